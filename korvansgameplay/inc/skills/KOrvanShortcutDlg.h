@@ -110,7 +110,8 @@ public:
     // value gives 1.
     static int32_t ShowCountOf(const KBasicString* value, bool& bad);
 
-private:
+protected:
+    // The tutorial form (tutorial/KOrvanTutorialShortcutDlg.h) reads these.
     void ReadSetting();
     void SetButtonStates(int32_t shown);
     void SetButtonState(int32_t button, int32_t state);

@@ -81,7 +81,8 @@ public:
     // The string id of macro 0-9's tip, 0 for other numbers.
     static uint32_t MacroTipStringId(uint32_t macro);
 
-private:
+protected:
+    // The tutorial form (tutorial/KOrvanTutorialShortcutPage.h) reads these.
     KOrvanShortcutDlg* OwnerDialog() const;
     // The first icon that holds the point, or -1.
     int32_t IconAt(const KPoint& point) const;

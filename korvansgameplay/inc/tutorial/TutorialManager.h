@@ -174,6 +174,13 @@ public:
     // scope deletes it without Destroy).
     ~CTutorialManager() override { CTutorialState::DeleteAll(); }
 
+    // ---- the tutorial forms' reports (backpack practices, shortcut bar) ----
+    // least form; its owner fills it: the practice lists the use and sale
+    // hooks above wait for, and the shortcut the player placed.
+    void AddL6_UseItemPractice(uint32_t itemId);
+    void AddL7_SellItem2NpcPractice(uint32_t itemId);
+    void OnPlayerSetShortcut(int32_t icon);
+    int32_t m_nLastSetShortcutIcon = -1;
     // ---- the presentation, the scripts and the movies ----
     // Window sets of the tutorial layout (missing windows are skipped).
     // 0 hides the game windows; non-zero shows those a lesson starts with.

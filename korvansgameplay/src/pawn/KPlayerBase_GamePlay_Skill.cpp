@@ -502,7 +502,9 @@ void KPlayerBase::StartCoolDown(uint16_t groupId, float seconds) {
     // The list keeps what was started (the login tail's and the server's);
     // the main player's shortcut timers run it.
     m_vecSkillCoolDown.PushBack(SSkillCoolDown{groupId, seconds});
-    if (this == s_pMainPlayer) GetPlayerShortcut()->SetAccelCountDown(groupId, seconds, 1);
+    // The main-player flag stands for the player whose bar runs the timers:
+    // the main player, or the tutorial player while its form starts one.
+    if (this == s_pMainPlayer || m_bMainPlayer) GetPlayerShortcut()->SetAccelCountDown(groupId, seconds, 1);
 }
 
 void KPlayerBase::StartCoolDown(uint16_t skillId, uint8_t level, float seconds) {

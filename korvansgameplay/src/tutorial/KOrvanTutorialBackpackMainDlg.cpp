@@ -1,9 +1,903 @@
+// KOrvanTutorialBackpackMainDlg: the lessons' backpack on the tutorial
+// player's own item area. The operations build their lists of item-change
+// records here; the drawing, the page buttons and the tips follow the game
+// window with the tutorial player in place of the main player.
 #include "tutorial/KOrvanTutorialBackpackMainDlg.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "character/KOrvanCharStateDlg.h"
+#include "character/KRolePage.h"
+#include "core/KException.h"
+#include "input/InputManager.h"
+#include "items/BackpackPageSupport.h"
+#include "items/ItemManager.h"
+#include "pawn/KPlayerBase.h"
+#include "render/KRenderInterface.h"
+#include "resources/KTexture.h"
+#include "tutorial/KOrvanTutorialFunctionDlg.h"
+#include "tutorial/KOrvanTutorialShortcutDlg.h"
+#include "tutorial/TutorialForms.h"
+#include "tutorial/TutorialManager.h"
+#include "ui/KAcceleratePicture.h"
+#include "ui/KButtonBase.h"
+#include "ui/KDragDrop.h"
+#include "ui/KLayoutReader.h"
+#include "ui/KOrvansWindowManager.h"
+#include "ui/KSpellTileFun.h"
+#include "ui/KWindowManager.h"
 
 IMPLEMENT_KRUNTIME_CLASS(KOrvanTutorialBackpackMainDlg, KOrvanBackpackMainDlg, 0)
 
-// least form; its owner fills it.
-int32_t KOrvanTutorialBackpackMainDlg::SellPackItem4Tutorial(uint16_t slot) {
-    (void)slot;
-    return -1;
+namespace TutorialBackpackDetail {
+
+constexpr int32_t kPackEventLClick = 1, kPackEventDBClick = 3;
+constexpr int32_t kPackSubItemCell = 7, kPackSubUseIndex = 8;
+constexpr int32_t kPackTabX = 27, kPackTabStep = 52, kPackTabFrontY = 86, kPackTabRowStep = 24;
+constexpr int32_t kPackTabPicWidth = 49, kPackTabPicHeight = 21;
+constexpr int32_t kPackMoneyRight = 178, kPackGoldY = 312, kPackSilverY = 285, kPackCountCentre = 209, kPackCountY = 285;
+constexpr int32_t kPackTipWidth = 290;
+constexpr int32_t kPackLastEquipClass = 116, kPackFirstOtherClass = 200, kPackLastOtherClass = 528;
+constexpr uint32_t kPackFirstPotion = 11, kPackLastPotion = 19;
+constexpr int32_t kPackEquipAttachPosition = 17;
+constexpr int32_t kPackDollFound = 100;
+const char16_t* const kPackNormalTabPics[4] = {u"NPACK.PACK020", u"NPACK.PACK020P", u"NPACK.PACK020D", u"NPACK.PACK020L"};
+const char16_t* const kPackLastTabPics[4] = {u"NPACK.PACK021", u"NPACK.PACK021P", u"NPACK.PACK021D", u"NPACK.PACK021L"};
+
+const SITEMATTR* PackAttrOf(uint32_t itemId) {
+    const SITEMATTR* attr = nullptr;
+    if (itemId == 0 || !CItemManager::Exists() || CItemManager::Instance()->GetItemData(itemId, attr) != 0) return nullptr;
+    return attr;
+}
+
+bool PackDialogShown(uint16_t kind) {
+    KDialogBase* dialog = TutorialForms::Dialog(kind);
+    return dialog && !dialog->IsHidden();
+}
+
+KPoint PackCursor() {
+    if (!CInputManager::Exists()) return KPoint{-1, -1};
+    const auto& c = CInputManager::Instance()->m_ptCursor;
+    return KPoint{int32_t(c.x), int32_t(c.y)};
+}
+
+bool PackBlockNonState() { return CItemManager::Exists() && CItemManager::Instance()->IsBlockNonStateItem(); }
+
+bool PackDisabled(const KButtonBase* button) {
+    return button && button->m_nButtonState == KOrvanBackpackMainDlg::kBtnDisabled;
+}
+
+KBasicString PackDecimal(int64_t value) {
+    KBasicString text;
+    text.sprintf(u"%lld", static_cast<long long>(value));
+    return text;
+}
+
+// The main-player flag the cool-down start asks for, held for one call and
+// given back however the call ends.
+class PackMainPlayerFlagScope {
+public:
+    explicit PackMainPlayerFlagScope(KPlayerBase* player) : m_pPlayer(player), m_byOld(player->m_bMainPlayer) {
+        m_pPlayer->m_bMainPlayer = 1;
+    }
+    ~PackMainPlayerFlagScope() { m_pPlayer->m_bMainPlayer = m_byOld; }
+    PackMainPlayerFlagScope(const PackMainPlayerFlagScope&) = delete;
+    PackMainPlayerFlagScope& operator=(const PackMainPlayerFlagScope&) = delete;
+
+private:
+    KPlayerBase* m_pPlayer;
+    uint8_t m_byOld;
+};
+
+KRolePage* PackRolePage() {
+    auto* state = dynamic_cast<KOrvanCharStateDlg*>(TutorialForms::Dialog(TutorialForms::kStateWindowKind));
+    return state ? state->GetRolePage() : nullptr;
+}
+
+}  // namespace TutorialBackpackDetail
+
+using namespace TutorialBackpackDetail;
+
+void KOrvanTutorialBackpackMainDlg::class_PropertiesSetup() {}
+
+// ---- records ----
+
+SItemTransCmd KOrvanTutorialBackpackMainDlg::MakeRecord(int32_t index, int32_t count, uint32_t itemId, int32_t v) {
+    SItemTransCmd record;
+    record.byPage = 0xFF;
+    record.nIndex = index;
+    record.nCount = count;
+    record.sItem = SPLAYERITEM{};
+    record.sItem.SetItemID(itemId);
+    if (v >= 0) record.sItem.SetEndurance(uint16_t(v & 0x3FF));
+    return record;
+}
+
+int32_t KOrvanTutorialBackpackMainDlg::MoveRecords(const CItemAreaMain& area, int32_t from, int32_t to,
+                                                  std::vector<SItemTransCmd>& out) {
+    out.clear();
+    SPLAYERITEM moved;
+    if (area.GetItemByIdx_ITEM(from, moved) != CItemAreaMain::kFound || moved.GetItemID() == 0) return -1;
+    if (from == to) return 0;
+    SPLAYERITEM held;
+    const bool occupied = area.GetItemByIdx_ITEM(to, held) == CItemAreaMain::kFound && held.GetItemID() != 0;
+    out.push_back(SItemTransCmd{0xFF, from, -int32_t(moved.GetCount()), moved});
+    if (occupied) out.push_back(SItemTransCmd{0xFF, to, -int32_t(held.GetCount()), held});
+    out.push_back(SItemTransCmd{0xFF, to, int32_t(moved.GetCount()), moved});
+    if (occupied) out.push_back(SItemTransCmd{0xFF, from, int32_t(held.GetCount()), held});
+    return 0;
+}
+
+int32_t KOrvanTutorialBackpackMainDlg::DropRecords(const CItemAreaMain& area, int32_t index,
+                                                  std::vector<SItemTransCmd>& out) {
+    out.clear();
+    SPLAYERITEM item;
+    if (area.GetItemByIdx_ITEM(index, item) != CItemAreaMain::kFound || item.GetItemID() == 0) return -1;
+    out.push_back(SItemTransCmd{0xFF, index, -int32_t(item.GetCount()), item});
+    return 0;
+}
+
+int32_t KOrvanTutorialBackpackMainDlg::SellRecords(const CItemAreaMain& area, int32_t index,
+                                                  std::vector<SItemTransCmd>& out) {
+    out.clear();
+    SPLAYERITEM item;
+    if (area.GetItemByIdx_ITEM(index, item) != CItemAreaMain::kFound || item.GetItemID() == 0) return -1;
+    out.push_back(MakeRecord(index, -int32_t(item.GetCount()), item.GetItemID()));
+    return 0;
+}
+
+int64_t KOrvanTutorialBackpackMainDlg::SellGold(int32_t price, int32_t count) {
+    const float earned = float(price) * float(count) * kSellFactor;
+    return int64_t(std::trunc(earned));
+}
+
+int32_t KOrvanTutorialBackpackMainDlg::ApplyList(CItemAreaMain& area, std::vector<SItemTransCmd>& list) {
+    const int32_t simulated = area.SimSetAllItem_FULL(list, ESST_SIM);
+    if (simulated != 0) return simulated;
+    return area.SimSetAllItem_FULL(list, ESST_SET);
+}
+
+int32_t KOrvanTutorialBackpackMainDlg::CareerOf(uint8_t characterType) {
+    return characterType > 9 ? -1 : int32_t(characterType / 2);
+}
+
+// ---- refreshes ----
+
+void KOrvanTutorialBackpackMainDlg::RefreshTutorialSortBtn() {
+    // The inside page's rule, then every page window's own.
+    if (m_bSortWait) {
+        m_bSortWait = 0;
+    } else {
+        m_bCanSort = 1;
+        if (m_pSortBtn) m_pSortBtn->SetButtonDefaultState(PackBlockNonState() ? kBtnDisabled : kBtnNormal);
+    }
+    for (int32_t p = 0; p < kTabCount; ++p)
+        if (IBackpackPageWindow* page = GetItemSubPage(p)) page->RefreshSortBtn();
+    MarkDirty();
+}
+
+void KOrvanTutorialBackpackMainDlg::FullRefresh() {
+    UpdateBackPackBtn();
+    RefreshTutorialSortBtn();
+    UpdateRenderString();
+    RefreshSwitchPage(GetCurrentPage());
+    RefreshDockPage();
+}
+
+void KOrvanTutorialBackpackMainDlg::SetLockButtons(int32_t state, int32_t withSort) {
+    if (m_pCloseBtn) m_pCloseBtn->SetButtonDefaultState(state);
+    if (m_pDropBtn) m_pDropBtn->SetButtonDefaultState(state);
+    if (withSort && m_pSortBtn) m_pSortBtn->SetButtonDefaultState(state);
+    m_bCanMove = state == kBtnDisabled ? 0 : 1;
+}
+
+// ---- the local item operations ----
+
+int32_t KOrvanTutorialBackpackMainDlg::MovePackItem4Tutorial(uint32_t, int32_t source, int32_t target, int32_t) {
+    K_GUARD_BEGIN
+    const int32_t lesson = TutorialForms::LessonID();
+    if (lesson == kLockedLessonA || lesson == kLockedLessonB) return 0;
+    CItemAreaMain* area = TutorialForms::Backpack();
+    if (!area) return -1;
+    const int32_t from = uint8_t(source), to = uint8_t(target);
+    std::vector<SItemTransCmd> list;
+    if (MoveRecords(*area, from, to, list) != 0) {
+        TutorialForms::BadInput(u"KOrvanTutorialBackpackMainDlg::MovePackItem4Tutorial() source");
+        return -1;
+    }
+    if (list.empty()) return 0;
+    if (ApplyList(*area, list) != 0) return -1;
+    FullRefresh();
+    return 0;
+    K_GUARD_END(u"KOrvanTutorialBackpackMainDlg::MovePackItem4Tutorial")
+}
+
+int32_t KOrvanTutorialBackpackMainDlg::DropPackItem4Tutorial(int32_t index) {
+    K_GUARD_BEGIN
+    const int32_t lesson = TutorialForms::LessonID();
+    if (lesson == kLockedLessonA || lesson == kLockedLessonB || PackDisabled(m_pDropBtn)) return 0;
+    CItemAreaMain* area = TutorialForms::Backpack();
+    if (!area) return -1;
+    std::vector<SItemTransCmd> list;
+    if (DropRecords(*area, index, list) != 0) {
+        TutorialForms::BadInput(u"KOrvanTutorialBackpackMainDlg::DropPackItem4Tutorial() index");
+        return -1;
+    }
+    if (ApplyList(*area, list) != 0) return -1;
+    FullRefresh();
+    return 0;
+    K_GUARD_END(u"KOrvanTutorialBackpackMainDlg::DropPackItem4Tutorial")
+}
+
+int32_t KOrvanTutorialBackpackMainDlg::SortPackItem4Tutorial(int32_t page) {
+    K_GUARD_BEGIN
+    const int32_t lesson = TutorialForms::LessonID();
+    if (lesson == kLockedLessonA || lesson == kLockedLessonB || PackDisabled(m_pSortBtn)) return 0;
+    CItemAreaMain* area = TutorialForms::Backpack();
+    if (!area || area->SortAreaByPage(page) != 0) return -1;
+    FullRefresh();
+    return 0;
+    K_GUARD_END(u"KOrvanTutorialBackpackMainDlg::SortPackItem4Tutorial")
+}
+
+int32_t KOrvanTutorialBackpackMainDlg::UsePackItem4Tutorial(int32_t index) {
+    K_GUARD_BEGIN
+    if (TutorialForms::LessonID() == kLockedLessonB) return 0;
+    KPlayerBase* player = TutorialForms::Player();
+    CItemAreaMain* area = player ? player->GetItemAreaMain() : nullptr;
+    if (!area) return -1;
+    CCompItemData* slot = nullptr;
+    if (area->GetItemByIdx(index, slot) != CItemAreaMain::kFound || !slot || slot->GetItemID() == 0) {
+        TutorialForms::BadInput(u"KOrvanTutorialBackpackMainDlg::UsePackItem4Tutorial() index");
+        return -1;
+    }
+    const uint32_t itemId = slot->GetItemID();
+    const SITEMATTR* attr = PackAttrOf(itemId);
+    if (!attr) {
+        TutorialForms::BadInput(u"Debug: KOrvanTutorialBackpackMainDlg::UsePackItem4Tutorial() GetItemData");
+        return -1;
+    }
+    const int32_t itemClass = attr->wClassify;
+    const bool equip = itemClass <= kPackLastEquipClass;
+    const bool other = itemClass >= kPackFirstOtherClass && itemClass <= kPackLastOtherClass;
+    if (equip) {
+        // The piece worn in that place goes back into the backpack in the
+        // same list: into the slot the new piece leaves, or any free slot
+        // when the used stack stays. No room: nothing changes.
+        const int32_t position = CItemManager::TransEquipClassify2Index(itemClass);
+        const CCompItemData used(*slot);
+        std::vector<SItemTransCmd> list{SItemTransCmd{0xFF, index, -1, used.Head()}};
+        CCompItemData* worn = nullptr;
+        if (player->GetDollEquip(position, worn) == kPackDollFound && worn && worn->GetItemID() != 0)
+            list.push_back(SItemTransCmd{0xFF, used.GetCount() == 1 ? index : -1, 1, worn->Head()});
+        if (ApplyList(*area, list) != 0) return -1;
+        player->SetDollEquip(position, &used, 1);
+        player->AttachEquip(itemId, kPackEquipAttachPosition);
+        player->PlayAttachEquipSound(itemId);
+        player->SetWeaponToRemainImage();
+        if (KRolePage* role = PackRolePage()) role->UpdateActiveEquipment();
+    } else if (other) {
+        std::vector<SItemTransCmd> list{SItemTransCmd{0xFF, index, -1, slot->Head()}};
+        if (ApplyList(*area, list) != 0) return -1;
+        const uint16_t group = itemId >= kPackFirstPotion && itemId <= kPackLastPotion ? kCoolDownGroupPotion : kCoolDownGroupOther;
+        PackMainPlayerFlagScope flag(player);
+        player->StartCoolDown(group, 1.0f);
+    }
+    if (auto* bar = dynamic_cast<KOrvanTutorialShortcutDlg*>(TutorialForms::Dialog(TutorialForms::kShortcutBarKind)))
+        bar->RefreshShortcutPic();
+    FullRefresh();
+    if (KRolePage* role = PackRolePage())
+        if (!role->IsHidden()) role->OnShowWindow(1);
+    if (CTutorialManager::Exists()) CTutorialManager::Instance()->OnPlayerUseItem(itemId);
+    return 0;
+    K_GUARD_END(u"KOrvanTutorialBackpackMainDlg::UsePackItem4Tutorial")
+}
+
+int32_t KOrvanTutorialBackpackMainDlg::SellPackItem4Tutorial(int32_t index) {
+    K_GUARD_BEGIN
+    KPlayerBase* player = TutorialForms::Player();
+    CItemAreaMain* area = player ? player->GetItemAreaMain() : nullptr;
+    if (!area) return -1;
+    SPLAYERITEM item;
+    if (area->GetItemByIdx_ITEM(index, item) != CItemAreaMain::kFound || item.GetItemID() == 0) {
+        TutorialForms::BadInput(u"KOrvanTutorialBackpackMainDlg::SellPackItem4Tutorial() index");
+        return -1;
+    }
+    const SITEMATTR* attr = PackAttrOf(item.GetItemID());
+    if (!attr) {
+        TutorialForms::BadInput(u"Debug: KOrvanTutorialBackpackMainDlg::SellPackItem4Tutorial() GetItemData");
+        return -1;
+    }
+    std::vector<SItemTransCmd> list;
+    SellRecords(*area, index, list);
+    if (ApplyList(*area, list) != 0) return -1;
+    player->m_nGold = player->m_nGold + SellGold(attr->nPrice, item.GetCount());
+    if (auto* backpack = dynamic_cast<KOrvanTutorialBackpackMainDlg*>(TutorialForms::Dialog(kKind)))
+        backpack->FullRefresh();
+    UpdateRenderString();
+    if (s_pfnRefreshTutorialShop) s_pfnRefreshTutorialShop();
+    if (CTutorialManager::Exists()) CTutorialManager::Instance()->OnPlayerSellItem2Npc(item.GetItemID());
+    return 0;
+    K_GUARD_END(u"KOrvanTutorialBackpackMainDlg::SellPackItem4Tutorial")
+}
+
+// ---- the lessons' contents ----
+
+void KOrvanTutorialBackpackMainDlg::ClearTutorialData() {
+    K_GUARD_BEGIN
+    if (KPlayerBase* player = TutorialForms::Player()) {
+        player->m_nGold = 0;
+        player->GetItemAreaMain()->EraseAll();
+    }
+    FullRefresh();
+    SetLockButtons(kBtnNormal, 0);
+    K_GUARD_END(u"KOrvanTutorialBackpackMainDlg::ClearTutorialData")
+}
+
+bool KOrvanTutorialBackpackMainDlg::ApplyLessonList(std::vector<SItemTransCmd>& list) {
+    CItemAreaMain* area = TutorialForms::Backpack();
+    if (!area) return false;
+    if (ApplyList(*area, list) != 0) {
+        TutorialForms::BadInput(u"KOrvanTutorialBackpackMainDlg::UpdateTutorialData() SimSetAllItem_FULL");
+        return false;
+    }
+    return true;
+}
+
+void KOrvanTutorialBackpackMainDlg::UpdateTutorialData_Lesson5() {
+    K_GUARD_BEGIN
+    ClearTutorialData();
+    KPlayerBase* player = TutorialForms::Player();
+    const int32_t career = player ? CareerOf(player->GetCharacterType()) : -1;
+    if (career < 0) return;
+    const uint32_t* items = kLesson5Items[career];
+    std::vector<SItemTransCmd> list{MakeRecord(10, 1, items[0], 100), MakeRecord(8, 1, items[1], 100),
+                                    MakeRecord(kLesson5ThirdSlot, 1, items[2], 100), MakeRecord(3, 20, 11, 100),
+                                    MakeRecord(17, 20, 21, 100)};
+    if (!ApplyLessonList(list)) return;
+    RefreshSwitchPage(0);
+    FullRefresh();
+    if (auto* bar = dynamic_cast<KOrvanTutorialFunctionDlg*>(TutorialForms::Dialog(TutorialForms::kFunctionBarKind)))
+        bar->UpdateItemNum(8);
+    K_GUARD_END(u"KOrvanTutorialBackpackMainDlg::UpdateTutorialData_Lesson5")
+}
+
+void KOrvanTutorialBackpackMainDlg::UpdateTutorialData_Lesson6() {
+    K_GUARD_BEGIN
+    ClearTutorialData();
+    KPlayerBase* player = TutorialForms::Player();
+    const int32_t career = player ? CareerOf(player->GetCharacterType()) : -1;
+    if (career < 0) return;
+    std::vector<SItemTransCmd> list{MakeRecord(2, 1, 16), MakeRecord(12, 1, kLesson6Items[career][0], 10),
+                                    MakeRecord(22, 1, 22), MakeRecord(32, 1, kLesson6Items[career][1], 20)};
+    if (!ApplyLessonList(list)) return;
+    RefreshSwitchPage(0);
+    FullRefresh();
+    K_GUARD_END(u"KOrvanTutorialBackpackMainDlg::UpdateTutorialData_Lesson6")
+}
+
+void KOrvanTutorialBackpackMainDlg::UpdateTutorialData_Lesson6_Practice() {
+    K_GUARD_BEGIN
+    ClearTutorialData();
+    KPlayerBase* player = TutorialForms::Player();
+    const int32_t career = player ? CareerOf(player->GetCharacterType()) : -1;
+    if (career < 0) return;
+    std::vector<SItemTransCmd> list{MakeRecord(20, 1, 16), MakeRecord(0, 1, kLesson6Items[career][0], 10)};
+    const uint32_t ids[2] = {16, kLesson6Items[career][0]};
+    if (!ApplyLessonList(list)) return;
+    if (CTutorialManager::Exists())
+        for (uint32_t id : ids) CTutorialManager::Instance()->AddL6_UseItemPractice(id);
+    RefreshSwitchPage(0);
+    FullRefresh();
+    RefreshSwitchPage(0);
+    SetLockButtons(kBtnDisabled, 1);
+    K_GUARD_END(u"KOrvanTutorialBackpackMainDlg::UpdateTutorialData_Lesson6_Practice")
+}
+
+void KOrvanTutorialBackpackMainDlg::UpdateTutorialData_Lesson7() {
+    K_GUARD_BEGIN
+    ClearTutorialData();
+    if (KPlayerBase* player = TutorialForms::Player()) player->m_nGold = kPracticeGold;
+    RefreshSwitchPage(0);
+    FullRefresh();
+    K_GUARD_END(u"KOrvanTutorialBackpackMainDlg::UpdateTutorialData_Lesson7")
+}
+
+void KOrvanTutorialBackpackMainDlg::UpdateTutorialData_Lesson7_Practice() {
+    K_GUARD_BEGIN
+    ClearTutorialData();
+    if (KPlayerBase* player = TutorialForms::Player()) player->m_nGold = kPracticeGold;
+    FullRefresh();
+    RefreshSwitchPage(0);
+    SetLockButtons(kBtnDisabled, 0);
+    K_GUARD_END(u"KOrvanTutorialBackpackMainDlg::UpdateTutorialData_Lesson7_Practice")
+}
+
+void KOrvanTutorialBackpackMainDlg::UpdateTutorialData_Lesson7_PracticeB() {
+    K_GUARD_BEGIN
+    CItemAreaMain* area = TutorialForms::Backpack();
+    if (!area || area->IsEmpty(0)) return;
+    // The practice waits for the sale of what slot 0 really holds (the
+    // bought goods), whatever the shop sells.
+    if (CTutorialManager::Exists()) CTutorialManager::Instance()->AddL7_SellItem2NpcPractice(area->GetItemIDByIndex(0));
+    UpdateBackPackBtn();
+    RefreshTutorialSortBtn();
+    UpdateRenderString();
+    RefreshDockPage();
+    RefreshSwitchPage(0);
+    RefreshSwitchPage(0);
+    SetLockButtons(kBtnDisabled, 0);
+    K_GUARD_END(u"KOrvanTutorialBackpackMainDlg::UpdateTutorialData_Lesson7_PracticeB")
+}
+
+void KOrvanTutorialBackpackMainDlg::UpdateTutorialData_Lesson9() {
+    K_GUARD_BEGIN
+    ClearTutorialData();
+    KPlayerBase* player = TutorialForms::Player();
+    const int32_t career = player ? CareerOf(player->GetCharacterType()) : -1;
+    if (career < 0) return;
+    const uint32_t* items = kLesson5Items[career];
+    std::vector<SItemTransCmd> list{MakeRecord(0, 1, items[0], 100), MakeRecord(1, 1, items[1], 100),
+                                    MakeRecord(2, 1, items[2], 100)};
+    if (!ApplyLessonList(list)) return;
+    RefreshSwitchPage(0);
+    FullRefresh();
+    K_GUARD_END(u"KOrvanTutorialBackpackMainDlg::UpdateTutorialData_Lesson9")
+}
+
+// ---- commands, keys, showing ----
+
+int KOrvanTutorialBackpackMainDlg::OnCommand(uint32_t command, intptr_t param) {
+    K_GUARD_BEGIN
+    if (!TutorialForms::Player()) return 0;
+    const int32_t event = int32_t(command & 0xFFFF), sub = int32_t(command >> 16);
+    const int32_t value = int32_t(param);
+    if (event == kPackEventLClick && sub == kPackSubItemCell) {
+        m_nSelectRealIndex = value + GetCurrentPage() * kSlotsPerPage;
+        SetSelectRealIndex();
+    } else if (event == kPackEventLClick && sub == kPackSubUseIndex) {
+        UsePackItem4Tutorial(value);
+    } else if (event == kPackEventDBClick && sub == kPackSubItemCell) {
+        const int32_t g = value + GetCurrentPage() * kSlotsPerPage;
+        if (PackDialogShown(TutorialForms::kTutorialShopKind))
+            SellPackItem4Tutorial(g);
+        else
+            UsePackItem4Tutorial(g);
+    }
+    return 1;
+    K_GUARD_END(u"KOrvanTutorialBackpackMainDlg::OnCommand")
+}
+
+int KOrvanTutorialBackpackMainDlg::OnKey(uint8_t key) {
+    if (key != kEscapeKey || PackDisabled(m_pCloseBtn)) return 0;
+    OnCancel();
+    return 1;
+}
+
+int KOrvanTutorialBackpackMainDlg::OnShowWindow(int32_t shown) {
+    K_GUARD_BEGIN
+    const int result = KDialogBase::OnShowWindow(shown);
+    if (shown) {
+        if (KOrvansWindowManager::Exists()) KOrvansWindowManager::Instance()->PlayShowDlgSound(this);
+        UpdateBackPackBtn();
+        m_nSelectRealIndex = -1;
+        SetSelectRealIndex();
+        SetDropBtnState(kBtnDisabled);
+        RefreshTutorialSortBtn();
+        RefreshDockPage();
+        if (CTipManager::Exists()) CTipManager::Instance()->SetTip2Enable(1, kKind);
+        MarkDirty();
+    } else {
+        if (CTipManager::Exists()) CTipManager::Instance()->SetTip2Enable(0, kKind);
+        for (int32_t p = 0; p < kTabCount; ++p)
+            if (KDialogBase* page = GetItemSubDlg(p)) page->ShowWindow(kHide, 0);
+    }
+    return result;
+    K_GUARD_END(u"KOrvanTutorialBackpackMainDlg::OnShowWindow")
+}
+
+// ---- drag and drop ----
+
+int KOrvanTutorialBackpackMainDlg::AskDragData(int32_t element, SDragData* data) {
+    K_GUARD_BEGIN
+    CItemAreaMain* area = TutorialForms::Backpack();
+    if (!data || !area || element < 0 || element >= kSlotsPerPage) return 0;
+    KAcceleratePicture* icon = m_pItemIcon[element];
+    if (!icon) {
+        TutorialForms::Debug(u"KOrvanBackpackMainDlg::AskDragData() m_pItemIcon");
+        return 0;
+    }
+    if (icon->IsHidden()) return 0;
+    const uint8_t g = uint8_t(element + GetCurrentPage() * kSlotsPerPage);
+    const uint32_t itemId = area->GetItemIDByIndex(g);
+    if (itemId == 0) {
+        TutorialForms::Debug(u"KOrvanBackpackMainDlg::AskDragData() ItemID=0");
+        return 0;
+    }
+    const SITEMATTR* attr = PackAttrOf(itemId);
+    if (!attr) return 0;
+    data->m_wDragType = 0;
+    data->m_wSourceKind = kDragPackItem;
+    data->m_dwItemId = itemId;
+    data->m_wSlotIndex = g;
+    data->m_pSourceWindow = this;
+    data->m_strPicName = attr->strIconName;
+    return 1;
+    K_GUARD_END(u"KOrvanTutorialBackpackMainDlg::AskDragData")
+}
+
+int KOrvanTutorialBackpackMainDlg::AskDragDock(SDragData* data, KPoint* dock) {
+    K_GUARD_BEGIN
+    CItemAreaMain* area = TutorialForms::Backpack();
+    if (!data || !area) return 0;
+    const uint16_t type = data->m_wSourceKind;
+    if (type == kDragPackItem) {
+        if (data->m_byShortcut || IsAttachDialog()) return 0;
+    } else if (type != kDragStorage) {
+        return 0;
+    }
+    const KPoint cursor = PackCursor();
+    for (int32_t i = 0; i < kSlotsPerPage; ++i) {
+        KAcceleratePicture* icon = m_pItemIcon[i];
+        if (!icon) {
+            TutorialForms::Debug(u"KOrvanBackpackMainDlg::AskDragDock() m_pItemIcon");
+            return 0;
+        }
+        if (!icon->MouseCursorInWindow(cursor.x, cursor.y)) continue;
+        if (i + GetCurrentPage() * kSlotsPerPage >= area->GetTotalSize()) return 0;
+        if (dock) *dock = icon->GetWindowPos();
+        return 1;
+    }
+    return 0;
+    K_GUARD_END(u"KOrvanTutorialBackpackMainDlg::AskDragDock")
+}
+
+int KOrvanTutorialBackpackMainDlg::OnDrop(SDragData* data) {
+    K_GUARD_BEGIN
+    CItemAreaMain* area = TutorialForms::Backpack();
+    if (!data || !area) return 0;
+    const uint16_t type = data->m_wSourceKind;
+    switch (type) {
+        case kDragPackItem: {
+            if (data->m_byShortcut || IsAttachDialog()) return 1;
+            const KPoint cursor = PackCursor();
+            int32_t cell = -1;
+            for (int32_t i = 0; i < kSlotsPerPage; ++i) {
+                if (!m_pItemIcon[i]) {
+                    TutorialForms::Debug(u"KOrvanBackpackMainDlg::OnDrop() m_pItemIcon");
+                    return 1;
+                }
+                if (m_pItemIcon[i]->MouseCursorInWindow(cursor.x, cursor.y)) {
+                    cell = i;
+                    break;
+                }
+            }
+            if (cell < 0) return 1;
+            const int32_t target = cell + GetCurrentPage() * kSlotsPerPage;
+            const int32_t source = data->m_wSlotIndex;
+            if (target >= area->GetTotalSize() || target == source) return 1;
+            SPLAYERITEM item;
+            if (area->GetItemByIdx_ITEM(source, item) != CItemAreaMain::kFound || item.GetItemID() == 0) {
+                TutorialForms::Debug(u"KOrvanBackpackMainDlg::OnDrop() GetItemByIdx");
+                return 1;
+            }
+            MovePackItem4Tutorial(item.GetItemID(), source, target, item.GetCount());
+            if (KWindowManager::Exists()) KWindowManager::Instance()->MoveToTop(this);
+            return 1;
+        }
+        case kDragShopGoods:
+            if (TutorialForms::Dialog(TutorialForms::kTutorialShopKind) && s_pfnBuyNpcItem4Tutorial)
+                s_pfnBuyNpcItem4Tutorial(data->m_wSlotIndex, 1);
+            return 1;
+        case 2: case 10: case 11: case 13: case 17: case 19: case 29:
+            return 0;
+        default:
+            if (type == 0 || type == 20 || (type >= 22 && type <= 28) || type > 29)
+                TutorialForms::Debug(u"KOrvanBackpackMainDlg::OnDrop() m_wType");
+            return 1;
+    }
+    K_GUARD_END(u"KOrvanTutorialBackpackMainDlg::OnDrop")
+}
+
+void KOrvanTutorialBackpackMainDlg::OnDropped(SDragData* data, const KPoint& point, int32_t result,
+                                              int32_t cancelled) {
+    K_GUARD_BEGIN
+    CItemAreaMain* area = TutorialForms::Backpack();
+    if (!data || !area || cancelled || result != 0) return;
+    if (MouseCursorInWindow(point.x, point.y)) return;
+    if (area->IsEmpty(data->m_wSlotIndex)) return;
+    // Outside every window that took it: destroyed without asking.
+    DropPackItem4Tutorial(data->m_wSlotIndex);
+    K_GUARD_END(u"KOrvanTutorialBackpackMainDlg::OnDropped")
+}
+
+void KOrvanTutorialBackpackMainDlg::OnDropItem() {
+    if (PackDisabled(m_pDropBtn)) return;
+    DropPackItem4Tutorial(m_nSelectRealIndex);
+}
+
+void KOrvanTutorialBackpackMainDlg::OnSortItem() {
+    if (PackDisabled(m_pSortBtn)) {
+        TutorialForms::Debug(u"Debug: OnSortItem() SKIP Sorting. Button Disabled");
+        return;
+    }
+    SortPackItem4Tutorial(GetCurrentPage());
+}
+
+// ---- pages and cells ----
+
+void KOrvanTutorialBackpackMainDlg::RefreshSwitchPage(int32_t page) {
+    K_GUARD_BEGIN
+    CItemAreaMain* area = TutorialForms::Backpack();
+    if (!area) return;
+    const int32_t maxPage = area->GetMaxPage();
+    if (page < 0 || page >= maxPage) {
+        TutorialForms::Debug(u"Debug: KOrvanBackpackMainDlg::RefreshSwitchPage() byPageNow");
+        return;
+    }
+    if (page >= kTabCount || !m_bInsidePage[page]) {
+        TutorialForms::Debug(u"Debug: KOrvanBackpackMainDlg::RefreshSwitchPage() pBtn IsStandAlone");
+        return;
+    }
+    for (int32_t i = 0; i < kTabCount; ++i) {
+        if (!m_pSwitchBtn[i]) {
+            TutorialForms::Debug(u"KOrvanBackpackMainDlg::RefreshSwitchPage() pBtn 2");
+            return;
+        }
+        if (m_bInsidePage[i]) m_pSwitchBtn[i]->MoveTo((i % 4) * kPackTabStep + kPackTabX, kPackTabFrontY - (i / 4) * kPackTabRowStep, 0);
+    }
+    if (page >= 4) {
+        for (int32_t i = 0; i < kTabCount; ++i) {
+            const bool front = i / 4 == page / 4;
+            if (front) m_pSwitchBtn[i]->MoveTo(m_pSwitchBtn[i]->m_nX, kPackTabFrontY, 0);
+            else if (i < 4) m_pSwitchBtn[i]->MoveTo(m_pSwitchBtn[i]->m_nX, kPackTabFrontY - (page / 4) * kPackTabRowStep, 0);
+        }
+    }
+    for (int32_t j = 0; j < kTabCount; ++j) {
+        KButtonBase* tab = m_pSwitchBtn[j];
+        if (j < maxPage && m_bInsidePage[j]) {
+            tab->ShowWindow(kShowFocus, 0);
+            tab->SetButtonDefaultState(kBtnNormal);
+        } else {
+            tab->ShowWindow(kHide, 0);
+            tab->SetButtonDefaultState(kBtnDisabled);
+        }
+    }
+    m_pSwitchBtn[page]->SetButtonDefaultState(kBtnPressed);
+    m_nSwitchPage = page;
+    for (int32_t j = 0; j < kTabCount; ++j) {
+        KButtonBase* tab = m_pSwitchBtn[j];
+        const bool last = j == maxPage - 1;
+        KBasicString caption;
+        if (!last) caption.sprintf(u"    %d", j + 1);
+        tab->GetStaticText(0);
+        tab->SetStaticText(caption, 0);
+        tab->SetStaticTextPos(6, last ? 5 : 4, 0);
+        const char16_t* const* pics = last ? kPackLastTabPics : kPackNormalTabPics;
+        for (int32_t s = 0; s < 4; ++s) {
+            tab->SetPic(s, KBasicString(pics[s]));
+            if (tab->m_pSpellTile) {
+                tab->m_pSpellTile->CutPicX(s, 0.0f);
+                tab->m_pSpellTile->CutPicY(s, 0.0f);
+                tab->m_pSpellTile->CutPicWidth(s, float(kPackTabPicWidth));
+                tab->m_pSpellTile->CutPicHeight(s, float(kPackTabPicHeight));
+            }
+        }
+    }
+    MarkDirty();
+    K_GUARD_END(u"KOrvanTutorialBackpackMainDlg::RefreshSwitchPage")
+}
+
+void KOrvanTutorialBackpackMainDlg::RefreshDockPage() {
+    K_GUARD_BEGIN
+    for (int32_t p = 0; p < kTabCount; ++p) {
+        KDialogBase* window = GetItemSubDlg(p);
+        if (!window) {
+            TutorialForms::Debug(u"KOrvanBackpackMainDlg::RefreshDockPage() pPage");
+            MarkDirty();
+            return;
+        }
+        window->ShowWindow(kHide, 0);
+    }
+    CItemAreaMain* area = TutorialForms::Backpack();
+    const int32_t maxPage = area ? area->GetMaxPage() : 0;
+    for (int32_t p = 0; p < kTabCount; ++p)
+        GetItemSubDlg(p)->ShowWindow(p < maxPage && !m_bInsidePage[p] ? kShowFocus : kHide, 0);
+    MarkDirty();
+    K_GUARD_END(u"KOrvanTutorialBackpackMainDlg::RefreshDockPage")
+}
+
+int32_t KOrvanTutorialBackpackMainDlg::GetInsideBoardCount() {
+    CItemAreaMain* area = TutorialForms::Backpack();
+    if (!area) return 0;
+    int32_t count = 0;
+    for (int32_t p = 0; p < kTabCount && p < area->GetMaxPage(); ++p) count += m_bInsidePage[p] ? 1 : 0;
+    return count;
+}
+
+void KOrvanTutorialBackpackMainDlg::UpdateBackPackBtn_InsidePage() {
+    K_GUARD_BEGIN
+    for (KAcceleratePicture* icon : m_pItemIcon)
+        if (icon) {
+            icon->ClearData();
+            icon->ShowWindow(kHide, 0);
+        }
+    if (CItemAreaMain* area = TutorialForms::Backpack()) {
+        const int32_t first = GetCurrentPage() * kSlotsPerPage;
+        const int32_t end = std::min(first + kSlotsPerPage, area->GetLastUnemptyIndex() + 1);
+        for (int32_t g = first; g < end; ++g) {
+            CCompItemData* item = nullptr;
+            if (area->GetItemByIdx(g, item) != CItemAreaMain::kFound || !item || item->GetCount() == 0) continue;
+            const SITEMATTR* attr = PackAttrOf(item->GetItemID());
+            if (!attr) {
+                // One item without a row must not hide the rest of the page.
+                TutorialForms::BadInput(u"Debug: KOrvanTutorialBackpackMainDlg::UpdateBackPackBtn() GetItemData");
+                continue;
+            }
+            KAcceleratePicture* icon = m_pItemIcon[g - first];
+            if (!icon) continue;
+            const uint8_t* head = item->Head().m_abyHead;
+            const uint16_t flags = uint16_t(head[2] | head[3] << 8);
+            icon->SetInitData(kDragPackItem, item->GetItemID(), flags, uint8_t(g), attr->strIconName);
+            icon->SetShowCount(item->GetCount());
+            icon->ShowWindow(kShowFocus, 0);
+            icon->SetEquipPicShowType(CItemManager::Instance()->GetEquipPicShowType(item));
+        }
+    }
+    if (m_bSortWait) {
+        m_bSortWait = 0;
+    } else {
+        m_bCanSort = 1;
+        if (m_pSortBtn) m_pSortBtn->SetButtonDefaultState(PackBlockNonState() ? kBtnDisabled : kBtnNormal);
+    }
+    MarkDirty();
+    K_GUARD_END(u"KOrvanTutorialBackpackMainDlg::UpdateBackPackBtn_InsidePage")
+}
+
+void KOrvanTutorialBackpackMainDlg::RefreshSelectIcon_InsidePage() {
+    K_GUARD_BEGIN
+    CItemAreaMain* area = TutorialForms::Backpack();
+    if (!area) return;
+    if (m_nSelectRealIndex < -1 || m_nSelectRealIndex >= area->GetTotalSize()) {
+        TutorialForms::Debug(u"KOrvanBackpackMainDlg::RefreshSelectIcon() GetSelectRealIndex");
+        return;
+    }
+    if (m_pDropBtn) m_pDropBtn->SetButtonDefaultState(kBtnDisabled);
+    if (!PackBlockNonState()) {
+        for (int32_t i = 0; i < kSlotsPerPage; ++i) {
+            KAcceleratePicture* icon = m_pItemIcon[i];
+            if (!icon) {
+                TutorialForms::Debug(u"KOrvanBackpackMainDlg::RefreshSelectIcon() pIcon");
+                return;
+            }
+            if (icon->IsHidden()) continue;
+            const bool selected = i + GetCurrentPage() * kSlotsPerPage == m_nSelectRealIndex;
+            icon->SetSelected(selected ? 1 : 0);
+            if (selected && m_pDropBtn) m_pDropBtn->SetButtonDefaultState(kBtnNormal);
+        }
+    }
+    MarkDirty();
+    K_GUARD_END(u"KOrvanTutorialBackpackMainDlg::RefreshSelectIcon_InsidePage")
+}
+
+// ---- texts, tips, drawing ----
+
+void KOrvanTutorialBackpackMainDlg::UpdateRenderString() {
+    K_GUARD_BEGIN
+    KPlayerBase* player = TutorialForms::Player();
+    CItemAreaMain* area = player ? player->GetItemAreaMain() : nullptr;
+    if (!area) return;
+    m_strGold = PackDecimal(player->m_nGold);
+    m_strSilver = PackDecimal(player->m_nSilver);
+    m_strItemCount.sprintf(u"%d/%d", area->GetItemSavedByPage(GetCurrentPage()), area->GetMaxAreaByPage(GetCurrentPage()));
+    for (int32_t p = 0; p < kTabCount; ++p) {
+        KDialogBase* window = GetItemSubDlg(p);
+        if (window && !window->IsHidden())
+            if (IBackpackPageWindow* page = GetItemSubPage(p)) page->UpdateRenderString();
+    }
+    MarkDirty();
+    K_GUARD_END(u"KOrvanTutorialBackpackMainDlg::UpdateRenderString")
+}
+
+const KColor* KOrvanTutorialBackpackMainDlg::GetMoneyAmountDifferColor(const KBasicString& text) {
+    return &::GetMoneyAmountDifferColor(text);
+}
+
+int KOrvanTutorialBackpackMainDlg::QueryTipData(KWindowBase* hovered, KFormattedTextData** data, int32_t* startMode,
+                                                int32_t* direction, int32_t index) {
+    K_GUARD_BEGIN
+    KPlayerBase* player = TutorialForms::Player();
+    CItemAreaMain* area = player ? player->GetItemAreaMain() : nullptr;
+    if (!area || !data) return 1;
+    if (startMode) *startMode = 3;
+    if (direction) *direction = 0;
+    m_TipData.ClearTipData();
+    const bool tip2 = CTipManager::Exists() && CTipManager::Instance()->IsQueryingTip2();
+    const KColor white{255, 255, 255, 255};
+    if (index >= 0 && index < kSlotsPerPage) {
+        const int32_t g = index + GetCurrentPage() * kSlotsPerPage;
+        SPLAYERITEM item;
+        if (area->GetItemByIdx_ITEM(g, item) != CItemAreaMain::kFound || item.GetItemID() == 0) return 1;
+        if (tip2) {
+            m_CompareTipData.ClearTipData();
+            const SITEMATTR* attr = PackAttrOf(item.GetItemID());
+            if (!attr || attr->wClassify > kPackLastEquipClass) return 1;
+            const int32_t career = CareerOf(player->GetCharacterType());
+            if (career < 0 || size_t(career) >= attr->pbCareer.size() || !attr->pbCareer[size_t(career)]) return 1;
+            const int32_t position = CItemManager::TransEquipClassify2Index(attr->wClassify);
+            CCompItemData* worn = nullptr;
+            if (player->GetDollEquip(position, worn) != kPackDollFound || !worn) return 1;
+            SItemTipArgument arg;
+            arg.nOwnerType = 1;
+            arg.nAreaType = 1;
+            arg.byAreaIndex = uint8_t(position);
+            arg.pItem = worn;
+            if (m_CompareTipData.GenerateItemTipData(worn->Head(), &arg, nullptr) != 0) return 1;
+            *data = &m_CompareTipData;
+            return 0;
+        }
+        CCompItemData* record = nullptr;
+        area->GetItemByIdx(g, record);
+        SItemTipArgument arg;
+        arg.nOwnerType = 0;
+        arg.nAreaType = 0;
+        arg.byAreaIndex = uint8_t(g);
+        arg.pItem = record;
+        if (m_TipData.GenerateItemTipData(item, &arg, nullptr) != 0) return 1;
+        *data = &m_TipData;
+        return 0;
+    }
+    if (tip2 || !hovered) return 1;
+    uint32_t text = 0;
+    if (hovered == m_pSortBtn) text = kSortTip;
+    else if (hovered == m_pDropBtn) text = kDropTip;
+    else
+        for (KButtonBase* tab : m_pSwitchBtn)
+            if (tab && hovered == tab) text = tab->m_nButtonState == kBtnDisabled ? kTabDisabledTip : kTabTip;
+    if (text == 0) return 1;
+    m_TipData.AddNewLineTipString(text, kPackTipWidth, 0, white, 1, 0);
+    *data = &m_TipData;
+    return 0;
+    K_GUARD_END(u"KOrvanTutorialBackpackMainDlg::QueryTipData")
+}
+
+void KOrvanTutorialBackpackMainDlg::RenderWindow(const KPoint& origin, int32_t mode) {
+    K_GUARD_BEGIN
+    if (m_bHidden) return;
+    KRenderInterface* renderer = g_KRenderInterface;
+    const KPoint abs{origin.x + m_nX, origin.y + m_nY};
+    const uint8_t alpha = GetAlphaLevel(0);
+    const KColor windowColor{alpha, 255, 255, 255};
+    if (!m_bCacheValid) {
+        StartCache();
+        DrawBackPicInCache(windowColor);
+        RenderStaticText(KPoint{0, 0}, 1, 0, 0);
+        if (renderer) {
+            KColor gold = *GetMoneyAmountDifferColor(m_strGold);
+            KColor silver = *GetMoneyAmountDifferColor(m_strSilver);
+            gold.a = silver.a = alpha;
+            const int32_t goldWidth = int32_t(renderer->CalcTextWidth(m_strGold.c_str(), 14, 0));
+            const int32_t silverWidth = int32_t(renderer->CalcTextWidth(m_strSilver.c_str(), 14, 0));
+            const int32_t countWidth = int32_t(renderer->CalcTextWidth(m_strItemCount.c_str(), 14, 0));
+            renderer->DrawText(kPackMoneyRight - goldWidth, kPackGoldY, m_strGold.c_str(), &gold, 0, 0, 14);
+            renderer->DrawText(kPackMoneyRight - silverWidth, kPackSilverY, m_strSilver.c_str(), &silver, 0, 0, 14);
+            renderer->DrawText(kPackCountCentre - countWidth / 2, kPackCountY, m_strItemCount.c_str(), &windowColor, 0, 0, 14);
+        }
+        EndCache();
+    }
+    if (m_bCacheValid && m_pCacheTexture && renderer) {
+        const KColor white{255, 255, 255, 255};
+        renderer->DrawTile(static_cast<KTexture*>(m_pCacheTexture), 0.0f, 0.0f, float(abs.x), float(abs.y),
+                           float(m_nWidth), float(m_nHeight), 1.0f, 1.0f, 0, &white, 0, 0, kTileBlendPremultiplied);
+    }
+    RenderVisibleChildren(abs, mode);
+    RenderDragTargetPage(abs);
+    CItemAreaMain* area = TutorialForms::Backpack();
+    if (area && area->IsPackForbid(GetCurrentPage()) && m_pForbidBoard) m_pForbidBoard->RenderWindow(abs, mode);
+    if (GetDragTargetPage() == GetCurrentPage()) {
+        const KPoint cursor = PackCursor();
+        if (!MouseCursorInWindow(cursor.x, cursor.y)) SetDragTargetPage(0, 0);
+    }
+    K_GUARD_END(u"KOrvanTutorialBackpackMainDlg::RenderWindow")
 }

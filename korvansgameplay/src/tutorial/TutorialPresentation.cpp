@@ -27,7 +27,10 @@
 #include "resources/KTextureAnim.h"
 #include "scene/KLevel.h"
 #include "scene/KViewport.h"
+#include "tutorial/KOrvanTutorialBackpackMainDlg.h"
 #include "tutorial/KOrvanTutorialCenterInfoDlg.h"
+#include "tutorial/KOrvanTutorialFunctionDlg.h"
+#include "tutorial/KOrvanTutorialShortcutDlg.h"
 #include "tutorial/TutorialManager.h"
 #include "ui/KDialogBase.h"
 #include "ui/KWindowManager.h"
@@ -147,16 +150,27 @@ void CTutorialManager::EnalbedAllDialogFunction(int32_t enable) {
     K_GUARD_BEGIN
     // The tutorial forms of these windows take the flag themselves; a
     // window of the ordinary class has no such switch.
-    for (uint16_t kind : kFunctionWindows)
-        if (Dialog(kind) && !EnableTutorialFormFunction(kind, enable))
+    for (uint16_t kind : kFunctionWindows) {
+        KDialogBase* dialog = Dialog(kind);
+        if (auto* bar = dynamic_cast<KOrvanTutorialFunctionDlg*>(dialog))
+            bar->EnalbedDialogFunction(enable);
+        else if (dialog && !EnableTutorialFormFunction(kind, enable))
             GameClientBridge::PendingOperation(u"KOrvanTutorialDialog::EnalbedDialogFunction", 0);
+    }
     K_GUARD_END(u"CTutorialManager::EnalbedAllDialogFunction")
 }
 
 void CTutorialManager::HideAllPresentationData() {
     K_GUARD_BEGIN
-    for (uint16_t kind : kPresentationWindows)
-        if (Dialog(kind)) GameClientBridge::PendingOperation(u"KOrvanTutorialDialog::ClearTutorialData", 0);
+    for (uint16_t kind : kPresentationWindows) {
+        KDialogBase* dialog = Dialog(kind);
+        if (auto* backpack = dynamic_cast<KOrvanTutorialBackpackMainDlg*>(dialog))
+            backpack->ClearTutorialData();
+        else if (auto* shortcut = dynamic_cast<KOrvanTutorialShortcutDlg*>(dialog))
+            shortcut->ClearTutorialData();
+        else if (dialog)
+            GameClientBridge::PendingOperation(u"KOrvanTutorialDialog::ClearTutorialData", 0);
+    }
     K_GUARD_END(u"CTutorialManager::HideAllPresentationData")
 }
 

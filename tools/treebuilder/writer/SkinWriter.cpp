@@ -989,6 +989,17 @@ void AddSkinPictures(std::vector<SamplePackage>& out) {
         add(p, std::move(objects));
     }
 
+    // NEWBORN: the offline lessons' pictures; SHOPMALL the one picture of
+    // the lessons' item mall (256 by 192, drawn over its 800 by 600 window).
+    {
+        const std::u16string p = u"NEWBORN";
+        std::vector<ArchiveObject> objects;
+        SkinCanvas mall = BoxPicture(256, 192, ESkinRole::Panel);
+        mall.TextCentred(0, 0, 256, 192, "ITEM MALL", 2, kTitleCaption);
+        objects.push_back(Object(p, u"SHOPMALL", mall));
+        add(p, std::move(objects));
+    }
+
     // ITEM: the sample items' icons (32 by 32) that the item table names:
     // A armour, B book, L life-skill material, M mount stone, P potion, R
     // ring, S scroll, T ticket, W weapons; a letter and a number on a

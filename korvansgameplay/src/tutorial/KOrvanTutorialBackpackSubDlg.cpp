@@ -1,0 +1,329 @@
+// KOrvanTutorialBackpackSubDlgBase: the lessons' backpack page windows.
+#include "tutorial/KOrvanTutorialBackpackSubDlg.h"
+
+#include <algorithm>
+
+#include "core/KException.h"
+#include "input/InputManager.h"
+#include "items/BackpackPageSupport.h"
+#include "items/ItemManager.h"
+#include "pawn/KPlayerBase.h"
+#include "render/KRenderInterface.h"
+#include "resources/KTexture.h"
+#include "tutorial/KOrvanTutorialBackpackMainDlg.h"
+#include "tutorial/TutorialForms.h"
+#include "ui/KAcceleratePicture.h"
+#include "ui/KButtonBase.h"
+#include "ui/KDragDrop.h"
+#include "ui/KWindowManager.h"
+
+IMPLEMENT_KRUNTIME_CLASS(KOrvanTutorialBackpackSubDlgBase, KOrvanBackpackSubDlgBase, 0)
+IMPLEMENT_KRUNTIME_CLASS(KOrvanTutorialBackpackSubDlg1, KOrvanTutorialBackpackSubDlgBase, 0)
+IMPLEMENT_KRUNTIME_CLASS(KOrvanTutorialBackpackSubDlg2, KOrvanTutorialBackpackSubDlgBase, 0)
+IMPLEMENT_KRUNTIME_CLASS(KOrvanTutorialBackpackSubDlg3, KOrvanTutorialBackpackSubDlgBase, 0)
+IMPLEMENT_KRUNTIME_CLASS(KOrvanTutorialBackpackSubDlg4, KOrvanTutorialBackpackSubDlgBase, 0)
+IMPLEMENT_KRUNTIME_CLASS(KOrvanTutorialBackpackSubDlg5, KOrvanTutorialBackpackSubDlgBase, 0)
+IMPLEMENT_KRUNTIME_CLASS(KOrvanTutorialBackpackSubDlg6, KOrvanTutorialBackpackSubDlgBase, 0)
+IMPLEMENT_KRUNTIME_CLASS(KOrvanTutorialBackpackSubDlg7, KOrvanTutorialBackpackSubDlgBase, 0)
+IMPLEMENT_KRUNTIME_CLASS(KOrvanTutorialBackpackSubDlg8, KOrvanTutorialBackpackSubDlgBase, 0)
+IMPLEMENT_KRUNTIME_CLASS(KOrvanTutorialBackpackSubDlg9, KOrvanTutorialBackpackSubDlgBase, 0)
+IMPLEMENT_KRUNTIME_CLASS(KOrvanTutorialBackpackSubDlg10, KOrvanTutorialBackpackSubDlgBase, 0)
+IMPLEMENT_KRUNTIME_CLASS(KOrvanTutorialBackpackSubDlg11, KOrvanTutorialBackpackSubDlgBase, 0)
+IMPLEMENT_KRUNTIME_CLASS(KOrvanTutorialBackpackSubDlg12, KOrvanTutorialBackpackSubDlgBase, 0)
+
+namespace TutorialBackpackSubDetail {
+
+constexpr int32_t kSubTipWidth = 290;
+constexpr uint16_t kSubDragPack = 1, kSubDragStorage = 7, kSubDragShopGoods = 14;
+
+const SITEMATTR* SubAttrOf(uint32_t itemId) {
+    const SITEMATTR* attr = nullptr;
+    if (itemId == 0 || !CItemManager::Exists() || CItemManager::Instance()->GetItemData(itemId, attr) != 0) return nullptr;
+    return attr;
+}
+
+KPoint SubCursor() {
+    if (!CInputManager::Exists()) return KPoint{-1, -1};
+    const auto& c = CInputManager::Instance()->m_ptCursor;
+    return KPoint{int32_t(c.x), int32_t(c.y)};
+}
+
+bool SubDisabled(const KButtonBase* button) { return button && button->m_nButtonState == 2; }
+
+}  // namespace TutorialBackpackSubDetail
+
+using namespace TutorialBackpackSubDetail;
+
+void KOrvanTutorialBackpackSubDlgBase::class_PropertiesSetup() {}
+
+KOrvanTutorialBackpackMainDlg* KOrvanTutorialBackpackSubDlgBase::TutorialMain() {
+    return dynamic_cast<KOrvanTutorialBackpackMainDlg*>(TutorialForms::Dialog(TutorialForms::kBackpackKind));
+}
+
+void KOrvanTutorialBackpackSubDlgBase::UpdateBackPackBtn() {
+    K_GUARD_BEGIN
+    for (KAcceleratePicture* icon : m_pItemIcon)
+        if (icon) {
+            icon->ClearData();
+            icon->ShowWindow(eShow_Hide, 0);
+        }
+    CItemAreaMain* area = TutorialForms::Backpack();
+    if (area && TutorialMain()) {
+        const int32_t first = int32_t(m_wSubID) * kSlotsPerPage;
+        const int32_t end = std::min(first + kSlotsPerPage, area->GetLastUnemptyIndex() + 1);
+        for (int32_t g = first; g < end; ++g) {
+            CCompItemData* item = nullptr;
+            if (area->GetItemByIdx(g, item) != CItemAreaMain::kFound || !item || item->GetCount() == 0) continue;
+            const SITEMATTR* attr = SubAttrOf(item->GetItemID());
+            if (!attr) {
+                // An item without a row is skipped; the rest of the page still shows.
+                TutorialForms::BadInput(u"Debug: KOrvanTutorialBackpackSubDlgBase::UpdateBackPackBtn() GetItemData");
+                continue;
+            }
+            KAcceleratePicture* icon = m_pItemIcon[size_t(g - first)];
+            if (!icon) continue;
+            const uint8_t* head = item->Head().m_abyHead;
+            icon->SetInitData(kSubDragPack, item->GetItemID(), uint16_t(head[2] | head[3] << 8), uint8_t(g),
+                              attr->strIconName);
+            icon->SetShowCount(item->GetCount());
+            if (!IsHidden()) icon->ShowWindow(eShow_Show, 0);
+            icon->SetEquipPicShowType(CItemManager::Instance()->GetEquipPicShowType(item));
+        }
+    }
+    RefreshSortBtn();
+    OnDirtyNotify();
+    K_GUARD_END(u"KOrvanTutorialBackpackSubDlgBase::UpdateBackPackBtn")
+}
+
+void KOrvanTutorialBackpackSubDlgBase::RefreshSortBtn() {
+    if (m_bSortPending) {
+        m_bSortPending = 0;
+        return;
+    }
+    m_bCanSort = 1;
+    const bool blocked = CItemManager::Exists() && CItemManager::Instance()->IsBlockNonStateItem();
+    if (m_pSortButton) m_pSortButton->SetButtonDefaultState(blocked ? 2 : 0);
+}
+
+void KOrvanTutorialBackpackSubDlgBase::UpdateRenderString() {
+    K_GUARD_BEGIN
+    CItemAreaMain* area = TutorialForms::Backpack();
+    if (!area) return;
+    m_strCount.sprintf(u"%d/%d", area->GetItemSavedByPage(m_wSubID), area->GetMaxAreaByPage(m_wSubID));
+    if (m_pPageTab) {
+        const bool last = int32_t(m_wSubID) + 1 == int32_t(area->GetMaxPage());
+        KBasicString caption;
+        if (!last) caption.sprintf(u"    %d", int32_t(m_wSubID) + 1);
+        m_pPageTab->GetStaticText(0);
+        m_pPageTab->SetStaticText(caption, 0);
+        m_pPageTab->SetStaticTextPos(6, last ? 5 : 4, 0);
+    }
+    OnDirtyNotify();
+    K_GUARD_END(u"KOrvanTutorialBackpackSubDlgBase::UpdateRenderString")
+}
+
+int KOrvanTutorialBackpackSubDlgBase::OnShowWindow(int32_t shown) {
+    K_GUARD_BEGIN
+    const int result = KDialogBase::OnShowWindow(shown);
+    if (shown) {
+        UpdateBackPackBtn();
+        if (CTipManager::Exists()) CTipManager::Instance()->SetTip2Enable(1, GetDialogKind());
+        UpdateRenderString();
+    } else {
+        ReleaseCapture();
+        if (CTipManager::Exists()) CTipManager::Instance()->SetTip2Enable(0, GetDialogKind());
+    }
+    return result;
+    K_GUARD_END(u"KOrvanTutorialBackpackSubDlgBase::OnShowWindow")
+}
+
+void KOrvanTutorialBackpackSubDlgBase::RenderWindow(const KPoint& origin, int32_t mode) {
+    K_GUARD_BEGIN
+    if (m_bHidden) return;
+    KRenderInterface* renderer = g_KRenderInterface;
+    const KPoint abs{origin.x + m_nX, origin.y + m_nY};
+    const KColor text{GetAlphaLevel(0), 255, 255, 255};
+    auto drawCount = [&](const KPoint& at) {
+        if (!renderer) return;
+        const int32_t w = int32_t(renderer->CalcTextWidth(m_strCount.c_str(), 14, 0));
+        renderer->DrawText(at.x + 147 - w / 2, at.y + 215, m_strCount.c_str(), &text, int32_t(0), 1, 14);
+    };
+    if (!m_bCacheValid) {
+        StartCache();
+        DrawBackPicInCache(text);
+        drawCount(KPoint{0, 0});
+        RenderChilds(KPoint{0, 0}, 1);
+        EndCache();
+    }
+    if (m_bCacheValid && m_pCacheTexture && renderer) {
+        const KColor white{255, 255, 255, 255};
+        renderer->DrawTile(static_cast<KTexture*>(m_pCacheTexture), 0.0f, 0.0f, float(abs.x), float(abs.y),
+                           float(m_nWidth), float(m_nHeight), 1.0f, 1.0f, 0, &white, 0, 0, kTileBlendPremultiplied);
+        drawCount(abs);
+        RenderChilds(abs, mode);
+    }
+    K_GUARD_END(u"KOrvanTutorialBackpackSubDlgBase::RenderWindow")
+}
+
+int KOrvanTutorialBackpackSubDlgBase::AskDragData(int32_t element, SDragData* data) {
+    K_GUARD_BEGIN
+    CItemAreaMain* area = TutorialForms::Backpack();
+    if (!data || !area || element < 0 || element >= kIconCount) return 0;
+    KAcceleratePicture* icon = m_pItemIcon[size_t(element)];
+    if (!icon) {
+        TutorialForms::Debug(u"KOrvanBackpackMainDlg::AskDragData() m_pItemIcon");
+        return 0;
+    }
+    if (icon->IsHidden()) return 0;
+    const uint8_t g = uint8_t(element + int32_t(m_wSubID) * kSlotsPerPage);
+    const uint32_t itemId = area->GetItemIDByIndex(g);
+    if (itemId == 0) {
+        TutorialForms::Debug(u"KOrvanBackpackMainDlg::AskDragData() ItemID=0");
+        return 0;
+    }
+    const SITEMATTR* attr = SubAttrOf(itemId);
+    if (!attr) return 0;
+    data->m_wDragType = 0;
+    data->m_wSourceKind = kSubDragPack;
+    data->m_dwItemId = itemId;
+    data->m_wSlotIndex = g;
+    data->m_pSourceWindow = this;
+    data->m_strPicName = attr->strIconName;
+    return 1;
+    K_GUARD_END(u"KOrvanTutorialBackpackSubDlgBase::AskDragData")
+}
+
+int KOrvanTutorialBackpackSubDlgBase::AskDragDock(SDragData* data, KPoint* dock) {
+    K_GUARD_BEGIN
+    CItemAreaMain* area = TutorialForms::Backpack();
+    KOrvanTutorialBackpackMainDlg* main = TutorialMain();
+    if (!data || !area) return 0;
+    const uint16_t type = data->m_wSourceKind;
+    const bool pack = type == kSubDragPack && !data->m_byShortcut && main && !main->IsAttachDialog();
+    if (!pack && type != kSubDragStorage) return 0;
+    const KPoint cursor = SubCursor();
+    for (int32_t i = 0; i < kIconCount; ++i) {
+        KAcceleratePicture* icon = m_pItemIcon[size_t(i)];
+        if (!icon) {
+            TutorialForms::Debug(u"KOrvanBackpackMainDlg::AskDragDock() m_pItemIcon");
+            return 0;
+        }
+        if (!icon->MouseCursorInWindow(cursor.x, cursor.y)) continue;
+        if (i + int32_t(m_wSubID) * kSlotsPerPage >= area->GetTotalSize()) return 0;
+        if (dock) *dock = icon->GetWindowPos();
+        return 1;
+    }
+    return 0;
+    K_GUARD_END(u"KOrvanTutorialBackpackSubDlgBase::AskDragDock")
+}
+
+int KOrvanTutorialBackpackSubDlgBase::OnDrop(SDragData* data) {
+    K_GUARD_BEGIN
+    CItemAreaMain* area = TutorialForms::Backpack();
+    if (!data || !area) return 0;
+    const uint16_t type = data->m_wSourceKind;
+    switch (type) {
+        case kSubDragPack: {
+            KOrvanTutorialBackpackMainDlg* main = TutorialMain();
+            if (data->m_byShortcut || !main || main->IsAttachDialog()) return 1;
+            const KPoint cursor = SubCursor();
+            int32_t cell = -1;
+            for (int32_t i = 0; i < kIconCount; ++i) {
+                if (!m_pItemIcon[size_t(i)]) {
+                    TutorialForms::Debug(u"KOrvanBackpackMainDlg::OnDrop() m_pItemIcon");
+                    return 1;
+                }
+                if (m_pItemIcon[size_t(i)]->MouseCursorInWindow(cursor.x, cursor.y)) {
+                    cell = i;
+                    break;
+                }
+            }
+            if (cell < 0) return 1;
+            const int32_t target = cell + int32_t(m_wSubID) * kSlotsPerPage;
+            const int32_t source = data->m_wSlotIndex;
+            if (target >= area->GetTotalSize() || target == source) return 1;
+            SPLAYERITEM item;
+            if (area->GetItemByIdx_ITEM(source, item) != CItemAreaMain::kFound || item.GetItemID() == 0) {
+                TutorialForms::Debug(u"KOrvanBackpackMainDlg::OnDrop() GetItemByIdx");
+                return 1;
+            }
+            main->MovePackItem4Tutorial(item.GetItemID(), source, target, item.GetCount());
+            if (KWindowManager::Exists()) KWindowManager::Instance()->MoveToTop(main);
+            return 1;
+        }
+        case kSubDragShopGoods:
+            if (TutorialForms::Dialog(TutorialForms::kTutorialShopKind) &&
+                KOrvanTutorialBackpackMainDlg::s_pfnBuyNpcItem4Tutorial)
+                KOrvanTutorialBackpackMainDlg::s_pfnBuyNpcItem4Tutorial(data->m_wSlotIndex, 1);
+            return 1;
+        case 2: case 10: case 11: case 13: case 17: case 19: case 29: return 0;
+        default:
+            if (type == 0 || type == 20 || (type >= 22 && type <= 28) || type > 29)
+                TutorialForms::Debug(u"KOrvanBackpackMainDlg::OnDrop() m_wType");
+            return 1;
+    }
+    K_GUARD_END(u"KOrvanTutorialBackpackSubDlgBase::OnDrop")
+}
+
+void KOrvanTutorialBackpackSubDlgBase::OnDropped(SDragData* data, const KPoint& point, int32_t result,
+                                                 int32_t cancelled) {
+    K_GUARD_BEGIN
+    CItemAreaMain* area = TutorialForms::Backpack();
+    KOrvanTutorialBackpackMainDlg* main = TutorialMain();
+    if (!data || !area || !main || cancelled || result != 0) return;
+    if (MouseCursorInWindow(point.x, point.y)) return;
+    if (area->IsEmpty(data->m_wSlotIndex)) return;
+    main->DropPackItem4Tutorial(data->m_wSlotIndex);
+    K_GUARD_END(u"KOrvanTutorialBackpackSubDlgBase::OnDropped")
+}
+
+void KOrvanTutorialBackpackSubDlgBase::OnSortItem() {
+    if (SubDisabled(m_pSortButton)) {
+        TutorialForms::Debug(u"Debug: OnSortItem() SKIP Sorting. Button Disabled");
+        return;
+    }
+    if (KOrvanTutorialBackpackMainDlg* main = TutorialMain()) main->SortPackItem4Tutorial(m_wSubID);
+}
+
+void KOrvanTutorialBackpackSubDlgBase::OnDropItem() {
+    if (SubDisabled(m_pDropButton)) return;
+    if (KOrvanTutorialBackpackMainDlg* main = TutorialMain()) main->DropPackItem4Tutorial(main->GetSelectRealIndex());
+}
+
+int KOrvanTutorialBackpackSubDlgBase::QueryTipData(KWindowBase* hovered, KFormattedTextData** data, int32_t* startMode,
+                                                   int32_t* direction, int32_t index) {
+    K_GUARD_BEGIN
+    KPlayerBase* player = TutorialForms::Player();
+    CItemAreaMain* area = player ? player->GetItemAreaMain() : nullptr;
+    if (!area || !data) return 1;
+    if (startMode) *startMode = 3;
+    if (direction) *direction = 0;
+    m_TipData.ClearTipData();
+    const bool tip2 = CTipManager::Exists() && CTipManager::Instance()->IsQueryingTip2();
+    if (index >= 0 && index < kIconCount) {
+        if (tip2) return 1;
+        const int32_t g = index + int32_t(m_wSubID) * kSlotsPerPage;
+        SPLAYERITEM item;
+        if (area->GetItemByIdx_ITEM(g, item) != CItemAreaMain::kFound || item.GetItemID() == 0) return 1;
+        CCompItemData* record = nullptr;
+        area->GetItemByIdx(g, record);
+        SItemTipArgument arg;
+        arg.nOwnerType = 0;
+        arg.nAreaType = 0;
+        arg.byAreaIndex = uint8_t(g);
+        arg.pItem = record;
+        if (m_TipData.GenerateItemTipData(item, &arg, nullptr) != 0) return 1;
+        *data = &m_TipData;
+        return 0;
+    }
+    if (tip2 || !hovered) return 1;
+    uint32_t text = 0;
+    if (hovered == m_pCloseButton) text = kCloseTip;
+    else if (hovered == m_pSortButton) text = kSortTip;
+    else if (hovered == m_pDropButton) text = kDropTip;
+    if (!text) return 1;
+    m_TipData.AddNewLineTipString(text, kSubTipWidth, 0, KColor{255, 255, 255, 255}, 1, 0);
+    *data = &m_TipData;
+    return 0;
+    K_GUARD_END(u"KOrvanTutorialBackpackSubDlgBase::QueryTipData")
+}

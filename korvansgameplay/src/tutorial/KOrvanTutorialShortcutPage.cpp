@@ -1,0 +1,328 @@
+// KOrvanTutorialShortcutPage: one bar of the lessons' shortcut bar.
+#include "tutorial/KOrvanTutorialShortcutPage.h"
+
+#include <string>
+
+#include "base/GamePlaySettings.h"
+#include "core/KException.h"
+#include "files/KConfigTokenBase.h"
+#include "input/InputManager.h"
+#include "items/ItemAreaMain.h"
+#include "pawn/KPlayerBase.h"
+#include "render/KRenderInterface.h"
+#include "skills/KOrvanShortcutDlg.h"
+#include "skills/PlayerShortcut.h"
+#include "skills/SkillManager.h"
+#include "tutorial/KOrvanTutorialBackpackMainDlg.h"
+#include "tutorial/TutorialForms.h"
+#include "tutorial/TutorialManager.h"
+#include "ui/KAcceleratePicture.h"
+#include "ui/KButtonBase.h"
+#include "ui/KDragDrop.h"
+#include "ui/KWindowManager.h"
+
+IMPLEMENT_KRUNTIME_CLASS(KOrvanTutorialShortcutPage, KOrvanShortcutPage, 0)
+
+namespace TutorialShortcutPageDetail {
+
+constexpr int32_t kBarEventLClick = 1, kBarEventDBClick = 3;
+constexpr int32_t kBarUseStep = 10, kBarFirstUseSubStep = 1, kBarSecondUseSubStep = 4;
+constexpr int32_t kBarFirstUseIndex = 0, kBarSecondUseIndex = 20;
+const KColor kBarWhite{255, 255, 255, 255};
+
+CPlayerShortcut* BarShortcut() {
+    KPlayerBase* player = TutorialForms::Player();
+    return player ? player->GetPlayerShortcut() : nullptr;
+}
+
+KPoint BarCursor() {
+    if (!CInputManager::Exists()) return KPoint{-1, -1};
+    return CInputManager::Instance()->m_ptCursor;
+}
+
+bool BarInside(const KWindowBase& window, const KPoint& point) {
+    const KPoint at = window.GetWindowPos();
+    return point.x >= at.x && point.x < at.x + window.m_nWidth && point.y >= at.y && point.y < at.y + window.m_nHeight;
+}
+
+// The running state's sub-step of step 10, or 0.
+int32_t BarUseSubStep() {
+    if (!CTutorialManager::Exists()) return 0;
+    const CTutorialState* state = CTutorialManager::Instance()->GetCurrentState();
+    return state && state->GetStep() == kBarUseStep ? state->GetSubStep() : 0;
+}
+
+bool BarLockedByOption() {
+    KConfigTokenBase* config = SGamePlaySettings::InterfaceSettings();
+    if (!config) return false;
+    KBasicString value;
+    if (config->GetVarValue(KBasicString(u"UIOPTIONSAVE"), KBasicString(u"LOCKSHORTCUT"), value) != KCONFIG_FOUND)
+        return false;
+    return !value.IsEmpty() && value != KBasicString(u"0");
+}
+
+}  // namespace TutorialShortcutPageDetail
+
+using namespace TutorialShortcutPageDetail;
+
+void KOrvanTutorialShortcutPage::class_PropertiesSetup() {}
+
+bool KOrvanTutorialShortcutPage::IfShortcutPageIconIsEmpty(int32_t icon) const {
+    CPlayerShortcut* shortcut = BarShortcut();
+    if (!shortcut || m_nPageIndex < 0 || icon < 0 || icon >= kIconCount) return true;
+    // A removed link keeps its id but no longer has a type.
+    const SShortcutData& entry = shortcut->Entry(m_nPageIndex * kIconCount + icon);
+    return entry.unID == 0 || entry.byType == 0;
+}
+
+void KOrvanTutorialShortcutPage::RefreshShortcutPic() {
+    CPlayerShortcut* shortcut = BarShortcut();
+    if (shortcut && m_nPageIndex >= 0) shortcut->UpdateShortcut(m_nPageIndex);
+}
+
+int KOrvanTutorialShortcutPage::OnCommand(uint32_t command, intptr_t param) {
+    K_GUARD_BEGIN
+    CPlayerShortcut* shortcut = BarShortcut();
+    if (!shortcut || m_nPageIndex < 0) return 0;
+    const uint32_t event = command & 0xFFFF, sub = command >> 16;
+    if (event != kBarEventLClick && event != kBarEventDBClick) return 0;
+    const int32_t icon = int32_t(uint8_t(param & 0xFF));
+    SDragData link;
+    if (shortcut->GetShortcutData(m_nPageIndex, icon, link) != 0 || link.m_wDragType == 0) return 0;
+    if (sub == kSubUseSelf) {
+        switch (link.m_wDragType) {
+            case CPlayerShortcut::kTypeSkill: {
+                const uint32_t word1 = kSubUseLink << 16 | event;
+                const uint32_t word2 = (link.m_dwItemId & 0xFFFF) << 16 | uint32_t(link.m_wSlotIndex & 0xFF);
+                if (KDialogBase* skills = TutorialForms::Dialog(TutorialForms::kSkillTreeKind))
+                    skills->OnCommand(word1, intptr_t(word2));
+                break;
+            }
+            case 1: case 2: case 5: case 6: case 15: break;
+            default: ShortcutDebugLine(u"DEBUG: KOrvanShortcutDlg::OnCommand() EDRAGTYPE"); break;
+        }
+    } else if (sub == kSubUseLink) {
+        ShortcutDebugLine(u"DEBUG: KOrvanShortcutDlg::OnCommand() EUE_UseLink");
+    }
+    return 1;
+    K_GUARD_END(u"KOrvanTutorialShortcutPage::OnCommand")
+}
+
+int KOrvanTutorialShortcutPage::OnFnCallBackCommon(uint8_t keyState, int32_t slot) {
+    K_GUARD_BEGIN
+    CPlayerShortcut* shortcut = BarShortcut();
+    if (!shortcut) return 0;
+    if (KOrvanShortcutDlg* dialog = OwnerDialog())
+        if (KWindowManager::Exists()) KWindowManager::Instance()->MoveToTop(dialog);
+    if (slot < 0 || slot > 9) {
+        ShortcutDebugLine(u"Debug：OnFnCallBackCommon() nIcon");
+        return 0;
+    }
+    auto* backpack = dynamic_cast<KOrvanTutorialBackpackMainDlg*>(TutorialForms::Dialog(TutorialForms::kBackpackKind));
+    const int32_t subStep = BarUseSubStep();
+    const int32_t useIndex = subStep == kBarFirstUseSubStep ? kBarFirstUseIndex : subStep == kBarSecondUseSubStep ? kBarSecondUseIndex : -1;
+    if (keyState == kEventKey) {
+        if (useIndex >= 0 && backpack && TutorialForms::Dialog(TutorialForms::kShortcutBarKind)) {
+            // The bar's page that shows shortcut page 0 decides.
+            KOrvanShortcutDlg* bar = OwnerDialog();
+            auto* first = bar ? dynamic_cast<KOrvanTutorialShortcutPage*>(bar->GetUIShortcutPage(0)) : nullptr;
+            if (first && !first->IfShortcutPageIconIsEmpty(0)) backpack->UsePackItem4Tutorial(useIndex);
+        }
+        SDragData link;
+        if (m_nPageIndex >= 0 && shortcut->GetShortcutData(m_nPageIndex, slot, link) == 0 && link.m_wDragType != 0)
+            OnCommand(kUseSelfClick, intptr_t(slot));
+    } else if (keyState == kBarEventLClick) {
+        if (useIndex >= 0 && backpack) backpack->UsePackItem4Tutorial(useIndex);
+    }
+    return 1;
+    K_GUARD_END(u"KOrvanTutorialShortcutPage::OnFnCallBackCommon")
+}
+
+int KOrvanTutorialShortcutPage::AskDragData(int32_t element, SDragData* data) {
+    K_GUARD_BEGIN
+    CPlayerShortcut* shortcut = BarShortcut();
+    if (TutorialForms::LessonID() == kLesson6 || !shortcut || !data || m_nPageIndex < 0 || element < 0 ||
+        element >= kIconCount)
+        return 0;
+    if (shortcut->Entry(m_nPageIndex * kIconCount + element).byType == 0) return 0;
+    m_nLastDragSlot = element;
+    shortcut->GetShortcutData(m_nPageIndex, element, *data);
+    if (data->m_wDragType != 0) {
+        data->m_pSourceWindow = this;
+        data->m_byShortcut = 1;
+    }
+    return 1;
+    K_GUARD_END(u"KOrvanTutorialShortcutPage::AskDragData")
+}
+
+int KOrvanTutorialShortcutPage::AskDragDock(SDragData* data, KPoint* dock) {
+    K_GUARD_BEGIN
+    if (!data || !BarShortcut()) return 0;
+    switch (data->m_wDragType) {
+        case 1:
+            if (data->m_byShortcut && data->m_pSourceWindow != this) return 0;
+            break;
+        case 2: case 3: case 5: case 6: case 8: case 15: break;
+        case 7: case 9: case 10: case 11: case 13: case 14: case 16: case 18: case 21: case 29: return 0;
+        default: ShortcutDebugLine(u"Debug：KOrvanTutorialShortcutPage::AskDragDock() m_wType"); return 0;
+    }
+    const int32_t icon = IconAt(BarCursor());
+    if (icon < 0) return 0;
+    if (dock) *dock = m_apIcon[size_t(icon)]->GetWindowPos();
+    return 1;
+    K_GUARD_END(u"KOrvanTutorialShortcutPage::AskDragDock")
+}
+
+int KOrvanTutorialShortcutPage::OnDrop(SDragData* data) {
+    K_GUARD_BEGIN
+    CPlayerShortcut* shortcut = BarShortcut();
+    if (!data || !shortcut || m_nPageIndex < 0) return 0;
+    const int32_t icon = IconAt(BarCursor());
+    if (icon < 0) return 0;
+    KWindowBase* source = data->m_pSourceWindow;
+    if (!source) {
+        ShortcutDebugLine(u"Debug：KOrvanTutorialShortcutPage::OnDrop() m_pSource");
+        return 0;
+    }
+    if (source->m_pParent != m_pParent || !source->IsKindOf(KRUNTIME_CLASS(KOrvanShortcutPage))) {
+        if (data->m_wDragType == CPlayerShortcut::kPlaceBackpack && data->m_byShortcut) return 0;
+        const uint8_t type = uint8_t(data->m_wDragType);
+        const uint8_t index = uint8_t(data->m_wSlotIndex & 0xFF);
+        if (TutorialForms::LessonID() == kLesson6)
+            shortcut->AddLinkData(0, 0, type, data->m_dwItemId, index);
+        else
+            shortcut->AddLinkData(m_nPageIndex, icon, type, data->m_dwItemId, index);
+    } else {
+        auto* from = static_cast<KOrvanShortcutPage*>(source);
+        if (!(from == this && icon == m_nLastDragSlot) && from->GetLastDragSlot() >= 0)
+            shortcut->SwapLinkData(from->GetPageIndex(), from->GetLastDragSlot(), m_nPageIndex, icon);
+    }
+    RefreshShortcutPic();
+    if (CTutorialManager::Exists()) CTutorialManager::Instance()->OnPlayerSetShortcut(icon);
+    return 1;
+    K_GUARD_END(u"KOrvanTutorialShortcutPage::OnDrop")
+}
+
+void KOrvanTutorialShortcutPage::OnDropped(SDragData* data, const KPoint& point, int32_t result, int32_t cancelled) {
+    (void)point, (void)cancelled;
+    K_GUARD_BEGIN
+    if (TutorialForms::LessonID() == kLesson9) {
+        ShortcutDebugLine(u"DEBUG: Shortcut OnDropped Lock");
+        return;
+    }
+    CPlayerShortcut* shortcut = BarShortcut();
+    if (!data || !shortcut || BarLockedByOption() || result) return;
+    if (BarInside(*this, BarCursor())) return;
+    if (m_nPageIndex < 0 || m_nLastDragSlot < 0) return;
+    shortcut->DelLinkData(m_nPageIndex, m_nLastDragSlot);
+    RefreshShortcutPic();
+    K_GUARD_END(u"KOrvanTutorialShortcutPage::OnDropped")
+}
+
+int KOrvanTutorialShortcutPage::QueryTipData(KWindowBase* hovered, KFormattedTextData** data, int32_t* startMode,
+                                             int32_t* direction, int32_t index) {
+    K_GUARD_BEGIN
+    if (startMode) *startMode = 3;
+    if (direction) *direction = 0;
+    m_TutorialTip.Clear();
+    if (!BarShortcut()) return 1;
+    if (index == -1) {
+        uint32_t id = 0;
+        if (hovered && hovered == m_pPageUp) id = 14061;
+        else if (hovered && hovered == m_pPageDn) id = 14062;
+        if (!id) return 1;
+        m_TutorialTip.AddNewLineTipString(id, 290, 0, kBarWhite, 1, 0);
+    } else if (index > 9) {
+        m_TutorialTip.AddNewLineTipString(14247u, 290, 0, kBarWhite, 1, 0);
+    } else if (index < 0 || RefreshShortcutTipData(m_nPageIndex, index) != 0) {
+        ShortcutDebugLine(u"Debug：KOrvanShortcutPage::QueryTipData() RefreshShortcutTipData");
+        return 1;
+    }
+    if (data) *data = &m_TutorialTip;
+    return 0;
+    K_GUARD_END(u"KOrvanTutorialShortcutPage::QueryTipData")
+}
+
+int32_t KOrvanTutorialShortcutPage::RefreshShortcutTipData(int32_t page, int32_t slot) {
+    KPlayerBase* player = TutorialForms::Player();
+    CPlayerShortcut* shortcut = BarShortcut();
+    if (!player || !shortcut) return -1;
+    SDragData link;
+    if (shortcut->GetShortcutData(page, slot, link) != 0) return -1;
+    switch (link.m_wDragType) {
+        case CPlayerShortcut::kPlaceBackpack: {
+            CItemAreaMain* pack = player->GetItemAreaMain();
+            if (!pack) return -1;
+            SPLAYERITEM item;
+            int32_t built = -1;
+            if (pack->GetItemByIDIndex_ITEM(link.m_dwItemId, link.m_wSlotIndex, item) == CItemAreaMain::kFound) {
+                SItemTipArgument arg;
+                arg.nAreaType = 0;
+                arg.byAreaIndex = uint8_t(link.m_wSlotIndex);
+                built = m_TutorialTip.GenerateItemTipData(item, &arg, nullptr);
+            } else {
+                built = m_TutorialTip.GenerateItemTipData(link.m_dwItemId);
+            }
+            return built == 0 ? 0 : -1;
+        }
+        case CPlayerShortcut::kPlaceEquipment:
+            return m_TutorialTip.GenerateItemTipData(link.m_dwItemId) == 0 ? 0 : -1;
+        case CPlayerShortcut::kTypeSkill: {
+            const SSkillAttr* skill =
+                CSkillManager::Exists() && link.m_dwItemId <= 0xFFFF
+                    ? CSkillManager::Instance()->GetSkillData(uint16_t(link.m_dwItemId), uint8_t(link.m_wSlotIndex))
+                    : nullptr;
+            if (!skill) return -1;
+            m_TutorialTip.GenerateTutorialSkillTipData(skill);
+            return 0;
+        }
+        case CPlayerShortcut::kTypeEmotSymbol:
+        case CPlayerShortcut::kTypeEmotAnimat:
+            m_TutorialTip.GenerateEmotionTipData(link.m_dwItemId);
+            return 0;
+        case CPlayerShortcut::kTypeMacro: {
+            static constexpr uint32_t kIds[4] = {14164, 14165, 14224, 14225};
+            if (link.m_dwItemId > 9) {
+                ShortcutDebugLine(u"Debug：RefreshShortcutTipData() EDRAGTYPE");
+                return -1;
+            }
+            m_TutorialTip.AddNewLineTipString(kIds[link.m_dwItemId < 3 ? link.m_dwItemId : 3], kBarWhite, 1, 0);
+            return 0;
+        }
+        default: ShortcutDebugLine(u"Debug：RefreshShortcutTipData() EDRAGTYPE"); return -1;
+    }
+}
+
+void KOrvanTutorialShortcutPage::RenderWindow(const KPoint& origin, int32_t mode) {
+    K_GUARD_BEGIN
+    if (m_bHidden) return;
+    const KPoint abs{origin.x + m_nX, origin.y + m_nY};
+    if (m_pLabel && m_nPageIndex >= 0) {
+        const std::string digits = std::to_string(m_nPageIndex + 1);
+        const KBasicString number(std::u16string(digits.begin(), digits.end()).c_str());
+        if (m_pLabel->GetStaticTextCount() == 0)
+            m_pLabel->AddStaticText(number, 0, 0, kBarWhite, kBarWhite);
+        else if (m_pLabel->GetStaticText(0) != number)
+            m_pLabel->SetStaticText(number, 0, 0);
+    }
+    // The static part: frame, handle and page number.
+    if (m_pBack && !m_pBack->IsHidden()) m_pBack->RenderWindow(abs, mode);
+    if (m_pHandle && !m_pHandle->IsHidden()) m_pHandle->RenderWindow(abs, mode);
+    if (m_pLabel && !m_pLabel->IsHidden()) m_pLabel->RenderWindow(abs, mode);
+    // The live part: icons with their key labels and the arrows.
+    KRenderInterface* renderer = g_KRenderInterface;
+    const KColor keyColor{GetAlphaLevel(0), 255, 255, 255};
+    for (int32_t i = 0; i < kIconCount; ++i) {
+        KAcceleratePicture* icon = m_apIcon[size_t(i)];
+        if (!icon) continue;
+        if (!icon->IsHidden()) icon->RenderWindow(abs, mode);
+        const KBasicString& key = m_astrKey[size_t(i)];
+        if (renderer && !key.IsEmpty())
+            renderer->DrawText(abs.x + icon->m_nX, abs.y, key.c_str(), &keyColor, 0, 0, 2);
+    }
+    if (m_pPageUp && !m_pPageUp->IsHidden()) m_pPageUp->RenderWindow(abs, mode);
+    if (m_pPageDn && !m_pPageDn->IsHidden()) m_pPageDn->RenderWindow(abs, mode);
+    // The lessons' pictures and the state's overlay lie over the main bar.
+    if (m_nPageIndex == 0 && CTutorialManager::Exists()) CTutorialManager::Instance()->Render();
+    K_GUARD_END(u"KOrvanTutorialShortcutPage::RenderWindow")
+}

@@ -1,0 +1,28 @@
+#include "tutorial/TutorialForms.h"
+
+#include "items/BackpackPageSupport.h"
+#include "pawn/KPlayerBase.h"
+#include "tutorial/TutorialManager.h"
+#include "ui/KDialogBase.h"
+#include "ui/KWindowManager.h"
+
+namespace TutorialForms {
+
+KPlayerBase* Player() { return CTutorialManager::Exists() ? CTutorialManager::Instance()->GetPlayer() : nullptr; }
+
+CItemAreaMain* Backpack() {
+    KPlayerBase* player = Player();
+    return player ? player->GetItemAreaMain() : nullptr;
+}
+
+int32_t LessonID() { return CTutorialManager::Exists() ? CTutorialManager::Instance()->GetNowLessonID() : -1; }
+
+KDialogBase* Dialog(uint16_t kind) {
+    return KWindowManager::Exists() ? KWindowManager::Instance()->GetDialog(kind) : nullptr;
+}
+
+void Debug(const char16_t* text) { BackpackPages::DebugText(text); }
+
+void BadInput(const char16_t* text) { BackpackPages::BadInput(text); }
+
+}  // namespace TutorialForms
