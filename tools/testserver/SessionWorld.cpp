@@ -66,6 +66,20 @@ std::vector<uint8_t> SessionWorld::SampleSpawn(uint64_t id, const SLoginPlayerIn
     return message;
 }
 
+std::vector<uint8_t> SessionWorld::TutorialSpawn(uint64_t id, const SLoginPlayerInfo* character) {
+    SSPAWNTUTORIALPLAYERINFO record;
+    record.nYaw = kSampleSpawnYaw;
+    if (character) {
+        record.abyAppearance[1] = character->byCharType;
+        for (size_t i = 0; i < 3; ++i) record.abyAppearance[3 + i] = character->abyHairColor[i];
+        for (size_t i = 0; i < 4; ++i) {
+            record.abyAppearance[12 + i] = uint8_t(character->dwFaceID >> (8 * i));
+            record.abyAppearance[16 + i] = uint8_t(character->dwHairID >> (8 * i));
+        }
+    }
+    return SpawnTutorialPlayer(id, record);
+}
+
 void SessionWorld::WearInSpawn(std::vector<uint8_t>& spawn, int position, const std::array<uint8_t, 16>& head) {
     // The worn items stand at record offset 340, 16 bytes a position.
     constexpr size_t kDollEquipOffset = 340;
@@ -427,6 +441,26 @@ Reaction SessionWorld::React(uint64_t session, const Message& m, bool handshake)
     ++m_nUses;
     SessionState& state = SessionOf(session);
     Reaction reaction;
+    if (handshake && m_options.tutorialSpawn && !state.tutorialDone) {
+        // The tutorial comes first; the world waits for its end.
+        const uint64_t id = LoginCharacterId(m);
+        SLoginPlayerInfo character;
+        const bool known = m_options.character && m_options.character(id, character);
+        state.tutorialHandshake = m.bytes;
+        state.inTutorial = true;
+        reaction.replies.push_back(TutorialSpawn(id, known ? &character : nullptr));
+        return reaction;
+    }
+    if (!handshake && state.inTutorial) {
+        // Only the completion report ends the tutorial; the client sends
+        // nothing else while it runs.
+        if (m.mainType() != 7 || m.subCommand() != 4) return reaction;
+        Message entered;
+        entered.bytes = state.tutorialHandshake;
+        state.inTutorial = false;
+        state.tutorialDone = true;
+        return React(session, entered, true);
+    }
     if (handshake) {
         if (m_options.spawnSample) {
             const uint64_t id = LoginCharacterId(m);

@@ -116,6 +116,12 @@ public:
         // (34/41) by the player standing again where it fell
         // (ReviveAnswer).
         bool denWolf = false;
+        // The handshake enters the offline tutorial first: its answer is
+        // the tutorial player's spawn (7/4) alone, with the character's
+        // look and its tutorial state 0; the client's completion report
+        // (7/4) is answered by the world's spawn (7/0) and what follows it,
+        // as the handshake would have been.
+        bool tutorialSpawn = false;
     };
     static constexpr int kLookItemSlot = 60;
     // With lookItems the fifth page holds the hair-style ticket
@@ -161,6 +167,10 @@ public:
     // record its name (12) and look go along: character type (613), hair
     // colour (615), face (624) and hair (628).
     static std::vector<uint8_t> SampleSpawn(uint64_t id, const SLoginPlayerInfo* character = nullptr);
+    // The tutorial player's spawn (7/4) of the entered character: its
+    // character type (appearance byte 1), hair colour (3-5), face (12) and
+    // hair (16), facing as the sample spawn.
+    static std::vector<uint8_t> TutorialSpawn(uint64_t id, const SLoginPlayerInfo* character = nullptr);
     // Writes a worn item's head into a spawn message's doll (nothing for a
     // position outside 0-16 or a message too short).
     static void WearInSpawn(std::vector<uint8_t>& spawn, int position, const std::array<uint8_t, 16>& head);
@@ -614,6 +624,11 @@ private:
         std::shared_ptr<Player> player;
         int closeSeen = 0;
         uint64_t since = 0;  // when the world first saw it (its age)
+        // With tutorialSpawn: the handshake waits here while the client
+        // plays the tutorial, and enters the world on the completion report.
+        std::vector<uint8_t> tutorialHandshake;
+        bool inTutorial = false;
+        bool tutorialDone = false;
     };
 
     SessionState& SessionOf(uint64_t session);

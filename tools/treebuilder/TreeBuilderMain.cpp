@@ -231,6 +231,7 @@ int BuildTree(const Args& args) {
     if (!LevelWriter::WriteT001Level(options.outFolder, &error)) return Fail(error);
     if (!LevelWriter::WriteLoginLevel(options.outFolder, &error)) return Fail(error);
     if (!LevelWriter::WriteLargeLevel(options.outFolder, &error)) return Fail(error);
+    if (!LevelWriter::WriteTutorialLevel(options.outFolder, &error)) return Fail(error);
     if (!TerritoryWriter::WriteFurnitureFiles(options.outFolder, &error)) return Fail(error);
     if (!TerritoryWriter::WriteTerritoryLevel(options.outFolder, &error)) return Fail(error);
     std::printf("treebuilder: sample tree written to %s (data %s)\n", options.outFolder.string().c_str(),

@@ -24,8 +24,14 @@
 #include "core/KSingleton.h"
 #include "core/ManagerBase.h"
 #include "tutorial/TutorialState.h"
+#include "core/KBasicString.h"
+#include "ui/KSpellTileFun.h"
 
+class KActor;
+class KEmitterActor;
 class KNPCBase;
+class KScriptController;
+class KTextureAnim;
 class KPlayerBase;
 struct SClientPoint;
 
@@ -98,20 +104,20 @@ public:
     int OnMouseWheel(int32_t delta, int32_t flags);
 
     // ---- the states' operations ----
-    void OnEnterNewCreateMovie() {}
-    void OnExitNewCreateMovie() {}
-    void OnTickNewCreateMovie(double, int32_t) {}
-    void OnEnterBeginMovie() {}
-    void OnExitBeginMovie() {}
-    void OnTickBeginMovie(double, int32_t) {}
+    void OnEnterNewCreateMovie();
+    void OnExitNewCreateMovie();
+    void OnTickNewCreateMovie(double dt, int32_t n);
+    void OnEnterBeginMovie();
+    void OnExitBeginMovie();
+    void OnTickBeginMovie(double dt, int32_t n);
     void OnEnterLessonSelect();
     void OnExitLessonSelect();
-    void OnEnterFinishMovie() {}
-    void OnExitFinishMovie() {}
-    void OnTickFinishMovie(double, int32_t) {}
-    void OnEnterGiveupMovie() {}
-    void OnExitGiveupMovie() {}
-    void OnTickGiveupMovie(double, int32_t) {}
+    void OnEnterFinishMovie();
+    void OnExitFinishMovie();
+    void OnTickFinishMovie(double dt, int32_t n);
+    void OnEnterGiveupMovie();
+    void OnExitGiveupMovie();
+    void OnTickGiveupMovie(double dt, int32_t n);
     void OnTickLesson9(double, int32_t) {}
     // The lessons' scripts: enter, exit, next step and next sub-step.
     void OnLessonOperation() {}
@@ -163,6 +169,97 @@ public:
     // scope deletes it without Destroy).
     ~CTutorialManager() override { CTutorialState::DeleteAll(); }
 
+    // ---- the presentation, the scripts and the movies ----
+    // Window sets of the tutorial layout (missing windows are skipped).
+    // 0 hides the game windows; non-zero shows those a lesson starts with.
+    void ShowAllDialog(int32_t show);
+    // The exclusive dialogs, the kept centre line and the backpack go.
+    void HideAllDialog();
+    // The tutorial forms' own functions off (0) or on.
+    void EnalbedAllDialogFunction(int32_t enable);
+    // The tutorial forms drop what the lessons put in them.
+    void HideAllPresentationData();
+    void InitAllPresentation();
+    // The offline world's actors placed (least form; its owner fills it).
+    int InitAllActor();
+    // Two lesson objects and the marker that lessons place in the level;
+    // HideAllEmitter destroys them.
+    std::array<KActor*, 3> m_arrpLessonObject{};
+    void ClearAllPresentation();
+    // The quest mark, the lesson objects and the marker, and the effects.
+    void HideAllEmitter();
+    // The pointing effects: kinds 0-50 (kTutorialEffectKinds); kinds above
+    // 50 only clear (when asked to) and add nothing.
+    static constexpr uint32_t kTutorialEffectKinds = 51;
+    void ShowTutorialEffect(uint32_t kind, float left, float right, float top, float bottom, int32_t clearFirst);
+    // At the kind's own point, after clearing; a window-relative kind whose
+    // window is missing changes nothing.
+    void ShowTutorialEffect(uint32_t kind);
+    // The kind's emitter and screen point for a screen of width x height;
+    // false for kinds above 50 and for a missing window of a window-relative
+    // kind.
+    struct SEffectPlace {
+        const char16_t* emitter = nullptr;
+        float x = 0.0f;
+        float y = 0.0f;
+    };
+    static bool TutorialEffectPlace(uint32_t kind, float width, float height, SEffectPlace& out);
+    void ClearTutorialEffect();
+    // Leaves a null entry: later indexes keep their meaning.
+    void ClearTutorialEffectByIndex(int32_t index);
+    int32_t GetTutorialEffectCount() const { return int32_t(m_vecpEffect.size()); }
+    KEmitterActor* GetTutorialEffect(int32_t index) const;
+
+    // A negative source width or height takes the drawn one.
+    void SetRenderPic(const KBasicString& name, float x, float y, float width, float height, float srcX, float srcY,
+                      float srcWidth, float srcHeight, float borderX, float borderY);
+    void SetAniPic(const KBasicString& name, float x, float y, float width, float height);
+    void SetEnableRenderAniPic(int32_t on);
+    void RenderPic();
+    // The title board ("SYS.014") across the screen.
+    void ShowBoardTransitionTitleTxt(const KBasicString& text);
+    // Only these keys stay usable.
+    void SetUnlockKey(const uint8_t* keys, int32_t count);
+    void PreDisplayProcess();
+    void EndDisplayProcess();
+    // One sub-step per call; the arguments are not used.
+    void MouseMove(int32_t x, int32_t y, float time);
+    void SetMousePos(int32_t, int32_t) {}
+    void EnableMonitorScale(int32_t on);
+    // Nothing starts a pointer motion: no effect.
+    void TickDisplay(double) {}
+
+    int32_t m_bPicOn = 0;          // the lesson picture is drawn
+    int32_t m_bScaleToScreen = 0;  // picture positions follow the screen factors
+    const SCutPicData& GetLessonPicture() const { return m_LessonPic; }
+    float m_afPicRect[4] = {0.0f, 0.0f, 0.0f, 0.0f};  // width, height, x, y
+    int32_t m_bAniPicOn = 0;
+    KTextureAnim* GetAniPicture() const { return m_pAniPic; }
+
+    // The scripts: one controller, owned, and the stack of suspended ones.
+    // A switch to an empty script name is ignored (the running script goes
+    // on); with a name the script manager lacks the stack keeps the
+    // suspended one and the manager runs none.
+    void SetScript(const KBasicString& name);
+    void SetScript();
+    void EnableScript();
+    void EnableScript(int32_t enable, int32_t startIndex);
+    int32_t ScriptTick(double dt);
+    // Ends the current movie: the question, the lesson selection, or the
+    // end of the tutorial. The finish and give-up movies end the tutorial
+    // whether the movie window is there or not.
+    void OnStopScript();
+    KScriptController* GetScriptController() const { return m_pScriptController; }
+    int32_t GetSuspendedScriptCount() const { return int32_t(m_vecpSuspendedScript.size()); }
+    const KBasicString& GetScriptName() const { return m_strScriptName; }
+    int32_t m_bScriptEnabled = 0;
+    KBasicString m_strNextScriptName;
+    int32_t m_nNextScriptStart = 0;
+    int32_t m_bStartByPawn = 0;
+    int32_t m_nScriptDropLevels = 0;
+    int32_t m_bStopPending = 1;
+    int32_t m_nKeyboardLockRestore = -1;
+
 private:
     CTutorialManager() = default;
 
@@ -176,6 +273,19 @@ private:
     std::array<KNPCBase*, kOfflineActorCount> m_arrpOfflineActors{};
     KPlayerBase* m_pPlayer = nullptr;
     uint64_t m_n64PlayerID = 0;
+
+    // ---- the presentation, the scripts and the movies ----
+    void RunMovieScript(int32_t movie, const char16_t* script);
+    void DestroyScripts();
+    void DestroyAniPic();
+    void ScalePicturePoint(float& x, float& y);
+    std::vector<KEmitterActor*> m_vecpEffect;
+    SCutPicData m_LessonPic;
+    KTextureAnim* m_pAniPic = nullptr;  // owned
+    int32_t m_bScaling = 0;
+    KBasicString m_strScriptName;
+    KScriptController* m_pScriptController = nullptr;  // owned
+    std::vector<KScriptController*> m_vecpSuspendedScript;  // owned
 };
 
 // ---- the thirteen states ----

@@ -154,6 +154,7 @@ void CTutorialManager::Tick(double dt, int32_t n) {
 
 int CTutorialManager::Render() {
     K_GUARD_BEGIN
+    RenderPic();
     if (m_pCurrentState) m_pCurrentState->OnRender(this);
     return 0;
     K_GUARD_END(u"CTutorialManager::Render")
@@ -167,6 +168,9 @@ void CTutorialManager::Destroy() {
     m_arrpOfflineActors.fill(nullptr);
     m_n64PlayerID = 0;
     CTutorialState::DeleteAll();
+    DestroyAniPic();
+    ClearTutorialEffect();
+    DestroyScripts();
     // The manager's life ends here; Instance makes a new one when asked.
     DeleteSelf();
     K_GUARD_END(u"CTutorialManager::Destroy")

@@ -463,8 +463,10 @@ TEST(MaterialRecordSystemTextures, TheEngineNamedSystemTexturesLoad) {
         KColor texel;
         ASSERT_EQ(tex->GetPixelColorByUV(0.5f, 0.25f, texel), 1);
         const KColor generated = GeneratedTexel(8, 4, seed++);
-        // The transitions' picture is opaque black; the others keep theirs.
-        EXPECT_EQ(texel, name == u"007" ? KColor(255, 0, 0, 0) : generated) << std::string(name.begin(), name.end());
+        // The transitions' picture is opaque black, the title board's a
+        // translucent dark band; the others keep theirs.
+        const KColor expected = name == u"007" ? KColor(255, 0, 0, 0) : name == u"014" ? KColor(160, 24, 24, 24) : generated;
+        EXPECT_EQ(texel, expected) << std::string(name.begin(), name.end());
     }
 }
 

@@ -36,7 +36,7 @@ TEST_P(ScriptSampleTree, TheMapsScriptsLoadAndUseEveryKeyword) {
     KGhostManager* ghosts = m_Singletons.Fresh<KGhostManager>();
     ASSERT_EQ(ghosts->LoadGhost(KBasicString(u"S000R000")), 0) << log.Dump();
     EXPECT_EQ(log.CountAtLevel(LOG_ERROR), 0u) << log.Dump();
-    EXPECT_TRUE(log.Contains(u"CScriptManager::LoadScript ..\\RiriData\\ClientSide1\\ScriptList.sav: 34 scripts, 46 commands, 0 errors\n"))  // the NPC scripts and six login scripts per race
+    EXPECT_TRUE(log.Contains(u"CScriptManager::LoadScript ..\\RiriData\\ClientSide1\\ScriptList.sav: 37 scripts, 61 commands, 0 errors\n"))  // the NPC scripts, six login scripts per race and the tutorial's three movies
         << log.Dump();
     EXPECT_TRUE(log.Contains(u"CScriptManager::LoadScript ..\\RiriData\\ClientSide1\\SceneScript\\S000R000.Scp: 16 scripts, 104 commands, 0 errors\n"))
         << log.Dump();

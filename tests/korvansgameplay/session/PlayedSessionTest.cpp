@@ -270,7 +270,8 @@ TEST(PlayedSessionImage, HalvingAveragesEachTwoByTwoAndTheShareCountsOnlyTheRect
 }
 
 TEST(PlayedSessionScript, EveryCheckedInSessionReads) {
-    for (const char* name : {"first", "wrong-password", "refused-name", "lost-link", "invisible-account"}) {
+    for (const char* name :
+         {"first", "wrong-password", "refused-name", "lost-link", "invisible-account", "tutorial", "tutorial-skip"}) {
         std::ifstream in(KorvansSourceDir() / "tools" / "session" / (std::string(name) + ".session"));
         ASSERT_TRUE(in) << name;
         const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -843,6 +844,71 @@ TEST(PlayedSessionWorld, TheAcceptedHandshakeEntersTheCharacterAndTheChosenMessa
 // The monster book's requests: 33/1 brings the title function and the
 // zone's page shown (monster 0 collected, monster 1 seen), 33/3 the monster's details; a zone past
 // the book's thirty or another sub command brings nothing.
+TEST(PlayedSessionWorld, TheTutorialSpawnComesFirstAndOnlyTheCompletionReportBringsTheWorld) {
+    testserver::SessionWorld::Options options;
+    options.spawnSample = true;
+    options.tutorialSpawn = true;
+    // The entered character's look, as the login service keeps it.
+    options.character = [](uint64_t, SLoginPlayerInfo& out) {
+        out = SLoginPlayerInfo{};
+        out.byCharType = 3;
+        out.abyHairColor[0] = 10;
+        out.abyHairColor[1] = 20;
+        out.abyHairColor[2] = 30;
+        out.dwFaceID = 0x0102;
+        out.dwHairID = 0x0304;
+        return true;
+    };
+    testserver::SessionWorld world(options);
+    testserver::Message login;
+    login.bytes = {4, 0, 1, 5};
+    for (uint32_t word : {0x11u, 0x22u, 0x1234u, 0x1u, 0x44u, 0x55u})
+        for (int i = 0; i < 4; ++i) login.bytes.push_back(uint8_t(word >> (8 * i)));
+    const testserver::Reaction first = world.React(7, login, true);
+    // The tutorial player's spawn alone: 7/4, the id, the 276-byte record
+    // with the look in its appearance bytes (from record byte 16).
+    ASSERT_EQ(first.replies.size(), 1u);
+    const std::vector<uint8_t>& tutorial = first.replies[0];
+    ASSERT_EQ(tutorial.size(), 4u + 8u + SSPAWNTUTORIALPLAYERINFO::kBytes);
+    EXPECT_EQ((std::vector<uint8_t>(tutorial.begin(), tutorial.begin() + 4)),
+              (std::vector<uint8_t>{9, 0, 7, eSpawnActor_TutorialPlayer}));
+    EXPECT_EQ(tutorial[4], 0x34);
+    EXPECT_EQ(tutorial[8], 0x01);
+    const size_t look = 4 + 8 + SSPAWNTUTORIALPLAYERINFO::kAppearanceOffset;
+    EXPECT_EQ(tutorial[look + 1], 3);
+    EXPECT_EQ((std::vector<uint8_t>(tutorial.begin() + std::ptrdiff_t(look + 3), tutorial.begin() + std::ptrdiff_t(look + 6))),
+              (std::vector<uint8_t>{10, 20, 30}));
+    EXPECT_EQ(tutorial[look + 12] | tutorial[look + 13] << 8, 0x0102);
+    EXPECT_EQ(tutorial[look + 16] | tutorial[look + 17] << 8, 0x0304);
+    // While the tutorial runs, nothing but its report is answered: a say
+    // line, a walk and another completion sub command bring nothing.
+    for (std::vector<uint8_t> bytes : {std::vector<uint8_t>{3, 0, 20, 0x10, 1, 0, 0, 0, 'x', 0},
+                                       std::vector<uint8_t>{3, 0, 35, 1, 0, 0, 0, 0},
+                                       std::vector<uint8_t>{3, 0, 7, 5, 0, 0, 0, 0}}) {
+        testserver::Message m;
+        m.bytes = bytes;
+        const testserver::Reaction quiet = world.React(7, m, false);
+        EXPECT_TRUE(quiet.replies.empty()) << int(bytes[2]) << "/" << int(bytes[3]);
+        EXPECT_FALSE(quiet.close);
+    }
+    // The report (7/4) enters the world as the handshake would have: the
+    // world's spawn (7/0) and what follows it.
+    testserver::Message report;
+    report.bytes = {3, 0, 7, 4, 0x34, 0x12, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0};
+    const testserver::Reaction entered = world.React(7, report, false);
+    ASSERT_EQ(entered.replies.size(), 30u);
+    EXPECT_EQ((std::vector<uint8_t>(entered.replies[0].begin(), entered.replies[0].begin() + 4)),
+              (std::vector<uint8_t>{9, 0, 7, eSpawnActor_LoginPlayer}));
+    EXPECT_EQ(entered.replies[0][4], 0x34);
+    // A second report is an ordinary message of the world: no second spawn.
+    const testserver::Reaction again = world.React(7, report, false);
+    for (const auto& reply : again.replies) EXPECT_FALSE(reply.size() > 3 && reply[2] == 7 && reply[3] == 0);
+    // Another session of the same world plays the tutorial again.
+    const testserver::Reaction other = world.React(8, login, true);
+    ASSERT_EQ(other.replies.size(), 1u);
+    EXPECT_EQ(other.replies[0][3], eSpawnActor_TutorialPlayer);
+}
+
 TEST(PlayedSessionWorld, TheMonsterBookAnswersItsPageAndMonsterRequests) {
     constexpr uint64_t kId = 0x0000000100001234ull;
     // 36/4 type 9 first: group 5, bit 5 on (the title function), so the
@@ -1449,7 +1515,49 @@ struct SPlayedCase {
     // A negative session's failing step as the summary shows it ("" for a
     // session that passes).
     const char* failsAt = "";
+    // The session plays the offline tutorial: the client sends no game
+    // message between its entry (1/5) and the tutorial's end (7/4).
+    bool offlineTutorial = false;
 };
+
+// The game messages of a server record (lines "game SESSION MAIN SUB HEX")
+// after the entry (1/5) and before the tutorial's end (7/4), as "MAIN/SUB".
+std::vector<std::string> GameMessagesDuringTheTutorial(std::istream& record) {
+    std::vector<std::string> out;
+    bool entered = false;
+    std::string line;
+    while (std::getline(record, line)) {
+        std::istringstream words(line);
+        std::string server, session, main, sub;
+        if (!(words >> server >> session >> main >> sub) || server != "game") continue;
+        if (!entered) {
+            entered = main == "1" && sub == "5";
+            continue;
+        }
+        if (main == "7" && sub == "4") break;
+        out.push_back(main + "/" + sub);
+    }
+    return out;
+}
+
+TEST(PlayedSessionRecord, TheTutorialsQuietStretchRunsFromTheEntryToItsEnd) {
+    struct SCase {
+        const char* record;
+        std::vector<std::string> during;
+    };
+    const SCase cases[] = {
+        // Quiet: the entry, then the end of the tutorial, then the world.
+        {"login 1 1 0 -\ngame 1 1 5 00\ngame 1 7 4 00\ngame 1 73 1 00\n", {}},
+        // Before the entry nothing counts; a message in the tutorial does.
+        {"game 1 9 9 00\ngame 1 1 5 00\ngame 1 35 1 00\ngame 1 7 4 00\n", {"35/1"}},
+        // A tutorial left without its end: everything after the entry.
+        {"game 1 1 5 00\ngame 1 20 16 00\nlogin 1 3 0 -\n", {"20/16"}},
+    };
+    for (const SCase& c : cases) {
+        std::istringstream record(c.record);
+        EXPECT_EQ(GameMessagesDuringTheTutorial(record), c.during) << c.record;
+    }
+}
 
 // "picture NLOGIN.LOGOR00" from run-session's line
 // "missing: picture NLOGIN.LOGOR00 (asked by KOrvanVerIDDlg)", one per name.
@@ -1555,6 +1663,12 @@ TEST_P(PlayedSessionTest, ThePlayedSessionPasses) {
     if (c.coversTheSample)
         for (const std::string& name : listed)
             EXPECT_TRUE(missing.count(name)) << name << " is no longer missing: take it off MissingSampleNames.txt";
+    if (c.offlineTutorial) {
+        std::ifstream record(tree / "session-record.txt");
+        ASSERT_TRUE(record) << "no session-record.txt in " << tree;
+        EXPECT_EQ(GameMessagesDuringTheTutorial(record), std::vector<std::string>{})
+            << "the client sent game messages while the tutorial ran";
+    }
     if (!HasFailure()) std::filesystem::remove_all(tree, ec);
 }
 
@@ -1571,7 +1685,13 @@ INSTANTIATE_TEST_SUITE_P(
         SPlayedCase{"region-mall", "the region-6 tree: the region mall's goods, pages, sorts, a purchase at once, "
                                    "the close, the logout"},
         SPlayedCase{"battlefield", "the newui tree: the extended character window's war page with the battle "
-                                   "record, the logout"}),
+                                   "record, the logout"},
+        SPlayedCase{"tutorial", "the tutorial spawn: the question over the black board, play, the lesson "
+                                "selection, the close",
+                    false, "", true},
+        SPlayedCase{"tutorial-skip", "the tutorial spawn: the question, skip: the completion report and the "
+                                     "world's spawn, the main layout, the logout",
+                    false, "", true}),
     [](const ::testing::TestParamInfo<SPlayedCase>& info) {
         std::string name;
         for (const char* p = info.param.session; *p; ++p) name += *p == '-' ? '_' : *p;

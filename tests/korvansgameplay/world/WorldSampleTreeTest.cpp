@@ -74,7 +74,12 @@ TEST_P(WorldSampleTree, TheManagersInitialiseAndAnswer) {
         ASSERT_EQ(preload->LoadNPC(KBasicString(u"S000R000"), 0), 0) << log.Dump();
     }
     // Maps and the route through two carrier points.
-    EXPECT_EQ(maps->m_vecMapData.Count(), 8);
+    EXPECT_EQ(maps->m_vecMapData.Count(), 9);
+    // The tutorial's map: the level the tutorial player's spawn loads.
+    SMapData* tutorial = nullptr;
+    ASSERT_EQ(maps->GetMapDataByIDNum(120000u, tutorial), 0);
+    EXPECT_EQ(tutorial->m_strSceneName.View(), u"S012R000");
+    EXPECT_EQ(tutorial->m_nMapSize, 512);
     // The guild territory: a map of its own level and instance type 9.
     SMapData* territory = nullptr;
     ASSERT_EQ(maps->GetMapDataByIDStr(KBasicString(u"S009R000"), territory), 0);

@@ -377,3 +377,19 @@ bool WriteLargeLevel(const std::filesystem::path& treeRoot, std::string* error) 
 }
 
 }  // namespace LevelWriter
+
+namespace LevelWriter {
+
+int FillTutorialLevel(KLevelBase* level) {
+    if (!level) return -1;
+    if (level->NewTerrain(KBasicString(kTutorialLevelName), 16, 512, 512, KBasicString(u"Grass")) != 0 ||
+        !level->m_pTerrain)
+        return -1;
+    return 0;
+}
+
+bool WriteTutorialLevel(const std::filesystem::path& treeRoot, std::string* error) {
+    return WriteLevel(treeRoot, kTutorialLevelName, &FillTutorialLevel, false, error);
+}
+
+}  // namespace LevelWriter

@@ -600,7 +600,9 @@ const std::vector<std::u16string>& SystemTextureNames() {
         u"001", u"002", u"004", u"005", u"007", u"008", u"010", u"011", u"012", u"013", u"017", u"021", u"022",
         u"025", u"026", u"030", u"032", u"033", u"037", u"042", u"044", u"045", u"047", u"048",
         // The particles' default material, and the shadow map's softening pictures.
-        u"009", u"043"};
+        u"009", u"043",
+        // The tutorial's title board (after the others, which keep their pictures).
+        u"014"};
     return names;
 }
 
@@ -773,6 +775,9 @@ void AddSystemTextures(std::vector<SamplePackage>& out) {
         // board) is opaque black.
         if (name == u"007")
             for (size_t i = 0; i < t.texels.size(); ++i) t.texels[i] = (i % 4 == 3) ? 255 : 0;
+        // The tutorial's title board: a dark band the title reads on.
+        if (name == u"014")
+            for (size_t i = 0; i < t.texels.size(); ++i) t.texels[i] = (i % 4 == 3) ? 160 : 24;
         objects.push_back({name, TextureBlock(t)});
     }
     // The windowed brightness overlay: opaque black (the board sets its alpha).
