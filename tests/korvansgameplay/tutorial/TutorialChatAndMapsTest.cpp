@@ -24,6 +24,7 @@
 #include "engine/KEngine.h"
 #include "files/KSystemConfig.h"
 #include "tutorial/KOrvanTutorialChannelSetDlg.h"
+#include "tutorial/KOrvanTutorialEmotionDlg.h"
 #include "tutorial/KOrvanTutorialLargeMapDlg.h"
 #include "tutorial/KOrvanTutorialMapDlg.h"
 #include "tutorial/KTutorialLivingSkillPage.h"
@@ -410,6 +411,37 @@ TEST_F(TutorialChatAndMapsTest, MissingRecordAndShortLayoutsLeaveTheMapsInert) {
     full->UpdatePawnIcon(9, 0, 0.0f, 0.0f);
     EXPECT_EQ(full->GetPlayerArrowYaw(), 32768);
     full->TickWindow(&UI().Viewport(), 0.1);
+}
+
+TEST_F(TutorialChatAndMapsTest, EmotionWindowShowsEmotionsButEveryUseIsInert) {
+    BuildTutorialLayout();
+    auto* emotions = Dialog<KOrvanTutorialEmotionDlg>(257);
+    ASSERT_NE(emotions, nullptr);
+    EXPECT_EQ(emotions->m_pHelpBtn, nullptr);
+    ASSERT_NE(emotions->m_pCloseBtn, nullptr);
+    KSubEmotPageBase* const pages[] = {emotions->m_pSymbolPage, emotions->m_pMotionPage, emotions->m_pBattlePage};
+    ASSERT_NE(dynamic_cast<KTutorialSubEmotSymbol*>(pages[0]), nullptr);
+    ASSERT_NE(dynamic_cast<KTutorialSubEmotAnimat*>(pages[1]), nullptr);
+    ASSERT_NE(dynamic_cast<KTutorialSubBattleMessage*>(pages[2]), nullptr);
+    emotions->ShowWindow(18, 0);
+    // The window's emotion words (a symbol, a motion, a battle message, a
+    // macro) and the pages' clicks, scroll bars and tips do nothing.
+    for (uint32_t word : {0x00000000u, 0x00010000u, 0x00020000u, 0x00030001u, 0x01020028u})
+        EXPECT_EQ(emotions->OnCommand(0x00000001u, intptr_t(word)), 0);
+    for (KSubEmotPageBase* page : pages) {
+        page->m_nFirstRow = 0;
+        page->OnScrollBarNotify(1);
+        EXPECT_EQ(page->m_nFirstRow, 0);
+        EXPECT_EQ(page->OnCommand(0x00000001u, 0), 0);
+        KFormattedTextData* tip = nullptr;
+        int32_t start = 0, direction = 0;
+        EXPECT_EQ(page->QueryTipData(page, &tip, &start, &direction, 0), 1);
+        EXPECT_EQ(tip, nullptr);
+    }
+    EXPECT_TRUE(Sent().Sent().empty());
+    // The close button still closes it.
+    emotions->OnCancel();
+    EXPECT_TRUE(emotions->IsHidden());
 }
 
 }  // namespace
