@@ -30,7 +30,8 @@ void KOrvanTutorialChannelSetDlg::InitWindow() {
 void KOrvanTutorialChannelSetDlg::RenderWindow(const KPoint& origin, int32_t mode) {
     K_GUARD_BEGIN
     KOrvanChannelSetDlg::RenderWindow(origin, mode);
-    CTutorialManager::Instance()->Render();
+    // Only a running tutorial draws: the drawing never makes the manager.
+    if (CTutorialManager::Exists()) CTutorialManager::Instance()->Render();
     K_GUARD_END(u"KOrvanTutorialChannelSetDlg::RenderWindow")
 }
 
@@ -56,7 +57,7 @@ void KOrvanTutorialChannelSetDlg::OnEditNotify(int32_t code, KWindowBase* sender
         return;
     }
     // Counted, never sent: no slash command, channel prefix or board.
-    if (CChatManager::Instance()->CheckOverFrequency()) {
+    if (CChatManager::Exists() && CChatManager::Instance()->CheckOverFrequency()) {
         m_pInputEdit->ReleaseFocus();
         return;
     }
