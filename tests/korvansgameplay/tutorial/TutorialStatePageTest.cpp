@@ -152,3 +152,46 @@ TEST_F(TutorialStatePageTest, BarsAreALevelOneCharactersAndTheExperienceIsFixed)
 }
 
 }  // namespace
+
+#include "tutorial/KTutorialMiscellaneousPage.h"
+
+namespace {
+
+TEST_F(TutorialStatePageTest, MiscellaneousPageListsWithoutTheStallEntryAndSelectsNothing) {
+    auto* page = dynamic_cast<KTutorialMiscellaneousPage*>(KObject::CreateObject(u"KTutorialMiscellaneousPage"));
+    ASSERT_NE(page, nullptr);
+    for (int32_t i = 0; i < 4; ++i) {
+        KWindowBase* line = page->AddClientWindow(u"KMiscSubLine", 0, 20 * i, 200, 18, 0, 1);
+        line->AddClientWindow(u"KItemPicture", 0, 0, 16, 16, 0, 1);
+        line->InitWindow();
+        page->m_apLine[i] = dynamic_cast<KMiscSubLine*>(line);
+        ASSERT_NE(page->m_apLine[i], nullptr);
+    }
+    page->m_vecEntries = {{0, 1, KBasicString(u"Record")}, {1, 3, KBasicString(u"Stall")},
+                          {2, 0, KBasicString(u"Later")}, {0, 2, KBasicString(u"More")}};
+    struct Case {
+        int32_t first;
+        std::vector<int32_t> shownLines;  // line indexes shown
+    } const cases[] = {{0, {0, 2, 3}}, {1, {1, 2}}, {3, {0}}, {4, {}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.first);
+        page->OnScrollBarNotify(c.first);
+        EXPECT_EQ(page->m_nFirstVisible, c.first);
+        page->UpdateSubLineData();
+        std::vector<int32_t> shown;
+        for (int32_t i = 0; i < 4; ++i)
+            if (!page->m_apLine[i]->IsHidden()) shown.push_back(i);
+        EXPECT_EQ(shown, c.shownLines);
+    }
+    // Nothing can be selected, and showing refreshes nothing.
+    page->m_nSelected = -1;
+    EXPECT_EQ(page->OnCommand(32, 1), 0);
+    EXPECT_EQ(page->m_nSelected, -1);
+    page->m_vecEntries.push_back({7, 0, KBasicString(u"odd")});
+    page->OnScrollBarNotify(4);
+    page->UpdateSubLineData();  // an unknown type ends the list
+    EXPECT_TRUE(page->m_apLine[0]->IsHidden());
+    page->Destroy();
+}
+
+}  // namespace
