@@ -78,7 +78,7 @@ public:
 
     void InitStringData();
     void CreateSubData();
-    void UpdateSubLineData();
+    virtual void UpdateSubLineData();
     void SetItemSelect(int32_t index);
     void UpdateSubDetailData();
     // The item-function kind (9, 10, 11) of a stall look, or 106.

@@ -142,6 +142,7 @@ public:
     KVector<KBasicString> m_vecKindIconTip;
 
 private:
+    friend class KTutorialMissionListBox;
     SMISSIONCATALOGINFO* FindCatalog(int32_t index);
     // A hidden 12 by 12 check box child of the notify kind and id.
     KCheckBox* MakeCheckBox(int32_t notifyKind, uint16_t id);

@@ -13,6 +13,7 @@
 #include "ui/KPropertyPage.h"
 
 class KMissionDetail;
+class KPlayerBase;
 class KMissionListBox;
 struct SMISSIONLISTBOXINFO;
 
@@ -35,4 +36,8 @@ public:
     KMissionDetail* m_pMissionDetail = nullptr;
     KBasicString m_strCompleteNpcLabel;  // 7096
     KVector<uint32_t> m_vecInsertedMissionID;
+
+protected:
+    // Whose progress the detail shows: the main player's.
+    virtual KPlayerBase* DetailPlayer() const;
 };

@@ -88,12 +88,14 @@ void KMissionTypePage::RemoveMissionNotYetAccept() {
     K_GUARD_END(u"KMissionTypePage::RemoveMissionNotYetAccept")
 }
 
+KPlayerBase* KMissionTypePage::DetailPlayer() const { return KPlayerBase::s_pMainPlayer; }
+
 void KMissionTypePage::UpdateMissionDetailByClick(int32_t state, uint32_t missionId) {
     K_GUARD_BEGIN
     SMISSIONLISTBOXINFO* line = GetSelectedMission();
     if (!line || (missionId != 0 && missionId != line->dwMissionID) || !m_pMissionDetail) return;
     const uint16_t id = uint16_t(line->dwMissionID);
-    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    KPlayerBase* player = DetailPlayer();
     if (player) player->m_wCurrentQuestID = id;
     KMissionDetail* detail = m_pMissionDetail;
     if (detail->m_pReward) detail->m_pReward->m_wMissionID = id;

@@ -119,6 +119,33 @@ TEST_P(MissionSampleTree, AClientFileAtAnotherVersionStopsTheStartWithItsLine) {
         u"CNPCClientQuestManager::InitQuestData() Project setting Error!! Mission File Version NO MATCH\n"));
 }
 
+// The tutorial's three practice missions (its quest log lists them): each
+// enabled, a level-1 quest of the practice class with its name, text and
+// goal in every region's table.
+TEST_P(MissionSampleTree, TheTutorialsPracticeMissionsCarryTheirTexts) {
+    KLogCapture log;
+    ASSERT_TRUE(StartToMissions(log));
+    ASSERT_EQ(m_Singletons.Fresh<CQuestMsgManager>()->Init(), 0) << log.Dump();
+    ASSERT_EQ(m_Singletons.Fresh<CMissionManager>()->Init(), 0) << log.Dump();
+    ASSERT_EQ(m_Singletons.Fresh<CMissionMsgManager>()->Init(), 0) << log.Dump();
+    const struct {
+        uint32_t id;
+        const char16_t* name;
+    } missions[] = {{10001, u"First steps"}, {10002, u"Practice strike"}, {10003, u"A potion in the pack"}};
+    for (const auto& m : missions) {
+        SCOPED_TRACE(m.id);
+        EXPECT_EQ(CMissionManager::Instance()->IsMissionEnable(int32_t(m.id)), 1);
+        EXPECT_EQ(CMissionManager::Instance()->GetMissionAccepType(int32_t(m.id)), 0);
+        const SQuestMsgData* quest = nullptr;
+        ASSERT_EQ(CMissionMsgManager::Instance()->GetQuestData(m.id, quest), 0);
+        EXPECT_EQ(quest->strName.View(), m.name);
+        EXPECT_EQ(quest->strClass.View(), u"Practice");
+        EXPECT_EQ(quest->nLevel, 1);
+        EXPECT_FALSE(quest->strObjective.IsEmpty());
+        EXPECT_TRUE(quest->vecRequest.Count() == 0);
+    }
+}
+
 // The regions whose string tables the sample carries (region 3 has none of
 // its own).
 INSTANTIATE_TEST_SUITE_P(Forms, MissionSampleTree,

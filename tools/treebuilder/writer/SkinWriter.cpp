@@ -1391,6 +1391,29 @@ void AddSkinPictures(std::vector<SamplePackage>& out) {
         add(u"SIGNIN", {Object(u"SIGNIN", u"SIGN02", CaptionButton(40, 40, ESkinRole::ButtonNormal, "Sign", 1)),
                         Object(u"SIGNIN", u"SIGN03", CaptionButton(40, 40, ESkinRole::ButtonHover, "Sign!", 1))});
     }
+
+    // The tutorial's maps (NEWBORN2): the minimap's picture of the newborn
+    // field (NS012M000, a meadow crossed by a road, the minimap's circle
+    // shows a part of it), the zone map's (NS012R000), and the minimap's two
+    // demonstration pictures (NS012A, NS012B: the frame with its buttons
+    // marked, cut at 187 x 201).
+    {
+        const KColor meadow{255, 86, 140, 70}, road{255, 196, 170, 120}, water{255, 70, 120, 190};
+        auto field = [&](int32_t size) {
+            SkinCanvas c(size, size);
+            c.Fill(0, 0, size, size, meadow);
+            c.Fill(0, size * 7 / 16, size, size / 8, road);
+            c.Fill(size * 9 / 16, 0, size / 10, size, road);
+            c.Fill(size * 3 / 4, size * 3 / 4, size / 5, size / 6, water);
+            return c;
+        };
+        std::vector<ArchiveObject> maps;
+        maps.push_back(Object(u"NEWBORN2", u"NS012M000", field(256), true));
+        maps.push_back(Object(u"NEWBORN2", u"NS012R000", field(512), true));
+        maps.push_back(Object(u"NEWBORN2", u"NS012A", WindowPicture(187, 201, "Minimap"), false));
+        maps.push_back(Object(u"NEWBORN2", u"NS012B", WindowPicture(187, 201, "Zone map"), false));
+        add(u"NEWBORN2", std::move(maps));
+    }
 }
 
 }  // namespace SkinWriter

@@ -1,0 +1,447 @@
+// The tutorial's chat window and maps as the tutorial layout builds them:
+// the chat window's fixed set-up, its Enter against the chat manager's flood
+// counter and a recording engine, its dropped commands; the display-only
+// life-skill page; the minimap's disabled buttons, tutorial map, demo
+// picture, arrow and marks; the zone map without marks; short layouts.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "../chat/ChatTestSupport.h"
+#include "GameFolderTestSupport.h"
+#include "KLogCapture.h"
+#include "TestPaths.h"
+#include "ConfigTreeWriter.h"
+#include "ValueScope.h"
+#include "WindowTestSupport.h"
+#include "base/GamePlaySettings.h"
+#include "base/StringInfoManager.h"
+#include "base/SysFunctionManager.h"
+#include "chat/KChannelBoard.h"
+#include "chat/KChannelTab.h"
+#include "engine/KEngine.h"
+#include "files/KSystemConfig.h"
+#include "tutorial/KOrvanTutorialChannelSetDlg.h"
+#include "tutorial/KOrvanTutorialEmotionDlg.h"
+#include "tutorial/KOrvanTutorialLargeMapDlg.h"
+#include "tutorial/KOrvanTutorialMapDlg.h"
+#include "tutorial/KTutorialLivingSkillPage.h"
+#include "tutorial/TutorialManager.h"
+#include "ui/KButtonBase.h"
+#include "ui/KOrvanChannelEdit.h"
+#include "ui/KOrvanRichEditor.h"
+#include "ui/KOrvansWindowManager.h"
+
+namespace {
+
+// An engine that takes the console lines beginning with "!take" and keeps
+// every line it is offered.
+class RecordingEngine : public KEngine {
+public:
+    int ProcessCommand(KBasicString line) override {
+        m_vecLines.push_back(std::u16string(line.View()));
+        return line.View().starts_with(u"!take") ? 1 : 0;
+    }
+    std::vector<std::u16string> m_vecLines;
+};
+
+class TutorialChatAndMapsTest : public ChatWorldFixture {
+protected:
+    TutorialChatAndMapsTest()
+        : m_Tree("tutorialforms"),
+          m_Language(KSystemConfig::Instance()->m_nNowLanguage, 0),
+          m_OpenVersion(KSystemConfig::Instance()->m_nOpenVersion, 1),
+          m_ChatWindow(KOrvansWindowManager::s_pChannelSetDlg) {
+        Region().Set(0);
+        m_pMap->m_eInstanceType = 3;
+        std::string error;
+        EXPECT_TRUE(GameTreeWriter::WriteRiriData(KorvansSourceDir() / "data" / "RiriData", m_Tree.Path("RiriData"),
+                                                  &error, nullptr))
+            << error;
+        EXPECT_EQ(Singletons().Fresh<CStringInfoManager>()->Init(), 0);
+        auto* tutorialMap = new SMapData();
+        tutorialMap->m_dwMapID = 120000;
+        tutorialMap->m_strMapID = u"S012R000";
+        tutorialMap->m_strMapName = u"Newborn Field";
+        tutorialMap->m_eInstanceType = 3;
+        m_pMaps->m_vecMapData.PushBack(tutorialMap);
+        m_pTutorialMap = tutorialMap;
+        Switches().Set(FO_ENABLETUTORIAL, 1);
+        m_Tutorial.m_strName = u"Pupil";
+        m_Tutorial.m_nObjectID = 0xF0000001u;
+        CTutorialManager::Instance()->SetPlayer(&m_Tutorial);
+        Sent().Clear();
+    }
+    ~TutorialChatAndMapsTest() override {
+        if (KOrvansWindowManager::Exists()) KOrvansWindowManager::Instance()->CloseAllDialog();
+        if (CTutorialManager::Exists()) CTutorialManager::Instance()->SetPlayer(nullptr);
+    }
+    // The tutorial layout built afresh.
+    void BuildTutorialLayout() {
+        UI();
+        KOrvansWindowManager* windows = Singletons().Fresh<KOrvansWindowManager>();
+        ASSERT_EQ(windows->Init(eWindowState_Tutorial), 0);
+    }
+    template <class T>
+    T* Dialog(uint16_t kind) {
+        KDialogBase* dialog = UI().Manager()->GetDialog(kind);
+        EXPECT_NE(dialog, nullptr) << "dialog " << kind;
+        T* form = dynamic_cast<T*>(dialog);
+        EXPECT_NE(form, nullptr) << "dialog " << kind << " is not the tutorial form";
+        return form;
+    }
+    KOrvanTutorialChannelSetDlg* Chat() { return Dialog<KOrvanTutorialChannelSetDlg>(513); }
+    KOrvanTutorialMapDlg* Minimap() { return Dialog<KOrvanTutorialMapDlg>(1793); }
+    KOrvanTutorialLargeMapDlg* ZoneMap() { return Dialog<KOrvanTutorialLargeMapDlg>(1794); }
+    static int32_t State(KWindowBase* w) { return KOrvanMapDlg::ButtonState(w); }
+
+    ScratchGameTree m_Tree;
+    ValueScope<int32_t> m_Language;
+    ValueScope<int32_t> m_OpenVersion;
+    ValueScope<KOrvanChannelSetDlg*> m_ChatWindow;
+    SMapData* m_pTutorialMap = nullptr;
+    std::unique_ptr<KPlayerBase> m_pTutorial{new KPlayerBase()};
+    KPlayerBase& m_Tutorial = *m_pTutorial;
+};
+
+TEST_F(TutorialChatAndMapsTest, ChatWindowStaysFixedAndDropsCommands) {
+    BuildTutorialLayout();
+    KOrvanTutorialChannelSetDlg* chat = Chat();
+    ASSERT_NE(chat, nullptr);
+    ASSERT_TRUE(chat->HasFullLayout());
+    EXPECT_EQ(chat->GetDialogKind(), 513);
+    for (int32_t i = 0; i < KOrvanChannelSetDlg::kBoardCount; ++i) {
+        ASSERT_NE(chat->Tab(i), nullptr);
+        EXPECT_EQ(chat->Tab(i)->m_bCanDragDrop, 0) << "tab " << i;
+    }
+    for (KWindowBase* button : {chat->m_pFoldButton, chat->m_pFocusModeButton, chat->m_pSystemChannelButton})
+        EXPECT_EQ(State(button), 2);
+    EXPECT_EQ(chat->GetInputEdit()->m_bNeedKeyFocus, 0);
+    EXPECT_EQ(chat->m_bBulletinHidden, 1);
+    EXPECT_TRUE(chat->Tab(4)->IsHidden());
+    EXPECT_TRUE(chat->Board(4)->IsHidden());
+
+    // The disabled buttons do nothing when pressed: still unfolded, the
+    // system channel still hidden.
+    const int32_t height = chat->m_nHeight;
+    for (KWindowBase* button : {chat->m_pFoldButton, chat->m_pSystemChannelButton}) {
+        KPoint origin{chat->m_nX, chat->m_nY};
+        KPoint at{origin.x + button->m_nX + 2, origin.y + button->m_nY + 2};
+        button->OnLButtonDown(origin, at);
+        button->OnLButtonUp(origin, at);
+    }
+    EXPECT_EQ(chat->m_bFolded, 0);
+    EXPECT_TRUE(chat->Tab(4)->IsHidden());
+
+    // A press outside the children is kept by the window and starts no
+    // height drag.
+    const KPoint inside{chat->m_nX + chat->m_nWidth - 3, chat->m_nY + 60};
+    EXPECT_EQ(chat->OnLButtonDown(KPoint{0, 0}, inside), 1);
+    EXPECT_EQ(chat->m_bResizing, 0);
+    EXPECT_EQ(chat->m_nHeight, height);
+
+    // Every command is dropped: a menu item, a link click, anything.
+    const int32_t type = chat->GetNowChatType();
+    for (uint32_t command : {uint32_t(eCmd_MenuItem), uint32_t(eCmd_LClick), 0x00070001u})
+        EXPECT_EQ(chat->OnCommand(command, 0), 0);
+    EXPECT_EQ(chat->GetNowChatType(), type);
+    EXPECT_TRUE(Sent().Sent().empty());
+}
+
+TEST_F(TutorialChatAndMapsTest, EnterCountsLinesButNeverSendsOrShowsThem) {
+    BuildTutorialLayout();
+    KOrvanTutorialChannelSetDlg* chat = Chat();
+    ASSERT_NE(chat, nullptr);
+    KOrvanChannelEdit* edit = chat->GetInputEdit();
+    ASSERT_NE(edit, nullptr);
+    RecordingEngine engine;
+    ValueScope<KEngine*> engineScope(g_pKEngine, &engine);
+    struct Case {
+        const char* why;
+        std::u16string typed;
+        int32_t floodBefore;    // the chat manager's count before Enter
+        std::u16string left;    // the line afterwards
+        bool focused;           // the line keeps the key focus
+        int32_t floodAfter;
+        bool offered;           // the engine saw the (trimmed) line
+    } const cases[] = {
+        {"an empty line gives up the focus", u"", 0, u"", false, 0, false},
+        {"spaces only stay as they were", u"   ", 0, u"   ", false, 0, false},
+        {"a word is counted and cleared", u"  hello  ", 0, u"", true, 1, false},
+        {"a taken \"!\" line is not counted", u" !take map ", 2, u"", true, 2, true},
+        {"a \"!\" line nobody takes is a line", u"!nothing", 2, u"", true, 3, true},
+        {"a slash command is only a line", u"/wave", 0, u"", true, 1, false},
+        {"the flood check keeps the line", u"hello", 6, u"hello", false, 6, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        engine.m_vecLines.clear();
+        m_pChat->m_nSendCount = c.floodBefore;
+        UI().Manager()->SetFocus(edit);
+        edit->SetWindowText(S(c.typed), 0);
+        chat->OnEditNotify(1, edit);
+        EXPECT_EQ(U(edit->GetWindowText()), c.left);
+        EXPECT_EQ(KWindowManager::GetFocus() == edit, c.focused);
+        EXPECT_EQ(m_pChat->m_nSendCount, c.floodAfter);
+        if (c.offered) {
+            ASSERT_EQ(engine.m_vecLines.size(), 1u);
+            std::u16string trimmed = c.typed;
+            trimmed.erase(0, trimmed.find_first_not_of(u' '));
+            trimmed.erase(trimmed.find_last_not_of(u' ') + 1);
+            EXPECT_EQ(engine.m_vecLines[0], trimmed);
+        } else {
+            EXPECT_TRUE(engine.m_vecLines.empty());
+        }
+        EXPECT_TRUE(Sent().Sent().empty());
+        for (int32_t i = 0; i < KOrvanChannelSetDlg::kBoardCount; ++i) {
+            KChannelBoard* board = chat->Board(i);
+            if (board && board->m_pViewer) {
+                std::vector<KBasicString> lines;
+                for (const auto& line : chat->Lines()) EXPECT_EQ(U(line.m_strText).find(u"hello"), std::u16string::npos);
+            }
+        }
+    }
+    // Other edit events and other senders are ignored.
+    edit->SetWindowText(KBasicString(u"hello"), 0);
+    m_pChat->m_nSendCount = 0;
+    chat->OnEditNotify(2, edit);
+    chat->OnEditNotify(1, chat);
+    EXPECT_EQ(U(edit->GetWindowText()), u"hello");
+    EXPECT_EQ(m_pChat->m_nSendCount, 0);
+}
+
+TEST_F(TutorialChatAndMapsTest, LifeSkillPageNeitherRefreshesNorPassesCommandsOn) {
+    UI();
+    KTestDialog* parent = UI().Dialog(0x0250, 0, 0, 300, 300, 2);
+    ASSERT_NE(parent, nullptr);
+    auto* page = dynamic_cast<KTutorialLivingSkillPage*>(
+        parent->AddClientWindow(u"KTutorialLivingSkillPage", 0, 0, 200, 200, 0, 1));
+    ASSERT_NE(page, nullptr);
+    auto* game = dynamic_cast<KLivingSkillPage*>(parent->AddClientWindow(u"KLivingSkillPage", 0, 0, 200, 200, 0, 1));
+    ASSERT_NE(game, nullptr);
+    // The score label the game page fills from the main player on showing.
+    m_Player.m_dwBattleScore = 77;
+    for (KLivingSkillPage* p : {static_cast<KLivingSkillPage*>(page), game}) {
+        p->m_pScoreLabel = p->AddClientWindow(u"KWindowBase", 0, 0, 40, 16, 0, 1);
+        ASSERT_NE(p->m_pScoreLabel, nullptr);
+        p->m_pScoreLabel->AddStaticText(KBasicString(u"kept"), 0, 0, KColor(255, 255, 255, 255), KColor(255, 0, 0, 0));
+    }
+    for (int i = 0; i < 3; ++i) {
+        page->OnShowWindow(1);
+        page->OnShowWindow(0);
+    }
+    game->OnShowWindow(1);
+    EXPECT_EQ(U(page->m_pScoreLabel->GetStaticText(0)), u"kept");
+    EXPECT_EQ(U(game->m_pScoreLabel->GetStaticText(0)), u"77");
+    parent->m_vecCommand.clear();
+    EXPECT_EQ(page->OnCommand(0x00010001u, 7), 0);
+    EXPECT_TRUE(parent->m_vecCommand.empty());
+    game->OnCommand(0x00010001u, 7);  // the game page hands it on
+    EXPECT_EQ(parent->m_vecCommand.size(), 1u);
+}
+
+TEST_F(TutorialChatAndMapsTest, MinimapShowsTheTutorialMapWithItsButtonsDisabled) {
+    BuildTutorialLayout();
+    KOrvanTutorialMapDlg* map = Minimap();
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(map->GetDialogKind(), 1793);
+    EXPECT_EQ(U(map->m_strTitle), u"Newborn Field(0)");
+    EXPECT_EQ(U(map->m_strMapPicName), u"NEWBORN2.NS012M000");
+    EXPECT_EQ(map->GetShowMode(), KOrvanTutorialMapDlg::kShowKinds);
+    EXPECT_EQ(map->IsShowDemoPic(), 0);
+    EXPECT_EQ(map->m_pBtnBranch, nullptr);
+    KWindowBase* const mapButtons[] = {map->m_pBtnLargeMap, map->m_pBtnWorldMap, map->m_pBtnZoomOut, map->m_pBtnZoomIn,
+                                       map->m_pBtnRaid};
+    KWindowBase* const others[] = {map->m_pBtnBattleScore, map->m_pBtnTeamSearch, map->m_pBtnHelp, map->m_pBeacon[0],
+                                   map->m_pBeacon[1], map->m_pBeacon[2]};
+    for (KWindowBase* b : mapButtons) EXPECT_EQ(State(b), 2);
+    for (KWindowBase* b : others) EXPECT_EQ(State(b), 2);
+    struct Step {
+        int32_t enable;
+        int32_t mapState;
+    } const steps[] = {{1, 0}, {0, 2}, {7, 0}};
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.enable);
+        map->EnalbedDialogFunction(s.enable);
+        for (KWindowBase* b : mapButtons) EXPECT_EQ(State(b), s.mapState);
+        for (KWindowBase* b : others) EXPECT_EQ(State(b), 2);
+    }
+    // Zooming does nothing, even with the buttons enabled.
+    const int32_t zoom = map->GetZoomLevel();
+    for (KWindowBase* b : {map->m_pBtnZoomIn, map->m_pBtnZoomOut})
+        if (b && b->m_pfnClickHandler) b->m_pfnClickHandler(KPoint{}, KPoint{}, 0);
+    EXPECT_EQ(map->GetZoomLevel(), zoom);
+    EXPECT_EQ(map->OnCommand(0x00040001u, 0), 0);
+    EXPECT_TRUE(Sent().Sent().empty());
+
+    // The demonstration picture, on and off.
+    struct Demo {
+        int32_t on, second;
+        const char16_t* picture;
+        int32_t width, height;
+    } const demos[] = {{1, 0, u"NEWBORN2.NS012A", 187, 201},
+                       {1, 1, u"NEWBORN2.NS012B", 187, 201},
+                       {0, 1, u"NMINIMAP.MAPFRM03", 181, 199}};
+    for (const Demo& d : demos) {
+        map->SetShowDemoPic(d.on, d.second);
+        EXPECT_EQ(map->IsShowDemoPic(), d.on);
+        EXPECT_EQ(U(map->GetShownPicture()), d.picture);
+        EXPECT_EQ(map->GetShownPictureWidth(), d.width);
+        EXPECT_EQ(map->GetShownPictureHeight(), d.height);
+    }
+}
+
+TEST_F(TutorialChatAndMapsTest, MinimapFollowsTheTutorialPlayerAndMarksEveryShownPawn) {
+    BuildTutorialLayout();
+    KOrvanTutorialMapDlg* map = Minimap();
+    ASSERT_NE(map, nullptr);
+    ASSERT_TRUE(map->GetPawnIcons().empty());
+    // The own player's arrow turns with the tutorial player, not the main player.
+    m_Player.m_Rot.yaw = 1000;
+    ASSERT_EQ(map->AddPawnIcon(1, 0xF0, 0.0f, 0.0f, KBasicString(u"Pupil"), 32), 0);
+    struct Turn {
+        int32_t yaw, arrow;
+    } const turns[] = {{0, 32768}, {16384, 49152}, {32768, 0}, {40000, 7232}};
+    for (const Turn& t : turns) {
+        m_Tutorial.m_Rot.yaw = t.yaw;
+        EXPECT_EQ(map->UpdatePawnIcon(1, 0xF0, 10.0f, 20.0f), 0);
+        EXPECT_EQ(map->GetPlayerArrowYaw(), t.arrow) << t.yaw;
+    }
+    EXPECT_NE(map->UpdatePawnIcon(99, 0, 0.0f, 0.0f), 0);  // no such mark
+
+    // Marks by kind: NPCs (16) whatever the mask, others by the mask; with
+    // kind 2 shown the own player's mark is kept too (the game minimap
+    // drops it).
+    map->SetShowMode(2u);
+    struct Mark {
+        uint32_t id;
+        int32_t kind;
+        const char16_t* name;
+        bool kept;
+        const char16_t* label;
+    } const marks[] = {
+        {uint32_t(m_Player.m_nObjectID), 2, u"Hero", true, u"Hero"},
+        {0x200, 16, u"Guide", true, u"Guide"},
+        {0x201, 8, u"Bob", true, u"Bob[dead]"},
+        {0x202, 1, u"Slime", false, u""},
+        {0x203, 65536, u"Far", false, u""},
+        {0x204, 4096, u"Gate", true, u"Gate"},
+    };
+    for (const Mark& m : marks) {
+        SCOPED_TRACE(m.kind);
+        const size_t before = map->GetPawnIcons().size();
+        map->AddPawnIcon(m.id, 0, 0.0f, 0.0f, KBasicString(m.name), m.kind);
+        ASSERT_EQ(map->GetPawnIcons().size(), before + (m.kept ? 1 : 0));
+        if (m.kept) EXPECT_EQ(U(map->GetPawnIcons().back()->strName), m.label);
+    }
+
+    // The view's centre is the tutorial player's place.
+    m_Tutorial.m_Pos = KVector3(100.0f, -50.0f, 3.0f);
+    m_Player.m_Pos = KVector3(900.0f, 900.0f, 0.0f);
+    map->m_bHidden = 0;
+    map->TickWindow(&UI().Viewport(), 0.1);
+    EXPECT_FLOAT_EQ(map->m_vPlayerPos[0], 100.0f);
+    EXPECT_FLOAT_EQ(map->m_vPlayerPos[1], -50.0f);
+}
+
+TEST_F(TutorialChatAndMapsTest, ZoneMapShowsTheTutorialPictureWithoutMarks) {
+    BuildTutorialLayout();
+    KOrvanTutorialLargeMapDlg* zone = ZoneMap();
+    ASSERT_NE(zone, nullptr);
+    EXPECT_EQ(zone->GetDialogKind(), 1794);
+    EXPECT_EQ(U(zone->m_strMapPicName), u"NEWBORN2.NS012R000");
+    EXPECT_EQ(zone->GetShowMode(), KOrvanTutorialLargeMapDlg::kShowKinds);
+    zone->SetShowMode(0xFFFFFFFFu);
+    for (int32_t kind : {1, 2, 4, 8, 16, 32, 64, 128, 256, 1024, 2048, 65536})
+        zone->AddPawnIcon(uint32_t(kind), 0, 0.0f, 0.0f, KBasicString(u"x"), kind);
+    EXPECT_TRUE(zone->GetPawnIcons().empty());
+    EXPECT_EQ(zone->OnCommand(0x00010001u, 0), 0);
+    // The map manager's reload keeps the tutorial's picture and record.
+    zone->UpdateMapData();
+    EXPECT_EQ(U(zone->m_strMapName), u"Newborn Field");
+    zone->ShowWindow(18, 0);
+    zone->ShowWindow(1, 0);
+    EXPECT_TRUE(Sent().Sent().empty());
+}
+
+TEST_F(TutorialChatAndMapsTest, MissingRecordAndShortLayoutsLeaveTheMapsInert) {
+    // No map record: a log line, a title without a name, the rest loaded.
+    m_pTutorialMap->m_strMapID = u"S099R000";
+    UI().Layouts({{7, 32, 18, 52, 42, 12, 37, 17, 40, 0}});
+    KLogCapture log;
+    auto* full = dynamic_cast<KOrvanTutorialMapDlg*>(
+        UI().Manager()->CreateKDialog(u"KOrvanTutorialMapDlg", 0, 0, 181, 199, 2, 0, 1));
+    ASSERT_NE(full, nullptr);
+    for (int32_t i = 0; i < 12; ++i)
+        full->AddClientWindow(i == 11 ? u"KEquipDamageIconSet" : u"KButton", 0, 0, 32, 32, 0, 1);
+    full->InitWindow();
+    EXPECT_TRUE(log.Contains(u"no map record S012R000")) << log.Dump();
+    EXPECT_TRUE(full->m_strTitle.IsEmpty());
+    EXPECT_EQ(U(full->m_strMapPicName), u"NEWBORN2.NS012M000");
+    EXPECT_EQ(KOrvanMapDlg::ButtonState(full->m_pBtnLargeMap), 2);
+
+    // Three children only: the later buttons stay unbound and every
+    // operation skips them.
+    auto* shortMap = dynamic_cast<KOrvanTutorialMapDlg*>(KObject::CreateObject(u"KOrvanTutorialMapDlg"));
+    ASSERT_NE(shortMap, nullptr);
+    for (int32_t i = 0; i < 3; ++i) shortMap->AddClientWindow(u"KButton", 0, 0, 24, 24, 0, 1);
+    shortMap->InitWindow();
+    EXPECT_EQ(shortMap->m_pBtnLargeMap, nullptr);
+    shortMap->EnalbedDialogFunction(1);
+    shortMap->SetShowDemoPic(1, 1);
+    shortMap->AddPawnIcon(5, 0, 0.0f, 0.0f, KBasicString(u"x"), 32);
+    shortMap->UpdatePawnIcon(5, 0, 1.0f, 1.0f);
+    shortMap->TickWindow(&UI().Viewport(), 0.1);
+
+    auto* shortZone = dynamic_cast<KOrvanTutorialLargeMapDlg*>(KObject::CreateObject(u"KOrvanTutorialLargeMapDlg"));
+    ASSERT_NE(shortZone, nullptr);
+    shortZone->AddClientWindow(u"KCancelButton", 0, 0, 20, 20, 0, 1);
+    shortZone->InitWindow();
+    EXPECT_EQ(shortZone->m_pMonsterCheck, nullptr);
+    EXPECT_EQ(U(shortZone->m_strMapPicName), u"NEWBORN2.NS012R000");
+    shortZone->UpdateMapData();
+    shortZone->Destroy();
+    shortMap->Destroy();
+
+    // Without a tutorial player the arrow keeps a yaw of 0.
+    CTutorialManager::Instance()->SetPlayer(nullptr);
+    full->AddPawnIcon(9, 0, 0.0f, 0.0f, KBasicString(u"me"), 32);
+    full->UpdatePawnIcon(9, 0, 0.0f, 0.0f);
+    EXPECT_EQ(full->GetPlayerArrowYaw(), 32768);
+    full->TickWindow(&UI().Viewport(), 0.1);
+}
+
+TEST_F(TutorialChatAndMapsTest, EmotionWindowShowsEmotionsButEveryUseIsInert) {
+    BuildTutorialLayout();
+    auto* emotions = Dialog<KOrvanTutorialEmotionDlg>(257);
+    ASSERT_NE(emotions, nullptr);
+    EXPECT_EQ(emotions->m_pHelpBtn, nullptr);
+    ASSERT_NE(emotions->m_pCloseBtn, nullptr);
+    KSubEmotPageBase* const pages[] = {emotions->m_pSymbolPage, emotions->m_pMotionPage, emotions->m_pBattlePage};
+    ASSERT_NE(dynamic_cast<KTutorialSubEmotSymbol*>(pages[0]), nullptr);
+    ASSERT_NE(dynamic_cast<KTutorialSubEmotAnimat*>(pages[1]), nullptr);
+    ASSERT_NE(dynamic_cast<KTutorialSubBattleMessage*>(pages[2]), nullptr);
+    emotions->ShowWindow(18, 0);
+    // The window's emotion words (a symbol, a motion, a battle message, a
+    // macro) and the pages' clicks, scroll bars and tips do nothing.
+    for (uint32_t word : {0x00000000u, 0x00010000u, 0x00020000u, 0x00030001u, 0x01020028u})
+        EXPECT_EQ(emotions->OnCommand(0x00000001u, intptr_t(word)), 0);
+    for (KSubEmotPageBase* page : pages) {
+        page->m_nFirstRow = 0;
+        page->OnScrollBarNotify(1);
+        EXPECT_EQ(page->m_nFirstRow, 0);
+        EXPECT_EQ(page->OnCommand(0x00000001u, 0), 0);
+        KFormattedTextData* tip = nullptr;
+        int32_t start = 0, direction = 0;
+        EXPECT_EQ(page->QueryTipData(page, &tip, &start, &direction, 0), 1);
+        EXPECT_EQ(tip, nullptr);
+    }
+    EXPECT_TRUE(Sent().Sent().empty());
+    // The close button still closes it.
+    emotions->OnCancel();
+    EXPECT_TRUE(emotions->IsHidden());
+}
+
+}  // namespace
