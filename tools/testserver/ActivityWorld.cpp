@@ -22,7 +22,8 @@ std::vector<uint8_t> ActivityWorld::ListPage(uint8_t listKind, uint8_t page) {
             answer.vecLines = {SActivityInfoLine{4, 0, 1, 0}, SActivityInfoLine{12, 3, 1, 0},
                                SActivityInfoLine{kQuizActivity, kQuizEntry, 1, 0},
                                SActivityInfoLine{kTrialActivity, kTrialEntry, 1, 0},
-                               SActivityInfoLine{kSniperActivity, kSniperEntry, 1, 0}};
+                               SActivityInfoLine{kSniperActivity, kSniperEntry, 1, 0},
+                               SActivityInfoLine{kJewelRoundActivity, kJewelRoundEntry, 1, 0}};
         else if (listKind == 1)
             answer.vecLines = {SActivityInfoLine{9, 2, 0, 3}};
     }
@@ -192,7 +193,7 @@ bool ActivityWorld::React(const Message& m, std::vector<std::vector<uint8_t>>& r
     case ActivityWire::eSub_Join:
         m_Requests.push_back(m.bytes);
         // The quick question game's join starts the game (QuizWorld).
-        if (JoinEntry(m) == kQuizEntry || JoinEntry(m) == kSniperEntry) return true;
+        if (JoinEntry(m) == kQuizEntry || JoinEntry(m) == kSniperEntry || JoinEntry(m) == kJewelRoundEntry) return true;
         replies.push_back(WorldMessage(ActivityWire::kMainType, ActivityWire::eSub_JoinResult, {kJoinResult, 0, 0, 0}));
         return true;
     case ActivityWire::eSub_PrizeList:
