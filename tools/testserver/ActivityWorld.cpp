@@ -14,7 +14,8 @@ std::vector<uint8_t> ActivityWorld::SignRecord() { return SignRecordOf(InitialSi
 
 std::vector<uint8_t> ActivityWorld::ListPage(uint8_t listKind, uint8_t page) {
     SActivityInfoPage answer;
-    answer.byPageCount = 1;
+    // Today's list fills two pages (the board shows five lines a page).
+    answer.byPageCount = listKind == 0 ? 2 : 1;
     answer.byPage = page;
     answer.byListKind = listKind;
     if (page == 0) {
@@ -22,10 +23,11 @@ std::vector<uint8_t> ActivityWorld::ListPage(uint8_t listKind, uint8_t page) {
             answer.vecLines = {SActivityInfoLine{4, 0, 1, 0}, SActivityInfoLine{12, 3, 1, 0},
                                SActivityInfoLine{kQuizActivity, kQuizEntry, 1, 0},
                                SActivityInfoLine{kTrialActivity, kTrialEntry, 1, 0},
-                               SActivityInfoLine{kSniperActivity, kSniperEntry, 1, 0},
-                               SActivityInfoLine{kJewelRoundActivity, kJewelRoundEntry, 1, 0}};
+                               SActivityInfoLine{kSniperActivity, kSniperEntry, 1, 0}};
         else if (listKind == 1)
             answer.vecLines = {SActivityInfoLine{9, 2, 0, 3}};
+    } else if (page == 1 && listKind == 0) {
+        answer.vecLines = {SActivityInfoLine{kJewelRoundActivity, kJewelRoundEntry, 1, 0}};
     }
     answer.byCount = uint8_t(answer.vecLines.size());
     return RecordMessage(ActivityWire::kMainType, ActivityWire::eSub_ActivityInfo, answer);

@@ -6,9 +6,10 @@
 //                                   the harbour race (entry 0, join), the
 //                                   daily challenge (entry 3, join), the
 //                                   quick question game (entry 17, join),
-//                                   the survival trial (entry 10, join),
-//                                   the jewel sniper (entry 24, join) and
-//                                   the jewel round (entry 31, join);
+//                                   the survival trial (entry 10, join)
+//                                   and the jewel sniper (entry 24, join)
+//                                   on page 0 of two, the jewel round
+//                                   (entry 31, join) on page 1;
 //                                   the guild battles (kind 1) the tug of
 //                                   war (entry 2, a weekday of one slot;
 //                                   not open now, 3 guilds joined);

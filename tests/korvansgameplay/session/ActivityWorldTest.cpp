@@ -71,18 +71,23 @@ TEST(ActivityWorld, TheBoardsRequestsGetTheirAnswers) {
     EXPECT_EQ(world.Requests().size(), 8u);
 
     const SActivityInfoPage today = ReadReply<SActivityInfoPage>(testserver::ActivityWorld::ListPage(0, 0), 0);
-    ASSERT_EQ(today.vecLines.size(), 6u);
+    ASSERT_EQ(today.vecLines.size(), 5u) << "five lines a page";
+    EXPECT_EQ(today.byPageCount, 2);
     EXPECT_EQ(today.vecLines[0], (SActivityInfoLine{4, 0, 1, 0}));
     EXPECT_EQ(today.vecLines[1].wActivityID, 12);
     EXPECT_EQ(today.vecLines[2], (SActivityInfoLine{14, 17, 1, 0})) << "the quick question game";
     EXPECT_EQ(today.vecLines[3], (SActivityInfoLine{13, 10, 1, 0})) << "the survival trial";
     EXPECT_EQ(today.vecLines[4], (SActivityInfoLine{15, 24, 1, 0})) << "the jewel sniper";
-    EXPECT_EQ(today.vecLines[5], (SActivityInfoLine{16, 31, 1, 0})) << "the jewel round";
+    const SActivityInfoPage second = ReadReply<SActivityInfoPage>(testserver::ActivityWorld::ListPage(0, 1), 0);
+    EXPECT_EQ(second.byPage, 1);
+    ASSERT_EQ(second.vecLines.size(), 1u);
+    EXPECT_EQ(second.vecLines[0], (SActivityInfoLine{16, 31, 1, 0})) << "the jewel round";
     const SActivityInfoPage guild = ReadReply<SActivityInfoPage>(testserver::ActivityWorld::ListPage(1, 0), 0);
     EXPECT_EQ(guild.byListKind, 1);
     ASSERT_EQ(guild.vecLines.size(), 1u);
     EXPECT_EQ(guild.vecLines[0], (SActivityInfoLine{9, 2, 0, 3}));
-    EXPECT_TRUE(ReadReply<SActivityInfoPage>(testserver::ActivityWorld::ListPage(0, 1), 0).vecLines.empty());
+    EXPECT_TRUE(ReadReply<SActivityInfoPage>(testserver::ActivityWorld::ListPage(0, 2), 0).vecLines.empty());
+    EXPECT_TRUE(ReadReply<SActivityInfoPage>(testserver::ActivityWorld::ListPage(1, 1), 0).vecLines.empty());
     const SActivityPrizePage prizes = ReadReply<SActivityPrizePage>(testserver::ActivityWorld::PrizePage(1), 8);
     EXPECT_EQ(prizes.byListKind, 1);
     EXPECT_EQ(prizes.byPageCount, 1);
