@@ -14,7 +14,8 @@ std::vector<uint8_t> ActivityWorld::SignRecord() { return SignRecordOf(InitialSi
 
 std::vector<uint8_t> ActivityWorld::ListPage(uint8_t listKind, uint8_t page) {
     SActivityInfoPage answer;
-    answer.byPageCount = 1;
+    // Today's list fills two pages (the board shows five lines a page).
+    answer.byPageCount = listKind == 0 ? 2 : 1;
     answer.byPage = page;
     answer.byListKind = listKind;
     if (page == 0) {
@@ -25,6 +26,8 @@ std::vector<uint8_t> ActivityWorld::ListPage(uint8_t listKind, uint8_t page) {
                                SActivityInfoLine{kSniperActivity, kSniperEntry, 1, 0}};
         else if (listKind == 1)
             answer.vecLines = {SActivityInfoLine{9, 2, 0, 3}};
+    } else if (page == 1 && listKind == 0) {
+        answer.vecLines = {SActivityInfoLine{kJewelRoundActivity, kJewelRoundEntry, 1, 0}};
     }
     answer.byCount = uint8_t(answer.vecLines.size());
     return RecordMessage(ActivityWire::kMainType, ActivityWire::eSub_ActivityInfo, answer);
@@ -192,7 +195,7 @@ bool ActivityWorld::React(const Message& m, std::vector<std::vector<uint8_t>>& r
     case ActivityWire::eSub_Join:
         m_Requests.push_back(m.bytes);
         // The quick question game's join starts the game (QuizWorld).
-        if (JoinEntry(m) == kQuizEntry || JoinEntry(m) == kSniperEntry) return true;
+        if (JoinEntry(m) == kQuizEntry || JoinEntry(m) == kSniperEntry || JoinEntry(m) == kJewelRoundEntry) return true;
         replies.push_back(WorldMessage(ActivityWire::kMainType, ActivityWire::eSub_JoinResult, {kJoinResult, 0, 0, 0}));
         return true;
     case ActivityWire::eSub_PrizeList:

@@ -7,16 +7,19 @@
 //                                   daily challenge (entry 3, join), the
 //                                   quick question game (entry 17, join),
 //                                   the survival trial (entry 10, join)
-//                                   and the jewel sniper (entry 24, join);
+//                                   and the jewel sniper (entry 24, join)
+//                                   on page 0 of two, the jewel round
+//                                   (entry 31, join) on page 1;
 //                                   the guild battles (kind 1) the tug of
 //                                   war (entry 2, a weekday of one slot;
 //                                   not open now, 3 guilds joined);
 //                                   one page each
 //   67/2 a join (route 2)        -> 67/3 result 4 (3407, the activity is
-//                                   full); the quick question game's and
-//                                   the jewel sniper's joins are answered
-//                                   by QuizWorld and SniperWorld (the game
-//                                   starts) and not here
+//                                   full); the quick question game's, the
+//                                   jewel sniper's and the jewel round's
+//                                   joins are answered by QuizWorld,
+//                                   SniperWorld and JewelRoundWorld (the
+//                                   game starts) and not here
 //   the say line "ticket"        -> a survival ticket (item kTicketItemId)
 //                                   into backpack slot kTicketSlot, once,
 //                                   and the player standing (36/4 change
@@ -62,6 +65,10 @@ public:
     // schedule's first slot, after the quick question game's seven).
     static constexpr uint16_t kSniperActivity = 15;
     static constexpr uint16_t kSniperEntry = 24;
+    // The jewel round's activity and its line's entry (its schedule's first
+    // slot, after the jewel sniper's seven).
+    static constexpr uint16_t kJewelRoundActivity = 16;
+    static constexpr uint16_t kJewelRoundEntry = 31;
     // The schedule entry a join request (67/2) names, -1 when too short.
     static int32_t JoinEntry(const Message& m);
     // The survival trial (activity 13, its second ticket list the survival

@@ -1,7 +1,6 @@
 #include "JewelRoundWorld.h"
 
-#include <algorithm>
-
+#include "ActivityWorld.h"
 #include "WorldMessages.h"
 #include "minigames/MinigameMessages.h"
 
@@ -9,11 +8,7 @@ namespace testserver {
 
 namespace {
 
-bool SaysJewels(const Message& m) {
-    if (m.mainType() != 20 || m.subCommand() != 0x10) return false;
-    static const uint8_t kWord[] = {'j', 0, 'e', 0, 'w', 0, 'e', 0, 'l', 0, 's', 0};
-    return std::search(m.bytes.begin(), m.bytes.end(), std::begin(kWord), std::end(kWord)) != m.bytes.end();
-}
+bool JoinsJewelRound(const Message& m) { return ActivityWorld::JoinEntry(m) == ActivityWorld::kJewelRoundEntry; }
 
 std::vector<uint8_t> JewelRankList() {
     SLittleGameRankList list;
@@ -25,7 +20,7 @@ std::vector<uint8_t> JewelRankList() {
 }  // namespace
 
 bool JewelRoundWorld::React(const Message& m, std::vector<std::vector<uint8_t>>& replies) {
-    if (SaysJewels(m)) {
+    if (JoinsJewelRound(m)) {
         replies.push_back(RecordMessage(90, 0, SLittleGameRequestResult{1, 0, 0}));
         return true;
     }

@@ -1,7 +1,9 @@
 #pragma once
 // The test server's jewel round.
 //
-//   the say line "jewels"       -> 90/0 the start (result 1, request 0, game
+//   the activity board's join of the jewel round line (67/2, entry
+//   ActivityWorld::kJewelRoundEntry)
+//                               -> 90/0 the start (result 1, request 0, game
 //                                  type 0)
 //   90/2 the board request      -> 90/2 no special column, result 1 (the
 //                                  client shows its window and deals) and
@@ -13,9 +15,6 @@
 //                                  (the client quits the game)
 //   90/7 the player data        -> kept as a claim (the last score and the
 //                                  count of final reports), nothing answered
-//
-// The game is opened by a say line here; in the game the activity board's
-// join asks for it.
 #include <cstdint>
 #include <vector>
 

@@ -953,8 +953,8 @@ Reaction SessionWorld::React(uint64_t session, const Message& m, bool handshake)
         // The pact keeper's say line and the soul-pact game (SoulPactWorld.h).
         if (m.mainType() == 20 || m.mainType() == 54 || m.mainType() == 82)
             p.soulPact.React(m, kOwnPetId, p.items, reaction.replies);
-        // The jewel round's say line, board, count-down and end (JewelRoundWorld.h).
-        if (m.mainType() == 20 || m.mainType() == 90) p.jewelRound.React(m, reaction.replies);
+        // The jewel round's join, board, count-down and end (JewelRoundWorld.h).
+        if (m.mainType() == 67 || m.mainType() == 90) p.jewelRound.React(m, reaction.replies);
         // The jewel sniper's join, items, reports and end (SniperWorld.h).
         if (m.mainType() == 67 || m.mainType() == 95) p.sniper.React(m, reaction.replies);
         // The survival ticket's say line (ActivityWorld.h).

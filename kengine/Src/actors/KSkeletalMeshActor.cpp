@@ -204,6 +204,7 @@ void KSkeletalMeshActor::Destroy() {
     }
     for (const SEmitterInfo& info : m_vecSectionEffect) info.DestroyEmitter(true);
     m_vecSectionEffect.Resize(0);
+    m_vecSectionEffectBone.Resize(0);
     // Stopping an emitter calls back EraseEmitter; the erase takes the list first.
     EraseAllEmitter(0);
     DestroyAllOwned(m_vecpMeshSectionColor);

@@ -241,15 +241,33 @@ void KSkeletalMeshActor::RefreshMeshSectionEffectAttachment() {
     K_GUARD_BEGIN
     KVector<SEmitterInfo> old;
     old.Swap(m_vecSectionEffect);
+    m_vecSectionEffectBone.Resize(0);
     for (const SEmitterInfo& info : old) info.DestroyEmitter(true);
     for (KSkeletalMeshSection* section : m_vecpMeshSection) {
         if (!section) continue;
         for (KParticleInfo* particle : section->m_vecpParticleAttachment) {
             if (!particle) continue;
-            if (KEmitterActor* emitter = particle->SpawnParticle(this)) m_vecSectionEffect.PushBack(SEmitterInfo(emitter));
+            if (KEmitterActor* emitter = particle->SpawnParticle(this)) {
+                m_vecSectionEffect.PushBack(SEmitterInfo(emitter));
+                m_vecSectionEffectBone.PushBack(particle->m_bUnLinkBone ? -1 : particle->m_nBoneIndex);
+            }
         }
     }
     K_GUARD_END(u"KSkeletalMeshActor::RefreshMeshSectionEffectAttachment")
+}
+
+void KSkeletalMeshActor::AttachMeshSectionEffects() {
+    K_GUARD_BEGIN
+    // A list the bones do not match (emptied elsewhere) attaches nothing.
+    if (m_vecSectionEffectBone.Count() != m_vecSectionEffect.Count() || !m_pAnimResName) return;
+    KSkeletalAnimation* anim = m_pAnimResName->DirectGetResource();
+    if (!anim) return;
+    for (int32_t i = 0; i < m_vecSectionEffect.Count(); ++i) {
+        const int32_t bone = m_vecSectionEffectBone[i];
+        if (bone < 0 || bone >= anim->m_vecpBone.Count() || bone > 0xFFFF || !anim->m_vecpBone[bone]) continue;
+        if (KEmitterActor* emitter = m_vecSectionEffect[i].GetEmitterActor()) AttachActor(emitter, uint16_t(bone));
+    }
+    K_GUARD_END(u"KSkeletalMeshActor::AttachMeshSectionEffects")
 }
 
 void KSkeletalMeshActor::ReSpawnEffect() {

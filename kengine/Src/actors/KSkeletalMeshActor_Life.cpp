@@ -399,6 +399,7 @@ void KSkeletalMeshActor::OnUpdateFadeOutWork(double dt) {
     GetCurrentKeyFrame(0);
     for (const SEmitterInfo& info : m_vecSectionEffect) info.DestroyEmitter(false);
     m_vecSectionEffect.Resize(0);
+    m_vecSectionEffectBone.Resize(0);
     TrackFrameEffect();
     TickEmitter(dt);
     if (kFadeOutSeconds <= m_fFadeOutTime) {
@@ -418,6 +419,7 @@ void KSkeletalMeshActor::OnUpdateFadeOutWork(double dt, double duration, int32_t
     GetCurrentKeyFrame(0);
     for (const SEmitterInfo& info : m_vecSectionEffect) info.DestroyEmitter(false);
     m_vecSectionEffect.Resize(0);
+    m_vecSectionEffectBone.Resize(0);
     TrackFrameEffect();
     TickEmitter(dt);
     if (duration <= double(m_fFadeOutTime)) {

@@ -403,6 +403,10 @@ public:
     // Fires the hit frames the playing motion passed since the last call.
     void TrackFrameEffect();
     void RefreshMeshSectionEffectAttachment();
+    // Puts each section effect linked to a bone of the actor's animation on
+    // that bone (AttachActor): for an actor drawn outside every level (a
+    // preview's mount), whose effects no level moves. The others stay.
+    void AttachMeshSectionEffects();
     void EraseEmitter(KActor* emitter) override;
     void EraseEmitterbyName(const KBasicString& name, int32_t destroyNow);
     void EraseEmitterbyActor(KEmitterActor* emitter, int32_t destroyNow);
@@ -507,6 +511,8 @@ public:
     int32_t m_nLastEffectFrame = -1;
     KVector<KEffectAttachment*> m_vecpAttachEmitter;  // owned
     KVector<SEmitterInfo> m_vecSectionEffect;
+    // The bone of each section effect, same order (-1: it follows the actor).
+    KVector<int32_t> m_vecSectionEffectBone;
     int32_t m_bEmitterStateLocked = 0;
     KActor* m_apAttachment[kAttachSlots] = {};
     KBasicString m_astrAttachBoneName[kAttachSlots];

@@ -15,7 +15,8 @@ class KSkeletalMeshActor;
 
 // Clears the texture, draws the doll with the view and projection given and
 // restores the render target and the active viewport's transforms; a
-// mount that is not hidden is drawn under the doll, at its place. False
+// mount that is not hidden is drawn under the doll, at its place (its
+// section effects then put onto their bones). False
 // when the texture could not be made the target (nothing drawn). The
 // texture is cleared to transparent black, or to clearColour when given;
 // beforeDoll (with its context) draws into the texture after the clear

@@ -46,6 +46,7 @@
 #include "items/RentService.h"
 #include "pawn/MissionRequire.h"
 #include "skills/PlayerShortcut.h"
+#include "skills/FlyingSkill.h"
 
 class KControllerBase;
 class KCarrierPointBase;
@@ -958,6 +959,9 @@ public:
     static int32_t DeityKeyEffectTier(int32_t level);
     // The distance of the elf's last strike, clamped to 16 bits.
     uint16_t m_wElfStrikeDistance = 0;
+    // The elf's strike: its cast state and flying object (ticked with the
+    // deity keys, released with them).
+    SFlyingSkillCast m_ElfCast;
     std::vector<SComposeKeyInfo> m_vecComposeKeyInfo;
     CDeityKeyElement* m_apElementDeityKey[kElementKeySlots] = {};
     bool m_bHasDeityKeyEffect = false;

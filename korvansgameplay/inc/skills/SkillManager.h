@@ -15,6 +15,8 @@
 #include "skills/EffectPack.h"
 
 class KPlayerBase;
+class KPawnBase;
+struct SFlyingSkillCast;
 struct STalentData;
 struct SCAREERATTR;
 
@@ -159,6 +161,17 @@ public:
     // Fills a record from a split row: overwrite 0 sets the id and level
     // from columns 0 and 3, 1 requires them to be the record's. 0 or -1.
     int GetParserToken(SSkillAttr* skill, const KBasicString* cols, int overwrite);
+
+    // A cast that holds no skill slot (a key elf's strike,
+    // inc/skills/FlyingSkill.h): the cast state reset and set to the skill
+    // at level 1, timers 0, casting flags set, one cast-target entry of
+    // kind 18; a new flying object from the caster at the target (its
+    // identity, x, y and z raised by its height) with the distance and the
+    // factor (the flight time in seconds), started. The previous object
+    // goes first. 0, or -1 (no pawns, no record, a record the ball refuses:
+    // logged, nothing flies).
+    int CastFlyingSkill(SFlyingSkillCast& cast, KPawnBase* caster, KPawnBase* target, uint16_t skillId,
+                        uint16_t distance, float factor);
 
     KHashMap<uint32_t, SSkillAttr*> m_mapSkill;
     KHashMap<uint32_t, SSkillAttr*>::Iterator m_itLast;

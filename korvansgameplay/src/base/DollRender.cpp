@@ -23,6 +23,9 @@ bool RenderDollToTexture(KRenderInterface* renderer, KRenderTexture* target, KSk
         mount->m_Pos = doll->m_Pos;
         mount->m_Rot = doll->m_Rot;
         mount->Render(nullptr, &lights, 0);
+        // Outside every level nothing else moves the mount's section
+        // effects: they go onto their bones once it is drawn.
+        mount->AttachMeshSectionEffects();
     }
     doll->Render(nullptr, &lights, 0);
     target->RestoreRenderTarget(0, 0);

@@ -31,6 +31,7 @@
 #include "particles/EmitterManager.h"
 #include "particles/KEmitterActor.h"
 #include "pawn/KPlayerBase.h"
+#include "skills/SkillManager.h"
 #include "ui/KDialogBase.h"
 #include "ui/KWindowManager.h"
 
@@ -166,12 +167,15 @@ void KPlayerBase::RefreshKeyElfUI() {
 }
 
 void KPlayerBase::TickDeityKey(double dt) {
+    m_ElfCast.Tick(dt);
     if (!m_bMainPlayer || !CSysFunctionManager::IsSwitchOn(FO_ENABLEDEITYKEYELF)) return;
     for (CDeityKeyElement* element : m_apElementDeityKey)
         if (element) element->Tick(dt);
 }
 
 void KPlayerBase::DestroyDeityKey() {
+    m_ElfCast.Release();
+    m_ElfCast.Reset();
     m_vecComposeKeyInfo.clear();
     m_bHasDeityKeyEffect = false;
     for (uint8_t& b : m_abyDeityKeyEffect) b = 0;
@@ -525,7 +529,9 @@ int KPlayerBase::S2CSetTargetStateElf(CMessageReader& message) {
         const KVector3 d = target->m_Pos - m_Pos;
         const double distance = std::sqrt(double(d.x) * d.x + double(d.y) * d.y + double(d.z) * d.z);
         m_wElfStrikeDistance = uint16_t(std::min(distance, 65535.0));
-        GameClientBridge::PendingOperation(u"CSkillManager::CastFlyingSkill", attr->awValue[0]);
+        if (CSkillManager::Exists())
+            CSkillManager::Instance()->CastFlyingSkill(m_ElfCast, this, dynamic_cast<KPawnBase*>(target),
+                                                       uint16_t(attr->awValue[0]), m_wElfStrikeDistance, 1.0f);
     }
     if (!m_vecDeityKeyEffect.empty() && CEmitterManager::Exists())
         CEmitterManager::Instance()->SpawnEmitterActorbyPackageName(m_vecDeityKeyEffect.front()->m_Pos, attr->strText,

@@ -11,7 +11,10 @@
 #include "actors/KSkeletalMeshActor.h"
 #include "actors/KSkeletalMeshSection.h"
 #include "core/ClassPropertiesRiri.h"
+#include "KSingletonScope.h"
 #include "MaterialTestSupport.h"
+#include "particles/EmitterManager.h"
+#include "particles/KEmitterActor.h"
 #include "resources/KMaterial.h"
 #include "ui/CommonResource.h"
 #include "ValueScope.h"
@@ -34,6 +37,23 @@ public:
     std::vector<SSpawn> m_vecSpawned;
 };
 IMPLEMENT_KRUNTIME_CLASS(KTestSpawnActor, KSkeletalMeshActor, 0)
+
+// The same, its emitters filed with the emitter manager, so that the
+// actor's handles find them.
+class KTestFiledSpawnActor : public KTestSpawnActor {
+    DECLARE_KRUNTIME_CLASS(KTestFiledSpawnActor)
+public:
+    void class_PropertiesSetup() override {}
+    KEmitterActor* SpawnEffectAttachment(const KBasicString& name, const KBasicString& boneName,
+                                         const KVector3& offset, int32_t attachRotation) override {
+        KEmitterActor* emitter = KTestSpawnActor::SpawnEffectAttachment(name, boneName, offset, attachRotation);
+        CEmitterManager* manager = CEmitterManager::Instance();
+        emitter->m_dwEmitterID = manager->m_dwNextEmitterID++;
+        manager->m_hashEmitterActors.InsertUniqueResize(emitter->m_dwEmitterID, emitter);
+        return emitter;
+    }
+};
+IMPLEMENT_KRUNTIME_CLASS(KTestFiledSpawnActor, KTestSpawnActor, 0)
 
 namespace {
 
@@ -208,4 +228,60 @@ TEST_F(SkeletalSectionTest, AParticleEntrySpawnsAtItsBoneOrAtTheActor) {
     EXPECT_THROW(info->SpawnParticle(nullptr), const char16_t*);
     EXPECT_THROW(KParticleInfo::CallBackFunction(info), const char16_t*);
     ResetExceptionHistory();
+}
+
+// A section effect linked to a bone of the animation is put onto that bone;
+// an unlinked one, one whose bone the animation lacks, and a list whose
+// bones no longer match its effects are left where they are.
+TEST_F(SkeletalSectionTest, SectionEffectsGoOntoTheirBones) {
+    KSingletonScope singletons;
+    singletons.Fresh<CEmitterManager>();
+    auto* actor = SKEL_SECTION_MAKE(KTestFiledSpawnActor);
+    actor->m_pAnimResName = SKEL_SECTION_MAKE(KSkelAnimProperity);
+    actor->m_pAnimResName->SetFullPkgName(u"SKELANIM5000.WALK");  // four bones
+    ASSERT_NE(actor->m_pAnimResName->DirectGetResource(), nullptr);
+    actor->m_Pos = KVector3{40.0f, 20.0f, 0.0f};
+    actor->GetCurrentBonesCoords(0);
+    const struct {
+        uint8_t unlink;
+        int32_t bone;
+        bool attached;
+    } cases[] = {{0, 1, true}, {1, 1, false}, {0, 3, true}, {0, 4, false}, {0, -1, false}};
+    auto* section = SKEL_SECTION_MAKE(KSkeletalMeshSection);
+    for (const auto& c : cases) {
+        auto* info = SKEL_SECTION_MAKE(KParticleInfo);
+        info->m_bUnLinkBone = c.unlink;
+        info->m_nBoneIndex = c.bone;
+        info->m_strEmitterPkgName = u"EMITTER5000.SPARKS";
+        section->m_vecpParticleAttachment.PushBack(info);
+    }
+    actor->m_vecpMeshSection.PushBack(section);
+    actor->RefreshMeshSectionEffectAttachment();
+    ASSERT_EQ(actor->m_vecSectionEffect.Count(), int32_t(std::size(cases)));
+    const KVector3 away{999.0f, 999.0f, 999.0f};
+    auto placeAway = [&] {
+        for (const SEmitterInfo& info : actor->m_vecSectionEffect) info.GetEmitterActor()->m_Pos = away;
+    };
+    placeAway();
+    actor->AttachMeshSectionEffects();
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(i);
+        const KVector3 at = actor->m_vecSectionEffect[int32_t(i)].GetEmitterActor()->m_Pos;
+        const KVector3 expected = cases[i].attached ? actor->GetBonePosition(uint16_t(cases[i].bone)) : away;
+        EXPECT_FLOAT_EQ(at.x, expected.x);
+        EXPECT_FLOAT_EQ(at.y, expected.y);
+        EXPECT_FLOAT_EQ(at.z, expected.z);
+    }
+    EXPECT_NE(actor->GetBonePosition(1).x, away.x);
+    // Bones that do not match the effects any more: nothing moves.
+    placeAway();
+    actor->m_vecSectionEffectBone.Resize(actor->m_vecSectionEffectBone.Count() - 1);
+    actor->AttachMeshSectionEffects();
+    for (const SEmitterInfo& info : actor->m_vecSectionEffect) EXPECT_FLOAT_EQ(info.GetEmitterActor()->m_Pos.x, away.x);
+    // Without an animation nothing moves either.
+    actor->RefreshMeshSectionEffectAttachment();
+    placeAway();
+    actor->m_pAnimResName->SetFullPkgName(u"SKELANIM5000.NOSUCH");
+    actor->AttachMeshSectionEffects();
+    for (const SEmitterInfo& info : actor->m_vecSectionEffect) EXPECT_FLOAT_EQ(info.GetEmitterActor()->m_Pos.x, away.x);
 }

@@ -93,8 +93,8 @@ TEST_F(ActivityTablesTest, TheSampleTablesLoadAndTheirLookUpsFindThem) {
     // Monday's first slot in region 0, its second too), Friday 20:00-21:00.
     ASSERT_EQ(race->m_vecSchedule.size(), 2u);
     EXPECT_EQ(race->m_vecSchedule[0].m_vecTimes[1].m_nEndHour, 24);
-    EXPECT_EQ(activities->GetActivityInfoCount(), 31)
-        << "activity 9 takes no entries (its schedule only tells its times); 12 to 15 a slot each weekday";
+    EXPECT_EQ(activities->GetActivityInfoCount(), 38)
+        << "activity 9 takes no entries (its schedule only tells its times); 12 to 16 a slot each weekday";
     SActivityData* tug = nullptr;
     ASSERT_EQ(activities->GetActivityDataByID(9, tug), 0);
     EXPECT_EQ(tug->m_vecMapTypes, (std::vector<int32_t>{0, 2}));
@@ -115,7 +115,13 @@ TEST_F(ActivityTablesTest, TheSampleTablesLoadAndTheirLookUpsFindThem) {
     EXPECT_EQ(condition, nullptr);
     ASSERT_EQ(tug->m_vecTicketItems2.size(), 1u);
     CActivityInfo* info = nullptr;
-    EXPECT_EQ(activities->GetActivityInfo(31, info), -1);
+    EXPECT_EQ(activities->GetActivityInfo(38, info), -1);
+    // The jewel round: entry 31 is its Sunday slot, after the sniper's week.
+    ASSERT_EQ(activities->GetActivityInfo(31, info), 0);
+    EXPECT_EQ(info->m_pData->m_wActivityID, 16);
+    EXPECT_EQ(info->m_pData->m_dwNameStringID, 7160u);
+    EXPECT_EQ(info->m_pData->m_dwDescStringID, 7161u);
+    EXPECT_EQ(info->m_nDay, 0);
     // The jewel sniper: entry 24 is its Sunday slot, after the quiz's week.
     ASSERT_EQ(activities->GetActivityInfo(24, info), 0);
     EXPECT_EQ(info->m_pData->m_wActivityID, 15);

@@ -30,6 +30,8 @@
 #include "particles/KEmitterActor.h"
 #include "pawn/KPlayerBase.h"
 #include "pawn/KPlayerController.h"
+#include "skills/KSkillEmitter_TrackBall.h"
+#include "skills/SkillManager.h"
 #include "ui/KOrvansWindowManager.h"
 
 namespace {
@@ -420,17 +422,36 @@ TEST_F(DeityKeyPlayerTest, TheElfsStrikeCastsOnlyWhenAsked) {
         b.push_back(cast);
         return Send(21, b);
     };
+    // The elf record's skill (700) at level 1 is what flies.
+    auto* skill = new SSkillAttr;  // the manager owns its records
+    skill->wSkillID = 700;
+    skill->byLev = 1;
+    skill->byLaunchKind = 1;
+    for (int32_t p : {0, 1, 2, 0, 0}) skill->vecParam.PushBack(p);
+    Singletons().Fresh<CSkillManager>()->m_mapSkill.InsertUnique(skill->GetKey(), skill);
     EXPECT_EQ(strike(kOtherID, 1, 0), 0);
     EXPECT_EQ(m_pHero->m_wElfStrikeDistance, 0);  // byte 21 not 1: no cast
+    EXPECT_EQ(m_pHero->m_ElfCast.pFlying, nullptr);
     EXPECT_EQ(strike(kOtherID, 1, 1), 0);
     EXPECT_EQ(m_pHero->m_wElfStrikeDistance, 500);
+    ASSERT_NE(m_pHero->m_ElfCast.pFlying, nullptr);
+    EXPECT_EQ(m_pHero->m_ElfCast.pSkill, skill);
+    EXPECT_EQ(m_pHero->m_ElfCast.wDistance, 500);
+    EXPECT_EQ(m_pHero->m_ElfCast.pFlying->m_qwTargetID, kOtherID);
+    ASSERT_EQ(m_pHero->m_ElfCast.vecTarget.Count(), 1);
+    EXPECT_EQ(m_pHero->m_ElfCast.vecTarget[0].byHitKind, 18);
     EXPECT_EQ(strike(kOtherID, 2, 1), -1);  // no elf record
     EXPECT_EQ(strike(77, 1, 1), 0);          // no target: nothing
     // A target farther than 16 bits reach is clamped.
     m_pOther->m_Pos = KVector3{90000.0f, 0.0f, 0.0f};
     EXPECT_EQ(strike(kOtherID, 1, 1), 0);
     EXPECT_EQ(m_pHero->m_wElfStrikeDistance, 65535);
+    EXPECT_EQ(m_pHero->m_ElfCast.wDistance, 65535);
     EXPECT_EQ(Send(21, {1, 2, 3}), -1);
+    // The deity keys' tick moves the ball; it goes with the keys.
+    m_pHero->TickDeityKey(0.1);
+    m_pHero->DestroyDeityKey();
+    EXPECT_EQ(m_pHero->m_ElfCast.pFlying, nullptr);
 }
 
 // The elf's states on an injected frame time.

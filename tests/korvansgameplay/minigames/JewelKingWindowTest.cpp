@@ -17,6 +17,7 @@
 #include "EngineTestRenderer.h"
 #include "GameTestFixture.h"
 #include "KLogCapture.h"
+#include "LittleGameGLSupport.h"
 #include "WindowTestSupport.h"
 #include "minigames/ActivityLittleGameManager.h"
 #include "minigames/JewelKingManager.h"
@@ -717,6 +718,61 @@ TEST_F(JewelKingWindowTest, ASeededBoardIsDrawnAtItsCellsOverTheCache) {
     size_t hands = 0;
     for (const auto& call : renderer.Calls("DrawTileName")) hands += call.text == names[5] ? 1 : 0;
     EXPECT_EQ(hands, 0u);
+}
+
+// The board on the OpenGL device, read back: each kind's picture is a
+// column of one colour of the test texture, so every cell shows its kind's
+// colour at the board's own place (column c, row r at 37 + 44 c, 169 + 44 r,
+// moved by the kind's offset), and an empty cell shows nothing.
+class JewelKingGLTest : public JewelKingWindowTest {
+protected:
+    static constexpr LittleGameGL::SRgb kKindColour[King::kKinds + 1] = {
+        {255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 0}, {255, 0, 255}, {0, 255, 255}};
+    JewelKingGLTest() : m_GL(1024, 768, {std::begin(kKindColour), std::end(kKindColour)}, 40) {
+        if (!m_GL.Ready()) return;
+        for (int32_t kind = 0; kind < King::kKinds; ++kind) {
+            m_GL.Paint(m_apPicture[size_t(kind)].get(), kind);
+            m_GL.Paint(m_apPicture[size_t(5 + kind)].get(), kind);
+        }
+        m_GL.Paint(m_apPicture[10].get(), King::kKinds);
+        m_pWin->ShowWindow(18, 0);
+    }
+    LittleGameGL m_GL;
+};
+
+TEST_F(JewelKingGLTest, TheSeededBoardIsDrawnAtItsCells) {
+    if (m_GL.NoDevice()) GTEST_SKIP() << m_GL.Why();
+    ASSERT_TRUE(m_GL.Ready()) << m_GL.Why();
+    // The default rows dealt from the injected generator (rolls 1, 31, 51
+    // and 81: kinds 0, 1, 2 and 3 by the weights).
+    std::vector<int32_t> draws;
+    for (int i = 0; i < 400; ++i) draws.push_back(std::array<int32_t, 4>{0, 30, 50, 80}[size_t(i % 4)]);
+    Draws(draws);
+    m_pWin->SetDefaultProp();
+    m_pWin->m_Hand.Reset();
+    std::array<int32_t, King::kKinds> kinds{};
+    for (const SJewelKingJewel& cell : m_pWin->m_aBoard)
+        if (cell.Holds()) ++kinds[size_t(cell.nKind)];
+    ASSERT_GT(kinds[0] * kinds[1] * kinds[2] * kinds[3], 0) << "four kinds on the board";
+    ASSERT_EQ(Held(), 4 * King::kColumns);
+    // And one item jewel put on row 5 of column 7.
+    Put(7, 5, King::kItemKind);
+
+    const std::vector<uint32_t> px = m_GL.Frame([&] { m_pWin->RenderWindow(KPoint{0, 0}, 0); });
+    constexpr int32_t kOffsetX[King::kKinds] = {4, 6, 6, 2, 2}, kOffsetY[King::kKinds] = {-4, -2, -3, -6, -4};
+    for (int32_t c = 0; c < King::kColumns; ++c)
+        for (int32_t r = 0; r < King::kRows; ++r) {
+            SCOPED_TRACE(testing::Message() << "column " << c << ", row " << r);
+            const SJewelKingJewel& cell = m_pWin->Cell(c, r);
+            if (!cell.Holds()) {
+                EXPECT_EQ(m_GL.At(px, 37 + 44 * c + 22, 169 + 44 * r + 22), 0u) << "an empty cell";
+                continue;
+            }
+            const int32_t k = cell.nKind;
+            const int32_t x = 37 + 44 * c + kOffsetX[k], y = 169 + 44 * r + kOffsetY[k];
+            EXPECT_PIXEL_NEAR(m_GL, px, x + 2, y + 2, LittleGameGL::Rgb(kKindColour[k]));
+            EXPECT_PIXEL_NEAR(m_GL, px, x + 37, y + 37, LittleGameGL::Rgb(kKindColour[k]));
+        }
 }
 
 }  // namespace

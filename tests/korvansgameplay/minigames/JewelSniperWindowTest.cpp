@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "KLogCapture.h"
+#include "LittleGameGLSupport.h"
 #include "RecordingRenderInterface.h"
 #include "SniperTrackWriter.h"
 #include "ValueScope.h"
@@ -365,6 +366,93 @@ TEST_F(JewelSniperWindowTest, TheDrawingHandsTheRendererBallsClippedShotsAndComb
         }
         EXPECT_EQ(digits, c.digits) << c.shown;
         EXPECT_TRUE(combo) << c.shown;
+    }
+}
+
+// The drawing on the OpenGL device, read back. Every ball picture is the
+// test texture's first column, whose red rises 8 per row (row r: 8 r + 7);
+// digit k is column k + 1 (green 40 + 20 k, blue 255); the combo picture and
+// the cannon are black.
+class JewelSniperGLTest : public JewelSniperWindowTest {
+protected:
+    static std::vector<LittleGameGL::SRgb> Columns() {
+        std::vector<LittleGameGL::SRgb> columns{{0, 0, 0}};
+        for (int k = 0; k < 10; ++k) columns.push_back({0, uint8_t(40 + 20 * k), 255});
+        columns.push_back({0, 0, 0});
+        return columns;
+    }
+    static uint32_t Digit(int k) { return LittleGameGL::Rgb(0, uint8_t(40 + 20 * k), 255); }
+    JewelSniperGLTest() : m_GL(1024, 768, Columns(), 32, 0) {
+        if (!m_GL.Ready()) return;
+        for (int k = 0; k < 10; ++k) {
+            m_pDlg->m_apDigit[size_t(k)]->m_nWidth = m_pDlg->m_apDigit[size_t(k)]->m_nHeight = 24;
+            m_GL.Paint(m_pDlg->m_apDigit[size_t(k)], k + 1, 4);
+        }
+        m_GL.Paint(m_pDlg->m_pComboPic, 11);
+        if (m_pDlg->m_pCannon) m_GL.Paint(m_pDlg->m_pCannon, 11);
+    }
+    LittleGameGL m_GL;
+};
+
+TEST_F(JewelSniperGLTest, TheSeededChainLiesOnTheSpiral) {
+    if (m_GL.NoDevice()) GTEST_SKIP() << m_GL.Why();
+    ASSERT_TRUE(m_GL.Ready()) << m_GL.Why();
+    StartPlay();
+    const CJewelSniperGame& game = m_pDlg->m_Game;
+    ASSERT_GE(game.m_vecChain.size(), 3u);
+    const KPoint origin{10, 20};
+    const std::vector<uint32_t> px = m_GL.Frame([&] { m_pDlg->RenderBallList(origin); });
+    // Each ball's centre is its point on the track; the ball's middle row
+    // (16: red 135) shows there, whatever the point's angle.
+    for (size_t i = 0; i < game.m_vecChain.size(); ++i) {
+        SCOPED_TRACE(i);
+        const SSniperMapPoint& p = game.m_vecTrack[size_t(game.m_vecChain[i]->Point())];
+        const uint32_t at = m_GL.At(px, origin.x + int32_t(p.x), origin.y + int32_t(p.y));
+        EXPECT_NEAR(int((at >> 16) & 0xFF), 135, 24) << std::hex << at;
+        EXPECT_EQ(at & 0xFFFF, 0u) << std::hex << at;
+    }
+    // Nothing but the balls: each covers its 32 x 32 tile (turned, so the
+    // tiles of neighbours may overlap at their corners a little).
+    size_t lit = 0;
+    for (uint32_t word : px) lit += (word & 0xFFFFFF) != 0 ? 1 : 0;
+    const double tiles = double(game.m_vecChain.size()) * 32.0 * 32.0;
+    EXPECT_GT(double(lit), 0.75 * tiles);
+    EXPECT_LT(double(lit), 1.05 * tiles);
+}
+
+TEST_F(JewelSniperGLTest, AShotAtRow90IsDrawnFromItsRow16AtRow106AndCombo3DrawsDigit2) {
+    if (m_GL.NoDevice()) GTEST_SKIP() << m_GL.Why();
+    ASSERT_TRUE(m_GL.Ready()) << m_GL.Why();
+    StartPlay();
+    CJewelSniperGame& game = m_pDlg->m_Game;
+    game.m_dComboTime = 0.0;
+    KSniperBallData* shot = game.GetBallFromPool(1);
+    shot->MoveTo(300, 90, 0);
+    game.m_vecFlying.push_back(shot);
+    std::vector<uint32_t> px = m_GL.Frame([&] { m_pDlg->RenderOther(KPoint{0, 0}); });
+    game.m_vecFlying.clear();
+    game.PutBallToPool(shot);
+    const uint32_t row16 = LittleGameGL::Rgb(135, 0, 0), row31 = LittleGameGL::Rgb(255, 0, 0);
+    EXPECT_EQ(m_GL.At(px, 316, 105), 0u) << "nothing above row 106";
+    EXPECT_PIXEL_NEAR(m_GL, px, 316, 106, row16);
+    EXPECT_PIXEL_NEAR(m_GL, px, 316, 121, row31);
+    EXPECT_EQ(m_GL.At(px, 316, 122), 0u) << "the shot's lower half only: 16 rows";
+
+    struct Combo {
+        int32_t shown;
+        int tens, ones;  // -1: no digit there
+    } const combos[] = {{3, -1, 2}, {11, 1, 0}, {1, -1, -1}};
+    for (const Combo& c : combos) {
+        SCOPED_TRACE(c.shown);
+        CJewelSniperGame::s_nComboShown = c.shown;
+        game.m_dComboTime = 1.0;
+        game.m_dComboAlpha = 255.0;
+        px = m_GL.Frame([&] { m_pDlg->RenderOther(KPoint{0, 0}); });
+        const int32_t y = int32_t(game.m_dDigitY) + 12;
+        if (c.ones >= 0) EXPECT_PIXEL_NEAR(m_GL, px, KOrvanJewelSniperDlg::kOnesX + 12, y, Digit(c.ones));
+        else EXPECT_EQ(m_GL.At(px, KOrvanJewelSniperDlg::kOnesX + 12, y), 0u);
+        if (c.tens >= 0) EXPECT_PIXEL_NEAR(m_GL, px, KOrvanJewelSniperDlg::kTensX + 12, y, Digit(c.tens));
+        else EXPECT_EQ(m_GL.At(px, KOrvanJewelSniperDlg::kTensX + 12, y), 0u);
     }
 }
 

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "KLogCapture.h"
+#include "LittleGameGLSupport.h"
 #include "ValueScope.h"
 #include "WindowTestSupport.h"
 #include "../chat/ChatTestSupport.h"
@@ -1072,6 +1073,58 @@ TEST_F(JewelRoundWindowTest, TheStartAnswersDealAndQuitHidesTheWindow) {
     EXPECT_TRUE(Sent().Sent().empty());
     EXPECT_TRUE(m_pRound->IsVisible());
     m_pRound->m_Frame.m_pQuitBtn = nullptr;
+}
+
+// The jewel round's board on the OpenGL device, read back: kind k's picture
+// (32 x 32) is column k of the test texture, the corners' (24 x 24) column
+// 8, each of its own colour. A cell (r, c) stands at (39 + 80 c,
+// 202 + 80 r), a corner at (75 + 80 c, 236 + 80 r), the question row at
+// (44 + 80 c, 154) drawn at 0.7 of its size.
+class JewelRoundGLTest : public JewelRoundWindowTest {
+protected:
+    static constexpr LittleGameGL::SRgb kColour[9] = {{255, 0, 0},   {0, 255, 0},   {0, 0, 255},
+                                                      {255, 255, 0}, {255, 0, 255}, {0, 255, 255},
+                                                      {255, 128, 0}, {255, 255, 255}, {128, 128, 128}};
+    JewelRoundGLTest() : m_GL(1024, 768, {std::begin(kColour), std::end(kColour)}, 32) {
+        if (!m_GL.Ready()) return;
+        for (size_t k = 0; k < m_apJewel.size(); ++k) {
+            m_apJewel[k] = m_GL.Picture(int32_t(k), 32, 32);
+            m_pRound->m_apJewelPic[k] = m_apJewel[k].get();
+        }
+        for (auto& corner : m_apCorner) m_GL.Paint(corner.get(), 8);
+    }
+    static uint32_t Colour(int32_t column) { return LittleGameGL::Rgb(kColour[size_t(column)]); }
+    std::array<std::unique_ptr<KWindowBase>, 8> m_apJewel;
+    LittleGameGL m_GL;
+};
+
+TEST_F(JewelRoundGLTest, TheSeededBoardIsDrawnAtItsCellsCornersAndQuestionRow) {
+    if (m_GL.NoDevice()) GTEST_SKIP() << m_GL.Why();
+    ASSERT_TRUE(m_GL.Ready()) << m_GL.Why();
+    DealKnownBoard();
+    ASSERT_EQ(Column(5), (std::vector<int32_t>{1, 1, 1, 0, 1}));
+    const std::vector<uint32_t> px = m_GL.Frame([&] { m_pRound->RenderWindow(KPoint{0, 0}, 0); });
+    for (int32_t c = 0; c < KOrvanJewelRoundDlg::kColumns; ++c) {
+        SCOPED_TRACE(testing::Message() << "column " << c);
+        for (int32_t r = 0; r < KOrvanJewelRoundDlg::kRows; ++r) {
+            SCOPED_TRACE(testing::Message() << "row " << r);
+            const uint32_t kind = Colour(m_pRound->Cell(r, c).nKind);
+            EXPECT_PIXEL_NEAR(m_GL, px, 39 + 80 * c + 3, 202 + 80 * r + 3, kind);
+            EXPECT_PIXEL_NEAR(m_GL, px, 39 + 80 * c + 28, 202 + 80 * r + 28, kind);
+            EXPECT_EQ(m_GL.At(px, 39 + 80 * c + 34, 202 + 80 * r + 16), 0u) << "right of the cell's picture";
+        }
+        // The question row: the column's target at 0.7 (22 pixels).
+        const uint32_t target = Colour(m_pRound->m_aQuestion[size_t(c)].nKind);
+        EXPECT_PIXEL_NEAR(m_GL, px, 44 + 80 * c + 3, 154 + 3, target);
+        EXPECT_PIXEL_NEAR(m_GL, px, 44 + 80 * c + 19, 154 + 19, target);
+        EXPECT_EQ(m_GL.At(px, 44 + 80 * c + 26, 154 + 26), 0u) << "the question piece is scaled down";
+    }
+    for (int32_t r = 0; r < KOrvanJewelRoundDlg::kCornerRows; ++r)
+        for (int32_t c = 0; c < KOrvanJewelRoundDlg::kCornerColumns; ++c) {
+            SCOPED_TRACE(testing::Message() << "corner " << r << ", " << c);
+            EXPECT_PIXEL_NEAR(m_GL, px, 75 + 80 * c + 2, 236 + 80 * r + 2, Colour(8));
+            EXPECT_PIXEL_NEAR(m_GL, px, 75 + 80 * c + 21, 236 + 80 * r + 21, Colour(8));
+        }
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ActivityWorld.h"
+#include "JewelRoundWorld.h"
 #include "QuizWorld.h"
 #include "activity/ActivityMessages.h"
 #include "minigames/MinigameMessages.h"
@@ -53,6 +54,8 @@ TEST(ActivityWorld, TheBoardsRequestsGetTheirAnswers) {
          Request(2, 2, {0, 0, 0, 0, 0, 0, 0, 0, 17, 0, 0, 0, 0, 0, 0, 0}), 0},
         {"the jewel sniper's join: its world answers",
          Request(2, 2, {0, 0, 0, 0, 0, 0, 0, 0, 24, 0, 0, 0, 0, 0, 0, 0}), 0},
+        {"the jewel round's join: its world answers",
+         Request(2, 2, {0, 0, 0, 0, 0, 0, 0, 0, 31, 0, 0, 0, 0, 0, 0, 0}), 0},
         {"the player's prizes", Request(3, 8, {0, 0, 0, 0}), 1},
         {"the closing notice", Request(3, 8, {0, 0, 1, 0}), 0},
         {"another main type", {3, 0, 68, 0, 0, 0, 0, 0}, 0},
@@ -65,20 +68,26 @@ TEST(ActivityWorld, TheBoardsRequestsGetTheirAnswers) {
         world.React(m, replies);
         EXPECT_EQ(replies.size(), c.replies);
     }
-    EXPECT_EQ(world.Requests().size(), 7u);
+    EXPECT_EQ(world.Requests().size(), 8u);
 
     const SActivityInfoPage today = ReadReply<SActivityInfoPage>(testserver::ActivityWorld::ListPage(0, 0), 0);
-    ASSERT_EQ(today.vecLines.size(), 5u);
+    ASSERT_EQ(today.vecLines.size(), 5u) << "five lines a page";
+    EXPECT_EQ(today.byPageCount, 2);
     EXPECT_EQ(today.vecLines[0], (SActivityInfoLine{4, 0, 1, 0}));
     EXPECT_EQ(today.vecLines[1].wActivityID, 12);
     EXPECT_EQ(today.vecLines[2], (SActivityInfoLine{14, 17, 1, 0})) << "the quick question game";
     EXPECT_EQ(today.vecLines[3], (SActivityInfoLine{13, 10, 1, 0})) << "the survival trial";
     EXPECT_EQ(today.vecLines[4], (SActivityInfoLine{15, 24, 1, 0})) << "the jewel sniper";
+    const SActivityInfoPage second = ReadReply<SActivityInfoPage>(testserver::ActivityWorld::ListPage(0, 1), 0);
+    EXPECT_EQ(second.byPage, 1);
+    ASSERT_EQ(second.vecLines.size(), 1u);
+    EXPECT_EQ(second.vecLines[0], (SActivityInfoLine{16, 31, 1, 0})) << "the jewel round";
     const SActivityInfoPage guild = ReadReply<SActivityInfoPage>(testserver::ActivityWorld::ListPage(1, 0), 0);
     EXPECT_EQ(guild.byListKind, 1);
     ASSERT_EQ(guild.vecLines.size(), 1u);
     EXPECT_EQ(guild.vecLines[0], (SActivityInfoLine{9, 2, 0, 3}));
-    EXPECT_TRUE(ReadReply<SActivityInfoPage>(testserver::ActivityWorld::ListPage(0, 1), 0).vecLines.empty());
+    EXPECT_TRUE(ReadReply<SActivityInfoPage>(testserver::ActivityWorld::ListPage(0, 2), 0).vecLines.empty());
+    EXPECT_TRUE(ReadReply<SActivityInfoPage>(testserver::ActivityWorld::ListPage(1, 1), 0).vecLines.empty());
     const SActivityPrizePage prizes = ReadReply<SActivityPrizePage>(testserver::ActivityWorld::PrizePage(1), 8);
     EXPECT_EQ(prizes.byListKind, 1);
     EXPECT_EQ(prizes.byPageCount, 1);
@@ -124,6 +133,45 @@ TEST(ActivityWorld, TheQuizLinesJoinOpensTheQuiz) {
         ASSERT_TRUE(start.Read(reader));
         EXPECT_EQ(start, (SLittleGameRequestResult{1, 0, 4}));
         EXPECT_EQ(replies[1], testserver::QuizWorld::RankList());
+    }
+}
+
+// The jewel round opens on its line's join: the jewel round world answers
+// the join of its entry with the start (90/0: result 1, start, game type 0)
+// and nothing else; another entry's join, a join cut short, the old say line
+// and a list request start nothing.
+TEST(ActivityWorld, TheJewelRoundLinesJoinOpensTheJewelRound) {
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> request;
+        bool opens;
+    } const cases[] = {
+        {"the jewel round's entry", Request(2, 2, {1, 2, 3, 4, 5, 6, 7, 8, 31, 0, 0, 0, 0, 0, 0, 0}), true},
+        {"the sniper's entry", Request(2, 2, {1, 2, 3, 4, 5, 6, 7, 8, 24, 0, 0, 0, 0, 0, 0, 0}), false},
+        {"entry 287: not 31", Request(2, 2, {1, 2, 3, 4, 5, 6, 7, 8, 31, 1, 0, 0, 0, 0, 0, 0}), false},
+        {"a join cut short", Request(2, 2, {1, 2, 3, 4, 5, 6, 7, 8, 31}), false},
+        {"a list request", Request(2, 0, {0, 0, 0, 0, 0, 0, 0, 0, 31, 0, 0, 0}), false},
+        {"the say line", {2, 0, 20, 0x10, 'j', 0, 'e', 0, 'w', 0, 'e', 0, 'l', 0, 's', 0}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testserver::JewelRoundWorld round;
+        testserver::Message m;
+        m.bytes = c.request;
+        std::vector<std::vector<uint8_t>> replies;
+        EXPECT_EQ(round.React(m, replies), c.opens);
+        if (!c.opens) {
+            EXPECT_TRUE(replies.empty());
+            continue;
+        }
+        ASSERT_EQ(replies.size(), 1u);
+        ASSERT_GE(replies[0].size(), 4u);
+        EXPECT_EQ(replies[0][2], 90);
+        EXPECT_EQ(replies[0][3], 0);
+        CMessageReader reader(replies[0].data() + 4, replies[0].size() - 4);
+        SLittleGameRequestResult start;
+        ASSERT_TRUE(start.Read(reader));
+        EXPECT_EQ(start, (SLittleGameRequestResult{1, 0, 0}));
     }
 }
 
