@@ -30,6 +30,7 @@
 #include "tutorial/KOrvanTutorialBackpackMainDlg.h"
 #include "tutorial/KOrvanTutorialCenterInfoDlg.h"
 #include "tutorial/KOrvanTutorialFunctionDlg.h"
+#include "tutorial/KOrvanTutorialMapDlg.h"
 #include "tutorial/KOrvanTutorialShortcutDlg.h"
 #include "tutorial/TutorialManager.h"
 #include "ui/KDialogBase.h"
@@ -154,6 +155,8 @@ void CTutorialManager::EnalbedAllDialogFunction(int32_t enable) {
         KDialogBase* dialog = Dialog(kind);
         if (auto* bar = dynamic_cast<KOrvanTutorialFunctionDlg*>(dialog))
             bar->EnalbedDialogFunction(enable);
+        else if (auto* map = dynamic_cast<KOrvanTutorialMapDlg*>(dialog))
+            map->EnalbedDialogFunction(enable);
         else if (dialog && !EnableTutorialFormFunction(kind, enable))
             GameClientBridge::PendingOperation(u"KOrvanTutorialDialog::EnalbedDialogFunction", 0);
     }
