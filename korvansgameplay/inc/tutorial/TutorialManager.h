@@ -175,11 +175,10 @@ public:
     ~CTutorialManager() override { CTutorialState::DeleteAll(); }
 
     // ---- the tutorial forms' reports (backpack practices, shortcut bar) ----
-    // least form; its owner fills it: the practice lists the use and sale
-    // hooks above wait for, and the shortcut the player placed.
+    // The practice lists the use and sale hooks above wait for, and the
+    // shortcut slot the player placed last (OnPlayerSetShortcut).
     void AddL6_UseItemPractice(uint32_t itemId);
     void AddL7_SellItem2NpcPractice(uint32_t itemId);
-    void OnPlayerSetShortcut(int32_t icon);
     int32_t m_nLastSetShortcutIcon = -1;
     // ---- the presentation, the scripts and the movies ----
     // Window sets of the tutorial layout (missing windows are skipped).

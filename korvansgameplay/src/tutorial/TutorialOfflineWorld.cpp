@@ -196,6 +196,7 @@ bool CTutorialManager::GetGroundHeight(uint32_t objectIdLow, float& height) cons
 
 void CTutorialManager::OnPlayerSetShortcut(int32_t slot) {
     K_GUARD_BEGIN
+    m_nLastSetShortcutIcon = slot;
     if (GetNowLessonID() != kLessonIndex6) {
         OfflineWorldDebug(u"DEBUG: OnPlayerSetShortcut Unknown Lesson");
         return;

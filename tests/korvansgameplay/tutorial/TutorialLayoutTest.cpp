@@ -8,6 +8,7 @@
 
 #include "ConfigTreeWriter.h"
 #include "GameScopes.h"
+#include "GameFolderTestSupport.h"
 #include "GameTestFixture.h"
 #include "TestPaths.h"
 #include "ValueScope.h"
