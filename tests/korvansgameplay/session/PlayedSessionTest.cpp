@@ -1571,7 +1571,9 @@ INSTANTIATE_TEST_SUITE_P(
         SPlayedCase{"region-mall", "the region-6 tree: the region mall's goods, pages, sorts, a purchase at once, "
                                    "the close, the logout"},
         SPlayedCase{"battlefield", "the newui tree: the extended character window's war page with the battle "
-                                   "record, the logout"}),
+                                   "record, the logout"},
+        SPlayedCase{"publish", "the publish tree with the stand-in helper: the publishing window, a stored "
+                               "session's publication through the helper and its result, the logout"}),
     [](const ::testing::TestParamInfo<SPlayedCase>& info) {
         std::string name;
         for (const char* p = info.param.session; *p; ++p) name += *p == '-' ? '_' : *p;
