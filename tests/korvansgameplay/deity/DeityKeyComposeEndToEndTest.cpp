@@ -213,6 +213,8 @@ TEST_F(DeityKeyComposeEndToEndTest, OnScreenTheComposedKeysDiagramAppearsAfterTh
     server.ClearReceived();
     dialog->OnComposeDeityKey();
     KOrvanDeityKeyFunctionDlg::OnConfirmComposeDeityKey(nullptr, 8, 0, nullptr, 0);
+    // The question answered: its box goes as its OK takes it away.
+    KWindowManager::Instance()->CloseMsgBox();
     std::vector<testserver::Message> composed;
     ASSERT_TRUE(nettest::WaitFor(
         [&] {
@@ -229,7 +231,7 @@ TEST_F(DeityKeyComposeEndToEndTest, OnScreenTheComposedKeysDiagramAppearsAfterTh
     Deliver(engine, server, replies);
     EXPECT_EQ(std::u16string(dialog->m_strLastResultEffect.View()), u"UIEM02.B001");
     // Within the busy period the new diagram is not drawn yet.
-    for (int i = 0; i < 5; ++i) Frame(engine, 50);
+    for (int i = 0; i < 10; ++i) Frame(engine, 50);
     ASSERT_EQ(dialog->m_bBusy, 1);
     const std::vector<uint32_t> busy = Shot();
     ASSERT_FALSE(busy.empty());
