@@ -14,6 +14,9 @@ const std::vector<SSessionVerb>& SessionVerbs() {
         {"blank-picture", 1, 1, "",
          "blank-picture PACKAGE.OBJECT: the tree is written with that picture fully transparent (not a step)"},
         {"tree", 1, 4, "", "tree OPTION...: tree builder options the runner adds, e.g. --region 6 (not a step)"},
+        {"publish-helper", 1, 1, "",
+         "publish-helper APPKEY: the runner puts the stand-in publishing helper into the tree with that application "
+         "key (not a step)"},
         {"wait-window", 1, 2, "", "wait-window DIALOG [shown|hidden]: a dialog of the layout by its class"},
         {"click", 1, 2, "until", "click PATH [right|shift] [until=TEXT]: the centre of a shown control, as the mouse clicks it (shift: with the left Shift key held)"},
         {"double-click", 1, 1, "", "double-click PATH: two clicks, the second a double click"},
@@ -172,7 +175,7 @@ bool ParseSessionScript(const std::string& text, std::vector<SSessionStep>* step
         }
         // The runner's lines (tools/session/run-session reads them).
         if (step.strVerb == "server" || step.strVerb == "launcher" || step.strVerb == "allow-log" ||
-            step.strVerb == "blank-picture" || step.strVerb == "tree")
+            step.strVerb == "blank-picture" || step.strVerb == "tree" || step.strVerb == "publish-helper")
             continue;
         if (step.strVerb == "wait-window" && count == 2 && step.vecArgs[1] != "shown" && step.vecArgs[1] != "hidden")
             return fail("wait-window takes shown or hidden, not '" + step.vecArgs[1] + "'");

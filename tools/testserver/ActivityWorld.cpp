@@ -181,7 +181,34 @@ bool ActivityWorld::ReactTicket(const Message& m, uint64_t mainId, ItemWorld& it
     return true;
 }
 
+std::vector<uint8_t> ActivityWorld::OnlinePrize(bool specialIP, uint8_t row, uint8_t stage, uint8_t state,
+                                                uint32_t seconds) {
+    SOnlineTimePrizeState update;
+    update.byRowIndex = row;
+    update.byStageIndex = stage;
+    update.byRewardState = state;
+    update.dwCountdown = seconds;
+    return RecordMessage(ActivityWire::kMainType,
+                         specialIP ? ActivityWire::eSub_OnlineTimePrizeSpecialIP : ActivityWire::eSub_OnlineTimePrize,
+                         update);
+}
+
+bool ActivityWorld::ReactOnlineWord(const Message& m, std::vector<std::vector<uint8_t>>& replies) {
+    if (m.subCommand() != 0x10 && m.subCommand() != 0x50) return false;
+    static const uint8_t kEveryDay[] = {'e', 0, 'v', 0, 'e', 0, 'r', 0, 'y', 0, 'd', 0, 'a', 0, 'y', 0};
+    if (std::search(m.bytes.begin(), m.bytes.end(), std::begin(kEveryDay), std::end(kEveryDay)) != m.bytes.end()) {
+        replies.push_back(EveryDayData(m_wTotal));
+        return true;
+    }
+    static const uint8_t kWord[] = {'o', 0, 'n', 0, 'l', 0, 'i', 0, 'n', 0, 'e', 0};
+    if (std::search(m.bytes.begin(), m.bytes.end(), std::begin(kWord), std::end(kWord)) == m.bytes.end()) return false;
+    replies.push_back(OnlinePrize(false, 0, 1, 2, 0));
+    replies.push_back(OnlinePrize(true, 0, 1, 1, kOnlineCountdown));
+    return true;
+}
+
 bool ActivityWorld::React(const Message& m, std::vector<std::vector<uint8_t>>& replies) {
+    if (m.mainType() == 20) return ReactOnlineWord(m, replies);
     if (m.mainType() == kSignMainType) return ReactSign(m, replies);
     if (m.mainType() == kEveryDayMainType) return ReactEveryDay(m, replies);
     if (m.mainType() != ActivityWire::kMainType) return false;
@@ -198,6 +225,16 @@ bool ActivityWorld::React(const Message& m, std::vector<std::vector<uint8_t>>& r
         if (JoinEntry(m) == kQuizEntry || JoinEntry(m) == kSniperEntry || JoinEntry(m) == kJewelRoundEntry) return true;
         replies.push_back(WorldMessage(ActivityWire::kMainType, ActivityWire::eSub_JoinResult, {kJoinResult, 0, 0, 0}));
         return true;
+    case ActivityWire::eSub_GetOnlineTimePrize:
+    case ActivityWire::eSub_GetOnlineTimePrizeSpecialIP: {
+        if (payload.size() < 10) return false;
+        m_Requests.push_back(m.bytes);
+        const bool special = m.subCommand() == ActivityWire::eSub_GetOnlineTimePrizeSpecialIP;
+        replies.push_back(OnlinePrize(special, payload[8], payload[9], 3, 0));
+        // The ordinary prize claimed, the special-IP one is ready.
+        if (!special) replies.push_back(OnlinePrize(true, 0, 1, 2, 0));
+        return true;
+    }
     case ActivityWire::eSub_PrizeList:
         if (payload.size() < 3) return false;
         m_Requests.push_back(m.bytes);

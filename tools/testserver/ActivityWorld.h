@@ -41,6 +41,18 @@
 //   85/2 a chest                 -> 85/3: the total less the chest's points
 //                                   (kChestPoints), result 0 (18075); too
 //                                   few points: result 1
+//   the say line "online"        -> 67/20: the online-time prize of row 0,
+//                                   stage 1 ready (state 2), and 67/22:
+//                                   the special-IP prize of row 0, stage 1
+//                                   counting down kOnlineCountdown seconds
+//                                   (state 1)
+//   the say line "everyday"      -> 85/1: the every-day data as it stands,
+//                                   which opens the every-day window
+//   67/21 claim the prize        -> 67/20 state 3 (finished): the window
+//                                   hides; 67/22: the special-IP prize of
+//                                   row 0, stage 1 ready (state 2)
+//   67/23 claim the special-IP   -> 67/22 state 3
+//         prize
 //
 // The requests are kept whole (Requests()). Written from the protocol.
 #include <cstdint>
@@ -105,6 +117,11 @@ public:
     // 85/1 of a total.
     static std::vector<uint8_t> EveryDayData(uint16_t total);
 
+    // The online-time prize updates (67/20, or 67/22 for the special-IP
+    // prizes): row, stage, state and the seconds left.
+    static constexpr uint32_t kOnlineCountdown = 3725;
+    static std::vector<uint8_t> OnlinePrize(bool specialIP, uint8_t row, uint8_t stage, uint8_t state, uint32_t seconds);
+
     // Answers a request above; false for one it does not handle.
     bool React(const Message& m, std::vector<std::vector<uint8_t>>& replies);
     const std::vector<std::vector<uint8_t>>& Requests() const { return m_Requests; }
@@ -119,6 +136,7 @@ public:
 private:
     bool ReactSign(const Message& m, std::vector<std::vector<uint8_t>>& replies);
     bool ReactEveryDay(const Message& m, std::vector<std::vector<uint8_t>>& replies);
+    bool ReactOnlineWord(const Message& m, std::vector<std::vector<uint8_t>>& replies);
 
     std::vector<std::vector<uint8_t>> m_Requests;
     SSignState m_Sign = InitialSign();

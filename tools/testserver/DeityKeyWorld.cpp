@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "MissionWorld.h"
 #include "WorldMessages.h"
 #include "deity/DNAMessages.h"
 #include "world/UpdateInfoMessages.h"
@@ -148,6 +149,30 @@ bool DeityKeyWorld::React(const Message& m, uint64_t mainId, std::vector<std::ve
     if (m.mainType() == 32 && m.subCommand() == 6) {
         replies.push_back(UseResult(mainId, 1));
         return true;
+    }
+    return false;
+}
+
+bool DeityKeyWorld::ReactKeySmith(const Message& m, bool& here, std::vector<std::vector<uint8_t>>& replies) {
+    const std::vector<uint8_t>& b = m.bytes;
+    if (m.mainType() == 20 && (m.subCommand() == 0x10 || m.subCommand() == 0x50) && !here) {
+        static const uint8_t kWord[] = {'k', 0, 'e', 0, 'y', 0, 's', 0, 'm', 0, 'i', 0, 't', 0, 'h', 0};
+        if (std::search(b.begin(), b.end(), std::begin(kWord), std::end(kWord)) == b.end()) return false;
+        here = true;
+        SSPAWNKNPCMONSTERINFO smith;
+        smith.fX = kKeySmithServerX;
+        smith.fY = kKeySmithServerY;
+        smith.wNPCID = kKeySmithNpcId;
+        replies.push_back(SpawnNPC(kKeySmithId, smith));
+        replies.push_back(MissionWorld::NpcFuncAnswer(0, 112, kKeySmithId));
+        return true;
+    }
+    if (m.mainType() == 54 && m.subCommand() == 3 && here && b.size() >= 16) {
+        uint64_t npc = 0;
+        for (int i = 0; i < 8; ++i) npc |= uint64_t(b[size_t(8 + i)]) << (8 * i);
+        if (npc != kKeySmithId) return false;
+        here = false;
+        replies.push_back(DestroyActor(kKeySmithId));
     }
     return false;
 }

@@ -23,6 +23,13 @@
 //   32/3 (decompose)       -> 32/3 result 1, then 32/4 the function key free
 //   32/7 (repair)          -> 32/7 result 1, then 32/4 the key sound again
 //
+//   the say line "keysmith" -> the key smith (NPC 58, id kKeySmithId: the
+//                             compose, decompose and repair functions)
+//                             beside the player in the guild territory
+//                             and the begin of his talk (54/0), while he
+//                             is not there; his talk's end (54/3) takes
+//                             him away (8/0)
+//
 // Offsets in the comments count from the payload's start (the player's id).
 #include <cstdint>
 #include <vector>
@@ -78,6 +85,14 @@ public:
     static bool ReactKeyFunction(const Message& m, uint64_t mainId, std::vector<std::vector<uint8_t>>& replies);
     // Answers the say line, 32/6 and 31/12; false for any other message.
     static bool React(const Message& m, uint64_t mainId, std::vector<std::vector<uint8_t>>& replies);
+
+    static constexpr uint64_t kKeySmithId = 0x3000000000000092ull;
+    static constexpr uint16_t kKeySmithNpcId = 58;
+    static constexpr float kKeySmithServerX = 652.0f, kKeySmithServerY = 540.0f;
+    // The say line "keysmith" and the talk's end with him; here is whether
+    // he stands there. False for any other message and for the talk's end,
+    // which is answered as every other.
+    static bool ReactKeySmith(const Message& m, bool& here, std::vector<std::vector<uint8_t>>& replies);
 };
 
 }  // namespace testserver

@@ -1,5 +1,8 @@
 #include "DnaWorld.h"
 
+#include <algorithm>
+
+#include "MissionWorld.h"
 #include "WorldMessages.h"
 
 namespace testserver {
@@ -69,6 +72,30 @@ bool DnaWorld::React(const Message& m, uint64_t mainId, std::vector<std::vector<
         std::vector<uint8_t> page = PageAnswer(mainId, code);
         if (!page.empty()) replies.push_back(std::move(page));
         return true;
+    }
+    return false;
+}
+
+bool DnaWorld::ReactKeyElder(const Message& m, bool& here, std::vector<std::vector<uint8_t>>& replies) {
+    const std::vector<uint8_t>& b = m.bytes;
+    if (m.mainType() == 20 && (m.subCommand() == 0x10 || m.subCommand() == 0x50) && !here) {
+        static const uint8_t kWord[] = {'d', 0, 'n', 0, 'a', 0, 'k', 0, 'e', 0, 'y', 0};
+        if (std::search(b.begin(), b.end(), std::begin(kWord), std::end(kWord)) == b.end()) return false;
+        here = true;
+        SSPAWNKNPCMONSTERINFO elder;
+        elder.fX = kKeyElderServerX;
+        elder.fY = kKeyElderServerY;
+        elder.wNPCID = kKeyElderNpcId;
+        replies.push_back(SpawnNPC(kKeyElderId, elder));
+        replies.push_back(MissionWorld::NpcFuncAnswer(0, 112, kKeyElderId));
+        return true;
+    }
+    if (m.mainType() == 54 && m.subCommand() == 3 && here && b.size() >= 16) {
+        uint64_t npc = 0;
+        for (int i = 0; i < 8; ++i) npc |= uint64_t(b[size_t(8 + i)]) << (8 * i);
+        if (npc != kKeyElderId) return false;
+        here = false;
+        replies.push_back(DestroyActor(kKeyElderId));
     }
     return false;
 }

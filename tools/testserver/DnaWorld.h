@@ -13,6 +13,11 @@
 //                                 the team's (2 4 6 8 10), 31/36 count 3,
 //                                 31/37 count 5
 //   31/28 another code (the DNA rewards) -> kept, nothing comes back
+//   the say line "dnakey"         -> a second elder (NPC 30, id
+//                                 kKeyElderId) beside the player in the
+//                                 guild territory and the begin of his
+//                                 talk (54/0), once he is not there; his
+//                                 talk's end (54/3) takes him away (8/0)
 //
 // Offsets in the comments count from the message's start.
 #include <cstdint>
@@ -36,6 +41,15 @@ public:
     static std::vector<uint8_t> PageAnswer(uint64_t mainId, uint8_t code);
     // Answers the requests above; false for any other message.
     static bool React(const Message& m, uint64_t mainId, std::vector<std::vector<uint8_t>>& replies);
+    // The elder the DNA key change is played with late in the session (the
+    // village elder stands where the player no longer is).
+    static constexpr uint64_t kKeyElderId = 0x3000000000000091ull;
+    static constexpr uint16_t kKeyElderNpcId = 30;
+    static constexpr float kKeyElderServerX = 664.0f, kKeyElderServerY = 540.0f;
+    // The say line "dnakey" and the talk's end with that elder; here is
+    // whether he stands there. False for any other message, and for the
+    // talk's end, which is answered as every other.
+    static bool ReactKeyElder(const Message& m, bool& here, std::vector<std::vector<uint8_t>>& replies);
 };
 
 }  // namespace testserver

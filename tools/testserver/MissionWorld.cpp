@@ -1,5 +1,7 @@
 #include "MissionWorld.h"
 
+#include <algorithm>
+
 #include "WorldMessages.h"
 
 namespace testserver {
@@ -194,6 +196,14 @@ bool MissionWorld::ReactTalk(const std::vector<uint8_t>& bytes, std::vector<std:
         return true;
     }
     return false;
+}
+
+bool MissionWorld::ReactTipWord(const Message& m, std::vector<std::vector<uint8_t>>& replies) {
+    if (m.mainType() != 20 || (m.subCommand() != 0x10 && m.subCommand() != 0x50)) return false;
+    static const uint8_t kWord[] = {'e', 0, 'v', 0, 'e', 0, 'n', 0, 't', 0, 't', 0, 'i', 0, 'p', 0};
+    if (std::search(m.bytes.begin(), m.bytes.end(), std::begin(kWord), std::end(kWord)) == m.bytes.end()) return false;
+    replies.push_back(Change(eMISSION_Accept, kTipSlot, kFenceRoundId, {}));
+    return true;
 }
 
 }  // namespace testserver

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "TestServer.h"
 #include "missions/MissionMessages.h"
 
 namespace testserver {
@@ -95,6 +96,11 @@ public:
     static std::vector<uint8_t> OfferPage(uint8_t displayMode = 0);
     // 54/s: the answer to an NPC function request (function, result 0, NPC).
     static std::vector<uint8_t> NpcFuncAnswer(uint8_t sub, uint8_t function, uint64_t npcId);
+    // The say line "eventtip": the fence round accepted into slot
+    // kTipSlot of the normal list (56/2), whose accept raises the sample's
+    // text-and-image notice 4002; false for any other message.
+    static constexpr uint16_t kTipSlot = 2;
+    static bool ReactTipWord(const Message& m, std::vector<std::vector<uint8_t>>& replies);
     // The answers to an NPC talk message (54/x, 56/1); false when the
     // message is none of them.
     static bool ReactTalk(const std::vector<uint8_t>& bytes, std::vector<std::vector<uint8_t>>& replies);

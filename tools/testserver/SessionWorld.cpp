@@ -962,8 +962,16 @@ Reaction SessionWorld::React(uint64_t session, const Message& m, bool handshake)
         // The hatch keeper's say line and the pet hatching (PetHatchWorld.h).
         if (m.mainType() == 20 || m.mainType() == 54 || m.mainType() == 82)
             p.petHatch.React(m, p.id, p.items, reaction.replies);
+        // The text-and-image notice's say line (MissionWorld.h).
+        if (m.mainType() == 20) MissionWorld::ReactTipWord(m, reaction.replies);
+        // The second elder's say line and leave (DnaWorld.h).
+        if (m.mainType() == 20 || m.mainType() == 54) DnaWorld::ReactKeyElder(m, p.keyElderHere, reaction.replies);
+        // The key smith's say line and leave (DeityKeyWorld.h).
+        if (m.mainType() == 20 || m.mainType() == 54)
+            DeityKeyWorld::ReactKeySmith(m, p.keySmithHere, reaction.replies);
         // The publishing window's stored session and results (SocialNetworkWorld.h).
         if (m.mainType() == SocialNetworkWorld::kMainType) p.socialNetwork.React(m, reaction.replies);
+        if (m.mainType() == 20) p.socialNetwork.ReactSay(m, reaction.replies);
         // The jewel king's say line, rank lists and end (JewelKingWorld.h).
         if (m.mainType() == 20 || m.mainType() == 92) p.jewelKing.React(m, reaction.replies);
         // Said again once he stands there, the guild master's talk begins

@@ -615,6 +615,10 @@ private:
         SniperWorld sniper;
         // The hatch keeper and the pet hatching (PetHatchWorld.h).
         PetHatchWorld petHatch;
+        // The second elder of the DNA key change (DnaWorld.h).
+        bool keyElderHere = false;
+        // The key smith (DeityKeyWorld.h).
+        bool keySmithHere = false;
         // The social-network link's stored session (SocialNetworkWorld.h).
         SocialNetworkWorld socialNetwork;
         // The jewel king and its claims (JewelKingWorld.h).

@@ -1,5 +1,7 @@
 #include "SocialNetworkWorld.h"
 
+#include <algorithm>
+
 #include "WorldMessages.h"
 
 namespace testserver {
@@ -66,6 +68,20 @@ bool SocialNetworkWorld::React(const Message& m, std::vector<std::vector<uint8_t
     }
     default: return false;
     }
+}
+
+bool SocialNetworkWorld::ReactSay(const Message& m, std::vector<std::vector<uint8_t>>& replies) {
+    if (m.mainType() != 20 || (m.subCommand() != 0x10 && m.subCommand() != 0x50)) return false;
+    static const uint8_t kWord[] = {'p', 0, 'u', 0, 'b', 0, 'l', 0, 'i', 0, 's', 0, 'h', 0};
+    if (std::search(m.bytes.begin(), m.bytes.end(), std::begin(kWord), std::end(kWord)) == m.bytes.end()) return false;
+    m_Session.userId = kSayUserId;
+    m_Session.keyPart = "abc123";
+    m_Session.secret = "s3cr3t";
+    m_Session.linked = 1;
+    m_Session.told = 0;
+    m_bStored = true;
+    replies.push_back(StoredSession(m_Session));
+    return true;
 }
 
 }  // namespace testserver

@@ -12,6 +12,11 @@
 //        (route 3: the code, 3       detail: 0 published (the flag is set),
 //        zero bytes)                 3, 5 and 6 the link lost (unlinked);
 //                                    nothing while no session is stored
+//   the say line "publish"        -> 81/4: a session stored as a browser
+//                                    login would have it (kSayUserId, the
+//                                    key part "abc123", the secret
+//                                    "s3cr3t"), now linked; the publishing
+//                                    session plays a publication with it
 //
 // The requests are kept whole (Requests()). Written from the protocol.
 #include <cstdint>
@@ -46,6 +51,9 @@ public:
 
     // Answers a request above; false for one it does not handle.
     bool React(const Message& m, std::vector<std::vector<uint8_t>>& replies);
+    // The say line "publish"; false for any other message.
+    static constexpr uint64_t kSayUserId = 0x0000000100000002ull;
+    bool ReactSay(const Message& m, std::vector<std::vector<uint8_t>>& replies);
     const Session& Stored() const { return m_Session; }
     bool HasSession() const { return m_bStored; }
     const std::vector<std::vector<uint8_t>>& Requests() const { return m_Requests; }

@@ -14,6 +14,8 @@
 // formatted with typed arguments only, so a template that asks for another
 // kind of argument than the rule gives prints a marker, never reads memory.
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 #include "core/KBasicString.h"
 #include "core/KSingleton.h"
@@ -97,6 +99,26 @@ public:
     // option B the count (the kind's default without).
     int ComposeDeityKeyDes(int32_t keyId, int32_t keyLevel, KBasicString& out, const float* multiplier = nullptr,
                            const uint16_t* count = nullptr);
+    // The same for a function key composed into an element key: the
+    // function key's record and level pick the rule, the element key's id
+    // picks the columns of the rules by element (kinds 3 and 10).
+    int ComposeDeityKeyDes(int32_t elementKeyId, int32_t functionKeyId, int32_t keyLevel, KBasicString& out,
+                           const float* multiplier, const uint16_t* count);
+    // The options an element key's composed keys give each other's
+    // descriptions: the first composed key of description kind 1 (the
+    // multiplier keys) gives the multiplier, its level's c4; the first of
+    // kind 2 (the count keys) the count, its level's c3. levelOf gives a
+    // composed key's level (0: not held); a kind without such a key, or a
+    // level without a value row, leaves its option null.
+    struct SComposeOptions {
+        float fMultiplier = 0.0f;
+        uint16_t wCount = 0;
+        bool bMultiplier = false, bCount = false;
+        const float* Multiplier() const { return bMultiplier ? &fMultiplier : nullptr; }
+        const uint16_t* Count() const { return bCount ? &wCount : nullptr; }
+    };
+    template <class LevelOf>
+    SComposeOptions ComposeOptions(const std::vector<std::pair<int32_t, const SDeityKeyAttr*>>& keys, LevelOf levelOf);
 
 private:
     CDeityKeyManager() = default;
@@ -113,3 +135,30 @@ private:
     SDeityKeyDes* m_apDes[kSlots] = {};
     SDeityKeyValue* m_apValue[kSlots] = {};
 };
+
+template <class LevelOf>
+CDeityKeyManager::SComposeOptions CDeityKeyManager::ComposeOptions(
+    const std::vector<std::pair<int32_t, const SDeityKeyAttr*>>& keys, LevelOf levelOf) {
+    SComposeOptions options;
+    const SDeityKeyValue* found[2] = {};
+    bool looked[2] = {};
+    for (const auto& [keyId, attr] : keys) {
+        if (looked[0] && looked[1]) break;
+        if (!attr || (attr->nDesKind != 1 && attr->nDesKind != 2)) continue;
+        const int slot = attr->nDesKind - 1;
+        if (looked[slot]) continue;
+        looked[slot] = true;
+        SDeityKeyValue* value = nullptr;
+        if (GetDeityKeyValue(int32_t(levelOf(keyId)), value) == 0) found[slot] = value;
+    }
+    // Copies, so the options stay valid whatever the tables do later.
+    if (found[0]) {
+        options.fMultiplier = found[0]->c4;
+        options.bMultiplier = true;
+    }
+    if (found[1]) {
+        options.wCount = found[1]->c3;
+        options.bCount = true;
+    }
+    return options;
+}

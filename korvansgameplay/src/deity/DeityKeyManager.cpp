@@ -288,13 +288,18 @@ int CDeityKeyManager::GetMaxComposeNum(int32_t keyId) {
 
 int CDeityKeyManager::ComposeDeityKeyDes(int32_t keyId, int32_t keyLevel, KBasicString& out, const float* multiplier,
                                          const uint16_t* count) {
+    return ComposeDeityKeyDes(keyId, keyId, keyLevel, out, multiplier, count);
+}
+
+int CDeityKeyManager::ComposeDeityKeyDes(int32_t keyId, int32_t functionKeyId, int32_t keyLevel, KBasicString& out,
+                                         const float* multiplier, const uint16_t* count) {
     K_GUARD_BEGIN
     out.Empty();
     SDeityKeyAttr* key = nullptr;
     SDeityKeyDes* des = nullptr;
     SDeityKeyValue* value = nullptr;
-    if (GetKeyAttr(keyId, key) != 0 || key->nFuncFlag != 1) return -1;
-    if (GetDeityKeyDes(keyId, des) != 0) return -1;
+    if (GetKeyAttr(functionKeyId, key) != 0 || key->nFuncFlag != 1) return -1;
+    if (GetDeityKeyDes(functionKeyId, des) != 0) return -1;
     if (key->nDesKind < 1 || key->nDesKind > 10) return -1;
     if (GetDeityKeyValue(keyLevel, value) != 0) return -1;
 

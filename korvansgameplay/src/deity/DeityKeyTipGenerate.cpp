@@ -39,12 +39,20 @@ void KOrvanTipReferenceData::GenerateDeityKeyComposeTipData(int32_t keyId) {
     const SComposeKeyInfo* info = main ? main->GetComposeKeyInfoByID(keyId) : nullptr;
     if (!info || info->vecKeys.empty() || !CDeityKeyManager::Exists()) return;
     // One line per composed key, in the list's order: its name and its
-    // description at its own level.
+    // description at its own level, with the multiplier and the count the
+    // element key's other composed keys give it.
+    CDeityKeyManager* keys = CDeityKeyManager::Instance();
+    std::vector<std::pair<int32_t, const SDeityKeyAttr*>> composed;
+    for (const SComposeKeyInfo::SEntry& entry : info->vecKeys) composed.emplace_back(entry.byKeyID, entry.pKeyAttr);
+    const CDeityKeyManager::SComposeOptions options = keys->ComposeOptions(composed, [main](int32_t id) {
+        const SDeityKeyData* held = main->GetDeityKeyByID(id);
+        return held ? int32_t(held->byKeyLev) : 0;
+    });
     for (const SComposeKeyInfo::SEntry& entry : info->vecKeys) {
         const SDeityKeyData* held = main->GetDeityKeyByID(entry.byKeyID);
         if (!held || !entry.pKeyAttr) continue;
         KBasicString text;
-        CDeityKeyManager::Instance()->ComposeDeityKeyDes(entry.byKeyID, held->byKeyLev, text);
+        keys->ComposeDeityKeyDes(keyId, entry.byKeyID, held->byKeyLev, text, options.Multiplier(), options.Count());
         if (text.IsEmpty()) continue;
         AddNewLineTipString(entry.pKeyAttr->strName + u"-" + text, kTipWidth, kTipWidth, DkC(TipColors::kWhite), 1, 0);
     }

@@ -587,12 +587,19 @@ void KDeityKeyPage::UpdateDeityKeyComposeKeyInfo(int32_t keyId) {
     if (!CSysFunctionManager::IsSwitchOn(FO_ENABLENEWDEITYKEYTIP) || !info || info->vecKeys.empty() ||
         !m_pDescription || !CDeityKeyManager::Exists())
         return;
+    CDeityKeyManager* keys = CDeityKeyManager::Instance();
+    std::vector<std::pair<int32_t, const SDeityKeyAttr*>> composed;
+    for (const SComposeKeyInfo::SEntry& entry : info->vecKeys) composed.emplace_back(entry.byKeyID, entry.pKeyAttr);
+    const CDeityKeyManager::SComposeOptions options = keys->ComposeOptions(composed, [](int32_t id) {
+        const SDeityKeyData* held = KeyPageHeld(id);
+        return held ? int32_t(held->byKeyLev) : 0;
+    });
     m_pDescription->AddParagraph(KeyPageUIText(13250), kPageWhite, 0, 0);
     for (const SComposeKeyInfo::SEntry& entry : info->vecKeys) {
         const SDeityKeyData* held = KeyPageHeld(entry.byKeyID);
         if (!held || !entry.pKeyAttr) continue;
         KBasicString text;
-        CDeityKeyManager::Instance()->ComposeDeityKeyDes(entry.byKeyID, held->byKeyLev, text);
+        keys->ComposeDeityKeyDes(keyId, entry.byKeyID, held->byKeyLev, text, options.Multiplier(), options.Count());
         if (!text.IsEmpty()) m_pDescription->AddParagraph(entry.pKeyAttr->strName + u"-" + text, kPageWhite, 0, 0);
     }
     K_GUARD_END(u"KDeityKeyPage::UpdateDeityKeyComposeKeyInfo")

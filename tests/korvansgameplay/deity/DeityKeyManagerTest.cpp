@@ -181,3 +181,55 @@ TEST_F(DeityKeyManagerTest, BadTablesFailTheLoad) {
 }
 
 }  // namespace
+
+TEST_F(DeityKeyManagerTest, ComposedKeysGiveMultiplierAndCountByDescriptionKind) {
+    WorldTables::FStringLookup previous = WorldTables::SetStringLookup(&DeityLookup);
+    WriteTables();
+    Switches().Set(FO_ENABLENEWDEITYKEYTIP, 1);
+    ASSERT_EQ(Keys()->Init(), 0);
+    SDeityKeyAttr *multiplierKey = nullptr, *countKey = nullptr, *otherKey = nullptr;
+    ASSERT_EQ(Keys()->GetKeyAttr(34, multiplierKey), 0);  // description kind 1
+    ASSERT_EQ(Keys()->GetKeyAttr(2, countKey), 0);        // description kind 2
+    ASSERT_EQ(Keys()->GetKeyAttr(33, otherKey), 0);       // description kind 7
+    using Keys_ = std::vector<std::pair<int32_t, const SDeityKeyAttr*>>;
+    struct SCase {
+        const char* name;
+        Keys_ keys;
+        std::map<int32_t, int32_t> levels;  // missing: not held
+        bool multiplier, count;
+    };
+    const SCase cases[] = {
+        {"both, after another kind", {{33, otherKey}, {34, multiplierKey}, {2, countKey}}, {{33, 2}, {34, 2}, {2, 2}}, true, true},
+        {"none composed", {}, {}, false, false},
+        {"only the other kind", {{33, otherKey}}, {{33, 2}}, false, false},
+        // The first key of a kind decides: its level has no value row, so
+        // the later key of the same kind is not looked at.
+        {"first of the kind without a row", {{34, multiplierKey}, {34, multiplierKey}, {2, countKey}},
+         {{34, 3}, {2, 2}}, false, true},
+        {"not held", {{34, multiplierKey}, {2, countKey}}, {}, false, false},
+        {"no record", {{34, nullptr}, {2, countKey}}, {{2, 2}}, false, true},
+    };
+    for (const SCase& c : cases) {
+        const auto options = Keys()->ComposeOptions(c.keys, [&](int32_t id) {
+            auto it = c.levels.find(id);
+            return it == c.levels.end() ? 0 : it->second;
+        });
+        ASSERT_EQ(options.Multiplier() != nullptr, c.multiplier) << c.name;
+        ASSERT_EQ(options.Count() != nullptr, c.count) << c.name;
+        if (c.multiplier) EXPECT_FLOAT_EQ(*options.Multiplier(), 1.5f) << c.name;  // level 2's c4
+        if (c.count) EXPECT_EQ(*options.Count(), 13) << c.name;                    // level 2's c3
+    }
+    // A composed key's rule by element takes the element key's columns: key
+    // 4 (kind 3) composed into element key 5 reads c29 and c30; an element
+    // id outside 1 to 8 writes nothing.
+    KBasicString out;
+    ASSERT_EQ(Keys()->ComposeDeityKeyDes(5, 4, 2, out, nullptr, nullptr), 0);
+    EXPECT_EQ(out.View(), u"3.0|290|300");
+    const float multiplier = 1.5f;
+    const uint16_t count = 13;
+    ASSERT_EQ(Keys()->ComposeDeityKeyDes(5, 6, 2, out, &multiplier, &count), 0);  // kind 5
+    EXPECT_EQ(out.View(), u"1.5|FIRE|70|13");
+    EXPECT_EQ(Keys()->ComposeDeityKeyDes(40, 4, 2, out, nullptr, nullptr), -1);
+    EXPECT_TRUE(out.IsEmpty());
+    WorldTables::SetStringLookup(previous);
+}

@@ -15,6 +15,7 @@
 #include "activity/ActivityMessages.h"
 #include "minigames/MinigameMessages.h"
 #include "ItemWorld.h"
+#include "MissionWorld.h"
 #include "activity/ActivityMessages.h"
 #include "world/UpdateInfoMessages.h"
 
@@ -263,6 +264,84 @@ TEST(ActivityWorld, TheTicketSayLineFillsTheTicketSlotOnce) {
             EXPECT_EQ(state.dwStateWord, 2u);
         }
         EXPECT_EQ(items.Holds(ActivityWorld::kTicketSlot, ActivityWorld::kTicketItemId), c.heldAfter);
+    }
+}
+
+TEST(ActivityWorld, TheOnlineSayLineSendsBothPrizeUpdatesAndAClaimFinishesOne) {
+    testserver::ActivityWorld world;
+    const std::vector<uint8_t> id = {0x34, 0x12, 0, 0, 1, 0, 0, 0};
+    auto claim = [&](uint8_t sub, uint8_t row, uint8_t stage) {
+        std::vector<uint8_t> payload = id;
+        payload.insert(payload.end(), {row, stage, 0, 0});
+        return Request(3, sub, payload);
+    };
+    struct SUpdate {
+        int sub, row, stage, state;
+        uint32_t seconds;
+    };
+    const struct {
+        const char* name;
+        std::vector<uint8_t> request;
+        std::vector<SUpdate> updates;
+    } cases[] = {
+        {"another say line", TicketSay(u"offline"), {}},
+        {"the say line", TicketSay(u"online"),
+         {{20, 0, 1, 2, 0}, {22, 0, 1, 1, testserver::ActivityWorld::kOnlineCountdown}}},
+        {"a claim", claim(21, 0, 1), {{20, 0, 1, 3, 0}, {22, 0, 1, 2, 0}}},
+        {"a special-IP claim of stage 2", claim(23, 4, 2), {{22, 4, 2, 3, 0}}},
+        {"a claim cut short", Request(3, 21, {1, 2, 3}), {}},
+        {"the every-day say line", TicketSay(u"everyday"), {{-85, 1, 0, 0, 0}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testserver::Message m;
+        m.bytes = c.request;
+        std::vector<std::vector<uint8_t>> replies;
+        world.React(m, replies);
+        ASSERT_EQ(replies.size(), c.updates.size());
+        for (size_t i = 0; i < replies.size(); ++i) {
+            if (c.updates[i].sub < 0) {  // another main type: its main type and sub
+                EXPECT_EQ(replies[i][2], -c.updates[i].sub);
+                EXPECT_EQ(replies[i][3], c.updates[i].row);
+                EXPECT_EQ(replies[i], testserver::ActivityWorld::EveryDayData(testserver::ActivityWorld::kTotal));
+                continue;
+            }
+            const auto update = ReadReply<SOnlineTimePrizeState>(replies[i], uint8_t(c.updates[i].sub));
+            EXPECT_EQ(update.byRowIndex, c.updates[i].row);
+            EXPECT_EQ(update.byStageIndex, c.updates[i].stage);
+            EXPECT_EQ(update.byRewardState, c.updates[i].state);
+            EXPECT_EQ(update.dwCountdown, c.updates[i].seconds);
+        }
+    }
+    EXPECT_EQ(world.Requests().size(), 2u) << "the two claims";
+}
+
+
+// The say line "eventtip" gives the fence round into the tip's slot (56/2
+// accept), whose accept raises the text-and-image notice; other lines and
+// other main types bring nothing.
+TEST(ActivityWorld, TheEventTipSayLineGivesTheFenceRound) {
+    using testserver::MissionWorld;
+    std::vector<uint8_t> otherMain = TicketSay(u"eventtip");
+    otherMain[2] = 21;
+    const struct {
+        const char* name;
+        std::vector<uint8_t> request;
+        bool given;
+    } cases[] = {
+        {"another say line", TicketSay(u"event"), false},
+        {"another main type", otherMain, false},
+        {"the say line", TicketSay(u"eventtip"), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testserver::Message m;
+        m.bytes = c.request;
+        std::vector<std::vector<uint8_t>> replies;
+        EXPECT_EQ(MissionWorld::ReactTipWord(m, replies), c.given);
+        ASSERT_EQ(replies.size(), c.given ? 1u : 0u);
+        if (c.given)
+            EXPECT_EQ(replies[0], MissionWorld::Change(eMISSION_Accept, MissionWorld::kTipSlot, MissionWorld::kFenceRoundId, {}));
     }
 }
 

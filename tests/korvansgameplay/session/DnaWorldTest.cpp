@@ -53,4 +53,56 @@ TEST(DnaWorld, EachPageRequestIsAnsweredByItsPage) {
     for (int i = 0; i < 16; ++i) EXPECT_EQ(replies[0][12 + 2 * size_t(i)], i + 1);
 }
 
+
+// The say line brings the second elder once with the begin of his talk; said
+// again while he stands there it brings nothing; the end of another NPC's
+// talk leaves him, the end of his takes him away, after which the say line
+// brings him again.
+TEST(DnaWorld, TheKeyElderComesOnceAndLeavesAtTheEndOfHisTalk) {
+    auto say = [](const char* word) {
+        testserver::Message m;
+        m.bytes = {3, 0, 20, 0x10, 0, 0, 0, 0};
+        for (const char* c = word; *c; ++c) m.bytes.insert(m.bytes.end(), {uint8_t(*c), 0});
+        return m;
+    };
+    auto talkEnd = [](uint64_t npc) {
+        testserver::Message m;
+        m.bytes = {3, 0, 54, 3, 0, 0, 0, 0};
+        for (int i = 0; i < 8; ++i) m.bytes.push_back(uint8_t(npc >> (8 * i)));
+        return m;
+    };
+    const uint64_t id = testserver::DnaWorld::kKeyElderId;
+    const struct {
+        const char* name;
+        testserver::Message m;
+        bool handled;
+        std::vector<std::pair<int, int>> replies;  // main type, sub
+        bool hereAfter;
+    } cases[] = {
+        {"another say line", say("hello"), false, {}, false},
+        {"the say line", say("dnakey"), true, {{7, 2}, {54, 0}}, true},
+        {"said again", say("dnakey"), false, {}, true},
+        {"another NPC's talk ends", talkEnd(id + 1), false, {}, true},
+        {"his talk ends", talkEnd(id), false, {{8, 0}}, false},
+        {"said once he left", say("dnakey"), true, {{7, 2}, {54, 0}}, true},
+    };
+    bool here = false;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::vector<uint8_t>> replies;
+        EXPECT_EQ(testserver::DnaWorld::ReactKeyElder(c.m, here, replies), c.handled);
+        std::vector<std::pair<int, int>> kinds;
+        for (const auto& r : replies) kinds.emplace_back(r.size() > 3 ? r[2] : -1, r.size() > 3 ? r[3] : -1);
+        EXPECT_EQ(kinds, c.replies);
+        EXPECT_EQ(here, c.hereAfter);
+        if (replies.size() == 2) {
+            // The spawn names the second elder's NPC id and object id.
+            ASSERT_GE(replies[0].size(), 12u);
+            uint64_t spawned = 0;
+            for (int i = 0; i < 8; ++i) spawned |= uint64_t(replies[0][size_t(4 + i)]) << (8 * i);
+            EXPECT_EQ(spawned, id);
+        }
+    }
+}
+
 }  // namespace

@@ -1697,7 +1697,9 @@ INSTANTIATE_TEST_SUITE_P(
                     false, "", true},
         SPlayedCase{"tutorial-give-up", "the tutorial spawn: play, Escape at the lesson list, the give-up "
                                         "question's Yes: the completion report, the main layout, the logout",
-                    false, "", true}),
+                    false, "", true},
+        SPlayedCase{"publish", "the publish tree with the stand-in helper: the publishing window, a stored "
+                               "session's publication through the helper and its result, the logout"}),
     [](const ::testing::TestParamInfo<SPlayedCase>& info) {
         std::string name;
         for (const char* p = info.param.session; *p; ++p) name += *p == '-' ? '_' : *p;

@@ -112,4 +112,36 @@ TEST(SocialNetworkWorld, TheSessionsFieldsKeepTheirPlacesAndZeros) {
     EXPECT_EQ(SocialLink::LinkStatus(1), (std::vector<uint8_t>{9, 0, 81, 3, 1}));
 }
 
+
+// The say line "publish" stores a linked session as a browser login would
+// have and sends it (81/4), keeping a published flag from before; a
+// publication's result is then answered; other lines bring nothing.
+TEST(SocialNetworkWorld, ThePublishSayLineStoresALinkedSession) {
+    SocialLink world;
+    auto say = [](const char* word) {
+        std::vector<uint8_t> b = {3, 0, 20, 0x10, 0, 0, 0, 0};
+        for (const char* c = word; *c; ++c) b.insert(b.end(), {uint8_t(*c), 0});
+        return SocialMessage(b);
+    };
+    const SocialLink::Session linked{SocialLink::kSayUserId, "abc123", "s3cr3t", 1, 0, 0};
+    const SocialLink::Session published{SocialLink::kSayUserId, "abc123", "s3cr3t", 1, 1, 0};
+    std::vector<std::vector<uint8_t>> replies;
+    EXPECT_FALSE(world.ReactSay(say("hello"), replies));
+    std::vector<uint8_t> otherMain = say("publish").bytes;
+    otherMain[2] = 21;
+    EXPECT_FALSE(world.ReactSay(SocialMessage(otherMain), replies));
+    EXPECT_TRUE(replies.empty());
+    EXPECT_FALSE(world.HasSession());
+    ASSERT_TRUE(world.ReactSay(say("publish"), replies));
+    EXPECT_EQ(replies, (std::vector<std::vector<uint8_t>>{SocialLink::StoredSession(linked)}));
+    ASSERT_TRUE(world.HasSession());
+    EXPECT_EQ(world.Stored(), linked);
+    replies.clear();
+    EXPECT_TRUE(world.React(SocialMessage(SocialResultRequest(0)), replies));
+    EXPECT_EQ(replies, (std::vector<std::vector<uint8_t>>{SocialLink::LinkStatus(2, 0)}));
+    replies.clear();
+    ASSERT_TRUE(world.ReactSay(say("publish"), replies));
+    EXPECT_EQ(replies, (std::vector<std::vector<uint8_t>>{SocialLink::StoredSession(published)}));
+}
+
 }  // namespace
