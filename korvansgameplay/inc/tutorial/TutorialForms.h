@@ -9,6 +9,8 @@
 
 class CItemAreaMain;
 class KDialogBase;
+class KWindowBase;
+struct SClientPoint;
 class KPlayerBase;
 
 namespace TutorialForms {
@@ -30,5 +32,9 @@ KDialogBase* Dialog(uint16_t kind);
 void Debug(const char16_t* text);
 // Bad input: a warning log line and the debug line.
 void BadInput(const char16_t* text);
+// The picture-only look of a form: its cached back picture drawn whole in
+// white at the window's place. False, and nothing drawn, while the mode
+// is off.
+bool DrawPictureOnly(KWindowBase& window, const SClientPoint& origin, int32_t pictureMode);
 
 }  // namespace TutorialForms

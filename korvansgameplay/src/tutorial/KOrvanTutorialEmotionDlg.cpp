@@ -2,6 +2,7 @@
 
 #include "core/KColor.h"
 #include "core/KException.h"
+#include "tutorial/TutorialForms.h"
 #include "ui/KButtonBase.h"
 #include "ui/KOrvansWindowManager.h"
 
@@ -39,11 +40,7 @@ int KOrvanTutorialEmotionDlg::OnShowWindow(int32_t shown) {
 void KOrvanTutorialEmotionDlg::RenderWindow(const KPoint& origin, int32_t mode) {
     K_GUARD_BEGIN
     if (m_bHidden) return;
-    if (m_nPictureMode) {
-        KColor white(GetAlphaLevel(0), 255, 255, 255);
-        DrawCacheBackPic(float(origin.x + m_nX), float(origin.y + m_nY), 1.0f, 1.0f, 0, &white, 0, -1, 1);
-        return;
-    }
+    if (TutorialForms::DrawPictureOnly(*this, origin, m_nPictureMode)) return;
     KOrvanEmotionDlg::RenderWindow(origin, mode);
     K_GUARD_END(u"KOrvanTutorialEmotionDlg::RenderWindow")
 }

@@ -10,6 +10,7 @@
 #include "missions/KMissionListBox.h"
 #include "pawn/KPlayerBase.h"
 #include "tutorial/TutorialManager.h"
+#include "tutorial/TutorialForms.h"
 #include "ui/KButtonBase.h"
 #include "ui/KCheckBox.h"
 #include "ui/KOrvansWindowManager.h"
@@ -44,11 +45,7 @@ void KOrvanTutorialRecordDlg::InitWindow() {
 void KOrvanTutorialRecordDlg::RenderWindow(const KPoint& origin, int32_t mode) {
     K_GUARD_BEGIN
     if (m_bHidden) return;
-    if (m_nPictureMode) {
-        KColor white(GetAlphaLevel(0), 255, 255, 255);
-        DrawCacheBackPic(float(origin.x + m_nX), float(origin.y + m_nY), 1.0f, 1.0f, 0, &white, 0, -1, 1);
-        return;
-    }
+    if (TutorialForms::DrawPictureOnly(*this, origin, m_nPictureMode)) return;
     KDialogBase::RenderWindow(origin, mode);
     K_GUARD_END(u"KOrvanTutorialRecordDlg::RenderWindow")
 }

@@ -1,9 +1,11 @@
 #include "tutorial/TutorialForms.h"
 
+#include "core/KColor.h"
 #include "items/BackpackPageSupport.h"
 #include "pawn/KPlayerBase.h"
 #include "tutorial/TutorialManager.h"
 #include "ui/KDialogBase.h"
+#include "ui/KWindowBase.h"
 #include "ui/KWindowManager.h"
 
 namespace TutorialForms {
@@ -24,5 +26,13 @@ KDialogBase* Dialog(uint16_t kind) {
 void Debug(const char16_t* text) { BackpackPages::DebugText(text); }
 
 void BadInput(const char16_t* text) { BackpackPages::BadInput(text); }
+
+bool DrawPictureOnly(KWindowBase& window, const SClientPoint& origin, int32_t pictureMode) {
+    if (!pictureMode) return false;
+    KColor white(window.GetAlphaLevel(0), 255, 255, 255);
+    window.DrawCacheBackPic(float(origin.x + window.m_nX), float(origin.y + window.m_nY), 1.0f, 1.0f, 0, &white, 0,
+                            -1, 1);
+    return true;
+}
 
 }  // namespace TutorialForms
