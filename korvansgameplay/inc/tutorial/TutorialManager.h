@@ -28,6 +28,8 @@
 class KNPCBase;
 class KPlayerBase;
 struct SClientPoint;
+class ILessonActions;
+struct SLessonAction;
 
 class CTutorialManager : public CManagerBase, public KSingleton<CTutorialManager> {
     friend class KSingleton<CTutorialManager>;
@@ -168,6 +170,40 @@ public:
     // scope deletes it without Destroy).
     ~CTutorialManager() override { CTutorialState::DeleteAll(); }
 
+    // ---- the lesson scripts ----
+    // Each lesson's four operations run its script (tutorial/LessonScript.h):
+    // the enter and exit frames, the rows of a beginning step and of the
+    // current sub-step. Every action goes through the lesson seam.
+    void OnEnterLesson1() { RunLessonEnter(1); }
+    void OnExitLesson1() { RunLessonExit(1); }
+    void OnNextStepLesson1() { RunLessonStep(1); }
+    void OnNextSubStepLesson1() { RunLessonSubStep(1); }
+    void OnEnterLesson2() { RunLessonEnter(2); }
+    void OnExitLesson2() { RunLessonExit(2); }
+    void OnNextStepLesson2() { RunLessonStep(2); }
+    void OnNextSubStepLesson2() { RunLessonSubStep(2); }
+    void OnEnterLesson4() { RunLessonEnter(4); }
+    void OnExitLesson4() { RunLessonExit(4); }
+    void OnNextStepLesson4() { RunLessonStep(4); }
+    void OnNextSubStepLesson4() { RunLessonSubStep(4); }
+    void OnEnterLesson5() { RunLessonEnter(5); }
+    void OnExitLesson5() { RunLessonExit(5); }
+    void OnNextStepLesson5() { RunLessonStep(5); }
+    void OnNextSubStepLesson5() { RunLessonSubStep(5); }
+    void RunLessonEnter(int32_t lessonNumber);
+    void RunLessonExit(int32_t lessonNumber);
+    void RunLessonStep(int32_t lessonNumber);
+    void RunLessonSubStep(int32_t lessonNumber);
+    // The seam the actions go through; null gives back the game's own.
+    void SetLessonActions(ILessonActions* actions) { m_pLessonActions = actions; }
+    ILessonActions* GetLessonActions();
+    // What only moves the lesson on: pass, next step, timer, finish; the
+    // game's seam hands these back here, a recording one may.
+    void RunLessonFlow(const SLessonAction& action);
+    // The cursor freed and the mouse capture released: every lesson's exit
+    // and the tutorial state's end, so a grab never outlives a lesson.
+    static void ReleaseLessonLocks();
+
 private:
     CTutorialManager() = default;
 
@@ -181,6 +217,9 @@ private:
     std::array<KNPCBase*, kOfflineActorCount> m_arrpOfflineActors{};
     KPlayerBase* m_pPlayer = nullptr;
     uint64_t m_n64PlayerID = 0;
+
+    // ---- the lesson scripts ----
+    ILessonActions* m_pLessonActions = nullptr;
 };
 
 // ---- the thirteen states ----
@@ -203,10 +242,17 @@ class CTutorialLessonSelect
                                               &CTutorialManager::OnLessonOperation, Tick,          \
                                               &CTutorialManager::OnLessonOperation,                \
                                               &CTutorialManager::OnLessonOperation> {};
-KORVANS_TUTORIAL_LESSON(CTutorialLesson1, nullptr)
-KORVANS_TUTORIAL_LESSON(CTutorialLesson2, nullptr)
-KORVANS_TUTORIAL_LESSON(CTutorialLesson4, nullptr)
-KORVANS_TUTORIAL_LESSON(CTutorialLesson5, nullptr)
+// A lesson with its script's four operations.
+#define KORVANS_TUTORIAL_SCRIPTED_LESSON(Class, N, Tick)                                              \
+    class Class : public CTutorialLessonState<Class, &CTutorialManager::OnEnterLesson##N,           \
+                                              &CTutorialManager::OnExitLesson##N, Tick,            \
+                                              &CTutorialManager::OnNextStepLesson##N,              \
+                                              &CTutorialManager::OnNextSubStepLesson##N> {};
+KORVANS_TUTORIAL_SCRIPTED_LESSON(CTutorialLesson1, 1, nullptr)
+KORVANS_TUTORIAL_SCRIPTED_LESSON(CTutorialLesson2, 2, nullptr)
+KORVANS_TUTORIAL_SCRIPTED_LESSON(CTutorialLesson4, 4, nullptr)
+KORVANS_TUTORIAL_SCRIPTED_LESSON(CTutorialLesson5, 5, nullptr)
+#undef KORVANS_TUTORIAL_SCRIPTED_LESSON
 KORVANS_TUTORIAL_LESSON(CTutorialLesson6, nullptr)
 KORVANS_TUTORIAL_LESSON(CTutorialLesson7, nullptr)
 KORVANS_TUTORIAL_LESSON(CTutorialLesson8, nullptr)
