@@ -27,7 +27,7 @@ enum class ELessonAct : uint8_t {
     Timer,         // x seconds; 0 turns the timer off
     Title,         // a string id
     Effect,        // a pointing effect (clears the ones shown)
-    EffectAt,      // a effect, b x, c y (added, nothing cleared)
+    EffectAt,      // a effect, b x, c y (added, nothing cleared); x 1: b, c from the screen's right and bottom
     ClearEffects,  //
     ClearEffect,   // a index
     Question,      // a string id; b 1: text, shown, then question mode (the other order otherwise)
@@ -61,6 +61,10 @@ enum ELessonActor : int32_t {
     eLessonActor_Guide = 1,
     eLessonActor_Quest = 2,  // NPC 52052
     eLessonActor_Shop = 3,   // NPC 50109
+    eLessonActor_Monster11030 = 4,
+    eLessonActor_Monster11031 = 5,
+    eLessonActor_Monster11032 = 6,
+    eLessonActor_Monster11033 = 7,
 };
 
 struct SLessonAction {
@@ -90,6 +94,11 @@ constexpr SLessonAction TimerOff() { return Timer(0.0f); }
 constexpr SLessonAction Title(int32_t id) { return {ELessonAct::Title, id}; }
 constexpr SLessonAction Effect(int32_t n) { return {ELessonAct::Effect, n}; }
 constexpr SLessonAction EffectAt(int32_t n, int32_t x, int32_t y) { return {ELessonAct::EffectAt, n, x, y}; }
+constexpr SLessonAction EffectFromEdge(int32_t n, int32_t fromRight, int32_t fromBottom) {
+    SLessonAction action{ELessonAct::EffectAt, n, fromRight, fromBottom};
+    action.x = 1.0f;
+    return action;
+}
 constexpr SLessonAction ClearEffects() { return {ELessonAct::ClearEffects}; }
 constexpr SLessonAction ClearEffect(int32_t k) { return {ELessonAct::ClearEffect, k}; }
 constexpr SLessonAction Question(int32_t id) { return {ELessonAct::Question, id, 0}; }
@@ -193,6 +202,12 @@ const SLessonScript& Lesson1Script();
 const SLessonScript& Lesson2Script();
 const SLessonScript& Lesson4Script();
 const SLessonScript& Lesson5Script();
+const SLessonScript& Lesson6Script();
+const SLessonScript& Lesson7Script();
+const SLessonScript& Lesson8Script();
+const SLessonScript& Lesson9Script();
+// Lesson 8's cool-down skill by character type; 0 (none) above 9 or below 0.
+int32_t LessonCoolDownSkill(int32_t characterType);
 
 // The lesson differences: the title and the index in the lesson list.
 int32_t LessonTitleId(int32_t lessonNumber);  // 17946-17953; 0 for no lesson

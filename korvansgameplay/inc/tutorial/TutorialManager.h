@@ -114,7 +114,7 @@ public:
     void OnEnterGiveupMovie() {}
     void OnExitGiveupMovie() {}
     void OnTickGiveupMovie(double, int32_t) {}
-    void OnTickLesson9(double, int32_t) {}
+    void OnTickLesson9(double, int32_t) { TickCheckL9Practice(); }
     // The lessons' scripts: enter, exit, next step and next sub-step.
     void OnLessonOperation() {}
 
@@ -190,6 +190,31 @@ public:
     void OnExitLesson5() { RunLessonExit(5); }
     void OnNextStepLesson5() { RunLessonStep(5); }
     void OnNextSubStepLesson5() { RunLessonSubStep(5); }
+    void OnEnterLesson6() { RunLessonEnter(6); }
+    void OnExitLesson6() { RunLessonExit(6); }
+    void OnNextStepLesson6() { RunLessonStep(6); }
+    void OnNextSubStepLesson6() { RunLessonSubStep(6); }
+    void OnEnterLesson7() { RunLessonEnter(7); }
+    void OnExitLesson7() { RunLessonExit(7); }
+    void OnNextStepLesson7() { RunLessonStep(7); }
+    void OnNextSubStepLesson7() { RunLessonSubStep(7); }
+    // least form; its owner fills it. The tutorial backpack's second
+    // practice page adds the item ids the player is to sell.
+    void AddL7_SellItem2NpcPractice(uint32_t itemId) { m_vecSellItems.push_back(itemId); }
+    void OnEnterLesson8() { RunLessonEnter(8); }
+    void OnExitLesson8() { RunLessonExit(8); }
+    void OnNextStepLesson8() { RunLessonStep(8); }
+    void OnNextSubStepLesson8() { RunLessonSubStep(8); }
+    // least form; its owner fills it. The tutorial backpack's practice page
+    // adds the item ids the player is to use.
+    void AddL6_UseItemPractice(uint32_t itemId) { m_vecUseItems.push_back(itemId); }
+    void OnEnterLesson9() { RunLessonEnter(9); }
+    void OnExitLesson9() { RunLessonExit(9); }
+    void OnNextStepLesson9() { RunLessonStep(9); }
+    void OnNextSubStepLesson9() { RunLessonSubStep(9); }
+    // Every frame of lesson 9: at the practice, an empty attack list moves
+    // the lesson on.
+    void TickCheckL9Practice();
     void RunLessonEnter(int32_t lessonNumber);
     void RunLessonExit(int32_t lessonNumber);
     void RunLessonStep(int32_t lessonNumber);
@@ -252,9 +277,9 @@ KORVANS_TUTORIAL_SCRIPTED_LESSON(CTutorialLesson1, 1, nullptr)
 KORVANS_TUTORIAL_SCRIPTED_LESSON(CTutorialLesson2, 2, nullptr)
 KORVANS_TUTORIAL_SCRIPTED_LESSON(CTutorialLesson4, 4, nullptr)
 KORVANS_TUTORIAL_SCRIPTED_LESSON(CTutorialLesson5, 5, nullptr)
+KORVANS_TUTORIAL_SCRIPTED_LESSON(CTutorialLesson6, 6, nullptr)
+KORVANS_TUTORIAL_SCRIPTED_LESSON(CTutorialLesson7, 7, nullptr)
+KORVANS_TUTORIAL_SCRIPTED_LESSON(CTutorialLesson8, 8, nullptr)
+KORVANS_TUTORIAL_SCRIPTED_LESSON(CTutorialLesson9, 9, &CTutorialManager::OnTickLesson9)
 #undef KORVANS_TUTORIAL_SCRIPTED_LESSON
-KORVANS_TUTORIAL_LESSON(CTutorialLesson6, nullptr)
-KORVANS_TUTORIAL_LESSON(CTutorialLesson7, nullptr)
-KORVANS_TUTORIAL_LESSON(CTutorialLesson8, nullptr)
-KORVANS_TUTORIAL_LESSON(CTutorialLesson9, &CTutorialManager::OnTickLesson9)
 #undef KORVANS_TUTORIAL_LESSON

@@ -41,7 +41,7 @@ const SLessonScript& Lesson2Script() {
             {1, 3, step1_3},
             {1, 4, {Text(17652)}},
             // The manager's mouse move takes the lesson on from here.
-            {1, 5, {Marker(0, u"UIEM03.017", -189, 98, 0)}},
+            {1, 5, {Marker(0, u"UIEM03.017", -189, 98, 0), Presentation(u"MouseMove")}},
             {1, 6, {Pass()}},
             {1, 7, {Timer(6), WalkQuestNpc(-189, 145, -189, 98)}},
             {1, 8, {TimerOff(), NextStep()}},

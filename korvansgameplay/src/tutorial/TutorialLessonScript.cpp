@@ -59,6 +59,12 @@ KActor* LessonActor(const CTutorialManager& manager, int32_t actor) {
         case eLessonActor_Guide: return manager.GetOfflineActor(CTutorialManager::eOffline_Guide);
         case eLessonActor_Quest: return manager.GetOfflineActor(CTutorialManager::eOffline_Quest);
         case eLessonActor_Shop: return manager.GetOfflineActor(CTutorialManager::eOffline_Shop);
+        case eLessonActor_Monster11030:
+        case eLessonActor_Monster11031:
+        case eLessonActor_Monster11032:
+        case eLessonActor_Monster11033:
+            // The practice monsters follow the three NPCs in the offline list.
+            return manager.GetOfflineActor(3 + actor - eLessonActor_Monster11030);
         default: return nullptr;
     }
 }
@@ -91,6 +97,10 @@ const SLessonScript* GetLessonScript(int32_t lessonNumber) {
         case 2: return &Lesson2Script();
         case 4: return &Lesson4Script();
         case 5: return &Lesson5Script();
+        case 6: return &Lesson6Script();
+        case 7: return &Lesson7Script();
+        case 8: return &Lesson8Script();
+        case 9: return &Lesson9Script();
         default: return nullptr;
     }
 }
@@ -208,6 +218,19 @@ void CTutorialManager::RunLessonFlow(const SLessonAction& action) {
     K_GUARD_END(u"CTutorialManager::RunLessonFlow")
 }
 
+void CTutorialManager::TickCheckL9Practice() {
+    K_GUARD_BEGIN
+    if (GetNowLessonID() != LessonIndexOf(9)) {
+        if (IsDebugOutputOn()) ScriptDebug(u"DEBUG: TickCheckL9Practice Unknown Lesson");
+        return;
+    }
+    // The frame's whole work: one list-size test.
+    if (!m_vecAttackIds.empty() || m_pCurrentState->GetStep() != 4 || m_pCurrentState->GetSubStep() != 1) return;
+    if (IsDebugOutputOn()) ScriptDebug(u"DEBUG: TickCheckL9Practice Finish");
+    m_pCurrentState->NextSubStep(this);
+    K_GUARD_END(u"CTutorialManager::TickCheckL9Practice")
+}
+
 void CTutorialManager::ReleaseLessonLocks() {
     if (!CInputManager::Exists()) return;
     CInputManager* input = CInputManager::Instance();
@@ -260,6 +283,7 @@ void CLessonActions::Do(CTutorialManager& manager, const SLessonAction& action) 
             break;
         case ELessonAct::KeysOnly:
             if (!input) break;
+            // The lock clears the keys of an earlier row: only this row's stay usable.
             input->SetKeyboardLock(1);
             for (char16_t key : action.text) input->AddUnlockKey(int32_t(key));
             break;
@@ -338,6 +362,38 @@ void CLessonActions::Do(CTutorialManager& manager, const SLessonAction& action) 
                     main->ClearPressKeyBoard();
             } else if (action.text == u"ClearPlayerCmd") {
                 if (player && player->GetPlayerController()) player->GetPlayerController()->ClearCmd();
+            } else if (action.text == u"StartCoolDown by race") {
+                // Character types outside 0-9 get no cool-down; the lesson goes on.
+                const int32_t skill = player ? LessonCoolDownSkill(player->GetCharacterType()) : 0;
+                if (skill) NotYet(u"the tutorial player's StartCoolDown", skill);
+            } else if (action.text == u"MouseMove" || action.text == u"EndDisplayProcess") {
+                // least form; the presentation's owner fills it: the display
+                // ends and the lesson goes on at once.
+                if (action.text == u"EndDisplayProcess" && input) input->SetKeyboardLock(0);
+                manager.RunLessonFlow(lesson::Pass());
+            } else if (action.text == u"PreDisplayProcess") {
+                if (input) input->SetKeyboardLock(1);
+            } else if (action.text == u"HideAllExclusiveDialog") {
+                if (windows) windows->HideAllExclusiveDialog(0);
+            } else if (action.text == u"TurnPlayer") {
+                // Only the character types the game knows turn.
+                if (player && player->GetCharacterType() <= 9) {
+                    KRotation rotation;
+                    rotation.yaw = action.a;
+                    player->SetRotation(rotation);
+                }
+            } else if (action.text == u"ClearBuyItems") {
+                manager.m_vecBuyItems.clear();
+            } else if (action.text == u"ClearSellItems") {
+                manager.m_vecSellItems.clear();
+            } else if (action.text == u"FillAttackList") {
+                // b hits on the monster's whole object id; no monster, no hits
+                // to land (the practice ends on the next frame).
+                manager.m_vecAttackIds.clear();
+                if (auto* monster = dynamic_cast<KNPCBase*>(LessonActor(manager, action.a)))
+                    manager.m_vecAttackIds.assign(size_t(action.b > 0 ? action.b : 0), monster->GetObjectID());
+            } else if (action.text == u"ClearUseItems") {
+                manager.m_vecUseItems.clear();
             } else if (action.text == u"SpawnInterActiveNPC") {
                 // The interactive actor's spawn is not wired in this build:
                 // the practice cannot end by the trigger, Escape still leaves.

@@ -6,6 +6,7 @@
 // mouse; the game's seam skips missing windows and actors.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <map>
 #include <string>
 #include <utility>
@@ -13,6 +14,7 @@
 
 #include "GameTestFixture.h"
 #include "KLogCapture.h"
+#include "base/StringInfoManager.h"
 #include "ValueScope.h"
 #include "engine/GameStates.h"
 #include "engine/KGamePlayEngine.h"
@@ -43,7 +45,10 @@ public:
 std::string Num(float value) {
     const int32_t whole = int32_t(value);
     if (float(whole) == value) return std::to_string(whole);
-    std::string text = std::to_string(value);
+    // The tables give at most two decimals.
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%.2f", double(value));
+    std::string text = buffer;
     while (!text.empty() && text.back() == '0') text.pop_back();
     return text;
 }
@@ -60,6 +65,10 @@ const char* ActorName(int32_t actor) {
         case eLessonActor_Guide: return "guide";
         case eLessonActor_Quest: return "52052";
         case eLessonActor_Shop: return "50109";
+        case eLessonActor_Monster11030: return "11030";
+        case eLessonActor_Monster11031: return "11031";
+        case eLessonActor_Monster11032: return "11032";
+        case eLessonActor_Monster11033: return "11033";
         default: return "?";
     }
 }
@@ -79,7 +88,9 @@ std::string Describe(const SLessonAction& a) {
         case E::Timer: return a.x > 0 ? "Timer " + Num(a.x) : "Timer off";
         case E::Title: return "Title " + std::to_string(a.a);
         case E::Effect: return "Effect " + std::to_string(a.a);
-        case E::EffectAt: return "Effect " + std::to_string(a.a) + " at";
+        case E::EffectAt:
+            return "Effect " + std::to_string(a.a) + " at " + (a.x > 0 ? "w-" : "") + std::to_string(a.b) + "," +
+                   (a.x > 0 ? "h-" : "") + std::to_string(a.c);
         case E::ClearEffects: return "Clear effects";
         case E::ClearEffect: return "Clear effect " + std::to_string(a.a);
         case E::Question: return "Question " + std::to_string(a.a) + (a.b ? " shown first" : "");
@@ -108,9 +119,11 @@ std::string Describe(const SLessonAction& a) {
         case E::Window: {
             std::string text = std::to_string(a.a) + " " + Narrow(a.text);
             if (a.text == u"Show") return text + " " + std::to_string(a.b);
-            if (a.text == u"Hide" || a.text.substr(0, 10) == u"UpdateTuto" || a.text == u"ReceiveAllAlonePage")
+            if (a.text == u"Hide" || a.text.substr(0, 10) == u"UpdateTuto" || a.text == u"ReceiveAllAlonePage" ||
+                a.text == u"ClearTutorialData" || a.text == u"UpdateBackPackBtn")
                 return text;
-            return text + " " + std::to_string(a.b) + (a.text == u"SetShowDemoPic" ? "," + std::to_string(a.c) : "");
+            return text + " " + std::to_string(a.b) +
+                   (a.text == u"SetShowDemoPic" || a.c != 0 ? "," + std::to_string(a.c) : "");
         }
         case E::Marker:
             return "Marker " + std::to_string(a.a) + " " + Narrow(a.text) + " " + Num(a.x) + "," + Num(a.y) + "," + Num(a.z);
@@ -127,6 +140,8 @@ std::string Describe(const std::vector<SLessonAction>& actions) {
 }
 
 using Walk = std::map<std::pair<int32_t, int32_t>, std::string>;
+// A step's beginning in a walk.
+std::pair<int32_t, int32_t> Key(int32_t step) { return {step, 0}; }
 
 class TutorialLessonScriptTest : public GameTestFixture {
 protected:
@@ -277,7 +292,7 @@ TEST_F(TutorialLessonScriptTest, LessonTwoDoesItsTableAndItsStepBeginnings) {
                     {{1, 2}, "Timer off; Text 17650"},
                     {{1, 3}, "Zoom out guide 0; View mode 0; " + camera + "; Text 17651"},
                     {{1, 4}, "Text 17652"},
-                    {{1, 5}, "Marker 0 UIEM03.017 -189,98,0"},
+                    {{1, 5}, "Marker 0 UIEM03.017 -189,98,0; MouseMove"},
                     {{1, 6}, "Pass"},
                     {{1, 7}, "Timer 6; 52052 walks -189,145 to -189,98"},
                     {{1, 8}, "Timer off; Next step"},
@@ -407,6 +422,393 @@ TEST_F(TutorialLessonScriptTest, LessonFiveDoesItsTable) {
     EXPECT_EQ(Take(), "Finish");
 }
 
+TEST_F(TutorialLessonScriptTest, LessonSixDoesItsTableEquippingBySlot) {
+    Walk begins;
+    const Walk walk = WalkLesson(6, begins);
+    const std::string camera = "Camera -95,124,55;-189,122,22; View turn 0,-3488,-32548";
+    ExpectTable(6, walk,
+                {
+                    {{1, 1}, "Title 17950; 775 UpdateTutorialData_Lesson6; 256 ClearTutorialData; 527 ClearTutorialData; "
+                             "Clear effects; Timer 5"},
+                    {{1, 2}, "Timer off; Text 17938; OK on; 514 EnalbedDialogFunction 1"},
+                    {{1, 3}, "Next step"},
+                    {{2, 1}, "Text 17939; help moved 0,-50"},
+                    {{2, 7}, "Next step"},
+                    {{3, 1}, "775 Show 18; 256 RefreshSwitchPage 0; 256 Show 18; Text 17940; Stand; Zoom out guide 0; "
+                             "View mode 0; " + camera},
+                    {{3, 3}, "Mouse lock; Timer 1.5"},
+                    {{3, 4}, "Mouse unlock; Pass"},
+                    {{3, 5}, "775 UsePackItem4Tutorial 2; Pass"},
+                    {{3, 9}, "Next step"},
+                    {{4, 1}, "Text 17941"},
+                    {{4, 3}, "Mouse lock; Timer 1.5"},
+                    {{4, 4}, "Timer off; Pass"},
+                    {{4, 5}, "775 UsePackItem4Tutorial 12; Pass"},
+                    {{4, 7}, "Timer 1.5"},
+                    {{4, 8}, "775 RefreshSwitchPage 1; 775 UpdateBackPackBtn; Mouse unlock; Pass"},
+                    {{4, 9}, "Next step"},
+                    {{5, 1}, "Text 17942"},
+                    {{5, 2}, "Effect 9 at w-351,h-63; Mouse lock; Timer 1.5"},
+                    {{5, 3}, "Timer off; Pass"},
+                    {{5, 6}, "Timer 1.5"},
+                    {{5, 7}, "Timer off; Pass"},
+                    {{5, 8}, "775 UsePackItem4Tutorial 22; Pass"},
+                    {{5, 9}, "Timer 1.5"},
+                    {{5, 10}, "Timer off; Pass"},
+                    {{5, 15}, "Next step"},
+                    {{6, 1}, "Clear effect 0; Effect 9 at w-314,h-63; Pass"},
+                    {{6, 2}, "Timer 1.5"},
+                    {{6, 3}, "Timer off; Pass"},
+                    {{6, 4}, "Timer 1.5"},
+                    {{6, 5}, "Timer off; 775 UsePackItem4Tutorial 32; Pass"},
+                    {{6, 6}, "Timer 1.5"},
+                    {{6, 7}, "Mouse unlock; Clear effect 1; Pass"},
+                    {{6, 8}, "Next step"},
+                    {{7, 8}, "Next step"},
+                    {{8, 7}, "Text 17954"},
+                    {{8, 8}, "Next step"},
+                    {{9, 1}, "775 Hide; 256 Hide; help moved 0,50; Question 17943; 256 ClearTutorialData; "
+                             "527 ClearTutorialData; Camera chase; Zoom in guide"},
+                    {{9, 2}, "Next step"},
+                    {{10, 1}, "UpdateAllActorHidden; EnalbedAllDialogFunction; Stand; Zoom out guide 0; Centre text 17944; "
+                              "ClearUseItems; 775 UpdateTutorialData_Lesson6_Practice; 775 Show 18; "
+                              "256 SetLayoutChildState 6,2; 256 Show 18; Effect 29 at 81,283; Keys only ;#"},
+                    {{10, 2}, "Timer 1.5"},
+                    {{10, 3}, "Timer off; 256 Hide; 527 ClearTutorialData; Pass"},
+                    {{10, 4}, "775 RefreshSwitchPage 1; 775 UpdateBackPackBtn; Effect 9 at w-351,h-63; Keys only ;#"},
+                    {{10, 5}, "Keys only ; Centre text off; Talk; Clear effects; Pass"},
+                    {{10, 6}, "Timer 1.5"},
+                    {{10, 7}, "Timer off; Text 17945 (18)"},
+                    {{10, 8}, "Next step"},
+                });
+    for (const auto& [key, done] : begins) EXPECT_EQ(done, "") << key.first;
+    m_Record.vecDone.clear();
+    m_pManager->GetCurrentState()->NextStep(m_pManager);
+    EXPECT_EQ(Take(), "Finish");
+}
+
+TEST_F(TutorialLessonScriptTest, LessonSixsPracticeEndsOnlyOnItsTwoItems) {
+    m_Record.bForwardFlow = true;
+    struct Case {
+        const char* name;
+        std::vector<uint32_t> uses;
+        int32_t subStep;  // where the practice stands afterwards
+    };
+    const std::vector<Case> cases = {
+        {"nothing used", {}, 1},
+        {"other items change nothing", {7, 9, 0}, 1},
+        {"either practice item ends the first part", {502}, 2},
+        {"the other one first", {501}, 2},
+        {"the same item twice does not end the second part", {501, 501}, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_pManager->GotoLesson(LessonIndexOf(6));
+        CTutorialState* state = m_pManager->GetCurrentState();
+        m_Record.bForwardFlow = false;
+        state->RestartLesson(m_pManager);
+        while (state->GetStep() < 10) state->NextStep(m_pManager);
+        m_Record.bForwardFlow = true;
+        // The backpack's practice page lists the two items.
+        m_pManager->AddL6_UseItemPractice(501);
+        m_pManager->AddL6_UseItemPractice(502);
+        for (uint32_t item : c.uses) m_pManager->OnPlayerUseItem(item);
+        EXPECT_EQ(state->GetStep(), 10);
+        EXPECT_EQ(state->GetSubStep(), c.subStep);
+        m_pManager->m_vecUseItems.clear();
+    }
+    // Both used: the second part ends and the lesson runs on to its last text.
+    m_pManager->GotoLesson(LessonIndexOf(6));
+    CTutorialState* state = m_pManager->GetCurrentState();
+    m_Record.bForwardFlow = false;
+    state->RestartLesson(m_pManager);
+    while (state->GetStep() < 10) state->NextStep(m_pManager);
+    m_Record.bForwardFlow = true;
+    m_pManager->AddL6_UseItemPractice(501);
+    m_pManager->AddL6_UseItemPractice(502);
+    m_pManager->OnPlayerUseItem(502);
+    // Sub-step 2 arms its timer; it fires into sub-step 3, which passes to 4.
+    m_pManager->Tick(1.5, 0);
+    EXPECT_EQ(state->GetSubStep(), 4);
+    m_pManager->OnPlayerUseItem(7);
+    EXPECT_EQ(state->GetSubStep(), 4);
+    m_pManager->OnPlayerUseItem(501);
+    EXPECT_EQ(state->GetSubStep(), 6);
+}
+
+TEST_F(TutorialLessonScriptTest, LessonSevenDoesItsTable) {
+    Walk begins;
+    const Walk walk = WalkLesson(7, begins);
+    ExpectTable(7, walk,
+                {
+                    {{1, 1}, "Title 17951; HideAllExclusiveDialog; 775 UpdateTutorialData_Lesson7; "
+                             "1283 UpdateTutorialData_Lesson7; Show 50109; Marker 2 UIEM03.016 -140,-130,15; Timer 5"},
+                    {{1, 2}, "Timer off; Text 17850; OK on"},
+                    {{1, 3}, "Next step"},
+                    {{2, 1}, "Text 17851; Stand; Zoom in guide; View turn 0,-3520,-14112"},
+                    {{2, 5}, "PreDisplayProcess; MouseMove"},
+                    {{2, 7}, "EndDisplayProcess"},
+                    {{2, 10}, "MouseMove"},
+                    {{2, 11}, "TurnPlayer -58800; Pass"},
+                    {{2, 15}, "Place player -136,110,0 yaw 6600; Show player; Zoom in 50109; 775 Show 50; 1283 Show 18; "
+                              "Talk; Pass"},
+                    {{2, 16}, "Next step"},
+                    {{3, 1}, "Text 17858; OK on; help moved 0,-50"},
+                    {{3, 2}, "Text 17859"},
+                    {{3, 5}, "1283 OnCommand 26,2; Pass"},
+                    {{3, 6}, "Effect 39; Pass"},
+                    {{3, 10}, "Clear effects; Pass"},
+                    {{3, 12}, "Next step"},
+                    {{4, 1}, "Text 17860"},
+                    {{4, 10}, "Next step"},
+                    {{5, 1}, "Text 17861"},
+                    {{5, 4}, "1283 BuyNpcItem4Tutorial 2,1; Pass"},
+                    {{5, 8}, "Next step"},
+                    {{6, 1}, "Effect 40; Text 17852"},
+                    {{6, 2}, "Text 17853"},
+                    {{6, 11}, "Next step"},
+                    {{7, 1}, "775 OnCommand 458753; Text 17854"},
+                    {{7, 4}, "Clear effects; 775 SellPackItem4Tutorial 0; Pass"},
+                    {{7, 8}, "Text 17863"},
+                    {{7, 9}, "Text 17955"},
+                    {{7, 10}, "Next step"},
+                    {{8, 1}, "HideAllExclusiveDialog; 775 Hide; help moved 0,50; Question 17862; 775 ClearTutorialData; "
+                             "Place player -196,114,0 yaw 0; Show player; Camera chase; Zoom in guide; Talk"},
+                    {{8, 2}, "Next step"},
+                    {{9, 1}, "UpdateAllActorHidden; EnalbedAllDialogFunction; Stand; Zoom out guide 0; "
+                             "View turn 0,-3520,-14112; Centre text 17855; 775 UpdateTutorialData_Lesson7_Practice; "
+                             "775 Show 18; ClearBuyItems; ClearSellItems; 1283 UpdateTutorialData_Lesson7_Practice"},
+                    {{9, 2}, "Stand; Timer 0.5"},
+                    {{9, 3}, "Timer off; Zoom in 50109; 1283 Show 18; Talk"},
+                    {{9, 4}, "Stand; Centre text 17856; 775 UpdateTutorialData_Lesson7_PracticeB; 775 Show 18"},
+                    {{9, 5}, "1283 Show 18; Talk; Pass"},
+                    {{9, 6}, "Stand; Centre text off; 1283 Hide; Text 17857"},
+                    {{9, 7}, "HideAllDialog; Pass"},
+                    {{9, 8}, "Next step"},
+                });
+    for (const auto& [key, done] : begins) EXPECT_EQ(done, "") << key.first;
+    m_Record.vecDone.clear();
+    m_pManager->GetCurrentState()->NextStep(m_pManager);
+    EXPECT_EQ(Take(), "Finish");
+}
+
+TEST_F(TutorialLessonScriptTest, LessonSevensPracticeEndsOnlyOnItsNpcItsGoodsAndItsItems) {
+    KNPCBase quest, shop;
+    quest.m_nNPCID = 52052;
+    shop.m_nNPCID = 50109;
+    m_pManager->SetOfflineActor(CTutorialManager::eOffline_Quest, &quest);
+    m_pManager->SetOfflineActor(CTutorialManager::eOffline_Shop, &shop);
+    m_pManager->GotoLesson(LessonIndexOf(7));
+    CTutorialState* state = m_pManager->GetCurrentState();
+    while (state->GetStep() < 9) state->NextStep(m_pManager);
+    m_Record.bForwardFlow = true;
+    // The trade window's practice page lists what to buy.
+    m_pManager->AddL7_BuyNpcItemPractice(11);
+    m_pManager->OnPlayerClickNpc(52052);
+    m_pManager->OnPlayerBuyNpcItem(11);  // not yet: the NPC is not clicked
+    EXPECT_EQ(state->GetSubStep(), 1);
+    m_pManager->OnPlayerClickNpc(50109);
+    EXPECT_EQ(state->GetSubStep(), 2);
+    m_pManager->Tick(0.5, 0);
+    EXPECT_EQ(state->GetSubStep(), 3);
+    m_pManager->AddL7_SellItem2NpcPractice(31);  // too early: the sale before the list counts for nothing
+    m_pManager->OnPlayerSellItem2Npc(31);
+    EXPECT_EQ(m_pManager->m_vecSellItems.size(), 1u);
+    m_pManager->m_vecSellItems.clear();
+    m_pManager->OnPlayerBuyNpcItem(12);  // goods not listed
+    EXPECT_EQ(state->GetSubStep(), 3);
+    m_pManager->OnPlayerBuyNpcItem(11);
+    EXPECT_EQ(state->GetSubStep(), 4);
+    // The backpack's second page lists what to sell.
+    m_pManager->AddL7_SellItem2NpcPractice(31);
+    m_pManager->OnPlayerSellItem2Npc(32);
+    EXPECT_EQ(state->GetSubStep(), 4);
+    m_pManager->OnPlayerSellItem2Npc(31);
+    EXPECT_EQ(state->GetSubStep(), 6);  // 5 passes on to the last text
+    m_pManager->SetOfflineActor(CTutorialManager::eOffline_Quest, nullptr);
+    m_pManager->SetOfflineActor(CTutorialManager::eOffline_Shop, nullptr);
+}
+
+TEST_F(TutorialLessonScriptTest, LessonEightDoesItsTableAndEndsAtStepTwoSubStep55) {
+    Walk begins;
+    const Walk walk = WalkLesson(8, begins);
+    const std::string lockWait = "Mouse lock; Timer 1.5";
+    const std::string unlockPass = "Mouse unlock; Pass";
+    ExpectTable(8, walk,
+                {
+                    {{1, 1}, "527 ClearTutorialData; Timer 5"},
+                    {{1, 2}, "Timer off; Text 17970; OK on; 514 EnalbedDialogFunction 1"},
+                    {{1, 3}, "Effect 10; Text 17971; help moved 0,-70"},
+                    {{1, 5}, "Clear effects; 256 RefreshSwitchPage 0; 256 Show 18; Pass"},
+                    {{1, 8}, "Text 17972"},
+                    {{1, 10}, "256 RefreshSwitchPage 1; Pass"},
+                    {{1, 13}, "Text 17973"},
+                    {{1, 14}, "Effect 41; Text 17974"},
+                    {{1, 15}, "Effect 42; Text 17975"},
+                    {{1, 16}, "Effect 43; Text 17976"},
+                    {{1, 17}, "Effect 44; Text 17977"},
+                    {{1, 18}, "Effect 45; Text 17978"},
+                    {{1, 19}, "Clear effects; Text 17979"},
+                    {{1, 20}, "Effect 35; Text 17980"},
+                    {{1, 22}, "256 TweakPoint 1,4; 256 TweakPoint 1,4; Pass"},
+                    {{1, 23}, lockWait},
+                    {{1, 24}, unlockPass},
+                    {{1, 25}, "Effect 36; Text 17981"},
+                    {{1, 27}, "256 TweakPoint 2,4; Pass"},
+                    {{1, 28}, lockWait},
+                    {{1, 29}, unlockPass},
+                    {{1, 30}, "Effect 46; Text 17982"},
+                    {{1, 32}, "256 TweakPoint 3,4; Pass"},
+                    {{1, 33}, lockWait},
+                    {{1, 34}, unlockPass},
+                    {{1, 38}, "Clear effects; 256 Hide; Next step"},
+                    {{2, 1}, "Effect 12; Text 17983"},
+                    {{2, 3}, "260 MoveTo 40,240; 260 ResetAddPoint 8272; 260 Show 18; Pass"},
+                    {{2, 7}, "Effect 30; Text 17984"},
+                    {{2, 8}, "Clear effects; Text 17985"},
+                    {{2, 10}, "Effect 38; Text 17986"},
+                    {{2, 12}, "Effect 37; Text 17987"},
+                    {{2, 13}, "Clear effects; Text 17988"},
+                    {{2, 14}, "Effect 47; Text 17989"},
+                    {{2, 16}, "260 SkillOnCommand 8272 65537,1; 260 SkillOnCommand 8272 65537,1; Pass"},
+                    {{2, 20}, "Effect 48; Text 17990"},
+                    {{2, 22}, "260 SkillOnCommand 8272 65537; Pass"},
+                    {{2, 23}, lockWait},
+                    {{2, 24}, "Mouse unlock; Effect 49; Text 17991"},
+                    {{2, 34}, "Effect 50; Text 17992"},
+                    {{2, 44}, "Clear effects; 260 Hide; Text 17993"},
+                    {{2, 45}, "527 UpdateTutorialData_Lesson9; Pass"},
+                    {{2, 47}, lockWait},
+                    {{2, 48}, "Timer off; Pass"},
+                    {{2, 49}, "SetAniPic NEWBORN.F1ANIME beside the shortcut bar; SetEnableRenderAniPic 1; Timer 1.5"},
+                    {{2, 51}, "Timer 1.5; StartCoolDown by race"},
+                    {{2, 52}, "Mouse unlock; SetEnableRenderAniPic; Pass"},
+                    {{2, 53}, "help moved 0,70; 527 ClearTutorialData; Question 17994"},
+                    {{2, 54}, "Text 17995 (18)"},
+                    {{2, 55}, "Finish"},
+                });
+    EXPECT_EQ(begins[Key(1)], "Hide 52052; Title 17952");
+    EXPECT_EQ(begins[Key(2)], "");
+}
+
+TEST_F(TutorialLessonScriptTest, LessonNineDoesItsTable) {
+    Walk begins;
+    const Walk walk = WalkLesson(9, begins);
+    const std::string turnA = "View turn 0,-2944,57556", turnB = "View turn 0,-2064,56860";
+    const std::string overview = "Camera 31.57,10.28,61.12;100.84,-56.24,33.25";
+    const std::string attach = "SetAniPic NEWBORN.ATTACHAM at 344,394 32x32 1";
+    const std::string offAndGo = "Timer off; SetEnableRenderAniPic; Mouse unlock; Pass";
+    std::string monsters = "Text 17662";
+    for (const char* m : {"11030", "11031", "11032", "11033"})
+        monsters += std::string("; Show ") + m + "; SetDefaultMotion W0ID01 " + std::to_string(std::stoi(m) - 11026) +
+                    "; ClearMotionHold " + std::to_string(std::stoi(m) - 11026);
+    monsters += "; EndPlayerEmitters; ClearPlayerTargetPawn";
+    auto onMonster = [&](const std::string& camera, const std::string& marker, int32_t text) {
+        return camera + "; " + turnB + "; RemoveMarker; Marker 2 UIEM03.016 " + marker + ",30; Text " + std::to_string(text);
+    };
+    ExpectTable(9, walk,
+                {
+                    {{1, 1}, "Title 17953; Timer 5; ClearPressKeyBoard; 775 UpdateTutorialData_Lesson9; 256 ClearTutorialData; "
+                             "527 ClearTutorialData; 256 SetPageButtonState 2,2; 256 SetPageButtonState 3,2; "
+                             "256 SetPageButtonState 4,2"},
+                    {{1, 2}, "Timer off; Text 17660; 514 EnalbedDialogFunction 1"},
+                    {{1, 3}, "Text 17661; help moved 0,-80; 775 Show 18; 256 Show 18"},
+                    {{1, 13}, "775 UsePackItem4Tutorial 0; Mouse lock; Timer 1.5"},
+                    {{1, 14}, "Timer off; Pass"},
+                    {{1, 15}, "775 UsePackItem4Tutorial 1; Timer 1.5"},
+                    {{1, 16}, "Timer off; Pass"},
+                    {{1, 17}, "775 UsePackItem4Tutorial 2; Timer 1.5"},
+                    {{1, 18}, "Mouse unlock; Pass"},
+                    {{1, 19}, "775 Hide; 256 Hide; Next step"},
+                    {{2, 1}, monsters},
+                    {{2, 2}, "Zoom out guide 0; View mode 0; " + overview + "; " + turnA + "; Timer 1.5"},
+                    {{2, 3}, "Timer off; Pass"},
+                    {{2, 4}, onMonster("Camera 41.52,-60.78,31.12;107.55,-133.26,11.45", "92,-128", 17957)},
+                    {{2, 6}, onMonster("Camera 75.16,-68.01,31.12;141.19,-140.49,11.45", "128,-128", 17958)},
+                    {{2, 8}, onMonster("Camera 103.99,-41.07,31.12;170.02,114.22,11.45", "156,-101", 17959)},
+                    {{2, 10}, onMonster("Camera 113.38,-7.5,31.12;179.4,-79.98,11.45", "162,-61", 17960)},
+                    {{2, 11}, "RemoveMarker; " + overview + "; " + turnA + "; Next step"},
+                    {{3, 1}, "Text 17663; 527 UpdateTutorialData_Lesson9"},
+                    {{3, 5}, "Mouse lock; " + attach + "; SetEnableRenderAniPic 1; Timer 2"},
+                    {{3, 6}, offAndGo},
+                    {{3, 7}, "Text 17667"},
+                    {{3, 11}, "Mouse lock; SetAniPic NEWBORN.QANIME at 472,612 64x64 1; SetEnableRenderAniPic 1; Timer 2"},
+                    {{3, 12}, "Timer off; SetEnableRenderAniPic; " + attach + "; SetEnableRenderAniPic 1; Timer 2"},
+                    {{3, 13}, offAndGo},
+                    {{3, 14}, "Text 17668"},
+                    {{3, 16}, "Mouse lock; Timer 1.5; StartCoolDown by race"},
+                    {{3, 17}, "Timer off; Pass"},
+                    {{3, 18}, attach + "; SetEnableRenderAniPic 1; Timer 2"},
+                    {{3, 19}, offAndGo},
+                    {{3, 20}, "Text 17956"},
+                    {{3, 21}, "Zoom in guide; help moved 0,80; Question 17664"},
+                    {{3, 22}, "Next step"},
+                    {{4, 1}, "UpdateAllActorHidden; EnalbedAllDialogFunction; SetMainPlayer; Place player 84,-49,0 yaw 24300; "
+                             "Show player; Zoom out guide 0; Camera 13.53,27.55,45.12;82.73,-41.07,22.75; "
+                             "View turn 0,-2352,57388; View mode 1; Centre text 17666; Stand; Keys only ### ##;<=>?@ABCD; "
+                             "FillAttackList 5"},
+                    {{4, 2}, "Next step"},
+                    {{5, 3}, "Timer 1.5"},
+                    {{5, 4}, "Timer off; Pass"},
+                    {{5, 5}, "SetPlayMotion DOWN 5; Pass"},
+                    {{5, 6}, "Timer 2"},
+                    {{5, 7}, "Timer off; SetMotionHold 5; Pass"},
+                    {{5, 9}, "Centre text off; Zoom in guide; ClearMainPlayer; Place player 84,-49,0 yaw 24300; Hide player; "
+                             "ReleaseAniPic; Pass"},
+                    {{5, 10}, "Text 17665"},
+                    {{5, 11}, "Text 17965 (18)"},
+                    {{5, 12}, "Next step"},
+                });
+    for (const auto& [key, done] : begins) EXPECT_EQ(done, "") << key.first;
+    m_Record.vecDone.clear();
+    m_pManager->GetCurrentState()->NextStep(m_pManager);
+    EXPECT_EQ(Take(), "Finish");
+}
+
+TEST_F(TutorialLessonScriptTest, LessonNinesPracticeEndsOnFiveHitsOnItsMonsterOnTheNextFrame) {
+    KNPCBase monster, other;
+    monster.m_nObjectID = int64_t(0xF000000000000010ull);
+    other.m_nObjectID = int64_t(0xF000000000000011ull);
+    m_pManager->SetOfflineActor(4, &monster);  // 11031
+    m_pManager->SetOfflineActor(5, &other);
+    m_pManager->SetLessonActions(nullptr);  // the game's seam fills the attack list
+    m_pManager->GotoLesson(LessonIndexOf(9));
+    CTutorialState* state = m_pManager->GetCurrentState();
+    while (state->GetStep() < 4) state->NextStep(m_pManager);
+    ASSERT_EQ(state->GetSubStep(), 1);
+    EXPECT_EQ(m_pManager->m_vecAttackIds, std::vector<uint64_t>(5, monster.GetObjectID()));
+    for (int32_t i = 0; i < 6; ++i) m_pManager->OnPlayerAttackMob(other.GetObjectID());
+    m_pManager->Tick(0.02, 0);
+    EXPECT_EQ(state->GetSubStep(), 1);
+    for (int32_t i = 0; i < 4; ++i) m_pManager->OnPlayerAttackMob(monster.GetObjectID());
+    m_pManager->Tick(0.02, 0);
+    EXPECT_EQ(state->GetStep(), 4);
+    EXPECT_EQ(state->GetSubStep(), 1);
+    m_pManager->OnPlayerAttackMob(monster.GetObjectID());
+    EXPECT_EQ(state->GetStep(), 4);  // not before the frame
+    m_pManager->Tick(0.02, 0);
+    EXPECT_EQ(state->GetStep(), 5);
+    // Leaving restores the state window's page buttons and clears the centre text.
+    m_pManager->SetLessonActions(&m_Record);
+    m_Record.vecDone.clear();
+    m_pManager->SetCurrentState(CTutorialLessonSelect::Instance());
+    EXPECT_EQ(Take(), "ClearAllPresentation; Mouse unlock; EnableOneSecondSubStep; Centre text off; "
+                      "256 SetPageButtonState 1; 256 SetPageButtonState 2; 256 SetPageButtonState 3; "
+                      "256 SetPageButtonState 4");
+    // Outside lesson 9 the check only writes its line.
+    m_pManager->TickCheckL9Practice();
+    EXPECT_TRUE(m_Log.Contains(u"TickCheckL9Practice Unknown Lesson") || !IsDebugOutputOn());
+    m_pManager->SetOfflineActor(4, nullptr);
+    m_pManager->SetOfflineActor(5, nullptr);
+}
+
+TEST(LessonCoolDown, TheSkillGoesByRaceAndTypesAbove9GetNone) {
+    const std::vector<std::pair<int32_t, int32_t>> cases = {
+        {0, 2048}, {1, 2048}, {2, 2053}, {3, 2053}, {4, 59392}, {5, 59392}, {6, 38912},
+        {7, 38912}, {8, 2136}, {9, 2136}, {10, 0}, {11, 0}, {255, 0}, {-1, 0}};
+    for (const auto& [type, skill] : cases) EXPECT_EQ(LessonCoolDownSkill(type), skill) << type;
+}
+
 TEST_F(TutorialLessonScriptTest, PassesRunOnAndASubStepPastTheHighestWaits) {
     m_Record.bForwardFlow = true;
     struct Case {
@@ -459,6 +861,13 @@ TEST_F(TutorialLessonScriptTest, OptionBRestartsAndSetsUpAgainWithoutLeaving) {
         {2, 2, 7,
          "DestroyLessonObjects; ClearPressKeyBoard; Hide player; Place 52052 -189,145,0; Show 52052; Title 17947; Timer 5"},
         {4, 3, 9, "Hide 52052; Title 17948; Timer 5"},
+        {8, 2, 53, "Hide 52052; Title 17952; 527 ClearTutorialData; Timer 5"},
+        {7, 8, 1,
+         "Title 17951; HideAllExclusiveDialog; 775 UpdateTutorialData_Lesson7; 1283 UpdateTutorialData_Lesson7; "
+         "Show 50109; Marker 2 UIEM03.016 -140,-130,15; Timer 5"},
+        {6, 9, 1,
+         "Title 17950; 775 UpdateTutorialData_Lesson6; 256 ClearTutorialData; 527 ClearTutorialData; Clear effects; "
+         "Timer 5"},
         {5, 6, 10, "Title 17949; Timer 5"},
     };
     for (const Case& c : cases) {
@@ -495,6 +904,9 @@ TEST_F(TutorialLessonScriptTest, EnteringAndLeavingRunTheFramesAndLeavingFreesTh
         {2, frameIn + "; SetMainPlayer; ClearPlayerTarget; ClearPlayerCmd", frameOut + "; EnableOneSecondSubStep"},
         {4, frameIn, frameOut + "; Centre text off"},
         {5, frameIn, frameOut},
+        {6, frameIn, frameOut},
+        {7, frameIn + "; ClearPlayerTarget; ClearPlayerCmd; Show 50109", frameOut + "; Centre text off"},
+        {8, frameIn, frameOut},
     };
     CInputManager* input = CInputManager::Instance();
     for (const Case& c : cases) {
@@ -546,7 +958,7 @@ TEST_F(TutorialLessonScriptTest, TheGameSeamSkipsMissingWindowsAndActors) {
     // No windows, no player, no offline actors: every sub-step of every
     // scripted lesson runs through the game's own seam without harm.
     m_pManager->SetLessonActions(nullptr);
-    for (int32_t lessonNumber : {1, 2, 4, 5}) {
+    for (int32_t lessonNumber : {1, 2, 4, 5, 6, 7, 8, 9}) {
         SCOPED_TRACE(lessonNumber);
         const SLessonScript* script = GetLessonScript(lessonNumber);
         m_pManager->GotoLesson(LessonIndexOf(lessonNumber));
