@@ -34,6 +34,8 @@ class KScriptController;
 class KTextureAnim;
 class KPlayerBase;
 struct SClientPoint;
+class ILessonActions;
+struct SLessonAction;
 
 class CTutorialManager : public CManagerBase, public KSingleton<CTutorialManager> {
     friend class KSingleton<CTutorialManager>;
@@ -118,7 +120,7 @@ public:
     void OnEnterGiveupMovie();
     void OnExitGiveupMovie();
     void OnTickGiveupMovie(double dt, int32_t n);
-    void OnTickLesson9(double, int32_t) {}
+    void OnTickLesson9(double, int32_t) { TickCheckL9Practice(); }
     // The lessons' scripts: enter, exit, next step and next sub-step.
     void OnLessonOperation() {}
 
@@ -316,6 +318,59 @@ public:
     // How far a hidden offline NPC is sunk below its ground.
     static constexpr float kHiddenSink = 50.0f;
 
+    // ---- the lesson scripts ----
+    // Each lesson's four operations run its script (tutorial/LessonScript.h):
+    // the enter and exit frames, the rows of a beginning step and of the
+    // current sub-step. Every action goes through the lesson seam.
+    void OnEnterLesson1() { RunLessonEnter(1); }
+    void OnExitLesson1() { RunLessonExit(1); }
+    void OnNextStepLesson1() { RunLessonStep(1); }
+    void OnNextSubStepLesson1() { RunLessonSubStep(1); }
+    void OnEnterLesson2() { RunLessonEnter(2); }
+    void OnExitLesson2() { RunLessonExit(2); }
+    void OnNextStepLesson2() { RunLessonStep(2); }
+    void OnNextSubStepLesson2() { RunLessonSubStep(2); }
+    void OnEnterLesson4() { RunLessonEnter(4); }
+    void OnExitLesson4() { RunLessonExit(4); }
+    void OnNextStepLesson4() { RunLessonStep(4); }
+    void OnNextSubStepLesson4() { RunLessonSubStep(4); }
+    void OnEnterLesson5() { RunLessonEnter(5); }
+    void OnExitLesson5() { RunLessonExit(5); }
+    void OnNextStepLesson5() { RunLessonStep(5); }
+    void OnNextSubStepLesson5() { RunLessonSubStep(5); }
+    void OnEnterLesson6() { RunLessonEnter(6); }
+    void OnExitLesson6() { RunLessonExit(6); }
+    void OnNextStepLesson6() { RunLessonStep(6); }
+    void OnNextSubStepLesson6() { RunLessonSubStep(6); }
+    void OnEnterLesson7() { RunLessonEnter(7); }
+    void OnExitLesson7() { RunLessonExit(7); }
+    void OnNextStepLesson7() { RunLessonStep(7); }
+    void OnNextSubStepLesson7() { RunLessonSubStep(7); }
+    void OnEnterLesson8() { RunLessonEnter(8); }
+    void OnExitLesson8() { RunLessonExit(8); }
+    void OnNextStepLesson8() { RunLessonStep(8); }
+    void OnNextSubStepLesson8() { RunLessonSubStep(8); }
+    void OnEnterLesson9() { RunLessonEnter(9); }
+    void OnExitLesson9() { RunLessonExit(9); }
+    void OnNextStepLesson9() { RunLessonStep(9); }
+    void OnNextSubStepLesson9() { RunLessonSubStep(9); }
+    // Every frame of lesson 9: at the practice, an empty attack list moves
+    // the lesson on.
+    void TickCheckL9Practice();
+    void RunLessonEnter(int32_t lessonNumber);
+    void RunLessonExit(int32_t lessonNumber);
+    void RunLessonStep(int32_t lessonNumber);
+    void RunLessonSubStep(int32_t lessonNumber);
+    // The seam the actions go through; null gives back the game's own.
+    void SetLessonActions(ILessonActions* actions) { m_pLessonActions = actions; }
+    ILessonActions* GetLessonActions();
+    // What only moves the lesson on: pass, next step, timer, finish; the
+    // game's seam hands these back here, a recording one may.
+    void RunLessonFlow(const SLessonAction& action);
+    // The cursor freed and the mouse capture released: every lesson's exit
+    // and the tutorial state's end, so a grab never outlives a lesson.
+    static void ReleaseLessonLocks();
+
 private:
     CTutorialManager() = default;
 
@@ -351,6 +406,9 @@ private:
         float fHeight = 0.0f;
     };
     std::vector<SGroundHeight> m_vecGroundHeights;
+
+    // ---- the lesson scripts ----
+    ILessonActions* m_pLessonActions = nullptr;
 };
 
 // ---- the thirteen states ----
@@ -373,12 +431,19 @@ class CTutorialLessonSelect
                                               &CTutorialManager::OnLessonOperation, Tick,          \
                                               &CTutorialManager::OnLessonOperation,                \
                                               &CTutorialManager::OnLessonOperation> {};
-KORVANS_TUTORIAL_LESSON(CTutorialLesson1, nullptr)
-KORVANS_TUTORIAL_LESSON(CTutorialLesson2, nullptr)
-KORVANS_TUTORIAL_LESSON(CTutorialLesson4, nullptr)
-KORVANS_TUTORIAL_LESSON(CTutorialLesson5, nullptr)
-KORVANS_TUTORIAL_LESSON(CTutorialLesson6, nullptr)
-KORVANS_TUTORIAL_LESSON(CTutorialLesson7, nullptr)
-KORVANS_TUTORIAL_LESSON(CTutorialLesson8, nullptr)
-KORVANS_TUTORIAL_LESSON(CTutorialLesson9, &CTutorialManager::OnTickLesson9)
+// A lesson with its script's four operations.
+#define KORVANS_TUTORIAL_SCRIPTED_LESSON(Class, N, Tick)                                              \
+    class Class : public CTutorialLessonState<Class, &CTutorialManager::OnEnterLesson##N,           \
+                                              &CTutorialManager::OnExitLesson##N, Tick,            \
+                                              &CTutorialManager::OnNextStepLesson##N,              \
+                                              &CTutorialManager::OnNextSubStepLesson##N> {};
+KORVANS_TUTORIAL_SCRIPTED_LESSON(CTutorialLesson1, 1, nullptr)
+KORVANS_TUTORIAL_SCRIPTED_LESSON(CTutorialLesson2, 2, nullptr)
+KORVANS_TUTORIAL_SCRIPTED_LESSON(CTutorialLesson4, 4, nullptr)
+KORVANS_TUTORIAL_SCRIPTED_LESSON(CTutorialLesson5, 5, nullptr)
+KORVANS_TUTORIAL_SCRIPTED_LESSON(CTutorialLesson6, 6, nullptr)
+KORVANS_TUTORIAL_SCRIPTED_LESSON(CTutorialLesson7, 7, nullptr)
+KORVANS_TUTORIAL_SCRIPTED_LESSON(CTutorialLesson8, 8, nullptr)
+KORVANS_TUTORIAL_SCRIPTED_LESSON(CTutorialLesson9, 9, &CTutorialManager::OnTickLesson9)
+#undef KORVANS_TUTORIAL_SCRIPTED_LESSON
 #undef KORVANS_TUTORIAL_LESSON

@@ -494,6 +494,8 @@ void GameState_Tutorial::EndState(KGamePlayEngine*) {
     K_GUARD_BEGIN
     g_bConnectToServer = 1;
     KOrvansWindowManager::Instance()->CloseAllDialog();
+    // No lesson's mouse grab outlives the tutorial.
+    CTutorialManager::ReleaseLessonLocks();
     K_GUARD_END(u"GameState_Tutorial::EndState")
 }
 

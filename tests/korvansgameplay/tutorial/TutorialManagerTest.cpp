@@ -17,9 +17,17 @@
 #include "input/InputManager.h"
 #include "input/KControllerBase.h"
 #include "pawn/KNPCBase.h"
+#include "tutorial/LessonScript.h"
 #include "tutorial/TutorialManager.h"
 
 namespace {
+
+// The lessons' scripts do nothing here: these tests drive the state machine
+// and its timers by hand.
+class CSilentLessonActions : public ILessonActions {
+public:
+    void Do(CTutorialManager&, const SLessonAction&) override {}
+};
 
 class TutorialManagerTest : public GameTestFixture {
 protected:
@@ -28,6 +36,7 @@ protected:
         m_Engine.SetCurrentState(GameState_Tutorial::Instance());
         m_pManager = CTutorialManager::Instance();
         EXPECT_EQ(m_pManager->Init(), 0);
+        m_pManager->SetLessonActions(&m_Silent);
     }
     ~TutorialManagerTest() override {
         m_Engine.SetCurrentState(nullptr);
@@ -52,6 +61,7 @@ protected:
     KGamePlayEngine m_Engine;
     ValueScope<KEngine*> m_EngineScope{g_pKEngine, &m_Engine};
     CTutorialManager* m_pManager = nullptr;
+    CSilentLessonActions m_Silent;
 };
 
 TEST_F(TutorialManagerTest, SwitchingRunsExitThenEnterAndALessonStartsAtItsFirstSubStep) {
