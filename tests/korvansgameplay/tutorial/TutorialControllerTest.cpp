@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "QuietLessonActions.h"
 #include "GameTestFixture.h"
 #include "KLogCapture.h"
 #include "ValueScope.h"
@@ -69,6 +70,7 @@ protected:
         m_pManager = CTutorialManager::Instance();
         EXPECT_EQ(m_pManager->Init(), 0);
         m_pManager->SetPlayer(m_pPlayer);
+        m_pManager->SetLessonActions(QuietLessonActions());
         PlaceInCombatPractice();
     }
     ~TutorialControllerTest() override {

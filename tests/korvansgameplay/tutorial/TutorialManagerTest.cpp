@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "QuietLessonActions.h"
 #include "GameTestFixture.h"
 #include "KLogCapture.h"
 #include "KObjectSystemScope.h"
@@ -22,13 +23,6 @@
 
 namespace {
 
-// The lessons' scripts do nothing here: these tests drive the state machine
-// and its timers by hand.
-class CSilentLessonActions : public ILessonActions {
-public:
-    void Do(CTutorialManager&, const SLessonAction&) override {}
-};
-
 class TutorialManagerTest : public GameTestFixture {
 protected:
     TutorialManagerTest() {
@@ -36,7 +30,7 @@ protected:
         m_Engine.SetCurrentState(GameState_Tutorial::Instance());
         m_pManager = CTutorialManager::Instance();
         EXPECT_EQ(m_pManager->Init(), 0);
-        m_pManager->SetLessonActions(&m_Silent);
+        m_pManager->SetLessonActions(QuietLessonActions());  // these tests drive the states and timers by hand
     }
     ~TutorialManagerTest() override {
         m_Engine.SetCurrentState(nullptr);
@@ -61,7 +55,6 @@ protected:
     KGamePlayEngine m_Engine;
     ValueScope<KEngine*> m_EngineScope{g_pKEngine, &m_Engine};
     CTutorialManager* m_pManager = nullptr;
-    CSilentLessonActions m_Silent;
 };
 
 TEST_F(TutorialManagerTest, SwitchingRunsExitThenEnterAndALessonStartsAtItsFirstSubStep) {

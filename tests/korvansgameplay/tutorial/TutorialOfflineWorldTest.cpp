@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "QuietLessonActions.h"
 #include "EngineScopes.h"
 #include "GameTestFixture.h"
 #include "KLogCapture.h"
@@ -55,6 +56,7 @@ protected:
         m_pPlayer = static_cast<KPlayerBase*>(KObject::CreateObject(KRUNTIME_CLASS(KPlayerBase)));
         m_pManager = CTutorialManager::Instance();
         EXPECT_EQ(m_pManager->Init(), 0);
+        m_pManager->SetLessonActions(QuietLessonActions());
     }
     ~TutorialOfflineWorldTest() override {
         if (CTutorialManager::Exists()) CTutorialManager::Instance()->Destroy();
@@ -92,6 +94,7 @@ protected:
         m_pLevel->DestroyAllKActor();
         m_pManager = CTutorialManager::Instance();
         EXPECT_EQ(m_pManager->Init(), 0);
+        m_pManager->SetLessonActions(QuietLessonActions());
         m_pManager->SetPlayer(m_pPlayer);
     }
     KOrvanMapDlg* MakeMinimap() {

@@ -10,6 +10,7 @@
 
 #include "../npc/NpcWindowsTestSupport.h"
 #include "../script/ScriptTestSupport.h"
+#include "QuietLessonActions.h"
 #include "KLogCapture.h"
 #include "ValueScope.h"
 #include "WindowTestSupport.h"
@@ -55,6 +56,7 @@ protected:
         m_Engine.SetCurrentState(GameState_Tutorial::Instance());
         m_pManager = CTutorialManager::Instance();
         EXPECT_EQ(m_pManager->Init(), 0);
+        m_pManager->SetLessonActions(QuietLessonActions());
         CTransitionManager::Instance();
     }
     ~TutorialShowTest() override {

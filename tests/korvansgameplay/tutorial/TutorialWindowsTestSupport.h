@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "QuietLessonActions.h"
 #include "GameScopes.h"
 #include "GameTestFixture.h"
 #include "GameTextTablesTestSupport.h"
@@ -45,6 +46,7 @@ protected:
         m_Engine.SetCurrentState(GameState_Tutorial::Instance());
         m_pManager = CTutorialManager::Instance();
         EXPECT_EQ(m_pManager->Init(), 0);
+        m_pManager->SetLessonActions(QuietLessonActions());  // the windows are driven by hand
     }
     ~TutorialWindowsFixture() noexcept override {
         m_Engine.SetCurrentState(nullptr);
