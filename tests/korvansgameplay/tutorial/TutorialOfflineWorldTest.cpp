@@ -20,6 +20,7 @@
 #include "maps/KOrvanMapDlg.h"
 #include "pawn/KPlayerBase.h"
 #include "scene/KLevel.h"
+#include "scene/KTerrain.h"
 #include "scene/TerrainMaterialRiri.h"
 #include "tutorial/KTutorialNPC.h"
 #include "tutorial/TutorialManager.h"
@@ -247,6 +248,65 @@ TEST_F(TutorialOfflineWorldTest, TheLessonSelectionShowsThePlayerAndTheGuideOnly
     m_pManager->SetCurrentState(CTutorialLessonSelect::Instance());
     EXPECT_EQ(LiveNPCs(), 7);
     EXPECT_EQ(g_dwOfflineNPCID, 0xF0000007u);
+}
+
+// The places name no height: every offline figure must stand on the
+// level's ground wherever that lies, at its first placing and at every
+// later one (the lesson selection's entry), and the heights the hiding
+// sinks from are those of the ground. A figure left at height 0 stands
+// under a raised ground and is never drawn.
+TEST_F(TutorialOfflineWorldTest, TheFiguresStandOnTheGroundOfTheirPlaces) {
+    struct Case {
+        const char* name;
+        float ground;  // terrain and collision height everywhere
+    };
+    const std::vector<Case> cases = {
+        {"ground at 0", 0.0f},
+        {"raised ground", 120.0f},
+        {"ground below 0", -40.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Restart();
+        if (!UI().Manager()->FindDialog<KOrvanMapDlg>(KOrvanMapDlg::kKind)) MakeMinimap();
+        m_pLevel->m_vecnCollisionHeight.Resize(0);
+        for (int32_t i = 0; i < 128 * 128; ++i) m_pLevel->m_vecnCollisionHeight.PushBack(int32_t(c.ground));
+        for (KTerrainSection& section : m_pLevel->m_pTerrain->m_Sections) {
+            KVector<float> heights;
+            for (int32_t i = 0; i < section.m_vecVertex.Count(); ++i) heights.PushBack(c.ground);
+            section.SetHeightField(heights);
+        }
+        // The tutorial player lives in the level, as the spawn makes it.
+        auto* player = static_cast<KPlayerBase*>(
+            m_pLevel->SpawnKActor(KRUNTIME_CLASS(KPlayerBase), KVector3{0.0f, 0.0f, 0.0f}, KRotation{}, 1, 1, 0));
+        ASSERT_NE(player, nullptr);
+        m_pManager->SetPlayer(player);
+
+        m_pManager->SetCurrentState(CTutorialLessonSelect::Instance());
+        EXPECT_FALSE(m_Log.Contains(u"DEBUG: OnEnterLessonSelect NULL")) << m_Log.Dump();
+        EXPECT_NEAR(player->m_Pos.z, c.ground, 0.01f);
+        EXPECT_EQ(player->m_bHide, 0);
+        for (int32_t slot = 0; slot < 7; ++slot) {
+            SCOPED_TRACE(slot);
+            KNPCBase* npc = m_pManager->GetOfflineActor(slot);
+            ASSERT_NE(npc, nullptr);
+            float recorded = 0.0f;
+            ASSERT_TRUE(m_pManager->GetGroundHeight(uint32_t(npc->m_nObjectID), recorded));
+            EXPECT_NEAR(recorded, c.ground, 0.01f);
+            const bool guide = slot == CTutorialManager::eOffline_Guide;
+            EXPECT_NEAR(npc->m_Pos.z, guide ? c.ground : c.ground - 50.0f, 0.01f);
+        }
+
+        // A later placing (a lesson moved the figures away and back) puts
+        // them on the same ground again.
+        player->SetPosition(KVector3{0.0f, 0.0f, 900.0f});
+        m_pManager->GetOfflineActor(CTutorialManager::eOffline_Guide)->SetPosition(KVector3{0.0f, 0.0f, 900.0f});
+        ASSERT_EQ(m_pManager->InitAllActor(), 0) << m_Log.Dump();
+        EXPECT_NEAR(player->m_Pos.z, c.ground, 0.01f);
+        for (int32_t slot = 0; slot < 7; ++slot)
+            EXPECT_NEAR(m_pManager->GetOfflineActor(slot)->m_Pos.z, c.ground, 0.01f) << slot;
+        m_pManager->SetPlayer(m_pPlayer);
+    }
 }
 
 TEST_F(TutorialOfflineWorldTest, WhatCannotBeMadeIsRefusedWithALineAndNoPawn) {
