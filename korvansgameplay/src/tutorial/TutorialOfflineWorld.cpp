@@ -67,6 +67,11 @@ const std::array<SOfflinePlace, CTutorialManager::kOfflineActorCount>& OfflinePl
 void PlaceActor(KActor* actor, const KVector3& position, const KRotation& rotation) {
     if (actor->m_pLevel) {
         actor->m_pLevel->MoveKActorPos(actor, position);
+        // A pawn made off the level's area (the tutorial player's spawn
+        // place lies outside the tutorial map) was never filed in the
+        // level's tree, which is what the scene draws from: file it at its
+        // place now.
+        if (!actor->m_bInOctree) actor->m_pLevel->m_Octree.AddKActor(actor);
         KVector3 ground = position;
         if (actor->m_pLevel->GetCollisionMapZValue(ground)) actor->FallingDown();
     } else {
