@@ -114,6 +114,8 @@ protected:
     KLogCapture m_Log;
     ValueScope<KEngine*> m_NoEngine{g_pKEngine, nullptr};
     ValueScope<uint32_t> m_Ids{g_dwOfflineNPCID, 0xF0000000u};
+    // The lesson selection's close-up sets the hide-all flag.
+    ValueScope<int32_t> m_HideAll{KPawnBase::s_bHideAllPawns, 0};
     ActiveLevelScope m_Active;
     KLevel* m_pLevel = nullptr;
     CNPCManager* m_pNPCs = nullptr;
@@ -317,7 +319,6 @@ TEST_F(TutorialOfflineWorldTest, TheFiguresStandOnTheGroundOfTheirPlaces) {
 // The lesson selection's close-up on the guide sets the hide-all flag: it
 // hides the players, never the NPC the camera looks at.
 TEST_F(TutorialOfflineWorldTest, TheCloseUpOnTheGuideStillDrawsTheGuide) {
-    ValueScope<int32_t> hideAll{KPawnBase::s_bHideAllPawns, 0};
     MakeMinimap();
     m_pManager->SetPlayer(m_pPlayer);
     m_pManager->SetCurrentState(CTutorialLessonSelect::Instance());
