@@ -157,7 +157,10 @@ void KPawnBase::DropStealthedPawn() {
 
 int KPawnBase::Render(KViewport* viewport, void* lights, int32_t pass) {
     K_GUARD_BEGIN
-    if (m_bHide || s_bHideAllPawns || MiniGameHidesPawns()) return 0;
+    // The hide-all flag hides the players only (KPlayerBase::Render tests
+    // it): a close-up on an NPC (the zoom-in sets the flag) must still draw
+    // that NPC. Name plates stay off while it is set (PostRender).
+    if (m_bHide || MiniGameHidesPawns()) return 0;
     if (m_bMeshTransformed) {
         KActor* t = m_pTransformMeshActor;
         if (!t) return -1;

@@ -59,11 +59,24 @@ const std::array<SOfflinePlace, CTutorialManager::kOfflineActorCount>& OfflinePl
     return places;
 }
 
+// Puts an offline actor back on its place, standing on the level's ground
+// there: the places name no height (z 0), and a figure left at z 0 stands
+// inside or under the terrain wherever the ground is higher, and is never
+// seen. The ground a pawn stands on here is also what the first
+// UpdateAllActorHidden records and sinks hidden pawns from.
 void PlaceActor(KActor* actor, const KVector3& position, const KRotation& rotation) {
-    if (actor->m_pLevel)
+    if (actor->m_pLevel) {
         actor->m_pLevel->MoveKActorPos(actor, position);
-    else
+        // A pawn made off the level's area (the tutorial player's spawn
+        // place lies outside the tutorial map) was never filed in the
+        // level's tree, which is what the scene draws from: file it at its
+        // place now.
+        if (!actor->m_bInOctree) actor->m_pLevel->m_Octree.AddKActor(actor);
+        KVector3 ground = position;
+        if (actor->m_pLevel->GetCollisionMapZValue(ground)) actor->FallingDown();
+    } else {
         actor->SetPosition(position);
+    }
     actor->SetRotation(rotation);
     actor->SetHide(1);
 }

@@ -21,6 +21,7 @@
 #include "maps/KOrvanMapDlg.h"
 #include "pawn/KPlayerBase.h"
 #include "scene/KLevel.h"
+#include "scene/KTerrain.h"
 #include "scene/TerrainMaterialRiri.h"
 #include "tutorial/KTutorialNPC.h"
 #include "tutorial/TutorialManager.h"
@@ -116,6 +117,8 @@ protected:
     KLogCapture m_Log;
     ValueScope<KEngine*> m_NoEngine{g_pKEngine, nullptr};
     ValueScope<uint32_t> m_Ids{g_dwOfflineNPCID, 0xF0000000u};
+    // The lesson selection's close-up sets the hide-all flag.
+    ValueScope<int32_t> m_HideAll{KPawnBase::s_bHideAllPawns, 0};
     ActiveLevelScope m_Active;
     KLevel* m_pLevel = nullptr;
     CNPCManager* m_pNPCs = nullptr;
@@ -250,6 +253,102 @@ TEST_F(TutorialOfflineWorldTest, TheLessonSelectionShowsThePlayerAndTheGuideOnly
     m_pManager->SetCurrentState(CTutorialLessonSelect::Instance());
     EXPECT_EQ(LiveNPCs(), 7);
     EXPECT_EQ(g_dwOfflineNPCID, 0xF0000007u);
+}
+
+// The places name no height: every offline figure must stand on the
+// level's ground wherever that lies, at its first placing and at every
+// later one (the lesson selection's entry), and the heights the hiding
+// sinks from are those of the ground. A figure left at height 0 stands
+// under a raised ground and is never drawn; so is a player made off the
+// level's area and never filed in the level's tree.
+TEST_F(TutorialOfflineWorldTest, TheFiguresStandOnTheGroundOfTheirPlaces) {
+    struct Case {
+        const char* name;
+        float ground;  // terrain and collision height everywhere
+    };
+    const std::vector<Case> cases = {
+        {"ground at 0", 0.0f},
+        {"raised ground", 120.0f},
+        {"ground below 0", -40.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Restart();
+        if (!UI().Manager()->FindDialog<KOrvanMapDlg>(KOrvanMapDlg::kKind)) MakeMinimap();
+        m_pLevel->m_vecnCollisionHeight.Resize(0);
+        for (int32_t i = 0; i < 128 * 128; ++i) m_pLevel->m_vecnCollisionHeight.PushBack(int32_t(c.ground));
+        for (KTerrainSection& section : m_pLevel->m_pTerrain->m_Sections) {
+            KVector<float> heights;
+            for (int32_t i = 0; i < section.m_vecVertex.Count(); ++i) heights.PushBack(c.ground);
+            section.SetHeightField(heights);
+        }
+        // The tutorial player lives in the level, made (as the spawn makes
+        // it) at a place off the level's area, so not filed in its tree,
+        // which the scene draws from.
+        auto* player = static_cast<KPlayerBase*>(
+            m_pLevel->SpawnKActor(KRUNTIME_CLASS(KPlayerBase), KVector3{828.0f, 1138.0f, 0.0f}, KRotation{}, 1, 1, 0));
+        ASSERT_NE(player, nullptr);
+        EXPECT_EQ(player->m_bInOctree, 0);
+        m_pManager->SetPlayer(player);
+
+        m_pManager->SetCurrentState(CTutorialLessonSelect::Instance());
+        EXPECT_FALSE(m_Log.Contains(u"DEBUG: OnEnterLessonSelect NULL")) << m_Log.Dump();
+        EXPECT_NEAR(player->m_Pos.z, c.ground, 0.01f);
+        EXPECT_EQ(player->m_bHide, 0);
+        EXPECT_EQ(player->m_bInOctree, 1) << "filed at its place, so drawn";
+        for (int32_t slot = 0; slot < 7; ++slot) {
+            SCOPED_TRACE(slot);
+            KNPCBase* npc = m_pManager->GetOfflineActor(slot);
+            ASSERT_NE(npc, nullptr);
+            float recorded = 0.0f;
+            ASSERT_TRUE(m_pManager->GetGroundHeight(uint32_t(npc->m_nObjectID), recorded));
+            EXPECT_NEAR(recorded, c.ground, 0.01f);
+            const bool guide = slot == CTutorialManager::eOffline_Guide;
+            EXPECT_NEAR(npc->m_Pos.z, guide ? c.ground : c.ground - 50.0f, 0.01f);
+        }
+
+        // A later placing (a lesson moved the figures away and back) puts
+        // them on the same ground again.
+        player->SetPosition(KVector3{0.0f, 0.0f, 900.0f});
+        m_pManager->GetOfflineActor(CTutorialManager::eOffline_Guide)->SetPosition(KVector3{0.0f, 0.0f, 900.0f});
+        ASSERT_EQ(m_pManager->InitAllActor(), 0) << m_Log.Dump();
+        EXPECT_NEAR(player->m_Pos.z, c.ground, 0.01f);
+        for (int32_t slot = 0; slot < 7; ++slot)
+            EXPECT_NEAR(m_pManager->GetOfflineActor(slot)->m_Pos.z, c.ground, 0.01f) << slot;
+        m_pManager->SetPlayer(m_pPlayer);
+    }
+}
+
+// The lesson selection's close-up on the guide sets the hide-all flag: it
+// hides the players, never the NPC the camera looks at.
+TEST_F(TutorialOfflineWorldTest, TheCloseUpOnTheGuideStillDrawsTheGuide) {
+    MakeMinimap();
+    m_pManager->SetPlayer(m_pPlayer);
+    m_pManager->SetCurrentState(CTutorialLessonSelect::Instance());
+    KNPCBase* guide = m_pManager->GetOfflineActor(CTutorialManager::eOffline_Guide);
+    ASSERT_NE(guide, nullptr);
+    EXPECT_EQ(KPawnBase::s_bHideAllPawns, 1) << "the close-up is on";
+    // Render answers 0 when it refuses to draw; a pawn that goes on to draw
+    // answers -1 here (no mesh resource in this test).
+    struct Case {
+        const char* name;
+        int32_t hideAll;
+        bool npcHidden;
+        int expectNpc, expectPlayer;
+    };
+    const std::vector<Case> cases = {
+        {"close-up", 1, false, -1, 0},
+        {"close-up, NPC hidden", 1, true, 0, 0},
+        {"no close-up", 0, false, -1, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        KPawnBase::s_bHideAllPawns = c.hideAll;
+        guide->SetHide(c.npcHidden ? 1 : 0);
+        m_pPlayer->SetHide(0);
+        EXPECT_EQ(guide->Render(nullptr, nullptr, 2), c.expectNpc);
+        EXPECT_EQ(m_pPlayer->Render(nullptr, nullptr, 2), c.expectPlayer);
+    }
 }
 
 TEST_F(TutorialOfflineWorldTest, WhatCannotBeMadeIsRefusedWithALineAndNoPawn) {
