@@ -2495,7 +2495,7 @@ public:
     // while riding restricts it): its default animation becomes the looping
     // default of the motion id; play also starts its animation at once.
     // A part a motion had hidden is shown first (KPlayerBase_GamePlay_Motion.cpp).
-    void IdleMotion(uint8_t play);
+    virtual void IdleMotion(uint8_t play);
 
     // ---- motions, emotions and hit presentation (KPlayerBase_GamePlay_Motion.cpp) ----
     // A play motion ended: the pawn's end, the controller's MotionEnd and

@@ -34,6 +34,13 @@ public:
     // The cool-down of the skill's group on the player's own timers;
     // nothing is sent.
     void StartCoolDown(uint16_t skillId, uint8_t level, float seconds);
+    // The idle motion of the tutorial: the peace idle (105), and the fight
+    // idle (107) throughout the combat lesson, whatever the fight state.
+    void IdleMotion(uint8_t play) override;
+    // The player, then its controller's click marker while it shows, also
+    // when the tutorial player is not the main player (the main player's
+    // drawing shows it then).
+    int Render(KViewport* viewport, void* lights, int32_t pass) override;
     // The look and the least game data from the spawn record's appearance
     // part (character type at byte 1, colour at bytes 3-5, face and hair
     // at 12 and 16): name, run rate, career, levels 10, mesh, backpack and
@@ -45,6 +52,7 @@ public:
     static constexpr uint16_t kCareerByRace[5] = {1, 8, 21, 14, 27};
     static constexpr uint32_t kDefaultWeaponByRace[5] = {40001, 42001, 45001, 41001, 51001};
     static constexpr uint32_t kNameText = 17801;
+    static constexpr int32_t kIdleMotion = 105, kCombatIdleMotion = 107;
 };
 
 class KTutorialManagerController : public KMainPlayerController {

@@ -2,8 +2,10 @@
 
 #include <cstring>
 
+#include "actors/KMeshActor.h"
 #include "actors/KTriggerActor.h"
 #include "base/StringInfoManager.h"
+#include "character/CharacterMotionManager.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
 #include "items/ItemAreaMain.h"
@@ -114,4 +116,32 @@ int KTutorialPlayer::BuildDefaultSkelMesh_Tutorial(const uint8_t* record, size_t
     }
     return 0;
     K_GUARD_END(u"KTutorialPlayer::BuildDefaultSkelMesh_Tutorial")
+}
+
+void KTutorialPlayer::IdleMotion(uint8_t play) {
+    K_GUARD_BEGIN
+    if (m_byWeaponHiddenByMotion) {
+        HideWeapon(0);
+        m_byWeaponHiddenByMotion = 0;
+    }
+    const bool combat = CTutorialManager::Exists() &&
+                        CTutorialManager::Instance()->GetNowLessonID() == KTutorialManagerController::kCombatLessonIndex;
+    const int32_t motion = combat ? kCombatIdleMotion : kIdleMotion;
+    // FindMotionEntry takes the current weapon set, set 0 while riding restricts it.
+    SCHARACTER_MOTION* entry = FindMotionEntry(motion);
+    if (!entry) return;
+    if (play && !entry->strAnimName.IsEmpty()) SetPlayMotion(motion, entry->strAnimName, 0.0, 1, 0.2f);
+    if (!entry->strSecondName.IsEmpty()) KSkeletalMeshActor::SetDefaultMotion(motion, entry->strSecondName, 0.0);
+    K_GUARD_END(u"KTutorialPlayer::IdleMotion")
+}
+
+int KTutorialPlayer::Render(KViewport* viewport, void* lights, int32_t pass) {
+    K_GUARD_BEGIN
+    const int result = KPlayerBase::Render(viewport, lights, pass);
+    if (!m_bMainPlayer && !m_bHide && pass != kRenderModeMain && pass != kRenderModeDepth &&
+        pass != kRenderModeDepthAlpha)
+        if (auto* controller = dynamic_cast<KMainPlayerController*>(m_pController))
+            controller->RenderClickMark(viewport, lights);
+    return result;
+    K_GUARD_END(u"KTutorialPlayer::Render")
 }

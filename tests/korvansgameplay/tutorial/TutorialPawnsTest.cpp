@@ -12,6 +12,7 @@
 #include "LevelTestSupport.h"
 #include "MessageReader.h"
 #include "actors/KTriggerActor.h"
+#include "character/CharacterMotionManager.h"
 #include "character/PlayerAttrManager.h"
 #include "items/ItemAreaMain.h"
 #include "items/WeaponManager.h"
@@ -266,6 +267,51 @@ TEST_F(TutorialPawnsTest, TheTutorialShortcutSetRefreshesOnlyRealSlotsOfTheTutor
         if (c.line) EXPECT_EQ(m_Log.Count(c.line), before + 1) << m_Log.Dump();
     }
     m_pManager->SetPlayer(nullptr);
+    player.m_bDestroyed = 1;
+}
+
+}  // namespace
+
+namespace {
+
+// The tutorial player idles with the peace idle outside the combat lesson
+// even in a fight, and with the fight idle throughout the combat lesson
+// even out of one; play now plays the motion, else it only becomes the
+// default.
+TEST_F(TutorialPawnsTest, TheIdleMotionFollowsTheCombatLessonNotTheFightState) {
+    SCHARACTERTYPE_MOTION_ATTR table;
+    auto* set = new SCHARACTER_MOTIONTYPE_ATTR;
+    for (int32_t i = 0; i < 40; ++i) {
+        auto* m = new SCHARACTER_MOTION;
+        m->nMotionKey = 100 + i;
+        m->strAnimName = KBasicString(u"W1");
+        m->strSecondName = KBasicString(u"W1");
+        set->vecMotion.PushBack(m);
+    }
+    table.vecWeaponGroup.PushBack(set);
+    KTutorialPlayer player;
+    player.m_pMotionAttr = &table;
+    KTutorialManagerController controller;
+    controller.SetPawn(&player);
+    player.SetController(&controller);
+    const struct {
+        int32_t lesson;  // index, -1 none
+        int32_t fight;
+        uint8_t play;
+        int32_t motion;  // the motion played, -1 none
+    } cases[] = {
+        {-1, 0, 1, 105}, {0, 1, 1, 105}, {7, 0, 1, 107}, {7, 1, 1, 107}, {7, 0, 0, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lesson);
+        if (c.lesson >= 0) m_pManager->GotoLesson(c.lesson);
+        controller.m_bFightState = c.fight;
+        player.m_nPlayMotionEndEvent = -1;
+        player.IdleMotion(c.play);
+        EXPECT_EQ(player.m_nPlayMotionEndEvent, c.motion);
+    }
+    player.SetController(nullptr);
+    player.m_pMotionAttr = nullptr;
     player.m_bDestroyed = 1;
 }
 
