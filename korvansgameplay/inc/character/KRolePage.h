@@ -82,7 +82,7 @@ public:
     static int32_t StatRecordType(int32_t record);
 
     // The slot pictures from the player's worn equipment.
-    void UpdateActiveEquipment();
+    virtual void UpdateActiveEquipment();
     // The header and stat texts from the player (offline: level 0, career 1).
     void UpdateRenderString();
     // Takes off what is worn in a shown slot (slots above 16 ignored).

@@ -28,6 +28,10 @@
 #include "ui/KButtonBase.h"
 #include "ui/KOrvansWindowManager.h"
 #include "ui/KRichEditor.h"
+#include "tutorial/KOrvanTutorialCharStateDlg.h"
+#include "tutorial/KTutorialRolePage.h"
+#include "tutorial/KTutorialStatePage.h"
+#include "tutorial/KTutorialMiscellaneousPage.h"
 
 namespace {
 
@@ -124,6 +128,20 @@ TEST_F(TutorialLayoutTest, HidingTheWindowsTakesTheCentreLineAwayAndTurnsItsColo
     CTutorialManager::Instance()->HideAllDialog();
     EXPECT_TRUE(centre->KeepText().IsEmpty());
     EXPECT_EQ(centre->KeepInfoColor(), KOrvanTutorialCenterInfoDlg::kWhite);
+}
+
+TEST_F(TutorialLayoutTest, TheCharacterWindowHoldsItsThreePagesAndTheRolePageItsFourteenCells) {
+    auto* window = Form<KOrvanTutorialCharStateDlg>(256);
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->IsHidden());
+    ASSERT_NE(window->TutorialRolePage(), nullptr);
+    EXPECT_NE(dynamic_cast<KTutorialStatePage*>(window->GetPage(1)), nullptr);
+    EXPECT_NE(dynamic_cast<KTutorialMiscellaneousPage*>(window->GetPage(2)), nullptr);
+    for (int32_t v = 0; v < KRolePage::kSlots; ++v) EXPECT_NE(window->TutorialRolePage()->GetSlotPicture(v), nullptr) << v;
+    EXPECT_NE(window->m_pCloseBtn, nullptr);
+    for (int32_t t = 0; t < KOrvanTutorialCharStateDlg::kTabs; ++t) EXPECT_NE(window->m_apTab[t], nullptr) << t;
+    EXPECT_NE(window->m_pHelpBtn, nullptr) << "all eleven children";
+    EXPECT_EQ(window->TutorialRolePage()->BackPicture().View(), std::u16string_view(KTutorialRolePage::kNormalPicture));
 }
 
 }  // namespace

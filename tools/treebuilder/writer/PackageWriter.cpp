@@ -882,6 +882,8 @@ void AddSniperPictures(std::vector<SamplePackage>& out) {
 
 void AddTipPictures(std::vector<SamplePackage>& out) {
     std::vector<ArchiveObject> marks;
+    // The tutorial role page's background (its demo picture is NEWBORN2.CREA001).
+    marks.push_back({u"CREA01", TextureBlock(Picture(u"NSTATE", u"CREA01", 256, 5101))});
     marks.push_back({u"CREA18", TextureBlock(TipMarkPicture(u"NSTATE", u"CREA18", 255, 200, 40, 0.0f, 10.0f, 255, 230, 90))});
     marks.push_back({u"CREA19", TextureBlock(TipMarkPicture(u"NSTATE", u"CREA19", 150, 150, 150, 7.0f, 10.0f, 0, 0, 0))});
     Add(out, eResKind_Material, u"NSTATE", 5000, std::move(marks));

@@ -800,6 +800,8 @@ void AddSkinPictures(std::vector<SamplePackage>& out) {
     // 360).
     {
         std::vector<ArchiveObject> objects;
+        // CREA001: the picture the tutorial role page shows in a lesson's demonstration.
+        objects.push_back(Object(u"NEWBORN2", u"CREA001", BoxPicture(256, 256, ESkinRole::Panel), true));
         objects.push_back(Object(u"NEWBORN2", u"USER", BoxPicture(256, 256, ESkinRole::Panel), true));
         add(u"NEWBORN2", std::move(objects));
         std::vector<ArchiveObject> system;
