@@ -111,6 +111,11 @@ public:
     // buttons and page windows.
     void FullRefresh();
 
+    // The comparison (second) tip of the item at a global backpack index:
+    // the worn piece of the same class, while the player's career may wear
+    // it. 0 with *data set, 1 without a tip. The page windows use it too.
+    int QueryCompareTip(int32_t globalIndex, KFormattedTextData** data);
+
 private:
     void SetLockButtons(int32_t state, int32_t withSort);
     void RefreshTutorialSortBtn();
