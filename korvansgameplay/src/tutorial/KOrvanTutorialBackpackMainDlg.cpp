@@ -19,6 +19,7 @@
 #include "tutorial/KOrvanTutorialFunctionDlg.h"
 #include "tutorial/KOrvanTutorialShortcutDlg.h"
 #include "tutorial/TutorialForms.h"
+#include "base/StringInfoManager.h"
 #include "tutorial/TutorialManager.h"
 #include "ui/KAcceleratePicture.h"
 #include "ui/KButtonBase.h"
@@ -42,6 +43,7 @@ constexpr int32_t kPackMoneyRight = 178, kPackGoldY = 312, kPackSilverY = 285, k
 constexpr const char16_t* kForbidPicture = u"NPACK.PACK014";
 constexpr int32_t kForbidPictureX = 4, kForbidPictureY = 29;
 constexpr float kForbidPictureSide = 64.0f;
+const KColor kPackDebugGrey{255, 130, 130, 140};
 constexpr int32_t kPackTipWidth = 290;
 constexpr int32_t kPackLastEquipClass = 116, kPackFirstOtherClass = 200, kPackLastOtherClass = 528;
 constexpr uint32_t kPackFirstPotion = 11, kPackLastPotion = 19;
@@ -833,6 +835,7 @@ int KOrvanTutorialBackpackMainDlg::QueryTipData(KWindowBase* hovered, KFormatted
         arg.byAreaIndex = uint8_t(g);
         arg.pItem = record;
         if (m_TipData.GenerateItemTipData(item, &arg, nullptr) != 0) return 1;
+        AddPackItemDebugLine(m_TipData, item.GetItemID(), g);
         *data = &m_TipData;
         return 0;
     }
@@ -848,6 +851,14 @@ int KOrvanTutorialBackpackMainDlg::QueryTipData(KWindowBase* hovered, KFormatted
     *data = &m_TipData;
     return 0;
     K_GUARD_END(u"KOrvanTutorialBackpackMainDlg::QueryTipData")
+}
+
+void KOrvanTutorialBackpackMainDlg::AddPackItemDebugLine(KOrvanTipReferenceData& tip, uint32_t itemId,
+                                                         int32_t globalIndex) {
+    if (!IsDebugOutputOn()) return;
+    KBasicString line;
+    line.sprintf(u"(ID=%u, Backpack Idx=%d)", itemId, globalIndex);
+    tip.AddNewLineTipString(line, kPackDebugGrey, 0, 0);
 }
 
 int KOrvanTutorialBackpackMainDlg::QueryCompareTip(int32_t globalIndex, KFormattedTextData** data) {
@@ -871,6 +882,11 @@ int KOrvanTutorialBackpackMainDlg::QueryCompareTip(int32_t globalIndex, KFormatt
     arg.byAreaIndex = uint8_t(position);
     arg.pItem = worn;
     if (m_CompareTipData.GenerateItemTipData(worn->Head(), &arg, nullptr) != 0) return 1;
+    if (IsDebugOutputOn()) {
+        KBasicString line;
+        line.sprintf(u"(Equipment Idx=%d)", position);
+        m_CompareTipData.AddNewLineTipString(line, kPackDebugGrey, 0, 0);
+    }
     *data = &m_CompareTipData;
     return 0;
     K_GUARD_END(u"KOrvanTutorialBackpackMainDlg::QueryCompareTip")
@@ -917,6 +933,20 @@ void KOrvanTutorialBackpackMainDlg::RenderWindow(const KPoint& origin, int32_t m
                                float(abs.y + kForbidPictureY), kForbidPictureSide, kForbidPictureSide,
                                float(m_nWidth) / kForbidPictureSide, float(m_nHeight) / kForbidPictureSide, 0, &white,
                                1, uint32_t(-1), 1);
+        }
+    }
+    if (renderer && IsDebugOutputOn()) {
+        // The page's state, right-aligned to the window's right edge.
+        KColor grey = kPackDebugGrey;
+        const int32_t page = GetCurrentPage();
+        const int32_t values[3] = {page, area ? area->IsLoadedPageData(page) : 0,
+                                   area ? area->IsPackForbid(page) : 0};
+        const char16_t* formats[3] = {u"[DEBUG]PageID=%d", u"[DEBUG]IsLoadedPageData=%d", u"[DEBUG]IsPackForbid=%d"};
+        for (int32_t i = 0; i < 3; ++i) {
+            KBasicString line;
+            line.sprintf(formats[i], values[i]);
+            const int32_t width = int32_t(renderer->CalcTextWidth(line.c_str(), 14, 0));
+            renderer->DrawText(abs.x + m_nWidth - width, abs.y + 14 * i, line.c_str(), &grey, 0, 0, 14);
         }
     }
     if (GetDragTargetPage() == GetCurrentPage()) {

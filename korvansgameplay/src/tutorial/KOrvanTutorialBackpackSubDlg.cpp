@@ -317,6 +317,7 @@ int KOrvanTutorialBackpackSubDlgBase::QueryTipData(KWindowBase* hovered, KFormat
         arg.byAreaIndex = uint8_t(g);
         arg.pItem = record;
         if (m_TipData.GenerateItemTipData(item, &arg, nullptr) != 0) return 1;
+        KOrvanTutorialBackpackMainDlg::AddPackItemDebugLine(m_TipData, item.GetItemID(), g);
         *data = &m_TipData;
         return 0;
     }

@@ -10,6 +10,9 @@
 
 #include "EngineTestRenderer.h"
 #include "KLogCapture.h"
+#include "TipDumpTestSupport.h"
+#include "ValueScope.h"
+#include "base/StringInfoManager.h"
 #include "TutorialFormsTestSupport.h"
 #include "skills/PlayerShortcut.h"
 #include "tutorial/KOrvanTutorialBackpackMainDlg.h"
@@ -521,6 +524,76 @@ TEST_F(TutorialBackpackFormTest, APageWindowGivesTheComparisonTipOfTheWornPieceA
         }
     }
     tips->m_bQueryingTip2 = 0;
+}
+
+TEST_F(TutorialBackpackFormTest, DebugOutputAddsGreyLinesToTheTipsAndThePagesState) {
+    ASSERT_NE(m_pPack, nullptr);
+    ASSERT_EQ(m_Player.CreateUnfixDBData_NonLogin(), 0);
+    auto* page3 = Load<KOrvanTutorialBackpackSubDlg4>(TutorialPageLayout(4, 3, 0));
+    ASSERT_NE(page3, nullptr);
+    m_pPack->ShowWindow(eShow_Display, 0);
+    CTipManager* tips = CTipManager::Instance();
+    Pack().PutItem(2, kPotion, 3);
+    Pack().PutItem(64, kPotion, 1);
+    const auto tipOf = [&](KWindowBase* window, int32_t cell, int32_t second) {
+        tips->m_bQueryingTip2 = second;
+        KFormattedTextData* tip = nullptr;
+        int32_t mode = 0, direction = 0;
+        const int answer = window->QueryTipData(nullptr, &tip, &mode, &direction, cell);
+        tips->m_bQueryingTip2 = 0;
+        return answer == 0 && tip ? TipDump::Dump(*tip) : std::string("(none)");
+    };
+    struct Case {
+        const char* what;
+        KWindowBase* window;
+        int32_t cell, second;
+        std::string line;
+    };
+    const Case cases[] = {
+        {"backpack, first tip", m_pPack, 2, 0, "(ID=11, Backpack Idx=2)"},
+        {"page window, first tip", page3, 4, 0, "(ID=11, Backpack Idx=64)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const int32_t level : {kDebugMessageLevelOff, kDebugMessageLevelOn}) {
+            ValueScope<int32_t> debug(DebugMessageLevel, level);
+            const std::string tip = tipOf(c.window, c.cell, c.second);
+            ASSERT_NE(tip, "(none)");
+            const size_t at = tip.find("T \"" + c.line + "\"");
+            if (level == kDebugMessageLevelOff) {
+                EXPECT_EQ(at, std::string::npos) << tip;
+                continue;
+            }
+            ASSERT_NE(at, std::string::npos) << tip;
+            EXPECT_NE(tip.find("c=0x8C8282FF", at), std::string::npos) << tip;
+        }
+    }
+    // The page's state in three grey lines ending at the window's right edge.
+    EngineTestRenderer renderer;
+    renderer.m_fCharWidth = 1.0f;
+    m_Player.InitItem();  // the player's own backpack: the one whose pages can be locked
+    for (const int32_t level : {kDebugMessageLevelOff, kDebugMessageLevelOn}) {
+        ValueScope<int32_t> debug(DebugMessageLevel, level);
+        m_pItems->m_arrbPackForbid[0] = 1;
+        renderer.ClearCalls();
+        m_pPack->RenderWindow(KPoint{0, 0}, 0);
+        std::vector<RecordingRenderInterface::Call> lines;
+        for (const RecordingRenderInterface::Call& call : renderer.Calls("DrawText"))
+            if (call.text.rfind(u"[DEBUG]", 0) == 0) lines.push_back(call);
+        if (level == kDebugMessageLevelOff) {
+            EXPECT_TRUE(lines.empty());
+            continue;
+        }
+        ASSERT_EQ(lines.size(), 3u);
+        const std::u16string texts[3] = {u"[DEBUG]PageID=0", u"[DEBUG]IsLoadedPageData=" , u"[DEBUG]IsPackForbid=1"};
+        for (size_t i = 0; i < 3; ++i) {
+            EXPECT_EQ(lines[i].text.substr(0, texts[i].size()), texts[i]);
+            EXPECT_EQ(lines[i].args[0] + double(lines[i].text.size()), double(m_pPack->m_nX + m_pPack->m_nWidth));
+            EXPECT_EQ(lines[i].args[1], double(m_pPack->m_nY + 14 * int32_t(i)));
+            EXPECT_EQ(lines[i].args[5], 14.0);
+        }
+    }
+    m_pItems->m_arrbPackForbid[0] = 0;
 }
 
 }  // namespace
