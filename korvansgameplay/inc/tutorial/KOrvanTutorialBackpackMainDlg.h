@@ -111,6 +111,14 @@ public:
     // buttons and page windows.
     void FullRefresh();
 
+    // The comparison (second) tip of the item at a global backpack index:
+    // the worn piece of the same class, while the player's career may wear
+    // it. 0 with *data set, 1 without a tip. The page windows use it too.
+    int QueryCompareTip(int32_t globalIndex, KFormattedTextData** data);
+    // With debug output on, the grey line naming an item's id and backpack
+    // index at the end of its tip.
+    static void AddPackItemDebugLine(KOrvanTipReferenceData& tip, uint32_t itemId, int32_t globalIndex);
+
 private:
     void SetLockButtons(int32_t state, int32_t withSort);
     void RefreshTutorialSortBtn();

@@ -14,6 +14,8 @@
 #include "skills/KOrvanShortcutPage.h"
 #include "tutorial/KOrvanTutorialTipReferenceData.h"
 
+class KPlayerBase;
+
 class KOrvanTutorialShortcutPage : public KOrvanShortcutPage {
     DECLARE_KRUNTIME_CLASS(KOrvanTutorialShortcutPage)
 public:
@@ -40,4 +42,8 @@ public:
     bool IfShortcutPageIconIsEmpty(int32_t icon) const;
 
     KOrvanTutorialTipReferenceData m_TutorialTip;
+
+private:
+    // The tip of one link by its drag type, without the debug line.
+    int32_t BuildTutorialTip(KPlayerBase* player, const SDragData& link);
 };

@@ -19,6 +19,7 @@
 #include "tutorial/KOrvanTutorialFunctionDlg.h"
 #include "tutorial/KOrvanTutorialShortcutDlg.h"
 #include "tutorial/TutorialForms.h"
+#include "base/StringInfoManager.h"
 #include "tutorial/TutorialManager.h"
 #include "ui/KAcceleratePicture.h"
 #include "ui/KButtonBase.h"
@@ -37,6 +38,12 @@ constexpr int32_t kPackSubItemCell = 7, kPackSubUseIndex = 8;
 constexpr int32_t kPackTabX = 27, kPackTabStep = 52, kPackTabFrontY = 86, kPackTabRowStep = 24;
 constexpr int32_t kPackTabPicWidth = 49, kPackTabPicHeight = 21;
 constexpr int32_t kPackMoneyRight = 178, kPackGoldY = 312, kPackSilverY = 285, kPackCountCentre = 209, kPackCountY = 285;
+// The locked-page mark: drawn at (4, 29) from its 64-pixel sample picture,
+// stretched to the window.
+constexpr const char16_t* kForbidPicture = u"NPACK.PACK014";
+constexpr int32_t kForbidPictureX = 4, kForbidPictureY = 29;
+constexpr float kForbidPictureSide = 64.0f;
+const KColor kPackDebugGrey{255, 130, 130, 140};
 constexpr int32_t kPackTipWidth = 290;
 constexpr int32_t kPackLastEquipClass = 116, kPackFirstOtherClass = 200, kPackLastOtherClass = 528;
 constexpr uint32_t kPackFirstPotion = 11, kPackLastPotion = 19;
@@ -819,24 +826,7 @@ int KOrvanTutorialBackpackMainDlg::QueryTipData(KWindowBase* hovered, KFormatted
         const int32_t g = index + GetCurrentPage() * kSlotsPerPage;
         SPLAYERITEM item;
         if (area->GetItemByIdx_ITEM(g, item) != CItemAreaMain::kFound || item.GetItemID() == 0) return 1;
-        if (tip2) {
-            m_CompareTipData.ClearTipData();
-            const SITEMATTR* attr = PackAttrOf(item.GetItemID());
-            if (!attr || attr->wClassify > kPackLastEquipClass) return 1;
-            const int32_t career = CareerOf(player->GetCharacterType());
-            if (career < 0 || size_t(career) >= attr->pbCareer.size() || !attr->pbCareer[size_t(career)]) return 1;
-            const int32_t position = CItemManager::TransEquipClassify2Index(attr->wClassify);
-            CCompItemData* worn = nullptr;
-            if (player->GetDollEquip(position, worn) != kPackDollFound || !worn) return 1;
-            SItemTipArgument arg;
-            arg.nOwnerType = 1;
-            arg.nAreaType = 1;
-            arg.byAreaIndex = uint8_t(position);
-            arg.pItem = worn;
-            if (m_CompareTipData.GenerateItemTipData(worn->Head(), &arg, nullptr) != 0) return 1;
-            *data = &m_CompareTipData;
-            return 0;
-        }
+        if (tip2) return QueryCompareTip(g, data);
         CCompItemData* record = nullptr;
         area->GetItemByIdx(g, record);
         SItemTipArgument arg;
@@ -845,6 +835,7 @@ int KOrvanTutorialBackpackMainDlg::QueryTipData(KWindowBase* hovered, KFormatted
         arg.byAreaIndex = uint8_t(g);
         arg.pItem = record;
         if (m_TipData.GenerateItemTipData(item, &arg, nullptr) != 0) return 1;
+        AddPackItemDebugLine(m_TipData, item.GetItemID(), g);
         *data = &m_TipData;
         return 0;
     }
@@ -860,6 +851,45 @@ int KOrvanTutorialBackpackMainDlg::QueryTipData(KWindowBase* hovered, KFormatted
     *data = &m_TipData;
     return 0;
     K_GUARD_END(u"KOrvanTutorialBackpackMainDlg::QueryTipData")
+}
+
+void KOrvanTutorialBackpackMainDlg::AddPackItemDebugLine(KOrvanTipReferenceData& tip, uint32_t itemId,
+                                                         int32_t globalIndex) {
+    if (!IsDebugOutputOn()) return;
+    KBasicString line;
+    line.sprintf(u"(ID=%u, Backpack Idx=%d)", itemId, globalIndex);
+    tip.AddNewLineTipString(line, kPackDebugGrey, 0, 0);
+}
+
+int KOrvanTutorialBackpackMainDlg::QueryCompareTip(int32_t globalIndex, KFormattedTextData** data) {
+    K_GUARD_BEGIN
+    KPlayerBase* player = TutorialForms::Player();
+    CItemAreaMain* area = player ? player->GetItemAreaMain() : nullptr;
+    m_CompareTipData.ClearTipData();
+    if (!area || !data) return 1;
+    SPLAYERITEM item;
+    if (area->GetItemByIdx_ITEM(globalIndex, item) != CItemAreaMain::kFound || item.GetItemID() == 0) return 1;
+    const SITEMATTR* attr = PackAttrOf(item.GetItemID());
+    if (!attr || attr->wClassify > kPackLastEquipClass) return 1;
+    const int32_t career = CareerOf(player->GetCharacterType());
+    if (career < 0 || size_t(career) >= attr->pbCareer.size() || !attr->pbCareer[size_t(career)]) return 1;
+    const int32_t position = CItemManager::TransEquipClassify2Index(attr->wClassify);
+    CCompItemData* worn = nullptr;
+    if (player->GetDollEquip(position, worn) != kPackDollFound || !worn) return 1;
+    SItemTipArgument arg;
+    arg.nOwnerType = 1;
+    arg.nAreaType = 1;
+    arg.byAreaIndex = uint8_t(position);
+    arg.pItem = worn;
+    if (m_CompareTipData.GenerateItemTipData(worn->Head(), &arg, nullptr) != 0) return 1;
+    if (IsDebugOutputOn()) {
+        KBasicString line;
+        line.sprintf(u"(Equipment Idx=%d)", position);
+        m_CompareTipData.AddNewLineTipString(line, kPackDebugGrey, 0, 0);
+    }
+    *data = &m_CompareTipData;
+    return 0;
+    K_GUARD_END(u"KOrvanTutorialBackpackMainDlg::QueryCompareTip")
 }
 
 void KOrvanTutorialBackpackMainDlg::RenderWindow(const KPoint& origin, int32_t mode) {
@@ -894,7 +924,31 @@ void KOrvanTutorialBackpackMainDlg::RenderWindow(const KPoint& origin, int32_t m
     RenderVisibleChildren(abs, mode);
     RenderDragTargetPage(abs);
     CItemAreaMain* area = TutorialForms::Backpack();
-    if (area && area->IsPackForbid(GetCurrentPage()) && m_pForbidBoard) m_pForbidBoard->RenderWindow(abs, mode);
+    if (area && area->IsPackForbid(GetCurrentPage())) {
+        if (m_pForbidBoard) m_pForbidBoard->RenderWindow(abs, mode);
+        // The locked mark over the page, stretched to the window.
+        if (renderer) {
+            const KColor white{alpha, 255, 255, 255};
+            renderer->DrawTile(KBasicString(kForbidPicture), 0.0f, 0.0f, float(abs.x + kForbidPictureX),
+                               float(abs.y + kForbidPictureY), kForbidPictureSide, kForbidPictureSide,
+                               float(m_nWidth) / kForbidPictureSide, float(m_nHeight) / kForbidPictureSide, 0, &white,
+                               1, uint32_t(-1), 1);
+        }
+    }
+    if (renderer && IsDebugOutputOn()) {
+        // The page's state, right-aligned to the window's right edge.
+        KColor grey = kPackDebugGrey;
+        const int32_t page = GetCurrentPage();
+        const int32_t values[3] = {page, area ? area->IsLoadedPageData(page) : 0,
+                                   area ? area->IsPackForbid(page) : 0};
+        const char16_t* formats[3] = {u"[DEBUG]PageID=%d", u"[DEBUG]IsLoadedPageData=%d", u"[DEBUG]IsPackForbid=%d"};
+        for (int32_t i = 0; i < 3; ++i) {
+            KBasicString line;
+            line.sprintf(formats[i], values[i]);
+            const int32_t width = int32_t(renderer->CalcTextWidth(line.c_str(), 14, 0));
+            renderer->DrawText(abs.x + m_nWidth - width, abs.y + 14 * i, line.c_str(), &grey, 0, 0, 14);
+        }
+    }
     if (GetDragTargetPage() == GetCurrentPage()) {
         const KPoint cursor = PackCursor();
         if (!MouseCursorInWindow(cursor.x, cursor.y)) SetDragTargetPage(0, 0);

@@ -301,8 +301,12 @@ int KOrvanTutorialBackpackSubDlgBase::QueryTipData(KWindowBase* hovered, KFormat
     m_TipData.ClearTipData();
     const bool tip2 = CTipManager::Exists() && CTipManager::Instance()->IsQueryingTip2();
     if (index >= 0 && index < kIconCount) {
-        if (tip2) return 1;
         const int32_t g = index + int32_t(m_wSubID) * kSlotsPerPage;
+        if (tip2) {
+            // The comparison tip is the backpack window's, for this page's slot.
+            KOrvanTutorialBackpackMainDlg* main = TutorialMain();
+            return main ? main->QueryCompareTip(g, data) : 1;
+        }
         SPLAYERITEM item;
         if (area->GetItemByIdx_ITEM(g, item) != CItemAreaMain::kFound || item.GetItemID() == 0) return 1;
         CCompItemData* record = nullptr;
@@ -313,6 +317,7 @@ int KOrvanTutorialBackpackSubDlgBase::QueryTipData(KWindowBase* hovered, KFormat
         arg.byAreaIndex = uint8_t(g);
         arg.pItem = record;
         if (m_TipData.GenerateItemTipData(item, &arg, nullptr) != 0) return 1;
+        KOrvanTutorialBackpackMainDlg::AddPackItemDebugLine(m_TipData, item.GetItemID(), g);
         *data = &m_TipData;
         return 0;
     }

@@ -2,8 +2,10 @@
 #include "tutorial/KOrvanTutorialShortcutPage.h"
 
 #include <string>
+#include <vector>
 
 #include "base/GamePlaySettings.h"
+#include "base/StringInfoManager.h"
 #include "core/KException.h"
 #include "files/KConfigTokenBase.h"
 #include "input/InputManager.h"
@@ -19,6 +21,7 @@
 #include "ui/KAcceleratePicture.h"
 #include "ui/KButtonBase.h"
 #include "ui/KDragDrop.h"
+#include "ui/KLabel.h"
 #include "ui/KWindowManager.h"
 
 IMPLEMENT_KRUNTIME_CLASS(KOrvanTutorialShortcutPage, KOrvanShortcutPage, 0)
@@ -29,6 +32,7 @@ constexpr int32_t kBarEventLClick = 1, kBarEventDBClick = 3;
 constexpr int32_t kBarUseStep = 10, kBarFirstUseSubStep = 1, kBarSecondUseSubStep = 4;
 constexpr int32_t kBarFirstUseIndex = 0, kBarSecondUseIndex = 20;
 const KColor kBarWhite{255, 255, 255, 255};
+const KColor kBarDebugGrey{255, 130, 130, 140};
 
 CPlayerShortcut* BarShortcut() {
     KPlayerBase* player = TutorialForms::Player();
@@ -249,6 +253,29 @@ int32_t KOrvanTutorialShortcutPage::RefreshShortcutTipData(int32_t page, int32_t
     if (!player || !shortcut) return -1;
     SDragData link;
     if (shortcut->GetShortcutData(page, slot, link) != 0) return -1;
+    const int32_t built = BuildTutorialTip(player, link);
+    if (built != 0 || !IsDebugOutputOn()) return built;
+    // With debug output on, a grey line names the link's id.
+    uint32_t formatId = 0;
+    switch (link.m_wDragType) {
+        case CPlayerShortcut::kPlaceBackpack: formatId = 14159; break;
+        case CPlayerShortcut::kPlaceEquipment:
+        case CPlayerShortcut::kTypeSkill: formatId = 14160; break;
+        case CPlayerShortcut::kTypeEmotSymbol: formatId = 14161; break;
+        case CPlayerShortcut::kTypeEmotAnimat: formatId = 14162; break;
+        case CPlayerShortcut::kTypeMacro: formatId = 14167; break;
+        default: return built;
+    }
+    KBasicString format;
+    if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->GetStringInfoData(formatId, format);
+    KBasicString line;
+    // The string is data: the checked formatter takes the number by type.
+    line.sprintf(format.c_str(), int32_t(link.m_dwItemId));
+    m_TutorialTip.AddNewLineTipString(line, kBarDebugGrey, 1, 0);
+    return built;
+}
+
+int32_t KOrvanTutorialShortcutPage::BuildTutorialTip(KPlayerBase* player, const SDragData& link) {
     switch (link.m_wDragType) {
         case CPlayerShortcut::kPlaceBackpack: {
             CItemAreaMain* pack = player->GetItemAreaMain();
@@ -297,6 +324,31 @@ void KOrvanTutorialShortcutPage::RenderWindow(const KPoint& origin, int32_t mode
     K_GUARD_BEGIN
     if (m_bHidden) return;
     const KPoint abs{origin.x + m_nX, origin.y + m_nY};
+    // The live part: icons with their key labels and the arrows.
+    const auto renderLive = [&]() {
+        KRenderInterface* renderer = g_KRenderInterface;
+        const KColor keyColor{GetAlphaLevel(0), 255, 255, 255};
+        for (int32_t i = 0; i < kIconCount; ++i) {
+            KAcceleratePicture* icon = m_apIcon[size_t(i)];
+            if (!icon) continue;
+            if (!icon->IsHidden()) icon->RenderWindow(abs, mode);
+            const KBasicString& key = m_astrKey[size_t(i)];
+            if (renderer && !key.IsEmpty())
+                renderer->DrawText(abs.x + icon->m_nX, abs.y, key.c_str(), &keyColor, 0, 0, 2);
+        }
+        if (m_pPageUp && !m_pPageUp->IsHidden()) m_pPageUp->RenderWindow(abs, mode);
+        if (m_pPageDn && !m_pPageDn->IsHidden()) m_pPageDn->RenderWindow(abs, mode);
+    };
+    if (mode == 0 && m_bCached) {
+        // The frame, handle and number lie in the bar's cache: only the
+        // live part is drawn, then the lessons' pictures and the state's
+        // overlay over the main bar, once a frame and never into the cache.
+        renderLive();
+        if (m_nPageIndex == 0 && CTutorialManager::Exists()) CTutorialManager::Instance()->Render();
+        return;
+    }
+    // The static part (the cache-building pass, or a page outside a cache):
+    // page number, frame, handle and the page's own texts.
     if (m_pLabel && m_nPageIndex >= 0) {
         const std::string digits = std::to_string(m_nPageIndex + 1);
         const KBasicString number(std::u16string(digits.begin(), digits.end()).c_str());
@@ -304,25 +356,22 @@ void KOrvanTutorialShortcutPage::RenderWindow(const KPoint& origin, int32_t mode
             m_pLabel->AddStaticText(number, 0, 0, kBarWhite, kBarWhite);
         else if (m_pLabel->GetStaticText(0) != number)
             m_pLabel->SetStaticText(number, 0, 0);
+        // A label draws its laid-out lines, not the static text: lay the
+        // number out whenever it changed.
+        if (auto* label = dynamic_cast<KLabel*>(m_pLabel)) {
+            const std::vector<KBasicString>& lines = label->GetLines();
+            if (lines.size() != 1 || lines[0] != number) label->SetStaticText(number, 0);
+        }
     }
-    // The static part: frame, handle and page number.
-    if (m_pBack && !m_pBack->IsHidden()) m_pBack->RenderWindow(abs, mode);
-    if (m_pHandle && !m_pHandle->IsHidden()) m_pHandle->RenderWindow(abs, mode);
-    if (m_pLabel && !m_pLabel->IsHidden()) m_pLabel->RenderWindow(abs, mode);
-    // The live part: icons with their key labels and the arrows.
-    KRenderInterface* renderer = g_KRenderInterface;
-    const KColor keyColor{GetAlphaLevel(0), 255, 255, 255};
-    for (int32_t i = 0; i < kIconCount; ++i) {
-        KAcceleratePicture* icon = m_apIcon[size_t(i)];
-        if (!icon) continue;
-        if (!icon->IsHidden()) icon->RenderWindow(abs, mode);
-        const KBasicString& key = m_astrKey[size_t(i)];
-        if (renderer && !key.IsEmpty())
-            renderer->DrawText(abs.x + icon->m_nX, abs.y, key.c_str(), &keyColor, 0, 0, 2);
+    for (KWindowBase* part : {m_pBack, m_pHandle, m_pLabel}) {
+        if (!part || part->IsHidden()) continue;
+        part->RenderWindow(abs, mode);
     }
-    if (m_pPageUp && !m_pPageUp->IsHidden()) m_pPageUp->RenderWindow(abs, mode);
-    if (m_pPageDn && !m_pPageDn->IsHidden()) m_pPageDn->RenderWindow(abs, mode);
-    // The lessons' pictures and the state's overlay lie over the main bar.
-    if (m_nPageIndex == 0 && CTutorialManager::Exists()) CTutorialManager::Instance()->Render();
+    // The icons and arrows change every frame (cool-downs, links): they stay
+    // out of the cache and are drawn by the live pass; a page outside a
+    // cache draws them here.
+    if (mode != 1) renderLive();
+    RenderStaticText(abs, mode, 0, 0);
+    m_bNeedCalculateAlpha = 1;
     K_GUARD_END(u"KOrvanTutorialShortcutPage::RenderWindow")
 }

@@ -8,7 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "EngineTestRenderer.h"
 #include "KLogCapture.h"
+#include "TipDumpTestSupport.h"
+#include "ValueScope.h"
+#include "base/StringInfoManager.h"
 #include "TutorialFormsTestSupport.h"
 #include "skills/PlayerShortcut.h"
 #include "tutorial/KOrvanTutorialBackpackMainDlg.h"
@@ -440,6 +444,156 @@ TEST_F(TutorialBackpackFormTest, PageWindowsMoveBetweenPagesThroughTheBackpack) 
     page5->UpdateBackPackBtn();
     EXPECT_EQ(page5->GetPageIcon(1)->m_dwRealId, kPotion);
     EXPECT_TRUE(page5->GetPageIcon(1)->IsHidden());
+}
+
+TEST_F(TutorialBackpackFormTest, ALockedPageGetsItsMarkStretchedOverTheWindowEveryFrame) {
+    ASSERT_NE(m_pPack, nullptr);
+    EngineTestRenderer renderer;
+    m_Player.InitItem();  // the player's own backpack: the one whose pages can be locked
+    m_pPack->ShowWindow(eShow_Display, 0);
+    const int32_t page = m_pPack->GetCurrentPage();
+    ASSERT_GE(page, 0);
+    struct Case {
+        const char* what;
+        bool locked;
+        size_t marks;
+    };
+    for (const Case c : {Case{"open page", false, 0}, Case{"locked page", true, 1},
+                         Case{"locked page, another frame", true, 1}, Case{"open again", false, 0}}) {
+        SCOPED_TRACE(c.what);
+        m_pItems->m_arrbPackForbid[size_t(page)] = c.locked ? 1 : 0;
+        renderer.ClearCalls();
+        m_pPack->RenderWindow(KPoint{0, 0}, 0);
+        std::vector<RecordingRenderInterface::Call> marks;
+        for (const RecordingRenderInterface::Call& call : renderer.Calls("DrawTileName"))
+            if (call.text == u"NPACK.PACK014") marks.push_back(call);
+        ASSERT_EQ(marks.size(), c.marks);
+        if (marks.empty()) continue;
+        const std::vector<double>& a = marks[0].args;  // src x, y, dst x, y, width, height, scale x, y
+        EXPECT_EQ(a[2], double(m_pPack->m_nX + 4));
+        EXPECT_EQ(a[3], double(m_pPack->m_nY + 29));
+        EXPECT_DOUBLE_EQ(a[4] * a[6], double(m_pPack->m_nWidth)) << "stretched to the window's width";
+        EXPECT_DOUBLE_EQ(a[5] * a[7], double(m_pPack->m_nHeight)) << "and height";
+    }
+}
+
+TEST_F(TutorialBackpackFormTest, APageWindowGivesTheComparisonTipOfTheWornPieceAsTheBackpackDoes) {
+    ASSERT_NE(m_pPack, nullptr);
+    ASSERT_EQ(m_Player.CreateUnfixDBData_NonLogin(), 0);
+    auto* page3 = Load<KOrvanTutorialBackpackSubDlg4>(TutorialPageLayout(4, 3, 0));
+    ASSERT_NE(page3, nullptr);
+    CTipManager* tips = CTipManager::Instance();
+    const int32_t position = CItemManager::TransEquipClassify2Index(1);
+    CCompItemData worn;
+    worn.SetItemID(kOldSword);
+    worn.SetCount(1);
+    Pack().PutItem(63, kSword, 1);   // page 3, cell 3
+    Pack().PutItem(64, kPotion, 2);  // page 3, cell 4: nothing to compare
+    struct Case {
+        const char* what;
+        int32_t cell, second;
+        bool wearing;
+        int answer;
+        bool compare;  // the backpack window's comparison tip is handed out
+    };
+    // Nothing is worn until the first case that wears the old sword.
+    const Case cases[] = {
+        {"second tip with nothing worn", 3, 1, false, 1, false},
+        {"first tip of the sword", 3, 0, true, 0, false},
+        {"second tip: the worn sword", 3, 1, true, 0, true},
+        {"second tip of a potion", 4, 1, true, 1, false},
+        {"second tip of an empty cell", 5, 1, true, 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.wearing) ASSERT_EQ(m_Player.SetDollEquip(position, &worn, 0), 0);
+        tips->m_bQueryingTip2 = c.second;
+        KFormattedTextData* tip = nullptr;
+        int32_t mode = 0, direction = 0;
+        KFormattedTextData* fromPack = nullptr;
+        const int packAnswer = m_pPack->QueryCompareTip(63 + (c.cell - 3), &fromPack);
+        EXPECT_EQ(page3->QueryTipData(page3->GetPageIcon(c.cell), &tip, &mode, &direction, c.cell), c.answer);
+        EXPECT_EQ(mode, 3);
+        if (c.compare) {
+            EXPECT_EQ(packAnswer, 0);
+            EXPECT_NE(tip, nullptr);
+            EXPECT_EQ(tip, fromPack);
+        } else if (c.answer == 0) {
+            EXPECT_NE(tip, nullptr);
+            EXPECT_NE(tip, fromPack);
+        }
+    }
+    tips->m_bQueryingTip2 = 0;
+}
+
+TEST_F(TutorialBackpackFormTest, DebugOutputAddsGreyLinesToTheTipsAndThePagesState) {
+    ASSERT_NE(m_pPack, nullptr);
+    ASSERT_EQ(m_Player.CreateUnfixDBData_NonLogin(), 0);
+    auto* page3 = Load<KOrvanTutorialBackpackSubDlg4>(TutorialPageLayout(4, 3, 0));
+    ASSERT_NE(page3, nullptr);
+    m_pPack->ShowWindow(eShow_Display, 0);
+    CTipManager* tips = CTipManager::Instance();
+    Pack().PutItem(2, kPotion, 3);
+    Pack().PutItem(64, kPotion, 1);
+    const auto tipOf = [&](KWindowBase* window, int32_t cell, int32_t second) {
+        tips->m_bQueryingTip2 = second;
+        KFormattedTextData* tip = nullptr;
+        int32_t mode = 0, direction = 0;
+        const int answer = window->QueryTipData(nullptr, &tip, &mode, &direction, cell);
+        tips->m_bQueryingTip2 = 0;
+        return answer == 0 && tip ? TipDump::Dump(*tip) : std::string("(none)");
+    };
+    struct Case {
+        const char* what;
+        KWindowBase* window;
+        int32_t cell, second;
+        std::string line;
+    };
+    const Case cases[] = {
+        {"backpack, first tip", m_pPack, 2, 0, "(ID=11, Backpack Idx=2)"},
+        {"page window, first tip", page3, 4, 0, "(ID=11, Backpack Idx=64)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const int32_t level : {kDebugMessageLevelOff, kDebugMessageLevelOn}) {
+            ValueScope<int32_t> debug(DebugMessageLevel, level);
+            const std::string tip = tipOf(c.window, c.cell, c.second);
+            ASSERT_NE(tip, "(none)");
+            const size_t at = tip.find("T \"" + c.line + "\"");
+            if (level == kDebugMessageLevelOff) {
+                EXPECT_EQ(at, std::string::npos) << tip;
+                continue;
+            }
+            ASSERT_NE(at, std::string::npos) << tip;
+            EXPECT_NE(tip.find("c=0x8C8282FF", at), std::string::npos) << tip;
+        }
+    }
+    // The page's state in three grey lines ending at the window's right edge.
+    EngineTestRenderer renderer;
+    renderer.m_fCharWidth = 1.0f;
+    m_Player.InitItem();  // the player's own backpack: the one whose pages can be locked
+    for (const int32_t level : {kDebugMessageLevelOff, kDebugMessageLevelOn}) {
+        ValueScope<int32_t> debug(DebugMessageLevel, level);
+        m_pItems->m_arrbPackForbid[0] = 1;
+        renderer.ClearCalls();
+        m_pPack->RenderWindow(KPoint{0, 0}, 0);
+        std::vector<RecordingRenderInterface::Call> lines;
+        for (const RecordingRenderInterface::Call& call : renderer.Calls("DrawText"))
+            if (call.text.rfind(u"[DEBUG]", 0) == 0) lines.push_back(call);
+        if (level == kDebugMessageLevelOff) {
+            EXPECT_TRUE(lines.empty());
+            continue;
+        }
+        ASSERT_EQ(lines.size(), 3u);
+        const std::u16string texts[3] = {u"[DEBUG]PageID=0", u"[DEBUG]IsLoadedPageData=" , u"[DEBUG]IsPackForbid=1"};
+        for (size_t i = 0; i < 3; ++i) {
+            EXPECT_EQ(lines[i].text.substr(0, texts[i].size()), texts[i]);
+            EXPECT_EQ(lines[i].args[0] + double(lines[i].text.size()), double(m_pPack->m_nX + m_pPack->m_nWidth));
+            EXPECT_EQ(lines[i].args[1], double(m_pPack->m_nY + 14 * int32_t(i)));
+            EXPECT_EQ(lines[i].args[5], 14.0);
+        }
+    }
+    m_pItems->m_arrbPackForbid[0] = 0;
 }
 
 }  // namespace

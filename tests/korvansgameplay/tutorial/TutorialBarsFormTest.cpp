@@ -10,9 +10,14 @@
 #include <string>
 #include <vector>
 
+#include "EngineTestRenderer.h"
+#include "GameTextTablesTestSupport.h"
 #include "KLogCapture.h"
 #include "TutorialFormsTestSupport.h"
+#include "TipDumpTestSupport.h"
 #include "ValueScope.h"
+#include "base/StringInfoManager.h"
+#include "files/KSystemConfig.h"
 #include "base/SysFunctionManager.h"
 #include "input/InputManager.h"
 #include "options/KInterfaceConfig.h"
@@ -374,6 +379,155 @@ TEST_F(TutorialBarsFormTest, TheIconAnimatesTheTutorialPlayersCoolDownByTheFrame
     EXPECT_EQ(icon->QueryOwner(), nullptr);
     icon->TickWindow(nullptr, 0.1);
     icon->Destroy();
+}
+
+// Where each drawing of the bar lands: -1 before any cache, 1 inside the
+// cache (between its render target and the restore), 2 after it.
+std::vector<int32_t> DrawnWhere(const EngineTestRenderer& renderer, const std::string& name,
+                                const std::u16string& text) {
+    std::vector<int32_t> out;
+    int32_t where = -1;
+    for (const RecordingRenderInterface::Call& call : renderer.m_vecCalls) {
+        if (call.name == "SetRenderTarget") where = 1;
+        else if (call.name == "RestoreRenderTarget") where = 2;
+        else if (call.name == name && call.text == text) out.push_back(where);
+    }
+    return out;
+}
+
+TEST_F(TutorialBarsFormTest, TheStaticPartGoesIntoTheCacheAndTheLessonOverlayIsDrawnLiveOnceAFrame) {
+    EngineTestRenderer renderer;
+    auto* bar = LoadBar();
+    ASSERT_NE(bar, nullptr);
+    m_pManager->SetRenderPic(KBasicString(u"TEST.LESSONPIC"), 10.0f, 20.0f, 64.0f, 32.0f, 0.0f, 0.0f, -1.0f, -1.0f,
+                             0.0f, 0.0f);
+    m_pManager->m_bPicOn = 1;
+    struct Frame {
+        const char* what;
+        bool linkChanged;
+        std::vector<int32_t> number, overlay;
+    };
+    const Frame frames[] = {
+        {"first frame builds the cache", false, {1}, {2}},
+        {"cached frame", false, {}, {-1}},
+        {"a changed link rebuilds the cache", true, {1}, {2}},
+        {"cached again", false, {}, {-1}},
+    };
+    for (const Frame& f : frames) {
+        SCOPED_TRACE(f.what);
+        if (f.linkChanged) bar->RefreshShortcutPic();
+        renderer.ClearCalls();
+        bar->RenderWindow(KPoint{0, 0}, 0);
+        EXPECT_EQ(DrawnWhere(renderer, "DrawText", u"1"), f.number);
+        EXPECT_EQ(DrawnWhere(renderer, "DrawTileName", u"TEST.LESSONPIC"), f.overlay);
+    }
+}
+
+TEST_F(TutorialBarsFormTest, APageDrawsItsStaticOrItsLivePartByPassAndCache) {
+    EngineTestRenderer renderer;
+    auto* bar = LoadBar();
+    ASSERT_NE(bar, nullptr);
+    m_pManager->SetRenderPic(KBasicString(u"TEST.LESSONPIC"), 10.0f, 20.0f, 64.0f, 32.0f, 0.0f, 0.0f, -1.0f, -1.0f,
+                             0.0f, 0.0f);
+    m_pManager->m_bPicOn = 1;
+    KOrvanTutorialShortcutPage* page = Widget(bar, 0);
+    ASSERT_NE(page, nullptr);
+    struct Case {
+        int32_t mode, cached;
+        size_t numbers, overlays;
+    };
+    // The cache pass and a page outside a cache draw the number and no
+    // overlay; the live pass of a cached page the overlay and no number.
+    for (const Case c : {Case{1, 0, 1, 0}, Case{1, 1, 1, 0}, Case{0, 0, 1, 0}, Case{0, 1, 0, 1}}) {
+        SCOPED_TRACE(testing::Message() << c.mode << " " << c.cached);
+        page->m_bCached = c.cached;
+        renderer.ClearCalls();
+        page->RenderWindow(KPoint{0, 0}, c.mode);
+        EXPECT_EQ(DrawnWhere(renderer, "DrawText", u"1").size(), c.numbers);
+        EXPECT_EQ(DrawnWhere(renderer, "DrawTileName", u"TEST.LESSONPIC").size(), c.overlays);
+    }
+    // Only the main bar carries the overlay.
+    for (int32_t w = 1; w < 6; ++w) {
+        KOrvanTutorialShortcutPage* other = Widget(bar, w);
+        ASSERT_NE(other, nullptr);
+        other->m_bHidden = 0;
+        other->m_bCached = 1;
+        renderer.ClearCalls();
+        other->RenderWindow(KPoint{0, 0}, 0);
+        EXPECT_TRUE(DrawnWhere(renderer, "DrawTileName", u"TEST.LESSONPIC").empty()) << w;
+    }
+}
+
+class TutorialBarTipTest : public TutorialBarsFormTest {
+protected:
+    TutorialBarTipTest() : m_Language(KSystemConfig::Instance()->m_nNowLanguage, 0) {
+        Region().Set(0);
+        const std::vector<std::pair<int, std::string>> texts = {
+            {14159, "Backpack slot %d"}, {14160, "Level %d"}, {14161, "Emotion %d"},
+            {14162, "Action %d"},        {14164, "Macro one"}, {14167, "Macro %d"}};
+        std::string base, home;
+        for (const auto& [id, text] : texts) {
+            base += std::to_string(id) + "\tx\t0\t0\n";
+            home += std::to_string(id) + "\t" + text + "\n";
+        }
+        m_Tables.Set(GameTextTables::kBase, "1\tx\t0\t0\n" + base);
+        m_Tables.Set(GameTextTables::kHome, "1\tone\n" + home);
+        m_Tables.Write(m_Tree);
+        EXPECT_EQ(Singletons().Fresh<CStringInfoManager>()->Init(), 0);
+    }
+    ~TutorialBarTipTest() noexcept override {}
+    std::string Tip(KOrvanTutorialShortcutPage* page, int32_t icon) {
+        KFormattedTextData* data = nullptr;
+        int32_t mode = 0, direction = 0;
+        if (page->QueryTipData(nullptr, &data, &mode, &direction, icon) != 0 || !data) return "(none)";
+        return TipDump::Dump(*data);
+    }
+
+    ValueScope<int32_t> m_Language;
+    ScratchGameTree m_Tree{"tutorialbartips"};
+    GameTextTables m_Tables;
+};
+
+TEST_F(TutorialBarTipTest, DebugOutputAddsAGreyLineWithTheLinksIdToEachTip) {
+    auto* bar = LoadBar();
+    ASSERT_NE(bar, nullptr);
+    KOrvanTutorialShortcutPage* page = Widget(bar, 0);
+    ASSERT_NE(page, nullptr);
+    Item(16, 200, 10);
+    struct Case {
+        const char* what;
+        uint8_t type;
+        uint32_t id;
+        const char* debugLine;  // nullptr: no tip at all
+    };
+    const Case cases[] = {
+        {"backpack item", 1, 16, "T \"Backpack slot 16\""},
+        {"emotion", 5, 3, "T \"Emotion 3\""},
+        {"action", 6, 4, "T \"Action 4\""},
+        {"macro", 15, 0, "T \"Macro 0\""},
+        {"macro past 9: no tip", 15, 12, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Links().AddLinkData(0, 2, c.type, c.id, 0);
+        for (const int32_t level : {kDebugMessageLevelOff, kDebugMessageLevelOn}) {
+            ValueScope<int32_t> debug(DebugMessageLevel, level);
+            const std::string tip = Tip(page, 2);
+            if (!c.debugLine) {
+                EXPECT_EQ(tip, "(none)");
+                continue;
+            }
+            const size_t at = tip.find(c.debugLine);
+            if (level == kDebugMessageLevelOff) {
+                EXPECT_EQ(at, std::string::npos) << tip;
+                EXPECT_NE(tip, "(none)");
+                continue;
+            }
+            ASSERT_NE(at, std::string::npos) << tip;
+            EXPECT_NE(tip.find("c=0x8C8282FF", at), std::string::npos) << "grey:\n" << tip;
+            EXPECT_EQ(tip.find("\nT ", at), std::string::npos) << "the debug line comes last:\n" << tip;
+        }
+    }
 }
 
 }  // namespace

@@ -987,6 +987,11 @@ void AddSkinPictures(std::vector<SamplePackage>& out) {
         SkinCanvas board(260, 340);
         board.Fill(0, 0, 260, 340, KColor{170, 20, 20, 30});
         objects.push_back(Object(p, u"PACK022", board));
+        // PACK014: the mark over the tutorial backpack's locked page (64 by
+        // 64, translucent, stretched over the window).
+        SkinCanvas locked(64, 64);
+        locked.Fill(0, 0, 64, 64, KColor{120, 20, 20, 30});
+        objects.push_back(Object(p, u"PACK014", locked));
         objects.push_back(Object(p, u"BOARD", BoxPicture(64, 64, ESkinRole::Panel)));
         add(p, std::move(objects));
     }
