@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "MissionWorld.h"
+#include "ProgressWorld.h"
 #include "WorldMessages.h"
 #include "deity/DNAMessages.h"
 #include "world/UpdateInfoMessages.h"
@@ -153,7 +154,8 @@ bool DeityKeyWorld::React(const Message& m, uint64_t mainId, std::vector<std::ve
     return false;
 }
 
-bool DeityKeyWorld::ReactKeySmith(const Message& m, bool& here, std::vector<std::vector<uint8_t>>& replies) {
+bool DeityKeyWorld::ReactKeySmith(const Message& m, uint64_t mainId, bool& here,
+                                  std::vector<std::vector<uint8_t>>& replies) {
     const std::vector<uint8_t>& b = m.bytes;
     if (m.mainType() == 20 && (m.subCommand() == 0x10 || m.subCommand() == 0x50) && !here) {
         static const uint8_t kWord[] = {'k', 0, 'e', 0, 'y', 0, 's', 0, 'm', 0, 'i', 0, 't', 0, 'h', 0};
@@ -165,6 +167,7 @@ bool DeityKeyWorld::ReactKeySmith(const Message& m, bool& here, std::vector<std:
         smith.wNPCID = kKeySmithNpcId;
         replies.push_back(SpawnNPC(kKeySmithId, smith));
         replies.push_back(MissionWorld::NpcFuncAnswer(0, 112, kKeySmithId));
+        replies.push_back(ProgressWorld::Gold(mainId, 0, kKeySmithGold));
         return true;
     }
     if (m.mainType() == 54 && m.subCommand() == 3 && here && b.size() >= 16) {

@@ -28,7 +28,8 @@
 //                             beside the player in the guild territory
 //                             and the begin of his talk (54/0), while he
 //                             is not there; his talk's end (54/3) takes
-//                             him away (8/0)
+//                             him away (8/0); the call sets the player's
+//                             gold to kKeySmithGold (36/4 type 1)
 //
 // Offsets in the comments count from the payload's start (the player's id).
 #include <cstdint>
@@ -89,10 +90,14 @@ public:
     static constexpr uint64_t kKeySmithId = 0x3000000000000092ull;
     static constexpr uint16_t kKeySmithNpcId = 58;
     static constexpr float kKeySmithServerX = 652.0f, kKeySmithServerY = 540.0f;
+    // The gold the smith's call gives the player (36/4 type 1), enough for
+    // a repair (1000) or a compose.
+    static constexpr int32_t kKeySmithGold = 5000;
     // The say line "keysmith" and the talk's end with him; here is whether
     // he stands there. False for any other message and for the talk's end,
     // which is answered as every other.
-    static bool ReactKeySmith(const Message& m, bool& here, std::vector<std::vector<uint8_t>>& replies);
+    static bool ReactKeySmith(const Message& m, uint64_t mainId, bool& here,
+                              std::vector<std::vector<uint8_t>>& replies);
 };
 
 }  // namespace testserver

@@ -968,7 +968,7 @@ Reaction SessionWorld::React(uint64_t session, const Message& m, bool handshake)
         if (m.mainType() == 20 || m.mainType() == 54) DnaWorld::ReactKeyElder(m, p.keyElderHere, reaction.replies);
         // The key smith's say line and leave (DeityKeyWorld.h).
         if (m.mainType() == 20 || m.mainType() == 54)
-            DeityKeyWorld::ReactKeySmith(m, p.keySmithHere, reaction.replies);
+            DeityKeyWorld::ReactKeySmith(m, mainId, p.keySmithHere, reaction.replies);
         // The publishing window's stored session and results (SocialNetworkWorld.h).
         if (m.mainType() == SocialNetworkWorld::kMainType) p.socialNetwork.React(m, reaction.replies);
         if (m.mainType() == 20) p.socialNetwork.ReactSay(m, reaction.replies);

@@ -70,7 +70,8 @@ TEST(DeityKeyWorld, TheKeyringBringsTheFullListAndASetUpIsAnsweredWithIt) {
 }
 
 
-// The say line brings the key smith once with the begin of his talk; said
+// The say line brings the key smith once with the begin of his talk and
+// the gold a repair costs (the player may have spent all of it); said
 // again while he stands there it brings nothing; the end of another NPC's
 // talk leaves him, the end of his takes him away, after which the say line
 // brings him again.
@@ -96,27 +97,36 @@ TEST(DeityKeyWorld, TheKeySmithComesOnceAndLeavesAtTheEndOfHisTalk) {
         bool hereAfter;
     } cases[] = {
         {"another say line", say("hello"), false, {}, false},
-        {"the say line", say("keysmith"), true, {{7, 2}, {54, 0}}, true},
+        {"the say line", say("keysmith"), true, {{7, 2}, {54, 0}, {36, 4}}, true},
         {"said again", say("keysmith"), false, {}, true},
         {"another NPC's talk ends", talkEnd(id + 1), false, {}, true},
         {"his talk ends", talkEnd(id), false, {{8, 0}}, false},
-        {"said once he left", say("keysmith"), true, {{7, 2}, {54, 0}}, true},
+        {"said once he left", say("keysmith"), true, {{7, 2}, {54, 0}, {36, 4}}, true},
     };
     bool here = false;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         std::vector<std::vector<uint8_t>> replies;
-        EXPECT_EQ(testserver::DeityKeyWorld::ReactKeySmith(c.m, here, replies), c.handled);
+        EXPECT_EQ(testserver::DeityKeyWorld::ReactKeySmith(c.m, kKeyWorldId, here, replies), c.handled);
         std::vector<std::pair<int, int>> kinds;
         for (const auto& r : replies) kinds.emplace_back(r.size() > 3 ? r[2] : -1, r.size() > 3 ? r[3] : -1);
         EXPECT_EQ(kinds, c.replies);
         EXPECT_EQ(here, c.hereAfter);
-        if (replies.size() == 2) {
+        if (replies.size() == 3) {
             // The spawn names the key smith's NPC id and object id.
             ASSERT_GE(replies[0].size(), 12u);
             uint64_t spawned = 0;
             for (int i = 0; i < 8; ++i) spawned |= uint64_t(replies[0][size_t(4 + i)]) << (8 * i);
             EXPECT_EQ(spawned, id);
+            // The gold: the player's, type 1 (gold) and the amount from 12.
+            ASSERT_GE(replies[2].size(), 20u);
+            uint64_t player = 0;
+            for (int i = 0; i < 8; ++i) player |= uint64_t(replies[2][size_t(4 + i)]) << (8 * i);
+            EXPECT_EQ(player, kKeyWorldId);
+            EXPECT_EQ(replies[2][12], 1);
+            uint32_t gold = 0;
+            for (int i = 0; i < 4; ++i) gold |= uint32_t(replies[2][size_t(16 + i)]) << (8 * i);
+            EXPECT_EQ(gold, uint32_t(testserver::DeityKeyWorld::kKeySmithGold));
         }
     }
 }
