@@ -29,8 +29,10 @@
 #include "scene/KViewport.h"
 #include "tutorial/KOrvanTutorialBackpackMainDlg.h"
 #include "tutorial/KOrvanTutorialCenterInfoDlg.h"
+#include "tutorial/KOrvanTutorialCharStateDlg.h"
 #include "tutorial/KOrvanTutorialFunctionDlg.h"
 #include "tutorial/KOrvanTutorialMapDlg.h"
+#include "tutorial/KOrvanTutorialNPCTradeDlg.h"
 #include "tutorial/KOrvanTutorialShortcutDlg.h"
 #include "tutorial/TutorialManager.h"
 #include "ui/KDialogBase.h"
@@ -157,8 +159,8 @@ void CTutorialManager::EnalbedAllDialogFunction(int32_t enable) {
             bar->EnalbedDialogFunction(enable);
         else if (auto* map = dynamic_cast<KOrvanTutorialMapDlg*>(dialog))
             map->EnalbedDialogFunction(enable);
-        else if (dialog && !EnableTutorialFormFunction(kind, enable))
-            GameClientBridge::PendingOperation(u"KOrvanTutorialDialog::EnalbedDialogFunction", 0);
+        else if (dialog)
+            EnableTutorialFormFunction(kind, enable);  // false for a window of the game's own class: nothing to switch
     }
     K_GUARD_END(u"CTutorialManager::EnalbedAllDialogFunction")
 }
@@ -171,8 +173,11 @@ void CTutorialManager::HideAllPresentationData() {
             backpack->ClearTutorialData();
         else if (auto* shortcut = dynamic_cast<KOrvanTutorialShortcutDlg*>(dialog))
             shortcut->ClearTutorialData();
-        else if (dialog)
-            GameClientBridge::PendingOperation(u"KOrvanTutorialDialog::ClearTutorialData", 0);
+        else if (auto* character = dynamic_cast<KOrvanTutorialCharStateDlg*>(dialog))
+            character->ClearTutorialData();
+        else if (auto* shop = dynamic_cast<KOrvanTutorialNPCTradeDlg*>(dialog))
+            shop->ClearTutorialData();
+        // A window of the game's own class holds no lesson data.
     }
     K_GUARD_END(u"CTutorialManager::HideAllPresentationData")
 }

@@ -10,6 +10,7 @@
 #include "GameScopes.h"
 #include "GameFolderTestSupport.h"
 #include "GameTestFixture.h"
+#include "KLogCapture.h"
 #include "TestPaths.h"
 #include "ValueScope.h"
 #include "WindowTestSupport.h"
@@ -37,6 +38,8 @@ namespace {
 
 class TutorialLayoutTest : public GameTestFixture {
 protected:
+    // Before the layout is read, so its complaints are kept.
+    KLogCapture m_Log;
     TutorialLayoutTest() : m_Tree("tutorial-layout"), m_Language(KSystemConfig::Instance()->m_nNowLanguage, 0) {
         Region().Set(0);
         std::string error;
@@ -65,6 +68,8 @@ protected:
 };
 
 TEST_F(TutorialLayoutTest, TheTutorialLayoutHoldsTheFormsUnderTheirGameWindowsKinds) {
+    // Every form finds the children its layout entry must give.
+    EXPECT_EQ(m_Log.CountAtLevel(LOG_ERROR), 0u) << m_Log.Dump();
     EXPECT_NE(Form<KOrvanTutorialStateDlg>(0x0102), nullptr);
     EXPECT_NE(Form<KOrvanTutorialTopPanelDlg>(0x0203), nullptr);
     EXPECT_NE(Form<KOrvanTutorialSystemDlg>(0x020A), nullptr);
