@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "QuietLessonActions.h"
 #include "KLogCapture.h"
 #include "TutorialFormsTestSupport.h"
 #include "ValueScope.h"
@@ -84,6 +85,8 @@ protected:
         m_pConfig = Singletons().Fresh<KInterfaceConfig>();
         m_Cursor.emplace(CInputManager::Instance()->m_ptCursor, SClientPoint{-1, -1});
         KTutorialSkillKindDlg::s_vecCommands.clear();
+        // The lessons' own rows would clear the bar on entry: these tests set lessons by hand.
+        m_pManager->SetLessonActions(QuietLessonActions());
     }
     void Setting(const char16_t* key, const char16_t* value) {
         m_pConfig->SetVarValue(KBasicString(u"SHORTCUTSAVE"), KBasicString(key), KBasicString(value));
