@@ -19,6 +19,8 @@
 #include "tutorial/KOrvanLessonSelectDlg.h"
 #include "tutorial/KOrvanStepHelpDlg.h"
 #include "tutorial/KOrvanTutorialCenterInfoDlg.h"
+#include "tutorial/KOrvanTutorialFunctionDlg.h"
+#include "tutorial/KOrvanTutorialMapDlg.h"
 #include "tutorial/LessonScript.h"
 #include "tutorial/TutorialManager.h"
 #include "ui/KDialogBase.h"
@@ -416,7 +418,19 @@ void CLessonActions::Do(CTutorialManager& manager, const SLessonAction& action) 
                 ShowFlags(action.a, action.b);
             else if (action.text == u"Hide")
                 ShowFlags(action.a, 1);
-            else
+            else if (action.text == u"SetShowDemoPic") {
+                if (auto* map = dynamic_cast<KOrvanTutorialMapDlg*>(Dialog(action.a)))
+                    map->SetShowDemoPic(action.b, action.c);
+                else
+                    Skipped(u"SetShowDemoPic", action.a);
+            } else if (action.text == u"EnalbedDialogFunction") {
+                if (auto* functions = dynamic_cast<KOrvanTutorialFunctionDlg*>(Dialog(action.a)))
+                    functions->EnalbedDialogFunction(action.b);
+                else if (auto* map = dynamic_cast<KOrvanTutorialMapDlg*>(Dialog(action.a)))
+                    map->EnalbedDialogFunction(action.b);
+                else if (!manager.EnableTutorialFormFunction(uint16_t(action.a), action.b))
+                    Skipped(u"EnalbedDialogFunction", action.a);
+            } else
                 NotYet(Str(action.text).c_str(), action.a);
             break;
         case ELessonAct::Marker: NotYet(u"the lesson marker", action.a); break;

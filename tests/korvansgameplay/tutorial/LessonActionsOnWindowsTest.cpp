@@ -18,6 +18,7 @@
 #include "tutorial/KOrvanLessonSelectDlg.h"
 #include "tutorial/KOrvanStepHelpDlg.h"
 #include "tutorial/KOrvanTutorialCenterInfoDlg.h"
+#include "tutorial/KOrvanTutorialMapDlg.h"
 #include "tutorial/LessonScript.h"
 #include "scene/KViewport.h"
 #include "tutorial/TutorialManager.h"
@@ -155,6 +156,22 @@ TEST_F(LessonActionsOnWindowsTest, TheEffectRowsAddClearAndKeepIndexes) {
         Do(c.action);
         EXPECT_EQ(manager->GetTutorialEffectCount(), c.count) << c.name;
     }
+}
+
+TEST_F(LessonActionsOnWindowsTest, TheMapRowsSwitchItsDemonstrationPicture) {
+    auto* map = UI().Manager()->FindDialog<KOrvanTutorialMapDlg>(1793);
+    ASSERT_NE(map, nullptr);
+    const struct {
+        int32_t on, second;
+    } cases[] = {{1, 0}, {1, 1}, {0, 0}};
+    for (const auto& c : cases) {
+        Do(lesson::Window(1793, u"SetShowDemoPic", c.on, c.second));
+        EXPECT_EQ(map->IsShowDemoPic() != 0, c.on != 0) << c.on << "," << c.second;
+    }
+    // The function switch on a window of another class is skipped.
+    Do(lesson::Window(KOrvanStepHelpDlg::kKind, u"EnalbedDialogFunction", 1));
+    Do(lesson::Window(1793, u"EnalbedDialogFunction", 1));
+    Do(lesson::Window(514, u"EnalbedDialogFunction", 1));
 }
 
 TEST_F(LessonActionsOnWindowsTest, TheViewRowsPlaceTurnAndSwitchTheActiveViewport) {
