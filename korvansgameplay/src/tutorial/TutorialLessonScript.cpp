@@ -13,7 +13,14 @@
 #include "pawn/KNPCBase.h"
 #include "pawn/KPlayerBase.h"
 #include "pawn/KPlayerController.h"
+#include "pawn/KTutorialPlayer.h"
 #include "scene/KLevel.h"
+#include "scene/KViewport.h"
+#include "tutorial/KOrvanLessonSelectDlg.h"
+#include "tutorial/KOrvanStepHelpDlg.h"
+#include "tutorial/KOrvanTutorialCenterInfoDlg.h"
+#include "tutorial/KOrvanTutorialFunctionDlg.h"
+#include "tutorial/KOrvanTutorialMapDlg.h"
 #include "tutorial/LessonScript.h"
 #include "tutorial/TutorialManager.h"
 #include "ui/KDialogBase.h"
@@ -42,6 +49,19 @@ void NotYet(const char16_t* what, int32_t value) {
 }
 
 std::u16string Str(std::u16string_view text) { return std::u16string(text); }
+
+// A game string by id; an unknown id gives the empty text.
+KBasicString LessonString(int32_t id) {
+    KBasicString text;
+    if (id > 0 && CStringInfoManager::Exists()) CStringInfoManager::Instance()->GetStringInfoData(uint32_t(id), text);
+    return text;
+}
+
+// A window the row names but this screen lacks: skipped, with a debug line.
+void Skipped(const char16_t* what, int32_t kind) {
+    CLogManager::Instance()->LogMessage(LOG_DEBUG, kLogCategory, u"lesson action %s: window %d missing, skipped\n", what,
+                                        kind);
+}
 
 KDialogBase* Dialog(int32_t kind) {
     if (!KWindowManager::Exists()) return nullptr;
@@ -252,14 +272,23 @@ void CLessonActions::Do(CTutorialManager& manager, const SLessonAction& action) 
         case ELessonAct::Finish:
         case ELessonAct::MouseUnlock: manager.RunLessonFlow(action); break;
         case ELessonAct::Text:
-            if (!Dialog(kScriptStepHelpDialog)) break;
-            NotYet(u"KOrvanStepHelpDlg::SetHelpText", action.a);
+            if (auto* help = dynamic_cast<KOrvanStepHelpDlg*>(Dialog(kScriptStepHelpDialog))) {
+                help->SetHelpText(LessonString(action.a));
+            } else {
+                Skipped(u"KOrvanStepHelpDlg::SetHelpText", kScriptStepHelpDialog);
+                break;
+            }
             if (action.b == 0)
                 windows->LockDialog(kScriptStepHelpDialog, 0, 1, 0);
             else
                 windows->ShowDialog(action.b, kScriptStepHelpDialog, 0);
             break;
-        case ELessonAct::OkButton: NotYet(u"KOrvanStepHelpDlg::SetButtonEnable", action.a); break;
+        case ELessonAct::OkButton:
+            if (auto* help = dynamic_cast<KOrvanStepHelpDlg*>(Dialog(kScriptStepHelpDialog)))
+                help->SetButtonEnable(action.a ? 1 : 0);
+            else
+                Skipped(u"KOrvanStepHelpDlg::SetButtonEnable", kScriptStepHelpDialog);
+            break;
         case ELessonAct::HelpMoved:
         case ELessonAct::HelpPlaced:
             // The rows place the window from where it stood when the
@@ -267,15 +296,41 @@ void CLessonActions::Do(CTutorialManager& manager, const SLessonAction& action) 
             if (KDialogBase* help = Dialog(kScriptStepHelpDialog)) help->MoveToDelta(action.a, action.b);
             break;
         case ELessonAct::Question:
-            if (!Dialog(kScriptLessonSelectDialog)) break;
-            NotYet(u"KOrvanLessonSelectDlg::SwitchMode and SetDescript", action.a);
-            windows->ShowDialog(0x12, kScriptLessonSelectDialog, 0);
+        {
+            auto* select = dynamic_cast<KOrvanLessonSelectDlg*>(Dialog(kScriptLessonSelectDialog));
+            if (!select) {
+                Skipped(u"KOrvanLessonSelectDlg::SwitchMode", kScriptLessonSelectDialog);
+                break;
+            }
+            if (action.b == 1) {
+                // The text, the window shown, then the question mode.
+                select->SetDescript(LessonString(action.a));
+                windows->ShowDialog(0x12, kScriptLessonSelectDialog, 0);
+                select->SwitchMode(KOrvanLessonSelectDlg::eMode_Question);
+            } else {
+                select->SwitchMode(KOrvanLessonSelectDlg::eMode_Question);
+                select->SetDescript(LessonString(action.a));
+                windows->ShowDialog(0x12, kScriptLessonSelectDialog, 0);
+            }
             break;
-        case ELessonAct::Title: NotYet(u"ShowBoardTransitionTitleTxt", action.a); break;
+        }
+        case ELessonAct::Title: manager.ShowBoardTransitionTitleTxt(LessonString(action.a)); break;
         case ELessonAct::Effect:
-        case ELessonAct::EffectAt: NotYet(u"ShowTutorialEffect", action.a); break;
-        case ELessonAct::ClearEffects: NotYet(u"ClearTutorialEffect", 0); break;
-        case ELessonAct::ClearEffect: NotYet(u"ClearTutorialEffectByIndex", action.a); break;
+            if (action.a >= 0) manager.ShowTutorialEffect(uint32_t(action.a));
+            break;
+        case ELessonAct::EffectAt: {
+            if (action.a < 0) break;
+            float x = float(action.b), y = float(action.c);
+            if (action.x == 1.0f) {
+                // From the screen's right and bottom edges.
+                x = (windows ? float(windows->m_nScreenWidth) : 0.0f) - x;
+                y = (windows ? float(windows->m_nScreenHeight) : 0.0f) - y;
+            }
+            manager.ShowTutorialEffect(uint32_t(action.a), x, 0.0f, y, 0.0f, 0);
+            break;
+        }
+        case ELessonAct::ClearEffects: manager.ClearTutorialEffect(); break;
+        case ELessonAct::ClearEffect: manager.ClearTutorialEffectByIndex(action.a); break;
         case ELessonAct::MouseLock:
             if (!input) break;
             input->m_MouseReceiver.LockMouse();
@@ -305,8 +360,23 @@ void CLessonActions::Do(CTutorialManager& manager, const SLessonAction& action) 
             if (player) player->CameraChasingMe();
             break;
         case ELessonAct::Camera:
+            if (g_pActiveViewport)
+                g_pActiveViewport->SetCamera(KVector3{action.x, action.y, action.z}, KVector3{action.u, action.v, action.w},
+                                             KVector3{0.0f, 0.0f, 1.0f});
+            break;
         case ELessonAct::ViewTurn:
-        case ELessonAct::ViewMode: NotYet(u"the lesson viewport", int32_t(action.eAct)); break;
+            if (g_pActiveViewport) {
+                KRotation rotation;
+                // (a, b, c) in the rotation's own order: roll, pitch, yaw.
+                rotation.roll = action.a;
+                rotation.pitch = action.b;
+                rotation.yaw = action.c;
+                g_pActiveViewport->SetRotation(rotation);
+            }
+            break;
+        case ELessonAct::ViewMode:
+            if (g_pActiveViewport) g_pActiveViewport->SetMode(action.a);
+            break;
         case ELessonAct::PlaceActor:
             if (KActor* actor = LessonActor(manager, action.a)) {
                 const KVector3 point{action.x, action.y, action.z};
@@ -332,12 +402,13 @@ void CLessonActions::Do(CTutorialManager& manager, const SLessonAction& action) 
             break;
         case ELessonAct::CentreText: {
             auto* centre = dynamic_cast<KOrvanCenterInfoDlg*>(Dialog(kScriptCentreInfoDialog));
-            if (!centre) break;
-            NotYet(u"SetKeepInfoColor", 0x0000FFFF);
-            KBasicString text;
-            if (action.a != 0 && CStringInfoManager::Exists())
-                CStringInfoManager::Instance()->GetStringInfoData(uint32_t(action.a), text);
-            centre->ShowCenterKeepInfo(text);
+            if (!centre) {
+                Skipped(u"ShowCenterKeepInfo", kScriptCentreInfoDialog);
+                break;
+            }
+            if (auto* tutorial = dynamic_cast<KOrvanTutorialCenterInfoDlg*>(centre))
+                tutorial->SetKeepInfoColor(KOrvanTutorialCenterInfoDlg::kRed);
+            centre->ShowCenterKeepInfo(action.a != 0 ? LessonString(action.a) : KBasicString());
             break;
         }
         case ELessonAct::Debug: ScriptDebug(action.text); break;
@@ -347,7 +418,19 @@ void CLessonActions::Do(CTutorialManager& manager, const SLessonAction& action) 
                 ShowFlags(action.a, action.b);
             else if (action.text == u"Hide")
                 ShowFlags(action.a, 1);
-            else
+            else if (action.text == u"SetShowDemoPic") {
+                if (auto* map = dynamic_cast<KOrvanTutorialMapDlg*>(Dialog(action.a)))
+                    map->SetShowDemoPic(action.b, action.c);
+                else
+                    Skipped(u"SetShowDemoPic", action.a);
+            } else if (action.text == u"EnalbedDialogFunction") {
+                if (auto* functions = dynamic_cast<KOrvanTutorialFunctionDlg*>(Dialog(action.a)))
+                    functions->EnalbedDialogFunction(action.b);
+                else if (auto* map = dynamic_cast<KOrvanTutorialMapDlg*>(Dialog(action.a)))
+                    map->EnalbedDialogFunction(action.b);
+                else if (!manager.EnableTutorialFormFunction(uint16_t(action.a), action.b))
+                    Skipped(u"EnalbedDialogFunction", action.a);
+            } else
                 NotYet(Str(action.text).c_str(), action.a);
             break;
         case ELessonAct::Marker: NotYet(u"the lesson marker", action.a); break;
@@ -365,14 +448,26 @@ void CLessonActions::Do(CTutorialManager& manager, const SLessonAction& action) 
             } else if (action.text == u"StartCoolDown by race") {
                 // Character types outside 0-9 get no cool-down; the lesson goes on.
                 const int32_t skill = player ? LessonCoolDownSkill(player->GetCharacterType()) : 0;
-                if (skill) NotYet(u"the tutorial player's StartCoolDown", skill);
-            } else if (action.text == u"MouseMove" || action.text == u"EndDisplayProcess") {
-                // least form; the presentation's owner fills it: the display
-                // ends and the lesson goes on at once.
-                if (action.text == u"EndDisplayProcess" && input) input->SetKeyboardLock(0);
-                manager.RunLessonFlow(lesson::Pass());
+                if (auto* tutorial = dynamic_cast<KTutorialPlayer*>(player); tutorial && skill)
+                    tutorial->StartCoolDown(uint16_t(skill), 1, 1.0f);
+            } else if (action.text == u"MouseMove") {
+                manager.MouseMove(action.a, action.b, 0.0f);
+            } else if (action.text == u"EndDisplayProcess") {
+                manager.EndDisplayProcess();
             } else if (action.text == u"PreDisplayProcess") {
-                if (input) input->SetKeyboardLock(1);
+                manager.PreDisplayProcess();
+            } else if (action.text == u"InitAllPresentation") {
+                manager.InitAllPresentation();
+            } else if (action.text == u"ClearAllPresentation") {
+                manager.ClearAllPresentation();
+            } else if (action.text == u"HideAllEmitter") {
+                manager.HideAllEmitter();
+            } else if (action.text == u"HideAllDialog") {
+                manager.HideAllDialog();
+            } else if (action.text == u"EnalbedAllDialogFunction") {
+                manager.EnalbedAllDialogFunction(action.a);
+            } else if (action.text == u"SetEnableRenderAniPic") {
+                manager.SetEnableRenderAniPic(action.a);
             } else if (action.text == u"HideAllExclusiveDialog") {
                 if (windows) windows->HideAllExclusiveDialog(0);
             } else if (action.text == u"TurnPlayer") {

@@ -12,6 +12,7 @@
 
 #include "EngineTestRenderer.h"
 #include "GameTextTablesTestSupport.h"
+#include "QuietLessonActions.h"
 #include "KLogCapture.h"
 #include "TutorialFormsTestSupport.h"
 #include "TipDumpTestSupport.h"
@@ -89,6 +90,8 @@ protected:
         m_pConfig = Singletons().Fresh<KInterfaceConfig>();
         m_Cursor.emplace(CInputManager::Instance()->m_ptCursor, SClientPoint{-1, -1});
         KTutorialSkillKindDlg::s_vecCommands.clear();
+        // The lessons' own rows would clear the bar on entry: these tests set lessons by hand.
+        m_pManager->SetLessonActions(QuietLessonActions());
     }
     void Setting(const char16_t* key, const char16_t* value) {
         m_pConfig->SetVarValue(KBasicString(u"SHORTCUTSAVE"), KBasicString(key), KBasicString(value));
