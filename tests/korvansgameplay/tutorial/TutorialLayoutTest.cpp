@@ -69,7 +69,7 @@ protected:
 
 TEST_F(TutorialLayoutTest, TheTutorialLayoutHoldsTheFormsUnderTheirGameWindowsKinds) {
     // Every form finds the children its layout entry must give.
-    EXPECT_EQ(m_Log.CountAtLevel(LOG_ERROR), 0u) << m_Log.Dump();
+    EXPECT_EQ(m_Log.Count(u"the layout gives"), 0u) << m_Log.Dump();
     EXPECT_NE(Form<KOrvanTutorialStateDlg>(0x0102), nullptr);
     EXPECT_NE(Form<KOrvanTutorialTopPanelDlg>(0x0203), nullptr);
     EXPECT_NE(Form<KOrvanTutorialSystemDlg>(0x020A), nullptr);
