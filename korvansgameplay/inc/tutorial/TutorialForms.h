@@ -8,6 +8,9 @@
 #include <cstdint>
 
 class CItemAreaMain;
+class KAcceleratePicture;
+struct SDragData;
+struct SITEMATTR;
 class KDialogBase;
 class KWindowBase;
 struct SClientPoint;
@@ -35,6 +38,16 @@ void BadInput(const char16_t* text);
 // The picture-only look of a form: its cached back picture drawn whole in
 // white at the window's place. False, and nothing drawn, while the mode
 // is off.
+// The drag source kind of a backpack item.
+constexpr uint16_t kPackItemDrag = 1;
+
+// The item record of an id; null for 0 or an id without a record.
+const SITEMATTR* ItemAttr(uint32_t itemId);
+// The drag record of a backpack cell's item (drag type 0, source kind 1,
+// the item's icon, the slot and the form it leaves): 1, or 0 when the cell
+// has no icon, hides it, or holds no item with a record.
+int FillPackItemDrag(KAcceleratePicture* icon, CItemAreaMain& area, uint8_t slot, KWindowBase* source,
+                     SDragData* data);
 bool DrawPictureOnly(KWindowBase& window, const SClientPoint& origin, int32_t pictureMode);
 
 }  // namespace TutorialForms

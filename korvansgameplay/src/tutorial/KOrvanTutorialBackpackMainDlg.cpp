@@ -52,12 +52,6 @@ constexpr int32_t kPackDollFound = 100;
 const char16_t* const kPackNormalTabPics[4] = {u"NPACK.PACK020", u"NPACK.PACK020P", u"NPACK.PACK020D", u"NPACK.PACK020L"};
 const char16_t* const kPackLastTabPics[4] = {u"NPACK.PACK021", u"NPACK.PACK021P", u"NPACK.PACK021D", u"NPACK.PACK021L"};
 
-const SITEMATTR* PackAttrOf(uint32_t itemId) {
-    const SITEMATTR* attr = nullptr;
-    if (itemId == 0 || !CItemManager::Exists() || CItemManager::Instance()->GetItemData(itemId, attr) != 0) return nullptr;
-    return attr;
-}
-
 bool PackDialogShown(uint16_t kind) {
     KDialogBase* dialog = TutorialForms::Dialog(kind);
     return dialog && !dialog->IsHidden();
@@ -260,7 +254,7 @@ int32_t KOrvanTutorialBackpackMainDlg::UsePackItem4Tutorial(int32_t index) {
         return -1;
     }
     const uint32_t itemId = slot->GetItemID();
-    const SITEMATTR* attr = PackAttrOf(itemId);
+    const SITEMATTR* attr = TutorialForms::ItemAttr(itemId);
     if (!attr) {
         TutorialForms::BadInput(u"Debug: KOrvanTutorialBackpackMainDlg::UsePackItem4Tutorial() GetItemData");
         return -1;
@@ -311,7 +305,7 @@ int32_t KOrvanTutorialBackpackMainDlg::SellPackItem4Tutorial(int32_t index) {
         TutorialForms::BadInput(u"KOrvanTutorialBackpackMainDlg::SellPackItem4Tutorial() index");
         return -1;
     }
-    const SITEMATTR* attr = PackAttrOf(item.GetItemID());
+    const SITEMATTR* attr = TutorialForms::ItemAttr(item.GetItemID());
     if (!attr) {
         TutorialForms::BadInput(u"Debug: KOrvanTutorialBackpackMainDlg::SellPackItem4Tutorial() GetItemData");
         return -1;
@@ -511,26 +505,7 @@ int KOrvanTutorialBackpackMainDlg::AskDragData(int32_t element, SDragData* data)
     CItemAreaMain* area = TutorialForms::Backpack();
     if (!data || !area || element < 0 || element >= kSlotsPerPage) return 0;
     KAcceleratePicture* icon = m_pItemIcon[element];
-    if (!icon) {
-        TutorialForms::Debug(u"KOrvanBackpackMainDlg::AskDragData() m_pItemIcon");
-        return 0;
-    }
-    if (icon->IsHidden()) return 0;
-    const uint8_t g = uint8_t(element + GetCurrentPage() * kSlotsPerPage);
-    const uint32_t itemId = area->GetItemIDByIndex(g);
-    if (itemId == 0) {
-        TutorialForms::Debug(u"KOrvanBackpackMainDlg::AskDragData() ItemID=0");
-        return 0;
-    }
-    const SITEMATTR* attr = PackAttrOf(itemId);
-    if (!attr) return 0;
-    data->m_wDragType = 0;
-    data->m_wSourceKind = kDragPackItem;
-    data->m_dwItemId = itemId;
-    data->m_wSlotIndex = g;
-    data->m_pSourceWindow = this;
-    data->m_strPicName = attr->strIconName;
-    return 1;
+    return TutorialForms::FillPackItemDrag(icon, *area, uint8_t(element + GetCurrentPage() * kSlotsPerPage), this, data);
     K_GUARD_END(u"KOrvanTutorialBackpackMainDlg::AskDragData")
 }
 
@@ -736,7 +711,7 @@ void KOrvanTutorialBackpackMainDlg::UpdateBackPackBtn_InsidePage() {
         for (int32_t g = first; g < end; ++g) {
             CCompItemData* item = nullptr;
             if (area->GetItemByIdx(g, item) != CItemAreaMain::kFound || !item || item->GetCount() == 0) continue;
-            const SITEMATTR* attr = PackAttrOf(item->GetItemID());
+            const SITEMATTR* attr = TutorialForms::ItemAttr(item->GetItemID());
             if (!attr) {
                 // One item without a row must not hide the rest of the page.
                 TutorialForms::BadInput(u"Debug: KOrvanTutorialBackpackMainDlg::UpdateBackPackBtn() GetItemData");
@@ -869,7 +844,7 @@ int KOrvanTutorialBackpackMainDlg::QueryCompareTip(int32_t globalIndex, KFormatt
     if (!area || !data) return 1;
     SPLAYERITEM item;
     if (area->GetItemByIdx_ITEM(globalIndex, item) != CItemAreaMain::kFound || item.GetItemID() == 0) return 1;
-    const SITEMATTR* attr = PackAttrOf(item.GetItemID());
+    const SITEMATTR* attr = TutorialForms::ItemAttr(item.GetItemID());
     if (!attr || attr->wClassify > kPackLastEquipClass) return 1;
     const int32_t career = CareerOf(player->GetCharacterType());
     if (career < 0 || size_t(career) >= attr->pbCareer.size() || !attr->pbCareer[size_t(career)]) return 1;

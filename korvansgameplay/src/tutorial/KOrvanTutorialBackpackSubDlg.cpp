@@ -36,11 +36,6 @@ namespace TutorialBackpackSubDetail {
 constexpr int32_t kSubTipWidth = 290;
 constexpr uint16_t kSubDragPack = 1, kSubDragStorage = 7, kSubDragShopGoods = 14;
 
-const SITEMATTR* SubAttrOf(uint32_t itemId) {
-    const SITEMATTR* attr = nullptr;
-    if (itemId == 0 || !CItemManager::Exists() || CItemManager::Instance()->GetItemData(itemId, attr) != 0) return nullptr;
-    return attr;
-}
 
 KPoint SubCursor() {
     if (!CInputManager::Exists()) return KPoint{-1, -1};
@@ -74,7 +69,7 @@ void KOrvanTutorialBackpackSubDlgBase::UpdateBackPackBtn() {
         for (int32_t g = first; g < end; ++g) {
             CCompItemData* item = nullptr;
             if (area->GetItemByIdx(g, item) != CItemAreaMain::kFound || !item || item->GetCount() == 0) continue;
-            const SITEMATTR* attr = SubAttrOf(item->GetItemID());
+            const SITEMATTR* attr = TutorialForms::ItemAttr(item->GetItemID());
             if (!attr) {
                 // An item without a row is skipped; the rest of the page still shows.
                 TutorialForms::BadInput(u"Debug: KOrvanTutorialBackpackSubDlgBase::UpdateBackPackBtn() GetItemData");
@@ -170,26 +165,7 @@ int KOrvanTutorialBackpackSubDlgBase::AskDragData(int32_t element, SDragData* da
     CItemAreaMain* area = TutorialForms::Backpack();
     if (!data || !area || element < 0 || element >= kIconCount) return 0;
     KAcceleratePicture* icon = m_pItemIcon[size_t(element)];
-    if (!icon) {
-        TutorialForms::Debug(u"KOrvanBackpackMainDlg::AskDragData() m_pItemIcon");
-        return 0;
-    }
-    if (icon->IsHidden()) return 0;
-    const uint8_t g = uint8_t(element + int32_t(m_wSubID) * kSlotsPerPage);
-    const uint32_t itemId = area->GetItemIDByIndex(g);
-    if (itemId == 0) {
-        TutorialForms::Debug(u"KOrvanBackpackMainDlg::AskDragData() ItemID=0");
-        return 0;
-    }
-    const SITEMATTR* attr = SubAttrOf(itemId);
-    if (!attr) return 0;
-    data->m_wDragType = 0;
-    data->m_wSourceKind = kSubDragPack;
-    data->m_dwItemId = itemId;
-    data->m_wSlotIndex = g;
-    data->m_pSourceWindow = this;
-    data->m_strPicName = attr->strIconName;
-    return 1;
+    return TutorialForms::FillPackItemDrag(icon, *area, uint8_t(element + int32_t(m_wSubID) * kSlotsPerPage), this, data);
     K_GUARD_END(u"KOrvanTutorialBackpackSubDlgBase::AskDragData")
 }
 

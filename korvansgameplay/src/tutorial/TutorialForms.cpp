@@ -2,9 +2,14 @@
 
 #include "core/KColor.h"
 #include "items/BackpackPageSupport.h"
+#include "items/ItemAreaMain.h"
+#include "items/ItemManager.h"
+#include "items/ItemRecords.h"
 #include "pawn/KPlayerBase.h"
 #include "tutorial/TutorialManager.h"
+#include "ui/KAcceleratePicture.h"
 #include "ui/KDialogBase.h"
+#include "ui/KDragDrop.h"
 #include "ui/KWindowBase.h"
 #include "ui/KWindowManager.h"
 
@@ -33,6 +38,35 @@ bool DrawPictureOnly(KWindowBase& window, const SClientPoint& origin, int32_t pi
     window.DrawCacheBackPic(float(origin.x + window.m_nX), float(origin.y + window.m_nY), 1.0f, 1.0f, 0, &white, 0,
                             -1, 1);
     return true;
+}
+
+const SITEMATTR* ItemAttr(uint32_t itemId) {
+    const SITEMATTR* attr = nullptr;
+    if (itemId == 0 || !CItemManager::Exists() || CItemManager::Instance()->GetItemData(itemId, attr) != 0) return nullptr;
+    return attr;
+}
+
+int FillPackItemDrag(KAcceleratePicture* icon, CItemAreaMain& area, uint8_t slot, KWindowBase* source,
+                     SDragData* data) {
+    if (!icon) {
+        Debug(u"KOrvanBackpackMainDlg::AskDragData() m_pItemIcon");
+        return 0;
+    }
+    if (icon->IsHidden() || !data) return 0;
+    const uint32_t itemId = area.GetItemIDByIndex(slot);
+    if (itemId == 0) {
+        Debug(u"KOrvanBackpackMainDlg::AskDragData() ItemID=0");
+        return 0;
+    }
+    const SITEMATTR* attr = ItemAttr(itemId);
+    if (!attr) return 0;
+    data->m_wDragType = 0;
+    data->m_wSourceKind = kPackItemDrag;
+    data->m_dwItemId = itemId;
+    data->m_wSlotIndex = slot;
+    data->m_pSourceWindow = source;
+    data->m_strPicName = attr->strIconName;
+    return 1;
 }
 
 }  // namespace TutorialForms
