@@ -22,6 +22,7 @@
 #include "tutorial/KOrvanTutorialFunctionDlg.h"
 #include "tutorial/KOrvanTutorialMapDlg.h"
 #include "tutorial/LessonScript.h"
+#include "tutorial/TutorialLessonActors.h"
 #include "tutorial/TutorialManager.h"
 #include "ui/KDialogBase.h"
 #include "ui/KWindowManager.h"
@@ -433,8 +434,8 @@ void CLessonActions::Do(CTutorialManager& manager, const SLessonAction& action) 
             } else
                 NotYet(Str(action.text).c_str(), action.a);
             break;
-        case ELessonAct::Marker: NotYet(u"the lesson marker", action.a); break;
-        case ELessonAct::WalkQuestNpc: NotYet(u"KNPCBase::S2CSpawnMove", kScriptQuestNpc); break;
+        case ELessonAct::Marker:
+        case ELessonAct::WalkQuestNpc: DoLessonActorOperation(manager, action); break;
         case ELessonAct::Presentation:
             if (action.text == u"AutoLock") {
                 manager.EnableFloatTimerAutoLockAndUnlock(float(action.a));
@@ -490,10 +491,10 @@ void CLessonActions::Do(CTutorialManager& manager, const SLessonAction& action) 
             } else if (action.text == u"ClearUseItems") {
                 manager.m_vecUseItems.clear();
             } else if (action.text == u"SpawnInterActiveNPC") {
-                // The interactive actor's spawn is not wired in this build:
-                // the practice cannot end by the trigger, Escape still leaves.
-                ScriptDebug(u"DEBUG: L2 SpawnInterActiveNPC NULL");
-            } else {
+                // Without the NPC the practice cannot end by the trigger;
+                // Escape still leaves.
+                DoLessonActorOperation(manager, action);
+            } else if (!DoLessonActorOperation(manager, action)) {
                 NotYet(Str(action.text).c_str(), action.a);
             }
             break;
