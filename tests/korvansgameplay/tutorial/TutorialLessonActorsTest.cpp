@@ -12,6 +12,8 @@
 #include "EngineScopes.h"
 #include "GameTestFixture.h"
 #include "KLogCapture.h"
+#include "KSingletonScope.h"
+#include "MaterialTestSupport.h"
 #include "LevelTestSupport.h"
 #include "QuietLessonActions.h"
 #include "ValueScope.h"
@@ -21,6 +23,7 @@
 #include "items/WeaponManager.h"
 #include "maps/KOrvanMapDlg.h"
 #include "particles/EmitterManager.h"
+#include "particles/KEmitterActor.h"
 #include "pawn/ControllerCmd.h"
 #include "pawn/KPlayerBase.h"
 #include "scene/KLevel.h"
@@ -399,6 +402,49 @@ TEST_F(TutorialLessonActorsTest, OnlyTheCombatPracticeMakesTheTutorialPlayerTheG
     m_pManager->SetPlayer(m_pPlayer);
     EXPECT_EQ(m_pPlayer->GetTargetPawn(), nullptr);
     EXPECT_FALSE(m_Log.Contains(u"filled when its window lands")) << m_Log.Dump();
+}
+
+// The marker's effect itself, from a package the resource tree holds: it
+// stands its z over the level's ground at its point, takes an empty slot
+// only, and goes with RemoveMarker.
+TEST(LessonMarker, TheEffectStandsOverTheGroundInItsSlotUntilRemoved) {
+    RecordTestEnvironment env;
+    env.WriteSamplePackages();
+    KSingletonScope singletons;
+    singletons.Fresh<CTerrainMaterialRiri>();
+    LevelTestMaps::AddGrassCodeBook();
+    singletons.Fresh<CEmitterManager>();
+    ValueScope<KEngine*> noEngine{g_pKEngine, nullptr};
+    auto* level = static_cast<KLevel*>(KObject::CreateObject(KRUNTIME_CLASS(KLevel)));
+    ASSERT_NE(level, nullptr);
+    ActiveLevelScope active(level);
+    ASSERT_EQ(level->NewTerrain(KBasicString(u"FLAT"), 16, 512, 512, KBasicString(u"Grass")), 0);
+    for (int32_t i = 0; i < 128 * 128; ++i) level->m_vecnCollisionHeight.PushBack(kActorsGround);
+    CTutorialManager* manager = CTutorialManager::Instance();
+    ASSERT_EQ(manager->Init(), 0);
+    CLessonActions actions;
+
+    actions.Do(*manager, lesson::Marker(2, u"EMITTER5000.FOUNTAIN", 92, -128, 30));
+    auto* marker = dynamic_cast<KEmitterActor*>(manager->m_arrpLessonObject[2]);
+    ASSERT_NE(marker, nullptr);
+    EXPECT_FLOAT_EQ(marker->m_Pos.x, 92.0f);
+    EXPECT_FLOAT_EQ(marker->m_Pos.y, -128.0f);
+    EXPECT_FLOAT_EQ(marker->m_Pos.z, float(kActorsGround + 30));
+    EXPECT_EQ(manager->m_arrpLessonObject[0], nullptr);
+    actions.Do(*manager, lesson::Marker(2, u"EMITTER5000.FOUNTAIN", 128, -128, 30));
+    EXPECT_EQ(manager->m_arrpLessonObject[2], marker) << "a held slot is not filled again";
+    EXPECT_FLOAT_EQ(marker->m_Pos.x, 92.0f);
+
+    actions.Do(*manager, lesson::Presentation(u"RemoveMarker"));
+    EXPECT_EQ(manager->m_arrpLessonObject[2], nullptr);
+    actions.Do(*manager, lesson::Marker(2, u"EMITTER5000.FOUNTAIN", 128, -128, 30));
+    ASSERT_NE(manager->m_arrpLessonObject[2], nullptr);
+    EXPECT_FLOAT_EQ(manager->m_arrpLessonObject[2]->m_Pos.x, 128.0f) << "the emptied slot takes the next marker";
+
+    manager->Destroy();
+    level->DestroyAllKActor();
+    level->Destroy();
+    if (!KObject::IsObjectFiled(level)) delete level;
 }
 
 }  // namespace
