@@ -371,6 +371,11 @@ public:
     // and the tutorial state's end, so a grab never outlives a lesson.
     static void ReleaseLessonLocks();
 
+    // ---- the lesson seam's window operations (TutorialLessonForms.cpp) ----
+    // The step help's place read when the innermost running sub-step began
+    // (null outside a sub-step's row); "help placed" rows move from it.
+    const class CLessonHelpPlaceScope* m_pLessonHelpPlace = nullptr;
+
 private:
     CTutorialManager() = default;
 

@@ -21,6 +21,7 @@
 #include "tutorial/KOrvanTutorialCenterInfoDlg.h"
 #include "tutorial/KOrvanTutorialFunctionDlg.h"
 #include "tutorial/KOrvanTutorialMapDlg.h"
+#include "tutorial/LessonForms.h"
 #include "tutorial/LessonScript.h"
 #include "tutorial/TutorialManager.h"
 #include "ui/KDialogBase.h"
@@ -190,6 +191,7 @@ void CTutorialManager::RunLessonSubStep(int32_t lessonNumber) {
     K_GUARD_BEGIN
     const SLessonScript* script = GetLessonScript(lessonNumber);
     if (!script || !m_pCurrentState) return;
+    const CLessonHelpPlaceScope helpPlace(*this);
     const int32_t step = m_pCurrentState->GetStep();
     const int32_t subStep = m_pCurrentState->GetSubStep();
     if (script->bLogEachSubStep && IsDebugOutputOn())
@@ -290,10 +292,11 @@ void CLessonActions::Do(CTutorialManager& manager, const SLessonAction& action) 
                 Skipped(u"KOrvanStepHelpDlg::SetButtonEnable", kScriptStepHelpDialog);
             break;
         case ELessonAct::HelpMoved:
-        case ELessonAct::HelpPlaced:
-            // The rows place the window from where it stood when the
-            // sub-step began, before any move of theirs.
             if (KDialogBase* help = Dialog(kScriptStepHelpDialog)) help->MoveToDelta(action.a, action.b);
+            break;
+        case ELessonAct::HelpPlaced:
+            // Placed from where the window stood when the sub-step began.
+            PlaceLessonHelp(manager, action.a, action.b);
             break;
         case ELessonAct::Question:
         {
@@ -413,7 +416,10 @@ void CLessonActions::Do(CTutorialManager& manager, const SLessonAction& action) 
         }
         case ELessonAct::Debug: ScriptDebug(action.text); break;
         case ELessonAct::Window:
-            if (!Dialog(action.a)) break;  // a missing window is skipped
+            if (!Dialog(action.a)) {
+                Skipped(Str(action.text).c_str(), action.a);
+                break;
+            }
             if (action.text == u"Show")
                 ShowFlags(action.a, action.b);
             else if (action.text == u"Hide")
@@ -430,7 +436,7 @@ void CLessonActions::Do(CTutorialManager& manager, const SLessonAction& action) 
                     map->EnalbedDialogFunction(action.b);
                 else if (!manager.EnableTutorialFormFunction(uint16_t(action.a), action.b))
                     Skipped(u"EnalbedDialogFunction", action.a);
-            } else
+            } else if (!DoLessonFormOperation(manager, action))
                 NotYet(Str(action.text).c_str(), action.a);
             break;
         case ELessonAct::Marker: NotYet(u"the lesson marker", action.a); break;
