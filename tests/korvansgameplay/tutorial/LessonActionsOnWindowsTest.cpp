@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "ConfigTreeWriter.h"
 #include "GameFolderTestSupport.h"
@@ -521,6 +522,34 @@ TEST_F(LessonFormRowsTest, HelpPlacedMovesFromWhereTheStepHelpStoodWhenTheSubSte
     Do(lesson::HelpPlaced(5, 5));
     EXPECT_EQ(help->m_nX, 205);
     EXPECT_EQ(help->m_nY, 365);
+}
+
+TEST_F(LessonFormRowsTest, EveryWindowRowOfTheLessonsFindsItsOperationOnTheSampleLayoutsWindow) {
+    // Every lesson's window rows, as the tables hold them: each names an
+    // operation its window's form has; none is left to a later build.
+    size_t rows = 0;
+    for (int32_t number : {1, 2, 4, 5, 6, 7, 8, 9}) {
+        const SLessonScript* script = GetLessonScript(number);
+        ASSERT_NE(script, nullptr) << number;
+        std::vector<SLessonAction> actions = script->vecEnter;
+        actions.insert(actions.end(), script->vecExit.begin(), script->vecExit.end());
+        for (const SLessonRow& row : script->vecStepRows)
+            actions.insert(actions.end(), row.vecActions.begin(), row.vecActions.end());
+        for (const SLessonRow& row : script->vecRows)
+            actions.insert(actions.end(), row.vecActions.begin(), row.vecActions.end());
+        for (const SLessonAction& action : actions) {
+            if (action.eAct != ELessonAct::Window) continue;
+            ++rows;
+            SCOPED_TRACE(std::to_string(number) + ": " + std::to_string(action.a) + " " +
+                         std::string(action.text.begin(), action.text.end()));
+            KLogCapture log;
+            Do(action);
+            for (const char16_t* wrong : {u"filled when its window lands", u"has no such operation",
+                                          u"cannot take the arguments", u"missing, skipped"})
+                EXPECT_FALSE(log.Contains(wrong)) << log.Dump();
+        }
+    }
+    EXPECT_GT(rows, 0u);
 }
 
 }  // namespace
