@@ -16,6 +16,8 @@
 #include "items/KOrvanBackpackMainDlg.h"
 #include "skills/KOrvanSkillTreeDlg.h"
 #include "skills/KSkillInfo.h"
+#include "skills/KSkillTreePage.h"
+#include "skills/TalentManager.h"
 #include "tutorial/KOrvanStepHelpDlg.h"
 #include "tutorial/KOrvanTutorialBackpackMainDlg.h"
 #include "tutorial/KOrvanTutorialCharStateDlg.h"
@@ -142,10 +144,14 @@ EFormResult ReceiveAllAlonePage(KDialogBase& window, const SLessonAction&) {
     return EFormResult::Done;
 }
 
+// The tree's cell of the talent that gives a skill id (the rows name the
+// skill, not the talent), or null.
 KSkillInfo* SkillOf(KDialogBase& window, int32_t skill) {
     auto* tree = As<KOrvanSkillTreeDlg>(window);
-    if (!tree || skill <= 0 || skill > 0xFFFF) return nullptr;
-    return tree->FindSkillInfo(uint16_t(skill));
+    if (!tree || !tree->m_pSkillTreePage || skill <= 0 || skill > 0xFFFF) return nullptr;
+    for (KSkillInfo* cell : tree->m_pSkillTreePage->m_vecSkillInfo)
+        if (cell && cell->m_pTalent && cell->m_pTalent->wCol11 == uint16_t(skill)) return cell;
+    return nullptr;
 }
 
 EFormResult ResetAddPoint(KDialogBase& window, const SLessonAction& action) {

@@ -503,11 +503,12 @@ TEST_F(TutorialSkillTipTest, TheSkillTipColoursTheCostByTheTutorialPlayer) {
 }
 
 TEST_F(TutorialSkillTreeTest, TheLessonRowsMoveTheTreeAndWorkOnTheCellOfTheirSkill) {
-    // Talent 517 at level 1 is key 8272, the skill the lesson names.
-    Square(0, 0, 0, Talent(517, 3));
-    Square(2, 0, 0, Talent(1, 3));
+    // The rows name the skill a talent gives (8272, talent 778's), not a
+    // talent key: talent 517, whose first key is 8272, is another cell.
+    Square(0, 0, 0, Talent(778, 3, {}, 8272));
+    Square(2, 0, 0, Talent(517, 3));
     ASSERT_NE(Open(), nullptr);
-    KTutorialSkillInfo* cell = Cell(517);
+    KTutorialSkillInfo* cell = Cell(778);
     ASSERT_NE(cell, nullptr);
     CLessonActions seam;
     const struct {
@@ -526,7 +527,7 @@ TEST_F(TutorialSkillTreeTest, TheLessonRowsMoveTheTreeAndWorkOnTheCellOfTheirSki
         SCOPED_TRACE(row.name);
         seam.Do(*m_pManager, row.action);
         EXPECT_EQ(cell->m_byAddLv, row.added);
-        EXPECT_EQ(Cell(1)->m_byAddLv, 0) << "the other cell is not touched";
+        EXPECT_EQ(Cell(517)->m_byAddLv, 0) << "the other cell is not touched";
     }
     seam.Do(*m_pManager, lesson::Window(260, u"MoveTo", 40, 240));
     EXPECT_EQ(m_pDlg->m_nX, 40);
