@@ -376,6 +376,11 @@ public:
     // practice's end); SetAniPic makes the next one.
     void ReleaseAniPic();
 
+    // ---- the lesson seam's window operations (TutorialLessonForms.cpp) ----
+    // The step help's place read when the innermost running sub-step began
+    // (null outside a sub-step's row); "help placed" rows move from it.
+    const class CLessonHelpPlaceScope* m_pLessonHelpPlace = nullptr;
+
 private:
     CTutorialManager() = default;
 

@@ -324,7 +324,7 @@ TEST_F(TutorialLessonActorsTest, PicturesTakeTheirRowsPlacesAndTheirSwitches) {
     // Releasing with no animated picture is harmless.
     Do(lesson::Presentation(u"ReleaseAniPic"));
     EXPECT_EQ(m_pManager->GetAniPicture(), nullptr);
-    EXPECT_FALSE(m_Log.Contains(u"filled when its window lands")) << m_Log.Dump();
+    EXPECT_FALSE(m_Log.Contains(u"unknown operation, skipped")) << m_Log.Dump();
 }
 
 TEST_F(TutorialLessonActorsTest, MonsterMotionsAndTheirHoldFollowTheRows) {
@@ -401,7 +401,7 @@ TEST_F(TutorialLessonActorsTest, OnlyTheCombatPracticeMakesTheTutorialPlayerTheG
     }
     m_pManager->SetPlayer(m_pPlayer);
     EXPECT_EQ(m_pPlayer->GetTargetPawn(), nullptr);
-    EXPECT_FALSE(m_Log.Contains(u"filled when its window lands")) << m_Log.Dump();
+    EXPECT_FALSE(m_Log.Contains(u"unknown operation, skipped")) << m_Log.Dump();
 }
 
 // The marker's effect itself, from a package the resource tree holds: it
