@@ -11,6 +11,11 @@
 // page shows "NEWBORN2.CREA001" instead of its normal background
 // "NSTATE.CREA01" and showing it refreshes nothing.
 //
+// The doll is the game page's (KRolePage: its actor, light, texture and
+// camera) on the tutorial player: copied once the player holds its
+// resources, its camera by the player's height over its z scale, 245 x 246
+// of its texture drawn at the page's (43, 29).
+//
 // Main thread only.
 #include <cstdint>
 
