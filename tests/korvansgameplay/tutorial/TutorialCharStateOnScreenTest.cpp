@@ -74,6 +74,18 @@ protected:
             }
         return count;
     }
+    // Pixels of the rectangle that differ (as above) and are lit in a: a
+    // figure drawn in colour, not a black shape.
+    static int32_t LitChanges(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b, const SCharShotRect& r) {
+        int32_t count = 0;
+        for (int32_t y = r.y; y < r.y + r.h; ++y)
+            for (int32_t x = r.x; x < r.x + r.w; ++x) {
+                const SCharShotRect one{x, y, 1, 1};
+                if (Differing(a, b, one) == 0 || Lit(a, one) == 0) continue;
+                ++count;
+            }
+        return count;
+    }
     // Pixels of the rectangle that are not near black.
     static int32_t Lit(const std::vector<uint32_t>& px, const SCharShotRect& r) {
         int32_t count = 0;
@@ -143,6 +155,8 @@ TEST_F(TutorialCharStateOnScreenTest, TheWindowOpensOnTheRolePageWithTheTutorial
     const SCharShotRect doll{page.x + tile.nPageX, page.y + tile.nPageY, int32_t(tile.fWidth), int32_t(tile.fHeight)};
     // The doll: a good part of its area changes when it is drawn.
     EXPECT_GT(Differing(withDoll, withoutDoll, doll), 400);
+    // Lit by its own sun: in colour, not a black shape.
+    EXPECT_GT(LitChanges(withDoll, withoutDoll, doll), 400);
     // Beside the doll (between its area and the right cells) the page's
     // background is drawn and stays as it was.
     const SCharShotRect beside{doll.x + doll.w + 4, doll.y, 20, doll.h};
