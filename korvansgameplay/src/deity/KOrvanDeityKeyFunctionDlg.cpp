@@ -630,7 +630,7 @@ int KOrvanDeityKeyFunctionDlg::OnShowWindow(int32_t shown) {
         CleanSelectFunctionDeityKey();
         CleanComposeKeyEffect();
         NewComposeKeyEffect(0);
-        dkw::ShowStateWindow();
+        dkw::ReturnToStateWindow(kKind);
     }
     return result;
     K_GUARD_END(u"KOrvanDeityKeyFunctionDlg::OnShowWindow")
