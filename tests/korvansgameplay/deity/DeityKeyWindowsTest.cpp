@@ -471,6 +471,21 @@ TEST_F(DeityKeyWindowsTest, AfterTheBusyPeriodTheDiagramsShowTheNewKeys) {
     EXPECT_EQ(Label(m_pFunction->m_pRemainText), u"Room 1");
 }
 
+// A diagram's description is the interface string of its key (13130 + id
+// for an element key, 13107 + id for a function key).
+TEST_F(DeityKeyWindowsTest, ADiagramDescribesItsKeyWithTheInterfaceString) {
+    ASSERT_NE(m_pFunction, nullptr);
+    SetUIStrings({{13131, u"Of fire"}, {13140, u"Of the second"}});
+    Keys({{1, 20, 0, 0, 0}, {33, 5, 1, 0, 0}});
+    Open(1);
+    Click(m_pFunction, 1);
+    ASSERT_TRUE(Visible(m_pFunction->m_apDiagram[0]));
+    EXPECT_EQ(U16(DeityKeyWindows::StaticText0(m_pFunction->m_apDiagram[0]->m_pDescription)), u"Of fire");
+    ASSERT_TRUE(Visible(m_pFunction->m_apDiagram[3]));
+    EXPECT_EQ(U16(DeityKeyWindows::StaticText0(m_pFunction->m_apDiagram[3]->m_pDescription)), u"Of the second");
+    UI().Manager()->ShowDialog(eShow_Hide, KOrvanDeityKeyFunctionDlg::kKind, 0);
+}
+
 TEST_F(DeityKeyWindowsTest, MoreThanFourComposedKeysShowTheFirstFourAndALogLine) {
     ASSERT_NE(m_pFunction, nullptr);
     Keys({{1, 90, 0, 0, 0},
