@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -341,6 +342,36 @@ TEST_F(TutorialControllerTest, TheHintCursorHoldsTheCursorUntilItIsTurnedOff) {
     m_pController->UpdateCursorState(0);
     EXPECT_EQ(m_pController->m_bHintCursor, 0);
     EXPECT_EQ(KWindowManager::Instance()->m_byUICursor, 0);
+}
+
+TEST_F(TutorialControllerTest, TheTutorialControllerSendsNoneOfTheMainPlayersMessages) {
+    // The tutorial plays offline: a walk, a cast or a sit of its player
+    // builds nothing for the server, while the game's own controller of the
+    // same pawn sends each of them.
+    KMainPlayerController online;
+    online.SetPawn(m_pPlayer);
+    struct SCase {
+        const char* what;
+        std::function<int(KMainPlayerController&)> send;
+    };
+    const SCase cases[] = {
+        {"walk leg", [](KMainPlayerController& c) { return c.SendMove(KVector3{}, KVector3{10.0f, 0.0f, 0.0f}, 2, 1); }},
+        {"launch move", [](KMainPlayerController& c) { return c.SendLaunchMove(KVector3{}); }},
+        {"skill", [](KMainPlayerController& c) { return c.SendSkill(kSkill, 1, kMonsterId, 0.0f, 0.0f, -1); }},
+        {"skill interruption", [](KMainPlayerController& c) { return c.SendInterruptSkill(); }},
+        {"walk interruption", [](KMainPlayerController& c) { return c.SendInterruptMove(1, kMonsterId); }},
+        {"gather", [](KMainPlayerController& c) { return c.C2SGather(kMonsterId); }},
+        {"sit down", [](KMainPlayerController& c) { return c.SendSitdown(1, 0); }},
+        {"furniture", [](KMainPlayerController& c) { return c.SendFurnitureInfo(1, 2); }},
+    };
+    for (const SCase& c : cases) {
+        Sent().Clear();
+        EXPECT_EQ(c.send(*m_pController), 0) << c.what;
+        EXPECT_TRUE(Sent().Sent().empty()) << c.what;
+        EXPECT_EQ(c.send(online), 0) << c.what;
+        EXPECT_EQ(Sent().Sent().size(), 1u) << c.what;
+    }
+    online.SetPawn(nullptr);
 }
 
 }  // namespace
