@@ -289,6 +289,31 @@ TEST_F(TutorialControllerTest, TheFirstClickOnAMonsterSelectsItAndTheSecondAttac
     EXPECT_EQ(m_pController->CheckDistance(KVector3{3.0f, 4.1f, 0.0f}, 5), 201);
 }
 
+TEST_F(TutorialControllerTest, EachBlowEndsAfterItsIntervalSoFiveTargetActionsLandFiveHits) {
+    // The combat practice: the selected monster in reach, five hits to land.
+    // A target action during a blow lands nothing; once the blow's interval
+    // has run (the player state's frames, on the clock handed in) the next
+    // one lands a hit.
+    m_pPlayer->m_fAtkInterval = 1.5f;
+    m_pMonster->SetPosition(KVector3{2.0f, 0.0f, 0.0f});
+    m_pManager->m_vecAttackIds.assign(5, kMonsterId);
+    m_pController->SetCurrentState(2, 1, 0.0f);
+    m_pController->ClickMob(m_pMonster);
+    ASSERT_EQ(m_pManager->m_vecAttackIds.size(), 5u) << "the first click only selects";
+    for (size_t hit = 1; hit <= 5; ++hit) {
+        SCOPED_TRACE(hit);
+        m_pController->TargetAction();
+        EXPECT_EQ(m_pController->GetCurrentStateID(), 1) << "the blow";
+        EXPECT_EQ(m_pManager->m_vecAttackIds.size(), 5u - hit);
+        for (int32_t frame = 0; frame < 14; ++frame) m_pController->KPlayerController::Tick(0.1);
+        m_pController->TargetAction();
+        EXPECT_EQ(m_pManager->m_vecAttackIds.size(), 5u - hit) << "1.4 s into a 1.5 s blow: no hit";
+        for (int32_t frame = 0; frame < 2; ++frame) m_pController->KPlayerController::Tick(0.1);
+        EXPECT_NE(m_pController->GetCurrentStateID(), 1) << "the blow is over";
+    }
+    EXPECT_TRUE(m_pManager->m_vecAttackIds.empty());
+}
+
 TEST_F(TutorialControllerTest, TheUseRecordNamesCasterSkillAndTarget) {
     struct Case {
         uint8_t phase, characterType;
