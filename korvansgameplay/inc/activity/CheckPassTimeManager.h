@@ -2,7 +2,8 @@
 // CCheckPassTimeManager: tells the game server every two minutes that the
 // client is still counting play time (84/1). Ticked every second by the
 // registry with the seconds elapsed since its last tick; a long gap sends
-// once, the time past the two minutes dropped.
+// once, the time past the two minutes dropped. Offline (network-mode flag
+// 0, as in the tutorial) it neither counts nor sends.
 #include <cstdint>
 
 #include "core/KSingleton.h"

@@ -360,6 +360,9 @@ public:
     float m_fAttrition = 0.0f;
 
     // ---- the main player's messages (game server, route 3) ----
+    // False for a controller that plays without the servers (the
+    // tutorial's): its senders then build nothing and send nothing.
+    virtual bool SendsToServer() const { return true; }
     // A map value packed for the move message: (world + half size) x 8,
     // truncated toward zero and held to 0..65535.
     static uint16_t PackMapCoord(float world, int32_t halfSize);

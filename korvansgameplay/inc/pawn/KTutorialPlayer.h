@@ -83,6 +83,8 @@ public:
     int TargetAction() override;
     int ProcessNpcFunc(uint64_t id) override;
     int OnSelectDownEvent(const KVector3& point) override;
+    // The tutorial is played offline: walk legs and the like stay here.
+    bool SendsToServer() const override { return false; }
 
     // The skill tree's use of a skill: 0 refused (a use is pending, or
     // outside the combat lesson, where no phase could ever run; nothing is

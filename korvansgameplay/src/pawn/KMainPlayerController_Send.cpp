@@ -2,7 +2,8 @@
 // (35/1), the launch move (42/3), the skill cast (42/1), the interruptions
 // (43/2), gathering (39/0), sitting (36/4) and the furniture information
 // (26/99). Each is built with a writer, unwritten bytes zero, and goes out
-// through SendGameMessage (docs/walking.md).
+// through SendGameMessage (docs/walking.md); a controller that plays
+// offline (the tutorial's) sends none of them.
 #include <cmath>
 
 #include "bridge/GameClientBridge.h"
@@ -33,6 +34,7 @@ uint8_t KMainPlayerController::FacingByte(int32_t yaw) { return uint8_t((yaw >> 
 
 int KMainPlayerController::SendMove(const KVector3& start, const KVector3& target, uint8_t kind, uint8_t flag) {
     K_GUARD_BEGIN
+    if (!SendsToServer()) return 0;
     int32_t hw = 0, hh = 0;
     if (m_pPawn) m_pPawn->GetMapHalfSize(hw, hh);
     CMessageWriter message;
@@ -51,6 +53,7 @@ int KMainPlayerController::SendMove(const KVector3& start, const KVector3& targe
 
 int KMainPlayerController::SendLaunchMove(const KVector3& point) {
     K_GUARD_BEGIN
+    if (!SendsToServer()) return 0;
     int32_t hw = 0, hh = 0;
     if (m_pPawn) m_pPawn->GetMapHalfSize(hw, hh);
     CMessageWriter message;
@@ -65,6 +68,7 @@ int KMainPlayerController::SendLaunchMove(const KVector3& point) {
 int KMainPlayerController::SendSkill(uint16_t skillId, uint8_t level, uint64_t targetId, float targetX, float targetY,
                                      int32_t option) {
     K_GUARD_BEGIN
+    if (!SendsToServer()) return 0;
     CMessageWriter message;
     MainPlayerHeader(message, eMainFuncType_Skill, 1);
     message.WriteU8(level);
@@ -79,6 +83,7 @@ int KMainPlayerController::SendSkill(uint16_t skillId, uint8_t level, uint64_t t
 
 int KMainPlayerController::SendInterruptSkill() {
     K_GUARD_BEGIN
+    if (!SendsToServer()) return 0;
     const KPawnBase* target = m_pPawn ? m_pPawn->GetTargetPawn() : nullptr;
     CMessageWriter message;
     MainPlayerHeader(message, eMainFuncType_Skill2, 2);
@@ -92,6 +97,7 @@ int KMainPlayerController::SendInterruptSkill() {
 
 int KMainPlayerController::SendInterruptMove(uint16_t serial, uint64_t enemyId) {
     K_GUARD_BEGIN
+    if (!SendsToServer()) return 0;
     CMessageWriter message;
     MainPlayerHeader(message, eMainFuncType_Skill2, 2);
     message.WriteU8(0);
@@ -104,6 +110,7 @@ int KMainPlayerController::SendInterruptMove(uint16_t serial, uint64_t enemyId) 
 
 int KMainPlayerController::C2SGather(uint64_t actorId) {
     K_GUARD_BEGIN
+    if (!SendsToServer()) return 0;
     CMessageWriter message;
     MainPlayerHeader(message, eMainFuncType_Gather, 0);
     message.WriteU8(1);
@@ -115,6 +122,7 @@ int KMainPlayerController::C2SGather(uint64_t actorId) {
 
 int KMainPlayerController::SendSitdown(int32_t sit, uint8_t style) {
     K_GUARD_BEGIN
+    if (!SendsToServer()) return 0;
     CMessageWriter message;
     MainPlayerHeader(message, eMainFuncType_UpdateInfo, 4);
     message.WriteU8(16);
@@ -127,6 +135,7 @@ int KMainPlayerController::SendSitdown(int32_t sit, uint8_t style) {
 
 int KMainPlayerController::SendFurnitureInfo(uint8_t instance, uint16_t furnitureId) {
     K_GUARD_BEGIN
+    if (!SendsToServer()) return 0;
     CMessageWriter message;
     MainPlayerHeader(message, eMainFuncType_Guild, 99);
     message.WriteU8(instance);

@@ -114,6 +114,10 @@ int KTutorialPlayer::BuildDefaultSkelMesh_Tutorial(const uint8_t* record, size_t
         else
             m_fRateValueA = kTutorialFallbackWeaponValue;
     }
+    // No server sends the tutorial player its speeds: a blow lasts its
+    // weapon's attack time, so each blow ends and the next one can land
+    // (with no interval an attack would never end).
+    m_fAtkInterval = race < 5 ? m_fRateValueA : kTutorialFallbackWeaponValue;
     return 0;
     K_GUARD_END(u"KTutorialPlayer::BuildDefaultSkelMesh_Tutorial")
 }

@@ -162,6 +162,44 @@ TEST(SampleTreeLevel, TheSampleMapAndItsGridFilesLoadFromThePlainAndThePackedTre
     }
 }
 
+// The tutorial's map loads open to walk: the tutorial player walks from its
+// places to the guide, the NPCs and the practice monsters, and the combat
+// practice's chase from its start to monster 11031 meets no closed cell.
+TEST(SampleTreeLevel, TheTutorialMapIsOpenGroundBetweenTheLessonsPlaces) {
+    ConfigTestTree tree;
+    KObjectSystemScope objects{true};
+    KSingletonScope singletons;
+    singletons.Fresh<CTerrainMaterialRiri>();
+    tree.BuildSample(0, false, false);
+    std::string error;
+    ASSERT_TRUE(LevelWriter::WriteTutorialLevel(tree.Root(), &error)) << error;
+    KLogCapture log;
+    ASSERT_EQ(KSystemConfig::Instance()->Init(), 0) << log.Dump();
+    KLevel* previous = g_pActiveLevel;
+    auto* level = static_cast<KLevel*>(KObject::CreateObject(KRUNTIME_CLASS(KLevel)));
+    g_pActiveLevel = level;
+    EXPECT_EQ(level->LoadMap(KBasicString(LevelWriter::kTutorialLevelName)), 0) << log.Dump();
+    ASSERT_NE(level->m_pTerrain, nullptr);
+    const KTerrain& terrain = *level->m_pTerrain;
+    // A pawn's walk level 1 and mask 16.
+    struct SPlace {
+        const char* what;
+        float x, y;
+    };
+    const SPlace places[] = {
+        {"the guide", -219.0f, 98.0f},         {"NPC 52052", -189.0f, 145.0f},
+        {"the shop NPC", -140.0f, -130.0f},   {"monster 11030", 92.0f, -128.0f},
+        {"monster 11031", 128.0f, -128.0f},   {"monster 11032", 156.0f, -101.0f},
+        {"monster 11033", 162.0f, -61.0f},    {"the practice's start", 84.0f, -49.0f},
+    };
+    for (const SPlace& p : places)
+        EXPECT_EQ(terrain.CheckWalkableGrid(terrain.GetWalkableGridIndex(KVector3{p.x, p.y, 0.0f}), 1, 16), 1) << p.what;
+    EXPECT_EQ(terrain.CheckLineTouchForbidGrid(KVector3{84.0f, -49.0f, 0.0f}, KVector3{128.0f, -128.0f, 0.0f}, 1, 16), 0);
+    EXPECT_EQ(terrain.CheckLineTouchForbidGrid(KVector3{-219.0f, 98.0f, 0.0f}, KVector3{162.0f, -61.0f, 0.0f}, 1, 16), 0);
+    level->Destroy();
+    g_pActiveLevel = previous;
+}
+
 TEST(SampleTreeBuilder, RefusesMissingSources) {
     ConfigTestTree tree;
     GameTreeWriter::SampleTreeOptions options;

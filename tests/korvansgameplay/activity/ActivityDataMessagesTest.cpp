@@ -13,7 +13,9 @@
 
 #include "../chat/ChatLinesSupport.h"
 #include "KLogCapture.h"
+#include "ValueScope.h"
 #include "activity/CheckPassTimeManager.h"
+#include "core/EngineSettings.h"
 #include "activity/EveryDayActivityManager.h"
 #include "activity/SignManager.h"
 #include "base/SysFunctionManager.h"
@@ -235,6 +237,7 @@ TEST_F(ActivityDataMessagesTest, EveryDayRepliesFillTheStateAndShowTheExchangeRe
 }
 
 TEST_F(ActivityDataMessagesTest, ThePlayTimeReportGoesOutEveryTwoMinutes) {
+    ValueScope<int32_t> online(g_bConnectToServer, 1);
     CCheckPassTimeManager* report = Singletons().Fresh<CCheckPassTimeManager>();
     const SSentGameMessage expected{3, 84, 1, {1, 0, 0, 0}};
     auto reports = [&] { return std::count(Sent().Sent().begin(), Sent().Sent().end(), expected); };
@@ -263,6 +266,19 @@ TEST_F(ActivityDataMessagesTest, ThePlayTimeReportGoesOutEveryTwoMinutes) {
         EXPECT_EQ(reports(), c.sent) << c.ticks.size();
         EXPECT_FLOAT_EQ(report->Accumulated(), c.left);
     }
+    // Offline (the tutorial) nothing is counted or sent; back online the
+    // count goes on from where it stood.
+    report = Singletons().Fresh<CCheckPassTimeManager>();
+    Sent().Clear();
+    report->Tick(100.0, 0);
+    {
+        ValueScope<int32_t> offline(g_bConnectToServer, 0);
+        for (int tick = 0; tick < 600; ++tick) report->Tick(1.0, 0);
+        EXPECT_FLOAT_EQ(report->Accumulated(), 100.0f);
+        EXPECT_TRUE(Sent().Sent().empty());
+    }
+    report->Tick(20.0, 0);
+    EXPECT_EQ(reports(), 1);
 }
 
 }  // namespace

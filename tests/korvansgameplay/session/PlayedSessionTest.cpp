@@ -1521,6 +1521,9 @@ struct SPlayedCase {
     // The session plays the offline tutorial: the client sends no game
     // message between its entry (1/5) and the tutorial's end (7/4).
     bool offlineTutorial = false;
+    // The tutorial's end report (7/4) that must follow the entry: its
+    // all-lessons word (1 all eight finished, 0 skipped or given up).
+    int64_t tutorialEnd = -1;
 };
 
 // The game messages of a server record (lines "game SESSION MAIN SUB HEX")
@@ -1541,6 +1544,55 @@ std::vector<std::string> GameMessagesDuringTheTutorial(std::istream& record) {
         out.push_back(main + "/" + sub);
     }
     return out;
+}
+
+// The all-lessons word (bytes 12-15, little-endian) of the first tutorial
+// end report (game 7/4) after the entry (1/5); -1 when the record holds none
+// or its bytes are short.
+int64_t TutorialEndReport(std::istream& record) {
+    bool entered = false;
+    std::string line;
+    while (std::getline(record, line)) {
+        std::istringstream words(line);
+        std::string server, session, main, sub, hex;
+        if (!(words >> server >> session >> main >> sub) || server != "game") continue;
+        if (!entered) {
+            entered = main == "1" && sub == "5";
+            continue;
+        }
+        if (main != "7" || sub != "4") continue;
+        if (!(words >> hex) || hex.size() < 32) return -1;
+        uint32_t word = 0;
+        for (int i = 3; i >= 0; --i) {
+            const std::string byte = hex.substr(size_t(24 + 2 * i), 2);
+            if (byte.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos) return -1;
+            word = word << 8 | uint32_t(std::stoul(byte, nullptr, 16));
+        }
+        return int64_t(word);
+    }
+    return -1;
+}
+
+TEST(PlayedSessionRecord, TheTutorialsEndReportIsReadAfterTheEntry) {
+    struct SCase {
+        const char* record;
+        int64_t report;
+    };
+    const SCase cases[] = {
+        // Every lesson finished, then the world's answer.
+        {"game 1 1 5 00\ngame 1 7 4 03000704010000000500000001000000\ngame 1 73 1 00\n", 1},
+        {"game 1 1 5 00\ngame 1 7 4 03000704010000000500000000000000\n", 0},
+        // A report before the entry does not count; none after it: -1.
+        {"game 1 7 4 03000704010000000500000001000000\ngame 1 1 5 00\n", -1},
+        {"game 1 1 5 00\nlogin 1 3 0 -\n", -1},
+        // Short or broken bytes are no report.
+        {"game 1 1 5 00\ngame 1 7 4 0300070401000000\n", -1},
+        {"game 1 1 5 00\ngame 1 7 4 030007040100000005000000zz000000\n", -1},
+    };
+    for (const SCase& c : cases) {
+        std::istringstream record(c.record);
+        EXPECT_EQ(TutorialEndReport(record), c.report) << c.record;
+    }
 }
 
 TEST(PlayedSessionRecord, TheTutorialsQuietStretchRunsFromTheEntryToItsEnd) {
@@ -1671,6 +1723,11 @@ TEST_P(PlayedSessionTest, ThePlayedSessionPasses) {
         ASSERT_TRUE(record) << "no session-record.txt in " << tree;
         EXPECT_EQ(GameMessagesDuringTheTutorial(record), std::vector<std::string>{})
             << "the client sent game messages while the tutorial ran";
+        if (c.tutorialEnd >= 0) {
+            record.clear();
+            record.seekg(0);
+            EXPECT_EQ(TutorialEndReport(record), c.tutorialEnd) << "the tutorial's end report (7/4) after the entry";
+        }
     }
     if (!HasFailure()) std::filesystem::remove_all(tree, ec);
 }
@@ -1690,14 +1747,15 @@ INSTANTIATE_TEST_SUITE_P(
         SPlayedCase{"battlefield", "the newui tree: the extended character window's war page with the battle "
                                    "record, the logout"},
         SPlayedCase{"tutorial", "the tutorial spawn: the question over the black board, play, the lesson "
-                                "selection, the close",
-                    false, "", true},
+                                "selection, every lesson played to its end, the finish movie: the completion "
+                                "report with all lessons finished, the main layout, the close",
+                    false, "", true, 1},
         SPlayedCase{"tutorial-skip", "the tutorial spawn: the question, skip: the completion report and the "
                                      "world's spawn, the main layout, the logout",
-                    false, "", true},
+                    false, "", true, 0},
         SPlayedCase{"tutorial-give-up", "the tutorial spawn: play, Escape at the lesson list, the give-up "
                                         "question's Yes: the completion report, the main layout, the logout",
-                    false, "", true},
+                    false, "", true, 0},
         SPlayedCase{"publish", "the publish tree with the stand-in helper: the publishing window, a stored "
                                "session's publication through the helper and its result, the logout"}),
     [](const ::testing::TestParamInfo<SPlayedCase>& info) {

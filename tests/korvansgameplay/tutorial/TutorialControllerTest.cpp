@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -288,6 +289,31 @@ TEST_F(TutorialControllerTest, TheFirstClickOnAMonsterSelectsItAndTheSecondAttac
     EXPECT_EQ(m_pController->CheckDistance(KVector3{3.0f, 4.1f, 0.0f}, 5), 201);
 }
 
+TEST_F(TutorialControllerTest, EachBlowEndsAfterItsIntervalSoFiveTargetActionsLandFiveHits) {
+    // The combat practice: the selected monster in reach, five hits to land.
+    // A target action during a blow lands nothing; once the blow's interval
+    // has run (the player state's frames, on the clock handed in) the next
+    // one lands a hit.
+    m_pPlayer->m_fAtkInterval = 1.5f;
+    m_pMonster->SetPosition(KVector3{2.0f, 0.0f, 0.0f});
+    m_pManager->m_vecAttackIds.assign(5, kMonsterId);
+    m_pController->SetCurrentState(2, 1, 0.0f);
+    m_pController->ClickMob(m_pMonster);
+    ASSERT_EQ(m_pManager->m_vecAttackIds.size(), 5u) << "the first click only selects";
+    for (size_t hit = 1; hit <= 5; ++hit) {
+        SCOPED_TRACE(hit);
+        m_pController->TargetAction();
+        EXPECT_EQ(m_pController->GetCurrentStateID(), 1) << "the blow";
+        EXPECT_EQ(m_pManager->m_vecAttackIds.size(), 5u - hit);
+        for (int32_t frame = 0; frame < 14; ++frame) m_pController->KPlayerController::Tick(0.1);
+        m_pController->TargetAction();
+        EXPECT_EQ(m_pManager->m_vecAttackIds.size(), 5u - hit) << "1.4 s into a 1.5 s blow: no hit";
+        for (int32_t frame = 0; frame < 2; ++frame) m_pController->KPlayerController::Tick(0.1);
+        EXPECT_NE(m_pController->GetCurrentStateID(), 1) << "the blow is over";
+    }
+    EXPECT_TRUE(m_pManager->m_vecAttackIds.empty());
+}
+
 TEST_F(TutorialControllerTest, TheUseRecordNamesCasterSkillAndTarget) {
     struct Case {
         uint8_t phase, characterType;
@@ -341,6 +367,36 @@ TEST_F(TutorialControllerTest, TheHintCursorHoldsTheCursorUntilItIsTurnedOff) {
     m_pController->UpdateCursorState(0);
     EXPECT_EQ(m_pController->m_bHintCursor, 0);
     EXPECT_EQ(KWindowManager::Instance()->m_byUICursor, 0);
+}
+
+TEST_F(TutorialControllerTest, TheTutorialControllerSendsNoneOfTheMainPlayersMessages) {
+    // The tutorial plays offline: a walk, a cast or a sit of its player
+    // builds nothing for the server, while the game's own controller of the
+    // same pawn sends each of them.
+    KMainPlayerController online;
+    online.SetPawn(m_pPlayer);
+    struct SCase {
+        const char* what;
+        std::function<int(KMainPlayerController&)> send;
+    };
+    const SCase cases[] = {
+        {"walk leg", [](KMainPlayerController& c) { return c.SendMove(KVector3{}, KVector3{10.0f, 0.0f, 0.0f}, 2, 1); }},
+        {"launch move", [](KMainPlayerController& c) { return c.SendLaunchMove(KVector3{}); }},
+        {"skill", [](KMainPlayerController& c) { return c.SendSkill(kSkill, 1, kMonsterId, 0.0f, 0.0f, -1); }},
+        {"skill interruption", [](KMainPlayerController& c) { return c.SendInterruptSkill(); }},
+        {"walk interruption", [](KMainPlayerController& c) { return c.SendInterruptMove(1, kMonsterId); }},
+        {"gather", [](KMainPlayerController& c) { return c.C2SGather(kMonsterId); }},
+        {"sit down", [](KMainPlayerController& c) { return c.SendSitdown(1, 0); }},
+        {"furniture", [](KMainPlayerController& c) { return c.SendFurnitureInfo(1, 2); }},
+    };
+    for (const SCase& c : cases) {
+        Sent().Clear();
+        EXPECT_EQ(c.send(*m_pController), 0) << c.what;
+        EXPECT_TRUE(Sent().Sent().empty()) << c.what;
+        EXPECT_EQ(c.send(online), 0) << c.what;
+        EXPECT_EQ(Sent().Sent().size(), 1u) << c.what;
+    }
+    online.SetPawn(nullptr);
 }
 
 }  // namespace

@@ -149,14 +149,15 @@ TEST_F(TutorialPawnsTest, TheSpawnRecordGivesLookCareerLevelsAndWeaponValue) {
         int result;
         uint16_t career;    // 99: kept
         float weaponValue;  // 7.0: kept
+        float atkInterval;  // a blow's seconds: the weapon's, else 2
     };
     const std::vector<Case> cases = {
-        {"race 0", 0, 0, 1, 2.0f},
-        {"race 1, its weapon row", 3, 0, 8, 1.5f},
-        {"race 2", 4, 0, 21, 2.0f},
-        {"race 4 without mesh data", 8, -1, 27, 7.0f},
-        {"race 5 keeps its career", 10, -1, 99, 7.0f},
-        {"race 7 keeps its career", 15, -1, 99, 7.0f},
+        {"race 0", 0, 0, 1, 2.0f, 2.0f},
+        {"race 1, its weapon row", 3, 0, 8, 1.5f, 1.5f},
+        {"race 2", 4, 0, 21, 2.0f, 2.0f},
+        {"race 4 without mesh data", 8, -1, 27, 7.0f, 0.0f},
+        {"race 5 keeps its career", 10, -1, 99, 7.0f, 0.0f},
+        {"race 7 keeps its career", 15, -1, 99, 7.0f, 0.0f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -171,6 +172,7 @@ TEST_F(TutorialPawnsTest, TheSpawnRecordGivesLookCareerLevelsAndWeaponValue) {
         EXPECT_EQ(player.GetLev(), 10);
         EXPECT_FLOAT_EQ(player.GetRunRate(), 40.0f);
         EXPECT_FLOAT_EQ(player.m_fRateValueA, c.weaponValue);
+        EXPECT_FLOAT_EQ(player.GetAtkInterval(), c.atkInterval);
         if (c.result == 0) {
             EXPECT_NE(dynamic_cast<CTutorialPlayerShortcut*>(player.GetPlayerShortcut()), nullptr);
             ASSERT_NE(player.GetItemAreaMain(), nullptr);

@@ -385,6 +385,10 @@ int FillTutorialLevel(KLevelBase* level) {
     if (level->NewTerrain(KBasicString(kTutorialLevelName), 16, 512, 512, KBasicString(u"Grass")) != 0 ||
         !level->m_pTerrain)
         return -1;
+    // Open ground everywhere (walk level 2, as the sample map's): the lessons
+    // walk the tutorial player about and into the practice monster's reach.
+    // A new terrain's grid is all closed, where no walk could ever start.
+    for (uint8_t& cell : level->m_pTerrain->m_vecWalkableGrid) cell = 2;
     return 0;
 }
 
