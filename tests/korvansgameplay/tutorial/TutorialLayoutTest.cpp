@@ -135,6 +135,37 @@ TEST_F(TutorialLayoutTest, HidingTheWindowsTakesTheCentreLineAwayAndTurnsItsColo
     EXPECT_EQ(centre->KeepInfoColor(), KOrvanTutorialCenterInfoDlg::kWhite);
 }
 
+TEST_F(TutorialLayoutTest, ALessonsCleanUpTakesItsLastStepTextAwayAndTheListStays) {
+    // A lesson that ends on a text (its OK shows the window again) leaves
+    // through the presentation's clean-up: the text must not stand over
+    // the lesson list that comes back.
+    KOrvanStepHelpDlg* help = KOrvanStepHelpDlg::Find();
+    KOrvanLessonSelectDlg* lessons = KOrvanLessonSelectDlg::Find();
+    ASSERT_NE(help, nullptr);
+    ASSERT_NE(lessons, nullptr);
+    struct SCase {
+        const char* name;
+        int32_t flags;  // how the lesson showed its last text
+        bool lock;
+    };
+    for (const SCase& c : {SCase{"as the lock dialog", 0, true}, SCase{"with flags 18", 0x12, false},
+                           SCase{"with flags 50", 0x32, false}}) {
+        SCOPED_TRACE(c.name);
+        help->SetHelpText(KBasicString(u"Well done: you know your backpack."));
+        if (c.lock)
+            UI().Manager()->LockDialog(KOrvanStepHelpDlg::kKind, 0, 1, 0);
+        else
+            UI().Manager()->ShowDialog(c.flags, KOrvanStepHelpDlg::kKind, 0);
+        help->OnOK();
+        ASSERT_FALSE(help->IsHidden());
+        CTutorialManager::Instance()->ClearAllPresentation();
+        EXPECT_TRUE(help->IsHidden());
+        UI().Manager()->ShowDialog(0x12, KOrvanLessonSelectDlg::kKind, 0);
+        EXPECT_FALSE(lessons->IsHidden());
+        UI().Manager()->ShowDialog(1, KOrvanLessonSelectDlg::kKind, 0);
+    }
+}
+
 TEST_F(TutorialLayoutTest, TheCharacterWindowHoldsItsThreePagesAndTheRolePageItsFourteenCells) {
     auto* window = Form<KOrvanTutorialCharStateDlg>(256);
     ASSERT_NE(window, nullptr);
