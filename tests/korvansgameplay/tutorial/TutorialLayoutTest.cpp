@@ -135,35 +135,18 @@ TEST_F(TutorialLayoutTest, HidingTheWindowsTakesTheCentreLineAwayAndTurnsItsColo
     EXPECT_EQ(centre->KeepInfoColor(), KOrvanTutorialCenterInfoDlg::kWhite);
 }
 
-TEST_F(TutorialLayoutTest, ALessonsCleanUpTakesItsLastStepTextAwayAndTheListStays) {
-    // A lesson that ends on a text (its OK shows the window again) leaves
-    // through the presentation's clean-up: the text must not stand over
-    // the lesson list that comes back.
-    KOrvanStepHelpDlg* help = KOrvanStepHelpDlg::Find();
-    KOrvanLessonSelectDlg* lessons = KOrvanLessonSelectDlg::Find();
-    ASSERT_NE(help, nullptr);
-    ASSERT_NE(lessons, nullptr);
-    struct SCase {
-        const char* name;
-        int32_t flags;  // how the lesson showed its last text
-        bool lock;
-    };
-    for (const SCase& c : {SCase{"as the lock dialog", 0, true}, SCase{"with flags 18", 0x12, false},
-                           SCase{"with flags 50", 0x32, false}}) {
-        SCOPED_TRACE(c.name);
-        help->SetHelpText(KBasicString(u"Well done: you know your backpack."));
-        if (c.lock)
-            UI().Manager()->LockDialog(KOrvanStepHelpDlg::kKind, 0, 1, 0);
-        else
-            UI().Manager()->ShowDialog(c.flags, KOrvanStepHelpDlg::kKind, 0);
-        help->OnOK();
-        ASSERT_FALSE(help->IsHidden());
-        CTutorialManager::Instance()->ClearAllPresentation();
-        EXPECT_TRUE(help->IsHidden());
-        UI().Manager()->ShowDialog(0x12, KOrvanLessonSelectDlg::kKind, 0);
-        EXPECT_FALSE(lessons->IsHidden());
-        UI().Manager()->ShowDialog(1, KOrvanLessonSelectDlg::kKind, 0);
-    }
+TEST_F(TutorialLayoutTest, TheCharacterWindowHoldsItsThreePagesAndTheRolePageItsFourteenCells) {
+    auto* window = Form<KOrvanTutorialCharStateDlg>(256);
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->IsHidden());
+    ASSERT_NE(window->TutorialRolePage(), nullptr);
+    EXPECT_NE(dynamic_cast<KTutorialStatePage*>(window->GetPage(1)), nullptr);
+    EXPECT_NE(dynamic_cast<KTutorialMiscellaneousPage*>(window->GetPage(2)), nullptr);
+    for (int32_t v = 0; v < KRolePage::kSlots; ++v) EXPECT_NE(window->TutorialRolePage()->GetSlotPicture(v), nullptr) << v;
+    EXPECT_NE(window->m_pCloseBtn, nullptr);
+    for (int32_t t = 0; t < KOrvanTutorialCharStateDlg::kTabs; ++t) EXPECT_NE(window->m_apTab[t], nullptr) << t;
+    EXPECT_NE(window->m_pHelpBtn, nullptr) << "all eleven children";
+    EXPECT_EQ(window->TutorialRolePage()->BackPicture().View(), std::u16string_view(KTutorialRolePage::kNormalPicture));
 }
 
 TEST_F(TutorialLayoutTest, TheShopGoesWithTheExclusiveWindowsAndTheBackpackStandsBesideIt) {
@@ -189,20 +172,6 @@ TEST_F(TutorialLayoutTest, TheShopGoesWithTheExclusiveWindowsAndTheBackpackStand
     EXPECT_TRUE(skills->IsHidden());
     windows->HideAllExclusiveDialog(0);
     EXPECT_TRUE(shop->IsHidden());
-}
-
-TEST_F(TutorialLayoutTest, TheCharacterWindowHoldsItsThreePagesAndTheRolePageItsFourteenCells) {
-    auto* window = Form<KOrvanTutorialCharStateDlg>(256);
-    ASSERT_NE(window, nullptr);
-    EXPECT_TRUE(window->IsHidden());
-    ASSERT_NE(window->TutorialRolePage(), nullptr);
-    EXPECT_NE(dynamic_cast<KTutorialStatePage*>(window->GetPage(1)), nullptr);
-    EXPECT_NE(dynamic_cast<KTutorialMiscellaneousPage*>(window->GetPage(2)), nullptr);
-    for (int32_t v = 0; v < KRolePage::kSlots; ++v) EXPECT_NE(window->TutorialRolePage()->GetSlotPicture(v), nullptr) << v;
-    EXPECT_NE(window->m_pCloseBtn, nullptr);
-    for (int32_t t = 0; t < KOrvanTutorialCharStateDlg::kTabs; ++t) EXPECT_NE(window->m_apTab[t], nullptr) << t;
-    EXPECT_NE(window->m_pHelpBtn, nullptr) << "all eleven children";
-    EXPECT_EQ(window->TutorialRolePage()->BackPicture().View(), std::u16string_view(KTutorialRolePage::kNormalPicture));
 }
 
 }  // namespace

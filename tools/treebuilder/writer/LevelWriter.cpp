@@ -385,6 +385,14 @@ int FillTutorialLevel(KLevelBase* level) {
     if (level->NewTerrain(KBasicString(kTutorialLevelName), 16, 512, 512, KBasicString(u"Grass")) != 0 ||
         !level->m_pTerrain)
         return -1;
+    // The training ground is open everywhere: a click on the ground walks
+    // the tutorial player there (the trading lesson's merchant stands far
+    // from where its practice leaves the player). A new terrain's grid is
+    // all closed cells.
+    KTerrain* terrain = level->m_pTerrain;
+    const int32_t cells = (512 / 4) * (512 / 4);
+    terrain->m_vecWalkableGrid.Resize(cells);
+    std::memset(terrain->m_vecWalkableGrid.GetData(), kTutorialWalkableCell, size_t(cells));
     return 0;
 }
 
