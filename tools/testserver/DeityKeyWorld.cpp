@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
+#include "ItemWorld.h"
 #include "MissionWorld.h"
 #include "ProgressWorld.h"
+#include "ShopWorld.h"
 #include "WorldMessages.h"
 #include "deity/DNAMessages.h"
 #include "world/UpdateInfoMessages.h"
@@ -100,20 +102,20 @@ bool DeityKeyWorld::ReactKeyFunction(const Message& m, uint64_t mainId, std::vec
     auto level = [](uint8_t id) { return id >= 32 ? kFunctionKeyLevel : kKeyLevel; };
     switch (sub) {
     case 1:  // the key in byte 4, the item from byte 8
-        replies.push_back(KeyResult(1, mainId, 1, b[4]));
         replies.push_back(KeyUpdate(mainId, b[4], uint8_t(level(b[4]) + 1), 0, 0));
+        replies.push_back(KeyResult(1, mainId, 1, b[4]));
         break;
     case 2:  // the element key in byte 6, the function key in byte 7
-        replies.push_back(KeyResult(2, mainId, 1, b[7]));
         replies.push_back(KeyUpdate(mainId, b[7], kFunctionKeyLevel, b[6], 0));
+        replies.push_back(KeyResult(2, mainId, 1, b[7]));
         break;
     case 3:  // the element key in byte 4, the function key in byte 5
-        replies.push_back(KeyResult(3, mainId, 1, b[5]));
         replies.push_back(KeyUpdate(mainId, b[5], kFunctionKeyLevel, 0, 0));
+        replies.push_back(KeyResult(3, mainId, 1, b[5]));
         break;
     default:  // 7: the key in byte 4
-        replies.push_back(KeyResult(7, mainId, 1, b[4]));
         replies.push_back(KeyUpdate(mainId, b[4], level(b[4]), 0, 0));
+        replies.push_back(KeyResult(7, mainId, 1, b[4]));
         break;
     }
     return true;
@@ -178,6 +180,25 @@ bool DeityKeyWorld::ReactKeySmith(const Message& m, uint64_t mainId, bool& here,
         replies.push_back(DestroyActor(kKeySmithId));
     }
     return false;
+}
+
+bool DeityKeyWorld::ReactKeyEssence(const Message& m, ItemWorld& items, std::vector<std::vector<uint8_t>>& replies) {
+    const std::vector<uint8_t>& b = m.bytes;
+    if (m.mainType() == 20 && (m.subCommand() == 0x10 || m.subCommand() == 0x50)) {
+        static const uint8_t kWord[] = {'k', 0, 'e', 0, 'y', 0, 's', 0, 'm', 0, 'i', 0, 't', 0, 'h', 0};
+        if (std::search(b.begin(), b.end(), std::begin(kWord), std::end(kWord)) == b.end()) return false;
+        if (!items.At(kEssenceSlot).empty()) return false;
+        items.Put(kEssenceSlot, kEssenceItemId, 1);
+        replies.push_back(ItemWorld::Transaction(ShopWorld::kBuyKind, {{kEssenceSlot, 1, items.At(kEssenceSlot).head}},
+                                                 items.CheckSums()));
+        return true;
+    }
+    // 32/1: the key at 4, the item's id from 8.
+    if (m.mainType() != 32 || m.subCommand() != 1 || b.size() < 12) return false;
+    const uint32_t itemId = uint32_t(b[8]) | uint32_t(b[9]) << 8 | uint32_t(b[10]) << 16 | uint32_t(b[11]) << 24;
+    if (itemId != kEssenceItemId || !items.Holds(kEssenceSlot, itemId)) return false;
+    replies.push_back(items.UseOne(kEssenceSlot, itemId));
+    return true;
 }
 
 }  // namespace testserver

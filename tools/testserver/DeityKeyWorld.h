@@ -17,11 +17,14 @@
 //                             them, a free and a damaged free one)
 //   32/5 (set up key k)    -> 32/5 result 1, key k set up (0 takes the
 //                             set-up key out), then 32/4 the full list
-//   32/1 (feed a key)      -> 32/1 result 1, then 32/4 the key one level up
-//   32/2 (compose)         -> 32/2 result 1, then 32/4 the function key
-//                             composed into the element key
-//   32/3 (decompose)       -> 32/3 result 1, then 32/4 the function key free
-//   32/7 (repair)          -> 32/7 result 1, then 32/4 the key sound again
+//   32/1 (feed a key)      -> 32/4 the key one level up, then 32/1 result 1
+//   32/2 (compose)         -> 32/4 the function key composed into the
+//                             element key, then 32/2 result 1
+//   32/3 (decompose)       -> 32/4 the function key free, then 32/3 result 1
+//   32/7 (repair)          -> 32/4 the key sound again, then 32/7 result 1
+//   (the records change before the result comes, so the windows' refresh
+//   on the result shows the new state: a feed's level line, a repaired
+//   key's disabled button)
 //
 //   the say line "keysmith" -> the key smith (NPC 58, id kKeySmithId: the
 //                             compose, decompose and repair functions)
@@ -29,7 +32,12 @@
 //                             and the begin of his talk (54/0), while he
 //                             is not there; his talk's end (54/3) takes
 //                             him away (8/0); the call sets the player's
-//                             gold to kKeySmithGold (36/4 type 1)
+//                             gold to kKeySmithGold (36/4 type 1) and puts
+//                             one key essence (item kEssenceItemId, class
+//                             510) into backpack slot kEssenceSlot when
+//                             it is empty
+//   32/1 with the essence   -> besides the answer above, the essence used
+//                             up (46/11) while the slot holds it
 //
 // Offsets in the comments count from the payload's start (the player's id).
 #include <cstdint>
@@ -38,6 +46,8 @@
 #include "TestServer.h"
 
 namespace testserver {
+
+class ItemWorld;
 
 class DeityKeyWorld {
 public:
@@ -81,7 +91,7 @@ public:
     static std::vector<uint8_t> KeyResult(uint8_t sub, uint64_t mainId, uint8_t result, uint8_t keyId);
     // 32/4 action 2: one key's new record.
     static std::vector<uint8_t> KeyUpdate(uint64_t mainId, uint8_t keyId, uint8_t level, uint8_t into, uint8_t state);
-    // The answers to the key functions (result 1 and the changed key);
+    // The answers to the key functions (the changed key, then result 1);
     // false for other messages. Short requests are answered with result 0.
     static bool ReactKeyFunction(const Message& m, uint64_t mainId, std::vector<std::vector<uint8_t>>& replies);
     // Answers the say line, 32/6 and 31/12; false for any other message.
@@ -98,6 +108,11 @@ public:
     // which is answered as every other.
     static bool ReactKeySmith(const Message& m, uint64_t mainId, bool& here,
                               std::vector<std::vector<uint8_t>>& replies);
+    // The key essence the smith's call gives, and the 32/1 that feeds it.
+    static constexpr int kEssenceSlot = 108;
+    static constexpr uint32_t kEssenceItemId = 2671;
+    // True when the reply list grew.
+    static bool ReactKeyEssence(const Message& m, ItemWorld& items, std::vector<std::vector<uint8_t>>& replies);
 };
 
 }  // namespace testserver

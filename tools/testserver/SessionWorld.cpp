@@ -969,6 +969,8 @@ Reaction SessionWorld::React(uint64_t session, const Message& m, bool handshake)
         // The key smith's say line and leave (DeityKeyWorld.h).
         if (m.mainType() == 20 || m.mainType() == 54)
             DeityKeyWorld::ReactKeySmith(m, mainId, p.keySmithHere, reaction.replies);
+        // The key essence the smith's call gives and its feeding (DeityKeyWorld.h).
+        if (m.mainType() == 20 || m.mainType() == 32) DeityKeyWorld::ReactKeyEssence(m, p.items, reaction.replies);
         // The publishing window's stored session and results (SocialNetworkWorld.h).
         if (m.mainType() == SocialNetworkWorld::kMainType) p.socialNetwork.React(m, reaction.replies);
         if (m.mainType() == 20) p.socialNetwork.ReactSay(m, reaction.replies);

@@ -62,6 +62,9 @@ int32_t MaxComposeNum(int32_t id);
 
 // The string table's text of an id (empty without one).
 KBasicString Text(uint32_t id);
+// The interface string table's text of an id (the key names the feed
+// window draws).
+KBasicString UIText(uint32_t id);
 // The text of an id used as a format with typed arguments: a conversion
 // that asks for another kind of argument prints itself and reads nothing.
 template <class... A>
@@ -95,8 +98,10 @@ KPoint CentreOf(KWindowBase* window);
 
 void Show(KWindowBase* window, bool shown);
 void SetButton(KButtonBase* button, int32_t state);
-// The deity-key state window of the region is shown again (flags 18).
-void ShowStateWindow();
+// The window `kind` hides: the deity-key state window of the region is
+// shown again (flags 18) when its key page opened that window in its
+// place; a window an NPC opened leaves the state window as it is.
+void ReturnToStateWindow(uint16_t kind);
 void HideTipOf(KWindowBase* window);
 // The static text 0 of a window ("" without one).
 KBasicString StaticText0(KWindowBase* window);

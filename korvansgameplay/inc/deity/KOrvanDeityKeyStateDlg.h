@@ -206,6 +206,14 @@ public:
     void RefreshSwitchBtnState();
     void OnSwitchPage1();
     void OnSwitchPage2();
+    // The key page opens a window (compose 264, repair 265, feed 266) in
+    // this window's place: this window hides and remembers that window.
+    void HideFor(uint16_t kind);
+    // The window `kind` hides: this window shows again (flags 18) only when
+    // the page hid it for that window, never for a window an NPC opened.
+    // Any other showing of this window forgets the mark.
+    void ReturnFrom(uint16_t kind);
+    uint16_t GetHiddenFor() const { return m_wHiddenFor; }
 
     KButtonBase* m_pCloseBtn = nullptr;
     KButtonBase* m_pKeyTabBtn = nullptr;
@@ -214,6 +222,8 @@ public:
     KDeityKeyPage* m_pDeityKeyPage = nullptr;
     KDeityKeyDNAViewPage* m_pDNAViewPage = nullptr;
     int32_t m_bShowDNAPage = 0;
+    // The window the page hid this one for (0: none).
+    uint16_t m_wHiddenFor = 0;
 };
 
 class KOrvanDeityKeyStateDlg : public KOrvanDeityKeyStateVirClass {

@@ -56,6 +56,12 @@ KBasicString Text(uint32_t id) {
     return text;
 }
 
+KBasicString UIText(uint32_t id) {
+    KBasicString text;
+    if (KWindowManager::Exists()) KWindowManager::Instance()->GetUIStringbyID(int32_t(id), &text);
+    return text;
+}
+
 KBasicString EscapePercent(const KBasicString& text) {
     KBasicString out;
     for (char16_t c : text.View()) {
@@ -121,9 +127,8 @@ void SetButton(KButtonBase* button, int32_t state) {
     if (button) button->SetButtonDefaultState(state);
 }
 
-void ShowStateWindow() {
-    if (KWindowManager::Exists())
-        KWindowManager::Instance()->ShowDialog(eShow_Show, KOrvanDeityKeyStateVirClass::RegionKind(), 0);
+void ReturnToStateWindow(uint16_t kind) {
+    if (KOrvanDeityKeyStateVirClass* state = KOrvanDeityKeyStateVirClass::Find()) state->ReturnFrom(kind);
 }
 
 void HideTipOf(KWindowBase* window) {

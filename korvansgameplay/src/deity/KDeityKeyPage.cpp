@@ -372,11 +372,24 @@ void KDeityKeyPage::OnSetupDeityKey(int32_t keyId) {
     K_GUARD_END(u"KDeityKeyPage::OnSetupDeityKey")
 }
 
+namespace {
+
+// The state window hides for a window the page opens in its place, which
+// brings it back when it hides (an NPC's window does not).
+void KeyPageHideStateFor(uint16_t kind) {
+    if (KOrvanDeityKeyStateVirClass* state = KOrvanDeityKeyStateVirClass::Find())
+        state->HideFor(kind);
+    else if (KWindowManager::Exists())
+        KWindowManager::Instance()->ShowDialog(eShow_Hide, KOrvanDeityKeyStateVirClass::RegionKind(), 0);
+}
+
+}  // namespace
+
 void KDeityKeyPage::OnFeedExpKey() {
     if (!KWindowManager::Exists()) return;
     KWindowManager* windows = KWindowManager::Instance();
     if (!windows->GetDialog(kFeedDlgKind)) return;
-    windows->ShowDialog(eShow_Hide, KOrvanDeityKeyStateVirClass::RegionKind(), 0);
+    KeyPageHideStateFor(kFeedDlgKind);
     windows->ShowDialog(eShow_Show, kFeedDlgKind, 0);
 }
 
@@ -389,7 +402,7 @@ void KeyPageOpenCompose(int32_t compose) {
     KWindowManager* windows = KWindowManager::Instance();
     KDialogBase* dialog = windows->GetDialog(KDeityKeyPage::kComposeDlgKind);
     if (!dialog) return;
-    windows->ShowDialog(eShow_Hide, KOrvanDeityKeyStateVirClass::RegionKind(), 0);
+    KeyPageHideStateFor(KDeityKeyPage::kComposeDlgKind);
     SDeityKeyWindowHooks::SetCompose(compose);
     windows->ShowDialog(eShow_Show, KDeityKeyPage::kComposeDlgKind, 0);
 }

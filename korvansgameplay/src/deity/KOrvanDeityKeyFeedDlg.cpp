@@ -100,6 +100,9 @@ void KOrvanDeityKeyFeedDlg::InitWindow() {
         m_adwUnheldName[i] = dkw::IsFunctionKey(id) ? uint32_t((english ? 13139 : 13109) + id - dkw::kFirstFunctionKey)
                                                : uint32_t((english ? 13131 : 13101) + id - 1);
     }
+    // The item slot sits on the slot back picture (28), which plays the
+    // base's slot anchor here; position 3 is the log's scroll bar.
+    if (KWindowBase* back = FeedChild(this, 28)) m_pSlotAnchor = back;
     KOrvanInputItemBaseDlg::InitWindow(1);
     m_pSlot = m_vecSlots.empty() ? nullptr : &m_vecSlots[0];
     if (KItemPicture* slot = GetSlotWindow(0))
@@ -370,7 +373,7 @@ int KOrvanDeityKeyFeedDlg::OnShowWindow(int32_t shown) {
         UpdateFunctionDeityKeyInfo();
     } else {
         dkw::HideTipOf(this);
-        dkw::ShowStateWindow();
+        dkw::ReturnToStateWindow(kKind);
     }
     return result;
     K_GUARD_END(u"KOrvanDeityKeyFeedDlg::OnShowWindow")
@@ -451,7 +454,7 @@ void KOrvanDeityKeyFeedDlg::RenderChilds(const KPoint& origin, int32_t mode) {
                                               : uint32_t((function ? 13077 : 13100) + id);
                 const KBasicString level = dkw::Formatted(kLevelFormat, int32_t(key->byKeyLev));
                 if (renderer) {
-                    renderer->DrawText(p.x + (function ? 61 : 58), p.y + (function ? 12 : 11), dkw::Text(name).c_str(),
+                    renderer->DrawText(p.x + (function ? 61 : 58), p.y + (function ? 12 : 11), dkw::UIText(name).c_str(),
                                        &dkw::kWhite, int32_t(0), 1, 14);
                     renderer->DrawText(p.x + (function ? 60 : 58), p.y + 30, level.c_str(), &dkw::kWhite, int32_t(0), 1,
                                        14);
@@ -466,7 +469,7 @@ void KOrvanDeityKeyFeedDlg::RenderChilds(const KPoint& origin, int32_t mode) {
                 if (m_apSmallBar[i]) m_apSmallBar[i]->m_nWidth = 0;
                 renderer->SetTextColorOutline(&dkw::kOutlineBlack);
                 renderer->DrawText(p.x + (function ? 61 : 58), p.y + (function ? 28 : 27),
-                                   dkw::Text(m_adwUnheldName[i]).c_str(), &dkw::kCaptionColour, int32_t(2), 1, 14);
+                                   dkw::UIText(m_adwUnheldName[i]).c_str(), &dkw::kCaptionColour, int32_t(2), 1, 14);
                 renderer->SetTextColorOutline(&dkw::kOutlineBlack);
             }
             if (m_apDamaged[i]) m_apDamaged[i]->m_bHidden = key && key->byState == 1 ? 0 : 1;

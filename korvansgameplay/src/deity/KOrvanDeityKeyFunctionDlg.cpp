@@ -101,7 +101,7 @@ void KOrvanDeityKeyDiagram::UpdateDeityKeyLev(int32_t id) {
         level = dkw::Formatted(kLevelFormat, int32_t(key->byKeyLev));
         if (SDeityKeyAttr* attr = dkw::KeyAttr(id)) m_strKeyName = attr->strName;
         const uint32_t description = uint32_t(dkw::IsFunctionKey(id) ? kFunctionDescription : kElementDescription) + uint32_t(id);
-        const KBasicString text = dkw::Text(description);
+        const KBasicString text = dkw::UIText(description);
         if (m_pDescription) m_pDescription->SetStaticText(text, 0);
         if (m_pLevel) m_pLevel->MoveToY(71 + 15 * BreakMarks(text), 0);
     } else {
@@ -630,7 +630,7 @@ int KOrvanDeityKeyFunctionDlg::OnShowWindow(int32_t shown) {
         CleanSelectFunctionDeityKey();
         CleanComposeKeyEffect();
         NewComposeKeyEffect(0);
-        dkw::ShowStateWindow();
+        dkw::ReturnToStateWindow(kKind);
     }
     return result;
     K_GUARD_END(u"KOrvanDeityKeyFunctionDlg::OnShowWindow")

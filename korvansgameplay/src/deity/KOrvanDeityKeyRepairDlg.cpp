@@ -311,7 +311,7 @@ int KOrvanDeityKeyRepairDlg::OnShowWindow(int32_t shown) {
             if (line) line->SetChosen(0);
     } else {
         dkw::HideTipOf(this);
-        dkw::ShowStateWindow();
+        dkw::ReturnToStateWindow(kKind);
     }
     return result;
     K_GUARD_END(u"KOrvanDeityKeyRepairDlg::OnShowWindow")

@@ -84,6 +84,7 @@ void KOrvanDeityKeyStateVirClass::InitWindow() {
 int KOrvanDeityKeyStateVirClass::OnShowWindow(int32_t shown) {
     const int result = KDialogBase::OnShowWindow(shown);
     if (shown) {
+        m_wHiddenFor = 0;
         if (KOrvansWindowManager::Exists()) KOrvansWindowManager::Instance()->PlayShowDlgSound(this);
         if (m_pKeyTabBtn) m_pKeyTabBtn->m_bHidden = 0;
         if (m_pDNATabBtn) m_pDNATabBtn->m_bHidden = 0;
@@ -97,6 +98,17 @@ int KOrvanDeityKeyStateVirClass::OnShowWindow(int32_t shown) {
         if (CTipManager::Exists()) CTipManager::Instance()->HideTip(this);
     }
     return result;
+}
+
+void KOrvanDeityKeyStateVirClass::HideFor(uint16_t kind) {
+    if (KWindowManager::Exists()) KWindowManager::Instance()->ShowDialog(eShow_Hide, GetDialogKind(), 0);
+    m_wHiddenFor = kind;
+}
+
+void KOrvanDeityKeyStateVirClass::ReturnFrom(uint16_t kind) {
+    if (kind == 0 || kind != m_wHiddenFor) return;
+    m_wHiddenFor = 0;
+    if (KWindowManager::Exists()) KWindowManager::Instance()->ShowDialog(eShow_Show, GetDialogKind(), 0);
 }
 
 void KOrvanDeityKeyStateVirClass::RefreshSwitchBtnState() {

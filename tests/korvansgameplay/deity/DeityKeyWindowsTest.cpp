@@ -6,6 +6,8 @@
 // names holding "%").
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +17,7 @@
 #include "GameTestFixture.h"
 #include "GameTextTablesTestSupport.h"
 #include "KLogCapture.h"
+#include "TestPaths.h"
 #include "ValueScope.h"
 #include "WindowTestSupport.h"
 #include "base/DeityKeyWindowHooks.h"
@@ -26,6 +29,7 @@
 #include "deity/KOrvanDeityKeyFeedDlg.h"
 #include "deity/KOrvanDeityKeyFunctionDlg.h"
 #include "deity/KOrvanDeityKeyRepairDlg.h"
+#include "deity/KOrvanDeityKeyStateDlg.h"
 #include "files/KSystemConfig.h"
 #include "input/InputManager.h"
 #include "items/ItemAreaMain.h"
@@ -38,6 +42,7 @@
 #include "ui/KLabel.h"
 #include "ui/KMessageBox.h"
 #include "ui/KOrvansWindowManager.h"
+#include "ui/KWindowManager.h"
 
 namespace {
 
@@ -86,7 +91,7 @@ std::string FunctionLayout() {
 }
 
 std::string FeedLayout() {
-    std::string c = Child("KButton", 500, 4) + Child("KButton", 200, 440, 80, 24) + Child("KButton", 300, 440, 80, 24) +
+    std::string c = Child("KButton", 500, 4) + Child("KOKButton", 200, 440, 80, 24) + Child("KButton", 300, 440, 80, 24) +
                     Child("KScrollBar", 520, 300, 16, 100) + Child("KItemPicture", 240, 60, 40, 40);
     c += Repeat(10, Child("KDeityKeySubLine", 400, 40, 120, 30));
     c += Child("KRichEditor", 300, 300, 200, 100);
@@ -113,6 +118,18 @@ std::string RepairLayout() {
     c += Repeat(18, Child("KWindowBase", 10, 10, 40, 14, "cap"));
     return R"(<Layout><Dialog Class="KOrvanDeityKeyRepairDlg" X="100" Y="50" Width="560" Height="500" Hidden="1" Title="t">)" +
            c + "</Dialog></Layout>";
+}
+
+// A window of the sample main layout, as a layout of its own.
+std::string SampleWindow(const std::string& window) {
+    std::ifstream in(KorvansSourceDir() / "data" / "RiriData" / "ClientSide2" / "WindowState.xml", std::ios::binary);
+    const std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string head = "<Window Kind=\"" + window + "\"";
+    const size_t start = all.find(head);
+    if (start == std::string::npos) return std::string();
+    std::string text = all.substr(start, all.find("</Window>", start) - start);
+    text.replace(0, head.size(), "<Dialog Class=\"" + window + "\"");
+    return "<Layout>" + text + "</Dialog></Layout>";
 }
 
 std::u16string U16(const KBasicString& text) { return std::u16string(text.View()); }
@@ -264,6 +281,23 @@ TEST_F(DeityKeyWindowsTest, EitherModeOpensWithNothingChosenAndTheGoldShown) {
         EXPECT_EQ(U16(m_pFunction->GetStaticText(0)), compose ? u"Compose" : u"Decompose");
         UI().Manager()->ShowDialog(eShow_Hide, KOrvanDeityKeyFunctionDlg::kKind, 0);
     }
+}
+
+// A player's press on a line reaches it through the window manager, and
+// the window chooses its key.
+TEST_F(DeityKeyWindowsTest, APressOnALineChoosesItsKey) {
+    ASSERT_NE(m_pFunction, nullptr);
+    Keys({{1, 30, 0, 0, 0}, {32, 5, 0, 0, 0}});
+    Open(1);
+    KDeityKeySubLine* line = m_pFunction->ElementLine(1);
+    ASSERT_TRUE(Visible(line));
+    const KPoint at = DeityKeyWindows::CentreOf(line);
+    UI().Manager()->OnMouseMove(at, 0, 0);
+    UI().Manager()->OnLButtonDown(at);
+    UI().Manager()->OnLButtonUp(at);
+    EXPECT_EQ(m_pFunction->m_nSelectedElementKey, 1);
+    EXPECT_EQ(line->m_bChosen, 1);
+    UI().Manager()->ShowDialog(eShow_Hide, KOrvanDeityKeyFunctionDlg::kKind, 0);
 }
 
 TEST_F(DeityKeyWindowsTest, AnElementKeyIsFullByItsLevel) {
@@ -437,6 +471,21 @@ TEST_F(DeityKeyWindowsTest, AfterTheBusyPeriodTheDiagramsShowTheNewKeys) {
     EXPECT_EQ(Label(m_pFunction->m_pRemainText), u"Room 1");
 }
 
+// A diagram's description is the interface string of its key (13130 + id
+// for an element key, 13107 + id for a function key).
+TEST_F(DeityKeyWindowsTest, ADiagramDescribesItsKeyWithTheInterfaceString) {
+    ASSERT_NE(m_pFunction, nullptr);
+    SetUIStrings({{13131, u"Of fire"}, {13140, u"Of the second"}});
+    Keys({{1, 20, 0, 0, 0}, {33, 5, 1, 0, 0}});
+    Open(1);
+    Click(m_pFunction, 1);
+    ASSERT_TRUE(Visible(m_pFunction->m_apDiagram[0]));
+    EXPECT_EQ(U16(DeityKeyWindows::StaticText0(m_pFunction->m_apDiagram[0]->m_pDescription)), u"Of fire");
+    ASSERT_TRUE(Visible(m_pFunction->m_apDiagram[3]));
+    EXPECT_EQ(U16(DeityKeyWindows::StaticText0(m_pFunction->m_apDiagram[3]->m_pDescription)), u"Of the second");
+    UI().Manager()->ShowDialog(eShow_Hide, KOrvanDeityKeyFunctionDlg::kKind, 0);
+}
+
 TEST_F(DeityKeyWindowsTest, MoreThanFourComposedKeysShowTheFirstFourAndALogLine) {
     ASSERT_NE(m_pFunction, nullptr);
     Keys({{1, 90, 0, 0, 0},
@@ -526,6 +575,19 @@ protected:
     }
 };
 
+// The item slot lies on the slot back picture (position 28), not on the
+// log's scroll bar (position 3).
+TEST_F(DeityKeyFeedTest, TheItemSlotLiesOnItsBackPicture) {
+    ASSERT_NE(m_pFeed, nullptr);
+    KItemPicture* slot = m_pFeed->GetSlotWindow(0);
+    ASSERT_NE(slot, nullptr);
+    KWindowBase* back = m_pFeed->m_vecChild[28];
+    EXPECT_EQ(m_pFeed->m_pSlotAnchor, back);
+    EXPECT_EQ(std::make_pair(slot->m_nX, slot->m_nY), std::make_pair(back->m_nX, back->m_nY));
+    EXPECT_NE(std::make_pair(slot->m_nX, slot->m_nY),
+              std::make_pair(m_pFeed->m_pLogScroll->m_nX, m_pFeed->m_pLogScroll->m_nY));
+}
+
 TEST_F(DeityKeyFeedTest, OnlyExperienceItemsGoIntoTheSlot) {
     ASSERT_NE(m_pFeed, nullptr);
     Keys({{1, 9, 0, 0, 100}});
@@ -554,6 +616,30 @@ TEST_F(DeityKeyFeedTest, ConfirmationSendsTheKeyAndTheItemAndKeepsTheWindow) {
     EXPECT_EQ(Sent().Sent(), (std::vector<SSentGameMessage>{feed, feed}));
     EXPECT_FALSE(m_pFeed->IsHidden());
     EXPECT_EQ(m_pFeed->m_pSlot->unItemID, kExpItem);
+}
+
+// The player's press on the confirm button (an OK button, as in the
+// sample's window) reaches the confirmation and sends the feed.
+TEST_F(DeityKeyFeedTest, APressOnTheConfirmButtonSendsTheFeed) {
+    ASSERT_NE(m_pFeed, nullptr);
+    Keys({{1, 9, 0, 0, 100}});
+    OpenFeed(1);
+    Drop(3, kExpItem);
+    ASSERT_EQ(State(m_pFeed->m_pOKButton), 0);
+    const KPoint at = DeityKeyWindows::CentreOf(m_pFeed->m_pOKButton);
+    UI().Manager()->OnMouseMove(at, 0, 0);
+    UI().Manager()->OnLButtonDown(at);
+    UI().Manager()->OnLButtonUp(at);
+    const SSentGameMessage feed{3, 32, 1, {1, 0, 0, 0, uint8_t(kExpItem), uint8_t(kExpItem >> 8), 0, 0}};
+    EXPECT_EQ(Sent().Sent(), (std::vector<SSentGameMessage>{feed}));
+    // The sample's feed window confirms with such a button too.
+    const std::string sample = SampleWindow("KOrvanDeityKeyFeedDlg");
+    const size_t first = sample.find("<Child ");
+    ASSERT_NE(first, std::string::npos);
+    const size_t second = sample.find("<Child ", sample.find("</Child>", first));
+    ASSERT_NE(second, std::string::npos);
+    const std::string ok = "<Child Kind=\"KOKButton\"";
+    EXPECT_EQ(sample.compare(second, ok.size(), ok), 0) << sample.substr(second, 40);
 }
 
 TEST_F(DeityKeyFeedTest, AConfirmationWithoutKeyOrItemIsAnsweredHere) {
@@ -677,6 +763,103 @@ TEST_F(DeityKeyWindowsTest, TheRepairWindowOpensOnTheSetUpKey) {
     UI().Manager()->ShowDialog(eShow_Show, KOrvanDeityKeyRepairDlg::kKind, 0);
     EXPECT_EQ(m_pRepair->m_nChosenKey, 2);
     EXPECT_TRUE(Visible(m_pRepair->m_pKeyPicture));
+}
+
+// ---- the state window behind them -------------------------------------------------------
+
+// The key page hides the state window for the window it opens, and only
+// that window brings it back when it hides; a window an NPC opened leaves
+// the state window as it was, so the state window's button shows it next.
+TEST_F(DeityKeyWindowsTest, OnlyAWindowThePageOpenedBringsTheStateWindowBack) {
+    ASSERT_NE(m_pFunction, nullptr);
+    ASSERT_NE(m_pRepair, nullptr);
+    ASSERT_NE(m_pFeed, nullptr);
+    Keys({{1, 30, 0, 0, 0}, {32, 5, 0, 0, 0}});
+    auto* state = static_cast<KOrvanDeityKeyStateVirClass*>(
+        UI().Manager()->CreateKDialog(u"KOrvanDeityKeyStateDlg", 100, 100, 400, 300, 2, 0, 1));
+    state->InitWindow();
+    state->ShowWindow(eShow_Hide, 0);
+    ASSERT_EQ(KOrvanDeityKeyStateVirClass::Find(), state);
+    auto show = [](uint16_t kind, bool shown) {
+        KWindowManager::Instance()->ShowDialog(shown ? eShow_Show : eShow_Hide, kind, 0);
+    };
+    struct Case {
+        uint16_t kind;
+        KDialogBase* window;
+    };
+    for (const Case& c : {Case{KOrvanDeityKeyFunctionDlg::kKind, m_pFunction}, Case{KOrvanDeityKeyRepairDlg::kKind, m_pRepair},
+                          Case{KOrvanDeityKeyFeedDlg::kKind, m_pFeed}}) {
+        SCOPED_TRACE(c.kind);
+        // Opened by an NPC with the state window hidden: it stays hidden,
+        // and the state window's button then shows it.
+        show(c.kind, true);
+        ASSERT_TRUE(Visible(c.window));
+        show(c.kind, false);
+        EXPECT_TRUE(state->IsHidden());
+        SDeityKeyStateHooks::ToggleStateWindow(0);
+        EXPECT_FALSE(state->IsHidden());
+        // Opened by an NPC with the state window shown: it stays shown.
+        show(c.kind, true);
+        show(c.kind, false);
+        EXPECT_FALSE(state->IsHidden());
+        // Opened from the page: the state window gives way and comes back.
+        state->HideFor(c.kind);
+        show(c.kind, true);
+        EXPECT_TRUE(state->IsHidden());
+        EXPECT_EQ(state->GetHiddenFor(), c.kind);
+        show(c.kind, false);
+        EXPECT_FALSE(state->IsHidden());
+        EXPECT_EQ(state->GetHiddenFor(), 0);
+        // Opened from the page, then the state window shown and hidden by
+        // its button while the window is open: the mark is gone.
+        state->HideFor(c.kind);
+        show(c.kind, true);
+        SDeityKeyStateHooks::ToggleStateWindow(0);
+        SDeityKeyStateHooks::ToggleStateWindow(0);
+        ASSERT_TRUE(state->IsHidden());
+        show(c.kind, false);
+        EXPECT_TRUE(state->IsHidden());
+        // Another window's hiding does not answer a mark that is not its own.
+        state->ShowWindow(eShow_Show, 0);
+        state->HideFor(c.kind);
+        for (uint16_t other : {KOrvanDeityKeyFunctionDlg::kKind, KOrvanDeityKeyRepairDlg::kKind, KOrvanDeityKeyFeedDlg::kKind})
+            if (other != c.kind) state->ReturnFrom(other);
+        EXPECT_TRUE(state->IsHidden());
+        state->ReturnFrom(c.kind);
+        EXPECT_FALSE(state->IsHidden());
+        state->ShowWindow(eShow_Hide, 0);
+    }
+}
+
+// On the sample's key page a player's press on the Feed button reaches it
+// (no later child of the page lies over it): the state window gives way
+// to the feed window and comes back when it hides.
+TEST_F(DeityKeyWindowsTest, TheSampleKeyPagesFeedButtonOpensTheFeedWindowInItsPlace) {
+    ASSERT_NE(m_pFeed, nullptr);
+    Keys({{1, 30, 0, 0, 0}, {32, 5, 0, 0, 0}});
+    m_pMain->m_bySetupDeityKeyID = 1;
+    auto* state = Load<KOrvanDeityKeyStateVirClass>(SampleWindow("KOrvanDeityKeyStateDlg"));
+    ASSERT_NE(state, nullptr);
+    ASSERT_EQ(KOrvanDeityKeyStateVirClass::Find(), state);
+    // Twice: the page's chosen key and the way back hold on a second visit.
+    for (int visit = 0; visit < 2; ++visit) {
+        SCOPED_TRACE(visit);
+        state->ShowWindow(eShow_Show, 0);
+        KDeityKeyPage* page = state->GetDeityKeyPage();
+        ASSERT_NE(page, nullptr);
+        ASSERT_TRUE(Visible(page->m_pFeedButton));
+        ASSERT_EQ(State(page->m_pFeedButton), 0);
+        const KPoint at = DeityKeyWindows::CentreOf(page->m_pFeedButton);
+        UI().Manager()->OnMouseMove(at, 0, 0);
+        UI().Manager()->OnLButtonDown(at);
+        UI().Manager()->OnLButtonUp(at);
+        EXPECT_TRUE(Visible(m_pFeed));
+        EXPECT_TRUE(state->IsHidden());
+        EXPECT_EQ(m_pFeed->m_nChosenKey, 1);
+        UI().Manager()->ShowDialog(eShow_Hide, KOrvanDeityKeyFeedDlg::kKind, 0);
+        EXPECT_FALSE(state->IsHidden());
+        state->ShowWindow(eShow_Hide, 0);
+    }
 }
 
 TEST(DeityKeyWindowText, PercentSignsOfNamesAreDoubled) {

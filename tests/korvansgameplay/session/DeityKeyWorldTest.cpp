@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "DeityKeyWorld.h"
+#include "ItemWorld.h"
 
 namespace {
 
@@ -128,6 +129,83 @@ TEST(DeityKeyWorld, TheKeySmithComesOnceAndLeavesAtTheEndOfHisTalk) {
             for (int i = 0; i < 4; ++i) gold |= uint32_t(replies[2][size_t(16 + i)]) << (8 * i);
             EXPECT_EQ(gold, uint32_t(testserver::DeityKeyWorld::kKeySmithGold));
         }
+    }
+}
+
+// The key functions change the player's records before their result
+// comes, so the windows' refresh on the result shows the new state.
+TEST(DeityKeyWorld, TheKeyFunctionsSendTheChangedKeyBeforeTheirResult) {
+    const struct {
+        std::vector<uint8_t> request;
+        uint8_t key;    // the changed key
+        uint8_t level;  // its new level
+        uint8_t into;   // its new element key
+    } cases[] = {
+        {{3, 0, 32, 1, 2, 0, 0, 0, 0x6f, 0x0a, 0, 0}, 2, testserver::DeityKeyWorld::kKeyLevel + 1, 0},
+        {{3, 0, 32, 2, 0, 0, 2, 40}, 40, testserver::DeityKeyWorld::kFunctionKeyLevel, 2},
+        {{3, 0, 32, 3, 1, 32, 0, 0}, 32, testserver::DeityKeyWorld::kFunctionKeyLevel, 0},
+        {{3, 0, 32, 7, 6, 0, 0, 0}, 6, testserver::DeityKeyWorld::kKeyLevel, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.request[3]));
+        testserver::Message m;
+        m.bytes = c.request;
+        std::vector<std::vector<uint8_t>> replies;
+        ASSERT_TRUE(testserver::DeityKeyWorld::ReactKeyFunction(m, kKeyWorldId, replies));
+        ASSERT_EQ(replies.size(), 2u);
+        // 32/4 action 2 with the key's record from 16, then the result
+        // (1 at 21, the key at 22).
+        ASSERT_GE(replies[0].size(), 20u);
+        EXPECT_EQ(replies[0][3], 4);
+        EXPECT_EQ(replies[0][14], 2);
+        EXPECT_EQ(std::vector<uint8_t>(replies[0].begin() + 16, replies[0].begin() + 20),
+                  (std::vector<uint8_t>{c.key, c.level, c.into, 0}));
+        ASSERT_GE(replies[1].size(), 23u);
+        EXPECT_EQ(replies[1][3], c.request[3]);
+        EXPECT_EQ(replies[1][21], 1);
+        EXPECT_EQ(replies[1][22], c.key);
+    }
+}
+
+// The smith's call gives one key essence into its slot while the slot is
+// empty; a feed with the essence uses it up, other feeds leave it.
+TEST(DeityKeyWorld, TheSmithsCallGivesAnEssenceThatAFeedUsesUp) {
+    using testserver::DeityKeyWorld;
+    auto feed = [](uint32_t item) {
+        testserver::Message m;
+        m.bytes = {3, 0, 32, 1, 2, 0, 0, 0};
+        for (int i = 0; i < 4; ++i) m.bytes.push_back(uint8_t(item >> (8 * i)));
+        return m;
+    };
+    testserver::Message shortFeed;
+    shortFeed.bytes = {3, 0, 32, 1, 2, 0, 0, 0, 0x6f, 0x0a};
+    using Kinds = std::vector<std::pair<int, int>>;
+    const struct {
+        const char* name;
+        testserver::Message m;
+        bool handled;
+        Kinds replies;
+        bool heldAfter;
+    } cases[] = {
+        {"a feed before the call", feed(DeityKeyWorld::kEssenceItemId), false, {}, false},
+        {"another say line", KeyWorldSay("hello"), false, {}, false},
+        {"the call", KeyWorldSay("keysmith"), true, {{46, 12}}, true},
+        {"the call again", KeyWorldSay("keysmith"), false, {}, true},
+        {"a feed with another item", feed(DeityKeyWorld::kEssenceItemId + 1), false, {}, true},
+        {"a short feed", shortFeed, false, {}, true},
+        {"a feed with the essence", feed(DeityKeyWorld::kEssenceItemId), true, {{46, 11}}, false},
+        {"the essence is gone", feed(DeityKeyWorld::kEssenceItemId), false, {}, false},
+        {"a call gives another", KeyWorldSay("keysmith"), true, {{46, 12}}, true},
+    };
+    testserver::ItemWorld items;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::vector<uint8_t>> replies;
+        EXPECT_EQ(DeityKeyWorld::ReactKeyEssence(c.m, items, replies), c.handled);
+        Kinds kinds;
+        for (const auto& r : replies) kinds.emplace_back(r.size() > 3 ? r[2] : -1, r.size() > 3 ? r[3] : -1);
+        EXPECT_EQ(kinds, c.replies);
+        EXPECT_EQ(items.Holds(DeityKeyWorld::kEssenceSlot, DeityKeyWorld::kEssenceItemId), c.heldAfter);
     }
 }
 
