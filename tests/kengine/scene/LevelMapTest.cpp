@@ -283,6 +283,35 @@ TEST_F(LevelMapTest, TheTreeBuilderWritesTheSampleMapOverTheTreesCodeBook) {
     EXPECT_EQ(m_pLevel->m_pTerrain->CheckSafeGrid(KVector3{0, 0, 0}), 0);
 }
 
+TEST_F(LevelMapTest, TheTreeBuildersTutorialMapIsWalkableWhereTheLessonsWalk) {
+    ASSERT_TRUE(GameTreeWriter::WriteTerrainSamples(m_Tree.Root()));
+    CTerrainMaterialRiri::DestroyInstance();
+    m_Singletons.Fresh<KSystemConfig>();
+    std::string error;
+    ASSERT_TRUE(LevelWriter::WriteTutorialLevel(m_Tree.Root(), &error)) << error;
+    ASSERT_EQ(m_pLevel->LoadMap(KBasicString(LevelWriter::kTutorialLevelName)), 0);
+    KTerrain* terrain = m_pLevel->m_pTerrain;
+    ASSERT_NE(terrain, nullptr);
+    struct SPlace {
+        const char* what;
+        float x, y;
+    };
+    // A click on the ground there finds the point itself walkable, at the
+    // tutorial player's walk level.
+    for (const SPlace& place : {SPlace{"the lesson list's place", -196, 114}, SPlace{"before the merchant", -150, -105},
+                                SPlace{"the merchant", -140, -130}, SPlace{"the first practice monster", 92, -128},
+                                SPlace{"the last practice monster", 162, -61}, SPlace{"a corner", -250, 250}}) {
+        SCOPED_TRACE(place.what);
+        KVector3 goal{place.x, place.y, 0.0f};
+        ASSERT_EQ(terrain->GetNearestWalkablePos(goal, 1, 0), 1);
+        EXPECT_EQ(goal.x, place.x);
+        EXPECT_EQ(goal.y, place.y);
+    }
+    // Off the map nothing is walkable.
+    KVector3 off{300.0f, 0.0f, 0.0f};
+    EXPECT_EQ(terrain->GetNearestWalkablePos(off, 1, 0), 0);
+}
+
 TEST_F(LevelMapTest, TheSceneKeyGuardsSavingAndTheVersionIsAtLeast5000) {
     ASSERT_EQ(m_pLevel->NewTerrain(KBasicString(u"T"), 16, 256, 256, KBasicString(u"Grass")), 0);
     // A level that is not the active one neither loads nor saves.

@@ -149,4 +149,29 @@ TEST_F(TutorialLayoutTest, TheCharacterWindowHoldsItsThreePagesAndTheRolePageIts
     EXPECT_EQ(window->TutorialRolePage()->BackPicture().View(), std::u16string_view(KTutorialRolePage::kNormalPicture));
 }
 
+TEST_F(TutorialLayoutTest, TheShopGoesWithTheExclusiveWindowsAndTheBackpackStandsBesideIt) {
+    // The trading lesson's question hides "all exclusive windows" and the
+    // backpack: the shop is one of them. While it is up, the backpack and
+    // its pages open beside it; another window of its layer does not.
+    KWindowManager* windows = UI().Manager();
+    KDialogBase* shop = windows->GetDialog(0x0503);
+    KDialogBase* backpack = windows->GetDialog(0x0307);
+    KDialogBase* page = windows->GetDialog(0x0308);
+    KDialogBase* skills = windows->GetDialog(0x0104);
+    ASSERT_NE(shop, nullptr);
+    ASSERT_NE(backpack, nullptr);
+    ASSERT_NE(page, nullptr);
+    ASSERT_NE(skills, nullptr);
+    windows->ShowDialog(0x12, 0x0503, 0);
+    ASSERT_FALSE(shop->IsHidden());
+    for (uint16_t beside : {uint16_t(0x0307), uint16_t(0x0308)}) {
+        windows->ShowDialog(0x12, beside, 0);
+        EXPECT_FALSE(windows->GetDialog(beside)->IsHidden()) << beside;
+    }
+    windows->ShowDialog(0x12, 0x0104, 0);
+    EXPECT_TRUE(skills->IsHidden());
+    windows->HideAllExclusiveDialog(0);
+    EXPECT_TRUE(shop->IsHidden());
+}
+
 }  // namespace

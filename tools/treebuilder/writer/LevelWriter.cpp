@@ -386,9 +386,10 @@ int FillTutorialLevel(KLevelBase* level) {
         !level->m_pTerrain)
         return -1;
     // Open ground everywhere (walk level 2, as the sample map's): the lessons
-    // walk the tutorial player about and into the practice monster's reach.
-    // A new terrain's grid is all closed, where no walk could ever start.
-    for (uint8_t& cell : level->m_pTerrain->m_vecWalkableGrid) cell = 2;
+    // walk the tutorial player about, into the practice monster's reach and
+    // to the merchant. A new terrain's grid is all closed, where no walk
+    // could ever start.
+    for (uint8_t& cell : level->m_pTerrain->m_vecWalkableGrid) cell = kTutorialWalkableCell;
     return 0;
 }
 

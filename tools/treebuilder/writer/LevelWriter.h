@@ -134,6 +134,8 @@ bool WriteLargeLevel(const std::filesystem::path& treeRoot, std::string* error);
 
 // Its scene name: the level the tutorial player's spawn loads.
 constexpr const char16_t* kTutorialLevelName = u"S012R000";
+// Every cell of the tutorial map's walkable grid: open at the walk levels 0 to 2.
+constexpr uint8_t kTutorialWalkableCell = 2;
 // A 512 x 512 flat terrain of tile size 16 painted "Grass" with the default
 // weather and sky: the ground from -256 to 256 on both axes, wider than the
 // tutorial's places (x -250 to 170, y -140 to 190), open to walk everywhere.
