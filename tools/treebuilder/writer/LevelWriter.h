@@ -136,8 +136,10 @@ bool WriteLargeLevel(const std::filesystem::path& treeRoot, std::string* error);
 constexpr const char16_t* kTutorialLevelName = u"S012R000";
 // A 512 x 512 flat terrain of tile size 16 painted "Grass" with the default
 // weather and sky: the ground from -256 to 256 on both axes, wider than the
-// tutorial's places (x -250 to 170, y -140 to 190).
+// tutorial's places (x -250 to 170, y -140 to 190), walkable everywhere.
 int FillTutorialLevel(KLevelBase* level);
+// The value of each of its walkable cells (as the sample map's open ground).
+constexpr uint8_t kTutorialWalkableCell = 2;
 // Writes it into the tree as WriteLevel does. False with the reason.
 bool WriteTutorialLevel(const std::filesystem::path& treeRoot, std::string* error);
 
