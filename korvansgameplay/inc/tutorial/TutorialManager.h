@@ -155,7 +155,7 @@ public:
     // lesson, step and sub-step and then advances the sub-step; the wrong
     // lesson gets a debug line where a player could meet it. The use, buy
     // and sell lists hold item ids; the attack list holds whole 64-bit
-    // object ids (the debug line reports them in full).
+    // object ids (the debug line shows each modulo 10000).
     void OnPlayerClickNpc(int32_t npcId);
     void OnPlayerUseItem(uint32_t itemId);
     void OnPlayerBuyNpcItem(uint32_t itemId);
@@ -370,6 +370,16 @@ public:
     // The cursor freed and the mouse capture released: every lesson's exit
     // and the tutorial state's end, so a grab never outlives a lesson.
     static void ReleaseLessonLocks();
+
+    // ---- the lesson seam's actor and picture operations (TutorialLessonActors.cpp) ----
+    // The animated picture destroyed (the movement lesson's end, the combat
+    // practice's end); SetAniPic makes the next one.
+    void ReleaseAniPic();
+
+    // ---- the lesson seam's window operations (TutorialLessonForms.cpp) ----
+    // The step help's place read when the innermost running sub-step began
+    // (null outside a sub-step's row); "help placed" rows move from it.
+    const class CLessonHelpPlaceScope* m_pLessonHelpPlace = nullptr;
 
 private:
     CTutorialManager() = default;

@@ -21,7 +21,9 @@
 #include "tutorial/KOrvanTutorialCenterInfoDlg.h"
 #include "tutorial/KOrvanTutorialFunctionDlg.h"
 #include "tutorial/KOrvanTutorialMapDlg.h"
+#include "tutorial/LessonForms.h"
 #include "tutorial/LessonScript.h"
+#include "tutorial/TutorialLessonActors.h"
 #include "tutorial/TutorialManager.h"
 #include "ui/KDialogBase.h"
 #include "ui/KWindowManager.h"
@@ -41,10 +43,10 @@ void ScriptDebug(std::u16string_view text) {
         CStringInfoManager::Instance()->ShowGameMessage(line.c_str());
 }
 
-// A window operation whose class is not in this build yet: the action is
-// logged, so a run shows what the lesson asked for.
-void NotYet(const char16_t* what, int32_t value) {
-    CLogManager::Instance()->LogMessage(LOG_DEBUG, kLogCategory, u"lesson action %s (%d): filled when its window lands\n",
+// An operation no form or actor knows: the action is logged, so a run shows
+// what the lesson asked for, and nothing else happens.
+void UnknownOperation(const char16_t* what, int32_t value) {
+    CLogManager::Instance()->LogMessage(LOG_DEBUG, kLogCategory, u"lesson action %s (%d): unknown operation, skipped\n",
                                         what, value);
 }
 
@@ -190,6 +192,7 @@ void CTutorialManager::RunLessonSubStep(int32_t lessonNumber) {
     K_GUARD_BEGIN
     const SLessonScript* script = GetLessonScript(lessonNumber);
     if (!script || !m_pCurrentState) return;
+    const CLessonHelpPlaceScope helpPlace(*this);
     const int32_t step = m_pCurrentState->GetStep();
     const int32_t subStep = m_pCurrentState->GetSubStep();
     if (script->bLogEachSubStep && IsDebugOutputOn())
@@ -290,10 +293,11 @@ void CLessonActions::Do(CTutorialManager& manager, const SLessonAction& action) 
                 Skipped(u"KOrvanStepHelpDlg::SetButtonEnable", kScriptStepHelpDialog);
             break;
         case ELessonAct::HelpMoved:
-        case ELessonAct::HelpPlaced:
-            // The rows place the window from where it stood when the
-            // sub-step began, before any move of theirs.
             if (KDialogBase* help = Dialog(kScriptStepHelpDialog)) help->MoveToDelta(action.a, action.b);
+            break;
+        case ELessonAct::HelpPlaced:
+            // Placed from where the window stood when the sub-step began.
+            PlaceLessonHelp(manager, action.a, action.b);
             break;
         case ELessonAct::Question:
         {
@@ -416,7 +420,10 @@ void CLessonActions::Do(CTutorialManager& manager, const SLessonAction& action) 
         }
         case ELessonAct::Debug: ScriptDebug(action.text); break;
         case ELessonAct::Window:
-            if (!Dialog(action.a)) break;  // a missing window is skipped
+            if (!Dialog(action.a)) {
+                Skipped(Str(action.text).c_str(), action.a);
+                break;
+            }
             if (action.text == u"Show")
                 ShowFlags(action.a, action.b);
             else if (action.text == u"Hide")
@@ -433,11 +440,11 @@ void CLessonActions::Do(CTutorialManager& manager, const SLessonAction& action) 
                     map->EnalbedDialogFunction(action.b);
                 else if (!manager.EnableTutorialFormFunction(uint16_t(action.a), action.b))
                     Skipped(u"EnalbedDialogFunction", action.a);
-            } else
-                NotYet(Str(action.text).c_str(), action.a);
+            } else if (!DoLessonFormOperation(manager, action))
+                UnknownOperation(Str(action.text).c_str(), action.a);
             break;
-        case ELessonAct::Marker: NotYet(u"the lesson marker", action.a); break;
-        case ELessonAct::WalkQuestNpc: NotYet(u"KNPCBase::S2CSpawnMove", kScriptQuestNpc); break;
+        case ELessonAct::Marker:
+        case ELessonAct::WalkQuestNpc: DoLessonActorOperation(manager, action); break;
         case ELessonAct::Presentation:
             if (action.text == u"AutoLock") {
                 manager.EnableFloatTimerAutoLockAndUnlock(float(action.a));
@@ -493,11 +500,11 @@ void CLessonActions::Do(CTutorialManager& manager, const SLessonAction& action) 
             } else if (action.text == u"ClearUseItems") {
                 manager.m_vecUseItems.clear();
             } else if (action.text == u"SpawnInterActiveNPC") {
-                // The interactive actor's spawn is not wired in this build:
-                // the practice cannot end by the trigger, Escape still leaves.
-                ScriptDebug(u"DEBUG: L2 SpawnInterActiveNPC NULL");
-            } else {
-                NotYet(Str(action.text).c_str(), action.a);
+                // Without the NPC the practice cannot end by the trigger;
+                // Escape still leaves.
+                DoLessonActorOperation(manager, action);
+            } else if (!DoLessonActorOperation(manager, action)) {
+                UnknownOperation(Str(action.text).c_str(), action.a);
             }
             break;
     }

@@ -504,7 +504,8 @@ void CTutorialManager::OnPlayerAttackMob(uint64_t objectId) {
     std::u16string line = u"DEBUG: Tick L9 Prac AtkUID=";
     for (uint64_t id : m_vecAttackIds) {
         line += u' ';
-        for (char c : std::to_string(id)) line += char16_t(c);
+        // Whole ids are long: the line shows each one's last four digits.
+        for (char c : std::to_string(id % 10000)) line += char16_t(c);
     }
     TutorialDebug(line.c_str());
     K_GUARD_END(u"CTutorialManager::OnPlayerAttackMob")

@@ -192,10 +192,12 @@ TEST(SampleTreePictures, TheButtonPictureKeepsItsCutsAndTheSliderPicturesTheirSi
     };
     const PackageWriter::SamplePackage* compo = find(u"NCOMPO");
     ASSERT_NE(compo, nullptr);
-    // The button sheet, and the composite sheet with the auction pages' coin.
-    ASSERT_EQ(compo->objects.size(), 2u);
+    // The button sheet, the composite sheet with the auction pages' coin and
+    // the screen tour's strip.
+    ASSERT_EQ(compo->objects.size(), 3u);
     EXPECT_EQ(compo->objects[0].name, u"UIBUT");
     EXPECT_EQ(compo->objects[1].name, u"UICOMB");
+    EXPECT_EQ(compo->objects[2].name, u"EFFECT");
     const PackageWriter::SamplePackage* create = find(u"NCREATE");
     ASSERT_NE(create, nullptr);
     // The slider's and the key pads' pictures, and the two second-password

@@ -71,6 +71,26 @@ TEST(SkinWriter, ThePicturesTheWindowsNameAreInTheTree) {
     for (const std::u16string& name : names) EXPECT_TRUE(HasObject(packages, name)) << std::string(name.begin(), name.end());
 }
 
+// The offline lessons' animated key pictures are in the tree with every
+// frame they loop through, and so is the screen tour's strip.
+TEST(SkinWriter, TheLessonsKeyPicturesHaveTheirFrames) {
+    const std::vector<PackageWriter::SamplePackage> packages = PackageWriter::SamplePackages();
+    const struct {
+        const char16_t* name;
+        int32_t frames;
+    } pictures[] = {{u"NEWBORN.WAS", 4}, {u"NEWBORN.F1ANIME", 2}, {u"NEWBORN.QANIME", 2}, {u"NEWBORN.ATTACHAM", 2}};
+    for (const auto& picture : pictures) {
+        const std::u16string name(picture.name);
+        EXPECT_TRUE(HasObject(packages, name)) << std::string(name.begin(), name.end());
+        for (int32_t f = 0; f < picture.frames; ++f) {
+            const std::u16string frame = name + std::u16string(1, char16_t(u'0' + f));
+            EXPECT_TRUE(HasObject(packages, frame)) << std::string(frame.begin(), frame.end());
+        }
+    }
+    EXPECT_TRUE(HasObject(packages, u"NCOMPO.EFFECT"));
+    EXPECT_TRUE(HasObject(packages, u"NCOMPO.UIBUT")) << "the strip joins the package, it does not replace it";
+}
+
 // A framed role shows an outline apart from its fill, and the window frame
 // a title band apart from both.
 TEST(SkinWriter, FramesShowAnOutlineApartFromTheirFill) {

@@ -244,6 +244,36 @@ TEST(CharacterLookSampleTreeTest, NpcBodiesAndTheirMotionsCarryTheHitBone) {
     }
 }
 
+// The practice monsters (the wolf's body) have the motions the combat
+// lesson plays on them: the idle "W0ID01" and the fall "DOWN"; the fall is
+// theirs alone.
+TEST(CharacterLookSampleTreeTest, ThePracticeMonstersCanStandIdleAndFall) {
+    const auto utf16 = [](std::u16string_view text) {
+        std::string bytes;
+        for (char16_t c : text) {
+            bytes.push_back(char(c & 0xFF));
+            bytes.push_back(char(c >> 8));
+        }
+        return bytes;
+    };
+    std::map<std::u16string, std::string> blocks;
+    for (const PackageWriter::SamplePackage& p : PackageWriter::SamplePackages())
+        if (p.kind == eResKind_SkeletalAnim)
+            for (const auto& o : p.objects) blocks[p.name + u"." + o.name] = std::string(o.block.begin(), o.block.end());
+    const struct {
+        const char16_t* anim;
+        const char16_t* motion;
+        bool has;
+    } cases[] = {{u"NPCMESH.WOLFANIM", u"W0ID01", true},
+                 {u"NPCMESH.WOLFANIM", u"DOWN", true},
+                 {u"NPCMESH.GUIDEANIM", u"DOWN", false}};
+    for (const auto& c : cases) {
+        ASSERT_EQ(blocks.count(c.anim), 1u);
+        EXPECT_EQ(blocks[c.anim].find(utf16(c.motion)) != std::string::npos, c.has)
+            << std::string(utf16(c.anim)) << " " << std::string(utf16(c.motion));
+    }
+}
+
 // Each NPC row's collision size (columns 75-78: height, y and x in
 // twentieths, the lift in tenths; the box stands from the lift to the lift
 // plus a tenth of the height) holds the figure its body draws and is no more

@@ -382,8 +382,8 @@ TEST_F(TutorialManagerTest, PlayerEventsAdvanceOnlyAtTheirLessonStepAndSubStep) 
 }
 
 // The attack list holds whole object ids: two monsters whose ids differ
-// only above the low word are told apart, and the debug line names them in
-// full. Clicks advance only on the lesson's own NPC.
+// only above the low word are told apart; the debug line names each left
+// modulo 10000. Clicks advance only on the lesson's own NPC.
 TEST_F(TutorialManagerTest, AttacksKeepWholeIdsAndClicksNeedTheLessonsNpc) {
     DebugLevel().Show(true);
     Place(7, 4, 1);
@@ -391,7 +391,8 @@ TEST_F(TutorialManagerTest, AttacksKeepWholeIdsAndClicksNeedTheLessonsNpc) {
     m_pManager->m_vecAttackIds = {first, second};
     m_pManager->OnPlayerAttackMob(second);
     EXPECT_EQ(m_pManager->m_vecAttackIds, (std::vector<uint64_t>{first}));
-    EXPECT_TRUE(m_Log.Contains(u"DEBUG: Tick L9 Prac AtkUID= 8321499139")) << m_Log.Dump();
+    EXPECT_TRUE(m_Log.Contains(u"DEBUG: Tick L9 Prac AtkUID= 9139")) << m_Log.Dump();
+    EXPECT_FALSE(m_Log.Contains(u"8321499139")) << m_Log.Dump();
     // Elsewhere in lesson 9 nothing is taken; another lesson says so.
     Place(7, 4, 2);
     m_pManager->OnPlayerAttackMob(first);

@@ -26,6 +26,7 @@
 #include "trade/NpcTradeManager.h"
 #include "tutorial/KOrvanTutorialNPCTalkDlg.h"
 #include "tutorial/KOrvanTutorialNPCTradeDlg.h"
+#include "tutorial/LessonScript.h"
 #include "tutorial/TutorialManager.h"
 #include "ui/KButtonBase.h"
 #include "ui/KDragDrop.h"
@@ -332,6 +333,36 @@ TEST_F(TutorialTalkTest, ThePagesComeFromFixedStringsAndTheQuestText) {
     talk->m_pContent->OnCommand(eCmd_LClick, talk->m_pContent->m_vecChat[0]->m_nParam);
     EXPECT_EQ(talk->m_nRequestPage, page);
     EXPECT_EQ(Chat(*talk), (std::vector<std::u16string>{u"Talk line one"}));
+    EXPECT_TRUE(Sent().Sent().empty());
+}
+
+TEST_F(TutorialShopTalkTest, TheLessonRowsFillSelectAndBuyTheirGoodsLine) {
+    Item(11);
+    Item(12);
+    Item(13);
+    Goods({SNPCTRADEITEM(11, 100, 0, 0, 1), SNPCTRADEITEM(12, 50, 0, 0, 1), SNPCTRADEITEM(13, 30, 0, 0, 1)});
+    CLessonActions seam;
+    m_Pawn.m_nGold = 1000;
+    const struct {
+        const char* name;
+        SLessonAction action;
+        int32_t selected;
+        int64_t gold;
+        int32_t held13;
+    } rows[] = {
+        {"the lesson's goods", lesson::Window(1283, u"UpdateTutorialData_Lesson7"), -1, 1000, 0},
+        {"goods line 2 pressed", lesson::Window(1283, u"OnCommand", 26, 2), 2, 1000, 0},
+        {"one of goods 2 bought", lesson::Window(1283, u"BuyNpcItem4Tutorial", 2, 1), 2, 970, 1},
+        {"a count of none buys nothing", lesson::Window(1283, u"BuyNpcItem4Tutorial", 2, 0), 2, 970, 1},
+        {"goods past the list buy nothing", lesson::Window(1283, u"BuyNpcItem4Tutorial", 7, 1), 2, 970, 1},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        seam.Do(*m_pManager, row.action);
+        EXPECT_EQ(m_pShop->m_nSelectedIndex, row.selected);
+        EXPECT_EQ(m_Pawn.m_nGold, row.gold);
+        EXPECT_EQ(Held(13), row.held13);
+    }
     EXPECT_TRUE(Sent().Sent().empty());
 }
 

@@ -22,6 +22,7 @@
 #include "skills/SkillManager.h"
 #include "skills/TalentManager.h"
 #include "tutorial/KOrvanTutorialSkillTreeDlg.h"
+#include "tutorial/LessonScript.h"
 #include "tutorial/TutorialManager.h"
 #include "ui/KAcceleratePicture.h"
 #include "ui/KButtonBase.h"
@@ -499,6 +500,39 @@ TEST_F(TutorialSkillTipTest, TheSkillTipColoursTheCostByTheTutorialPlayer) {
         else EXPECT_EQ(dump.find("MP"), std::string::npos) << dump;
     }
     m_pManager->SetPlayer(nullptr);
+}
+
+TEST_F(TutorialSkillTreeTest, TheLessonRowsMoveTheTreeAndWorkOnTheCellOfTheirSkill) {
+    // The rows name the skill a talent gives (8272, talent 778's), not a
+    // talent key: talent 517, whose first key is 8272, is another cell.
+    Square(0, 0, 0, Talent(778, 3, {}, 8272));
+    Square(2, 0, 0, Talent(517, 3));
+    ASSERT_NE(Open(), nullptr);
+    KTutorialSkillInfo* cell = Cell(778);
+    ASSERT_NE(cell, nullptr);
+    CLessonActions seam;
+    const struct {
+        const char* name;
+        SLessonAction action;
+        uint8_t added;
+    } rows[] = {
+        {"two points", lesson::Window(260, u"SkillOnCommand 8272", 0x10001, 1), 1},
+        {"", lesson::Window(260, u"SkillOnCommand 8272", 0x10001, 1), 2},
+        {"one taken back", lesson::Window(260, u"SkillOnCommand 8272", 0x10001, 0), 1},
+        {"a skill the tree lacks", lesson::Window(260, u"SkillOnCommand 8288", 0x10001, 1), 1},
+        {"reset", lesson::Window(260, u"ResetAddPoint", 8272), 0},
+        {"a reset of a skill the tree lacks", lesson::Window(260, u"ResetAddPoint", 16), 0},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        seam.Do(*m_pManager, row.action);
+        EXPECT_EQ(cell->m_byAddLv, row.added);
+        EXPECT_EQ(Cell(517)->m_byAddLv, 0) << "the other cell is not touched";
+    }
+    seam.Do(*m_pManager, lesson::Window(260, u"MoveTo", 40, 240));
+    EXPECT_EQ(m_pDlg->m_nX, 40);
+    EXPECT_EQ(m_pDlg->m_nY, 240);
+    EXPECT_TRUE(Sent().Sent().empty());
 }
 
 }  // namespace

@@ -516,6 +516,23 @@ void AddCharacterPackages(std::vector<SamplePackage>& out, const SkeletalAnimRec
         meshes.push_back({npc.body, PackageWriter::SkeletalMeshBlock(BoxSkeleton(u"NPCMESH", npc.body, npc.boxes))});
         SkeletalAnimRecord npcMotions = NpcMotions(npc.body, motions);
         KeepRootStill(npcMotions);
+        if (npc.body == std::u16string_view(u"WOLF") && !npcMotions.motions.empty()) {
+            // The practice monsters' fall "DOWN": the figure tips over onto
+            // its side in 20 frames and, held on its last frame, stays down.
+            PackageWriter::MotionEntry down = npcMotions.motions[0];
+            down.name = u"DOWN";
+            down.endFrame = 20;
+            down.totalFrame = 20.0f;
+            down.hits.clear();
+            down.remainImages.clear();
+            if (!down.tracks.empty()) {
+                PackageWriter::TrackEntry& root = down.tracks[0];
+                root.rotations = {{0, 0, 0, 1}, {0, 0.7071f, 0, 0.7071f}};
+                root.positions = {{0, 0, 0}};
+                root.keyTimes = {0.0f, 20.0f};
+            }
+            npcMotions.motions.push_back(down);
+        }
         anims.push_back({npcMotions.object, PackageWriter::SkeletalAnimBlock(npcMotions)});
         const std::u16string skin = std::u16string(npc.body) + u"MAT";
         skins.push_back({skin, PackageWriter::TextureBlock(AtlasPicture(u"NPCMESH", skin))});

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <tuple>
 #include <utility>
 
@@ -447,7 +448,14 @@ void AddSkinPictures(std::vector<SamplePackage>& out) {
         SkinCanvas comb(128, 64);
         comb.Fill(97, 42, 15, 15, KColor{255, 200, 160, 40});
         comb.Fill(100, 45, 9, 9, KColor{255, 245, 210, 90});
-        add(u"NCOMPO", {{u"UIBUT", PackageWriter::TextureBlock(t)}, Object(u"NCOMPO", u"UICOMB", comb)});
+        // EFFECT: the band the screen-tour lesson lays along the screen's
+        // foot (its 60 by 60 cut stretched over the width), a glowing edge.
+        SkinCanvas band(64, 64);
+        band.Fill(0, 0, 64, 64, KColor{90, 250, 210, 90});
+        band.Fill(0, 0, 64, 4, KColor{230, 255, 240, 150});
+        band.Fill(0, 56, 64, 4, KColor{230, 255, 240, 150});
+        add(u"NCOMPO", {{u"UIBUT", PackageWriter::TextureBlock(t)}, Object(u"NCOMPO", u"UICOMB", comb),
+                        Object(u"NCOMPO", u"EFFECT", band)});
     }
     // The auction pages' line pictures: SALEA.SALE005 and TK.SALE005 under a
     // result line, SALEB.SALE006 under an own auction or bid.
@@ -1004,6 +1012,50 @@ void AddSkinPictures(std::vector<SamplePackage>& out) {
         SkinCanvas mall = BoxPicture(256, 192, ESkinRole::Panel);
         mall.TextCentred(0, 0, 256, 192, "ITEM MALL", 2, kTitleCaption);
         objects.push_back(Object(p, u"SHOPMALL", mall));
+        // The lessons' animated key pictures, each a loop of frames named
+        // after it (WAS0 ...): WAS the movement keys W, A, S and D lit in
+        // turn (125 by 90), F1ANIME the F1 key pressed and let go, QANIME
+        // the Q key likewise (64 by 64), ATTACHAM the mouse's left button
+        // clicking (32 by 32).
+        const KColor keyFace{255, 70, 70, 80}, keyLit{255, 240, 200, 90}, keyText{255, 240, 240, 240};
+        const auto keyAnim = [&](const char16_t* name, int32_t width, int32_t height, int32_t frames,
+                                 const std::function<void(SkinCanvas&, int32_t)>& draw) {
+            PackageWriter::TextureAnimRecord anim;
+            anim.head.package = p;
+            anim.head.object = name;
+            anim.repeat = 1;
+            anim.rate = 4;
+            for (int32_t f = 0; f < frames; ++f) {
+                SkinCanvas frame(width, height);
+                draw(frame, f);
+                const std::u16string object = Number(name, f, 1);
+                objects.push_back(Object(p, object, frame));
+                anim.frames.push_back({p + u"." + object, 0.25f});
+            }
+            objects.push_back({name, PackageWriter::TextureAnimBlock(anim)});
+        };
+        keyAnim(u"WAS", 125, 90, 4, [&](SkinCanvas& c, int32_t f) {
+            // W above A, S and D, as they lie on the keyboard.
+            const struct {
+                int32_t x, y;
+                const char* key;
+            } keys[4] = {{44, 4, "W"}, {4, 48, "A"}, {44, 48, "S"}, {84, 48, "D"}};
+            for (int32_t k = 0; k < 4; ++k) {
+                c.Fill(keys[k].x, keys[k].y, 37, 38, k == f ? keyLit : keyFace);
+                c.TextCentred(keys[k].x, keys[k].y, 37, 38, keys[k].key, 2, keyText);
+            }
+        });
+        for (const auto& key : {std::pair<const char16_t*, const char*>{u"F1ANIME", "F1"}, {u"QANIME", "Q"}})
+            keyAnim(key.first, 64, 64, 2, [&](SkinCanvas& c, int32_t f) {
+                const int32_t inset = f == 0 ? 4 : 8;
+                c.Fill(inset, inset, 64 - 2 * inset, 64 - 2 * inset, f == 0 ? keyFace : keyLit);
+                c.TextCentred(0, 0, 64, 64, key.second, 2, keyText);
+            });
+        keyAnim(u"ATTACHAM", 32, 32, 2, [&](SkinCanvas& c, int32_t f) {
+            c.Fill(8, 4, 16, 24, keyFace);
+            c.Fill(8, 4, 8, 11, f == 0 ? keyFace : keyLit);
+            c.Fill(15, 4, 1, 11, keyText);
+        });
         add(p, std::move(objects));
     }
 

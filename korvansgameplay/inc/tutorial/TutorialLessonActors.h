@@ -1,0 +1,27 @@
+#pragma once
+// The lesson seam's actor and picture operations: the lesson marker and the
+// lesson objects in the level, NPC 52052's walk, lesson 2's trigger NPC,
+// the lesson and animated pictures, the practice monsters' motions, the
+// tutorial player as the main player, its target and marks, and the
+// cursor hint. The game's seam (CLessonActions) hands these actions here.
+#include <array>
+#include <cstdint>
+
+class CTutorialManager;
+struct SLessonAction;
+
+// True when the action is one of these operations: done, or skipped with a
+// debug line when its actor, window or resource is missing. False for any
+// other action (the caller logs it).
+bool DoLessonActorOperation(CTutorialManager& manager, const SLessonAction& action);
+
+// A walk as the 12 bytes of a move body: bytes 0-3 zero, then the start and
+// the target as 16-bit (x, y) pairs, each (world + half the map's side) x 8,
+// truncated. On the lessons' 2048-wide map the half side is 1024.
+std::array<uint8_t, 12> LessonWalkRecord(float fromX, float fromY, float toX, float toY, float halfWidth,
+                                         float halfHeight);
+
+// Lesson 2's interactive NPC, whose tutorial area trigger ends the walking
+// practice, and its place (the first lesson marker's point).
+constexpr int32_t kLessonTriggerNpc = 1054;
+constexpr float kLessonTriggerX = -189.0f, kLessonTriggerY = 98.0f;
