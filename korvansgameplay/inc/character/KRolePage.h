@@ -97,10 +97,10 @@ public:
     void TickDollTurning(bool firstHeld, bool secondHeld);
     // The doll is copied again from the player on the next tick (the
     // camera follows the player's height).
-    void UpdatePlayerDoll(int32_t unused);
+    virtual void UpdatePlayerDoll(int32_t unused);
     // The doll drawn into its 1024 x 768 texture and the texture's region
     // (369, 276, 293 x 262) at the page's (41, 27).
-    void RenderPlayerDoll(const KPoint& at);
+    virtual void RenderPlayerDoll(const KPoint& at);
     static constexpr int32_t kDollTextureWidth = 1024;
     static constexpr int32_t kDollTextureHeight = 768;
     // The turn-equipment bar's button is refreshed 0.5 s after a request.
@@ -168,9 +168,33 @@ public:
     float m_fCameraZ = 12.0f;
     int32_t m_nDollRenders = 0;
 
+protected:
+    // The part of the doll texture a page shows, and where on the page.
+    struct SDollTile {
+        float fSourceX, fSourceY;
+        int32_t nPageX, nPageY;
+        float fWidth, fHeight;
+    };
+    static constexpr SDollTile kDollTile{369.0f, 276.0f, 41, 27, 293.0f, 262.0f};
+    // The player the page shows (the main player here).
+    virtual KPlayerBase* Player() const;
+    // The doll copied from the player's look once a reload is pending and
+    // the player's model is loaded.
+    virtual void LoadingPlayerDoll();
+    // While the player wears a foreign model whose record does not show on
+    // the doll, the doll keeps what it has.
+    static bool DollWaitsForModel(const KPlayerBase* player);
+    // The doll drawn into the texture (once the copy is done) and the tile
+    // drawn at the page's origin at.
+    void RenderDollTile(const KPoint& at, const SDollTile& tile);
+    // The two header lines centred on x centreX of the page, the first at
+    // y firstY, the second 20 below.
+    void RenderHeaderLines(const KPoint& at, int32_t centreX, int32_t firstY);
+    // The eleven rows of paired values right-aligned to their ranges, "/"
+    // between.
+    void RenderStatRows(const KPoint& at);
+
 private:
-    KPlayerBase* Player() const;
-    void LoadingPlayerDoll();
     void CreatePlayerDoll();
     KDialogBase* CharacterWindow() const;
     void DockBar(uint16_t kind, KWindowBase* button, bool raise);

@@ -73,6 +73,11 @@ public:
     void UpdateHpMp(int32_t previewMaxHp, int32_t previewMaxMp);
     void UpdateExp();
     void UpdateSingleConstInfo(int32_t line, int32_t pending, int32_t value, int32_t bonus);
+    // Stat lines 6 to 32 by the line table (source type, scale, percent
+    // flag) from the four sets; a line whose bit (1 << line) is set in
+    // skipped is left as it is.
+    void FillStatLines(const SConstSet& preview, const SConstSet& total, const SConstSet& base, const SConstSet& bonus,
+                       uint64_t skipped);
     void UpdateSingleInfo(int32_t line, int32_t preview, int32_t total, int32_t base, int32_t bonus, int32_t percent);
     void UpdateSingleInfo(int32_t line, float preview, float total, float base, float bonus, int32_t percent);
     void RefreshConstBtn();

@@ -11,6 +11,11 @@
 // page shows "NEWBORN2.CREA001" instead of its normal background
 // "NSTATE.CREA01" and showing it refreshes nothing.
 //
+// The doll is the game page's (KRolePage: its actor, light, texture and
+// camera) on the tutorial player: copied once the player holds its
+// resources, its camera by the player's height over its z scale, 245 x 246
+// of its texture drawn at the page's (43, 29).
+//
 // Main thread only.
 #include <cstdint>
 
@@ -48,6 +53,19 @@ public:
                      int32_t index) override;
     // The cells from the tutorial player's worn equipment (view cells 0-13).
     void UpdateActiveEquipment() override;
+    // The game page's doll on the tutorial player: a reload is asked (unless
+    // the player's foreign model keeps the doll waiting) and the camera
+    // follows the player's height over its z scale (x 1.2, x 1.1 for the
+    // character types 8 and 9).
+    void UpdatePlayerDoll(int32_t unused) override;
+    // The doll texture's region (363, 278, 245 x 246) at the page's (43, 29).
+    void RenderPlayerDoll(const KPoint& at) override;
+    // Cache pass: the background at the owner window's size, the two header
+    // lines centred on x 192 (y -15 and 5) and the eleven value rows;
+    // normal pass: the doll; then the children.
+    void RenderWindow(const KPoint& origin, int32_t mode) override;
+    static constexpr SDollTile kTutorialDollTile{363.0f, 278.0f, 43, 29, 245.0f, 246.0f};
+    static constexpr int32_t kStandMotion = 105;
 
     // 1: the demo picture, 0: the normal background; marks the page dirty.
     void SetShowDemoPic(int32_t on);
@@ -56,6 +74,12 @@ public:
     const KBasicString& BackPicture() const { return m_strBackPicture; }
 
     int32_t m_bShowDemoPic = 1;
+
+protected:
+    KPlayerBase* Player() const override;
+    // Once the tutorial player holds its resources: its look, the stand
+    // motion (code 105) at the player's key frame.
+    void LoadingPlayerDoll() override;
 
 private:
     void UpdateTutorialHeaders(KPlayerBase* player);

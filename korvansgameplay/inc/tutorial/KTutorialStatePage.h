@@ -20,6 +20,8 @@ class KTutorialStatePage : public KStatePage {
     DECLARE_KRUNTIME_CLASS(KTutorialStatePage)
 public:
     static constexpr uint16_t kFreePoints = 123;
+    // The rows the tutorial sheet leaves empty (10 and 15).
+    static constexpr uint64_t kUnfilledRows = (uint64_t(1) << 10) | (uint64_t(1) << 15);
 
     void class_PropertiesSetup() override;
     // The game page's set-up with the 123 free points.

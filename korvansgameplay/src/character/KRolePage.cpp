@@ -451,8 +451,14 @@ void KRolePage::CreatePlayerDoll() {
             m_pMountDoll->m_bHide = 1;
         }
     }
+    // The doll's sun with its own colours and direction (a light only made
+    // has none: the doll would be drawn black).
     if (m_vecpDollLight.IsEmpty())
-        if (auto* sun = static_cast<KLight*>(KObject::CreateObject(KRUNTIME_CLASS(KSunLight)))) m_vecpDollLight.PushBack(sun);
+        if (auto* sun = static_cast<KLight*>(KObject::CreateObject(KRUNTIME_CLASS(KSunLight)))) {
+            sun->SetupProperties();
+            sun->InitProperties();
+            m_vecpDollLight.PushBack(sun);
+        }
 }
 
 void KRolePage::UpdateMenuData(int32_t position) {
@@ -599,7 +605,7 @@ void KRolePage::Destroy() {
 void KRolePage::UpdatePlayerDoll(int32_t unused) {
     (void)unused;
     KPlayerBase* player = Player();
-    if (player && player->IsTurnModel() && player->m_pNowTurnAttr && !player->m_pNowTurnAttr->bCol19) return;
+    if (DollWaitsForModel(player)) return;
     m_bDollNeedsLoading = 1;
     if (player) {
         // The camera from the unscaled height and the texture's aspect.
@@ -633,7 +639,13 @@ void KRolePage::LoadingPlayerDoll() {
     OnDirtyNotify();
 }
 
-void KRolePage::RenderPlayerDoll(const KPoint& at) {
+bool KRolePage::DollWaitsForModel(const KPlayerBase* player) {
+    return player && player->IsTurnModel() && player->m_pNowTurnAttr && !player->m_pNowTurnAttr->bCol19;
+}
+
+void KRolePage::RenderPlayerDoll(const KPoint& at) { RenderDollTile(at, kDollTile); }
+
+void KRolePage::RenderDollTile(const KPoint& at, const SDollTile& tile) {
     KRenderInterface* renderer = g_KRenderInterface;
     if (m_bDollNeedsLoading || !m_pDoll || !m_pRenderTexture || !renderer || !Player()) return;
     if (!m_bProjectionBuilt) {
@@ -647,14 +659,22 @@ void KRolePage::RenderPlayerDoll(const KPoint& at) {
                                          KVector3{0.0f, 0.0f, 1.0f});
     if (RenderDollToTexture(renderer, m_pRenderTexture, m_pDoll, view, m_matProjection, m_vecpDollLight, m_pMountDoll)) ++m_nDollRenders;
     const KColor white{GetAlphaLevel(0), 255, 255, 255};
-    renderer->DrawTile(static_cast<KTexture*>(m_pRenderTexture), 369.0f, 276.0f, float(at.x + 41), float(at.y + 27), 293.0f,
-                       262.0f, 1.0f, 1.0f, 0, &white, 0, 0, 0);
+    renderer->DrawTile(static_cast<KTexture*>(m_pRenderTexture), tile.fSourceX, tile.fSourceY, float(at.x + tile.nPageX),
+                       float(at.y + tile.nPageY), tile.fWidth, tile.fHeight, 1.0f, 1.0f, 0, &white, 0, 0, 0);
 }
 
 void KRolePage::TickWindow(KViewport* viewport, double elapsed) {
     K_GUARD_BEGIN
     if (IsHidden()) return;
     LoadingPlayerDoll();
+    // The doll fades in and plays its motion like a pawn in the world (it
+    // lives in no level: nothing else ticks it, and drawn at alpha 0 it
+    // would never show). The emitters its motion's frames spawn are ended
+    // at once: no level ticks or draws them.
+    if (m_pDoll && !m_bDollNeedsLoading) {
+        m_pDoll->Tick(elapsed);
+        m_pDoll->EraseAllEmitter(1);
+    }
     const KPoint cursor = RoleCursor();
     auto held = [&cursor](KWindowBase* window) {
         auto* button = dynamic_cast<KButtonBase*>(window);
@@ -679,30 +699,43 @@ void KRolePage::RenderWindow(const KPoint& origin, int32_t mode) {
     KRenderInterface* renderer = g_KRenderInterface;
     const KPoint at{origin.x + m_nX, origin.y + m_nY};
     if (mode == 1 && renderer) {
-        const uint8_t alpha = GetAlphaLevel(0);
-        const KColor white{alpha, 255, 255, 255};
-        for (int32_t line = 0; line < 2; ++line) {
-            const int32_t w = int32_t(renderer->CalcTextWidth(m_astrHeader[line].c_str(), 14, 0));
-            renderer->DrawText(at.x + 177 - w / 2, at.y + 20 * line - 12, m_astrHeader[line].c_str(), &white, 0, 1, 14);
-        }
-        for (int32_t k = 0; k < kStatRanges / 2; ++k) {
-            KWindowBase* left = m_apStatRange[size_t(k)];
-            KWindowBase* right = m_apStatRange[size_t(k + kStatRanges / 2)];
-            if (!left || !right) continue;
-            auto draw = [&](const SRoleStatText& stat, KWindowBase* range) {
-                const KColor colour{alpha, stat.color.r, stat.color.g, stat.color.b};
-                const int32_t w = int32_t(renderer->CalcTextWidth(stat.strText.c_str(), 14, 0));
-                renderer->DrawText(at.x + range->m_nX + range->m_nWidth - w, at.y + range->m_nY, stat.strText.c_str(),
-                                   &colour, 0, 1, 14);
-            };
-            draw(m_aStat[size_t(2 * k)], left);
-            renderer->DrawText(at.x + left->m_nX + left->m_nWidth, at.y + left->m_nY, u"/", &white, 0, 1, 14);
-            draw(m_aStat[size_t(2 * k + 1)], right);
-        }
+        RenderHeaderLines(at, 177, -12);
+        RenderStatRows(at);
     }
     if (mode != 1) RenderPlayerDoll(at);
     KPropertyPageBase::RenderWindow(origin, mode);
     K_GUARD_END(u"KRolePage::RenderWindow")
+}
+
+void KRolePage::RenderHeaderLines(const KPoint& at, int32_t centreX, int32_t firstY) {
+    KRenderInterface* renderer = g_KRenderInterface;
+    if (!renderer) return;
+    const KColor white{GetAlphaLevel(0), 255, 255, 255};
+    for (int32_t line = 0; line < 2; ++line) {
+        const int32_t w = int32_t(renderer->CalcTextWidth(m_astrHeader[line].c_str(), 14, 0));
+        renderer->DrawText(at.x + centreX - w / 2, at.y + 20 * line + firstY, m_astrHeader[line].c_str(), &white, 0, 1, 14);
+    }
+}
+
+void KRolePage::RenderStatRows(const KPoint& at) {
+    KRenderInterface* renderer = g_KRenderInterface;
+    if (!renderer) return;
+    const uint8_t alpha = GetAlphaLevel(0);
+    const KColor white{alpha, 255, 255, 255};
+    for (int32_t k = 0; k < kStatRanges / 2; ++k) {
+        KWindowBase* left = m_apStatRange[size_t(k)];
+        KWindowBase* right = m_apStatRange[size_t(k + kStatRanges / 2)];
+        if (!left || !right) continue;
+        auto draw = [&](const SRoleStatText& stat, KWindowBase* range) {
+            const KColor colour{alpha, stat.color.r, stat.color.g, stat.color.b};
+            const int32_t w = int32_t(renderer->CalcTextWidth(stat.strText.c_str(), 14, 0));
+            renderer->DrawText(at.x + range->m_nX + range->m_nWidth - w, at.y + range->m_nY, stat.strText.c_str(),
+                               &colour, 0, 1, 14);
+        };
+        draw(m_aStat[size_t(2 * k)], left);
+        renderer->DrawText(at.x + left->m_nX + left->m_nWidth, at.y + left->m_nY, u"/", &white, 0, 1, 14);
+        draw(m_aStat[size_t(2 * k + 1)], right);
+    }
 }
 
 int KRolePage::OnShowWindow(int32_t shown) {

@@ -282,18 +282,7 @@ void KStatePage::UpdateRenderString(int32_t flag) {
     }
     UpdateHpMp(maxHp, maxMp);
     UpdateExp();
-    for (int32_t l = 0; l < 27; ++l) {
-        const SStatLine& s = kStatLineTable[l];
-        const int32_t p = StateRaw(preview, s.type), t = StateRaw(total, s.type), b = StateRaw(base, s.type), o = StateRaw(bonus, s.type);
-        switch (s.scale) {
-            case eScale_One: UpdateSingleInfo(6 + l, p, t, b, o, s.percent); break;
-            case eScale_Eight: UpdateSingleInfo(6 + l, p * 8, t * 8, b * 8, o * 8, s.percent); break;
-            case eScale_DivTen: UpdateSingleInfo(6 + l, p / 10, t / 10, b / 10, o / 10, s.percent); break;
-            case eScale_Tenth:
-                UpdateSingleInfo(6 + l, float(p) * 0.1f, float(t) * 0.1f, float(b) * 0.1f, float(o) * 0.1f, s.percent);
-                break;
-        }
-    }
+    FillStatLines(preview, total, base, bonus, 0);
     if (m_bPointReduction) {
         // One point back per reduction: with it taken, only its plus undoes it.
         int32_t taken = -1;
@@ -306,6 +295,23 @@ void KStatePage::UpdateRenderString(int32_t flag) {
     }
     OnDirtyNotify();
     K_GUARD_END(u"KStatePage::UpdateRenderString")
+}
+
+void KStatePage::FillStatLines(const SConstSet& preview, const SConstSet& total, const SConstSet& base,
+                               const SConstSet& bonus, uint64_t skipped) {
+    for (int32_t l = 0; l < 27; ++l) {
+        if (skipped & (uint64_t(1) << (6 + l))) continue;
+        const SStatLine& s = kStatLineTable[l];
+        const int32_t p = StateRaw(preview, s.type), t = StateRaw(total, s.type), b = StateRaw(base, s.type), o = StateRaw(bonus, s.type);
+        switch (s.scale) {
+            case eScale_One: UpdateSingleInfo(6 + l, p, t, b, o, s.percent); break;
+            case eScale_Eight: UpdateSingleInfo(6 + l, p * 8, t * 8, b * 8, o * 8, s.percent); break;
+            case eScale_DivTen: UpdateSingleInfo(6 + l, p / 10, t / 10, b / 10, o / 10, s.percent); break;
+            case eScale_Tenth:
+                UpdateSingleInfo(6 + l, float(p) * 0.1f, float(t) * 0.1f, float(b) * 0.1f, float(o) * 0.1f, s.percent);
+                break;
+        }
+    }
 }
 
 void KStatePage::UpdateSingleConstInfo(int32_t line, int32_t pending, int32_t value, int32_t bonus) {

@@ -2,6 +2,7 @@
 // player, with the taking on and off done by the tutorial windows.
 #include "tutorial/KTutorialRolePage.h"
 
+#include "actors/KSkeletalMeshActor.h"
 #include "base/StringInfoManager.h"
 #include "character/CareerManager.h"
 #include "character/PlayerAttrManager.h"
@@ -11,6 +12,7 @@
 #include "items/ItemAreaMain.h"
 #include "items/ItemManager.h"
 #include "pawn/KPlayerBase.h"
+#include "render/KRenderInterface.h"
 #include "tutorial/KOrvanTutorialBackpackMainDlg.h"
 #include "tutorial/KOrvanTutorialCharStateDlg.h"
 #include "tutorial/TutorialForms.h"
@@ -83,6 +85,8 @@ int KTutorialRolePage::OnShowWindow(int32_t shown) {
     const int rc = KWindowBase::OnShowWindow(shown);
     if (shown && !m_bShowDemoPic) {
         UpdateActiveEquipment();
+        UpdatePlayerDoll(0);
+        UpdateRenderString();
         if (KPlayerBase* player = TutorialForms::Player()) UpdateTutorialHeaders(player);
         OnDirtyNotify();
     }
@@ -206,4 +210,65 @@ void KTutorialRolePage::OnDropped(SDragData* data, const KPoint& point, int32_t 
 int KTutorialRolePage::QueryTipData(KWindowBase* hovered, KFormattedTextData** data, int32_t* startMode,
                                     int32_t* direction, int32_t index) {
     return KWindowBase::QueryTipData(hovered, data, startMode, direction, index);
+}
+
+KPlayerBase* KTutorialRolePage::Player() const { return TutorialForms::Player(); }
+
+void KTutorialRolePage::UpdatePlayerDoll(int32_t unused) {
+    K_GUARD_BEGIN
+    (void)unused;
+    KPlayerBase* player = Player();
+    if (!player || DollWaitsForModel(player)) return;
+    m_bDollNeedsLoading = 1;
+    const float h = player->m_fPawnHeight > 0.0f ? player->m_fPawnHeight : 20.0f;
+    // A scale of zero or below (a bad record) is taken as 1.
+    const float z = player->m_vScaleSize.z > 0.0f ? player->m_vScaleSize.z : 1.0f;
+    const bool small = player->m_byCharType == 8 || player->m_byCharType == 9;
+    const float aspect = float(kDollTextureWidth) / float(kDollTextureHeight);
+    m_fCameraZ = h / z * (small ? 1.1f : 1.2f);
+    m_fCameraX = h * -0.79672f / z * aspect * 8.0f;
+    OnDirtyNotify();
+    K_GUARD_END(u"KTutorialRolePage::UpdatePlayerDoll")
+}
+
+void KTutorialRolePage::LoadingPlayerDoll() {
+    K_GUARD_BEGIN
+    if (!m_bDollNeedsLoading || !m_pDoll) return;
+    KPlayerBase* player = Player();
+    if (!player || !player->PossessResource()) return;
+    player->CopyLookInto(m_pDoll, 0);
+    KBasicString stand;
+    if (!player->GetMotionName(kStandMotion, stand) || stand.IsEmpty()) stand = KBasicString(u"W0ID01");
+    m_pDoll->m_strDefaultMotion = stand;
+    m_pDoll->m_strPlayMotion = stand;
+    m_pDoll->DirectQueryResource();
+    m_pDoll->RestoreAnimation();
+    m_pDoll->SetKeyFrame(player->m_fCurKeyFrame);
+    m_pDoll->SetPossessResource(1);
+    m_pDoll->RefreshMeshSectionEffectAttachment();
+    ++m_nDollLoads;
+    m_bDollNeedsLoading = 0;
+    OnDirtyNotify();
+    K_GUARD_END(u"KTutorialRolePage::LoadingPlayerDoll")
+}
+
+void KTutorialRolePage::RenderPlayerDoll(const KPoint& at) { RenderDollTile(at, kTutorialDollTile); }
+
+void KTutorialRolePage::RenderWindow(const KPoint& origin, int32_t mode) {
+    K_GUARD_BEGIN
+    if (IsHidden()) return;
+    const KPoint at{origin.x + m_nX, origin.y + m_nY};
+    if (mode == 1 && g_KRenderInterface) {
+        if (m_pSpellTile && m_pSpellTile->Count() > 0) {
+            const KWindowBase* owner = m_pParent ? m_pParent : this;
+            const KColor colour{GetAlphaLevel(0), 255, 255, 255};
+            m_pSpellTile->DrawSpellTile(float(at.x), float(at.y), float(owner->m_nWidth), float(owner->m_nHeight), 1.0f,
+                                        1.0f, 0, colour, 1, -1, 1);
+        }
+        RenderHeaderLines(at, 192, -15);
+        RenderStatRows(at);
+    }
+    if (mode != 1) RenderPlayerDoll(at);
+    KPropertyPageBase::RenderWindow(origin, mode);
+    K_GUARD_END(u"KTutorialRolePage::RenderWindow")
 }

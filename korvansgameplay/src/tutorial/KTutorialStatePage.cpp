@@ -161,6 +161,16 @@ void KTutorialStatePage::UpdateRenderString(int32_t reset) {
         if (maximum == 0) m_astrPercent[e] = KBasicString(u"0%");
         else m_astrPercent[e].sprintf(u"%3.2f%%", double(current) / double(maximum) * 100.0);
     }
+    // The remaining rows as the game page fills them, from the preview and
+    // the equipment's bonus: the preview is the shown value, the base under
+    // it the preview less the bonus. Rows 10 and 15 stay empty.
+    if (player) {
+        SConstSet under = preview;
+        for (int32_t t = 0; t < SConstSet::kWideTypes; ++t) under.m_nValue[t] = preview.m_nValue[t] - bonus.m_nValue[t];
+        for (size_t t = 0; t < std::size(under.m_sValue); ++t)
+            under.m_sValue[t] = int16_t(preview.m_sValue[t] - bonus.m_sValue[t]);
+        FillStatLines(preview, preview, under, bonus, kUnfilledRows);
+    }
 
     if (snapshot) {
         for (KButtonBase* minus : m_apMinus) tutorial_state::SetState(minus, 2);

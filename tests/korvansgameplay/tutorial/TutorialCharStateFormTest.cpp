@@ -1,13 +1,16 @@
 // The tutorial character window and its role page: the view-to-slot map of
 // the cells, drags of worn pieces, drops from the tutorial backpack (a slot
 // past the backpack refused with a line), taking off with and without room,
-// the clearing of all 17 slots, the demo picture, tabs that switch nothing.
+// the clearing of all 17 slots, the demo picture, tabs that switch nothing;
+// the page's doll: its camera from the tutorial player's height and scale,
+// its copy only once the player holds its resources.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "KLogCapture.h"
+#include "actors/KSkeletalMeshActor.h"
 #include "TutorialFormsTestSupport.h"
 #include "items/CompItemData.h"
 #include "tutorial/KOrvanTutorialBackpackMainDlg.h"
@@ -276,6 +279,77 @@ TEST_F(TutorialCharStateFormTest, TabsSwitchNothingAndTheWindowReopensOnTheRoleP
     m_pWindow->m_PageManager.ShowPage(1, 1);
     m_pWindow->ShowWindow(eShow_Show, 0);
     EXPECT_EQ(m_pWindow->GetCurrentPage(), m_pRole);
+}
+
+TEST_F(TutorialCharStateFormTest, TheDollCameraFollowsTheTutorialPlayersHeightOverItsScale) {
+    ASSERT_NE(m_pRole, nullptr);
+    const float aspect = 1024.0f / 768.0f;
+    struct Case {
+        uint8_t characterType;
+        float height, zScale;
+        float cameraZ, cameraX;
+    } const cases[] = {
+        {2, 20.0f, 1.0f, 24.0f, -0.79672f * 20.0f * aspect * 8.0f},
+        {8, 20.0f, 1.0f, 22.0f, -0.79672f * 20.0f * aspect * 8.0f},  // the small types look closer, not nearer
+        {9, 30.0f, 1.5f, 22.0f, -0.79672f * 20.0f * aspect * 8.0f},
+        {3, 30.0f, 2.0f, 18.0f, -0.79672f * 15.0f * aspect * 8.0f},
+        {2, 0.0f, 1.0f, 24.0f, -0.79672f * 20.0f * aspect * 8.0f},   // no height yet: 20
+        {2, 20.0f, 0.0f, 24.0f, -0.79672f * 20.0f * aspect * 8.0f},  // a bad scale taken as 1
+        {2, 20.0f, -2.0f, 24.0f, -0.79672f * 20.0f * aspect * 8.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << int(c.characterType) << " " << c.height << " " << c.zScale);
+        m_Player.m_byCharType = c.characterType;
+        m_Player.m_fPawnHeight = c.height;
+        m_Player.m_vScaleSize.z = c.zScale;
+        m_pRole->m_bDollNeedsLoading = 0;
+        m_pRole->UpdatePlayerDoll(0);
+        EXPECT_EQ(m_pRole->m_bDollNeedsLoading, 1);
+        EXPECT_NEAR(m_pRole->m_fCameraZ, c.cameraZ, 1e-3f);
+        EXPECT_NEAR(m_pRole->m_fCameraX, c.cameraX, 1e-2f);
+    }
+    // Without a tutorial player nothing is asked and the camera stays.
+    m_pManager->SetPlayer(nullptr);
+    m_pRole->m_bDollNeedsLoading = 0;
+    m_pRole->m_fCameraZ = 5.0f;
+    m_pRole->UpdatePlayerDoll(0);
+    EXPECT_EQ(m_pRole->m_bDollNeedsLoading, 0);
+    EXPECT_EQ(m_pRole->m_fCameraZ, 5.0f);
+}
+
+TEST_F(TutorialCharStateFormTest, TheDollIsCopiedOnceTheTutorialPlayerHoldsItsResources) {
+    ASSERT_NE(m_pRole, nullptr);
+    ASSERT_NE(m_pRole->m_pDoll, nullptr);
+    m_Player.m_bPossessResource = 0;
+    m_pWindow->ShowWindow(eShow_Show, 0);
+    ASSERT_FALSE(m_pRole->IsHidden());
+    EXPECT_EQ(m_pRole->m_bDollNeedsLoading, 1);  // showing the page asks for a copy
+    const int32_t loads = m_pRole->m_nDollLoads;
+    struct Step {
+        uint8_t possess;   // the tutorial player holds its resources
+        bool reload;       // a new copy is asked before the tick
+        int32_t copies;    // copies made so far
+        int32_t pending;
+    } const steps[] = {
+        {0, false, 0, 1}, {0, false, 0, 1}, {1, false, 1, 0}, {1, false, 1, 0}, {1, true, 2, 0}, {0, true, 2, 1},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(testing::Message() << int(s.possess) << s.reload);
+        m_Player.m_bPossessResource = s.possess;
+        if (s.reload) m_pRole->UpdatePlayerDoll(0);
+        m_pRole->TickWindow(nullptr, 0.02);
+        EXPECT_EQ(m_pRole->m_nDollLoads - loads, s.copies);
+        EXPECT_EQ(m_pRole->m_bDollNeedsLoading, s.pending);
+    }
+    // The copy stands (no motion table here: the game page's idle).
+    EXPECT_EQ(m_pRole->m_pDoll->m_strDefaultMotion.View(), u"W0ID01");
+    // A hidden page (another page shown) copies nothing.
+    m_Player.m_bPossessResource = 1;
+    m_pWindow->m_PageManager.ShowPage(1, 1);
+    ASSERT_TRUE(m_pRole->IsHidden());
+    m_pRole->TickWindow(nullptr, 0.02);
+    EXPECT_EQ(m_pRole->m_bDollNeedsLoading, 1);
+    EXPECT_EQ(m_pRole->m_nDollLoads - loads, 2);
 }
 
 }  // namespace char_state_form_test

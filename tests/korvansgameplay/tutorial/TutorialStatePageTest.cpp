@@ -1,9 +1,11 @@
 // The tutorial's attribute sheet: costs by added points from the 123 free
 // points, refunds, the snapshot of confirm, the free points' colour, the
-// level-1 bars; showing again; indexes out of range; no tutorial player.
+// level-1 bars; showing again; indexes out of range; no tutorial player;
+// the derived rows from the preview and the equipment's bonus.
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "GameTestFixture.h"
@@ -149,6 +151,69 @@ TEST_F(TutorialStatePageTest, BarsAreALevelOneCharactersAndTheExperienceIsFixed)
     Add(0);
     EXPECT_EQ(m_pPage->m_anGauge[0], 0);
     EXPECT_EQ(m_pPage->Added(0), 1);
+}
+
+// A derived row: the preview's value in its scale, the base under it the
+// preview less the bonus, the bonus text with its sign (and "%" for the
+// percent rows); rows 10 and 15 stay empty.
+TEST_F(TutorialStatePageTest, DerivedRowsShowThePreviewItsBaseAndTheEquipmentBonus) {
+    ASSERT_NE(m_pPage, nullptr);
+    enum Scale { kOne, kEight, kTenth, kDivTen };
+    struct Row {
+        int32_t row, type;
+        Scale scale;
+        int32_t bonus;
+        const char16_t* bonusText;  // null: the row stays empty
+        uint32_t shownColour;       // 0: not checked
+    } const rows[] = {
+        {6, 2, kOne, 5, u"+5", KStatePage::kGreen},      {7, 3, kEight, -2, u"-16", KStatePage::kRed},
+        {8, 18, kTenth, 13, u"+1.3", 0},                 {9, 19, kTenth, 0, u"", 0},
+        {10, 57, kTenth, 40, nullptr, 0},                {11, 4, kOne, 0, u"", KStatePage::kYellow},
+        {15, 58, kTenth, 40, nullptr, 0},                {16, 46, kTenth, 20, u"+2.0%", 0},
+        {17, 20, kDivTen, 30, u"+3%", 0},                {22, 39, kDivTen, -20, u"-2", 0},
+        {32, 41, kDivTen, -10, u"-1", 0},
+    };
+    m_pPlayer->m_BaseConst = SConstSet{};
+    m_pPlayer->m_TotalConst = SConstSet{};
+    for (const Row& r : rows) {
+        if (r.type < SConstSet::kWideTypes) m_pPlayer->m_TotalConst.m_nValue[r.type] = r.bonus;
+        else m_pPlayer->m_TotalConst.m_sValue[r.type - SConstSet::kFirstNarrowType] = int16_t(r.bonus);
+    }
+    m_pPage->UpdateRenderString(1);
+    // The preview the page asks for: no career rows and nothing added.
+    SConstSet preview;
+    int32_t maxHp = 0, maxMp = 0;
+    m_pPlayer->CalcPreviewConst(SConstPoint{}, preview, maxHp, maxMp);
+    auto text = [](Scale scale, int32_t v) {
+        KBasicString t;
+        switch (scale) {
+            case kOne: t.sprintf(u"%d", v); break;
+            case kEight: t.sprintf(u"%d", v * 8); break;
+            case kTenth: t.sprintf(u"%1.1f", double(float(v) * 0.1f)); break;
+            case kDivTen: t.sprintf(u"%d", v / 10); break;
+        }
+        return std::u16string(t.View());
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.row);
+        const KStatePage::SText& shown = m_pPage->m_aShown[r.row];
+        if (!r.bonusText) {
+            EXPECT_TRUE(shown.text.IsEmpty());
+            EXPECT_TRUE(m_pPage->m_aBase[r.row].text.IsEmpty());
+            EXPECT_TRUE(m_pPage->m_aBonus[r.row].text.IsEmpty());
+            continue;
+        }
+        const int32_t p = preview.GetValue(r.type);
+        EXPECT_EQ(std::u16string(shown.text.View()), text(r.scale, p));
+        EXPECT_EQ(std::u16string(m_pPage->m_aBase[r.row].text.View()), text(r.scale, p - r.bonus));
+        EXPECT_EQ(std::u16string(m_pPage->m_aBonus[r.row].text.View()), std::u16string(r.bonusText));
+        EXPECT_EQ(m_pPage->m_aBase[r.row].colour, KStatePage::kYellow);
+        if (r.shownColour) EXPECT_EQ(shown.colour, r.shownColour);
+    }
+    // Without a tutorial player the rows stay empty.
+    CTutorialManager::Instance()->SetPlayer(nullptr);
+    m_pPage->UpdateRenderString(0);
+    for (const Row& r : rows) EXPECT_TRUE(m_pPage->m_aShown[r.row].text.IsEmpty()) << r.row;
 }
 
 }  // namespace
