@@ -33,6 +33,9 @@ uint8_t KMainPlayerController::FacingByte(int32_t yaw) { return uint8_t((yaw >> 
 
 int KMainPlayerController::SendMove(const KVector3& start, const KVector3& target, uint8_t kind, uint8_t flag) {
     K_GUARD_BEGIN
+    // Offline (the tutorial's walks among its own pawns) no server hears
+    // the walk: the tutorial sends nothing but its completion.
+    if (!g_bConnectToServer) return 0;
     int32_t hw = 0, hh = 0;
     if (m_pPawn) m_pPawn->GetMapHalfSize(hw, hh);
     CMessageWriter message;

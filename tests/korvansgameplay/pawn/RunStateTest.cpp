@@ -236,4 +236,22 @@ TEST_F(RunStateTest, TheMainPlayersFlagAloneMakesTheMainPlayersWalk) {
     m_pMain->m_pNowMapData = nullptr;
 }
 
+// A walk's legs go to the server only while the client plays against it:
+// offline (the tutorial) the same walk moves the pawn and sends nothing.
+TEST_F(RunStateTest, OfflineAWalkSendsNoLegs) {
+    for (int32_t online : {1, 0}) {
+        SCOPED_TRACE(online);
+        ValueScope<int32_t> mode(g_bConnectToServer, online);
+        Main()->SetCurrentState(2, 1, 0.0f);
+        m_pMain->m_Pos = KVector3{-150.0f, -150.0f, 0.0f};
+        m_pMain->m_vDestPos = m_pMain->m_Pos;
+        Sent().Clear();
+        Main()->ClickFloor(KVector3{-110.0f, -150.0f, 0.0f}, nullptr);
+        Run(0.5);
+        EXPECT_GT(m_pMain->m_Pos.x, -150.0f);
+        EXPECT_EQ(Moves().empty(), online == 0);
+        Main()->ClearCmd();
+    }
+}
+
 }  // namespace
