@@ -27,9 +27,21 @@ int32_t SSessionWindow::RowCount() const {
 
 namespace {
 
-// The quoted texts from 'at' on, undoing the dump's escapes.
+// The quoted texts from 'at' on, undoing the dump's escapes. A rich
+// editor's lines (the texts after the bare word "lines", up to "drawn")
+// also count read together as one text, as a player reads a paragraph the
+// editor broke at its width.
 void ReadTexts(const std::string& line, size_t at, std::vector<std::string>* texts) {
+    bool inLines = false;
+    size_t lineCount = 0;
+    std::string joined;
     while ((at = line.find('"', at)) != std::string::npos) {
+        // The bare word just before this text (never one inside a text).
+        auto wordBefore = [&](const char* word) {
+            return at >= 6 && line.compare(at - 6, 6, word) == 0 && (at == 6 || line[at - 7] == ' ' || line[at - 7] == '"');
+        };
+        if (wordBefore("lines ")) inLines = true;
+        if (wordBefore("drawn ")) inLines = false;
         std::string text;
         size_t i = at + 1;
         for (; i < line.size() && line[i] != '"'; ++i) {
@@ -41,9 +53,14 @@ void ReadTexts(const std::string& line, size_t at, std::vector<std::string>* tex
             text += line[i];
         }
         texts->push_back(text);
+        if (inLines) {
+            joined += text;
+            ++lineCount;
+        }
         at = i + 1;
         if (at >= line.size()) break;
     }
+    if (lineCount > 1) texts->push_back(joined);
 }
 
 bool ReadPlace(const std::string& line, SSessionWindow* w) {

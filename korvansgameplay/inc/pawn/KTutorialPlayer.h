@@ -22,6 +22,9 @@ struct SSkillAttr;
 class KTutorialPlayer : public KPlayerBase {
     DECLARE_KRUNTIME_CLASS(KTutorialPlayer)
 public:
+    // Its walk reports the triggers it touches (the walking lesson's area
+    // trigger ends the practice), as the main player's does.
+    KTutorialPlayer() { m_bActorFlag = 1; }
     void class_PropertiesSetup() override {}
     // Never hit by picking: clicks reach what lies behind the player.
     int CheckIntersect(const KVector3& origin, const KVector3& direction, float& outDistance, KVector3& outPoint,

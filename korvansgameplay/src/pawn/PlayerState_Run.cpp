@@ -122,7 +122,11 @@ double PlayerState_Run::PlayerRun(float x, float y, float z, float stopDistance,
         result = dt * double(dist) / step;
     }
     KLevelBase* level = pawn->m_pLevel;
-    const bool main = KPlayerBase::s_pMainPlayer == pawn;
+    // The main player's walk (walkable cells, touches, the ground under it):
+    // the engine's main player, or a pawn that carries the main-player flag
+    // without being it (the tutorial player in the walking lesson, whose
+    // practice ends on the touch of an area trigger).
+    const bool main = KPlayerBase::s_pMainPlayer == pawn || pawn->m_bMainPlayer;
     float hereGround = here.z;
     if (level) {
         KVector3 probe = here;

@@ -306,6 +306,9 @@ void CLessonActions::Do(CTutorialManager& manager, const SLessonAction& action) 
                 Skipped(u"KOrvanLessonSelectDlg::SwitchMode", kScriptLessonSelectDialog);
                 break;
             }
+            // The question is answered on the list: the step help's last
+            // text goes, so its OK cannot pass the question unanswered.
+            if (Dialog(kScriptStepHelpDialog)) windows->ShowDialog(1, kScriptStepHelpDialog, 0);
             if (action.b == 1) {
                 // The text, the window shown, then the question mode.
                 select->SetDescript(LessonString(action.a));

@@ -47,6 +47,7 @@ constexpr uint16_t kBackpackPages[] = {0x308, 0x309, 0x30A, 0x30B};
 constexpr uint16_t kHelpDialog = 0x807, kHelpDialogEnglish = 0x825;
 constexpr uint16_t kLessonSelect = 0x900, kStepHelp = 0x901;
 constexpr uint16_t kCenterInfo = 0x801, kBackpack = 0x307;
+constexpr uint16_t kLessonShownWindows[] = {0x901, 0x400, 0x406};  // step help, talk window, quest log
 
 // The windows whose own functions the lessons switch, and the forms that
 // drop the lessons' data (the tutorial forms of these windows answer).
@@ -146,6 +147,11 @@ void CTutorialManager::HideAllDialog() {
     if (auto* backpack = windows->FindDialog<KOrvanBackpackMainDlg>(kBackpack)) backpack->ReceiveAllAlonePage();
     Show(eShow_Hide, kBackpack);
     for (uint16_t kind : kBackpackPages) Show(eShow_Hide, kind);
+    // The windows a lesson's rows show themselves (the step help, the talk
+    // window, the quest log) are no exclusive dialogs of the tutorial's
+    // layout, so the exclusive hide leaves them: a lesson that ends on a
+    // confirmed text or an open page must not leave them over the list.
+    for (uint16_t kind : kLessonShownWindows) Show(eShow_Hide, kind);
     K_GUARD_END(u"CTutorialManager::HideAllDialog")
 }
 

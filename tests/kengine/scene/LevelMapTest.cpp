@@ -861,4 +861,30 @@ TEST_F(SampleMapContentsTest, TheWaterMirrorsTheBoxAndThePostRenderBox) {
     EXPECT_EQ(water->m_pWaterProp->m_vecpMirrorActor[1], late);
 }
 
+// The tutorial's map is open ground: every place a lesson puts someone, and
+// a step from it, is a walkable cell where a walk may end (the walking
+// lesson's keys and ground clicks find their goal there), and none is safe.
+TEST_F(SampleMapContentsTest, TheTutorialMapIsWalkableWhereverTheLessonsGo) {
+    auto* tutorial = static_cast<KLevel*>(KObject::CreateObject(KRUNTIME_CLASS(KLevel)));
+    ASSERT_NE(tutorial, nullptr);
+    g_pActiveLevel = tutorial;
+    ASSERT_EQ(LevelWriter::FillTutorialLevel(tutorial), 0);
+    KTerrain* terrain = tutorial->m_pTerrain;
+    ASSERT_NE(terrain, nullptr);
+    const struct {
+        float x, y;
+    } places[] = {{-219, 98}, {-189, 145}, {-189, 98}, {-206, 146}, {-189, 125}, {0, 135},
+                  {3, 185},   {-247, 18},  {-140, -130}, {92, -128}, {162, -61}, {-255, -255}};
+    for (const auto& p : places) {
+        SCOPED_TRACE(std::to_string(p.x) + ", " + std::to_string(p.y));
+        KVector3 goal{p.x, p.y, 0.0f};
+        const int32_t cell = terrain->GetWalkableGridIndex(goal);
+        EXPECT_EQ(terrain->CheckWalkableGrid(cell, 1, 16), 1);  // as a pawn asks
+        EXPECT_EQ(terrain->GetNearestWalkablePos(goal, 1, 16), 1);
+        EXPECT_EQ(terrain->CheckSafeGrid(goal), 0);
+    }
+    tutorial->Destroy();
+    g_pActiveLevel = m_pLevel;
+}
+
 }  // namespace

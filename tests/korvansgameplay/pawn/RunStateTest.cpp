@@ -198,4 +198,60 @@ TEST_F(RunStateTest, OnTheStraightWalkMapAYardWalkIsOneLine) {
     m_pMain->m_pNowMapData = nullptr;
 }
 
+// A pawn walks as the main player (it stops at the wall's unwalkable cells
+// and takes its touches) when it is the engine's main player or carries the
+// main-player flag without the engine's pointer (the tutorial player in the
+// walking lesson); without either it walks the line through, as another
+// player the server moves.
+TEST_F(RunStateTest, TheMainPlayersFlagAloneMakesTheMainPlayersWalk) {
+    SMapData straight;
+    straight.m_dwMapID = PlayerState_RunM::kStraightWalkMap;
+    const struct {
+        const char* name;
+        bool pointer, flag, stopsAtTheWall;
+    } cases[] = {
+        {"the engine's main player", true, true, true},
+        {"the flag alone", false, true, true},
+        {"neither", false, false, false},
+    };
+    ValueScope<int32_t> offline(g_bConnectToServer, 0);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const KVector3 start{-150.0f, -200.0f, 0.0f};
+        m_pMain->m_Pos = start;
+        m_pMain->m_vDestPos = start;
+        m_pMain->m_pNowMapData = &straight;
+        Main()->SetCurrentState(2, 1, 0.0f);
+        ValueScope<KPlayerBase*> pointer(KPlayerBase::s_pMainPlayer, c.pointer ? m_pMain : nullptr);
+        ValueScope<uint8_t> flag(m_pMain->m_bMainPlayer, uint8_t(c.flag ? 1 : 0));
+        Main()->ClickFloor(KVector3{200.0f, -200.0f, 0.0f}, nullptr);  // one line through the wall
+        ASSERT_EQ(Main()->GetCurrentState(), 0);
+        Run(10.0);
+        if (c.stopsAtTheWall)
+            EXPECT_LT(m_pMain->m_Pos.x, 137.0f);
+        else
+            EXPECT_GT(m_pMain->m_Pos.x, 152.0f);
+        Main()->SetCurrentState(2, 1, 0.0f);
+    }
+    m_pMain->m_pNowMapData = nullptr;
+}
+
+// A walk's legs go to the server only while the client plays against it:
+// offline (the tutorial) the same walk moves the pawn and sends nothing.
+TEST_F(RunStateTest, OfflineAWalkSendsNoLegs) {
+    for (int32_t online : {1, 0}) {
+        SCOPED_TRACE(online);
+        ValueScope<int32_t> mode(g_bConnectToServer, online);
+        Main()->SetCurrentState(2, 1, 0.0f);
+        m_pMain->m_Pos = KVector3{-150.0f, -150.0f, 0.0f};
+        m_pMain->m_vDestPos = m_pMain->m_Pos;
+        Sent().Clear();
+        Main()->ClickFloor(KVector3{-110.0f, -150.0f, 0.0f}, nullptr);
+        Run(0.5);
+        EXPECT_GT(m_pMain->m_Pos.x, -150.0f);
+        EXPECT_EQ(Moves().empty(), online == 0);
+        Main()->ClearCmd();
+    }
+}
+
 }  // namespace

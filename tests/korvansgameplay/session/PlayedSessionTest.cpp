@@ -361,6 +361,33 @@ TEST(PlayedSessionTree, TextsAfterDrawnAreTheWindowsTexts) {
     }
 }
 
+// A rich editor's lines, as it broke its paragraph at its width, also read
+// together as one text: the step help's text is found whole however the
+// editor broke it. One line adds nothing; the words "lines" and "drawn"
+// inside a text change nothing.
+TEST(PlayedSessionTree, AnEditorsLinesReadTogether) {
+    struct SCase {
+        const char* line;
+        std::vector<std::string> texts;
+    };
+    const SCase cases[] = {
+        {"KRichEditor shown pos=1,2 size=30x40 lines \"Walk to the \" \"marked spot.\"\n",
+         {"Walk to the ", "marked spot.", "Walk to the marked spot."}},
+        {"KRichEditor shown pos=1,2 size=30x40 \"Yes?\" lines \"Yes?\"\n", {"Yes?", "Yes?"}},
+        {"KRichEditor shown pos=1,2 size=30x40 \"a \" \"b\" lines \"a \" \"b\" drawn \"c\"\n",
+         {"a ", "b", "a ", "b", "c", "a b"}},
+        {"KRichEditor shown pos=1,2 size=30x40 \"two lines \" \"drawn \"\n", {"two lines ", "drawn "}},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.line);
+        CSessionWindowTree tree;
+        tree.Read(c.line);
+        const SSessionWindow* editor = tree.Find("KRichEditor");
+        ASSERT_NE(editor, nullptr);
+        EXPECT_EQ(editor->vecTexts, c.texts);
+    }
+}
+
 // ---- the record and the keys ---------------------------------------------------------------
 
 TEST(PlayedSessionRecord, LinesPatternsAndKeyNames) {

@@ -140,6 +140,22 @@ TEST_F(LessonActionsOnWindowsTest, AQuestionPutsTheLessonListInQuestionModeWithI
     }
 }
 
+// The question is answered on the list: the step help's last text goes
+// with it, so its OK cannot take the lesson past the unanswered question.
+TEST_F(LessonActionsOnWindowsTest, AQuestionTakesTheStepHelpAway) {
+    for (const SLessonAction& action : {lesson::Question(17880), lesson::QuestionShownFirst(17654)}) {
+        SCOPED_TRACE(action.b);
+        KOrvanStepHelpDlg* help = KOrvanStepHelpDlg::Find();
+        ASSERT_NE(help, nullptr);
+        Do(lesson::Text(17961));
+        ASSERT_FALSE(help->IsHidden());
+        Do(action);
+        EXPECT_TRUE(help->IsHidden());
+        EXPECT_FALSE(KOrvanLessonSelectDlg::Find()->IsHidden());
+        KOrvanLessonSelectDlg::Find()->ShowWindow(1, 0);
+    }
+}
+
 TEST_F(LessonActionsOnWindowsTest, TheCentreTextIsKeptInRedAndTheOffRowClearsIt) {
     auto* centre = UI().Manager()->FindDialog<KOrvanTutorialCenterInfoDlg>(0x0801);
     ASSERT_NE(centre, nullptr);

@@ -135,6 +135,23 @@ TEST_F(TutorialLayoutTest, HidingTheWindowsTakesTheCentreLineAwayAndTurnsItsColo
     EXPECT_EQ(centre->KeepInfoColor(), KOrvanTutorialCenterInfoDlg::kWhite);
 }
 
+// A lesson's end hides what its rows showed: the step help its last OK
+// showed again, the talk window and the quest log a page left open; the
+// lesson list itself stays.
+TEST_F(TutorialLayoutTest, HidingTheWindowsTakesTheLessonsOwnWindowsAwayButNotTheList) {
+    KWindowManager* windows = UI().Manager();
+    const uint16_t lessonShown[] = {KOrvanStepHelpDlg::kKind, 0x0400, 0x0406};
+    for (uint16_t kind : lessonShown) {
+        ASSERT_NE(windows->GetDialog(kind), nullptr) << kind;
+        windows->ShowDialog(0x12, kind, 0);
+        ASSERT_FALSE(windows->GetDialog(kind)->IsHidden()) << kind;
+    }
+    windows->ShowDialog(0x12, KOrvanLessonSelectDlg::kKind, 0);
+    CTutorialManager::Instance()->HideAllDialog();
+    for (uint16_t kind : lessonShown) EXPECT_TRUE(windows->GetDialog(kind)->IsHidden()) << kind;
+    EXPECT_FALSE(windows->GetDialog(KOrvanLessonSelectDlg::kKind)->IsHidden());
+}
+
 TEST_F(TutorialLayoutTest, TheCharacterWindowHoldsItsThreePagesAndTheRolePageItsFourteenCells) {
     auto* window = Form<KOrvanTutorialCharStateDlg>(256);
     ASSERT_NE(window, nullptr);

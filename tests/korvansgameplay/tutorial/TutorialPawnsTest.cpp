@@ -197,6 +197,9 @@ TEST_F(TutorialPawnsTest, OnlyTriggerTouchesReachTheLessonAndCoolDownsStayLocal)
     state->NextSubStep(m_pManager);
     KActor plain;
     KTutorialAreaTriggerActor area;
+    // Its walk asks the level for touches at all (a pawn without the flag
+    // is never told of a trigger it walks into).
+    EXPECT_EQ(player.GetActorFlag(), 1);
     player.OnTouch(nullptr);
     player.OnTouch(&plain);
     EXPECT_TRUE(m_Log.Contains(u"DEBUG: Tuto OnTouch NULL"));

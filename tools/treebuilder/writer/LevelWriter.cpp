@@ -385,11 +385,15 @@ int FillTutorialLevel(KLevelBase* level) {
     if (level->NewTerrain(KBasicString(kTutorialLevelName), 16, 512, 512, KBasicString(u"Grass")) != 0 ||
         !level->m_pTerrain)
         return -1;
-    // Open ground everywhere (walk level 2, as the sample map's): the lessons
-    // walk the tutorial player about, into the practice monster's reach and
-    // to the merchant. A new terrain's grid is all closed, where no walk
-    // could ever start.
-    for (uint8_t& cell : level->m_pTerrain->m_vecWalkableGrid) cell = kTutorialWalkableCell;
+    // The whole field is open ground: the walking lesson's keys and the
+    // ground clicks need walkable cells (a terrain without its grid has
+    // none), and no cell is a safe area.
+    KTerrain* terrain = level->m_pTerrain;
+    const int32_t cells = terrain->WalkableColumns() * terrain->WalkableRows();
+    terrain->m_vecWalkableGrid.Resize(cells);
+    std::memset(terrain->m_vecWalkableGrid.GetData(), kTutorialWalkableCell, size_t(cells));
+    terrain->m_vecSafeGrid.Resize(cells);
+    std::memset(terrain->m_vecSafeGrid.GetData(), 0, size_t(cells));
     return 0;
 }
 
