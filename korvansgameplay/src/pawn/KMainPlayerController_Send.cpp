@@ -34,7 +34,9 @@ uint8_t KMainPlayerController::FacingByte(int32_t yaw) { return uint8_t((yaw >> 
 
 int KMainPlayerController::SendMove(const KVector3& start, const KVector3& target, uint8_t kind, uint8_t flag) {
     K_GUARD_BEGIN
-    if (!SendsToServer()) return 0;
+    // Offline (the network-mode flag 0, as in the whole tutorial) no server
+    // hears a walk, whichever controller walks.
+    if (!SendsToServer() || !g_bConnectToServer) return 0;
     int32_t hw = 0, hh = 0;
     if (m_pPawn) m_pPawn->GetMapHalfSize(hw, hh);
     CMessageWriter message;

@@ -372,7 +372,8 @@ TEST_F(TutorialControllerTest, TheHintCursorHoldsTheCursorUntilItIsTurnedOff) {
 TEST_F(TutorialControllerTest, TheTutorialControllerSendsNoneOfTheMainPlayersMessages) {
     // The tutorial plays offline: a walk, a cast or a sit of its player
     // builds nothing for the server, while the game's own controller of the
-    // same pawn sends each of them.
+    // same pawn sends each of them while connected.
+    ValueScope<int32_t> connected(g_bConnectToServer, 1);
     KMainPlayerController online;
     online.SetPawn(m_pPlayer);
     struct SCase {
