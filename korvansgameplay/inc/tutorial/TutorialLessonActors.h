@@ -7,8 +7,19 @@
 #include <array>
 #include <cstdint>
 
+#include <string_view>
+
 class CTutorialManager;
+class KActor;
 struct SLessonAction;
+
+// A lesson's "DEBUG:" line: logged, and shown as a system line while debug
+// texts are on.
+void LessonDebugLine(std::u16string_view text);
+// The actor a lesson row names (eLessonActor_...): the tutorial player, the
+// guide, the quest and shop NPCs, the four practice monsters; null for
+// another number or an actor the tutorial has not made.
+KActor* LessonActorOf(const CTutorialManager& manager, int32_t actor);
 
 // True when the action is one of these operations: done, or skipped with a
 // debug line when its actor, window or resource is missing. False for any

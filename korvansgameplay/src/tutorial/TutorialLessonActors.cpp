@@ -31,14 +31,6 @@ constexpr int32_t kActorsMarkerSlot = 2;
 constexpr int32_t kActorsTriggerSlot = 1;
 constexpr float kActorsFallBlend = 0.1f;
 
-// A "DEBUG:" line: logged, and shown as a system line while debug texts are on.
-void ActorsDebug(std::u16string_view text) {
-    const std::u16string line(text);
-    CLogManager::Instance()->LogMessage(LOG_DEBUG, kLogCategory, u"%s\n", line.c_str());
-    if (IsDebugOutputOn() && CStringInfoManager::Exists())
-        CStringInfoManager::Instance()->ShowGameMessage(line.c_str());
-}
-
 // An actor the row names but the tutorial lacks: skipped, with a log line.
 void ActorMissing(std::u16string_view what, int32_t actor) {
     const std::u16string line(what);
@@ -50,22 +42,8 @@ bool ActorAlive(const KObject* object) {
     return object && KObject::IsObjectFiled(object) && !object->IsDestroyed();
 }
 
-KActor* ActorOfLesson(const CTutorialManager& manager, int32_t actor) {
-    switch (actor) {
-        case eLessonActor_Player: return manager.GetPlayer();
-        case eLessonActor_Guide: return manager.GetOfflineActor(CTutorialManager::eOffline_Guide);
-        case eLessonActor_Quest: return manager.GetOfflineActor(CTutorialManager::eOffline_Quest);
-        case eLessonActor_Shop: return manager.GetOfflineActor(CTutorialManager::eOffline_Shop);
-        case eLessonActor_Monster11030:
-        case eLessonActor_Monster11031:
-        case eLessonActor_Monster11032:
-        case eLessonActor_Monster11033: return manager.GetOfflineActor(3 + actor - eLessonActor_Monster11030);
-        default: return nullptr;
-    }
-}
-
 KSkeletalMeshActor* MeshOfLesson(const CTutorialManager& manager, int32_t actor) {
-    return dynamic_cast<KSkeletalMeshActor*>(ActorOfLesson(manager, actor));
+    return dynamic_cast<KSkeletalMeshActor*>(LessonActorOf(manager, actor));
 }
 
 KLevel* CurrentLevel() { return g_pKEngine ? g_pKEngine->GetActiveKLevel() : g_pActiveLevel; }
@@ -133,7 +111,7 @@ void SpawnTriggerNpc(CTutorialManager& manager, const SLessonAction& action) {
         slot = CNPCManager::Instance()->SpawnInterActiveNPC(KRUNTIME_CLASS(KInteractiveActor), uint16_t(action.a),
                                                             OverGround(level, kLessonTriggerX, kLessonTriggerY, 0.0f),
                                                             KRotation{}, 1);
-    if (!slot) ActorsDebug(u"DEBUG: L2 SpawnInterActiveNPC NULL");
+    if (!slot) LessonDebugLine(u"DEBUG: L2 SpawnInterActiveNPC NULL");
 }
 
 // The animated pictures the lessons show, by their rows' operation text.

@@ -36,12 +36,6 @@ constexpr uint16_t kScriptCentreInfoDialog = 0x0801;    // 2049
 constexpr int32_t kScriptQuestNpc = 52052;
 constexpr int32_t kFinishCommand = 3;
 
-void ScriptDebug(std::u16string_view text) {
-    const std::u16string line(text);
-    CLogManager::Instance()->LogMessage(LOG_DEBUG, kLogCategory, u"%s\n", line.c_str());
-    if (IsDebugOutputOn() && CStringInfoManager::Exists())
-        CStringInfoManager::Instance()->ShowGameMessage(line.c_str());
-}
 
 // An operation no form or actor knows: the action is logged, so a run shows
 // what the lesson asked for, and nothing else happens.
@@ -75,7 +69,17 @@ void ShowFlags(int32_t kind, int32_t flags) {
     KWindowManager::Instance()->ShowDialog(flags, uint16_t(kind), 0);
 }
 
-KActor* LessonActor(const CTutorialManager& manager, int32_t actor) {
+}  // namespace
+
+// A "DEBUG:" line: logged, and shown as a system line while debug texts are on.
+void LessonDebugLine(std::u16string_view text) {
+    const std::u16string line(text);
+    CLogManager::Instance()->LogMessage(LOG_DEBUG, kLogCategory, u"%s\n", line.c_str());
+    if (IsDebugOutputOn() && CStringInfoManager::Exists())
+        CStringInfoManager::Instance()->ShowGameMessage(line.c_str());
+}
+
+KActor* LessonActorOf(const CTutorialManager& manager, int32_t actor) {
     switch (actor) {
         case eLessonActor_Player: return manager.GetPlayer();
         case eLessonActor_Guide: return manager.GetOfflineActor(CTutorialManager::eOffline_Guide);
@@ -90,8 +94,6 @@ KActor* LessonActor(const CTutorialManager& manager, int32_t actor) {
         default: return nullptr;
     }
 }
-
-}  // namespace
 
 // ---- the tables --------------------------------------------------------------------------------
 
@@ -244,12 +246,12 @@ void CTutorialManager::RunLessonFlow(const SLessonAction& action) {
 void CTutorialManager::TickCheckL9Practice() {
     K_GUARD_BEGIN
     if (GetNowLessonID() != LessonIndexOf(9)) {
-        if (IsDebugOutputOn()) ScriptDebug(u"DEBUG: TickCheckL9Practice Unknown Lesson");
+        if (IsDebugOutputOn()) LessonDebugLine(u"DEBUG: TickCheckL9Practice Unknown Lesson");
         return;
     }
     // The frame's whole work: one list-size test.
     if (!m_vecAttackIds.empty() || m_pCurrentState->GetStep() != 4 || m_pCurrentState->GetSubStep() != 1) return;
-    if (IsDebugOutputOn()) ScriptDebug(u"DEBUG: TickCheckL9Practice Finish");
+    if (IsDebugOutputOn()) LessonDebugLine(u"DEBUG: TickCheckL9Practice Finish");
     m_pCurrentState->NextSubStep(this);
     K_GUARD_END(u"CTutorialManager::TickCheckL9Practice")
 }
@@ -357,11 +359,11 @@ void CLessonActions::Do(CTutorialManager& manager, const SLessonAction& action) 
                 player->GetPlayerController()->SetCurrentState(action.a, 1, 0.0f);
             break;
         case ELessonAct::ZoomIn:
-            if (KActor* target = LessonActor(manager, action.a); player && target)
+            if (KActor* target = LessonActorOf(manager, action.a); player && target)
                 player->StartZoomIn(target, 1, 1.0f, 1);
             break;
         case ELessonAct::ZoomOut:
-            if (KActor* target = LessonActor(manager, action.a); player && target) player->StartZoomOut(target, action.x);
+            if (KActor* target = LessonActorOf(manager, action.a); player && target) player->StartZoomOut(target, action.x);
             break;
         case ELessonAct::CameraChase:
             if (player) player->CameraChasingMe();
@@ -385,7 +387,7 @@ void CLessonActions::Do(CTutorialManager& manager, const SLessonAction& action) 
             if (g_pActiveViewport) g_pActiveViewport->SetMode(action.a);
             break;
         case ELessonAct::PlaceActor:
-            if (KActor* actor = LessonActor(manager, action.a)) {
+            if (KActor* actor = LessonActorOf(manager, action.a)) {
                 const KVector3 point{action.x, action.y, action.z};
                 if (actor->m_pLevel)
                     actor->m_pLevel->MoveKActorPos(actor, point);
@@ -400,7 +402,7 @@ void CLessonActions::Do(CTutorialManager& manager, const SLessonAction& action) 
             break;
         case ELessonAct::ShowActor:
         case ELessonAct::HideActor:
-            if (KActor* actor = LessonActor(manager, action.a))
+            if (KActor* actor = LessonActorOf(manager, action.a))
                 actor->SetHide(action.eAct == ELessonAct::HideActor ? 1 : 0);
             break;
         case ELessonAct::QuestMark:
@@ -418,7 +420,7 @@ void CLessonActions::Do(CTutorialManager& manager, const SLessonAction& action) 
             centre->ShowCenterKeepInfo(action.a != 0 ? LessonString(action.a) : KBasicString());
             break;
         }
-        case ELessonAct::Debug: ScriptDebug(action.text); break;
+        case ELessonAct::Debug: LessonDebugLine(action.text); break;
         case ELessonAct::Window:
             if (!Dialog(action.a)) {
                 Skipped(Str(action.text).c_str(), action.a);
@@ -495,7 +497,7 @@ void CLessonActions::Do(CTutorialManager& manager, const SLessonAction& action) 
                 // b hits on the monster's whole object id; no monster, no hits
                 // to land (the practice ends on the next frame).
                 manager.m_vecAttackIds.clear();
-                if (auto* monster = dynamic_cast<KNPCBase*>(LessonActor(manager, action.a)))
+                if (auto* monster = dynamic_cast<KNPCBase*>(LessonActorOf(manager, action.a)))
                     manager.m_vecAttackIds.assign(size_t(action.b > 0 ? action.b : 0), monster->GetObjectID());
             } else if (action.text == u"ClearUseItems") {
                 manager.m_vecUseItems.clear();
