@@ -27,6 +27,8 @@
 #include "tutorial/KOrvanTutorialWorldMapDlg.h"
 #include "tutorial/TutorialManager.h"
 #include "ui/KButtonBase.h"
+#include "ui/KCheckBox.h"
+#include "ui/KSpellTileFun.h"
 #include "ui/KOrvansWindowManager.h"
 #include "ui/KRichEditor.h"
 #include "tutorial/KOrvanTutorialCharStateDlg.h"
@@ -189,6 +191,27 @@ TEST_F(TutorialLayoutTest, TheShopGoesWithTheExclusiveWindowsAndTheBackpackStand
     EXPECT_TRUE(skills->IsHidden());
     windows->HideAllExclusiveDialog(0);
     EXPECT_TRUE(shop->IsHidden());
+}
+
+TEST_F(TutorialLayoutTest, EachLessonLineHasAFinishedMarkWithItsClearAndTickedPictures) {
+    // The mark is drawn from its pictures alone: without them a finished
+    // lesson looked like one not yet played.
+    auto* list = Form<KOrvanLessonSelectDlg>(KOrvanLessonSelectDlg::kKind);
+    ASSERT_NE(list, nullptr);
+    for (int32_t i = 0; i < KOrvanLessonSelectDlg::kLineCount; ++i) {
+        SCOPED_TRACE(i);
+        KLessonSelectLine* line = list->GetLine(i);
+        ASSERT_NE(line, nullptr);
+        ASSERT_NE(line->m_pFinishedMark, nullptr);
+        KSpellTileFun* pictures = line->m_pFinishedMark->m_pSpellTile;
+        ASSERT_NE(pictures, nullptr);
+        ASSERT_GE(pictures->Count(), 2);
+        for (int32_t state : {0, 1}) {
+            const SCutPicData* picture = pictures->AccessCutPic(state);
+            ASSERT_NE(picture, nullptr) << state;
+            EXPECT_FALSE(picture->m_strPicName.IsEmpty()) << state;
+        }
+    }
 }
 
 }  // namespace
