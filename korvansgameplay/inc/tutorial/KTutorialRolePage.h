@@ -26,8 +26,8 @@ class KTutorialRolePage : public KRolePage {
 public:
     static constexpr const char16_t* kDemoPicture = u"NEWBORN2.CREA001";
     static constexpr const char16_t* kNormalPicture = u"NSTATE.CREA01";
-    // The demo cells: view 11 (real slot 5) and cells from 14 on give no drag.
-    static constexpr int32_t kUndraggableCell = 11;
+    // Drags of worn items are the game page's (view 11, real slot 5, and
+    // cells from 14 on give none), read from this page's player.
     static constexpr int32_t kLastEquipClass = 116;
 
     void class_PropertiesSetup() override;
@@ -40,7 +40,6 @@ public:
     // sub-command 7 double click: take off the cell's slot. Everything else
     // is swallowed.
     int OnCommand(uint32_t command, intptr_t param) override;
-    int AskDragData(int32_t element, SDragData* data) override;
     // A backpack item: equipment (class 0-116) is put on through dialog 775
     // (1); another class is taken without action (1); a slot past the
     // backpack, an empty slot or an item without a row is refused (0).

@@ -301,7 +301,7 @@ int KRolePage::AskDragData(int32_t element, SDragData* data) {
     if (!picture || picture->IsHidden() || !player) return 0;
     const uint8_t position = TransRegionView2Real(element);
     CCompItemData* worn = nullptr;
-    if (player->GetDollEquip(position, worn) != 100) {
+    if (player->GetDollEquip(position, worn) != 100 || !worn) {
         RoleDebug(u"DEBUG.KRolePage::AskDragData()");
         return 0;
     }

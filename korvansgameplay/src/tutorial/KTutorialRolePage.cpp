@@ -25,7 +25,7 @@ IMPLEMENT_KRUNTIME_CLASS(KTutorialRolePage, KRolePage, 0)
 namespace TutorialRoleDetail {
 
 constexpr int32_t kRoleFormLogCategory = 13;
-constexpr uint16_t kRoleFormDragPackItem = 1, kRoleFormDragWorn = 2;
+constexpr uint16_t kRoleFormDragPackItem = 1;
 constexpr uint32_t kRoleFormLClick = 1, kRoleFormDBClick = 3;
 constexpr uint32_t kRoleFormSubCell = 7, kRoleFormSubSlot = 8;
 constexpr int32_t kRoleFormWorn = 100;
@@ -136,29 +136,6 @@ int KTutorialRolePage::OnCommand(uint32_t command, intptr_t param) {
     }
     return 1;
     K_GUARD_END(u"KTutorialRolePage::OnCommand")
-}
-
-int KTutorialRolePage::AskDragData(int32_t element, SDragData* data) {
-    K_GUARD_BEGIN
-    if (!data || element < 0 || element >= kSlots || element == kUndraggableCell) return 0;
-    KItemPicture* picture = m_apSlot[size_t(element)];
-    KPlayerBase* player = TutorialForms::Player();
-    if (!picture || picture->IsHidden() || !player) return 0;
-    const uint8_t position = TransRegionView2Real(element);
-    CCompItemData* worn = nullptr;
-    if (player->GetDollEquip(position, worn) != kRoleFormWorn || !worn || worn->GetItemID() == 0) {
-        TutorialForms::Debug(u"DEBUG.KTutorialRolePage::AskDragData()");
-        return 0;
-    }
-    const SITEMATTR* attr = RoleFormItem(worn->GetItemID());
-    if (!attr) return 0;
-    data->m_wSourceKind = kRoleFormDragWorn;
-    data->m_strPicName = attr->strIconName;
-    data->m_dwItemId = worn->GetItemID();
-    data->m_wSlotIndex = position;
-    data->m_pSourceWindow = this;
-    return 1;
-    K_GUARD_END(u"KTutorialRolePage::AskDragData")
 }
 
 int KTutorialRolePage::OnDrop(SDragData* data) {
