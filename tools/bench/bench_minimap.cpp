@@ -30,6 +30,9 @@ struct MinimapBenchWorld : BenchNullScreen {
         minimap = static_cast<KOrvanMapDlg*>(KObject::CreateObject(u"KOrvanMapDlg"));
         if (!minimap) return;
         minimap->InitWindow();
+        // As a player who switched on SHOWMONSTER in the option window: the
+        // monster marks are shown with the rest.
+        minimap->SetShowMode(minimap->GetShowMode() | 1u);
         minimap->UpdateMapData(nullptr, 512, 512);
         minimap->SetPlayerPos(0.0f, 0.0f);
         minimap->CalcMapMarginOffset();

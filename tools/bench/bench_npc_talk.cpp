@@ -32,7 +32,6 @@ constexpr int32_t kBenchScript = 10405;
 
 struct TalkBenchWorld {
     std::unique_ptr<KPlayerBase> player;
-    KPlayerController controller;
     CFunctionOption options{};
     KOrvanNPCTalkDlg* talk = nullptr;
     std::vector<uint8_t> reply;
@@ -44,7 +43,8 @@ struct TalkBenchWorld {
         player->CreateUnfixDBData();
         player->SetPlayerLev(30);
         player->m_bMainPlayer = 1;
-        player->m_pController = &controller;
+        // The player owns its controller and deletes it with itself.
+        player->m_pController = new KPlayerController();
         KPlayerBase::s_pMainPlayer = player.get();
         // The new menu: the talk window always shows the mission page.
         options.SetValue(FO_ENABLENEWNPCMENU, 1);
