@@ -63,7 +63,9 @@ struct TipWorld {
         items->m_arrpMountStoneData[kStone]->vecAddOn = {{16, 20}, {11, 2}};
         CWeaponManager::Instance()->m_arrpWeaponAttr.resize(kSword + 1);
         CWeaponManager::Instance()->m_arrpWeaponAttr[kSword] = std::make_unique<SWEAPONATTR>();
-        CItemMergeManager::Instance()->AddMergeData({.wMergeID = 3005});
+        SItemMergeData merge;
+        merge.wMergeID = 3005;
+        CItemMergeManager::Instance()->AddMergeData(merge);
 
         item.SetItemID(kSword);
         item.SetEndurance(150);

@@ -73,7 +73,7 @@ void RefreshBenchItem(uint32_t id, uint16_t itemClass, uint8_t maxStack) {
     attr->unItemID = id;
     attr->wClassify = itemClass;
     attr->byMaxStack = maxStack;
-    attr->dwSystemFunctionFlag = maxStack > 1 ? ESFF_Pushable : 0;
+    attr->dwSystemFunctionFlag = maxStack > 1 ? uint32_t(ESFF_Pushable) : 0u;
     attr->strIconName = KBasicString(u"ICON.R0");
     CItemManager::Instance()->m_arrpItemAttr[id] = std::move(attr);
     if (itemClass <= 116) {
