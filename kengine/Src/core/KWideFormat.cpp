@@ -45,7 +45,14 @@ public:
     void Write(const char16_t* text, size_t n) {
         if (m_uPos < m_uLimit) {
             const size_t room = m_uLimit - m_uPos;
-            std::memcpy(m_pBuffer + m_uPos, text, (n < room ? n : room) * sizeof(char16_t));
+            const size_t store = n < room ? n : room;
+            // Most runs between conversions are a few units (a space, a
+            // slash): a loop costs less than the library call.
+            if (store <= 8) {
+                for (size_t i = 0; i < store; ++i) m_pBuffer[m_uPos + i] = text[i];
+            } else {
+                std::memcpy(m_pBuffer + m_uPos, text, store * sizeof(char16_t));
+            }
         }
         m_uPos += n;
     }
@@ -81,8 +88,43 @@ enum : int {
 
 // --- integers ---------------------------------------------------------------
 
+// The two digits of every number below 100, for the decimal paths.
+constexpr char16_t kDigitPairs[] =
+    u"00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    u"40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    u"8081828384858687888990919293949596979899";
+
+// The decimal digits of a value, written backwards from end; answers the
+// first digit's place.
+inline char16_t* DecimalDigitsBackwards(char16_t* end, uint64_t value) {
+    char16_t* p = end;
+    while (value >= 100) {
+        const auto pair = static_cast<size_t>(value % 100u) * 2;
+        value /= 100u;
+        *--p = kDigitPairs[pair + 1];
+        *--p = kDigitPairs[pair];
+    }
+    if (value >= 10) {
+        const auto pair = static_cast<size_t>(value) * 2;
+        *--p = kDigitPairs[pair + 1];
+        *--p = kDigitPairs[pair];
+    } else {
+        *--p = static_cast<char16_t>(u'0' + value);
+    }
+    return p;
+}
+
 void FormatWideNumber(KWideOut& out, uint64_t magnitude, bool negative, int base, bool upper, int flags, int width,
                       int precision) {
+    if (base == 10 && flags == 0 && width <= 1 && precision < 0) {
+        // The plain %d and %u: the sign and the digits, nothing to pad.
+        char16_t text[24];
+        char16_t* const end = text + sizeof(text) / sizeof(text[0]);
+        char16_t* first = DecimalDigitsBackwards(end, magnitude);
+        if (negative) *--first = u'-';
+        out.Write(first, static_cast<size_t>(end - first));
+        return;
+    }
     static constexpr char16_t kLower[] = u"0123456789abcdefghijklmnopqrstuvwxyz";
     static constexpr char16_t kUpper[] = u"0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
     const char16_t* digitSet = upper ? kUpper : kLower;

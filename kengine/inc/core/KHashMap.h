@@ -64,8 +64,15 @@ inline uint64_t KHashWideFull(std::u16string_view text) {
         p += 4;
         n -= 4;
     }
+    // The last one to three units, as the memory of a 64-bit load holds them
+    // (the first unit lowest), without a call for the short copy.
     uint64_t w = 0;
-    if (n) std::memcpy(&w, p, n * sizeof(char16_t));
+    switch (n) {
+        case 3: w |= uint64_t(p[2]) << 32; [[fallthrough]];
+        case 2: w |= uint64_t(p[1]) << 16; [[fallthrough]];
+        case 1: w |= uint64_t(p[0]); break;
+        default: break;
+    }
     h = (h ^ w) * 0x94D049BB133111EBull;
     h ^= h >> 31;
     return h;
@@ -105,7 +112,12 @@ struct KHashKeyTraits<K, std::enable_if_t<!std::is_pointer_v<K> && std::is_conve
     static uint32_t Bucket(const K& key, uint32_t bucketCount) {
         return KHashWideSum(std::u16string_view(key)) % bucketCount;
     }
-    static bool Equal(const K& a, const K& b) { return std::u16string_view(a) == std::u16string_view(b); }
+    // Equality only, so the units are compared as bytes (the character
+    // traits' compare orders them unit by unit).
+    static bool Equal(const K& a, const K& b) {
+        const std::u16string_view x(a), y(b);
+        return x.size() == y.size() && (x.empty() || std::memcmp(x.data(), y.data(), x.size() * sizeof(char16_t)) == 0);
+    }
     static uint64_t FullHash(const K& key) { return KHashWideFull(std::u16string_view(key)); }
 };
 

@@ -136,8 +136,8 @@ private:
     std::vector<int32_t> m_vecPlainRideKeys;
     std::vector<SStateRow> m_vecPlainRideRows;
     std::vector<uint32_t> m_vecPlainRideMask;
-    // All eleven mask lists side by side (the plain riding copy last), 4096
-    // state ids each.
+    // The eleven mask lists (the plain riding copy last) by state id: a row
+    // of sixteen per id below 4096, the masks of one state side by side.
     std::vector<uint32_t> m_vecMaskTable;
     KVector<SRaceAttrData*> m_vecRace;  // 5 slots, owned, null without a row
     int32_t m_bAutoRemoveRide = 0;

@@ -126,16 +126,24 @@ inline std::vector<uint32_t> BattleScoreOrder(const std::vector<SBattleScoreEntr
                                               uint8_t ownSide) {
     std::vector<uint32_t> order(entries.size());
     bool placed = false;
-    for (uint32_t i = 0; i < order.size(); ++i) {
-        order[i] = i;
-        placed = placed || entries[i].wPlace != 0;
-    }
-    if (mode != 2 && placed) {
+    for (const SBattleScoreEntry& e : entries) placed = placed || e.wPlace != 0;
+    if (mode != 2 && placed && entries.size() <= 0xFFFFu) {
+        // Sorted in place, with no buffer of its own: each key is the place
+        // above the message index, so equal places keep the message's order
+        // (a count byte holds at most 255 entries).
+        for (uint32_t i = 0; i < order.size(); ++i) order[i] = uint32_t(entries[i].wPlace) << 16 | i;
+        std::sort(order.begin(), order.end());
+        for (uint32_t& key : order) key &= 0xFFFFu;
+    } else if (mode != 2 && placed) {
+        for (uint32_t i = 0; i < order.size(); ++i) order[i] = i;
         std::stable_sort(order.begin(), order.end(),
                          [&entries](uint32_t a, uint32_t b) { return entries[a].wPlace < entries[b].wPlace; });
     } else {
-        std::stable_partition(order.begin(), order.end(),
-                              [&entries, ownSide](uint32_t i) { return entries[i].bySide == ownSide; });
+        uint32_t next = 0;
+        for (uint32_t i = 0; i < entries.size(); ++i)
+            if (entries[i].bySide == ownSide) order[next++] = i;
+        for (uint32_t i = 0; i < entries.size(); ++i)
+            if (entries[i].bySide != ownSide) order[next++] = i;
     }
     return order;
 }

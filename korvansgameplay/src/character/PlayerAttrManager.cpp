@@ -50,6 +50,10 @@ constexpr const char16_t* kStateFileNames[CPlayerAttrManager::kStateCategories] 
 constexpr uint32_t kRaceColours[6] = {0x0FAFFFFFu, 0x37C700FFu, 0xAA9BD7FFu, 0xD7AA64FFu, 0x0FEBE6FFu, 0xFFFFFFFFu};
 
 constexpr int kStateIndexLimit = 4096;  // state ids below this are found by direct index
+// The mask table holds a row per state id: its eleven masks (the ten
+// categories and the plain riding copy) side by side, padded to sixteen, so
+// that the masks one question reads share a cache line.
+constexpr size_t kMaskRow = 16;
 
 float PlayerAttrFloat(const KBasicString& text) {
     char narrow[64] = {};
@@ -222,11 +226,12 @@ int CPlayerAttrManager::InitPlayerAttr() {
         if (LoadStateFile(table, m_vecPlainRideKeys, m_vecPlainRideRows, m_vecPlainRideMask) != 0) return -1;
     }
 
-    m_vecMaskTable.assign(size_t(kStateCategories + 1) * kStateIndexLimit, 0u);
+    static_assert(kStateCategories + 1 <= int(kMaskRow), "a state's masks fit its row");
+    m_vecMaskTable.assign(kMaskRow * kStateIndexLimit, 0u);
     for (int c = 0; c <= kStateCategories; ++c) {
         const std::vector<uint32_t>& masks = c < kStateCategories ? m_vecStateMask[c] : m_vecPlainRideMask;
         for (size_t i = 0; i < masks.size() && i < size_t(kStateIndexLimit); ++i)
-            m_vecMaskTable[size_t(c) * kStateIndexLimit + i] = masks[i];
+            m_vecMaskTable[i * kMaskRow + size_t(c)] = masks[i];
     }
 
     CU16TableReader table(4096);
@@ -390,15 +395,15 @@ int CPlayerAttrManager::GetEvent2State(KPlayerBase* player, int32_t event) {
     if (state >= kStateIndexLimit || m_vecMaskTable.empty()) return WalkEvent2State(player, event);
     // One mask per applicable category, all ANDed: human or ghost, fight,
     // and the counted ones. Bit 31 of a mask says the state has a row.
-    const uint32_t* table = m_vecMaskTable.data() + state;
-    uint32_t allowed = table[size_t(state != 3 ? eState_Human : eState_Ghost) * kStateIndexLimit];
-    if (player->m_bFightState) allowed &= table[size_t(eState_Fight) * kStateIndexLimit];
+    const uint32_t* table = m_vecMaskTable.data() + size_t(state) * kMaskRow;
+    uint32_t allowed = table[state != 3 ? eState_Human : eState_Ghost];
+    if (player->m_bFightState) allowed &= table[eState_Fight];
     const int32_t* counts = player->m_anStateCategoryCount;
     if ((counts[3] | counts[4] | counts[5] | counts[6] | counts[7] | counts[8] | counts[9]) != 0) {
         for (int32_t c = eState_Ride; c < kStateCategories; ++c) {
             if (counts[c] <= 0) continue;
             const int32_t slot = c == eState_Ride && UsesPlainRide(c) ? kStateCategories : c;
-            allowed &= table[size_t(slot) * kStateIndexLimit];
+            allowed &= table[slot];
         }
         // The festival suit says so when it is the category that refuses:
         // the ordered walk decides.
