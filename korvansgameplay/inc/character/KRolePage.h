@@ -156,6 +156,7 @@ public:
     int32_t m_bTurnBarRefreshPending = 0;
     double m_dTurnBarRefreshTime = 0.0;
     int32_t m_nTurnBarRefreshes = 0;
+    KBasicString m_strTurnBarPicture;  // the turn-equipment button's picture, last set
     // The doll: a copy of the player's look, its light, texture and camera.
     KSkeletalMeshActor* m_pDoll = nullptr;
     KSkeletalMeshActor* m_pMountDoll = nullptr;  // the player's mount while he rides

@@ -143,6 +143,11 @@ void KRolePage::InitWindow() {
     m_pTurnBarButton = take();
     if (m_pTurnBarButton && !CSysFunctionManager::IsSwitchOn(FO_ENABLETURNEQUIPBAR)) m_pTurnBarButton->ShowWindow(eShow_Hide, 0);
     m_pRingBarButton = take();
+    // The two bar buttons open and close their bars.
+    if (m_pTurnBarButton)
+        m_pTurnBarButton->m_pfnClickHandler = [this](const KPoint&, const KPoint&, int32_t) { OnBtnShowTurnEquipBar(); };
+    if (m_pRingBarButton)
+        m_pRingBarButton->m_pfnClickHandler = [this](const KPoint&, const KPoint&, int32_t) { OnBtnRingBar(); };
     take();
     for (KWindowBase*& tip : m_apOwnTip) tip = take();
     if (!CSysFunctionManager::IsSwitchOn(FO_ENABLENEWRINGUI)) {
@@ -756,7 +761,16 @@ int KRolePage::OnShowWindow(int32_t shown) {
 
 void KRolePage::UpdateTurnEquipBarBtn() {
     ++m_nTurnBarRefreshes;
-    OnDirtyNotify();
+    KBasicString picture;
+    // The button shows the current group's picture in all four states (set
+    // again only when it changed: the page refreshes on every mouse move).
+    if (m_pTurnBarButton && SEquipWindowHooks::TurnBarRefresh(picture) && !picture.IsEmpty() &&
+        picture != m_strTurnBarPicture) {
+        if (auto* button = dynamic_cast<KButtonBase*>(m_pTurnBarButton))
+            for (int32_t state = 0; state < 4; ++state) button->SetPic(state, picture);
+        m_strTurnBarPicture = picture;
+        OnDirtyNotify();
+    }
 }
 
 void KRolePage::DockBar(uint16_t kind, KWindowBase* button, bool raise) {
