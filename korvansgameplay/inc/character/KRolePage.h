@@ -3,10 +3,14 @@
 // the worn equipment in fourteen slot pictures in a fixed shown order
 // (TransRegionView2Real), two header lines and eleven lines of paired
 // attribute values (additive types 61-82, the total against the base), and
-// the player's doll, turned by two held buttons. The player puts
-// equipment on by dropping a backpack item on the page, takes it off by a
-// double click, by dragging it out of the page or from the slot menu; every
-// action goes through the main player (the page sends nothing itself).
+// the player's doll, turned by two held buttons; its camera follows the
+// player's height, or the mount's riding camera while he rides. The player
+// puts equipment on by dropping a backpack item on the page, takes it off
+// by a double click, by dragging it out of the page or from the slot menu;
+// every action goes through the main player (the page sends nothing
+// itself). A worn slot opens its own tip, the page opens an empty slot's
+// (its position's name); the two bar buttons open and close the
+// turn-equipment and ring bars.
 //
 // Layout children, by position: 14 slot pictures, the two turn buttons, 22
 // stat tip ranges (0-10 left values, 11-21 right values), the
@@ -19,6 +23,7 @@
 // Main thread only.
 #include <array>
 #include <cstdint>
+#include <span>
 
 #include "core/KBasicString.h"
 #include "core/KColor.h"
@@ -68,6 +73,28 @@ public:
     int QueryTipData(KWindowBase* hovered, KFormattedTextData** data, int32_t* startMode, int32_t* direction,
                      int32_t index) override;
     void Destroy() override;
+    // Docks the turn-equipment bar, refreshes its button and opens the tip
+    // of an empty slot under the cursor (ShowTipInRange).
+    int OnMouseMove(const KPoint& origin, const KPoint& cursor, int32_t dx, int32_t dy) override;
+
+    // What a role page's empty-slot tip looks at (the own and the observed
+    // page lay out the same children).
+    struct STipRange {
+        std::span<KItemPicture* const> slots;
+        std::span<KWindowBase* const> statRanges;
+        std::span<KWindowBase* const> ownTips;
+        KWindowBase* const* turnButtons;  // two
+        KWindowBase* turnBarButton;
+    };
+    // The tip of an empty slot: nothing while an own-tip child, a stat
+    // range, a turn button or the turn-equipment bar button holds the
+    // cursor (they open their own); over a slot picture (edges included)
+    // tipSlot becomes that slot, and a hidden picture of a slot not already
+    // shown asks the tip manager for the page's tip of that slot (32 x 32 at
+    // the picture); off every slot the page's tip is hidden and tipSlot is
+    // 255. at: the page's screen origin.
+    static void ShowTipInRange(KWindowBase* page, const KPoint& at, const KPoint& cursor, const STipRange& range,
+                               uint8_t& tipSlot);
 
     // The equipment position of a shown slot: the table of shown slots 0-13,
     // 14-16 to themselves, anything else 255 (with the debug line).

@@ -3,7 +3,8 @@
 // listed in. At rest only its title strip shows ("<<" and the title); a
 // hover of 0.1 s fades it in over 0.4 s with its buttons (recover all,
 // reduce all, expand all, close, open, hide) and a grip at the bottom by
-// which the player drags its height (at least 26 pixels).
+// which the player drags its height (at least 26 pixels); over the shown
+// grip the cursor is the height cursor (14) with the tip of string 14406.
 //
 // Children by order: the six buttons, the grip, the remaining-time tip (a
 // KMissionTip with "ShowRemainTime", handed to the function bar). Main

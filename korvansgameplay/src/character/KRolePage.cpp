@@ -466,6 +466,46 @@ void KRolePage::CreatePlayerDoll() {
         }
 }
 
+int KRolePage::OnMouseMove(const KPoint& origin, const KPoint& cursor, int32_t dx, int32_t dy) {
+    K_GUARD_BEGIN
+    RefreshTurnEquipBarPos();
+    UpdateTurnEquipBarBtn();
+    const STipRange range{m_apSlot, m_apStatRange, m_apOwnTip, m_apTurnButton, m_pTurnBarButton};
+    ShowTipInRange(this, KPoint{origin.x + m_nX, origin.y + m_nY}, cursor, range, m_byTipSlot);
+    return KPropertyPageBase::OnMouseMove(origin, cursor, dx, dy);
+    K_GUARD_END(u"KRolePage::OnMouseMove")
+}
+
+void KRolePage::ShowTipInRange(KWindowBase* page, const KPoint& at, const KPoint& cursor, const STipRange& range,
+                               uint8_t& tipSlot) {
+    for (KWindowBase* own : range.ownTips)
+        if (own && own->MouseCursorInWindow(at.x, at.y, cursor.x, cursor.y)) return;
+    auto inside = [&](const KWindowBase* window) {
+        if (!window) return false;
+        const int32_t x = cursor.x - at.x - window->m_nX, y = cursor.y - at.y - window->m_nY;
+        return x >= 0 && y >= 0 && x <= window->m_nWidth && y <= window->m_nHeight;
+    };
+    for (KWindowBase* stat : range.statRanges)
+        if (inside(stat)) return;
+    if (inside(range.turnButtons[0]) || inside(range.turnButtons[1]) || inside(range.turnBarButton)) return;
+    const uint8_t remembered = tipSlot;
+    tipSlot = kNoPosition;
+    CTipManager* tips = CTipManager::Exists() ? CTipManager::Instance() : nullptr;
+    for (size_t slot = 0; slot < range.slots.size(); ++slot) {
+        KItemPicture* picture = range.slots[slot];
+        if (!inside(picture)) continue;
+        tipSlot = uint8_t(slot);
+        if (!picture->IsHidden() || tipSlot == remembered) return;
+        const KPoint where{at.x + picture->m_nX, at.y + picture->m_nY};
+        if (!tips || tips->ShowTip(where, page, int32_t(slot), 32, 32) != 0) {
+            if (IsDebugOutputOn() && CStringInfoManager::Exists())
+                CStringInfoManager::Instance()->ShowGameMessage(u"Debug: KRolePage ShowTip");
+        }
+        return;
+    }
+    if (tips) tips->HideTip(page);
+}
+
 void KRolePage::UpdateMenuData(int32_t position) {
     if (!m_pMenuData || !KOrvansWindowManager::Exists()) return;
     SPopupMenuData request;

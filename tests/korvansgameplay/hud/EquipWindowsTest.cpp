@@ -353,13 +353,18 @@ TEST_F(EquipWindowsTest, ObservedPlayerFillsWindow282AndEscapeClearsIt) {
     EXPECT_EQ(page->QueryTipData(page->m_apSlot[9], &tip, nullptr, nullptr, 9), 0);
     EXPECT_NE(tip, nullptr);
     tip = nullptr;
-    EXPECT_EQ(page->QueryTipData(page->m_apSlot[0], &tip, nullptr, nullptr, 0), 1) << "nothing observed at 3";
+    EXPECT_EQ(page->QueryTipData(page->m_apSlot[0], &tip, nullptr, nullptr, 0), 1)
+        << "nothing observed at 3: no comparison";
     EXPECT_EQ(page->QueryTipData(page->m_apSlot[9], &tip, nullptr, nullptr, 17), 1) << "past the slots";
     tips->m_bQueryingTip2 = 0;
     page->OnCancel();
     EXPECT_TRUE(page->IsHidden());
     EXPECT_EQ(page->GetDoll()->GetDollEquip(6, worn), 101);
-    EXPECT_EQ(page->QueryTipData(page->m_apSlot[9], &tip, nullptr, nullptr, 9), 1) << "cleared";
+    m_pItems->m_arrstrRegionName[6] = KBasicString(u"Main hand");
+    int32_t mode = 0;
+    EXPECT_EQ(page->QueryTipData(page->m_apSlot[9], &tip, &mode, nullptr, 9), 0) << "cleared";
+    EXPECT_EQ(TipText(page->m_TipData), u"Main hand") << "an empty slot names its position";
+    EXPECT_EQ(mode, 2);
 }
 
 // The doll draws what the worn records say: a guild cloak (system flag
@@ -735,6 +740,94 @@ TEST_F(EquipBarsTest, TheRingBarsDrawTheirSlotFramesIntoTheCacheOnce) {
     m_pObservedRing->OnDirtyNotify();
     EXPECT_EQ(frames(m_pObservedRing),
               (Drawn{{u"RING.SLOT", 0}, {u"RING.SLOT", 48}, {u"RING.SLOT", 96}, {u"RING.SLOT", 144}}));
+}
+
+// Moving over an empty slot of a role page opens that slot's tip (the
+// position's name) once; a worn slot opens its own, so the page asks for
+// nothing; off every slot the page's tip goes. The same on the observed
+// player's page.
+TEST_F(EquipWindowsTest, MovingOverAnEmptySlotShowsItsTipOnBothRolePages) {
+    UI().Manager()->InitTip(WindowTestLayouts());
+    ASSERT_NE(UI().Manager()->GetTip(), nullptr);
+    auto* tips = Singletons().Fresh<CTipManager>();
+    m_pItems->m_arrstrRegionName[3] = KBasicString(u"Head");
+    Wear(Player(), 6, kSword);  // shown slot 9
+    KRolePage* page = Page();
+    ASSERT_NE(page, nullptr);
+    const std::vector<KDialogBase*> dialogs = LoadLayoutText(
+        UI().Manager(), "<Layout><Dialog Class=\"KOrvanTargetRolePageDlg\" Width=\"400\" Height=\"460\">" +
+                            RolePageChildren() + "</Dialog></Layout>");
+    ASSERT_EQ(dialogs.size(), 1u);
+    auto* observed = static_cast<KOrvanTargetRolePageDlg*>(dialogs[0]);
+    ASSERT_NE(observed->GetDoll(), nullptr);
+    observed->UpdateActiveEquipment();  // the observed player wears nothing
+    struct Page {
+        const char* name;
+        KWindowBase* window;
+        std::array<KItemPicture*, KRolePage::kSlots> slots;
+        uint8_t* tipSlot;
+    } const pages[] = {
+        {"own", page, page->m_apSlot, &page->m_byTipSlot},
+        {"observed", observed, observed->m_apSlot, &observed->m_byTipSlot},
+    };
+    for (const Page& p : pages) {
+        SCOPED_TRACE(p.name);
+        const KPoint at = p.window->GetWindowPos();
+        const KPoint origin{at.x - p.window->m_nX, at.y - p.window->m_nY};
+        auto move = [&](KWindowBase* over, int dx) {
+            const KPoint spot = over->GetWindowPos();
+            p.window->OnMouseMove(origin, KPoint{spot.x + dx, spot.y + 4}, 0, 0);
+        };
+        tips->ClearReshowTip();
+        tips->HideTip(nullptr);
+        move(p.slots[0], 4);
+        EXPECT_EQ(*p.tipSlot, 0);
+        EXPECT_EQ(tips->GetLastShownTip().m_pWindow, p.window);
+        EXPECT_EQ(tips->GetLastShownTip().m_nParam, 0);
+        EXPECT_FALSE(UI().Manager()->GetTip()->IsHidden());
+        KFormattedTextData* data = nullptr;
+        int32_t mode = 0, direction = 0;
+        ASSERT_EQ(p.window->QueryTipData(p.slots[0], &data, &mode, &direction, 0), 0);
+        EXPECT_EQ(TipText(*data), u"Head");
+        EXPECT_EQ(mode, 2);
+        move(p.slots[0], 32);  // the right edge still holds it
+        EXPECT_EQ(*p.tipSlot, 0);
+        // Slot 9: worn on the own page (its picture opens its own tip),
+        // empty on the observed one (the page opens it).
+        move(p.slots[9], 4);
+        EXPECT_EQ(*p.tipSlot, 9);
+        EXPECT_EQ(tips->GetLastShownTip().m_pWindow, p.window == page ? static_cast<KWindowBase*>(p.slots[9]) : p.window);
+        EXPECT_EQ(tips->GetLastShownTip().m_nParam, 9);
+        p.window->OnMouseMove(origin, KPoint{at.x + 390, at.y + 450}, 0, 0);
+        EXPECT_EQ(*p.tipSlot, KRolePage::kNoPosition);
+        EXPECT_TRUE(UI().Manager()->GetTip()->IsHidden());
+    }
+}
+
+// The equipment picker's tip: a worn piece at the picture's position gives
+// its item tip; a picture index past 5, -1 or an empty position none.
+TEST_F(EquipWindowsTest, ThePickersTipIsTheWornPiecesItemTip) {
+    std::string layout = R"(<Layout><Dialog Class="KOrvanEquipDlg" Width="120" Height="84">)";
+    for (int i = 0; i < KOrvanEquipDlg::kPictures; ++i)
+        layout += "<Child Kind=\"KItemPicture\" X=\"" + std::to_string(4 + 38 * (i % 3)) + "\" Y=\"" +
+                  std::to_string(4 + 40 * (i / 3)) + "\" Width=\"32\" Height=\"32\" ItemIndex=\"" + std::to_string(i) +
+                  "\"/>";
+    layout += "</Dialog></Layout>";
+    const std::vector<KDialogBase*> dialogs = LoadLayoutText(UI().Manager(), layout);
+    ASSERT_EQ(dialogs.size(), 1u);
+    auto* picker = static_cast<KOrvanEquipDlg*>(dialogs[0]);
+    Wear(Player(), 6, kSword);  // repair index 0
+    struct Case {
+        int32_t index;
+        int answer;
+    } const cases[] = {{0, 0}, {1, 1}, {6, 1}, {-1, 1}};
+    for (const Case& c : cases) {
+        KFormattedTextData* data = nullptr;
+        int32_t mode = -7, direction = -7;
+        EXPECT_EQ(picker->QueryTipData(picker->m_apPicture[0], &data, &mode, &direction, c.index), c.answer) << c.index;
+        EXPECT_EQ(data != nullptr, c.answer == 0) << c.index;
+        if (c.answer == 0) EXPECT_GT(data->m_vecItems.Count(), 0);
+    }
 }
 
 }  // namespace
