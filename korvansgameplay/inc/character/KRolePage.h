@@ -122,9 +122,29 @@ public:
     // One tick's turning: idle takes the held button (the first increases,
     // the second decreases) while the cursor is inside it.
     void TickDollTurning(bool firstHeld, bool secondHeld);
-    // The doll is copied again from the player on the next tick (the
-    // camera follows the player's height).
+    // The doll is copied again from the player on the next tick, and the
+    // camera placed (DollCamera); nothing while the player wears a foreign
+    // model that does not show on the doll.
     virtual void UpdatePlayerDoll(int32_t unused);
+    // The camera again from the adjustable riding camera, while the player
+    // rides a mount (class 501) and the character-state camera switch
+    // ("!SetCSCameraPos") is on; else it stays.
+    void UpdateCameraPosByGMCmd();
+    // The doll camera's eye (x, z) for a player: standing, from the
+    // unscaled height h and the texture's aspect a (z = 1.2 h, x = -0.79672
+    // h a 8; 1.1 and 7 for character types 8 and 9). Riding a mount of
+    // class 501: the adjustable riding camera while the switch is on, else
+    // the look table's riding camera of the mount's argument 6 (0-12), else
+    // z = 1.2 h, x = -0.866 h a 8. false (camera kept) while riding
+    // anything else or an unknown item.
+    static bool DollCamera(KPlayerBase& player, float& cameraX, float& cameraZ);
+    static constexpr uint16_t kMountClass = 501;
+    // Whether a doll attachment slot is shown (the doll's cloak follows it
+    // while drawn): always while the player is not transformed, or is
+    // transformed into a record without a model of its own while the last
+    // doll copy showed none; otherwise only a slot the player has and shows.
+    bool ExtraShowRule(int32_t slot) const;
+    int32_t m_bTurnShowsModel = 0;  // the player's turn record had a model at the last doll copy
     // The doll drawn into its 1024 x 768 texture and the texture's region
     // (369, 276, 293 x 262) at the page's (41, 27).
     virtual void RenderPlayerDoll(const KPoint& at);

@@ -29,6 +29,7 @@
 #include "items/ItemAreaMain.h"
 #include "items/ItemManager.h"
 #include "mail/MarriageManager.h"
+#include "options/KOrvansInputMapper.h"
 #include "skills/SkillManager.h"
 #include "skills/StateManager.h"
 #include "skills/TurnManager.h"
@@ -828,6 +829,52 @@ TEST_F(EquipWindowsTest, ThePickersTipIsTheWornPiecesItemTip) {
         EXPECT_EQ(data != nullptr, c.answer == 0) << c.index;
         if (c.answer == 0) EXPECT_GT(data->m_vecItems.Count(), 0);
     }
+}
+
+// The doll's camera: standing, from the player's height; riding a mount
+// of class 501 whose argument 6 names no riding camera, the riding
+// formula; with the character-state camera switch on, the adjustable
+// riding camera, which UpdateCameraPosByGMCmd applies again; riding
+// anything else keeps the camera.
+TEST_F(EquipWindowsTest, TheDollsRidingCameraFollowsTheMountAndTheSwitch) {
+    constexpr uint32_t kMount = 1801, kCart = 1802;
+    Add(kMount, KRolePage::kMountClass);
+    m_pItems->m_arrpItemAttr[kMount]->byFunction = 0;
+    m_pItems->m_arrpItemAttr[kMount]->pnArgument = {0, 0, 0, 0, 0, 0, 99, 0, 0, 0};
+    Add(kCart, 200);
+    ValueScope<int32_t> mode(KOrvansInputMapper::s_bCSCameraMode, 0);
+    ValueScope<float> pitch(KOrvansInputMapper::s_fDollCameraPitch, 15.0f);
+    ValueScope<float> yaw(KOrvansInputMapper::s_fDollCameraYaw, -100.0f);
+    KRolePage* page = Page();
+    ASSERT_NE(page, nullptr);
+    Player().m_fPawnHeight = 20.0f;
+    Player().m_byCharType = 0;
+    const float aspect = 1024.0f / 768.0f;
+    page->UpdatePlayerDoll(0);
+    EXPECT_FLOAT_EQ(page->m_fCameraZ, 24.0f);
+    EXPECT_FLOAT_EQ(page->m_fCameraX, -0.79672f * 20.0f * aspect * 8.0f);
+    ValueScope<int32_t> ride(Player().m_nRideItemID, int32_t(kMount));
+    page->UpdatePlayerDoll(0);
+    EXPECT_FLOAT_EQ(page->m_fCameraZ, 24.0f);
+    EXPECT_FLOAT_EQ(page->m_fCameraX, -0.866f * 20.0f * aspect * 8.0f) << "argument 6 past 12";
+    page->UpdateCameraPosByGMCmd();
+    EXPECT_FLOAT_EQ(page->m_fCameraX, -0.866f * 20.0f * aspect * 8.0f) << "switch off: kept";
+    KOrvansInputMapper::s_bCSCameraMode = 1;
+    page->UpdatePlayerDoll(0);
+    EXPECT_FLOAT_EQ(page->m_fCameraX, -100.0f);
+    EXPECT_FLOAT_EQ(page->m_fCameraZ, 15.0f);
+    KOrvansInputMapper::s_fDollCameraPitch = 16.0f;
+    KOrvansInputMapper::s_fDollCameraYaw = -101.0f;
+    page->UpdateCameraPosByGMCmd();
+    EXPECT_FLOAT_EQ(page->m_fCameraX, -101.0f);
+    EXPECT_FLOAT_EQ(page->m_fCameraZ, 16.0f);
+    Player().m_nRideItemID = int32_t(kCart);
+    KOrvansInputMapper::s_fDollCameraYaw = -50.0f;
+    page->UpdatePlayerDoll(0);
+    page->UpdateCameraPosByGMCmd();
+    EXPECT_FLOAT_EQ(page->m_fCameraX, -101.0f) << "not a mount: the camera stays";
+    // Not transformed, every doll part shows.
+    EXPECT_TRUE(page->ExtraShowRule(3));
 }
 
 }  // namespace
