@@ -505,6 +505,7 @@ Reaction SessionWorld::React(uint64_t session, const Message& m, bool handshake)
                 p.items.Put(kHairStyleTicketSlot, AppearanceWorld::kHairStyleTicketId, 1);
             if (m_options.lookItems && p.items.At(kFittingSwordSlot).empty())
                 p.items.Put(kFittingSwordSlot, kFittingSwordId, 1);
+            if (m_options.turnItem && p.items.At(kTurnItemSlot).empty()) p.items.Put(kTurnItemSlot, kTurnItemId, 1);
             if (m_options.lookItems && p.items.At(PassportWorld::kPassportSlot).empty())
                 p.items.Put(PassportWorld::kPassportSlot, PassportWorld::kPassportId, 1);
             p.passport.SetMainId(id);

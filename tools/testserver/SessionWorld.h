@@ -116,6 +116,9 @@ public:
         // (34/41) by the player standing again where it fell
         // (ReviveAnswer).
         bool denWolf = false;
+        // The backpack's first page holds the turn item "Wolf Guise"
+        // (kTurnItemId, class 209) in kTurnItemSlot.
+        bool turnItem = false;
         // The handshake enters the offline tutorial first: its answer is
         // the tutorial player's spawn (7/4) alone, with the character's
         // look and its tutorial state 0; the client's completion report
@@ -124,6 +127,8 @@ public:
         bool tutorialSpawn = false;
     };
     static constexpr int kLookItemSlot = 60;
+    static constexpr int kTurnItemSlot = 5;
+    static constexpr uint32_t kTurnItemId = 1701;
     // With lookItems the fifth page holds the hair-style ticket
     // (AppearanceWorld::kHairStyleTicketId) in slot 89 and the Practice
     // Sword (a sword with a mesh in the sample) to try on in the fitting

@@ -2,7 +2,7 @@
 //
 //   testserver --keys FILE [--table-folder DIR] [--port N] [--scramble]
 //              [--no-keepalive] [--identity-permutation] [--idle-timeout S]
-//   testserver ... [--record FILE] [--world-sample [--world-gm-level N] [--world-loot-dice] [--world-storekeeper] [--world-battle-team] [--world-look-items] [--world-den-wolf] [--tutorial-spawn]] [--close-after MAIN:SUB[:N]]
+//   testserver ... [--record FILE] [--world-sample [--world-gm-level N] [--world-loot-dice] [--world-storekeeper] [--world-battle-team] [--world-look-items] [--world-den-wolf] [--world-turn-item] [--tutorial-spawn]] [--close-after MAIN:SUB[:N]]
 //              [--login-refuse TYPE:RESULT]
 //   testserver --help
 //
@@ -37,7 +37,7 @@ const char kUsage[] =
     "                  [--identity-permutation] [--idle-timeout S]\n"
     "                  [--login-port N --login-account NAME:PASSWORD [--login-world TEXT] [--login-sample]\n"
     "                   [--login-refuse TYPE:RESULT]]\n"
-    "                  [--record FILE] [--world-sample [--world-gm-level N] [--world-loot-dice] [--world-storekeeper] [--world-battle-team] [--world-look-items] [--world-den-wolf] [--tutorial-spawn]] [--close-after MAIN:SUB[:N]]\n"
+    "                  [--record FILE] [--world-sample [--world-gm-level N] [--world-loot-dice] [--world-storekeeper] [--world-battle-team] [--world-look-items] [--world-den-wolf] [--world-turn-item] [--tutorial-spawn]] [--close-after MAIN:SUB[:N]]\n"
     "       testserver --help\n"
     "\n"
     "  --keys FILE              key file: section [NETWORK] with DISPATCHDESKEY (48 hex digits)\n"
@@ -82,6 +82,8 @@ const char kUsage[] =
     "  --world-den-wolf         with --world-sample: a second grey wolf comes out when the\n"
     "                           instance is declined; attacked, it strikes the player down (the revive\n"
     "                           choices), and any choice revives the player where it fell\n"
+    "  --world-turn-item        with --world-sample: the backpack's slot 5 holds the turn item\n"
+    "                           \"Wolf Guise\" (1701, class 209)\n"
     "  --tutorial-spawn         with --world-sample: the entered character plays the offline\n"
     "                           tutorial first (the tutorial player's spawn, 7/4); its completion\n"
     "                           report (7/4) brings the world's spawn (7/0)\n"
@@ -212,6 +214,8 @@ int main(int argc, char** argv) {
             world.lookItems = true;
         } else if (a == "--world-den-wolf") {
             world.denWolf = true;
+        } else if (a == "--world-turn-item") {
+            world.turnItem = true;
         } else if (a == "--tutorial-spawn") {
             world.tutorialSpawn = true;
         } else if (a == "--world-gm-level") {

@@ -12,11 +12,19 @@
 // Main thread only.
 #include <cstdint>
 
+class KBasicString;
+
 struct SEquipWindowHooks {
     // ---- the turn-equipment bar (274) ----
     static bool TurnBarExists() { return s_pfnTurnBarExists && s_pfnTurnBarExists(); }
     // The main player's current group (0-2), or -1.
     static int32_t TurnBarDetectGroup() { return s_pfnTurnBarDetectGroup ? s_pfnTurnBarDetectGroup() : -1; }
+    // The bar's buttons refreshed from the main player's groups, the
+    // current one marked, and the picture of the role page's turn-equipment
+    // button (GetSelectButtonIcon) written to picture; false without the bar.
+    static bool TurnBarRefresh(KBasicString& picture) {
+        return s_pfnTurnBarRefresh && s_pfnTurnBarRefresh(picture);
+    }
     // RefreshButtonSelect_OnCommand (selection 0-3).
     static void TurnBarSelect(int32_t selection) {
         if (s_pfnTurnBarSelect) s_pfnTurnBarSelect(selection);
@@ -46,6 +54,7 @@ struct SEquipWindowHooks {
     static inline bool (*s_pfnTurnBarExists)() = nullptr;
     static inline int32_t (*s_pfnTurnBarDetectGroup)() = nullptr;
     static inline void (*s_pfnTurnBarSelect)(int32_t selection) = nullptr;
+    static inline bool (*s_pfnTurnBarRefresh)(KBasicString& picture) = nullptr;
     static inline int (*s_pfnObserveRole)(const uint8_t* payload, int32_t size) = nullptr;
     static inline void (*s_pfnRefreshEquipWindows)() = nullptr;
     static inline void (*s_pfnRepairWindowRefresh)() = nullptr;

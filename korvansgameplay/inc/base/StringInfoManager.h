@@ -147,9 +147,9 @@ public:
     static void TurkeyPercentFormat(KBasicString& text);
     static void TurkeyPercentFormat(char16_t* text);
     // Writes the loading tip (strings 16231 and 65000..65200) onto a board.
-    // The loading tip's row: a line of the height this share down the screen
-    // (345 of 768), its title at 2 % of the width from the left.
-    static constexpr float kLoadingTipRowShare = 0.45f;
+    // The loading tip's row: this share of the height down the screen (36 of
+    // 768), its title at 2 % of the width from the left.
+    static constexpr float kLoadingTipRowShare = 0.047f;
     void AddLoadingTipToBoard(KBasicString* unused, KBoardTransition* board);
     void AddLoadingTipToBoard(KBoardTransition* board) { AddLoadingTipToBoard(nullptr, board); }
 

@@ -3,10 +3,14 @@
 // the worn equipment in fourteen slot pictures in a fixed shown order
 // (TransRegionView2Real), two header lines and eleven lines of paired
 // attribute values (additive types 61-82, the total against the base), and
-// the player's doll, turned by two held buttons. The player puts
-// equipment on by dropping a backpack item on the page, takes it off by a
-// double click, by dragging it out of the page or from the slot menu; every
-// action goes through the main player (the page sends nothing itself).
+// the player's doll, turned by two held buttons; its camera follows the
+// player's height, or the mount's riding camera while he rides. The player
+// puts equipment on by dropping a backpack item on the page, takes it off
+// by a double click, by dragging it out of the page or from the slot menu;
+// every action goes through the main player (the page sends nothing
+// itself). A worn slot opens its own tip, the page opens an empty slot's
+// (its position's name); the two bar buttons open and close the
+// turn-equipment and ring bars.
 //
 // Layout children, by position: 14 slot pictures, the two turn buttons, 22
 // stat tip ranges (0-10 left values, 11-21 right values), the
@@ -19,6 +23,7 @@
 // Main thread only.
 #include <array>
 #include <cstdint>
+#include <span>
 
 #include "core/KBasicString.h"
 #include "core/KColor.h"
@@ -68,6 +73,28 @@ public:
     int QueryTipData(KWindowBase* hovered, KFormattedTextData** data, int32_t* startMode, int32_t* direction,
                      int32_t index) override;
     void Destroy() override;
+    // Docks the turn-equipment bar, refreshes its button and opens the tip
+    // of an empty slot under the cursor (ShowTipInRange).
+    int OnMouseMove(const KPoint& origin, const KPoint& cursor, int32_t dx, int32_t dy) override;
+
+    // What a role page's empty-slot tip looks at (the own and the observed
+    // page lay out the same children).
+    struct STipRange {
+        std::span<KItemPicture* const> slots;
+        std::span<KWindowBase* const> statRanges;
+        std::span<KWindowBase* const> ownTips;
+        KWindowBase* const* turnButtons;  // two
+        KWindowBase* turnBarButton;
+    };
+    // The tip of an empty slot: nothing while an own-tip child, a stat
+    // range, a turn button or the turn-equipment bar button holds the
+    // cursor (they open their own); over a slot picture (edges included)
+    // tipSlot becomes that slot, and a hidden picture of a slot not already
+    // shown asks the tip manager for the page's tip of that slot (32 x 32 at
+    // the picture); off every slot the page's tip is hidden and tipSlot is
+    // 255. at: the page's screen origin.
+    static void ShowTipInRange(KWindowBase* page, const KPoint& at, const KPoint& cursor, const STipRange& range,
+                               uint8_t& tipSlot);
 
     // The equipment position of a shown slot: the table of shown slots 0-13,
     // 14-16 to themselves, anything else 255 (with the debug line).
@@ -95,9 +122,29 @@ public:
     // One tick's turning: idle takes the held button (the first increases,
     // the second decreases) while the cursor is inside it.
     void TickDollTurning(bool firstHeld, bool secondHeld);
-    // The doll is copied again from the player on the next tick (the
-    // camera follows the player's height).
+    // The doll is copied again from the player on the next tick, and the
+    // camera placed (DollCamera); nothing while the player wears a foreign
+    // model that does not show on the doll.
     virtual void UpdatePlayerDoll(int32_t unused);
+    // The camera again from the adjustable riding camera, while the player
+    // rides a mount (class 501) and the character-state camera switch
+    // ("!SetCSCameraPos") is on; else it stays.
+    void UpdateCameraPosByGMCmd();
+    // The doll camera's eye (x, z) for a player: standing, from the
+    // unscaled height h and the texture's aspect a (z = 1.2 h, x = -0.79672
+    // h a 8; 1.1 and 7 for character types 8 and 9). Riding a mount of
+    // class 501: the adjustable riding camera while the switch is on, else
+    // the look table's riding camera of the mount's argument 6 (0-12), else
+    // z = 1.2 h, x = -0.866 h a 8. false (camera kept) while riding
+    // anything else or an unknown item.
+    static bool DollCamera(KPlayerBase& player, float& cameraX, float& cameraZ);
+    static constexpr uint16_t kMountClass = 501;
+    // Whether a doll attachment slot is shown (the doll's cloak follows it
+    // while drawn): always while the player is not transformed, or is
+    // transformed into a record without a model of its own while the last
+    // doll copy showed none; otherwise only a slot the player has and shows.
+    bool ExtraShowRule(int32_t slot) const;
+    int32_t m_bTurnShowsModel = 0;  // the player's turn record had a model at the last doll copy
     // The doll drawn into its 1024 x 768 texture and the texture's region
     // (369, 276, 293 x 262) at the page's (41, 27).
     virtual void RenderPlayerDoll(const KPoint& at);
@@ -156,6 +203,7 @@ public:
     int32_t m_bTurnBarRefreshPending = 0;
     double m_dTurnBarRefreshTime = 0.0;
     int32_t m_nTurnBarRefreshes = 0;
+    KBasicString m_strTurnBarPicture;  // the turn-equipment button's picture, last set
     // The doll: a copy of the player's look, its light, texture and camera.
     KSkeletalMeshActor* m_pDoll = nullptr;
     KSkeletalMeshActor* m_pMountDoll = nullptr;  // the player's mount while he rides

@@ -4,7 +4,9 @@
 // identify and merge windows, which show, refresh and mark it. It sends
 // nothing. Escape passes the cancel to one host window: the backpack when
 // it is shown beside the merge or identify window, else the merge window,
-// else the identify window.
+// else the identify window. A picture's tip is the worn piece's item tip.
+// The dialog draws its background and pictures once into its cache (the
+// dialog's own cached drawing), the pictures' live pass over it.
 //
 // Main thread only.
 #include <array>
@@ -12,6 +14,7 @@
 
 #include "base/OrvansDialogKinds_Hud_Equip.h"
 #include "ui/KDialogBase.h"
+#include "ui/KOrvanTipReferenceData.h"
 
 class KItemPicture;
 
@@ -25,6 +28,10 @@ public:
     void InitWindow() override;
     int OnShowWindow(int32_t shown) override;
     int AskDragData(int32_t element, SDragData* data) override;
+    // Index 0-5: the item tip of the piece worn at that picture's position;
+    // any other index, or nothing worn there, 1 (no tip).
+    int QueryTipData(KWindowBase* hovered, KFormattedTextData** data, int32_t* startMode, int32_t* direction,
+                     int32_t index) override;
     void OnCancel() override;
 
     // Repair index 0-5 -> position, else 17; position -> repair index, else 6.
@@ -36,4 +43,5 @@ public:
     void SetShowMouseDown(int32_t position);
 
     std::array<KItemPicture*, kPictures> m_apPicture{};
+    KOrvanTipReferenceData m_TipData;
 };

@@ -11,7 +11,9 @@
 // (KPlayerBase::DressDollFromWorn: cloak emblem, weapon effects, mount),
 // drawn into its own 1024 x 768 texture whose region (369, 276, 293 x 262)
 // stands at (72, 112); the held turn buttons turn it 1024 units a tick. A
-// slot's second tip is the main player's own piece at that position.
+// slot's second tip is the main player's own piece at that position; an
+// empty slot's tip, opened by the window as the cursor comes over it, names
+// its position.
 //
 // Main thread only.
 #include <array>
@@ -44,9 +46,13 @@ public:
     void RenderWindow(const KPoint& origin, int32_t mode) override;
     // A slot (0-16; 13 only with the debug output on) with a piece worn by
     // the observed player: its tooltip; while the second tip is asked, the
-    // main player's own piece at that position (none: no tip). 1: no tip.
+    // main player's own piece at that position (none: no tip). An empty
+    // slot: the position's name (no second tip). 1: no tip.
     int QueryTipData(KWindowBase* hovered, KFormattedTextData** data, int32_t* startMode, int32_t* direction,
                      int32_t index) override;
+    // Docks the observed turn-equipment bar and opens the tip of an empty
+    // slot under the cursor (KRolePage::ShowTipInRange).
+    int OnMouseMove(const KPoint& origin, const KPoint& cursor, int32_t dx, int32_t dy) override;
     // The model copy of the observed player's look, dressed from the worn
     // records; nothing before the observed player's model is loaded.
     void LoadingPlayerDoll(KPlayerBase* observed);
@@ -75,6 +81,7 @@ public:
     KPlayerBase* m_pDoll = nullptr;
     uint64_t m_qwObservedID = 0;
     uint8_t m_byTurning = 0;
+    uint8_t m_byTipSlot = KRolePage::kNoPosition;
     int32_t m_nDollYaw = 0;
     KOrvanTipReferenceData m_TipData;
     KSkeletalMeshActor* m_pDollModel = nullptr;

@@ -3,7 +3,8 @@
 // listed in. At rest only its title strip shows ("<<" and the title); a
 // hover of 0.1 s fades it in over 0.4 s with its buttons (recover all,
 // reduce all, expand all, close, open, hide) and a grip at the bottom by
-// which the player drags its height (at least 26 pixels).
+// which the player drags its height (at least 26 pixels); over the shown
+// grip the cursor is the height cursor (14) with the tip of string 14406.
 //
 // Children by order: the six buttons, the grip, the remaining-time tip (a
 // KMissionTip with "ShowRemainTime", handed to the function bar). Main
@@ -48,6 +49,13 @@ public:
     // raised to the 26-pixel minimum; applied when within the game window.
     void DragGripTo(int32_t cursorY, int32_t gameWindowHeight);
     void StartGripDrag(int32_t cursorY);
+    // The height-adjusting cursor, on a change only: on sets the viewport's
+    // cursor 14, tells the grip the cursor entered and shows the tip of
+    // string 14406 (290 wide) at the cursor; off sets cursor 0, ends the
+    // adjusting and hides the tip.
+    void SetHeightAdjustingCursor(int32_t on);
+    static constexpr uint8_t kHeightCursor = 14;
+    static constexpr uint32_t kHeightTipString = 14406;
 
     virtual void OnReduction();
     virtual void OnExpand();
@@ -69,7 +77,7 @@ public:
     int32_t m_bTitleHovered = 0;
     int32_t m_bHeightAdjusting = 0;
     int32_t m_bGripCapture = 0;
-    int32_t m_nCursorState = 0;
+    int32_t m_nCursorState = 0;  // the last state given to SetHeightAdjustingCursor
     KBasicString m_strTitle;
     KOrvanTipReferenceData m_TipData;
     int32_t m_nGrabOffset = 0;
@@ -78,4 +86,8 @@ public:
     int32_t m_nTitleX = 0;
     // The fade level (the window's alpha byte follows it).
     double m_dAlpha = 0.0;
+
+private:
+    // The cursor (the input manager's) over the shown grip.
+    bool CursorOverGrip();
 };

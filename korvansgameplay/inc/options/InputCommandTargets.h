@@ -132,6 +132,8 @@ public:
     // default map's).
     virtual const SMapData* MainPlayerMap();
     // The debug adjusting modes' targets.
-    virtual bool RolePageCameraMoved() { return false; }
+    // The role page of the character window re-applies the adjustable
+    // riding camera (KRolePage::UpdateCameraPosByGMCmd); false without it.
+    virtual bool RolePageCameraMoved();
     virtual bool AdjustBoundingBox(int32_t value, float delta) { return false; }
 };

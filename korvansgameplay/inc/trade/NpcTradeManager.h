@@ -100,10 +100,11 @@ public:
     SNPCTRADEPAGELIST& PageListFor(uint16_t npcNo);
 
     // The limited-goods update (55/3 after its first four bytes are read:
-    // count, result, NPC): each record read from the message names its own
-    // page (1 to the page count, not null) and its entry there by item id;
-    // a record without such a limited entry changes nothing, a bad page is
-    // logged and skipped. The number of entries changed.
+    // count, result, NPC): the page that entry 0 names (1 to the page count,
+    // not null) is searched for every entry, by item id and page number; an
+    // entry without such a limited goods record changes nothing. The number
+    // of entries changed (0 when entry 0 names a page the shop lacks, with a
+    // log line), or -1 (nothing changed, a debug text) when it names page 0.
     int32_t ApplyLimitTradeUpdate(uint16_t npcNo, int32_t count, CMessageReader& message);
 
     // The price an NPC shop pays for an item: 0 and the price, or -1 (a

@@ -18,6 +18,7 @@
 #include "core/KException.h"
 #include "core/LogManager.h"
 #include "input/InputManager.h"
+#include "options/KOrvansInputMapper.h"
 #include "items/CompItemData.h"
 #include "items/ItemAreaMain.h"
 #include "items/ItemManager.h"
@@ -143,6 +144,11 @@ void KRolePage::InitWindow() {
     m_pTurnBarButton = take();
     if (m_pTurnBarButton && !CSysFunctionManager::IsSwitchOn(FO_ENABLETURNEQUIPBAR)) m_pTurnBarButton->ShowWindow(eShow_Hide, 0);
     m_pRingBarButton = take();
+    // The two bar buttons open and close their bars.
+    if (m_pTurnBarButton)
+        m_pTurnBarButton->m_pfnClickHandler = [this](const KPoint&, const KPoint&, int32_t) { OnBtnShowTurnEquipBar(); };
+    if (m_pRingBarButton)
+        m_pRingBarButton->m_pfnClickHandler = [this](const KPoint&, const KPoint&, int32_t) { OnBtnRingBar(); };
     take();
     for (KWindowBase*& tip : m_apOwnTip) tip = take();
     if (!CSysFunctionManager::IsSwitchOn(FO_ENABLENEWRINGUI)) {
@@ -461,6 +467,46 @@ void KRolePage::CreatePlayerDoll() {
         }
 }
 
+int KRolePage::OnMouseMove(const KPoint& origin, const KPoint& cursor, int32_t dx, int32_t dy) {
+    K_GUARD_BEGIN
+    RefreshTurnEquipBarPos();
+    UpdateTurnEquipBarBtn();
+    const STipRange range{m_apSlot, m_apStatRange, m_apOwnTip, m_apTurnButton, m_pTurnBarButton};
+    ShowTipInRange(this, KPoint{origin.x + m_nX, origin.y + m_nY}, cursor, range, m_byTipSlot);
+    return KPropertyPageBase::OnMouseMove(origin, cursor, dx, dy);
+    K_GUARD_END(u"KRolePage::OnMouseMove")
+}
+
+void KRolePage::ShowTipInRange(KWindowBase* page, const KPoint& at, const KPoint& cursor, const STipRange& range,
+                               uint8_t& tipSlot) {
+    for (KWindowBase* own : range.ownTips)
+        if (own && own->MouseCursorInWindow(at.x, at.y, cursor.x, cursor.y)) return;
+    auto inside = [&](const KWindowBase* window) {
+        if (!window) return false;
+        const int32_t x = cursor.x - at.x - window->m_nX, y = cursor.y - at.y - window->m_nY;
+        return x >= 0 && y >= 0 && x <= window->m_nWidth && y <= window->m_nHeight;
+    };
+    for (KWindowBase* stat : range.statRanges)
+        if (inside(stat)) return;
+    if (inside(range.turnButtons[0]) || inside(range.turnButtons[1]) || inside(range.turnBarButton)) return;
+    const uint8_t remembered = tipSlot;
+    tipSlot = kNoPosition;
+    CTipManager* tips = CTipManager::Exists() ? CTipManager::Instance() : nullptr;
+    for (size_t slot = 0; slot < range.slots.size(); ++slot) {
+        KItemPicture* picture = range.slots[slot];
+        if (!inside(picture)) continue;
+        tipSlot = uint8_t(slot);
+        if (!picture->IsHidden() || tipSlot == remembered) return;
+        const KPoint where{at.x + picture->m_nX, at.y + picture->m_nY};
+        if (!tips || tips->ShowTip(where, page, int32_t(slot), 32, 32) != 0) {
+            if (IsDebugOutputOn() && CStringInfoManager::Exists())
+                CStringInfoManager::Instance()->ShowGameMessage(u"Debug: KRolePage ShowTip");
+        }
+        return;
+    }
+    if (tips) tips->HideTip(page);
+}
+
 void KRolePage::UpdateMenuData(int32_t position) {
     if (!m_pMenuData || !KOrvansWindowManager::Exists()) return;
     SPopupMenuData request;
@@ -602,21 +648,67 @@ void KRolePage::Destroy() {
     KPropertyPageBase::Destroy();
 }
 
+bool KRolePage::DollCamera(KPlayerBase& player, float& cameraX, float& cameraZ) {
+    const float h = player.m_fPawnHeight > 0.0f ? player.m_fPawnHeight : 20.0f;
+    const float aspect = float(kDollTextureWidth) / float(kDollTextureHeight);
+    if (!player.IsRiding()) {
+        const bool small = player.m_byCharType == 8 || player.m_byCharType == 9;
+        cameraZ = h * (small ? 1.1f : 1.2f);
+        cameraX = -0.79672f * h * aspect * (small ? 7.0f : 8.0f);
+        return true;
+    }
+    const SITEMATTR* mount = nullptr;
+    if (!CItemManager::Exists() || CItemManager::Instance()->GetItemData(uint32_t(player.m_nRideItemID), mount) != 0 ||
+        !mount || mount->wClassify != kMountClass)
+        return false;
+    if (KOrvansInputMapper::s_bCSCameraMode) {
+        cameraX = KOrvansInputMapper::s_fDollCameraYaw;
+        cameraZ = KOrvansInputMapper::s_fDollCameraPitch;
+        return true;
+    }
+    const int32_t index = mount->GetArgument(6);
+    float eye[3] = {};
+    if (index >= 0 && index <= 12 && player.GetRidingCameraPosData(eye, 1, index) == 0) {
+        cameraX = eye[0];
+        cameraZ = eye[2];
+        return true;
+    }
+    cameraZ = h * 1.2f;
+    cameraX = -0.866f * h * aspect * 8.0f;
+    return true;
+}
+
 void KRolePage::UpdatePlayerDoll(int32_t unused) {
     (void)unused;
     KPlayerBase* player = Player();
     if (DollWaitsForModel(player)) return;
     m_bDollNeedsLoading = 1;
-    if (player) {
-        // The camera from the unscaled height and the texture's aspect.
-        const float h = player->m_fPawnHeight > 0.0f ? player->m_fPawnHeight : 20.0f;
-        const float aspect = float(kDollTextureWidth) / float(kDollTextureHeight);
-        const bool small = player->m_byCharType == 8 || player->m_byCharType == 9;
-        m_fCameraZ = h * (small ? 1.1f : 1.2f);
-        m_fCameraX = -0.79672f * h * aspect * (small ? 7.0f : 8.0f);
-    }
+    if (player) DollCamera(*player, m_fCameraX, m_fCameraZ);
     LoadingPlayerDoll();
     OnDirtyNotify();
+}
+
+void KRolePage::UpdateCameraPosByGMCmd() {
+    KPlayerBase* player = Player();
+    if (DollWaitsForModel(player)) return;
+    const SITEMATTR* mount = nullptr;
+    if (player && player->IsRiding() && KOrvansInputMapper::s_bCSCameraMode && CItemManager::Exists() &&
+        CItemManager::Instance()->GetItemData(uint32_t(player->m_nRideItemID), mount) == 0 && mount &&
+        mount->wClassify == kMountClass) {
+        m_fCameraX = KOrvansInputMapper::s_fDollCameraYaw;
+        m_fCameraZ = KOrvansInputMapper::s_fDollCameraPitch;
+    }
+    OnDirtyNotify();
+}
+
+bool KRolePage::ExtraShowRule(int32_t slot) const {
+    const KPlayerBase* player = Player();
+    if (!player || !player->IsTurnModel()) return true;
+    const bool recordHasModel = player->m_pNowTurnAttr && player->m_pNowTurnAttr->bCol19;
+    if (!recordHasModel && !m_bTurnShowsModel) return true;
+    if (slot < 0 || slot >= KSkeletalMeshActor::kAttachSlots) return false;
+    const KActor* part = player->m_apAttachment[slot];
+    return part && !part->m_bHide;
 }
 
 void KRolePage::LoadingPlayerDoll() {
@@ -627,6 +719,7 @@ void KRolePage::LoadingPlayerDoll() {
                         player->m_pResourceState == CSkelMeshActorStateRoutineWork::Instance();
     if (!loaded) return;
     player->CopyLookInto(m_pDoll, 0);
+    m_bTurnShowsModel = player->m_pNowTurnAttr && player->m_pNowTurnAttr->bCol19 ? 1 : 0;
     m_pDoll->m_strDefaultMotion = u"W0ID01";
     m_pDoll->m_strPlayMotion = u"W0ID01";
     m_pDoll->DirectQueryResource();
@@ -657,7 +750,13 @@ void KRolePage::RenderDollTile(const KPoint& at, const SDollTile& tile) {
     m_pDoll->m_Rot = KRotation{0, m_nDollYaw, 0};
     const KMatrix view = KLookAtLHMatrix(KVector3{m_fCameraX, 0.0f, m_fCameraZ}, KVector3{0.0f, 0.0f, m_fCameraZ},
                                          KVector3{0.0f, 0.0f, 1.0f});
+    // The cloak (attachment 3) shows by the transformation's rule for the
+    // draw.
+    KActor* cloak = m_pDoll->m_apAttachment[3];
+    const int32_t cloakHidden = cloak ? cloak->m_bHide : 0;
+    if (cloak && !ExtraShowRule(3)) cloak->m_bHide = 1;
     if (RenderDollToTexture(renderer, m_pRenderTexture, m_pDoll, view, m_matProjection, m_vecpDollLight, m_pMountDoll)) ++m_nDollRenders;
+    if (cloak) cloak->m_bHide = cloakHidden;
     const KColor white{GetAlphaLevel(0), 255, 255, 255};
     renderer->DrawTile(static_cast<KTexture*>(m_pRenderTexture), tile.fSourceX, tile.fSourceY, float(at.x + tile.nPageX),
                        float(at.y + tile.nPageY), tile.fWidth, tile.fHeight, 1.0f, 1.0f, 0, &white, 0, 0, 0);
@@ -756,7 +855,16 @@ int KRolePage::OnShowWindow(int32_t shown) {
 
 void KRolePage::UpdateTurnEquipBarBtn() {
     ++m_nTurnBarRefreshes;
-    OnDirtyNotify();
+    KBasicString picture;
+    // The button shows the current group's picture in all four states (set
+    // again only when it changed: the page refreshes on every mouse move).
+    if (m_pTurnBarButton && SEquipWindowHooks::TurnBarRefresh(picture) && !picture.IsEmpty() &&
+        picture != m_strTurnBarPicture) {
+        if (auto* button = dynamic_cast<KButtonBase*>(m_pTurnBarButton))
+            for (int32_t state = 0; state < 4; ++state) button->SetPic(state, picture);
+        m_strTurnBarPicture = picture;
+        OnDirtyNotify();
+    }
 }
 
 void KRolePage::DockBar(uint16_t kind, KWindowBase* button, bool raise) {

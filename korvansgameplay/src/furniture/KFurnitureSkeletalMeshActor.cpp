@@ -35,14 +35,23 @@ void KFurnitureSkeletalMeshActor::InitProperties() {
 
 void KFurnitureSkeletalMeshActor::SetHeadInfoPercent(int32_t maximum, int32_t current) {
     // A maximum of 0 (or less) has no share: the bar shows 0 %.
+    int32_t percent = 0;
     if (maximum < current || maximum <= 0) {
         m_fHeadInfoPercent = 0.0f;
     } else {
         const float hundredths = float(double(current) / double(maximum) * 100.0);
         m_fHeadInfoPercent = hundredths / 100.0f;
+        // The text is the whole percent of current / maximum, reckoned in
+        // integers: the single-precision share stands just below many whole
+        // percents (53 / 100 is 0.52999997), so truncating share x 100 would
+        // read 52% for 53 of 100.
+        percent = int32_t(int64_t(current) * 100 / int64_t(maximum));
     }
-    if (m_fHeadInfoPercent < 0.0f) m_fHeadInfoPercent = 0.0f;
-    m_strHeadInfoPercent.sprintf(u"%d%%", int32_t(m_fHeadInfoPercent * 100.0f + 1e-4f));
+    if (m_fHeadInfoPercent < 0.0f || percent < 0) {
+        m_fHeadInfoPercent = 0.0f;
+        percent = 0;
+    }
+    m_strHeadInfoPercent.sprintf(u"%d%%", percent);
 }
 
 void KFurnitureSkeletalMeshActor::DrawHeadInfo(KViewport* viewport, float screenX, float screenY,

@@ -22,6 +22,14 @@ void InstallEquipWindowHooks() {
         auto* bar = EquipHookDialog<KOrvanTurnEquipBarDlg>(KOrvanTurnEquipBarDlg::kKind);
         return bar ? bar->DetectNowTurnGroupIndex() : -1;
     };
+    SEquipWindowHooks::s_pfnTurnBarRefresh = [](KBasicString& picture) {
+        auto* bar = EquipHookDialog<KOrvanTurnEquipBarDlg>(KOrvanTurnEquipBarDlg::kKind);
+        if (!bar) return false;
+        bar->UpdateButtonIcon();
+        bar->RefreshButtonSelect(bar->DetectNowTurnGroupIndex());
+        bar->GetSelectButtonIcon(picture);
+        return true;
+    };
     SEquipWindowHooks::s_pfnTurnBarSelect = [](int32_t selection) {
         if (auto* bar = EquipHookDialog<KOrvanTurnEquipBarDlg>(KOrvanTurnEquipBarDlg::kKind))
             bar->RefreshButtonSelect_OnCommand(selection);

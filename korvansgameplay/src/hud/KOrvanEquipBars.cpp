@@ -15,13 +15,16 @@
 #include "items/CompItemData.h"
 #include "items/ItemAreaMain.h"
 #include "items/ItemManager.h"
+#include "mail/MarriageManager.h"
 #include "pawn/KPlayerBase.h"
 #include "render/KRenderInterface.h"
+#include "resources/KTexture.h"
 #include "skills/SkillManager.h"
 #include "skills/StateManager.h"
 #include "skills/TurnManager.h"
 #include "ui/KDragDrop.h"
 #include "ui/KItemPicture.h"
+#include "ui/KSpellTileFun.h"
 #include "ui/KWindowManager.h"
 
 IMPLEMENT_KRUNTIME_CLASS(KOrvanRingBarDlg, KDialogBase, 0)
@@ -77,6 +80,60 @@ void ShowWorn(KItemPicture* picture, KPlayerBase* pawn, int32_t position) {
     picture->SetItemPic(KBasicString(u"NONE"), 0);
     picture->SetItemID(0);
     picture->ShowWindow(eShow_Hide, 0);
+}
+
+const KColor kTipWhite{255, 255, 255, 255};
+const KColor kTipGreen{255, 0, 255, 0};
+const KColor kTipDebugGrey{255, 130, 130, 140};
+constexpr uint32_t kDropHereString = 19094;
+constexpr uint32_t kInUseString = 19093;
+constexpr uint32_t kEmptyGroupString = 19095;  // 19095-19097 for groups 0-2
+constexpr uint32_t kWornDebugString = 14171;
+
+CTipManager* BarsTips() { return CTipManager::Exists() ? CTipManager::Instance() : nullptr; }
+bool QueryingSecondTip() {
+    CTipManager* tips = BarsTips();
+    return tips && tips->IsQueryingTip2();
+}
+
+// The picture name a window draws (empty without one).
+KBasicString PictureOf(KWindowBase* window) {
+    const SCutPicData* cut = window && window->m_pSpellTile ? window->m_pSpellTile->AccessCutPic() : nullptr;
+    return cut ? cut->m_strPicName : KBasicString();
+}
+
+// A ring bar's tip: the item tip of what the pawn wears at a doll slot, or
+// the slot's region name (placement 2, aligned by the picture's half).
+// 0, or 1 for none.
+int RingTip(KDialogBase* bar, KOrvanTipReferenceData& tip, KPlayerBase* pawn, const SItemTipArgument& base,
+            uint8_t position, KItemPicture* picture, int32_t* startMode, int32_t* direction) {
+    CCompItemData* worn = nullptr;
+    if (pawn && pawn->GetDollEquip(position, worn) == 100 && worn && worn->GetItemID() != 0) {
+        SItemTipArgument arg = base;
+        arg.unTargetItemID = worn->GetItemID();
+        arg.pItem = worn;
+        if (tip.GenerateItemTipData(worn->Head(), &arg, nullptr) != 0) return 1;
+        return 0;
+    }
+    if (!CItemManager::Exists()) return 1;
+    tip.AddNewLineTipString(CItemManager::Instance()->GetRegionName(position), kTipWhite, 0, 0);
+    if (startMode) *startMode = 2;
+    if (direction) *direction = picture && picture->m_nX > bar->m_nWidth / 2 ? 5 : 2;
+    return 0;
+}
+
+// A turn group's tip: the state's title and text (300 wide), then "in use"
+// in green when it is the current group. 0, 1 for none, -1 when the memo
+// cannot be split.
+int GroupTip(KOrvanTipReferenceData& tip, KPawnBase* pawn, int32_t group, bool markCurrent, int32_t current) {
+    SStateData* state = nullptr;
+    if (!pawn || pawn->FindNowTurnStateAttrByItemGroup(uint8_t(group), state) != 0 || !state) return 1;
+    KBasicString* parts = nullptr;
+    if (!CStateManager::Exists() || CStateManager::Instance()->ParseTipString(state, parts) != 0 || !parts) return -1;
+    tip.AddNewLineTipString(parts[0], kTipWhite, 0, 0);
+    tip.AddNewLineTipString(parts[1], 300, 300, kTipWhite, 1, 0);
+    if (markCurrent && current == group) tip.AddNewLineTipString(kInUseString, kTipGreen, 0, 0);
+    return 0;
 }
 
 KOrvanTargetRolePageDlg* ObservedPage() {
@@ -147,9 +204,100 @@ void KOrvanRingBarDlg::RefreshUI() {
     K_GUARD_END(u"KOrvanRingBarDlg::RefreshUI")
 }
 
+bool KOrvanRingBarDlg::SlotOpenInCache(int32_t slot) const {
+    if (slot == 3 && CSysFunctionManager::IsSwitchOn(FO_ENABLESWEETHEART))
+        return CMarriageManager::Exists() && !CMarriageManager::Instance()->IsSingle();
+    return slot < m_nOpenRingSize;
+}
+
+namespace {
+
+// A frame window's picture drawn 48 x 48 at a slot of a cache.
+void DrawSlotFrame(KWindowBase* frame, int32_t slot) {
+    if (!frame || !frame->m_pSpellTile) return;
+    const KColor white{255, 255, 255, 255};
+    const float side = float(KOrvanRingBarDlg::kSlotWidth);
+    frame->m_pSpellTile->DrawSpellTile(side * float(slot), 0.0f, side, side, 1.0f, 1.0f, 0, white, 1, -1, 1);
+}
+
+// A ring bar's cached drawing: while its cache is stale, the background
+// over the window in the window's alpha, the slot frames and the children;
+// each frame the cache in white, the children over it.
+template <class Frames>
+void RenderRingBar(KDialogBase* bar, const KPoint& origin, int32_t mode, Frames drawFrames) {
+    if (bar->IsHidden()) return;
+    KRenderInterface* renderer = g_KRenderInterface;
+    if (bar->m_pParent || !renderer) {
+        bar->KDialogBase::RenderWindow(origin, mode);
+        return;
+    }
+    const KPoint at{origin.x + bar->m_nX, origin.y + bar->m_nY};
+    if (!bar->m_bCacheValid) {
+        bar->StartCache();
+        const KColor background{bar->GetAlphaLevel(0), 255, 255, 255};
+        bar->DrawOwnBackground(background);
+        drawFrames();
+        bar->KWindowBase::RenderWindow(KPoint{origin.x - bar->m_nX, origin.y - bar->m_nY}, 1);
+        bar->EndCache();
+    }
+    if (bar->m_bCacheValid && bar->m_pCacheTexture) {
+        const KColor white{255, 255, 255, 255};
+        renderer->DrawTile(static_cast<KTexture*>(bar->m_pCacheTexture), 0.0f, 0.0f, float(at.x), float(at.y),
+                           float(bar->m_nWidth), float(bar->m_nHeight), 1.0f, 1.0f, 0, &white, 0, 0,
+                           kTileBlendPremultiplied);
+        bar->RenderChilds(at, mode);
+    }
+}
+
+}  // namespace
+
 void KOrvanRingBarDlg::RenderWindow(const KPoint& origin, int32_t mode) {
-    if (IsHidden()) return;
-    KDialogBase::RenderWindow(origin, mode);
+    K_GUARD_BEGIN
+    // The closed frame in every slot, the open one over the open slots.
+    RenderRingBar(this, origin, mode, [this] {
+        for (int32_t slot = 0; slot < RingSize(); ++slot) {
+            DrawSlotFrame(m_pClosedFrame, slot);
+            if (SlotOpenInCache(slot)) DrawSlotFrame(m_pOpenFrame, slot);
+        }
+    });
+    K_GUARD_END(u"KOrvanRingBarDlg::RenderWindow")
+}
+
+int KOrvanRingBarDlg::QueryTipData(KWindowBase* hovered, KFormattedTextData** data, int32_t* startMode,
+                                   int32_t* direction, int32_t index) {
+    K_GUARD_BEGIN
+    (void)hovered;
+    if (startMode) *startMode = 3;
+    if (direction) *direction = 0;
+    m_TipData.ClearTipData();
+    if (index == 0) {
+        m_TipData.AddNewLineTipString(kDropHereString, kTipWhite, 0, 0);
+    } else {
+        const uint8_t position = DollSlotOfParameter(index);
+        if (position == KPlayerBase::kNoEquipPos) return 1;
+        int32_t slot = 0;
+        while (slot < kRingSlots && DollSlotOf(slot) != position) ++slot;
+        KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+        SItemTipArgument arg;
+        arg.nOwnerType = 0;
+        arg.nAreaType = 1;
+        arg.byAreaIndex = position;
+        arg.unOwnerID = player ? uint32_t(player->m_qwObjectId) : 0;
+        arg.nDataSource = 0;
+        if (RingTip(this, m_TipData, player, arg, position, m_apRingPic[size_t(slot)], startMode, direction) != 0)
+            return 1;
+        if (IsDebugOutputOn() && CStringInfoManager::Exists()) {
+            KBasicString format, line;
+            CStringInfoManager::Instance()->GetStringInfoData(kWornDebugString, format);
+            CCompItemData* worn = nullptr;
+            const uint32_t id = player && player->GetDollEquip(position, worn) == 100 && worn ? worn->GetItemID() : 0;
+            line.sprintf(format.c_str(), int32_t(id), int32_t(position));
+            m_TipData.AddNewLineTipString(line, kTipDebugGrey, 0, 0);
+        }
+    }
+    if (data) *data = &m_TipData;
+    return 0;
+    K_GUARD_END(u"KOrvanRingBarDlg::QueryTipData")
 }
 
 int KOrvanRingBarDlg::OnShowWindow(int32_t shown) {
@@ -260,8 +408,63 @@ void KOrvanTargetRingBarDlg::InitWindow() {
 
 int KOrvanTargetRingBarDlg::OnShowWindow(int32_t shown) {
     const int result = KDialogBase::OnShowWindow(shown);
-    if (shown) RefreshUI();
+    if (shown) {
+        if (CTipManager* tips = BarsTips()) tips->SetTip2Enable(1, kKind);
+        RefreshUI();
+    }
     return result;
+}
+
+void KOrvanTargetRingBarDlg::RenderWindow(const KPoint& origin, int32_t mode) {
+    K_GUARD_BEGIN
+    RenderRingBar(this, origin, mode, [this] {
+        for (int32_t slot = 0; slot < KOrvanRingBarDlg::RingSize(); ++slot) DrawSlotFrame(m_pSlotFrame, slot);
+    });
+    K_GUARD_END(u"KOrvanTargetRingBarDlg::RenderWindow")
+}
+
+int KOrvanTargetRingBarDlg::QueryTipData(KWindowBase* hovered, KFormattedTextData** data, int32_t* startMode,
+                                         int32_t* direction, int32_t index) {
+    K_GUARD_BEGIN
+    (void)hovered;
+    if (startMode) *startMode = 3;
+    if (direction) *direction = 0;
+    m_TipData.ClearTipData();
+    if (index == 0) {
+        m_TipData.AddNewLineTipString(kDropHereString, kTipWhite, 0, 0);
+        if (data) *data = &m_TipData;
+        return 0;
+    }
+    if (index < 1 || index > KOrvanRingBarDlg::kRingSlots) return 1;
+    const uint8_t position = KOrvanRingBarDlg::DollSlotOf(index - 1);
+    KOrvanTargetRolePageDlg* page = ObservedPage();
+    KPlayerBase* observed = page ? page->GetDoll() : nullptr;
+    CCompItemData* worn = nullptr;
+    const bool wearing = observed && observed->GetDollEquip(position, worn) == 100 && worn && worn->GetItemID() != 0;
+    SItemTipArgument arg;
+    arg.nDataSource = 0;
+    KPlayerBase* pawn = observed;
+    if (QueryingSecondTip()) {
+        // The comparison: the main player's own ring in that slot.
+        KPlayerBase* main = KPlayerBase::s_pMainPlayer;
+        CCompItemData* own = nullptr;
+        if (!wearing || !main || main->GetDollEquip(position, own) != 100 || !own || own->GetItemID() == 0) return 1;
+        arg.nOwnerType = 1;
+        arg.nAreaType = 1;
+        arg.byAreaIndex = position;
+        arg.unOwnerID = uint32_t(main->m_qwObjectId);
+        pawn = main;
+    } else {
+        arg.nOwnerType = 0;
+        arg.nAreaType = 6;
+        arg.byAreaIndex = 255;
+        arg.unOwnerID = page ? uint32_t(page->GetObservedID()) : 0;
+    }
+    if (RingTip(this, m_TipData, pawn, arg, position, m_apRingPic[size_t(index - 1)], startMode, direction) != 0)
+        return 1;
+    if (data) *data = &m_TipData;
+    return 0;
+    K_GUARD_END(u"KOrvanTargetRingBarDlg::QueryTipData")
 }
 
 void KOrvanTargetRingBarDlg::RefreshUI() {
@@ -386,6 +589,162 @@ int KOrvanTurnEquipBarDlg::OnCommand(uint32_t command, intptr_t param) {
     return KDialogBase::OnCommand(command, param);
 }
 
+void KOrvanTurnEquipBarDlg::GetSelectButtonIcon(KBasicString& out) {
+    const int32_t group = DetectNowTurnGroupIndex();
+    if (group == -1) {
+        out = PictureOf(m_pNoTurnButton);
+        return;
+    }
+    SStateData* state = nullptr;
+    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    if (group >= 0 && group < kGroups && player && player->FindNowTurnStateAttrByItemGroup(uint8_t(group), state) == 0 &&
+        state)
+        out = state->strIconName;
+}
+
+int32_t KOrvanTurnEquipBarDlg::DetectNowTurnItemIndex(int32_t group) {
+    K_GUARD_BEGIN
+    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    SStateData* state = nullptr;
+    if (!player || group < 0 || group >= kGroups ||
+        player->FindNowTurnStateAttrByItemGroup(uint8_t(group), state) != 0 || !state)
+        return -1;
+    CItemAreaMain* area = player->GetItemAreaMain();
+    if (!area || !CItemManager::Exists() || !CSkillManager::Exists()) return -1;
+    for (int32_t index = 0; index < area->GetTotalSize(); ++index) {
+        SPLAYERITEM head;
+        if (area->GetItemByIdx_ITEM(index, head) != 0 || head.GetItemID() == 0) continue;
+        const SITEMATTR* attr = BarsItem(head.GetItemID());
+        if (!attr) return -1;
+        if ((attr->wClassify != 209 && attr->wClassify != 210) || attr->byFunction != 1) continue;
+        const SSkillAttr* skill = CSkillManager::Instance()->GetSkillData(uint16_t(attr->GetArgument(0)),
+                                                                        uint8_t(attr->GetArgument(1)));
+        if (skill && skill->vecGiveState.Count() == 2 && skill->vecGiveState[1] == state->wStateID) return index;
+    }
+    return -1;
+    K_GUARD_END(u"KOrvanTurnEquipBarDlg::DetectNowTurnItemIndex")
+}
+
+int KOrvanTurnEquipBarDlg::AskDragData(int32_t element, SDragData* data) {
+    if (!data || element < 1 || element > kGroups) {
+        BarsDebug(u"KOrvanBackpackMainDlg::AskDragData() SKIP 0");
+        return 0;
+    }
+    KItemPicture* button = m_apGroupButton[size_t(element - 1)];
+    if (!button || button->IsHidden()) {
+        BarsDebug(u"KOrvanBackpackMainDlg::AskDragData() m_pPicSwitchBtn");
+        return 0;
+    }
+    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    SStateData* state = nullptr;
+    if (!player || player->FindNowTurnStateAttrByItemGroup(uint8_t(element - 1), state) != 0) {
+        BarsDebug(u"KOrvanBackpackMainDlg::AskDragData() FindNowTurnStateAttrByItemGroup");
+        return 0;
+    }
+    if (!state) {
+        BarsDebug(u"KOrvanBackpackMainDlg::AskDragData() pStateAttr");
+        return 0;
+    }
+    data->m_wSourceKind = kGroupDragSource;
+    data->m_pSourceWindow = this;
+    data->m_strPicName = state->strIconName;
+    data->m_dwItemId = 1;
+    data->m_wSlotIndex = uint16_t(element - 1);
+    return 1;
+}
+
+void KOrvanTurnEquipBarDlg::OnDropped(SDragData* data, const KPoint& point, int32_t result, int32_t cancelled) {
+    K_GUARD_BEGIN
+    (void)cancelled;
+    if (!data || result || MouseCursorInWindow(point.x, point.y)) return;
+    const int32_t index = DetectNowTurnItemIndex(int32_t(data->m_wSlotIndex));
+    if (index < 0) {
+        BarsDebug(u"KOrvanTurnEquipBarDlg::OnDrop() DetectNowTurnItemIndex NotFound");
+        return;
+    }
+    if (KPlayerBase* player = KPlayerBase::s_pMainPlayer) player->SetUseItemPackage(index);
+    K_GUARD_END(u"KOrvanTurnEquipBarDlg::OnDropped")
+}
+
+int KOrvanTurnEquipBarDlg::OnDrop(SDragData* data) {
+    K_GUARD_BEGIN
+    if (!data || data->m_wSourceKind != 1 || data->m_wDragType != 0) return 1;
+    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    CItemAreaMain* area = player ? player->GetItemAreaMain() : nullptr;
+    const int32_t index = data->m_wSlotIndex & 0xFF;
+    if (!area || index >= area->GetTotalSize()) {
+        BarsDebug(u"KOrvanTurnEquipBarDlg::OnDrop() byBpIndex");
+        return 1;
+    }
+    CCompItemData* item = nullptr;
+    if (area->GetItemByIdx(index, item) != 0 || !item || item->GetItemID() == 0) {
+        BarsDebug(u"KOrvanTurnEquipBarDlg::OnDrop() NotFound");
+        return 1;
+    }
+    const SITEMATTR* attr = BarsItem(item->GetItemID());
+    if (!attr || (attr->wClassify != 209 && attr->wClassify != 210)) return 1;
+    if (CItemManager::GetPlayerItem_DynamicFlag(item, kUseLockFlag)) {
+        BarsDebug(u"KOrvanTurnEquipBarDlg::OnDrop() Lock4UseItem SKIP");
+        return 1;
+    }
+    player->SetUseItemPackage(index);
+    return 1;
+    K_GUARD_END(u"KOrvanTurnEquipBarDlg::OnDrop")
+}
+
+namespace {
+
+// The turn bars' tips (the tip data cleared first): 0 string 19094 (and
+// 19093 in green while untransformed), 1-3 a group's state, 4-6 strings
+// 19095-19097. 0, or 1 for none (-1 a state memo that does not split).
+int TurnBarTip(KOrvanTipReferenceData& tip, int32_t index, KPawnBase* pawn, int32_t current, bool own) {
+    if (index < 0 || index > 6) return 1;
+    if (index == 0) {
+        tip.AddNewLineTipString(kDropHereString, kTipWhite, 0, 0);
+        if (current == -1) tip.AddNewLineTipString(kInUseString, kTipGreen, 0, 0);
+        return 0;
+    }
+    if (index <= 3) {
+        const int answer = GroupTip(tip, pawn, index - 1, true, current);
+        if (answer != 0) return answer;
+        if (own && IsDebugOutputOn()) {
+            SStateData* state = nullptr;
+            pawn->FindNowTurnStateAttrByItemGroup(uint8_t(index - 1), state);
+            KBasicString line;
+            line.sprintf(u"(Debug)TurnEquipState [%d/%d] StateID=%d", index - 1, 3, state ? int32_t(state->wStateID) : 0);
+            tip.AddNewLineTipString(line, kTipDebugGrey, 0, 0);
+            line.sprintf(u"(Debug)GlobalIndex=%d", index);
+            tip.AddNewLineTipString(line, kTipDebugGrey, 0, 0);
+        }
+        return 0;
+    }
+    tip.AddNewLineTipString(uint32_t(kEmptyGroupString + (index - 4)), kTipWhite, 0, 0);
+    if (own && IsDebugOutputOn()) {
+        KBasicString line;
+        line.sprintf(u"(Debug)TurnEquipState Empty [%d/%d]", index - 4, 3);
+        tip.AddNewLineTipString(line, kTipDebugGrey, 0, 0);
+        line.sprintf(u"(Debug)GlobalIndex=%d", index);
+        tip.AddNewLineTipString(line, kTipDebugGrey, 0, 0);
+    }
+    return 0;
+}
+
+}  // namespace
+
+int KOrvanTurnEquipBarDlg::QueryTipData(KWindowBase* hovered, KFormattedTextData** data, int32_t* startMode,
+                                        int32_t* direction, int32_t index) {
+    K_GUARD_BEGIN
+    (void)hovered;
+    if (startMode) *startMode = 3;
+    if (direction) *direction = 0;
+    m_TipData.ClearTipData();
+    const int answer = TurnBarTip(m_TipData, index, KPlayerBase::s_pMainPlayer, DetectNowTurnGroupIndex(), true);
+    if (answer != 0) return answer;
+    if (data) *data = &m_TipData;
+    return 0;
+    K_GUARD_END(u"KOrvanTurnEquipBarDlg::QueryTipData")
+}
+
 // ---------------------------------------------------------------- observed turn-equipment bar
 
 void KOrvanTargetTurnEquipBarDlg::InitWindow() {
@@ -409,6 +768,42 @@ void KOrvanTargetTurnEquipBarDlg::UpdateButtonIcon() {
 
 int KOrvanTargetTurnEquipBarDlg::OnShowWindow(int32_t shown) {
     const int result = KDialogBase::OnShowWindow(shown);
-    if (shown) UpdateButtonIcon();
+    if (shown) {
+        if (CTipManager* tips = BarsTips()) tips->SetTip2Enable(1, kKind);
+        UpdateButtonIcon();
+    }
     return result;
+}
+
+void KOrvanTargetTurnEquipBarDlg::GetSelectButtonIcon(KBasicString& out) {
+    const int32_t group = DetectNowTurnGroupIndex();
+    if (group == -1) {
+        out = PictureOf(m_pNoTurnButton);
+        return;
+    }
+    KOrvanTargetRolePageDlg* page = ObservedPage();
+    SStateData* state = nullptr;
+    if (page && page->GetDoll() && page->GetDoll()->FindNowTurnStateAttrByItemGroup(uint8_t(group), state) == 0 && state)
+        out = state->strIconName;
+}
+
+int KOrvanTargetTurnEquipBarDlg::QueryTipData(KWindowBase* hovered, KFormattedTextData** data, int32_t* startMode,
+                                              int32_t* direction, int32_t index) {
+    K_GUARD_BEGIN
+    (void)hovered;
+    if (startMode) *startMode = 3;
+    if (direction) *direction = 0;
+    m_TipData.ClearTipData();
+    int answer = 1;
+    if (QueryingSecondTip()) {
+        // The comparison: ids 1-3 show the main player's own group.
+        if (index >= 1 && index <= 3) answer = GroupTip(m_TipData, KPlayerBase::s_pMainPlayer, index - 1, false, -2);
+    } else {
+        KOrvanTargetRolePageDlg* page = ObservedPage();
+        answer = TurnBarTip(m_TipData, index, page ? page->GetDoll() : nullptr, DetectNowTurnGroupIndex(), false);
+    }
+    if (answer != 0) return answer;
+    if (data) *data = &m_TipData;
+    return 0;
+    K_GUARD_END(u"KOrvanTargetTurnEquipBarDlg::QueryTipData")
 }

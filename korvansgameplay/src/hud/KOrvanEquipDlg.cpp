@@ -111,6 +111,32 @@ int KOrvanEquipDlg::AskDragData(int32_t element, SDragData* data) {
     return 1;
 }
 
+int KOrvanEquipDlg::QueryTipData(KWindowBase* hovered, KFormattedTextData** data, int32_t* startMode,
+                                 int32_t* direction, int32_t index) {
+    K_GUARD_BEGIN
+    (void)hovered;
+    if (startMode) *startMode = 3;
+    if (direction) *direction = 0;
+    m_TipData.ClearTipData();
+    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    if (index < 0 || index >= kPictures || !player) return 1;
+    const uint8_t position = kRepairPositions[index];
+    CCompItemData* worn = nullptr;
+    if (player->GetDollEquip(position, worn) != 100 || !worn || worn->GetItemID() == 0) return 1;
+    SItemTipArgument arg;
+    arg.nOwnerType = 0;
+    arg.nAreaType = 1;
+    arg.byAreaIndex = position;
+    arg.unTargetItemID = worn->GetItemID();
+    arg.unOwnerID = uint32_t(player->m_qwObjectId);
+    arg.pItem = worn;
+    arg.nDataSource = 0;
+    if (m_TipData.GenerateItemTipData(worn->Head(), &arg, nullptr) != 0) return 1;
+    if (data) *data = &m_TipData;
+    return 0;
+    K_GUARD_END(u"KOrvanEquipDlg::QueryTipData")
+}
+
 uint16_t KOrvanEquipDlg::CancelTarget() {
     const bool english = KSystemConfig::IsEnglishRegionLoaded();
     const uint16_t merge = CSysFunctionManager::IsSwitchOn(FO_ENABLENEWMERGESYSTEM)

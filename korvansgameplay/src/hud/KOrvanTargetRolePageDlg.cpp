@@ -274,6 +274,14 @@ void KOrvanTargetRolePageDlg::RenderPlayerDoll(const KPoint& at) {
                        293.0f, 262.0f, 1.0f, 1.0f, 0, &white, 0, 0, 0);
 }
 
+int KOrvanTargetRolePageDlg::OnMouseMove(const KPoint& origin, const KPoint& cursor, int32_t dx, int32_t dy) {
+    K_GUARD_BEGIN
+    const KRolePage::STipRange range{m_apSlot, m_apStatRange, m_apOwnTip, m_apTurnButton, m_pTurnBarButton};
+    KRolePage::ShowTipInRange(this, KPoint{origin.x + m_nX, origin.y + m_nY}, cursor, range, m_byTipSlot);
+    return KDialogBase::OnMouseMove(origin, cursor, dx, dy);
+    K_GUARD_END(u"KOrvanTargetRolePageDlg::OnMouseMove")
+}
+
 void KOrvanTargetRolePageDlg::RenderWindow(const KPoint& origin, int32_t mode) {
     K_GUARD_BEGIN
     if (IsHidden()) return;
@@ -291,9 +299,19 @@ int KOrvanTargetRolePageDlg::QueryTipData(KWindowBase* hovered, KFormattedTextDa
     m_TipData.Clear();
     if (!m_pDoll || index < 0 || index > 16 || (index == 13 && !IsDebugOutputOn())) return 1;
     const uint8_t position = KRolePage::TransRegionView2Real(index);
-    CCompItemData* worn = nullptr;
-    if (position > 16 || m_pDoll->GetDollEquip(position, worn) != 100 || !worn || worn->GetItemID() == 0) return 1;
+    if (position > 16) return 1;
     CTipManager* tips = CTipManager::Exists() ? CTipManager::Instance() : nullptr;
+    CCompItemData* worn = nullptr;
+    if (m_pDoll->GetDollEquip(position, worn) != 100 || !worn || worn->GetItemID() == 0) {
+        // An empty slot names its position (no comparison).
+        if ((tips && tips->IsQueryingTip2()) || !CItemManager::Exists()) return 1;
+        m_TipData.AddNewLineTipString(CItemManager::Instance()->GetRegionName(position), KColor{255, 255, 255, 255}, 0, 0);
+        if (startMode) *startMode = 2;
+        const KItemPicture* picture = index < KRolePage::kSlots ? m_apSlot[size_t(index)] : nullptr;
+        if (direction) *direction = picture && picture->m_nX > m_nWidth / 2 ? 5 : 2;
+        if (data) *data = &m_TipData;
+        return 0;
+    }
     SItemTipArgument arg;
     arg.unTargetItemID = worn->GetItemID();
     arg.nDataSource = 0;

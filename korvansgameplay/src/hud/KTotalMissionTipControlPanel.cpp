@@ -6,6 +6,7 @@
 #include "core/KException.h"
 #include "hud/KMissionTip.h"
 #include "hud/KOrvanFunctionDlg.h"
+#include "input/InputManager.h"
 #include "render/KRenderInterface.h"
 #include "scene/KViewport.h"
 #include "ui/KButtonBase.h"
@@ -149,6 +150,7 @@ void KTotalMissionTipControlPanel::TickWindow(KViewport* viewport, double elapse
                 m_nTitleX = 0;
             }
         }
+        if (CursorOverGrip()) SetHeightAdjustingCursor(1);
     } else if (m_bTitleHovered) {
         m_fHoverDelay = std::max(0.0f, m_fHoverDelay - float(elapsed));
         if (m_fHoverDelay <= 0.0f) RefreshButtonState();
@@ -173,6 +175,39 @@ int KTotalMissionTipControlPanel::MouseCursorInWindow(int32_t ox, int32_t oy, in
         for (KMissionTip* tip : bar->MissionTips())
             if (tip && !tip->IsHidden() && tip->MouseCursorInWindow(x, y, px, py)) return 1;
     return KDialogBase::MouseCursorInWindow(ox, oy, px, py);
+}
+
+bool KTotalMissionTipControlPanel::CursorOverGrip() {
+    if (!m_pGrip || m_pGrip->IsHidden() || !CInputManager::Exists()) return false;
+    const KPoint at = GetWindowPos();
+    const auto& c = CInputManager::Instance()->m_ptCursor;
+    return m_pGrip->MouseCursorInWindow(at.x, at.y, int32_t(c.x), int32_t(c.y)) != 0;
+}
+
+void KTotalMissionTipControlPanel::SetHeightAdjustingCursor(int32_t on) {
+    K_GUARD_BEGIN
+    const int32_t state = on ? 1 : 0;
+    if (state == m_nCursorState) return;
+    m_nCursorState = state;
+    KWindowManager* windows = KWindowManager::Exists() ? KWindowManager::Instance() : nullptr;
+    if (state) {
+        if (g_pActiveViewport) g_pActiveViewport->SetCursorType(kHeightCursor);
+        if (m_pGrip) m_pGrip->OnIntoWindow();
+        if (!windows) return;
+        windows->HideTip();
+        m_TipData.ClearTipData();
+        m_TipData.AddNewLineTipString(kHeightTipString, KOrvanTipReferenceData::kTipWidth,
+                                      KOrvanTipReferenceData::kTipWidth, KColor{255, 255, 255, 255}, 1, 0);
+        KPoint cursor{0, 0};
+        if (CInputManager::Exists())
+            cursor = KPoint{int32_t(CInputManager::Instance()->m_ptCursor.x), int32_t(CInputManager::Instance()->m_ptCursor.y)};
+        windows->ShowTip(cursor, &m_TipData, 3, 0, 0, 0);
+    } else {
+        if (g_pActiveViewport) g_pActiveViewport->SetCursorType(0);
+        m_bHeightAdjusting = 0;
+        if (windows) windows->HideTip();
+    }
+    K_GUARD_END(u"KTotalMissionTipControlPanel::SetHeightAdjustingCursor")
 }
 
 void KTotalMissionTipControlPanel::StartGripDrag(int32_t cursorY) {
@@ -200,6 +235,9 @@ void KTotalMissionTipControlPanel::ChangeHeight(int32_t bottom) {
 }
 
 int KTotalMissionTipControlPanel::OnMouseMove(const KPoint& origin, const KPoint& cursor, int32_t dx, int32_t dy) {
+    const bool overGrip = m_pGrip && !m_pGrip->IsHidden() &&
+                          m_pGrip->MouseCursorInWindow(origin.x + m_nX, origin.y + m_nY, cursor.x, cursor.y);
+    SetHeightAdjustingCursor((m_byAlphaLevel != 0 && overGrip) || m_bHeightAdjusting);
     if (m_bHeightAdjusting) {
         int32_t w = 1024, h = 768;
         GetScreenSize(w, h);
@@ -224,6 +262,7 @@ void KTotalMissionTipControlPanel::OnLeaveWindow() {
     KDialogBase::OnLeaveWindow();
     m_fHoverDelay = 0.0f;
     m_bTitleHovered = 0;
+    SetHeightAdjustingCursor(0);
     m_bGripCapture = 0;
 }
 

@@ -22,6 +22,7 @@
 #include "tutorial/TutorialManager.h"
 #include "team/TeamSignManager.h"
 #include "character/KOrvanCharStateDlg.h"
+#include "character/KRolePage.h"
 
 namespace {
 
@@ -280,6 +281,14 @@ bool KInputCommandTargets::QuestLogSetRandomMissionPage() {
 }
 
 bool KInputCommandTargets::PlayingMiniGame() { return SMiniGameHooks::PlayingMiniGame(); }
+
+bool KInputCommandTargets::RolePageCameraMoved() {
+    KOrvanCharStateDlg* character = KOrvanCharStateDlg::Find();
+    KRolePage* page = character ? character->GetRolePage() : nullptr;
+    if (!page) return false;
+    page->UpdateCameraPosByGMCmd();
+    return true;
+}
 
 bool KInputCommandTargets::ChatRoomPrepareNew() {
     KOrvanAddNewChatRoomDlg* create = KOrvanAddNewChatRoomDlg::Find();

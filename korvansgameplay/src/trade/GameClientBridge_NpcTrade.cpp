@@ -101,7 +101,6 @@ int KPlayerBase::S2CTradeResponse(CMessageReader& message) {
 int GameClientBridge::ProcessNPCTradeCommand(uint8_t byCmdType, CMessageReader& message) {
     KPlayerBase* player = MainPlayer();
     if (!player) return -1;
-    const int32_t n = int32_t(message.Size());
     switch (byCmdType) {
     case 0: return player->S2CTradeResponse(message);
     case 1: {
@@ -125,8 +124,9 @@ int GameClientBridge::ProcessNPCTradeCommand(uint8_t byCmdType, CMessageReader& 
         if (!ReadRecord(message, update)) return -1;
         CNpcTradeManager* trade = CNpcTradeManager::Instance();
         if (update.byResult != 0 || !trade->GetNpcTradePageList(update.wShopID) || update.byCount == 0) return 0;
-        // Each record names its own page; those past the message are not read.
-        trade->ApplyLimitTradeUpdate(update.wShopID, update.byCount, message);
+        // Entry 0's page is searched for every entry; those past the message
+        // are not read. A page 0 drops the update (-1).
+        if (trade->ApplyLimitTradeUpdate(update.wShopID, update.byCount, message) < 0) return -1;
         if (KWindowManager::Exists())
             if (auto* shop = KWindowManager::Instance()->FindDialog<KOrvanNPCTradeDlg>(KOrvanNPCTradeDlg::kKind))
                 if (shop->IsVisible()) shop->UpdateSaleList();

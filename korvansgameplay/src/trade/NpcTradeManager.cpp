@@ -1,5 +1,7 @@
 #include "trade/NpcTradeManager.h"
 
+#include <vector>
+
 #include "base/StringInfoManager.h"
 #include "base/SysFunctionManager.h"
 #include "core/KException.h"
@@ -194,7 +196,7 @@ int CNpcTradeManager::InitNpcTradeData() {
 int32_t CNpcTradeManager::ApplyLimitTradeUpdate(uint16_t npcNo, int32_t count, CMessageReader& message) {
     SNPCTRADEPAGELIST* list = GetNpcTradePageList(npcNo);
     if (!list) return 0;
-    int32_t changed = 0;
+    std::vector<SNpcLimitGoodsRecord> records;
     for (int32_t k = 0; k < count; ++k) {
         SNpcLimitGoodsRecord record;
         if (!record.Read(message)) {
@@ -202,13 +204,23 @@ int32_t CNpcTradeManager::ApplyLimitTradeUpdate(uint16_t npcNo, int32_t count, C
                         k, count, int32_t(npcNo));
             break;
         }
-        SNPCTRADEPAGE* page = record.byPage >= 1 ? list->Page(record.byPage - 1) : nullptr;
-        if (!page) {
-            NpcTradeDebugText(u"Debug：eNPCTrade_Commoand_UpdateNPCLimitTradeData Fail, nPageID < 0");
-            NpcTradeLog(LOG_ERROR, u"CNpcTradeManager::ApplyLimitTradeUpdate() page (=%d) not in the shop, NpcID=%d\n",
-                        int32_t(record.byPage), int32_t(npcNo));
-            continue;
-        }
+        records.push_back(record);
+    }
+    if (records.empty()) return 0;
+    // Entry 0 names the page searched; every entry is matched there.
+    const uint8_t pageNo = records.front().byPage;
+    if (pageNo < 1) {
+        NpcTradeDebugText(u"Debug：eNPCTrade_Commoand_UpdateNPCLimitTradeData Fail, nPageID < 0");
+        return -1;
+    }
+    SNPCTRADEPAGE* page = list->Page(pageNo - 1);
+    if (!page) {
+        NpcTradeLog(LOG_ERROR, u"CNpcTradeManager::ApplyLimitTradeUpdate() page (=%d) not in the shop, NpcID=%d: dropped\n",
+                    int32_t(pageNo), int32_t(npcNo));
+        return 0;
+    }
+    int32_t changed = 0;
+    for (const SNpcLimitGoodsRecord& record : records) {
         for (SNPCTRADEITEM& entry : page->vecItems) {
             if (entry.unTradeItemID == record.dwItemID && entry.byPage == record.byPage && entry.bLimit) {
                 entry.wRemainCount = record.wRemain;

@@ -233,11 +233,7 @@ void CStringInfoManager::AddLoadingTipToBoard(KBasicString*, KBoardTransition* b
         width = KWindowManager::Instance()->m_nScreenWidth;
         height = KWindowManager::Instance()->m_nScreenHeight;
     }
-    // The row sits below the middle of the screen, where no window of the
-    // main layout lies: the board fades out over the map with its windows
-    // already shown (the state window at the top left, the chat window at
-    // the bottom left, the shortcut bar at the bottom), and the map's title
-    // board comes a fifth of the way down.
+    // The row stands at the top left of the loading board.
     const int32_t x = int32_t(float(width) * 0.02f);
     const int32_t y = int32_t(float(height) * kLoadingTipRowShare);
     const float measured = g_KRenderInterface ? g_KRenderInterface->CalcTextWidth(title.c_str(), 16, 0) : 0.0f;

@@ -287,12 +287,19 @@ TEST_F(BridgeHandlersTest, LimitedGoodsFollowTheShopUpdate) {
     EXPECT_EQ(update(0, 2, two), 0);
     EXPECT_EQ(remain(3, 0), 3);  // not limited
     EXPECT_EQ(remain(3, 1), 8);
-    // Each record is matched on its own page: page 1's entry follows a
-    // record of page 3; page 0, the null page 2 and page 9 are skipped.
-    EXPECT_EQ(update(0, 5, join({record(501, 3, 7), record(600, 1, 6), record(600, 0, 1), record(600, 2, 1),
-                                 record(600, 9, 1)})),
-              0);
+    // Every record is matched in the page that the first names: a record
+    // of page 1 after one of page 3 changes nothing.
+    EXPECT_EQ(update(0, 2, join({record(501, 3, 7), record(600, 1, 6)})), 0);
     EXPECT_EQ(remain(3, 1), 7);
+    EXPECT_EQ(remain(1, 0), 2);
+    // A first record naming page 0 answers -1 and changes nothing, the
+    // records after it included; the null page 2 or page 9 change nothing.
+    for (const uint8_t bad : {0, 2, 9}) {
+        EXPECT_EQ(update(0, 2, join({record(600, bad, 1), record(501, 3, 1)})), bad == 0 ? -1 : 0) << int(bad);
+        EXPECT_EQ(remain(3, 1), 7) << int(bad);
+        EXPECT_EQ(remain(1, 0), 2) << int(bad);
+    }
+    EXPECT_EQ(update(0, 1, record(600, 1, 6)), 0);
     EXPECT_EQ(remain(1, 0), 6);
     // A count past the message reads only the records received.
     EXPECT_EQ(update(0, 200, record(600, 1, 5)), 0);

@@ -222,6 +222,11 @@ TEST(FurnitureValueBarTest, TheShareAndItsTextAndZeroForNoMaximum) {
     const Case cases[] = {
         {4, 3, 0.75f, u"75%"}, {3, 1, 0.3333333f, u"33%"}, {100, 101, 0.0f, u"0%"}, {0, 0, 0.0f, u"0%"},
         {100, 100, 1.0f, u"100%"}, {10, 7, 0.7f, u"70%"}, {-5, -10, 0.0f, u"0%"},
+        // The text is the whole percent of the two values: shares that single
+        // precision holds just below their percent read that percent, and
+        // one just below 100 % does not read 100 %.
+        {100, 53, 0.53f, u"53%"}, {100, 29, 0.29f, u"29%"}, {100, 57, 0.57f, u"57%"}, {1000, 999, 0.999f, u"99%"},
+        {1000000, 999999, 0.999999f, u"99%"}, {7, -3, 0.0f, u"0%"},
     };
     for (const Case& c : cases) {
         mesh->SetHeadInfoPercent(c.maximum, c.current);

@@ -1,7 +1,9 @@
 // The equipment windows: the role page's shown slots, stat texts, drops,
-// drags, double clicks and doll turning; the ring bar's open slots and
-// drops; the turn-equipment bar's choice (46/29); the observed player's
-// role page filled from 87/1; the equipment picker's positions and Escape.
+// drags, double clicks, doll turning, empty-slot tips and riding camera;
+// the ring bar's open slots, drops, tips and cached frames; the
+// turn-equipment bar's choice (46/29), drops, dragged groups and tips; the
+// observed player's role page filled from 87/1; the equipment picker's
+// positions, tip and Escape.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -10,7 +12,9 @@
 #include <vector>
 
 #include "CharStateTestSupport.h"
+#include "HudTestSupport.h"
 #include "KLogCapture.h"
+#include "NumberedStringTable.h"
 #include "ValueScope.h"
 #include "WindowTestSupport.h"
 #include "actors/KCloakMeshActor.h"
@@ -24,8 +28,15 @@
 #include "items/EquipMessages.h"
 #include "items/ItemAreaMain.h"
 #include "items/ItemManager.h"
+#include "mail/MarriageManager.h"
+#include "options/KOrvansInputMapper.h"
+#include "skills/SkillManager.h"
+#include "skills/StateManager.h"
+#include "skills/TurnManager.h"
+#include "ui/KButtonBase.h"
 #include "ui/KDragDrop.h"
 #include "ui/KItemPicture.h"
+#include "ui/KTip.h"
 #include "ui/KWindowManager.h"
 
 namespace {
@@ -34,6 +45,18 @@ constexpr uint32_t kSword = 1001;
 constexpr uint32_t kRing = 1201;
 constexpr uint32_t kHelm = 1501;
 constexpr uint32_t kPotion = 1601;
+
+// The texts of a tip, joined by "|".
+std::u16string TipText(const KFormattedTextData& tip) {
+    std::u16string out;
+    for (int32_t i = 0; i < tip.m_vecItems.Count(); ++i) {
+        const SFormattedTextItem* item = tip.m_vecItems[i];
+        if (!item || item->m_strText.IsEmpty()) continue;
+        if (!out.empty()) out += u"|";
+        out += item->m_strText.c_str();
+    }
+    return out;
+}
 
 // The role page's children: 14 slot pictures (two rows of seven, 40 px
 // apart), two turn buttons, 22 stat ranges, two bar buttons, one unused,
@@ -331,13 +354,18 @@ TEST_F(EquipWindowsTest, ObservedPlayerFillsWindow282AndEscapeClearsIt) {
     EXPECT_EQ(page->QueryTipData(page->m_apSlot[9], &tip, nullptr, nullptr, 9), 0);
     EXPECT_NE(tip, nullptr);
     tip = nullptr;
-    EXPECT_EQ(page->QueryTipData(page->m_apSlot[0], &tip, nullptr, nullptr, 0), 1) << "nothing observed at 3";
+    EXPECT_EQ(page->QueryTipData(page->m_apSlot[0], &tip, nullptr, nullptr, 0), 1)
+        << "nothing observed at 3: no comparison";
     EXPECT_EQ(page->QueryTipData(page->m_apSlot[9], &tip, nullptr, nullptr, 17), 1) << "past the slots";
     tips->m_bQueryingTip2 = 0;
     page->OnCancel();
     EXPECT_TRUE(page->IsHidden());
     EXPECT_EQ(page->GetDoll()->GetDollEquip(6, worn), 101);
-    EXPECT_EQ(page->QueryTipData(page->m_apSlot[9], &tip, nullptr, nullptr, 9), 1) << "cleared";
+    m_pItems->m_arrstrRegionName[6] = KBasicString(u"Main hand");
+    int32_t mode = 0;
+    EXPECT_EQ(page->QueryTipData(page->m_apSlot[9], &tip, &mode, nullptr, 9), 0) << "cleared";
+    EXPECT_EQ(TipText(page->m_TipData), u"Main hand") << "an empty slot names its position";
+    EXPECT_EQ(mode, 2);
 }
 
 // The doll draws what the worn records say: a guild cloak (system flag
@@ -412,6 +440,441 @@ TEST_F(EquipWindowsTest, PickerShowsSixPositionsAndPassesEscapeToOneHost) {
         merge->ShowWindow(c.merge ? eShow_Show : eShow_Hide, 0);
         EXPECT_EQ(KOrvanEquipDlg::CancelTarget(), c.target) << c.name;
     }
+}
+
+// ---- the turn-equipment and ring bars ----------------------------------------------------------
+
+// The bars from the sample's child order; the main player owns the
+// equipment turns of groups 0 (state 701, "TURN.A") and 2 (state 703,
+// "TURN.C"). Turn item 1701 (class 209, skill 900: states 701 and 703)
+// grants group 2.
+class EquipBarsTest : public EquipWindowsTest {
+protected:
+    static constexpr uint32_t kTurnItem = 1701;
+    EquipBarsTest() : m_Strings(Singletons(), {19093, 19094, 19095, 19096, 19097}) {
+        m_pTurns = Singletons().Fresh<CTurnManager>();
+        m_pStates = Singletons().Fresh<CStateManager>();
+        m_pSkills = Singletons().Fresh<CSkillManager>();
+        m_pStateA = TurnState(701, 0, u"TURN.A", u"Wolf,Runs fast");
+        m_pStateC = TurnState(703, 2, u"TURN.C", u"Bear,Hits hard");
+        Skill(900, {701, 703});
+        Skill(901, {703});
+        Skill(902, {701, 703, 9});
+        TurnItem(kTurnItem, 209, 900);
+        TurnItem(1702, 210, 901);
+        TurnItem(1703, 209, 902);
+        std::string layout = R"(<Layout><Dialog Class="KOrvanTurnEquipBarDlg" Width="136" Height="40">)";
+        for (int i = 0; i < 3; ++i)
+            layout += "<Child Kind=\"KWindowBase\" X=\"" + std::to_string(38 + 32 * i) + "\" Y=\"4\" Width=\"32\" Height=\"32\"/>";
+        for (int i = 0; i < 4; ++i)
+            layout += "<Child Kind=\"KItemPicture\" X=\"" + std::to_string(4 + 34 * i) +
+                      "\" Y=\"4\" Width=\"32\" Height=\"32\" ItemIndex=\"" + std::to_string(i) + "\"/>";
+        layout += R"(</Dialog><Dialog Class="KOrvanTargetTurnEquipBarDlg" Width="136" Height="40"/>)";
+        layout += R"(<Dialog Class="KOrvanRingBarDlg" Width="192" Height="48">)";
+        layout += R"(<Child Kind="KWindowBase" Width="48" Height="48" CutPicSet="RING.OPEN" Hidden="1"/>)";
+        layout += R"(<Child Kind="KWindowBase" Width="48" Height="48" CutPicSet="RING.CLOSED" Hidden="1"/>)";
+        for (int i = 0; i < 4; ++i) layout += R"(<Child Kind="KWindowBase" Width="48" Height="48"/>)";
+        for (int i = 0; i < 4; ++i)
+            layout += "<Child Kind=\"KItemPicture\" X=\"" + std::to_string(8 + 48 * i) + "\" Y=\"8\" Width=\"32\" Height=\"32\"/>";
+        layout += R"(</Dialog><Dialog Class="KOrvanTargetRingBarDlg" Width="192" Height="48">)";
+        layout += R"(<Child Kind="KWindowBase" Width="48" Height="48" CutPicSet="RING.SLOT" Hidden="1"/>)";
+        layout += R"(<Child Kind="KWindowBase" Width="48" Height="48" Hidden="1"/>)";
+        for (int i = 0; i < 4; ++i)
+            layout += "<Child Kind=\"KItemPicture\" X=\"" + std::to_string(8 + 48 * i) + "\" Y=\"8\" Width=\"32\" Height=\"32\"/>";
+        layout += "</Dialog></Layout>";
+        const std::vector<KDialogBase*> dialogs = LoadLayoutText(UI().Manager(), layout);
+        if (dialogs.size() == 4) {
+            m_pBar = static_cast<KOrvanTurnEquipBarDlg*>(dialogs[0]);
+            m_pObservedBar = static_cast<KOrvanTargetTurnEquipBarDlg*>(dialogs[1]);
+            m_pRing = static_cast<KOrvanRingBarDlg*>(dialogs[2]);
+            m_pObservedRing = static_cast<KOrvanTargetRingBarDlg*>(dialogs[3]);
+        }
+    }
+    SStateData* TurnState(uint16_t id, uint8_t group, const char16_t* icon, const char16_t* memo) {
+        auto* turn = new STurnData;
+        turn->wTurnID = id;
+        turn->wTurnKind = 15;
+        turn->byItemGroup = group;
+        m_pTurns->m_mapTurn.InsertUnique(id, turn);
+        auto* state = new SStateData;
+        state->wStateID = id;
+        state->wTurnID = id;
+        state->strIconName = KBasicString(icon);
+        state->strSkillMemo = KBasicString(memo);
+        m_pStates->m_mapState.InsertUniqueResize(id, state);
+        return state;
+    }
+    void Skill(uint16_t id, std::initializer_list<uint16_t> states) {
+        auto* skill = new SSkillAttr;
+        skill->wSkillID = id;
+        skill->byLev = 1;
+        for (uint16_t state : states) skill->vecGiveState.PushBack(state);
+        m_pSkills->m_mapSkill.InsertUnique((uint32_t(id) << 4) | 1, skill);
+    }
+    void TurnItem(uint32_t id, uint16_t cls, int32_t skill) {
+        Add(id, cls);
+        SITEMATTR& attr = *m_pItems->m_arrpItemAttr[id];
+        attr.byFunction = 1;
+        attr.pnArgument = {skill, 1, 0, 0, 0, 0, 0, 0};
+    }
+    void OwnTurns() {
+        Player().m_vecTurnModel.PushBack(m_pStateA);
+        Player().m_vecTurnModel.PushBack(m_pStateC);
+    }
+
+    NumberedStringTable m_Strings;
+    CTurnManager* m_pTurns = nullptr;
+    CStateManager* m_pStates = nullptr;
+    CSkillManager* m_pSkills = nullptr;
+    SStateData* m_pStateA = nullptr;
+    SStateData* m_pStateC = nullptr;
+    KOrvanTurnEquipBarDlg* m_pBar = nullptr;
+    KOrvanTargetTurnEquipBarDlg* m_pObservedBar = nullptr;
+    KOrvanRingBarDlg* m_pRing = nullptr;
+    KOrvanTargetRingBarDlg* m_pObservedRing = nullptr;
+};
+
+// A click on the role page's turn-equipment button shows the bar docked
+// beside the button; a second hides it. The ring bar button likewise.
+TEST_F(EquipBarsTest, TheRolePagesBarButtonsOpenAndCloseTheirBars) {
+    ASSERT_NE(m_pBar, nullptr);
+    KRolePage* page = Page();
+    ASSERT_NE(page, nullptr);
+    const struct {
+        const char* name;
+        KWindowBase* button;
+        KDialogBase* bar;
+    } bars[] = {{"turn", page->m_pTurnBarButton, m_pBar}, {"ring", page->m_pRingBarButton, m_pRing}};
+    for (const auto& b : bars) {
+        SCOPED_TRACE(b.name);
+        ASSERT_NE(b.button, nullptr);
+        b.bar->ShowWindow(eShow_Hide, 0);
+        auto* button = dynamic_cast<KButtonBase*>(b.button);
+        ASSERT_NE(button, nullptr);
+        button->OnAction(KPoint{0, 0}, KPoint{0, 0});
+        EXPECT_FALSE(b.bar->IsHidden());
+        EXPECT_EQ(b.bar->m_nX, b.button->m_nX + b.button->m_nWidth + m_pDlg->m_nX + page->m_nX + 5);
+        EXPECT_EQ(b.bar->m_nY, b.button->m_nY + m_pDlg->m_nY + page->m_nY - 8);
+        button->OnAction(KPoint{0, 0}, KPoint{0, 0});
+        EXPECT_TRUE(b.bar->IsHidden());
+    }
+}
+
+// A backpack item dropped on the turn bar: classes 209 and 210 are used,
+// other classes ignored, an item locked for use (dynamic flag 6) refused;
+// the answer is 1 whatever happens.
+TEST_F(EquipBarsTest, TheTurnBarUsesDroppedTurnItemsOnlyAndAlwaysAnswers1) {
+    ASSERT_NE(m_pBar, nullptr);
+    Add(1790, 209);
+    Add(1791, 210);
+    m_pItems->m_arrpItemAttr[1790]->byFunction = 8;  // a usable kind
+    m_pItems->m_arrpItemAttr[1791]->byFunction = 8;
+    CItemAreaMain* pack = Player().GetItemAreaMain();
+    pack->PutItem(3, 1790, 1);
+    pack->PutItem(4, 1791, 1);
+    pack->PutItem(5, kHelm, 1);
+    pack->PutItem(6, 1790, 1);
+    CCompItemData* locked = nullptr;
+    ASSERT_EQ(pack->GetItemByIdx(6, locked), 0);
+    CItemManager::SetPlayerItem_DynamicFlag(locked, KOrvanTurnEquipBarDlg::kUseLockFlag, 1);
+    struct Case {
+        const char* name;
+        uint16_t slot, source;
+        std::vector<SSentGameMessage> sent;
+    } const cases[] = {
+        {"class 209", 3, 1, {PutOn(3, 17, 1790)}},
+        {"class 210", 4, 1, {PutOn(4, 17, 1791)}},
+        {"class 100", 5, 1, {}},
+        {"locked for use", 6, 1, {}},
+        {"an empty slot", 7, 1, {}},
+        {"past the backpack", 200, 1, {}},
+        {"not from the backpack", 3, 2, {}},
+    };
+    for (const Case& c : cases) {
+        Sent().Clear();
+        SDragData drag = BackpackDrag(c.slot);
+        drag.m_wSourceKind = c.source;
+        EXPECT_EQ(m_pBar->OnDrop(&drag), 1) << c.name;
+        EXPECT_EQ(Sent().Sent(), c.sent) << c.name;
+    }
+}
+
+// A group dragged out of the bar and let go where no window took it uses
+// the backpack item that grants it: the first of class 209/210 whose skill
+// gives exactly two states, the second the group's. The button picture of
+// the role page is the current group's icon, the no-transformation
+// button's picture without a group.
+TEST_F(EquipBarsTest, AGroupDraggedOutUsesItsTurnItemAndTheCurrentGroupNamesThePicture) {
+    ASSERT_NE(m_pBar, nullptr);
+    CItemAreaMain* pack = Player().GetItemAreaMain();
+    pack->PutItem(2, 1702, 1);  // one state only
+    pack->PutItem(3, 1703, 1);  // three states
+    pack->PutItem(6, kTurnItem, 1);
+    m_pBar->m_pNoTurnButton->SetItemPic(KBasicString(u"TURN.NONE"), 1);
+    KBasicString picture(u"KEPT");
+    m_pBar->GetSelectButtonIcon(picture);
+    EXPECT_EQ(picture, KBasicString(u"TURN.NONE")) << "no group";
+    EXPECT_EQ(m_pBar->DetectNowTurnItemIndex(2), -1) << "the group is not owned";
+    OwnTurns();
+    m_pBar->ShowWindow(eShow_Show, 0);
+    m_pBar->GetSelectButtonIcon(picture);
+    EXPECT_EQ(picture, KBasicString(u"TURN.C")) << "the last state's group";
+    EXPECT_EQ(m_pBar->DetectNowTurnItemIndex(2), 6);
+    EXPECT_EQ(m_pBar->DetectNowTurnItemIndex(0), -1) << "no item gives 701 second";
+    EXPECT_EQ(m_pBar->DetectNowTurnItemIndex(1), -1);
+    SDragData drag;
+    EXPECT_EQ(m_pBar->AskDragData(2, &drag), 0) << "group 1's button is hidden";
+    EXPECT_EQ(m_pBar->AskDragData(0, &drag), 0);
+    ASSERT_EQ(m_pBar->AskDragData(3, &drag), 1);
+    EXPECT_EQ(drag.m_wSourceKind, KOrvanTurnEquipBarDlg::kGroupDragSource);
+    EXPECT_EQ(drag.m_strPicName, KBasicString(u"TURN.C"));
+    EXPECT_EQ(drag.m_dwItemId, 1u);
+    EXPECT_EQ(drag.m_wSlotIndex, 2);
+    EXPECT_EQ(drag.m_pSourceWindow, m_pBar);
+    Sent().Clear();
+    const KPoint at = m_pBar->GetWindowPos();
+    m_pBar->OnDropped(&drag, KPoint{at.x + 5, at.y + 5}, 0, 0);
+    m_pBar->OnDropped(&drag, KPoint{900, 700}, 1, 0);
+    EXPECT_TRUE(Sent().Sent().empty()) << "over the bar, or taken";
+    m_pBar->OnDropped(&drag, KPoint{900, 700}, 0, 0);
+    EXPECT_EQ(Sent().Sent(), (std::vector<SSentGameMessage>{PutOn(6, 17, kTurnItem)}));
+    // An item unknown to the table ends the scan.
+    pack->PutItem(1, 1999, 1);
+    EXPECT_EQ(m_pBar->DetectNowTurnItemIndex(2), -1);
+}
+
+// The bars' tips: id 0 is string 19094 in white on all four bars (the turn
+// bars add 19093 in green while no group is current); the turn bar's
+// groups show their state's title and text, the current one "in use"; the
+// empty-group pictures 19095-19097; the ring bar's slots their worn ring
+// or the region.
+TEST_F(EquipBarsTest, TipZeroIsString19094OnEveryBarAndTheGroupsShowTheirStates) {
+    ASSERT_NE(m_pBar, nullptr);
+    OwnTurns();
+    struct Case {
+        const char* name;
+        KDialogBase* bar;
+        int32_t index;
+        int answer;
+        std::u16string text;
+    } const cases[] = {
+        {"turn bar 0, group 2 current", m_pBar, 0, 0, u"T19094"},
+        {"turn bar, group 0", m_pBar, 1, 0, u"Wolf|Runs fast"},
+        {"turn bar, group 1 not owned", m_pBar, 2, 1, u""},
+        {"turn bar, group 2 current", m_pBar, 3, 0, u"Bear|Hits hard|T19093"},
+        {"turn bar, empty group 1", m_pBar, 5, 0, u"T19096"},
+        {"turn bar past 6", m_pBar, 7, 1, u""},
+        {"turn bar -1", m_pBar, -1, 1, u""},
+        {"observed turn bar 0, no group", m_pObservedBar, 0, 0, u"T19094|T19093"},
+        {"ring bar 0", m_pRing, 0, 0, u"T19094"},
+        {"observed ring bar 0", m_pObservedRing, 0, 0, u"T19094"},
+        {"ring bar, a parameter of no slot", m_pRing, 4, 1, u""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        KFormattedTextData* data = nullptr;
+        int32_t mode = -7, direction = -7;
+        EXPECT_EQ(c.bar->QueryTipData(c.bar, &data, &mode, &direction, c.index), c.answer);
+        if (c.answer != 0) continue;
+        ASSERT_NE(data, nullptr);
+        EXPECT_EQ(mode, 3);
+        EXPECT_EQ(direction, 0);
+        EXPECT_EQ(TipText(*data), c.text);
+        const SFormattedTextItem* first = nullptr;
+        for (int32_t i = 0; i < data->m_vecItems.Count() && !first; ++i)
+            if (data->m_vecItems[i] && !data->m_vecItems[i]->m_strText.IsEmpty()) first = data->m_vecItems[i];
+        ASSERT_NE(first, nullptr);
+        EXPECT_EQ(first->m_Color, (KColor{255, 255, 255, 255})) << "white";
+    }
+    // The comparison tip of the observed bar: 0 gives none, a group the
+    // main player's own state without the "in use" line.
+    auto* tips = Singletons().Fresh<CTipManager>();
+    tips->m_bQueryingTip2 = 1;
+    KFormattedTextData* data = nullptr;
+    EXPECT_EQ(m_pObservedBar->QueryTipData(m_pObservedBar, &data, nullptr, nullptr, 0), 1);
+    EXPECT_EQ(m_pObservedBar->QueryTipData(m_pObservedBar, &data, nullptr, nullptr, 3), 0);
+    EXPECT_EQ(TipText(m_pObservedBar->m_TipData), u"Bear|Hits hard");
+    tips->m_bQueryingTip2 = 0;
+    // A ring bar slot: the region's name at placement 2, aligned by the
+    // picture's half of the bar (slot 3 to the right, slot 0 to the left);
+    // a worn ring its item tip.
+    int32_t mode = 0, direction = 0;
+    EXPECT_EQ(m_pRing->QueryTipData(m_pRing, &data, &mode, &direction, 14), 0);
+    EXPECT_EQ(mode, 2);
+    EXPECT_EQ(direction, 5);
+    EXPECT_EQ(m_pRing->QueryTipData(m_pRing, &data, &mode, &direction, 1), 0);
+    EXPECT_EQ(direction, 2);
+    Wear(Player(), 11, kRing);
+    EXPECT_EQ(m_pRing->QueryTipData(m_pRing, &data, &mode, &direction, 1), 0);
+    EXPECT_EQ(mode, 3) << "the item tip";
+}
+
+// The ring bars draw their frames into the cache once: the closed frame in
+// every slot, the open one over the open slots (with the sweetheart ring,
+// slot 3 is open only while married); the observed bar its slot frame in
+// every slot. The next frame draws the cache only.
+TEST_F(EquipBarsTest, TheRingBarsDrawTheirSlotFramesIntoTheCacheOnce) {
+    ASSERT_NE(m_pRing, nullptr);
+    Switches().Set(FO_FUNCOPTRINGSIZE, 4);
+    HudTestRenderer renderer;
+    auto frames = [&renderer](KDialogBase* bar) {
+        std::vector<std::pair<std::u16string, int>> drawn;
+        renderer.ClearCalls();
+        bar->RenderWindow(KPoint{0, 0}, 0);
+        for (const auto& call : renderer.Calls("DrawTileName"))
+            if (call.text.starts_with(u"RING.")) drawn.emplace_back(call.text, int(call.args[2]));
+        return drawn;
+    };
+    using Drawn = std::vector<std::pair<std::u16string, int>>;
+    m_pRing->ShowWindow(eShow_Show, 0);
+    m_pRing->SetOpenRingSize(2);
+    m_pRing->OnDirtyNotify();
+    EXPECT_EQ(frames(m_pRing), (Drawn{{u"RING.CLOSED", 0}, {u"RING.OPEN", 0}, {u"RING.CLOSED", 48},
+                                      {u"RING.OPEN", 48}, {u"RING.CLOSED", 96}, {u"RING.CLOSED", 144}}));
+    EXPECT_TRUE(frames(m_pRing).empty()) << "the cache is drawn";
+    Switches().Set(FO_ENABLESWEETHEART, 1);
+    auto* marriage = Singletons().Fresh<CMarriageManager>();
+    marriage->m_bSingle = 0;
+    m_pRing->OnDirtyNotify();
+    EXPECT_EQ(frames(m_pRing).back(), (std::pair<std::u16string, int>{u"RING.OPEN", 144})) << "married";
+    m_pObservedRing->ShowWindow(eShow_Show, 0);
+    m_pObservedRing->OnDirtyNotify();
+    EXPECT_EQ(frames(m_pObservedRing),
+              (Drawn{{u"RING.SLOT", 0}, {u"RING.SLOT", 48}, {u"RING.SLOT", 96}, {u"RING.SLOT", 144}}));
+}
+
+// Moving over an empty slot of a role page opens that slot's tip (the
+// position's name) once; a worn slot opens its own, so the page asks for
+// nothing; off every slot the page's tip goes. The same on the observed
+// player's page.
+TEST_F(EquipWindowsTest, MovingOverAnEmptySlotShowsItsTipOnBothRolePages) {
+    UI().Manager()->InitTip(WindowTestLayouts());
+    ASSERT_NE(UI().Manager()->GetTip(), nullptr);
+    auto* tips = Singletons().Fresh<CTipManager>();
+    m_pItems->m_arrstrRegionName[3] = KBasicString(u"Head");
+    Wear(Player(), 6, kSword);  // shown slot 9
+    KRolePage* page = Page();
+    ASSERT_NE(page, nullptr);
+    const std::vector<KDialogBase*> dialogs = LoadLayoutText(
+        UI().Manager(), "<Layout><Dialog Class=\"KOrvanTargetRolePageDlg\" Width=\"400\" Height=\"460\">" +
+                            RolePageChildren() + "</Dialog></Layout>");
+    ASSERT_EQ(dialogs.size(), 1u);
+    auto* observed = static_cast<KOrvanTargetRolePageDlg*>(dialogs[0]);
+    ASSERT_NE(observed->GetDoll(), nullptr);
+    observed->UpdateActiveEquipment();  // the observed player wears nothing
+    struct Page {
+        const char* name;
+        KWindowBase* window;
+        std::array<KItemPicture*, KRolePage::kSlots> slots;
+        uint8_t* tipSlot;
+    } const pages[] = {
+        {"own", page, page->m_apSlot, &page->m_byTipSlot},
+        {"observed", observed, observed->m_apSlot, &observed->m_byTipSlot},
+    };
+    for (const Page& p : pages) {
+        SCOPED_TRACE(p.name);
+        const KPoint at = p.window->GetWindowPos();
+        const KPoint origin{at.x - p.window->m_nX, at.y - p.window->m_nY};
+        auto move = [&](KWindowBase* over, int dx) {
+            const KPoint spot = over->GetWindowPos();
+            p.window->OnMouseMove(origin, KPoint{spot.x + dx, spot.y + 4}, 0, 0);
+        };
+        tips->ClearReshowTip();
+        tips->HideTip(nullptr);
+        move(p.slots[0], 4);
+        EXPECT_EQ(*p.tipSlot, 0);
+        EXPECT_EQ(tips->GetLastShownTip().m_pWindow, p.window);
+        EXPECT_EQ(tips->GetLastShownTip().m_nParam, 0);
+        EXPECT_FALSE(UI().Manager()->GetTip()->IsHidden());
+        KFormattedTextData* data = nullptr;
+        int32_t mode = 0, direction = 0;
+        ASSERT_EQ(p.window->QueryTipData(p.slots[0], &data, &mode, &direction, 0), 0);
+        EXPECT_EQ(TipText(*data), u"Head");
+        EXPECT_EQ(mode, 2);
+        move(p.slots[0], 32);  // the right edge still holds it
+        EXPECT_EQ(*p.tipSlot, 0);
+        // Slot 9: worn on the own page (its picture opens its own tip),
+        // empty on the observed one (the page opens it).
+        move(p.slots[9], 4);
+        EXPECT_EQ(*p.tipSlot, 9);
+        EXPECT_EQ(tips->GetLastShownTip().m_pWindow, p.window == page ? static_cast<KWindowBase*>(p.slots[9]) : p.window);
+        EXPECT_EQ(tips->GetLastShownTip().m_nParam, 9);
+        p.window->OnMouseMove(origin, KPoint{at.x + 390, at.y + 450}, 0, 0);
+        EXPECT_EQ(*p.tipSlot, KRolePage::kNoPosition);
+        EXPECT_TRUE(UI().Manager()->GetTip()->IsHidden());
+    }
+}
+
+// The equipment picker's tip: a worn piece at the picture's position gives
+// its item tip; a picture index past 5, -1 or an empty position none.
+TEST_F(EquipWindowsTest, ThePickersTipIsTheWornPiecesItemTip) {
+    std::string layout = R"(<Layout><Dialog Class="KOrvanEquipDlg" Width="120" Height="84">)";
+    for (int i = 0; i < KOrvanEquipDlg::kPictures; ++i)
+        layout += "<Child Kind=\"KItemPicture\" X=\"" + std::to_string(4 + 38 * (i % 3)) + "\" Y=\"" +
+                  std::to_string(4 + 40 * (i / 3)) + "\" Width=\"32\" Height=\"32\" ItemIndex=\"" + std::to_string(i) +
+                  "\"/>";
+    layout += "</Dialog></Layout>";
+    const std::vector<KDialogBase*> dialogs = LoadLayoutText(UI().Manager(), layout);
+    ASSERT_EQ(dialogs.size(), 1u);
+    auto* picker = static_cast<KOrvanEquipDlg*>(dialogs[0]);
+    Wear(Player(), 6, kSword);  // repair index 0
+    struct Case {
+        int32_t index;
+        int answer;
+    } const cases[] = {{0, 0}, {1, 1}, {6, 1}, {-1, 1}};
+    for (const Case& c : cases) {
+        KFormattedTextData* data = nullptr;
+        int32_t mode = -7, direction = -7;
+        EXPECT_EQ(picker->QueryTipData(picker->m_apPicture[0], &data, &mode, &direction, c.index), c.answer) << c.index;
+        EXPECT_EQ(data != nullptr, c.answer == 0) << c.index;
+        if (c.answer == 0) EXPECT_GT(data->m_vecItems.Count(), 0);
+    }
+}
+
+// The doll's camera: standing, from the player's height; riding a mount
+// of class 501 whose argument 6 names no riding camera, the riding
+// formula; with the character-state camera switch on, the adjustable
+// riding camera, which UpdateCameraPosByGMCmd applies again; riding
+// anything else keeps the camera.
+TEST_F(EquipWindowsTest, TheDollsRidingCameraFollowsTheMountAndTheSwitch) {
+    constexpr uint32_t kMount = 1801, kCart = 1802;
+    Add(kMount, KRolePage::kMountClass);
+    m_pItems->m_arrpItemAttr[kMount]->byFunction = 0;
+    m_pItems->m_arrpItemAttr[kMount]->pnArgument = {0, 0, 0, 0, 0, 0, 99, 0, 0, 0};
+    Add(kCart, 200);
+    ValueScope<int32_t> mode(KOrvansInputMapper::s_bCSCameraMode, 0);
+    ValueScope<float> pitch(KOrvansInputMapper::s_fDollCameraPitch, 15.0f);
+    ValueScope<float> yaw(KOrvansInputMapper::s_fDollCameraYaw, -100.0f);
+    KRolePage* page = Page();
+    ASSERT_NE(page, nullptr);
+    Player().m_fPawnHeight = 20.0f;
+    Player().m_byCharType = 0;
+    const float aspect = 1024.0f / 768.0f;
+    page->UpdatePlayerDoll(0);
+    EXPECT_FLOAT_EQ(page->m_fCameraZ, 24.0f);
+    EXPECT_FLOAT_EQ(page->m_fCameraX, -0.79672f * 20.0f * aspect * 8.0f);
+    ValueScope<int32_t> ride(Player().m_nRideItemID, int32_t(kMount));
+    page->UpdatePlayerDoll(0);
+    EXPECT_FLOAT_EQ(page->m_fCameraZ, 24.0f);
+    EXPECT_FLOAT_EQ(page->m_fCameraX, -0.866f * 20.0f * aspect * 8.0f) << "argument 6 past 12";
+    page->UpdateCameraPosByGMCmd();
+    EXPECT_FLOAT_EQ(page->m_fCameraX, -0.866f * 20.0f * aspect * 8.0f) << "switch off: kept";
+    KOrvansInputMapper::s_bCSCameraMode = 1;
+    page->UpdatePlayerDoll(0);
+    EXPECT_FLOAT_EQ(page->m_fCameraX, -100.0f);
+    EXPECT_FLOAT_EQ(page->m_fCameraZ, 15.0f);
+    KOrvansInputMapper::s_fDollCameraPitch = 16.0f;
+    KOrvansInputMapper::s_fDollCameraYaw = -101.0f;
+    page->UpdateCameraPosByGMCmd();
+    EXPECT_FLOAT_EQ(page->m_fCameraX, -101.0f);
+    EXPECT_FLOAT_EQ(page->m_fCameraZ, 16.0f);
+    Player().m_nRideItemID = int32_t(kCart);
+    KOrvansInputMapper::s_fDollCameraYaw = -50.0f;
+    page->UpdatePlayerDoll(0);
+    page->UpdateCameraPosByGMCmd();
+    EXPECT_FLOAT_EQ(page->m_fCameraX, -101.0f) << "not a mount: the camera stays";
+    // Not transformed, every doll part shows.
+    EXPECT_TRUE(page->ExtraShowRule(3));
 }
 
 }  // namespace

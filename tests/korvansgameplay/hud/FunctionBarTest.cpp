@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "GameTestFixture.h"
+#include "NumberedStringTable.h"
 #include "KLogCapture.h"
 #include "WindowTestSupport.h"
 #include "base/FunctionBarHooks.h"
@@ -32,7 +33,10 @@
 #include "pawn/KPlayerBase.h"
 #include "render/Font.h"
 #include "team/BattleGroundManager.h"
+#include "ui/KTip.h"
 #include "ui/KWindowManager.h"
+#include "scene/KViewport.h"
+#include "ValueScope.h"
 
 namespace {
 
@@ -721,6 +725,56 @@ TEST_F(FunctionBarTest, OuterPanelFadesAfterAHoverAndKeepsItsMinimumHeight) {
     EXPECT_EQ(panel->m_bClosed, 1);
     EXPECT_EQ(bar->IsMissionTipPanelOpen(), 0);
     EXPECT_TRUE(panel->m_pGrip->IsHidden());
+}
+
+// The grip's height cursor: switched on, the viewport shows cursor 14 and
+// the tip of string 14406 stands at the cursor; off, cursor 0, the
+// adjusting ends and the tip goes. Only a change does anything; a move over
+// the shown grip switches it on.
+TEST_F(FunctionBarTest, TheGripsHeightCursorIs14WithTip14406) {
+    KViewport view;
+    ValueScope<KViewport*> active(g_pActiveViewport, &view);
+    KLogCapture initLog;
+    NumberedStringTable strings(Singletons(), {14406});
+    ASSERT_EQ(strings.InitResult(), 0) << initLog.Dump();
+    UI().Manager()->InitTip(WindowTestLayouts());
+    KTip* tip = UI().Manager()->GetTip();
+    ASSERT_NE(tip, nullptr);
+    KOrvanFunctionDlg* bar = BuildBar();
+    KTotalMissionTipControlPanel* panel = bar->m_pMissionTipPanel;
+    ASSERT_NE(panel, nullptr);
+    ASSERT_NE(panel->m_pGrip, nullptr);
+    auto tipText = [&panel] {
+        std::u16string out;
+        for (int32_t i = 0; i < panel->m_TipData.m_vecItems.Count(); ++i)
+            if (const SFormattedTextItem* item = panel->m_TipData.m_vecItems[i]) out += item->m_strText.c_str();
+        return out;
+    };
+    panel->SetHeightAdjustingCursor(1);
+    EXPECT_EQ(view.GetCursorType(), KTotalMissionTipControlPanel::kHeightCursor);
+    EXPECT_EQ(view.GetCursorType(), 14);
+    EXPECT_EQ(tipText(), u"T14406");
+    EXPECT_FALSE(tip->IsHidden());
+    view.SetCursorType(3);
+    panel->SetHeightAdjustingCursor(1);
+    EXPECT_EQ(view.GetCursorType(), 3) << "no change, nothing done";
+    panel->m_bHeightAdjusting = 1;
+    panel->SetHeightAdjustingCursor(0);
+    EXPECT_EQ(view.GetCursorType(), 0);
+    EXPECT_EQ(panel->m_bHeightAdjusting, 0);
+    EXPECT_TRUE(tip->IsHidden());
+    // A move over the grip of the shown panel; none while it is faded out.
+    const KPoint grip = panel->m_pGrip->GetWindowPos();
+    const KPoint origin{panel->GetWindowPos().x - panel->m_nX, panel->GetWindowPos().y - panel->m_nY};
+    panel->m_pGrip->ShowWindow(eShow_Show, 0);
+    panel->m_byAlphaLevel = 0;
+    panel->OnMouseMove(origin, KPoint{grip.x + 2, grip.y + 1}, 0, 0);
+    EXPECT_EQ(view.GetCursorType(), 0) << "faded out";
+    panel->m_byAlphaLevel = 255;
+    panel->OnMouseMove(origin, KPoint{grip.x + 2, grip.y + 1}, 0, 0);
+    EXPECT_EQ(view.GetCursorType(), 14);
+    panel->OnMouseMove(origin, KPoint{grip.x - 500, grip.y - 500}, 0, 0);
+    EXPECT_EQ(view.GetCursorType(), 0) << "off the grip";
 }
 
 TEST_F(FunctionBarTest, TheTimeBarFillsHoldsAndFades) {

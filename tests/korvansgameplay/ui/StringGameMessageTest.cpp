@@ -178,7 +178,7 @@ TEST_F(StringGameMessageTest, OverLongTextsAreLoggedAndDropped) {
     EXPECT_EQ(Lines(0).size(), 1u);
 }
 
-TEST_F(StringGameMessageTest, TheLoadingTipSitsBelowTheMiddleClearOfTheWindows) {
+TEST_F(StringGameMessageTest, TheLoadingTipSitsInTheTopLeftCorner) {
     m_Tables.Set(GameTextTables::kBase, "16231\tx\t0\t0\n65000\tx\t0\t0\n65007\tx\t0\t0\n");
     m_Tables.Set(GameTextTables::kHome, "16231\tTip\n65000\tFirst tip\n65007\tEighth tip\n");
     m_Tables.Set(GameTextTables::kBRX, "1\t16231\tnote\n");
@@ -195,12 +195,11 @@ TEST_F(StringGameMessageTest, TheLoadingTipSitsBelowTheMiddleClearOfTheWindows) 
     Platform::SRand(1);
     strings->AddLoadingTipToBoard(board);
     ASSERT_EQ(board->m_vecText.Count(), 2);
-    // On 1024 x 768: left of the middle, below the map's title board and
-    // above the chat window and the shortcut bar, clear of the state window
-    // at the top left (0, 0, 300, 118) over which the board fades out.
+    // On 1024 x 768 the row stands at (20, 36): 2 % of the width, 4.7 % of
+    // the height.
     EXPECT_EQ(board->m_vecText[0]->m_nX, 20);
-    EXPECT_EQ(board->m_vecText[0]->m_nY, 345);
-    EXPECT_EQ(board->m_vecText[1]->m_nY, 345);
+    EXPECT_EQ(board->m_vecText[0]->m_nY, 36);
+    EXPECT_EQ(board->m_vecText[1]->m_nY, 36);
     EXPECT_EQ(board->m_vecText[0]->m_strText, u"Tip");
     const std::u16string tip(board->m_vecText[1]->m_strText.View());
     EXPECT_EQ(tip, pick == 0 ? u"First tip" : pick == 7 ? u"Eighth tip" : u"[ERRORSTRING=" + std::u16string() +
@@ -208,7 +207,7 @@ TEST_F(StringGameMessageTest, TheLoadingTipSitsBelowTheMiddleClearOfTheWindows) 
     ASSERT_EQ(board->m_vecPicture.Count(), 1);
     EXPECT_EQ(board->m_vecPicture[0]->m_CutPic.m_strPicName, u"BGLOGO.FRAME");
     EXPECT_EQ(board->m_vecPicture[0]->m_nX, 13);
-    EXPECT_EQ(board->m_vecPicture[0]->m_nY, 338);
+    EXPECT_EQ(board->m_vecPicture[0]->m_nY, 29);
     CTransitionManager::Instance()->Destroy();
 }
 
