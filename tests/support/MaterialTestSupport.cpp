@@ -61,4 +61,26 @@ TestClockScope::TestClockScope() {
 
 // Before the base puts the previous clock back, so nothing of this clock's
 // time is left in the engine's.
-TestClockScope::~TestClockScope() { ResetEngineClocks(); }
+TestClockScope::~TestClockScope() {
+    ResetEngineClocks();
+    if (m_bFrames && CFrameTimer::Exists()) {
+        CFrameTimer::Instance()->SetFixedStep(m_dwFixedStepMs);
+        CFrameTimer::Instance()->Init();
+    }
+}
+
+void TestClockScope::StartFrames() {
+    CFrameTimer* timer = CFrameTimer::Instance();
+    if (!m_bFrames) m_dwFixedStepMs = timer->m_dwFixedStepMs;
+    m_bFrames = true;
+    timer->SetFixedStep(0);
+    timer->Init();
+    // The first frame steps the second the clock already stands at.
+    timer->m_dwPrevTick -= 1000;
+    timer->Update();
+}
+
+void TestClockScope::AdvanceFrameMs(uint32_t ms) {
+    AdvanceMs(ms);
+    CFrameTimer::Instance()->Update();
+}

@@ -73,4 +73,16 @@ class TestClockScope : public PlatformClockScope {
 public:
     TestClockScope();
     ~TestClockScope();
+    // Starts the frame timer on this clock without a fixed step, with the
+    // clock's time as its first frame, so the scene clock (GetSceneSeconds,
+    // what timed pictures read) reads 1 s as the engine clock does. The
+    // timer's fixed step is put back at the end.
+    void StartFrames();
+    // Moves the clock on and ends a frame there (CFrameTimer::Update): the
+    // scene clock follows.
+    void AdvanceFrameMs(uint32_t ms);
+
+private:
+    bool m_bFrames = false;
+    uint32_t m_dwFixedStepMs = 0;
 };

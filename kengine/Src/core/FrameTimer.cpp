@@ -64,6 +64,8 @@ struct GameClock {
 GameClock g_game;
 }  // namespace
 
+double GetSceneSeconds() { return CFrameTimer::Exists() ? CFrameTimer::Instance()->m_dTotalTime : 0.0; }
+
 double GetElapsedSeconds() {
     if (!g_elapsed.started) {
         g_elapsed.firstCounter = GetPerformanceCounter();

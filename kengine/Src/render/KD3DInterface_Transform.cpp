@@ -63,7 +63,7 @@ void KD3DInterface::SetStateInfo(uint32_t stage, int32_t stateInfo) {
     if (stateInfo < 0 || uint32_t(stateInfo) >= kStateInfoCount) return;
     SStateInfo& info = m_StateInfo[stateInfo];
     SStageState& st = Stage(stage);
-    const double t = GetElapsedSeconds();
+    const double t = GetSceneSeconds();
     st.m_bTransform = 1;
     st.m_dwTransformFlags = GfxTtf::Count2;
     st.m_matTexture = GfxMatrix::Identity();

@@ -3,6 +3,7 @@
 #include "render/KD3DInterface_Video.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "GfxDevice.h"
@@ -12,7 +13,7 @@
 #include "core/LogManager.h"
 #include "audio/KSoundInterface.h"
 #include "core/EngineSettings.h"
-#include "PlatformClock.h"
+#include "core/FrameTimer.h"
 #include "PlatformPath.h"
 #include "PlatformText.h"
 #include "PlatformVideo.h"
@@ -74,7 +75,7 @@ int CD3DVideo::InitializeVideo(KWindowRecord* window, const KBasicString& fileNa
     m_nShownFrame = -1;
     m_nDecodedFrames = 0;
     StartSound(fileName);
-    m_dwStartMs = TickCountMs();
+    m_dStartSeconds = GetSceneSeconds();
     m_nState = eState_Running;
     m_bFinished = 0;
     return 0;
@@ -251,7 +252,11 @@ void CD3DVideo::Complete() {
 void CD3DVideo::RenderFrame() {
     K_GUARD_BEGIN
     if (m_nState != eState_Running || !m_pDecoder) return;
-    const double position = double(uint32_t(TickCountMs() - m_dwStartMs)) / 1000.0;
+    // The movie plays on the scene clock: by the frames' steps, as the rest
+    // of the picture (its sound is fed to the same position). The clock
+    // counts whole milliseconds: the difference is rounded to them, so that
+    // a frame due at 0.16 s is shown when 160 ms have gone by.
+    const double position = std::max(0.0, std::round((GetSceneSeconds() - m_dStartSeconds) * 1000.0) / 1000.0);
     const bool wasAtEnd = m_bAtEnd;
     bool newFrame = false;
     DecodeDue(position, &newFrame);

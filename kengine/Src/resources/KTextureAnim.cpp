@@ -93,7 +93,7 @@ void KTextureAnim::PlayAnimation(int play) {
     }
     const int32_t frames = m_vcepTextureAnim.Count();
     if (frames > 1) {
-        m_dStartTime = GetElapsedSeconds();
+        m_dStartTime = GetSceneSeconds();
         if (!m_bPlaying) {
             m_bPlaying = 1;
             m_pCurrentFrame = nullptr;
@@ -110,7 +110,7 @@ void KTextureAnim::PlayAnimation(int play) {
 int KTextureAnim::IsPlaying() {
     K_GUARD_BEGIN
     if (m_bPlaying && m_vcepTextureAnim.Count() > 1) {
-        const double now = GetElapsedSeconds();
+        const double now = GetSceneSeconds();
         if (now - m_dStartTime > m_dTotalTime) {
             if (m_bRepeat)
                 m_dStartTime = now;
@@ -123,7 +123,7 @@ int KTextureAnim::IsPlaying() {
 }
 
 KTextureFrame* KTextureAnim::FindCurrentFrame() {
-    const double now = GetElapsedSeconds();
+    const double now = GetSceneSeconds();
     double elapsed = now - m_dStartTime;
     if (elapsed > m_dTotalTime) {
         if (m_bRepeat) {

@@ -48,6 +48,15 @@ public:
     uint32_t m_dwFixedStepMs = 0;  // each update's step (0: the clock's time)
 };
 
+// The scene's clock: the frame timer's total seconds (0 while there is no
+// frame timer). What a frame shows that is timed rather than ticked (texture
+// scrolls and texture animations, a movie's position, a battle's remaining
+// time) reads it, so the picture moves only by the frame timer's steps: a
+// scripted run on a fixed step draws the same picture at the same pass on a
+// fast and on a slow machine, and a player's game, whose steps are the wall
+// clock's, sees them move in real time. Main thread only.
+double GetSceneSeconds();
+
 // Seconds since the first call, from the performance counter, with
 // millisecond resolution. Main thread only.
 double GetElapsedSeconds();

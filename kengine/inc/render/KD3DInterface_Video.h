@@ -6,7 +6,8 @@
 // The movie is decoded by the platform's movie decoder (PlatformVideo.h) in
 // place of the DirectShow graph, into a texture of the movie's size. While
 // it plays, every Present of the renderer decodes the frames that are due by
-// the engine clock, uploads the newest and draws the texture into the window
+// the scene clock (GetSceneSeconds: the frame timer's total, so a movie moves
+// by the frames' steps like the rest of the picture), uploads the newest and draws the texture into the window
 // record's rectangle (x, y, x + width, y + height, client pixels) on top of
 // the frame. At the end of the movie a completion event is queued and the
 // window gets message 1037 (the game's video event); the window procedure
@@ -118,7 +119,7 @@ private:
     std::vector<uint32_t> m_vecEvents;                   // queued events
     std::vector<uint8_t> m_vecFrame;                     // the newest due frame, waiting for upload
     EState m_nState = eState_Idle;
-    uint32_t m_dwStartMs = 0;      // engine clock at the movie's start
+    double m_dStartSeconds = 0.0;  // scene clock (GetSceneSeconds) at the movie's start
     bool m_bPending = false;       // a decoded frame not yet due
     double m_dPendingTime = 0.0;
     bool m_bAtEnd = false;         // the decoder has no frame left

@@ -184,7 +184,7 @@ public:
 // The playback state of the shift-control mode (plain record).
 struct SShiftControlState {
     int32_t m_nCurrentSegment = -1;  // -1: no segment started yet
-    double m_dSegmentStart = 0.0;    // GetElapsedSeconds of the segment's start
+    double m_dSegmentStart = 0.0;    // scene clock (GetSceneSeconds) at the segment's start
     float m_fUOffset = 0.0f;         // accumulated
     float m_fVOffset = 0.0f;
     double m_dLastUpdate = 0.0;

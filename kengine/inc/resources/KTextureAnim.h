@@ -3,8 +3,9 @@
 // the other, each for its own key time, once or in a loop.
 //
 // Nothing is ticked: the animation keeps only its start time and the total
-// of its key times, and the current frame is worked out from the engine
-// clock (GetElapsedSeconds) whenever it is asked for. Every animation read
+// of its key times, and the current frame is worked out from the scene
+// clock (GetSceneSeconds: the frame timer's total) whenever it is asked for,
+// so it moves by frames. Every animation read
 // from a package is playing.
 //
 // An animation set to repeat whose key times add up to 0 or less (or to no
@@ -82,7 +83,7 @@ public:
     int32_t m_bRepeat = 0;
     int32_t m_nRate = 10;                        // frames per second for ResetNextTextureKeyTime
     KVector<KTextureFrame*> m_vcepTextureAnim;   // owned, play order
-    double m_dStartTime = 0.0;                   // GetElapsedSeconds at the start; 0 when stopped
+    double m_dStartTime = 0.0;                   // GetSceneSeconds at the start; 0 when stopped
     double m_dTotalTime = 0.0;                   // sum of the key times at the last start
 
 private:

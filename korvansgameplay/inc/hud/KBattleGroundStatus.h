@@ -24,7 +24,8 @@ public:
     // The clock's text and colour as drawn (empty while no clock runs).
     KBasicString ClockText() const;
 
-    // The seconds "now" is read from (the frame timer's by default).
+    // The seconds "now" is read from (by default the scene clock, GetSceneSeconds:
+    // the frame timer's total).
     static inline double (*s_pfnNow)() = nullptr;
     static double Now();
 

@@ -769,7 +769,7 @@ public:
     int32_t m_bGMBoundingSphere = 0;
     uint8_t m_byGMLevel = 0;
     // 20: spawn time (seconds of the game clock).
-    double m_dSpawnTime = 0.0;
+    double m_dSpawnTime = 0.0;  // the scene clock (GetSceneSeconds)
     // Money and scores of the login record.
     int64_t m_nGold = 0;
     int64_t m_nSilver = 0;

@@ -28,7 +28,7 @@
 #include "scene/KViewport.h"
 #include "ui/KItemLinkText.h"
 #include "world/UpdateInfoMessages.h"
-#include "PlatformClock.h"
+#include "core/FrameTimer.h"
 
 IMPLEMENT_KRUNTIME_CLASS(KPlayerBase, KPawnBase, 0)
 
@@ -118,7 +118,7 @@ void KPlayerBase::InitProperties() {
         m_anStateCategoryCount[i] = 0;
         m_anSkillStateEventFlag[i] = 0;
     }
-    m_dSpawnTime = Platform::TickCountMs() * 0.001;
+    m_dSpawnTime = GetSceneSeconds();
     m_dwResourceStateFlags += kResourceAnimationInit;
     GetPlayerHeadInfo();
     KPlayerBase::SetHP(100);

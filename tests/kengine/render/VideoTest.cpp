@@ -1,5 +1,5 @@
-// Video playback: the sample movie plays into its texture by the engine
-// clock, is drawn into the window record's rectangle at every Present,
+// Video playback: the sample movie plays into its texture by the scene
+// clock (the frame timer's total, stepped on a test clock), is drawn into the window record's rectangle at every Present,
 // completes with the video event and stops back at its start; its sound
 // track goes to the sound system's streamed channel in step with the
 // pictures (or the pictures play alone); a movie that cannot be played is
@@ -17,6 +17,7 @@
 #include "PlatformVideo.h"
 #include "RecordingSoundInterface.h"
 #include "audio/KSoundSystem.h"
+#include "core/FrameTimer.h"
 #include "render/KD3DInterface.h"
 #include "render/KD3DInterface_Video.h"
 #include "KLogCapture.h"
@@ -33,17 +34,23 @@ using namespace Platform;
 namespace {
 
 // The sample movie written once per test into a folder of its own, and a
-// test clock for the engine's clocks.
+// test clock for the engine's clocks, with the frame timer on it.
 class VideoPlayback : public ::testing::Test {
 protected:
     void SetUp() override {
         SetTestClock(&clock);
+        CFrameTimer* timer = CFrameTimer::Instance();
+        fixedStepMs = timer->m_dwFixedStepMs;
+        timer->SetFixedStep(0);
+        timer->Init();
         dir = fs::temp_directory_path() / ("korvans_videotest_" + std::to_string(::getpid()));
         std::string why;
         ASSERT_TRUE(VideoWriter::WriteSampleMovie(dir / VideoWriter::kSampleMoviePath, &why)) << why;
         movie = KBasicString(Utf8ToUtf16((dir / VideoWriter::kSampleMoviePath).string()).c_str());
     }
     void TearDown() override {
+        CFrameTimer::Instance()->SetFixedStep(fixedStepMs);
+        CFrameTimer::Instance()->Init();
         SetTestClock(nullptr);
         std::error_code ec;
         fs::remove_all(dir, ec);
@@ -56,7 +63,14 @@ protected:
         return at + 2 < texels.size() ? texels[at + 2] : -1;
     }
 
+    // The clock moves on 'ms' and a frame ends there: the scene clock follows.
+    void Frame(uint32_t ms) {
+        clock.Advance(ms);
+        CFrameTimer::Instance()->Update();
+    }
+
     TestClock clock;
+    uint32_t fixedStepMs = 0;
     fs::path dir;
     KBasicString movie;
 };
@@ -100,13 +114,13 @@ TEST_F(VideoPlayback, TheSampleMoviePlaysIntoItsTextureByTheClockAndStopsAtItsEn
     EXPECT_NEAR(TextureRed(static_cast<GfxTexture*>(texture)), VideoWriter::SampleMovieRed(0), 10);
 
     // 0.4 s on: frame 10 is shown.
-    clock.Advance(400);
+    Frame(400);
     r->Present(&window);
     EXPECT_NEAR(TextureRed(static_cast<GfxTexture*>(texture)), VideoWriter::SampleMovieRed(10), 10);
     EXPECT_EQ(r->IsVideoFinished(), 0u);
 
     // Past the end: the completion is queued for the window's video event.
-    clock.Advance(2000);
+    Frame(2000);
     r->Present(&window);
     EXPECT_EQ(r->IsVideoFinished(), 0u);
     EXPECT_NEAR(TextureRed(static_cast<GfxTexture*>(texture)), VideoWriter::SampleMovieRed(49), 10);
@@ -127,6 +141,33 @@ TEST_F(VideoPlayback, TheSampleMoviePlaysIntoItsTextureByTheClockAndStopsAtItsEn
     ASSERT_EQ(r.Device().Draws().size(), 1u);
     EXPECT_NEAR(TextureRed(static_cast<GfxTexture*>(r.Device().Draws().back().state.textures[0])),
                 VideoWriter::SampleMovieRed(0), 10);
+}
+
+TEST_F(VideoPlayback, AMovieMovesByTheFrameTimersStepsNotByTheWallClock) {
+    NullRendererFixture r;
+    ASSERT_EQ(r.Build(), 0);
+    KWindowRecord window;
+    window.nWidth = 40;
+    window.nHeight = 30;
+    ASSERT_EQ(r->PlayVideo(&window, movie), 0);
+    r->Present(&window);
+    ASSERT_FALSE(r.Device().Draws().empty());
+    GfxTexture* texture = static_cast<GfxTexture*>(r.Device().Draws().back().state.textures[0]);
+    ASSERT_NE(texture, nullptr);
+    // A scripted run's fixed step of 40 ms a frame on a machine that takes
+    // 3 s of wall clock for each: ten frames show the movie's frame 10, not
+    // its end.
+    CFrameTimer::Instance()->SetFixedStep(40);
+    for (int i = 0; i < 10; ++i) Frame(3000);
+    r->Present(&window);
+    EXPECT_NEAR(TextureRed(texture), VideoWriter::SampleMovieRed(10), 10);
+    // Presents without a frame between them (a load's progress board) stand
+    // still however long they take.
+    clock.Advance(2000);
+    r->Present(&window);
+    EXPECT_NEAR(TextureRed(texture), VideoWriter::SampleMovieRed(10), 10);
+    r->NotifyVideoEvent();
+    EXPECT_EQ(r->IsVideoFinished(), 0u);
 }
 
 // The window of the sound tests: a 40 x 30 rectangle.
@@ -166,7 +207,7 @@ TEST_F(VideoPlayback, TheSoundTrackIsQueuedInStepWithThePicturesAndSkipsWhatASta
         EXPECT_GE(video.GetSoundQueuedTo(), position + CD3DVideo::kSoundLeadSeconds);
         EXPECT_LT(video.GetSoundQueuedTo(), position + CD3DVideo::kSoundLeadSeconds + frame);
         EXPECT_NEAR(double(sound.StreamBytes()) / bytesPerSecond, video.GetSoundQueuedTo(), 1e-6);
-        clock.Advance(40);
+        Frame(40);
     }
     std::vector<int16_t> played;
     for (const RecordingSoundInterface::SCall& c : sound.Calls("QueueStreamBlock")) {
@@ -180,7 +221,7 @@ TEST_F(VideoPlayback, TheSoundTrackIsQueuedInStepWithThePicturesAndSkipsWhatASta
     // late and skipped; what is queued goes on from the pictures' time.
     const uint64_t before = sound.StreamBytes();
     const double queuedBefore = video.GetSoundQueuedTo();
-    clock.Advance(500);
+    Frame(500);
     const double position = 26 * frame + 0.5;
     video.RenderFrame();
     EXPECT_GE(video.GetSoundQueuedTo(), position + CD3DVideo::kSoundLeadSeconds);
@@ -193,14 +234,14 @@ TEST_F(VideoPlayback, TheSoundTrackIsQueuedInStepWithThePicturesAndSkipsWhatASta
     // A full channel takes nothing until it has room again.
     sound.m_nStreamQueueResult = 1;
     const uint64_t full = sound.StreamBytes();
-    clock.Advance(40);
+    Frame(40);
     video.RenderFrame();
     EXPECT_EQ(sound.StreamBytes(), full);
     sound.m_nStreamQueueResult = 0;
 
     // To the end: the whole track is handed over or skipped; the completion
     // stops the channel and the end of the playback closes it.
-    clock.Advance(2000);
+    Frame(2000);
     video.RenderFrame();
     EXPECT_NEAR(video.GetSoundQueuedTo(), double(VideoWriter::kSampleMovieFrames) * frame, frame);
     video.HandleGraphEvent();
@@ -250,10 +291,10 @@ TEST_F(VideoPlayback, WithoutASoundTrackOrASoundDeviceThePicturesPlayAlone) {
         EXPECT_EQ(sound.Count("OpenStreamChannel"), c.soundInterface && !c.silentMovie ? 1u : 0u);
         for (int i = 0; i < 5; ++i) {
             video.RenderFrame();
-            clock.Advance(40);
+            Frame(40);
         }
         EXPECT_EQ(video.GetShownFrame(), 4);
-        clock.Advance(3000);
+        Frame(3000);
         video.RenderFrame();
         video.HandleGraphEvent();
         EXPECT_EQ(video.m_bFinished, 1u);
@@ -340,7 +381,7 @@ TEST_F(VideoPlayback, OnTheOpenGLDeviceTheMovieFillsTheRectangleAndPostsTheVideo
     };
     auto red = [](uint32_t p) { return int((p >> 16) & 0xFF); };
     auto blue = [](uint32_t p) { return int(p & 0xFF); };
-    clock.Advance(800);  // frame 20
+    Frame(800);  // frame 20
     std::vector<uint32_t> px = frame();
     ASSERT_EQ(px.size(), 96u * 72u);
     // Left half of the rectangle: the frame's red; right half: grey or the blue bar.
@@ -352,7 +393,7 @@ TEST_F(VideoPlayback, OnTheOpenGLDeviceTheMovieFillsTheRectangleAndPostsTheVideo
 
     // Played to its end, the window gets the video event; its handling finishes the movie.
     for (int i = 0; i < 40 && gl->IsVideoFinished() == 0; ++i) {
-        clock.Advance(100);
+        Frame(100);
         frame();
         WindowMessage message;
         while (PeekWindowMessage(&message))

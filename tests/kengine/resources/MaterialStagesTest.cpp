@@ -193,7 +193,8 @@ TEST_F(MaterialStagesTest, AMaterialChainThatNamesItselfEndsWithALogLine) {
 }
 
 TEST_F(MaterialStagesTest, ElasticityModesAnimateTheStageTransform) {
-    clock.AdvanceMs(250);  // the engine clock reads 1.25 s
+    clock.StartFrames();
+    clock.AdvanceFrameMs(250);  // the scene clock reads 1.25 s
     ASSERT_EQ(r->SetCurrentState(nullptr, M(u"ELASTIC5000", u"WAVE"), nullptr), 0);
     const SStageState& st = StageRecord(0);
     EXPECT_EQ(st.m_bTransform, 1u);
@@ -245,7 +246,8 @@ TEST_F(MaterialStagesTest, ElasticityModesAnimateTheStageTransform) {
 }
 
 TEST_F(MaterialStagesTest, OscillationWithANegativeRateStaysInsideItsTable) {
-    clock.AdvanceMs(250);  // 1.25 s
+    clock.StartFrames();
+    clock.AdvanceFrameMs(250);  // 1.25 s
     KElasticity* e = MAKE(KElasticity);
     e->m_pTextureProp->SetFullPkgName(u"TEXTURE5000.CHECKER");
     e->m_nTypeMode = KElasticity::ELASTICITY_OSCILLATION;

@@ -1,10 +1,12 @@
 // Texture frames and texture animations: the current frame follows the
-// engine clock (an injected test clock here), once or in a loop, and the
-// queries that hand out the frame's texture or name.
+// scene clock (the frame timer's total, stepped on an injected test clock
+// here), once or in a loop, and the queries that hand out the frame's
+// texture or name.
 #include <gtest/gtest.h>
 
 #include <cmath>
 
+#include "core/FrameTimer.h"
 #include "resources/KMaterial.h"
 #include "resources/KTexture.h"
 #include "resources/KTextureAnim.h"
@@ -34,6 +36,7 @@ int CurrentFrame(KTextureAnim* anim) {
 
 class TextureAnimation : public ::testing::Test {
 protected:
+    void SetUp() override { m_Clock.StartFrames(); }
     MaterialObjectScope m_Objects;
     TestClockScope m_Clock;
 };
@@ -49,13 +52,13 @@ TEST_F(TextureAnimation, ThreeFramesOnceAndInALoop) {
     EXPECT_DOUBLE_EQ(once->GetTotalTime(), 3.0 * double(0.1f));
     const double start = loop->GetStartTime();
 
-    m_Clock.AdvanceMs(150);
+    m_Clock.AdvanceFrameMs(150);
     EXPECT_EQ(CurrentFrame(once), 1);
     EXPECT_EQ(CurrentFrame(loop), 1);
-    m_Clock.AdvanceMs(50);  // exactly 0.2 s: 0.2 - 0.1 - 0.1 is 0, inside frame 1
+    m_Clock.AdvanceFrameMs(50);  // exactly 0.2 s: 0.2 - 0.1 - 0.1 is 0, inside frame 1
     EXPECT_EQ(CurrentFrame(once), 1);
 
-    m_Clock.AdvanceMs(150);  // 0.35 s
+    m_Clock.AdvanceFrameMs(150);  // 0.35 s
     EXPECT_EQ(CurrentFrame(once), 2);  // the last frame holds
     EXPECT_EQ(once->IsPlaying(), 0);
     EXPECT_EQ(CurrentFrame(once), 2);
@@ -64,16 +67,36 @@ TEST_F(TextureAnimation, ThreeFramesOnceAndInALoop) {
     EXPECT_EQ(loop->IsPlaying(), 1);
 
     // Far later: the loop keeps cycling, computed without walking every cycle.
-    m_Clock.AdvanceMs(3600 * 1000 + 120);
+    m_Clock.AdvanceFrameMs(3600 * 1000 + 120);
     EXPECT_EQ(CurrentFrame(loop), 1);
     EXPECT_EQ(loop->IsPlaying(), 1);
+}
+
+TEST_F(TextureAnimation, TheFrameMovesByTheFrameTimersStepsNotByTheWallClock) {
+    // A scripted run: every frame steps 33 ms of game time, however long
+    // the machine took for it (here 5 s of wall clock a frame).
+    CFrameTimer::Instance()->SetFixedStep(33);
+    KTextureAnim* loop = Animation({0.1f, 0.1f, 0.1f}, 1);
+    loop->PlayAnimation(1);
+    struct Case {
+        int frames;  // frames drawn since the start
+        int shown;   // 33 ms a frame: 0.099 s is still frame 0, 0.132 s frame 1
+    } const cases[] = {{3, 0}, {4, 1}, {7, 2}, {10, 0}};
+    int drawn = 0;
+    for (const Case& c : cases) {
+        for (; drawn < c.frames; ++drawn) m_Clock.AdvanceFrameMs(5000);
+        EXPECT_EQ(CurrentFrame(loop), c.shown) << c.frames << " frames";
+    }
+    // The wall clock moving on without a frame moves nothing.
+    m_Clock.AdvanceMs(250);
+    EXPECT_EQ(CurrentFrame(loop), 0);
 }
 
 TEST_F(TextureAnimation, StartStopAndOneFrame) {
     KTextureAnim* anim = Animation({0.1f, 0.2f}, 0);
     anim->PlayAnimation(1);
     const double first = anim->GetStartTime();
-    m_Clock.AdvanceMs(100);
+    m_Clock.AdvanceFrameMs(100);
     anim->m_vcepTextureAnim[0]->m_fKeyTime = 0.5f;
     anim->PlayAnimation(1);  // already playing: start and total renewed
     EXPECT_NEAR(anim->GetStartTime(), first + 0.1, 1e-9);
@@ -92,7 +115,7 @@ TEST_F(TextureAnimation, StartStopAndOneFrame) {
     EXPECT_EQ(single->m_bPlaying, 1);
     EXPECT_EQ(single->GetStartTime(), 0.0);  // start and total stay
     EXPECT_EQ(single->GetTotalTime(), 5.0);
-    m_Clock.AdvanceMs(10000);
+    m_Clock.AdvanceFrameMs(10000);
     EXPECT_EQ(single->IsPlaying(), 1);
 
     KTextureAnim* empty = Animation({}, 1);
@@ -119,7 +142,7 @@ TEST_F(TextureAnimation, RatesAndKeyTimesWithoutACycle) {
     anim->m_bRepeat = 1;
     KTextureAnim::CallBackFunctionPA(anim);  // the repeat switch restarts it
     EXPECT_EQ(anim->m_bPlaying, 1);
-    m_Clock.AdvanceMs(123456);
+    m_Clock.AdvanceFrameMs(123456);
     EXPECT_EQ(CurrentFrame(anim), 0);
 
     // Repeating with key times that add up to 0 or less: no current frame,
@@ -127,7 +150,7 @@ TEST_F(TextureAnimation, RatesAndKeyTimesWithoutACycle) {
     for (float keyTime : {0.0f, -0.1f, std::nanf("")}) {
         KTextureAnim* flat = Animation({keyTime, keyTime}, 1);
         flat->PlayAnimation(1);
-        m_Clock.AdvanceMs(250);
+        m_Clock.AdvanceFrameMs(250);
         EXPECT_EQ(CurrentFrame(flat), -1) << keyTime;
         EXPECT_EQ(flat->GetCurrentTextrue(), nullptr);
         EXPECT_EQ(flat->IsPlaying(), 1);
@@ -135,13 +158,16 @@ TEST_F(TextureAnimation, RatesAndKeyTimesWithoutACycle) {
     // Without repeat the same key times just hold the last frame that qualifies.
     KTextureAnim* still = Animation({0.0f, 0.0f}, 0);
     still->PlayAnimation(1);
-    m_Clock.AdvanceMs(250);
+    m_Clock.AdvanceFrameMs(250);
     EXPECT_EQ(CurrentFrame(still), 0);
 }
 
 class TextureAnimationFrames : public ::testing::Test {
 protected:
-    void SetUp() override { m_Env.WriteSamplePackages(); }
+    void SetUp() override {
+        m_Clock.StartFrames();
+        m_Env.WriteSamplePackages();
+    }
     RecordTestEnvironment m_Env;
     TestClockScope m_Clock;
 };
@@ -151,14 +177,14 @@ TEST_F(TextureAnimationFrames, CurrentTextureAndName) {
     ASSERT_NE(anim, nullptr);
     ASSERT_EQ(anim->m_bPlaying, 1);  // started by the record reader
     anim->PlayAnimation(1);          // restart on the test clock
-    m_Clock.AdvanceMs(150);
+    m_Clock.AdvanceFrameMs(150);
     KBasicString name;
     ASSERT_EQ(anim->GetCurrentTextrueName(name), 1);
     EXPECT_EQ(name, u"TEXTURE5000.FRAME1");
     KTexture* texture = anim->GetCurrentTextrue();
     ASSERT_NE(texture, nullptr);
     EXPECT_EQ(texture->m_strObjName, u"FRAME1");
-    m_Clock.AdvanceMs(200);
+    m_Clock.AdvanceFrameMs(200);
     texture = anim->GetCurrentTextrue();
     ASSERT_NE(texture, nullptr);
     EXPECT_EQ(texture->m_strObjName, u"FRAME0");  // the sample animation repeats
@@ -175,11 +201,11 @@ TEST_F(TextureAnimationFrames, CurrentTextureAndName) {
     odd->m_vcepTextureAnim[1]->m_strTextureFrameResNameProp = u"COMBINER5000.COMB";
     KTextureFrame::CallBackFunction(odd->m_vcepTextureAnim[1]);
     odd->PlayAnimation(1);
-    m_Clock.AdvanceMs(50);
+    m_Clock.AdvanceFrameMs(50);
     EXPECT_EQ(odd->GetCurrentTextrue(), nullptr);
     ASSERT_EQ(odd->GetCurrentTextrueName(name), 1);
     EXPECT_EQ(name, u"RT.FRAME");
-    m_Clock.AdvanceMs(100);
+    m_Clock.AdvanceFrameMs(100);
     EXPECT_EQ(odd->GetCurrentTextrue(), nullptr);
     EXPECT_EQ(odd->m_nCurrentFrame, 1);
 }

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <fstream>
 #include <map>
+#include <utility>
 #include <set>
 #include <string>
 #include <vector>
@@ -510,6 +511,55 @@ TEST_F(GameStatesTest, AHeadlessTestStartDrawsTheMapItSpawnedOn) {
     // The debug overlay's count of the last frame: the map's static meshes
     // drew triangles.
     EXPECT_GT(g_EngineStats.m_nStaticMeshTriangleCount, 0);
+    ASSERT_EQ(ReleaseWindow(viewport), 0);
+    viewport->Destroy();
+    engine.Destroy();
+    Platform::ShutdownVideo();
+}
+
+TEST_F(GameStatesTest, OnAFixedStepACameraGlideEndsWhereTheFrameCountPutsItWhateverTheWallClock) {
+    // A scripted run steps 33 ms of game time a pass. The character screen's
+    // glide (2.5 s) is played twice from the same place for the same count of
+    // passes: once at 33 ms of wall clock a pass, once on a machine so busy
+    // that a pass takes 2 s. The camera stands at the same place after each,
+    // half-way and once the glide has ended (the map's camera then follows
+    // the player again).
+    WriteLevels();
+    KGamePlayEngine engine;
+    KViewport* viewport = nullptr;
+    StartOnScreen(engine, 64, 48, viewport);
+    if (IsSkipped() || HasFatalFailure()) return;
+    CFrameTimer::Instance()->SetFixedStep(33);
+    for (int i = 0; i < 4; ++i) Frame(engine, 20);  // start, spawn, then frames of play
+    ASSERT_EQ(engine.GetState(), GameState_Playing::Instance()) << m_Log.Dump();
+    ASSERT_NE(g_pActiveViewport, nullptr);
+    KViewport* camera = g_pActiveViewport;
+    camera->StopMoveBlend();
+    const KVector3 from = camera->m_Pos;
+    const KRotation turned = camera->m_Rot;
+    const KVector3 to{from.x + 40.0f, from.y - 30.0f, from.z + 12.0f};
+    auto glide = [&](uint32_t wallMs, int passes) {
+        camera->StopMoveBlend();
+        camera->m_Pos = from;
+        camera->m_Rot = turned;
+        camera->MoveBlend(to, KRotation{turned.roll, turned.pitch + 1024, turned.yaw - 2400}, 2.5f);
+        for (int i = 0; i < passes; ++i) Frame(engine, wallMs);
+        return std::make_pair(camera->m_Pos, camera->IsBlending());
+    };
+    struct Case {
+        int passes;
+        bool gliding;  // still under way after that many passes of 33 ms
+    } const cases[] = {{12, true}, {90, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.passes);
+        const auto quiet = glide(33, c.passes);
+        const auto busy = glide(2000, c.passes);
+        EXPECT_EQ(quiet.second, c.gliding);
+        EXPECT_EQ(busy.second, c.gliding);
+        EXPECT_FLOAT_EQ(busy.first.x, quiet.first.x);
+        EXPECT_FLOAT_EQ(busy.first.y, quiet.first.y);
+        EXPECT_FLOAT_EQ(busy.first.z, quiet.first.z);
+    }
     ASSERT_EQ(ReleaseWindow(viewport), 0);
     viewport->Destroy();
     engine.Destroy();
