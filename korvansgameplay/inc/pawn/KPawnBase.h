@@ -133,6 +133,15 @@ public:
     // The struck pawn's reaction to a hit (32: hurt): nothing here; NPCs
     // and players bend and flash.
     virtual void Event_PlayMotion(int32_t motion) { (void)motion; }
+    // A behaviour line of the NPC describe table ("BEHAVIOR": "HELLO",
+    // "GOODBYE", "COMPLAIN", "SOLILOQUIZE") played as the pawn's script:
+    // with cycle the key gets the counter all NPCs share (1..6, 0, ...),
+    // with play the line runs. Only an NPC has the table (KNPCBase); any
+    // other pawn plays nothing.
+    virtual void PlayScriptByNpcSequence(const KBasicString& section, const KBasicString& key, int32_t cycle = 1,
+                                         int32_t play = 1) {
+        (void)section, (void)key, (void)cycle, (void)play;
+    }
     virtual void SetHP(int32_t hp) { m_nHP = hp; }
     virtual int32_t GetHP() { return m_nHP; }
     virtual int32_t GetMaxHP() { return m_nMaxHP > 0 ? m_nMaxHP : 1; }
