@@ -99,6 +99,12 @@ public:
     std::array<KWindowBase*, 4> m_apMoneyIcons{};
     std::array<KWindowBase*, 2> m_apMoneyLabels{};
     std::array<KWindowBase*, 4> m_apFurtherLabels{};
+    // Region 6's layout: the six labels (money and further) centred on both
+    // axes at x 58 of their parent, wrapped at 60 pixels.
+    static constexpr int32_t kRegionCentredLabels = 6;
+    static constexpr int32_t kRegionLabelX = 58;
+    static constexpr int32_t kRegionLabelWidth = 60;
+    void CentreRegionLabels();
     int32_t m_nSelectedSlot = -1;
     KOrvanPopupEdit* m_pCountField = nullptr;
     uint8_t m_byBuyCount = 0;
