@@ -1773,6 +1773,8 @@ INSTANTIATE_TEST_SUITE_P(
                                    "the close, the logout"},
         SPlayedCase{"battlefield", "the newui tree: the extended character window's war page with the battle "
                                    "record, the logout"},
+        SPlayedCase{"lowering", "the merger's level lowering window: the sword put in by a double click in the "
+                                "backpack, lowered by one level, the logout"},
         SPlayedCase{"tutorial", "the tutorial spawn: the question over the black board, play, the lesson "
                                 "selection, every lesson played to its end, the finish movie: the completion "
                                 "report with all lessons finished, the main layout, the close",
