@@ -9,7 +9,7 @@
 // Children in layout order: 0 kept, 1 buy button (OnBuy), 2 close button,
 // 3-5 the lines, 6 the buy-count field (UpdateBuyCount), 7 the scroll bar,
 // 8-11 the money icons (two of kind 0, two of kind 1), 12-13 the money
-// labels, 14-17 further labels.
+// labels, 14-17 further labels (region 6 centres these six labels).
 //
 // Totals and money are 64-bit and shown in full. Main thread only.
 #include <array>

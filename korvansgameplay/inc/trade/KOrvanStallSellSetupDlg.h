@@ -10,7 +10,8 @@
 // 29 the selection frame; the last four the money icons (two of kind 0,
 // two of kind 1). Slot icon n sends its clicks with index n (a click
 // selects the slot); the merge id of its entry goes with the icon's item
-// link.
+// link. The layout's "GridPic" is the background of a row of five slots,
+// drawn under each full row of the stall.
 //
 // Main thread only.
 #include <array>
