@@ -7,6 +7,7 @@
 #include "ProgressWorld.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <iterator>
 
 #include "ItemNoticeWorld.h"
@@ -15,6 +16,7 @@
 #include "WarWorld.h"
 #include "SkillWorld.h"
 #include "WorldMessages.h"
+#include "pawn/SystemMessages.h"
 #include "bridge/ConnectionMessages.h"
 #include "pets/PetMessages.h"
 #include "team/LootMessages.h"
@@ -133,6 +135,8 @@ std::vector<uint8_t> SessionWorld::ReductionAnswer(uint64_t id, const std::vecto
 }
 
 namespace {
+constexpr uint16_t kBulletinTimeCommand = 3043;
+
 uint32_t ReadU32(const std::vector<uint8_t>& bytes, size_t at) {
     return uint32_t(bytes[at]) | (uint32_t(bytes[at + 1]) << 8) | (uint32_t(bytes[at + 2]) << 16) |
            (uint32_t(bytes[at + 3]) << 24);
@@ -785,6 +789,18 @@ Reaction SessionWorld::React(uint64_t session, const Message& m, bool handshake)
                 reaction.replies.push_back(ProgressWorld::Gold(mainId, 0, kMergerGold));
                 reaction.replies.push_back(MissionWorld::NpcFuncAnswer(0, 112, kMergerId));
             }
+        }
+        // "!SetBulletinTime a b" (70/0 command 3043, its text "b"): the
+        // answer carries b as its second value, the bulletin's show time.
+        if (m.mainType() == 70 && m.subCommand() == 0 && m.bytes.size() >= 16 &&
+            (m.bytes[8] | m.bytes[9] << 8) == kBulletinTimeCommand) {
+            std::string text;
+            for (size_t i = 16; i + 1 < m.bytes.size() && m.bytes[i] != 0 && text.size() < 16; i += 2)
+                text += char(m.bytes[i]);
+            SGMReplyRecord reply;
+            reply.wCommandID = kBulletinTimeCommand;
+            reply.fSecond = std::strtof(text.c_str(), nullptr);
+            reaction.replies.push_back(RecordMessage(70, 0, reply));
         }
         // A level lowering (46/43) of an equipment where the request says
         // lowers it by one (at most 10): its record is added, then updated.

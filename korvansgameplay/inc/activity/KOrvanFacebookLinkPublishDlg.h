@@ -3,7 +3,9 @@
 // kind 0x613). It holds the player's social-network session (kept by the
 // game server, main type 81), the texts of the next story and the two
 // worker jobs: the session job, which signs the player in through the
-// browser login and stores the session on the server (81/0), and the
+// browser login (the player's browser on the site's login page, which
+// returns to a listener on 127.0.0.1: CLoginRedirectListener) and stores
+// the session on the server (81/0), and the
 // publishing job, which hands a story to the helper program and reads its
 // result file "fb.dat" (81/2 reports it).
 //
@@ -73,6 +75,16 @@ struct SPublishJob {
     std::u16string m_strAppKey, m_strAppSecret;
     std::filesystem::path m_Helper;
     std::filesystem::path m_Library;
+};
+
+// One browser login: made on the main thread with what the session job
+// needs to open the login page.
+struct SLoginRequest {
+    std::u16string m_strHost;    // the site, "https://..." (a setting)
+    std::u16string m_strAppKey;
+    // The program that opens the page in place of the desktop's opener
+    // (LOGINPROGRAM: absolute, inside the game tree); empty: the desktop's.
+    std::filesystem::path m_Program;
 };
 
 // What the window and its jobs share.
@@ -146,7 +158,15 @@ public:
 
     // ---- the jobs (worker threads; public for the tests) ----
     static void PublishToWallThread(std::shared_ptr<SSocialNetworkShared> shared, std::unique_ptr<SPublishJob> job);
-    static void GetSessionThread(std::shared_ptr<SSocialNetworkShared> shared, std::u16string loginUrl);
+    static void GetSessionThread(std::shared_ptr<SSocialNetworkShared> shared, SLoginRequest request);
+    // The login page's address with its return pages on returnHost.
+    static std::u16string LoginAddress(const std::u16string& host, const std::u16string& appKey,
+                                       const std::u16string& returnHost);
+    // The login the game uses: a listener on 127.0.0.1 for the return
+    // pages, the page opened (the request's program, else the desktop's
+    // opener, Platform::OpenUrl), then at most kLoginWaitMs for the return.
+    static bool BrowserLoginOnThisMachine(const SLoginRequest& request, std::u16string& successUrl);
+    static constexpr int32_t kLoginWaitMs = 300000;
     // The helper's arguments: the key, the secret, the user id, the session
     // key and secret, the seven story texts and the check number.
     static std::vector<std::string> HelperArguments(const SPublishJob& job, const std::u16string& userId,
@@ -159,12 +179,12 @@ public:
     static bool FindSessionValue(const std::u16string& url, const std::u16string& key, std::u16string& value);
 
     // Platform seams, replaced by the tests.
-    using BrowserLogin = bool (*)(const std::u16string& loginUrl, std::u16string& successUrl);
+    using BrowserLogin = bool (*)(const SLoginRequest& request, std::u16string& successUrl);
     using ProgramStarter = bool (*)(const std::filesystem::path& program, const std::vector<std::string>& arguments,
                                     const std::filesystem::path& folder);
     using JobStarter = void (*)(std::function<void()> job);
     using CheckNumberSource = int32_t (*)();
-    static BrowserLogin s_pfnBrowserLogin;  // default: fails at once
+    static BrowserLogin s_pfnBrowserLogin;  // default: BrowserLoginOnThisMachine
     static ProgramStarter s_pfnStartProgram;
     static JobStarter s_pfnStartJob;        // default: a detached thread
     static CheckNumberSource s_pfnCheckNumber;
@@ -180,6 +200,7 @@ public:
     KBasicString m_strRuntimePage;
     KBasicString m_strWebHost;
     std::filesystem::path m_Helper;  // absolute, inside the game tree; empty: none
+    std::filesystem::path m_LoginProgram;  // LOGINPROGRAM, checked as the helper; empty: the desktop's opener
     KBasicString m_strAppKey, m_strAppSecret;
     // The link state the top panel's social-network button shows: 1 linked
     // (its click opens the cancel window), 0 not (it opens this window).

@@ -91,6 +91,11 @@ public:
     int SetCurrBulletinData(const uint8_t* record, size_t size, int32_t repack);
     // The ticker, or null.
     IBulletinRecordLine* GetBulletinLine();
+    // The game master's bulletin times: "!SetBulletinTime" gives the ticker
+    // its scroll time; the server's answer (GM reply 3043) has it recompute
+    // its speed and take the show time. Nothing without a ticker.
+    void SetBulletinScrollTime(double seconds);
+    void SetBulletinShowTime(double seconds);
 
     // Starts (1) or stops (0) the activity button's shine; nothing while
     // ENABLESHRINKACTIVITYBTN is off.

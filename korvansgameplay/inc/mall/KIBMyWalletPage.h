@@ -14,7 +14,8 @@
 // exchange button, 3 second link editor.
 //
 // KIBMyWalletPage_R5: the short form (caption, information text, one link
-// button that asks 29100 and opens the same page).
+// button that asks 29100 and opens the same page), the wallet page of the
+// region-5 mall (811, child 12).
 //
 // Main thread only.
 #include <cstdint>

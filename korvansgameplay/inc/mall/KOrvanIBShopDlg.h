@@ -233,6 +233,7 @@ public:
 
 class KIBBulletin_CN;
 class KIBMyWalletPage_CN;
+class KIBMyWalletPage_R5;
 class KIBSpecialSalePage_CN;
 struct SBulletinContent;
 
@@ -247,7 +248,8 @@ struct SBulletinContent;
 // Children, by position: 0, 1 held; 2 cart tab (blinks while the cart holds
 // goods); 3 wallet and history tab; 4 goods tab; 5 resume button; 6 must-buy
 // name label; 7 must-buy picture; 8 goods list page; 9 lucky-bar page; 10
-// cart page; 11 the wallet page in region 4, 12 in every other region; 13
+// cart page; 11 the wallet page in region 4, 12 in every other region (the
+// short KIBMyWalletPage_R5 in region 5); 13
 // history page; 14 special-sale page; 15 help button; 16 category tree
 // (KIBItemKindTreeCtrl_CN); 17, 18 skipped; 19 silver icon; 20 bulletin.
 // Binding stops at the first missing position.
@@ -315,7 +317,10 @@ public:
 
     // ---- bound children of this edition ----
     KButtonBase* m_pWalletTab = nullptr;
-    KIBMyWalletPage_CN* m_pWalletPage = nullptr;
+    KIBMyWalletPage_CN* m_pWalletPage = nullptr;  // null in region 5
+    // The wallet page the wallet tab shows: the gem-point page above, or in
+    // region 5 its short form (KIBMyWalletPage_R5, child 12).
+    KWindowBase* m_pWalletView = nullptr;
     KIBSpecialSalePage_CN* m_pSpecialSalePage = nullptr;
     KIBItemKindTreeCtrl_CN* m_pTreeCN = nullptr;
     KIBBulletin_CN* m_pBulletin = nullptr;

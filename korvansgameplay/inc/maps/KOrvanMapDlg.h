@@ -29,6 +29,8 @@ class KOrvanMapDlg : public KOrvanMapMarkDlg {
 public:
     static constexpr uint16_t kKind = eDialog_MapDlg;
     static constexpr int32_t kMaxZoomLevel = 4;
+    // The help book's entry of the help button.
+    static constexpr int32_t kHelpEntry = 1010;
     static constexpr int32_t kViewCentreX = 91;
     static constexpr int32_t kViewCentreY = 107;
     static constexpr int32_t kViewRadius = 80;

@@ -140,7 +140,7 @@ public:
     // A line of the describe table's section: with cycle the key gets the
     // shared counter (1..6, 0, ...); with play it runs as the pawn's script.
     void PlayScriptByNpcSequence(const KBasicString& section, const KBasicString& key, int32_t cycle = 1,
-                                 int32_t play = 1);
+                                 int32_t play = 1) override;
     static int32_t s_nNpcSequenceCounter;
 
     // First, beside the pawn's block of message fields (KPawnBase): every

@@ -133,6 +133,15 @@ public:
     // The struck pawn's reaction to a hit (32: hurt): nothing here; NPCs
     // and players bend and flash.
     virtual void Event_PlayMotion(int32_t motion) { (void)motion; }
+    // A behaviour line of the NPC describe table ("BEHAVIOR": "HELLO",
+    // "GOODBYE", "COMPLAIN", "SOLILOQUIZE") played as the pawn's script:
+    // with cycle the key gets the counter all NPCs share (1..6, 0, ...),
+    // with play the line runs. Only an NPC has the table (KNPCBase); any
+    // other pawn plays nothing.
+    virtual void PlayScriptByNpcSequence(const KBasicString& section, const KBasicString& key, int32_t cycle = 1,
+                                         int32_t play = 1) {
+        (void)section, (void)key, (void)cycle, (void)play;
+    }
     virtual void SetHP(int32_t hp) { m_nHP = hp; }
     virtual int32_t GetHP() { return m_nHP; }
     virtual int32_t GetMaxHP() { return m_nMaxHP > 0 ? m_nMaxHP : 1; }
@@ -292,16 +301,26 @@ public:
     bool GetMapHalfSize(int32_t& halfWidth, int32_t& halfHeight) const;
 
     // ---- the server's messages (the bridge's handlers call these) ----
-    // Operations whose features are not built yet log "KPawnBase::<name>
-    // not built yet: <n> bytes" and answer 0 (KPawnBase_GamePlay_Bridge.cpp).
     // Each takes the whole payload, the object id first.
     int GameRoar(CMessageReader& message);
     // A warp within the map (34/32), read by the player's handler: turned,
     // then set down on the ground at the point.
     int S2CSameMapWarp(const SSameMapWarpInfo& info);
-    virtual int S2CUpdateInfo(CMessageReader& message);
-    virtual int S2CUseSkill(CMessageReader& message);
-    virtual int S2CPlayMotion(CMessageReader& message);
+    // The information update (36/1, 36/2, 36/6), a skill use (42/1) and a
+    // social motion (53/1) of a pawn: only NPCs, pets and players have them
+    // (they override these); any other pawn takes the message and answers 0.
+    virtual int S2CUpdateInfo(CMessageReader& message) {
+        (void)message;
+        return 0;
+    }
+    virtual int S2CUseSkill(CMessageReader& message) {
+        (void)message;
+        return 0;
+    }
+    virtual int S2CPlayMotion(CMessageReader& message) {
+        (void)message;
+        return 0;
+    }
     // Only players show emotion symbols: nothing for other pawns.
     virtual int S2CPlayEmotionSymbol(CMessageReader& message) { return 0; }
     int S2CShareDamage(CMessageReader& message);

@@ -296,6 +296,9 @@ public:
     void EndState() override;
     int32_t GetStateId() override { return 10; }
     void SetGatherFinished(int32_t finished);
+    // The time bar the player opened for this state (a gathering, a grab)
+    // is hidden when the state ends.
+    void CloseTimeBarAtEnd() { m_bBarShown = 1; }
     int32_t m_bFinished = 0;
     int32_t m_bBarShown = 0;
 };

@@ -28,6 +28,12 @@ public:
     void class_PropertiesSetup() override;
     uint16_t GetDialogKind() override { return kKind; }
     void InitWindow() override;
+    // The cache holds the board's back picture and the title's; over the
+    // cached picture, with two notices on the page, the separator "SYS.008"
+    // (360 x 1 at (8, 96), white at alpha 128); then the children.
+    void RenderWindow(const KPoint& origin, int32_t mode) override;
+    static constexpr const char16_t* kSeparatorPicture = u"SYS.008";
+    static constexpr int32_t kSeparatorX = 8, kSeparatorY = 96, kSeparatorWidth = 360;
     int OnShowWindow(int32_t shown) override;
     static KOrvanAuctionBBCallDlg* Find();
 
@@ -64,6 +70,7 @@ public:
     KBasicString m_strPageLabel;
 
 private:
+    KWindowBase* m_pTitle = nullptr;
     KRichEditor* m_pNotice[2] = {nullptr, nullptr};
     KWindowBase* m_pBtnClose = nullptr;
     KWindowBase* m_pBtnClear = nullptr;

@@ -9,7 +9,7 @@
 // Children in layout order: 0 kept, 1 buy button (OnBuy), 2 close button,
 // 3-5 the lines, 6 the buy-count field (UpdateBuyCount), 7 the scroll bar,
 // 8-11 the money icons (two of kind 0, two of kind 1), 12-13 the money
-// labels, 14-17 further labels.
+// labels, 14-17 further labels (region 6 centres these six labels).
 //
 // Totals and money are 64-bit and shown in full. Main thread only.
 #include <array>
@@ -99,6 +99,12 @@ public:
     std::array<KWindowBase*, 4> m_apMoneyIcons{};
     std::array<KWindowBase*, 2> m_apMoneyLabels{};
     std::array<KWindowBase*, 4> m_apFurtherLabels{};
+    // Region 6's layout: the six labels (money and further) centred on both
+    // axes at x 58 of their parent, wrapped at 60 pixels.
+    static constexpr int32_t kRegionCentredLabels = 6;
+    static constexpr int32_t kRegionLabelX = 58;
+    static constexpr int32_t kRegionLabelWidth = 60;
+    void CentreRegionLabels();
     int32_t m_nSelectedSlot = -1;
     KOrvanPopupEdit* m_pCountField = nullptr;
     uint8_t m_byBuyCount = 0;

@@ -10,7 +10,8 @@
 // 29 the selection frame; the last four the money icons (two of kind 0,
 // two of kind 1). Slot icon n sends its clicks with index n (a click
 // selects the slot); the merge id of its entry goes with the icon's item
-// link.
+// link. The layout's "GridPic" is the background of a row of five slots,
+// drawn under each full row of the stall.
 //
 // Main thread only.
 #include <array>
@@ -35,7 +36,13 @@ public:
     void class_PropertiesSetup() override;
     uint16_t GetDialogKind() override { return kKind; }
     void InitWindow() override;
+    // The layout element's "GridPic" child: picture 1, the background of a
+    // row of five slots.
+    int XMLSetProperties(TiXmlElement* element) override;
+    // The cached back picture with a row picture at (63, 65 + 39 r), 200 x 36,
+    // for each full row r of the stall's slots; the total text; the children.
     void RenderWindow(const KPoint& origin, int32_t mode) override;
+    static constexpr int32_t kSlotsPerRow = 5, kRowX = 63, kRowY = 65, kRowStep = 39, kRowWidth = 200, kRowHeight = 36;
     int OnShowWindow(int32_t shown) override;
     int OnCommand(uint32_t command, intptr_t param) override;
     int AskDragData(int32_t element, SDragData* data) override;

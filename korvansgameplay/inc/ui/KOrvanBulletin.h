@@ -35,8 +35,10 @@ struct SBulletinContent {
 class KOrvanBulletin : public KWindowBase, public IBulletinRecordLine {
     DECLARE_KRUNTIME_CLASS(KOrvanBulletin)
 public:
-    static constexpr double kScrollTime = 9.0;
-    static constexpr double kShowTime = 15.0;
+    // The times a new window starts with; the game master sets both
+    // ("!SetBulletinTime" the scroll time, the server's answer the show time).
+    static constexpr double kDefaultScrollTime = 9.0;
+    static constexpr double kDefaultShowTime = 15.0;
     static constexpr double kClearDelay = 6.0;
     static constexpr int32_t kFontSize = 14;
 
@@ -59,7 +61,14 @@ public:
     virtual void SetContent(const SBulletinContent& content, int32_t repack);
     // A received record (base/BulletinRecordLine.h) as content.
     int ShowBulletinRecord(const uint8_t* record, size_t size, int32_t repack) override;
-    void UpdateScrollSpeed() { m_dScrollSpeed = double(m_nWidth) / kScrollTime; }
+    void UpdateScrollSpeed() { m_dScrollSpeed = double(m_nWidth) / m_dScrollTime; }
+    // The seconds a message takes to scroll in (the speed follows at the
+    // next UpdateScrollSpeed), and the seconds it scrolls in all. A time
+    // that is not a positive number is refused (logged) and the old one kept.
+    bool SetScrollTime(double seconds);
+    bool SetShowTime(double seconds);
+    double GetScrollTime() const { return m_dScrollTime; }
+    double GetShowTime() const { return m_dShowTime; }
 
     int32_t GetCellCount() const { return m_nCellCount; }
     const SCell& GetCell(int32_t index) const { return m_aCells[index]; }
@@ -73,6 +82,8 @@ public:
     SHyperLinkData m_HyperLink;   // the message's item link
     SHyperLinkData m_NameLink;    // handed to the parent on a click on the name
     double m_dElapsed = 0.0;
+    double m_dScrollTime = kDefaultScrollTime;
+    double m_dShowTime = kDefaultShowTime;
     double m_dScrollSpeed = 0.0;  // pixels per second (double: 4.5 s of a 300-pixel window is 150 pixels exactly)
     int32_t m_nOffset = 0;
     int32_t m_bScrolling = 0;

@@ -60,6 +60,10 @@ public:
     // 39/0: the action (2 the motion on a skeletal visual, 3 the gather
     // state). 0.
     int S2CGather(const SInteractiveStateRecord& gather);
+    // The string id of a gather result code: the first (code, string id)
+    // pair of the record's list whose code matches; 0 when none does or the
+    // actor has no record.
+    uint32_t GetGatherResultText(uint8_t code) const;
 
     int CreateSkeletalMesh();
     // Visual kind 0: the inner actor takes its own copy of the template's

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "activity/KOrvanTopPanel.h"
+#include "activity/LoginRedirectListener.h"
 #include "base/StringInfoManager.h"
 #include "base/WindowChildCursor.h"
 #include "bridge/GameMessage.h"
@@ -103,7 +104,6 @@ std::u16string Widen(const uint8_t* bytes, size_t field) {
 
 void DefaultStartJob(std::function<void()> job) { std::thread(std::move(job)).detach(); }
 
-bool DefaultBrowserLogin(const std::u16string&, std::u16string&) { return false; }
 
 bool DefaultStartProgram(const std::filesystem::path& program, const std::vector<std::string>& arguments,
                          const std::filesystem::path& folder) {
@@ -152,7 +152,8 @@ bool ReadUtf16File(const std::filesystem::path& path, std::u16string& text) {
 
 }  // namespace
 
-KOrvanFacebookLinkPublishDlg::BrowserLogin KOrvanFacebookLinkPublishDlg::s_pfnBrowserLogin = &DefaultBrowserLogin;
+KOrvanFacebookLinkPublishDlg::BrowserLogin KOrvanFacebookLinkPublishDlg::s_pfnBrowserLogin =
+    &KOrvanFacebookLinkPublishDlg::BrowserLoginOnThisMachine;
 KOrvanFacebookLinkPublishDlg::ProgramStarter KOrvanFacebookLinkPublishDlg::s_pfnStartProgram = &DefaultStartProgram;
 KOrvanFacebookLinkPublishDlg::JobStarter KOrvanFacebookLinkPublishDlg::s_pfnStartJob = &DefaultStartJob;
 KOrvanFacebookLinkPublishDlg::CheckNumberSource KOrvanFacebookLinkPublishDlg::s_pfnCheckNumber = &DefaultCheckNumber;
@@ -205,6 +206,7 @@ void KOrvanFacebookLinkPublishDlg::LoadSettings() {
     K_GUARD_BEGIN
     m_strAppKey = m_strAppSecret = m_strRuntimePage = m_strWebHost = KBasicString();
     m_Helper.clear();
+    m_LoginProgram.clear();
     m_pShared->m_bAvailable = 0;
     // No settings file (the sample has none): publishing unavailable, quietly.
     std::error_code missing;
@@ -223,20 +225,24 @@ void KOrvanFacebookLinkPublishDlg::LoadSettings() {
     const KBasicString secret = value(u"APPSECRET" + suffix);
     m_strRuntimePage = value(u"RUNTIMEPAGE");
     m_strWebHost = value(u"WEBHOST");
-    const KBasicString helper = value(u"HELPERPROGRAM");
-    if (!helper.IsEmpty()) {
-        const std::filesystem::path path(Platform::Utf16ToUtf8(helper.View()));
+    // A program named by the settings: an absolute path inside the game tree.
+    auto program = [&](const char16_t* key, const char16_t* refusal) {
+        const KBasicString named = value(key);
+        if (named.IsEmpty()) return std::filesystem::path();
+        const std::filesystem::path path(Platform::Utf16ToUtf8(named.View()));
         std::error_code error;
         const std::filesystem::path root = std::filesystem::weakly_canonical(Platform::GetGameFolder().parent_path(), error);
         const std::filesystem::path real = std::filesystem::weakly_canonical(path, error);
         const auto [rootEnd, realAt] = std::mismatch(root.begin(), root.end(), real.begin(), real.end());
-        if (!path.is_absolute() || error || rootEnd != root.end())
-            CLogManager::Instance()->LogMessage(LOG_ERROR, kLogCategory,
-                                                u"KOrvanFacebookLinkPublishDlg: HELPERPROGRAM must be an absolute path "
-                                                u"inside the game tree; publishing stays off\n");
-        else
-            m_Helper = real;
-    }
+        if (path.is_absolute() && !error && rootEnd == root.end()) return real;
+        CLogManager::Instance()->LogMessage(LOG_ERROR, kLogCategory,
+                                            u"KOrvanFacebookLinkPublishDlg: %s must be an absolute path inside the game "
+                                            u"tree; %s\n",
+                                            key, refusal);
+        return std::filesystem::path();
+    };
+    m_Helper = program(u"HELPERPROGRAM", u"publishing stays off");
+    m_LoginProgram = program(u"LOGINPROGRAM", u"the login opens in the desktop's browser");
     if (key.IsEmpty() || secret.IsEmpty()) return;
     m_strAppKey = key;
     m_strAppSecret = secret;
@@ -284,15 +290,33 @@ int KOrvanFacebookLinkPublishDlg::OnShowWindow(int32_t shown) {
 void KOrvanFacebookLinkPublishDlg::OnCancel() { ShowWindow(eShow_Hide, 0); }
 void KOrvanFacebookLinkPublishDlg::OnClose() { ShowWindow(eShow_Hide, 0); }
 
+std::u16string KOrvanFacebookLinkPublishDlg::LoginAddress(const std::u16string& host, const std::u16string& appKey,
+                                                          const std::u16string& returnHost) {
+    return host + u"/login.php?api_key=" + appKey + u"&connect_display=popup&v=1.0&next=" + returnHost +
+           u"/connect/login_success.html&cancel_url=" + returnHost +
+           u"/connect/login_failure.html&fbconnect=true&return_session=true&req_perms=status_update,offline_access";
+}
+
+bool KOrvanFacebookLinkPublishDlg::BrowserLoginOnThisMachine(const SLoginRequest& request, std::u16string& successUrl) {
+    CLoginRedirectListener listener;
+    if (!listener.Open()) return false;
+    const std::string page =
+        Platform::Utf16ToUtf8(LoginAddress(request.m_strHost, request.m_strAppKey, listener.ReturnHost()));
+    // Only a web address goes to a browser (the host is a setting).
+    if (!Platform::IsOpenableUrl(page)) return false;
+    const bool opened = request.m_Program.empty() ? Platform::OpenUrl(page)
+                                                  : Platform::StartProgram(request.m_Program.string(), {"Login", page});
+    return opened && listener.WaitForReturn(kLoginWaitMs, successUrl);
+}
+
 void KOrvanFacebookLinkPublishDlg::OnCreateFacebookConnect() {
     K_GUARD_BEGIN
-    std::u16string url = std::u16string(m_strWebHost.View()) + u"/login.php?api_key=" + std::u16string(m_strAppKey.View()) +
-                         u"&connect_display=popup&v=1.0&next=" + std::u16string(m_strWebHost.View()) +
-                         u"/connect/login_success.html&cancel_url=" + std::u16string(m_strWebHost.View()) +
-                         u"/connect/login_failure.html&fbconnect=true&return_session=true"
-                         u"&req_perms=status_update,offline_access";
+    SLoginRequest request;
+    request.m_strHost = std::u16string(m_strWebHost.View());
+    request.m_strAppKey = std::u16string(m_strAppKey.View());
+    request.m_Program = m_LoginProgram;
     std::shared_ptr<SSocialNetworkShared> shared = m_pShared;
-    s_pfnStartJob([shared, url] { GetSessionThread(shared, url); });
+    s_pfnStartJob([shared, request] { GetSessionThread(shared, request); });
     ShowWindow(eShow_Hide, 0);
     ShowBox(StringText(kTextSignIn));
     K_GUARD_END(u"KOrvanFacebookLinkPublishDlg::OnCreateFacebookConnect")
@@ -311,9 +335,9 @@ bool KOrvanFacebookLinkPublishDlg::FindSessionValue(const std::u16string& url, c
     return true;
 }
 
-void KOrvanFacebookLinkPublishDlg::GetSessionThread(std::shared_ptr<SSocialNetworkShared> shared, std::u16string loginUrl) {
+void KOrvanFacebookLinkPublishDlg::GetSessionThread(std::shared_ptr<SSocialNetworkShared> shared, SLoginRequest request) {
     std::u16string address;
-    if (!shared || !s_pfnBrowserLogin(loginUrl, address)) return;  // no browser login: silent
+    if (!shared || !s_pfnBrowserLogin(request, address)) return;  // no browser login: silent
     std::u16string expires, uid, key, secret;
     if (!FindSessionValue(address, u"expires", expires) || expires != u"0") return;
     if (!FindSessionValue(address, u"uid", uid) || !FindSessionValue(address, u"session_key", key) ||

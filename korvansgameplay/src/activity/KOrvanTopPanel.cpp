@@ -110,6 +110,17 @@ KOrvanTopPanel* KOrvanTopPanel::Find() {
     return windows ? windows->FindDialog<KOrvanTopPanel>(kKind) : nullptr;
 }
 
+void KOrvanTopPanel::SetBulletinScrollTime(double seconds) {
+    if (auto* ticker = dynamic_cast<KOrvanBulletin*>(GetBulletinLine())) ticker->SetScrollTime(seconds);
+}
+
+void KOrvanTopPanel::SetBulletinShowTime(double seconds) {
+    auto* ticker = dynamic_cast<KOrvanBulletin*>(GetBulletinLine());
+    if (!ticker) return;
+    ticker->UpdateScrollSpeed();
+    ticker->SetShowTime(seconds);
+}
+
 // ---- set-up and removal ---------------------------------------------------------
 
 void KOrvanTopPanel::InitWindow() {

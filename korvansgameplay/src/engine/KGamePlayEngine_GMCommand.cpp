@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "activity/ActivityManager.h"
+#include "activity/KOrvanTopPanel.h"
 #include "core/KException.h"
 #include "core/KWideChar.h"
 #include "core/LogManager.h"
@@ -140,8 +141,7 @@ int RunGMServerRow(KGamePlayEngine& engine, const SGMServerCommand& row, const K
         const float first = float(KWtof(a.c_str()));
         const float second = float(KWtof(b.c_str()));
         if (!(0.0f < first && first <= second && second <= kBulletinTimeMax)) return 0;
-        // The top panel's bulletin takes the scroll time once the top panel
-        // exists.
+        if (KOrvanTopPanel* panel = KOrvanTopPanel::Find()) panel->SetBulletinScrollTime(double(first));
         SendGMRow(row.id, b, row.route);
         return 1;
     }

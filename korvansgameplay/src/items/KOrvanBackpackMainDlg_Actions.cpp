@@ -13,6 +13,7 @@
 #include "crafting/KOrvanCrystalizeDlg.h"
 #include "crafting/KOrvanRepairDlg.h"
 #include "crafting/KOrvanEquipIdentifyDlg.h"
+#include "crafting/KOrvanEquipLowerLevDlg.h"
 #include "crafting/KOrvanGrowWeaponDlg.h"
 #include "crafting/KOrvanItemMergeDlg.h"
 #include "crafting/KOrvanItemMountDlg.h"
@@ -458,8 +459,9 @@ void KOrvanBackpackMainDlg::OnSiegeItemManufact4Real(int32_t g) {
 void KOrvanBackpackMainDlg::OnEquipLowerLev4Real(int32_t g) {
     K_GUARD_BEGIN
     BackpackActions::ActHandOver(g, {LOG_NOTICE, u"OnEquipLowerLev4Real()   CANNOT Use Non-Existing Item/Equip!!! nRealIndex=%d\n"},
-             BackpackActions::ActLowerLevKind(), [](KDialogBase*, const SPLAYERITEM&) {
-                 GameClientBridge::PendingOperation(u"KOrvanEquipLowerLevDlg::OnEquipLowerLevByItemDlg", 0);
+             BackpackActions::ActLowerLevKind(), [g](KDialogBase* window, const SPLAYERITEM& head) {
+                 if (auto* lower = dynamic_cast<KOrvanEquipLowerLevVirClass*>(window))
+                     lower->OnEquipLowerLevByItemDlg(head.GetItemID(), g);
              });
     K_GUARD_END(u"KOrvanBackpackMainDlg::OnEquipLowerLev4Real")
 }

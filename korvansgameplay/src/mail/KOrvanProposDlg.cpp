@@ -212,18 +212,20 @@ void KOrvanProposDlg::UpdateData() {
 }
 
 int KOrvanProposDlg::SendProposal(const KBasicString& text) {
-    // The text is cut to 512 units so that its terminator always goes with
-    // it: n is at most 513.
-    const int32_t units = std::min(text.Length(), kMaxTextUnits - 1);
+    // n counts the units with the terminator, at most 513: a text of 513
+    // units or more goes as its first 513 units without a terminator (the
+    // message is then 1,046 bytes).
+    const int32_t units = std::min(text.Length(), kMaxTextUnits);
+    const bool terminated = units < kMaxTextUnits;
     CMessageWriter message;
     WriteProtoHeader(message, eDestServerType_Game, 86, 0);
     message.WriteU64(m_qwTargetId);
     message.WriteU32(m_RingItem[0].unItemID);
     message.WriteU8(m_RingItem[0].byBackpackIndex);
     message.WriteU8(m_RingItem[1].byBackpackIndex);
-    message.WriteU16(uint16_t(units + 1));
+    message.WriteU16(uint16_t(terminated ? units + 1 : units));
     for (int32_t i = 0; i < units; ++i) message.WriteU16(uint16_t(text.c_str()[i]));
-    message.WriteU16(0);
+    if (terminated) message.WriteU16(0);
     return SendGameMessage(message, false);
 }
 

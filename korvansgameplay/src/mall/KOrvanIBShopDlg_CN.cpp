@@ -34,6 +34,7 @@ IMPLEMENT_KRUNTIME_CLASS(KOrvanIBShopDlg_CN, KOrvanIBShopDlg, 0)
 namespace {
 
 constexpr int32_t kRegionWalletFirst = 4;  // the region that binds child 11 and asks for the wallet
+constexpr int32_t kRegionShortWallet = 5;  // the region whose wallet page is KIBMyWalletPage_R5
 const KColor kWhiteCN{255, 255, 255, 255};
 
 template <class... A>
@@ -184,13 +185,20 @@ void KOrvanIBShopDlg_CN::InitWindow() {
     m_pStuffListPage = children.Next();
     m_pLuckyBarPage = children.Next();
     m_pCartPage = children.Next();
-    // The wallet page: child 11 in region 4, child 12 elsewhere.
+    // The wallet page: child 11 in region 4, child 12 elsewhere; region 5
+    // has the short page there.
+    m_pWalletPage = nullptr;
     if (RegionNumber() == kRegionWalletFirst) {
         m_pWalletPage = children.Take<KIBMyWalletPage_CN>();
+        m_pWalletView = m_pWalletPage;
         children.Next();
+    } else if (RegionNumber() == kRegionShortWallet) {
+        children.Next();
+        m_pWalletView = children.Take<KIBMyWalletPage_R5>();
     } else {
         children.Next();
         m_pWalletPage = children.Take<KIBMyWalletPage_CN>();
+        m_pWalletView = m_pWalletPage;
     }
     m_pHistoryPage = children.Next();
     m_pSpecialSalePage = children.Take<KIBSpecialSalePage_CN>();
@@ -328,7 +336,7 @@ void KOrvanIBShopDlg_CN::ShowContentPage() {
 
 void KOrvanIBShopDlg_CN::RefreshShowPage(int32_t pageKind, int32_t stopFlag, int32_t goodsTab) {
     K_GUARD_BEGIN
-    KWindowBase* wallet = static_cast<KWindowBase*>(m_pWalletPage);
+    KWindowBase* wallet = m_pWalletView;
     KWindowBase* sale = static_cast<KWindowBase*>(m_pSpecialSalePage);
     KWindowBase* tree = m_pTreeCN;
     const auto goodsSide = [&] {

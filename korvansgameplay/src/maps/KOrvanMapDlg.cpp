@@ -26,6 +26,7 @@
 #include "scene/KLevel.h"
 #include "team/TeamSignManager.h"
 #include "ui/KButtonBase.h"
+#include "ui/KOrvanHelpDlg.h"
 #include "ui/KPictureBase.h"
 #include "ui/KWindowManager.h"
 
@@ -538,8 +539,11 @@ void KOrvanMapDlg::OnOpenHelpDlg() {
     KWindowManager* windows = Windows();
     if (!windows) return;
     const bool english = KSystemConfig::IsEnglishRegionLoaded();
-    windows->ShowDialog(kShowFocus, english ? 2085 : 2055, 0);
-    GameClientBridge::PendingOperation(u"KOrvanHelpDlg::ShowExposition", 1010);
+    const uint16_t kind = english ? KOrvanHelpExtendDlg::kKind : KOrvanHelpDlg::kKind;
+    auto* help = windows->FindDialog<KOrvanHelpVirClass>(kind);
+    if (!help) return;
+    windows->ShowDialog(kShowFocus, kind, 0);
+    help->ShowExposition(kHelpEntry);
 }
 
 void KOrvanMapDlg::OnChangeBranch() {

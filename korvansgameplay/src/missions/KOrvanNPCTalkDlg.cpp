@@ -525,8 +525,7 @@ void KOrvanNPCTalkDlg::OnDecline() {
     if (kind < 1 || kind > 3) return;
     if (CSystemSoundManager::Exists()) CSystemSoundManager::Instance()->PlaySystemSound(102);
     auto complain = [] {
-        if (KPawnBase* npc = TalkNpc())
-            GameClientBridge::PendingOperation(u"KPawnBase::PlayScriptByNpcSequence", int32_t(npc->m_nObjectID));
+        if (KPawnBase* npc = TalkNpc()) npc->PlayScriptByNpcSequence(KBasicString(u"BEHAVIOR"), KBasicString(u"COMPLAIN"), 0, 1);
     };
     if (m_bItemTalk) {
         m_bItemTalk = 0;

@@ -5,6 +5,7 @@
 #include "pawn/KPlayerBase.h"
 
 #include "base/NpcTalkResponse.h"
+#include "base/OrvansDialogKinds_Mail.h"
 #include "base/StringInfoManager.h"
 #include "base/SysFunctionManager.h"
 #include "bridge/GameClientBridge.h"
@@ -157,9 +158,16 @@ void KPlayerBase::StopClientNpcTalk(int32_t value) {
     KOrvanNpcMenuDlg* menu = KOrvanNpcMenuDlg::Find();
     KPawnBase* npc = menu ? menu->GetTalkNpcPawn() : nullptr;
     if (!npc) return;
-    if (KWindowManager::Exists()) KWindowManager::Instance()->HideAllExclusiveDialog(0);
-    // (No mail windows are built yet: none to hide.)
-    GameClientBridge::PendingOperation(u"KPawnBase::PlayScriptByNpcSequence", value);
+    if (KWindowManager::Exists()) {
+        KWindowManager* windows = KWindowManager::Instance();
+        windows->HideAllExclusiveDialog(0);
+        // The mail windows of the new mail interface (the classic ones are
+        // not part of this client).
+        if (CSysFunctionManager::IsSwitchOn(FO_ENABLENEWMAILUI))
+            for (uint16_t kind : {uint16_t(eDialog_ReadMailDlg_NEW), uint16_t(eDialog_WriteMailDlg_NEW)})
+                if (KDialogBase* mail = windows->GetDialog(kind)) mail->ShowWindow(eShow_Hide, 0);
+    }
+    npc->PlayScriptByNpcSequence(KBasicString(u"BEHAVIOR"), KBasicString(u"GOODBYE"), 0, value);
 }
 
 // ---- the talk reply ------------------------------------------------------------------

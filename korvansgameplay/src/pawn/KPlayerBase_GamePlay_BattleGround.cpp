@@ -296,7 +296,7 @@ int KPlayerBase::S2CBattleGrabResource(CMessageReader& message) {
                 bar->SetPassTime(0.0f);
             }
             if (m_pController && m_pController->GetCurrentStateID() == EPS_Gather)
-                GameClientBridge::PendingOperation(u"KPlayerStateGather::CloseTimeBarAtEnd", 0);
+                m_pController->m_GatherState.CloseTimeBarAtEnd();
         }
         return 0;
     }

@@ -22,7 +22,7 @@ void KPlayerBase::SetGatherMotion() {
         bar->BeginBar(2, 0, 6.0f, 1);
         bar->SetPassTime(0.0f);
         KPlayerController* controller = GetPlayerController();
-        if (controller && controller->GetCurrentStateID() == 10) controller->m_GatherState.m_bBarShown = 1;
+        if (controller && controller->GetCurrentStateID() == 10) controller->m_GatherState.CloseTimeBarAtEnd();
     }
     K_GUARD_END(u"KPlayerBase::SetGatherMotion")
 }

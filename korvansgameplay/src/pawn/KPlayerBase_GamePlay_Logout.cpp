@@ -15,6 +15,7 @@
 #include "ui/KWindowManager.h"
 #include "base/StringInfoManager.h"
 #include "world/KGhostManager.h"
+#include "world/KInteractiveActor.h"
 #include "world/MapManager.h"
 #include "world/UpdateInfoMessages.h"
 
@@ -188,7 +189,17 @@ int KPlayerBase::S2CGather(const SPlayerGatherRecord& gather) {
     const uint8_t value = gather.byValue;
     const uint64_t target = gather.qwTargetID;
     switch (result) {
-    case 0: GameClientBridge::PendingOperation(u"KInteractiveActor::GetGatherResultText", value); return 0;
+    case 0: {
+        // The gathered actor's own text for the code.
+        GameClientBridge* bridge = GameClientBridge::OpenBridge();
+        KActor* actor = nullptr;
+        if (!bridge || bridge->FindKActor(uint32_t(target), uint32_t(target >> 32), &actor) != 1 || !actor ||
+            actor->GetActorKind() != KInteractiveActor::kInteractiveActorKind)
+            return 0;
+        const uint32_t text = static_cast<KInteractiveActor*>(actor)->GetGatherResultText(value);
+        if (text && CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(text);
+        return 0;
+    }
     case 1: {
         if (value != 2 && value != 10) return 0;
         if (m_pController && m_pController->GetCurrentStateID() != value) m_pController->SetCurrentState(value, 1, 0.0f);

@@ -501,8 +501,10 @@ void KPlayerBase::UpdatePetAttrValue(uint64_t petId, uint8_t kind, uint8_t byteV
         case 27: pet->bySkillSlot = uint8_t(value); break;
         case 28:
             pet->byPotentialLev = std::min<uint8_t>(byteValue, 10);
-            if (auto* potential = dynamic_cast<KOrvanPetPotentialDlg*>(PetDialog(KOrvanPetPotentialDlg::kKind)))
+            if (auto* potential = dynamic_cast<KOrvanPetPotentialDlg*>(PetDialog(KOrvanPetPotentialDlg::kKind))) {
+                potential->m_bSkipConfirm = 1;
                 potential->OnUpdate();
+            }
             break;
         case 29:
             if (CSysFunctionManager::IsSwitchOn(FO_ENABLEPETFUSE) && pet->oFuse) {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "activity/KOrvanTopPanel.h"
 #include "bridge/GameClientBridge.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
@@ -159,7 +160,6 @@ int KPlayerBase::S2CGMCmd(uint8_t byCmdType, CMessageReader& message) {
     K_GUARD_BEGIN
     SGMReplyRecord reply;
     if (!ReadRecord(message, reply)) return -1;
-    const int32_t length = int32_t(message.Size());
     const uint8_t smallValue = reply.bySmallValue;
     const uint16_t commandId = reply.wCommandID;
     const int32_t value = reply.nValue;
@@ -193,9 +193,8 @@ int KPlayerBase::S2CGMCmd(uint8_t byCmdType, CMessageReader& message) {
         break;
     case 3013: line.sprintf(u"GetMonsterBookEnable Zone=%d = %d", value, int32_t(smallValue)); break;
     case 3043:
-        // The top panel's bulletin recomputes its scroll speed and takes the
-        // show time; the top panel is not built yet.
-        return GameClientBridge::PendingOperation(u"KOrvanTopPanel::SetBulletinShowTime", length);
+        if (KOrvanTopPanel* panel = KOrvanTopPanel::Find()) panel->SetBulletinShowTime(double(second));
+        return 0;
     case 3056:
         line.sprintf(u"GetFunFlag Common Func MainID=%d, SubID=%d, Settings %d", value, GMReplyWholeNumber(second),
                      int32_t(smallValue));

@@ -8,10 +8,13 @@
 #include "items/ItemRecords.h"
 #include "maps/KOrvanMapDlg.h"
 #include "pawn/KPlayerBase.h"
+#include "render/KRenderInterface.h"
+#include "resources/KTexture.h"
 #include "trade/AuctionMessages.h"
 #include "ui/KOrvansWindowManager.h"
 #include "ui/KButtonBase.h"
 #include "ui/KRichEditor.h"
+#include "ui/KSpellTileFun.h"
 #include "ui/KWindowManager.h"
 
 IMPLEMENT_KRUNTIME_CLASS(KOrvanAuctionBBCallDlg, KDialogBase, 0)
@@ -65,10 +68,47 @@ bool KOrvanAuctionBBCallDlg::NoticeStyle(uint8_t type, uint32_t& timeId, uint32_
     return true;
 }
 
+void KOrvanAuctionBBCallDlg::RenderWindow(const KPoint& origin, int32_t mode) {
+    K_GUARD_BEGIN
+    if (m_bHidden) return;
+    if (m_pParent) {
+        KDialogBase::RenderWindow(origin, mode);
+        return;
+    }
+    KRenderInterface* renderer = g_KRenderInterface;
+    const KPoint abs{origin.x + m_nX, origin.y + m_nY};
+    if (!m_bCacheValid) {
+        StartCache();
+        const KColor back{GetAlphaLevel(0), 255, 255, 255};
+        DrawOwnBackground(back);
+        if (m_pTitle && m_pTitle->m_pSpellTile)
+            m_pTitle->m_pSpellTile->DrawSpellTile(float(m_pTitle->m_nX), float(m_pTitle->m_nY), float(m_pTitle->m_nWidth),
+                                                  float(m_pTitle->m_nHeight), 1.0f, 1.0f, 0, back, 1, -1, 1);
+        KWindowBase::RenderWindow(KPoint{origin.x - m_nX, origin.y - m_nY}, 1);
+        EndCache();
+    }
+    if (!m_bCacheValid || !m_pCacheTexture || !renderer) return;
+    const KColor white{255, 255, 255, 255};
+    renderer->DrawTile(static_cast<KTexture*>(m_pCacheTexture), 0.0f, 0.0f, float(abs.x), float(abs.y), float(m_nWidth),
+                       float(m_nHeight), 1.0f, 1.0f, 0, &white, 0, 0, kTileBlendPremultiplied);
+    if (m_bTwoNotices) {
+        // The line between the page's two notices.
+        const KColor line{128, 255, 255, 255};
+        renderer->DrawTile(KBasicString(kSeparatorPicture), 0.0f, 0.0f, float(abs.x + kSeparatorX),
+                           float(abs.y + kSeparatorY), float(kSeparatorWidth), 1.0f, 1.0f, 1.0f, 0, &line, 0, 0, 1);
+    }
+    RenderChilds(abs, mode);
+    K_GUARD_END(u"KOrvanAuctionBBCallDlg::RenderWindow")
+}
+
 void KOrvanAuctionBBCallDlg::InitWindow() {
     K_GUARD_BEGIN
     KDialogBase::InitWindow();
     auto child = [this](int32_t n) { return n < m_vecChild.Count() ? m_vecChild[n] : nullptr; };
+    // The title's back picture is part of the board's background: the board
+    // draws it into its cache, the title window itself is not drawn.
+    m_pTitle = child(0);
+    if (m_pTitle) m_pTitle->m_bHidden = 2;
     m_pNotice[0] = dynamic_cast<KRichEditor*>(child(1));
     m_pNotice[1] = dynamic_cast<KRichEditor*>(child(2));
     m_pBtnClose = child(3);

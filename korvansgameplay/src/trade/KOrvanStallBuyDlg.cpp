@@ -11,7 +11,9 @@
 #include "pawn/KOrvansController.h"
 #include "render/KRenderInterface.h"
 #include "trade/TradeWindowSupport.h"
+#include "files/KSystemConfig.h"
 #include "ui/KItemPicture.h"
+#include "ui/KLabel.h"
 #include "ui/KLayoutReader.h"
 #include "ui/KOrvanPopupEdit.h"
 #include "ui/KScrollBar.h"
@@ -161,8 +163,22 @@ void KOrvanStallBuyDlg::InitWindow() {
     for (int32_t i = 0; i < 4; ++i) m_apMoneyIcons[size_t(i)] = ChildAt(this, 8 + i);
     for (int32_t i = 0; i < 2; ++i) m_apMoneyLabels[size_t(i)] = ChildAt(this, 12 + i);
     for (int32_t i = 0; i < 4; ++i) m_apFurtherLabels[size_t(i)] = ChildAt(this, 14 + i);
+    if (KSystemConfig::Exists() && KSystemConfig::Instance()->m_nRegionNo == kRegionCentredLabels) CentreRegionLabels();
     SetClearStallBuyDlg();
     K_GUARD_END(u"KOrvanStallBuyDlg::InitWindow")
+}
+
+void KOrvanStallBuyDlg::CentreRegionLabels() {
+    std::array<KWindowBase*, 6> labels{m_apMoneyLabels[0],    m_apMoneyLabels[1],    m_apFurtherLabels[0],
+                                       m_apFurtherLabels[1], m_apFurtherLabels[2], m_apFurtherLabels[3]};
+    for (KWindowBase* window : labels) {
+        auto* label = dynamic_cast<KLabel*>(window);
+        if (!label) continue;
+        label->m_nHAlign = 4;
+        label->m_nVAlign = 4;
+        label->MoveToX(kRegionLabelX, 0);
+        label->SetLabelWidth(kRegionLabelWidth);
+    }
 }
 
 KPlayerBase* KOrvanStallBuyDlg::QueryStallHolder() {

@@ -1,6 +1,8 @@
 // The stall sell set-up window (1280). docs/trade.md.
 #include "trade/KOrvanStallSellSetupDlg.h"
 
+#include <tinyxml.h>
+
 #include <algorithm>
 
 #include "base/PopupCallbackData.h"
@@ -11,7 +13,10 @@
 #include "pawn/KPlayerController.h"
 #include "render/KRenderInterface.h"
 #include "trade/TradeWindowSupport.h"
+#include "resources/KTexture.h"
 #include "ui/KItemPicture.h"
+#include "ui/KLayoutReader.h"
+#include "ui/KSpellTileFun.h"
 #include "ui/KOrvanPopupEdit.h"
 
 IMPLEMENT_KRUNTIME_CLASS(KOrvanStallSellSetupDlg, KDialogBase, 0)
@@ -522,7 +527,17 @@ int KOrvanStallSellSetupDlg::QueryTipData(KWindowBase*, KFormattedTextData** dat
     return 0;
 }
 
+int KOrvanStallSellSetupDlg::XMLSetProperties(TiXmlElement* element) {
+    K_GUARD_BEGIN
+    // Picture 1: the background of one row of five slots.
+    if (element)
+        if (const TiXmlElement* grid = element->FirstChildElement("GridPic")) XMLSetCutPicProperties(this, 1, grid);
+    return KDialogBase::XMLSetProperties(element);
+    K_GUARD_END(u"KOrvanStallSellSetupDlg::XMLSetProperties")
+}
+
 void KOrvanStallSellSetupDlg::RenderWindow(const KPoint& origin, int32_t mode) {
+    K_GUARD_BEGIN
     if (m_bHidden) return;
     // The selection frame over the selected slot's icon, unless the icon is
     // hidden or under the mouse (its own hover frame shows then).
@@ -532,11 +547,33 @@ void KOrvanStallSellSetupDlg::RenderWindow(const KPoint& origin, int32_t mode) {
         if (framed) m_pSelectionFrame->SetRelativePos(icon->m_nX, icon->m_nY);
         if (framed == m_pSelectionFrame->IsHidden()) TradeWindows::Show(m_pSelectionFrame, framed);
     }
-    KDialogBase::RenderWindow(origin, mode);
+    if (m_pParent) {
+        // A page of another window: drawn into that window's cache.
+        KDialogBase::RenderWindow(origin, mode);
+        return;
+    }
     KRenderInterface* renderer = g_KRenderInterface;
-    if (!renderer) return;
     const KPoint abs{origin.x + m_nX, origin.y + m_nY};
+    if (!m_bCacheValid) {
+        // The back picture, a row picture under each row of five slots, then
+        // the children over them.
+        StartCache();
+        const KColor back{GetAlphaLevel(0), 255, 255, 255};
+        DrawOwnBackground(back);
+        if (m_pSpellTile && m_pSpellTile->Count() > 1)
+            for (int32_t row = 0; row < SellStallSize() / kSlotsPerRow; ++row)
+                m_pSpellTile->DrawSpellTile(1, float(kRowX), float(kRowY + kRowStep * row), float(kRowWidth),
+                                            float(kRowHeight), 1.0f, 1.0f, 0, back, 0, 0, 1);
+        KWindowBase::RenderWindow(KPoint{origin.x - m_nX, origin.y - m_nY}, 1);
+        EndCache();
+    }
+    if (!m_bCacheValid || !m_pCacheTexture || !renderer) return;
+    const KColor white{255, 255, 255, 255};
+    renderer->DrawTile(static_cast<KTexture*>(m_pCacheTexture), 0.0f, 0.0f, float(abs.x), float(abs.y), float(m_nWidth),
+                       float(m_nHeight), 1.0f, 1.0f, 0, &white, 0, 0, kTileBlendPremultiplied);
     const int32_t w = int32_t(renderer->CalcTextWidth(m_strTotal.c_str(), 14, 0));
     const KColor colour = GetMoneyAmountDifferColor(m_strTotal);
     renderer->DrawText(abs.x + 287 - w, abs.y + 310, m_strTotal.c_str(), &colour, int32_t(0), 1, 14);
+    RenderChilds(abs, mode);
+    K_GUARD_END(u"KOrvanStallSellSetupDlg::RenderWindow")
 }

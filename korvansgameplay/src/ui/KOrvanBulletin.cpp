@@ -3,6 +3,7 @@
 #include <tinyxml.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -24,6 +25,26 @@ void KOrvanBulletin::class_PropertiesSetup() {}
 void KOrvanBulletin::InitWindow() {
     KWindowBase::InitWindow();
     UpdateScrollSpeed();
+}
+
+namespace {
+bool BulletinTimeValid(double seconds, const char16_t* which) {
+    if (std::isfinite(seconds) && seconds > 0.0) return true;
+    CLogManager::Instance()->LogMessage(LOG_ERROR, 13, u"KOrvanBulletin: %s time %f refused\n", which, seconds);
+    return false;
+}
+}  // namespace
+
+bool KOrvanBulletin::SetScrollTime(double seconds) {
+    if (!BulletinTimeValid(seconds, u"scroll")) return false;
+    m_dScrollTime = seconds;
+    return true;
+}
+
+bool KOrvanBulletin::SetShowTime(double seconds) {
+    if (!BulletinTimeValid(seconds, u"show")) return false;
+    m_dShowTime = seconds;
+    return true;
 }
 
 int KOrvanBulletin::ResetData() {
@@ -154,7 +175,7 @@ void KOrvanBulletin::TickWindow(KViewport* viewport, double dt) {
                 m_nOffset = m_nWidth;
                 m_bFinished = 1;
             }
-            if (m_dElapsed >= kShowTime) {
+            if (m_dElapsed >= m_dShowTime) {
                 m_bScrolling = 0;
                 m_dElapsed = 0.0;
             }

@@ -204,6 +204,7 @@ int GameClientBridge::HandleSpawnKActor(uint8_t kind, CMessageReader& message, K
                 player->FallingDown();
             } else {
                 player->S2COtherMapWarp(record.dwMapID, x, y, record.nYaw, record.byWarpByte);
+                player->ReSpawnEffect();
             }
             actor = player;
             break;
@@ -222,10 +223,10 @@ int GameClientBridge::HandleSpawnKActor(uint8_t kind, CMessageReader& message, K
         player->FallingDown();
         player->C2SSystemCmd(1);
         if (CMapManager::Exists()) CMapManager::Instance()->SetCurrentMapID(record.dwMapID);
-        // The steps of features not built yet, in their order.
         // The extension part of the worn equipment.
         CItemManager::C2SGetItemExtension(CItemManager::EIRA_Equip, 0, int32_t(uint32_t(id)), int32_t(uint32_t(id >> 32)), 0);
-        PendingOperation(u"KPlayerBase::AfterSpawnRefresh", 0);
+        // The effects of the worn equipment light again on the new pawn.
+        player->ReSpawnEffect();
         player->ShowLayerCarrierPoint();
         if (CSysFunctionManager::IsSwitchOn(FO_ENABLEFOOTHOLDWAR))
             player->C2GSUpdateFootholdInfo();

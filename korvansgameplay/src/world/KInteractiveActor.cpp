@@ -293,6 +293,14 @@ void KInteractiveActor::ApplyGatherState(uint8_t state) {
     m_nGatherState = state;
 }
 
+uint32_t KInteractiveActor::GetGatherResultText(uint8_t code) const {
+    if (!m_pInterActiveNPCData) return 0;
+    const KVector<SUserFuncFlagInfo>& texts = m_pInterActiveNPCData->vecUserFuncFlagInfo;
+    for (int32_t i = 0; i < texts.Count(); ++i)
+        if (texts[i].byFlagID == code) return texts[i].wValue;
+    return 0;
+}
+
 int KInteractiveActor::S2CGather(const SInteractiveStateRecord& gather) {
     switch (gather.byAction) {
     case 2:

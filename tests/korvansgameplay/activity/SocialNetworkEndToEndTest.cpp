@@ -28,6 +28,7 @@
 #include "TestServer.h"
 #include "ValueScope.h"
 #include "activity/KOrvanFacebookLinkPublishDlg.h"
+#include "activity/LoginRedirectListener.h"
 #include "base/StringInfoManager.h"
 #include "base/SysFunctionManager.h"
 #include "chat/KOrvanCenterInfoDlg.h"
@@ -84,6 +85,45 @@ std::u16string ReadResultFile(const fs::path& path) {
     for (size_t i = 0; i + 1 < bytes.size(); i += 2) text += char16_t(uint8_t(bytes[i]) | uint8_t(bytes[i + 1]) << 8);
     if (!text.empty() && text[0] == 0xFEFF) text.erase(0, 1);
     return text;
+}
+
+// The stand-in plays the login site: started with the login page's address
+// it sends the browser's return to the page's "next" address on this
+// machine (a session that does not expire), or to "cancel_url" for the key
+// "code-refuse"; it is waited for, so its request waits at the listener.
+TEST(FakePublishHelper, PlaysTheLoginSiteAndReturnsTheBrowserToTheListener) {
+    const struct {
+        const char* key;
+        bool signedIn;
+    } cases[] = {{"key0", true}, {"code-refuse", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        CLoginRedirectListener listener;
+        ASSERT_TRUE(listener.Open());
+        const std::u16string page = Dlg::LoginAddress(u"https://example.org", Platform::Utf8ToUtf16(c.key),
+                                                      listener.ReturnHost());
+        int exit = -1;
+        ASSERT_TRUE(Platform::StartProgram(BuiltPublishHelper().string(), {"Login", Platform::Utf16ToUtf8(page)}, "", &exit));
+        EXPECT_EQ(exit, 0);
+        std::u16string address;
+        EXPECT_EQ(listener.WaitForReturn(0, address), c.signedIn);
+        if (!c.signedIn) continue;
+        std::u16string uid, key, secret, expires;
+        EXPECT_TRUE(Dlg::FindSessionValue(address, u"uid", uid));
+        EXPECT_TRUE(Dlg::FindSessionValue(address, u"session_key", key));
+        EXPECT_TRUE(Dlg::FindSessionValue(address, u"secret", secret));
+        EXPECT_TRUE(Dlg::FindSessionValue(address, u"expires", expires));
+        EXPECT_EQ(uid, u"100200");
+        EXPECT_EQ(key, u"abc123-100200");
+        EXPECT_EQ(secret, u"s3cr3t");
+        EXPECT_EQ(expires, u"0");
+    }
+    // A page that returns elsewhere than to this machine: nothing sent.
+    int exit = -1;
+    ASSERT_TRUE(Platform::StartProgram(BuiltPublishHelper().string(),
+                                       {"Login", "https://example.org/login.php?api_key=k&next=https://example.org/x"}, "",
+                                       &exit));
+    EXPECT_EQ(exit, 5);
 }
 
 TEST(FakePublishHelper, WritesTheResultFileFromItsCommandLineAndNothingElse) {
@@ -168,7 +208,7 @@ bool StartHelperAndWait(const fs::path& program, const std::vector<std::string>&
     return Platform::StartProgram(program.string(), arguments, folder.string(), &exit) && exit == 0;
 }
 
-bool PublishLoginSucceeds(const std::u16string&, std::u16string& address) {
+bool PublishLoginSucceeds(const SLoginRequest&, std::u16string& address) {
     address = u"https://example.org/connect/login_success.html?session=%7B%22session_key%22%3A%22abc123-100200%22%2C"
               u"%22uid%22%3A%22100200%22%2C%22expires%22%3A0%2C%22secret%22%3A%22s3cr3t%22%7D";
     return true;

@@ -22,6 +22,7 @@
 #include "ValueScope.h"
 #include "WindowTestSupport.h"
 #include "activity/KOrvanFacebookLinkPublishDlg.h"
+#include "activity/LoginRedirectListener.h"
 #include "base/StringInfoManager.h"
 #include "base/SysFunctionManager.h"
 #include "bridge/GameMessage.h"
@@ -29,6 +30,7 @@
 #include "ui/EventTipManager.h"
 #include "MessageReader.h"
 #include "MessageWriter.h"
+#include "PlatformSocket.h"
 #include "PlatformText.h"
 
 namespace {
@@ -271,16 +273,18 @@ TEST_F(SocialNetworkPublishTest, TheLoginAddressCarriesTheSession) {
         if (c.found) EXPECT_EQ(value, c.value);
     }
     // The session job: a login that succeeds queues the save (81/0 on the
-    // main thread); the default login fails silently.
+    // main thread); a login that fails leaves nothing.
     auto shared = std::make_shared<SSocialNetworkShared>();
-    Dlg::GetSessionThread(shared, u"https://example.org/login.php");
+    const SLoginRequest request{u"https://example.org", u"key0", {}};
+    Dlg::s_pfnBrowserLogin = +[](const SLoginRequest&, std::u16string&) { return false; };
+    Dlg::GetSessionThread(shared, request);
     EXPECT_TRUE(shared->Take().empty());
-    Dlg::s_pfnBrowserLogin = +[](const std::u16string&, std::u16string& out) {
+    Dlg::s_pfnBrowserLogin = +[](const SLoginRequest&, std::u16string& out) {
         out = u"https://x/?session=%7B%22session_key%22%3A%22abc-123%22%2C%22uid%22%3A%22123%22%2C%22expires%22%3A0"
               u"%2C%22secret%22%3A%22sec%22%7D";
         return true;
     };
-    Dlg::GetSessionThread(shared, u"https://example.org/login.php");
+    Dlg::GetSessionThread(shared, request);
     const std::vector<Action> queued = shared->Take();
     ASSERT_EQ(queued.size(), 1u);
     EXPECT_EQ(queued[0].m_eKind, Action::eSaveSession);
@@ -290,6 +294,117 @@ TEST_F(SocialNetworkPublishTest, TheLoginAddressCarriesTheSession) {
     m_pDlg->RunAction(queued[0]);
     ASSERT_EQ(Sent().Sent().size(), 1u);
     EXPECT_EQ(Sent().Sent()[0].byCmdType, 0);
+}
+
+// The request heads the login's listener reads: only the request line
+// counts, and only a GET of the two return pages ends the wait.
+TEST(LoginRedirectListenerTest, OnlyTheTwoReturnPagesEndTheWait) {
+    using R = CLoginRedirectListener::ERequest;
+    const struct {
+        const char* head;
+        R outcome;
+        const char* target;
+    } cases[] = {
+        {"GET /connect/login_success.html?session=x HTTP/1.1\r\nHost: a\r\n\r\n", R::Success,
+         "/connect/login_success.html?session=x"},
+        {"GET /connect/login_success.html HTTP/1.0\r\n\r\n", R::Success, "/connect/login_success.html"},
+        {"GET /connect/login_failure.html?error=denied HTTP/1.1\r\n\r\n", R::Failure,
+         "/connect/login_failure.html?error=denied"},
+        {"GET /favicon.ico HTTP/1.1\r\n\r\n", R::Other, "/favicon.ico"},
+        {"GET /connect/login_success.htmlx HTTP/1.1\r\n\r\n", R::Other, "/connect/login_success.htmlx"},
+        {"POST /connect/login_success.html HTTP/1.1\r\n\r\n", R::Other, ""},
+        {"GET /connect/login_success.html\r\n\r\n", R::Bad, ""},
+        {"GET /a b HTTP/1.1\r\n\r\n", R::Bad, ""},
+        {"GET /connect/login_success.html FTP/1.1\r\n\r\n", R::Bad, ""},
+        {"GET /connect/login_success.html?\x01 HTTP/1.1\r\n\r\n", R::Bad, ""},
+        {"", R::Bad, ""},
+    };
+    for (const auto& c : cases) {
+        std::string target;
+        EXPECT_EQ(CLoginRedirectListener::ReadRequest(c.head, target), c.outcome) << c.head;
+        EXPECT_EQ(target, c.target) << c.head;
+    }
+    // Not open, or nobody comes back in time: no session.
+    CLoginRedirectListener idle;
+    std::u16string address = u"x";
+    EXPECT_FALSE(idle.WaitForReturn(0, address));
+    EXPECT_TRUE(address.empty());
+    ASSERT_TRUE(idle.Open());
+    EXPECT_NE(idle.Port(), 0);
+    EXPECT_FALSE(idle.WaitForReturn(0, address));
+}
+
+// A browser double that plays the site at once: it connects to the return
+// address the login page names (127.0.0.1 and the listener's port) and
+// sends the requests of the case before the login waits.
+struct SitePlay {
+    static std::vector<std::string>& Requests() {
+        static std::vector<std::string> requests;
+        return requests;
+    }
+    static std::string& Opened() {
+        static std::string url;
+        return url;
+    }
+    static bool Open(const std::string& url) {
+        Opened() = url;
+        const std::string key = "next=http://127.0.0.1:";
+        const size_t at = url.find(key);
+        if (at == std::string::npos) return false;
+        const uint16_t port = uint16_t(std::stoi(url.substr(at + key.size())));
+        for (const std::string& request : Requests()) {
+            int error = 0;
+            const Platform::SocketHandle s = Platform::TcpConnect("127.0.0.1", port, Platform::SocketOptions{}, &error);
+            if (s == Platform::kInvalidSocket) return false;
+            Platform::SocketSend(s, request.data(), request.size());
+            Platform::CloseSocket(s);
+        }
+        return true;
+    }
+};
+
+// The login on this machine: the site's page opens with its return pages on
+// the listener, and what the browser brings back there decides; a stray
+// request is answered and the wait goes on.
+TEST_F(SocialNetworkPublishTest, TheBrowserLoginReturnsToAListenerOnThisMachine) {
+    const std::string success =
+        "GET /connect/login_success.html?session=%7B%22session_key%22%3A%22abc-123%22%2C%22uid%22%3A%22123%22%2C"
+        "%22expires%22%3A0%2C%22secret%22%3A%22sec%22%7D HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+    const struct {
+        const char* name;
+        std::vector<std::string> requests;
+        bool signedIn;
+    } cases[] = {
+        {"signed in", {success}, true},
+        {"a stray request first", {"GET /favicon.ico HTTP/1.1\r\n\r\n", "nonsense\r\n\r\n", success}, true},
+        {"cancelled", {"GET /connect/login_failure.html HTTP/1.1\r\n\r\n", success}, false},
+    };
+    const Platform::UrlOpener previous = Platform::SetUrlOpener(&SitePlay::Open);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SitePlay::Requests() = c.requests;
+        std::u16string address;
+        EXPECT_EQ(Dlg::BrowserLoginOnThisMachine(SLoginRequest{u"https://example.org", u"key0", {}}, address), c.signedIn);
+        const std::string& opened = SitePlay::Opened();
+        EXPECT_EQ(opened.rfind("https://example.org/login.php?api_key=key0&connect_display=popup&v=1.0&next=http://"
+                               "127.0.0.1:",
+                               0),
+                  0u)
+            << opened;
+        EXPECT_NE(opened.find("/connect/login_success.html&cancel_url=http://127.0.0.1:"), std::string::npos) << opened;
+        EXPECT_NE(opened.find("/connect/login_failure.html&fbconnect=true&return_session=true"), std::string::npos);
+        if (!c.signedIn) continue;
+        EXPECT_EQ(address.rfind(u"http://127.0.0.1:", 0), 0u);
+        std::u16string key;
+        EXPECT_TRUE(Dlg::FindSessionValue(address, u"session_key", key));
+        EXPECT_EQ(key, u"abc-123");
+    }
+    // A host that is no web address is never opened.
+    SitePlay::Opened().clear();
+    std::u16string address;
+    EXPECT_FALSE(Dlg::BrowserLoginOnThisMachine(SLoginRequest{u"file:///etc", u"key0", {}}, address));
+    EXPECT_TRUE(SitePlay::Opened().empty());
+    Platform::SetUrlOpener(previous);
 }
 
 TEST_F(SocialNetworkPublishTest, TheResultFileDecidesTheReactions) {

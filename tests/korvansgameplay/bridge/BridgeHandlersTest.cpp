@@ -17,8 +17,15 @@
 #include "activity/KOrvanFacebookLinkPublishDlg.h"
 #include "bridge/GameClientBridge.h"
 #include "core/KMissingNames.h"
+#include "GameFolderTestSupport.h"
+#include "HelpTestTables.h"
+#include "ValueScope.h"
+#include "chat/KOrvanChannelSetDlg.h"
+#include "ui/KOrvansWindowManager.h"
 #include "pawn/KPlayerBase.h"
 #include "trade/NpcTradeManager.h"
+#include "world/KInteractiveActor.h"
+#include "world/NPCManager.h"
 #include "base/StringInfoManager.h"
 
 namespace {
@@ -314,11 +321,52 @@ TEST_F(BridgeHandlersTest, LimitedGoodsFollowTheShopUpdate) {
 }
 
 TEST_F(BridgeHandlersTest, GatheringSerialItemsAndTheSocialNetworkByTable) {
+    // A gathering point whose record lists its result texts by code: the
+    // first pair of the code is shown; a code it lacks, another actor or an
+    // unbound one shows nothing.
+    constexpr uint64_t kPointId = 0x2122232425262728ull;
+    ScratchGameTree tree("gather-texts");
+    HelpTestTables texts;
+    texts.AddString(1702, "#1702");
+    texts.AddString(1703, "#1703");
+    texts.Write(tree);
+    ASSERT_EQ(Singletons().Fresh<CStringInfoManager>()->Init(), 0);
+    auto* chat = dynamic_cast<KOrvanChannelSetDlg*>(
+        UI().Manager()->CreateKDialog(u"KOrvanChannelSetDlg", 0, 0, 375, 160, 2, 0, 1));
+    ASSERT_NE(chat, nullptr);
+    ValueScope<KOrvanChannelSetDlg*> shownIn(KOrvansWindowManager::s_pChannelSetDlg, chat);
+    SInterActiveNPCData record;
+    record.vecUserFuncFlagInfo.PushBack(SUserFuncFlagInfo{4, 1703});
+    record.vecUserFuncFlagInfo.PushBack(SUserFuncFlagInfo{3, 1702});
+    record.vecUserFuncFlagInfo.PushBack(SUserFuncFlagInfo{3, 1799});
+    auto* point = static_cast<KInteractiveActor*>(KObject::CreateObject(KRUNTIME_CLASS(KInteractiveActor)));
+    ASSERT_NE(point, nullptr);
+    point->SetInterActiveNPCData(&record);
+    Bridge().BindKActor(uint32_t(kPointId), uint32_t(kPointId >> 32), point);
+    auto gathered = [](uint8_t value, uint64_t target) {
+        std::vector<uint8_t> bytes = {0, 0, value, 0};
+        for (int i = 0; i < 8; ++i) bytes.push_back(uint8_t(target >> (8 * i)));
+        return Payload(kOtherId, bytes);
+    };
+    const struct {
+        uint8_t value;
+        uint64_t target;
+        const char16_t* shown;
+    } texts_shown[] = {{3, kPointId, u"#1702"}, {4, kPointId, u"#1703"}, {5, kPointId, nullptr},
+                       {3, kMainId, nullptr},   {3, kUnknownId, nullptr}};
+    for (const auto& c : texts_shown) {
+        const size_t before = chat->Lines().size();
+        EXPECT_EQ(Send(eMainFuncType_Gather, 0, gathered(c.value, c.target)), 0);
+        ASSERT_EQ(chat->Lines().size(), before + (c.shown ? 1 : 0)) << int(c.value);
+        if (c.shown) EXPECT_EQ(std::u16string(chat->Lines().back().m_strText.View()), c.shown);
+    }
     Run(eMainFuncType_Gather,
-        {{0, Payload(kOtherId), 0, u"KInteractiveActor::GetGatherResultText not built yet"},
-         {0, Payload(kUnknownId), -1, nullptr},  // an unbound id: nothing, whatever the sub command
+        {{0, Payload(kUnknownId), -1, nullptr},  // an unbound id: nothing, whatever the sub command
          {1, Payload(kUnknownId), -1, nullptr},
          {1, Payload(kMainId), -1, u"(src\\GameClientBridge:0) Fatal error!! byCmdType=1"}});
+    Bridge().UnBind(uint32_t(kPointId), uint32_t(kPointId >> 32));
+    point->SetInterActiveNPCData(nullptr);
+    point->Destroy();
     Run(eMainFuncType_SerialItem,
         {{12, Payload(kMainId), -1, u"dropped: shorter than a page"},  // checked before any window
          {12, Payload(kOtherId), -1, nullptr},  // the main player's only

@@ -3,7 +3,7 @@
 // "Class::Method" that is not built yet. The compiler takes only a literal of
 // that form (bridge/PendingOperationName.h); this test reads the sources of
 // the libraries, lists every seam of the game library (the calls and the
-// stubs that macros like KPLAYER_PENDING_OPERATION(Name) make) and fails
+// stubs whose whole body is their own seam) and fails
 // when a seam names a method that is defined: the change that builds the
 // method calls it there and removes the seam (docs/architecture.md, "Seams").
 //
@@ -457,13 +457,15 @@ TEST(PendingOperationSeamTest, TheScanFlagsFreeTextAndBuiltMethodsAndLeavesStubs
     }
 }
 
-TEST(PendingOperationSeamTest, EverySeamOfTheGameLibraryNamesAMethodThatIsNotBuilt) {
+// Every step of the game library is built: no seam is left, and one that a
+// change adds must name a method that is not built.
+TEST(PendingOperationSeamTest, TheGameLibraryHasNoSeamLeft) {
     const std::vector<SSeamSource> game = SeamReadTree({"korvansgameplay"});
     const std::vector<SSeamSource> libraries = SeamReadTree({"platform", "kengine", "transport", "korvansgameplay"});
     ASSERT_FALSE(game.empty()) << "no sources under " << KorvansSourceDir();
     std::vector<SSeam> seams;
     const std::vector<std::string> faults = SeamFaults(game, libraries, &seams);
-    EXPECT_FALSE(seams.empty());
+    for (const SSeam& seam : seams) ADD_FAILURE() << seam.file << ":" << seam.line << " seam " << seam.name;
     for (const std::string& fault : faults) ADD_FAILURE() << fault;
 }
 

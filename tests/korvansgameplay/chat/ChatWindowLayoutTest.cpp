@@ -32,6 +32,7 @@
 #include "input/InputManager.h"
 #include "items/CompItemData.h"
 #include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerController.h"
 #include "PlatformPath.h"
 #include "ui/KOrvanChannelEdit.h"
 #include "ui/KOrvanRichEditor.h"
@@ -456,18 +457,37 @@ TEST_F(ChatWindowLayoutTest, EnterSendsCommandsAndLinesAsTheyAsk) {
     }
 }
 
+// "/!" is refused with 4708 while the player talks to an NPC (player state
+// 7), before the map is asked; on a map of instance type 1 or 12 with 4707.
 TEST_F(ChatWindowLayoutTest, TheShortMessageIsRefusedWhereItCannotGo) {
     KOrvanChannelSetDlg* w = Window();
     ASSERT_NE(w, nullptr);
-    for (int32_t instance : {1, 12}) {
-        SCOPED_TRACE(instance);
-        m_pMap->m_eInstanceType = instance;
+    KPlayerController controller;
+    controller.SetPawn(&m_Player);
+    m_Player.SetController(&controller);
+    const struct {
+        int32_t instance, state;
+        const char16_t* refusal;
+    } cases[] = {{1, 2, u"This cannot be used on this map."},
+                 {12, 2, u"This cannot be used on this map."},
+                 {3, EPS_Talk, u"You cannot leave a short message while talking to someone."},
+                 {12, EPS_Talk, u"You cannot leave a short message while talking to someone."}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.instance);
+        SCOPED_TRACE(c.state);
+        m_pMap->m_eInstanceType = c.instance;
+        controller.SetCurrentState(c.state, 1, 0.0f);
+        ASSERT_EQ(controller.GetCurrentStateID(), c.state);
         Sent().Clear();
+        const size_t before = w->Lines().size();
         w->GetInputEdit()->SetWindowText(KBasicString(u"/! hi"), 0);
         w->OnEditNotify(1, w->GetInputEdit());
         EXPECT_TRUE(Sent().Sent().empty());
         EXPECT_TRUE(w->GetInputEdit()->GetWindowText().IsEmpty());
+        ASSERT_EQ(w->Lines().size(), before + 1);
+        EXPECT_EQ(U(w->Lines().back().m_strText), c.refusal);
     }
+    m_Player.SetController(nullptr);
 }
 
 TEST_F(ChatWindowLayoutTest, TheReplyListKeepsFiveNewestFirst) {

@@ -107,6 +107,25 @@ TEST_F(EquipLowerLevDlgTest, ASwordWithThreeLoweredAgreesOnceAndTheAnswerFillsAM
     EXPECT_EQ(dlg->m_pAgreeButton->m_nButtonState, 0);
 }
 
+TEST_F(EquipLowerLevDlgTest, ADoubleClickInTheBackpackPutsTheEquipmentInWhileTheWindowIsShown) {
+    auto* dlg = Load();
+    ASSERT_NE(dlg, nullptr);
+    m_pBackpack->OnDBClickItem4Real(0);
+    EXPECT_EQ(dlg->m_unEquipID, kSword);
+    EXPECT_EQ(dlg->m_byEquipIndex, 0);
+    EXPECT_EQ(m_pBackpack->GetDragCount(kSword, 0), 1);
+    EXPECT_EQ(std::u16string(dlg->m_strLevel.View()), u"30");
+    // An empty slot hands nothing over; the sword stays in.
+    m_pBackpack->OnDBClickItem4Real(9);
+    EXPECT_EQ(dlg->m_unEquipID, kSword);
+    // Hidden, the window is not asked: the sword is not taken in again.
+    dlg->ShowWindow(eShow_Hide, 0);
+    dlg->m_unEquipID = 0;
+    Sent().Clear();
+    m_pBackpack->OnDBClickItem4Real(0);
+    EXPECT_EQ(dlg->m_unEquipID, 0u);
+}
+
 TEST_F(EquipLowerLevDlgTest, RefusalsAndBadInput) {
     auto* dlg = Load();
     ASSERT_NE(dlg, nullptr);

@@ -255,6 +255,15 @@ TEST_F(PotentialDlgTest, ThePetWindowLooksItsPetUpAtEachUse) {
     EXPECT_TRUE(Fifty().empty());
     KOrvanPetPotentialDlg::OnConfirmUseItemFunction(nullptr, 8, 0, nullptr, 0);
     EXPECT_EQ(Fifty(), (std::vector<SSentGameMessage>{{3, 50, 29, {uint8_t(kPetStone), uint8_t(kPetStone >> 8), 0, 0, 29, 0, 2, 0}}}));
+    // The server's new level (attribute 28) for a pet of the player: stored,
+    // and the next OK sends at once without asking 13764 again.
+    m_Main.m_PetList.vecPet.push_back(pet);
+    m_Main.UpdatePetAttrValue(pet.qwPetID, 28, 4, 4, 0);
+    EXPECT_EQ(m_Main.GetPetAttrInfo(pet.qwPetID)->byPotentialLev, 4);
+    EXPECT_EQ(dlg->m_bSkipConfirm, 1);
+    Sent().Clear();
+    dlg->OnOK();
+    EXPECT_EQ(Fifty().size(), 1u) << "sent without the confirmation";
     // The record changed in the list: the window reads the new level.
     m_Pets.m_Pets[pet.qwPetID].byPotentialLev = 10;
     dlg->OnUpdate();

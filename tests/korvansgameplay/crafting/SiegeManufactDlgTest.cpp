@@ -187,8 +187,10 @@ TEST_F(SiegeManufactDlgTest, RepeatRangeFollowsTheMaterialsHeld) {
         int held;
         int times, max;
         bool enough;
+        const char16_t* text;  // the repeat text, "count/maximum"
     };
-    const Case cases[] = {{0, 0, 0, false}, {1, 1, 1, true}, {7, 1, 7, true}, {250, 1, 99, true}};
+    const Case cases[] = {{0, 0, 0, false, u"0/0"}, {1, 1, 1, true, u"1/1"}, {7, 1, 7, true, u"1/7"},
+                          {250, 1, 99, true, u"1/99"}};
     for (const Case& c : cases) {
         m_Main.GetItemAreaMain()->SetMaxArea(40);
         for (int slot = 0; slot < 40; ++slot) m_Main.GetItemAreaMain()->PutItem(slot, 0, 0);
@@ -200,6 +202,7 @@ TEST_F(SiegeManufactDlgTest, RepeatRangeFollowsTheMaterialsHeld) {
         EXPECT_EQ(m_pDlg->IsStuffEnough(0), c.enough) << c.held;
         EXPECT_EQ(m_pDlg->m_unMainProductID, 10u);
         EXPECT_EQ(m_pDlg->m_pAgreeButton->m_nButtonState, c.enough ? 0 : 2) << c.held;
+        EXPECT_EQ(std::u16string(m_pDlg->CountText().View()), c.text) << c.held;
     }
 }
 

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -11,12 +13,14 @@
 #include "GameTestFixture.h"
 #include "KLogCapture.h"
 #include "KObjectSystemScope.h"
+#include "MessageReader.h"
 #include "ValueScope.h"
 #include "WindowTestSupport.h"
 #include "character/KOrvanCharStateDlg.h"
 #include "chat/KOrvanChannelSetDlg.h"
 #include "ui/KOrvansWindowManager.h"
 #include "mail/KOrvanBulletinDlg.h"
+#include "activity/KOrvanTopPanel.h"
 #include "engine/GMCommandTable.h"
 #include "engine/GameStates.h"
 #include "engine/KGamePlayEngine.h"
@@ -27,6 +31,7 @@
 #include "pawn/KPlayerController.h"
 #include "pets/KPetInfoPage.h"
 #include "ui/KDialogBase.h"
+#include "ui/KOrvanBulletin.h"
 #include "ui/KOrvanGuideTipDlg.h"
 #include "ui/KOrvanHelpDlg.h"
 #include "base/StringInfoManager.h"
@@ -139,6 +144,63 @@ TEST_F(GMCommandTest, OneTableDrivesTheGateTheTablesAndTheConsoleFallBack) {
             << std::string(c.line, c.line + std::char_traits<char16_t>::length(c.line));
         EXPECT_EQ(Sent().Sent(), c.sent) << std::string(c.line, c.line + std::char_traits<char16_t>::length(c.line));
     }
+}
+
+// "!SetBulletinTime a b" gives the top panel's ticker the scroll time a; the
+// server's answer (reply 3043, b as its second value) recomputes the speed
+// and sets the show time, so a message scrolls in over a seconds and stops
+// scrolling at b. Times that are no positive number are refused.
+TEST_F(GMCommandTest, TheBulletinTimesReachTheTopPanelsTicker) {
+    UI().Layouts({{7, 32, 18, 52, 42, 12, 37, 17, 40, 0}});
+    auto* panel = static_cast<KOrvanTopPanel*>(UI().Manager()->CreateKDialog(u"KOrvanTopPanel", 0, 0, 400, 40, 2, 0, 1));
+    ASSERT_NE(panel, nullptr);
+    auto* ticker = dynamic_cast<KOrvanBulletin*>(panel->AddClientWindow(u"KOrvanBulletin", 0, 0, 300, 20, 0, 1));
+    ASSERT_NE(ticker, nullptr);
+    EXPECT_DOUBLE_EQ(ticker->GetScrollTime(), KOrvanBulletin::kDefaultScrollTime);
+    EXPECT_DOUBLE_EQ(ticker->m_dScrollSpeed, 300.0 / 9.0);
+    Sent().Clear();
+    EXPECT_EQ(Line(u"!SetBulletinTime 10 12", 1, 0, 1), 1);
+    EXPECT_EQ(Sent().Sent(), std::vector<SSentGameMessage>{GM(2, 3043, u"12")});
+    EXPECT_DOUBLE_EQ(ticker->GetScrollTime(), 10.0);
+    EXPECT_DOUBLE_EQ(ticker->m_dScrollSpeed, 300.0 / 9.0) << "the speed waits for the answer";
+    auto reply = [&](float second) {
+        std::vector<uint8_t> p(16, 0);
+        p[4] = uint8_t(3043 & 0xFF);
+        p[5] = uint8_t(3043 >> 8);
+        std::memcpy(&p[12], &second, 4);
+        CMessageReader reader(p.data(), p.size());
+        return m_Player.S2CGMCmd(0, reader);
+    };
+    EXPECT_EQ(reply(12.0f), 0);
+    EXPECT_DOUBLE_EQ(ticker->m_dScrollSpeed, 30.0);
+    EXPECT_DOUBLE_EQ(ticker->GetShowTime(), 12.0);
+    // A message: in at 10 s, scrolling over at 12 s (15 s by default).
+    SBulletinContent content;
+    content.m_wCount = 1;
+    content.m_aCells[0].m_wChar = u'x';
+    ticker->SetContent(content, 0);
+    ticker->TickWindow(nullptr, 5.0);
+    EXPECT_EQ(ticker->m_nOffset, 150);
+    ticker->TickWindow(nullptr, 4.5);
+    EXPECT_EQ(ticker->m_bFinished, 0);
+    ticker->TickWindow(nullptr, 2.0);  // 11.5 s: in, still scrolling
+    EXPECT_EQ(ticker->m_bFinished, 1);
+    EXPECT_EQ(ticker->m_bScrolling, 1);
+    ticker->TickWindow(nullptr, 1.0);  // 12.5 s: past the show time
+    EXPECT_EQ(ticker->m_bScrolling, 0);
+    EXPECT_EQ(ticker->m_bFinished, 1) << "the message stays until its clear delay";
+    // Bad times from the server: logged, the show time kept.
+    for (float bad : {0.0f, -3.0f, std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()}) {
+        KLogCapture log;
+        EXPECT_EQ(reply(bad), 0);
+        EXPECT_DOUBLE_EQ(ticker->GetShowTime(), 12.0);
+        EXPECT_TRUE(log.Contains(u"show time")) << log.Dump();
+    }
+    // Out of range the command keeps the scroll time and sends nothing.
+    Sent().Clear();
+    EXPECT_EQ(Line(u"!SetBulletinTime 6 5", 1, 0, 1), 0);
+    EXPECT_DOUBLE_EQ(ticker->GetScrollTime(), 10.0);
+    EXPECT_TRUE(Sent().Sent().empty());
 }
 
 // The tutorial clears the network-mode flag too, yet its player logged in:

@@ -4,11 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "../chat/SocialTestSupport.h"
+#include "TestPaths.h"
+#include "WindowTestSupport.h"
 #include "guild/GuildManager.h"
 #include "guild/KOrvanBuildingInputItemDlg.h"
 #include "guild/KOrvanDomesticAffairsBuildingInfoDlg.h"
@@ -235,6 +239,59 @@ TEST_F(GuildBuildingWindowsTest, TheContributionSendsTheSlotsThatQualify) {
     EXPECT_TRUE(input->IsHidden());
     ASSERT_EQ(SentOf(77).size(), 1u);
     EXPECT_EQ(SentOf(77)[0], (SSentGameMessage{2, 77, 2, {2, 5, 0, 0}}));
+}
+
+// The sample tree's layouts of both windows: every child the windows bind
+// is there, so the windows open in the game and not only here.
+TEST_F(GuildBuildingWindowsTest, TheSampleTreeLaysOutBothWindows) {
+    std::ifstream in(KorvansSourceDir() / "data" / "RiriData" / "ClientSide2" / "WindowState.xml", std::ios::binary);
+    const std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto layout = [&](const std::string& kind) {
+        const std::string head = "<Window Kind=\"" + kind + "\"";
+        const size_t start = all.find(head);
+        if (start == std::string::npos) return std::string();
+        std::string text = all.substr(start, all.find("</Window>", start) - start);
+        text.replace(0, head.size(), "<Dialog Class=\"" + kind + "\"");
+        return "<Layout>" + text + "</Dialog></Layout>";
+    };
+    // One window of a kind at a time: the sample's takes the fixture's place.
+    UI().Manager()->DestroyKDialog(m_pInfo);
+    m_pInfo = nullptr;
+    const std::string infoLayout = layout("KOrvanDomesticAffairsBuildingInfoDlg");
+    ASSERT_FALSE(infoLayout.empty());
+    std::vector<KDialogBase*> made = LoadLayoutText(UI().Manager(), infoLayout, "WindowState.xml");
+    ASSERT_EQ(made.size(), 1u);
+    auto* info = dynamic_cast<KOrvanDomesticAffairsBuildingInfoDlg*>(made[0]);
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(info->GetDialogKind(), 2074);
+    EXPECT_NE(info->m_pLevelList, nullptr);
+    EXPECT_NE(info->m_pPrevBtn, nullptr);
+    EXPECT_NE(info->m_pNextBtn, nullptr);
+    EXPECT_NE(info->m_pKeptChild, nullptr);
+    m_pAffairs->SetBuildingData(1, 4, Levels(7));
+    const DomesticBuildingLevels* levels = nullptr;
+    ASSERT_EQ(m_pAffairs->GetBuildingData(4, 1, levels), 0);
+    info->SetBuildingInfo(levels);
+    info->SetBuildingLevel(3, 40);
+    EXPECT_EQ(info->m_pLevelList->GetItemCount(), 5);
+
+    const std::string inputLayout = layout("KOrvanBuildingInputItemDlg");
+    ASSERT_FALSE(inputLayout.empty());
+    made = LoadLayoutText(UI().Manager(), inputLayout, "WindowState.xml");
+    ASSERT_EQ(made.size(), 1u);
+    auto* input = dynamic_cast<KOrvanBuildingInputItemDlg*>(made[0]);
+    ASSERT_NE(input, nullptr);
+    EXPECT_EQ(input->GetDialogKind(), 2075);
+    EXPECT_NE(input->m_pOKButton, nullptr);
+    ASSERT_EQ(input->GetSlotCount(), 2);
+    // The slots stand in the window, beside the anchor.
+    for (int32_t slot = 0; slot < 2; ++slot) {
+        const KWindowBase* picture = input->GetSlotWindow(slot);
+        ASSERT_NE(picture, nullptr);
+        EXPECT_GE(picture->m_nX, 0);
+        EXPECT_LE(picture->m_nX + picture->m_nWidth, input->m_nWidth);
+        EXPECT_LE(picture->m_nY + picture->m_nHeight, input->m_nHeight);
+    }
 }
 
 }  // namespace guild_building_windows_test

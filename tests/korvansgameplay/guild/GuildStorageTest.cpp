@@ -17,6 +17,7 @@
 #include "ItemWorld.h"
 #include "KLogCapture.h"
 #include "base/StringInfoManager.h"
+#include "core/KMissingNames.h"
 #include "guild/GuildManager.h"
 #include "guild/GuildStorage.h"
 #include "guild/KAccessRecordPage.h"
@@ -178,21 +179,24 @@ TEST_F(GuildStorageTest, TheDailyTakeQuotaCountsItemsAndGoldAndStartsAgainOnANew
         int result;
         uint16_t takenAfter;
         uint32_t goldAfter;
+        bool quotaText;  // the refusal shows 3280
     };
     const Case cases[] = {
-        {"5 of 5 taken", 5, 5, 0, 0, 99, eAT_TakeItem, 1, 0, -1, 5, 0},
-        {"4 of 5 taken", 5, 4, 0, 0, 99, eAT_TakeItem, 1, 0, 0, 5, 0},
-        {"no item limit", 0xFFFF, 60000, 0, 0, 99, eAT_TakeItem, 1, 0, 0, 60001, 0},
-        {"5 of 5 on an earlier day", 5, 5, 0, 0, 95, eAT_TakeItem, 1, 0, 0, 1, 0},
-        {"gold over its quota", 0, 0, 1000, 900, 99, eAT_TakeGold, 0, 101, -1, 0, 900},
-        {"gold up to its quota", 0, 0, 1000, 900, 99, eAT_TakeGold, 0, 100, 0, 0, 1000},
-        {"no gold limit", 0, 0, 9999999, 4000000000u, 99, eAT_TakeGold, 0, 200000000, 0, 0, 4200000000u},
-        {"nothing asked", 5, 0, 0, 0, 99, eAT_TakeItem, 0, 0, -1, 0, 0},
-        {"100 items at once", 0xFFFF, 0, 0, 0, 99, eAT_TakeItem, 100, 0, -1, 0, 0},
-        {"a deposit kind", 5, 0, 0, 0, 99, eAT_SaveItem, 1, 0, -1, 0, 0},
+        {"5 of 5 taken", 5, 5, 0, 0, 99, eAT_TakeItem, 1, 0, -1, 5, 0, true},
+        {"4 of 5 taken", 5, 4, 0, 0, 99, eAT_TakeItem, 1, 0, 0, 5, 0, false},
+        {"no item limit", 0xFFFF, 60000, 0, 0, 99, eAT_TakeItem, 1, 0, 0, 60001, 0, false},
+        {"5 of 5 on an earlier day", 5, 5, 0, 0, 95, eAT_TakeItem, 1, 0, 0, 1, 0, false},
+        {"gold over its quota", 0, 0, 1000, 900, 99, eAT_TakeGold, 0, 101, -1, 0, 900, true},
+        {"gold up to its quota", 0, 0, 1000, 900, 99, eAT_TakeGold, 0, 100, 0, 0, 1000, false},
+        {"no gold limit", 0, 0, 9999999, 4000000000u, 99, eAT_TakeGold, 0, 200000000, 0, 0, 4200000000u, false},
+        {"nothing asked", 5, 0, 0, 0, 99, eAT_TakeItem, 0, 0, -1, 0, 0, false},
+        {"100 items at once", 0xFFFF, 0, 0, 0, 99, eAT_TakeItem, 100, 0, -1, 0, 0, false},
+        {"a deposit kind", 5, 0, 0, 0, 99, eAT_SaveItem, 1, 0, -1, 0, 0, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        CMissingNames::Reset();
+        KLogCapture log;
         m_pGuild->m_wItemTakeQuota = c.itemQuota;
         m_pGuild->m_dwGoldTakeQuota = c.goldQuota;
         m_Player.m_wGStorageItemTaken = c.taken;
@@ -204,6 +208,7 @@ TEST_F(GuildStorageTest, TheDailyTakeQuotaCountsItemsAndGoldAndStartsAgainOnANew
         if (c.result == 0) {
             EXPECT_EQ(m_Player.m_dwGStorageQuotaHour, 100u);
         }
+        EXPECT_EQ(log.Count(u"text id 3280"), c.quotaText ? 1u : 0u) << log.Dump();
     }
     // A refused take sends nothing.
     m_pGuild->m_wItemTakeQuota = 5;

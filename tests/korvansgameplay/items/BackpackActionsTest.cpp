@@ -213,7 +213,7 @@ TEST_F(BackpackActionsTest, ADoubleClickGoesToTheFirstShownItemWindowElseTheItem
         {{1282, 806}, 0, 2, ""},          // a trade between players takes nothing
         {{266}, 0, 2, "sent 46/8;"},  // a plain window: the feed window declines, the item goes on
         {{272}, 0, 25, "sent 46/8;"},     // page 1 is not the page inside: falls through
-        {{806}, 0, 2, "seam KOrvanEquipLowerLevDlg::OnEquipLowerLevByItemDlg;"},
+        {{806}, 0, 2, ""},  // the lowering window takes it (a plain window here: takes nothing)
         {{807}, 0, 2, ""},  // the grow windows take it (none of that class here)
         {{812}, 0, 2, ""},
     };

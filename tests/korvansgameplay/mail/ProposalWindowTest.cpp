@@ -107,11 +107,15 @@ protected:
     KOrvanProposDlg* m_pWindow = nullptr;
 };
 
-TEST_F(ProposalWindowTest, TheProposalCarriesTheCutTextWithItsTerminator) {
+// n counts the text's units with its terminator, at most 513: a text of 513
+// units or more goes cut to 513 units without a terminator, a message of
+// 20 + 2 x 513 = 1,046 bytes.
+TEST_F(ProposalWindowTest, TheProposalCarriesTheCutTextWithItsTerminatorWhileItFits) {
     const struct {
         size_t units;
         uint16_t n;
-    } cases[] = {{600, 513}, {512, 513}, {511, 512}, {0, 1}};
+        bool terminated;
+    } cases[] = {{600, 513, false}, {513, 513, false}, {512, 513, true}, {511, 512, true}, {0, 1, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.units);
         Sent().Clear();
@@ -125,9 +129,11 @@ TEST_F(ProposalWindowTest, TheProposalCarriesTheCutTextWithItsTerminator) {
         ASSERT_EQ(sent.size(), 1u);
         EXPECT_EQ(sent[0].route, 3);
         std::vector<uint8_t> expected = Head(c.n);
-        for (uint16_t i = 0; i + 1 < c.n; ++i) expected.insert(expected.end(), {'w', 0});
-        expected.insert(expected.end(), {0, 0});
+        for (uint16_t i = 0; i < (c.terminated ? c.n - 1 : c.n); ++i) expected.insert(expected.end(), {'w', 0});
+        if (c.terminated) expected.insert(expected.end(), {0, 0});
         EXPECT_EQ(sent[0].payload, expected);
+        EXPECT_EQ(4 + sent[0].payload.size(), 20u + 2u * c.n) << "the whole message";
+        if (c.units >= 513) EXPECT_EQ(4 + sent[0].payload.size(), 1046u);
         EXPECT_TRUE(m_pWindow->IsHidden());
         EXPECT_EQ(m_pWindow->m_nState, 0);
         EXPECT_EQ(m_pWindow->m_RingItem[0].unItemID, 0u) << "the hide clears the rings";

@@ -104,7 +104,18 @@ protected:
             case 6: child = shop->AddClientWindow(u"KSimpleLabel", 0, 0, 100, 16, 0, 1); break;
             case 8: BuildGoodsPage(shop->AddClientWindow(u"KIBStuffListPage_CN", 0, 0, 750, 480, 0, 0)); break;
             case 10: shop->AddClientWindow(u"KIBCartListPage_CN", 0, 0, 750, 480, 0, 1); break;
-            case 11: case 12: BuildWallet(shop->AddClientWindow(u"KIBMyWalletPage_CN", 0, 0, 310, 480, 0, 0)); break;
+            case 11: BuildWallet(shop->AddClientWindow(u"KIBMyWalletPage_CN", 0, 0, 310, 480, 0, 0)); break;
+            case 12:
+                // Region 5's layout has the short page here.
+                if (KSystemConfig::Instance()->m_nRegionNo == 5) {
+                    KWindowBase* page = shop->AddClientWindow(u"KIBMyWalletPage_R5", 0, 0, 310, 480, 0, 0);
+                    page->AddClientWindow(u"KRichEditorBase", 0, 0, 200, 60, 0, 1);
+                    Button(page);
+                    page->InitWindow();
+                } else {
+                    BuildWallet(shop->AddClientWindow(u"KIBMyWalletPage_CN", 0, 0, 310, 480, 0, 0));
+                }
+                break;
             case 14: BuildSalePage(shop->AddClientWindow(u"KIBSpecialSalePage_CN", 0, 0, 750, 480, 0, 0)); break;
             case 16: shop->AddClientWindow(u"KIBItemKindTreeCtrl_CN", 0, 0, 200, 380, 0, 1); break;
             case 20: shop->AddClientWindow(u"KIBBulletin_CN", 0, 0, 300, 20, 0, 1); break;
@@ -155,15 +166,28 @@ protected:
     ValueScope<int32_t (*)(uint32_t)> m_Room;
 };
 
-// Region 4 binds child 11 as the wallet page, every other region child 12;
-// a layout that stops early leaves the rest unbound, logged, and the window
-// works with what it has.
+// Region 4 binds child 11 as the wallet page, every other region child 12,
+// region 5 its short page; the wallet tab shows the bound page. A layout
+// that stops early leaves the rest unbound, logged, and the window works
+// with what it has.
 TEST_F(RegionMallTest, TheWalletPageIsChild11InRegion4AndChild12Elsewhere) {
-    for (int32_t region : {4, 6, 0}) {
+    for (int32_t region : {4, 5, 6, 0}) {
         Region().Set(region);
         KOrvanIBShopDlg_CN* shop = Build();
         ASSERT_NE(shop, nullptr);
-        EXPECT_EQ(static_cast<KWindowBase*>(shop->m_pWalletPage), shop->m_vecChild[region == 4 ? 11 : 12]) << region;
+        KWindowBase* page = shop->m_vecChild[region == 4 ? 11 : 12];
+        EXPECT_EQ(shop->m_pWalletView, page) << region;
+        if (region == 5) {
+            EXPECT_NE(dynamic_cast<KIBMyWalletPage_R5*>(page), nullptr);
+            EXPECT_EQ(shop->m_pWalletPage, nullptr);
+        } else {
+            EXPECT_EQ(static_cast<KWindowBase*>(shop->m_pWalletPage), page) << region;
+        }
+        shop->ShowWindow(eShow_Show, 0);
+        shop->OnShowMyWallet_History();
+        EXPECT_FALSE(page->IsHidden()) << region;
+        shop->RefreshShowPage(0, 1, 0);
+        EXPECT_TRUE(page->IsHidden()) << region;
         EXPECT_NE(shop->m_pSpecialSalePage, nullptr);
         EXPECT_NE(shop->m_pTreeCN, nullptr);
         EXPECT_NE(shop->m_pBulletin, nullptr);

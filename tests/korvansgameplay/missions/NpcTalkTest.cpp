@@ -402,6 +402,28 @@ TEST_F(NpcTalkTest, AcceptAndCompleteSendTheirRequests) {
     EXPECT_EQ(m_pMenu->m_nTalkAction, 0);
 }
 
+// Declining a talk page in the new menu has the NPC complain; the
+// client-side end of a talk has it say good-bye. Neither line is numbered.
+TEST_F(NpcTalkTest, ADeclineComplainsAndTheTalksEndSaysGoodbye) {
+    KOrvanNPCTalkDlg* talk = MakeTalk();
+    ASSERT_NE(talk, nullptr);
+    Switches().Set(FO_ENABLENEWNPCMENU, 1);
+    talk->m_bItemTalk = 0;
+    talk->m_dwTalkCode = 1041;
+    m_pNpc->m_strLastSequenceKey = KBasicString();
+    talk->OnDecline();
+    EXPECT_EQ(std::u16string(m_pNpc->m_strLastSequenceKey.View()), u"COMPLAIN");
+    EXPECT_TRUE(talk->IsHidden());
+    m_pPlayer->StopClientNpcTalk(1);
+    EXPECT_EQ(std::u16string(m_pNpc->m_strLastSequenceKey.View()), u"GOODBYE");
+    // Without a talking NPC nothing plays.
+    m_pMenu->SetTalkNpcID(0);
+    m_pNpc->m_strLastSequenceKey = KBasicString();
+    m_pPlayer->StopClientNpcTalk(1);
+    EXPECT_TRUE(m_pNpc->m_strLastSequenceKey.IsEmpty());
+    Switches().Set(FO_ENABLENEWNPCMENU, 0);
+}
+
 // ---- the NPC menu ----------------------------------------------------------------------
 
 // The classic menu of an NPC's describe file: a line per function whose

@@ -644,6 +644,33 @@ TEST_F(FightInputTest, GatheringAndGrabbingInReachSendTheirRequestsFartherTheyAp
     crystal->Destroy();
 }
 
+// A grab that begins (29/4 kind 2, player state 10) puts the player in the
+// gather state, which hides the time bar (516) when it ends, bar or not.
+TEST_F(FightInputTest, AGrabThatBeginsInTheGatherStateHidesTheTimeBarWhenItEnds) {
+    auto* crystal = static_cast<KCrystal*>(KObject::CreateObject(KRUNTIME_CLASS(KCrystal)));
+    crystal->m_nObjectID = 0x6002;
+    crystal->m_Pos = KVector3{-130.0f, -150.0f, 0.0f};
+    Bridge().BindKActor(0x6002, 0, crystal);
+    KTestDialog::s_wNextKind = 516;
+    KDialogBase* bar = UI().Manager()->CreateKDialog(u"KTestDialog", 0, 0, 100, 20, 2, 0, 1);
+    ASSERT_NE(bar, nullptr);
+    std::vector<uint8_t> grab(32, 0);
+    for (int i = 0; i < 8; ++i) grab[size_t(i)] = uint8_t(uint64_t(m_pMain->m_nObjectID) >> (8 * i));
+    grab[9] = 2;    // the grab begins
+    grab[10] = 10;  // in the gather state
+    grab[16] = 0x02;
+    grab[17] = 0x60;
+    CMessageReader reader(grab.data(), grab.size());
+    EXPECT_EQ(m_pMain->S2CBattleGrabResource(reader), 0);
+    EXPECT_EQ(Main()->GetCurrentState(), 10);
+    EXPECT_EQ(Main()->m_GatherState.m_bBarShown, 1);
+    bar->ShowWindow(1, 0);
+    Main()->SetCurrentState(2, 1, 0.0f);
+    EXPECT_TRUE(bar->IsHidden());
+    Bridge().UnBind(0x6002, 0);
+    crystal->Destroy();
+}
+
 }  // namespace
 
 namespace {

@@ -1775,6 +1775,10 @@ INSTANTIATE_TEST_SUITE_P(
                                    "record, the logout"},
         SPlayedCase{"equip-bars", "the turn-equipment bar opened from the role page, its tip 0, the backpack's "
                                   "turn item dropped on it and used, the logout"},
+        SPlayedCase{"lowering", "the merger's level lowering window: the sword put in by a double click in the "
+                                "backpack, lowered by one level, the logout"},
+        SPlayedCase{"bulletin-time", "a game master's \"!SetBulletinTime 10 12\": the command to the centre server "
+                                     "and its answer, the top panel, the logout"},
         SPlayedCase{"tutorial", "the tutorial spawn: the question over the black board, play, the lesson "
                                 "selection, every lesson played to its end, the finish movie: the completion "
                                 "report with all lessons finished, the main layout, the close",
@@ -1794,6 +1798,35 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 }  // namespace
+
+// "!SetBulletinTime a b" goes to the centre server as 70/0 command 3043 with
+// the text b; the world answers with b as the reply's second value (the
+// bulletin's show time). Another command gets no answer.
+TEST(PlayedSessionWorld, TheBulletinTimeCommandIsAnsweredWithItsShowTime) {
+    using testserver::SessionWorld;
+    SessionWorld::Options options;
+    options.spawnSample = true;
+    SessionWorld world(options);
+    auto command = [&](uint16_t id, const std::string& text) {
+        testserver::Message m;
+        m.bytes = {2, 0, 70, 0, 0, 0, 0, uint8_t(text.size()), uint8_t(id), uint8_t(id >> 8), 0, 0, 0, 0, 0, 0};
+        for (char c : text) m.bytes.insert(m.bytes.end(), {uint8_t(c), 0});
+        m.bytes.insert(m.bytes.end(), {0, 0});
+        return world.React(m, false);
+    };
+    const testserver::Reaction answer = command(3043, "12.5");
+    std::vector<std::vector<uint8_t>> replies;
+    for (const auto& reply : answer.replies)
+        if (reply.size() >= 4 && reply[2] == 70) replies.push_back(reply);
+    ASSERT_EQ(replies.size(), 1u);
+    ASSERT_EQ(replies[0].size(), 4u + 16u);
+    EXPECT_EQ(replies[0][3], 0);
+    EXPECT_EQ(replies[0][4 + 4] | replies[0][4 + 5] << 8, 3043);
+    float second = 0.0f;
+    std::memcpy(&second, &replies[0][4 + 12], 4);
+    EXPECT_FLOAT_EQ(second, 12.5f);
+    for (const auto& reply : command(3042, "12").replies) EXPECT_NE(reply.size() >= 4 ? reply[2] : 0, 70);
+}
 
 TEST(PlayedSessionWorld, ThePetsLineSummonsTheFirstPetAndPutsItAwayAgain) {
     using testserver::SessionWorld;

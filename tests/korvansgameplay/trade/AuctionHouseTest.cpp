@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "AuctionWorld.h"
+#include "EngineTestRenderer.h"
 #include "GameTestFixture.h"
 #include "GameTextTablesTestSupport.h"
 #include "KLogCapture.h"
@@ -890,6 +891,42 @@ TEST_F(AuctionHouseTest, TheBoardClearsAfterItsQuestionAndPagesWithinItsCount) {
     EXPECT_EQ(m_Player.m_bMessageBoxPending, 0);
     EXPECT_EQ(Sent().Sent(), (std::vector<SSentGameMessage>{Request(0, SAuctionNoticePageRequest{35, 0, 1}),
                                                             Request(0, SAuctionClearNoticesRequest{})}));
+}
+
+// The board draws its cached background, and between two notices of a page
+// the separator line; the title window is part of the background, not drawn
+// as a child.
+TEST_F(AuctionHouseTest, TheBoardDrawsTheSeparatorBetweenTwoNotices) {
+    EngineTestRenderer renderer;
+    auto* board = dynamic_cast<KOrvanAuctionBBCallDlg*>(
+        UI().Manager()->CreateKDialog(u"KOrvanAuctionBBCallDlg", 0, 0, 376, 232, 2, 0, 1));
+    ASSERT_NE(board, nullptr);
+    for (const char16_t* kind : {u"KWindowBase", u"KRichEditor", u"KRichEditor", u"KButton", u"KButton", u"KButton",
+                                 u"KButton", u"KWindowBase"})
+        board->AddClientWindow(kind, 0, 0, 100, 40, 0, 1);
+    board->InitWindow();
+    EXPECT_TRUE(board->m_vecChild[0]->IsHidden());
+    board->MoveTo(40, 30, 0);
+    board->ShowWindow(eShow_Show, 0);
+    auto separators = [&] {
+        std::vector<std::vector<double>> out;
+        for (const auto& call : renderer.Calls("DrawTileName"))
+            if (call.text == u"SYS.008") out.push_back({call.args[2], call.args[3], call.args[4], call.args[5], call.args[9]});
+        return out;
+    };
+    for (int32_t two : {0, 1}) {
+        board->m_bTwoNotices = two;
+        renderer.ClearCalls();
+        board->RenderWindow(KPoint{0, 0}, 0);
+        if (two)
+            EXPECT_EQ(separators(), (std::vector<std::vector<double>>{{48, 126, 360, 1, double(0x80FFFFFFu)}}));
+        else
+            EXPECT_TRUE(separators().empty());
+    }
+    board->ShowWindow(eShow_Hide, 0);
+    renderer.ClearCalls();
+    board->RenderWindow(KPoint{0, 0}, 0);
+    EXPECT_TRUE(renderer.m_vecCalls.empty());
 }
 
 // The house against the test server's auction world: what the client sends

@@ -5,6 +5,7 @@
 // its drop refusals and its money maximum; the portable trade total, sale
 // and button; the exchange's slots in use and its request.
 #include <gtest/gtest.h>
+#include <tinyxml.h>
 
 #include <functional>
 #include <memory>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "../pawn/WalkFixture.h"
+#include "EngineTestRenderer.h"
 #include "GameMessageTestSupport.h"
 #include "KLogCapture.h"
 #include "WindowTestSupport.h"
@@ -208,6 +210,30 @@ TEST_F(TradeWindowsTest, TheBuyWindowShowsItemHoldingPlacesThreeAtATimeAndBuysTh
     Sent().Clear();
     buy->OnCancel();
     EXPECT_EQ(Sent().Sent(), (std::vector<SSentGameMessage>{{3, 47, 7, Bytes(SStallOwnerRequest{kHolderId})}}));
+}
+
+// Region 6's layout centres the six money and further labels at x 58 and
+// wraps them at 60 pixels; other regions keep the layout's places.
+TEST_F(TradeWindowsTest, InRegion6TheBuyWindowCentresItsSixLabels) {
+    std::initializer_list<const char16_t*> children = {
+        u"KWindowBase", u"KButtonBase", u"KButtonBase", u"KSubSellLine", u"KSubSellLine", u"KSubSellLine",
+        u"KOrvanPopupEdit", u"KScrollBarBase", u"KWindowBase", u"KWindowBase", u"KWindowBase", u"KWindowBase",
+        u"KLabel", u"KLabel", u"KLabel", u"KLabel", u"KLabel", u"KLabel"};
+    for (int32_t region : {6, 2}) {
+        Region().Set(region);
+        auto* buy = Dialog<KOrvanStallBuyDlg>(u"KOrvanStallBuyDlg", children);
+        ASSERT_NE(buy, nullptr);
+        for (int32_t i = 12; i < 18; ++i) {
+            auto* label = dynamic_cast<KLabel*>(buy->m_vecChild[i]);
+            ASSERT_NE(label, nullptr);
+            const bool centred = region == 6;
+            EXPECT_EQ(label->m_nHAlign, centred ? 4 : 6) << region << " " << i;
+            EXPECT_EQ(label->m_nVAlign, centred ? 4 : 6) << region << " " << i;
+            EXPECT_EQ(label->m_nX, centred ? 58 : 0) << region << " " << i;
+            EXPECT_EQ(label->m_nLabelWidth, centred ? 60 : -1) << region << " " << i;
+        }
+        UI().Manager()->DestroyKDialog(buy);
+    }
 }
 
 // ---------------------------------------------------------------- 1280
@@ -496,6 +522,37 @@ TEST_F(TradeWindowsTest, TheRepeatFlagDecidesWhetherTheSameItemFillsAnotherSlot)
 }
 
 }  // namespace
+
+// The layout's "GridPic" is the row picture: one under each full row of
+// five usable slots, drawn into the cache over the back picture.
+TEST_F(TradeWindowsTest, TheSetUpDrawsARowPictureUnderEachRowOfFiveSlots) {
+    EngineTestRenderer renderer;
+    auto* sell = static_cast<KOrvanStallSellSetupDlg*>(UI().Manager()->CreateKDialog(u"KOrvanStallSellSetupDlg", 0, 0, 400, 400, 5, 1, 1));
+    ASSERT_NE(sell, nullptr);
+    TiXmlDocument layout;
+    layout.Parse("<Window><GridPic CutPicSet=\"NSTALL.ROW\" CutPicX=\"0\" CutPicY=\"0\" CutPicWidth=\"200\" "
+                 "CutPicHeight=\"36\"/></Window>");
+    ASSERT_NE(layout.RootElement(), nullptr);
+    sell->XMLSetProperties(layout.RootElement());
+    sell->InitWindow();
+    sell->ShowWindow(eShow_Show, 0);
+    if (m_pMain->m_vecStallItem.Count() == 0) m_pMain->CreateStallItemList();
+    ASSERT_GE(m_pMain->m_vecStallItem.Count(), 15);
+    for (uint8_t size : {uint8_t(5), uint8_t(15), uint8_t(14)}) {
+        m_pMain->m_byStallSize = size;
+        sell->OnDirtyNotify();
+        renderer.ClearCalls();
+        sell->RenderWindow(KPoint{0, 0}, 0);
+        std::vector<std::vector<double>> rows;
+        for (const auto& call : renderer.Calls("DrawTileName"))
+            if (call.text == u"NSTALL.ROW") rows.push_back({call.args[2], call.args[3], call.args[4], call.args[5]});
+        std::vector<std::vector<double>> expected;
+        for (int32_t r = 0; r < size / 5; ++r)
+            expected.push_back({63, double(65 + 39 * r), 200, 36});
+        EXPECT_EQ(rows, expected) << int(size);
+    }
+    UI().Manager()->DestroyKDialog(sell);
+}
 
 // ---------------------------------------------------------------- slot icons of 1280 and 1290
 

@@ -1,26 +1,10 @@
-// The player's operations that the server's messages reach and whose
-// features are not built yet: each logs "KPlayerBase::<name> not built yet:
-// <n> bytes" (NOTICE) and answers 0, so a message reaches its operation and
-// the handler's routing can be tested before the feature is there. A
-// feature fills its operations in its own KPlayerBase_GamePlay_<Area>.cpp
-// (each takes a reader over the whole payload, and reads its records from
-// it) and takes them out of this list.
+// The player's item cool-downs (46/19 and the local use of an item): one
+// timer per item id, counted down in steps of at least 0.1 s.
 #include "pawn/KPlayerBase.h"
 
-#include "bridge/GameClientBridge.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
 #include "items/ItemManager.h"
-
-#define KPLAYER_PENDING_OPERATION(Name)                                       \
-    int KPlayerBase::Name(CMessageReader& message) {                          \
-        const int32_t length = int32_t(message.Size());                       \
-        return GameClientBridge::PendingOperation(u"KPlayerBase::" #Name, length); \
-    }
-
-
-
-
 
 namespace {
 constexpr int32_t kItemCoolDownLogCategory = 13;
