@@ -516,3 +516,30 @@ TEST(HandlerFuzzWorld, TheMainPlayerHasTheItemAreasOfASpawnedOne) {
 }
 
 }  // namespace HandlerCorpusScan
+
+namespace HandlerCorpusScan {
+
+// Values a server may send that would carry a handler to a fatal check
+// further on, each refused (or taken) by the handler's own check first.
+// The PvP stage of another object (61/0): the name plate it refreshes is
+// a player's only, so an NPC's id is refused before a plate is asked for.
+TEST(HandlerFuzzWorld, ServerValuesThatWouldReachAFatalCheckStopAtTheHandler) {
+    GameHandlerFuzz::SBridge b;
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> input;
+        int result;
+    } const cases[] = {
+        {"the PvP stage of an NPC", {61, 0, 3, 0, 0, 0, 0, 0, 0, 0, 0, 5, 0}, -1},
+        {"the PvP stage of another player", {61, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 5, 0}, 0},
+        {"the PvP stage of an id bound to nothing", {61, 0, 0, 9, 0, 0, 0, 0, 0, 0, 0, 5, 0}, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const GameHandlerFuzz::SOutcome outcome = GameHandlerFuzz::HandleInput(b.bridge, c.input.data(), c.input.size());
+        EXPECT_EQ(outcome.fatal, "");
+        EXPECT_EQ(outcome.result, c.result);
+    }
+}
+
+}  // namespace HandlerCorpusScan

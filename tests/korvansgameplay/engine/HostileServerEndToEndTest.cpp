@@ -23,6 +23,7 @@
 #include "ValueScope.h"
 #include "WorldMessages.h"
 #include "actors/KSkeletalMeshSection.h"
+#include "bridge/ObjectMessages.h"
 #include "engine/GameStates.h"
 #include "engine/KOrvanSystemDlg.h"
 #include "input/InputManager.h"
@@ -320,6 +321,41 @@ TEST_F(HostileServerEndToEndTest, TenMapChangesInOneBlockThenEscapeOpensTheSyste
     EXPECT_FALSE(engine.m_pBridge->IsRestrictedMode());
     Escape(engine);
     EXPECT_FALSE(menu->IsHidden()) << m_Log.Dump();
+    End(engine, *server);
+}
+
+// Destroy orders (8/0) as a server may send them in one block: for an NPC
+// on the map, for it again, for an id never spawned, and for the NPC
+// spawned anew under the same id and destroyed once more. Each actor
+// leaves the level once; the orders for what is gone find nothing.
+TEST_F(HostileServerEndToEndTest, DestroyOrdersForAnActorTwiceOrNeverSpawnedLeaveTheLevelWhole) {
+    KGamePlayEngine engine;
+    std::unique_ptr<testserver::Server> server;
+    ASSERT_NO_FATAL_FAILURE(Enter(engine, server, 0));
+    SSPAWNKNPCMONSTERINFO record;
+    record.fX = 290.0f;
+    record.fY = 240.0f;
+    record.wNPCID = 10;
+    const auto destroy = [](uint64_t id) {
+        SObjectIdRecord gone;
+        gone.qwObjectID = id;
+        return testserver::RecordMessage(8, 0, gone);
+    };
+    Deliver(engine, *server, {testserver::SpawnNPC(kHostileNpcId, record)});
+    ASSERT_NE(Find(engine, kHostileNpcId), nullptr) << m_Log.Dump();
+    m_Log.Clear();
+    Deliver(engine, *server,
+            {destroy(kHostileNpcId), destroy(kHostileNpcId), destroy(0x3000000000000099ull),
+             testserver::SpawnNPC(kHostileNpcId, record), destroy(kHostileNpcId), destroy(kHostileNpcId)});
+    for (int i = 0; i < 5; ++i) {
+        Frame(engine, 100);
+        KObject::RoutineWork(3600.0);
+    }
+    EXPECT_EQ(engine.GetState(), GameState_Playing::Instance()) << m_Log.Dump();
+    EXPECT_EQ(Find(engine, kHostileNpcId), nullptr);
+    EXPECT_EQ(KPlayerBase::s_pMainPlayer, m_pMain);
+    EXPECT_FALSE(m_Log.Contains(u"UnRegKActor() fail")) << m_Log.Dump();
+    EXPECT_FALSE(m_Log.Contains(u"Fatal error!!")) << m_Log.Dump();
     End(engine, *server);
 }
 
