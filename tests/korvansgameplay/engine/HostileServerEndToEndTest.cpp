@@ -324,6 +324,31 @@ TEST_F(HostileServerEndToEndTest, TenMapChangesInOneBlockThenEscapeOpensTheSyste
     End(engine, *server);
 }
 
+// Map changes (34/33) onto the map the player stands on, one after the
+// other: the chase camera keeps following the player (the viewport's chase
+// is never left without its actor) and the game plays on.
+TEST_F(HostileServerEndToEndTest, MapChangesOntoTheSameMapKeepTheChaseCameraOnThePlayer) {
+    KGamePlayEngine engine;
+    std::unique_ptr<testserver::Server> server;
+    ASSERT_NO_FATAL_FAILURE(Enter(engine, server, 10000));
+    ASSERT_NO_FATAL_FAILURE(UseCamera());
+    for (int32_t yaw : {0x1000, 0x2000, 0x3000}) {
+        SCOPED_TRACE(yaw);
+        Deliver(engine, *server, {MapChange(10000, yaw)});
+        SettleWarps(engine);
+        KPlayerBase* main = KPlayerBase::s_pMainPlayer;
+        ASSERT_NE(main, nullptr);
+        ASSERT_NE(main->m_pNowMapData, nullptr);
+        EXPECT_EQ(main->m_pNowMapData->m_dwMapID, 10000u) << m_Log.Dump();
+        EXPECT_EQ(engine.GetState(), GameState_Playing::Instance()) << m_Log.Dump();
+        EXPECT_EQ(main->m_bWarping, 0);
+        EXPECT_EQ(main->m_Rot.yaw, yaw);
+        EXPECT_EQ(m_pCamera->GetChaseActor(), main);
+    }
+    EXPECT_FALSE(m_Log.Contains(u"KViewport::")) << m_Log.Dump();
+    End(engine, *server);
+}
+
 // Destroy orders (8/0) as a server may send them in one block: for an NPC
 // on the map, for it again, for an id never spawned, and for the NPC
 // spawned anew under the same id and destroyed once more. Each actor
