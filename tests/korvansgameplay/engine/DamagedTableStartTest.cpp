@@ -6,7 +6,8 @@
 // loader passes over what it cannot use).
 //
 // The tables the start opens are those the kernel reports opened under
-// RiriData during a start on the whole tree.
+// RiriData during a start on the whole tree (every table of the tree where
+// it cannot report them).
 #include <gtest/gtest.h>
 
 #include <sys/inotify.h>
@@ -168,10 +169,17 @@ protected:
 TEST_F(DamagedTableStartTest, EveryStartThatStopsOnADamagedTableNamesItAndWhereReadingStopped) {
     std::string log;
     OpenedFiles watch(m_Tree.Root());
-    ASSERT_TRUE(watch.Watching());
     ASSERT_EQ(Start(log), 0) << log;
+    // Where the kernel cannot report the opened files, every table of the
+    // tree is damaged in turn.
+    std::set<std::string> opened = watch.Take();
+    if (!watch.Watching()) {
+        std::error_code ec;
+        for (const auto& entry : fs::recursive_directory_iterator(m_Tree.Path("RiriData"), ec))
+            if (entry.is_regular_file(ec)) opened.insert(fs::relative(entry.path(), m_Tree.Root()).generic_string());
+    }
     std::vector<std::string> tables;
-    for (const std::string& file : watch.Take())
+    for (const std::string& file : opened)
         if (IsTextTable(m_Tree.Read(file))) tables.push_back(file);
     ASSERT_GT(tables.size(), 20u) << "the start reads the sample's tables";
 
