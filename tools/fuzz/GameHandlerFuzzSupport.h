@@ -8,15 +8,26 @@
 // 3 an NPC; 0 leaves the id as it is), then the payload. A main type that
 // is not in kMainTypes is not dispatched. Each input gets pawns of its own:
 // a message that destroys or unbinds a fuzz pawn leaves the next input's
-// world whole.
+// world whole. The main player has what a spawned one has before its first
+// message: its item areas (the backpack's pages, the storage) owned by it,
+// and the item manager they ask.
+//
+// A fatal error raised while an input is handled is a finding: RunInput
+// prints it (the fatal text and the handlers it passed) and aborts, so
+// libFuzzer keeps the input and the corpus replay fails on it.
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "base/SysFunctionManager.h"
 #include "bridge/GameClientBridge.h"
+#include "core/KException.h"
 #include "core/KObject.h"
+#include "items/ItemManager.h"
 #include "pawn/KNPCBase.h"
 #include "pawn/KPlayerBase.h"
 #include "ui/KDialogBase.h"
@@ -61,6 +72,8 @@ public:
     explicit FuzzPlayer(bool main) {
         m_bDestroyed = 0;
         m_bMainPlayer = main ? 1 : 0;
+        // The item areas, as the login record's first step makes them.
+        if (main) InitItem();
     }
 };
 
@@ -84,6 +97,9 @@ struct SBridge {
         // board page, which the DNA messages drive.
         // Windows are made by class name: the class table first.
         KObject::SystemStaticInit();
+        // The item manager the backpack's look-ups ask (no tables: every
+        // item id is unknown, as an id the server made up would be).
+        CItemManager::Instance();
         KWindowManager* windows = KWindowManager::Instance();
         windows->Init();
         const SLayoutRecord layout{{8, 16, 24, 16, 16, 8, 8, 8, 8, 0}};
@@ -159,7 +175,8 @@ inline void CollectDestroyed() {
 // not dispatched. The objects the input destroyed (its pawns' head info and
 // emitters among them) are collected after it, as a frame's end would have
 // them collected in the game: nothing of one input piles up for the next.
-inline int RunInput(GameClientBridge& bridge, const uint8_t* data, size_t size) {
+// An exception the handler lets out (a fatal error) leaves through here.
+inline int DispatchInput(GameClientBridge& bridge, const uint8_t* data, size_t size) {
     if (size < kHeadBytes || !Dispatched(data[0])) return kNoReceiver;
     const uint8_t mainType = data[0];
     const uint8_t sub = data[1];
@@ -172,31 +189,74 @@ inline int RunInput(GameClientBridge& bridge, const uint8_t* data, size_t size) 
     {
         auto pawns = std::make_unique<SPawns>(bridge);
         CMessageReader reader(payload.data(), payload.size());
+        // The feature switches of the input's edition, put back however the
+        // handler leaves.
+        CSysFunctionManager* switches = CSysFunctionManager::Instance();
+        CFunctionOption edition{};
+        if (switches->m_pFunctionOption) edition = *switches->m_pFunctionOption;
         if (mainType == kPetMainType) {
-            CSysFunctionManager* switches = CSysFunctionManager::Instance();
-            CFunctionOption pets{};
-            if (switches->m_pFunctionOption) pets = *switches->m_pFunctionOption;
-            pets.SetValue(FO_ENABLEPETSYS, 1);
-            pets.SetValue(FO_ENABLEPETFUSE, (data[2] & kPetFuseBit) ? 1 : 0);
-            CFunctionOption* previous = switches->m_pFunctionOption;
-            switches->m_pFunctionOption = &pets;
-            result = bridge.DispatchMessage(mainType, sub, reader);
-            switches->m_pFunctionOption = previous;
-        } else if (mainType != kMallMainType) {
-            result = bridge.DispatchMessage(mainType, sub, reader);
-        } else {
-            CSysFunctionManager* switches = CSysFunctionManager::Instance();
-            CFunctionOption edition{};
-            if (switches->m_pFunctionOption) edition = *switches->m_pFunctionOption;
+            edition.SetValue(FO_ENABLEPETSYS, 1);
+            edition.SetValue(FO_ENABLEPETFUSE, (data[2] & kPetFuseBit) ? 1 : 0);
+        } else if (mainType == kMallMainType) {
             edition.SetValue(FO_ENABLENEWIBSHOPUI, (data[2] & kRegionMallBit) ? 1 : 0);
-            CFunctionOption* previous = switches->m_pFunctionOption;
-            switches->m_pFunctionOption = &edition;
-            result = bridge.DispatchMessage(mainType, sub, reader);
-            switches->m_pFunctionOption = previous;
         }
+        const bool ownSwitches = mainType == kPetMainType || mainType == kMallMainType;
+        struct SSwitchScope {
+            CSysFunctionManager* switches;
+            CFunctionOption* previous;
+            ~SSwitchScope() { switches->m_pFunctionOption = previous; }
+        } scope{switches, switches->m_pFunctionOption};
+        if (ownSwitches) switches->m_pFunctionOption = &edition;
+        result = bridge.DispatchMessage(mainType, sub, reader);
     }
     CollectDestroyed();
     return result;
+}
+
+// What handling one input came to: the handler's result, and the report of
+// a fatal error raised on the way (empty when none was).
+struct SOutcome {
+    int result = kNoReceiver;
+    std::string fatal;
+};
+
+inline std::string Narrow(const std::u16string& text) {
+    std::string out;
+    for (char16_t c : text) out.push_back(c < 0x80 ? char(c) : '?');
+    return out;
+}
+
+// DispatchInput with the fatal errors caught: the exception history names
+// the fatal text and every guarded function it passed on its way out.
+inline SOutcome HandleInput(GameClientBridge& bridge, const uint8_t* data, size_t size) {
+    SOutcome outcome;
+    ResetExceptionHistory();
+    try {
+        outcome.result = DispatchInput(bridge, data, size);
+    } catch (const char16_t* text) {
+        outcome.fatal = Narrow(GetExceptionHistory());
+        if (text) outcome.fatal += " / " + Narrow(text);
+    } catch (...) {
+        outcome.fatal = "an exception that is no wide text: " + Narrow(GetExceptionHistory());
+    }
+    if (!outcome.fatal.empty()) {
+        CollectDestroyed();
+        outcome.fatal = "main type " + std::to_string(data[0]) + " sub command " + std::to_string(data[1]) +
+                        " raised a fatal error: " + outcome.fatal;
+    }
+    ResetExceptionHistory();
+    return outcome;
+}
+
+// The target's step: a fatal error is a finding, printed, and the run aborts.
+inline int RunInput(GameClientBridge& bridge, const uint8_t* data, size_t size) {
+    const SOutcome outcome = HandleInput(bridge, data, size);
+    if (!outcome.fatal.empty()) {
+        std::fprintf(stderr, "fuzz_game_handlers: FINDING: %s\n", outcome.fatal.c_str());
+        std::fflush(stderr);
+        std::abort();
+    }
+    return outcome.result;
 }
 
 }  // namespace GameHandlerFuzz

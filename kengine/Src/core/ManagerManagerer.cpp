@@ -4,6 +4,7 @@
 
 #include "core/KException.h"
 #include "core/LogManager.h"
+#include "files/FileIO.h"
 #include "PlatformClock.h"
 
 // ------------------------------------------------------------ CManagerTimer
@@ -100,7 +101,27 @@ int CManagerManagerer::AddAndInitManager(CManagerBase* manager, int flag, int32_
     if (flag && interval == 0) return -1;
 
     const uint32_t before = Platform::TickCountMs();
-    if (manager->Init() != 0) return -1;
+    // A manager whose tables are damaged fails here: the last file its Init
+    // read is named with where the reading stopped.
+    const uint64_t reads = FileReadSerial();
+    auto nameFiles = [this, reads] {
+        KBasicString step;
+        step.sprintf(u"AddAndInitManager Index[%d] Init", m_vecManagers.Count());
+        LogFileReadStopSince(reads, step.c_str(), kLogCategory);
+    };
+    int initialised = -1;
+    try {
+        initialised = manager->Init();
+    } catch (...) {
+        // A fatal error raised on a table ends the program: its files are
+        // named first.
+        nameFiles();
+        throw;
+    }
+    if (initialised != 0) {
+        nameFiles();
+        return -1;
+    }
     const uint32_t after = Platform::TickCountMs();
     CLogManager::Instance()->LogMessage(LOG_DEBUG, kLogCategory, u"AddAndInitManager Index[%d] Init time[%d]\n", m_vecManagers.Count(),
                                         int32_t(after - before));

@@ -22,6 +22,7 @@
 #include "files/KOptionConfig.h"
 #include "core/KProperties.h"
 #include "render/KRenderInterface.h"
+#include "files/FileIO.h"
 #include "files/KSystemConfig.h"
 #include "ui/KWindowManager.h"
 #include "core/LogManager.h"
@@ -229,6 +230,8 @@ int KEngine::InitEngine(Platform::Window* mainWindow) {
         return -1;
     if (RegisterManager(CMultiRowDataManager::Instance(), u"CMultiRowDataManager", 0, MANAGER_TICK_NONE, 0) != 0)
         return -1;
+    // The font settings the font starts from are the system manager's tables.
+    const uint64_t systemTables = FileReadSerial();
     if (RegisterManager(CSystemManager::Instance(), u"CSystemManager", 0, MANAGER_TICK_NONE, 0) != 0) {
         m_strInitFailure = CSystemManager::Instance()->GetLoadError();
         return -1;
@@ -243,6 +246,7 @@ int KEngine::InitEngine(Platform::Window* mainWindow) {
                                 : m_pFont->Init(region, 1.0f, 0, 0, 0, 1.0f);
         if (result != 0) {
             Log()->LogMessage(LOG_ERROR, kLogCategory, u"m_pFont->Init() ERROR!!!ERROR!!!ERROR!!!\n");
+            LogFileReadStopSince(systemTables, u"m_pFont->Init()", kLogCategory);
             m_strInitFailure = CSystemManager::Instance()->GetLoadError();
             return -1;
         }

@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstring>
 #include <filesystem>
+#include <mutex>
 #include <string>
 #include <system_error>
 
@@ -220,8 +221,124 @@ int CEncryFileSetIO::GetFileSize() {
 
 // --- CFileIOBase -------------------------------------------------------------
 
+// --- where reading stopped ---------------------------------------------------
+
+namespace {
+
+// The records left last, oldest first, numbered by the serial.
+struct SFileReadRecord {
+    static constexpr size_t kKept = 256;
+    std::mutex lock;
+    std::vector<SFileReadStop> kept;  // the last kKept records
+    uint64_t serial = 0;              // the number of the newest
+};
+
+SFileReadRecord& FileReadRecord() {
+    static SFileReadRecord* record = new SFileReadRecord();  // outlives every file closed at exit
+    return *record;
+}
+
+void LeaveFileReadStop(const SFileReadStop& stop) {
+    SFileReadRecord& record = FileReadRecord();
+    std::lock_guard<std::mutex> hold(record.lock);
+    if (record.kept.size() == SFileReadRecord::kKept) record.kept.erase(record.kept.begin());
+    record.kept.push_back(stop);
+    ++record.serial;
+}
+
+// A mode that only reads ("rb", "r").
+bool ReadingMode(const char16_t* mode) {
+    bool reads = false;
+    for (const char16_t* p = mode; p && *p; ++p) {
+        if (*p == u'w' || *p == u'a' || *p == u'+') return false;
+        if (*p == u'r') reads = true;
+    }
+    return reads;
+}
+
+}  // namespace
+
+uint64_t FileReadSerial() {
+    SFileReadRecord& record = FileReadRecord();
+    std::lock_guard<std::mutex> hold(record.lock);
+    return record.serial;
+}
+
+bool LastFileReadStop(SFileReadStop& out) {
+    SFileReadRecord& record = FileReadRecord();
+    std::lock_guard<std::mutex> hold(record.lock);
+    if (record.kept.empty()) return false;
+    out = record.kept.back();
+    return true;
+}
+
+std::vector<SFileReadStop> FileReadStopsSince(uint64_t serial) {
+    SFileReadRecord& record = FileReadRecord();
+    std::lock_guard<std::mutex> hold(record.lock);
+    const uint64_t count = record.serial > serial ? record.serial - serial : 0;
+    const size_t kept = size_t(std::min<uint64_t>(count, record.kept.size()));
+    return std::vector<SFileReadStop>(record.kept.end() - std::ptrdiff_t(kept), record.kept.end());
+}
+
+KBasicString DescribeFileReadStop(const SFileReadStop& stop) {
+    KBasicString text;
+    const char16_t* unit = stop.bLines ? u"line" : u"byte";
+    if (stop.bOpenFailed)
+        text.sprintf(u"%s, which cannot be opened", stop.strPath);
+    else if (stop.bAtEnd)
+        text.sprintf(u"%s, read to its end (%s %lld)", stop.strPath, unit, static_cast<long long>(stop.nPosition));
+    else
+        text.sprintf(u"%s, reading stopped at %s %lld", stop.strPath, unit, static_cast<long long>(stop.nPosition));
+    return text;
+}
+
+int LogFileReadStopSince(uint64_t serial, const char16_t* step, int category) {
+    // The last record of each file, in reading order.
+    std::vector<SFileReadStop> files;
+    for (const SFileReadStop& stop : FileReadStopsSince(serial)) {
+        for (size_t i = 0; i < files.size(); ++i)
+            if (files[i].strPath == stop.strPath) {
+                files.erase(files.begin() + std::ptrdiff_t(i));
+                break;
+            }
+        files.push_back(stop);
+    }
+    // Every file the step read is named, with where its reading stopped
+    // (the step may refuse one file for what another holds); the ones it
+    // could not open only when it read none.
+    std::vector<const SFileReadStop*> named;
+    for (const SFileReadStop& stop : files)
+        if (!stop.bOpenFailed) named.push_back(&stop);
+    if (named.empty())
+        for (const SFileReadStop& stop : files) named.push_back(&stop);
+    for (const SFileReadStop* stop : named)
+        CLogManager::Instance()->LogMessage(LOG_ERROR, category, u"%s failed after reading %s\n",
+                                            step ? step : u"the step", DescribeFileReadStop(*stop));
+    return int(named.size());
+}
+
+void CFileIOBase::CountRead(int64_t units, bool atEnd) {
+    if (!m_bReading) return;
+    m_nReadUnits += units;
+    if (atEnd) m_bReadToEnd = true;
+}
+
+void CFileIOBase::LeaveRead() {
+    if (!m_bReading) return;
+    m_bReading = false;
+    SFileReadStop stop;
+    stop.strPath = m_strReadPath;
+    stop.nPosition = m_nReadUnits;
+    stop.bLines = m_bCountsLines;
+    stop.bAtEnd = m_bReadToEnd;
+    LeaveFileReadStop(stop);
+}
+
+// --- file objects ---------------------------------------------------------------
+
 CFileIOBase::~CFileIOBase() {
     if (m_pIOBase) Close();
+    LeaveRead();
 }
 
 void CFileIOBase::SetIOBase(CIOBase* source) {
@@ -231,7 +348,22 @@ void CFileIOBase::SetIOBase(CIOBase* source) {
 
 int CFileIOBase::Open(const char16_t* path, const char16_t* mode) {
     K_GUARD_BEGIN
-    return m_pIOBase ? m_pIOBase->Open(path, mode) : -1;
+    LeaveRead();
+    const int rc = m_pIOBase ? m_pIOBase->Open(path, mode) : -1;
+    if (path && ReadingMode(mode)) {
+        if (rc == 0) {
+            m_strReadPath = path;
+            m_nReadUnits = 0;
+            m_bReadToEnd = false;
+            m_bReading = true;
+        } else {
+            SFileReadStop stop;
+            stop.strPath = path;
+            stop.bOpenFailed = true;
+            LeaveFileReadStop(stop);
+        }
+    }
+    return rc;
     K_GUARD_END(u"CFileIOBase::Open")
 }
 
@@ -249,6 +381,7 @@ void CFileIOBase::Flush() {
 
 void CFileIOBase::Close() {
     K_GUARD_BEGIN
+    LeaveRead();
     if (!m_pIOBase) return;
     m_pIOBase->Close();
     delete m_pIOBase;
@@ -262,6 +395,7 @@ int CU16TextFileIO::Read(void* buffer, int size, int* outLength) {
     K_GUARD_BEGIN
     if (outLength) *outLength = 0;
     if (!m_pIOBase || !buffer || size < 2) return -1;
+    m_bLastLineUnended = false;
     char16_t* line = static_cast<char16_t*>(buffer);
     const int capacity = size / 2;
     int stored = 0;
@@ -269,7 +403,11 @@ int CU16TextFileIO::Read(void* buffer, int size, int* outLength) {
     for (;;) {
         uint8_t raw[2];
         if (m_pIOBase->Read(raw, 2) != 2) {
-            if (!any) return 1;  // end of file (a lone odd byte is no character)
+            if (!any) {
+                CountRead(0, true);
+                return 1;  // end of file (a lone odd byte is no character)
+            }
+            m_bLastLineUnended = true;
             break;
         }
         any = true;
@@ -280,9 +418,13 @@ int CU16TextFileIO::Read(void* buffer, int size, int* outLength) {
         if (stored == capacity) {
             // No room for the terminator: the line does not fit.
             if (outLength) *outLength = stored * 2;
+            if (!m_bInLongLine) CountRead(1, false);
+            m_bInLongLine = true;
             return -1;
         }
     }
+    if (!m_bInLongLine) CountRead(1, false);
+    m_bInLongLine = false;
     line[stored] = 0;
     if (outLength) *outLength = (stored + 1) * 2;
     return 0;
@@ -311,6 +453,7 @@ int CBinaryFileIO::Read(void* buffer, int count, int* outCount) {
     if (!m_pIOBase || !buffer) return -1;
     const int n = m_pIOBase->Read(buffer, count);
     if (outCount) *outCount = n > 0 ? n : 0;
+    CountRead(n > 0 ? n : 0, n < count);
     return n > 0 ? 0 : -1;
     K_GUARD_END(u"CBinaryFileIO::Read")
 }
@@ -396,6 +539,12 @@ int CU16TableReader::ReadLine(bool skipComments) {
             return -1;
         }
         m_nLineLength = bytes / 2 - 1;
+        // A table's rows end with a line end; a last row without one is
+        // where a cut file stops.
+        if (m_pFile->LastLineUnended() && m_nLineLength > 0)
+            CLogManager::Instance()->LogMessage(LOG_WARNING, kLogCategory,
+                                                u"%s: line %d ends the file without a line end (the file may be cut)\n",
+                                                m_strPath, m_nLineNumber);
         if (skipComments && m_Line[0] == u'#') continue;
         return 0;
     }

@@ -138,12 +138,24 @@ public:
     virtual void Close();
 
     CIOBase* m_pIOBase = nullptr;
+
+protected:
+    // What a file opened for reading has given so far, for the record of
+    // where its reading stopped (see LastFileReadStop): lines for text,
+    // bytes for raw blocks.
+    void CountRead(int64_t units, bool atEnd);
+    void LeaveRead();
+    KBasicString m_strReadPath;
+    int64_t m_nReadUnits = 0;
+    bool m_bReading = false;
+    bool m_bReadToEnd = false;
+    bool m_bCountsLines = false;
 };
 
 // UTF-16 little-endian text.
 class CU16TextFileIO : public CFileIOBase {
 public:
-    using CFileIOBase::CFileIOBase;
+    explicit CU16TextFileIO(CIOBase* source = nullptr) : CFileIOBase(source) { m_bCountsLines = true; }
 
     // Reads one line into 'buffer' (size in bytes): the byte-order mark and
     // carriage returns are skipped wherever they occur, a line feed ends the
@@ -157,6 +169,14 @@ public:
     // Writes the byte-order mark and then the text (size bytes) in one write.
     // *outCount = bytes written. 0 when all size + 2 bytes were written.
     int Write(const void* text, int size, int* outCount) override;
+
+    // Whether the line the last Read returned ended at the end of the file
+    // rather than with a line feed.
+    bool LastLineUnended() const { return m_bLastLineUnended; }
+
+private:
+    bool m_bInLongLine = false;  // the last Read stopped inside a line too long for its buffer
+    bool m_bLastLineUnended = false;
 };
 
 // Raw bytes.
@@ -170,6 +190,37 @@ public:
     // 0 when all count bytes were written, else -1. *outCount = bytes written.
     int Write(const void* buffer, int count, int* outCount) override;
 };
+
+// --- where reading stopped -------------------------------------------------
+
+// Every file object opened for reading leaves, when it closes, a record of
+// where its reading stopped: the file's path and the line (text) or byte
+// (raw blocks) it had read up to, and whether that was the file's end. A
+// file that cannot be opened for reading leaves one too. A start-up step
+// that fails after reading names the last record it left with its failure
+// (LogFileReadStopSince), so a damaged file is always named.
+struct SFileReadStop {
+    KBasicString strPath;
+    int64_t nPosition = 0;  // lines or bytes read
+    bool bLines = false;    // nPosition counts lines
+    bool bAtEnd = false;    // the whole file was read
+    bool bOpenFailed = false;
+};
+
+// Counts the records left so far (a step takes it before it starts).
+uint64_t FileReadSerial();
+// The last record left; false when none was left yet.
+bool LastFileReadStop(SFileReadStop& out);
+// The records left after 'serial', oldest first (at most the last 256).
+std::vector<SFileReadStop> FileReadStopsSince(uint64_t serial);
+// "<path>, reading stopped at line 12", "<path>, read to its end (byte
+// 4096)", "<path>, which cannot be opened".
+KBasicString DescribeFileReadStop(const SFileReadStop& stop);
+// After a step that began at 'serial' failed: logs (as errors) "<step>
+// failed after reading <description>" for every file it read (the last
+// record of each); when it read none, for those it could not open. The
+// number of lines written.
+int LogFileReadStopSince(uint64_t serial, const char16_t* step, int category);
 
 // --- choosing the source ---------------------------------------------------
 
@@ -220,7 +271,8 @@ public:
 
     // Reads the next line; with skipComments, lines whose first unit is '#'
     // are passed over. 0 a line (Line()), 1 end of the table, -1 a line longer
-    // than the buffer (logged) or no table open.
+    // than the buffer (logged) or no table open. A last line without a line
+    // end (a cut file) is logged as a warning with its number.
     int ReadLine(bool skipComments = true);
     // After ReadLine answered -1 for an over-long line: reads on to the end
     // of that line, so that the next ReadLine starts at the line after it.

@@ -212,6 +212,12 @@ void KOrvanSkillTreeDlg::RefreshInfo() {
         if (player)
             for (uint16_t key : player->GetLearnSkillInfo().vecTalent)
                 if (KSkillInfo* cell = m_pSkillTreePage->FindSkillInfo(uint16_t(key & 0xFFF0))) {
+                    // A learned level opens a locked cell as its prerequisites
+                    // would: its links light, so that locking it again (the
+                    // next reset, or a prerequisite the list does not name)
+                    // has a lit link to put out, whatever order the server
+                    // lists the skills in.
+                    if (cell->IsLocked()) m_pSkillTreePage->RefreshLink(cell->GetTalentKey(), true);
                     cell->SetMaxLv(uint8_t((key & 0xF) + 1));
                     cell->UpdateIconInfo();
                 }

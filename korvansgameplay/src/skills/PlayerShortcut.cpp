@@ -114,6 +114,17 @@ int32_t DropShortcutReplySlot(const char16_t* reply, int32_t slot, const char16_
     return -1;
 }
 
+// A link to the backpack names the item it follows: one with item id 0
+// names none (the backpack's search by id has nothing to look for), so the
+// server's entry is dropped with a log line and the slot stays empty.
+bool AcceptServerShortcutEntry(const char16_t* message, int32_t slot, const SShortcutData& entry) {
+    if (entry.byType != CPlayerShortcut::kPlaceBackpack || entry.unID != 0) return true;
+    CLogManager::Instance()->LogMessage(LOG_ERROR, kLogCategory,
+                                        u"%s slot %d: a backpack link (type %d, index %d) with item id 0, entry dropped\n",
+                                        message, slot, int32_t(entry.byType), int32_t(entry.byIndex));
+    return false;
+}
+
 }  // namespace
 
 int32_t CPlayerShortcut::GetShortcutData(int32_t page, int32_t icon, SDragData& out) const {
@@ -659,8 +670,12 @@ int32_t CPlayerShortcut::S2CUpdateShortcut(CMessageReader& message) {
     SShortcutUpdateRecord update;
     if (!ReadRecord(message, update)) return -1;
     for (int32_t page = 0; page < kPageCount; ++page) {
-        for (int32_t n = 0; n < kIconCount; ++n)
-            m_arrShortcut[page * kIconCount + n] = update.aEntry[size_t(page * kIconCount + n)];
+        for (int32_t n = 0; n < kIconCount; ++n) {
+            const int32_t slot = page * kIconCount + n;
+            const SShortcutData& entry = update.aEntry[size_t(slot)];
+            m_arrShortcut[slot] =
+                AcceptServerShortcutEntry(u"CPlayerShortcut::S2CUpdateShortcut", slot, entry) ? entry : SShortcutData{};
+        }
         UpdateShortcut(page);
     }
     m_bLoadedShortcut = 1;
@@ -674,6 +689,9 @@ int32_t CPlayerShortcut::S2CAddShortcut(CMessageReader& message) {
     if (!reply.byResult) return 0;
     if (reply.bySlot >= kSlotCount)
         return DropShortcutReplySlot(u"CPlayerShortcut::S2CAddShortcut", reply.bySlot, u"Debug：AddLinkData() ArguErr");
+    if (!AcceptServerShortcutEntry(u"CPlayerShortcut::S2CAddShortcut", reply.bySlot,
+                                   SShortcutData{reply.byType, reply.byIndex, {}, reply.unID}))
+        return -1;
     AddLinkData(reply.bySlot / kIconCount, reply.bySlot % kIconCount, reply.byType, reply.unID, reply.byIndex);
     return 0;
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -237,6 +238,76 @@ TEST(FileIOTest, TableReaderSkipsCommentsAndFailsOnOverlongLines) {
     rows = 0;
     EXPECT_EQ(ReadU16Table(u"..\\RiriData\\T.KDat", 1024, [&](CU16TableReader&) { return ++rows, true; }), 0);
     EXPECT_EQ(rows, 2);
+}
+
+// Each file read leaves where its reading stopped; a failed step names
+// every file it read since it began (the ones it could not open only when
+// it read none), and a last row without a line end is logged as a cut.
+TEST(FileIOTest, AFailedStepNamesTheFilesItReadAndWhereReadingStopped) {
+    FileTestTree tree;
+    tree.Write("RiriData/T.KDat", U16(u"#id\tname\n1\tone\n2\ttwo\n3\tthree\n"));
+    tree.Write("RiriData/Cut.KDat", U16(u"1\tone\n2\tt"));
+    tree.Write("RiriData/B.bin", Bytes{1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
+    struct Case {
+        const char* what;
+        std::function<void()> step;
+        std::vector<std::u16string> named;  // the step's lines
+        std::u16string read;                // a line of the reading itself
+    };
+    const Case cases[] = {
+        {"a table left at its third line",
+         [] {
+             CU16TableReader table;
+             ASSERT_EQ(table.Open(u"..\\RiriData\\T.KDat"), 0);
+             ASSERT_EQ(table.ReadLine(), 0);
+             ASSERT_EQ(table.ReadLine(), 0);
+         },
+         {u"S failed after reading ..\\RiriData\\T.KDat, reading stopped at line 3\n"},
+         u""},
+        {"a table read whole, then a binary file left after 4 bytes",
+         [] {
+             EXPECT_EQ(ReadU16Table(u"..\\RiriData\\T.KDat", 1024, [](CU16TableReader&) { return true; }), 0);
+             CBinaryFileIO file(new CNormalIO());
+             ASSERT_EQ(file.Open(u"..\\RiriData\\B.bin", u"rb"), 0);
+             uint8_t bytes[4];
+             int n = 0;
+             ASSERT_EQ(file.Read(bytes, 4, &n), 0);
+         },
+         {u"S failed after reading ..\\RiriData\\T.KDat, read to its end (line 4)\n",
+          u"S failed after reading ..\\RiriData\\B.bin, reading stopped at byte 4\n"},
+         u""},
+        {"a missing table, then one read whole",
+         [] {
+             CU16TableReader table;
+             EXPECT_EQ(table.OpenFirst({u"..\\RiriData\\T_R3.KDat", u"..\\RiriData\\Cut.KDat"}), 1);
+             while (table.ReadLine() == 0) {
+             }
+         },
+         {u"S failed after reading ..\\RiriData\\Cut.KDat, read to its end (line 2)\n"},
+         u"..\\RiriData\\Cut.KDat: line 2 ends the file without a line end (the file may be cut)\n"},
+        {"only a missing table",
+         [] {
+             CU16TableReader table;
+             EXPECT_EQ(table.Open(u"..\\RiriData\\Missing.KDat"), -1);
+         },
+         {u"S failed after reading ..\\RiriData\\Missing.KDat, which cannot be opened\n"},
+         u""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        KLogCapture log;
+        const uint64_t serial = FileReadSerial();
+        c.step();
+        if (!c.read.empty()) EXPECT_TRUE(log.Contains(c.read)) << log.Dump();
+        EXPECT_EQ(log.Size(), c.read.empty() ? 0u : 1u) << log.Dump();
+        EXPECT_EQ(LogFileReadStopSince(serial, u"S", 13), int(c.named.size()));
+        for (const std::u16string& line : c.named) EXPECT_TRUE(log.Contains(line)) << log.Dump();
+        EXPECT_EQ(log.Count(u"S failed after reading"), c.named.size());
+    }
+    // A step that read nothing names nothing.
+    KLogCapture log;
+    EXPECT_EQ(LogFileReadStopSince(FileReadSerial(), u"S", 13), 0);
+    EXPECT_EQ(log.Size(), 0u);
 }
 
 TEST(FileIOTest, TableReadsTheSameFromPlainFilesAndFromThePack) {

@@ -30,6 +30,8 @@
 #include "GameHandlerFuzzSupport.h"
 #include "TestPaths.h"
 #include "bridge/GameClientBridge.h"
+#include "core/KException.h"
+#include "items/ItemAreaMain.h"
 
 namespace HandlerCorpusScan {
 
@@ -457,6 +459,87 @@ TEST(HandlerFuzzWorld, InputsThatNameNoDispatchedMessageAreNotDispatched) {
     const std::vector<std::vector<uint8_t>> inputs = {{}, {31}, {31, 3}, {57, 0, 1}, {200, 0, 1, 0}, {1, 0, 0}};
     GameHandlerFuzz::SBridge b;
     for (const auto& input : inputs) EXPECT_EQ(GameHandlerFuzz::RunInput(b.bridge, input.data(), input.size()), kNoReceiver);
+}
+
+// ---- findings ---------------------------------------------------------------------
+
+// A fatal error that a handler raises is a finding: the harness names the
+// message and the fatal text, and the target's step aborts (libFuzzer keeps
+// the input, the corpus replay fails on it). The same input through the
+// real handler finds nothing.
+TEST(HandlerFuzzWorld, AFatalErrorPlantedInAHandlerIsFound) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    GameHandlerFuzz::SBridge b;
+    const char16_t* receiver = nullptr;
+    for (const SMainTypeRoute& route : GameClientBridge::Routes())
+        if (route.mainType == 51) receiver = route.receiver;
+    ASSERT_NE(receiver, nullptr);
+    // 51/0 action 2 (delete) with result 0: the real handler leaves it.
+    std::vector<uint8_t> input = {51, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 2, 1, 0, 7, 0, 0, 0, 0, 9, 0, 0, 0};
+    const GameHandlerFuzz::SOutcome clean = GameHandlerFuzz::HandleInput(b.bridge, input.data(), input.size());
+    EXPECT_EQ(clean.fatal, "");
+    const GameMessageReceiverFn planted = [](uint8_t, CMessageReader&) -> int {
+        K_FATAL_ASSERT(u"Src\\Planted", 77, u"a planted fatal");
+    };
+    const GameMessageReceiverFn real = GameClientBridge::Attach(51, receiver, planted);
+    const GameHandlerFuzz::SOutcome found = GameHandlerFuzz::HandleInput(b.bridge, input.data(), input.size());
+    EXPECT_NE(found.fatal.find("main type 51 sub command 0 raised a fatal error"), std::string::npos) << found.fatal;
+    EXPECT_NE(found.fatal.find("a planted fatal (at :77)"), std::string::npos) << found.fatal;
+    EXPECT_NE(found.fatal.find("GameClientBridge::ProcessUICommand"), std::string::npos) << found.fatal;
+    EXPECT_EQ(KPlayerBase::s_pMainPlayer, nullptr) << "the world went with the input";
+    EXPECT_DEATH(GameHandlerFuzz::RunInput(b.bridge, input.data(), input.size()),
+                 "FINDING: main type 51 sub command 0 raised a fatal error");
+    GameClientBridge::Attach(51, receiver, real);
+}
+
+// The main player of every input holds what a spawned one holds before its
+// first message: its backpack pages and storage, owned by it, and the item
+// manager they ask. The shortcut list with a backpack link of every kind
+// the server may name, item id 0 among them, passes.
+TEST(HandlerFuzzWorld, TheMainPlayerHasTheItemAreasOfASpawnedOne) {
+    GameHandlerFuzz::SBridge b;
+    GameHandlerFuzz::FuzzPlayer main(true);
+    ASSERT_NE(main.GetItemAreaMain(), nullptr);
+    EXPECT_GT(main.GetItemAreaMain()->GetTotalSize(), 0);
+    EXPECT_GT(main.GetItemAreaMain()->GetPageCount(), 0);
+    EXPECT_EQ(main.m_nBackpackSize, main.GetItemAreaMain()->GetTotalSize());
+    EXPECT_TRUE(CItemManager::Exists());
+    for (int type = 0; type < 30; ++type) {
+        SCOPED_TRACE(type);
+        std::vector<uint8_t> update = {51, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+        update.resize(GameHandlerFuzz::kHeadBytes + 12 + 60 * 8, 0);
+        update[GameHandlerFuzz::kHeadBytes + 12 + 4 * 8] = uint8_t(type);
+        const GameHandlerFuzz::SOutcome outcome = GameHandlerFuzz::HandleInput(b.bridge, update.data(), update.size());
+        EXPECT_EQ(outcome.fatal, "");
+        EXPECT_EQ(outcome.result, 0);
+    }
+}
+
+}  // namespace HandlerCorpusScan
+
+namespace HandlerCorpusScan {
+
+// Values a server may send that would carry a handler to a fatal check
+// further on, each refused (or taken) by the handler's own check first.
+// The PvP stage of another object (61/0): the name plate it refreshes is
+// a player's only, so an NPC's id is refused before a plate is asked for.
+TEST(HandlerFuzzWorld, ServerValuesThatWouldReachAFatalCheckStopAtTheHandler) {
+    GameHandlerFuzz::SBridge b;
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> input;
+        int result;
+    } const cases[] = {
+        {"the PvP stage of an NPC", {61, 0, 3, 0, 0, 0, 0, 0, 0, 0, 0, 5, 0}, -1},
+        {"the PvP stage of another player", {61, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 5, 0}, 0},
+        {"the PvP stage of an id bound to nothing", {61, 0, 0, 9, 0, 0, 0, 0, 0, 0, 0, 5, 0}, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const GameHandlerFuzz::SOutcome outcome = GameHandlerFuzz::HandleInput(b.bridge, c.input.data(), c.input.size());
+        EXPECT_EQ(outcome.fatal, "");
+        EXPECT_EQ(outcome.result, c.result);
+    }
 }
 
 }  // namespace HandlerCorpusScan

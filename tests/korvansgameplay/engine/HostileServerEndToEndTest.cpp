@@ -5,7 +5,9 @@
 // block, a flood after the logout, and ten map changes in one block. The
 // client keeps every body it draws, wraps its angles, leaves what follows
 // a change of game state to the new state, closes the game link at the
-// logout and answers Escape after the warps.
+// logout and answers Escape after the warps. A shortcut list (51/0) and an
+// add reply with a backpack link of item id 0: the link is dropped with a
+// log line and the player plays on.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -21,6 +23,7 @@
 #include "ValueScope.h"
 #include "WorldMessages.h"
 #include "actors/KSkeletalMeshSection.h"
+#include "bridge/ObjectMessages.h"
 #include "engine/GameStates.h"
 #include "engine/KOrvanSystemDlg.h"
 #include "input/InputManager.h"
@@ -28,9 +31,12 @@
 #include "pawn/KPlayerBase.h"
 #include "pawn/KPlayerController.h"
 #include "pawn/WarpMessages.h"
+#include "items/ItemAreaMain.h"
+#include "skills/PlayerShortcut.h"
 #include "render/KBoardTransition.h"
 #include "render/TransitionManager.h"
 #include "scene/KLevel.h"
+#include "skills/ShortcutMessages.h"
 #include "scene/KViewport.h"
 #include "script/KOrvanMovieDlg.h"
 #include "ui/KDialogBase.h"
@@ -315,6 +321,125 @@ TEST_F(HostileServerEndToEndTest, TenMapChangesInOneBlockThenEscapeOpensTheSyste
     EXPECT_FALSE(engine.m_pBridge->IsRestrictedMode());
     Escape(engine);
     EXPECT_FALSE(menu->IsHidden()) << m_Log.Dump();
+    End(engine, *server);
+}
+
+// Map changes (34/33) onto the map the player stands on, one after the
+// other: the chase camera keeps following the player (the viewport's chase
+// is never left without its actor) and the game plays on.
+TEST_F(HostileServerEndToEndTest, MapChangesOntoTheSameMapKeepTheChaseCameraOnThePlayer) {
+    KGamePlayEngine engine;
+    std::unique_ptr<testserver::Server> server;
+    ASSERT_NO_FATAL_FAILURE(Enter(engine, server, 10000));
+    ASSERT_NO_FATAL_FAILURE(UseCamera());
+    for (int32_t yaw : {0x1000, 0x2000, 0x3000}) {
+        SCOPED_TRACE(yaw);
+        Deliver(engine, *server, {MapChange(10000, yaw)});
+        SettleWarps(engine);
+        KPlayerBase* main = KPlayerBase::s_pMainPlayer;
+        ASSERT_NE(main, nullptr);
+        ASSERT_NE(main->m_pNowMapData, nullptr);
+        EXPECT_EQ(main->m_pNowMapData->m_dwMapID, 10000u) << m_Log.Dump();
+        EXPECT_EQ(engine.GetState(), GameState_Playing::Instance()) << m_Log.Dump();
+        EXPECT_EQ(main->m_bWarping, 0);
+        EXPECT_EQ(main->m_Rot.yaw, yaw);
+        EXPECT_EQ(m_pCamera->GetChaseActor(), main);
+    }
+    EXPECT_FALSE(m_Log.Contains(u"KViewport::")) << m_Log.Dump();
+    End(engine, *server);
+}
+
+// Destroy orders (8/0) as a server may send them in one block: for an NPC
+// on the map, for it again, for an id never spawned, and for the NPC
+// spawned anew under the same id and destroyed once more. Each actor
+// leaves the level once; the orders for what is gone find nothing.
+TEST_F(HostileServerEndToEndTest, DestroyOrdersForAnActorTwiceOrNeverSpawnedLeaveTheLevelWhole) {
+    KGamePlayEngine engine;
+    std::unique_ptr<testserver::Server> server;
+    ASSERT_NO_FATAL_FAILURE(Enter(engine, server, 0));
+    SSPAWNKNPCMONSTERINFO record;
+    record.fX = 290.0f;
+    record.fY = 240.0f;
+    record.wNPCID = 10;
+    const auto destroy = [](uint64_t id) {
+        SObjectIdRecord gone;
+        gone.qwObjectID = id;
+        return testserver::RecordMessage(8, 0, gone);
+    };
+    Deliver(engine, *server, {testserver::SpawnNPC(kHostileNpcId, record)});
+    ASSERT_NE(Find(engine, kHostileNpcId), nullptr) << m_Log.Dump();
+    m_Log.Clear();
+    Deliver(engine, *server,
+            {destroy(kHostileNpcId), destroy(kHostileNpcId), destroy(0x3000000000000099ull),
+             testserver::SpawnNPC(kHostileNpcId, record), destroy(kHostileNpcId), destroy(kHostileNpcId)});
+    for (int i = 0; i < 5; ++i) {
+        Frame(engine, 100);
+        KObject::RoutineWork(3600.0);
+    }
+    EXPECT_EQ(engine.GetState(), GameState_Playing::Instance()) << m_Log.Dump();
+    EXPECT_EQ(Find(engine, kHostileNpcId), nullptr);
+    EXPECT_EQ(KPlayerBase::s_pMainPlayer, m_pMain);
+    EXPECT_FALSE(m_Log.Contains(u"UnRegKActor() fail")) << m_Log.Dump();
+    EXPECT_FALSE(m_Log.Contains(u"Fatal error!!")) << m_Log.Dump();
+    End(engine, *server);
+}
+
+// The shortcut list as the server sends it after the spawn (09 00 33 00,
+// the player's id, action 0, three bytes, sixty entries of eight bytes),
+// entry 4 of type `type` with item id 0, and the add reply (action 1,
+// result 1) that puts the same link into slot 7.
+TEST_F(HostileServerEndToEndTest, ABackpackLinkWithItemIdZeroIsDroppedAndThePlayerPlaysOn) {
+    constexpr uint64_t kShortcutPlayer = 1001;
+    const auto update = [](uint8_t type) {
+        std::vector<uint8_t> bytes = {0x09, 0x00, 0x33, 0x00, 0xE9, 0x03, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+        for (int slot = 0; slot < 60; ++slot) {
+            const std::vector<uint8_t> entry =
+                slot == 4 ? std::vector<uint8_t>{type, 0, 0, 0, 0, 0, 0, 0} : std::vector<uint8_t>{15, 0, 0, 0, 4, 0, 0, 0};
+            bytes.insert(bytes.end(), entry.begin(), entry.end());
+        }
+        return bytes;
+    };
+    // 51/0 action 1: type 1, index 0, slot 7, result 1, item id 0.
+    const std::vector<uint8_t> add = {0x09, 0x00, 0x33, 0x00, 0xE9, 0x03, 0, 0, 0, 0, 0, 0,
+                                      0x01, 0x01, 0x00, 0x07, 0x01, 0, 0, 0, 0, 0, 0, 0};
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> message;
+        int32_t slot;
+        uint8_t type;            // what the slot holds after it
+        const char16_t* logged;  // null: no line
+    };
+    const Case cases[] = {
+        {"update, entry 4 an empty entry", update(0), 4, 0, nullptr},
+        {"update, entry 4 a backpack link of item 0", update(1), 4, 0,
+         u"CPlayerShortcut::S2CUpdateShortcut slot 4: a backpack link (type 1, index 0) with item id 0, entry dropped"},
+        // The refused reply leaves the slot with the list's entry.
+        {"add reply, a backpack link of item 0", add, 7, 15,
+         u"CPlayerShortcut::S2CAddShortcut slot 7: a backpack link (type 1, index 0) with item id 0, entry dropped"},
+    };
+    KGamePlayEngine engine;
+    std::unique_ptr<testserver::Server> server;
+    KMainPlayerController* controller = nullptr;
+    ASSERT_NO_FATAL_FAILURE(EnterConnected(engine, server, kShortcutPlayer, 0, m_pMain, controller));
+    // What the backpack's refresh of a link needs: the spawned player's
+    // backpack and the item tables.
+    ASSERT_NE(m_pMain->GetItemAreaMain(), nullptr);
+    ASSERT_GT(m_pMain->GetItemAreaMain()->GetTotalSize(), 0);
+    CPlayerShortcut* shortcut = m_pMain->GetPlayerShortcut();
+    ASSERT_NE(shortcut, nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_Log.Clear();
+        Deliver(engine, *server, {c.message});
+        for (int i = 0; i < 3; ++i) Frame(engine);
+        EXPECT_EQ(engine.GetState(), GameState_Playing::Instance()) << m_Log.Dump();
+        EXPECT_EQ(KPlayerBase::s_pMainPlayer, m_pMain);
+        EXPECT_EQ(shortcut->m_bLoadedShortcut, 1);
+        EXPECT_EQ(shortcut->Entry(c.slot).byType, c.type);
+        EXPECT_EQ(shortcut->Entry(0), (SShortcutData{15, 0, {}, 4}));
+        if (c.logged) EXPECT_TRUE(m_Log.Contains(c.logged)) << m_Log.Dump();
+        EXPECT_FALSE(m_Log.Contains(u"Fatal error!!")) << m_Log.Dump();
+    }
     End(engine, *server);
 }
 

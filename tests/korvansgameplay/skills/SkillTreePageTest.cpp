@@ -177,6 +177,45 @@ TEST_F(SkillTreePageTest, LinksLightByCountAndASharedSquareStaysLitUntilBothLock
     EXPECT_EQ(PicOf(ownPic).View(), u"UNLIT6");
 }
 
+// The learned list (the server's, in its order) opens a cell that has a
+// link; the window refreshed again locks and opens it anew. A cell the list
+// names before its prerequisite has its link lit while it is open, so the
+// lock of the next refresh has a lit link to put out; one the list names
+// without its prerequisite is locked again by the refresh, its link out.
+TEST_F(SkillTreePageTest, ALearnedListInAnyOrderKeepsTheLinksOfTheCellsItOpensLit) {
+    const int32_t child = Square(2, 0, 0, Talent(2, 1, {0x10}));
+    Square(0, 0, 0, Talent(1, 2));
+    Link(child, {Square(1, 0, 5)});
+    struct Case {
+        const char* what;
+        std::vector<uint16_t> learned;
+        bool open;
+    } const cases[] = {
+        {"the prerequisite first", {0x10, 0x20}, true},
+        {"the child first", {0x20, 0x10}, true},
+        {"the child without its prerequisite", {0x20}, false},
+    };
+    Learned(0, {});
+    ASSERT_NE(Open(), nullptr);
+    const SSkillTreeLinkPic& link = m_pDlg->m_pSkillTreePage->m_vecLinkPic[0];
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Learned(0, c.learned);
+        for (int refresh = 0; refresh < 3; ++refresh) {
+            EXPECT_NO_THROW(m_pDlg->RefreshInfo());
+            EXPECT_EQ(Cell(2)->IsLocked(), !c.open);
+            EXPECT_EQ(Cell(2)->GetLv(), c.open ? 1 : 0);
+            EXPECT_EQ(link.byLitCount, c.open ? 1 : 0);
+            EXPECT_EQ(PicOf(link).View(), c.open ? u"LIT5" : u"UNLIT5");
+        }
+        Learned(0, {});
+        EXPECT_NO_THROW(m_pDlg->RefreshInfo());
+        EXPECT_TRUE(Cell(2)->IsLocked());
+        EXPECT_EQ(link.byLitCount, 0);
+        EXPECT_EQ(PicOf(link).View(), u"UNLIT5");
+    }
+}
+
 TEST_F(SkillTreePageTest, UnlightingAnUnlitLinkIsAProgramError) {
     const int32_t a = Square(2, 0, 0, Talent(2, 1, {0x10}));
     Square(0, 0, 0, Talent(1, 1));
