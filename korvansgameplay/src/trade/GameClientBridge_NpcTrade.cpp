@@ -101,7 +101,6 @@ int KPlayerBase::S2CTradeResponse(CMessageReader& message) {
 int GameClientBridge::ProcessNPCTradeCommand(uint8_t byCmdType, CMessageReader& message) {
     KPlayerBase* player = MainPlayer();
     if (!player) return -1;
-    const int32_t n = int32_t(message.Size());
     switch (byCmdType) {
     case 0: return player->S2CTradeResponse(message);
     case 1: {
