@@ -4,6 +4,12 @@
 add_library(korvans_options INTERFACE)
 target_compile_options(korvans_options INTERFACE
   -Wall -Wextra -Wno-unused-parameter -ffp-contract=off -fno-fast-math)
+# scripts/test builds with KORVANS_WERROR: a warning stops the build there,
+# so none comes back. Off by default, so that a build with another compiler
+# (whose warnings differ) is not stopped by it.
+if(KORVANS_WERROR)
+  target_compile_options(korvans_options INTERFACE -Werror)
+endif()
 # The usual build keeps line tables only: stack traces, perf and the
 # sanitizers' reports still name files and lines, and the debug information
 # the compiler writes (a third of a library batch's compile time) shrinks to

@@ -3,6 +3,7 @@
 #include <iterator>
 
 #include "ItemWireSupport.h"
+#include "ItemWorld.h"
 #include "WorldMessages.h"
 #include "bridge/ObjectMessages.h"
 #include "items/ItemUseMessages.h"

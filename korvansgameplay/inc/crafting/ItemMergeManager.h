@@ -44,7 +44,7 @@ struct SItemMergeData {
     int32_t nOptionCount = 0;  // materials in use, 1-5
     uint32_t unzMaterialItemID[5] = {};
     uint16_t zwMaterialCount[5] = {};
-    KBasicString strMergeText;
+    KBasicString strMergeText{};
     uint8_t byExtra1 = 0, byExtra2 = 0, byExtra3 = 0;
     // Emitter name prefix of the glow on merged equipment ("%s%02d" with the
     // item class); "NONE" for none.

@@ -107,7 +107,7 @@ struct SFurnitureInfo {
 struct SGuildTerriorRoomData {
     uint16_t wRoomID = 0;
     int32_t nMinX = 0, nMaxX = 0, nMinY = 0, nMaxY = 0;
-    KBasicString strName;
+    KBasicString strName{};
 };
 
 struct SGuildFurnitureEntry {

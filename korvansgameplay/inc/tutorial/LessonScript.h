@@ -71,7 +71,7 @@ struct SLessonAction {
     ELessonAct eAct = ELessonAct::Pass;
     int32_t a = 0, b = 0, c = 0;
     float x = 0, y = 0, z = 0, u = 0, v = 0, w = 0;
-    std::u16string_view text;
+    std::u16string_view text{};
     bool operator==(const SLessonAction&) const = default;
 };
 
@@ -176,7 +176,7 @@ struct SLessonRow {
 struct SLessonStepRange {
     int32_t nStep = 0;
     int32_t nHighest = 0;               // sub-steps above it do nothing
-    std::u16string_view strUnknownSub;  // the debug line for a sub-step outside 1..highest ("" none)
+    std::u16string_view strUnknownSub{};  // the debug line for a sub-step outside 1..highest ("" none)
 };
 
 struct SLessonScript {

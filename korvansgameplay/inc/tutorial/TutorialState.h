@@ -74,8 +74,9 @@ template <class Self, TutorialOperation Enter, TutorialOperation Exit, TutorialT
 class CTutorialSimpleState : public CTutorialStateOf<Self> {
 public:
     void OnTick(CTutorialManager* manager, double dt, int32_t n) override {
-        if constexpr (Tick != nullptr)
-            if (manager) (manager->*Tick)(dt, n);
+        // Tested at run time: under g++'s undefined-behaviour checks a
+        // member pointer's comparison is not a constant expression.
+        if (Tick != nullptr && manager) (manager->*Tick)(dt, n);
     }
 
 protected:

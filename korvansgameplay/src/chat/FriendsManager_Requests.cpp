@@ -12,10 +12,6 @@ namespace {
 constexpr uint8_t kFriendRoute = 2, kFriendMainType = 25;
 constexpr int32_t kFriendNameUnits = 16;
 
-void FriendShowMessage(uint32_t id) {
-    if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(id);
-}
-
 }  // namespace
 
 int CFriendsManager::C2SAddFriend(const KBasicString& name) {

@@ -96,7 +96,6 @@ void ResetOrbs(KPlayerBase* player) {
 int GameClientBridge::ProcessDNACommand(uint8_t byCmdType, CMessageReader& message) {
     KPlayerBase* player = AsMainPlayer(FindPayloadActor(message));
     if (!player) return -1;
-    const int32_t n = int32_t(message.Size());
     uint8_t* dna = player->m_abyDNAData;
     CStringInfoManager* strings = CStringInfoManager::Instance();
     switch (byCmdType) {
@@ -323,7 +322,6 @@ GAME_MESSAGE_HANDLER(eMainFuncType_DNA, GameClientBridge, ProcessDNACommand);
 int GameClientBridge::ProcessDeityKeyCommand(uint8_t byCmdType, CMessageReader& message) {
     KPlayerBase* player = AsPlayer(FindPayloadActor(message));
     if (!player) return -1;
-    const int32_t n = int32_t(message.Size());
     switch (byCmdType) {
     case 0: return player->S2CKeyTrade(message);
     case 1: return player->S2CFeedExpKey(message);

@@ -58,8 +58,6 @@ void PanelEnable(KButtonBase* button, bool enabled) {
     if (button) button->SetButtonDefaultState(enabled ? kEnabled : kDisabled);
 }
 
-bool PanelHidden(const KWindowBase* window) { return !window || window->IsHidden(); }
-
 // A book request of 8 bytes; the bytes the request does not use are 0.
 void PanelSend(uint8_t sub, uint8_t zone, uint8_t monster, uint8_t b6, uint8_t b7) {
     CMessageWriter message;

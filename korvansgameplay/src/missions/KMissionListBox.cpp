@@ -519,7 +519,6 @@ void KMissionListBox::ToggleTip(uint32_t missionId) {
 }
 
 void KMissionListBox::CheckLines(const KVector<SMISSIONCATALOGINFO*>& catalogs, int32_t checked) {
-    KDialogBase* bar = SFunctionBarHooks::FunctionBar();
     // The ids first: a tip change may redraw the list, never its records.
     KVector<uint32_t> changed;
     for (SMISSIONCATALOGINFO* catalog : catalogs)

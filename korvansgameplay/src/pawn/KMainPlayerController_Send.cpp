@@ -8,6 +8,7 @@
 
 #include "bridge/GameClientBridge.h"
 #include "bridge/GameMessage.h"
+#include "core/EngineSettings.h"
 #include "core/KException.h"
 #include "pawn/KPlayerController.h"
 

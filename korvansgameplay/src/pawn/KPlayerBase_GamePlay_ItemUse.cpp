@@ -146,10 +146,6 @@ void ShowItemString(uint32_t id) {
     if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(id);
 }
 
-bool HasDialog(uint16_t kind) {
-    return KWindowManager::Exists() && KWindowManager::Instance()->GetDialog(kind) != nullptr;
-}
-
 }  // namespace
 
 namespace {

@@ -27,6 +27,7 @@
 #include "pawn/KOrvansController.h"
 #include "pawn/KPet.h"
 #include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerController.h"
 #include "pets/KOrvanPetBotDlg.h"
 #include "pets/KOrvanPetSupplementMpDlg.h"
 #include "pets/KOrvanChosPetDlg.h"

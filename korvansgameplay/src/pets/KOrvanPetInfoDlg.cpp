@@ -87,7 +87,11 @@ void KOrvanPetInfoDlg::InitWindow() {
     if (m_pStepLabel)
         if (KWindowBase* place = child(32)) m_pStepLabel->MoveToX(place->m_nX + 100, 0);
     const bool ext = CSysFunctionManager::IsSwitchOn(FO_ENABLEEXTNEWGAMEUI);
-    for (int32_t hidden : ext ? std::initializer_list<int32_t>{26, 29, 32} : std::initializer_list<int32_t>{81, 82, 83})
+    // The children the layout's form does not show (an initializer list
+    // chosen by ?: would outlive its numbers).
+    static constexpr int32_t kHiddenInExt[] = {26, 29, 32};
+    static constexpr int32_t kHiddenInClassic[] = {81, 82, 83};
+    for (int32_t hidden : ext ? kHiddenInExt : kHiddenInClassic)
         if (KWindowBase* w = child(hidden)) w->ShowWindow(eShow_Hide, 0);
     if (ext)
         for (KWindowBase* slot : m_apSkillSlot)

@@ -35,8 +35,6 @@ constexpr int32_t kTsFontSize = 14;
 constexpr int32_t kTsButtonEnabled = 0;
 constexpr int32_t kTsButtonDisabled = 2;
 
-uint32_t TsU32(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24; }
-
 KBasicString TsText(uint32_t id) {
     KBasicString text;
     if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->GetStringInfoData(id, text);

@@ -13,6 +13,8 @@
 #include "actors/ActorManager.h"
 #include "GameTestFixture.h"
 #include "KLogCapture.h"
+#include "WindowTestSupport.h"
+#include "actors/KSkeletalMeshSection.h"
 #include "base/SysFunctionManager.h"
 #include "character/KOrvanDressUpDlg.h"
 #include "items/ItemManager.h"

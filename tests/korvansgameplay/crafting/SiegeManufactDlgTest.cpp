@@ -31,6 +31,7 @@
 #include "pawn/KPlayerBase.h"
 #include "ui/KButtonBase.h"
 #include "ui/KComboBox.h"
+#include "ui/KItemPicture.h"
 #include "ui/KScrollBar.h"
 #include "ui/KTimeBar.h"
 

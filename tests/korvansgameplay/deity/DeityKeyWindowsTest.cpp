@@ -41,6 +41,7 @@
 #include "ui/KItemPicture.h"
 #include "ui/KLabel.h"
 #include "ui/KMessageBox.h"
+#include "ui/KScrollBar.h"
 #include "ui/KOrvansWindowManager.h"
 #include "ui/KWindowManager.h"
 

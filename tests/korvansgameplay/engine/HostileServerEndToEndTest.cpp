@@ -1,6 +1,6 @@
 // A server that sends what a good one never would, against the local test
-// server: a second login spawn (7/0) under another id while the player
-// stands on the map, warps (34/33) whose facing is any 32-bit value, the
+// server: a second login spawn (7/0) under another id or the same one while
+// the player stands on the map, warps (34/33) whose facing is any 32-bit value, the
 // logout's answer (3/0, kind 6) with more messages behind it in the same
 // block, a flood after the logout, and ten map changes in one block. The
 // client keeps every body it draws, wraps its angles, leaves what follows
@@ -131,12 +131,20 @@ protected:
         return ::testing::AssertionSuccess();
     }
 
+    void SecondLoginSpawn(uint64_t secondId);
+
     KPlayerBase* m_pMain = nullptr;
     KViewport* m_pCamera = nullptr;
     std::optional<ValueScope<KViewport*>> m_Active;
 };
 
-TEST_F(HostileServerEndToEndTest, ASecondLoginSpawnUnderAnotherIdLeavesEveryBodyOnTheMapWhole) {
+// The entry's 7/0 again while an NPC and the map's ghosts stand on map 0,
+// under `secondId`: another id spawns a main player anew and loads the map
+// again; the player's own id puts it at the record's place. The frames tick
+// and draw every body (the sanitizer build sees a freed one), then the
+// player leaves for map 10000 (a warp order, or its own 7/0 there) and the
+// templates nobody wears go.
+void HostileServerEndToEndTest::SecondLoginSpawn(uint64_t secondId) {
     KGamePlayEngine engine;
     std::unique_ptr<testserver::Server> server;
     ASSERT_NO_FATAL_FAILURE(Enter(engine, server, 0));
@@ -151,11 +159,10 @@ TEST_F(HostileServerEndToEndTest, ASecondLoginSpawnUnderAnotherIdLeavesEveryBody
     KGhostManager* ghosts = KGhostManager::Instance();
     ASSERT_FALSE(ghosts->m_vecGhost.IsEmpty()) << "the sample map places ghosts";
     const int32_t ghostCount = ghosts->m_vecGhost.Count();
+    const std::set<KGhostNPC*> firstGhosts(ghosts->m_vecGhost.begin(), ghosts->m_vecGhost.end());
+    const bool sameId = secondId == kHostileMainId;
 
-    // The entry's 7/0 again under another id: the map loads again.
-    Deliver(engine, *server, {testserver::SpawnLoginPlayer(kHostileSecondId, LoginRecord(0, 106.0f, 106.0f))});
-    // The frames tick and draw every actor, and the object sweep frees what
-    // was destroyed.
+    Deliver(engine, *server, {testserver::SpawnLoginPlayer(secondId, LoginRecord(0, 120.0f, 130.0f))});
     for (int i = 0; i < 5; ++i) {
         Frame(engine, 100);
         KObject::RoutineWork(3600.0);
@@ -163,16 +170,30 @@ TEST_F(HostileServerEndToEndTest, ASecondLoginSpawnUnderAnotherIdLeavesEveryBody
     ASSERT_EQ(Find(engine, kHostileNpcId), npc);
     EXPECT_FALSE(npc->IsDestroyed());
     EXPECT_TRUE(WearsLiveTemplate(npc, npc->m_pNPCData));
-    // The map's ghosts were loaded once more, replacing the first ones.
+    KPlayerBase* main = KPlayerBase::s_pMainPlayer;
+    ASSERT_NE(main, nullptr);
+    EXPECT_EQ(Find(engine, secondId), main);
+    if (sameId) {
+        // The same body, moved on the map it stands on (a map of 512:
+        // world = record - 256).
+        EXPECT_EQ(main, m_pMain);
+        EXPECT_FLOAT_EQ(main->m_Pos.x, 120.0f - 256.0f);
+        EXPECT_FLOAT_EQ(main->m_Pos.y, 130.0f - 256.0f);
+    }
+    // Another id loads the map's ghosts once more, replacing the first ones;
+    // the same id keeps them.
     EXPECT_EQ(ghosts->m_vecGhost.Count(), ghostCount);
     for (KGhostNPC* ghost : ghosts->m_vecGhost) {
         ASSERT_NE(ghost, nullptr);
+        if (sameId) EXPECT_EQ(firstGhosts.count(ghost), 1u);
         EXPECT_FALSE(ghost->IsDestroyed());
         if (ghost->m_pNPCData && !ghost->m_vecpMeshSection.IsEmpty())
             EXPECT_TRUE(WearsLiveTemplate(ghost, ghost->m_pNPCData)) << ghost->m_strNickName.View().size();
     }
-    // A warp away leaves no one wearing the templates: they go.
-    Deliver(engine, *server, {MapChange(10000, 0, kHostileSecondId)});
+    // Away to map 10000: no one wears the templates, they go.
+    Deliver(engine, *server,
+            {sameId ? testserver::SpawnLoginPlayer(secondId, LoginRecord(10000, 106.0f, 106.0f))
+                    : MapChange(10000, 0, secondId)});
     SettleWarps(engine);
     ASSERT_NE(KPlayerBase::s_pMainPlayer, nullptr);
     ASSERT_NE(KPlayerBase::s_pMainPlayer->m_pNowMapData, nullptr);
@@ -181,6 +202,14 @@ TEST_F(HostileServerEndToEndTest, ASecondLoginSpawnUnderAnotherIdLeavesEveryBody
     ASSERT_EQ(CNPCManager::Instance()->GetNPCData(10, data), 0);
     EXPECT_EQ(data->m_pResourceTemplate, nullptr);
     End(engine, *server);
+}
+
+TEST_F(HostileServerEndToEndTest, ASecondLoginSpawnUnderAnotherIdLeavesEveryBodyOnTheMapWhole) {
+    SecondLoginSpawn(kHostileSecondId);
+}
+
+TEST_F(HostileServerEndToEndTest, ASecondLoginSpawnUnderTheSameIdMovesThePlayerAndLeavesEveryBodyWhole) {
+    SecondLoginSpawn(kHostileMainId);
 }
 
 TEST_F(HostileServerEndToEndTest, AMapChangesFacingFromTheWireWrapsWithinOneTurn) {

@@ -10,6 +10,7 @@
 #include "actors/KSkeletalMeshActor.h"
 #include "GameTestFixture.h"
 #include "KLogCapture.h"
+#include "WindowTestSupport.h"
 #include "items/ItemManager.h"
 #include "items/ItemRecords.h"
 #include "npc/KOrvanAppearanceDlgs.h"

@@ -18,6 +18,7 @@
 #include "base/SysFunctionManager.h"
 #include "input/InputManager.h"
 #include "items/RentManager.h"
+#include "options/InputCommandTargets.h"
 #include "options/KInterfaceConfig.h"
 #include "pawn/KOrvansController.h"
 #include "pawn/KPet.h"

@@ -718,7 +718,7 @@ TEST_F(PetChoiceTest, APetIntoATradeOffersTheKeptPetUnlessItsPactHoldsIt) {
     ASSERT_NE(trade, nullptr);
     for (int32_t i = 0; i < 13; ++i)
         trade->AttachClientWindow(static_cast<KWindowBase*>(
-            KObject::CreateObject(i >= 2 && i <= 6 || i >= 11 ? u"KButtonBase" : u"KWindowBase")));
+            KObject::CreateObject((i >= 2 && i <= 6) || i >= 11 ? u"KButtonBase" : u"KWindowBase")));
     trade->InitWindow();
     ASSERT_NE(trade->m_pPetButton, nullptr);
     m_pChoice->SetFunctionType(KOrvanChosPetDlg::EPFT_PetTrade_Release);

@@ -14,6 +14,7 @@
 #include "KLogCapture.h"
 #include "MessageWriter.h"
 #include "ValueScope.h"
+#include "WindowTestSupport.h"
 #include "base/StringInfoManager.h"
 #include "base/SysFunctionManager.h"
 #include "bridge/GameClientBridge.h"

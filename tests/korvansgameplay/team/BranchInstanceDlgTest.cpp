@@ -13,6 +13,7 @@
 #include "WindowTestSupport.h"
 #include "bridge/GameMessage.h"
 #include "team/KOrvanBranchInstanceDlg.h"
+#include "ui/KLabel.h"
 #include "ui/KListCtrl.h"
 #include "world/WarpRecordManager.h"
 

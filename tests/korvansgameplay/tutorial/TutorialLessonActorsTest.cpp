@@ -20,6 +20,7 @@
 #include "WindowTestSupport.h"
 #include "actors/KTriggerActor.h"
 #include "engine/KEngine.h"
+#include "engine/KGamePlayEngine.h"
 #include "items/WeaponManager.h"
 #include "maps/KOrvanMapDlg.h"
 #include "particles/EmitterManager.h"
