@@ -116,6 +116,12 @@ public:
         // (34/41) by the player standing again where it fell
         // (ReviveAnswer).
         bool denWolf = false;
+        // A character enters the first time as after the grey wolf's
+        // fight (WolfFallen): the wolf dead, its level's points given, the
+        // road guide's shop after the fight (the next walk brings the
+        // guide); entered again, the elder stands by the spawn point. A
+        // played session of a later feature starts there.
+        bool wolfFallen = false;
         // The handshake enters the offline tutorial first: its answer is
         // the tutorial player's spawn (7/4) alone, with the character's
         // look and its tutorial state 0; the client's completion report
@@ -492,9 +498,16 @@ public:
     static constexpr uint16_t kSavedTipMission = 105;
 
 private:
+    struct Player;
+    // What the wolf's death leaves in the player's state (the fight's
+    // answers aside): the hunt over, the points of the level it gave, the
+    // career's level and the road guide's shop after the fight.
+    static void WolfFallen(Player& p);
     // One character's state in the world.
     struct Player {
         explicit Player(uint64_t characterId) : id(characterId) {}
+        // Entered at least once (the spawn options apply to the first entry).
+        bool entered = false;
         Player(const Player&) = delete;
         Player& operator=(const Player&) = delete;
         uint64_t id = 0;
