@@ -414,7 +414,6 @@ void SessionWorld::WolfFallen(Player& p) {
     // The level the wolf gives brings five points more.
     p.remainPoints = uint16_t(p.remainPoints + 5 * (kSampleLevelAfterWolf - kSampleLevel));
     p.careers.levelAfterChoice = kSampleLevelAfterWolf;
-    p.shop.AfterTheFight();
 }
 
 std::shared_ptr<SessionWorld::Player> SessionWorld::PlayerOf(uint64_t characterId) {
@@ -481,6 +480,7 @@ Reaction SessionWorld::React(uint64_t session, const Message& m, bool handshake)
             if (!p.entered) {
                 p.entered = true;
                 if (m_options.wolfFallen) WolfFallen(p);
+                if (m_options.wolfFallen && m_options.roadGuide) p.shop.AfterTheFight();
             }
             SLoginPlayerInfo character;
             const bool known = m_options.character && m_options.character(id, character);
@@ -637,6 +637,7 @@ Reaction SessionWorld::React(uint64_t session, const Message& m, bool handshake)
         if (m.mainType() == 43 && m.subCommand() == 1 && m.bytes.size() >= 16 && p.wolfHunted && !p.wolfDead &&
             wolfAt8()) {
             WolfFallen(p);
+            p.shop.AfterTheFight();
             const uint16_t x = uint16_t(m.bytes[4] | (m.bytes[5] << 8));
             const uint16_t y = uint16_t(m.bytes[6] | (m.bytes[7] << 8));
             for (auto& reply : WolfSkillAnswer(mainId)) reaction.replies.push_back(std::move(reply));

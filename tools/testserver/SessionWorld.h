@@ -117,11 +117,15 @@ public:
         // (ReviveAnswer).
         bool denWolf = false;
         // A character enters the first time as after the grey wolf's
-        // fight (WolfFallen): the wolf dead, its level's points given, the
-        // road guide's shop after the fight (the next walk brings the
-        // guide); entered again, the elder stands by the spawn point. A
-        // played session of a later feature starts there.
+        // fight: the wolf dead, its level's points given; entered again,
+        // the elder stands by the spawn point. A played session of a later
+        // feature starts there.
         bool wolfFallen = false;
+        // With wolfFallen: the road guide's shop is as after the fight (the
+        // next walk brings the guide, the one after opens his shop:
+        // ShopWorld::AfterTheFight). Without it the guide stays away, as
+        // once his shop, storage and auction house are behind the player.
+        bool roadGuide = false;
         // The handshake enters the offline tutorial first: its answer is
         // the tutorial player's spawn (7/4) alone, with the character's
         // look and its tutorial state 0; the client's completion report
@@ -500,8 +504,8 @@ public:
 private:
     struct Player;
     // What the wolf's death leaves in the player's state (the fight's
-    // answers aside): the hunt over, the points of the level it gave, the
-    // career's level and the road guide's shop after the fight.
+    // answers and the road guide's shop aside): the hunt over, the points
+    // of the level it gave and the career's level.
     static void WolfFallen(Player& p);
     // One character's state in the world.
     struct Player {

@@ -2,7 +2,7 @@
 //
 //   testserver --keys FILE [--table-folder DIR] [--port N] [--scramble]
 //              [--no-keepalive] [--identity-permutation] [--idle-timeout S]
-//   testserver ... [--record FILE] [--world-sample [--world-gm-level N] [--world-loot-dice] [--world-storekeeper] [--world-battle-team] [--world-look-items] [--world-den-wolf] [--world-wolf-fallen] [--tutorial-spawn]] [--close-after MAIN:SUB[:N]]
+//   testserver ... [--record FILE] [--world-sample [--world-gm-level N] [--world-loot-dice] [--world-storekeeper] [--world-battle-team] [--world-look-items] [--world-den-wolf] [--world-wolf-fallen [--world-road-guide]] [--tutorial-spawn]] [--close-after MAIN:SUB[:N]]
 //              [--login-refuse TYPE:RESULT]
 //   testserver --help
 //
@@ -37,7 +37,7 @@ const char kUsage[] =
     "                  [--identity-permutation] [--idle-timeout S]\n"
     "                  [--login-port N --login-account NAME:PASSWORD [--login-world TEXT] [--login-sample]\n"
     "                   [--login-refuse TYPE:RESULT] [--login-character NAME:TYPE:FACE:HAIR:RRGGBB]]\n"
-    "                  [--record FILE] [--world-sample [--world-gm-level N] [--world-loot-dice] [--world-storekeeper] [--world-battle-team] [--world-look-items] [--world-den-wolf] [--world-wolf-fallen] [--tutorial-spawn]] [--close-after MAIN:SUB[:N]]\n"
+    "                  [--record FILE] [--world-sample [--world-gm-level N] [--world-loot-dice] [--world-storekeeper] [--world-battle-team] [--world-look-items] [--world-den-wolf] [--world-wolf-fallen [--world-road-guide]] [--tutorial-spawn]] [--close-after MAIN:SUB[:N]]\n"
     "       testserver --help\n"
     "\n"
     "  --keys FILE              key file: section [NETWORK] with DISPATCHDESKEY (48 hex digits)\n"
@@ -88,8 +88,10 @@ const char kUsage[] =
     "                           instance is declined; attacked, it strikes the player down (the revive\n"
     "                           choices), and any choice revives the player where it fell\n"
     "  --world-wolf-fallen      with --world-sample: a character enters the first time as after\n"
-    "                           the grey wolf's fight (the wolf dead, its level's points, the road\n"
-    "                           guide's shop; entered again, the elder): a later feature's start\n"    "  --tutorial-spawn         with --world-sample: the entered character plays the offline\n"
+    "                           the grey wolf's fight (the wolf dead, its level's points; entered\n"
+    "                           again, the elder by the spawn point): a later feature's start\n"
+    "  --world-road-guide       with --world-wolf-fallen: the road guide's shop as after the fight\n"
+    "                           (the next walk brings the guide, the one after opens his shop)\n"    "  --tutorial-spawn         with --world-sample: the entered character plays the offline\n"
     "                           tutorial first (the tutorial player's spawn, 7/4); its completion\n"
     "                           report (7/4) brings the world's spawn (7/0)\n"
     "  --close-after M:S[:N]    close the client's session from the server's side after its\n"
@@ -255,6 +257,8 @@ int main(int argc, char** argv) {
             world.lookItems = true;
         } else if (a == "--world-wolf-fallen") {
             world.wolfFallen = true;
+        } else if (a == "--world-road-guide") {
+            world.roadGuide = true;
         } else if (a == "--world-den-wolf") {
             world.denWolf = true;
         } else if (a == "--tutorial-spawn") {

@@ -1920,6 +1920,18 @@ const SPlayedCase kPlayedSessions[] = {
                              "the server list, the close"},
     SPlayedCase{"pets", "the mob control bar, a pet summoned by a say line, the pet page's summon and put-away, "
                         "the pet keeper's skill teaching, the pet-bot windows' modes, the logout"},
+    SPlayedCase{"chat-and-team", "range chat, a whisper, the chat tabs and fold, Bob invited into a team and left, "
+                                 "team search, its requirements and a team's information, the logout"},
+    SPlayedCase{"elder", "entered again after the fight: the elder's mission, mail and DNA functions, the ferry "
+                         "guide's warps, the den wolf's blow and the revive, the storekeeper, the smith's "
+                         "identification, the logout"},
+    SPlayedCase{"social", "on the river crossing: the friend page, a chat room, the emotions, the guild joined and "
+                          "its cape put on, the option windows, the logout"},
+    SPlayedCase{"maps-and-character", "the battleground's score, the zone map, the warp onto the river crossing, "
+                                      "the skill tree, the attribute points, the worn sword, the quest log, the "
+                                      "function bar, the backpack's items and an item link, the logout"},
+    SPlayedCase{"guild-house", "the guild joined, the battleground lobby, the guild base's bench and furniture, "
+                               "the championship, the monster book, the battle record, the logout"},
     SPlayedCase{"wrong-password", "the refusal's text, back to the account dialog"},
     SPlayedCase{"refused-name", "the refusal's text, nothing created"},
     SPlayedCase{"lost-link", "the server closes during the walk: the lost-link box, the client ends"},
