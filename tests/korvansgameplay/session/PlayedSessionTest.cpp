@@ -1932,6 +1932,8 @@ const SPlayedCase kPlayedSessions[] = {
                                       "function bar, the backpack's items and an item link, the logout"},
     SPlayedCase{"guild-house", "the guild joined, the battleground lobby, the guild base's bench and furniture, "
                                "the championship, the monster book, the battle record, the logout"},
+    SPlayedCase{"guild", "Bob's guild joined, its members, the guild master, the setup's ranks and battles, the "
+                         "notice board, the offering and skills, the guild storage, the calendar, the logout"},
     SPlayedCase{"wrong-password", "the refusal's text, back to the account dialog"},
     SPlayedCase{"refused-name", "the refusal's text, nothing created"},
     SPlayedCase{"lost-link", "the server closes during the walk: the lost-link box, the client ends"},
