@@ -1934,6 +1934,8 @@ const SPlayedCase kPlayedSessions[] = {
                                "the championship, the monster book, the battle record, the logout"},
     SPlayedCase{"guild", "Bob's guild joined, its members, the guild master, the setup's ranks and battles, the "
                          "notice board, the offering and skills, the guild storage, the calendar, the logout"},
+    SPlayedCase{"activities", "in the guild's territory: the fitting room, a gift code, the map position, the pet "
+                              "evolution, the top panel, the quiz, the castle war, the logout"},
     SPlayedCase{"wrong-password", "the refusal's text, back to the account dialog"},
     SPlayedCase{"refused-name", "the refusal's text, nothing created"},
     SPlayedCase{"lost-link", "the server closes during the walk: the lost-link box, the client ends"},
