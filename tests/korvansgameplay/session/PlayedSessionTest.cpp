@@ -1936,6 +1936,10 @@ const SPlayedCase kPlayedSessions[] = {
                          "notice board, the offering and skills, the guild storage, the calendar, the logout"},
     SPlayedCase{"activities", "in the guild's territory: the fitting room, a gift code, the map position, the pet "
                               "evolution, the top panel, the quiz, the castle war, the logout"},
+    SPlayedCase{"crafting", "on the river crossing: the crafter's manufacture, the stall and the trade with "
+                            "Trader, the merge and level lowering, sockets, the repairer, the grower, the logout"},
+    SPlayedCase{"deity", "in the guild's territory: the steward's domestic affairs and finance office, the PvP "
+                         "billboard and branches, the deity keys, the DNA key change, the key smith, the logout"},
     SPlayedCase{"wrong-password", "the refusal's text, back to the account dialog"},
     SPlayedCase{"refused-name", "the refusal's text, nothing created"},
     SPlayedCase{"lost-link", "the server closes during the walk: the lost-link box, the client ends"},
