@@ -1940,6 +1940,8 @@ const SPlayedCase kPlayedSessions[] = {
                             "Trader, the merge and level lowering, sockets, the repairer, the grower, the logout"},
     SPlayedCase{"deity", "in the guild's territory: the steward's domestic affairs and finance office, the PvP "
                          "billboard and branches, the deity keys, the DNA key change, the key smith, the logout"},
+    SPlayedCase{"shop-and-storage", "as after the fight: the road guide's shop, storage and auction house, the item "
+                                    "mall, the logout"},
     SPlayedCase{"wrong-password", "the refusal's text, back to the account dialog"},
     SPlayedCase{"refused-name", "the refusal's text, nothing created"},
     SPlayedCase{"lost-link", "the server closes during the walk: the lost-link box, the client ends"},
