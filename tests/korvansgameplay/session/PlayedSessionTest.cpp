@@ -1942,6 +1942,9 @@ const SPlayedCase kPlayedSessions[] = {
                          "billboard and branches, the deity keys, the DNA key change, the key smith, the logout"},
     SPlayedCase{"shop-and-storage", "as after the fight: the road guide's shop, storage and auction house, the item "
                                     "mall, the logout"},
+    SPlayedCase{"rewards", "in the guild's territory: the soul pact, the sign-in, a broadcast, the passport, the "
+                           "survival ticket, the pet hatching, the online reward, the every-day chests, the "
+                           "text-and-image tip, the career choice, the logout"},
     SPlayedCase{"wrong-password", "the refusal's text, back to the account dialog"},
     SPlayedCase{"refused-name", "the refusal's text, nothing created"},
     SPlayedCase{"lost-link", "the server closes during the walk: the lost-link box, the client ends"},
