@@ -53,7 +53,7 @@ CSessionDriver::CSessionDriver(std::vector<SSessionStep> steps, SSessionOptions 
     }
     if (const char* update = std::getenv("KORVANS_SESSION_UPDATE_REFERENCES"))
         if (std::string(update) == "1") m_Options.bUpdateReferences = true;
-    // The references of a step list are kept beside it: first.session's in first.refs/.
+    // The references of a step list are kept beside it: login.session's in login.refs/.
     const std::string& script = m_Options.strScriptName;
     const std::string suffix = ".session";
     if (m_Options.strReferenceFolder.empty() && script.size() > suffix.size() &&

@@ -108,7 +108,7 @@ struct SSessionOptions {
     std::string strShotFolder = "../Game/Screenshots/";  // game path the screenshots go to
     // Where assert-shot's references are (NAME.png); "" for the step list's
     // own: beside it, its name with ".refs" for ".session"
-    // (tools/session/first.refs/).
+    // (tools/session/login.refs/).
     std::string strReferenceFolder;
     // assert-shot writes its frame as the reference instead of comparing
     // (run-session --update-references; KORVANS_SESSION_UPDATE_REFERENCES=1).

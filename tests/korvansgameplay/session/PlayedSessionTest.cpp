@@ -1913,35 +1913,36 @@ TEST_P(PlayedSessionTest, ThePlayedSessionPasses) {
 // Every step list in tools/session/ and what it proves: each its own test,
 // so that they run side by side and a failure names its feature.
 const SPlayedCase kPlayedSessions[] = {
-    SPlayedCase{"first", "launcher line, login, world, characters, creation, entry, a walk around the wall, quit"},
     SPlayedCase{"login", "launcher line, login, world, characters, the creation of Newbie, the entry, the server "
                          "list, the close"},
     SPlayedCase{"main-road", "the way in, a walk around the wall and back, the fight with the wolf to its death, "
                              "the server list, the close"},
-    SPlayedCase{"pets", "the mob control bar, a pet summoned by a say line, the pet page's summon and put-away, "
-                        "the pet keeper's skill teaching, the pet-bot windows' modes, the logout"},
     SPlayedCase{"chat-and-team", "range chat, a whisper, the chat tabs and fold, Bob invited into a team and left, "
                                  "team search, its requirements and a team's information, the logout"},
+    SPlayedCase{"pets", "the mob control bar, a pet summoned by a say line, the pet page's summon and put-away, "
+                        "the pet keeper's skill teaching, the pet-bot windows' modes, the logout"},
+    SPlayedCase{"shop-and-storage", "as after the fight: the road guide's shop, storage and auction house, the item "
+                                    "mall, the logout"},
     SPlayedCase{"elder", "entered again after the fight: the elder's mission, mail and DNA functions, the ferry "
                          "guide's warps, the den wolf's blow and the revive, the storekeeper, the smith's "
                          "identification, the logout"},
-    SPlayedCase{"social", "on the river crossing: the friend page, a chat room, the emotions, the guild joined and "
-                          "its cape put on, the option windows, the logout"},
     SPlayedCase{"maps-and-character", "the battleground's score, the zone map, the warp onto the river crossing, "
                                       "the skill tree, the attribute points, the worn sword, the quest log, the "
                                       "function bar, the backpack's items and an item link, the logout"},
-    SPlayedCase{"guild-house", "the guild joined, the battleground lobby, the guild base's bench and furniture, "
-                               "the championship, the monster book, the battle record, the logout"},
-    SPlayedCase{"guild", "Bob's guild joined, its members, the guild master, the setup's ranks and battles, the "
-                         "notice board, the offering and skills, the guild storage, the calendar, the logout"},
-    SPlayedCase{"activities", "in the guild's territory: the fitting room, a gift code, the map position, the pet "
-                              "evolution, the top panel, the quiz, the castle war, the logout"},
+    SPlayedCase{"social", "on the river crossing: the friend page, a chat room, the emotions, the guild joined and "
+                          "its cape put on, the option windows, the logout"},
     SPlayedCase{"crafting", "on the river crossing: the crafter's manufacture, the stall and the trade with "
                             "Trader, the merge and level lowering, sockets, the repairer, the grower, the logout"},
+    SPlayedCase{"guild", "Bob's guild joined, its members, the guild master, the setup's ranks and battles, the "
+                         "notice board, the offering and skills, the guild storage, the calendar, the logout"},
+    SPlayedCase{"guild-house", "the guild joined, the battleground lobby, the guild base's bench and furniture, "
+                               "the championship, the monster book, the battle record, the logout"},
     SPlayedCase{"deity", "in the guild's territory: the steward's domestic affairs and finance office, the PvP "
                          "billboard and branches, the deity keys, the DNA key change, the key smith, the logout"},
-    SPlayedCase{"shop-and-storage", "as after the fight: the road guide's shop, storage and auction house, the item "
-                                    "mall, the logout"},
+    SPlayedCase{"activities", "in the guild's territory: the fitting room, a gift code, the map position, the pet "
+                              "evolution, the top panel, the quiz, the castle war, the logout"},
+    SPlayedCase{"mini-games", "in the guild's territory: the gender change, the activity board's race, guild "
+                              "battles and prizes, the jewel sniper, the jewel round, the jewel king, the logout"},
     SPlayedCase{"rewards", "in the guild's territory: the soul pact, the sign-in, a broadcast, the passport, the "
                            "survival ticket, the pet hatching, the online reward, the every-day chests, the "
                            "text-and-image tip, the career choice, the logout"},
