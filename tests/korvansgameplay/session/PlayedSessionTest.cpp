@@ -595,6 +595,45 @@ TEST(PlayedSessionDriver, AHeldKeyStaysDownForItsPassesThenGoesUp) {
     EXPECT_EQ(driver.Reports()[0].eResult, ESessionStepResult::Passed);
 }
 
+// The progress file names the step begun last, with its stage and where it
+// was read (an included file's step by its file), written afresh as each
+// step begins: what a stopped session leaves behind.
+TEST(PlayedSessionDriver, TheProgressFileNamesTheStepBegunLast) {
+    ScriptedWindow window;
+    if (!window.Get()) GTEST_SKIP() << "no video";
+    const std::map<std::string, std::string> files = {{"walk.steps", "stage walk\nkey W hold=3\n"}};
+    const SessionIncludeReader reader = [&](const std::string& name, std::string* text) {
+        auto it = files.find(name);
+        if (it == files.end()) return false;
+        *text = it->second;
+        return true;
+    };
+    std::vector<SSessionStep> steps;
+    std::string error;
+    ASSERT_TRUE(ParseSessionScript("stage fight\nframes 2\ninclude walk.steps\nend\n", reader, &steps, &error)) << error;
+    FakeSessionClient client(window.Get());
+    client.m_strTree = kDump;
+    SSessionOptions options;
+    options.strProgressFile =
+        (std::filesystem::temp_directory_path() / ("korvans-progress-" + std::to_string(::getpid()) + ".txt")).string();
+    CSessionDriver driver(steps, options, &client);
+    auto progress = [&] {
+        std::ifstream in(options.strProgressFile);
+        std::string line;
+        std::getline(in, line);
+        return line;
+    };
+    driver.BeforePass();
+    EXPECT_EQ(progress(), "step 1 of 3, stage fight, line 2: frames 2");
+    for (int pass = 0; pass < 4; ++pass) {
+        driver.AfterRender();
+        window.Pump();
+        driver.BeforePass();
+    }
+    EXPECT_EQ(progress(), "step 2 of 3, stage walk, walk.steps line 2: key W hold=3");
+    std::filesystem::remove(options.strProgressFile);
+}
+
 // hover PATH: the mouse just outside the control's corner, then onto its
 // centre (a pass each: the control sees the mouse come in), and the step
 // waits until a tip window is shown.
