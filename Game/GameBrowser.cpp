@@ -60,13 +60,16 @@ constexpr const char16_t* kTitle = u"Orvans";
 constexpr double kSceneSeconds = 4.5;
 
 constexpr const char* kUsage =
-    "usage: orvans [--seconds N] [--session FILE [--session-record FILE]] COMMANDLINE...\n"
+    "usage: orvans [--seconds N] [--session FILE [--session-record FILE] [--session-progress FILE]]\n"
+    "              COMMANDLINE...\n"
     "  Runs in the Game/ folder of a game tree (scripts/run writes the sample tree).\n"
     "  --seconds N   end the scene after N seconds (default 4.5; 0: when the window is closed)\n"
     "  --session FILE         play the step list (tools/session/*.session, docs/played-session.md)\n"
     "                         through scripted input, print its summary and end; exit code 1\n"
     "                         when a step failed\n"
     "  --session-record FILE  the test server's record of what the client sent (its --record)\n"
+    "  --session-progress FILE  written afresh as each step begins: its number, stage, line and text\n"
+    "                         (where a session stood when it was stopped)\n"
     "  COMMANDLINE   the launcher's fields, or a scene name such as S000R000 for a test start;\n"
     "                anything else starts the launcher (..\\Game\\ZuLauncher.exe) instead\n";
 
@@ -77,6 +80,7 @@ CLogManager* Log() { return CLogManager::Instance(); }
 struct SPlayedSession {
     std::string strScriptFile;
     std::string strRecordFile;
+    std::string strProgressFile;
     std::vector<SSessionStep> vecSteps;
     bool bRan = false;
     bool bPassed = false;
@@ -88,15 +92,8 @@ SPlayedSession& PlayedSession() {
 
 // Reads the step list; false with the reason on standard error.
 bool ReadSessionScript(SPlayedSession& session) {
-    std::ifstream in(session.strScriptFile, std::ios::binary);
-    if (!in) {
-        std::fprintf(stderr, "orvans: cannot read the session %s\n", session.strScriptFile.c_str());
-        return false;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
     std::string error;
-    if (!ParseSessionScript(text.str(), &session.vecSteps, &error)) {
+    if (!ReadSessionScriptFile(session.strScriptFile, &session.vecSteps, &error)) {
         std::fprintf(stderr, "orvans: %s: %s\n", session.strScriptFile.c_str(), error.c_str());
         return false;
     }
@@ -245,6 +242,7 @@ int StartAndRun(KGamePlayEngine* engine, KViewport*& viewport, double sceneSecon
         SSessionOptions options;
         options.strScriptName = session.strScriptFile;
         options.strRecordFile = session.strRecordFile;
+        options.strProgressFile = session.strProgressFile;
         driver = std::make_unique<CSessionDriver>(session.vecSteps, options, sessionClient.get());
         run.fnBeforePass = [&driver](int32_t) { driver->BeforePass(); };
         run.fnAfterRender = [&driver] { driver->AfterRender(); };
@@ -309,13 +307,17 @@ bool ReadArguments(int argc, char** argv, double* sceneSeconds, bool* help) {
                 return false;
             }
             *sceneSeconds = value;
-        } else if (std::strcmp(argv[i], "--session") == 0 || std::strcmp(argv[i], "--session-record") == 0) {
-            const bool record = argv[i][9] == '-';
+        } else if (std::strcmp(argv[i], "--session") == 0 || std::strcmp(argv[i], "--session-record") == 0 ||
+                   std::strcmp(argv[i], "--session-progress") == 0) {
+            SPlayedSession& session = PlayedSession();
+            std::string& file = std::strcmp(argv[i], "--session") == 0          ? session.strScriptFile
+                                : std::strcmp(argv[i], "--session-record") == 0 ? session.strRecordFile
+                                                                                 : session.strProgressFile;
             if (i + 1 >= argc || argv[i + 1][0] == '\0') {
                 std::fprintf(stderr, "orvans: %s needs a file\n", argv[i]);
                 return false;
             }
-            (record ? PlayedSession().strRecordFile : PlayedSession().strScriptFile) = argv[++i];
+            file = argv[++i];
         } else if (argv[i][0] == '-' && argv[i][1] == '-') {
             std::fprintf(stderr, "orvans: unknown argument '%s'\n", argv[i]);
             return false;

@@ -53,7 +53,7 @@ CSessionDriver::CSessionDriver(std::vector<SSessionStep> steps, SSessionOptions 
     }
     if (const char* update = std::getenv("KORVANS_SESSION_UPDATE_REFERENCES"))
         if (std::string(update) == "1") m_Options.bUpdateReferences = true;
-    // The references of a step list are kept beside it: first.session's in first.refs/.
+    // The references of a step list are kept beside it: login.session's in login.refs/.
     const std::string& script = m_Options.strScriptName;
     const std::string suffix = ".session";
     if (m_Options.strReferenceFolder.empty() && script.size() > suffix.size() &&
@@ -138,6 +138,12 @@ void CSessionDriver::Start(size_t index) {
     m_StillFrame = SSessionImage{};
     m_vecKeys.clear();
     m_vecKeyModifiers.clear();
+    if (!m_Options.strProgressFile.empty() && index < m_vecSteps.size()) {
+        const SSessionStep& step = m_vecSteps[index];
+        std::ofstream(m_Options.strProgressFile, std::ios::trunc)
+            << "step " << index + 1 << " of " << m_vecSteps.size() << ", stage " << step.strStage << ", "
+            << step.Where() << ": " << step.strText << "\n";
+    }
 }
 
 void CSessionDriver::Fail(SSessionStepReport& report, const std::string& why) {
@@ -847,7 +853,7 @@ void CSessionDriver::PrintSummary(std::FILE* out) const {
         if (line.size() > 60) line = line.substr(0, 57) + "...";
         std::fprintf(out, "  %3zu %-7s %-60s", i + 1, ResultWord(r.eResult), line.c_str());
         if (!r.strScreenShot.empty()) std::fprintf(out, " %s", r.strScreenShot.c_str());
-        if (r.eResult == ESessionStepResult::Failed) std::fprintf(out, " (line %d: %s)", step.nLine, r.strDetail.c_str());
+        if (r.eResult == ESessionStepResult::Failed) std::fprintf(out, " (%s: %s)", step.Where().c_str(), r.strDetail.c_str());
         std::fputc('\n', out);
         if (r.eResult == ESessionStepResult::Failed && !m_strFailTree.empty())
             std::fprintf(out, "  the window tree when it failed:\n%s", m_strFailTree.c_str());

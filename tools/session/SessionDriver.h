@@ -102,10 +102,13 @@ constexpr uint32_t kSessionFrameStepMs = 33;
 struct SSessionOptions {
     std::string strScriptName;     // for the summary
     std::string strRecordFile;     // the test server's record file ("" none)
+    // Written afresh as each step begins ("" none): "step N of M, stage S,
+    // line L: TEXT", where the session stood if it is stopped.
+    std::string strProgressFile;
     std::string strShotFolder = "../Game/Screenshots/";  // game path the screenshots go to
     // Where assert-shot's references are (NAME.png); "" for the step list's
     // own: beside it, its name with ".refs" for ".session"
-    // (tools/session/first.refs/).
+    // (tools/session/login.refs/).
     std::string strReferenceFolder;
     // assert-shot writes its frame as the reference instead of comparing
     // (run-session --update-references; KORVANS_SESSION_UPDATE_REFERENCES=1).

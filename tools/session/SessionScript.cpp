@@ -4,10 +4,13 @@
 
 #include <cstddef>
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
 
 const std::vector<SSessionVerb>& SessionVerbs() {
     static const std::vector<SSessionVerb> verbs = {
         {"stage", 1, 1, "", "stage NAME: a heading for the steps below it"},
+        {"include", 1, 1, "", "include FILE: the lines of the step list FILE beside this one, here"},
         {"server", 1, 8, "", "server OPTION...: test server options the runner adds (not a step)"},
         {"launcher", 1, 1, "", "launcher LINE: the client's launcher line (not a step; default OrvansLauncher)"},
         {"allow-log", 1, 1, "", "allow-log TEXT: an ERROR line holding TEXT is expected (not a step)"},
@@ -113,13 +116,27 @@ std::string Trimmed(const std::string& line) {
 
 }  // namespace
 
-bool ParseSessionScript(const std::string& text, std::vector<SSessionStep>* steps, std::string* error) {
-    steps->clear();
-    std::string stage;
+namespace {
+
+// An included file's name: letters, digits, '-', '_' and '.', not starting
+// with a dot (no folder, no way up).
+bool PlainFileName(const std::string& name) {
+    if (name.empty() || name[0] == '.' || name.size() > 64) return false;
+    for (char c : name)
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_' ||
+              c == '.'))
+            return false;
+    return true;
+}
+
+// The includes being read, outermost first: an include of one of them is a loop.
+bool ParseLines(const std::string& text, const std::string& file, const SessionIncludeReader& reader,
+                std::vector<std::string>& reading, std::string& stage, std::vector<SSessionStep>* steps,
+                std::string* error) {
     int32_t lineNumber = 0;
     size_t at = 0;
     auto fail = [&](const std::string& why) {
-        *error = "line " + std::to_string(lineNumber) + ": " + why;
+        *error = (file.empty() ? "line " : file + " line ") + std::to_string(lineNumber) + ": " + why;
         return false;
     };
     while (at <= text.size()) {
@@ -134,6 +151,7 @@ bool ParseSessionScript(const std::string& text, std::vector<SSessionStep>* step
         if (!verb) return fail("unknown step '" + words[0] + "'");
         SSessionStep step;
         step.nLine = lineNumber;
+        step.strFile = file;
         step.strVerb = words[0];
         step.strText = line;
         // Options are the trailing name=value words (a quoted argument that
@@ -171,6 +189,23 @@ bool ParseSessionScript(const std::string& text, std::vector<SSessionStep>* step
         double number = 0.0;
         if (step.strVerb == "stage") {
             stage = step.vecArgs[0];
+            continue;
+        }
+        if (step.strVerb == "include") {
+            const std::string& name = step.vecArgs[0];
+            if (!PlainFileName(name))
+                return fail("include takes a file beside the step list (letters, digits, '-', '_', '.'), not '" + name +
+                            "'");
+            if (!reader) return fail("include needs the step list's file (ReadSessionScriptFile)");
+            for (const std::string& open : reading)
+                if (open == name) return fail("include " + name + " inside itself");
+            std::string included;
+            if (!reader(name, &included)) return fail("include: no step list " + name + " beside this one");
+            reading.push_back(name);
+            std::string why;
+            const bool read = ParseLines(included, name, reader, reading, stage, steps, &why);
+            reading.pop_back();
+            if (!read) return fail(why);
             continue;
         }
         // The runner's lines (tools/session/run-session reads them).
@@ -243,9 +278,54 @@ bool ParseSessionScript(const std::string& text, std::vector<SSessionStep>* step
         step.strStage = stage;
         steps->push_back(std::move(step));
     }
+    return true;
+}
+
+// The whole reading; the outermost file's own name (if any) counts as
+// being read, so an include of it is a loop too.
+bool ParseTop(const std::string& text, const std::string& ownName, const SessionIncludeReader& reader,
+              std::vector<SSessionStep>* steps, std::string* error) {
+    steps->clear();
+    std::vector<std::string> reading;
+    if (!ownName.empty()) reading.push_back(ownName);
+    std::string stage;
+    if (!ParseLines(text, "", reader, reading, stage, steps, error)) return false;
     if (steps->empty()) {
         *error = "the step list has no steps";
         return false;
     }
     return true;
+}
+
+}  // namespace
+
+bool ParseSessionScript(const std::string& text, const SessionIncludeReader& reader, std::vector<SSessionStep>* steps,
+                        std::string* error) {
+    return ParseTop(text, "", reader, steps, error);
+}
+
+bool ParseSessionScript(const std::string& text, std::vector<SSessionStep>* steps, std::string* error) {
+    return ParseSessionScript(text, SessionIncludeReader(), steps, error);
+}
+
+bool ReadSessionScriptFile(const std::string& path, std::vector<SSessionStep>* steps, std::string* error) {
+    auto readFile = [](const std::string& file, std::string* text) {
+        std::ifstream in(file, std::ios::binary);
+        if (!in) return false;
+        std::ostringstream all;
+        all << in.rdbuf();
+        *text = all.str();
+        return true;
+    };
+    std::string text;
+    if (!readFile(path, &text)) {
+        *error = "cannot read " + path;
+        return false;
+    }
+    const size_t slash = path.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+    return ParseTop(
+        text, path.substr(slash == std::string::npos ? 0 : slash + 1),
+        [&](const std::string& name, std::string* included) { return readFile(folder + name, included); }, steps,
+        error);
 }

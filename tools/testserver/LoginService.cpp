@@ -61,7 +61,14 @@ std::vector<uint8_t> LoginService::Decipher(const std::array<uint8_t, 24>& keys,
     return LoginDes(keys, data, size, false);
 }
 
-LoginService::LoginService(Config config) : m_config(std::move(config)) {}
+LoginService::LoginService(Config config) : m_config(std::move(config)) {
+    // A created character takes the next id after those the accounts
+    // start with (a character given by the command line takes 100, the id
+    // the first creation would have had).
+    for (const LoginAccount& account : m_config.accounts)
+        for (const SLoginPlayerInfo& c : account.characters)
+            if (c.dwIDHigh == 0 && c.dwIDLow >= m_nNextId && c.dwIDLow < 1000) m_nNextId = c.dwIDLow + 1;
+}
 
 SLoginPlayerInfo LoginService::MakeCharacter(const std::u16string& name, uint32_t idLow, uint32_t idHigh,
                                              uint8_t charType) {

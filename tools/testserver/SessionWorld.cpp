@@ -412,6 +412,14 @@ SessionWorld::SessionState& SessionWorld::SessionOf(uint64_t session) {
     return state;
 }
 
+void SessionWorld::WolfFallen(Player& p) {
+    p.wolfHunted = true;
+    p.wolfDead = true;
+    // The level the wolf gives brings five points more.
+    p.remainPoints = uint16_t(p.remainPoints + 5 * (kSampleLevelAfterWolf - kSampleLevel));
+    p.careers.levelAfterChoice = kSampleLevelAfterWolf;
+}
+
 std::shared_ptr<SessionWorld::Player> SessionWorld::PlayerOf(uint64_t characterId) {
     std::shared_ptr<Player>& player = m_players[characterId];
     if (!player) player = std::make_shared<Player>(characterId);
@@ -472,6 +480,12 @@ Reaction SessionWorld::React(uint64_t session, const Message& m, bool handshake)
             m_pNewest = state.player;
             ForgetIdlePlayers();
             Player& p = *state.player;
+            const bool enteredBefore = p.entered;
+            if (!p.entered) {
+                p.entered = true;
+                if (m_options.wolfFallen) WolfFallen(p);
+                if (m_options.wolfFallen && m_options.roadGuide) p.shop.AfterTheFight();
+            }
             SLoginPlayerInfo character;
             const bool known = m_options.character && m_options.character(id, character);
             // The character enters wearing the Traveller's Sword (backpack
@@ -570,7 +584,7 @@ Reaction SessionWorld::React(uint64_t session, const Message& m, bool handshake)
             reaction.replies.push_back(ActivityWorld::SignRecord());
             // Back after the wolf's fight: the elder (NPC 30) stands beside
             // the spawn point.
-            if (p.wolfDead) {
+            if (p.wolfDead && enteredBefore) {
                 p.elderSpawned = true;
                 reaction.later.push_back(MissionWorld::ElderSpawn());
                 reaction.laterMs = 1000;
@@ -627,10 +641,7 @@ Reaction SessionWorld::React(uint64_t session, const Message& m, bool handshake)
         }
         if (m.mainType() == 43 && m.subCommand() == 1 && m.bytes.size() >= 16 && p.wolfHunted && !p.wolfDead &&
             wolfAt8()) {
-            p.wolfDead = true;
-            // The level the wolf gives brings five points more.
-            p.remainPoints = uint16_t(p.remainPoints + 5 * (kSampleLevelAfterWolf - kSampleLevel));
-            p.careers.levelAfterChoice = kSampleLevelAfterWolf;
+            WolfFallen(p);
             p.shop.AfterTheFight();
             const uint16_t x = uint16_t(m.bytes[4] | (m.bytes[5] << 8));
             const uint16_t y = uint16_t(m.bytes[6] | (m.bytes[7] << 8));

@@ -119,6 +119,16 @@ public:
         // The backpack's first page holds the turn item "Wolf Guise"
         // (kTurnItemId, class 209) in kTurnItemSlot.
         bool turnItem = false;
+        // A character enters the first time as after the grey wolf's
+        // fight: the wolf dead, its level's points given; entered again,
+        // the elder stands by the spawn point. A played session of a later
+        // feature starts there.
+        bool wolfFallen = false;
+        // With wolfFallen: the road guide's shop is as after the fight (the
+        // next walk brings the guide, the one after opens his shop:
+        // ShopWorld::AfterTheFight). Without it the guide stays away, as
+        // once his shop, storage and auction house are behind the player.
+        bool roadGuide = false;
         // The handshake enters the offline tutorial first: its answer is
         // the tutorial player's spawn (7/4) alone, with the character's
         // look and its tutorial state 0; the client's completion report
@@ -497,9 +507,16 @@ public:
     static constexpr uint16_t kSavedTipMission = 105;
 
 private:
+    struct Player;
+    // What the wolf's death leaves in the player's state (the fight's
+    // answers and the road guide's shop aside): the hunt over, the points
+    // of the level it gave and the career's level.
+    static void WolfFallen(Player& p);
     // One character's state in the world.
     struct Player {
         explicit Player(uint64_t characterId) : id(characterId) {}
+        // Entered at least once (the spawn options apply to the first entry).
+        bool entered = false;
         Player(const Player&) = delete;
         Player& operator=(const Player&) = delete;
         uint64_t id = 0;

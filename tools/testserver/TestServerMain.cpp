@@ -2,7 +2,7 @@
 //
 //   testserver --keys FILE [--table-folder DIR] [--port N] [--scramble]
 //              [--no-keepalive] [--identity-permutation] [--idle-timeout S]
-//   testserver ... [--record FILE] [--world-sample [--world-gm-level N] [--world-loot-dice] [--world-storekeeper] [--world-battle-team] [--world-look-items] [--world-den-wolf] [--world-turn-item] [--tutorial-spawn]] [--close-after MAIN:SUB[:N]]
+//   testserver ... [--record FILE] [--world-sample [--world-gm-level N] [--world-loot-dice] [--world-storekeeper] [--world-battle-team] [--world-look-items] [--world-den-wolf] [--world-turn-item] [--world-wolf-fallen [--world-road-guide]] [--tutorial-spawn]] [--close-after MAIN:SUB[:N]]
 //              [--login-refuse TYPE:RESULT]
 //   testserver --help
 //
@@ -36,8 +36,8 @@ const char kUsage[] =
     "usage: testserver --keys FILE [--table-folder DIR] [--port N] [--scramble] [--no-keepalive]\n"
     "                  [--identity-permutation] [--idle-timeout S]\n"
     "                  [--login-port N --login-account NAME:PASSWORD [--login-world TEXT] [--login-sample]\n"
-    "                   [--login-refuse TYPE:RESULT]]\n"
-    "                  [--record FILE] [--world-sample [--world-gm-level N] [--world-loot-dice] [--world-storekeeper] [--world-battle-team] [--world-look-items] [--world-den-wolf] [--world-turn-item] [--tutorial-spawn]] [--close-after MAIN:SUB[:N]]\n"
+    "                   [--login-refuse TYPE:RESULT] [--login-character NAME:TYPE:FACE:HAIR:RRGGBB]]\n"
+    "                  [--record FILE] [--world-sample [--world-gm-level N] [--world-loot-dice] [--world-storekeeper] [--world-battle-team] [--world-look-items] [--world-den-wolf] [--world-turn-item] [--world-wolf-fallen [--world-road-guide]] [--tutorial-spawn]] [--close-after MAIN:SUB[:N]]\n"
     "       testserver --help\n"
     "\n"
     "  --keys FILE              key file: section [NETWORK] with DISPATCHDESKEY (48 hex digits)\n"
@@ -58,6 +58,11 @@ const char kUsage[] =
     "                           branch open)\n"
     "  --login-sample           the sample worlds (every branch status) and characters (pending\n"
     "                           deletion, deletion restriction, rename flag) for every account\n"
+    "  --login-character NAME:TYPE:FACE:HAIR:RRGGBB\n"
+    "                           a second character of the last --login-account, as the creation\n"
+    "                           screen makes it: the character type, the face and hair items and\n"
+    "                           the hair colour (three bytes in hex); the first takes the id 100 of\n"
+    "                           a first creation (a played session enters it without creating it)\n"
     "  --login-refuse TYPE:RES  refuse every login request of TYPE with result field RES\n"
     "                           (e.g. 4:7: character creation, the name is taken)\n"
     "  --record FILE            append a line per message a client sends, as it arrives:\n"
@@ -84,6 +89,11 @@ const char kUsage[] =
     "                           choices), and any choice revives the player where it fell\n"
     "  --world-turn-item        with --world-sample: the backpack's slot 5 holds the turn item\n"
     "                           \"Wolf Guise\" (1701, class 209)\n"
+    "  --world-wolf-fallen      with --world-sample: a character enters the first time as after\n"
+    "                           the grey wolf's fight (the wolf dead, its level's points; entered\n"
+    "                           again, the elder by the spawn point): a later feature's start\n"
+    "  --world-road-guide       with --world-wolf-fallen: the road guide's shop as after the fight\n"
+    "                           (the next walk brings the guide, the one after opens his shop)\n"
     "  --tutorial-spawn         with --world-sample: the entered character plays the offline\n"
     "                           tutorial first (the tutorial player's spawn, 7/4); its completion\n"
     "                           report (7/4) brings the world's spawn (7/0)\n"
@@ -187,6 +197,42 @@ int main(int argc, char** argv) {
             account.password = v.substr(colon + 1);
             account.characters.push_back(testserver::LoginService::MakeCharacter(u"Hero", 1001, 0, 2));
             loginConfig.accounts.push_back(account);
+        } else if (a == "--login-character") {
+            // NAME:TYPE:FACE:HAIR:RRGGBB
+            const std::string v = next();
+            std::vector<std::string> parts;
+            for (size_t at = 0;;) {
+                const size_t colon = v.find(':', at);
+                parts.push_back(v.substr(at, colon == std::string::npos ? std::string::npos : colon - at));
+                if (colon == std::string::npos) break;
+                at = colon + 1;
+            }
+            auto whole = [](const std::string& t, unsigned long most, unsigned long* out) {
+                char* end = nullptr;
+                *out = std::strtoul(t.c_str(), &end, 10);
+                return !t.empty() && *end == '\0' && t[0] != '-' && *out <= most;
+            };
+            unsigned long type = 0, face = 0, hair = 0;
+            bool ok = parts.size() == 5 && !parts[0].empty() && parts[0].size() <= 16 && whole(parts[1], 9, &type) &&
+                      whole(parts[2], 0xFFFFFFFFul, &face) && whole(parts[3], 0xFFFFFFFFul, &hair) &&
+                      parts[4].size() == 6 && parts[4].find_first_not_of("0123456789abcdefABCDEF") == std::string::npos;
+            if (ok && loginConfig.accounts.empty()) ok = false;
+            if (!ok) {
+                std::fprintf(stderr, "testserver: --login-character needs NAME:TYPE:FACE:HAIR:RRGGBB (a name of 16 "
+                                     "characters at most, the type 0-9, the colour in hex) after --login-account\n");
+                return 2;
+            }
+            testserver::LoginAccount& account = loginConfig.accounts.back();
+            uint32_t id = 100;
+            for (const SLoginPlayerInfo& c : account.characters)
+                if (c.dwIDHigh == 0 && c.dwIDLow >= id && c.dwIDLow < 1000) id = c.dwIDLow + 1;
+            SLoginPlayerInfo character = testserver::LoginService::MakeCharacter(
+                std::u16string(parts[0].begin(), parts[0].end()), id, 0, uint8_t(type));
+            character.dwFaceID = uint32_t(face);
+            character.dwHairID = uint32_t(hair);
+            for (size_t i = 0; i < 3; ++i)
+                character.abyHairColor[i] = uint8_t(std::strtoul(parts[4].substr(2 * i, 2).c_str(), nullptr, 16));
+            account.characters.push_back(character);
         } else if (a == "--login-sample") {
             loginSample = true;
         } else if (a == "--login-refuse") {
@@ -212,6 +258,10 @@ int main(int argc, char** argv) {
             world.battleTeam = true;
         } else if (a == "--world-look-items") {
             world.lookItems = true;
+        } else if (a == "--world-wolf-fallen") {
+            world.wolfFallen = true;
+        } else if (a == "--world-road-guide") {
+            world.roadGuide = true;
         } else if (a == "--world-den-wolf") {
             world.denWolf = true;
         } else if (a == "--world-turn-item") {

@@ -118,6 +118,30 @@ TEST_F(LoginServiceTest, EachLoginsTicketNamesItsAccountAndAFailedLoginChangesNo
     EXPECT_EQ(List(bob.ticket), (std::vector<std::u16string>{u"Bob"}));
 }
 
+TEST_F(LoginServiceTest, ACreatedCharacterTakesTheIdAfterTheOnesTheAccountsStartWith) {
+    // A character the command line gives takes 100, as a first creation
+    // would; the creation after it takes the next id, never the same one.
+    // Ids from 1000 on (the sample's Hero) leave the creations' count alone.
+    struct Case {
+        std::vector<uint32_t> startWith;
+        uint32_t created;
+    } const cases[] = {{{}, 100}, {{100}, 101}, {{100, 101}, 102}, {{1001}, 100}, {{100, 1001}, 101}};
+    m_Config.accounts[1].characters = {testserver::LoginService::MakeCharacter(u"Bob", 1502, 0, 2)};
+    for (const Case& c : cases) {
+        m_pService.reset();
+        m_Config.accounts[0].characters = {testserver::LoginService::MakeCharacter(u"Ann", 1501, 0, 1)};
+        for (uint32_t id : c.startWith)
+            m_Config.accounts[0].characters.push_back(testserver::LoginService::MakeCharacter(u"Given", id, 0, 0));
+        const SServiceAnswer ann = LogIn("ann", "pw-a");
+        const SServiceAnswer created = Ask(eLoginReq_CreateGamePlayer, ann.ticket, CreateBody(u"Newbie"));
+        ASSERT_EQ(created.result, 1);
+        CMessageReader reader(created.bytes.data() + 12, created.bytes.size() - 12);
+        SLoginPlayerInfo player;
+        ASSERT_TRUE(player.Read(reader));
+        EXPECT_EQ(player.dwIDLow, c.created) << c.startWith.size();
+    }
+}
+
 TEST_F(LoginServiceTest, WithoutAnyLoginEveryCharacterRequestIsRefused) {
     for (uint32_t type : {eLoginReq_GetGamePlayerList, eLoginReq_CreateGamePlayer, eLoginReq_SelectGameWorld})
         EXPECT_EQ(Ask(type, Ticket{}, std::vector<uint8_t>(68, 0)).result, testserver::LoginService::kRefusedNoLogin)

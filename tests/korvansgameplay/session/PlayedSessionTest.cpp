@@ -10,10 +10,14 @@
 // record's lines and the driver's own steps, against a client of the test's.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <ostream>
 #include <set>
@@ -22,6 +26,7 @@
 #include <tuple>
 #include <vector>
 
+#include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -142,6 +147,83 @@ TEST(PlayedSessionScript, AMisspeltOrIllFormedStepIsAnErrorNamingItsLine) {
     std::string error;
     EXPECT_FALSE(ParseSessionScript("# nothing\nstage a\n", &steps, &error));
     EXPECT_NE(error.find("no steps"), std::string::npos);
+}
+
+TEST(PlayedSessionScript, AnIncludeReadsTheNamedFileInItsPlaceAndRefusesAMissingFileOrALoop) {
+    const std::map<std::string, std::string> files = {
+        {"enter.steps", "stage enter\nserver --world-den-wolf\nclick A/B\ninclude walk.steps\nframes 2\n"},
+        {"walk.steps", "# the walk\nkey S hold=3\n"},
+        {"loop-a.steps", "frames 1\ninclude loop-b.steps\n"},
+        {"loop-b.steps", "include loop-a.steps\n"},
+        {"bad.steps", "frames 1\nfrmes 2\n"},
+    };
+    const SessionIncludeReader reader = [&](const std::string& name, std::string* text) {
+        auto it = files.find(name);
+        if (it == files.end()) return false;
+        *text = it->second;
+        return true;
+    };
+    // Nested: the included steps in place, each with its file and line; the
+    // stage heading of an included file goes on below the include.
+    std::vector<SSessionStep> steps;
+    std::string error;
+    ASSERT_TRUE(ParseSessionScript("include enter.steps\nstage fight\nend\n", reader, &steps, &error)) << error;
+    ASSERT_EQ(steps.size(), 4u);
+    EXPECT_EQ(steps[0].strVerb, "click");
+    EXPECT_EQ(steps[0].Where(), "enter.steps line 3");
+    EXPECT_EQ(steps[0].strStage, "enter");
+    EXPECT_EQ(steps[1].strVerb, "key");
+    EXPECT_EQ(steps[1].Where(), "walk.steps line 2");
+    EXPECT_EQ(steps[1].strStage, "enter");
+    EXPECT_EQ(steps[2].Where(), "enter.steps line 5");
+    EXPECT_EQ(steps[3].Where(), "line 3");
+    EXPECT_EQ(steps[3].strStage, "fight");
+    struct Case {
+        const char* text;
+        const char* says;
+    } const cases[] = {
+        {"frames 1\ninclude gone.steps\n", "line 2: include: no step list gone.steps beside this one"},
+        {"include loop-a.steps\n", "line 1: loop-a.steps line 2: loop-b.steps line 1: include loop-a.steps inside itself"},
+        {"include bad.steps\n", "line 1: bad.steps line 2: unknown step 'frmes'"},
+        {"include ../first.session\n", "line 1: include takes a file beside the step list"},
+        {"include sub/walk.steps\n", "line 1: include takes a file beside the step list"},
+        {"include .hidden\n", "line 1: include takes a file beside the step list"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_FALSE(ParseSessionScript(c.text, reader, &steps, &error)) << c.text;
+        EXPECT_NE(error.find(c.says), std::string::npos) << c.text << ": " << error;
+    }
+    // A text without a folder refuses an include; the same file twice in a
+    // row is no loop.
+    EXPECT_FALSE(ParseSessionScript("include walk.steps\n", &steps, &error));
+    EXPECT_NE(error.find("line 1: include needs the step list's file"), std::string::npos) << error;
+    ASSERT_TRUE(ParseSessionScript("include walk.steps\ninclude walk.steps\n", reader, &steps, &error)) << error;
+    EXPECT_EQ(steps.size(), 2u);
+}
+
+TEST(PlayedSessionScript, AStepListFileReadsItsIncludesFromItsOwnFolder) {
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("korvans-session-include-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "main.session") << "include prelude.steps\nend\n";
+    std::ofstream(folder / "prelude.steps") << "stage login\nframes 3\n";
+    std::ofstream(folder / "self.session") << "frames 1\ninclude self.session\n";
+    std::vector<SSessionStep> steps;
+    std::string error;
+    ASSERT_TRUE(ReadSessionScriptFile((folder / "main.session").string(), &steps, &error)) << error;
+    ASSERT_EQ(steps.size(), 2u);
+    EXPECT_EQ(steps[0].Where(), "prelude.steps line 2");
+    EXPECT_EQ(steps[0].strStage, "login");
+    // The file itself counts as being read: including it is a loop.
+    EXPECT_FALSE(ReadSessionScriptFile((folder / "self.session").string(), &steps, &error));
+    EXPECT_NE(error.find("line 2: include self.session inside itself"), std::string::npos) << error;
+    std::filesystem::remove(folder / "prelude.steps");
+    EXPECT_FALSE(ReadSessionScriptFile((folder / "main.session").string(), &steps, &error));
+    EXPECT_NE(error.find("no step list prelude.steps"), std::string::npos) << error;
+    EXPECT_FALSE(ReadSessionScriptFile((folder / "none.session").string(), &steps, &error));
+    EXPECT_NE(error.find("cannot read"), std::string::npos) << error;
+    std::filesystem::remove_all(folder);
 }
 
 TEST(PlayedSessionScript, TheScreenChecksTakeTheirSharesTolerancesAndMasks) {
@@ -272,15 +354,12 @@ TEST(PlayedSessionImage, HalvingAveragesEachTwoByTwoAndTheShareCountsOnlyTheRect
 }
 
 TEST(PlayedSessionScript, EveryCheckedInSessionReads) {
-    for (const char* name :
-         {"first", "wrong-password", "refused-name", "lost-link", "invisible-account", "tutorial", "tutorial-skip",
-          "tutorial-give-up"}) {
-        std::ifstream in(KorvansSourceDir() / "tools" / "session" / (std::string(name) + ".session"));
-        ASSERT_TRUE(in) << name;
-        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (const auto& entry : std::filesystem::directory_iterator(KorvansSourceDir() / "tools" / "session")) {
+        if (entry.path().extension() != ".session") continue;
+        const std::string name = entry.path().filename().string();
         std::vector<SSessionStep> steps;
         std::string error;
-        EXPECT_TRUE(ParseSessionScript(text, &steps, &error)) << name << ": " << error;
+        EXPECT_TRUE(ReadSessionScriptFile(entry.path().string(), &steps, &error)) << name << ": " << error;
         ASSERT_FALSE(steps.empty()) << name;
         EXPECT_EQ(steps.back().strVerb, "end") << name << ": a session ends with the client";
     }
@@ -514,6 +593,45 @@ TEST(PlayedSessionDriver, AHeldKeyStaysDownForItsPassesThenGoesUp) {
     using namespace Platform::WindowMsg;
     EXPECT_EQ(keys, (std::vector<std::pair<int, uint32_t>>{{0, KeyDown}, {3, KeyUp}, {4, KeyDown}, {7, KeyUp}}));
     EXPECT_EQ(driver.Reports()[0].eResult, ESessionStepResult::Passed);
+}
+
+// The progress file names the step begun last, with its stage and where it
+// was read (an included file's step by its file), written afresh as each
+// step begins: what a stopped session leaves behind.
+TEST(PlayedSessionDriver, TheProgressFileNamesTheStepBegunLast) {
+    ScriptedWindow window;
+    if (!window.Get()) GTEST_SKIP() << "no video";
+    const std::map<std::string, std::string> files = {{"walk.steps", "stage walk\nkey W hold=3\n"}};
+    const SessionIncludeReader reader = [&](const std::string& name, std::string* text) {
+        auto it = files.find(name);
+        if (it == files.end()) return false;
+        *text = it->second;
+        return true;
+    };
+    std::vector<SSessionStep> steps;
+    std::string error;
+    ASSERT_TRUE(ParseSessionScript("stage fight\nframes 2\ninclude walk.steps\nend\n", reader, &steps, &error)) << error;
+    FakeSessionClient client(window.Get());
+    client.m_strTree = kDump;
+    SSessionOptions options;
+    options.strProgressFile =
+        (std::filesystem::temp_directory_path() / ("korvans-progress-" + std::to_string(::getpid()) + ".txt")).string();
+    CSessionDriver driver(steps, options, &client);
+    auto progress = [&] {
+        std::ifstream in(options.strProgressFile);
+        std::string line;
+        std::getline(in, line);
+        return line;
+    };
+    driver.BeforePass();
+    EXPECT_EQ(progress(), "step 1 of 3, stage fight, line 2: frames 2");
+    for (int pass = 0; pass < 4; ++pass) {
+        driver.AfterRender();
+        window.Pump();
+        driver.BeforePass();
+    }
+    EXPECT_EQ(progress(), "step 2 of 3, stage walk, walk.steps line 2: key W hold=3");
+    std::filesystem::remove(options.strProgressFile);
 }
 
 // hover PATH: the mouse just outside the control's corner, then onto its
@@ -1274,6 +1392,37 @@ TEST(PlayedSessionWorld, TheWolfIsHuntedThenFoughtToDeathOnceFromThePlayersPlace
     }
 }
 
+TEST(PlayedSessionWorld, AWolfFallenWorldEntersAsAfterTheFightAndTheNextEntryBringsTheElder) {
+    struct Case {
+        bool wolfFallen;
+        bool hunts;  // the attack order on the wolf is answered by the hunt
+    } const cases[] = {{false, true}, {true, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.wolfFallen);
+        testserver::SessionWorld::Options options;
+        options.spawnSample = true;
+        options.wolfFallen = c.wolfFallen;
+        testserver::SessionWorld world(options);
+        testserver::Message login;
+        login.bytes = {4, 0, 1, 5};
+        for (uint32_t word : {0x11u, 0x22u, 0x1234u, 0x1u, 0x44u, 0x55u})
+            for (int i = 0; i < 4; ++i) login.bytes.push_back(uint8_t(word >> (8 * i)));
+        const std::vector<uint8_t> elder = testserver::MissionWorld::ElderSpawn();
+        auto bringsTheElder = [&](const testserver::Reaction& r) {
+            return std::find(r.later.begin(), r.later.end(), elder) != r.later.end();
+        };
+        // The first entry: no elder yet, whatever the wolf's state.
+        EXPECT_FALSE(bringsTheElder(world.React(login, true)));
+        testserver::Message order;
+        order.bytes = {3, 0, 43, 0, 3, 0, 0, 0};
+        for (int i = 0; i < 8; ++i) order.bytes.push_back(uint8_t(testserver::SessionWorld::kWolfId >> (8 * i)));
+        EXPECT_EQ(world.React(order, false).replies.size(), c.hunts ? 1u : 0u);
+        // Entered again: the elder by the spawn point once the wolf has
+        // fallen, in its fight or before the first entry.
+        EXPECT_EQ(bringsTheElder(world.React(login, true)), c.wolfFallen);
+    }
+}
+
 TEST(PlayedSessionWorld, TouchingTheSampleWarpPointChangesTheMapOtherPointsAndModesDoNot) {
     testserver::SessionWorld::Options options;
     options.spawnSample = true;
@@ -1539,9 +1688,6 @@ TEST(PlayedSessionWorld, TheInstanceRecordAsksTheInstancesQuestionTheOthersAreCl
 struct SPlayedCase {
     const char* session;
     const char* proves;
-    // The session that opens every window of the sample: the names the tree
-    // still lacks are exactly those of MissingSampleNames.txt.
-    bool coversTheSample = false;
     // A negative session's failing step as the summary shows it ("" for a
     // session that passes).
     const char* failsAt = "";
@@ -1656,15 +1802,20 @@ std::set<std::string> MissingNamesOfTheRun(const std::string& output) {
     return names;
 }
 
-// The names the sample tree still lacks, one a line ("#" starts a comment):
-// the list only shrinks as the sample is completed.
-std::set<std::string> MissingSampleNames() {
+// The names the sample tree still lacks, one a line ("#" starts a comment),
+// each with the session that meets it: the one of the "[SESSION]" heading
+// above it. The list only shrinks as the sample is completed.
+std::map<std::string, std::string> MissingSampleNames() {
     std::ifstream file(KorvansSourceDir() / "tests" / "korvansgameplay" / "session" / "MissingSampleNames.txt");
-    std::set<std::string> names;
-    std::string line;
+    std::map<std::string, std::string> names;
+    std::string line, session;
     while (std::getline(file, line)) {
         while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
-        if (!line.empty() && line[0] != '#') names.insert(line);
+        if (line.empty() || line[0] == '#') continue;
+        if (line.front() == '[' && line.back() == ']')
+            session = line.substr(1, line.size() - 2);
+        else
+            names[line] = session;
     }
     return names;
 }
@@ -1679,7 +1830,9 @@ TEST(PlayedSessionMissingNames, TheRunnersLinesGiveKindAndNameWithoutTheAsker) {
     EXPECT_EQ(MissingNamesOfTheRun(output),
               (std::set<std::string>{"picture NLOGIN.LOGOR00", "text id 16045", "mesh A.B"}));
     // Every line of the list is a kind and a name, as the runner prints them.
-    for (const std::string& name : MissingSampleNames()) {
+    for (const auto& [name, session] : MissingSampleNames()) {
+        EXPECT_TRUE(std::filesystem::exists(KorvansSourceDir() / "tools" / "session" / (session + ".session")))
+            << name << ": no session '" << session << "' meets it (a [SESSION] heading names the one that does)";
         bool known = false;
         for (const char* kind : {"picture ", "mesh ", "sound ", "resource ", "UI text id ", "text id "})
             known = known || (name.rfind(kind, 0) == 0 && name.size() > std::strlen(kind));
@@ -1688,6 +1841,13 @@ TEST(PlayedSessionMissingNames, TheRunnersLinesGiveKindAndNameWithoutTheAsker) {
 }
 
 void PrintTo(const SPlayedCase& c, std::ostream* os) { *os << c.session; }
+
+// The run did not end as the case expects (a pass, or a failure).
+bool HasFailureIn(int status, const SPlayedCase& c) {
+    const bool exitedWith1 = WIFEXITED(status) && WEXITSTATUS(status) == 1;
+    const bool passed = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return *c.failsAt ? !exitedWith1 : !passed;
+}
 
 class PlayedSessionTest : public ::testing::TestWithParam<SPlayedCase> {};
 
@@ -1716,11 +1876,41 @@ TEST_P(PlayedSessionTest, ThePlayedSessionPasses) {
                                 "' 2>&1";
     FILE* pipe = ::popen(command.c_str(), "r");
     ASSERT_NE(pipe, nullptr);
-    std::string output;
+    // The runner's output is read as it comes; now and then the step the
+    // client began last (its --session-progress file) is printed at once,
+    // so a run stopped from outside (ctest's time-out) shows where it stood.
+    const std::filesystem::path progressFile = tree / "session-progress.txt";
+    auto progress = [&] {
+        std::ifstream in(progressFile);
+        std::string line;
+        std::getline(in, line);
+        return line;
+    };
+    std::string output, shown;
+    auto lastShown = std::chrono::steady_clock::now();
     char buffer[4096];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, n);
+    for (;;) {
+        pollfd wait{::fileno(pipe), POLLIN, 0};
+        const int ready = ::poll(&wait, 1, 1000);
+        if (ready > 0) {
+            const ssize_t n = ::read(::fileno(pipe), buffer, sizeof buffer);
+            if (n <= 0) break;
+            output.append(buffer, size_t(n));
+        } else if (ready < 0 && errno != EINTR) {
+            break;
+        }
+        if (std::chrono::steady_clock::now() - lastShown > std::chrono::seconds(15)) {
+            lastShown = std::chrono::steady_clock::now();
+            const std::string now = progress();
+            if (!now.empty() && now != shown) {
+                shown = now;
+                std::printf("[%s] %s\n", c.session, now.c_str());
+                std::fflush(stdout);
+            }
+        }
+    }
     const int status = ::pclose(pipe);
+    if (HasFailureIn(status, c)) std::printf("[%s] the last step begun: %s\n", c.session, progress().c_str());
     if (*c.failsAt) {
         // It fails, at that step and for what the screen shows.
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << c.proves << "\n" << output;
@@ -1733,17 +1923,17 @@ TEST_P(PlayedSessionTest, ThePlayedSessionPasses) {
     EXPECT_NE(output.find("(0 unexpected ERROR or FATAL lines)"), std::string::npos) << output;
     EXPECT_EQ(SanitizerErrors(output), "") << output;
     EXPECT_EQ(LeakRecordsOfOurs(output), "");
-    // Names the sample tree lacks: none beyond the list; the session that
-    // covers the sample also finds every listed name still missing, so the
+    // Names the sample tree lacks: none beyond the list; the names listed
+    // under this session's heading are all still missing in its run, so the
     // list is emptied as the sample is completed.
     ASSERT_NE(output.find("missing-name WARNING lines"), std::string::npos) << output;
     const std::set<std::string> missing = MissingNamesOfTheRun(output);
-    const std::set<std::string> listed = MissingSampleNames();
+    const std::map<std::string, std::string> listed = MissingSampleNames();
     for (const std::string& name : missing)
         EXPECT_TRUE(listed.count(name)) << "the sample tree lacks " << name
                                         << " (not in tests/korvansgameplay/session/MissingSampleNames.txt)";
-    if (c.coversTheSample)
-        for (const std::string& name : listed)
+    for (const auto& [name, session] : listed)
+        if (session == c.session)
             EXPECT_TRUE(missing.count(name)) << name << " is no longer missing: take it off MissingSampleNames.txt";
     if (c.offlineTutorial) {
         std::ifstream record(tree / "session-record.txt");
@@ -1759,43 +1949,86 @@ TEST_P(PlayedSessionTest, ThePlayedSessionPasses) {
     if (!HasFailure()) std::filesystem::remove_all(tree, ec);
 }
 
+// Every step list in tools/session/ and what it proves: each its own test,
+// so that they run side by side and a failure names its feature.
+const SPlayedCase kPlayedSessions[] = {
+    SPlayedCase{"login", "launcher line, login, world, characters, the creation of Newbie, the entry, the server "
+                         "list, the close"},
+    SPlayedCase{"main-road", "the way in, a walk around the wall and back, the fight with the wolf to its death, "
+                             "the server list, the close"},
+    SPlayedCase{"chat-and-team", "range chat, a whisper, the chat tabs and fold, Bob invited into a team and left, "
+                                 "team search, its requirements and a team's information, the logout"},
+    SPlayedCase{"pets", "the mob control bar, a pet summoned by a say line, the pet page's summon and put-away, "
+                        "the pet keeper's skill teaching, the pet-bot windows' modes, the logout"},
+    SPlayedCase{"shop-and-storage", "as after the fight: the road guide's shop, storage and auction house, the item "
+                                    "mall, the logout"},
+    SPlayedCase{"elder", "entered again after the fight: the elder's mission, mail and DNA functions, the ferry "
+                         "guide's warps, the den wolf's blow and the revive, the storekeeper, the smith's "
+                         "identification, the logout"},
+    SPlayedCase{"maps-and-character", "the battleground's score, the zone map, the warp onto the river crossing, "
+                                      "the skill tree, the attribute points, the worn sword, the quest log, the "
+                                      "function bar, the backpack's items and an item link, the logout"},
+    SPlayedCase{"social", "on the river crossing: the friend page, a chat room, the emotions, the guild joined and "
+                          "its cape put on, the option windows, the logout"},
+    SPlayedCase{"crafting", "on the river crossing: the crafter's manufacture, the stall and the trade with "
+                            "Trader, the merge and level lowering, sockets, the repairer, the grower, the logout"},
+    SPlayedCase{"guild", "Bob's guild joined, its members, the guild master, the setup's ranks and battles, the "
+                         "notice board, the offering and skills, the guild storage, the calendar, the logout"},
+    SPlayedCase{"guild-house", "the guild joined, the battleground lobby, the guild base's bench and furniture, "
+                               "the championship, the monster book, the battle record, the logout"},
+    SPlayedCase{"deity", "in the guild's territory: the steward's domestic affairs and finance office, the PvP "
+                         "billboard and branches, the deity keys, the DNA key change, the key smith, the logout"},
+    SPlayedCase{"activities", "in the guild's territory: the fitting room, a gift code, the map position, the pet "
+                              "evolution, the top panel, the quiz, the castle war, the logout"},
+    SPlayedCase{"mini-games", "in the guild's territory: the gender change, the activity board's race, guild "
+                              "battles and prizes, the jewel sniper, the jewel round, the jewel king, the logout"},
+    SPlayedCase{"rewards", "in the guild's territory: the soul pact, the sign-in, a broadcast, the passport, the "
+                           "survival ticket, the pet hatching, the online reward, the every-day chests, the "
+                           "text-and-image tip, the career choice, the logout"},
+    SPlayedCase{"wrong-password", "the refusal's text, back to the account dialog"},
+    SPlayedCase{"refused-name", "the refusal's text, nothing created"},
+    SPlayedCase{"lost-link", "the server closes during the walk: the lost-link box, the client ends"},
+    SPlayedCase{"invisible-account", "a shown account dialog that draws nothing fails its assert-visible step",
+                "FAIL    assert-visible KOrvanVerIDDlg timeout=10"},
+    SPlayedCase{"region-mall", "the region-6 tree: the region mall's goods, pages, sorts, a purchase at once, "
+                               "the close, the logout"},
+    SPlayedCase{"battlefield", "the newui tree: the extended character window's war page with the battle "
+                               "record, the logout"},
+    SPlayedCase{"equip-bars", "the turn-equipment bar opened from the role page, its tip 0, the backpack's turn "
+                              "item dropped on it and used, the logout"},
+    SPlayedCase{"lowering", "the merger's level lowering window: the sword put in by a double click in the "
+                            "backpack, lowered by one level, the logout"},
+    SPlayedCase{"bulletin-time", "a game master's \"!SetBulletinTime 10 12\": the command to the centre server and "
+                                 "its answer, the top panel, the logout"},
+    SPlayedCase{"tutorial", "the tutorial spawn: the question over the black board, play, the lesson "
+                            "selection, every lesson played to its end, the finish movie: the completion "
+                            "report with all lessons finished, the main layout, the close",
+                "", true, 1},
+    SPlayedCase{"tutorial-skip", "the tutorial spawn: the question, skip: the completion report and the "
+                             "world's spawn, the main layout, the logout",
+                "", true, 0},
+    SPlayedCase{"tutorial-give-up", "the tutorial spawn: play, Escape at the lesson list, the give-up "
+                                "question's Yes: the completion report, the main layout, the logout",
+                "", true, 0},
+    SPlayedCase{"publish", "the publish tree with the stand-in helper: the publishing window, a stored "
+                           "session's publication through the helper and its result, the logout"}};
+
 INSTANTIATE_TEST_SUITE_P(
-    Sessions, PlayedSessionTest,
-    ::testing::Values(
-        SPlayedCase{"first", "launcher line, login, world, characters, creation, entry, a walk around the wall, quit",
-                    true},
-        SPlayedCase{"wrong-password", "the refusal's text, back to the account dialog"},
-        SPlayedCase{"refused-name", "the refusal's text, nothing created"},
-        SPlayedCase{"lost-link", "the server closes during the walk: the lost-link box, the client ends"},
-        SPlayedCase{"invisible-account", "a shown account dialog that draws nothing fails its assert-visible step",
-                    false, "FAIL    assert-visible KOrvanVerIDDlg timeout=10"},
-        SPlayedCase{"region-mall", "the region-6 tree: the region mall's goods, pages, sorts, a purchase at once, "
-                                   "the close, the logout"},
-        SPlayedCase{"battlefield", "the newui tree: the extended character window's war page with the battle "
-                                   "record, the logout"},
-        SPlayedCase{"equip-bars", "the turn-equipment bar opened from the role page, its tip 0, the backpack's "
-                                  "turn item dropped on it and used, the logout"},
-        SPlayedCase{"lowering", "the merger's level lowering window: the sword put in by a double click in the "
-                                "backpack, lowered by one level, the logout"},
-        SPlayedCase{"bulletin-time", "a game master's \"!SetBulletinTime 10 12\": the command to the centre server "
-                                     "and its answer, the top panel, the logout"},
-        SPlayedCase{"tutorial", "the tutorial spawn: the question over the black board, play, the lesson "
-                                "selection, every lesson played to its end, the finish movie: the completion "
-                                "report with all lessons finished, the main layout, the close",
-                    false, "", true, 1},
-        SPlayedCase{"tutorial-skip", "the tutorial spawn: the question, skip: the completion report and the "
-                                     "world's spawn, the main layout, the logout",
-                    false, "", true, 0},
-        SPlayedCase{"tutorial-give-up", "the tutorial spawn: play, Escape at the lesson list, the give-up "
-                                        "question's Yes: the completion report, the main layout, the logout",
-                    false, "", true, 0},
-        SPlayedCase{"publish", "the publish tree with the stand-in helper: the publishing window, a stored "
-                               "session's publication through the helper and its result, the logout"}),
+    Sessions, PlayedSessionTest, ::testing::ValuesIn(kPlayedSessions),
     [](const ::testing::TestParamInfo<SPlayedCase>& info) {
         std::string name;
         for (const char* p = info.param.session; *p; ++p) name += *p == '-' ? '_' : *p;
         return name;
     });
+
+TEST(PlayedSessionScript, EveryStepListIsPlayedByATestOfItsOwn) {
+    std::set<std::string> played;
+    for (const SPlayedCase& c : kPlayedSessions) played.insert(c.session);
+    for (const auto& entry : std::filesystem::directory_iterator(KorvansSourceDir() / "tools" / "session"))
+        if (entry.path().extension() == ".session")
+            EXPECT_TRUE(played.count(entry.path().stem().string()))
+                << entry.path().filename() << " is in no row of kPlayedSessions";
+}
 
 }  // namespace
 
