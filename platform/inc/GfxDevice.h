@@ -204,11 +204,13 @@ public:
     uint64_t FrameCount() const { return m_frames; }
 
     // Frames nobody looks at (a played session's, between its screen
-    // checks): while on, the clears and draws into the back buffer and the
-    // presents are taken (checked and counted as ever) but not carried out,
-    // so the rasteriser does no work for them; draws into render textures
-    // (a dialog's cached picture, the glow's and the emitters' targets) and
-    // uploads go on, so what later frames use of them is complete. A copy
+    // checks): while on, the clears and draws into the back buffer and into
+    // the frame's scratch targets (GfxBaseTexture::SetFrameScratch: drawn
+    // afresh each frame, used only within it) and the presents are taken
+    // (checked and counted as ever) but not carried out, so the rasteriser
+    // does no work for them; draws into the other render targets (a
+    // dialog's cached picture, a doll's portrait) and uploads go on, so what
+    // later frames use of them is complete. A copy
     // out of the back buffer meanwhile (a board's capture of the scene)
     // copies what the last drawn frame left; StaleBackBufferCopies counts
     // them.
@@ -306,8 +308,10 @@ private:
     uint64_t m_staleBackBufferCopies = 0;
 
     bool DiscardsTarget() const {
-        return m_discardBackBuffer && m_state.renderTarget &&
-               m_state.renderTarget->GetRole() == GfxSurface::Role::BackBuffer;
+        return m_discardBackBuffer && m_state.renderTarget && Discarded(*m_state.renderTarget);
+    }
+    bool Discarded(const GfxSurface& s) const {
+        return s.GetRole() == GfxSurface::Role::BackBuffer || (s.Container() && s.Container()->IsFrameScratch());
     }
 };
 

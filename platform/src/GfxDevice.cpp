@@ -422,7 +422,7 @@ GfxResult GfxDevice::StretchRect(GfxSurface* src, const GfxRect* srcRect, GfxSur
     GfxRect dr = dstRect ? *dstRect : GfxRect{0, 0, int32_t(dst->Width()), int32_t(dst->Height())};
     if (!valid(sr, src) || !valid(dr, dst)) return GfxResult::InvalidCall;
     if (m_discardBackBuffer && src->GetRole() == GfxSurface::Role::BackBuffer) ++m_staleBackBufferCopies;
-    if (m_discardBackBuffer && dst->GetRole() == GfxSurface::Role::BackBuffer) return GfxResult::Ok;
+    if (m_discardBackBuffer && Discarded(*dst)) return GfxResult::Ok;
     GfxResult r = BackendStretchRect(*src, sr, *dst, dr, filter);
     if (GfxSucceeded(r) && dst->Container()) dst->Container()->MarkLevelFilled(dst->Face(), dst->Level());
     return r;

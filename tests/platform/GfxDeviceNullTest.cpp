@@ -478,16 +478,27 @@ TEST_F(GfxDeviceNullTest, ClearsTargetsStretchesAndSavesScreenshots) {
 }
 
 // Frames nobody looks at: with the back buffer discarded its clears and
-// draws reach no backend (nothing is rasterised), a render target's still
-// do, presents are counted; a copy out of the discarded back buffer is
+// draws reach no backend (nothing is rasterised), nor do a frame's scratch
+// target's; another render target's still do (a cache a later frame
+// shows), presents are counted; a copy out of the discarded back buffer is
 // counted as stale. Switched off, the back buffer takes them again.
 TEST_F(GfxDeviceNullTest, ADiscardedBackBufferTakesNoClearOrDrawButRenderTargetsDo) {
-    GfxRef<GfxSurface> bb, rtSurface;
+    GfxRef<GfxSurface> bb, rtSurface, scratchSurface;
     m_dev->GetBackBuffer(0, 0, bb.Out());
-    GfxRef<GfxTexture> rt;
+    GfxRef<GfxTexture> rt, scratch;
     ASSERT_EQ(m_dev->CreateTexture(8, 8, 1, GfxUsage::RenderTarget, GfxFormat::A8R8G8B8, GfxPool::Default, rt.Out()),
               GfxResult::Ok);
+    ASSERT_EQ(m_dev->CreateTexture(8, 8, 1, GfxUsage::RenderTarget, GfxFormat::A8R8G8B8, GfxPool::Default,
+                                   scratch.Out()),
+              GfxResult::Ok);
+    scratch->SetFrameScratch(true);
     rt->GetSurfaceLevel(0, rtSurface.Out());
+    scratch->GetSurfaceLevel(0, scratchSurface.Out());
+    for (GfxSurface* s : {rtSurface.Get(), scratchSurface.Get()}) {
+        ASSERT_EQ(m_dev->SetRenderTarget(0, s), GfxResult::Ok);
+        ASSERT_EQ(m_dev->Clear(0, nullptr, GfxClear::Target, GfxArgb(255, 255, 0, 0), 1.0f, 0), GfxResult::Ok);
+    }
+    ASSERT_EQ(m_dev->SetRenderTarget(0, bb.Get()), GfxResult::Ok);
     m_dev->SetFVF(kNullTLFvf);
     NullTLVertex v[3] = {};
     for (auto& x : v) x.rhw = 1;
@@ -506,12 +517,13 @@ TEST_F(GfxDeviceNullTest, ADiscardedBackBufferTakesNoClearOrDrawButRenderTargets
         GfxSurface* surface;
         bool drawn;
     };
-    for (const Target& t : {Target{bb.Get(), false}, Target{rtSurface.Get(), true}}) {
+    for (const Target& t :
+         {Target{bb.Get(), false}, Target{rtSurface.Get(), true}, Target{scratchSurface.Get(), false}}) {
         ASSERT_EQ(m_dev->SetRenderTarget(0, t.surface), GfxResult::Ok);
         const size_t draws = m_dev->Draws().size();
         EXPECT_EQ(m_dev->Clear(0, nullptr, GfxClear::Target, blue, 1.0f, 0), GfxResult::Ok);
         EXPECT_EQ(m_dev->DrawPrimitiveUP(GfxPrimitiveType::TriangleList, 1, v, sizeof(NullTLVertex)), GfxResult::Ok);
-        EXPECT_EQ(pixel(t.surface), t.drawn ? blue : red) << (t.drawn ? "render target" : "back buffer");
+        EXPECT_EQ(pixel(t.surface), t.drawn ? blue : red) << (t.drawn ? "render target" : "discarded target");
         EXPECT_EQ(m_dev->Draws().size(), draws + (t.drawn ? 1u : 0u));
     }
     // A bad draw is refused as ever.
@@ -519,6 +531,7 @@ TEST_F(GfxDeviceNullTest, ADiscardedBackBufferTakesNoClearOrDrawButRenderTargets
               GfxResult::InvalidCall);
     EXPECT_EQ(m_dev->StretchRect(bb.Get(), nullptr, rtSurface.Get(), nullptr, GfxFilter::None), GfxResult::Ok);
     EXPECT_EQ(m_dev->StaleBackBufferCopies(), 1u);
+    EXPECT_EQ(pixel(rtSurface.Get()), red) << "what the last drawn frame left";
     EXPECT_EQ(m_dev->Present(), GfxResult::Ok);
     EXPECT_EQ(m_dev->FrameCount(), frames + 1);
     m_dev->SetBackBufferDiscarded(false);
