@@ -236,20 +236,42 @@ int StartAndRun(KGamePlayEngine* engine, KViewport*& viewport, double sceneSecon
     if (!session.strScriptFile.empty()) {
         // The session runs until its steps are done; the scene does not end it.
         run.dSceneSeconds = 0.0;
-        // Its game time steps the same each pass, however fast the machine.
+        // Its game time steps the same each pass, however fast the machine,
+        // and a pass takes at least that step: a pass that is not drawn is
+        // quick, and the servers and loaders around keep the pace they have
+        // beside a player's 30 frames a second.
         run.dwFixedStepMs = kSessionFrameStepMs;
+        run.bPaceToFixedStep = true;
         sessionClient = std::make_unique<CSessionGameClient>(viewport);
         SSessionOptions options;
         options.strScriptName = session.strScriptFile;
         options.strRecordFile = session.strRecordFile;
         options.strProgressFile = session.strProgressFile;
+        // Each step's start on standard error, flushed: a run stopped from
+        // outside shows where it stood.
+        options.pProgress = stderr;
+        // A client that runs no pass for the watch's limit is stuck: it is
+        // ended, saying where (the main thread may hold anything, so only
+        // standard error is written).
+        options.fnStuck = [](const std::string& why) {
+            std::fprintf(stderr, "orvans: session: %s; ending\n", why.c_str());
+            std::fflush(stderr);
+            std::_Exit(1);
+        };
         driver = std::make_unique<CSessionDriver>(session.vecSteps, options, sessionClient.get());
         run.fnBeforePass = [&driver](int32_t) { driver->BeforePass(); };
         run.fnAfterRender = [&driver] { driver->AfterRender(); };
+        // Only the frames a step looks at are drawn (docs/played-session.md,
+        // "What a session draws").
+        // KORVANS_SESSION_DRAW_EVERY_FRAME=1 draws them all (to compare).
+        const char* every = std::getenv("KORVANS_SESSION_DRAW_EVERY_FRAME");
+        if (!every || std::strcmp(every, "1") != 0) run.fnDrawFrame = [&driver] { return driver->WantsFrame(); };
+        driver->StartWatch();
     }
     StartUpWatch().Stop();  // started: the main loop has its own pace
     const int exitCode = RunMainLoop(engine, *viewport, &run);
     if (driver) {
+        driver->StopWatch();
         driver->Finish(true);
         driver->PrintSummary(stdout);
         session.bRan = true;

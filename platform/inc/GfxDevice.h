@@ -203,6 +203,21 @@ public:
     const GfxDeviceState& State() const { return m_state; }
     uint64_t FrameCount() const { return m_frames; }
 
+    // Frames nobody looks at (a played session's, between its screen
+    // checks): while on, the clears and draws into the back buffer and into
+    // the frame's scratch targets (GfxBaseTexture::SetFrameScratch: drawn
+    // afresh each frame, used only within it) and the presents are taken
+    // (checked and counted as ever) but not carried out, so the rasteriser
+    // does no work for them; draws into the other render targets (a
+    // dialog's cached picture, a doll's portrait) and uploads go on, so what
+    // later frames use of them is complete. A copy
+    // out of the back buffer meanwhile (a board's capture of the scene)
+    // copies what the last drawn frame left; StaleBackBufferCopies counts
+    // them.
+    void SetBackBufferDiscarded(bool on) { m_discardBackBuffer = on; }
+    bool BackBufferDiscarded() const { return m_discardBackBuffer; }
+    uint64_t StaleBackBufferCopies() const { return m_staleBackBufferCopies; }
+
 protected:
     explicit GfxDevice(const GfxPresentParameters& params);
     virtual ~GfxDevice();
@@ -289,6 +304,15 @@ private:
     bool m_lostPending = false;
     uint32_t m_lostChecks = 0;
     uint64_t m_frames = 0;
+    bool m_discardBackBuffer = false;
+    uint64_t m_staleBackBufferCopies = 0;
+
+    bool DiscardsTarget() const {
+        return m_discardBackBuffer && m_state.renderTarget && Discarded(*m_state.renderTarget);
+    }
+    bool Discarded(const GfxSurface& s) const {
+        return s.GetRole() == GfxSurface::Role::BackBuffer || (s.Container() && s.Container()->IsFrameScratch());
+    }
 };
 
 enum class GfxBackend : uint8_t { OpenGL, Null };

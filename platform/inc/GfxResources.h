@@ -144,6 +144,12 @@ public:
     const GfxTexelBytes& LevelData(uint32_t face, uint32_t level) const;
     // Marks a level as holding defined texels (render targets once drawn).
     void MarkLevelFilled(uint32_t face, uint32_t level);
+    // A render target whose picture is drawn afresh every frame and used
+    // only within that frame (a post-process target, the emitters' targets
+    // over the interface): a frame whose back buffer is discarded
+    // (GfxDevice::SetBackBufferDiscarded) leaves out its draws too.
+    void SetFrameScratch(bool on) { m_frameScratch = on; }
+    bool IsFrameScratch() const { return m_frameScratch; }
 
 protected:
     GfxBaseTexture(GfxDevice* device, GfxResourceKind kind, uint32_t width, uint32_t height, uint32_t levels,
@@ -167,6 +173,7 @@ private:
     uint32_t m_width, m_height, m_levels, m_faces, m_usage;
     GfxFormat m_format;
     GfxPool m_pool;
+    bool m_frameScratch = false;
     std::vector<Level> m_data;
     std::vector<std::unique_ptr<GfxSurface>> m_surfaces;
 };

@@ -19,6 +19,9 @@
 // Check compares the clock with the last progress and calls the expiry once.
 // Start runs Check on a thread of its own every poll interval; the clock and
 // the expiry are injected, so tests drive Check with their own clock.
+// A played session watches its main loop's passes with one too (a client
+// that stops drawing frames); that one is started apart from the start-up's,
+// so log lines are no progress of it.
 #include <atomic>
 #include <condition_variable>
 #include <functional>
@@ -52,8 +55,9 @@ public:
     // run, once); false while progress is recent or after Stop.
     bool Check();
     // The checking thread (one at a time; none for a limit of 0 or less);
-    // it also makes this watchdog the one NoteStartUpProgress reaches.
-    void Start(double pollSeconds);
+    // with 'noted' it also makes this watchdog the one NoteStartUpProgress
+    // reaches.
+    void Start(double pollSeconds, bool noted = true);
     // Ends the thread and the watch: start-up is over. Any thread but the
     // expiry's.
     void Stop();

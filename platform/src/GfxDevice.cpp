@@ -214,6 +214,7 @@ GfxResult GfxDevice::Clear(uint32_t rectCount, const GfxRect* rects, uint32_t fl
     if (flags == 0 || (flags & ~(GfxClear::Target | GfxClear::ZBuffer | GfxClear::Stencil))) return GfxResult::InvalidCall;
     if (rectCount > 0 && !rects) return GfxResult::InvalidCall;
     if ((flags & (GfxClear::ZBuffer | GfxClear::Stencil)) && !m_depthStencil) return GfxResult::InvalidCall;
+    if (DiscardsTarget()) return GfxResult::Ok;
     GfxResult r = BackendClear(rectCount, rects, flags, color, z, stencil);
     GfxSurface* target = m_state.renderTarget;
     if (GfxSucceeded(r) && (flags & GfxClear::Target) && target && target->Container())
@@ -229,6 +230,7 @@ GfxResult GfxDevice::Present() {
     }
     if (m_lost) return GfxResult::DeviceLost;
     ++m_frames;
+    if (m_discardBackBuffer) return GfxResult::Ok;
     return BackendPresent();
 }
 
@@ -419,6 +421,8 @@ GfxResult GfxDevice::StretchRect(GfxSurface* src, const GfxRect* srcRect, GfxSur
     GfxRect sr = srcRect ? *srcRect : GfxRect{0, 0, int32_t(src->Width()), int32_t(src->Height())};
     GfxRect dr = dstRect ? *dstRect : GfxRect{0, 0, int32_t(dst->Width()), int32_t(dst->Height())};
     if (!valid(sr, src) || !valid(dr, dst)) return GfxResult::InvalidCall;
+    if (m_discardBackBuffer && src->GetRole() == GfxSurface::Role::BackBuffer) ++m_staleBackBufferCopies;
+    if (m_discardBackBuffer && Discarded(*dst)) return GfxResult::Ok;
     GfxResult r = BackendStretchRect(*src, sr, *dst, dr, filter);
     if (GfxSucceeded(r) && dst->Container()) dst->Container()->MarkLevelFilled(dst->Face(), dst->Level());
     return r;
@@ -752,6 +756,7 @@ GfxResult GfxDevice::Draw(const GfxDrawCall& draw) {
         }
         (void)firstVertex;
     }
+    if (DiscardsTarget()) return GfxResult::Ok;
     GfxResult r = BackendDraw(draw, layout);
     if (GfxSucceeded(r) && m_state.renderTarget && m_state.renderTarget->Container())
         m_state.renderTarget->Container()->MarkLevelFilled(m_state.renderTarget->Face(), m_state.renderTarget->Level());

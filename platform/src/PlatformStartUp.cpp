@@ -52,9 +52,9 @@ bool StartUpWatchdog::Check() {
     return true;
 }
 
-void StartUpWatchdog::Start(double pollSeconds) {
+void StartUpWatchdog::Start(double pollSeconds, bool noted) {
     if (m_thread.joinable() || m_stopped.load() || !(m_limit > 0.0)) return;
-    g_runningWatchdog.store(this);
+    if (noted) g_runningWatchdog.store(this);
     const auto poll = std::chrono::duration<double>(pollSeconds > 0.0 ? pollSeconds : 1.0);
     m_thread = std::thread([this, poll] {
         std::unique_lock<std::mutex> lock(m_lock);

@@ -477,6 +477,69 @@ TEST_F(GfxDeviceNullTest, ClearsTargetsStretchesAndSavesScreenshots) {
     std::filesystem::remove_all(folder);
 }
 
+// Frames nobody looks at: with the back buffer discarded its clears and
+// draws reach no backend (nothing is rasterised), nor do a frame's scratch
+// target's; another render target's still do (a cache a later frame
+// shows), presents are counted; a copy out of the discarded back buffer is
+// counted as stale. Switched off, the back buffer takes them again.
+TEST_F(GfxDeviceNullTest, ADiscardedBackBufferTakesNoClearOrDrawButRenderTargetsDo) {
+    GfxRef<GfxSurface> bb, rtSurface, scratchSurface;
+    m_dev->GetBackBuffer(0, 0, bb.Out());
+    GfxRef<GfxTexture> rt, scratch;
+    ASSERT_EQ(m_dev->CreateTexture(8, 8, 1, GfxUsage::RenderTarget, GfxFormat::A8R8G8B8, GfxPool::Default, rt.Out()),
+              GfxResult::Ok);
+    ASSERT_EQ(m_dev->CreateTexture(8, 8, 1, GfxUsage::RenderTarget, GfxFormat::A8R8G8B8, GfxPool::Default,
+                                   scratch.Out()),
+              GfxResult::Ok);
+    scratch->SetFrameScratch(true);
+    rt->GetSurfaceLevel(0, rtSurface.Out());
+    scratch->GetSurfaceLevel(0, scratchSurface.Out());
+    for (GfxSurface* s : {rtSurface.Get(), scratchSurface.Get()}) {
+        ASSERT_EQ(m_dev->SetRenderTarget(0, s), GfxResult::Ok);
+        ASSERT_EQ(m_dev->Clear(0, nullptr, GfxClear::Target, GfxArgb(255, 255, 0, 0), 1.0f, 0), GfxResult::Ok);
+    }
+    ASSERT_EQ(m_dev->SetRenderTarget(0, bb.Get()), GfxResult::Ok);
+    m_dev->SetFVF(kNullTLFvf);
+    NullTLVertex v[3] = {};
+    for (auto& x : v) x.rhw = 1;
+    auto pixel = [&](GfxSurface* s) {
+        std::vector<uint32_t> px;
+        uint32_t w = 0, h = 0;
+        EXPECT_EQ(m_dev->ReadSurfacePixels(s, &px, &w, &h), GfxResult::Ok);
+        return px.empty() ? 0u : px[0];
+    };
+    const uint32_t red = GfxArgb(255, 255, 0, 0), blue = GfxArgb(255, 0, 0, 255);
+    ASSERT_EQ(m_dev->Clear(0, nullptr, GfxClear::Target, red, 1.0f, 0), GfxResult::Ok);
+    m_dev->SetBackBufferDiscarded(true);
+    m_dev->ClearCalls();
+    const uint64_t frames = m_dev->FrameCount();
+    struct Target {
+        GfxSurface* surface;
+        bool drawn;
+    };
+    for (const Target& t :
+         {Target{bb.Get(), false}, Target{rtSurface.Get(), true}, Target{scratchSurface.Get(), false}}) {
+        ASSERT_EQ(m_dev->SetRenderTarget(0, t.surface), GfxResult::Ok);
+        const size_t draws = m_dev->Draws().size();
+        EXPECT_EQ(m_dev->Clear(0, nullptr, GfxClear::Target, blue, 1.0f, 0), GfxResult::Ok);
+        EXPECT_EQ(m_dev->DrawPrimitiveUP(GfxPrimitiveType::TriangleList, 1, v, sizeof(NullTLVertex)), GfxResult::Ok);
+        EXPECT_EQ(pixel(t.surface), t.drawn ? blue : red) << (t.drawn ? "render target" : "discarded target");
+        EXPECT_EQ(m_dev->Draws().size(), draws + (t.drawn ? 1u : 0u));
+    }
+    // A bad draw is refused as ever.
+    EXPECT_EQ(m_dev->DrawPrimitiveUP(GfxPrimitiveType::TriangleList, 1, nullptr, sizeof(NullTLVertex)),
+              GfxResult::InvalidCall);
+    EXPECT_EQ(m_dev->StretchRect(bb.Get(), nullptr, rtSurface.Get(), nullptr, GfxFilter::None), GfxResult::Ok);
+    EXPECT_EQ(m_dev->StaleBackBufferCopies(), 1u);
+    EXPECT_EQ(pixel(rtSurface.Get()), red) << "what the last drawn frame left";
+    EXPECT_EQ(m_dev->Present(), GfxResult::Ok);
+    EXPECT_EQ(m_dev->FrameCount(), frames + 1);
+    m_dev->SetBackBufferDiscarded(false);
+    ASSERT_EQ(m_dev->SetRenderTarget(0, bb.Get()), GfxResult::Ok);
+    EXPECT_EQ(m_dev->Clear(0, nullptr, GfxClear::Target, blue, 1.0f, 0), GfxResult::Ok);
+    EXPECT_EQ(pixel(bb.Get()), blue);
+}
+
 TEST_F(GfxDeviceNullTest, GammaRampIsKept) {
     GfxGammaRamp ramp;
     for (int i = 0; i < 256; ++i) ramp.red[i] = ramp.green[i] = ramp.blue[i] = uint16_t(i * 128);

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 
 #include "PlatformInput.h"
+#include "PlatformStartUp.h"
 #include "SessionWindowTree.h"
 #include "PlatformWindow.h"
 
@@ -19,12 +21,22 @@ constexpr int32_t kUntilPasses = 10;
 // is left out of the drawing, and by how much a channel must change.
 constexpr double kVisibleShare = 0.2;
 constexpr double kVisibleTolerance = 16;
-// How long a screen holds still before --update-references takes it.
-constexpr uint32_t kStillMs = 1000;
+// How long (wall clock) a screen holds still before --update-references
+// takes it.
+constexpr double kStillSeconds = 1.0;
 
-uint32_t NowMs() {
+double SteadySeconds() {
     using namespace std::chrono;
-    return uint32_t(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+// KORVANS_SESSION_TIMEOUT_SCALE: every limit that many times as long (a
+// slow build), 1 to 100; 1 otherwise.
+double TimeoutScale() {
+    const char* scale = std::getenv("KORVANS_SESSION_TIMEOUT_SCALE");
+    if (!scale) return 1.0;
+    const double factor = std::strtod(scale, nullptr);
+    return factor >= 1.0 && factor <= 100.0 ? factor : 1.0;
 }
 
 int HexDigit(char c) {
@@ -47,10 +59,24 @@ const char* ResultWord(ESessionStepResult r) {
 
 CSessionDriver::CSessionDriver(std::vector<SSessionStep> steps, SSessionOptions options, ISessionClient* client)
     : m_vecSteps(std::move(steps)), m_Options(std::move(options)), m_pClient(client), m_vecReports(m_vecSteps.size()) {
-    if (const char* scale = std::getenv("KORVANS_SESSION_TIMEOUT_SCALE")) {
-        const double factor = std::strtod(scale, nullptr);
-        if (factor >= 1.0 && factor <= 100.0) m_Options.dDefaultTimeoutSeconds *= factor;
+    if (!m_Options.fnClock) m_Options.fnClock = SteadySeconds;
+    m_Options.dDefaultTimeoutSeconds *= TimeoutScale();
+    m_Options.dNoFrameSeconds *= TimeoutScale();
+    for (size_t i = 0; i < m_vecSteps.size(); ++i) {
+        const SSessionStep& step = m_vecSteps[i];
+        std::string text = step.strText;
+        if (text.size() > 100) text = text.substr(0, 97) + "...";
+        m_vecStepLabels.push_back("step " + std::to_string(i + 1) + " of " + std::to_string(m_vecSteps.size()) +
+                                  ", line " + std::to_string(step.nLine) + ": " + text);
     }
+    // The watch's clock starts now: the first pass is due within its limit.
+    m_pWatch = std::make_unique<Platform::StartUpWatchdog>(
+        m_Options.dNoFrameSeconds, m_Options.fnClock, [this](double silent, const char* at) {
+            char head[96];
+            std::snprintf(head, sizeof head, "no main-loop pass for %.0f s (the client is stuck) at ", silent);
+            m_strStuck = head + std::string(at && *at ? at : "the session's start");
+            if (m_Options.fnStuck) m_Options.fnStuck(m_strStuck);
+        });
     if (const char* update = std::getenv("KORVANS_SESSION_UPDATE_REFERENCES"))
         if (std::string(update) == "1") m_Options.bUpdateReferences = true;
     // The references of a step list are kept beside it: login.session's in login.refs/.
@@ -117,21 +143,41 @@ bool CSessionDriver::MatchBytes(const std::string& pattern, const std::vector<ui
     return true;
 }
 
-double CSessionDriver::Elapsed() const { return double(NowMs() - m_nStepStartMs) / 1000.0; }
+CSessionDriver::~CSessionDriver() { StopWatch(); }
+
+void CSessionDriver::StartWatch() { m_pWatch->Start(1.0, false); }
+
+void CSessionDriver::StopWatch() { m_pWatch->Stop(); }
+
+bool CSessionDriver::CheckWatch(std::string* why) {
+    const bool stuck = m_pWatch->Check();
+    if (stuck && why) *why = m_strStuck;
+    return stuck;
+}
+
+double CSessionDriver::Now() const { return m_Options.fnClock(); }
+
+double CSessionDriver::Elapsed() const { return Now() - m_dStepStart; }
 
 double CSessionDriver::TimeoutOf(const SSessionStep& step) const {
-    double seconds = step.dTimeoutSeconds > 0.0 ? step.dTimeoutSeconds : m_Options.dDefaultTimeoutSeconds;
-    if (step.dTimeoutSeconds > 0.0)
-        if (const char* scale = std::getenv("KORVANS_SESSION_TIMEOUT_SCALE")) {
-            const double factor = std::strtod(scale, nullptr);
-            if (factor >= 1.0 && factor <= 100.0) seconds *= factor;
-        }
-    return seconds;
+    return step.dTimeoutSeconds > 0.0 ? step.dTimeoutSeconds * TimeoutScale() : m_Options.dDefaultTimeoutSeconds;
+}
+
+int64_t CSessionDriver::PassLimitOf(const SSessionStep& step) const {
+    return std::max<int64_t>(1, int64_t(std::ceil(TimeoutOf(step) * 1000.0 / double(kSessionFrameStepMs))));
 }
 
 void CSessionDriver::Start(size_t index) {
     m_nCurrent = index;
-    m_nStepStartMs = NowMs();
+    m_dStepStart = Now();
+    m_nStepPasses = 0;
+    if (index < m_vecStepLabels.size()) {
+        m_pWatch->Progress(m_vecStepLabels[index].c_str());
+        if (m_Options.pProgress) {
+            std::fprintf(m_Options.pProgress, "session: %s\n", m_vecStepLabels[index].c_str());
+            std::fflush(m_Options.pProgress);
+        }
+    }
     m_nPhase = 0;
     m_nFramesLeft = 0;
     m_bShotDue = m_bShotDone = m_bShotOk = m_bShotRetry = false;
@@ -645,6 +691,9 @@ void CSessionDriver::BeforePass() {
         }
         return;
     }
+    // A pass: the client is not stuck (the watch names the current step).
+    m_pWatch->Progress(m_bStarted && m_nCurrent < m_vecStepLabels.size() ? m_vecStepLabels[m_nCurrent].c_str()
+                                                                         : nullptr);
     Platform::Window* window = m_pClient->Window();
     if (!window) return;
     if (!m_bFocusGiven) {
@@ -664,10 +713,14 @@ void CSessionDriver::BeforePass() {
         const bool finished = Run(step, report);
         if (m_bFailed) return;
         if (!finished) {
-            if (Elapsed() > TimeoutOf(step)) {
+            // The limit counts the passes the step has waited: a slow
+            // machine runs them later, not fewer. A `frames N` step ends by
+            // its own count.
+            if (step.strVerb != "frames" && ++m_nStepPasses > PassLimitOf(step)) {
                 const std::string seen = report.strDetail;
-                char limit[64];
-                std::snprintf(limit, sizeof limit, "time-out after %.0f s", TimeoutOf(step));
+                char limit[96];
+                std::snprintf(limit, sizeof limit, "time-out after %lld passes (%.1f s of game time)",
+                              static_cast<long long>(PassLimitOf(step)), TimeoutOf(step));
                 Fail(report, std::string(limit) + (seen.empty() ? "" : ": " + seen));
             }
             return;
@@ -786,15 +839,15 @@ void CSessionDriver::CheckShot(const SSessionStep& step) {
         // matched (as a comparison would) the one of a second before. A
         // camera that glides to its place or a fade would otherwise be
         // caught half-way, and no later run would match it.
-        const uint32_t now = NowMs();
+        const double now = Now();
         SSessionShotCompare still = how;  // stricter than a comparison: a slow glide is no still screen
         still.nTolerance = how.nTolerance / 2;
         still.dShare = how.dShare / 2;
         if (m_StillFrame.Empty() || !CompareSessionShot(half, m_StillFrame, still).bPassed) {
             m_StillFrame = half;
-            m_nStillSinceMs = now;
+            m_dStillSince = now;
         }
-        if (now - m_nStillSinceMs < kStillMs) {
+        if (now - m_dStillSince < kStillSeconds) {
             m_bShotRetry = true;
             m_strShotWhy = "the screen has not held still for a second";
             return;

@@ -15,14 +15,20 @@
 //     driver.Finish(true);   // the loop ended
 //     driver.PrintSummary(stdout);
 //
-// Each step has a wall-clock limit (its timeout=S, or the default, both
-// times KORVANS_SESSION_TIMEOUT_SCALE when set): the limits only catch a
-// session that is stuck, so they are generous; nothing else in a session
-// depends on how fast the machine is (the game's time steps a fixed
-// kSessionFrameStepMs a pass). A step that fails ends the session:
-// the rest are not run, and the driver posts the platform's quit message.
+// A step that waits (for a window, a text, a message, a settled screen)
+// has a limit in passes: its timeout=S, or the default, in seconds of game
+// time (S / kSessionFrameStepMs passes; both times
+// KORVANS_SESSION_TIMEOUT_SCALE when set); `frames N` has none. A slow
+// machine draws its passes later but as many, so no limit of a step
+// depends on its speed. The one wall-clock limit is the no-frame watch
+// (StartWatch): a client that runs no main-loop pass for
+// dNoFrameSeconds (times the scale) is stuck. A step that fails ends the
+// session: the rest are not run, and the driver posts the platform's quit
+// message.
 #include <cstdint>
 #include <cstdio>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -32,6 +38,7 @@
 
 namespace Platform {
 class Window;
+class StartUpWatchdog;
 }
 
 // What the driver needs of the client; the game's is SessionGameClient.h,
@@ -96,7 +103,8 @@ public:
 // (SSampleSceneRun::dwFixedStepMs), whatever the wall clock says, so a key
 // held for N passes walks as far, and the day's clock that lights the scene
 // reads the same at the same pass, on a fast and on a slow machine. The
-// steps' time-outs stay wall-clock: they are limits, not steps.
+// steps' limits count passes too; only the no-frame watch reads the wall
+// clock.
 constexpr uint32_t kSessionFrameStepMs = 33;
 
 struct SSessionOptions {
@@ -113,7 +121,23 @@ struct SSessionOptions {
     // assert-shot writes its frame as the reference instead of comparing
     // (run-session --update-references; KORVANS_SESSION_UPDATE_REFERENCES=1).
     bool bUpdateReferences = false;
+    // A waiting step's limit in seconds of game time (its passes times
+    // kSessionFrameStepMs), unless it has its own timeout=S.
     double dDefaultTimeoutSeconds = 60.0;
+    // The no-frame watch's limit in wall-clock seconds: no main-loop pass
+    // for so long and the client is stuck.
+    double dNoFrameSeconds = 60.0;
+    // The wall clock in seconds, any origin (empty: the steady clock); the
+    // tests give their own.
+    std::function<double()> fnClock;
+    // Called once, from the watch's thread, when the client is stuck: the
+    // line saying for how long and at which step (empty: nothing is called;
+    // CheckWatch still says so).
+    std::function<void(const std::string& why)> fnStuck;
+    // Each step's start is written here as one line and flushed ("session:
+    // step 12 of 300, line 45: click ..."; null: nowhere), so a run stopped
+    // from outside (a test's time limit) still shows the step it reached.
+    std::FILE* pProgress = nullptr;
 };
 
 enum class ESessionStepResult { Pending, Passed, Failed, NotRun };
@@ -128,6 +152,7 @@ struct SSessionStepReport {
 class CSessionDriver {
 public:
     CSessionDriver(std::vector<SSessionStep> steps, SSessionOptions options, ISessionClient* client);
+    ~CSessionDriver();
 
     // At the start of every main-loop pass.
     void BeforePass();
@@ -137,6 +162,19 @@ public:
     // not done fails ("the client ended").
     void Finish(bool loopEnded);
     bool Done() const { return m_nCurrent >= m_vecSteps.size() || m_bFailed; }
+    // Whether the frame this pass draws is looked at (asked after
+    // BeforePass): a screen check's, a screenshot's, a ground click's check
+    // that the player does not cover its point. A session draws only those
+    // frames; the others are played (ticked) but not drawn.
+    bool WantsFrame() const { return m_bShotDue && !Done(); }
+    // The no-frame watch on a thread of its own (polled each second), until
+    // the driver goes or StopWatch.
+    void StartWatch();
+    void StopWatch();
+    // True once no pass has come for the limit (fnStuck has then been
+    // called, once, with the line also in *why); the watch's thread calls it,
+    // the tests call it with their clock.
+    bool CheckWatch(std::string* why = nullptr);
     bool Passed() const { return !m_bFailed && m_nCurrent >= m_vecSteps.size(); }
     // The summary: one line per step (number, pass/FAIL/not run, the step,
     // its screenshot's file), then the total. The failing step's window tree
@@ -184,7 +222,10 @@ private:
     void CheckPlayerCover();
     void Fail(SSessionStepReport& report, const std::string& why);
     double Elapsed() const;
+    double Now() const;
     double TimeoutOf(const SSessionStep& step) const;
+    // A waiting step's limit in passes (TimeoutOf in game time).
+    int64_t PassLimitOf(const SSessionStep& step) const;
 
     std::vector<SSessionStep> m_vecSteps;
     SSessionOptions m_Options;
@@ -197,8 +238,15 @@ private:
     bool m_bFocusGiven = false;
     std::string m_strFailTree;
 
+    // "step N of M, line L: TEXT", one per step: the progress lines, and
+    // what the watch names (its texts live as long as the driver).
+    std::vector<std::string> m_vecStepLabels;
+    std::unique_ptr<Platform::StartUpWatchdog> m_pWatch;
+    std::string m_strStuck;
+
     // The current step's progress.
-    uint32_t m_nStepStartMs = 0;
+    double m_dStepStart = 0.0;
+    int64_t m_nStepPasses = 0;  // the passes it has waited
     int32_t m_nPhase = 0;
     int32_t m_nShiftClickPhase = 0;  // the passes of a shift click's own click
     bool m_bShiftClicked = false;
@@ -210,7 +258,7 @@ private:
     bool m_bShotOk = false;
     bool m_bShotRetry = false;   // a failed assert-shot may look at the next frame
     SSessionImage m_StillFrame;  // --update-references: the frame the screen holds
-    uint32_t m_nStillSinceMs = 0;
+    double m_dStillSince = 0.0;
     std::string m_strShotName;
     std::string m_strShotWhy;    // a screen check's finding
     std::vector<uint32_t> m_vecKeys;

@@ -911,6 +911,14 @@ int KD3DInterface::ReadFrame(KWindowRecord* window, std::vector<uint32_t>* argb,
     K_GUARD_END(u"KD3DInterface::ReadFrame")
 }
 
+void KD3DInterface::SetFramesDrawn(int32_t drawn) {
+    if (m_pd3dDevice) m_pd3dDevice->SetBackBufferDiscarded(drawn == 0);
+}
+
+void KD3DInterface::SetFrameScratch(KRenderTexture* texture) {
+    if (GfxBaseTexture* device = texture ? FindDeviceTexture(texture) : nullptr) device->SetFrameScratch(true);
+}
+
 // ---- renderer resources ---------------------------------------------------------------
 
 int KD3DInterface::LoadResource() {

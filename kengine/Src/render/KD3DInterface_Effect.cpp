@@ -161,7 +161,9 @@ int KD3DInterface::CopySceneToRenderTexture(KRenderTexture* texture) {
 }
 
 namespace {
-// Replaces a render texture by one of the viewport's size.
+// Replaces a render texture by one of the viewport's size. These (the
+// post-process targets, the water's mirrors) are drawn afresh in every frame
+// that uses them.
 void RecreateRenderTexture(KRenderTexture*& texture, int32_t width, int32_t height) {
     if (texture && !texture->IsDestroyed()) texture->Destroy();
     texture = static_cast<KRenderTexture*>(KObject::CreateObject(KRUNTIME_CLASS(KRenderTexture)));
@@ -169,6 +171,7 @@ void RecreateRenderTexture(KRenderTexture*& texture, int32_t width, int32_t heig
     texture->Initial(width, height);
     texture->m_nAlphaRef = 0;
     texture->m_nBlendingType = 0;
+    if (g_KRenderInterface) g_KRenderInterface->SetFrameScratch(texture);
 }
 }  // namespace
 

@@ -458,6 +458,8 @@ void KSceneMap::EnsurePostUITextures(int32_t width, int32_t height) {
         if (!texture) continue;
         texture->Initial(width, height);
         texture->m_nBlendingType = i == 0 ? 3 : 1;
+        // Cleared and drawn afresh in every frame (RenderPostUIEmitters).
+        if (g_KRenderInterface) g_KRenderInterface->SetFrameScratch(texture);
     }
 }
 

@@ -176,6 +176,8 @@ public:
     void ClearDeviceLost() override { m_bDeviceLost = 0; }
     int ScreenShot(KWindowRecord* window, const KBasicString& fileName) override;
     int ReadFrame(KWindowRecord* window, std::vector<uint32_t>* argb, int32_t* width, int32_t* height) override;
+    void SetFramesDrawn(int32_t drawn) override;
+    void SetFrameScratch(KRenderTexture* texture) override;
     uint32_t IsSupport(uint32_t kind) override;
     uint32_t IsSupportVS(float version) override;
     uint32_t IsSupportPS(float version) override;

@@ -107,6 +107,17 @@ public:
         (void)window, (void)argb, (void)width, (void)height;
         return 0;
     }
+    // Whether the frames from now on are drawn (1, the default) or only
+    // played: with 0 the frame's render calls run as ever (every render-side
+    // state advances) but the device carries out no clear, draw or present
+    // into the back buffer (Platform::GfxDevice::SetBackBufferDiscarded). A
+    // played session draws only the frames it looks at.
+    virtual void SetFramesDrawn(int32_t drawn) { (void)drawn; }
+    // Marks a render texture whose picture is drawn afresh every frame and
+    // used only within it (a post-process target, the emitters' targets over
+    // the interface): a frame not drawn leaves out its draws too. A device
+    // texture made again later (a lost device) is drawn as any other.
+    virtual void SetFrameScratch(KRenderTexture* texture) { (void)texture; }
 
     // ---- capabilities ----
     virtual uint32_t IsSupport(uint32_t kind) = 0;

@@ -47,6 +47,19 @@ struct SSampleSceneRun {
     // Called once a pass's frame is drawn, before it is shown (a played
     // session takes its screenshots here). Empty in the program.
     std::function<void()> fnAfterRender;
+    // Asked after fnBeforePass: whether this pass's frame is drawn (empty:
+    // every one is). A frame not drawn is played as ever (the game ticks,
+    // every render call runs, so what is updated while drawing still is),
+    // but the device clears, draws and presents nothing into the back
+    // buffer (KRenderInterface::SetFramesDrawn). A played session draws only
+    // the frames its steps look at.
+    std::function<bool()> fnDrawFrame;
+    // With a fixed step: each pass takes at least that step of wall-clock
+    // time (the loop sleeps what is left), as on a machine that draws
+    // 1000 / dwFixedStepMs frames a second; the wall-clock times of the
+    // world around (the servers, the loaders, what the engine times with
+    // the performance counter) then keep their pace against the game's.
+    bool bPaceToFixedStep = false;
 
     // ---- what the run did ----
     // The screenshot's file name (empty: none was taken).

@@ -71,8 +71,21 @@ int RunMainLoop(KGamePlayEngine* engine, KViewport& viewport, SSampleSceneRun* r
     timer->Init();
     timer->SetFixedStep(run->dwFixedStepMs);
     timer->Resume();
+    const double paceSeconds = run->bPaceToFixedStep ? double(run->dwFixedStepMs) / 1000.0 : 0.0;
+    // However the loop ends, later frames (the shutdown's) are drawn.
+    struct SFramesDrawnAgain {
+        bool bSet = false;
+        ~SFramesDrawnAgain() {
+            if (bSet && g_KRenderInterface) g_KRenderInterface->SetFramesDrawn(1);
+        }
+    } drawnAgain;
     for (int32_t pass = 0; exitCode < 0 && !engine->m_bQuit; ++pass) {
+        const double passStart = paceSeconds > 0.0 ? GetElapsedSeconds() : 0.0;
         if (run->fnBeforePass) run->fnBeforePass(pass);
+        if (run->fnDrawFrame && g_KRenderInterface) {
+            g_KRenderInterface->SetFramesDrawn(run->fnDrawFrame() ? 1 : 0);
+            drawnAgain.bSet = true;
+        }
         const int dispatched = DispatchWindowMessages(engine, &viewport, &quitCode);
         if (dispatched < 0) return WindowFailure(run);
         if (dispatched == 0) {
@@ -111,6 +124,10 @@ int RunMainLoop(KGamePlayEngine* engine, KViewport& viewport, SSampleSceneRun* r
             if (KBoardTransition* shown = ShownEnteringBoard(transitions)) board = shown;
         if (run->fnAfterRender) run->fnAfterRender();
         if (EndFramePass(engine, &viewport, &pacing) < 0) return WindowFailure(run);
+        if (paceSeconds > 0.0) {
+            const double left = passStart + paceSeconds - GetElapsedSeconds();
+            if (left > 0.0) SleepMicroseconds(uint32_t(left * 1e6));
+        }
     }
     run->bBoardFadedOut = board && !transitions->IsTransitionExist(board);
     return exitCode < 0 ? quitCode : exitCode;

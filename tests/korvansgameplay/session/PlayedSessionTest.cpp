@@ -3,8 +3,9 @@
 // runs with its record, and the real client plays the step list through
 // the platform's scripted input (tools/session/run-session). A session
 // fails on a failed step, an ERROR or FATAL line of the client's log that
-// the session does not expect, or a step past its time-out; nothing here
-// depends on the machine's speed beyond those generous time-outs.
+// the session does not expect, or a step past its limit; the limits count
+// main-loop passes, and the one wall-clock limit catches a client that
+// stops passing, so nothing here depends on the machine's speed.
 //
 // Below them, the step list's reading, the window tree's paths, the
 // record's lines and the driver's own steps, against a client of the test's.
@@ -687,39 +688,153 @@ TEST(PlayedSessionDriver, AHoverComesIntoTheControlAndWaitsForAShownTip) {
     EXPECT_EQ(moves.size(), 2u) << "no move while it waits";
 }
 
-TEST(PlayedSessionDriver, AStepPastItsTimeOutFailsTheSessionAndTheRestIsNotRun) {
+// A waiting step's limit counts the passes it has waited (its timeout=S in
+// game time, S / 33 ms passes), never the wall clock: a machine so slow
+// that a pass takes a thousand seconds waits as many passes as a fast one.
+// `frames N` has no limit. Each step's start goes out as a progress line.
+TEST(PlayedSessionDriver, AWaitsLimitCountsPassesAndAFramesStepHasNone) {
+    ScriptedWindow window;
+    if (!window.Get()) GTEST_SKIP() << "no video";
+    const std::filesystem::path record =
+        std::filesystem::temp_directory_path() / ("korvans-session-limit-" + std::to_string(::getpid()) + ".txt");
+    struct Case {
+        const char* script;
+        double secondsAPass;     // the wall clock between two passes
+        int32_t messageAtPass;   // the record gets the awaited line then (-1 never)
+        int32_t passes;          // passes run
+        ESessionStepResult first;
+        int32_t passesBeforeFailing;  // -1: does not fail
+        const char* detail;      // part of the first step's detail
+    };
+    const Case cases[] = {
+        {"wait-window KOrvanSelectVWDlg timeout=1\nend\n", 1000.0, -1, 40, ESessionStepResult::Failed, 32,
+         "time-out after 31 passes (1.0 s of game time): KOrvanSelectVWDlg is hidden"},
+        {"frames 3000\nend\n", 100.0, -1, 3001, ESessionStepResult::Passed, -1, ""},
+        {"wait-message game 35 1\nend\n", 10.0, 1500, 1502, ESessionStepResult::Passed, -1, "5 bytes"},
+        {"wait-message game 35 1 timeout=2\nend\n", 0.001, -1, 70, ESessionStepResult::Failed, 62,
+         "time-out after 61 passes (2.0 s of game time): not received"},
+    };
+    for (const Case& c : cases) {
+        { std::ofstream out(record, std::ios::trunc); }
+        std::vector<SSessionStep> steps;
+        std::string error;
+        ASSERT_TRUE(ParseSessionScript(c.script, &steps, &error)) << error;
+        FakeSessionClient client(window.Get());
+        client.m_strTree = kDump;  // the world dialog stays hidden
+        double now = 0.0;
+        char progress[8192] = {};
+        std::FILE* progressOut = fmemopen(progress, sizeof progress - 1, "w");
+        ASSERT_NE(progressOut, nullptr);
+        SSessionOptions options;
+        options.strRecordFile = record.string();
+        options.fnClock = [&now] { return now; };
+        options.dNoFrameSeconds = 0.0;  // no watch: the passes here are as slow as the case says
+        options.pProgress = progressOut;
+        CSessionDriver driver(steps, options, &client);
+        int32_t failedAt = -1;
+        for (int32_t pass = 0; pass < c.passes && !driver.Done(); ++pass) {
+            if (pass == c.messageAtPass) std::ofstream(record, std::ios::app) << "game 1 35 1 0300230103\n";
+            driver.BeforePass();
+            driver.AfterRender();
+            if (driver.Reports()[0].eResult == ESessionStepResult::Failed && failedAt < 0) failedAt = pass + 1;
+            now += c.secondsAPass;
+        }
+        window.Pump();
+        std::fclose(progressOut);
+        EXPECT_EQ(driver.Reports()[0].eResult, c.first) << c.script;
+        EXPECT_EQ(failedAt, c.passesBeforeFailing) << c.script;
+        EXPECT_NE(driver.Reports()[0].strDetail.find(c.detail), std::string::npos)
+            << c.script << driver.Reports()[0].strDetail;
+        EXPECT_NE(std::string(progress).find("session: step 1 of 2, line 1: "), std::string::npos) << progress;
+        if (c.first == ESessionStepResult::Passed) {
+            EXPECT_NE(std::string(progress).find("session: step 2 of 2, line 2: end"), std::string::npos) << progress;
+            continue;
+        }
+        EXPECT_EQ(driver.Reports()[1].eResult, ESessionStepResult::NotRun);
+        // The summary names the step, its line and why.
+        char buffer[8192] = {};
+        std::FILE* out = fmemopen(buffer, sizeof buffer - 1, "w");
+        ASSERT_NE(out, nullptr);
+        driver.PrintSummary(out);
+        std::fclose(out);
+        const std::string summary(buffer);
+        EXPECT_NE(summary.find("(line 1: time-out after"), std::string::npos) << summary;
+        EXPECT_NE(summary.find("not run"), std::string::npos) << summary;
+        EXPECT_NE(summary.find("0 of 2 steps passed: FAILED"), std::string::npos) << summary;
+    }
+    std::filesystem::remove(record);
+}
+
+// The one wall-clock limit: no main-loop pass for the watch's limit is a
+// stuck client, named with the step it stood at, once; passes, however
+// slow, keep it quiet.
+TEST(PlayedSessionDriver, TheNoFrameWatchCatchesOnlyAClientThatStopsPassing) {
     ScriptedWindow window;
     if (!window.Get()) GTEST_SKIP() << "no video";
     std::vector<SSessionStep> steps;
     std::string error;
-    ASSERT_TRUE(ParseSessionScript("wait-window KOrvanSelectVWDlg timeout=0.1\nend\n", &steps, &error)) << error;
+    ASSERT_TRUE(ParseSessionScript("frames 2\nwait-window KOrvanSelectVWDlg\nend\n", &steps, &error)) << error;
     FakeSessionClient client(window.Get());
-    client.m_strTree = kDump;  // the world dialog stays hidden
-    CSessionDriver driver(steps, SSessionOptions(), &client);
-    bool quit = false;
-    for (int pass = 0; pass < 2000 && !driver.Done(); ++pass) {
-        driver.BeforePass();
-        ::usleep(1000);
+    client.m_strTree = kDump;
+    double now = 100.0;
+    std::vector<std::string> stuck;
+    SSessionOptions options;
+    options.fnClock = [&now] { return now; };
+    options.fnStuck = [&stuck](const std::string& why) { stuck.push_back(why); };
+    CSessionDriver driver(steps, options, &client);
+    std::string why;
+    struct Step {
+        double advance;  // seconds on the clock, then
+        bool pass;       // a pass, or a check of the watch
+        bool stuck;      // what the check finds
+    };
+    const Step script[] = {
+        {59.0, false, false},  // the first pass may be a while coming
+        {0.0, true, false},   {59.0, true, false}, {59.0, true, false},  // slow passes
+        {59.5, false, false}, {0.5, false, true}, {10.0, false, true},
+    };
+    for (const Step& s : script) {
+        now += s.advance;
+        if (s.pass) {
+            driver.BeforePass();
+            driver.AfterRender();
+        } else {
+            EXPECT_EQ(driver.CheckWatch(&why), s.stuck) << "at " << now;
+        }
     }
-    for (const Platform::WindowMessage& m : window.Pump()) quit = quit || m.message == Platform::WindowMsg::Quit;
-    ASSERT_TRUE(driver.Done());
-    EXPECT_FALSE(driver.Passed());
-    EXPECT_EQ(driver.Reports()[0].eResult, ESessionStepResult::Failed);
-    EXPECT_NE(driver.Reports()[0].strDetail.find("time-out after 0 s: KOrvanSelectVWDlg is hidden"), std::string::npos)
-        << driver.Reports()[0].strDetail;
-    EXPECT_EQ(driver.Reports()[1].eResult, ESessionStepResult::NotRun);
-    EXPECT_TRUE(quit) << "the failed session ends the client";
-    // The summary names the step, its line and why.
-    char buffer[8192] = {};
-    std::FILE* out = fmemopen(buffer, sizeof buffer - 1, "w");
-    ASSERT_NE(out, nullptr);
-    driver.PrintSummary(out);
-    std::fclose(out);
-    const std::string summary(buffer);
-    EXPECT_NE(summary.find("FAIL"), std::string::npos) << summary;
-    EXPECT_NE(summary.find("(line 1: time-out"), std::string::npos) << summary;
-    EXPECT_NE(summary.find("not run"), std::string::npos) << summary;
-    EXPECT_NE(summary.find("0 of 2 steps passed: FAILED"), std::string::npos) << summary;
+    window.Pump();
+    ASSERT_EQ(stuck.size(), 1u) << "told once";
+    EXPECT_EQ(stuck[0], why);
+    EXPECT_EQ(why, "no main-loop pass for 60 s (the client is stuck) at step 2 of 3, line 2: wait-window KOrvanSelectVWDlg");
+}
+
+// Only the frames a step looks at are drawn: the screenshot's, the screen
+// checks' (each frame they look at again), the ground click's cover check;
+// a wait, a key or `frames N` looks at none.
+TEST(PlayedSessionDriver, OnlyTheFramesAStepLooksAtAreWanted) {
+    ScriptedWindow window;
+    if (!window.Get()) GTEST_SKIP() << "no video";
+    std::vector<SSessionStep> steps;
+    std::string error;
+    ASSERT_TRUE(ParseSessionScript("frames 2\nscreenshot map\nkey A\n"
+                                   "assert-visible KOrvanVerIDDlg/KEdit#0\nwait-window KOrvanVerIDDlg\nend\n",
+                                   &steps, &error))
+        << error;
+    FakeSessionClient client(window.Get());
+    client.m_strTree = kDump;
+    CSessionDriver driver(steps, SSessionOptions{}, &client);
+    std::vector<bool> wanted;
+    for (int pass = 0; pass < 10; ++pass) {
+        driver.BeforePass();
+        wanted.push_back(driver.WantsFrame());
+        driver.AfterRender();
+    }
+    window.Pump();
+    // frames 2 (two passes), the screenshot's frame, the key (down, up, and
+    // the pass that ends it), then assert-visible's frame; the fake cannot
+    // draw without the edit, so it looks again at every second frame.
+    EXPECT_EQ(wanted, (std::vector<bool>{false, false, true, false, false, false, true, false, true, false}));
+    EXPECT_EQ(driver.Reports()[1].eResult, ESessionStepResult::Passed);
 }
 
 // wait-player holds the session until the client finds the player among
@@ -1876,37 +1991,15 @@ TEST_P(PlayedSessionTest, ThePlayedSessionPasses) {
                                 "' 2>&1";
     FILE* pipe = ::popen(command.c_str(), "r");
     ASSERT_NE(pipe, nullptr);
-    // The runner's output is read as it comes; now and then the step the
-    // client began last (its --session-progress file) is printed at once,
-    // so a run stopped from outside (ctest's time-out) shows where it stood.
-    const std::filesystem::path progressFile = tree / "session-progress.txt";
-    auto progress = [&] {
-        std::ifstream in(progressFile);
-        std::string line;
-        std::getline(in, line);
-        return line;
-    };
-    std::string output, shown;
-    auto lastShown = std::chrono::steady_clock::now();
+    std::string output;
     char buffer[4096];
-    for (;;) {
-        pollfd wait{::fileno(pipe), POLLIN, 0};
-        const int ready = ::poll(&wait, 1, 1000);
-        if (ready > 0) {
-            const ssize_t n = ::read(::fileno(pipe), buffer, sizeof buffer);
-            if (n <= 0) break;
-            output.append(buffer, size_t(n));
-        } else if (ready < 0 && errno != EINTR) {
-            break;
-        }
-        if (std::chrono::steady_clock::now() - lastShown > std::chrono::seconds(15)) {
-            lastShown = std::chrono::steady_clock::now();
-            const std::string now = progress();
-            if (!now.empty() && now != shown) {
-                shown = now;
-                std::printf("[%s] %s\n", c.session, now.c_str());
-                std::fflush(stdout);
-            }
+    while (std::fgets(buffer, sizeof buffer, pipe)) {
+        output += buffer;
+        // The client's progress lines go on at once: a run stopped by the
+        // test's time limit still shows the step it reached.
+        if (std::strncmp(buffer, "session: step ", 14) == 0) {
+            std::fputs(buffer, stderr);
+            std::fflush(stderr);
         }
     }
     const int status = ::pclose(pipe);
