@@ -1784,7 +1784,9 @@ INSTANTIATE_TEST_SUITE_P(
                                         "question's Yes: the completion report, the main layout, the logout",
                     false, "", true, 0},
         SPlayedCase{"publish", "the publish tree with the stand-in helper: the publishing window, a stored "
-                               "session's publication through the helper and its result, the logout"}),
+                               "session's publication through the helper and its result, the logout"},
+        SPlayedCase{"window-keys", "the walk back and forward with the player's face the way he walks, every "
+                                   "window key's window opened, looked at and closed, the fight, the logout"}),
     [](const ::testing::TestParamInfo<SPlayedCase>& info) {
         std::string name;
         for (const char* p = info.param.session; *p; ++p) name += *p == '-' ? '_' : *p;
