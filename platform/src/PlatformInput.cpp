@@ -124,6 +124,12 @@ std::vector<std::pair<const Window*, bool>> g_scriptedFocus;
 // pressed and let go between two reads still reads as down once, so a short
 // tap within one frame is one press (and its release shows on the next read).
 std::array<bool, SDL_NUM_SCANCODES> g_pressedSinceRead{};
+// The keys down as their messages come, in the messages' order: a
+// modifier held when another key went down reads as down with it, even
+// when both were let go before the next read (Shift+P tapped quickly reads
+// as Shift+P, not as a P whose Shift is already up).
+std::array<bool, SDL_NUM_SCANCODES> g_downByMessage{};
+constexpr uint32_t kFirstModifierScancode = 224, kLastModifierScancode = 231;  // Ctrl, Shift, Alt, GUI: left, right
 
 bool PlatformInputQueueScripted(Window* window, uint32_t message, uint64_t wParam, int64_t lParam, int32_t x, int32_t y,
                    std::u16string text = {}) {
@@ -210,9 +216,20 @@ void WarpMouse(Window* window, int32_t x, int32_t y) {
 
 void NoteKeyMessage(const WindowMessage& m) {
     // As the held keys do, a window that loses the focus lets the kept presses go.
-    if (m.message == WindowMsg::FocusLost) g_pressedSinceRead.fill(false);
-    if (m.message == WindowMsg::KeyDown && m.lParam == 0 && m.wParam < uint64_t(SDL_NUM_SCANCODES))
-        g_pressedSinceRead[size_t(m.wParam)] = true;
+    if (m.message == WindowMsg::FocusLost) {
+        g_pressedSinceRead.fill(false);
+        g_downByMessage.fill(false);
+    }
+    if ((m.message != WindowMsg::KeyDown && m.message != WindowMsg::KeyUp) || m.wParam >= uint64_t(SDL_NUM_SCANCODES))
+        return;
+    const size_t sc = size_t(m.wParam);
+    const bool down = m.message == WindowMsg::KeyDown;
+    g_downByMessage[sc] = down;
+    if (!down || m.lParam != 0) return;
+    g_pressedSinceRead[sc] = true;
+    if (sc >= kFirstModifierScancode && sc <= kLastModifierScancode) return;
+    for (size_t mod = kFirstModifierScancode; mod <= kLastModifierScancode; ++mod)
+        if (g_downByMessage[mod]) g_pressedSinceRead[mod] = true;
 }
 
 void ApplyScriptedWindowMessage(const WindowMessage& m) {
@@ -296,6 +313,7 @@ bool SystemQuit() {
 void Reset() {
     g_scriptedKeys.fill(false);
     g_pressedSinceRead.fill(false);
+    g_downByMessage.fill(false);
     g_scriptedFocus.clear();
 }
 

@@ -225,6 +225,50 @@ TEST_F(PlatformInputTest, AKeyTappedBetweenTwoReadsReadsDownOnceThenUp) {
     input->Release();
 }
 
+// A modifier held when another key goes down reads as down with it, though
+// both are let go before the next read (a quick Shift+P, Shift already read
+// as down: the P must not read alone); a modifier let go before the key
+// went down does not come with it.
+TEST_F(PlatformInputTest, AModifierHeldAtAKeysPressReadsDownWithIt) {
+    Window* w = m_window.Get();
+    InputSystem* input = InputSystem::Create();
+    ASSERT_NE(input, nullptr);
+    KeyboardDevice* keyboard = input->CreateKeyboard(w);
+    ASSERT_NE(keyboard, nullptr);
+    uint8_t state[kDikCount];
+    ScriptedInput::Focus(w, true);
+    m_window.Pump();
+    ASSERT_TRUE(keyboard->Acquire());
+    ASSERT_TRUE(keyboard->GetDeviceState(state));
+
+    constexpr uint32_t kScancodeP = 19, kScancodeLeftShift = 225;  // DIK 0x19, 0x2A
+    struct Case {
+        const char* what;
+        bool shiftUpFirst;  // Shift let go before P goes down
+        uint8_t shift;      // Shift as the read after P reads it
+    } const cases[] = {{"Shift held over P's press", false, 0x80}, {"Shift let go before P", true, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScriptedInput::Key(w, kScancodeLeftShift, true);
+        m_window.Pump();
+        ASSERT_TRUE(keyboard->GetDeviceState(state));
+        EXPECT_EQ(state[0x2A], 0x80);
+        if (c.shiftUpFirst) ScriptedInput::Key(w, kScancodeLeftShift, false);
+        ScriptedInput::Key(w, kScancodeP, true);
+        ScriptedInput::Key(w, kScancodeP, false);
+        if (!c.shiftUpFirst) ScriptedInput::Key(w, kScancodeLeftShift, false);
+        m_window.Pump();
+        ASSERT_TRUE(keyboard->GetDeviceState(state));
+        EXPECT_EQ(state[0x19], 0x80) << "the tapped P";
+        EXPECT_EQ(state[0x2A], c.shift);
+        ASSERT_TRUE(keyboard->GetDeviceState(state));
+        EXPECT_EQ(state[0x19], 0);
+        EXPECT_EQ(state[0x2A], 0);
+    }
+    delete keyboard;
+    input->Release();
+}
+
 TEST_F(PlatformInputTest, ScriptedMessagesForAWindowThatWentAwayAreDropped) {
     WindowDesc desc;
     desc.width = desc.height = 16;

@@ -315,7 +315,13 @@ std::vector<uint8_t> LoginService::Answer(LoginRequest& request) {
         return Reply(1);
     }
     case eLoginReq_GetKeyPadNum: {
-        const SLoginKeyPadReply digits{{3, 1, 4, 0, 5, 9, 2, 6, 8, 7, 0, 0}};
+        // A new order of the digits for every pad the client opens: the
+        // first order turned seven places on per request before (ten orders,
+        // then the first again), so that no two pads in a row look alike.
+        static constexpr uint8_t kFirstOrder[10] = {3, 1, 4, 0, 5, 9, 2, 6, 8, 7};
+        SLoginKeyPadReply digits{};
+        const uint32_t turn = uint32_t(7 * (m_nKeyPadOrders++ % 10));
+        for (uint32_t i = 0; i < 10; ++i) digits.abyDigit[i] = kFirstOrder[(i + turn) % 10];
         CMessageWriter out;
         digits.Write(out);
         return out.Bytes();

@@ -174,6 +174,7 @@ private:
     uint8_t m_abyWorldTicket[kWorldTicketBytes] = {};
     int m_nWorldRefusals = 0;
     uint32_t m_nNextId = 100;
+    uint32_t m_nKeyPadOrders = 0;  // key-pad orders handed out so far
 };
 
 }  // namespace testserver

@@ -72,6 +72,18 @@ int KKeyPadBase::OnShowWindow(int32_t shown) {
     K_GUARD_END(u"KKeyPadBase::OnShowWindow")
 }
 
+int KKeyPadBase::OnKey(uint8_t key) {
+    K_GUARD_BEGIN
+    constexpr uint8_t kEnter = 0x1C, kKeypadEnter = 0x9C;
+    if (key != kEnter && key != kKeypadEnter) return KDialogBase::OnKey(key);
+    KWindowBase* owner = m_pOwner;
+    KWindowBase* dialog = owner ? owner->GetRootParentDialog() : nullptr;
+    if (!dialog || dialog == this || dialog->m_bHidden) return 1;
+    dialog->OnKey(key);
+    return 1;
+    K_GUARD_END(u"KKeyPadBase::OnKey")
+}
+
 KWindowBase* KKeyPadBase::TypingOwner() {
     if (!m_pOwner) return nullptr;
     if (KEdit* edit = KeyPadEditOf(m_pOwner))

@@ -43,6 +43,10 @@ public:
     void RenderWindow(const KPoint& origin, int32_t mode) override;
     int OnShowWindow(int32_t shown) override;
     int OnCommand(uint32_t command, intptr_t param) override;
+    // The pad holds the key focus while it is shown (it is the lock dialog):
+    // Enter and the keypad's Enter go to the dialog of the window it types
+    // into, which confirms as its OK does; the other keys as a dialog's.
+    int OnKey(uint8_t key) override;
 
     // Ties the pad to a window (an edit gets its key-pad cursor); null is
     // ignored.

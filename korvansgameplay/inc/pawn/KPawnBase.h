@@ -226,9 +226,9 @@ public:
     void EndScripts();
 
     // ---- turning and moving by script ----
-    // Turns toward the point: time 0 at once, else by dt / time of the
-    // angle still to turn, the short way round. NPC-kind pawns turn only
-    // when their data allows it. 1 when the pawn turned.
+    // Turns the pawn's front (the figure's -x, as TurnPawn) toward the
+    // point: time 0 at once, else by dt / time of the angle still to turn,
+    // the short way round. 201 while turning, else 0.
     virtual int TurnPawn1(const KVector3& point, float time, double dt);
     // The same toward a yaw.
     int TurnPawnSimple(int32_t yaw, float time, double dt);

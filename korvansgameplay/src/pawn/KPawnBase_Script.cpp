@@ -107,12 +107,6 @@ void KPawnBase::OnEvent(int32_t event) {
     K_GUARD_END(u"KPawnBase::OnEvent")
 }
 
-int KPawnBase::TurnPawn1(const KVector3& point, float time, double dt) {
-    const KVector3 d = point - m_Pos;
-    if (d.x == 0.0f && d.y == 0.0f) return 0;
-    return TurnPawnSimple(d.ToRotation().yaw, time, dt);
-}
-
 int KPawnBase::TurnPawnSimple(int32_t yaw, float time, double dt) {
     K_GUARD_BEGIN
     KRotation rot = m_Rot;

@@ -309,6 +309,35 @@ int KPawnBase::TurnRestoreMeshModel() {
     K_GUARD_END(u"KPawnBase::TurnRestoreMeshModel")
 }
 
+namespace {
+
+// The yaw that puts the pawn's front toward the point. Every figure faces
+// its own -x, and a yaw Y turns +x to (cos Y, sin Y): the front faces the
+// direction d at the yaw of d plus half a turn. The current yaw is made
+// non-negative first (it is the turn's start) and the target is kept within
+// half a turn of it, so that the turn goes the short way.
+int32_t FacingYaw(const KVector3& from, const KVector3& point, int32_t& yaw) {
+    float dx = point.x - from.x, dy = point.y - from.y;
+    const float len = std::sqrt(dx * dx + dy * dy);
+    if (len > 0.0f) {
+        dx /= len;
+        dy /= len;
+    }
+    if (yaw < 0) yaw += 65535;
+    const int32_t h = int32_t(std::acos(double(dx)) * 10430.622);
+    int32_t target;
+    if (dy > 0.0f) {
+        target = h + 32768;
+        if (target - yaw > 32768) target -= 65535;
+    } else {
+        target = 32768 - h;
+        if (yaw - target > 32768) target += 65535;
+    }
+    return target % 65536;
+}
+
+}  // namespace
+
 int KPawnBase::TurnPawn(const KVector3& point, double dt) {
     K_GUARD_BEGIN
     if (IsNPCKind(GetActorKind()) && !CanTurnByRecord()) return 0;
@@ -319,23 +348,7 @@ int KPawnBase::TurnPawn(const KVector3& point, double dt) {
     int32_t yaw = m_Rot.yaw;
     if (changed && !samePoint) {
         m_vLastTurnOrigin = m_Pos;
-        float dx = point.x - m_Pos.x, dy = point.y - m_Pos.y;
-        const float len = std::sqrt(dx * dx + dy * dy);
-        if (len > 0.0f) {
-            dx /= len;
-            dy /= len;
-        }
-        if (yaw < 0) yaw += 65535;
-        const int32_t h = int32_t(std::acos(double(dx)) * 10430.622);
-        int32_t target;
-        if (dy > 0.0f) {
-            target = h + 32768;
-            if (target - yaw > 32768) target -= 65535;
-        } else {
-            target = 32768 - h;
-            if (yaw - target > 32768) target += 65535;
-        }
-        target %= 65536;
+        const int32_t target = FacingYaw(m_Pos, point, yaw);
         m_dTurnElapsed = 0.0;
         m_nTurnStartYaw = yaw;
         m_nTurnTargetYaw = target;
@@ -366,4 +379,28 @@ int KPawnBase::TurnPawn(const KVector3& point, double dt) {
     SetRotation(r);
     return 201;
     K_GUARD_END(u"KPawnBase::TurnPawn")
+}
+
+int KPawnBase::TurnPawn1(const KVector3& point, float time, double dt) {
+    K_GUARD_BEGIN
+    // A point straight above or below gives no direction: the facing stays.
+    if (point.x == m_Pos.x && point.y == m_Pos.y) return 0;
+    int32_t start = m_Rot.yaw;
+    int32_t target = FacingYaw(m_Pos, point, start);
+    KRotation r = m_Rot;
+    if (time <= 0.0f) {
+        r.yaw = target;
+        SetRotation(r);
+        return 0;
+    }
+    if (m_Rot.yaw == target) return 0;
+    int32_t yaw = target;
+    if (dt < double(time)) {
+        if (std::abs(target - start) > 32768) target += 65536;
+        yaw = start + int32_t(dt * double(target - start) / double(time));
+    }
+    r.yaw = yaw % 65536;
+    SetRotation(r);
+    return 201;
+    K_GUARD_END(u"KPawnBase::TurnPawn1")
 }

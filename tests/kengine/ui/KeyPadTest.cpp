@@ -227,3 +227,35 @@ TEST_F(KeyPadTest, EveryPictureBothPadsNameIsInTheSampleTree) {
         m_ui.Manager()->DestroyKDialog(pad);
     }
 }
+
+// The shown pad holds the key focus: Enter and the keypad's Enter go on to
+// the dialog its edit types into (which confirms as its OK does); other
+// keys, and the keys of a pad without an owner, reach no other dialog.
+TEST_F(KeyPadTest, EnterOnThePadGoesToTheDialogOfItsEdit) {
+    KKeyPadBase* pad = Pad();
+    KEdit* edit = Edit();
+    struct Case {
+        const char* what;
+        uint8_t key;
+        bool owned;
+        std::vector<std::string> events;
+    } const cases[] = {
+        {"Enter", 0x1C, true, {"D.Key"}},
+        {"the keypad's Enter", 0x9C, true, {"D.Key"}},
+        {"a letter", 0x10, true, {}},
+        {"Enter without an owner", 0x1C, false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.owned) pad->SetOwnerWindow(edit);
+        else pad->ForgetWindow(edit);
+        m_ui.Manager()->ShowDialog(eShow_Show, KKeyPadBase::kKeyPadDialogKind, 0);
+        m_ui.ClearEvents();
+        pad->OnKey(c.key);
+        std::vector<std::string> dialog;
+        for (const std::string& e : m_ui.Events())
+            if (e.rfind("D.", 0) == 0) dialog.push_back(e);
+        EXPECT_EQ(dialog, c.events);
+        EXPECT_FALSE(pad->IsHidden());
+    }
+}

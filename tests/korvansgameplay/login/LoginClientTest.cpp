@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -353,9 +354,18 @@ TEST_F(LoginClientServerTest, TwoQueuedRepliesGiveThreeAndTheFirstWorldTicketIsZ
     EXPECT_EQ(requests[1].type, uint32_t(eLoginReq_SelectGameWorld));
     ASSERT_EQ(requests[1].body.size(), 20u);
     for (size_t i = 8; i < 20; ++i) EXPECT_EQ(requests[1].body[i], 0);
-    uint8_t keyPad[12] = {};
-    EXPECT_EQ(m_Client.GetKeyPadNum(keyPad, 3000), 1);
-    EXPECT_EQ(keyPad[0], 3);
+    // Every key pad gets its own order of the ten digits: ten requests, ten
+    // different orders, each of them all ten digits.
+    std::set<std::vector<uint8_t>> orders;
+    for (int i = 0; i < 10; ++i) {
+        uint8_t keyPad[12] = {};
+        EXPECT_EQ(m_Client.GetKeyPadNum(keyPad, 3000), 1);
+        if (i == 0) EXPECT_EQ(keyPad[0], 3);
+        const std::vector<uint8_t> order(keyPad, keyPad + 10);
+        EXPECT_EQ(std::set<uint8_t>(order.begin(), order.end()).size(), 10u) << i;
+        orders.insert(order);
+    }
+    EXPECT_EQ(orders.size(), 10u);
 }
 
 TEST_F(LoginClientServerTest, ASilentServerTimesOutAndAClosedConnectionEndsTheWaitAtTheNextPoll) {

@@ -340,7 +340,9 @@ TEST_F(PlayerControllerTest, AnAttackMotionOnTheLocalPlayerWearsItsCastAndTheCas
     skill.m_byMotion = 3;
     EXPECT_EQ(skill.Execute(), 0);
     const KVector3 toFocus = m_pMain->m_Pos - m_pOther->m_Pos;
-    EXPECT_EQ(m_pOther->m_Rot.yaw, toFocus.ToRotation().yaw);
+    // Its front (the figure's -x) towards the focus: half a turn from the
+    // direction's own yaw.
+    EXPECT_EQ(uint16_t(m_pOther->m_Rot.yaw), uint16_t(toFocus.ToRotation().yaw + 32768));
     EXPECT_NE(m_pOther->m_Rot.yaw, 0);
 }
 

@@ -371,7 +371,9 @@ TEST_F(ScriptPawnCommandsTest, TurnToEndsFacingTheTargetExactly) {
     }
     EXPECT_EQ(result, eScriptRun_Next);
     EXPECT_EQ(ticks, 7);
-    EXPECT_EQ(pawn->m_Rot.yaw, KVector3(10.0f, 10.0f, 0.0f).ToRotation().yaw);
+    // The pawn's front (the figure's -x) towards the point: half a turn
+    // from the direction's own yaw.
+    EXPECT_EQ(uint16_t(pawn->m_Rot.yaw), uint16_t(KVector3(10.0f, 10.0f, 0.0f).ToRotation().yaw + 32768));
     // At once, and to the initial facing.
     pawn->m_nOrgYaw = 1234;
     EXPECT_EQ(RunLine(u"TurnTo 3", pawn), eScriptRun_Next);

@@ -2093,6 +2093,8 @@ const SPlayedCase kPlayedSessions[] = {
                             "backpack, lowered by one level, the logout"},
     SPlayedCase{"bulletin-time", "a game master's \"!SetBulletinTime 10 12\": the command to the centre server and "
                                  "its answer, the top panel, the logout"},
+    SPlayedCase{"window-keys", "the walk back and forward with the player's face the way he walks, every window "
+                               "key's window opened, looked at and closed, the fight, the logout"},
     SPlayedCase{"tutorial", "the tutorial spawn: the question over the black board, play, the lesson "
                             "selection, every lesson played to its end, the finish movie: the completion "
                             "report with all lessons finished, the main layout, the close",
