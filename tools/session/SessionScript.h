@@ -15,7 +15,8 @@
 // A line is a verb and its arguments, split at spaces; an argument in double
 // quotes keeps its spaces (\" and \\ inside). Quotes inside a word (a path's
 // "text" segment, Dlg/"Leave game") stay in the word, spaces included. Options "name=value" may
-// follow the arguments: timeout=S (seconds, this step's wall-clock limit)
+// follow the arguments: timeout=S (seconds of game time, counted in
+// passes of the fixed step: this step's limit)
 // and what the verb takes (match=... for wait-message). Reading is strict:
 // an unknown verb, a wrong count of arguments, an unknown option or a bad
 // number is an error that names its line, so a misspelt step never passes

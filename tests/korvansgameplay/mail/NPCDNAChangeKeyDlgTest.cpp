@@ -189,9 +189,11 @@ TEST_F(NPCDNAChangeKeyDlgTest, TheGroupFormWithoutTheNPCMenuOffersNoGroups) {
 }
 
 // The key turns through the frames of its material while the new key is
-// counted down, in a loop, on an injected clock; it stops with the count.
+// counted down, in a loop, by the frames of an injected clock; it stops with
+// the count.
 TEST_F(NPCDNAChangeKeyDlgTest, TheKeyAnimationPlaysItsFramesDuringTheCountDown) {
     TestClockScope clock;
+    clock.StartFrames();
     auto* source = static_cast<KTextureAnim*>(KTextureAnim::CreateObject());
     for (const char16_t* name : {u"NDNA.05070", u"NDNA.05071", u"NDNA.05072"}) {
         auto* frame = static_cast<KTextureFrame*>(KTextureFrame::CreateObject());
@@ -216,7 +218,7 @@ TEST_F(NPCDNAChangeKeyDlgTest, TheKeyAnimationPlaysItsFramesDuringTheCountDown) 
     };
     for (const Step& step : {Step{0, u"NDNA.05070"}, Step{150, u"NDNA.05071"}, Step{100, u"NDNA.05072"},
                              Step{100, u"NDNA.05070"}, Step{1020, u"NDNA.05071"}}) {
-        clock.AdvanceMs(step.advanceMs);
+        clock.AdvanceFrameMs(uint32_t(step.advanceMs));
         ASSERT_TRUE(m_pDlg->GetKeyAnimationFrame(frame)) << step.advanceMs;
         EXPECT_EQ(std::u16string(frame.View()), step.frame) << step.advanceMs;
     }

@@ -1957,13 +1957,6 @@ TEST(PlayedSessionMissingNames, TheRunnersLinesGiveKindAndNameWithoutTheAsker) {
 
 void PrintTo(const SPlayedCase& c, std::ostream* os) { *os << c.session; }
 
-// The run did not end as the case expects (a pass, or a failure).
-bool HasFailureIn(int status, const SPlayedCase& c) {
-    const bool exitedWith1 = WIFEXITED(status) && WEXITSTATUS(status) == 1;
-    const bool passed = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    return *c.failsAt ? !exitedWith1 : !passed;
-}
-
 class PlayedSessionTest : public ::testing::TestWithParam<SPlayedCase> {};
 
 TEST_P(PlayedSessionTest, ThePlayedSessionPasses) {
@@ -2003,7 +1996,6 @@ TEST_P(PlayedSessionTest, ThePlayedSessionPasses) {
         }
     }
     const int status = ::pclose(pipe);
-    if (HasFailureIn(status, c)) std::printf("[%s] the last step begun: %s\n", c.session, progress().c_str());
     if (*c.failsAt) {
         // It fails, at that step and for what the screen shows.
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << c.proves << "\n" << output;
