@@ -4,9 +4,10 @@
 //
 // The main loop runs one short scene once the game plays: the
 // loading board fades in over the level, holds, and fades out again; a
-// screenshot is written half-way through the fade-out, and the program ends
-// by itself after 4.5 s of scene time (--seconds N changes that; 0 keeps the
-// scene until the window is closed).
+// screenshot is written half-way through the fade-out. A test start (a scene
+// name such as S000R000) ends by itself after 4.5 s of scene time; a start
+// from the launcher's line plays until the window is closed (--seconds N
+// sets the end for either; 0 keeps the scene until the window is closed).
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -51,6 +52,8 @@
 #include "render/TransitionManager.h"
 #include "SessionDriver.h"
 #include "SessionGameClient.h"
+#include "SessionLockStepClient.h"
+#include "SessionRecorder.h"
 #include "SessionScript.h"
 
 namespace {
@@ -60,16 +63,20 @@ constexpr const char16_t* kTitle = u"Orvans";
 constexpr double kSceneSeconds = 4.5;
 
 constexpr const char* kUsage =
-    "usage: orvans [--seconds N] [--session FILE [--session-record FILE] [--session-progress FILE]]\n"
-    "              COMMANDLINE...\n"
+    "usage: orvans [--seconds N] [--session FILE [--session-record FILE] [--session-sync FILE]]\n"
+    "              [--record FILE] COMMANDLINE...\n"
     "  Runs in the Game/ folder of a game tree (scripts/run writes the sample tree).\n"
-    "  --seconds N   end the scene after N seconds (default 4.5; 0: when the window is closed)\n"
+    "  --seconds N   end the scene after N seconds (default: 4.5 for a scene name, else when\n"
+    "                the window is closed; 0: when the window is closed)\n"
     "  --session FILE         play the step list (tools/session/*.session, docs/played-session.md)\n"
     "                         through scripted input, print its summary and end; exit code 1\n"
     "                         when a step failed\n"
     "  --session-record FILE  the test server's record of what the client sent (its --record)\n"
-    "  --session-progress FILE  written afresh as each step begins: its number, stage, line and text\n"
-    "                         (where a session stood when it was stopped)\n"
+    "  --session-sync FILE    the lock step's page with the test server (its --session-sync): what\n"
+    "                         the server answers arrives at the same pass however busy the machine\n"
+    "  --record FILE          write what the player does as a step list that run-session replays\n"
+    "                         (its wait-message lines from --session-record's file); the game steps\n"
+    "                         by the session's fixed frame\n"
     "  COMMANDLINE   the launcher's fields, or a scene name such as S000R000 for a test start;\n"
     "                anything else starts the launcher (..\\Game\\ZuLauncher.exe) instead\n";
 
@@ -80,7 +87,8 @@ CLogManager* Log() { return CLogManager::Instance(); }
 struct SPlayedSession {
     std::string strScriptFile;
     std::string strRecordFile;
-    std::string strProgressFile;
+    std::string strRecordOut;  // --record: the step list the player's input becomes
+    std::string strSyncFile;   // --session-sync: the lock step's page (SessionLockStep.h)
     std::vector<SSessionStep> vecSteps;
     bool bRan = false;
     bool bPassed = false;
@@ -111,17 +119,30 @@ KBasicString& CommandLine() {
 // marked) for 60 s is ended with exit code 1 and a line naming its last
 // step, instead of waiting for good (a system service that never answers).
 // KORVANS_STARTUP_LIMIT sets other seconds (a slow build, a test); 0 turns
-// it off. It watches from main's start until the main loop begins.
+// it off. KORVANS_SESSION_TIMEOUT_SCALE (1 to 100, as the played sessions
+// take it) multiplies the limit, so a start under a profiler or on a loaded
+// machine gets as many times as long. It watches from main's start until
+// the main loop begins.
 double StartUpLimitSeconds() {
-    const char* text = std::getenv("KORVANS_STARTUP_LIMIT");
-    if (!text || !*text) return 60.0;
-    char* end = nullptr;
-    const double value = std::strtod(text, &end);
-    if (end == text || *end != '\0' || !(value >= 0.0 && value <= 86400.0)) {
-        std::fprintf(stderr, "orvans: KORVANS_STARTUP_LIMIT '%s' is not a number of seconds; 60 taken\n", text);
-        return 60.0;
+    double limit = 60.0;
+    if (const char* text = std::getenv("KORVANS_STARTUP_LIMIT"); text && *text) {
+        char* end = nullptr;
+        const double value = std::strtod(text, &end);
+        if (end == text || *end != '\0' || !(value >= 0.0 && value <= 86400.0))
+            std::fprintf(stderr, "orvans: KORVANS_STARTUP_LIMIT '%s' is not a number of seconds; 60 taken\n", text);
+        else
+            limit = value;
     }
-    return value;
+    if (const char* text = std::getenv("KORVANS_SESSION_TIMEOUT_SCALE"); text && *text) {
+        char* end = nullptr;
+        const double scale = std::strtod(text, &end);
+        if (end == text || *end != '\0' || !(scale >= 1.0 && scale <= 100.0))
+            std::fprintf(stderr, "orvans: KORVANS_SESSION_TIMEOUT_SCALE '%s' is not a factor of 1 to 100; 1 taken\n",
+                         text);
+        else
+            limit *= scale;
+    }
+    return limit;
 }
 
 Platform::StartUpWatchdog& StartUpWatch() {
@@ -233,6 +254,7 @@ int StartAndRun(KGamePlayEngine* engine, KViewport*& viewport, double sceneSecon
     SPlayedSession& session = PlayedSession();
     std::unique_ptr<CSessionGameClient> sessionClient;
     std::unique_ptr<CSessionDriver> driver;
+    std::unique_ptr<CSessionLockStep> lockStep;
     if (!session.strScriptFile.empty()) {
         // The session runs until its steps are done; the scene does not end it.
         run.dSceneSeconds = 0.0;
@@ -246,7 +268,7 @@ int StartAndRun(KGamePlayEngine* engine, KViewport*& viewport, double sceneSecon
         SSessionOptions options;
         options.strScriptName = session.strScriptFile;
         options.strRecordFile = session.strRecordFile;
-        options.strProgressFile = session.strProgressFile;
+        options.bLockStep = !session.strSyncFile.empty();
         // Each step's start on standard error, flushed: a run stopped from
         // outside shows where it stood.
         options.pProgress = stderr;
@@ -259,8 +281,25 @@ int StartAndRun(KGamePlayEngine* engine, KViewport*& viewport, double sceneSecon
             std::_Exit(1);
         };
         driver = std::make_unique<CSessionDriver>(session.vecSteps, options, sessionClient.get());
-        run.fnBeforePass = [&driver](int32_t) { driver->BeforePass(); };
+        if (!session.strSyncFile.empty()) {
+            lockStep = std::make_unique<CSessionLockStep>();
+            lockStep->SetLimitSeconds(2.0 * SessionTimeoutScale());
+            lockStep->SetLoadLimitSeconds(60.0 * SessionTimeoutScale());
+            std::string error;
+            if (!lockStep->Open(session.strSyncFile, &error)) {
+                std::fprintf(stderr, "orvans: --session-sync %s: %s\n", session.strSyncFile.c_str(), error.c_str());
+                return 1;
+            }
+        }
+        // The lock step first: the pass then starts with what the server
+        // answered by its game time, and the steps see its record of it.
+        run.fnBeforePass = [&driver, &lockStep](int32_t pass) {
+            if (lockStep) lockStep->BeforePass(uint64_t(pass) * kSessionFrameStepMs);
+            driver->BeforePass();
+        };
         run.fnAfterRender = [&driver] { driver->AfterRender(); };
+        // A `pace off` stretch runs its passes as fast as the machine does.
+        run.fnPacePass = [&driver] { return driver->WantsPace(); };
         // Only the frames a step looks at are drawn (docs/played-session.md,
         // "What a session draws").
         // KORVANS_SESSION_DRAW_EVERY_FRAME=1 draws them all (to compare).
@@ -268,8 +307,37 @@ int StartAndRun(KGamePlayEngine* engine, KViewport*& viewport, double sceneSecon
         if (!every || std::strcmp(every, "1") != 0) run.fnDrawFrame = [&driver] { return driver->WantsFrame(); };
         driver->StartWatch();
     }
+    std::unique_ptr<CSessionRecorder> recorder;
+    if (!session.strRecordOut.empty()) {
+        // The player's input as a step list (SessionRecorder.h): played on
+        // the session's fixed step, so that its passes are the replay's.
+        if (session.strScriptFile.empty()) {
+            run.dSceneSeconds = 0.0;
+            run.dwFixedStepMs = kSessionFrameStepMs;
+            run.bPaceToFixedStep = true;
+            sessionClient = std::make_unique<CSessionGameClient>(viewport);
+        }
+        SSessionRecorderOptions options;
+        options.strOutFile = session.strRecordOut;
+        options.strRecordFile = session.strRecordFile;
+        recorder = std::make_unique<CSessionRecorder>(options, sessionClient.get());
+        run.fnBeforePass = [&driver, &recorder, &lockStep](int32_t pass) {
+            if (lockStep) lockStep->BeforePass(uint64_t(pass) * kSessionFrameStepMs);
+            if (driver) driver->BeforePass();
+            recorder->BeforePass();
+        };
+        SetWindowMessageObserver([&recorder](const Platform::WindowMessage& message) { recorder->OnMessage(message); });
+    }
     StartUpWatch().Stop();  // started: the main loop has its own pace
     const int exitCode = RunMainLoop(engine, *viewport, &run);
+    if (recorder) {
+        SetWindowMessageObserver(nullptr);
+        std::string error;
+        if (recorder->Finish(&error))
+            std::fprintf(stderr, "orvans: the play recorded as %s\n", session.strRecordOut.c_str());
+        else
+            std::fprintf(stderr, "orvans: --record: %s\n", error.c_str());
+    }
     if (driver) {
         driver->StopWatch();
         driver->Finish(true);
@@ -316,7 +384,7 @@ int RunGame(double sceneSeconds) {
 
 // Reads the command line into the scene's length; false (with the reason
 // on standard error) for anything it does not know.
-bool ReadArguments(int argc, char** argv, double* sceneSeconds, bool* help) {
+bool ReadArguments(int argc, char** argv, double* sceneSeconds, bool* secondsGiven, bool* help) {
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
             *help = true;
@@ -329,12 +397,14 @@ bool ReadArguments(int argc, char** argv, double* sceneSeconds, bool* help) {
                 return false;
             }
             *sceneSeconds = value;
+            *secondsGiven = true;
         } else if (std::strcmp(argv[i], "--session") == 0 || std::strcmp(argv[i], "--session-record") == 0 ||
-                   std::strcmp(argv[i], "--session-progress") == 0) {
+                   std::strcmp(argv[i], "--session-sync") == 0 || std::strcmp(argv[i], "--record") == 0) {
             SPlayedSession& session = PlayedSession();
             std::string& file = std::strcmp(argv[i], "--session") == 0          ? session.strScriptFile
                                 : std::strcmp(argv[i], "--session-record") == 0 ? session.strRecordFile
-                                                                                 : session.strProgressFile;
+                                : std::strcmp(argv[i], "--session-sync") == 0   ? session.strSyncFile
+                                                                                 : session.strRecordOut;
             if (i + 1 >= argc || argv[i + 1][0] == '\0') {
                 std::fprintf(stderr, "orvans: %s needs a file\n", argv[i]);
                 return false;
@@ -358,8 +428,9 @@ bool ReadArguments(int argc, char** argv, double* sceneSeconds, bool* help) {
 
 int main(int argc, char** argv) {
     double sceneSeconds = kSceneSeconds;
+    bool secondsGiven = false;
     bool help = false;
-    if (!ReadArguments(argc, argv, &sceneSeconds, &help)) {
+    if (!ReadArguments(argc, argv, &sceneSeconds, &secondsGiven, &help)) {
         std::fputs(kUsage, stderr);
         return 2;
     }
@@ -371,6 +442,9 @@ int main(int argc, char** argv) {
     // Only the launcher, or a scene name for a test start, may start the
     // client; anything else starts the launcher and ends here.
     if (!ApplyLauncherGate(CommandLine())) return 0;
+    // A player's start (the launcher's line, not a played session) plays on
+    // until the window is closed unless --seconds says otherwise.
+    if (!secondsGiven && PlayedSession().strScriptFile.empty() && !IsTestStartScene(CommandLine())) sceneSeconds = 0.0;
     // No leak report at exit, and the chunks stay: static destructors still
     // free their blocks after main.
     KMemory::SetShutdownOptions(false, false, "memoryLeak.log");

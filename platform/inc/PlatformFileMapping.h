@@ -24,6 +24,11 @@ public:
     // a stream without a descriptor, a file that is not a plain file, an
     // empty file or a refused mapping; the caller reads the file instead.
     static std::shared_ptr<FileMapping> Map(std::FILE* file, std::string* error);
+    // A shared mapping of the file at path, made (or cut or grown) to size
+    // bytes and zeroed where it grew: two processes that map the same file
+    // see each other's writes. Null, with the reason in `error`, when the
+    // file cannot be opened, sized or mapped.
+    static std::shared_ptr<FileMapping> MapShared(const std::string& path, size_t size, std::string* error);
 
     ~FileMapping();
     FileMapping(const FileMapping&) = delete;

@@ -1,10 +1,13 @@
 #include "PlatformFileMapping.h"
 
+#include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 
 #include <cerrno>
 #include <cstring>
+
+#include <unistd.h>
 
 namespace Platform {
 
@@ -22,6 +25,31 @@ std::shared_ptr<FileMapping> FileMapping::Map(std::FILE* file, std::string* erro
     const size_t size = size_t(st.st_size);
     void* data = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE, fd, 0);
     if (data == MAP_FAILED) return refuse(std::strerror(errno));
+    return std::shared_ptr<FileMapping>(new FileMapping(static_cast<uint8_t*>(data), size));
+}
+
+std::shared_ptr<FileMapping> FileMapping::MapShared(const std::string& path, size_t size, std::string* error) {
+    auto refuse = [error](const char* why) -> std::shared_ptr<FileMapping> {
+        if (error) *error = why;
+        return nullptr;
+    };
+    if (size == 0) return refuse("an empty mapping");
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0) return refuse(std::strerror(errno));
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return refuse("not a plain file");
+    }
+    if (size_t(st.st_size) != size && ::ftruncate(fd, off_t(size)) != 0) {
+        const int err = errno;
+        ::close(fd);
+        return refuse(std::strerror(err));
+    }
+    void* data = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+    const int err = errno;
+    ::close(fd);
+    if (data == MAP_FAILED) return refuse(std::strerror(err));
     return std::shared_ptr<FileMapping>(new FileMapping(static_cast<uint8_t*>(data), size));
 }
 

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "PlatformFileMapping.h"
@@ -56,6 +57,39 @@ TEST(PlatformFileMapping, RefusesWhatCannotBeMapped) {
     ASSERT_NE(memory, nullptr);
     EXPECT_EQ(Platform::FileMapping::Map(memory, nullptr), nullptr);
     std::fclose(memory);
+}
+
+TEST(PlatformFileMapping, ASharedMappingIsSeenByEveryMappingOfTheFile) {
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() /
+                                         ("korvans-shared-map-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    const std::string path = (folder / "page").string();
+    std::string error;
+    // Made at the size asked for, zeroed.
+    std::shared_ptr<Platform::FileMapping> one = Platform::FileMapping::MapShared(path, 4096, &error);
+    ASSERT_NE(one, nullptr) << error;
+    ASSERT_EQ(one->Size(), 4096u);
+    EXPECT_EQ(one->Data()[0], 0);
+    EXPECT_EQ(one->Data()[4095], 0);
+    // A second mapping of the same file sees the first one's writes, and
+    // the other way round.
+    std::shared_ptr<Platform::FileMapping> two = Platform::FileMapping::MapShared(path, 4096, &error);
+    ASSERT_NE(two, nullptr) << error;
+    one->Data()[100] = 7;
+    EXPECT_EQ(two->Data()[100], 7);
+    two->Data()[4000] = 9;
+    EXPECT_EQ(one->Data()[4000], 9);
+    // Refused: no size, a folder, a folder that does not exist.
+    EXPECT_EQ(Platform::FileMapping::MapShared(path, 0, &error), nullptr);
+    error.clear();
+    EXPECT_EQ(Platform::FileMapping::MapShared(folder.string(), 4096, &error), nullptr);
+    EXPECT_FALSE(error.empty());
+    error.clear();
+    EXPECT_EQ(Platform::FileMapping::MapShared((folder / "none" / "page").string(), 4096, &error), nullptr);
+    EXPECT_FALSE(error.empty());
+    one.reset();
+    two.reset();
+    std::filesystem::remove_all(folder);
 }
 
 }  // namespace

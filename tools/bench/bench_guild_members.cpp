@@ -11,13 +11,13 @@
 
 #include "BenchNullScreen.h"
 #include "BenchRatio.h"
+#include "chat/KOrvanSocialDlg.h"
 #include "core/ClassPropertiesRiri.h"
 #include "core/KObject.h"
 #include "core/LogManager.h"
 #include "guild/GuildManager.h"
 #include "guild/GuildMessages.h"
 #include "guild/KGuildPage.h"
-#include "guild/KOrvanSocialDlg.h"
 #include "scene/KViewport.h"
 #include "ui/KWindowManager.h"
 

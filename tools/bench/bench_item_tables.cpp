@@ -40,7 +40,7 @@
 #include "base/StringInfoManager.h"
 #include "base/SysFunctionManager.h"
 #include "crafting/ItemManufactureManager.h"
-#include "crafting/ItemMergeManager.h"
+#include "items/ItemMergeManager.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 
 #include "BenchRatio.h"
 #include "EngineTestRenderer.h"
-#include "crafting/ItemMergeManager.h"
+#include "items/ItemMergeManager.h"
 #include "items/CompItemData.h"
 #include "items/ItemManager.h"
 #include "ui/KOrvanTipReferenceData.h"

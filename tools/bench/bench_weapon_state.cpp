@@ -14,7 +14,7 @@
 #include "BenchRatio.h"
 #include "core/ClassPropertiesRiri.h"
 #include "core/KObject.h"
-#include "crafting/KOrvanGrowWeaponDlg.h"
+#include "items/KOrvanGrowWeaponDlg.h"
 #include "scene/KViewport.h"
 #include "ui/KAcceleratePicture.h"
 #include "ui/KWindowManager.h"

@@ -13,7 +13,7 @@
 
 #include "base/StringInfoManager.h"
 #include "core/EngineSettings.h"
-#include "crafting/ItemMergeManager.h"
+#include "items/ItemMergeManager.h"
 #include "items/CompItemData.h"
 #include "items/ItemManager.h"
 #include "ui/KOrvanTipReferenceData.h"

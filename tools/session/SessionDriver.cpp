@@ -21,9 +21,10 @@ constexpr int32_t kUntilPasses = 10;
 // is left out of the drawing, and by how much a channel must change.
 constexpr double kVisibleShare = 0.2;
 constexpr double kVisibleTolerance = 16;
-// How long (wall clock) a screen holds still before --update-references
-// takes it.
-constexpr double kStillSeconds = 1.0;
+// How long a screen holds still before --update-references takes it: a
+// second of game time, in passes (so the same frame on a quiet and a busy
+// machine).
+constexpr int kStillPasses = 30;
 
 double SteadySeconds() {
     using namespace std::chrono;
@@ -57,6 +58,8 @@ const char* ResultWord(ESessionStepResult r) {
 
 }  // namespace
 
+double SessionTimeoutScale() { return TimeoutScale(); }
+
 CSessionDriver::CSessionDriver(std::vector<SSessionStep> steps, SSessionOptions options, ISessionClient* client)
     : m_vecSteps(std::move(steps)), m_Options(std::move(options)), m_pClient(client), m_vecReports(m_vecSteps.size()) {
     if (!m_Options.fnClock) m_Options.fnClock = SteadySeconds;
@@ -67,7 +70,8 @@ CSessionDriver::CSessionDriver(std::vector<SSessionStep> steps, SSessionOptions 
         std::string text = step.strText;
         if (text.size() > 100) text = text.substr(0, 97) + "...";
         m_vecStepLabels.push_back("step " + std::to_string(i + 1) + " of " + std::to_string(m_vecSteps.size()) +
-                                  ", line " + std::to_string(step.nLine) + ": " + text);
+                                  (step.strStage.empty() ? "" : ", stage " + step.strStage) + ", " + step.Where() +
+                                  ": " + text);
     }
     // The watch's clock starts now: the first pass is due within its limit.
     m_pWatch = std::make_unique<Platform::StartUpWatchdog>(
@@ -94,7 +98,8 @@ uint32_t CSessionDriver::KeyScancode(const std::string& name) {
     } kKeys[] = {{"Enter", 40},  {"Escape", 41}, {"Backspace", 42}, {"Tab", 43},   {"Space", 44},
                  {"Right", 79},  {"Left", 80},   {"Down", 81},      {"Up", 82},    {"PrintScreen", 70},
                  {"Insert", 73}, {"Home", 74},   {"PageUp", 75},    {"Delete", 76}, {"End", 77},
-                 {"PageDown", 78}, {"LeftShift", 225}, {"LeftCtrl", 224}, {"LeftAlt", 226}};
+                 {"PageDown", 78}, {"LeftShift", 225}, {"LeftCtrl", 224}, {"LeftAlt", 226},
+                 {"RightShift", 229}, {"RightCtrl", 228}, {"RightAlt", 230}};
     for (const auto& k : kKeys)
         if (name == k.name) return k.code;
     if (name.size() == 1 && name[0] >= 'A' && name[0] <= 'Z') return uint32_t(4 + (name[0] - 'A'));
@@ -105,6 +110,20 @@ uint32_t CSessionDriver::KeyScancode(const std::string& name) {
         if (n >= 1 && n <= 12 && name == "F" + std::to_string(n)) return uint32_t(58 + n - 1);
     }
     return 0;
+}
+
+std::string CSessionDriver::KeyName(uint32_t scancode) {
+    static const char* const kNamed[] = {"Enter",  "Escape", "Backspace", "Tab",       "Space",     "Right",
+                                         "Left",   "Down",   "Up",        "PrintScreen", "Insert",  "Home",
+                                         "PageUp", "Delete", "End",       "PageDown",  "LeftShift", "LeftCtrl",
+                                         "LeftAlt", "RightShift", "RightCtrl", "RightAlt"};
+    for (const char* name : kNamed)
+        if (KeyScancode(name) == scancode) return name;
+    if (scancode >= 4 && scancode < 4 + 26) return std::string(1, char('A' + (scancode - 4)));
+    if (scancode >= 30 && scancode < 39) return std::string(1, char('1' + (scancode - 30)));
+    if (scancode == 39) return "0";
+    if (scancode >= 58 && scancode < 70) return "F" + std::to_string(scancode - 58 + 1);
+    return {};
 }
 
 bool CSessionDriver::ReadRecordLine(const std::string& line, SRecordLine* out) {
@@ -181,15 +200,10 @@ void CSessionDriver::Start(size_t index) {
     m_nPhase = 0;
     m_nFramesLeft = 0;
     m_bShotDue = m_bShotDone = m_bShotOk = m_bShotRetry = false;
+    m_bLoadWait = false;
     m_StillFrame = SSessionImage{};
     m_vecKeys.clear();
     m_vecKeyModifiers.clear();
-    if (!m_Options.strProgressFile.empty() && index < m_vecSteps.size()) {
-        const SSessionStep& step = m_vecSteps[index];
-        std::ofstream(m_Options.strProgressFile, std::ios::trunc)
-            << "step " << index + 1 << " of " << m_vecSteps.size() << ", stage " << step.strStage << ", "
-            << step.Where() << ": " << step.strText << "\n";
-    }
 }
 
 void CSessionDriver::Fail(SSessionStepReport& report, const std::string& why) {
@@ -205,20 +219,8 @@ void CSessionDriver::Fail(SSessionStepReport& report, const std::string& why) {
 }
 
 void CSessionDriver::ReadRecord() {
-    if (m_Options.strRecordFile.empty()) return;
-    std::ifstream in(m_Options.strRecordFile, std::ios::binary);
-    if (!in) return;
-    in.seekg(std::streamoff(m_nRecordOffset));
-    std::string chunk((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    m_nRecordOffset += chunk.size();
-    m_strRecordTail += chunk;
-    size_t at = 0, end;
-    while ((end = m_strRecordTail.find('\n', at)) != std::string::npos) {
-        SRecordLine line;
-        if (ReadRecordLine(m_strRecordTail.substr(at, end - at), &line)) m_vecRecord.push_back(std::move(line));
-        at = end + 1;
-    }
-    m_strRecordTail.erase(0, at);
+    ReadNewRecordLines(m_Options.strRecordFile, m_nRecordOffset, m_strRecordTail,
+                       [this](SRecordLine&& line) { m_vecRecord.push_back(std::move(line)); });
 }
 
 bool CSessionDriver::ClickAt(int32_t x, int32_t y, uint32_t button, bool twice) {
@@ -263,7 +265,8 @@ bool CSessionDriver::Click(const SSessionStep& step, SSessionStepReport& report)
         }
         report.strDetail = "at " + std::to_string(m_nTargetX) + "," + std::to_string(m_nTargetY);
     }
-    if (step.strVerb == "click-at") return ClickAt(m_nTargetX, m_nTargetY, 1, false);
+    if (step.strVerb == "click-at")
+        return ClickAt(m_nTargetX, m_nTargetY, step.vecArgs.size() > 3 && step.vecArgs[3] == "right" ? 2 : 1, false);
     const bool right = step.vecArgs.size() > 1 && step.vecArgs[1] == "right";
     if (step.vecArgs.size() > 1 && step.vecArgs[1] == "shift") return ShiftClick(report);
     const std::string* until = step.Option("until");
@@ -457,6 +460,11 @@ bool CSessionDriver::Run(const SSessionStep& step, SSessionStepReport& report) {
         report.strDetail.clear();
         return true;
     }
+    if (verb == "assert-state") {
+        const std::string state = m_pClient->GameStateName();
+        report.strDetail = "the game is in the state '" + state + "'";
+        return state == step.vecArgs[0];
+    }
     if (verb == "wait-player") {
         std::string why;
         if (m_pClient->PlayerInSayRange(step.vecArgs[0], &why)) return true;
@@ -497,6 +505,7 @@ bool CSessionDriver::Run(const SSessionStep& step, SSessionStepReport& report) {
             const bool ground = step.vecArgs.size() < 3;
             const float z = ground ? 0.0f : float(std::strtod(step.vecArgs[2].c_str(), nullptr));
             if (!m_bShotDue && !m_bShotDone) {
+                if (LoadsPending(report)) return false;
                 if (!m_pClient->WorldToScreen(x, y, z, ground, &m_nTargetX, &m_nTargetY)) {
                     report.strDetail = "no camera shows the point";
                     const std::string view = m_pClient->ViewText();
@@ -614,6 +623,7 @@ bool CSessionDriver::Run(const SSessionStep& step, SSessionStepReport& report) {
     }
     if (verb == "screenshot") {
         if (!m_bShotDue && !m_bShotDone) {
+            if (LoadsPending(report)) return false;
             char number[8];
             std::snprintf(number, sizeof number, "%02d", int(m_nCurrent + 1));
             m_strShotName = m_Options.strShotFolder + "session-" + number + "-" + step.vecArgs[0] + ".jpg";
@@ -628,6 +638,7 @@ bool CSessionDriver::Run(const SSessionStep& step, SSessionStepReport& report) {
     if (verb == "assert-visible" || verb == "assert-shot") {
         // The check is made on the frame this pass draws (AfterRender).
         if (!m_bShotDue && !m_bShotDone) {
+            if (LoadsPending(report)) return false;
             std::string why;
             if (verb == "assert-shot" && !m_pClient->Settled(&why)) {
                 report.strDetail = "the screen is not settled: " + why;
@@ -662,6 +673,10 @@ bool CSessionDriver::Run(const SSessionStep& step, SSessionStepReport& report) {
         m_bShotDone = false;
         return false;
     }
+    if (verb == "pace") {
+        m_bPaced = step.vecArgs[0] == "on";
+        return true;
+    }
     if (verb == "frames") {
         if (m_nPhase == 0) {
             m_nFramesLeft = std::atoll(step.vecArgs[0].c_str());
@@ -678,6 +693,15 @@ bool CSessionDriver::Run(const SSessionStep& step, SSessionStepReport& report) {
         return false;
     }
     Fail(report, "the driver has no step '" + verb + "'");
+    return true;
+}
+
+bool CSessionDriver::LoadsPending(SSessionStepReport& report) {
+    m_bLoadWait = false;
+    std::string why;
+    if (m_bPaced || m_pClient->Settled(&why)) return false;
+    m_bLoadWait = true;
+    report.strDetail = "unpaced, waiting for the loaders: " + why;
     return true;
 }
 
@@ -757,10 +781,57 @@ double NumberOption(const SSessionStep& step, const char* name, double fallback)
     return text ? std::strtod(text->c_str(), nullptr) : fallback;
 }
 
+// Whether 'share' of the square 'rect' differs between the two frames,
+// and the line that says how much (a scene effect's assert-visible).
+bool SquareShows(const std::string& path, const SSessionImage& with, const SSessionImage& without,
+                 const SSessionRect& rect, int32_t tolerance, double need, std::string* why) {
+    const double share = SessionDifferingShare(with, without, rect, tolerance);
+    if (share < 0.0) {
+        *why = path + " lies off the screen";
+        return false;
+    }
+    char text[256];
+    std::snprintf(text, sizeof text, "%s at (%d, %d) differs from the frame without it in %.1f%% of its %dx%d pixels (needs %.1f%%)",
+                  path.c_str(), int(rect.x + rect.w / 2), int(rect.y + rect.h / 2), share * 100.0, int(rect.w),
+                  int(rect.h), need * 100.0);
+    *why = text;
+    return share >= need;
+}
+
 }  // namespace
 
 void CSessionDriver::CheckVisible(const SSessionStep& step) {
     const std::string& path = step.vecArgs[0];
+    const double need = NumberOption(step, "share", kVisibleShare);
+    const int32_t tolerance = int32_t(NumberOption(step, "tolerance", kVisibleTolerance));
+    static const std::string kEffectPath = "tutorial-effect#";
+    if (path.compare(0, kEffectPath.size(), kEffectPath) == 0) {
+        // A pointing effect of the tutorial: its square on the screen
+        // against the frame drawn without it.
+        const int32_t index = int32_t(std::atol(path.c_str() + kEffectPath.size()));
+        SSessionRect rect;
+        SSessionImage with, without;
+        std::string why;
+        if (!m_pClient->DrawWithoutTutorialEffect(index, &rect, &with, &without, &why)) {
+            m_strShotWhy = path + ": " + why;
+            return;
+        }
+        m_bShotOk = SquareShows(path, with, without, rect, tolerance, need, &m_strShotWhy);
+        return;
+    }
+    if (path == "click-marker" || path == "target-mark" || path == "enemy-mark") {
+        // A mark the main player puts in the scene: its square on the
+        // screen against the frame drawn without it.
+        SSessionRect rect;
+        SSessionImage with, without;
+        std::string why;
+        if (!m_pClient->DrawWithoutSceneMark(path, &rect, &with, &without, &why)) {
+            m_strShotWhy = path + ": " + why;
+            return;
+        }
+        m_bShotOk = SquareShows(path, with, without, rect, tolerance, need, &m_strShotWhy);
+        return;
+    }
     CSessionWindowTree tree;
     tree.Read(m_pClient->WindowTree());
     std::string why;
@@ -778,8 +849,6 @@ void CSessionDriver::CheckVisible(const SSessionStep& step) {
         m_strShotWhy = "the frame could not be drawn without " + path;
         return;
     }
-    const double need = NumberOption(step, "share", kVisibleShare);
-    const int32_t tolerance = int32_t(NumberOption(step, "tolerance", kVisibleTolerance));
     const double share = SessionDifferingShare(with, without, SSessionRect{w->x, w->y, w->w, w->h}, tolerance);
     if (share < 0.0) {
         m_strShotWhy = path + " lies off the screen";
@@ -838,16 +907,16 @@ void CSessionDriver::CheckShot(const SSessionStep& step) {
         // A reference is a still screen: the frame is written once it has
         // matched (as a comparison would) the one of a second before. A
         // camera that glides to its place or a fade would otherwise be
-        // caught half-way, and no later run would match it.
-        const double now = Now();
+        // caught half-way, and no later run would match it. In a lock step
+        // every run shows the same frame here: the first is written.
         SSessionShotCompare still = how;  // stricter than a comparison: a slow glide is no still screen
         still.nTolerance = how.nTolerance / 2;
         still.dShare = how.dShare / 2;
         if (m_StillFrame.Empty() || !CompareSessionShot(half, m_StillFrame, still).bPassed) {
             m_StillFrame = half;
-            m_dStillSince = now;
+            m_nStillSincePass = m_nStepPasses;
         }
-        if (now - m_dStillSince < kStillSeconds) {
+        if (!m_Options.bLockStep && m_nStepPasses - m_nStillSincePass < kStillPasses) {
             m_bShotRetry = true;
             m_strShotWhy = "the screen has not held still for a second";
             return;

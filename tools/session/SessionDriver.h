@@ -27,7 +27,9 @@
 // message.
 #include <cstdint>
 #include <cstdio>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -78,6 +80,27 @@ public:
         (void)with, (void)without;
         return false;
     }
+    // Draws the frame again with the tutorial's pointing effect 'index'
+    // (CTutorialManager's effect list, in the order shown) left out, then
+    // once more as it is, and reads both back; *rect is the effect's square
+    // on the screen. False (and why) when there is no such effect alive.
+    virtual bool DrawWithoutTutorialEffect(int32_t index, SSessionRect* rect, SSessionImage* with,
+                                           SSessionImage* without, std::string* why) {
+        (void)index, (void)rect, (void)with, (void)without;
+        if (why) *why = "no game to look in";
+        return false;
+    }
+    // Draws the frame again with the main player's scene mark 'name' left
+    // out ("click-marker": where a ground click sent it; "target-mark" and
+    // "enemy-mark": under its target and its enemy), then once more as it
+    // is, and reads both back; *rect is the mark's square on the screen.
+    // False (and why) when the mark is not shown.
+    virtual bool DrawWithoutSceneMark(const std::string& name, SSessionRect* rect, SSessionImage* with,
+                                      SSessionImage* without, std::string* why) {
+        (void)name, (void)rect, (void)with, (void)without;
+        if (why) *why = "no game to look in";
+        return false;
+    }
     // Whether the screen has what it is about to show: no picture or mesh
     // still loading ("" or what it waits for in *why). assert-shot compares
     // only such a frame: what the loaders bring in is timed by the machine.
@@ -96,7 +119,25 @@ public:
         if (why) *why = "no game to look in";
         return false;
     }
+    // The game's state (assert-state, and the recorder's stage lines):
+    // "start", "login", "spawn", "playing", "logout", "tutorial" or
+    // "shutdown"; "" when unknown.
+    virtual std::string GameStateName() { return {}; }
+    // The recorder's (SessionRecorder.h): the dump's window line of the
+    // window a click at the point reaches, as the window manager routes it
+    // (the deepest shown window there), or -1 for none (the ground).
+    virtual int32_t WindowAtPoint(int32_t x, int32_t y) {
+        (void)x, (void)y;
+        return -1;
+    }
+    // The world point a click at the screen point reaches (the ground or
+    // an actor, as the player's click finds it); false for none.
+    virtual bool ScreenToWorld(int32_t sx, int32_t sy, float* x, float* y, float* z) {
+        (void)sx, (void)sy, (void)x, (void)y, (void)z;
+        return false;
+    }
 };
+
 
 // A played session's frame step in milliseconds of game time (about 1/30 s):
 // every main-loop pass of the client run with --session steps this much
@@ -110,9 +151,6 @@ constexpr uint32_t kSessionFrameStepMs = 33;
 struct SSessionOptions {
     std::string strScriptName;     // for the summary
     std::string strRecordFile;     // the test server's record file ("" none)
-    // Written afresh as each step begins ("" none): "step N of M, stage S,
-    // line L: TEXT", where the session stood if it is stopped.
-    std::string strProgressFile;
     std::string strShotFolder = "../Game/Screenshots/";  // game path the screenshots go to
     // Where assert-shot's references are (NAME.png); "" for the step list's
     // own: beside it, its name with ".refs" for ".session"
@@ -121,6 +159,12 @@ struct SSessionOptions {
     // assert-shot writes its frame as the reference instead of comparing
     // (run-session --update-references; KORVANS_SESSION_UPDATE_REFERENCES=1).
     bool bUpdateReferences = false;
+    // The session runs in lock step with the test server (orvans
+    // --session-sync): every run shows the same frame at a step, so a
+    // reference is the step's first settled frame, not the first that has
+    // held still for a second (which a shot of a passing moment, a hit's
+    // number, never reaches).
+    bool bLockStep = false;
     // A waiting step's limit in seconds of game time (its passes times
     // kSessionFrameStepMs), unless it has its own timeout=S.
     double dDefaultTimeoutSeconds = 60.0;
@@ -135,8 +179,10 @@ struct SSessionOptions {
     // CheckWatch still says so).
     std::function<void(const std::string& why)> fnStuck;
     // Each step's start is written here as one line and flushed ("session:
-    // step 12 of 300, line 45: click ..."; null: nowhere), so a run stopped
-    // from outside (a test's time limit) still shows the step it reached.
+    // step 12 of 300, stage fight, line 45: click ..."; the stage when the
+    // step list names one, an included file's step by its file and line:
+    // "walk.steps line 2"; null: nowhere), so a run stopped from outside (a
+    // test's time limit, the runner's stop) still shows the step it reached.
     std::FILE* pProgress = nullptr;
 };
 
@@ -148,6 +194,11 @@ struct SSessionStepReport {
     std::string strScreenShot;   // the file of a screenshot step
     double dSeconds = 0.0;       // wall-clock time it took
 };
+
+// KORVANS_SESSION_TIMEOUT_SCALE as every session limit takes it: 1 to 100
+// (a slow build's limits that many times as long), 1 when unset or out of
+// range.
+double SessionTimeoutScale();
 
 class CSessionDriver {
 public:
@@ -167,6 +218,14 @@ public:
     // that the player does not cover its point. A session draws only those
     // frames; the others are played (ticked) but not drawn.
     bool WantsFrame() const { return m_bShotDue && !Done(); }
+    // Whether this pass takes at least the fixed step of wall-clock time
+    // (asked after BeforePass). Yes, unless a `pace off` step stands before
+    // the current step (and no `pace on` since): the stretch of a session
+    // that waits for no server plays as fast as the machine runs. Even
+    // there, a step that looks at a frame first waits, on paced passes,
+    // until no resource is loading (the loaders run on the wall clock), so
+    // the frame it looks at shows what a paced pass would.
+    bool WantsPace() const { return m_bPaced || m_bLoadWait || Done(); }
     // The no-frame watch on a thread of its own (polled each second), until
     // the driver goes or StopWatch.
     void StartWatch();
@@ -192,11 +251,19 @@ public:
         std::vector<uint8_t> vecBytes;
     };
     static bool ReadRecordLine(const std::string& line, SRecordLine* out);
+    // The record file's lines written since the last call: read from
+    // 'offset' on, a line still being written kept in 'tail' for the next
+    // call; each whole line that reads is handed to 'take'.
+    template <class Take>
+    static void ReadNewRecordLines(const std::string& file, size_t& offset, std::string& tail, Take take);
     // A match pattern ("03..2301", spaces allowed) against the bytes: each
     // pair of hex digits must equal its byte, ".." takes any.
     static bool MatchBytes(const std::string& pattern, const std::vector<uint8_t>& bytes);
     // The USB usage id (SDL scancode) of a key name; 0 for none.
     static uint32_t KeyScancode(const std::string& name);
+    // The key name of a scancode (KeyScancode's inverse); "" for a key
+    // the step list does not name.
+    static std::string KeyName(uint32_t scancode);
 
 private:
     void Start(size_t index);
@@ -221,6 +288,9 @@ private:
     // point to be clicked (m_nTargetX, m_nTargetY).
     void CheckPlayerCover();
     void Fail(SSessionStepReport& report, const std::string& why);
+    // Unpaced (`pace off`), whether a step about to look at a frame waits
+    // for resources still loading (the pass is then paced: m_bLoadWait).
+    bool LoadsPending(SSessionStepReport& report);
     double Elapsed() const;
     double Now() const;
     double TimeoutOf(const SSessionStep& step) const;
@@ -253,12 +323,14 @@ private:
     int32_t m_nTargetX = 0, m_nTargetY = 0;
     int32_t m_nDragFromX = 0, m_nDragFromY = 0;
     int64_t m_nFramesLeft = 0;
+    bool m_bPaced = true;        // `pace on|off`: each pass takes the fixed step
+    bool m_bLoadWait = false;    // unpaced: a looking step waits for the loaders
     bool m_bShotDue = false;     // the frame drawn after this pass is the step's
     bool m_bShotDone = false;
     bool m_bShotOk = false;
     bool m_bShotRetry = false;   // a failed assert-shot may look at the next frame
     SSessionImage m_StillFrame;  // --update-references: the frame the screen holds
-    double m_dStillSince = 0.0;
+    int64_t m_nStillSincePass = 0;  // the step's pass that frame came at
     std::string m_strShotName;
     std::string m_strShotWhy;    // a screen check's finding
     std::vector<uint32_t> m_vecKeys;
@@ -271,3 +343,21 @@ private:
     std::string m_strRecordTail;
     std::vector<std::pair<std::string, size_t>> m_vecRecordCursor;
 };
+
+template <class Take>
+void CSessionDriver::ReadNewRecordLines(const std::string& file, size_t& offset, std::string& tail, Take take) {
+    if (file.empty()) return;
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return;
+    in.seekg(std::streamoff(offset));
+    std::string chunk((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    offset += chunk.size();
+    tail += chunk;
+    size_t at = 0, end;
+    while ((end = tail.find('\n', at)) != std::string::npos) {
+        SRecordLine line;
+        if (ReadRecordLine(tail.substr(at, end - at), &line)) take(std::move(line));
+        at = end + 1;
+    }
+    tail.erase(0, at);
+}

@@ -3,17 +3,24 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 #include "PlatformText.h"
 #include "chat/ChatManager.h"
 #include "core/KBasicString.h"
+#include "engine/GameStates.h"
 #include "engine/KEngine.h"
+#include "engine/KGamePlayEngine.h"
 #include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerController.h"
 #include "render/KRenderInterface.h"
 #include "resources/ResourceManager.h"
 #include "scene/KLevel.h"
 #include "scene/KViewport.h"
+#include "ui/KDialogBase.h"
 #include "ui/KWindowBase.h"
+#include "particles/KEmitterActor.h"
+#include "tutorial/TutorialManager.h"
 #include "ui/KWindowManager.h"
 
 Platform::Window* CSessionGameClient::Window() {
@@ -104,6 +111,80 @@ bool CSessionGameClient::DrawWithoutPlayer(SSessionImage* with, SSessionImage* w
     return left && ReadFrame(with);
 }
 
+bool CSessionGameClient::DrawWithoutTutorialEffect(int32_t index, SSessionRect* rect, SSessionImage* with,
+                                                   SSessionImage* without, std::string* why) {
+    if (!g_KRenderInterface || !g_pKEngine || !m_pViewport) return (*why = "nothing is drawn"), false;
+    if (g_pKEngine->m_bSkipNextRender || g_KRenderInterface->IsDeviceLost()) return (*why = "nothing is drawn"), false;
+    if (!CTutorialManager::Exists()) return (*why = "the tutorial does not run"), false;
+    CTutorialManager* manager = CTutorialManager::Instance();
+    KEmitterActor* effect = manager->GetTutorialEffect(index);
+    float x = 0.0f, y = 0.0f;
+    if (!effect || !KObject::IsObjectFiled(effect) || effect->IsDestroyed() ||
+        !manager->GetTutorialEffectPoint(index, x, y)) {
+        *why = "the tutorial shows no effect " + std::to_string(index) + " (of " +
+               std::to_string(manager->GetTutorialEffectCount()) + ")";
+        return false;
+    }
+    // The pointer's sparks gather round its point.
+    constexpr int32_t kHalf = 24;
+    *rect = SSessionRect{int32_t(x) - kHalf, int32_t(y) - kHalf, 2 * kHalf, 2 * kHalf};
+    // The hidden flag alone, for the one drawing.
+    const int32_t hidden = effect->m_bHide;
+    effect->m_bHide = 1;
+    g_pKEngine->RenderAll();
+    const bool left = ReadFrame(without);
+    effect->m_bHide = hidden;
+    g_pKEngine->RenderAll();
+    if (!left || !ReadFrame(with)) return (*why = "the frame could not be read"), false;
+    return true;
+}
+
+bool CSessionGameClient::DrawWithoutSceneMark(const std::string& name, SSessionRect* rect, SSessionImage* with,
+                                              SSessionImage* without, std::string* why) {
+    if (!g_KRenderInterface || !g_pKEngine || !m_pViewport) return (*why = "nothing is drawn"), false;
+    if (g_pKEngine->m_bSkipNextRender || g_KRenderInterface->IsDeviceLost()) return (*why = "nothing is drawn"), false;
+    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    if (!player) return (*why = "there is no main player"), false;
+    KEmitterActor* mark = nullptr;
+    if (name == "click-marker") {
+        KMainPlayerController* controller = player->GetMainController();
+        mark = controller ? controller->m_pClickMark : nullptr;
+    } else if (name == "target-mark") {
+        mark = player->m_pTargetMark;
+    } else if (name == "enemy-mark") {
+        mark = player->m_pEnemyMark;
+    } else {
+        return (*why = "no scene mark is called " + name), false;
+    }
+    if (!mark || !KObject::IsObjectFiled(mark) || mark->IsDestroyed() || mark->m_bHide || mark->m_bHidden)
+        return (*why = "the main player shows no " + name), false;
+    int32_t x = 0, y = 0;
+    if (!WorldToScreen(mark->m_Pos.x, mark->m_Pos.y, mark->m_Pos.z, false, &x, &y))
+        return (*why = "the " + name + " lies off the screen"), false;
+    // The mark's sparks gather round its ground point, within its box (the
+    // package's emitter size, times the mark's scale): the square round the
+    // point holds the box's corners as the camera sees them, 48 x 48 at least.
+    const float rx = 0.5f * mark->m_vEmitterSize.x * std::fabs(mark->m_vScaleSize.x);
+    const float ry = 0.5f * mark->m_vEmitterSize.y * std::fabs(mark->m_vScaleSize.y);
+    int32_t half = 24;
+    for (const float dx : {-rx, rx})
+        for (const float dy : {-ry, ry}) {
+            int32_t cx = 0, cy = 0;
+            if (!WorldToScreen(mark->m_Pos.x + dx, mark->m_Pos.y + dy, mark->m_Pos.z, false, &cx, &cy)) continue;
+            half = std::max(half, std::max(std::abs(cx - x), std::abs(cy - y)));
+        }
+    *rect = SSessionRect{x - half, y - half, 2 * half, 2 * half};
+    // Its own hidden flag, for the one drawing.
+    const uint8_t hidden = mark->m_bHidden;
+    mark->m_bHidden = 1;
+    g_pKEngine->RenderAll();
+    const bool left = ReadFrame(without);
+    mark->m_bHidden = hidden;
+    g_pKEngine->RenderAll();
+    if (!left || !ReadFrame(with)) return (*why = "the frame could not be read"), false;
+    return true;
+}
+
 std::string CSessionGameClient::ViewText() {
     KViewport* camera = g_pActiveViewport ? g_pActiveViewport : m_pViewport;
     if (!camera) return {};
@@ -150,4 +231,54 @@ bool CSessionGameClient::PlayerInSayRange(const std::string& name, std::string* 
                   self->m_bInOctree ? "is" : "is not", heard.size());
     *why = text;
     return false;
+}
+
+std::string CSessionGameClient::GameStateName() {
+    auto* engine = dynamic_cast<KGamePlayEngine*>(g_pKEngine);
+    const GameStateBase* state = engine ? engine->GetState() : nullptr;
+    if (!state) return {};
+    // Exists() first: Instance() would make a state that was never entered.
+    if (GameState_Start::Exists() && state == GameState_Start::Instance()) return "start";
+    if (GameState_Login::Exists() && state == GameState_Login::Instance()) return "login";
+    if (GameState_SpawnMainPlayer::Exists() && state == GameState_SpawnMainPlayer::Instance()) return "spawn";
+    if (GameState_Playing::Exists() && state == GameState_Playing::Instance()) return "playing";
+    if (GameState_Logout::Exists() && state == GameState_Logout::Instance()) return "logout";
+    if (GameState_Tutorial::Exists() && state == GameState_Tutorial::Instance()) return "tutorial";
+    if (GameState_Shutdown::Exists() && state == GameState_Shutdown::Instance()) return "shutdown";
+    return {};
+}
+
+int32_t CSessionGameClient::WindowAtPoint(int32_t x, int32_t y) {
+    if (!KWindowManager::Exists()) return -1;
+    KWindowManager* windows = KWindowManager::Instance();
+    KWindowManager::LayerManager* layout = windows->GetCurrentLayout();
+    if (!layout) return -1;
+    // As a click is routed (KWindowManager::GetTargetWindow, without a
+    // capture): the dialog the layout's hit test finds, and its deepest
+    // shown child under the point.
+    const KPoint point{x, y};
+    const uint16_t kind = layout->TestHitWindow(point);
+    if (kind == KWindowManager::kNoKind) return -1;
+    KWindowBase* dialog = windows->GetDialog(kind);
+    if (!dialog) return -1;
+    KWindowBase* child = windows->GetTargetClientWindow(dialog, point);
+    KWindowBase* target = child ? child : dialog;
+    for (int32_t i = 0;; ++i) {
+        KWindowBase* window = windows->DumpedWindow(i);
+        if (!window) return -1;
+        if (window == target) return i;
+    }
+}
+
+bool CSessionGameClient::ScreenToWorld(int32_t sx, int32_t sy, float* x, float* y, float* z) {
+    KViewport* camera = g_pActiveViewport ? g_pActiveViewport : m_pViewport;
+    if (!camera || !KPlayerBase::s_pMainPlayer) return false;
+    KActor* actor = nullptr;
+    KVector3 where;
+    // The pick of the main player's click (KMainPlayerController::HitTest).
+    if (!camera->ScreenHitToWorld(&actor, sx, sy, where, 3)) return false;
+    *x = where.x;
+    *y = where.y;
+    *z = where.z;
+    return true;
 }

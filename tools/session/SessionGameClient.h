@@ -24,8 +24,15 @@ public:
     bool Settled(std::string* why) override;
     bool DrawWithout(int32_t dumpIndex, SSessionImage* with, SSessionImage* without) override;
     bool DrawWithoutPlayer(SSessionImage* with, SSessionImage* without) override;
+    bool DrawWithoutTutorialEffect(int32_t index, SSessionRect* rect, SSessionImage* with, SSessionImage* without,
+                                   std::string* why) override;
+    bool DrawWithoutSceneMark(const std::string& name, SSessionRect* rect, SSessionImage* with, SSessionImage* without,
+                              std::string* why) override;
     std::string ViewText() override;
     bool PlayerInSayRange(const std::string& name, std::string* why) override;
+    std::string GameStateName() override;
+    int32_t WindowAtPoint(int32_t x, int32_t y) override;
+    bool ScreenToWorld(int32_t sx, int32_t sy, float* x, float* y, float* z) override;
 
 private:
     KViewport* m_pViewport;

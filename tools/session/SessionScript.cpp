@@ -23,7 +23,7 @@ const std::vector<SSessionVerb>& SessionVerbs() {
         {"wait-window", 1, 2, "", "wait-window DIALOG [shown|hidden]: a dialog of the layout by its class"},
         {"click", 1, 2, "until", "click PATH [right|shift] [until=TEXT]: the centre of a shown control, as the mouse clicks it (shift: with the left Shift key held)"},
         {"double-click", 1, 1, "", "double-click PATH: two clicks, the second a double click"},
-        {"click-at", 3, 3, "", "click-at PATH X Y: a left click at X, Y from the shown control's top-left corner"},
+        {"click-at", 3, 4, "", "click-at PATH X Y [right]: a left (or right) click at X, Y from the shown control's top-left corner"},
         {"drag", 2, 2, "", "drag PATH PATH: the left button pressed on the first control, the mouse moved to the second, let go there"},
         {"hover", 1, 1, "", "hover PATH: the mouse moved onto the control's centre (from just outside it), until a tip shows"},
         {"wheel", 2, 2, "", "wheel PATH N: the mouse over a control, N wheel notches (negative: toward you)"},
@@ -40,11 +40,19 @@ const std::vector<SSessionVerb>& SessionVerbs() {
         {"assert-focus", 1, 1, "", "assert-focus PATH: the control has the keyboard focus"},
         {"assert-button", 2, 2, "", "assert-button PATH enabled|disabled: the shown button is in that state (a start button that waits for a choice)"},
         {"frames", 1, 1, "", "frames N: let N frames pass"},
+        {"pace", 1, 1, "", "pace on|off: whether each pass takes at least the fixed step of wall-clock time (default on)"},
+        {"assert-state", 1, 1, "", "assert-state start|login|spawn|playing|logout|tutorial|shutdown: the game is in that state (waits for it)"},
         {"wait-player", 1, 1, "", "wait-player NAME: another player of that name is spawned within the say range of the main player"},
         {"close-window", 0, 0, "", "close-window: the window's close button"},
         {"end", 0, 0, "", "end: the client ends by itself"},
     };
     return verbs;
+}
+
+bool IsSessionGameState(const std::string& name) {
+    for (const char* state : {"start", "login", "spawn", "playing", "logout", "tutorial", "shutdown"})
+        if (name == state) return true;
+    return false;
 }
 
 bool SplitSessionLine(const std::string& line, std::vector<std::string>* words) {
@@ -214,6 +222,8 @@ bool ParseLines(const std::string& text, const std::string& file, const SessionI
             continue;
         if (step.strVerb == "wait-window" && count == 2 && step.vecArgs[1] != "shown" && step.vecArgs[1] != "hidden")
             return fail("wait-window takes shown or hidden, not '" + step.vecArgs[1] + "'");
+        if (step.strVerb == "pace" && step.vecArgs[0] != "on" && step.vecArgs[0] != "off")
+            return fail("pace takes on or off, not '" + step.vecArgs[0] + "'");
         if (step.strVerb == "assert-button" && step.vecArgs[1] != "enabled" && step.vecArgs[1] != "disabled")
             return fail("assert-button takes enabled or disabled, not '" + step.vecArgs[1] + "'");
         if (step.strVerb == "click" && count == 2 && step.vecArgs[1] != "right" && step.vecArgs[1] != "shift")
@@ -238,12 +248,17 @@ bool ParseLines(const std::string& text, const std::string& file, const SessionI
                 }
             }
         }
+        if (step.strVerb == "assert-state" && !IsSessionGameState(step.vecArgs[0]))
+            return fail("assert-state takes start, login, spawn, playing, logout, tutorial or shutdown, not '" +
+                        step.vecArgs[0] + "'");
         if (step.strVerb == "assert-text")
             if (const std::string* p = step.Option("part"))
                 if (*p != "1") return fail("part takes 1, not '" + *p + "'");
         if (step.strVerb == "key")
             if (const std::string* h = step.Option("hold"))
                 if (!ReadNumber(*h, 1, 10000, &number)) return fail("hold needs a count of passes from 1 to 10000, not '" + *h + "'");
+        if (step.strVerb == "click-at" && count == 4 && step.vecArgs[3] != "right")
+            return fail("click-at takes 'right' or nothing after the point, not '" + step.vecArgs[3] + "'");
         if (step.strVerb == "click-at")
             for (size_t a = 1; a < 3; ++a)
                 if (!ReadNumber(step.vecArgs[a], 0, 10000, &number)) return fail("click-at needs a point inside the control, not '" + step.vecArgs[a] + "'");

@@ -81,3 +81,5 @@ bool ParseSessionScript(const std::string& text, const SessionIncludeReader& rea
 // Splits one line into words (quotes kept together, escapes undone); false
 // for an unclosed quote.
 bool SplitSessionLine(const std::string& line, std::vector<std::string>* words);
+// The game states' names that assert-state takes (ISessionClient::GameStateName).
+bool IsSessionGameState(const std::string& name);

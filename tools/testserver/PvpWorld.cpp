@@ -76,6 +76,12 @@ bool PvpWorld::React(const Message& m, uint64_t mainId, std::vector<std::vector<
         replies.push_back(page == 0 && list == 1 ? BillboardPage(0, 1, SampleEntries(), 1) : BillboardPage(page, list, {}, 1));
         return true;
     }
+    // 34/4: the move to another branch of the player's map, answered by
+    // the same offer (the system menu's Change branch).
+    if (m.mainType() == 34 && m.subCommand() == 4 && m.bytes.size() >= 4) {
+        replies.push_back(BranchOffer(kBranchCarrierPoint, kBranchMapId, SampleBranches()));
+        return true;
+    }
     if (Says(m, "branches")) {
         replies.push_back(BranchOffer(kBranchCarrierPoint, kBranchMapId, SampleBranches()));
         return true;

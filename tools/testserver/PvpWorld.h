@@ -14,6 +14,8 @@
 //                                  taken at once for a player whose option
 //                                  leaves the choice to the game, as the
 //                                  sample's is)
+//   34/4 (another branch of the map, the system menu's Change branch)
+//                                -> the same offer
 //   34/44 choice 1               -> 34/0 code 0 (closed in this world),
 //                                  which releases the warp's lock
 //   34/44 choice 2               -> kept in the record only

@@ -694,6 +694,18 @@ Reaction SessionWorld::React(uint64_t session, const Message& m, bool handshake)
                 reaction.replies.push_back(p.items.UseOne(p.reductionSlot, kReductionScrollId));
             if (p.remainPoints != before) p.reductionSlot = -1;
         }
+        // 36/4 sub-code 31: the system menu's change of password asks for
+        // the key pad, answered by its digits (36/4 kind 31), turned seven
+        // places on for every pad so that no two pads in a row look alike;
+        // sub-code 32: the old and the new password (17 bytes each), answered
+        // by the result (36/4 kind 32): 0 changed, 1 when either is empty.
+        if (m.mainType() == 36 && m.subCommand() == 4 && m.bytes.size() >= 5 && m.bytes[4] == 31)
+            reaction.replies.push_back(ChangePassWordKeyPad(mainId, KeyPadOrder(p.passwordPads++)));
+        if (m.mainType() == 36 && m.subCommand() == 4 && m.bytes.size() >= 5 && m.bytes[4] == 32) {
+            const bool both = m.bytes.size() >= 5 + 2 * kPasswordFieldBytes + 1 && m.bytes[5] != 0 &&
+                              m.bytes[5 + kPasswordFieldBytes] != 0;
+            reaction.replies.push_back(ChangePassWordResult(mainId, both ? 0 : 1));
+        }
         // 50/8 (22, 41): the client left the point reduction; its end (50/8
         // result 41) answers it.
         if (m.mainType() == 50 && m.subCommand() == 8 && m.bytes.size() >= 8 && m.bytes[6] == 22 && m.bytes[7] == 41)

@@ -576,6 +576,9 @@ private:
         // The wolf's pelt waits in the player's loot buffer from the
         // wolf's death until the player takes or gives it up (45/0).
         bool wolfLootHeld = false;
+        // The key pads the password changes asked for (each shows the
+        // digits in another order).
+        uint32_t passwordPads = 0;
         // The missions the player still holds (the wolf hunt at the start).
         bool wolfHuntHeld = true;
         // The village round the player holds (0 none).

@@ -1,5 +1,7 @@
 #include "TestServer.h"
 
+#include "SessionLockStep.h"
+
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
@@ -484,7 +486,7 @@ void Server::ReactLocked(Session& s, const Message& m, bool handshake) {
     if (!reaction.replies.empty()) QueueMessagesLocked(s, reaction.replies, true);
     if (!reaction.later.empty() && s.dueReplies.size() < kMaxDueReplies) {
         // Due in order: a later reaction's messages never overtake an earlier one's.
-        auto due = std::chrono::steady_clock::now() + std::chrono::milliseconds(std::max(reaction.laterMs, 0));
+        auto due = DueNow() + std::chrono::milliseconds(std::max(reaction.laterMs, 0));
         if (!s.dueReplies.empty() && due < s.dueReplies.back().first) due = s.dueReplies.back().first;
         s.dueReplies.emplace_back(due, reaction.later);
         Wake();
@@ -494,6 +496,32 @@ void Server::ReactLocked(Session& s, const Message& m, bool handshake) {
         CloseSessionLocked(s, kCloseNone);
     else
         s.closeWhenSent = true;
+}
+
+std::chrono::steady_clock::time_point Server::DueNow() const {
+    if (!m_config.lockStepPage) return std::chrono::steady_clock::now();
+    const auto* page = static_cast<const SessionLockStep::SPage*>(m_config.lockStepPage);
+    return std::chrono::steady_clock::time_point(std::chrono::milliseconds(SessionLockStep::Load(page->qwGameMs)));
+}
+
+void Server::AnswerLockStepLocked() {
+    auto* page = static_cast<SessionLockStep::SPage*>(m_config.lockStepPage);
+    if (!page || m_config.lockStepLoop < 0 || m_config.lockStepLoop >= SessionLockStep::kMaxServerLoops) return;
+    const uint64_t seq = SessionLockStep::Load(page->qwSeq);
+    if (seq == m_lockStepAnswered) return;
+    // Everything the client sent has been handled (by this loop or
+    // another), and this loop owes nothing: all it wrote, answers and due
+    // "later" answers, is on the sockets.
+    if (SessionLockStep::Load(page->qwServerReceived) < SessionLockStep::Load(page->qwExpectReceived)) return;
+    const auto now = DueNow();
+    for (const auto& session : m_sessions) {
+        const Session& s = *session;
+        if (s.fd < 0) continue;
+        if (!s.out.empty()) return;
+        if (!s.dueReplies.empty() && s.dueReplies.front().first <= now) return;
+    }
+    m_lockStepAnswered = seq;
+    SessionLockStep::Store(page->aqwAck[m_config.lockStepLoop], seq);
 }
 
 void Server::QueueDueEchoesLocked(Session& s, std::chrono::steady_clock::time_point now) {
@@ -615,6 +643,8 @@ void Server::WriteLocked(Session& s) {
         if (n > 0 || w.bytes.empty()) {
             w.bytes.erase(w.bytes.begin(), w.bytes.begin() + n);
             s.outBytes -= size_t(n);
+            if (n > 0 && m_config.lockStepPage)
+                SessionLockStep::Add(static_cast<SessionLockStep::SPage*>(m_config.lockStepPage)->qwServerSent, uint64_t(n));
             if (!w.bytes.empty()) continue;
             const bool piece = w.piece;
             s.out.pop_front();
@@ -645,6 +675,10 @@ void Server::ReadLocked(Session& s, std::vector<uint8_t>& buffer) {
             s.lastHeard = IdleNow();
             s.in.insert(s.in.end(), buffer.begin(), buffer.begin() + n);
             HandleInput(s, std::chrono::steady_clock::now());
+            // Counted once handled: the lock step's client then knows the
+            // answers are queued.
+            if (m_config.lockStepPage)
+                SessionLockStep::Add(static_cast<SessionLockStep::SPage*>(m_config.lockStepPage)->qwServerReceived, uint64_t(n));
             continue;
         }
         if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) break;
@@ -662,11 +696,13 @@ void Server::Run() {
         polled.clear();
         fds.push_back(pollfd{m_wake[0], POLLIN, 0});
         fds.push_back(pollfd{m_listen, POLLIN, 0});
-        int timeout = 100;
+        // In a lock step the client's steps are looked for every millisecond.
+        int timeout = m_config.lockStepPage ? 1 : 100;
         {
             std::lock_guard<std::mutex> lock(m_mutex);
             timeout = CloseIdleSessionsLocked(timeout);
             const Clock::time_point now = Clock::now();
+            const Clock::time_point dueNow = DueNow();
             for (auto& session : m_sessions) {
                 Session& s = *session;
                 if (s.fd < 0) continue;
@@ -680,7 +716,7 @@ void Server::Run() {
                     timeout = std::clamp(int(wait), 0, timeout);
                 }
                 if (!s.dueReplies.empty()) {
-                    const auto wait = std::chrono::ceil<std::chrono::milliseconds>(s.dueReplies.front().first - now).count();
+                    const auto wait = std::chrono::ceil<std::chrono::milliseconds>(s.dueReplies.front().first - dueNow).count();
                     timeout = std::clamp(int(wait), 0, timeout);
                 }
             }
@@ -695,13 +731,14 @@ void Server::Run() {
 
         std::lock_guard<std::mutex> lock(m_mutex);
         const Clock::time_point now = Clock::now();
+        const Clock::time_point dueNow = DueNow();
         for (size_t i = 0; i < polled.size(); ++i) {
             Session& s = *polled[i];
             // Closed by the script since the poll (its descriptor may even
             // belong to a newer session by now).
             if (s.fd != fds[i + 2].fd) continue;
             QueueDueEchoesLocked(s, now);
-            QueueDueRepliesLocked(s, now);
+            QueueDueRepliesLocked(s, dueNow);
             WriteLocked(s);
             if (s.fd >= 0 && (fds[i + 2].revents & (POLLIN | POLLHUP | POLLERR))) ReadLocked(s, buffer);
             if (s.fd >= 0) QueueDueEchoesLocked(s, Clock::now());
@@ -710,6 +747,7 @@ void Server::Run() {
         // Closed sessions leave, with their record; the newest stays so its
         // stats can still be read.
         std::erase_if(m_sessions, [this](const std::unique_ptr<Session>& s) { return s->fd < 0 && s.get() != m_current; });
+        AnswerLockStepLocked();
         m_changed.notify_all();
     }
 }

@@ -114,6 +114,13 @@ struct Config {
     // Sessions open at once; a client that comes while all are taken is
     // closed at once (Stats::refused).
     size_t maxSessions = 64;
+    // A played session's lock step (tools/session/SessionLockStep.h): the
+    // shared page and this server's loop in it. With a page the server's
+    // "later" answers fall due in the client's game time, and the loop
+    // answers each step of the client once it has handled all the client
+    // sent and written all it owes.
+    void* lockStepPage = nullptr;
+    int lockStepLoop = 0;
 };
 
 // Why the server closed a session: the numbers of the transport's own close
@@ -300,6 +307,11 @@ private:
     // are dropped with their record.
     std::vector<std::unique_ptr<Session>> m_sessions;
     Session* m_current = nullptr;  // the newest session
+    // The lock step (Config::lockStepPage): the time "later" answers fall
+    // due by, and the loop's answer to the client's step once it holds.
+    std::chrono::steady_clock::time_point DueNow() const;
+    void AnswerLockStepLocked();
+    uint64_t m_lockStepAnswered = 0;
     uint64_t m_accepted = 0;
     uint64_t m_refused = 0;
 };

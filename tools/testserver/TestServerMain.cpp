@@ -12,6 +12,10 @@
 // own, performs the dispatch handshake and prints what the newest client
 // sends (at most a few lines a second; the rest is counted), until
 // interrupted.
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <chrono>
 #include <csignal>
@@ -24,6 +28,7 @@
 #include <vector>
 
 #include "LoginService.h"
+#include "SessionLockStep.h"
 #include "SessionWorld.h"
 #include "TestServer.h"
 
@@ -38,6 +43,7 @@ const char kUsage[] =
     "                  [--login-port N --login-account NAME:PASSWORD [--login-world TEXT] [--login-sample]\n"
     "                   [--login-refuse TYPE:RESULT] [--login-character NAME:TYPE:FACE:HAIR:RRGGBB]]\n"
     "                  [--record FILE] [--world-sample [--world-gm-level N] [--world-loot-dice] [--world-storekeeper] [--world-battle-team] [--world-look-items] [--world-den-wolf] [--world-turn-item] [--world-wolf-fallen [--world-road-guide]] [--tutorial-spawn]] [--close-after MAIN:SUB[:N]]\n"
+    "                  [--session-sync FILE]\n"
     "       testserver --help\n"
     "\n"
     "  --keys FILE              key file: section [NETWORK] with DISPATCHDESKEY (48 hex digits)\n"
@@ -65,6 +71,9 @@ const char kUsage[] =
     "                           a first creation (a played session enters it without creating it)\n"
     "  --login-refuse TYPE:RES  refuse every login request of TYPE with result field RES\n"
     "                           (e.g. 4:7: character creation, the name is taken)\n"
+    "  --session-sync FILE      a played session's lock step with its client (orvans --session-sync):\n"
+    "                           the page both map; \"later\" answers fall due in the client's\n"
+    "                           game time\n"
     "  --record FILE            append a line per message a client sends, as it arrives:\n"
     "                           \"game SESSION MAIN SUB HEX\" (the whole message, main type unmapped)\n"
     "                           or \"login SESSION TYPE 0 -\" (login bytes carry the password:\n"
@@ -127,6 +136,7 @@ int main(int argc, char** argv) {
     bool loginSample = false;
     bool customWorld = false;
     std::string recordPath;
+    std::string syncPath;
     testserver::SessionWorld::Options world;
     // N:M[:K] of whole numbers within their limits; false for anything else.
     auto numbers = [](const std::string& v, size_t least, std::vector<long>* out) {
@@ -248,6 +258,12 @@ int main(int argc, char** argv) {
                 std::fprintf(stderr, "testserver: --record needs a file\n");
                 return 2;
             }
+        } else if (a == "--session-sync") {
+            syncPath = next();
+            if (syncPath.empty()) {
+                std::fprintf(stderr, "testserver: --session-sync needs a file\n");
+                return 2;
+            }
         } else if (a == "--world-sample") {
             world.spawnSample = true;
         } else if (a == "--world-loot-dice") {
@@ -319,6 +335,24 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
+    // The lock step's page (SessionLockStep.h): made here, before the
+    // client maps it; the game server is loop 0, the login service loop 1.
+    SessionLockStep::SPage* syncPage = nullptr;
+    if (!syncPath.empty()) {
+        const int fd = ::open(syncPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        void* mapped = MAP_FAILED;
+        // Cut to nothing first: a page left by an earlier run starts zeroed.
+        if (fd >= 0 && ::ftruncate(fd, 0) == 0 && ::ftruncate(fd, off_t(SessionLockStep::kPageBytes)) == 0)
+            mapped = ::mmap(nullptr, SessionLockStep::kPageBytes, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+        if (fd >= 0) ::close(fd);
+        if (mapped == MAP_FAILED) {
+            std::fprintf(stderr, "testserver: cannot map the session sync file %s\n", syncPath.c_str());
+            return 1;
+        }
+        syncPage = static_cast<SessionLockStep::SPage*>(mapped);
+        config.lockStepPage = syncPage;
+        config.lockStepLoop = 0;
+    }
     std::mutex recordMutex;
     auto recordLine = [&](const char* server, uint64_t session, const testserver::Message& m, bool bytes) {
         if (!record) return;
@@ -379,12 +413,19 @@ int main(int argc, char** argv) {
         loginServerConfig.reactor = nullptr;
         loginServerConfig.sessionReactor = nullptr;
         loginServerConfig.sessionClosed = nullptr;
+        loginServerConfig.lockStepLoop = 1;
         loginServer = std::make_unique<testserver::Server>(loginServerConfig);
         if (!loginServer->Start()) {
             std::fprintf(stderr, "testserver: cannot listen on 127.0.0.1:%ld for the login service\n", loginPort);
             return 1;
         }
         std::printf("login service listening on 127.0.0.1:%u\n", unsigned(loginServer->Port()));
+    }
+    if (syncPage) {
+        // The loops take part from here on; the magic last, so a client
+        // that sees it sees the count.
+        SessionLockStep::Store(syncPage->qwServerLoops, loginServer ? 2 : 1);
+        SessionLockStep::Store(syncPage->qwMagic, SessionLockStep::kMagic);
     }
     std::fflush(stdout);
     std::signal(SIGINT, OnSignal);

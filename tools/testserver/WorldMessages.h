@@ -173,6 +173,22 @@ inline std::vector<uint8_t> ChangePassWordKeyPad(uint64_t id, const std::vector<
     bytes.resize(11, 0);
     return WorldMessage(36, 4, IdPayload(id, bytes));
 }
+// The key pad's digits in the n-th order: the first order turned seven
+// places on per order before (ten orders, then the first again).
+inline std::vector<uint8_t> KeyPadOrder(uint32_t n) {
+    static constexpr uint8_t kFirstOrder[10] = {3, 1, 4, 0, 5, 9, 2, 6, 8, 7};
+    const uint32_t turn = 7 * (n % 10);
+    std::vector<uint8_t> digits(10);
+    for (uint32_t i = 0; i < 10; ++i) digits[i] = kFirstOrder[(i + turn) % 10];
+    return digits;
+}
+// The width of each password field of the change-password texts (36/4, 32).
+constexpr size_t kPasswordFieldBytes = 17;
+// 36/4 of kind 32: the change of password's result right after the kind
+// (0 changed, 1 the new passwords differ, 3 the old one is wrong).
+inline std::vector<uint8_t> ChangePassWordResult(uint64_t id, uint8_t result) {
+    return WorldMessage(36, 4, IdPayload(id, {32, result}, 16));
+}
 // 39/0: a gather action on an interactive actor.
 inline std::vector<uint8_t> Gather(uint64_t id, uint8_t action, uint8_t motion, uint8_t state) {
     return RecordMessage(39, 0, SInteractiveStateRecord{id, 0, action, motion, state, 0});

@@ -71,6 +71,23 @@ constexpr int kNetSocketBufferBytes = 131072;
 
 class CMessageService;
 
+// What every connection of the process put on the wire and took off it, in
+// bytes as the sockets carry them (control blocks and padding included):
+// queued by Flush and the control blocks, written to the sockets, and
+// received and split into the receive queues. A played session's lock step
+// compares them with the test server's (tools/session/SessionLockStep.h).
+struct SWireTotals {
+    uint64_t qwQueued = 0;
+    uint64_t qwSent = 0;
+    uint64_t qwReceived = 0;
+};
+SWireTotals GetWireTotals();
+// Finishes and queues the pending data block of every open connection of
+// the process (as each one's Flush does; a closed one's is left to its
+// close): a played session's lock step puts what a pass sent on the wire
+// before the next pass's waits. Returns the number of blocks queued.
+int FlushAllConnections();
+
 // Round-trip times measured by ping, in seconds. The three change together:
 // whoever reads them sees the figures of one echo, never a new last time
 // next to the smallest of an older one.
@@ -91,6 +108,9 @@ public:
     // Finishes the pending data block and queues it: 1, or 0 when nothing
     // was pending.
     int Flush();
+    // Flush, but quietly nothing for a closed connection: 1 when a block
+    // was queued (FlushAllConnections).
+    int FlushIfOpen();
     // Messages waiting. After the network thread closed the connection the
     // messages that arrived complete before the close are still counted and
     // handed out in order; -1 once none is left (or the owner closed it).

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <mutex>
 #include <new>
+#include <vector>
 
 #include "KByteOrder.h"
 #include "core/LogManager.h"
@@ -12,6 +14,13 @@
 #include "PlatformClock.h"
 
 namespace {
+std::atomic<uint64_t> g_qwWireQueued{0};
+std::atomic<uint64_t> g_qwWireSent{0};
+std::atomic<uint64_t> g_qwWireReceived{0};
+
+// Every connection of the process, for FlushAllConnections.
+std::mutex g_LiveConnectionsMutex;
+std::vector<CMessageConnection*> g_vecLiveConnections;
 
 // Bytes of messages and blocks handled per connection in one pass, so one
 // busy peer cannot starve the others.
@@ -26,9 +35,15 @@ CMessageConnection::CMessageConnection(CMessageService* service, Platform::Socke
     : m_pService(service), m_Socket(socket) {
     m_pRecvBuffer = new (std::nothrow) uint8_t[kNetRecvBufferBytes];
     m_nLastFlushClock.store(Platform::TickCountMs());
+    std::lock_guard<std::mutex> lock(g_LiveConnectionsMutex);
+    g_vecLiveConnections.push_back(this);
 }
 
 CMessageConnection::~CMessageConnection() {
+    {
+        std::lock_guard<std::mutex> lock(g_LiveConnectionsMutex);
+        std::erase(g_vecLiveConnections, this);
+    }
     if (m_Socket != Platform::kInvalidSocket) Platform::CloseSocket(m_Socket);
     if (m_pmbPending) m_pmbPending->Release();
     if (m_pmbSending) m_pmbSending->Release();
@@ -121,6 +136,7 @@ void CMessageConnection::FlushLocked() {
         while (block->m_nWrite % 4) block->m_pData[block->m_nWrite++] = 0;
         TransportScrambleWords(block->m_pData, block->m_nWrite / 4, &m_wSendCounter);
     }
+    g_qwWireQueued.fetch_add(block->m_nWrite);
     m_SendQueue.Push(block);
     if (m_pService) {
         m_nLastFlushClock.store(Platform::TickCountMs());
@@ -137,6 +153,7 @@ int CMessageConnection::SendControlBlock(uint8_t* control, uint32_t size, bool s
     if (!block) return -1;
     block->Append(control, size);
     if (scramble) TransportScrambleWords(block->m_pData, size / 4, &m_wSendCounter);
+    g_qwWireQueued.fetch_add(size);
     m_SendQueue.Push(block);
     if (m_pService) m_pService->Wake();
     return 1;
@@ -412,6 +429,7 @@ bool CMessageConnection::SendPending() {
             return false;
         }
         m_nSendingOffset += uint32_t(r.bytes);
+        g_qwWireSent.fetch_add(uint64_t(r.bytes));
         budget -= std::min<uint32_t>(budget, uint32_t(r.bytes));
         if (m_nSendingOffset >= m_pmbSending->m_nWrite) {
             m_pmbSending->Release();
@@ -442,9 +460,33 @@ bool CMessageConnection::ReceiveAvailable() {
         }
         m_nSilence = 0;
         budget -= std::min<uint32_t>(budget, uint32_t(r.bytes));
-        if (!OnRecvBytes(uint32_t(r.bytes))) return false;
+        const bool kept = OnRecvBytes(uint32_t(r.bytes));
+        g_qwWireReceived.fetch_add(uint64_t(r.bytes));  // after its messages were queued
+        if (!kept) return false;
     }
     return !m_bClosed.load();
+}
+
+int FlushAllConnections() {
+    std::lock_guard<std::mutex> lock(g_LiveConnectionsMutex);
+    int flushed = 0;
+    for (CMessageConnection* connection : g_vecLiveConnections) flushed += connection->FlushIfOpen();
+    return flushed;
+}
+
+int CMessageConnection::FlushIfOpen() {
+    Platform::ScopedLock lock(m_Lock);
+    if (!m_pmbPending || m_bClosed.load()) return 0;
+    FlushLocked();
+    return 1;
+}
+
+SWireTotals GetWireTotals() {
+    SWireTotals totals;
+    totals.qwQueued = g_qwWireQueued.load();
+    totals.qwSent = g_qwWireSent.load();
+    totals.qwReceived = g_qwWireReceived.load();
+    return totals;
 }
 
 // ---------------------------------------------------------------------------

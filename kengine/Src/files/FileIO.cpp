@@ -8,6 +8,8 @@
 #include <string>
 #include <system_error>
 
+#include <sys/stat.h>
+
 #include "files/FileScramble.h"
 #include "KByteOrder.h"
 #include "core/KException.h"
@@ -27,11 +29,16 @@ std::string NarrowMode(const char16_t* mode) {
 
 std::FILE* OpenGamePath(const char16_t* path, const char16_t* mode) {
     if (!path || !*path || !mode || !*mode) return nullptr;
-    const std::u16string_view gamePath(path);
-    std::error_code ec;
-    // fopen succeeds on folders here; a folder is never a readable file.
-    if (std::filesystem::is_directory(Platform::ResolveGamePath(gamePath), ec)) return nullptr;
-    return Platform::OpenGameFile(gamePath, NarrowMode(mode).c_str());
+    std::FILE* f = Platform::OpenGameFile(std::u16string_view(path), NarrowMode(mode).c_str());
+    // fopen succeeds on folders here; a folder is never a readable file. The
+    // opened file is asked, which costs one call where resolving the path
+    // again costs one per component.
+    struct stat info;
+    if (f && fstat(fileno(f), &info) == 0 && S_ISDIR(info.st_mode)) {
+        std::fclose(f);
+        return nullptr;
+    }
+    return f;
 }
 
 }  // namespace
@@ -391,6 +398,49 @@ void CFileIOBase::Close() {
 
 // --- CU16TextFileIO ----------------------------------------------------------
 
+int CU16TextFileIO::Open(const char16_t* path, const char16_t* mode) {
+    DropReadAhead();
+    return CFileIOBase::Open(path, mode);
+}
+
+void CU16TextFileIO::Close() {
+    DropReadAhead();
+    CFileIOBase::Close();
+}
+
+void CU16TextFileIO::DropReadAhead() {
+    m_nReadAheadPos = m_nReadAheadEnd = 0;
+    m_pReadAheadSource = nullptr;
+}
+
+bool CU16TextFileIO::NextUnit(char16_t& unit) {
+    // Bytes taken from another source (SetIOBase) are not this one's.
+    if (m_pReadAheadSource != m_pIOBase) DropReadAhead();
+    if (m_nReadAheadEnd - m_nReadAheadPos < 2) {
+        if (!m_pReadAhead) m_pReadAhead = std::make_unique_for_overwrite<uint8_t[]>(kReadBlock);
+        // A byte left over from the last block goes in front of the next.
+        int kept = m_nReadAheadEnd - m_nReadAheadPos;
+        if (kept > 0) m_pReadAhead[0] = m_pReadAhead[m_nReadAheadPos];
+        m_nReadAheadPos = 0;
+        m_nReadAheadEnd = kept;
+        m_pReadAheadSource = m_pIOBase;
+        while (m_nReadAheadEnd < 2) {
+            const int n = m_pIOBase->Read(m_pReadAhead.get() + m_nReadAheadEnd, kReadBlock - m_nReadAheadEnd);
+            if (n <= 0 || n > kReadBlock - m_nReadAheadEnd) {
+                // The end: a lone odd byte is dropped, as a two-byte read
+                // that came back short would have dropped it.
+                m_nReadAheadPos = m_nReadAheadEnd = 0;
+                return false;
+            }
+            m_nReadAheadEnd += n;
+        }
+    }
+    const uint8_t* raw = m_pReadAhead.get() + m_nReadAheadPos;
+    unit = char16_t(raw[0] | raw[1] << 8);
+    m_nReadAheadPos += 2;
+    return true;
+}
+
 int CU16TextFileIO::Read(void* buffer, int size, int* outLength) {
     K_GUARD_BEGIN
     if (outLength) *outLength = 0;
@@ -401,8 +451,8 @@ int CU16TextFileIO::Read(void* buffer, int size, int* outLength) {
     int stored = 0;
     bool any = false;
     for (;;) {
-        uint8_t raw[2];
-        if (m_pIOBase->Read(raw, 2) != 2) {
+        char16_t unit;
+        if (!NextUnit(unit)) {
             if (!any) {
                 CountRead(0, true);
                 return 1;  // end of file (a lone odd byte is no character)
@@ -411,7 +461,6 @@ int CU16TextFileIO::Read(void* buffer, int size, int* outLength) {
             break;
         }
         any = true;
-        const char16_t unit = char16_t(raw[0] | raw[1] << 8);
         if (unit == 0xFEFF || unit == 0x000D) continue;
         if (unit == 0x000A) break;
         line[stored++] = unit;
@@ -435,6 +484,7 @@ int CU16TextFileIO::Write(const void* text, int size, int* outCount) {
     K_GUARD_BEGIN
     if (outCount) *outCount = 0;
     if (!m_pIOBase || size < 0 || (size > 0 && !text) || size > INT32_MAX - 2) return -1;
+    DropReadAhead();
     std::vector<uint8_t> bytes(size_t(size) + 2);
     bytes[0] = 0xFF;
     bytes[1] = 0xFE;

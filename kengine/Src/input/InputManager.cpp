@@ -5,6 +5,7 @@
 #include "files/KSystemConfig.h"
 #include "input/InputLocale.h"
 #include "input/InputMapper.h"
+#include "input/KInputInterface.h"
 #include "render/Font.h"
 #include "render/KRenderInterface.h"
 #include "scene/KViewport.h"
@@ -65,6 +66,13 @@ void CInputManager::ResetReceiver() {
     m_KeyboardReceiver.Reset();
     m_MouseReceiver.Reset();
     K_GUARD_END(u"CInputManager::ResetReceiver")
+}
+
+void CInputManager::HoldBackKeyPresses() {
+    K_GUARD_BEGIN
+    if (g_pKInputInterface) g_pKInputInterface->HoldBackKeyPresses();
+    m_nRepeatKey = kNoKey;
+    K_GUARD_END(u"CInputManager::HoldBackKeyPresses")
 }
 
 // --- window procedure entry points -------------------------------------------------
@@ -143,6 +151,26 @@ void CInputManager::ProcessChar(const char16_t* chars, int32_t fromIME) {
     K_GUARD_END(u"CInputManager::ProcessChar")
 }
 
+void CInputManager::TypeInOrder(const char16_t* chars, int32_t fromIME) {
+    K_GUARD_BEGIN
+    if (!chars || !*chars) return;
+    if (!m_bQueueText) {
+        ProcessChar(chars, fromIME);
+        return;
+    }
+    m_vecQueuedText.push_back(SQueuedText{std::u16string(chars), fromIME});
+    K_GUARD_END(u"CInputManager::TypeInOrder")
+}
+
+void CInputManager::FlushQueuedText() {
+    K_GUARD_BEGIN
+    m_bQueueText = 0;
+    std::vector<SQueuedText> queued;
+    queued.swap(m_vecQueuedText);
+    for (const SQueuedText& text : queued) ProcessChar(text.strText.c_str(), text.bFromIME);
+    K_GUARD_END(u"CInputManager::FlushQueuedText")
+}
+
 // --- frame ----------------------------------------------------------------------
 
 void CInputManager::Process(double dt) {
@@ -155,7 +183,10 @@ void CInputManager::Process(double dt) {
         m_KeyboardReceiver.ClearEvents();
         m_MouseReceiver.ClearEvents();
     }
-    if (lock) return;
+    if (lock) {
+        FlushQueuedText();
+        return;
+    }
     KWindowBase* focus = KWindowManager::GetFocus();
     m_bFocusWindow = focus ? 1 : 0;
     m_bIMEWindow = focus && focus->NeedIMEInput() ? 1 : 0;
@@ -167,6 +198,7 @@ void CInputManager::Process(double dt) {
     ProcessState();
     ProcessKey(dt);
     ProcessMouse(dt);
+    FlushQueuedText();
     K_GUARD_END(u"CInputManager::Process")
 }
 

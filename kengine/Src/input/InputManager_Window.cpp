@@ -32,8 +32,12 @@ int32_t CInputManager::OnWindowMessage(const Platform::WindowMessage& message) {
             if (button != 1 && button != 2 && button != 4) return 1;
             // The press's own point: a button message moves the cursor first.
             m_MouseReceiver.SetCurPos(SClientPoint{message.x, message.y});
-            if (message.message == Msg::ButtonDown) SetMouseButtonDownEvent(int32_t(button), 0);
-            else SetMouseButtonUpEvent(int32_t(button), 0);
+            if (message.message == Msg::ButtonDown) {
+                SetMouseButtonDownEvent(int32_t(button), 0);
+                m_bQueueText = 1;  // the click may move the focus first
+            } else {
+                SetMouseButtonUpEvent(int32_t(button), 0);
+            }
             return 1;
         }
         case Msg::DoubleClick:
@@ -75,10 +79,13 @@ int32_t CInputManager::OnWindowMessage(const Platform::WindowMessage& message) {
             if (c == 0x16) {
                 // Ctrl+V: the clipboard's text first, then the character.
                 const std::u16string clip = Platform::GetClipboardText();
-                if (!clip.empty()) ProcessChar(clip.c_str(), 0);
+                if (!clip.empty()) TypeInOrder(clip.c_str(), 0);
             }
             const char16_t text[2] = {c, 0};
-            ProcessChar(text, 0);
+            TypeInOrder(text, 0);
+            // Tab and Enter move the focus when the frame reads them: what is
+            // typed after them waits for that.
+            if (c == 9 || c == 13) m_bQueueText = 1;
             return 1;
         }
         case Msg::Char: {
@@ -89,7 +96,7 @@ int32_t CInputManager::OnWindowMessage(const Platform::WindowMessage& message) {
                 ProcessChar(text, 1);
                 ClearIME();
             } else {
-                ProcessChar(text, 0);
+                TypeInOrder(text, 0);
             }
             return 1;
         }
@@ -130,8 +137,13 @@ void CInputManager::ProcessComposition(const std::u16string& text, int32_t curso
 void CInputManager::ClearIME() {
     K_GUARD_BEGIN
     if (KWindowManager* ui = InputWindowUI()) ui->ClearIME();
-    m_KeyboardReceiver.ClearEvents();
-    m_dKeyBlockTime = kIMEKeyBlock;
+    // Only an ended composition leaves keys of the input method to swallow:
+    // without one (every click on the scene asks for this) the keys pressed
+    // just before or after it are the player's own and are kept.
+    if (m_bComposing) {
+        m_KeyboardReceiver.ClearEvents();
+        m_dKeyBlockTime = kIMEKeyBlock;
+    }
     m_bComposing = 0;
     K_GUARD_END(u"CInputManager::ClearIME")
 }

@@ -44,6 +44,21 @@ bool CKeyboard::Update() {
     K_GUARD_END(u"CKeyboard::Update")
 }
 
+void CKeyboard::AbsorbPresses() {
+    K_GUARD_BEGIN
+    if (!m_pDevice) return;
+    uint8_t state[Platform::kDikCount];
+    m_pDevice->Poll();
+    if (!m_pDevice->GetDeviceState(state)) {
+        if (!m_pDevice->Acquire()) return;
+        m_pDevice->Poll();
+        if (!m_pDevice->GetDeviceState(state)) return;
+    }
+    for (int32_t code = 0; code < Platform::kDikCount; ++code)
+        if (state[code] & 0x80) m_byPrevState[code] = state[code];
+    K_GUARD_END(u"CKeyboard::AbsorbPresses")
+}
+
 // --- KInputInterface_DX8 -------------------------------------------------------
 
 KInputInterface_DX8::~KInputInterface_DX8() {
@@ -91,6 +106,12 @@ void KInputInterface_DX8::UpdateDevices() {
     K_GUARD_BEGIN
     if (m_pKeyboard) m_pKeyboard->Update();
     K_GUARD_END(u"KInputInterface_DX8::UpdateDevices")
+}
+
+void KInputInterface_DX8::HoldBackKeyPresses() {
+    K_GUARD_BEGIN
+    if (m_pKeyboard) m_pKeyboard->AbsorbPresses();
+    K_GUARD_END(u"KInputInterface_DX8::HoldBackKeyPresses")
 }
 
 void KInputInterface_DX8::ReleaseDevice() {

@@ -915,9 +915,6 @@ void KD3DInterface::SetFramesDrawn(int32_t drawn) {
     if (m_pd3dDevice) m_pd3dDevice->SetBackBufferDiscarded(drawn == 0);
 }
 
-void KD3DInterface::SetFrameScratch(KRenderTexture* texture) {
-    if (GfxBaseTexture* device = texture ? FindDeviceTexture(texture) : nullptr) device->SetFrameScratch(true);
-}
 
 // ---- renderer resources ---------------------------------------------------------------
 

@@ -3,6 +3,7 @@
 // their entries.
 #include <algorithm>
 #include <cstring>
+#include <unordered_set>
 
 #include "GfxImage.h"
 #include "KD3DInterfaceDetail.h"
@@ -46,7 +47,24 @@ uint32_t CopyLevel0(const GfxLockedRect& locked, GfxFormat format, uint32_t widt
     return copied;
 }
 
+// The render textures marked as a frame's scratch (SetFrameScratch). The
+// mark belongs to the texture, not to its device texture: a map's load
+// releases every device texture (ReleaseAllTextureResource) and the next use
+// makes a new one, which takes the mark again. A texture leaves the set when
+// it is destroyed (ReleaseTextureResource), so a later texture at its address
+// is not taken for it.
+std::unordered_set<const KTexture*>& FrameScratchTextures() {
+    static std::unordered_set<const KTexture*> textures;
+    return textures;
+}
+
 }  // namespace
+
+void KD3DInterface::SetFrameScratch(KRenderTexture* texture) {
+    if (!texture) return;
+    FrameScratchTextures().insert(texture);
+    if (GfxBaseTexture* device = FindDeviceTexture(texture)) device->SetFrameScratch(true);
+}
 
 // ---- the texture cache ---------------------------------------------------------------
 
@@ -96,6 +114,7 @@ void KD3DInterface::SetTextureResource(KTexture* texture) {
         if (GfxFailed(m_pd3dDevice->CreateTexture(width, height, 1, GfxUsage::RenderTarget, format, GfxPool::Default,
                                                   &device)))
             return;
+        if (FrameScratchTextures().count(texture)) device->SetFrameScratch(true);
     } else {
         if (!texture->m_pMipmap || texture->m_nDataSize <= 0) return;
         const uint32_t levels = uint32_t(std::clamp<int32_t>(texture->m_nMipLevels, 1, 16));
@@ -142,6 +161,7 @@ int KD3DInterface::UpdateTextureResource(KTexture* texture) {
 
 void KD3DInterface::ReleaseTextureResource(KTexture* texture) {
     K_GUARD_BEGIN
+    if (texture) FrameScratchTextures().erase(texture);
     if (!texture || texture->m_nTextureHandle == -1) return;
     const int kind = texture->GetClassKind();
     TextureMap* map = nullptr;

@@ -5,6 +5,7 @@
 #include "core/KException.h"
 #include "core/KMissingNames.h"
 #include "files/KSystemConfig.h"
+#include "input/InputManager.h"
 #include "render/KRenderInterface.h"
 #include "resources/KMaterial.h"
 #include "resources/KTextureAnim.h"
@@ -192,6 +193,7 @@ int KWindowManager::LayerManager::LockDialog(KDialogBase* dialog, int32_t shareL
     if ((!shareLayer || m_byTopLayer == kBaseTopLayer) && m_byTopLayer < kLastLockLayer) target = m_byTopLayer + 1;
     MoveWindow(dialog, target);
     m_aLayer[target].m_bLocked = 1;
+    if (CInputManager::Exists()) CInputManager::Instance()->HoldBackKeyPresses();
     return 1;
     K_GUARD_END(u"KWindowManager::LayerManager::LockDialog")
 }

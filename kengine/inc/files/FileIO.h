@@ -174,9 +174,27 @@ public:
     // rather than with a line feed.
     bool LastLineUnended() const { return m_bLastLineUnended; }
 
+    // The source's bytes are taken in blocks (kReadBlock) and the lines cut
+    // from them: the same lines as two bytes at a time, without a call into
+    // the source per character. Opening, closing or a write drops what was
+    // taken and not yet read.
+    int Open(const char16_t* path, const char16_t* mode) override;
+    void Close() override;
+
+    static constexpr int kReadBlock = 16384;
+
 private:
+    // The next two bytes of the source into 'unit'; false at its end (a lone
+    // odd byte left over is no character).
+    bool NextUnit(char16_t& unit);
+    void DropReadAhead();
+
     bool m_bInLongLine = false;  // the last Read stopped inside a line too long for its buffer
     bool m_bLastLineUnended = false;
+    std::unique_ptr<uint8_t[]> m_pReadAhead;  // kReadBlock bytes once the first line is read
+    CIOBase* m_pReadAheadSource = nullptr;    // the source the bytes came from
+    int m_nReadAheadPos = 0;
+    int m_nReadAheadEnd = 0;
 };
 
 // Raw bytes.

@@ -18,6 +18,7 @@
 // Main thread only.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "core/KBasicString.h"
 #include "core/KSingleton.h"
@@ -70,6 +71,11 @@ public:
     CInputMapper* GetInputMapper() const { return m_pInputMapper; }
     // All keys and buttons up, both event queues emptied, mouse-look ended.
     void ResetReceiver();
+    // A window that takes every key for itself (a lock dialog, a message
+    // box) has opened: the keys pressed before it are held back from it
+    // (the Enter whose character logged in must not also answer the
+    // refusal box); only presses made from now on reach it.
+    void HoldBackKeyPresses();
 
     // ---- window procedure ----
     // The mouse, focus, character, key (control characters) and composition
@@ -82,6 +88,15 @@ public:
     void AddRButtonDBClick();
     // Typed text (zero-terminated); fromIME 1 for a finished composition.
     void ProcessChar(const char16_t* chars, int32_t fromIME);
+    // Typed text in the order it came with the keys and clicks: the keys and
+    // the mouse are read once a frame (Process), typed text as its messages
+    // come. After a Tab or Enter press or a button press in this frame, the
+    // text waits for the frame's keys and clicks, so that what they do to
+    // the focus (Tab to the next field, Enter to the chat line, a click on
+    // an edit) comes first; before any of them it is typed at once.
+    void TypeInOrder(const char16_t* chars, int32_t fromIME);
+    // The text that waited, typed (the end of Process).
+    void FlushQueuedText();
 
     // ---- frame ----
     void Process(double dt);
@@ -170,6 +185,13 @@ public:
     int32_t m_bIMECancel = 1;
     // The composition SDL reported last (SubmitIME commits it).
     std::u16string m_strComposition;
+    // Text that waits for this frame's keys and clicks (TypeInOrder).
+    struct SQueuedText {
+        std::u16string strText;
+        int32_t bFromIME = 0;
+    };
+    std::vector<SQueuedText> m_vecQueuedText;
+    int32_t m_bQueueText = 0;
     // Modifiers as the window's key messages left them (control characters).
     int32_t m_bCtrlDown = 0;
     int32_t m_bAltDown = 0;

@@ -37,12 +37,20 @@ public:
     virtual void ReleaseDevice() {}
     // Polls the devices (once per frame).
     virtual void UpdateDevices() {}
+    // Takes the keys held or pressed until now as already seen: the next
+    // poll reports no press for them (their releases still come), only
+    // presses made after this call.
+    virtual void HoldBackKeyPresses() {}
     // The module instance (0 here), the game window, a reserved 0, and
     // whether the keyboard and the mouse are wanted.
     virtual void Init(uintptr_t instance, Platform::Window* window, int32_t reserved, int32_t useKeyboard,
                       int32_t useMouse) {}
     virtual void SetReceiver(IKeyboardReceiver* keyboard, IMouseReceiver* mouse) {}
 };
+
+// The engine's interface (made and deleted by the engine, KEngine.cpp);
+// null before the engine makes it.
+extern KInputInterface* g_pKInputInterface;
 
 // The keyboard read through the platform's keyboard device: each Update
 // takes the 256 DIK bytes and reports every byte that changed since the
@@ -59,6 +67,9 @@ public:
 
     // True when a state was read (and its changes reported).
     bool Update();
+    // Reads the state without reporting its presses: a key down now counts
+    // as down before (its release is reported by a later Update).
+    void AbsorbPresses();
     void SetReceiver(IKeyboardReceiver* receiver) { m_pReceiver = receiver; }
     bool HasDevice() const { return m_pDevice != nullptr; }
 
@@ -80,6 +91,7 @@ public:
     void ReleaseDevice() override;
     // CKeyboard::Update when there is a keyboard.
     void UpdateDevices() override;
+    void HoldBackKeyPresses() override;
     void Init(uintptr_t instance, Platform::Window* window, int32_t reserved, int32_t useKeyboard,
               int32_t useMouse) override;
     // The keyboard receiver goes to the keyboard; the mouse receiver is not

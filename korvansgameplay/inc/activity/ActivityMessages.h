@@ -47,14 +47,7 @@ enum ESub : uint8_t {
 struct SActivityInfoRequest {
     uint8_t byPage = 0;
     uint8_t byListKind = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(KPad{8}, byPage, byListKind, KAt{12});
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SActivityInfoRequest&) const = default;
+    GAME_RECORD(SActivityInfoRequest, KPad{8}, byPage, byListKind, KAt{12})
 };
 GAME_MESSAGE_RECORD(SActivityInfoRequest);
 
@@ -62,14 +55,7 @@ GAME_MESSAGE_RECORD(SActivityInfoRequest);
 struct SActivityViewOrder {
     uint64_t qwObjectId = 0;
     uint16_t wInfoIndex = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(qwObjectId, wInfoIndex, KAt{12});
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SActivityViewOrder&) const = default;
+    GAME_RECORD(SActivityViewOrder, qwObjectId, wInfoIndex, KAt{12})
 };
 GAME_MESSAGE_RECORD(SActivityViewOrder);
 
@@ -80,14 +66,7 @@ struct SActivityWarp {
     uint64_t qwBattleID = 0;
     uint16_t wInfoIndex = 0;
     uint16_t wBattleNo = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(qwObjectId, qwBattleID, wInfoIndex, wBattleNo);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SActivityWarp&) const = default;
+    GAME_RECORD(SActivityWarp, qwObjectId, qwBattleID, wInfoIndex, wBattleNo)
 };
 GAME_MESSAGE_RECORD(SActivityWarp);
 
@@ -97,14 +76,7 @@ struct SActivityPrizeListRequest {
     uint8_t byListKind = 0;
     uint8_t byPage = 0;
     uint8_t byClose = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(byListKind, byPage, byClose, KAt{4});
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SActivityPrizeListRequest&) const = default;
+    GAME_RECORD(SActivityPrizeListRequest, byListKind, byPage, byClose, KAt{4})
 };
 GAME_MESSAGE_RECORD(SActivityPrizeListRequest);
 
@@ -112,14 +84,7 @@ GAME_MESSAGE_RECORD(SActivityPrizeListRequest);
 struct SActivityGetPrize {
     uint64_t qwPrizeID = 0;
     uint8_t byListKind = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(qwPrizeID, byListKind, KAt{12});
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SActivityGetPrize&) const = default;
+    GAME_RECORD(SActivityGetPrize, qwPrizeID, byListKind, KAt{12})
 };
 GAME_MESSAGE_RECORD(SActivityGetPrize);
 
@@ -129,14 +94,7 @@ struct SOnlineTimePrizeRequest {
     uint64_t qwObjectId = 0;
     uint8_t byRowIndex = 0;
     uint8_t byStageIndex = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(qwObjectId, byRowIndex, byStageIndex, KAt{12});
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SOnlineTimePrizeRequest&) const = default;
+    GAME_RECORD(SOnlineTimePrizeRequest, qwObjectId, byRowIndex, byStageIndex, KAt{12})
 };
 GAME_MESSAGE_RECORD(SOnlineTimePrizeRequest);
 
@@ -148,11 +106,7 @@ struct SActivityInfoLine {
     uint16_t wInfoIndex = 0;
     uint8_t byLineKind = 0;  // 0 not available, 1 and 2 join, 3 warp, 4 view the order
     uint8_t byJoinedCount = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(KNeeds{8}, wActivityID, wInfoIndex, byLineKind, byJoinedCount, KAt{8});
-    }
+    GAME_RECORD_FIELDS(KNeeds{8}, wActivityID, wInfoIndex, byLineKind, byJoinedCount, KAt{8})
     bool operator==(const SActivityInfoLine&) const = default;
 };
 
@@ -164,14 +118,7 @@ struct SActivityInfoPage {
     uint8_t byPage = 0;
     uint8_t byListKind = 0;
     std::vector<SActivityInfoLine> vecLines;
-
-    template <class F>
-    void Fields(F& f) {
-        f(byCount, byPageCount, byPage, byListKind, KCountedBy(byCount, vecLines));
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SActivityInfoPage&) const = default;
+    GAME_RECORD(SActivityInfoPage, byCount, byPageCount, byPage, byListKind, KCountedBy(byCount, vecLines))
     static SActivityInfoPage Sample() {
         SActivityInfoPage page{2, 3, 1, 0, {}};
         page.vecLines = {SActivityInfoLine{4, 0, 1, 0}, SActivityInfoLine{9, 2, 3, 7}};
@@ -184,28 +131,14 @@ GAME_MESSAGE_RECORD(SActivityInfoPage);
 struct SActivityRank {
     uint8_t byRank = 0;
     uint16_t wInfoIndex = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(byRank, KPad{1}, wInfoIndex);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SActivityRank&) const = default;
+    GAME_RECORD(SActivityRank, byRank, KPad{1}, wInfoIndex)
 };
 GAME_MESSAGE_RECORD(SActivityRank);
 
 // 67/3: the join's result code (further bytes are not read).
 struct SActivityJoinResult {
     uint8_t byResult = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(byResult);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SActivityJoinResult&) const = default;
+    GAME_RECORD(SActivityJoinResult, byResult)
 };
 GAME_MESSAGE_RECORD(SActivityJoinResult);
 
@@ -213,11 +146,7 @@ GAME_MESSAGE_RECORD(SActivityJoinResult);
 struct SActivityPrizeItem {
     int32_t nItemID = 0;
     uint8_t byCount = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(nItemID, byCount, KAt{8});
-    }
+    GAME_RECORD_FIELDS(nItemID, byCount, KAt{8})
     bool operator==(const SActivityPrizeItem&) const = default;
 };
 
@@ -235,15 +164,8 @@ struct SActivityPrize {
     uint8_t byHour = 0;
     uint8_t byMinute = 0;
     std::array<SActivityPrizeItem, ActivityWire::kPrizeItems> aItems{};
-
-    template <class F>
-    void Fields(F& f) {
-        f(KNeeds{kBytes}, wActivityID, byPrizeKind, KAt{4}, nShowValue1, nShowValue2, qwPrizeID, byYear, byMonth, byDay,
-          byHour, byMinute, KAt{28}, aItems);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SActivityPrize&) const = default;
+    GAME_RECORD(SActivityPrize, KNeeds{kBytes}, wActivityID, byPrizeKind, KAt{4}, nShowValue1, nShowValue2, qwPrizeID,
+        byYear, byMonth, byDay, byHour, byMinute, KAt{28}, aItems)
 };
 GAME_MESSAGE_RECORD(SActivityPrize);
 
@@ -255,14 +177,7 @@ struct SActivityPrizePage {
     uint8_t byPage = 0;
     uint8_t byPageCount = 0;
     std::vector<SActivityPrize> vecPrizes;
-
-    template <class F>
-    void Fields(F& f) {
-        f(byListKind, byCount, byPage, byPageCount, KCountedBy(byCount, vecPrizes));
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SActivityPrizePage&) const = default;
+    GAME_RECORD(SActivityPrizePage, byListKind, byCount, byPage, byPageCount, KCountedBy(byCount, vecPrizes))
     static SActivityPrizePage Sample() {
         SActivityPrizePage page{1, 1, 2, 4, {}};
         SActivityPrize prize;
@@ -280,14 +195,7 @@ GAME_MESSAGE_RECORD(SActivityPrizePage);
 struct SActivityResult {
     uint8_t byResultType = 0;
     uint32_t dwArgument = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(KNeeds{8}, byResultType, KAt{4}, dwArgument);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SActivityResult&) const = default;
+    GAME_RECORD(SActivityResult, KNeeds{8}, byResultType, KAt{4}, dwArgument)
 };
 GAME_MESSAGE_RECORD(SActivityResult);
 
@@ -296,14 +204,7 @@ struct SActivityCommonNotice {
     uint64_t qwObjectId = 0;
     uint8_t byKind = 0;
     uint8_t byValue = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(qwObjectId, byKind, byValue);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SActivityCommonNotice&) const = default;
+    GAME_RECORD(SActivityCommonNotice, qwObjectId, byKind, byValue)
 };
 GAME_MESSAGE_RECORD(SActivityCommonNotice);
 
@@ -311,14 +212,7 @@ GAME_MESSAGE_RECORD(SActivityCommonNotice);
 struct SActivitySurviveInsInfo {
     int32_t nFirst = 0;
     int32_t nSecond = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(nFirst, nSecond);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SActivitySurviveInsInfo&) const = default;
+    GAME_RECORD(SActivitySurviveInsInfo, nFirst, nSecond)
 };
 GAME_MESSAGE_RECORD(SActivitySurviveInsInfo);
 
@@ -326,14 +220,7 @@ GAME_MESSAGE_RECORD(SActivitySurviveInsInfo);
 struct SActivityPrizeSize {
     uint8_t byAmount = 0;
     uint8_t byMode = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(byAmount, byMode);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SActivityPrizeSize&) const = default;
+    GAME_RECORD(SActivityPrizeSize, byAmount, byMode)
 };
 GAME_MESSAGE_RECORD(SActivityPrizeSize);
 
@@ -343,14 +230,7 @@ struct SActivityGuildJoin {
     uint8_t byJoined = 0;
     uint16_t wActivityID = 0;
     std::u16string strGuildName;
-
-    template <class F>
-    void Fields(F& f) {
-        f(byJoined, KPad{1}, wActivityID, KZeroEndedText{strGuildName});
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SActivityGuildJoin&) const = default;
+    GAME_RECORD(SActivityGuildJoin, byJoined, KPad{1}, wActivityID, KZeroEndedText{strGuildName})
     static SActivityGuildJoin Sample() { return SActivityGuildJoin{12, 9, u"Owls"}; }
 };
 GAME_MESSAGE_RECORD(SActivityGuildJoin);
@@ -362,13 +242,6 @@ struct SOnlineTimePrizeState {
     uint8_t byStageIndex = 0;
     uint8_t byRewardState = 0;
     uint32_t dwCountdown = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(KNeeds{8}, byRowIndex, byStageIndex, byRewardState, KAt{4}, dwCountdown);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SOnlineTimePrizeState&) const = default;
+    GAME_RECORD(SOnlineTimePrizeState, KNeeds{8}, byRowIndex, byStageIndex, byRewardState, KAt{4}, dwCountdown)
 };
 GAME_MESSAGE_RECORD(SOnlineTimePrizeState);

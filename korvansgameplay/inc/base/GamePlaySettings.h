@@ -122,6 +122,13 @@ struct SGamePlaySettings {
     // login manager, made when asked), which the account settings files read:
     // the login manager's source sets it when the program loads.
     static inline KBasicString (*s_pfnCharacterFolder)() = nullptr;
+    // The login scene's mouse pause (CLoginManager::StartPause of the login
+    // manager, made when asked), which the script command "PauseLoginMouse"
+    // starts: the login manager's source sets it when the program loads.
+    static void PauseLoginMouse(float seconds) {
+        if (s_pfnPauseLoginMouse) s_pfnPauseLoginMouse(seconds);
+    }
+    static inline void (*s_pfnPauseLoginMouse)(float seconds) = nullptr;
 
     // ---- the program version ----
     // The version this client reports and expects of the game server.

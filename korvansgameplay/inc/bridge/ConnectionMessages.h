@@ -17,14 +17,7 @@
 struct SDispatchLoginRecord {
     static constexpr uint8_t kCmdType = 5;
     int32_t anValue[6] = {};
-
-    template <class F>
-    void Fields(F& f) {
-        f(anValue);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SDispatchLoginRecord&) const = default;
+    GAME_RECORD(SDispatchLoginRecord, anValue)
 };
 GAME_MESSAGE_RECORD(SDispatchLoginRecord);
 
@@ -33,14 +26,7 @@ GAME_MESSAGE_RECORD(SDispatchLoginRecord);
 struct SMainTypePermutationRecord {
     static constexpr uint8_t kCmdType = 21;
     uint8_t abyEnciphered[256] = {};
-
-    template <class F>
-    void Fields(F& f) {
-        f(abyEnciphered);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SMainTypePermutationRecord&) const = default;
+    GAME_RECORD(SMainTypePermutationRecord, abyEnciphered)
 };
 GAME_MESSAGE_RECORD(SMainTypePermutationRecord);
 
@@ -48,13 +34,6 @@ GAME_MESSAGE_RECORD(SMainTypePermutationRecord);
 struct SDispatchResultRecord {
     static constexpr uint8_t kCmdType = 20;
     uint8_t byAccepted = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(byAccepted);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SDispatchResultRecord&) const = default;
+    GAME_RECORD(SDispatchResultRecord, byAccepted)
 };
 GAME_MESSAGE_RECORD(SDispatchResultRecord);

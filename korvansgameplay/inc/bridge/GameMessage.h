@@ -31,15 +31,20 @@
 // Records. Each record a handler reads (and each one the client sends) is a
 // struct of its fields that lists them once, in wire order, for both
 // directions (KRecordFields.h: padding, fixed offsets, fixed-width and
-// zero-ended texts, counted lists), with Read and Write taken from that list:
+// zero-ended texts, counted lists), with Read and Write taken from that list.
+// GAME_RECORD writes the members every such record shares, from the record's
+// name and its list:
 //
-//     template <class F>
-//     void Fields(F& f) { f(qwObjectId, KPad{2}, wCount); }
-//     bool Read(CMessageReader& message) { return ReadFields(message, *this); }       // false when short
-//     void Write(CMessageWriter& message) const { WriteFields(message, *this); }     // tests, the test server, senders
-//     bool operator==(const SRecord&) const = default;
+//     struct SRecord {
+//         uint64_t qwObjectId = 0;
+//         uint16_t wCount = 0;
+//         GAME_RECORD(SRecord, qwObjectId, KPad{2}, wCount)
+//     };
 //
-// and a GAME_MESSAGE_RECORD(SRecord) line after it, which lists it for the
+// that is Fields (the list), Read (false when short), Write (tests, the test
+// server, senders) and == (field by field). A record that checks what it
+// read writes its own Read beside GAME_RECORD_FIELDS(list), with Write and ==.
+// A GAME_MESSAGE_RECORD(SRecord) line after the struct lists it for the
 // test that checks every record's round trip. A handler reads its record
 // with ReadRecord (a short payload is dropped with a log line) and answers
 // with SendRecord; nobody counts payload bytes by hand.
@@ -57,6 +62,20 @@
 #include "KRecordFields.h"
 #include "MessageReader.h"
 #include "MessageWriter.h"
+
+// The members of a record with a field list (see "Records" above).
+#define GAME_RECORD_FIELDS(...) \
+    template <class F>          \
+    void Fields(F& f) {         \
+        f(__VA_ARGS__);         \
+    }
+#define GAME_RECORD_BODY(Record)                                                \
+    bool Read(CMessageReader& message) { return ReadFields(message, *this); }  \
+    void Write(CMessageWriter& message) const { WriteFields(message, *this); } \
+    bool operator==(const Record&) const = default;
+#define GAME_RECORD(Record, ...)       \
+    GAME_RECORD_FIELDS(__VA_ARGS__)    \
+    GAME_RECORD_BODY(Record)
 
 enum EDestServerType : uint8_t {
     eDestServerType_Center = 2,

@@ -12,14 +12,7 @@
 // 8/0 (the object goes), and any message that names only its object.
 struct SObjectIdRecord {
     uint64_t qwObjectID = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(qwObjectID);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SObjectIdRecord&) const = default;
+    GAME_RECORD(SObjectIdRecord, qwObjectID)
 };
 GAME_MESSAGE_RECORD(SObjectIdRecord);
 
@@ -28,14 +21,7 @@ GAME_MESSAGE_RECORD(SObjectIdRecord);
 struct SObjectByteRecord {
     uint64_t qwObjectID = 0;
     uint8_t byValue = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(qwObjectID, byValue);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SObjectByteRecord&) const = default;
+    GAME_RECORD(SObjectByteRecord, qwObjectID, byValue)
 };
 GAME_MESSAGE_RECORD(SObjectByteRecord);
 
@@ -44,14 +30,7 @@ GAME_MESSAGE_RECORD(SObjectByteRecord);
 struct SObjectCountRecord {
     uint64_t qwObjectID = 0;
     uint8_t byCount = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(qwObjectID, byCount, KPad{3});
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SObjectCountRecord&) const = default;
+    GAME_RECORD(SObjectCountRecord, qwObjectID, byCount, KPad{3})
 };
 GAME_MESSAGE_RECORD(SObjectCountRecord);
 
@@ -59,14 +38,7 @@ GAME_MESSAGE_RECORD(SObjectCountRecord);
 struct SObjectWordRecord {
     uint64_t qwObjectID = 0;
     uint16_t wValue = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(qwObjectID, wValue);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SObjectWordRecord&) const = default;
+    GAME_RECORD(SObjectWordRecord, qwObjectID, wValue)
 };
 GAME_MESSAGE_RECORD(SObjectWordRecord);
 
@@ -75,14 +47,7 @@ GAME_MESSAGE_RECORD(SObjectWordRecord);
 struct SObjectPairRecord {
     uint64_t qwObjectID = 0;
     uint64_t qwOtherID = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(qwObjectID, qwOtherID);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SObjectPairRecord&) const = default;
+    GAME_RECORD(SObjectPairRecord, qwObjectID, qwOtherID)
 };
 GAME_MESSAGE_RECORD(SObjectPairRecord);
 
@@ -91,13 +56,6 @@ GAME_MESSAGE_RECORD(SObjectPairRecord);
 // social network's answer and its detail.
 struct SByteRecord {
     uint8_t byValue = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(byValue);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SByteRecord&) const = default;
+    GAME_RECORD(SByteRecord, byValue)
 };
 GAME_MESSAGE_RECORD(SByteRecord);

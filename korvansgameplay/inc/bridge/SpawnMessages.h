@@ -91,21 +91,14 @@ struct SSPAWNLOGINPLAYERINFO {
     uint32_t dwFaceID = 0;         // 624: the face item (0: none, the figure has no head)
     uint32_t dwHairID = 0;         // 628: the hair item
     uint8_t abyBaseRecordTail[240] = {};
-
-    template <class F>
-    void Fields(F& f) {
-        f(KNeeds{kBytes}, dwServerVersion, KAt{5}, byHostilityRule, byMusicRule, byLoginValue, nFightValue, awName,
-          byWarpByte, byBattleGroundState, dwMapID, abyFlags0, abyFlags1, abyFlags2, abyFlags3, abyFlags4, KAt{160},
-          abyFlags5, KAt{164}, abyFlags6, abyFlags7, abyFlags8, abyFlags9, byGeneralPotentialLev, byTutorialState,
-          byHPPotentialLev, byMPPotentialLev, abyElemAtkPotentialLev, abyElemDefPotentialLev, fX, fY, nYaw, adwValue,
-          dwBattleScore, dwBonusPoint, qwGold, qwSilver, dwHP, dwMP, byCareerSlot, KAt{282}, wCareerSlotValue,
-          KAt{kPlayerBlockOffset}, abyPlayerBlockHead,
-          wFlags, abyPlayerBlockTail, aabyDollEquip, byBaseRecord0, byFactoryByte, byBaseRecord2, abyHairColor,
-          byLevel, abyBaseRecord7, dwFaceID, dwHairID, abyBaseRecordTail, KAt{kBytes});
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SSPAWNLOGINPLAYERINFO&) const = default;
+    GAME_RECORD(SSPAWNLOGINPLAYERINFO, KNeeds{kBytes}, dwServerVersion, KAt{5}, byHostilityRule, byMusicRule,
+        byLoginValue, nFightValue, awName, byWarpByte, byBattleGroundState, dwMapID, abyFlags0, abyFlags1, abyFlags2,
+        abyFlags3, abyFlags4, KAt{160}, abyFlags5, KAt{164}, abyFlags6, abyFlags7, abyFlags8, abyFlags9,
+        byGeneralPotentialLev, byTutorialState, byHPPotentialLev, byMPPotentialLev, abyElemAtkPotentialLev,
+        abyElemDefPotentialLev, fX, fY, nYaw, adwValue, dwBattleScore, dwBonusPoint, qwGold, qwSilver, dwHP, dwMP,
+        byCareerSlot, KAt{282}, wCareerSlotValue, KAt{kPlayerBlockOffset}, abyPlayerBlockHead, wFlags,
+        abyPlayerBlockTail, aabyDollEquip, byBaseRecord0, byFactoryByte, byBaseRecord2, abyHairColor, byLevel,
+        abyBaseRecord7, dwFaceID, dwHairID, abyBaseRecordTail, KAt{kBytes})
 
     // Game-function flag group 0-9 and its size; null and 0 for another group.
     const uint8_t* FlagGroup(size_t group, size_t* bytes) const {
@@ -172,16 +165,10 @@ struct SSPAWNOTHERPAWNINFO {
     uint8_t abyBaseRecord[kBaseRecordBytes] = {};
 
     uint8_t FactoryByte() const { return abyBaseRecord[1]; }
-
-    template <class F>
-    void Fields(F& f) {
-        f(KNeeds{kBytes}, byScriptState, byHostilityRule, byFacing, byLevel, byArmyRank, byPotentialLevel, sPVPValue,
-          byTurnItem, byTurnChanged, byPotentialKind, byElement, nFightValue, dwLowBodyID, dwUpperBodyID, wX, wY,
-          fRateValueA, fMoveSpeed, byPawnFlag, KAt{40}, KWideField{kNameUnits, strName}, abyBaseRecord, KAt{kBytes});
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SSPAWNOTHERPAWNINFO&) const = default;
+    GAME_RECORD(SSPAWNOTHERPAWNINFO, KNeeds{kBytes}, byScriptState, byHostilityRule, byFacing, byLevel, byArmyRank,
+        byPotentialLevel, sPVPValue, byTurnItem, byTurnChanged, byPotentialKind, byElement, nFightValue, dwLowBodyID,
+        dwUpperBodyID, wX, wY, fRateValueA, fMoveSpeed, byPawnFlag, KAt{40}, KWideField{kNameUnits, strName},
+        abyBaseRecord, KAt{kBytes})
 };
 GAME_MESSAGE_RECORD(SSPAWNOTHERPAWNINFO);
 
@@ -198,15 +185,8 @@ struct SSPAWNKNPCMONSTERINFO {
     uint8_t byState = 0;          // 16
     int32_t nFightValue = 0;      // 20
     uint64_t qwOwnerID = 0;       // 24: the pet's master, a monster's summoner
-
-    template <class F>
-    void Fields(F& f) {
-        f(KNeeds{kBytes}, fX, fY, nYaw, byHostilityRule, byFlags, wNPCID, byState, KAt{20}, nFightValue, qwOwnerID,
-          KAt{kBytes});
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SSPAWNKNPCMONSTERINFO&) const = default;
+    GAME_RECORD(SSPAWNKNPCMONSTERINFO, KNeeds{kBytes}, fX, fY, nYaw, byHostilityRule, byFlags, wNPCID, byState, KAt{20},
+        nFightValue, qwOwnerID, KAt{kBytes})
 };
 GAME_MESSAGE_RECORD(SSPAWNKNPCMONSTERINFO);
 // A pet's record has the NPC's layout.
@@ -222,14 +202,7 @@ struct SSPAWNINTERACTIVEACTORINFO {
     uint8_t byUpdateRule = 0;       // 13: nonzero SetFightID, zero SetCampMask
     uint16_t wNPCID = 0;            // 14: the interactive id
     int32_t nValue = 0;             // 16
-
-    template <class F>
-    void Fields(F& f) {
-        f(fX, fY, nYaw, byInteractiveKind, byUpdateRule, wNPCID, nValue);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SSPAWNINTERACTIVEACTORINFO&) const = default;
+    GAME_RECORD(SSPAWNINTERACTIVEACTORINFO, fX, fY, nYaw, byInteractiveKind, byUpdateRule, wNPCID, nValue)
 };
 GAME_MESSAGE_RECORD(SSPAWNINTERACTIVEACTORINFO);
 
@@ -240,13 +213,6 @@ struct SSPAWNTUTORIALPLAYERINFO {
     static constexpr size_t kAppearanceOffset = 16;
     int32_t nYaw = 0;  // 12
     uint8_t abyAppearance[kBytes - kAppearanceOffset] = {};
-
-    template <class F>
-    void Fields(F& f) {
-        f(KNeeds{kBytes}, KAt{12}, nYaw, KAt{kAppearanceOffset}, abyAppearance);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SSPAWNTUTORIALPLAYERINFO&) const = default;
+    GAME_RECORD(SSPAWNTUTORIALPLAYERINFO, KNeeds{kBytes}, KAt{12}, nYaw, KAt{kAppearanceOffset}, abyAppearance)
 };
 GAME_MESSAGE_RECORD(SSPAWNTUTORIALPLAYERINFO);

@@ -15,27 +15,14 @@ struct SEntitleBossSetRecord {
     uint16_t wLevel = 0;
     uint16_t wType = 0;
     uint8_t byEffect = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(qwObjectId, wGroup, wLevel, wType, KPad{6}, byEffect);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SEntitleBossSetRecord&) const = default;
+    GAME_RECORD(SEntitleBossSetRecord, qwObjectId, wGroup, wLevel, wType, KPad{6}, byEffect)
 };
 GAME_MESSAGE_RECORD(SEntitleBossSetRecord);
 
 // 63/1 and every server message's head: the player concerned.
 struct SEntitleObjectRecord {
     uint64_t qwObjectId = 0;
-    template <class F>
-    void Fields(F& f) {
-        f(qwObjectId);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SEntitleObjectRecord&) const = default;
+    GAME_RECORD(SEntitleObjectRecord, qwObjectId)
 };
 GAME_MESSAGE_RECORD(SEntitleObjectRecord);
 
@@ -44,13 +31,7 @@ struct SEntitleKillCountRecord {
     uint64_t qwObjectId = 0;
     uint16_t wNpcID = 0;
     uint16_t wCount = 0;
-    template <class F>
-    void Fields(F& f) {
-        f(qwObjectId, wNpcID, wCount);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SEntitleKillCountRecord&) const = default;
+    GAME_RECORD(SEntitleKillCountRecord, qwObjectId, wNpcID, wCount)
 };
 GAME_MESSAGE_RECORD(SEntitleKillCountRecord);
 
@@ -63,10 +44,7 @@ struct SEntitleBossGainedRecord {
     uint16_t wType = 0;
     uint8_t byBroadcast = 0;
     std::u16string strName;
-    template <class F>
-    void Fields(F& f) {
-        f(qwObjectId, wGroup, wLevel, wType, byBroadcast, KPad{1}, KZeroEndedText{strName});
-    }
+    GAME_RECORD_FIELDS(qwObjectId, wGroup, wLevel, wType, byBroadcast, KPad{1}, KZeroEndedText{strName})
     bool Read(CMessageReader& message) { return ReadFields(message, *this); }
     void Write(CMessageWriter& message) const { WriteFields(message, *this); }
     static SEntitleBossGainedRecord Sample() { return {0x1122334455667788ull, 2, 3, 1, 1, u"Ayla"}; }
@@ -83,13 +61,7 @@ struct SEntitleShownRecord {
     uint16_t wAdjType = 0;
     uint16_t wNounFlagID = 0;
     uint16_t wNounType = 0;
-    template <class F>
-    void Fields(F& f) {
-        f(qwObjectId, wAdjFlagID, KPad{2}, wAdjType, wNounFlagID, KPad{2}, wNounType);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SEntitleShownRecord&) const = default;
+    GAME_RECORD(SEntitleShownRecord, qwObjectId, wAdjFlagID, KPad{2}, wAdjType, wNounFlagID, KPad{2}, wNounType)
 };
 GAME_MESSAGE_RECORD(SEntitleShownRecord);
 
@@ -99,13 +71,7 @@ struct SEntitleFlagRecord {
     uint64_t qwObjectId = 0;
     uint8_t byFileIndex = 0;
     uint8_t abyFlag[256] = {};
-    template <class F>
-    void Fields(F& f) {
-        f(qwObjectId, byFileIndex, KPad{3}, abyFlag);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SEntitleFlagRecord&) const = default;
+    GAME_RECORD(SEntitleFlagRecord, qwObjectId, byFileIndex, KPad{3}, abyFlag)
 };
 GAME_MESSAGE_RECORD(SEntitleFlagRecord);
 
@@ -116,10 +82,7 @@ struct SEntitleGainedRecord {
     uint16_t wFlagID = 0;
     uint16_t wType = 0;
     std::u16string strName;
-    template <class F>
-    void Fields(F& f) {
-        f(qwObjectId, wFlagID, KPad{2}, wType, KPad{2}, KZeroEndedText{strName});
-    }
+    GAME_RECORD_FIELDS(qwObjectId, wFlagID, KPad{2}, wType, KPad{2}, KZeroEndedText{strName})
     bool Read(CMessageReader& message) { return ReadFields(message, *this); }
     void Write(CMessageWriter& message) const { WriteFields(message, *this); }
     static SEntitleGainedRecord Sample() { return {0x1122334455667788ull, 9, 4, u"Ayla"}; }

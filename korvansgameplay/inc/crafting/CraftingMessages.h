@@ -18,15 +18,8 @@ struct SItemPunchHoleRequest {
     uint32_t unLuckID = 0;
     uint32_t unAntiDestroyID = 0;
     uint32_t unToolID = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(byReserved, byEquipIndex, byLuckIndex, byAntiDestroyIndex, byToolIndex, KPad{3}, unEquipID, unLuckID,
-          unAntiDestroyID, unToolID);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SItemPunchHoleRequest&) const = default;
+    GAME_RECORD(SItemPunchHoleRequest, byReserved, byEquipIndex, byLuckIndex, byAntiDestroyIndex, byToolIndex, KPad{3},
+        unEquipID, unLuckID, unAntiDestroyID, unToolID)
 };
 GAME_MESSAGE_RECORD(SItemPunchHoleRequest);
 
@@ -39,14 +32,8 @@ struct SItemMountStoneRequest {
     uint32_t unEquipID = 0;
     uint32_t unLuckID = 0;
     uint32_t unStoneID = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(byReserved, byEquipIndex, byLuckIndex, byStoneIndex, unEquipID, unLuckID, unStoneID);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SItemMountStoneRequest&) const = default;
+    GAME_RECORD(SItemMountStoneRequest, byReserved, byEquipIndex, byLuckIndex, byStoneIndex, unEquipID, unLuckID,
+        unStoneID)
 };
 GAME_MESSAGE_RECORD(SItemMountStoneRequest);
 
@@ -59,14 +46,8 @@ struct SItemDismountStoneRequest {
     uint32_t unEquipID = 0;
     uint32_t unPliersID = 0;
     uint32_t unStoneID = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(byReserved, byEquipIndex, byPliersIndex, bySocketIndex, unEquipID, unPliersID, unStoneID);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SItemDismountStoneRequest&) const = default;
+    GAME_RECORD(SItemDismountStoneRequest, byReserved, byEquipIndex, byPliersIndex, bySocketIndex, unEquipID,
+        unPliersID, unStoneID)
 };
 GAME_MESSAGE_RECORD(SItemDismountStoneRequest);
 
@@ -78,14 +59,7 @@ struct SItemMountResult {
     uint8_t byResult = 0;
     uint8_t byEquipIndex = 0;
     uint32_t unEquipID = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(qwObjectID, byUnread, byResult, byEquipIndex, KPad{5}, unEquipID);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SItemMountResult&) const = default;
+    GAME_RECORD(SItemMountResult, qwObjectID, byUnread, byResult, byEquipIndex, KPad{5}, unEquipID)
 };
 GAME_MESSAGE_RECORD(SItemMountResult);
 
@@ -102,15 +76,8 @@ struct SItemManufactRequest {
     uint8_t byReserved2 = 0;
     uint32_t unLuckyStoneID = 0;
     uint32_t unZero = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(byReserved, byManufactType, byFormulaGroup, byFormulaLevel, byFormulaIndex, byLuckyStoneIndex, byZero,
-          byReserved2, unLuckyStoneID, unZero);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SItemManufactRequest&) const = default;
+    GAME_RECORD(SItemManufactRequest, byReserved, byManufactType, byFormulaGroup, byFormulaLevel, byFormulaIndex,
+        byLuckyStoneIndex, byZero, byReserved2, unLuckyStoneID, unZero)
 };
 GAME_MESSAGE_RECORD(SItemManufactRequest);
 
@@ -124,14 +91,7 @@ struct SItemManufactResult {
     uint8_t byManufactType = 0;
     uint8_t bySpecial = 0;
     uint32_t unProductID = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(qwObjectID, byUnread, byOutcome, byManufactType, bySpecial, unProductID);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SItemManufactResult&) const = default;
+    GAME_RECORD(SItemManufactResult, qwObjectID, byUnread, byOutcome, byManufactType, bySpecial, unProductID)
 };
 GAME_MESSAGE_RECORD(SItemManufactResult);
 
@@ -140,14 +100,7 @@ struct SAlchemyCrystalizeResult {
     uint64_t qwObjectID = 0;
     uint8_t byUnread = 0;
     uint8_t byResult = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(qwObjectID, byUnread, byResult);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SAlchemyCrystalizeResult&) const = default;
+    GAME_RECORD(SAlchemyCrystalizeResult, qwObjectID, byUnread, byResult)
 };
 GAME_MESSAGE_RECORD(SAlchemyCrystalizeResult);
 
@@ -157,14 +110,7 @@ struct SPoisonManufactureRequest {
     uint8_t byFirst = 0;
     uint8_t bySecond = 0;
     uint64_t qwObjectID = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(byFirst, bySecond, KPad{2}, qwObjectID);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SPoisonManufactureRequest&) const = default;
+    GAME_RECORD(SPoisonManufactureRequest, byFirst, bySecond, KPad{2}, qwObjectID)
 };
 GAME_MESSAGE_RECORD(SPoisonManufactureRequest);
 
@@ -172,13 +118,6 @@ GAME_MESSAGE_RECORD(SPoisonManufactureRequest);
 struct SPoisonManufactureResult {
     uint64_t qwObjectID = 0;
     uint8_t byResult = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(qwObjectID, byResult);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SPoisonManufactureResult&) const = default;
+    GAME_RECORD(SPoisonManufactureResult, qwObjectID, byResult)
 };
 GAME_MESSAGE_RECORD(SPoisonManufactureResult);

@@ -22,15 +22,9 @@ struct SItemMergeRequest {
     uint8_t byAssuranceIndex = 0;
     uint8_t byMarker = 0;        // byte 27: 0 from window 769, 54 from the new windows
     uint32_t unAssuranceID = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(byReserved, byScrollType, byEquipIndex, byLuckyIndex, byAntiDestroyIndex, byWorn, wCurrentMergeID, byMergeKind,
-          KPad{3}, unEquipID, unLuckyID, unAntiDestroyID, byAssuranceIndex, KPad{2}, byMarker, unAssuranceID);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SItemMergeRequest&) const = default;
+    GAME_RECORD(SItemMergeRequest, byReserved, byScrollType, byEquipIndex, byLuckyIndex, byAntiDestroyIndex, byWorn,
+        wCurrentMergeID, byMergeKind, KPad{3}, unEquipID, unLuckyID, unAntiDestroyID, byAssuranceIndex, KPad{2},
+        byMarker, unAssuranceID)
 };
 GAME_MESSAGE_RECORD(SItemMergeRequest);
 
@@ -48,14 +42,7 @@ struct SItemMergeResult {
     uint16_t wIndex = 0;
     uint8_t byNotWorn = 0;
     uint32_t unItemID = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(qwObjectID, byUnread, byResult, wNewMergeID, byPosition, byOriginPositionType, wIndex, byNotWorn, KPad{3},
-          unItemID);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SItemMergeResult&) const = default;
+    GAME_RECORD(SItemMergeResult, qwObjectID, byUnread, byResult, wNewMergeID, byPosition, byOriginPositionType, wIndex,
+        byNotWorn, KPad{3}, unItemID)
 };
 GAME_MESSAGE_RECORD(SItemMergeResult);

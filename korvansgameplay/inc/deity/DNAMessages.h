@@ -11,14 +11,7 @@
 struct SDNAOrbsRecord {
     uint64_t qwObjectID = 0;
     uint8_t abyDNA[10] = {};
-
-    template <class F>
-    void Fields(F& f) {
-        f(qwObjectID, abyDNA);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SDNAOrbsRecord&) const = default;
+    GAME_RECORD(SDNAOrbsRecord, qwObjectID, abyDNA)
 };
 GAME_MESSAGE_RECORD(SDNAOrbsRecord);
 
@@ -27,14 +20,7 @@ GAME_MESSAGE_RECORD(SDNAOrbsRecord);
 struct SDNABuffRecord {
     uint64_t qwObjectID = 0;
     uint16_t wBuffID = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(qwObjectID, wBuffID);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SDNABuffRecord&) const = default;
+    GAME_RECORD(SDNABuffRecord, qwObjectID, wBuffID)
 };
 GAME_MESSAGE_RECORD(SDNABuffRecord);
 
@@ -43,14 +29,7 @@ struct SDNATeamBuffRecord {
     uint64_t qwObjectID = 0;
     uint16_t wBuffID = 0;
     uint8_t byShow = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(qwObjectID, wBuffID, byShow);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SDNATeamBuffRecord&) const = default;
+    GAME_RECORD(SDNATeamBuffRecord, qwObjectID, wBuffID, byShow)
 };
 GAME_MESSAGE_RECORD(SDNATeamBuffRecord);
 
@@ -62,14 +41,7 @@ struct SDNAOrbChangeRecord {
     uint8_t byLast = 0;
     uint8_t byPairs = 0;
     uint8_t byFlag = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(qwObjectID, byLast, byPairs, byFlag, KPad{1});
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SDNAOrbChangeRecord&) const = default;
+    GAME_RECORD(SDNAOrbChangeRecord, qwObjectID, byLast, byPairs, byFlag, KPad{1})
 };
 GAME_MESSAGE_RECORD(SDNAOrbChangeRecord);
 
@@ -77,14 +49,7 @@ GAME_MESSAGE_RECORD(SDNAOrbChangeRecord);
 struct SDNAOrbPair {
     uint8_t byOld = 0;
     uint8_t byNew = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(byOld, byNew);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SDNAOrbPair&) const = default;
+    GAME_RECORD(SDNAOrbPair, byOld, byNew)
 };
 GAME_MESSAGE_RECORD(SDNAOrbPair);
 
@@ -101,14 +66,7 @@ struct SDNABuffTextRecord {
     uint16_t wSecondBuffID = 0;
 
     static constexpr size_t kNameSlotBytes = 34;
-
-    template <class F>
-    void Fields(F& f) {
-        f(qwObjectID, byKind, byNames, byLevel, KPad{1}, wBuffID, wSecondBuffID);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SDNABuffTextRecord&) const = default;
+    GAME_RECORD(SDNABuffTextRecord, qwObjectID, byKind, byNames, byLevel, KPad{1}, wBuffID, wSecondBuffID)
 };
 GAME_MESSAGE_RECORD(SDNABuffTextRecord);
 
@@ -117,14 +75,7 @@ struct SDNAKeyLevelRecord {
     uint64_t qwObjectID = 0;
     uint8_t byLast = 0;
     uint8_t byLevel = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(qwObjectID, byLast, byLevel);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SDNAKeyLevelRecord&) const = default;
+    GAME_RECORD(SDNAKeyLevelRecord, qwObjectID, byLast, byLevel)
 };
 GAME_MESSAGE_RECORD(SDNAKeyLevelRecord);
 
@@ -134,14 +85,7 @@ struct SConsciousnessRecord {
     uint64_t qwObjectID = 0;
     int32_t nConsciousness = 0;
     uint8_t byKeyButton = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(qwObjectID, nConsciousness, byKeyButton);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SConsciousnessRecord&) const = default;
+    GAME_RECORD(SConsciousnessRecord, qwObjectID, nConsciousness, byKeyButton)
 };
 GAME_MESSAGE_RECORD(SConsciousnessRecord);
 
@@ -151,14 +95,7 @@ struct SDNAOrbChangeRequestRecord {
     uint8_t byChange = 0;
     uint8_t byNewOrb = 0;
     uint8_t byHeldOrb = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(byChange, byNewOrb, byHeldOrb, KPad{1});
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SDNAOrbChangeRequestRecord&) const = default;
+    GAME_RECORD(SDNAOrbChangeRequestRecord, byChange, byNewOrb, byHeldOrb, KPad{1})
 };
 GAME_MESSAGE_RECORD(SDNAOrbChangeRequestRecord);
 
@@ -166,14 +103,7 @@ GAME_MESSAGE_RECORD(SDNAOrbChangeRequestRecord);
 // that index).
 struct SDNAOrbIndexRequestRecord {
     uint8_t byOrb = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(byOrb, KPad{3});
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SDNAOrbIndexRequestRecord&) const = default;
+    GAME_RECORD(SDNAOrbIndexRequestRecord, byOrb, KPad{3})
 };
 GAME_MESSAGE_RECORD(SDNAOrbIndexRequestRecord);
 
@@ -185,14 +115,7 @@ struct SExpKeySlotSetupRecord {
     uint32_t dwValue = 0;
     uint8_t byLevel = 0;
     uint8_t byResult = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(qwObjectID, dwMaxExp, dwValue, byLevel, byResult);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SExpKeySlotSetupRecord&) const = default;
+    GAME_RECORD(SExpKeySlotSetupRecord, qwObjectID, dwMaxExp, dwValue, byLevel, byResult)
 };
 GAME_MESSAGE_RECORD(SExpKeySlotSetupRecord);
 
@@ -202,13 +125,6 @@ struct SExpKeySlotExpRecord {
     uint32_t dwExp = 0;
     uint32_t dwMaxExp = 0;
     uint8_t byLevel = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(qwObjectID, dwExp, dwMaxExp, byLevel);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SExpKeySlotExpRecord&) const = default;
+    GAME_RECORD(SExpKeySlotExpRecord, qwObjectID, dwExp, dwMaxExp, byLevel)
 };
 GAME_MESSAGE_RECORD(SExpKeySlotExpRecord);

@@ -15,14 +15,7 @@ struct SDeityKeyWire {
     uint8_t byComposeTo = 0;
     uint8_t byState = 0;
     uint32_t dwValue = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(byKeyID, byKeyLev, byComposeTo, byState, dwValue);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SDeityKeyWire&) const = default;
+    GAME_RECORD(SDeityKeyWire, byKeyID, byKeyLev, byComposeTo, byState, dwValue)
 };
 GAME_MESSAGE_RECORD(SDeityKeyWire);
 
@@ -31,14 +24,7 @@ struct SDeityKeyTradeRecord {
     uint64_t qwObjectID = 0;
     uint8_t byResult = 0;
     uint8_t byID = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(qwObjectID, byResult, byID);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SDeityKeyTradeRecord&) const = default;
+    GAME_RECORD(SDeityKeyTradeRecord, qwObjectID, byResult, byID)
 };
 GAME_MESSAGE_RECORD(SDeityKeyTradeRecord);
 
@@ -48,14 +34,7 @@ struct SDeityKeyResultRecord {
     uint64_t qwObjectID = 0;
     uint8_t byResult = 0;
     uint8_t byKeyID = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(qwObjectID, KPad{9}, byResult, byKeyID);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SDeityKeyResultRecord&) const = default;
+    GAME_RECORD(SDeityKeyResultRecord, qwObjectID, KPad{9}, byResult, byKeyID)
 };
 GAME_MESSAGE_RECORD(SDeityKeyResultRecord);
 
@@ -67,14 +46,7 @@ struct SDeityKeyUpdateRecord {
     uint8_t byCount = 0;
     uint8_t byAction = 0;
     uint8_t byComposed = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(qwObjectID, KPad{1}, byCount, byAction, byComposed);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SDeityKeyUpdateRecord&) const = default;
+    GAME_RECORD(SDeityKeyUpdateRecord, qwObjectID, KPad{1}, byCount, byAction, byComposed)
 };
 GAME_MESSAGE_RECORD(SDeityKeyUpdateRecord);
 
@@ -89,14 +61,7 @@ struct SDeityKeySetupRecord {
     uint8_t byLevel = 0;
     uint8_t byComposed = 0;
     uint8_t byKeyID = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(qwObjectID, byResult, byTakenOff, KPad{2}, byLevel, byComposed, byKeyID, KPad{1});
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SDeityKeySetupRecord&) const = default;
+    GAME_RECORD(SDeityKeySetupRecord, qwObjectID, byResult, byTakenOff, KPad{2}, byLevel, byComposed, byKeyID, KPad{1})
 };
 GAME_MESSAGE_RECORD(SDeityKeySetupRecord);
 
@@ -104,14 +69,7 @@ GAME_MESSAGE_RECORD(SDeityKeySetupRecord);
 struct SDeityKeyPair {
     uint8_t byLevel = 0;
     uint8_t byKeyID = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(byLevel, byKeyID);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SDeityKeyPair&) const = default;
+    GAME_RECORD(SDeityKeyPair, byLevel, byKeyID)
 };
 GAME_MESSAGE_RECORD(SDeityKeyPair);
 
@@ -121,14 +79,7 @@ struct SDeityKeyElfUpdateRecord {
     uint64_t qwObjectID = 0;
     uint8_t byCount = 0;
     uint8_t byKind = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(qwObjectID, byCount, byKind, KPad{2});
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SDeityKeyElfUpdateRecord&) const = default;
+    GAME_RECORD(SDeityKeyElfUpdateRecord, qwObjectID, byCount, byKind, KPad{2})
 };
 GAME_MESSAGE_RECORD(SDeityKeyElfUpdateRecord);
 
@@ -140,14 +91,7 @@ struct SDeityKeyElfEntry {
     uint8_t byCapFlag = 0;
     uint16_t wEnergy = 0;
     uint16_t wServerTime = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(byKeyID, byState, byCapFlag, KPad{1}, wEnergy, wServerTime);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SDeityKeyElfEntry&) const = default;
+    GAME_RECORD(SDeityKeyElfEntry, byKeyID, byState, byCapFlag, KPad{1}, wEnergy, wServerTime)
 };
 GAME_MESSAGE_RECORD(SDeityKeyElfEntry);
 
@@ -157,25 +101,12 @@ struct SDeityKeyElfStrikeRecord {
     uint64_t qwTargetID = 0;
     uint8_t byElfID = 0;
     uint8_t byStrike = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(qwObjectID, qwTargetID, byElfID, byStrike);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SDeityKeyElfStrikeRecord&) const = default;
+    GAME_RECORD(SDeityKeyElfStrikeRecord, qwObjectID, qwTargetID, byElfID, byStrike)
 };
 GAME_MESSAGE_RECORD(SDeityKeyElfStrikeRecord);
 
 // 32/6 (client): use the set-up key; four zero bytes.
 struct SDeityKeyUseRequestRecord {
-    template <class F>
-    void Fields(F& f) {
-        f(KPad{4});
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SDeityKeyUseRequestRecord&) const = default;
+    GAME_RECORD(SDeityKeyUseRequestRecord, KPad{4})
 };
 GAME_MESSAGE_RECORD(SDeityKeyUseRequestRecord);

@@ -24,6 +24,11 @@ struct SDeityKeyData;
 struct SComposeKeyInfo;
 class KPlayerBase;
 class KButtonBase;
+class KDeityKeySubLine;
+class KItemPicture;
+class KLabel;
+class KOrvanTipReferenceData;
+class KScrollBarBase;
 
 namespace DeityKeyWindows {
 
@@ -105,5 +110,50 @@ void ReturnToStateWindow(uint16_t kind);
 void HideTipOf(KWindowBase* window);
 // The static text 0 of a window ("" without one).
 KBasicString StaticText0(KWindowBase* window);
+
+// The element-key lines (keys 1-8) and function-key lines (keys 32-41) a
+// key window chooses from, bound from its children by position.
+struct SKeyLines {
+    KDeityKeySubLine* apElement[kElementKeys] = {};
+    KDeityKeySubLine* apFunction[kFunctionKeys] = {};
+
+    // Function lines from child `firstFunction` on, element lines from
+    // `firstElement` on; a missing or other child leaves its line unbound.
+    // `ownPicture` false leaves each line's picture to the window.
+    void Bind(KWindowBase* window, int32_t firstFunction, int32_t firstElement, bool ownPicture);
+    void Clear();
+    KDeityKeySubLine* Line(int32_t id) const;
+    // Every line unchosen; the function lines only.
+    void Unchoose();
+    void UnchooseFunctions();
+    // Every line unchosen, then the line of `id` chosen.
+    void Choose(int32_t id);
+    // Lines of keys not held are hidden; the held keys' lines (of the
+    // element or the function range) are shown, damaged ones marked.
+    void Refresh(bool element);
+    // The key whose line is hovered, 0 for none.
+    int32_t HoveredKey(const KWindowBase* hovered) const;
+};
+
+// A command that chooses a key: a line's click, or command 1 with a
+// function key's id; the id is the command's parameter.
+bool IsKeyChoice(uint32_t command, intptr_t param);
+// The chosen key's card: with a held key and its record the picture takes
+// the key's large picture and picture, level and name show (1); without a
+// held key they hide (0); a held key without a record leaves them (-1).
+int32_t ShowKeyCard(KItemPicture* picture, KLabel* level, KWindowBase* name, int32_t id);
+// The level label ("level" format, or the no-level text) and the name
+// window's name of the key.
+void ShowKeyLevel(KLabel* level, KWindowBase* name, int32_t id);
+// The main experience bar of the chosen key: its width, or -1 (hidden)
+// without a held key or before the deity-key function is open.
+int32_t DrawMainBar(KWindowBase* bar, int32_t id);
+// The mouse wheel moves the scroll bar one line (down for a negative
+// delta); false when there is no bar or no turn.
+bool WheelScroll(KScrollBarBase* scroll, int32_t delta);
+// "experience / need" of a held key.
+KBasicString ExpValue(const SDeityKeyData& key);
+// The experience tip of a held key.
+void AddExpTip(KOrvanTipReferenceData& tip, const SDeityKeyData& key);
 
 }  // namespace DeityKeyWindows

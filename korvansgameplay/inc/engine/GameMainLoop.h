@@ -60,6 +60,10 @@ struct SSampleSceneRun {
     // world around (the servers, the loaders, what the engine times with
     // the performance counter) then keep their pace against the game's.
     bool bPaceToFixedStep = false;
+    // With bPaceToFixedStep: asked after fnBeforePass, whether this pass
+    // keeps that pace (empty: every one does). A played session lets the
+    // stretch that waits for no server run unpaced.
+    std::function<bool()> fnPacePass;
 
     // ---- what the run did ----
     // The screenshot's file name (empty: none was taken).

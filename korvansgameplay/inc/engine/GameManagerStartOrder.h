@@ -8,9 +8,9 @@
 // shutdown. The logout state destroys and registers again the managers that
 // hold one login's data (the two per-login lists below).
 //
-// Adding a manager is adding its row here (GameManagerStartOrder.cpp); a
-// manager whose feature is not built yet is a least CManagerBase +
-// KSingleton class in its subsystem's area whose Init answers 0.
+// Adding a manager is adding its row here (GameManagerStartOrder.cpp); a new
+// feature's manager starts as a CManagerBase + KSingleton class in its
+// subsystem's area whose Init answers 0.
 #include <cstdint>
 #include <span>
 #include <string>

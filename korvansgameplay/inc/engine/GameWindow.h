@@ -127,6 +127,9 @@ int GameWindowProc(KEngine* engine, KViewport* viewport, const Platform::WindowM
 // 1: the loop goes on; 0: it ends, for a quit message (its exit code in
 // *quitCode); -1: a rebuild failed and there is no device to draw with.
 int DispatchWindowMessages(KEngine* engine, KViewport* viewport, int32_t* quitCode = nullptr);
+// Called with each message DispatchWindowMessages takes, before the game
+// handles it (the session recorder, orvans --record); empty: none.
+void SetWindowMessageObserver(std::function<void(const Platform::WindowMessage&)> observer);
 
 // When the main loop last yielded, on GetElapsedSeconds' clock.
 struct SMainLoopPacing {

@@ -12,6 +12,9 @@
 // characters (a split into three fields), exactly "OrvansLauncher", or at
 // least five characters with 'S' first and 'R' fifth (upper case only).
 bool LauncherGateAllows(const KBasicString& commandLine);
+// Whether the command line is a scene name for a development start (not the
+// launcher's fields or line): such a start ends by itself after a short scene.
+bool IsTestStartScene(const KBasicString& commandLine);
 
 // Starts the launcher: "ZuLauncher.exe" in the game tree's "..\Game", no
 // arguments. False (logged to standard error by the caller) when it could

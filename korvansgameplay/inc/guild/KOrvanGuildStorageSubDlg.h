@@ -14,7 +14,8 @@
 //   0 close, 1 decoration, 2 discard (hidden), 3 sort (hidden), 4-83 the
 //   icons (slot n at 49 + 39 (n mod 10), 84 + 39 (n div 10)), 84 the
 //   overdue board, 85-87 the windows drawn over it.
-// A layout with fewer children leaves the missing members null.
+// A layout with fewer children leaves the missing members null. What it
+// shares with the storage's page windows is items/KOrvanStoragePageBase.h.
 //
 // While the floor's rent is overdue the window shows its items, its red
 // rent line and the board, and refuses clicks, drags, drops, sort and
@@ -29,8 +30,7 @@
 #include <cstdint>
 
 #include "core/KBasicString.h"
-#include "ui/KDialogBase.h"
-#include "ui/KOrvanTipReferenceData.h"
+#include "items/KOrvanStoragePageBase.h"
 #include "ui/KTabButton.h"
 
 class CItemAreaMain;
@@ -39,7 +39,7 @@ class KItemPicture;
 class KOrvanGuildStorageMainDlg;
 struct SDragData;
 
-class KOrvanGuildStorageSubDlgBase : public KDialogBase {
+class KOrvanGuildStorageSubDlgBase : public KOrvanStoragePageBase {
     DECLARE_KRUNTIME_CLASS(KOrvanGuildStorageSubDlgBase)
 public:
     static constexpr int32_t kIconCount = 80;
@@ -68,57 +68,35 @@ public:
     void Init() override;
     void InitWindow() override;
     void RenderWindow(const KPoint& origin, int32_t mode) override;
-    // Clears the icons, reads "SubID" (0 to 3; anything else is logged and
-    // leaves the floor), then the dialog's keys.
-    int XMLSetProperties(TiXmlElement* element) override;
-    int OnLButtonUp(const KPoint& origin, const KPoint& cursor) override;
-    int OnShowWindow(int32_t shown) override;
-    int OnCommand(uint32_t command, intptr_t param) override;
-    int AskDragData(int32_t element, SDragData* data) override;
     int AskDragDock(SDragData* data, KPoint* dock) override;
     int OnDrop(SDragData* data) override;
     void OnDropped(SDragData* data, const KPoint& point, int32_t result, int32_t cancelled) override;
-    int QueryTipData(KWindowBase* hovered, KFormattedTextData** data, int32_t* startMode, int32_t* direction,
-                     int32_t index) override;
-    void OnCancel() override;
     // The window-tree dump's texts: the rent line and the count.
     void GetDrawnTexts(KVector<KBasicString>& out) override;
 
     // ---- what the storage window asks ----
-    // Icons from the area; an item the item table does not know leaves its
-    // own slot empty (logged) and the rest are shown.
-    void UpdateStorageBtn();
-    void RefreshSelectIcon();
-    void UpdateRenderString();
-    void UpdateRentState();
-    // 1 while the floor's items are on screen: detached, or the storage
-    // window's shown floor; 0 with the storage window hidden.
-    int32_t IsPageInView() const;
-    void SetSubID(uint16_t page) { m_wSubID = page; }
-    uint16_t GetSubID() const { return m_wSubID; }
-    // Button callbacks (the layout hides both buttons).
-    void OnSortItem();
-    void OnDropItem();
+    void UpdateRentState() override;
 
     bool IsOverdue() const;
+    // "Rent Overdue" while the floor's rent is overdue (null: usable).
+    const char16_t* Refusal() const override;
     static KOrvanGuildStorageMainDlg* MainDlg();
     static CItemAreaMain* Area();
 
     // ---- members ----
-    KButtonBase* m_pCloseButton = nullptr;
     std::array<KItemPicture*, kIconCount> m_pItemIcon{};
-    uint16_t m_wSubID = 0;
     KWindowBase* m_pDecoration = nullptr;
-    KButtonBase* m_pSortButton = nullptr;
-    KButtonBase* m_pDropButton = nullptr;
-    int32_t m_bCanSort = 1;
-    int32_t m_bSortPending = 0;
-    KBasicString m_strCount;
-    KOrvanTipReferenceData m_TipData;
-    KBasicString m_strRentState;
-    int32_t m_eRentState = 5;
-    KWindowBase* m_pForbidBoard = nullptr;
     KWindowBase* m_pForbidBoardChild[3] = {};
+
+protected:
+    const SRules& Rules() const override;
+    KOrvanStorageWindowBase* Host() const override;
+    CItemAreaMain* PageArea() const override { return Area(); }
+    KItemPicture** Icons() override { return m_pItemIcon.data(); }
+    bool SendSort() override;
+    // The guild manager asks the player to confirm before anything is sent.
+    void SendDrop(const CCompItemData& item, int32_t slot) override;
+    void DrawIntoCache() override { DrawTexts(KPoint{0, 0}); }
 
 private:
     int32_t IconUnderCursor() const;

@@ -17,14 +17,7 @@ struct SUseEquipRequest {
     uint8_t byConfirmed = 0;
     uint8_t byPosition = 17;
     uint32_t dwItemID = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(byDirection, bySlot, byConfirmed, byPosition, dwItemID);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SUseEquipRequest&) const = default;
+    GAME_RECORD(SUseEquipRequest, byDirection, bySlot, byConfirmed, byPosition, dwItemID)
 };
 GAME_MESSAGE_RECORD(SUseEquipRequest);
 
@@ -35,14 +28,7 @@ struct SUnuseEquipRequest {
     uint8_t byZero = 0;
     uint8_t bySeventeen = 17;
     uint32_t dwItemID = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(byDirection, byPosition, byZero, bySeventeen, dwItemID);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SUnuseEquipRequest&) const = default;
+    GAME_RECORD(SUnuseEquipRequest, byDirection, byPosition, byZero, bySeventeen, dwItemID)
 };
 GAME_MESSAGE_RECORD(SUnuseEquipRequest);
 
@@ -61,15 +47,8 @@ struct SUseEquipAnswer {
     uint32_t dwItemID = 0;
     uint32_t arrdwCheckSum[8] = {};
     uint16_t wHideMask = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(qwObjectID, byResult, bySlot, bySwapped, byPosition, wMergeID, bySecondGrow, KPad{3}, byDollPosition,
-          byGrowLevel, dwItemID, arrdwCheckSum, wHideMask);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SUseEquipAnswer&) const = default;
+    GAME_RECORD(SUseEquipAnswer, qwObjectID, byResult, bySlot, bySwapped, byPosition, wMergeID, bySecondGrow, KPad{3},
+        byDollPosition, byGrowLevel, dwItemID, arrdwCheckSum, wHideMask)
 };
 GAME_MESSAGE_RECORD(SUseEquipAnswer);
 
@@ -81,14 +60,7 @@ struct SUnuseEquipAnswer {
     uint16_t wHideMask = 0;
     uint32_t dwPosition = 0;
     uint32_t arrdwCheckSum[8] = {};
-
-    template <class F>
-    void Fields(F& f) {
-        f(qwObjectID, byResult, bySlot, wHideMask, dwPosition, arrdwCheckSum);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SUnuseEquipAnswer&) const = default;
+    GAME_RECORD(SUnuseEquipAnswer, qwObjectID, byResult, bySlot, wHideMask, dwPosition, arrdwCheckSum)
 };
 GAME_MESSAGE_RECORD(SUnuseEquipAnswer);
 
@@ -103,15 +75,8 @@ struct SPvpLoseEquipAnswer {
     uint32_t arrdwCheckSum[8] = {};
     uint64_t qwReceiverID = 0;
     std::u16string strReceiverName;
-
-    template <class F>
-    void Fields(F& f) {
-        f(qwObjectID, byResult, byAnnounceOnly, wHideMask, dwPosition, arrdwCheckSum, qwReceiverID,
-          KZeroEndedText{strReceiverName});
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SPvpLoseEquipAnswer&) const = default;
+    GAME_RECORD(SPvpLoseEquipAnswer, qwObjectID, byResult, byAnnounceOnly, wHideMask, dwPosition, arrdwCheckSum,
+        qwReceiverID, KZeroEndedText{strReceiverName})
     static SPvpLoseEquipAnswer Sample() {
         SPvpLoseEquipAnswer a;
         a.qwObjectID = 0x1122334455667788ull;
@@ -127,14 +92,7 @@ GAME_MESSAGE_RECORD(SPvpLoseEquipAnswer);
 struct SDeleteEquipAnswer {
     uint64_t qwObjectID = 0;
     uint8_t byPosition = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(qwObjectID, byPosition);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SDeleteEquipAnswer&) const = default;
+    GAME_RECORD(SDeleteEquipAnswer, qwObjectID, byPosition)
 };
 GAME_MESSAGE_RECORD(SDeleteEquipAnswer);
 
@@ -143,14 +101,7 @@ struct SModifyEquipHead {
     uint8_t byModifyType = 0;
     uint8_t byReserved = 0;
     uint8_t byCount = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(byModifyType, byReserved, byCount, KPad{1});
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SModifyEquipHead&) const = default;
+    GAME_RECORD(SModifyEquipHead, byModifyType, byReserved, byCount, KPad{1})
 };
 GAME_MESSAGE_RECORD(SModifyEquipHead);
 
@@ -159,28 +110,14 @@ struct SModifyEquipEntry {
     uint8_t byReserved = 0;
     uint16_t wValue = 0;
     uint32_t dwItemID = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(byPosition, byReserved, wValue, dwItemID);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SModifyEquipEntry&) const = default;
+    GAME_RECORD(SModifyEquipEntry, byPosition, byReserved, wValue, dwItemID)
 };
 GAME_MESSAGE_RECORD(SModifyEquipEntry);
 
 // 46/17: the hiding request (the main player's object id).
 struct SEquipHideRequest {
     uint64_t qwObjectID = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(qwObjectID);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SEquipHideRequest&) const = default;
+    GAME_RECORD(SEquipHideRequest, qwObjectID)
 };
 GAME_MESSAGE_RECORD(SEquipHideRequest);
 
@@ -190,14 +127,7 @@ struct SEquipHideAnswer {
     uint64_t qwObjectID = 0;
     uint16_t wHideMask = 0;
     uint8_t byOwnChange = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(qwObjectID, wHideMask, byOwnChange);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SEquipHideAnswer&) const = default;
+    GAME_RECORD(SEquipHideAnswer, qwObjectID, wHideMask, byOwnChange)
 };
 GAME_MESSAGE_RECORD(SEquipHideAnswer);
 
@@ -206,14 +136,7 @@ GAME_MESSAGE_RECORD(SEquipHideAnswer);
 struct SAssignTurnModelRequest {
     uint8_t byIndex = 0;
     uint8_t byOne = 1;
-
-    template <class F>
-    void Fields(F& f) {
-        f(byIndex, byOne, KPad{2});
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SAssignTurnModelRequest&) const = default;
+    GAME_RECORD(SAssignTurnModelRequest, byIndex, byOne, KPad{2})
 };
 GAME_MESSAGE_RECORD(SAssignTurnModelRequest);
 
@@ -222,14 +145,7 @@ struct SAssignTurnModelAnswer {
     uint64_t qwObjectID = 0;
     uint8_t byIndex = 0;
     uint8_t bySecondIndex = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(qwObjectID, byIndex, bySecondIndex);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SAssignTurnModelAnswer&) const = default;
+    GAME_RECORD(SAssignTurnModelAnswer, qwObjectID, byIndex, bySecondIndex)
 };
 GAME_MESSAGE_RECORD(SAssignTurnModelAnswer);
 
@@ -237,14 +153,7 @@ GAME_MESSAGE_RECORD(SAssignTurnModelAnswer);
 // argument byte.
 struct SRepairEquipRequest {
     uint8_t byArgument = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(KPad{1}, byArgument, KPad{2});
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SRepairEquipRequest&) const = default;
+    GAME_RECORD(SRepairEquipRequest, KPad{1}, byArgument, KPad{2})
 };
 GAME_MESSAGE_RECORD(SRepairEquipRequest);
 
@@ -252,14 +161,7 @@ GAME_MESSAGE_RECORD(SRepairEquipRequest);
 struct SRepairEquipAnswer {
     uint8_t byResult = 0;
     uint32_t dwValue = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(byResult, KPad{3}, dwValue);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SRepairEquipAnswer&) const = default;
+    GAME_RECORD(SRepairEquipAnswer, byResult, KPad{3}, dwValue)
 };
 GAME_MESSAGE_RECORD(SRepairEquipAnswer);
 
@@ -269,14 +171,7 @@ struct SManualRepairRequest {
     uint8_t bySlot = 0;
     uint32_t dwPendingSlot = 0;
     uint32_t dwPendingItemID = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(bySource, bySlot, KPad{2}, dwPendingSlot, dwPendingItemID);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SManualRepairRequest&) const = default;
+    GAME_RECORD(SManualRepairRequest, bySource, bySlot, KPad{2}, dwPendingSlot, dwPendingItemID)
 };
 GAME_MESSAGE_RECORD(SManualRepairRequest);
 
@@ -286,14 +181,7 @@ struct SItemRepairRequest {
     uint32_t dwTargetItemID = 0;
     uint8_t byRepairSlot = 0;
     uint8_t byTargetSlot = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(dwRepairItemID, dwTargetItemID, byRepairSlot, byTargetSlot, KPad{2});
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SItemRepairRequest&) const = default;
+    GAME_RECORD(SItemRepairRequest, dwRepairItemID, dwTargetItemID, byRepairSlot, byTargetSlot, KPad{2})
 };
 GAME_MESSAGE_RECORD(SItemRepairRequest);
 
@@ -303,28 +191,14 @@ struct SPetHatchToolRequest {
     uint8_t byTargetSlot = 0;
     uint32_t dwToolSlot = 0;    // the backpack window's pending tool
     uint32_t dwToolItemID = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(byTargetSlot, KPad{3}, dwToolSlot, dwToolItemID);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SPetHatchToolRequest&) const = default;
+    GAME_RECORD(SPetHatchToolRequest, byTargetSlot, KPad{3}, dwToolSlot, dwToolItemID)
 };
 GAME_MESSAGE_RECORD(SPetHatchToolRequest);
 
 // 87/0: ask for another player's equipment.
 struct SObserveRoleRequest {
     uint64_t qwObjectID = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(qwObjectID);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SObserveRoleRequest&) const = default;
+    GAME_RECORD(SObserveRoleRequest, qwObjectID)
 };
 GAME_MESSAGE_RECORD(SObserveRoleRequest);
 

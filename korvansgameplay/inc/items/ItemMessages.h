@@ -3,6 +3,7 @@
 // the backpack's cool-downs (46) and serial numbers (59). The records of
 // the item operations are read by the player's operations that take them.
 // Header-only: the local test server writes them too.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -22,28 +23,15 @@ struct SGuildStorageStateRecord {
     uint32_t dwGoldTaken = 0;
     uint32_t dwGoldQuota = 0;
     uint32_t dwQuotaHour = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(byAllowSaveItem, byAllowSaveGold, KPad{2}, wItemTaken, wItemQuota, dwGoldTaken, dwGoldQuota, dwQuotaHour);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SGuildStorageStateRecord&) const = default;
+    GAME_RECORD(SGuildStorageStateRecord, byAllowSaveItem, byAllowSaveGold, KPad{2}, wItemTaken, wItemQuota,
+        dwGoldTaken, dwGoldQuota, dwQuotaHour)
 };
 GAME_MESSAGE_RECORD(SGuildStorageStateRecord);
 
 // 46/19 and 46/20: the item whose cool-down starts or ends.
 struct SItemCoolDownRecord {
     uint32_t dwItemID = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(dwItemID);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SItemCoolDownRecord&) const = default;
+    GAME_RECORD(SItemCoolDownRecord, dwItemID)
 };
 GAME_MESSAGE_RECORD(SItemCoolDownRecord);
 
@@ -53,14 +41,7 @@ struct SSerialNumberResultRecord {
     uint64_t qwObjectID = 0;
     uint8_t byResult = 0;
     uint8_t byAnswerBox = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(qwObjectID, byResult, byAnswerBox);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SSerialNumberResultRecord&) const = default;
+    GAME_RECORD(SSerialNumberResultRecord, qwObjectID, byResult, byAnswerBox)
 };
 GAME_MESSAGE_RECORD(SSerialNumberResultRecord);
 
@@ -76,14 +57,7 @@ struct SGiftPackRecord {
     uint32_t unItemID = 0;
     uint8_t byCount = 0;
     uint8_t bySlot = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(qwObjectID, dwKeyLow, dwKeyHigh, unItemID, byCount, bySlot, byKept);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SGiftPackRecord&) const = default;
+    GAME_RECORD(SGiftPackRecord, qwObjectID, dwKeyLow, dwKeyHigh, unItemID, byCount, bySlot, byKept)
 };
 GAME_MESSAGE_RECORD(SGiftPackRecord);
 
@@ -92,14 +66,7 @@ struct SGiftPackOpenRequest {
     uint32_t dwKeyLow = 0;
     uint32_t dwKeyHigh = 0;
     uint8_t bySlot = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(dwKeyLow, dwKeyHigh, bySlot, KPad{3});
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SGiftPackOpenRequest&) const = default;
+    GAME_RECORD(SGiftPackOpenRequest, dwKeyLow, dwKeyHigh, bySlot, KPad{3})
 };
 GAME_MESSAGE_RECORD(SGiftPackOpenRequest);
 
@@ -107,34 +74,21 @@ GAME_MESSAGE_RECORD(SGiftPackOpenRequest);
 // The requests the client sends about backpack items and the answers that
 // change the backpack. The test server writes and reads the same records.
 
-// 46/0: move (or swap) a stack from one global slot to another.
+// 46/0: move (or swap) a stack from one global slot to another; the
+// storage's move (44/6, SStorageMoveRequest) is the same record.
 struct SBackpackMoveRequest {
     uint16_t wFrom = 0;
     uint16_t wTo = 0;
     uint8_t byCount = 0;
     uint32_t dwItemID = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(wFrom, wTo, byCount, KPad{3}, dwItemID);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SBackpackMoveRequest&) const = default;
+    GAME_RECORD(SBackpackMoveRequest, wFrom, wTo, byCount, KPad{3}, dwItemID)
 };
 GAME_MESSAGE_RECORD(SBackpackMoveRequest);
 
 // 46/1 (sort) and 46/14 (the items of a page): the page.
 struct SBackpackPageRequest {
     uint8_t byPage = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(byPage, KPad{3});
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SBackpackPageRequest&) const = default;
+    GAME_RECORD(SBackpackPageRequest, byPage, KPad{3})
 };
 GAME_MESSAGE_RECORD(SBackpackPageRequest);
 
@@ -146,32 +100,23 @@ struct SBackpackSlotRequest {
     uint8_t byCount = 0;
     uint8_t byExtra = 0;
     uint32_t dwItemID = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(wSlot, byCount, byExtra, dwItemID);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SBackpackSlotRequest&) const = default;
+    GAME_RECORD(SBackpackSlotRequest, wSlot, byCount, byExtra, dwItemID)
 };
 GAME_MESSAGE_RECORD(SBackpackSlotRequest);
 
-// 46/1: the sort's answer: 0 sorted, 1 refused; the page and the eight
-// block sums after it.
-struct SBackpackSortAnswer {
+// A sort's answer: 0 sorted, 1 refused; the page and the sums of the
+// blocks after it (the backpack's 46/1 and the storage's 44/7, which differ
+// in their number of sums).
+template <size_t Sums>
+struct SItemSortAnswer {
     uint8_t byResult = 0;
     uint8_t byPage = 0;
-    uint32_t unCheckSum[8] = {};
-
-    template <class F>
-    void Fields(F& f) {
-        f(byResult, byPage, KPad{2}, unCheckSum);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SBackpackSortAnswer&) const = default;
+    uint32_t unCheckSum[Sums] = {};
+    GAME_RECORD(SItemSortAnswer, byResult, byPage, KPad{2}, unCheckSum)
 };
+
+// 46/1: the backpack's eight block sums.
+using SBackpackSortAnswer = SItemSortAnswer<8>;
 GAME_MESSAGE_RECORD(SBackpackSortAnswer);
 
 // 46/3: the drop's answer.
@@ -179,28 +124,14 @@ struct SBackpackDropAnswer {
     uint8_t byResult = 0;
     uint16_t wSlot = 0;
     uint32_t dwItemID = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(byResult, KPad{3}, wSlot, KPad{2}, dwItemID);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SBackpackDropAnswer&) const = default;
+    GAME_RECORD(SBackpackDropAnswer, byResult, KPad{3}, wSlot, KPad{2}, dwItemID)
 };
 GAME_MESSAGE_RECORD(SBackpackDropAnswer);
 
 // 46/5: the usable backpack slots (1-140).
 struct SBackpackSizeRecord {
     uint8_t bySize = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(bySize);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SBackpackSizeRecord&) const = default;
+    GAME_RECORD(SBackpackSizeRecord, bySize)
 };
 GAME_MESSAGE_RECORD(SBackpackSizeRecord);
 
@@ -209,14 +140,7 @@ struct SBackpackModifyHead {
     uint8_t byType = 0;
     uint8_t byResult = 0;
     uint8_t byCount = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(byType, byResult, byCount, KPad{1});
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SBackpackModifyHead&) const = default;
+    GAME_RECORD(SBackpackModifyHead, byType, byResult, byCount, KPad{1})
 };
 GAME_MESSAGE_RECORD(SBackpackModifyHead);
 
@@ -224,14 +148,7 @@ GAME_MESSAGE_RECORD(SBackpackModifyHead);
 struct SBackpackModifyEntry {
     uint8_t byIndex = 0;
     uint16_t wArgument = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(byIndex, KPad{1}, wArgument, KPad{4});
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SBackpackModifyEntry&) const = default;
+    GAME_RECORD(SBackpackModifyEntry, byIndex, KPad{1}, wArgument, KPad{4})
 };
 GAME_MESSAGE_RECORD(SBackpackModifyEntry);
 
@@ -239,14 +156,7 @@ GAME_MESSAGE_RECORD(SBackpackModifyEntry);
 struct SBackpackModifyMessage {
     SBackpackModifyHead head;
     std::vector<SBackpackModifyEntry> vecEntry;
-
-    template <class F>
-    void Fields(F& f) {
-        f(head, KCountedBy(head.byCount, vecEntry));
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SBackpackModifyMessage&) const = default;
+    GAME_RECORD(SBackpackModifyMessage, head, KCountedBy(head.byCount, vecEntry))
 };
 GAME_MESSAGE_RECORD(SBackpackModifyMessage);
 
@@ -264,69 +174,34 @@ struct SBackpackTransactionHead {
     uint8_t byFlags = 0;
     uint8_t byProcType = 0;
     uint8_t byShowMode = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(unCheckSum, byFlags, byProcType, byShowMode, KPad{1});
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SBackpackTransactionHead&) const = default;
+    GAME_RECORD(SBackpackTransactionHead, unCheckSum, byFlags, byProcType, byShowMode, KPad{1})
 };
 GAME_MESSAGE_RECORD(SBackpackTransactionHead);
 
 // Pieces of a 46/12 body, read in the order the form flags give.
 struct SItemIDField {
     uint32_t dwItemID = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(dwItemID);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SItemIDField&) const = default;
+    GAME_RECORD(SItemIDField, dwItemID)
 };
 GAME_MESSAGE_RECORD(SItemIDField);
 
 // The 16-byte item head, carried unchanged.
 struct SItemHeadField {
     uint8_t abyHead[16] = {};
-
-    template <class F>
-    void Fields(F& f) {
-        f(abyHead);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SItemHeadField&) const = default;
+    GAME_RECORD(SItemHeadField, abyHead)
 };
 GAME_MESSAGE_RECORD(SItemHeadField);
 
 struct SItemSlotField {
     static constexpr uint16_t kAnySlot = 0xFFFF;
     uint16_t wSlot = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(wSlot);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SItemSlotField&) const = default;
+    GAME_RECORD(SItemSlotField, wSlot)
 };
 GAME_MESSAGE_RECORD(SItemSlotField);
 
 struct SItemCountField {
     int16_t nCount = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(nCount);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SItemCountField&) const = default;
+    GAME_RECORD(SItemCountField, nCount)
 };
 GAME_MESSAGE_RECORD(SItemCountField);
 
@@ -334,14 +209,7 @@ GAME_MESSAGE_RECORD(SItemCountField);
 struct SPartnerField {
     uint32_t dwLow = 0;
     uint32_t dwHigh = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(dwLow, dwHigh);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SPartnerField&) const = default;
+    GAME_RECORD(SPartnerField, dwLow, dwHigh)
 };
 GAME_MESSAGE_RECORD(SPartnerField);
 
@@ -353,14 +221,7 @@ struct SItemSlotCommand {
     uint8_t abyHead[16] = {};
     uint16_t wSlot = 0;
     int16_t nCount = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(abyHead, wSlot, nCount);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SItemSlotCommand&) const = default;
+    GAME_RECORD(SItemSlotCommand, abyHead, wSlot, nCount)
 };
 GAME_MESSAGE_RECORD(SItemSlotCommand);
 
@@ -369,14 +230,7 @@ GAME_MESSAGE_RECORD(SItemSlotCommand);
 struct SBackpackSlotTransaction {
     SBackpackTransactionHead head;
     std::vector<SItemSlotCommand> vecCommand;
-
-    template <class F>
-    void Fields(F& f) {
-        f(head, KCounted<uint8_t>(vecCommand));
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SBackpackSlotTransaction&) const = default;
+    GAME_RECORD(SBackpackSlotTransaction, head, KCounted<uint8_t>(vecCommand))
 };
 GAME_MESSAGE_RECORD(SBackpackSlotTransaction);
 
@@ -386,14 +240,7 @@ struct SBackpackRefusedTransaction {
     SBackpackTransactionHead head;
     uint8_t byResult = 0;
     uint32_t dwItemID = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(head, byResult, dwItemID);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SBackpackRefusedTransaction&) const = default;
+    GAME_RECORD(SBackpackRefusedTransaction, head, byResult, dwItemID)
 };
 GAME_MESSAGE_RECORD(SBackpackRefusedTransaction);
 
@@ -402,14 +249,7 @@ GAME_MESSAGE_RECORD(SBackpackRefusedTransaction);
 struct SItemBareForm {
     uint8_t abyHead[16] = {};
     uint8_t byFieldCount = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(abyHead, byFieldCount);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SItemBareForm&) const = default;
+    GAME_RECORD(SItemBareForm, abyHead, byFieldCount)
 };
 GAME_MESSAGE_RECORD(SItemBareForm);
 
@@ -418,14 +258,7 @@ GAME_MESSAGE_RECORD(SItemBareForm);
 struct SBackpackCountListHead {
     static constexpr int32_t kEntryBits = 34;
     uint8_t byCount = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(byCount, KPad{3});
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SBackpackCountListHead&) const = default;
+    GAME_RECORD(SBackpackCountListHead, byCount, KPad{3})
     // The bytes that n entries take.
     static constexpr size_t BitBytes(int32_t n) { return (size_t(n) * kEntryBits + 7) / 8; }
 };
@@ -452,14 +285,7 @@ struct SBackpackCountEntry {
 struct SBackpackCountListMessage {
     SBackpackCountListHead head;
     std::vector<SBackpackCountEntry> vecEntry;
-
-    template <class F>
-    void Fields(F& f) {
-        f(head, KBitsBy(head.byCount, vecEntry));
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SBackpackCountListMessage&) const = default;
+    GAME_RECORD(SBackpackCountListMessage, head, KBitsBy(head.byCount, vecEntry))
     static SBackpackCountListMessage Of(std::vector<SBackpackCountEntry> entries) {
         SBackpackCountListMessage list;
         list.head.byCount = uint8_t(entries.size());
@@ -474,14 +300,7 @@ GAME_MESSAGE_RECORD(SBackpackCountListMessage);
 struct SForbidPackRequest {
     uint8_t byForbid = 0;
     uint8_t byPage = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(byForbid, byPage, KPad{2});
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SForbidPackRequest&) const = default;
+    GAME_RECORD(SForbidPackRequest, byForbid, byPage, KPad{2})
 };
 GAME_MESSAGE_RECORD(SForbidPackRequest);
 
@@ -490,14 +309,7 @@ struct SForbidPackAnswer {
     uint8_t byForbid = 0;
     uint8_t byPageID = 0;
     uint8_t byResult = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(KPad{8}, byForbid, byPageID, byResult);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SForbidPackAnswer&) const = default;
+    GAME_RECORD(SForbidPackAnswer, KPad{8}, byForbid, byPageID, byResult)
 };
 GAME_MESSAGE_RECORD(SForbidPackAnswer);
 
@@ -505,14 +317,7 @@ GAME_MESSAGE_RECORD(SForbidPackAnswer);
 struct SBlockNonStateItemRequest {
     uint8_t byBlock = 0;
     uint8_t byKind = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(byBlock, byKind, KPad{2});
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SBlockNonStateItemRequest&) const = default;
+    GAME_RECORD(SBlockNonStateItemRequest, byBlock, byKind, KPad{2})
 };
 GAME_MESSAGE_RECORD(SBlockNonStateItemRequest);
 
@@ -522,14 +327,7 @@ struct SBlockNonStateItemAnswer {
     uint8_t byBlock = 0;
     uint8_t byKind = 0;
     uint8_t byResult = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(qwObjectID, byBlock, byKind, byResult);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SBlockNonStateItemAnswer&) const = default;
+    GAME_RECORD(SBlockNonStateItemAnswer, qwObjectID, byBlock, byKind, byResult)
 };
 GAME_MESSAGE_RECORD(SBlockNonStateItemAnswer);
 
@@ -540,14 +338,7 @@ struct SItemExtensionRequest {
     uint8_t byPage = 0;
     uint8_t byItemLink = 0;
     uint64_t qwTargetID = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(byAreaType, byPage, byItemLink, KPad{1}, qwTargetID);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SItemExtensionRequest&) const = default;
+    GAME_RECORD(SItemExtensionRequest, byAreaType, byPage, byItemLink, KPad{1}, qwTargetID)
 };
 GAME_MESSAGE_RECORD(SItemExtensionRequest);
 
@@ -560,14 +351,7 @@ struct SItemExtensionAnswerHead {
     uint8_t byItemCount = 0;
     uint8_t byReShow = 0;
     uint64_t qwTargetID = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(byAreaType, byPageID, wDataLen, byItemCount, byReShow, KPad{2}, qwTargetID);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SItemExtensionAnswerHead&) const = default;
+    GAME_RECORD(SItemExtensionAnswerHead, byAreaType, byPageID, wDataLen, byItemCount, byReShow, KPad{2}, qwTargetID)
 };
 GAME_MESSAGE_RECORD(SItemExtensionAnswerHead);
 
@@ -576,14 +360,7 @@ GAME_MESSAGE_RECORD(SItemExtensionAnswerHead);
 struct SItemExtensionBareEntry {
     uint16_t wLink = 0;
     uint8_t byFieldCount = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(wLink, byFieldCount);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SItemExtensionBareEntry&) const = default;
+    GAME_RECORD(SItemExtensionBareEntry, wLink, byFieldCount)
 };
 GAME_MESSAGE_RECORD(SItemExtensionBareEntry);
 
@@ -593,14 +370,7 @@ GAME_MESSAGE_RECORD(SItemExtensionBareEntry);
 struct SItemExtensionBareAnswer {
     SItemExtensionAnswerHead head;
     std::vector<SItemExtensionBareEntry> vecEntry;
-
-    template <class F>
-    void Fields(F& f) {
-        f(head, KSizedBy(head.wDataLen, KCountedBy(head.byItemCount, vecEntry)));
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SItemExtensionBareAnswer&) const = default;
+    GAME_RECORD(SItemExtensionBareAnswer, head, KSizedBy(head.wDataLen, KCountedBy(head.byItemCount, vecEntry)))
     // The answer for the entries of an area's page, its count and data
     // length set from them.
     static SItemExtensionBareAnswer Of(uint8_t area, uint8_t page, uint64_t target,
@@ -622,14 +392,7 @@ GAME_MESSAGE_RECORD(SItemExtensionBareAnswer);
 struct SAccountPlayerNameHead {
     static constexpr uint8_t kMaxMembers = 5;
     uint8_t byMemberCount = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(KPad{8}, byMemberCount, KPad{3});
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SAccountPlayerNameHead&) const = default;
+    GAME_RECORD(SAccountPlayerNameHead, KPad{8}, byMemberCount, KPad{3})
 };
 GAME_MESSAGE_RECORD(SAccountPlayerNameHead);
 
@@ -639,11 +402,7 @@ struct SAccountPlayerNameRecord {
     static constexpr size_t kNameUnits = 18;
     uint64_t qwPlayerID = 0;
     std::u16string strName;
-
-    template <class F>
-    void Fields(F& f) {
-        f(qwPlayerID, KWideField{kNameUnits, strName});
-    }
+    GAME_RECORD_FIELDS(qwPlayerID, KWideField{kNameUnits, strName})
     bool Read(CMessageReader& message) {
         const bool ok = ReadFields(message, *this);
         if (strName.size() > kNameUnits - 1) strName.resize(kNameUnits - 1);
@@ -658,13 +417,6 @@ GAME_MESSAGE_RECORD(SAccountPlayerNameRecord);
 struct SAccountPlayerNameMessage {
     SAccountPlayerNameHead head;
     std::vector<SAccountPlayerNameRecord> vecPlayer;
-
-    template <class F>
-    void Fields(F& f) {
-        f(head, KCountedBy(head.byMemberCount, vecPlayer));
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SAccountPlayerNameMessage&) const = default;
+    GAME_RECORD(SAccountPlayerNameMessage, head, KCountedBy(head.byMemberCount, vecPlayer))
 };
 GAME_MESSAGE_RECORD(SAccountPlayerNameMessage);

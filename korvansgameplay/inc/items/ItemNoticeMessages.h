@@ -21,14 +21,8 @@ struct SItemNoticeRecord {
     uint8_t byHasForgeName = 0;
     uint8_t byForgeNameLength = 0;
     int32_t nCount = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(KPad{4}, byKind, byHasLowerLevel, byLowerLevel, byHasForgeName, byForgeNameLength, KAt{12}, nCount);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SItemNoticeRecord&) const = default;
+    GAME_RECORD(SItemNoticeRecord, KPad{4}, byKind, byHasLowerLevel, byLowerLevel, byHasForgeName, byForgeNameLength,
+        KAt{12}, nCount)
 };
 GAME_MESSAGE_RECORD(SItemNoticeRecord);
 
@@ -37,13 +31,6 @@ GAME_MESSAGE_RECORD(SItemNoticeRecord);
 struct SItemNoticeMessage {
     SItemNoticeRecord notice;
     SItemBareForm item;
-
-    template <class F>
-    void Fields(F& f) {
-        f(notice, item);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SItemNoticeMessage&) const = default;
+    GAME_RECORD(SItemNoticeMessage, notice, item)
 };
 GAME_MESSAGE_RECORD(SItemNoticeMessage);

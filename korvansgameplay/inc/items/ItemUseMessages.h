@@ -17,14 +17,7 @@ struct SUseItemRequest {
     uint8_t byConfirmed = 0;  // 1: the player answered the server's question with OK
     uint8_t bySeventeen = 17;
     uint32_t dwItemID = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(byOne, bySlot, byConfirmed, bySeventeen, dwItemID);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SUseItemRequest&) const = default;
+    GAME_RECORD(SUseItemRequest, byOne, bySlot, byConfirmed, bySeventeen, dwItemID)
 };
 GAME_MESSAGE_RECORD(SUseItemRequest);
 
@@ -38,14 +31,7 @@ struct SUseItemAnswer {
     uint8_t byThird = 0;
     uint8_t byFourth = 0;
     uint32_t dwItemID = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(byType, KPad{3}, arrdwCheckSum, bySlot, byCount, byThird, byFourth, dwItemID);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SUseItemAnswer&) const = default;
+    GAME_RECORD(SUseItemAnswer, byType, KPad{3}, arrdwCheckSum, bySlot, byCount, byThird, byFourth, dwItemID)
 };
 GAME_MESSAGE_RECORD(SUseItemAnswer);
 
@@ -54,14 +40,7 @@ GAME_MESSAGE_RECORD(SUseItemAnswer);
 // 46/22 and 46/26: the head of a whole list; n entries of 8 bytes follow.
 struct SItemListHead {
     uint8_t byCount = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(KPad{8}, byCount, KPad{3});
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SItemListHead&) const = default;
+    GAME_RECORD(SItemListHead, KPad{8}, byCount, KPad{3})
 };
 GAME_MESSAGE_RECORD(SItemListHead);
 
@@ -70,14 +49,7 @@ struct SItemListEntry {
     uint16_t wBackpackIndex = 0;
     uint16_t wSpare = 0;
     uint32_t dwEnd = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(wBackpackIndex, wSpare, dwEnd);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SItemListEntry&) const = default;
+    GAME_RECORD(SItemListEntry, wBackpackIndex, wSpare, dwEnd)
 };
 GAME_MESSAGE_RECORD(SItemListEntry);
 
@@ -85,14 +57,7 @@ GAME_MESSAGE_RECORD(SItemListEntry);
 struct SItemListMessage {
     SItemListHead head;
     std::vector<SItemListEntry> vecEntry;
-
-    template <class F>
-    void Fields(F& f) {
-        f(head, KCountedBy(head.byCount, vecEntry));
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SItemListMessage&) const = default;
+    GAME_RECORD(SItemListMessage, head, KCountedBy(head.byCount, vecEntry))
 };
 GAME_MESSAGE_RECORD(SItemListMessage);
 
@@ -102,14 +67,7 @@ struct SItemListUpdate {
     uint8_t byUpdateType = 0;
     uint16_t wValue = 0;
     uint32_t dwEnd = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(KPad{8}, byUpdateType, KPad{1}, wValue, dwEnd);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SItemListUpdate&) const = default;
+    GAME_RECORD(SItemListUpdate, KPad{8}, byUpdateType, KPad{1}, wValue, dwEnd)
 };
 GAME_MESSAGE_RECORD(SItemListUpdate);
 
@@ -123,14 +81,8 @@ struct SPaymentUnbindRequest {
     uint8_t byScrollSlot = 0;
     uint8_t byScrollUnset = 0;
     uint32_t dwScrollID = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(byItemSlot, KPad{2}, byItemUnset, dwItemID, byScrollSlot, KPad{2}, byScrollUnset, dwScrollID);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SPaymentUnbindRequest&) const = default;
+    GAME_RECORD(SPaymentUnbindRequest, byItemSlot, KPad{2}, byItemUnset, dwItemID, byScrollSlot, KPad{2}, byScrollUnset,
+        dwScrollID)
 };
 GAME_MESSAGE_RECORD(SPaymentUnbindRequest);
 
@@ -141,14 +93,7 @@ struct SPaymentUnbindResult {
     uint8_t byScrollLev = 0;
     uint16_t wScrollSlot = 0;
     uint32_t dwScrollID = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(arrbyKept, byResult, byScrollLev, wScrollSlot, dwScrollID);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SPaymentUnbindResult&) const = default;
+    GAME_RECORD(SPaymentUnbindResult, arrbyKept, byResult, byScrollLev, wScrollSlot, dwScrollID)
 };
 GAME_MESSAGE_RECORD(SPaymentUnbindResult);
 
@@ -159,39 +104,21 @@ struct SServiceItemPair {
     uint8_t byZero = 0;
     uint8_t byUnset = 0;
     uint32_t dwItemID = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(bySlot, byZero, byFlag, byUnset, dwItemID);
-    }
+    GAME_RECORD_FIELDS(bySlot, byZero, byFlag, byUnset, dwItemID)
     bool operator==(const SServiceItemPair&) const = default;
 };
 
 // 46/32: identify with up to three items (the identify window's record).
 struct SEquipIdentifyRequest {
     SServiceItemPair arrItem[3];
-
-    template <class F>
-    void Fields(F& f) {
-        f(arrItem);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SEquipIdentifyRequest&) const = default;
+    GAME_RECORD(SEquipIdentifyRequest, arrItem)
 };
 GAME_MESSAGE_RECORD(SEquipIdentifyRequest);
 
 // 46/33: the identify answer (0 done).
 struct SEquipIdentifyResult {
     uint8_t byResult = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(byResult);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SEquipIdentifyResult&) const = default;
+    GAME_RECORD(SEquipIdentifyResult, byResult)
 };
 GAME_MESSAGE_RECORD(SEquipIdentifyResult);
 
@@ -203,15 +130,8 @@ struct SGrowWeaponUpgradeRequest {
     uint32_t dwWeaponID = 0;
     uint8_t byUpgrade = 0;
     uint32_t dwMaterialID = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(byMaterialChoice, KPad{2}, byUnset7, byWeaponSlot, KPad{3}, dwWeaponID, KPad{1}, byUpgrade, KPad{2},
-          dwMaterialID);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SGrowWeaponUpgradeRequest&) const = default;
+    GAME_RECORD(SGrowWeaponUpgradeRequest, byMaterialChoice, KPad{2}, byUnset7, byWeaponSlot, KPad{3}, dwWeaponID,
+        KPad{1}, byUpgrade, KPad{2}, dwMaterialID)
 };
 GAME_MESSAGE_RECORD(SGrowWeaponUpgradeRequest);
 
@@ -226,14 +146,7 @@ struct SGrowWeaponUpgradeResult {
     uint8_t byOldSlot = 0;
     uint32_t dwKeyLow = 0;
     uint32_t dwKeyHigh = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(KPad{8}, byOperation, byResult, byItemChanged, KPad{1}, dwNewItemID, nNewSlot, dwOldItemID, byOldSlot,
-          KPad{3}, dwKeyLow, dwKeyHigh);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SGrowWeaponUpgradeResult&) const = default;
+    GAME_RECORD(SGrowWeaponUpgradeResult, KPad{8}, byOperation, byResult, byItemChanged, KPad{1}, dwNewItemID, nNewSlot,
+        dwOldItemID, byOldSlot, KPad{3}, dwKeyLow, dwKeyHigh)
 };
 GAME_MESSAGE_RECORD(SGrowWeaponUpgradeResult);

@@ -27,7 +27,7 @@
 #include <cstdint>
 
 #include "core/KBasicString.h"
-#include "ui/KDialogBase.h"
+#include "items/KOrvanStorageWindowBase.h"
 #include "ui/KOrvanTipReferenceData.h"
 
 class CGuildManager;
@@ -40,7 +40,7 @@ class KPlayerBase;
 class KWindowBase;
 struct SDragData;
 
-class KOrvanGuildStorageMainDlg : public KDialogBase {
+class KOrvanGuildStorageMainDlg : public KOrvanStorageWindowBase {
     DECLARE_KRUNTIME_CLASS(KOrvanGuildStorageMainDlg)
 public:
     static constexpr uint16_t kKind = 0x80B;
@@ -105,21 +105,21 @@ public:
     // After the server's answer: the item view, rent state, texts and icons.
     void UpdateStorage();
     int32_t m_nStorageUpdates = 0;
-    void UpdateRenderString();
+    void UpdateRenderString() override;
     // A record page arrived or was already held (kind 1 deposits, 0 takes).
     void UpdateAccessRecord(int32_t page, int32_t kind);
     int32_t m_nLastRecordPage = -1, m_nLastRecordKind = -1;
-    void RefreshSwitchPage(int32_t page);
+    void RefreshSwitchPage(int32_t page) override;
     void RefreshButton_InsidePage(int32_t shown);
-    void UpdateRentState();
+    void UpdateRentState() override;
     void UpdateRentState_InsidePage();
-    void UpdateStorageBtn();
+    void UpdateStorageBtn() override;
     void UpdateStorageBtn_InsidePage(int32_t fill);
     void SetSelectRealIndex();
     // The first inside page that is rented or holds items; -1 for none.
-    int32_t AutoGenerateSwitchPage() const;
-    int32_t IsInsidePage(int32_t page) const { return page >= 0 && page < kPages ? m_bInsidePage[page] : 0; }
-    void SetInsidePage(int32_t page, int32_t inside) {
+    int32_t AutoGenerateSwitchPage() const override;
+    int32_t IsInsidePage(int32_t page) const override { return page >= 0 && page < kPages ? m_bInsidePage[page] : 0; }
+    void SetInsidePage(int32_t page, int32_t inside) override {
         if (page >= 0 && page < kPages) m_bInsidePage[page] = inside;
     }
 
@@ -137,23 +137,17 @@ public:
     bool IsShownPageUsable() const { return m_eRentState != kRentOverdue && m_ePageType == ePage_Item; }
 
     // ---- the floor windows (guild/KOrvanGuildStorageSubDlg.h) ----
-    int32_t GetSelectRealIndex() const { return m_nSelectRealIndex; }
     // The window of floor 0-3 (dialog kind 0x80C + floor); null for none.
     static KOrvanGuildStorageSubDlgBase* GetItemSubDlg(int32_t page);
     // The floor goes back inside: its window hides and the tabs, icons and
     // texts are rebuilt.
-    void HideItemPage(int32_t page);
-    // Every shown floor window this window now overlaps goes back inside.
-    void HideItemPage_MoveOverlap();
+    void HideItemPage(int32_t page) override;
     // Inside floors that can hold items (rented, or holding items).
     int32_t GetInsideBoardCount() const;
-    int OnLButtonUp(const KPoint& origin, const KPoint& cursor) override;
 
     KButtonBase* m_pCloseBtn = nullptr;
-    int32_t m_nSelectRealIndex = -1;
     KBasicString m_strItemCount;
     KButtonBase* m_pSwitchBtn[kPages] = {};
-    uint8_t m_bySwitchPage = 0;
     int32_t m_bInsidePage[kPages] = {1, 1, 1, 1};
     KItemPicture* m_pItemIcon[kPageSlots] = {};
     int32_t m_ePageType = ePage_Item;
@@ -173,9 +167,13 @@ public:
     KBasicString m_strCalculatorPrompt;
     KLabel* m_pRentLabel = nullptr;
 
+protected:
+    int32_t PageCount() const override { return kPages; }
+    KWindowBase* PageWindow(int32_t page) const override;
+
 private:
     void MarkDirty() { OnDirtyNotify(); }
-    void FullRefresh();
+    void FullRefresh() override;
     KPlayerBase* Player() const;
     CGuildManager* Guild() const;
     int32_t IconUnderCursor() const;

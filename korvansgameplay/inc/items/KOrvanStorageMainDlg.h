@@ -24,8 +24,8 @@
 #include <vector>
 
 #include "core/KBasicString.h"
+#include "items/KOrvanStorageWindowBase.h"
 #include "ui/KOrvanTipReferenceData.h"
-#include "ui/KDialogBase.h"
 
 class KButtonBase;
 class KItemPicture;
@@ -40,7 +40,7 @@ struct SDragData;
 // where a window wrote it there).
 uint16_t StorageDragKindOf(const SDragData& data);
 
-class KOrvanStorageMainDlg : public KDialogBase {
+class KOrvanStorageMainDlg : public KOrvanStorageWindowBase {
     DECLARE_KRUNTIME_CLASS(KOrvanStorageMainDlg)
 public:
     static constexpr uint16_t kKind = 0x409;
@@ -58,8 +58,6 @@ public:
     // first refresh.
     void InitWindow() override;
     void RenderWindow(const KPoint& origin, int32_t mode) override;
-    // After a move: pages left over the window come back inside.
-    int OnLButtonUp(const KPoint& origin, const KPoint& cursor) override;
     // Shown: the backpack beside it, the opening page. Hidden: the backpack
     // and the page windows too.
     int OnShowWindow(int32_t shown) override;
@@ -182,20 +180,18 @@ public:
     bool IsUsable(int32_t page) const;
     // The shown page with this window's own rent state.
     bool IsShownPageUsable() const;
-    int32_t IsInsidePage(int32_t page) const;
-    void SetInsidePage(int32_t page, int32_t inside);
+    int32_t IsInsidePage(int32_t page) const override;
+    void SetInsidePage(int32_t page, int32_t inside) override;
     // The page shown on opening: the first inside mission page, else the
     // first inside rent page that is rented or holds items; -1 for none.
-    int32_t AutoGenerateSwitchPage() const;
+    int32_t AutoGenerateSwitchPage() const override;
     // Inside pages below the area's page count that can hold items.
     int32_t GetInsideBoardCount() const;
     // The page window of page 0-9 (kinds 1034-1038, 1060-1064), or null.
     KOrvanStorageSubDlgBase* GetItemSubDlg(int32_t page) const;
     static uint16_t PageWindowKind(int32_t page);
     // A detached page comes back inside (its window's close).
-    void HideItemPage(int32_t page);
-    // Page windows with a corner over this window come back inside.
-    void HideItemPage_MoveOverlap();
+    void HideItemPage(int32_t page) override;
 
     // ---- item-mall guide forms (ENABLEIBITEMGUIDEINFO) ----
     // Every inside page's tab shows; the link button shows over a page that
@@ -225,12 +221,12 @@ public:
     static bool IBGuideTabsOn();
 
     // ---- refreshes ----
-    void RefreshSwitchPage(int32_t page);
+    void RefreshSwitchPage(int32_t page) override;
     void RefreshDockPage();
     void RefreshRentButtonPicture(int32_t page, int32_t rentState, KButtonBase* tab);
-    void UpdateRentState();
+    void UpdateRentState() override;
     void UpdateRentState_InsidePage();
-    void UpdateStorageBtn();
+    void UpdateStorageBtn() override;
     // Fills the shown page's icons from the storage (all hidden first). An
     // item the item table does not know is skipped with a log line; the
     // others are filled. The sort button comes back unless a sort waits.
@@ -238,10 +234,10 @@ public:
     void SetSelectRealIndex();
     void RefreshSelectIcon_InsidePage();
     void SetDropBtnState(int32_t state);
-    void UpdateRenderString();
+    void UpdateRenderString() override;
     // RefreshSwitchPage(shown page), RefreshDockPage, UpdateStorageBtn,
     // UpdateRentState, UpdateRenderString.
-    void FullRefresh();
+    void FullRefresh() override;
     void UpdateMenuData(int32_t slot);
     // The item's link into the focused chat line: 1 when inserted.
     int32_t InsertHyperLink(int32_t global);
@@ -274,7 +270,6 @@ public:
 
     const KBasicString& GetItemCountString() const { return m_strItemCount; }
     const KBasicString& GetRentText() const { return m_strRentText; }
-    int32_t GetSelectRealIndex() const { return m_nSelectRealIndex; }
     int32_t GetSwitchPage() const { return m_bySwitchPage; }
 
     // The player whose storage this is (the main player unless set).
@@ -284,11 +279,9 @@ public:
     // ---- members ----
     KWindowBase* m_pLinkIBShopBtn = nullptr;
     KButtonBase* m_pCloseBtn = nullptr;
-    int32_t m_nSelectRealIndex = -1;
     KMenuItemData* m_pMenuItemData = nullptr;  // owned
     KBasicString m_strItemCount;
     KButtonBase* m_pSwitchBtn[kPages] = {};
-    uint8_t m_bySwitchPage = 0;
     int32_t m_bInsidePage[kPages] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
     KItemPicture* m_pItemIcon[kPageSlots] = {};
     KButtonBase* m_pSortBtn = nullptr;
@@ -305,6 +298,10 @@ public:
     KLabel* m_pRentLabel = nullptr;
     // The rent state of a page that has no page window.
     int32_t m_aePageRentState[kPages] = {};
+
+protected:
+    int32_t PageCount() const override { return kPages; }
+    KWindowBase* PageWindow(int32_t page) const override;
 
 private:
     void MarkDirty() { OnDirtyNotify(); }

@@ -13,7 +13,8 @@
 //   28 + 39 (n mod 10), 49 + 39 (n div 10)), 44 the closed-page board,
 //   45-46 its two extra windows, 47 the mission board, 48 the rent button
 //   (hidden).
-// A layout with fewer children leaves the missing members null.
+// A layout with fewer children leaves the missing members null. What it
+// shares with the guild storage's floor windows is items/KOrvanStoragePageBase.h.
 //
 // The ten page classes KOrvanStorageSubDlg1 ... 10
 // (items/KOrvanStorageSubDlgs.h) differ only in their dialog kind; the
@@ -24,8 +25,7 @@
 #include <cstdint>
 
 #include "core/KBasicString.h"
-#include "ui/KOrvanTipReferenceData.h"
-#include "ui/KDialogBase.h"
+#include "items/KOrvanStoragePageBase.h"
 
 class KButtonBase;
 class KItemPicture;
@@ -33,7 +33,7 @@ class KOrvanStorageMainDlg;
 class KPlayerBase;
 struct SDragData;
 
-class KOrvanStorageSubDlgBase : public KDialogBase {
+class KOrvanStorageSubDlgBase : public KOrvanStoragePageBase {
     DECLARE_KRUNTIME_CLASS(KOrvanStorageSubDlgBase)
 public:
     static constexpr int32_t kIconCount = 40;
@@ -53,26 +53,13 @@ public:
     void Init() override;
     void InitWindow() override;
     void RenderWindow(const KPoint& origin, int32_t mode) override;
-    // Clears the icons, reads "SubID" (0 to 9; anything else is logged and
-    // leaves the page), then the dialog's keys.
-    int XMLSetProperties(TiXmlElement* element) override;
-    int OnLButtonUp(const KPoint& origin, const KPoint& cursor) override;
-    int OnShowWindow(int32_t shown) override;
-    int OnCommand(uint32_t command, intptr_t param) override;
-    int AskDragData(int32_t element, SDragData* data) override;
     int AskDragDock(SDragData* data, KPoint* dock) override;
     int OnDrop(SDragData* data) override;
     void OnDropped(SDragData* data, const KPoint& point, int32_t result, int32_t cancelled) override;
-    int QueryTipData(KWindowBase* hovered, KFormattedTextData** data, int32_t* startMode, int32_t* direction,
-                     int32_t index) override;
-    void OnCancel() override;
     void GetDrawnTexts(KVector<KBasicString>& out) override;
 
     // ---- what the storage window asks ----
-    void UpdateStorageBtn();
-    void UpdateRenderString();
-    void UpdateRentState();
-    void RefreshSelectIcon();
+    void UpdateRentState() override;
     // ---- item-mall guide forms (ENABLEIBITEMGUIDEINFO) ----
     // The tab's text colour by the page's state: white for an open mission
     // page or a running rent page, else light red while it is the storage
@@ -88,18 +75,12 @@ public:
     // The link button: the item-mall guide of this page (type page + 22).
     void OnLinkIBShop();
 
-    void SetSubID(uint16_t page) { m_wSubID = page; }
-    uint16_t GetSubID() const { return m_wSubID; }
-    void OnSortItem();
-    void OnDropItem();
     void SetDragTargetPage(int32_t on, int32_t page);
     void UpdateDragTargetPage(SDragData* data);
     void RenderDragTargetPage(const KPoint& origin);
-    // 1 while the page's items are on screen: detached, or the storage
-    // window's shown page; 0 with the storage window hidden.
-    int32_t IsPageOnScreen();
-    // Why the page refuses an item operation (null: usable).
-    const char16_t* Refusal() const;
+    // Why the page refuses an item operation: "Mission Need", "Rent
+    // Overdue", "InitForbid" (null: usable).
+    const char16_t* Refusal() const override;
     // A mission page without its flag, or a rent page overdue.
     bool IsLocked() const;
 
@@ -107,23 +88,24 @@ public:
 
     // ---- members ----
     KWindowBase* m_pRentButton = nullptr;
-    KButtonBase* m_pCloseButton = nullptr;
     std::array<KItemPicture*, kIconCount> m_pItemIcon{};
-    uint16_t m_wSubID = 0;
     KButtonBase* m_pPageTab = nullptr;
-    KButtonBase* m_pSortButton = nullptr;
-    KButtonBase* m_pDropButton = nullptr;
-    int32_t m_bCanSort = 1;
-    int32_t m_bSortPending = 0;
-    KBasicString m_strCount;
-    KOrvanTipReferenceData m_TipData;
-    KBasicString m_strRentState;
-    int32_t m_eRentState = 5;
-    KWindowBase* m_pForbidBoard = nullptr;
     KWindowBase* m_pForbidInfo[2] = {};
     KWindowBase* m_pMissionBoard = nullptr;
 
+protected:
+    const SRules& Rules() const override;
+    KOrvanStorageWindowBase* Host() const override;
+    CItemAreaMain* PageArea() const override;
+    KItemPicture** Icons() override { return m_pItemIcon.data(); }
+    bool SendSort() override;
+    // The storage window's page windows' discard buttons disabled.
+    void AfterSortSent(KOrvanStorageWindowBase& host) override;
+    void SendDrop(const CCompItemData& item, int32_t slot) override;
+    // The rent button: the item-mall guide's text of the page.
+    uint32_t OtherButtonTip(const KWindowBase* hovered) const override;
+    void DrawIntoCache() override;
+
 private:
-    void RefusalLine(const char16_t* head) const;
     void DrawLayers(const KPoint& abs, bool live);
 };

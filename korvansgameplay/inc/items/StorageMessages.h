@@ -26,14 +26,7 @@ enum EOpenStorageState : uint8_t {
 // 44/0, 44/3 (a state), 44/4-6, 44/8, 44/9 (a result): one byte.
 struct SStorageByteAnswer {
     uint8_t byValue = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(byValue);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SStorageByteAnswer&) const = default;
+    GAME_RECORD(SStorageByteAnswer, byValue)
 };
 GAME_MESSAGE_RECORD(SStorageByteAnswer);
 
@@ -41,14 +34,7 @@ GAME_MESSAGE_RECORD(SStorageByteAnswer);
 // three unset ones.
 struct SStorageByteRequest {
     uint8_t byValue = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(byValue, KPad{3});
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SStorageByteRequest&) const = default;
+    GAME_RECORD(SStorageByteRequest, byValue, KPad{3})
 };
 GAME_MESSAGE_RECORD(SStorageByteRequest);
 
@@ -60,33 +46,13 @@ struct SStorageItemRequest {
     uint16_t wSource = 0;
     uint8_t byCount = 0;
     uint32_t dwItemID = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(wTarget, KPad{2}, wSource, byCount, KPad{1}, dwItemID);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SStorageItemRequest&) const = default;
+    GAME_RECORD(SStorageItemRequest, wTarget, KPad{2}, wSource, byCount, KPad{1}, dwItemID)
 };
 GAME_MESSAGE_RECORD(SStorageItemRequest);
 
-// 44/6: move (or swap, or stack) within the storage.
-struct SStorageMoveRequest {
-    uint16_t wFrom = 0;
-    uint16_t wTo = 0;
-    uint8_t byCount = 0;
-    uint32_t dwItemID = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(wFrom, wTo, byCount, KPad{3}, dwItemID);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SStorageMoveRequest&) const = default;
-};
-GAME_MESSAGE_RECORD(SStorageMoveRequest);
+// 44/6: move (or swap, or stack) within the storage: the backpack's move
+// record (46/0).
+using SStorageMoveRequest = SBackpackMoveRequest;
 
 // 44/8 (destroy, after its box; byte 7 zero) and 44/9 (split off a count;
 // byte 7 unset): slot, count, item.
@@ -94,31 +60,12 @@ struct SStorageSlotRequest {
     uint16_t wSlot = 0;
     uint8_t byCount = 0;
     uint32_t dwItemID = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(wSlot, byCount, KPad{1}, dwItemID);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SStorageSlotRequest&) const = default;
+    GAME_RECORD(SStorageSlotRequest, wSlot, byCount, KPad{1}, dwItemID)
 };
 GAME_MESSAGE_RECORD(SStorageSlotRequest);
 
 // 44/7's answer: the result, the page sorted and the ten page sums after it.
-struct SStorageSortAnswer {
-    uint8_t byResult = 0;
-    uint8_t byPage = 0;
-    uint32_t unCheckSum[10] = {};
-
-    template <class F>
-    void Fields(F& f) {
-        f(byResult, byPage, KPad{2}, unCheckSum);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SStorageSortAnswer&) const = default;
-};
+using SStorageSortAnswer = SItemSortAnswer<10>;
 GAME_MESSAGE_RECORD(SStorageSortAnswer);
 
 // 44/11's head: the server's ten page sums, the form flags and the kind; the
@@ -134,28 +81,14 @@ struct SStorageTransactionHead {
     uint32_t unCheckSum[10] = {};
     uint8_t byFlags = 0;
     uint8_t byProcType = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(unCheckSum, byFlags, byProcType, KPad{2});
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SStorageTransactionHead&) const = default;
+    GAME_RECORD(SStorageTransactionHead, unCheckSum, byFlags, byProcType, KPad{2})
 };
 GAME_MESSAGE_RECORD(SStorageTransactionHead);
 
 // 44/11's list form: the entry count at 48.
 struct SStorageEntryCount {
     uint32_t dwValue = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(dwValue);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SStorageEntryCount&) const = default;
+    GAME_RECORD(SStorageEntryCount, dwValue)
 };
 GAME_MESSAGE_RECORD(SStorageEntryCount);
 
@@ -164,14 +97,7 @@ GAME_MESSAGE_RECORD(SStorageEntryCount);
 struct SStorageSlotTransaction {
     SStorageTransactionHead head;
     std::vector<SItemSlotCommand> vecCommand;
-
-    template <class F>
-    void Fields(F& f) {
-        f(head, KCounted<uint32_t>(vecCommand));
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SStorageSlotTransaction&) const = default;
+    GAME_RECORD(SStorageSlotTransaction, head, KCounted<uint32_t>(vecCommand))
     // A sample with every field set (the count read from a pattern would be
     // larger than any message).
     static SStorageSlotTransaction Sample() {
@@ -196,27 +122,13 @@ struct SStorageRefusedTransaction {
     SStorageTransactionHead head;
     uint8_t byCode = 0;
     uint32_t dwItemID = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(head, byCode, dwItemID);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SStorageRefusedTransaction&) const = default;
+    GAME_RECORD(SStorageRefusedTransaction, head, byCode, dwItemID)
 };
 GAME_MESSAGE_RECORD(SStorageRefusedTransaction);
 
 // 44/34: the storage pages' states, a u8 count and a byte a page.
 struct SStoragePageStates {
     std::vector<uint8_t> vecState;
-
-    template <class F>
-    void Fields(F& f) {
-        f(KCounted<uint8_t>(vecState));
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SStoragePageStates&) const = default;
+    GAME_RECORD(SStoragePageStates, KCounted<uint8_t>(vecState))
 };
 GAME_MESSAGE_RECORD(SStoragePageStates);

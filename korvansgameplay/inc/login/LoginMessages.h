@@ -86,14 +86,7 @@ struct SLoginRequestHeader {
     uint32_t dwLoginWordA = 0;
     uint32_t dwLoginWordB = 0;
     uint8_t abyTicket[kLoginTicketBytes] = {};
-
-    template <class F>
-    void Fields(F& f) {
-        f(dwType, dwReserved, dwLoginWordA, dwLoginWordB, abyTicket);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SLoginRequestHeader&) const = default;
+    GAME_RECORD(SLoginRequestHeader, dwType, dwReserved, dwLoginWordA, dwLoginWordB, abyTicket)
 };
 GAME_MESSAGE_RECORD(SLoginRequestHeader);
 
@@ -104,14 +97,7 @@ struct SLoginReplyHeader {
     uint8_t abyUnused[2] = {};
     uint32_t dwLoginWordA = 0;
     uint32_t dwLoginWordB = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(sResult, abyUnused, dwLoginWordA, dwLoginWordB);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SLoginReplyHeader&) const = default;
+    GAME_RECORD(SLoginReplyHeader, sResult, abyUnused, dwLoginWordA, dwLoginWordB)
 };
 GAME_MESSAGE_RECORD(SLoginReplyHeader);
 
@@ -124,14 +110,7 @@ struct SLoginAccountInfo {
     uint8_t byUnused15 = 0;
     uint16_t wAccountLength = 0;
     uint16_t wWord18 = 0;   // sent back at login body byte 78
-
-    template <class F>
-    void Fields(F& f) {
-        f(szAccount, byFlag13, byFlag14, byUnused15, wAccountLength, wWord18);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SLoginAccountInfo&) const = default;
+    GAME_RECORD(SLoginAccountInfo, szAccount, byFlag13, byFlag14, byUnused15, wAccountLength, wWord18)
 };
 GAME_MESSAGE_RECORD(SLoginAccountInfo);
 
@@ -143,14 +122,7 @@ struct SLoginWorldEntry {
     uint8_t byBranchState = 0;  // 3: the branch refuses entry
     uint8_t byBranchPKType = 0;
     uint8_t abyUnused[3] = {};
-
-    template <class F>
-    void Fields(F& f) {
-        f(byWorld, byBranch, byWorldStatus, byBranchState, byBranchPKType, abyUnused);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SLoginWorldEntry&) const = default;
+    GAME_RECORD(SLoginWorldEntry, byWorld, byBranch, byWorldStatus, byBranchState, byBranchPKType, abyUnused)
 };
 GAME_MESSAGE_RECORD(SLoginWorldEntry);
 
@@ -158,14 +130,7 @@ GAME_MESSAGE_RECORD(SLoginWorldEntry);
 // included), then the entries that fit in it, 8 bytes each.
 struct SLoginWorldStates {
     std::vector<SLoginWorldEntry> vecEntry;
-
-    template <class F>
-    void Fields(F& f) {
-        f(KSizedList<uint32_t>(vecEntry, 4));
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SLoginWorldStates&) const = default;
+    GAME_RECORD(SLoginWorldStates, KSizedList<uint32_t>(vecEntry, 4))
     // Two entries (a size read from a pattern would be larger than any
     // message).
     static SLoginWorldStates Sample() { return SLoginWorldStates{{{1, 0, 1, 0, 0, {}}, {1, 1, 1, 3, 2, {}}}}; }
@@ -184,10 +149,7 @@ struct SLoginItemHead {
         return (word & 0x1FFFFu) | (((abyData[5] >> 6) & 1u) << 17);
     }
     uint16_t MergeID() const { return uint16_t(abyData[6] | abyData[7] << 8); }
-    template <class F>
-    void Fields(F& f) {
-        f(abyData);
-    }
+    GAME_RECORD_FIELDS(abyData)
     void SetMergeID(uint16_t id) {
         abyData[6] = uint8_t(id);
         abyData[7] = uint8_t(id >> 8);
@@ -235,16 +197,9 @@ struct SLoginPlayerInfo {
         while (n < kLoginNameMaxChars && szName[n]) ++n;
         return std::u16string(szName, n);
     }
-
-    template <class F>
-    void Fields(F& f) {
-        f(byDeleteRestrict, byUnused1, byWaitDelete, byLevel, byJob, byCharType, abyHairColor, byDeleteDays,
-          byDeleteHours, byDeleteCounter, abyDeityKey, byReName, szName, abyUnused50, dwIDLow, dwIDHigh, dwFaceID,
-          dwHairID, dwMapNo, aItemHead);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SLoginPlayerInfo&) const = default;
+    GAME_RECORD(SLoginPlayerInfo, byDeleteRestrict, byUnused1, byWaitDelete, byLevel, byJob, byCharType, abyHairColor,
+        byDeleteDays, byDeleteHours, byDeleteCounter, abyDeityKey, byReName, szName, abyUnused50, dwIDLow, dwIDHigh,
+        dwFaceID, dwHairID, dwMapNo, aItemHead)
 };
 GAME_MESSAGE_RECORD(SLoginPlayerInfo);
 
@@ -260,15 +215,8 @@ struct SCreateGamePlayerInfo {
     uint32_t dwHairID = 0;
     uint8_t abyHairColor[3] = {};
     uint8_t byUnused67 = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(szName, szPassword, byNameLength, byPasswordLength, byCharType, abyUnused54, dwFaceID, dwHairID,
-          abyHairColor, byUnused67);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SCreateGamePlayerInfo&) const = default;
+    GAME_RECORD(SCreateGamePlayerInfo, szName, szPassword, byNameLength, byPasswordLength, byCharType, abyUnused54,
+        dwFaceID, dwHairID, abyHairColor, byUnused67)
 };
 GAME_MESSAGE_RECORD(SCreateGamePlayerInfo);
 
@@ -286,13 +234,7 @@ struct SLoginNameRecord {
         record.byNameLength = uint8_t(n);
         return record;
     }
-    template <class F>
-    void Fields(F& f) {
-        f(szName, byNameLength, byUnused);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SLoginNameRecord&) const = default;
+    GAME_RECORD(SLoginNameRecord, szName, byNameLength, byUnused)
 };
 GAME_MESSAGE_RECORD(SLoginNameRecord);
 
@@ -301,14 +243,7 @@ struct SLoginReNameRecord {
     uint32_t dwIDLow = 0;
     uint32_t dwIDHigh = 0;
     SLoginNameRecord Name;
-
-    template <class F>
-    void Fields(F& f) {
-        f(dwIDLow, dwIDHigh, Name);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SLoginReNameRecord&) const = default;
+    GAME_RECORD(SLoginReNameRecord, dwIDLow, dwIDHigh, Name)
 };
 GAME_MESSAGE_RECORD(SLoginReNameRecord);
 
@@ -320,14 +255,7 @@ struct SLoginPasswordRecord {
     char szPassword[kLoginPasswordBytes] = {};
     uint8_t byPasswordLength = 0;
     uint8_t abyUnused[2] = {};
-
-    template <class F>
-    void Fields(F& f) {
-        f(dwIDLow, dwIDHigh, szPassword, byPasswordLength, abyUnused);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SLoginPasswordRecord&) const = default;
+    GAME_RECORD(SLoginPasswordRecord, dwIDLow, dwIDHigh, szPassword, byPasswordLength, abyUnused)
 };
 GAME_MESSAGE_RECORD(SLoginPasswordRecord);
 
@@ -336,14 +264,7 @@ struct SLoginSelectWorldRecord {
     uint32_t dwWorld = 0;
     uint32_t dwBranch = 0;
     uint8_t abyWorldTicket[kWorldTicketBytes] = {};
-
-    template <class F>
-    void Fields(F& f) {
-        f(dwWorld, dwBranch, abyWorldTicket);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SLoginSelectWorldRecord&) const = default;
+    GAME_RECORD(SLoginSelectWorldRecord, dwWorld, dwBranch, abyWorldTicket)
 };
 GAME_MESSAGE_RECORD(SLoginSelectWorldRecord);
 
@@ -351,14 +272,7 @@ GAME_MESSAGE_RECORD(SLoginSelectWorldRecord);
 struct SLoginCharIDRecord {
     uint32_t dwIDLow = 0;
     uint32_t dwIDHigh = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(dwIDLow, dwIDHigh);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SLoginCharIDRecord&) const = default;
+    GAME_RECORD(SLoginCharIDRecord, dwIDLow, dwIDHigh)
 };
 GAME_MESSAGE_RECORD(SLoginCharIDRecord);
 
@@ -367,14 +281,7 @@ GAME_MESSAGE_RECORD(SLoginCharIDRecord);
 // six are the login values.
 struct SLoginSelectPlayerReply {
     uint32_t adwValue[6] = {};
-
-    template <class F>
-    void Fields(F& f) {
-        f(adwValue);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SLoginSelectPlayerReply&) const = default;
+    GAME_RECORD(SLoginSelectPlayerReply, adwValue)
 };
 GAME_MESSAGE_RECORD(SLoginSelectPlayerReply);
 
@@ -384,14 +291,7 @@ static_assert(sizeof(SLoginItemHead) == 16);
 // many characters.
 struct SLoginPlayerList {
     std::vector<SLoginPlayerInfo> vecPlayer;
-
-    template <class F>
-    void Fields(F& f) {
-        f(KCounted<int32_t>(vecPlayer));
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SLoginPlayerList&) const = default;
+    GAME_RECORD(SLoginPlayerList, KCounted<int32_t>(vecPlayer))
     // A sample of two characters (a count read from a pattern would be
     // larger than any message).
     static SLoginPlayerList Sample() {
@@ -410,13 +310,6 @@ GAME_MESSAGE_RECORD(SLoginPlayerList);
 // The key pad's reply: its twelve digits, without a reply header.
 struct SLoginKeyPadReply {
     uint8_t abyDigit[kKeyPadReplyBytes] = {};
-
-    template <class F>
-    void Fields(F& f) {
-        f(abyDigit);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SLoginKeyPadReply&) const = default;
+    GAME_RECORD(SLoginKeyPadReply, abyDigit)
 };
 GAME_MESSAGE_RECORD(SLoginKeyPadReply);

@@ -15,12 +15,6 @@
 
 #include "bridge/GameMessage.h"
 
-// The body every record of this file shares.
-#define IBSHOP_RECORD_BODY(S)                                                   \
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }  \
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); } \
-    bool operator==(const S&) const = default;
-
 // The sub commands of main type 28.
 enum EIBShopCmd : uint8_t {
     eIBShopCmd_OpenSession = 1,
@@ -87,11 +81,7 @@ void SetMallFieldText(char16_t (&units)[N], std::u16string_view text) {
 struct SIBOpenSessionHead {
     uint8_t byCount = 0;
     uint8_t byGuide = 0;
-    template <class F>
-    void Fields(F& f) {
-        f(byCount, byGuide, KPad{2});
-    }
-    IBSHOP_RECORD_BODY(SIBOpenSessionHead)
+    GAME_RECORD(SIBOpenSessionHead, byCount, byGuide, KPad{2})
 };
 GAME_MESSAGE_RECORD(SIBOpenSessionHead);
 
@@ -99,22 +89,14 @@ GAME_MESSAGE_RECORD(SIBOpenSessionHead);
 struct SIBOpenSessionBar {
     uint8_t byBar = 0;
     uint32_t dwCheckSum = 0;
-    template <class F>
-    void Fields(F& f) {
-        f(byBar, KPad{3}, dwCheckSum);
-    }
-    IBSHOP_RECORD_BODY(SIBOpenSessionBar)
+    GAME_RECORD(SIBOpenSessionBar, byBar, KPad{3}, dwCheckSum)
 };
 GAME_MESSAGE_RECORD(SIBOpenSessionBar);
 
 // 28/3 (close) and 28/116 (wallet): the key alone.
 struct SIBKeyRequest {
     uint32_t SessionKey[2] = {};
-    template <class F>
-    void Fields(F& f) {
-        f(SessionKey);
-    }
-    IBSHOP_RECORD_BODY(SIBKeyRequest)
+    GAME_RECORD(SIBKeyRequest, SessionKey)
 };
 GAME_MESSAGE_RECORD(SIBKeyRequest);
 
@@ -124,11 +106,7 @@ struct SIBStuffPageRequest {
     uint8_t bySecond = 0;
     uint8_t byPage = 0;
     uint32_t SessionKey[2] = {};
-    template <class F>
-    void Fields(F& f) {
-        f(byFirst, bySecond, byPage, KPad{1}, SessionKey);
-    }
-    IBSHOP_RECORD_BODY(SIBStuffPageRequest)
+    GAME_RECORD(SIBStuffPageRequest, byFirst, bySecond, byPage, KPad{1}, SessionKey)
 };
 GAME_MESSAGE_RECORD(SIBStuffPageRequest);
 
@@ -136,11 +114,7 @@ GAME_MESSAGE_RECORD(SIBStuffPageRequest);
 struct SIBBuyCartHead {
     uint8_t byCount = 0;
     uint32_t SessionKey[2] = {};
-    template <class F>
-    void Fields(F& f) {
-        f(byCount, KPad{3}, SessionKey);
-    }
-    IBSHOP_RECORD_BODY(SIBBuyCartHead)
+    GAME_RECORD(SIBBuyCartHead, byCount, KPad{3}, SessionKey)
 };
 GAME_MESSAGE_RECORD(SIBBuyCartHead);
 
@@ -154,11 +128,8 @@ struct SIBBuyCartLine {
     uint8_t byIndex = 0;
     uint8_t byBundleCount = 0;
     uint32_t unPrice = 0;
-    template <class F>
-    void Fields(F& f) {
-        f(unStuffID, KPad{4}, byMoneyKind, byCategory, byPageNo, byIndex, byBundleCount, KPad{3}, unPrice, KPad{8});
-    }
-    IBSHOP_RECORD_BODY(SIBBuyCartLine)
+    GAME_RECORD(SIBBuyCartLine, unStuffID, KPad{4}, byMoneyKind, byCategory, byPageNo, byIndex, byBundleCount, KPad{3},
+        unPrice, KPad{8})
 };
 GAME_MESSAGE_RECORD(SIBBuyCartLine);
 
@@ -166,11 +137,7 @@ GAME_MESSAGE_RECORD(SIBBuyCartLine);
 struct SIBHistoryRequest {
     uint8_t byPage = 0;
     uint32_t SessionKey[2] = {};
-    template <class F>
-    void Fields(F& f) {
-        f(byPage, KPad{3}, SessionKey, KPad{16});
-    }
-    IBSHOP_RECORD_BODY(SIBHistoryRequest)
+    GAME_RECORD(SIBHistoryRequest, byPage, KPad{3}, SessionKey, KPad{16})
 };
 GAME_MESSAGE_RECORD(SIBHistoryRequest);
 
@@ -179,11 +146,7 @@ struct SIBPlayLuckyBarRequest {
     uint8_t byBar = 0;
     uint32_t SessionKey[2] = {};
     uint64_t qwCheckSum = 0;
-    template <class F>
-    void Fields(F& f) {
-        f(byBar, KPad{3}, SessionKey, qwCheckSum);
-    }
-    IBSHOP_RECORD_BODY(SIBPlayLuckyBarRequest)
+    GAME_RECORD(SIBPlayLuckyBarRequest, byBar, KPad{3}, SessionKey, qwCheckSum)
 };
 GAME_MESSAGE_RECORD(SIBPlayLuckyBarRequest);
 
@@ -195,11 +158,7 @@ struct SIBPutInBackpackRequest {
     uint8_t byIndex = 0;
     uint8_t byCount = 0;
     uint32_t unItemID = 0;
-    template <class F>
-    void Fields(F& f) {
-        f(unCartTempID, SessionKey, byIndex, byCount, KPad{2}, unItemID);
-    }
-    IBSHOP_RECORD_BODY(SIBPutInBackpackRequest)
+    GAME_RECORD(SIBPutInBackpackRequest, unCartTempID, SessionKey, byIndex, byCount, KPad{2}, unItemID)
 };
 GAME_MESSAGE_RECORD(SIBPutInBackpackRequest);
 
@@ -211,11 +170,7 @@ struct SIBNewOpenSessionRequest {
     uint64_t qwShowcaseVersion = 0;
     uint64_t qwBulletinVersion = 0;
     uint64_t qwCheckSum[3] = {};
-    template <class F>
-    void Fields(F& f) {
-        f(byCount, byGuide, KPad{2}, qwShowcaseVersion, qwBulletinVersion, qwCheckSum);
-    }
-    IBSHOP_RECORD_BODY(SIBNewOpenSessionRequest)
+    GAME_RECORD(SIBNewOpenSessionRequest, byCount, byGuide, KPad{2}, qwShowcaseVersion, qwBulletinVersion, qwCheckSum)
 };
 GAME_MESSAGE_RECORD(SIBNewOpenSessionRequest);
 
@@ -226,11 +181,7 @@ struct SIBBuyRightNowHead {
     uint8_t byGift = 0;
     uint32_t SessionKey[2] = {};
     uint64_t qwShowcaseVersion = 0;
-    template <class F>
-    void Fields(F& f) {
-        f(byCount, byGift, KPad{2}, SessionKey, qwShowcaseVersion);
-    }
-    IBSHOP_RECORD_BODY(SIBBuyRightNowHead)
+    GAME_RECORD(SIBBuyRightNowHead, byCount, byGift, KPad{2}, SessionKey, qwShowcaseVersion)
 };
 GAME_MESSAGE_RECORD(SIBBuyRightNowHead);
 
@@ -242,11 +193,7 @@ struct SIBBuyRightNowEntry {
     uint32_t unStuffID = 0;
     uint32_t unItemID = 0;
     uint32_t unPrice = 0;
-    template <class F>
-    void Fields(F& f) {
-        f(byMoneyKind, byBundleCount, wShelfID, unStuffID, unItemID, unPrice, KPad{4});
-    }
-    IBSHOP_RECORD_BODY(SIBBuyRightNowEntry)
+    GAME_RECORD(SIBBuyRightNowEntry, byMoneyKind, byBundleCount, wShelfID, unStuffID, unItemID, unPrice, KPad{4})
 };
 GAME_MESSAGE_RECORD(SIBBuyRightNowEntry);
 
@@ -254,11 +201,7 @@ GAME_MESSAGE_RECORD(SIBBuyRightNowEntry);
 struct SIBExchangeGemPointRequest {
     uint16_t wAmount = 0;
     uint32_t SessionKey[2] = {};
-    template <class F>
-    void Fields(F& f) {
-        f(wAmount, KPad{2}, SessionKey);
-    }
-    IBSHOP_RECORD_BODY(SIBExchangeGemPointRequest)
+    GAME_RECORD(SIBExchangeGemPointRequest, wAmount, KPad{2}, SessionKey)
 };
 GAME_MESSAGE_RECORD(SIBExchangeGemPointRequest);
 
@@ -278,12 +221,8 @@ struct SIBGoodsEntry {
     uint32_t unPrice = 0;
     uint32_t unSalePrice = 0;
     uint32_t unPrice3 = 0;
-    template <class F>
-    void Fields(F& f) {
-        f(unStuffID, byMoneyKind, byCategory, byPageNo, byIndex, byBundleCount, byMaxBuyCount, KPad{2}, unItemID,
-          unPrice, unSalePrice, unPrice3);
-    }
-    IBSHOP_RECORD_BODY(SIBGoodsEntry)
+    GAME_RECORD(SIBGoodsEntry, unStuffID, byMoneyKind, byCategory, byPageNo, byIndex, byBundleCount, byMaxBuyCount,
+        KPad{2}, unItemID, unPrice, unSalePrice, unPrice3)
 };
 GAME_MESSAGE_RECORD(SIBGoodsEntry);
 
@@ -306,24 +245,22 @@ struct SIBFirstPageHead {
     int32_t nSilver = 0;
     uint32_t unMustBuyItemID = 0;
     uint32_t unMustBuyPrice = 0;
-    template <class F>
-    void Fields(F& f) {
-        f(byAllowed, byMoneyKind, byCategory, byCount, byPageCount, byMustBuyMoneyKind, byPrice3Active,
-          byMustBuyBundleCount, SessionKey, nBRXMoney, nCredit, nSilver, unMustBuyItemID, unMustBuyPrice);
-    }
-    IBSHOP_RECORD_BODY(SIBFirstPageHead)
+    GAME_RECORD(SIBFirstPageHead, byAllowed, byMoneyKind, byCategory, byCount, byPageCount, byMustBuyMoneyKind,
+        byPrice3Active, byMustBuyBundleCount, SessionKey, nBRXMoney, nCredit, nSilver, unMustBuyItemID, unMustBuyPrice)
 };
 GAME_MESSAGE_RECORD(SIBFirstPageHead);
 
-// 28/6 head: 0 n; 1 page count.
-struct SIBStuffPageHead {
+// The first two bytes of a goods page's head (28/6, 28/110): 0 n, the
+// entries that follow; 1 page count.
+struct SIBPageCounts {
     uint8_t byCount = 0;
     uint8_t byPageCount = 0;
-    template <class F>
-    void Fields(F& f) {
-        f(byCount, byPageCount, KPad{2});
-    }
-    IBSHOP_RECORD_BODY(SIBStuffPageHead)
+    GAME_RECORD(SIBPageCounts, byCount, byPageCount)
+};
+
+// 28/6 head: the counts, then two bytes.
+struct SIBStuffPageHead : SIBPageCounts {
+    GAME_RECORD(SIBStuffPageHead, static_cast<SIBPageCounts&>(*this), KPad{2})
 };
 GAME_MESSAGE_RECORD(SIBStuffPageHead);
 
@@ -335,11 +272,7 @@ struct SIBCartTempData {
     uint32_t unCartTempID = 0;
     uint32_t unItemID = 0;
     uint32_t dwReserved = 0;
-    template <class F>
-    void Fields(F& f) {
-        f(byCount, KPad{3}, unCartTempID, unItemID, KPad{4});
-    }
-    IBSHOP_RECORD_BODY(SIBCartTempData)
+    GAME_RECORD(SIBCartTempData, byCount, KPad{3}, unCartTempID, unItemID, KPad{4})
 };
 static_assert(sizeof(SIBCartTempData) == 16, "the holding-area record is 16 bytes in memory and on the wire");
 GAME_MESSAGE_RECORD(SIBCartTempData);
@@ -352,11 +285,7 @@ struct SIBBuyResultHead {
     int32_t nBRXMoney = 0;
     int32_t nCredit = 0;
     int32_t nSilver = 0;
-    template <class F>
-    void Fields(F& f) {
-        f(KPad{1}, byCount, KPad{1}, byShowMessage, nBRXMoney, nCredit, nSilver, KPad{4});
-    }
-    IBSHOP_RECORD_BODY(SIBBuyResultHead)
+    GAME_RECORD(SIBBuyResultHead, KPad{1}, byCount, KPad{1}, byShowMessage, nBRXMoney, nCredit, nSilver, KPad{4})
 };
 GAME_MESSAGE_RECORD(SIBBuyResultHead);
 
@@ -366,11 +295,7 @@ struct SIBCartTempListRecord {
     uint8_t byLast = 0;
     uint8_t byOpenMark = 0;
     SIBCartTempData record;
-    template <class F>
-    void Fields(F& f) {
-        f(byLast, byOpenMark, KPad{2}, record);
-    }
-    IBSHOP_RECORD_BODY(SIBCartTempListRecord)
+    GAME_RECORD(SIBCartTempListRecord, byLast, byOpenMark, KPad{2}, record)
 };
 GAME_MESSAGE_RECORD(SIBCartTempListRecord);
 
@@ -378,11 +303,7 @@ GAME_MESSAGE_RECORD(SIBCartTempListRecord);
 struct SIBHistoryHead {
     uint8_t byMore = 0;
     uint8_t byCount = 0;
-    template <class F>
-    void Fields(F& f) {
-        f(byMore, byCount, KPad{2});
-    }
-    IBSHOP_RECORD_BODY(SIBHistoryHead)
+    GAME_RECORD(SIBHistoryHead, byMore, byCount, KPad{2})
 };
 GAME_MESSAGE_RECORD(SIBHistoryHead);
 
@@ -397,11 +318,7 @@ struct SIBHistoryEntry {
     uint32_t unItemID = 0;
     int32_t nAmount = 0;
     char16_t szPrice[18] = {};
-    template <class F>
-    void Fields(F& f) {
-        f(wYear, byMonth, byDay, byMoneyKind, KPad{3}, unItemID, nAmount, szPrice);
-    }
-    IBSHOP_RECORD_BODY(SIBHistoryEntry)
+    GAME_RECORD(SIBHistoryEntry, wYear, byMonth, byDay, byMoneyKind, KPad{3}, unItemID, nAmount, szPrice)
 };
 GAME_MESSAGE_RECORD(SIBHistoryEntry);
 
@@ -410,33 +327,21 @@ struct SIBLuckyBarResult {
     uint8_t byBar = 0;
     int32_t nBRXMoney = 0;
     SIBCartTempData prize;
-    template <class F>
-    void Fields(F& f) {
-        f(KPad{1}, byBar, KPad{2}, nBRXMoney, prize);
-    }
-    IBSHOP_RECORD_BODY(SIBLuckyBarResult)
+    GAME_RECORD(SIBLuckyBarResult, KPad{1}, byBar, KPad{2}, nBRXMoney, prize)
 };
 GAME_MESSAGE_RECORD(SIBLuckyBarResult);
 
 // 28/16: 0 the result; result 15 carries a number at 4.
 struct SIBResultRecord {
     uint8_t byResult = 0;
-    template <class F>
-    void Fields(F& f) {
-        f(byResult);
-    }
-    IBSHOP_RECORD_BODY(SIBResultRecord)
+    GAME_RECORD(SIBResultRecord, byResult)
 };
 GAME_MESSAGE_RECORD(SIBResultRecord);
 
 struct SIBResultNumberRecord {
     uint8_t byResult = 0;
     uint32_t dwNumber = 0;
-    template <class F>
-    void Fields(F& f) {
-        f(byResult, KPad{3}, dwNumber);
-    }
-    IBSHOP_RECORD_BODY(SIBResultNumberRecord)
+    GAME_RECORD(SIBResultNumberRecord, byResult, KPad{3}, dwNumber)
 };
 GAME_MESSAGE_RECORD(SIBResultNumberRecord);
 
@@ -445,22 +350,14 @@ GAME_MESSAGE_RECORD(SIBResultNumberRecord);
 struct SIBAccountTokenRecord {
     uint64_t qwObjectID = 0;
     uint8_t abyToken[12] = {};
-    template <class F>
-    void Fields(F& f) {
-        f(qwObjectID, abyToken);
-    }
-    IBSHOP_RECORD_BODY(SIBAccountTokenRecord)
+    GAME_RECORD(SIBAccountTokenRecord, qwObjectID, abyToken)
 };
 GAME_MESSAGE_RECORD(SIBAccountTokenRecord);
 
 // 28/29: not 0 turns the third prices on.
 struct SIBByteRecord {
     uint8_t byValue = 0;
-    template <class F>
-    void Fields(F& f) {
-        f(byValue);
-    }
-    IBSHOP_RECORD_BODY(SIBByteRecord)
+    GAME_RECORD(SIBByteRecord, byValue)
 };
 GAME_MESSAGE_RECORD(SIBByteRecord);
 
@@ -470,41 +367,33 @@ struct SIBMoneyRecord {
     uint8_t byKind = 0;
     uint8_t byText = 0;
     int32_t nAmount = 0;
-    template <class F>
-    void Fields(F& f) {
-        f(byKind, byText, KPad{2}, nAmount);
-    }
-    IBSHOP_RECORD_BODY(SIBMoneyRecord)
+    GAME_RECORD(SIBMoneyRecord, byKind, byText, KPad{2}, nAmount)
 };
 GAME_MESSAGE_RECORD(SIBMoneyRecord);
 
-// 28/30 head, base mall (8 bytes): 0 bar; 1 n; 4 the bar's 32-bit check
-// value; the n packed words follow.
-struct SIBLuckyBarInfoHead {
+// The first two bytes of both forms of the 28/30 head: 0 bar; 1 n, the
+// packed words that follow the head.
+struct SIBLuckyBarCounts {
     uint8_t byBar = 0;
     uint8_t byCount = 0;
+    GAME_RECORD(SIBLuckyBarCounts, byBar, byCount)
+};
+
+// 28/30 head, base mall (8 bytes): the counts; 4 the bar's 32-bit check
+// value.
+struct SIBLuckyBarInfoHead : SIBLuckyBarCounts {
     uint32_t dwCheckSum = 0;
-    template <class F>
-    void Fields(F& f) {
-        f(byBar, byCount, KPad{2}, dwCheckSum);
-    }
-    IBSHOP_RECORD_BODY(SIBLuckyBarInfoHead)
+    GAME_RECORD(SIBLuckyBarInfoHead, static_cast<SIBLuckyBarCounts&>(*this), KPad{2}, dwCheckSum)
 };
 GAME_MESSAGE_RECORD(SIBLuckyBarInfoHead);
 
-// 28/30 head, region mall (62 bytes): 0 bar; 1 n; 2 cost of one play; 4 the
+// 28/30 head, region mall (62 bytes): the counts; 2 cost of one play; 4 the
 // 64-bit check value; 12 bar name (at most 24 characters in 25 units).
-struct SIBNewLuckyBarInfoHead {
-    uint8_t byBar = 0;
-    uint8_t byCount = 0;
+struct SIBNewLuckyBarInfoHead : SIBLuckyBarCounts {
     uint16_t wCost = 0;
     uint64_t qwCheckSum = 0;
     char16_t szName[25] = {};
-    template <class F>
-    void Fields(F& f) {
-        f(byBar, byCount, wCost, qwCheckSum, szName);
-    }
-    IBSHOP_RECORD_BODY(SIBNewLuckyBarInfoHead)
+    GAME_RECORD(SIBNewLuckyBarInfoHead, static_cast<SIBLuckyBarCounts&>(*this), wCost, qwCheckSum, szName)
 };
 GAME_MESSAGE_RECORD(SIBNewLuckyBarInfoHead);
 
@@ -522,23 +411,15 @@ struct SIBNewSessionData {
     int32_t nCredit = 0;
     int32_t nSilver = 0;
     int32_t nWallet = 0;
-    template <class F>
-    void Fields(F& f) {
-        f(byAllowed, KPad{5}, byWalletText, byShowDefault, byOfferedBars, byBalanceOnly, KPad{2}, SessionKey,
-          nBRXMoney, nCredit, nSilver, nWallet);
-    }
-    IBSHOP_RECORD_BODY(SIBNewSessionData)
+    GAME_RECORD(SIBNewSessionData, byAllowed, KPad{5}, byWalletText, byShowDefault, byOfferedBars, byBalanceOnly,
+        KPad{2}, SessionKey, nBRXMoney, nCredit, nSilver, nWallet)
 };
 GAME_MESSAGE_RECORD(SIBNewSessionData);
 
 // 28/103 head (12 bytes): 0 n; the 36-byte showcases follow.
 struct SIBShowcaseHead {
     uint8_t byCount = 0;
-    template <class F>
-    void Fields(F& f) {
-        f(byCount, KPad{11});
-    }
-    IBSHOP_RECORD_BODY(SIBShowcaseHead)
+    GAME_RECORD(SIBShowcaseHead, byCount, KPad{11})
 };
 GAME_MESSAGE_RECORD(SIBShowcaseHead);
 
@@ -547,11 +428,7 @@ struct SIBShowcaseEntry {
     static constexpr int32_t kBytes = 36;
     uint16_t wShowcaseTypeID = 0;
     char16_t szName[17] = {};
-    template <class F>
-    void Fields(F& f) {
-        f(wShowcaseTypeID, szName);
-    }
-    IBSHOP_RECORD_BODY(SIBShowcaseEntry)
+    GAME_RECORD(SIBShowcaseEntry, wShowcaseTypeID, szName)
 };
 GAME_MESSAGE_RECORD(SIBShowcaseEntry);
 
@@ -566,11 +443,8 @@ struct SIBShelfHead {
     uint8_t byLast = 0;
     uint16_t wShelfSortIndex = 0;
     uint64_t qwShowcaseVersion = 0;
-    template <class F>
-    void Fields(F& f) {
-        f(wShowcaseTypeID, wShelfID, KPad{2}, szName, byCount, byLast, wShelfSortIndex, qwShowcaseVersion);
-    }
-    IBSHOP_RECORD_BODY(SIBShelfHead)
+    GAME_RECORD(SIBShelfHead, wShowcaseTypeID, wShelfID, KPad{2}, szName, byCount, byLast, wShelfSortIndex,
+        qwShowcaseVersion)
 };
 GAME_MESSAGE_RECORD(SIBShelfHead);
 
@@ -585,11 +459,8 @@ struct SIBShowCaseItemData {
     uint32_t unStuffID = 0;
     uint32_t unPrice = 0;
     uint32_t unSalePrice = 0;
-    template <class F>
-    void Fields(F& f) {
-        f(bMustBuy, byBundleCount, KPad{2}, wPopularity, wOnSaleDays, unItemID, unStuffID, unPrice, unSalePrice);
-    }
-    IBSHOP_RECORD_BODY(SIBShowCaseItemData)
+    GAME_RECORD(SIBShowCaseItemData, bMustBuy, byBundleCount, KPad{2}, wPopularity, wOnSaleDays, unItemID, unStuffID,
+        unPrice, unSalePrice)
 };
 GAME_MESSAGE_RECORD(SIBShowCaseItemData);
 
@@ -603,27 +474,17 @@ struct SIBBuyRightNowResult {
     int32_t nSilver = 0;
     uint8_t byGiftCount = 0;
     uint32_t unGiftItemID = 0;
-    template <class F>
-    void Fields(F& f) {
-        f(KPad{1}, byMailArg, KPad{2}, byGift, KPad{3}, nBRXMoney, nCredit, nSilver, KPad{4}, byGiftCount, KPad{7},
-          unGiftItemID);
-    }
-    IBSHOP_RECORD_BODY(SIBBuyRightNowResult)
+    GAME_RECORD(SIBBuyRightNowResult, KPad{1}, byMailArg, KPad{2}, byGift, KPad{3}, nBRXMoney, nCredit, nSilver,
+        KPad{4}, byGiftCount, KPad{7}, unGiftItemID)
 };
 GAME_MESSAGE_RECORD(SIBBuyRightNowResult);
 
-// 28/110 head (16 bytes): 0 n; 1 page count; 2 sale state (0-2); 4, 8, 12
-// the sale values (countdown, start date, start time).
-struct SIBSpecialSaleHead {
-    uint8_t byCount = 0;
-    uint8_t byPageCount = 0;
+// 28/110 head (16 bytes): the counts; 2 sale state (0-2); 4, 8, 12 the
+// sale values (countdown, start date, start time).
+struct SIBSpecialSaleHead : SIBPageCounts {
     uint8_t byState = 0;
     uint32_t dwValue[3] = {};
-    template <class F>
-    void Fields(F& f) {
-        f(byCount, byPageCount, byState, KPad{1}, dwValue);
-    }
-    IBSHOP_RECORD_BODY(SIBSpecialSaleHead)
+    GAME_RECORD(SIBSpecialSaleHead, static_cast<SIBPageCounts&>(*this), byState, KPad{1}, dwValue)
 };
 GAME_MESSAGE_RECORD(SIBSpecialSaleHead);
 
@@ -639,12 +500,8 @@ struct SIBSpecialSaleEntry {
     uint32_t unPrice = 0;
     uint32_t unSalePrice = 0;
     uint8_t byMaxBuyCount = 0;
-    template <class F>
-    void Fields(F& f) {
-        f(byMoneyKind, byCategory, byPageNo, byBundleCount, unItemID, unStuffID, unPrice, unSalePrice, byMaxBuyCount,
-          KPad{3});
-    }
-    IBSHOP_RECORD_BODY(SIBSpecialSaleEntry)
+    GAME_RECORD(SIBSpecialSaleEntry, byMoneyKind, byCategory, byPageNo, byBundleCount, unItemID, unStuffID, unPrice,
+        unSalePrice, byMaxBuyCount, KPad{3})
 };
 GAME_MESSAGE_RECORD(SIBSpecialSaleEntry);
 
@@ -653,11 +510,7 @@ GAME_MESSAGE_RECORD(SIBSpecialSaleEntry);
 struct SIBBulletinHead {
     uint8_t byCount = 0;
     uint64_t qwVersion = 0;
-    template <class F>
-    void Fields(F& f) {
-        f(byCount, KPad{3}, qwVersion, KPad{2});
-    }
-    IBSHOP_RECORD_BODY(SIBBulletinHead)
+    GAME_RECORD(SIBBulletinHead, byCount, KPad{3}, qwVersion, KPad{2})
 };
 GAME_MESSAGE_RECORD(SIBBulletinHead);
 
@@ -665,10 +518,6 @@ GAME_MESSAGE_RECORD(SIBBulletinHead);
 struct SIBBulletinLine {
     static constexpr int32_t kBytes = 204;
     char16_t szText[102] = {};
-    template <class F>
-    void Fields(F& f) {
-        f(szText);
-    }
-    IBSHOP_RECORD_BODY(SIBBulletinLine)
+    GAME_RECORD(SIBBulletinLine, szText)
 };
 GAME_MESSAGE_RECORD(SIBBulletinLine);

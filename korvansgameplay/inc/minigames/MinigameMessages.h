@@ -18,11 +18,6 @@ inline void TrimName(std::u16string& name, size_t units) {
 }
 }  // namespace MinigameWire
 
-#define MINIGAME_RECORD_BODY(Type)                                                 \
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }     \
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }    \
-    bool operator==(const Type&) const = default;
-
 // ---- client to server ------------------------------------------------------
 
 // Sub 0, 12 bytes: the end request (byRequest 1) of game type 0, 1 or 3.
@@ -30,11 +25,7 @@ struct SLittleGameRequest {
     uint64_t qwObjectID = 0;
     uint8_t byRequest = 0;
     uint8_t byLittleGameType = 0;
-    template <class F>
-    void Fields(F& f) {
-        f(qwObjectID, byRequest, byLittleGameType, KPad{2});
-    }
-    MINIGAME_RECORD_BODY(SLittleGameRequest)
+    GAME_RECORD(SLittleGameRequest, qwObjectID, byRequest, byLittleGameType, KPad{2})
 };
 GAME_MESSAGE_RECORD(SLittleGameRequest);
 
@@ -42,11 +33,7 @@ GAME_MESSAGE_RECORD(SLittleGameRequest);
 struct SLittleGameCountDown {
     uint8_t byValue = 1;
     uint8_t byLittleGameType = 0;
-    template <class F>
-    void Fields(F& f) {
-        f(byValue, byLittleGameType, KPad{2});
-    }
-    MINIGAME_RECORD_BODY(SLittleGameCountDown)
+    GAME_RECORD(SLittleGameCountDown, byValue, byLittleGameType, KPad{2})
 };
 GAME_MESSAGE_RECORD(SLittleGameCountDown);
 
@@ -55,22 +42,14 @@ struct SJewelRoundQuestionColNum {
     int32_t nScore = 0;
     uint8_t byValue = 1;
     uint8_t byLevel = 0;
-    template <class F>
-    void Fields(F& f) {
-        f(nScore, byValue, byLevel, KPad{2});
-    }
-    MINIGAME_RECORD_BODY(SJewelRoundQuestionColNum)
+    GAME_RECORD(SJewelRoundQuestionColNum, nScore, byValue, byLevel, KPad{2})
 };
 GAME_MESSAGE_RECORD(SJewelRoundQuestionColNum);
 
 // Sub 3, 4 bytes: the jewel round's level-clear report.
 struct SJewelRoundClearLevel {
     uint8_t byValue = 1;
-    template <class F>
-    void Fields(F& f) {
-        f(byValue, KPad{3});
-    }
-    MINIGAME_RECORD_BODY(SJewelRoundClearLevel)
+    GAME_RECORD(SJewelRoundClearLevel, byValue, KPad{3})
 };
 GAME_MESSAGE_RECORD(SJewelRoundClearLevel);
 
@@ -80,11 +59,7 @@ struct SLittleGameUseItem {
     uint8_t byItem = 0;
     uint8_t byTarget = 0;
     uint8_t byKind = 0;
-    template <class F>
-    void Fields(F& f) {
-        f(KPad{8}, byItem, byTarget, byKind, KPad{1});
-    }
-    MINIGAME_RECORD_BODY(SLittleGameUseItem)
+    GAME_RECORD(SLittleGameUseItem, KPad{8}, byItem, byTarget, byKind, KPad{1})
 };
 GAME_MESSAGE_RECORD(SLittleGameUseItem);
 
@@ -97,11 +72,8 @@ struct SJewelRoundPlayerData {
     uint8_t byLevel = 0;
     uint8_t byFreeze = 0;
     uint8_t byUpdateReason = 0;  // 0 quit, 1 freeze ended, 2 level cleared
-    template <class F>
-    void Fields(F& f) {
-        f(nScore, dTimeLeft, byChanceLeft, byDestinyLeft, byLevel, byFreeze, byUpdateReason, KPad{3});
-    }
-    MINIGAME_RECORD_BODY(SJewelRoundPlayerData)
+    GAME_RECORD(SJewelRoundPlayerData, nScore, dTimeLeft, byChanceLeft, byDestinyLeft, byLevel, byFreeze,
+        byUpdateReason, KPad{3})
 };
 GAME_MESSAGE_RECORD(SJewelRoundPlayerData);
 
@@ -113,11 +85,7 @@ struct SJewelKingPlayerData {
     uint8_t byLevel = 0;
     uint8_t byProtect = 0;
     uint8_t byUpdateReason = 0;  // 0 quit, 1 items added, 2 level change, 3 protection
-    template <class F>
-    void Fields(F& f) {
-        f(nScore, byChanceLeft, byDestinyLeft, byLevel, byProtect, byUpdateReason, KPad{3});
-    }
-    MINIGAME_RECORD_BODY(SJewelKingPlayerData)
+    GAME_RECORD(SJewelKingPlayerData, nScore, byChanceLeft, byDestinyLeft, byLevel, byProtect, byUpdateReason, KPad{3})
 };
 GAME_MESSAGE_RECORD(SJewelKingPlayerData);
 
@@ -127,10 +95,7 @@ struct SFindDifferentSpotRecord {
     int16_t nHitX = 0;
     int16_t nHitY = 0;
     uint8_t byFlags = 0;
-    template <class F>
-    void Fields(F& f) {
-        f(wSpotID, nHitX, nHitY, byFlags, KPad{1});
-    }
+    GAME_RECORD_FIELDS(wSpotID, nHitX, nHitY, byFlags, KPad{1})
     bool operator==(const SFindDifferentSpotRecord&) const = default;
 };
 
@@ -145,11 +110,8 @@ struct SFindDifferentPlayerData {
     float fElapsed = 0.0f;
     std::array<SFindDifferentSpotRecord, 10> aSpot{};
     uint8_t byUpdateReason = 0;  // 0 final, 1 after a stage
-    template <class F>
-    void Fields(F& f) {
-        f(nScore, nMisses, byHints, byStage, byCount, byLives, fElapsed, aSpot, byUpdateReason, KPad{3});
-    }
-    MINIGAME_RECORD_BODY(SFindDifferentPlayerData)
+    GAME_RECORD(SFindDifferentPlayerData, nScore, nMisses, byHints, byStage, byCount, byLives, fElapsed, aSpot,
+        byUpdateReason, KPad{3})
 };
 GAME_MESSAGE_RECORD(SFindDifferentPlayerData);
 
@@ -157,11 +119,7 @@ GAME_MESSAGE_RECORD(SFindDifferentPlayerData);
 struct SJewelSniperPlayerData {
     int32_t nScore = 0;
     uint8_t byUpdateReason = 0;  // 0 quit, 1 periodic
-    template <class F>
-    void Fields(F& f) {
-        f(nScore, byUpdateReason, KPad{3});
-    }
-    MINIGAME_RECORD_BODY(SJewelSniperPlayerData)
+    GAME_RECORD(SJewelSniperPlayerData, nScore, byUpdateReason, KPad{3})
 };
 GAME_MESSAGE_RECORD(SJewelSniperPlayerData);
 
@@ -170,22 +128,14 @@ struct SQuickQAPlayerData {
     int32_t nScore = 0;
     uint16_t wAnswered = 0;
     uint8_t byUpdateReason = 0;  // 0 game ended, 1 during play
-    template <class F>
-    void Fields(F& f) {
-        f(nScore, wAnswered, byUpdateReason, KPad{1});
-    }
-    MINIGAME_RECORD_BODY(SQuickQAPlayerData)
+    GAME_RECORD(SQuickQAPlayerData, nScore, wAnswered, byUpdateReason, KPad{1})
 };
 GAME_MESSAGE_RECORD(SQuickQAPlayerData);
 
 // Subs 8, 12, 15 and 22, 4 bytes: the rank mode, 1 or 2.
 struct SLittleGameRankMode {
     uint8_t byMode = 1;
-    template <class F>
-    void Fields(F& f) {
-        f(byMode, KPad{3});
-    }
-    MINIGAME_RECORD_BODY(SLittleGameRankMode)
+    GAME_RECORD(SLittleGameRankMode, byMode, KPad{3})
 };
 GAME_MESSAGE_RECORD(SLittleGameRankMode);
 
@@ -196,11 +146,7 @@ struct SLittleGameRequestResult {
     uint8_t byResult = 0;
     uint8_t byRequest = 0;
     uint8_t byLittleGameType = 0;
-    template <class F>
-    void Fields(F& f) {
-        f(byResult, byRequest, byLittleGameType);
-    }
-    MINIGAME_RECORD_BODY(SLittleGameRequestResult)
+    GAME_RECORD(SLittleGameRequestResult, byResult, byRequest, byLittleGameType)
 };
 GAME_MESSAGE_RECORD(SLittleGameRequestResult);
 
@@ -209,11 +155,7 @@ struct SLittleGameCountDownResult {
     uint8_t byResult = 0;
     uint8_t bySeconds = 0;
     uint8_t byLittleGameType = 0;
-    template <class F>
-    void Fields(F& f) {
-        f(byResult, bySeconds, byLittleGameType);
-    }
-    MINIGAME_RECORD_BODY(SLittleGameCountDownResult)
+    GAME_RECORD(SLittleGameCountDownResult, byResult, bySeconds, byLittleGameType)
 };
 GAME_MESSAGE_RECORD(SLittleGameCountDownResult);
 
@@ -221,11 +163,7 @@ GAME_MESSAGE_RECORD(SLittleGameCountDownResult);
 struct SJewelRoundQuestionColNumResult {
     uint8_t byColumns = 0;
     uint8_t byResult = 0;
-    template <class F>
-    void Fields(F& f) {
-        f(byColumns, byResult);
-    }
-    MINIGAME_RECORD_BODY(SJewelRoundQuestionColNumResult)
+    GAME_RECORD(SJewelRoundQuestionColNumResult, byColumns, byResult)
 };
 GAME_MESSAGE_RECORD(SJewelRoundQuestionColNumResult);
 
@@ -234,11 +172,7 @@ struct SJewelRoundClearLevelResult {
     uint8_t byResult = 0;
     uint8_t byDestinyLeft = 0;
     uint8_t byChanceLeft = 0;
-    template <class F>
-    void Fields(F& f) {
-        f(byResult, byDestinyLeft, byChanceLeft);
-    }
-    MINIGAME_RECORD_BODY(SJewelRoundClearLevelResult)
+    GAME_RECORD(SJewelRoundClearLevelResult, byResult, byDestinyLeft, byChanceLeft)
 };
 GAME_MESSAGE_RECORD(SJewelRoundClearLevelResult);
 
@@ -251,10 +185,7 @@ struct SJewelItemUseResult {
     uint8_t byIndex = 0;
     uint8_t byResult = 0;
     uint8_t byTarget = 0;
-    template <class F>
-    void Fields(F& f) {
-        f(KWideField{kNameUnits, strName}, byItem, byIndex, byResult, byTarget);
-    }
+    GAME_RECORD_FIELDS(KWideField{kNameUnits, strName}, byItem, byIndex, byResult, byTarget)
     bool Read(CMessageReader& message) {
         const bool ok = ReadFields(message, *this);
         MinigameWire::TrimName(strName, kNameUnits);
@@ -273,10 +204,7 @@ struct SJewelSniperItemUseResult {
     uint8_t byKind = 0;
     uint8_t byResult = 0;
     uint8_t byTarget = 0;
-    template <class F>
-    void Fields(F& f) {
-        f(KWideField{kNameUnits, strName}, byItem, byKind, byResult, byTarget);
-    }
+    GAME_RECORD_FIELDS(KWideField{kNameUnits, strName}, byItem, byKind, byResult, byTarget)
     bool Read(CMessageReader& message) {
         const bool ok = ReadFields(message, *this);
         MinigameWire::TrimName(strName, kNameUnits);
@@ -295,10 +223,7 @@ struct SLittleGameRankEntry {
     int32_t nValue2 = 0;
     int32_t nScore = 0;
     std::u16string strName;
-    template <class F>
-    void Fields(F& f) {
-        f(nValue1, nValue2, nScore, KWideField{kNameUnits, strName});
-    }
+    GAME_RECORD_FIELDS(nValue1, nValue2, nScore, KWideField{kNameUnits, strName})
     bool Read(CMessageReader& message) {
         const bool ok = ReadFields(message, *this);
         MinigameWire::TrimName(strName, kNameUnits);
@@ -313,10 +238,7 @@ GAME_MESSAGE_RECORD(SLittleGameRankEntry);
 struct SLittleGameRankList {
     static constexpr size_t kRows = 10;
     std::array<SLittleGameRankEntry, kRows> aEntry{};
-    template <class F>
-    void Fields(F& f) {
-        f(KNeeds{kRows * 48}, aEntry);
-    }
+    GAME_RECORD_FIELDS(KNeeds{kRows * 48}, aEntry)
     bool Read(CMessageReader& message) {
         const bool ok = ReadFields(message, *this);
         for (SLittleGameRankEntry& entry : aEntry) MinigameWire::TrimName(entry.strName, SLittleGameRankEntry::kNameUnits);
@@ -327,4 +249,3 @@ struct SLittleGameRankList {
 };
 GAME_MESSAGE_RECORD(SLittleGameRankList);
 
-#undef MINIGAME_RECORD_BODY

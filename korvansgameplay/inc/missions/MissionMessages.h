@@ -25,14 +25,7 @@ struct SMissionChangeRecord {
     uint16_t wQuestIndex = 0;
     uint16_t wMissionID = 0;
     std::array<uint8_t, 10> byProgress{};
-
-    template <class F>
-    void Fields(F& f) {
-        f(KPad{1}, byActType, KPad{2}, wQuestIndex, wMissionID, byProgress);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SMissionChangeRecord&) const = default;
+    GAME_RECORD(SMissionChangeRecord, KPad{1}, byActType, KPad{2}, wQuestIndex, wMissionID, byProgress)
 };
 GAME_MESSAGE_RECORD(SMissionChangeRecord);
 
@@ -42,14 +35,7 @@ struct SMissionProgressEntry {
     uint16_t wQuestIndex = 0;
     uint16_t wMissionID = 0;
     std::array<uint8_t, 10> byProgress{};
-
-    template <class F>
-    void Fields(F& f) {
-        f(wQuestIndex, wMissionID, byProgress);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SMissionProgressEntry&) const = default;
+    GAME_RECORD(SMissionProgressEntry, wQuestIndex, wMissionID, byProgress)
 };
 GAME_MESSAGE_RECORD(SMissionProgressEntry);
 
@@ -59,14 +45,7 @@ struct SMissionFixInitHead {
     uint8_t byActType = 0;
     uint8_t byCount0 = 0;
     uint8_t byCount1 = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(KPad{1}, byActType, byCount0, byCount1);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SMissionFixInitHead&) const = default;
+    GAME_RECORD(SMissionFixInitHead, KPad{1}, byActType, byCount0, byCount1)
 };
 GAME_MESSAGE_RECORD(SMissionFixInitHead);
 
@@ -74,14 +53,7 @@ GAME_MESSAGE_RECORD(SMissionFixInitHead);
 // its entries follow.
 struct SMissionUnfixInitHead {
     uint8_t byCount = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(byCount, KPad{3});
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SMissionUnfixInitHead&) const = default;
+    GAME_RECORD(SMissionUnfixInitHead, byCount, KPad{3})
 };
 GAME_MESSAGE_RECORD(SMissionUnfixInitHead);
 
@@ -89,14 +61,7 @@ GAME_MESSAGE_RECORD(SMissionUnfixInitHead);
 struct SMissionFlagByteRecord {
     uint8_t byMissionFlag = 0;
     int32_t nIndex = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(KPad{1}, byMissionFlag, KPad{2}, nIndex);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SMissionFlagByteRecord&) const = default;
+    GAME_RECORD(SMissionFlagByteRecord, KPad{1}, byMissionFlag, KPad{2}, nIndex)
 };
 GAME_MESSAGE_RECORD(SMissionFlagByteRecord);
 
@@ -104,14 +69,7 @@ GAME_MESSAGE_RECORD(SMissionFlagByteRecord);
 struct SMissionFlagPair {
     uint8_t byIndex = 0;
     uint8_t byValue = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(byIndex, byValue);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SMissionFlagPair&) const = default;
+    GAME_RECORD(SMissionFlagPair, byIndex, byValue)
 };
 GAME_MESSAGE_RECORD(SMissionFlagPair);
 
@@ -119,28 +77,14 @@ GAME_MESSAGE_RECORD(SMissionFlagPair);
 // (bytes not named are 0).
 struct SMissionAllFlagsRecord {
     std::vector<SMissionFlagPair> vecPair;
-
-    template <class F>
-    void Fields(F& f) {
-        f(KPad{1}, KCounted<uint8_t>(vecPair));
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SMissionAllFlagsRecord&) const = default;
+    GAME_RECORD(SMissionAllFlagsRecord, KPad{1}, KCounted<uint8_t>(vecPair))
 };
 GAME_MESSAGE_RECORD(SMissionAllFlagsRecord);
 
 // 56/23: all 128 bytes of the event-mission flags.
 struct SEvenMissionFlagsRecord {
     std::array<uint8_t, 128> byFlag{};
-
-    template <class F>
-    void Fields(F& f) {
-        f(byFlag);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SEvenMissionFlagsRecord&) const = default;
+    GAME_RECORD(SEvenMissionFlagsRecord, byFlag)
 };
 GAME_MESSAGE_RECORD(SEvenMissionFlagsRecord);
 
@@ -148,14 +92,7 @@ GAME_MESSAGE_RECORD(SEvenMissionFlagsRecord);
 struct SEvenMissionFlagRecord {
     uint16_t wBit = 0;
     uint8_t bySet = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(wBit, bySet);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SEvenMissionFlagRecord&) const = default;
+    GAME_RECORD(SEvenMissionFlagRecord, wBit, bySet)
 };
 GAME_MESSAGE_RECORD(SEvenMissionFlagRecord);
 
@@ -166,14 +103,7 @@ struct SGameCountDownRecord {
     uint8_t byShow = 0;
     uint16_t wSeconds = 0;
     uint32_t dwTitleTextID = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(qwObjectID, byShow, KPad{1}, wSeconds, dwTitleTextID);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SGameCountDownRecord&) const = default;
+    GAME_RECORD(SGameCountDownRecord, qwObjectID, byShow, KPad{1}, wSeconds, dwTitleTextID)
 };
 GAME_MESSAGE_RECORD(SGameCountDownRecord);
 
@@ -190,15 +120,8 @@ struct SNpcTalkRequest {
     uint32_t dwRewardItemID = 0;
     uint64_t qwNpcObjectID = 0;
     uint32_t dwTalkCode = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(byMark, byKind, wQuestID, wOptionID, byRewardKey1, byRewardKey2, byRewardKeyChosen, byMenuMode, KPad{2},
-          dwRewardItemID, qwNpcObjectID, dwTalkCode);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SNpcTalkRequest&) const = default;
+    GAME_RECORD(SNpcTalkRequest, byMark, byKind, wQuestID, wOptionID, byRewardKey1, byRewardKey2, byRewardKeyChosen,
+        byMenuMode, KPad{2}, dwRewardItemID, qwNpcObjectID, dwTalkCode)
 };
 GAME_MESSAGE_RECORD(SNpcTalkRequest);
 
@@ -207,14 +130,7 @@ GAME_MESSAGE_RECORD(SNpcTalkRequest);
 struct SMissionTipRequest {
     uint8_t byOperation = 0;
     std::vector<uint16_t> vecMissionID;
-
-    template <class F>
-    void Fields(F& f) {
-        f(byOperation, KCounted<uint8_t>(vecMissionID));
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SMissionTipRequest&) const = default;
+    GAME_RECORD(SMissionTipRequest, byOperation, KCounted<uint8_t>(vecMissionID))
 };
 GAME_MESSAGE_RECORD(SMissionTipRequest);
 
@@ -225,14 +141,7 @@ struct SNpcFuncRequest {
     uint8_t byValue1 = 0;
     uint8_t byValue2 = 0;
     uint64_t qwNpcObjectID = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(byFunction, byValue1, byValue2, KPad{1}, qwNpcObjectID);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SNpcFuncRequest&) const = default;
+    GAME_RECORD(SNpcFuncRequest, byFunction, byValue1, byValue2, KPad{1}, qwNpcObjectID)
 };
 GAME_MESSAGE_RECORD(SNpcFuncRequest);
 
@@ -252,14 +161,7 @@ struct STalkReplyHead {
     uint32_t dwTalkCode = 0;
     uint32_t dwScriptID = 0;
     uint8_t byDisplayMode = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(KPad{1}, byMissionType, byResult, byErrFunc, wCount, wNpcID, dwItemID, dwTalkCode, dwScriptID, byDisplayMode,
-          KPad{3});
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const STalkReplyHead&) const = default;
+    GAME_RECORD(STalkReplyHead, KPad{1}, byMissionType, byResult, byErrFunc, wCount, wNpcID, dwItemID, dwTalkCode,
+        dwScriptID, byDisplayMode, KPad{3})
 };
 GAME_MESSAGE_RECORD(STalkReplyHead);

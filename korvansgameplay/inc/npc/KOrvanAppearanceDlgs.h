@@ -3,8 +3,8 @@
 //   KOrvanCoiffureDlg     (261) the hair-style choice of a hair-style ticket,
 //   KOrvanSexTransformDlg (271) the gender change of a gender-change ticket.
 //
-// The least forms: each keeps the ticket the server's opening message
-// names; their choices and requests come with the windows' contents.
+// Each keeps the ticket the server's opening message names, shows its
+// choices on a preview doll of the player and sends the player's choice.
 //
 // Main thread only.
 #include <cstdint>

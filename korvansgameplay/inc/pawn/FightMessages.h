@@ -14,14 +14,7 @@ struct SGroundTargetRecord {
     uint64_t qwObjectID = 0;
     float fX = 0.0f;
     float fY = 0.0f;
-
-    template <class F>
-    void Fields(F& f) {
-        f(qwObjectID, fX, fY);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SGroundTargetRecord&) const = default;
+    GAME_RECORD(SGroundTargetRecord, qwObjectID, fX, fY)
 };
 GAME_MESSAGE_RECORD(SGroundTargetRecord);
 
@@ -29,14 +22,7 @@ GAME_MESSAGE_RECORD(SGroundTargetRecord);
 struct SAddMoveRateRecord {
     uint64_t qwObjectID = 0;
     int16_t sAddMoveRate = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(qwObjectID, sAddMoveRate);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SAddMoveRateRecord&) const = default;
+    GAME_RECORD(SAddMoveRateRecord, qwObjectID, sAddMoveRate)
 };
 GAME_MESSAGE_RECORD(SAddMoveRateRecord);
 
@@ -44,14 +30,7 @@ GAME_MESSAGE_RECORD(SAddMoveRateRecord);
 struct SSkillValueRecord {
     uint64_t qwObjectID = 0;
     int32_t nValue = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(qwObjectID, nValue);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SSkillValueRecord&) const = default;
+    GAME_RECORD(SSkillValueRecord, qwObjectID, nValue)
 };
 GAME_MESSAGE_RECORD(SSkillValueRecord);
 
@@ -69,14 +48,8 @@ struct SLockAndHuntRecord {
     int32_t nMaxMP = 0;
     float fX = 0.0f;
     float fY = 0.0f;
-
-    template <class F>
-    void Fields(F& f) {
-        f(qwObjectID, byMode, KPad{3}, qwLockedID, qwLockedTargetID, nHP, nMaxHP, nMP, nMaxMP, fX, fY);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SLockAndHuntRecord&) const = default;
+    GAME_RECORD(SLockAndHuntRecord, qwObjectID, byMode, KPad{3}, qwLockedID, qwLockedTargetID, nHP, nMaxHP, nMP, nMaxMP,
+        fX, fY)
 };
 GAME_MESSAGE_RECORD(SLockAndHuntRecord);
 
@@ -89,14 +62,7 @@ struct SStartAtkRecord {
     uint16_t wX = 0;
     uint16_t wY = 0;
     uint64_t qwTargetID = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(byReserved, byKind, wValue, wX, wY, qwTargetID);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SStartAtkRecord&) const = default;
+    GAME_RECORD(SStartAtkRecord, byReserved, byKind, wValue, wX, wY, qwTargetID)
 };
 GAME_MESSAGE_RECORD(SStartAtkRecord);
 
@@ -108,14 +74,7 @@ struct SStopAtkRecord {
     uint8_t byResult = 0;
     uint16_t wSerial = 0;
     uint64_t qwAttackerID = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(byReserved, byResult, wSerial, qwAttackerID);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SStopAtkRecord&) const = default;
+    GAME_RECORD(SStopAtkRecord, byReserved, byResult, wSerial, qwAttackerID)
 };
 GAME_MESSAGE_RECORD(SStopAtkRecord);
 
@@ -124,14 +83,7 @@ struct SMonsterEnemyRecord {
     uint64_t qwObjectID = 0;
     uint64_t qwMonsterID = 0;
     uint64_t qwEnemyID = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(qwObjectID, qwMonsterID, qwEnemyID);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SMonsterEnemyRecord&) const = default;
+    GAME_RECORD(SMonsterEnemyRecord, qwObjectID, qwMonsterID, qwEnemyID)
 };
 GAME_MESSAGE_RECORD(SMonsterEnemyRecord);
 
@@ -158,15 +110,8 @@ struct SSkillStateRecord {
     uint16_t wStateID = 0;
     uint8_t byFinalEffect = 0;
     uint8_t byEffectScale = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(qwObjectID, byPairs, byCount, byAction, byIndex, dwRemainTime, dwCasterLow, dwCasterHigh, sHPPerEffect,
-          sMPPerEffect, wEffectX, wEffectY, wStateID, byFinalEffect, byEffectScale);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SSkillStateRecord&) const = default;
+    GAME_RECORD(SSkillStateRecord, qwObjectID, byPairs, byCount, byAction, byIndex, dwRemainTime, dwCasterLow,
+        dwCasterHigh, sHPPerEffect, sMPPerEffect, wEffectX, wEffectY, wStateID, byFinalEffect, byEffectScale)
 };
 GAME_MESSAGE_RECORD(SSkillStateRecord);
 
@@ -174,14 +119,7 @@ GAME_MESSAGE_RECORD(SSkillStateRecord);
 struct SSkillStateValuePair {
     uint16_t wFirst = 0;
     uint16_t wSecond = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(wFirst, wSecond);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SSkillStateValuePair&) const = default;
+    GAME_RECORD(SSkillStateValuePair, wFirst, wSecond)
 };
 GAME_MESSAGE_RECORD(SSkillStateValuePair);
 
@@ -194,14 +132,7 @@ struct SSkillStateEntry {
     uint32_t dwRemainTime = 0;
     int16_t sHPPerEffect = 0;
     int16_t sMPPerEffect = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(wStateID, KPad{2}, dwRemainTime, sHPPerEffect, sMPPerEffect, KPad{4});
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SSkillStateEntry&) const = default;
+    GAME_RECORD(SSkillStateEntry, wStateID, KPad{2}, dwRemainTime, sHPPerEffect, sMPPerEffect, KPad{4})
 };
 GAME_MESSAGE_RECORD(SSkillStateEntry);
 
@@ -213,14 +144,7 @@ struct SFightStateRecord {
     uint16_t wX = 0;
     uint16_t wY = 0;
     uint64_t qwAttackerID = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(qwObjectID, byFlag, KPad{3}, wX, wY, qwAttackerID);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SFightStateRecord&) const = default;
+    GAME_RECORD(SFightStateRecord, qwObjectID, byFlag, KPad{3}, wX, wY, qwAttackerID)
 };
 GAME_MESSAGE_RECORD(SFightStateRecord);
 
@@ -232,14 +156,7 @@ struct SSkillUseHeadRecord {
     uint8_t byReserved = 0;
     uint8_t byResult = 0;
     uint8_t bySlot = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(qwObjectID, byReserved, byResult, bySlot);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SSkillUseHeadRecord&) const = default;
+    GAME_RECORD(SSkillUseHeadRecord, qwObjectID, byReserved, byResult, bySlot)
 };
 GAME_MESSAGE_RECORD(SSkillUseHeadRecord);
 
@@ -252,14 +169,7 @@ struct SPlayerSkillUseRecord {
     uint8_t byPhase = 0;
     uint16_t wSkillID = 0;
     uint16_t wTime = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(head, byLevel, byPhase, KPad{1}, wSkillID, wTime);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SPlayerSkillUseRecord&) const = default;
+    GAME_RECORD(SPlayerSkillUseRecord, head, byLevel, byPhase, KPad{1}, wSkillID, wTime)
 };
 GAME_MESSAGE_RECORD(SPlayerSkillUseRecord);
 
@@ -269,14 +179,7 @@ struct SSkillCoolDownRecord {
     uint64_t qwObjectID = 0;
     double dSeconds = 0.0;
     uint16_t wGroupKey = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(qwObjectID, dSeconds, KPad{6}, wGroupKey);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SSkillCoolDownRecord&) const = default;
+    GAME_RECORD(SSkillCoolDownRecord, qwObjectID, dSeconds, KPad{6}, wGroupKey)
 };
 GAME_MESSAGE_RECORD(SSkillCoolDownRecord);
 
@@ -297,13 +200,6 @@ struct SNpcSkillUseRecord {
     uint64_t qwTargetID = 0;
     float fX = 0.0f;
     float fY = 0.0f;
-
-    template <class F>
-    void Fields(F& f) {
-        f(head, byLevel, byPhase, byCount, wSkillID, wTime, KPad{2}, qwTargetID, fX, fY);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SNpcSkillUseRecord&) const = default;
+    GAME_RECORD(SNpcSkillUseRecord, head, byLevel, byPhase, byCount, wSkillID, wTime, KPad{2}, qwTargetID, fX, fY)
 };
 GAME_MESSAGE_RECORD(SNpcSkillUseRecord);

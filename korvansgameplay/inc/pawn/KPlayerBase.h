@@ -236,14 +236,7 @@ struct SGMTextCell {
     uint16_t wChar = 0;
     float fWidth = 0.0f;
     uint32_t dwColor = 0x000000FFu;  // bytes FF 00 00 00, lowest first
-
-    template <class F>
-    void Fields(F& f) {
-        f(byAttribute, byReserved, wChar, fWidth, dwColor);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SGMTextCell&) const = default;
+    GAME_RECORD(SGMTextCell, byAttribute, byReserved, wChar, fWidth, dwColor)
 };
 GAME_MESSAGE_RECORD(SGMTextCell);
 

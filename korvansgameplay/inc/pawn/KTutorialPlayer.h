@@ -103,6 +103,10 @@ public:
     void HuntMobByUsingSkill();
     // True while keys, clicks and target actions are refused.
     bool IsLocked() const;
+    // A target action during the walk up to the hunted monster (its chase,
+    // no skill use): it asks for one more blow after the one the walk ends
+    // in, while the practice still needs it. False for any other lock.
+    bool QueueBlowDuringHunt();
     // The phase times of a character type (race = type / 2), in phase order
     // (cast, hit, launch, finish); all 0 for races without a table row.
     static void PhaseTimes(uint8_t characterType, double out[4]);
@@ -123,6 +127,11 @@ public:
     double m_dUseLockTime = 0.0;
     KPawnBase* m_pHuntMob = nullptr;
     int32_t m_bHuntMob = 0;
+    // Attacks on the hunted monster asked for while a blow ran or the
+    // player walked up to it (a target action or a click on it): each
+    // strikes once the blow before it is over, while the combat practice
+    // still waits for that many hits.
+    int32_t m_nPendingBlows = 0;
     int32_t m_bHuntBySkill = 0;
     int32_t m_bUseSkillPending = 0;
     int32_t m_bHintCursor = 0;

@@ -11,14 +11,7 @@
 // A list's head: the count of entries (one byte) and a byte of nothing.
 struct SLoginTailListHead {
     uint8_t byCount = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(byCount, KPad{1});
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SLoginTailListHead&) const = default;
+    GAME_RECORD(SLoginTailListHead, byCount, KPad{1})
 };
 GAME_MESSAGE_RECORD(SLoginTailListHead);
 
@@ -26,14 +19,7 @@ GAME_MESSAGE_RECORD(SLoginTailListHead);
 struct SLoginCoolDownEntry {
     uint16_t wGroupID = 0;
     uint16_t wTenths = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(wGroupID, wTenths);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SLoginCoolDownEntry&) const = default;
+    GAME_RECORD(SLoginCoolDownEntry, wGroupID, wTenths)
 };
 GAME_MESSAGE_RECORD(SLoginCoolDownEntry);
 
@@ -44,14 +30,7 @@ GAME_MESSAGE_RECORD(SLoginCoolDownEntry);
 struct SLoginDefeatEntry {
     uint16_t wNpcID = 0;
     uint16_t wCount = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(wNpcID, wCount);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SLoginDefeatEntry&) const = default;
+    GAME_RECORD(SLoginDefeatEntry, wNpcID, wCount)
 };
 GAME_MESSAGE_RECORD(SLoginDefeatEntry);
 
@@ -59,13 +38,6 @@ GAME_MESSAGE_RECORD(SLoginDefeatEntry);
 struct SLoginItemCoolDownEntry {
     uint32_t dwItemID = 0;
     float fRemainTime = 0.0f;
-
-    template <class F>
-    void Fields(F& f) {
-        f(dwItemID, fRemainTime);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SLoginItemCoolDownEntry&) const = default;
+    GAME_RECORD(SLoginItemCoolDownEntry, dwItemID, fRemainTime)
 };
 GAME_MESSAGE_RECORD(SLoginItemCoolDownEntry);

@@ -20,11 +20,7 @@ struct SSpawnMoveRecord {
     uint16_t wTargetY = 0;
 
     static constexpr size_t kBytes = 12;
-
-    template <class F>
-    void Fields(F& f) {
-        f(byKind, byReserved, byIdle, byRange, wStartX, wStartY, wTargetX, wTargetY);
-    }
+    GAME_RECORD_FIELDS(byKind, byReserved, byIdle, byRange, wStartX, wStartY, wTargetX, wTargetY)
     bool Read(CMessageReader& message) { return ReadFields(message, *this); }
     void Write(CMessageWriter& message) const { WriteFields(message, *this); }
     // The 12 bytes, for a move order made in the client (scripts).

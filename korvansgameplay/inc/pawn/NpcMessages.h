@@ -9,13 +9,6 @@
 struct SNpcPlayMotionRecord {
     uint64_t qwObjectID = 0;
     uint8_t byMotion = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(qwObjectID, KPad{3}, byMotion);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SNpcPlayMotionRecord&) const = default;
+    GAME_RECORD(SNpcPlayMotionRecord, qwObjectID, KPad{3}, byMotion)
 };
 GAME_MESSAGE_RECORD(SNpcPlayMotionRecord);

@@ -13,11 +13,7 @@ struct SSloganRecord {
     uint64_t qwObjectID = 0;
     uint8_t byShow = 0;
     std::u16string strText;
-
-    template <class F>
-    void Fields(F& f) {
-        f(qwObjectID, byShow, KPad{3}, KZeroEndedText{strText});
-    }
+    GAME_RECORD_FIELDS(qwObjectID, byShow, KPad{3}, KZeroEndedText{strText})
     bool Read(CMessageReader& message) { return ReadFields(message, *this); }
     void Write(CMessageWriter& message) const { WriteFields(message, *this); }
     static SSloganRecord Sample() { return {0x1122334455667788ull, 1, u"Come and see"}; }

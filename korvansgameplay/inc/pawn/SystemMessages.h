@@ -9,14 +9,7 @@
 // value after four bytes the client does not read.
 struct SSystemValueRecord {
     int32_t nValue = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(KPad{4}, nValue);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SSystemValueRecord&) const = default;
+    GAME_RECORD(SSystemValueRecord, KPad{4}, nValue)
 };
 GAME_MESSAGE_RECORD(SSystemValueRecord);
 
@@ -26,14 +19,7 @@ struct SDropPlayerRecord {
     uint8_t byDetail = 0;
     int32_t nCause = 0;
     int32_t nValue = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(KPad{2}, byDetail, KPad{1}, nCause, nValue);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SDropPlayerRecord&) const = default;
+    GAME_RECORD(SDropPlayerRecord, KPad{2}, byDetail, KPad{1}, nCause, nValue)
 };
 GAME_MESSAGE_RECORD(SDropPlayerRecord);
 
@@ -42,14 +28,7 @@ GAME_MESSAGE_RECORD(SDropPlayerRecord);
 struct SServerCloseRecord {
     int32_t nSeconds = 0;
     uint8_t byClosing = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(nSeconds, byClosing);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SServerCloseRecord&) const = default;
+    GAME_RECORD(SServerCloseRecord, nSeconds, byClosing)
 };
 GAME_MESSAGE_RECORD(SServerCloseRecord);
 
@@ -65,14 +44,7 @@ struct SGMReplyRecord {
     float fSecond = 0.0f;
 
     uint8_t CellCount() const { return uint8_t(wTextID & 0xFF); }
-
-    template <class F>
-    void Fields(F& f) {
-        f(byWordType, bySmallValue, wTextID, wCommandID, KPad{2}, nValue, fSecond);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SGMReplyRecord&) const = default;
+    GAME_RECORD(SGMReplyRecord, byWordType, bySmallValue, wTextID, wCommandID, KPad{2}, nValue, fSecond)
 };
 GAME_MESSAGE_RECORD(SGMReplyRecord);
 
@@ -80,14 +52,7 @@ GAME_MESSAGE_RECORD(SGMReplyRecord);
 struct SKeyPadDigitsRecord {
     uint64_t qwObjectID = 0;
     uint8_t abyDigits[10] = {};
-
-    template <class F>
-    void Fields(F& f) {
-        f(qwObjectID, abyDigits);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SKeyPadDigitsRecord&) const = default;
+    GAME_RECORD(SKeyPadDigitsRecord, qwObjectID, abyDigits)
 };
 GAME_MESSAGE_RECORD(SKeyPadDigitsRecord);
 
@@ -95,25 +60,12 @@ GAME_MESSAGE_RECORD(SKeyPadDigitsRecord);
 // 33/10 (the monster collection, the zone) carry four bytes nobody reads;
 // 26/46 applies to a guild.
 struct SBlankRequestRecord {
-    template <class F>
-    void Fields(F& f) {
-        f(KPad{4});
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SBlankRequestRecord&) const = default;
+    GAME_RECORD(SBlankRequestRecord, KPad{4})
 };
 GAME_MESSAGE_RECORD(SBlankRequestRecord);
 
 struct SGuildApplyRecord {
     int32_t nGuildID = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(nGuildID, KPad{4});
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SGuildApplyRecord&) const = default;
+    GAME_RECORD(SGuildApplyRecord, nGuildID, KPad{4})
 };
 GAME_MESSAGE_RECORD(SGuildApplyRecord);

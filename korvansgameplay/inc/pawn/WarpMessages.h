@@ -15,14 +15,7 @@ struct SSameMapWarpInfo {
     float fY = 0.0f;
     int32_t nYaw = 0;
     uint8_t byWarpEvent = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(qwObjectID, fX, fY, nYaw, byWarpEvent);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SSameMapWarpInfo&) const = default;
+    GAME_RECORD(SSameMapWarpInfo, qwObjectID, fX, fY, nYaw, byWarpEvent)
 };
 GAME_MESSAGE_RECORD(SSameMapWarpInfo);
 
@@ -39,14 +32,8 @@ struct SOtherMapWarpInfo {
     uint8_t byBranch = 0;
     uint8_t byClearDice = 0;
     uint8_t byReserved = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(qwObjectID, dwMapID, fX, fY, nYaw, wPathFrom, wPathTo, byWarpEvent, byBranch, byClearDice, byReserved);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SOtherMapWarpInfo&) const = default;
+    GAME_RECORD(SOtherMapWarpInfo, qwObjectID, dwMapID, fX, fY, nYaw, wPathFrom, wPathTo, byWarpEvent, byBranch,
+        byClearDice, byReserved)
 };
 GAME_MESSAGE_RECORD(SOtherMapWarpInfo);
 
@@ -57,14 +44,7 @@ struct SWarpArrivalRecord {
     uint8_t byOtherMap = 0;
     uint16_t wReserved = 0;
     uint32_t dwMapID = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(byReserved, byOtherMap, wReserved, dwMapID);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SWarpArrivalRecord&) const = default;
+    GAME_RECORD(SWarpArrivalRecord, byReserved, byOtherMap, wReserved, dwMapID)
 };
 GAME_MESSAGE_RECORD(SWarpArrivalRecord);
 
@@ -76,14 +56,7 @@ struct SWarpBySelfRecord {
     uint8_t byMode = 0;
     uint8_t byBranchOption = 1;
     uint32_t dwCarrierPointID = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(wReserved, byMode, byBranchOption, dwCarrierPointID);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SWarpBySelfRecord&) const = default;
+    GAME_RECORD(SWarpBySelfRecord, wReserved, byMode, byBranchOption, dwCarrierPointID)
 };
 GAME_MESSAGE_RECORD(SWarpBySelfRecord);
 
@@ -95,14 +68,7 @@ struct SWarpResultRecord {
     uint8_t byCode = 0;
     uint8_t bySecond = 0;
     uint16_t wInstanceID = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(qwObjectID, byCode, bySecond, wInstanceID);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SWarpResultRecord&) const = default;
+    GAME_RECORD(SWarpResultRecord, qwObjectID, byCode, bySecond, wInstanceID)
 };
 GAME_MESSAGE_RECORD(SWarpResultRecord);
 
@@ -112,14 +78,7 @@ struct SReviveOfferRecord {
     uint16_t wReserved = 0;
     uint16_t wKind = 0;
     float fSeconds = 0.0f;
-
-    template <class F>
-    void Fields(F& f) {
-        f(qwObjectID, wReserved, wKind, fSeconds);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SReviveOfferRecord&) const = default;
+    GAME_RECORD(SReviveOfferRecord, qwObjectID, wReserved, wKind, fSeconds)
 };
 GAME_MESSAGE_RECORD(SReviveOfferRecord);
 
@@ -129,14 +88,7 @@ struct SSetPosRecord {
     uint32_t dwReserved = 0;
     float fX = 0.0f;
     float fY = 0.0f;
-
-    template <class F>
-    void Fields(F& f) {
-        f(qwObjectID, dwReserved, fX, fY);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SSetPosRecord&) const = default;
+    GAME_RECORD(SSetPosRecord, qwObjectID, dwReserved, fX, fY)
 };
 GAME_MESSAGE_RECORD(SSetPosRecord);
 
@@ -145,14 +97,7 @@ struct SLogoutAnswerRecord {
     uint8_t byReserved = 0;
     uint8_t byAccepted = 0;
     uint8_t byKind = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(byReserved, byAccepted, byKind);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SLogoutAnswerRecord&) const = default;
+    GAME_RECORD(SLogoutAnswerRecord, byReserved, byAccepted, byKind)
 };
 GAME_MESSAGE_RECORD(SLogoutAnswerRecord);
 
@@ -164,14 +109,7 @@ inline bool IsFiniteWarpPoint(float x, float y) { return std::isfinite(x) && std
 struct SWarpAnswerRecord {
     uint64_t qwObjectID = 0;
     uint8_t byResult = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(qwObjectID, KPad{1}, byResult);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SWarpAnswerRecord&) const = default;
+    GAME_RECORD(SWarpAnswerRecord, qwObjectID, KPad{1}, byResult)
 };
 GAME_MESSAGE_RECORD(SWarpAnswerRecord);
 
@@ -181,14 +119,7 @@ struct SConcourseWarpInfoRecord {
     uint64_t qwObjectID = 0;
     uint8_t byActive = 0;
     uint16_t wSeconds = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(qwObjectID, byActive, KPad{1}, wSeconds);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SConcourseWarpInfoRecord&) const = default;
+    GAME_RECORD(SConcourseWarpInfoRecord, qwObjectID, byActive, KPad{1}, wSeconds)
 };
 GAME_MESSAGE_RECORD(SConcourseWarpInfoRecord);
 
@@ -200,14 +131,7 @@ using SEnableWarpRecord = SObjectCountRecord;
 struct SCarrierPointShownRecord {
     uint8_t byShown = 0;
     uint16_t wPointID = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(byShown, KPad{1}, wPointID);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SCarrierPointShownRecord&) const = default;
+    GAME_RECORD(SCarrierPointShownRecord, byShown, KPad{1}, wPointID)
 };
 GAME_MESSAGE_RECORD(SCarrierPointShownRecord);
 
@@ -219,14 +143,7 @@ struct SBranchWarpRecord {
     uint8_t byBranchCode = 0;
     uint32_t dwFirst = 0;
     uint32_t dwSecond = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(wCarrierPointID, KPad{1}, byBranchCode, KAt{12}, dwFirst, dwSecond);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SBranchWarpRecord&) const = default;
+    GAME_RECORD(SBranchWarpRecord, wCarrierPointID, KPad{1}, byBranchCode, KAt{12}, dwFirst, dwSecond)
 };
 GAME_MESSAGE_RECORD(SBranchWarpRecord);
 
@@ -236,14 +153,7 @@ struct SCommonInsWarpRecord {
     uint64_t qwObjectID = 0;
     uint32_t dwCarrierPointID = 0;
     uint16_t wInstanceID = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(qwObjectID, dwCarrierPointID, wInstanceID);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SCommonInsWarpRecord&) const = default;
+    GAME_RECORD(SCommonInsWarpRecord, qwObjectID, dwCarrierPointID, wInstanceID)
 };
 GAME_MESSAGE_RECORD(SCommonInsWarpRecord);
 
@@ -255,14 +165,7 @@ struct SPassportInfoRecord {
     uint8_t byCount = 0;
     uint8_t byHasData = 0;
     uint8_t bySlot = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(qwObjectID, byCount, byHasData, bySlot, KPad{1});
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SPassportInfoRecord&) const = default;
+    GAME_RECORD(SPassportInfoRecord, qwObjectID, byCount, byHasData, bySlot, KPad{1})
 };
 GAME_MESSAGE_RECORD(SPassportInfoRecord);
 
@@ -272,14 +175,7 @@ struct SPassportEntryRecord {
     uint8_t byKind = 0;
     uint8_t byIndex = 0;
     uint32_t dwMapID = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(byKind, byIndex, KPad{2}, dwMapID);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SPassportEntryRecord&) const = default;
+    GAME_RECORD(SPassportEntryRecord, byKind, byIndex, KPad{2}, dwMapID)
 };
 GAME_MESSAGE_RECORD(SPassportEntryRecord);
 
@@ -290,14 +186,7 @@ struct SPassportOfferRecord {
     uint8_t byKind = 0;
     uint8_t bySlot = 0;
     uint16_t wReserved = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(qwObjectID, byKind, bySlot, wReserved);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SPassportOfferRecord&) const = default;
+    GAME_RECORD(SPassportOfferRecord, qwObjectID, byKind, bySlot, wReserved)
 };
 GAME_MESSAGE_RECORD(SPassportOfferRecord);
 
@@ -309,14 +198,7 @@ struct SPassportWarpRequestRecord {
     uint8_t byConfirmed = 0;
     uint8_t byRequest = 0;
     uint8_t bySlot = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(byFirst, byConfirmed, byRequest, bySlot);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SPassportWarpRequestRecord&) const = default;
+    GAME_RECORD(SPassportWarpRequestRecord, byFirst, byConfirmed, byRequest, bySlot)
 };
 GAME_MESSAGE_RECORD(SPassportWarpRequestRecord);
 
@@ -326,13 +208,6 @@ struct SPassportSetPositionRecord {
     uint32_t dwMapID = 0;
     uint8_t bySlot = 0;
     uint8_t byIndex = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(dwMapID, bySlot, byIndex, KPad{2});
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SPassportSetPositionRecord&) const = default;
+    GAME_RECORD(SPassportSetPositionRecord, dwMapID, bySlot, byIndex, KPad{2})
 };
 GAME_MESSAGE_RECORD(SPassportSetPositionRecord);

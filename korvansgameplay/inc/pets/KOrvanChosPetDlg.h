@@ -16,28 +16,22 @@
 // request act on that id, and a pet that went meanwhile is logged and left
 // alone.
 //
-// Children by position: 0 unused, 1 cancel, 2 OK, 3 unused, 4 the count
-// label, 5-8 the pet lines (command word "ItemManufact"), 9 the scroll bar.
+// Children by position: those of KOrvanPetListDlgBase, child 2 the OK
+// button.
 //
 // Main thread only.
 #include <cstdint>
 
 #include "core/KBasicString.h"
-#include "ui/KDialogBase.h"
+#include "pets/KOrvanPetListDlgBase.h"
 
-class KButtonBase;
-class KScrollBarBase;
-class KTextButton;
-struct SPetAttrInfo;
 struct SITEMATTR;
 
-class KOrvanChosPetDlg : public KDialogBase {
+class KOrvanChosPetDlg : public KOrvanPetListDlgBase {
     DECLARE_KRUNTIME_CLASS(KOrvanChosPetDlg)
 public:
     static constexpr uint16_t kKind = 1042;
-    static constexpr int32_t kLines = 4;
     static constexpr int32_t kNoFunction = 12;
-    static constexpr uint16_t kLineCommand = 6;  // "ItemManufact"
     static constexpr int32_t kOKParam = 2001;
     static constexpr int32_t kCancelParam = 2002;
     enum EFunctionType : int32_t {
@@ -59,9 +53,7 @@ public:
     uint16_t GetDialogKind() override { return kKind; }
     void InitWindow() override;
     void RenderWindow(const KPoint& origin, int32_t mode) override;
-    int OnMouseWheel(int32_t delta) override;
     int OnShowWindow(int32_t shown) override;
-    void OnScrollBarNotify(int32_t position) override;
     int OnCommand(uint32_t command, intptr_t param) override;
     void OnCancel() override;
     void OnOK() override;
@@ -69,15 +61,9 @@ public:
     static KOrvanChosPetDlg* Find();
     // Types above 11 are ignored; otherwise stored, then RefreshUI.
     void SetFunctionType(int32_t type);
-    void RefreshUI();
-    void UpdatePetListData();
-    void UpdateRenderString();
-    void UpdateAllBtnState();
-    // The selection: the pet at a list index (kept by its id).
-    void SelectPet(int32_t index);
-    // The chosen pet: the kept id resolved in the player's list; null when
-    // none is chosen or it went.
-    SPetAttrInfo* SelectedPet();
+    void UpdatePetListData() override;
+    void UpdateRenderString() override;
+    void UpdateAllBtnState() override;
     uint64_t ChosenPetID() const { return m_qwSelectedPetID; }
     // The answer of boxes 57 and 58 (Yes: 82/14 or 82/15 for the chosen pet
     // and the backpack's pending item); 57 hides the window either way.
@@ -87,20 +73,13 @@ public:
     // NPC's function view while the player talks.
     static void ReleaseAnswer(bool yes);
 
-    KWindowBase* m_pFirstChild = nullptr;
     KButtonBase* m_pOKBtn = nullptr;
-    KButtonBase* m_pCancelBtn = nullptr;
-    KScrollBarBase* m_pScrollBar = nullptr;
-    int32_t m_nTopIndex = 0;
-    KWindowBase* m_pFourthChild = nullptr;
-    KWindowBase* m_pCountLabel = nullptr;
-    KTextButton* m_apLine[kLines] = {};
-    KBasicString m_strTitle;
     KBasicString m_strInfo1;
     KBasicString m_strInfo2;
-    int32_t m_nSelectedIndex = -1;
-    uint64_t m_qwSelectedPetID = 0;
     int32_t m_nFunctionType = kNoFunction;
+
+protected:
+    void OnListAction() override { OnOK(); }
 
 private:
     // The backpack's pending item and its record, when there are both.

@@ -28,12 +28,11 @@
 #include <vector>
 
 #include "core/KBasicString.h"
+#include "pets/KOrvanPetStoneDlgBase.h"
 #include "pets/PetItemSlot.h"
 #include "ui/KDialogBase.h"
 
 class KButtonBase;
-class KItemPicture;
-class KOrvanTriggerTipWindow;
 class KRichEditorBase;
 class KScrollBarBase;
 class KTextButton;
@@ -73,6 +72,13 @@ public:
     KScrollBarBase* m_pScrollBar = nullptr;
     int32_t m_nFirst = 0;
     int32_t m_nSelected = -1;
+
+protected:
+    // The evolution window the list belongs to (found by its kind): a row's
+    // click selects its entry there, and a scroll shows that window's
+    // entries. Null entries without the window.
+    virtual void SelectInWindow(int32_t entry);
+    virtual const std::vector<std::unique_ptr<SPetEvolutionEntry>>* WindowEntries() const;
 };
 
 class KOrvanPetEvolutionState : public KWindowBase {
@@ -91,12 +97,10 @@ public:
     std::vector<KBasicString> m_vecLines;  // the lines shown
 };
 
-class KOrvanPetEvolutionDlg : public KDialogBase {
+class KOrvanPetEvolutionDlg : public KOrvanPetStoneDlgBase {
     DECLARE_KRUNTIME_CLASS(KOrvanPetEvolutionDlg)
 public:
     static constexpr uint16_t kKind = 1046;
-    static constexpr uint16_t kFirstStoneClass = 215;
-    static constexpr uint16_t kSecondStoneClass = 216;
     static constexpr int32_t kEvolveParam = 2461;
     static constexpr int32_t kCloseParam = 2462;
     static constexpr int32_t kFirstSlotSubId = 16;
@@ -105,33 +109,25 @@ public:
     static constexpr int32_t kNeedMoneyY = 428;
     static constexpr int32_t kOwnMoneyY = 453;
 
+    KOrvanPetEvolutionDlg() : KOrvanPetStoneDlgBase(kFirstSlotSubId, kSecondSlotSubId) {}
     void class_PropertiesSetup() override;
     uint16_t GetDialogKind() override { return kKind; }
     void InitWindow() override;
     void RenderWindow(const KPoint& origin, int32_t mode) override;
     int OnShowWindow(int32_t shown) override;
     int OnCommand(uint32_t command, intptr_t param) override;
-    int AskDragData(int32_t element, SDragData* data) override;
-    int AskDragDock(SDragData* data, KPoint* dock) override;
-    int OnDrop(SDragData* data) override;
-    void OnDropped(SDragData* data, const KPoint& point, int32_t result, int32_t cancelled) override;
     void OnCancel() override;
 
     static KOrvanPetEvolutionDlg* Find();
     void SetTitle(const KBasicString& text) { m_strTitle = text; }
-    void RefreshUI();
+    void RefreshUI() override;
     void UpdatePetEvolutionState();
     void UpdateRenderString();
-    void UpdateStoneIcon();
-    void UpdateTriggerTip();
-    void CleanStoneData();
+    void UpdateStoneIcon() override;
     void UpdateBtnState(int32_t entry);
-    void OnPetEvolution();
+    void OnPetEvolution() override;
     // Selecting a list entry (the row's value).
     void SelectEntry(int32_t entry);
-    // Puts a backpack item into a stone slot (the drop's steps): false when
-    // refused.
-    bool PutStone(int32_t subId, uint32_t itemId, int32_t index);
 
     // The entry's pet, found by its id; null for no entry or a pet gone.
     SPetAttrInfo* EntryPet(int32_t entry) const;
@@ -151,20 +147,50 @@ public:
     // naming the window for the first that is not.
     static bool StonesStillThere(const SPetItemSlot& first, const SPetItemSlot& second, const char16_t* window);
     // The entry of a pet id, or -1.
+    // The interface string table's text of an id and the string table's
+    // (empty without their managers); a game message of the string table.
+    static KBasicString UIText(uint32_t id);
+    static KBasicString GameText(uint32_t id);
+    static void Message(int32_t id);
+    // The state lines of the chosen entry (summary, state, level, familiar,
+    // money, experience, stone range, success rate) in white at `alpha`,
+    // and its money into `needMoney`; the lines are cleared first, and stay
+    // empty without a chosen entry.
+    static void ShowEntryState(KOrvanPetEvolutionState* state,
+                               const std::vector<std::unique_ptr<SPetEvolutionEntry>>& entries, int32_t chosen,
+                               uint8_t alpha, KBasicString& needMoney);
     static int32_t EntryOf(const std::vector<std::unique_ptr<SPetEvolutionEntry>>& entries, uint64_t petId);
+    // The pet of an entry, found by its id; null for no entry or a pet gone.
+    static SPetAttrInfo* PetOfEntry(const std::vector<std::unique_ptr<SPetEvolutionEntry>>& entries, int32_t entry);
+    // The entries built again (BuildEntries) with the chosen entry following
+    // its pet: answers its new entry, -1 once it went (with a warning line
+    // naming `window` when one is given); the list then shows the entries
+    // with that choice.
+    static int32_t RebuildEntries(uint32_t firstStone, uint32_t secondStone,
+                                  std::vector<std::unique_ptr<SPetEvolutionEntry>>& entries, int32_t chosen,
+                                  KOrvanPetEvolutionList* list, const char16_t* window);
+    // A list shown afresh: nothing chosen, from its first row.
+    static void ResetList(KOrvanPetEvolutionList* list, int32_t& chosen);
+    // The backpack shown beside an evolution window, or hidden with its drag
+    // counts cleared.
+    static void ShowBackpackBeside(bool shown);
+    // The title and the two money lines (needed, owned; right-aligned) of an
+    // evolution window drawn at `origin`, at the window's alpha.
+    static void DrawTexts(KWindowBase* window, const KPoint& origin, const KBasicString& title,
+                          const KBasicString& needMoney, const KBasicString& ownMoney);
 
-    KOrvanTriggerTipWindow* m_apGuide[2] = {};
     KButtonBase* m_pButton2 = nullptr;
     KButtonBase* m_pButton3 = nullptr;
     KButtonBase* m_pEvolveBtn = nullptr;
     KOrvanPetEvolutionList* m_pList = nullptr;
     KOrvanPetEvolutionState* m_pState = nullptr;
-    KItemPicture* m_apStonePic[2] = {};
     KBasicString m_strTitle;
     KBasicString m_strNeedMoney;
     KBasicString m_strOwnMoney;
     std::vector<std::unique_ptr<SPetEvolutionEntry>> m_vecEntry;
-    SPetItemSlot m_oOriginAssureValueStone;
-    SPetItemSlot m_oDevineBeastStone;
     int32_t m_nSelected = -1;  // the selected entry
+
+protected:
+    bool StonePetChosen() const override { return m_nSelected >= 0; }
+    const SPetEvoData* StonePetRecord() const override { return EntryRecord(m_nSelected); }
 };

@@ -33,9 +33,7 @@
 
 class KButtonBase;
 class KComboBox;
-class KItemPicture;
 class KOrvanAutoPutItem;
-class KOrvanTriggerTipWindow;
 class KRichEditorBase;
 class KScrollBarBase;
 
@@ -43,8 +41,10 @@ class KOrvanPetEvolutionList_CN : public KOrvanPetEvolutionList {
     DECLARE_KRUNTIME_CLASS(KOrvanPetEvolutionList_CN)
 public:
     void class_PropertiesSetup() override;
-    void OnScrollBarNotify(int32_t position) override;
-    int OnCommand(uint32_t command, intptr_t param) override;
+
+protected:
+    void SelectInWindow(int32_t entry) override;
+    const std::vector<std::unique_ptr<SPetEvolutionEntry>>* WindowEntries() const override;
 };
 
 class KOrvanPetEvolutionState_CN : public KOrvanPetEvolutionState {
@@ -97,7 +97,7 @@ public:
     int32_t m_nSelected = -1;
 };
 
-class KOrvanPetEvolutionTypeDlg_CN : public KDialogBase {
+class KOrvanPetEvolutionTypeDlg_CN : public KOrvanPetStoneDlgBase {
     DECLARE_KRUNTIME_CLASS(KOrvanPetEvolutionTypeDlg_CN)
 public:
     static constexpr uint16_t kKind = 1053;
@@ -108,15 +108,12 @@ public:
     static constexpr uint32_t kComboCommand = 5;
     static constexpr uint32_t kAutoPutCommand = 7;
 
+    KOrvanPetEvolutionTypeDlg_CN() : KOrvanPetStoneDlgBase(kFirstSlotSubId, kSecondSlotSubId) {}
     void class_PropertiesSetup() override;
     uint16_t GetDialogKind() override { return kKind; }
     void InitWindow() override;
     int OnShowWindow(int32_t shown) override;
     int OnCommand(uint32_t command, intptr_t param) override;
-    int AskDragData(int32_t element, SDragData* data) override;
-    int AskDragDock(SDragData* data, KPoint* dock) override;
-    int OnDrop(SDragData* data) override;
-    void OnDropped(SDragData* data, const KPoint& point, int32_t result, int32_t cancelled) override;
     void OnCancel() override;
 
     static KOrvanPetEvolutionTypeDlg_CN* Find();
@@ -133,32 +130,32 @@ public:
     void UpdatePetEvolutionTypeState(int32_t entry);
     void UpdatePetEvolutionState();
     void UpdateRenderString();
-    void UpdateStoneIcon();
+    void UpdateStoneIcon() override;
     void UpdateBtnState();
-    void RefreshUI();
-    void CleanStoneData();
+    void RefreshUI() override;
     void TakeAutoPutStones();
-    bool PutStone(int32_t subId, uint32_t itemId, int32_t index);
-    void OnPetEvolution();
+    void OnPetEvolution() override;
     void OnLeave();
     int32_t ComboEntry() const;
 
-    KOrvanTriggerTipWindow* m_apGuide[2] = {};
     KButtonBase* m_pButton2 = nullptr;
     KButtonBase* m_pButton3 = nullptr;
     KButtonBase* m_pEvolveBtn = nullptr;
     KComboBox* m_pCombo = nullptr;
     KWindowBase* m_apAutoHidden[2] = {};
     KOrvanPetEvolutionStateType* m_pState = nullptr;
-    KItemPicture* m_apStonePic[2] = {};
     KWindowBase* m_pRateLabel = nullptr;
     KOrvanAutoPutItem* m_apAutoPut[2] = {};
     float m_afCurrent[4] = {};
     KBasicString m_astrLine[6];  // header 1, two lines, header 2, two lines
-    SPetItemSlot m_oOriginAssureValueStone;
-    SPetItemSlot m_oDevineBeastStone;
     uint64_t m_qwPetID = 0;
     int32_t m_nEvoType = 0;
+
+protected:
+    // Not while the auto-put widgets take the stones (ENABLEAUTOPUTIBITEM).
+    bool StonesByHand() const override;
+    bool StonePetChosen() const override { return ChosenPet() != nullptr; }
+    const SPetEvoData* StonePetRecord() const override;
 };
 
 class KOrvanPetResultDlg_CN : public KDialogBase {

@@ -22,7 +22,7 @@
 
 #include "core/KBasicString.h"
 #include "core/KColor.h"
-#include "crafting/ItemOperationCycle.h"
+#include "items/ItemOperationCycle.h"
 #include "ui/KDialogBase.h"
 
 class KButtonBase;

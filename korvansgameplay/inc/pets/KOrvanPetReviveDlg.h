@@ -8,28 +8,21 @@
 //
 // The gold text is the whole signed 64-bit amount, coloured by its digits.
 //
-// Children by position: 0 unused, 1 cancel, 2 revive, 3 unused, 4 count
-// label, 5-8 the pet lines ("ItemManufact"), 9 scroll bar, 10 and 11
-// unused, 12 the information box.
+// Children by position: those of KOrvanPetListDlgBase, child 2 the revive
+// button; then 10 and 11 unused, 12 the information box.
 //
 // Main thread only.
 #include <cstdint>
 
 #include "core/KBasicString.h"
-#include "ui/KDialogBase.h"
+#include "pets/KOrvanPetListDlgBase.h"
 
-class KButtonBase;
 class KRichEditorBase;
-class KScrollBarBase;
-class KTextButton;
-struct SPetAttrInfo;
 
-class KOrvanPetReviveDlg : public KDialogBase {
+class KOrvanPetReviveDlg : public KOrvanPetListDlgBase {
     DECLARE_KRUNTIME_CLASS(KOrvanPetReviveDlg)
 public:
     static constexpr uint16_t kKind = 1041;
-    static constexpr int32_t kLines = 4;
-    static constexpr uint16_t kLineCommand = 6;  // "ItemManufact"
     static constexpr int32_t kReviveParam = 2101;
     static constexpr int32_t kCancelParam = 2102;
     static constexpr int64_t kPaidReviveGold = 1000;
@@ -39,38 +32,26 @@ public:
     uint16_t GetDialogKind() override { return kKind; }
     void InitWindow() override;
     void RenderWindow(const KPoint& origin, int32_t mode) override;
-    int OnMouseWheel(int32_t delta) override;
     int OnShowWindow(int32_t shown) override;
-    void OnScrollBarNotify(int32_t position) override;
     int OnCommand(uint32_t command, intptr_t param) override;
     void OnCancel() override;
 
-    void RefreshUI();
-    void UpdatePetListData();
-    void UpdateRenderString();
-    void UpdateAllBtnState();
+    void UpdatePetListData() override;
+    void UpdateRenderString() override;
+    void UpdateAllBtnState() override;
     void SetTitle(const KBasicString& text) { m_strTitle = text; }
     void OnBtnRevivePet();
-    void SelectPet(int32_t index);
-    SPetAttrInfo* SelectedPet();
     // Whether a revival costs nothing for a player of these levels.
     static bool FreeRevive(int32_t freeLevel, int32_t level, int32_t jobLevel);
     // The gold text of an amount: every digit of the signed 64-bit value.
     static KBasicString GoldText(int64_t gold);
 
-    KWindowBase* m_pFirstChild = nullptr;
     KButtonBase* m_pReviveBtn = nullptr;
-    KButtonBase* m_pCancelBtn = nullptr;
-    KScrollBarBase* m_pScrollBar = nullptr;
-    int32_t m_nTopIndex = 0;
-    KWindowBase* m_pFourthChild = nullptr;
-    KWindowBase* m_pCountLabel = nullptr;
-    KTextButton* m_apLine[kLines] = {};
-    KBasicString m_strTitle;
     KBasicString m_strInfo;
     KWindowBase* m_apSpare[2] = {};
     KBasicString m_strGold;
-    int32_t m_nSelectedIndex = -1;
-    uint64_t m_qwSelectedPetID = 0;
     KRichEditorBase* m_pInfoBox = nullptr;
+
+protected:
+    void OnListAction() override { OnBtnRevivePet(); }
 };

@@ -27,15 +27,8 @@ struct SPetUpdateInfoRecord {
     uint8_t byNameLen = 0;
     uint8_t byLevel = 0;
     std::u16string strName;
-
-    template <class F>
-    void Fields(F& f) {
-        f(qwObjectID, KPad{1}, byStates, byHeadNumber, byKeepHead, dwAction, fAtkInterval, fMoveSpeed, fQuality,
-          byNameLen, byLevel, KWideField{kNameUnits, strName});
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SPetUpdateInfoRecord&) const = default;
+    GAME_RECORD(SPetUpdateInfoRecord, qwObjectID, KPad{1}, byStates, byHeadNumber, byKeepHead, dwAction, fAtkInterval,
+        fMoveSpeed, fQuality, byNameLen, byLevel, KWideField{kNameUnits, strName})
 };
 GAME_MESSAGE_RECORD(SPetUpdateInfoRecord);
 
@@ -46,14 +39,7 @@ struct SMobControlTypeResult {
     uint64_t qwPlayerID = 0;
     uint8_t byType = 0;
     uint8_t byResult = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(qwPlayerID, byType, byResult);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SMobControlTypeResult&) const = default;
+    GAME_RECORD(SMobControlTypeResult, qwPlayerID, byType, byResult)
 };
 GAME_MESSAGE_RECORD(SMobControlTypeResult);
 
@@ -68,15 +54,8 @@ struct SMobControlUIInfo {
     uint8_t byMoveType = 0;
     uint8_t byAtkType = 0;
     std::vector<uint16_t> vecSkillID;
-
-    template <class F>
-    void Fields(F& f) {
-        f(qwPlayerID, qwMobID, byAction, KPad{1}, byCount, byMoveType, byAtkType, KAt{kSkillsAt},
-          KCountedBy(byCount, vecSkillID));
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SMobControlUIInfo&) const = default;
+    GAME_RECORD(SMobControlUIInfo, qwPlayerID, qwMobID, byAction, KPad{1}, byCount, byMoveType, byAtkType,
+        KAt{kSkillsAt}, KCountedBy(byCount, vecSkillID))
     static SMobControlUIInfo Sample() {
         SMobControlUIInfo info;
         info.qwPlayerID = 0x0102030405060708ull;
@@ -95,14 +74,7 @@ GAME_MESSAGE_RECORD(SMobControlUIInfo);
 struct SMobControlResult {
     uint64_t qwPlayerID = 0;
     uint8_t byResult = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(qwPlayerID, byResult);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SMobControlResult&) const = default;
+    GAME_RECORD(SMobControlResult, qwPlayerID, byResult)
 };
 GAME_MESSAGE_RECORD(SMobControlResult);
 
@@ -114,14 +86,7 @@ struct SMobControlSkillResult {
     uint16_t wSkillID = 0;
     uint8_t byLevel = 0;
     uint8_t byReason = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(qwPlayerID, byResult, KPad{3}, wSkillID, byLevel, byReason);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SMobControlSkillResult&) const = default;
+    GAME_RECORD(SMobControlSkillResult, qwPlayerID, byResult, KPad{3}, wSkillID, byLevel, byReason)
 };
 GAME_MESSAGE_RECORD(SMobControlSkillResult);
 
@@ -130,14 +95,7 @@ struct SMobControlPetUIInfo {
     uint64_t qwPlayerID = 0;
     uint64_t qwPetID = 0;
     uint8_t byAction = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(qwPlayerID, qwPetID, byAction);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SMobControlPetUIInfo&) const = default;
+    GAME_RECORD(SMobControlPetUIInfo, qwPlayerID, qwPetID, byAction)
 };
 GAME_MESSAGE_RECORD(SMobControlPetUIInfo);
 
@@ -146,14 +104,7 @@ GAME_MESSAGE_RECORD(SMobControlPetUIInfo);
 // 65/0, 65/1 (12 bytes after the head): a move or attack type.
 struct SMobControlSetType {
     uint8_t byType = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(byType, KPad{11});
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SMobControlSetType&) const = default;
+    GAME_RECORD(SMobControlSetType, byType, KPad{11})
 };
 GAME_MESSAGE_RECORD(SMobControlSetType);
 
@@ -161,28 +112,14 @@ GAME_MESSAGE_RECORD(SMobControlSetType);
 struct SMobControlSetPetType {
     uint8_t byType = 0;
     uint64_t qwPetID = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(byType, KPad{3}, qwPetID);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SMobControlSetPetType&) const = default;
+    GAME_RECORD(SMobControlSetPetType, byType, KPad{3}, qwPetID)
 };
 GAME_MESSAGE_RECORD(SMobControlSetPetType);
 
 // 65/3, 65/11: attack the target (the byte is 1).
 struct SMobControlAtkTarget {
     uint8_t byOne = 1;
-
-    template <class F>
-    void Fields(F& f) {
-        f(byOne, KPad{3});
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SMobControlAtkTarget&) const = default;
+    GAME_RECORD(SMobControlAtkTarget, byOne, KPad{3})
 };
 GAME_MESSAGE_RECORD(SMobControlAtkTarget);
 
@@ -191,11 +128,7 @@ struct SMobControlTarget {
     uint64_t qwTargetID = 0;
     float fValue1 = 0.0f;
     float fValue2 = 0.0f;
-
-    template <class F>
-    void Fields(F& f) {
-        f(qwTargetID, fValue1, fValue2);
-    }
+    GAME_RECORD_FIELDS(qwTargetID, fValue1, fValue2)
     bool operator==(const SMobControlTarget&) const = default;
 };
 
@@ -205,14 +138,7 @@ struct SMobControlUseSkill {
     uint8_t byExtra = 0;
     uint16_t wSkillID = 0;
     SMobControlTarget target;
-
-    template <class F>
-    void Fields(F& f) {
-        f(byLevel, byExtra, wSkillID, target);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SMobControlUseSkill&) const = default;
+    GAME_RECORD(SMobControlUseSkill, byLevel, byExtra, wSkillID, target)
 };
 GAME_MESSAGE_RECORD(SMobControlUseSkill);
 
@@ -223,14 +149,7 @@ struct SMobControlPetUseSkill {
     uint16_t wSkillID = 0;
     uint64_t qwObjectID = 0;
     SMobControlTarget target;
-
-    template <class F>
-    void Fields(F& f) {
-        f(byLevel, byExtra, wSkillID, qwObjectID, target);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SMobControlPetUseSkill&) const = default;
+    GAME_RECORD(SMobControlPetUseSkill, byLevel, byExtra, wSkillID, qwObjectID, target)
 };
 GAME_MESSAGE_RECORD(SMobControlPetUseSkill);
 
@@ -238,14 +157,7 @@ GAME_MESSAGE_RECORD(SMobControlPetUseSkill);
 struct SMobControlSummon {
     uint8_t bySecond = 0;
     uint8_t byFirst = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(bySecond, byFirst, KPad{2});
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SMobControlSummon&) const = default;
+    GAME_RECORD(SMobControlSummon, bySecond, byFirst, KPad{2})
 };
 GAME_MESSAGE_RECORD(SMobControlSummon);
 

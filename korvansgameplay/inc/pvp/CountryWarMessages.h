@@ -45,14 +45,7 @@ enum ERequest : uint8_t {
 struct SCountryWarJoinSide {
     uint8_t bySide = 0;
     uint8_t bySerialID = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(bySide, bySerialID, KAt{4});
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SCountryWarJoinSide&) const = default;
+    GAME_RECORD(SCountryWarJoinSide, bySide, bySerialID, KAt{4})
 };
 GAME_MESSAGE_RECORD(SCountryWarJoinSide);
 
@@ -62,14 +55,7 @@ struct SCountryWarBid {
     uint32_t dwAmount = 0;
     uint8_t bySerialID = 0;
     uint8_t byConfirmed = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(dwAmount, bySerialID, byConfirmed, KAt{8});
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SCountryWarBid&) const = default;
+    GAME_RECORD(SCountryWarBid, dwAmount, bySerialID, byConfirmed, KAt{8})
 };
 GAME_MESSAGE_RECORD(SCountryWarBid);
 
@@ -77,14 +63,7 @@ GAME_MESSAGE_RECORD(SCountryWarBid);
 struct SCountryWarShortRequest {
     uint8_t byFirst = 0;
     uint8_t bySecond = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(byFirst, bySecond, KAt{4});
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SCountryWarShortRequest&) const = default;
+    GAME_RECORD(SCountryWarShortRequest, byFirst, bySecond, KAt{4})
 };
 GAME_MESSAGE_RECORD(SCountryWarShortRequest);
 
@@ -94,14 +73,7 @@ struct SCountryWarCastleRequest {
     uint8_t bySerialID = 0;
     uint8_t byBadgeWanted = 0;
     uint16_t wBadgeVersion = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(bySerialID, byBadgeWanted, wBadgeVersion);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SCountryWarCastleRequest&) const = default;
+    GAME_RECORD(SCountryWarCastleRequest, bySerialID, byBadgeWanted, wBadgeVersion)
 };
 GAME_MESSAGE_RECORD(SCountryWarCastleRequest);
 
@@ -111,14 +83,7 @@ struct SCountryWarListRequest {
     uint8_t byFilter = 0;
     uint8_t byPage = 0;
     uint8_t bySerialID = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(byFilter, byPage, bySerialID, KAt{4});
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SCountryWarListRequest&) const = default;
+    GAME_RECORD(SCountryWarListRequest, byFilter, byPage, bySerialID, KAt{4})
 };
 GAME_MESSAGE_RECORD(SCountryWarListRequest);
 
@@ -127,14 +92,7 @@ struct SCountryWarChoosePlayer {
     uint64_t qwPlayerUID = 0;
     uint8_t bySerialID = 0;
     uint8_t byChosen = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(qwPlayerUID, bySerialID, byChosen, KAt{16});
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SCountryWarChoosePlayer&) const = default;
+    GAME_RECORD(SCountryWarChoosePlayer, qwPlayerUID, bySerialID, byChosen, KAt{16})
 };
 GAME_MESSAGE_RECORD(SCountryWarChoosePlayer);
 
@@ -148,11 +106,7 @@ struct SCountryWarTime {
     uint8_t byDay = 0;
     uint8_t byHour = 0;
     uint8_t byMinute = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(byYear, byMonth, byDay, byHour, byMinute, KAt{8});
-    }
+    GAME_RECORD_FIELDS(byYear, byMonth, byDay, byHour, byMinute, KAt{8})
     bool operator==(const SCountryWarTime&) const = default;
 };
 
@@ -161,28 +115,14 @@ struct SCountryWarResult {
     static constexpr size_t kBytes = 8;
     uint8_t byResult = 0;
     uint32_t dwArgument = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(KNeeds{kBytes}, byResult, KAt{4}, dwArgument);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SCountryWarResult&) const = default;
+    GAME_RECORD(SCountryWarResult, KNeeds{kBytes}, byResult, KAt{4}, dwArgument)
 };
 GAME_MESSAGE_RECORD(SCountryWarResult);
 
 // 76/2: the amount bid.
 struct SCountryWarBidResult {
     uint32_t dwAmount = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(dwAmount);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SCountryWarBidResult&) const = default;
+    GAME_RECORD(SCountryWarBidResult, dwAmount)
 };
 GAME_MESSAGE_RECORD(SCountryWarBidResult);
 
@@ -193,14 +133,7 @@ struct SCountryWarBoardHead {
     uint8_t byPageCount = 0;
     uint8_t byPage = 0;
     uint8_t byEntryCount = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(KNeeds{kBytes}, byPageCount, byPage, byEntryCount, KAt{kBytes});
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SCountryWarBoardHead&) const = default;
+    GAME_RECORD(SCountryWarBoardHead, KNeeds{kBytes}, byPageCount, byPage, byEntryCount, KAt{kBytes})
 };
 GAME_MESSAGE_RECORD(SCountryWarBoardHead);
 
@@ -215,16 +148,9 @@ struct SCountryWarActivityEntry {
     uint8_t bySerialID = 0;
     uint8_t byPicture = 0;  // 1-5
     uint8_t byState = 0;    // ECountryWarState
-
-    template <class F>
-    void Fields(F& f) {
-        f(KNeeds{kBytes}, aStart, KAt{40}, aEnd, KAt{80}, qwCastleGuildUID,
-          KWideField{CountryWarWire::kNameUnits, strFirstGuild}, KWideField{CountryWarWire::kNameUnits, strSecondGuild},
-          bySerialID, byPicture, byState, KAt{kBytes});
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SCountryWarActivityEntry&) const = default;
+    GAME_RECORD(SCountryWarActivityEntry, KNeeds{kBytes}, aStart, KAt{40}, aEnd, KAt{80}, qwCastleGuildUID,
+        KWideField{CountryWarWire::kNameUnits, strFirstGuild}, KWideField{CountryWarWire::kNameUnits, strSecondGuild},
+        bySerialID, byPicture, byState, KAt{kBytes})
 };
 GAME_MESSAGE_RECORD(SCountryWarActivityEntry);
 
@@ -249,17 +175,10 @@ struct SCountryWarCastleInfo {
     uint8_t byDefRecruitOpened = 0;
     std::array<uint8_t, CountryWarWire::kBadgeBytes> abyBadge{};
     uint8_t byBadgeVersion = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(KNeeds{kBytes}, aStart, KAt{40}, aEnd, KAt{80}, KWideField{CountryWarWire::kNameUnits, strFirstGuild},
-          KWideField{CountryWarWire::kNameUnits, strSecondGuild}, wCountA, wCountB, wValueC, bySerialID, byCastleLevel,
-          byState, byBadgeIncluded, byJoinedSide, byEnterNeedsConfirm, qwCastleGuildUID, byDefRecruitOpened, KAt{172},
-          abyBadge, byBadgeVersion);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SCountryWarCastleInfo&) const = default;
+    GAME_RECORD(SCountryWarCastleInfo, KNeeds{kBytes}, aStart, KAt{40}, aEnd, KAt{80},
+        KWideField{CountryWarWire::kNameUnits, strFirstGuild}, KWideField{CountryWarWire::kNameUnits, strSecondGuild},
+        wCountA, wCountB, wValueC, bySerialID, byCastleLevel, byState, byBadgeIncluded, byJoinedSide,
+        byEnterNeedsConfirm, qwCastleGuildUID, byDefRecruitOpened, KAt{172}, abyBadge, byBadgeVersion)
 };
 GAME_MESSAGE_RECORD(SCountryWarCastleInfo);
 
@@ -275,15 +194,8 @@ struct SCountryWarCalendar {
     uint8_t byHour = 0;
     uint8_t byMinute = 0;
     uint32_t dwAmount = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(KNeeds{kBytes}, KWideField{CountryWarWire::kNameUnits, strGuild}, byTiming, bySerialID, byYear, byMonth, byDay,
-          byHour, byMinute, KAt{44}, dwAmount);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SCountryWarCalendar&) const = default;
+    GAME_RECORD(SCountryWarCalendar, KNeeds{kBytes}, KWideField{CountryWarWire::kNameUnits, strGuild}, byTiming,
+        bySerialID, byYear, byMonth, byDay, byHour, byMinute, KAt{44}, dwAmount)
 };
 GAME_MESSAGE_RECORD(SCountryWarCalendar);
 
@@ -299,16 +211,9 @@ struct SCountryWarPlayerEntry {
     uint8_t byChosen = 0;       // chosen (recruit list) or joined (participation list)
     uint8_t byHighlighted = 0;  // the row in white
     uint8_t byGuildRank = 0;    // 0 the leader
-
-    template <class F>
-    void Fields(F& f) {
-        f(KNeeds{kBytes}, qwPlayerUID, qwGuildUID, KWideField{CountryWarWire::kNameUnits, strName},
-          KWideField{CountryWarWire::kNameUnits, strGuild}, wCareer, byLevel, byChosen, byHighlighted, byGuildRank,
-          KAt{kBytes});
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SCountryWarPlayerEntry&) const = default;
+    GAME_RECORD(SCountryWarPlayerEntry, KNeeds{kBytes}, qwPlayerUID, qwGuildUID,
+        KWideField{CountryWarWire::kNameUnits, strName}, KWideField{CountryWarWire::kNameUnits, strGuild}, wCareer,
+        byLevel, byChosen, byHighlighted, byGuildRank, KAt{kBytes})
 };
 GAME_MESSAGE_RECORD(SCountryWarPlayerEntry);
 
@@ -322,14 +227,8 @@ struct SCountryWarRecruitHead {
     uint8_t byPageCount = 0;
     uint8_t byPage = 0;
     uint8_t byRowCount = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(KNeeds{kBytes}, qwGuildUID, dwShown, wMaximum, wChosen, byPageCount, byPage, KPad{1}, byRowCount);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SCountryWarRecruitHead&) const = default;
+    GAME_RECORD(SCountryWarRecruitHead, KNeeds{kBytes}, qwGuildUID, dwShown, wMaximum, wChosen, byPageCount, byPage,
+        KPad{1}, byRowCount)
 };
 GAME_MESSAGE_RECORD(SCountryWarRecruitHead);
 
@@ -342,14 +241,8 @@ struct SCountryWarParticipationHead {
     uint8_t byPageCount = 0;
     uint8_t byPage = 0;
     uint8_t byRowCount = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(KNeeds{kBytes}, qwGuildUID, wMaximum, wCount, byPageCount, byPage, KPad{1}, byRowCount);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SCountryWarParticipationHead&) const = default;
+    GAME_RECORD(SCountryWarParticipationHead, KNeeds{kBytes}, qwGuildUID, wMaximum, wCount, byPageCount, byPage,
+        KPad{1}, byRowCount)
 };
 GAME_MESSAGE_RECORD(SCountryWarParticipationHead);
 
@@ -364,14 +257,8 @@ struct SCountryWarBidWindow {
     uint8_t byMinute = 0;
     uint32_t dwValue = 0;
     uint8_t bySerialID = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(KNeeds{kBytes}, byYear, byMonth, byDay, byHour, byMinute, KAt{8}, dwValue, bySerialID);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SCountryWarBidWindow&) const = default;
+    GAME_RECORD(SCountryWarBidWindow, KNeeds{kBytes}, byYear, byMonth, byDay, byHour, byMinute, KAt{8}, dwValue,
+        bySerialID)
 };
 GAME_MESSAGE_RECORD(SCountryWarBidWindow);
 
@@ -380,14 +267,7 @@ struct SCountryWarCastleNotice {
     static constexpr size_t kBytes = 9;
     uint64_t qwCastleGuildUID = 0;
     uint8_t bySerialID = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(KNeeds{kBytes}, qwCastleGuildUID, bySerialID);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SCountryWarCastleNotice&) const = default;
+    GAME_RECORD(SCountryWarCastleNotice, KNeeds{kBytes}, qwCastleGuildUID, bySerialID)
 };
 GAME_MESSAGE_RECORD(SCountryWarCastleNotice);
 
@@ -396,14 +276,7 @@ struct SCountryWarDefOpen {
     static constexpr size_t kBytes = 2;
     uint8_t byUnused = 0;
     uint8_t byResult = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(KNeeds{kBytes}, byUnused, byResult);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SCountryWarDefOpen&) const = default;
+    GAME_RECORD(SCountryWarDefOpen, KNeeds{kBytes}, byUnused, byResult)
 };
 GAME_MESSAGE_RECORD(SCountryWarDefOpen);
 
@@ -412,13 +285,6 @@ struct SCountryWarBrief {
     static constexpr size_t kBytes = 48;
     uint64_t aqwFirst[3] = {};
     uint64_t aqwSecond[3] = {};
-
-    template <class F>
-    void Fields(F& f) {
-        f(KNeeds{kBytes}, aqwFirst, aqwSecond);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SCountryWarBrief&) const = default;
+    GAME_RECORD(SCountryWarBrief, KNeeds{kBytes}, aqwFirst, aqwSecond)
 };
 GAME_MESSAGE_RECORD(SCountryWarBrief);

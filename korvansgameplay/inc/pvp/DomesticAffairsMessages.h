@@ -22,14 +22,7 @@ struct SDomesticResult {
     static constexpr size_t kBytes = 8;
     uint8_t byResult = 0;
     uint32_t dwArgument = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(KNeeds{kBytes}, byResult, KAt{4}, dwArgument);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SDomesticResult&) const = default;
+    GAME_RECORD(SDomesticResult, KNeeds{kBytes}, byResult, KAt{4}, dwArgument)
 };
 GAME_MESSAGE_RECORD(SDomesticResult);
 
@@ -39,14 +32,7 @@ struct SDomesticPageHead {
     uint8_t byPageCount = 0;
     uint8_t byPage = 0;
     uint8_t byRowCount = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(KNeeds{kBytes}, byPageCount, byPage, byRowCount, KAt{kBytes});
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SDomesticPageHead&) const = default;
+    GAME_RECORD(SDomesticPageHead, KNeeds{kBytes}, byPageCount, byPage, byRowCount, KAt{kBytes})
 };
 GAME_MESSAGE_RECORD(SDomesticPageHead);
 
@@ -61,14 +47,8 @@ struct SDomesticBuildRow {
     int32_t nContributions = 0;
     uint32_t dwSecondsLeft = 0;
     uint32_t adwMaterial[2] = {};
-
-    template <class F>
-    void Fields(F& f) {
-        f(KNeeds{kBytes}, byCastleID, byBuildingIndex, byLevel, KAt{4}, nContributions, dwSecondsLeft, adwMaterial);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SDomesticBuildRow&) const = default;
+    GAME_RECORD(SDomesticBuildRow, KNeeds{kBytes}, byCastleID, byBuildingIndex, byLevel, KAt{4}, nContributions,
+        dwSecondsLeft, adwMaterial)
 };
 GAME_MESSAGE_RECORD(SDomesticBuildRow);
 
@@ -82,14 +62,8 @@ struct SDomesticProducing {
     uint8_t byLevel = 0;
     uint32_t dwItemID = 0;
     uint32_t dwSecondsLeft = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(KNeeds{kBytes}, byCastleID, byBuildingIndex, byLevel, KAt{4}, dwItemID, dwSecondsLeft);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SDomesticProducing&) const = default;
+    GAME_RECORD(SDomesticProducing, KNeeds{kBytes}, byCastleID, byBuildingIndex, byLevel, KAt{4}, dwItemID,
+        dwSecondsLeft)
 };
 GAME_MESSAGE_RECORD(SDomesticProducing);
 
@@ -100,14 +74,7 @@ struct SDomesticBuildingKey {
     uint8_t byCastleID = 0;
     uint8_t byBuildingIndex = 0;
     uint8_t byLevel = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(KNeeds{kBytes}, byCastleID, byBuildingIndex, byLevel, KAt{kBytes});
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SDomesticBuildingKey&) const = default;
+    GAME_RECORD(SDomesticBuildingKey, KNeeds{kBytes}, byCastleID, byBuildingIndex, byLevel, KAt{kBytes})
 };
 GAME_MESSAGE_RECORD(SDomesticBuildingKey);
 
@@ -121,15 +88,8 @@ struct SDomesticContribution {
     uint8_t byCastleID = 0;
     uint8_t byBuildingIndex = 0;
     uint8_t byLevel = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(KNeeds{kBytes}, adwItemID, abyCount, KWideField{DomesticWire::kNameUnits, strName}, byCastleID,
-          byBuildingIndex, byLevel);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SDomesticContribution&) const = default;
+    GAME_RECORD(SDomesticContribution, KNeeds{kBytes}, adwItemID, abyCount,
+        KWideField{DomesticWire::kNameUnits, strName}, byCastleID, byBuildingIndex, byLevel)
 };
 GAME_MESSAGE_RECORD(SDomesticContribution);
 
@@ -139,14 +99,7 @@ struct SDomesticLevelUp {
     uint8_t byCastleID = 0;
     uint8_t byBuildingIndex = 0;
     uint8_t byLevel = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(KNeeds{kBytes}, byCastleID, byBuildingIndex, byLevel);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SDomesticLevelUp&) const = default;
+    GAME_RECORD(SDomesticLevelUp, KNeeds{kBytes}, byCastleID, byBuildingIndex, byLevel)
 };
 GAME_MESSAGE_RECORD(SDomesticLevelUp);
 
@@ -160,14 +113,8 @@ struct SDomesticProduceResult {
     uint8_t byBuildingIndex = 0;
     uint8_t byLevel = 0;
     uint8_t byResult = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(KNeeds{kBytes}, dwItemID, dwSecondsLeft, KAt{9}, byCastleID, byBuildingIndex, byLevel, byResult);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SDomesticProduceResult&) const = default;
+    GAME_RECORD(SDomesticProduceResult, KNeeds{kBytes}, dwItemID, dwSecondsLeft, KAt{9}, byCastleID, byBuildingIndex,
+        byLevel, byResult)
 };
 GAME_MESSAGE_RECORD(SDomesticProduceResult);
 
@@ -179,14 +126,7 @@ struct SDomesticDeductResult {
     uint8_t byLevel = 0;
     uint8_t byResult = 0;
     uint32_t dwSecondsLeft = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(KNeeds{kBytes}, byCastleID, byBuildingIndex, byLevel, byResult, dwSecondsLeft);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SDomesticDeductResult&) const = default;
+    GAME_RECORD(SDomesticDeductResult, KNeeds{kBytes}, byCastleID, byBuildingIndex, byLevel, byResult, dwSecondsLeft)
 };
 GAME_MESSAGE_RECORD(SDomesticDeductResult);
 
@@ -194,14 +134,7 @@ GAME_MESSAGE_RECORD(SDomesticDeductResult);
 struct SDomesticRetrieveResult {
     static constexpr size_t kBytes = 4;
     uint8_t byResult = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(KNeeds{kBytes}, KAt{3}, byResult);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SDomesticRetrieveResult&) const = default;
+    GAME_RECORD(SDomesticRetrieveResult, KNeeds{kBytes}, KAt{3}, byResult)
 };
 GAME_MESSAGE_RECORD(SDomesticRetrieveResult);
 
@@ -220,15 +153,9 @@ struct SDomesticFinanceRecord {
     uint32_t dwInterestStartMinute = 0;
     uint32_t dwPrincipalStartMinute = 0;
     uint32_t dwMaxPrincipal = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(KNeeds{kBytes}, byStatus, byValue5, KAt{5}, bDataEnable, wPeriod, wDays, wPrincipalDays, dwPrincipal,
-          dwInterest, fInterestRate, dwInterestStartMinute, dwPrincipalStartMinute, dwMaxPrincipal);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SDomesticFinanceRecord&) const = default;
+    GAME_RECORD(SDomesticFinanceRecord, KNeeds{kBytes}, byStatus, byValue5, KAt{5}, bDataEnable, wPeriod, wDays,
+        wPrincipalDays, dwPrincipal, dwInterest, fInterestRate, dwInterestStartMinute, dwPrincipalStartMinute,
+        dwMaxPrincipal)
 };
 GAME_MESSAGE_RECORD(SDomesticFinanceRecord);
 
@@ -236,14 +163,7 @@ GAME_MESSAGE_RECORD(SDomesticFinanceRecord);
 struct SDomesticFinanceResult {
     static constexpr size_t kBytes = 2;
     uint8_t byStatus = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(KNeeds{kBytes}, KAt{1}, byStatus);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SDomesticFinanceResult&) const = default;
+    GAME_RECORD(SDomesticFinanceResult, KNeeds{kBytes}, KAt{1}, byStatus)
 };
 GAME_MESSAGE_RECORD(SDomesticFinanceResult);
 
@@ -252,14 +172,7 @@ struct SDomesticPageRequest {
     static constexpr size_t kBytes = 4;
     uint8_t byCastleID = 0;
     uint8_t byPage = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(byCastleID, byPage, KAt{kBytes});
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SDomesticPageRequest&) const = default;
+    GAME_RECORD(SDomesticPageRequest, byCastleID, byPage, KAt{kBytes})
 };
 GAME_MESSAGE_RECORD(SDomesticPageRequest);
 
@@ -268,14 +181,7 @@ struct SDomesticDeductRequest {
     static constexpr size_t kBytes = 8;
     uint32_t dwItemID = 0;
     SDomesticBuildingKey key;
-
-    template <class F>
-    void Fields(F& f) {
-        f(dwItemID, key);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SDomesticDeductRequest&) const = default;
+    GAME_RECORD(SDomesticDeductRequest, dwItemID, key)
 };
 GAME_MESSAGE_RECORD(SDomesticDeductRequest);
 
@@ -285,13 +191,6 @@ struct SDomesticFinanceRequest {
     static constexpr size_t kBytes = 8;
     uint8_t byOperation = 0;
     uint32_t dwAmount = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(byOperation, KAt{4}, dwAmount);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SDomesticFinanceRequest&) const = default;
+    GAME_RECORD(SDomesticFinanceRequest, byOperation, KAt{4}, dwAmount)
 };
 GAME_MESSAGE_RECORD(SDomesticFinanceRequest);

@@ -31,15 +31,8 @@ struct SGuildContestGuildRecord {
     uint8_t byValue3 = 0;  // byte 38
     uint8_t byValue4 = 0;  // byte 39
     uint64_t qwGuildID = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(KNeeds{kBytes}, KWideField{GuildContestWire::kNameUnits, strName}, wBadgeID, byValue1, byValue2, byValue3,
-          byValue4, qwGuildID, KAt{kBytes});
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SGuildContestGuildRecord&) const = default;
+    GAME_RECORD(SGuildContestGuildRecord, KNeeds{kBytes}, KWideField{GuildContestWire::kNameUnits, strName}, wBadgeID,
+        byValue1, byValue2, byValue3, byValue4, qwGuildID, KAt{kBytes})
 };
 GAME_MESSAGE_RECORD(SGuildContestGuildRecord);
 
@@ -50,15 +43,8 @@ struct SGuildContestMemberRecord {
     uint8_t byCareer = 0;
     uint8_t byLevel = 0;
     uint64_t qwMemberID = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(KNeeds{kBytes}, KWideField{GuildContestWire::kNameUnits, strName}, byCareer, byLevel, KAt{36}, qwMemberID,
-          KAt{kBytes});
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SGuildContestMemberRecord&) const = default;
+    GAME_RECORD(SGuildContestMemberRecord, KNeeds{kBytes}, KWideField{GuildContestWire::kNameUnits, strName}, byCareer,
+        byLevel, KAt{36}, qwMemberID, KAt{kBytes})
 };
 GAME_MESSAGE_RECORD(SGuildContestMemberRecord);
 
@@ -70,14 +56,8 @@ struct SGuildContestPlaceRecord {
     uint64_t qwContenderA = 0;
     uint64_t qwContenderB = 0;
     uint64_t qwHolder = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(KNeeds{kBytes}, byState, KAt{4}, qwContenderA, qwContenderB, qwHolder, KAt{kBytes});
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SGuildContestPlaceRecord&) const = default;
+    GAME_RECORD(SGuildContestPlaceRecord, KNeeds{kBytes}, byState, KAt{4}, qwContenderA, qwContenderB, qwHolder,
+        KAt{kBytes})
 };
 GAME_MESSAGE_RECORD(SGuildContestPlaceRecord);
 
@@ -86,14 +66,7 @@ GAME_MESSAGE_RECORD(SGuildContestPlaceRecord);
 struct SGuildContestStandingsHead {
     uint8_t byCount = 0;
     uint8_t byElimination = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(byCount, byElimination, KPad{2});
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SGuildContestStandingsHead&) const = default;
+    GAME_RECORD(SGuildContestStandingsHead, byCount, byElimination, KPad{2})
 };
 GAME_MESSAGE_RECORD(SGuildContestStandingsHead);
 
@@ -101,27 +74,13 @@ GAME_MESSAGE_RECORD(SGuildContestStandingsHead);
 // records follow from payload offset 4.
 struct SGuildContestGuildsHead {
     uint8_t byCount = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(byCount, KPad{3});
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SGuildContestGuildsHead&) const = default;
+    GAME_RECORD(SGuildContestGuildsHead, byCount, KPad{3})
 };
 GAME_MESSAGE_RECORD(SGuildContestGuildsHead);
 
 struct SGuildContestMembersHead {
     uint16_t wCount = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(wCount, KPad{2});
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SGuildContestMembersHead&) const = default;
+    GAME_RECORD(SGuildContestMembersHead, wCount, KPad{2})
 };
 GAME_MESSAGE_RECORD(SGuildContestMembersHead);
 
@@ -131,28 +90,14 @@ struct SGuildContestNotice {
     uint8_t byValue = 0;
     uint8_t byType = 0;
     uint16_t wActivityIndex = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(byValue, byType, wActivityIndex);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SGuildContestNotice&) const = default;
+    GAME_RECORD(SGuildContestNotice, byValue, byType, wActivityIndex)
 };
 GAME_MESSAGE_RECORD(SGuildContestNotice);
 
 // 69/5: a match begins between two guilds (96 bytes).
 struct SGuildContestBattleStart {
     SGuildContestGuildRecord aSide[2];
-
-    template <class F>
-    void Fields(F& f) {
-        f(KNeeds{2 * SGuildContestGuildRecord::kBytes}, aSide);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SGuildContestBattleStart&) const = default;
+    GAME_RECORD(SGuildContestBattleStart, KNeeds{2 * SGuildContestGuildRecord::kBytes}, aSide)
 };
 GAME_MESSAGE_RECORD(SGuildContestBattleStart);
 
@@ -162,14 +107,7 @@ struct SGuildContestResultHead {
     uint8_t byKind = 0;
     uint8_t byCount = 0;
     uint16_t wActivityID = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(byKind, byCount, wActivityID);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SGuildContestResultHead&) const = default;
+    GAME_RECORD(SGuildContestResultHead, byKind, byCount, wActivityID)
 };
 GAME_MESSAGE_RECORD(SGuildContestResultHead);
 
@@ -178,28 +116,14 @@ struct SGuildContestResultEntry {
     static constexpr size_t kBytes = 36;
     std::u16string strName;
     uint16_t wPlace = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(KNeeds{kBytes}, KWideField{GuildContestWire::kNameUnits, strName}, wPlace);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SGuildContestResultEntry&) const = default;
+    GAME_RECORD(SGuildContestResultEntry, KNeeds{kBytes}, KWideField{GuildContestWire::kNameUnits, strName}, wPlace)
 };
 GAME_MESSAGE_RECORD(SGuildContestResultEntry);
 
 // 69/7: an activity's fight is about to begin.
 struct SGuildContestReadyToFight {
     uint16_t wActivityID = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(wActivityID);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SGuildContestReadyToFight&) const = default;
+    GAME_RECORD(SGuildContestReadyToFight, wActivityID)
 };
 GAME_MESSAGE_RECORD(SGuildContestReadyToFight);
 
@@ -212,14 +136,7 @@ struct SGuildContestJoinRequest {
     uint8_t byCount = 0;
     uint16_t wContest = 0;
     uint64_t aqwMember[GuildContestWire::kMaxJoinMembers] = {};
-
-    template <class F>
-    void Fields(F& f) {
-        f(qwPlayerID, qwGuildID, byCount, KPad{1}, wContest, aqwMember);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SGuildContestJoinRequest&) const = default;
+    GAME_RECORD(SGuildContestJoinRequest, qwPlayerID, qwGuildID, byCount, KPad{1}, wContest, aqwMember)
 };
 GAME_MESSAGE_RECORD(SGuildContestJoinRequest);
 
@@ -228,13 +145,6 @@ GAME_MESSAGE_RECORD(SGuildContestJoinRequest);
 struct SGuildContestBadgeRequest {
     uint64_t qwGuildID = 0;
     uint16_t wVersion = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(qwGuildID, wVersion, KPad{2});
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SGuildContestBadgeRequest&) const = default;
+    GAME_RECORD(SGuildContestBadgeRequest, qwGuildID, wVersion, KPad{2})
 };
 GAME_MESSAGE_RECORD(SGuildContestBadgeRequest);

@@ -12,11 +12,7 @@ struct SShortcutData {
     uint8_t byIndex = 0;  // backpack slot, equipment slot or skill level
     uint8_t abyReserved[2] = {};
     uint32_t unID = 0;    // item, skill, motion id or macro number
-
-    template <class F>
-    void Fields(F& f) {
-        f(byType, byIndex, abyReserved, unID);
-    }
+    GAME_RECORD_FIELDS(byType, byIndex, abyReserved, unID)
     bool operator==(const SShortcutData&) const = default;
 };
 
@@ -32,14 +28,7 @@ struct SShortcutUpdateRecord {
     uint64_t qwObjectID = 0;
     uint8_t byAction = eShortcutAction_Update;
     std::array<SShortcutData, 60> aEntry{};
-
-    template <class F>
-    void Fields(F& f) {
-        f(qwObjectID, byAction, KPad{3}, aEntry);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SShortcutUpdateRecord&) const = default;
+    GAME_RECORD(SShortcutUpdateRecord, qwObjectID, byAction, KPad{3}, aEntry)
 };
 GAME_MESSAGE_RECORD(SShortcutUpdateRecord);
 
@@ -52,14 +41,7 @@ struct SShortcutLinkRecord {
     uint8_t bySlot = 0;    // page * 10 + icon
     uint8_t byResult = 0;  // set by the server; non-zero: apply
     uint32_t unID = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(qwObjectID, byAction, byType, byIndex, bySlot, byResult, KPad{3}, unID);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SShortcutLinkRecord&) const = default;
+    GAME_RECORD(SShortcutLinkRecord, qwObjectID, byAction, byType, byIndex, bySlot, byResult, KPad{3}, unID)
 };
 GAME_MESSAGE_RECORD(SShortcutLinkRecord);
 
@@ -74,13 +56,7 @@ struct SShortcutSwapRecord {
     uint8_t byIndex1 = 0;
     uint8_t bySlot1 = 0;
     uint8_t byResult = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(qwObjectID, byAction, byType2, byIndex2, bySlot2, byType1, byIndex1, bySlot1, byResult);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SShortcutSwapRecord&) const = default;
+    GAME_RECORD(SShortcutSwapRecord, qwObjectID, byAction, byType2, byIndex2, bySlot2, byType1, byIndex1, bySlot1,
+        byResult)
 };
 GAME_MESSAGE_RECORD(SShortcutSwapRecord);

@@ -17,14 +17,7 @@ struct SBattleGrabResourceRecord {
     uint8_t byKind = 0;
     uint8_t byHidden = 0;
     int32_t nCount = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(qwObjectID, KPad{1}, byKind, KPad{1}, byHidden, nCount, KAt{32});
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SBattleGrabResourceRecord&) const = default;
+    GAME_RECORD(SBattleGrabResourceRecord, qwObjectID, KPad{1}, byKind, KPad{1}, byHidden, nCount, KAt{32})
 };
 GAME_MESSAGE_RECORD(SBattleGrabResourceRecord);
 
@@ -32,14 +25,7 @@ GAME_MESSAGE_RECORD(SBattleGrabResourceRecord);
 struct SBattleVisionRecord {
     uint64_t qwObjectID = 0;
     uint8_t byHidden = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(qwObjectID, KPad{1}, byHidden);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SBattleVisionRecord&) const = default;
+    GAME_RECORD(SBattleVisionRecord, qwObjectID, KPad{1}, byHidden)
 };
 GAME_MESSAGE_RECORD(SBattleVisionRecord);
 
@@ -47,14 +33,7 @@ GAME_MESSAGE_RECORD(SBattleVisionRecord);
 struct SBattleGroundStateRecord {
     uint64_t qwObjectID = 0;
     uint8_t byState = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(qwObjectID, byState);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SBattleGroundStateRecord&) const = default;
+    GAME_RECORD(SBattleGroundStateRecord, qwObjectID, byState)
 };
 GAME_MESSAGE_RECORD(SBattleGroundStateRecord);
 
@@ -72,15 +51,8 @@ struct SBattleScoreEntry {
     uint8_t byValue6 = 0;
     uint16_t wPlace = 0;
     std::u16string strName;
-
-    template <class F>
-    void Fields(F& f) {
-        f(bySide, KPad{1}, wValue1, wValue2, wValue3, wValue4, wValue5, byValue6, KPad{1}, wPlace, KPad{8},
-          KWideField{kNameUnits, strName});
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SBattleScoreEntry&) const = default;
+    GAME_RECORD(SBattleScoreEntry, bySide, KPad{1}, wValue1, wValue2, wValue3, wValue4, wValue5, byValue6, KPad{1},
+        wPlace, KPad{8}, KWideField{kNameUnits, strName})
 };
 GAME_MESSAGE_RECORD(SBattleScoreEntry);
 
@@ -95,14 +67,8 @@ struct SBattleScoreAnswer {
     uint8_t byScoreType = 0;
     double dPassedTime = 0.0;
     std::vector<SBattleScoreEntry> vecEntry;
-
-    template <class F>
-    void Fields(F& f) {
-        f(qwObjectID, byOutcome, byCount, byMode, byScoreType, dPassedTime, KCountedBy(byCount, vecEntry));
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SBattleScoreAnswer&) const = default;
+    GAME_RECORD(SBattleScoreAnswer, qwObjectID, byOutcome, byCount, byMode, byScoreType, dPassedTime,
+        KCountedBy(byCount, vecEntry))
     static SBattleScoreAnswer Sample() {
         SBattleScoreAnswer a;
         a.qwObjectID = 0x1122334455667788ull;
@@ -127,17 +93,27 @@ inline std::vector<uint32_t> BattleScoreOrder(const std::vector<SBattleScoreEntr
     std::vector<uint32_t> order(entries.size());
     bool placed = false;
     for (const SBattleScoreEntry& e : entries) placed = placed || e.wPlace != 0;
-    if (mode != 2 && placed && entries.size() <= 0xFFFFu) {
-        // Sorted in place, with no buffer of its own: each key is the place
-        // above the message index, so equal places keep the message's order
-        // (a count byte holds at most 255 entries).
-        for (uint32_t i = 0; i < order.size(); ++i) order[i] = uint32_t(entries[i].wPlace) << 16 | i;
-        std::sort(order.begin(), order.end());
-        for (uint32_t& key : order) key &= 0xFFFFu;
-    } else if (mode != 2 && placed) {
-        for (uint32_t i = 0; i < order.size(); ++i) order[i] = i;
-        std::stable_sort(order.begin(), order.end(),
-                         [&entries](uint32_t a, uint32_t b) { return entries[a].wPlace < entries[b].wPlace; });
+    if (mode != 2 && placed) {
+        // A counting sort by the place's low byte, then by its high byte
+        // when some place has one: each pass keeps the order it was given,
+        // so equal places keep the message's order. No comparisons, so no
+        // mispredicted branches over a few dozen entries.
+        uint32_t low[257] = {}, high[257] = {};
+        for (const SBattleScoreEntry& e : entries) {
+            ++low[(e.wPlace & 0xFFu) + 1];
+            ++high[(e.wPlace >> 8) + 1];
+        }
+        const bool twoPasses = high[1] != entries.size();
+        for (uint32_t b = 1; b < 257; ++b) {
+            low[b] += low[b - 1];
+            high[b] += high[b - 1];
+        }
+        std::vector<uint32_t> byLow;
+        if (twoPasses) byLow.resize(entries.size());
+        std::vector<uint32_t>& first = twoPasses ? byLow : order;
+        for (uint32_t i = 0; i < entries.size(); ++i) first[low[entries[i].wPlace & 0xFFu]++] = i;
+        if (twoPasses)
+            for (uint32_t i : byLow) order[high[entries[i].wPlace >> 8]++] = i;
     } else {
         uint32_t next = 0;
         for (uint32_t i = 0; i < entries.size(); ++i)
@@ -164,14 +140,8 @@ struct SBattleLobbyEntry {
     uint32_t dwBattleGroundID = 0;
     uint32_t dwTeamUID = 0;
     std::u16string strTeamName;
-
-    template <class F>
-    void Fields(F& f) {
-        f(byMemberCount, byState, byLevel, byLimitMode, dwBattleGroundID, dwTeamUID, KWideField{kNameUnits, strTeamName});
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SBattleLobbyEntry&) const = default;
+    GAME_RECORD(SBattleLobbyEntry, byMemberCount, byState, byLevel, byLimitMode, dwBattleGroundID, dwTeamUID,
+        KWideField{kNameUnits, strTeamName})
 };
 GAME_MESSAGE_RECORD(SBattleLobbyEntry);
 
@@ -183,11 +153,7 @@ struct SBattleLobbyList {
     uint8_t byCount = 0;
     uint8_t byTotal = 0;
     std::vector<SBattleLobbyEntry> vecEntry;
-
-    template <class F>
-    void Fields(F& f) {
-        f(KPad{1}, byCount, byTotal, KPad{1}, KCountedBy(byCount, vecEntry));
-    }
+    GAME_RECORD_FIELDS(KPad{1}, byCount, byTotal, KPad{1}, KCountedBy(byCount, vecEntry))
     void Write(CMessageWriter& message) const { WriteFields(message, *this); }
 };
 
@@ -213,15 +179,8 @@ struct SBattleTeamMember {
     uint32_t dwFigure = 0;
     uint64_t qwObjectID = 0;
     std::u16string strName;
-
-    template <class F>
-    void Fields(F& f) {
-        f(byLevel, byReady, byCareer, KPad{1}, byJobLevel, KPad{3}, dwFigure, qwObjectID,
-          KWideField{kNameUnits, strName});
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SBattleTeamMember&) const = default;
+    GAME_RECORD(SBattleTeamMember, byLevel, byReady, byCareer, KPad{1}, byJobLevel, KPad{3}, dwFigure, qwObjectID,
+        KWideField{kNameUnits, strName})
 };
 GAME_MESSAGE_RECORD(SBattleTeamMember);
 
@@ -240,12 +199,8 @@ struct SBattleTeamInfo {
     uint32_t dwTeamUID = 0;
     std::u16string strTeamName;
     std::vector<SBattleTeamMember> vecMember;
-
-    template <class F>
-    void Fields(F& f) {
-        f(byReserved0, byMemberCount, abyReserved2, byLevel, byReserved7, dwBattleGroundID, dwTeamUID,
-          KWideField{18, strTeamName}, KCountedBy(byMemberCount, vecMember));
-    }
+    GAME_RECORD_FIELDS(byReserved0, byMemberCount, abyReserved2, byLevel, byReserved7, dwBattleGroundID, dwTeamUID,
+        KWideField{18, strTeamName}, KCountedBy(byMemberCount, vecMember))
     void Write(CMessageWriter& message) const { WriteFields(message, *this); }
 
     // Reads a team record field by field: its head (false when shorter),

@@ -18,14 +18,7 @@ struct SDiceOfferRecord {
     uint8_t byValue9 = 0;
     uint8_t byValue10 = 0;
     uint32_t dwValue12 = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(KPad{4}, wValue4, KPad{2}, byValue8, byValue9, byValue10, KPad{1}, dwValue12);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SDiceOfferRecord&) const = default;
+    GAME_RECORD(SDiceOfferRecord, KPad{4}, wValue4, KPad{2}, byValue8, byValue9, byValue10, KPad{1}, dwValue12)
 };
 GAME_MESSAGE_RECORD(SDiceOfferRecord);
 
@@ -37,14 +30,7 @@ struct SDiceResultRecord {
     uint8_t byWinner = 0;
     uint8_t byCount = 0;
     uint32_t dwItemID = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(KPad{12}, byRollCount, byWinner, byCount, KPad{1}, dwItemID);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SDiceResultRecord&) const = default;
+    GAME_RECORD(SDiceResultRecord, KPad{12}, byRollCount, byWinner, byCount, KPad{1}, dwItemID)
 };
 GAME_MESSAGE_RECORD(SDiceResultRecord);
 
@@ -57,14 +43,7 @@ struct SDiceRollRecord {
     std::u16string strName;
     uint8_t byValue = 0;
     uint8_t byChoice = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(KWideField{kNameUnits, strName}, byValue, byChoice);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SDiceRollRecord&) const = default;
+    GAME_RECORD(SDiceRollRecord, KWideField{kNameUnits, strName}, byValue, byChoice)
 };
 GAME_MESSAGE_RECORD(SDiceRollRecord);
 
@@ -72,13 +51,6 @@ GAME_MESSAGE_RECORD(SDiceRollRecord);
 struct SDiceResultMessage {
     SDiceResultRecord result;
     std::vector<SDiceRollRecord> vecRoll;
-
-    template <class F>
-    void Fields(F& f) {
-        f(result, KCountedBy(result.byRollCount, vecRoll));
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SDiceResultMessage&) const = default;
+    GAME_RECORD(SDiceResultMessage, result, KCountedBy(result.byRollCount, vecRoll))
 };
 GAME_MESSAGE_RECORD(SDiceResultMessage);

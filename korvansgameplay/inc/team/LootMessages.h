@@ -31,14 +31,7 @@ struct SItemBufferNotify {
     uint8_t bTakeBind = 0;
     uint16_t wSeconds = 0;
     uint32_t dwItemID = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(byFlags, byChange, byPicture, byKeyNew, byKeyDel, bTakeBind, wSeconds, dwItemID);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SItemBufferNotify&) const = default;
+    GAME_RECORD(SItemBufferNotify, byFlags, byChange, byPicture, byKeyNew, byKeyDel, bTakeBind, wSeconds, dwItemID)
 };
 GAME_MESSAGE_RECORD(SItemBufferNotify);
 
@@ -50,14 +43,7 @@ struct SItemBufferEntry {
     uint8_t byElapsed = 0;
     uint8_t bTakeBind = 0;
     uint32_t dwItemID = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(byKey, byPicture, byElapsed, bTakeBind, dwItemID);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SItemBufferEntry&) const = default;
+    GAME_RECORD(SItemBufferEntry, byKey, byPicture, byElapsed, bTakeBind, dwItemID)
 };
 GAME_MESSAGE_RECORD(SItemBufferEntry);
 
@@ -68,14 +54,7 @@ struct SItemBufferList {
     uint8_t byFlags = 0;
     uint8_t byCount = 0;
     std::vector<SItemBufferEntry> vecEntry;
-
-    template <class F>
-    void Fields(F& f) {
-        f(byFlags, byCount, KPad{2}, KCountedBy(byCount, vecEntry));
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SItemBufferList&) const = default;
+    GAME_RECORD(SItemBufferList, byFlags, byCount, KPad{2}, KCountedBy(byCount, vecEntry))
     static SItemBufferList Sample() {
         SItemBufferList m;
         m.byFlags = 2;
@@ -95,14 +74,7 @@ struct SLootMessageHead {
     uint8_t byCount = 0;
     uint64_t qwPlayerA = 0;
     uint64_t qwPlayerB = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(byFlags, byCode, byCount, KPad{1}, qwPlayerA, qwPlayerB);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SLootMessageHead&) const = default;
+    GAME_RECORD(SLootMessageHead, byFlags, byCode, byCount, KPad{1}, qwPlayerA, qwPlayerB)
 };
 GAME_MESSAGE_RECORD(SLootMessageHead);
 
@@ -110,14 +82,7 @@ GAME_MESSAGE_RECORD(SLootMessageHead);
 struct SLootMessageEntry {
     uint8_t byCount = 0;
     uint32_t dwItemID = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(byCount, KPad{3}, dwItemID);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SLootMessageEntry&) const = default;
+    GAME_RECORD(SLootMessageEntry, byCount, KPad{3}, dwItemID)
 };
 GAME_MESSAGE_RECORD(SLootMessageEntry);
 
@@ -131,14 +96,7 @@ struct SDecideNonPackRecord {
     uint8_t byKey = 0;
     uint32_t dwItemID = 0;
     uint64_t qwTarget = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(byFlags, byDecision, byKey, KPad{1}, dwItemID, qwTarget);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SDecideNonPackRecord&) const = default;
+    GAME_RECORD(SDecideNonPackRecord, byFlags, byDecision, byKey, KPad{1}, dwItemID, qwTarget)
 };
 GAME_MESSAGE_RECORD(SDecideNonPackRecord);
 
@@ -147,14 +105,7 @@ GAME_MESSAGE_RECORD(SDecideNonPackRecord);
 struct SDiceAnswerRecord {
     uint8_t byAnswer = 0;
     uint8_t byKey = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(byAnswer, byKey, KPad{2});
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SDiceAnswerRecord&) const = default;
+    GAME_RECORD(SDiceAnswerRecord, byAnswer, byKey, KPad{2})
 };
 GAME_MESSAGE_RECORD(SDiceAnswerRecord);
 

@@ -20,14 +20,7 @@ struct STeamMemberInfoRecord {
     uint16_t wMaxMP = 0;
     uint8_t byLine = 0;
     uint64_t qwUID = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(KWideField{kNameUnits, strName}, wMaxHP, wMaxMP, KPad{1}, byLine, qwUID);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const STeamMemberInfoRecord&) const = default;
+    GAME_RECORD(STeamMemberInfoRecord, KWideField{kNameUnits, strName}, wMaxHP, wMaxMP, KPad{1}, byLine, qwUID)
 };
 GAME_MESSAGE_RECORD(STeamMemberInfoRecord);
 
@@ -44,14 +37,7 @@ struct STeamMemberStateRecord {
     float fX = 0.0f;
     float fY = 0.0f;
     int32_t nMapID = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(wHP, wMP, byState, byLevel, byCareer, byDisplay, fX, fY, nMapID);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const STeamMemberStateRecord&) const = default;
+    GAME_RECORD(STeamMemberStateRecord, wHP, wMP, byState, byLevel, byCareer, byDisplay, fX, fY, nMapID)
 };
 GAME_MESSAGE_RECORD(STeamMemberStateRecord);
 
@@ -64,14 +50,7 @@ struct STeamInfoMessage {
     uint8_t byCount = 0;
     std::array<uint8_t, kMaxMembers> abyIndex{};
     std::vector<STeamMemberInfoRecord> vecRecord;
-
-    template <class F>
-    void Fields(F& f) {
-        f(byLeaderIndex, byMemberCount, byCount, abyIndex, KCountedBy(byCount, vecRecord));
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const STeamInfoMessage&) const = default;
+    GAME_RECORD(STeamInfoMessage, byLeaderIndex, byMemberCount, byCount, abyIndex, KCountedBy(byCount, vecRecord))
     static STeamInfoMessage Sample() {
         STeamInfoMessage m;
         m.byLeaderIndex = 1;
@@ -91,14 +70,7 @@ struct STeamStatesMessage {
     uint8_t byCount = 0;
     std::array<uint8_t, kMaxMembers> abyIndex{};
     std::vector<STeamMemberStateRecord> vecState;
-
-    template <class F>
-    void Fields(F& f) {
-        f(byCount, KPad{2}, abyIndex, KCountedBy(byCount, vecState));
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const STeamStatesMessage&) const = default;
+    GAME_RECORD(STeamStatesMessage, byCount, KPad{2}, abyIndex, KCountedBy(byCount, vecState))
     static STeamStatesMessage Sample() {
         STeamStatesMessage m;
         m.byCount = 1;
@@ -119,14 +91,8 @@ struct STeamResultRecord {
     uint8_t byPickupType = 0;
     uint8_t byLeaveRaid = 0;
     std::u16string strName;
-
-    template <class F>
-    void Fields(F& f) {
-        f(byKind, byResult, byDistributeType, byPickupType, byLeaveRaid, KPad{1}, KWideField{kNameUnits, strName});
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const STeamResultRecord&) const = default;
+    GAME_RECORD(STeamResultRecord, byKind, byResult, byDistributeType, byPickupType, byLeaveRaid, KPad{1},
+        KWideField{kNameUnits, strName})
 };
 GAME_MESSAGE_RECORD(STeamResultRecord);
 

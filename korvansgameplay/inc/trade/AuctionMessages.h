@@ -68,42 +68,21 @@ struct SAuctionOpenRecord {
     uint8_t byAuctionCount = 0;
     uint8_t byBidCount = 0;
     uint64_t qwNpcID = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(byAuctionCount, byBidCount, KPad{2}, qwNpcID);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SAuctionOpenRecord&) const = default;
+    GAME_RECORD(SAuctionOpenRecord, byAuctionCount, byBidCount, KPad{2}, qwNpcID)
 };
 GAME_MESSAGE_RECORD(SAuctionOpenRecord);
 
 // 58/7: a result; results 11 and 18 name an item as well.
 struct SAuctionShowMsgRecord {
     uint8_t byResult = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(byResult);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SAuctionShowMsgRecord&) const = default;
+    GAME_RECORD(SAuctionShowMsgRecord, byResult)
 };
 GAME_MESSAGE_RECORD(SAuctionShowMsgRecord);
 
 struct SAuctionShowMsgItemRecord {
     uint8_t byResult = 0;
     uint32_t dwItemID = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(byResult, KPad{3}, dwItemID);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SAuctionShowMsgItemRecord&) const = default;
+    GAME_RECORD(SAuctionShowMsgItemRecord, byResult, KPad{3}, dwItemID)
 };
 GAME_MESSAGE_RECORD(SAuctionShowMsgItemRecord);
 
@@ -114,14 +93,7 @@ struct SAuctionPageHead {
     uint8_t byCount = 0;
     uint8_t byPage = 0;
     uint8_t byThird = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(byCount, byPage, byThird, KPad{1});
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SAuctionPageHead&) const = default;
+    GAME_RECORD(SAuctionPageHead, byCount, byPage, byThird, KPad{1})
 };
 GAME_MESSAGE_RECORD(SAuctionPageHead);
 
@@ -137,15 +109,8 @@ struct SAuctionSearchEntry {
     uint32_t dwSatisfiedPrice = 0;
     uint32_t dwItemID = 0;
     uint64_t qwAuctionID = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(byTimeLeft, byMark, byCount, byBidFlag, byLowerLev, byGrowLev, KPad{2}, dwCurPrice, dwSatisfiedPrice,
-          dwItemID, qwAuctionID);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SAuctionSearchEntry&) const = default;
+    GAME_RECORD(SAuctionSearchEntry, byTimeLeft, byMark, byCount, byBidFlag, byLowerLev, byGrowLev, KPad{2}, dwCurPrice,
+        dwSatisfiedPrice, dwItemID, qwAuctionID)
 };
 GAME_MESSAGE_RECORD(SAuctionSearchEntry);
 
@@ -160,15 +125,8 @@ struct SAuctionBidEntry {
     uint32_t dwCurPrice = 0;
     uint32_t dwItemID = 0;
     uint64_t qwAuctionID = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(byState, byTimeLeft, byCancelFlag, byCount, dwBasePrice, dwSatisfiedPrice, dwCurPrice, dwItemID,
-          qwAuctionID);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SAuctionBidEntry&) const = default;
+    GAME_RECORD(SAuctionBidEntry, byState, byTimeLeft, byCancelFlag, byCount, dwBasePrice, dwSatisfiedPrice, dwCurPrice,
+        dwItemID, qwAuctionID)
 };
 GAME_MESSAGE_RECORD(SAuctionBidEntry);
 
@@ -182,28 +140,15 @@ struct SAuctionMarkedEntry {
     uint32_t dwSatisfiedPrice = 0;
     uint32_t dwItemID = 0;
     uint64_t qwAuctionID = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(byState, byTimeLeft, byCount, byBidFlag, dwCurPrice, dwSatisfiedPrice, dwItemID, qwAuctionID);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SAuctionMarkedEntry&) const = default;
+    GAME_RECORD(SAuctionMarkedEntry, byState, byTimeLeft, byCount, byBidFlag, dwCurPrice, dwSatisfiedPrice, dwItemID,
+        qwAuctionID)
 };
 GAME_MESSAGE_RECORD(SAuctionMarkedEntry);
 
 // 58/15: the player's earlier bid on the auction the bid window shows.
 struct SAuctionPreBidRecord {
     uint32_t dwEarlierBid = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(dwEarlierBid);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SAuctionPreBidRecord&) const = default;
+    GAME_RECORD(SAuctionPreBidRecord, dwEarlierBid)
 };
 GAME_MESSAGE_RECORD(SAuctionPreBidRecord);
 
@@ -219,28 +164,14 @@ struct SAuctionItemPackHead {
     uint8_t byLowerLev = 0;
     uint64_t qwAuctionID = 0;
     std::array<uint8_t, kPackBytes> abyPack{};
-
-    template <class F>
-    void Fields(F& f) {
-        f(byKind, byForgeNameLen, byLowerLev, KPad{1}, qwAuctionID, abyPack);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SAuctionItemPackHead&) const = default;
+    GAME_RECORD(SAuctionItemPackHead, byKind, byForgeNameLen, byLowerLev, KPad{1}, qwAuctionID, abyPack)
 };
 GAME_MESSAGE_RECORD(SAuctionItemPackHead);
 
 // 58/0 from the server: the code first.
 struct SAuctionNotifyCode {
     uint8_t byCode = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(byCode);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SAuctionNotifyCode&) const = default;
+    GAME_RECORD(SAuctionNotifyCode, byCode)
 };
 GAME_MESSAGE_RECORD(SAuctionNotifyCode);
 
@@ -248,14 +179,7 @@ GAME_MESSAGE_RECORD(SAuctionNotifyCode);
 struct SAuctionNotifyCountRecord {
     uint8_t byCode = 0;
     uint8_t byCount = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(byCode, byCount);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SAuctionNotifyCountRecord&) const = default;
+    GAME_RECORD(SAuctionNotifyCountRecord, byCode, byCount)
 };
 GAME_MESSAGE_RECORD(SAuctionNotifyCountRecord);
 
@@ -264,14 +188,7 @@ struct SAuctionNotifyItemRecord {
     uint8_t byCode = 0;
     uint8_t byCount = 0;
     uint32_t dwItemID = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(byCode, byCount, KPad{2}, dwItemID);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SAuctionNotifyItemRecord&) const = default;
+    GAME_RECORD(SAuctionNotifyItemRecord, byCode, byCount, KPad{2}, dwItemID)
 };
 GAME_MESSAGE_RECORD(SAuctionNotifyItemRecord);
 
@@ -282,14 +199,7 @@ struct SAuctionNotifyTakenRecord {
     uint8_t byKind = 0;
     int32_t nCount = 0;
     uint32_t dwValue = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(byCode, byKind, KPad{2}, nCount, dwValue);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SAuctionNotifyTakenRecord&) const = default;
+    GAME_RECORD(SAuctionNotifyTakenRecord, byCode, byKind, KPad{2}, nCount, dwValue)
 };
 GAME_MESSAGE_RECORD(SAuctionNotifyTakenRecord);
 
@@ -300,42 +210,21 @@ struct SAuctionNoticePageRequest {
     uint8_t byCode = eAuctionNotify_NoticePage;
     uint8_t byOpen = 0;
     int32_t nPage = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(byCode, byOpen, KPad{2}, nPage, KPad{4});
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SAuctionNoticePageRequest&) const = default;
+    GAME_RECORD(SAuctionNoticePageRequest, byCode, byOpen, KPad{2}, nPage, KPad{4})
 };
 GAME_MESSAGE_RECORD(SAuctionNoticePageRequest);
 
 // 58/0 code 37: clear old notices.
 struct SAuctionClearNoticesRequest {
     uint8_t byCode = eAuctionNotify_ClearNotices;
-
-    template <class F>
-    void Fields(F& f) {
-        f(byCode, KPad{11});
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SAuctionClearNoticesRequest&) const = default;
+    GAME_RECORD(SAuctionClearNoticesRequest, byCode, KPad{11})
 };
 GAME_MESSAGE_RECORD(SAuctionClearNoticesRequest);
 
 // 58/3: close the house.
 struct SAuctionCloseRequest {
     uint64_t qwNpcID = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(qwNpcID);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SAuctionCloseRequest&) const = default;
+    GAME_RECORD(SAuctionCloseRequest, qwNpcID)
 };
 GAME_MESSAGE_RECORD(SAuctionCloseRequest);
 
@@ -349,14 +238,8 @@ struct SAuctionPutUpRequest {
     uint32_t dwFee = 0;
     uint32_t dwItemID = 0;
     uint64_t qwNpcID = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(byIdIndex, byCount, byDuration, KPad{1}, dwSatisfiedPrice, dwBasePrice, dwFee, dwItemID, qwNpcID);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SAuctionPutUpRequest&) const = default;
+    GAME_RECORD(SAuctionPutUpRequest, byIdIndex, byCount, byDuration, KPad{1}, dwSatisfiedPrice, dwBasePrice, dwFee,
+        dwItemID, qwNpcID)
 };
 GAME_MESSAGE_RECORD(SAuctionPutUpRequest);
 
@@ -365,14 +248,7 @@ struct SAuctionCancelRequest {
     uint8_t byPage = 0;
     uint64_t qwNpcID = 0;
     uint64_t qwAuctionID = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(byPage, KPad{3}, qwNpcID, qwAuctionID);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SAuctionCancelRequest&) const = default;
+    GAME_RECORD(SAuctionCancelRequest, byPage, KPad{3}, qwNpcID, qwAuctionID)
 };
 GAME_MESSAGE_RECORD(SAuctionCancelRequest);
 
@@ -385,14 +261,8 @@ struct SAuctionReAuctionRequest {
     uint32_t dwFee = 0;
     uint64_t qwNpcID = 0;
     uint64_t qwAuctionID = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(byDuration, byPage, KPad{2}, dwSatisfiedPrice, dwBasePrice, dwFee, qwNpcID, qwAuctionID);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SAuctionReAuctionRequest&) const = default;
+    GAME_RECORD(SAuctionReAuctionRequest, byDuration, byPage, KPad{2}, dwSatisfiedPrice, dwBasePrice, dwFee, qwNpcID,
+        qwAuctionID)
 };
 GAME_MESSAGE_RECORD(SAuctionReAuctionRequest);
 
@@ -421,15 +291,8 @@ struct SAuctionSearchRequest {
     uint16_t wClassBegin = 0xFFFF;
     uint16_t wClassEnd = 0xFFFF;
     uint64_t qwNpcID = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(byFlags, byMinLevel, byMaxLevel, byRareLevel, byRace, byExploitRank, byPlayerLevel, byGender, byPlayerRace,
-          byNameLen, wClassBegin, wClassEnd, KPad{2}, qwNpcID);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SAuctionSearchRequest&) const = default;
+    GAME_RECORD(SAuctionSearchRequest, byFlags, byMinLevel, byMaxLevel, byRareLevel, byRace, byExploitRank,
+        byPlayerLevel, byGender, byPlayerRace, byNameLen, wClassBegin, wClassEnd, KPad{2}, qwNpcID)
 };
 GAME_MESSAGE_RECORD(SAuctionSearchRequest);
 
@@ -437,14 +300,7 @@ GAME_MESSAGE_RECORD(SAuctionSearchRequest);
 struct SAuctionPreBidRequest {
     uint64_t qwNpcID = 0;
     uint64_t qwAuctionID = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(qwNpcID, qwAuctionID);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SAuctionPreBidRequest&) const = default;
+    GAME_RECORD(SAuctionPreBidRequest, qwNpcID, qwAuctionID)
 };
 GAME_MESSAGE_RECORD(SAuctionPreBidRequest);
 
@@ -457,14 +313,7 @@ struct SAuctionBidRequest {
     int32_t nEarlier = 0;
     uint64_t qwNpcID = 0;
     uint64_t qwAuctionID = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(byBuyOut, byPage, KPad{2}, nAdded, nEarlier, qwNpcID, qwAuctionID);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SAuctionBidRequest&) const = default;
+    GAME_RECORD(SAuctionBidRequest, byBuyOut, byPage, KPad{2}, nAdded, nEarlier, qwNpcID, qwAuctionID)
 };
 GAME_MESSAGE_RECORD(SAuctionBidRequest);
 
@@ -474,14 +323,7 @@ struct SAuctionWithdrawRequest {
     uint8_t byPage = 0;
     uint64_t qwNpcID = 0;
     uint64_t qwAuctionID = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(byKind, byPage, KPad{2}, qwNpcID, qwAuctionID);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SAuctionWithdrawRequest&) const = default;
+    GAME_RECORD(SAuctionWithdrawRequest, byKind, byPage, KPad{2}, qwNpcID, qwAuctionID)
 };
 GAME_MESSAGE_RECORD(SAuctionWithdrawRequest);
 
@@ -489,14 +331,7 @@ GAME_MESSAGE_RECORD(SAuctionWithdrawRequest);
 struct SAuctionPageRequest {
     uint8_t byPage = 0;
     uint64_t qwNpcID = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(byPage, KPad{3}, qwNpcID);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SAuctionPageRequest&) const = default;
+    GAME_RECORD(SAuctionPageRequest, byPage, KPad{3}, qwNpcID)
 };
 GAME_MESSAGE_RECORD(SAuctionPageRequest);
 
@@ -505,13 +340,6 @@ struct SAuctionItemPackRequest {
     uint8_t byKind = 0;
     uint64_t qwNpcID = 0;
     uint64_t qwAuctionID = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(byKind, KPad{3}, qwNpcID, qwAuctionID);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SAuctionItemPackRequest&) const = default;
+    GAME_RECORD(SAuctionItemPackRequest, byKind, KPad{3}, qwNpcID, qwAuctionID)
 };
 GAME_MESSAGE_RECORD(SAuctionItemPackRequest);

@@ -8,14 +8,7 @@
 // 55/1: the end of an exchange at an NPC (1: done).
 struct SNpcExchangeResultRecord {
     uint8_t byResult = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(byResult);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SNpcExchangeResultRecord&) const = default;
+    GAME_RECORD(SNpcExchangeResultRecord, byResult)
 };
 GAME_MESSAGE_RECORD(SNpcExchangeResultRecord);
 
@@ -26,14 +19,7 @@ struct SNpcLimitTradeRecord {
     uint8_t byCount = 0;
     uint8_t byResult = 0;
     uint16_t wShopID = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(byCount, byResult, wShopID);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SNpcLimitTradeRecord&) const = default;
+    GAME_RECORD(SNpcLimitTradeRecord, byCount, byResult, wShopID)
 };
 GAME_MESSAGE_RECORD(SNpcLimitTradeRecord);
 
@@ -42,14 +28,7 @@ struct SNpcLimitGoodsRecord {
     uint32_t dwItemID = 0;
     uint8_t byPage = 0;
     uint16_t wRemain = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(dwItemID, byPage, KPad{1}, wRemain);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SNpcLimitGoodsRecord&) const = default;
+    GAME_RECORD(SNpcLimitGoodsRecord, dwItemID, byPage, KPad{1}, wRemain)
 };
 GAME_MESSAGE_RECORD(SNpcLimitGoodsRecord);
 
@@ -63,14 +42,8 @@ struct SNpcTradeAnswerRecord {
     uint8_t byMenuValue = 0;
     uint8_t bySellerParam = 0;
     uint64_t qwNpcID = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(KPad{5}, byTradeKind, byResult, KAt{10}, byMenuValue, bySellerParam, KAt{16}, qwNpcID);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SNpcTradeAnswerRecord&) const = default;
+    GAME_RECORD(SNpcTradeAnswerRecord, KPad{5}, byTradeKind, byResult, KAt{10}, byMenuValue, bySellerParam, KAt{16},
+        qwNpcID)
 };
 GAME_MESSAGE_RECORD(SNpcTradeAnswerRecord);
 
@@ -83,14 +56,7 @@ struct SNPCTRADEREQ {
     uint8_t byCount = 0;
     uint32_t unItemID = 0;
     uint64_t qwNpcID = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(KPad{1}, byTradeKind, KPad{1}, byPage, byIndex, byCount, KPad{2}, unItemID, qwNpcID);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SNPCTRADEREQ&) const = default;
+    GAME_RECORD(SNPCTRADEREQ, KPad{1}, byTradeKind, KPad{1}, byPage, byIndex, byCount, KPad{2}, unItemID, qwNpcID)
 };
 GAME_MESSAGE_RECORD(SNPCTRADEREQ);
 
@@ -98,14 +64,7 @@ GAME_MESSAGE_RECORD(SNPCTRADEREQ);
 struct SNpcTradePageRequest {
     uint16_t wNpcID = 0;
     uint8_t byPage = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(wNpcID, byPage, KPad{1});
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SNpcTradePageRequest&) const = default;
+    GAME_RECORD(SNpcTradePageRequest, wNpcID, byPage, KPad{1})
 };
 GAME_MESSAGE_RECORD(SNpcTradePageRequest);
 
@@ -115,14 +74,7 @@ struct SNpcKeyTradeRequest {
     uint8_t byIndex = 0;
     uint32_t unKeyID = 0;
     uint64_t qwNpcID = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(KPad{1}, byPage, byIndex, KPad{1}, unKeyID, qwNpcID);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SNpcKeyTradeRequest&) const = default;
+    GAME_RECORD(SNpcKeyTradeRequest, KPad{1}, byPage, byIndex, KPad{1}, unKeyID, qwNpcID)
 };
 GAME_MESSAGE_RECORD(SNpcKeyTradeRequest);
 
@@ -132,13 +84,6 @@ struct SNpcKeyElfTradeRequest {
     uint8_t byIndex = 0;
     uint8_t byElfID = 0;
     uint64_t qwNpcID = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(byPage, byIndex, byElfID, KPad{1}, qwNpcID);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SNpcKeyElfTradeRequest&) const = default;
+    GAME_RECORD(SNpcKeyElfTradeRequest, byPage, byIndex, byElfID, KPad{1}, qwNpcID)
 };
 GAME_MESSAGE_RECORD(SNpcKeyElfTradeRequest);

@@ -48,15 +48,8 @@ struct SPCTOPCTRADEITEM {
     uint16_t wItemWord6 = 0;
     uint32_t unItemID = 0;
     std::u16string strForgeName;
-
-    template <class F>
-    void Fields(F& f) {
-        f(bySlot, byCount, byForgeFlag, byForgeNameLen, wDurability, wItemWord6, unItemID, KWideField{17, strForgeName},
-          KPad{2});
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SPCTOPCTRADEITEM&) const = default;
+    GAME_RECORD(SPCTOPCTRADEITEM, bySlot, byCount, byForgeFlag, byForgeNameLen, wDurability, wItemWord6, unItemID,
+        KWideField{17, strForgeName}, KPad{2})
 };
 GAME_MESSAGE_RECORD(SPCTOPCTRADEITEM);
 
@@ -81,16 +74,9 @@ struct SPCTOPCTRADESELECT {
     uint32_t unItemID = 0;
     std::u16string strForgeName;
     std::u16string strPetName;
-
-    template <class F>
-    void Fields(F& f) {
-        f(qwObjectID, qwPetID, byUpdateType, byResult, byIndex, byIsOwn, byForgeNameLen, byForgeFlag, KPad{4}, wPetQuality,
-          unMoney, bySlot, byCount, byItemForgeFlag, byItemForgeNameLen, wDurability, wItemWord6, unItemID, KAt{80},
-          KWideField{16, strForgeName}, KPad{2}, KWideField{17, strPetName});
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SPCTOPCTRADESELECT&) const = default;
+    GAME_RECORD(SPCTOPCTRADESELECT, qwObjectID, qwPetID, byUpdateType, byResult, byIndex, byIsOwn, byForgeNameLen,
+        byForgeFlag, KPad{4}, wPetQuality, unMoney, bySlot, byCount, byItemForgeFlag, byItemForgeNameLen, wDurability,
+        wItemWord6, unItemID, KAt{80}, KWideField{16, strForgeName}, KPad{2}, KWideField{17, strPetName})
 };
 GAME_MESSAGE_RECORD(SPCTOPCTRADESELECT);
 
@@ -99,15 +85,9 @@ struct SPCTOPCTradeInviteRecord {
     uint64_t qwObjectID = 0;
     uint64_t qwInviterID = 0;
     std::u16string strInviterName;
-
-    template <class F>
-    void Fields(F& f) {
-        f(qwObjectID, qwInviterID, KZeroEndedText{strInviterName});
-    }
+    GAME_RECORD_FIELDS(qwObjectID, qwInviterID, KZeroEndedText{strInviterName})
     static SPCTOPCTradeInviteRecord Sample() { return {0x0102030405060708ull, 0x1112131415161718ull, u"Trader"}; }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SPCTOPCTradeInviteRecord&) const = default;
+    GAME_RECORD_BODY(SPCTOPCTradeInviteRecord)
 };
 GAME_MESSAGE_RECORD(SPCTOPCTradeInviteRecord);
 
@@ -115,14 +95,7 @@ GAME_MESSAGE_RECORD(SPCTOPCTradeInviteRecord);
 struct SPCTOPCTradeAnswerRecord {
     uint64_t qwInviterID = 0;
     uint8_t byAnswer = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(qwInviterID, byAnswer, KPad{3});
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SPCTOPCTradeAnswerRecord&) const = default;
+    GAME_RECORD(SPCTOPCTradeAnswerRecord, qwInviterID, byAnswer, KPad{3})
 };
 GAME_MESSAGE_RECORD(SPCTOPCTradeAnswerRecord);
 
@@ -134,15 +107,9 @@ struct SPCTOPCTradeResultRecord {
     uint8_t byResult = 0;
     uint8_t byOwnOnLeft = 0;
     std::u16string strPartnerName;
-
-    template <class F>
-    void Fields(F& f) {
-        f(qwObjectID, qwPartnerID, byResult, byOwnOnLeft, KPad{2}, KZeroEndedText{strPartnerName});
-    }
+    GAME_RECORD_FIELDS(qwObjectID, qwPartnerID, byResult, byOwnOnLeft, KPad{2}, KZeroEndedText{strPartnerName})
     static SPCTOPCTradeResultRecord Sample() { return {0x0102030405060708ull, 0x1112131415161718ull, 6, 1, u"Trader"}; }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SPCTOPCTradeResultRecord&) const = default;
+    GAME_RECORD_BODY(SPCTOPCTradeResultRecord)
 };
 GAME_MESSAGE_RECORD(SPCTOPCTradeResultRecord);
 
@@ -150,28 +117,14 @@ GAME_MESSAGE_RECORD(SPCTOPCTradeResultRecord);
 // server (the local player).
 struct SPCTOPCTradeIdRecord {
     uint64_t qwObjectID = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(qwObjectID);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SPCTOPCTradeIdRecord&) const = default;
+    GAME_RECORD(SPCTOPCTradeIdRecord, qwObjectID)
 };
 GAME_MESSAGE_RECORD(SPCTOPCTradeIdRecord);
 
 // 41/30 sent: the 16 partner entries the player agrees to receive.
 struct SPCTOPCTradeCommitRecord {
     std::array<SPCTOPCTRADEITEM, 16> aItems{};
-
-    template <class F>
-    void Fields(F& f) {
-        f(aItems);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SPCTOPCTradeCommitRecord&) const = default;
+    GAME_RECORD(SPCTOPCTradeCommitRecord, aItems)
 };
 GAME_MESSAGE_RECORD(SPCTOPCTradeCommitRecord);
 
@@ -179,14 +132,7 @@ GAME_MESSAGE_RECORD(SPCTOPCTradeCommitRecord);
 struct SPCTOPCTradeCountDownRecord {
     uint64_t qwObjectID = 0;
     uint8_t bySeconds = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(qwObjectID, bySeconds);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SPCTOPCTradeCountDownRecord&) const = default;
+    GAME_RECORD(SPCTOPCTradeCountDownRecord, qwObjectID, bySeconds)
 };
 GAME_MESSAGE_RECORD(SPCTOPCTradeCountDownRecord);
 
@@ -194,14 +140,7 @@ GAME_MESSAGE_RECORD(SPCTOPCTradeCountDownRecord);
 struct SPVPTradeRecord {
     uint64_t qwObjectID = 0;
     uint8_t byCode = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(qwObjectID, KAt{16}, byCode);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SPVPTradeRecord&) const = default;
+    GAME_RECORD(SPVPTradeRecord, qwObjectID, KAt{16}, byCode)
 };
 GAME_MESSAGE_RECORD(SPVPTradeRecord);
 
@@ -227,15 +166,8 @@ struct SStallWireEntry {
     std::u16string strText;
     uint32_t unTextLength = 0;
     uint32_t unExtra = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(byPlace, bySlot, KPad{1}, byCount, wMergeID, wEndurance, unItemID, unPrice, KPad{4},
-          KWideField{size_t(kStallTextUnits), strText}, KAt{56}, unTextLength, unExtra);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SStallWireEntry&) const = default;
+    GAME_RECORD(SStallWireEntry, byPlace, bySlot, KPad{1}, byCount, wMergeID, wEndurance, unItemID, unPrice, KPad{4},
+        KWideField{size_t(kStallTextUnits), strText}, KAt{56}, unTextLength, unExtra)
 };
 GAME_MESSAGE_RECORD(SStallWireEntry);
 constexpr int32_t kStallWireEntryBytes = 64;
@@ -243,14 +175,7 @@ constexpr int32_t kStallWireEntryBytes = 64;
 // 47/0 sent: prepare (0), leave the set-up (1) or end (2) a stall.
 struct SKeepStallRequest {
     uint8_t byKind = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(byKind, KPad{3});
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SKeepStallRequest&) const = default;
+    GAME_RECORD(SKeepStallRequest, byKind, KPad{3})
 };
 GAME_MESSAGE_RECORD(SKeepStallRequest);
 
@@ -260,14 +185,8 @@ struct SStallOpenHead {
     uint8_t byCount = 0;
     std::u16string strName;
     std::u16string strMessage;
-
-    template <class F>
-    void Fields(F& f) {
-        f(byCount, KPad{3}, KWideField{size_t(kStallNameUnits), strName}, KWideField{size_t(kStallMessageUnits), strMessage});
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SStallOpenHead&) const = default;
+    GAME_RECORD(SStallOpenHead, byCount, KPad{3}, KWideField{size_t(kStallNameUnits), strName},
+        KWideField{size_t(kStallMessageUnits), strMessage})
 };
 GAME_MESSAGE_RECORD(SStallOpenHead);
 
@@ -279,28 +198,14 @@ struct SStallTradeRequest {
     uint8_t byCount = 0;
     uint16_t wReserved = 0;
     uint32_t unItemID = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(qwOwnerID, unPrice, byPlace, byCount, wReserved, unItemID);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SStallTradeRequest&) const = default;
+    GAME_RECORD(SStallTradeRequest, qwOwnerID, unPrice, byPlace, byCount, wReserved, unItemID)
 };
 GAME_MESSAGE_RECORD(SStallTradeRequest);
 
 // 47/5, 47/7 sent: the stall owner viewed or no longer viewed.
 struct SStallOwnerRequest {
     uint64_t qwOwnerID = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(qwOwnerID);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SStallOwnerRequest&) const = default;
+    GAME_RECORD(SStallOwnerRequest, qwOwnerID)
 };
 GAME_MESSAGE_RECORD(SStallOwnerRequest);
 
@@ -309,14 +214,7 @@ struct SKeepStallAnswer {
     uint64_t qwObjectID = 0;
     uint8_t byKind = 0;
     uint8_t byResult = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(qwObjectID, byKind, byResult);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SKeepStallAnswer&) const = default;
+    GAME_RECORD(SKeepStallAnswer, qwObjectID, byKind, byResult)
 };
 GAME_MESSAGE_RECORD(SKeepStallAnswer);
 
@@ -326,15 +224,8 @@ struct SStallOpenedRecord {
     uint64_t qwOwnerID = 0;
     std::u16string strName;
     std::u16string strMessage;
-
-    template <class F>
-    void Fields(F& f) {
-        f(qwObjectID, qwOwnerID, KWideField{size_t(kStallNameUnits), strName},
-          KWideField{size_t(kStallMessageUnits), strMessage});
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SStallOpenedRecord&) const = default;
+    GAME_RECORD(SStallOpenedRecord, qwObjectID, qwOwnerID, KWideField{size_t(kStallNameUnits), strName},
+        KWideField{size_t(kStallMessageUnits), strMessage})
 };
 GAME_MESSAGE_RECORD(SStallOpenedRecord);
 
@@ -343,14 +234,7 @@ struct SStallViewAnswer {
     uint64_t qwObjectID = 0;
     uint8_t byResult = 0;
     uint64_t qwOwnerID = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(qwObjectID, byResult, KAt{12}, qwOwnerID);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SStallViewAnswer&) const = default;
+    GAME_RECORD(SStallViewAnswer, qwObjectID, byResult, KAt{12}, qwOwnerID)
 };
 GAME_MESSAGE_RECORD(SStallViewAnswer);
 
@@ -358,14 +242,7 @@ GAME_MESSAGE_RECORD(SStallViewAnswer);
 struct SStallStopAnswer {
     uint64_t qwObjectID = 0;
     uint8_t byResult = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(qwObjectID, byResult);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SStallStopAnswer&) const = default;
+    GAME_RECORD(SStallStopAnswer, qwObjectID, byResult)
 };
 GAME_MESSAGE_RECORD(SStallStopAnswer);
 
@@ -374,14 +251,7 @@ struct SStallErrorRecord {
     uint64_t qwObjectID = 0;
     uint8_t byCode = 0;
     uint32_t unItemID = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(qwObjectID, byCode, KAt{20}, unItemID);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SStallErrorRecord&) const = default;
+    GAME_RECORD(SStallErrorRecord, qwObjectID, byCode, KAt{20}, unItemID)
 };
 GAME_MESSAGE_RECORD(SStallErrorRecord);
 
@@ -389,14 +259,7 @@ GAME_MESSAGE_RECORD(SStallErrorRecord);
 struct SStallUpdateAllHead {
     uint64_t qwOwnerID = 0;
     uint8_t byCount = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(qwOwnerID, byCount, KPad{3});
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SStallUpdateAllHead&) const = default;
+    GAME_RECORD(SStallUpdateAllHead, qwOwnerID, byCount, KPad{3})
 };
 GAME_MESSAGE_RECORD(SStallUpdateAllHead);
 
@@ -407,14 +270,7 @@ struct SStallUpdateOneRecord {
     uint8_t byCount = 0;
     uint32_t unCheck = 0;  // never 0
     uint64_t qwOwnerID = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(byPlace, bySlot, byCount, KPad{1}, unCheck, qwOwnerID);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SStallUpdateOneRecord&) const = default;
+    GAME_RECORD(SStallUpdateOneRecord, byPlace, bySlot, byCount, KPad{1}, unCheck, qwOwnerID)
 };
 GAME_MESSAGE_RECORD(SStallUpdateOneRecord);
 
@@ -423,28 +279,14 @@ struct SStallSizeRecord {
     uint8_t byKind = 0;
     uint8_t bySize = 0;
     uint16_t wState = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(byKind, bySize, wState);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SStallSizeRecord&) const = default;
+    GAME_RECORD(SStallSizeRecord, byKind, bySize, wState)
 };
 GAME_MESSAGE_RECORD(SStallSizeRecord);
 
 // 55/2 sent, its head: the number of sale records (1-10) that follow.
 struct SPortableTradeSaleHead {
     uint8_t byCount = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(byCount, KPad{3});
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SPortableTradeSaleHead&) const = default;
+    GAME_RECORD(SPortableTradeSaleHead, byCount, KPad{3})
 };
 GAME_MESSAGE_RECORD(SPortableTradeSaleHead);
 
@@ -454,11 +296,7 @@ GAME_MESSAGE_RECORD(SPortableTradeSaleHead);
 struct SExchangeSlotWire {
     uint32_t unItemID = 0;
     uint8_t byCount = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(unItemID, byCount, KPad{3});
-    }
+    GAME_RECORD_FIELDS(unItemID, byCount, KPad{3})
     bool operator==(const SExchangeSlotWire&) const = default;
 };
 struct SExchangeSendRecord {
@@ -466,13 +304,6 @@ struct SExchangeSendRecord {
     std::array<SExchangeSlotWire, 10> aSlots{};
     uint16_t wNpcID = 0;
     uint8_t bySlotsInUse = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(unSerialID, aSlots, wNpcID, bySlotsInUse, KPad{5});
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SExchangeSendRecord&) const = default;
+    GAME_RECORD(SExchangeSendRecord, unSerialID, aSlots, wNpcID, bySlotsInUse, KPad{5})
 };
 GAME_MESSAGE_RECORD(SExchangeSendRecord);

@@ -2,7 +2,8 @@
 // Small helpers the trade windows share (stall set-up and buy, trade
 // between players, portable trade, exchange): the main player, the backpack
 // window, string texts, showing a child, the money kind of the shop
-// switches, the calculator.
+// switches, the calculator; the item grids of the stall set-up and the
+// portable trade (their slot icons, drags, docks and tips).
 //
 // Main thread only.
 #include <cstdint>
@@ -210,5 +211,122 @@ namespace TradeWindows {
 inline void SetLabelText(KWindowBase* window, const KBasicString& text) {
     if (auto* label = dynamic_cast<KLabel*>(window)) label->SetText(text);
     else if (auto* simple = dynamic_cast<KSimpleLabel*>(window)) simple->SetText(text);
+}
+}  // namespace TradeWindows
+
+#include <array>
+
+#include "pawn/StallItem.h"
+#include "ui/KItemPicture.h"
+
+namespace TradeWindows {
+// The item grids of the stall set-up and the portable trade: slot icon n
+// shows entry n of the window's list of backpack items (SStallItem), clicks,
+// drags and asks for its tip as slot n.
+
+// Slot icon n is child first + n; it clicks, drags and asks for its tip as
+// slot n.
+template <size_t N>
+void BindSlotIcons(KWindowBase* window, int32_t first, std::array<KWindowBase*, N>& icons) {
+    for (int32_t i = 0; i < int32_t(N); ++i) {
+        icons[size_t(i)] = ChildAt(window, first + i);
+        if (auto* icon = dynamic_cast<KItemPicture*>(icons[size_t(i)])) icon->SetItemIndex(i);
+    }
+}
+
+// The entry's item on its slot icon: shown, with its picture, count, id and
+// merge id (the item link's). An icon that is not an item picture, no entry
+// or an item without its record leaves the icon as it is.
+inline void ShowEntryIcon(KWindowBase* slotIcon, const SStallItem* entry) {
+    auto* icon = dynamic_cast<KItemPicture*>(slotIcon);
+    const SITEMATTR* attr = nullptr;
+    if (!icon || !entry || !CItemManager::Exists() ||
+        CItemManager::Instance()->GetItemData(entry->sItem.GetItemID(), attr) != 0 || !attr)
+        return;
+    icon->ShowWindow(0x12, 0);
+    icon->SetItemPic(attr->strIconName, entry->GetCount());
+    icon->SetItemID(attr->unItemID);
+    icon->m_wSourceIndex = entry->sItem.GetMergeID();
+}
+
+// A drag out of the grid's slot `element` (source kind and drag type
+// `kind`): 1 with the drag filled, 0 for a hidden icon, no entry or an item
+// without its record.
+inline int EntryDragData(KWindowBase* window, KWindowBase* icon, const SStallItem* entry, int32_t element,
+                         uint16_t kind, SDragData* data) {
+    const SITEMATTR* attr = nullptr;
+    if (!icon || icon->IsHidden() || !entry || !CItemManager::Exists() ||
+        CItemManager::Instance()->GetItemData(entry->sItem.GetItemID(), attr) != 0 || !attr)
+        return 0;
+    data->m_wSourceKind = kind;
+    data->m_wDragType = kind;
+    data->m_dwItemId = attr->unItemID;
+    data->m_wSlotIndex = uint16_t(element);
+    data->m_pSourceWindow = window;
+    data->m_strPicName = attr->strIconName;
+    return 1;
+}
+
+// A backpack drag docks on the first of the grid's first `count` slot icons
+// under the cursor (its place into *dock): 1, else 0.
+template <size_t N>
+int DockOnSlotIcon(const std::array<KWindowBase*, N>& icons, int32_t count, KPoint* dock) {
+    for (int32_t i = 0; i < int32_t(N) && i < count; ++i) {
+        KWindowBase* icon = icons[size_t(i)];
+        if (!icon || !CursorOver(icon)) continue;
+        if (dock) *dock = icon->GetWindowPos();
+        return 1;
+    }
+    return 0;
+}
+
+// The tip of a slot's entry (null: the slot lies past the list): the
+// backpack item it comes from. 0 with *data set, 1 without a tip.
+inline int EntryTip(KOrvanTipReferenceData& tip, const SStallItem* entry, KFormattedTextData** data,
+                    int32_t* startMode, int32_t* direction) {
+    if (startMode) *startMode = 3;
+    if (direction) *direction = 0;
+    tip.ClearTipData();
+    if (!entry || !BackpackItemTip(tip, entry->sItem.GetItemID(), entry->bySlot)) return 1;
+    if (data) *data = &tip;
+    return 0;
+}
+
+// A new entry for one item of the backpack stack at `slot` (price 1).
+inline SStallItem NewEntry(int32_t slot, uint32_t itemId, const SPLAYERITEM& held) {
+    SStallItem entry;
+    entry.bySlot = uint8_t(slot);
+    entry.unPrice = 1;
+    entry.sItem.SetItemID(itemId);
+    entry.sItem.SetEndurance(held.GetEndurance());
+    entry.sItem.SetMergeID(held.GetMergeID());
+    entry.sItem.SetCount(1);
+    return entry;
+}
+
+// The backpack's stack a drop offers: false, with the window's item error
+// 11, when the slot holds no such item.
+inline bool OfferedStack(KPlayerBase* main, CItemAreaMain* pack, uint32_t itemId, int32_t slot, int32_t errorKind,
+                         SPLAYERITEM& held) {
+    if (pack->GetItemByIDIndex_ITEM(itemId, slot, held) == CItemAreaMain::kFound) return true;
+    main->ShowItemResponseError(errorKind, 11, itemId, slot);
+    return false;
+}
+
+// The backpack shown beside a grid window (0x12) or hidden with it,
+// attached to it while shown; with `clearCounts` its taken marks are
+// cleared first.
+inline void AttachBackpack(bool shown, bool clearCounts) {
+    KOrvanBackpackMainDlg* backpack = Backpack();
+    ShowDialog(shown ? 0x12 : 1, KOrvanBackpackMainDlg::kKind);
+    if (!backpack) return;
+    if (clearCounts) backpack->ClearDragCount();
+    backpack->SetAttachDialog(shown ? 1 : 0);
+}
+
+// An entry's items given back to the backpack's stack (its taken mark).
+inline void GiveBack(const SStallItem& entry) {
+    if (KOrvanBackpackMainDlg* backpack = Backpack())
+        backpack->SetDragCount(entry.sItem.GetItemID(), entry.bySlot, -int32_t(entry.GetCount()));
 }
 }  // namespace TradeWindows

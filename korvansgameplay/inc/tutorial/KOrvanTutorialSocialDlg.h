@@ -7,7 +7,7 @@
 // Main thread only.
 #include <cstdint>
 
-#include "guild/KOrvanSocialDlg.h"
+#include "chat/KOrvanSocialDlg.h"
 
 class KOrvanTutorialSocialDlg : public KOrvanSocialDlg {
     DECLARE_KRUNTIME_CLASS(KOrvanTutorialSocialDlg)

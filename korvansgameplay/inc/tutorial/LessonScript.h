@@ -1,10 +1,10 @@
 #pragma once
 // The lesson scripts as data. Every lesson sub-step is a row of actions in
 // the order the lesson performs them; the manager finds the row of the
-// current step and sub-step and hands each action to one seam,
-// ILessonActions. The game's seam (CLessonActions) calls the windows, the
+// current step and sub-step and hands each action to one interface,
+// ILessonActions. The game's side (CLessonActions) calls the windows, the
 // input manager, the camera and the offline actors; a test holds a
-// recording seam and compares what a lesson did with its table.
+// recording one and compares what a lesson did with its table.
 //
 // A step has a highest sub-step: a sub-step above it does nothing (the
 // lesson waits there until the player leaves it), an unlisted sub-step up
@@ -220,7 +220,7 @@ public:
     virtual void Do(CTutorialManager& manager, const SLessonAction& action) = 0;
 };
 
-// The game's seam: the windows, input, camera and offline actors. What only
+// The game's side: the windows, input, camera and offline actors. What only
 // moves the lesson on (pass, next step, timer, finish) it hands back to the
 // manager's RunLessonFlow.
 class CLessonActions : public ILessonActions {

@@ -3,7 +3,7 @@
 // lesson objects in the level, NPC 52052's walk, lesson 2's trigger NPC,
 // the lesson and animated pictures, the practice monsters' motions, the
 // tutorial player as the main player, its target and marks, and the
-// cursor hint. The game's seam (CLessonActions) hands these actions here.
+// cursor hint. The game's side (CLessonActions) hands these actions here.
 #include <array>
 #include <cstdint>
 

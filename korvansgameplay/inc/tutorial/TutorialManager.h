@@ -19,6 +19,7 @@
 // lessons; their operations here are the points they fill.
 #include <array>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "core/KSingleton.h"
@@ -220,6 +221,9 @@ public:
     void ClearTutorialEffectByIndex(int32_t index);
     int32_t GetTutorialEffectCount() const { return int32_t(m_vecpEffect.size()); }
     KEmitterActor* GetTutorialEffect(int32_t index) const;
+    // The screen point the effect at that index was shown at; false for an
+    // index out of the list.
+    bool GetTutorialEffectPoint(int32_t index, float& x, float& y) const;
 
     // A negative source width or height takes the drawn one.
     void SetRenderPic(const KBasicString& name, float x, float y, float width, float height, float srcX, float srcY,
@@ -365,7 +369,7 @@ public:
     void SetLessonActions(ILessonActions* actions) { m_pLessonActions = actions; }
     ILessonActions* GetLessonActions();
     // What only moves the lesson on: pass, next step, timer, finish; the
-    // game's seam hands these back here, a recording one may.
+    // game's side hands these back here, a recording one may.
     void RunLessonFlow(const SLessonAction& action);
     // The cursor freed and the mouse capture released: every lesson's exit
     // and the tutorial state's end, so a grab never outlives a lesson.
@@ -403,6 +407,7 @@ private:
     void DestroyAniPic();
     void ScalePicturePoint(float& x, float& y);
     std::vector<KEmitterActor*> m_vecpEffect;
+    std::vector<std::pair<float, float>> m_vecEffectPoint;  // beside m_vecpEffect: each effect's screen point
     SCutPicData m_LessonPic;
     KTextureAnim* m_pAniPic = nullptr;  // owned
     int32_t m_bScaling = 0;

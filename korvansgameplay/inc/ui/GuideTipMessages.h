@@ -14,13 +14,6 @@ struct SGuideTipRecord {
     uint8_t byKind = 0;
     uint8_t byReserved2 = 0;
     uint8_t byValue = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(byReserved0, byKind, byReserved2, byValue);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SGuideTipRecord&) const = default;
+    GAME_RECORD(SGuideTipRecord, byReserved0, byKind, byReserved2, byValue)
 };
 GAME_MESSAGE_RECORD(SGuideTipRecord);

@@ -64,6 +64,16 @@ public:
     KColor m_LastNameColour;
     int32_t m_nLastNameAlpha = -1;
 
+    // The point a name plate of that world size (its width and height, in
+    // world units) is drawn at so that it covers none of the plates drawn
+    // before it in the frame: the anchor, or the anchor raised along the
+    // camera's up until the plate clears them. The plate is then counted as
+    // drawn. A plate of a pawn already counted starts a new frame.
+    static KVector3 PlaceClearOfOtherPlates(KViewport* viewport, const KPawnBase* owner, const KVector3& anchor,
+                                            float width, float height);
+    // Forgets the plates counted as drawn (the next plate starts a frame).
+    static void ForgetPlacedPlates();
+
 private:
     KEmitterActor** MarkSlot(int32_t mark);
     void SpawnMark(int32_t state);

@@ -20,14 +20,7 @@ struct SUpdatePawnInfoRecord {
     uint8_t byValue = 0;
     int16_t sValue = 0;
     int32_t nValue = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(qwObjectID, byType, byValue, sValue, nValue);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SUpdatePawnInfoRecord&) const = default;
+    GAME_RECORD(SUpdatePawnInfoRecord, qwObjectID, byType, byValue, sValue, nValue)
 };
 GAME_MESSAGE_RECORD(SUpdatePawnInfoRecord);
 
@@ -42,14 +35,7 @@ struct SInteractiveStateRecord {
     uint8_t byMotion = 0;
     uint8_t byGatherState = 0;
     uint8_t bySide = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(qwObjectID, byReserved, byAction, byMotion, byGatherState, bySide, KPad{3});
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SInteractiveStateRecord&) const = default;
+    GAME_RECORD(SInteractiveStateRecord, qwObjectID, byReserved, byAction, byMotion, byGatherState, bySide, KPad{3})
 };
 GAME_MESSAGE_RECORD(SInteractiveStateRecord);
 
@@ -57,14 +43,7 @@ GAME_MESSAGE_RECORD(SInteractiveStateRecord);
 struct SMoveSpeedRecord {
     uint64_t qwObjectID = 0;
     float fMoveSpeed = 0.0f;
-
-    template <class F>
-    void Fields(F& f) {
-        f(qwObjectID, KPad{4}, fMoveSpeed);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SMoveSpeedRecord&) const = default;
+    GAME_RECORD(SMoveSpeedRecord, qwObjectID, KPad{4}, fMoveSpeed)
 };
 GAME_MESSAGE_RECORD(SMoveSpeedRecord);
 
@@ -76,14 +55,7 @@ struct SPlayerGatherRecord {
     uint8_t byResult = 0;
     uint8_t byValue = 0;
     uint64_t qwTargetID = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(qwObjectID, KPad{1}, byResult, byValue, KPad{1}, qwTargetID);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SPlayerGatherRecord&) const = default;
+    GAME_RECORD(SPlayerGatherRecord, qwObjectID, KPad{1}, byResult, byValue, KPad{1}, qwTargetID)
 };
 GAME_MESSAGE_RECORD(SPlayerGatherRecord);
 
@@ -92,14 +64,7 @@ GAME_MESSAGE_RECORD(SPlayerGatherRecord);
 struct SGameClockRecord {
     uint8_t byHour = 0;
     uint8_t byMinute = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(byHour, byMinute);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SGameClockRecord&) const = default;
+    GAME_RECORD(SGameClockRecord, byHour, byMinute)
 };
 GAME_MESSAGE_RECORD(SGameClockRecord);
 
@@ -109,14 +74,7 @@ struct SGameRoarRecord {
     uint64_t qwObjectID = 0;
     uint8_t byShow = 0;
     uint16_t wTextID = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(qwObjectID, KPad{1}, byShow, wTextID);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SGameRoarRecord&) const = default;
+    GAME_RECORD(SGameRoarRecord, qwObjectID, KPad{1}, byShow, wTextID)
 };
 GAME_MESSAGE_RECORD(SGameRoarRecord);
 
@@ -130,14 +88,7 @@ struct SRidingInfoRecord {
     uint8_t byColor3 = 0;
     int32_t nItemID = 0;
     uint8_t byBonus = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(qwObjectID, byType, byColor1, byColor2, byColor3, nItemID, byBonus);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SRidingInfoRecord&) const = default;
+    GAME_RECORD(SRidingInfoRecord, qwObjectID, byType, byColor1, byColor2, byColor3, nItemID, byBonus)
 };
 GAME_MESSAGE_RECORD(SRidingInfoRecord);
 
@@ -147,14 +98,7 @@ struct SSpeedInfoRecord {
     uint8_t byType = 12;
     float fAtkInterval = 0.0f;
     float fMoveSpeed = 0.0f;
-
-    template <class F>
-    void Fields(F& f) {
-        f(qwObjectID, byType, KPad{3}, fAtkInterval, fMoveSpeed);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SSpeedInfoRecord&) const = default;
+    GAME_RECORD(SSpeedInfoRecord, qwObjectID, byType, KPad{3}, fAtkInterval, fMoveSpeed)
 };
 GAME_MESSAGE_RECORD(SSpeedInfoRecord);
 
@@ -170,15 +114,8 @@ struct SNPCUpdateInfoRecord {
     float fRemainTime = 0.0f;
     float fAtkInterval = 0.0f;
     float fMoveSpeed = 0.0f;
-
-    template <class F>
-    void Fields(F& f) {
-        f(qwObjectID, KPad{1}, byStates, byHeadNumber, byKeepHead, byMotion, KPad{3}, fRemainTime, fAtkInterval,
-          fMoveSpeed);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SNPCUpdateInfoRecord&) const = default;
+    GAME_RECORD(SNPCUpdateInfoRecord, qwObjectID, KPad{1}, byStates, byHeadNumber, byKeepHead, byMotion, KPad{3},
+        fRemainTime, fAtkInterval, fMoveSpeed)
 };
 GAME_MESSAGE_RECORD(SNPCUpdateInfoRecord);
 
@@ -188,14 +125,7 @@ struct SNPCStateEntry {
     uint32_t dwRemainTime = 0;
     int16_t sHPPerEffect = 0;
     int16_t sMPPerEffect = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(wStateID, KPad{2}, dwRemainTime, sHPPerEffect, sMPPerEffect);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SNPCStateEntry&) const = default;
+    GAME_RECORD(SNPCStateEntry, wStateID, KPad{2}, dwRemainTime, sHPPerEffect, sMPPerEffect)
 };
 GAME_MESSAGE_RECORD(SNPCStateEntry);
 
@@ -209,14 +139,7 @@ struct SGatherInfoUpdateRecord {
     uint8_t byKind = 0;
     uint32_t dwToolItemID = 0;
     uint64_t qwTargetID = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(qwObjectID, byType, byStart, byKind, KPad{1}, dwToolItemID, qwTargetID);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SGatherInfoUpdateRecord&) const = default;
+    GAME_RECORD(SGatherInfoUpdateRecord, qwObjectID, byType, byStart, byKind, KPad{1}, dwToolItemID, qwTargetID)
 };
 GAME_MESSAGE_RECORD(SGatherInfoUpdateRecord);
 
@@ -229,14 +152,7 @@ struct SChangeStateRecord {
     uint8_t byServerState = 0;
     uint8_t byParam = 0;
     uint32_t dwStateWord = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(qwObjectID, byType, byServerState, byParam, KPad{1}, dwStateWord);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SChangeStateRecord&) const = default;
+    GAME_RECORD(SChangeStateRecord, qwObjectID, byType, byServerState, byParam, KPad{1}, dwStateWord)
 };
 GAME_MESSAGE_RECORD(SChangeStateRecord);
 
@@ -251,15 +167,8 @@ struct SStallInfoRecord {
     uint64_t qwOwnerID = 0;
     std::u16string strName;
     std::u16string strMessage;
-
-    template <class F>
-    void Fields(F& f) {
-        f(qwObjectID, byType, KAt{12}, qwOwnerID, KWideField{kNameUnits, strName},
-          KWideField{kMessageUnits, strMessage});
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SStallInfoRecord&) const = default;
+    GAME_RECORD(SStallInfoRecord, qwObjectID, byType, KAt{12}, qwOwnerID, KWideField{kNameUnits, strName},
+        KWideField{kMessageUnits, strMessage})
 };
 GAME_MESSAGE_RECORD(SStallInfoRecord);
 
@@ -298,16 +207,9 @@ struct SPlayerUpdateInfoRecord {
     uint8_t abyGrowAttr[2] = {};
     uint8_t abyGrowLev[2] = {};
     uint8_t abyGrowKind[2] = {};
-
-    template <class F>
-    void Fields(F& f) {
-        f(qwObjectID, KPad{1}, byServerState, byDisplayKeyNum, byFightRules, byHide, byStateParam, wHiddenMask,
-          bySetupKeyPart, byComposedKeys, bySetupDeityKeyID, KPad{1}, abyComposedKeys, adwGlowItemID, awMergeID,
-          wStallState, byTurnItem, byTurnChanged, byPawnFlag, KPad{1}, adwItemID, dwFightValue, dwStateWord, nHP,
-          nMP, abyGrowAttr[0], KPad{1}, abyGrowAttr[1], KPad{1}, abyGrowLev, abyGrowKind);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SPlayerUpdateInfoRecord&) const = default;
+    GAME_RECORD(SPlayerUpdateInfoRecord, qwObjectID, KPad{1}, byServerState, byDisplayKeyNum, byFightRules, byHide,
+        byStateParam, wHiddenMask, bySetupKeyPart, byComposedKeys, bySetupDeityKeyID, KPad{1}, abyComposedKeys,
+        adwGlowItemID, awMergeID, wStallState, byTurnItem, byTurnChanged, byPawnFlag, KPad{1}, adwItemID, dwFightValue,
+        dwStateWord, nHP, nMP, abyGrowAttr[0], KPad{1}, abyGrowAttr[1], KPad{1}, abyGrowLev, abyGrowKind)
 };
 GAME_MESSAGE_RECORD(SPlayerUpdateInfoRecord);

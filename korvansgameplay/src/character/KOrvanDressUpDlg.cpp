@@ -23,7 +23,7 @@
 #include "core/LogManager.h"
 #include "items/ItemManager.h"
 #include "items/ItemRecords.h"
-#include "crafting/GrowWeaponManager.h"
+#include "items/GrowWeaponManager.h"
 #include "character/CharacterMotionManager.h"
 #include "items/CompItemData.h"
 #include "options/KOrvansInputMapper.h"

@@ -1,18 +1,18 @@
 #include "character/ModifyManager.h"
 
+#include "base/StringInfoManager.h"
 #include "base/SysFunctionManager.h"
 #include "character/KOrvanDressUpDlg.h"
-#include "crafting/KOrvanItemMountDlg.h"
 #include "files/KSystemConfig.h"
+#include "items/KOrvanItemMountDlg.h"
 #include "maps/KOrvanMapDlg.h"
 #include "npc/KOrvanAppearanceDlgs.h"
-#include "pets/KOrvanPetSoulPactDlg.h"
 #include "pawn/KPawnBase.h"
+#include "pets/KOrvanPetBotDlg.h"
 #include "pets/KOrvanPetMergeDlg.h"
+#include "pets/KOrvanPetSoulPactDlg.h"
 #include "ui/KDialogBase.h"
 #include "ui/KWindowManager.h"
-#include "base/StringInfoManager.h"
-#include "pets/KOrvanPetBotDlg.h"
 
 REGISTER_KSINGLETON(CModifyManager);
 

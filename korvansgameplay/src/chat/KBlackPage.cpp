@@ -9,8 +9,8 @@
 #include <string>
 
 #include "chat/BlacksManager.h"
+#include "chat/KOrvanSocialDlg.h"
 #include "chat/SocialWire.h"
-#include "guild/KOrvanSocialDlg.h"
 #include "render/KRenderInterface.h"
 #include "ui/KButtonBase.h"
 #include "ui/KLabel.h"

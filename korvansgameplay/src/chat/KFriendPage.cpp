@@ -10,7 +10,7 @@
 #include "chat/SocialWire.h"
 #include "core/KException.h"
 #include "files/KSystemConfig.h"
-#include "guild/KOrvanSocialDlg.h"
+#include "chat/KOrvanSocialDlg.h"
 #include "pawn/KPlayerBase.h"
 #include "render/KRenderInterface.h"
 #include "ui/KButtonBase.h"

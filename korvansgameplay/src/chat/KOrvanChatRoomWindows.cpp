@@ -13,7 +13,7 @@
 #include "base/WindowChildCursor.h"
 #include "bridge/GameMessage.h"
 #include "chat/ChatManager.h"
-#include "mail/KOrvanSocialMemberSelectDlg.h"
+#include "chat/KOrvanSocialMemberSelectDlg.h"
 #include "chat/SocialWire.h"
 #include "files/KSystemConfig.h"
 #include "pawn/KPlayerBase.h"

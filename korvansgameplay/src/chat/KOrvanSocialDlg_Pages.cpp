@@ -1,5 +1,5 @@
 // KOrvanSocialDlg: its pages, switches, guide tips, help and the pop-up
-// input answers it checks for its pages (the class: guild/KOrvanSocialDlg.h).
+// input answers it checks for its pages (the class: chat/KOrvanSocialDlg.h).
 #include <string>
 
 #include "base/NpcMenuHooks.h"
@@ -15,7 +15,7 @@
 #include "files/KSystemConfig.h"
 #include "guild/GuildManager.h"
 #include "guild/KGuildPage.h"
-#include "guild/KOrvanSocialDlg.h"
+#include "chat/KOrvanSocialDlg.h"
 #include "chat/KOrvanHusbandWifePage.h"
 #include "mail/MarriageManager.h"
 #include "pawn/KPlayerBase.h"

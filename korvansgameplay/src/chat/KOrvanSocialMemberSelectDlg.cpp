@@ -1,6 +1,6 @@
 // KOrvanSocialMemberSelectDlg: the member picker's frame, its two pages and
 // the hand-over of a chosen name to the window that asked.
-#include "mail/KOrvanSocialMemberSelectDlg.h"
+#include "chat/KOrvanSocialMemberSelectDlg.h"
 
 #include "base/SysFunctionManager.h"
 #include "bridge/GameClientBridge.h"

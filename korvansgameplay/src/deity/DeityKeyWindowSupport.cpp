@@ -3,11 +3,16 @@
 #include <algorithm>
 
 #include "base/StringInfoManager.h"
+#include "deity/KDeityKeySubLine.h"
 #include "deity/KOrvanDeityKeyStateDlg.h"
 #include "particles/EmitterManager.h"
 #include "particles/KEmitterBase.h"
 #include "pawn/KPlayerBase.h"
 #include "ui/KButtonBase.h"
+#include "ui/KItemPicture.h"
+#include "ui/KLabel.h"
+#include "ui/KOrvanTipReferenceData.h"
+#include "ui/KScrollBar.h"
 #include "ui/KWindowManager.h"
 
 namespace DeityKeyWindows {
@@ -138,6 +143,133 @@ void HideTipOf(KWindowBase* window) {
 KBasicString StaticText0(KWindowBase* window) {
     if (!window || window->GetStaticTextCount() < 1) return kNoText;
     return window->GetStaticText(0);
+}
+
+namespace {
+KWindowBase* LineChild(KWindowBase* window, int32_t index) {
+    return index < window->m_vecChild.Count() ? window->m_vecChild[index] : nullptr;
+}
+}  // namespace
+
+void SKeyLines::Bind(KWindowBase* window, int32_t firstFunction, int32_t firstElement, bool ownPicture) {
+    for (int32_t i = 0; i < kFunctionKeys; ++i) {
+        apFunction[i] = dynamic_cast<KDeityKeySubLine*>(LineChild(window, firstFunction + i));
+        if (!apFunction[i]) continue;
+        if (!ownPicture) apFunction[i]->m_bOwnPicture = 0;
+        apFunction[i]->Init(KeyAttr(kFirstFunctionKey + i));
+    }
+    for (int32_t i = 0; i < kElementKeys; ++i) {
+        apElement[i] = dynamic_cast<KDeityKeySubLine*>(LineChild(window, firstElement + i));
+        if (!apElement[i]) continue;
+        if (!ownPicture) apElement[i]->m_bOwnPicture = 0;
+        apElement[i]->Init(KeyAttr(1 + i));
+    }
+}
+
+void SKeyLines::Clear() {
+    std::fill(std::begin(apElement), std::end(apElement), nullptr);
+    std::fill(std::begin(apFunction), std::end(apFunction), nullptr);
+}
+
+KDeityKeySubLine* SKeyLines::Line(int32_t id) const {
+    if (IsElementKey(id)) return apElement[id - 1];
+    if (IsFunctionKey(id)) return apFunction[id - kFirstFunctionKey];
+    return nullptr;
+}
+
+void SKeyLines::Unchoose() {
+    for (KDeityKeySubLine* line : apElement)
+        if (line) line->SetChosen(0);
+    UnchooseFunctions();
+}
+
+void SKeyLines::UnchooseFunctions() {
+    for (KDeityKeySubLine* line : apFunction)
+        if (line) line->SetChosen(0);
+}
+
+void SKeyLines::Choose(int32_t id) {
+    Unchoose();
+    if (KDeityKeySubLine* line = Line(id)) line->SetChosen(1);
+}
+
+void SKeyLines::Refresh(bool element) {
+    const int32_t first = element ? 1 : kFirstFunctionKey;
+    const int32_t last = element ? kElementKeys : kLastFunctionKey;
+    for (int32_t id = first; id <= last; ++id)
+        if (KDeityKeySubLine* line = Line(id); line && !HeldKey(id) && !line->IsHidden()) line->ShowSubLine(0);
+    const KPlayerBase* player = MainPlayer();
+    if (!player) return;
+    for (const SDeityKeyData& key : player->m_vecDeityKey) {
+        const bool inRange = element ? IsElementKey(key.byKeyID) : IsFunctionKey(key.byKeyID);
+        KDeityKeySubLine* line = inRange ? Line(key.byKeyID) : nullptr;
+        if (!line || !KeyAttr(key.byKeyID)) continue;
+        line->ShowSubLine(1);
+        line->OnSetupDeityKey(key.byState != 1);
+    }
+}
+
+int32_t SKeyLines::HoveredKey(const KWindowBase* hovered) const {
+    if (!hovered) return 0;
+    for (int32_t id = 1; id <= kLastFunctionKey; ++id)
+        if (Line(id) == hovered) return id;
+    return 0;
+}
+
+bool IsKeyChoice(uint32_t command, intptr_t param) {
+    const uint32_t code = command & 0xFFFF;
+    return code == KDeityKeySubLine::kLineClickedCommand || (code == 1 && IsFunctionKey(int32_t(param)));
+}
+
+int32_t ShowKeyCard(KItemPicture* picture, KLabel* level, KWindowBase* name, int32_t id) {
+    const SDeityKeyData* key = HeldKey(id);
+    SDeityKeyAttr* attr = KeyAttr(id);
+    if (key && !attr) return -1;
+    if (key && picture) picture->SetItemPic(KeyPictureName(*attr), 0);
+    Show(picture, key != nullptr);
+    Show(level, key != nullptr);
+    Show(name, key != nullptr);
+    return key ? 1 : 0;
+}
+
+void ShowKeyLevel(KLabel* level, KWindowBase* name, int32_t id) {
+    if (const SDeityKeyData* key = HeldKey(id)) {
+        if (level) level->SetText(Formatted(18804, int32_t(key->byKeyLev)));
+        if (SDeityKeyAttr* attr = KeyAttr(id); attr && name) name->SetStaticText(attr->strName, 0);
+    } else if (level) {
+        level->SetText(Text(18818));
+    }
+}
+
+int32_t DrawMainBar(KWindowBase* bar, int32_t id) {
+    int32_t width = -1;
+    const KPlayerBase* player = MainPlayer();
+    const SDeityKeyData* key = HeldKey(id);
+    if (player && player->GetGameFunctionFlag(6, 0) && key) {
+        width = BarWidth(key->dwValue, NeededExp(key->byKeyLev), double(kFullBarWidth));
+        if (bar) bar->m_nWidth = width;
+    }
+    if (bar) bar->m_bHidden = width < 0 ? 1 : 0;
+    return width;
+}
+
+bool WheelScroll(KScrollBarBase* scroll, int32_t delta) {
+    if (delta == 0 || !scroll) return false;
+    const int32_t position = scroll->GetPosition();
+    scroll->SetPosition(delta < 0 ? std::min(position + 1, scroll->m_nRange) : std::max(position - 1, 0));
+    return true;
+}
+
+KBasicString ExpValue(const SDeityKeyData& key) {
+    char16_t out[64] = {};
+    FormatWideString(out, u"%u / %d", uint32_t(key.dwValue), NeededExp(key.byKeyLev));
+    return KBasicString(out);
+}
+
+void AddExpTip(KOrvanTipReferenceData& tip, const SDeityKeyData& key) {
+    tip.AddNewLineTipString(Text(18824), kTipLineWidth, 0, kNameColour, 0, 0);
+    tip.AddTipString(ExpValue(key), kTipLineWidth, 0, kValueColour, 0, 0);
+    tip.AddNewLineTipString(Text(18825), kTipLineWidth, 0, kWhite, 0, 0);
 }
 
 }  // namespace DeityKeyWindows

@@ -29,10 +29,6 @@ namespace dkw = DeityKeyWindows;
 
 namespace {
 
-KWindowBase* FeedChild(KWindowBase* window, int32_t index) {
-    return index < window->m_vecChild.Count() ? window->m_vecChild[index] : nullptr;
-}
-
 const SITEMATTR* FeedItemAttr(uint32_t itemId) {
     if (itemId == 0 || !CItemManager::Exists()) return nullptr;
     const SITEMATTR* attr = nullptr;
@@ -60,8 +56,7 @@ KOrvanDeityKeyFeedDlg* KOrvanDeityKeyFeedDlg::Find() {
 
 void KOrvanDeityKeyFeedDlg::Init() {
     KOrvanInputItemBaseDlg::Init();
-    std::fill(std::begin(m_apElementLine), std::end(m_apElementLine), nullptr);
-    std::fill(std::begin(m_apFunctionLine), std::end(m_apFunctionLine), nullptr);
+    m_Lines.Clear();
     std::fill(std::begin(m_apPanel), std::end(m_apPanel), nullptr);
     std::fill(std::begin(m_apDamaged), std::end(m_apDamaged), nullptr);
     std::fill(std::begin(m_apSmallBar), std::end(m_apSmallBar), nullptr);
@@ -70,29 +65,11 @@ void KOrvanDeityKeyFeedDlg::Init() {
 void KOrvanDeityKeyFeedDlg::InitWindow() {
     K_GUARD_BEGIN
     KOrvanInputItemBaseDlg::InitWindow();
-    m_pLogScroll = dynamic_cast<KScrollBarBase*>(FeedChild(this, 3));
-    m_pKeyPicture = dynamic_cast<KItemPicture*>(FeedChild(this, 4));
-    for (int32_t i = 0; i < dkw::kFunctionKeys; ++i) {
-        m_apFunctionLine[i] = dynamic_cast<KDeityKeySubLine*>(FeedChild(this, 5 + i));
-        if (!m_apFunctionLine[i]) continue;
-        m_apFunctionLine[i]->m_bOwnPicture = 0;
-        m_apFunctionLine[i]->Init(dkw::KeyAttr(dkw::kFirstFunctionKey + i));
-    }
-    m_pLog = dynamic_cast<KRichEditorBase*>(FeedChild(this, 15));
-    for (int32_t i = 0; i < dkw::kElementKeys; ++i) {
-        m_apElementLine[i] = dynamic_cast<KDeityKeySubLine*>(FeedChild(this, 16 + i));
-        if (!m_apElementLine[i]) continue;
-        m_apElementLine[i]->m_bOwnPicture = 0;
-        m_apElementLine[i]->Init(dkw::KeyAttr(1 + i));
-    }
-    m_pLevelLabel = dynamic_cast<KLabel*>(FeedChild(this, 24));
-    m_pNameWindow = FeedChild(this, 25);
-    m_pChild26 = FeedChild(this, 26);
-    m_pMainBar = FeedChild(this, 27);
+    BindKeyCard(false);
     for (int32_t i = 0; i < 18; ++i) {
-        m_apPanel[i] = FeedChild(this, 29 + i);
-        m_apDamaged[i] = FeedChild(this, 47 + i);
-        m_apSmallBar[i] = FeedChild(this, 65 + i);
+        m_apPanel[i] = Child(29 + i);
+        m_apDamaged[i] = Child(47 + i);
+        m_apSmallBar[i] = Child(65 + i);
     }
     const bool english = KSystemConfig::IsEnglishRegionLoaded();
     for (int32_t i = 0; i < 18; ++i) {
@@ -102,7 +79,7 @@ void KOrvanDeityKeyFeedDlg::InitWindow() {
     }
     // The item slot sits on the slot back picture (28), which plays the
     // base's slot anchor here; position 3 is the log's scroll bar.
-    if (KWindowBase* back = FeedChild(this, 28)) m_pSlotAnchor = back;
+    if (KWindowBase* back = Child(28)) m_pSlotAnchor = back;
     KOrvanInputItemBaseDlg::InitWindow(1);
     m_pSlot = m_vecSlots.empty() ? nullptr : &m_vecSlots[0];
     if (KItemPicture* slot = GetSlotWindow(0))
@@ -111,12 +88,6 @@ void KOrvanDeityKeyFeedDlg::InitWindow() {
     m_pCallbackOwner = this;
     m_pfnCallback = &OnFeedExpKeyCallback;
     K_GUARD_END(u"KOrvanDeityKeyFeedDlg::InitWindow")
-}
-
-KDeityKeySubLine* KOrvanDeityKeyFeedDlg::Line(int32_t id) const {
-    if (dkw::IsElementKey(id)) return m_apElementLine[id - 1];
-    if (dkw::IsFunctionKey(id)) return m_apFunctionLine[id - dkw::kFirstFunctionKey];
-    return nullptr;
 }
 
 // ---- the item ----------------------------------------------------------------
@@ -201,57 +172,20 @@ void KOrvanDeityKeyFeedDlg::OnSelectMainDeityKey(int32_t id) {
     m_nChosenKey = id;
     const SDeityKeyData* key = dkw::HeldKey(id);
     if (!key) return;
-    for (KDeityKeySubLine* line : m_apElementLine)
-        if (line) line->SetChosen(0);
-    for (KDeityKeySubLine* line : m_apFunctionLine)
-        if (line) line->SetChosen(0);
-    if (KDeityKeySubLine* line = Line(id)) line->SetChosen(1);
+    m_Lines.Choose(id);
     m_byKnownLevel = key->byKeyLev;
     UpdateDeityKeyDescribeUI(id);
     K_GUARD_END(u"KOrvanDeityKeyFeedDlg::OnSelectMainDeityKey")
 }
 
 void KOrvanDeityKeyFeedDlg::UpdateElementDeityKeyInfo() {
-    const KPlayerBase* player = dkw::MainPlayer();
-    for (int32_t id = 1; id <= dkw::kElementKeys; ++id)
-        if (KDeityKeySubLine* line = Line(id); line && !dkw::HeldKey(id) && !line->IsHidden()) line->ShowSubLine(0);
-    if (player)
-        for (const SDeityKeyData& key : player->m_vecDeityKey) {
-            KDeityKeySubLine* line = dkw::IsElementKey(key.byKeyID) ? Line(key.byKeyID) : nullptr;
-            if (!line || !dkw::KeyAttr(key.byKeyID)) continue;
-            line->ShowSubLine(1);
-            line->OnSetupDeityKey(key.byState != 1);
-        }
+    m_Lines.Refresh(true);
     UpdateItemIcons();
-}
-
-void KOrvanDeityKeyFeedDlg::UpdateFunctionDeityKeyInfo() {
-    const KPlayerBase* player = dkw::MainPlayer();
-    for (int32_t id = dkw::kFirstFunctionKey; id <= dkw::kLastFunctionKey; ++id)
-        if (KDeityKeySubLine* line = Line(id); line && !dkw::HeldKey(id) && !line->IsHidden()) line->ShowSubLine(0);
-    if (!player) return;
-    for (const SDeityKeyData& key : player->m_vecDeityKey) {
-        KDeityKeySubLine* line = dkw::IsFunctionKey(key.byKeyID) ? Line(key.byKeyID) : nullptr;
-        if (!line || !dkw::KeyAttr(key.byKeyID)) continue;
-        line->ShowSubLine(1);
-        line->OnSetupDeityKey(key.byState != 1);
-    }
 }
 
 void KOrvanDeityKeyFeedDlg::UpdateDeityKeyDescribeUI(int32_t id) {
     K_GUARD_BEGIN
-    const SDeityKeyData* key = dkw::HeldKey(id);
-    SDeityKeyAttr* attr = dkw::KeyAttr(id);
-    if (key && attr) {
-        if (m_pKeyPicture) m_pKeyPicture->SetItemPic(dkw::KeyPictureName(*attr), 0);
-        dkw::Show(m_pKeyPicture, true);
-        dkw::Show(m_pLevelLabel, true);
-        dkw::Show(m_pNameWindow, true);
-    } else if (!key) {
-        dkw::Show(m_pKeyPicture, false);
-        dkw::Show(m_pLevelLabel, false);
-        dkw::Show(m_pNameWindow, false);
-    }
+    dkw::ShowKeyCard(m_pKeyPicture, m_pLevelLabel, m_pNameWindow, id);
     UpdateButtonState();
     UpdateDeityKeyLev();
     K_GUARD_END(u"KOrvanDeityKeyFeedDlg::UpdateDeityKeyDescribeUI")
@@ -259,14 +193,7 @@ void KOrvanDeityKeyFeedDlg::UpdateDeityKeyDescribeUI(int32_t id) {
 
 void KOrvanDeityKeyFeedDlg::UpdateDeityKeyLev() {
     K_GUARD_BEGIN
-    const SDeityKeyData* key = dkw::HeldKey(m_nChosenKey);
-    if (key) {
-        if (m_pLevelLabel) m_pLevelLabel->SetText(dkw::Formatted(kLevelFormat, int32_t(key->byKeyLev)));
-        if (SDeityKeyAttr* attr = dkw::KeyAttr(m_nChosenKey); attr && m_pNameWindow)
-            m_pNameWindow->SetStaticText(attr->strName, 0);
-    } else if (m_pLevelLabel) {
-        m_pLevelLabel->SetText(dkw::Text(kNoLevel));
-    }
+    dkw::ShowKeyLevel(m_pLevelLabel, m_pNameWindow, m_nChosenKey);
     OnLevUp();
     OnDirtyNotify();
     K_GUARD_END(u"KOrvanDeityKeyFeedDlg::UpdateDeityKeyLev")
@@ -310,73 +237,29 @@ void KOrvanDeityKeyFeedDlg::ShowFeedSuccess() {
 
 void KOrvanDeityKeyFeedDlg::AddLogLine(const KBasicString& line) {
     m_vecLogLines.PushBack(line);
-    if (!m_pLog) return;
-    m_pLog->AddParagraph(line, dkw::kWhite, 0, 1);
-    const int32_t lines = m_pLog->GetLineCount();
-    if (m_pLogScroll) {
-        m_pLogScroll->SetRange(std::max(0, lines - m_pLogScroll->m_nPage));
-        m_pLogScroll->SetPosition(std::max(0, lines - 1));
-        m_nLogFirstLine = m_pLogScroll->GetPosition();
+    if (!m_pTextView) return;
+    m_pTextView->AddParagraph(line, dkw::kWhite, 0, 1);
+    const int32_t lines = m_pTextView->GetLineCount();
+    if (m_pTextScroll) {
+        m_pTextScroll->SetRange(std::max(0, lines - m_pTextScroll->m_nPage));
+        m_pTextScroll->SetPosition(std::max(0, lines - 1));
+        m_nTextFirstLine = m_pTextScroll->GetPosition();
     }
-    m_pLog->SetCurrentPos(m_nLogFirstLine);
+    m_pTextView->SetCurrentPos(m_nTextFirstLine);
 }
 
-void KOrvanDeityKeyFeedDlg::OnUpdate(int32_t mask) {
-    K_GUARD_BEGIN
-    if (mask & 1) UpdateElementDeityKeyInfo();
-    if (mask & 2) UpdateFunctionDeityKeyInfo();
-    if (mask & 4) UpdateDeityKeyLev();
-    UpdateButtonState();
-    OnDirtyNotify();
-    K_GUARD_END(u"KOrvanDeityKeyFeedDlg::OnUpdate")
-}
+// ---- showing, closing ------------------------------------------------------------------
 
-// ---- input, showing, closing -------------------------------------------------------
-
-int KOrvanDeityKeyFeedDlg::OnCommand(uint32_t command, intptr_t param) {
-    K_GUARD_BEGIN
-    const uint32_t code = command & 0xFFFF;
-    if (code == KDeityKeySubLine::kLineClickedCommand || (code == 1 && dkw::IsFunctionKey(int32_t(param))))
-        OnSelectMainDeityKey(int32_t(param));
-    return 0;
-    K_GUARD_END(u"KOrvanDeityKeyFeedDlg::OnCommand")
-}
-
-void KOrvanDeityKeyFeedDlg::OnScrollBarNotify(int32_t position) {
-    m_nLogFirstLine = position;
-    if (m_pLog) m_pLog->SetCurrentPos(position);
-}
-
-int KOrvanDeityKeyFeedDlg::OnMouseWheel(int32_t delta) {
-    if (delta == 0 || !m_pLogScroll) return 1;
-    const int32_t position = m_pLogScroll->GetPosition();
-    const int32_t next = delta < 0 ? std::min(position + 1, m_pLogScroll->m_nRange) : std::max(position - 1, 0);
-    m_pLogScroll->SetPosition(next);
-    OnScrollBarNotify(m_pLogScroll->GetPosition());
-    return 1;
-}
-
-int KOrvanDeityKeyFeedDlg::OnShowWindow(int32_t shown) {
-    K_GUARD_BEGIN
-    const int result = KOrvanInputItemBaseDlg::OnShowWindow(shown);
-    if (shown) {
-        if (KOrvansWindowManager::Exists()) KOrvansWindowManager::Instance()->PlayShowDlgSound(this);
-        for (KDeityKeySubLine* line : m_apFunctionLine)
-            if (line) line->SetChosen(0);
-        int32_t chosen = m_nChosenKey;
-        if (KOrvanDeityKeyStateVirClass* state = KOrvanDeityKeyStateVirClass::Find())
-            if (const KDeityKeyPage* page = state->GetDeityKeyPage(); page && page->GetSelectedKeyID() >= 0)
-                chosen = page->GetSelectedKeyID();
-        OnSelectMainDeityKey(chosen);
-        UpdateDeityKeyDescribeUI(m_nChosenKey);
-        UpdateElementDeityKeyInfo();
-        UpdateFunctionDeityKeyInfo();
-    } else {
-        dkw::HideTipOf(this);
-        dkw::ReturnToStateWindow(kKind);
-    }
-    return result;
-    K_GUARD_END(u"KOrvanDeityKeyFeedDlg::OnShowWindow")
+void KOrvanDeityKeyFeedDlg::OnKeyWindowShown() {
+    m_Lines.UnchooseFunctions();
+    int32_t chosen = m_nChosenKey;
+    if (KOrvanDeityKeyStateVirClass* state = KOrvanDeityKeyStateVirClass::Find())
+        if (const KDeityKeyPage* page = state->GetDeityKeyPage(); page && page->GetSelectedKeyID() >= 0)
+            chosen = page->GetSelectedKeyID();
+    OnSelectMainDeityKey(chosen);
+    UpdateDeityKeyDescribeUI(m_nChosenKey);
+    UpdateElementDeityKeyInfo();
+    UpdateFunctionDeityKeyInfo();
 }
 
 void KOrvanDeityKeyFeedDlg::OnCancel() {
@@ -390,50 +273,7 @@ void KOrvanDeityKeyFeedDlg::OnCancel() {
     K_GUARD_END(u"KOrvanDeityKeyFeedDlg::OnCancel")
 }
 
-// ---- tips ---------------------------------------------------------------------------
-
-int KOrvanDeityKeyFeedDlg::QueryTipData(KWindowBase* hovered, KFormattedTextData** data, int32_t* startMode,
-                                        int32_t* direction, int32_t index) {
-    K_GUARD_BEGIN
-    if (startMode) *startMode = 3;
-    if (direction) *direction = 0;
-    m_Tip.Clear();
-    auto value = [](const SDeityKeyData& key) {
-        char16_t out[64] = {};
-        FormatWideString(out, u"%u / %d", uint32_t(key.dwValue), dkw::NeededExp(key.byKeyLev));
-        return KBasicString(out);
-    };
-    if (index == -1) {
-        int32_t id = 0;
-        for (int32_t k = 1; k <= dkw::kLastFunctionKey && !id; ++k)
-            if (hovered && Line(k) == hovered) id = k;
-        SDeityKeyAttr* attr = dkw::KeyAttr(id);
-        const SDeityKeyData* key = dkw::HeldKey(id);
-        if (!attr || !key) return 1;
-        m_Tip.AddNewLineTipString(attr->strName, dkw::kTipLineWidth, 0, dkw::kNameColour, 0, 0);
-        m_Tip.AddTipString(KBasicString(u" ") + value(*key), dkw::kTipLineWidth, 0, dkw::kValueColour, 0, 0);
-        m_Tip.AddNewLineTipString(attr->strText, dkw::kTipLineWidth, 0, dkw::kWhite, 0, 0);
-    } else if (index == kExpTipIndex) {
-        const SDeityKeyData* key = dkw::HeldKey(m_nChosenKey);
-        if (!key) return 1;
-        m_Tip.AddNewLineTipString(dkw::Text(18824), dkw::kTipLineWidth, 0, dkw::kNameColour, 0, 0);
-        m_Tip.AddTipString(value(*key), dkw::kTipLineWidth, 0, dkw::kValueColour, 0, 0);
-        m_Tip.AddNewLineTipString(dkw::Text(18825), dkw::kTipLineWidth, 0, dkw::kWhite, 0, 0);
-    } else {
-        return KOrvanInputItemBaseDlg::QueryTipData(hovered, data, startMode, direction, index);
-    }
-    if (data) *data = &m_Tip;
-    return 0;
-    K_GUARD_END(u"KOrvanDeityKeyFeedDlg::QueryTipData")
-}
-
 // ---- drawing ---------------------------------------------------------------------------
-
-void KOrvanDeityKeyFeedDlg::RenderWindow(const KPoint& origin, int32_t mode) {
-    K_GUARD_BEGIN
-    KOrvanInputItemBaseDlg::RenderWindow(origin, mode);
-    K_GUARD_END(u"KOrvanDeityKeyFeedDlg::RenderWindow")
-}
 
 void KOrvanDeityKeyFeedDlg::RenderChilds(const KPoint& origin, int32_t mode) {
     K_GUARD_BEGIN
@@ -474,14 +314,7 @@ void KOrvanDeityKeyFeedDlg::RenderChilds(const KPoint& origin, int32_t mode) {
             }
             if (m_apDamaged[i]) m_apDamaged[i]->m_bHidden = key && key->byState == 1 ? 0 : 1;
         }
-        m_nDrawnMainBar = -1;
-        const KPlayerBase* player = dkw::MainPlayer();
-        const SDeityKeyData* chosen = dkw::HeldKey(m_nChosenKey);
-        if (player && player->GetGameFunctionFlag(6, 0) && chosen) {
-            m_nDrawnMainBar = dkw::BarWidth(chosen->dwValue, dkw::NeededExp(chosen->byKeyLev), double(dkw::kFullBarWidth));
-            if (m_pMainBar) m_pMainBar->m_nWidth = m_nDrawnMainBar;
-        }
-        if (m_pMainBar) m_pMainBar->m_bHidden = m_nDrawnMainBar < 0 ? 1 : 0;
+        m_nDrawnMainBar = dkw::DrawMainBar(m_pMainBar, m_nChosenKey);
         KItemPicture* slot = GetSlotWindow(0);
         if (english && slot && !slot->IsHidden() && m_pSlot && renderer) {
             char16_t count[16] = {};

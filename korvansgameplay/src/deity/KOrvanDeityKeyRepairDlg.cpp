@@ -23,10 +23,6 @@ namespace dkw = DeityKeyWindows;
 
 namespace {
 
-KWindowBase* RepairChild(KWindowBase* window, int32_t index) {
-    return index < window->m_vecChild.Count() ? window->m_vecChild[index] : nullptr;
-}
-
 KBasicString RepairDecimal(int64_t value) {
     char16_t out[32] = {};
     FormatWideString(out, u"%lld", static_cast<long long>(value));
@@ -45,106 +41,54 @@ KOrvanDeityKeyRepairDlg* KOrvanDeityKeyRepairDlg::Find() {
 
 void KOrvanDeityKeyRepairDlg::Init() {
     KDialogBase::Init();
-    std::fill(std::begin(m_apElementLine), std::end(m_apElementLine), nullptr);
-    std::fill(std::begin(m_apFunctionLine), std::end(m_apFunctionLine), nullptr);
+    m_Lines.Clear();
     std::fill(std::begin(m_apCaption), std::end(m_apCaption), nullptr);
 }
 
 void KOrvanDeityKeyRepairDlg::InitWindow() {
     K_GUARD_BEGIN
     KDialogBase::InitWindow();
-    m_pCloseBtn = dynamic_cast<KButtonBase*>(RepairChild(this, 0));
-    m_pRepairBtn = dynamic_cast<KButtonBase*>(RepairChild(this, 1));
-    m_pChild2 = RepairChild(this, 2);
+    m_pCloseBtn = dynamic_cast<KButtonBase*>(Child(0));
+    m_pRepairBtn = dynamic_cast<KButtonBase*>(Child(1));
+    m_pChild2 = Child(2);
     BindClick(m_pCloseBtn, [this] { OnCancel(); });
     BindClick(m_pRepairBtn, [this] { OnRepairDeityKey(); });
-    m_pScroll = dynamic_cast<KScrollBarBase*>(RepairChild(this, 3));
-    m_pKeyPicture = dynamic_cast<KItemPicture*>(RepairChild(this, 4));
-    for (int32_t i = 0; i < dkw::kFunctionKeys; ++i) {
-        m_apFunctionLine[i] = dynamic_cast<KDeityKeySubLine*>(RepairChild(this, 5 + i));
-        if (m_apFunctionLine[i]) m_apFunctionLine[i]->Init(dkw::KeyAttr(dkw::kFirstFunctionKey + i));
-    }
-    m_pDescription = dynamic_cast<KRichEditorBase*>(RepairChild(this, 15));
-    for (int32_t i = 0; i < dkw::kElementKeys; ++i) {
-        m_apElementLine[i] = dynamic_cast<KDeityKeySubLine*>(RepairChild(this, 16 + i));
-        if (m_apElementLine[i]) m_apElementLine[i]->Init(dkw::KeyAttr(1 + i));
-    }
-    m_pLevelLabel = dynamic_cast<KLabel*>(RepairChild(this, 24));
-    m_pNameWindow = RepairChild(this, 25);
-    m_pChild26 = RepairChild(this, 26);
-    m_pMainBar = RepairChild(this, 27);
-    m_pCostChild = RepairChild(this, 28);
-    m_pCostFrame = RepairChild(this, 29);
-    m_pCostAmount = dynamic_cast<KLabel*>(RepairChild(this, 30));
-    m_pGoldAmount = dynamic_cast<KLabel*>(RepairChild(this, 31));
-    for (int32_t i = 0; i < dkw::kFunctionKeys; ++i) m_apCaption[dkw::kElementKeys + i] = RepairChild(this, 32 + i);
-    for (int32_t i = 0; i < dkw::kElementKeys; ++i) m_apCaption[i] = RepairChild(this, 42 + i);
+    BindKeyCard(true);
+    m_pCostChild = Child(28);
+    m_pCostFrame = Child(29);
+    m_pCostAmount = dynamic_cast<KLabel*>(Child(30));
+    m_pGoldAmount = dynamic_cast<KLabel*>(Child(31));
+    for (int32_t i = 0; i < dkw::kFunctionKeys; ++i) m_apCaption[dkw::kElementKeys + i] = Child(32 + i);
+    for (int32_t i = 0; i < dkw::kElementKeys; ++i) m_apCaption[i] = Child(42 + i);
     K_GUARD_END(u"KOrvanDeityKeyRepairDlg::InitWindow")
-}
-
-KDeityKeySubLine* KOrvanDeityKeyRepairDlg::Line(int32_t id) const {
-    if (dkw::IsElementKey(id)) return m_apElementLine[id - 1];
-    if (dkw::IsFunctionKey(id)) return m_apFunctionLine[id - dkw::kFirstFunctionKey];
-    return nullptr;
 }
 
 // ---- choosing, lines, the description ------------------------------------------------
 
 void KOrvanDeityKeyRepairDlg::OnSelectMainDeityKey(int32_t id) {
     K_GUARD_BEGIN
-    for (KDeityKeySubLine* line : m_apElementLine)
-        if (line) line->SetChosen(0);
-    for (KDeityKeySubLine* line : m_apFunctionLine)
-        if (line) line->SetChosen(0);
     m_nChosenKey = id;
     if (dkw::HeldKey(id))
-        if (KDeityKeySubLine* line = Line(id)) line->SetChosen(1);
+        m_Lines.Choose(id);
+    else
+        m_Lines.Unchoose();
     UpdateDeityKeyDescribeUI(m_nChosenKey);
     UpdateButtonState();
     K_GUARD_END(u"KOrvanDeityKeyRepairDlg::OnSelectMainDeityKey")
 }
 
-void KOrvanDeityKeyRepairDlg::UpdateElementDeityKeyInfo() {
-    const KPlayerBase* player = dkw::MainPlayer();
-    for (int32_t id = 1; id <= dkw::kElementKeys; ++id)
-        if (KDeityKeySubLine* line = Line(id); line && !dkw::HeldKey(id) && !line->IsHidden()) line->ShowSubLine(0);
-    if (!player) return;
-    for (const SDeityKeyData& key : player->m_vecDeityKey) {
-        KDeityKeySubLine* line = dkw::IsElementKey(key.byKeyID) ? Line(key.byKeyID) : nullptr;
-        if (!line || !dkw::KeyAttr(key.byKeyID)) continue;
-        line->ShowSubLine(1);
-        line->OnSetupDeityKey(key.byState != 1);
-    }
-}
-
-void KOrvanDeityKeyRepairDlg::UpdateFunctionDeityKeyInfo() {
-    const KPlayerBase* player = dkw::MainPlayer();
-    for (int32_t id = dkw::kFirstFunctionKey; id <= dkw::kLastFunctionKey; ++id)
-        if (KDeityKeySubLine* line = Line(id); line && !dkw::HeldKey(id) && !line->IsHidden()) line->ShowSubLine(0);
-    if (!player) return;
-    for (const SDeityKeyData& key : player->m_vecDeityKey) {
-        KDeityKeySubLine* line = dkw::IsFunctionKey(key.byKeyID) ? Line(key.byKeyID) : nullptr;
-        if (!line || !dkw::KeyAttr(key.byKeyID)) continue;
-        line->ShowSubLine(1);
-        line->OnSetupDeityKey(key.byState != 1);
-    }
-}
-
 void KOrvanDeityKeyRepairDlg::AddParagraph(const KBasicString& text) {
     m_vecParagraphs.PushBack(text);
-    if (m_pDescription) m_pDescription->AddParagraph(text, dkw::kWhite, 0, 1);
+    if (m_pTextView) m_pTextView->AddParagraph(text, dkw::kWhite, 0, 1);
 }
 
 void KOrvanDeityKeyRepairDlg::UpdateDeityKeyDescribeUI(int32_t id) {
     K_GUARD_BEGIN
     const SDeityKeyData* key = dkw::HeldKey(id);
     SDeityKeyAttr* attr = dkw::KeyAttr(id);
-    if (key && attr) {
-        if (m_pKeyPicture) m_pKeyPicture->SetItemPic(dkw::KeyPictureName(*attr), 0);
-        dkw::Show(m_pKeyPicture, true);
-        dkw::Show(m_pLevelLabel, true);
-        dkw::Show(m_pNameWindow, true);
-        if (m_pDescription) m_pDescription->ClearData(1);
+    const int32_t card = dkw::ShowKeyCard(m_pKeyPicture, m_pLevelLabel, m_pNameWindow, id);
+    if (card == 1) {
+        if (m_pTextView) m_pTextView->ClearData(1);
         m_vecParagraphs.Resize(0);
         if (key->byState == 1) {
             KBasicString damaged = attr->strName;
@@ -170,33 +114,23 @@ void KOrvanDeityKeyRepairDlg::UpdateDeityKeyDescribeUI(int32_t id) {
         } else if (SDeityKeyAttr* into = dkw::KeyAttr(key->byComposeTo); into && into->nKeyID != 0) {
             AddParagraph(dkw::Text(18861) + into->strName);
         }
-        m_nFirstLine = 0;
-        if (m_pScroll) m_pScroll->SetPosition(0);
-        if (m_pDescription) m_pDescription->SetCurrentPos(0);
-    } else if (!key) {
-        dkw::Show(m_pKeyPicture, false);
-        dkw::Show(m_pLevelLabel, false);
-        dkw::Show(m_pNameWindow, false);
-        if (m_pDescription) m_pDescription->ClearData(1);
+        m_nTextFirstLine = 0;
+        if (m_pTextScroll) m_pTextScroll->SetPosition(0);
+        if (m_pTextView) m_pTextView->SetCurrentPos(0);
+    } else if (card == 0) {
+        if (m_pTextView) m_pTextView->ClearData(1);
         m_vecParagraphs.Resize(0);
     }
     UpdateDeityKeyLev();
-    if (m_pScroll)
-        m_pScroll->SetRange(std::max(0, (m_pDescription ? m_pDescription->GetLineCount() : 0) - m_pScroll->m_nPage));
+    if (m_pTextScroll)
+        m_pTextScroll->SetRange(std::max(0, (m_pTextView ? m_pTextView->GetLineCount() : 0) - m_pTextScroll->m_nPage));
     UpdateDeityKeyLev();
     UpdateButtonState();
     K_GUARD_END(u"KOrvanDeityKeyRepairDlg::UpdateDeityKeyDescribeUI")
 }
 
 void KOrvanDeityKeyRepairDlg::UpdateDeityKeyLev() {
-    const SDeityKeyData* key = dkw::HeldKey(m_nChosenKey);
-    if (key) {
-        if (m_pLevelLabel) m_pLevelLabel->SetText(dkw::Formatted(18804, int32_t(key->byKeyLev)));
-        if (SDeityKeyAttr* attr = dkw::KeyAttr(m_nChosenKey); attr && m_pNameWindow)
-            m_pNameWindow->SetStaticText(attr->strName, 0);
-    } else if (m_pLevelLabel) {
-        m_pLevelLabel->SetText(dkw::Text(18818));
-    }
+    dkw::ShowKeyLevel(m_pLevelLabel, m_pNameWindow, m_nChosenKey);
     OnDirtyNotify();
 }
 
@@ -263,58 +197,15 @@ void KOrvanDeityKeyRepairDlg::PlayRepairResult() {
     dkw::SpawnAt(m_strLastEffect, at.x, at.y);
 }
 
-void KOrvanDeityKeyRepairDlg::OnUpdate(int32_t mask) {
-    K_GUARD_BEGIN
-    if (mask & 1) UpdateElementDeityKeyInfo();
-    if (mask & 2) UpdateFunctionDeityKeyInfo();
-    if (mask & 4) UpdateDeityKeyLev();
+// ---- showing, closing ---------------------------------------------------------------------
+
+void KOrvanDeityKeyRepairDlg::OnKeyWindowShown() {
+    if (const KPlayerBase* player = dkw::MainPlayer(); player && player->m_bySetupDeityKeyID != 0)
+        m_nChosenKey = player->m_bySetupDeityKeyID;
     UpdateDeityKeyDescribeUI(m_nChosenKey);
-    OnDirtyNotify();
-    K_GUARD_END(u"KOrvanDeityKeyRepairDlg::OnUpdate")
-}
-
-// ---- input, showing, closing ----------------------------------------------------------------
-
-int KOrvanDeityKeyRepairDlg::OnCommand(uint32_t command, intptr_t param) {
-    K_GUARD_BEGIN
-    const uint32_t code = command & 0xFFFF;
-    if (code == KDeityKeySubLine::kLineClickedCommand || (code == 1 && dkw::IsFunctionKey(int32_t(param))))
-        OnSelectMainDeityKey(int32_t(param));
-    return 0;
-    K_GUARD_END(u"KOrvanDeityKeyRepairDlg::OnCommand")
-}
-
-void KOrvanDeityKeyRepairDlg::OnScrollBarNotify(int32_t position) {
-    m_nFirstLine = position;
-    if (m_pDescription) m_pDescription->SetCurrentPos(position);
-}
-
-int KOrvanDeityKeyRepairDlg::OnMouseWheel(int32_t delta) {
-    if (delta == 0 || !m_pScroll) return 1;
-    const int32_t position = m_pScroll->GetPosition();
-    m_pScroll->SetPosition(delta < 0 ? std::min(position + 1, m_pScroll->m_nRange) : std::max(position - 1, 0));
-    OnScrollBarNotify(m_pScroll->GetPosition());
-    return 1;
-}
-
-int KOrvanDeityKeyRepairDlg::OnShowWindow(int32_t shown) {
-    K_GUARD_BEGIN
-    const int result = KDialogBase::OnShowWindow(shown);
-    if (shown) {
-        if (KOrvansWindowManager::Exists()) KOrvansWindowManager::Instance()->PlayShowDlgSound(this);
-        if (const KPlayerBase* player = dkw::MainPlayer(); player && player->m_bySetupDeityKeyID != 0)
-            m_nChosenKey = player->m_bySetupDeityKeyID;
-        UpdateDeityKeyDescribeUI(m_nChosenKey);
-        UpdateElementDeityKeyInfo();
-        UpdateFunctionDeityKeyInfo();
-        for (KDeityKeySubLine* line : m_apFunctionLine)
-            if (line) line->SetChosen(0);
-    } else {
-        dkw::HideTipOf(this);
-        dkw::ReturnToStateWindow(kKind);
-    }
-    return result;
-    K_GUARD_END(u"KOrvanDeityKeyRepairDlg::OnShowWindow")
+    UpdateElementDeityKeyInfo();
+    UpdateFunctionDeityKeyInfo();
+    m_Lines.UnchooseFunctions();
 }
 
 void KOrvanDeityKeyRepairDlg::OnCancel() {
@@ -325,43 +216,7 @@ void KOrvanDeityKeyRepairDlg::OnCancel() {
     K_GUARD_END(u"KOrvanDeityKeyRepairDlg::OnCancel")
 }
 
-// ---- tips and drawing ---------------------------------------------------------------------------
-
-int KOrvanDeityKeyRepairDlg::QueryTipData(KWindowBase* hovered, KFormattedTextData** data, int32_t* startMode,
-                                          int32_t* direction, int32_t index) {
-    K_GUARD_BEGIN
-    if (startMode) *startMode = 3;
-    if (direction) *direction = 0;
-    m_Tip.Clear();
-    if (index == -1) {
-        int32_t id = 0;
-        for (int32_t k = 1; k <= dkw::kLastFunctionKey && !id; ++k)
-            if (hovered && Line(k) == hovered) id = k;
-        SDeityKeyAttr* attr = dkw::KeyAttr(id);
-        if (!attr) return 1;
-        m_Tip.AddNewLineTipString(attr->strName, dkw::kTipLineWidth, 0, dkw::kNameColour, 0, 0);
-        m_Tip.AddNewLineTipString(attr->strText, dkw::kTipLineWidth, 0, dkw::kWhite, 0, 0);
-    } else if (index == kExpTipIndex) {
-        const SDeityKeyData* key = dkw::HeldKey(m_nChosenKey);
-        if (!key) return 1;
-        char16_t value[64] = {};
-        FormatWideString(value, u"%u / %d", uint32_t(key->dwValue), dkw::NeededExp(key->byKeyLev));
-        m_Tip.AddNewLineTipString(dkw::Text(18824), dkw::kTipLineWidth, 0, dkw::kNameColour, 0, 0);
-        m_Tip.AddTipString(KBasicString(value), dkw::kTipLineWidth, 0, dkw::kValueColour, 0, 0);
-        m_Tip.AddNewLineTipString(dkw::Text(18825), dkw::kTipLineWidth, 0, dkw::kWhite, 0, 0);
-    } else {
-        return 1;
-    }
-    if (data) *data = &m_Tip;
-    return 0;
-    K_GUARD_END(u"KOrvanDeityKeyRepairDlg::QueryTipData")
-}
-
-void KOrvanDeityKeyRepairDlg::RenderWindow(const KPoint& origin, int32_t mode) {
-    K_GUARD_BEGIN
-    KDialogBase::RenderWindow(origin, mode);
-    K_GUARD_END(u"KOrvanDeityKeyRepairDlg::RenderWindow")
-}
+// ---- drawing ---------------------------------------------------------------------------
 
 void KOrvanDeityKeyRepairDlg::RenderChilds(const KPoint& origin, int32_t mode) {
     K_GUARD_BEGIN
@@ -382,14 +237,7 @@ void KOrvanDeityKeyRepairDlg::RenderChilds(const KPoint& origin, int32_t mode) {
             }
             renderer->SetTextColorOutline(&dkw::kOutlineBlack);
         }
-        m_nDrawnMainBar = -1;
-        const KPlayerBase* player = dkw::MainPlayer();
-        const SDeityKeyData* key = dkw::HeldKey(m_nChosenKey);
-        if (player && player->GetGameFunctionFlag(6, 0) && key) {
-            m_nDrawnMainBar = dkw::BarWidth(key->dwValue, dkw::NeededExp(key->byKeyLev), double(dkw::kFullBarWidth));
-            if (m_pMainBar) m_pMainBar->m_nWidth = m_nDrawnMainBar;
-        }
-        if (m_pMainBar) m_pMainBar->m_bHidden = m_nDrawnMainBar < 0 ? 1 : 0;
+        m_nDrawnMainBar = dkw::DrawMainBar(m_pMainBar, m_nChosenKey);
     }
     KDialogBase::RenderChilds(origin, mode);
     K_GUARD_END(u"KOrvanDeityKeyRepairDlg::RenderChilds")

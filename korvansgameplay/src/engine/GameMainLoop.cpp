@@ -82,6 +82,7 @@ int RunMainLoop(KGamePlayEngine* engine, KViewport& viewport, SSampleSceneRun* r
     for (int32_t pass = 0; exitCode < 0 && !engine->m_bQuit; ++pass) {
         const double passStart = paceSeconds > 0.0 ? GetElapsedSeconds() : 0.0;
         if (run->fnBeforePass) run->fnBeforePass(pass);
+        const bool paced = paceSeconds > 0.0 && (!run->fnPacePass || run->fnPacePass());
         if (run->fnDrawFrame && g_KRenderInterface) {
             g_KRenderInterface->SetFramesDrawn(run->fnDrawFrame() ? 1 : 0);
             drawnAgain.bSet = true;
@@ -124,7 +125,7 @@ int RunMainLoop(KGamePlayEngine* engine, KViewport& viewport, SSampleSceneRun* r
             if (KBoardTransition* shown = ShownEnteringBoard(transitions)) board = shown;
         if (run->fnAfterRender) run->fnAfterRender();
         if (EndFramePass(engine, &viewport, &pacing) < 0) return WindowFailure(run);
-        if (paceSeconds > 0.0) {
+        if (paced) {
             const double left = passStart + paceSeconds - GetElapsedSeconds();
             if (left > 0.0) SleepMicroseconds(uint32_t(left * 1e6));
         }

@@ -1,6 +1,8 @@
 #include "engine/GameWindow.h"
 
 #include <algorithm>
+#include <functional>
+#include <utility>
 
 #include "core/FrameTimer.h"
 #include "engine/GameStates.h"
@@ -307,6 +309,17 @@ int GameWindowProc(KEngine* engine, KViewport* viewport, const Platform::WindowM
     K_GUARD_END(u"GameWindowProc")
 }
 
+namespace {
+std::function<void(const Platform::WindowMessage&)>& WindowMessageObserver() {
+    static std::function<void(const Platform::WindowMessage&)> observer;
+    return observer;
+}
+}  // namespace
+
+void SetWindowMessageObserver(std::function<void(const Platform::WindowMessage&)> observer) {
+    WindowMessageObserver() = std::move(observer);
+}
+
 int DispatchWindowMessages(KEngine* engine, KViewport* viewport, int32_t* quitCode) {
     K_GUARD_BEGIN
     Platform::WindowMessage message;
@@ -314,6 +327,7 @@ int DispatchWindowMessages(KEngine* engine, KViewport* viewport, int32_t* quitCo
     // whole program: both are the one request the window's close asked.
     bool windowCloseTaken = false;
     while (Platform::PeekWindowMessage(&message)) {
+        if (WindowMessageObserver()) WindowMessageObserver()(message);
         if (message.message == Platform::WindowMsg::Quit) {
             if (quitCode) *quitCode = int32_t(message.wParam);
             return 0;

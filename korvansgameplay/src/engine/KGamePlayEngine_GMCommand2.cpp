@@ -7,6 +7,7 @@
 // in one DEBUG log line, so that a typed line never reaches the console
 // under another meaning.
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 #include "PlatformPath.h"
@@ -488,7 +489,14 @@ int ShowVisibleDist(KGamePlayEngine& engine, const KBasicString&) {
 int ChasingDist(KGamePlayEngine&, const KBasicString& args) {
     KBasicString a, b;
     SplitFirst(args, a, b);
-    if (g_pActiveViewport) g_pActiveViewport->SetChasingDistMinMax(Fraction(a), Fraction(b));
+    const float nearest = Fraction(a), farthest = Fraction(b);
+    // The camera takes a range whose far end lies beyond its near end only.
+    if (!std::isfinite(nearest) || !std::isfinite(farthest) || !(farthest > nearest)) {
+        Log()->LogMessage(LOG_WARNING, kLogCategory, u"!ChasingDist %s: the far distance must lie beyond the near one\n",
+                          args.c_str());
+        return 1;
+    }
+    if (g_pActiveViewport) g_pActiveViewport->SetChasingDistMinMax(nearest, farthest);
     return 1;
 }
 

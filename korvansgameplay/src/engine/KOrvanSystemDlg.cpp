@@ -144,11 +144,13 @@ void KOrvanSystemDlg::OnHelpBook() {
 
 void KOrvanSystemDlg::OnChangeBranch() {
     K_GUARD_BEGIN
-    if (!KPlayerBase::s_pMainPlayer) return;
+    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    if (!player) return;
     HideSystemMenu();
-    // The branch warp comes with the player's warps: logged until then.
-    CLogManager::Instance()->LogMessage(LOG_DEBUG, kSystemDlgLogCategory,
-                                        u"KOrvanSystemDlg::OnChangeBranch: the branch warp is not built yet\n");
+    // The move to another branch of the map: refused with its message
+    // where the player may not move, else asked of the server, whose offer
+    // of branches opens the branch window.
+    player->StartLocationSubBranchWarp();
     K_GUARD_END(u"KOrvanSystemDlg::OnChangeBranch")
 }
 

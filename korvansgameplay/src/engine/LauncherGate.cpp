@@ -7,13 +7,24 @@
 
 LauncherStarter g_pfnStartLauncher = &StartLauncher;
 
-bool LauncherGateAllows(const KBasicString& commandLine) {
+namespace {
+
+bool LauncherLine(const KBasicString& commandLine) {
     if (commandLine.IsEmpty()) return false;
     KBasicString fields[3];
-    if (KParseWideStringToToken(commandLine.c_str(), fields, u' ', 3) == 3) return true;
-    if (commandLine == u"OrvansLauncher") return true;
+    return KParseWideStringToToken(commandLine.c_str(), fields, u' ', 3) == 3 || commandLine == u"OrvansLauncher";
+}
+
+}  // namespace
+
+bool IsTestStartScene(const KBasicString& commandLine) {
+    if (LauncherLine(commandLine)) return false;
     const std::u16string_view text = commandLine.View();
     return text.size() >= 5 && text[0] == u'S' && text[4] == u'R';
+}
+
+bool LauncherGateAllows(const KBasicString& commandLine) {
+    return LauncherLine(commandLine) || IsTestStartScene(commandLine);
 }
 
 bool StartLauncher() {

@@ -37,6 +37,24 @@ KActor* FurniturePawn(uint64_t id) {
     return actor;
 }
 
+// The camera back from the edit mode to `mode` and `look`. A chase mode
+// needs the actor the camera chased before: the server may have destroyed
+// it (the main player's 8/0) while the house was furnished. The camera then
+// chases the main player the client holds now or, with none, keeps its
+// place and mode.
+void RestoreChaseCamera(KViewport* viewport, int32_t mode, int32_t look, const char16_t* who) {
+    if (!viewport) return;
+    const bool chasing = viewport->m_nChaseKind == KViewport::CHASE_ACTOR || viewport->m_nChaseKind == KViewport::CHASE_BONE;
+    if ((mode == 1 || look == 1) && chasing && !viewport->GetChaseActor()) {
+        KPlayerBase* main = GameClientBridge::MainPlayer();
+        CLogManager::Instance()->LogMessage(LOG_ERROR, 13, u"%s the camera's chased actor is gone: %s\n", who,
+                                            main ? u"it chases the main player" : u"it stays where it is");
+        if (!main) return;
+        main->CameraChasingMe();
+    }
+    viewport->SetMode(mode, look);
+}
+
 }  // namespace
 
 KBasicString CGuildManager::SeatBoneName(int32_t seatPoint) {
@@ -252,7 +270,7 @@ void CGuildManager::OnEndEditHomeMode() {
     K_GUARD_BEGIN
     m_bEditHome = 0;
     m_bMovingFurniture = 0;
-    if (g_pActiveViewport) g_pActiveViewport->SetMode(1);
+    RestoreChaseCamera(g_pActiveViewport, 1, 1, u"CGuildManager::OnEndEditHomeMode");
     if (KPlayerBase* main = GameClientBridge::MainPlayer())
         if (KMainPlayerController* controller = main->GetMainController())
             controller->SetControllerType(KMainPlayerController::kTypeNormal);
@@ -264,7 +282,8 @@ void CGuildManager::OnEndEditHomeMode2() {
     K_GUARD_BEGIN
     m_bEditHome = 0;
     m_bMovingFurniture = 0;
-    if (g_pActiveViewport) g_pActiveViewport->SetMode(m_anSavedCameraMode[0], m_anSavedCameraMode[1]);
+    RestoreChaseCamera(g_pActiveViewport, m_anSavedCameraMode[0], m_anSavedCameraMode[1],
+                       u"CGuildManager::OnEndEditHomeMode2");
     if (KPlayerBase* main = GameClientBridge::MainPlayer())
         if (KMainPlayerController* controller = main->GetMainController())
             controller->SetControllerType(KMainPlayerController::kTypeNormal);

@@ -14,6 +14,7 @@
 #include "base/StringInfoManager.h"
 #include "bridge/GameClientBridge.h"
 #include "bridge/GameMessage.h"
+#include "chat/KOrvanSocialDlg.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
 #include "guild/GuildManager.h"
@@ -22,7 +23,6 @@
 #include "guild/KGuildCalendarPage.h"
 #include "guild/KGuildPage.h"
 #include "guild/KOrvanGuildListDlg.h"
-#include "guild/KOrvanSocialDlg.h"
 #include "ui/KWindowManager.h"
 
 #include "GuildSetupRefresh.h"

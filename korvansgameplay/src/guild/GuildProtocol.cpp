@@ -16,7 +16,7 @@
 #include "guild/GuildManager.h"
 #include "guild/GuildMessages.h"
 #include "guild/KGuildPage.h"
-#include "guild/KOrvanSocialDlg.h"
+#include "chat/KOrvanSocialDlg.h"
 #include "ui/KDialogBase.h"
 #include "ui/KWindowManager.h"
 

@@ -6,8 +6,8 @@
 #include "base/StringInfoManager.h"
 #include "core/LogManager.h"
 #include "guild/KGuildPage.h"
-#include "mail/KOrvanSocialMemberSelectDlg.h"
-#include "guild/KOrvanSocialDlg.h"
+#include "chat/KOrvanSocialMemberSelectDlg.h"
+#include "chat/KOrvanSocialDlg.h"
 #include "ui/KWindowManager.h"
 
 namespace GuildSupport {

@@ -19,7 +19,7 @@
 #include "guild/KGuildSetupPages.h"
 #include "guild/KOrvanGuildMemberStateDlg.h"
 #include "guild/KOrvanGuildSetupDlg.h"
-#include "guild/KOrvanSocialDlg.h"
+#include "chat/KOrvanSocialDlg.h"
 #include "GuildSupport.h"
 #include "items/ItemManager.h"
 #include "pawn/KPlayerBase.h"

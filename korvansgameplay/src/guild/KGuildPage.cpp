@@ -13,7 +13,7 @@
 #include "chat/SocialWire.h"
 #include "core/KException.h"
 #include "guild/KOrvanGuildMemberStateDlg.h"
-#include "guild/KOrvanSocialDlg.h"
+#include "chat/KOrvanSocialDlg.h"
 #include "items/RentManager.h"
 #include "pawn/KPlayerBase.h"
 #include "render/KRenderInterface.h"

@@ -2,10 +2,10 @@
 #include <cmath>
 
 #include "base/SysFunctionManager.h"
+#include "chat/KOrvanSocialMemberSelectDlg.h"
 #include "chat/SocialWire.h"
 #include "core/KException.h"
 #include "guild/KGuildPage.h"
-#include "mail/KOrvanSocialMemberSelectDlg.h"
 #include "render/KRenderInterface.h"
 #include "ui/KButtonBase.h"
 #include "ui/KLayoutReader.h"

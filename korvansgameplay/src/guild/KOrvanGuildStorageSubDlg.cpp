@@ -17,6 +17,7 @@
 #include "items/ItemAreaMain.h"
 #include "items/ItemManager.h"
 #include "items/KOrvanGuildStorageMainDlg.h"
+#include "items/KOrvanStorageWindowBase.h"
 #include "items/KStorageSwitchButton2.h"
 #include "items/RentManager.h"
 #include "pawn/KPlayerBase.h"
@@ -30,7 +31,7 @@
 #include "ui/KSpellTileFun.h"
 #include "ui/KWindowManager.h"
 
-IMPLEMENT_KRUNTIME_CLASS(KOrvanGuildStorageSubDlgBase, KDialogBase, 0)
+IMPLEMENT_KRUNTIME_CLASS(KOrvanGuildStorageSubDlgBase, KOrvanStoragePageBase, 0)
 IMPLEMENT_KRUNTIME_CLASS(KOrvanGuildStorageSubDlg1, KOrvanGuildStorageSubDlgBase, 0)
 IMPLEMENT_KRUNTIME_CLASS(KOrvanGuildStorageSubDlg2, KOrvanGuildStorageSubDlgBase, 0)
 IMPLEMENT_KRUNTIME_CLASS(KOrvanGuildStorageSubDlg3, KOrvanGuildStorageSubDlgBase, 0)
@@ -48,37 +49,17 @@ namespace GuildFloorDetail {
 
 using Main = KOrvanGuildStorageMainDlg;
 constexpr int32_t kSlots = Main::kPageSlots;
-constexpr int kFloorLogCategory = 13;
-
-void FloorDebug(const char16_t* text) {
-    if (IsDebugOutputOn() && CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(text);
-}
-
-KBasicString FloorText(uint32_t id) {
-    KBasicString text;
-    if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->GetStringInfoData(id, text);
-    return text;
-}
-
-KPoint FloorCursor() {
-    if (!CInputManager::Exists()) return KPoint{-1, -1};
-    const auto& c = CInputManager::Instance()->m_ptCursor;
-    return KPoint{int32_t(c.x), int32_t(c.y)};
-}
-
-bool FloorDisabled(const KButtonBase* button) { return button && button->m_nButtonState == eButtonState_Disabled; }
+constexpr auto FloorDebug = &KOrvanStorageWindowBase::DebugLine;
+constexpr auto FloorText = &KOrvanStorageWindowBase::StorageText;
+constexpr auto FloorCursor = &KOrvanStorageWindowBase::StorageCursor;
 
 CGuildManager* FloorGuild() { return CGuildManager::Exists() ? CGuildManager::Instance() : nullptr; }
 
 uint16_t FloorDragKindOf(const SDragData& data) { return data.m_wSourceKind ? data.m_wSourceKind : data.m_wDragType; }
 
-void AskFloorItems(int32_t page) {
-    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
-    if (!player) return;
-    const uint64_t id = player->GetObjectID();
-    CItemManager::C2SGetItemExtension(CItemManager::EIRA_GuildStorage, uint8_t(page), int32_t(uint32_t(id)),
-                                      int32_t(uint32_t(id >> 32)), 0);
-}
+constexpr KOrvanStoragePageBase::SRules kGuildFloorRules{
+    u"KOrvanGuildStorageSubDlgBase", u"floor", Main::kPages, kSlots, Main::kSlots, Main::kDragGuildStorage,
+    uint8_t(CItemManager::EIRA_GuildStorage), 2, true, false, false, true, false};
 
 }  // namespace GuildFloorDetail
 
@@ -145,63 +126,45 @@ CItemAreaMain* KOrvanGuildStorageSubDlgBase::Area() {
 
 bool KOrvanGuildStorageSubDlgBase::IsOverdue() const { return m_eRentState == Main::kRentOverdue; }
 
+const char16_t* KOrvanGuildStorageSubDlgBase::Refusal() const { return IsOverdue() ? u"Rent Overdue" : nullptr; }
+
+const KOrvanStoragePageBase::SRules& KOrvanGuildStorageSubDlgBase::Rules() const { return kGuildFloorRules; }
+
+KOrvanStorageWindowBase* KOrvanGuildStorageSubDlgBase::Host() const { return MainDlg(); }
+
+bool KOrvanGuildStorageSubDlgBase::SendSort() {
+    CItemAreaMain* area = Area();
+    CGuildManager* guild = FloorGuild();
+    if (!area || !guild || area->GetItemSaved() <= 0) return false;
+    guild->C2SSortStorageItem(uint8_t(m_wSubID));
+    return true;
+}
+
+void KOrvanGuildStorageSubDlgBase::SendDrop(const CCompItemData& item, int32_t slot) {
+    if (CGuildManager* guild = FloorGuild()) guild->C2SDropStorageItem(item.GetItemID(), slot, item.GetCount());
+}
+
 void KOrvanGuildStorageSubDlgBase::Init() {
     KDialogBase::Init();
     m_pItemIcon.fill(nullptr);
     std::fill(std::begin(m_pForbidBoardChild), std::end(m_pForbidBoardChild), nullptr);
 }
 
-int KOrvanGuildStorageSubDlgBase::XMLSetProperties(TiXmlElement* element) {
-    K_GUARD_BEGIN
-    if (!element) return 0;
-    m_pItemIcon.fill(nullptr);
-    int32_t page = 0;
-    if (LayoutReadInt(element, "SubID", page)) {
-        if (page >= 0 && page < Main::kPages)
-            SetSubID(uint16_t(page));
-        else
-            CLogManager::Instance()->LogMessage(LOG_ERROR, kFloorLogCategory,
-                                                u"KOrvanGuildStorageSubDlgBase: SubID %d is not a floor (0 to 3)\n", page);
-    }
-    return KDialogBase::XMLSetProperties(element);
-    K_GUARD_END(u"KOrvanGuildStorageSubDlgBase::XMLSetProperties")
-}
-
 void KOrvanGuildStorageSubDlgBase::InitWindow() {
     K_GUARD_BEGIN
     KDialogBase::InitWindow();
-    const int32_t n = m_vecChild.Count();
-    if (n < kChildCount)
-        CLogManager::Instance()->LogMessage(LOG_ERROR, kFloorLogCategory,
-                                            u"KOrvanGuildStorageSubDlgBase: floor %d has %d of its %d layout children\n",
-                                            int32_t(m_wSubID), n, kChildCount);
-    auto child = [&](int32_t i) -> KWindowBase* { return i < n ? m_vecChild[i] : nullptr; };
-    m_pCloseButton = dynamic_cast<KButtonBase*>(child(kChildClose));
+    BindButtonsAndIcons(kChildCount, 49, 84);
+    auto child = [this](int32_t i) { return ChildAt(i); };
     if (m_pCloseButton) m_pCloseButton->MoveTo(454, 15, 0);
     m_pDecoration = child(kChildDecoration);
     if (m_pDecoration) m_pDecoration->MoveTo(33, 44, 0);
-    m_pDropButton = dynamic_cast<KButtonBase*>(child(kChildDiscard));
-    if (m_pDropButton) {
-        m_pDropButton->ShowWindow(1, 0);
-        m_pDropButton->m_pfnClickHandler = [this](const KPoint&, const KPoint&, int32_t) { OnDropItem(); };
-    }
-    m_pSortButton = dynamic_cast<KButtonBase*>(child(kChildSort));
-    if (m_pSortButton) {
-        m_pSortButton->ShowWindow(1, 0);
-        m_pSortButton->m_pfnClickHandler = [this](const KPoint&, const KPoint&, int32_t) { OnSortItem(); };
-    }
-    for (int32_t i = 0; i < kIconCount; ++i) {
-        KItemPicture* icon = dynamic_cast<KItemPicture*>(child(kChildFirstIcon + i));
-        m_pItemIcon[size_t(i)] = icon;
-        if (icon) icon->MoveTo(49 + 39 * (i % 10), 84 + 39 * (i / 10), 0);
-    }
+    // The layout hides the discard and sort buttons.
+    if (m_pDropButton) m_pDropButton->ShowWindow(1, 0);
+    if (m_pSortButton) m_pSortButton->ShowWindow(1, 0);
     m_pForbidBoard = child(kChildBoard);
     if (m_pForbidBoard) {
-        KBasicString picture;
-        if (CEffectUIManager::Exists() && CEffectUIManager::Instance()->GetEffectUIData(GetDialogKind(), 1, picture) == 0 &&
-            !picture.IsEmpty() && m_pForbidBoard->m_pSpellTile)
-            m_pForbidBoard->m_pSpellTile->CutPicSetName(0, picture);
-        const int32_t region = KSystemConfig::Exists() ? KSystemConfig::Instance()->m_nRegionNo : 0;
+        KOrvanStorageWindowBase::SetBoardPicture(m_pForbidBoard, GetDialogKind());
+        const int32_t region = KOrvanStorageWindowBase::RegionNumber();
         if (region == 4) m_pForbidBoard->MoveTo(152, 253, 0);
         else if (region == 5) m_pForbidBoard->MoveTo(140, 250, 0);
     }
@@ -210,87 +173,6 @@ void KOrvanGuildStorageSubDlgBase::InitWindow() {
 }
 
 // ---- refreshes ---------------------------------------------------------------------------------
-
-int32_t KOrvanGuildStorageSubDlgBase::IsPageInView() const {
-    KOrvanGuildStorageMainDlg* main = MainDlg();
-    if (!main || main->IsHidden()) return 0;
-    return !main->IsInsidePage(m_wSubID) || main->m_bySwitchPage == m_wSubID ? 1 : 0;
-}
-
-void KOrvanGuildStorageSubDlgBase::UpdateStorageBtn() {
-    K_GUARD_BEGIN
-    for (KItemPicture* icon : m_pItemIcon)
-        if (icon) icon->ShowWindow(1, 0);
-    CItemAreaMain* area = Area();
-    CItemManager* items = CItemManager::Exists() ? CItemManager::Instance() : nullptr;
-    if (area && items) {
-        const int32_t first = int32_t(m_wSubID) * kSlots;
-        const int32_t end = std::min(first + kSlots, area->GetLastUnemptyIndex() + 1);
-        for (int32_t g = first; g < end; ++g) {
-            CCompItemData* item = nullptr;
-            if (area->GetItemByIdx(g, item) != 0 || !item || item->GetItemID() == 0) continue;
-            const SITEMATTR* attr = nullptr;
-            if (items->GetItemData(item->GetItemID(), attr) != 0 || !attr) {
-                // One unknown item leaves only its own slot empty.
-                CLogManager::Instance()->LogMessage(LOG_ERROR, kFloorLogCategory,
-                                                    u"KOrvanGuildStorageSubDlgBase::UpdateStorageBtn floor %d slot %d: "
-                                                    u"item %u has no attribute record\n",
-                                                    int32_t(m_wSubID), g, item->GetItemID());
-                continue;
-            }
-            KItemPicture* icon = m_pItemIcon[size_t(g - first)];
-            if (!icon) continue;
-            icon->SetItemPic(attr->strIconName, item->GetCount());
-            icon->SetItemIndex(g - first);
-            icon->SetItemID(item->GetItemID());
-            icon->m_wSourceIndex = item->GetMergeID();
-            if (!IsHidden()) icon->ShowWindow(0x12, 0);
-            icon->SetShowIconState(items->GetEquipPicShowType(item));
-        }
-    }
-    if (m_bSortPending) {
-        m_bSortPending = 0;
-    } else {
-        m_bCanSort = 1;
-        if (m_pSortButton) m_pSortButton->SetButtonDefaultState(eButtonState_Normal);
-    }
-    OnDirtyNotify();
-    K_GUARD_END(u"KOrvanGuildStorageSubDlgBase::UpdateStorageBtn")
-}
-
-void KOrvanGuildStorageSubDlgBase::RefreshSelectIcon() {
-    K_GUARD_BEGIN
-    KOrvanGuildStorageMainDlg* main = MainDlg();
-    if (!main) return;
-    const int32_t selected = main->GetSelectRealIndex();
-    CItemAreaMain* area = Area();
-    const int32_t size = area ? area->GetTotalSize() : 0;
-    if (selected < -1 || selected >= size) {
-        FloorDebug(u"Debug: KOrvanGuildStorageSubDlgBase::RefreshSelectIcon() Range. GetSelectRealIndex");
-        return;
-    }
-    if (m_pDropButton) m_pDropButton->SetButtonDefaultState(eButtonState_Disabled);
-    for (int32_t i = 0; i < kIconCount; ++i) {
-        KItemPicture* icon = m_pItemIcon[size_t(i)];
-        if (!icon) {
-            FloorDebug(u"Debug: KOrvanGuildStorageSubDlgBase::RefreshSelectIcon() pIcon=NULL");
-            break;
-        }
-        if (icon->IsHidden()) continue;
-        const bool chosen = int32_t(m_wSubID) * kSlots + i == selected;
-        icon->SetMouseDownState(chosen ? 1 : 0);
-        if (chosen && m_pDropButton) m_pDropButton->SetButtonDefaultState(eButtonState_Normal);
-    }
-    OnDirtyNotify();
-    K_GUARD_END(u"KOrvanGuildStorageSubDlgBase::RefreshSelectIcon")
-}
-
-void KOrvanGuildStorageSubDlgBase::UpdateRenderString() {
-    CItemAreaMain* area = Area();
-    const bool has = area && m_wSubID < area->GetPageCount();
-    m_strCount.sprintf(u"%d/%d", has ? area->GetItemSavedByPage(m_wSubID) : 0, has ? area->GetMaxAreaByPage(m_wSubID) : 0);
-    OnDirtyNotify();
-}
 
 void KOrvanGuildStorageSubDlgBase::UpdateRentState() {
     K_GUARD_BEGIN
@@ -352,141 +234,14 @@ void KOrvanGuildStorageSubDlgBase::DrawBoard(const KPoint& abs) {
 void KOrvanGuildStorageSubDlgBase::RenderWindow(const KPoint& origin, int32_t mode) {
     K_GUARD_BEGIN
     if (m_bHidden) return;
-    KRenderInterface* renderer = g_KRenderInterface;
     const KPoint abs{origin.x + m_nX, origin.y + m_nY};
-    if (!m_bCacheValid) {
-        StartCache();
-        DrawBackPicInCache(KColor{GetAlphaLevel(0), 255, 255, 255});
-        DrawTexts(KPoint{0, 0});
-        EndCache();
-    }
-    if (m_bCacheValid && m_pCacheTexture && renderer) {
-        const KColor white{255, 255, 255, 255};
-        renderer->DrawTile(static_cast<KTexture*>(m_pCacheTexture), 0.0f, 0.0f, float(abs.x), float(abs.y),
-                           float(m_nWidth), float(m_nHeight), 1.0f, 1.0f, 0, &white, 0, 0, kTileBlendPremultiplied);
-    }
+    DrawPageCache(abs);
     RenderChilds(abs, mode);
     DrawBoard(abs);
     K_GUARD_END(u"KOrvanGuildStorageSubDlgBase::RenderWindow")
 }
 
 // ---- commands ----------------------------------------------------------------------------------
-
-int KOrvanGuildStorageSubDlgBase::OnCommand(uint32_t command, intptr_t param) {
-    K_GUARD_BEGIN
-    if (IsOverdue()) {
-        FloorDebug(u"Debug: OnCommand() SKIP. Rent Overdue");
-        return 0;
-    }
-    KOrvanGuildStorageMainDlg* main = MainDlg();
-    if (!main) return 0;
-    const uint32_t event = command & 0xFFFF, sub = command >> 16;
-    if (sub == uint32_t(Main::kIconCommand) && (event == eCmd_LClick || event == eCmd_RClick || event == eCmd_LDBClick)) {
-        // The storage window adds its shown floor to the slot it is given:
-        // hand it this floor's slot relative to that floor.
-        const intptr_t forwarded =
-            intptr_t(param & 0xFF) + intptr_t(kSlots) * m_wSubID - intptr_t(kSlots) * main->m_bySwitchPage;
-        return main->OnCommand(command, forwarded);
-    }
-    if (sub == uint32_t(Main::kTabCommand) && event == eCmd_LClick) return main->OnCommand(command, param);
-    return 0;
-    K_GUARD_END(u"KOrvanGuildStorageSubDlgBase::OnCommand")
-}
-
-void KOrvanGuildStorageSubDlgBase::OnSortItem() {
-    K_GUARD_BEGIN
-    KOrvanGuildStorageMainDlg* main = MainDlg();
-    if (!main) return;
-    if (FloorDisabled(m_pSortButton)) {
-        FloorDebug(u"Debug: OnSortStor() SKIP Sorting. Button Disabled");
-        return;
-    }
-    if (IsOverdue()) {
-        FloorDebug(u"Debug: OnSortItem() SKIP. Rent Overdue");
-        return;
-    }
-    m_bCanSort = 0;
-    m_bSortPending = 1;
-    CItemAreaMain* area = Area();
-    CGuildManager* guild = FloorGuild();
-    if (!area || !guild || area->GetItemSaved() <= 0) return;
-    guild->C2SSortStorageItem(uint8_t(m_wSubID));
-    main->m_nSelectRealIndex = -1;
-    RefreshSelectIcon();
-    K_GUARD_END(u"KOrvanGuildStorageSubDlgBase::OnSortItem")
-}
-
-void KOrvanGuildStorageSubDlgBase::OnDropItem() {
-    K_GUARD_BEGIN
-    KOrvanGuildStorageMainDlg* main = MainDlg();
-    if (!main || FloorDisabled(m_pDropButton)) return;
-    if (IsOverdue()) {
-        FloorDebug(u"Debug: OnDropItem() SKIP. Rent Overdue");
-        return;
-    }
-    const int32_t selected = main->GetSelectRealIndex();
-    if (selected < 0 || selected >= Main::kSlots) {
-        FloorDebug(u"Debug: KOrvanGuildStorageSubDlgBase::OnDropItem() GetSelectRealIndex");
-        return;
-    }
-    CItemAreaMain* area = Area();
-    CGuildManager* guild = FloorGuild();
-    CCompItemData* item = nullptr;
-    if (!area || !guild || selected >= area->GetTotalSize() || area->GetItemByIdx(selected, item) != 0 || !item ||
-        item->GetItemID() == 0) {
-        if (KPlayerBase::s_pMainPlayer) KPlayerBase::s_pMainPlayer->ShowItemResponseError(18, 11, 0, selected);
-        return;
-    }
-    // The guild manager asks the player to confirm before anything is sent.
-    guild->C2SDropStorageItem(item->GetItemID(), selected, item->GetCount());
-    K_GUARD_END(u"KOrvanGuildStorageSubDlgBase::OnDropItem")
-}
-
-void KOrvanGuildStorageSubDlgBase::OnCancel() {
-    if (FloorDisabled(m_pCloseButton)) return;
-    if (m_pCloseButton) m_pCloseButton->OnLeaveWindow();
-    if (KOrvanGuildStorageMainDlg* main = MainDlg()) main->HideItemPage(m_wSubID);
-    else ShowWindow(1, 0);
-}
-
-int KOrvanGuildStorageSubDlgBase::OnShowWindow(int32_t shown) {
-    K_GUARD_BEGIN
-    const int result = KWindowBase::OnShowWindow(shown);
-    KOrvanGuildStorageMainDlg* main = MainDlg();
-    if (!shown || !main) return result;
-    UpdateStorageBtn();
-    UpdateRentState();
-    UpdateRenderString();
-    OnDirtyNotify();
-    CItemAreaMain* area = Area();
-    if (!IsHidden() && IsPageInView() && area && m_wSubID < area->GetPageCount() && area->IsNeedReceiveDirty(m_wSubID))
-        AskFloorItems(m_wSubID);
-    return result;
-    K_GUARD_END(u"KOrvanGuildStorageSubDlgBase::OnShowWindow")
-}
-
-int KOrvanGuildStorageSubDlgBase::OnLButtonUp(const KPoint& origin, const KPoint& cursor) {
-    K_GUARD_BEGIN
-    const int32_t wasMoving = m_bMoving;
-    const int result = KDialogBase::OnLButtonUp(origin, cursor);
-    KOrvanGuildStorageMainDlg* main = MainDlg();
-    if (!main || !wasMoving) return result;
-    main->HideItemPage_MoveOverlap();
-    int32_t page = m_wSubID;
-    if (!IsHidden()) {
-        main->SetInsidePage(m_wSubID, 0);
-        page = main->AutoGenerateSwitchPage();
-    }
-    if (page >= 0) main->RefreshSwitchPage(page);
-    main->UpdateStorageBtn();
-    main->UpdateRentState();
-    main->UpdateRenderString();
-    CItemAreaMain* area = Area();
-    const int32_t shownPage = main->m_bySwitchPage;
-    if (area && shownPage < area->GetPageCount() && area->IsNeedReceiveDirty(shownPage)) AskFloorItems(shownPage);
-    return result;
-    K_GUARD_END(u"KOrvanGuildStorageSubDlgBase::OnLButtonUp")
-}
 
 // ---- drag and drop -----------------------------------------------------------------------------
 
@@ -498,37 +253,6 @@ int32_t KOrvanGuildStorageSubDlgBase::IconUnderCursor() const {
         if (icon->MouseCursorInWindow(cursor.x, cursor.y)) return i;
     }
     return -1;
-}
-
-int KOrvanGuildStorageSubDlgBase::AskDragData(int32_t element, SDragData* data) {
-    K_GUARD_BEGIN
-    if (!data) return 0;
-    if (IsOverdue()) {
-        FloorDebug(u"Debug: KOrvanGuildStorageSubDlgBase::AskDragData() SKIP. Rent Overdue");
-        return 0;
-    }
-    if (element < 0 || element >= kIconCount || !m_pItemIcon[size_t(element)]) {
-        FloorDebug(u"Debug: KOrvanGuildStorageSubDlgBase::AskDragData() m_pItemIcon NULL");
-        return 0;
-    }
-    if (m_pItemIcon[size_t(element)]->IsHidden()) return 0;
-    CItemAreaMain* area = Area();
-    const int32_t global = int32_t(m_wSubID) * kSlots + element;
-    const uint32_t itemId = area && global < area->GetTotalSize() ? area->GetItemIDByIndex(global) : 0;
-    if (itemId == 0) {
-        FloorDebug(u"Debug: KOrvanGuildStorageSubDlgBase::AskDragData() unItemID=0");
-        return 0;
-    }
-    const SITEMATTR* attr = nullptr;
-    if (!CItemManager::Exists() || CItemManager::Instance()->GetItemData(itemId, attr) != 0 || !attr) return 0;
-    data->m_wDragType = Main::kDragGuildStorage;
-    data->m_wSourceKind = Main::kDragGuildStorage;
-    data->m_dwItemId = itemId;
-    data->m_wSlotIndex = uint16_t(global);
-    data->m_pSourceWindow = this;
-    data->m_strPicName = attr->strIconName;
-    return 1;
-    K_GUARD_END(u"KOrvanGuildStorageSubDlgBase::AskDragData")
 }
 
 int KOrvanGuildStorageSubDlgBase::AskDragDock(SDragData* data, KPoint* dock) {
@@ -629,40 +353,6 @@ void KOrvanGuildStorageSubDlgBase::OnDropped(SDragData* data, const KPoint& poin
 }
 
 // ---- tips --------------------------------------------------------------------------------------
-
-int KOrvanGuildStorageSubDlgBase::QueryTipData(KWindowBase* hovered, KFormattedTextData** data, int32_t* startMode,
-                                               int32_t* direction, int32_t index) {
-    K_GUARD_BEGIN
-    if (startMode) *startMode = 3;
-    if (direction) *direction = 0;
-    m_TipData.ClearTipData();
-    if (CTipManager::Exists()) CTipManager::Instance()->m_nTipDialogKind = GetDialogKind();
-    int32_t icon = -1;
-    for (int32_t i = 0; i < kIconCount; ++i)
-        if (hovered && hovered == m_pItemIcon[size_t(i)]) icon = i;
-    const KColor white{255, 255, 255, 255};
-    if (icon < 0) {
-        uint32_t text = 0;
-        if (!hovered) return 1;
-        if (hovered == m_pCloseButton) text = 19201;
-        else if (hovered == m_pSortButton) text = 14069;
-        else if (hovered == m_pDropButton) text = 14070;
-        if (text == 0) return 1;
-        m_TipData.AddNewLineTipString(text, KOrvanTipReferenceData::kTipWidth, KOrvanTipReferenceData::kTipWidth, white,
-                                      1, 0);
-        if (data) *data = &m_TipData;
-        return 0;
-    }
-    (void)index;
-    CItemAreaMain* area = Area();
-    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
-    const int32_t global = int32_t(m_wSubID) * kSlots + icon;
-    if (BackpackPages::StorageItemTip(m_TipData, area, player, global, CItemManager::EIRA_GuildStorage, 2, true) != 0)
-        return 1;
-    if (data) *data = &m_TipData;
-    return 0;
-    K_GUARD_END(u"KOrvanGuildStorageSubDlgBase::QueryTipData")
-}
 
 // ---- the floor tab -----------------------------------------------------------------------------
 

@@ -7,7 +7,7 @@
 #include "bridge/GameClientBridge.h"
 #include "character/KOrvanCharStateDlg.h"
 #include "crafting/ItemManufactureManager.h"
-#include "crafting/KOrvanManufactHelpDlg.h"
+#include "items/KOrvanManufactHelpDlg.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
 #include "files/KSystemConfig.h"

@@ -7,8 +7,8 @@
 #include "base/StringInfoManager.h"
 #include "base/SysFunctionManager.h"
 #include "core/KException.h"
-#include "crafting/KOrvanEquipIdentifyDlg.h"
 #include "items/ItemManager.h"
+#include "items/KOrvanEquipIdentifyDlg.h"
 #include "ui/KWindowManager.h"
 
 // ---------------------------------------------------------------- grow block

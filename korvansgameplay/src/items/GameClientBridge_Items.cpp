@@ -5,7 +5,7 @@
 
 #include "bridge/ObjectMessages.h"
 #include "core/LogManager.h"
-#include "crafting/ItemMountManager.h"
+#include "items/ItemMountManager.h"
 #include "items/KOrvanBuyRightNowConfirmDlg.h"
 #include "items/ItemManager.h"
 #include "items/ItemMessages.h"

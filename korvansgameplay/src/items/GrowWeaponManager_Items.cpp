@@ -1,8 +1,8 @@
-// CGrowWeaponManager (crafting/GrowWeaponManager.h): the glow of a weapon
+// CGrowWeaponManager (items/GrowWeaponManager.h): the glow of a weapon
 // instance and the talent check of the upgrade rows. They read the item
 // records and the talent table, so they are defined with the item area.
-#include "crafting/GrowWeaponManager.h"
 #include "items/CompItemData.h"
+#include "items/GrowWeaponManager.h"
 #include "items/ItemManager.h"
 #include "skills/TalentManager.h"
 

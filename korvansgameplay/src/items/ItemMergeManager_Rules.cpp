@@ -1,14 +1,14 @@
-// CItemMergeManager (crafting/ItemMergeManager.h): the rules the merge
+// CItemMergeManager (items/ItemMergeManager.h): the rules the merge
 // windows ask before a request goes out: the next merge level, protective
 // stones, payment and the detail texts, and the attribute a set gives. They
 // read the item records, the backpack, the player and the attribute sets,
 // so they are defined with the item area.
 #include "base/StringInfoManager.h"
 #include "base/SysFunctionManager.h"
-#include "crafting/ItemMergeManager.h"
 #include "items/CompItemData.h"
 #include "items/ItemAreaMain.h"
 #include "items/ItemManager.h"
+#include "items/ItemMergeManager.h"
 #include "items/ItemRecords.h"
 #include "pawn/KPlayerBase.h"
 #include "render/KRenderInterface.h"

@@ -1,4 +1,4 @@
-// CItemMountManager (crafting/ItemMountManager.h): the socket checks and
+// CItemMountManager (items/ItemMountManager.h): the socket checks and
 // the result handlers. They read the item records and instances, the player
 // and the socket windows, so they are defined with the item area.
 #include "base/StringInfoManager.h"
@@ -6,10 +6,10 @@
 #include "bridge/GameClientBridge.h"
 #include "bridge/GameMessage.h"
 #include "crafting/CraftingMessages.h"
-#include "crafting/GrowWeaponManager.h"
-#include "crafting/ItemMergeManager.h"
-#include "crafting/ItemMountManager.h"
-#include "crafting/KOrvanItemMountDlg.h"
+#include "items/GrowWeaponManager.h"
+#include "items/ItemMergeManager.h"
+#include "items/ItemMountManager.h"
+#include "items/KOrvanItemMountDlg.h"
 #include "files/KSystemConfig.h"
 #include "items/CompItemData.h"
 #include "items/ItemManager.h"

@@ -1,8 +1,8 @@
-// CItemOperationCycle (crafting/ItemOperationCycle.h): the busy state, the
+// CItemOperationCycle (items/ItemOperationCycle.h): the busy state, the
 // put-in and give-back steps, the drag contract, the automatic placement
 // boxes, effects, gold type and the opening and closing steps shared by the
 // item operation windows.
-#include "crafting/ItemOperationCycle.h"
+#include "items/ItemOperationCycle.h"
 
 #include "base/EquipWindowHooks.h"
 #include "base/StringInfoManager.h"

@@ -1,11 +1,11 @@
 // The socket windows' rules that read the item records and instances
-// (crafting/KOrvanItemMountDlg.h): the six socket pictures, their tips and
+// (items/KOrvanItemMountDlg.h): the six socket pictures, their tips and
 // the dismount window's second look at the chosen socket. They are defined
 // with the item area, as the socket checks are.
 #include "base/SysFunctionManager.h"
 #include "core/LogManager.h"
-#include "crafting/ItemMountManager.h"
-#include "crafting/KOrvanItemMountDlg.h"
+#include "items/ItemMountManager.h"
+#include "items/KOrvanItemMountDlg.h"
 #include "items/CompItemData.h"
 #include "items/ItemManager.h"
 #include "items/ItemRecords.h"

@@ -11,7 +11,7 @@
 #include "character/PlayerAttrManager.h"
 #include "guild/GuildManager.h"
 #include "core/KException.h"
-#include "crafting/ItemMergeManager.h"
+#include "items/ItemMergeManager.h"
 #include "files/KSystemConfig.h"
 #include "items/CompItemData.h"
 #include "items/ItemManager.h"

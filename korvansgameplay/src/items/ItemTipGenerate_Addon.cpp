@@ -3,7 +3,7 @@
 #include "base/StringInfoManager.h"
 #include "base/SysFunctionManager.h"
 #include "core/LogManager.h"
-#include "crafting/ItemMergeManager.h"
+#include "items/ItemMergeManager.h"
 #include "items/CompItemData.h"
 #include "items/ItemManager.h"
 #include "ui/KOrvanTipReferenceData.h"

@@ -7,7 +7,7 @@
 #include "base/StringInfoManager.h"
 #include "base/SysFunctionManager.h"
 #include "core/KException.h"
-#include "crafting/ItemMergeManager.h"
+#include "items/ItemMergeManager.h"
 #include "items/CompItemData.h"
 #include "items/ItemManager.h"
 #include "ui/KOrvanTipReferenceData.h"

@@ -9,15 +9,15 @@
 // the action. A window that does not exist ends a hand-over silently; a
 // slot without an item ends it with a log line.
 #include "base/DeityKeyWindowHooks.h"
-#include "crafting/KOrvanSiegeManufactDlg.h"
-#include "crafting/KOrvanCrystalizeDlg.h"
-#include "crafting/KOrvanRepairDlg.h"
-#include "crafting/KOrvanEquipIdentifyDlg.h"
-#include "crafting/KOrvanEquipLowerLevDlg.h"
-#include "crafting/KOrvanGrowWeaponDlg.h"
-#include "crafting/KOrvanItemMergeDlg.h"
-#include "crafting/KOrvanItemMountDlg.h"
-#include "crafting/KOrvanItemManufactDlg.h"
+#include "items/KOrvanCrystalizeDlg.h"
+#include "items/KOrvanEquipIdentifyDlg.h"
+#include "items/KOrvanEquipLowerLevDlg.h"
+#include "items/KOrvanGrowWeaponDlg.h"
+#include "items/KOrvanRepairDlg.h"
+#include "items/KOrvanItemMergeDlg.h"
+#include "items/KOrvanItemMountDlg.h"
+#include "items/KOrvanSiegeManufactDlg.h"
+#include "items/KOrvanItemManufactDlg.h"
 #include <cstring>
 
 #include "base/StringInfoManager.h"

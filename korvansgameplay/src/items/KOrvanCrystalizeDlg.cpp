@@ -1,7 +1,7 @@
-// The decompose window (crafting/KOrvanCrystalizeDlg.h): the amount asked
+// The decompose window (items/KOrvanCrystalizeDlg.h): the amount asked
 // in the calculator, the slot, agree, the answer's work pose and effect,
 // and the unblock request on closing.
-#include "crafting/KOrvanCrystalizeDlg.h"
+#include "items/KOrvanCrystalizeDlg.h"
 
 #include "base/StringInfoManager.h"
 #include "core/KException.h"

@@ -1,6 +1,6 @@
-// KOrvanEquipIdentifyDlg (crafting/KOrvanEquipIdentifyDlg.h): the window's
+// KOrvanEquipIdentifyDlg (items/KOrvanEquipIdentifyDlg.h): the window's
 // items, buttons, request, result and drawing.
-#include "crafting/KOrvanEquipIdentifyDlg.h"
+#include "items/KOrvanEquipIdentifyDlg.h"
 
 #include "base/EquipWindowHooks.h"
 #include "base/StringInfoManager.h"

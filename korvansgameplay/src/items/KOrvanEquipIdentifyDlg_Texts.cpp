@@ -1,15 +1,15 @@
-// KOrvanEquipIdentifyDlg (crafting/KOrvanEquipIdentifyDlg.h): the two
+// KOrvanEquipIdentifyDlg (items/KOrvanEquipIdentifyDlg.h): the two
 // identify texts and the frames that scroll them.
 #include <cmath>
 
 #include "base/StringInfoManager.h"
 #include "base/SysFunctionManager.h"
 #include "core/KException.h"
-#include "crafting/ItemMergeManager.h"
-#include "crafting/KOrvanEquipIdentifyDlg.h"
 #include "items/CompItemData.h"
 #include "items/ItemManager.h"
+#include "items/ItemMergeManager.h"
 #include "items/ItemRecords.h"
+#include "items/KOrvanEquipIdentifyDlg.h"
 #include "skills/ConstSet.h"
 #include "ui/KRichEditor.h"
 #include "ui/KScrollBar.h"

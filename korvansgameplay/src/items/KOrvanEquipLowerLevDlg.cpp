@@ -1,7 +1,7 @@
-// The level lowering windows (crafting/KOrvanEquipLowerLevDlg.h): putting
+// The level lowering windows (items/KOrvanEquipLowerLevDlg.h): putting
 // the equipment in, finding the pliers, the level and chance texts, agree,
 // the 46/43 request and the reset after the 46/39 answer.
-#include "crafting/KOrvanEquipLowerLevDlg.h"
+#include "items/KOrvanEquipLowerLevDlg.h"
 
 #include "base/StringInfoManager.h"
 #include "base/SysFunctionManager.h"
@@ -9,7 +9,7 @@
 #include "core/KException.h"
 #include "core/LogManager.h"
 #include "crafting/EquipLowerLevRules.h"
-#include "crafting/ItemOperationCycle.h"
+#include "items/ItemOperationCycle.h"
 #include "items/CompItemData.h"
 #include "items/ItemAreaMain.h"
 #include "items/ItemManager.h"

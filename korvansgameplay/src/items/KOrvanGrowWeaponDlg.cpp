@@ -1,16 +1,16 @@
-// The grow-weapon windows (crafting/KOrvanGrowWeaponDlg.h): putting the
+// The grow-weapon windows (items/KOrvanGrowWeaponDlg.h): putting the
 // weapon in, the two state panels, the materials found in the backpack, the
 // agree button and its confirmations, the 46/45 request and the refresh
 // after the 46/44 answer.
-#include "crafting/KOrvanGrowWeaponDlg.h"
+#include "items/KOrvanGrowWeaponDlg.h"
 
 #include "base/StringInfoManager.h"
 #include "character/ItemFunctionManager.h"
 #include "character/PlayerAttrManager.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
-#include "crafting/GrowWeaponManager.h"
 #include "items/CompItemData.h"
+#include "items/GrowWeaponManager.h"
 #include "items/ItemAreaMain.h"
 #include "items/ItemManager.h"
 #include "items/ItemUseMessages.h"

@@ -32,37 +32,13 @@
 #include "ui/KSpellTileFun.h"
 #include "ui/KWindowManager.h"
 
-IMPLEMENT_KRUNTIME_CLASS(KOrvanGuildStorageMainDlg, KDialogBase, 0)
+IMPLEMENT_KRUNTIME_CLASS(KOrvanGuildStorageMainDlg, KOrvanStorageWindowBase, 0)
 
 void KOrvanGuildStorageMainDlg::class_PropertiesSetup() {}
 
 namespace {
 
 constexpr int kGuildWindowLogCategory = 13;
-
-void GuildDlgDebug(const char16_t* text) {
-    if (IsDebugOutputOn() && CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(text);
-}
-
-KBasicString GuildDlgText(uint32_t id) {
-    KBasicString text;
-    if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->GetStringInfoData(id, text);
-    return text;
-}
-
-KButtonBase* GuildDlgButton(KWindowBase* child) { return dynamic_cast<KButtonBase*>(child); }
-
-KPoint GuildDlgCursor() {
-    if (!CInputManager::Exists()) return KPoint{-1, -1};
-    const auto& c = CInputManager::Instance()->m_ptCursor;
-    return KPoint{int32_t(c.x), int32_t(c.y)};
-}
-
-const SITEMATTR* GuildDlgAttr(uint32_t itemId) {
-    const SITEMATTR* attr = nullptr;
-    if (itemId == 0 || !CItemManager::Exists() || CItemManager::Instance()->GetItemData(itemId, attr) != 0) return nullptr;
-    return attr;
-}
 
 uint16_t GuildDragKindOf(const SDragData& data) { return data.m_wSourceKind ? data.m_wSourceKind : data.m_wDragType; }
 
@@ -91,39 +67,18 @@ CItemAreaMain* KOrvanGuildStorageMainDlg::Area() const {
 void KOrvanGuildStorageMainDlg::InitWindow() {
     K_GUARD_BEGIN
     KDialogBase::InitWindow();
-    std::vector<KWindowBase*> layout;
-    for (int32_t i = 0; i < m_vecChild.Count(); ++i)
-        if (m_vecChild[i] != m_pRentLabel) layout.push_back(m_vecChild[i]);
-    auto child = [&layout](int32_t n) { return n >= 1 && n <= int32_t(layout.size()) ? layout[size_t(n - 1)] : nullptr; };
-    m_pCloseBtn = GuildDlgButton(child(1));
-    for (int32_t p = 0; p < kPages; ++p) m_pSwitchBtn[p] = GuildDlgButton(child(2 + p));
-    m_pDepositRecordBtn = GuildDlgButton(child(6));
-    if (m_pDepositRecordBtn)
-        m_pDepositRecordBtn->m_pfnClickHandler = [this](const KPoint&, const KPoint&, int32_t) { OnDepositeRecord(); };
-    m_pTakeRecordBtn = GuildDlgButton(child(7));
-    if (m_pTakeRecordBtn)
-        m_pTakeRecordBtn->m_pfnClickHandler = [this](const KPoint&, const KPoint&, int32_t) { OnTakeRecord(); };
-    m_pSaveMoneyBtn = GuildDlgButton(child(8));
-    if (m_pSaveMoneyBtn)
-        m_pSaveMoneyBtn->m_pfnClickHandler = [this](const KPoint&, const KPoint&, int32_t) { OnBtn_SaveMoney(); };
-    m_pTakeMoneyBtn = GuildDlgButton(child(9));
-    if (m_pTakeMoneyBtn)
-        m_pTakeMoneyBtn->m_pfnClickHandler = [this](const KPoint&, const KPoint&, int32_t) { OnBtn_TakeMoney(); };
-    for (int32_t i = 0; i < kPageSlots; ++i) {
-        m_pItemIcon[i] = dynamic_cast<KItemPicture*>(child(10 + i));
-        if (m_pItemIcon[i]) m_pItemIcon[i]->MoveTo(48 + 39 * (i % 10), 84 + 39 * (i / 10), 0);
-    }
-    m_pForbidBoard = child(90);
-    if (m_pForbidBoard) {
-        KBasicString picture;
-        if (CEffectUIManager::Exists() && CEffectUIManager::Instance()->GetEffectUIData(kKind, 1, picture) == 0 &&
-            !picture.IsEmpty() && m_pForbidBoard->m_pSpellTile)
-            m_pForbidBoard->m_pSpellTile->CutPicSetName(0, picture);
-        const int32_t region = KSystemConfig::Exists() ? KSystemConfig::Instance()->m_nRegionNo : 0;
+    const std::vector<KWindowBase*> layout = BindLayout(m_pRentLabel, m_pCloseBtn, m_pSwitchBtn, kPages);
+    auto child = [&layout](int32_t n) { return LayoutChild(layout, n); };
+    m_pDepositRecordBtn = BindButton(layout, 6, [this] { OnDepositeRecord(); });
+    m_pTakeRecordBtn = BindButton(layout, 7, [this] { OnTakeRecord(); });
+    m_pSaveMoneyBtn = BindButton(layout, 8, [this] { OnBtn_SaveMoney(); });
+    m_pTakeMoneyBtn = BindButton(layout, 9, [this] { OnBtn_TakeMoney(); });
+    BindIcons(layout, m_pItemIcon, kPageSlots, 10, 48, 84);
+    if ((m_pForbidBoard = BindBoard(layout, 90, kKind))) {
+        const int32_t region = RegionNumber();
         if (region == 4) m_pForbidBoard->MoveTo(152, 253, 0);
         else if (region == 5) m_pForbidBoard->MoveTo(140, 250, 0);
-        else if (region == 6)
-            m_pForbidBoard->MoveTo(m_nWidth / 2 - m_pForbidBoard->m_nWidth / 2, 452 - m_pForbidBoard->m_nHeight, 0);
+        else if (region == 6) CentreBoard(m_pForbidBoard, 452);
     }
     for (int32_t i = 0; i < 3; ++i) m_pForbidBoardChild[i] = child(91 + i);
     m_pForbidBoardBack = child(94);
@@ -135,10 +90,7 @@ void KOrvanGuildStorageMainDlg::InitWindow() {
         CLogManager::Instance()->LogMessage(LOG_ERROR, kGuildWindowLogCategory,
                                             u"KOrvanGuildStorageMainDlg: the layout gives %d of its 96 children\n",
                                             int32_t(layout.size()));
-    if (!m_pRentLabel) {
-        m_pRentLabel = dynamic_cast<KLabel*>(AddClientWindow(u"KLabel", 16, 462, 430, 16, 0, 1));
-        if (m_pRentLabel && KSystemConfig::IsEnglishRegionLoaded()) m_pRentLabel->SetLabelWidth(430);
-    }
+    AddRentLabel(m_pRentLabel, 16, 462, 430);
     UpdateRentState();
     RefreshSwitchPage(0);
     UpdateStorageBtn();
@@ -155,21 +107,21 @@ bool KOrvanGuildStorageMainDlg::RentTexts(int32_t page, int32_t rentState, uint3
     number.sprintf(u"%d", page + 1);
     switch (rentState) {
         case kRentNone:
-            text = GuildDlgText(2222);
+            text = KOrvanStorageWindowBase::StorageText(2222);
             text += number;
-            text += GuildDlgText(2223);
+            text += KOrvanStorageWindowBase::StorageText(2223);
             days = KBasicString();
             return true;
         case kRentRunning: {
-            text = GuildDlgText(3201);
-            const KBasicString format = GuildDlgText(3202);
+            text = KOrvanStorageWindowBase::StorageText(3201);
+            const KBasicString format = KOrvanStorageWindowBase::StorageText(3202);
             days.sprintf(format.c_str(), hoursLeft / 24u);
             return true;
         }
         case kRentOverdue:
-            text = GuildDlgText(2224);
+            text = KOrvanStorageWindowBase::StorageText(2224);
             text += number;
-            text += GuildDlgText(2223);
+            text += KOrvanStorageWindowBase::StorageText(2223);
             days = KBasicString();
             return true;
         default: return false;
@@ -193,7 +145,7 @@ void KOrvanGuildStorageMainDlg::UpdateRentState() {
 void KOrvanGuildStorageMainDlg::UpdateRentState_InsidePage() {
     K_GUARD_BEGIN
     if (m_bySwitchPage >= kPages) {
-        GuildDlgDebug(u"Debug: KOrvanGuildStorageMainDlg::UpdateRentState_InsidePage() m_bySwitchPage");
+        KOrvanStorageWindowBase::DebugLine(u"Debug: KOrvanGuildStorageMainDlg::UpdateRentState_InsidePage() m_bySwitchPage");
         return;
     }
     m_eRentState = CRentManager::Exists() ? CRentManager::Instance()->CheckGuildRentState(m_bySwitchPage) : kRentNone;
@@ -202,13 +154,13 @@ void KOrvanGuildStorageMainDlg::UpdateRentState_InsidePage() {
         const SRentServiceRaw* record = nullptr;
         CGuildManager* guild = Guild();
         if (!guild || guild->GetUnfixRaw_GuildRentService(m_bySwitchPage, record) != 0 || !record) {
-            GuildDlgDebug(u"Debug: KOrvanGuildStorageMainDlg::UpdateRentState_InsidePage() GetUnfixRaw_GuildRentService");
+            KOrvanStorageWindowBase::DebugLine(u"Debug: KOrvanGuildStorageMainDlg::UpdateRentState_InsidePage() GetUnfixRaw_GuildRentService");
             return;
         }
         hours = HoursLeft(record->dwEndHour, CRentManager::Instance()->GetNowPassedHours());
     }
     if (!RentTexts(m_bySwitchPage, m_eRentState, hours, m_strRentText, m_strRentDays)) {
-        GuildDlgDebug(u"Debug: KOrvanGuildStorageMainDlg::UpdateRentState_InsidePage() m_eRentState");
+        KOrvanStorageWindowBase::DebugLine(u"Debug: KOrvanGuildStorageMainDlg::UpdateRentState_InsidePage() m_eRentState");
         return;
     }
     if (m_pRentLabel) {
@@ -251,7 +203,7 @@ int32_t KOrvanGuildStorageMainDlg::AutoGenerateSwitchPage() const {
         const int32_t rent = CRentManager::Exists() ? CRentManager::Instance()->CheckGuildRentState(p) : kRentNone;
         if (rent == kRentRunning || (area && p < area->GetPageCount() && area->GetItemSavedByPage(p) > 0)) return p;
     }
-    GuildDlgDebug(u"DEBUG:Storage AutoGenerateSwitchPage() NotFound.");
+    KOrvanStorageWindowBase::DebugLine(u"DEBUG:Storage AutoGenerateSwitchPage() NotFound.");
     return -1;
 }
 
@@ -259,32 +211,19 @@ void KOrvanGuildStorageMainDlg::RefreshSwitchPage(int32_t page) {
     K_GUARD_BEGIN
     CItemAreaMain* area = Area();
     const int32_t maxPage = area ? std::min<int32_t>(area->GetMaxPage(), kPages) : 0;
-    if (page < 0 || page >= maxPage) {
-        GuildDlgDebug(u"Debug: KOrvanGuildStorageMainDlg::RefreshSwitchPage() byPageNow");
-        return;
-    }
-    if (!m_bInsidePage[page]) {
-        GuildDlgDebug(u"Debug: KOrvanGuildStorageMainDlg::RefreshSwitchPage() pBtn IsStandAlone");
-        return;
-    }
+    if (!IsShowablePage(page, maxPage, m_bInsidePage, u"Debug: KOrvanGuildStorageMainDlg::RefreshSwitchPage()")) return;
     for (int32_t p = 0; p < kPages; ++p) {
         KButtonBase* tab = m_pSwitchBtn[p];
         if (!tab) {
-            GuildDlgDebug(u"Debug: KOrvanGuildStorageMainDlg::RefreshSwitchPage() pBtn NULL 3");
+            KOrvanStorageWindowBase::DebugLine(u"Debug: KOrvanGuildStorageMainDlg::RefreshSwitchPage() pBtn NULL 3");
             break;
         }
         if (m_bInsidePage[p]) tab->MoveTo(35 + 89 * p, 43, 0);
         const int32_t rent = CRentManager::Exists() ? CRentManager::Instance()->CheckGuildRentState(p) : kRentNone;
         const bool shown = rent == kRentRunning || (rent == kRentOverdue && area->GetItemSavedByPage(p) > 0);
-        if (shown && m_bInsidePage[p]) {
-            tab->ShowWindow(0x12, 0);
-            tab->SetButtonDefaultState(eButtonState_Normal);
-        } else {
-            tab->ShowWindow(1, 0);
-        }
+        ShowTab(tab, shown && m_bInsidePage[p]);
     }
-    if (m_pSwitchBtn[page]) m_pSwitchBtn[page]->SetButtonDefaultState(eButtonState_Pressed);
-    m_bySwitchPage = uint8_t(page);
+    SelectPage(m_pSwitchBtn[page], page);
     if (m_pDepositRecordPage) m_pDepositRecordPage->ShowWindow(1, 0);
     if (m_pTakeRecordPage) m_pTakeRecordPage->ShowWindow(1, 0);
     if (m_pDepositRecordBtn) m_pDepositRecordBtn->SetButtonDefaultState(eButtonState_Normal);
@@ -300,33 +239,9 @@ void KOrvanGuildStorageMainDlg::RefreshButton_InsidePage(int32_t shown) {
 
 void KOrvanGuildStorageMainDlg::UpdateStorageBtn_InsidePage(int32_t fill) {
     K_GUARD_BEGIN
-    for (KItemPicture* icon : m_pItemIcon)
-        if (icon) icon->ShowWindow(1, 0);
+    HidePageIcons(m_pItemIcon, kPageSlots);
     if (!fill) return;
-    CItemAreaMain* area = Area();
-    CItemManager* items = CItemManager::Exists() ? CItemManager::Instance() : nullptr;
-    if (!area || !items) return;
-    const int32_t first = m_bySwitchPage * kPageSlots;
-    const int32_t last = std::min(first + kPageSlots, area->GetLastUnemptyIndex() + 1);
-    for (int32_t slot = first; slot < last; ++slot) {
-        CCompItemData* item = nullptr;
-        KItemPicture* icon = m_pItemIcon[slot - first];
-        if (!icon || area->GetItemByIdx(slot, item) != 0 || !item) continue;
-        const SITEMATTR* attr = nullptr;
-        if (items->GetItemData(item->GetItemID(), attr) != 0 || !attr) {
-            CLogManager::Instance()->LogMessage(LOG_ERROR, kGuildWindowLogCategory,
-                                                u"KOrvanGuildStorageMainDlg::UpdateStorageBtn_InsidePage slot %d: item %u "
-                                                u"has no attribute record\n",
-                                                slot, item->GetItemID());
-            continue;
-        }
-        icon->SetItemPic(attr->strIconName, item->GetCount());
-        icon->SetItemIndex(slot - first);
-        icon->SetItemID(item->GetItemID());
-        icon->m_wSourceIndex = item->GetMergeID();
-        if (!IsHidden()) icon->ShowWindow(0x12, 0);
-        icon->SetShowIconState(items->GetEquipPicShowType(item));
-    }
+    if (!FillPageIcons(m_pItemIcon, kPageSlots, Area(), u"KOrvanGuildStorageMainDlg::UpdateStorageBtn_InsidePage")) return;
     MarkDirty();
     K_GUARD_END(u"KOrvanGuildStorageMainDlg::UpdateStorageBtn_InsidePage")
 }
@@ -344,7 +259,7 @@ void KOrvanGuildStorageMainDlg::UpdateStorageBtn() {
             UpdateStorageBtn_InsidePage(0);
             RefreshButton_InsidePage(0);
             break;
-        default: GuildDlgDebug(u"Debug: KOrvanGuildStorageMainDlg::UpdateStorageBtn() m_ePageType"); return;
+        default: KOrvanStorageWindowBase::DebugLine(u"Debug: KOrvanGuildStorageMainDlg::UpdateStorageBtn() m_ePageType"); return;
     }
     for (int32_t p = 0; p < kPages; ++p)
         if (KOrvanGuildStorageSubDlgBase* window = GetItemSubDlg(p)) {
@@ -356,7 +271,7 @@ void KOrvanGuildStorageMainDlg::UpdateStorageBtn() {
 
 void KOrvanGuildStorageMainDlg::SetSelectRealIndex() {
     if (m_nSelectRealIndex < -1 || m_nSelectRealIndex >= kSlots) {
-        GuildDlgDebug(u"Debug: KOrvanGuildStorageMainDlg::RefreshSelectIcon_InsidePage() GetSelectRealIndex");
+        KOrvanStorageWindowBase::DebugLine(u"Debug: KOrvanGuildStorageMainDlg::RefreshSelectIcon_InsidePage() GetSelectRealIndex");
         return;
     }
     for (int32_t i = 0; i < kPageSlots; ++i) {
@@ -437,17 +352,17 @@ int32_t KOrvanGuildStorageMainDlg::SavePackItem2Storage(uint32_t itemId, int32_t
         }
     }
     if (target < 0 || target >= kSlots) {
-        GuildDlgDebug(u"Debug: KOrvanGuildStorageMainDlg::SavePackItem2Storage() nGlobalStoragegIdx");
+        KOrvanStorageWindowBase::DebugLine(u"Debug: KOrvanGuildStorageMainDlg::SavePackItem2Storage() nGlobalStoragegIdx");
         return -1;
     }
     if (CRentManager::Exists() && CRentManager::Instance()->CheckGuildRentState(target / kPageSlots) == kRentOverdue) {
-        GuildDlgDebug(u"Debug: KOrvanGuildStorageMainDlg::SavePackItem2Storage() SKIP. Rent Overdue");
+        KOrvanStorageWindowBase::DebugLine(u"Debug: KOrvanGuildStorageMainDlg::SavePackItem2Storage() SKIP. Rent Overdue");
         return -1;
     }
     CCompItemData* item = nullptr;
     CItemAreaMain* backpack = player->GetItemAreaMain();
     if (!backpack || backpack->GetItemByIDIndex(itemId, backpackSlot, item) != 0 || !item) {
-        GuildDlgDebug(u"Debug: KOrvanGuildStorageMainDlg::SavePackItem2Storage() GetItemByIDIndex");
+        KOrvanStorageWindowBase::DebugLine(u"Debug: KOrvanGuildStorageMainDlg::SavePackItem2Storage() GetItemByIDIndex");
         return -1;
     }
     const uint32_t key = uint32_t(item->GetCount()) << 24 | (uint32_t(backpackSlot) & 0xFFFFFFu);
@@ -462,32 +377,21 @@ int32_t KOrvanGuildStorageMainDlg::LoadStorageItem2Pack(uint32_t itemId, int32_t
     CItemAreaMain* area = Area();
     if (!player || !guild || !area) return -1;
     if (storageIndex < 0 || storageIndex >= kSlots) {
-        GuildDlgDebug(u"Debug: KOrvanGuildStorageMainDlg::LoadStorageItem2Pack() nStorIndex");
+        KOrvanStorageWindowBase::DebugLine(u"Debug: KOrvanGuildStorageMainDlg::LoadStorageItem2Pack() nStorIndex");
         return -1;
     }
     if (CRentManager::Exists() && CRentManager::Instance()->CheckGuildRentState(storageIndex / kPageSlots) == kRentOverdue) {
-        GuildDlgDebug(u"Debug: KOrvanGuildStorageMainDlg::LoadStorageItem2Pack() SKIP. Rent Overdue");
+        KOrvanStorageWindowBase::DebugLine(u"Debug: KOrvanGuildStorageMainDlg::LoadStorageItem2Pack() SKIP. Rent Overdue");
         return -1;
     }
-    CItemAreaMain* backpack = player->GetItemAreaMain();
     int32_t target = backpackIndex;
     if (backpackIndex == kAutomaticBackpackSlot) {
-        KOrvanBackpackMainDlg* window =
-            KWindowManager::Exists()
-                ? KWindowManager::Instance()->FindDialog<KOrvanBackpackMainDlg>(KOrvanBackpackMainDlg::kKind)
-                : nullptr;
-        if (!window || !backpack) return -1;
-        const int32_t page = window->GetCurrentPage();
-        const int32_t slot = page >= 0 && page < backpack->GetPageCount() ? backpack->GetFirstEmptyIndexByPage(page) : -1;
-        target = slot < 0 ? -1 : backpack->TransLocalIndex2Global(page, slot);
-        if (target < 0) {
-            if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(19200);
-            return -1;
-        }
+        target = AutomaticBackpackSlot(player->GetItemAreaMain());
+        if (target < 0) return -1;
     }
     CCompItemData* item = nullptr;
     if (area->GetItemByIDIndex(itemId, storageIndex, item) != 0 || !item || item->GetItemID() == 0) {
-        GuildDlgDebug(u"Debug: KOrvanGuildStorageMainDlg::LoadStorageItem2Pack() GetItemByIDIndex");
+        KOrvanStorageWindowBase::DebugLine(u"Debug: KOrvanGuildStorageMainDlg::LoadStorageItem2Pack() GetItemByIDIndex");
         return -1;
     }
     const uint32_t key = uint32_t(item->GetCount()) << 24 | (uint32_t(storageIndex) & 0xFFFFFFu);
@@ -500,20 +404,11 @@ void KOrvanGuildStorageMainDlg::OnCutItem4Real(int32_t index) {
     CItemAreaMain* area = Area();
     CCompItemData* item = nullptr;
     if (!area || index < 0 || index >= area->GetTotalSize() || area->GetItemByIdx(index, item) != 0 || !item) {
-        GuildDlgDebug(u"Debug: KOrvanGuildStorageMainDlg::OnCutItem4Real() GetItemByIdx");
+        KOrvanStorageWindowBase::DebugLine(u"Debug: KOrvanGuildStorageMainDlg::OnCutItem4Real() GetItemByIdx");
         return;
     }
-    KWindowManager* windows = KWindowManager::Exists() ? KWindowManager::Instance() : nullptr;
-    auto* calculator = windows ? windows->FindDialog<KOrvanCalculatorBase>(kCalculatorKind) : nullptr;
-    if (!calculator) return;
-    calculator->m_pCallbackOwner = this;
-    calculator->m_pfnCallback = &KOrvanGuildStorageMainDlg::UpdateCutItemCount;
-    m_strCalculatorPrompt = GuildDlgText(19202);
-    calculator->SetPromptString(m_strCalculatorPrompt);
-    calculator->SetMaximumValue(int32_t(item->GetCount()) - 1);
-    calculator->SetMoneyMode(0);
-    windows->LockDialog(kCalculatorKind, 0, 1, 0);
-    calculator->SetScreenNumber(1);
+    OpenSplitCalculator(kCalculatorKind, &KOrvanGuildStorageMainDlg::UpdateCutItemCount, int32_t(item->GetCount()),
+                        m_strCalculatorPrompt);
     K_GUARD_END(u"KOrvanGuildStorageMainDlg::OnCutItem4Real")
 }
 
@@ -521,14 +416,8 @@ void KOrvanGuildStorageMainDlg::UpdateCutItemCount(void* owner, const void* data
     K_GUARD_BEGIN
     auto* self = static_cast<KOrvanGuildStorageMainDlg*>(owner);
     if (!self || !data || size < int32_t(2 * sizeof(int32_t))) return;
-    int32_t answer[2] = {};
-    std::memcpy(answer, data, sizeof(answer));
-    if (!answer[0]) return;
-    if (answer[1] == 0) {
-        KOrvansWindowManager::MessageBox(2802, nullptr, nullptr, 0, 2, nullptr, nullptr, 1, 1, 1, 0, 0, 0, nullptr, 0,
-                                         0.0f, 0, 0, 0);
-        return;
-    }
+    int32_t number = 0;
+    if (!ReadSplitAnswer(data, number)) return;
     CItemAreaMain* area = self->Area();
     const int32_t index = self->m_nSelectRealIndex;
     CCompItemData* item = nullptr;
@@ -536,8 +425,8 @@ void KOrvanGuildStorageMainDlg::UpdateCutItemCount(void* owner, const void* data
         item->GetItemID() == 0)
         return;
     // The stack may have changed while the calculator was open.
-    if (answer[1] < 0 || answer[1] >= int32_t(item->GetCount())) return;
-    self->Guild()->C2SCutStorageItem(item->GetItemID(), index, answer[1]);
+    if (number < 0 || number >= int32_t(item->GetCount())) return;
+    self->Guild()->C2SCutStorageItem(item->GetItemID(), index, number);
     K_GUARD_END(u"KOrvanGuildStorageMainDlg::UpdateCutItemCount")
 }
 
@@ -555,7 +444,7 @@ void OpenGoldCalculator(KOrvanGuildStorageMainDlg* window, void (*handler)(void*
     if (!calculator) return;
     calculator->m_pCallbackOwner = window;
     calculator->m_pfnCallback = handler;
-    window->m_strCalculatorPrompt = GuildDlgText(16224);
+    window->m_strCalculatorPrompt = KOrvanStorageWindowBase::StorageText(16224);
     calculator->SetPromptString(window->m_strCalculatorPrompt);
     calculator->SetMaximumValue(KOrvanGuildStorageMainDlg::GoldCalculatorMaximum(held));
     calculator->SetMoneyMode(1);
@@ -637,9 +526,8 @@ int KOrvanGuildStorageMainDlg::OnCommand(uint32_t command, intptr_t param) {
 
 void KOrvanGuildStorageMainDlg::OnCancel() {
     K_GUARD_BEGIN
-    if (m_pCloseBtn && m_pCloseBtn->m_nButtonState == eButtonState_Disabled) return;
-    if (m_pCloseBtn) m_pCloseBtn->OnLeaveWindow();
-    if (KWindowManager::Exists()) KWindowManager::Instance()->ShowDialog(1, kKind, 0);
+    bool hidden = false;
+    if (!CloseByButton(m_pCloseBtn, kKind, hidden)) return;
     if (!IsHidden()) ShowWindow(1, 0);
     constexpr int32_t kStateNpcTalk = 7;
     if (KPlayerBase* player = Player())
@@ -651,10 +539,8 @@ void KOrvanGuildStorageMainDlg::OnCancel() {
 int KOrvanGuildStorageMainDlg::OnShowWindow(int32_t shown) {
     K_GUARD_BEGIN
     const int result = KDialogBase::OnShowWindow(shown);
-    KWindowManager* windows = KWindowManager::Exists() ? KWindowManager::Instance() : nullptr;
+    ShowBackpackBeside(shown, kBackpackKind);
     if (shown) {
-        if (KOrvansWindowManager::Exists()) KOrvansWindowManager::Instance()->PlayShowDlgSound(this);
-        if (windows && windows->GetDialog(kBackpackKind)) windows->ShowDialog(0x12, kBackpackKind, 0);
         m_ePageType = ePage_Item;
         UpdateRentState();
         UpdateStorageBtn();
@@ -665,8 +551,6 @@ int KOrvanGuildStorageMainDlg::OnShowWindow(int32_t shown) {
         UpdateRentState();
         UpdateRenderString();
         MarkDirty();
-    } else {
-        if (windows && windows->GetDialog(kBackpackKind)) windows->ShowDialog(1, kBackpackKind, 0);
     }
     // Pulled-out floors come and go with the storage window.
     for (int32_t p = 0; p < kPages; ++p)
@@ -679,7 +563,7 @@ int KOrvanGuildStorageMainDlg::OnShowWindow(int32_t shown) {
 // ---------------------------------------------------------------- drag and drop
 
 int32_t KOrvanGuildStorageMainDlg::IconUnderCursor() const {
-    const KPoint cursor = GuildDlgCursor();
+    const KPoint cursor = StorageCursor();
     for (int32_t i = 0; i < kPageSlots; ++i)
         if (m_pItemIcon[i] && m_pItemIcon[i]->MouseCursorInWindow(cursor.x, cursor.y)) return i;
     return -1;
@@ -689,36 +573,15 @@ int KOrvanGuildStorageMainDlg::AskDragData(int32_t element, SDragData* data) {
     K_GUARD_BEGIN
     if (!data) return 0;
     if (m_eRentState == kRentOverdue) {
-        GuildDlgDebug(u"Debug: KOrvanGuildStorageMainDlg::AskDragData() SKIP. Rent Overdue");
+        KOrvanStorageWindowBase::DebugLine(u"Debug: KOrvanGuildStorageMainDlg::AskDragData() SKIP. Rent Overdue");
         return 0;
     }
     if (m_ePageType != ePage_Item) {
-        GuildDlgDebug(u"Debug: KOrvanGuildStorageMainDlg::AskDragData() SKIP. NotItem");
+        KOrvanStorageWindowBase::DebugLine(u"Debug: KOrvanGuildStorageMainDlg::AskDragData() SKIP. NotItem");
         return 0;
     }
-    if (element < 0 || element >= kPageSlots) return 0;
-    KItemPicture* icon = m_pItemIcon[element];
-    if (!icon) {
-        GuildDlgDebug(u"Debug: KOrvanGuildStorageMainDlg::AskDragData() m_pItemIcon NULL");
-        return 0;
-    }
-    if (icon->IsHidden()) return 0;
-    CItemAreaMain* area = Area();
-    const int32_t global = m_bySwitchPage * kPageSlots + element;
-    const uint32_t itemId = area && global < area->GetTotalSize() ? area->GetItemIDByIndex(global) : 0;
-    if (itemId == 0) {
-        GuildDlgDebug(u"Debug: KOrvanGuildStorageMainDlg::AskDragData() unItemID=0");
-        return 0;
-    }
-    const SITEMATTR* attr = GuildDlgAttr(itemId);
-    if (!attr) return 0;
-    data->m_wDragType = kDragGuildStorage;
-    data->m_wSourceKind = kDragGuildStorage;
-    data->m_dwItemId = itemId;
-    data->m_wSlotIndex = uint16_t(global);
-    data->m_pSourceWindow = this;
-    data->m_strPicName = attr->strIconName;
-    return 1;
+    return OfferIconItem(*data, this, m_pItemIcon, kPageSlots, element, false, Area(), m_bySwitchPage * kPageSlots + element,
+                         kDragGuildStorage, u"Debug: KOrvanGuildStorageMainDlg::AskDragData()");
     K_GUARD_END(u"KOrvanGuildStorageMainDlg::AskDragData")
 }
 
@@ -739,7 +602,7 @@ int32_t KOrvanGuildStorageMainDlg::DropResultOfType(uint16_t dragType) {
     switch (dragType) {
         case 2: case 10: case 11: case 13: case 14: case 17: case 29: return 0;
         case 3: case 4: case 5: case 6: case 7: case 8: case 9: case 12: case 15: case 16: case 18: case 21: return 1;
-        default: GuildDlgDebug(u"Debug: KOrvanGuildStorageMainDlg::OnDrop()TYPE"); return 1;
+        default: KOrvanStorageWindowBase::DebugLine(u"Debug: KOrvanGuildStorageMainDlg::OnDrop()TYPE"); return 1;
     }
 }
 
@@ -747,7 +610,7 @@ int KOrvanGuildStorageMainDlg::OnDrop(SDragData* data) {
     K_GUARD_BEGIN
     if (!data) return 1;
     if (!IsShownPageUsable()) {
-        GuildDlgDebug(u"Debug: KOrvanGuildStorageMainDlg::OnDrop() SKIP.");
+        KOrvanStorageWindowBase::DebugLine(u"Debug: KOrvanGuildStorageMainDlg::OnDrop() SKIP.");
         return 1;
     }
     if (CItemManager::Exists() && CItemManager::Instance()->CheckSummonItemIsCoolDown(data->m_dwItemId)) return 1;
@@ -766,7 +629,7 @@ int KOrvanGuildStorageMainDlg::OnDrop(SDragData* data) {
             } else {
                 const int32_t slot = area->GetFirstEmptyIndexByPage(m_bySwitchPage);
                 if (slot < 0) {
-                    GuildDlgDebug(u"Debug: KOrvanGuildStorageMainDlg::OnDrop()STORAGE FULL");
+                    KOrvanStorageWindowBase::DebugLine(u"Debug: KOrvanGuildStorageMainDlg::OnDrop()STORAGE FULL");
                     return 1;
                 }
                 target = area->TransLocalIndex2Global(m_bySwitchPage, slot);
@@ -798,7 +661,7 @@ int KOrvanGuildStorageMainDlg::OnDrop(SDragData* data) {
 
 void KOrvanGuildStorageMainDlg::OnDropped(SDragData* data, const KPoint&, int32_t, int32_t cancelled) {
     if (data && !cancelled && m_eRentState == kRentOverdue)
-        GuildDlgDebug(u"Debug: KOrvanGuildStorageMainDlg::OnDropped() SKIP. Rent Overdue");
+        KOrvanStorageWindowBase::DebugLine(u"Debug: KOrvanGuildStorageMainDlg::OnDropped() SKIP. Rent Overdue");
 }
 
 // ---------------------------------------------------------------- tips and drawing
@@ -806,12 +669,7 @@ void KOrvanGuildStorageMainDlg::OnDropped(SDragData* data, const KPoint&, int32_
 int KOrvanGuildStorageMainDlg::QueryTipData(KWindowBase* hovered, KFormattedTextData** data, int32_t* startMode,
                                             int32_t* direction, int32_t index) {
     K_GUARD_BEGIN
-    if (startMode) *startMode = 3;
-    if (direction) *direction = 0;
-    m_TipData.ClearTipData();
-    int32_t icon = -1;
-    for (int32_t i = 0; i < kPageSlots; ++i)
-        if (hovered && hovered == m_pItemIcon[i]) icon = i;
+    const int32_t icon = BeginTip(hovered, startMode, direction, m_TipData, m_pItemIcon, kPageSlots);
     if (icon < 0) return 1;
     (void)index;
     CItemAreaMain* area = Area();
@@ -828,7 +686,7 @@ void KOrvanGuildStorageMainDlg::GetDrawnTexts(KVector<KBasicString>& out) {
     out.PushBack(m_strItemCount);
     out.PushBack(m_strRentText);
     out.PushBack(m_strRentDays);
-    KBasicString gold = GuildDlgText(3200);
+    KBasicString gold = KOrvanStorageWindowBase::StorageText(3200);
     KBasicString amount;
     amount.sprintf(u"%llu", static_cast<unsigned long long>(Guild() ? Guild()->m_qwStorageGold : 0));
     gold += amount;
@@ -851,7 +709,7 @@ void KOrvanGuildStorageMainDlg::RenderWindow(const KPoint& origin, int32_t mode)
             renderer->DrawText(39, 400, m_strRentDays.c_str(), &rent, 0, 0, 14);
             const int32_t width = int32_t(renderer->CalcTextWidth(m_strItemCount.c_str(), 14, 0));
             renderer->DrawText(430 - width / 2, 399, m_strItemCount.c_str(), &white, 0, 0, 14);
-            KBasicString gold = GuildDlgText(3200);
+            KBasicString gold = KOrvanStorageWindowBase::StorageText(3200);
             KBasicString amount;
             amount.sprintf(u"%llu", static_cast<unsigned long long>(Guild() ? Guild()->m_qwStorageGold : 0));
             gold += amount;
@@ -897,7 +755,7 @@ KOrvanGuildStorageSubDlgBase* KOrvanGuildStorageMainDlg::GetItemSubDlg(int32_t p
 
 void KOrvanGuildStorageMainDlg::HideItemPage(int32_t page) {
     if (page < 0 || page >= kPages) {
-        GuildDlgDebug(u"Debug: KOrvanGuildStorageMainDlg::HideItemPage() byPage");
+        KOrvanStorageWindowBase::DebugLine(u"Debug: KOrvanGuildStorageMainDlg::HideItemPage() byPage");
         return;
     }
     SetInsidePage(page, 1);
@@ -907,14 +765,7 @@ void KOrvanGuildStorageMainDlg::HideItemPage(int32_t page) {
     MarkDirty();
 }
 
-void KOrvanGuildStorageMainDlg::HideItemPage_MoveOverlap() {
-    if (IsHidden()) return;
-    for (int32_t p = 0; p < kPages; ++p) {
-        KOrvanGuildStorageSubDlgBase* window = GetItemSubDlg(p);
-        if (!window || window->IsHidden()) continue;
-        if (BackpackPages::PageOverlapsHost(this, window)) HideItemPage(p);
-    }
-}
+KWindowBase* KOrvanGuildStorageMainDlg::PageWindow(int32_t page) const { return GetItemSubDlg(page); }
 
 int32_t KOrvanGuildStorageMainDlg::GetInsideBoardCount() const {
     CItemAreaMain* area = Area();
@@ -927,14 +778,3 @@ int32_t KOrvanGuildStorageMainDlg::GetInsideBoardCount() const {
     return count;
 }
 
-int KOrvanGuildStorageMainDlg::OnLButtonUp(const KPoint& origin, const KPoint& cursor) {
-    K_GUARD_BEGIN
-    const int32_t moved = m_bMoving;
-    const int result = KDialogBase::OnLButtonUp(origin, cursor);
-    if (moved) {
-        HideItemPage_MoveOverlap();
-        FullRefresh();
-    }
-    return result;
-    K_GUARD_END(u"KOrvanGuildStorageMainDlg::OnLButtonUp")
-}

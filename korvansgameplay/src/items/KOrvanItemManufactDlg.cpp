@@ -1,8 +1,8 @@
-// KOrvanItemManufactDlg (crafting/KOrvanItemManufactDlg.h): the window's
+// KOrvanItemManufactDlg (items/KOrvanItemManufactDlg.h): the window's
 // children, combo, formula list, materials, products, lucky stone, texts,
-// buttons, drag and drop, tips and drawing. The run is in
-// KOrvanItemManufactDlg_Run.cpp.
-#include "crafting/KOrvanItemManufactDlg.h"
+// buttons, drag and drop, tips and drawing, on the steps of
+// items/KOrvanManufactDlgBase.h. The run is in KOrvanItemManufactDlg_Run.cpp.
+#include "items/KOrvanItemManufactDlg.h"
 
 #include "KOrvanItemManufactDlgShared.h"
 #include "audio/SystemSoundManager.h"
@@ -33,7 +33,7 @@
 #include "ui/KWindowManager.h"
 #include "world/NPCManager.h"
 
-IMPLEMENT_KRUNTIME_CLASS(KOrvanItemManufactDlg, KDialogBase, 0)
+IMPLEMENT_KRUNTIME_CLASS(KOrvanItemManufactDlg, KOrvanManufactDlgBase, 0)
 
 void KOrvanItemManufactDlg::class_PropertiesSetup() {}
 
@@ -134,73 +134,32 @@ int32_t ManufactGuideKind(int32_t flag) {
     }
 }
 
-KColor ManufactColourWord(uint32_t rgba) {
-    return KColor{uint8_t(rgba & 0xFF), uint8_t(rgba >> 24), uint8_t(rgba >> 16), uint8_t(rgba >> 8)};
-}
-
 }  // namespace
-
-KOrvanItemManufactDlg::KOrvanItemManufactDlg() : m_pTip(std::make_unique<KOrvanTipReferenceData>()) {}
-KOrvanItemManufactDlg::~KOrvanItemManufactDlg() = default;
 
 void KOrvanItemManufactDlg::Destroy() {
     for (SManufactFlowPath& path : m_aFlowPath) path = SManufactFlowPath{};
     KDialogBase::Destroy();
 }
 
-void KOrvanItemManufactDlg::InitWindow() {
-    K_GUARD_BEGIN
-    KDialogBase::InitWindow();
-    const int32_t n = m_vecChild.Count();
-    auto child = [&](int32_t k) { return k < n ? m_vecChild[k] : nullptr; };
-    // Children by position; the first missing one ends the binding.
-    [&] {
-        if (!(m_pGuideButton = dynamic_cast<KButtonBase*>(child(0)))) return;
-        if (!(m_pButton1 = dynamic_cast<KButtonBase*>(child(1)))) return;
-        if (!(m_pAgreeButton = dynamic_cast<KButtonBase*>(child(2)))) return;
-        if (!(m_pStopButton = dynamic_cast<KButtonBase*>(child(3)))) return;
-        if (!(m_pCombo = dynamic_cast<KComboBox*>(child(4)))) return;
-        for (int32_t j = 0; j < kFormulaButtons; ++j) {
-            if (!(m_apFormulaButton[j] = dynamic_cast<KButtonBase*>(child(5 + j)))) return;
-            m_apFormulaButton[j]->m_wCommand = kFormulaEvent;
-            m_apFormulaButton[j]->m_wSubCommand = uint16_t(j);
-        }
-        if (!(m_pScrollBar = dynamic_cast<KScrollBarBase*>(child(17)))) return;
-        for (int32_t j = 0; j < kMaterials; ++j) {
-            if (!(m_apMaterial[j] = dynamic_cast<KItemPicture*>(child(18 + j)))) return;
-            m_apMaterial[j]->SetItemIndex(j);
-        }
-        for (int32_t j = 0; j < kMaterials; ++j)
-            if (!(m_apFlowPath[j] = dynamic_cast<KPictureBase*>(child(23 + j)))) return;
-        if (!(m_pArrow = dynamic_cast<KPictureBase*>(child(28)))) return;
-        for (int32_t j = 0; j < kHelpPictures; ++j)
-            if (!(m_apHelpPath[j] = dynamic_cast<KPictureBase*>(child(29 + j)))) return;
-        if (!(m_pMainProduct = dynamic_cast<KItemPicture*>(child(33)))) return;
-        m_pMainProduct->SetItemIndex(kMainProductSubId);
-        if (!(m_pMainCaption = dynamic_cast<KItemPicture*>(child(34)))) return;
-        m_pMainCaption->SetItemIndex(kCaptionSubId);
-        if (!(m_pMainName = dynamic_cast<KRichEditorBase*>(child(35)))) return;
-        if (!(m_pSubProduct = dynamic_cast<KItemPicture*>(child(36)))) return;
-        m_pSubProduct->SetItemIndex(kSubProductSubId);
-        if (!(m_pSubName = dynamic_cast<KRichEditorBase*>(child(37)))) return;
-        if (!(m_pLuckyStone = dynamic_cast<KItemPicture*>(child(38)))) return;
-        m_pLuckyStone->SetItemIndex(kLuckyStoneSubId);
-        if (!(m_pLuckyOverlay = dynamic_cast<KPictureBase*>(child(39)))) return;
-        KButtonBase** counts[3] = {&m_pPlusButton, &m_pMinusButton, &m_pMaxButton};
-        for (int32_t j = 0; j < 3; ++j) {
-            if (!(*counts[j] = dynamic_cast<KButtonBase*>(child(40 + j)))) return;
-            (*counts[j])->m_wCommand = eCmd_LClick;
-            (*counts[j])->m_wSubCommand = uint16_t(kPlusButton + j);
-        }
-        if (!(m_pTimeBar = dynamic_cast<KTimeBar*>(child(43)))) return;
-        m_pTimeBar->ShowWindow(eShow_Hide, 0);
-        if (!(m_pLifeSkillIcon = dynamic_cast<KPictureBase*>(child(44)))) return;
-        if (!(m_pSlotFrame = dynamic_cast<KPictureBase*>(child(45)))) return;
-        m_pSlotFrame->ShowWindow(eShow_Hide, 0);
-        if (!(m_pTitleLabel = child(46))) return;
-        if (!(m_pKindLabel = child(47))) return;
-        m_pAutoPut = dynamic_cast<KOrvanAutoPutItem*>(child(48));
-    }();
+// Children by position; the first missing one ends the binding.
+void KOrvanItemManufactDlg::BindChildren() {
+    if (!(m_pGuideButton = dynamic_cast<KButtonBase*>(ChildAt(0)))) return;
+    if (!(m_pButton1 = dynamic_cast<KButtonBase*>(ChildAt(1)))) return;
+    if (!(m_pAgreeButton = dynamic_cast<KButtonBase*>(ChildAt(2)))) return;
+    if (!(m_pStopButton = dynamic_cast<KButtonBase*>(ChildAt(3)))) return;
+    if (!(m_pCombo = dynamic_cast<KComboBox*>(ChildAt(4)))) return;
+    if (!BindFormulaAndProductChildren(5)) return;
+    if (!(m_pLuckyOverlay = dynamic_cast<KPictureBase*>(ChildAt(39)))) return;
+    if (!BindCountButtonsAndTimeBar(40)) return;
+    if (!(m_pLifeSkillIcon = dynamic_cast<KPictureBase*>(ChildAt(44)))) return;
+    if (!(m_pSlotFrame = dynamic_cast<KPictureBase*>(ChildAt(45)))) return;
+    m_pSlotFrame->ShowWindow(eShow_Hide, 0);
+    if (!(m_pTitleLabel = ChildAt(46))) return;
+    if (!(m_pKindLabel = ChildAt(47))) return;
+    m_pAutoPut = dynamic_cast<KOrvanAutoPutItem*>(ChildAt(48));
+}
+
+void KOrvanItemManufactDlg::PrepareChildren() {
     if (m_pGuideButton) m_pGuideButton->ShowWindow(eShow_Hide, 0);
     if (m_pAutoPut) {
         if (MD::SwitchOn(FO_ENABLEAUTOPUTIBITEM)) {
@@ -221,16 +180,11 @@ void KOrvanItemManufactDlg::InitWindow() {
         for (int32_t j = 0; j < kMaterials && kManufactPaths[k].names[j]; ++j)
             path.vecPath.push_back(SFlowPathPic{KBasicString(kManufactPaths[k].names[j]), kManufactPaths[k].px[j], kPathY});
     }
-    UpdateFixRenderString();
-    ClearAllData();
-    K_GUARD_END(u"KOrvanItemManufactDlg::InitWindow")
 }
 
 const KOrvanItemManufactDlg::SManufactFlowPath* KOrvanItemManufactDlg::FlowPath(int32_t count) const {
     return count >= 1 && count <= kMaterials ? &m_aFlowPath[count - 1] : nullptr;
 }
-
-bool KOrvanItemManufactDlg::IsRunning() const { return m_pTimeBar && m_pTimeBar->IsVisible(); }
 
 // ---- opening ----
 
@@ -296,12 +250,7 @@ void KOrvanItemManufactDlg::UpdateManufactUI() {
     } else if (m_eManufactType == 3 && main && main->m_vecpTalentNote.Count() > 0) {
         UpdateLifeSkillLev(1);
     }
-    UpdateBtnFormulaList();
-    UpdatePicMaterial();
-    UpdatePicProduct();
-    UpdatePicLuckyStone();
-    UpdateRenderString();
-    UpdateBtnState();
+    RefreshFormulaViews(true);
     OnDirtyNotify();
     K_GUARD_END(u"KOrvanItemManufactDlg::UpdateManufactUI")
 }
@@ -345,12 +294,7 @@ void KOrvanItemManufactDlg::UpdateLifeSkillLev(int32_t level) {
         if (!main || level < 1 || level > main->m_vecpTalentNote.Count() || !main->m_vecpTalentNote[level - 1]) return;
         m_byLifeJobLev = uint8_t(main->m_vecpTalentNote[level - 1]->dwValue & 0xFF);
     } else {
-        if (level < 1 || level > kMaxLifeSkillLev) {
-            KBasicString line;
-            line.sprintf(u"Debug：UpdateLifeSkillLev() byLifeJobLev=%d", level);
-            MD::Debug(line);
-            return;
-        }
+        if (!IsListedLevel(level, kMaxLifeSkillLev)) return;
         m_byLifeJobLev = uint8_t(level);
     }
     if (m_pCombo) m_pCombo->SetCurSel(level - 1, 0);
@@ -407,11 +351,7 @@ bool KOrvanItemManufactDlg::IsStuffEnough(int32_t formulaIndex) const {
 
 void KOrvanItemManufactDlg::UpdateBtnFormulaList() {
     K_GUARD_BEGIN
-    for (KButtonBase* button : m_apFormulaButton) {
-        if (!button) continue;
-        button->ShowWindow(eShow_Hide, 0);
-        button->SetButtonDefaultState(0);
-    }
+    HideFormulaButtons();
     const int32_t count = FormulaCount();
     if (count < 0) {
         if (m_eManufactType != 3) MD::Debug(KBasicString(u"Debug：UpdateBtnFormulaList() GetManufactFormulaSize"));
@@ -428,15 +368,9 @@ void KOrvanItemManufactDlg::UpdateBtnFormulaList() {
         if (!formula || formula->vecMainProduct.Count() == 0) break;
         const SITEMATTR* product = MD::Item(formula->vecMainProduct[0].unItemID);
         if (!product || !button) break;
-        button->SetStaticText(product->strItemName, 0);
-        button->ShowWindow(eShow_Show, 0);
-        button->SetStaticText(ManufactColourWord(IsStuffEnough(m_nScrollOffset + j) ? kWhite : kGrey), 0);
+        ShowFormulaButton(button, *product, IsStuffEnough(m_nScrollOffset + j));
     }
-    if (m_pScrollBar) m_pScrollBar->SetRange(std::max(0, count - m_nVisibleRows));
-    const int32_t onScreen = m_nFormulaRealIndex - m_nScrollOffset;
-    if (m_nFormulaRealIndex >= 0 && onScreen >= 0 && onScreen < shown && m_apFormulaButton[onScreen])
-        m_apFormulaButton[onScreen]->SetButtonDefaultState(1);
-    OnDirtyNotify();
+    FinishFormulaList(count, m_nVisibleRows, shown);
     K_GUARD_END(u"KOrvanItemManufactDlg::UpdateBtnFormulaList")
 }
 
@@ -457,15 +391,7 @@ void KOrvanItemManufactDlg::ChooseFormulaBtn(int32_t shownIndex) {
     const int32_t n = ManufactFormulas() ? ManufactFormulas()->GetLifeSkillMaxExp(KPlayerBase::s_pMainPlayer, m_eManufactType, group,
                                                                   m_byLifeJobLev, m_nFormulaRealIndex)
                                  : -1;
-    const SManufactRepeat repeat = ManufactRepeatFromRuns(n);
-    m_nProcessTimes = repeat.nTimes;
-    m_nProcessTimesMax = repeat.nMax;
-    UpdateBtnFormulaList();
-    UpdatePicMaterial();
-    UpdatePicProduct();
-    UpdateRenderString();
-    UpdateBtnState();
-    OnDirtyNotify();
+    ApplyChosenFormulaRuns(n);
     K_GUARD_END(u"KOrvanItemManufactDlg::ChooseFormulaBtn")
 }
 
@@ -473,11 +399,7 @@ void KOrvanItemManufactDlg::ChooseFormulaBtn(int32_t shownIndex) {
 
 void KOrvanItemManufactDlg::UpdatePicMaterial() {
     K_GUARD_BEGIN
-    for (int32_t j = 0; j < kMaterials; ++j) {
-        MD::Show(m_apMaterial[j], false);
-        MD::Show(m_apFlowPath[j], false);
-    }
-    MD::Show(m_pArrow, false);
+    HideMaterials();
     const SItemManufactData* formula = CurrentFormula();
     if (!formula) {
         OnDirtyNotify();
@@ -494,24 +416,11 @@ void KOrvanItemManufactDlg::UpdatePicMaterial() {
             MD::Debug(line);
             return;
         }
-        KItemPicture* picture = m_apMaterial[j];
-        if (!picture) continue;
-        const int32_t need = formula->zwMaterialCount[j];
-        const int32_t held = MD::HeldCount(formula->zunMaterialID[j]);
-        picture->SetShowIconState(held < need ? 3 : 0);
-        picture->SetItemID(attr->unItemID);
-        picture->SetItemPic(attr->strIconName, uint16_t(std::min(held, need)));
-        picture->SetItemMax(uint16_t(need));
-        picture->MoveTo(path->anMaterialX[j], path->nMaterialY, 0);
-        picture->ShowWindow(eShow_Show, 0);
+        ShowMaterial(j, formula->zunMaterialID[j], *attr, formula->zwMaterialCount[j], path->anMaterialX[j],
+                     path->nMaterialY);
     }
-    for (size_t j = 0; j < path->vecPath.size() && j < size_t(kMaterials); ++j) {
-        KPictureBase* picture = m_apFlowPath[j];
-        if (!picture) continue;
-        picture->SetPic(path->vecPath[j].strName);
-        picture->MoveTo(path->vecPath[j].nX, path->vecPath[j].nY, 0);
-        picture->ShowWindow(eShow_Show, 0);
-    }
+    for (size_t j = 0; j < path->vecPath.size() && j < size_t(kMaterials); ++j)
+        ShowFlowPath(int32_t(j), path->vecPath[j].strName, path->vecPath[j].nX, path->vecPath[j].nY);
     MD::Show(m_pArrow, true);
     if (m_eManufactType == 2 && formula->vecMainProduct.Count() > 0 && MD::Item(formula->vecMainProduct[0].unItemID)) {
         ShowHelpItemPath(1);
@@ -521,44 +430,16 @@ void KOrvanItemManufactDlg::UpdatePicMaterial() {
     K_GUARD_END(u"KOrvanItemManufactDlg::UpdatePicMaterial")
 }
 
-void KOrvanItemManufactDlg::UpdatePicMainProduct() {
-    K_GUARD_BEGIN
-    MD::Show(m_pMainProduct, false);
-    MD::Show(m_pMainCaption, false);
-    m_unMainProductID = 0;
+bool KOrvanItemManufactDlg::FormulaMainProduct(uint32_t& id) const {
     const SItemManufactData* formula = CurrentFormula();
-    if (!formula || formula->vecMainProduct.Count() == 0) return;
-    const SITEMATTR* attr = MD::Item(formula->vecMainProduct[0].unItemID);
-    if (!attr) return;
-    if (m_pMainProduct) {
-        m_pMainProduct->SetItemPic(attr->strIconName, 1);
-        m_pMainProduct->SetItemID(attr->unItemID);
-        m_pMainProduct->ShowWindow(eShow_Show, 0);
-    }
-    if (m_pMainCaption) {
-        KBasicString caption = MD::Text(2334);
-        caption += KBasicString(KSystemConfig::IsEnglishRegionLoaded() ? u": " : u"：");
-        caption += attr->strItemName;
-        m_pMainCaption->SetStaticText(caption, 0);
-        m_pMainCaption->SetItemPic(attr->strIconName, 1);
-        m_pMainCaption->SetItemID(attr->unItemID);
-        m_pMainCaption->ShowWindow(eShow_Show, 0);
-    }
-    m_unMainProductID = attr->unItemID;
-    K_GUARD_END(u"KOrvanItemManufactDlg::UpdatePicMainProduct")
+    if (!formula || formula->vecMainProduct.Count() == 0) return false;
+    id = formula->vecMainProduct[0].unItemID;
+    return true;
 }
 
 void KOrvanItemManufactDlg::UpdatePicSubProduct() {
     K_GUARD_BEGIN
-    if (m_pSubProduct) {
-        m_pSubProduct->SetItemID(0);
-        m_pSubProduct->ShowWindow(eShow_Hide, 0);
-    }
-    if (m_pSubName) {
-        m_pSubName->ClearData(1);
-        m_pSubName->ShowWindow(eShow_Hide, 0);
-    }
-    m_unSubProductID = 0;
+    HideSubProduct();
     const SItemManufactData* formula = CurrentFormula();
     if (!formula || formula->vecSubProduct.Count() == 0) return;
     const SITEMATTR* attr = MD::Item(formula->vecSubProduct[0].unItemID);
@@ -582,23 +463,13 @@ void KOrvanItemManufactDlg::UpdatePicSubProduct() {
     K_GUARD_END(u"KOrvanItemManufactDlg::UpdatePicSubProduct")
 }
 
-void KOrvanItemManufactDlg::UpdatePicProduct() {
-    UpdatePicMainProduct();
-    UpdatePicSubProduct();
-    OnDirtyNotify();
-}
-
 // ---- the lucky stone ----
 
 void KOrvanItemManufactDlg::UpdatePicLuckyStone() {
     K_GUARD_BEGIN
     if (!m_pLuckyStone) return;
-    auto hide = [this] {
-        m_pLuckyStone->SetItemID(0);
-        m_pLuckyStone->ShowWindow(eShow_Hide, 0);
-    };
     if (MD::SwitchOn(FO_ENABLEAUTOPUTIBITEM) || m_oLuckyStone.unItemID == 0) {
-        hide();
+        HideLuckyStone();
     } else {
         const SITEMATTR* attr = MD::Item(m_oLuckyStone.unItemID);
         const CCompItemData* item = MD::BackpackItemAt(m_oLuckyStone.unItemID, m_oLuckyStone.byBackPackIndex);
@@ -606,12 +477,9 @@ void KOrvanItemManufactDlg::UpdatePicLuckyStone() {
             KBasicString line;
             line.sprintf(u"Debug：UpdatePicLuckyStone() unItemID=%d", int32_t(m_oLuckyStone.unItemID));
             MD::Debug(line);
-            hide();
+            HideLuckyStone();
         } else {
-            m_pLuckyStone->SetItemPic(attr->strIconName, 1);
-            m_pLuckyStone->SetItemID(attr->unItemID);
-            m_pLuckyStone->m_wSourceIndex = item->GetMergeID();
-            m_pLuckyStone->ShowWindow(eShow_Show, 0);
+            ShowLuckyStone(*attr, *item);
         }
     }
     UpdateTriggerTip();
@@ -736,10 +604,7 @@ void KOrvanItemManufactDlg::UpdateRenderString() {
 void KOrvanItemManufactDlg::UpdateBtnState() {
     K_GUARD_BEGIN
     if (m_pAgreeButton) RefreshButtonPicture(m_pAgreeButton, MD::Text(m_eManufactType == 1 ? 2368 : 2369), -1);
-    const SManufactCountButtons counts = ManufactCountButtons(m_nProcessTimes, m_nProcessTimesMax);
-    MD::SetButton(m_pPlusButton, counts.nPlus);
-    MD::SetButton(m_pMinusButton, counts.nMinus);
-    MD::SetButton(m_pMaxButton, counts.nMax);
+    SetCountButtons();
     MD::SetButton(m_pAgreeButton, 2);
     if (m_nFormulaRealIndex >= 0 && ManufactFormulas()) {
         int32_t group = 0;
@@ -748,9 +613,7 @@ void KOrvanItemManufactDlg::UpdateBtnState() {
         if (ManufactFormulas()->CheckManufactPay_Material(main, m_eManufactType, group, m_byLifeJobLev, m_nFormulaRealIndex) == 2) {
             if ((m_eManufactType == 1 || m_eManufactType == 2) &&
                 (!main || main->GetLifeSkillLev(m_eProductType) < m_byLifeJobLev)) {
-                MD::SetButton(m_pPlusButton, 2);
-                MD::SetButton(m_pMinusButton, 2);
-                MD::SetButton(m_pMaxButton, 2);
+                DisableCountButtons();
             } else {
                 MD::SetButton(m_pAgreeButton, 0);
             }
@@ -782,55 +645,28 @@ void KOrvanItemManufactDlg::ClearAllData() {
     m_eManufactType = 4;
     m_eLifeSkillFlag = 22;
     m_byLifeJobLev = 1;
-    m_nFormulaRealIndex = -1;
+    ClearChosenFormula();
     m_oLuckyStone = SLuckyStone{};
-    m_unMainProductID = 0;
-    m_unSubProductID = 0;
-    m_nProcessTimes = 0;
-    m_nProcessTimesMax = 0;
-    if (m_pTimeBar) {
-        m_pTimeBar->ShowWindow(eShow_Hide, 0);
-        m_pTimeBar->m_bRunning = 0;
-    }
+    StopTimeBar();
     OnDirtyNotify();
 }
 
 // ---- opening and closing ----
 
-int KOrvanItemManufactDlg::OnShowWindow(int32_t shown) {
-    K_GUARD_BEGIN
-    const int result = KDialogBase::OnShowWindow(shown);
-    KOrvanBackpackMainDlg* backpack = MD::Backpack();
+void KOrvanItemManufactDlg::AfterShowWindow(int32_t shown) {
     if (shown) {
-        if (KOrvansWindowManager::Exists()) KOrvansWindowManager::Instance()->PlayShowDlgSound(this);
-        if (KWindowManager::Exists()) KWindowManager::Instance()->ShowDialog(eShow_Show, kBackpackKind, 0);
-        if (backpack) {
-            backpack->SetAttachDialog(1);
-        }
-        ClearAllData();
         if (m_pAgreeButton) m_pAgreeButton->MoveTo(213, 438, 0);
         if (m_pStopButton) m_pStopButton->MoveTo(305, 438, 0);
         UpdateAutoPutItem();
     } else {
-        if (KWindowManager::Exists()) KWindowManager::Instance()->ShowDialog(eShow_Hide, kBackpackKind, 0);
-        if (backpack) {
-            backpack->SetAttachDialog(0);
-            backpack->ClearDragCount();
-        }
         if (m_eManufactType == 3 && CItemManager::Exists() && KPlayerBase::s_pMainPlayer)
             CItemManager::Instance()->C2SBlockNonStateItem(KPlayerBase::s_pMainPlayer, 0, 0);
     }
-    return result;
-    K_GUARD_END(u"KOrvanItemManufactDlg::OnShowWindow")
 }
 
 void KOrvanItemManufactDlg::OnCancel() {
     K_GUARD_BEGIN
-    if (IsRunning()) {
-        ExecuteAutoProcess(1);
-        return;
-    }
-    if (CSystemSoundManager::Exists()) CSystemSoundManager::Instance()->PlaySystemSound(55);
+    if (!InterruptOrCloseSound()) return;
     const int32_t function = CItemManufactureManager::TransLifeSkillFlag2NpcFunc(m_eLifeSkillFlag);
     if (KWindowManager::Exists()) KWindowManager::Instance()->ShowDialog(eShow_Hide, kKind, 0);
     if (function != 112 && KPlayerBase::s_pMainPlayer) KPlayerBase::s_pMainPlayer->ToggleNpcFuncView(2, function, 0);
@@ -838,16 +674,6 @@ void KOrvanItemManufactDlg::OnCancel() {
 }
 
 // ---- input ----
-
-int KOrvanItemManufactDlg::OnMouseWheel(int32_t delta) {
-    if (m_pScrollBar) StepScrollBarByWheel(*m_pScrollBar, delta);
-    return 1;
-}
-
-void KOrvanItemManufactDlg::OnScrollBarNotify(int32_t position) {
-    m_nScrollOffset = std::max(0, position);
-    UpdateBtnFormulaList();
-}
 
 int KOrvanItemManufactDlg::OnCommand(uint32_t command, intptr_t param) {
     K_GUARD_BEGIN
@@ -861,11 +687,7 @@ int KOrvanItemManufactDlg::OnCommand(uint32_t command, intptr_t param) {
                 MD::Debug(KBasicString(u"Debug：OnCommand() TimeBar SKIP!!"));
                 return 1;
             }
-            if (word == kPlusButton && m_nProcessTimes < m_nProcessTimesMax) ++m_nProcessTimes;
-            if (word == kMinusButton && m_nProcessTimes >= 2) --m_nProcessTimes;
-            if (word == kMaxButton) m_nProcessTimes = m_nProcessTimesMax;
-            UpdateRenderString();
-            UpdateBtnState();
+            StepProcessTimes(word);
             return 1;
         }
         break;
@@ -897,11 +719,7 @@ int KOrvanItemManufactDlg::OnCommand(uint32_t command, intptr_t param) {
         ClearFormula();
         ClearFlowPath();
         UpdateLifeSkillLev(int32_t(uint32_t(param) & 0xFFFF) + 1);
-        UpdateBtnFormulaList();
-        UpdatePicMaterial();
-        UpdatePicProduct();
-        UpdateRenderString();
-        UpdateBtnState();
+        RefreshFormulaViews(false);
         OnDirtyNotify();
         return 1;
     }
@@ -950,15 +768,9 @@ void ManufactPutItem(KOrvanItemManufactDlg& dialog, uint32_t itemId, int32_t ind
     const SITEMATTR* attr = MD::Item(itemId);
     const CCompItemData* item = MD::BackpackItemAt(itemId, index);
     if (!attr || !item) return;
-    if (CItemManager::GetPlayerItem_DynamicFlag(item, 4) || CItemManager::GetPlayerItem_DynamicFlag(item, 5)) {
-        MD::ShowMessage(18956);
-        return;
-    }
+    if (KOrvanManufactDlgBase::RefuseLockedItem(item)) return;
     if (attr->wClassify == KOrvanItemManufactDlg::kLuckyClass) {
-        if (!MD::IsLuckyStone(attr)) {
-            MD::ShowMessage(2344);
-            return;
-        }
+        if (KOrvanManufactDlgBase::RefuseFalseLuckyStone(*attr)) return;
         if (dialog.m_eManufactType != 2 || MD::SwitchOn(FO_ENABLEAUTOPUTIBITEM)) {
             MD::Debug(KBasicString(u"Debug：OnDrop() LuckyStone m_eManufactType"));
             return;
@@ -1017,35 +829,17 @@ int KOrvanItemManufactDlg::AskDragData(int32_t element, SDragData* data) {
         MD::Debug(KBasicString(u"Debug：AskDragData() TimeBar SKIP!!"));
         return 0;
     }
-    const SITEMATTR* attr = MD::Item(m_oLuckyStone.unItemID);
-    if (!attr) return 0;
-    data->m_wDragType = 1;
-    data->m_wSourceKind = 19;
-    data->m_dwItemId = m_oLuckyStone.unItemID;
-    data->m_wSlotIndex = m_oLuckyStone.byBackPackIndex;
-    data->m_pSourceWindow = this;
-    data->m_strPicName = attr->strIconName;
-    return 1;
+    return OfferLuckyStoneDrag(*data, m_oLuckyStone.unItemID, m_oLuckyStone.byBackPackIndex);
     K_GUARD_END(u"KOrvanItemManufactDlg::AskDragData")
 }
 
-void KOrvanItemManufactDlg::OnDropped(SDragData* data, const KPoint& point, int32_t, int32_t) {
-    K_GUARD_BEGIN
-    if (IsHidden() || !data || data->m_pSourceWindow != this) return;
-    if (IsRunning()) {
-        MD::Debug(KBasicString(u"Debug：OnDropped() TimeBar SKIP!!"));
-        return;
-    }
-    const KPoint at = GetWindowPos();
-    if (point.x >= at.x && point.x < at.x + m_nWidth && point.y >= at.y && point.y < at.y + m_nHeight) return;
-    if (data->m_dwItemId != m_oLuckyStone.unItemID) return;
+void KOrvanItemManufactDlg::ReleaseLuckyStone(const SDragData& data) {
+    if (data.m_dwItemId != m_oLuckyStone.unItemID) return;
     if (KOrvanBackpackMainDlg* backpack = MD::Backpack())
         backpack->SetDragCount(m_oLuckyStone.unItemID, m_oLuckyStone.byBackPackIndex, -1);
     m_oLuckyStone.unItemID = 0;
     UpdatePicLuckyStone();
-    K_GUARD_END(u"KOrvanItemManufactDlg::OnDropped")
 }
-
 int KOrvanItemManufactDlg::AskDragDock(SDragData* data, KPoint* dock) {
     K_GUARD_BEGIN
     if (IsHidden() || !data || data->m_wDragType != 0 || data->m_wSourceKind != 1) return 0;
@@ -1067,83 +861,24 @@ int KOrvanItemManufactDlg::AskDragDock(SDragData* data, KPoint* dock) {
 
 // ---- tips and drawing ----
 
-int KOrvanItemManufactDlg::QueryTipData(KWindowBase* hovered, KFormattedTextData** data, int32_t* startMode,
-                                        int32_t* direction, int32_t index) {
-    K_GUARD_BEGIN
-    if (startMode) *startMode = 3;
-    if (direction) *direction = 0;
-    m_pTip->Clear();
-    if (index == -1 && hovered && hovered == m_pGuideButton) {
-        SIBITEMGUIDEINFO* guide = nullptr;
-        if (!MD::SwitchOn(FO_ENABLEIBITEMGUIDEINFO) || m_bGuideOff || !CItemFunctionManager::Exists() ||
-            CItemFunctionManager::Instance()->GetIBItemGuideInfo(ManufactGuideKind(m_eLifeSkillFlag), guide) != 0 || !guide)
-            return 1;
-        m_pTip->AddNewLineTipString(MD::Text(uint32_t(guide->nTextID)), 290, 290, KColor{255, 255, 255, 255}, 1, 0);
-        if (data) *data = m_pTip.get();
-        return 0;
-    }
-    if (index == kLuckyStoneSubId) {
-        SItemTipArgument arg;
-        if (KPlayerBase::s_pMainPlayer) arg.unOwnerID = uint32_t(KPlayerBase::s_pMainPlayer->m_qwObjectId);
-        const CCompItemData* item = MD::BackpackItemAt(m_oLuckyStone.unItemID, m_oLuckyStone.byBackPackIndex);
-        if (!item) return 1;
-        arg.byAreaIndex = m_oLuckyStone.byBackPackIndex;
-        arg.unTargetItemID = m_oLuckyStone.unItemID;
-        arg.pItem = item;
-        if (m_pTip->GenerateItemTipData(item->Head(), &arg, nullptr) != 0) return 1;
-        if (data) *data = m_pTip.get();
-        return 0;
-    }
-    uint32_t id = 0;
-    if (index >= 0 && index < kMaterials) {
-        if (m_apMaterial[index] && m_apMaterial[index]->IsVisible()) id = m_apMaterial[index]->m_dwItemId;
-    } else if (index == kMainProductSubId || index == kCaptionSubId) {
-        id = m_unMainProductID;
-    } else if (index == kSubProductSubId) {
-        id = m_unSubProductID;
-    }
-    if (!MD::Item(id)) return 1;
-    if (m_pTip->GenerateItemTipData(id) != 0) return 1;
+bool KOrvanItemManufactDlg::OwnTip(KWindowBase* hovered, int32_t index, KFormattedTextData** data, int& answer) {
+    if (index != -1 || !hovered || hovered != m_pGuideButton) return false;
+    answer = 1;
+    SIBITEMGUIDEINFO* guide = nullptr;
+    if (!MD::SwitchOn(FO_ENABLEIBITEMGUIDEINFO) || m_bGuideOff || !CItemFunctionManager::Exists() ||
+        CItemFunctionManager::Instance()->GetIBItemGuideInfo(ManufactGuideKind(m_eLifeSkillFlag), guide) != 0 || !guide)
+        return true;
+    m_pTip->AddNewLineTipString(MD::Text(uint32_t(guide->nTextID)), 290, 290, KColor{255, 255, 255, 255}, 1, 0);
     if (data) *data = m_pTip.get();
-    return 0;
-    K_GUARD_END(u"KOrvanItemManufactDlg::QueryTipData")
+    answer = 0;
+    return true;
 }
 
-void KOrvanItemManufactDlg::RenderWindow(const KPoint& origin, int32_t mode) {
-    K_GUARD_BEGIN
-    if (m_bHidden) return;
-    if (m_pParent) {
-        KDialogBase::RenderWindow(origin, mode);
-        return;
-    }
-    const KPoint abs{origin.x + m_nX, origin.y + m_nY};
-    KRenderInterface* renderer = g_KRenderInterface;
-    if (!m_bCacheValid) {
-        StartCache();
-        const uint8_t alpha = GetAlphaLevel(0);
-        DrawOwnBackground(KColor{alpha, 255, 255, 255});
-        KWindowBase::RenderWindow(KPoint{origin.x - m_nX, origin.y - m_nY}, 1);
-        if (renderer) {
-            const KColor white{alpha, 255, 255, 255};
-            auto centred = [&](const KBasicString& text, int32_t x, int32_t y) {
-                if (text.IsEmpty()) return;
-                const float width = renderer->CalcTextWidth(text.c_str(), 14, 0);
-                renderer->DrawText(int32_t(float(x) - width / 2.0f), y, text.c_str(), &white, 0, 1, 14);
-            };
-            centred(m_strCount, 132, 442);
-            if (m_nFormulaRealIndex >= 0 && m_pMainProduct && m_pMainProduct->IsVisible())
-                centred(m_strUnderProduct, m_pMainProduct->m_nX + 16, m_pMainProduct->m_nY + 37);
-            bool material = false;
-            for (KItemPicture* picture : m_apMaterial) material = material || (picture && picture->IsVisible());
-            if (material) centred(m_strMaterialHeading, 281, 98 - 17);
-        }
-        EndCache();
-    }
-    if (m_bCacheValid && m_pCacheTexture && renderer) {
-        const KColor white{255, 255, 255, 255};
-        renderer->DrawTile(static_cast<KTexture*>(m_pCacheTexture), 0.0f, 0.0f, float(abs.x), float(abs.y),
-                           float(m_nWidth), float(m_nHeight), 1.0f, 1.0f, 0, &white, 0, 0, kTileBlendPremultiplied);
-        RenderChilds(abs, mode);
-    }
-    K_GUARD_END(u"KOrvanItemManufactDlg::RenderWindow")
+int KOrvanItemManufactDlg::HeldLuckyStoneTip(KFormattedTextData** data) {
+    return LuckyStoneTip(MD::BackpackItemAt(m_oLuckyStone.unItemID, m_oLuckyStone.byBackPackIndex),
+                         m_oLuckyStone.byBackPackIndex, m_oLuckyStone.unItemID, data);
+}
+void KOrvanItemManufactDlg::DrawTexts(KRenderInterface& renderer, const KColor& white) {
+    DrawLine(renderer, white, m_strCount, 132, 442, true);
+    DrawProductTexts(renderer, white, m_strUnderProduct, m_strMaterialHeading);
 }

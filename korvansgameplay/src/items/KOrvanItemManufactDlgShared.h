@@ -5,12 +5,12 @@
 
 #include "base/StringInfoManager.h"
 #include "crafting/ItemManufactureManager.h"
-#include "crafting/KOrvanItemManufactDlg.h"
 #include "items/CompItemData.h"
 #include "items/ItemAreaMain.h"
 #include "items/ItemManager.h"
 #include "items/ItemRecords.h"
 #include "items/KOrvanBackpackMainDlg.h"
+#include "items/KOrvanItemManufactDlg.h"
 #include "pawn/KPlayerBase.h"
 
 namespace ManufactDlg {

@@ -1,4 +1,4 @@
-// KOrvanItemManufactDlg (crafting/KOrvanItemManufactDlg.h): the automatic
+// KOrvanItemManufactDlg (items/KOrvanItemManufactDlg.h): the automatic
 // run. A run is going exactly while the time bar is shown: filling (the bar
 // runs, one second), then waiting (the bar is full and the repetition's
 // 48/1 is out) until the server's answer calls ExecuteAutoProcess.
@@ -58,12 +58,7 @@ int32_t KOrvanItemManufactDlg::CheckAutoPutItem() {
     return 0;
 }
 
-void KOrvanItemManufactDlg::ResetTimeBar() {
-    if (!m_pTimeBar) return;
-    m_pTimeBar->StartTimer();
-    m_pTimeBar->SetElapsedTime(0.0f);
-    m_pTimeBar->ShowWindow(18, 0);
-}
+void KOrvanItemManufactDlg::ResetTimeBar() { StartTimeBar(); }
 
 void KOrvanItemManufactDlg::OnAgree() {
     K_GUARD_BEGIN
@@ -76,9 +71,7 @@ void KOrvanItemManufactDlg::OnAgree() {
     }
     if (!m_pAgreeButton || m_pAgreeButton->m_nButtonState == 2) return;
     if (CheckAutoPutItem() != 0) return;
-    MD::SetButton(m_pPlusButton, 2);
-    MD::SetButton(m_pMinusButton, 2);
-    MD::SetButton(m_pMaxButton, 2);
+    DisableCountButtons();
     MD::SetButton(m_pAgreeButton, 2);
     if (m_pAutoPut && MD::SwitchOn(FO_ENABLEAUTOPUTIBITEM)) m_pAutoPut->EnableCheckBox(0);
     ResetTimeBar();
@@ -115,10 +108,7 @@ void KOrvanItemManufactDlg::ExecuteAutoProcess(int32_t bIsInterupt) {
     if (m_eManufactType == 3) MD::Stand(main);
     const bool autoPut = m_pAutoPut && MD::SwitchOn(FO_ENABLEAUTOPUTIBITEM);
     auto endRun = [&] {
-        if (m_pTimeBar) {
-            m_pTimeBar->ShowWindow(eShow_Hide, 0);
-            m_pTimeBar->m_bRunning = 0;
-        }
+        StopTimeBar();
         if (autoPut) {
             m_pAutoPut->EnableCheckBox(1);
             m_pAutoPut->SetEnable(1);

@@ -1,10 +1,12 @@
-// KOrvanItemMergeDlg (crafting/KOrvanItemMergeDlg.h): children, putting
+// KOrvanItemMergeDlg (items/KOrvanItemMergeDlg.h): children, putting
 // items in and taking them out, the scroll choice, agree, the request, the
 // answer's reset, opening and closing. Texts, icons, tips and drawing are in
 // KOrvanItemMergeDlg_Texts.cpp.
-#include "crafting/KOrvanItemMergeDlg.h"
+#include "items/KOrvanItemMergeDlg.h"
 
 #include <cstring>
+
+#include "ItemMergeWindowSteps.h"
 
 #include "base/EquipWindowHooks.h"
 #include "base/StringInfoManager.h"
@@ -12,7 +14,7 @@
 #include "character/ItemFunctionManager.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
-#include "crafting/ItemMergeManager.h"
+#include "items/ItemMergeManager.h"
 #include "crafting/ItemMergeMessages.h"
 #include "files/KSystemConfig.h"
 #include "items/CompItemData.h"
@@ -30,6 +32,8 @@
 #include "ui/KTextButton.h"
 #include "ui/KTimeBar.h"
 #include "ui/KWindowManager.h"
+
+namespace steps = ItemMergeWindowSteps;
 
 namespace MergeDlg {
 
@@ -144,14 +148,7 @@ void KOrvanItemMergeDlg::InitWindow() {
     K_GUARD_END(u"KOrvanItemMergeDlg::InitWindow")
 }
 
-const CCompItemData* KOrvanItemMergeDlg::EquipInstance() const {
-    if (m_oOriginEquip.IsEmpty()) return nullptr;
-    if (m_oOriginEquip.bySource == eItemOpSource_Worn) {
-        const CCompItemData* worn = CItemOperationCycle::WornItem(m_oOriginEquip.byIndex);
-        return worn && worn->GetItemID() == m_oOriginEquip.unItemID ? worn : nullptr;
-    }
-    return CItemOperationCycle::BackpackItem(m_oOriginEquip.unItemID, m_oOriginEquip.byIndex);
-}
+const CCompItemData* KOrvanItemMergeDlg::EquipInstance() const { return steps::MainSlotItem(m_oOriginEquip); }
 
 // ---- putting items in ----
 
@@ -161,22 +158,8 @@ void KOrvanItemMergeDlg::TakeEquip(uint32_t itemId, int32_t index, uint8_t sourc
         m_Cycle.ClearBoxes();
         ClearData();
     }
-    m_oOriginEquip.oDrag.Clear();
-    if (drag) m_oOriginEquip.oDrag = *drag;
-    m_oOriginEquip.oDrag.m_wSourceKind = source;
-    m_oOriginEquip.oDrag.m_dwItemId = itemId;
-    m_oOriginEquip.oDrag.m_wSlotIndex = uint16_t(index);
-    m_oOriginEquip.unItemID = itemId;
-    m_oOriginEquip.byIndex = uint8_t(index);
-    m_oOriginEquip.bySource = source;
-    CItemOperationCycle::MarkTaken(m_oOriginEquip, source);
-    ClearChoice();
-    UpdateEquipIcon();
-    UpdateAutoPutItem();
-    UpdateScrollList();
-    UpdateMaterialIcon();
-    UpdateRenderString();
-    UpdateBtnState();
+    steps::FillMainSlot(m_oOriginEquip, itemId, index, source, drag);
+    steps::AfterEquipChange(*this);
 }
 
 bool KOrvanItemMergeDlg::StoneFitsChoice(uint16_t stoneClass, uint32_t stoneId) const {
@@ -320,21 +303,7 @@ int KOrvanItemMergeDlg::AskDragDock(SDragData* data, KPoint* dock) {
 void KOrvanItemMergeDlg::TakeOutSlot(int32_t subId) {
     switch (subId) {
     case kEquipSubId:
-        if (m_oOriginEquip.IsEmpty()) return;
-        CItemOperationCycle::GiveBack(m_oOriginEquip, m_oOriginEquip.bySource);
-        if (AutoPutOn()) {
-            m_Cycle.ClearBoxes();
-            ClearData();
-        } else {
-            m_oOriginEquip.Reset();
-        }
-        ClearChoice();
-        UpdateEquipIcon();
-        UpdateAutoPutItem();
-        UpdateScrollList();
-        UpdateMaterialIcon();
-        UpdateRenderString();
-        UpdateBtnState();
+        if (steps::GiveBackEquip(*this)) steps::AfterEquipChange(*this);
         return;
     case kLuckySubId:
         if (!CItemOperationCycle::TakeOut(m_oLuckyStone)) return;
@@ -391,19 +360,7 @@ int KOrvanItemMergeDlg::OnCommand(uint32_t command, intptr_t param) {
         if (line < 0 || line >= kLines) return 1;
         const int32_t type = m_nFirstLine + line;
         if (type >= kScrollTypes) return 1;
-        uint16_t mergeId = 0;
-        const int32_t result = CheckSelectScroll(mergeId, type);
-        if (result != 0) {
-            ShowResponseMessage(result);
-            ClearChoice();
-        } else {
-            eNewScrollType = type;
-            m_wNewMergeID = mergeId;
-        }
-        UpdateScrollList();
-        UpdateMaterialIcon();
-        UpdateRenderString();
-        UpdateBtnState();
+        steps::ChooseScroll(*this, type);
         return 1;
     }
     case MergeDlg::kGuideCommand: {
@@ -420,21 +377,9 @@ int KOrvanItemMergeDlg::OnCommand(uint32_t command, intptr_t param) {
     K_GUARD_END(u"KOrvanItemMergeDlg::OnCommand")
 }
 
-int KOrvanItemMergeDlg::OnMouseWheel(int32_t delta) {
-    const int32_t range = kScrollTypes - kLines;
-    const int32_t line = CItemOperationCycle::WheelLine(m_nFirstLine, delta, range);
-    if (line != m_nFirstLine) {
-        if (m_pScrollBar) m_pScrollBar->SetPosition(line);
-        OnScrollBarNotify(line);
-    }
-    return 1;
-}
+int KOrvanItemMergeDlg::OnMouseWheel(int32_t delta) { return steps::WheelList(*this, delta, kScrollTypes - kLines); }
 
-void KOrvanItemMergeDlg::OnScrollBarNotify(int32_t position) {
-    if (position < 0 || position > kScrollTypes - kLines) return;
-    m_nFirstLine = position;
-    UpdateScrollList();
-}
+void KOrvanItemMergeDlg::OnScrollBarNotify(int32_t position) { steps::ScrollListTo(*this, position, kScrollTypes - kLines); }
 
 // ---- the scroll choice ----
 
@@ -467,15 +412,7 @@ int32_t KOrvanItemMergeDlg::CheckSelectScroll(uint16_t& mergeId, int32_t scrollT
 int32_t KOrvanItemMergeDlg::CheckAutoPutItem() {
     if (!AutoPutOn()) return 0;
     if (m_Cycle.TakeBoxChoices() != 0) return -1;
-    uint16_t mergeId = 0;
-    const int32_t result = CheckSelectScroll(mergeId, eNewScrollType);
-    if (result != 0) {
-        ShowResponseMessage(result);
-        m_Cycle.EmptyBoxSlots();
-        return -1;
-    }
-    m_wNewMergeID = mergeId;
-    return m_Cycle.MarkBoxSlotsTaken();
+    return steps::TakeBoxScroll(*this);
 }
 
 void KOrvanItemMergeDlg::OnAgree() {
@@ -498,47 +435,22 @@ void KOrvanItemMergeDlg::OnAgree() {
             return;
         }
     }
-    KBasicString text;
-    CStringInfoManager* strings = CStringInfoManager::Exists() ? CStringInfoManager::Instance() : nullptr;
-    auto ask = [&](bool withKindText) {
-        KBasicString body, kind;
-        if (strings) {
-            if (withKindText) strings->GetStringInfoData(15863, body);
-            if (kinds > 1 || !withKindText) strings->GetStringInfoData(20223, kind);
-        }
-        body += kind;
-        if (KWindowManager::Exists())
-            KWindowManager::Instance()->MessageBox(&body, 24, this, &KOrvanItemMergeDlg::UpdateMessage, 4, 4, 1, 0, 0xFFFF, 0,
-                                                   nullptr, 0, 0.0f, 0, 0, 0);
-    };
     if (MergeDlg::SwitchOn(FO_ENABLEITEMMERGECONFIRMMSG)) {
         if (fresh - current == 1 || current == 0) return OnConfirmMessage();
-        return ask(true);
+        return steps::AskConfirmation(this, &KOrvanItemMergeDlg::UpdateMessage, 15863, kinds > 1 ? 20223 : 0);
     }
     if (kinds < 2) return OnConfirmMessage();
-    ask(false);
+    steps::AskConfirmation(this, &KOrvanItemMergeDlg::UpdateMessage, 0, 20223);
     K_GUARD_END(u"KOrvanItemMergeDlg::OnAgree")
 }
 
 void KOrvanItemMergeDlg::UpdateMessage(void* owner, int32_t answer, uint16_t, void*, int32_t) {
-    auto* window = static_cast<KOrvanItemMergeDlg*>(owner);
-    if (window && answer == 8) window->OnConfirmMessage();
+    steps::AnswerConfirmation<KOrvanItemMergeDlg>(owner, answer);
 }
 
 void KOrvanItemMergeDlg::OnConfirmMessage() {
     K_GUARD_BEGIN
-    CItemMergeManager* merges = MergeDlg::Merges();
-    const SItemMergeData* row = nullptr;
-    if (!merges || merges->GetMergeData(m_wNewMergeID, row) != 0 || !row) return;
-    KPlayerBase* main = KPlayerBase::s_pMainPlayer;
-    if (!main ||
-        !main->CheckSufficientGoldByGoldType(int64_t(row->nPayGold), nullptr, 1, CSysFunctionManager::SwitchValue(FO_SETMERGENPCGOLDTYPE))) {
-        MergeDlg::Message(2100);
-        return;
-    }
-    // A confirmation for paying with silver is not offered: the gold check
-    // reports the silver unchanged, so such a comparison would never hold.
-    Agree();
+    if (steps::GoldSuffices(m_wNewMergeID)) Agree();
     K_GUARD_END(u"KOrvanItemMergeDlg::OnConfirmMessage")
 }
 
@@ -644,44 +556,11 @@ void KOrvanItemMergeDlg::ClearData4Response(int32_t flag, const uint8_t* answer,
 
 void KOrvanItemMergeDlg::ClearStepData() {
     m_Cycle.StopTimeBar();
-    if (!AutoPutOn()) {
-        ClearChoice();
-        m_oOriginEquip.Reset();
-        m_oLuckyStone = SItemOpSlot{};
-        m_oAssuranceStone = SItemOpSlot{};
-        // The anti-destroy stone stays while the backpack still holds one.
-        if (!m_oAntiDestroyStone.IsEmpty()) {
-            KPlayerBase* main = KPlayerBase::s_pMainPlayer;
-            CItemAreaMain* area = main ? main->GetItemAreaMain() : nullptr;
-            const int32_t last = area ? area->GetLastUnemptyIndex() : -1;
-            const int32_t found = last >= 0 ? area->GetPrevIndexByItemID(last, m_oAntiDestroyStone.unItemID) : -1;
-            if (found >= 0)
-                m_oAntiDestroyStone.byIndex = uint8_t(found);
-            else
-                m_oAntiDestroyStone = SItemOpSlot{};
-        }
-    } else if (RegetMergeItem() != 0) {
-        ClearChoice();
-        m_oOriginEquip.Reset();
-        m_oLuckyStone = m_oAssuranceStone = m_oAntiDestroyStone = SItemOpSlot{};
-    } else {
-        uint16_t mergeId = 0;
-        const int32_t result = CheckSelectScroll(mergeId, eNewScrollType);
-        if (result != 0) {
-            ShowResponseMessage(result);
-            ClearChoice();
-        } else {
-            m_wNewMergeID = mergeId;
-        }
-    }
-    OnDirtyNotify();
+    // The anti-destroy stone is the one kept.
+    steps::ResetStep(*this, m_oAntiDestroyStone, [this] { m_oLuckyStone = m_oAssuranceStone = SItemOpSlot{}; });
 }
 
-void KOrvanItemMergeDlg::ClearChoice() {
-    eNewScrollType = kNoScroll;
-    m_wNewMergeID = 0;
-    OnDirtyNotify();
-}
+void KOrvanItemMergeDlg::ClearChoice() { steps::ClearChoice(*this); }
 
 void KOrvanItemMergeDlg::ClearData() {
     m_Cycle.ClearBoxes();
@@ -758,16 +637,7 @@ void KOrvanItemMergeDlg::RefreshUI() {
     ++m_nRefreshCount;
     if (!AutoPutOn()) return;
     // With no scroll chosen there is nothing to check.
-    if (eNewScrollType != kNoScroll) {
-        uint16_t mergeId = 0;
-        const int32_t result = CheckSelectScroll(mergeId, eNewScrollType);
-        if (result != 0) {
-            ShowResponseMessage(result);
-            ClearChoice();
-        } else {
-            m_wNewMergeID = mergeId;
-        }
-    }
+    if (eNewScrollType != kNoScroll) steps::RecheckScroll(*this, eNewScrollType);
     UpdateScrollList();
     UpdateMaterialIcon();
     UpdateRenderString();
@@ -781,22 +651,11 @@ void KOrvanItemMergeDlg::UpdateAutoPutItem() { m_Cycle.UpdateAutoPutBoxes(!m_oOr
 int KOrvanItemMergeDlg::OnShowWindow(int32_t shown) {
     K_GUARD_BEGIN
     const int result = KDialogBase::OnShowWindow(shown);
-    if (shown) {
-        m_Cycle.Open(true);
-        SetGoldType(CSysFunctionManager::SwitchValue(FO_SETMERGENPCGOLDTYPE));
-        ClearData();
-        UpdateRenderString();
-        UpdateBtnState();
-        UpdateEquipIcon();
-        UpdateAutoPutItem();
-        UpdateScrollList();
-        UpdateMaterialIcon();
+    steps::ShowOrHide(*this, shown, [this] {
         UpdateLuckyStoneIcon();
         UpdateAntiDestroyIcon();
         UpdateAssuranceStoneIcon();
-    } else {
-        m_Cycle.Close();
-    }
+    });
     return result;
     K_GUARD_END(u"KOrvanItemMergeDlg::OnShowWindow")
 }
@@ -814,14 +673,10 @@ void KOrvanItemMergeDlg::OnCancel() {
 
 void KOrvanItemMergeDlg::SetGoldType(int32_t type) {
     m_nGoldType = type;
-    for (KWindowBase* icon : m_apGoldIcon)
-        if (icon) icon->ShowWindow(eShow_Hide, 0);
-    const CItemOperationCycle::SGoldPlan plan = CItemOperationCycle::GoldIconPlan(type);
-    for (int32_t k = 0; k < 4; ++k)
-        if (plan.abShow[k] && m_apGoldIcon[k]) m_apGoldIcon[k]->ShowWindow(eShow_Display, 0);
-    if (plan.unCaption && m_pGoldLabel && CStringInfoManager::Exists()) {
+    const uint32_t captionText = steps::ShowGoldIcons(m_apGoldIcon, type);
+    if (captionText && m_pGoldLabel && CStringInfoManager::Exists()) {
         KBasicString caption;
-        CStringInfoManager::Instance()->GetStringInfoData(plan.unCaption, caption);
+        CStringInfoManager::Instance()->GetStringInfoData(captionText, caption);
         m_pGoldLabel->SetStaticText(caption, 0);
     }
 }

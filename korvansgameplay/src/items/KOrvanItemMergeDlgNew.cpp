@@ -1,26 +1,29 @@
-// KOrvanItemMergeDlgNew and its English-region form (crafting/
+// KOrvanItemMergeDlgNew and its English-region form (items/
 // KOrvanItemMergeDlg.h): the agree, the request and the answer's reset.
 // The decisions are the plain rules of crafting/NewItemMergeRules.h; this
 // file reads the items and switches for them.
-#include "crafting/KOrvanItemMergeDlg.h"
+#include "items/KOrvanItemMergeDlg.h"
 
+#include "ItemMergeWindowSteps.h"
 #include "base/StringInfoManager.h"
 #include "base/SysFunctionManager.h"
 #include "character/ItemFunctionManager.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
-#include "crafting/ItemMergeManager.h"
 #include "crafting/ItemMergeMessages.h"
 #include "crafting/NewItemMergeRules.h"
 #include "items/CompItemData.h"
 #include "items/ItemAreaMain.h"
 #include "items/ItemManager.h"
+#include "items/ItemMergeManager.h"
 #include "items/KOrvanAutoPutItem.h"
 #include "items/KOrvanBackpackMainDlg.h"
 #include "pawn/KPlayerBase.h"
 #include "ui/KButtonBase.h"
 #include "ui/KCheckBox.h"
 #include "ui/KWindowManager.h"
+
+namespace steps = ItemMergeWindowSteps;
 
 namespace MergeDlgNew {
 
@@ -38,14 +41,7 @@ void Log(const char16_t* format, const char16_t* name, int32_t value) {
 
 bool KOrvanItemMergeDlgNew::AutoPutOn() const { return m_Cycle.AutoPutOn(); }
 
-CCompItemData* KOrvanItemMergeDlgNew::EquipInstance() const {
-    if (m_oOriginEquip.IsEmpty()) return nullptr;
-    if (m_oOriginEquip.bySource == eItemOpSource_Worn) {
-        CCompItemData* worn = CItemOperationCycle::WornItem(m_oOriginEquip.byIndex);
-        return worn && worn->GetItemID() == m_oOriginEquip.unItemID ? worn : nullptr;
-    }
-    return CItemOperationCycle::BackpackItem(m_oOriginEquip.unItemID, m_oOriginEquip.byIndex);
-}
+CCompItemData* KOrvanItemMergeDlgNew::EquipInstance() const { return steps::MainSlotItem(m_oOriginEquip); }
 
 uint16_t KOrvanItemMergeDlgNew::KindMergeId(CCompItemData& item, int32_t kind) {
     if (kind == 0) return item.GetMergeID();
@@ -117,32 +113,14 @@ bool KOrvanItemMergeDlgNew::KindAllows(CCompItemData& item) const {
              (m_nMergeKind == 2 && (item.GetMergeID() == 0 || KindMergeId(item, 1) == 0)));
 }
 
-void KOrvanItemMergeDlgNew::AfterEquipChange() {
-    ClearChoice();
-    UpdateEquipIcon();
-    UpdateAutoPutItem();
-    UpdateScrollList();
-    UpdateMaterialIcon();
-    UpdateRenderString();
-    UpdateBtnState();
-}
-
 void KOrvanItemMergeDlgNew::TakeEquip(uint32_t itemId, int32_t index, uint8_t source, const SDragData* drag) {
     if (!m_oOriginEquip.IsEmpty()) CItemOperationCycle::GiveBack(m_oOriginEquip, m_oOriginEquip.bySource);
     if (source == eItemOpSource_Backpack && AutoPutOn()) {
         m_Cycle.ClearBoxes();
         ClearData();
     }
-    m_oOriginEquip.Reset();
-    if (drag) m_oOriginEquip.oDrag = *drag;
-    m_oOriginEquip.oDrag.m_wSourceKind = source;
-    m_oOriginEquip.oDrag.m_dwItemId = itemId;
-    m_oOriginEquip.oDrag.m_wSlotIndex = uint16_t(index);
-    m_oOriginEquip.unItemID = itemId;
-    m_oOriginEquip.byIndex = uint8_t(index);
-    m_oOriginEquip.bySource = source;
-    CItemOperationCycle::MarkTaken(m_oOriginEquip, source);
-    AfterEquipChange();
+    steps::FillMainSlot(m_oOriginEquip, itemId, index, source, drag);
+    steps::AfterEquipChange(*this);
 }
 
 void KOrvanItemMergeDlgNew::PutStone(uint32_t itemId, int32_t index) {
@@ -213,15 +191,7 @@ void KOrvanItemMergeDlgNew::OnItemMergeByItemDlg(const SPLAYERITEM& slot, int32_
 
 void KOrvanItemMergeDlgNew::TakeOutSlot(int32_t subId) {
     if (subId == kEquipSubId) {
-        if (m_oOriginEquip.IsEmpty()) return;
-        CItemOperationCycle::GiveBack(m_oOriginEquip, m_oOriginEquip.bySource);
-        if (AutoPutOn()) {
-            m_Cycle.ClearBoxes();
-            ClearData();
-        } else {
-            m_oOriginEquip.Reset();
-        }
-        AfterEquipChange();
+        if (steps::GiveBackEquip(*this)) steps::AfterEquipChange(*this);
     } else if (subId == kStoneSubId) {
         if (CItemOperationCycle::TakeOut(m_oMergeStickyStone)) {
             m_oMergeStickyStone.unItemID = 0;
@@ -249,19 +219,7 @@ int KOrvanItemMergeDlgNew::OnCommand(uint32_t command, intptr_t param) {
     case 20: {
         const int64_t type = int64_t(m_nFirstLine) + int64_t(param);
         if (param < 0 || param >= Lines() || type >= kNoScroll) return 1;
-        uint16_t mergeId = 0;
-        const int32_t result = CheckSelectScroll(mergeId, int32_t(type));
-        if (result != 0) {
-            ShowResponseMessage(result);
-            ClearChoice();
-        } else {
-            eNewScrollType = int32_t(type);
-            m_wNewMergeID = mergeId;
-        }
-        UpdateScrollList();
-        UpdateMaterialIcon();
-        UpdateRenderString();
-        UpdateBtnState();
+        steps::ChooseScroll(*this, int32_t(type));
         return 1;
     }
     case 58:
@@ -284,15 +242,7 @@ int32_t KOrvanItemMergeDlgNew::CheckAutoPutItem() {
         ShowResponseMessage(8);
         return -1;
     }
-    uint16_t mergeId = 0;
-    const int32_t result = CheckSelectScroll(mergeId, eNewScrollType);
-    if (result != 0) {
-        ShowResponseMessage(result);
-        m_Cycle.EmptyBoxSlots();
-        return -1;
-    }
-    m_wNewMergeID = mergeId;
-    return m_Cycle.MarkBoxSlotsTaken();
+    return steps::TakeBoxScroll(*this);
 }
 
 void KOrvanItemMergeDlgNew::OnAgree() {
@@ -320,36 +270,17 @@ void KOrvanItemMergeDlgNew::OnAgree() {
         fresh, current, m_nMergeKind, MergeDlgNew::SwitchOn(FO_ENABLEITEMMERGECONFIRMMSG), kinds);
     if (step.eStep == NewItemMerge::SAgreeStep::eGoOn) return OnConfirmMessage();
     if (step.eStep == NewItemMerge::SAgreeStep::eNothing) return;
-    KBasicString body, kind;
-    if (CStringInfoManager::Exists()) {
-        if (step.unText) CStringInfoManager::Instance()->GetStringInfoData(step.unText, body);
-        if (step.unKindText) CStringInfoManager::Instance()->GetStringInfoData(step.unKindText, kind);
-    }
-    body += kind;
-    if (KWindowManager::Exists())
-        KWindowManager::Instance()->MessageBox(&body, 24, this, &KOrvanItemMergeDlgNew::UpdateMessage, 4, 4, 1, 0, 0xFFFF, 0,
-                                               nullptr, 0, 0.0f, 0, 0, 0);
+    steps::AskConfirmation(this, &KOrvanItemMergeDlgNew::UpdateMessage, step.unText, step.unKindText);
     K_GUARD_END(u"KOrvanItemMergeDlgNew::OnAgree")
 }
 
 void KOrvanItemMergeDlgNew::UpdateMessage(void* owner, int32_t answer, uint16_t, void*, int32_t) {
-    auto* window = static_cast<KOrvanItemMergeDlgNew*>(owner);
-    if (window && answer == 8) window->OnConfirmMessage();
+    steps::AnswerConfirmation<KOrvanItemMergeDlgNew>(owner, answer);
 }
 
 void KOrvanItemMergeDlgNew::OnConfirmMessage() {
     K_GUARD_BEGIN
-    CItemMergeManager* merges = MergeDlgNew::Merges();
-    const SItemMergeData* row = nullptr;
-    if (!merges || merges->GetMergeData(m_wNewMergeID, row) != 0 || !row) return;
-    KPlayerBase* main = KPlayerBase::s_pMainPlayer;
-    if (!main || !main->CheckSufficientGoldByGoldType(int64_t(row->nPayGold), nullptr, 1,
-                                                      CSysFunctionManager::SwitchValue(FO_SETMERGENPCGOLDTYPE))) {
-        CItemOperationCycle::ShowMessage(2100);
-        return;
-    }
-    // No silver confirmation: the gold check reports the silver unchanged.
-    Agree();
+    if (steps::GoldSuffices(m_wNewMergeID)) Agree();
     K_GUARD_END(u"KOrvanItemMergeDlgNew::OnConfirmMessage")
 }
 
@@ -461,43 +392,10 @@ int32_t KOrvanItemMergeDlgNew::RegetMergeItem() {
 }
 
 void KOrvanItemMergeDlgNew::ClearStepData() {
-    if (!AutoPutOn()) {
-        ClearChoice();
-        m_oOriginEquip.Reset();
-        // The stone stays while the backpack still holds one; it is found
-        // again from the last occupied slot backwards.
-        if (!m_oMergeStickyStone.IsEmpty()) {
-            KPlayerBase* main = KPlayerBase::s_pMainPlayer;
-            CItemAreaMain* area = main ? main->GetItemAreaMain() : nullptr;
-            const int32_t last = area ? area->GetLastUnemptyIndex() : -1;
-            const int32_t found = last >= 0 ? area->GetPrevIndexByItemID(last, m_oMergeStickyStone.unItemID) : -1;
-            if (found >= 0)
-                m_oMergeStickyStone.byIndex = uint8_t(found);
-            else
-                m_oMergeStickyStone = SItemOpSlot{};
-        }
-    } else if (RegetMergeItem() != 0) {
-        ClearChoice();
-        m_oOriginEquip.Reset();
-        m_oMergeStickyStone = SItemOpSlot{};
-    } else {
-        uint16_t mergeId = 0;
-        const int32_t result = CheckSelectScroll(mergeId, eNewScrollType);
-        if (result != 0) {
-            ShowResponseMessage(result);
-            ClearChoice();
-        } else {
-            m_wNewMergeID = mergeId;
-        }
-    }
-    OnDirtyNotify();
+    steps::ResetStep(*this, m_oMergeStickyStone, [] {});
 }
 
-void KOrvanItemMergeDlgNew::ClearChoice() {
-    eNewScrollType = kNoScroll;
-    m_wNewMergeID = 0;
-    OnDirtyNotify();
-}
+void KOrvanItemMergeDlgNew::ClearChoice() { steps::ClearChoice(*this); }
 
 void KOrvanItemMergeDlgNew::ClearData() {
     m_Cycle.ClearBoxes();
@@ -511,14 +409,7 @@ void KOrvanItemMergeDlgNew::RefreshUI() {
     ++m_nRefreshCount;
     // Nothing to check without automatic placement or without a scroll.
     if (!AutoPutOn() || eNewScrollType == kNoScroll) return;
-    uint16_t mergeId = 0;
-    const int32_t result = CheckSelectScroll(mergeId, eNewScrollType);
-    if (result != 0) {
-        ShowResponseMessage(result);
-        ClearChoice();
-    } else {
-        m_wNewMergeID = mergeId;
-    }
+    steps::RecheckScroll(*this, eNewScrollType);
     UpdateScrollList();
     UpdateRenderString();
     UpdateBtnState();

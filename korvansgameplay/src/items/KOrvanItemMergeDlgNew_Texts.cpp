@@ -1,16 +1,17 @@
-// KOrvanItemMergeDlgNew and its English-region form (crafting/
+// KOrvanItemMergeDlgNew and its English-region form (items/
 // KOrvanItemMergeDlg.h): the children by order, opening and closing, the
 // scroll list, the icons, the texts and chance, drags, tips and drawing.
 #include <algorithm>
 #include <string>
 
+#include "ItemMergeWindowSteps.h"
 #include "base/StringInfoManager.h"
 #include "base/SysFunctionManager.h"
 #include "character/ItemFunctionManager.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
-#include "crafting/ItemMergeManager.h"
-#include "crafting/KOrvanItemMergeDlg.h"
+#include "items/ItemMergeManager.h"
+#include "items/KOrvanItemMergeDlg.h"
 #include "crafting/NewItemMergeRules.h"
 #include "files/KSystemConfig.h"
 #include "items/CompItemData.h"
@@ -45,21 +46,8 @@ KBasicString Text(uint32_t id) {
 
 CItemMergeManager* Merges() { return CItemMergeManager::Exists() ? CItemMergeManager::Instance() : nullptr; }
 
-void ClearIcon(KItemPicture* icon) {
-    if (!icon) return;
-    icon->SetItemPic(KBasicString(u"NONE"), 0);
-    icon->SetItemID(0);
-    icon->m_wSourceIndex = 0;
-    icon->ShowWindow(eShow_Hide, 0);
-}
-
-void ShowItemIcon(KItemPicture* icon, const SITEMATTR* attr, uint16_t value) {
-    if (!icon || !attr) return;
-    icon->SetItemPic(attr->strIconName, 1);
-    icon->SetItemID(attr->unItemID);
-    icon->m_wSourceIndex = value;
-    icon->ShowWindow(eShow_Display, 0);
-}
+using ItemMergeWindowSteps::ClearIcon;
+using ItemMergeWindowSteps::ShowItemIcon;
 
 }  // namespace MergeDlgNewTexts
 
@@ -166,20 +154,7 @@ int32_t KOrvanItemMergeDlgNew::CostX() const {
 int KOrvanItemMergeDlgNew::OnShowWindow(int32_t shown) {
     K_GUARD_BEGIN
     const int result = KOrvanItemMergeVirClass::OnShowWindow(shown);
-    if (shown) {
-        m_Cycle.Open(true);
-        SetGoldType(CSysFunctionManager::SwitchValue(FO_SETMERGENPCGOLDTYPE));
-        ClearData();
-        UpdateRenderString();
-        UpdateBtnState();
-        UpdateEquipIcon();
-        UpdateAutoPutItem();
-        UpdateScrollList();
-        UpdateMaterialIcon();
-        UpdateAntiDestroyIcon();
-    } else {
-        m_Cycle.Close();
-    }
+    ItemMergeWindowSteps::ShowOrHide(*this, shown, [this] { UpdateAntiDestroyIcon(); });
     return result;
     K_GUARD_END(u"KOrvanItemMergeDlgNew::OnShowWindow")
 }
@@ -197,13 +172,8 @@ void KOrvanItemMergeDlgNew::OnMoved(int32_t x, int32_t y) { m_Cycle.FollowMove(x
 
 void KOrvanItemMergeDlgNew::SetGoldType(int32_t type) {
     m_nGoldType = type;
-    for (KWindowBase* icon : m_apGoldIcon)
-        if (icon) icon->ShowWindow(eShow_Hide, 0);
-    const CItemOperationCycle::SGoldPlan plan = CItemOperationCycle::GoldIconPlan(type);
-    for (int32_t k = 0; k < 4; ++k)
-        if (plan.abShow[k] && m_apGoldIcon[k]) m_apGoldIcon[k]->ShowWindow(eShow_Display, 0);
-    if (plan.unCaption && m_pCaptionLabel && !SwitchOn(FO_ENABLESHOWSUCCESSRATE))
-        m_pCaptionLabel->SetStaticText(Text(plan.unCaption), 0);
+    const uint32_t caption = ItemMergeWindowSteps::ShowGoldIcons(m_apGoldIcon, type);
+    if (caption && m_pCaptionLabel && !SwitchOn(FO_ENABLESHOWSUCCESSRATE)) m_pCaptionLabel->SetStaticText(Text(caption), 0);
 }
 
 void KOrvanItemMergeDlgNew::ShowSuccessEffect() {
@@ -219,19 +189,11 @@ void KOrvanItemMergeDlgNew::ShowFailureEffect() {
 // ---- the scroll list ----
 
 int KOrvanItemMergeDlgNew::OnMouseWheel(int32_t delta) {
-    const int32_t range = kScrollTypes - Lines();
-    const int32_t line = CItemOperationCycle::WheelLine(m_nFirstLine, delta, range);
-    if (line != m_nFirstLine) {
-        if (m_pScrollBar) m_pScrollBar->SetPosition(line);
-        OnScrollBarNotify(line);
-    }
-    return 1;
+    return ItemMergeWindowSteps::WheelList(*this, delta, kScrollTypes - Lines());
 }
 
 void KOrvanItemMergeDlgNew::OnScrollBarNotify(int32_t position) {
-    if (position < 0 || position > kScrollTypes - Lines()) return;
-    m_nFirstLine = position;
-    UpdateScrollList();
+    ItemMergeWindowSteps::ScrollListTo(*this, position, kScrollTypes - Lines());
 }
 
 void KOrvanItemMergeDlgNew::UpdateScrollList() {
@@ -242,11 +204,7 @@ void KOrvanItemMergeDlgNew::UpdateScrollList() {
         KTextButton* line = m_apLine[k];
         if (!line) continue;
         const int32_t type = m_nFirstLine + k;
-        KBasicString caption;
-        if (type < kScrollTypes) CItemMergeManager::GetMergeScrollName(type, caption);
-        SStaticText record;
-        record.m_strText = caption;
-        record.m_strOriginal = caption;
+        const SStaticText record = ItemMergeWindowSteps::ScrollRowCaption(type, kScrollTypes);
         if (IsExtend()) {
             line->SetTxt(record, 0, 4);
             line->SetTextOffsetSize(100, line->m_nTextOffsetY);
@@ -264,11 +222,9 @@ void KOrvanItemMergeDlgNew::UpdateScrollList() {
         if (equipType != 6) {
             for (int32_t k = 0; k < lines; ++k)
                 if (m_apLine[k]) m_apLine[k]->ForceButtonState(2);
-            for (int32_t t = 0; t <= 25; ++t) {
-                if (!CItemMergeManager::CheckEquipAdditivePair(equipType, t)) continue;
-                const int32_t line = CItemMergeManager::TransMergeType2Scroll(t) - m_nFirstLine;
-                if (line >= 0 && line < lines && m_apLine[line]) m_apLine[line]->ForceButtonState(0);
-            }
+            ItemMergeWindowSteps::ForEachScrollRow(equipType, m_nFirstLine, lines, [&](int32_t row) {
+                if (m_apLine[row]) m_apLine[row]->ForceButtonState(0);
+            });
         }
     }
     const int32_t chosen = eNewScrollType - m_nFirstLine;
@@ -280,13 +236,7 @@ void KOrvanItemMergeDlgNew::UpdateScrollList() {
 // ---- icons ----
 
 void KOrvanItemMergeDlgNew::UpdateEquipIcon() {
-    if (!m_pEquipIcon) return;
-    if (m_oOriginEquip.IsEmpty()) {
-        MergeDlgNewTexts::ClearIcon(m_pEquipIcon);
-        m_Cycle.ClearBoxes();
-        OnDirtyNotify();
-        return;
-    }
+    if (!m_pEquipIcon || ItemMergeWindowSteps::EquipIconEmptied(*this, m_pEquipIcon)) return;
     const SITEMATTR* attr = CItemOperationCycle::ItemRow(m_oOriginEquip.unItemID);
     const CCompItemData* item = EquipInstance();
     if (!attr || attr->wClassify > 116 || !item) return;  // a failed lookup leaves the icon
@@ -324,27 +274,7 @@ void KOrvanItemMergeDlgNew::UpdateAutoPutItem() { m_Cycle.UpdateAutoPutBoxes(!m_
 
 void KOrvanItemMergeDlgNew::UpdateMaterialIcon() {
     K_GUARD_BEGIN
-    for (KItemPicture* icon : m_apMaterialIcon) MergeDlgNewTexts::ClearIcon(icon);
-    const SItemMergeData* row = nullptr;
-    CItemMergeManager* merges = MergeDlgNewTexts::Merges();
-    if (m_wNewMergeID == 0 || !merges || merges->GetMergeData(m_wNewMergeID, row) != 0 || !row) return;
-    if (row->nOptionCount < 0 || row->nOptionCount > kMaterials) return;
-    KPlayerBase* main = KPlayerBase::s_pMainPlayer;
-    CItemAreaMain* area = main ? main->GetItemAreaMain() : nullptr;
-    for (int32_t j = 0; j < row->nOptionCount; ++j) {
-        const SITEMATTR* attr = CItemOperationCycle::ItemRow(row->unzMaterialItemID[j]);
-        if (!attr) break;
-        KItemPicture* icon = m_apMaterialIcon[j];
-        if (!icon) continue;
-        const int32_t needed = row->zwMaterialCount[j];
-        const int32_t owned = area ? area->GetTotalPushedByItemID(attr->unItemID) : 0;
-        icon->SetItemPic(attr->strIconName, uint16_t(std::min(owned, needed)));
-        icon->SetItemMax(uint16_t(needed));
-        icon->SetItemID(attr->unItemID);
-        icon->SetShowIconState(owned < needed ? KItemPicture::eIcon_Forbid : KItemPicture::eIcon_None);
-        icon->ShowWindow(eShow_Display, 0);
-    }
-    OnDirtyNotify();
+    if (ItemMergeWindowSteps::ShowMaterials(m_apMaterialIcon, kMaterials, m_wNewMergeID)) OnDirtyNotify();
     K_GUARD_END(u"KOrvanItemMergeDlgNew::UpdateMaterialIcon")
 }
 
@@ -589,19 +519,8 @@ int KOrvanItemMergeDlgNew::PlainTip(KWindowBase* hovered, KFormattedTextData** d
 
 void KOrvanItemMergeDlgNew::RenderWindow(const KPoint& origin, int32_t mode) {
     K_GUARD_BEGIN
-    if (m_bHidden) return;
-    if (m_pParent) {
-        KOrvanItemMergeVirClass::RenderWindow(origin, mode);
-        return;
-    }
-    const KPoint abs{origin.x + m_nX, origin.y + m_nY};
-    KRenderInterface* renderer = g_KRenderInterface;
-    if (!m_bCacheValid) {
-        ++m_nRenderRebuilds;
-        StartCache();
-        const uint8_t alpha = GetAlphaLevel(0);
+    auto frames = [&](uint8_t alpha) {
         const KColor white{alpha, 255, 255, 255};
-        DrawOwnBackground(white);
         // The frames, each two pixels left of and above its place.
         auto frameAt = [&](const KWindowBase* frame, const KWindowBase* at) {
             if (!frame || !frame->m_pSpellTile || !at) return;
@@ -611,23 +530,16 @@ void KOrvanItemMergeDlgNew::RenderWindow(const KPoint& origin, int32_t mode) {
         frameAt(m_pSlotFrame, m_pEquipIcon);
         for (KItemPicture* icon : m_apMaterialIcon) frameAt(m_pSlotFrame, icon);
         if (!AutoPutOn()) frameAt(m_pStoneFrame, m_pStoneFrame);
-        KWindowBase::RenderWindow(KPoint{origin.x - m_nX, origin.y - m_nY}, 1);
-        if (renderer) {
-            if (IsExtend()) {
-                const KColor colour = CItemOperationCycle::MoneyColour(m_strCost, alpha);
-                if (!m_strCost.IsEmpty()) renderer->DrawText(CostX(), kExtendCostY, m_strCost.c_str(), &colour, 0, 1, 14);
-            } else {
-                CItemOperationCycle::DrawMoneyRight(m_strCost, kCostRight, kMoneyY, alpha);
-            }
-            CItemOperationCycle::DrawMoneyRight(m_strMoney, kMoneyRight, kMoneyY, alpha);
+    };
+    auto texts = [&](KRenderInterface* renderer, uint8_t alpha) {
+        if (IsExtend()) {
+            const KColor colour = CItemOperationCycle::MoneyColour(m_strCost, alpha);
+            if (!m_strCost.IsEmpty()) renderer->DrawText(CostX(), kExtendCostY, m_strCost.c_str(), &colour, 0, 1, 14);
+        } else {
+            CItemOperationCycle::DrawMoneyRight(m_strCost, kCostRight, kMoneyY, alpha);
         }
-        EndCache();
-    }
-    if (m_bCacheValid && m_pCacheTexture && renderer) {
-        const KColor white{255, 255, 255, 255};
-        renderer->DrawTile(static_cast<KTexture*>(m_pCacheTexture), 0.0f, 0.0f, float(abs.x), float(abs.y), float(m_nWidth),
-                           float(m_nHeight), 1.0f, 1.0f, 0, &white, 0, 0, kTileBlendPremultiplied);
-        RenderChilds(abs, mode);
-    }
+        CItemOperationCycle::DrawMoneyRight(m_strMoney, kMoneyRight, kMoneyY, alpha);
+    };
+    ItemMergeWindowSteps::RenderCached(*this, origin, mode, m_nRenderRebuilds, frames, texts);
     K_GUARD_END(u"KOrvanItemMergeDlgNew::RenderWindow")
 }

@@ -1,16 +1,17 @@
-// KOrvanItemMergeDlg (crafting/KOrvanItemMergeDlg.h): the scroll list, the
+// KOrvanItemMergeDlg (items/KOrvanItemMergeDlg.h): the scroll list, the
 // icons, the texts and the client's chance, the buttons, result messages
 // and effects, tips and drawing.
-#include "crafting/KOrvanItemMergeDlg.h"
+#include "items/KOrvanItemMergeDlg.h"
 
 #include <algorithm>
 
+#include "ItemMergeWindowSteps.h"
 #include "base/StringInfoManager.h"
 #include "base/SysFunctionManager.h"
 #include "character/ItemFunctionManager.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
-#include "crafting/ItemMergeManager.h"
+#include "items/ItemMergeManager.h"
 #include "files/KSystemConfig.h"
 #include "items/CompItemData.h"
 #include "items/KOrvanAutoPutItem.h"
@@ -40,21 +41,8 @@ KBasicString Text(uint32_t id) {
     return out;
 }
 
-void ClearIcon(KItemPicture* icon) {
-    if (!icon) return;
-    icon->SetItemPic(KBasicString(u"NONE"), 0);
-    icon->SetItemID(0);
-    icon->m_wSourceIndex = 0;
-    icon->ShowWindow(eShow_Hide, 0);
-}
-
-void ShowItemIcon(KItemPicture* icon, const SITEMATTR* attr, uint16_t value) {
-    if (!icon || !attr) return;
-    icon->SetItemPic(attr->strIconName, 1);
-    icon->SetItemID(attr->unItemID);
-    icon->m_wSourceIndex = value;
-    icon->ShowWindow(eShow_Display, 0);
-}
+using ItemMergeWindowSteps::ClearIcon;
+using ItemMergeWindowSteps::ShowItemIcon;
 
 // The base chance of a merge producing a level 1-12, in percent.
 float BaseChance(int32_t level) {
@@ -113,11 +101,7 @@ void KOrvanItemMergeDlg::UpdateScrollList() {
         KTextButton* line = m_apLine[k];
         if (!line) continue;
         const int32_t type = m_nFirstLine + k;
-        KBasicString caption;
-        if (type < kScrollTypes) CItemMergeManager::GetMergeScrollName(type, caption);
-        SStaticText record;
-        record.m_strText = caption;
-        record.m_strOriginal = caption;
+        const SStaticText record = ItemMergeWindowSteps::ScrollRowCaption(type, kScrollTypes);
         line->SetTxt(record, 0, 4);
         line->SetTextOffsetSize(english ? 0 : 4, 4);
         line->SetButtonDefaultState(2);
@@ -125,13 +109,10 @@ void KOrvanItemMergeDlg::UpdateScrollList() {
     const SITEMATTR* attr = m_oOriginEquip.IsEmpty() ? nullptr : CItemOperationCycle::ItemRow(m_oOriginEquip.unItemID);
     if (attr && attr->wClassify <= 116) {
         const int32_t equipType = CItemMergeManager::TransEquipClassify2MergeEquipType(attr->wClassify);
-        if (equipType != 6) {
-            for (int32_t t = 0; t <= 25; ++t) {
-                if (!CItemMergeManager::CheckEquipAdditivePair(equipType, t)) continue;
-                const int32_t line = CItemMergeManager::TransMergeType2Scroll(t) - m_nFirstLine;
-                if (line >= 0 && line < kLines && m_apLine[line]) m_apLine[line]->SetButtonDefaultState(0);
-            }
-        }
+        if (equipType != 6)
+            ItemMergeWindowSteps::ForEachScrollRow(equipType, m_nFirstLine, kLines, [&](int32_t row) {
+                if (m_apLine[row]) m_apLine[row]->SetButtonDefaultState(0);
+            });
     }
     const int32_t chosen = eNewScrollType - m_nFirstLine;
     if (eNewScrollType != kNoScroll && chosen >= 0 && chosen < kLines && m_apLine[chosen])
@@ -143,13 +124,7 @@ void KOrvanItemMergeDlg::UpdateScrollList() {
 // ---- icons ----
 
 void KOrvanItemMergeDlg::UpdateEquipIcon() {
-    if (!m_pEquipIcon) return;
-    if (m_oOriginEquip.IsEmpty()) {
-        MergeDlgTexts::ClearIcon(m_pEquipIcon);
-        m_Cycle.ClearBoxes();
-        OnDirtyNotify();
-        return;
-    }
+    if (!m_pEquipIcon || ItemMergeWindowSteps::EquipIconEmptied(*this, m_pEquipIcon)) return;
     const SITEMATTR* attr = CItemOperationCycle::ItemRow(m_oOriginEquip.unItemID);
     const CCompItemData* item = EquipInstance();
     if (!attr) {
@@ -199,28 +174,7 @@ void KOrvanItemMergeDlg::UpdateAssuranceStoneIcon() {
 
 void KOrvanItemMergeDlg::UpdateMaterialIcon() {
     K_GUARD_BEGIN
-    for (KItemPicture* icon : m_apMaterialIcon) MergeDlgTexts::ClearIcon(icon);
-    const SItemMergeData* row = nullptr;
-    if (m_wNewMergeID == 0 || !CItemMergeManager::Exists() ||
-        CItemMergeManager::Instance()->GetMergeData(m_wNewMergeID, row) != 0 || !row)
-        return;
-    if (row->nOptionCount < 0 || row->nOptionCount > kMaterials) return;
-    KPlayerBase* main = KPlayerBase::s_pMainPlayer;
-    CItemAreaMain* area = main ? main->GetItemAreaMain() : nullptr;
-    for (int32_t j = 0; j < row->nOptionCount; ++j) {
-        KItemPicture* icon = m_apMaterialIcon[j];
-        const SITEMATTR* attr = CItemOperationCycle::ItemRow(row->unzMaterialItemID[j]);
-        if (!attr) break;
-        if (!icon) continue;
-        const int32_t needed = row->zwMaterialCount[j];
-        const int32_t owned = area ? area->GetTotalPushedByItemID(attr->unItemID) : 0;
-        icon->SetItemPic(attr->strIconName, uint16_t(std::min(owned, needed)));
-        icon->SetItemMax(uint16_t(needed));
-        icon->SetItemID(attr->unItemID);
-        icon->SetShowIconState(owned < needed ? KItemPicture::eIcon_Forbid : KItemPicture::eIcon_None);
-        icon->ShowWindow(eShow_Display, 0);
-    }
-    OnDirtyNotify();
+    if (ItemMergeWindowSteps::ShowMaterials(m_apMaterialIcon, kMaterials, m_wNewMergeID)) OnDirtyNotify();
     K_GUARD_END(u"KOrvanItemMergeDlg::UpdateMaterialIcon")
 }
 
@@ -430,18 +384,7 @@ int KOrvanItemMergeDlg::QueryTipData(KWindowBase* hovered, KFormattedTextData** 
 
 void KOrvanItemMergeDlg::RenderWindow(const KPoint& origin, int32_t mode) {
     K_GUARD_BEGIN
-    if (m_bHidden) return;
-    if (m_pParent) {
-        KDialogBase::RenderWindow(origin, mode);
-        return;
-    }
-    const KPoint abs{origin.x + m_nX, origin.y + m_nY};
-    KRenderInterface* renderer = g_KRenderInterface;
-    if (!m_bCacheValid) {
-        ++m_nRenderRebuilds;
-        StartCache();
-        const uint8_t alpha = GetAlphaLevel(0);
-        DrawOwnBackground(KColor{alpha, 255, 255, 255});
+    auto frames = [&](uint8_t alpha) {
         // The slot frames under the icons.
         if (m_pSlotFrame && m_pSlotFrame->m_pSpellTile) {
             auto frameAt = [&](const KWindowBase* at, int32_t dx, int32_t dy) {
@@ -458,22 +401,15 @@ void KOrvanItemMergeDlg::RenderWindow(const KPoint& origin, int32_t mode) {
                 frameAt(m_pAssuranceFrame, 0, 0);
             }
         }
-        KWindowBase::RenderWindow(KPoint{origin.x - m_nX, origin.y - m_nY}, 1);
-        if (renderer) {
-            const KColor white{alpha, 255, 255, 255};
-            static constexpr int32_t kLineY[3] = {382, 399, 416};
-            for (int32_t k = 0; k < 3; ++k)
-                if (!m_strLine[k].IsEmpty()) renderer->DrawText(35, kLineY[k], m_strLine[k].c_str(), &white, 0, 1, 14);
-            CItemOperationCycle::DrawMoneyRight(m_strCost, kCostRight, kMoneyY, alpha);
-            CItemOperationCycle::DrawMoneyRight(m_strMoney, kMoneyRight, kMoneyY, alpha);
-        }
-        EndCache();
-    }
-    if (m_bCacheValid && m_pCacheTexture && renderer) {
-        const KColor white{255, 255, 255, 255};
-        renderer->DrawTile(static_cast<KTexture*>(m_pCacheTexture), 0.0f, 0.0f, float(abs.x), float(abs.y), float(m_nWidth),
-                           float(m_nHeight), 1.0f, 1.0f, 0, &white, 0, 0, kTileBlendPremultiplied);
-        RenderChilds(abs, mode);
-    }
+    };
+    auto texts = [&](KRenderInterface* renderer, uint8_t alpha) {
+        const KColor white{alpha, 255, 255, 255};
+        static constexpr int32_t kLineY[3] = {382, 399, 416};
+        for (int32_t k = 0; k < 3; ++k)
+            if (!m_strLine[k].IsEmpty()) renderer->DrawText(35, kLineY[k], m_strLine[k].c_str(), &white, 0, 1, 14);
+        CItemOperationCycle::DrawMoneyRight(m_strCost, kCostRight, kMoneyY, alpha);
+        CItemOperationCycle::DrawMoneyRight(m_strMoney, kMoneyRight, kMoneyY, alpha);
+    };
+    ItemMergeWindowSteps::RenderCached(*this, origin, mode, m_nRenderRebuilds, frames, texts);
     K_GUARD_END(u"KOrvanItemMergeDlg::RenderWindow")
 }

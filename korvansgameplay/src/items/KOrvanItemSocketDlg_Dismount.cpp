@@ -1,4 +1,4 @@
-// The stone dismount window as a window (803, crafting/KOrvanItemMountDlg.h):
+// The stone dismount window as a window (803, items/KOrvanItemMountDlg.h):
 // children by order, the equipment in and out, the socket choice, the
 // pliers icon, agree, the box, texts, tips and drawing. The checks, the
 // request and the reset are in KOrvanItemSocketDlg_Work.cpp.
@@ -7,8 +7,8 @@
 #include "character/ItemFunctionManager.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
-#include "crafting/ItemMountManager.h"
-#include "crafting/KOrvanItemMountDlg.h"
+#include "items/ItemMountManager.h"
+#include "items/KOrvanItemMountDlg.h"
 #include "files/KSystemConfig.h"
 #include "items/CompItemData.h"
 #include "items/ItemAreaMain.h"
@@ -51,11 +51,7 @@ void KOrvanItemDismountDlg::InitWindow() {
         // slot frames.
         m_pSlotFrame = child(1);
         m_pSlotFrame->ShowWindow(eShow_Hide, 0);
-        if (!(m_pGuideTrigger = dynamic_cast<KOrvanTriggerTipWindow*>(child(5)))) return;
-        m_pGuideTrigger->SetEnable(1);
-        m_pGuideTrigger->m_bClickable = 1;
-        m_pGuideTrigger->m_nCommandValue = kGuideType;
-        m_pGuideTrigger->ShowWindow(eShow_Hide, 0);
+        if (!BindGuideTrigger(child(5), m_pGuideTrigger, kGuideType)) return;
         if (!(m_apBusyButton[0] = dynamic_cast<KButtonBase*>(child(6)))) return;
         if (!(m_pAgreeButton = dynamic_cast<KButtonBase*>(child(7)))) return;
         if (!(m_apBusyButton[1] = dynamic_cast<KButtonBase*>(child(8)))) return;
@@ -65,34 +61,15 @@ void KOrvanItemDismountDlg::InitWindow() {
         m_pPliersIcon->SetItemIndex(kPliersSubId);
         if (!(m_pTimeBar = dynamic_cast<KTimeBar*>(child(11)))) return;
         m_pTimeBar->ShowWindow(eShow_Hide, 0);
-        for (int32_t k = 0; k < kSocketPictures; ++k) {
-            if (!(m_apSocketPic[k] = dynamic_cast<KItemPicture*>(child(12 + k)))) return;
-            m_apSocketPic[k]->SetItemIndex(FirstSocketSubId() + k);
-            m_aptSocketAt[k] = KPoint{m_apSocketPic[k]->m_nX, m_apSocketPic[k]->m_nY};
-            m_apSocketPic[k]->ShowWindow(eShow_Hide, 0);
-        }
+        if (!BindSocketPictures(12)) return;
         m_pAutoPut = dynamic_cast<KOrvanAutoPutItem*>(child(18));
     }();
     if (n < kChildren)
         CLogManager::Instance()->LogMessage(LOG_WARNING, DismountWindow::kLogCategory,
                                             u"KOrvanItemDismountDlg::InitWindow() %d of %d children\n", n, kChildren);
     m_Cycle.Bind(this, u"KOrvanItemDismountDlg", m_pTimeBar, m_pAgreeButton, m_apBusyButton[0], m_apBusyButton[1]);
-    if (m_pAutoPut) {
-        KOrvanAutoPutItem* boxes[] = {m_pAutoPut};
-        SItemOpSlot* slots[] = {&m_oPliers};
-        m_Cycle.AutoPutBoxes(boxes, slots, 1);
-    }
-    if (m_Cycle.AutoPutOn()) {
-        if (m_pGuideTrigger) {
-            m_pGuideTrigger->ShowWindow(eShow_Hide, 0);
-            m_pGuideTrigger->SetEnable(0);
-        }
-        m_pAutoPut->SetGuideType(kGuideType);
-        m_pAutoPut->ShowWindow(eShow_Display, 0);
-    } else if (m_pAutoPut) {
-        m_pAutoPut->SetGuideType(KOrvanAutoPutItem::kNoGuideType);
-        m_pAutoPut->ShowWindow(eShow_Hide, 0);
-    }
+    SItemOpSlot* slot = &m_oPliers;
+    SetUpAutoPutBoxes(&m_pAutoPut, &slot, &kGuideType, 1, &m_pGuideTrigger, 1);
     m_apFramed[0] = m_pEquipIcon;
     m_apFramed[1] = m_Cycle.AutoPutOn() ? nullptr : m_pPliersIcon;
     ClearData();
@@ -131,22 +108,6 @@ int32_t KOrvanItemDismountDlg::PutIn(uint32_t itemId, int32_t index, bool byDrop
     return 1;
 }
 
-int KOrvanItemDismountDlg::OnDrop(SDragData* data) {
-    K_GUARD_BEGIN
-    if (m_Cycle.Refused(u"OnDrop")) return 0;
-    if (!data || data->m_wDragType != 0 || data->m_wSourceKind != eItemOpSource_Backpack) return 1;
-    const int32_t result = PutIn(data->m_dwItemId, data->m_wSlotIndex & 0xFF, true);
-    RefreshAll();
-    return result;
-    K_GUARD_END(u"KOrvanItemDismountDlg::OnDrop")
-}
-
-void KOrvanItemDismountDlg::OnItemDismountByItemDlg(const SPLAYERITEM& slot, int32_t backpackIndex) {
-    K_GUARD_BEGIN
-    if (PutIn(slot.GetItemID(), backpackIndex, false) != 0) RefreshAll();
-    K_GUARD_END(u"KOrvanItemDismountDlg::OnItemDismountByItemDlg")
-}
-
 void KOrvanItemDismountDlg::TakeOutEquip() {
     if (m_oOriginEquip.IsEmpty()) return;
     CItemOperationCycle::GiveBack(m_oOriginEquip);
@@ -161,30 +122,12 @@ void KOrvanItemDismountDlg::TakeOutEquip() {
     UpdateBtnState();
 }
 
-void KOrvanItemDismountDlg::OnDropped(SDragData* data, const KPoint& point, int32_t, int32_t) {
-    K_GUARD_BEGIN
-    if (m_Cycle.Refused(u"OnDropped")) return;
-    if (!m_Cycle.DraggedOutOfOwner(data, point)) return;
-    if (!CItemOperationCycle::Backpack() || data->m_wSlotIndex != kEquipSubId) return;
-    TakeOutEquip();
-    K_GUARD_END(u"KOrvanItemDismountDlg::OnDropped")
+const SItemOpSlot* KOrvanItemDismountDlg::DragSlot(int32_t element) const {
+    return element == kEquipSubId ? &m_oOriginEquip : nullptr;
 }
 
-int KOrvanItemDismountDlg::AskDragData(int32_t element, SDragData* data) {
-    K_GUARD_BEGIN
-    if (m_Cycle.Refused(u"AskDragData")) return 0;
-    return element == kEquipSubId ? m_Cycle.FillDragData(element, m_oOriginEquip, data) : 0;
-    K_GUARD_END(u"KOrvanItemDismountDlg::AskDragData")
-}
-
-int KOrvanItemDismountDlg::AskDragDock(SDragData* data, KPoint* dock) {
-    K_GUARD_BEGIN
-    if (m_Cycle.Refused(u"AskDragDock")) return 0;
-    if (!data || data->m_wDragType != 0 || data->m_wSourceKind != eItemOpSource_Backpack) return 0;
-    const SITEMATTR* attr = CItemOperationCycle::ItemRow(data->m_dwItemId);
-    if (!attr || attr->wClassify > 116) return 0;
-    return CItemOperationCycle::DockOnIcon(m_pEquipIcon, dock);
-    K_GUARD_END(u"KOrvanItemDismountDlg::AskDragDock")
+KItemPicture* KOrvanItemDismountDlg::DockIcon(const SITEMATTR& attr) const {
+    return attr.wClassify <= 116 ? m_pEquipIcon : nullptr;
 }
 
 // ---- commands ----
@@ -199,48 +142,28 @@ void KOrvanItemDismountDlg::ChooseSocket(int32_t subId) {
     RefreshAll();
 }
 
-int KOrvanItemDismountDlg::OnCommand(uint32_t command, intptr_t param) {
-    K_GUARD_BEGIN
-    if (IsHidden()) return 0;
-    const uint32_t event = command & 0xFFFF, sub = command >> 16;
+bool KOrvanItemDismountDlg::OnOwnCommand(uint32_t event, uint32_t sub, intptr_t param) {
     switch (event) {
-        case KTimeBar::kTimeUpEvent:
-            SendDismountBDL();
-            RefreshAll();
-            return 1;
         case 1:
             // The choice is taken while busy too: the full bar checks it again.
             if (sub == 7) ChooseSocket(int32_t(param & 0xFFFF));
-            return 1;
-        case 3:
-            if (sub != 7) return 1;
-            if (m_Cycle.RefusedWithLine(u"Debug：OnCommand() eCmd_LDBClick TimeBar SKIP!!")) return 1;
-            if (KOrvanBackpackMainDlg* backpack = CItemOperationCycle::Backpack()) {
-                backpack->EnableSeparateIBGuideTime();
-                if ((param & 0xFFFF) == kEquipSubId) TakeOutEquip();
-            }
-            return 1;
+            return true;
         case 7:
             if (m_Cycle.AutoPutOn()) {
-                uint32_t id = 0;
-                uint8_t index = 0;
-                if (m_pAutoPut->m_pCheckBox && m_pAutoPut->m_pCheckBox->GetCheck())
-                    m_pAutoPut->GetTheSelectItemIDAndIndex(id, index);
-                if (id != 0)
-                    m_oPliers = SItemOpSlot{index, id};
+                const SItemOpSlot choice = BoxChoice(m_pAutoPut);
+                if (choice.unItemID != 0)
+                    m_oPliers = choice;
                 else
                     m_oPliers.unItemID = 0;
                 UpdateBtnState();
             }
-            return 1;
+            return true;
         case 58:
             if (!m_Cycle.AutoPutOn() && m_oPliers.IsEmpty() && CItemFunctionManager::Exists())
                 CItemFunctionManager::Instance()->TriggerIBItemGuide(int32_t(param & 0xFFFF));
-            return 1;
-        default: break;
+            return true;
+        default: return false;
     }
-    return KDialogBase::OnCommand(command, param);
-    K_GUARD_END(u"KOrvanItemDismountDlg::OnCommand")
 }
 
 // ---- agree ----
@@ -263,21 +186,6 @@ int32_t KOrvanItemDismountDlg::CheckAutoPutItem() {
     return 0;
 }
 
-void KOrvanItemDismountDlg::OnAgree() {
-    K_GUARD_BEGIN
-    if (m_Cycle.Refused(u"OnAgree")) return;
-    if (!m_pAgreeButton || m_pAgreeButton->m_nButtonState == 2) return;
-    if (CheckAutoPutItem() != 0) return;
-    const int32_t code = CheckAgree();
-    if (code < 0) return;
-    if (code != 0) {
-        ShowResponseMessage(code);
-        return;
-    }
-    m_Cycle.StartWork();
-    K_GUARD_END(u"KOrvanItemDismountDlg::OnAgree")
-}
-
 // ---- icons, buttons, texts ----
 
 void KOrvanItemDismountDlg::RefreshAll() {
@@ -289,19 +197,6 @@ void KOrvanItemDismountDlg::RefreshAll() {
 }
 
 void KOrvanItemDismountDlg::UpdateAutoPutItem() { m_Cycle.UpdateAutoPutBoxes(!m_oOriginEquip.IsEmpty()); }
-
-void KOrvanItemDismountDlg::UpdateEquipIcon() {
-    const SITEMATTR* attr = CItemOperationCycle::ItemRow(m_oOriginEquip.unItemID);
-    KPlayerBase* main = KPlayerBase::s_pMainPlayer;
-    SPLAYERITEM head;
-    if (attr && attr->wClassify <= 116 && main && main->GetItemAreaMain() &&
-        main->GetItemAreaMain()->GetItemByIDIndex_ITEM(m_oOriginEquip.unItemID, m_oOriginEquip.byIndex, head) ==
-            CItemAreaMain::kFound)
-        ShowIcon(m_pEquipIcon, attr, uint16_t(head.GetCount()));
-    else
-        ClearIcon(m_pEquipIcon);
-    OnDirtyNotify();
-}
 
 void KOrvanItemDismountDlg::UpdatePliersIcon() {
     if (m_Cycle.AutoPutOn()) {
@@ -317,30 +212,15 @@ void KOrvanItemDismountDlg::UpdatePliersIcon() {
     OnDirtyNotify();
 }
 
-void KOrvanItemDismountDlg::UpdateTriggerTip() {
-    if (!m_pGuideTrigger || m_Cycle.AutoPutOn()) return;
-    const bool empty = !m_pPliersIcon || m_pPliersIcon->IsHidden();
-    m_pGuideTrigger->ShowWindow(empty ? eShow_Show : eShow_Hide, 0);
-}
-
-void KOrvanItemDismountDlg::UpdateBtnState() {
-    if (m_pAgreeButton) {
-        m_pAgreeButton->SetButtonDefaultState(2);
-        CCompItemData* equip = EquipAtIndex();
-        if (!m_oPliers.IsEmpty() && m_wStoneID != 0 && equip &&
-            CItemMountManager::CheckDismountEquipment(equip, m_wStoneID, m_nSocketIndex) == 0)
-            m_pAgreeButton->SetButtonDefaultState(0);
-    }
-    m_Cycle.UpdateBusyButtons();
-    OnDirtyNotify();
+bool KOrvanItemDismountDlg::AgreeReady() const {
+    CCompItemData* equip = EquipAtIndex();
+    return !m_oPliers.IsEmpty() && m_wStoneID != 0 && equip &&
+           CItemMountManager::CheckDismountEquipment(equip, m_wStoneID, m_nSocketIndex) == 0;
 }
 
 void KOrvanItemDismountDlg::UpdateRenderString() {
     K_GUARD_BEGIN
-    KOrvanItemSocketDlgBase::UpdateRenderString();
-    UpdateNpcTexts();
-    KPlayerBase* main = KPlayerBase::s_pMainPlayer;
-    m_strMoney.sprintf(u"%lld", static_cast<long long>(main ? main->m_nGold : 0));
+    BeginRenderTexts(false);
     m_strCost.sprintf(u"%lld", static_cast<long long>(kCost));
     OnDirtyNotify();
     K_GUARD_END(u"KOrvanItemDismountDlg::UpdateRenderString")
@@ -361,9 +241,7 @@ int KOrvanItemDismountDlg::QueryTipData(KWindowBase* hovered, KFormattedTextData
     if (hovered && hovered == m_pGuideTrigger) return GuideTipData(kGuideType, data);
     if (index == kEquipSubId) return SlotTipData(m_oOriginEquip, true, data);
     if (index == kPliersSubId) return m_Cycle.AutoPutOn() ? 1 : SlotTipData(m_oPliers, false, data);
-    if (index >= FirstSocketSubId() && index < FirstSocketSubId() + kSocketPictures)
-        return SocketTipData(index - FirstSocketSubId(), data);
-    return 1;
+    return SocketTipAt(index, data);
     K_GUARD_END(u"KOrvanItemDismountDlg::QueryTipData")
 }
 
@@ -376,6 +254,5 @@ void KOrvanItemDismountDlg::DrawTexts(uint8_t alpha) {
         const KColor white{alpha, 255, 255, 255};
         renderer->DrawText(29, 63, m_strTitle.c_str(), &white, 0, 1, 14);
     }
-    CItemOperationCycle::DrawMoneyRight(m_strCost, 208, 357, alpha);
-    CItemOperationCycle::DrawMoneyRight(m_strMoney, 208, 382, alpha);
+    DrawCostAndMoney(alpha);
 }

@@ -1,4 +1,4 @@
-// The punch windows as windows (801 and 817, crafting/KOrvanItemMountDlg.h):
+// The punch windows as windows (801 and 817, items/KOrvanItemMountDlg.h):
 // children by order, putting items in by drop and double click, taking
 // them out, drags, agree, the boxes, icons, texts, tips and drawing. The
 // slot rules, the request and the resets are in KOrvanItemSocketDlg_Work.cpp.
@@ -7,8 +7,8 @@
 #include "character/ItemFunctionManager.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
-#include "crafting/ItemMountManager.h"
-#include "crafting/KOrvanItemMountDlg.h"
+#include "items/ItemMountManager.h"
+#include "items/KOrvanItemMountDlg.h"
 #include "files/KSystemConfig.h"
 #include "items/CompItemData.h"
 #include "items/ItemAreaMain.h"
@@ -77,42 +77,15 @@ void KOrvanItemPunchHoleVirClass::InitWindow() {
         if (!(m_pNameLabel = child(0))) return;
         if (!(m_pRateHidden = child(1))) return;
         if (PunchWindow::SwitchOn(FO_ENABLESHOWSUCCESSRATE)) m_pRateHidden->ShowWindow(eShow_Hide, 0);
-        for (int32_t k = 0; k < 2; ++k) {
-            if (!(m_apGuideTrigger[k] = dynamic_cast<KOrvanTriggerTipWindow*>(child(2 + k)))) return;
-            m_apGuideTrigger[k]->SetEnable(1);
-            m_apGuideTrigger[k]->m_bClickable = 1;
-            m_apGuideTrigger[k]->m_nCommandValue = 10 + k;
-            m_apGuideTrigger[k]->ShowWindow(eShow_Hide, 0);
-        }
-        if (!(m_apBusyButton[0] = dynamic_cast<KButtonBase*>(child(4)))) return;
-        if (!(m_pAgreeButton = dynamic_cast<KButtonBase*>(child(5)))) return;
-        if (!(m_apBusyButton[1] = dynamic_cast<KButtonBase*>(child(6)))) return;
-        for (int32_t k = 0; k < kRows; ++k) {
-            if (!(m_apRow[k] = child(7 + k))) return;
-            m_apRow[k]->ShowWindow(eShow_Hide, 0);
-        }
-        if (!(m_pScrollBar = dynamic_cast<KScrollBarBase*>(child(17)))) return;
-        if (!(m_pToolIcon = dynamic_cast<KItemPicture*>(child(18)))) return;
-        m_pToolIcon->SetItemIndex(kToolSubId);
-        for (int32_t k = 19; k < 23; ++k)
-            if (!child(k)) return;
-        if (!(m_pEquipIcon = dynamic_cast<KItemPicture*>(child(23)))) return;
-        m_pEquipIcon->SetItemIndex(kEquipSubId);
-        if (!(m_pLuckyIcon = dynamic_cast<KItemPicture*>(child(24)))) return;
-        m_pLuckyIcon->SetItemIndex(kLuckySubId);
-        if (!(m_pAntiDestroyIcon = dynamic_cast<KItemPicture*>(child(25)))) return;
-        m_pAntiDestroyIcon->SetItemIndex(kAntiDestroySubId);
+        for (int32_t k = 0; k < 2; ++k)
+            if (!BindGuideTrigger(child(2 + k), m_apGuideTrigger[k], 10 + k)) return;
+        if (!BindStoneWindowRun(4, m_apRow, m_pToolIcon)) return;
         if (!(m_pAutoPutHidden = child(26))) return;
         if (!(m_pTimeBar = dynamic_cast<KTimeBar*>(child(27)))) return;
         m_pTimeBar->ShowWindow(eShow_Hide, 0);
         if (!(m_pSlotFrame = child(28))) return;
         m_pSlotFrame->ShowWindow(eShow_Hide, 0);
-        for (int32_t k = 0; k < kSocketPictures; ++k) {
-            if (!(m_apSocketPic[k] = dynamic_cast<KItemPicture*>(child(29 + k)))) return;
-            m_apSocketPic[k]->SetItemIndex(FirstSocketSubId() + k);
-            m_aptSocketAt[k] = KPoint{m_apSocketPic[k]->m_nX, m_apSocketPic[k]->m_nY};
-            m_apSocketPic[k]->ShowWindow(eShow_Hide, 0);
-        }
+        if (!BindSocketPictures(29)) return;
         for (int32_t k = 0; k < 3; ++k)
             if (!(m_apAutoPut[k] = dynamic_cast<KOrvanAutoPutItem*>(child(35 + k)))) return;
         // The four labels follow the boxes; the window places them.
@@ -131,29 +104,12 @@ void KOrvanItemPunchHoleVirClass::InitWindow() {
     KWindowBase* framed[4] = {m_pEquipIcon, m_Cycle.AutoPutOn() ? nullptr : m_pToolIcon, m_pLuckyIcon, m_pAntiDestroyIcon};
     for (int32_t k = 0; k < 4; ++k) m_apFramed[k] = framed[k];
     m_Cycle.Bind(this, u"KOrvanItemPunchHoleDlg", m_pTimeBar, m_pAgreeButton, m_apBusyButton[0], m_apBusyButton[1]);
-    if (m_apAutoPut[0] && m_apAutoPut[1] && m_apAutoPut[2]) {
-        SItemOpSlot* slots[] = {&m_oLuckyStone, &m_oAntiDestroyStone, &m_oPunchHoleTool};
-        m_Cycle.AutoPutBoxes(m_apAutoPut, slots, 3);
-    }
+    SItemOpSlot* slots[] = {&m_oLuckyStone, &m_oAntiDestroyStone, &m_oPunchHoleTool};
     static constexpr int32_t kBoxGuide[3] = {10, 11, 32};
+    SetUpAutoPutBoxes(m_apAutoPut, slots, kBoxGuide, 3, m_apGuideTrigger, 2);
     if (m_Cycle.AutoPutOn()) {
-        for (KOrvanTriggerTipWindow* trigger : m_apGuideTrigger) {
-            if (!trigger) continue;
-            trigger->ShowWindow(eShow_Hide, 0);
-            trigger->SetEnable(0);
-        }
         if (m_pAutoPutHidden) m_pAutoPutHidden->ShowWindow(eShow_Hide, 0);
-        for (int32_t k = 0; k < 3; ++k) {
-            m_apAutoPut[k]->SetGuideType(kBoxGuide[k]);
-            m_apAutoPut[k]->ShowWindow(eShow_Display, 0);
-        }
         if (m_pSpellTile) m_pSpellTile->CutPicSetName(0, KBasicString(AutoPutBackground()));
-    } else {
-        for (KOrvanAutoPutItem* box : m_apAutoPut) {
-            if (!box) continue;
-            box->SetGuideType(KOrvanAutoPutItem::kNoGuideType);
-            box->ShowWindow(eShow_Hide, 0);
-        }
     }
     if (m_Cycle.AutoPutOn()) m_apFramed[1] = m_apFramed[2] = m_apFramed[3] = nullptr;
     const KPoint effect = EffectOffset();
@@ -165,22 +121,6 @@ void KOrvanItemPunchHoleVirClass::InitWindow() {
 }
 
 // ---- putting items in, taking them out ----
-
-int KOrvanItemPunchHoleVirClass::OnDrop(SDragData* data) {
-    K_GUARD_BEGIN
-    if (m_Cycle.Refused(u"OnDrop")) return 0;
-    if (!data || data->m_wDragType != 0 || data->m_wSourceKind != eItemOpSource_Backpack) return 1;
-    const int32_t result = PutIn(data->m_dwItemId, data->m_wSlotIndex & 0xFF, true);
-    RefreshAll();
-    return result;
-    K_GUARD_END(u"KOrvanItemPunchHoleVirClass::OnDrop")
-}
-
-void KOrvanItemPunchHoleVirClass::OnItemMergeByItemDlg(const SPLAYERITEM& slot, int32_t backpackIndex) {
-    K_GUARD_BEGIN
-    if (PutIn(slot.GetItemID(), backpackIndex, false) != 0) RefreshAll();
-    K_GUARD_END(u"KOrvanItemPunchHoleVirClass::OnItemMergeByItemDlg")
-}
 
 void KOrvanItemPunchHoleVirClass::TakeOutSlot(int32_t subId) {
     const bool autoPut = m_Cycle.AutoPutOn();
@@ -209,101 +149,34 @@ void KOrvanItemPunchHoleVirClass::TakeOutSlot(int32_t subId) {
     RefreshAll();
 }
 
-void KOrvanItemPunchHoleVirClass::OnDropped(SDragData* data, const KPoint& point, int32_t, int32_t) {
-    K_GUARD_BEGIN
-    if (m_Cycle.Refused(u"OnDropped")) return;
-    if (!m_Cycle.DraggedOutOfOwner(data, point)) return;
-    if (!CItemOperationCycle::Backpack()) return;
-    TakeOutSlot(data->m_wSlotIndex);
-    K_GUARD_END(u"KOrvanItemPunchHoleVirClass::OnDropped")
-}
-
-int KOrvanItemPunchHoleVirClass::AskDragData(int32_t element, SDragData* data) {
-    K_GUARD_BEGIN
-    if (m_Cycle.Refused(u"AskDragData")) return 0;
-    const SItemOpSlot* slot = element == kEquipSubId        ? &m_oOriginEquip
-                              : element == kLuckySubId       ? &m_oLuckyStone
-                              : element == kAntiDestroySubId ? &m_oAntiDestroyStone
-                              : element == kToolSubId        ? &m_oPunchHoleTool
-                                                             : nullptr;
-    return slot ? m_Cycle.FillDragData(element, *slot, data) : 0;
-    K_GUARD_END(u"KOrvanItemPunchHoleVirClass::AskDragData")
-}
-
-int KOrvanItemPunchHoleVirClass::AskDragDock(SDragData* data, KPoint* dock) {
-    K_GUARD_BEGIN
-    if (m_Cycle.Refused(u"AskDragDock")) return 0;
-    if (!data || data->m_wDragType != 0 || data->m_wSourceKind != eItemOpSource_Backpack) return 0;
-    const SITEMATTR* attr = CItemOperationCycle::ItemRow(data->m_dwItemId);
-    if (!attr) return 0;
-    KItemPicture* icon = nullptr;
-    if (attr->wClassify <= 116)
-        icon = m_pEquipIcon;
-    else if (attr->wClassify == 500 && attr->GetArgument(1) == GetStoneFuncType())
-        icon = m_pLuckyIcon;
-    else if (attr->wClassify == 506 && attr->GetArgument(1) == GetStoneFuncType())
-        icon = m_pAntiDestroyIcon;
-    else if (attr->wClassify == 513)
-        icon = m_pToolIcon;
-    return CItemOperationCycle::DockOnIcon(icon, dock);
-    K_GUARD_END(u"KOrvanItemPunchHoleVirClass::AskDragDock")
+const SItemOpSlot* KOrvanItemPunchHoleVirClass::DragSlot(int32_t element) const {
+    return element == kEquipSubId        ? &m_oOriginEquip
+           : element == kLuckySubId       ? &m_oLuckyStone
+           : element == kAntiDestroySubId ? &m_oAntiDestroyStone
+           : element == kToolSubId        ? &m_oPunchHoleTool
+                                          : nullptr;
 }
 
 // ---- commands ----
 
-int KOrvanItemPunchHoleVirClass::OnCommand(uint32_t command, intptr_t param) {
-    K_GUARD_BEGIN
-    if (IsHidden()) return 0;
-    const uint32_t event = command & 0xFFFF, sub = command >> 16;
+bool KOrvanItemPunchHoleVirClass::OnOwnCommand(uint32_t event, uint32_t, intptr_t param) {
     switch (event) {
-        case KTimeBar::kTimeUpEvent:
-            SendMergeBDL();
-            RefreshAll();
-            return 1;
-        case 3:
-            if (sub != 7) return 1;
-            if (m_Cycle.RefusedWithLine(u"Debug：OnCommand() eCmd_LDBClick TimeBar SKIP!!")) return 1;
-            if (KOrvanBackpackMainDlg* backpack = CItemOperationCycle::Backpack()) {
-                backpack->EnableSeparateIBGuideTime();
-                TakeOutSlot(int32_t(param & 0xFFFF));
-            }
-            return 1;
         case PunchWindow::kBoxChangedCommand:
             if (m_Cycle.AutoPutOn()) {
-                KOrvanAutoPutItem* lucky = m_apAutoPut[0];
-                uint32_t id = 0;
-                uint8_t index = 0;
-                if (lucky->m_pCheckBox && lucky->m_pCheckBox->GetCheck()) lucky->GetTheSelectItemIDAndIndex(id, index);
-                m_oLuckyStone = id ? SItemOpSlot{index, id} : SItemOpSlot{};
+                m_oLuckyStone = BoxChoice(m_apAutoPut[0]);
                 UpdateRenderString();
                 UpdateBtnState();
             }
-            return 1;
+            return true;
         case PunchWindow::kGuideCommand: {
             const int32_t guide = int32_t(param & 0xFFFF);
             const SItemOpSlot* slot = guide == 10 ? &m_oLuckyStone : guide == 11 ? &m_oAntiDestroyStone : nullptr;
             if (slot && slot->IsEmpty() && CItemFunctionManager::Exists())
                 CItemFunctionManager::Instance()->TriggerIBItemGuide(guide);
-            return 1;
+            return true;
         }
-        default: break;
+        default: return false;
     }
-    return KDialogBase::OnCommand(command, param);
-    K_GUARD_END(u"KOrvanItemPunchHoleVirClass::OnCommand")
-}
-
-int KOrvanItemPunchHoleVirClass::OnMouseWheel(int32_t delta) {
-    const int32_t line = CItemOperationCycle::WheelLine(m_nScrollPos, delta, 0);
-    if (line != m_nScrollPos) {
-        if (m_pScrollBar) m_pScrollBar->SetPosition(line);
-        OnScrollBarNotify(line);
-    }
-    return 1;
-}
-
-void KOrvanItemPunchHoleVirClass::OnScrollBarNotify(int32_t position) {
-    m_nScrollPos = position < 0 ? 0 : position;
-    OnDirtyNotify();
 }
 
 // ---- agree ----
@@ -330,21 +203,6 @@ int32_t KOrvanItemPunchHoleVirClass::CheckAutoPutItem() {
     return 0;
 }
 
-void KOrvanItemPunchHoleVirClass::OnAgree() {
-    K_GUARD_BEGIN
-    if (m_Cycle.Refused(u"OnAgree")) return;
-    if (!m_pAgreeButton || m_pAgreeButton->m_nButtonState == 2) return;
-    if (CheckAutoPutItem() != 0) return;
-    const int32_t code = CheckAgree();
-    if (code < 0) return;
-    if (code != 0) {
-        ShowResponseMessage(code);
-        return;
-    }
-    m_Cycle.StartWork();
-    K_GUARD_END(u"KOrvanItemPunchHoleVirClass::OnAgree")
-}
-
 // ---- icons, buttons, texts ----
 
 void KOrvanItemPunchHoleVirClass::RefreshAll() {
@@ -359,20 +217,6 @@ void KOrvanItemPunchHoleVirClass::RefreshAll() {
 }
 
 void KOrvanItemPunchHoleVirClass::UpdateAutoPutItem() { m_Cycle.UpdateAutoPutBoxes(!m_oOriginEquip.IsEmpty()); }
-
-void KOrvanItemPunchHoleVirClass::UpdateEquipIcon() {
-    const SITEMATTR* attr = CItemOperationCycle::ItemRow(m_oOriginEquip.unItemID);
-    KPlayerBase* main = KPlayerBase::s_pMainPlayer;
-    SPLAYERITEM head;
-    const bool found = attr && attr->wClassify <= 116 && main && main->GetItemAreaMain() &&
-                       main->GetItemAreaMain()->GetItemByIDIndex_ITEM(m_oOriginEquip.unItemID, m_oOriginEquip.byIndex, head) ==
-                           CItemAreaMain::kFound;
-    if (found)
-        ShowIcon(m_pEquipIcon, attr, 1);
-    else
-        ClearIcon(m_pEquipIcon);
-    OnDirtyNotify();
-}
 
 namespace PunchWindow {
 
@@ -415,28 +259,19 @@ void KOrvanItemPunchHoleVirClass::UpdateMaterialIcon() {
 void KOrvanItemPunchHoleVirClass::UpdateTriggerTip() {
     if (m_Cycle.AutoPutOn()) return;
     KItemPicture* icons[2] = {m_pLuckyIcon, m_pAntiDestroyIcon};
-    for (int32_t k = 0; k < 2; ++k) {
-        if (!m_apGuideTrigger[k]) continue;
-        const bool empty = !icons[k] || icons[k]->IsHidden();
-        m_apGuideTrigger[k]->ShowWindow(empty ? eShow_Show : eShow_Hide, 0);
-    }
+    for (int32_t k = 0; k < 2; ++k) ShowTriggerOverEmpty(m_apGuideTrigger[k], icons[k]);
 }
 
-void KOrvanItemPunchHoleVirClass::UpdateBtnState() {
-    if (m_pAgreeButton) {
-        m_pAgreeButton->SetButtonDefaultState(2);
-        bool tool = false;
-        if (m_Cycle.AutoPutOn()) {
-            KOrvanAutoPutItem* box = m_apAutoPut[2];
-            tool = box && box->m_pCheckBox && box->m_pCheckBox->GetCheck() != 0;
-        } else {
-            tool = CItemOperationCycle::BackpackItem(m_oPunchHoleTool.unItemID, m_oPunchHoleTool.byIndex) != nullptr;
-        }
-        CCompItemData* equip = EquipAtIndex();
-        if (tool && equip && CItemMountManager::CheckPunchEquipment(equip) == 0) m_pAgreeButton->SetButtonDefaultState(0);
+bool KOrvanItemPunchHoleVirClass::AgreeReady() const {
+    bool tool = false;
+    if (m_Cycle.AutoPutOn()) {
+        KOrvanAutoPutItem* box = m_apAutoPut[2];
+        tool = box && box->m_pCheckBox && box->m_pCheckBox->GetCheck() != 0;
+    } else {
+        tool = CItemOperationCycle::BackpackItem(m_oPunchHoleTool.unItemID, m_oPunchHoleTool.byIndex) != nullptr;
     }
-    m_Cycle.UpdateBusyButtons();
-    OnDirtyNotify();
+    CCompItemData* equip = EquipAtIndex();
+    return tool && equip && CItemMountManager::CheckPunchEquipment(equip) == 0;
 }
 
 void KOrvanItemPunchHoleVirClass::UpdateFixRenderString() {
@@ -451,33 +286,21 @@ void KOrvanItemPunchHoleVirClass::UpdateFixRenderString() {
 
 void KOrvanItemPunchHoleVirClass::UpdateRenderString() {
     K_GUARD_BEGIN
-    KOrvanItemSocketDlgBase::UpdateRenderString();
-    UpdateNpcTexts();
-    KPlayerBase* main = KPlayerBase::s_pMainPlayer;
     const bool rates = PunchWindow::SwitchOn(FO_ENABLESHOWSUCCESSRATE);
+    BeginRenderTexts(rates);
     CCompItemData* equip = EquipAtIndex();
     bool costShown = true;
-    if (!rates) {
-        m_strMoney.sprintf(u"%lld", static_cast<long long>(main ? main->m_nGold : 0));
-    } else {
-        m_strMoney = KBasicString();
-        m_strRate = PunchWindow::Text(51817);
-        m_strCost = KBasicString();
+    if (rates) {
         costShown = false;
         CCompItemData* tool = CItemOperationCycle::BackpackItem(m_oPunchHoleTool.unItemID, m_oPunchHoleTool.byIndex);
         const SITEMATTR* equipRow = CItemOperationCycle::ItemRow(m_oOriginEquip.unItemID);
         const SITEMATTR* toolRow = CItemOperationCycle::ItemRow(m_oPunchHoleTool.unItemID);
         if (equip && tool && equipRow && toolRow && CItemMountManager::CheckPunchEquipment(equip) == 0 &&
             CItemMountManager::CheckPunchHoleTool(equip, tool) == 0) {
-            int32_t raise = 0;
-            const SITEMATTR* lucky = CItemOperationCycle::ItemRow(m_oLuckyStone.unItemID);
-            if (lucky && lucky->GetArgument(1) == GetStoneFuncType()) raise = lucky->GetArgument(0);
             int32_t rate = 0;
-            if (PunchRate(toolRow->GetArgument(0), equipRow->byMinLev, equip->GetMountStoneCount(), raise,
-                          CSysFunctionManager::SwitchValue(FO_PUNCHHOLEPROB), &rate)) {
-                KBasicString percent;
-                percent.sprintf(u"%d%%", rate);
-                m_strRate += percent;
+            if (PunchRate(toolRow->GetArgument(0), equipRow->byMinLev, equip->GetMountStoneCount(),
+                          LuckyRaise(GetStoneFuncType()), CSysFunctionManager::SwitchValue(FO_PUNCHHOLEPROB), &rate)) {
+                AppendRate(rate);
                 costShown = true;
             }
         }
@@ -522,9 +345,7 @@ int KOrvanItemPunchHoleVirClass::QueryTipData(KWindowBase* hovered, KFormattedTe
         case kAntiDestroySubId: return autoPut ? 1 : SlotTipData(m_oAntiDestroyStone, false, data);
         default: break;
     }
-    if (index >= FirstSocketSubId() && index < FirstSocketSubId() + kSocketPictures)
-        return SocketTipData(index - FirstSocketSubId(), data);
-    return 1;
+    return SocketTipAt(index, data);
     K_GUARD_END(u"KOrvanItemPunchHoleVirClass::QueryTipData")
 }
 

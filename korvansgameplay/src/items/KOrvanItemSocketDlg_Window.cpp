@@ -1,25 +1,32 @@
-// What the three socket windows (crafting/KOrvanItemMountDlg.h) share as
-// windows: opening and closing, the cached drawing, the six socket pictures
-// and their tips, the NPC's name and title, icons and captions.
+// What the three socket windows (items/KOrvanItemMountDlg.h) share as
+// windows: opening and closing, putting in, commands, agree, the list's
+// scrolling, the cached drawing, the six socket pictures and their tips, the
+// guide triggers and the boxes, the NPC's name and title, icons, captions,
+// money and rates.
 #include "base/StringInfoManager.h"
 #include "base/SysFunctionManager.h"
 #include "character/ItemFunctionManager.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
-#include "crafting/ItemMountManager.h"
-#include "crafting/KOrvanItemMountDlg.h"
+#include "items/ItemMountManager.h"
+#include "items/KOrvanItemMountDlg.h"
 #include "items/CompItemData.h"
 #include "items/ItemAreaMain.h"
 #include "items/ItemManager.h"
 #include "items/ItemRecords.h"
+#include "items/KOrvanAutoPutItem.h"
 #include "items/KOrvanBackpackMainDlg.h"
 #include "npc/KOrvanNpcMenuDlg.h"
 #include "pawn/KNPCBase.h"
 #include "pawn/KPlayerBase.h"
 #include "render/KRenderInterface.h"
 #include "resources/KTexture.h"
+#include "ui/KButtonBase.h"
+#include "ui/KCheckBox.h"
 #include "ui/KItemPicture.h"
 #include "ui/KOrvanTipReferenceData.h"
+#include "ui/KOrvanTriggerTipWindow.h"
+#include "ui/KScrollBar.h"
 #include "ui/KSpellTileFun.h"
 #include "ui/KTimeBar.h"
 #include "ui/KWindowManager.h"
@@ -121,6 +128,53 @@ void KOrvanItemSocketDlgBase::UpdateNpcTexts() {
 }
 
 // ---- sockets ----
+
+bool KOrvanItemSocketDlgBase::BindSocketPictures(int32_t first) {
+    for (int32_t k = 0; k < kSocketPictures; ++k) {
+        KWindowBase* child = first + k < m_vecChild.Count() ? m_vecChild[first + k] : nullptr;
+        if (!(m_apSocketPic[k] = dynamic_cast<KItemPicture*>(child))) return false;
+        m_apSocketPic[k]->SetItemIndex(FirstSocketSubId() + k);
+        m_aptSocketAt[k] = KPoint{m_apSocketPic[k]->m_nX, m_apSocketPic[k]->m_nY};
+        m_apSocketPic[k]->ShowWindow(eShow_Hide, 0);
+    }
+    return true;
+}
+
+void KOrvanItemSocketDlgBase::OnDropped(SDragData* data, const KPoint& point, int32_t, int32_t) {
+    K_GUARD_BEGIN
+    if (m_Cycle.Refused(u"OnDropped")) return;
+    if (!m_Cycle.DraggedOutOfOwner(data, point)) return;
+    if (!CItemOperationCycle::Backpack()) return;
+    TakeOutSlot(data->m_wSlotIndex);
+    K_GUARD_END(u"KOrvanItemSocketDlgBase::OnDropped")
+}
+
+int KOrvanItemSocketDlgBase::OnSlotDoubleClick(uint32_t sub, intptr_t param) {
+    if (sub != 7) return 1;
+    if (m_Cycle.RefusedWithLine(u"Debug：OnCommand() eCmd_LDBClick TimeBar SKIP!!")) return 1;
+    if (KOrvanBackpackMainDlg* backpack = CItemOperationCycle::Backpack()) {
+        backpack->EnableSeparateIBGuideTime();
+        TakeOutSlot(int32_t(param & 0xFFFF));
+    }
+    return 1;
+}
+
+int KOrvanItemSocketDlgBase::AskDragDock(SDragData* data, KPoint* dock) {
+    K_GUARD_BEGIN
+    if (m_Cycle.Refused(u"AskDragDock")) return 0;
+    if (!data || data->m_wDragType != 0 || data->m_wSourceKind != eItemOpSource_Backpack) return 0;
+    const SITEMATTR* attr = CItemOperationCycle::ItemRow(data->m_dwItemId);
+    return attr ? CItemOperationCycle::DockOnIcon(DockIcon(*attr), dock) : 0;
+    K_GUARD_END(u"KOrvanItemSocketDlgBase::AskDragDock")
+}
+
+int KOrvanItemSocketDlgBase::AskDragData(int32_t element, SDragData* data) {
+    K_GUARD_BEGIN
+    if (m_Cycle.Refused(u"AskDragData")) return 0;
+    const SItemOpSlot* slot = DragSlot(element);
+    return slot ? m_Cycle.FillDragData(element, *slot, data) : 0;
+    K_GUARD_END(u"KOrvanItemSocketDlgBase::AskDragData")
+}
 
 void KOrvanItemSocketDlgBase::UpdateEquipHole() {
     K_GUARD_BEGIN
@@ -254,4 +308,214 @@ void KOrvanItemSocketDlgBase::RenderWindow(const KPoint& origin, int32_t mode) {
         RenderChilds(abs, mode);
     }
     K_GUARD_END(u"KOrvanItemSocketDlgBase::RenderWindow")
+}
+
+// ---- putting in, commands, agree ----
+
+int KOrvanItemSocketDlgBase::OnDrop(SDragData* data) {
+    K_GUARD_BEGIN
+    if (m_Cycle.Refused(u"OnDrop")) return 0;
+    if (!data || data->m_wDragType != 0 || data->m_wSourceKind != eItemOpSource_Backpack) return 1;
+    BeforeDropPutIn();
+    const int32_t result = PutIn(data->m_dwItemId, data->m_wSlotIndex & 0xFF, true);
+    RefreshAll();
+    return result;
+    K_GUARD_END(u"KOrvanItemSocketDlgBase::OnDrop")
+}
+
+void KOrvanItemSocketDlgBase::PutInFromBackpack(const SPLAYERITEM& slot, int32_t backpackIndex) {
+    K_GUARD_BEGIN
+    if (PutIn(slot.GetItemID(), backpackIndex, false) != 0) RefreshAll();
+    K_GUARD_END(u"KOrvanItemSocketDlgBase::PutInFromBackpack")
+}
+
+int KOrvanItemSocketDlgBase::OnCommand(uint32_t command, intptr_t param) {
+    K_GUARD_BEGIN
+    if (IsHidden()) return 0;
+    const uint32_t event = command & 0xFFFF, sub = command >> 16;
+    if (event == KTimeBar::kTimeUpEvent) {
+        SendOnTimeUp();
+        RefreshAll();
+        return 1;
+    }
+    if (event == 3) return OnSlotDoubleClick(sub, param);
+    if (OnOwnCommand(event, sub, param)) return 1;
+    return KDialogBase::OnCommand(command, param);
+    K_GUARD_END(u"KOrvanItemSocketDlgBase::OnCommand")
+}
+
+void KOrvanItemSocketDlgBase::OnAgree() {
+    K_GUARD_BEGIN
+    if (m_Cycle.Refused(u"OnAgree")) return;
+    if (!m_pAgreeButton || m_pAgreeButton->m_nButtonState == 2) return;
+    if (CheckAutoPutItem() != 0) return;
+    const int32_t code = CheckAgree();
+    if (code < 0) return;
+    if (code != 0) {
+        if (ShowsAgreeCode(code)) ShowResponseMessage(code);
+        return;
+    }
+    m_Cycle.StartWork();
+    K_GUARD_END(u"KOrvanItemSocketDlgBase::OnAgree")
+}
+
+int KOrvanItemSocketDlgBase::OnMouseWheel(int32_t delta) {
+    if (!ScrollsRows()) return KDialogBase::OnMouseWheel(delta);
+    const int32_t line = CItemOperationCycle::WheelLine(m_nScrollPos, delta, 0);
+    if (line != m_nScrollPos) {
+        if (m_pScrollBar) m_pScrollBar->SetPosition(line);
+        OnScrollBarNotify(line);
+    }
+    return 1;
+}
+
+void KOrvanItemSocketDlgBase::OnScrollBarNotify(int32_t position) {
+    if (!ScrollsRows()) return KDialogBase::OnScrollBarNotify(position);
+    m_nScrollPos = position < 0 ? 0 : position;
+    OnDirtyNotify();
+}
+
+// ---- icons, buttons, boxes ----
+
+void KOrvanItemSocketDlgBase::UpdateEquipIcon() {
+    const SITEMATTR* attr = CItemOperationCycle::ItemRow(m_oOriginEquip.unItemID);
+    KPlayerBase* main = KPlayerBase::s_pMainPlayer;
+    SPLAYERITEM head;
+    if (attr && attr->wClassify <= 116 && main && main->GetItemAreaMain() &&
+        main->GetItemAreaMain()->GetItemByIDIndex_ITEM(m_oOriginEquip.unItemID, m_oOriginEquip.byIndex, head) ==
+            CItemAreaMain::kFound)
+        ShowIcon(m_pEquipIcon, attr, EquipIconShowsCount() ? uint16_t(head.GetCount()) : uint16_t(1));
+    else
+        ClearIcon(m_pEquipIcon);
+    OnDirtyNotify();
+}
+
+void KOrvanItemSocketDlgBase::UpdateBtnState() {
+    if (m_pAgreeButton) {
+        m_pAgreeButton->SetButtonDefaultState(2);
+        if (AgreeReady()) m_pAgreeButton->SetButtonDefaultState(0);
+    }
+    m_Cycle.UpdateBusyButtons();
+    OnDirtyNotify();
+}
+
+void KOrvanItemSocketDlgBase::ShowTriggerOverEmpty(KOrvanTriggerTipWindow* trigger, const KItemPicture* icon) {
+    if (!trigger || m_Cycle.AutoPutOn()) return;
+    const bool empty = !icon || icon->IsHidden();
+    trigger->ShowWindow(empty ? eShow_Show : eShow_Hide, 0);
+}
+
+bool KOrvanItemSocketDlgBase::BindStoneWindowRun(int32_t first, KWindowBase** rows, KItemPicture*& material) {
+    const int32_t n = m_vecChild.Count();
+    auto child = [&](int32_t k) { return first + k < n ? m_vecChild[first + k] : nullptr; };
+    if (!(m_apBusyButton[0] = dynamic_cast<KButtonBase*>(child(0)))) return false;
+    if (!(m_pAgreeButton = dynamic_cast<KButtonBase*>(child(1)))) return false;
+    if (!(m_apBusyButton[1] = dynamic_cast<KButtonBase*>(child(2)))) return false;
+    for (int32_t k = 0; k < kStoneWindowRows; ++k) {
+        if (!(rows[k] = child(3 + k))) return false;
+        rows[k]->ShowWindow(eShow_Hide, 0);
+    }
+    if (!(m_pScrollBar = dynamic_cast<KScrollBarBase*>(child(13)))) return false;
+    if (!(material = dynamic_cast<KItemPicture*>(child(14)))) return false;
+    material->SetItemIndex(0);
+    for (int32_t k = 15; k < 19; ++k)
+        if (!child(k)) return false;
+    if (!(m_pEquipIcon = dynamic_cast<KItemPicture*>(child(19)))) return false;
+    m_pEquipIcon->SetItemIndex(5);
+    if (!(m_pLuckyIcon = dynamic_cast<KItemPicture*>(child(20)))) return false;
+    m_pLuckyIcon->SetItemIndex(6);
+    if (!(m_pAntiDestroyIcon = dynamic_cast<KItemPicture*>(child(21)))) return false;
+    m_pAntiDestroyIcon->SetItemIndex(7);
+    return true;
+}
+
+bool KOrvanItemSocketDlgBase::BindGuideTrigger(KWindowBase* child, KOrvanTriggerTipWindow*& trigger, int32_t guideType) {
+    if (!(trigger = dynamic_cast<KOrvanTriggerTipWindow*>(child))) return false;
+    trigger->SetEnable(1);
+    trigger->m_bClickable = 1;
+    trigger->m_nCommandValue = guideType;
+    trigger->ShowWindow(eShow_Hide, 0);
+    return true;
+}
+
+void KOrvanItemSocketDlgBase::SetUpAutoPutBoxes(KOrvanAutoPutItem* const* boxes, SItemOpSlot* const* slots,
+                                                const int32_t* guideTypes, int32_t count,
+                                                KOrvanTriggerTipWindow* const* triggers, int32_t triggerCount) {
+    bool all = true;
+    for (int32_t k = 0; k < count; ++k) all = all && boxes[k];
+    if (all) m_Cycle.AutoPutBoxes(boxes, slots, count);
+    if (m_Cycle.AutoPutOn()) {
+        for (int32_t k = 0; k < triggerCount; ++k) {
+            if (!triggers[k]) continue;
+            triggers[k]->ShowWindow(eShow_Hide, 0);
+            triggers[k]->SetEnable(0);
+        }
+        for (int32_t k = 0; k < count; ++k) {
+            boxes[k]->SetGuideType(guideTypes[k]);
+            boxes[k]->ShowWindow(eShow_Display, 0);
+        }
+    } else {
+        for (int32_t k = 0; k < count; ++k) {
+            if (!boxes[k]) continue;
+            boxes[k]->SetGuideType(KOrvanAutoPutItem::kNoGuideType);
+            boxes[k]->ShowWindow(eShow_Hide, 0);
+        }
+    }
+}
+
+SItemOpSlot KOrvanItemSocketDlgBase::BoxChoice(KOrvanAutoPutItem* box) {
+    uint32_t id = 0;
+    uint8_t index = 0;
+    if (box->m_pCheckBox && box->m_pCheckBox->GetCheck()) box->GetTheSelectItemIDAndIndex(id, index);
+    return id ? SItemOpSlot{index, id} : SItemOpSlot{};
+}
+
+KItemPicture* KOrvanItemSocketDlgBase::StoneWindowDockIcon(const SITEMATTR& attr, int32_t funcType, uint16_t materialClass,
+                                                           KItemPicture* material) const {
+    if (attr.wClassify <= 116)
+        return m_pEquipIcon;
+    if (attr.wClassify == 500 && attr.GetArgument(1) == funcType)
+        return m_pLuckyIcon;
+    if (attr.wClassify == 506 && attr.GetArgument(1) == funcType)
+        return m_pAntiDestroyIcon;
+    if (attr.wClassify == materialClass)
+        return material;
+    return nullptr;
+}
+
+int32_t KOrvanItemSocketDlgBase::SocketTipAt(int32_t subId, KFormattedTextData** data) {
+    if (subId >= FirstSocketSubId() && subId < FirstSocketSubId() + kSocketPictures)
+        return SocketTipData(subId - FirstSocketSubId(), data);
+    return 1;
+}
+
+// ---- money and rates ----
+
+void KOrvanItemSocketDlgBase::BeginRenderTexts(bool rates) {
+    KOrvanItemSocketDlgBase::UpdateRenderString();
+    UpdateNpcTexts();
+    KPlayerBase* main = KPlayerBase::s_pMainPlayer;
+    if (!rates) {
+        m_strMoney.sprintf(u"%lld", static_cast<long long>(main ? main->m_nGold : 0));
+    } else {
+        m_strMoney = KBasicString();
+        m_strRate = SocketWindow::Text(51817);
+        m_strCost = KBasicString();
+    }
+}
+
+int32_t KOrvanItemSocketDlgBase::LuckyRaise(int32_t funcType) const {
+    const SITEMATTR* lucky = CItemOperationCycle::ItemRow(m_oLuckyStone.unItemID);
+    return lucky && lucky->GetArgument(1) == funcType ? lucky->GetArgument(0) : 0;
+}
+
+void KOrvanItemSocketDlgBase::AppendRate(int32_t rate) {
+    KBasicString percent;
+    percent.sprintf(u"%d%%", rate);
+    m_strRate += percent;
+}
+
+void KOrvanItemSocketDlgBase::DrawCostAndMoney(uint8_t alpha) const {
+    CItemOperationCycle::DrawMoneyRight(m_strCost, 208, 357, alpha);
+    CItemOperationCycle::DrawMoneyRight(m_strMoney, 208, 382, alpha);
 }

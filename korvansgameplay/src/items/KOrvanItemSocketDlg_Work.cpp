@@ -1,11 +1,11 @@
 // The socket windows' agree checks, requests, result messages and resets
-// (crafting/KOrvanItemMountDlg.h). They read the backpack, the player and
+// (items/KOrvanItemMountDlg.h). They read the backpack, the player and
 // the item records, so they are defined with the item area.
 #include "base/StringInfoManager.h"
 #include "core/LogManager.h"
 #include "crafting/CraftingMessages.h"
-#include "crafting/ItemMountManager.h"
-#include "crafting/KOrvanItemMountDlg.h"
+#include "items/ItemMountManager.h"
+#include "items/KOrvanItemMountDlg.h"
 #include "items/CompItemData.h"
 #include "items/ItemAreaMain.h"
 #include "items/ItemManager.h"

@@ -1,6 +1,6 @@
-// KOrvanManufactHelpDlg (crafting/KOrvanManufactHelpDlg.h): the formula
+// KOrvanManufactHelpDlg (items/KOrvanManufactHelpDlg.h): the formula
 // list, the level combo box, the materials and the products.
-#include "crafting/KOrvanManufactHelpDlg.h"
+#include "items/KOrvanManufactHelpDlg.h"
 
 #include <algorithm>
 

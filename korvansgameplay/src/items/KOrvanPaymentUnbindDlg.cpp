@@ -1,7 +1,7 @@
-// The unbind window (crafting/KOrvanPaymentUnbindDlg.h): the scroll the
+// The unbind window (items/KOrvanPaymentUnbindDlg.h): the scroll the
 // server names, the equipment's checks, the texts by the scroll's
 // arguments, agree and the work bar, the 46/24 record and the answers.
-#include "crafting/KOrvanPaymentUnbindDlg.h"
+#include "items/KOrvanPaymentUnbindDlg.h"
 
 #include "base/StringInfoManager.h"
 #include <algorithm>

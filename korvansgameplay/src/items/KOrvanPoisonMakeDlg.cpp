@@ -1,7 +1,7 @@
-// The poison making window (crafting/KOrvanPoisonMakeDlg.h): the formula
+// The poison making window (items/KOrvanPoisonMakeDlg.h): the formula
 // list of one poison type, the materials against the backpack, the process
 // times and the automatic run of one 42/12 per attempt.
-#include "crafting/KOrvanPoisonMakeDlg.h"
+#include "items/KOrvanPoisonMakeDlg.h"
 
 #include <algorithm>
 
@@ -10,9 +10,9 @@
 #include "core/KException.h"
 #include "core/LogManager.h"
 #include "crafting/CraftingMessages.h"
-#include "crafting/ItemOperationCycle.h"
 #include "crafting/PoisonManufactureManager.h"
 #include "files/KSystemConfig.h"
+#include "items/ItemOperationCycle.h"
 #include "render/KRenderInterface.h"
 #include "ui/KButtonBase.h"
 #include "ui/KComboBox.h"

@@ -16,7 +16,7 @@
 #include "core/LogManager.h"
 #include "actors/KSkeletalMeshActor.h"
 #include "audio/KAudioManager.h"
-#include "crafting/ItemOperationCycle.h"
+#include "items/ItemOperationCycle.h"
 #include "items/ItemAreaMain.h"
 #include "items/ItemManager.h"
 #include "items/KOrvanBackpackMainDlg.h"

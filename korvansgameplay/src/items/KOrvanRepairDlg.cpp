@@ -1,14 +1,14 @@
-// The repair windows (crafting/KOrvanRepairDlg.h): the repair slot and its
+// The repair windows (items/KOrvanRepairDlg.h): the repair slot and its
 // four ways in, the seven worn pictures, the costs and buttons, the wide
 // confirmation of a repair that lowers the maximum, the 49/x requests, the
 // amounts and the closing by the controller's state.
-#include "crafting/KOrvanRepairDlg.h"
+#include "items/KOrvanRepairDlg.h"
 
 #include "base/EquipWindowHooks.h"
 #include "base/StringInfoManager.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
-#include "crafting/ItemOperationCycle.h"
+#include "items/ItemOperationCycle.h"
 #include "files/KSystemConfig.h"
 #include "input/InputManager.h"
 #include "items/CompItemData.h"

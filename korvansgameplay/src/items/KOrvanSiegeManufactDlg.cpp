@@ -1,8 +1,9 @@
-// KOrvanSiegeManufactDlg (crafting/KOrvanSiegeManufactDlg.h): the window's
+// KOrvanSiegeManufactDlg (items/KOrvanSiegeManufactDlg.h): the window's
 // children, type combo, formula list, materials, products, texts, drag and
-// drop, tips, drawing and the run. The material layout, the item helpers
-// and the repeat rules are the item manufacture window's.
-#include "crafting/KOrvanSiegeManufactDlg.h"
+// drop, tips, drawing and the run, on the steps of items/KOrvanManufactDlgBase.h.
+// The material layout, the item helpers and the repeat rules are the item
+// manufacture window's.
+#include "items/KOrvanSiegeManufactDlg.h"
 
 #include "KOrvanItemManufactDlgShared.h"
 #include "audio/SystemSoundManager.h"
@@ -29,7 +30,7 @@
 #include "ui/KTimeBar.h"
 #include "ui/KWindowManager.h"
 
-IMPLEMENT_KRUNTIME_CLASS(KOrvanSiegeManufactDlg, KDialogBase, 0)
+IMPLEMENT_KRUNTIME_CLASS(KOrvanSiegeManufactDlg, KOrvanManufactDlgBase, 0)
 
 void KOrvanSiegeManufactDlg::class_PropertiesSetup() {}
 
@@ -42,10 +43,6 @@ constexpr uint16_t kMaxPlayerLifeSkillLev = 10;
 
 CSiegeManufactureManager* SiegeFormulas() {
     return CSiegeManufactureManager::Exists() ? CSiegeManufactureManager::Instance() : nullptr;
-}
-
-KColor SiegeColourWord(uint32_t rgba) {
-    return KColor{uint8_t(rgba & 0xFF), uint8_t(rgba >> 24), uint8_t(rgba >> 16), uint8_t(rgba >> 8)};
 }
 
 KBasicString UIText(int32_t id) {
@@ -69,76 +66,35 @@ void SkipLine(const char16_t* operation) {
 
 }  // namespace
 
-KOrvanSiegeManufactDlg::KOrvanSiegeManufactDlg() : m_pTip(std::make_unique<KOrvanTipReferenceData>()) {}
-KOrvanSiegeManufactDlg::~KOrvanSiegeManufactDlg() = default;
-
 void KOrvanSiegeManufactDlg::Destroy() {
     m_vecShownSkill.clear();
     KDialogBase::Destroy();
 }
 
-void KOrvanSiegeManufactDlg::InitWindow() {
-    K_GUARD_BEGIN
-    KDialogBase::InitWindow();
-    const int32_t n = m_vecChild.Count();
-    auto child = [&](int32_t k) { return k < n ? m_vecChild[k] : nullptr; };
-    // Children by position; the first missing one ends the binding.
-    [&] {
-        if (!(m_pFirstButton = dynamic_cast<KButtonBase*>(child(0)))) return;
-        if (!(m_pAgreeButton = dynamic_cast<KButtonBase*>(child(1)))) return;
-        m_pAgreeButton->m_wCommand = eCmd_LClick;
-        m_pAgreeButton->m_wSubCommand = kAgreeButton;
-        if (!(m_pRunButton = dynamic_cast<KButtonBase*>(child(2)))) return;
-        if (!(m_pCombo = dynamic_cast<KComboBox*>(child(3)))) return;
-        for (int32_t j = 0; j < kFormulaButtons; ++j) {
-            if (!(m_apFormulaButton[j] = dynamic_cast<KButtonBase*>(child(4 + j)))) return;
-            m_apFormulaButton[j]->m_wCommand = kFormulaEvent;
-            m_apFormulaButton[j]->m_wSubCommand = uint16_t(j);
-        }
-        if (!(m_pScrollBar = dynamic_cast<KScrollBarBase*>(child(16)))) return;
-        for (int32_t j = 0; j < kMaterials; ++j) {
-            if (!(m_apMaterial[j] = dynamic_cast<KItemPicture*>(child(17 + j)))) return;
-            m_apMaterial[j]->SetItemIndex(j);
-        }
-        for (int32_t j = 0; j < kMaterials; ++j)
-            if (!(m_apFlowPath[j] = dynamic_cast<KPictureBase*>(child(22 + j)))) return;
-        if (!(m_pConnector = dynamic_cast<KPictureBase*>(child(27)))) return;
-        for (int32_t j = 0; j < kHelpPictures; ++j)
-            if (!(m_apHelpPath[j] = dynamic_cast<KPictureBase*>(child(28 + j)))) return;
-        if (!(m_pMainProduct = dynamic_cast<KItemPicture*>(child(32)))) return;
-        m_pMainProduct->SetItemIndex(kMainProductSubId);
-        if (!(m_pProductDisplay = dynamic_cast<KItemPicture*>(child(33)))) return;
-        m_pProductDisplay->SetItemIndex(kCaptionSubId);
-        if (!(m_pProductText = dynamic_cast<KRichEditorBase*>(child(34)))) return;
-        if (!(m_pSubProduct = dynamic_cast<KItemPicture*>(child(35)))) return;
-        m_pSubProduct->SetItemIndex(kSubProductSubId);
-        if (!(m_pSubText = dynamic_cast<KRichEditorBase*>(child(36)))) return;
-        if (!(m_pLuckyStone = dynamic_cast<KItemPicture*>(child(37)))) return;
-        m_pLuckyStone->SetItemIndex(kLuckyStoneSubId);
-        KButtonBase** counts[3] = {&m_pPlusButton, &m_pMinusButton, &m_pMaxButton};
-        for (int32_t j = 0; j < 3; ++j) {
-            if (!(*counts[j] = dynamic_cast<KButtonBase*>(child(38 + j)))) return;
-            (*counts[j])->m_wCommand = eCmd_LClick;
-            (*counts[j])->m_wSubCommand = uint16_t(kPlusButton + j);
-        }
-        if (!(m_pTimeBar = dynamic_cast<KTimeBar*>(child(41)))) return;
-        m_pTimeBar->ShowWindow(eShow_Hide, 0);
-        if (!(m_pProductBoard = dynamic_cast<KPictureBase*>(child(42)))) return;
-        if (!(m_pSlotFrame = dynamic_cast<KPictureBase*>(child(43)))) return;
-        m_pSlotFrame->ShowWindow(eShow_Hide, 0);
-    }();
+// Children by position; the first missing one ends the binding.
+void KOrvanSiegeManufactDlg::BindChildren() {
+    if (!(m_pFirstButton = dynamic_cast<KButtonBase*>(ChildAt(0)))) return;
+    if (!(m_pAgreeButton = dynamic_cast<KButtonBase*>(ChildAt(1)))) return;
+    m_pAgreeButton->m_wCommand = eCmd_LClick;
+    m_pAgreeButton->m_wSubCommand = kAgreeButton;
+    if (!(m_pRunButton = dynamic_cast<KButtonBase*>(ChildAt(2)))) return;
+    if (!(m_pCombo = dynamic_cast<KComboBox*>(ChildAt(3)))) return;
+    if (!BindFormulaAndProductChildren(4)) return;
+    if (!BindCountButtonsAndTimeBar(38)) return;
+    if (!(m_pProductBoard = dynamic_cast<KPictureBase*>(ChildAt(42)))) return;
+    if (!(m_pSlotFrame = dynamic_cast<KPictureBase*>(ChildAt(43)))) return;
+    m_pSlotFrame->ShowWindow(eShow_Hide, 0);
+}
+
+// The siege types' names and guild skills.
+void KOrvanSiegeManufactDlg::PrepareChildren() {
     m_vecTypeStringID.clear();
     m_vecTypeSkillID.clear();
     if (CSiegeManufactureManager* formulas = SiegeFormulas()) {
         for (int32_t id : formulas->KindStringIds()) m_vecTypeStringID.push_back(id);
         for (uint16_t id : formulas->KindSkillIds()) m_vecTypeSkillID.push_back(id);
     }
-    UpdateFixRenderString();
-    ClearAllData();
-    K_GUARD_END(u"KOrvanSiegeManufactDlg::InitWindow")
 }
-
-bool KOrvanSiegeManufactDlg::IsRunning() const { return m_pTimeBar && m_pTimeBar->IsVisible(); }
 
 // ---- opening ----
 
@@ -152,8 +108,8 @@ void KOrvanSiegeManufactDlg::UpdateManufactType(int32_t eManufactType) {
         m_pScrollBar->SetSize(m_pScrollBar->m_nWidth, 222);
         m_pScrollBar->SetViewRange(kViewRows);
     }
-    if (m_pProductDisplay) m_pProductDisplay->MoveToY(334, 0);
-    if (m_pProductText) m_pProductText->MoveToY(335, 0);
+    if (m_pMainCaption) m_pMainCaption->MoveToY(334, 0);
+    if (m_pMainName) m_pMainName->MoveToY(335, 0);
     m_eManufactType = uint8_t(eManufactType);
     ShowHelpItemPath(0);
     OnDirtyNotify();
@@ -165,12 +121,7 @@ void KOrvanSiegeManufactDlg::UpdateManufactUI() {
     UpdateCombo(1);
     if (!m_vecShownSkill.empty()) {
         UpdateLifeSkillLev(TransSkillIDToCountryWarItemType(m_vecShownSkill.front()));
-        UpdateBtnFormulaList();
-        UpdatePicMaterial();
-        UpdatePicProduct();
-        UpdatePicLuckyStone();
-        UpdateRenderString();
-        UpdateBtnState();
+        RefreshFormulaViews(true);
     } else {
         // No guild skill opens a type: nothing to list or show.
         for (KButtonBase* button : m_apFormulaButton) MD::Show(button, false);
@@ -218,12 +169,7 @@ uint16_t KOrvanSiegeManufactDlg::SelectedSkill() const {
 
 void KOrvanSiegeManufactDlg::UpdateLifeSkillLev(int32_t siegeType) {
     K_GUARD_BEGIN
-    if (siegeType < 1 || siegeType > kMaxPlayerLifeSkillLev) {
-        KBasicString line;
-        line.sprintf(u"Debug：UpdateLifeSkillLev() byLifeJobLev=%d", siegeType);
-        MD::Debug(line);
-        return;
-    }
+    if (!IsListedLevel(siegeType, kMaxPlayerLifeSkillLev)) return;
     m_bySiegeType = uint8_t(siegeType);
     for (size_t k = 0; k < m_vecShownSkill.size(); ++k)
         if (TransSkillIDToCountryWarItemType(m_vecShownSkill[k]) == siegeType && m_pCombo)
@@ -268,11 +214,7 @@ bool KOrvanSiegeManufactDlg::IsStuffEnough(int32_t formulaIndex) const {
 
 void KOrvanSiegeManufactDlg::UpdateBtnFormulaList() {
     K_GUARD_BEGIN
-    for (KButtonBase* button : m_apFormulaButton) {
-        if (!button) continue;
-        button->ShowWindow(eShow_Hide, 0);
-        button->SetButtonDefaultState(0);
-    }
+    HideFormulaButtons();
     const int32_t count = FormulaCount();
     if (count < 0) {
         MD::Debug(KBasicString(u"Debug：UpdateBtnFormulaList() GetManufactFormulaSize notfound"));
@@ -304,15 +246,9 @@ void KOrvanSiegeManufactDlg::UpdateBtnFormulaList() {
         }
         KButtonBase* button = m_apFormulaButton[k];
         if (!button) continue;
-        button->SetStaticText(product->strItemName, 0);
-        button->ShowWindow(eShow_Show, 0);
-        button->SetStaticText(SiegeColourWord(IsStuffEnough(m_nScrollOffset + k) ? kWhite : kGrey), 0);
+        ShowFormulaButton(button, *product, IsStuffEnough(m_nScrollOffset + k));
     }
-    if (m_pScrollBar) m_pScrollBar->SetRange(std::max(0, count - view));
-    const int32_t onScreen = m_nFormulaRealIndex - m_nScrollOffset;
-    if (m_nFormulaRealIndex >= 0 && onScreen >= 0 && onScreen < rows && m_apFormulaButton[onScreen])
-        m_apFormulaButton[onScreen]->SetButtonDefaultState(1);
-    OnDirtyNotify();
+    FinishFormulaList(count, view, rows);
     K_GUARD_END(u"KOrvanSiegeManufactDlg::UpdateBtnFormulaList")
 }
 
@@ -336,15 +272,7 @@ void KOrvanSiegeManufactDlg::ChooseFormulaBtn(int32_t shownIndex) {
     m_nFormulaRealIndex = index;
     const int32_t runs = SiegeFormulas()->GetLifeSkillMaxExp(KPlayerBase::s_pMainPlayer, m_eManufactType, 0,
                                                              m_bySiegeType, m_nFormulaRealIndex);
-    const SManufactRepeat repeat = ManufactRepeatFromRuns(runs);
-    m_nProcessTimes = repeat.nTimes;
-    m_nProcessTimesMax = repeat.nMax;
-    UpdateBtnFormulaList();
-    UpdatePicMaterial();
-    UpdatePicProduct();
-    UpdateRenderString();
-    UpdateBtnState();
-    OnDirtyNotify();
+    ApplyChosenFormulaRuns(runs);
     K_GUARD_END(u"KOrvanSiegeManufactDlg::ChooseFormulaBtn")
 }
 
@@ -352,13 +280,11 @@ void KOrvanSiegeManufactDlg::ChooseFormulaBtn(int32_t shownIndex) {
 
 void KOrvanSiegeManufactDlg::UpdatePicMaterial() {
     K_GUARD_BEGIN
-    for (KItemPicture* picture : m_apMaterial) MD::Show(picture, false);
-    for (KPictureBase* picture : m_apFlowPath) MD::Show(picture, false);
-    MD::Show(m_pConnector, false);
+    HideMaterials();
     const SSiegeManufactData* formula = CurrentFormula();
     const int32_t materials = formula ? std::clamp(formula->nOptionCount, 0, int32_t(kMaterials)) : 0;
     if (materials == 0) {
-        if (formula) MD::Show(m_pConnector, true);
+        if (formula) MD::Show(m_pArrow, true);
         OnDirtyNotify();
         return;
     }
@@ -370,71 +296,28 @@ void KOrvanSiegeManufactDlg::UpdatePicMaterial() {
             UnknownItemLine(u"material", formula->zunMaterialID[j]);
             continue;
         }
-        KItemPicture* picture = m_apMaterial[j];
-        if (!picture) continue;
-        const int32_t need = formula->zwMaterialCount[j];
-        const int32_t held = MD::HeldCount(formula->zunMaterialID[j]);
-        picture->SetShowIconState(held < need ? 3 : 0);
-        picture->SetItemID(attr->unItemID);
-        picture->SetItemPic(attr->strIconName, uint16_t(std::min(held, need)));
-        picture->SetItemMax(uint16_t(need));
-        picture->MoveTo(layout.x[j], 98, 0);
-        picture->ShowWindow(eShow_Show, 0);
+        ShowMaterial(j, formula->zunMaterialID[j], *attr, formula->zwMaterialCount[j], layout.x[j], 98);
     }
-    for (int32_t j = 0; j < kMaterials && layout.names[j]; ++j) {
-        KPictureBase* picture = m_apFlowPath[j];
-        if (!picture) continue;
-        picture->SetPic(KBasicString(layout.names[j]));
-        picture->MoveTo(layout.px[j], MD::kPathY, 0);
-        picture->ShowWindow(eShow_Show, 0);
-    }
-    MD::Show(m_pConnector, true);
+    for (int32_t j = 0; j < kMaterials && layout.names[j]; ++j)
+        ShowFlowPath(j, KBasicString(layout.names[j]), layout.px[j], MD::kPathY);
+    MD::Show(m_pArrow, true);
     OnDirtyNotify();
     K_GUARD_END(u"KOrvanSiegeManufactDlg::UpdatePicMaterial")
 }
 
-void KOrvanSiegeManufactDlg::UpdatePicMainProduct() {
-    K_GUARD_BEGIN
-    MD::Show(m_pMainProduct, false);
-    MD::Show(m_pProductDisplay, false);
-    m_unMainProductID = 0;
+bool KOrvanSiegeManufactDlg::FormulaMainProduct(uint32_t& id) const {
     const SSiegeManufactData* formula = CurrentFormula();
-    if (!formula || formula->vecMainProduct.Count() == 0) return;
-    const SITEMATTR* attr = MD::Item(formula->vecMainProduct[0].unItemID);
-    if (!attr) {
-        UnknownItemLine(u"product", formula->vecMainProduct[0].unItemID);
-        return;
-    }
-    if (m_pMainProduct) {
-        m_pMainProduct->SetItemPic(attr->strIconName, 1);
-        m_pMainProduct->SetItemID(attr->unItemID);
-        m_pMainProduct->ShowWindow(eShow_Show, 0);
-    }
-    if (m_pProductDisplay) {
-        KBasicString caption = MD::Text(2334);
-        caption += KBasicString(KSystemConfig::IsEnglishRegionLoaded() ? u": " : u"：");
-        caption += attr->strItemName;
-        m_pProductDisplay->SetStaticText(caption, 0);
-        m_pProductDisplay->SetItemPic(attr->strIconName, 1);
-        m_pProductDisplay->SetItemID(attr->unItemID);
-        m_pProductDisplay->ShowWindow(eShow_Show, 0);
-    }
-    m_unMainProductID = attr->unItemID;
-    K_GUARD_END(u"KOrvanSiegeManufactDlg::UpdatePicMainProduct")
+    if (!formula || formula->vecMainProduct.Count() == 0) return false;
+    id = formula->vecMainProduct[0].unItemID;
+    return true;
 }
+
+void KOrvanSiegeManufactDlg::OnUnknownItem(const char16_t* what, uint32_t id) { UnknownItemLine(what, id); }
 
 void KOrvanSiegeManufactDlg::UpdatePicSubProduct() {
     K_GUARD_BEGIN
-    if (m_pSubProduct) {
-        m_pSubProduct->SetStaticText(KBasicString(), 0);
-        m_pSubProduct->SetItemID(0);
-        m_pSubProduct->ShowWindow(eShow_Hide, 0);
-    }
-    if (m_pSubText) {
-        m_pSubText->ClearData(1);
-        m_pSubText->ShowWindow(eShow_Hide, 0);
-    }
-    m_unSubProductID = 0;
+    if (m_pSubProduct) m_pSubProduct->SetStaticText(KBasicString(), 0);
+    HideSubProduct();
     const SSiegeManufactData* formula = CurrentFormula();
     if (!formula || formula->vecSubProduct.Count() == 0) return;
     // The sub product is kept for its tip; type 0 shows no sub-product icon.
@@ -446,27 +329,16 @@ void KOrvanSiegeManufactDlg::UpdatePicSubProduct() {
     K_GUARD_END(u"KOrvanSiegeManufactDlg::UpdatePicSubProduct")
 }
 
-void KOrvanSiegeManufactDlg::UpdatePicProduct() {
-    UpdatePicMainProduct();
-    UpdatePicSubProduct();
-    OnDirtyNotify();
-}
-
 void KOrvanSiegeManufactDlg::UpdatePicLuckyStone() {
     K_GUARD_BEGIN
     if (!m_pLuckyStone) return;
     const SITEMATTR* attr = MD::Item(m_oLuckyStone.unItemID);
     const CCompItemData* item =
         m_oLuckyStone.unItemID ? MD::BackpackItemAt(m_oLuckyStone.unItemID, m_oLuckyStone.wOccurrence) : nullptr;
-    if (m_oLuckyStone.unItemID != 0 && MD::IsLuckyStone(attr) && item) {
-        m_pLuckyStone->SetItemPic(attr->strIconName, 1);
-        m_pLuckyStone->SetItemID(attr->unItemID);
-        m_pLuckyStone->m_wSourceIndex = item->GetMergeID();
-        m_pLuckyStone->ShowWindow(eShow_Show, 0);
-    } else {
-        m_pLuckyStone->SetItemID(0);
-        m_pLuckyStone->ShowWindow(eShow_Hide, 0);
-    }
+    if (m_oLuckyStone.unItemID != 0 && MD::IsLuckyStone(attr) && item)
+        ShowLuckyStone(*attr, *item);
+    else
+        HideLuckyStone();
     OnDirtyNotify();
     K_GUARD_END(u"KOrvanSiegeManufactDlg::UpdatePicLuckyStone")
 }
@@ -503,10 +375,10 @@ void KOrvanSiegeManufactDlg::UpdateRenderString() {
     K_GUARD_BEGIN
     SetStaticText(MD::Text(14370), 0);
     if (m_pProductBoard) m_pProductBoard->SetPic(KBasicString(u"NMANUFACT.MNF005"));
-    if (m_pProductText) {
-        m_pProductText->ClearData(1);
+    if (m_pMainName) {
+        m_pMainName->ClearData(1);
         if (const SITEMATTR* attr = MD::Item(m_unMainProductID))
-            m_pProductText->AddParagraph(attr->strItemHelp, KColor{255, 255, 255, 255}, 0, 1);
+            m_pMainName->AddParagraph(attr->strItemHelp, KColor{255, 255, 255, 255}, 0, 1);
     }
     m_astrText[12] = MD::Text(2340);
     m_astrText[13].sprintf(u"%d/%d", m_nProcessTimes, m_nProcessTimesMax);
@@ -516,19 +388,14 @@ void KOrvanSiegeManufactDlg::UpdateRenderString() {
 
 void KOrvanSiegeManufactDlg::UpdateBtnState() {
     K_GUARD_BEGIN
-    const SManufactCountButtons counts = ManufactCountButtons(m_nProcessTimes, m_nProcessTimesMax);
-    MD::SetButton(m_pPlusButton, counts.nPlus);
-    MD::SetButton(m_pMinusButton, counts.nMinus);
-    MD::SetButton(m_pMaxButton, counts.nMax);
+    SetCountButtons();
     MD::SetButton(m_pAgreeButton, 2);
     if (m_nFormulaRealIndex >= 0 && SiegeFormulas()) {
         if (SiegeFormulas()->CheckManufactPay_Material(KPlayerBase::s_pMainPlayer, m_eManufactType, 0, m_bySiegeType,
                                                        m_nFormulaRealIndex) == 2) {
             MD::SetButton(m_pAgreeButton, 0);
         } else {
-            MD::SetButton(m_pPlusButton, 2);
-            MD::SetButton(m_pMinusButton, 2);
-            MD::SetButton(m_pMaxButton, 2);
+            DisableCountButtons();
         }
     }
     MD::SetButton(m_pRunButton, 0);
@@ -552,17 +419,10 @@ void KOrvanSiegeManufactDlg::ClearAllData() {
     m_eManufactType = 0;
     m_eLifeSkillFlag = 0;
     m_bySiegeType = 1;
-    m_nFormulaRealIndex = -1;
+    ClearChosenFormula();
     m_oLuckyStone = SLuckyStone{};
-    m_unMainProductID = 0;
-    m_unSubProductID = 0;
-    m_nProcessTimes = 0;
-    m_nProcessTimesMax = 0;
     m_bRequestOut = 0;
-    if (m_pTimeBar) {
-        m_pTimeBar->ShowWindow(eShow_Hide, 0);
-        m_pTimeBar->m_bRunning = 0;
-    }
+    StopTimeBar();
     OnDirtyNotify();
 }
 
@@ -571,33 +431,24 @@ void KOrvanSiegeManufactDlg::ClearAllData() {
 void KOrvanSiegeManufactDlg::OnProcessTimesPlusCallBack() {
     if (IsHidden()) return;
     if (IsRunning()) return SkipLine(u"OnProcessTimesPlusCallBack()");
-    if (m_nProcessTimes < m_nProcessTimesMax) ++m_nProcessTimes;
-    UpdateRenderString();
-    UpdateBtnState();
+    StepProcessTimes(kPlusButton);
 }
 
 void KOrvanSiegeManufactDlg::OnProcessTimesMinusCallBack() {
     if (IsHidden()) return;
     if (IsRunning()) return SkipLine(u"OnProcessTimesMinusCallBack()");
-    if (m_nProcessTimes >= 2) --m_nProcessTimes;
-    UpdateRenderString();
-    UpdateBtnState();
+    StepProcessTimes(kMinusButton);
 }
 
 void KOrvanSiegeManufactDlg::OnProcessTimesMaxCallBack() {
     if (IsHidden()) return;
     if (IsRunning()) return SkipLine(u"OnProcessTimesMaxCallBack()");
-    m_nProcessTimes = m_nProcessTimesMax;
-    UpdateRenderString();
-    UpdateBtnState();
+    StepProcessTimes(kMaxButton);
 }
 
 void KOrvanSiegeManufactDlg::ResetTimeBar() {
     m_bRequestOut = 0;
-    if (!m_pTimeBar) return;
-    m_pTimeBar->StartTimer();
-    m_pTimeBar->SetElapsedTime(0.0f);
-    m_pTimeBar->ShowWindow(eShow_Show | eShow_Focus, 0);
+    StartTimeBar();
 }
 
 void KOrvanSiegeManufactDlg::OnAgree() {
@@ -619,9 +470,7 @@ void KOrvanSiegeManufactDlg::OnAgree() {
     }
     if (IsRunning()) return SkipLine(u"OnAgree()");
     if (IsHidden() || !m_pAgreeButton || m_pAgreeButton->m_nButtonState == 2) return;
-    MD::SetButton(m_pPlusButton, 2);
-    MD::SetButton(m_pMinusButton, 2);
-    MD::SetButton(m_pMaxButton, 2);
+    DisableCountButtons();
     MD::SetButton(m_pAgreeButton, 2);
     ResetTimeBar();
     if (m_pRunButton) RefreshButtonPicture(m_pRunButton, m_astrText[10], -1);
@@ -657,10 +506,7 @@ void KOrvanSiegeManufactDlg::ExecuteAutoProcess(int32_t bIsInterupt) {
     if (bIsInterupt) {
         MD::Debug(KBasicString(u"Debug：KOrvanSiegeManufactDlg::ExecuteAutoProcess() bIsInterupt"));
         if (KOrvanBackpackMainDlg* backpack = MD::Backpack()) backpack->ClearDragCount();
-        if (m_pTimeBar) {
-            m_pTimeBar->ShowWindow(eShow_Hide, 0);
-            m_pTimeBar->m_bRunning = 0;
-        }
+        StopTimeBar();
         ChooseFormulaBtn(m_nFormulaRealIndex - m_nScrollOffset);
         m_nProcessTimes = std::min(1, m_nProcessTimesMax);
         UpdateRenderString();
@@ -673,17 +519,11 @@ void KOrvanSiegeManufactDlg::ExecuteAutoProcess(int32_t bIsInterupt) {
         ResetTimeBar();
     } else {
         MD::Debug(KBasicString(u"Debug：KOrvanSiegeManufactDlg::ExecuteAutoProcess() times<=1"));
-        if (m_pTimeBar) {
-            m_pTimeBar->ShowWindow(eShow_Hide, 0);
-            m_pTimeBar->m_bRunning = 0;
-        }
+        StopTimeBar();
         ChooseFormulaBtn(m_nFormulaRealIndex - m_nScrollOffset);
     }
     if (stop) {
-        if (m_pTimeBar) {
-            m_pTimeBar->ShowWindow(eShow_Hide, 0);
-            m_pTimeBar->m_bRunning = 0;
-        }
+        StopTimeBar();
         UpdateBtnState();
         if (m_pRunButton) RefreshButtonPicture(m_pRunButton, m_astrText[9], -1);
     }
@@ -694,50 +534,20 @@ void KOrvanSiegeManufactDlg::ExecuteAutoProcess(int32_t bIsInterupt) {
 
 // ---- opening and closing ----
 
-int KOrvanSiegeManufactDlg::OnShowWindow(int32_t shown) {
-    K_GUARD_BEGIN
-    const int result = KDialogBase::OnShowWindow(shown);
-    KOrvanBackpackMainDlg* backpack = MD::Backpack();
-    if (shown) {
-        if (KOrvansWindowManager::Exists()) KOrvansWindowManager::Instance()->PlayShowDlgSound(this);
-        if (KWindowManager::Exists()) KWindowManager::Instance()->ShowDialog(eShow_Show, KOrvanItemManufactDlg::kBackpackKind, 0);
-        if (backpack) backpack->SetAttachDialog(1);
-        ClearAllData();
-        UpdateManufactUI();
-    } else {
-        if (KWindowManager::Exists()) KWindowManager::Instance()->ShowDialog(eShow_Hide, KOrvanItemManufactDlg::kBackpackKind, 0);
-        if (backpack) {
-            backpack->SetAttachDialog(0);
-            backpack->ClearDragCount();
-        }
-    }
-    return result;
-    K_GUARD_END(u"KOrvanSiegeManufactDlg::OnShowWindow")
+void KOrvanSiegeManufactDlg::AfterShowWindow(int32_t shown) {
+    if (shown) UpdateManufactUI();
 }
 
 void KOrvanSiegeManufactDlg::OnCancel() {
     K_GUARD_BEGIN
-    if (IsRunning()) {
-        ExecuteAutoProcess(1);
-        return;
-    }
-    if (CSystemSoundManager::Exists()) CSystemSoundManager::Instance()->PlaySystemSound(55);
+    if (!InterruptOrCloseSound()) return;
     if (KWindowManager::Exists()) KWindowManager::Instance()->ShowDialog(eShow_Hide, kKind, 0);
     K_GUARD_END(u"KOrvanSiegeManufactDlg::OnCancel")
 }
 
 // ---- input ----
 
-int KOrvanSiegeManufactDlg::OnMouseWheel(int32_t delta) {
-    if (m_pScrollBar) StepScrollBarByWheel(*m_pScrollBar, delta);
-    return 1;
-}
-
-void KOrvanSiegeManufactDlg::OnScrollBarNotify(int32_t position) {
-    m_nScrollOffset = std::max(0, position);
-    if (!m_vecShownSkill.empty()) UpdateBtnFormulaList();
-}
-
+bool KOrvanSiegeManufactDlg::ListsFormulas() const { return !m_vecShownSkill.empty(); }
 int KOrvanSiegeManufactDlg::OnCommand(uint32_t command, intptr_t param) {
     K_GUARD_BEGIN
     const uint32_t event = command & 0xFFFF;
@@ -772,11 +582,7 @@ int KOrvanSiegeManufactDlg::OnCommand(uint32_t command, intptr_t param) {
         ClearFormula();
         ClearFlowPath();
         UpdateLifeSkillLev(TransSkillIDToCountryWarItemType(m_vecShownSkill[entry]));
-        UpdateBtnFormulaList();
-        UpdatePicMaterial();
-        UpdatePicProduct();
-        UpdateRenderString();
-        UpdateBtnState();
+        RefreshFormulaViews(false);
         return 1;
     }
     case KTimeBar::kTimeUpEvent:
@@ -806,23 +612,16 @@ void SiegePutItem(KOrvanSiegeManufactDlg&, uint32_t itemId, int32_t index, const
         MD::Debug(line);
         return;
     }
-    if (const CCompItemData* item = MD::BackpackItemAt(itemId, index);
-        item && (CItemManager::GetPlayerItem_DynamicFlag(item, 4) || CItemManager::GetPlayerItem_DynamicFlag(item, 5))) {
-        MD::ShowMessage(18956);
-        return;
-    }
-    if (attr->wClassify == KOrvanItemManufactDlg::kLuckyClass) {
-        if (!MD::IsLuckyStone(attr)) {
-            MD::ShowMessage(2344);
-            return;
-        }
+    if (KOrvanManufactDlgBase::RefuseLockedItem(MD::BackpackItemAt(itemId, index))) return;
+    if (attr->wClassify == KOrvanManufactDlgBase::kLuckyClass) {
+        if (KOrvanManufactDlgBase::RefuseFalseLuckyStone(*attr)) return;
         KBasicString line(u"Debug：");
         line += KBasicString(operation);
         line += KBasicString(u" FORBID USE LuckyStone");
         MD::Debug(line);
         return;
     }
-    if (attr->wClassify == KOrvanItemManufactDlg::kKernelClass) {
+    if (attr->wClassify == KOrvanManufactDlgBase::kKernelClass) {
         KBasicString line(u"Debug：");
         line += KBasicString(operation);
         line += KBasicString(u" FORBID USE SkillStone");
@@ -855,33 +654,18 @@ int KOrvanSiegeManufactDlg::AskDragData(int32_t element, SDragData* data) {
     if (IsHidden() || !data) return 0;
     if (IsRunning()) return SkipLine(u"AskDragData()"), 0;
     if (element != kLuckyStoneSubId) return 1;
-    const SITEMATTR* attr = MD::Item(m_oLuckyStone.unItemID);
-    if (!attr) return 0;
-    data->m_wDragType = 1;
-    data->m_wSourceKind = 19;
-    data->m_dwItemId = m_oLuckyStone.unItemID;
     // The stone's occurrence index, so a receiver finds the slot it came from.
-    data->m_wSlotIndex = m_oLuckyStone.wOccurrence;
-    data->m_pSourceWindow = this;
-    data->m_strPicName = attr->strIconName;
-    return 1;
+    return OfferLuckyStoneDrag(*data, m_oLuckyStone.unItemID, m_oLuckyStone.wOccurrence);
     K_GUARD_END(u"KOrvanSiegeManufactDlg::AskDragData")
 }
 
-void KOrvanSiegeManufactDlg::OnDropped(SDragData* data, const KPoint& point, int32_t, int32_t) {
-    K_GUARD_BEGIN
-    if (IsHidden() || !data || data->m_pSourceWindow != this) return;
-    if (IsRunning()) return SkipLine(u"OnDropped()");
-    const KPoint at = GetWindowPos();
-    if (point.x >= at.x && point.x < at.x + m_nWidth && point.y >= at.y && point.y < at.y + m_nHeight) return;
-    if (m_oLuckyStone.unItemID == 0 || data->m_dwItemId != m_oLuckyStone.unItemID) return;
+void KOrvanSiegeManufactDlg::ReleaseLuckyStone(const SDragData& data) {
+    if (m_oLuckyStone.unItemID == 0 || data.m_dwItemId != m_oLuckyStone.unItemID) return;
     if (KOrvanBackpackMainDlg* backpack = MD::Backpack())
         backpack->SetDragCount(m_oLuckyStone.unItemID, m_oLuckyStone.wOccurrence, -1);
     m_oLuckyStone = SLuckyStone{};
     UpdatePicLuckyStone();
-    K_GUARD_END(u"KOrvanSiegeManufactDlg::OnDropped")
 }
-
 int KOrvanSiegeManufactDlg::AskDragDock(SDragData* data, KPoint* dock) {
     K_GUARD_BEGIN
     if (IsHidden() || !data || data->m_wDragType != 0 || data->m_wSourceKind != 1) return 0;
@@ -902,78 +686,14 @@ int KOrvanSiegeManufactDlg::AskDragDock(SDragData* data, KPoint* dock) {
 
 // ---- tips and drawing ----
 
-int KOrvanSiegeManufactDlg::QueryTipData(KWindowBase*, KFormattedTextData** data, int32_t* startMode,
-                                         int32_t* direction, int32_t index) {
-    K_GUARD_BEGIN
-    if (startMode) *startMode = 3;
-    if (direction) *direction = 0;
-    m_pTip->Clear();
-    if (index == kLuckyStoneSubId) {
-        const CCompItemData* item = m_oLuckyStone.unItemID
-                                        ? MD::BackpackItemAt(m_oLuckyStone.unItemID, m_oLuckyStone.wOccurrence)
-                                        : nullptr;
-        if (!item) return 1;
-        SItemTipArgument arg;
-        if (KPlayerBase::s_pMainPlayer) arg.unOwnerID = uint32_t(KPlayerBase::s_pMainPlayer->m_qwObjectId);
-        arg.byAreaIndex = uint8_t(m_oLuckyStone.wOccurrence);
-        arg.unTargetItemID = m_oLuckyStone.unItemID;
-        arg.pItem = item;
-        if (m_pTip->GenerateItemTipData(item->Head(), &arg, nullptr) != 0) return 1;
-        if (data) *data = m_pTip.get();
-        return 0;
-    }
-    uint32_t id = 0;
-    if (index >= 0 && index < kMaterials) {
-        if (m_apMaterial[index] && m_apMaterial[index]->IsVisible()) id = m_apMaterial[index]->m_dwItemId;
-    } else if (index == kMainProductSubId || index == kCaptionSubId) {
-        id = m_unMainProductID;
-    } else if (index == kSubProductSubId) {
-        id = m_unSubProductID;
-    }
-    if (!MD::Item(id)) return 1;
-    if (m_pTip->GenerateItemTipData(id) != 0) return 1;
-    if (data) *data = m_pTip.get();
-    return 0;
-    K_GUARD_END(u"KOrvanSiegeManufactDlg::QueryTipData")
+int KOrvanSiegeManufactDlg::HeldLuckyStoneTip(KFormattedTextData** data) {
+    const CCompItemData* item =
+        m_oLuckyStone.unItemID ? MD::BackpackItemAt(m_oLuckyStone.unItemID, m_oLuckyStone.wOccurrence) : nullptr;
+    return LuckyStoneTip(item, uint8_t(m_oLuckyStone.wOccurrence), m_oLuckyStone.unItemID, data);
 }
-
-void KOrvanSiegeManufactDlg::RenderWindow(const KPoint& origin, int32_t mode) {
-    K_GUARD_BEGIN
-    if (m_bHidden) return;
-    if (m_pParent) {
-        KDialogBase::RenderWindow(origin, mode);
-        return;
-    }
-    const KPoint abs{origin.x + m_nX, origin.y + m_nY};
-    KRenderInterface* renderer = g_KRenderInterface;
-    if (!m_bCacheValid) {
-        StartCache();
-        const uint8_t alpha = GetAlphaLevel(0);
-        DrawOwnBackground(KColor{alpha, 255, 255, 255});
-        if (renderer) {
-            const KColor white{alpha, 255, 255, 255};
-            auto text = [&](const KBasicString& line, int32_t x, int32_t y, bool centred) {
-                if (line.IsEmpty()) return;
-                const float width = centred ? renderer->CalcTextWidth(line.c_str(), 14, 0) : 0.0f;
-                renderer->DrawText(int32_t(float(x) - width / 2.0f), y, line.c_str(), &white, 0, 1, 14);
-            };
-            text(m_astrText[11], 195, 45, true);
-            text(m_astrText[12], 31, 442, false);
-            text(m_astrText[13], 132, 442, true);
-            if (m_nFormulaRealIndex >= 0 && m_pMainProduct && m_pMainProduct->IsVisible())
-                text(m_astrText[1], m_pMainProduct->m_nX + 16, m_pMainProduct->m_nY + 37, true);
-            bool material = false;
-            for (KItemPicture* picture : m_apMaterial) material = material || (picture && picture->IsVisible());
-            if (material) text(m_strMaterialTitle, 281, 81, true);
-        }
-        KWindowBase::RenderWindow(KPoint{origin.x - m_nX, origin.y - m_nY}, 1);
-        EndCache();
-    }
-    if (m_bCacheValid && m_pCacheTexture && renderer) {
-        const KColor white{255, 255, 255, 255};
-        renderer->DrawTile(static_cast<KTexture*>(m_pCacheTexture), 0.0f, 0.0f, float(abs.x), float(abs.y),
-                           float(m_nWidth), float(m_nHeight), 1.0f, 1.0f, 0, &white, 0, 0, kTileBlendPremultiplied);
-        RenderChilds(abs, mode);
-    }
-    K_GUARD_END(u"KOrvanSiegeManufactDlg::RenderWindow")
+void KOrvanSiegeManufactDlg::DrawTexts(KRenderInterface& renderer, const KColor& white) {
+    DrawLine(renderer, white, m_astrText[11], 195, 45, true);
+    DrawLine(renderer, white, m_astrText[12], 31, 442, false);
+    DrawLine(renderer, white, m_astrText[13], 132, 442, true);
+    DrawProductTexts(renderer, white, m_astrText[1], m_strMaterialTitle);
 }

@@ -1,12 +1,12 @@
-// The life-skill forgetting window (crafting/KOrvanSingleLifeSkillForgetDlg.h):
+// The life-skill forgetting window (items/KOrvanSingleLifeSkillForgetDlg.h):
 // the learned skills in their slots, one selection, the confirmation and the
 // 12-byte 50/28.
-#include "crafting/KOrvanSingleLifeSkillForgetDlg.h"
+#include "items/KOrvanSingleLifeSkillForgetDlg.h"
 
 #include "base/StringInfoManager.h"
 #include "bridge/GameClientBridge.h"
 #include "core/KException.h"
-#include "crafting/ItemOperationCycle.h"
+#include "items/ItemOperationCycle.h"
 #include "items/KOrvanBackpackMainDlg.h"
 #include "pawn/KPlayerBase.h"
 #include "ui/KButtonBase.h"

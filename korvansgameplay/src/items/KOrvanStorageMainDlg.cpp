@@ -36,32 +36,9 @@
 #include <cstring>
 #include "ui/KWindowManager.h"
 
-IMPLEMENT_KRUNTIME_CLASS(KOrvanStorageMainDlg, KDialogBase, 0)
+IMPLEMENT_KRUNTIME_CLASS(KOrvanStorageMainDlg, KOrvanStorageWindowBase, 0)
 
 void KOrvanStorageMainDlg::class_PropertiesSetup() {}
-
-namespace {
-
-KButtonBase* StorageDlgButton(KWindowBase* child) { return dynamic_cast<KButtonBase*>(child); }
-
-void StorageDlgDebug(const char16_t* text) {
-    if (IsDebugOutputOn() && CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(text);
-}
-
-void StorageDlgRefusal(const char16_t* head, const char16_t* reason) {
-    if (!IsDebugOutputOn()) return;
-    KBasicString line(head);
-    line += reason;
-    StorageDlgDebug(line.c_str());
-}
-
-KBasicString StorageDlgText(uint32_t id) {
-    KBasicString text;
-    if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->GetStringInfoData(id, text);
-    return text;
-}
-
-}  // namespace
 
 void KOrvanStorageMainDlg::Init() {
     KDialogBase::Init();
@@ -83,30 +60,14 @@ void KOrvanStorageMainDlg::InitWindow() {
     K_GUARD_BEGIN
     KDialogBase::InitWindow();
     // The layout's children, without the rent label this window adds.
-    std::vector<KWindowBase*> layout;
-    for (int32_t i = 0; i < m_vecChild.Count(); ++i)
-        if (m_vecChild[i] != m_pRentLabel) layout.push_back(m_vecChild[i]);
-    auto child = [&layout](int32_t n) { return n >= 1 && n <= int32_t(layout.size()) ? layout[size_t(n - 1)] : nullptr; };
-    m_pCloseBtn = StorageDlgButton(child(1));
-    for (int32_t p = 0; p < kPages; ++p) m_pSwitchBtn[p] = StorageDlgButton(child(2 + p));
-    m_pDropBtn = StorageDlgButton(child(12));
-    if (m_pDropBtn) m_pDropBtn->m_pfnClickHandler = [this](const KPoint&, const KPoint&, int32_t) { OnDropItem(); };
-    m_pSortBtn = StorageDlgButton(child(13));
-    if (m_pSortBtn) m_pSortBtn->m_pfnClickHandler = [this](const KPoint&, const KPoint&, int32_t) { OnSortItem(); };
-    for (int32_t i = 0; i < kPageSlots; ++i) {
-        m_pItemIcon[i] = dynamic_cast<KItemPicture*>(child(14 + i));
-        if (m_pItemIcon[i]) m_pItemIcon[i]->MoveTo(34 + 39 * (i % 10), 98 + 39 * (i / 10), 0);
-    }
-    m_pForbidBoard = child(54);
-    if (m_pForbidBoard) {
-        KBasicString picture;
-        if (CEffectUIManager::Exists() && CEffectUIManager::Instance()->GetEffectUIData(kKind, 1, picture) == 0 &&
-            !picture.IsEmpty())
-            if (m_pForbidBoard->m_pSpellTile) m_pForbidBoard->m_pSpellTile->CutPicSetName(0, picture);
-        const int32_t region = KSystemConfig::Exists() ? KSystemConfig::Instance()->m_nRegionNo : 0;
-        if (region == 5) m_pForbidBoard->MoveTo(120, 90, 0);
-        else if (region == 6)
-            m_pForbidBoard->MoveTo(m_nWidth / 2 - m_pForbidBoard->m_nWidth / 2, 255 - m_pForbidBoard->m_nHeight, 0);
+    const std::vector<KWindowBase*> layout = BindLayout(m_pRentLabel, m_pCloseBtn, m_pSwitchBtn, kPages);
+    auto child = [&layout](int32_t n) { return LayoutChild(layout, n); };
+    m_pDropBtn = BindButton(layout, 12, [this] { OnDropItem(); });
+    m_pSortBtn = BindButton(layout, 13, [this] { OnSortItem(); });
+    BindIcons(layout, m_pItemIcon, kPageSlots, 14, 34, 98);
+    if ((m_pForbidBoard = BindBoard(layout, 54, kKind))) {
+        if (RegionNumber() == 5) m_pForbidBoard->MoveTo(120, 90, 0);
+        else if (RegionNumber() == 6) CentreBoard(m_pForbidBoard, 255);
     }
     m_pForbidBoardChild[0] = child(55);
     m_pForbidBoardChild[1] = child(56);
@@ -119,12 +80,8 @@ void KOrvanStorageMainDlg::InitWindow() {
     if (!layout.empty() && layout.size() < 58)
         CLogManager::Instance()->LogMessage(LOG_ERROR, 13, u"KOrvanStorageMainDlg: the layout gives %d of its 58 children\n",
                                             int32_t(layout.size()));
-    if (!m_pRentLabel) {
-        // As wide as the rent texts run (a label of 70 would cut them).
-        m_pRentLabel = dynamic_cast<KLabel*>(AddClientWindow(u"KLabel", 42, 265, 250, 16, 0, 1));
-        if (m_pRentLabel && KSystemConfig::IsEnglishRegionLoaded())
-            m_pRentLabel->SetLabelWidth(250);
-    }
+    // As wide as the rent texts run (a label of 70 would cut them).
+    AddRentLabel(m_pRentLabel, 42, 265, 250);
     UpdateRentState();
     RefreshSwitchPage(0);
     RefreshDockPage();
@@ -137,33 +94,11 @@ void KOrvanStorageMainDlg::InitWindow() {
 
 void KOrvanStorageMainDlg::UpdateStorageBtn_InsidePage() {
     K_GUARD_BEGIN
-    for (KItemPicture* icon : m_pItemIcon)
-        if (icon) icon->ShowWindow(1, 0);
+    HidePageIcons(m_pItemIcon, kPageSlots);
     KPlayerBase* owner = Owner();
-    CItemAreaMain* area = owner ? owner->GetStorageArea() : nullptr;
-    CItemManager* items = CItemManager::Exists() ? CItemManager::Instance() : nullptr;
-    if (!area || !items) return;
-    const int32_t first = m_bySwitchPage * kPageSlots;
-    const int32_t last = std::min(first + kPageSlots, area->GetLastUnemptyIndex() + 1);
-    for (int32_t slot = first; slot < last; ++slot) {
-        CCompItemData* item = nullptr;
-        KItemPicture* icon = m_pItemIcon[slot - first];
-        if (!icon || area->GetItemByIdx(slot, item) != 0 || !item) continue;
-        const SITEMATTR* attr = nullptr;
-        if (items->GetItemData(item->GetItemID(), attr) != 0 || !attr) {
-            CLogManager::Instance()->LogMessage(LOG_ERROR, 13,
-                                                u"KOrvanStorageMainDlg::UpdateStorageBtn_InsidePage slot %d: item %u "
-                                                u"has no attribute record\n",
-                                                slot, item->GetItemID());
-            continue;
-        }
-        icon->SetItemPic(attr->strIconName, item->GetCount());
-        icon->SetItemIndex(slot - first);
-        icon->SetItemID(item->GetItemID());
-        icon->m_wSourceIndex = item->GetMergeID();
-        if (!IsHidden()) icon->ShowWindow(0x12, 0);
-        icon->SetShowIconState(items->GetEquipPicShowType(item));
-    }
+    if (!FillPageIcons(m_pItemIcon, kPageSlots, owner ? owner->GetStorageArea() : nullptr,
+                       u"KOrvanStorageMainDlg::UpdateStorageBtn_InsidePage"))
+        return;
     if (m_bSortWait)
         m_bSortWait = 0;
     else if (m_pSortBtn)
@@ -229,20 +164,20 @@ uint32_t KOrvanStorageMainDlg::HoursLeft(uint32_t endHour, uint32_t nowHour) {
 }
 
 KBasicString KOrvanStorageMainDlg::RentTimeText(uint32_t hoursLeft) {
-    KBasicString text = StorageDlgText(2225);
+    KBasicString text = StorageText(2225);
     const uint32_t days = hoursLeft / 24, hours = hoursLeft % 24;
     KBasicString number;
     if (days > 0) {
         number.sprintf(u"%u", days);
         text += number;
-        text += StorageDlgText(2226);
+        text += StorageText(2226);
     }
     if (hours > 0) {
         number.sprintf(u"%u", hours);
         text += number;
-        text += StorageDlgText(2227);
+        text += StorageText(2227);
     }
-    if (days == 0 && hours == 0) text += StorageDlgText(2228);
+    if (days == 0 && hours == 0) text += StorageText(2228);
     return text;
 }
 
@@ -252,9 +187,9 @@ KOrvanStorageMainDlg::SRentView KOrvanStorageMainDlg::RentView(int32_t page, uin
     KBasicString number;
     number.sprintf(u"%d", RentPageNumber(page));
     auto closed = [&](uint32_t head) {
-        view.strText = StorageDlgText(head);
+        view.strText = StorageText(head);
         view.strText += number;
-        view.strText += StorageDlgText(2223);
+        view.strText += StorageText(2223);
     };
     switch (pageState) {
         case kPageClosed: view.nRentState = -1, closed(2222); break;
@@ -267,7 +202,7 @@ KOrvanStorageMainDlg::SRentView KOrvanStorageMainDlg::RentView(int32_t page, uin
             break;
         case kPageMission:
             view.nRentState = kRentMission;
-            view.strText = StorageDlgText(missionFlag ? 2229 : 2230);
+            view.strText = StorageText(missionFlag ? 2229 : 2230);
             break;
         default: view.nRentState = -1, view.bKeepText = true; break;
     }
@@ -312,7 +247,7 @@ uint16_t KOrvanStorageMainDlg::PageWindowKind(int32_t page) {
 KOrvanStorageSubDlgBase* KOrvanStorageMainDlg::GetItemSubDlg(int32_t page) const {
     const uint16_t kind = PageWindowKind(page);
     if (kind == 0) {
-        StorageDlgDebug(u"Debug: KOrvanStorageMainDlg::GetItemSubDlg() nPageID");
+        DebugLine(u"Debug: KOrvanStorageMainDlg::GetItemSubDlg() nPageID");
         return nullptr;
     }
     if (!KWindowManager::Exists()) return nullptr;
@@ -325,7 +260,7 @@ bool KOrvanStorageMainDlg::IsUsable(int32_t page) const {
 
 int32_t KOrvanStorageMainDlg::IsInsidePage(int32_t page) const {
     if (page < 0 || page >= kPages) {
-        StorageDlgDebug(u"Debug: KOrvanStorageMainDlg::IsInsidePage() nPageID");
+        DebugLine(u"Debug: KOrvanStorageMainDlg::IsInsidePage() nPageID");
         return 0;
     }
     return m_bInsidePage[page];
@@ -333,7 +268,7 @@ int32_t KOrvanStorageMainDlg::IsInsidePage(int32_t page) const {
 
 void KOrvanStorageMainDlg::SetInsidePage(int32_t page, int32_t inside) {
     if (page < 0 || page >= kPages) {
-        StorageDlgDebug(u"Debug: KOrvanStorageMainDlg::SetInsidePage() nPageID");
+        DebugLine(u"Debug: KOrvanStorageMainDlg::SetInsidePage() nPageID");
         return;
     }
     m_bInsidePage[page] = inside;
@@ -349,7 +284,7 @@ int32_t KOrvanStorageMainDlg::AutoGenerateSwitchPage() const {
         if (PageState(p) == kPageRent && m_bInsidePage[p] &&
             (GetPageRentState(p) == kRentRunning || (area && area->GetItemSavedByPage(p) > 0)))
             return p;
-    StorageDlgDebug(u"DEBUG:Storage AutoGenerateSwitchPage() NotFound.");
+    DebugLine(u"DEBUG:Storage AutoGenerateSwitchPage() NotFound.");
     return -1;
 }
 
@@ -445,17 +380,17 @@ int32_t KOrvanStorageMainDlg::SavePackItem2Storage(uint32_t itemId, uint16_t bac
         }
     }
     if (target >= kSlots) {
-        StorageDlgDebug(u"Debug: KOrvanStorageMainDlg::SavePackItem2Storage() nGlobalStoragegIdx");
+        DebugLine(u"Debug: KOrvanStorageMainDlg::SavePackItem2Storage() nGlobalStoragegIdx");
         return -1;
     }
     if (const char16_t* reason = RefusalReason(PageState(target / kPageSlots), GetPageRentState(target / kPageSlots),
                                                MissionFlag())) {
-        StorageDlgRefusal(u"Debug: KOrvanStorageMainDlg::SavePackItem2Storage() SKIP. ", reason);
+        RefusalLine(u"Debug: KOrvanStorageMainDlg::SavePackItem2Storage() SKIP. ", reason);
         return -1;
     }
     CCompItemData* item = nullptr;
     if (owner->GetItemAreaMain()->GetItemByIDIndex(itemId, backpackSlot, item) != 0 || !item) {
-        StorageDlgDebug(u"Debug: KOrvanStorageMainDlg::SavePackItem2Storage() GetItemByIDIndex");
+        DebugLine(u"Debug: KOrvanStorageMainDlg::SavePackItem2Storage() GetItemByIDIndex");
         return -1;
     }
     if (items && items->CheckItemDynamicFunction(5, item, owner) == 0) {
@@ -474,34 +409,24 @@ int32_t KOrvanStorageMainDlg::LoadStorageItem2Pack(uint32_t itemId, uint16_t bac
     KPlayerBase* owner = Owner();
     if (!owner) return -1;
     if (storageIndex >= kSlots) {
-        StorageDlgDebug(u"Debug: KOrvanStorageMainDlg::LoadStorageItem2Pack() byStorIndex");
+        DebugLine(u"Debug: KOrvanStorageMainDlg::LoadStorageItem2Pack() byStorIndex");
         return -1;
     }
     if (const char16_t* reason = RefusalReason(PageState(storageIndex / kPageSlots),
                                                GetPageRentState(storageIndex / kPageSlots), MissionFlag())) {
-        StorageDlgRefusal(u"Debug: KOrvanStorageMainDlg::LoadStorageItem2Pack() SKIP. ", reason);
+        RefusalLine(u"Debug: KOrvanStorageMainDlg::LoadStorageItem2Pack() SKIP. ", reason);
         return -1;
     }
     CItemAreaMain* backpack = owner->GetItemAreaMain();
     int32_t target = backpackIndex;
     if (backpackIndex == kAutomaticBackpackSlot) {
-        KOrvanBackpackMainDlg* window =
-            KWindowManager::Exists()
-                ? KWindowManager::Instance()->FindDialog<KOrvanBackpackMainDlg>(KOrvanBackpackMainDlg::kKind)
-                : nullptr;
-        if (!window) return -1;
-        const int32_t page = window->GetCurrentPage();
-        const int32_t slot = page >= 0 && page < backpack->GetPageCount() ? backpack->GetFirstEmptyIndexByPage(page) : -1;
-        target = slot < 0 ? -1 : backpack->TransLocalIndex2Global(page, slot);
-        if (target < 0) {
-            if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(19200);
-            return -1;
-        }
+        target = AutomaticBackpackSlot(backpack);
+        if (target < 0) return -1;
     }
     CCompItemData* item = nullptr;
     CItemAreaMain* storage = owner->GetStorageArea();
     if (!storage || storage->GetItemByIDIndex(itemId, storageIndex, item) != 0 || !item || item->GetItemID() == 0) {
-        StorageDlgDebug(u"Debug: KOrvanStorageMainDlg::LoadStorageItem2Pack() GetItemByIDIndex");
+        DebugLine(u"Debug: KOrvanStorageMainDlg::LoadStorageItem2Pack() GetItemByIDIndex");
         return -1;
     }
     return owner->C2STakeItem(storageIndex, item->GetCount(), itemId, uint16_t(target));
@@ -516,7 +441,7 @@ void KOrvanStorageMainDlg::OnDropItem4Real(int32_t index) {
     CCompItemData* item = nullptr;
     if (!storage || index < 0 || index >= storage->GetTotalSize() || storage->GetItemByIdx(index, item) != 0 || !item ||
         item->GetItemID() == 0) {
-        StorageDlgDebug(u"Debug: KOrvanStorageMainDlg::OnDropItem4Real() GetItemByIdx");
+        DebugLine(u"Debug: KOrvanStorageMainDlg::OnDropItem4Real() GetItemByIdx");
         return;
     }
     owner->C2SDropStorageItem(item->GetItemID(), uint16_t(index), item->GetCount());
@@ -534,21 +459,12 @@ void KOrvanStorageMainDlg::OnCutItem4Real(int32_t index) {
     CItemAreaMain* storage = owner ? owner->GetStorageArea() : nullptr;
     CCompItemData* item = nullptr;
     if (!storage || index < 0 || index >= storage->GetTotalSize() || storage->GetItemByIdx(index, item) != 0 || !item) {
-        StorageDlgDebug(u"Debug: KOrvanStorageMainDlg::OnCutItem4Real() GetItemByIdx");
+        DebugLine(u"Debug: KOrvanStorageMainDlg::OnCutItem4Real() GetItemByIdx");
         return;
     }
     m_vecActions.push_back(SAction{eAction_Cut, index});
-    KWindowManager* windows = KWindowManager::Exists() ? KWindowManager::Instance() : nullptr;
-    auto* calculator = windows ? windows->FindDialog<KOrvanCalculatorBase>(kCalculatorKind) : nullptr;
-    if (!calculator) return;
-    calculator->m_pCallbackOwner = this;
-    calculator->m_pfnCallback = &KOrvanStorageMainDlg::UpdateCutItemCount;
-    m_strCalculatorPrompt = StorageDlgText(19202);
-    calculator->SetPromptString(m_strCalculatorPrompt);
-    calculator->SetMaximumValue(int32_t(item->GetCount()) - 1);
-    calculator->SetMoneyMode(0);
-    windows->LockDialog(kCalculatorKind, 0, 1, 0);
-    calculator->SetScreenNumber(1);
+    OpenSplitCalculator(kCalculatorKind, &KOrvanStorageMainDlg::UpdateCutItemCount, int32_t(item->GetCount()),
+                        m_strCalculatorPrompt);
     K_GUARD_END(u"KOrvanStorageMainDlg::OnCutItem4Real")
 }
 
@@ -560,14 +476,8 @@ void KOrvanStorageMainDlg::UpdateCutItemCount(void* owner, const void* data, int
                                             u"KOrvanStorageMainDlg::UpdateCutItemCount: no answer (%d bytes)\n", size);
         return;
     }
-    int32_t answer[2] = {};
-    std::memcpy(answer, data, sizeof(answer));
-    if (!answer[0]) return;
-    if (answer[1] == 0) {
-        KOrvansWindowManager::MessageBox(2802, nullptr, nullptr, 0, 2, nullptr, nullptr, 1, 1, 1, 0, 0, 0, nullptr, 0,
-                                         0.0f, 0, 0, 0);
-        return;
-    }
+    int32_t number = 0;
+    if (!ReadSplitAnswer(data, number)) return;
     KPlayerBase* player = self->Owner();
     CItemAreaMain* storage = player ? player->GetStorageArea() : nullptr;
     const int32_t index = self->m_nSelectRealIndex;
@@ -577,18 +487,18 @@ void KOrvanStorageMainDlg::UpdateCutItemCount(void* owner, const void* data, int
         return;
     // The stack may have changed while the calculator was open: a number
     // that leaves nothing behind is no split.
-    if (answer[1] < 0 || answer[1] >= int32_t(item->GetCount())) {
-        StorageDlgDebug(u"Debug: KOrvanStorageMainDlg::UpdateCutItemCount() count");
+    if (number < 0 || number >= int32_t(item->GetCount())) {
+        DebugLine(u"Debug: KOrvanStorageMainDlg::UpdateCutItemCount() count");
         return;
     }
-    player->C2SCutStorageItem(item->GetItemID(), uint16_t(index), uint8_t(answer[1]));
+    player->C2SCutStorageItem(item->GetItemID(), uint16_t(index), uint8_t(number));
     K_GUARD_END(u"KOrvanStorageMainDlg::UpdateCutItemCount")
 }
 
 int32_t KOrvanStorageMainDlg::OnSortItem() {
     K_GUARD_BEGIN
     if (m_pSortBtn && m_pSortBtn->m_nButtonState == eButtonState_Disabled) {
-        StorageDlgDebug(u"Debug: OnSortItem() SKIP Sorting. Button Disabled");
+        DebugLine(u"Debug: OnSortItem() SKIP Sorting. Button Disabled");
         return 0;
     }
     KPlayerBase* owner = Owner();
@@ -650,36 +560,23 @@ void KOrvanStorageMainDlg::RefreshSwitchPage(int32_t page) {
     KPlayerBase* owner = Owner();
     CItemAreaMain* storage = owner ? owner->GetStorageArea() : nullptr;
     const int32_t maxPage = storage ? std::min<int32_t>(storage->GetMaxPage(), kPages) : 0;
-    if (page < 0 || page >= maxPage) {
-        StorageDlgDebug(u"Debug: KOrvanStorageMainDlg::RefreshSwitchPage() byPageNow");
-        return;
-    }
-    if (!m_bInsidePage[page]) {
-        StorageDlgDebug(u"Debug: KOrvanStorageMainDlg::RefreshSwitchPage() pBtn IsStandAlone");
-        return;
-    }
+    if (!IsShowablePage(page, maxPage, m_bInsidePage, u"Debug: KOrvanStorageMainDlg::RefreshSwitchPage()")) return;
     uint32_t states[kPages] = {};
     PlaceTabs(states);
     for (int32_t p = 0; p < kPages; ++p) {
         KButtonBase* tab = m_pSwitchBtn[p];
         if (!tab) {
-            StorageDlgDebug(u"Debug: KOrvanStorageMainDlg::RefreshSwitchPage() pBtn NULL 3");
+            DebugLine(u"Debug: KOrvanStorageMainDlg::RefreshSwitchPage() pBtn NULL 3");
             break;
         }
         const int32_t shown = TabShown(states[p], GetPageRentState(p), storage->GetItemSavedByPage(p));
         if (shown < 0) {
-            StorageDlgDebug(u"Debug: KOrvanStorageMainDlg::RefreshSwitchPage() m_eRentState ERROR");
+            DebugLine(u"Debug: KOrvanStorageMainDlg::RefreshSwitchPage() m_eRentState ERROR");
             break;
         }
-        if (shown && m_bInsidePage[p]) {
-            tab->ShowWindow(0x12, 0);
-            tab->SetButtonDefaultState(eButtonState_Normal);
-        } else {
-            tab->ShowWindow(1, 0);
-        }
+        ShowTab(tab, shown && m_bInsidePage[p]);
     }
-    if (m_pSwitchBtn[page]) m_pSwitchBtn[page]->SetButtonDefaultState(eButtonState_Pressed);
-    m_bySwitchPage = uint8_t(page);
+    SelectPage(m_pSwitchBtn[page], page);
     MarkDirty();
     K_GUARD_END(u"KOrvanStorageMainDlg::RefreshSwitchPage")
 }
@@ -698,7 +595,7 @@ void KOrvanStorageMainDlg::RefreshRentButtonPicture(int32_t page, int32_t rentSt
         return;
     }
     if (!tab) {
-        StorageDlgDebug(u"Debug: KOrvanStorageMainDlg::RefreshRentButtonPicture() pBtn NULL");
+        DebugLine(u"Debug: KOrvanStorageMainDlg::RefreshRentButtonPicture() pBtn NULL");
         return;
     }
     switch (TabCaptionColor(PageState(page), rentState, MissionFlag())) {
@@ -708,7 +605,7 @@ void KOrvanStorageMainDlg::RefreshRentButtonPicture(int32_t page, int32_t rentSt
         case eCaption_Red:
             if (tab->GetStaticTextCount() > 0) tab->SetStaticText(KColor{255, 255, 0, 0}, 0);
             break;
-        case eCaption_Error: StorageDlgDebug(u"Debug: KOrvanStorageMainDlg::RefreshRentButtonPicture() m_eRentState"); break;
+        case eCaption_Error: DebugLine(u"Debug: KOrvanStorageMainDlg::RefreshRentButtonPicture() m_eRentState"); break;
         case eCaption_Keep: break;
     }
     MarkDirty();
@@ -744,14 +641,14 @@ void KOrvanStorageMainDlg::UpdateRentState_InsidePage() {
         const KPlayerBase::SAccRentService* service = nullptr;
         if (!owner || owner->GetUnfixRaw_AccRentService(page, service) != 0 || !service) {
             m_eRentState = rent;
-            StorageDlgDebug(u"Debug: KOrvanStorageMainDlg::UpdateRentState_InsidePage() GetUnfixRaw_AccRentService");
+            DebugLine(u"Debug: KOrvanStorageMainDlg::UpdateRentState_InsidePage() GetUnfixRaw_AccRentService");
             return;
         }
     }
     const SRentView view = RentView(page, state, rent, MissionFlag(), hours);
     if (view.nRentState >= 0) m_eRentState = view.nRentState;
     if (view.bKeepText)
-        StorageDlgDebug(state == kPageRent ? u"Debug: KOrvanStorageMainDlg::UpdateRentState_InsidePage() m_eRentState"
+        DebugLine(state == kPageRent ? u"Debug: KOrvanStorageMainDlg::UpdateRentState_InsidePage() m_eRentState"
                                            : u"Debug: KOrvanStorageMainDlg::UpdateRentState_InsidePage() m_bySwitchPage");
     else
         m_strRentText = view.strText;
@@ -790,14 +687,14 @@ void KOrvanStorageMainDlg::RefreshSelectIcon_InsidePage() {
     CItemAreaMain* storage = owner ? owner->GetStorageArea() : nullptr;
     const int32_t size = storage ? storage->GetTotalSize() : 0;
     if (m_nSelectRealIndex < -1 || m_nSelectRealIndex >= size) {
-        StorageDlgDebug(u"Debug: KOrvanStorageMainDlg::RefreshSelectIcon_InsidePage() GetSelectRealIndex");
+        DebugLine(u"Debug: KOrvanStorageMainDlg::RefreshSelectIcon_InsidePage() GetSelectRealIndex");
         return;
     }
     if (m_pDropBtn) m_pDropBtn->SetButtonDefaultState(eButtonState_Disabled);
     for (int32_t i = 0; i < kPageSlots; ++i) {
         KItemPicture* icon = m_pItemIcon[i];
         if (!icon) {
-            StorageDlgDebug(u"Debug: KOrvanStorageMainDlg::RefreshSelectIcon_InsidePage() pIcon");
+            DebugLine(u"Debug: KOrvanStorageMainDlg::RefreshSelectIcon_InsidePage() pIcon");
             return;
         }
         if (icon->IsHidden()) continue;
@@ -812,7 +709,7 @@ void KOrvanStorageMainDlg::SetDropBtnState(int32_t state) {
     for (int32_t p = 0; p < kPages; ++p) {
         KOrvanStorageSubDlgBase* window = GetItemSubDlg(p);
         if (!window || !window->m_pDropButton) {
-            StorageDlgDebug(u"Debug: KOrvanStorageMainDlg::SetDropBtnState() pPage");
+            DebugLine(u"Debug: KOrvanStorageMainDlg::SetDropBtnState() pPage");
             return;
         }
         window->m_pDropButton->SetButtonDefaultState(state);
@@ -847,7 +744,7 @@ void KOrvanStorageMainDlg::ExtensionRequest(int32_t page) {
 
 void KOrvanStorageMainDlg::HideItemPage(int32_t page) {
     if (page < 0 || page >= kPages) {
-        StorageDlgDebug(u"Debug: KOrvanStorageMainDlg::HideItemPage() byPage");
+        DebugLine(u"Debug: KOrvanStorageMainDlg::HideItemPage() byPage");
         return;
     }
     SetInsidePage(page, 1);
@@ -855,34 +752,13 @@ void KOrvanStorageMainDlg::HideItemPage(int32_t page) {
     MarkDirty();
 }
 
-void KOrvanStorageMainDlg::HideItemPage_MoveOverlap() {
-    if (IsHidden()) return;
-    for (int32_t p = 0; p < kPages; ++p) {
-        KOrvanStorageSubDlgBase* window = GetItemSubDlg(p);
-        if (!window || window->IsHidden()) continue;
-        if (BackpackPages::PageOverlapsHost(this, window)) HideItemPage(p);
-    }
-}
-
-int KOrvanStorageMainDlg::OnLButtonUp(const KPoint& origin, const KPoint& cursor) {
-    K_GUARD_BEGIN
-    const int32_t moved = m_bMoving;
-    const int result = KDialogBase::OnLButtonUp(origin, cursor);
-    if (moved) {
-        HideItemPage_MoveOverlap();
-        FullRefresh();
-    }
-    return result;
-    K_GUARD_END(u"KOrvanStorageMainDlg::OnLButtonUp")
-}
+KWindowBase* KOrvanStorageMainDlg::PageWindow(int32_t page) const { return GetItemSubDlg(page); }
 
 int KOrvanStorageMainDlg::OnShowWindow(int32_t shown) {
     K_GUARD_BEGIN
     const int result = KDialogBase::OnShowWindow(shown);
-    KWindowManager* windows = KWindowManager::Exists() ? KWindowManager::Instance() : nullptr;
+    ShowBackpackBeside(shown, kBackpackKind);
     if (shown) {
-        if (KOrvansWindowManager::Exists()) KOrvansWindowManager::Instance()->PlayShowDlgSound(this);
-        if (windows && windows->GetDialog(kBackpackKind)) windows->ShowDialog(0x12, kBackpackKind, 0);
         UpdateRentState();
         UpdateStorageBtn();
         m_nSelectRealIndex = -1;
@@ -898,7 +774,6 @@ int KOrvanStorageMainDlg::OnShowWindow(int32_t shown) {
         MarkDirty();
         ExtensionRequest(page);
     } else {
-        if (windows && windows->GetDialog(kBackpackKind)) windows->ShowDialog(1, kBackpackKind, 0);
         for (int32_t p = 0; p < kPages; ++p)
             if (KOrvanStorageSubDlgBase* window = GetItemSubDlg(p)) window->ShowWindow(1, 0);
     }
@@ -925,7 +800,7 @@ int32_t KOrvanStorageMainDlg::InsertHyperLink(int32_t global) {
     CCompItemData* item = nullptr;
     if (!storage || global < 0 || global >= storage->GetTotalSize() || storage->GetItemByIdx(global, item) != 0 ||
         !item || item->GetItemID() == 0) {
-        StorageDlgDebug(u"Debug: KOrvanStorageMainDlg::InsertHyperLink() GetItemByIdx");
+        DebugLine(u"Debug: KOrvanStorageMainDlg::InsertHyperLink() GetItemByIdx");
         return 0;
     }
     return ItemChatLink::InsertIntoFocusedInput(*item);
@@ -1010,10 +885,9 @@ int KOrvanStorageMainDlg::OnCommand(uint32_t command, intptr_t param) {
 
 void KOrvanStorageMainDlg::OnCancel() {
     K_GUARD_BEGIN
-    if (m_pCloseBtn && m_pCloseBtn->m_nButtonState == eButtonState_Disabled) return;
-    if (m_pCloseBtn) m_pCloseBtn->OnLeaveWindow();
-    if (KWindowManager::Exists()) KWindowManager::Instance()->ShowDialog(1, kKind, 0);
-    else ShowWindow(1, 0);
+    bool hidden = false;
+    if (!CloseByButton(m_pCloseBtn, kKind, hidden)) return;
+    if (!hidden) ShowWindow(1, 0);
     KPlayerBase* owner = Owner();
     if (!owner) return;
     constexpr int32_t kStateItemMallService = 4, kStateNpcTalk = 7;

@@ -31,35 +31,6 @@ namespace StorageMainWindowDetail {
 constexpr int32_t kHighlightWidth = 49, kHighlightHeight = 21;
 constexpr int32_t kCountCentre = 346, kCountY = 265;
 
-void WindowDebug(const char16_t* text) {
-    if (IsDebugOutputOn() && CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(text);
-}
-
-void WindowRefusal(const char16_t* head, const char16_t* reason) {
-    if (!IsDebugOutputOn()) return;
-    KBasicString line(head);
-    line += reason;
-    WindowDebug(line.c_str());
-}
-
-KPoint WindowCursor() {
-    if (!CInputManager::Exists()) return KPoint{-1, -1};
-    const auto& c = CInputManager::Instance()->m_ptCursor;
-    return KPoint{int32_t(c.x), int32_t(c.y)};
-}
-
-const SITEMATTR* WindowAttr(uint32_t itemId) {
-    const SITEMATTR* attr = nullptr;
-    if (itemId == 0 || !CItemManager::Exists() || CItemManager::Instance()->GetItemData(itemId, attr) != 0) return nullptr;
-    return attr;
-}
-
-KBasicString WindowText(uint32_t id) {
-    KBasicString text;
-    if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->GetStringInfoData(id, text);
-    return text;
-}
-
 }  // namespace StorageMainWindowDetail
 
 using namespace StorageMainWindowDetail;
@@ -83,7 +54,7 @@ void KOrvanStorageMainDlg::RenderBoards(const KPoint& abs) {
             m_pMissionBoard->DrawCacheBackPic(0, float(abs.x), float(abs.y), 1.0f, 1.0f, 0, &white, 0, -1, 1);
         if (!renderer) return;
         for (const auto& [id, dy] : {std::pair<uint32_t, int32_t>{2231, 134}, {2232, 164}}) {
-            const KBasicString text = WindowText(id);
+            const KBasicString text = KOrvanStorageWindowBase::StorageText(id);
             const int32_t width = int32_t(renderer->CalcTextWidth(text.c_str(), 20, 0));
             renderer->DrawText(abs.x + m_nWidth / 2 - width / 2, abs.y + dy, text.c_str(), &white, 0, 0, 20);
         }
@@ -146,7 +117,7 @@ void KOrvanStorageMainDlg::RenderWindow(const KPoint& origin, int32_t mode) {
     else RenderForbidBoard_IBGuide(abs, 1);
     RenderDragTargetPage(abs);
     if (m_nDragTargetPage == m_bySwitchPage) {
-        const KPoint cursor = WindowCursor();
+        const KPoint cursor = StorageCursor();
         if (!MouseCursorInWindow(cursor.x, cursor.y)) SetDragTargetPage(0, 0);
     }
     if (IsDebugOutputOn() && renderer) {
@@ -193,7 +164,7 @@ int32_t KOrvanStorageMainDlg::DecideDragItemTargetGrid(const KPoint& cursor, uin
     for (int32_t i = 0; i < kPageSlots; ++i) {
         KItemPicture* icon = icons ? icons[i] : nullptr;
         if (!icon) {
-            WindowDebug(u"Debug: KOrvanStorageMainDlg::DecideDragItemTargetGrid() PIC NULL");
+            KOrvanStorageWindowBase::DebugLine(u"Debug: KOrvanStorageMainDlg::DecideDragItemTargetGrid() PIC NULL");
             return kNoSlot;
         }
         if (!icon->MouseCursorInWindow(cursor.x, cursor.y)) continue;
@@ -208,33 +179,12 @@ int KOrvanStorageMainDlg::AskDragData(int32_t element, SDragData* data) {
     K_GUARD_BEGIN
     if (!data) return 0;
     if (const char16_t* reason = RefusalReason(PageState(m_bySwitchPage), m_eRentState, MissionFlag())) {
-        WindowRefusal(u"Debug: KOrvanStorageMainDlg::AskDragData() SKIP. ", reason);
+        KOrvanStorageWindowBase::RefusalLine(u"Debug: KOrvanStorageMainDlg::AskDragData() SKIP. ", reason);
         return 0;
     }
-    if (element < 0 || element >= kPageSlots) return 0;
-    KItemPicture* icon = m_pItemIcon[element];
-    if (!icon) {
-        WindowDebug(u"Debug: KOrvanStorageMainDlg::AskDragData() m_pItemIcon NULL");
-        return 0;
-    }
-    if (icon->IsHidden()) return 0;
     KPlayerBase* owner = Owner();
-    CItemAreaMain* storage = owner ? owner->GetStorageArea() : nullptr;
-    const int32_t global = m_bySwitchPage * kPageSlots + element;
-    const uint32_t itemId = storage && global < storage->GetTotalSize() ? storage->GetItemIDByIndex(global) : 0;
-    if (itemId == 0) {
-        WindowDebug(u"Debug: KOrvanStorageMainDlg::AskDragData() unItemID=0");
-        return 0;
-    }
-    const SITEMATTR* attr = WindowAttr(itemId);
-    if (!attr) return 0;
-    data->m_wDragType = kDragStorage;
-    data->m_wSourceKind = kDragStorage;
-    data->m_dwItemId = itemId;
-    data->m_wSlotIndex = uint16_t(global);
-    data->m_pSourceWindow = this;
-    data->m_strPicName = attr->strIconName;
-    return 1;
+    return OfferIconItem(*data, this, m_pItemIcon, kPageSlots, element, false, owner ? owner->GetStorageArea() : nullptr,
+                         m_bySwitchPage * kPageSlots + element, kDragStorage, u"Debug: KOrvanStorageMainDlg::AskDragData()");
     K_GUARD_END(u"KOrvanStorageMainDlg::AskDragData")
 }
 
@@ -242,12 +192,12 @@ int KOrvanStorageMainDlg::AskDragDock(SDragData* data, KPoint* dock) {
     K_GUARD_BEGIN
     if (!data) return 0;
     if (const char16_t* reason = RefusalReason(PageState(m_bySwitchPage), m_eRentState, MissionFlag())) {
-        if (PageState(m_bySwitchPage) == kPageClosed) WindowRefusal(u"Debug: KOrvanStorageMainDlg::AskDragDock() SKIP. ", reason);
+        if (PageState(m_bySwitchPage) == kPageClosed) KOrvanStorageWindowBase::RefusalLine(u"Debug: KOrvanStorageMainDlg::AskDragDock() SKIP. ", reason);
         return 0;
     }
     const uint16_t kind = StorageDragKindOf(*data);
     if (!(kind == kDragPackItem && data->m_byShortcut == 0) && kind != kDragStorage) return 0;
-    const KPoint cursor = WindowCursor();
+    const KPoint cursor = StorageCursor();
     const int32_t target = DecideDragItemTargetGrid(cursor, data->m_dwItemId, m_bySwitchPage, m_pItemIcon, 1);
     if (target != kNoSlot) SetDragTargetPage(1, target / kPageSlots);
     KPlayerBase* owner = Owner();
@@ -255,7 +205,7 @@ int KOrvanStorageMainDlg::AskDragDock(SDragData* data, KPoint* dock) {
     for (int32_t i = 0; i < kPageSlots; ++i) {
         KItemPicture* icon = m_pItemIcon[i];
         if (!icon) {
-            WindowDebug(u"Debug: KOrvanStorageMainDlg::AskDragDock() m_pItemIcon");
+            KOrvanStorageWindowBase::DebugLine(u"Debug: KOrvanStorageMainDlg::AskDragDock() m_pItemIcon");
             return 0;
         }
         if (!icon->MouseCursorInWindow(cursor.x, cursor.y)) continue;
@@ -271,7 +221,7 @@ int KOrvanStorageMainDlg::OnDrop(SDragData* data) {
     K_GUARD_BEGIN
     if (!data) return 1;
     if (const char16_t* reason = RefusalReason(PageState(m_bySwitchPage), m_eRentState, MissionFlag())) {
-        WindowRefusal(u"Debug: KOrvanStorageMainDlg::OnDrop() SKIP. ", reason);
+        KOrvanStorageWindowBase::RefusalLine(u"Debug: KOrvanStorageMainDlg::OnDrop() SKIP. ", reason);
         return 1;
     }
     KWindowManager* windows = KWindowManager::Exists() ? KWindowManager::Instance() : nullptr;
@@ -282,7 +232,7 @@ int KOrvanStorageMainDlg::OnDrop(SDragData* data) {
         case kDragPackItem: {
             if (data->m_byShortcut) return 1;
             const int32_t target =
-                DecideDragItemTargetGrid(WindowCursor(), data->m_dwItemId, m_bySwitchPage, m_pItemIcon, 0);
+                DecideDragItemTargetGrid(StorageCursor(), data->m_dwItemId, m_bySwitchPage, m_pItemIcon, 0);
             CItemAreaMain* backpack = owner ? owner->GetItemAreaMain() : nullptr;
             CCompItemData* item = nullptr;
             if (target == kNoSlot || !backpack || backpack->GetItemByIdx(data->m_wSlotIndex, item) != 0 || !item)
@@ -294,7 +244,7 @@ int KOrvanStorageMainDlg::OnDrop(SDragData* data) {
         case kDragStorage: {
             if (data->m_byShortcut) return 1;
             const int32_t target =
-                DecideDragItemTargetGrid(WindowCursor(), data->m_dwItemId, m_bySwitchPage, m_pItemIcon, 0);
+                DecideDragItemTargetGrid(StorageCursor(), data->m_dwItemId, m_bySwitchPage, m_pItemIcon, 0);
             CCompItemData* item = nullptr;
             if (target == kNoSlot || target == data->m_wSlotIndex || !storage || data->m_dwItemId == 0 ||
                 data->m_wSlotIndex >= storage->GetTotalSize() ||
@@ -306,7 +256,7 @@ int KOrvanStorageMainDlg::OnDrop(SDragData* data) {
         }
         case 2: case 10: case 11: case 13: case 14: case 17: case 29: return 0;
         case 3: case 4: case 5: case 6: case 8: case 9: case 12: case 15: case 16: case 18: case 21: case 22: return 1;
-        default: WindowDebug(u"Debug: KOrvanStorageMainDlg::OnDrop()TYPE"); return 1;
+        default: KOrvanStorageWindowBase::DebugLine(u"Debug: KOrvanStorageMainDlg::OnDrop()TYPE"); return 1;
     }
     K_GUARD_END(u"KOrvanStorageMainDlg::OnDrop")
 }
@@ -316,7 +266,7 @@ void KOrvanStorageMainDlg::OnDropped(SDragData* data, const KPoint& point, int32
     SetDragTargetPage(0, 0);
     if (!data || cancelled) return;
     if (const char16_t* reason = RefusalReason(PageState(m_bySwitchPage), m_eRentState, MissionFlag())) {
-        WindowRefusal(u"Debug: KOrvanStorageMainDlg::OnDropped() SKIP. ", reason);
+        KOrvanStorageWindowBase::RefusalLine(u"Debug: KOrvanStorageMainDlg::OnDropped() SKIP. ", reason);
         return;
     }
     if (result || MouseCursorInWindow(point.x, point.y)) return;
@@ -329,12 +279,7 @@ void KOrvanStorageMainDlg::OnDropped(SDragData* data, const KPoint& point, int32
 int KOrvanStorageMainDlg::QueryTipData(KWindowBase* hovered, KFormattedTextData** data, int32_t* startMode,
                                        int32_t* direction, int32_t index) {
     K_GUARD_BEGIN
-    if (startMode) *startMode = 3;
-    if (direction) *direction = 0;
-    m_TipData.ClearTipData();
-    int32_t icon = -1;
-    for (int32_t i = 0; i < kPageSlots; ++i)
-        if (hovered && hovered == m_pItemIcon[i]) icon = i;
+    int32_t icon = BeginTip(hovered, startMode, direction, m_TipData, m_pItemIcon, kPageSlots);
     if (icon < 0 && index >= 0 && index < kPageSlots && hovered != m_pCloseBtn && hovered != m_pSortBtn &&
         hovered != m_pDropBtn && hovered != m_pLinkIBShopBtn)
         icon = index;

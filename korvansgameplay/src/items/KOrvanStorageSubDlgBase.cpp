@@ -15,6 +15,7 @@
 #include "items/ItemAreaMain.h"
 #include "items/ItemManager.h"
 #include "items/KOrvanStorageMainDlg.h"
+#include "items/KOrvanStorageWindowBase.h"
 #include "pawn/KPlayerBase.h"
 #include "render/KRenderInterface.h"
 #include "resources/KTexture.h"
@@ -26,34 +27,24 @@
 #include "ui/KSpellTileFun.h"
 #include "ui/KWindowManager.h"
 
-IMPLEMENT_KRUNTIME_CLASS(KOrvanStorageSubDlgBase, KDialogBase, 0)
+IMPLEMENT_KRUNTIME_CLASS(KOrvanStorageSubDlgBase, KOrvanStoragePageBase, 0)
 
 namespace StorageSubDetail {
 
 using Main = KOrvanStorageMainDlg;
 constexpr int32_t kSlots = Main::kPageSlots;
 
-void SubDebug(const char16_t* text) {
-    if (IsDebugOutputOn() && CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(text);
-}
-
-KBasicString SubText(uint32_t id) {
-    KBasicString text;
-    if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->GetStringInfoData(id, text);
-    return text;
-}
-
-KPoint SubCursor() {
-    if (!CInputManager::Exists()) return KPoint{-1, -1};
-    const auto& c = CInputManager::Instance()->m_ptCursor;
-    return KPoint{int32_t(c.x), int32_t(c.y)};
-}
+constexpr auto SubDebug = &KOrvanStorageWindowBase::DebugLine;
+constexpr auto SubText = &KOrvanStorageWindowBase::StorageText;
+constexpr auto SubCursor = &KOrvanStorageWindowBase::StorageCursor;
 
 CItemAreaMain* SubStorage() {
     return KPlayerBase::s_pMainPlayer ? KPlayerBase::s_pMainPlayer->GetStorageArea() : nullptr;
 }
 
-bool SubDisabled(const KButtonBase* button) { return button && button->m_nButtonState == eButtonState_Disabled; }
+constexpr KOrvanStoragePageBase::SRules kStoragePageRules{
+    u"KOrvanStorageSubDlgBase", u"page", Main::kPages, kSlots, Main::kSlots, Main::kDragStorage,
+    uint8_t(CItemManager::EIRA_Storage), 1, false, true, true, false, true};
 
 bool SubMissionFlag() {
     return KPlayerBase::s_pMainPlayer && KPlayerBase::s_pMainPlayer->GetGameFunctionFlag(5, 4) != 0;
@@ -86,6 +77,32 @@ KOrvanStorageSubDlgBase::EDropAction KOrvanStorageSubDlgBase::DropActionOf(uint1
 
 void KOrvanStorageSubDlgBase::class_PropertiesSetup() {}
 
+const KOrvanStoragePageBase::SRules& KOrvanStorageSubDlgBase::Rules() const { return kStoragePageRules; }
+
+KOrvanStorageWindowBase* KOrvanStorageSubDlgBase::Host() const { return MainDlg(); }
+
+CItemAreaMain* KOrvanStorageSubDlgBase::PageArea() const { return SubStorage(); }
+
+bool KOrvanStorageSubDlgBase::SendSort() {
+    CItemAreaMain* storage = SubStorage();
+    if (!storage || storage->GetItemSaved() <= 0) return false;
+    KPlayerBase::s_pMainPlayer->C2SSortStorageItem(uint8_t(m_wSubID));
+    return true;
+}
+
+void KOrvanStorageSubDlgBase::AfterSortSent(KOrvanStorageWindowBase&) {
+    if (KOrvanStorageMainDlg* main = MainDlg()) main->SetDropBtnState(eButtonState_Disabled);
+}
+
+void KOrvanStorageSubDlgBase::SendDrop(const CCompItemData& item, int32_t slot) {
+    if (KPlayerBase* player = KPlayerBase::s_pMainPlayer)
+        player->C2SDropStorageItem(item.GetItemID(), uint16_t(slot), item.GetCount());
+}
+
+uint32_t KOrvanStorageSubDlgBase::OtherButtonTip(const KWindowBase* hovered) const {
+    return hovered == m_pRentButton ? BackpackPages::IBGuideTextID(22) : 0;
+}
+
 KOrvanStorageMainDlg* KOrvanStorageSubDlgBase::MainDlg() {
     if (!KWindowManager::Exists()) return nullptr;
     return KWindowManager::Instance()->FindDialog<KOrvanStorageMainDlg>(KOrvanStorageMainDlg::kKind);
@@ -97,49 +114,16 @@ void KOrvanStorageSubDlgBase::Init() {
     m_pForbidInfo[0] = m_pForbidInfo[1] = nullptr;
 }
 
-int KOrvanStorageSubDlgBase::XMLSetProperties(TiXmlElement* element) {
-    K_GUARD_BEGIN
-    if (!element) return 0;
-    m_pItemIcon.fill(nullptr);
-    int32_t page = 0;
-    if (LayoutReadInt(element, "SubID", page)) {
-        if (page >= 0 && page < Main::kPages)
-            SetSubID(uint16_t(page));
-        else
-            CLogManager::Instance()->LogMessage(LOG_ERROR, 13,
-                                                u"KOrvanStorageSubDlgBase: SubID %d is not a page (0 to 9)\n", page);
-    }
-    return KDialogBase::XMLSetProperties(element);
-    K_GUARD_END(u"KOrvanStorageSubDlgBase::XMLSetProperties")
-}
-
 void KOrvanStorageSubDlgBase::InitWindow() {
     K_GUARD_BEGIN
     KDialogBase::InitWindow();
-    const int32_t n = m_vecChild.Count();
-    if (n < kChildCount)
-        CLogManager::Instance()->LogMessage(LOG_ERROR, 13,
-                                            u"KOrvanStorageSubDlgBase: page %d has %d of its %d layout children\n",
-                                            int32_t(m_wSubID), n, kChildCount);
-    auto child = [&](int32_t i) -> KWindowBase* { return i < n ? m_vecChild[i] : nullptr; };
-    m_pCloseButton = dynamic_cast<KButtonBase*>(child(kChildClose));
+    BindButtonsAndIcons(kChildCount, 28, 49);
+    auto child = [this](int32_t i) { return ChildAt(i); };
     m_pPageTab = dynamic_cast<KButtonBase*>(child(kChildPageTab));
-    m_pDropButton = dynamic_cast<KButtonBase*>(child(kChildDrop));
-    if (m_pDropButton) m_pDropButton->m_pfnClickHandler = [this](const KPoint&, const KPoint&, int32_t) { OnDropItem(); };
-    m_pSortButton = dynamic_cast<KButtonBase*>(child(kChildSort));
-    if (m_pSortButton) m_pSortButton->m_pfnClickHandler = [this](const KPoint&, const KPoint&, int32_t) { OnSortItem(); };
-    for (int32_t i = 0; i < kIconCount; ++i) {
-        KItemPicture* icon = dynamic_cast<KItemPicture*>(child(kChildFirstIcon + i));
-        m_pItemIcon[size_t(i)] = icon;
-        if (icon) icon->MoveTo(28 + 39 * (i % 10), 49 + 39 * (i / 10), 0);
-    }
     m_pForbidBoard = child(kChildBoard);
     if (m_pForbidBoard) {
-        KBasicString picture;
-        if (CEffectUIManager::Exists() && CEffectUIManager::Instance()->GetEffectUIData(GetDialogKind(), 1, picture) == 0 &&
-            !picture.IsEmpty() && m_pForbidBoard->m_pSpellTile)
-            m_pForbidBoard->m_pSpellTile->CutPicSetName(0, picture);
-        if (KSystemConfig::Exists() && KSystemConfig::Instance()->m_nRegionNo == 5) m_pForbidBoard->MoveTo(120, 70, 0);
+        KOrvanStorageWindowBase::SetBoardPicture(m_pForbidBoard, GetDialogKind());
+        if (KOrvanStorageWindowBase::RegionNumber() == 5) m_pForbidBoard->MoveTo(120, 70, 0);
     }
     m_pForbidInfo[0] = child(kChildBoard + 1);
     m_pForbidInfo[1] = child(kChildBoard + 2);
@@ -164,71 +148,7 @@ bool KOrvanStorageSubDlgBase::IsLocked() const {
            (state == Main::kPageRent && m_eRentState == Main::kRentOverdue);
 }
 
-void KOrvanStorageSubDlgBase::RefusalLine(const char16_t* head) const {
-    const char16_t* reason = Refusal();
-    if (!reason || !IsDebugOutputOn()) return;
-    KBasicString line(head);
-    line += reason;
-    SubDebug(line.c_str());
-}
-
-int32_t KOrvanStorageSubDlgBase::IsPageOnScreen() {
-    KOrvanStorageMainDlg* main = MainDlg();
-    if (!main || main->IsHidden()) return 0;
-    return !main->IsInsidePage(m_wSubID) || main->m_bySwitchPage == m_wSubID ? 1 : 0;
-}
-
 // ---- refreshes ---------------------------------------------------------------------------------
-
-void KOrvanStorageSubDlgBase::UpdateStorageBtn() {
-    K_GUARD_BEGIN
-    for (KItemPicture* icon : m_pItemIcon)
-        if (icon) icon->ShowWindow(1, 0);
-    CItemAreaMain* storage = SubStorage();
-    CItemManager* items = CItemManager::Exists() ? CItemManager::Instance() : nullptr;
-    if (storage && items) {
-        const int32_t first = int32_t(m_wSubID) * kSlots;
-        const int32_t last = storage->GetLastUnemptyIndex();
-        const int32_t end = std::min(first + kSlots, last + 1);
-        for (int32_t g = first; g < end; ++g) {
-            CCompItemData* item = nullptr;
-            if (storage->GetItemByIdx(g, item) != 0 || !item) continue;
-            const SITEMATTR* attr = nullptr;
-            if (items->GetItemData(item->GetItemID(), attr) != 0 || !attr) {
-                // One unknown item leaves only its own slot empty.
-                CLogManager::Instance()->LogMessage(LOG_ERROR, 13,
-                                                    u"KOrvanStorageSubDlgBase::UpdateStorageBtn page %d slot %d: item "
-                                                    u"%u has no attribute record\n",
-                                                    int32_t(m_wSubID), g, item->GetItemID());
-                continue;
-            }
-            KItemPicture* icon = m_pItemIcon[size_t(g - first)];
-            if (!icon) continue;
-            icon->SetItemPic(attr->strIconName, item->GetCount());
-            icon->SetItemIndex(g - first);
-            icon->SetItemID(item->GetItemID());
-            icon->m_wSourceIndex = item->GetMergeID();
-            if (!IsHidden()) icon->ShowWindow(0x12, 0);
-            icon->SetShowIconState(items->GetEquipPicShowType(item));
-        }
-    }
-    if (m_bSortPending) {
-        m_bSortPending = 0;
-    } else {
-        m_bCanSort = 1;
-        if (m_pSortButton) m_pSortButton->SetButtonDefaultState(eButtonState_Normal);
-    }
-    OnDirtyNotify();
-    K_GUARD_END(u"KOrvanStorageSubDlgBase::UpdateStorageBtn")
-}
-
-void KOrvanStorageSubDlgBase::UpdateRenderString() {
-    CItemAreaMain* storage = SubStorage();
-    const bool has = storage && m_wSubID < storage->GetPageCount();
-    m_strCount.sprintf(u"%d/%d", has ? storage->GetItemSavedByPage(m_wSubID) : 0,
-                       has ? storage->GetMaxAreaByPage(m_wSubID) : 0);
-    OnDirtyNotify();
-}
 
 void KOrvanStorageSubDlgBase::UpdateRentState() {
     K_GUARD_BEGIN
@@ -255,33 +175,6 @@ void KOrvanStorageSubDlgBase::UpdateRentState() {
     RefreshRentButtonPicture();
     OnDirtyNotify();
     K_GUARD_END(u"KOrvanStorageSubDlgBase::UpdateRentState")
-}
-
-void KOrvanStorageSubDlgBase::RefreshSelectIcon() {
-    K_GUARD_BEGIN
-    KOrvanStorageMainDlg* main = MainDlg();
-    if (!main) return;
-    const int32_t selected = main->GetSelectRealIndex();
-    CItemAreaMain* storage = SubStorage();
-    const int32_t size = storage ? storage->GetTotalSize() : 0;
-    if (selected < -1 || selected >= size) {
-        SubDebug(u"Debug: KOrvanStorageSubDlgBase::RefreshSelectIcon() Range. GetSelectRealIndex");
-        return;
-    }
-    if (m_pDropButton) m_pDropButton->SetButtonDefaultState(eButtonState_Disabled);
-    for (int32_t i = 0; i < kIconCount; ++i) {
-        KItemPicture* icon = m_pItemIcon[size_t(i)];
-        if (!icon) {
-            SubDebug(u"Debug: KOrvanStorageSubDlgBase::RefreshSelectIcon() pIcon=NULL");
-            return;
-        }
-        if (icon->IsHidden()) continue;
-        const bool chosen = int32_t(m_wSubID) * kSlots + i == selected;
-        icon->SetMouseDownState(chosen ? 1 : 0);
-        if (chosen && m_pDropButton) m_pDropButton->SetButtonDefaultState(eButtonState_Normal);
-    }
-    OnDirtyNotify();
-    K_GUARD_END(u"KOrvanStorageSubDlgBase::RefreshSelectIcon")
 }
 
 // ---- drawing -----------------------------------------------------------------------------------
@@ -325,23 +218,16 @@ void KOrvanStorageSubDlgBase::DrawLayers(const KPoint& abs, bool live) {
     }
 }
 
+void KOrvanStorageSubDlgBase::DrawIntoCache() {
+    DrawLayers(KPoint{0, 0}, false);
+    if (CSysFunctionManager::IsSwitchOn(FO_ENABLEIBITEMGUIDEINFO)) RenderForbidBoard_IBGuide(KPoint{0, 0}, 1);
+}
+
 void KOrvanStorageSubDlgBase::RenderWindow(const KPoint& origin, int32_t mode) {
     K_GUARD_BEGIN
     if (m_bHidden) return;
-    KRenderInterface* renderer = g_KRenderInterface;
     const KPoint abs{origin.x + m_nX, origin.y + m_nY};
-    if (!m_bCacheValid) {
-        StartCache();
-        DrawBackPicInCache(KColor{GetAlphaLevel(0), 255, 255, 255});
-        DrawLayers(KPoint{0, 0}, false);
-        if (CSysFunctionManager::IsSwitchOn(FO_ENABLEIBITEMGUIDEINFO)) RenderForbidBoard_IBGuide(KPoint{0, 0}, 1);
-        EndCache();
-    }
-    if (m_bCacheValid && m_pCacheTexture && renderer) {
-        const KColor white{255, 255, 255, 255};
-        renderer->DrawTile(static_cast<KTexture*>(m_pCacheTexture), 0.0f, 0.0f, float(abs.x), float(abs.y),
-                           float(m_nWidth), float(m_nHeight), 1.0f, 1.0f, 0, &white, 0, 0, kTileBlendPremultiplied);
-    }
+    DrawPageCache(abs);
     const bool guide = CSysFunctionManager::IsSwitchOn(FO_ENABLEIBITEMGUIDEINFO);
     if (guide) RenderForbidBoard_IBGuide(abs, 0);
     if (!guide && m_pPageTab && m_pPageTab->GetStaticTextCount() > 0) {
@@ -448,127 +334,6 @@ void KOrvanStorageSubDlgBase::RenderDragTargetPage(const KPoint& origin) {
 
 // ---- commands ----------------------------------------------------------------------------------
 
-int KOrvanStorageSubDlgBase::OnCommand(uint32_t command, intptr_t param) {
-    K_GUARD_BEGIN
-    if (Refusal()) {
-        RefusalLine(u"Debug: OnCommand() SKIP. ");
-        return 0;
-    }
-    KOrvanStorageMainDlg* main = MainDlg();
-    if (!main) return 0;
-    const uint32_t event = command & 0xFFFF, sub = command >> 16;
-    if (sub == uint32_t(Main::kIconCommand) && (event == eCmd_LClick || event == eCmd_RClick || event == eCmd_LDBClick ||
-                                                event == uint32_t(Main::kLinkEvent))) {
-        const intptr_t forwarded =
-            intptr_t(param & 0xFF) + intptr_t(kSlots) * m_wSubID - intptr_t(kSlots) * main->m_bySwitchPage;
-        return main->OnCommand(command, forwarded);
-    }
-    if (sub == uint32_t(Main::kTabCommand) && event == eCmd_LClick) return main->OnCommand(command, param);
-    return 0;
-    K_GUARD_END(u"KOrvanStorageSubDlgBase::OnCommand")
-}
-
-void KOrvanStorageSubDlgBase::OnSortItem() {
-    K_GUARD_BEGIN
-    KOrvanStorageMainDlg* main = MainDlg();
-    if (!main) return;
-    if (SubDisabled(m_pSortButton)) {
-        SubDebug(u"Debug: OnSortStor() SKIP Sorting. Button Disabled");
-        return;
-    }
-    if (Refusal()) {
-        RefusalLine(u"Debug: OnSortItem() SKIP. ");
-        return;
-    }
-    m_bCanSort = 0;
-    m_bSortPending = 1;
-    CItemAreaMain* storage = SubStorage();
-    if (!storage || storage->GetItemSaved() <= 0) return;
-    KPlayerBase::s_pMainPlayer->C2SSortStorageItem(uint8_t(m_wSubID));
-    main->m_nSelectRealIndex = -1;
-    RefreshSelectIcon();
-    main->SetDropBtnState(eButtonState_Disabled);
-    K_GUARD_END(u"KOrvanStorageSubDlgBase::OnSortItem")
-}
-
-void KOrvanStorageSubDlgBase::OnDropItem() {
-    K_GUARD_BEGIN
-    KOrvanStorageMainDlg* main = MainDlg();
-    if (!main || SubDisabled(m_pDropButton)) return;
-    if (Refusal()) {
-        RefusalLine(u"Debug: OnDropItem() SKIP. ");
-        return;
-    }
-    const int32_t selected = main->GetSelectRealIndex();
-    if (selected < 0 || selected >= Main::kSlots) {
-        SubDebug(u"Debug: KOrvanStorageSubDlgBase::OnDropItem() GetSelectRealIndex");
-        return;
-    }
-    CItemAreaMain* storage = SubStorage();
-    CCompItemData* item = nullptr;
-    if (!storage || selected >= storage->GetTotalSize() || storage->GetItemByIdx(selected, item) != 0 || !item ||
-        item->GetItemID() == 0) {
-        KPlayerBase::s_pMainPlayer->ShowItemResponseError(18, 11, 0, selected);
-        return;
-    }
-    KPlayerBase::s_pMainPlayer->C2SDropStorageItem(item->GetItemID(), uint16_t(selected), item->GetCount());
-    K_GUARD_END(u"KOrvanStorageSubDlgBase::OnDropItem")
-}
-
-void KOrvanStorageSubDlgBase::OnCancel() {
-    if (SubDisabled(m_pCloseButton)) return;
-    if (m_pCloseButton) m_pCloseButton->OnLeaveWindow();
-    if (KOrvanStorageMainDlg* main = MainDlg()) main->HideItemPage(m_wSubID);
-    else ShowWindow(1, 0);
-}
-
-int KOrvanStorageSubDlgBase::OnShowWindow(int32_t shown) {
-    K_GUARD_BEGIN
-    const int result = KWindowBase::OnShowWindow(shown);
-    KOrvanStorageMainDlg* main = MainDlg();
-    if (!shown || !main) return result;
-    UpdateStorageBtn();
-    UpdateRenderString();
-    OnDirtyNotify();
-    CItemAreaMain* storage = SubStorage();
-    if (!IsHidden() && IsPageOnScreen() && storage && m_wSubID < storage->GetPageCount() &&
-        storage->IsNeedReceiveDirty(m_wSubID)) {
-        const uint64_t id = KPlayerBase::s_pMainPlayer->GetObjectID();
-        CItemManager::C2SGetItemExtension(CItemManager::EIRA_Storage, uint8_t(m_wSubID), int32_t(uint32_t(id)),
-                                          int32_t(uint32_t(id >> 32)), 0);
-    }
-    return result;
-    K_GUARD_END(u"KOrvanStorageSubDlgBase::OnShowWindow")
-}
-
-int KOrvanStorageSubDlgBase::OnLButtonUp(const KPoint& origin, const KPoint& cursor) {
-    K_GUARD_BEGIN
-    const int32_t wasMoving = m_bMoving;
-    const int result = KDialogBase::OnLButtonUp(origin, cursor);
-    KOrvanStorageMainDlg* main = MainDlg();
-    if (!main) return 0;
-    if (!wasMoving) return result;
-    main->HideItemPage_MoveOverlap();
-    int32_t page = m_wSubID;
-    if (!IsHidden()) {
-        main->SetInsidePage(m_wSubID, 0);
-        page = main->AutoGenerateSwitchPage();
-    }
-    if (page >= 0) main->RefreshSwitchPage(page);
-    main->UpdateStorageBtn();
-    main->UpdateRentState();
-    main->UpdateRenderString();
-    CItemAreaMain* storage = SubStorage();
-    const int32_t shown = main->m_bySwitchPage;
-    if (storage && shown < storage->GetPageCount() && storage->IsNeedReceiveDirty(shown)) {
-        const uint64_t id = KPlayerBase::s_pMainPlayer->GetObjectID();
-        CItemManager::C2SGetItemExtension(CItemManager::EIRA_Storage, uint8_t(shown), int32_t(uint32_t(id)),
-                                          int32_t(uint32_t(id >> 32)), 0);
-    }
-    return result;
-    K_GUARD_END(u"KOrvanStorageSubDlgBase::OnLButtonUp")
-}
-
 // ---- drag and drop -----------------------------------------------------------------------------
 
 void KOrvanStorageSubDlgBase::SetDragTargetPage(int32_t on, int32_t page) {
@@ -582,37 +347,6 @@ void KOrvanStorageSubDlgBase::UpdateDragTargetPage(SDragData* data) {
     if (target == Main::kNoSlot) return;
     const int32_t page = target / kSlots;
     SetDragTargetPage(page >= 0 ? 1 : 0, page);
-}
-
-int KOrvanStorageSubDlgBase::AskDragData(int32_t element, SDragData* data) {
-    K_GUARD_BEGIN
-    if (!data) return 0;
-    if (Refusal()) {
-        RefusalLine(u"Debug: KOrvanStorageSubDlgBase::AskDragData() SKIP. ");
-        return 0;
-    }
-    if (element < 0 || element >= kIconCount || !m_pItemIcon[size_t(element)]) {
-        SubDebug(u"Debug: KOrvanStorageSubDlgBase::AskDragData() m_pItemIcon NULL");
-        return 0;
-    }
-    if (m_pItemIcon[size_t(element)]->IsHidden()) return 0;
-    CItemAreaMain* storage = SubStorage();
-    const int32_t global = int32_t(m_wSubID) * kSlots + element;
-    const uint32_t itemId = storage && global < storage->GetTotalSize() ? storage->GetItemIDByIndex(global) : 0;
-    if (itemId == 0) {
-        SubDebug(u"Debug: KOrvanStorageSubDlgBase::AskDragData() unItemID=0");
-        return 0;
-    }
-    const SITEMATTR* attr = nullptr;
-    if (!CItemManager::Exists() || CItemManager::Instance()->GetItemData(itemId, attr) != 0 || !attr) return 0;
-    data->m_wDragType = Main::kDragStorage;
-    data->m_wSourceKind = Main::kDragStorage;
-    data->m_pSourceWindow = this;
-    data->m_strPicName = attr->strIconName;
-    data->m_dwItemId = itemId;
-    data->m_wSlotIndex = uint16_t(global);
-    return 1;
-    K_GUARD_END(u"KOrvanStorageSubDlgBase::AskDragData")
 }
 
 int KOrvanStorageSubDlgBase::AskDragDock(SDragData* data, KPoint* dock) {
@@ -715,52 +449,3 @@ void KOrvanStorageSubDlgBase::OnDropped(SDragData* data, const KPoint& point, in
 
 // ---- tips --------------------------------------------------------------------------------------
 
-int KOrvanStorageSubDlgBase::QueryTipData(KWindowBase* hovered, KFormattedTextData** data, int32_t* startMode,
-                                          int32_t* direction, int32_t index) {
-    K_GUARD_BEGIN
-    if (startMode) *startMode = 3;
-    if (direction) *direction = 0;
-    m_TipData.ClearTipData();
-    if (CTipManager::Exists()) CTipManager::Instance()->m_nTipDialogKind = GetDialogKind();
-    int32_t icon = -1;
-    for (int32_t i = 0; i < kIconCount; ++i)
-        if (hovered && hovered == m_pItemIcon[size_t(i)]) icon = i;
-    const KColor white{255, 255, 255, 255};
-    if (icon < 0) {
-        uint32_t text = 0;
-        if (!hovered) return 1;
-        if (hovered == m_pCloseButton) text = 19201;
-        else if (hovered == m_pSortButton) text = 14069;
-        else if (hovered == m_pDropButton) text = 14070;
-        else if (hovered == m_pRentButton) text = BackpackPages::IBGuideTextID(22);
-        if (text == 0) return 1;
-        m_TipData.AddNewLineTipString(text, KOrvanTipReferenceData::kTipWidth, KOrvanTipReferenceData::kTipWidth, white,
-                                      1, 0);
-        if (data) *data = &m_TipData;
-        return 0;
-    }
-    (void)index;
-    CItemAreaMain* storage = SubStorage();
-    const int32_t global = int32_t(m_wSubID) * kSlots + icon;
-    CCompItemData* item = nullptr;
-    if (!storage || global >= storage->GetTotalSize() || storage->GetItemByIdx(global, item) != 0 || !item ||
-        item->GetItemID() == 0)
-        return 1;
-    SItemTipArgument arg;
-    arg.nOwnerType = 0;
-    arg.nAreaType = 2;
-    arg.byAreaIndex = uint8_t(global);
-    arg.unTargetItemID = item->GetItemID();
-    arg.unOwnerID = uint32_t(KPlayerBase::s_pMainPlayer->GetObjectID());
-    arg.pItem = item;
-    arg.nDataSource = 1;
-    if (m_TipData.GenerateItemTipData(item->Head(), &arg, nullptr) != 0) return 1;
-    if (IsDebugOutputOn()) {
-        KBasicString line;
-        line.sprintf(u"(ID=%u, Storage Idx=%d)", unsigned(item->GetItemID()), global);
-        m_TipData.AddNewLineTipString(line, KColor{255, 130, 130, 140}, 1, 0);
-    }
-    if (data) *data = &m_TipData;
-    return 0;
-    K_GUARD_END(u"KOrvanStorageSubDlgBase::QueryTipData")
-}

@@ -1,9 +1,9 @@
-// The weapon state panel (crafting/KOrvanGrowWeaponDlg.h): a grow weapon's
+// The weapon state panel (items/KOrvanGrowWeaponDlg.h): a grow weapon's
 // stars, talent points, level, attack ranges, attributes, skill icons and
 // state line, laid out in a scrollable column.
 #include <algorithm>
 
-#include "crafting/KOrvanGrowWeaponDlg.h"
+#include "items/KOrvanGrowWeaponDlg.h"
 
 #include "core/KException.h"
 #include "core/LogManager.h"

@@ -41,6 +41,10 @@ REGISTER_KSINGLETON(CLoginManager);
 // settings face.
 [[maybe_unused]] static const bool s_bCharacterFolderSet =
     (SGamePlaySettings::s_pfnCharacterFolder = []() { return CLoginManager::Instance()->m_strCharFolder; }, true);
+// The script command "PauseLoginMouse" pauses the login scene's mouse
+// through the same face.
+[[maybe_unused]] static const bool s_bPauseLoginMouseSet =
+    (SGamePlaySettings::s_pfnPauseLoginMouse = [](float seconds) { CLoginManager::Instance()->StartPause(seconds); }, true);
 
 namespace {
 

@@ -1,6 +1,8 @@
 // KOrvanAddNewChatRoomDlg: the new-room window and its creation request.
 #include "mail/KOrvanAddNewChatRoomDlg.h"
 
+#include <utility>
+
 #include "base/ChatRoomFaces.h"
 #include "base/SocialWire.h"
 #include "base/SysFunctionManager.h"
@@ -55,8 +57,13 @@ void KOrvanAddNewChatRoomDlg::InitWindow() {
         m_pPasswordEdit->SetPassword(1);
         m_pPasswordEdit->SetMaxLength(kMaxPasswordChars);
     }
-    if (m_pOpenBox) m_pOpenBox->SetStaticText(StringText(14429), 0);
-    if (m_pLockedBox) m_pLockedBox->SetStaticText(StringText(14428), 0);
+    // The boxes' texts are their captions, right of the box where the
+    // layout places them (its "TextX").
+    for (auto [box, id] : {std::pair{m_pOpenBox, 14429u}, std::pair{m_pLockedBox, 14428u}})
+        if (box) {
+            box->m_Caption.m_strText = StringText(id);
+            box->m_Caption.m_strOriginal = box->m_Caption.m_strText;
+        }
     static constexpr uint32_t kLabelTexts[] = {14408, 14409, 14410};
     for (int32_t i = 0; i < 3; ++i)
         if (m_apLabel[i]) m_apLabel[i]->SetText(StringText(kLabelTexts[i]));

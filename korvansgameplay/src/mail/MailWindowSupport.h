@@ -7,7 +7,7 @@
 #include "base/SocialWire.h"
 #include "base/SysFunctionManager.h"
 #include "mail/KOrvanMailWindows.h"
-#include "mail/KOrvanSocialMemberSelectDlg.h"
+#include "chat/KOrvanSocialMemberSelectDlg.h"
 #include "render/KRenderInterface.h"
 #include "ui/KButtonBase.h"
 #include "ui/KEdit.h"

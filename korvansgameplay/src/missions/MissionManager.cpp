@@ -125,8 +125,10 @@ void CMissionManager::Destroy() {
 // ---- MissionAttr.KDat ------------------------------------------------------
 
 int32_t CMissionManager::LoadMissionAttrData() {
+    // Slots are made up to the highest id stored (SetMissionAttr): an id
+    // past them reads as an empty slot, without 65,536 empty slots written
+    // at start-up.
     m_vecMissionAttr.clear();
-    m_vecMissionAttr.resize(size_t(kAttrSlots));
     const int32_t version = WorldTables::OpenVersion();
     const int32_t regionNo = WorldTables::Region();
     if (MissionOpenOffset(version) >= 0 && (regionNo < 0 || regionNo >= kMissionOpenRegions)) {
@@ -207,8 +209,8 @@ SMISSIONATTR* CMissionManager::GetMissionAttrForWrite(int32_t missionId) {
 
 bool CMissionManager::SetMissionAttr(std::unique_ptr<SMISSIONATTR> attr) {
     if (!attr || attr->nMissionID < 0 || attr->nMissionID >= kAttrSlots) return false;
-    if (m_vecMissionAttr.size() < size_t(kAttrSlots)) m_vecMissionAttr.resize(size_t(kAttrSlots));
     const size_t id = size_t(attr->nMissionID);
+    if (m_vecMissionAttr.size() <= id) m_vecMissionAttr.resize(id + 1);
     m_vecMissionAttr[id] = std::move(attr);
     return true;
 }

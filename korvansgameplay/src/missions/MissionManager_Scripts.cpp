@@ -121,7 +121,10 @@ int CMissionManager::GetMissionCmdValue(const char16_t* section, const KBasicStr
                                : section == kKeywordDo    ? &kSections[2]
                                : section == kKeywordArgu  ? &kSections[3]
                                                           : nullptr;
-    const KBasicString* value = m_pMissionCmd->FindVarValue(name ? *name : KBasicString(section), word);
+    // (Not "name ? *name : KBasicString(section)": that conditional is a
+    // new string, a copy of the name on every word looked up.)
+    const KBasicString* value =
+        name ? m_pMissionCmd->FindVarValue(*name, word) : m_pMissionCmd->FindVarValue(KBasicString(section), word);
     if (!value) return -1;
     // "type,count[,ignored]": the numbers are read in place.
     const char16_t* text = value->c_str();
@@ -178,23 +181,33 @@ int32_t CMissionManager::ParseMissionField_If(const KBasicString& word) {
 
 namespace {
 
-// The type and argument count of a word in one look-up (the type's and the
-// count's readers give the same answers and lines).
-int32_t MissionCmdTypeAndCount(CMissionManager& missions, const char16_t* section, const KBasicString& word,
-                               uint8_t& count) {
-    int32_t type = 0;
-    if (missions.GetMissionCmdType(section, word, type) != 0) return 0;
-    return missions.GetMissionCmdArguSize(section, word, count) == 0 ? type : 0;
+// The type and argument count of a word from its one look-up (the type's
+// and the count's readers give the same answers and lines).
+int32_t MissionCmdTypeAndCount(int rc, int32_t type, int32_t size, int parts, uint8_t& count) {
+    if (rc < 0) return 0;
+    if (rc > 0) {
+        MissionScriptLog(LOG_ERROR, u"CMissionManager::GetMissionCmdType() KParseWideStringToToken error! [%d][%d]\n",
+                         parts, 2);
+        return 0;
+    }
+    count = uint8_t(size);
+    return type;
 }
 
 }  // namespace
 
 int32_t CMissionManager::ParseMissionField_Do(const KBasicString& word, uint8_t& count) {
-    return MissionCmdTypeAndCount(*this, kKeywordDo, word, count);
+    int32_t type = 0, size = 0;
+    int parts = 0;
+    const int rc = GetMissionCmdValue(kKeywordDo, word, type, size, parts);
+    return MissionCmdTypeAndCount(rc, type, size, parts, count);
 }
 
 int32_t CMissionManager::ParseMissionField_Check(const KBasicString& word, uint8_t& count) {
-    return MissionCmdTypeAndCount(*this, kKeywordCheck, word, count);
+    int32_t type = 0, size = 0;
+    int parts = 0;
+    const int rc = GetMissionCmdValue(kKeywordCheck, word, type, size, parts);
+    return MissionCmdTypeAndCount(rc, type, size, parts, count);
 }
 
 int32_t CMissionManager::ParseMissionField_Argument(const KBasicString& token, int32_t& value) {

@@ -82,6 +82,13 @@ int KGraphicManager::TakeListedMode() {
             m_byModeIndex = uint8_t(i);
             return 0;
         }
+    // A window runs at any size: only the full screen must take one of the
+    // modes the display offers, so a window keeps its size (and stays a
+    // window) when the list, re-read for another colour depth, lacks it.
+    if (m_bWindowed && m_nWidth > 0 && m_nHeight > 0) {
+        m_byModeIndex = 0;
+        return 0;
+    }
     const SDisplayMode& first = m_vecSupportMode[0];
     m_nWidth = first.wWidth;
     m_nHeight = first.wHeight;

@@ -19,6 +19,8 @@
 #include "items/ItemManager.h"
 #include "items/ItemRecords.h"
 #include "particles/EmitterManager.h"
+#include "particles/KEmitterActor.h"
+#include "particles/KEmitterBase.h"
 #include "pawn/KOrvansController.h"
 #include "pawn/KPlayerBase.h"
 #include "pawn/KPlayerController.h"
@@ -132,16 +134,29 @@ KEmitterActor* KPawnBase::SpawnDamageEffect(const KVector3& position, int32_t ki
     const bool number = kind <= 3 || kind == 8;
     m_nLastDamageShown = number ? amount : 0;
     if (!CEmitterManager::Exists()) return nullptr;
-    return CEmitterManager::Instance()->SpawnEmitterActorbyPackageName(position, KBasicString(name), nullptr, false,
-                                                                         false, 0, 0, 0);
+    // In the level being played, so that its scene draws and ticks it.
+    KEmitterActor* effect = CEmitterManager::Instance()->SpawnEmitterActorbyPackageName(
+        position, KBasicString(name), nullptr, true, false, 0, 0, 0);
+    // The number's digits go into the first element's text: the block row
+    // of a sprite element, one digit sheet cell a character.
+    if (effect && number && effect->m_vecpEmitterProcs.Count() > 0)
+        if (auto* first = dynamic_cast<KSpriteEmitterProc*>(effect->m_vecpEmitterProcs[0]))
+            first->m_strUBlock.sprintf(u"%d", amount);
+    return effect;
     K_GUARD_END(u"KPawnBase::SpawnDamageEffect")
 }
 
 int KPawnBase::SpawnDamageEffect(int32_t kind, int32_t amount) {
     K_GUARD_BEGIN
     if (const int hidden = IsReallyHide()) return hidden;
+    // Over the pawn: the top centre of its collision box; a pawn without a
+    // box yet (its figure not loaded) at its height over its foot point.
     KVector3 top = m_Pos;
     top.z += m_fPawnHeight;
+    if (m_OBB.m_vExtent.z > 0.0f) {
+        top = m_OBB.m_vWorldCenter;
+        top.z += m_OBB.m_vExtent.z;
+    }
     KPawnBase* main = KPlayerBase::s_pMainPlayer;
     const int32_t hostile = main ? main->IsHostile(this) : 0;
     SpawnDamageEffect(top, kind, amount, hostile);

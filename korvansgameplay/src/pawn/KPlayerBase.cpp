@@ -17,7 +17,7 @@
 #include "core/ClassPropertiesRiri.h"
 #include "core/KException.h"
 #include "core/KMath.h"
-#include "crafting/ItemMergeManager.h"
+#include "items/ItemMergeManager.h"
 #include "core/LogManager.h"
 #include "base/SysFunctionManager.h"
 #include "input/InputManager.h"
@@ -572,7 +572,9 @@ int KPlayerBase::UpdatePawnInfo(CMessageReader& payload) {
         case 31:  // the ten digits follow the kind
             if (payload.Seek(9)) S2CGetChangePassWordKeyPadNum(payload);
             break;
-        case 32: S2CVerifyChangePassWord(payload); break;
+        case 32:  // the result follows the kind, as the key pad's digits do
+            if (payload.Seek(9)) S2CVerifyChangePassWord(payload);
+            break;
         case 34: S2CSetActorMask(payload); break;
         case 35: S2CSetGuideExp(payload); break;
         case 37:  // the floating MP number

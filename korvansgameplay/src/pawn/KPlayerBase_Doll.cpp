@@ -5,7 +5,7 @@
 #include "actors/KSkeletalMeshActor.h"
 #include "actors/KSkeletalMeshSection.h"
 #include "pawn/KPlayerBase.h"
-#include "crafting/ItemMergeManager.h"
+#include "items/ItemMergeManager.h"
 #include "items/CompItemData.h"
 #include "items/ItemManager.h"
 #include "items/WeaponManager.h"

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "crafting/KOrvanRepairDlg.h"
+#include "items/KOrvanRepairDlg.h"
 #include "MessageWriter.h"
 #include "bridge/GameClientBridge.h"
 #include "ui/KOrvansWindowManager.h"

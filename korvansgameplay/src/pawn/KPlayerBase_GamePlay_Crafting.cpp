@@ -2,7 +2,7 @@
 // and poison windows, and the server's results (48/1, 48/2, 48/7, 42/12)
 // with their texts, success and failure effects and the windows' repeated
 // work (docs/crafting.md, "Manufacture results").
-#include "crafting/KOrvanCrystalizeDlg.h"
+#include "items/KOrvanCrystalizeDlg.h"
 #include "base/OrvansDialogKinds_Crafting.h"
 #include "base/StringInfoManager.h"
 #include "bridge/GameClientBridge.h"
@@ -10,9 +10,9 @@
 #include "core/KException.h"
 #include "core/LogManager.h"
 #include "crafting/CraftingMessages.h"
-#include "crafting/KOrvanItemManufactDlg.h"
-#include "crafting/KOrvanPoisonMakeDlg.h"
-#include "crafting/KOrvanSiegeManufactDlg.h"
+#include "items/KOrvanPoisonMakeDlg.h"
+#include "items/KOrvanItemManufactDlg.h"
+#include "items/KOrvanSiegeManufactDlg.h"
 #include "crafting/ManufactRepeat.h"
 #include "files/KSystemConfig.h"
 #include "items/ItemAreaMain.h"

@@ -13,7 +13,7 @@
 #include "character/PlayerAttrManager.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
-#include "crafting/ItemMergeManager.h"
+#include "items/ItemMergeManager.h"
 #include "items/DefenseManager.h"
 #include "resources/KTexture.h"
 #include "items/ItemManager.h"

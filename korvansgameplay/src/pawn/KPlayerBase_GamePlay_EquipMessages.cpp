@@ -10,7 +10,7 @@
 #include "base/StringInfoManager.h"
 #include "base/SysFunctionManager.h"
 #include "audio/SystemSoundManager.h"
-#include "crafting/KOrvanRepairDlg.h"
+#include "items/KOrvanRepairDlg.h"
 #include "bridge/GameClientBridge.h"
 #include "bridge/GameMessage.h"
 #include "character/ModifyManager.h"

@@ -14,10 +14,10 @@
 #include "chat/ChatManager.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
-#include "crafting/KOrvanItemMergeDlg.h"
 #include "items/CompItemData.h"
-#include "items/ItemNoticeMessages.h"
 #include "items/ItemManager.h"
+#include "items/ItemNoticeMessages.h"
+#include "items/KOrvanItemMergeDlg.h"
 #include "pawn/KPlayerBase.h"
 
 #include <cstdint>

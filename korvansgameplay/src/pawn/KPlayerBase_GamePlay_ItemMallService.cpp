@@ -39,14 +39,7 @@ struct SIBUseResultRecord {
     uint8_t byKind = 0;
     uint8_t byArgument = 0;
     uint32_t unItemID = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(qwObjectID, byKind, byArgument, KPad{2}, unItemID);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SIBUseResultRecord&) const = default;
+    GAME_RECORD(SIBUseResultRecord, qwObjectID, byKind, byArgument, KPad{2}, unItemID)
 };
 
 constexpr int32_t kStateItemMallService = 4;

@@ -17,13 +17,7 @@ namespace {
 
 // The 46/34 request: no payload beyond its four zero bytes.
 struct SReloadBackpackRequest {
-    template <class F>
-    void Fields(F& f) {
-        f(KPad{4});
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SReloadBackpackRequest&) const = default;
+    GAME_RECORD(SReloadBackpackRequest, KPad{4})
 };
 
 constexpr uint8_t kReloadRoute = 3, kReloadMainType = 46, kReloadSub = 34;

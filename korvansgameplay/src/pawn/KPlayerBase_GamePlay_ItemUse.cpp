@@ -3,14 +3,14 @@
 // tickets) with the indexes their items carry.
 #include <cstring>
 
-#include "crafting/KOrvanPaymentUnbindDlg.h"
+#include "items/KOrvanPaymentUnbindDlg.h"
 #include "pawn/KPlayerBase.h"
 #include "mall/KIBCartTempPage.h"
 
 #include "base/OrvansDialogKinds_Crafting.h"
-#include "crafting/KOrvanEquipIdentifyDlg.h"
-#include "crafting/KOrvanGrowWeaponDlg.h"
-#include "crafting/KOrvanSingleLifeSkillForgetDlg.h"
+#include "items/KOrvanEquipIdentifyDlg.h"
+#include "items/KOrvanGrowWeaponDlg.h"
+#include "items/KOrvanSingleLifeSkillForgetDlg.h"
 #include "base/StringInfoManager.h"
 #include "base/SysFunctionManager.h"
 #include "bridge/GameClientBridge.h"

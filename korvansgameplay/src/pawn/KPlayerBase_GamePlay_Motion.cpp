@@ -44,14 +44,7 @@ constexpr uint16_t kDragonWeaponClass = 12;
 struct SPlayerMotionRecord {
     uint64_t qwObjectID = 0;
     uint8_t byId = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(qwObjectID, KPad{3}, byId);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SPlayerMotionRecord&) const = default;
+    GAME_RECORD(SPlayerMotionRecord, qwObjectID, KPad{3}, byId)
 };
 
 KShakeViewport* LevelShake(KLevelBase* level) {

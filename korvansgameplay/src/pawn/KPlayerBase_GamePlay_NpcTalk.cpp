@@ -8,6 +8,8 @@
 #include "base/NpcShopHooks.h"
 #include "base/OrvansDialogKinds_Script.h"
 #include "files/KSystemConfig.h"
+#include "items/KOrvanItemManufactDlg.h"
+#include "items/KOrvanSiegeManufactDlg.h"
 #include "pets/KOrvanChosPetDlg.h"
 #include "world/NPCManager.h"
 #include "bridge/GameClientBridge.h"
@@ -17,15 +19,13 @@
 #include "bridge/GameMessage.h"
 #include "chat/KOrvanCenterInfoDlg.h"
 #include "core/KException.h"
-#include "crafting/KOrvanSiegeManufactDlg.h"
-#include "crafting/KOrvanEquipIdentifyDlg.h"
-#include "crafting/KOrvanGrowWeaponDlg.h"
-#include "crafting/KOrvanItemManufactDlg.h"
+#include "items/KOrvanEquipIdentifyDlg.h"
+#include "items/KOrvanGrowWeaponDlg.h"
 #include "core/LogManager.h"
 #include "guild/GuildManager.h"
 #include "guild/KGuildPage.h"
 #include "guild/KOrvanGuildNPCFuncDlg.h"
-#include "guild/KOrvanSocialDlg.h"
+#include "chat/KOrvanSocialDlg.h"
 #include "items/KOrvanBackpackMainDlg.h"
 #include "mail/MarriageManager.h"
 #include "npc/KOrvanCommonMenuDlg.h"
@@ -61,14 +61,7 @@ struct SNpcTalkRecord {
     uint8_t byFunction = 0;
     uint8_t byResult = 0;
     uint64_t qwNpcID = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(byFunction, byResult, KPad{2}, qwNpcID);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SNpcTalkRecord&) const = default;
+    GAME_RECORD(SNpcTalkRecord, byFunction, byResult, KPad{2}, qwNpcID)
 };
 
 // The result and function bytes are all 54/1-54/4 need; 54/0 reads the NPC.

@@ -20,7 +20,7 @@
 #include "character/ModifyManager.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
-#include "crafting/KOrvanPetPotentialDlg.h"
+#include "pets/KOrvanPetPotentialDlg.h"
 #include "engine/EngineManagers.h"
 #include "files/KSystemConfig.h"
 #include "pawn/KNPCBase.h"

@@ -27,14 +27,7 @@ struct SPVPDropItemRecord {
     uint64_t qwObjectID = 0;
     uint64_t qwLoserID = 0;
     uint32_t dwItemID = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(qwObjectID, qwLoserID, dwItemID);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SPVPDropItemRecord&) const = default;
+    GAME_RECORD(SPVPDropItemRecord, qwObjectID, qwLoserID, dwItemID)
 };
 
 // The units left in the message up to a zero unit (an odd last byte is

@@ -118,6 +118,14 @@ void KTutorialManagerController::Tick(double dt) {
         if (!player || !first || player->CheckCoolDown(*first, player->GetEnemyPawn()) != 1) return;
     }
     if (m_bHuntMob) HuntMob();
+    // A blow asked for during the last one strikes as soon as that is over.
+    if (m_nPendingBlows > 0 && !m_bHuntMob && !IsLocked() && GetCurrentStateID() != kStateAtk) {
+        --m_nPendingBlows;
+        if (player && m_pHuntMob && m_pHuntMob == player->GetEnemyPawn())
+            HuntMob();
+        else
+            m_nPendingBlows = 0;  // the monster is no longer the one fought
+    }
     if (m_bHuntBySkill) HuntMobByUsingSkill();
     RunPhases(dt);
     if (m_bUseSkillPending) {
@@ -246,7 +254,14 @@ void KTutorialManagerController::HuntMob() {
         return;
     }
     m_bHuntMob = 0;
-    if (GetCurrentStateID() == kStateAtk) return;
+    if (GetCurrentStateID() == kStateAtk) {
+        // The blow runs: this attack waits for its end, as long as the
+        // practice still needs the hit (the list holds the hits not landed;
+        // the running blow's is off it already).
+        CTutorialManager* manager = TutorialManagerOrNull();
+        if (manager && size_t(m_nPendingBlows) < manager->m_vecAttackIds.size()) ++m_nPendingBlows;
+        return;
+    }
     if (CTutorialManager* manager = TutorialManagerOrNull())
         if (KPawnBase* enemy = player->GetEnemyPawn()) manager->OnPlayerAttackMob(enemy->GetObjectID());
     SetCurrentState(kStateStand, 1, 0.0f);
@@ -444,9 +459,23 @@ int KTutorialManagerController::OnSelectDownEvent(const KVector3& point) {
     K_GUARD_END(u"KTutorialManagerController::OnSelectDownEvent")
 }
 
+bool KTutorialManagerController::QueueBlowDuringHunt() {
+    if (!m_bHuntMob || !m_bChase || m_bHuntBySkill || m_bCastPhase || m_bHitPhase || m_bLaunchPhase || m_bFinishPhase)
+        return false;
+    KPlayerBase* player = TutorialPlayer();
+    if (!player || !m_pHuntMob || m_pHuntMob != player->GetEnemyPawn()) return false;
+    // The list still holds the hit of the blow the walk ends in.
+    CTutorialManager* manager = TutorialManagerOrNull();
+    if (manager && size_t(m_nPendingBlows) + 1 < manager->m_vecAttackIds.size()) ++m_nPendingBlows;
+    return true;
+}
+
 int KTutorialManagerController::TargetAction() {
     K_GUARD_BEGIN
     if (IsLocked()) {
+        // The walk up to the monster is the first press's blow under way:
+        // a press during it is the next blow, not a refused one.
+        if (QueueBlowDuringHunt()) return 1;
         TutorialControllerDebug(u"DEBUG: TargetAction UseSkill Lock");
         return 1;
     }

@@ -7,7 +7,7 @@
 #include "base/SysFunctionManager.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
-#include "crafting/KOrvanPetPotentialDlg.h"
+#include "pets/KOrvanPetPotentialDlg.h"
 #include "items/ItemManager.h"
 #include "items/ItemRecords.h"
 #include "items/KOrvanBackpackMainDlg.h"
@@ -26,7 +26,7 @@
 #include "ui/KTextButton.h"
 #include "ui/KWindowManager.h"
 
-IMPLEMENT_KRUNTIME_CLASS(KOrvanChosPetDlg, KDialogBase, 0)
+IMPLEMENT_KRUNTIME_CLASS(KOrvanChosPetDlg, KOrvanPetListDlgBase, 0)
 
 void KOrvanChosPetDlg::class_PropertiesSetup() {}
 
@@ -100,24 +100,11 @@ KOrvanChosPetDlg* KOrvanChosPetDlg::Find() {
 void KOrvanChosPetDlg::InitWindow() {
     K_GUARD_BEGIN
     KDialogBase::InitWindow();
-    const int32_t count = m_vecChild.Count();
-    auto child = [&](int32_t i) -> KWindowBase* { return i < count ? m_vecChild[i] : nullptr; };
-    m_pFirstChild = child(0);
-    m_pCancelBtn = dynamic_cast<KButtonBase*>(child(1));
-    m_pOKBtn = dynamic_cast<KButtonBase*>(child(2));
-    m_pFourthChild = child(3);
-    m_pCountLabel = child(4);
-    for (int32_t i = 0; i < kLines; ++i) m_apLine[i] = dynamic_cast<KTextButton*>(child(5 + i));
-    m_pScrollBar = dynamic_cast<KScrollBarBase*>(child(9));
-    if (count < 10)
+    m_pOKBtn = BindListChildren(kOKParam, kCancelParam);
+    if (const int32_t count = m_vecChild.Count(); count < 10)
         CLogManager::Instance()->LogMessage(LOG_WARNING, 13,
                                             u"KOrvanChosPetDlg::InitWindow() the layout gives %d of 10 children\n",
                                             count);
-    if (m_pOKBtn) m_pOKBtn->m_nParam = kOKParam;
-    if (m_pCancelBtn) m_pCancelBtn->m_nParam = kCancelParam;
-    for (KTextButton* line : m_apLine)
-        if (line) line->m_wCommand = kLineCommand;
-    if (m_pScrollBar) m_pScrollBar->SetRange(2);
     K_GUARD_END(u"KOrvanChosPetDlg::InitWindow")
 }
 
@@ -127,27 +114,9 @@ void KOrvanChosPetDlg::SetFunctionType(int32_t type) {
     RefreshUI();
 }
 
-void KOrvanChosPetDlg::RefreshUI() {
-    UpdatePetListData();
-    UpdateRenderString();
-    UpdateAllBtnState();
-    OnDirtyNotify();
-}
-
-void KOrvanChosPetDlg::SelectPet(int32_t index) { pet_list::Select(index, m_nSelectedIndex, m_qwSelectedPetID); }
-
-SPetAttrInfo* KOrvanChosPetDlg::SelectedPet() { return pet_list::Kept(m_nSelectedIndex, m_qwSelectedPetID); }
-
 void KOrvanChosPetDlg::UpdatePetListData() {
     SelectedPet();
-    pet_list::SLines lines;
-    lines.pCountLabel = m_pCountLabel;
-    lines.ppLine = m_apLine;
-    lines.nLines = kLines;
-    lines.pScrollBar = m_pScrollBar;
-    lines.nTopIndex = m_nTopIndex;
-    lines.nChosenIndex = m_nSelectedIndex;
-    pet_list::Fill(lines);
+    FillLines(true);
 }
 
 void KOrvanChosPetDlg::UpdateRenderString() {
@@ -213,47 +182,14 @@ int KOrvanChosPetDlg::OnShowWindow(int32_t shown) {
 
 int KOrvanChosPetDlg::OnCommand(uint32_t command, intptr_t param) {
     K_GUARD_BEGIN
-    if (IsHidden()) return 0;
-    const uint32_t word = command & 0xFFFF;
-    if (word == kLineCommand) {
-        SelectPet(int32_t(param));
-        RefreshUI();
-        return 1;
-    }
-    if (word == eCmd_LClick && param == kOKParam) {
-        OnOK();
-        return 1;
-    }
-    if (word == eCmd_LClick && param == kCancelParam) {
-        OnCancel();
-        return 1;
-    }
+    if (const int taken = OnListCommand(command, param, kOKParam, kCancelParam); taken >= 0) return taken;
     return KDialogBase::OnCommand(command, param);
     K_GUARD_END(u"KOrvanChosPetDlg::OnCommand")
 }
 
-void KOrvanChosPetDlg::OnScrollBarNotify(int32_t position) {
-    m_nTopIndex = std::max(0, position);
-    UpdatePetListData();
-    OnDirtyNotify();
-}
-
-int KOrvanChosPetDlg::OnMouseWheel(int32_t delta) {
-    if (delta == 0) return 0;
-    if (!m_pScrollBar) return 1;
-    const int32_t position = m_pScrollBar->GetPosition();
-    m_pScrollBar->SetPosition(delta < 0 ? std::min(position + 1, m_pScrollBar->m_nRange) : std::max(position - 1, 0));
-    OnScrollBarNotify(m_pScrollBar->GetPosition());
-    return 1;
-}
-
 void KOrvanChosPetDlg::OnCancel() {
     K_GUARD_BEGIN
-    if (m_pCancelBtn && m_pCancelBtn->m_nButtonState == eButtonState_Disabled) return;
-    if (m_pCancelBtn) m_pCancelBtn->OnLeaveWindow();
-    if (KWindowManager::Exists()) KWindowManager::Instance()->ShowDialog(eShow_Hide, kKind, 0);
-    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
-    if (ChoicePlayerTalking(player)) player->ToggleNpcFuncView(2, 54, 0);
+    CloseToPetServices();
     K_GUARD_END(u"KOrvanChosPetDlg::OnCancel")
 }
 

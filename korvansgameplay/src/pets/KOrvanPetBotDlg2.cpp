@@ -16,7 +16,7 @@
 #include "pets/KOrvanPetBotDlg.h"
 #include "pets/KOrvanPetBotExLattice.h"
 #include "pets/KPetAutoSetWin.h"
-#include "crafting/ItemOperationCycle.h"
+#include "items/ItemOperationCycle.h"
 #include "items/ItemRecords.h"
 #include "options/KInterfaceConfig.h"
 #include "ui/KSlider.h"

@@ -5,10 +5,9 @@
 
 #include "base/StringInfoManager.h"
 #include "base/SysFunctionManager.h"
-#include "character/ItemFunctionManager.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
-#include "crafting/ItemOperationCycle.h"
+#include "items/ItemOperationCycle.h"
 #include "items/ItemRecords.h"
 #include "items/KOrvanBackpackMainDlg.h"
 #include "pawn/KPlayerBase.h"
@@ -17,10 +16,7 @@
 #include "pets/PetManager.h"
 #include "render/KRenderInterface.h"
 #include "ui/KButtonBase.h"
-#include "ui/KDragDrop.h"
-#include "ui/KItemPicture.h"
 #include "ui/KLayoutReader.h"
-#include "ui/KOrvanTriggerTipWindow.h"
 #include "ui/KRichEditor.h"
 #include "ui/KScrollBar.h"
 #include "ui/KTextButton.h"
@@ -28,7 +24,7 @@
 
 IMPLEMENT_KRUNTIME_CLASS(KOrvanPetEvolutionList, KWindowBase, 0)
 IMPLEMENT_KRUNTIME_CLASS(KOrvanPetEvolutionState, KWindowBase, 0)
-IMPLEMENT_KRUNTIME_CLASS(KOrvanPetEvolutionDlg, KDialogBase, 0)
+IMPLEMENT_KRUNTIME_CLASS(KOrvanPetEvolutionDlg, KOrvanPetStoneDlgBase, 0)
 
 void KOrvanPetEvolutionList::class_PropertiesSetup() {}
 void KOrvanPetEvolutionState::class_PropertiesSetup() {}
@@ -38,21 +34,8 @@ namespace {
 
 constexpr KColor kEvolutionTitleColour{255, 213, 190, 179};
 
-KBasicString EvolutionUIString(uint32_t id) {
-    KBasicString out;
-    if (KWindowManager::Exists()) KWindowManager::Instance()->GetUIStringbyID(int32_t(id), &out);
-    return out;
-}
-
-KBasicString EvolutionGameString(uint32_t id) {
-    KBasicString out;
-    if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->GetStringInfoData(id, out);
-    return out;
-}
-
-void EvolutionMessage(int32_t id) {
-    if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(id);
-}
+constexpr auto EvolutionUIString = &KOrvanPetEvolutionDlg::UIText;
+constexpr auto EvolutionGameString = &KOrvanPetEvolutionDlg::GameText;
 
 int32_t WheelStep(KScrollBarBase* bar, int32_t delta) {
     if (delta == 0 || !bar) return -1;
@@ -101,15 +84,24 @@ void KOrvanPetEvolutionList::UpdatePetEvolutionList(const std::vector<std::uniqu
     OnDirtyNotify();
 }
 
+void KOrvanPetEvolutionList::SelectInWindow(int32_t entry) {
+    if (KOrvanPetEvolutionDlg* window = KOrvanPetEvolutionDlg::Find()) window->SelectEntry(entry);
+}
+
+const std::vector<std::unique_ptr<SPetEvolutionEntry>>* KOrvanPetEvolutionList::WindowEntries() const {
+    KOrvanPetEvolutionDlg* window = KOrvanPetEvolutionDlg::Find();
+    return window ? &window->m_vecEntry : nullptr;
+}
+
 int KOrvanPetEvolutionList::OnCommand(uint32_t command, intptr_t param) {
     if (IsHidden() || (command & 0xFFFF) != kRowCommand) return 0;
-    if (KOrvanPetEvolutionDlg* window = KOrvanPetEvolutionDlg::Find()) window->SelectEntry(int32_t(param));
+    SelectInWindow(int32_t(param));
     return 1;
 }
 
 void KOrvanPetEvolutionList::OnScrollBarNotify(int32_t position) {
     m_nFirst = std::max(0, position);
-    if (KOrvanPetEvolutionDlg* window = KOrvanPetEvolutionDlg::Find()) UpdatePetEvolutionList(window->m_vecEntry);
+    if (const auto* entries = WindowEntries()) UpdatePetEvolutionList(*entries);
 }
 
 int KOrvanPetEvolutionList::OnMouseWheel(int32_t delta) {
@@ -158,6 +150,36 @@ int KOrvanPetEvolutionState::OnMouseWheel(int32_t delta) {
 
 // ---------------------------------------------------------------- the window
 
+KBasicString KOrvanPetEvolutionDlg::UIText(uint32_t id) {
+    KBasicString out;
+    if (KWindowManager::Exists()) KWindowManager::Instance()->GetUIStringbyID(int32_t(id), &out);
+    return out;
+}
+
+KBasicString KOrvanPetEvolutionDlg::GameText(uint32_t id) {
+    KBasicString out;
+    if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->GetStringInfoData(id, out);
+    return out;
+}
+
+void KOrvanPetEvolutionDlg::Message(int32_t id) {
+    if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(id);
+}
+
+void KOrvanPetEvolutionDlg::ShowEntryState(KOrvanPetEvolutionState* state,
+                                           const std::vector<std::unique_ptr<SPetEvolutionEntry>>& entries,
+                                           int32_t chosen, uint8_t alpha, KBasicString& needMoney) {
+    if (state) state->ClearPetEvolutionState();
+    if (chosen < 0 || chosen >= int32_t(entries.size())) return;
+    const SPetEvolutionEntry& e = *entries[size_t(chosen)];
+    const KColor white{alpha, 255, 255, 255};
+    if (state)
+        for (const KBasicString* line : {&e.strSummary, &e.strState, &e.strLevel, &e.strFamiliar, &e.strMoney,
+                                         &e.strExp, &e.strStoneRange, &e.strSuccessRate})
+            state->AddPetEvolutionState(*line, white);
+    needMoney.sprintf(u"%d", e.nMoney);
+}
+
 KOrvanPetEvolutionDlg* KOrvanPetEvolutionDlg::Find() {
     return KWindowManager::Exists() ? KWindowManager::Instance()->FindDialog<KOrvanPetEvolutionDlg>(kKind) : nullptr;
 }
@@ -196,37 +218,29 @@ void KOrvanPetEvolutionDlg::InitWindow() {
     KDialogBase::InitWindow();
     const int32_t count = m_vecChild.Count();
     auto child = [&](int32_t i) -> KWindowBase* { return i < count ? m_vecChild[i] : nullptr; };
-    for (int32_t i = 0; i < 2; ++i) {
-        m_apGuide[i] = dynamic_cast<KOrvanTriggerTipWindow*>(child(i));
-        if (m_apGuide[i]) {
-            m_apGuide[i]->ShowWindow(eShow_Hide, 0);
-            m_apGuide[i]->m_bClickable = 1;
-            m_apGuide[i]->m_nCommandValue = i;
-        }
-    }
+    BindStoneWindows(16);
     m_pButton2 = dynamic_cast<KButtonBase*>(child(2));
     m_pButton3 = dynamic_cast<KButtonBase*>(child(3));
     m_pEvolveBtn = dynamic_cast<KButtonBase*>(child(4));
     m_pList = dynamic_cast<KOrvanPetEvolutionList*>(child(14));
     m_pState = dynamic_cast<KOrvanPetEvolutionState*>(child(15));
-    m_apStonePic[0] = dynamic_cast<KItemPicture*>(child(16));
-    m_apStonePic[1] = dynamic_cast<KItemPicture*>(child(17));
     if (count < 18)
         CLogManager::Instance()->LogMessage(LOG_WARNING, 13,
                                             u"KOrvanPetEvolutionDlg::InitWindow() the layout gives %d of 18 children\n",
                                             count);
     if (m_pEvolveBtn) m_pEvolveBtn->m_nParam = kEvolveParam;
     if (m_pButton3) m_pButton3->m_nParam = kCloseParam;
-    if (m_apStonePic[0]) m_apStonePic[0]->m_nIndex = kFirstSlotSubId;
-    if (m_apStonePic[1]) m_apStonePic[1]->m_nIndex = kSecondSlotSubId;
     K_GUARD_END(u"KOrvanPetEvolutionDlg::InitWindow")
 }
 
-SPetAttrInfo* KOrvanPetEvolutionDlg::EntryPet(int32_t entry) const {
+SPetAttrInfo* KOrvanPetEvolutionDlg::PetOfEntry(const std::vector<std::unique_ptr<SPetEvolutionEntry>>& entries,
+                                               int32_t entry) {
     KPlayerBase* player = KPlayerBase::s_pMainPlayer;
-    if (!player || entry < 0 || entry >= int32_t(m_vecEntry.size())) return nullptr;
-    return player->GetPetAttrInfo(m_vecEntry[size_t(entry)]->qwPetID);
+    if (!player || entry < 0 || entry >= int32_t(entries.size())) return nullptr;
+    return player->GetPetAttrInfo(entries[size_t(entry)]->qwPetID);
 }
+
+SPetAttrInfo* KOrvanPetEvolutionDlg::EntryPet(int32_t entry) const { return PetOfEntry(m_vecEntry, entry); }
 
 const SPetEvoData* KOrvanPetEvolutionDlg::EntryRecord(int32_t entry) const {
     const SPetAttrInfo* pet = EntryPet(entry);
@@ -288,21 +302,59 @@ int32_t KOrvanPetEvolutionDlg::EntryOf(const std::vector<std::unique_ptr<SPetEvo
     return -1;
 }
 
+int32_t KOrvanPetEvolutionDlg::RebuildEntries(uint32_t firstStone, uint32_t secondStone,
+                                              std::vector<std::unique_ptr<SPetEvolutionEntry>>& entries,
+                                              int32_t chosen, KOrvanPetEvolutionList* list, const char16_t* window) {
+    // The chosen entry follows its pet through the rebuild.
+    const uint64_t petId = chosen >= 0 && chosen < int32_t(entries.size()) ? entries[size_t(chosen)]->qwPetID : 0;
+    BuildEntries(firstStone, secondStone, entries);
+    const int32_t found = EntryOf(entries, petId);
+    if (window && petId != 0 && found < 0)
+        CLogManager::Instance()->LogMessage(LOG_WARNING, 13, u"%s::RefreshUI() the chosen pet is gone\n", window);
+    if (list) {
+        list->m_nSelected = found;
+        list->UpdatePetEvolutionList(entries);
+    }
+    return found;
+}
+
+void KOrvanPetEvolutionDlg::ResetList(KOrvanPetEvolutionList* list, int32_t& chosen) {
+    chosen = -1;
+    if (list) {
+        list->m_nSelected = -1;
+        list->m_nFirst = 0;
+    }
+}
+
+void KOrvanPetEvolutionDlg::ShowBackpackBeside(bool shown) {
+    KOrvanBackpackMainDlg* backpack = CItemOperationCycle::Backpack();
+    if (!backpack) return;
+    backpack->ShowWindow(shown ? eShow_Show : eShow_Hide, 0);
+    backpack->SetAttachDialog(shown ? 1 : 0);
+    if (!shown) backpack->ClearDragCount();
+}
+
+void KOrvanPetEvolutionDlg::DrawTexts(KWindowBase* window, const KPoint& origin, const KBasicString& title,
+                                      const KBasicString& needMoney, const KBasicString& ownMoney) {
+    KRenderInterface* renderer = g_KRenderInterface;
+    if (!renderer) return;
+    const KPoint at{origin.x + window->m_nX, origin.y + window->m_nY};
+    const uint8_t alpha = window->GetAlphaLevel(0);
+    KColor titleColour = kEvolutionTitleColour;
+    titleColour.a = alpha;
+    renderer->DrawText(at.x + 65, at.y + 23, title.c_str(), &titleColour, 0, 1, 14);
+    for (const auto& [text, y] : {std::pair{&needMoney, kNeedMoneyY}, std::pair{&ownMoney, kOwnMoneyY}}) {
+        KColor colour = GetMoneyAmountDifferColor(*text);
+        colour.a = alpha;
+        const int32_t width = int32_t(renderer->CalcTextWidth(text->c_str(), 14, 0));
+        renderer->DrawText(at.x + kMoneyRightX - width, at.y + y, text->c_str(), &colour, 0, 1, 14);
+    }
+}
+
 void KOrvanPetEvolutionDlg::RefreshUI() {
     K_GUARD_BEGIN
-    // The chosen entry follows its pet through the rebuild.
-    const uint64_t chosen = m_nSelected >= 0 && m_nSelected < int32_t(m_vecEntry.size())
-                                ? m_vecEntry[size_t(m_nSelected)]->qwPetID
-                                : 0;
-    BuildEntries(m_oOriginAssureValueStone.unItemID, m_oDevineBeastStone.unItemID, m_vecEntry);
-    m_nSelected = EntryOf(m_vecEntry, chosen);
-    if (chosen != 0 && m_nSelected < 0)
-        CLogManager::Instance()->LogMessage(LOG_WARNING, 13,
-                                            u"KOrvanPetEvolutionDlg::RefreshUI() the chosen pet is gone\n");
-    if (m_pList) {
-        m_pList->m_nSelected = m_nSelected;
-        m_pList->UpdatePetEvolutionList(m_vecEntry);
-    }
+    m_nSelected = RebuildEntries(m_oOriginAssureValueStone.unItemID, m_oDevineBeastStone.unItemID, m_vecEntry,
+                                 m_nSelected, m_pList, u"KOrvanPetEvolutionDlg");
     UpdatePetEvolutionState();
     UpdateRenderString();
     OnDirtyNotify();
@@ -310,16 +362,7 @@ void KOrvanPetEvolutionDlg::RefreshUI() {
 }
 
 void KOrvanPetEvolutionDlg::UpdatePetEvolutionState() {
-    if (m_pState) m_pState->ClearPetEvolutionState();
-    if (m_nSelected >= 0 && m_nSelected < int32_t(m_vecEntry.size())) {
-        const SPetEvolutionEntry& e = *m_vecEntry[size_t(m_nSelected)];
-        KColor white{GetAlphaLevel(0), 255, 255, 255};
-        if (m_pState)
-            for (const KBasicString* line : {&e.strSummary, &e.strState, &e.strLevel, &e.strFamiliar, &e.strMoney,
-                                             &e.strExp, &e.strStoneRange, &e.strSuccessRate})
-                m_pState->AddPetEvolutionState(*line, white);
-        m_strNeedMoney.sprintf(u"%d", e.nMoney);
-    }
+    ShowEntryState(m_pState, m_vecEntry, m_nSelected, GetAlphaLevel(0), m_strNeedMoney);
     UpdateBtnState(m_nSelected);
 }
 
@@ -348,109 +391,11 @@ void KOrvanPetEvolutionDlg::SelectEntry(int32_t entry) {
     RefreshUI();
 }
 
-void KOrvanPetEvolutionDlg::CleanStoneData() {
-    m_oOriginAssureValueStone = SPetItemSlot{};
-    m_oDevineBeastStone = SPetItemSlot{};
-    UpdateStoneIcon();
-}
-
 void KOrvanPetEvolutionDlg::UpdateStoneIcon() {
     K_GUARD_BEGIN
-    const SPetSlotPicture slots[2] = {{m_oOriginAssureValueStone, m_apStonePic[0], u"m_oOriginAssureValueStone"},
-                                      {m_oDevineBeastStone, m_apStonePic[1], u"m_oDevineBeastStone"}};
-    ShowPetSlotPictures(slots);
-    UpdateTriggerTip();
+    ShowStonePictures();
     OnDirtyNotify();
     K_GUARD_END(u"KOrvanPetEvolutionDlg::UpdateStoneIcon")
-}
-
-void KOrvanPetEvolutionDlg::UpdateTriggerTip() {
-    for (int32_t i = 0; i < 2; ++i)
-        if (m_apGuide[i])
-            m_apGuide[i]->ShowWindow(m_apStonePic[i] && m_apStonePic[i]->IsHidden() ? eShow_Show : eShow_Hide, 0);
-}
-
-bool KOrvanPetEvolutionDlg::PutStone(int32_t subId, uint32_t itemId, int32_t index) {
-    if (m_nSelected < 0) {
-        EvolutionMessage(21006);
-        return false;
-    }
-    const bool first = subId == kFirstSlotSubId;
-    if (!first && subId != kSecondSlotSubId) return false;
-    const SITEMATTR* attr = CItemOperationCycle::ItemRow(itemId);
-    KOrvanBackpackMainDlg* backpack = CItemOperationCycle::Backpack();
-    if (!attr || !backpack || !CItemOperationCycle::BackpackItem(itemId, index)) return false;
-    if (attr->wClassify != (first ? kFirstStoneClass : kSecondStoneClass)) return false;
-    if (!first) {
-        const SPetEvoData* record = EntryRecord(m_nSelected);
-        if (!record || record->nEvoItem == 0) return false;
-    }
-    SPetItemSlot& slot = first ? m_oOriginAssureValueStone : m_oDevineBeastStone;
-    if (!slot.IsEmpty()) backpack->SetDragCount(slot.unItemID, slot.nIndex, -1);
-    slot.unItemID = itemId;
-    slot.nIndex = index;
-    backpack->SetDragCount(itemId, index, 1);
-    UpdateStoneIcon();
-    RefreshUI();
-    return true;
-}
-
-int KOrvanPetEvolutionDlg::AskDragDock(SDragData* data, KPoint* dock) {
-    if (IsHidden() || !data || data->m_wDragType != 0 || data->m_wSourceKind != 1) return 0;
-    const SITEMATTR* attr = CItemOperationCycle::ItemRow(data->m_dwItemId);
-    if (!attr) return 0;
-    if (attr->wClassify == kFirstStoneClass) return CItemOperationCycle::DockOnIcon(m_apStonePic[0], dock);
-    if (attr->wClassify == kSecondStoneClass) return CItemOperationCycle::DockOnIcon(m_apStonePic[1], dock);
-    return 0;
-}
-
-int KOrvanPetEvolutionDlg::OnDrop(SDragData* data) {
-    if (IsHidden() || !data) return 0;
-    if (data->m_wDragType != 0 || data->m_wSourceKind != 1) return 1;
-    const SITEMATTR* attr = CItemOperationCycle::ItemRow(data->m_dwItemId);
-    if (m_nSelected < 0) {
-        EvolutionMessage(21006);
-        return 1;
-    }
-    if (!attr) return 1;
-    const int32_t subId = attr->wClassify == kFirstStoneClass    ? kFirstSlotSubId
-                          : attr->wClassify == kSecondStoneClass ? kSecondSlotSubId
-                                                                 : -1;
-    if (subId >= 0) PutStone(subId, data->m_dwItemId, int32_t(data->m_wSlotIndex));
-    return 1;
-}
-
-int KOrvanPetEvolutionDlg::AskDragData(int32_t element, SDragData* data) {
-    if (IsHidden() || !data) return 0;
-    const SPetItemSlot* slot = element == kFirstSlotSubId    ? &m_oOriginAssureValueStone
-                               : element == kSecondSlotSubId ? &m_oDevineBeastStone
-                                                             : nullptr;
-    if (!slot || slot->IsEmpty()) return 0;
-    const SITEMATTR* attr = CItemOperationCycle::ItemRow(slot->unItemID);
-    data->m_wDragType = 1;
-    data->m_wSourceKind = 26;
-    data->m_dwItemId = slot->unItemID;
-    data->m_wSlotIndex = uint16_t(element);
-    data->m_pSourceWindow = this;
-    if (attr) data->m_strPicName = attr->strIconName;
-    return attr ? 1 : 0;
-}
-
-void KOrvanPetEvolutionDlg::OnDropped(SDragData* data, const KPoint& point, int32_t, int32_t) {
-    if (IsHidden() || !data || MouseCursorInWindow(point.x, point.y)) return;
-    KOrvanBackpackMainDlg* backpack = CItemOperationCycle::Backpack();
-    auto giveBack = [&](SPetItemSlot& slot) {
-        if (backpack) backpack->SetDragCount(slot.unItemID, slot.nIndex, -1);
-        slot = SPetItemSlot{};
-    };
-    if (data->m_wSlotIndex == kFirstSlotSubId && data->m_dwItemId == m_oOriginAssureValueStone.unItemID)
-        giveBack(m_oOriginAssureValueStone);
-    else if (data->m_wSlotIndex == kSecondSlotSubId && data->m_dwItemId == m_oDevineBeastStone.unItemID)
-        giveBack(m_oDevineBeastStone);
-    else
-        return;
-    UpdateStoneIcon();
-    RefreshUI();
 }
 
 void KOrvanPetEvolutionDlg::OnPetEvolution() {
@@ -487,30 +432,17 @@ void KOrvanPetEvolutionDlg::OnPetEvolution() {
 int KOrvanPetEvolutionDlg::OnShowWindow(int32_t shown) {
     K_GUARD_BEGIN
     const int result = KDialogBase::OnShowWindow(shown);
-    KOrvanBackpackMainDlg* backpack = CItemOperationCycle::Backpack();
     if (shown) {
-        m_nSelected = -1;
-        if (m_pList) {
-            m_pList->m_nSelected = -1;
-            m_pList->m_nFirst = 0;
-        }
+        ResetList(m_pList, m_nSelected);
         m_oOriginAssureValueStone = SPetItemSlot{};
         m_oDevineBeastStone = SPetItemSlot{};
         RefreshUI();
         UpdateStoneIcon();
         UpdateBtnState(-1);
         m_strNeedMoney = KBasicString(u"0");
-        if (backpack) {
-            backpack->ShowWindow(eShow_Show, 0);
-            backpack->SetAttachDialog(1);
-        }
+        AttachBackpack(true);
     } else {
-        if (backpack) {
-            backpack->ShowWindow(eShow_Hide, 0);
-            backpack->SetAttachDialog(0);
-            backpack->ClearDragCount();
-        }
-        CleanStoneData();
+        AttachBackpack(false);
         m_nSelected = -1;
         if (m_pList) m_pList->m_nSelected = -1;
     }
@@ -521,25 +453,7 @@ int KOrvanPetEvolutionDlg::OnShowWindow(int32_t shown) {
 int KOrvanPetEvolutionDlg::OnCommand(uint32_t command, intptr_t param) {
     K_GUARD_BEGIN
     if (IsHidden()) return 0;
-    const uint32_t word = command & 0xFFFF;
-    if (word == eCmd_LDBClick) {
-        if (KOrvanBackpackMainDlg* backpack = CItemOperationCycle::Backpack()) backpack->EnableSeparateIBGuideTime();
-        return 1;
-    }
-    if (word == KOrvanTriggerTipWindow::kClickCommand && (param == 0 || param == 1)) {
-        const bool empty = param == 0 ? m_oOriginAssureValueStone.IsEmpty() : m_oDevineBeastStone.IsEmpty();
-        if (empty && CItemFunctionManager::Exists()) CItemFunctionManager::Instance()->TriggerIBItemGuide(int32_t(param));
-        return 1;
-    }
-    if (word == eCmd_LClick && param == kEvolveParam) {
-        OnPetEvolution();
-        return 1;
-    }
-    if (word == eCmd_LClick && param == kCloseParam) {
-        OnCancel();
-        return 1;
-    }
-    return 0;
+    return OnStoneCommand(command & 0xFFFF, param, kEvolveParam, kCloseParam) ? 1 : 0;
     K_GUARD_END(u"KOrvanPetEvolutionDlg::OnCommand")
 }
 
@@ -556,18 +470,6 @@ void KOrvanPetEvolutionDlg::RenderWindow(const KPoint& origin, int32_t mode) {
     K_GUARD_BEGIN
     if (IsHidden()) return;
     KDialogBase::RenderWindow(origin, mode);
-    KRenderInterface* renderer = g_KRenderInterface;
-    if (!renderer) return;
-    const KPoint at{origin.x + m_nX, origin.y + m_nY};
-    const uint8_t alpha = GetAlphaLevel(0);
-    KColor title = kEvolutionTitleColour;
-    title.a = alpha;
-    renderer->DrawText(at.x + 65, at.y + 23, m_strTitle.c_str(), &title, 0, 1, 14);
-    for (const auto& [text, y] : {std::pair{&m_strNeedMoney, kNeedMoneyY}, std::pair{&m_strOwnMoney, kOwnMoneyY}}) {
-        KColor colour = GetMoneyAmountDifferColor(*text);
-        colour.a = alpha;
-        const int32_t width = int32_t(renderer->CalcTextWidth(text->c_str(), 14, 0));
-        renderer->DrawText(at.x + kMoneyRightX - width, at.y + y, text->c_str(), &colour, 0, 1, 14);
-    }
+    DrawTexts(this, origin, m_strTitle, m_strNeedMoney, m_strOwnMoney);
     K_GUARD_END(u"KOrvanPetEvolutionDlg::RenderWindow")
 }

@@ -9,8 +9,8 @@
 #include "character/ItemFunctionManager.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
-#include "crafting/ItemOperationCycle.h"
 #include "files/KSystemConfig.h"
+#include "items/ItemOperationCycle.h"
 #include "items/ItemRecords.h"
 #include "items/KOrvanAutoPutItem.h"
 #include "items/KOrvanBackpackMainDlg.h"
@@ -34,7 +34,7 @@ IMPLEMENT_KRUNTIME_CLASS(KOrvanPetEvolutionList_CN, KOrvanPetEvolutionList, 0)
 IMPLEMENT_KRUNTIME_CLASS(KOrvanPetEvolutionState_CN, KOrvanPetEvolutionState, 0)
 IMPLEMENT_KRUNTIME_CLASS(KOrvanPetEvolutionStateType, KOrvanPetEvolutionState, 0)
 IMPLEMENT_KRUNTIME_CLASS(KOrvanPetEvolutionDlg_CN, KDialogBase, 0)
-IMPLEMENT_KRUNTIME_CLASS(KOrvanPetEvolutionTypeDlg_CN, KDialogBase, 0)
+IMPLEMENT_KRUNTIME_CLASS(KOrvanPetEvolutionTypeDlg_CN, KOrvanPetStoneDlgBase, 0)
 IMPLEMENT_KRUNTIME_CLASS(KOrvanPetResultDlg_CN, KDialogBase, 0)
 
 void KOrvanPetEvolutionList_CN::class_PropertiesSetup() {}
@@ -46,23 +46,9 @@ void KOrvanPetResultDlg_CN::class_PropertiesSetup() {}
 
 namespace {
 
-constexpr KColor kEvolutionCNTitleColour{255, 213, 190, 179};
-
-KBasicString CNUIString(uint32_t id) {
-    KBasicString out;
-    if (KWindowManager::Exists()) KWindowManager::Instance()->GetUIStringbyID(int32_t(id), &out);
-    return out;
-}
-
-KBasicString CNGameString(uint32_t id) {
-    KBasicString out;
-    if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->GetStringInfoData(id, out);
-    return out;
-}
-
-void CNMessage(int32_t id) {
-    if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(id);
-}
+constexpr auto CNUIString = &KOrvanPetEvolutionDlg::UIText;
+constexpr auto CNGameString = &KOrvanPetEvolutionDlg::GameText;
+constexpr auto CNMessage = &KOrvanPetEvolutionDlg::Message;
 
 bool CNAutoPutOn() { return CSysFunctionManager::IsSwitchOn(FO_ENABLEAUTOPUTIBITEM); }
 
@@ -84,28 +70,17 @@ bool CNReady(const SPetAttrInfo* pet) {
     return player && record && KOrvanPetEvolutionDlg::Ready(*pet, *record, player->m_nGold);
 }
 
-void CNDrawMoney(const KBasicString& text, int32_t x, int32_t y, uint8_t alpha) {
-    KRenderInterface* renderer = g_KRenderInterface;
-    if (!renderer) return;
-    KColor colour = GetMoneyAmountDifferColor(text);
-    colour.a = alpha;
-    const int32_t width = int32_t(renderer->CalcTextWidth(text.c_str(), 14, 0));
-    renderer->DrawText(x - width, y, text.c_str(), &colour, 0, 1, 14);
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------- the list and lines
 
-int KOrvanPetEvolutionList_CN::OnCommand(uint32_t command, intptr_t param) {
-    if (IsHidden() || (command & 0xFFFF) != kRowCommand) return 0;
-    if (KOrvanPetEvolutionDlg_CN* window = KOrvanPetEvolutionDlg_CN::Find()) window->SelectEntry(int32_t(param));
-    return 1;
+void KOrvanPetEvolutionList_CN::SelectInWindow(int32_t entry) {
+    if (KOrvanPetEvolutionDlg_CN* window = KOrvanPetEvolutionDlg_CN::Find()) window->SelectEntry(entry);
 }
 
-void KOrvanPetEvolutionList_CN::OnScrollBarNotify(int32_t position) {
-    m_nFirst = std::max(0, position);
-    if (KOrvanPetEvolutionDlg_CN* window = KOrvanPetEvolutionDlg_CN::Find()) UpdatePetEvolutionList(window->m_vecEntry);
+const std::vector<std::unique_ptr<SPetEvolutionEntry>>* KOrvanPetEvolutionList_CN::WindowEntries() const {
+    KOrvanPetEvolutionDlg_CN* window = KOrvanPetEvolutionDlg_CN::Find();
+    return window ? &window->m_vecEntry : nullptr;
 }
 
 // ---------------------------------------------------------------- the evolution window
@@ -133,22 +108,12 @@ void KOrvanPetEvolutionDlg_CN::InitWindow() {
 }
 
 SPetAttrInfo* KOrvanPetEvolutionDlg_CN::EntryPet(int32_t entry) const {
-    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
-    if (!player || entry < 0 || entry >= int32_t(m_vecEntry.size())) return nullptr;
-    return player->GetPetAttrInfo(m_vecEntry[size_t(entry)]->qwPetID);
+    return KOrvanPetEvolutionDlg::PetOfEntry(m_vecEntry, entry);
 }
 
 void KOrvanPetEvolutionDlg_CN::RefreshUI() {
     K_GUARD_BEGIN
-    const uint64_t chosen = m_nSelected >= 0 && m_nSelected < int32_t(m_vecEntry.size())
-                                ? m_vecEntry[size_t(m_nSelected)]->qwPetID
-                                : 0;
-    KOrvanPetEvolutionDlg::BuildEntries(0, 0, m_vecEntry);
-    m_nSelected = KOrvanPetEvolutionDlg::EntryOf(m_vecEntry, chosen);
-    if (m_pList) {
-        m_pList->m_nSelected = m_nSelected;
-        m_pList->UpdatePetEvolutionList(m_vecEntry);
-    }
+    m_nSelected = KOrvanPetEvolutionDlg::RebuildEntries(0, 0, m_vecEntry, m_nSelected, m_pList, nullptr);
     UpdatePetEvolutionState();
     UpdateRenderString();
     OnDirtyNotify();
@@ -156,16 +121,7 @@ void KOrvanPetEvolutionDlg_CN::RefreshUI() {
 }
 
 void KOrvanPetEvolutionDlg_CN::UpdatePetEvolutionState() {
-    if (m_pState) m_pState->ClearPetEvolutionState();
-    if (m_nSelected >= 0 && m_nSelected < int32_t(m_vecEntry.size())) {
-        const SPetEvolutionEntry& e = *m_vecEntry[size_t(m_nSelected)];
-        const KColor white{GetAlphaLevel(0), 255, 255, 255};
-        if (m_pState)
-            for (const KBasicString* line : {&e.strSummary, &e.strState, &e.strLevel, &e.strFamiliar, &e.strMoney,
-                                             &e.strExp, &e.strStoneRange, &e.strSuccessRate})
-                m_pState->AddPetEvolutionState(*line, white);
-        m_strNeedMoney.sprintf(u"%d", e.nMoney);
-    }
+    KOrvanPetEvolutionDlg::ShowEntryState(m_pState, m_vecEntry, m_nSelected, GetAlphaLevel(0), m_strNeedMoney);
     UpdateBtnState(m_nSelected);
 }
 
@@ -211,26 +167,14 @@ void KOrvanPetEvolutionDlg_CN::OnPetEvolution() {
 int KOrvanPetEvolutionDlg_CN::OnShowWindow(int32_t shown) {
     K_GUARD_BEGIN
     const int result = KDialogBase::OnShowWindow(shown);
-    KOrvanBackpackMainDlg* backpack = CItemOperationCycle::Backpack();
     if (shown) {
-        m_nSelected = -1;
-        if (m_pList) {
-            m_pList->m_nSelected = -1;
-            m_pList->m_nFirst = 0;
-        }
+        KOrvanPetEvolutionDlg::ResetList(m_pList, m_nSelected);
         RefreshUI();
         UpdateBtnState(-1);
         m_strNeedMoney = KBasicString(u"0");
-        if (backpack) {
-            backpack->ShowWindow(eShow_Show, 0);
-            backpack->SetAttachDialog(1);
-        }
+        KOrvanPetEvolutionDlg::ShowBackpackBeside(true);
     } else {
-        if (backpack) {
-            backpack->ShowWindow(eShow_Hide, 0);
-            backpack->SetAttachDialog(0);
-            backpack->ClearDragCount();
-        }
+        KOrvanPetEvolutionDlg::ShowBackpackBeside(false);
         if (m_pList) m_pList->m_nSelected = -1;
     }
     return result;
@@ -266,17 +210,7 @@ void KOrvanPetEvolutionDlg_CN::RenderWindow(const KPoint& origin, int32_t mode) 
     K_GUARD_BEGIN
     if (IsHidden()) return;
     KDialogBase::RenderWindow(origin, mode);
-    KRenderInterface* renderer = g_KRenderInterface;
-    if (!renderer) return;
-    const KPoint at{origin.x + m_nX, origin.y + m_nY};
-    const uint8_t alpha = GetAlphaLevel(0);
-    KColor title = kEvolutionCNTitleColour;
-    title.a = alpha;
-    renderer->DrawText(at.x + 65, at.y + 23, m_strTitle.c_str(), &title, 0, 1, 14);
-    CNDrawMoney(m_strNeedMoney, at.x + KOrvanPetEvolutionDlg::kMoneyRightX, at.y + KOrvanPetEvolutionDlg::kNeedMoneyY,
-                alpha);
-    CNDrawMoney(m_strOwnMoney, at.x + KOrvanPetEvolutionDlg::kMoneyRightX, at.y + KOrvanPetEvolutionDlg::kOwnMoneyY,
-                alpha);
+    KOrvanPetEvolutionDlg::DrawTexts(this, origin, m_strTitle, m_strNeedMoney, m_strOwnMoney);
     K_GUARD_END(u"KOrvanPetEvolutionDlg_CN::RenderWindow")
 }
 
@@ -311,19 +245,19 @@ SPetAttrInfo* KOrvanPetEvolutionTypeDlg_CN::ChosenPet() const {
 
 int32_t KOrvanPetEvolutionTypeDlg_CN::ComboEntry() const { return m_pCombo ? m_pCombo->GetCurSel() : 0; }
 
+bool KOrvanPetEvolutionTypeDlg_CN::StonesByHand() const { return !CNAutoPutOn(); }
+
+const SPetEvoData* KOrvanPetEvolutionTypeDlg_CN::StonePetRecord() const {
+    const SPetAttrInfo* pet = ChosenPet();
+    return pet && CPetManager::Exists() ? CPetManager::Instance()->GetPetEvoInfo(pet->wKindID) : nullptr;
+}
+
 void KOrvanPetEvolutionTypeDlg_CN::InitWindow() {
     K_GUARD_BEGIN
     KDialogBase::InitWindow();
     const int32_t count = m_vecChild.Count();
     auto child = [&](int32_t i) -> KWindowBase* { return i < count ? m_vecChild[i] : nullptr; };
-    for (int32_t i = 0; i < 2; ++i) {
-        m_apGuide[i] = dynamic_cast<KOrvanTriggerTipWindow*>(child(i));
-        if (m_apGuide[i]) {
-            m_apGuide[i]->ShowWindow(eShow_Hide, 0);
-            m_apGuide[i]->m_bClickable = 1;
-            m_apGuide[i]->m_nCommandValue = i;
-        }
-    }
+    BindStoneWindows(12);
     m_pButton2 = dynamic_cast<KButtonBase*>(child(2));
     m_pButton3 = dynamic_cast<KButtonBase*>(child(3));
     m_pEvolveBtn = dynamic_cast<KButtonBase*>(child(4));
@@ -331,8 +265,6 @@ void KOrvanPetEvolutionTypeDlg_CN::InitWindow() {
     m_apAutoHidden[0] = child(9);
     m_apAutoHidden[1] = child(10);
     m_pState = dynamic_cast<KOrvanPetEvolutionStateType*>(child(11));
-    m_apStonePic[0] = dynamic_cast<KItemPicture*>(child(12));
-    m_apStonePic[1] = dynamic_cast<KItemPicture*>(child(13));
     m_pRateLabel = child(14);
     m_apAutoPut[0] = dynamic_cast<KOrvanAutoPutItem*>(child(15));
     m_apAutoPut[1] = dynamic_cast<KOrvanAutoPutItem*>(child(16));
@@ -341,8 +273,6 @@ void KOrvanPetEvolutionTypeDlg_CN::InitWindow() {
             LOG_WARNING, 13, u"KOrvanPetEvolutionTypeDlg_CN::InitWindow() the layout gives %d of 17 children\n", count);
     if (m_pEvolveBtn) m_pEvolveBtn->m_nParam = kEvolveParam;
     if (m_pButton3) m_pButton3->m_nParam = kCloseParam;
-    if (m_apStonePic[0]) m_apStonePic[0]->m_nIndex = kFirstSlotSubId;
-    if (m_apStonePic[1]) m_apStonePic[1]->m_nIndex = kSecondSlotSubId;
     if (CNAutoPutOn()) {
         for (int32_t i = 0; i < 2; ++i) {
             if (m_apGuide[i]) m_apGuide[i]->m_bClickable = 0;
@@ -444,21 +374,10 @@ void KOrvanPetEvolutionTypeDlg_CN::UpdateStoneIcon() {
             }
         return;
     }
-    const SPetSlotPicture slots[2] = {{m_oOriginAssureValueStone, m_apStonePic[0], u"m_oOriginAssureValueStone"},
-                                      {m_oDevineBeastStone, m_apStonePic[1], u"m_oDevineBeastStone"}};
-    ShowPetSlotPictures(slots);
-    for (int32_t i = 0; i < 2; ++i)
-        if (m_apGuide[i])
-            m_apGuide[i]->ShowWindow(m_apStonePic[i] && m_apStonePic[i]->IsHidden() ? eShow_Show : eShow_Hide, 0);
+    ShowStonePictures();
     UpdatePetEvolutionTypeState(ComboEntry());
     OnDirtyNotify();
     K_GUARD_END(u"KOrvanPetEvolutionTypeDlg_CN::UpdateStoneIcon")
-}
-
-void KOrvanPetEvolutionTypeDlg_CN::CleanStoneData() {
-    m_oOriginAssureValueStone = SPetItemSlot{};
-    m_oDevineBeastStone = SPetItemSlot{};
-    UpdateStoneIcon();
 }
 
 void KOrvanPetEvolutionTypeDlg_CN::TakeAutoPutStones() {
@@ -471,91 +390,6 @@ void KOrvanPetEvolutionTypeDlg_CN::TakeAutoPutStones() {
         box->GetTheSelectItemIDAndIndex(slots[i]->unItemID, index);
         slots[i]->nIndex = index;
     }
-}
-
-bool KOrvanPetEvolutionTypeDlg_CN::PutStone(int32_t subId, uint32_t itemId, int32_t index) {
-    const SPetAttrInfo* pet = ChosenPet();
-    if (!pet) {
-        CNMessage(21006);
-        return false;
-    }
-    const bool first = subId == kFirstSlotSubId;
-    if (!first && subId != kSecondSlotSubId) return false;
-    const SITEMATTR* attr = CItemOperationCycle::ItemRow(itemId);
-    KOrvanBackpackMainDlg* backpack = CItemOperationCycle::Backpack();
-    if (!attr || !backpack || !CItemOperationCycle::BackpackItem(itemId, index)) return false;
-    if (attr->wClassify !=
-        (first ? KOrvanPetEvolutionDlg::kFirstStoneClass : KOrvanPetEvolutionDlg::kSecondStoneClass))
-        return false;
-    if (!first) {
-        const SPetEvoData* record = CPetManager::Exists() ? CPetManager::Instance()->GetPetEvoInfo(pet->wKindID) : nullptr;
-        if (!record || record->nEvoItem == 0) return false;
-    }
-    SPetItemSlot& slot = first ? m_oOriginAssureValueStone : m_oDevineBeastStone;
-    if (!slot.IsEmpty()) backpack->SetDragCount(slot.unItemID, slot.nIndex, -1);
-    slot = SPetItemSlot{index, itemId};
-    backpack->SetDragCount(itemId, index, 1);
-    UpdateStoneIcon();
-    RefreshUI();
-    return true;
-}
-
-int KOrvanPetEvolutionTypeDlg_CN::AskDragDock(SDragData* data, KPoint* dock) {
-    if (IsHidden() || CNAutoPutOn() || !data || data->m_wDragType != 0 || data->m_wSourceKind != 1) return 0;
-    const SITEMATTR* attr = CItemOperationCycle::ItemRow(data->m_dwItemId);
-    if (!attr) return 0;
-    if (attr->wClassify == KOrvanPetEvolutionDlg::kFirstStoneClass)
-        return CItemOperationCycle::DockOnIcon(m_apStonePic[0], dock);
-    if (attr->wClassify == KOrvanPetEvolutionDlg::kSecondStoneClass)
-        return CItemOperationCycle::DockOnIcon(m_apStonePic[1], dock);
-    return 0;
-}
-
-int KOrvanPetEvolutionTypeDlg_CN::OnDrop(SDragData* data) {
-    if (IsHidden() || !data) return 0;
-    if (CNAutoPutOn() || data->m_wDragType != 0 || data->m_wSourceKind != 1) return 1;
-    if (!ChosenPet()) {
-        CNMessage(21006);
-        return 1;
-    }
-    const SITEMATTR* attr = CItemOperationCycle::ItemRow(data->m_dwItemId);
-    if (!attr) return 1;
-    if (attr->wClassify == KOrvanPetEvolutionDlg::kFirstStoneClass)
-        PutStone(kFirstSlotSubId, data->m_dwItemId, int32_t(data->m_wSlotIndex));
-    else if (attr->wClassify == KOrvanPetEvolutionDlg::kSecondStoneClass)
-        PutStone(kSecondSlotSubId, data->m_dwItemId, int32_t(data->m_wSlotIndex));
-    return 1;
-}
-
-int KOrvanPetEvolutionTypeDlg_CN::AskDragData(int32_t element, SDragData* data) {
-    if (IsHidden() || CNAutoPutOn() || !data) return 0;
-    const SPetItemSlot* slot = element == kFirstSlotSubId    ? &m_oOriginAssureValueStone
-                               : element == kSecondSlotSubId ? &m_oDevineBeastStone
-                                                             : nullptr;
-    if (!slot || slot->IsEmpty()) return 0;
-    const SITEMATTR* attr = CItemOperationCycle::ItemRow(slot->unItemID);
-    data->m_wDragType = 1;
-    data->m_wSourceKind = 26;
-    data->m_dwItemId = slot->unItemID;
-    data->m_wSlotIndex = uint16_t(element);
-    data->m_pSourceWindow = this;
-    if (attr) data->m_strPicName = attr->strIconName;
-    return attr ? 1 : 0;
-}
-
-void KOrvanPetEvolutionTypeDlg_CN::OnDropped(SDragData* data, const KPoint& point, int32_t, int32_t) {
-    if (IsHidden() || CNAutoPutOn() || !data || MouseCursorInWindow(point.x, point.y)) return;
-    KOrvanBackpackMainDlg* backpack = CItemOperationCycle::Backpack();
-    SPetItemSlot* slot = nullptr;
-    if (data->m_wSlotIndex == kFirstSlotSubId && data->m_dwItemId == m_oOriginAssureValueStone.unItemID)
-        slot = &m_oOriginAssureValueStone;
-    else if (data->m_wSlotIndex == kSecondSlotSubId && data->m_dwItemId == m_oDevineBeastStone.unItemID)
-        slot = &m_oDevineBeastStone;
-    if (!slot) return;
-    if (backpack) backpack->SetDragCount(slot->unItemID, slot->nIndex, -1);
-    *slot = SPetItemSlot{};
-    UpdateStoneIcon();
-    RefreshUI();
 }
 
 void KOrvanPetEvolutionTypeDlg_CN::OnPetEvolution() {
@@ -630,7 +464,6 @@ void KOrvanPetEvolutionTypeDlg_CN::OnCancel() {
 int KOrvanPetEvolutionTypeDlg_CN::OnShowWindow(int32_t shown) {
     K_GUARD_BEGIN
     const int result = KDialogBase::OnShowWindow(shown);
-    KOrvanBackpackMainDlg* backpack = CItemOperationCycle::Backpack();
     if (shown) {
         m_oOriginAssureValueStone = SPetItemSlot{};
         m_oDevineBeastStone = SPetItemSlot{};
@@ -639,14 +472,9 @@ int KOrvanPetEvolutionTypeDlg_CN::OnShowWindow(int32_t shown) {
         RefreshUI();
         UpdateStoneIcon();
         UpdateBtnState();
-        if (backpack) {
-            backpack->ShowWindow(eShow_Show, 0);
-            backpack->SetAttachDialog(1);
-        }
+        AttachBackpack(true);
         if (CNAutoPutOn()) {
-            const SPetAttrInfo* pet = ChosenPet();
-            const SPetEvoData* record =
-                pet && CPetManager::Exists() ? CPetManager::Instance()->GetPetEvoInfo(pet->wKindID) : nullptr;
+            const SPetEvoData* record = StonePetRecord();
             for (int32_t i = 0; i < 2; ++i) {
                 KOrvanAutoPutItem* box = m_apAutoPut[i];
                 if (!box) continue;
@@ -658,12 +486,7 @@ int KOrvanPetEvolutionTypeDlg_CN::OnShowWindow(int32_t shown) {
             }
         }
     } else {
-        if (backpack) {
-            backpack->ShowWindow(eShow_Hide, 0);
-            backpack->SetAttachDialog(0);
-            backpack->ClearDragCount();
-        }
-        CleanStoneData();
+        AttachBackpack(false);
     }
     return result;
     K_GUARD_END(u"KOrvanPetEvolutionTypeDlg_CN::OnShowWindow")
@@ -673,10 +496,6 @@ int KOrvanPetEvolutionTypeDlg_CN::OnCommand(uint32_t command, intptr_t param) {
     K_GUARD_BEGIN
     if (IsHidden()) return 0;
     const uint32_t word = command & 0xFFFF;
-    if (word == eCmd_LDBClick && !CNAutoPutOn()) {
-        if (KOrvanBackpackMainDlg* backpack = CItemOperationCycle::Backpack()) backpack->EnableSeparateIBGuideTime();
-        return 1;
-    }
     if (word == kComboCommand) {
         const int32_t code = TypeCode(ComboEntry());
         if (code != 0) m_nEvoType = code;
@@ -689,20 +508,7 @@ int KOrvanPetEvolutionTypeDlg_CN::OnCommand(uint32_t command, intptr_t param) {
         UpdatePetEvolutionTypeState(ComboEntry());
         return 1;
     }
-    if (word == KOrvanTriggerTipWindow::kClickCommand && (param == 0 || param == 1)) {
-        const bool empty = param == 0 ? m_oOriginAssureValueStone.IsEmpty() : m_oDevineBeastStone.IsEmpty();
-        if (empty && CItemFunctionManager::Exists()) CItemFunctionManager::Instance()->TriggerIBItemGuide(int32_t(param));
-        return 1;
-    }
-    if (word == eCmd_LClick && param == kEvolveParam) {
-        OnPetEvolution();
-        return 1;
-    }
-    if (word == eCmd_LClick && param == kCloseParam) {
-        OnCancel();
-        return 1;
-    }
-    return 0;
+    return OnStoneCommand(word, param, kEvolveParam, kCloseParam) ? 1 : 0;
     K_GUARD_END(u"KOrvanPetEvolutionTypeDlg_CN::OnCommand")
 }
 

@@ -1,8 +1,8 @@
-// The pet potential window (crafting/KOrvanPetPotentialDlg.h): the pet is
+// The pet potential window (pets/KOrvanPetPotentialDlg.h): the pet is
 // kept by its id and looked up in the player's pet list at each use; the
 // stars without tiers, the growth rows, OK, the 50/29 request and the
 // level-change effect on the pet.
-#include "crafting/KOrvanPetPotentialDlg.h"
+#include "pets/KOrvanPetPotentialDlg.h"
 
 #include <algorithm>
 
@@ -10,7 +10,7 @@
 #include "bridge/GameMessage.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
-#include "crafting/ItemOperationCycle.h"
+#include "items/ItemOperationCycle.h"
 #include "files/KSystemConfig.h"
 #include "items/ItemManager.h"
 #include "items/KOrvanBackpackMainDlg.h"

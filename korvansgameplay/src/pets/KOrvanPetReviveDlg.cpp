@@ -19,7 +19,7 @@
 #include "ui/KTextButton.h"
 #include "ui/KWindowManager.h"
 
-IMPLEMENT_KRUNTIME_CLASS(KOrvanPetReviveDlg, KDialogBase, 0)
+IMPLEMENT_KRUNTIME_CLASS(KOrvanPetReviveDlg, KOrvanPetListDlgBase, 0)
 
 void KOrvanPetReviveDlg::class_PropertiesSetup() {}
 
@@ -50,15 +50,9 @@ KBasicString KOrvanPetReviveDlg::GoldText(int64_t gold) {
 void KOrvanPetReviveDlg::InitWindow() {
     K_GUARD_BEGIN
     KDialogBase::InitWindow();
+    m_pReviveBtn = BindListChildren(kReviveParam, kCancelParam);
     const int32_t count = m_vecChild.Count();
     auto child = [&](int32_t i) -> KWindowBase* { return i < count ? m_vecChild[i] : nullptr; };
-    m_pFirstChild = child(0);
-    m_pCancelBtn = dynamic_cast<KButtonBase*>(child(1));
-    m_pReviveBtn = dynamic_cast<KButtonBase*>(child(2));
-    m_pFourthChild = child(3);
-    m_pCountLabel = child(4);
-    for (int32_t i = 0; i < kLines; ++i) m_apLine[i] = dynamic_cast<KTextButton*>(child(5 + i));
-    m_pScrollBar = dynamic_cast<KScrollBarBase*>(child(9));
     m_apSpare[0] = child(10);
     m_apSpare[1] = child(11);
     m_pInfoBox = dynamic_cast<KRichEditorBase*>(child(12));
@@ -66,35 +60,10 @@ void KOrvanPetReviveDlg::InitWindow() {
         CLogManager::Instance()->LogMessage(LOG_WARNING, 13,
                                             u"KOrvanPetReviveDlg::InitWindow() the layout gives %d of 13 children\n",
                                             count);
-    if (m_pReviveBtn) m_pReviveBtn->m_nParam = kReviveParam;
-    if (m_pCancelBtn) m_pCancelBtn->m_nParam = kCancelParam;
-    for (KTextButton* line : m_apLine)
-        if (line) line->m_wCommand = kLineCommand;
-    if (m_pScrollBar) m_pScrollBar->SetRange(2);
     K_GUARD_END(u"KOrvanPetReviveDlg::InitWindow")
 }
 
-void KOrvanPetReviveDlg::RefreshUI() {
-    UpdatePetListData();
-    UpdateRenderString();
-    UpdateAllBtnState();
-    OnDirtyNotify();
-}
-
-void KOrvanPetReviveDlg::SelectPet(int32_t index) { pet_list::Select(index, m_nSelectedIndex, m_qwSelectedPetID); }
-
-SPetAttrInfo* KOrvanPetReviveDlg::SelectedPet() { return pet_list::Kept(m_nSelectedIndex, m_qwSelectedPetID); }
-
-void KOrvanPetReviveDlg::UpdatePetListData() {
-    pet_list::SLines lines;
-    lines.pCountLabel = m_pCountLabel;
-    lines.ppLine = m_apLine;
-    lines.nLines = kLines;
-    lines.pScrollBar = m_pScrollBar;
-    lines.nTopIndex = m_nTopIndex;
-    lines.bMarkChosen = false;
-    pet_list::Fill(lines);
-}
+void KOrvanPetReviveDlg::UpdatePetListData() { FillLines(false); }
 
 void KOrvanPetReviveDlg::UpdateRenderString() {
     SetTitle(ReviveString(21015));
@@ -151,48 +120,11 @@ int KOrvanPetReviveDlg::OnShowWindow(int32_t shown) {
 
 int KOrvanPetReviveDlg::OnCommand(uint32_t command, intptr_t param) {
     K_GUARD_BEGIN
-    if (IsHidden()) return 0;
-    const uint32_t word = command & 0xFFFF;
-    if (word == kLineCommand) {
-        SelectPet(int32_t(param));
-        RefreshUI();
-        return 1;
-    }
-    if (word == eCmd_LClick && param == kReviveParam) {
-        OnBtnRevivePet();
-        return 1;
-    }
-    if (word == eCmd_LClick && param == kCancelParam) {
-        OnCancel();
-        return 1;
-    }
-    return 0;
+    return std::max(0, OnListCommand(command, param, kReviveParam, kCancelParam));
     K_GUARD_END(u"KOrvanPetReviveDlg::OnCommand")
 }
 
-void KOrvanPetReviveDlg::OnScrollBarNotify(int32_t position) {
-    m_nTopIndex = std::max(0, position);
-    UpdatePetListData();
-    OnDirtyNotify();
-}
-
-int KOrvanPetReviveDlg::OnMouseWheel(int32_t delta) {
-    if (delta == 0) return 0;
-    if (!m_pScrollBar) return 1;
-    const int32_t position = m_pScrollBar->GetPosition();
-    m_pScrollBar->SetPosition(delta < 0 ? std::min(position + 1, m_pScrollBar->m_nRange) : std::max(position - 1, 0));
-    OnScrollBarNotify(m_pScrollBar->GetPosition());
-    return 1;
-}
-
-void KOrvanPetReviveDlg::OnCancel() {
-    if (m_pCancelBtn && m_pCancelBtn->m_nButtonState == eButtonState_Disabled) return;
-    if (m_pCancelBtn) m_pCancelBtn->OnLeaveWindow();
-    if (KWindowManager::Exists()) KWindowManager::Instance()->ShowDialog(eShow_Hide, kKind, 0);
-    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
-    if (player && player->m_pController && player->m_pController->GetCurrentStateID() == EPS_Talk)
-        player->ToggleNpcFuncView(2, 54, 0);
-}
+void KOrvanPetReviveDlg::OnCancel() { CloseToPetServices(); }
 
 void KOrvanPetReviveDlg::RenderWindow(const KPoint& origin, int32_t mode) {
     K_GUARD_BEGIN

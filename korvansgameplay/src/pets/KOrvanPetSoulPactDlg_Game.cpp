@@ -7,7 +7,7 @@
 #include "bridge/GameMessage.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
-#include "crafting/ItemOperationCycle.h"
+#include "items/ItemOperationCycle.h"
 #include "items/KOrvanAutoPutItem.h"
 #include "pawn/KPlayerBase.h"
 #include "pets/KOrvanPetSoulPactConfirmDlg.h"

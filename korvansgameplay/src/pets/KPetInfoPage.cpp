@@ -12,7 +12,7 @@
 #include "character/KOrvanCharStateDlg.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
-#include "crafting/ItemMergeManager.h"
+#include "items/ItemMergeManager.h"
 #include "files/KSystemConfig.h"
 #include "items/ItemAreaMain.h"
 #include "pawn/KPawnBase.h"

@@ -1,7 +1,7 @@
 #include "pets/PetItemSlot.h"
 
 #include "base/StringInfoManager.h"
-#include "crafting/ItemOperationCycle.h"
+#include "items/ItemOperationCycle.h"
 #include "items/ItemRecords.h"
 #include "ui/KItemPicture.h"
 

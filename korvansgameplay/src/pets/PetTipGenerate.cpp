@@ -3,7 +3,7 @@
 #include <array>
 
 #include "base/StringInfoManager.h"
-#include "crafting/ItemMergeManager.h"
+#include "items/ItemMergeManager.h"
 #include "ui/KOrvanTipReferenceData.h"
 #include "pawn/KPlayerBase.h"
 #include "pets/PetManager.h"

@@ -56,10 +56,7 @@ void KOrvanPortableTradeDlg::InitWindow() {
     m_pSellButton = dynamic_cast<KButtonBase*>(ChildAt(this, 1));
     if (m_pSellButton) m_pSellButton->m_pfnClickHandler = [this](const KPoint&, const KPoint&, int32_t) { OnSellItems(); };
     m_pThirdChild = ChildAt(this, 2);
-    for (int32_t i = 0; i < kSlots; ++i) {
-        m_apSlotIcons[size_t(i)] = ChildAt(this, 3 + i);
-        if (auto* icon = dynamic_cast<KItemPicture*>(m_apSlotIcons[size_t(i)])) icon->SetItemIndex(i);
-    }
+    TradeWindows::BindSlotIcons(this, 3, m_apSlotIcons);
     const int32_t count = m_vecChild.Count();
     if (count >= 15) m_apMoneyIcons = {ChildAt(this, count - 2), ChildAt(this, count - 1)};
     K_GUARD_END(u"KOrvanPortableTradeDlg::InitWindow")
@@ -67,18 +64,7 @@ void KOrvanPortableTradeDlg::InitWindow() {
 
 void KOrvanPortableTradeDlg::UpdateIcon() {
     for (KWindowBase* icon : m_apSlotIcons) TradeWindows::Show(icon, false);
-    for (int32_t i = 0; i < kSlots; ++i) {
-        SStallItem* entry = PortableEntry(i);
-        auto* icon = dynamic_cast<KItemPicture*>(m_apSlotIcons[size_t(i)]);
-        const SITEMATTR* attr = nullptr;
-        if (!entry || !icon || !CItemManager::Exists() ||
-            CItemManager::Instance()->GetItemData(entry->sItem.GetItemID(), attr) != 0 || !attr)
-            continue;
-        icon->ShowWindow(0x12, 0);
-        icon->SetItemPic(attr->strIconName, entry->GetCount());
-        icon->SetItemID(attr->unItemID);
-        icon->m_wSourceIndex = entry->sItem.GetMergeID();
-    }
+    for (int32_t i = 0; i < kSlots; ++i) TradeWindows::ShowEntryIcon(m_apSlotIcons[size_t(i)], PortableEntry(i));
     OnDirtyNotify();
 }
 
@@ -130,10 +116,7 @@ int KOrvanPortableTradeDlg::OnDrop(SDragData* data) {
     const int32_t slot = data->m_wSlotIndex;
     CItemAreaMain* pack = main->GetItemAreaMain();
     SPLAYERITEM held;
-    if (pack->GetItemByIDIndex_ITEM(itemId, slot, held) != CItemAreaMain::kFound) {
-        main->ShowItemResponseError(KPlayerBase::kPortableTradeErrorKind, 11, itemId, slot);
-        return 1;
-    }
+    if (!TradeWindows::OfferedStack(main, pack, itemId, slot, KPlayerBase::kPortableTradeErrorKind, held)) return 1;
     if (items->CheckUserFunctionFlag(itemId, 0x10)) {
         main->ShowItemResponseError(KPlayerBase::kPortableTradeErrorKind, 17, itemId, slot);
         return 1;
@@ -148,14 +131,7 @@ int KOrvanPortableTradeDlg::OnDrop(SDragData* data) {
     const int32_t available = int32_t(held.GetCount()) - TakenByOthers(slot, -1);
     if (available <= 0) return 1;
     m_nSelectedSlot = free;
-    SStallItem entry;
-    entry.bySlot = uint8_t(slot);
-    entry.unPrice = 1;
-    entry.sItem.SetItemID(itemId);
-    entry.sItem.SetEndurance(held.GetEndurance());
-    entry.sItem.SetMergeID(held.GetMergeID());
-    entry.sItem.SetCount(1);
-    if (main->ModifyPortableTradeItem(free, entry) != 0) return 1;
+    if (main->ModifyPortableTradeItem(free, TradeWindows::NewEntry(slot, itemId, held)) != 0) return 1;
     UpdateIcon();
     UpdateRenderString();
     OnDirtyNotify();
@@ -197,19 +173,7 @@ void KOrvanPortableTradeDlg::ApplyCount(bool confirmed, int32_t value) {
 
 int KOrvanPortableTradeDlg::AskDragData(int32_t element, SDragData* data) {
     if (!data || element < 0 || element >= kSlots) return 0;
-    KWindowBase* icon = m_apSlotIcons[size_t(element)];
-    SStallItem* entry = PortableEntry(element);
-    const SITEMATTR* attr = nullptr;
-    if (!icon || icon->IsHidden() || !entry || !CItemManager::Exists() ||
-        CItemManager::Instance()->GetItemData(entry->sItem.GetItemID(), attr) != 0 || !attr)
-        return 0;
-    data->m_wSourceKind = 29;
-    data->m_wDragType = 29;
-    data->m_dwItemId = attr->unItemID;
-    data->m_wSlotIndex = uint16_t(element);
-    data->m_pSourceWindow = this;
-    data->m_strPicName = attr->strIconName;
-    return 1;
+    return TradeWindows::EntryDragData(this, m_apSlotIcons[size_t(element)], PortableEntry(element), element, 29, data);
 }
 
 void KOrvanPortableTradeDlg::OnDropped(SDragData* data, const KPoint& point, int32_t result, int32_t) {
@@ -217,8 +181,7 @@ void KOrvanPortableTradeDlg::OnDropped(SDragData* data, const KPoint& point, int
     KPlayerBase* main = TradeWindows::Main();
     SStallItem* entry = PortableEntry(data->m_wSlotIndex);
     if (!main || !entry) return;
-    if (KOrvanBackpackMainDlg* backpack = TradeWindows::Backpack())
-        backpack->SetDragCount(entry->sItem.GetItemID(), entry->bySlot, -int32_t(entry->GetCount()));
+    TradeWindows::GiveBack(*entry);
     if (main->DelPortableTradeItem(data->m_wSlotIndex, entry->GetCount()) != 0) return;
     main->TrimPortableTradeList();
     m_nSelectedSlot = -1;
@@ -229,12 +192,7 @@ void KOrvanPortableTradeDlg::OnDropped(SDragData* data, const KPoint& point, int
 
 int KOrvanPortableTradeDlg::AskDragDock(SDragData* data, KPoint* dock) {
     if (!TradeWindows::IsBackpackDrag(data)) return 0;
-    for (int32_t i = 0; i < kSlots && i < PortableListSize(); ++i)
-        if (KWindowBase* icon = m_apSlotIcons[size_t(i)]; icon && TradeWindows::CursorOver(icon)) {
-            if (dock) *dock = icon->GetWindowPos();
-            return 1;
-        }
-    return 0;
+    return TradeWindows::DockOnSlotIcon(m_apSlotIcons, PortableListSize(), dock);
 }
 
 void KOrvanPortableTradeDlg::OnSellItems() {
@@ -269,7 +227,6 @@ void KOrvanPortableTradeDlg::OnCancel() {
 
 int KOrvanPortableTradeDlg::OnShowWindow(int32_t shown) {
     const int result = KDialogBase::OnShowWindow(shown);
-    KOrvanBackpackMainDlg* backpack = TradeWindows::Backpack();
     if (shown) {
         TradeWindows::PlayShowSound(this);
         SetGoldType(TradeWindows::CurrentGoldType());
@@ -278,17 +235,9 @@ int KOrvanPortableTradeDlg::OnShowWindow(int32_t shown) {
         UpdateIcon();
         UpdateRenderString();
         TradeWindows::SetButton(m_pSellButton, 0);
-        TradeWindows::ShowDialog(0x12, KOrvanBackpackMainDlg::kKind);
-        if (backpack) {
-            backpack->ClearDragCount();
-            backpack->SetAttachDialog(1);
-        }
+        TradeWindows::AttachBackpack(true, true);
     } else {
-        TradeWindows::ShowDialog(1, KOrvanBackpackMainDlg::kKind);
-        if (backpack) {
-            backpack->ClearDragCount();
-            backpack->SetAttachDialog(0);
-        }
+        TradeWindows::AttachBackpack(false, true);
     }
     OnDirtyNotify();
     return result;
@@ -296,14 +245,8 @@ int KOrvanPortableTradeDlg::OnShowWindow(int32_t shown) {
 
 int KOrvanPortableTradeDlg::QueryTipData(KWindowBase*, KFormattedTextData** data, int32_t* startMode, int32_t* direction,
                                          int32_t index) {
-    if (startMode) *startMode = 3;
-    if (direction) *direction = 0;
-    m_TipData.ClearTipData();
-    if (index < 0 || index >= PortableListSize()) return 1;
-    SStallItem* entry = PortableEntry(index);
-    if (!entry || !TradeWindows::BackpackItemTip(m_TipData, entry->sItem.GetItemID(), entry->bySlot)) return 1;
-    if (data) *data = &m_TipData;
-    return 0;
+    const bool listed = index >= 0 && index < PortableListSize();
+    return TradeWindows::EntryTip(m_TipData, listed ? PortableEntry(index) : nullptr, data, startMode, direction);
 }
 
 void KOrvanPortableTradeDlg::RenderWindow(const KPoint& origin, int32_t mode) {

@@ -81,11 +81,7 @@ void KOrvanStallSellSetupDlg::InitWindow() {
     m_pTitleField = field(6, &KOrvanStallSellSetupDlg::UpdateStallTitle);
     m_pPriceField = field(7, &KOrvanStallSellSetupDlg::UpdateStallPrice);
     m_pCountField = field(8, &KOrvanStallSellSetupDlg::UpdateStallCount);
-    for (int32_t i = 0; i < kSlots; ++i) {
-        m_apSlotIcons[size_t(i)] = ChildAt(this, 9 + i);
-        // Icon n clicks, drags and asks for its tip as slot n.
-        if (auto* icon = dynamic_cast<KItemPicture*>(m_apSlotIcons[size_t(i)])) icon->SetItemIndex(i);
-    }
+    TradeWindows::BindSlotIcons(this, 9, m_apSlotIcons);
     m_pSelectionFrame = ChildAt(this, 29);
     TradeWindows::Show(m_pSelectionFrame, false);
     // The frame only marks the slot: the icon under it takes the mouse.
@@ -138,16 +134,7 @@ void KOrvanStallSellSetupDlg::UpdateIcon() {
     const int32_t size = SellStallSize();
     for (int32_t i = 0; i < kSlots; ++i) {
         if (i < size) TradeWindows::Show(m_apSlotIcons[size_t(i)], false);
-        auto* icon = dynamic_cast<KItemPicture*>(m_apSlotIcons[size_t(i)]);
-        SStallItem* entry = i < size ? SellEntry(i) : nullptr;
-        const SITEMATTR* attr = nullptr;
-        if (!icon || !entry || !CItemManager::Exists() ||
-            CItemManager::Instance()->GetItemData(entry->sItem.GetItemID(), attr) != 0 || !attr)
-            continue;
-        icon->ShowWindow(0x12, 0);
-        icon->SetItemPic(attr->strIconName, entry->GetCount());
-        icon->SetItemID(attr->unItemID);
-        icon->m_wSourceIndex = entry->sItem.GetMergeID();
+        TradeWindows::ShowEntryIcon(m_apSlotIcons[size_t(i)], i < size ? SellEntry(i) : nullptr);
     }
     OnDirtyNotify();
 }
@@ -253,10 +240,7 @@ int KOrvanStallSellSetupDlg::OnDrop(SDragData* data) {
     const int32_t slot = data->m_wSlotIndex;
     CItemAreaMain* pack = main->GetItemAreaMain();
     SPLAYERITEM held;
-    if (pack->GetItemByIDIndex_ITEM(itemId, slot, held) != CItemAreaMain::kFound) {
-        main->ShowItemResponseError(KPlayerBase::kStallErrorKind, 11, itemId, slot);
-        return 1;
-    }
+    if (!TradeWindows::OfferedStack(main, pack, itemId, slot, KPlayerBase::kStallErrorKind, held)) return 1;
     const SEQUIPMENTATTR* equipment = nullptr;
     if (items->GetEquipmentData(itemId, equipment) == 0 && equipment) {
         const SITEMATTR* attr = nullptr;
@@ -280,14 +264,7 @@ int KOrvanStallSellSetupDlg::OnDrop(SDragData* data) {
     const int32_t free = main->GetStallFirstEmptyIndex();
     if (free < 0) return 1;
     m_nSelectedSlot = free;
-    SStallItem entry;
-    entry.bySlot = uint8_t(slot);
-    entry.unPrice = 1;
-    entry.sItem.SetItemID(itemId);
-    entry.sItem.SetEndurance(held.GetEndurance());
-    entry.sItem.SetMergeID(held.GetMergeID());
-    entry.sItem.SetCount(1);
-    if (main->SetStallListItem(free, entry) != 0) return 1;
+    if (main->SetStallListItem(free, TradeWindows::NewEntry(slot, itemId, held)) != 0) return 1;
     m_bNewEntry = 1;
     UpdateIcon();
     UpdateRenderString();
@@ -357,7 +334,7 @@ void KOrvanStallSellSetupDlg::ApplyPrice(bool confirmed, int32_t value) {
     } else {
         if (m_bNewEntry) {
             m_bNewEntry = 0;
-            SellTake(entry->sItem.GetItemID(), entry->bySlot, -int32_t(entry->GetCount()));
+            TradeWindows::GiveBack(*entry);
             if (main->MinusStallListItem(m_nSelectedSlot, entry->GetCount()) != 0) return;
             m_nSelectedSlot = -1;
             RefreshPopupEdit();
@@ -407,19 +384,7 @@ void KOrvanStallSellSetupDlg::UpdateStallTitle(void* owner, const void* data, in
 
 int KOrvanStallSellSetupDlg::AskDragData(int32_t element, SDragData* data) {
     if (m_bRunning || !data || element < 0 || element >= SellStallSize()) return 0;
-    KWindowBase* icon = m_apSlotIcons[size_t(element)];
-    SStallItem* entry = SellEntry(element);
-    const SITEMATTR* attr = nullptr;
-    if (!icon || icon->IsHidden() || !entry || !CItemManager::Exists() ||
-        CItemManager::Instance()->GetItemData(entry->sItem.GetItemID(), attr) != 0 || !attr)
-        return 0;
-    data->m_wSourceKind = 10;
-    data->m_wDragType = 10;
-    data->m_dwItemId = attr->unItemID;
-    data->m_wSlotIndex = uint16_t(element);
-    data->m_pSourceWindow = this;
-    data->m_strPicName = attr->strIconName;
-    return 1;
+    return TradeWindows::EntryDragData(this, m_apSlotIcons[size_t(element)], SellEntry(element), element, 10, data);
 }
 
 void KOrvanStallSellSetupDlg::OnDropped(SDragData* data, const KPoint& point, int32_t result, int32_t) {
@@ -427,7 +392,7 @@ void KOrvanStallSellSetupDlg::OnDropped(SDragData* data, const KPoint& point, in
     KPlayerBase* main = TradeWindows::Main();
     SStallItem* entry = SellEntry(data->m_wSlotIndex);
     if (!entry || !main) return;
-    SellTake(entry->sItem.GetItemID(), entry->bySlot, -int32_t(entry->GetCount()));
+    TradeWindows::GiveBack(*entry);
     if (main->MinusStallListItem(data->m_wSlotIndex, entry->GetCount()) != 0) return;
     main->TrimStallItem();
     m_nSelectedSlot = -1;
@@ -440,13 +405,7 @@ void KOrvanStallSellSetupDlg::OnDropped(SDragData* data, const KPoint& point, in
 
 int KOrvanStallSellSetupDlg::AskDragDock(SDragData* data, KPoint* dock) {
     if (m_bRunning || !TradeWindows::IsBackpackDrag(data)) return 0;
-    for (int32_t i = 0; i < SellStallSize(); ++i) {
-        KWindowBase* icon = m_apSlotIcons[size_t(i)];
-        if (!icon || !TradeWindows::CursorOver(icon)) continue;
-        if (dock) *dock = icon->GetWindowPos();
-        return 1;
-    }
-    return 0;
+    return TradeWindows::DockOnSlotIcon(m_apSlotIcons, SellStallSize(), dock);
 }
 
 // ---------------------------------------------------------------- commands
@@ -501,30 +460,19 @@ void KOrvanStallSellSetupDlg::OnHideUI() {
 
 int KOrvanStallSellSetupDlg::OnShowWindow(int32_t shown) {
     const int result = KDialogBase::OnShowWindow(shown);
-    KOrvanBackpackMainDlg* backpack = TradeWindows::Backpack();
     if (shown) {
         TradeWindows::PlayShowSound(this);
         SetGoldType(TradeWindows::CurrentGoldType());
-        TradeWindows::ShowDialog(0x12, KOrvanBackpackMainDlg::kKind);
-        if (backpack) backpack->SetAttachDialog(1);
-    } else {
-        TradeWindows::ShowDialog(1, KOrvanBackpackMainDlg::kKind);
-        if (backpack) backpack->SetAttachDialog(0);
     }
+    TradeWindows::AttachBackpack(shown != 0, false);
     OnDirtyNotify();
     return result;
 }
 
 int KOrvanStallSellSetupDlg::QueryTipData(KWindowBase*, KFormattedTextData** data, int32_t* startMode, int32_t* direction,
                                           int32_t index) {
-    if (startMode) *startMode = 3;
-    if (direction) *direction = 0;
-    m_TipData.ClearTipData();
-    if (index < 0 || index >= SellStallSize()) return 1;
-    SStallItem* entry = SellEntry(index);
-    if (!entry || !TradeWindows::BackpackItemTip(m_TipData, entry->sItem.GetItemID(), entry->bySlot)) return 1;
-    if (data) *data = &m_TipData;
-    return 0;
+    const bool listed = index >= 0 && index < SellStallSize();
+    return TradeWindows::EntryTip(m_TipData, listed ? SellEntry(index) : nullptr, data, startMode, direction);
 }
 
 int KOrvanStallSellSetupDlg::XMLSetProperties(TiXmlElement* element) {

@@ -255,6 +255,9 @@ void CTutorialManager::ShowTutorialEffect(uint32_t kind, float left, float right
     // Kept also when the emitter could not be made: the lessons remove
     // effects by their index.
     m_vecpEffect.push_back(effect);
+    // The placement's left and top offsets are the point (left and top
+    // alignment).
+    m_vecEffectPoint.emplace_back(left, top);
     K_GUARD_END(u"CTutorialManager::ShowTutorialEffect")
 }
 
@@ -277,6 +280,7 @@ void CTutorialManager::ClearTutorialEffect() {
         effect = nullptr;
     }
     m_vecpEffect.clear();
+    m_vecEffectPoint.clear();
     K_GUARD_END(u"CTutorialManager::ClearTutorialEffect")
 }
 
@@ -292,6 +296,13 @@ void CTutorialManager::ClearTutorialEffectByIndex(int32_t index) {
 KEmitterActor* CTutorialManager::GetTutorialEffect(int32_t index) const {
     if (index < 0 || index >= int32_t(m_vecpEffect.size())) return nullptr;
     return m_vecpEffect[size_t(index)];
+}
+
+bool CTutorialManager::GetTutorialEffectPoint(int32_t index, float& x, float& y) const {
+    if (index < 0 || index >= int32_t(m_vecEffectPoint.size())) return false;
+    x = m_vecEffectPoint[size_t(index)].first;
+    y = m_vecEffectPoint[size_t(index)].second;
+    return true;
 }
 
 // ---- pictures ----------------------------------------------------------------------------------

@@ -436,6 +436,16 @@ int KOrvanPopupInputDlg::OnShowWindow(int32_t shown) {
     const int result = KDialogBase::OnShowWindow(shown);
     if (shown) {
         if (KOrvansWindowManager::Exists()) KOrvansWindowManager::Instance()->PlayShowDlgSound(this);
+        // The key pad opens under the dialog: a dialog too low for it (the
+        // three fields of the password change) moves up, so that the pad
+        // covers none of its fields and buttons.
+        if (m_apEdit[0] && m_apEdit[0]->m_bPassword && m_apEdit[0]->m_bKeyPadInput && KWindowManager::Exists())
+            if (auto* pad = KWindowManager::Instance()->FindDialog<KKeyPadBase>(KKeyPadBase::kKeyPadDialogKind)) {
+                int32_t screenWidth = 0, screenHeight = 0;
+                GetScreenSize(screenWidth, screenHeight);
+                const int32_t highest = screenHeight - pad->m_nHeight - m_nHeight;
+                if (screenHeight > 0 && m_nY > highest) MoveTo(m_nX, highest > 0 ? highest : 0, 0);
+            }
         if (m_apEdit[0]) m_apEdit[0]->ObtainFocus();
         for (KSimpleLabel* label : m_apSubPrompt)
             if (label) label->m_bHidden = 1;

@@ -13,7 +13,7 @@
 #include "base/SysFunctionManager.h"
 #include "guild/KGuildPage.h"
 #include "guild/KOrvanGuildMemberStateDlg.h"
-#include "guild/KOrvanSocialDlg.h"
+#include "chat/KOrvanSocialDlg.h"
 #include "guild/GuildManager.h"
 #include "items/CompItemData.h"
 #include "items/ItemManager.h"

@@ -1,5 +1,8 @@
 #include "world/NPCHeadInfo.h"
 
+#include <cmath>
+#include <vector>
+
 #include "core/EngineSettings.h"
 #include "core/KException.h"
 #include "base/SysFunctionManager.h"
@@ -8,6 +11,7 @@
 #include "character/HeadInfoRules.h"
 #include "pawn/KNPCBase.h"
 #include "pawn/KPlayerBase.h"
+#include "render/KRenderInterface.h"
 #include "scene/KViewport.h"
 #include "team/BattleGroundManager.h"
 #include "world/KInteractiveActor.h"
@@ -18,7 +22,63 @@ namespace {
 constexpr const char16_t* kNPCHeadInfoSource = u"src\\NPCHeadInfo";
 constexpr uint8_t kHiddenNameKind = 63;
 
+// A name plate on the screen, in pixels (y grows downward).
+struct SPlacedPlate {
+    const KPawnBase* owner;
+    float left, right, top, bottom;
+};
+
+std::vector<SPlacedPlate>& PlacedPlates() {
+    static std::vector<SPlacedPlate> plates;
+    return plates;
+}
+
 }  // namespace
+
+void CNPCHeadInfo::ForgetPlacedPlates() { PlacedPlates().clear(); }
+
+KVector3 CNPCHeadInfo::PlaceClearOfOtherPlates(KViewport* viewport, const KPawnBase* owner, const KVector3& anchor,
+                                               float width, float height) {
+    std::vector<SPlacedPlate>& plates = PlacedPlates();
+    for (const SPlacedPlate& plate : plates)
+        if (plate.owner == owner) {
+            plates.clear();
+            break;
+        }
+    if (!viewport || !(width > 0.0f) || !(height > 0.0f)) return anchor;
+    const KVector3 up = CameraUp(viewport);
+    float base[4] = {0, 0, 0, 0}, raised[4] = {0, 0, 0, 0};
+    viewport->WorldToScreen(viewport, anchor, base);
+    viewport->WorldToScreen(viewport, anchor + up * height, raised);
+    const float pixelsHigh = base[1] - raised[1];
+    // Behind the camera, edge-on or not placeable: drawn where it is.
+    constexpr float kFarOff = 1.0e6f;
+    if (!(pixelsHigh > 0.01f) || !(pixelsHigh < kFarOff) || !(std::fabs(base[0]) < kFarOff) ||
+        !(std::fabs(base[1]) < kFarOff))
+        return anchor;
+    const float pixelsPerUnit = pixelsHigh / height;
+    const float halfWide = 0.5f * width * pixelsPerUnit;
+    SPlacedPlate mine{owner, base[0] - halfWide, base[0] + halfWide, base[1] - pixelsHigh, base[1]};
+    float lift = 0.0f;
+    // Each pass moves the plate above one plate it covers; a plate can be
+    // moved past each of the others at most once.
+    for (size_t pass = 0; pass <= plates.size(); ++pass) {
+        const SPlacedPlate* covered = nullptr;
+        for (const SPlacedPlate& other : plates)
+            if (mine.left < other.right && mine.right > other.left && mine.top < other.bottom &&
+                mine.bottom > other.top) {
+                covered = &other;
+                break;
+            }
+        if (!covered) break;
+        const float step = mine.bottom - covered->top + 1.0f;
+        mine.top -= step;
+        mine.bottom -= step;
+        lift += step;
+    }
+    plates.push_back(mine);
+    return anchor + up * (lift / pixelsPerUnit);
+}
 
 CNPCHeadInfo::CNPCHeadInfo(KPawnBase* owner) : CHeadInfo(owner) {
     if (!owner) K_FATAL_ASSERT(kNPCHeadInfoSource, 22, u"CNPCHeadInfo::CNPCHeadInfo pOwner NULL!");
@@ -193,7 +253,14 @@ void CNPCHeadInfo::RenderTitle(KViewport* viewport) {
     if (!NameColourWord(word)) return;
     m_LastNameColour = ColourOfWord(word, uint8_t(alpha));
     m_nLastNameAlpha = alpha;
-    DrawWorldText(viewport, m_vAnchor, m_strName, m_LastNameColour, 1, m_fScale, distance);
+    // NPCs that stand close together (a band, a guard by his post) have
+    // their plates stacked rather than written over one another.
+    KVector3 at = m_vAnchor;
+    if (g_KRenderInterface && !m_strName.IsEmpty())
+        at = PlaceClearOfOtherPlates(viewport, m_pOwner, m_vAnchor,
+                                     g_KRenderInterface->CalcTextWidth(m_strName.c_str(), kFontSize, 1) * m_fScale,
+                                     g_KRenderInterface->GetFontHeight(kFontSize, 1) * m_fScale);
+    DrawWorldText(viewport, at, m_strName, m_LastNameColour, 1, m_fScale, distance);
 }
 
 void CNPCHeadInfo::RenderBattleFlag(KViewport* viewport) {

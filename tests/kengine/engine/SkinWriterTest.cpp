@@ -9,6 +9,7 @@
 
 #include "PackageWriter.h"
 #include "SkinWriter.h"
+#include "TerrainWriter.h"
 #include "resources/KResourceKind.h"
 
 namespace {
@@ -120,6 +121,21 @@ TEST(SkinWriter, FramesShowAnOutlineApartFromTheirFill) {
     EXPECT_LT(SkinWriter::kWindowTitleBand, window.jamb);  // the band stays in the top jamb, never repeated
 }
 
+// A dialog a player reads hides the world behind it: every texel of the
+// window frame, its outline, title band and fill, is opaque; the HUD's
+// panel, which stays on the screen over the world, lets it show through.
+TEST(SkinWriter, AWindowFrameIsOpaqueAndTheHudPanelTranslucent) {
+    const GameTreeWriter::Bytes back = SkinWriter::WindowBackTexels();
+    const SkinWriter::SSkinCut window = SkinWriter::WindowBackCut(ESkinRole::Window);
+    int32_t seeThrough = 0;
+    for (int32_t y = window.y; y < window.y + window.height; ++y)
+        for (int32_t x = window.x; x < window.x + window.width; ++x)
+            seeThrough += Texel(back, SkinWriter::kWindowBackWidth, x, y).a != 255 ? 1 : 0;
+    EXPECT_EQ(seeThrough, 0) << "texels of the window frame that let the world through";
+    const SkinWriter::SSkinCut hud = SkinWriter::WindowBackCut(ESkinRole::Hud);
+    EXPECT_LT(Texel(back, SkinWriter::kWindowBackWidth, hud.x + hud.width / 2, hud.y + hud.height / 2).a, 255);
+}
+
 // The five button states differ visibly from each other: in their fill by
 // more than a glance's worth, pair by pair.
 TEST(SkinWriter, TheButtonStatesDifferVisibly) {
@@ -198,3 +214,45 @@ TEST(SkinWriter, ABlankPictureKeepsItsSizeAndDrawsNothing) {
     EXPECT_TRUE(std::all_of(untouched.end() - 16, untouched.end(), [](uint8_t b) { return b == 200; }));
     EXPECT_EQ(PackageWriter::TextureBlock(picture), plain) << "cleared again, the picture is itself";
 }
+
+namespace {
+
+// The sample map's picture is its walkable ground as the map windows lay a
+// level out (world y across, world x down from the top): the block in the
+// middle and the wall near the top are rock, the wall's one-cell gate and
+// the open meadow grass, the safe square paved. A picture turned or
+// mirrored would put the player's mark on rock.
+TEST(SkinWriter, TheSampleMapIsDrawnFromItsWalkableGround) {
+    const int32_t size = PackageWriter::kMapPictureSize;
+    const GameTreeWriter::Bytes texels =
+        SkinWriter::WalkableMapTexels(GameTreeWriter::SampleWalkableGrid(), GameTreeWriter::SampleSafeGrid(),
+                                      GameTreeWriter::kSampleWalkColumns, size);
+    ASSERT_EQ(texels.size(), size_t(size) * size * 4);
+    // The texel of a world point: 512 units over 256 texels.
+    auto at = [&](float worldX, float worldY) {
+        const int32_t x = int32_t((worldY + 256.0f) / 2.0f), y = int32_t((256.0f - worldX) / 2.0f);
+        const uint8_t* t = &texels[(size_t(y) * size_t(size) + size_t(x)) * 4];
+        return KColor{t[3], t[2], t[1], t[0]};
+    };
+    auto grass = [](const KColor& c) { return c.g > c.r + 20 && c.g > c.b + 20; };
+    const struct {
+        const char* where;
+        float x, y;
+        bool walkable;
+    } cases[] = {
+        {"the block's middle", 0.0f, 0.0f, false},
+        {"the block's corner", -90.0f, 90.0f, false},
+        {"the wall", 140.0f, -200.0f, false},
+        {"the wall's gate", 140.0f, 234.0f, true},
+        {"the meadow south of the block", -150.0f, 0.0f, true},
+        {"the meadow east of the block", 0.0f, 150.0f, true},
+        {"beyond the wall", 200.0f, 0.0f, true},
+    };
+    for (const auto& c : cases) EXPECT_EQ(grass(at(c.x, c.y)), c.walkable) << c.where;
+    // The safe square (cells 4 to 19 both ways) is paved, not grass.
+    const KColor safe = at(-210.0f, -210.0f);
+    EXPECT_FALSE(grass(safe));
+    EXPECT_GT(safe.r, 150);
+}
+
+}  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -119,6 +121,71 @@ TEST(FileIOTest, TextLinesSkipMarkAndCarriageReturns) {
     EXPECT_EQ(r.lines, (std::vector<std::u16string>{u"first", u"", u"second", u"#", u"last"}));
     EXPECT_EQ(r.lengths, (std::vector<int>{12, 2, 14, 4, 10}));
     EXPECT_EQ(r.last, 1);
+}
+
+// A source that hands out its bytes at most 'piece' at a time, counting its
+// reads: the text reader takes its bytes in blocks, whatever pieces come.
+class PieceSource : public CIOBase {
+public:
+    PieceSource(Bytes bytes, int piece) : m_Bytes(std::move(bytes)), m_nPiece(piece) {}
+    int Open(const char16_t*, const char16_t*) override { return 0; }
+    void Flush() override {}
+    int Read(void* buffer, int count) override {
+        ++reads;
+        const size_t n = std::min({size_t(count), size_t(m_nPiece), m_Bytes.size() - m_nAt});
+        std::memcpy(buffer, m_Bytes.data() + m_nAt, n);
+        m_nAt += n;
+        return int(n);
+    }
+    int Write(const void*, int) override { return -1; }
+    void Close() override {}
+    int GetFileSize() override { return int(m_Bytes.size()); }
+    int reads = 0;
+
+private:
+    Bytes m_Bytes;
+    size_t m_nAt = 0;
+    int m_nPiece;
+};
+
+TEST(FileIOTest, TextLinesAreTheSameAcrossTheReadBlocksEdges) {
+    // Lines around the read block's edges (a carriage return, a mark and
+    // a line feed falling on them), then a last line with a lone odd byte.
+    const int block = CU16TextFileIO::kReadBlock / 2;  // units
+    std::vector<std::u16string> expected;
+    std::u16string text;
+    for (int length : {block - 2, 1, block - 1, 0, block, 3, 2 * block + 1, 5}) {
+        std::u16string line(size_t(length), u'a');
+        for (size_t i = 0; i < line.size(); ++i) line[i] = char16_t(u'a' + i % 26);
+        expected.push_back(line);
+        text += line.size() > 2 ? line.substr(0, 2) + u"\r\xFEFF" + line.substr(2) : line;
+        text += u"\r\n";
+    }
+    expected.push_back(u"end");
+    text += u"end";
+    Bytes content = U16(text);
+    content.push_back('z');
+    struct Case {
+        int piece;
+        const char* what;
+    };
+    for (const Case& c : {Case{1, "a byte at a time"}, Case{3, "odd pieces"}, Case{4096, "pages"},
+                          Case{CU16TextFileIO::kReadBlock + 1, "whole blocks"}}) {
+        SCOPED_TRACE(c.what);
+        auto* source = new PieceSource(content, c.piece);
+        CU16TextFileIO file(source);
+        std::vector<char16_t> buf(size_t(3 * block));
+        std::vector<std::u16string> lines;
+        int len = 0, rc = 0;
+        while ((rc = file.Read(buf.data(), int(buf.size() * 2), &len)) == 0) {
+            lines.emplace_back(buf.data());
+            EXPECT_EQ(len, int(lines.back().size() + 1) * 2);
+        }
+        EXPECT_EQ(rc, 1);
+        EXPECT_EQ(lines, expected);
+        EXPECT_EQ(file.Read(buf.data(), int(buf.size() * 2), &len), 1);  // the end stays the end
+        if (c.piece > 1000) EXPECT_LT(source->reads, 40);  // blocks, not a call per character
+    }
 }
 
 TEST(FileIOTest, LineMustFitTheBufferWithItsTerminator) {

@@ -452,7 +452,48 @@ TEST_F(InputCharTest, TypedTextReachesOnlyAFocusWindowAndRegion7DropsCJK) {
     Message(Msg::KeyUp, Platform::kScancodeRightAlt);
     Message(Msg::KeyUp, Platform::kScancodeLeftCtrl);
     Message(Msg::KeyDown, 4);       // a plain A is SDL's text, not a key character
+    m_input->Process(0.0);          // after the Enter the rest waited for the frame's keys
     EXPECT_EQ(edit->m_strTyped, (std::u16string{13, 8, 27, 1}));
+}
+
+// An edit that gives the focus to the next one on Tab, as the login
+// dialog's fields do.
+class KInputTestTabEdit : public KInputTestEdit {
+    DECLARE_KRUNTIME_CLASS(KInputTestTabEdit)
+public:
+    void class_PropertiesSetup() override {}
+    int OnKey(uint8_t key) override {
+        if (key == 0x0F && m_pNext) KWindowManager::Instance()->SetFocus(m_pNext);
+        return KInputTestEdit::OnKey(key);
+    }
+    KWindowBase* m_pNext = nullptr;
+};
+IMPLEMENT_KRUNTIME_CLASS(KInputTestTabEdit, KInputTestEdit, 0)
+
+// Keys are read once a frame, typed text as it comes: what is typed after
+// a Tab (or Enter, or a click) in the same frame waits until the frame has
+// moved the focus, and what came before goes where the focus was.
+TEST_F(InputCharTest, TextTypedAfterATabInOneFrameGoesWhereTheTabMovedTheFocus) {
+    KTestDialog* dialog = m_ui.Dialog(0x0100, 100, 200, 300, 100, 2, 0, {0}, "E");
+    auto* account = static_cast<KInputTestTabEdit*>(dialog->AddClientWindow(u"KInputTestTabEdit", 10, 20, 100, 16, 0, 1));
+    auto* password = static_cast<KInputTestTabEdit*>(dialog->AddClientWindow(u"KInputTestTabEdit", 10, 40, 100, 16, 1, 1));
+    ASSERT_TRUE(account && password);
+    account->m_pNext = password;
+    m_ui.Manager()->SetFocus(account);
+    m_input->Process(0.0);
+    // One frame: "tester", Tab, "secret".
+    for (char16_t c : std::u16string(u"tester")) Char(c);
+    Message(Msg::KeyDown, 43);  // Tab: its character, and the key the frame reads
+    m_input->m_KeyboardReceiver.KeyDown(0x0F);
+    for (char16_t c : std::u16string(u"secret")) Char(c);
+    EXPECT_EQ(account->m_strTyped, u"tester\t");
+    EXPECT_TRUE(password->m_strTyped.empty());
+    m_input->Process(0.016);
+    EXPECT_EQ(account->m_strTyped, u"tester\t");
+    EXPECT_EQ(password->m_strTyped, u"secret");
+    // The next frame types at once again.
+    Char(u'!');
+    EXPECT_EQ(password->m_strTyped, u"secret!");
 }
 
 TEST_F(InputCharTest, CtrlVGivesTheClipboardThenTheCharacterAndMalformedTextIsReplaced) {
@@ -504,6 +545,28 @@ TEST_F(InputCharTest, ACommitEndsTheCompositionOnceAsInputMethodTextUnderTheOffs
     EXPECT_EQ(edit->m_strTyped, u"\u4F60\r");
 }
 
+TEST_F(InputManagerTest, ClearingTheInputMethodWithoutACompositionKeepsTheKeysPressedAroundIt) {
+    // A click on the scene clears the input method; a key pressed just
+    // before or after the click (a monster clicked, then its attack key)
+    // still reaches the controller, in the same frame and the next.
+    m_input->m_KeyboardReceiver.KeyDown(0x10);  // Q
+    m_input->ClearIME();
+    m_input->Process(0.033);
+    m_input->ClearIME();
+    m_input->m_KeyboardReceiver.KeyUp(0x10);
+    m_input->Process(0.033);
+    EXPECT_EQ(Calls(), (Lines{"Key 16", "KeyUp 16"}));
+    EXPECT_EQ(m_input->m_dKeyBlockTime, 0.0);
+    // An ended composition still swallows the keys queued with it.
+    m_input->m_bComposing = 1;
+    m_input->m_KeyboardReceiver.KeyDown(0x10);
+    m_input->ClearIME();
+    EXPECT_EQ(m_input->m_bComposing, 0);
+    EXPECT_GT(m_input->m_dKeyBlockTime, 0.0);
+    m_input->Process(0.033);
+    EXPECT_EQ(Calls().size(), 2u);
+}
+
 TEST_F(InputManagerTest, ImmediateEventsReplaceTheQueueAndRunAtOnceWithTheMouseLockLifted) {
     Button(Msg::ButtonDown, 1, 10, 10);  // queued, and emptied by the immediate event
     m_input->m_MouseReceiver.SetCurPos(SClientPoint{200, 210});
@@ -546,5 +609,56 @@ TEST_F(InputManagerTest, ScriptedKeysTakeTheDevicePathAndTheKeyboardLockHoldsAOn
     Platform::ScriptedInput::Focus(window.Get(), false);
     for (const Platform::WindowMessage& m : window.Pump()) m_input->OnWindowMessage(m);
     EXPECT_EQ(m_input->m_KeyboardReceiver.GetKeyState(0x01), 0);
+    device.ReleaseDevice();
+}
+
+// A window that takes every key (a lock dialog, a message box) opening
+// while a key is down is not answered by that key: the press that opened
+// it (Enter in the password field, whose character logged in) stays its
+// caller's. The key's release and every later press come through.
+TEST_F(InputManagerTest, KeysPressedBeforeALockDialogOpensAreHeldBackFromIt) {
+    ScriptedWindow window;
+    if (!window.Get()) GTEST_SKIP() << "no window here";
+    KInputInterface_DX8 device;
+    device.Init(0, window.Get(), 0, 1, 1);
+    ASSERT_EQ(device.InitDevice(), 0);
+    device.SetReceiver(&m_input->m_KeyboardReceiver, &m_input->m_MouseReceiver);
+    KInputInterface* const engineInput = g_pKInputInterface;
+    g_pKInputInterface = &device;
+    Platform::ScriptedInput::Focus(window.Get(), true);
+    for (const Platform::WindowMessage& m : window.Pump()) m_input->OnWindowMessage(m);
+
+    // Pressed and let go within one frame, before the box opens: only the
+    // release comes.
+    Platform::ScriptedInput::Key(window.Get(), 40, true);  // Enter
+    Platform::ScriptedInput::Key(window.Get(), 40, false);
+    for (const Platform::WindowMessage& m : window.Pump()) m_input->OnWindowMessage(m);
+    m_input->HoldBackKeyPresses();
+    device.UpdateDevices();
+    m_input->Process(0.016);
+    EXPECT_EQ(Calls(), (Lines{"KeyUp 28"}));
+    m_controller.m_vecLog.clear();
+    // Held down while the box opens: no press, and its release comes.
+    Platform::ScriptedInput::Key(window.Get(), 4, true);  // A
+    for (const Platform::WindowMessage& m : window.Pump()) m_input->OnWindowMessage(m);
+    m_input->HoldBackKeyPresses();
+    device.UpdateDevices();
+    m_input->Process(0.016);
+    EXPECT_TRUE(Calls().empty());
+    Platform::ScriptedInput::Key(window.Get(), 4, false);
+    for (const Platform::WindowMessage& m : window.Pump()) m_input->OnWindowMessage(m);
+    device.UpdateDevices();
+    m_input->Process(0.016);
+    EXPECT_EQ(Calls(), (Lines{"KeyUp 30"}));
+    // A press after the box opened answers it.
+    m_controller.m_vecLog.clear();
+    Platform::ScriptedInput::Key(window.Get(), 40, true);
+    for (const Platform::WindowMessage& m : window.Pump()) m_input->OnWindowMessage(m);
+    device.UpdateDevices();
+    m_input->Process(0.016);
+    EXPECT_EQ(Calls(), (Lines{"Key 28"}));
+    Platform::ScriptedInput::Focus(window.Get(), false);
+    for (const Platform::WindowMessage& m : window.Pump()) m_input->OnWindowMessage(m);
+    g_pKInputInterface = engineInput;
     device.ReleaseDevice();
 }

@@ -162,6 +162,31 @@ TEST_F(PostProcessTest, NothingRunsWithoutPassesAndWithoutSceneNothingIsWrittenB
     EXPECT_EQ(steps[0].effect, "DownFilter2");
 }
 
+// A frame nobody looks at (KRenderInterface::SetFramesDrawn(0)) leaves the
+// post-process passes out: their targets are the frame's scratch. A map's
+// load releases every device texture and the next frame makes the targets'
+// anew; they are the frame's scratch still, so the frames after the load
+// cost nothing either, and a frame drawn again runs every pass.
+TEST_F(PostProcessTest, TheTargetsStayTheFramesScratchWhenAMapLoadMakesTheirDeviceTexturesAnew) {
+    ASSERT_EQ(r->SetCurrentEffect(KBasicString(u"Glow")), 1);
+    for (const char* when : {"as made", "after the load's release"}) {
+        SCOPED_TRACE(when);
+        if (std::strcmp(when, "as made") != 0) r->ReleaseAllTextureResource();
+        r->SetFramesDrawn(0);
+        r.Device().ClearCalls();
+        r->DoPostProcess();
+        EXPECT_TRUE(Steps().empty()) << Steps().size() << " passes drawn";
+        for (int i = 0; i < 2; ++i) {
+            ASSERT_NE(Tmp(i), nullptr);
+            EXPECT_TRUE(Tmp(i)->IsFrameScratch()) << "target " << i;
+        }
+        r->SetFramesDrawn(1);
+        r.Device().ClearCalls();
+        r->DoPostProcess();
+        EXPECT_EQ(Steps().size(), 9u);
+    }
+}
+
 TEST_F(PostProcessTest, DepthOfFieldRunsTheDOFChainThenComposesByDepth) {
     g_pKD3DEffect->SetEffectArg(KBasicString(u"DOFPostCombine"), KBasicString(u"fFocus"), 0.0f);
     r.Device().ClearCalls();

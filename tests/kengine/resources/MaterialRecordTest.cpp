@@ -11,6 +11,7 @@
 #include "resources/KTextureAnim.h"
 #include "MaterialTestSupport.h"
 #include "PackageWriter.h"
+#include "SkinWriter.h"
 
 using namespace PackageWriter;
 using GameTreeWriter::ArchiveBlock;
@@ -459,10 +460,19 @@ TEST(MaterialRecordSystemTextures, TheEngineNamedSystemTexturesLoad) {
     for (const std::u16string& name : SystemTextureNames()) {  // "001" ... "048", in seed order
         auto* tex = env.Load<KTexture>(eResKind_Material, u"SYS", name.c_str());
         ASSERT_NE(tex, nullptr) << std::string(name.begin(), name.end());
-        EXPECT_EQ(tex->m_nWidth, 16);
         KColor texel;
         ASSERT_EQ(tex->GetPixelColorByUV(0.5f, 0.25f, texel), 1);
         const KColor generated = GeneratedTexel(8, 4, seed++);
+        // The pictures the sample's tables and effects name are drawn, 32
+        // texels across (the texel at (16, 8) of the skin's picture).
+        const Bytes drawn = SkinWriter::SystemPictureTexels(name, 32);
+        if (!drawn.empty()) {
+            EXPECT_EQ(tex->m_nWidth, 32);
+            const uint8_t* t = &drawn[(8 * 32 + 16) * 4];
+            EXPECT_EQ(texel, KColor(t[3], t[2], t[1], t[0])) << std::string(name.begin(), name.end());
+            continue;
+        }
+        EXPECT_EQ(tex->m_nWidth, 16);
         // The transitions' picture is opaque black, the title board's a
         // translucent dark band; the others keep theirs.
         const KColor expected = name == u"007" ? KColor(255, 0, 0, 0) : name == u"014" ? KColor(160, 24, 24, 24) : generated;

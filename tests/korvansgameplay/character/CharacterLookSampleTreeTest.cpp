@@ -213,15 +213,28 @@ TEST(CharacterLookSampleTreeTest, EveryWornItemAndNpcBodyHasItsMeshesAndMaterial
         EXPECT_TRUE(has(eResKind_Material, Wide(names[2]))) << names[2];
         bodies.insert(Wide(names[0]));
     }
-    // The wolf and the two kinds of people are different figures.
-    EXPECT_EQ(bodies, (std::set<std::u16string>{u"NPCMESH.ELDER", u"NPCMESH.GUIDE", u"NPCMESH.WOLF"}));
+    // The wolf and the four kinds of people (the guides, the elder and the
+    // other townsfolk with functions, the guard, the villagers of the
+    // meadow) are different figures, and none is a player's body.
+    const std::set<std::u16string> figures{u"NPCMESH.ELDER", u"NPCMESH.GUARD", u"NPCMESH.GUIDE",
+                                           u"NPCMESH.FOLK", u"NPCMESH.WOLF"};
+    EXPECT_EQ(bodies, figures);
     std::map<std::u16string, GameTreeWriter::Bytes> blocks;
     for (const PackageWriter::SamplePackage& p : PackageWriter::SamplePackages())
         if (p.kind == eResKind_SkeletalMesh)
             for (const auto& o : p.objects) blocks[p.name + u"." + o.name] = o.block;
-    EXPECT_NE(blocks[u"NPCMESH.WOLF"], blocks[u"NPCMESH.GUIDE"]);
-    EXPECT_NE(blocks[u"NPCMESH.ELDER"], blocks[u"NPCMESH.GUIDE"]);
-    EXPECT_NE(blocks[u"NPCMESH.GUIDE"], blocks[u"ABODY.U01"]);
+    for (const std::u16string& a : figures) {
+        ASSERT_EQ(blocks.count(a), 1u);
+        EXPECT_NE(blocks[a], blocks[u"ABODY.U01"]);
+        for (const std::u16string& b : figures)
+            if (a < b) EXPECT_NE(blocks[a], blocks[b]);
+    }
+    // The guard at his post and the band of the meadow are told apart from
+    // the guide and from one another.
+    const std::map<std::string, std::u16string> kinds{
+        {"20", u"NPCMESH.GUIDE"}, {"30", u"NPCMESH.ELDER"}, {"50001", u"NPCMESH.GUARD"}, {"50002", u"NPCMESH.FOLK"}};
+    for (const Row& r : SourceRows("RiriData/Common2/NPCAttr.KDat"))
+        if (auto found = kinds.find(r[0]); found != kinds.end()) EXPECT_EQ(Wide(r[70]), found->second) << r[0];
 }
 
 // Skill effects aim at "Link Hit": every NPC body and its motions carry it.
@@ -236,7 +249,8 @@ TEST(CharacterLookSampleTreeTest, NpcBodiesAndTheirMotionsCarryTheHitBone) {
         if (p.kind == eResKind_SkeletalMesh || p.kind == eResKind_SkeletalAnim)
             for (const auto& o : p.objects) blocks[p.name + u"." + o.name] = o.block;
     for (const char16_t* object : {u"NPCMESH.WOLF", u"NPCMESH.WOLFANIM", u"NPCMESH.GUIDE", u"NPCMESH.GUIDEANIM",
-                                   u"NPCMESH.ELDER", u"NPCMESH.ELDERANIM"}) {
+                                   u"NPCMESH.ELDER", u"NPCMESH.ELDERANIM", u"NPCMESH.GUARD", u"NPCMESH.GUARDANIM",
+                                   u"NPCMESH.FOLK", u"NPCMESH.FOLKANIM"}) {
         ASSERT_EQ(blocks.count(object), 1u);
         const GameTreeWriter::Bytes& block = blocks[object];
         const std::string bytes(block.begin(), block.end());

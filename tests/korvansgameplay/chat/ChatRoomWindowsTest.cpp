@@ -25,6 +25,7 @@
 #include "ui/KEdit.h"
 #include "ui/KListCtrl.h"
 #include "ui/KRichEditorInput.h"
+#include "ui/KWindowManager.h"
 
 namespace {
 
@@ -405,6 +406,40 @@ TEST_F(ChatRoomWindowsTest, TheNewRoomRequestCarriesTheTargetAndNeverAStalePassw
     Sent().Clear();
     create->OnCreate();
     EXPECT_TRUE(SentRooms().empty());
+}
+
+// The new-room window as the room key opens it (a lock dialog whose name
+// box takes the key focus): its two room-type boxes carry their texts; the
+// room key types into the name box (no window key reaches the game while
+// the window is open); Escape leaves the box, and then the room key closes
+// the window.
+TEST_F(ChatRoomWindowsTest, TheNewRoomWindowNamesItsBoxesAndTheRoomKeyClosesItOutsideTheNameBox) {
+    auto* create = static_cast<KOrvanAddNewChatRoomDlg*>(
+        UI().Manager()->CreateKDialog(u"KOrvanAddNewChatRoomDlg", 0, 0, 300, 220, 2, 1, 0));
+    ASSERT_NE(create, nullptr);
+    const char16_t* children[] = {u"KButton",   u"KButton",     u"KEdit",  u"KEdit",  u"KCheckBox",
+                                  u"KCheckBox", u"KWindowBase", u"KLabel", u"KLabel", u"KLabel"};
+    for (const char16_t* name : children) create->AddClientWindow(name, 0, 0, 100, 20, 0, 1);
+    create->InitWindow();
+    ASSERT_NE(create->m_pOpenBox, nullptr);
+    ASSERT_NE(create->m_pLockedBox, nullptr);
+    EXPECT_EQ(std::u16string(create->m_pOpenBox->m_Caption.m_strText.View()), u"<14429>");
+    EXPECT_EQ(std::u16string(create->m_pLockedBox->m_Caption.m_strText.View()), u"<14428>");
+
+    KWindowManager* windows = UI().Manager();
+    ASSERT_NE(windows->LockDialog(KOrvanAddNewChatRoomDlg::kKind, 0, 1, 0), nullptr);
+    ASSERT_FALSE(create->IsHidden());
+    EXPECT_TRUE(create->m_pNameEdit->HasFocus());
+    constexpr uint8_t kRoomKey = 19, kEscape = 1, kSystemKey = 24;
+    EXPECT_EQ(windows->OnKeyDown(kRoomKey), 1);  // the name box's letter
+    EXPECT_EQ(windows->OnKeyDown(kSystemKey), 1);  // used up under the lock
+    EXPECT_FALSE(create->IsHidden());
+    EXPECT_EQ(windows->OnKeyDown(kEscape), 1);
+    EXPECT_FALSE(create->m_pNameEdit->HasFocus());
+    EXPECT_FALSE(create->IsHidden());
+    EXPECT_EQ(windows->OnKeyDown(kRoomKey), 1);
+    EXPECT_TRUE(create->IsHidden());
+    EXPECT_FALSE(windows->IsLockActive(0));
 }
 
 TEST_F(ChatRoomWindowsTest, EnglishRegionsFindTheExtendWindows) {

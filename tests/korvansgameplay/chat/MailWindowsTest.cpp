@@ -23,7 +23,7 @@
 #include "engine/KEngine.h"
 #include "chat/KFriendPage.h"
 #include "mail/KOrvanMailWindows.h"
-#include "mail/KOrvanSocialMemberSelectDlg.h"
+#include "chat/KOrvanSocialMemberSelectDlg.h"
 #include "mail/KOrvanWriteMailWindows.h"
 #include "mail/MailManager.h"
 #include "ui/KButtonBase.h"

@@ -75,6 +75,25 @@ public:
     ~SocialTestPlayer() noexcept(false) override { m_bDestroyed = 1; }
 };
 
+// The configuration's language 0 while the fixture lasts, put back into the
+// configuration there is at its end: a test may make the configuration
+// afresh (a config tree of its own), so a scope on the first one's member
+// would write into a freed block.
+class SocialLanguageScope {
+public:
+    SocialLanguageScope() : m_nOld(KSystemConfig::Instance()->m_nNowLanguage) {
+        KSystemConfig::Instance()->m_nNowLanguage = 0;
+    }
+    ~SocialLanguageScope() {
+        if (KSystemConfig::Exists()) KSystemConfig::Instance()->m_nNowLanguage = m_nOld;
+    }
+    SocialLanguageScope(const SocialLanguageScope&) = delete;
+    SocialLanguageScope& operator=(const SocialLanguageScope&) = delete;
+
+private:
+    int32_t m_nOld;
+};
+
 class SocialFixture : public GameTestFixture {
 protected:
     static constexpr uint64_t kHeroId = 0x0101010101010101ull;
@@ -82,7 +101,7 @@ protected:
     // Ids whose texts the table holds; those in 'formats' take one text
     // argument ("<id %s>").
     SocialFixture(std::initializer_list<int> ids, std::initializer_list<int> formats)
-        : m_Tree("socialtexts"), m_Language(KSystemConfig::Instance()->m_nNowLanguage, 0),
+        : m_Tree("socialtexts"),
           m_Chat(KOrvansWindowManager::s_pChannelSetDlg), m_MainPlayer(&m_Player) {
         Region().Set(0);
         std::vector<std::pair<int, bool>> rows;  // id, takes an argument (the table is in id order)
@@ -142,7 +161,7 @@ protected:
 
     ScratchGameTree m_Tree;
     GameTextTables m_Tables;
-    ValueScope<int32_t> m_Language;
+    SocialLanguageScope m_Language;
     ValueScope<KOrvanChannelSetDlg*> m_Chat;
     SocialTestPlayer m_Player;
     KPlayerController m_Controller;

@@ -16,7 +16,7 @@
 #include "chat/KBlackPage.h"
 #include "chat/KFriendPage.h"
 #include "guild/KGuildPage.h"
-#include "guild/KOrvanSocialDlg.h"
+#include "chat/KOrvanSocialDlg.h"
 #include "chat/KOrvanHusbandWifePage.h"
 #include "npc/KOrvanNpcMenuDlg.h"
 #include "ui/KButtonBase.h"

@@ -11,11 +11,11 @@
 #include "ValueScope.h"
 #include "base/StringInfoManager.h"
 #include "base/SysFunctionManager.h"
-#include "crafting/GrowWeaponManager.h"
-#include "crafting/ItemMergeManager.h"
 #include "files/KSystemConfig.h"
 #include "items/CompItemData.h"
+#include "items/GrowWeaponManager.h"
 #include "items/ItemManager.h"
+#include "items/ItemMergeManager.h"
 #include "skills/ConstSet.h"
 #include "skills/TalentManager.h"
 

@@ -9,7 +9,7 @@
 
 #include "ItemOperationTestSupport.h"
 #include "MessageReader.h"
-#include "crafting/KOrvanCrystalizeDlg.h"
+#include "items/KOrvanCrystalizeDlg.h"
 #include "ui/KButtonBase.h"
 #include "ui/KItemPicture.h"
 #include "ui/KMessageBox.h"

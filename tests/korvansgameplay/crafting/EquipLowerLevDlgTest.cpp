@@ -17,8 +17,8 @@
 #include "base/SysFunctionManager.h"
 #include "character/ItemFunctionManager.h"
 #include "crafting/EquipLowerLevRules.h"
-#include "crafting/KOrvanEquipLowerLevDlg.h"
 #include "items/KOrvanAutoPutItem.h"
+#include "items/KOrvanEquipLowerLevDlg.h"
 #include "ui/KButtonBase.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include "GameTestFixture.h"
 #include "WindowTestSupport.h"
 #include "base/SysFunctionManager.h"
-#include "crafting/KOrvanItemMergeDlg.h"
+#include "items/KOrvanItemMergeDlg.h"
 #include "ui/KOrvansWindowManager.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "ItemOperationTestSupport.h"
 #include "KLogCapture.h"
 #include "base/SysFunctionManager.h"
-#include "crafting/ItemOperationCycle.h"
+#include "items/ItemOperationCycle.h"
 #include "input/InputManager.h"
 #include "items/KOrvanAutoPutItem.h"
 #include "ui/KButtonBase.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "ItemOperationTestSupport.h"
-#include "crafting/KOrvanSingleLifeSkillForgetDlg.h"
+#include "items/KOrvanSingleLifeSkillForgetDlg.h"
 #include "ui/KButtonBase.h"
 #include "ui/KItemPicture.h"
 #include "ui/KOrvanTipReferenceData.h"

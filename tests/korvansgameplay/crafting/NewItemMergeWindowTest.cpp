@@ -11,9 +11,9 @@
 #include "KLogCapture.h"
 #include "MessageReader.h"
 #include "base/SysFunctionManager.h"
-#include "crafting/ItemMergeManager.h"
 #include "crafting/ItemMergeMessages.h"
-#include "crafting/KOrvanItemMergeDlg.h"
+#include "items/KOrvanItemMergeDlg.h"
+#include "items/ItemMergeManager.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 
 #include "ItemOperationTestSupport.h"
 #include "MessageReader.h"
-#include "crafting/KOrvanPaymentUnbindDlg.h"
+#include "items/KOrvanPaymentUnbindDlg.h"
 #include "ui/KButtonBase.h"
 #include "ui/KItemPicture.h"
 #include "ui/KTimeBar.h"

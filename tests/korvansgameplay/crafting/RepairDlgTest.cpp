@@ -11,7 +11,7 @@
 
 #include "ItemOperationTestSupport.h"
 #include "MessageReader.h"
-#include "crafting/KOrvanRepairDlg.h"
+#include "items/KOrvanRepairDlg.h"
 #include "ui/KButtonBase.h"
 #include "ui/KItemPicture.h"
 #include "ui/KMessageBox.h"

@@ -3,11 +3,11 @@
 #include "ItemOperationTestSupport.h"
 #include "KLogCapture.h"
 #include "base/SysFunctionManager.h"
-#include "crafting/CraftingMessages.h"
-#include "crafting/ItemMergeManager.h"
-#include "crafting/ItemMountManager.h"
-#include "crafting/KOrvanItemMountDlg.h"
 #include "bridge/GameMessage.h"
+#include "crafting/CraftingMessages.h"
+#include "items/ItemMergeManager.h"
+#include "items/ItemMountManager.h"
+#include "items/KOrvanItemMountDlg.h"
 #include "items/ItemRecords.h"
 
 namespace {

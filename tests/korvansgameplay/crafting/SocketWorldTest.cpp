@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "SessionWorldEntry.h"
 #include "ItemWorld.h"
 #include "SessionWorld.h"
 #include "bridge/GameMessage.h"
@@ -17,10 +18,7 @@
 namespace {
 
 testserver::Message Login() {
-    testserver::Message login;
-    login.bytes = {4, 0, 1, 5};
-    for (uint32_t word : {0x11u, 0x22u, 0x1234u, 0x1u, 0x44u, 0x55u})
-        for (int i = 0; i < 4; ++i) login.bytes.push_back(uint8_t(word >> (8 * i)));
+    testserver::Message login = SessionWorldEntryMessage();
     return login;
 }
 

@@ -586,7 +586,7 @@ TEST_F(DeityKeyFeedTest, TheItemSlotLiesOnItsBackPicture) {
     EXPECT_EQ(m_pFeed->m_pSlotAnchor, back);
     EXPECT_EQ(std::make_pair(slot->m_nX, slot->m_nY), std::make_pair(back->m_nX, back->m_nY));
     EXPECT_NE(std::make_pair(slot->m_nX, slot->m_nY),
-              std::make_pair(m_pFeed->m_pLogScroll->m_nX, m_pFeed->m_pLogScroll->m_nY));
+              std::make_pair(m_pFeed->m_pTextScroll->m_nX, m_pFeed->m_pTextScroll->m_nY));
 }
 
 TEST_F(DeityKeyFeedTest, OnlyExperienceItemsGoIntoTheSlot) {
@@ -711,7 +711,7 @@ TEST_F(DeityKeyFeedTest, TheWheelStaysWithinTheLog) {
     Keys({{1, 9, 0, 0, 100}});
     OpenFeed(1);
     EXPECT_EQ(m_pFeed->OnMouseWheel(1), 1);
-    EXPECT_EQ(m_pFeed->m_nLogFirstLine, 0);
+    EXPECT_EQ(m_pFeed->m_nTextFirstLine, 0);
     EXPECT_EQ(m_pFeed->OnMouseWheel(0), 1);
 }
 

@@ -98,7 +98,6 @@ TEST_F(GuardKeyDlgTest, EnergyFillsUpToThreeBarsOfTheLevelsSize) {
         EXPECT_EQ(dlg->m_nEnergy, c.energy) << c.consciousness;
         EXPECT_EQ(dlg->m_nDrawnBarWidth, c.partialWidth) << c.consciousness;
         dlg->Destroy();
-        delete dlg;
     }
 }
 
@@ -391,7 +390,6 @@ TEST_F(GuardKeyEffectsTest, EffectsMarkWhatCanBeUsedAndLeaveWithIt) {
         EXPECT_EQ(EffectsOf(dlg), c.effects) << c.name;
         dlg->Destroy();
         EXPECT_EQ(EffectsOf(dlg), (Effects{u"", u"", u"", u""})) << c.name;
-        delete dlg;
     }
     m_pPlayer->m_nConsciousness = 150;
     m_pPlayer->m_bySetupDeityKeyID = 3;
@@ -505,7 +503,6 @@ TEST_F(GuardKeyDlgTest, TipsTellTheButtonsTheEnergyTheSlotAndTheElf) {
             EXPECT_EQ(tip(*data), c.text) << c.name;
         }
         dlg->Destroy();
-        delete dlg;
     }
     // The set-up key's elf: its stamina and the server's time in hours,
     // minutes and seconds (a zero part left out).
@@ -573,7 +570,6 @@ TEST_F(GuardKeyDlgTest, TheNewFormShowsTheSlotsItem) {
     KOrvanGuardKeyDlg* old = Make(false);
     EXPECT_EQ(old->m_pSlotItem, nullptr);
     old->Destroy();
-    delete old;
     KOrvanGuardKeyDlg* dlg = Make(true);
     auto* picture = dynamic_cast<KItemPicture*>(dlg->m_pSlotItem);
     ASSERT_NE(picture, nullptr);

@@ -30,6 +30,7 @@
 #include "pawn/KPlayerBase.h"
 #include "pawn/KPlayerController.h"
 #include "pets/KPetInfoPage.h"
+#include "scene/KViewport.h"
 #include "ui/KDialogBase.h"
 #include "ui/KOrvanBulletin.h"
 #include "ui/KOrvanGuideTipDlg.h"
@@ -377,6 +378,37 @@ TEST_F(GMLocalCommandTest, DisplaysSwitchesAndTheirMessages) {
     EXPECT_EQ(Line(u"!SetFontInfo 1 2 3"), 0);
     EXPECT_EQ(Line(u"!MsgTest 1 2"), 1);
     EXPECT_EQ(Line(u"!TutorialFinish"), 0);
+}
+
+// "!ChasingDist near far" sets the chase camera's range; a range whose far
+// end is not beyond its near end, or no number, is refused with its line and
+// the camera keeps its range.
+TEST_F(GMLocalCommandTest, TheChasingDistanceTakesARangeWhoseFarEndLiesBeyondItsNearEnd) {
+    auto* camera = static_cast<KViewport*>(KObject::CreateObject(KRUNTIME_CLASS(KViewport)));
+    ASSERT_NE(camera, nullptr);
+    ValueScope<KViewport*> active(g_pActiveViewport, camera);
+    const struct {
+        const char16_t* line;
+        float nearest, farthest;  // the range after it
+        bool refused;
+    } cases[] = {
+        {u"!ChasingDist 20 300", 20.0f, 300.0f, false},
+        {u"!ChasingDist 50 30", 20.0f, 300.0f, true},
+        {u"!ChasingDist 40 40", 20.0f, 300.0f, true},
+        {u"!ChasingDist", 20.0f, 300.0f, true},
+        {u"!ChasingDist 10 inf", 20.0f, 300.0f, true},
+        {u"!ChasingDist -5 16", -5.0f, 16.0f, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.line, c.line + std::char_traits<char16_t>::length(c.line)));
+        m_Log.Clear();
+        EXPECT_EQ(Line(c.line), 1);
+        EXPECT_FLOAT_EQ(camera->m_fDistMin, c.nearest);
+        EXPECT_FLOAT_EQ(camera->m_fDistMax, c.farthest);
+        EXPECT_EQ(m_Log.Contains(u"the far distance must lie beyond the near one"), c.refused) << m_Log.Dump();
+        EXPECT_EQ(m_Log.CountAtLevel(LOG_FATAL), 0u) << m_Log.Dump();
+    }
+    camera->Destroy();
 }
 
 TEST_F(GMLocalCommandTest, GuideTipsHelpAndMapMarksReachTheirWindows) {

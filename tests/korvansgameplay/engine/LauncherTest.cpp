@@ -32,24 +32,27 @@ TEST(LauncherGate, OnlyTheLauncherOrASceneNameStartsTheClient) {
     struct Case {
         const char16_t* line;
         bool runs;
+        bool scene;  // a development start, which ends after its short scene
     } const cases[] = {
-        {u"", false},
-        {u"a b", false},
-        {u"a b c", true},
-        {u"a  ", true},  // one letter and two spaces: three fields
-        {u"OrvansLauncher", true},
-        {u"orvanslauncher", false},
-        {u"OrvansLauncher x", false},
-        {u"S035R000", true},
-        {u"s035r000", false},
-        {u"S035", false},
-        {u"S035X000", false},
+        {u"", false, false},
+        {u"a b", false, false},
+        {u"a b c", true, false},
+        {u"a  ", true, false},  // one letter and two spaces: three fields
+        {u"OrvansLauncher", true, false},
+        {u"orvanslauncher", false, false},
+        {u"OrvansLauncher x", false, false},
+        {u"S035R000", true, true},
+        {u"S0 5R 00", true, false},  // three fields: the launcher's
+        {u"s035r000", false, false},
+        {u"S035", false, false},
+        {u"S035X000", false, false},
     };
     ValueScope<LauncherStarter> starter(g_pfnStartLauncher, &CountLauncherStart);
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "case " << (&c - cases));
         g_nLauncherStarts = 0;
         EXPECT_EQ(LauncherGateAllows(KBasicString(c.line)), c.runs);
+        EXPECT_EQ(IsTestStartScene(KBasicString(c.line)), c.scene);
         EXPECT_EQ(ApplyLauncherGate(KBasicString(c.line)), c.runs);
         // A refusal starts the launcher once; a run starts nothing.
         EXPECT_EQ(g_nLauncherStarts, c.runs ? 0 : 1);

@@ -6,13 +6,17 @@
 // leave as the 40-byte 36/4 (32).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "SessionWorldEntry.h"
 #include "GameEngineTestBase.h"
 #include "ValueScope.h"
 #include "WindowTestSupport.h"
+#include "PvpWorld.h"
+#include "SessionWorld.h"
 #include "WorldMessages.h"
 #include "engine/KOrvanSystemDlg.h"
 #include "files/KSystemConfig.h"
@@ -133,9 +137,86 @@ TEST_F(SystemMenuServerEndToEndTest, TheServerGivesTheGMLevelAndAnswersThePasswo
     EXPECT_EQ(change[0].payload(), expected);
     EXPECT_FALSE(m_Log.Contains(u"new456"));
 
+    // The result (36/4 of kind 32, the result right after the kind): the
+    // text of each answer in a message box.
+    const std::pair<uint8_t, uint32_t> results[] = {{0, 1258}, {1, 1259}, {3, 1257}};
+    for (const auto& [result, text] : results) {
+        main->m_dwLastShownText = 0;
+        Deliver(engine, server, {testserver::ChangePassWordResult(kMainId, result)});
+        EXPECT_EQ(main->m_dwLastShownText, text) << int(result);
+    }
+
     server.Stop();
     edition.reset();
     engine.Destroy();
 }
 
 }  // namespace
+
+namespace {
+
+testserver::Message ClientMessage(std::vector<uint8_t> bytes) {
+    testserver::Message m;
+    m.bytes = std::move(bytes);
+    return m;
+}
+
+const std::vector<uint8_t>* FirstOf(const testserver::Reaction& reaction, uint8_t main, uint8_t sub) {
+    for (const std::vector<uint8_t>& reply : reaction.replies)
+        if (reply.size() >= 4 && reply[2] == main && reply[3] == sub) return &reply;
+    return nullptr;
+}
+
+}  // namespace
+
+// The session world answers the system menu: the password change's key pad
+// (its digits in another order every time), the new password's result, and
+// the change of branch by the offer of the map's branches.
+TEST(SystemMenuWorld, ThePasswordChangeAndTheBranchChangeAreAnswered) {
+    testserver::SessionWorld::Options options;
+    options.spawnSample = true;
+    testserver::SessionWorld world(options);
+    testserver::Message login = SessionWorldEntryMessage();
+    world.React(login, true);
+
+    std::vector<std::vector<uint8_t>> pads;
+    for (int i = 0; i < 2; ++i) {
+        const testserver::Reaction asked = world.React(ClientMessage({3, 0, 36, 4, 31, 0, 0, 0}), false);
+        const std::vector<uint8_t>* pad = FirstOf(asked, 36, 4);
+        ASSERT_NE(pad, nullptr);
+        ASSERT_EQ(pad->size(), 4u + 8u + 11u);
+        EXPECT_EQ((*pad)[12], 31);
+        std::vector<uint8_t> digits(pad->begin() + 13, pad->end());
+        std::vector<uint8_t> sorted = digits;
+        std::sort(sorted.begin(), sorted.end());
+        EXPECT_EQ(sorted, (std::vector<uint8_t>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
+        pads.push_back(digits);
+    }
+    EXPECT_NE(pads[0], pads[1]);
+
+    struct SCase {
+        const char* name;
+        const char* oldPassword;
+        const char* newPassword;
+        uint8_t result;
+    } const cases[] = {{"both typed", "1234", "5678", 0}, {"no new password", "1234", "", 1}, {"no old one", "", "5678", 1}};
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<uint8_t> texts{3, 0, 36, 4, 32};
+        texts.resize(4 + 36, 0);
+        for (size_t i = 0; c.oldPassword[i]; ++i) texts[5 + i] = uint8_t(c.oldPassword[i]);
+        for (size_t i = 0; c.newPassword[i]; ++i) texts[22 + i] = uint8_t(c.newPassword[i]);
+        const testserver::Reaction answered = world.React(ClientMessage(texts), false);
+        const std::vector<uint8_t>* result = FirstOf(answered, 36, 4);
+        ASSERT_NE(result, nullptr);
+        ASSERT_GE(result->size(), 14u);
+        EXPECT_EQ((*result)[12], 32);
+        EXPECT_EQ((*result)[13], c.result);
+    }
+
+    const testserver::Reaction branch = world.React(ClientMessage({3, 0, 34, 4, 0, 0, 0, 0, 0, 0, 0, 0}), false);
+    const std::vector<uint8_t>* offer = FirstOf(branch, 34, 45);
+    ASSERT_NE(offer, nullptr);
+    EXPECT_EQ((*offer)[6], testserver::PvpWorld::SampleBranches().size());
+    EXPECT_EQ((*offer)[7], testserver::PvpWorld::kBranchCode);
+}

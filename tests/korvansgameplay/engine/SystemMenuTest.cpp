@@ -128,6 +128,18 @@ TEST_F(SystemMenuTest, TogglesKeepTheMenuOpenAndLeavingAsksOnce) {
     EXPECT_EQ(KOrvanSystemDlg::MessageBox_ServerDisconnect(), 0);
 }
 
+// Change branch: the menu closes and the move to another branch of the map
+// is asked of the server (34/4), whose offer opens the branch window.
+TEST_F(SystemMenuTest, ChangeBranchClosesTheMenuAndAsksTheServerForTheBranches) {
+    KOrvanSystemDlg* menu = MakeMenu(0);
+    ASSERT_NE(menu, nullptr);
+    ValueScope<uint8_t> main(m_Player.m_bMainPlayer, uint8_t(1));
+    menu->ShowWindow(eShow_Show, 0);
+    Click(menu->m_apChild[6]);
+    EXPECT_NE(menu->m_bHidden, 0);
+    EXPECT_EQ(Sent().Sent(), (std::vector<SSentGameMessage>{{3, 34, 4, {0, 0, 0, 0, 0, 0, 0, 0}}})) << m_Log.Dump();
+}
+
 // The window's close button while playing: the menu asks (the forced exit,
 // whatever the leave-box flag says) and the game goes on until Yes.
 TEST_F(SystemMenuTest, ClosingTheWindowWhilePlayingAsksForTheForcedExit) {

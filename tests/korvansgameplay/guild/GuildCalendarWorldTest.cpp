@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "SessionWorldEntry.h"
 #include "SessionWorld.h"
 
 namespace guild_calendar_world_test {
@@ -40,10 +41,7 @@ TEST(GuildCalendarWorld, TheCalendarIsAnsweredFromTheKeptActivities) {
     testserver::SessionWorld::Options options;
     options.spawnSample = true;
     testserver::SessionWorld world(options);
-    testserver::Message login;
-    login.bytes = {4, 0, 1, 5};
-    for (uint32_t word : {0x11u, 0x22u, 0x1234u, 0x1u, 0x44u, 0x55u})
-        for (int i = 0; i < 4; ++i) login.bytes.push_back(uint8_t(word >> (8 * i)));
+    testserver::Message login = SessionWorldEntryMessage();
     world.React(login, true);
     const std::vector<uint8_t> open = {2, 0, 26, 62, 63, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
     // Outside the guild nothing answers.

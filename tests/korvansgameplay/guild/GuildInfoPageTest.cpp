@@ -19,7 +19,7 @@
 #include "guild/GuildManager.h"
 #include "guild/KGuildSetupPages.h"
 #include "guild/KOrvanGuildMemberStateDlg.h"
-#include "guild/KOrvanSocialDlg.h"
+#include "chat/KOrvanSocialDlg.h"
 #include "guild/KOrvanGuildSetupDlg.h"
 #include "items/ItemManager.h"
 #include "ui/KButtonBase.h"

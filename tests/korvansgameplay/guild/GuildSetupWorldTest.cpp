@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "SessionWorldEntry.h"
 #include "SessionWorld.h"
 
 namespace guild_setup_world_test {
@@ -28,10 +29,7 @@ TEST(GuildSetupWorld, TheGuildKeyMakesTheMemberLeaderAndTheRequestsAreAnswered) 
     testserver::SessionWorld::Options options;
     options.spawnSample = true;
     testserver::SessionWorld world(options);
-    testserver::Message login;
-    login.bytes = {4, 0, 1, 5};
-    for (uint32_t word : {0x11u, 0x22u, 0x1234u, 0x1u, 0x44u, 0x55u})
-        for (int i = 0; i < 4; ++i) login.bytes.push_back(uint8_t(word >> (8 * i)));
+    testserver::Message login = SessionWorldEntryMessage();
     world.React(login, true);
     const std::vector<uint8_t> key = {2, 0, 26, 62, 111, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
     // Outside a guild the key's request goes unanswered.
@@ -65,10 +63,7 @@ TEST(GuildSetupWorld, TheBoardTheOfferingAndTheLearnedSkillAreAnswered) {
     testserver::SessionWorld::Options options;
     options.spawnSample = true;
     testserver::SessionWorld world(options);
-    testserver::Message login;
-    login.bytes = {4, 0, 1, 5};
-    for (uint32_t word : {0x11u, 0x22u, 0x1234u, 0x1u, 0x44u, 0x55u})
-        for (int i = 0; i < 4; ++i) login.bytes.push_back(uint8_t(word >> (8 * i)));
+    testserver::Message login = SessionWorldEntryMessage();
     world.React(login, true);
     // Outside a guild a learn request goes unanswered.
     const std::vector<uint8_t> learn = {2, 0, 83, 0, 0x58, 0x02, 0, 0, 2, 1, 0, 0};

@@ -28,7 +28,7 @@
 #include "deity/DeityKeyManager.h"
 #include "deity/KOrvanDeityKeyFeedDlg.h"
 #include "files/KSystemConfig.h"
-#include "crafting/ItemMountManager.h"
+#include "items/ItemMountManager.h"
 #include "items/CompItemData.h"
 #include "items/ItemDump.h"
 #include "items/ItemManager.h"
@@ -177,7 +177,7 @@ TEST_F(ItemManagerTest, TheSampleTablesLoadAndAnswerLookUps) {
     EXPECT_EQ(sword->strItemName, u"Traveller's Sword");
     EXPECT_EQ(sword->dwItemUseFlag, 0x08u);
     EXPECT_EQ(sword->unItemKey, 1001u * 64);
-    EXPECT_EQ(m_pItems->GetItemClassName(0), u"Sword");
+    EXPECT_EQ(m_pItems->GetItemClassName(0), u"Edged weapon");
     EXPECT_EQ(m_pItems->GetMaxStack(2001), 99);
     EXPECT_EQ(m_pItems->GetMaxStack(1001), 1);
     const SEQUIPMENTATTR* ring = nullptr;

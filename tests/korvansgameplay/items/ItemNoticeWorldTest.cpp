@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "SessionWorldEntry.h"
 #include "ItemNoticeWorld.h"
 #include "SessionWorld.h"
 #include "TestServer.h"
@@ -83,10 +84,7 @@ TEST(ItemNoticeWorldTest, TheLootsDiceRoundFollowsTheLootNoticeWhenAskedForAndNo
         options.spawnSample = true;
         options.lootDiceRound = asked;
         testserver::SessionWorld world(options);
-        testserver::Message login;
-        login.bytes = {4, 0, 1, 5};
-        for (uint32_t word : {0x11u, 0x22u, 0x1234u, 0x1u, 0x44u, 0x55u})
-            for (int i = 0; i < 4; ++i) login.bytes.push_back(uint8_t(word >> (8 * i)));
+        testserver::Message login = SessionWorldEntryMessage();
         world.React(login, true);
         auto withWolf = [](std::vector<uint8_t> bytes) {
             testserver::Message m;

@@ -21,7 +21,7 @@
 #include "TipDumpTestSupport.h"
 #include "base/StringInfoManager.h"
 #include "base/SysFunctionManager.h"
-#include "crafting/ItemMergeManager.h"
+#include "items/ItemMergeManager.h"
 #include "files/KSystemConfig.h"
 #include "items/CompItemData.h"
 #include "items/ItemAreaMain.h"

@@ -21,7 +21,7 @@
 #include "TipDumpTestSupport.h"
 #include "base/StringInfoManager.h"
 #include "base/SysFunctionManager.h"
-#include "crafting/ItemMergeManager.h"
+#include "items/ItemMergeManager.h"
 #include "deity/DeityKeyManager.h"
 #include "files/KSystemConfig.h"
 #include "guild/GuildManager.h"

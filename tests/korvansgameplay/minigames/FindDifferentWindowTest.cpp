@@ -330,7 +330,7 @@ TEST_F(FindDifferentWindowTest, ThePlayerDataIsOneHundredBytesInItsOrder) {
         Sent().Clear();
         m_pWin->SendPlayerData(1);
         ASSERT_EQ(Reports().size(), 1u);
-        const std::vector<uint8_t>& p = Reports()[0].payload;
+        const std::vector<uint8_t> p = Reports()[0].payload;
         ASSERT_EQ(p.size(), 100u);
         std::vector<uint8_t> head{0x04, 0x03, 0x02, 0x01, 2, 0, 0, 0, 3, c.sent, 3, 4, 0x00, 0x00, 0x48, 0x41};
         EXPECT_EQ(std::vector<uint8_t>(p.begin(), p.begin() + 16), head) << c.stage;

@@ -185,7 +185,7 @@ TEST_F(JewelSniperWindowTest, ShowingCountsDownAndTheReportsAndTheEndRequestGoOu
     EXPECT_TRUE(SentOf(0).empty());
     Tick(0.11);
     ASSERT_EQ(SentOf(0).size(), 1u);
-    const std::vector<uint8_t>& end = SentOf(0)[0].payload;
+    const std::vector<uint8_t> end = SentOf(0)[0].payload;
     ASSERT_GE(end.size(), 10u);
     EXPECT_EQ(end[8], 1) << "request";
     EXPECT_EQ(end[9], 3) << "game type";

@@ -201,21 +201,22 @@ TEST_F(GraphicSettingsTest, AFullScreenSizeTheRendererDoesNotOfferBecomesItsFirs
         EXPECT_EQ(g->m_bWindowed, c.expectWindowed);
         EXPECT_EQ(g->m_byModeIndex, c.expectIndex);
     }
-    // A colour format's list is searched windowed or not.
+    // A colour format's list is searched windowed or not; a window keeps its
+    // size and stays a window.
     KGraphicManager* g = m_Singletons.Fresh<KGraphicManager>();
     g->m_bWindowed = 1;
     g->m_nWidth = 800;
     EXPECT_EQ(g->RetainSupportDisplayMode(0x10001), 0);
     EXPECT_EQ(m_Renderer.m_nLastColorSelector, 1);  // the low 16 bits
-    EXPECT_EQ(g->m_bWindowed, 0);
-    EXPECT_EQ(g->m_nWidth, 1280);
+    EXPECT_EQ(g->m_bWindowed, 1);
+    EXPECT_EQ(g->m_nWidth, 800);
     // No mode listed, or no renderer: -1 and nothing changes.
     m_Renderer.m_vecDisplayModes.clear();
     EXPECT_EQ(g->CheckSupportInfo(), -1);
     EXPECT_EQ(g->RetainSupportDisplayMode(0), -1);
     ValueScope<KRenderInterface*> none(g_KRenderInterface, nullptr);
     EXPECT_EQ(g->CheckSupportInfo(), -1);
-    EXPECT_EQ(g->m_nWidth, 1280);
+    EXPECT_EQ(g->m_nWidth, 800);
 }
 
 }  // namespace

@@ -145,22 +145,39 @@ TEST_F(GraphicOptionDlgTest, PresetTwoAndOKWriteTheKeysInOrderAndTheyHoldOverARe
 }
 
 // A window running at a size the screen does not offer (a desktop whose only
-// mode is larger): the list shows the running size, selected, and OK keeps it.
+// mode is larger, as a virtual screen of 1280 by 960): the list shows the
+// display's mode and the running size, selected, also after the modes were
+// read again for a colour depth (the window keeps its size and stays a
+// window), and OK keeps it.
 TEST_F(GraphicOptionDlgTest, AWindowSizeTheScreenDoesNotOfferIsListedShownAndKept) {
     m_pGraphics->m_vecSupportMode.Resize(0);
     m_pGraphics->m_vecSupportMode.PushBack(SDisplayMode{1280, 960, 0});
+    m_Renderer.m_vecDisplayModes = {SDisplayMode{1280, 960, 0}};
     m_pGraphics->m_nWidth = 1024;
     m_pGraphics->m_nHeight = 768;
     KOrvanGraphicOptionDlg* dialog = Load();
     ASSERT_NE(dialog, nullptr);
     KComboBox* list = dialog->m_apCombo[KOrvanGraphicOptionDlg::eResolution];
-    ASSERT_EQ(list->GetCount(), 2);
-    EXPECT_EQ(list->GetCurSel(), 1);
-    KBasicString shown;
-    list->GetString(list->GetCurSel(), shown);
-    EXPECT_EQ(std::u16string(shown.c_str()), u"1024 X 768");
+    // As opened, then with each colour depth chosen (which reads the modes
+    // again): the display's mode and the running size, that one selected.
+    const int32_t colourDepths[] = {-1, 1, 0};
+    for (const int32_t depth : colourDepths) {
+        SCOPED_TRACE(depth);
+        if (depth >= 0) dialog->OnCommand(KComboBox::kSelChangeCommand, intptr_t((3 << 16) | depth));
+        EXPECT_EQ(m_pGraphics->m_nWidth, 1024);
+        EXPECT_EQ(m_pGraphics->m_nHeight, 768);
+        EXPECT_EQ(m_pGraphics->m_bWindowed, 1);
+        ASSERT_EQ(list->GetCount(), 2);
+        EXPECT_EQ(list->GetCurSel(), 1);
+        KBasicString entry;
+        list->GetString(0, entry);
+        EXPECT_EQ(std::u16string(entry.c_str()), u"1280 X 960");
+        list->GetString(list->GetCurSel(), entry);
+        EXPECT_EQ(std::u16string(entry.c_str()), u"1024 X 768");
+    }
     dialog->OnOK();
     EXPECT_NE(OptionFile().find("RESOLUTION=1024 , 768"), std::string::npos) << OptionFile();
+    EXPECT_NE(OptionFile().find("WINDOWMODE=1"), std::string::npos) << OptionFile();
 }
 
 TEST_F(GraphicOptionDlgTest, SlidersActAtOnceAndCancelPutsTheCopyBack) {

@@ -27,7 +27,7 @@
 #include "character/ModifyManager.h"
 #include "character/PlayerAttrManager.h"
 #include "character/PlayerHeadInfo.h"
-#include "crafting/ItemMergeManager.h"
+#include "items/ItemMergeManager.h"
 #include "engine/GameStates.h"
 #include "base/SysFunctionManager.h"
 #include "items/DefenseManager.h"

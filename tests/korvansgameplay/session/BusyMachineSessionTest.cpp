@@ -22,6 +22,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -32,6 +33,7 @@
 #include "GfxImage.h"
 #include "SessionImage.h"
 #include "SessionScript.h"
+#include "SanitizerReports.h"
 #include "TestPaths.h"
 
 namespace {
@@ -40,6 +42,24 @@ namespace fs = std::filesystem;
 
 constexpr int kLoadedCores = 2;
 
+// A sanitizer build's client draws several times slower: each step's
+// wall-clock limit grows with it, in both runs.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr int kSlowBuildScale = 4;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+constexpr int kSlowBuildScale = 4;
+#else
+constexpr int kSlowBuildScale = 1;
+#endif
+#else
+constexpr int kSlowBuildScale = 1;
+#endif
+
+std::string TimeoutScale(int scale) {
+    return "KORVANS_SESSION_TIMEOUT_SCALE=" + std::to_string(scale * kSlowBuildScale) + " ";
+}
+
 fs::path SessionFile() { return KorvansSourceDir() / "tests" / "korvansgameplay" / "session" / "busy-machine.session"; }
 
 // Runs the session in its own tree; the runner's output, and whether it passed.
@@ -47,14 +67,24 @@ bool RunSession(const fs::path& tree, const std::string& environment, std::strin
     std::error_code ec;
     fs::remove_all(tree, ec);
     fs::create_directories(tree.parent_path(), ec);
-    const std::string command = environment + " '" + (KorvansSourceDir() / "tools" / "session" / "run-session").string() +
-                                "' --build '" + KorvansBinaryDir().string() + "' --tree '" + tree.string() + "' '" +
+    // The thread sanitizer build's programs read the test binaries'
+    // suppressions.
+    const std::string command = SanitizerProgramEnvironment() + environment + "'" +
+                                (KorvansSourceDir() / "tools" / "session" / "run-session").string() + "' --build '" +
+                                KorvansBinaryDir().string() + "' --tree '" + tree.string() + "' '" +
                                 SessionFile().string() + "' 2>&1";
     FILE* pipe = ::popen(command.c_str(), "r");
     if (!pipe) return false;
     char buffer[4096];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) output->append(buffer, n);
+    while (std::fgets(buffer, sizeof buffer, pipe)) {
+        output->append(buffer);
+        // The client's progress lines go on at once: a run stopped by the
+        // test's time limit still shows the step it reached.
+        if (std::strncmp(buffer, "session: step ", 14) == 0) {
+            std::fputs(buffer, stderr);
+            std::fflush(stderr);
+        }
+    }
     const int status = ::pclose(pipe);
     return WIFEXITED(status) && WEXITSTATUS(status) == 0 && output->find("run-session: PASSED") != std::string::npos;
 }
@@ -127,15 +157,17 @@ TEST(PlayedSessionBusyMachine, TheShotsAreTheSameFramesOnAQuietAndOnASaturatedMa
     const fs::path quietTree = trees / "busy-machine-quiet", busyTree = trees / "busy-machine-busy";
     std::string quiet, busy;
     const auto started = std::chrono::steady_clock::now();
-    EXPECT_TRUE(RunSession(quietTree, "", &quiet)) << quiet;
+    EXPECT_TRUE(RunSession(quietTree, TimeoutScale(1), &quiet)) << quiet;
     const auto quietEnded = std::chrono::steady_clock::now();
     {
         CoreLoad load(kLoadedCores);
         ASSERT_TRUE(load.Held()) << "the test could not hold itself to " << kLoadedCores << " cores";
         // The steps' wall-clock limits are for a client that stopped drawing,
         // not for a slow one.
-        EXPECT_TRUE(RunSession(busyTree, "KORVANS_SESSION_TIMEOUT_SCALE=8", &busy)) << busy;
+        EXPECT_TRUE(RunSession(busyTree, TimeoutScale(8), &busy)) << busy;
     }
+    EXPECT_EQ(SanitizerErrors(quiet), "");
+    EXPECT_EQ(SanitizerErrors(busy), "");
     // For the reader of the log only: how much slower the loaded run was.
     const std::chrono::duration<double> quietTook = quietEnded - started,
                                         busyTook = std::chrono::steady_clock::now() - quietEnded;

@@ -31,6 +31,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "SessionWorldEntry.h"
 #include "PlatformInput.h"
 #include "PlatformWindow.h"
 #include "LoginService.h"
@@ -105,6 +106,8 @@ TEST(PlayedSessionScript, AMisspeltOrIllFormedStepIsAnErrorNamingItsLine) {
         {"click", "'click' takes 1 to 2 arguments, not 0"},
         {"click A/B left", "click takes 'right', 'shift'"},
         {"click A/B shift until=x", "a shift click takes no until="},
+        {"click-at A/B 1 2 shift", "click-at takes 'right' or nothing after the point"},
+        {"assert-state play", "assert-state takes start, login, spawn, playing"},
         {"wait-window A sometimes", "shown or hidden"},
         {"assert-button A/B pressed", "enabled or disabled"},
         {"assert-button A/B", "'assert-button' takes 2 arguments"},
@@ -115,6 +118,8 @@ TEST(PlayedSessionScript, AMisspeltOrIllFormedStepIsAnErrorNamingItsLine) {
         {"type \"open", "a quote is not closed"},
         {"key Enter timeout=0", "timeout needs seconds"},
         {"frames 0", "frames needs a count"},
+        {"pace slow", "pace takes on or off"},
+        {"pace", "'pace' takes 1 argument"},
         {"wheel A/B 0", "notches"},
         {"screenshot ../up", "letters, digits"},
         {"type hello colour=red", "takes no option 'colour'"},
@@ -596,10 +601,11 @@ TEST(PlayedSessionDriver, AHeldKeyStaysDownForItsPassesThenGoesUp) {
     EXPECT_EQ(driver.Reports()[0].eResult, ESessionStepResult::Passed);
 }
 
-// The progress file names the step begun last, with its stage and where it
-// was read (an included file's step by its file), written afresh as each
-// step begins: what a stopped session leaves behind.
-TEST(PlayedSessionDriver, TheProgressFileNamesTheStepBegunLast) {
+// Each step's start goes out as one progress line, with its stage and
+// where it was read (an included file's step by its file), as it begins:
+// what a stopped session leaves behind (the runner and the ctest wrapper
+// print the last one).
+TEST(PlayedSessionDriver, TheProgressLineNamesTheStepBegunWithItsStageAndFile) {
     ScriptedWindow window;
     if (!window.Get()) GTEST_SKIP() << "no video";
     const std::map<std::string, std::string> files = {{"walk.steps", "stage walk\nkey W hold=3\n"}};
@@ -614,25 +620,27 @@ TEST(PlayedSessionDriver, TheProgressFileNamesTheStepBegunLast) {
     ASSERT_TRUE(ParseSessionScript("stage fight\nframes 2\ninclude walk.steps\nend\n", reader, &steps, &error)) << error;
     FakeSessionClient client(window.Get());
     client.m_strTree = kDump;
+    char lines[4096] = {};
+    std::FILE* progressOut = fmemopen(lines, sizeof lines - 1, "w");
+    ASSERT_NE(progressOut, nullptr);
     SSessionOptions options;
-    options.strProgressFile =
-        (std::filesystem::temp_directory_path() / ("korvans-progress-" + std::to_string(::getpid()) + ".txt")).string();
+    options.pProgress = progressOut;
     CSessionDriver driver(steps, options, &client);
-    auto progress = [&] {
-        std::ifstream in(options.strProgressFile);
-        std::string line;
-        std::getline(in, line);
-        return line;
+    auto last = [&] {
+        std::fflush(progressOut);
+        std::string text(lines);
+        if (!text.empty() && text.back() == '\n') text.pop_back();
+        return text.substr(text.rfind('\n') == std::string::npos ? 0 : text.rfind('\n') + 1);
     };
     driver.BeforePass();
-    EXPECT_EQ(progress(), "step 1 of 3, stage fight, line 2: frames 2");
+    EXPECT_EQ(last(), "session: step 1 of 3, stage fight, line 2: frames 2");
     for (int pass = 0; pass < 4; ++pass) {
         driver.AfterRender();
         window.Pump();
         driver.BeforePass();
     }
-    EXPECT_EQ(progress(), "step 2 of 3, stage walk, walk.steps line 2: key W hold=3");
-    std::filesystem::remove(options.strProgressFile);
+    EXPECT_EQ(last(), "session: step 2 of 3, stage walk, walk.steps line 2: key W hold=3");
+    std::fclose(progressOut);
 }
 
 // hover PATH: the mouse just outside the control's corner, then onto its
@@ -837,6 +845,137 @@ TEST(PlayedSessionDriver, OnlyTheFramesAStepLooksAtAreWanted) {
     EXPECT_EQ(driver.Reports()[1].eResult, ESessionStepResult::Passed);
 }
 
+// A client whose loaders are busy for the first few Settled calls.
+class LoadingSessionClient : public FakeSessionClient {
+public:
+    using FakeSessionClient::FakeSessionClient;
+    bool Settled(std::string* why) override {
+        if (m_nBusyCalls <= 0) return true;
+        --m_nBusyCalls;
+        *why = "1 loaders busy";
+        return false;
+    }
+    int32_t m_nBusyCalls = 2;
+};
+
+// `pace off` lets the passes after it run unpaced until `pace on`; a step
+// that looks at a frame there first waits, on paced passes, for the
+// loaders, and only then is its frame drawn.
+TEST(PlayedSessionDriver, AnUnpacedStretchPacesOnlyTheWaitForTheLoadersBeforeALook) {
+    ScriptedWindow window;
+    if (!window.Get()) GTEST_SKIP() << "no video";
+    struct Case {
+        const char* script;
+        std::vector<bool> paced, drawn;
+    } const cases[] = {
+        // Unpaced frames; the screenshot waits two paced passes for the
+        // loaders, its frame unpaced; after `pace on` every pass is paced.
+        {"pace off\nframes 2\nscreenshot map\npace on\nframes 1\nend\n",
+         {false, false, true, true, false, true},
+         {false, false, false, false, true, false}},
+        // Paced, the screenshot does not wait for the loaders (assert-shot
+        // has its own wait for a settled screen).
+        {"frames 2\nscreenshot map\nend\n", {true, true, true, true}, {false, false, true, false}},
+    };
+    for (const Case& c : cases) {
+        std::vector<SSessionStep> steps;
+        std::string error;
+        ASSERT_TRUE(ParseSessionScript(c.script, &steps, &error)) << error;
+        LoadingSessionClient client(window.Get());
+        client.m_strTree = kDump;
+        CSessionDriver driver(steps, SSessionOptions{}, &client);
+        std::vector<bool> paced, drawn;
+        for (size_t pass = 0; pass < c.paced.size(); ++pass) {
+            driver.BeforePass();
+            paced.push_back(driver.WantsPace());
+            drawn.push_back(driver.WantsFrame());
+            driver.AfterRender();
+        }
+        window.Pump();
+        EXPECT_EQ(paced, c.paced) << c.script;
+        EXPECT_EQ(drawn, c.drawn) << c.script;
+        EXPECT_EQ(client.m_vecShots.size(), 1u) << c.script;
+    }
+}
+
+// assert-visible on a tutorial pointing effect or a mark the main player
+// puts in the scene (the click marker, the target and enemy marks) compares
+// the effect's square on the frame with and without it; an effect the
+// client does not show fails with the client's why.
+class EffectSessionClient : public FakeSessionClient {
+public:
+    using FakeSessionClient::FakeSessionClient;
+    bool DrawWithoutTutorialEffect(int32_t index, SSessionRect* rect, SSessionImage* with, SSessionImage* without,
+                                   std::string* why) override {
+        m_vecAsked.push_back(std::to_string(index));
+        if (index != 0) {
+            *why = "the tutorial shows no effect " + std::to_string(index);
+            return false;
+        }
+        Draw(rect, with, without);
+        return true;
+    }
+    bool DrawWithoutSceneMark(const std::string& name, SSessionRect* rect, SSessionImage* with,
+                              SSessionImage* without, std::string* why) override {
+        m_vecAsked.push_back(name);
+        if (name != "click-marker") {
+            *why = "the main player shows no " + name;
+            return false;
+        }
+        Draw(rect, with, without);
+        return true;
+    }
+    std::vector<std::string> m_vecAsked;
+
+private:
+    static void Draw(SSessionRect* rect, SSessionImage* with, SSessionImage* without) {
+        *rect = SSessionRect{100, 100, 48, 48};
+        for (SSessionImage* image : {with, without}) {
+            image->nWidth = 320;
+            image->nHeight = 240;
+            image->vecArgb.assign(size_t(320 * 240), 0xFF000000u);
+        }
+        // The effect lights a 20 x 20 square of its 48 x 48 (17%).
+        for (int32_t y = 114; y < 134; ++y)
+            for (int32_t x = 114; x < 134; ++x) with->vecArgb[size_t(y * 320 + x)] = 0xFFFFFFFFu;
+    }
+};
+
+TEST(PlayedSessionDriver, AnAssertOnASceneEffectLooksAtTheEffectsSquare) {
+    ScriptedWindow window;
+    if (!window.Get()) GTEST_SKIP() << "no video";
+    struct Case {
+        const char* step;
+        ESessionStepResult result;
+        const char* detail;
+    };
+    const std::vector<Case> cases = {
+        {"assert-visible tutorial-effect#0 share=0.1", ESessionStepResult::Passed, "differs from the frame without it"},
+        {"assert-visible tutorial-effect#0 share=0.3 timeout=1", ESessionStepResult::Failed, "needs 30.0%"},
+        {"assert-visible tutorial-effect#2 timeout=1", ESessionStepResult::Failed, "shows no effect 2"},
+        {"assert-visible click-marker share=0.1", ESessionStepResult::Passed, "click-marker at (124, 124) differs"},
+        {"assert-visible click-marker share=0.3 timeout=1", ESessionStepResult::Failed, "needs 30.0%"},
+        {"assert-visible target-mark timeout=1", ESessionStepResult::Failed, "shows no target-mark"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.step);
+        std::vector<SSessionStep> steps;
+        std::string error;
+        ASSERT_TRUE(ParseSessionScript(std::string(c.step) + "\nend\n", &steps, &error)) << error;
+        EffectSessionClient client(window.Get());
+        client.m_strTree = kDump;
+        CSessionDriver driver(steps, SSessionOptions{}, &client);
+        for (int32_t pass = 0; pass < 200 && driver.Reports()[0].eResult == ESessionStepResult::Pending; ++pass) {
+            driver.BeforePass();
+            driver.AfterRender();
+        }
+        window.Pump();
+        EXPECT_EQ(driver.Reports()[0].eResult, c.result);
+        EXPECT_NE(driver.Reports()[0].strDetail.find(c.detail), std::string::npos) << driver.Reports()[0].strDetail;
+        EXPECT_FALSE(client.m_vecAsked.empty());
+    }
+}
+
 // wait-player holds the session until the client finds the player among
 // the say recipients, its failure telling why; a wait for a message that
 // only came in another form names the bytes that came.
@@ -973,10 +1112,7 @@ TEST(PlayedSessionWorld, TheAcceptedHandshakeEntersTheCharacterAndTheChosenMessa
     options.closeAfter = 2;
     testserver::SessionWorld world(options);
     // The dispatch login: words 2 and 3 are the character's id.
-    testserver::Message login;
-    login.bytes = {4, 0, 1, 5};
-    for (uint32_t word : {0x11u, 0x22u, 0x1234u, 0x1u, 0x44u, 0x55u})
-        for (int i = 0; i < 4; ++i) login.bytes.push_back(uint8_t(word >> (8 * i)));
+    testserver::Message login = SessionWorldEntryMessage();
     EXPECT_EQ(testserver::SessionWorld::LoginCharacterId(login), 0x0000000100001234ull);
     const testserver::Reaction entered = world.React(login, true);
     ASSERT_EQ(entered.replies.size(), 30u);
@@ -1123,10 +1259,7 @@ TEST(PlayedSessionWorld, TheTutorialSpawnComesFirstAndOnlyTheCompletionReportBri
         return true;
     };
     testserver::SessionWorld world(options);
-    testserver::Message login;
-    login.bytes = {4, 0, 1, 5};
-    for (uint32_t word : {0x11u, 0x22u, 0x1234u, 0x1u, 0x44u, 0x55u})
-        for (int i = 0; i < 4; ++i) login.bytes.push_back(uint8_t(word >> (8 * i)));
+    testserver::Message login = SessionWorldEntryMessage();
     const testserver::Reaction first = world.React(7, login, true);
     // The tutorial player's spawn alone: 7/4, the id, the 276-byte record
     // with the look in its appearance bytes (from record byte 16).
@@ -1325,10 +1458,7 @@ TEST(PlayedSessionWorld, TheEnteredCharactersLookFromItsCreationGoesIntoTheSpawn
 // that the chat line's game-master commands act for a person; the played
 // sessions stay ordinary players.
 TEST(PlayedSessionWorld, AGameMastersLevelFollowsTheSpawnOnlyWhenAskedFor) {
-    testserver::Message login;
-    login.bytes = {4, 0, 1, 5};
-    for (uint32_t word : {0x11u, 0x22u, 0x1234u, 0x1u, 0x44u, 0x55u})
-        for (int i = 0; i < 4; ++i) login.bytes.push_back(uint8_t(word >> (8 * i)));
+    testserver::Message login = SessionWorldEntryMessage();
     for (int level : {0, 1, 255}) {
         SCOPED_TRACE(level);
         testserver::SessionWorld::Options options;
@@ -1355,10 +1485,7 @@ TEST(PlayedSessionWorld, TheWolfIsHuntedThenFoughtToDeathOnceFromThePlayersPlace
     options.spawnSample = true;
     options.logoutCountDownMs = 1234;
     testserver::SessionWorld world(options);
-    testserver::Message login;
-    login.bytes = {4, 0, 1, 5};
-    for (uint32_t word : {0x11u, 0x22u, 0x1234u, 0x1u, 0x44u, 0x55u})
-        for (int i = 0; i < 4; ++i) login.bytes.push_back(uint8_t(word >> (8 * i)));
+    testserver::Message login = SessionWorldEntryMessage();
     world.React(login, true);
     const uint64_t wolf = testserver::SessionWorld::kWolfId;
     auto withTarget = [](std::vector<uint8_t> bytes, uint64_t target) {
@@ -1518,10 +1645,7 @@ TEST(PlayedSessionWorld, AWolfFallenWorldEntersAsAfterTheFightAndTheNextEntryBri
         options.spawnSample = true;
         options.wolfFallen = c.wolfFallen;
         testserver::SessionWorld world(options);
-        testserver::Message login;
-        login.bytes = {4, 0, 1, 5};
-        for (uint32_t word : {0x11u, 0x22u, 0x1234u, 0x1u, 0x44u, 0x55u})
-            for (int i = 0; i < 4; ++i) login.bytes.push_back(uint8_t(word >> (8 * i)));
+        testserver::Message login = SessionWorldEntryMessage();
         const std::vector<uint8_t> elder = testserver::MissionWorld::ElderSpawn();
         auto bringsTheElder = [&](const testserver::Reaction& r) {
             return std::find(r.later.begin(), r.later.end(), elder) != r.later.end();
@@ -1542,10 +1666,7 @@ TEST(PlayedSessionWorld, TouchingTheSampleWarpPointChangesTheMapOtherPointsAndMo
     testserver::SessionWorld::Options options;
     options.spawnSample = true;
     testserver::SessionWorld world(options);
-    testserver::Message login;
-    login.bytes = {4, 0, 1, 5};
-    for (uint32_t word : {0x11u, 0x22u, 0x1234u, 0x1u, 0x44u, 0x55u})
-        for (int i = 0; i < 4; ++i) login.bytes.push_back(uint8_t(word >> (8 * i)));
+    testserver::Message login = SessionWorldEntryMessage();
     world.React(login, true);
     auto ask = [&](uint8_t mode, uint32_t point) {
         testserver::Message m;
@@ -1577,10 +1698,7 @@ TEST(PlayedSessionWorld, TheEldersEndBringsTheFerryGuideOnceAndARecordWarpIsRefu
     testserver::SessionWorld::Options options;
     options.spawnSample = true;
     testserver::SessionWorld world(options);
-    testserver::Message login;
-    login.bytes = {4, 0, 1, 5};
-    for (uint32_t word : {0x11u, 0x22u, 0x1234u, 0x1u, 0x44u, 0x55u})
-        for (int i = 0; i < 4; ++i) login.bytes.push_back(uint8_t(word >> (8 * i)));
+    testserver::Message login = SessionWorldEntryMessage();
     world.React(login, true);
     auto talk = [&](uint8_t sub, uint64_t npc) {
         testserver::Message m;
@@ -1619,10 +1737,7 @@ TEST(PlayedSessionWorld, TheMergerComesOnceAndEachLoweringAddsALevelToTheSwordsR
     SessionWorld::Options options;
     options.spawnSample = true;
     SessionWorld world(options);
-    testserver::Message login;
-    login.bytes = {4, 0, 1, 5};
-    for (uint32_t word : {0x11u, 0x22u, 0x1234u, 0x1u, 0x44u, 0x55u})
-        for (int i = 0; i < 4; ++i) login.bytes.push_back(uint8_t(word >> (8 * i)));
+    testserver::Message login = SessionWorldEntryMessage();
     world.React(login, true);
     auto say = [&](const std::string& text) {
         testserver::Message m;
@@ -1741,10 +1856,7 @@ TEST(PlayedSessionWorld, TheReductionScrollStaysUntilTheTakeBackIsApplied) {
     options.spawnSample = true;
     options.lookItems = true;
     SessionWorld world(options);
-    testserver::Message login;
-    login.bytes = {4, 0, 1, 5};
-    for (uint32_t word : {0x11u, 0x22u, 0x1234u, 0x1u, 0x44u, 0x55u})
-        for (int i = 0; i < 4; ++i) login.bytes.push_back(uint8_t(word >> (8 * i)));
+    testserver::Message login = SessionWorldEntryMessage();
     world.React(login, true);
     const uint64_t mainId = 0x0000000100001234ull;
     const int slot = SessionWorld::kLookItemSlot + 3;
@@ -2074,7 +2186,7 @@ const SPlayedCase kPlayedSessions[] = {
     SPlayedCase{"refused-name", "the refusal's text, nothing created"},
     SPlayedCase{"lost-link", "the server closes during the walk: the lost-link box, the client ends"},
     SPlayedCase{"invisible-account", "a shown account dialog that draws nothing fails its assert-visible step",
-                "FAIL    assert-visible KOrvanVerIDDlg timeout=10"},
+                "FAIL    assert-visible KOrvanVerIDDlg timeout=2"},
     SPlayedCase{"region-mall", "the region-6 tree: the region mall's goods, pages, sorts, a purchase at once, "
                                "the close, the logout"},
     SPlayedCase{"battlefield", "the newui tree: the extended character window's war page with the battle "
@@ -2153,10 +2265,7 @@ TEST(PlayedSessionWorld, ThePetsLineSummonsTheFirstPetAndPutsItAwayAgain) {
     SessionWorld::Options options;
     options.spawnSample = true;
     SessionWorld world(options);
-    testserver::Message login;
-    login.bytes = {4, 0, 1, 5};
-    for (uint32_t word : {0x11u, 0x22u, 0x1234u, 0x1u, 0x44u, 0x55u})
-        for (int i = 0; i < 4; ++i) login.bytes.push_back(uint8_t(word >> (8 * i)));
+    testserver::Message login = SessionWorldEntryMessage();
     world.React(login, true);
     auto say = [&](const std::string& text) {
         testserver::Message m;

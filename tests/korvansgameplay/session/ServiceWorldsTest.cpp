@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "SessionWorldEntry.h"
 #include "AppearanceWorld.h"
 #include "CareerWorld.h"
 #include "GuideWorld.h"
@@ -462,10 +463,7 @@ TEST(ServiceWorldsInSessionTest, TheSessionWorldAnswersThroughTheServiceWorldsOn
     options.spawnSample = true;
     options.lookItems = true;
     testserver::SessionWorld world(options);
-    testserver::Message login;
-    login.bytes = {4, 0, 1, 5};
-    for (uint32_t word : {0x11u, 0x22u, 0x1234u, 0x1u, 0x44u, 0x55u})
-        for (int i = 0; i < 4; ++i) login.bytes.push_back(uint8_t(word >> (8 * i)));
+    testserver::Message login = SessionWorldEntryMessage();
     const testserver::Reaction entered = world.React(login, true);
     // The fourth page (the dye) goes along with the others.
     EXPECT_TRUE(world.Items().Holds(testserver::SessionWorld::kLookItemSlot, testserver::AppearanceWorld::kHairDyeId));

@@ -401,6 +401,10 @@ TEST_F(BattleGroundProtocolTest, ScoreOrderAndClosingTitle) {
         {"a mode above 2 sorts as mode 0", 7, {entry(1, 5), entry(0, 4)}, {1, 0}},
         {"no place: own side first", 0, {entry(1, 0), entry(0, 0), entry(1, 0), entry(0, 0)}, {1, 3, 0, 2}},
         {"mode 2 by side despite places", 2, {entry(1, 1), entry(0, 9)}, {1, 0}},
+        {"places past 255 order by both bytes, ties kept",
+         0,
+         {entry(0, 0x0102), entry(0, 0x0201), entry(1, 0x0102), entry(0, 3), entry(1, 0x0201), entry(0, 0x0103)},
+         {3, 0, 2, 5, 1, 4}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

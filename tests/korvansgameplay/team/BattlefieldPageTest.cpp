@@ -90,8 +90,8 @@ TEST_F(BattlefieldPageTest, AShortLayoutBindsOnlyTheLabelsItHas) {
         if (page->m_pLabelRank) EXPECT_EQ(Text(page->m_pLabelRank), u"");
         if (page->m_pLabelScore) EXPECT_EQ(Text(page->m_pLabelScore), u"5");
         if (page->m_pLabelBonus) EXPECT_EQ(Text(page->m_pLabelBonus), u"6");
+        // The object system deletes it.
         page->Destroy();
-        delete page;
     }
 }
 

@@ -755,6 +755,7 @@ TEST_F(TradeWindowsTest, AStallLinesNameReachesTheLinesItsLabelDraws) {
     ASSERT_NE(label, nullptr);
     line->UpdateData(Entry(kSingle, 2, 40, 1));
     EXPECT_EQ(label->GetLines(), (std::vector<KBasicString>{KBasicString(u"Plain Ring")}));
+    // The object system deletes it (a delete here would leave its table a
+    // freed entry).
     line->Destroy();
-    delete line;
 }

@@ -5,6 +5,7 @@
 // picture, arrow and marks; the zone map without marks; short layouts.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,6 +13,8 @@
 #include "../chat/ChatTestSupport.h"
 #include "GameFolderTestSupport.h"
 #include "KLogCapture.h"
+#include "PackageWriter.h"
+#include "SkinWriter.h"
 #include "TestPaths.h"
 #include "ConfigTreeWriter.h"
 #include "ValueScope.h"
@@ -290,6 +293,53 @@ TEST_F(TutorialChatAndMapsTest, MinimapShowsTheTutorialMapWithItsButtonsDisabled
         EXPECT_EQ(U(map->GetShownPicture()), d.picture);
         EXPECT_EQ(map->GetShownPictureWidth(), d.width);
         EXPECT_EQ(map->GetShownPictureHeight(), d.height);
+    }
+}
+
+// The texel (B, G, R, A) at x, y of a sample skin picture, or all zero.
+std::array<uint8_t, 4> SkinTexel(const char16_t* package, const char16_t* object, int32_t width, int32_t height,
+                                 int32_t x, int32_t y) {
+    std::vector<PackageWriter::SamplePackage> packages;
+    SkinWriter::AddSkinPictures(packages);
+    for (const PackageWriter::SamplePackage& p : packages) {
+        if (p.name != package) continue;
+        for (const GameTreeWriter::ArchiveObject& o : p.objects) {
+            const size_t texels = size_t(width) * size_t(height) * 4;
+            if (o.name != object || o.block.size() < texels || x < 0 || y < 0 || x >= width || y >= height) continue;
+            const uint8_t* t = o.block.data() + (o.block.size() - texels) + (size_t(y) * size_t(width) + size_t(x)) * 4;
+            return {t[0], t[1], t[2], t[3]};
+        }
+    }
+    return {};
+}
+
+TEST_F(TutorialChatAndMapsTest, TheDemonstrationsShowTheArrowAndAMarkUnderTheLessonsPointers) {
+    // Lesson 1 points at the minimap's arrow (effect 5) over the first
+    // demonstration and at its marks (effect 6) over the second: each
+    // pointer's screen point, taken into the picture as the window draws
+    // it (kDemoShift left of the window's place), lands on the arrow's
+    // yellow and on a mark's red.
+    BuildTutorialLayout();
+    KOrvanTutorialMapDlg* map = Minimap();
+    ASSERT_NE(map, nullptr);
+    struct Case {
+        uint32_t effect;
+        const char16_t* picture;
+        bool (*seen)(const std::array<uint8_t, 4>&);
+    } const cases[] = {
+        {5, u"NS012A", [](const std::array<uint8_t, 4>& t) { return t[3] == 255 && t[2] > 200 && t[1] > 200 && t[0] < 100; }},
+        {6, u"NS012B", [](const std::array<uint8_t, 4>& t) { return t[3] == 255 && t[2] > 200 && t[1] < 100 && t[0] < 100; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.effect);
+        CTutorialManager::SEffectPlace place;
+        ASSERT_TRUE(CTutorialManager::TutorialEffectPlace(c.effect, 1024.0f, 768.0f, place));
+        const int32_t x = int32_t(place.x) - (map->m_nX - KOrvanTutorialMapDlg::kDemoShift);
+        const int32_t y = int32_t(place.y) - map->m_nY;
+        const std::array<uint8_t, 4> texel = SkinTexel(u"NEWBORN2", c.picture, KOrvanTutorialMapDlg::kDemoWidth,
+                                                       KOrvanTutorialMapDlg::kDemoHeight, x, y);
+        EXPECT_TRUE(c.seen(texel)) << "at " << x << ", " << y << ": B G R A " << int(texel[0]) << " " << int(texel[1])
+                                   << " " << int(texel[2]) << " " << int(texel[3]);
     }
 }
 

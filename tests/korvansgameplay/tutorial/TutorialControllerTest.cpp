@@ -314,6 +314,90 @@ TEST_F(TutorialControllerTest, EachBlowEndsAfterItsIntervalSoFiveTargetActionsLa
     EXPECT_TRUE(m_pManager->m_vecAttackIds.empty());
 }
 
+TEST_F(TutorialControllerTest, EveryTargetActionOfThePracticeLandsItsBlowEvenDuringTheBlowBefore) {
+    // A player presses the target action once a second while each blow lasts
+    // 1.5 s: the presses that come during a blow strike when it is over, so
+    // five presses land the practice's five hits, and no blow is left over
+    // once the practice has them all.
+    m_pPlayer->m_fAtkInterval = 1.5f;
+    m_pMonster->SetPosition(KVector3{2.0f, 0.0f, 0.0f});
+    m_pManager->m_vecAttackIds.assign(5, kMonsterId);
+    m_pController->SetCurrentState(2, 1, 0.0f);
+    m_pController->ClickMob(m_pMonster);
+    ASSERT_EQ(m_pManager->m_vecAttackIds.size(), 5u) << "the first click only selects";
+    auto frames = [&](int32_t n) {
+        for (int32_t frame = 0; frame < n; ++frame) {
+            // The player state's frame (the blow's clock), then the tutorial
+            // controller's own part of the frame.
+            m_pController->KPlayerController::Tick(0.1);
+            m_pController->Tick(0.0);
+        }
+    };
+    for (int32_t press = 0; press < 5; ++press) {
+        SCOPED_TRACE(press);
+        m_pController->TargetAction();
+        frames(10);
+    }
+    frames(100);
+    EXPECT_TRUE(m_pManager->m_vecAttackIds.empty()) << m_pManager->m_vecAttackIds.size() << " hits not landed";
+    // Presses beyond the practice's hits wait for nothing: once the blow is
+    // over the player stands.
+    m_pController->TargetAction();
+    m_pController->TargetAction();
+    frames(40);
+    EXPECT_NE(m_pController->GetCurrentStateID(), 1);
+    EXPECT_EQ(m_pController->m_nPendingBlows, 0);
+}
+
+TEST_F(TutorialControllerTest, APressDuringTheWalkUpToTheMonsterStrikesAfterTheBlowTheWalkEndsIn) {
+    // The first press walks the player up to the monster out of reach; the
+    // presses made on the way are blows of their own, each after the one
+    // before, as far as the practice still needs hits, and never one more.
+    struct Case {
+        const char* name;
+        int32_t pressesOnTheWay;
+        size_t hitsLeft;  // of the practice's five once every blow is over
+    };
+    const std::vector<Case> cases = {
+        {"none", 0, 4},
+        {"two", 2, 2},
+        {"more than the hits left", 7, 0},
+    };
+    m_pPlayer->m_fAtkInterval = 1.5f;
+    auto frames = [&](int32_t n) {
+        for (int32_t frame = 0; frame < n; ++frame) {
+            m_pController->KPlayerController::Tick(0.1);
+            m_pController->Tick(0.0);
+        }
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_pPlayer->SetEnemyPawn(nullptr);
+        m_pController->SetCurrentState(2, 1, 0.0f);
+        m_pController->StopChase(m_pController->m_pChaseCmd);
+        m_pController->m_bHuntMob = 0;
+        m_pController->m_nPendingBlows = 0;
+        m_pMonster->SetPosition(KVector3{400.0f, 0.0f, 0.0f});
+        m_pManager->m_vecAttackIds.assign(5, kMonsterId);
+        m_pController->ClickMob(m_pMonster);  // selects
+        m_pController->TargetAction();        // walks up to it
+        ASSERT_EQ(m_pController->m_bChase, 1);
+        const size_t refused = m_Log.Count(u"DEBUG: TargetAction UseSkill Lock");
+        for (int32_t press = 0; press < c.pressesOnTheWay; ++press) {
+            EXPECT_EQ(m_pController->TargetAction(), 1);
+            frames(3);
+        }
+        EXPECT_EQ(m_Log.Count(u"DEBUG: TargetAction UseSkill Lock"), refused) << "no press on the way is refused";
+        EXPECT_EQ(m_pManager->m_vecAttackIds.size(), 5u) << "no hit before the walk's end";
+        // The walk arrives: the monster is in reach.
+        m_pMonster->SetPosition(KVector3{2.0f, 0.0f, 0.0f});
+        frames(150);
+        EXPECT_EQ(m_pManager->m_vecAttackIds.size(), c.hitsLeft);
+        EXPECT_NE(m_pController->GetCurrentStateID(), 1) << "every blow is over";
+        EXPECT_EQ(m_pController->m_nPendingBlows, 0);
+    }
+}
+
 TEST_F(TutorialControllerTest, TheUseRecordNamesCasterSkillAndTarget) {
     struct Case {
         uint8_t phase, characterType;

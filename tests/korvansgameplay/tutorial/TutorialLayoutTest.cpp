@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "ConfigTreeWriter.h"
 #include "GameScopes.h"
@@ -215,3 +216,49 @@ TEST_F(TutorialLayoutTest, EachLessonLineHasAFinishedMarkWithItsClearAndTickedPi
 }
 
 }  // namespace
+
+TEST_F(TutorialLayoutTest, TheScreenToursStepHelpLeavesWhatEachStepPointsAtInSight) {
+    // Each text of the screen tour with the pointing effect its step shows;
+    // the step help, sized for the text where the layout places it, covers
+    // neither the effect's point nor, on the map's steps, the map window.
+    struct Case {
+        uint32_t text;
+        uint32_t effect;
+        bool map;
+    };
+    const std::vector<Case> cases = {
+        {17609, 0, false},  {17610, 1, false},  {17611, 2, false},  {17612, 3, false},  {17613, 4, false},
+        {17614, 31, true},  {17615, 5, true},   {17616, 6, true},   {17617, 7, true},   {17618, 8, false},
+        {17620, 9, false},  {17621, 10, false}, {17622, 11, false}, {17623, 12, false}, {17624, 13, false},
+        {17625, 14, false}, {17626, 15, false}, {17628, 17, false}, {17629, 18, false}, {17632, 19, false},
+        {17633, 20, false}, {17634, 21, false}, {17635, 22, false},
+    };
+    KOrvanStepHelpDlg* help = KOrvanStepHelpDlg::Find();
+    ASSERT_NE(help, nullptr);
+    KDialogBase* map = UI().Manager()->GetDialog(0x0701);
+    ASSERT_NE(map, nullptr);
+    const float width = float(UI().Manager()->m_nScreenWidth), height = float(UI().Manager()->m_nScreenHeight);
+    ASSERT_GT(width, 0.0f);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        KBasicString text;
+        CStringInfoManager::Instance()->GetStringInfoData(c.text, text);
+        ASSERT_FALSE(text.IsEmpty());
+        help->SetHelpText(text);
+        UI().Manager()->ShowDialog(0x12, KOrvanStepHelpDlg::kKind, 0);
+        const int32_t left = help->m_nX, top = help->m_nY, right = left + help->m_nWidth,
+                      bottom = top + help->m_nHeight;
+        CTutorialManager::SEffectPlace place;
+        ASSERT_TRUE(CTutorialManager::TutorialEffectPlace(c.effect, width, height, place));
+        const bool covered = place.x >= float(left) && place.x < float(right) && place.y >= float(top) &&
+                             place.y < float(bottom);
+        EXPECT_FALSE(covered) << "the effect at (" << place.x << ", " << place.y << ") under the help at (" << left
+                              << ", " << top << ") - (" << right << ", " << bottom << ")";
+        if (c.map) {
+            const bool apart = right <= map->m_nX || map->m_nX + map->m_nWidth <= left || bottom <= map->m_nY ||
+                               map->m_nY + map->m_nHeight <= top;
+            EXPECT_TRUE(apart) << "the help lies over the map window";
+        }
+        UI().Manager()->ShowDialog(1, KOrvanStepHelpDlg::kKind, 0);
+    }
+}

@@ -188,6 +188,13 @@ TEST_F(TutorialShowTest, EffectsAreAddedClearedAndRemovedByIndex) {
     // itself twice with clearing, so one effect too.
     m_pManager->ShowTutorialEffect(4);
     EXPECT_EQ(m_pManager->GetTutorialEffectCount(), 1);
+    // Each effect keeps the screen point it was shown at (the session's
+    // screen check looks there).
+    float x = 0.0f, y = 0.0f;
+    ASSERT_TRUE(m_pManager->GetTutorialEffectPoint(0, x, y));
+    EXPECT_FLOAT_EQ(x, 245.0f);
+    EXPECT_FLOAT_EQ(y, 75.0f);
+    EXPECT_FALSE(m_pManager->GetTutorialEffectPoint(1, x, y));
     m_pManager->ShowTutorialEffect(22);
     EXPECT_EQ(m_pManager->GetTutorialEffectCount(), 1);
     // Kinds above 50: with clearing every effect goes and none comes.

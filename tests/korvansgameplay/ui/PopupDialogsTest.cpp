@@ -15,6 +15,7 @@
 #include "ui/KButtonBase.h"
 #include "ui/KEdit.h"
 #include "ui/KKeyPad.h"
+#include "ValueScope.h"
 #include "ui/KLayoutReader.h"
 #include "ui/KOrvanCalculateDlg.h"
 #include "ui/KOrvanPopupEdit.h"
@@ -282,6 +283,33 @@ TEST_F(PopupDialogsTest, TheTextInputAnswersOnceAndWipesWhatItHeld) {
     input->OnOK();
     EXPECT_EQ(seenThird, u"new1");
     EXPECT_EQ(std::u16string(input->m_szThirdInputText), u"");
+}
+
+// A password input of the key pad opened low on the screen (the three
+// fields of the password change) moves up when shown, so that the pad,
+// which opens under it, covers none of it; one that leaves room stays.
+TEST_F(PopupDialogsTest, AKeyPadInputTooLowForThePadMovesUpToLeaveItRoom) {
+    ValueScope<int32_t> width(UI().Manager()->m_nScreenWidth, 1024);
+    ValueScope<int32_t> height(UI().Manager()->m_nScreenHeight, 768);
+    auto* input = Load<KOrvanPopupInputDlg>(kPopupInputLayout, KRUNTIME_CLASS(KOrvanPopupInputDlg));
+    ASSERT_NE(input, nullptr);
+    const std::vector<KDialogBase*> pads =
+        LoadLayoutText(UI().Manager(), R"(<Layout><Dialog Class="KKeyPad" Width="280" Height="125"/></Layout>)");
+    ASSERT_EQ(pads.size(), 1u);
+    struct SCase {
+        int32_t y;
+    };
+    for (const SCase c : {SCase{500}, SCase{100}}) {
+        SCOPED_TRACE(c.y);
+        input->SetUIAppearantType(3);
+        input->SetPasswordMode(1, 1);
+        input->MoveTo(input->m_nX, c.y, 0);
+        const int32_t shownHeight = input->m_nHeight;
+        Show(input);
+        EXPECT_EQ(input->m_nY, c.y == 100 ? 100 : 768 - 125 - shownHeight);
+        EXPECT_LE(input->m_nY + shownHeight, pads[0]->m_nY) << "the pad under the dialog";
+        input->OnCancel();
+    }
 }
 
 TEST_F(PopupDialogsTest, AnUnusedKeyPadGivesTheOwnerTheCancelRecord) {

@@ -19,7 +19,7 @@
 #include "guild/GuildManager.h"
 #include "guild/KGuildPage.h"
 #include "guild/KOrvanGuildMemberStateDlg.h"
-#include "guild/KOrvanSocialDlg.h"
+#include "chat/KOrvanSocialDlg.h"
 #include "team/RAIDManager.h"
 #include "team/TeamManager.h"
 #include "team/TeamSignManager.h"

@@ -2,6 +2,11 @@
 // colours, mission marks by quest state and the mark packages by switch.
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "GameTestFixture.h"
 #include "HudTestSupport.h"
 #include "WindowTestSupport.h"
@@ -12,6 +17,7 @@
 #include "world/KInteractiveActor.h"
 #include "world/NPCHeadInfo.h"
 #include "world/NPCManager.h"
+#include "scene/KViewport.h"
 
 namespace {
 
@@ -197,3 +203,64 @@ TEST_F(NPCHeadInfoTest, TheNPCsPlateIsThePawnsAndForgetsAMarkTheNPCLetsGo) {
 }
 
 }  // namespace
+
+// NPCs that stand close together (the band: its leader and two members a
+// few steps to either side) have their plates stacked, none drawn over
+// another on the screen; an NPC that stands apart keeps its plate where it
+// is, and the next frame places them the same way.
+TEST_F(NPCHeadInfoTest, ThePlatesOfNPCsStandingTogetherDoNotCoverEachOther) {
+    SetNetworkMode(1);
+    KViewport view;
+    KViewport* camera = &view;
+    camera->m_rcScreen = SViewportRect{0, 0, 1024, 768};
+    camera->UpdateProjMatrix();
+    camera->SetCamera(KVector3{120, 0, 30}, KVector3{0, 0, 20}, KVector3{0, 0, 1});
+    struct SStand {
+        const char16_t* name;
+        float y;
+    };
+    const SStand stands[] = {{u"Band leader", 0.0f}, {u"Band member", 12.0f}, {u"Band drummer", -12.0f},
+                             {u"Guard", 150.0f}};
+    std::vector<std::unique_ptr<CNPCHeadInfo>> plates;
+    for (size_t i = 0; i < std::size(stands); ++i) {
+        KNPCBase* npc = m_Pawns.NPC(stands[i].name, 20, 100 + i, &m_Data[i]);
+        npc->m_byAlphaLevel = 255;
+        npc->m_Pos = KVector3{0, stands[i].y, 0};
+        plates.push_back(std::make_unique<CNPCHeadInfo>(npc));
+    }
+    struct SRect {
+        float left, right, top, bottom;
+    };
+    std::vector<std::vector<SRect>> frames;
+    std::vector<float> guardZ;
+    for (int frame = 0; frame < 2; ++frame) {
+        m_Renderer.ClearCalls();
+        for (auto& plate : plates) plate->Render(camera);
+        const auto calls = m_Renderer.Calls("Draw3DText");
+        ASSERT_EQ(calls.size(), std::size(stands));
+        std::vector<SRect> rects;
+        for (size_t i = 0; i < calls.size(); ++i) {
+            const KVector3 at{float(calls[i].args[0]), float(calls[i].args[1]), float(calls[i].args[2])};
+            float base[4] = {}, top[4] = {};
+            camera->WorldToScreen(camera, at, base);
+            camera->WorldToScreen(camera, at + camera->GetUp(0) * (14.0f * plates[i]->m_fScale), top);
+            const float high = base[1] - top[1];
+            ASSERT_GT(high, 0.0f);
+            // The test renderer's text: 7 units a character, 14 high.
+            const float halfWide = 0.5f * float(std::u16string(stands[i].name).size()) * 7.0f * high / 14.0f;
+            rects.push_back({base[0] - halfWide, base[0] + halfWide, top[1], base[1]});
+            if (i == 3) guardZ.push_back(at.z);
+        }
+        for (size_t a = 0; a < rects.size(); ++a)
+            for (size_t b = a + 1; b < rects.size(); ++b) {
+                const SRect& p = rects[a];
+                const SRect& q = rects[b];
+                EXPECT_FALSE(p.left < q.right && p.right > q.left && p.top < q.bottom && p.bottom > q.top)
+                    << "frame " << frame << ": plates " << a << " and " << b << " overlap";
+            }
+        frames.push_back(rects);
+    }
+    // The guard, far to the side, keeps his anchor over his head.
+    EXPECT_FLOAT_EQ(guardZ[0], plates[3]->m_vAnchor.z);
+    for (size_t i = 0; i < frames[0].size(); ++i) EXPECT_FLOAT_EQ(frames[0][i].top, frames[1][i].top) << i;
+}

@@ -2,7 +2,7 @@
 // (TestIsolation.h): the main player, the bridge, the window manager's cached
 // dialogs, the key mapper's and the pawns' switches, the look-ups the game
 // engine installs, the id counters of ghosts, NPCs, monster masters and NPC
-// paths, and the input command targets.
+// paths, the input command targets and the name plates drawn.
 #include "TestIsolation.h"
 
 #include "base/StringInfoManager.h"
@@ -23,6 +23,7 @@
 #include "world/KMonsterMaster.h"
 #include "world/KNPCPath.h"
 #include "world/MapManager.h"
+#include "world/NPCHeadInfo.h"
 #include "world/WarpRecordManager.h"
 
 namespace {
@@ -32,6 +33,8 @@ namespace {
 void DropCommandTargets() { KInputCommandTargets::Install(nullptr); }
 
 const bool kHooked = TestIsolation::AddHooks("input command targets", nullptr, DropCommandTargets);
+// The name plates one test drew are not the next test's frame.
+const bool kPlatesHooked = TestIsolation::AddHooks("name plates drawn", nullptr, CNPCHeadInfo::ForgetPlacedPlates);
 const bool kKept[] = {
     TestIsolation::Keep("KPlayerBase::s_pMainPlayer", KPlayerBase::s_pMainPlayer),
     TestIsolation::Keep("KOrvansController::s_pBridge", KOrvansController::s_pBridge),

@@ -385,6 +385,65 @@ std::vector<Box> Elder() {
     };
 }
 
+// A guard: steel from the boots to the crested helmet, the blue tabard
+// in front, the spear upright in the right hand and the shield on the left
+// arm; a figure no one takes for the robed guide or the white-haired elder.
+std::vector<Box> Guard() {
+    const int32_t skin = kSkin;
+    const int32_t tabard = kShirt;  // the blue of the first character type's shirt
+    return {
+        {-2.6f, 2.6f, -4.6f, -0.4f, 0.0f, 14.0f, kSteel},          // legs
+        {-2.6f, 2.6f, 0.4f, 4.6f, 0.0f, 14.0f, kSteel},
+        {-3.0f, 3.0f, -4.8f, -0.2f, 0.0f, 4.0f, kLeather},         // boots
+        {-3.0f, 3.0f, 0.2f, 4.8f, 0.0f, 4.0f, kLeather},
+        {-3.3f, 3.3f, -5.6f, 5.6f, 14.0f, 28.0f, kSteel},          // breastplate
+        {-3.7f, -3.3f, -3.6f, 3.6f, 10.0f, 27.0f, tabard},         // the tabard in front
+        {3.3f, 3.7f, -3.6f, 3.6f, 12.0f, 27.0f, tabard},           // and behind
+        {-3.5f, 3.5f, -5.8f, 5.8f, 16.0f, 17.6f, kLeather},        // belt
+        {-2.0f, 2.0f, 5.6f, 8.6f, 16.5f, 28.0f, kSteel},           // arms
+        {-2.0f, 2.0f, -8.6f, -5.6f, 16.5f, 28.0f, kSteel},
+        {-1.6f, 1.6f, 5.9f, 8.3f, 14.0f, 16.5f, skin},             // hands
+        {-1.6f, 1.6f, -8.3f, -5.9f, 14.0f, 16.5f, skin},
+        {-0.8f, 0.8f, 8.6f, 10.2f, 0.0f, 46.0f, kWood},            // the spear's shaft
+        {-1.3f, 1.3f, 8.4f, 10.4f, 46.0f, 51.0f, kSteel},          // its head
+        {-5.0f, 3.0f, -10.4f, -8.8f, 12.0f, 27.0f, kGold},         // the shield
+        {-5.3f, -5.0f, -10.0f, -9.2f, 14.0f, 25.0f, kGuideHat},    // its red stripe
+        {-3.4f, 3.4f, -3.4f, 3.4f, 28.0f, 35.0f, skin},            // head
+        {-3.6f, -3.4f, -2.2f, -0.8f, 31.6f, 32.6f, kBlack},        // eyes
+        {-3.6f, -3.4f, 0.8f, 2.2f, 31.6f, 32.6f, kBlack},
+        {-3.9f, 3.9f, -3.9f, 3.9f, 33.4f, 37.2f, kSteel},          // helmet
+        {-4.1f, -3.9f, -0.5f, 0.5f, 29.5f, 33.4f, kSteel},         // its nose guard
+        {-2.8f, 3.2f, -0.7f, 0.7f, 37.2f, 40.5f, kGuideHat},       // the red crest
+    };
+}
+
+// A villager (the band that walks the meadow, the fisher): a green hood
+// and a brown tunic with a dark belt, plain trousers; no hat, no robe, no
+// armour.
+std::vector<Box> Villager() {
+    const int32_t skin = kSkin + 2;
+    const int32_t trousers = kTrousers;
+    return {
+        {-2.4f, 2.4f, -4.2f, -0.4f, 0.0f, 13.0f, trousers},        // legs
+        {-2.4f, 2.4f, 0.4f, 4.2f, 0.0f, 13.0f, trousers},
+        {-2.8f, 2.8f, -4.4f, -0.2f, 0.0f, 3.0f, kShoes},           // shoes
+        {-2.8f, 2.8f, 0.2f, 4.4f, 0.0f, 3.0f, kShoes},
+        {-3.2f, 3.2f, -5.2f, 5.2f, 11.0f, 27.0f, kTunic},          // tunic
+        {-3.4f, 3.4f, -5.4f, 5.4f, 15.0f, 16.4f, kBelt},           // belt
+        {-1.8f, 1.8f, 5.2f, 7.8f, 16.0f, 26.5f, kTunic},           // sleeves
+        {-1.8f, 1.8f, -7.8f, -5.2f, 16.0f, 26.5f, kTunic},
+        {-1.5f, 1.5f, 5.4f, 7.6f, 13.5f, 16.0f, skin},             // hands
+        {-1.5f, 1.5f, -7.6f, -5.4f, 13.5f, 16.0f, skin},
+        {-3.2f, 3.2f, -3.2f, 3.2f, 27.0f, 33.5f, skin},            // head
+        {-3.4f, -3.2f, -2.0f, -0.7f, 30.2f, 31.2f, kBlack},        // eyes
+        {-3.4f, -3.2f, 0.7f, 2.0f, 30.2f, 31.2f, kBlack},
+        {-3.8f, 3.8f, -3.8f, 3.8f, 33.0f, 35.0f, kHood},           // the hood over the head
+        {-1.8f, 3.8f, -3.8f, 3.8f, 26.0f, 33.0f, kHood},           // and down the back
+        {-3.8f, -1.8f, -3.8f, -3.2f, 27.0f, 33.0f, kHood},         // its sides
+        {-3.8f, -1.8f, 3.2f, 3.8f, 27.0f, 33.0f, kHood},
+    };
+}
+
 std::vector<Box> Wolf() {
     return {
         {-10.0f, 10.0f, -4.0f, 4.0f, 8.0f, 16.0f, kFur},           // body
@@ -424,6 +483,8 @@ bool NpcFigureExtent(const std::u16string& body, SFigureExtent* out) {
     std::vector<Box> boxes;
     if (body == u"GUIDE") boxes = Guide();
     else if (body == u"ELDER") boxes = Elder();
+    else if (body == u"GUARD") boxes = Guard();
+    else if (body == u"FOLK") boxes = Villager();
     else if (body == u"WOLF") boxes = Wolf();
     else return false;
     *out = SFigureExtent{};
@@ -511,7 +572,8 @@ void AddCharacterPackages(std::vector<SamplePackage>& out, const SkeletalAnimRec
     const struct {
         const char16_t* body;
         std::vector<Box> boxes;
-    } npcs[] = {{u"GUIDE", Guide()}, {u"WOLF", Wolf()}, {u"ELDER", Elder()}};
+    } npcs[] = {{u"GUIDE", Guide()},       {u"WOLF", Wolf()},   {u"ELDER", Elder()},
+                {u"GUARD", Guard()},       {u"FOLK", Villager()}};
     for (const auto& npc : npcs) {
         meshes.push_back({npc.body, PackageWriter::SkeletalMeshBlock(BoxSkeleton(u"NPCMESH", npc.body, npc.boxes))});
         SkeletalAnimRecord npcMotions = NpcMotions(npc.body, motions);

@@ -15,8 +15,10 @@
 //   0-7) and hair "H<r><g><n>A" (style 0-4; the hair items name it without
 //   the "A").
 // - "NPCMESH": the NPC figures "GUIDE" (a robed guide with a tall hat),
-//   "ELDER" (a white-bearded elder with a staff) and "WOLF" (four-legged),
-//   their motions "<body>ANIM" and their colours "<body>MAT".
+//   "ELDER" (a white-bearded elder with a staff), "GUARD" (in steel with a
+//   crested helmet, a spear and a shield), "FOLK" (villagers in hood and tunic) and
+//   "WOLF" (four-legged), their motions "<body>ANIM" and their colours
+//   "<body>MAT".
 //
 // The figures face -x (the pawns' front), +y is their right and z is up; a
 // person stands about 37 units tall with the feet at z 0.
@@ -59,7 +61,7 @@ void AddCharacterPackages(std::vector<PackageWriter::SamplePackage>& out,
 void AddFurniturePackages(std::vector<PackageWriter::SamplePackage>& out,
                           const PackageWriter::SkeletalAnimRecord& motions);
 
-// The room an NPC figure ("GUIDE", "ELDER", "WOLF") takes: its farthest
+// The room an NPC figure ("GUIDE", "ELDER", "GUARD", "FOLK", "WOLF") takes: its farthest
 // reach from its upright axis along x and along y, and its height (the
 // feet at z 0). False for a name that is no NPC figure. The NPC table's
 // collision size of each body holds its figure, so that a click anywhere on

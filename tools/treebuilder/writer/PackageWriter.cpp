@@ -527,6 +527,47 @@ Bytes GeneratePicture(int32_t width, int32_t height, uint32_t seed) {
     return out;
 }
 
+bool IsGeneratedNoise(const Bytes& block) {
+    // The texture record: class code 13, package, object, size, light flag,
+    // sky flag, then format, width, height, data size ... and the texels last.
+    size_t at = 0;
+    auto u32 = [&](uint32_t& v) {
+        if (at + 4 > block.size()) return false;
+        v = uint32_t(block[at]) | uint32_t(block[at + 1]) << 8 | uint32_t(block[at + 2]) << 16 |
+            uint32_t(block[at + 3]) << 24;
+        at += 4;
+        return true;
+    };
+    uint32_t classCode = 0, length = 0, skip = 0;
+    if (!u32(classCode) || classCode != 13) return false;
+    for (int i = 0; i < 2; ++i) {
+        if (!u32(length) || length > block.size() - at) return false;
+        at += length;
+    }
+    if (!u32(skip) || !u32(skip) || at + 1 > block.size()) return false;
+    ++at;  // the sky colour flag
+    if (at + 1 > block.size()) return false;
+    const uint8_t format = block[at++];
+    uint32_t width = 0, height = 0;
+    if (format == 3 || format == 7 || format == 8 || !u32(width) || !u32(height)) return false;
+    if (width == 0 || height == 0 || width > 4096 || height > 4096) return false;
+    const size_t texels = size_t(width) * height * 4;
+    if (texels > block.size()) return false;
+    const uint8_t* t = block.data() + (block.size() - texels);
+    // The seed shows in the first texel's alpha (its low six bits) and red.
+    for (uint32_t seed = 0; seed < 256; ++seed) {
+        bool same = true;
+        for (uint32_t y = 0; y < height && same; ++y)
+            for (uint32_t x = 0; x < width && same; ++x) {
+                const KColor c = GeneratedTexel(int32_t(x), int32_t(y), seed);
+                const uint8_t* p = t + (size_t(y) * width + x) * 4;
+                same = p[0] == c.b && p[1] == c.g && p[2] == c.r && p[3] == c.a;
+            }
+        if (same) return true;
+    }
+    return false;
+}
+
 Bytes GenerateDxt1(int32_t width, int32_t height, uint16_t color565) {
     const size_t blocks = size_t((width + 3) / 4) * size_t((height + 3) / 4);
     Bytes out;
@@ -666,6 +707,26 @@ TextureRecord Picture(const std::u16string& package, const char16_t* object, int
     return t;
 }
 
+// An opaque picture of one colour, size by size texels.
+Bytes SolidTexels(int32_t size, uint8_t r, uint8_t g, uint8_t b) {
+    Bytes out;
+    out.reserve(size_t(size) * size_t(size) * 4);
+    for (int32_t i = 0; i < size * size; ++i) out.insert(out.end(), {b, g, r, 255});
+    return out;
+}
+
+// A painted picture (width by height texels, B, G, R, A).
+TextureRecord Painted(const std::u16string& package, const char16_t* object, int32_t width, int32_t height,
+                      Bytes texels, int32_t blending = KTexture::STATE_OP_ALPHABLENDING) {
+    TextureRecord t;
+    t.head = Head(package, object);
+    t.states.width = width;
+    t.states.height = height;
+    t.states.blendingType = blending;
+    t.texels = std::move(texels);
+    return t;
+}
+
 void AddMaterialPackages(std::vector<SamplePackage>& out, int32_t version) {
     const std::u16string tex = Ver(u"TEXTURE", version), cube = Ver(u"CUBEMAP", version),
                          anim = Ver(u"TEXANIM", version), comb = Ver(u"COMBINER", version),
@@ -778,6 +839,15 @@ void AddSystemTextures(std::vector<SamplePackage>& out) {
         // The tutorial's title board: a dark band the title reads on.
         if (name == u"014")
             for (size_t i = 0; i < t.texels.size(); ++i) t.texels[i] = (i % 4 == 3) ? 160 : 24;
+        // The pictures the sample's tables and effects name get a drawn look
+        // (SkinWriter::SystemPictureTexels); the rest stay the generated
+        // pictures the engine's own tools show.
+        const Bytes drawn = SkinWriter::SystemPictureTexels(name, 32);
+        if (!drawn.empty()) {
+            t.states.width = t.states.height = 32;
+            t.states.blendingType = KTexture::STATE_OP_ALPHABLENDING;
+            t.texels = drawn;
+        }
         objects.push_back({name, TextureBlock(t)});
     }
     // The windowed brightness overlay: opaque black (the board sets its alpha).
@@ -785,36 +855,39 @@ void AddSystemTextures(std::vector<SamplePackage>& out) {
     for (size_t i = 0; i < black.texels.size(); ++i) black.texels[i] = (i % 4 == 3) ? 255 : 0;
     objects.push_back({u"BLK", TextureBlock(black)});
     Add(out, eResKind_Material, u"SYS", 5000, std::move(objects));
-    // The login state's logo picture "BGM00.BGM00".
+    // The loading board's corner picture "BGM00.BGM00" (the entry's and a
+    // warp's): a ring of dots.
     std::vector<ArchiveObject> logo;
-    logo.push_back({u"BGM00", TextureBlock(Picture(u"BGM00", u"BGM00", 32, 500))});
+    logo.push_back({u"BGM00", TextureBlock(Painted(u"BGM00", u"BGM00", 64, 64, SkinWriter::LoadingIconTexels(64)))});
     Add(out, eResKind_Material, u"BGM00", 5000, std::move(logo));
     // The area-target marker the general projector lays on the ground.
     std::vector<ArchiveObject> marker;
-    marker.push_back({u"006", TextureBlock(Picture(u"SKTX10", u"006", 32, 400, 1))});
+    marker.push_back({u"006", TextureBlock(Painted(u"SKTX10", u"006", 32, 32, SkinWriter::GroundRingTexels(32)))});
     Add(out, eResKind_Material, u"SKTX10", 5000, std::move(marker));
     // The ghost manager's count-down digits ("COUNT.NUM" and a digit) and
     // the battleground title with its region-6 form.
     std::vector<ArchiveObject> digits;
     for (char16_t d = u'1'; d <= u'9'; ++d) {
         const std::u16string name = std::u16string(u"NUM") + d;
-        digits.push_back({name, TextureBlock(Picture(u"COUNT", name.c_str(), 64, 600 + uint32_t(d)))});
+        digits.push_back({name, TextureBlock(Painted(u"COUNT", name.c_str(), 64, 64,
+                                                     SkinWriter::CountDigitTexels(64, int32_t(d - u'0'))))});
     }
     Add(out, eResKind_Material, u"COUNT", 5000, std::move(digits));
+    // The count-down's title (00: a battle's start, the logout's wait), a
+    // won (04) and a lost (05) battle's closing titles and the jewel round's
+    // count-down (06), each with its region-4 and region-6 forms.
     std::vector<ArchiveObject> titles;
-    titles.push_back({u"BTLST00", TextureBlock(Picture(u"TITLE", u"BTLST00", 128, 620))});
-    titles.push_back({u"BTLST00TK", TextureBlock(Picture(u"TITLE", u"BTLST00TK", 128, 621))});
-    // The closing titles of a won (04) and a lost (05) battle, with their
-    // region-4 and region-6 forms.
-    uint32_t titleSeed = 622;
-    // The jewel round's count-down title (06) too.
-    for (const char16_t* name : {u"BTLST04", u"BTLST04CN", u"BTLST04TK", u"BTLST05", u"BTLST05CN", u"BTLST05TK", u"BTLST06",
-                                 u"BTLST06CN", u"BTLST06TK"})
-        titles.push_back({name, TextureBlock(Picture(u"TITLE", name, 128, titleSeed++))});
+    const std::pair<const char16_t*, const char*> kTitles[] = {
+        {u"BTLST00", "COUNTDOWN"}, {u"BTLST00TK", "COUNTDOWN"}, {u"BTLST04", "VICTORY"},  {u"BTLST04CN", "VICTORY"},
+        {u"BTLST04TK", "VICTORY"}, {u"BTLST05", "DEFEAT"},      {u"BTLST05CN", "DEFEAT"}, {u"BTLST05TK", "DEFEAT"},
+        {u"BTLST06", "GET READY"}, {u"BTLST06CN", "GET READY"}, {u"BTLST06TK", "GET READY"}};
+    for (const auto& [name, caption] : kTitles)
+        titles.push_back({name, TextureBlock(Painted(u"TITLE", name, 128, 128, SkinWriter::TitleTexels(128, 128, caption)))});
     // The count-down digits of a game's title board ("TITLE.BTLC0" and 1-9).
     for (char16_t d = u'1'; d <= u'9'; ++d) {
         const std::u16string name = std::u16string(u"BTLC0") + d;
-        titles.push_back({name, TextureBlock(Picture(u"TITLE", name.c_str(), 64, titleSeed++))});
+        titles.push_back({name, TextureBlock(Painted(u"TITLE", name.c_str(), 64, 64,
+                                                     SkinWriter::CountDigitTexels(64, int32_t(d - u'0'))))});
     }
     Add(out, eResKind_Material, u"TITLE", 5000, std::move(titles));
 }
@@ -883,7 +956,7 @@ void AddSniperPictures(std::vector<SamplePackage>& out) {
 void AddTipPictures(std::vector<SamplePackage>& out) {
     std::vector<ArchiveObject> marks;
     // The tutorial role page's background (its demo picture is NEWBORN2.CREA001).
-    marks.push_back({u"CREA01", TextureBlock(Picture(u"NSTATE", u"CREA01", 256, 5101))});
+    marks.push_back({u"CREA01", TextureBlock(Painted(u"NSTATE", u"CREA01", 256, 256, SkinWriter::PanelTexels(256, 256)))});
     marks.push_back({u"CREA18", TextureBlock(TipMarkPicture(u"NSTATE", u"CREA18", 255, 200, 40, 0.0f, 10.0f, 255, 230, 90))});
     marks.push_back({u"CREA19", TextureBlock(TipMarkPicture(u"NSTATE", u"CREA19", 150, 150, 150, 7.0f, 10.0f, 0, 0, 0))});
     Add(out, eResKind_Material, u"NSTATE", 5000, std::move(marks));
@@ -896,8 +969,9 @@ void AddTipPictures(std::vector<SamplePackage>& out) {
     for (size_t k = 3; k < punchable.texels.size(); k += 4)
         if (punchable.texels[k - 1] == 0 && punchable.texels[k - 2] == 0 && punchable.texels[k - 3] == 0) punchable.texels[k] = 0;
     sockets.push_back({u"INLAY003", TextureBlock(punchable)});
-    sockets.push_back({u"INLAY001CN", TextureBlock(Picture(u"INLAY", u"INLAY001CN", 64, 640))});
-    sockets.push_back({u"INLAY002CN", TextureBlock(Picture(u"INLAY", u"INLAY002CN", 64, 641))});
+    // Their region-4 forms: plain panels.
+    sockets.push_back({u"INLAY001CN", TextureBlock(Painted(u"INLAY", u"INLAY001CN", 64, 64, SkinWriter::PanelTexels(64, 64)))});
+    sockets.push_back({u"INLAY002CN", TextureBlock(Painted(u"INLAY", u"INLAY002CN", 64, 64, SkinWriter::PanelTexels(64, 64)))});
     Add(out, eResKind_Material, u"INLAY", 5000, std::move(sockets));
 }
 
@@ -931,8 +1005,26 @@ void AddMapPictures(std::vector<SamplePackage>& out) {
     for (int32_t i = 0; i < kMapTitlePictureCount; ++i) {
         const std::u16string digit(1, char16_t(u'0' + i));
         const std::u16string large = u"LARGE" + digit, mini = u"MINI" + digit, title = u"TITLE" + digit;
-        maps.push_back({large, TextureBlock(Picture(u"MAPPIC", large.c_str(), 64, seed++))});
-        maps.push_back({mini, TextureBlock(Picture(u"MAPPIC", mini.c_str(), 64, seed++))});
+        // Map 0 is the sample map S000R000, drawn from its walkable and safe
+        // grids; the others are drawn fields. The minimap's picture is 256
+        // texels (its scale of a 512-unit level, and of a 2048-unit one),
+        // the zone map's 512 (it draws its 512 by 556 area texel for texel:
+        // the map's 512 and a dark band below it).
+        auto drawnMap = [&](int32_t size) {
+            return i == 0 ? SkinWriter::WalkableMapTexels(GameTreeWriter::SampleWalkableGrid(),
+                                                          GameTreeWriter::SampleSafeGrid(),
+                                                          GameTreeWriter::kSampleWalkColumns, size)
+                          : SkinWriter::FieldMapTexels(size, i);
+        };
+        TextureRecord zone = Picture(u"MAPPIC", large.c_str(), kZoneMapPictureSize, seed++);
+        zone.states.height = kZoneMapPictureHeight;
+        zone.texels = drawnMap(kZoneMapPictureSize);
+        for (int32_t y = kZoneMapPictureSize; y < kZoneMapPictureHeight; ++y)
+            for (int32_t x = 0; x < kZoneMapPictureSize; ++x) zone.texels.insert(zone.texels.end(), {30, 22, 18, 255});
+        maps.push_back({large, TextureBlock(zone)});
+        TextureRecord minimap = Picture(u"MAPPIC", mini.c_str(), kMapPictureSize, seed++);
+        minimap.texels = drawnMap(kMapPictureSize);
+        maps.push_back({mini, TextureBlock(minimap)});
         TextureRecord board;
         board.head = Head(u"MAPPIC", title.c_str());
         board.states.width = kMapTitlePictureWidth;
@@ -971,8 +1063,9 @@ void AddMapPictures(std::vector<SamplePackage>& out) {
             mask.texels[at + 3] = alpha;
         }
     TextureRecord worldFrame = Picture(u"WORLDMAP", u"FRAME", 64, seed++, KTexture::STATE_OP_ALPHABLENDING);
-    worldFrame.texels = SkinWriter::PanelTexels(64, 64);
-    const TextureRecord world = Picture(u"WORLDMAP", u"WORLD", 64, seed++);
+    worldFrame.texels = SkinWriter::WorldFrameTexels(64);
+    TextureRecord world = Picture(u"WORLDMAP", u"WORLD", kWorldMapPictureSize, seed++);
+    world.texels = SkinWriter::WorldMapTexels(kWorldMapPictureSize);
     const struct {
         const char16_t* package;
         std::vector<const char16_t*> objects;
@@ -989,15 +1082,12 @@ void AddMapPictures(std::vector<SamplePackage>& out) {
                        u"DST00", u"DST01", u"DST02", u"DST03", u"DST04", u"DST05", u"DST06", u"DST07", u"DST08",
                        // the NPCs' mark (the NPC table's map picture)
                        u"NPC001"}},
-        {u"WORLDMAP", {u"W2M005", u"W2M005L", u"CIRCLE", u"CIRCLE2", u"BOAT1", u"BOAT2", u"HOVER", u"CC", u"X",
-                       // the four regions' pictures of the 2 x 2 world map, and the
-                       // region view's map pictures, plain and visited ("L")
-                       u"W2M001", u"W2M002", u"W2M003", u"W2M004", u"M001", u"M001L", u"M002", u"M002L", u"M003",
-                       u"M003L"}},
+        // (the world map's drawn pictures are added below)
+        {u"WORLDMAP", {u"CIRCLE", u"CIRCLE2", u"BOAT1", u"BOAT2", u"CC", u"X"}},
         {u"MINIMAP", {u"BOSS1CN", u"BOSS2CN", u"MIS01CN", u"MIS02CN", u"TEST01", u"TEST08", u"TEST11", u"WARPCN",
                       u"TEST02", u"TEST03",
-                      // the monster book's reached-grade mark
-                      u"NPC030"}},
+                      // the monster book's reached-grade mark, the minimap's footprints
+                      u"NPC030", u"SYM001"}},
         {u"LARGEMAP", {u"LAM012", u"LAM012CN"}},
         // The minimap's level-up prompts (attribute points, skill points)
         // and their second flashing pictures.
@@ -1027,6 +1117,29 @@ void AddMapPictures(std::vector<SamplePackage>& out) {
         } else if (std::u16string(package.package) == u"WORLDMAP") {
             objects.push_back({u"WORLD", TextureBlock(world)});
             objects.push_back({u"FRAME", TextureBlock(worldFrame)});
+            // The four regions' views (W2M001-W2M004), the light over a
+            // hovered region, the region views' map entries plain and
+            // visited ("L"), and the close button with its hover form.
+            auto drawn = [&](const std::u16string& name, int32_t w, int32_t h, Bytes texels, bool blended) {
+                TextureRecord t = Picture(u"WORLDMAP", name.c_str(), w, seed++,
+                                          blended ? KTexture::STATE_OP_ALPHABLENDING : 0);
+                t.states.height = h;
+                t.texels = std::move(texels);
+                objects.push_back({name, TextureBlock(t)});
+            };
+            for (int32_t region = 0; region < 4; ++region)
+                drawn(u"W2M00" + std::u16string(1, char16_t(u'1' + region)), kRegionMapPictureSize,
+                      kRegionMapPictureSize, SkinWriter::RegionMapTexels(kRegionMapPictureSize, region), false);
+            drawn(u"HOVER", 64, 64, SkinWriter::RegionHoverTexels(64), true);
+            for (int32_t entry = 0; entry < 3; ++entry) {
+                const std::u16string name = u"M00" + std::u16string(1, char16_t(u'1' + entry));
+                drawn(name, 64, 64, SkinWriter::MapEntryTexels(64, entry, false), true);
+                drawn(name + u"L", 64, 64, SkinWriter::MapEntryTexels(64, entry, true), true);
+            }
+            drawn(u"W2M005", 113, 113,
+                  SkinWriter::CaptionButtonTexels(113, 113, SkinWriter::ESkinRole::ButtonNormal, "X", 6), true);
+            drawn(u"W2M005L", 113, 113,
+                  SkinWriter::CaptionButtonTexels(113, 113, SkinWriter::ESkinRole::ButtonHover, "X", 6), true);
         } else if (std::u16string(package.package) == u"NMISSION") {
             // The NPC talk window's backgrounds: the talk page (MIS001) and
             // the mission page (MIS002), opaque panels.
@@ -1666,10 +1779,10 @@ void AddLuckyBarMachine(std::vector<SamplePackage>& out) {
     }
     Add(out, eResKind_SkeletalMesh, u"SYSTEM01", 5000, {{u"UIM001", SkeletalMeshBlock(machine)}});
     Add(out, eResKind_Material, u"SYSTEM01", 5000,
-        {{u"UIT001", TextureBlock(Picture(u"SYSTEM01", u"UIT001", 16, 31))},
-         {u"UIT002", TextureBlock(Picture(u"SYSTEM01", u"UIT002", 16, 32))},
-         {u"UIT003", TextureBlock(Picture(u"SYSTEM01", u"UIT003", 16, 33))},
-         {u"UIT004", TextureBlock(Picture(u"SYSTEM01", u"UIT004", 16, 34))}});
+        {{u"UIT001", TextureBlock(Painted(u"SYSTEM01", u"UIT001", 16, 16, SolidTexels(16, 200, 160, 60), 0))},
+         {u"UIT002", TextureBlock(Painted(u"SYSTEM01", u"UIT002", 16, 16, SolidTexels(16, 210, 60, 60), 0))},
+         {u"UIT003", TextureBlock(Painted(u"SYSTEM01", u"UIT003", 16, 16, SolidTexels(16, 60, 170, 80), 0))},
+         {u"UIT004", TextureBlock(Painted(u"SYSTEM01", u"UIT004", 16, 16, SolidTexels(16, 70, 110, 210), 0))}});
     const SkeletalAnimRecord walk = SampleWalk(5000);
     TrackEntry still;
     still.rotations = {{0, 0, 0, 1}};

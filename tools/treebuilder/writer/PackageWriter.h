@@ -321,6 +321,10 @@ std::u16string EmitterTag(const KEmitter& emitter);
 Bytes GeneratePicture(int32_t width, int32_t height, uint32_t seed);
 // The colour GeneratePicture gives texel (x, y), as alpha, red, green, blue.
 KColor GeneratedTexel(int32_t x, int32_t y, uint32_t seed);
+// True when a material block is a texture of 32-bit texels that are
+// GeneratePicture's (for any seed): the generic noise, which a player reads
+// as a broken picture. The engine's own fallback "SYS.005" is one.
+bool IsGeneratedNoise(const Bytes& materialBlock);
 // DXT1 blocks of one solid colour (565) for a picture of that size.
 Bytes GenerateDxt1(int32_t width, int32_t height, uint16_t color565);
 
@@ -354,6 +358,13 @@ KColor UiButtonHighlightColor(int32_t index);
 constexpr int32_t kMapTitlePictureWidth = 128;
 constexpr int32_t kMapTitlePictureHeight = 64;
 constexpr int32_t kMapTitlePictureCount = 4;
+// The drawn maps' sizes: the minimap's pictures (MAPPIC.MINI), the zone
+// map's (MAPPIC.LARGE, the map's square and a band below), the world view (WORLDMAP.WORLD) and a region's view (W2M001-4).
+constexpr int32_t kMapPictureSize = 256;
+constexpr int32_t kZoneMapPictureSize = 512;
+constexpr int32_t kZoneMapPictureHeight = 556;
+constexpr int32_t kWorldMapPictureSize = 768;
+constexpr int32_t kRegionMapPictureSize = 256;
 constexpr int32_t kMapTitlePictureRim = 4;  // the opaque rim, in pixels
 KColor MapTitlePictureColor(int32_t index);
 // One pixel of title picture INDEX: the rim opaque in the map's colour, a thin

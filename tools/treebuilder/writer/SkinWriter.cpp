@@ -1,6 +1,7 @@
 #include "SkinWriter.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <functional>
 #include <tuple>
@@ -25,8 +26,10 @@ constexpr KColor kTitleCaption{255, 255, 214, 120};
 // The one table of the skin: outline, fill, mark or caption, outline width.
 // Colours as alpha, red, green, blue. The button states keep clearly
 // different fills and outlines, so that a state change shows at a glance.
+// A dialog's fill is opaque: the world does not show through the texts a
+// player reads; the HUD panels stay translucent.
 const SSkinStyle kStyles[int32_t(ESkinRole::Count)] = {
-    {"window", {255, 196, 160, 82}, {236, 22, 28, 44}, {248, 52, 64, 104}, 2},
+    {"window", {255, 196, 160, 82}, {255, 22, 28, 44}, {255, 52, 64, 104}, 2},
     {"panel", {255, 150, 128, 74}, {230, 28, 34, 52}, {255, 200, 180, 120}, 1},
     {"hud", {220, 120, 110, 80}, {170, 14, 18, 30}, {255, 200, 180, 120}, 1},
     {"inset", {255, 84, 96, 124}, {240, 8, 10, 18}, {255, 220, 220, 220}, 1},
@@ -418,6 +421,372 @@ Bytes MarkTexels(int32_t size, int32_t n) {
 
 Bytes PanelTexels(int32_t width, int32_t height) { return BoxPicture(width, height, ESkinRole::Panel).Texels(); }
 
+Bytes CaptionButtonTexels(int32_t width, int32_t height, ESkinRole role, const std::string& caption, int32_t scale) {
+    return CaptionButton(width, height, role, caption, scale).Texels();
+}
+
+// --- the maps ------------------------------------------------------------------------------
+
+namespace {
+
+// A small fixed hash of a texel: the grain that keeps a map's ground from
+// looking flat (no random source: the same picture every build).
+int32_t Grain(int32_t x, int32_t y, int32_t salt) {
+    uint32_t h = uint32_t(x) * 73856093u ^ uint32_t(y) * 19349663u ^ uint32_t(salt) * 83492791u;
+    h ^= h >> 13;
+    h *= 0x5bd1e995u;
+    h ^= h >> 15;
+    return int32_t(h % 17u) - 8;
+}
+
+KColor Tinted(const KColor& c, int32_t delta) {
+    auto ch = [delta](uint8_t v) { return uint8_t(std::clamp(int32_t(v) + delta, 0, 255)); };
+    return KColor{c.a, ch(c.r), ch(c.g), ch(c.b)};
+}
+
+KColor Mixed(const KColor& a, const KColor& b, int32_t t256) {
+    auto m = [t256](uint8_t x, uint8_t y) { return uint8_t((x * (256 - t256) + y * t256) / 256); };
+    return KColor{m(a.a, b.a), m(a.r, b.r), m(a.g, b.g), m(a.b, b.b)};
+}
+
+// A one-texel frame round the canvas in a colour.
+void Frame(SkinCanvas& c, const KColor& colour, int32_t width) {
+    c.Fill(0, 0, c.Width(), width, colour);
+    c.Fill(0, c.Height() - width, c.Width(), width, colour);
+    c.Fill(0, 0, width, c.Height(), colour);
+    c.Fill(c.Width() - width, 0, width, c.Height(), colour);
+}
+
+SkinCanvas FieldMap(int32_t size, int32_t variant) {
+    static const KColor kMeadow[] = {{255, 86, 140, 70}, {255, 118, 138, 72}, {255, 70, 112, 84}, {255, 96, 150, 96}};
+    const KColor meadow = kMeadow[((variant % 4) + 4) % 4];
+    const KColor road{255, 196, 170, 120}, water{255, 70, 120, 190}, shore{255, 160, 150, 110};
+    SkinCanvas c(size, size);
+    if (variant == 0) {
+        // The tutorial's field keeps its plain look (its lessons' shots show it).
+        c.Fill(0, 0, size, size, meadow);
+        c.Fill(0, size * 7 / 16, size, size / 8, road);
+        c.Fill(size * 9 / 16, 0, size / 10, size, road);
+        c.Fill(size * 3 / 4, size * 3 / 4, size / 5, size / 6, water);
+        return c;
+    }
+    for (int32_t y = 0; y < size; ++y)
+        for (int32_t x = 0; x < size; ++x) c.Fill(x, y, 1, 1, Tinted(meadow, Grain(x / 2, y / 2, variant) / 2));
+    // A river winding down the left third, the road crossing the field.
+    for (int32_t y = 0; y < size; ++y) {
+        const int32_t bend = int32_t(size / 16 * (((y * 7 / std::max(size, 1)) % 2) ? 1 : -1));
+        const int32_t centre = size / 5 + bend * (y % (size / 4 + 1)) / (size / 4 + 1);
+        c.Fill(centre - size / 32 - 1, y, size / 16 + 2, 1, shore);
+        c.Fill(centre - size / 32, y, size / 16, 1, water);
+    }
+    c.Fill(0, size * 7 / 16, size, size / 8, road);
+    c.Fill(size * 9 / 16, 0, size / 10, size, road);
+    c.Fill(size * 3 / 4 - 1, size * 3 / 4 - 1, size / 5 + 2, size / 6 + 2, shore);
+    c.Fill(size * 3 / 4, size * 3 / 4, size / 5, size / 6, water);
+    Frame(c, KColor{255, 40, 52, 36}, std::max(1, size / 128));
+    return c;
+}
+
+}  // namespace
+
+Bytes FieldMapTexels(int32_t size, int32_t variant) { return FieldMap(size, variant).Texels(); }
+
+Bytes WalkableMapTexels(const Bytes& walkable, const Bytes& safe, int32_t columns, int32_t size) {
+    SkinCanvas c(size, size);
+    if (columns <= 0 || walkable.size() < size_t(columns) * size_t(columns)) return c.Texels();
+    const KColor grass{255, 92, 146, 72}, rock{255, 112, 100, 86}, edge{255, 34, 30, 26}, paving{255, 196, 180, 140};
+    // Texel (x, y): world y across (the row), world x down from its top.
+    auto cellAt = [&](int32_t x, int32_t y, int32_t& column, int32_t& row) {
+        row = std::clamp(x * columns / size, 0, columns - 1);
+        column = std::clamp(columns - 1 - y * columns / size, 0, columns - 1);
+    };
+    auto open = [&](int32_t column, int32_t row) {
+        if (column < 0 || row < 0 || column >= columns || row >= columns) return true;
+        return (walkable[size_t(row) * size_t(columns) + size_t(column)] & 0x0F) != 0;
+    };
+    for (int32_t y = 0; y < size; ++y)
+        for (int32_t x = 0; x < size; ++x) {
+            int32_t column = 0, row = 0;
+            cellAt(x, y, column, row);
+            const size_t i = size_t(row) * size_t(columns) + size_t(column);
+            KColor colour;
+            if (!open(column, row)) {
+                // An outline where the rock meets open ground.
+                bool border = false;
+                for (const auto& d : {std::pair{1, 0}, std::pair{-1, 0}, std::pair{0, 1}, std::pair{0, -1}}) {
+                    int32_t nc = 0, nr = 0;
+                    cellAt(x + d.first, y + d.second, nc, nr);
+                    border = border || (x + d.first >= 0 && x + d.first < size && y + d.second >= 0 &&
+                                        y + d.second < size && open(nc, nr));
+                }
+                colour = border ? edge : Tinted(rock, Grain(x / 3, y / 3, 7));
+            } else if (i < safe.size() && safe[i] != 0) {
+                colour = Tinted(paving, ((x / 4 + y / 4) % 2) ? -10 : 6);
+            } else {
+                colour = Tinted(grass, Grain(x / 2, y / 2, 3) / 2);
+            }
+            c.Fill(x, y, 1, 1, colour);
+        }
+    Frame(c, KColor{255, 40, 52, 36}, std::max(1, size / 128));
+    return c.Texels();
+}
+
+KColor WorldRegionColor(int32_t region) {
+    static const KColor kLands[4] = {{255, 104, 162, 84}, {255, 150, 128, 78}, {255, 66, 104, 80}, {255, 196, 182, 128}};
+    return kLands[((region % 4) + 4) % 4];
+}
+
+KColor WorldSeaColor() { return KColor{255, 34, 74, 128}; }
+
+namespace {
+
+// A region's land drawn into a square of the canvas: the meadow coast a
+// green shore, the hills ridged brown, the marsh dark with pools, the isles
+// sandy islands in the sea.
+void RegionLand(SkinCanvas& c, int32_t x0, int32_t y0, int32_t side, int32_t region) {
+    const KColor land = WorldRegionColor(region), sea = WorldSeaColor();
+    const KColor coast{255, 214, 200, 150}, dark{255, 40, 60, 44};
+    for (int32_t y = 0; y < side; ++y)
+        for (int32_t x = 0; x < side; ++x) {
+            const int32_t u = x * 256 / side, v = y * 256 / side;  // 0..255 inside the region
+            KColor colour = Tinted(land, Grain(u / 4, v / 4, region) / 2);
+            bool isSea = false;
+            switch (region) {
+            case 0:  // the meadow coast: the sea along the left and top edges
+                isSea = u + v / 3 < 40 || v + u / 4 < 24;
+                break;
+            case 1: {  // the eastern hills: ridges
+                const int32_t ridge = (u + v / 2) % 48;
+                if (ridge < 6) colour = Tinted(land, -40);
+                else if (ridge < 12) colour = Tinted(land, 24);
+                break;
+            }
+            case 2: {  // the southern marsh: pools
+                const int32_t pu = u % 64 - 32, pv = v % 56 - 28;
+                if (pu * pu + pv * pv < 90 + (u / 64 + v / 56) % 3 * 40) colour = Mixed(sea, dark, 96);
+                break;
+            }
+            case 3: {  // the far isles: four islands in the sea
+                static const int32_t kIsles[4][3] = {{70, 70, 46}, {180, 60, 34}, {90, 180, 40}, {190, 190, 50}};
+                isSea = true;
+                for (const auto& isle : kIsles) {
+                    const int32_t du = u - isle[0], dv = v - isle[1];
+                    if (du * du + dv * dv < isle[2] * isle[2]) isSea = false;
+                }
+                break;
+            }
+            default: break;
+            }
+            if (isSea) colour = Tinted(sea, ((u / 6 + v / 10) % 5 == 0) ? 18 : Grain(u / 8, v / 8, 9) / 3);
+            c.Fill(x0 + x, y0 + y, 1, 1, colour);
+        }
+    // The shore: a sandy line where land meets the sea.
+    for (int32_t y = 1; y < side - 1; ++y)
+        for (int32_t x = 1; x < side - 1; ++x) {
+            const KColor here = c.At(x0 + x, y0 + y);
+            const bool water = here.b > here.g && here.b > here.r;
+            if (water) continue;
+            for (const auto& d : {std::pair{1, 0}, std::pair{-1, 0}, std::pair{0, 1}, std::pair{0, -1}}) {
+                const KColor n = c.At(x0 + x + d.first, y0 + y + d.second);
+                if (n.b > n.g && n.b > n.r) {
+                    c.Fill(x0 + x, y0 + y, 1, 1, coast);
+                    break;
+                }
+            }
+        }
+}
+
+}  // namespace
+
+Bytes WorldMapTexels(int32_t size) {
+    SkinCanvas c(size, size);
+    const KColor sea = WorldSeaColor();
+    for (int32_t y = 0; y < size; ++y)
+        for (int32_t x = 0; x < size; ++x) {
+            // Long swells across the open sea.
+            const int32_t swell = ((x * 3 + y * 5) / std::max(1, size / 32)) % 9 == 0 ? 14 : 0;
+            c.Fill(x, y, 1, 1, Tinted(sea, swell + Grain(x / 4, y / 4, 11) / 3 - (x + y) * 24 / (2 * size)));
+        }
+    // The four regions fill the top-left quarter, 2 x 2, parted by thin
+    // straits, each framed in dark.
+    const int32_t side = size / 4;
+    for (int32_t region = 0; region < 4; ++region) {
+        const int32_t x0 = (region % 2) * side, y0 = (region / 2) * side;
+        RegionLand(c, x0 + 2, y0 + 2, side - 4, region);
+    }
+    const KColor line{255, 226, 210, 160};
+    c.Fill(0, 2 * side, 2 * side, 1, line);
+    c.Fill(2 * side, 0, 1, 2 * side + 1, line);
+    // A compass rose in the open sea: the north arm, the cross and the "N".
+    const int32_t cx = size * 3 / 4, cy = size * 3 / 4, arm = size / 12;
+    c.Fill(cx - arm, cy, 2 * arm + 1, 1, line);
+    c.Fill(cx, cy - arm, 1, 2 * arm + 1, line);
+    c.Fill(cx - 1, cy - arm, 3, arm, line);
+    c.TextCentred(cx - arm, cy - arm - 3 * 7 - 4, 2 * arm, 3 * 7, "N", 3, line);
+    Frame(c, KColor{255, 150, 128, 74}, std::max(1, size / 128));
+    return c.Texels();
+}
+
+Bytes WorldFrameTexels(int32_t size) {
+    SkinCanvas c(size, size);
+    for (int32_t y = 0; y < size; ++y)
+        for (int32_t x = 0; x < size; ++x)
+            c.Fill(x, y, 1, 1, Tinted(KColor{240, 22, 30, 46}, ((x + y) % 16 == 0) ? 8 : 0));
+    return c.Texels();
+}
+
+Bytes RegionMapTexels(int32_t size, int32_t region) {
+    SkinCanvas c(size, size);
+    RegionLand(c, 0, 0, size, region);
+    Frame(c, KColor{255, 150, 128, 74}, std::max(1, size / 64));
+    return c.Texels();
+}
+
+Bytes RegionHoverTexels(int32_t size) {
+    SkinCanvas c(size, size);
+    c.Fill(0, 0, size, size, KColor{60, 255, 240, 180});
+    Frame(c, KColor{230, 255, 226, 120}, std::max(2, size / 32));
+    return c.Texels();
+}
+
+Bytes MapEntryTexels(int32_t size, int32_t entry, bool visited) {
+    SkinCanvas field = FieldMap(size, entry + 1);
+    SkinCanvas c(size, size);
+    for (int32_t y = 0; y < size; ++y)
+        for (int32_t x = 0; x < size; ++x) {
+            const KColor f = field.At(x, y);
+            // An unvisited map is drawn faded, as a land not yet walked.
+            c.Fill(x, y, 1, 1, visited ? f : Mixed(f, KColor{255, 120, 120, 120}, 140));
+        }
+    Frame(c, visited ? KColor{255, 240, 200, 80} : KColor{255, 60, 60, 60}, std::max(2, size / 24));
+    return c.Texels();
+}
+
+namespace {
+
+// The engine tools' marker and icon names of the system package, by their
+// number; -1 for another name.
+int32_t SystemMarkerNumber(const std::u16string& name) {
+    static const char16_t* const kMarkers[] = {u"001", u"002", u"004", u"010", u"011", u"012", u"013",
+                                               u"017", u"022", u"025", u"026", u"032", u"033", u"037",
+                                               u"047", u"048"};
+    for (const char16_t* m : kMarkers)
+        if (name == m) return int32_t((m[0] - u'0') * 100 + (m[1] - u'0') * 10 + (m[2] - u'0'));
+    return -1;
+}
+
+}  // namespace
+
+Bytes LoadingIconTexels(int32_t size) {
+    SkinCanvas c(size, size);
+    const float r = size * 0.5f, ring = size * 0.34f, dot = size * 0.1f;
+    for (int32_t k = 0; k < 8; ++k) {
+        const float angle = float(k) * 3.14159265f / 4.0f;
+        const float cx = r + ring * std::cos(angle), cy = r - ring * std::sin(angle);
+        const uint8_t light = uint8_t(90 + 165 * k / 7);
+        for (int32_t y = 0; y < size; ++y)
+            for (int32_t x = 0; x < size; ++x) {
+                const float dx = x + 0.5f - cx, dy = y + 0.5f - cy;
+                if (dx * dx + dy * dy <= dot * dot) c.Fill(x, y, 1, 1, KColor{255, light, light, uint8_t(light / 2 + 60)});
+            }
+    }
+    return c.Texels();
+}
+
+Bytes TitleTexels(int32_t width, int32_t height, const std::string& caption) {
+    SkinCanvas c(width, height);
+    const int32_t band = std::max(height / 3, 12), top = (height - band) / 2;
+    c.Fill(0, top, width, band, KColor{170, 16, 20, 32});
+    c.Fill(0, top, width, 1, KColor{255, 200, 160, 60});
+    c.Fill(0, top + band - 1, width, 1, KColor{255, 200, 160, 60});
+    c.TextCentred(0, top, width, band, caption, 3, KColor{255, 255, 214, 90});
+    return c.Texels();
+}
+
+Bytes CountDigitTexels(int32_t size, int32_t digit) {
+    SkinCanvas c(size, size);
+    const std::string text(1, char('0' + std::clamp(digit, 0, 9)));
+    const int32_t scale = std::max(1, size / 9);
+    for (int32_t dy = -1; dy <= 1; ++dy)
+        for (int32_t dx = -1; dx <= 1; ++dx)
+            if (dx || dy) c.TextCentred(dx * scale / 2, dy * scale / 2, size, size, text, scale, KColor{255, 30, 20, 10});
+    c.TextCentred(0, 0, size, size, text, scale, KColor{255, 255, 214, 90});
+    return c.Texels();
+}
+
+Bytes GroundRingTexels(int32_t size) {
+    SkinCanvas c(size, size);
+    const float r = size * 0.5f;
+    for (int32_t y = 0; y < size; ++y)
+        for (int32_t x = 0; x < size; ++x) {
+            const float dx = x + 0.5f - r, dy = y + 0.5f - r;
+            const float d = std::sqrt(dx * dx + dy * dy) / r;
+            if (d > 0.95f || d < 0.55f) continue;
+            const float a = d > 0.85f ? 1.0f : (d - 0.55f) / 0.3f;
+            c.Fill(x, y, 1, 1, KColor{uint8_t(230.0f * a), 255, 220, 120});
+        }
+    return c.Texels();
+}
+
+Bytes SystemPictureTexels(const std::u16string& name, int32_t size) {
+    SkinCanvas c(size, size);
+    const float r = size * 0.5f;
+    auto radial = [&](int32_t x, int32_t y) {
+        const float dx = x + 0.5f - r, dy = y + 0.5f - r;
+        return std::sqrt(dx * dx + dy * dy) / r;  // 0 at the centre, 1 at the edge
+    };
+    if (name == u"021" || name == u"009") {
+        for (int32_t y = 0; y < size; ++y)
+            for (int32_t x = 0; x < size; ++x) {
+                const float d = radial(x, y);
+                const float a = d >= 1.0f ? 0.0f : (1.0f - d) * (1.0f - d);
+                c.Fill(x, y, 1, 1, KColor{uint8_t(255.0f * a), 255, 255, 255});
+            }
+    } else if (name == u"030") {
+        for (int32_t y = 0; y < size; ++y)
+            for (int32_t x = 0; x < size; ++x) {
+                const float d = radial(x, y);
+                if (d < 0.45f) c.Fill(x, y, 1, 1, KColor{255, 255, 224, 96});
+                else if (d < 0.55f) c.Fill(x, y, 1, 1, KColor{255, 120, 80, 20});
+                else if (d < 1.0f && ((x - size / 2 == 0) || (y - size / 2 == 0) || (x == y) || (x + y == size - 1)))
+                    c.Fill(x, y, 1, 1, KColor{200, 255, 236, 150});
+            }
+    } else if (name == u"042") {
+        for (int32_t y = 0; y < size; ++y)
+            for (int32_t x = 0; x < size; ++x) {
+                const float d = radial(x, y);
+                const float a = d >= 1.0f ? 0.0f : 0.6f * (1.0f - d * d);
+                c.Fill(x, y, 1, 1, KColor{uint8_t(255.0f * a), 0, 0, 0});
+            }
+    } else if (name == u"044") {
+        for (int32_t y = 0; y < size; ++y)
+            for (int32_t x = 0; x < size; ++x) {
+                const float d = std::min(radial(x, y), 1.0f);
+                c.Fill(x, y, 1, 1, KColor{uint8_t(255.0f * (1.0f - d)), 255, 255, 255});
+            }
+    } else if (name == u"045") {
+        for (int32_t y = 0; y < size; ++y)
+            for (int32_t x = 0; x < size; ++x)
+                c.Fill(x, y, 1, 1, KColor{uint8_t(255 * x / std::max(1, size - 1)), 255, 255, 255});
+    } else if (name == u"008") {
+        c.Fill(0, 0, size, size, KColor{255, 255, 255, 255});
+    } else if (name == u"043") {
+        return SystemPictureTexels(u"009", size);
+    } else if (const int32_t marker = SystemMarkerNumber(name); marker >= 0) {
+        // A ringed disc whose colour tells the markers apart.
+        const KColor fill{230, uint8_t(80 + marker * 53 % 170), uint8_t(80 + marker * 97 % 170), uint8_t(80 + marker * 31 % 170)};
+        for (int32_t y = 0; y < size; ++y)
+            for (int32_t x = 0; x < size; ++x) {
+                const float d = radial(x, y);
+                if (d < 0.7f) c.Fill(x, y, 1, 1, fill);
+                else if (d < 0.9f) c.Fill(x, y, 1, 1, KColor{255, 240, 240, 240});
+            }
+    } else {
+        return Bytes();
+    }
+    return c.Texels();
+}
+
 void AddSkinPictures(std::vector<SamplePackage>& out) {
     // One package a name: pictures of one package drawn in two places of
     // this list (PETTRANS: the soul pact's and the pet-bot's) join it.
@@ -581,6 +950,35 @@ void AddSkinPictures(std::vector<SamplePackage>& out) {
         }
         add(u"ICONS", std::move(icons));
     }
+    // PORTRAIT.HUMAN_M and HUMAN_F: the human builds' portraits the
+    // player-attribute table names (64 by 64): a face under its hair.
+    {
+        auto portrait = [](bool female) {
+            SkinCanvas c = BoxPicture(64, 64, ESkinRole::Slot);
+            const KColor skin{255, 226, 186, 150}, hair = female ? KColor{255, 150, 84, 40} : KColor{255, 70, 50, 34};
+            const KColor shirt = female ? KColor{255, 170, 70, 90} : KColor{255, 60, 90, 150};
+            c.Fill(14, 50, 36, 11, shirt);
+            c.Fill(20, 16, 24, 30, skin);
+            c.Fill(18, 10, 28, 8, hair);
+            c.Fill(18, 10, 4, female ? 34 : 14, hair);
+            c.Fill(42, 10, 4, female ? 34 : 14, hair);
+            c.Fill(25, 26, 4, 3, KColor{255, 30, 30, 40});
+            c.Fill(35, 26, 4, 3, KColor{255, 30, 30, 40});
+            c.Fill(28, 37, 8, 2, KColor{255, 160, 70, 70});
+            return c;
+        };
+        add(u"PORTRAIT", {Object(u"PORTRAIT", u"HUMAN_M", portrait(false), true),
+                          Object(u"PORTRAIT", u"HUMAN_F", portrait(true), true)});
+    }
+    // SHOPMALL.ADV001: the loading board's shop banner (256 by 128, as the
+    // advertisement table sizes it).
+    {
+        SkinCanvas banner = BoxPicture(256, 128, ESkinRole::Window);
+        banner.TextCentred(0, 14, 256, 40, "ITEM MALL", 4, kTitleCaption);
+        banner.TextCentred(0, 66, 256, 24, "NEW GOODS EVERY WEEK", 2, kCaption);
+        banner.TextCentred(0, 94, 256, 20, "PRESS O", 2, SkinStyle(ESkinRole::CheckOn).mark);
+        add(u"SHOPMALL", {Object(u"SHOPMALL", u"ADV001", banner, true)});
+    }
     // UI.SKILL100 ...: the sample skills' icons that the skill table names
     // (the shortcut bar and the skill windows show them), each with its "A"
     // form for the cool-down sweep.
@@ -596,6 +994,17 @@ void AddSkinPictures(std::vector<SamplePackage>& out) {
             skills.push_back({name, PackageWriter::TextureBlock(plain)});
             skills.push_back({name + u"A", PackageWriter::TextureBlock(alpha)});
         }
+        // UI.STATE001 to STATE003: the states' icons the state table names
+        // (the state bars show them): the mending "+", the haste ">" and
+        // the ward "!".
+        const struct {
+            const char16_t* name;
+            KColor fill;
+            const char* symbol;
+        } kStates[] = {{u"STATE001", {255, 60, 150, 70}, "+"},
+                       {u"STATE002", {255, 60, 110, 190}, ">"},
+                       {u"STATE003", {255, 170, 120, 40}, "!"}};
+        for (const auto& state : kStates) skills.push_back(Object(u"UI", state.name, Icon(32, state.fill, state.symbol), true));
         // UI.TALENT016 ...: the sample talents' icons (the skill tree's cells
         // and the bar show them), with their "A" forms.
         for (const char16_t* talent : {u"TALENT016", u"TALENT017", u"TALENT032", u"TALENT048", u"TALENT064",
@@ -1192,8 +1601,18 @@ void AddSkinPictures(std::vector<SamplePackage>& out) {
             keys.push_back(Object(u"NKEY", u"LINEA", greyLine));
             add(u"NKEY", std::move(keys));
         }
+        // The tutorial's pointing effects: a ring of light round the spot
+        // they point at, open in its middle (the particles tint it).
+        SkinCanvas ring(32, 32);
+        for (int32_t y = 0; y < 32; ++y)
+            for (int32_t x = 0; x < 32; ++x) {
+                const float dx = float(x) - 15.5f, dy = float(y) - 15.5f;
+                const float d = std::sqrt(dx * dx + dy * dy);
+                const float edge = 2.5f - std::fabs(d - 12.5f);  // 2.5 at the ring's middle line
+                if (edge > 0.0f) ring.Fill(x, y, 1, 1, KColor{uint8_t(std::min(255.0f, edge * 110.0f)), 255, 255, 255});
+            }
         add(u"UIEM03", {Object(u"UIEM03", u"021", Dot(10, KColor{255, 250, 220, 90})),
-                        Object(u"UIEM03", u"022", Dot(10, KColor{255, 90, 90, 90}))});
+                        Object(u"UIEM03", u"022", Dot(10, KColor{255, 90, 90, 90})), Object(u"UIEM03", u"RING", ring)});
         // The DNA key change window: NDNA.05074 the turning key, a loop of
         // the four frames NDNA.05070 to 05073 (57 by 56); NDNA.05075 the
         // key's tens (0 to 4) and NDNA.05076 its units (0 to 9), strips of
@@ -1451,27 +1870,122 @@ void AddSkinPictures(std::vector<SamplePackage>& out) {
                         Object(u"SIGNIN", u"SIGN03", CaptionButton(40, 40, ESkinRole::ButtonHover, "Sign!", 1))});
     }
 
+    // The help book's pictures (HELPPIC): MOVE, the walking keys W, A, S and
+    // D as the keyboard shows them (its page says they walk).
+    {
+        // On a light card, so the keys stand out from the book's dark page.
+        SkinCanvas keys(64, 64);
+        keys.Fill(0, 0, 64, 64, KColor{255, 120, 104, 70});
+        keys.Fill(2, 2, 60, 60, KColor{255, 214, 200, 160});
+        const int32_t k = 19;
+        auto key = [&](int32_t x, int32_t y, const char* caption) {
+            SkinCanvas cap = BoxPicture(k, k, ESkinRole::Key);
+            cap.TextCentred(0, 0, k, k, caption, 2, SkinStyle(ESkinRole::Key).mark);
+            for (int32_t yy = 0; yy < k; ++yy)
+                for (int32_t xx = 0; xx < k; ++xx) keys.Fill(x + xx, y + yy, 1, 1, cap.At(xx, yy));
+        };
+        key(22, 10, "W");
+        key(2, 32, "A");
+        key(22, 32, "S");
+        key(42, 32, "D");
+        add(u"HELPPIC", {Object(u"HELPPIC", u"MOVE", keys)});
+    }
+
     // The tutorial's maps (NEWBORN2): the minimap's picture of the newborn
     // field (NS012M000, a meadow crossed by a road, the minimap's circle
     // shows a part of it), the zone map's (NS012R000), and the minimap's two
     // demonstration pictures (NS012A, NS012B: the frame with its buttons
     // marked, cut at 187 x 201).
     {
-        const KColor meadow{255, 86, 140, 70}, road{255, 196, 170, 120}, water{255, 70, 120, 190};
-        auto field = [&](int32_t size) {
-            SkinCanvas c(size, size);
-            c.Fill(0, 0, size, size, meadow);
-            c.Fill(0, size * 7 / 16, size, size / 8, road);
-            c.Fill(size * 9 / 16, 0, size / 10, size, road);
-            c.Fill(size * 3 / 4, size * 3 / 4, size / 5, size / 6, water);
-            return c;
-        };
+        auto field = [](int32_t size) { return FieldMap(size, 0); };
         std::vector<ArchiveObject> maps;
         maps.push_back(Object(u"NEWBORN2", u"NS012M000", field(256), true));
         maps.push_back(Object(u"NEWBORN2", u"NS012R000", field(512), true));
-        maps.push_back(Object(u"NEWBORN2", u"NS012A", WindowPicture(187, 201, "Minimap"), false));
-        maps.push_back(Object(u"NEWBORN2", u"NS012B", WindowPicture(187, 201, "Zone map"), false));
+        // The demonstrations: the frame with the minimap's round view of
+        // the field in its top right corner, the player's arrow in the
+        // view's middle (A), and the marks of the people and places near
+        // him round it as well (B), their caption below the view. The
+        // window draws them kDemoShift (9) pixels left of its place on the
+        // screen (843, 17), so the view's middle (145, 43) is the screen
+        // point (979, 60) the lesson's pointer shows the arrow at, and a
+        // mark lies under its pointer at the marks (1003, 86).
+        auto demo = [&](bool marks) {
+            SkinCanvas c = WindowPicture(187, 201);
+            const int32_t left = 5, top = 5, w = 187 - 10, h = 201 - top - 5;
+            const int32_t cx = kMinimapDemoCentreX, cy = kMinimapDemoCentreY, radius = 37;
+            // The field map's own colours (FieldMap, variant 0).
+            const KColor meadow{255, 86, 140, 70}, road{255, 196, 170, 120}, water{255, 70, 120, 190},
+                ground{255, 40, 48, 60}, ring{255, 200, 170, 90};
+            c.Fill(left, top, w, h, ground);
+            for (int32_t y = cy - radius - 2; y <= cy + radius + 2; ++y)
+                for (int32_t x = cx - radius - 2; x <= cx + radius + 2; ++x) {
+                    const int32_t dx = x - cx, dy = y - cy, d2 = dx * dx + dy * dy;
+                    if (d2 > (radius + 2) * (radius + 2)) continue;
+                    if (d2 > radius * radius) {
+                        c.Fill(x, y, 1, 1, ring);
+                        continue;
+                    }
+                    const bool isRoad = (dy >= -4 && dy <= 4) || (dx >= 10 && dx <= 17);
+                    const bool isWater = dx >= 14 && dy >= 18 && dx <= 34 && dy <= 30;
+                    c.Fill(x, y, 1, 1, isWater ? water : isRoad ? road : meadow);
+                }
+            c.TextCentred(left, cy + radius + 20, w, 20, marks ? "MARKS" : "YOU ARE HERE", 2, kTitleCaption);
+            // The arrow, pointing up: a yellow wedge with a dark rim.
+            const KColor rim{255, 30, 30, 30}, arrow{255, 255, 230, 40};
+            for (int32_t row = 0; row < 20; ++row) {
+                const int32_t half = row / 2 + 1;
+                c.Fill(cx - half - 1, cy - 10 + row, 2 * half + 2, 1, rim);
+                if (row > 0 && row < 19) c.Fill(cx - half, cy - 10 + row, 2 * half, 1, arrow);
+            }
+            if (marks) {
+                struct SMark {
+                    int32_t x, y;
+                    KColor colour;
+                };
+                const SMark kMarks[] = {{-24, -20, {255, 60, 220, 60}}, {20, -24, {255, 60, 220, 60}},
+                                        {-16, 24, {255, 230, 50, 50}},  {24, 26, {255, 230, 50, 50}},
+                                        {30, -6, {255, 80, 160, 255}},  {-30, 4, {255, 250, 250, 250}}};
+                for (const SMark& m : kMarks) {
+                    const SkinCanvas dot = Dot(9, m.colour);
+                    for (int32_t y = 0; y < 9; ++y)
+                        for (int32_t x = 0; x < 9; ++x) {
+                            const KColor p = dot.At(x, y);
+                            if (p.a) c.Fill(cx + m.x - 4 + x, cy + m.y - 4 + y, 1, 1, p);
+                        }
+                }
+            }
+            return c;
+        };
+        maps.push_back(Object(u"NEWBORN2", u"NS012A", demo(false), false));
+        maps.push_back(Object(u"NEWBORN2", u"NS012B", demo(true), false));
         add(u"NEWBORN2", std::move(maps));
+    }
+
+    // The fight's floating numbers and words (DAMFONT): rows of 16 square
+    // cells of 32 by 32, a white capital or digit outlined in black in each,
+    // the rest transparent; the particles tint them. DIGITS holds 0 to 9
+    // in cells 0 to 9 (a damage emitter's block row names a cell by its
+    // digit); each word's sheet holds its letters in cells 0, 1, 2, ...
+    {
+        constexpr int32_t kCell = 32, kCells = 16, kScale = 4;
+        const KColor white{255, 255, 255, 255}, black{255, 0, 0, 0};
+        auto sheet = [&](const std::string& cells) {
+            SkinCanvas c(kCell * kCells, kCell);
+            for (size_t i = 0; i < cells.size() && i < size_t(kCells); ++i) {
+                const std::string one(1, cells[i]);
+                const int32_t x = int32_t(i) * kCell;
+                for (int32_t dy = -2; dy <= 2; dy += 2)
+                    for (int32_t dx = -2; dx <= 2; dx += 2)
+                        if (dx || dy) c.TextCentred(x + dx, dy, kCell, kCell, one, kScale, black);
+                c.TextCentred(x, 0, kCell, kCell, one, kScale, white);
+            }
+            return c;
+        };
+        std::vector<ArchiveObject> fight;
+        fight.push_back(Object(u"DAMFONT", u"DIGITS", sheet("0123456789")));
+        for (const char* word : {"MISS", "BLOCK", "RESIST", "IMMUNE"})
+            fight.push_back(Object(u"DAMFONT", Wide(word), sheet(word)));
+        add(u"DAMFONT", std::move(fight));
     }
 }
 

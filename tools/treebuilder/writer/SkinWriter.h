@@ -128,6 +128,71 @@ Bytes MarkTexels(int32_t size, int32_t n);
 // A plain panel frame (the loading tip's frame and the like).
 Bytes PanelTexels(int32_t width, int32_t height);
 
+// A caption button's picture (the role's box with the caption centred).
+Bytes CaptionButtonTexels(int32_t width, int32_t height, ESkinRole role, const std::string& caption, int32_t scale);
+
+// --- the maps (size x size, opaque unless said) ---
+// A drawn field: a meadow crossed by a road, a river and a pond, its tint by
+// variant (0 the tutorial's newborn field, 1 to 3 the other sample maps).
+Bytes FieldMapTexels(int32_t size, int32_t variant);
+// A map drawn from a level's walkable grid (columns x columns cells, index
+// row * columns + column, the column by world x and the row by world y) and
+// its safe grid (same cells, non-zero safe): grass where one walks, rock
+// outlined in dark where one cannot, the safe ground paved. Oriented as
+// the map windows show a level: world y across, world x down (high x on
+// top).
+Bytes WalkableMapTexels(const Bytes& walkable, const Bytes& safe, int32_t columns, int32_t size);
+// The world map's colours of the four regions (meadow coast, eastern
+// hills, southern marsh, far isles) and of the sea.
+KColor WorldRegionColor(int32_t region);
+KColor WorldSeaColor();
+// The world view's picture: the sea over the 1024-unit world, the four
+// regions of 256 units each in its top-left quarter (2 x 2).
+Bytes WorldMapTexels(int32_t size);
+// The world map's surround (its layout repeats it over the screen): a
+// dark, seamless fill, opaque enough that the world does not show through.
+Bytes WorldFrameTexels(int32_t size);
+// A region's own view (the picture of one region over the whole view).
+Bytes RegionMapTexels(int32_t size, int32_t region);
+// The light laid over a hovered region (alpha blended).
+Bytes RegionHoverTexels(int32_t size);
+// A map entry of a region view: a framed thumbnail of the map, brighter
+// and gold-framed once visited (alpha blended).
+Bytes MapEntryTexels(int32_t size, int32_t entry, bool visited);
+
+// A drawn picture for the system texture SYS.<name> that the sample's
+// tables and effects name (size x size, alpha blended), empty for the
+// others: "021" and "009" (the particles' default material) the soft round
+// sprite of the particles (flakes, sparks, the fountain), "030" a
+// lamp, "042" the round shadow the name board lays under a pawn, "044" a
+// round fade and "045" a fade across (the board transitions' masks);
+// "008" plain white (the line and the night material, the shadow map's
+// ground: their own colours tint it), "043" the soft round sprite (the
+// shadow map's glow), and the engine tools' markers and icons (001, 002,
+// 004, 010 to 013, 017, 022, 025, 026, 032, 033, 037, 047, 048) each a
+// ringed disc of its own colour. "005", the sprite's fallback for a
+// picture the tree lacks, stays the generated noise: it shows a name that
+// is missing.
+Bytes SystemPictureTexels(const std::u16string& name, int32_t size);
+
+// The loading board's corner picture (BGM00.BGM00): a ring of eight dots
+// that brighten round it, on a see-through ground (alpha blended).
+Bytes LoadingIconTexels(int32_t size);
+// A title board's picture (the count-down's, a battle won or lost): the
+// caption in gold on a dark translucent band across the middle.
+Bytes TitleTexels(int32_t width, int32_t height, const std::string& caption);
+// A count-down digit (1 to 9) in gold, outlined in dark, on a see-through
+// ground.
+Bytes CountDigitTexels(int32_t size, int32_t digit);
+// A ring laid on the ground (the area target's marker): a bright rim
+// fading inwards, see-through in the middle and outside.
+Bytes GroundRingTexels(int32_t size);
+
+// The middle of the minimap's round view in the tutorial's demonstration
+// pictures (NEWBORN2.NS012A and NS012B, 187 x 201): where the player's
+// arrow is.
+constexpr int32_t kMinimapDemoCentreX = 145, kMinimapDemoCentreY = 43;
+
 // Every skin package of the sample tree, appended to out.
 void AddSkinPictures(std::vector<PackageWriter::SamplePackage>& out);
 

@@ -1,0 +1,34 @@
+#include "chat/KOrvanSocialDlg.h"
+
+#include "guild/GuildManager.h"
+#include "guild/KGuildPage.h"
+#include "guild/KOrvanGuildMemberStateDlg.h"
+#include "ui/KWindowManager.h"
+
+IMPLEMENT_KRUNTIME_CLASS(KOrvanSocialDlg, KDialogBase, 0)
+
+void KOrvanSocialDlg::class_PropertiesSetup() {}
+
+namespace {
+KGuildPage* SocialFindGuildPage(KWindowBase* window) {
+    for (KWindowBase* child : window->m_vecChild) {
+        if (!child) continue;
+        if (child->IsKindOf(KRUNTIME_CLASS(KGuildPage))) return static_cast<KGuildPage*>(child);
+        if (KGuildPage* page = SocialFindGuildPage(child)) return page;
+    }
+    return nullptr;
+}
+}  // namespace
+
+KGuildPage* KOrvanSocialDlg::GetGuildPage() { return m_pGuildPage ? m_pGuildPage : SocialFindGuildPage(this); }
+
+KOrvanSocialDlg* KOrvanSocialDlg::Find() {
+    return KWindowManager::Exists() ? KWindowManager::Instance()->FindDialog<KOrvanSocialDlg>(kKind) : nullptr;
+}
+
+
+void KOrvanSocialDlg::RenderWindow(const KPoint& origin, int32_t mode) {
+    if (IsHidden()) return;
+    if (!m_bCacheValid) m_PageManager.RenderButtomProcess(this);
+    KDialogBase::RenderWindow(origin, mode);
+}

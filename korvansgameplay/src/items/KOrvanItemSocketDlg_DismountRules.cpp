@@ -1,0 +1,23 @@
+#include "items/KOrvanItemMountDlg.h"
+
+IMPLEMENT_KRUNTIME_CLASS(KOrvanItemDismountDlg, KOrvanItemSocketDlgBase, 0)
+
+void KOrvanItemDismountDlg::class_PropertiesSetup() {}
+
+uint32_t KOrvanItemDismountDlg::ResponseMessageId(int32_t code) {
+    switch (code) {
+        case 0: return 19376;
+        case 2: return 19375;
+        case 3: return 19349;
+        case 4: return 19374;
+        case 5: return 19373;
+        default: return 0;
+    }
+}
+
+void KOrvanItemDismountDlg::ClearData() {
+    KOrvanItemSocketDlgBase::ClearData();
+    m_oPliers = SItemOpSlot{};
+    m_byPliersCount = 0;
+    m_wStoneID = 0;
+}

@@ -1,0 +1,100 @@
+// KOrvanPetListDlgBase: what the pet list windows of the NPC's pet services share.
+#include "pets/KOrvanPetListDlgBase.h"
+
+#include <algorithm>
+
+#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerController.h"
+#include "pets/PetList.h"
+#include "ui/KButtonBase.h"
+#include "ui/KScrollBar.h"
+#include "ui/KTextButton.h"
+#include "ui/KWindowManager.h"
+
+IMPLEMENT_KRUNTIME_CLASS(KOrvanPetListDlgBase, KDialogBase, 0)
+
+void KOrvanPetListDlgBase::class_PropertiesSetup() {}
+
+KButtonBase* KOrvanPetListDlgBase::BindListChildren(int32_t actionParam, int32_t cancelParam) {
+    const int32_t count = m_vecChild.Count();
+    auto child = [&](int32_t i) -> KWindowBase* { return i < count ? m_vecChild[i] : nullptr; };
+    m_pFirstChild = child(0);
+    m_pCancelBtn = dynamic_cast<KButtonBase*>(child(1));
+    auto* action = dynamic_cast<KButtonBase*>(child(2));
+    m_pFourthChild = child(3);
+    m_pCountLabel = child(4);
+    for (int32_t i = 0; i < kLines; ++i) m_apLine[i] = dynamic_cast<KTextButton*>(child(5 + i));
+    m_pScrollBar = dynamic_cast<KScrollBarBase*>(child(9));
+    if (action) action->m_nParam = actionParam;
+    if (m_pCancelBtn) m_pCancelBtn->m_nParam = cancelParam;
+    for (KTextButton* line : m_apLine)
+        if (line) line->m_wCommand = kLineCommand;
+    if (m_pScrollBar) m_pScrollBar->SetRange(2);
+    return action;
+}
+
+void KOrvanPetListDlgBase::RefreshUI() {
+    UpdatePetListData();
+    UpdateRenderString();
+    UpdateAllBtnState();
+    OnDirtyNotify();
+}
+
+void KOrvanPetListDlgBase::SelectPet(int32_t index) { pet_list::Select(index, m_nSelectedIndex, m_qwSelectedPetID); }
+
+SPetAttrInfo* KOrvanPetListDlgBase::SelectedPet() { return pet_list::Kept(m_nSelectedIndex, m_qwSelectedPetID); }
+
+void KOrvanPetListDlgBase::FillLines(bool markChosen) {
+    pet_list::SLines lines;
+    lines.pCountLabel = m_pCountLabel;
+    lines.ppLine = m_apLine;
+    lines.nLines = kLines;
+    lines.pScrollBar = m_pScrollBar;
+    lines.nTopIndex = m_nTopIndex;
+    if (markChosen) lines.nChosenIndex = m_nSelectedIndex;
+    lines.bMarkChosen = markChosen;
+    pet_list::Fill(lines);
+}
+
+int KOrvanPetListDlgBase::OnListCommand(uint32_t command, intptr_t param, int32_t actionParam, int32_t cancelParam) {
+    if (IsHidden()) return 0;
+    const uint32_t word = command & 0xFFFF;
+    if (word == kLineCommand) {
+        SelectPet(int32_t(param));
+        RefreshUI();
+        return 1;
+    }
+    if (word == eCmd_LClick && param == actionParam) {
+        OnListAction();
+        return 1;
+    }
+    if (word == eCmd_LClick && param == cancelParam) {
+        OnCancel();
+        return 1;
+    }
+    return -1;
+}
+
+void KOrvanPetListDlgBase::OnScrollBarNotify(int32_t position) {
+    m_nTopIndex = std::max(0, position);
+    UpdatePetListData();
+    OnDirtyNotify();
+}
+
+int KOrvanPetListDlgBase::OnMouseWheel(int32_t delta) {
+    if (delta == 0) return 0;
+    if (!m_pScrollBar) return 1;
+    const int32_t position = m_pScrollBar->GetPosition();
+    m_pScrollBar->SetPosition(delta < 0 ? std::min(position + 1, m_pScrollBar->m_nRange) : std::max(position - 1, 0));
+    OnScrollBarNotify(m_pScrollBar->GetPosition());
+    return 1;
+}
+
+void KOrvanPetListDlgBase::CloseToPetServices() {
+    if (m_pCancelBtn && m_pCancelBtn->m_nButtonState == eButtonState_Disabled) return;
+    if (m_pCancelBtn) m_pCancelBtn->OnLeaveWindow();
+    if (KWindowManager::Exists()) KWindowManager::Instance()->ShowDialog(eShow_Hide, GetDialogKind(), 0);
+    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    if (player && player->m_pController && player->m_pController->GetCurrentStateID() == EPS_Talk)
+        player->ToggleNpcFuncView(2, 54, 0);
+}

@@ -1,0 +1,196 @@
+// The sample layouts as a player reads them: every framed dialog shows a
+// title in its title band, and every number the function bar, the backpack
+// and the character window's role page show has its caption beside it or
+// above it, with no caption or number standing on another.
+#include <gtest/gtest.h>
+
+#include <tinyxml.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "TestPaths.h"
+
+namespace {
+
+constexpr int kTitleBand = 20;  // the window frame's title band (the skin's)
+
+std::string Attr(const TiXmlElement* e, const char* name) {
+    const char* v = e->Attribute(name);
+    return v ? v : "";
+}
+int IntAttr(const TiXmlElement* e, const char* name) {
+    int v = 0;
+    e->QueryIntAttribute(name, &v);
+    return v;
+}
+bool ShowsText(const TiXmlElement* e) {
+    return !Attr(e, "Title").empty() || !Attr(e, "TitleUIStrID").empty() || !Attr(e, "Text").empty();
+}
+bool FramedWindow(const TiXmlElement* e) {
+    return e && Attr(e, "CutPicSet") == "NWINDOW.UIBACK" && Attr(e, "CutPicY") == "24";
+}
+
+std::vector<std::string> SampleLayoutFiles() {
+    const auto folder = KorvansSourceDir() / "data" / "RiriData" / "ClientSide2";
+    return {(folder / "WindowState.xml").string(), (folder / "WindowState2.xml").string(),
+            (folder / "WindowState3.xml").string()};
+}
+
+void CollectWindows(const TiXmlElement* e, std::vector<const TiXmlElement*>& out) {
+    for (const TiXmlElement* c = e->FirstChildElement(); c; c = c->NextSiblingElement()) {
+        if (std::string(c->Value()) == "Window") out.push_back(c);
+        CollectWindows(c, out);
+    }
+}
+
+struct SRect {
+    int x = 0, y = 0, w = 0, h = 0;
+    std::string what;
+    bool Overlaps(const SRect& o) const { return x < o.x + o.w && o.x < x + w && y < o.y + o.h && o.y < y + h; }
+};
+
+SRect RectOf(const TiXmlElement* e) {
+    return {IntAttr(e, "X"), IntAttr(e, "Y"), IntAttr(e, "Width"), IntAttr(e, "Height"),
+            Attr(e, "Kind") + " \"" + Attr(e, "Title") + "\" at line " + std::to_string(e->Row())};
+}
+
+bool IsNumberText(const std::string& t) {
+    if (t.empty()) return false;
+    for (char c : t)
+        if (!(c >= '0' && c <= '9') && c != '/') return false;
+    return true;
+}
+
+class SampleLayoutReadabilityTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (const std::string& file : SampleLayoutFiles()) {
+            TiXmlDocument& doc = *m_Docs.emplace_back(std::make_unique<TiXmlDocument>());
+            ASSERT_TRUE(doc.LoadFile(file.c_str())) << file;
+            CollectWindows(doc.RootElement(), m_Windows);
+        }
+    }
+    const TiXmlElement* Window(const std::string& kind) const {
+        for (const TiXmlElement* w : m_Windows)
+            if (Attr(w, "Kind") == kind) return w;
+        return nullptr;
+    }
+    static const TiXmlElement* Child(const TiXmlElement* parent, const std::string& kind) {
+        for (const TiXmlElement* c = parent->FirstChildElement("Child"); c; c = c->NextSiblingElement("Child"))
+            if (Attr(c, "Kind") == kind) return c;
+        return nullptr;
+    }
+    std::vector<std::unique_ptr<TiXmlDocument>> m_Docs;
+    std::vector<const TiXmlElement*> m_Windows;
+};
+
+// A framed dialog names its title on itself or on the picture that draws
+// its frame, or shows a text in its title band (a label or a tab there);
+// the windows whose code adds their title text, and the found-items list,
+// which its code sizes to its rows (0 wide in the layout), keep none of
+// the layout's.
+TEST_F(SampleLayoutReadabilityTest, EveryFramedDialogShowsATitle) {
+    const std::vector<std::string> codeTitled = {"KOrvanBillboardDlg", "KOrvanPetSoulPactDlg",
+                                                 "KOrvanAutoFindItemListDlg"};
+    std::vector<std::string> untitled;
+    size_t framed = 0;
+    for (const TiXmlElement* w : m_Windows) {
+        const TiXmlElement* first = w->FirstChildElement("Child");
+        const bool byPicture = first && Attr(first, "Kind") == "KSimplePicture" && FramedWindow(first) &&
+                               IntAttr(first, "X") == 0 && IntAttr(first, "Y") == 0;
+        if (!FramedWindow(w) && !byPicture) continue;
+        ++framed;
+        // A dialog's title record may be left empty for its code to fill
+        // (the name of the NPC or of the room it shows).
+        bool titled = w->Attribute("Title") || ShowsText(w) || (byPicture && ShowsText(first));
+        for (const TiXmlElement* c = first; c && !titled; c = c->NextSiblingElement("Child")) {
+            const std::string kind = Attr(c, "Kind");
+            const bool button = kind == "KButton" || kind == "KCancelButton" || kind == "KOKButton";
+            titled = !button && ShowsText(c) && IntAttr(c, "Y") < kTitleBand;
+        }
+        for (const std::string& kind : codeTitled) titled = titled || Attr(w, "Kind") == kind;
+        if (!titled) untitled.push_back(Attr(w, "Kind") + " at line " + std::to_string(w->Row()));
+    }
+    EXPECT_GT(framed, 100u) << "the sample's framed dialogs were found";
+    std::string list;
+    for (const std::string& u : untitled) list += "\n  " + u;
+    EXPECT_TRUE(untitled.empty()) << untitled.size() << " framed dialogs without a title:" << list;
+}
+
+// The texts a window draws itself at places of its own (not as children):
+// their rectangles, as its code places them.
+struct SDrawnValue {
+    const char* window;
+    SRect rect;
+};
+
+// Every number has a caption: a text child on its row ending left of it,
+// or the caption of its column above it; no two texts (captions, the numbers of
+// children and the numbers the window draws) overlap.
+TEST_F(SampleLayoutReadabilityTest, EveryNumberHasACaptionBesideItAndNoTextStandsOnAnother) {
+    // The backpack's gold and silver, right-aligned at x 178 (ten digits:
+    // 80 pixels), and the page's slot count centred on x 209, at font 14.
+    const SDrawnValue drawn[] = {
+        {"KOrvanBackpackMainDlg", {98, 285, 80, 14, "the silver"}},
+        {"KOrvanBackpackMainDlg", {98, 312, 80, 14, "the gold"}},
+        {"KOrvanBackpackMainDlg", {189, 285, 40, 14, "the slot count"}},
+    };
+    struct SCase {
+        const char* window;
+        const char* page;  // a page child of the window holding the texts, or null
+    };
+    const SCase cases[] = {{"KOrvanFunctionDlg", nullptr},
+                           {"KOrvanBackpackMainDlg", nullptr},
+                           {"KOrvanCharStateDlg", "KRolePage"}};
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.window);
+        const TiXmlElement* holder = Window(c.window);
+        ASSERT_NE(holder, nullptr);
+        if (c.page) {
+            holder = Child(holder, c.page);
+            ASSERT_NE(holder, nullptr) << c.page;
+        }
+        std::vector<SRect> captions, values;
+        for (const TiXmlElement* e = holder->FirstChildElement("Child"); e; e = e->NextSiblingElement("Child")) {
+            if (Attr(e, "Kind") != "KWindowBase" || !Attr(e, "Switch").empty()) continue;
+            const std::string title = Attr(e, "Title");
+            // The role page's status ranges: the page draws their numbers.
+            if (title.empty() && !Attr(e, "ShowIndex").empty() && IntAttr(e, "Width") > 1)
+                values.push_back(RectOf(e));
+            else if (IsNumberText(title))
+                values.push_back(RectOf(e));
+            else if (!title.empty())
+                captions.push_back(RectOf(e));
+        }
+        for (const SDrawnValue& d : drawn)
+            if (std::string(d.window) == c.window) values.push_back(d.rect);
+        // The role page draws the player's doll over its children, at
+        // (41, 27), 293 by 262: no text may stand under it.
+        if (c.page && std::string(c.page) == "KRolePage")
+            for (const SRect& k : captions) {
+                const SRect doll{41, 27, 293, 262, "the doll"};
+                EXPECT_FALSE(k.Overlaps(doll)) << k.what << " stands under the doll";
+            }
+        ASSERT_FALSE(values.empty());
+        for (const SRect& v : values) {
+            bool captioned = false;
+            for (const SRect& k : captions) {
+                const bool beside = std::abs(k.y - v.y) <= 1 && k.x + k.w <= v.x && k.x + k.w >= v.x - 80;
+                // A column's caption above its first number.
+                const bool above = k.y + k.h <= v.y && k.y + k.h >= v.y - 160 && k.x < v.x + v.w && v.x < k.x + k.w;
+                captioned = captioned || beside || above;
+            }
+            EXPECT_TRUE(captioned) << v.what << " (" << v.x << ", " << v.y << ") has no caption";
+        }
+        std::vector<SRect> all = captions;
+        all.insert(all.end(), values.begin(), values.end());
+        for (size_t i = 0; i < all.size(); ++i)
+            for (size_t j = i + 1; j < all.size(); ++j)
+                EXPECT_FALSE(all[i].Overlaps(all[j])) << all[i].what << " overlaps " << all[j].what;
+    }
+}
+
+}  // namespace
