@@ -89,6 +89,19 @@ TEST(PlatformFileMapping, ASharedMappingIsSeenByEveryMappingOfTheFile) {
     EXPECT_FALSE(error.empty());
     one.reset();
     two.reset();
+    // Mapped again, the file keeps what was written; asked zeroed (the
+    // page's maker), it starts empty though it already has the size.
+    std::shared_ptr<Platform::FileMapping> kept = Platform::FileMapping::MapShared(path, 4096, &error);
+    ASSERT_NE(kept, nullptr) << error;
+    EXPECT_EQ(kept->Data()[100], 7);
+    EXPECT_EQ(kept->Data()[4000], 9);
+    kept.reset();
+    std::shared_ptr<Platform::FileMapping> fresh = Platform::FileMapping::MapShared(path, 4096, &error, true);
+    ASSERT_NE(fresh, nullptr) << error;
+    ASSERT_EQ(fresh->Size(), 4096u);
+    EXPECT_EQ(fresh->Data()[100], 0);
+    EXPECT_EQ(fresh->Data()[4000], 0);
+    fresh.reset();
     std::filesystem::remove_all(folder);
 }
 

@@ -39,7 +39,7 @@
 #include "items/ItemManager.h"
 #include "base/StringInfoManager.h"
 #include "base/SysFunctionManager.h"
-#include "crafting/ItemManufactureManager.h"
+#include "items/ItemManufactureManager.h"
 #include "items/ItemMergeManager.h"
 
 namespace {

@@ -12,8 +12,6 @@
 // own, performs the dispatch handshake and prints what the newest client
 // sends (at most a few lines a second; the rest is counted), until
 // interrupted.
-#include <fcntl.h>
-#include <sys/mman.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -28,6 +26,7 @@
 #include <vector>
 
 #include "LoginService.h"
+#include "PlatformFileMapping.h"
 #include "SessionLockStep.h"
 #include "SessionWorld.h"
 #include "TestServer.h"
@@ -338,18 +337,16 @@ int main(int argc, char** argv) {
     // The lock step's page (SessionLockStep.h): made here, before the
     // client maps it; the game server is loop 0, the login service loop 1.
     SessionLockStep::SPage* syncPage = nullptr;
+    std::shared_ptr<Platform::FileMapping> syncMapping;  // held until the server stops
     if (!syncPath.empty()) {
-        const int fd = ::open(syncPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-        void* mapped = MAP_FAILED;
-        // Cut to nothing first: a page left by an earlier run starts zeroed.
-        if (fd >= 0 && ::ftruncate(fd, 0) == 0 && ::ftruncate(fd, off_t(SessionLockStep::kPageBytes)) == 0)
-            mapped = ::mmap(nullptr, SessionLockStep::kPageBytes, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
-        if (fd >= 0) ::close(fd);
-        if (mapped == MAP_FAILED) {
+        // Zeroed: a page left by an earlier run starts empty.
+        std::string mapError;
+        syncMapping = Platform::FileMapping::MapShared(syncPath, SessionLockStep::kPageBytes, &mapError, true);
+        if (!syncMapping) {
             std::fprintf(stderr, "testserver: cannot map the session sync file %s\n", syncPath.c_str());
             return 1;
         }
-        syncPage = static_cast<SessionLockStep::SPage*>(mapped);
+        syncPage = reinterpret_cast<SessionLockStep::SPage*>(syncMapping->Data());
         config.lockStepPage = syncPage;
         config.lockStepLoop = 0;
     }

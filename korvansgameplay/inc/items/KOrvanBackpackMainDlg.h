@@ -354,4 +354,40 @@ protected:
     void RenderForbidBoard();
     void RenderVisibleChildren(const KPoint& origin, int32_t mode);
     void FullPageRefresh(int32_t page);
+
+    // ---- the pieces this window and its tutorial form share; each works
+    // on the backpack it is given (the main player's or the lesson's) ----
+    // Puts the inside tabs in their rows (the front row holds the page's
+    // row, the pressed tab `pressedDrop` pixels lower), shows and enables
+    // those below maxPage, hides and disables the rest, presses the page's
+    // tab and makes it current. False, with nothing changed after the
+    // debug line, when a tab is missing.
+    bool LayOutTabs(int32_t page, int32_t maxPage, int32_t pressedDrop);
+    // A tab's caption: the page number `number` (none for an item-mall
+    // tab) at (6, 4), (6, 5) for an item-mall tab, and its four state
+    // pictures, the item-mall ones for an item-mall tab.
+    static void SetTabLook(KButtonBase* tab, int32_t number, bool mall);
+    // Hides every page window, then shows the separate pages below the
+    // backpack's page count.
+    void DockPageWindows(CItemAreaMain* area);
+    // Every grid icon emptied and hidden.
+    void ClearPageIcons();
+    // The selection mark on each shown icon, the drop button enabled over
+    // the selected one; false when an icon is missing.
+    bool MarkSelectedIcons();
+    // A sort that waits for its answer ends its wait; else the page can be
+    // sorted again and the sort button takes `state`.
+    void ApplySortRefresh(int32_t state);
+    // The gold, silver and page count texts of the player's backpack (none
+    // without one), passed on to the shown page windows.
+    void BuildRenderStrings(KPlayerBase* player);
+    // The cached face (back picture, static texts, money and page count),
+    // built when stale, drawn at abs.
+    void RenderCachedFace(const KPoint& abs, uint8_t alpha);
+    // The drag target page given up once the cursor left this window.
+    void DropDragTargetOutside();
+    // The tip text of a page tab under the cursor, or 0.
+    uint32_t TabTipText(const KWindowBase* hovered) const;
+    // Every page window hidden.
+    void HidePageWindows();
 };

@@ -9,7 +9,7 @@
 // records (pets/PetAttrInfo.h). Main thread only.
 #include <cstdint>
 
-#include "crafting/KOrvanStirPotentialDlg.h"
+#include "items/KOrvanStirPotentialDlg.h"
 
 struct SPetAttrInfo;
 

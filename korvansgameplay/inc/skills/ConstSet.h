@@ -47,7 +47,7 @@ struct SConstPoint {
     // k + 1 a point; after twenty blocks (200 points, 2100) the rest is
     // free. A negative value costs nothing.
     static int32_t GetUsedPoint(int32_t value);
-    // The cost of all five values (KPlayerBase_GamePlay_Points.cpp).
+    // The cost of all five values.
     int32_t GetUsedPoint() const;
     bool operator==(const SConstPoint&) const = default;
 };

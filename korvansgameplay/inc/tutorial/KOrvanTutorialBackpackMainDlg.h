@@ -119,9 +119,41 @@ public:
     // index at the end of its tip.
     static void AddPackItemDebugLine(KOrvanTipReferenceData& tip, uint32_t itemId, int32_t globalIndex);
 
+    // ---- what this window and the page windows do alike, each on its own
+    // grid of kSlotsPerPage icons showing one page of the lesson's
+    // backpack ----
+    // The icons of the page's items (data, count, equipment look), shown
+    // when `show`. An item without a table row is skipped with the line
+    // `badRow`; the rest of the page still shows.
+    static void FillPageIcons(KAcceleratePicture* const* icons, CItemAreaMain& area, int32_t page, bool show,
+                              const char16_t* badRow);
+    // The dock of a drag over the page: 1 with the icon's position under
+    // the cursor when its slot is in the backpack, else 0.
+    static int DockOnPage(KAcceleratePicture* const* icons, const CItemAreaMain& area, int32_t page, KPoint* dock);
+    // A drop onto the page: a backpack item moves to the slot under the
+    // cursor (the backpack window `main` moves it; none, or a window
+    // attached to it: nothing), shop goods are bought. The drop's answer.
+    static int DropOnPage(KOrvanTutorialBackpackMainDlg* main, const SDragData& data,
+                          KAcceleratePicture* const* icons, int32_t page);
+    // A backpack item dropped outside `window` and every window that took
+    // it is destroyed without asking (by `main`; none: kept).
+    static void DropOutside(KOrvanTutorialBackpackMainDlg* main, KWindowBase& window, const SDragData* data,
+                            const KPoint& point, int32_t result, int32_t cancelled);
+    // The tip of the item at a global backpack index into `tip`: 0 with
+    // *data set, 1 for an empty slot.
+    static int PackItemTip(KOrvanTipReferenceData& tip, CItemAreaMain& area, int32_t globalIndex,
+                           KFormattedTextData** data);
+
 private:
     void SetLockButtons(int32_t state, int32_t withSort);
     void RefreshTutorialSortBtn();
     // Adds the lesson's records and applies them; false on failure.
     bool ApplyLessonList(std::vector<SItemTransCmd>& list);
+    // Lessons 6 and 7 lock the moves, drops and sorts.
+    static bool LessonLocksPack();
+    // An operation's list: refused with the line `badInput` when it could
+    // not be built (built != 0), nothing when empty, else simulated,
+    // applied and shown. 0, or -1 when refused or failed.
+    int32_t ApplyOperation(CItemAreaMain& area, int32_t built, std::vector<SItemTransCmd>& list,
+                           const char16_t* badInput);
 };

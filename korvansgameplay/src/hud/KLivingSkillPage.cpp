@@ -6,7 +6,7 @@
 #include "base/SysFunctionManager.h"
 #include "bridge/GameClientBridge.h"
 #include "character/KOrvanCharStateDlg.h"
-#include "crafting/ItemManufactureManager.h"
+#include "items/ItemManufactureManager.h"
 #include "items/KOrvanManufactHelpDlg.h"
 #include "core/KException.h"
 #include "core/LogManager.h"

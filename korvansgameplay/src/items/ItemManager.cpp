@@ -9,12 +9,12 @@
 #include "core/KException.h"
 #include "core/KWideChar.h"
 #include "core/LogManager.h"
-#include "crafting/ItemManufactureManager.h"
-#include "crafting/SiegeManufactureManager.h"
 #include "files/FileIO.h"
 #include "files/KSystemConfig.h"
+#include "items/ItemManufactureManager.h"
 #include "items/ItemTableSupport.h"
 #include "base/StringInfoManager.h"
+#include "items/SiegeManufactureManager.h"
 
 REGISTER_KSINGLETON(CItemManager);
 

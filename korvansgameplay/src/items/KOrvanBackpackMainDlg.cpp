@@ -206,18 +206,33 @@ void KOrvanBackpackMainDlg::RefreshSwitchPage(int32_t page) {
         BackpackPages::DebugText(u"Debug: KOrvanBackpackMainDlg::RefreshSwitchPage() pBtn IsStandAlone");
         return;
     }
+    if (!LayOutTabs(page, maxPage, 1)) return;
+    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    const bool upgrade = CSysFunctionManager::IsSwitchOn(FO_ENABLEIBBACKPACKUPGRADE);
+    const int32_t n = upgrade ? maxPage - (player ? player->GetIBBackpackPageNum() : 0) : maxPage - 1;
+    for (int32_t i = 0; i < kTabCount; ++i) {
+        const bool mall = upgrade ? (i >= n && player && player->IsEnalbeIBBackpack())
+                                  : (i == n && player && player->GetGameFunctionFlag(5, 18));
+        SetTabLook(m_pSwitchBtn[i], i + 1, mall);
+    }
+    MarkDirty();
+    K_GUARD_END(u"KOrvanBackpackMainDlg::RefreshSwitchPage")
+}
+
+bool KOrvanBackpackMainDlg::LayOutTabs(int32_t page, int32_t maxPage, int32_t pressedDrop) {
     for (int32_t i = 0; i < kTabCount; ++i) {
         KButtonBase* tab = m_pSwitchBtn[i];
         if (!tab) {
             BackpackPages::DebugText(u"KOrvanBackpackMainDlg::RefreshSwitchPage() pBtn 2");
-            return;
+            return false;
         }
         if (m_bInsidePage[i])
-            tab->MoveTo(kTabX + kTabStep * (i % 4), kTabFrontY - kTabRowStep * (i / 4) + (i == page ? 1 : 0), 0);
+            tab->MoveTo(kTabX + kTabStep * (i % 4), kTabFrontY - kTabRowStep * (i / 4) + (i == page ? pressedDrop : 0),
+                        0);
     }
     if (page >= 4) {
         for (int32_t i = 4; i < kTabCount; ++i)
-            m_pSwitchBtn[i]->MoveTo(m_pSwitchBtn[i]->m_nX, kTabFrontY + (i == page ? 1 : 0), 0);
+            m_pSwitchBtn[i]->MoveTo(m_pSwitchBtn[i]->m_nX, kTabFrontY + (i == page ? pressedDrop : 0), 0);
         for (int32_t i = 0; i < 4; ++i) m_pSwitchBtn[i]->MoveTo(m_pSwitchBtn[i]->m_nX, kTabBackY, 0);
     }
     for (int32_t i = 0; i < kTabCount; ++i) {
@@ -232,32 +247,25 @@ void KOrvanBackpackMainDlg::RefreshSwitchPage(int32_t page) {
     }
     m_pSwitchBtn[page]->SetButtonDefaultState(kBtnPressed);
     m_nSwitchPage = page;
+    return true;
+}
 
-    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
-    const bool upgrade = CSysFunctionManager::IsSwitchOn(FO_ENABLEIBBACKPACKUPGRADE);
-    const int32_t n = upgrade ? maxPage - (player ? player->GetIBBackpackPageNum() : 0) : maxPage - 1;
-    for (int32_t i = 0; i < kTabCount; ++i) {
-        KButtonBase* tab = m_pSwitchBtn[i];
-        const bool mall = upgrade ? (i >= n && player && player->IsEnalbeIBBackpack())
-                                  : (i == n && player && player->GetGameFunctionFlag(5, 18));
-        KBasicString caption;
-        if (!mall) caption.sprintf(i + 1 < 10 ? u"    %d" : u"   %d", i + 1);
-        tab->GetStaticText(0);  // made when the layout gave none
-        tab->SetStaticText(caption, 0);
-        tab->SetStaticTextPos(6, mall ? 5 : 4, 0);
-        const char16_t* const* pics = mall ? kMallTabPics : kNormalTabPics;
-        for (int32_t s = 0; s < 4; ++s) {
-            tab->SetPic(s, KBasicString(pics[s]));
-            if (tab->m_pSpellTile) {
-                tab->m_pSpellTile->CutPicX(s, 0.0f);
-                tab->m_pSpellTile->CutPicY(s, 0.0f);
-                tab->m_pSpellTile->CutPicWidth(s, float(kTabPicWidth));
-                tab->m_pSpellTile->CutPicHeight(s, float(kTabPicHeight));
-            }
+void KOrvanBackpackMainDlg::SetTabLook(KButtonBase* tab, int32_t number, bool mall) {
+    KBasicString caption;
+    if (!mall) caption.sprintf(number < 10 ? u"    %d" : u"   %d", number);
+    tab->GetStaticText(0);  // made when the layout gave none
+    tab->SetStaticText(caption, 0);
+    tab->SetStaticTextPos(6, mall ? 5 : 4, 0);
+    const char16_t* const* pics = mall ? kMallTabPics : kNormalTabPics;
+    for (int32_t s = 0; s < 4; ++s) {
+        tab->SetPic(s, KBasicString(pics[s]));
+        if (tab->m_pSpellTile) {
+            tab->m_pSpellTile->CutPicX(s, 0.0f);
+            tab->m_pSpellTile->CutPicY(s, 0.0f);
+            tab->m_pSpellTile->CutPicWidth(s, float(kTabPicWidth));
+            tab->m_pSpellTile->CutPicHeight(s, float(kTabPicHeight));
         }
     }
-    MarkDirty();
-    K_GUARD_END(u"KOrvanBackpackMainDlg::RefreshSwitchPage")
 }
 
 // ---- docking ----
@@ -297,6 +305,11 @@ void KOrvanBackpackMainDlg::RefreshDockPage() {
         RefreshDockPage_CN();
         return;
     }
+    DockPageWindows(BackpackPages::MainBackpack());
+    K_GUARD_END(u"KOrvanBackpackMainDlg::RefreshDockPage")
+}
+
+void KOrvanBackpackMainDlg::DockPageWindows(CItemAreaMain* area) {
     for (int32_t p = 0; p < kTabCount; ++p) {
         KDialogBase* window = GetItemSubDlg(p);
         if (!window) {
@@ -306,7 +319,6 @@ void KOrvanBackpackMainDlg::RefreshDockPage() {
         }
         window->ShowWindow(kHide, 0);
     }
-    CItemAreaMain* area = BackpackPages::MainBackpack();
     const int32_t maxPage = area ? area->GetMaxPage() : 0;
     for (int32_t p = 0; p < kTabCount; ++p) {
         KDialogBase* window = GetItemSubDlg(p);
@@ -314,7 +326,11 @@ void KOrvanBackpackMainDlg::RefreshDockPage() {
         window->ShowWindow(!m_bInsidePage[p] && p < maxPage ? kShowFocus : kHide, 0);
     }
     MarkDirty();
-    K_GUARD_END(u"KOrvanBackpackMainDlg::RefreshDockPage")
+}
+
+void KOrvanBackpackMainDlg::HidePageWindows() {
+    for (int32_t p = 0; p < kTabCount; ++p)
+        if (KDialogBase* window = GetItemSubDlg(p)) window->ShowWindow(kHide, 0);
 }
 
 void KOrvanBackpackMainDlg::HideItemPage(int32_t page) {
@@ -393,13 +409,17 @@ void KOrvanBackpackMainDlg::UpdateBackPackBtn() {
     K_GUARD_END(u"KOrvanBackpackMainDlg::UpdateBackPackBtn")
 }
 
-void KOrvanBackpackMainDlg::UpdateBackPackBtn_InsidePage() {
-    K_GUARD_BEGIN
+void KOrvanBackpackMainDlg::ClearPageIcons() {
     for (KAcceleratePicture* icon : m_pItemIcon)
         if (icon) {
             icon->ClearData();
             icon->ShowWindow(kHide, 0);
         }
+}
+
+void KOrvanBackpackMainDlg::UpdateBackPackBtn_InsidePage() {
+    K_GUARD_BEGIN
+    ClearPageIcons();
     CItemAreaMain* area = BackpackPages::MainBackpack();
     KPlayerBase* player = KPlayerBase::s_pMainPlayer;
     if (area) {
@@ -438,17 +458,21 @@ void KOrvanBackpackMainDlg::UpdateBackPackBtn_InsidePage() {
     K_GUARD_END(u"KOrvanBackpackMainDlg::UpdateBackPackBtn_InsidePage")
 }
 
-void KOrvanBackpackMainDlg::RefreshSortBtn_InsidePage() {
+void KOrvanBackpackMainDlg::ApplySortRefresh(int32_t state) {
     if (m_bSortWait) {
         m_bSortWait = 0;
-    } else {
-        m_bCanSort = 1;
-        KPlayerBase* player = KPlayerBase::s_pMainPlayer;
-        int32_t state = kBtnNormal;
-        if (!player || BackpackPages::NonStateBlocked() || !m_bNoAttachDialog) state = kBtnDisabled;
-        else if (player->m_nPlayerStateId == EPS_Gather) state = kBtnDisabled;
-        if (m_pSortBtn) m_pSortBtn->SetButtonDefaultState(state);
+        return;
     }
+    m_bCanSort = 1;
+    if (m_pSortBtn) m_pSortBtn->SetButtonDefaultState(state);
+}
+
+void KOrvanBackpackMainDlg::RefreshSortBtn_InsidePage() {
+    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    int32_t state = kBtnNormal;
+    if (!player || BackpackPages::NonStateBlocked() || !m_bNoAttachDialog) state = kBtnDisabled;
+    else if (player->m_nPlayerStateId == EPS_Gather) state = kBtnDisabled;
+    ApplySortRefresh(state);
     MarkDirty();
 }
 
@@ -477,19 +501,23 @@ void KOrvanBackpackMainDlg::RefreshSelectIcon_InsidePage() {
         return;
     }
     if (m_pDropBtn) m_pDropBtn->SetButtonDefaultState(kBtnDisabled);
-    if (BackpackPages::NonStateBlocked()) return;
+    if (BackpackPages::NonStateBlocked() || !MarkSelectedIcons()) return;
+    MarkDirty();
+}
+
+bool KOrvanBackpackMainDlg::MarkSelectedIcons() {
     for (int32_t i = 0; i < kSlotsPerPage; ++i) {
         KAcceleratePicture* icon = m_pItemIcon[i];
         if (!icon) {
             BackpackPages::DebugText(u"KOrvanBackpackMainDlg::RefreshSelectIcon() pIcon");
-            return;
+            return false;
         }
         if (icon->IsHidden()) continue;
         const bool selected = i + m_nSwitchPage * kSlotsPerPage == m_nSelectRealIndex;
         icon->SetSelected(selected ? 1 : 0);
         if (selected && m_pDropBtn) m_pDropBtn->SetButtonDefaultState(kBtnNormal);
     }
-    MarkDirty();
+    return true;
 }
 
 void KOrvanBackpackMainDlg::SetSortBtnState(int32_t state) {
@@ -574,9 +602,13 @@ void KOrvanBackpackMainDlg::OnDropItem() {
 
 void KOrvanBackpackMainDlg::UpdateRenderString() {
     K_GUARD_BEGIN
-    CItemAreaMain* area = BackpackPages::MainBackpack();
+    BuildRenderStrings(KPlayerBase::s_pMainPlayer);
+    K_GUARD_END(u"KOrvanBackpackMainDlg::UpdateRenderString")
+}
+
+void KOrvanBackpackMainDlg::BuildRenderStrings(KPlayerBase* player) {
+    CItemAreaMain* area = player ? player->GetItemAreaMain() : nullptr;
     if (!area) return;
-    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
     m_strGold = Decimal(player->m_nGold);
     m_strSilver = Decimal(player->m_nSilver);
     m_strItemCount.sprintf(u"%d/%d", area->GetItemSavedByPage(m_nSwitchPage), area->GetMaxAreaByPage(m_nSwitchPage));
@@ -586,7 +618,6 @@ void KOrvanBackpackMainDlg::UpdateRenderString() {
             if (auto* page = dynamic_cast<IBackpackPageWindow*>(window)) page->UpdateRenderString();
     }
     MarkDirty();
-    K_GUARD_END(u"KOrvanBackpackMainDlg::UpdateRenderString")
 }
 
 void KOrvanBackpackMainDlg::RenderVisibleChildren(const KPoint& origin, int32_t mode) {
@@ -624,12 +655,8 @@ void KOrvanBackpackMainDlg::RenderForbidBoard() {
     g_KRenderInterface->SetTextColorOutline(&black);
 }
 
-void KOrvanBackpackMainDlg::RenderWindow(const KPoint& origin, int32_t mode) {
-    K_GUARD_BEGIN
-    if (m_bHidden) return;
+void KOrvanBackpackMainDlg::RenderCachedFace(const KPoint& abs, uint8_t alpha) {
     KRenderInterface* renderer = g_KRenderInterface;
-    const KPoint abs{origin.x + m_nX, origin.y + m_nY};
-    const uint8_t alpha = GetAlphaLevel(0);
     const KColor windowColor{alpha, 255, 255, 255};
     if (!m_bCacheValid) {
         StartCache();
@@ -653,16 +680,28 @@ void KOrvanBackpackMainDlg::RenderWindow(const KPoint& origin, int32_t mode) {
         renderer->DrawTile(static_cast<KTexture*>(m_pCacheTexture), 0.0f, 0.0f, float(abs.x), float(abs.y),
                            float(m_nWidth), float(m_nHeight), 1.0f, 1.0f, 0, &white, 0, 0, kTileBlendPremultiplied);
     }
+}
+
+void KOrvanBackpackMainDlg::DropDragTargetOutside() {
+    if (m_nDragTargetPage != m_nSwitchPage) return;
+    const KPoint cursor = Cursor();
+    if (!MouseCursorInWindow(cursor.x, cursor.y)) SetDragTargetPage(0, 0);
+}
+
+void KOrvanBackpackMainDlg::RenderWindow(const KPoint& origin, int32_t mode) {
+    K_GUARD_BEGIN
+    if (m_bHidden) return;
+    KRenderInterface* renderer = g_KRenderInterface;
+    const KPoint abs{origin.x + m_nX, origin.y + m_nY};
+    const uint8_t alpha = GetAlphaLevel(0);
+    RenderCachedFace(abs, alpha);
     RenderVisibleChildren(abs, mode);
     RenderDragTargetPage(abs);
     if (CSysFunctionManager::IsSwitchOn(FO_ENABLEIBITEMGUIDEINFO))
         RenderForbidBoard_IBGuide(abs, 1);
     else
         RenderForbidBoard();
-    if (m_nDragTargetPage == m_nSwitchPage) {
-        const KPoint cursor = Cursor();
-        if (!MouseCursorInWindow(cursor.x, cursor.y)) SetDragTargetPage(0, 0);
-    }
+    DropDragTargetOutside();
     if (IsDebugOutputOn() && renderer) {
         CItemAreaMain* area = BackpackPages::MainBackpack();
         KPlayerBase* player = KPlayerBase::s_pMainPlayer;
@@ -742,8 +781,7 @@ int KOrvanBackpackMainDlg::OnShowWindow(int32_t shown) {
         }
     } else {
         if (CTipManager::Exists()) CTipManager::Instance()->SetTip2Enable(0, kKind);
-        for (int32_t p = 0; p < kTabCount; ++p)
-            if (KDialogBase* window = GetItemSubDlg(p)) window->ShowWindow(kHide, 0);
+        HidePageWindows();
         if (KWindowManager* windows = Windows()) windows->ShowDialog(kHide, kCalculatorKind, 0);
         if (game) game->CancelMouseSelectItemMode(0);
     }
@@ -944,8 +982,7 @@ int KOrvanBackpackMainDlg::QueryTipData(KWindowBase* hovered, KFormattedTextData
             text = uint32_t(guide->nTextID);
         if (text == 0) return 1;
     } else {
-        for (KButtonBase* tab : m_pSwitchBtn)
-            if (tab && hovered == tab) text = tab->m_nButtonState == kBtnDisabled ? kTabDisabledTip : kTabTip;
+        text = TabTipText(hovered);
     }
     if (text == 0) return 1;
     m_TipData.AddNewLineTipString(text, KOrvanTipReferenceData::kTipWidth, KOrvanTipReferenceData::kTipWidth, white, 1,
@@ -953,6 +990,13 @@ int KOrvanBackpackMainDlg::QueryTipData(KWindowBase* hovered, KFormattedTextData
     if (data) *data = &m_TipData;
     return 0;
     K_GUARD_END(u"KOrvanBackpackMainDlg::QueryTipData")
+}
+
+uint32_t KOrvanBackpackMainDlg::TabTipText(const KWindowBase* hovered) const {
+    uint32_t text = 0;
+    for (KButtonBase* tab : m_pSwitchBtn)
+        if (tab && hovered == tab) text = tab->m_nButtonState == kBtnDisabled ? kTabDisabledTip : kTabTip;
+    return text;
 }
 
 // ---- grid positions ----

@@ -4,10 +4,10 @@
 #include <cstdint>
 
 #include "base/StringInfoManager.h"
-#include "crafting/ItemManufactureManager.h"
 #include "items/CompItemData.h"
 #include "items/ItemAreaMain.h"
 #include "items/ItemManager.h"
+#include "items/ItemManufactureManager.h"
 #include "items/ItemRecords.h"
 #include "items/KOrvanBackpackMainDlg.h"
 #include "items/KOrvanItemManufactDlg.h"

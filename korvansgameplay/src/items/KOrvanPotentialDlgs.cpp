@@ -1,12 +1,12 @@
 // The stir (273), HP/MP (278) and element (275) potential windows and what
-// the four potential windows share (crafting/KOrvanStirPotentialDlg.h):
+// the four potential windows share (items/KOrvanStirPotentialDlg.h):
 // stone lists and counts, the OK rules, the level limit, stars, rows, one
 // confirmation an opening, the requests and the close notices.
 #include <algorithm>
 
-#include "crafting/KOrvanElemAtkPotentialDlg.h"
-#include "crafting/KOrvanHpMpPotentialDlg.h"
-#include "crafting/KOrvanStirPotentialDlg.h"
+#include "items/KOrvanElemAtkPotentialDlg.h"
+#include "items/KOrvanHpMpPotentialDlg.h"
+#include "items/KOrvanStirPotentialDlg.h"
 
 #include "base/StringInfoManager.h"
 #include "base/SysFunctionManager.h"

@@ -1,8 +1,8 @@
-// The manufacture tables (crafting/ItemManufactureManager.h,
-// crafting/SiegeManufactureManager.h, crafting/PoisonManufactureManager.h):
+// The manufacture tables (items/ItemManufactureManager.h,
+// items/SiegeManufactureManager.h, items/PoisonManufactureManager.h):
 // their loaders check every product and material against the item table,
 // and their queries count materials in the backpack and read the player, so
-// they are defined with the item area.
+// the managers are the item area's.
 //
 // Every table line is outside input: a line longer than the reader's buffer
 // or a read failure fails the load with the file and line named; a group,
@@ -16,13 +16,13 @@
 #include "base/WorldTables.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
-#include "crafting/ItemManufactureManager.h"
-#include "crafting/PoisonManufactureManager.h"
-#include "crafting/SiegeManufactureManager.h"
 #include "files/FileIO.h"
 #include "items/ItemAreaMain.h"
 #include "items/ItemManager.h"
+#include "items/ItemManufactureManager.h"
 #include "items/ItemRecords.h"
+#include "items/PoisonManufactureManager.h"
+#include "items/SiegeManufactureManager.h"
 #include "pawn/KPlayerBase.h"
 
 namespace {

@@ -5,8 +5,8 @@
 // window closes (C2SIBUseResult). One table (kIBUseRows) holds each kind's
 // text, player state and window step; a kind whose window the layout lacks
 // changes nothing and answers -1.
-#include "crafting/KOrvanElemAtkPotentialDlg.h"
-#include "crafting/KOrvanHpMpPotentialDlg.h"
+#include "items/KOrvanElemAtkPotentialDlg.h"
+#include "items/KOrvanHpMpPotentialDlg.h"
 #include "pawn/KPlayerBase.h"
 
 #include <iterator>

@@ -3,9 +3,9 @@
 // their setters, the aura and the stir request).
 #include <algorithm>
 
-#include "crafting/KOrvanElemAtkPotentialDlg.h"
-#include "crafting/KOrvanHpMpPotentialDlg.h"
-#include "crafting/KOrvanStirPotentialDlg.h"
+#include "items/KOrvanElemAtkPotentialDlg.h"
+#include "items/KOrvanHpMpPotentialDlg.h"
+#include "items/KOrvanStirPotentialDlg.h"
 #include "ui/KWindowManager.h"
 #include "MessageReader.h"
 #include "PlayerProgressText.h"

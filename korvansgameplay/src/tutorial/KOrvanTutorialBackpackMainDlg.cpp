@@ -35,9 +35,6 @@ namespace TutorialBackpackDetail {
 
 constexpr int32_t kPackEventLClick = 1, kPackEventDBClick = 3;
 constexpr int32_t kPackSubItemCell = 7, kPackSubUseIndex = 8;
-constexpr int32_t kPackTabX = 27, kPackTabStep = 52, kPackTabFrontY = 86, kPackTabRowStep = 24;
-constexpr int32_t kPackTabPicWidth = 49, kPackTabPicHeight = 21;
-constexpr int32_t kPackMoneyRight = 178, kPackGoldY = 312, kPackSilverY = 285, kPackCountCentre = 209, kPackCountY = 285;
 // The locked-page mark: drawn at (4, 29) from its 64-pixel sample picture,
 // stretched to the window.
 constexpr const char16_t* kForbidPicture = u"NPACK.PACK014";
@@ -49,8 +46,6 @@ constexpr int32_t kPackLastEquipClass = 116, kPackFirstOtherClass = 200, kPackLa
 constexpr uint32_t kPackFirstPotion = 11, kPackLastPotion = 19;
 constexpr int32_t kPackEquipAttachPosition = 17;
 constexpr int32_t kPackDollFound = 100;
-const char16_t* const kPackNormalTabPics[4] = {u"NPACK.PACK020", u"NPACK.PACK020P", u"NPACK.PACK020D", u"NPACK.PACK020L"};
-const char16_t* const kPackLastTabPics[4] = {u"NPACK.PACK021", u"NPACK.PACK021P", u"NPACK.PACK021D", u"NPACK.PACK021L"};
 
 bool PackDialogShown(uint16_t kind) {
     KDialogBase* dialog = TutorialForms::Dialog(kind);
@@ -67,12 +62,6 @@ bool PackBlockNonState() { return CItemManager::Exists() && CItemManager::Instan
 
 bool PackDisabled(const KButtonBase* button) {
     return button && button->m_nButtonState == KOrvanBackpackMainDlg::kBtnDisabled;
-}
-
-KBasicString PackDecimal(int64_t value) {
-    KBasicString text;
-    text.sprintf(u"%lld", static_cast<long long>(value));
-    return text;
 }
 
 // The main-player flag the cool-down start asks for, held for one call and
@@ -167,12 +156,7 @@ int32_t KOrvanTutorialBackpackMainDlg::CareerOf(uint8_t characterType) {
 
 void KOrvanTutorialBackpackMainDlg::RefreshTutorialSortBtn() {
     // The inside page's rule, then every page window's own.
-    if (m_bSortWait) {
-        m_bSortWait = 0;
-    } else {
-        m_bCanSort = 1;
-        if (m_pSortBtn) m_pSortBtn->SetButtonDefaultState(PackBlockNonState() ? kBtnDisabled : kBtnNormal);
-    }
+    ApplySortRefresh(PackBlockNonState() ? kBtnDisabled : kBtnNormal);
     for (int32_t p = 0; p < kTabCount; ++p)
         if (IBackpackPageWindow* page = GetItemSubPage(p)) page->RefreshSortBtn();
     MarkDirty();
@@ -195,46 +179,48 @@ void KOrvanTutorialBackpackMainDlg::SetLockButtons(int32_t state, int32_t withSo
 
 // ---- the local item operations ----
 
-int32_t KOrvanTutorialBackpackMainDlg::MovePackItem4Tutorial(uint32_t, int32_t source, int32_t target, int32_t) {
-    K_GUARD_BEGIN
+bool KOrvanTutorialBackpackMainDlg::LessonLocksPack() {
     const int32_t lesson = TutorialForms::LessonID();
-    if (lesson == kLockedLessonA || lesson == kLockedLessonB) return 0;
-    CItemAreaMain* area = TutorialForms::Backpack();
-    if (!area) return -1;
-    const int32_t from = uint8_t(source), to = uint8_t(target);
-    std::vector<SItemTransCmd> list;
-    if (MoveRecords(*area, from, to, list) != 0) {
-        TutorialForms::BadInput(u"KOrvanTutorialBackpackMainDlg::MovePackItem4Tutorial() source");
+    return lesson == kLockedLessonA || lesson == kLockedLessonB;
+}
+
+int32_t KOrvanTutorialBackpackMainDlg::ApplyOperation(CItemAreaMain& area, int32_t built,
+                                                      std::vector<SItemTransCmd>& list, const char16_t* badInput) {
+    if (built != 0) {
+        TutorialForms::BadInput(badInput);
         return -1;
     }
     if (list.empty()) return 0;
-    if (ApplyList(*area, list) != 0) return -1;
+    if (ApplyList(area, list) != 0) return -1;
     FullRefresh();
     return 0;
+}
+
+int32_t KOrvanTutorialBackpackMainDlg::MovePackItem4Tutorial(uint32_t, int32_t source, int32_t target, int32_t) {
+    K_GUARD_BEGIN
+    if (LessonLocksPack()) return 0;
+    CItemAreaMain* area = TutorialForms::Backpack();
+    if (!area) return -1;
+    std::vector<SItemTransCmd> list;
+    const int32_t built = MoveRecords(*area, uint8_t(source), uint8_t(target), list);
+    return ApplyOperation(*area, built, list, u"KOrvanTutorialBackpackMainDlg::MovePackItem4Tutorial() source");
     K_GUARD_END(u"KOrvanTutorialBackpackMainDlg::MovePackItem4Tutorial")
 }
 
 int32_t KOrvanTutorialBackpackMainDlg::DropPackItem4Tutorial(int32_t index) {
     K_GUARD_BEGIN
-    const int32_t lesson = TutorialForms::LessonID();
-    if (lesson == kLockedLessonA || lesson == kLockedLessonB || PackDisabled(m_pDropBtn)) return 0;
+    if (LessonLocksPack() || PackDisabled(m_pDropBtn)) return 0;
     CItemAreaMain* area = TutorialForms::Backpack();
     if (!area) return -1;
     std::vector<SItemTransCmd> list;
-    if (DropRecords(*area, index, list) != 0) {
-        TutorialForms::BadInput(u"KOrvanTutorialBackpackMainDlg::DropPackItem4Tutorial() index");
-        return -1;
-    }
-    if (ApplyList(*area, list) != 0) return -1;
-    FullRefresh();
-    return 0;
+    const int32_t built = DropRecords(*area, index, list);
+    return ApplyOperation(*area, built, list, u"KOrvanTutorialBackpackMainDlg::DropPackItem4Tutorial() index");
     K_GUARD_END(u"KOrvanTutorialBackpackMainDlg::DropPackItem4Tutorial")
 }
 
 int32_t KOrvanTutorialBackpackMainDlg::SortPackItem4Tutorial(int32_t page) {
     K_GUARD_BEGIN
-    const int32_t lesson = TutorialForms::LessonID();
-    if (lesson == kLockedLessonA || lesson == kLockedLessonB || PackDisabled(m_pSortBtn)) return 0;
+    if (LessonLocksPack() || PackDisabled(m_pSortBtn)) return 0;
     CItemAreaMain* area = TutorialForms::Backpack();
     if (!area || area->SortAreaByPage(page) != 0) return -1;
     FullRefresh();
@@ -491,8 +477,7 @@ int KOrvanTutorialBackpackMainDlg::OnShowWindow(int32_t shown) {
         MarkDirty();
     } else {
         if (CTipManager::Exists()) CTipManager::Instance()->SetTip2Enable(0, kKind);
-        for (int32_t p = 0; p < kTabCount; ++p)
-            if (KDialogBase* page = GetItemSubDlg(p)) page->ShowWindow(kHide, 0);
+        HidePageWindows();
     }
     return result;
     K_GUARD_END(u"KOrvanTutorialBackpackMainDlg::OnShowWindow")
@@ -519,58 +504,93 @@ int KOrvanTutorialBackpackMainDlg::AskDragDock(SDragData* data, KPoint* dock) {
     } else if (type != kDragStorage) {
         return 0;
     }
+    return DockOnPage(m_pItemIcon, *area, GetCurrentPage(), dock);
+    K_GUARD_END(u"KOrvanTutorialBackpackMainDlg::AskDragDock")
+}
+
+int KOrvanTutorialBackpackMainDlg::DockOnPage(KAcceleratePicture* const* icons, const CItemAreaMain& area,
+                                              int32_t page, KPoint* dock) {
     const KPoint cursor = PackCursor();
     for (int32_t i = 0; i < kSlotsPerPage; ++i) {
-        KAcceleratePicture* icon = m_pItemIcon[i];
+        KAcceleratePicture* icon = icons[i];
         if (!icon) {
             TutorialForms::Debug(u"KOrvanBackpackMainDlg::AskDragDock() m_pItemIcon");
             return 0;
         }
         if (!icon->MouseCursorInWindow(cursor.x, cursor.y)) continue;
-        if (i + GetCurrentPage() * kSlotsPerPage >= area->GetTotalSize()) return 0;
+        if (i + page * kSlotsPerPage >= area.GetTotalSize()) return 0;
         if (dock) *dock = icon->GetWindowPos();
         return 1;
     }
     return 0;
-    K_GUARD_END(u"KOrvanTutorialBackpackMainDlg::AskDragDock")
+}
+
+void KOrvanTutorialBackpackMainDlg::FillPageIcons(KAcceleratePicture* const* icons, CItemAreaMain& area,
+                                                  int32_t page, bool show, const char16_t* badRow) {
+    const int32_t first = page * kSlotsPerPage;
+    const int32_t end = std::min(first + kSlotsPerPage, area.GetLastUnemptyIndex() + 1);
+    for (int32_t g = first; g < end; ++g) {
+        CCompItemData* item = nullptr;
+        if (area.GetItemByIdx(g, item) != CItemAreaMain::kFound || !item || item->GetCount() == 0) continue;
+        const SITEMATTR* attr = TutorialForms::ItemAttr(item->GetItemID());
+        if (!attr) {
+            TutorialForms::BadInput(badRow);
+            continue;
+        }
+        KAcceleratePicture* icon = icons[g - first];
+        if (!icon) continue;
+        const uint8_t* head = item->Head().m_abyHead;
+        const uint16_t flags = uint16_t(head[2] | head[3] << 8);
+        icon->SetInitData(kDragPackItem, item->GetItemID(), flags, uint8_t(g), attr->strIconName);
+        icon->SetShowCount(item->GetCount());
+        if (show) icon->ShowWindow(kShowFocus, 0);
+        icon->SetEquipPicShowType(CItemManager::Instance()->GetEquipPicShowType(item));
+    }
 }
 
 int KOrvanTutorialBackpackMainDlg::OnDrop(SDragData* data) {
     K_GUARD_BEGIN
+    if (!data) return 0;
+    return DropOnPage(this, *data, m_pItemIcon, GetCurrentPage());
+    K_GUARD_END(u"KOrvanTutorialBackpackMainDlg::OnDrop")
+}
+
+int KOrvanTutorialBackpackMainDlg::DropOnPage(KOrvanTutorialBackpackMainDlg* main, const SDragData& data,
+                                              KAcceleratePicture* const* icons, int32_t page) {
     CItemAreaMain* area = TutorialForms::Backpack();
-    if (!data || !area) return 0;
-    const uint16_t type = data->m_wSourceKind;
+    if (!area) return 0;
+    const uint16_t type = data.m_wSourceKind;
     switch (type) {
         case kDragPackItem: {
-            if (data->m_byShortcut || IsAttachDialog()) return 1;
+            if (data.m_byShortcut || !main || main->IsAttachDialog()) return 1;
             const KPoint cursor = PackCursor();
             int32_t cell = -1;
             for (int32_t i = 0; i < kSlotsPerPage; ++i) {
-                if (!m_pItemIcon[i]) {
+                if (!icons[i]) {
                     TutorialForms::Debug(u"KOrvanBackpackMainDlg::OnDrop() m_pItemIcon");
                     return 1;
                 }
-                if (m_pItemIcon[i]->MouseCursorInWindow(cursor.x, cursor.y)) {
+                if (icons[i]->MouseCursorInWindow(cursor.x, cursor.y)) {
                     cell = i;
                     break;
                 }
             }
             if (cell < 0) return 1;
-            const int32_t target = cell + GetCurrentPage() * kSlotsPerPage;
-            const int32_t source = data->m_wSlotIndex;
+            const int32_t target = cell + page * kSlotsPerPage;
+            const int32_t source = data.m_wSlotIndex;
             if (target >= area->GetTotalSize() || target == source) return 1;
             SPLAYERITEM item;
             if (area->GetItemByIdx_ITEM(source, item) != CItemAreaMain::kFound || item.GetItemID() == 0) {
                 TutorialForms::Debug(u"KOrvanBackpackMainDlg::OnDrop() GetItemByIdx");
                 return 1;
             }
-            MovePackItem4Tutorial(item.GetItemID(), source, target, item.GetCount());
-            if (KWindowManager::Exists()) KWindowManager::Instance()->MoveToTop(this);
+            main->MovePackItem4Tutorial(item.GetItemID(), source, target, item.GetCount());
+            if (KWindowManager::Exists()) KWindowManager::Instance()->MoveToTop(main);
             return 1;
         }
         case kDragShopGoods:
             if (TutorialForms::Dialog(TutorialForms::kTutorialShopKind) && s_pfnBuyNpcItem4Tutorial)
-                s_pfnBuyNpcItem4Tutorial(data->m_wSlotIndex, 1);
+                s_pfnBuyNpcItem4Tutorial(data.m_wSlotIndex, 1);
             return 1;
         case 2: case 10: case 11: case 13: case 17: case 19: case 29:
             return 0;
@@ -579,19 +599,24 @@ int KOrvanTutorialBackpackMainDlg::OnDrop(SDragData* data) {
                 TutorialForms::Debug(u"KOrvanBackpackMainDlg::OnDrop() m_wType");
             return 1;
     }
-    K_GUARD_END(u"KOrvanTutorialBackpackMainDlg::OnDrop")
 }
 
 void KOrvanTutorialBackpackMainDlg::OnDropped(SDragData* data, const KPoint& point, int32_t result,
                                               int32_t cancelled) {
     K_GUARD_BEGIN
+    DropOutside(this, *this, data, point, result, cancelled);
+    K_GUARD_END(u"KOrvanTutorialBackpackMainDlg::OnDropped")
+}
+
+void KOrvanTutorialBackpackMainDlg::DropOutside(KOrvanTutorialBackpackMainDlg* main, KWindowBase& window,
+                                               const SDragData* data, const KPoint& point, int32_t result,
+                                               int32_t cancelled) {
     CItemAreaMain* area = TutorialForms::Backpack();
-    if (!data || !area || cancelled || result != 0) return;
-    if (MouseCursorInWindow(point.x, point.y)) return;
+    if (!data || !area || !main || cancelled || result != 0) return;
+    if (window.MouseCursorInWindow(point.x, point.y)) return;
     if (area->IsEmpty(data->m_wSlotIndex)) return;
     // Outside every window that took it: destroyed without asking.
-    DropPackItem4Tutorial(data->m_wSlotIndex);
-    K_GUARD_END(u"KOrvanTutorialBackpackMainDlg::OnDropped")
+    main->DropPackItem4Tutorial(data->m_wSlotIndex);
 }
 
 void KOrvanTutorialBackpackMainDlg::OnDropItem() {
@@ -622,71 +647,17 @@ void KOrvanTutorialBackpackMainDlg::RefreshSwitchPage(int32_t page) {
         TutorialForms::Debug(u"Debug: KOrvanBackpackMainDlg::RefreshSwitchPage() pBtn IsStandAlone");
         return;
     }
-    for (int32_t i = 0; i < kTabCount; ++i) {
-        if (!m_pSwitchBtn[i]) {
-            TutorialForms::Debug(u"KOrvanBackpackMainDlg::RefreshSwitchPage() pBtn 2");
-            return;
-        }
-        if (m_bInsidePage[i]) m_pSwitchBtn[i]->MoveTo((i % 4) * kPackTabStep + kPackTabX, kPackTabFrontY - (i / 4) * kPackTabRowStep, 0);
-    }
-    if (page >= 4) {
-        for (int32_t i = 0; i < kTabCount; ++i) {
-            const bool front = i / 4 == page / 4;
-            if (front) m_pSwitchBtn[i]->MoveTo(m_pSwitchBtn[i]->m_nX, kPackTabFrontY, 0);
-            else if (i < 4) m_pSwitchBtn[i]->MoveTo(m_pSwitchBtn[i]->m_nX, kPackTabFrontY - (page / 4) * kPackTabRowStep, 0);
-        }
-    }
-    for (int32_t j = 0; j < kTabCount; ++j) {
-        KButtonBase* tab = m_pSwitchBtn[j];
-        if (j < maxPage && m_bInsidePage[j]) {
-            tab->ShowWindow(kShowFocus, 0);
-            tab->SetButtonDefaultState(kBtnNormal);
-        } else {
-            tab->ShowWindow(kHide, 0);
-            tab->SetButtonDefaultState(kBtnDisabled);
-        }
-    }
-    m_pSwitchBtn[page]->SetButtonDefaultState(kBtnPressed);
-    m_nSwitchPage = page;
-    for (int32_t j = 0; j < kTabCount; ++j) {
-        KButtonBase* tab = m_pSwitchBtn[j];
-        const bool last = j == maxPage - 1;
-        KBasicString caption;
-        if (!last) caption.sprintf(u"    %d", j + 1);
-        tab->GetStaticText(0);
-        tab->SetStaticText(caption, 0);
-        tab->SetStaticTextPos(6, last ? 5 : 4, 0);
-        const char16_t* const* pics = last ? kPackLastTabPics : kPackNormalTabPics;
-        for (int32_t s = 0; s < 4; ++s) {
-            tab->SetPic(s, KBasicString(pics[s]));
-            if (tab->m_pSpellTile) {
-                tab->m_pSpellTile->CutPicX(s, 0.0f);
-                tab->m_pSpellTile->CutPicY(s, 0.0f);
-                tab->m_pSpellTile->CutPicWidth(s, float(kPackTabPicWidth));
-                tab->m_pSpellTile->CutPicHeight(s, float(kPackTabPicHeight));
-            }
-        }
-    }
+    // The pressed tab stays level with its row; the last page's tab has
+    // the item-mall look.
+    if (!LayOutTabs(page, maxPage, 0)) return;
+    for (int32_t j = 0; j < kTabCount; ++j) SetTabLook(m_pSwitchBtn[j], j + 1, j == maxPage - 1);
     MarkDirty();
     K_GUARD_END(u"KOrvanTutorialBackpackMainDlg::RefreshSwitchPage")
 }
 
 void KOrvanTutorialBackpackMainDlg::RefreshDockPage() {
     K_GUARD_BEGIN
-    for (int32_t p = 0; p < kTabCount; ++p) {
-        KDialogBase* window = GetItemSubDlg(p);
-        if (!window) {
-            TutorialForms::Debug(u"KOrvanBackpackMainDlg::RefreshDockPage() pPage");
-            MarkDirty();
-            return;
-        }
-        window->ShowWindow(kHide, 0);
-    }
-    CItemAreaMain* area = TutorialForms::Backpack();
-    const int32_t maxPage = area ? area->GetMaxPage() : 0;
-    for (int32_t p = 0; p < kTabCount; ++p)
-        GetItemSubDlg(p)->ShowWindow(p < maxPage && !m_bInsidePage[p] ? kShowFocus : kHide, 0);
-    MarkDirty();
+    DockPageWindows(TutorialForms::Backpack());
     K_GUARD_END(u"KOrvanTutorialBackpackMainDlg::RefreshDockPage")
 }
 
@@ -700,39 +671,11 @@ int32_t KOrvanTutorialBackpackMainDlg::GetInsideBoardCount() {
 
 void KOrvanTutorialBackpackMainDlg::UpdateBackPackBtn_InsidePage() {
     K_GUARD_BEGIN
-    for (KAcceleratePicture* icon : m_pItemIcon)
-        if (icon) {
-            icon->ClearData();
-            icon->ShowWindow(kHide, 0);
-        }
-    if (CItemAreaMain* area = TutorialForms::Backpack()) {
-        const int32_t first = GetCurrentPage() * kSlotsPerPage;
-        const int32_t end = std::min(first + kSlotsPerPage, area->GetLastUnemptyIndex() + 1);
-        for (int32_t g = first; g < end; ++g) {
-            CCompItemData* item = nullptr;
-            if (area->GetItemByIdx(g, item) != CItemAreaMain::kFound || !item || item->GetCount() == 0) continue;
-            const SITEMATTR* attr = TutorialForms::ItemAttr(item->GetItemID());
-            if (!attr) {
-                // One item without a row must not hide the rest of the page.
-                TutorialForms::BadInput(u"Debug: KOrvanTutorialBackpackMainDlg::UpdateBackPackBtn() GetItemData");
-                continue;
-            }
-            KAcceleratePicture* icon = m_pItemIcon[g - first];
-            if (!icon) continue;
-            const uint8_t* head = item->Head().m_abyHead;
-            const uint16_t flags = uint16_t(head[2] | head[3] << 8);
-            icon->SetInitData(kDragPackItem, item->GetItemID(), flags, uint8_t(g), attr->strIconName);
-            icon->SetShowCount(item->GetCount());
-            icon->ShowWindow(kShowFocus, 0);
-            icon->SetEquipPicShowType(CItemManager::Instance()->GetEquipPicShowType(item));
-        }
-    }
-    if (m_bSortWait) {
-        m_bSortWait = 0;
-    } else {
-        m_bCanSort = 1;
-        if (m_pSortBtn) m_pSortBtn->SetButtonDefaultState(PackBlockNonState() ? kBtnDisabled : kBtnNormal);
-    }
+    ClearPageIcons();
+    if (CItemAreaMain* area = TutorialForms::Backpack())
+        FillPageIcons(m_pItemIcon, *area, GetCurrentPage(), true,
+                      u"Debug: KOrvanTutorialBackpackMainDlg::UpdateBackPackBtn() GetItemData");
+    ApplySortRefresh(PackBlockNonState() ? kBtnDisabled : kBtnNormal);
     MarkDirty();
     K_GUARD_END(u"KOrvanTutorialBackpackMainDlg::UpdateBackPackBtn_InsidePage")
 }
@@ -746,19 +689,8 @@ void KOrvanTutorialBackpackMainDlg::RefreshSelectIcon_InsidePage() {
         return;
     }
     if (m_pDropBtn) m_pDropBtn->SetButtonDefaultState(kBtnDisabled);
-    if (!PackBlockNonState()) {
-        for (int32_t i = 0; i < kSlotsPerPage; ++i) {
-            KAcceleratePicture* icon = m_pItemIcon[i];
-            if (!icon) {
-                TutorialForms::Debug(u"KOrvanBackpackMainDlg::RefreshSelectIcon() pIcon");
-                return;
-            }
-            if (icon->IsHidden()) continue;
-            const bool selected = i + GetCurrentPage() * kSlotsPerPage == m_nSelectRealIndex;
-            icon->SetSelected(selected ? 1 : 0);
-            if (selected && m_pDropBtn) m_pDropBtn->SetButtonDefaultState(kBtnNormal);
-        }
-    }
+    // Unlike the game window, a blocked backpack still redraws.
+    if (!PackBlockNonState() && !MarkSelectedIcons()) return;
     MarkDirty();
     K_GUARD_END(u"KOrvanTutorialBackpackMainDlg::RefreshSelectIcon_InsidePage")
 }
@@ -767,18 +699,7 @@ void KOrvanTutorialBackpackMainDlg::RefreshSelectIcon_InsidePage() {
 
 void KOrvanTutorialBackpackMainDlg::UpdateRenderString() {
     K_GUARD_BEGIN
-    KPlayerBase* player = TutorialForms::Player();
-    CItemAreaMain* area = player ? player->GetItemAreaMain() : nullptr;
-    if (!area) return;
-    m_strGold = PackDecimal(player->m_nGold);
-    m_strSilver = PackDecimal(player->m_nSilver);
-    m_strItemCount.sprintf(u"%d/%d", area->GetItemSavedByPage(GetCurrentPage()), area->GetMaxAreaByPage(GetCurrentPage()));
-    for (int32_t p = 0; p < kTabCount; ++p) {
-        KDialogBase* window = GetItemSubDlg(p);
-        if (window && !window->IsHidden())
-            if (IBackpackPageWindow* page = GetItemSubPage(p)) page->UpdateRenderString();
-    }
-    MarkDirty();
+    BuildRenderStrings(TutorialForms::Player());
     K_GUARD_END(u"KOrvanTutorialBackpackMainDlg::UpdateRenderString")
 }
 
@@ -799,33 +720,39 @@ int KOrvanTutorialBackpackMainDlg::QueryTipData(KWindowBase* hovered, KFormatted
     const KColor white{255, 255, 255, 255};
     if (index >= 0 && index < kSlotsPerPage) {
         const int32_t g = index + GetCurrentPage() * kSlotsPerPage;
+        if (!tip2) return PackItemTip(m_TipData, *area, g, data);
         SPLAYERITEM item;
         if (area->GetItemByIdx_ITEM(g, item) != CItemAreaMain::kFound || item.GetItemID() == 0) return 1;
-        if (tip2) return QueryCompareTip(g, data);
-        CCompItemData* record = nullptr;
-        area->GetItemByIdx(g, record);
-        SItemTipArgument arg;
-        arg.nOwnerType = 0;
-        arg.nAreaType = 0;
-        arg.byAreaIndex = uint8_t(g);
-        arg.pItem = record;
-        if (m_TipData.GenerateItemTipData(item, &arg, nullptr) != 0) return 1;
-        AddPackItemDebugLine(m_TipData, item.GetItemID(), g);
-        *data = &m_TipData;
-        return 0;
+        return QueryCompareTip(g, data);
     }
     if (tip2 || !hovered) return 1;
     uint32_t text = 0;
     if (hovered == m_pSortBtn) text = kSortTip;
     else if (hovered == m_pDropBtn) text = kDropTip;
     else
-        for (KButtonBase* tab : m_pSwitchBtn)
-            if (tab && hovered == tab) text = tab->m_nButtonState == kBtnDisabled ? kTabDisabledTip : kTabTip;
+        text = TabTipText(hovered);
     if (text == 0) return 1;
     m_TipData.AddNewLineTipString(text, kPackTipWidth, 0, white, 1, 0);
     *data = &m_TipData;
     return 0;
     K_GUARD_END(u"KOrvanTutorialBackpackMainDlg::QueryTipData")
+}
+
+int KOrvanTutorialBackpackMainDlg::PackItemTip(KOrvanTipReferenceData& tip, CItemAreaMain& area, int32_t globalIndex,
+                                               KFormattedTextData** data) {
+    SPLAYERITEM item;
+    if (area.GetItemByIdx_ITEM(globalIndex, item) != CItemAreaMain::kFound || item.GetItemID() == 0) return 1;
+    CCompItemData* record = nullptr;
+    area.GetItemByIdx(globalIndex, record);
+    SItemTipArgument arg;
+    arg.nOwnerType = 0;
+    arg.nAreaType = 0;
+    arg.byAreaIndex = uint8_t(globalIndex);
+    arg.pItem = record;
+    if (tip.GenerateItemTipData(item, &arg, nullptr) != 0) return 1;
+    AddPackItemDebugLine(tip, item.GetItemID(), globalIndex);
+    *data = &tip;
+    return 0;
 }
 
 void KOrvanTutorialBackpackMainDlg::AddPackItemDebugLine(KOrvanTipReferenceData& tip, uint32_t itemId,
@@ -873,29 +800,7 @@ void KOrvanTutorialBackpackMainDlg::RenderWindow(const KPoint& origin, int32_t m
     KRenderInterface* renderer = g_KRenderInterface;
     const KPoint abs{origin.x + m_nX, origin.y + m_nY};
     const uint8_t alpha = GetAlphaLevel(0);
-    const KColor windowColor{alpha, 255, 255, 255};
-    if (!m_bCacheValid) {
-        StartCache();
-        DrawBackPicInCache(windowColor);
-        RenderStaticText(KPoint{0, 0}, 1, 0, 0);
-        if (renderer) {
-            KColor gold = *GetMoneyAmountDifferColor(m_strGold);
-            KColor silver = *GetMoneyAmountDifferColor(m_strSilver);
-            gold.a = silver.a = alpha;
-            const int32_t goldWidth = int32_t(renderer->CalcTextWidth(m_strGold.c_str(), 14, 0));
-            const int32_t silverWidth = int32_t(renderer->CalcTextWidth(m_strSilver.c_str(), 14, 0));
-            const int32_t countWidth = int32_t(renderer->CalcTextWidth(m_strItemCount.c_str(), 14, 0));
-            renderer->DrawText(kPackMoneyRight - goldWidth, kPackGoldY, m_strGold.c_str(), &gold, 0, 0, 14);
-            renderer->DrawText(kPackMoneyRight - silverWidth, kPackSilverY, m_strSilver.c_str(), &silver, 0, 0, 14);
-            renderer->DrawText(kPackCountCentre - countWidth / 2, kPackCountY, m_strItemCount.c_str(), &windowColor, 0, 0, 14);
-        }
-        EndCache();
-    }
-    if (m_bCacheValid && m_pCacheTexture && renderer) {
-        const KColor white{255, 255, 255, 255};
-        renderer->DrawTile(static_cast<KTexture*>(m_pCacheTexture), 0.0f, 0.0f, float(abs.x), float(abs.y),
-                           float(m_nWidth), float(m_nHeight), 1.0f, 1.0f, 0, &white, 0, 0, kTileBlendPremultiplied);
-    }
+    RenderCachedFace(abs, alpha);
     RenderVisibleChildren(abs, mode);
     RenderDragTargetPage(abs);
     CItemAreaMain* area = TutorialForms::Backpack();
@@ -924,9 +829,6 @@ void KOrvanTutorialBackpackMainDlg::RenderWindow(const KPoint& origin, int32_t m
             renderer->DrawText(abs.x + m_nWidth - width, abs.y + 14 * i, line.c_str(), &grey, 0, 0, 14);
         }
     }
-    if (GetDragTargetPage() == GetCurrentPage()) {
-        const KPoint cursor = PackCursor();
-        if (!MouseCursorInWindow(cursor.x, cursor.y)) SetDragTargetPage(0, 0);
-    }
+    DropDragTargetOutside();
     K_GUARD_END(u"KOrvanTutorialBackpackMainDlg::RenderWindow")
 }

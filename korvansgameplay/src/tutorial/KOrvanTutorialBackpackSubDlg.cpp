@@ -1,10 +1,7 @@
 // KOrvanTutorialBackpackSubDlgBase: the lessons' backpack page windows.
 #include "tutorial/KOrvanTutorialBackpackSubDlg.h"
 
-#include <algorithm>
-
 #include "core/KException.h"
-#include "input/InputManager.h"
 #include "items/BackpackPageSupport.h"
 #include "items/ItemManager.h"
 #include "pawn/KPlayerBase.h"
@@ -34,14 +31,7 @@ IMPLEMENT_KRUNTIME_CLASS(KOrvanTutorialBackpackSubDlg12, KOrvanTutorialBackpackS
 namespace TutorialBackpackSubDetail {
 
 constexpr int32_t kSubTipWidth = 290;
-constexpr uint16_t kSubDragPack = 1, kSubDragStorage = 7, kSubDragShopGoods = 14;
-
-
-KPoint SubCursor() {
-    if (!CInputManager::Exists()) return KPoint{-1, -1};
-    const auto& c = CInputManager::Instance()->m_ptCursor;
-    return KPoint{int32_t(c.x), int32_t(c.y)};
-}
+constexpr uint16_t kSubDragPack = 1, kSubDragStorage = 7;
 
 bool SubDisabled(const KButtonBase* button) { return button && button->m_nButtonState == 2; }
 
@@ -63,28 +53,10 @@ void KOrvanTutorialBackpackSubDlgBase::UpdateBackPackBtn() {
             icon->ShowWindow(eShow_Hide, 0);
         }
     CItemAreaMain* area = TutorialForms::Backpack();
-    if (area && TutorialMain()) {
-        const int32_t first = int32_t(m_wSubID) * kSlotsPerPage;
-        const int32_t end = std::min(first + kSlotsPerPage, area->GetLastUnemptyIndex() + 1);
-        for (int32_t g = first; g < end; ++g) {
-            CCompItemData* item = nullptr;
-            if (area->GetItemByIdx(g, item) != CItemAreaMain::kFound || !item || item->GetCount() == 0) continue;
-            const SITEMATTR* attr = TutorialForms::ItemAttr(item->GetItemID());
-            if (!attr) {
-                // An item without a row is skipped; the rest of the page still shows.
-                TutorialForms::BadInput(u"Debug: KOrvanTutorialBackpackSubDlgBase::UpdateBackPackBtn() GetItemData");
-                continue;
-            }
-            KAcceleratePicture* icon = m_pItemIcon[size_t(g - first)];
-            if (!icon) continue;
-            const uint8_t* head = item->Head().m_abyHead;
-            icon->SetInitData(kSubDragPack, item->GetItemID(), uint16_t(head[2] | head[3] << 8), uint8_t(g),
-                              attr->strIconName);
-            icon->SetShowCount(item->GetCount());
-            if (!IsHidden()) icon->ShowWindow(eShow_Show, 0);
-            icon->SetEquipPicShowType(CItemManager::Instance()->GetEquipPicShowType(item));
-        }
-    }
+    if (area && TutorialMain())
+        KOrvanTutorialBackpackMainDlg::FillPageIcons(
+            m_pItemIcon.data(), *area, m_wSubID, !IsHidden(),
+            u"Debug: KOrvanTutorialBackpackSubDlgBase::UpdateBackPackBtn() GetItemData");
     RefreshSortBtn();
     OnDirtyNotify();
     K_GUARD_END(u"KOrvanTutorialBackpackSubDlgBase::UpdateBackPackBtn")
@@ -177,79 +149,21 @@ int KOrvanTutorialBackpackSubDlgBase::AskDragDock(SDragData* data, KPoint* dock)
     const uint16_t type = data->m_wSourceKind;
     const bool pack = type == kSubDragPack && !data->m_byShortcut && main && !main->IsAttachDialog();
     if (!pack && type != kSubDragStorage) return 0;
-    const KPoint cursor = SubCursor();
-    for (int32_t i = 0; i < kIconCount; ++i) {
-        KAcceleratePicture* icon = m_pItemIcon[size_t(i)];
-        if (!icon) {
-            TutorialForms::Debug(u"KOrvanBackpackMainDlg::AskDragDock() m_pItemIcon");
-            return 0;
-        }
-        if (!icon->MouseCursorInWindow(cursor.x, cursor.y)) continue;
-        if (i + int32_t(m_wSubID) * kSlotsPerPage >= area->GetTotalSize()) return 0;
-        if (dock) *dock = icon->GetWindowPos();
-        return 1;
-    }
-    return 0;
+    return KOrvanTutorialBackpackMainDlg::DockOnPage(m_pItemIcon.data(), *area, m_wSubID, dock);
     K_GUARD_END(u"KOrvanTutorialBackpackSubDlgBase::AskDragDock")
 }
 
 int KOrvanTutorialBackpackSubDlgBase::OnDrop(SDragData* data) {
     K_GUARD_BEGIN
-    CItemAreaMain* area = TutorialForms::Backpack();
-    if (!data || !area) return 0;
-    const uint16_t type = data->m_wSourceKind;
-    switch (type) {
-        case kSubDragPack: {
-            KOrvanTutorialBackpackMainDlg* main = TutorialMain();
-            if (data->m_byShortcut || !main || main->IsAttachDialog()) return 1;
-            const KPoint cursor = SubCursor();
-            int32_t cell = -1;
-            for (int32_t i = 0; i < kIconCount; ++i) {
-                if (!m_pItemIcon[size_t(i)]) {
-                    TutorialForms::Debug(u"KOrvanBackpackMainDlg::OnDrop() m_pItemIcon");
-                    return 1;
-                }
-                if (m_pItemIcon[size_t(i)]->MouseCursorInWindow(cursor.x, cursor.y)) {
-                    cell = i;
-                    break;
-                }
-            }
-            if (cell < 0) return 1;
-            const int32_t target = cell + int32_t(m_wSubID) * kSlotsPerPage;
-            const int32_t source = data->m_wSlotIndex;
-            if (target >= area->GetTotalSize() || target == source) return 1;
-            SPLAYERITEM item;
-            if (area->GetItemByIdx_ITEM(source, item) != CItemAreaMain::kFound || item.GetItemID() == 0) {
-                TutorialForms::Debug(u"KOrvanBackpackMainDlg::OnDrop() GetItemByIdx");
-                return 1;
-            }
-            main->MovePackItem4Tutorial(item.GetItemID(), source, target, item.GetCount());
-            if (KWindowManager::Exists()) KWindowManager::Instance()->MoveToTop(main);
-            return 1;
-        }
-        case kSubDragShopGoods:
-            if (TutorialForms::Dialog(TutorialForms::kTutorialShopKind) &&
-                KOrvanTutorialBackpackMainDlg::s_pfnBuyNpcItem4Tutorial)
-                KOrvanTutorialBackpackMainDlg::s_pfnBuyNpcItem4Tutorial(data->m_wSlotIndex, 1);
-            return 1;
-        case 2: case 10: case 11: case 13: case 17: case 19: case 29: return 0;
-        default:
-            if (type == 0 || type == 20 || (type >= 22 && type <= 28) || type > 29)
-                TutorialForms::Debug(u"KOrvanBackpackMainDlg::OnDrop() m_wType");
-            return 1;
-    }
+    if (!data) return 0;
+    return KOrvanTutorialBackpackMainDlg::DropOnPage(TutorialMain(), *data, m_pItemIcon.data(), m_wSubID);
     K_GUARD_END(u"KOrvanTutorialBackpackSubDlgBase::OnDrop")
 }
 
 void KOrvanTutorialBackpackSubDlgBase::OnDropped(SDragData* data, const KPoint& point, int32_t result,
                                                  int32_t cancelled) {
     K_GUARD_BEGIN
-    CItemAreaMain* area = TutorialForms::Backpack();
-    KOrvanTutorialBackpackMainDlg* main = TutorialMain();
-    if (!data || !area || !main || cancelled || result != 0) return;
-    if (MouseCursorInWindow(point.x, point.y)) return;
-    if (area->IsEmpty(data->m_wSlotIndex)) return;
-    main->DropPackItem4Tutorial(data->m_wSlotIndex);
+    KOrvanTutorialBackpackMainDlg::DropOutside(TutorialMain(), *this, data, point, result, cancelled);
     K_GUARD_END(u"KOrvanTutorialBackpackSubDlgBase::OnDropped")
 }
 
@@ -283,19 +197,7 @@ int KOrvanTutorialBackpackSubDlgBase::QueryTipData(KWindowBase* hovered, KFormat
             KOrvanTutorialBackpackMainDlg* main = TutorialMain();
             return main ? main->QueryCompareTip(g, data) : 1;
         }
-        SPLAYERITEM item;
-        if (area->GetItemByIdx_ITEM(g, item) != CItemAreaMain::kFound || item.GetItemID() == 0) return 1;
-        CCompItemData* record = nullptr;
-        area->GetItemByIdx(g, record);
-        SItemTipArgument arg;
-        arg.nOwnerType = 0;
-        arg.nAreaType = 0;
-        arg.byAreaIndex = uint8_t(g);
-        arg.pItem = record;
-        if (m_TipData.GenerateItemTipData(item, &arg, nullptr) != 0) return 1;
-        KOrvanTutorialBackpackMainDlg::AddPackItemDebugLine(m_TipData, item.GetItemID(), g);
-        *data = &m_TipData;
-        return 0;
+        return KOrvanTutorialBackpackMainDlg::PackItemTip(m_TipData, *area, g, data);
     }
     if (tip2 || !hovered) return 1;
     uint32_t text = 0;

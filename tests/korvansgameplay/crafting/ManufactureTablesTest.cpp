@@ -12,12 +12,12 @@
 #include "ValueScope.h"
 #include "base/StringInfoManager.h"
 #include "base/SysFunctionManager.h"
-#include "crafting/ItemManufactureManager.h"
-#include "crafting/PoisonManufactureManager.h"
-#include "crafting/SiegeManufactureManager.h"
 #include "files/KSystemConfig.h"
 #include "items/ItemAreaMain.h"
 #include "items/ItemManager.h"
+#include "items/ItemManufactureManager.h"
+#include "items/PoisonManufactureManager.h"
+#include "items/SiegeManufactureManager.h"
 #include "pawn/KPlayerBase.h"
 
 namespace {

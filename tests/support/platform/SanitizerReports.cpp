@@ -8,8 +8,9 @@ std::string LeakRecordsOfOurs(const std::string& output) {
     // program of ours: the address of a library that has been unloaded by
     // then (a graphics driver is) is named after whatever mapping lies near
     // it, the client's among them.
-    static const char* const kOurSources[] = {"kengine/",      "korvansgameplay/",  "platform/src/",   "platform/inc/",
-                                              "transport/src/", "transport/inc/",   "Game/GameBrowser", "tools/treebuilder/",
+    static const char* const kOurSources[] = {"kengine/",          "korvansgameplay/", "platform/src/",
+                                              "platform/inc/",     "platform/mapping/", "transport/src/",
+                                              "transport/inc/",    "Game/GameBrowser", "tools/treebuilder/",
                                               "tools/testserver/", "tools/session/"};
     std::string ours;
     size_t at = output.find("leak of ");

@@ -5,7 +5,8 @@
 // Init loads the table (0, or 1 when it does not load). Each row is checked
 // whole before it is stored; a second row of a type and level is passed
 // over and the first one kept. The loader reads the item and string tables,
-// so it is defined with the item area (items/ManufactureTables.cpp).
+// so the manager is the item area's (the loader in
+// items/ManufactureTables.cpp).
 #include <cstdint>
 
 #include "core/KBasicString.h"

@@ -6,9 +6,9 @@
 // LoadItemManufactData right after the item manufacture table. The formulas
 // are grouped by formula group and siege kind (1, 2, ... in the order the
 // table first names them, each with the guild skill that makes it known and
-// the string of its combo-box entry). The loader and queries are defined
-// with the item area (items/ManufactureTables.cpp); docs/crafting.md tells
-// the table.
+// the string of its combo-box entry). The loader and queries read the item
+// table and the backpack, so the manager is the item area's (they are in
+// items/ManufactureTables.cpp); docs/crafting.md tells the table.
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -16,7 +16,7 @@
 #include "core/KSingleton.h"
 #include "core/KVector.h"
 #include "core/ManagerBase.h"
-#include "crafting/ItemManufactureManager.h"
+#include "items/ItemManufactureManager.h"
 
 // One siege formula: an item formula with the guild-skill level it needs.
 struct SSiegeManufactData {

@@ -2,10 +2,10 @@
 // The element potential window (275): the attack (kind 26) or defence
 // (kind 27) potential of one of six elements, chosen in its selector (33
 // while no kind is set). Rows show 3 per level. Besides the shared
-// behaviour (crafting/KOrvanStirPotentialDlg.h) it refuses at the highest
+// behaviour (items/KOrvanStirPotentialDlg.h) it refuses at the highest
 // level (19101) before the level limit (19006). Defined in
 // items/KOrvanPotentialDlgs.cpp. Main thread only.
-#include "crafting/KOrvanStirPotentialDlg.h"
+#include "items/KOrvanStirPotentialDlg.h"
 
 class KOrvanElemAtkPotentialDlg : public KOrvanPotentialDlgBase {
     DECLARE_KRUNTIME_CLASS(KOrvanElemAtkPotentialDlg)

@@ -8,8 +8,9 @@
 // KOrvanPotentialDlgBase holds what the four share (children 2-6, the
 // skip-confirmation flag, the cached drawing); PotentialRules the tables
 // (stars, level limit). The window operations read the player, the
-// backpack and the item-function lists, so they are defined with the item
-// area (items/KOrvanPotentialDlgs.cpp; the pet window with the pets,
+// backpack and the item-function lists, so the windows are the item area's
+// (items/KOrvanPotentialDlgs.cpp, the stir request in
+// items/KOrvanStirPotentialDlg.cpp; the pet window with the pets,
 // pets/KOrvanPetPotentialDlg.cpp). Main thread only.
 #include <array>
 #include <cstdint>

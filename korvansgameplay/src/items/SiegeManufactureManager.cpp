@@ -1,3 +1,3 @@
-#include "crafting/SiegeManufactureManager.h"
+#include "items/SiegeManufactureManager.h"
 
 REGISTER_KSINGLETON(CSiegeManufactureManager);

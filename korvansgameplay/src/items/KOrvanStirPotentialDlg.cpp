@@ -1,4 +1,4 @@
-#include "crafting/KOrvanStirPotentialDlg.h"
+#include "items/KOrvanStirPotentialDlg.h"
 
 #include "bridge/GameMessage.h"
 

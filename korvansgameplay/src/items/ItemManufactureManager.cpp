@@ -1,3 +1,3 @@
-#include "crafting/ItemManufactureManager.h"
+#include "items/ItemManufactureManager.h"
 
 REGISTER_KSINGLETON(CItemManufactureManager);

@@ -7,8 +7,8 @@
 // skill within its type), formula level (the life-skill level, or for type
 // 3 a talent id) and its index in that list, in the order of the table's
 // rows. The loader and the queries read the item table, the backpack and
-// the player, so they are defined with the item area
-// (items/ManufactureTables.cpp); docs/crafting.md tells the table.
+// the player, so the manager is the item area's (the loader and queries in
+// items/ManufactureTables.cpp); docs/crafting.md tells the table.
 #include <cstdint>
 #include <memory>
 #include <vector>

@@ -28,7 +28,8 @@ std::shared_ptr<FileMapping> FileMapping::Map(std::FILE* file, std::string* erro
     return std::shared_ptr<FileMapping>(new FileMapping(static_cast<uint8_t*>(data), size));
 }
 
-std::shared_ptr<FileMapping> FileMapping::MapShared(const std::string& path, size_t size, std::string* error) {
+std::shared_ptr<FileMapping> FileMapping::MapShared(const std::string& path, size_t size, std::string* error,
+                                                    bool zeroed) {
     auto refuse = [error](const char* why) -> std::shared_ptr<FileMapping> {
         if (error) *error = why;
         return nullptr;
@@ -41,7 +42,8 @@ std::shared_ptr<FileMapping> FileMapping::MapShared(const std::string& path, siz
         ::close(fd);
         return refuse("not a plain file");
     }
-    if (size_t(st.st_size) != size && ::ftruncate(fd, off_t(size)) != 0) {
+    const bool resize = zeroed || size_t(st.st_size) != size;
+    if ((zeroed && ::ftruncate(fd, 0) != 0) || (resize && ::ftruncate(fd, off_t(size)) != 0)) {
         const int err = errno;
         ::close(fd);
         return refuse(std::strerror(err));

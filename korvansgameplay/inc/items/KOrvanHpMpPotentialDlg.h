@@ -1,11 +1,11 @@
 #pragma once
 // The HP/MP potential window (278): kind 0 HP, 1 MP (2 until an opener
-// sets one). Besides the shared behaviour (crafting/KOrvanStirPotentialDlg.h)
+// sets one). Besides the shared behaviour (items/KOrvanStirPotentialDlg.h)
 // it shows the level label and description of its kind, sends only when the
 // used item and the stone are of the kind's item function (74 HP, 75 MP),
 // and plays the level-change effect when a redraw finds a new level.
 // Defined in items/KOrvanPotentialDlgs.cpp. Main thread only.
-#include "crafting/KOrvanStirPotentialDlg.h"
+#include "items/KOrvanStirPotentialDlg.h"
 
 class KOrvanHpMpPotentialDlg : public KOrvanPotentialDlgBase {
     DECLARE_KRUNTIME_CLASS(KOrvanHpMpPotentialDlg)

@@ -1,3 +1,3 @@
-#include "crafting/PoisonManufactureManager.h"
+#include "items/PoisonManufactureManager.h"
 
 REGISTER_KSINGLETON(CPoisonManufactureManager);
