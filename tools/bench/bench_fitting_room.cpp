@@ -25,7 +25,8 @@ struct FittingRoomBenchWorld {
         g_bConnectToServer = 1;
         player.m_bDestroyed = 0;
         player.CreateUnfixDBData_NonLogin();
-        player.m_fPawnHeight = 20.0f;
+        const uint16_t box[4] = {200, 20, 20, 0};  // 20 units high
+        player.SetupCollectionDataBox(box);
         player.m_pResourceState = CSkelMeshActorStateRoutineWork::Instance();
         KPlayerBase::s_pMainPlayer = &player;
         room = static_cast<KOrvanDressUpDlg*>(windows->CreateKDialog(u"KOrvanDressUpDlg", 0, 0, 354, 474, 2, 1, 1));

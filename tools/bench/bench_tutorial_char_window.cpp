@@ -34,7 +34,8 @@ struct TutorialCharBenchWorld : BenchNullScreen {
         player.m_bDestroyed = 0;
         player.CreateUnfixDBData_NonLogin();
         player.m_bPossessResource = 1;
-        player.m_fPawnHeight = 20.0f;
+        const uint16_t box[4] = {200, 20, 20, 0};  // 20 units high
+        player.SetupCollectionDataBox(box);
         tutorial = CTutorialManager::Instance();
         tutorial->SetPlayer(&player);
 

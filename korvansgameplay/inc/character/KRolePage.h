@@ -216,7 +216,6 @@ public:
     float m_fCameraZ = 12.0f;
     int32_t m_nDollRenders = 0;
 
-protected:
     // The part of the doll texture a page shows, and where on the page.
     struct SDollTile {
         float fSourceX, fSourceY;
@@ -224,6 +223,8 @@ protected:
         float fWidth, fHeight;
     };
     static constexpr SDollTile kDollTile{369.0f, 276.0f, 41, 27, 293.0f, 262.0f};
+
+protected:
     // The player the page shows (the main player here).
     virtual KPlayerBase* Player() const;
     // The doll copied from the player's look once a reload is pending and

@@ -293,7 +293,15 @@ public:
     virtual KEmitterActor* SpawnEffectByLinkIndex(uint8_t linkIndex, const SEffectPackEntry& entry,
                                                   const KBasicString& boneName);
 
-    float GetPawnHeight() const { return m_fPawnHeight; }
+    // The pawn's height: the full height of its collision box, scaled
+    // (the size record's height x 10 of its look or NPC row, times its z
+    // scale). The name plate, the hit numbers and the head-top effects sit
+    // on it.
+    float GetPawnHeight() const { return 2.0f * m_OBB.m_vExtent.z; }
+    // The top of the collision box over the foot point, unscaled: the
+    // height the character window's doll is framed by. 0 for a pawn
+    // without a box or with a zero z scale.
+    float GetUnscaledCollisionTop() const;
     float GetHeadOffset() const { return m_fHeadOffset; }
 
     // The map's half width and height (integer halves) of the pawn's level;
@@ -549,7 +557,6 @@ public:
     // Set while the pawn's motion may not change (the player's tick ends early).
     int32_t m_bMotionLock = 0;
 
-    float m_fPawnHeight = 0.0f;  // from the pawn's bounding box
     float m_fHeadOffset = 0.0f;  // above the height, where head-top effects sit
 
     // The rotation and scale the world matrix and actor frame were last

@@ -444,7 +444,7 @@ void KRolePage::CreatePlayerDoll() {
     if (!m_pDoll) {
         m_pDoll = static_cast<KSkeletalMeshActor*>(KObject::CreateObject(KRUNTIME_CLASS(KSkeletalMeshActor)));
         if (m_pDoll) {
-            m_pDoll->m_Rot = KRotation{0, 0x4000, 0};
+            m_pDoll->m_Rot = KRotation{0, 0, 0x4000};  // a quarter turn about the vertical
             m_pDoll->SetupProperties();
             m_pDoll->InitProperties();
         }
@@ -649,7 +649,10 @@ void KRolePage::Destroy() {
 }
 
 bool KRolePage::DollCamera(KPlayerBase& player, float& cameraX, float& cameraZ) {
-    const float h = player.m_fPawnHeight > 0.0f ? player.m_fPawnHeight : 20.0f;
+    // The player's unscaled height: the top of its collision box over its
+    // foot point; 20 for a pawn without a box.
+    const float top = player.GetUnscaledCollisionTop();
+    const float h = top > 0.0f ? top : 20.0f;
     const float aspect = float(kDollTextureWidth) / float(kDollTextureHeight);
     if (!player.IsRiding()) {
         const bool small = player.m_byCharType == 8 || player.m_byCharType == 9;
@@ -747,7 +750,12 @@ void KRolePage::RenderDollTile(const KPoint& at, const SDollTile& tile) {
         m_bProjectionBuilt = 1;
     }
     m_pDoll->m_Pos = KVector3{0.0f, 0.0f, 0.0f};
-    m_pDoll->m_Rot = KRotation{0, m_nDollYaw, 0};
+    m_pDoll->m_Rot = KRotation{0, 0, m_nDollYaw};
+    // The drawing and the attachments' bones take the actor's frame and
+    // world matrix: both follow the turn (the doll lives in no level, so
+    // nothing else builds them).
+    m_pDoll->RebuildActorCoords();
+    m_pDoll->ComputeCurrentWorldMatrix();
     const KMatrix view = KLookAtLHMatrix(KVector3{m_fCameraX, 0.0f, m_fCameraZ}, KVector3{0.0f, 0.0f, m_fCameraZ},
                                          KVector3{0.0f, 0.0f, 1.0f});
     // The cloak (attachment 3) shows by the transformation's rule for the

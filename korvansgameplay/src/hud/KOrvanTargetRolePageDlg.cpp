@@ -76,7 +76,7 @@ void KOrvanTargetRolePageDlg::InitWindow() {
         if (*actor) continue;
         *actor = static_cast<KSkeletalMeshActor*>(KObject::CreateObject(KRUNTIME_CLASS(KSkeletalMeshActor)));
         if (!*actor) continue;
-        (*actor)->m_Rot = KRotation{0, 0x4000, 0};
+        (*actor)->m_Rot = KRotation{0, 0, 0x4000};  // a quarter turn about the vertical
         (*actor)->SetupProperties();
         (*actor)->InitProperties();
     }
@@ -248,8 +248,10 @@ void KOrvanTargetRolePageDlg::LoadingPlayerDoll(KPlayerBase* observed) {
     m_pDollModel->DirectQueryResource();
     m_pDollModel->RefreshMeshSectionEffectAttachment();
     m_nDollWeaponEffects = m_pDoll->DressDollFromWorn(m_pDollModel, observed, m_pMountDoll);
-    // The camera from the observed player's unscaled height.
-    const float h = observed->m_fPawnHeight > 0.0f ? observed->m_fPawnHeight : 20.0f;
+    // The camera from the observed player's unscaled height (the top of
+    // its collision box); 20 for a pawn without a box.
+    const float top = observed->GetUnscaledCollisionTop();
+    const float h = top > 0.0f ? top : 20.0f;
     const float aspect = float(KRolePage::kDollTextureWidth) / float(KRolePage::kDollTextureHeight);
     const bool small = observed->m_byCharType == 8 || observed->m_byCharType == 9;
     m_fCameraZ = h * (small ? 1.1f : 1.2f);
@@ -263,7 +265,10 @@ void KOrvanTargetRolePageDlg::RenderPlayerDoll(const KPoint& at) {
     KRenderInterface* renderer = g_KRenderInterface;
     if (!m_bDollLoaded || !m_pDollModel || !m_pRenderTexture || !renderer) return;
     m_pDollModel->m_Pos = KVector3{0.0f, 0.0f, 0.0f};
-    m_pDollModel->m_Rot = KRotation{0, m_nDollYaw, 0};
+    m_pDollModel->m_Rot = KRotation{0, 0, m_nDollYaw};
+    // The drawing and the attachments' bones follow the turn.
+    m_pDollModel->RebuildActorCoords();
+    m_pDollModel->ComputeCurrentWorldMatrix();
     const KMatrix view = KLookAtLHMatrix(KVector3{m_fCameraX, 0.0f, m_fCameraZ}, KVector3{0.0f, 0.0f, m_fCameraZ},
                                          KVector3{0.0f, 0.0f, 1.0f});
     if (RenderDollToTexture(renderer, m_pRenderTexture, m_pDollModel, view, m_matProjection, m_vecpDollLight,

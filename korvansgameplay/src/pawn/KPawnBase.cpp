@@ -438,9 +438,13 @@ void KPawnBase::SetDestPosition(const KVector3& position) {
 KEmitterActor* KPawnBase::SpawnEffectByLinkIndex(uint8_t linkIndex, const SEffectPackEntry& entry,
                                                  const KBasicString& boneName) {
     K_GUARD_BEGIN
-    if (linkIndex & 0x80)
-        return SpawnEffectAttachment(entry.strResName, KBasicString(u"NONE"),
-                                     KVector3{0.0f, m_fPawnHeight + 2.0f * m_fHeadOffset, 0.0f}, 0);
+    if (linkIndex & 0x80) {
+        // Over the head: the box's full scaled height and a quarter of its
+        // centre's height; with bit 0x01 on the foot point itself.
+        const KVector3 offset = (linkIndex & 0x01) ? KVector3{0.0f, 0.0f, 0.0f}
+                                                   : KVector3{0.0f, 0.0f, GetPawnHeight() + 0.25f * m_OBB.m_vLocalCenter.z};
+        return SpawnEffectAttachment(entry.strResName, KBasicString(u"NONE"), offset, 0);
+    }
     return SpawnEffectAttachment(entry.strResName, boneName, KVector3{0.0f, 0.0f, 0.0f}, 0);
     K_GUARD_END(u"KPawnBase::SpawnEffectByLinkIndex")
 }

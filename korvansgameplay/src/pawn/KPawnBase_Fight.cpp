@@ -149,14 +149,9 @@ KEmitterActor* KPawnBase::SpawnDamageEffect(const KVector3& position, int32_t ki
 int KPawnBase::SpawnDamageEffect(int32_t kind, int32_t amount) {
     K_GUARD_BEGIN
     if (const int hidden = IsReallyHide()) return hidden;
-    // Over the pawn: the top centre of its collision box; a pawn without a
-    // box yet (its figure not loaded) at its height over its foot point.
-    KVector3 top = m_Pos;
-    top.z += m_fPawnHeight;
-    if (m_OBB.m_vExtent.z > 0.0f) {
-        top = m_OBB.m_vWorldCenter;
-        top.z += m_OBB.m_vExtent.z;
-    }
+    // Over the pawn: the top centre of its collision box.
+    KVector3 top = m_OBB.m_vWorldCenter;
+    top.z += m_OBB.m_vExtent.z;
     KPawnBase* main = KPlayerBase::s_pMainPlayer;
     const int32_t hostile = main ? main->IsHostile(this) : 0;
     SpawnDamageEffect(top, kind, amount, hostile);

@@ -221,6 +221,11 @@ void KPawnBase::SetupCollectionDataBox(const uint16_t box[4]) {
                                 float(box[3]) / 10.0f + float(box[0]) / 20.0f);
 }
 
+float KPawnBase::GetUnscaledCollisionTop() const {
+    if (m_vScaleSize.z == 0.0f) return 0.0f;
+    return (m_OBB.m_vLocalCenter.z + m_OBB.m_vExtent.z) / m_vScaleSize.z;
+}
+
 namespace {
 void ReplaceCollision(KPawnBase& pawn, const uint16_t box[4]) {
     KLevel* level = dynamic_cast<KLevel*>(pawn.m_pLevel);

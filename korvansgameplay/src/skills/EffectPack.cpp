@@ -128,7 +128,7 @@ void SEffectPack::Spawn(KSkillEmitterBase* skillEmitter, KPawnBase* pawn, KVecto
     for (SEffectPackEntry* entry : m_vecEntry) {
         KVector3 position = pawn->m_Pos;
         if (entry->byLinkIndex & 0x80) {
-            position.y += (entry->byLinkIndex & 0x01) ? pawn->GetPawnHeight()
+            position.z += (entry->byLinkIndex & 0x01) ? pawn->GetPawnHeight()
                                                       : pawn->GetPawnHeight() + 2.0f * pawn->GetHeadOffset();
         } else {
             uint16_t bone = 0;

@@ -197,7 +197,9 @@ void KTutorialRolePage::UpdatePlayerDoll(int32_t unused) {
     KPlayerBase* player = Player();
     if (!player || DollWaitsForModel(player)) return;
     m_bDollNeedsLoading = 1;
-    const float h = player->m_fPawnHeight > 0.0f ? player->m_fPawnHeight : 20.0f;
+    // The player's height (its collision box, scaled); 20 for a pawn
+    // without a box.
+    const float h = player->GetPawnHeight() > 0.0f ? player->GetPawnHeight() : 20.0f;
     // A scale of zero or below (a bad record) is taken as 1.
     const float z = player->m_vScaleSize.z > 0.0f ? player->m_vScaleSize.z : 1.0f;
     const bool small = player->m_byCharType == 8 || player->m_byCharType == 9;

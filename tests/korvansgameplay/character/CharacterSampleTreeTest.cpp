@@ -51,7 +51,10 @@ TEST_P(CharacterSampleTree, TheTenManagersLoadAndAnswer) {
     CPlayerAttrManager* attr = CPlayerAttrManager::Instance();
     SPCAttrData look;
     ASSERT_EQ(attr->GetSkelMeshData(1, look), 0);
-    EXPECT_EQ(look.m_oBoxData.wHeight, 170);
+    // Build 1 (female) reads box 2: as high as the figure (38 units), and
+    // 55 wide where the male box is 60.
+    EXPECT_EQ(look.m_oBoxData.wHeight, 380);
+    EXPECT_EQ(look.m_oBoxData.wWidth, 55);
     // Every player character type 0-9 has a look record.
     for (int32_t build = 0; build < 10; ++build) EXPECT_EQ(attr->GetSkelMeshData(build, look), 0) << build;
     // Region 0 reads the English home tables; the other regions keep their own.

@@ -118,7 +118,8 @@ protected:
         add(kRoomHat, 100, u"HAT.H1", nullptr);
         add(kRoomBare, 0, nullptr, nullptr);
         m_Main.m_byCharType = 1;
-        m_Main.m_fPawnHeight = 20.0f;
+        const uint16_t box[4] = {200, 20, 20, 0};  // 20 units high
+        m_Main.SetupCollectionDataBox(box);
         m_Main.m_pResourceState = CSkelMeshActorStateRoutineWork::Instance();
         m_MainScope.Set(&m_Main);
         m_pRoom = static_cast<K*>(UI().Manager()->CreateKDialog(u"KOrvanDressUpDlg", 0, 0, 354, 474, 2, 1, 1));

@@ -847,7 +847,8 @@ TEST_F(EquipWindowsTest, TheDollsRidingCameraFollowsTheMountAndTheSwitch) {
     ValueScope<float> yaw(KOrvansInputMapper::s_fDollCameraYaw, -100.0f);
     KRolePage* page = Page();
     ASSERT_NE(page, nullptr);
-    Player().m_fPawnHeight = 20.0f;
+    const uint16_t box[4] = {200, 20, 20, 0};  // 20 units high
+    Player().SetupCollectionDataBox(box);
     Player().m_byCharType = 0;
     const float aspect = 1024.0f / 768.0f;
     page->UpdatePlayerDoll(0);

@@ -13,6 +13,7 @@
 #include "actors/ActorManager.h"
 #include "actors/KSkeletalMeshSection.h"
 #include "bridge/GameClientBridge.h"
+#include "character/HeadInfo.h"
 #include "items/ItemManager.h"
 #include "items/WeaponManager.h"
 #include "pawn/KAIController.h"
@@ -230,6 +231,43 @@ TEST_F(NpcPawnTest, TheRecordBuildsThePawnAndBadRecordsRefuseIt) {
     }
     EXPECT_TRUE(log.Contains(u"KNPCBase::InitProperties() no NPC record for NPCID[4000]")) << log.Dump();
     EXPECT_TRUE(log.Contains(u"KNPCBase::InitProperties() NPCID[102] has no weapon effect 777")) << log.Dump();
+}
+
+// A built NPC's height is its record's collision box (the height in tenths,
+// times the record's scale): the sample's wolf and guide, a scaled guide
+// and a box raised off the ground. The name plate's anchor floats 2 units
+// over that height, and the character window's doll framing reads the
+// box's unscaled top.
+TEST_F(NpcPawnTest, TheHeightIsTheRecordsCollisionBoxTimesItsScale) {
+    struct Case {
+        const char* figure;
+        uint16_t box[4];
+        float scale;
+        float height, unscaledTop;
+    } const cases[] = {
+        {"wolf", {220, 80, 420, 0}, 1.0f, 22.0f, 22.0f},
+        {"guide", {450, 180, 110, 0}, 1.0f, 45.0f, 45.0f},
+        {"large guide", {450, 180, 110, 0}, 1.5f, 67.5f, 45.0f},
+        {"raised box", {200, 20, 20, 30}, 1.0f, 20.0f, 23.0f},
+    };
+    int32_t id = 300;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.figure);
+        while (m_pNPCs->m_vecNPCData.Count() <= id) m_pNPCs->m_vecNPCData.PushBack(nullptr);
+        SNPCData* record = Record(id, 12, 0);
+        for (int k = 0; k < 4; ++k) record->m_wCollision[k] = c.box[k];
+        record->m_fScale = c.scale;
+        m_pNPCs->m_vecNPCData[id] = record;
+        KNPCBase* npc = Make(id, 0x3000000000000100ull + uint64_t(id));
+        ++id;
+        ASSERT_TRUE(npc->IsInitialised());
+        EXPECT_FLOAT_EQ(npc->GetPawnHeight(), c.height);
+        EXPECT_FLOAT_EQ(npc->GetUnscaledCollisionTop(), c.unscaledTop);
+        CHeadInfo* plate = npc->GetHeadInfo();
+        ASSERT_NE(plate, nullptr);
+        plate->UpdatePos(nullptr);
+        EXPECT_FLOAT_EQ(plate->m_vAnchor.z, npc->m_Pos.z + c.height + 2.0f) << "the plate over the figure's top";
+    }
 }
 
 TEST_F(NpcPawnTest, AStateAddedUpdatedAndRemovedBy42_4) {

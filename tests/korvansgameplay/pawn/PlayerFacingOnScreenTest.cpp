@@ -14,6 +14,7 @@
 #include "GfxGLDeviceFixture.h"
 #include "engine/GameStates.h"
 #include "engine/GameWindow.h"
+#include "character/PlayerHeadInfo.h"
 #include "input/InputManager.h"
 #include "pawn/KPlayerBase.h"
 #include "render/KD3DInterface.h"
@@ -72,6 +73,10 @@ TEST_F(PlayerFacingOnScreenTest, WalkingForwardShowsTheBackAndWalkingBackTheFace
     KPlayerBase* player = KPlayerBase::s_pMainPlayer;
     ASSERT_NE(player, nullptr);
     ASSERT_NE(g_pActiveViewport, nullptr);
+    // The name plate floats just over the head, in yellow: its title and
+    // name stay out of the count of the mouth's red.
+    ASSERT_NE(player->GetPlayerHeadInfo(), nullptr);
+    player->GetPlayerHeadInfo()->m_bShowText = 0;
     ASSERT_TRUE(CInputManager::Exists());
     CKeyboardReceiver& keyboard = CInputManager::Instance()->m_KeyboardReceiver;
 

@@ -202,8 +202,9 @@ TEST_F(WalkEndToEndTest, DuringAHuntsAttackTheClickWaitsForItsStopAttack) {
 
 // The chase camera as the game sets it after the spawn: on the sample map,
 // at the sample's screen size, the main player stands in the screen with
-// his feet and his head (the sample figures are about 37 units tall) well
-// clear of the bottom edge, where the chat and quick bars lie.
+// his feet and his head (the sample figures are about 37 units tall) clear
+// of the bottom edge, where the quick bars lie (their row is the bottom
+// tenth). The camera looks at three tenths of his box's height, his hips.
 TEST_F(WalkEndToEndTest, TheChaseCameraShowsTheMainPlayerFromFeetToHead) {
     KGamePlayEngine engine;
     std::unique_ptr<testserver::Server> server;
@@ -234,7 +235,7 @@ TEST_F(WalkEndToEndTest, TheChaseCameraShowsTheMainPlayerFromFeetToHead) {
         EXPECT_GT(screen[0], 1024.0f * 0.2f) << point.name;
         EXPECT_LT(screen[0], 1024.0f * 0.8f) << point.name;
         EXPECT_GT(screen[1], 768.0f * 0.1f) << point.name;
-        EXPECT_LT(screen[1], 768.0f * 0.8f) << point.name;
+        EXPECT_LT(screen[1], 768.0f * 0.85f) << point.name;
     }
     End(engine, *server);
 }

@@ -109,14 +109,19 @@ TEST_F(EffectPackTest, LinkBoneSpawnsMarkScaleAndKeepHandles) {
     auto* pawn = static_cast<KPawnBase*>(KObject::CreateObject(KRUNTIME_CLASS(KPawnBase)));
     ASSERT_NE(pawn, nullptr);
     pawn->m_Pos = KVector3{1.0f, 0.0f, 2.0f};
-    pawn->m_fPawnHeight = 10.0f;
+    const uint16_t box[4] = {100, 20, 20, 0};  // 10 units high
+    pawn->SetupCollectionDataBox(box);
     pawn->m_fHeadOffset = 2.0f;
     SEffectPack pack;
     ASSERT_EQ(pack.ParseColumn(KBasicString(u"FX.TOP,128;FX.MISSING,128")), 1);
     pack.Spawn(pawn, 1, 0.0f);
     ASSERT_EQ(spawns.Spawns().size(), 1u);  // a package that yields no emitter is skipped
     const RecordingEmitterSpawn::Spawn first = spawns.Spawns()[0];
-    EXPECT_FLOAT_EQ(first.position.y, 14.0f);  // above the head: height plus twice the head offset
+    // Above the head: the box's height (10) and a quarter of its centre's
+    // height (5) over the foot point (z 2); the head offset is the skill
+    // emitter's spawn's.
+    EXPECT_FLOAT_EQ(first.position.z, 2.0f + 10.0f + 0.25f * 5.0f);
+    EXPECT_FLOAT_EQ(first.position.y, 0.0f);
     EXPECT_EQ(first.emitter->m_bAlwaysShow, 1);
 
     KVector<SEmitterInfo> handles;

@@ -19,7 +19,8 @@ protected:
         Put(700, 1, {0, 1, 2, 0, 0}, u"FX.BALL,128");
         Put(701, 1, {0, 1}, u"FX.BALL,128");  // too few parameters for a ball
         Put(702, 2, {0, 1, 2, 0, 0}, u"FX.BALL,128");  // no level 1
-        target->m_fPawnHeight = 12.0f;
+        const uint16_t box[4] = {120, 20, 20, 0};  // 12 units high
+        target->SetupCollectionDataBox(box);
     }
     void Put(uint16_t id, uint8_t level, std::initializer_list<int32_t> params, const char16_t* pack) {
         auto* skill = new SSkillAttr;  // the manager owns its records

@@ -300,7 +300,11 @@ TEST_F(TutorialCharStateFormTest, TheDollCameraFollowsTheTutorialPlayersHeightOv
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << int(c.characterType) << " " << c.height << " " << c.zScale);
         m_Player.m_byCharType = c.characterType;
-        m_Player.m_fPawnHeight = c.height;
+        // The case's height is the box's (scaled) height; the scale is
+        // set after the box, so the box keeps it.
+        m_Player.m_vScaleSize.z = 1.0f;
+        const uint16_t box[4] = {uint16_t(c.height * 10.0f), 20, 20, 0};
+        m_Player.SetupCollectionDataBox(box);
         m_Player.m_vScaleSize.z = c.zScale;
         m_pRole->m_bDollNeedsLoading = 0;
         m_pRole->UpdatePlayerDoll(0);

@@ -79,7 +79,8 @@ public:
         player->m_strName = name;
         player->SetPlayerLev(level);
         player->m_nObjectID = int64_t(id);
-        player->m_fPawnHeight = 20.0f;
+        const uint16_t box[4] = {200, 20, 20, 0};  // 20 units high
+        player->SetupCollectionDataBox(box);
         // As the login and spawn records do once the name is known.
         player->GetPlayerHeadInfo()->UpdateHeadInfoData();
         m_vecPawns.push_back(player);
@@ -94,7 +95,8 @@ public:
         data->m_wLevel = level;
         npc->m_pNPCData = data;
         npc->m_nObjectID = int64_t(id);
-        npc->m_fPawnHeight = 20.0f;
+        const uint16_t box[4] = {200, 20, 20, 0};  // 20 units high
+        npc->SetupCollectionDataBox(box);
         m_vecPawns.push_back(npc);
         return npc;
     }
