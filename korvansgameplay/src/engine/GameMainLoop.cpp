@@ -8,7 +8,6 @@
 #include "engine/KGamePlayEngine.h"
 #include "engine/SampleSceneSchedule.h"
 #include "options/KOrvansInputMapper.h"
-#include "particles/EmitterManager.h"
 #include "pawn/KPlayerBase.h"
 #include "render/KBoardTransition.h"
 #include "render/KRenderInterface.h"
@@ -19,8 +18,6 @@
 
 namespace {
 
-// The sample tree's particle package shown over the user interface.
-constexpr const char16_t* kPostUIEffect = u"EMITTER5000.FOUNTAIN";
 // The entering board's phases: it is already in when the game plays (the
 // character screen faded it in, or it is the fresh default board of a test
 // start), and the fade-out that entering the map asks for takes 2 s
@@ -29,14 +26,14 @@ constexpr float kBoardIn = 0.0f, kBoardHold = 0.0f, kBoardOut = 2.0f;
 
 CLogManager* LoopLog() { return CLogManager::Instance(); }
 
-// The game plays: the scene's effect starts now. Its board is the entering
-// board, which the spawn state asked to fade out at the next top-level
-// render (the scene shows no board of its own: one would stay over the map
-// after the entering board has gone).
+// The game plays. Its board is the entering board, which the spawn state
+// asked to fade out at the next top-level render (the scene shows no board
+// of its own: one would stay over the map after the entering board has
+// gone). The scene adds no effect of its own either: the map's particles
+// (its fountain, the weather) are drawn with the map, under the windows,
+// and an effect over the windows belongs to the window that asks for it (a
+// used item's, a result's), never to the scene.
 void StartScene(KGamePlayEngine* engine) {
-    if (!CEmitterManager::Instance()->SpawnPostUIEmitterActor(KBasicString(kPostUIEffect), 1, 2, 0.0f, 120.0f, 120.0f,
-                                                              0.0f, false, false))
-        LoopLog()->LogMessage(LOG_ERROR, kLogCategory, u"The effect %s could not be shown\n", kPostUIEffect);
     if (KPlayerBase* player = KPlayerBase::s_pMainPlayer)
         LoopLog()->LogMessage(LOG_NOTICE, kLogCategory, u"Main player at (%.1f, %.1f, %.1f) on %s\n",
                               double(player->m_Pos.x), double(player->m_Pos.y), double(player->m_Pos.z),

@@ -30,8 +30,10 @@
 #include "engine/GameWindow.h"
 #include "engine/KGamePlayEngine.h"
 #include "options/KGraphicManager.h"
+#include "particles/KEmitterActor.h"
 #include "render/TransitionManager.h"
 #include "scene/KLevel.h"
+#include "scene/KSceneMap.h"
 #include "scene/KViewport.h"
 #include "scene/KWeatherController.h"
 
@@ -220,6 +222,42 @@ TEST_F(GameMainLoopTest, AFixedStepGivesEveryPassTheSameGameTimeAndTimeOfDayHowe
         KEngine* shutDown = engine;
         EXPECT_EQ(Shutdown(shutDown, viewport), 0);
     }
+}
+
+// The map's particles are drawn with the map, under the windows: while the
+// sample scene plays, no emitter of the scene is one drawn over the user
+// interface (the minimap and the backpack would show its drops), and the
+// map's own fountain plays among the map's actors.
+TEST_F(GameMainLoopTest, TheSampleScenesParticlesAreDrawnWithTheMapUnderTheWindows) {
+    SHeadlessStart start;
+    ASSERT_NO_FATAL_FAILURE(StartHeadless(start, []() { return new Platform::NullGfxSystem(); }));
+    KGamePlayEngine* engine = start.engine;
+    KViewport* viewport = start.viewport;
+
+    SSampleSceneRun run;
+    run.dSceneSeconds = 2.0;
+    run.dwFixedStepMs = kSessionFrameStepMs;
+    int32_t playedPasses = 0, overTheWindows = 0, mapEmitters = 0;
+    run.fnBeforePass = [&](int32_t) {
+        m_Clock.AdvanceMs(kSessionFrameStepMs);
+        if (engine->GetState() != GameState_Playing::Instance()) return;
+        KLevel* level = engine->GetActiveKLevel();
+        if (!level || !level->m_pSceneMap) return;
+        ++playedPasses;
+        for (const KSceneMap::SEmitterSlot& slot : level->m_pSceneMap->m_vecEmitterSlots)
+            if (slot.m_pEmitter && slot.m_bPostUI) ++overTheWindows;
+        int32_t emitters = 0;
+        for (KActor* actor : level->GetActorList())
+            if (actor && !actor->IsDestroyed() && actor->IsKindOf(&KEmitterActor::classKEmitterActor)) ++emitters;
+        mapEmitters = std::max(mapEmitters, emitters);
+    };
+    EXPECT_EQ(RunMainLoop(engine, *viewport, &run), 0) << m_Log.Dump();
+    EXPECT_TRUE(run.strFailure.empty());
+    EXPECT_GT(playedPasses, 10);
+    EXPECT_EQ(overTheWindows, 0) << "an emitter of the scene was drawn over the windows";
+    EXPECT_GE(mapEmitters, 1) << "the map's fountain is not among its actors";
+    KEngine* shutDown = engine;
+    EXPECT_EQ(Shutdown(shutDown, viewport), 0);
 }
 
 }  // namespace

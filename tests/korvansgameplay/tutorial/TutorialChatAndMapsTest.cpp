@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -33,6 +34,7 @@
 #include "tutorial/KTutorialLivingSkillPage.h"
 #include "tutorial/TutorialManager.h"
 #include "ui/KButtonBase.h"
+#include "ui/KSpellTileFun.h"
 #include "ui/KOrvanChannelEdit.h"
 #include "ui/KOrvanRichEditor.h"
 #include "ui/KOrvansWindowManager.h"
@@ -313,31 +315,65 @@ std::array<uint8_t, 4> SkinTexel(const char16_t* package, const char16_t* object
     return {};
 }
 
-TEST_F(TutorialChatAndMapsTest, TheDemonstrationsShowTheArrowAndAMarkUnderTheLessonsPointers) {
-    // Lesson 1 points at the minimap's arrow (effect 5) over the first
-    // demonstration and at its marks (effect 6) over the second: each
-    // pointer's screen point, taken into the picture as the window draws
-    // it (kDemoShift left of the window's place), lands on the arrow's
-    // yellow and on a mark's red.
+TEST_F(TutorialChatAndMapsTest, TheLessonsPointersLandOnWhatTheirTextsNameInTheTutorialsPictures) {
+    // Lesson 1 points at places of the tutorial's own pictures, and each
+    // pointer's screen point, taken into the picture as its window draws
+    // it, lands on what the step's text names: over the minimap's first
+    // demonstration (kDemoShift left of the window's place) the player's
+    // arrow (effect 5), the zoom buttons (7) and the world map's button
+    // (8), over the second a mark (6); on the state panel's picture (drawn
+    // at the panel's place, cut from its top left corner) a sign of the
+    // effects row under the bars (2 and 3: the tutorial player has no
+    // effects of his own, so the row would be empty).
     BuildTutorialLayout();
     KOrvanTutorialMapDlg* map = Minimap();
     ASSERT_NE(map, nullptr);
+    KDialogBase* panel = Dialog<KDialogBase>(0x102);
+    ASSERT_NE(panel, nullptr);
+    ASSERT_NE(panel->m_pSpellTile, nullptr);
+    const SCutPicData* cut = panel->m_pSpellTile->AccessCutPic(0);
+    ASSERT_NE(cut, nullptr);
+    EXPECT_EQ(U(cut->m_strPicName), u"NEWBORN2.USER");
+    EXPECT_EQ(int32_t(cut->m_fSrcWidth), SkinWriter::kTutorialStatePanelWidth);
+    EXPECT_EQ(int32_t(cut->m_fSrcHeight), SkinWriter::kTutorialStatePanelHeight);
+    EXPECT_EQ(panel->m_nWidth, SkinWriter::kTutorialStatePanelWidth);
+    EXPECT_EQ(panel->m_nHeight, SkinWriter::kTutorialStatePanelHeight);
+    using Texel = std::array<uint8_t, 4>;
+    // The demonstration's ground (B, G, R) and the panel's plain fill, read
+    // where nothing is drawn on it.
+    const Texel plainPanel = SkinTexel(u"NEWBORN2", u"USER", SkinWriter::kTutorialStatePanelWidth,
+                                       SkinWriter::kTutorialStatePanelHeight, 40, 100);
+    ASSERT_GT(plainPanel[3], 0);
+    // A sign or a button: opaque, and not the plain ground under it.
+    const auto opaqueOtherThan = [](const Texel& t, const Texel& plain) { return t[3] == 255 && t != plain; };
+    const Texel ground{60, 48, 40, 255};
     struct Case {
         uint32_t effect;
         const char16_t* picture;
-        bool (*seen)(const std::array<uint8_t, 4>&);
-    } const cases[] = {
-        {5, u"NS012A", [](const std::array<uint8_t, 4>& t) { return t[3] == 255 && t[2] > 200 && t[1] > 200 && t[0] < 100; }},
-        {6, u"NS012B", [](const std::array<uint8_t, 4>& t) { return t[3] == 255 && t[2] > 200 && t[1] < 100 && t[0] < 100; }},
+        int32_t width, height;
+        bool onPanel;  // else on the minimap's demonstration
+        std::function<bool(const Texel&)> seen;
+    };
+    const int32_t demoW = KOrvanTutorialMapDlg::kDemoWidth, demoH = KOrvanTutorialMapDlg::kDemoHeight;
+    const int32_t panelW = SkinWriter::kTutorialStatePanelWidth, panelH = SkinWriter::kTutorialStatePanelHeight;
+    const std::vector<Case> cases = {
+        {5, u"NS012A", demoW, demoH, false,
+         [](const Texel& t) { return t[3] == 255 && t[2] > 200 && t[1] > 200 && t[0] < 100; }},
+        {6, u"NS012B", demoW, demoH, false,
+         [](const Texel& t) { return t[3] == 255 && t[2] > 200 && t[1] < 100 && t[0] < 100; }},
+        {7, u"NS012A", demoW, demoH, false, [&](const Texel& t) { return opaqueOtherThan(t, ground); }},
+        {8, u"NS012A", demoW, demoH, false, [&](const Texel& t) { return opaqueOtherThan(t, ground); }},
+        {2, u"USER", panelW, panelH, true, [&](const Texel& t) { return opaqueOtherThan(t, plainPanel); }},
+        {3, u"USER", panelW, panelH, true, [&](const Texel& t) { return opaqueOtherThan(t, plainPanel); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.effect);
         CTutorialManager::SEffectPlace place;
         ASSERT_TRUE(CTutorialManager::TutorialEffectPlace(c.effect, 1024.0f, 768.0f, place));
-        const int32_t x = int32_t(place.x) - (map->m_nX - KOrvanTutorialMapDlg::kDemoShift);
-        const int32_t y = int32_t(place.y) - map->m_nY;
-        const std::array<uint8_t, 4> texel = SkinTexel(u"NEWBORN2", c.picture, KOrvanTutorialMapDlg::kDemoWidth,
-                                                       KOrvanTutorialMapDlg::kDemoHeight, x, y);
+        const int32_t x = c.onPanel ? int32_t(place.x) - panel->m_nX + int32_t(cut->m_fSrcX)
+                                    : int32_t(place.x) - (map->m_nX - KOrvanTutorialMapDlg::kDemoShift);
+        const int32_t y = c.onPanel ? int32_t(place.y) - panel->m_nY + int32_t(cut->m_fSrcY) : int32_t(place.y) - map->m_nY;
+        const Texel texel = SkinTexel(u"NEWBORN2", c.picture, c.width, c.height, x, y);
         EXPECT_TRUE(c.seen(texel)) << "at " << x << ", " << y << ": B G R A " << int(texel[0]) << " " << int(texel[1])
                                    << " " << int(texel[2]) << " " << int(texel[3]);
     }

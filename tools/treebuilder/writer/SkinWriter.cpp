@@ -1211,15 +1211,30 @@ void AddSkinPictures(std::vector<SamplePackage>& out) {
         add(p, std::move(objects));
     }
 
-    // NEWBORN2: USER, the tutorial's state panel (its cut of the window
-    // frame, as NWINDOW.UIBACK's at 0, 112). NEWBORN3: SYSTEM, the picture
-    // the tutorial's system menu may draw in place of its buttons (323 by
-    // 360).
+    // NEWBORN2: USER, the tutorial's state panel, the whole panel (the
+    // tutorial layout cuts it at its full size): its frame, and under the
+    // bars the row of effect signs the first lesson's pointers show (the
+    // tutorial player has no effects of his own): the mending's and the
+    // haste's, as the states' icons UI.STATE001 and STATE002 look, 24 by
+    // 24, their middles at (185, 90) and (210, 90).
+    // NEWBORN3: SYSTEM, the picture the tutorial's system menu may draw in
+    // place of its buttons (323 by 360).
     {
         std::vector<ArchiveObject> objects;
         // CREA001: the picture the tutorial role page shows in a lesson's demonstration.
         objects.push_back(Object(u"NEWBORN2", u"CREA001", BoxPicture(256, 256, ESkinRole::Panel), true));
-        objects.push_back(Object(u"NEWBORN2", u"USER", BoxPicture(256, 256, ESkinRole::Panel), true));
+        SkinCanvas panel = BoxPicture(kTutorialStatePanelWidth, kTutorialStatePanelHeight, ESkinRole::Panel);
+        const struct {
+            int32_t x;
+            KColor fill;
+            const char* symbol;
+        } signs[] = {{173, {255, 60, 150, 70}, "+"}, {198, {255, 60, 110, 190}, ">"}};
+        for (const auto& sign : signs) {
+            const SkinCanvas icon = Icon(24, sign.fill, sign.symbol);
+            for (int32_t y = 0; y < icon.Height(); ++y)
+                for (int32_t x = 0; x < icon.Width(); ++x) panel.Fill(sign.x + x, 78 + y, 1, 1, icon.At(x, y));
+        }
+        objects.push_back(Object(u"NEWBORN2", u"USER", panel, true));
         add(u"NEWBORN2", std::move(objects));
         std::vector<ArchiveObject> system;
         system.push_back(Object(u"NEWBORN3", u"SYSTEM", BoxPicture(323, 360, ESkinRole::Window), true));
@@ -1930,6 +1945,18 @@ void AddSkinPictures(std::vector<SamplePackage>& out) {
                     c.Fill(x, y, 1, 1, isWater ? water : isRoad ? road : meadow);
                 }
             c.TextCentred(left, cy + radius + 20, w, 20, marks ? "MARKS" : "YOU ARE HERE", 2, kTitleCaption);
+            // The map's buttons down its right side: zoom in and out round
+            // the screen point (1003, 169) the lesson's pointer shows them
+            // at, and the world map's button under the pointer at
+            // (980, 196).
+            const auto button = [&](int32_t x, int32_t y, int32_t size, const std::string& caption) {
+                const SkinCanvas b = CaptionButton(size, size, ESkinRole::ButtonNormal, caption, 1);
+                for (int32_t by = 0; by < size; ++by)
+                    for (int32_t bx = 0; bx < size; ++bx) c.Fill(x + bx, y + by, 1, 1, b.At(bx, by));
+            };
+            button(160, 135, 18, "+");
+            button(160, 153, 18, "-");
+            button(134, 167, 24, "W");
             // The arrow, pointing up: a yellow wedge with a dark rim.
             const KColor rim{255, 30, 30, 30}, arrow{255, 255, 230, 40};
             for (int32_t row = 0; row < 20; ++row) {

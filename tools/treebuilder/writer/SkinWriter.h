@@ -193,6 +193,10 @@ Bytes GroundRingTexels(int32_t size);
 // arrow is.
 constexpr int32_t kMinimapDemoCentreX = 145, kMinimapDemoCentreY = 43;
 
+// The tutorial's state panel picture (NEWBORN2.USER): the whole panel,
+// cut at its full size from its top left corner.
+constexpr int32_t kTutorialStatePanelWidth = 300, kTutorialStatePanelHeight = 120;
+
 // Every skin package of the sample tree, appended to out.
 void AddSkinPictures(std::vector<PackageWriter::SamplePackage>& out);
 
