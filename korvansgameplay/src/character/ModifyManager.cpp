@@ -5,7 +5,8 @@
 #include "character/KOrvanDressUpDlg.h"
 #include "files/KSystemConfig.h"
 #include "items/KOrvanItemMountDlg.h"
-#include "maps/KOrvanMapDlg.h"
+#include "base/MinimapHooks.h"
+#include "base/OrvansDialogKinds_Maps.h"
 #include "npc/KOrvanAppearanceDlgs.h"
 #include "pawn/KPawnBase.h"
 #include "pets/KOrvanPetBotDlg.h"
@@ -172,16 +173,12 @@ bool CModifyManager::RunStep(EStep step, KPawnBase* pawn, int32_t updateType, in
         case S::eStep_RingBar:
             return Live(279) != nullptr;
         case S::eStep_MapEquipDamage: {
-            auto* minimap = dynamic_cast<KOrvanMapDlg*>(Present(KOrvanMapDlg::kKind));
-            if (minimap) minimap->UpdateEquipDamage();
-            return minimap != nullptr;
+            return SMinimapHooks::UpdateEquipDamage(Present(eDialog_MapDlg));
         }
         case S::eStep_MapLevelPrompt: {
             // A new level brings attribute points (type 5), a new job
             // level skill points (type 9).
-            auto* minimap = dynamic_cast<KOrvanMapDlg*>(Present(KOrvanMapDlg::kKind));
-            if (minimap) minimap->UpdateLevelUpPrompt(updateType == 9 ? 1 : 0, 1);
-            return minimap != nullptr;
+            return SMinimapHooks::UpdateLevelUpPromptKind(Present(eDialog_MapDlg), updateType == 9 ? 1 : 0, 1);
         }
         case S::eStep_MobControl:
             return Live(1039) != nullptr;

@@ -2,7 +2,7 @@
 
 #include <tinyxml.h>
 
-#include "character/KOrvanDressUpDlg.h"
+#include "base/DressUpHooks.h"
 #include "ui/IconPictureDrawing.h"
 
 #include <cmath>
@@ -644,10 +644,7 @@ int KAcceleratePicture::OnLButtonUp(const KPoint& origin, const KPoint& cursor) 
     if ((input & kAccelInputCtrl) && m_dwRealId) {
         // Items (drag types 1 and 2) are tried on in the dress-up window; the
         // worn record comes with the doll's equipment.
-        auto* dressUp = KWindowManager::Exists()
-                            ? KWindowManager::Instance()->FindDialog<KOrvanDressUpDlg>(KOrvanDressUpDlg::kKind)
-                            : nullptr;
-        if (dressUp && (m_wDragType == 1 || m_wDragType == 2)) dressUp->DressUp(m_dwRealId, this, m_wSourceIndex, nullptr);
+        if (m_wDragType == 1 || m_wDragType == 2) SDressUpHooks::TryOn(m_dwRealId, this, m_wSourceIndex);
     } else if (m_bySubId != kNoSubId) {
         if (!(input & kAccelInputShift)) {
             SendCommand(0x0001);

@@ -1,6 +1,6 @@
 #include "ui/KItemPicture.h"
 
-#include "character/KOrvanDressUpDlg.h"
+#include "base/DressUpHooks.h"
 
 #include <tinyxml.h>
 
@@ -220,10 +220,7 @@ int KItemPicture::OnLButtonUp(const KPoint& origin, const KPoint& cursor) {
     if ((input & kItemPicInputCtrl) && m_dwItemId) {
         // Tried on in the dress-up window; the worn record comes with the
         // doll's equipment.
-        auto* dressUp = KWindowManager::Exists()
-                            ? KWindowManager::Instance()->FindDialog<KOrvanDressUpDlg>(KOrvanDressUpDlg::kKind)
-                            : nullptr;
-        if (dressUp) dressUp->DressUp(m_dwItemId, this, m_wSourceIndex, nullptr);
+        SDressUpHooks::TryOn(m_dwItemId, this, m_wSourceIndex);
     } else if (!(input & kItemPicInputShift)) {
         SendCommand(0x0001);
         if (m_pfnClickHandler && m_pParent) {

@@ -33,7 +33,7 @@
 #include "tutorial/KTutorialLivingSkillPage.h"
 #include "tutorial/TutorialManager.h"
 #include "ui/KButtonBase.h"
-#include "ui/KOrvanChannelEdit.h"
+#include "chat/KOrvanChannelEdit.h"
 #include "ui/KOrvanRichEditor.h"
 #include "ui/KOrvansWindowManager.h"
 
