@@ -7,7 +7,6 @@
 #include "core/LogManager.h"
 #include "input/InputManager.h"
 #include "render/KRenderInterface.h"
-#include "ui/KAcceleratePicture.h"
 #include "ui/KLayoutReader.h"
 #include "ui/KSpellTileFun.h"
 #include "ui/KWindowManager.h"
@@ -252,7 +251,7 @@ int KItemPicture::OnLButtonDBClick(const KPoint& origin, const KPoint& cursor) {
 
 int KItemPicture::OnLButtonClick(const KPoint&, const KPoint&) {
     if (ItemPicInputState() & kItemPicInputShift)
-        KAcceleratePicture::SendItemLink(KAcceleratePicture::MakeItemLinkText(m_dwItemId, m_wSourceIndex));
+        SIconItemLink::Send(SIconItemLink::MakeText(m_dwItemId, m_wSourceIndex));
     return 1;
 }
 

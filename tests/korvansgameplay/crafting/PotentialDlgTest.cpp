@@ -17,7 +17,7 @@
 #include "crafting/KOrvanStirPotentialDlg.h"
 #include "pets/KOrvanPetPotentialDlg.h"
 #include "pets/PetAttrInfo.h"
-#include "ui/KAcceleratePicture.h"
+#include "skills/KAcceleratePicture.h"
 #include "ui/KButtonBase.h"
 
 namespace {
