@@ -20,7 +20,7 @@
 #include "items/KOrvanBackpackSubDlgBase.h"
 #include "pawn/KPlayerBase.h"
 #include "scene/KViewport.h"
-#include "ui/KAcceleratePicture.h"
+#include "skills/KAcceleratePicture.h"
 #include "ui/KWindowManager.h"
 
 namespace {

@@ -25,7 +25,7 @@
 #include "resources/KTexture.h"
 #include "scene/KViewport.h"
 #include "ui/CommonResource.h"
-#include "ui/KAcceleratePicture.h"
+#include "skills/KAcceleratePicture.h"
 #include "ui/KWindowManager.h"
 
 namespace {

@@ -16,7 +16,7 @@
 #include "core/KObject.h"
 #include "items/KOrvanGrowWeaponDlg.h"
 #include "scene/KViewport.h"
-#include "ui/KAcceleratePicture.h"
+#include "skills/KAcceleratePicture.h"
 #include "ui/KWindowManager.h"
 
 namespace {

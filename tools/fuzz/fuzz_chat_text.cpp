@@ -20,7 +20,7 @@
 #include "core/ClassPropertiesRiri.h"
 #include "core/EngineFeatureSwitches.h"
 #include "core/KObject.h"
-#include "ui/KOrvanEdit.h"
+#include "chat/KOrvanEdit.h"
 #include "ui/KOrvanRichEditor.h"
 #include "ui/KWindowManager.h"
 

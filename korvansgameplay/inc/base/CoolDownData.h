@@ -1,7 +1,7 @@
 #pragma once
 // SAccelCountDown: one cool-down timer of the player's shortcut set. The set
 // keeps ten of them (CPlayerShortcut), GetCoolDownData copies a running one
-// out, the icon slots draw it (ui/KAcceleratePicture.h) and the skill and
+// out, the icon slots draw it (skills/KAcceleratePicture.h) and the skill and
 // item checks read it. It has its own header so that the timer sources need
 // nothing of the icon windows.
 #include <cstdint>

@@ -4,8 +4,8 @@
 // window's lines, the centre text and the chat parser's item links. Every
 // area shows game messages, so the messages are defined in `base`
 // (base/StringInfoManager_GameMessage.cpp) and reach the chat and the
-// window manager only through this face, which the game window manager's
-// area fills when the program loads (ui/GameMessageHooks_Set.cpp). While a
+// window manager only through this face, which the chat area fills when
+// the program loads (chat/GameMessageHooks_Set.cpp). While a
 // pointer is null the answer is nothing: no chat window, no centre text, no
 // waiting item link, a text shown as it is.
 //

@@ -17,6 +17,7 @@
 #include "core/KSingleton.h"
 #include "core/ManagerBase.h"
 
+class KDialogBase;
 class KPawnBase;
 
 class CModifyManager : public CManagerBase, public KSingleton<CModifyManager> {
@@ -83,6 +84,16 @@ public:
     static constexpr int32_t kStateWindowRenderString = 0;
     static constexpr int32_t kStateWindowDoll = 1;
     static inline bool (*s_pfnRefreshStateWindow)(int32_t part) = nullptr;
+    // The pet windows' refreshes the steps ask for, of the dialogs the step
+    // found (null when absent): kPetFuseIcons the fusion window's (first)
+    // and the shown soul pact's icons, kPetBot2Count the second bot
+    // window's (first) counts, kPetBots both bot windows (first and second);
+    // true when a window given was one to refresh. The pet windows' area
+    // (pets/PetWindowRefresh_Set.cpp) sets it when the program loads.
+    static constexpr int32_t kPetFuseIcons = 0;
+    static constexpr int32_t kPetBot2Count = 1;
+    static constexpr int32_t kPetBots = 2;
+    static inline bool (*s_pfnRefreshPetWindows)(int32_t part, KDialogBase* first, KDialogBase* second) = nullptr;
 
 private:
     CModifyManager() = default;

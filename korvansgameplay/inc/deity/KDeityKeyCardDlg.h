@@ -19,7 +19,7 @@
 
 #include "deity/DeityKeyWindowSupport.h"
 #include "ui/KDialogBase.h"
-#include "ui/KOrvanInputItemBaseDlg.h"
+#include "items/KOrvanInputItemBaseDlg.h"
 #include "ui/KOrvanTipReferenceData.h"
 
 class KItemPicture;

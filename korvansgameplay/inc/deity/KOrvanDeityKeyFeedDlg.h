@@ -16,7 +16,7 @@
 #include <cstdint>
 
 #include "deity/KDeityKeyCardDlg.h"
-#include "ui/KOrvanInputItemBaseDlg.h"
+#include "items/KOrvanInputItemBaseDlg.h"
 
 class KItemPicture;
 

@@ -14,7 +14,7 @@
 #include "core/KBasicString.h"
 #include "core/KVector.h"
 #include "guild/KGuildSkillPanels.h"
-#include "ui/KOrvanInputItemBaseDlg.h"
+#include "items/KOrvanInputItemBaseDlg.h"
 #include "ui/KOrvanTipReferenceData.h"
 #include "ui/KPropertyPage.h"
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "pvp/DomesticAffairsManager.h"
-#include "ui/KOrvanInputItemBaseDlg.h"
+#include "items/KOrvanInputItemBaseDlg.h"
 
 class KOrvanBuildingInputItemDlg : public KOrvanInputItemBaseDlg {
     DECLARE_KRUNTIME_CLASS(KOrvanBuildingInputItemDlg)

@@ -109,6 +109,10 @@ public:
     // as 1 (the main bar alone), above 6 as 6. A missing or unreadable
     // value gives 1.
     static int32_t ShowCountOf(const KBasicString* value, bool& bad);
+    // Puts the pet-bot window (pets/, above this area) on top as the bar
+    // moves; the pet-bot window's source sets it when the program loads,
+    // and without it nothing follows the bar.
+    static inline void (*s_pfnDockPetBot)() = nullptr;
 
 protected:
     // The tutorial form (tutorial/KOrvanTutorialShortcutDlg.h) reads these.

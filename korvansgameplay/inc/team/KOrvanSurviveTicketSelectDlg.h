@@ -20,7 +20,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "ui/KOrvanInputItemBaseDlg.h"
+#include "items/KOrvanInputItemBaseDlg.h"
 
 class KRichEditorBase;
 class KScrollBarBase;

@@ -15,7 +15,7 @@
 
 #include "base/OrvansDialogKinds_Trade.h"
 #include "trade/AuctionMessages.h"
-#include "ui/KOrvanInputItemBaseDlg.h"
+#include "items/KOrvanInputItemBaseDlg.h"
 
 class KCheckBox;
 class KOrvanPopupEdit;

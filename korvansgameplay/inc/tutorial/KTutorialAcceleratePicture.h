@@ -9,7 +9,7 @@
 // Main thread only.
 #include <cstdint>
 
-#include "ui/KAcceleratePicture.h"
+#include "skills/KAcceleratePicture.h"
 
 class KTutorialAcceleratePicture : public KAcceleratePicture {
     DECLARE_KRUNTIME_CLASS(KTutorialAcceleratePicture)

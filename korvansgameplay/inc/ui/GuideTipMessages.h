@@ -17,3 +17,12 @@ struct SGuideTipRecord {
     GAME_RECORD(SGuideTipRecord, byReserved0, byKind, byReserved2, byValue)
 };
 GAME_MESSAGE_RECORD(SGuideTipRecord);
+
+// Tells the server a guide tip was read or asks for an event tip's message
+// (40/byCmdType, the kind and the value as bytes): SendRecord's result.
+inline int SendGuideTipRecord(uint8_t byCmdType, int32_t kind, int32_t value) {
+    SGuideTipRecord record;
+    record.byKind = uint8_t(kind);
+    record.byValue = uint8_t(value);
+    return SendRecord(eDestServerType_Game, kGuideTipMainType, byCmdType, record);
+}

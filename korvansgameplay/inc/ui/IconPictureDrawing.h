@@ -1,7 +1,8 @@
 #pragma once
-// The drawing the two icon widgets share (KAcceleratePicture, the icon
-// slot, and KItemPicture, the item icon): the icon's "A" form and the stack
-// count in the icon's lower right corner.
+// What the two icon widgets share (KAcceleratePicture, the icon slot, of
+// skills/, and KItemPicture, the item icon): the icon's "A" form, the stack
+// count in the icon's lower right corner, and the item link a Shift-click
+// hands to the key-focus edit.
 #include <cstdint>
 
 #include "core/KBasicString.h"
@@ -23,3 +24,15 @@ void DrawIconAPicture(KSpellTileFun* tile, SIconAPicture& cache, float x, float 
 // Draws a count right-aligned in the icon's lower right corner (font 14,
 // 10 pixels above the bottom edge); nothing for an empty text.
 void DrawIconCornerCount(const KBasicString& text, float x, float y, int32_t width, int32_t height, const KColor& color);
+
+// The short item link of a Shift-clicked icon.
+struct SIconItemLink {
+    // "\I" + id + ("C" + source when source is not 0) + "\".
+    static KBasicString MakeText(uint32_t itemId, uint16_t sourceIndex);
+    // Stores the link in the scratch text and inserts it into the key-focus
+    // window when that is an enabled edit holding no item link ("\T" or
+    // "\I") yet; 1 when an edit took it.
+    static int32_t Send(const KBasicString& link);
+    // The last composed link (left there when no edit took it).
+    static inline KBasicString s_strScratch;
+};

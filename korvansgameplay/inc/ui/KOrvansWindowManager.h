@@ -144,6 +144,8 @@ public:
     int32_t InitItemPopupMenuTable();
     const int32_t* GetPlayerPopMenuShow(uint32_t table, int32_t id);
     const int32_t* GetItemPopMenuShow(uint32_t table, int32_t id);
+    // The states a player or item menu's situation merges in, through
+    // base/PopupMenuHooks.h.
     void CheckPlayerPopMenuShow(const SPopupMenuData& request, int32_t* states);
     void CheckItemPopMenuShow(const SPopupMenuData& request, int32_t* states);
     // The two merge rules: a hidden entry stays hidden, a greyed one is
@@ -152,12 +154,13 @@ public:
     static void SetPopMenuState(int32_t* states, int32_t position, int32_t value);
     // Fills the request's menu data with the entries its states leave
     // (player menu: 32 positions, item menu: 12), then refreshes a shown
-    // pop-up menu.
+    // pop-up menu; the player's area decides them (base/PopupMenuHooks.h).
     void CommonUpdatePopupMenu(SPopupMenuData& request);
     // Shows the shared pop-up menu (dialog kind 3) for the request; nothing
     // without one or with empty menu data.
     void CommonShowPopupMenu(SPopupMenuData& request);
-    // Carries out a clicked menu entry (messages, windows, confirmations).
+    // Carries out a clicked menu entry (messages, windows, confirmations),
+    // through base/PopupMenuHooks.h.
     void CommonPopupMenuCallback(const SPopupMenuChoice& choice);
     // A character name fits the chat-room invitation's 17-unit field with its
     // terminator: at most 16 units.
@@ -179,6 +182,12 @@ public:
     static KOrvanGuideTipDlg* s_pGuideTipDlg;
     static KDialogBase* s_pBulletinDlg;
     static KDialogBase* s_pSimpleBulletinDlg;
+    // The shortcut bar (skills/) and the chat window and centre text
+    // (chat/) are found by their areas, which set these when the program
+    // loads (skills/ShortcutDialogCache_Set.cpp, chat/ChatDialogsCache_Set.cpp);
+    // without them the three stay null.
+    static inline void (*s_pfnFindShortcutDialog)(KWindowManager& toolkit) = nullptr;
+    static inline void (*s_pfnFindChatDialogs)(KWindowManager& toolkit) = nullptr;
 
     // Pop-up tables: rows and their ids, index for index.
     KVector<SPlayerPopMenuRow> m_avecPlayerPopMenu[5];

@@ -6,7 +6,7 @@
 #include "core/LogManager.h"
 #include "npc/KOrvanEventTipWindowDlg.h"
 #include "pawn/KPlayerBase.h"
-#include "ui/EventTipManager.h"
+#include "npc/EventTipManager.h"
 #include "ui/KButtonBase.h"
 #include "ui/KSpellTileFun.h"
 #include "ui/KWindowManager.h"

@@ -20,7 +20,7 @@
 #include "files/KSystemConfig.h"
 #include "login/LoginManager.h"
 #include "pawn/KPlayerBase.h"
-#include "ui/EventTipManager.h"
+#include "npc/EventTipManager.h"
 #include "ui/KButtonBase.h"
 #include "ui/KOrvansWindowManager.h"
 #include "ui/KSpellTileFun.h"

@@ -5,7 +5,7 @@
 #include "base/StringInfoManager.h"
 #include "base/WindowChildCursor.h"
 #include "render/KRenderInterface.h"
-#include "ui/EventTipManager.h"
+#include "npc/EventTipManager.h"
 #include "ui/KButtonBase.h"
 #include "ui/KOrvanTextImageViewer.h"
 #include "ui/KWindowManager.h"

@@ -5,12 +5,10 @@
 #include "character/KOrvanDressUpDlg.h"
 #include "files/KSystemConfig.h"
 #include "items/KOrvanItemMountDlg.h"
-#include "maps/KOrvanMapDlg.h"
+#include "base/MinimapHooks.h"
+#include "base/OrvansDialogKinds_Maps.h"
 #include "npc/KOrvanAppearanceDlgs.h"
 #include "pawn/KPawnBase.h"
-#include "pets/KOrvanPetBotDlg.h"
-#include "pets/KOrvanPetMergeDlg.h"
-#include "pets/KOrvanPetSoulPactDlg.h"
 #include "ui/KDialogBase.h"
 #include "ui/KWindowManager.h"
 
@@ -172,16 +170,12 @@ bool CModifyManager::RunStep(EStep step, KPawnBase* pawn, int32_t updateType, in
         case S::eStep_RingBar:
             return Live(279) != nullptr;
         case S::eStep_MapEquipDamage: {
-            auto* minimap = dynamic_cast<KOrvanMapDlg*>(Present(KOrvanMapDlg::kKind));
-            if (minimap) minimap->UpdateEquipDamage();
-            return minimap != nullptr;
+            return SMinimapHooks::UpdateEquipDamage(Present(eDialog_MapDlg));
         }
         case S::eStep_MapLevelPrompt: {
             // A new level brings attribute points (type 5), a new job
             // level skill points (type 9).
-            auto* minimap = dynamic_cast<KOrvanMapDlg*>(Present(KOrvanMapDlg::kKind));
-            if (minimap) minimap->UpdateLevelUpPrompt(updateType == 9 ? 1 : 0, 1);
-            return minimap != nullptr;
+            return SMinimapHooks::UpdateLevelUpPromptKind(Present(eDialog_MapDlg), updateType == 9 ? 1 : 0, 1);
         }
         case S::eStep_MobControl:
             return Live(1039) != nullptr;
@@ -191,28 +185,13 @@ bool CModifyManager::RunStep(EStep step, KPawnBase* pawn, int32_t updateType, in
             return punch != nullptr;
         }
         case S::eStep_PetFuseIcons:
-            if (auto* merge = dynamic_cast<KOrvanPetMergeDlg*>(Live(1055));
-                merge && merge->IsVisible() && CSysFunctionManager::IsSwitchOn(FO_ENABLEPETFUSE)) {
-                merge->UpdateLuckyStoneIcon();
-                merge->UpdateRequirementIcon();
-            }
-            if (KOrvanPetSoulPactDlg* pact = KOrvanPetSoulPactDlg::FindShown();
-                pact && CSysFunctionManager::IsSwitchOn(FO_ENABLEPETFUSE)) {
-                pact->UpdateLuckyStoneIcon();
-                pact->UpdateRequirementIcon();
-            }
+            if (s_pfnRefreshPetWindows) s_pfnRefreshPetWindows(kPetFuseIcons, Live(1055), nullptr);
             return CSysFunctionManager::IsSwitchOn(FO_ENABLEPETFUSE) && (Live(1055) || Live(1056));
         case S::eStep_PetBot2Count: {
-            auto* bot2 = dynamic_cast<KOrvanPetBotDlg2*>(Live(1051));
-            if (bot2) bot2->RefreshIconCount();
-            return bot2 != nullptr;
+            return s_pfnRefreshPetWindows && s_pfnRefreshPetWindows(kPetBot2Count, Live(1051), nullptr);
         }
         case S::eStep_PetBots: {
-            auto* bot = dynamic_cast<KOrvanPetBotDlg*>(Present(1040));
-            auto* bot2 = dynamic_cast<KOrvanPetBotDlg2*>(Present(1051));
-            if (bot) bot->RefreshUI();
-            if (bot2) bot2->RefreshUI();
-            return bot || bot2;
+            return s_pfnRefreshPetWindows && s_pfnRefreshPetWindows(kPetBots, Present(1040), Present(1051));
         }
         case S::eStep_Shortcut:
         case S::eStep_QuestMarks:

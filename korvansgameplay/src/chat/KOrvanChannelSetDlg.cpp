@@ -18,7 +18,7 @@
 #include "base/GamePlaySettings.h"
 #include "guild/GuildManager.h"
 #include "ui/KButtonBase.h"
-#include "ui/KOrvanChannelEdit.h"
+#include "chat/KOrvanChannelEdit.h"
 #include "ui/KOrvanRichEditor.h"
 #include "ui/KPopupMenu.h"
 #include "ui/KWindowManager.h"

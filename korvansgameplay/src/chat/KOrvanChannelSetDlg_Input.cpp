@@ -28,7 +28,7 @@
 #include "pawn/MotionManager.h"
 #include "pawn/KPlayerController.h"
 #include "ui/KEdit.h"
-#include "ui/KOrvanChannelEdit.h"
+#include "chat/KOrvanChannelEdit.h"
 #include "ui/KOrvanRichEditor.h"
 #include "ui/KOrvansWindowManager.h"
 #include "ui/KPopupMenu.h"

@@ -15,7 +15,7 @@
 #include "resources/KTexture.h"
 #include "ui/KButtonBase.h"
 #include "ui/KDragDrop.h"
-#include "ui/KOrvanChannelEdit.h"
+#include "chat/KOrvanChannelEdit.h"
 #include "ui/KOrvanRichEditor.h"
 #include "ui/KOrvansWindowManager.h"
 #include "ui/KSpellTileFun.h"

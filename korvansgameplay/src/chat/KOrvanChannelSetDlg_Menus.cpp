@@ -19,7 +19,7 @@
 #include "pawn/KPlayerBase.h"
 #include "pvp/CountryWarManager.h"
 #include "ui/KButtonBase.h"
-#include "ui/KOrvanChannelEdit.h"
+#include "chat/KOrvanChannelEdit.h"
 #include "ui/KOrvansWindowManager.h"
 #include "ui/KPopupMenu.h"
 #include "ui/KWindowManager.h"

@@ -80,7 +80,7 @@
 #include "trade/NpcTradeManager.h"
 #include "ui/AdvManager.h"
 #include "ui/EffectUIManager.h"
-#include "ui/EventTipManager.h"
+#include "npc/EventTipManager.h"
 #include "ui/HelpInfoManager.h"
 #include "base/StringInfoManager.h"
 #include "world/KGhostManager.h"

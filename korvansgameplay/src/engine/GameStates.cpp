@@ -33,7 +33,7 @@
 #include "scene/KLevel.h"
 #include "scene/KViewport.h"
 #include "ui/CommonResource.h"
-#include "ui/EventTipManager.h"
+#include "npc/EventTipManager.h"
 #include "ui/KOrvansWindowManager.h"
 #include "ui/KWindowManager.h"
 #include "base/StringInfoManager.h"

@@ -28,7 +28,7 @@
 #include "ui/KItemPicture.h"
 #include "ui/KLayoutReader.h"
 #include "ui/KOrvanCalculateDlg.h"
-#include "ui/KOrvanGuildInputItemDlg.h"
+#include "guild/KOrvanGuildInputItemDlg.h"
 #include "ui/KOrvanPopupEdit.h"
 #include "ui/KOrvansWindowManager.h"
 #include "ui/KRichEditor.h"

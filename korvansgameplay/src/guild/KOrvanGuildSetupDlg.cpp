@@ -14,7 +14,7 @@
 #include "ui/KButtonBase.h"
 #include "ui/KOrvanCalculateDlg.h"
 #include "ui/KOrvanGuideTipDlg.h"
-#include "ui/KOrvanGuildInputItemDlg.h"
+#include "guild/KOrvanGuildInputItemDlg.h"
 #include "ui/KOrvanPopupEdit.h"
 #include "ui/KOrvansWindowManager.h"
 #include "ui/KWindowManager.h"

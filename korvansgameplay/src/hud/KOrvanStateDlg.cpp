@@ -33,7 +33,7 @@
 #include "skills/StateManager.h"
 #include "team/RAIDManager.h"
 #include "team/TeamManager.h"
-#include "ui/KAcceleratePicture.h"
+#include "skills/KAcceleratePicture.h"
 #include "ui/KButtonBase.h"
 #include "ui/KPictureBase.h"
 #include "ui/KSpellTileFun.h"

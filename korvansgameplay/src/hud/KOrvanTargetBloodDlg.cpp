@@ -11,7 +11,7 @@
 #include "render/KRenderInterface.h"
 #include "resources/KTexture.h"
 #include "skills/StateManager.h"
-#include "ui/KAcceleratePicture.h"
+#include "skills/KAcceleratePicture.h"
 #include "ui/KLayoutReader.h"
 #include "ui/KSpellTileFun.h"
 #include "ui/KWindowManager.h"

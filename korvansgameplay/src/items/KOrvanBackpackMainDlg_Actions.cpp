@@ -41,7 +41,7 @@
 #include "base/NpcShopHooks.h"
 #include "ui/KDragDrop.h"
 #include "ui/KOrvanCalculateDlg.h"
-#include "ui/KOrvanInputItemBaseDlg.h"
+#include "items/KOrvanInputItemBaseDlg.h"
 #include "ui/KOrvansWindowManager.h"
 #include "ui/KWindowManager.h"
 #include "base/PopupCallbackData.h"

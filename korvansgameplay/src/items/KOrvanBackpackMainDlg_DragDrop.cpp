@@ -20,7 +20,7 @@
 #include "items/KOrvanStorageMainDlg.h"
 #include "pawn/KPlayerBase.h"
 #include "render/KRenderInterface.h"
-#include "ui/KAcceleratePicture.h"
+#include "skills/KAcceleratePicture.h"
 #include "ui/KButtonBase.h"
 #include "ui/KDragDrop.h"
 #include "ui/KWindowManager.h"

@@ -18,7 +18,7 @@
 #include "mall/IBLuckyBarManager.h"
 #include "mall/KIBFruitMachine.h"
 #include "pawn/KPlayerBase.h"
-#include "ui/KAcceleratePicture.h"
+#include "skills/KAcceleratePicture.h"
 #include "ui/KButtonBase.h"
 #include "ui/KItemPicture.h"
 #include "ui/KListCtrl.h"

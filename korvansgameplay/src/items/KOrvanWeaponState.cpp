@@ -13,7 +13,7 @@
 #include "skills/SkillManager.h"
 #include "skills/StateManager.h"
 #include "skills/TalentManager.h"
-#include "ui/KAcceleratePicture.h"
+#include "skills/KAcceleratePicture.h"
 #include "ui/KOrvanTipReferenceData.h"
 #include "ui/KRichEditor.h"
 #include "ui/KScrollBar.h"

@@ -17,7 +17,7 @@
 #include "missions/QuestMsgManager.h"
 #include "pawn/KPlayerBase.h"
 #include "render/KRenderInterface.h"
-#include "ui/EventTipManager.h"
+#include "npc/EventTipManager.h"
 #include "ui/KLayoutReader.h"
 #include "ui/KRichEditor.h"
 #include "ui/KScrollBar.h"

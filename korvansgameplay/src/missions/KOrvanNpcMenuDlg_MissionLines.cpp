@@ -17,7 +17,7 @@
 #include "missions/QuestMsgManager.h"
 #include "pawn/KNPCBase.h"
 #include "pawn/KPlayerBase.h"
-#include "ui/EventTipManager.h"
+#include "npc/EventTipManager.h"
 #include "ui/KScrollBar.h"
 #include "ui/KWindowManager.h"
 #include "world/NPCManager.h"

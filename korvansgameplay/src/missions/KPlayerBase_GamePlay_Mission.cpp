@@ -22,7 +22,7 @@
 #include "missions/MissionMsgManager.h"
 #include "missions/NPCClientQuestManager.h"
 #include "character/ModifyManager.h"
-#include "ui/EventTipManager.h"
+#include "npc/EventTipManager.h"
 #include "ui/KOrvansWindowManager.h"
 
 namespace {

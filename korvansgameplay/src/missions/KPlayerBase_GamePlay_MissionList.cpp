@@ -25,7 +25,7 @@
 #include "missions/MissionManager.h"
 #include "missions/MissionMessages.h"
 #include "missions/MissionMsgManager.h"
-#include "ui/EventTipManager.h"
+#include "npc/EventTipManager.h"
 #include "ui/KOrvansWindowManager.h"
 
 namespace mission_list {

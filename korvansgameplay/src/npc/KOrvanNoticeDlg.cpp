@@ -1,12 +1,11 @@
 // KOrvanNoticeDlg: the login notice (dialog 12).
 #include "npc/KOrvanNoticeDlg.h"
 
+#include "base/GamePlaySettings.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
 #include "engine/EngineManagers.h"
-#include "engine/GameStates.h"
 #include "engine/KEngine.h"
-#include "engine/KGamePlayEngine.h"
 #include "files/KConfigTokenBase.h"
 #include "files/KOptionConfig.h"
 #include "files/KSystemConfig.h"
@@ -228,6 +227,6 @@ void KOrvanNoticeDlg::OnOK() {
 void KOrvanNoticeDlg::OnCancel() {
     K_GUARD_BEGIN
     if (CLoginManager::Exists()) CLoginManager::Instance()->DestroyLoginModel();
-    if (auto* game = dynamic_cast<KGamePlayEngine*>(g_pKEngine)) game->ChangeState(GameState_Shutdown::Instance());
+    if (SGamePlaySettings* game = GamePlaySettings()) game->RequestShutdown();
     K_GUARD_END(u"KOrvanNoticeDlg::OnCancel")
 }

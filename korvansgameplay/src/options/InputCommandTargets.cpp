@@ -14,7 +14,7 @@
 #include "pawn/KPlayerBase.h"
 #include "pawn/KPlayerController.h"
 #include "skills/KOrvanShortcutDlg.h"
-#include "ui/KOrvanChannelEdit.h"
+#include "chat/KOrvanChannelEdit.h"
 #include "ui/KWindowManager.h"
 #include "base/MiniGameHooks.h"
 #include "base/GamePlaySettings.h"

@@ -24,7 +24,7 @@
 #include "pawn/KPlayerBase.h"
 #include "mail/KOrvanNPCDNADlg.h"
 #include "pawn/LoginTailMessages.h"
-#include "ui/EventTipManager.h"
+#include "npc/EventTipManager.h"
 #include "base/StringInfoManager.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "core/KException.h"
 #include "core/LogManager.h"
 #include "items/ItemManager.h"
-#include "ui/EventTipManager.h"
+#include "npc/EventTipManager.h"
 #include "ui/KOrvanGuideTipDlg.h"
 #include "ui/KOrvansWindowManager.h"
 #include "ui/KWindowManager.h"

@@ -12,7 +12,7 @@
 #include "core/KException.h"
 #include "core/LogManager.h"
 #include "mail/MarriageManager.h"
-#include "ui/EventTipManager.h"
+#include "npc/EventTipManager.h"
 #include "ui/KOrvanGuideTipDlg.h"
 #include "ui/KOrvansWindowManager.h"
 

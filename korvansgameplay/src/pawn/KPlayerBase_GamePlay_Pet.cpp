@@ -41,7 +41,7 @@
 #include "pets/KPetInfoPage.h"
 #include "pets/PetManager.h"
 #include "skills/SkillManager.h"
-#include "ui/EventTipManager.h"
+#include "npc/EventTipManager.h"
 #include "ui/KRichEditor.h"
 #include "ui/KWindowManager.h"
 #include "world/NPCManager.h"

@@ -3,8 +3,5 @@
 #include "ui/GuideTipMessages.h"
 
 int KPlayerBase::C2SSetGuideTip(uint8_t byCmdType, int32_t kind, int32_t value) {
-    SGuideTipRecord record;
-    record.byKind = uint8_t(kind);
-    record.byValue = uint8_t(value);
-    return SendRecord(eDestServerType_Game, kGuideTipMainType, byCmdType, record);
+    return SendGuideTipRecord(byCmdType, kind, value);
 }

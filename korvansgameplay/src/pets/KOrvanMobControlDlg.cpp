@@ -12,7 +12,7 @@
 #include "scene/KLevel.h"
 #include "scene/KTerrain.h"
 #include "skills/SkillManager.h"
-#include "ui/KAcceleratePicture.h"
+#include "skills/KAcceleratePicture.h"
 #include "ui/KDragDrop.h"
 #include "ui/KPictureBase.h"
 #include "ui/KWindowManager.h"

@@ -16,7 +16,7 @@
 #include "render/KRenderInterface.h"
 #include "skills/KOrvanShortcutDlg.h"
 #include "skills/SkillManager.h"
-#include "ui/KAcceleratePicture.h"
+#include "skills/KAcceleratePicture.h"
 #include "ui/KButtonBase.h"
 #include "ui/KItemPicture.h"
 #include "ui/KWindowManager.h"

@@ -12,7 +12,7 @@
 #include "pets/PetMessages.h"
 #include "render/KRenderInterface.h"
 #include "skills/SkillManager.h"
-#include "ui/KAcceleratePicture.h"
+#include "skills/KAcceleratePicture.h"
 #include "ui/KButtonBase.h"
 #include "ui/KWindowManager.h"
 #include "world/NPCManager.h"

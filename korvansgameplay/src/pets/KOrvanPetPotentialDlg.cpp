@@ -20,7 +20,7 @@
 #include "pets/PetAttrInfo.h"
 #include "actors/KSkeletalMeshActor.h"
 #include "render/KRenderInterface.h"
-#include "ui/KAcceleratePicture.h"
+#include "skills/KAcceleratePicture.h"
 #include "ui/KButtonBase.h"
 #include "ui/KLayoutReader.h"
 #include "ui/KOrvansWindowManager.h"

@@ -18,7 +18,7 @@
 #include "pawn/KPlayerBase.h"
 #include "pets/PetAttrInfo.h"
 #include "pets/PetManager.h"
-#include "ui/KAcceleratePicture.h"
+#include "skills/KAcceleratePicture.h"
 #include "ui/KButtonBase.h"
 #include "ui/KDragDrop.h"
 #include "ui/KLabel.h"

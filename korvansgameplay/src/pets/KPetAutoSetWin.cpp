@@ -19,7 +19,7 @@
 #include "pawn/KPlayerBase.h"
 #include "pets/PetAttrInfo.h"
 #include "skills/StateManager.h"
-#include "ui/KAcceleratePicture.h"
+#include "skills/KAcceleratePicture.h"
 #include "ui/KDragDrop.h"
 #include "ui/KSlider.h"
 #include "ui/KWindowManager.h"

@@ -10,10 +10,9 @@
 #include "pawn/KPlayerBase.h"
 #include "skills/KOrvanShortcutPage.h"
 #include "skills/PlayerShortcut.h"
-#include "ui/KAcceleratePicture.h"
+#include "skills/KAcceleratePicture.h"
 #include "ui/KButtonBase.h"
 #include "ui/KWindowManager.h"
-#include "pets/KOrvanPetBotDlg.h"
 
 IMPLEMENT_KRUNTIME_CLASS(KOrvanShortcutDlg, KDialogBase, 0)
 
@@ -463,5 +462,5 @@ int KOrvanShortcutDlg::QueryTipData(KWindowBase* hovered, KFormattedTextData** d
 }
 
 void KOrvanShortcutDlg::DockPetBot() {
-    if (KOrvanPetBotDlg* bot = KOrvanPetBotDlg::Find()) bot->AlwaysOnTop();
+    if (s_pfnDockPetBot) s_pfnDockPetBot();
 }

@@ -21,7 +21,7 @@
 #include "skills/KOrvanShortcutDlg.h"
 #include "skills/PlayerShortcut.h"
 #include "skills/SkillManager.h"
-#include "ui/KAcceleratePicture.h"
+#include "skills/KAcceleratePicture.h"
 #include "ui/KButtonBase.h"
 #include "ui/KDragDrop.h"
 #include "ui/KWindowManager.h"

@@ -30,7 +30,8 @@
 #include "ui/KOrvanHelpDlg.h"
 #include "ui/KOrvansWindowManager.h"
 #include "ui/KWindowManager.h"
-#include "maps/KOrvanMapDlg.h"
+#include "base/MinimapHooks.h"
+#include "base/OrvansDialogKinds_Maps.h"
 
 IMPLEMENT_KRUNTIME_CLASS(KOrvanSkillTreeDlg, KDialogBase, 0)
 
@@ -475,10 +476,8 @@ int KOrvanSkillTreeDlg::OnShowWindow(int32_t shown) {
             }
             RefreshInfo();
             OnDirtyNotify();
-            if (auto* minimap = KWindowManager::Exists() ? dynamic_cast<KOrvanMapDlg*>(KWindowManager::Instance()->GetDialog(
-                                                               KOrvanMapDlg::kKind))
-                                                         : nullptr)
-                minimap->UpdateLevelUpPrompt(1, 0);
+            if (KWindowManager::Exists())
+                SMinimapHooks::UpdateLevelUpPromptKind(KWindowManager::Instance()->GetDialog(eDialog_MapDlg), 1, 0);
         }
     } else {
         FreeAddPointEffects();

@@ -15,7 +15,7 @@
 #include "skills/KSkillTreePage.h"
 #include "skills/SkillManager.h"
 #include "skills/TalentManager.h"
-#include "ui/KAcceleratePicture.h"
+#include "skills/KAcceleratePicture.h"
 #include "ui/KDragDrop.h"
 #include "ui/KGameButtons.h"
 #include "ui/KLayoutReader.h"

@@ -8,7 +8,7 @@
 #include "pawn/MotionManager.h"
 #include "skills/KOrvanShortcutDlg.h"
 #include "skills/SkillManager.h"
-#include "ui/KAcceleratePicture.h"
+#include "skills/KAcceleratePicture.h"
 #include "ui/KDragDrop.h"
 
 #include <algorithm>

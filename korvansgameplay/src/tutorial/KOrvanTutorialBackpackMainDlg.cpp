@@ -21,7 +21,7 @@
 #include "tutorial/TutorialForms.h"
 #include "base/StringInfoManager.h"
 #include "tutorial/TutorialManager.h"
-#include "ui/KAcceleratePicture.h"
+#include "skills/KAcceleratePicture.h"
 #include "ui/KButtonBase.h"
 #include "ui/KDragDrop.h"
 #include "ui/KLayoutReader.h"

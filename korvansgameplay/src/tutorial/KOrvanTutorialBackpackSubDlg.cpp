@@ -9,7 +9,7 @@
 #include "resources/KTexture.h"
 #include "tutorial/KOrvanTutorialBackpackMainDlg.h"
 #include "tutorial/TutorialForms.h"
-#include "ui/KAcceleratePicture.h"
+#include "skills/KAcceleratePicture.h"
 #include "ui/KButtonBase.h"
 #include "ui/KDragDrop.h"
 #include "ui/KWindowManager.h"

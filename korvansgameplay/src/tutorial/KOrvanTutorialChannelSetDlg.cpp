@@ -7,7 +7,7 @@
 #include "engine/KEngine.h"
 #include "tutorial/TutorialManager.h"
 #include "ui/KButtonBase.h"
-#include "ui/KOrvanChannelEdit.h"
+#include "chat/KOrvanChannelEdit.h"
 
 IMPLEMENT_KRUNTIME_CLASS(KOrvanTutorialChannelSetDlg, KOrvanChannelSetDlg, 0)
 

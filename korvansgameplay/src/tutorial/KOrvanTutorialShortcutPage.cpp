@@ -18,7 +18,7 @@
 #include "tutorial/KOrvanTutorialBackpackMainDlg.h"
 #include "tutorial/TutorialForms.h"
 #include "tutorial/TutorialManager.h"
-#include "ui/KAcceleratePicture.h"
+#include "skills/KAcceleratePicture.h"
 #include "ui/KButtonBase.h"
 #include "ui/KDragDrop.h"
 #include "ui/KLabel.h"

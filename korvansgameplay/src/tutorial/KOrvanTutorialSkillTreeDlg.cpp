@@ -13,7 +13,7 @@
 #include "skills/SkillManager.h"
 #include "skills/TalentManager.h"
 #include "tutorial/TutorialManager.h"
-#include "ui/KAcceleratePicture.h"
+#include "skills/KAcceleratePicture.h"
 #include "ui/KButtonBase.h"
 #include "ui/KGameButtons.h"
 #include "ui/KOrvansWindowManager.h"

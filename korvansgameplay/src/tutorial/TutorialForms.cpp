@@ -7,7 +7,7 @@
 #include "items/ItemRecords.h"
 #include "pawn/KPlayerBase.h"
 #include "tutorial/TutorialManager.h"
-#include "ui/KAcceleratePicture.h"
+#include "skills/KAcceleratePicture.h"
 #include "ui/KDialogBase.h"
 #include "ui/KDragDrop.h"
 #include "ui/KWindowBase.h"

@@ -3,6 +3,8 @@
 #include <utility>
 
 #include "render/KRenderInterface.h"
+#include "ui/KEdit.h"
+#include "ui/KWindowManager.h"
 #include "ui/KSpellTileFun.h"
 
 void DrawIconAPicture(KSpellTileFun* tile, SIconAPicture& cache, float x, float y, int32_t width, int32_t height,
@@ -27,4 +29,28 @@ void DrawIconCornerCount(const KBasicString& text, float x, float y, int32_t wid
     const int32_t textWidth = int32_t(g_KRenderInterface->CalcTextWidth(text.c_str(), kSize, 0));
     g_KRenderInterface->DrawText(int32_t(x) + width - textWidth, int32_t(y) + height - 10, text.c_str(), &color,
                                  int32_t(1), 1, kSize);
+}
+
+KBasicString SIconItemLink::MakeText(uint32_t itemId, uint16_t sourceIndex) {
+    KBasicString text;
+    if (sourceIndex)
+        text.sprintf(u"\\I%uC%u\\", unsigned(itemId), unsigned(sourceIndex));
+    else
+        text.sprintf(u"\\I%u\\", unsigned(itemId));
+    return text;
+}
+
+int32_t SIconItemLink::Send(const KBasicString& link) {
+    s_strScratch = link;
+    KWindowBase* focus = KWindowManager::GetFocus();
+    if (!focus || !focus->IsKindOf(KRUNTIME_CLASS(KEdit)) || !focus->m_bEnable) return 0;
+    auto* edit = static_cast<KEdit*>(focus);
+    // One item link per line: a line that already holds one (the full form
+    // a window's Shift-click put there just before, or a short one) takes
+    // no second.
+    const KBasicString held = edit->GetWindowText();
+    const std::u16string_view text = held.View();
+    if (text.find(u"\\T") != std::u16string_view::npos || text.find(u"\\I") != std::u16string_view::npos) return 0;
+    edit->InsertWindowText(link);
+    return 1;
 }

@@ -1,13 +1,12 @@
 #include "ui/KItemPicture.h"
 
-#include "character/KOrvanDressUpDlg.h"
+#include "base/DressUpHooks.h"
 
 #include <tinyxml.h>
 
 #include "core/LogManager.h"
 #include "input/InputManager.h"
 #include "render/KRenderInterface.h"
-#include "ui/KAcceleratePicture.h"
 #include "ui/KLayoutReader.h"
 #include "ui/KSpellTileFun.h"
 #include "ui/KWindowManager.h"
@@ -220,10 +219,7 @@ int KItemPicture::OnLButtonUp(const KPoint& origin, const KPoint& cursor) {
     if ((input & kItemPicInputCtrl) && m_dwItemId) {
         // Tried on in the dress-up window; the worn record comes with the
         // doll's equipment.
-        auto* dressUp = KWindowManager::Exists()
-                            ? KWindowManager::Instance()->FindDialog<KOrvanDressUpDlg>(KOrvanDressUpDlg::kKind)
-                            : nullptr;
-        if (dressUp) dressUp->DressUp(m_dwItemId, this, m_wSourceIndex, nullptr);
+        SDressUpHooks::TryOn(m_dwItemId, this, m_wSourceIndex);
     } else if (!(input & kItemPicInputShift)) {
         SendCommand(0x0001);
         if (m_pfnClickHandler && m_pParent) {
@@ -255,7 +251,7 @@ int KItemPicture::OnLButtonDBClick(const KPoint& origin, const KPoint& cursor) {
 
 int KItemPicture::OnLButtonClick(const KPoint&, const KPoint&) {
     if (ItemPicInputState() & kItemPicInputShift)
-        KAcceleratePicture::SendItemLink(KAcceleratePicture::MakeItemLinkText(m_dwItemId, m_wSourceIndex));
+        SIconItemLink::Send(SIconItemLink::MakeText(m_dwItemId, m_wSourceIndex));
     return 1;
 }
 

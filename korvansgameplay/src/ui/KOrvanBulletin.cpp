@@ -8,12 +8,12 @@
 #include <memory>
 #include <string>
 
-#include "chat/ChatManager.h"
+#include "base/BulletinLinkHooks.h"
+#include "base/ChatParseHooks.h"
 #include "core/ClassPropertiesRiri.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
 #include "files/KSystemConfig.h"
-#include "mail/BulletinManager.h"
 #include "render/KRenderInterface.h"
 #include "ui/KLayoutReader.h"
 #include "ui/KWindowManager.h"
@@ -75,28 +75,27 @@ void KOrvanBulletin::SetContent(const SBulletinContent& content, int32_t repack)
     m_strPrefix = content.m_strName;
     const bool english = KSystemConfig::IsEnglishRegionLoaded();
     m_strPrefix += english ? u": " : u"\xFF1A";
-    CChatManager* chat = CChatManager::Instance();
     m_HyperLink = SHyperLinkData{};
     if (content.m_byLinkIndex != SBulletinContent::kNoLink) {
         KBasicString plain;
         SChatItemPack pack;
-        const int split = chat->SeparateItemPackdata4String(content.m_strPackedItem, plain, pack);
+        const int split = SChatParseHooks::SeparateItemPack(content.m_strPackedItem, plain, pack);
         if (split == KItemLinkText::kLinkDone)
-            chat->m_PendingItemPack = pack;
+            SChatParseHooks::SetPendingItemPack(pack);
         else if (split != KItemLinkText::kNoLink)
             return;  // a malformed item: the previous message stays
-        chat->BeginTextParse();
-        const int parsed = chat->ParseSingleHyperLink(KBasicString(u"T"), &m_HyperLink, KColor{255, 255, 255, 255});
-        chat->EndTextParse();
+        SChatParseHooks::BeginTextParse();
+        const int parsed = SChatParseHooks::ParseSingleHyperLink(u"T", &m_HyperLink, KColor{255, 255, 255, 255});
+        SChatParseHooks::EndTextParse();
         if (repack && parsed == 1 && split == KItemLinkText::kLinkDone) {
             // The item's packing goes back to the pending slot.
             SChatItemPack again = pack;
             for (int32_t i = 0; i < SItemLinkSplitRecord::kPackedUnits; ++i)
                 again.m_awPackData[i] = char16_t(m_HyperLink.m_abyItemPack[2 * i] | (m_HyperLink.m_abyItemPack[2 * i + 1] << 8));
-            if (!again.IsEmpty()) chat->m_PendingItemPack = again;
+            if (!again.IsEmpty()) SChatParseHooks::SetPendingItemPack(again);
         }
     }
-    CBulletinManager::Instance()->SetLinkCellIndex(content.m_byLinkIndex);
+    SBulletinLinkHooks::SetLinkCellIndex(content.m_byLinkIndex);
     m_nPrefixWidth = g_KRenderInterface ? int32_t(g_KRenderInterface->CalcTextWidth(m_strPrefix.c_str(), kFontSize, 0)) : 0;
     m_nCellCount = std::min<int32_t>(content.m_wCount, SBulletinContent::kMaxCells);
     for (int32_t i = 0; i < m_nCellCount; ++i) {
@@ -267,7 +266,7 @@ int KOrvanBulletin::OnLButtonDown(const KPoint& origin, const KPoint& cursor) {
     for (int32_t i = 0; i < m_nCellCount; ++i) {
         right += m_aCells[i].m_fWidth;
         if (right >= float(x)) {
-            if (i == CBulletinManager::Instance()->GetLinkCellIndex() && m_pParent)
+            if (i == SBulletinLinkHooks::LinkCellIndex() && m_pParent)
                 m_pParent->OnCommand((uint32_t(HyperLinkPackedItem) << 16) | 1, reinterpret_cast<intptr_t>(&m_HyperLink));
             break;
         }

@@ -8,19 +8,20 @@
 #include "base/GamePlaySettings.h"
 #include "base/SysFunctionManager.h"
 #include "files/KSystemConfig.h"
-#include "pawn/KPlayerBase.h"
+#include "base/MinimapHooks.h"
+#include "base/OrvansDialogKinds_Maps.h"
 #include "render/KRenderInterface.h"
 #include "ui/HelpInfoManager.h"
 #include "ui/KButton.h"
 #include "ui/KCheckBox.h"
 #include "ui/KLayoutReader.h"
+#include "ui/GuideTipMessages.h"
 #include "ui/KOrvanHelpDlg.h"
 #include "ui/KOrvanTextImageViewer.h"
 #include "ui/KOrvansWindowManager.h"
 #include "ui/KSpellTileFun.h"
 #include "ui/KWindowManager.h"
 #include "base/StringInfoManager.h"
-#include "maps/KOrvanMapDlg.h"
 
 IMPLEMENT_KRUNTIME_CLASS(KTipInfo, KDialogBase, 0)
 IMPLEMENT_KRUNTIME_CLASS(KOrvanGuideTipDlg, KDialogBase, 0)
@@ -218,9 +219,7 @@ void KOrvanGuideTipDlg::PopTip(int32_t kind, int32_t helpStringId, const KBasicS
     if (at == m_vecTipButtons.end()) at = m_vecTipButtons.begin();
     m_vecTipButtons.insert(at, std::move(entry));
     CalcAllTipIconPos();
-    if (KWindowManager::Exists())
-        if (auto* minimap = dynamic_cast<KOrvanMapDlg*>(KWindowManager::Instance()->GetDialog(KOrvanMapDlg::kKind)))
-            minimap->UpdateLevelUpPrompt();
+    if (KWindowManager::Exists()) SMinimapHooks::UpdateLevelUpPrompt(KWindowManager::Instance()->GetDialog(eDialog_MapDlg));
     RestartShine();
     K_GUARD_END(u"KOrvanGuideTipDlg::PopTip")
 }
@@ -292,7 +291,7 @@ int KOrvanGuideTipDlg::OnCommand(uint32_t command, intptr_t param) {
     if (!clicked) return 0;
     const SGuideTipData tip = *clicked->m_pData;
     if (m_pTipInfo) m_pTipInfo->SetTip(tip.m_nHelpStringID, tip.m_strText, tip.m_bForced);
-    KPlayerBase::C2SSetGuideTip(tip.m_bForced ? 3 : 1, tip.m_nKind, 1);
+    SendGuideTipRecord(tip.m_bForced ? 3 : 1, tip.m_nKind, 1);
     for (auto it = m_vecTipButtons.begin(); it != m_vecTipButtons.end();) {
         if (it->m_pData->m_nHelpStringID == tip.m_nHelpStringID && it->m_pData->m_bForced == tip.m_bForced) {
             KButton* button = it->m_pButton;

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "chat/ChatManager.h"
+#include "base/ChatRoomFaces.h"
 #include "core/ClassPropertiesRiri.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
@@ -263,11 +263,11 @@ void KOrvanPopupInputDlg::SetAlphabetNumberOnly() {
     if (m_apEdit[0]) m_apEdit[0]->SetAlphabetNumberOnly();
 }
 void KOrvanPopupInputDlg::SetSingleInputNoSpace() {
-    if (m_apEdit[0]) m_apEdit[0]->SetFilterCallback(&CChatManager::NameFilterCallback);
+    if (m_apEdit[0]) m_apEdit[0]->SetFilterCallback(SChatRoomHooks::s_pfnNameFilter);
 }
 void KOrvanPopupInputDlg::SetDoubleInputNoSpace() {
     SetSingleInputNoSpace();
-    if (m_apEdit[1]) m_apEdit[1]->SetFilterCallback(&CChatManager::NameFilterCallback);
+    if (m_apEdit[1]) m_apEdit[1]->SetFilterCallback(SChatRoomHooks::s_pfnNameFilter);
 }
 
 void KOrvanPopupInputDlg::SetCancalBtnEnable(int32_t enable) {

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <utility>
 
-#include "chat/ChatManager.h"
+#include "base/ChatParseHooks.h"
 #include "core/ClassPropertiesRiri.h"
 #include "core/EngineFeatureSwitches.h"
 #include "core/KException.h"
@@ -111,8 +111,7 @@ void KOrvanRichEditor::ParseSpecialString(KBasicString& text, std::vector<SHyper
 void KOrvanRichEditor::ParseSpecialStringInto(KBasicString& text, std::vector<SHyperLinkData>& links, size_t& count,
                                               const KColor& color) {
     K_GUARD_BEGIN
-    CChatManager* chat = CChatManager::Instance();
-    chat->BeginTextParse();
+    SChatParseHooks::BeginTextParse();
     std::u16string& work = m_strParseWork;
     work.assign(text.View());
     size_t a = work.find(u'\\');
@@ -140,7 +139,7 @@ void KOrvanRichEditor::ParseSpecialStringInto(KBasicString& text, std::vector<SH
         }
         SHyperLinkData& link = links[count];
         const std::u16string_view body(work.data() + a + 1, b - a - 1);
-        if (chat->ParseSingleHyperLink(body, &link, color) != 0) {
+        if (SChatParseHooks::ParseSingleHyperLink(body, &link, color) != 0) {
             const std::u16string_view shown = link.m_strText.View();
             work.replace(a, b - a + 1, shown);
             link.m_nStart = int32_t(a);
@@ -151,7 +150,7 @@ void KOrvanRichEditor::ParseSpecialStringInto(KBasicString& text, std::vector<SH
             a = b;
         }
     }
-    chat->EndTextParse();
+    SChatParseHooks::EndTextParse();
     text.Assign(work.data(), int32_t(std::min<size_t>(work.size(), 4095)));
     K_GUARD_END(u"KOrvanRichEditor::ParseSpecialString")
 }
@@ -245,14 +244,13 @@ int32_t KOrvanRichEditor::FixStringToParagraph_ByWidth(const KBasicString& text,
     m_MarkerColor = KColor{255, 0, 0, 0};
     m_CurrentRowColor = color;
     const bool parse = KOrvansWindowManager::GetRichTextParse() != 0;
-    CChatManager* chat = CChatManager::Instance();
     if (parse && KItemLinkText::FindMarker(text) >= 0) {
         KBasicString plain;
         SChatItemPack pack;
-        const int result = chat->SeparateItemPackdata4String(text, plain, pack);
+        const int result = SChatParseHooks::SeparateItemPack(text, plain, pack);
         if (result == KItemLinkText::kLinkDone) {
             work = plain;
-            chat->m_PendingItemPack = pack;
+            SChatParseHooks::SetPendingItemPack(pack);
         } else if (result != KItemLinkText::kNoLink) {
             return 0;
         }
@@ -433,14 +431,13 @@ void KOrvanRichEditor::RenderWindow(const KPoint& origin, int32_t mode) {
 
 void KOrvanRichEditor::GetTextParsedContent(KBasicString& out) {
     K_GUARD_BEGIN
-    CChatManager* chat = CChatManager::Instance();
     KBasicString result = out;
     for (const KBasicString* stored : m_vecTexts) {
         KBasicString plain;
         SChatItemPack pack;
-        const int separated = chat->SeparateItemPackdata4String(*stored, plain, pack);
+        const int separated = SChatParseHooks::SeparateItemPack(*stored, plain, pack);
         if (separated == KItemLinkText::kLinkDone)
-            chat->m_PendingItemPack = pack;
+            SChatParseHooks::SetPendingItemPack(pack);
         else if (separated != KItemLinkText::kNoLink)
             return;
         ParseSpecialString(plain);

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <string>
 
-#include "chat/ChatManager.h"
+#include "base/BulletinLinkHooks.h"
+#include "base/ChatParseHooks.h"
 #include "core/ClassPropertiesRiri.h"
 #include "core/KException.h"
-#include "mail/BulletinManager.h"
 #include "render/KRenderInterface.h"
 #include "ui/KEdit.h"
 #include "ui/KWindowManager.h"
@@ -56,7 +56,7 @@ void KOrvanRichEditorInput::PlaceAfterEdit(int32_t index, bool scrollDown) {
 
 void KOrvanRichEditorInput::ClearContent() {
     KRichEditorInput::ClearContent();
-    if (HasItemLink() && CBulletinManager::Exists()) CBulletinManager::Instance()->SetHyperLinkIndex(-1);
+    if (HasItemLink() && SBulletinLinkHooks::HasManager()) SBulletinLinkHooks::SetHyperLinkIndex(-1);
     m_HyperLink = SHyperLinkData();
 }
 
@@ -68,29 +68,27 @@ void KOrvanRichEditorInput::InsertHyperLink(const KBasicString& linkText) {
     const std::u16string_view view = linkText.View();
     const size_t first = view.find(u'\\');
     const size_t second = first == std::u16string_view::npos ? first : view.find(u'\\', first + 1);
-    CChatManager* chat = CChatManager::Instance();
     KBasicString plain;
     SChatItemPack pack;
-    const int split = chat->SeparateItemPackdata4String(linkText, plain, pack);
-    CBulletinManager* bulletins = CBulletinManager::Instance();
+    const int split = SChatParseHooks::SeparateItemPack(linkText, plain, pack);
     if (split == KItemLinkText::kNoLink) {
-        bulletins->SetHyperLinkIndex(-1);
+        SBulletinLinkHooks::SetHyperLinkIndex(-1);
         return;
     }
     if (split != KItemLinkText::kLinkDone || second == std::u16string_view::npos) return;
-    chat->m_PendingItemPack = pack;
+    SChatParseHooks::SetPendingItemPack(pack);
     SHyperLinkData link;
-    chat->BeginTextParse();
-    const int parsed = chat->ParseSingleHyperLink(view.substr(first + 1, second - first - 1), &link,
+    SChatParseHooks::BeginTextParse();
+    const int parsed = SChatParseHooks::ParseSingleHyperLink(view.substr(first + 1, second - first - 1), &link,
                                                   KColor{255, 255, 255, 255});
-    chat->EndTextParse();
+    SChatParseHooks::EndTextParse();
     if (parsed != 1 || link.m_wKind != HyperLinkPackedItem) return;  // nothing to show: nothing inserted
     const KBasicString shown = link.m_strText;
     if (m_nTextLength + KEdit::CalculateLength(shown) > m_nMaxWord) return;
     m_HyperLink = link;
     const int32_t cursor = std::clamp(GetCursorIndex(), 0, m_vecSelectChars.Count());
-    bulletins->SetHyperLinkIndex(NonBreakIndex(cursor));
-    chat->m_PendingItemPack = pack;
+    SBulletinLinkHooks::SetHyperLinkIndex(NonBreakIndex(cursor));
+    SChatParseHooks::SetPendingItemPack(pack);
     const float width = g_KRenderInterface ? g_KRenderInterface->CalcTextWidth(shown.c_str(), kFontSize, 0) : 0.0f;
     const KColor color{GetAlphaLevel(0), 255, 255, 255};
     auto* element = new SSelectTextChar();
@@ -141,9 +139,8 @@ int KOrvanRichEditorInput::OnChar(const char16_t* text) {
         ++taken;
     }
     if (taken == 0) return 1;
-    CBulletinManager* bulletins = CBulletinManager::Instance();
-    if (HasItemLink() && NonBreakIndex(cursor) <= bulletins->GetHyperLinkIndex())
-        bulletins->SetHyperLinkIndex(bulletins->GetHyperLinkIndex() + taken);
+    if (HasItemLink() && NonBreakIndex(cursor) <= SBulletinLinkHooks::HyperLinkIndex())
+        SBulletinLinkHooks::SetHyperLinkIndex(SBulletinLinkHooks::HyperLinkIndex() + taken);
     m_nTextLength += KEdit::CalculateLength(probe);
     PlaceAfterEdit(cursor + taken, true);
     Notify(kNotifyLength, m_nTextLength);
@@ -157,14 +154,13 @@ int KOrvanRichEditorInput::OnBackspace() {
     const int32_t i = GetCursorIndex() - 1;
     // At the start of the text there is nothing behind the cursor.
     if (i < 0 || i >= m_vecSelectChars.Count()) return 1;
-    CBulletinManager* bulletins = CBulletinManager::Instance();
     if (HasItemLink() && !IsLineBreak(i)) {
         const int32_t index = NonBreakIndex(i);
-        if (IsLinkElement(i) || index == bulletins->GetHyperLinkIndex()) {
+        if (IsLinkElement(i) || index == SBulletinLinkHooks::HyperLinkIndex()) {
             m_HyperLink.m_wKind = 0;
-            bulletins->SetHyperLinkIndex(-1);
-        } else if (index < bulletins->GetHyperLinkIndex()) {
-            bulletins->SetHyperLinkIndex(bulletins->GetHyperLinkIndex() - 1);
+            SBulletinLinkHooks::SetHyperLinkIndex(-1);
+        } else if (index < SBulletinLinkHooks::HyperLinkIndex()) {
+            SBulletinLinkHooks::SetHyperLinkIndex(SBulletinLinkHooks::HyperLinkIndex() - 1);
         }
     }
     RemoveElement(i);
@@ -182,14 +178,13 @@ void KOrvanRichEditorInput::OnDelete() {
     if (!m_bEditable) return;
     const int32_t i = GetCursorIndex();
     if (i < 0 || i >= m_vecSelectChars.Count()) return;
-    CBulletinManager* bulletins = CBulletinManager::Instance();
     if (HasItemLink() && !IsLineBreak(i)) {
         const int32_t index = NonBreakIndex(i);
-        if (IsLinkElement(i) || index == bulletins->GetHyperLinkIndex()) {
+        if (IsLinkElement(i) || index == SBulletinLinkHooks::HyperLinkIndex()) {
             m_HyperLink.m_wKind = 0;
-            bulletins->SetHyperLinkIndex(-1);
-        } else if (index < bulletins->GetHyperLinkIndex()) {
-            bulletins->SetHyperLinkIndex(bulletins->GetHyperLinkIndex() - 1);
+            SBulletinLinkHooks::SetHyperLinkIndex(-1);
+        } else if (index < SBulletinLinkHooks::HyperLinkIndex()) {
+            SBulletinLinkHooks::SetHyperLinkIndex(SBulletinLinkHooks::HyperLinkIndex() - 1);
         }
     }
     RemoveElement(i);

@@ -7,8 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "chat/KOrvanCenterInfoDlg.h"
-#include "chat/KOrvanChannelSetDlg.h"
 #include "core/KException.h"
 #include "core/KMissingNames.h"
 #include "core/KWideChar.h"
@@ -20,7 +18,6 @@
 #include "files/KSystemConfig.h"
 #include "PlatformText.h"
 #include "scene/KViewport.h"
-#include "skills/KOrvanShortcutDlg.h"
 #include "ui/EffectUIManager.h"
 #include "ui/KButton.h"
 #include "ui/KButtonBase.h"
@@ -143,9 +140,11 @@ void KOrvansWindowManager::CacheDialogs(bool mainLayout) {
     KWindowManager* toolkit = KWindowManager::Instance();
     auto find = [toolkit]<class T>(T*& slot) { slot = toolkit->FindDialog<T>(T::kKind); };
     s_pFunctionDlg = SFunctionBarHooks::FunctionBar();
-    find(s_pShortcutDlg);
-    find(s_pChannelSetDlg);
-    find(s_pCenterInfoDlg);
+    s_pShortcutDlg = nullptr;
+    s_pChannelSetDlg = nullptr;
+    s_pCenterInfoDlg = nullptr;
+    if (s_pfnFindShortcutDialog) s_pfnFindShortcutDialog(*toolkit);
+    if (s_pfnFindChatDialogs) s_pfnFindChatDialogs(*toolkit);
     if (mainLayout) {
         find(s_pGuideTipDlg);
         s_pBulletinDlg = toolkit->FindDialog<KDialogBase>(eDialog_BulletinDlg);

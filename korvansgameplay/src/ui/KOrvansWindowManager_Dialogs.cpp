@@ -3,22 +3,15 @@
 #include <cstring>
 
 #include "audio/KAudioManager.h"
-#include "base/EquipWindowHooks.h"
-#include "base/FunctionBarHooks.h"
-#include "base/StateWindowHooks.h"
-#include "character/KOrvanCharStateDlg.h"
-#include "character/KOrvanDressUpDlg.h"
-#include "character/ModifyManager.h"
+#include "base/OrvansDialogKinds_Character.h"
+#include "base/PlayerWindowHooks.h"
 #include "core/LogManager.h"
 #include "base/SysFunctionManager.h"
 #include "input/InputManager.h"
-#include "npc/KOrvanAppearanceDlgs.h"
-#include "pawn/KPlayerBase.h"
 #include "scene/KViewport.h"
 #include "ui/KDialogBase.h"
 #include "ui/KMessageBox.h"
 #include "ui/KOrvansWindowManager.h"
-#include "items/KOrvanBackpackMainDlg.h"
 #include "ui/KRichEditor.h"
 #include "ui/KTextButton.h"
 #include "base/StringInfoManager.h"
@@ -48,7 +41,9 @@ bool IsNpcServiceDialogKind(uint16_t kind) {
 }
 
 // The character window of the current form.
-uint16_t CharStateDialogKind() { return CModifyManager::CharStateDialogKind(); }
+uint16_t CharStateDialogKind() {
+    return CSysFunctionManager::IsSwitchOn(FO_ENABLEEXTNEWGAMEUI) ? eDialog_CharStateExtendDlg : eDialog_CharStateDlg;
+}
 
 KDialogBase* DialogOfKind(uint16_t kind) {
     return KWindowManager::Exists() ? KWindowManager::Instance()->GetDialog(kind) : nullptr;
@@ -116,60 +111,19 @@ void KOrvansWindowManager::PlayShowDlgSound_Do(KDialogBase* dialog) {
 }
 
 // ---- refreshes ---------------------------------------------------------------
-// Only the windows that exist as classes so far are refreshed; each one only
-// when it exists.
+// The windows above this area refresh through base/PlayerWindowHooks.h.
 
-void KOrvansWindowManager::UpdatePlayerDollUI(KPlayerBase* player) {
-    if (!player || player != KPlayerBase::s_pMainPlayer) return;
-    KOrvanCharStateDlg* character = KOrvanCharStateDlg::Find();
-    KRolePage* page = character ? character->GetRolePage() : nullptr;
-    if (KOrvanSexTransformDlg* gender = KOrvanSexTransformDlg::Find()) gender->UpdatePlayerDoll();
-    if (page && !page->IsHidden()) page->UpdatePlayerDoll(0);
-    if (auto* room = KWindowManager::Exists() ? KWindowManager::Instance()->FindDialog<KOrvanDressUpDlg>(KOrvanDressUpDlg::kKind)
-                                              : nullptr)
-        room->OnPlayerLookChanged();
-    if (KOrvanCoiffureDlg* hair = KOrvanCoiffureDlg::Find()) hair->UpdatePlayerDoll();
-}
+void KOrvansWindowManager::UpdatePlayerDollUI(KPlayerBase* player) { SPlayerWindowHooks::UpdatePlayerDoll(player); }
 
 void KOrvansWindowManager::UpdateCharStateUI(KPlayerBase* player, int32_t mode) {
-    if (!player || player != KPlayerBase::s_pMainPlayer) return;
-    if (KOrvanCharStateDlg* character = KOrvanCharStateDlg::Find()) character->RefreshShownPage(mode);
-    SStateWindowHooks::RefreshTexts();
-    SFunctionBarHooks::RefreshTexts(s_pFunctionDlg);
-    SFunctionBarHooks::RefreshMissionTipPos(s_pFunctionDlg);
+    SPlayerWindowHooks::UpdateCharState(player, mode);
 }
 
-void KOrvansWindowManager::UpdateEquipmentUI(KPlayerBase* player) {
-    if (!player || player != KPlayerBase::s_pMainPlayer) return;
-    KOrvanCharStateDlg* character = KOrvanCharStateDlg::Find();
-    if (KRolePage* page = character ? character->GetRolePage() : nullptr) {
-        page->UpdateActiveEquipment();
-        page->UpdateTurnEquipBarBtn();
-    }
-    SEquipWindowHooks::RefreshEquipWindows();
-}
+void KOrvansWindowManager::UpdateEquipmentUI(KPlayerBase* player) { SPlayerWindowHooks::UpdateEquipment(player); }
 
-void KOrvansWindowManager::UpdateBackpackUI(KPlayerBase* player) {
-    if (!player || player != KPlayerBase::s_pMainPlayer) return;
-    auto* backpack = KWindowManager::Exists()
-                         ? KWindowManager::Instance()->FindDialog<KOrvanBackpackMainDlg>(KOrvanBackpackMainDlg::kKind)
-                         : nullptr;
-    if (backpack && !backpack->IsHidden()) {
-        backpack->UpdateBackPackBtn();
-        backpack->RefreshSortBtn();
-        backpack->UpdateRenderString();
-        backpack->RefreshSwitchPage(backpack->GetCurrentPage());
-        backpack->RefreshDockPage();
-    }
-    SFunctionBarHooks::RefreshTexts(s_pFunctionDlg);
-}
+void KOrvansWindowManager::UpdateBackpackUI(KPlayerBase* player) { SPlayerWindowHooks::UpdateBackpack(player); }
 
-void KOrvansWindowManager::UpdateSkillStateUI(KPawnBase* pawn) {
-    KPlayerBase* main = KPlayerBase::s_pMainPlayer;
-    if (!pawn || !main || !KWindowManager::Exists()) return;
-    if (pawn == main) SStateWindowHooks::UpdateSpecState(pawn);
-    if (pawn == main->GetTargetPawn()) SStateWindowHooks::UpdateTargetSpecState(pawn);
-}
+void KOrvansWindowManager::UpdateSkillStateUI(KPawnBase* pawn) { SPlayerWindowHooks::UpdateSkillState(pawn); }
 
 // ---- message box -------------------------------------------------------------
 

@@ -19,7 +19,7 @@
 #include "base/StringInfoManager.h"
 #include "base/SysFunctionManager.h"
 #include "npc/KOrvanEventTipWindowDlg.h"
-#include "ui/EventTipManager.h"
+#include "npc/EventTipManager.h"
 #include "ui/GuideTipMessages.h"
 #include "ui/KButtonBase.h"
 #include "ui/KOrvanTextImageViewer.h"

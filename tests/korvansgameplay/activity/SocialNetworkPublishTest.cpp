@@ -27,7 +27,7 @@
 #include "base/SysFunctionManager.h"
 #include "bridge/GameMessage.h"
 #include "chat/KOrvanCenterInfoDlg.h"
-#include "ui/EventTipManager.h"
+#include "npc/EventTipManager.h"
 #include "MessageReader.h"
 #include "MessageWriter.h"
 #include "PlatformSocket.h"

@@ -17,7 +17,7 @@
 #include "engine/GameWindow.h"
 #include "input/InputManager.h"
 #include "login/LoginManager.h"
-#include "ui/KOrvanChannelEdit.h"
+#include "chat/KOrvanChannelEdit.h"
 #include "ui/KWindowManager.h"
 
 namespace {

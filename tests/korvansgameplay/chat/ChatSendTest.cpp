@@ -13,7 +13,7 @@
 #include "WindowTestSupport.h"
 #include "chat/KOrvanChannelSetDlg.h"
 #include "guild/GuildManager.h"
-#include "ui/KOrvanChannelEdit.h"
+#include "chat/KOrvanChannelEdit.h"
 #include "ui/KOrvansWindowManager.h"
 
 namespace {

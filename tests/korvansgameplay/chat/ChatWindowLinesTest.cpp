@@ -12,7 +12,7 @@
 #include "ValueScope.h"
 #include "WindowTestSupport.h"
 #include "chat/KOrvanChannelSetDlg.h"
-#include "ui/KOrvanChannelEdit.h"
+#include "chat/KOrvanChannelEdit.h"
 #include "ui/KOrvanRichEditor.h"
 #include "ui/KOrvansWindowManager.h"
 

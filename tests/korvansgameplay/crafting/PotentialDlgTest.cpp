@@ -17,7 +17,7 @@
 #include "items/KOrvanStirPotentialDlg.h"
 #include "pets/KOrvanPetPotentialDlg.h"
 #include "pets/PetAttrInfo.h"
-#include "ui/KAcceleratePicture.h"
+#include "skills/KAcceleratePicture.h"
 #include "ui/KButtonBase.h"
 
 namespace {

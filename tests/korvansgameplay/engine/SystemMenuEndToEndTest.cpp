@@ -28,7 +28,7 @@
 #include "render/KD3DInterface.h"
 #include "render/TransitionManager.h"
 #include "scene/KViewport.h"
-#include "ui/KOrvanChannelEdit.h"
+#include "chat/KOrvanChannelEdit.h"
 #include "ui/KOrvansWindowManager.h"
 #include "ui/KWindowManager.h"
 #include "PlatformWindow.h"

@@ -26,7 +26,7 @@
 #include "ui/KItemPicture.h"
 #include "ui/KMessageBox.h"
 #include "ui/KOrvanCalculateDlg.h"
-#include "ui/KOrvanGuildInputItemDlg.h"
+#include "guild/KOrvanGuildInputItemDlg.h"
 #include "ui/KOrvanPopupEdit.h"
 #include "ui/KRichEditor.h"
 

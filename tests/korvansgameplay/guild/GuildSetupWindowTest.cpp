@@ -32,7 +32,7 @@
 #include "ui/KLayoutReader.h"
 #include "ui/KListCtrl.h"
 #include "ui/KOrvanCalculateDlg.h"
-#include "ui/KOrvanGuildInputItemDlg.h"
+#include "guild/KOrvanGuildInputItemDlg.h"
 #include "ui/KOrvanPopupEdit.h"
 
 namespace guild_setup_window_test {

@@ -31,7 +31,7 @@
 #include "scene/KLevel.h"
 #include "scene/KViewport.h"
 #include "script/KOrvanMovieDlg.h"
-#include "ui/KAcceleratePicture.h"
+#include "skills/KAcceleratePicture.h"
 #include "ui/KOrvansWindowManager.h"
 #include "ui/KWindowManager.h"
 #include "world/NPCHeadInfo.h"

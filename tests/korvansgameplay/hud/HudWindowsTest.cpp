@@ -16,7 +16,7 @@
 #include "hud/KOrvanTargetBloodDlg.h"
 #include "skills/StateManager.h"
 #include "team/TeamSignManager.h"
-#include "ui/KAcceleratePicture.h"
+#include "skills/KAcceleratePicture.h"
 #include "ui/KOrvansWindowManager.h"
 #include "world/NPCHeadInfo.h"
 

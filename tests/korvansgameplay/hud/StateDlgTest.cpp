@@ -26,7 +26,7 @@
 #include "hud/KCountDownBox.h"
 #include "hud/KOrvanStateDlg.h"
 #include "skills/StateManager.h"
-#include "ui/KAcceleratePicture.h"
+#include "skills/KAcceleratePicture.h"
 #include "ui/KTimeBar.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "items/ItemAreaMain.h"
 #include "pawn/PawnDataChangeManager.h"
 #include "skills/StateManager.h"
-#include "ui/KAcceleratePicture.h"
+#include "skills/KAcceleratePicture.h"
 #include "ui/KOrvansWindowManager.h"
 
 namespace {

@@ -17,7 +17,7 @@
 #include "items/KOrvanStorageMainDlg.h"
 #include "pawn/KPlayerBase.h"
 #include "trade/KOrvanNPCTradeDlg.h"
-#include "ui/KAcceleratePicture.h"
+#include "skills/KAcceleratePicture.h"
 #include "ui/KButtonBase.h"
 #include "ui/KDragDrop.h"
 #include "ui/KLayoutReader.h"

@@ -18,7 +18,7 @@
 #include "pawn/KPlayerBase.h"
 #include "render/KD3DInterface.h"
 #include "scene/KViewport.h"
-#include "ui/KAcceleratePicture.h"
+#include "skills/KAcceleratePicture.h"
 #include "ui/KLayoutReader.h"
 #include "ui/KWindowManager.h"
 

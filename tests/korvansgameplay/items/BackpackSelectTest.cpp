@@ -17,7 +17,7 @@
 #include "items/ItemManager.h"
 #include "items/KOrvanBackpackMainDlg.h"
 #include "pawn/KPlayerBase.h"
-#include "ui/KAcceleratePicture.h"
+#include "skills/KAcceleratePicture.h"
 #include "ui/KEdit.h"
 #include "ui/KItemLinkText.h"
 #include "ui/KMessageBox.h"

@@ -26,7 +26,7 @@
 #include "items/KOrvanBackpackSubDlgs.h"
 #include "items/KOrvanStorageMainDlg.h"
 #include "items/KPackSwitchButton2.h"
-#include "ui/KAcceleratePicture.h"
+#include "skills/KAcceleratePicture.h"
 #include "ui/KButtonBase.h"
 #include "ui/KDragDrop.h"
 #include "ui/KSpellTileFun.h"

@@ -13,7 +13,7 @@
 #include "audio/SystemSoundManager.h"
 #include "chat/KOrvanChannelSetDlg.h"
 #include "missions/MissionMessages.h"
-#include "ui/EventTipManager.h"
+#include "npc/EventTipManager.h"
 #include "ui/GuideTipMessages.h"
 #include "ui/KOrvansWindowManager.h"
 

@@ -40,7 +40,7 @@
 #include "pawn/KPlayerController.h"
 #include "pawn/PlayerProgress.h"
 #include "skills/TurnManager.h"
-#include "ui/EventTipManager.h"
+#include "npc/EventTipManager.h"
 #include "base/StringInfoManager.h"
 #include "bridge/SpawnMessages.h"
 #include "scene/KCarrierPoint.h"

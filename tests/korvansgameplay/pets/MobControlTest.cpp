@@ -25,7 +25,7 @@
 #include "pets/PetManager.h"
 #include "pets/PetMessages.h"
 #include "skills/SkillManager.h"
-#include "ui/KAcceleratePicture.h"
+#include "skills/KAcceleratePicture.h"
 #include "ui/KDragDrop.h"
 #include "ui/KPictureBase.h"
 #include "ui/KWindowManager.h"

@@ -32,7 +32,7 @@
 #include "pets/PetManager.h"
 #include "pets/PetMessages.h"
 #include "skills/StateManager.h"
-#include "ui/KAcceleratePicture.h"
+#include "skills/KAcceleratePicture.h"
 #include "ui/KButtonBase.h"
 #include "ui/KDragDrop.h"
 #include "ui/KSlider.h"

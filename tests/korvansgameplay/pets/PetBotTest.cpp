@@ -30,7 +30,7 @@
 #include "skills/KOrvanShortcutDlg.h"
 #include "skills/KOrvanShortcutPage.h"
 #include "skills/SkillManager.h"
-#include "ui/KAcceleratePicture.h"
+#include "skills/KAcceleratePicture.h"
 #include "ui/KButtonBase.h"
 #include "ui/KItemPicture.h"
 #include "ui/KSpellTileFun.h"

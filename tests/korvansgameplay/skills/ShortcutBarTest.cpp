@@ -23,7 +23,7 @@
 #include "skills/KOrvanShortcutPage.h"
 #include "skills/PlayerShortcut.h"
 #include "skills/SkillManager.h"
-#include "ui/KAcceleratePicture.h"
+#include "skills/KAcceleratePicture.h"
 #include "ui/KButtonBase.h"
 #include "ui/KDragDrop.h"
 

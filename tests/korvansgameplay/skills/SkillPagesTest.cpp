@@ -6,7 +6,7 @@
 
 #include "SkillTreeTestSupport.h"
 #include "skills/PlayerShortcut.h"
-#include "ui/KAcceleratePicture.h"
+#include "skills/KAcceleratePicture.h"
 #include "ui/KDragDrop.h"
 #include "ui/KGameButtons.h"
 #include "ui/KOrvanTipReferenceData.h"

@@ -13,7 +13,7 @@
 #include "character/ItemFunctionManager.h"
 #include "items/ItemAreaMain.h"
 #include "mail/MarriageManager.h"
-#include "ui/KAcceleratePicture.h"
+#include "skills/KAcceleratePicture.h"
 #include "ui/KGameButtons.h"
 
 namespace {

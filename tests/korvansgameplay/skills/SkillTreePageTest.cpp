@@ -6,7 +6,7 @@
 
 #include "KLogCapture.h"
 #include "SkillTreeTestSupport.h"
-#include "ui/KAcceleratePicture.h"
+#include "skills/KAcceleratePicture.h"
 #include "ui/KGameButtons.h"
 #include "ui/KPictureBase.h"
 #include "ui/KSpellTileFun.h"

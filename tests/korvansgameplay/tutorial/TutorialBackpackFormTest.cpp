@@ -18,7 +18,7 @@
 #include "tutorial/KOrvanTutorialBackpackMainDlg.h"
 #include "tutorial/KOrvanTutorialBackpackSubDlg.h"
 #include "tutorial/KOrvanTutorialFunctionDlg.h"
-#include "ui/KAcceleratePicture.h"
+#include "skills/KAcceleratePicture.h"
 #include "ui/KButtonBase.h"
 #include "ui/KDragDrop.h"
 

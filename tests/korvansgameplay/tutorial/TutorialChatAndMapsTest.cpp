@@ -35,7 +35,7 @@
 #include "tutorial/TutorialManager.h"
 #include "ui/KButtonBase.h"
 #include "ui/KSpellTileFun.h"
-#include "ui/KOrvanChannelEdit.h"
+#include "chat/KOrvanChannelEdit.h"
 #include "ui/KOrvanRichEditor.h"
 #include "ui/KOrvansWindowManager.h"
 

@@ -12,7 +12,7 @@
 #include "TutorialFormsTestSupport.h"
 #include "skills/PlayerShortcut.h"
 #include "tutorial/KOrvanTutorialBackpackMainDlg.h"
-#include "ui/KAcceleratePicture.h"
+#include "skills/KAcceleratePicture.h"
 #include "ui/KDragDrop.h"
 
 namespace {

@@ -24,7 +24,7 @@
 #include "tutorial/KOrvanTutorialSkillTreeDlg.h"
 #include "tutorial/LessonScript.h"
 #include "tutorial/TutorialManager.h"
-#include "ui/KAcceleratePicture.h"
+#include "skills/KAcceleratePicture.h"
 #include "ui/KButtonBase.h"
 #include "ui/KGameButtons.h"
 #include "ui/KPictureBase.h"

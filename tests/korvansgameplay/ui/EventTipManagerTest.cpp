@@ -19,7 +19,7 @@
 #include "files/KSystemConfig.h"
 #include "missions/MissionManager.h"
 #include "pawn/KPlayerBase.h"
-#include "ui/EventTipManager.h"
+#include "npc/EventTipManager.h"
 #include "ui/GuideTipMessages.h"
 #include "ui/KOrvanGuideTipDlg.h"
 #include "base/StringInfoManager.h"

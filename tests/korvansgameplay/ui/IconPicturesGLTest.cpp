@@ -11,7 +11,7 @@
 #include "RendererTestSupport.h"
 #include "StreamTestSupport.h"
 #include "WindowTestSupport.h"
-#include "ui/KAcceleratePicture.h"
+#include "skills/KAcceleratePicture.h"
 
 namespace {
 

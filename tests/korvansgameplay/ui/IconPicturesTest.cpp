@@ -15,7 +15,7 @@
 #include "KLogCapture.h"
 #include "WindowTestSupport.h"
 #include "input/InputManager.h"
-#include "ui/KAcceleratePicture.h"
+#include "skills/KAcceleratePicture.h"
 #include "ui/KEdit.h"
 #include "ui/KItemPicture.h"
 #include "ui/KLayoutReader.h"

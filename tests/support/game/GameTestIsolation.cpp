@@ -15,7 +15,7 @@
 #include "pawn/KPlayerBase.h"
 #include "pawn/KPlayerController.h"
 #include "pawn/PawnDataChangeManager.h"
-#include "ui/KAcceleratePicture.h"
+#include "skills/KAcceleratePicture.h"
 #include "ui/KOrvansWindowManager.h"
 #include "npc/KOrvanPassportDlg.h"
 #include "pawn/KNPCBase.h"

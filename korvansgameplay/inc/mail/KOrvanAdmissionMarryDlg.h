@@ -13,7 +13,7 @@
 // Main thread only.
 #include <cstdint>
 
-#include "ui/KOrvanInputItemBaseDlg.h"
+#include "items/KOrvanInputItemBaseDlg.h"
 
 class KRichEditorBase;
 class KScrollBarBase;

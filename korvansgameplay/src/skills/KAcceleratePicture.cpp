@@ -1,8 +1,8 @@
-#include "ui/KAcceleratePicture.h"
+#include "skills/KAcceleratePicture.h"
 
 #include <tinyxml.h>
 
-#include "character/KOrvanDressUpDlg.h"
+#include "base/DressUpHooks.h"
 #include "ui/IconPictureDrawing.h"
 
 #include <cmath>
@@ -32,7 +32,6 @@ KAcceleratePicture::TimerLookup KAcceleratePicture::s_pfnShortcutTimer = nullptr
 KAcceleratePicture::TimerLookup KAcceleratePicture::s_pfnPetBotTimer = nullptr;
 KAcceleratePicture::TimerLookup KAcceleratePicture::s_pfnMobControlTimer = nullptr;
 KAcceleratePicture::ItemCoolDownLookup KAcceleratePicture::s_pfnItemCoolDown = nullptr;
-KBasicString KAcceleratePicture::s_strLinkScratch;
 
 namespace {
 
@@ -644,10 +643,7 @@ int KAcceleratePicture::OnLButtonUp(const KPoint& origin, const KPoint& cursor) 
     if ((input & kAccelInputCtrl) && m_dwRealId) {
         // Items (drag types 1 and 2) are tried on in the dress-up window; the
         // worn record comes with the doll's equipment.
-        auto* dressUp = KWindowManager::Exists()
-                            ? KWindowManager::Instance()->FindDialog<KOrvanDressUpDlg>(KOrvanDressUpDlg::kKind)
-                            : nullptr;
-        if (dressUp && (m_wDragType == 1 || m_wDragType == 2)) dressUp->DressUp(m_dwRealId, this, m_wSourceIndex, nullptr);
+        if (m_wDragType == 1 || m_wDragType == 2) SDressUpHooks::TryOn(m_dwRealId, this, m_wSourceIndex);
     } else if (m_bySubId != kNoSubId) {
         if (!(input & kAccelInputShift)) {
             SendCommand(0x0001);
@@ -677,29 +673,6 @@ int KAcceleratePicture::OnLButtonDBClick(const KPoint& origin, const KPoint& cur
     return KWindowBase::OnLButtonDBClick(origin, cursor);
 }
 
-KBasicString KAcceleratePicture::MakeItemLinkText(uint32_t itemId, uint16_t sourceIndex) {
-    KBasicString text;
-    if (sourceIndex)
-        text.sprintf(u"\\I%uC%u\\", unsigned(itemId), unsigned(sourceIndex));
-    else
-        text.sprintf(u"\\I%u\\", unsigned(itemId));
-    return text;
-}
-
-int32_t KAcceleratePicture::SendItemLink(const KBasicString& link) {
-    s_strLinkScratch = link;
-    KWindowBase* focus = KWindowManager::GetFocus();
-    if (!focus || !focus->IsKindOf(KRUNTIME_CLASS(KEdit)) || !focus->m_bEnable) return 0;
-    auto* edit = static_cast<KEdit*>(focus);
-    // One item link per line: a line that already holds one (the full form
-    // a window's Shift-click put there just before, or a short one) takes
-    // no second.
-    const KBasicString held = edit->GetWindowText();
-    const std::u16string_view text = held.View();
-    if (text.find(u"\\T") != std::u16string_view::npos || text.find(u"\\I") != std::u16string_view::npos) return 0;
-    edit->InsertWindowText(link);
-    return 1;
-}
 
 int KAcceleratePicture::OnLButtonClick(const KPoint& origin, const KPoint& cursor) {
     if ((AccelInputState() & kAccelInputShift) &&

@@ -1,4 +1,4 @@
-#include "ui/KOrvanInputItemBaseDlg.h"
+#include "items/KOrvanInputItemBaseDlg.h"
 
 #include "ui/KOrvanTipReferenceData.h"
 

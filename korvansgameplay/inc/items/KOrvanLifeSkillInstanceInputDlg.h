@@ -11,7 +11,7 @@
 // Main thread only.
 #include <cstdint>
 
-#include "ui/KOrvanInputItemBaseDlg.h"
+#include "items/KOrvanInputItemBaseDlg.h"
 
 class KRichEditorBase;
 class KLabel;

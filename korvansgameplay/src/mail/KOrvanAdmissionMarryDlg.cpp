@@ -1,4 +1,4 @@
-#include "ui/KOrvanAdmissionMarryDlg.h"
+#include "mail/KOrvanAdmissionMarryDlg.h"
 
 #include "PlatformClock.h"
 #include "base/NpcMenuHooks.h"

@@ -1,4 +1,4 @@
-#include "ui/KOrvanEdit.h"
+#include "chat/KOrvanEdit.h"
 
 #include <algorithm>
 #include <string>

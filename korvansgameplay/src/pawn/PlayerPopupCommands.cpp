@@ -1,10 +1,12 @@
-// KOrvansWindowManager: carrying out a clicked player or item menu entry.
+// Carrying out a clicked entry of the shared pop-up menu, a player's or an
+// item's (base/PopupMenuHooks.h, set here when the program loads): the
+// game window manager's CommonPopupMenuCallback asks through the face.
 #include "bridge/GameClientBridge.h"
 #include "base/NpcShopHooks.h"
+#include "base/PopupMenuHooks.h"
 #include "base/StateWindowHooks.h"
 #include "bridge/GameMessage.h"
 #include "character/KOrvanCharStateDlg.h"
-#include "character/CharacterTables.h"
 #include "character/KOrvanDressUpDlg.h"
 #include "chat/BlacksManager.h"
 #include "chat/FriendsManager.h"
@@ -229,9 +231,7 @@ void PopupItemCommand(const SPopupMenuChoice& choice, const SMenuItem& item) {
     }
 }
 
-}  // namespace
-
-void KOrvansWindowManager::CommonPopupMenuCallback(const SPopupMenuChoice& choice) {
+void RunPopupMenuChoice(const SPopupMenuChoice& choice) {
     const SMenuItem* item = choice.m_pMenuItem;
     if (!item) return;
     if (choice.m_nMenuClass != 0) return PopupItemCommand(choice, *item);
@@ -250,7 +250,7 @@ void KOrvansWindowManager::CommonPopupMenuCallback(const SPopupMenuChoice& choic
             PopupSendTargetView(id);
             break;
         case 2:
-            if (KOrvanChannelSetDlg* chat = s_pChannelSetDlg) {
+            if (KOrvanChannelSetDlg* chat = KOrvansWindowManager::s_pChannelSetDlg) {
                 chat->SetNowChatType(80);
                 chat->SetWhisperTarget(name);
                 chat->SetFocusMessageInputBar();
@@ -261,7 +261,7 @@ void KOrvansWindowManager::CommonPopupMenuCallback(const SPopupMenuChoice& choic
             if (!main || main->m_bMessageBoxPending || name.Length() == 0) break;
             main->m_bMessageBoxPending = 1;
             const uint32_t data[3] = {uint32_t(choice.m_nParam), uint32_t(id), uint32_t(id >> 32)};
-            MessageBox(4512, name, nullptr, 0, kPopupConfirmType, main, &KPlayerBase::MessageDlgCallBack, 1, 1, 1, 0,
+            KOrvansWindowManager::MessageBox(4512, name, nullptr, 0, kPopupConfirmType, main, &KPlayerBase::MessageDlgCallBack, 1, 1, 1, 0,
                        12, 0, data, int32_t(sizeof(data)), 0.0f, 0, 0, 0);
             break;
         }
@@ -308,7 +308,7 @@ void KOrvansWindowManager::CommonPopupMenuCallback(const SPopupMenuChoice& choic
             KDialogBase* state = SStateWindowHooks::StateWindow();
             if (!state || !main || main->m_bMessageBoxPending) break;
             main->m_bMessageBoxPending = 1;
-            MessageBox(10003, nullptr, nullptr, 0, kPopupConfirmType, state, SStateWindowHooks::s_pfnTransformRaidAnswer, 1,
+            KOrvansWindowManager::MessageBox(10003, nullptr, nullptr, 0, kPopupConfirmType, state, SStateWindowHooks::s_pfnTransformRaidAnswer, 1,
                        1, 1, 0, 0, 0, nullptr, 0, 0.0f, 0, 0, 0);
             break;
         }
@@ -380,7 +380,7 @@ void KOrvansWindowManager::CommonPopupMenuCallback(const SPopupMenuChoice& choic
             if (!CGuildManager::Instance()->CheckAuthority(16, member->m_nRank)) break;
             main->m_bMessageBoxPending = 1;
             const uint32_t data[2] = {uint32_t(id), uint32_t(id >> 32)};
-            MessageBox(3016, name, nullptr, 0, kPopupConfirmType, main, &KPlayerBase::MessageDlgCallBack, 1, 1, 1, 0,
+            KOrvansWindowManager::MessageBox(3016, name, nullptr, 0, kPopupConfirmType, main, &KPlayerBase::MessageDlgCallBack, 1, 1, 1, 0,
                        9, 0, data, int32_t(sizeof(data)), 0.0f, 0, 0, 0);
             break;
         }
@@ -397,3 +397,7 @@ void KOrvansWindowManager::CommonPopupMenuCallback(const SPopupMenuChoice& choic
         default: break;
     }
 }
+
+const bool g_bPopupChoiceHooksSet = (SPopupMenuHooks::s_pfnRunChoice = &RunPopupMenuChoice, true);
+
+}  // namespace

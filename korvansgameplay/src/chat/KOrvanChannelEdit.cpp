@@ -1,4 +1,4 @@
-#include "ui/KOrvanChannelEdit.h"
+#include "chat/KOrvanChannelEdit.h"
 
 #include <algorithm>
 #include <string>

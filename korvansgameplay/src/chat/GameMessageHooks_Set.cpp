@@ -1,6 +1,6 @@
-// The game messages' face (base/GameMessageHooks.h), filled when the
-// program loads: the chat window and the centre text the game window
-// manager holds, and the chat parser's item links.
+// The game messages' face (base/GameMessageHooks.h), filled by the chat
+// area when the program loads: the chat window and the centre text the game
+// window manager holds, and the chat parser's item links.
 #include "base/GameMessageHooks.h"
 #include "chat/ChatManager.h"
 #include "chat/KOrvanCenterInfoDlg.h"

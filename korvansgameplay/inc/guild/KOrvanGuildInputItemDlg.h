@@ -8,7 +8,7 @@
 // Main thread only.
 #include <cstdint>
 
-#include "ui/KOrvanInputItemBaseDlg.h"
+#include "items/KOrvanInputItemBaseDlg.h"
 
 class KOrvanGuildInputItemDlg : public KOrvanInputItemBaseDlg {
     DECLARE_KRUNTIME_CLASS(KOrvanGuildInputItemDlg)

@@ -109,14 +109,12 @@ public:
     // 3600, whole hours + "h" below 86400, else whole days + "d"; empty for
     // 0 or fewer seconds.
     static KBasicString FormatRemainTime(int32_t seconds);
-    // "\I" + id + ("C" + source when source is not 0) + "\".
-    static KBasicString MakeItemLinkText(uint32_t itemId, uint16_t sourceIndex);
-    // Stores the link in the scratch text and inserts it into the key-focus
-    // window when that is an enabled edit holding no item link ("\T" or
-    // "\I") yet; 1 when an edit took it.
-    static int32_t SendItemLink(const KBasicString& link);
-    // The last composed link (left there when no edit took it).
-    static KBasicString s_strLinkScratch;
+    // The icons' item link (SIconItemLink, ui/IconPictureDrawing.h).
+    static KBasicString MakeItemLinkText(uint32_t itemId, uint16_t sourceIndex) {
+        return SIconItemLink::MakeText(itemId, sourceIndex);
+    }
+    static int32_t SendItemLink(const KBasicString& link) { return SIconItemLink::Send(link); }
+    static inline KBasicString& s_strLinkScratch = SIconItemLink::s_strScratch;
 
     // ---- members ----
     uint8_t m_bySubId = kNoSubId;

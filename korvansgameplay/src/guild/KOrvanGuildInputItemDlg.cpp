@@ -1,4 +1,4 @@
-#include "ui/KOrvanGuildInputItemDlg.h"
+#include "guild/KOrvanGuildInputItemDlg.h"
 
 #include <algorithm>
 

@@ -14,7 +14,7 @@
 // Main thread only.
 #include <cstdint>
 
-#include "ui/KOrvanEdit.h"
+#include "chat/KOrvanEdit.h"
 
 class KOrvanChannelEdit : public KOrvanEdit {
     DECLARE_KRUNTIME_CLASS(KOrvanChannelEdit)

@@ -1,4 +1,4 @@
-#include "ui/KOrvanLifeSkillInstanceInputDlg.h"
+#include "items/KOrvanLifeSkillInstanceInputDlg.h"
 
 #include "core/KException.h"
 #include "core/KWideFormat.h"

@@ -1,4 +1,4 @@
-#include "ui/EventTipManager.h"
+#include "npc/EventTipManager.h"
 
 #include <algorithm>
 

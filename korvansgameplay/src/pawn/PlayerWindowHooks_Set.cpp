@@ -1,0 +1,78 @@
+// The game window manager's refreshes of the main player's windows
+// (base/PlayerWindowHooks.h), set when the program loads: the doll in the
+// character, gender, dress-up and hair windows, the character window's
+// pages, the backpack, and the state icons of the main player and his
+// target. Only the windows that exist as classes so far are refreshed; each
+// one only when it exists.
+#include "base/EquipWindowHooks.h"
+#include "base/FunctionBarHooks.h"
+#include "base/PlayerWindowHooks.h"
+#include "base/StateWindowHooks.h"
+#include "character/KOrvanCharStateDlg.h"
+#include "character/KOrvanDressUpDlg.h"
+#include "items/KOrvanBackpackMainDlg.h"
+#include "npc/KOrvanAppearanceDlgs.h"
+#include "pawn/KPlayerBase.h"
+#include "ui/KOrvansWindowManager.h"
+#include "ui/KWindowManager.h"
+
+namespace {
+
+void UpdatePlayerDoll(KPlayerBase* player) {
+    if (!player || player != KPlayerBase::s_pMainPlayer) return;
+    KOrvanCharStateDlg* character = KOrvanCharStateDlg::Find();
+    KRolePage* page = character ? character->GetRolePage() : nullptr;
+    if (KOrvanSexTransformDlg* gender = KOrvanSexTransformDlg::Find()) gender->UpdatePlayerDoll();
+    if (page && !page->IsHidden()) page->UpdatePlayerDoll(0);
+    if (auto* room = KWindowManager::Exists() ? KWindowManager::Instance()->FindDialog<KOrvanDressUpDlg>(KOrvanDressUpDlg::kKind)
+                                              : nullptr)
+        room->OnPlayerLookChanged();
+    if (KOrvanCoiffureDlg* hair = KOrvanCoiffureDlg::Find()) hair->UpdatePlayerDoll();
+}
+
+void UpdateCharState(KPlayerBase* player, int32_t mode) {
+    if (!player || player != KPlayerBase::s_pMainPlayer) return;
+    if (KOrvanCharStateDlg* character = KOrvanCharStateDlg::Find()) character->RefreshShownPage(mode);
+    SStateWindowHooks::RefreshTexts();
+    SFunctionBarHooks::RefreshTexts(KOrvansWindowManager::s_pFunctionDlg);
+    SFunctionBarHooks::RefreshMissionTipPos(KOrvansWindowManager::s_pFunctionDlg);
+}
+
+void UpdateEquipment(KPlayerBase* player) {
+    if (!player || player != KPlayerBase::s_pMainPlayer) return;
+    KOrvanCharStateDlg* character = KOrvanCharStateDlg::Find();
+    if (KRolePage* page = character ? character->GetRolePage() : nullptr) {
+        page->UpdateActiveEquipment();
+        page->UpdateTurnEquipBarBtn();
+    }
+    SEquipWindowHooks::RefreshEquipWindows();
+}
+
+void UpdateBackpack(KPlayerBase* player) {
+    if (!player || player != KPlayerBase::s_pMainPlayer) return;
+    auto* backpack = KWindowManager::Exists()
+                         ? KWindowManager::Instance()->FindDialog<KOrvanBackpackMainDlg>(KOrvanBackpackMainDlg::kKind)
+                         : nullptr;
+    if (backpack && !backpack->IsHidden()) {
+        backpack->UpdateBackPackBtn();
+        backpack->RefreshSortBtn();
+        backpack->UpdateRenderString();
+        backpack->RefreshSwitchPage(backpack->GetCurrentPage());
+        backpack->RefreshDockPage();
+    }
+    SFunctionBarHooks::RefreshTexts(KOrvansWindowManager::s_pFunctionDlg);
+}
+
+void UpdateSkillState(KPawnBase* pawn) {
+    KPlayerBase* main = KPlayerBase::s_pMainPlayer;
+    if (!pawn || !main || !KWindowManager::Exists()) return;
+    if (pawn == main) SStateWindowHooks::UpdateSpecState(pawn);
+    if (pawn == main->GetTargetPawn()) SStateWindowHooks::UpdateTargetSpecState(pawn);
+}
+
+const bool g_bPlayerWindowHooksSet =
+    (SPlayerWindowHooks::s_pfnUpdatePlayerDoll = &UpdatePlayerDoll, SPlayerWindowHooks::s_pfnUpdateCharState = &UpdateCharState,
+     SPlayerWindowHooks::s_pfnUpdateEquipment = &UpdateEquipment, SPlayerWindowHooks::s_pfnUpdateBackpack = &UpdateBackpack,
+     SPlayerWindowHooks::s_pfnUpdateSkillState = &UpdateSkillState, true);
+
+}  // namespace

@@ -1,0 +1,51 @@
+// The pet windows answer the areas below them, set when the program loads:
+// the character data's refresh steps (CModifyManager::s_pfnRefreshPetWindows)
+// and the shortcut bar's move (KOrvanShortcutDlg::s_pfnDockPetBot).
+#include "base/SysFunctionManager.h"
+#include "character/ModifyManager.h"
+#include "pets/KOrvanPetBotDlg.h"
+#include "pets/KOrvanPetMergeDlg.h"
+#include "pets/KOrvanPetSoulPactDlg.h"
+#include "skills/KOrvanShortcutDlg.h"
+
+namespace {
+
+bool RefreshPetWindows(int32_t part, KDialogBase* first, KDialogBase* second) {
+    switch (part) {
+        case CModifyManager::kPetFuseIcons: {
+            if (auto* merge = dynamic_cast<KOrvanPetMergeDlg*>(first);
+                merge && merge->IsVisible() && CSysFunctionManager::IsSwitchOn(FO_ENABLEPETFUSE)) {
+                merge->UpdateLuckyStoneIcon();
+                merge->UpdateRequirementIcon();
+            }
+            if (KOrvanPetSoulPactDlg* pact = KOrvanPetSoulPactDlg::FindShown();
+                pact && CSysFunctionManager::IsSwitchOn(FO_ENABLEPETFUSE)) {
+                pact->UpdateLuckyStoneIcon();
+                pact->UpdateRequirementIcon();
+            }
+            return true;
+        }
+        case CModifyManager::kPetBot2Count: {
+            auto* bot2 = dynamic_cast<KOrvanPetBotDlg2*>(first);
+            if (bot2) bot2->RefreshIconCount();
+            return bot2 != nullptr;
+        }
+        case CModifyManager::kPetBots: {
+            auto* bot = dynamic_cast<KOrvanPetBotDlg*>(first);
+            auto* bot2 = dynamic_cast<KOrvanPetBotDlg2*>(second);
+            if (bot) bot->RefreshUI();
+            if (bot2) bot2->RefreshUI();
+            return bot || bot2;
+        }
+        default: return false;
+    }
+}
+
+const bool g_bPetWindowRefreshSet = (CModifyManager::s_pfnRefreshPetWindows = &RefreshPetWindows,
+                                     KOrvanShortcutDlg::s_pfnDockPetBot =
+                                         [] {
+                                             if (KOrvanPetBotDlg* bot = KOrvanPetBotDlg::Find()) bot->AlwaysOnTop();
+                                         },
+                                     true);
+
+}  // namespace
