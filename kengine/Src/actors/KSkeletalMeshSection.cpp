@@ -39,8 +39,7 @@ KMaterial* KSkelMaterialProperity::DirectGetResource() {
     KMaterial* material = dynamic_cast<KMaterial*>(DirectGetResourceBase());
     if (!material) {
         // The common fallback, asynchronously: null until it has arrived.
-        KMaterialProperity* fallback = CCommonResource::s_pSpriteMaterial;
-        return fallback ? fallback->GetResource() : nullptr;
+        return CCommonResource::FallbackPicture(m_ResName.m_strFullName, u"KSkeletalMeshSection");
     }
     // Texture animations, cube maps, combiners, texture maps, elasticity,
     // colour maps and rhythms load the materials they name.

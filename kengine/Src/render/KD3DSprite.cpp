@@ -301,7 +301,7 @@ void KD3DSprite::DrawTile(const KBasicString& materialName, float srcX, float sr
         material = m_pMaterialProp->DirectGetResource();
         m_strMissingMaterial = material ? KBasicString() : materialName;
     }
-    if (!material && CCommonResource::s_pSpriteMaterial) material = CCommonResource::s_pSpriteMaterial->GetResource();
+    if (!material) material = CCommonResource::FallbackPicture(materialName, u"KD3DSprite");
     if (!material || material->GetClassKind() != eClassKind_Texture) return;
     KTexture* texture = static_cast<KTexture*>(material);
     DrawResourceTile(texture, true, srcX, srcY, dstX, dstY, width, height, scaleX, scaleY, rotation, color,

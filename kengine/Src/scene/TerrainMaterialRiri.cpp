@@ -12,6 +12,7 @@
 #include "files/KSystemConfig.h"
 #include "resources/KMaterial.h"
 #include "resources/ResourceManager.h"
+#include "ui/CommonResource.h"
 
 namespace {
 constexpr const char16_t* kTerrainMaterialSource = u"Src\\TerrainMaterialRiri";
@@ -227,7 +228,10 @@ int CTerrainMaterialRiri::CheckReduplicateCodeBook(KMatCodeBook*& book, int32_t&
     // A book whose atlas is missing draws the system fallback texture; it
     // still gets its paint material, so the paint-material list stays
     // aligned with the book and blend-element lists.
-    if (!exists) book->m_ResName.SetResName(KBasicString(u"SYS.005"));
+    if (!exists) {
+        CCommonResource::NoteFallbackPicture(book->m_ResName.m_strFullName, u"CTerrainMaterialRiri");
+        book->m_ResName.SetResName(KBasicString(u"SYS.005"));
+    }
     m_vecstrPaintMaterialPkgName.PushBack(book->m_ResName.m_strFullName);
     m_vecpPaintMaterial.PushBack(new STerrainPaintMaterial);
     m_vecnCodeBookType.PushBack(book->m_nElementType);

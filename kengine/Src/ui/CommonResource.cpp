@@ -1,5 +1,9 @@
 #include "ui/CommonResource.h"
 
+#include <mutex>
+#include <set>
+#include <string>
+
 #include "actors/KMeshActor.h"
 #include "actors/KSkeletalMeshActor.h"
 #include "actors/KSkeletalMeshSection.h"
@@ -116,6 +120,54 @@ void CCommonResource::Destroy() {
     for (const SCommonResourceSlot& s : kCommonResourceSlots) *s.slot = nullptr;
     s_pNameBoard = nullptr;
     DeleteSelf();
+}
+
+namespace {
+
+// The names that fell back to the noise picture. Lives for the whole
+// process: a drawing thread may fall back during shutdown.
+struct SFallbackRegistry {
+    std::mutex m_Lock;
+    std::set<std::u16string> m_Known;
+    std::vector<KBasicString> m_Order;
+};
+
+SFallbackRegistry& FallbackRegistry() {
+    static SFallbackRegistry* registry = new SFallbackRegistry();
+    return *registry;
+}
+
+}  // namespace
+
+bool CCommonResource::NoteFallbackPicture(const KBasicString& asked, const char16_t* drawer) {
+    const std::u16string name = asked.IsEmpty() ? std::u16string(u"(no name)") : std::u16string(asked.c_str());
+    {
+        SFallbackRegistry& registry = FallbackRegistry();
+        std::lock_guard<std::mutex> hold(registry.m_Lock);
+        if (!registry.m_Known.insert(name).second) return false;
+        registry.m_Order.push_back(KBasicString(name.c_str()));
+    }
+    CLogManager::Instance()->LogMessage(LOG_WARNING, 13, u"Drawn with the fallback picture SYS.005: %s (drawn by %s)\n",
+                                        name.c_str(), drawer && *drawer ? drawer : u"code");
+    return true;
+}
+
+KMaterial* CCommonResource::FallbackPicture(const KBasicString& asked, const char16_t* drawer) {
+    NoteFallbackPicture(asked, drawer);
+    return s_pSpriteMaterial ? s_pSpriteMaterial->GetResource() : nullptr;
+}
+
+std::vector<KBasicString> CCommonResource::FallenBackPictures() {
+    SFallbackRegistry& registry = FallbackRegistry();
+    std::lock_guard<std::mutex> hold(registry.m_Lock);
+    return registry.m_Order;
+}
+
+void CCommonResource::ForgetFallenBackPictures() {
+    SFallbackRegistry& registry = FallbackRegistry();
+    std::lock_guard<std::mutex> hold(registry.m_Lock);
+    registry.m_Known.clear();
+    registry.m_Order.clear();
 }
 
 KMaterial* CCommonResource::GetMaterial(KMaterialProperity* slot) {

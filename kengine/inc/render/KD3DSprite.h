@@ -63,7 +63,8 @@ public:
                           float height, float scaleX, float scaleY, int32_t rotation, const KColor* color,
                           int32_t alphaWrite, uint32_t alphaRef, int32_t blendMode);
     // The material-name form (PACKAGE.OBJECT); the common fallback picture
-    // "SYS.005" stands in for a material that does not load.
+    // "SYS.005" stands in for a material that does not load (its first
+    // fallback logs the name: CCommonResource::FallbackPicture).
     virtual void DrawTile(const KBasicString& materialName, float srcX, float srcY, float dstX, float dstY,
                           float width, float height, float scaleX, float scaleY, int32_t rotation,
                           const KColor* color, int32_t alphaWrite, uint32_t alphaRef, int32_t blendMode);

@@ -9,8 +9,9 @@
 // loading background has no name until the window manager names it for
 // the screen's shape.
 //
-// Main thread only.
+// Main thread only (but the fallback picture's log, below, any thread).
 #include <cstdint>
+#include <vector>
 
 #include "core/KSingleton.h"
 #include "core/ManagerBase.h"
@@ -33,6 +34,18 @@ public:
 
     // The loaded material of a slot, or null.
     static KMaterial* GetMaterial(KMaterialProperity* slot);
+    // The sprite's fallback picture "SYS.005" (null until it has arrived),
+    // drawn in place of the picture `asked` that did not load. The first
+    // fallback for a name logs one WARNING line naming it and who draws it:
+    //   Drawn with the fallback picture SYS.005: TEXTURE5000.NOSUCH (drawn by KD3DSprite)
+    // later ones for the same name log nothing. Any thread.
+    static KMaterial* FallbackPicture(const KBasicString& asked, const char16_t* drawer);
+    // Only the line (and the once-per-name memory), for a caller that puts
+    // "SYS.005" in place of the name itself. True when the line was written.
+    static bool NoteFallbackPicture(const KBasicString& asked, const char16_t* drawer);
+    // The names that have fallen back so far, in order (tests), and a fresh start.
+    static std::vector<KBasicString> FallenBackPictures();
+    static void ForgetFallenBackPictures();
     // The picture the loading screen shows: a random frame of the loading
     // background when it is a texture animation, else its own name. out
     // is left unchanged when the background is not available, and when an

@@ -11,6 +11,7 @@
 #include "actors/KSkeletalMeshActor.h"
 #include "actors/KSkeletalMeshSection.h"
 #include "core/ClassPropertiesRiri.h"
+#include "KLogCapture.h"
 #include "KSingletonScope.h"
 #include "MaterialTestSupport.h"
 #include "particles/EmitterManager.h"
@@ -122,6 +123,24 @@ TEST_F(SkeletalSectionTest, AMaterialThatDoesNotLoadAnswersTheFallbackOnceDelive
     EXPECT_EQ(fallback->m_strObjName, u"005");
     EXPECT_EQ(missing->DirectGetResource(), fallback);
     EXPECT_EQ(unnamed->DirectGetResource(), fallback);
+
+    // The noise stands in for it: the log names the picture once, however
+    // often the section asks again.
+    {
+        CCommonResource::ForgetFallenBackPictures();
+        KLogCapture log(LOG_WARNING);
+        auto* second = SKEL_SECTION_MAKE(KSkelMaterialProperity);
+        second->SetFullPkgName(u"NOSUCH.MATERIAL");
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(missing->DirectGetResource(), fallback);
+            EXPECT_EQ(second->DirectGetResource(), fallback);
+        }
+        EXPECT_EQ(log.Count(u"Drawn with the fallback picture SYS.005: NOSUCH.MATERIAL (drawn by KSkeletalMeshSection)"),
+                  1u)
+            << log.Dump();
+        EXPECT_EQ(CCommonResource::FallenBackPictures(), std::vector<KBasicString>{KBasicString(u"NOSUCH.MATERIAL")});
+        CCommonResource::ForgetFallenBackPictures();
+    }
 
     // A material that exists: at once with its inputs, or through the loader threads.
     auto* combiner = SKEL_SECTION_MAKE(KSkelMaterialProperity);

@@ -1,7 +1,9 @@
 // Every picture the sample tree's layouts, tables and effects name is in
 // the tree and painted: a name the tree lacks draws the sprite's fallback
 // "SYS.005" (KD3DSprite::DrawTile), and a picture left as the builder's
-// generated noise looks the same to a player. Either is a fault here.
+// generated noise looks the same to a player. Either is a fault here. An
+// effect's pictures are its emitters' materials and the materials of the
+// meshes its mesh emitters draw.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -124,27 +126,55 @@ void TextPictures(const fs::path& data, NamedPictures& out) {
     }
 }
 
-// The particle packages' materials: each emitter's "m_strMaterialRes",
-// or the particles' default material "SYS.009" for an emitter that names
-// none.
-void EffectPictures(const fs::path& data, NamedPictures& out) {
+// The particle packages' pictures: each emitter's "m_strMaterialRes", or
+// the particles' default material "SYS.009" for an emitter that names
+// none; and each mesh emitter's mesh ("m_strStaticMeshResName", else the
+// default "SYSTEM.TEAPOT"), whose own materials are what its particles
+// show (meshes, below). A source's "{version}" stands for each of the
+// archive versions its "versions" line lists.
+void EffectPictures(const fs::path& data, NamedPictures& out, NamedPictures& meshes) {
     const std::regex material(R"re(^\s*m_strMaterialRes\s*=\s*(\S+))re");
+    const std::regex mesh(R"re(^\s*m_strStaticMeshResName\s*=\s*(\S+))re");
+    const std::regex versionsLine(R"re(^versions\s+(.*)$)re");
     for (const fs::directory_entry& e : fs::directory_iterator(data / "Archives" / "Emitter")) {
-        std::istringstream lines(ReadText(e.path()));
+        const std::string text = ReadText(e.path());
         const std::string source = fs::relative(e.path(), data).string();
-        bool inEmitter = false, named = false;
+        std::vector<std::string> versions;
+        {
+            std::istringstream lines(text);
+            std::smatch m;
+            for (std::string line; std::getline(lines, line);)
+                if (std::regex_search(line, m, versionsLine)) {
+                    std::istringstream list(m[1].str());
+                    for (std::string v; list >> v;) versions.push_back(v);
+                }
+        }
+        if (versions.empty()) versions.push_back("5000");
+        auto each = [&](NamedPictures& into, const std::string& name, const std::string& from) {
+            const std::string mark = "{version}";
+            const size_t at = name.find(mark);
+            if (at == std::string::npos) return Name(into, name, from);
+            for (const std::string& v : versions) Name(into, std::string(name).replace(at, mark.size(), v), from);
+        };
+        std::istringstream lines(text);
+        bool inEmitter = false, named = false, meshEmitter = false, meshNamed = false;
         auto endEmitter = [&]() {
             if (inEmitter && !named) Name(out, "SYS.009", source + " (an emitter without a material)");
-            inEmitter = named = false;
+            if (meshEmitter && !meshNamed) Name(meshes, "SYSTEM.TEAPOT", source + " (a mesh emitter without a mesh)");
+            inEmitter = named = meshEmitter = meshNamed = false;
         };
         for (std::string line; std::getline(lines, line);) {
             std::smatch m;
             if (line.rfind("emitter ", 0) == 0 || line.rfind("particle ", 0) == 0) {
                 endEmitter();
                 inEmitter = line.rfind("emitter ", 0) == 0;
+                meshEmitter = line.rfind("emitter mesh", 0) == 0;
             } else if (std::regex_search(line, m, material)) {
-                Name(out, m[1].str(), source);
+                each(out, m[1].str(), source);
                 named = true;
+            } else if (std::regex_search(line, m, mesh)) {
+                each(meshes, m[1].str(), source);
+                meshNamed = true;
             }
         }
         endEmitter();
@@ -197,11 +227,32 @@ TEST(SampleTreePictures, NoNamedPictureFallsBackToTheNoise) {
     // The fallback itself is the noise (so that the check below knows it).
     ASSERT_TRUE(PackageWriter::IsGeneratedNoise(*materials["SYS.005"]));
 
-    NamedPictures named;
+    std::map<std::string, const GameTreeWriter::Bytes*> staticMeshes;
+    for (const PackageWriter::SamplePackage& p : packages)
+        if (p.kind == uint32_t(eResKind_StaticMesh))
+            for (const GameTreeWriter::ArchiveObject& o : p.objects)
+                staticMeshes.emplace(Upper(Narrow(p.name) + "." + Narrow(o.name)), &o.block);
+
+    NamedPictures named, meshes;
     LayoutPictures(data, named);
     TablePictures(data, named);
     TextPictures(data, named);
-    EffectPictures(data, named);
+    EffectPictures(data, named, meshes);
+    // An effect's mesh shows its own materials: a mesh emitter over a mesh
+    // painted with the noise draws noise boxes round whoever plays it.
+    ASSERT_FALSE(meshes.empty());
+    for (const auto& [mesh, source] : meshes) {
+        const auto found = staticMeshes.find(mesh);
+        if (found == staticMeshes.end()) {
+            ADD_FAILURE() << mesh << " (the mesh of " << source << ") is not in the tree";
+            continue;
+        }
+        std::vector<std::u16string> materialNames;
+        ASSERT_TRUE(PackageWriter::MeshMaterialNames(*found->second, materialNames)) << mesh;
+        EXPECT_FALSE(materialNames.empty()) << mesh;
+        for (const std::u16string& m : materialNames)
+            Name(named, Narrow(m), mesh + " (the mesh of " + source + ")");
+    }
     NamedPictures inCode;
     CodePictures(data.parent_path(), materialPackages, inCode);
     ASSERT_FALSE(named.empty());

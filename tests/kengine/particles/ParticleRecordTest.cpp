@@ -473,7 +473,7 @@ TEST_P(ParticleRecordSample, SampleEmitterPackageLoads) {
     ASSERT_EQ(sprite->m_vecpColorScale.Count(), 1);
     EXPECT_EQ(sprite->m_vecpColorScale[0]->m_Color, KColor(255, 250, 200, 10));
     EXPECT_EQ(static_cast<KMeshEmitter*>(particle->m_vecpParticleEmitters[1])->m_strStaticMeshResName,
-              (u"STATICMESH" + v + u".BOX").c_str());
+              (u"STATICMESH" + v + u".SHINE").c_str());
 }
 
 INSTANTIATE_TEST_SUITE_P(Versions, ParticleRecordSample, ::testing::Values(4999, 5000));

@@ -336,6 +336,42 @@ Bytes StaticMeshBlock(const MeshRecord& r) {
     return b.bytes();
 }
 
+bool MeshMaterialNames(const Bytes& block, std::vector<std::u16string>& out) {
+    // The geometry's head: package, object, size, the material count and
+    // the names (each a byte length with its ending zero, then UTF-16).
+    out.clear();
+    size_t at = 0;
+    auto u32 = [&](uint32_t& v) {
+        if (at + 4 > block.size()) return false;
+        v = uint32_t(block[at]) | uint32_t(block[at + 1]) << 8 | uint32_t(block[at + 2]) << 16 |
+            uint32_t(block[at + 3]) << 24;
+        at += 4;
+        return true;
+    };
+    auto text = [&](std::u16string* into) {
+        uint32_t length = 0;
+        if (!u32(length) || length % 2 != 0 || length > block.size() - at) return false;
+        if (into) {
+            into->clear();
+            for (size_t i = 0; i + 2 <= length; i += 2) {
+                const char16_t c = char16_t(block[at + i] | block[at + i + 1] << 8);
+                if (c == 0) break;
+                into->push_back(c);
+            }
+        }
+        at += length;
+        return true;
+    };
+    uint32_t size = 0, count = 0;
+    if (!text(nullptr) || !text(nullptr) || !u32(size) || !u32(count) || count > 4096) return false;
+    for (uint32_t i = 0; i < count; ++i) {
+        std::u16string name;
+        if (!text(&name)) return false;
+        out.push_back(name);
+    }
+    return true;
+}
+
 Bytes AnimMeshBlock(const MeshRecord& r) {
     ArchiveBlock b;
     const int32_t perFrame = r.positionsPerFrame >= 0 ? r.positionsPerFrame
@@ -554,14 +590,15 @@ bool IsGeneratedNoise(const Bytes& block) {
     const size_t texels = size_t(width) * height * 4;
     if (texels > block.size()) return false;
     const uint8_t* t = block.data() + (block.size() - texels);
-    // The seed shows in the first texel's alpha (its low six bits) and red.
+    // The colours alone: a picture whose alpha was set over the noise (the
+    // half see-through glass) still shows the noise.
     for (uint32_t seed = 0; seed < 256; ++seed) {
         bool same = true;
         for (uint32_t y = 0; y < height && same; ++y)
             for (uint32_t x = 0; x < width && same; ++x) {
                 const KColor c = GeneratedTexel(int32_t(x), int32_t(y), seed);
                 const uint8_t* p = t + (size_t(y) * width + x) * 4;
-                same = p[0] == c.b && p[1] == c.g && p[2] == c.r && p[3] == c.a;
+                same = p[0] == c.b && p[1] == c.g && p[2] == c.r;
             }
         if (same) return true;
     }

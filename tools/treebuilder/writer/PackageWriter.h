@@ -194,6 +194,9 @@ struct MeshRecord {
     int32_t positionsPerFrame = -1;  // -1: the first key frame's position count
 };
 Bytes StaticMeshBlock(const MeshRecord& r);
+// The material names a static or animated mesh block draws with (its
+// material list, in slot order); false for a block too short for them.
+bool MeshMaterialNames(const Bytes& meshBlock, std::vector<std::u16string>& out);
 Bytes AnimMeshBlock(const MeshRecord& r);
 
 // --- skeletal meshes and animations -----------------------------------------------------
@@ -321,9 +324,10 @@ std::u16string EmitterTag(const KEmitter& emitter);
 Bytes GeneratePicture(int32_t width, int32_t height, uint32_t seed);
 // The colour GeneratePicture gives texel (x, y), as alpha, red, green, blue.
 KColor GeneratedTexel(int32_t x, int32_t y, uint32_t seed);
-// True when a material block is a texture of 32-bit texels that are
-// GeneratePicture's (for any seed): the generic noise, which a player reads
-// as a broken picture. The engine's own fallback "SYS.005" is one.
+// True when a material block is a texture of 32-bit texels whose colours
+// are GeneratePicture's (for any seed, whatever their alpha): the generic
+// noise, which a player reads as a broken picture. The engine's own
+// fallback "SYS.005" is one.
 bool IsGeneratedNoise(const Bytes& materialBlock);
 // DXT1 blocks of one solid colour (565) for a picture of that size.
 Bytes GenerateDxt1(int32_t width, int32_t height, uint16_t color565);
