@@ -136,8 +136,11 @@ KResource* KResourceProperityBase::DirectGetResourceBase() {
         return m_pResource;
     }
     m_bFailed = 1;
+    // The name and kind asked for: the manager's own line tells only a name
+    // the tree lacks, not one whose block did not load.
     CLogManager::Instance()->LogMessage(LOG_DEBUG, kLogCategory,
-                                        u"KResourceProperityBase::DirectGetResourceBase(), Error!!\n");
+                                        u"KResourceProperityBase::DirectGetResourceBase(), Error!! %s [%d]\n",
+                                        m_ResName.m_strFullName, int32_t(GetResourceKind()));
     return nullptr;
     K_GUARD_END(u"KResourceProperityBase::DirectGetResourceBase")
 }

@@ -28,6 +28,9 @@ public:
     static constexpr uint16_t kKind = eDialog_TargetBloodDlg;
     static constexpr int32_t kIconCount = 20;
     static constexpr int32_t kBarWidth = 163;
+    // The level line's middle and the name label's place (window-relative).
+    static constexpr int32_t kLevelLineCentreY = 15;
+    static constexpr int32_t kNameLabelY = 29;
     static constexpr int32_t kNPCTimerString = 8417;
     // The object id no player carries: such a player gets no menu.
     static constexpr uint64_t kNoMenuPlayerId = 4294000000ull;

@@ -1,5 +1,7 @@
 #include "hud/KOrvanTargetBloodDlg.h"
 
+#include <algorithm>
+
 #include "character/HeadInfoRules.h"
 #include "character/ModifyManager.h"
 #include "core/KException.h"
@@ -199,12 +201,18 @@ void KOrvanTargetBloodDlg::RenderWindow(const KPoint& origin, int32_t mode) {
                 renderer->DrawTile(bar, 0, 0, 18, 44, float(BarWidth(m_fHPFraction)), 8, 1, 1, 0, &hp, 0, 0, 1);
                 renderer->DrawTile(bar, 0, 0, 18, 54, float(BarWidth(m_fMPFraction)), 8, 1, 1, 0, &mpColour, 0, 0, 1);
             }
+            // The level line is centred on y 15 (its top half a line above),
+            // clear of the name label's line at y 29 and never above the
+            // window's top edge.
             const int32_t w = int32_t(renderer->CalcTextWidth(m_strShownLevel.c_str(), 14, 0));
-            renderer->DrawText(m_nWidth / 2 - w / 2, 15, m_strShownLevel.c_str(), &m_ShownNameColour, int32_t(0), 1, 14);
+            const int32_t lineHeight = int32_t(renderer->GetFontHeight(14, 0));
+            const int32_t top = std::max(0, kLevelLineCentreY - lineHeight / 2);
+            renderer->DrawText(m_nWidth / 2 - w / 2, top, m_strShownLevel.c_str(), &m_ShownNameColour, int32_t(0), 1,
+                               14);
         }
         if (m_pNameLabel) {
             m_pNameLabel->SetStaticText(m_strShownName, 0);
-            m_pNameLabel->MoveTo(m_nWidth / 2, 29, 0);
+            m_pNameLabel->MoveTo(m_nWidth / 2, kNameLabelY, 0);
         }
         RenderChilds(KPoint{0, 0}, 1);
         EndCache();

@@ -270,4 +270,30 @@ TEST(SampleTreePictures, NoNamedPictureFallsBackToTheNoise) {
     }
 }
 
+// The key pad's back-space key (49 by 24) takes its state pictures from the
+// effect-UI table's kind 6 (entries 1 to 3: normal, disabled, pressed; 4,
+// hover, may be "NONE"): they are the key's own pictures, whose "<-" the
+// player reads, not pictures of another size or use (the table once gave
+// it the name board's "SYS.042", which drew as a dark round spot).
+TEST(SampleTreePictures, TheKeyPadsBackSpaceKeyGetsItsOwnPictures) {
+    std::istringstream lines(ReadText(ConfigTestTree::DataFolder() / "RiriData/ClientSide1/EffectUI.KDat"));
+    const std::set<std::string> own = {"NCREATE.CRE051", "NCREATE.CRE051P"};
+    int rows = 0;
+    for (std::string line; std::getline(lines, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.rfind("6\t", 0) != 0) continue;
+        std::vector<std::string> fields;
+        std::stringstream row(line);
+        for (std::string f; std::getline(row, f, '\t');) fields.push_back(f);
+        ASSERT_EQ(fields.size(), 12u) << line;
+        ++rows;
+        for (size_t column = 3; column < fields.size(); ++column) {
+            const std::string& name = fields[column];
+            if (fields[1] == "4" && name == "NONE") continue;
+            EXPECT_TRUE(own.count(Upper(name))) << "entry " << fields[1] << " column " << column << ": " << name;
+        }
+    }
+    EXPECT_EQ(rows, 4);
+}
+
 }  // namespace

@@ -113,7 +113,9 @@ TEST_F(ResourceReferenceTest, AFailedReferenceStopsAskingUntilItIsNamedAgain) {
     property->SetFullPkgName(u"BOX.GONE");
     EXPECT_FALSE(property->IsFailed());
     EXPECT_EQ(property->DirectGetResourceBase(), nullptr);
-    EXPECT_TRUE(log.Contains(u"KResourceProperityBase::DirectGetResourceBase(), Error!!\n"));
+    // The line names what was asked for and its kind (3, a static mesh).
+    EXPECT_TRUE(log.Contains(u"KResourceProperityBase::DirectGetResourceBase(), Error!! BOX.GONE [3]\n"))
+        << log.Dump();
     EXPECT_TRUE(property->IsFailed());
 
     property->SetFullPkgName(u"BOX.LID");

@@ -283,6 +283,36 @@ TEST_F(LevelMapTest, TheTreeBuilderWritesTheSampleMapOverTheTreesCodeBook) {
     EXPECT_EQ(m_pLevel->m_pTerrain->CheckSafeGrid(KVector3{0, 0, 0}), 0);
 }
 
+// Every level the builder writes names its sky domes' materials: a level
+// written with the default sky kept empty names in its record, and the
+// loaded sky asked for a material of no name ("DirectGetResourceBase(),
+// Error!!" at the login screen).
+TEST_F(LevelMapTest, EveryLevelTheTreeBuilderWritesNamesItsSkysMaterials) {
+    ASSERT_TRUE(GameTreeWriter::WriteTerrainSamples(m_Tree.Root()));
+    CTerrainMaterialRiri::DestroyInstance();
+    m_Singletons.Fresh<KSystemConfig>();
+    const struct {
+        const char16_t* name;
+        bool (*write)(const std::filesystem::path&, std::string*);
+    } levels[] = {{LevelWriter::kSampleLevelName, &LevelWriter::WriteSampleLevel},
+                  {LevelWriter::kLoginLevelName, &LevelWriter::WriteLoginLevel},
+                  {LevelWriter::kLargeLevelName, &LevelWriter::WriteLargeLevel},
+                  {LevelWriter::kTutorialLevelName, &LevelWriter::WriteTutorialLevel}};
+    for (const auto& level : levels) {
+        SCOPED_TRACE(KBasicStringToUtf8(KBasicString(level.name)));
+        std::string error;
+        ASSERT_TRUE(level.write(m_Tree.Root(), &error)) << error;
+        KLevel* loaded = NewActiveLevel();
+        ASSERT_EQ(loaded->LoadMap(KBasicString(level.name)), 0);
+        KSkyBox* sky = loaded->m_pSkyBox;
+        ASSERT_NE(sky, nullptr);
+        EXPECT_EQ(sky->m_bUseStar, 1);
+        EXPECT_EQ(sky->m_bUseAtmosphere, 1);
+        EXPECT_EQ(sky->m_strStarMaterialName, KBasicString(u"SKY.STARS"));
+        EXPECT_EQ(sky->m_strAtmosphereMaterialName, KBasicString(u"SKY.ATMOSPHERE"));
+    }
+}
+
 TEST_F(LevelMapTest, TheTreeBuildersTutorialMapIsWalkableWhereTheLessonsWalk) {
     ASSERT_TRUE(GameTreeWriter::WriteTerrainSamples(m_Tree.Root()));
     CTerrainMaterialRiri::DestroyInstance();

@@ -137,6 +137,31 @@ TEST_F(TargetBloodDlgTest, HidesWithoutTargetAndShowsTheTargetsName) {
     EXPECT_FLOAT_EQ(dlg->m_fHPFraction, 0.4f);
 }
 
+// The level line's middle is at y 15: its whole height inside the window
+// and above the name label's line at y 29 (drawn with its top at 15 it
+// reached down to the name).
+TEST_F(TargetBloodDlgTest, TheLevelLineIsCentredAboveTheNameInsideTheWindow) {
+    KOrvanTargetBloodDlg* dlg = MakeDialog();
+    KNPCBase* monster = m_Pawns.NPC(u"Grey wolf", 10, 300, &m_Data[7]);
+    monster->SetFightID(9);
+    m_pPlayer->SetTargetPawn(monster);
+    dlg->ShowWindow(eShow_Show, 0);
+    m_Renderer.ClearCalls();
+    dlg->RenderWindow(KPoint{0, 0}, 0);
+    const float lineHeight = m_Renderer.GetFontHeight(14, 0);
+    ASSERT_GT(lineHeight, 0.0f);
+    int32_t found = 0;
+    for (const auto& call : m_Renderer.Calls("DrawText")) {
+        if (call.text != u"Lv. 10") continue;
+        ++found;
+        const double top = call.args[1];
+        EXPECT_DOUBLE_EQ(top + lineHeight / 2, double(KOrvanTargetBloodDlg::kLevelLineCentreY));
+        EXPECT_GE(top, 0.0);
+        EXPECT_LE(top + lineHeight, double(KOrvanTargetBloodDlg::kNameLabelY) - 4.0);  // a gap above the name
+    }
+    EXPECT_EQ(found, 1);
+}
+
 TEST_F(TargetBloodDlgTest, ChoosingATargetShowsTheWindowWithItsIconsAndLosingItHides) {
     KOrvanTargetBloodDlg* dlg = MakeDialog();
     ASSERT_NE(dlg, nullptr);

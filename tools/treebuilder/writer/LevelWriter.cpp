@@ -149,6 +149,19 @@ void SampleLevelGameRecords(KLevelBase* level) {
 
 }  // namespace
 
+void NameSampleSky(KLevelBase* level) {
+    // The sky's layers on with the two domes' materials, whether or not the
+    // builder finds the tree's sky meshes (the scenery switch and its
+    // attributes follow the scenery mesh wherever the map is loaded). A
+    // level written without them keeps empty names in its record, and the
+    // loaded sky asks for a material of no name every frame it draws.
+    if (KSkyBox* sky = level ? level->m_pSkyBox : nullptr) {
+        sky->m_bUseStar = sky->m_bUseAtmosphere = sky->m_bUseSunMoon = 1;
+        sky->m_strStarMaterialName = u"SKY.STARS";
+        sky->m_strAtmosphereMaterialName = u"SKY.ATMOSPHERE";
+    }
+}
+
 int FillSampleLevel(KLevelBase* level) {
     if (!level) return -1;
     if (level->NewTerrain(KBasicString(kSampleLevelName), kSampleLevelTile, kSampleLevelSize, kSampleLevelSize,
@@ -171,14 +184,7 @@ int FillSampleLevel(KLevelBase* level) {
     terrain->m_vecSafeGrid.Resize(cells);
     std::memcpy(terrain->m_vecSafeGrid.GetData(), safe.data(), safe.size());
 
-    // The sky's layers on with the two domes' materials, whether or not the
-    // builder finds the tree's sky meshes (the scenery switch and its
-    // attributes follow the scenery mesh wherever the map is loaded).
-    if (KSkyBox* sky = level->m_pSkyBox) {
-        sky->m_bUseStar = sky->m_bUseAtmosphere = sky->m_bUseSunMoon = 1;
-        sky->m_strStarMaterialName = u"SKY.STARS";
-        sky->m_strAtmosphereMaterialName = u"SKY.ATMOSPHERE";
-    }
+    NameSampleSky(level);
     // Holes: a 2 x 2 block of cells painted with the hole material, inside
     // the grid's unwalkable block, between the client's first camera and
     // the map's centre.
@@ -353,6 +359,7 @@ int FillLoginLevel(KLevelBase* level) {
     if (level->NewTerrain(KBasicString(kLoginLevelName), 16, 256, 256, KBasicString(u"Grass")) != 0 ||
         !level->m_pTerrain)
         return -1;
+    NameSampleSky(level);
     return 0;
 }
 
@@ -369,6 +376,7 @@ int FillLargeLevel(KLevelBase* level) {
     if (level->NewTerrain(KBasicString(kLargeLevelName), 64, kLargeLevelSize, kLargeLevelSize, KBasicString(u"Grass")) != 0 ||
         !level->m_pTerrain)
         return -1;
+    NameSampleSky(level);
     return 0;
 }
 
@@ -385,6 +393,7 @@ int FillTutorialLevel(KLevelBase* level) {
     if (level->NewTerrain(KBasicString(kTutorialLevelName), 16, 512, 512, KBasicString(u"Grass")) != 0 ||
         !level->m_pTerrain)
         return -1;
+    NameSampleSky(level);
     // The whole field is open ground: the walking lesson's keys and the
     // ground clicks need walkable cells (a terrain without its grid has
     // none), and no cell is a safe area.

@@ -58,6 +58,10 @@ constexpr float kSampleWarpX = -40.0f, kSampleWarpY = -240.0f;
 // packages (mesh actors whose meshes do not load are saved as placeholders).
 // 0, or -1 when the terrain cannot be made.
 int FillSampleLevel(KLevelBase* level);
+// The sky of every level the builder writes: the star and atmosphere domes
+// on with the tree's materials "SKY.STARS" and "SKY.ATMOSPHERE", the sun
+// and moon on. Nothing without a level or sky.
+void NameSampleSky(KLevelBase* level);
 
 // Writes "Archives/Scenes/S000R000.kwsc", its key file
 // "ArchivesKeys/Scenes/S000R000.key", its server walkable map
@@ -113,7 +117,8 @@ bool WriteT001Level(const std::filesystem::path& treeRoot, std::string* error);
 // Its scene name: the level the login state loads.
 constexpr const char16_t* kLoginLevelName = u"S053R000";
 // A 256 x 256 flat terrain of tile size 16 painted "Grass" with the default
-// weather and sky: the stage behind the login windows.
+// weather and the sample sky (NameSampleSky): the stage behind the login
+// windows.
 int FillLoginLevel(KLevelBase* level);
 // Writes it into the tree as WriteLevel does. False with the reason.
 bool WriteLoginLevel(const std::filesystem::path& treeRoot, std::string* error);

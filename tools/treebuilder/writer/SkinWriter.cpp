@@ -1276,9 +1276,11 @@ void AddSkinPictures(std::vector<SamplePackage>& out) {
         objects.push_back(Object(p, u"CRE010", BoxPicture(13, 25, ESkinRole::ButtonNormal), true));
         objects.push_back(Object(p, u"CRE010P", BoxPicture(13, 25, ESkinRole::ButtonPressed), true));
         objects.push_back(Object(p, u"CRE010L", BoxPicture(13, 25, ESkinRole::ButtonHover), true));
+        // The pads are dialogs of their own: their backs are opaque, so the
+        // world behind does not show between the keys as darker bands.
         for (const auto& [name, width] : {std::pair{u"CRE014", 280}, std::pair{u"CRE014TK", 327}}) {
             SkinCanvas back = BoxPicture(width, 125, ESkinRole::Panel);
-            objects.push_back(Object(p, name, back));
+            objects.push_back(Object(p, name, back, true));
         }
         auto key = [&](const std::u16string& name, int32_t width, const std::string& caption, bool pressed) {
             SkinCanvas c(width, 24);
