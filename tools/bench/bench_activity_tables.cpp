@@ -90,6 +90,12 @@ void BM_ActivityTableLoad(benchmark::State& state) {
     BenchTree();
     CActivityManager* activities = CActivityManager::Instance();
     for (auto _ : state) {
+        // Init on a new manager, as at the start: freeing the tables of the
+        // iteration before is not the load's work.
+        state.PauseTiming();
+        activities->Destroy();
+        activities = CActivityManager::Instance();
+        state.ResumeTiming();
         if (activities->Init() != 0) state.SkipWithError("the table did not load");
         // Monday's release list holds slots 1 and 2 only: six slots fewer.
         if (activities->GetActivityInfoCount() != kBenchActivities * (kBenchDays * kBenchSlots - 6))

@@ -109,7 +109,11 @@ void BM_MissionScriptLoad(benchmark::State& state) {
     BenchTree();
     CMissionManager* missions = CMissionManager::Instance();
     for (auto _ : state) {
+        // The load fills empty tables, as at the start; emptying them again
+        // is not the load's work.
+        state.PauseTiming();
         missions->ClearMissionScript();
+        state.ResumeTiming();
         if (missions->LoadMissionScript() != 0) state.SkipWithError("the scripts did not load");
         benchmark::DoNotOptimize(missions->GetQuestScriptCount());
     }

@@ -94,6 +94,12 @@ void BM_SkillTableLoad(benchmark::State& state) {
     BenchTree();
     CSkillManager* skills = CSkillManager::Instance();
     for (auto _ : state) {
+        // Init on a new manager, as at the start: freeing the records of the
+        // iteration before is not the load's work.
+        state.PauseTiming();
+        skills->Destroy();
+        skills = CSkillManager::Instance();
+        state.ResumeTiming();
         if (skills->Init() != 0) state.SkipWithError("the table did not load");
         benchmark::DoNotOptimize(skills->m_mapSkill.Count());
     }
