@@ -123,9 +123,14 @@ BENCHMARK(BM_ActivityTableReadAndSplit)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
+// Seven repetitions: a table load swings with the machine from one
+// repetition to the next more than most figures do.
+constexpr int kTableLoadRepetitions = 7;
+
 int main(int argc, char** argv) {
     KObject::SystemStaticInit();
-    const int rc = KBenchRatioMain(argc, argv, {{"BM_ActivityTableLoad", "BM_ActivityTableReadAndSplit", 0.25}});
+    const int rc = KBenchRatioMain(argc, argv, {{"BM_ActivityTableLoad", "BM_ActivityTableReadAndSplit", 0.25}},
+                                   kTableLoadRepetitions);
     if (CActivityManager::Exists()) CActivityManager::Instance()->Destroy();
     return rc;
 }

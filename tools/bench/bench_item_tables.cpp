@@ -337,6 +337,10 @@ BENCHMARK(BM_UnorderedMapLookUp);
 
 }  // namespace
 
+// Seven repetitions: a table load swings with the machine from one
+// repetition to the next more than most figures do.
+constexpr int kTableLoadRepetitions = 7;
+
 int main(int argc, char** argv) {
     KObject::SystemStaticInit();
     const int rc = KBenchRatioMain(argc, argv,
@@ -345,7 +349,8 @@ int main(int argc, char** argv) {
                                        {"BM_GetItemData", "BM_UnorderedMapLookUp", 1.0},
                                        {"BM_ItemMergeV2Init", "BM_MergeTableReadAndSplit", 0.4},
                                        {"BM_ItemManufactLoad", "BM_ManufactTableReadAndSplit", 0.4},
-                                   });
+                                   },
+                                   kTableLoadRepetitions);
     if (CItemManufactureManager::Exists()) CItemManufactureManager::Instance()->Destroy();
     if (CItemMergeManager::Exists()) CItemMergeManager::Instance()->Destroy();
     if (CItemManager::Exists()) CItemManager::Instance()->Destroy();

@@ -161,12 +161,17 @@ BENCHMARK(BM_MissionMsgTinyXmlParse)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
+// Seven repetitions: a table load swings with the machine from one
+// repetition to the next more than most figures do.
+constexpr int kTableLoadRepetitions = 7;
+
 int main(int argc, char** argv) {
     const int rc = KBenchRatioMain(argc, argv,
                                    {
                                        {"BM_MissionScriptLoad", "BM_MissionScriptReadAndSplit", 0.25},
                                        {"BM_MissionMsgLoad", "BM_MissionMsgTinyXmlParse", 0.5},
-                                   });
+                                   },
+                                   kTableLoadRepetitions);
     if (CMissionMsgManager::Exists()) CMissionMsgManager::Instance()->Destroy();
     return rc;
 }

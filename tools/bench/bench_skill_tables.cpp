@@ -174,13 +174,18 @@ BENCHMARK(BM_UnorderedMapSkill);
 
 }  // namespace
 
+// Seven repetitions: a table load swings with the machine from one
+// repetition to the next more than most figures do.
+constexpr int kTableLoadRepetitions = 7;
+
 int main(int argc, char** argv) {
     KObject::SystemStaticInit();
     const int rc = KBenchRatioMain(argc, argv,
                                    {
                                        {"BM_SkillTableLoad", "BM_SkillTableReadAndSplit", 0.4},
                                        {"BM_GetSkillData", "BM_UnorderedMapSkill", 1.0},
-                                   });
+                                   },
+                                   kTableLoadRepetitions);
     if (CSkillManager::Exists()) CSkillManager::Instance()->Destroy();
     return rc;
 }
