@@ -129,21 +129,62 @@ int CMissionManager::LoadMissionCmd() {
 
 void CMissionManager::ClearMissionCmd() { m_pMissionCmd.reset(); }
 
+namespace {
+
+// The four section names of the command file, made once.
+const KBasicString* MissionCmdSectionNames() {
+    static const KBasicString names[4] = {KBasicString(CMissionManager::kKeywordIf),
+                                          KBasicString(CMissionManager::kKeywordCheck),
+                                          KBasicString(CMissionManager::kKeywordDo),
+                                          KBasicString(CMissionManager::kKeywordArgu)};
+    return names;
+}
+
+// The four sections' key maps while the script file is read: a script
+// line looks up two to four words, in sections that alternate, and the
+// command table's own cache keeps only the last section (so every other
+// look-up hashed and compared the section's name again). Set by the load
+// and cleared when it ends; nothing changes the command table meanwhile.
+struct SMissionCmdSections {
+    const CDescribeInfo* owner = nullptr;
+    CDescribeInfo::SectionMap* maps[4] = {};
+};
+SMissionCmdSections g_LoadCmdSections;
+
+class CMissionCmdSectionsScope {
+public:
+    explicit CMissionCmdSectionsScope(CDescribeInfo* info) {
+        if (!info) return;
+        const KBasicString* names = MissionCmdSectionNames();
+        for (int i = 0; i < 4; ++i) g_LoadCmdSections.maps[i] = info->FindSectionMap(names[i]);
+        g_LoadCmdSections.owner = info;
+    }
+    ~CMissionCmdSectionsScope() { g_LoadCmdSections = {}; }
+    CMissionCmdSectionsScope(const CMissionCmdSectionsScope&) = delete;
+    CMissionCmdSectionsScope& operator=(const CMissionCmdSectionsScope&) = delete;
+};
+
+}  // namespace
+
 int CMissionManager::GetMissionCmdValue(const char16_t* section, const KBasicString& word, int32_t& first,
                                         int32_t& second, int& parts) {
     if (!m_pMissionCmd || word.IsEmpty()) return -1;
-    // The four section names, made once.
-    static const KBasicString kSections[4] = {KBasicString(kKeywordIf), KBasicString(kKeywordCheck),
-                                              KBasicString(kKeywordDo), KBasicString(kKeywordArgu)};
-    const KBasicString* name = section == kKeywordIf      ? &kSections[0]
-                               : section == kKeywordCheck ? &kSections[1]
-                               : section == kKeywordDo    ? &kSections[2]
-                               : section == kKeywordArgu  ? &kSections[3]
-                                                          : nullptr;
+    const KBasicString* names = MissionCmdSectionNames();
+    const int index = section == kKeywordIf      ? 0
+                      : section == kKeywordCheck ? 1
+                      : section == kKeywordDo    ? 2
+                      : section == kKeywordArgu  ? 3
+                                                 : -1;
     // (Not "name ? *name : KBasicString(section)": that conditional is a
     // new string, a copy of the name on every word looked up.)
-    const KBasicString* value =
-        name ? m_pMissionCmd->FindVarValue(*name, word) : m_pMissionCmd->FindVarValue(KBasicString(section), word);
+    const KBasicString* value = nullptr;
+    if (index >= 0 && g_LoadCmdSections.owner == m_pMissionCmd.get()) {
+        CDescribeInfo::SectionMap* map = g_LoadCmdSections.maps[index];
+        value = map ? map->FindValue(word) : nullptr;
+    } else {
+        value = index >= 0 ? m_pMissionCmd->FindVarValue(names[index], word)
+                           : m_pMissionCmd->FindVarValue(KBasicString(section), word);
+    }
     if (!value) return -1;
     // "type,count[,ignored]": the numbers are read in place.
     const char16_t* text = value->c_str();
@@ -322,6 +363,7 @@ int CMissionManager::LoadMissionScript() {
         return -1;
     }
 
+    const CMissionCmdSectionsScope sections(m_pMissionCmd.get());
     std::vector<SScriptInstruction> slots(static_cast<size_t>(kMaxSectionInstructions));
     KBasicString section;
     bool sectionOpen = false;
