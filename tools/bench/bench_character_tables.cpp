@@ -181,13 +181,19 @@ BENCHMARK(BM_TitleTablesReadAndSplit)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
+// Seven repetitions: the event check (a few nanoseconds a call) and the
+// title load swing with the machine from one repetition to the next more
+// than most figures do.
+constexpr int kTableLoadRepetitions = 7;
+
 int main(int argc, char** argv) {
     KObject::SystemStaticInit();
     const int rc = KBenchRatioMain(argc, argv,
                                    {
                                        {"BM_GetEvent2State", "BM_FlatEventArray", 0.5},
                                        {"BM_TitleTablesLoad", "BM_TitleTablesReadAndSplit", 0.0},
-                                   });
+                                   },
+                                   kTableLoadRepetitions);
     if (CEntitleManager::Exists()) CEntitleManager::Instance()->Destroy();
     if (CPlayerAttrManager::Exists()) CPlayerAttrManager::Instance()->Destroy();
     if (CBoundingBoxManager::Exists()) CBoundingBoxManager::Instance()->Destroy();

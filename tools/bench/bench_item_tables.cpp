@@ -176,6 +176,12 @@ void BM_ItemManagerInit(benchmark::State& state) {
     BenchTree();
     CItemManager* items = CItemManager::Instance();
     for (auto _ : state) {
+        // Init on a new manager, as at the start: freeing the tables of the
+        // iteration before is not the load's work.
+        state.PauseTiming();
+        items->Destroy();
+        items = CItemManager::Instance();
+        state.ResumeTiming();
         if (items->Init() != 0) state.SkipWithError("the item tables did not load");
         benchmark::DoNotOptimize(items->m_arrpItemAttr.Get(1));
     }
@@ -212,6 +218,12 @@ void BM_ItemMergeV2Init(benchmark::State& state) {
     CSysFunctionManager::Instance()->m_pFunctionOption = &s_MergeOptions;
     CItemMergeManager* merges = CItemMergeManager::Instance();
     for (auto _ : state) {
+        // On a new manager, as at the start (the rows of the iteration
+        // before are not freed in the figure).
+        state.PauseTiming();
+        merges->Destroy();
+        merges = CItemMergeManager::Instance();
+        state.ResumeTiming();
         if (merges->Init() != 0) state.SkipWithError("the merge tables did not load");
         benchmark::DoNotOptimize(merges->MergeRowCount());
     }
@@ -249,6 +261,12 @@ void BM_ItemManufactLoad(benchmark::State& state) {
     CSysFunctionManager::Instance()->m_pFunctionOption = &options;
     CItemManufactureManager* manufact = CItemManufactureManager::Instance();
     for (auto _ : state) {
+        // On a new manager, as at the start (the formulas of the iteration
+        // before are not freed in the figure).
+        state.PauseTiming();
+        manufact->Destroy();
+        manufact = CItemManufactureManager::Instance();
+        state.ResumeTiming();
         if (manufact->LoadItemManufactData() != 0) state.SkipWithError("the manufacture table did not load");
         benchmark::DoNotOptimize(manufact->FormulaCount());
     }
@@ -319,6 +337,10 @@ BENCHMARK(BM_UnorderedMapLookUp);
 
 }  // namespace
 
+// Seven repetitions: a table load swings with the machine from one
+// repetition to the next more than most figures do.
+constexpr int kTableLoadRepetitions = 7;
+
 int main(int argc, char** argv) {
     KObject::SystemStaticInit();
     const int rc = KBenchRatioMain(argc, argv,
@@ -327,7 +349,8 @@ int main(int argc, char** argv) {
                                        {"BM_GetItemData", "BM_UnorderedMapLookUp", 1.0},
                                        {"BM_ItemMergeV2Init", "BM_MergeTableReadAndSplit", 0.4},
                                        {"BM_ItemManufactLoad", "BM_ManufactTableReadAndSplit", 0.4},
-                                   });
+                                   },
+                                   kTableLoadRepetitions);
     if (CItemManufactureManager::Exists()) CItemManufactureManager::Instance()->Destroy();
     if (CItemMergeManager::Exists()) CItemMergeManager::Instance()->Destroy();
     if (CItemManager::Exists()) CItemManager::Instance()->Destroy();

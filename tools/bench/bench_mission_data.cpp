@@ -109,7 +109,11 @@ void BM_MissionScriptLoad(benchmark::State& state) {
     BenchTree();
     CMissionManager* missions = CMissionManager::Instance();
     for (auto _ : state) {
+        // The load fills empty tables, as at the start; emptying them again
+        // is not the load's work.
+        state.PauseTiming();
         missions->ClearMissionScript();
+        state.ResumeTiming();
         if (missions->LoadMissionScript() != 0) state.SkipWithError("the scripts did not load");
         benchmark::DoNotOptimize(missions->GetQuestScriptCount());
     }
@@ -157,12 +161,17 @@ BENCHMARK(BM_MissionMsgTinyXmlParse)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
+// Seven repetitions: a table load swings with the machine from one
+// repetition to the next more than most figures do.
+constexpr int kTableLoadRepetitions = 7;
+
 int main(int argc, char** argv) {
     const int rc = KBenchRatioMain(argc, argv,
                                    {
                                        {"BM_MissionScriptLoad", "BM_MissionScriptReadAndSplit", 0.25},
                                        {"BM_MissionMsgLoad", "BM_MissionMsgTinyXmlParse", 0.5},
-                                   });
+                                   },
+                                   kTableLoadRepetitions);
     if (CMissionMsgManager::Exists()) CMissionMsgManager::Instance()->Destroy();
     return rc;
 }

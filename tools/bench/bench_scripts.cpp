@@ -157,13 +157,18 @@ BENCHMARK(BM_PlainCountdowns);
 
 }  // namespace
 
+// Seven repetitions: a table load swings with the machine from one
+// repetition to the next more than most figures do.
+constexpr int kTableLoadRepetitions = 7;
+
 int main(int argc, char** argv) {
     KObject::SystemStaticInit();
     const int rc = KBenchRatioMain(argc, argv,
                                    {
                                        {"BM_LoadScriptList", "BM_ScriptListReadAndSplit", 0.3},
                                        {"BM_TickControllers", "BM_PlainCountdowns", 0.0},
-                                   });
+                                   },
+                                   kTableLoadRepetitions);
     if (CScriptManager::Exists()) CScriptManager::Instance()->Destroy();
     return rc;
 }

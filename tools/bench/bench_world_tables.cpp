@@ -87,6 +87,12 @@ void BM_NPCAttrLoad(benchmark::State& state) {
     BenchTree();
     CNPCManager* npcs = CNPCManager::Instance();
     for (auto _ : state) {
+        // On a new manager, as at the start (the records of the iteration
+        // before are not freed in the figure).
+        state.PauseTiming();
+        npcs->Destroy();
+        npcs = CNPCManager::Instance();
+        state.ResumeTiming();
         if (npcs->InitNPC() != 0) state.SkipWithError("the table did not load");
         benchmark::DoNotOptimize(npcs->m_nNPCCount);
     }
@@ -233,6 +239,10 @@ BENCHMARK(BM_MapByIdIndex);
 
 }  // namespace
 
+// Seven repetitions: a table load swings with the machine from one
+// repetition to the next more than most figures do.
+constexpr int kTableLoadRepetitions = 7;
+
 int main(int argc, char** argv) {
     KObject::SystemStaticInit();
     const int rc = KBenchRatioMain(argc, argv,
@@ -240,7 +250,8 @@ int main(int argc, char** argv) {
                                        {"BM_NPCAttrLoad", "BM_NPCAttrReadAndSplit", 0.5},
                                        {"BM_SearchWarpRoute", "BM_PlainBreadthFirst", 0.5},
                                        {"BM_MapByIdLinear", "BM_MapByIdIndex", 0.0},
-                                   });
+                                   },
+                                   kTableLoadRepetitions);
     if (CNPCManager::Exists()) CNPCManager::Instance()->Destroy();
     if (CMapManager::Exists()) CMapManager::Instance()->Destroy();
     return rc;

@@ -122,6 +122,11 @@ private:
     // The walk of the categories in order (state ids without a mask, and
     // refusals that may be the festival suit's, which shows its message).
     int WalkEvent2State(KPlayerBase* player, int32_t event);
+    // GetEvent2State's answers that call (under its guard): the walk when
+    // table is null, else for a player with counted states the row's masks
+    // of those categories ANDed into allowed, and the walk for the festival
+    // suit.
+    int SlowEvent2State(KPlayerBase* player, int32_t event, uint32_t allowed, const uint32_t* table);
     int ParsePlayerAttrRow(const KBasicString* cols);
     int ParseRideEntry(const KBasicString& text, SBoundingBoxData& box, SRideCameraPos& camera, int32_t lastBoxId);
     // Which keys and rows a category uses now (the ride choice).

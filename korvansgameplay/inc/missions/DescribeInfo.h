@@ -26,4 +26,7 @@ public:
     // The stored value of a key (no copy), or null; for the look-ups of
     // every script line.
     const KBasicString* FindVarValue(const KBasicString& section, const KBasicString& key);
+    // A section's key map, or null: for a load that looks up many keys in a
+    // few sections and keeps the maps while nothing changes the table.
+    SectionMap* FindSectionMap(const KBasicString& section) { return FindSection(section); }
 };

@@ -198,8 +198,10 @@ int CActivityManager::LoadActivity() {
         return -1;
     }
     int64_t last = -1;
+    // The cells' strings serve every row: a row is taken only when all its
+    // cells were split, so none keeps a value of the row before.
+    KBasicString cols[kActivityColumns];
     return WorldTables::ReadLines(table, [&] {
-        KBasicString cols[kActivityColumns];
         const int count = table.Split(cols, kActivityColumns);
         if (count != kActivityColumns) {
             Log(LOG_ERROR, u"CActivityManager::Init() nTokenCount=%d, MAX=%d!!!\n", count, kActivityColumns);
@@ -236,8 +238,8 @@ int CActivityManager::GetParserToken(SActivityData& data, const KBasicString* co
     data.m_wActivityID = uint16_t(id);
     data.m_dwNameStringID = uint32_t(ReadNumber(cols[2]));
     data.m_dwDescStringID = uint32_t(ReadNumber(cols[3]));
+    KBasicString text;
     for (uint32_t stringId : {data.m_dwNameStringID, data.m_dwDescStringID}) {
-        KBasicString text;
         if (WorldTables::GetStringText(int32_t(stringId), text) != 0) {
             Log(LOG_DEBUG, u"CActivityManager::GetParserToken, ActivityID[%d] StringInfoID[%d] not found...\n", id,
                 int32_t(stringId));
@@ -249,8 +251,8 @@ int CActivityManager::GetParserToken(SActivityData& data, const KBasicString* co
         Log(LOG_DEBUG, u"CActivityBaseManager::GetParserToken error 活動類型[%d] > 系統最大值[%d]\n", data.m_nType, kMaxType);
         return -1;
     }
-    KBasicString parts[kMaxParts];
-    const int kinds = Split(cols[5], parts, kMaxParts, u',');
+    std::u16string_view parts[kMaxParts], pair[3];
+    const int kinds = SplitView(cols[5].View(), parts, kMaxParts, u',');
     if (kinds <= 0 || kinds > 4) {
         Log(LOG_DEBUG, u"錯誤!! ActivityID[%d] 設定錯誤 Count[%d]\n", id, kinds);
         return -1;
@@ -273,7 +275,7 @@ int CActivityManager::GetParserToken(SActivityData& data, const KBasicString* co
     data.m_byMaxLevel = uint8_t(ReadNumber(cols[7]));
     data.m_nShowAllowType = int32_t(uint8_t(ReadNumber(cols[8])));
     if (!WorldTables::IsNone(cols[9])) {
-        const int n = Split(cols[9], parts, kMaxParts, u';');
+        const int n = SplitView(cols[9].View(), parts, kMaxParts, u';');
         for (int i = 0; i < n; ++i) {
             const int32_t type = ReadNumber(parts[i]);
             if (type < 0 || type >= 16) {
@@ -288,10 +290,9 @@ int CActivityManager::GetParserToken(SActivityData& data, const KBasicString* co
     for (int column : {14, 15}) {
         if (WorldTables::IsNone(cols[column])) continue;
         std::vector<SActivityItemPair>& items = column == 14 ? data.m_vecTicketItems : data.m_vecTicketItems2;
-        const int n = Split(cols[column], parts, kMaxParts, u';');
+        const int n = SplitView(cols[column].View(), parts, kMaxParts, u';');
         for (int i = 0; i < n; ++i) {
-            KBasicString pair[3];
-            const int found = Split(parts[i], pair, 3, u',');
+            const int found = SplitView(parts[i], pair, 3, u',');
             if (found != 2) {
                 Log(LOG_ERROR, u"CActivityBaseManager::GetParserToken wActivityID=%d 錯誤...1 nParser2Count[%d]\n", id,
                     found);
@@ -342,6 +343,7 @@ int CActivityManager::ParserDate(SActivityData& data, const KBasicString& text, 
     const std::u16string_view whole = text.View();
     std::u16string_view entries[kMaxParts], halves[2], slots[kMaxParts], numbers[5];
     const int n = SplitView(whole, entries, kMaxParts, u';');
+    schedule.reserve(schedule.size() + size_t(n));
     for (int e = 0; e < n; ++e) {
         const int found = SplitView(entries[e], halves, 2, u'!');
         if (found != 2) {
@@ -389,11 +391,12 @@ int CActivityManager::ParserReleaseRegion(SActivityData& data, const KBasicStrin
     K_GUARD_BEGIN
     if (WorldTables::IsNone(text)) return 0;
     const int32_t id = int32_t(data.m_wActivityID);
-    KBasicString entries[kMaxParts];
-    const int n = Split(text, entries, kMaxParts, u';');
+    // Read through views, as the schedule is: no string for each part.
+    std::u16string_view entries[kMaxParts], halves[3], slots[kMaxParts], pair[3], regions[kMaxParts];
+    const int n = SplitView(text.View(), entries, kMaxParts, u';');
+    data.m_vecReleaseRegions.reserve(data.m_vecReleaseRegions.size() + size_t(n));
     for (int e = 0; e < n; ++e) {
-        KBasicString halves[3];
-        const int found = Split(entries[e], halves, 3, u'!');
+        const int found = SplitView(entries[e], halves, 3, u'!');
         if (found != 2) {
             Log(LOG_ERROR, u"CActivityBaseManager::ParserReleaseRegion, 錯誤!! 國別限定 設定錯誤 nActivityID[%d] nSparCount[%d]\n",
                 id, found);
@@ -405,11 +408,10 @@ int CActivityManager::ParserReleaseRegion(SActivityData& data, const KBasicStrin
             Log(LOG_ERROR, u"CActivityBaseManager::ParserReleaseRegion, 錯誤!! ActivitiesID[%d] 國別限定 Day設定錯誤(Day 0~6)\n", id);
             return -1;
         }
-        KBasicString slots[kMaxParts];
-        const int m = Split(halves[1], slots, kMaxParts, u':');
+        const int m = SplitView(halves[1], slots, kMaxParts, u':');
+        day.m_vecSlots.reserve(size_t(m));
         for (int s = 0; s < m; ++s) {
-            KBasicString pair[3];
-            const int two = Split(slots[s], pair, 3, u'#');
+            const int two = SplitView(slots[s], pair, 3, u'#');
             if (two != 2) {
                 Log(LOG_ERROR, u"CActivityBaseManager::ParserReleaseRegion, 錯誤!! 國別限定 設定錯誤 nActivityID[%d] nSparCount[%d]\n",
                     id, two);
@@ -417,8 +419,8 @@ int CActivityManager::ParserReleaseRegion(SActivityData& data, const KBasicStrin
             }
             SActivityReleaseSlot slot;
             slot.m_nSlotNo = ReadNumber(pair[0]);
-            KBasicString regions[kMaxParts];
-            const int r = Split(pair[1], regions, kMaxParts, u',');
+            const int r = SplitView(pair[1], regions, kMaxParts, u',');
+            slot.m_vecRegions.reserve(size_t(r));
             for (int i = 0; i < r; ++i) slot.m_vecRegions.push_back(ReadNumber(regions[i]));
             day.m_vecSlots.push_back(std::move(slot));
         }

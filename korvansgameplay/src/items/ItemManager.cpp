@@ -339,6 +339,7 @@ int32_t CItemManager::GetItemDataParserToken(SITEMATTR& attr, const KBasicString
         const int32_t count = parts.Split(cols[38 + m], u',', 16);
         std::vector<KBasicString>& list = *meshColumns[m].list;
         list.clear();
+        list.reserve(size_t(count));
         for (int32_t i = 0; i < count; ++i) list.push_back(parts[i]);
         if (list.empty()) {
             log->LogMessage(LOG_ERROR, kLogCategory, meshColumns[m].line);

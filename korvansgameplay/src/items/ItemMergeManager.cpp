@@ -211,9 +211,13 @@ int32_t CItemMergeManager::CheckItemMergeData(const SItemMergeData* row, bool ne
 int CItemMergeManager::ReadMergeTable(CU16TableReader& table, bool newSystem, bool extension) {
     const int columns = newSystem ? kColumnsV2 : kColumnsV1;
     int32_t last = 0;
+    // The cells' strings serve every row (a row's split sets every cell up
+    // to its count; the one past the columns is emptied when the row has
+    // none there).
+    KBasicString cols[kColumnsV1 + 1];
     return WorldTables::ReadLines(table, [&] {
-        KBasicString cols[kColumnsV1 + 1];
         const int count = table.Split(cols, columns + 1);
+        if (count == columns) cols[columns].Empty();
         if (count < columns) {
             if (extension) return false;
             MergeLog(LOG_DEBUG,
@@ -305,6 +309,7 @@ int CItemMergeManager::LoadItemMergeV2ProbData() {
             MergeLog(LOG_ERROR, u"CItemMergeManager::LoadItemMergeV2ProbData open file [%s] error!\n", kProbPath);
         return -1;
     }
+    KBasicString cols[kProbColumns + 1];  // serve every row, as the merge table's
     for (;;) {
         const int rc = table.ReadLine();
         if (rc == 1) return 0;
@@ -312,8 +317,8 @@ int CItemMergeManager::LoadItemMergeV2ProbData() {
             MergeLog(LOG_ERROR, u"wszBuff is too short 20, nReadLen = %d\n", table.LineLength());
             return -1;
         }
-        KBasicString cols[kProbColumns + 1];
         const int count = table.Split(cols, kProbColumns + 1);
+        if (count == kProbColumns) cols[kProbColumns].Empty();
         if (count < kProbColumns) {
             MergeLog(LOG_ERROR, u"CItemMergeManager::LoadItemMergeV2ProbData KParseWideStringToToken error![%d][%d]\n",
                      count, kProbColumns);

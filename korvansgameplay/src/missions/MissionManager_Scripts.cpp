@@ -2,6 +2,7 @@
 // (MissionScripts.txt) compiled into command lists by NPC key and quest key.
 #include <algorithm>
 #include <cstdio>
+#include <string_view>
 #include <vector>
 
 #include "base/SysFunctionManager.h"
@@ -92,6 +93,24 @@ bool MissionTypeAlwaysValid(int32_t t) {
     }
 }
 
+// KParseWideStringToToken's split over a view, into views of it: an empty
+// text has no parts; the delimiter that would start part most + 1 ends it.
+int MissionSplitView(std::u16string_view text, std::u16string_view* parts, int most, char16_t delimiter) {
+    if (text.empty() || most < 1) return 0;
+    int count = 0;
+    size_t start = 0;
+    for (size_t i = 0;; ++i) {
+        if (i == text.size()) {
+            parts[count] = text.substr(start);
+            return count + 1;
+        }
+        if (text[i] != delimiter) continue;
+        parts[count] = text.substr(start, i - start);
+        if (++count >= most) return most;
+        start = i + 1;
+    }
+}
+
 // The byte sizes of the game-function flag sets 0 to 10.
 constexpr int32_t kGameFunctionFlagBytes[11] = {8, 32, 32, 32, 3, 3, 4, 32, 8, 2, 8};
 
@@ -110,21 +129,62 @@ int CMissionManager::LoadMissionCmd() {
 
 void CMissionManager::ClearMissionCmd() { m_pMissionCmd.reset(); }
 
+namespace {
+
+// The four section names of the command file, made once.
+const KBasicString* MissionCmdSectionNames() {
+    static const KBasicString names[4] = {KBasicString(CMissionManager::kKeywordIf),
+                                          KBasicString(CMissionManager::kKeywordCheck),
+                                          KBasicString(CMissionManager::kKeywordDo),
+                                          KBasicString(CMissionManager::kKeywordArgu)};
+    return names;
+}
+
+// The four sections' key maps while the script file is read: a script
+// line looks up two to four words, in sections that alternate, and the
+// command table's own cache keeps only the last section (so every other
+// look-up hashed and compared the section's name again). Set by the load
+// and cleared when it ends; nothing changes the command table meanwhile.
+struct SMissionCmdSections {
+    const CDescribeInfo* owner = nullptr;
+    CDescribeInfo::SectionMap* maps[4] = {};
+};
+SMissionCmdSections g_LoadCmdSections;
+
+class CMissionCmdSectionsScope {
+public:
+    explicit CMissionCmdSectionsScope(CDescribeInfo* info) {
+        if (!info) return;
+        const KBasicString* names = MissionCmdSectionNames();
+        for (int i = 0; i < 4; ++i) g_LoadCmdSections.maps[i] = info->FindSectionMap(names[i]);
+        g_LoadCmdSections.owner = info;
+    }
+    ~CMissionCmdSectionsScope() { g_LoadCmdSections = {}; }
+    CMissionCmdSectionsScope(const CMissionCmdSectionsScope&) = delete;
+    CMissionCmdSectionsScope& operator=(const CMissionCmdSectionsScope&) = delete;
+};
+
+}  // namespace
+
 int CMissionManager::GetMissionCmdValue(const char16_t* section, const KBasicString& word, int32_t& first,
                                         int32_t& second, int& parts) {
     if (!m_pMissionCmd || word.IsEmpty()) return -1;
-    // The four section names, made once.
-    static const KBasicString kSections[4] = {KBasicString(kKeywordIf), KBasicString(kKeywordCheck),
-                                              KBasicString(kKeywordDo), KBasicString(kKeywordArgu)};
-    const KBasicString* name = section == kKeywordIf      ? &kSections[0]
-                               : section == kKeywordCheck ? &kSections[1]
-                               : section == kKeywordDo    ? &kSections[2]
-                               : section == kKeywordArgu  ? &kSections[3]
-                                                          : nullptr;
+    const KBasicString* names = MissionCmdSectionNames();
+    const int index = section == kKeywordIf      ? 0
+                      : section == kKeywordCheck ? 1
+                      : section == kKeywordDo    ? 2
+                      : section == kKeywordArgu  ? 3
+                                                 : -1;
     // (Not "name ? *name : KBasicString(section)": that conditional is a
     // new string, a copy of the name on every word looked up.)
-    const KBasicString* value =
-        name ? m_pMissionCmd->FindVarValue(*name, word) : m_pMissionCmd->FindVarValue(KBasicString(section), word);
+    const KBasicString* value = nullptr;
+    if (index >= 0 && g_LoadCmdSections.owner == m_pMissionCmd.get()) {
+        CDescribeInfo::SectionMap* map = g_LoadCmdSections.maps[index];
+        value = map ? map->FindValue(word) : nullptr;
+    } else {
+        value = index >= 0 ? m_pMissionCmd->FindVarValue(names[index], word)
+                           : m_pMissionCmd->FindVarValue(KBasicString(section), word);
+    }
     if (!value) return -1;
     // "type,count[,ignored]": the numbers are read in place.
     const char16_t* text = value->c_str();
@@ -303,6 +363,7 @@ int CMissionManager::LoadMissionScript() {
         return -1;
     }
 
+    const CMissionCmdSectionsScope sections(m_pMissionCmd.get());
     std::vector<SScriptInstruction> slots(static_cast<size_t>(kMaxSectionInstructions));
     KBasicString section;
     bool sectionOpen = false;
@@ -322,35 +383,46 @@ int CMissionManager::LoadMissionScript() {
         return true;
     };
 
+    // Each line is read in place: no copy of it, and its word and value go
+    // straight into the section's slots, whose strings keep their storage
+    // from section to section.
     int rc = 0;
     while ((rc = table.ReadLine(false)) == 0) {
-        KBasicString line(table.Line());
-        line.TrimChar(u' ');
-        if (line.IsEmpty() || line.c_str()[0] == u';') continue;
-        const int32_t length = line.Length();
-        if (line.c_str()[0] == u'[' && line.c_str()[length - 1] == u']' && length >= 2) {
+        const char16_t* begin = table.Line();
+        const char16_t* end = begin;
+        while (*end) ++end;
+        while (end > begin && end[-1] == u' ') --end;
+        while (begin < end && *begin == u' ') ++begin;
+        if (begin == end || *begin == u';') continue;
+        const int32_t length = int32_t(end - begin);
+        if (*begin == u'[' && end[-1] == u']' && length >= 2) {
             if (sectionOpen && !closeSection()) return -1;
-            section = line.Mid(1, length - 2);
+            section.Assign(begin + 1, length - 2);
             if (section.IsEmpty()) {
-                MissionScriptLog(LOG_ERROR, u"CMissionManager::LoadMissionScript() SessionName Error=%s\n", line);
+                MissionScriptLog(LOG_ERROR, u"CMissionManager::LoadMissionScript() SessionName Error=%s\n",
+                                 KBasicString(begin, length));
                 return -1;
             }
             sectionOpen = true;
             continue;
         }
-        KBasicString parts[2];
-        const int found = KParseWideStringToToken(line.c_str(), parts, u'=', 2);
-        if (found < 2) {
-            MissionScriptLog(LOG_ERROR, u"CMissionManager::LoadMissionScript() Instruction token Error=%d\n", found);
+        // The word left of the first "=", the value up to the next one (what
+        // KParseWideStringToToken gives at most two parts of).
+        const char16_t* equals = begin;
+        while (equals < end && *equals != u'=') ++equals;
+        if (equals == end) {
+            MissionScriptLog(LOG_ERROR, u"CMissionManager::LoadMissionScript() Instruction token Error=%d\n", 1);
             return -1;
         }
+        const char16_t* valueEnd = equals + 1;
+        while (valueEnd < end && *valueEnd != u'=') ++valueEnd;
         if (count >= kMaxSectionInstructions) {
             MissionScriptLog(LOG_ERROR, u"CMissionManager::LoadMissionScript() Instruction count = %d > %d\n",
                              count + 1, kMaxSectionInstructions);
             return -1;
         }
-        slots[size_t(count)].strWord = parts[0];
-        slots[size_t(count)].strValue = parts[1];
+        slots[size_t(count)].strWord.Assign(begin, int32_t(equals - begin));
+        slots[size_t(count)].strValue.Assign(equals + 1, int32_t(valueEnd - equals - 1));
         ++count;
     }
     if (rc < 0) return -1;  // a line longer than the buffer (logged by the reader)
@@ -414,13 +486,27 @@ int CMissionManager::ParseMissionFile_System(const SScriptInstruction* instructi
 int CMissionManager::ParseMissionSection(int32_t kind, int32_t key, MissionScriptList& list,
                                          const SScriptInstruction* instructions, int32_t count) {
     K_GUARD_BEGIN
-    KBasicString tokens[kMaxScriptTokens];
+    // The value's parts are views of it; a part becomes a string only when
+    // it is a word to look up, in the one scratch string of the section.
+    std::u16string_view tokens[kMaxScriptTokens];
+    KBasicString word;
+    auto argument = [&](std::u16string_view token, int32_t& value) -> int32_t {
+        if (token.empty()) return 0;
+        if (token[0] == u'-' || (token[0] >= u'0' && token[0] <= u'9')) {
+            // The view ends at a comma or at the value's end: the number's
+            // digits stop there as they would in a string of its own.
+            value = WideStringToInt(token.data());
+            return KSCR_ArguNumeric;
+        }
+        word.Assign(token.data(), int32_t(token.size()));
+        return ParseMissionField_Argument(word, value);
+    };
     // A disabled mission's quest section is stored unchecked.
     const bool unchecked = kind == 1 && count > 0 && IsMissionEnable(key / 100) == 0;
     for (int32_t i = 0; i < count; ++i) {
         const SScriptInstruction& in = instructions[i];
-        for (KBasicString& t : tokens) t.Empty();
-        const int found = KParseWideStringToToken(in.strValue.c_str(), tokens, u',', kMaxScriptTokens);
+        for (std::u16string_view& t : tokens) t = {};
+        const int found = MissionSplitView(in.strValue.View(), tokens, kMaxScriptTokens, u',');
         if (found <= 0) {
             MissionScriptLog(
                 LOG_ERROR,
@@ -439,7 +525,8 @@ int CMissionManager::ParseMissionSection(int32_t kind, int32_t key, MissionScrip
         }
         int first = 0;
         argCount = 0;
-        const int32_t check = ParseMissionField_Check(tokens[0], argCount);
+        word.Assign(tokens[0].data(), int32_t(tokens[0].size()));
+        const int32_t check = ParseMissionField_Check(word, argCount);
         if (check != 0) {
             cmd.nFuncType2 = check;
             expected = argCount;
@@ -447,7 +534,7 @@ int CMissionManager::ParseMissionSection(int32_t kind, int32_t key, MissionScrip
         }
         for (int t = first; t < kMaxScriptTokens; ++t) {
             int32_t value = 0;
-            const int32_t cls = ParseMissionField_Argument(tokens[t], value);
+            const int32_t cls = argument(tokens[t], value);
             if (cls == KSCR_ArguNumeric || cls == KSCR_ArguNonNumeric) {
                 if (cmd.nArguCount >= 4) {
                     MissionScriptLog(

@@ -77,6 +77,7 @@ int CScriptManager::LoadScript(const KBasicString& path) {
 
     SLoadReport report;
     KBasicString tokens[kScriptMaxTokens];
+    int32_t filled = 0;  // tokens that may hold text: the last line's count
     KBasicString name;
     KScriptCmdList* list = nullptr;  // the current script's
     bool listFiled = false;          // the table owns the current list
@@ -99,8 +100,12 @@ int CScriptManager::LoadScript(const KBasicString& path) {
             if (file.SkipRestOfLine() != 0) break;
             continue;
         }
-        for (KBasicString& t : tokens) t.Empty();
+        // The split sets the line's tokens; those a longer line before it
+        // left behind it are emptied, so every token past the count is
+        // empty (the commands read only const tokens).
         const int32_t count = file.Split(tokens, kScriptMaxTokens, u' ');
+        for (int32_t i = count > 0 ? count : 0; i < filled; ++i) tokens[i].Empty();
+        filled = count > 0 ? count : 0;
         if (count <= 0) continue;
         const int32_t line = file.LineNumber();
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <string_view>
 
 #include "character/BoneNameListManager.h"
 #include "core/KException.h"
@@ -61,6 +62,28 @@ void DestroyHandles(KVector<SEmitterInfo>& handles) {
 
 }  // namespace
 
+namespace {
+
+// An empty text has no parts; the delimiter that would start part most + 1
+// ends the split.
+int EffectSplitView(std::u16string_view text, std::u16string_view* parts, int most, char16_t delimiter) {
+    if (text.empty() || most < 1) return 0;
+    int count = 0;
+    size_t start = 0;
+    for (size_t i = 0;; ++i) {
+        if (i == text.size()) {
+            parts[count] = text.substr(start);
+            return count + 1;
+        }
+        if (text[i] != delimiter) continue;
+        parts[count] = text.substr(start, i - start);
+        if (++count >= most) return most;
+        start = i + 1;
+    }
+}
+
+}  // namespace
+
 void SEffectPack::Clear() {
     for (SEffectPackEntry* entry : m_vecEntry) delete entry;
     m_vecEntry.Resize(0);
@@ -70,16 +93,19 @@ int SEffectPack::ParseColumn(const KBasicString& text) {
     K_GUARD_BEGIN
     Clear();
     if (text.IsEmpty() || text == u"NONE") return 1;
-    KBasicString parts[kMaxEntries];
-    const int count = KParseWideStringToToken(text.c_str(), parts, u';', kMaxEntries);
+    // Split as KParseWideStringToToken splits, into views of the text: only
+    // the entries' names become strings.
+    std::u16string_view parts[kMaxEntries], fields[2];
+    const int count = EffectSplitView(text.View(), parts, kMaxEntries, u';');
     for (int i = 0; i < count; ++i) {
-        if (parts[i].IsEmpty()) continue;
-        KBasicString fields[2];
-        if (KParseWideStringToToken(parts[i].c_str(), fields, u',', 2) < 2) return 0;
+        if (parts[i].empty()) continue;
+        if (EffectSplitView(parts[i], fields, 2, u',') < 2) return 0;
         auto* entry = new SEffectPackEntry;
         m_vecEntry.PushBack(entry);
-        entry->strResName = fields[0];
-        entry->byLinkIndex = uint8_t(KWtol(fields[1].c_str()));
+        entry->strResName.Assign(fields[0].data(), int32_t(fields[0].size()));
+        // The index's digits end at the "," or ";" after them, or at the
+        // text's end, as they would in a string of their own.
+        entry->byLinkIndex = uint8_t(KWtol(fields[1].data()));
         if (!(entry->byLinkIndex & 0x80))
             CBoneNameListManager::Instance()->GetBoneName(entry->byLinkIndex, entry->strBoneName);
     }

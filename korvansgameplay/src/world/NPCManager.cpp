@@ -1,5 +1,7 @@
 #include "world/NPCManager.h"
 
+#include <string_view>
+
 #include "actors/KMobileStaticMesh.h"
 #include "actors/KSkeletalMeshActor.h"
 #include "actors/KSkeletalMeshSection.h"
@@ -17,6 +19,29 @@
 REGISTER_KSINGLETON(CNPCManager);
 
 namespace {
+
+// KParseWideStringToToken's split over a view, into views of it (a row's
+// id list and place are numbers: no string is made for them). An empty text
+// has no parts; the delimiter that would start part most + 1 ends it.
+int NPCSplitView(std::u16string_view text, std::u16string_view* parts, int most, char16_t delimiter) {
+    if (text.empty() || most < 1) return 0;
+    int count = 0;
+    size_t start = 0;
+    for (size_t i = 0;; ++i) {
+        if (i == text.size()) {
+            parts[count] = text.substr(start);
+            return count + 1;
+        }
+        if (text[i] != delimiter) continue;
+        parts[count] = text.substr(start, i - start);
+        if (++count >= most) return most;
+        start = i + 1;
+    }
+}
+
+// KBasicString::ToInt of a part: the digits stop at the delimiter after it
+// (or the cell's end) as they would in a string of their own.
+int32_t NPCPartInt(std::u16string_view part) { return KWtol(part.data()); }
 
 template <class... A>
 void NPCLog(int level, const char16_t* format, const A&... args) {
@@ -288,15 +313,15 @@ int CNPCManager::GetParserToken(SNPCData* npc, const KBasicString* cols, const K
     npc->m_bO = ParseBoolString(cols[96]) ? 1 : 0;
     npc->m_byP = uint8_t(cols[97].ToInt());
     if (!WorldTables::IsNone(cols[98])) {
-        KBasicString parts[33];
-        const int n = KParseWideStringToToken(cols[98].c_str(), parts, u',', 33);
+        std::u16string_view parts[33];
+        const int n = NPCSplitView(cols[98].View(), parts, 33, u',');
         if (n > 32) {
             NPCLog(LOG_ERROR, u"CNPCManager::GetParserToken() id list of more than 32, NpcID=%d\n", int32_t(id));
             return -1;
         }
         if (!extension) npc->m_vecID.Resize(0);
         for (int i = 0; i < n; ++i) {
-            const uint16_t value = uint16_t(parts[i].ToInt());
+            const uint16_t value = uint16_t(NPCPartInt(parts[i]));
             if (value != 0) npc->m_vecID.PushBack(value);
         }
     }
@@ -313,16 +338,16 @@ int CNPCManager::GetParserToken(SNPCData* npc, const KBasicString* cols, const K
     if (WorldTables::IsNone(cols[110])) {
         npc->m_nSceneID = npc->m_nX = npc->m_nY = 0;
     } else {
-        KBasicString parts[4];
-        const int n = KParseWideStringToToken(cols[110].c_str(), parts, u',', 4);
+        std::u16string_view parts[4];
+        const int n = NPCSplitView(cols[110].View(), parts, 4, u',');
         if (n != 3) {
             NPCLog(LOG_ERROR, u"CNPCManager::GetParserToken() SceneID,X,Y TokenCount=%d, Correct=3, NpcID=%d\n", n,
                    int32_t(id));
             return -1;
         }
-        npc->m_nSceneID = parts[0].ToInt();
-        npc->m_nX = parts[1].ToInt();
-        npc->m_nY = parts[2].ToInt();
+        npc->m_nSceneID = NPCPartInt(parts[0]);
+        npc->m_nX = NPCPartInt(parts[1]);
+        npc->m_nY = NPCPartInt(parts[2]);
         if (npc->m_nSceneID == 1200000) {
             NPCLog(LOG_ERROR, u"CNPCManager::GetParserToken() SceneID=%d, NpcID=%d\n", npc->m_nSceneID, int32_t(id));
             return -1;
