@@ -457,6 +457,22 @@ int KParseWideStringToToken(const char16_t* text, KBasicString* parts, char16_t 
     return count + 1;
 }
 
+int KSplitWideStringView(std::u16string_view text, std::u16string_view* parts, char16_t delimiter, int maxParts) {
+    if (text.empty() || !parts || maxParts < 1) return 0;
+    int count = 0;
+    size_t start = 0;
+    for (size_t i = 0;; ++i) {
+        if (i == text.size()) {
+            parts[count] = text.substr(start);
+            return count + 1;
+        }
+        if (text[i] != delimiter) continue;
+        parts[count] = text.substr(start, i - start);
+        if (++count >= maxParts) return maxParts;
+        start = i + 1;
+    }
+}
+
 namespace {
 
 int SaturateToInt(double v) {

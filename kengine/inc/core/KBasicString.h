@@ -197,6 +197,10 @@ bool ParseBoolString(const KBasicString& text);
 // count. Null or empty text (or maxParts < 1) returns 0 and touches nothing.
 // Parts after the last one reached keep their values.
 int KParseWideStringToToken(const char16_t* text, KBasicString* parts, char16_t delimiter, int maxParts);
+// The same split over a view, into views of it (nothing is copied: table
+// rows with hundreds of numbers are read this way). The whole view is split,
+// a NUL inside it included; an empty view (or maxParts < 1) returns 0.
+int KSplitWideStringView(std::u16string_view text, std::u16string_view* parts, char16_t delimiter, int maxParts);
 
 // Splits text at the first occurrence of the separator: left gets what is
 // before it, right what is after. Without the separator left gets the whole

@@ -39,25 +39,6 @@ int Split(const KBasicString& text, KBasicString* parts, int most, char16_t deli
     return KParseWideStringToToken(text.c_str(), parts, delimiter, most);
 }
 
-// The same split over a view, into views of it (nothing is copied): a
-// schedule has hundreds of numbers a row. An empty text has no parts; the
-// delimiter that would start part most + 1 ends the split.
-int SplitView(std::u16string_view text, std::u16string_view* parts, int most, char16_t delimiter) {
-    if (text.empty() || most < 1) return 0;
-    int count = 0;
-    size_t start = 0;
-    for (size_t i = 0;; ++i) {
-        if (i == text.size()) {
-            parts[count] = text.substr(start);
-            return count + 1;
-        }
-        if (text[i] != delimiter) continue;
-        parts[count] = text.substr(start, i - start);
-        if (++count >= most) return most;
-        start = i + 1;
-    }
-}
-
 // ReadNumber over a view.
 int32_t ReadNumber(std::u16string_view text) {
     size_t i = 0;
@@ -252,7 +233,7 @@ int CActivityManager::GetParserToken(SActivityData& data, const KBasicString* co
         return -1;
     }
     std::u16string_view parts[kMaxParts], pair[3];
-    const int kinds = SplitView(cols[5].View(), parts, kMaxParts, u',');
+    const int kinds = KSplitWideStringView(cols[5].View(), parts, u',', kMaxParts);
     if (kinds <= 0 || kinds > 4) {
         Log(LOG_DEBUG, u"錯誤!! ActivityID[%d] 設定錯誤 Count[%d]\n", id, kinds);
         return -1;
@@ -275,7 +256,7 @@ int CActivityManager::GetParserToken(SActivityData& data, const KBasicString* co
     data.m_byMaxLevel = uint8_t(ReadNumber(cols[7]));
     data.m_nShowAllowType = int32_t(uint8_t(ReadNumber(cols[8])));
     if (!WorldTables::IsNone(cols[9])) {
-        const int n = SplitView(cols[9].View(), parts, kMaxParts, u';');
+        const int n = KSplitWideStringView(cols[9].View(), parts, u';', kMaxParts);
         for (int i = 0; i < n; ++i) {
             const int32_t type = ReadNumber(parts[i]);
             if (type < 0 || type >= 16) {
@@ -290,9 +271,9 @@ int CActivityManager::GetParserToken(SActivityData& data, const KBasicString* co
     for (int column : {14, 15}) {
         if (WorldTables::IsNone(cols[column])) continue;
         std::vector<SActivityItemPair>& items = column == 14 ? data.m_vecTicketItems : data.m_vecTicketItems2;
-        const int n = SplitView(cols[column].View(), parts, kMaxParts, u';');
+        const int n = KSplitWideStringView(cols[column].View(), parts, u';', kMaxParts);
         for (int i = 0; i < n; ++i) {
-            const int found = SplitView(parts[i], pair, 3, u',');
+            const int found = KSplitWideStringView(parts[i], pair, u',', 3);
             if (found != 2) {
                 Log(LOG_ERROR, u"CActivityBaseManager::GetParserToken wActivityID=%d 錯誤...1 nParser2Count[%d]\n", id,
                     found);
@@ -342,10 +323,10 @@ int CActivityManager::ParserDate(SActivityData& data, const KBasicString& text, 
     // a string made for each of its numbers.
     const std::u16string_view whole = text.View();
     std::u16string_view entries[kMaxParts], halves[2], slots[kMaxParts], numbers[5];
-    const int n = SplitView(whole, entries, kMaxParts, u';');
+    const int n = KSplitWideStringView(whole, entries, u';', kMaxParts);
     schedule.reserve(schedule.size() + size_t(n));
     for (int e = 0; e < n; ++e) {
-        const int found = SplitView(entries[e], halves, 2, u'!');
+        const int found = KSplitWideStringView(entries[e], halves, u'!', 2);
         if (found != 2) {
             Log(LOG_ERROR, u"CActivityBaseManager::ParserDate 錯誤!! 限時時間設定錯誤 nActivityID[%d] nSparCount[%d]\n", id,
                 found);
@@ -357,10 +338,10 @@ int CActivityManager::ParserDate(SActivityData& data, const KBasicString& text, 
             Log(LOG_ERROR, u"錯誤!! ActivitiesID[%d] 限時時間 Day設定錯誤(Day 0~6)\n", id);
             return -1;
         }
-        const int m = SplitView(halves[1], slots, kMaxParts, u':');
+        const int m = KSplitWideStringView(halves[1], slots, u':', kMaxParts);
         day.m_vecTimes.reserve(size_t(m));
         for (int s = 0; s < m; ++s) {
-            const int four = SplitView(slots[s], numbers, 5, u',');
+            const int four = KSplitWideStringView(slots[s], numbers, u',', 5);
             if (four != 4) {
                 Log(LOG_ERROR, u"錯誤!! 限時時間設定錯誤 nReleaseTokenCount[%d]\n", four);
                 return -1;
@@ -393,10 +374,10 @@ int CActivityManager::ParserReleaseRegion(SActivityData& data, const KBasicStrin
     const int32_t id = int32_t(data.m_wActivityID);
     // Read through views, as the schedule is: no string for each part.
     std::u16string_view entries[kMaxParts], halves[3], slots[kMaxParts], pair[3], regions[kMaxParts];
-    const int n = SplitView(text.View(), entries, kMaxParts, u';');
+    const int n = KSplitWideStringView(text.View(), entries, u';', kMaxParts);
     data.m_vecReleaseRegions.reserve(data.m_vecReleaseRegions.size() + size_t(n));
     for (int e = 0; e < n; ++e) {
-        const int found = SplitView(entries[e], halves, 3, u'!');
+        const int found = KSplitWideStringView(entries[e], halves, u'!', 3);
         if (found != 2) {
             Log(LOG_ERROR, u"CActivityBaseManager::ParserReleaseRegion, 錯誤!! 國別限定 設定錯誤 nActivityID[%d] nSparCount[%d]\n",
                 id, found);
@@ -408,10 +389,10 @@ int CActivityManager::ParserReleaseRegion(SActivityData& data, const KBasicStrin
             Log(LOG_ERROR, u"CActivityBaseManager::ParserReleaseRegion, 錯誤!! ActivitiesID[%d] 國別限定 Day設定錯誤(Day 0~6)\n", id);
             return -1;
         }
-        const int m = SplitView(halves[1], slots, kMaxParts, u':');
+        const int m = KSplitWideStringView(halves[1], slots, u':', kMaxParts);
         day.m_vecSlots.reserve(size_t(m));
         for (int s = 0; s < m; ++s) {
-            const int two = SplitView(slots[s], pair, 3, u'#');
+            const int two = KSplitWideStringView(slots[s], pair, u'#', 3);
             if (two != 2) {
                 Log(LOG_ERROR, u"CActivityBaseManager::ParserReleaseRegion, 錯誤!! 國別限定 設定錯誤 nActivityID[%d] nSparCount[%d]\n",
                     id, two);
@@ -419,7 +400,7 @@ int CActivityManager::ParserReleaseRegion(SActivityData& data, const KBasicStrin
             }
             SActivityReleaseSlot slot;
             slot.m_nSlotNo = ReadNumber(pair[0]);
-            const int r = SplitView(pair[1], regions, kMaxParts, u',');
+            const int r = KSplitWideStringView(pair[1], regions, u',', kMaxParts);
             slot.m_vecRegions.reserve(size_t(r));
             for (int i = 0; i < r; ++i) slot.m_vecRegions.push_back(ReadNumber(regions[i]));
             day.m_vecSlots.push_back(std::move(slot));

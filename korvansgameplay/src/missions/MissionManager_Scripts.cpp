@@ -93,24 +93,6 @@ bool MissionTypeAlwaysValid(int32_t t) {
     }
 }
 
-// KParseWideStringToToken's split over a view, into views of it: an empty
-// text has no parts; the delimiter that would start part most + 1 ends it.
-int MissionSplitView(std::u16string_view text, std::u16string_view* parts, int most, char16_t delimiter) {
-    if (text.empty() || most < 1) return 0;
-    int count = 0;
-    size_t start = 0;
-    for (size_t i = 0;; ++i) {
-        if (i == text.size()) {
-            parts[count] = text.substr(start);
-            return count + 1;
-        }
-        if (text[i] != delimiter) continue;
-        parts[count] = text.substr(start, i - start);
-        if (++count >= most) return most;
-        start = i + 1;
-    }
-}
-
 // The byte sizes of the game-function flag sets 0 to 10.
 constexpr int32_t kGameFunctionFlagBytes[11] = {8, 32, 32, 32, 3, 3, 4, 32, 8, 2, 8};
 
@@ -506,7 +488,7 @@ int CMissionManager::ParseMissionSection(int32_t kind, int32_t key, MissionScrip
     for (int32_t i = 0; i < count; ++i) {
         const SScriptInstruction& in = instructions[i];
         for (std::u16string_view& t : tokens) t = {};
-        const int found = MissionSplitView(in.strValue.View(), tokens, kMaxScriptTokens, u',');
+        const int found = KSplitWideStringView(in.strValue.View(), tokens, u',', kMaxScriptTokens);
         if (found <= 0) {
             MissionScriptLog(
                 LOG_ERROR,

@@ -64,24 +64,6 @@ void DestroyHandles(KVector<SEmitterInfo>& handles) {
 
 namespace {
 
-// An empty text has no parts; the delimiter that would start part most + 1
-// ends the split.
-int EffectSplitView(std::u16string_view text, std::u16string_view* parts, int most, char16_t delimiter) {
-    if (text.empty() || most < 1) return 0;
-    int count = 0;
-    size_t start = 0;
-    for (size_t i = 0;; ++i) {
-        if (i == text.size()) {
-            parts[count] = text.substr(start);
-            return count + 1;
-        }
-        if (text[i] != delimiter) continue;
-        parts[count] = text.substr(start, i - start);
-        if (++count >= most) return most;
-        start = i + 1;
-    }
-}
-
 }  // namespace
 
 void SEffectPack::Clear() {
@@ -96,10 +78,10 @@ int SEffectPack::ParseColumn(const KBasicString& text) {
     // Split as KParseWideStringToToken splits, into views of the text: only
     // the entries' names become strings.
     std::u16string_view parts[kMaxEntries], fields[2];
-    const int count = EffectSplitView(text.View(), parts, kMaxEntries, u';');
+    const int count = KSplitWideStringView(text.View(), parts, u';', kMaxEntries);
     for (int i = 0; i < count; ++i) {
         if (parts[i].empty()) continue;
-        if (EffectSplitView(parts[i], fields, 2, u',') < 2) return 0;
+        if (KSplitWideStringView(parts[i], fields, u',', 2) < 2) return 0;
         auto* entry = new SEffectPackEntry;
         m_vecEntry.PushBack(entry);
         entry->strResName.Assign(fields[0].data(), int32_t(fields[0].size()));

@@ -20,25 +20,6 @@ REGISTER_KSINGLETON(CNPCManager);
 
 namespace {
 
-// KParseWideStringToToken's split over a view, into views of it (a row's
-// id list and place are numbers: no string is made for them). An empty text
-// has no parts; the delimiter that would start part most + 1 ends it.
-int NPCSplitView(std::u16string_view text, std::u16string_view* parts, int most, char16_t delimiter) {
-    if (text.empty() || most < 1) return 0;
-    int count = 0;
-    size_t start = 0;
-    for (size_t i = 0;; ++i) {
-        if (i == text.size()) {
-            parts[count] = text.substr(start);
-            return count + 1;
-        }
-        if (text[i] != delimiter) continue;
-        parts[count] = text.substr(start, i - start);
-        if (++count >= most) return most;
-        start = i + 1;
-    }
-}
-
 // KBasicString::ToInt of a part: the digits stop at the delimiter after it
 // (or the cell's end) as they would in a string of their own.
 int32_t NPCPartInt(std::u16string_view part) { return KWtol(part.data()); }
@@ -314,7 +295,7 @@ int CNPCManager::GetParserToken(SNPCData* npc, const KBasicString* cols, const K
     npc->m_byP = uint8_t(cols[97].ToInt());
     if (!WorldTables::IsNone(cols[98])) {
         std::u16string_view parts[33];
-        const int n = NPCSplitView(cols[98].View(), parts, 33, u',');
+        const int n = KSplitWideStringView(cols[98].View(), parts, u',', 33);
         if (n > 32) {
             NPCLog(LOG_ERROR, u"CNPCManager::GetParserToken() id list of more than 32, NpcID=%d\n", int32_t(id));
             return -1;
@@ -339,7 +320,7 @@ int CNPCManager::GetParserToken(SNPCData* npc, const KBasicString* cols, const K
         npc->m_nSceneID = npc->m_nX = npc->m_nY = 0;
     } else {
         std::u16string_view parts[4];
-        const int n = NPCSplitView(cols[110].View(), parts, 4, u',');
+        const int n = KSplitWideStringView(cols[110].View(), parts, u',', 4);
         if (n != 3) {
             NPCLog(LOG_ERROR, u"CNPCManager::GetParserToken() SceneID,X,Y TokenCount=%d, Correct=3, NpcID=%d\n", n,
                    int32_t(id));

@@ -321,7 +321,16 @@ TEST(KBasicString, SplitterCountsAndFillsParts) {
         ASSERT_EQ(c.expected, KParseWideStringToToken(c.text, parts, u'\t', c.maxParts));
         for (size_t i = 0; i < c.parts.size(); ++i) EXPECT_EQ(c.parts[i], S(parts[i])) << "part " << i;
         for (size_t i = c.parts.size(); i < 6; ++i) EXPECT_EQ(u"untouched", S(parts[i])) << "part " << i;
+        // The view split gives the same parts as views of the text.
+        std::u16string_view views[6];
+        ASSERT_EQ(c.expected, KSplitWideStringView(c.text, views, u'\t', c.maxParts));
+        for (size_t i = 0; i < c.parts.size(); ++i) EXPECT_EQ(c.parts[i], std::u16string(views[i])) << "view " << i;
     }
+    std::u16string_view views[2];
+    EXPECT_EQ(0, KSplitWideStringView(u"", views, u'\t', 2));
+    EXPECT_EQ(0, KSplitWideStringView(u"a", views, u'\t', 0));
+    EXPECT_EQ(2, KSplitWideStringView(std::u16string_view(u"a\0b\tc", 5), views, u'\t', 2));  // a NUL is text
+    EXPECT_EQ(3u, views[0].size());
     KBasicString parts[2] = {KBasicString(u"keep"), KBasicString(u"keep")};
     EXPECT_EQ(0, KParseWideStringToToken(u"", parts, u'\t', 2));
     EXPECT_EQ(0, KParseWideStringToToken(nullptr, parts, u'\t', 2));
