@@ -252,7 +252,7 @@ int KPawnBase::S2CSameMapWarp(const SSameMapWarpInfo& info) {
     if (level->GetCollisionMapZValue(ground) == 0) {
         CLogManager::Instance()->LogMessage(LOG_ERROR, kFightLogCategory,
                                             u"KPawnBase::S2CSameMapWarp() no ground at %d, %d: the pawn stays\n",
-                                            int32_t(x), int32_t(y));
+                                            SaturatingTrunc(x), SaturatingTrunc(y));
         return -1;
     }
     ground.z += 20.0f;

@@ -26,7 +26,9 @@
 //     manager's state is never a server value),
 //   - the chase camera's actor (the guild house's edit mode, begun and
 //     ended by the guild's notices and ended by a warp answer, puts the
-//     camera back to chasing: the actor it chases may be gone).
+//     camera back to chasing: the actor it chases may be gone; the warp
+//     within the map ends chasing the player it moved, whatever the camera
+//     chased before).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -63,6 +65,7 @@ namespace {
 
 constexpr uint64_t kFatalChecksMainId = 0x1000000000000005ull;
 constexpr uint64_t kFatalChecksCrystalId = 0x6000000000000002ull;
+constexpr uint64_t kFatalChecksOtherId = 0x2000000000000077ull;
 
 std::vector<uint8_t> IdBytes(uint64_t id) {
     std::vector<uint8_t> out(8, 0);
@@ -197,6 +200,16 @@ std::vector<uint8_t> Grab(uint8_t kind, uint8_t state) {
 // 26/62: the guild's notice `code` (83 begins the house's edit mode, 84
 // ends it).
 std::vector<uint8_t> GuildNotice(uint8_t code) { return testserver::WorldMessage(26, 62, {code, 0, 0, 0}); }
+
+// 7/1: another player near the main player.
+std::vector<uint8_t> OtherPlayer() {
+    SSPAWNOTHERPAWNINFO other;
+    other.wX = 110;
+    other.wY = 110;
+    other.byLevel = 5;
+    other.strName = u"Wanderer";
+    return testserver::SpawnOtherPawn(kFatalChecksOtherId, other);
+}
 
 // 34/0: the warp answer `code` for the main player (61: the house cannot
 // be furnished now).
@@ -379,6 +392,80 @@ TEST_F(ServerValuesAtFatalChecksTest, TheGuildHousesEditModeLeavesTheChaseCamera
         << m_Log.Dump();
     EXPECT_EQ(guild->m_bEditHome, 0);
     EXPECT_EQ(camera->GetChaseActor(), nullptr);
+
+    active.reset();
+    EndConnected(engine, *server, camera);
+}
+
+// The warp within the map under a chase camera: the warp's end puts the
+// camera on the player it moved, whether the camera chased the player, a
+// pawn the server has destroyed meanwhile, or stood in the guild house's
+// edit mode; a target off every ground leaves the player where he stands
+// and the camera on him; a target that is no number is refused before the
+// camera is touched. No fatal error is raised and the player plays on.
+TEST_F(ServerValuesAtFatalChecksTest, TheSameMapWarpEndsChasingThePlayerWhateverTheCameraChasedBefore) {
+    constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+    KGamePlayEngine engine;
+    std::unique_ptr<testserver::Server> server;
+    KPlayerBase* main = nullptr;
+    KMainPlayerController* controller = nullptr;
+    ASSERT_NO_FATAL_FAILURE(EnterConnected(engine, server, kFatalChecksMainId, 0, main, controller));
+    KViewport* camera = static_cast<KViewport*>(KObject::CreateObject(KRUNTIME_CLASS(KViewport)));
+    ASSERT_NE(camera, nullptr);
+    std::optional<ValueScope<KViewport*>> active;
+    active.emplace(g_pActiveViewport, camera);
+    main->CameraChasingMe();
+    ASSERT_EQ(camera->GetChaseActor(), main);
+    // The camera chases the other player, whom the server then destroys.
+    const auto chaseAGonePawn = [&] {
+        ASSERT_NO_FATAL_FAILURE(Deliver(engine, *server, {OtherPlayer()}));
+        KActor* other = Find(engine, kFatalChecksOtherId);
+        ASSERT_NE(other, nullptr) << m_Log.Dump();
+        camera->Chasing(other, camera->m_Rot, camera->m_fDist, KVector3{}, -1);
+        ASSERT_NO_FATAL_FAILURE(Deliver(engine, *server, {testserver::DestroyActor(kFatalChecksOtherId)}));
+        for (int i = 0; i < 3; ++i) {
+            Frame(engine, 50);
+            KObject::RoutineWork(3600.0);
+        }
+        ASSERT_EQ(camera->GetChaseActor(), nullptr);
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> before;  // may be empty
+        std::vector<std::vector<uint8_t>> messages;
+        const char16_t* logged;  // the handler's line, or null
+        float x, y;              // where the player stands after it
+    };
+    const Case cases[] = {
+        {"a warp near by, the camera chasing the player", {}, {SameMapWarp(-140.0f, -140.0f)}, nullptr, -140.0f,
+         -140.0f},
+        {"a warp near by, the camera chasing a pawn the server destroyed", chaseAGonePawn,
+         {SameMapWarp(-150.0f, -150.0f)}, nullptr, -150.0f, -150.0f},
+        {"a warp near by in the guild house's edit mode, the mode ended meanwhile", {},
+         {GuildNotice(83), SameMapWarp(-140.0f, -140.0f), GuildNotice(84)}, nullptr, -140.0f, -140.0f},
+        {"a warp off every ground", {}, {SameMapWarp(3.0e38f, -3.0e38f)},
+         u"KPawnBase::S2CSameMapWarp() no ground at 2147483647, -2147483648: the pawn stays", -140.0f, -140.0f},
+        {"a warp to no number", {}, {SameMapWarp(kNaN, -140.0f)},
+         u"KPlayerBase::S2CSameMapWarp() the target is not a number: dropped", -140.0f, -140.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.before) ASSERT_NO_FATAL_FAILURE(c.before());
+        m_Log.Clear();
+        ASSERT_NO_FATAL_FAILURE(Deliver(engine, *server, c.messages));
+        for (int i = 0; i < 40 && main->m_bWarping; ++i) Frame(engine, 50);
+        for (int i = 0; i < 3; ++i) Frame(engine, 50);
+        EXPECT_EQ(m_Log.CountAtLevel(LOG_FATAL), 0u) << m_Log.Dump();
+        EXPECT_EQ(engine.GetState(), GameState_Playing::Instance()) << m_Log.Dump();
+        EXPECT_EQ(KPlayerBase::s_pMainPlayer, main);
+        EXPECT_EQ(main->m_bWarping, 0);
+        EXPECT_NEAR(main->m_Pos.x, c.x, 0.5f);
+        EXPECT_NEAR(main->m_Pos.y, c.y, 0.5f);
+        EXPECT_EQ(camera->GetChaseActor(), main);
+        EXPECT_EQ(camera->m_nCameraMode, 1);
+        EXPECT_EQ(CGuildManager::Instance()->m_bEditHome, 0);
+        if (c.logged) EXPECT_TRUE(m_Log.Contains(c.logged)) << m_Log.Dump();
+    }
 
     active.reset();
     EndConnected(engine, *server, camera);

@@ -150,6 +150,12 @@ TEST_F(PawnServerMessagesTest, SpeedsWarpsAndUnsetMaximaOfAPawn) {
     EXPECT_EQ(warp(5000.0f, 5000.0f, 0), -1);
     EXPECT_EQ(m_pPawn->m_Pos, before);
     EXPECT_TRUE(log.Contains(u"KPawnBase::S2CSameMapWarp() no ground at 5000, 5000: the pawn stays")) << log.Dump();
+    // A point past the range of the line's whole numbers is named at their
+    // ends.
+    EXPECT_EQ(warp(3.0e38f, -3.0e38f, 0), -1);
+    EXPECT_EQ(m_pPawn->m_Pos, before);
+    EXPECT_TRUE(log.Contains(u"KPawnBase::S2CSameMapWarp() no ground at 2147483647, -2147483648: the pawn stays"))
+        << log.Dump();
 
     // 36/4 types 21 and 37 of a player: the floating number over it.
     m_pPawn->m_pResourceState = CSkelMeshActorStateRoutineWork::Instance();
