@@ -143,6 +143,12 @@ BENCHMARK(StaticMesh_LitFrame);
 
 }  // namespace
 
+// Seven interleaved repetitions: the two frames do the same work (their
+// fastest repetitions lie within 2 % of each other), while on the loaded
+// machine one repetition of either swings by up to four fifths, so the
+// median of three fell below the target by chance.
+constexpr int kLitFrameRepetitions = 7;
+
 int main(int argc, char** argv) {
-    return KBenchRatioMain(argc, argv, {{"Furniture_LitFrame", "StaticMesh_LitFrame", 0.9}});
+    return KBenchRatioMain(argc, argv, {{"Furniture_LitFrame", "StaticMesh_LitFrame", 0.9}}, kLitFrameRepetitions);
 }

@@ -188,6 +188,13 @@ BENCHMARK_CAPTURE(BM_SkillTreeFrame, Game, false);
 
 }  // namespace
 
+// Seven interleaved repetitions: the two frames do the same work (their
+// fastest repetitions lie within 2 % of each other), while on the loaded
+// machine one repetition of either swings by half, so the median of three
+// fell below the target by chance.
+constexpr int kTreeFrameRepetitions = 7;
+
 int main(int argc, char** argv) {
-    return KBenchRatioMain(argc, argv, {{"BM_SkillTreeFrame/Tutorial", "BM_SkillTreeFrame/Game", 0.9}});
+    return KBenchRatioMain(argc, argv, {{"BM_SkillTreeFrame/Tutorial", "BM_SkillTreeFrame/Game", 0.9}},
+                           kTreeFrameRepetitions);
 }

@@ -445,7 +445,7 @@ void KActor::UpdateLight(const KVector<KLight*>& lights) {
     for (KLight* light : lights) {
         if (!light) continue;
         int32_t d = 0;
-        if (!light->IsKindOf(KRUNTIME_CLASS(KSunLight))) {
+        if (!light->IsSunLight()) {
             const int64_t reach = int64_t(ActorSaturatingTrunc(light->m_fRange)) + radius;
             const int32_t limit = ActorSaturatingTrunc(float(reach) * float(reach));
             d = ComputeDistanceSquared(light->m_Pos);

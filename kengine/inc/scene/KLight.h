@@ -122,6 +122,10 @@ public:
 
     KLight() = default;
     ~KLight() noexcept(false) override = default;
+    // A sun light (KSunLight or below): what IsKindOf(KSunLight) answers,
+    // without the virtual call and the class walk (UpdateLight asks it of
+    // every light in the list).
+    bool IsSunLight() const { return m_bSunLight; }
 
     void class_PropertiesSetup() override;
     int GetClassKind() override { return kLightClassKind; }
@@ -171,6 +175,12 @@ public:
     KColorValue m_oCurSpecular;
     KColorValue m_oCurAmbient;
     KVector<KLightEffector*> m_vecpEffectors;  // owned
+
+protected:
+    explicit KLight(bool sunLight) : m_bSunLight(sunLight) {}
+
+private:
+    bool m_bSunLight = false;
 };
 
 // The level's sun: the directional light the weather drives. Its colours
@@ -181,7 +191,7 @@ class KSunLight : public KLight {
 public:
     static constexpr int kSunClassKind = 23;
 
-    KSunLight() = default;
+    KSunLight() : KLight(true) {}
     ~KSunLight() noexcept(false) override = default;
 
     void class_PropertiesSetup() override;

@@ -139,7 +139,18 @@ int ParseProducts(const KBasicString& cell, KVector<SManufactProduct>& out, bool
     return 0;
 }
 
-// Materials and products shared by both formula records.
+// Asks for the memory of an item's record that ItemAvailable reads, without
+// waiting for it.
+void AskForItem(uint32_t id) {
+    if (const SITEMATTR* attr = Item(id)) {
+        __builtin_prefetch(&attr->dwItemUseFlag);
+        __builtin_prefetch(&attr->byRace);
+        __builtin_prefetch(&attr->bOpenInVersion);
+    }
+}
+
+// Materials and products shared by both formula records (their records
+// asked for while the row was read, ReadRecipeColumns).
 template <class Record>
 bool RecordAvailable(const Record& r) {
     for (const SManufactProduct& p : r.vecMainProduct)
@@ -297,16 +308,27 @@ int ReadColumns(CU16TableReader& table, KBasicString* cols, int count, const cha
 // products, the option count, five materials each with its count, and the
 // sub products twelve columns on ("none" for none). False (logged by the
 // parser) for a product cell that does not parse.
+//
+// Each item named is asked for (AskForItem) as soon as its id is read: the
+// row's records are most likely out of the cache (the rows name items all
+// over the item table), and waited for one after the other in the checks
+// their misses were a fifth of the load; asked for here, they arrive while
+// the rest of the row is read.
 template <class Record>
 bool ReadRecipeColumns(const KBasicString* cols, int first, const SProductWords& words, Record& record) {
     if (ParseProducts(cols[first], record.vecMainProduct, false, words) != 0) return false;
+    for (const SManufactProduct& p : record.vecMainProduct) AskForItem(p.unItemID);
     record.nOptionCount = int32_t(uint8_t(cols[first + 1].ToInt()));
     for (int i = 0; i < 5; ++i) {
         record.zunMaterialID[i] = uint32_t(cols[first + 2 + 2 * i].ToInt());
+        if (i < record.nOptionCount) AskForItem(record.zunMaterialID[i]);
         record.zwMaterialCount[i] = uint16_t(cols[first + 3 + 2 * i].ToInt());
     }
     const KBasicString& sub = cols[first + 12];
-    return WorldTables::IsNone(sub) || ParseProducts(sub, record.vecSubProduct, true, words) == 0;
+    if (WorldTables::IsNone(sub)) return true;
+    if (ParseProducts(sub, record.vecSubProduct, true, words) != 0) return false;
+    for (const SManufactProduct& p : record.vecSubProduct) AskForItem(p.unItemID);
+    return true;
 }
 
 constexpr SCheckWords kItemCheckWords = {

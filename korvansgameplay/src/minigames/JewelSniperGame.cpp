@@ -173,26 +173,65 @@ float CJewelSniperGame::Distance(int32_t a, int32_t b) const {
     return std::sqrt(dx * dx + dy * dy + dz * dz);
 }
 
+namespace {
+
+// A probe of the searches below, compared by the squared distance where that
+// gives the answer of the distance itself: a squared distance below `below`
+// has its root more than the tolerance short of the distance sought, one
+// above `above` more than the tolerance past it (each bound a part in 10^5
+// clear of where rounding the root could matter). Only a probe between the
+// two, or one that is not a number, takes the root, and answers exactly as
+// the root and its compares do; so the searches choose the same points
+// without a square root on most of their steps.
+struct SSniperProbe {
+    double below, above;
+    // Past four tolerances the root's difference from the distance is exact
+    // or far from the tolerance; a shorter distance (or one that is not a
+    // number) takes the root on every probe.
+    SSniperProbe(float distance, float tolerance) : below(-1.0), above(HUGE_VAL) {
+        if (!(distance > 4.0f * tolerance)) return;
+        const double near = double(distance) - double(tolerance), far = double(distance) + double(tolerance);
+        below = near * near * (1.0 - 1e-5);
+        above = far * far * (1.0 + 1e-5);
+    }
+};
+
+float SquaredDistance(const SSniperMapPoint& p, const SSniperMapPoint& q) {
+    const float dx = p.x - q.x, dy = p.y - q.y, dz = p.z - q.z;
+    return dx * dx + dy * dy + dz * dz;
+}
+
+}  // namespace
+
 int CJewelSniperGame::GetPointFromDistance(int32_t source, int32_t& result, int32_t forward, float distance) const {
     const int32_t count = int32_t(m_vecTrack.size());
     if (source < 0 || source >= count) return 0;
     result = -1;
+    const SSniperMapPoint* const track = m_vecTrack.data();
+    const SSniperMapPoint& from = track[source];
+    const SSniperProbe probe(distance, kSearchTolerance);
     int32_t low = forward ? source : 0;
     int32_t high = forward ? count - 1 : source;
     int32_t mid = (low + high) / 2;
     for (;;) {
-        const float d = Distance(mid, source);
-        if (std::fabs(d - distance) <= kSearchTolerance) {
-            result = mid;
-            return 1;
-        }
-        if (forward) {
-            if (d < distance) low = mid;
-            else high = mid;
+        // Whether the probe lies short of the distance (d < distance).
+        bool shorter;
+        const float squared = SquaredDistance(track[mid], from);
+        if (double(squared) < probe.below) {
+            shorter = true;
+        } else if (double(squared) > probe.above) {
+            shorter = false;
         } else {
-            if (d < distance) high = mid;
-            else low = mid;
+            const float d = std::sqrt(squared);
+            if (std::fabs(d - distance) <= kSearchTolerance) {
+                result = mid;
+                return 1;
+            }
+            shorter = d < distance;
         }
+        if (forward == 0) shorter = !shorter;
+        if (shorter) low = mid;
+        else high = mid;
         mid = (low + high) / 2;
         if (mid == low || mid == high) break;
     }

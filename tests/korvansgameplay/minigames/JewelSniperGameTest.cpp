@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <deque>
@@ -260,6 +261,55 @@ TEST_F(JewelSniperGameTest, PointsAtADistanceAreFoundOrTheSearchEndsAtTheTrackEn
         int32_t result = 777;
         EXPECT_EQ(m_Game.GetPointFromDistance(source, result, 1, 32.0f), 0);
         EXPECT_EQ(result, 777) << "untouched";
+    }
+}
+
+// The search by the distances' roots at every step, as a plain transcription
+// of the rule: the game's search compares squared distances where they give
+// the same answer, and must choose the same point everywhere.
+int RootSearch(const CJewelSniperGame& game, int32_t source, int32_t& result, int32_t forward, float distance) {
+    const int32_t count = int32_t(game.m_vecTrack.size());
+    if (source < 0 || source >= count) return 0;
+    result = -1;
+    int32_t low = forward ? source : 0, high = forward ? count - 1 : source, mid = (low + high) / 2;
+    for (;;) {
+        const float d = game.Distance(mid, source);
+        if (std::fabs(d - distance) <= CJewelSniperGame::kSearchTolerance) {
+            result = mid;
+            return 1;
+        }
+        if ((d < distance) == (forward != 0)) low = mid;
+        else high = mid;
+        mid = (low + high) / 2;
+        if (mid == low || mid == high) break;
+    }
+    result = mid;
+    const int32_t end = forward ? count - 1 : 0;
+    if (std::fabs(game.Distance(end, source) - distance) > CJewelSniperGame::kSearchTolerance) result = end;
+    return 0;
+}
+
+TEST_F(JewelSniperGameTest, TheSearchChoosesThePointsOfTheRootsOnSpiralsAndLines) {
+    // A spiral (the distance from a source is not monotone along it), and
+    // lines whose points lie a tolerance apart, so that many probes fall on
+    // the tolerance's very edge.
+    const SniperTrack tracks[] = {GameTreeWriter::SniperSpiral(2000), LineTrack(400, 0.2f), LineTrack(300, 0.1f),
+                                  LineTrack(200, 3.7f)};
+    const float distances[] = {0.0f, 0.1f, 0.2f, 0.5f, 0.8f, 0.81f, 1.0f, 4.0f,  16.0f,  31.8f, 31.9f,
+                               32.0f, 32.2f, 32.4f, 33.0f, 64.0f, 96.0f, 100.0f, 160.0f, 1e6f, -1.0f};
+    for (const SniperTrack& track : tracks) {
+        Load(track);
+        const int32_t count = int32_t(m_Game.m_vecTrack.size());
+        for (float distance : distances)
+            for (int32_t forward : {0, 1})
+                for (int32_t source = 0; source < count; ++source) {
+                    int32_t result = 777, expected = 777;
+                    const int found = m_Game.GetPointFromDistance(source, result, forward, distance);
+                    ASSERT_EQ(found, RootSearch(m_Game, source, expected, forward, distance))
+                        << track.points.size() << " points, source " << source << ", distance " << distance;
+                    ASSERT_EQ(result, expected) << track.points.size() << " points, source " << source << ", distance "
+                                                << distance << (forward ? " forward" : " back");
+                }
     }
 }
 
