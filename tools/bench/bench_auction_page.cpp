@@ -11,7 +11,7 @@
 #include "core/ClassPropertiesRiri.h"
 #include "core/KObject.h"
 #include "items/ItemManager.h"
-#include "items/ItemRecords.h"
+#include "base/ItemRecords.h"
 #include "pawn/KPlayerBase.h"
 #include "scene/KViewport.h"
 #include "trade/AuctionHouseManager.h"

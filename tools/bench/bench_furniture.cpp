@@ -21,7 +21,7 @@
 #include "core/ClassPropertiesRiri.h"
 #include "core/KObject.h"
 #include "furniture/KFurnitureActor.h"
-#include "guild/FurnitureData.h"
+#include "base/FurnitureData.h"
 #include "guild/GuildManager.h"
 #include "resources/ResourceManager.h"
 #include "scene/KLevel.h"

@@ -13,7 +13,7 @@
 #include "pawn/KPlayerBase.h"
 #include "pets/KOrvanPetBotDlg.h"
 #include "pets/PetManager.h"
-#include "pets/PetAttrInfo.h"
+#include "base/PetAttrInfo.h"
 #include "skills/SkillManager.h"
 #include "ui/KWindowManager.h"
 

@@ -22,7 +22,7 @@
 #include "core/KObject.h"
 #include "core/LogManager.h"
 #include "items/ItemManager.h"
-#include "items/ItemRecords.h"
+#include "base/ItemRecords.h"
 #include "missions/KMissionDetail.h"
 #include "missions/KMissionRequire.h"
 #include "missions/KMissionReward.h"

@@ -1,6 +1,6 @@
 #pragma once
 // What the areas below the mini-games ask of them without including them:
-// whether the main player is playing a mini-game now (a chat-room
+// whether the main player is playing a mini-game now (a chat-room or team
 // invitation is refused at once then), the zone and monster the monster
 // book's button asks for, and the book panel's turn-into buttons after a
 // turn state changes. The mini-games' source

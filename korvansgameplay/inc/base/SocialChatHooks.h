@@ -1,10 +1,11 @@
 #pragma once
-// What the mail and marriage managers ask of the chat area without including
-// it: whether a text holds a forbidden word (the chat and the name word
-// lists), and the shown text of a speech bubble's packed item link. The chat
-// area's source (chat/SocialChatHooks_Set.cpp) sets the hooks when the
-// program loads; without them no word is forbidden and a bubble shows no
-// link text.
+// What the areas below the chat ask of it without including it (the mail
+// and marriage managers, the guild pages, the battle-ground room window, the
+// pet names): whether a text holds a forbidden word (the chat and the name
+// word lists, or the chat list alone), and the shown text of a speech
+// bubble's packed item link. The chat area's source
+// (chat/SocialChatHooks_Set.cpp) sets the hooks when the program loads;
+// without them no word is forbidden and a bubble shows no link text.
 //
 //     if (SSocialChatHooks::HasForbiddenWord(name)) ... refuse ...
 //
@@ -19,6 +20,11 @@ struct SSocialChatHooks {
     static bool HasForbiddenWord(const KBasicString& text) {
         return s_pfnHasForbiddenWord && s_pfnHasForbiddenWord(text);
     }
+    // CIgnoreWordManager::CheckChatIgnoreWord of the text alone; false
+    // without the word lists.
+    static bool HasForbiddenChatWord(const KBasicString& text) {
+        return s_pfnHasForbiddenChatWord && s_pfnHasForbiddenChatWord(text);
+    }
     // The packed item text of a speech bubble cut into its item link (kept
     // as the chat's pending link) and the link's shown text: 0 with 'out'
     // set (empty when the text holds no link or without the chat manager),
@@ -28,5 +34,6 @@ struct SSocialChatHooks {
     }
 
     static inline bool (*s_pfnHasForbiddenWord)(const KBasicString& text) = nullptr;
+    static inline bool (*s_pfnHasForbiddenChatWord)(const KBasicString& text) = nullptr;
     static inline int32_t (*s_pfnBubbleLinkText)(const KBasicString& packed, KBasicString& out) = nullptr;
 };

@@ -25,7 +25,7 @@
 #include "core/KBasicString.h"
 #include "core/KMath.h"
 #include "core/KSingleton.h"
-#include "guild/FurnitureData.h"
+#include "base/FurnitureData.h"
 #include "guild/GuildStorage.h"
 #include "items/RentService.h"
 #include "core/ManagerBase.h"

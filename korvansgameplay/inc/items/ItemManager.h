@@ -34,7 +34,7 @@
 #include "core/ManagerBase.h"
 #include "items/CompItemData.h"
 #include "items/ItemIdTable.h"
-#include "items/ItemRecords.h"
+#include "base/ItemRecords.h"
 
 class CCompItemData;
 

@@ -39,7 +39,7 @@
 #include "pawn/PlayerProgress.h"
 #include "pawn/Skill.h"
 #include "pawn/WarpMessages.h"
-#include "pets/PetAttrInfo.h"
+#include "base/PetAttrInfo.h"
 #include "pets/PetMessages.h"
 #include "items/ItemAreaMain.h"
 #include "items/ItemUseMessages.h"

@@ -20,7 +20,7 @@
 #include "core/KBasicString.h"
 #include "core/KColor.h"
 #include "minigames/KMCBookDoll.h"
-#include "pets/PetAttrInfo.h"
+#include "base/PetAttrInfo.h"
 #include "ui/KDialogBase.h"
 
 struct SPetBlock;

@@ -6,7 +6,7 @@
 // pet that is gone counts as none (the window hides itself).
 //
 // Defined with the pets (pets/KOrvanPetPotentialDlg.cpp), which own the pet
-// records (pets/PetAttrInfo.h). Main thread only.
+// records (base/PetAttrInfo.h). Main thread only.
 #include <cstdint>
 
 #include "items/KOrvanStirPotentialDlg.h"

@@ -38,7 +38,7 @@
 
 #include "core/KBasicString.h"
 #include "core/KVector.h"
-#include "pets/PetAttrInfo.h"
+#include "base/PetAttrInfo.h"
 #include "ui/KDialogBase.h"
 #include "ui/KOrvanTipReferenceData.h"
 

@@ -14,7 +14,7 @@
 #include "character/PlayerAttrManager.h"
 #include "core/KBasicString.h"
 #include "core/KObject.h"
-#include "items/ItemRecords.h"
+#include "base/ItemRecords.h"
 #include "world/NPCManager.h"
 
 class KBrowserPlayer;

@@ -11,7 +11,7 @@
 #include "core/LogManager.h"
 #include "items/ItemAreaMain.h"
 #include "pawn/KPlayerBase.h"
-#include "team/KOrvanSurviveTicketSelectDlg.h"
+#include "activity/KOrvanSurviveTicketSelectDlg.h"
 
 namespace {
 

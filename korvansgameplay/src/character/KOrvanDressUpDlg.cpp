@@ -22,7 +22,7 @@
 #include "bridge/GameClientBridge.h"
 #include "core/LogManager.h"
 #include "items/ItemManager.h"
-#include "items/ItemRecords.h"
+#include "base/ItemRecords.h"
 #include "items/GrowWeaponManager.h"
 #include "character/CharacterMotionManager.h"
 #include "items/CompItemData.h"

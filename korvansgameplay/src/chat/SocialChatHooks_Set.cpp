@@ -1,5 +1,5 @@
-// The chat area's answers to the mail and marriage managers
-// (base/SocialChatHooks.h), set when the program loads.
+// The chat area's answers to the areas below it (base/SocialChatHooks.h),
+// set when the program loads.
 #include <string_view>
 
 #include "base/SocialChatHooks.h"
@@ -31,7 +31,12 @@ int32_t BubbleLinkText(const KBasicString& packed, KBasicString& out) {
     return 0;
 }
 
+bool HasForbiddenChatWord(const KBasicString& text) {
+    return CIgnoreWordManager::Exists() && CIgnoreWordManager::Instance()->CheckChatIgnoreWord(text) != 0;
+}
+
 const bool g_bSocialChatHooksSet = (SSocialChatHooks::s_pfnHasForbiddenWord = HasForbiddenWord,
+                                    SSocialChatHooks::s_pfnHasForbiddenChatWord = HasForbiddenChatWord,
                                     SSocialChatHooks::s_pfnBubbleLinkText = BubbleLinkText, true);
 
 }  // namespace

@@ -8,7 +8,7 @@
 #include "guild/GuildManager.h"
 #include "items/ItemAreaMain.h"
 #include "items/ItemManager.h"
-#include "items/ItemRecords.h"
+#include "base/ItemRecords.h"
 #include "pawn/KPlayerBase.h"
 
 REGISTER_KSINGLETON(CFurnitureManufactureManager);

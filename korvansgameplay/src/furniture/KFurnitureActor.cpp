@@ -14,7 +14,7 @@
 #include "furniture/KFurniturePropString.h"
 #include "furniture/KFurnitureSkeletalMeshActor.h"
 #include "furniture/KFurnitureStaticMeshActor.h"
-#include "guild/FurnitureData.h"
+#include "base/FurnitureData.h"
 #include "guild/GuildManager.h"
 #include "particles/EmitterManager.h"
 #include "render/KRenderInterface.h"

@@ -9,7 +9,7 @@
 #include "guild/GuildManager.h"
 #include "items/ItemManager.h"
 #include "items/ItemMergeManager.h"
-#include "items/ItemRecords.h"
+#include "base/ItemRecords.h"
 #include "items/RentManager.h"
 #include "render/KRenderInterface.h"
 #include "ui/KButtonBase.h"

@@ -5,7 +5,7 @@
 
 #include "GuildSetupSupport.h"
 #include "bridge/GameMessage.h"
-#include "chat/IgnoreWordManager.h"
+#include "base/SocialChatHooks.h"
 #include "core/KException.h"
 #include "guild/GuildManager.h"
 #include "guild/KCalendar.h"
@@ -39,9 +39,7 @@ KOrvanGuildSetupDlg* HostOf(const KWindowBase* page) {
 }
 
 bool Forbidden(const KBasicString& text, bool alsoCreateWords) {
-    if (!CIgnoreWordManager::Exists()) return false;
-    const CIgnoreWordManager* words = CIgnoreWordManager::Instance();
-    return words->CheckChatIgnoreWord(text) || (alsoCreateWords && words->CheckCreateIgnoreWord(text));
+    return alsoCreateWords ? SSocialChatHooks::HasForbiddenWord(text) : SSocialChatHooks::HasForbiddenChatWord(text);
 }
 
 KBasicString Cut(const KBasicString& text, int32_t chars) {

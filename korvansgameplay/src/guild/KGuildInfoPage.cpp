@@ -11,7 +11,7 @@
 #include "base/WindowChildCursor.h"
 #include "bridge/GameMessage.h"
 #include "character/CareerManager.h"
-#include "chat/IgnoreWordManager.h"
+#include "base/SocialChatHooks.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
 #include "guild/GuildManager.h"
@@ -127,7 +127,7 @@ bool PopupAnswer(const void* data, int32_t size, KBasicString& text) {
 }
 
 bool ForbiddenWords(const KBasicString& text) {
-    return CIgnoreWordManager::Exists() && CIgnoreWordManager::Instance()->CheckChatIgnoreWord(text) != 0;
+    return SSocialChatHooks::HasForbiddenChatWord(text);
 }
 
 }  // namespace

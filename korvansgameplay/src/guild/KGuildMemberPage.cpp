@@ -8,7 +8,7 @@
 #include "files/KSystemConfig.h"
 #include "guild/KOrvanGuildSetupDlg.h"
 #include "items/ItemManager.h"
-#include "items/ItemRecords.h"
+#include "base/ItemRecords.h"
 #include "render/KRenderInterface.h"
 #include "ui/KButtonBase.h"
 #include "ui/KComboBox.h"

@@ -8,7 +8,7 @@
 #include "base/PopupCallbackData.h"
 #include "GuildSetupSupport.h"
 #include "base/SysFunctionManager.h"
-#include "chat/IgnoreWordManager.h"
+#include "base/SocialChatHooks.h"
 #include "core/KException.h"
 #include "files/KSystemConfig.h"
 #include "guild/GuildManager.h"
@@ -47,9 +47,7 @@ KBasicString PresidentRankName(int32_t rank) {
 }
 
 bool PresidentForbidden(const KBasicString& text, bool alsoCreateWords) {
-    if (!CIgnoreWordManager::Exists()) return false;
-    const CIgnoreWordManager* words = CIgnoreWordManager::Instance();
-    return words->CheckChatIgnoreWord(text) || (alsoCreateWords && words->CheckCreateIgnoreWord(text));
+    return alsoCreateWords ? SSocialChatHooks::HasForbiddenWord(text) : SSocialChatHooks::HasForbiddenChatWord(text);
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 #include "base/MapRecords.h"
 #include "base/StringInfoManager.h"
 #include "character/CareerManager.h"
-#include "chat/IgnoreWordManager.h"
+#include "base/SocialChatHooks.h"
 #include "chat/KOrvanSocialDlg.h"
 #include "chat/SocialWire.h"
 #include "core/KException.h"
@@ -58,7 +58,7 @@ bool StateCleanText(const void* data, int32_t size, KBasicString& text) {
     if (!PopupText(data, size, text)) return false;
     text = StateClamped(text);
     if (text.IsEmpty()) return true;
-    if (CIgnoreWordManager::Exists() && CIgnoreWordManager::Instance()->CheckChatIgnoreWord(text)) {
+    if (SSocialChatHooks::HasForbiddenChatWord(text)) {
         if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(5026);
         return false;
     }

@@ -7,7 +7,7 @@
 #include "core/KException.h"
 #include "files/KSystemConfig.h"
 #include "items/ItemManager.h"
-#include "items/ItemRecords.h"
+#include "base/ItemRecords.h"
 #include "ui/KOrvanTipReferenceData.h"
 #include "pawn/KPlayerBase.h"
 #include "team/BattleGroundManager.h"

@@ -4,7 +4,7 @@
 #include "core/LogManager.h"
 #include "files/FileIO.h"
 #include "items/ItemManager.h"
-#include "items/ItemRecords.h"
+#include "base/ItemRecords.h"
 
 REGISTER_KSINGLETON(CBlueBoxManager);
 

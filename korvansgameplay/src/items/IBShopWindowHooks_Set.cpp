@@ -5,7 +5,7 @@
 #include "core/LogManager.h"
 #include "items/CompItemData.h"
 #include "items/ItemManager.h"
-#include "items/ItemRecords.h"
+#include "base/ItemRecords.h"
 #include "character/KOrvanDressUpDlg.h"
 #include "items/ItemAreaMain.h"
 #include "items/KOrvanBuyRightNowConfirmDlg.h"

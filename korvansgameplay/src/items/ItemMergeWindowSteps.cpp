@@ -7,7 +7,7 @@
 #include "items/ItemMergeManager.h"
 #include "items/CompItemData.h"
 #include "items/ItemAreaMain.h"
-#include "items/ItemRecords.h"
+#include "base/ItemRecords.h"
 #include "pawn/KPlayerBase.h"
 #include "ui/KWindowManager.h"
 

@@ -13,7 +13,7 @@
 #include "files/KSystemConfig.h"
 #include "items/CompItemData.h"
 #include "items/ItemManager.h"
-#include "items/ItemRecords.h"
+#include "base/ItemRecords.h"
 #include "pawn/KPlayerBase.h"
 #include "skills/ConstSet.h"
 #include "ui/KWindowManager.h"

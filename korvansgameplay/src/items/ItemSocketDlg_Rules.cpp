@@ -8,7 +8,7 @@
 #include "items/KOrvanItemMountDlg.h"
 #include "items/CompItemData.h"
 #include "items/ItemManager.h"
-#include "items/ItemRecords.h"
+#include "base/ItemRecords.h"
 
 namespace {
 

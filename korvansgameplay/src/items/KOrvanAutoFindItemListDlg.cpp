@@ -9,7 +9,7 @@
 #include "core/ClassPropertiesRiri.h"
 #include "core/KException.h"
 #include "items/ItemManager.h"
-#include "items/ItemRecords.h"
+#include "base/ItemRecords.h"
 #include "ui/KItemPicture.h"
 #include "ui/KScrollBar.h"
 #include "ui/KWindowManager.h"

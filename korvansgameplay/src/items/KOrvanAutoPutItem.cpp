@@ -10,7 +10,7 @@
 #include "core/LogManager.h"
 #include "items/ItemAreaMain.h"
 #include "items/ItemManager.h"
-#include "items/ItemRecords.h"
+#include "base/ItemRecords.h"
 #include "pawn/KPlayerBase.h"
 #include "ui/KCheckBox.h"
 #include "ui/KItemPicture.h"

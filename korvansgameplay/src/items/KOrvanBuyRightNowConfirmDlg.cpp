@@ -6,7 +6,7 @@
 #include "core/KException.h"
 #include "core/LogManager.h"
 #include "items/ItemManager.h"
-#include "items/ItemRecords.h"
+#include "base/ItemRecords.h"
 #include "mall/KIBStuffListPage.h"
 #include "mall/KOrvanIBShopDlg.h"
 #include "pawn/KPlayerBase.h"

@@ -8,7 +8,7 @@
 #include "items/CompItemData.h"
 #include "items/ItemManager.h"
 #include "items/ItemMergeManager.h"
-#include "items/ItemRecords.h"
+#include "base/ItemRecords.h"
 #include "items/KOrvanEquipIdentifyDlg.h"
 #include "skills/ConstSet.h"
 #include "ui/KRichEditor.h"

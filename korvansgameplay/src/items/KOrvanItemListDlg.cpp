@@ -14,7 +14,7 @@
 #include "items/BlueBoxManager.h"
 #include "items/CompItemData.h"
 #include "items/ItemManager.h"
-#include "items/ItemRecords.h"
+#include "base/ItemRecords.h"
 #include "mall/IBLuckyBarManager.h"
 #include "mall/KIBFruitMachine.h"
 #include "pawn/KPlayerBase.h"

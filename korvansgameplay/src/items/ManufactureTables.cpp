@@ -20,7 +20,7 @@
 #include "items/ItemAreaMain.h"
 #include "items/ItemManager.h"
 #include "items/ItemManufactureManager.h"
-#include "items/ItemRecords.h"
+#include "base/ItemRecords.h"
 #include "items/PoisonManufactureManager.h"
 #include "items/SiegeManufactureManager.h"
 #include "pawn/KPlayerBase.h"

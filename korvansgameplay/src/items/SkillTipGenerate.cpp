@@ -11,7 +11,7 @@
 #include "base/StringInfoManager.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
-#include "guild/FurnitureData.h"
+#include "base/FurnitureData.h"
 #include "guild/GuildManager.h"
 #include "items/CompItemData.h"
 #include "items/ItemAreaMain.h"

@@ -3,7 +3,7 @@
 #include "chat/ChatManager.h"
 #include "core/KException.h"
 #include "items/ItemManager.h"
-#include "items/ItemRecords.h"
+#include "base/ItemRecords.h"
 #include "missions/MissionMsgManager.h"
 #include "MissionViewText.h"
 #include "pawn/KPlayerBase.h"

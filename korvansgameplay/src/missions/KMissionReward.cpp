@@ -5,7 +5,7 @@
 #include "core/KException.h"
 #include "deity/DeityKeyManager.h"
 #include "items/ItemManager.h"
-#include "items/ItemRecords.h"
+#include "base/ItemRecords.h"
 #include "missions/MissionManager.h"
 #include "missions/MissionMsgManager.h"
 #include "MissionViewText.h"

@@ -14,7 +14,7 @@
 #include "files/KSystemConfig.h"
 #include "items/CompItemData.h"
 #include "items/ItemManager.h"
-#include "items/ItemRecords.h"
+#include "base/ItemRecords.h"
 #include "missions/MissionManager.h"
 #include "pawn/KPlayerBase.h"
 #include "ui/KDialogBase.h"

@@ -8,7 +8,7 @@
 #include "files/KSystemConfig.h"
 #include "guild/GuildManager.h"
 #include "items/ItemManager.h"
-#include "items/ItemRecords.h"
+#include "base/ItemRecords.h"
 #include "minigames/KOrvanMonsterCollectBookDlg.h"
 #include "missions/KMissionRequire.h"
 #include "missions/KMissionReward.h"

@@ -23,7 +23,7 @@
 #include "bridge/GameMessage.h"
 #include "core/LogManager.h"
 #include "items/ItemManager.h"
-#include "items/ItemRecords.h"
+#include "base/ItemRecords.h"
 #include "character/KOrvanDressUpDlg.h"
 #include "items/CompItemData.h"
 #include "particles/KEmitterActor.h"

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "activity/RankManager.h"
+#include "base/PvpHooks.h"
 #include "base/StringInfoManager.h"
 #include "base/SysFunctionManager.h"
 #include "core/KException.h"
@@ -10,7 +11,6 @@
 #include "guild/GuildManager.h"
 #include "pawn/KNPCBase.h"
 #include "pawn/KPlayerBase.h"
-#include "pvp/PVPManager.h"
 #include "render/KRenderInterface.h"
 #include "ui/KOrvansWindowManager.h"
 #include "ui/KRichEditor.h"
@@ -45,7 +45,7 @@ KNPCDescribe* DescribeOf(KPawnBase* pawn) {
     return describe;
 }
 
-bool PvpFlag() { return CPVPManager::Exists() && CPVPManager::Instance()->m_bPVPFlag != 0; }
+bool PvpFlag() { return SPvpHooks::PvpSwitchOn(); }
 
 // "r,g,b" as an opaque colour; any other form leaves the colour.
 void ReadMsgColour(KNPCDescribe& describe, const KBasicString& section, KColor& colour) {

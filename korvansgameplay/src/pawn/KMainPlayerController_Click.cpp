@@ -9,8 +9,8 @@
 #include "core/KException.h"
 #include "core/LogManager.h"
 #include "input/InputManager.h"
-#include "pvp/PVPManager.h"
 #include "engine/KEngine.h"
+#include "base/PvpHooks.h"
 #include "base/SysFunctionManager.h"
 #include "pawn/KNPCBase.h"
 #include "pawn/KPlayerController.h"
@@ -71,7 +71,7 @@ KActor* FindById(uint64_t id) {
 
 bool ShiftHeldOnClick() { return CInputManager::Exists() && (CInputManager::Instance()->m_byInputState & 0x40); }
 
-bool InPvPZoneOnClick() { return CPVPManager::Exists() && CPVPManager::Instance()->m_bPVPZone; }
+bool InPvPZoneOnClick() { return SPvpHooks::InPvpZone(); }
 
 int32_t OtherPlayerState(KPawnBase* player) {
     KOrvansController* controller = player ? player->GetController() : nullptr;

@@ -13,10 +13,10 @@
 #include "furniture/KFurnitureActor.h"
 #include "guild/GuildManager.h"
 #include "base/GamePlaySettings.h"
+#include "base/PvpHooks.h"
 #include "input/InputManager.h"
 #include "pawn/KNPCBase.h"
 #include "pawn/KPlayerController.h"
-#include "pvp/PVPManager.h"
 #include "actors/KMeshActor.h"
 #include "scene/KLevel.h"
 #include "scene/KTerrain.h"
@@ -53,7 +53,7 @@ int32_t DebugLevel() { return DebugMessageLevel; }
 
 bool ShiftHeld() { return CInputManager::Exists() && (CInputManager::Instance()->m_byInputState & 0x40); }
 
-bool InPvPZone() { return CPVPManager::Exists() && CPVPManager::Instance()->m_bPVPZone; }
+bool InPvPZone() { return SPvpHooks::InPvpZone(); }
 
 bool FreePvPOption() {
     SGamePlaySettings* engine = GamePlaySettings();

@@ -17,7 +17,7 @@
 #include "world/UpdateInfoMessages.h"
 #include "files/KSystemConfig.h"
 #include "items/ItemManager.h"
-#include "items/ItemRecords.h"
+#include "base/ItemRecords.h"
 #include "particles/EmitterManager.h"
 #include "particles/KEmitterActor.h"
 #include "particles/KEmitterBase.h"

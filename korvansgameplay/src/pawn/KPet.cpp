@@ -11,7 +11,7 @@
 #include "pawn/FightMessages.h"
 #include "pawn/KAIController.h"
 #include "pets/KOrvanPetBotDlg.h"
-#include "pets/PetAttrInfo.h"
+#include "base/PetAttrInfo.h"
 #include "pets/PetMessages.h"
 #include "skills/SkillManager.h"
 #include "team/TeamSignManager.h"

@@ -9,7 +9,6 @@
 #include <cmath>
 
 #include "MessageReader.h"
-#include "activity/KOrvanTopPanel.h"
 #include "actors/KMeshActor.h"
 #include "audio/KAudioManager.h"
 #include "character/ModifyManager.h"
@@ -20,6 +19,7 @@
 #include "items/ItemMergeManager.h"
 #include "core/LogManager.h"
 #include "base/SysFunctionManager.h"
+#include "base/TopPanelHooks.h"
 #include "input/InputManager.h"
 #include "input/KControllerBase.h"
 #include "particles/KEmitterActor.h"
@@ -221,7 +221,7 @@ void KPlayerBase::Tick(double dt) {
             if (m_pConcourseTimer->dSeconds <= 0.0) {
                 m_pConcourseTimer->bActive = 0;
                 m_pConcourseTimer->dSeconds = 0.0;
-                if (KOrvanTopPanel* panel = KOrvanTopPanel::Find()) panel->SetConcourseBtnState(0);
+                STopPanelHooks::SetConcourseButton(0);
             }
         }
     }

@@ -17,7 +17,7 @@
 #include "files/KSystemConfig.h"
 #include "items/ItemAreaMain.h"
 #include "items/ItemManager.h"
-#include "items/ItemRecords.h"
+#include "base/ItemRecords.h"
 #include "pawn/KPlayerBase.h"
 #include "ui/KOrvansWindowManager.h"
 #include "ui/KWindowManager.h"

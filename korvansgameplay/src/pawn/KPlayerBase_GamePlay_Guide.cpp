@@ -13,11 +13,11 @@
 
 #include "pawn/KPlayerBase.h"
 
+#include "base/GameMessageHooks.h"
 #include "base/StringInfoManager.h"
 #include "base/SysFunctionManager.h"
 #include "bridge/GameClientBridge.h"
 #include "bridge/GameMessage.h"
-#include "chat/KOrvanCenterInfoDlg.h"
 #include "core/KException.h"
 #include "core/KWideFormat.h"
 #include "core/LogManager.h"
@@ -29,7 +29,6 @@
 #include "MessageWriter.h"
 #include "pawn/KPlayerController.h"
 #include "ui/KDialogBase.h"
-#include "ui/KOrvansWindowManager.h"
 #include "ui/KWindowManager.h"
 
 namespace {
@@ -74,7 +73,7 @@ void TellGuideString(uint32_t id, const KBasicString& name) {
         return;
     }
     strings->ShowGameMessage(text);
-    if (KOrvanCenterInfoDlg* info = KOrvansWindowManager::s_pCenterInfoDlg) info->ShowCenterInfo(KBasicString(text), centre);
+    SGameMessageHooks::ShowCenterInfo(KBasicString(text), centre);
 }
 
 void HideGuideWindow(KDialogBase* window) {

@@ -11,6 +11,7 @@
 #include "items/KOrvanEquipIdentifyDlg.h"
 #include "items/KOrvanGrowWeaponDlg.h"
 #include "items/KOrvanSingleLifeSkillForgetDlg.h"
+#include "base/PvpHooks.h"
 #include "base/StringInfoManager.h"
 #include "base/SysFunctionManager.h"
 #include "bridge/GameClientBridge.h"
@@ -30,7 +31,6 @@
 #include "items/ItemUseMessages.h"
 #include "items/KOrvanBackpackMainDlg.h"
 #include "items/RentManager.h"
-#include "pvp/PVPManager.h"
 #include "skills/SkillManager.h"
 #include "skills/StateManager.h"
 #include "world/MapManager.h"
@@ -412,7 +412,7 @@ int KPlayerBase::CheckItemUsable(const SITEMATTR* attr, const CCompItemData* ite
         if (!listed) return 61;
     }
     // 2-3. Player-versus-player mode.
-    const bool pvp = CPVPManager::Exists() && CPVPManager::Instance()->m_bPVPFlag != 0;
+    const bool pvp = SPvpHooks::PvpSwitchOn();
     if ((use & 0x01u) && pvp) return 31;
     if ((use & 0x02u) && !pvp) return 32;
     // 4-6. Race, gender, exploit rank.

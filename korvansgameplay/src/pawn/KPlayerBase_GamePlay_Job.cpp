@@ -2,7 +2,6 @@
 // (36/4 types 11, 13 and 42-45).
 #include <cmath>
 
-#include "activity/KOrvanTopPanel.h"
 #include "MessageReader.h"
 #include "PlayerProgressText.h"
 #include "actors/KSkeletalMeshActor.h"
@@ -16,6 +15,7 @@
 #include "ui/KOrvanGuideTipDlg.h"
 #include "ui/KOrvansWindowManager.h"
 #include "ui/KWindowManager.h"
+#include "base/TopPanelHooks.h"
 #include "base/WorldTables.h"
 
 namespace {
@@ -30,7 +30,7 @@ void DropJobShort(const char16_t* handler, const CMessageReader& payload) {
 void RefreshJobWindows(KPlayerBase& player) {
     if (CModifyManager::Exists()) CModifyManager::Instance()->RecvAllUpdateMessage(&player, 9);
     if (KOrvansWindowManager::Exists()) KOrvansWindowManager::Instance()->UpdateCharStateUI(&player, 1);
-    KOrvanTopPanel::RefreshResetButton();
+    STopPanelHooks::RefreshResetButton();
 }
 
 void ResetSwitchTimer(KPlayerBase& player) {

@@ -2,7 +2,6 @@
 // and what a level change brings with it: the effect, the points left, the
 // statistics, the texts, guide tips, the deity-key consciousness refill and
 // the notices of the ten-level bonuses.
-#include "activity/KOrvanTopPanel.h"
 #include "pawn/KPlayerBase.h"
 
 #include "MessageReader.h"
@@ -19,6 +18,7 @@
 #include "actors/KSkeletalMeshActor.h"
 #include "base/StringInfoManager.h"
 #include "base/SysFunctionManager.h"
+#include "base/TopPanelHooks.h"
 #include "base/WorldTables.h"
 
 namespace {
@@ -89,7 +89,7 @@ KBasicString LevelEffectName(int32_t region) {
 void RefreshLevelWindows(KPlayerBase& player) {
     if (CModifyManager::Exists()) CModifyManager::Instance()->RecvAllUpdateMessage(&player, 5);
     if (KOrvansWindowManager::Exists()) KOrvansWindowManager::Instance()->UpdateCharStateUI(&player, 1);
-    KOrvanTopPanel::RefreshResetButton();
+    STopPanelHooks::RefreshResetButton();
 }
 
 int32_t FullConsciousness(int32_t level) {

@@ -8,7 +8,7 @@
 #include "core/KException.h"
 #include "files/KSystemConfig.h"
 #include "pawn/KNPCBase.h"
-#include "pets/PetAttrInfo.h"
+#include "base/PetAttrInfo.h"
 #include "pawn/KOrvansController.h"
 #include "pets/KOrvanMobControlDlg.h"
 #include "pets/KOrvanPetBotDlg.h"

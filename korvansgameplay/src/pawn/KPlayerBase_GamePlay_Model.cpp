@@ -9,7 +9,7 @@
 #include "character/PlayerAttrManager.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
-#include "items/ItemRecords.h"
+#include "base/ItemRecords.h"
 #include "items/WeaponManager.h"
 #include "pawn/KPlayerBase.h"
 #include "pawn/KPlayerController.h"

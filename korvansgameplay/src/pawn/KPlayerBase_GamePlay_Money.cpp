@@ -14,7 +14,7 @@
 #include "core/KException.h"
 #include "core/LogManager.h"
 #include "pawn/KPlayerController.h"
-#include "pvp/PVPManager.h"
+#include "base/PvpHooks.h"
 #include "ui/KOrvanGuideTipDlg.h"
 #include "ui/KOrvansWindowManager.h"
 
@@ -234,7 +234,7 @@ void KPlayerBase::SetPVPInfo(int32_t value) {
         if (v < 0) {
             // The villain title record (its id and level) is the tint's value.
             uint8_t record[4] = {};
-            const bool title = CPVPManager::GetEvilTitle(v, record) != 0;
+            const bool title = SPvpHooks::EvilTitle(v, record) != 0;
             const uint32_t colour = uint32_t(record[0]) | uint32_t(record[1]) << 8 | uint32_t(record[2]) << 16 |
                                     uint32_t(record[3]) << 24;
             SetPVPColor(title ? 1 : 0, title ? colour : 255);

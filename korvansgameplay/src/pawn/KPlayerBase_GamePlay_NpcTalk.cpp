@@ -4,6 +4,7 @@
 // (docs/pawns.md, "NPC talk answers").
 #include "MessageWriter.h"
 #include "base/DeityKeyWindowHooks.h"
+#include "base/GameMessageHooks.h"
 #include "base/MissionHooks.h"
 #include "base/NpcShopHooks.h"
 #include "base/OrvansDialogKinds_Script.h"
@@ -17,7 +18,6 @@
 #include "base/StringInfoManager.h"
 #include "base/SysFunctionManager.h"
 #include "bridge/GameMessage.h"
-#include "chat/KOrvanCenterInfoDlg.h"
 #include "core/KException.h"
 #include "items/KOrvanEquipIdentifyDlg.h"
 #include "items/KOrvanGrowWeaponDlg.h"
@@ -292,8 +292,7 @@ int KPlayerBase::S2CNpcTalk_Error(CMessageReader& message) {
             KBasicString line = npc->m_strNickName;
             if (text) line += *text;
             strings->ShowGameMessage(line.c_str());
-            if (KOrvanCenterInfoDlg* centreInfo = KOrvansWindowManager::s_pCenterInfoDlg)
-                centreInfo->ShowCenterInfo(line, centre);
+            SGameMessageHooks::ShowCenterInfo(line, centre);
         }
         EndNpcTalk();
         break;

@@ -7,10 +7,10 @@
 #include <cstring>
 
 #include "base/GamePlaySettings.h"
+#include "base/MainPlayerHooks.h"
 #include "base/StringInfoManager.h"
 #include "base/TradeWindowHooks.h"
 #include "bridge/GameClientBridge.h"
-#include "chat/BlacksManager.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
 #include "items/ItemManager.h"
@@ -128,7 +128,7 @@ int KPlayerBase::execS2CInvitePCTOPCTrade(CMessageReader& message) {
         execC2SInvitePCTOPCTradeResp2(invite.qwInviterID, value);
         return 0;
     };
-    if (CBlacksManager::Exists() && CBlacksManager::Instance()->FindBlackByName(name) >= 0)
+    if (SMainPlayerHooks::IsBlackListedName(name))
         return answer(ePCTOPCTradeAnswer_Refuse);
     if (m_bLittleGameBusy) return answer(ePCTOPCTradeAnswer_Busy);
     CancelItemSelect();

@@ -16,7 +16,7 @@
 #include "bridge/GameClientBridge.h"
 #include "bridge/GameMessage.h"
 #include "character/KOrvanCharStateDlg.h"
-#include "chat/IgnoreWordManager.h"
+#include "base/SocialChatHooks.h"
 #include "character/ModifyManager.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
@@ -648,8 +648,7 @@ int KPlayerBase::C2SChangePetName(const KBasicString& name, uint64_t petId) {
                                             u"C2SChangePetName() rstrPetName.strlen (=%d) OUT OF RANGE\n", length);
         return -1;
     }
-    if (CIgnoreWordManager::Exists() && (CIgnoreWordManager::Instance()->CheckChatIgnoreWord(name) ||
-                                         CIgnoreWordManager::Instance()->CheckCreateIgnoreWord(name))) {
+    if (SSocialChatHooks::HasForbiddenWord(name)) {
         PetMessage(5026);
         return -1;
     }

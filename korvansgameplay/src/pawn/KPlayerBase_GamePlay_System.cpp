@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <cstring>
 
-#include "activity/KOrvanTopPanel.h"
 #include "bridge/GameClientBridge.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
@@ -22,6 +21,7 @@
 #include "ui/KOrvansWindowManager.h"
 #include "ui/KWindowManager.h"
 #include "base/StringInfoManager.h"
+#include "base/TopPanelHooks.h"
 
 namespace {
 
@@ -193,7 +193,7 @@ int KPlayerBase::S2CGMCmd(uint8_t byCmdType, CMessageReader& message) {
         break;
     case 3013: line.sprintf(u"GetMonsterBookEnable Zone=%d = %d", value, int32_t(smallValue)); break;
     case 3043:
-        if (KOrvanTopPanel* panel = KOrvanTopPanel::Find()) panel->SetBulletinShowTime(double(second));
+        STopPanelHooks::SetBulletinShowTime(double(second));
         return 0;
     case 3056:
         line.sprintf(u"GetFunFlag Common Func MainID=%d, SubID=%d, Settings %d", value, GMReplyWholeNumber(second),

@@ -32,8 +32,8 @@
 #include "scene/KLevel.h"
 #include "ui/KOrvanPopupInputDlg.h"
 #include "ui/KWindowManager.h"
-#include "activity/KOrvanTopPanel.h"
 #include "base/StringInfoManager.h"
+#include "base/TopPanelHooks.h"
 #include "world/MapManager.h"
 #include "world/WarpRecordManager.h"
 #include "team/KOrvanBranchInstanceDlg.h"
@@ -195,7 +195,7 @@ int KPlayerBase::S2CConcourseWarpInfoRes(CMessageReader& message) {
     if (!m_pConcourseTimer) return 0;
     m_pConcourseTimer->bActive = concourse.byActive;
     m_pConcourseTimer->dSeconds = double(concourse.wSeconds);
-    if (KOrvanTopPanel* panel = KOrvanTopPanel::Find()) panel->SetConcourseBtnState(concourse.byActive);
+    STopPanelHooks::SetConcourseButton(concourse.byActive);
     return 0;
 }
 

@@ -9,7 +9,7 @@
 #include "core/LogManager.h"
 #include "pets/KOrvanPetPotentialDlg.h"
 #include "items/ItemManager.h"
-#include "items/ItemRecords.h"
+#include "base/ItemRecords.h"
 #include "items/KOrvanBackpackMainDlg.h"
 #include "pawn/KPlayerBase.h"
 #include "pawn/KPlayerController.h"

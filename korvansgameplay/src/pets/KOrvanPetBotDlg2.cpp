@@ -17,7 +17,7 @@
 #include "pets/KOrvanPetBotExLattice.h"
 #include "pets/KPetAutoSetWin.h"
 #include "items/ItemOperationCycle.h"
-#include "items/ItemRecords.h"
+#include "base/ItemRecords.h"
 #include "options/KInterfaceConfig.h"
 #include "ui/KSlider.h"
 #include "pets/PetManager.h"

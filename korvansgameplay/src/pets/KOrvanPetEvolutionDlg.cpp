@@ -8,7 +8,7 @@
 #include "core/KException.h"
 #include "core/LogManager.h"
 #include "items/ItemOperationCycle.h"
-#include "items/ItemRecords.h"
+#include "base/ItemRecords.h"
 #include "items/KOrvanBackpackMainDlg.h"
 #include "pawn/KPlayerBase.h"
 #include "pawn/KPlayerController.h"

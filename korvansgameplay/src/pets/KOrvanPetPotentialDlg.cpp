@@ -17,7 +17,7 @@
 #include "pawn/KOrvansController.h"
 #include "pawn/KPawnBase.h"
 #include "pawn/KPlayerBase.h"
-#include "pets/PetAttrInfo.h"
+#include "base/PetAttrInfo.h"
 #include "actors/KSkeletalMeshActor.h"
 #include "render/KRenderInterface.h"
 #include "skills/KAcceleratePicture.h"

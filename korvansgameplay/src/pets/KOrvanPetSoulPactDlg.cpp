@@ -17,7 +17,7 @@
 #include "items/ItemAreaMain.h"
 #include "items/ItemMergeManager.h"
 #include "items/ItemOperationCycle.h"
-#include "items/ItemRecords.h"
+#include "base/ItemRecords.h"
 #include "items/KOrvanAutoPutItem.h"
 #include "items/KOrvanBackpackMainDlg.h"
 #include "pawn/KPlayerBase.h"

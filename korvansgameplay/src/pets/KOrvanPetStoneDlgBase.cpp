@@ -4,7 +4,7 @@
 #include "character/ItemFunctionManager.h"
 #include "core/KException.h"
 #include "items/ItemOperationCycle.h"
-#include "items/ItemRecords.h"
+#include "base/ItemRecords.h"
 #include "items/KOrvanBackpackMainDlg.h"
 #include "pets/KOrvanPetEvolutionDlg.h"
 #include "pets/PetManager.h"

@@ -2,7 +2,7 @@
 
 #include "base/StringInfoManager.h"
 #include "items/ItemOperationCycle.h"
-#include "items/ItemRecords.h"
+#include "base/ItemRecords.h"
 #include "ui/KItemPicture.h"
 
 void ShowPetSlotPictures(std::span<const SPetSlotPicture> slots) {

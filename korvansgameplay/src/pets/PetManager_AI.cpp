@@ -14,7 +14,7 @@
 #include "pawn/KOrvansController.h"
 #include "pawn/KPet.h"
 #include "pawn/KPlayerBase.h"
-#include "pets/PetAttrInfo.h"
+#include "base/PetAttrInfo.h"
 #include "pets/PetManager.h"
 #include "skills/SkillManager.h"
 #include "skills/StateManager.h"

@@ -11,7 +11,7 @@
 #include "character/CharacterTables.h"
 #include "core/KException.h"
 #include "files/FileIO.h"
-#include "pets/PetAttrInfo.h"
+#include "base/PetAttrInfo.h"
 #include "pets/PetManager.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "base/MapRecords.h"
 #include "pawn/KPet.h"
 #include "pawn/KPlayerBase.h"
-#include "pets/PetAttrInfo.h"
+#include "base/PetAttrInfo.h"
 #include "scene/KLevel.h"
 #include "world/NPCManager.h"
 

@@ -11,7 +11,7 @@
 #include "core/LogManager.h"
 #include "files/FileIO.h"
 #include "items/ItemManager.h"
-#include "items/ItemRecords.h"
+#include "base/ItemRecords.h"
 #include "npc/KOrvanNpcMenuDlg.h"
 #include "pawn/KPlayerBase.h"
 #include "pvp/DomesticAffairsMessages.h"

@@ -1,6 +1,6 @@
 // The bridge's handlers of country war (76), domestic affairs and the
 // finance office (77) and foothold war (78) (the player's own PvP stage,
-// 61, is handled beside the player: pawn/GameClientBridge_Pvp.cpp).
+// 61, has a file of its own: pvp/GameClientBridge_PvpStage.cpp).
 //
 // Each picks its manager's operation by sub command and, after it, shows
 // the debug line that names the command (only while debug lines are on).

@@ -15,7 +15,7 @@
 #include "guild/KOrvanDomesticAffairsBuildingInfoDlg.h"
 #include "items/ItemAreaMain.h"
 #include "items/ItemManager.h"
-#include "items/ItemRecords.h"
+#include "base/ItemRecords.h"
 #include "items/KOrvanBackpackMainDlg.h"
 #include "pawn/KPlayerBase.h"
 #include "pvp/KOrvanDomesticAffairsDlg.h"

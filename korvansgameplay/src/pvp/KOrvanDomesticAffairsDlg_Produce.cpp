@@ -13,7 +13,7 @@
 #include "core/LogManager.h"
 #include "guild/GuildManager.h"
 #include "items/ItemManager.h"
-#include "items/ItemRecords.h"
+#include "base/ItemRecords.h"
 #include "pawn/KPlayerBase.h"
 #include "pvp/KOrvanDomesticAffairsDlg.h"
 #include "pvp/KOrvanDomesticAffairsDlg_Build.h"

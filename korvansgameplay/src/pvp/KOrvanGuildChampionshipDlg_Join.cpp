@@ -8,7 +8,7 @@
 #include "character/CareerManager.h"
 #include "core/KException.h"
 #include "items/ItemManager.h"
-#include "items/ItemRecords.h"
+#include "base/ItemRecords.h"
 #include "pawn/KPlayerBase.h"
 #include "pvp/GuildContestManager.h"
 #include "render/KRenderInterface.h"

@@ -3,13 +3,14 @@
 #include <cmath>
 #include <string_view>
 
+#include "base/GamePlaySettings.h"
 #include "base/SysFunctionManager.h"
 #include "base/WorldTables.h"
 #include "bridge/GameClientBridge.h"
+#include "core/EngineServices.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
 #include "engine/EngineManagers.h"
-#include "engine/KGamePlayEngine.h"
 #include "files/FileIO.h"
 #include "pawn/KPlayerBase.h"
 #include "scene/KLevel.h"
@@ -380,7 +381,7 @@ int32_t CBattleGroundManager::GetLevBoundString(const SBattleGroundData* record,
 int32_t CBattleGroundManager::SpawnTrackParticle(uint64_t playerId, const KVector3& start, uint8_t newCount,
                                                  uint16_t skillId, uint8_t skillLevel) {
     K_GUARD_BEGIN
-    KGamePlayEngine* engine = GetGamePlayEngine();
+    SGamePlaySettings* engine = GamePlaySettings();
     GameClientBridge* bridge = GameClientBridge::Dispatching();
     if (!bridge) bridge = GameClientBridge::OpenBridge();
     if (!bridge && engine) bridge = engine->GetGameBridge();
@@ -399,7 +400,7 @@ int32_t CBattleGroundManager::SpawnTrackParticle(uint64_t playerId, const KVecto
     const int32_t amount = int32_t(newCount) - player->m_nKeyTarget;
     player->m_nKeyTarget = newCount;
     SSkillAttr* skill = CSkillManager::Exists() ? CSkillManager::Instance()->GetSkillData(skillId, skillLevel) : nullptr;
-    KLevel* level = g_pActiveLevel ? g_pActiveLevel : engine ? engine->GetActiveKLevel() : nullptr;
+    KLevel* level = g_pActiveLevel ? g_pActiveLevel : engine ? EngineServices()->GetActiveKLevel() : nullptr;
     if (!skill || !level) {
         player->SetDisplayKeyNum(newCount);
         return 1;

@@ -10,7 +10,7 @@
 #include "base/WindowChildCursor.h"
 #include "bridge/GameMessage.h"
 #include "chat/ChatManager.h"
-#include "chat/IgnoreWordManager.h"
+#include "base/SocialChatHooks.h"
 #include "core/KException.h"
 #include "pawn/KPlayerBase.h"
 #include "render/KRenderInterface.h"
@@ -270,12 +270,9 @@ void KOrvanCreateBattleGroundDlg::OnBtnCreateBG() {
         return;
     }
     const KBasicString name = m_pNameInput ? m_pNameInput->GetWindowText() : KBasicString();
-    if (CIgnoreWordManager::Exists()) {
-        CIgnoreWordManager* words = CIgnoreWordManager::Instance();
-        if (words->CheckChatIgnoreWord(name) || words->CheckCreateIgnoreWord(name)) {
-            if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(5027u);
-            return;
-        }
+    if (SSocialChatHooks::HasForbiddenWord(name)) {
+        if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(5027u);
+        return;
     }
     if (C2CSCreate(uint8_t(m_nLimitMode), id, std::u16string(name.View())) < 0 && name.View().size() > 16) return;
     if (KOrvanBattleGroundFuncDlg* window = KOrvanBattleGroundFuncDlg::Find())

@@ -1,6 +1,7 @@
 #include "team/TeamManager.h"
 
 #include "base/MainPlayerHooks.h"
+#include "base/MiniGameHooks.h"
 #include "base/StringInfoManager.h"
 #include "bridge/GameMessage.h"
 #include "core/LogManager.h"
@@ -18,7 +19,6 @@
 #include "hud/KOrvanStateDlg.h"
 #include "mail/KOrvanGuideWindows.h"
 #include "mall/IBShopManager.h"
-#include "minigames/ActivityLittleGameManager.h"
 #include "pawn/KPlayerBase.h"
 #include "team/KOrvanBufferDlgBase.h"
 #include "team/KOrvanTeamMemberDlg.h"
@@ -176,7 +176,7 @@ int CTeamManager::SendInvitationAnswer(uint8_t answer, const STeamInvitationData
 uint8_t CTeamManager::InvitationRefusal(const KBasicString& inviter) {
     KPlayerBase* main = TeamMainPlayer();
     if (SMainPlayerHooks::IsBlackListedName(inviter)) return 1;
-    if (CActivityLittleGameManager::IsPlayingMiniGame()) return 2;
+    if (SMiniGameHooks::PlayingMiniGame()) return 2;
     if (!main || !main->CheckIsLegalCommand(19)) return 2;
     const SGamePlaySettings* settings = GamePlaySettings();
     if (settings && settings->GetInterfaceOption(SGamePlaySettings::eIO_NoTeamInvite)) return 1;

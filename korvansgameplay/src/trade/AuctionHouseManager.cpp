@@ -9,7 +9,7 @@
 #include "core/KException.h"
 #include "core/LogManager.h"
 #include "items/ItemManager.h"
-#include "items/ItemRecords.h"
+#include "base/ItemRecords.h"
 #include "maps/KOrvanMapDlg.h"
 #include "trade/KAuctionPages.h"
 #include "trade/KOrvanAuctionBBCallDlg.h"

@@ -15,7 +15,7 @@
 #include "input/InputManager.h"
 #include "items/CompItemData.h"
 #include "items/ItemManager.h"
-#include "items/ItemRecords.h"
+#include "base/ItemRecords.h"
 #include "pawn/KPlayerBase.h"
 #include "trade/AuctionHouseManager.h"
 #include "trade/KOrvanAuctionBidDlg.h"

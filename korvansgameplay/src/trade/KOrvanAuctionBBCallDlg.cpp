@@ -5,7 +5,7 @@
 #include "core/KException.h"
 #include "core/LogManager.h"
 #include "items/ItemManager.h"
-#include "items/ItemRecords.h"
+#include "base/ItemRecords.h"
 #include "maps/KOrvanMapDlg.h"
 #include "pawn/KPlayerBase.h"
 #include "render/KRenderInterface.h"

@@ -10,7 +10,7 @@
 #include "core/LogManager.h"
 #include "files/KSystemConfig.h"
 #include "items/ItemManager.h"
-#include "items/ItemRecords.h"
+#include "base/ItemRecords.h"
 #include "pawn/KPlayerBase.h"
 #include "trade/KAuctionPages.h"
 #include "trade/KOrvanAuctionHouseDlg.h"

@@ -4,7 +4,7 @@
 #include "items/BackpackPageSupport.h"
 #include "items/ItemAreaMain.h"
 #include "items/ItemManager.h"
-#include "items/ItemRecords.h"
+#include "base/ItemRecords.h"
 #include "pawn/KPlayerBase.h"
 #include "tutorial/TutorialManager.h"
 #include "skills/KAcceleratePicture.h"

@@ -3,7 +3,7 @@
 #include "PlatformPath.h"
 #include "core/KException.h"
 #include "files/FileIO.h"
-#include "pvp/PVPManager.h"
+#include "base/PvpHooks.h"
 #include "base/StringInfoManager.h"
 #include "base/WorldTables.h"
 
@@ -38,7 +38,7 @@ void PreLoadNPCManager::DeleteAllPreLoadNPCData() { WorldTables::DeleteAll(m_vec
 
 int PreLoadNPCManager::CheckFunctionOptionSpawn(int32_t spawnType) const {
     if (spawnType != 1) return 1;
-    return CPVPManager::Exists() && CPVPManager::Instance()->m_bPVPFlag ? 1 : 0;
+    return SPvpHooks::PvpSwitchOn() ? 1 : 0;
 }
 
 int PreLoadNPCManager::LoadNPC(const KBasicString& levelName, int32_t levelVersion) {

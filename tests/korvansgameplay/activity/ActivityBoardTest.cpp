@@ -27,7 +27,7 @@
 #include "pvp/CountryWarManager.h"
 #include "items/RentManager.h"
 #include "pawn/KPlayerController.h"
-#include "team/KOrvanSurviveTicketSelectDlg.h"
+#include "activity/KOrvanSurviveTicketSelectDlg.h"
 #include "ui/KButtonBase.h"
 #include "ui/KItemPicture.h"
 #include "ui/KLabel.h"

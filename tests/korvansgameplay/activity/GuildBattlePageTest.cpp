@@ -23,7 +23,7 @@
 #include "guild/GuildManager.h"
 #include "items/RentManager.h"
 #include "pawn/KPlayerController.h"
-#include "team/KOrvanSurviveTicketSelectDlg.h"
+#include "activity/KOrvanSurviveTicketSelectDlg.h"
 #include "ui/KButtonBase.h"
 #include "ui/KDragDrop.h"
 #include "ui/KLabel.h"

@@ -18,7 +18,7 @@
 #include "base/SysFunctionManager.h"
 #include "character/KOrvanDressUpDlg.h"
 #include "items/ItemManager.h"
-#include "items/ItemRecords.h"
+#include "base/ItemRecords.h"
 #include "character/PlayerAttrManager.h"
 #include "items/CompItemData.h"
 #include "options/KOrvansInputMapper.h"

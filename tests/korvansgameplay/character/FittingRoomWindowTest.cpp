@@ -17,7 +17,7 @@
 #include "character/KOrvanDressUpDlg.h"
 #include "character/PlayerAttrManager.h"
 #include "items/ItemManager.h"
-#include "items/ItemRecords.h"
+#include "base/ItemRecords.h"
 #include "pawn/KPlayerBase.h"
 
 namespace {

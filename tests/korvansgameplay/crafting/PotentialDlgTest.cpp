@@ -16,7 +16,7 @@
 #include "items/KOrvanHpMpPotentialDlg.h"
 #include "items/KOrvanStirPotentialDlg.h"
 #include "pets/KOrvanPetPotentialDlg.h"
-#include "pets/PetAttrInfo.h"
+#include "base/PetAttrInfo.h"
 #include "skills/KAcceleratePicture.h"
 #include "ui/KButtonBase.h"
 

@@ -8,7 +8,7 @@
 #include "items/ItemMergeManager.h"
 #include "items/ItemMountManager.h"
 #include "items/KOrvanItemMountDlg.h"
-#include "items/ItemRecords.h"
+#include "base/ItemRecords.h"
 
 namespace {
 

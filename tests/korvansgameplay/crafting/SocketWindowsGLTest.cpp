@@ -29,7 +29,7 @@
 #include "items/ItemMountManager.h"
 #include "items/ItemOperationCycle.h"
 #include "items/KOrvanItemMountDlg.h"
-#include "items/ItemRecords.h"
+#include "base/ItemRecords.h"
 #include "ui/KItemPicture.h"
 #include "ui/KLayoutReader.h"
 #include "ui/KSpellTileFun.h"

@@ -20,7 +20,7 @@
 #include "items/ItemMergeManager.h"
 #include "items/ItemMountManager.h"
 #include "items/KOrvanItemMountDlg.h"
-#include "items/ItemRecords.h"
+#include "base/ItemRecords.h"
 #include "items/KOrvanAutoPutItem.h"
 #include "ui/KButtonBase.h"
 #include "ui/KCheckBox.h"

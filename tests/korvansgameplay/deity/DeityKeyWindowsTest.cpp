@@ -34,7 +34,7 @@
 #include "input/InputManager.h"
 #include "items/ItemAreaMain.h"
 #include "items/ItemManager.h"
-#include "items/ItemRecords.h"
+#include "base/ItemRecords.h"
 #include "pawn/KPlayerBase.h"
 #include "ui/KButtonBase.h"
 #include "ui/KDragDrop.h"

@@ -18,7 +18,7 @@
 #include "deity/DeityKeyElf.h"
 #include "deity/KOrvanGuardKeyDlg.h"
 #include "items/ItemManager.h"
-#include "items/ItemRecords.h"
+#include "base/ItemRecords.h"
 #include "particles/EmitterManager.h"
 #include "particles/KEmitterActor.h"
 #include "pawn/KPlayerBase.h"

@@ -17,7 +17,7 @@
 #include "MeshActorTestSupport.h"
 #include "EngineTestRenderer.h"
 #include "furniture/KFurnitureActor.h"
-#include "guild/FurnitureData.h"
+#include "base/FurnitureData.h"
 #include "furniture/KFurnitureSkeletalMeshActor.h"
 #include "scene/KLevel.h"
 #include "scene/KLight.h"

@@ -17,7 +17,7 @@
 #include "StreamTestSupport.h"
 #include "actors/KMeshActor.h"
 #include "furniture/KFurnitureActor.h"
-#include "guild/FurnitureData.h"
+#include "base/FurnitureData.h"
 #include "guild/GuildManager.h"
 #include "resources/KMaterial.h"
 #include "resources/KResourceProperity.h"

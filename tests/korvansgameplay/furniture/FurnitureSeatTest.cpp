@@ -17,7 +17,7 @@
 #include "TerritoryWriter.h"
 #include "actors/KSkeletalMeshActor.h"
 #include "furniture/KFurnitureActor.h"
-#include "guild/FurnitureData.h"
+#include "base/FurnitureData.h"
 #include "guild/GuildManager.h"
 #include "scene/KLevel.h"
 #include "scene/TerrainMaterialRiri.h"

@@ -11,7 +11,7 @@
 
 #include "KLogCapture.h"
 #include "TerritoryWriter.h"
-#include "guild/FurnitureData.h"
+#include "base/FurnitureData.h"
 #include "guild/GuildManager.h"
 
 namespace {

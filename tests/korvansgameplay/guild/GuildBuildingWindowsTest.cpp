@@ -17,7 +17,7 @@
 #include "guild/KOrvanBuildingInputItemDlg.h"
 #include "guild/KOrvanDomesticAffairsBuildingInfoDlg.h"
 #include "items/ItemManager.h"
-#include "items/ItemRecords.h"
+#include "base/ItemRecords.h"
 #include "pvp/DomesticAffairsManager.h"
 #include "pvp/KOrvanDomesticAffairsDlg.h"
 #include "ui/KButtonBase.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "items/ItemIdTable.h"
-#include "items/ItemRecords.h"
+#include "base/ItemRecords.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "../character/CharacterTableFixture.h"
 #include "KLogCapture.h"
 #include "items/ItemManager.h"
-#include "items/ItemRecords.h"
+#include "base/ItemRecords.h"
 #include "mall/IBLuckyBarManager.h"
 #include "mall/IBShopManager.h"
 #include "mall/IBShopMessages.h"

@@ -21,7 +21,7 @@
 #include "base/StringInfoManager.h"
 #include "files/KSystemConfig.h"
 #include "items/ItemManager.h"
-#include "items/ItemRecords.h"
+#include "base/ItemRecords.h"
 #include "missions/MissionManager.h"
 #include "missions/MissionMsgManager.h"
 #include "missions/NPCClientQuestManager.h"

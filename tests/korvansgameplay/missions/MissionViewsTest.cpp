@@ -26,7 +26,7 @@
 #include "base/SysFunctionManager.h"
 #include "deity/DeityKeyManager.h"
 #include "items/ItemManager.h"
-#include "items/ItemRecords.h"
+#include "base/ItemRecords.h"
 #include "missions/KMissionDetail.h"
 #include "missions/KMissionRequire.h"
 #include "missions/KMissionReward.h"

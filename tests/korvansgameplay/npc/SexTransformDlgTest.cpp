@@ -19,7 +19,7 @@
 #include "character/CharacterMotionManager.h"
 #include "items/CompItemData.h"
 #include "items/ItemManager.h"
-#include "items/ItemRecords.h"
+#include "base/ItemRecords.h"
 #include "npc/KOrvanAppearanceDlgs.h"
 #include "pawn/KPlayerBase.h"
 

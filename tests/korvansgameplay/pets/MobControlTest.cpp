@@ -21,7 +21,7 @@
 #include "pawn/KPlayerBase.h"
 #include "pets/KOrvanMobControlDlg.h"
 #include "pets/KOrvanPetBotDlg.h"
-#include "pets/PetAttrInfo.h"
+#include "base/PetAttrInfo.h"
 #include "pets/PetManager.h"
 #include "pets/PetMessages.h"
 #include "skills/SkillManager.h"

@@ -19,7 +19,7 @@
 #include "input/InputManager.h"
 #include "items/ItemAreaMain.h"
 #include "items/ItemManager.h"
-#include "items/ItemRecords.h"
+#include "base/ItemRecords.h"
 #include "items/KOrvanBackpackMainDlg.h"
 #include "items/RentManager.h"
 #include "options/KInterfaceConfig.h"

@@ -15,7 +15,7 @@
 #include "items/WeaponManager.h"
 #include "pawn/KPet.h"
 #include "pawn/KOrvansController.h"
-#include "pets/PetAttrInfo.h"
+#include "base/PetAttrInfo.h"
 #include "pets/PetManager.h"
 #include "pets/PetMessages.h"
 #include "world/UpdateInfoMessages.h"

@@ -13,7 +13,7 @@
 #include "KLogCapture.h"
 #include "ValueScope.h"
 #include "pawn/KPet.h"
-#include "pets/PetAttrInfo.h"
+#include "base/PetAttrInfo.h"
 #include "pets/PetManager.h"
 #include "skills/SkillManager.h"
 

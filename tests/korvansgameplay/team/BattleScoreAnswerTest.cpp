@@ -12,7 +12,7 @@
 #include "KLogCapture.h"
 #include "WindowTestSupport.h"
 #include "items/ItemManager.h"
-#include "items/ItemRecords.h"
+#include "base/ItemRecords.h"
 #include "options/InputCommandTargets.h"
 #include "pawn/KPlayerBase.h"
 #include "team/BattleGroundMessages.h"

@@ -28,7 +28,7 @@
 #include "pawn/KOrvansController.h"
 #include "pawn/KPlayerBase.h"
 #include "pawn/KPet.h"
-#include "pets/PetAttrInfo.h"
+#include "base/PetAttrInfo.h"
 #include "render/TransitionManager.h"
 #include "scene/KLevel.h"
 #include "scene/KViewport.h"

@@ -19,7 +19,7 @@
 #include "ui/KButtonBase.h"
 #include "ui/KEdit.h"
 #include "mail/BulletinManager.h"
-#include "npc/KOrvanBulletinHistoryDlg.h"
+#include "chat/KOrvanBulletinHistoryDlg.h"
 #include "ui/KOrvansWindowManager.h"
 #include "ui/KRichEditor.h"
 #include "ui/KScrollBar.h"

@@ -23,7 +23,7 @@
 #include "items/ItemManager.h"
 #include "items/KOrvanBackpackMainDlg.h"
 #include "pawn/KPlayerBase.h"
-#include "team/KOrvanSurviveTicketSelectDlg.h"
+#include "activity/KOrvanSurviveTicketSelectDlg.h"
 #include "ui/KButtonBase.h"
 #include "ui/KDragDrop.h"
 #include "ui/KOrvansWindowManager.h"

@@ -1,5 +1,5 @@
 #pragma once
-// The records of the item tables that CItemManager loads (ItemManager.h):
+// The records of the item tables that CItemManager loads (items/ItemManager.h):
 // one struct per table row, owned by the manager, read-only after Init.
 #include <array>
 #include <cstdint>

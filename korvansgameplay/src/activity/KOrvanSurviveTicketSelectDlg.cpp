@@ -1,4 +1,4 @@
-#include "team/KOrvanSurviveTicketSelectDlg.h"
+#include "activity/KOrvanSurviveTicketSelectDlg.h"
 
 #include <algorithm>
 

@@ -1,5 +1,5 @@
 // KOrvanBulletinHistoryDlg: the bulletin history window.
-#include "npc/KOrvanBulletinHistoryDlg.h"
+#include "chat/KOrvanBulletinHistoryDlg.h"
 
 #include <algorithm>
 
