@@ -225,6 +225,24 @@ protected:
     static KDialogBase* Dialog(uint16_t kind) {
         return KWindowManager::Exists() ? KWindowManager::Instance()->GetDialog(kind) : nullptr;
     }
+
+    // The player entered, with the active camera chasing him.
+    struct ChaseCameraScene {
+        std::unique_ptr<testserver::Server> server;
+        KPlayerBase* main = nullptr;
+        KMainPlayerController* controller = nullptr;
+        KViewport* camera = nullptr;
+        std::optional<ValueScope<KViewport*>> active;
+    };
+    void EnterUnderAChaseCamera(KGamePlayEngine& engine, ChaseCameraScene& scene) {
+        ASSERT_NO_FATAL_FAILURE(
+            EnterConnected(engine, scene.server, kFatalChecksMainId, 0, scene.main, scene.controller));
+        scene.camera = static_cast<KViewport*>(KObject::CreateObject(KRUNTIME_CLASS(KViewport)));
+        ASSERT_NE(scene.camera, nullptr);
+        scene.active.emplace(g_pActiveViewport, scene.camera);
+        scene.main->CameraChasingMe();
+        ASSERT_EQ(scene.camera->GetChaseActor(), scene.main);
+    }
 };
 
 TEST_F(ServerValuesAtFatalChecksTest, EveryValueStopsAtTheHandlerAndThePlayerPlaysOn) {
@@ -339,16 +357,12 @@ TEST_F(ServerValuesAtFatalChecksTest, EveryValueStopsAtTheHandlerAndThePlayerPla
 // and no fatal error is raised.
 TEST_F(ServerValuesAtFatalChecksTest, TheGuildHousesEditModeLeavesTheChaseCameraWhateverTheOrder) {
     KGamePlayEngine engine;
-    std::unique_ptr<testserver::Server> server;
-    KPlayerBase* main = nullptr;
-    KMainPlayerController* controller = nullptr;
-    ASSERT_NO_FATAL_FAILURE(EnterConnected(engine, server, kFatalChecksMainId, 0, main, controller));
-    KViewport* camera = static_cast<KViewport*>(KObject::CreateObject(KRUNTIME_CLASS(KViewport)));
-    ASSERT_NE(camera, nullptr);
-    std::optional<ValueScope<KViewport*>> active;
-    active.emplace(g_pActiveViewport, camera);
-    main->CameraChasingMe();
-    ASSERT_EQ(camera->GetChaseActor(), main);
+    ChaseCameraScene scene;
+    ASSERT_NO_FATAL_FAILURE(EnterUnderAChaseCamera(engine, scene));
+    std::unique_ptr<testserver::Server>& server = scene.server;
+    KPlayerBase* const main = scene.main;
+    KViewport*& camera = scene.camera;
+    std::optional<ValueScope<KViewport*>>& active = scene.active;
     CGuildManager* guild = CGuildManager::Instance();
     struct Case {
         const char* what;
@@ -406,16 +420,12 @@ TEST_F(ServerValuesAtFatalChecksTest, TheGuildHousesEditModeLeavesTheChaseCamera
 TEST_F(ServerValuesAtFatalChecksTest, TheSameMapWarpEndsChasingThePlayerWhateverTheCameraChasedBefore) {
     constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
     KGamePlayEngine engine;
-    std::unique_ptr<testserver::Server> server;
-    KPlayerBase* main = nullptr;
-    KMainPlayerController* controller = nullptr;
-    ASSERT_NO_FATAL_FAILURE(EnterConnected(engine, server, kFatalChecksMainId, 0, main, controller));
-    KViewport* camera = static_cast<KViewport*>(KObject::CreateObject(KRUNTIME_CLASS(KViewport)));
-    ASSERT_NE(camera, nullptr);
-    std::optional<ValueScope<KViewport*>> active;
-    active.emplace(g_pActiveViewport, camera);
-    main->CameraChasingMe();
-    ASSERT_EQ(camera->GetChaseActor(), main);
+    ChaseCameraScene scene;
+    ASSERT_NO_FATAL_FAILURE(EnterUnderAChaseCamera(engine, scene));
+    std::unique_ptr<testserver::Server>& server = scene.server;
+    KPlayerBase* const main = scene.main;
+    KViewport*& camera = scene.camera;
+    std::optional<ValueScope<KViewport*>>& active = scene.active;
     // The camera chases the other player, whom the server then destroys.
     const auto chaseAGonePawn = [&] {
         ASSERT_NO_FATAL_FAILURE(Deliver(engine, *server, {OtherPlayer()}));
