@@ -166,14 +166,12 @@ int CJewelSniperGame::LoadTrack(const uint8_t* data, size_t size) {
     return 0;
 }
 
-float CJewelSniperGame::Distance(int32_t a, int32_t b) const {
-    const SSniperMapPoint& p = m_vecTrack[size_t(a)];
-    const SSniperMapPoint& q = m_vecTrack[size_t(b)];
-    const float dx = p.x - q.x, dy = p.y - q.y, dz = p.z - q.z;
-    return std::sqrt(dx * dx + dy * dy + dz * dz);
-}
-
 namespace {
+
+float SquaredDistance(const SSniperMapPoint& p, const SSniperMapPoint& q) {
+    const float dx = p.x - q.x, dy = p.y - q.y, dz = p.z - q.z;
+    return dx * dx + dy * dy + dz * dz;
+}
 
 // A probe of the searches below, compared by the squared distance where that
 // gives the answer of the distance itself: a squared distance below `below`
@@ -196,12 +194,11 @@ struct SSniperProbe {
     }
 };
 
-float SquaredDistance(const SSniperMapPoint& p, const SSniperMapPoint& q) {
-    const float dx = p.x - q.x, dy = p.y - q.y, dz = p.z - q.z;
-    return dx * dx + dy * dy + dz * dz;
-}
-
 }  // namespace
+
+float CJewelSniperGame::Distance(int32_t a, int32_t b) const {
+    return std::sqrt(SquaredDistance(m_vecTrack[size_t(a)], m_vecTrack[size_t(b)]));
+}
 
 int CJewelSniperGame::GetPointFromDistance(int32_t source, int32_t& result, int32_t forward, float distance) const {
     const int32_t count = int32_t(m_vecTrack.size());

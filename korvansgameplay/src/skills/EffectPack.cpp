@@ -62,10 +62,6 @@ void DestroyHandles(KVector<SEmitterInfo>& handles) {
 
 }  // namespace
 
-namespace {
-
-}  // namespace
-
 void SEffectPack::Clear() {
     for (SEffectPackEntry* entry : m_vecEntry) delete entry;
     m_vecEntry.Resize(0);
