@@ -12,6 +12,8 @@
 #include "missions/KOrvanRecordDlg.h"
 #include "options/KOrvanAudioOptionDlg.h"
 #include "pawn/KPlayerBase.h"
+#include "pets/KOrvanMobControlDlg.h"
+#include "pets/KOrvanPetBotDlg.h"
 #include "pawn/KPlayerController.h"
 #include "skills/KOrvanShortcutDlg.h"
 #include "chat/KOrvanChannelEdit.h"
@@ -307,4 +309,29 @@ bool KInputCommandTargets::CharStateSwitchPage(int32_t page) {
     if (!window) return false;
     window->RefreshSwitchPage(page);
     return true;
+}
+
+// The input mapper's mob-control hot keys reach the bar whenever it exists.
+bool KInputCommandTargets::MobControlHotKey(int32_t index) {
+    KOrvanMobControlDlg* bar = KOrvanMobControlDlg::Find();
+    return bar && bar->OnHotKeyCmd(index);
+}
+
+// The pet bars' hot keys (groups 1 and 3 to 5 the first bar's, 2 the second's).
+bool KInputCommandTargets::PetBotHotKey(int32_t group, int32_t index) {
+    if (group == 2) {
+        KOrvanPetBotDlg2* bot2 = KOrvanPetBotDlg2::Find();
+        if (!bot2) return false;
+        bot2->OnHotKeyCmd2(index);
+        return true;
+    }
+    KOrvanPetBotDlg* bot = KOrvanPetBotDlg::Find();
+    if (!bot) return false;
+    switch (group) {
+    case 1: bot->OnHotKeyCmd1(index); return true;
+    case 3: bot->OnHotKeyCmd3(index); return true;
+    case 4: bot->OnHotKeyCmd4(index); return true;
+    case 5: bot->OnHotKeyCmd5(index); return true;
+    default: return false;
+    }
 }

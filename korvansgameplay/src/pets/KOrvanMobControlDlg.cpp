@@ -6,7 +6,6 @@
 #include "core/KException.h"
 #include "files/KSystemConfig.h"
 #include "input/InputManager.h"
-#include "options/InputCommandTargets.h"
 #include "pawn/KNPCBase.h"
 #include "pawn/KPlayerBase.h"
 #include "scene/KLevel.h"
@@ -675,10 +674,4 @@ int32_t KOrvanMobControlDlg::CheckRangeAndPath(const SSkillAttr& skill, KPawnBas
                                                                                                                   : 20;
     }
     return 1;
-}
-
-// The input mapper's mob-control hot keys reach the bar whenever it exists.
-bool KInputCommandTargets::MobControlHotKey(int32_t index) {
-    KOrvanMobControlDlg* bar = KOrvanMobControlDlg::Find();
-    return bar && bar->OnHotKeyCmd(index);
 }

@@ -9,7 +9,8 @@
 #include "files/KSystemConfig.h"
 #include "input/InputManager.h"
 #include "items/RentManager.h"
-#include "options/InputCommandTargets.h"
+#include "base/GamePlaySettings.h"
+#include "files/KConfigTokenBase.h"
 #include "pawn/KOrvansController.h"
 #include "pawn/KPet.h"
 #include "pawn/KPlayerBase.h"
@@ -18,7 +19,6 @@
 #include "pets/KPetAutoSetWin.h"
 #include "items/ItemOperationCycle.h"
 #include "base/ItemRecords.h"
-#include "options/KInterfaceConfig.h"
 #include "ui/KSlider.h"
 #include "pets/PetManager.h"
 #include "ui/KButtonBase.h"
@@ -461,8 +461,8 @@ struct SBot2SavedKind {
 
 SBot2SavedKind Bot2ReadKind(const KBasicString& section, int32_t kind, bool needParamIndex) {
     SBot2SavedKind out;
-    if (!KInterfaceConfig::Exists()) return out;
-    KInterfaceConfig* config = KInterfaceConfig::Instance();
+    KConfigTokenBase* config = SGamePlaySettings::InterfaceSettings();
+    if (!config) return out;
     KBasicString item, param, percent;
     if (config->GetVarValue(section, Bot2Key(kind, u"ITEMID"), item) != KCONFIG_FOUND) return out;
     if (config->GetVarValue(section, Bot2Key(kind, u"SWITCHBARPOS"), percent) != KCONFIG_FOUND) return out;
@@ -520,7 +520,8 @@ void KOrvanPetBotDlg2::SaveSetting() {
     std::vector<SPetBotSavedSetting> list;
     LoadSetting(list);
     KPlayerBase* main = Bot2Main();
-    if (list.empty() || !main || !KInterfaceConfig::Exists()) return;
+    KConfigTokenBase* config = SGamePlaySettings::InterfaceSettings();
+    if (list.empty() || !main || !config) return;
     KPetAutoSetWin* win = AutoSetWin();
     bool found = false;
     for (size_t i = list.size(); i-- > 0;) {
@@ -549,7 +550,6 @@ void KOrvanPetBotDlg2::SaveSetting() {
         entry.nFoodPercent = int32_t(std::trunc(win->Threshold(KPetAutoSetWin::eKind_Food) * 100.0f));
         list.push_back(entry);
     }
-    KInterfaceConfig* config = KInterfaceConfig::Instance();
     auto number = [](int32_t value) {
         KBasicString text;
         text.sprintf(u"%d", value);
@@ -566,7 +566,7 @@ void KOrvanPetBotDlg2::SaveSetting() {
             config->SetVarValue(section, Bot2Key(kind, u"SWITCHBARPOS"), number(values[kind][1]));
         }
     }
-    config->SaveInterfaceFile();
+    SGamePlaySettings::SaveInterfaceSettings();
     K_GUARD_END(u"KOrvanPetBotDlg2::SaveSetting")
 }
 
@@ -623,24 +623,4 @@ void KOrvanPetBotDlg2::LoadOtherPetAutoWinInfo() {
         win->AddOtherPetAutoWinInfo(info);
     }
     K_GUARD_END(u"KOrvanPetBotDlg2::LoadOtherPetAutoWinInfo")
-}
-
-// ---------------------------------------------------------------- hot keys
-
-bool KInputCommandTargets::PetBotHotKey(int32_t group, int32_t index) {
-    if (group == 2) {
-        KOrvanPetBotDlg2* bot2 = KOrvanPetBotDlg2::Find();
-        if (!bot2) return false;
-        bot2->OnHotKeyCmd2(index);
-        return true;
-    }
-    KOrvanPetBotDlg* bot = KOrvanPetBotDlg::Find();
-    if (!bot) return false;
-    switch (group) {
-    case 1: bot->OnHotKeyCmd1(index); return true;
-    case 3: bot->OnHotKeyCmd3(index); return true;
-    case 4: bot->OnHotKeyCmd4(index); return true;
-    case 5: bot->OnHotKeyCmd5(index); return true;
-    default: return false;
-    }
 }
