@@ -11,15 +11,9 @@ std::vector<uint8_t> Written(const CMessageWriter& w) { return std::vector<uint8
 SIBGoodsEntry Entry(uint32_t stuff, uint8_t kind, uint8_t category, uint8_t index, uint32_t item, uint32_t price,
                     uint32_t sale = 0, uint8_t bundle = 1) {
     SIBGoodsEntry e;
-    e.unStuffID = stuff;
-    e.byMoneyKind = kind;
-    e.byCategory = category;
-    e.byPageNo = 0;
-    e.byIndex = index;
-    e.byBundleCount = bundle;
+    static_cast<SIBShelfPlace&>(e) = SIBShelfPlace{kind, category, 0, index};
+    static_cast<SIBGoodsFields&>(e) = SIBGoodsFields{bundle, stuff, item, price};
     e.byMaxBuyCount = 10;
-    e.unItemID = item;
-    e.unPrice = price;
     e.unSalePrice = sale;
     return e;
 }
@@ -46,11 +40,8 @@ std::vector<uint8_t> MallWorld::FirstPage() {
     head.byPageCount = 1;
     head.byMustBuyMoneyKind = eIBMoney_Jem;
     head.byMustBuyBundleCount = 1;
-    head.SessionKey[0] = kKeyLow;
-    head.SessionKey[1] = kKeyHigh;
-    head.nBRXMoney = kBRXMoney;
-    head.nCredit = kCredit;
-    head.nSilver = kSilver;
+    head.SetSessionKey(kKey);
+    static_cast<SIBBalances&>(head) = kBalances;
     head.unMustBuyItemID = kMustBuyItem;
     head.unMustBuyPrice = kMustBuyPrice;
     CMessageWriter w;
@@ -221,11 +212,8 @@ std::vector<uint8_t> MallWorld::NewSessionData() {
     SIBNewSessionData data;
     data.byAllowed = 1;
     data.byShowDefault = 0;  // the page waits for the last shelf
-    data.SessionKey[0] = kKeyLow;
-    data.SessionKey[1] = kKeyHigh;
-    data.nBRXMoney = kBRXMoney;
-    data.nCredit = kCredit;
-    data.nSilver = kSilver;
+    data.SetSessionKey(kKey);
+    static_cast<SIBBalances&>(data) = kBalances;
     data.nWallet = kWallet;
     return RecordMessage(kMall, eIBShopCmd_NewIB_SessionData, data);
 }
@@ -315,9 +303,7 @@ std::vector<uint8_t> MallWorld::BuyRightNowResult(int32_t brxMoney, int32_t cred
     SIBBuyRightNowResult result;
     result.byMailArg = gift ? 1 : 0;
     result.byGift = gift ? 1 : 0;
-    result.nBRXMoney = brxMoney;
-    result.nCredit = credit;
-    result.nSilver = kSilver;
+    static_cast<SIBBalances&>(result) = SIBBalances{brxMoney, credit, kSilver};
     result.byGiftCount = gift ? count : 0;
     result.unGiftItemID = gift ? item : 0;
     return RecordMessage(kMall, eIBShopCmd_NewIB_BuyRightNowResult, result);

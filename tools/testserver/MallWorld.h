@@ -56,6 +56,9 @@ public:
     static constexpr int32_t kBRXMoney = 1200;
     static constexpr int32_t kCredit = 350;
     static constexpr int32_t kSilver = 75;
+    // A session's key and its balances as it opens.
+    static constexpr uint32_t kKey[2] = {kKeyLow, kKeyHigh};
+    static constexpr SIBBalances kBalances{kBRXMoney, kCredit, kSilver};
     static constexpr uint32_t kMustBuyItem = 1105;  // the Wanderer's Cape
     static constexpr uint32_t kMustBuyPrice = 300;
     static constexpr uint32_t kLuckyPrizeItem = 3203;  // the Travel Bread

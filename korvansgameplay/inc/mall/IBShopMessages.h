@@ -10,6 +10,7 @@
 // the session and never logged.
 //
 // Header-only: the local test server writes and reads them too.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -74,10 +75,71 @@ void SetMallFieldText(char16_t (&units)[N], std::u16string_view text) {
     for (size_t i = 0; i < N; ++i) units[i] = i + 1 < N && i < text.size() ? text[i] : 0;
 }
 
+// ---- runs that several records share ---------------------------------------------------
+// A record that holds one of these derives from it (the fields keep their
+// names) and lists it where the run stands in its bytes; where its bytes
+// keep the fields apart, it lists them one by one. A run whose memory is its
+// wire form says so with a static_assert.
+
+// The session's key (two u32 words): at 4 in the requests, at 8 and 12 in
+// the heads that hand it over (28/2, 28/102).
+struct SIBSessionKey {
+    uint32_t SessionKey[2] = {};
+    void SetSessionKey(const uint32_t (&key)[2]) {
+        SessionKey[0] = key[0];
+        SessionKey[1] = key[1];
+    }
+    GAME_RECORD(SIBSessionKey, SessionKey)
+};
+static_assert(sizeof(SIBSessionKey) == 8, "the key is 8 bytes in memory and on the wire");
+
+// A head's count in a word of its own: 0 n; 1-3 zero.
+struct SIBCountWord {
+    uint8_t byCount = 0;
+    GAME_RECORD(SIBCountWord, byCount, KPad{3})
+};
+
+// Where a goods stands in the base mall: 0 money kind (eIBMoneyKind); 1
+// category; 2 page; 3 its place on the page.
+struct SIBShelfPlace {
+    uint8_t byMoneyKind = 0;
+    uint8_t byCategory = 0;
+    uint8_t byPageNo = 0;
+    uint8_t byIndex = 0;
+    GAME_RECORD(SIBShelfPlace, byMoneyKind, byCategory, byPageNo, byIndex)
+};
+static_assert(sizeof(SIBShelfPlace) == 4 && offsetof(SIBShelfPlace, byCategory) == 1 &&
+                  offsetof(SIBShelfPlace, byPageNo) == 2 && offsetof(SIBShelfPlace, byIndex) == 3,
+              "the shelf place is 4 bytes in memory and on the wire");
+
+// What every goods entry of a page or a shelf, and every goods bought at
+// once, carries: the units one purchase bundles, the goods' id, its item and
+// its normal price. The records put them in different orders, so each lists
+// them itself.
+struct SIBGoodsFields {
+    uint8_t byBundleCount = 0;
+    uint32_t unStuffID = 0;
+    uint32_t unItemID = 0;
+    uint32_t unPrice = 0;
+    bool operator==(const SIBGoodsFields&) const = default;
+};
+
+// The three balances an answer brings, in this order: BRX money, credit,
+// silver.
+struct SIBBalances {
+    int32_t nBRXMoney = 0;
+    int32_t nCredit = 0;
+    int32_t nSilver = 0;
+    GAME_RECORD(SIBBalances, nBRXMoney, nCredit, nSilver)
+};
+static_assert(sizeof(SIBBalances) == 12 && offsetof(SIBBalances, nCredit) == 4 && offsetof(SIBBalances, nSilver) == 8,
+              "the balances are 12 bytes in memory and on the wire");
+
 // ---- requests ------------------------------------------------------------------------
 
 // 28/1 head: 0 n, the lucky-bar entries that follow (0-3); 1 item-guide
-// function type + 1 (0 when the opening is no guide).
+// function type + 1 (0 when the opening is no guide). 28/101 opens with the
+// same four bytes.
 struct SIBOpenSessionHead {
     uint8_t byCount = 0;
     uint8_t byGuide = 0;
@@ -94,57 +156,47 @@ struct SIBOpenSessionBar {
 GAME_MESSAGE_RECORD(SIBOpenSessionBar);
 
 // 28/3 (close) and 28/116 (wallet): the key alone.
-struct SIBKeyRequest {
-    uint32_t SessionKey[2] = {};
+struct SIBKeyRequest : SIBSessionKey {
     GAME_RECORD(SIBKeyRequest, SessionKey)
 };
 GAME_MESSAGE_RECORD(SIBKeyRequest);
 
 // 28/5 and 28/109: 0 first selector; 1 second selector; 2 page (from 0); 4 key.
-struct SIBStuffPageRequest {
+struct SIBStuffPageRequest : SIBSessionKey {
     uint8_t byFirst = 0;
     uint8_t bySecond = 0;
     uint8_t byPage = 0;
-    uint32_t SessionKey[2] = {};
     GAME_RECORD(SIBStuffPageRequest, byFirst, bySecond, byPage, KPad{1}, SessionKey)
 };
 GAME_MESSAGE_RECORD(SIBStuffPageRequest);
 
 // 28/7 head: 0 n cart lines (one per unit bought); 4 key; the lines follow.
-struct SIBBuyCartHead {
-    uint8_t byCount = 0;
-    uint32_t SessionKey[2] = {};
-    GAME_RECORD(SIBBuyCartHead, byCount, KPad{3}, SessionKey)
+struct SIBBuyCartHead : SIBCountWord, SIBSessionKey {
+    GAME_RECORD(SIBBuyCartHead, static_cast<SIBCountWord&>(*this), SessionKey)
 };
 GAME_MESSAGE_RECORD(SIBBuyCartHead);
 
-// One 28-byte line of 28/7: 0 stuff id; 4 zero; 8 money kind; 9 category;
-// 10 page; 11 index; 12 bundle count; 16 unit price (the normal price).
-struct SIBBuyCartLine {
+// One 28-byte line of 28/7: 0 stuff id; 4 zero; 8 the shelf place; 12
+// bundle count; 16 unit price (the normal price).
+struct SIBBuyCartLine : SIBShelfPlace {
     uint32_t unStuffID = 0;
-    uint8_t byMoneyKind = 0;
-    uint8_t byCategory = 0;
-    uint8_t byPageNo = 0;
-    uint8_t byIndex = 0;
     uint8_t byBundleCount = 0;
     uint32_t unPrice = 0;
-    GAME_RECORD(SIBBuyCartLine, unStuffID, KPad{4}, byMoneyKind, byCategory, byPageNo, byIndex, byBundleCount, KPad{3},
-        unPrice, KPad{8})
+    GAME_RECORD(SIBBuyCartLine, unStuffID, KPad{4}, static_cast<SIBShelfPlace&>(*this), byBundleCount, KPad{3}, unPrice,
+        KPad{8})
 };
 GAME_MESSAGE_RECORD(SIBBuyCartLine);
 
 // 28/11: 0 page; 4 key; 12 sixteen reserved bytes.
-struct SIBHistoryRequest {
+struct SIBHistoryRequest : SIBSessionKey {
     uint8_t byPage = 0;
-    uint32_t SessionKey[2] = {};
     GAME_RECORD(SIBHistoryRequest, byPage, KPad{3}, SessionKey, KPad{16})
 };
 GAME_MESSAGE_RECORD(SIBHistoryRequest);
 
 // 28/14: 0 bar (1-3); 4 key; 12 the bar's 64-bit check value, low word first.
-struct SIBPlayLuckyBarRequest {
+struct SIBPlayLuckyBarRequest : SIBSessionKey {
     uint8_t byBar = 0;
-    uint32_t SessionKey[2] = {};
     uint64_t qwCheckSum = 0;
     GAME_RECORD(SIBPlayLuckyBarRequest, byBar, KPad{3}, SessionKey, qwCheckSum)
 };
@@ -152,9 +204,8 @@ GAME_MESSAGE_RECORD(SIBPlayLuckyBarRequest);
 
 // 28/19: 0 holding record id; 4 key; 12 its index; 13 its count; 14 zero;
 // 16 item id.
-struct SIBPutInBackpackRequest {
+struct SIBPutInBackpackRequest : SIBSessionKey {
     uint32_t unCartTempID = 0;
-    uint32_t SessionKey[2] = {};
     uint8_t byIndex = 0;
     uint8_t byCount = 0;
     uint32_t unItemID = 0;
@@ -162,67 +213,55 @@ struct SIBPutInBackpackRequest {
 };
 GAME_MESSAGE_RECORD(SIBPutInBackpackRequest);
 
-// 28/101: 0 three check values; 1 guide type + 1; 4 showcase data version;
-// 12 bulletin data version; 20 the 64-bit check values of bars 1-3.
-struct SIBNewOpenSessionRequest {
-    uint8_t byCount = 3;
-    uint8_t byGuide = 0;
+// 28/101: the opening's head (n is 3, the check values of bars 1-3 at 20);
+// 4 showcase data version; 12 bulletin data version.
+struct SIBNewOpenSessionRequest : SIBOpenSessionHead {
     uint64_t qwShowcaseVersion = 0;
     uint64_t qwBulletinVersion = 0;
     uint64_t qwCheckSum[3] = {};
-    GAME_RECORD(SIBNewOpenSessionRequest, byCount, byGuide, KPad{2}, qwShowcaseVersion, qwBulletinVersion, qwCheckSum)
+    GAME_RECORD(SIBNewOpenSessionRequest, static_cast<SIBOpenSessionHead&>(*this), qwShowcaseVersion, qwBulletinVersion,
+        qwCheckSum)
 };
 GAME_MESSAGE_RECORD(SIBNewOpenSessionRequest);
 
 // 28/107 head: 0 n; 1 gift; 4 key; 12 showcase data version; the n
 // identical 20-byte entries follow.
-struct SIBBuyRightNowHead {
+struct SIBBuyRightNowHead : SIBSessionKey {
     uint8_t byCount = 0;
     uint8_t byGift = 0;
-    uint32_t SessionKey[2] = {};
     uint64_t qwShowcaseVersion = 0;
     GAME_RECORD(SIBBuyRightNowHead, byCount, byGift, KPad{2}, SessionKey, qwShowcaseVersion)
 };
 GAME_MESSAGE_RECORD(SIBBuyRightNowHead);
 
-// One 20-byte entry of 28/107.
-struct SIBBuyRightNowEntry {
+// One 20-byte entry of 28/107: 0 money kind; 1 bundle count; 2 shelf id; 4
+// stuff id; 8 item id; 12 price.
+struct SIBBuyRightNowEntry : SIBGoodsFields {
     uint8_t byMoneyKind = 0;
-    uint8_t byBundleCount = 0;
     uint16_t wShelfID = 0;
-    uint32_t unStuffID = 0;
-    uint32_t unItemID = 0;
-    uint32_t unPrice = 0;
     GAME_RECORD(SIBBuyRightNowEntry, byMoneyKind, byBundleCount, wShelfID, unStuffID, unItemID, unPrice, KPad{4})
 };
 GAME_MESSAGE_RECORD(SIBBuyRightNowEntry);
 
 // 28/115: 0 amount; 4 key.
-struct SIBExchangeGemPointRequest {
+struct SIBExchangeGemPointRequest : SIBSessionKey {
     uint16_t wAmount = 0;
-    uint32_t SessionKey[2] = {};
     GAME_RECORD(SIBExchangeGemPointRequest, wAmount, KPad{2}, SessionKey)
 };
 GAME_MESSAGE_RECORD(SIBExchangeGemPointRequest);
 
 // ---- answers -------------------------------------------------------------------------
 
-// The 28-byte base goods entry of 28/2 and 28/6.
-struct SIBGoodsEntry {
+// The 28-byte base goods entry of 28/2 and 28/6: 0 stuff id; 4 the shelf
+// place; 8 bundle count; 9 most units one purchase takes; 12 item id; 16
+// price; 20 sale price; 24 third price.
+struct SIBGoodsEntry : SIBShelfPlace, SIBGoodsFields {
     static constexpr int32_t kBytes = 28;
-    uint32_t unStuffID = 0;
-    uint8_t byMoneyKind = 0;
-    uint8_t byCategory = 0;
-    uint8_t byPageNo = 0;
-    uint8_t byIndex = 0;
-    uint8_t byBundleCount = 0;
     uint8_t byMaxBuyCount = 0;
-    uint32_t unItemID = 0;
-    uint32_t unPrice = 0;
     uint32_t unSalePrice = 0;
     uint32_t unPrice3 = 0;
-    GAME_RECORD(SIBGoodsEntry, unStuffID, byMoneyKind, byCategory, byPageNo, byIndex, byBundleCount, byMaxBuyCount,
-        KPad{2}, unItemID, unPrice, unSalePrice, unPrice3)
+    GAME_RECORD(SIBGoodsEntry, unStuffID, static_cast<SIBShelfPlace&>(*this), byBundleCount, byMaxBuyCount, KPad{2},
+        unItemID, unPrice, unSalePrice, unPrice3)
 };
 GAME_MESSAGE_RECORD(SIBGoodsEntry);
 
@@ -230,7 +269,7 @@ GAME_MESSAGE_RECORD(SIBGoodsEntry);
 // category of the page; 3 n; 4 page count; 5 must-buy money kind; 6 third
 // prices on; 7 must-buy bundle count; 8 key; 16 BRX money; 20 credit; 24
 // silver; 28 must-buy item; 32 must-buy price.
-struct SIBFirstPageHead {
+struct SIBFirstPageHead : SIBSessionKey, SIBBalances {
     uint8_t byAllowed = 0;
     uint8_t byMoneyKind = 0;
     uint8_t byCategory = 0;
@@ -239,14 +278,11 @@ struct SIBFirstPageHead {
     uint8_t byMustBuyMoneyKind = 0;
     uint8_t byPrice3Active = 0;
     uint8_t byMustBuyBundleCount = 0;
-    uint32_t SessionKey[2] = {};
-    int32_t nBRXMoney = 0;
-    int32_t nCredit = 0;
-    int32_t nSilver = 0;
     uint32_t unMustBuyItemID = 0;
     uint32_t unMustBuyPrice = 0;
     GAME_RECORD(SIBFirstPageHead, byAllowed, byMoneyKind, byCategory, byCount, byPageCount, byMustBuyMoneyKind,
-        byPrice3Active, byMustBuyBundleCount, SessionKey, nBRXMoney, nCredit, nSilver, unMustBuyItemID, unMustBuyPrice)
+        byPrice3Active, byMustBuyBundleCount, SessionKey, static_cast<SIBBalances&>(*this), unMustBuyItemID,
+        unMustBuyPrice)
 };
 GAME_MESSAGE_RECORD(SIBFirstPageHead);
 
@@ -400,26 +436,21 @@ GAME_MESSAGE_RECORD(SIBNewLuckyBarInfoHead);
 // 28/102 (36 bytes): 0 purchases allowed (1); 6 the wallet's text choice;
 // 7 show the default page at once; 8 offered bars; 9 balance refresh only;
 // 12 key; 20 BRX money; 24 credit; 28 silver; 32 wallet points.
-struct SIBNewSessionData {
+struct SIBNewSessionData : SIBSessionKey, SIBBalances {
     uint8_t byAllowed = 0;
     uint8_t byWalletText = 0;
     uint8_t byShowDefault = 0;
     uint8_t byOfferedBars = 0;
     uint8_t byBalanceOnly = 0;
-    uint32_t SessionKey[2] = {};
-    int32_t nBRXMoney = 0;
-    int32_t nCredit = 0;
-    int32_t nSilver = 0;
     int32_t nWallet = 0;
     GAME_RECORD(SIBNewSessionData, byAllowed, KPad{5}, byWalletText, byShowDefault, byOfferedBars, byBalanceOnly,
-        KPad{2}, SessionKey, nBRXMoney, nCredit, nSilver, nWallet)
+        KPad{2}, SessionKey, static_cast<SIBBalances&>(*this), nWallet)
 };
 GAME_MESSAGE_RECORD(SIBNewSessionData);
 
 // 28/103 head (12 bytes): 0 n; the 36-byte showcases follow.
-struct SIBShowcaseHead {
-    uint8_t byCount = 0;
-    GAME_RECORD(SIBShowcaseHead, byCount, KPad{11})
+struct SIBShowcaseHead : SIBCountWord {
+    GAME_RECORD(SIBShowcaseHead, static_cast<SIBCountWord&>(*this), KPad{8})
 };
 GAME_MESSAGE_RECORD(SIBShowcaseHead);
 
@@ -448,16 +479,14 @@ struct SIBShelfHead {
 };
 GAME_MESSAGE_RECORD(SIBShelfHead);
 
-// One 24-byte goods entry of a shelf.
-struct SIBShowCaseItemData {
+// One 24-byte goods entry of a shelf: 0 must-buy goods (1); 1 bundle count;
+// 4 popularity; 6 days on sale; 8 item id; 12 stuff id; 16 price; 20 sale
+// price.
+struct SIBShowCaseItemData : SIBGoodsFields {
     static constexpr int32_t kBytes = 24;
     uint8_t bMustBuy = 0;
-    uint8_t byBundleCount = 0;
     uint16_t wPopularity = 0;
     uint16_t wOnSaleDays = 0;
-    uint32_t unItemID = 0;
-    uint32_t unStuffID = 0;
-    uint32_t unPrice = 0;
     uint32_t unSalePrice = 0;
     GAME_RECORD(SIBShowCaseItemData, bMustBuy, byBundleCount, KPad{2}, wPopularity, wOnSaleDays, unItemID, unStuffID,
         unPrice, unSalePrice)
@@ -466,15 +495,12 @@ GAME_MESSAGE_RECORD(SIBShowCaseItemData);
 
 // 28/108 (36 bytes): 1 handed to the gift-mail window; 4 bought as a gift;
 // 8 BRX money; 12 credit; 16 silver; 24 the gift's item count; 32 its item.
-struct SIBBuyRightNowResult {
+struct SIBBuyRightNowResult : SIBBalances {
     uint8_t byMailArg = 0;
     uint8_t byGift = 0;
-    int32_t nBRXMoney = 0;
-    int32_t nCredit = 0;
-    int32_t nSilver = 0;
     uint8_t byGiftCount = 0;
     uint32_t unGiftItemID = 0;
-    GAME_RECORD(SIBBuyRightNowResult, KPad{1}, byMailArg, KPad{2}, byGift, KPad{3}, nBRXMoney, nCredit, nSilver,
+    GAME_RECORD(SIBBuyRightNowResult, KPad{1}, byMailArg, KPad{2}, byGift, KPad{3}, static_cast<SIBBalances&>(*this),
         KPad{4}, byGiftCount, KPad{7}, unGiftItemID)
 };
 GAME_MESSAGE_RECORD(SIBBuyRightNowResult);
@@ -488,16 +514,14 @@ struct SIBSpecialSaleHead : SIBPageCounts {
 };
 GAME_MESSAGE_RECORD(SIBSpecialSaleHead);
 
-// One 24-byte entry of 28/110.
-struct SIBSpecialSaleEntry {
+// One 24-byte entry of 28/110: 0 money kind; 1 category; 2 page; 3 bundle
+// count; 4 item id; 8 stuff id; 12 price; 16 sale price; 20 most units one
+// purchase takes.
+struct SIBSpecialSaleEntry : SIBGoodsFields {
     static constexpr int32_t kBytes = 24;
     uint8_t byMoneyKind = 0;
     uint8_t byCategory = 0;
     uint8_t byPageNo = 0;
-    uint8_t byBundleCount = 0;
-    uint32_t unItemID = 0;
-    uint32_t unStuffID = 0;
-    uint32_t unPrice = 0;
     uint32_t unSalePrice = 0;
     uint8_t byMaxBuyCount = 0;
     GAME_RECORD(SIBSpecialSaleEntry, byMoneyKind, byCategory, byPageNo, byBundleCount, unItemID, unStuffID, unPrice,
@@ -507,10 +531,9 @@ GAME_MESSAGE_RECORD(SIBSpecialSaleEntry);
 
 // 28/114 head (14 bytes): 0 n; 4 the bulletin data version; the 204-byte
 // lines follow.
-struct SIBBulletinHead {
-    uint8_t byCount = 0;
+struct SIBBulletinHead : SIBCountWord {
     uint64_t qwVersion = 0;
-    GAME_RECORD(SIBBulletinHead, byCount, KPad{3}, qwVersion, KPad{2})
+    GAME_RECORD(SIBBulletinHead, static_cast<SIBCountWord&>(*this), qwVersion, KPad{2})
 };
 GAME_MESSAGE_RECORD(SIBBulletinHead);
 

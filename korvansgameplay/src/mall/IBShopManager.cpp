@@ -1,6 +1,7 @@
 #include "mall/IBShopManager.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "base/FunctionBarHooks.h"
 #include "base/ItemTableHooks.h"
@@ -61,10 +62,20 @@ void ZWriteOn() {
     if (g_KRenderInterface) g_KRenderInterface->SetZWriteEnable(1);
 }
 
-// Writes the key of a request without naming it anywhere else.
+// Keeps the key an answer hands over without naming it anywhere else.
 void CopyKey(uint32_t (&to)[2], const uint32_t (&from)[2]) {
     to[0] = from[0];
     to[1] = from[1];
+}
+
+// 28/5 and 28/109 ask for the same page record.
+SIBStuffPageRequest StuffPageRequest(int32_t first, int32_t second, int32_t page, const uint32_t (&key)[2]) {
+    SIBStuffPageRequest request;
+    request.byFirst = uint8_t(first);
+    request.bySecond = uint8_t(second);
+    request.byPage = uint8_t(page);
+    request.SetSessionKey(key);
+    return request;
 }
 
 }  // namespace
@@ -120,26 +131,25 @@ int CIBShopManager::SendIBShopClose() {
 }
 
 int CIBShopManager::IBStuffPageReq(int32_t first, int32_t second, int32_t page) {
-    SIBStuffPageRequest request{uint8_t(first), uint8_t(second), uint8_t(page)};
-    CopyKey(request.SessionKey, SessionKey);
-    return SendRecord(eDestServerType_Game, eMainFuncType_IBShop, eIBShopCmd_StuffPageReq, request);
+    return SendRecord(eDestServerType_Game, eMainFuncType_IBShop, eIBShopCmd_StuffPageReq,
+                      StuffPageRequest(first, second, page, SessionKey));
 }
 
 int CIBShopManager::NewIBStuffPageReq(int32_t first, int32_t second, int32_t page) {
-    SIBStuffPageRequest request{uint8_t(first), uint8_t(second), uint8_t(page)};
-    CopyKey(request.SessionKey, SessionKey);
-    return SendRecord(eDestServerType_Game, eMainFuncType_IBShop, eIBShopCmd_NewIB_StuffPageReq, request);
+    return SendRecord(eDestServerType_Game, eMainFuncType_IBShop, eIBShopCmd_NewIB_StuffPageReq,
+                      StuffPageRequest(first, second, page, SessionKey));
 }
 
 int CIBShopManager::IBHistoryReq(int32_t page) {
     SIBHistoryRequest request;
     request.byPage = uint8_t(page);
-    CopyKey(request.SessionKey, SessionKey);
+    request.SetSessionKey(SessionKey);
     return SendRecord(eDestServerType_Game, eMainFuncType_IBShop, eIBShopCmd_HistoryReq, request);
 }
 
 int CIBShopManager::SendNewIBOpen(int32_t guideType) {
     SIBNewOpenSessionRequest request;
+    request.byCount = uint8_t(std::size(request.qwCheckSum));
     request.byGuide = guideType < 0 ? 0 : uint8_t(guideType + 1);
     if (Exists()) {
         request.qwShowcaseVersion = Instance()->m_qwShowcaseDataVersion;

@@ -297,8 +297,7 @@ void KIBCartListPage::OnBuy() {
     CIBShopManager* mall = CIBShopManager::Instance();
     SIBBuyCartHead head;
     head.byCount = uint8_t(m_vecEntries.size());
-    head.SessionKey[0] = mall->SessionKey[0];
-    head.SessionKey[1] = mall->SessionKey[1];
+    head.SetSessionKey(mall->SessionKey);
     CMessageWriter message;
     WriteProtoHeader(message, eDestServerType_Game, eMainFuncType_IBShop, eIBShopCmd_BuyCart);
     head.Write(message);
@@ -526,8 +525,7 @@ void KIBCartListPage_CN::MessageDlgCallBack_BuyRightNow(void*, int32_t answer, u
     mall->bCartBuyPending = 1;
     SIBBuyRightNowHead head;
     head.byCount = uint8_t(question->vecEntries.size());
-    head.SessionKey[0] = mall->SessionKey[0];
-    head.SessionKey[1] = mall->SessionKey[1];
+    head.SetSessionKey(mall->SessionKey);
     head.qwShowcaseVersion = mall->m_qwShowcaseDataVersion;
     CMessageWriter message;
     WriteProtoHeader(message, eDestServerType_Game, eMainFuncType_IBShop, eIBShopCmd_NewIB_BuyRightNow);

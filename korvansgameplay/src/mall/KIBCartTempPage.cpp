@@ -213,8 +213,7 @@ int KIBCartTempPage::OnPutInBackPack(int32_t index) {
     }
     SIBPutInBackpackRequest request;
     request.unCartTempID = record.unCartTempID;
-    request.SessionKey[0] = CIBShopManager::Instance()->SessionKey[0];
-    request.SessionKey[1] = CIBShopManager::Instance()->SessionKey[1];
+    request.SetSessionKey(CIBShopManager::Instance()->SessionKey);
     request.byIndex = uint8_t(index);
     request.byCount = record.byCount;
     request.unItemID = record.unItemID;

@@ -419,8 +419,7 @@ int KIBFruitMachine::C2SPlayLuckyBarReq() {
     CIBShopManager* mall = CIBShopManager::Instance();
     SIBPlayLuckyBarRequest request;
     request.byBar = uint8_t(m_nBar);
-    request.SessionKey[0] = mall->SessionKey[0];
-    request.SessionKey[1] = mall->SessionKey[1];
+    request.SetSessionKey(mall->SessionKey);
     request.qwCheckSum = CIBLuckyBarManager::Exists() ? CIBLuckyBarManager::Instance()->GetNewLuckyBarCheckSum(m_nBar) : 0;
     CMessageWriter message;
     WriteProtoHeader(message, eDestServerType_Game, eMainFuncType_IBShop, eIBShopCmd_PlayLuckyBar);

@@ -195,8 +195,7 @@ int KIBMyWalletPage_CN::SendExchange(int32_t amount) {
     CIBShopManager* mall = CIBShopManager::Instance();
     SIBExchangeGemPointRequest request;
     request.wAmount = uint16_t(amount);
-    request.SessionKey[0] = mall->SessionKey[0];
-    request.SessionKey[1] = mall->SessionKey[1];
+    request.SetSessionKey(mall->SessionKey);
     return SendRecord(eDestServerType_Game, eMainFuncType_IBShop, eIBShopCmd_NewIB_ExchangeGemPoint, request);
 }
 

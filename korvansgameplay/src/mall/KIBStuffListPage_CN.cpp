@@ -274,8 +274,7 @@ int KIBStuffListLine_CN::SendBuyRightNow(const SIBStuffData& record, int32_t gif
     SIBBuyRightNowHead head;
     head.byCount = uint8_t(record.nBuyCount);
     head.byGift = uint8_t(giftFlag);
-    head.SessionKey[0] = mall->SessionKey[0];
-    head.SessionKey[1] = mall->SessionKey[1];
+    head.SetSessionKey(mall->SessionKey);
     head.qwShowcaseVersion = mall->m_qwShowcaseDataVersion;
     CMessageWriter message;
     WriteProtoHeader(message, eDestServerType_Game, eMainFuncType_IBShop, eIBShopCmd_NewIB_BuyRightNow);

@@ -431,8 +431,7 @@ void KOrvanIBShopDlg_CN::OnShowMyWallet_History() {
     if (RegionNumber() == kRegionWalletFirst) {
         CIBShopManager* mall = CIBShopManager::Instance();
         SIBKeyRequest request;
-        request.SessionKey[0] = mall->SessionKey[0];
-        request.SessionKey[1] = mall->SessionKey[1];
+        request.SetSessionKey(mall->SessionKey);
         SendRecord(eDestServerType_Game, eMainFuncType_IBShop, eIBShopCmd_NewIB_WalletReq, request);
         if (m_pWalletPage) m_pWalletPage->m_nBalance = -1;
     }
