@@ -28,7 +28,7 @@
 #include "team/RAIDManager.h"
 #include "team/TeamManager.h"
 #include "base/StringInfoManager.h"
-#include "pawn/KTutorialPlayer.h"
+#include "tutorial/KTutorialPlayer.h"
 #include "tutorial/TutorialManager.h"
 #include "world/KCrystal.h"
 #include "world/UpdateInfoMessages.h"
