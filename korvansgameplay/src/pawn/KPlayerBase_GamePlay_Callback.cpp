@@ -9,18 +9,16 @@
 #include "MessageWriter.h"
 #include "bridge/GameClientBridge.h"
 #include "ui/KOrvansWindowManager.h"
+#include "base/PlayerChatHooks.h"
+#include "base/PlayerMailHooks.h"
 #include "base/StringInfoManager.h"
 #include "bridge/GameMessage.h"
-#include "chat/BlacksManager.h"
-#include "chat/KOrvanChatRoomWindows.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
 #include "guild/GuildManager.h"
 #include "items/CompItemData.h"
 #include "items/ItemAreaMain.h"
 #include "items/KOrvanBackpackMainDlg.h"
-#include "mail/MailManager.h"
-#include "mail/MarriageManager.h"
 #include "npc/KOrvanNPCRecordDlg.h"
 #include "ui/KMessageBox.h"
 #include "ui/KWindowManager.h"
@@ -207,7 +205,7 @@ bool KPlayerBase::BoxCodeAction(KPlayerBase* player, int32_t answer, uint16_t co
             m.WriteU8(kKind[row]);
             m.WriteU8(answered ? (yes ? 1 : 0) : 0);
             m.WriteZeros(2);
-            m.WriteU64(CMarriageManager::Exists() ? CMarriageManager::Instance()->m_qwMarriageRequestID : 0);
+            m.WriteU64(SPlayerMailHooks::MarriageRequestId());
             SendGameMessage(m, false);
         }
         if (kCloses[row]) player->ToggleNpcFuncView(2, kCloses[row], 0);
@@ -236,27 +234,19 @@ bool KPlayerBase::BoxCodeAction(KPlayerBase* player, int32_t answer, uint16_t co
     case 25:
     case 26:
         // Blocking or unblocking the name the black list's box asked about.
-        if (yes && CBlacksManager::Exists()) {
-            CBlacksManager* blacks = CBlacksManager::Instance();
-            const KBasicString name = blacks->GetPendingName();
-            if (code == CBlacksManager::kAddBoxCode)
-                blacks->C2SAddBlack(name);
-            else
-                blacks->C2SDelBlack(name);
-        }
+        if (yes) SPlayerChatHooks::BlackListBoxYes(code);
         return true;
     case 37:
-        if (yes)
-            if (KOrvanChatRoomVirClass* room = KOrvanChatRoomVirClass::Find()) room->OnLeaveRoomMsgDlgCallBack();
+        if (yes) SPlayerChatHooks::LeaveChatRoomYes();
         return true;
     case 38:
     case 39: {
         // Deleting a mail: 38 from the received list, 39 from the sent and
         // returned list; the box data is the mail's 8-byte id.
-        if (!yes || !data || size < 8 || !CMailManager::Exists()) return true;
+        if (!yes || !data || size < 8) return true;
         uint64_t uid = 0;
         std::memcpy(&uid, data, 8);
-        CMailManager::Instance()->DeleteConfirmed(code == 38 ? EMLT_Receive : EMLT_SendAndBack, uid);
+        SPlayerMailHooks::DeleteMailYes(code == 38, uid);
         return true;
     }
     case 40:

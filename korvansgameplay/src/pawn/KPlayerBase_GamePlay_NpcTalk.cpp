@@ -15,6 +15,8 @@
 #include "world/NPCManager.h"
 #include "bridge/GameClientBridge.h"
 #include "items/ItemManager.h"
+#include "base/PlayerChatHooks.h"
+#include "base/PlayerMailHooks.h"
 #include "base/StringInfoManager.h"
 #include "base/SysFunctionManager.h"
 #include "bridge/GameMessage.h"
@@ -23,12 +25,10 @@
 #include "items/KOrvanGrowWeaponDlg.h"
 #include "core/LogManager.h"
 #include "guild/GuildManager.h"
-#include "guild/KGuildPage.h"
 #include "guild/KOrvanGuildNPCFuncDlg.h"
-#include "chat/KOrvanSocialDlg.h"
 #include "items/KOrvanBackpackMainDlg.h"
-#include "mail/MarriageManager.h"
 #include "npc/KOrvanCommonMenuDlg.h"
+#include "npc/KOrvanNPCDNAViewDataDlg.h"
 #include "npc/KOrvanNPCRecordDlg.h"
 #include "npc/KOrvanNpcMenuDlg.h"
 #include "pawn/KNPCBase.h"
@@ -37,7 +37,6 @@
 #include "base/TradeWindowHooks.h"
 #include "pawn/KPlayerController.h"
 #include "ui/KDialogBase.h"
-#include "mail/KOrvanNPCDNADlg.h"
 #include "ui/KOrvansWindowManager.h"
 #include "ui/KWindowManager.h"
 #include "world/KNPCDescribe.h"
@@ -147,11 +146,7 @@ bool BeginFunctionWindow(int32_t function) {
         return true;
     case 22: case 28: case 47: case 79:
         HideAll();
-        if (KOrvanNPCDNADlg* dna = KOrvanNPCDNADlg::Find()) {
-            if (KOrvanNpcMenuDlg* menu = KOrvanNpcMenuDlg::Find()) dna->SetNPCDescription(menu->GetTalkNpcPawn());
-            dna->UpdateNPCDNAShowUI(function == 22 ? 0 : function == 28 ? 10 : function == 47 ? 20 : 21);
-            dna->ShowWindow(eShow_Show, 0);
-        }
+        SPlayerMailHooks::ShowNpcDna(function == 22 ? 0 : function == 28 ? 10 : function == 47 ? 20 : 21);
         return true;
     case 23:
         HideAll();
@@ -173,8 +168,7 @@ bool BeginFunctionWindow(int32_t function) {
         CRankManager::Instance()->SetBillboardType(function == 69 ? 7 : function - 37);
         return true;
     case 48:
-        if (KOrvanSocialDlg* social = KOrvanSocialDlg::Find())
-            if (KGuildPage* page = social->GetGuildPage()) page->ChangeGuildName();
+        SPlayerChatHooks::ChangeSocialGuildName();
         return true;
     case 52:
         HideAll();
@@ -444,7 +438,7 @@ int KPlayerBase::S2CNpcTalk_BeginFunc(CMessageReader& message) {
         return 0;
     }
     const int64_t gold = m_nGold;
-    const int32_t marriage = CMarriageManager::Exists() ? CMarriageManager::Instance()->m_nMarriageState : 0;
+    const int32_t marriage = SPlayerMailHooks::MarriageState();
     switch (function) {
     case 6:
         HideAll();

@@ -8,6 +8,7 @@
 
 #include "MessageReader.h"
 #include "base/CoolDownData.h"
+#include "base/PlayerMailHooks.h"
 #include "base/StringInfoManager.h"
 #include "base/SysFunctionManager.h"
 #include "bridge/GameClientBridge.h"
@@ -25,7 +26,6 @@
 #include "pawn/FightMessages.h"
 #include "pawn/KNPCBase.h"
 #include "pawn/KPlayerBase.h"
-#include "mail/MarriageManager.h"
 #include "pawn/KPlayerController.h"
 #include "pawn/Skill.h"
 #include "scene/KLevel.h"
@@ -207,9 +207,8 @@ int KPlayerBase::CheckSkillRequest(const SSkillAttr& skill, KPawnBase* target) {
     if (skill.wCostFlag & 0x100) {
         // A couple's skill costs familiarity unless the marriage waives it;
         // without a marriage record there are no points.
-        const CMarriageManager* marriage = CMarriageManager::Exists() ? CMarriageManager::Instance() : nullptr;
-        if (!marriage || !marriage->m_bFamiliarityCostWaived) {
-            const uint16_t points = marriage ? marriage->m_wFamiliarity : 0;
+        if (!SPlayerMailHooks::FamiliarityCostWaived()) {
+            const uint16_t points = SPlayerMailHooks::Familiarity();
             if (points < skill.wCostFamiliarity) return 33;
         }
     }

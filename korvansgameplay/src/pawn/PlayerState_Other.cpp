@@ -5,9 +5,9 @@
 // Every window is found by its kind and skipped when it does not exist.
 #include "character/KOrvanTimeBarDlg.h"
 #include "deity/KOrvanGuardKeyDlg.h"
+#include "base/PlayerChatHooks.h"
 #include "base/StateWindowHooks.h"
 #include "base/TradeWindowHooks.h"
-#include "chat/KOrvanCenterInfoDlg.h"
 #include "core/KException.h"
 #include "base/OrvansDialogKinds_Character.h"
 #include "base/OrvansDialogKinds_Chat_CenterInfo.h"
@@ -62,8 +62,7 @@ void StateSetDeadFlag(int32_t dead) {
 }
 
 void StateEndCenterKeepInfo() {
-    if (auto* centre = dynamic_cast<KOrvanCenterInfoDlg*>(StateDialog(eDialog_CenterInfoDlg)))
-        centre->ShowCenterKeepInfo(KBasicString());
+    SPlayerChatHooks::ShowCenterKeepInfo(KBasicString());
 }
 
 // The idle motion of a change into a state that shows the standing pawn: a
