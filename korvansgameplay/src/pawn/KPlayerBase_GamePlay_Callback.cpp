@@ -11,6 +11,8 @@
 #include "ui/KOrvansWindowManager.h"
 #include "base/PlayerChatHooks.h"
 #include "base/PlayerMailHooks.h"
+#include "base/PlayerPetHooks.h"
+#include "base/PlayerPvpHooks.h"
 #include "base/StringInfoManager.h"
 #include "bridge/GameMessage.h"
 #include "core/KException.h"
@@ -22,10 +24,7 @@
 #include "npc/KOrvanNPCRecordDlg.h"
 #include "ui/KMessageBox.h"
 #include "ui/KWindowManager.h"
-#include "pets/KOrvanChosPetDlg.h"
-#include "pets/KOrvanPetSkillDlg.h"
 #include "pawn/KPlayerBase.h"
-#include "pvp/CountryWarManager.h"
 #include "npc/KOrvanSerialNumberDlgs.h"
 
 namespace {
@@ -70,8 +69,7 @@ bool KPlayerBase::BoxCodeAction(KPlayerBase* player, int32_t answer, uint16_t co
     // id: Yes enters that war's battle scene.
     if (code == 0 && data && size >= 1) {
         if (player) player->m_bMessageBoxPending = 0;
-        if (answer == kAnswerYes && CCountryWarManager::Exists())
-            CCountryWarManager::Instance()->C2CSRequestEnterScene(Bytes(data)[0]);
+        if (answer == kAnswerYes) SPlayerPvpHooks::EnterCountryWarYes(Bytes(data)[0]);
         return true;
     }
     if (code == 0 || code == 7 || code > 69) {
@@ -308,12 +306,12 @@ bool KPlayerBase::BoxCodeAction(KPlayerBase* player, int32_t answer, uint16_t co
             CGuildManager::Instance()->GuildTerriorInviteAnswer(yes, static_cast<const uint8_t*>(data), size);
         return true;
     case 57:
-    case 58: KOrvanChosPetDlg::ItemUseAnswer(code, yes); return true;
+    case 58: SPlayerPetHooks::ItemUseAnswer(code, yes); return true;
     case 62:
-        KOrvanChosPetDlg::ReleaseAnswer(yes);
+        SPlayerPetHooks::ReleaseAnswer(yes);
         return true;
     case 59:
-        KOrvanPetSkillDlg::SkillBookAnswer(yes);
+        SPlayerPetHooks::SkillBookAnswer(yes);
         return true;
     default: return false;
     }

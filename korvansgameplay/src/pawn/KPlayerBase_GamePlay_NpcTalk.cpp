@@ -11,12 +11,14 @@
 #include "files/KSystemConfig.h"
 #include "items/KOrvanItemManufactDlg.h"
 #include "items/KOrvanSiegeManufactDlg.h"
-#include "pets/KOrvanChosPetDlg.h"
 #include "world/NPCManager.h"
 #include "bridge/GameClientBridge.h"
 #include "items/ItemManager.h"
+#include "base/PlayerActivityHooks.h"
 #include "base/PlayerChatHooks.h"
 #include "base/PlayerMailHooks.h"
+#include "base/PlayerPetHooks.h"
+#include "base/PlayerPvpHooks.h"
 #include "base/StringInfoManager.h"
 #include "base/SysFunctionManager.h"
 #include "bridge/GameMessage.h"
@@ -40,9 +42,6 @@
 #include "ui/KOrvansWindowManager.h"
 #include "ui/KWindowManager.h"
 #include "world/KNPCDescribe.h"
-#include "pvp/DomesticAffairsManager.h"
-#include "pvp/PVPManager.h"
-#include "activity/RankManager.h"
 #include "npc/KOrvanSerialNumberDlgs.h"
 
 namespace {
@@ -163,9 +162,9 @@ bool BeginFunctionWindow(int32_t function) {
     case 32:
         if (KOrvanSerialNumberHistoryDlg* history = KOrvanSerialNumberHistoryDlg::Find()) history->C2CSSerialNumberData(0);
         return true;
-    case 37: CPVPManager::Instance()->ShowPVPBillBoard(); return true;
+    case 37: SPlayerPvpHooks::ShowPvpBillboard(); return true;
     case 38: case 39: case 40: case 41: case 42: case 43: case 69:
-        CRankManager::Instance()->SetBillboardType(function == 69 ? 7 : function - 37);
+        SPlayerActivityHooks::SetRankBillboardType(function == 69 ? 7 : function - 37);
         return true;
     case 48:
         SPlayerChatHooks::ChangeSocialGuildName();
@@ -210,9 +209,7 @@ bool BeginFunctionWindow(int32_t function) {
             KBasicString value;
             if (describe &&
                 describe->GetVarValue(KBasicString(u"DOMESTICAFFAIRS"), KBasicString(u"CASTLEID"), value) == KCONFIG_FOUND) {
-                const int32_t castle = value.ToInt();
-                if (castle >= 0 && castle < CDomesticAffairsManager::kSelectors)
-                    CDomesticAffairsManager::Instance()->C2CSRequestUpdateBuildPage(uint8_t(castle), 1);
+                SPlayerPvpHooks::RequestCastleBuildPage(value.ToInt());
             }
         }
         return true;
@@ -225,8 +222,7 @@ bool BeginFunctionWindow(int32_t function) {
     case 72:
         if (SwitchOn(FO_ENABLEPETFUSE)) {
             HideAll();
-            if (KOrvanChosPetDlg* choose = KOrvanChosPetDlg::Find())
-                choose->SetFunctionType(KOrvanChosPetDlg::EPFT_SoulPact);
+            SPlayerPetHooks::ChooseForSoulPact();
             Show(1042, 50);
         }
         return true;

@@ -22,6 +22,7 @@
 #include "core/LogManager.h"
 #include "base/GamePlaySettings.h"
 #include "base/PlayerChatHooks.h"
+#include "base/PlayerPvpHooks.h"
 #include "base/ScriptHooks.h"
 #include "engine/KEngine.h"
 #include "base/SysFunctionManager.h"
@@ -33,7 +34,6 @@
 #include "pawn/KPlayerController.h"
 #include "render/KBoardTransition.h"
 #include "render/KRenderInterface.h"
-#include "pvp/FootholdWarManager.h"
 #include "render/TransitionManager.h"
 #include "actors/KMeshActor.h"
 #include "scene/KCarrierPoint.h"
@@ -568,14 +568,16 @@ void KPlayerBase::ShowMapTitleBoard(const SMapData& map) {
     }
     // A foothold map names its holder (string 84705, one string argument,
     // through the checked formatter) or says it is free (84704).
-    if (CSysFunctionManager::IsSwitchOn(FO_ENABLEFOOTHOLDWAR) && CFootholdWarManager::Exists())
-        if (const SFootholdData* foothold = CFootholdWarManager::Instance()->GetFootholdDataByMapID(map.m_dwMapID)) {
+    bool owned = false;
+    KBasicString owner;
+    if (CSysFunctionManager::IsSwitchOn(FO_ENABLEFOOTHOLDWAR))
+        if (SPlayerPvpHooks::FootholdOfMap(map.m_dwMapID, owned, owner)) {
             KBasicString line;
             if (CStringInfoManager::Exists()) {
                 KBasicString format;
-                if (CFootholdWarManager::IsFootholdOwned(foothold)) {
+                if (owned) {
                     if (CStringInfoManager::Instance()->GetStringInfoData(84705, format) == 0)
-                        line.sprintf(format.c_str(), foothold->OwnerName());
+                        line.sprintf(format.c_str(), owner);
                 } else {
                     CStringInfoManager::Instance()->GetStringInfoData(84704, line);
                 }

@@ -4,8 +4,8 @@
 // camera, and the local player's windows and flags (docs/fight-input.md).
 // Every window is found by its kind and skipped when it does not exist.
 #include "character/KOrvanTimeBarDlg.h"
-#include "deity/KOrvanGuardKeyDlg.h"
 #include "base/PlayerChatHooks.h"
+#include "base/PlayerDeityHooks.h"
 #include "base/StateWindowHooks.h"
 #include "base/TradeWindowHooks.h"
 #include "core/KException.h"
@@ -143,7 +143,7 @@ void PlayerState_Dead::EndState() {
     StateHideDialog(kReviveOptionDialog);
     if (KWindowManager::Exists()) KWindowManager::Instance()->CloseMsgBox();
     // The guard-key panel that death hid comes back.
-    if (KOrvanGuardKeyDlg* panel = KOrvanGuardKeyDlg::Find()) panel->UpdateGuardKeyUI();
+    SPlayerDeityHooks::RefreshGuardKeyPanel();
     K_GUARD_END(u"PlayerState_Dead::EndState")
 }
 
