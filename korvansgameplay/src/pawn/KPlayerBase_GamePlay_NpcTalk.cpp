@@ -16,6 +16,7 @@
 #include "items/ItemManager.h"
 #include "base/PlayerActivityHooks.h"
 #include "base/PlayerChatHooks.h"
+#include "base/PlayerGuildWindowHooks.h"
 #include "base/PlayerMailHooks.h"
 #include "base/PlayerPetHooks.h"
 #include "base/PlayerPvpHooks.h"
@@ -27,7 +28,7 @@
 #include "items/KOrvanGrowWeaponDlg.h"
 #include "core/LogManager.h"
 #include "guild/GuildManager.h"
-#include "guild/KOrvanGuildNPCFuncDlg.h"
+#include "base/OrvansDialogKinds_Guild.h"
 #include "items/KOrvanBackpackMainDlg.h"
 #include "npc/KOrvanCommonMenuDlg.h"
 #include "npc/KOrvanNPCDNAViewDataDlg.h"
@@ -125,9 +126,10 @@ bool BeginFunctionWindow(int32_t function) {
     case 8:
         // The guild NPC window beside the talk, with the NPC's description.
         HideAll();
-        if (KOrvanGuildNPCFuncDlg* guild = KOrvanGuildNPCFuncDlg::Find()) {
-            if (KOrvanNpcMenuDlg* menu = KOrvanNpcMenuDlg::Find()) guild->SetNPCDescription(menu->GetTalkNpcPawn());
-            Show(KOrvanGuildNPCFuncDlg::kKind);
+        if (SPlayerGuildWindowHooks::HasNpcWindow()) {
+            if (KOrvanNpcMenuDlg* menu = KOrvanNpcMenuDlg::Find())
+                SPlayerGuildWindowHooks::DescribeNpc(menu->GetTalkNpcPawn());
+            Show(eDialog_GuildNPCFuncDlg);
         }
         return true;
     case 13: case 14: case 15: case 16: case 17: case 18: case 19: case 20:

@@ -8,6 +8,7 @@
 
 #include "MessageReader.h"
 #include "base/CoolDownData.h"
+#include "base/PlayerGuildWindowHooks.h"
 #include "base/PlayerMailHooks.h"
 #include "base/StringInfoManager.h"
 #include "base/SysFunctionManager.h"
@@ -18,8 +19,6 @@
 #include "files/KSystemConfig.h"
 #include "guild/GuildManager.h"
 #include "guild/GuildSkillManager.h"
-#include "guild/KGuildSetupPages.h"
-#include "guild/KOrvanGuildSetupDlg.h"
 #include "items/CompItemData.h"
 #include "items/ItemAreaMain.h"
 #include "items/ItemManager.h"
@@ -687,8 +686,7 @@ void KPlayerBase::ClearGuildSkill() {
     K_GUARD_BEGIN
     if (!PlayerGuildSkillsOn()) return;
     m_vecPersonalGuildSkill.Resize(0);
-    if (KOrvanGuildSetupDlg* window = KOrvanGuildSetupDlg::FindInUse())
-        if (KGuildSkillPage* page = window->SkillPage()) page->ClearSkillInfo_Group(this);
+    SPlayerGuildWindowHooks::ClearSkillPageGroup(this);
     K_GUARD_END(u"KPlayerBase::ClearGuildSkill")
 }
 

@@ -4,6 +4,7 @@
 #include "bridge/GameClientBridge.h"
 #include "base/NpcShopHooks.h"
 #include "base/PlayerChatHooks.h"
+#include "base/PlayerGuildWindowHooks.h"
 #include "base/PlayerMailHooks.h"
 #include "base/PopupMenuHooks.h"
 #include "base/StateWindowHooks.h"
@@ -12,7 +13,6 @@
 #include "character/KOrvanDressUpDlg.h"
 #include "core/LogManager.h"
 #include "base/SysFunctionManager.h"
-#include "guild/KOrvanGuildMemberStateDlg.h"
 #include "guild/GuildManager.h"
 #include "items/CompItemData.h"
 #include "items/ItemManager.h"
@@ -369,9 +369,7 @@ void RunPopupMenuChoice(const SPopupMenuChoice& choice) {
         case 36: {  // the member's window, as the lock dialog
             const SGuildMemberInfo* member = SPlayerChatHooks::SocialGuildMember(id);
             if (!member) break;
-            if (auto* view = PopupDialog<KOrvanGuildMemberStateDlg>(KOrvanGuildMemberStateDlg::kKind))
-                view->UpdateMemberData(*member);
-            KWindowManager::Instance()->LockDialog(KOrvanGuildMemberStateDlg::kKind, 0, 1, 0);
+            SPlayerGuildWindowHooks::ShowMemberState(*member);
             break;
         }
         default: break;
