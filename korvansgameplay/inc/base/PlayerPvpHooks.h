@@ -1,10 +1,11 @@
 #pragma once
 // What the player's area (pawn/) asks of the PvP area above it without
 // including it: the PvP switch of a spawned world, the PvP billboard, the
-// country war's enter answer, a castle's building page, the battle count-down
-// window and the holder of a foothold map. The PvP area's source
-// (pvp/PlayerPvpHooks_Set.cpp) sets the hooks when the program loads;
-// without them nothing is shown or sent and no map is a foothold.
+// country war's enter answer, a castle's building page, the battle
+// count-down window's hiding and the holder of a foothold map. The PvP
+// area's source (pvp/PlayerPvpHooks_Set.cpp) sets the hooks when the
+// program loads; without them nothing is shown or sent and no map is a
+// foothold.
 //
 // Main thread only.
 #include <cstdint>
@@ -32,11 +33,11 @@ struct SPlayerPvpHooks {
     static void RequestCastleBuildPage(int32_t castle) {
         if (s_pfnRequestCastleBuildPage) s_pfnRequestCastleBuildPage(castle);
     }
-    // The battle count-down window (KOrvanCountdownTimeDlg) shown again
-    // while shown: true with its activity, false without the window.
-    static bool RefreshCountdown(int32_t& activityId) {
+    // The battle count-down window (KOrvanCountdownTimeDlg) hidden while
+    // shown: true with its activity, false without the window.
+    static bool HideShownCountdown(int32_t& activityId) {
         activityId = 0;
-        return s_pfnRefreshCountdown && s_pfnRefreshCountdown(activityId);
+        return s_pfnHideShownCountdown && s_pfnHideShownCountdown(activityId);
     }
     // The foothold of a map (CFootholdWarManager): true with whether it is
     // held and its holder's name, false when the map is none (or without
@@ -50,6 +51,6 @@ struct SPlayerPvpHooks {
     static inline void (*s_pfnShowPvpBillboard)() = nullptr;
     static inline void (*s_pfnEnterCountryWarYes)(uint8_t serialId) = nullptr;
     static inline void (*s_pfnRequestCastleBuildPage)(int32_t castle) = nullptr;
-    static inline bool (*s_pfnRefreshCountdown)(int32_t& activityId) = nullptr;
+    static inline bool (*s_pfnHideShownCountdown)(int32_t& activityId) = nullptr;
     static inline bool (*s_pfnFootholdOfMap)(uint32_t mapId, bool& owned, KBasicString& owner) = nullptr;
 };

@@ -184,7 +184,7 @@ int KPlayerBase::S2CBattleReadyToFight(CMessageReader& message) {
     case 6: case 7: case 8: {
         window->ShowWindow(1, 0);
         int32_t activityId = 0;
-        if (!SPlayerPvpHooks::RefreshCountdown(activityId)) break;
+        if (!SPlayerPvpHooks::HideShownCountdown(activityId)) break;
         // The count-down's activity is announced when it is a known
         // activity with its extra condition.
         uint32_t nameStringId = 0;

@@ -9,7 +9,7 @@
 
 namespace {
 
-bool PlayerPvpRefreshCountdown(int32_t& activityId) {
+bool PlayerPvpHideShownCountdown(int32_t& activityId) {
     KOrvanCountdownTimeDlg* countdown = KOrvanCountdownTimeDlg::Find();
     if (!countdown) return false;
     if (!countdown->IsHidden()) countdown->ShowWindow(1, 0);
@@ -38,7 +38,7 @@ const bool g_bPlayerPvpHooksSet =
              if (castle >= 0 && castle < CDomesticAffairsManager::kSelectors)
                  CDomesticAffairsManager::Instance()->C2CSRequestUpdateBuildPage(uint8_t(castle), 1);
          },
-     SPlayerPvpHooks::s_pfnRefreshCountdown = &PlayerPvpRefreshCountdown,
+     SPlayerPvpHooks::s_pfnHideShownCountdown = &PlayerPvpHideShownCountdown,
      SPlayerPvpHooks::s_pfnFootholdOfMap = &PlayerPvpFootholdOfMap, true);
 
 }  // namespace
