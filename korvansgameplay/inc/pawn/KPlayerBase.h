@@ -925,7 +925,7 @@ public:
     KVector<SDeityKeyData> m_vecDeityKey;
     // The player's key of the id, or null.
     const SDeityKeyData* GetDeityKeyByID(int32_t keyId) const;
-    // ---- the rest of the deity keys (KPlayerBase_GamePlay_Deity.cpp) ----
+    // ---- the rest of the deity keys (deity/KPlayerBase_GamePlay_Deity.cpp) ----
     static constexpr int32_t kElementKeySlots = 8;  // key ids 1 to 8
     // The set-up key's compose info and the keys composed into each key.
     const SComposeKeyInfo* GetComposeKeyInfoByID(int32_t keyId) const;
@@ -1960,7 +1960,7 @@ public:
     int S2CUpdateMissionRankDataGroup(CMessageReader& message);
     int S2CUpdateMissionBGData(CMessageReader& message);
     int S2CUpdateRepeatMissionData(CMessageReader& message);
-    // ---- guides (KPlayerBase_GamePlay_Guide.cpp), main player only ----
+    // ---- guides (mail/KPlayerBase_GamePlay_Guide.cpp), main player only ----
     int S2CGuideCommonRes(CMessageReader& message);
     int S2CGuideCommonRes2(CMessageReader& message);
     int S2CTeacherInfoBDL(CMessageReader& message);

@@ -7,7 +7,7 @@
 #include "base/SysFunctionManager.h"
 #include "pawn/KNPCBase.h"
 #include "pawn/KPlayerBase.h"
-#include "pawn/KTutorialPlayer.h"
+#include "tutorial/KTutorialPlayer.h"
 #include "pawn/KPet.h"
 #include "pets/PetManager.h"
 #include "render/KRenderInterface.h"

@@ -36,7 +36,7 @@
 #include "login/LoginManager.h"
 #include "mall/IBShopManager.h"
 #include "pawn/KPlayerController.h"
-#include "pawn/KTutorialPlayer.h"
+#include "tutorial/KTutorialPlayer.h"
 #include "scene/KLevel.h"
 #include "scene/KViewport.h"
 #include "pawn/KPawnBase.h"

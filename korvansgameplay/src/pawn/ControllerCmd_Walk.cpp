@@ -2,7 +2,6 @@
 #include <cmath>
 
 #include "bridge/GameClientBridge.h"
-#include "chat/KOrvanCenterInfoDlg.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
 #include "engine/KEngine.h"
@@ -12,6 +11,7 @@
 #include "scene/KLevel.h"
 #include "scene/KTerrain.h"
 #include "ui/KWindowManager.h"
+#include "base/PlayerChatHooks.h"
 #include "base/StringInfoManager.h"
 #include "world/KGhostManager.h"
 #include "world/KGhostNPC.h"
@@ -305,9 +305,7 @@ void FollowCmd::Process(double dt) {
 }
 
 void FollowCmd::Exit() {
-    if (KWindowManager::Exists())
-        if (auto* centre = KWindowManager::Instance()->FindDialog<KOrvanCenterInfoDlg>(kCentreDialog))
-            centre->ShowCenterKeepInfo(KBasicString());
+    SPlayerChatHooks::ShowCenterKeepInfo(KBasicString());
     ShowWalkMessage(kFollowEndMessage);
     if (m_pController) m_pController->StopChase(this);
     m_bDone = 1;

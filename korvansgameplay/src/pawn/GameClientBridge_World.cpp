@@ -15,21 +15,20 @@
 #include "core/KException.h"
 #include "core/LogManager.h"
 #include "engine/KEngine.h"
+#include "base/PlayerPvpHooks.h"
+#include "base/PlayerTutorialHooks.h"
 #include "base/SysFunctionManager.h"
 #include "base/GamePlaySettings.h"
 #include "pawn/KNPCBase.h"
 #include "pawn/KPawnBase.h"
 #include "pawn/KPlayerBase.h"
 #include "pawn/KPet.h"
-#include "pvp/PVPManager.h"
 #include "scene/KLevel.h"
 #include "scene/KTerrain.h"
 #include "scene/KWeatherController.h"
 #include "team/RAIDManager.h"
 #include "team/TeamManager.h"
 #include "base/StringInfoManager.h"
-#include "pawn/KTutorialPlayer.h"
-#include "tutorial/TutorialManager.h"
 #include "world/KCrystal.h"
 #include "world/UpdateInfoMessages.h"
 #include "world/KInteractiveActor.h"
@@ -209,7 +208,7 @@ int GameClientBridge::HandleSpawnKActor(uint8_t kind, CMessageReader& message, K
             actor = player;
             break;
         }
-        CPVPManager::Instance()->m_bPVPFlag = (record.wFlags & 0x8000) ? 1 : 0;
+        SPlayerPvpHooks::SetPvpSwitch((record.wFlags & 0x8000) ? 1 : 0);
         KActor* spawned = CreateKActor(record.dwMapID, 0, KVector3{record.fX, record.fY, 0.0f}, YawOnly(record.nYaw),
                                        record.byFactoryByte);
         KPlayerBase* player = AsPlayer(spawned);
@@ -354,8 +353,7 @@ int GameClientBridge::HandleSpawnKActor(uint8_t kind, CMessageReader& message, K
                                        YawOnly(record.nYaw), payload[8 + 17]);
         if (spawned) {
             LogLoginBanner(id, true);
-            if (auto* tutorialPlayer = dynamic_cast<KTutorialPlayer*>(spawned))
-                tutorialPlayer->BuildDefaultSkelMesh_Tutorial(record.abyAppearance, sizeof(record.abyAppearance));
+            SPlayerTutorialHooks::BuildDefaultLook(spawned, record.abyAppearance, sizeof(record.abyAppearance));
             if (KPlayerBase* tutorial = AsPlayer(spawned)) {
                 ApplyLoginMusicRule(tutorial, 0);
                 tutorial->m_pResourceState = CSkelMeshActorStateLoseResource::Instance();
@@ -364,7 +362,7 @@ int GameClientBridge::HandleSpawnKActor(uint8_t kind, CMessageReader& message, K
             actor = spawned;
             created = true;
         }
-        CTutorialManager::Instance()->SetPlayerID(id);
+        SPlayerTutorialHooks::SetPlayerId(id);
         break;
     }
     default: return DropSpawnPayload(kind, u"Fatal error!!", 1249);

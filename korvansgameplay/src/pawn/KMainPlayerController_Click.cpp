@@ -10,6 +10,7 @@
 #include "core/LogManager.h"
 #include "input/InputManager.h"
 #include "engine/KEngine.h"
+#include "base/PlayerFurnitureHooks.h"
 #include "base/PvpHooks.h"
 #include "base/SysFunctionManager.h"
 #include "pawn/KNPCBase.h"
@@ -23,7 +24,6 @@
 #include "ui/KOrvansWindowManager.h"
 #include "ui/KPopupMenu.h"
 #include "guild/GuildManager.h"
-#include "furniture/KFurnitureActor.h"
 #include "ui/KWindowManager.h"
 #include "base/StringInfoManager.h"
 #include "world/KCrystal.h"
@@ -43,7 +43,7 @@ constexpr int32_t kTeamSignCommand = 42;
 constexpr int32_t kTeamSignRegisterCommand = 39;
 constexpr int32_t kPopupChosenEvent = 6;
 constexpr uint32_t kGhostActorKind = KGhostNPC::kGhostActorKind;
-constexpr uint32_t kFurnitureActorKind = KFurnitureActor::kFurnitureActorKind;
+constexpr uint32_t kFurnitureActorKind = SPlayerFurnitureHooks::kActorKind;
 constexpr uint8_t kReachOnArrivalNpcKind = 51;
 // The pet soul-pact window: while it shows, a ground click walks nowhere.
 constexpr uint16_t kSoulPactDialog = 1056;
@@ -137,9 +137,9 @@ int KMainPlayerController::ClickEditFurniture(const KVector3& point, KActor* hov
     CGuildManager* guild = CGuildManager::Instance();
     if (guild->m_bMovingFurniture) {
         KFurnitureActor* moved = guild->m_pSelectedFurniture;
-        SFurnitureInfo* record = moved ? moved->m_pFurnitureInfo : nullptr;
+        SFurnitureInfo* record = moved ? SPlayerFurnitureHooks::Placement(moved) : nullptr;
         if (record && guild->CheckSelectedFurnitureCollision() == 0) {
-            KVector3 where = moved->m_Pos;
+            KVector3 where = SPlayerFurnitureHooks::ActorOf(moved)->m_Pos;
             if (record->byCategory == 4) {
                 // A refused wall position keeps the piece in hand.
                 if (guild->GetFurnitureWallPos(moved, *record, where) != 0) return 0;
@@ -150,7 +150,8 @@ int KMainPlayerController::ClickEditFurniture(const KVector3& point, KActor* hov
                 if (index >= 0) {
                     record->dwGridIndex = uint32_t(index);
                     const KVector3 centre = terrain->GetWalkableGridPos(index, where.z);
-                    moved->MoveFurniture(KVector3{centre.x, centre.y, moved->m_Pos.z});
+                    SPlayerFurnitureHooks::MoveTo(moved,
+                                                  KVector3{centre.x, centre.y, SPlayerFurnitureHooks::ActorOf(moved)->m_Pos.z});
                 }
             }
             guild->OnEditFurnitureInfo(*record);
@@ -159,8 +160,8 @@ int KMainPlayerController::ClickEditFurniture(const KVector3& point, KActor* hov
         guild->OnStopMoveSelectedFurniture();
         return 1;
     }
-    if (hover && hover->GetActorKind() == KFurnitureActor::kFurnitureActorKind) {
-        guild->SetSelectFurniture(static_cast<KFurnitureActor*>(hover), 1);
+    if (hover && hover->GetActorKind() == kFurnitureActorKind) {
+        guild->SetSelectFurniture(SPlayerFurnitureHooks::FurnitureOfKind(hover), 1);
         if (guild->m_bPutAwayMode) {
             guild->OnPutFurnitureIntoStorage();
         } else if (guild->m_pSelectedFurniture) {
@@ -381,7 +382,7 @@ int KMainPlayerController::ClientEvent_ClickFurniture(KActor* actor) {
     KPlayerBase* self = m_pPawn;
     if (!self || !self->CheckIsLegalCommand(12) || !self->CanMove()) return 0;
     if (self->m_fSizeRate == 1.0f && actor && actor->GetActorKind() == kFurnitureActorKind) {
-        auto* furniture = dynamic_cast<KFurnitureActor*>(actor);
+        KFurnitureActor* furniture = SPlayerFurnitureHooks::CastFurniture(actor);
         if (!furniture || !CGuildManager::Exists()) return 0;
         CGuildManager* guild = CGuildManager::Instance();
         if (guild->m_bUseFurniture) return 0;

@@ -10,9 +10,9 @@
 #include "core/KException.h"
 #include "engine/KEngine.h"
 #include "files/KSystemConfig.h"
-#include "furniture/KFurnitureActor.h"
 #include "guild/GuildManager.h"
 #include "base/GamePlaySettings.h"
+#include "base/PlayerFurnitureHooks.h"
 #include "base/PvpHooks.h"
 #include "input/InputManager.h"
 #include "pawn/KNPCBase.h"
@@ -36,7 +36,7 @@ namespace {
 constexpr uint32_t kTargetGhostKind = KGhostNPC::kGhostActorKind;
 constexpr uint32_t kCarrierPointKind1 = 0x12000003u;
 constexpr uint32_t kCarrierPointKind2 = 0x12000004u;
-constexpr uint32_t kTargetFurnitureKind = KFurnitureActor::kFurnitureActorKind;
+constexpr uint32_t kTargetFurnitureKind = SPlayerFurnitureHooks::kActorKind;
 constexpr int32_t kFurnitureEditCameraMode = 4;
 constexpr uint16_t kPvPZoneState = 61291;
 constexpr int32_t kDefaultDebugLevel = 14;
@@ -182,21 +182,21 @@ int32_t KMainPlayerController::ActorCursor(KActor* hit, KActor*& actor, KActor*&
 int32_t KMainPlayerController::FurnitureCursor(KActor* hit) {
     K_GUARD_BEGIN
     if (g_pActiveViewport && g_pActiveViewport->m_nCameraMode == kFurnitureEditCameraMode) return kCursorFurnitureEdit;
-    auto* furniture = dynamic_cast<KFurnitureActor*>(hit);
+    KFurnitureActor* furniture = SPlayerFurnitureHooks::CastFurniture(hit);
     if (!furniture) return kCursorGround;
-    const SFurnitureInfo* placement = furniture->m_pFurnitureInfo;
-    if (furniture->IsSkeletalFurniture()) {
-        if (!furniture->IsUsableFurniture()) return kCursorGround;
+    const SFurnitureInfo* placement = SPlayerFurnitureHooks::Placement(furniture);
+    if (SPlayerFurnitureHooks::IsSkeletal(furniture)) {
+        if (!SPlayerFurnitureHooks::IsUsable(furniture)) return kCursorGround;
         // The first rest on a usable piece shows its head info and asks for
         // its information (26/99).
-        if (!furniture->IsShowHeadInfo()) {
-            furniture->SetShowHeadInfo(1);
+        if (!SPlayerFurnitureHooks::IsShowHeadInfo(furniture)) {
+            SPlayerFurnitureHooks::SetShowHeadInfo(furniture, 1);
             if (CGuildManager::Exists()) CGuildManager::Instance()->m_pHoverFurniture = furniture;
             SendFurnitureInfo(uint8_t(placement->dwSlotIndex), placement->wFurnitureID);
         }
         return kCursorFurniture;
     }
-    if (!furniture->m_bCollisionWithCamera) return kCursorGround;
+    if (!SPlayerFurnitureHooks::ActorOf(furniture)->m_bCollisionWithCamera) return kCursorGround;
     return placement && placement->byListKind == 5 ? kCursorGround : kCursorNormal;
     K_GUARD_END(u"KMainPlayerController::FurnitureCursor")
 }

@@ -1,5 +1,6 @@
 #include "pawn/KOrvansController.h"
 
+#include "base/PlayerPetHooks.h"
 #include "bridge/GameClientBridge.h"
 #include "bridge/GameMessage.h"
 #include "core/KException.h"
@@ -11,7 +12,6 @@
 #include "scene/KLevel.h"
 #include "scene/KTerrain.h"
 #include "pawn/KPlayerBase.h"
-#include "pets/KOrvanPetBotDlg.h"
 
 GameClientBridge* KOrvansController::s_pBridge = nullptr;
 
@@ -248,7 +248,7 @@ int KOrvansController::SetCurrentState(int32_t id, int32_t force, float param) {
     // The pet on duty's sit button follows its state.
     if (KPlayerBase* main = KPlayerBase::s_pMainPlayer; main && main->m_qwOnDutyPetActorID && GetPawn() &&
                                                         uint64_t(GetPawn()->m_nObjectID) == main->m_qwOnDutyPetActorID)
-        if (KOrvanPetBotDlg* bot = KOrvanPetBotDlg::Find()) bot->RefreshSitBtnState();
+        SPlayerPetHooks::RefreshBotSitButton();
     return 0;
     K_GUARD_END(u"KOrvansController::SetCurrentState")
 }

@@ -4,13 +4,13 @@
 #include <algorithm>
 #include <vector>
 
+#include "base/PlayerPetHooks.h"
 #include "base/SysFunctionManager.h"
 #include "character/HeadInfo.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
 #include "pawn/FightMessages.h"
 #include "pawn/KAIController.h"
-#include "pets/KOrvanPetBotDlg.h"
 #include "base/PetAttrInfo.h"
 #include "pets/PetMessages.h"
 #include "skills/SkillManager.h"
@@ -166,10 +166,8 @@ int KPet::S2CUseSkill(CMessageReader& message) {
     // An ended skill: its cool-down starts on the pet-bot window that shows
     // this pet.
     if (!m_pPetAttr || !KWindowManager::Exists() || !CSkillManager::Exists()) return result;
-    auto* window = KWindowManager::Instance()->FindDialog<KOrvanPetBotDlg>(KOrvanPetBotDlg::kKind);
     const SSkillAttr* skill = CSkillManager::Instance()->GetSkillData(use.wSkillID, use.byLevel);
-    if (window && skill && window->m_qwShownPetID == m_pPetAttr->qwPetID)
-        window->SetAccelCountDown(skill->wCoolDownID, float(use.wTime) / 10.0f, 1);
+    SPlayerPetHooks::StartBotCoolDown(m_pPetAttr->qwPetID, skill, float(use.wTime) / 10.0f);
     return result;
     K_GUARD_END(u"KPet::S2CUseSkill")
 }

@@ -16,13 +16,13 @@
 #include "core/KException.h"
 #include "core/LogManager.h"
 #include "base/GamePlaySettings.h"
+#include "base/PlayerMailHooks.h"
 #include "base/SysFunctionManager.h"
 #include "bridge/SpawnMessages.h"
 #include "items/ItemManager.h"
 #include "particles/EmitterManager.h"
 #include "particles/KEmitterActor.h"
 #include "pawn/KPlayerBase.h"
-#include "mail/KOrvanNPCDNADlg.h"
 #include "pawn/LoginTailMessages.h"
 #include "npc/EventTipManager.h"
 #include "base/StringInfoManager.h"
@@ -507,9 +507,7 @@ int KPlayerBase::S2CDNAInsInfo(CMessageReader& payload) {
     if (kind == 0) {
         if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(8521);
     } else if (kind == 1 || kind == 2) {
-        KOrvanNPCDNADlg* dna = KOrvanNPCDNADlg::Find();
-        if (dna && kind == 1) dna->AddDNAInstanceInfo(payload);
-        if (dna && kind == 2) dna->AddDNAInstanceInfo2(payload);
+        SPlayerMailHooks::AddDnaInstanceInfo(kind, payload);
     }
     return 0;
     K_GUARD_END(u"KPlayerBase::S2CDNAInsInfo")

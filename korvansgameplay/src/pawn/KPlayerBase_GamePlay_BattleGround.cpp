@@ -10,8 +10,9 @@
 // exists.
 #include <cstring>
 
-#include "activity/ActivityManager.h"
 #include "base/FunctionBarHooks.h"
+#include "base/PlayerActivityHooks.h"
+#include "base/PlayerPvpHooks.h"
 #include "base/StringInfoManager.h"
 #include "base/WorldTables.h"
 #include "base/ZoneMapHooks.h"
@@ -27,7 +28,6 @@
 #include "pawn/KPlayerController.h"
 #include "team/BattleGroundManager.h"
 #include "team/KOrvanBattleGroundFuncDlg.h"
-#include "pvp/KOrvanCountdownTimeDlg.h"
 #include "ui/KWindowManager.h"
 #include "world/KCrystal.h"
 #include "world/NPCManager.h"
@@ -183,19 +183,14 @@ int KPlayerBase::S2CBattleReadyToFight(CMessageReader& message) {
     case 2: case 5: case 9: case 12: window->ShowWindow(1, 0); break;
     case 6: case 7: case 8: {
         window->ShowWindow(1, 0);
-        KOrvanCountdownTimeDlg* countdown = KOrvanCountdownTimeDlg::Find();
-        if (!countdown) break;
-        if (!countdown->IsHidden()) countdown->ShowWindow(1, 0);
+        int32_t activityId = 0;
+        if (!SPlayerPvpHooks::HideShownCountdown(activityId)) break;
         // The count-down's activity is announced when it is a known
         // activity with its extra condition.
-        SActivityData* activity = nullptr;
-        SActivityExCondition* condition = nullptr;
-        if (CActivityManager::Exists() &&
-            CActivityManager::Instance()->GetActivityDataByID(uint32_t(countdown->m_nActivityID), activity) == 0 &&
-            CActivityManager::Instance()->GetActivityExCon(countdown->m_nActivityID, condition) == 0 &&
-            CStringInfoManager::Exists()) {
+        uint32_t nameStringId = 0;
+        if (SPlayerActivityHooks::ActivityWithConditionName(activityId, nameStringId) && CStringInfoManager::Exists()) {
             KBasicString name;
-            CStringInfoManager::Instance()->GetStringInfoData(activity->m_dwNameStringID, name);
+            CStringInfoManager::Instance()->GetStringInfoData(nameStringId, name);
             CStringInfoManager::Instance()->ShowGameMessage(kBattleActivityStartText, name);
         }
         break;

@@ -9,25 +9,22 @@
 #include "MessageWriter.h"
 #include "bridge/GameClientBridge.h"
 #include "ui/KOrvansWindowManager.h"
+#include "base/PlayerChatHooks.h"
+#include "base/PlayerMailHooks.h"
+#include "base/PlayerPetHooks.h"
+#include "base/PlayerPvpHooks.h"
 #include "base/StringInfoManager.h"
 #include "bridge/GameMessage.h"
-#include "chat/BlacksManager.h"
-#include "chat/KOrvanChatRoomWindows.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
 #include "guild/GuildManager.h"
 #include "items/CompItemData.h"
 #include "items/ItemAreaMain.h"
 #include "items/KOrvanBackpackMainDlg.h"
-#include "mail/MailManager.h"
-#include "mail/MarriageManager.h"
 #include "npc/KOrvanNPCRecordDlg.h"
 #include "ui/KMessageBox.h"
 #include "ui/KWindowManager.h"
-#include "pets/KOrvanChosPetDlg.h"
-#include "pets/KOrvanPetSkillDlg.h"
 #include "pawn/KPlayerBase.h"
-#include "pvp/CountryWarManager.h"
 #include "npc/KOrvanSerialNumberDlgs.h"
 
 namespace {
@@ -72,8 +69,7 @@ bool KPlayerBase::BoxCodeAction(KPlayerBase* player, int32_t answer, uint16_t co
     // id: Yes enters that war's battle scene.
     if (code == 0 && data && size >= 1) {
         if (player) player->m_bMessageBoxPending = 0;
-        if (answer == kAnswerYes && CCountryWarManager::Exists())
-            CCountryWarManager::Instance()->C2CSRequestEnterScene(Bytes(data)[0]);
+        if (answer == kAnswerYes) SPlayerPvpHooks::EnterCountryWarYes(Bytes(data)[0]);
         return true;
     }
     if (code == 0 || code == 7 || code > 69) {
@@ -207,7 +203,7 @@ bool KPlayerBase::BoxCodeAction(KPlayerBase* player, int32_t answer, uint16_t co
             m.WriteU8(kKind[row]);
             m.WriteU8(answered ? (yes ? 1 : 0) : 0);
             m.WriteZeros(2);
-            m.WriteU64(CMarriageManager::Exists() ? CMarriageManager::Instance()->m_qwMarriageRequestID : 0);
+            m.WriteU64(SPlayerMailHooks::MarriageRequestId());
             SendGameMessage(m, false);
         }
         if (kCloses[row]) player->ToggleNpcFuncView(2, kCloses[row], 0);
@@ -236,27 +232,19 @@ bool KPlayerBase::BoxCodeAction(KPlayerBase* player, int32_t answer, uint16_t co
     case 25:
     case 26:
         // Blocking or unblocking the name the black list's box asked about.
-        if (yes && CBlacksManager::Exists()) {
-            CBlacksManager* blacks = CBlacksManager::Instance();
-            const KBasicString name = blacks->GetPendingName();
-            if (code == CBlacksManager::kAddBoxCode)
-                blacks->C2SAddBlack(name);
-            else
-                blacks->C2SDelBlack(name);
-        }
+        if (yes) SPlayerChatHooks::BlackListBoxYes(code);
         return true;
     case 37:
-        if (yes)
-            if (KOrvanChatRoomVirClass* room = KOrvanChatRoomVirClass::Find()) room->OnLeaveRoomMsgDlgCallBack();
+        if (yes) SPlayerChatHooks::LeaveChatRoomYes();
         return true;
     case 38:
     case 39: {
         // Deleting a mail: 38 from the received list, 39 from the sent and
         // returned list; the box data is the mail's 8-byte id.
-        if (!yes || !data || size < 8 || !CMailManager::Exists()) return true;
+        if (!yes || !data || size < 8) return true;
         uint64_t uid = 0;
         std::memcpy(&uid, data, 8);
-        CMailManager::Instance()->DeleteConfirmed(code == 38 ? EMLT_Receive : EMLT_SendAndBack, uid);
+        SPlayerMailHooks::DeleteMailYes(code == 38, uid);
         return true;
     }
     case 40:
@@ -318,12 +306,12 @@ bool KPlayerBase::BoxCodeAction(KPlayerBase* player, int32_t answer, uint16_t co
             CGuildManager::Instance()->GuildTerriorInviteAnswer(yes, static_cast<const uint8_t*>(data), size);
         return true;
     case 57:
-    case 58: KOrvanChosPetDlg::ItemUseAnswer(code, yes); return true;
+    case 58: SPlayerPetHooks::ItemUseAnswer(code, yes); return true;
     case 62:
-        KOrvanChosPetDlg::ReleaseAnswer(yes);
+        SPlayerPetHooks::ReleaseAnswer(yes);
         return true;
     case 59:
-        KOrvanPetSkillDlg::SkillBookAnswer(yes);
+        SPlayerPetHooks::SkillBookAnswer(yes);
         return true;
     default: return false;
     }

@@ -8,10 +8,11 @@
 #include <vector>
 
 #include "KByteOrder.h"
+#include "base/HyperLinkData.h"
+#include "base/PlayerChatHooks.h"
 #include "base/StringInfoManager.h"
 #include "base/SysFunctionManager.h"
 #include "bridge/GameClientBridge.h"
-#include "chat/ChatManager.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
 #include "items/CompItemData.h"
@@ -233,7 +234,7 @@ int KPlayerBase::S2CItemMessageRes(CMessageReader& message) {
     else if (kind == 2 && count < 0) id = 50038;
     else if (kind == 2 && count > 0) id = 3, shown = count;
     if (id == 0 || !CStringInfoManager::Exists()) return 0;
-    if (CChatManager::Exists()) CChatManager::Instance()->SetPendingItemLink(pack);
+    SPlayerChatHooks::SetPendingItemLink(pack);
     if (id == 50038)
         CStringInfoManager::Instance()->ShowGameMessage(id, u"\\T\\");
     else

@@ -7,10 +7,12 @@
 #include "pawn/KPlayerBase.h"
 #include "mall/KIBCartTempPage.h"
 
+#include "base/HyperLinkData.h"
 #include "base/OrvansDialogKinds_Crafting.h"
 #include "items/KOrvanEquipIdentifyDlg.h"
 #include "items/KOrvanGrowWeaponDlg.h"
 #include "items/KOrvanSingleLifeSkillForgetDlg.h"
+#include "base/PlayerChatHooks.h"
 #include "base/PvpHooks.h"
 #include "base/StringInfoManager.h"
 #include "base/SysFunctionManager.h"
@@ -18,7 +20,6 @@
 #include "bridge/GameMessage.h"
 #include "KByteOrder.h"
 #include "bridge/GameKActorHashMap.h"
-#include "chat/ChatManager.h"
 #include "files/KSystemConfig.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
@@ -627,7 +628,7 @@ void StartLink(const SITEMATTR* attr, SItemTextLink& link) {
 
 // Puts the pending pack where the next shown line takes it.
 void ArmLink(const SItemTextLink& link) {
-    if (link.bPending && CChatManager::Exists()) CChatManager::Instance()->SetPendingItemLink(link.Pack);
+    if (link.bPending) SPlayerChatHooks::SetPendingItemLink(link.Pack);
 }
 
 // A coloured line takes no pending link (it would wait for the next plain

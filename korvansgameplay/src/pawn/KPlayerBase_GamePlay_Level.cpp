@@ -10,12 +10,12 @@
 #include "character/PlayerAttrManager.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
-#include "mail/MarriageManager.h"
 #include "npc/EventTipManager.h"
 #include "ui/KOrvanGuideTipDlg.h"
 #include "ui/KOrvansWindowManager.h"
 
 #include "actors/KSkeletalMeshActor.h"
+#include "base/PlayerMailHooks.h"
 #include "base/StringInfoManager.h"
 #include "base/SysFunctionManager.h"
 #include "base/TopPanelHooks.h"
@@ -226,11 +226,10 @@ int KPlayerBase::S2CSetMarriageExp(CMessageReader& payload) {
                                             u"KPlayerBase::S2CSetMarriageExp: short update dropped\n");
         return -1;
     }
-    if (!CMarriageManager::Exists()) return 0;
-    CMarriageManager* marriage = CMarriageManager::Instance();
-    const int64_t change = int64_t(value) - marriage->m_nMarriageExp;
+    if (!SPlayerMailHooks::HasMarriage()) return 0;
+    const int64_t change = int64_t(value) - SPlayerMailHooks::MarriageExp();
     if (change < 0) PlayerProgress::Show(*this, 59010, -change);
     else PlayerProgress::Show(*this, 59009, change);
-    marriage->m_nMarriageExp = int64_t(value);
+    SPlayerMailHooks::SetMarriageExp(int64_t(value));
     return 0;
 }

@@ -5,7 +5,6 @@
 
 #include "bridge/GameClientBridge.h"
 #include "bridge/ObjectMessages.h"
-#include "chat/KOrvanCenterInfoDlg.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
 #include "base/GamePlaySettings.h"
@@ -13,6 +12,7 @@
 #include "pawn/WarpMessages.h"
 #include "scene/KLevel.h"
 #include "ui/KWindowManager.h"
+#include "base/PlayerChatHooks.h"
 #include "base/StringInfoManager.h"
 #include "world/KGhostManager.h"
 #include "world/KInteractiveActor.h"
@@ -101,8 +101,7 @@ void KPlayerBase::TickServerCloseTime(double dt) {
     KBasicString format, text;
     if (CStringInfoManager::Instance()->GetStringInfoData(1269, format) != 0) return;
     text.sprintf(format.c_str(), left);
-    if (auto* centre = KWindowManager::Instance()->FindDialog<KOrvanCenterInfoDlg>(KOrvanCenterInfoDlg::kKind))
-        centre->ShowCenterInfo(text, 0);
+    SPlayerChatHooks::ShowCenterInfo(text, 0);
     K_GUARD_END(u"KPlayerBase::TickServerCloseTime")
 }
 
@@ -246,7 +245,6 @@ void KPlayerBase::ShowCommonLegalCommandMsg(uint32_t commandTextId) {
     CStringInfoManager::Instance()->GetStringInfoData(reason, why);
     CStringInfoManager::Instance()->GetStringInfoData(commandTextId, what);
     why += what;
-    if (auto* centre = KWindowManager::Instance()->FindDialog<KOrvanCenterInfoDlg>(KOrvanCenterInfoDlg::kKind))
-        centre->ShowCenterInfo(why, 0);
+    SPlayerChatHooks::ShowCenterInfo(why, 0);
     K_GUARD_END(u"KPlayerBase::ShowCommonLegalCommandMsg")
 }

@@ -5,6 +5,7 @@
 // combat line of the chat (docs/pawns.md, "Hit presentation").
 #include "MessageWriter.h"
 #include "base/OrvansDialogKinds_Chat.h"
+#include "base/PlayerChatHooks.h"
 #include "base/StateWindowHooks.h"
 #include "base/StringInfoManager.h"
 #include "bridge/GameMessage.h"
@@ -17,7 +18,6 @@
 #include "items/WeaponManager.h"
 #include "particles/EmitterManager.h"
 #include "particles/KEmitterActor.h"
-#include "chat/KOrvanEmotionDlg.h"
 #include "pawn/KPlayerBase.h"
 #include "pawn/KPlayerController.h"
 #include "pawn/MotionManager.h"
@@ -172,8 +172,7 @@ int KPlayerBase::S2CSetMotionRes(CMessageReader& message) {
         message.ReadU8(id);
         if (motions && motions->IsEmotionNameExist(id)) SetGameFunctionFlag(3, id, 1);
     }
-    if (KOrvanEmotionDlg* emotions = KOrvanEmotionDlg::Find())
-        if (emotions->IsVisible()) emotions->UpdateData();
+    SPlayerChatHooks::RefreshShownEmotions();
     return 0;
     K_GUARD_END(u"KPlayerBase::S2CSetMotionRes")
 }

@@ -11,10 +11,15 @@
 #include "files/KSystemConfig.h"
 #include "items/KOrvanItemManufactDlg.h"
 #include "items/KOrvanSiegeManufactDlg.h"
-#include "pets/KOrvanChosPetDlg.h"
 #include "world/NPCManager.h"
 #include "bridge/GameClientBridge.h"
 #include "items/ItemManager.h"
+#include "base/PlayerActivityHooks.h"
+#include "base/PlayerChatHooks.h"
+#include "base/PlayerGuildWindowHooks.h"
+#include "base/PlayerMailHooks.h"
+#include "base/PlayerPetHooks.h"
+#include "base/PlayerPvpHooks.h"
 #include "base/StringInfoManager.h"
 #include "base/SysFunctionManager.h"
 #include "bridge/GameMessage.h"
@@ -23,12 +28,10 @@
 #include "items/KOrvanGrowWeaponDlg.h"
 #include "core/LogManager.h"
 #include "guild/GuildManager.h"
-#include "guild/KGuildPage.h"
-#include "guild/KOrvanGuildNPCFuncDlg.h"
-#include "chat/KOrvanSocialDlg.h"
+#include "base/OrvansDialogKinds_Guild.h"
 #include "items/KOrvanBackpackMainDlg.h"
-#include "mail/MarriageManager.h"
 #include "npc/KOrvanCommonMenuDlg.h"
+#include "npc/KOrvanNPCDNAViewDataDlg.h"
 #include "npc/KOrvanNPCRecordDlg.h"
 #include "npc/KOrvanNpcMenuDlg.h"
 #include "pawn/KNPCBase.h"
@@ -37,13 +40,9 @@
 #include "base/TradeWindowHooks.h"
 #include "pawn/KPlayerController.h"
 #include "ui/KDialogBase.h"
-#include "mail/KOrvanNPCDNADlg.h"
 #include "ui/KOrvansWindowManager.h"
 #include "ui/KWindowManager.h"
 #include "world/KNPCDescribe.h"
-#include "pvp/DomesticAffairsManager.h"
-#include "pvp/PVPManager.h"
-#include "activity/RankManager.h"
 #include "npc/KOrvanSerialNumberDlgs.h"
 
 namespace {
@@ -127,9 +126,10 @@ bool BeginFunctionWindow(int32_t function) {
     case 8:
         // The guild NPC window beside the talk, with the NPC's description.
         HideAll();
-        if (KOrvanGuildNPCFuncDlg* guild = KOrvanGuildNPCFuncDlg::Find()) {
-            if (KOrvanNpcMenuDlg* menu = KOrvanNpcMenuDlg::Find()) guild->SetNPCDescription(menu->GetTalkNpcPawn());
-            Show(KOrvanGuildNPCFuncDlg::kKind);
+        if (SPlayerGuildWindowHooks::HasNpcWindow()) {
+            if (KOrvanNpcMenuDlg* menu = KOrvanNpcMenuDlg::Find())
+                SPlayerGuildWindowHooks::DescribeNpc(menu->GetTalkNpcPawn());
+            Show(eDialog_GuildNPCFuncDlg);
         }
         return true;
     case 13: case 14: case 15: case 16: case 17: case 18: case 19: case 20:
@@ -147,11 +147,7 @@ bool BeginFunctionWindow(int32_t function) {
         return true;
     case 22: case 28: case 47: case 79:
         HideAll();
-        if (KOrvanNPCDNADlg* dna = KOrvanNPCDNADlg::Find()) {
-            if (KOrvanNpcMenuDlg* menu = KOrvanNpcMenuDlg::Find()) dna->SetNPCDescription(menu->GetTalkNpcPawn());
-            dna->UpdateNPCDNAShowUI(function == 22 ? 0 : function == 28 ? 10 : function == 47 ? 20 : 21);
-            dna->ShowWindow(eShow_Show, 0);
-        }
+        SPlayerMailHooks::ShowNpcDna(function == 22 ? 0 : function == 28 ? 10 : function == 47 ? 20 : 21);
         return true;
     case 23:
         HideAll();
@@ -168,13 +164,12 @@ bool BeginFunctionWindow(int32_t function) {
     case 32:
         if (KOrvanSerialNumberHistoryDlg* history = KOrvanSerialNumberHistoryDlg::Find()) history->C2CSSerialNumberData(0);
         return true;
-    case 37: CPVPManager::Instance()->ShowPVPBillBoard(); return true;
+    case 37: SPlayerPvpHooks::ShowPvpBillboard(); return true;
     case 38: case 39: case 40: case 41: case 42: case 43: case 69:
-        CRankManager::Instance()->SetBillboardType(function == 69 ? 7 : function - 37);
+        SPlayerActivityHooks::SetRankBillboardType(function == 69 ? 7 : function - 37);
         return true;
     case 48:
-        if (KOrvanSocialDlg* social = KOrvanSocialDlg::Find())
-            if (KGuildPage* page = social->GetGuildPage()) page->ChangeGuildName();
+        SPlayerChatHooks::ChangeSocialGuildName();
         return true;
     case 52:
         HideAll();
@@ -216,9 +211,7 @@ bool BeginFunctionWindow(int32_t function) {
             KBasicString value;
             if (describe &&
                 describe->GetVarValue(KBasicString(u"DOMESTICAFFAIRS"), KBasicString(u"CASTLEID"), value) == KCONFIG_FOUND) {
-                const int32_t castle = value.ToInt();
-                if (castle >= 0 && castle < CDomesticAffairsManager::kSelectors)
-                    CDomesticAffairsManager::Instance()->C2CSRequestUpdateBuildPage(uint8_t(castle), 1);
+                SPlayerPvpHooks::RequestCastleBuildPage(value.ToInt());
             }
         }
         return true;
@@ -231,8 +224,7 @@ bool BeginFunctionWindow(int32_t function) {
     case 72:
         if (SwitchOn(FO_ENABLEPETFUSE)) {
             HideAll();
-            if (KOrvanChosPetDlg* choose = KOrvanChosPetDlg::Find())
-                choose->SetFunctionType(KOrvanChosPetDlg::EPFT_SoulPact);
+            SPlayerPetHooks::ChooseForSoulPact();
             Show(1042, 50);
         }
         return true;
@@ -444,7 +436,7 @@ int KPlayerBase::S2CNpcTalk_BeginFunc(CMessageReader& message) {
         return 0;
     }
     const int64_t gold = m_nGold;
-    const int32_t marriage = CMarriageManager::Exists() ? CMarriageManager::Instance()->m_nMarriageState : 0;
+    const int32_t marriage = SPlayerMailHooks::MarriageState();
     switch (function) {
     case 6:
         HideAll();

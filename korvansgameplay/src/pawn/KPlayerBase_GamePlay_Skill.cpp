@@ -8,6 +8,8 @@
 
 #include "MessageReader.h"
 #include "base/CoolDownData.h"
+#include "base/PlayerGuildWindowHooks.h"
+#include "base/PlayerMailHooks.h"
 #include "base/StringInfoManager.h"
 #include "base/SysFunctionManager.h"
 #include "bridge/GameClientBridge.h"
@@ -17,15 +19,12 @@
 #include "files/KSystemConfig.h"
 #include "guild/GuildManager.h"
 #include "guild/GuildSkillManager.h"
-#include "guild/KGuildSetupPages.h"
-#include "guild/KOrvanGuildSetupDlg.h"
 #include "items/CompItemData.h"
 #include "items/ItemAreaMain.h"
 #include "items/ItemManager.h"
 #include "pawn/FightMessages.h"
 #include "pawn/KNPCBase.h"
 #include "pawn/KPlayerBase.h"
-#include "mail/MarriageManager.h"
 #include "pawn/KPlayerController.h"
 #include "pawn/Skill.h"
 #include "scene/KLevel.h"
@@ -207,9 +206,8 @@ int KPlayerBase::CheckSkillRequest(const SSkillAttr& skill, KPawnBase* target) {
     if (skill.wCostFlag & 0x100) {
         // A couple's skill costs familiarity unless the marriage waives it;
         // without a marriage record there are no points.
-        const CMarriageManager* marriage = CMarriageManager::Exists() ? CMarriageManager::Instance() : nullptr;
-        if (!marriage || !marriage->m_bFamiliarityCostWaived) {
-            const uint16_t points = marriage ? marriage->m_wFamiliarity : 0;
+        if (!SPlayerMailHooks::FamiliarityCostWaived()) {
+            const uint16_t points = SPlayerMailHooks::Familiarity();
             if (points < skill.wCostFamiliarity) return 33;
         }
     }
@@ -688,8 +686,7 @@ void KPlayerBase::ClearGuildSkill() {
     K_GUARD_BEGIN
     if (!PlayerGuildSkillsOn()) return;
     m_vecPersonalGuildSkill.Resize(0);
-    if (KOrvanGuildSetupDlg* window = KOrvanGuildSetupDlg::FindInUse())
-        if (KGuildSkillPage* page = window->SkillPage()) page->ClearSkillInfo_Group(this);
+    SPlayerGuildWindowHooks::ClearSkillPageGroup(this);
     K_GUARD_END(u"KPlayerBase::ClearGuildSkill")
 }
 

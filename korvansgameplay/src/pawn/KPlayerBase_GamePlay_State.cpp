@@ -12,6 +12,7 @@
 #include "character/PlayerHeadInfo.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
+#include "base/PlayerPetHooks.h"
 #include "base/SysFunctionManager.h"
 #include "items/ItemManager.h"
 #include "bridge/SpawnMessages.h"
@@ -22,7 +23,6 @@
 #include "skills/TurnManager.h"
 #include "base/StringInfoManager.h"
 #include "world/UpdateInfoMessages.h"
-#include "pets/KOrvanPetBotDlg.h"
 
 namespace {
 
@@ -64,9 +64,9 @@ int KPlayerBase::S2CChangeState(CMessageReader& payload) {
 void KPlayerBase::UpdateShortcutUI() {
     K_GUARD_BEGIN
     if (CSysFunctionManager::IsSwitchOn(FO_ENABLEPETSYS))
-        if (KOrvanPetBotDlg* bot = KOrvanPetBotDlg::Find(); bot && bot->IsVisible()) bot->RefreshUI();
+        SPlayerPetHooks::RefreshShownBot();
     if (CSysFunctionManager::IsSwitchOn(FO_ENABLECHINAPETBOTUI))
-        if (KOrvanPetBotDlg2* bot2 = KOrvanPetBotDlg2::Find(); bot2 && bot2->IsVisible()) bot2->RefreshUI();
+        SPlayerPetHooks::RefreshShownBot2();
     K_GUARD_END(u"KPlayerBase::UpdateShortcutUI")
 }
 

@@ -4,7 +4,6 @@
 // the game clock, places the player and shows the map's title board. Both
 // tell the server with 34/43 and end in OnWarpEnd once the boards fade out.
 // While a warp runs the bridge sends only 1/41 and the input is locked.
-#include "chat/ChatManager.h"
 #include "pawn/KPlayerBase.h"
 #include "team/KOrvanDiceAllocateDlg.h"
 #include "ui/KWindowManager.h"
@@ -15,7 +14,6 @@
 #include "audio/KAudioManager.h"
 #include "bridge/GameClientBridge.h"
 #include "character/ModifyManager.h"
-#include "chat/KOrvanChannelSetDlg.h"
 #include "guild/GuildManager.h"
 #include "maps/KOrvanWorldMapDlg.h"
 #include "resources/ResourceManager.h"
@@ -23,6 +21,8 @@
 #include "core/KException.h"
 #include "core/LogManager.h"
 #include "base/GamePlaySettings.h"
+#include "base/PlayerChatHooks.h"
+#include "base/PlayerPvpHooks.h"
 #include "base/ScriptHooks.h"
 #include "engine/KEngine.h"
 #include "base/SysFunctionManager.h"
@@ -34,7 +34,6 @@
 #include "pawn/KPlayerController.h"
 #include "render/KBoardTransition.h"
 #include "render/KRenderInterface.h"
-#include "pvp/FootholdWarManager.h"
 #include "render/TransitionManager.h"
 #include "actors/KMeshActor.h"
 #include "scene/KCarrierPoint.h"
@@ -520,7 +519,7 @@ int KPlayerBase::OnOtherMapWarp() {
     if (KAudioManager::Exists()) KAudioManager::Instance()->IntoNewScene();
     UnlockInputForWarp();
     CameraChasingMe();
-    if (CChatManager::Exists()) CChatManager::Instance()->SwitchCountryWarMode(target->m_eInstanceType == 12 ? 1 : 0);
+    SPlayerChatHooks::SwitchCountryWarMode(target->m_eInstanceType == 12 ? 1 : 0);
     if (m_nGMLevel != 0 && target->m_eInstanceType == 12) C2SGMCmd(1010, KBasicString(u"1"), 3);
     const int32_t type = target->m_eInstanceType;
     if ((type == 1 || type == 7 || type == 8 || type == 12) && m_qwSummonPetID != 0) {
@@ -569,14 +568,16 @@ void KPlayerBase::ShowMapTitleBoard(const SMapData& map) {
     }
     // A foothold map names its holder (string 84705, one string argument,
     // through the checked formatter) or says it is free (84704).
-    if (CSysFunctionManager::IsSwitchOn(FO_ENABLEFOOTHOLDWAR) && CFootholdWarManager::Exists())
-        if (const SFootholdData* foothold = CFootholdWarManager::Instance()->GetFootholdDataByMapID(map.m_dwMapID)) {
+    bool owned = false;
+    KBasicString owner;
+    if (CSysFunctionManager::IsSwitchOn(FO_ENABLEFOOTHOLDWAR))
+        if (SPlayerPvpHooks::FootholdOfMap(map.m_dwMapID, owned, owner)) {
             KBasicString line;
             if (CStringInfoManager::Exists()) {
                 KBasicString format;
-                if (CFootholdWarManager::IsFootholdOwned(foothold)) {
+                if (owned) {
                     if (CStringInfoManager::Instance()->GetStringInfoData(84705, format) == 0)
-                        line.sprintf(format.c_str(), foothold->OwnerName());
+                        line.sprintf(format.c_str(), owner);
                 } else {
                     CStringInfoManager::Instance()->GetStringInfoData(84704, line);
                 }
@@ -631,7 +632,7 @@ void KPlayerBase::OnWarpEnd() {
 void KPlayerBase::OnWarpUICallBack() {
     K_GUARD_BEGIN
     const int32_t block = m_pNowMapData && IsBlockMapType(m_pNowMapData->m_eInstanceType) ? 1 : 0;
-    if (KOrvanChannelSetDlg* chat = KOrvansWindowManager::s_pChannelSetDlg) chat->SetUIBlock(block);
+    SPlayerChatHooks::SetChatBlock(block);
     K_GUARD_END(u"KPlayerBase::OnWarpUICallBack")
 }
 

@@ -6,8 +6,6 @@
 #include "bridge/GameClientBridge.h"
 #include "base/NpcShopHooks.h"
 #include "bridge/GameMessage.h"
-#include "chat/BlacksManager.h"
-#include "chat/FriendsManager.h"
 #include "core/LogManager.h"
 #include "guild/GuildManager.h"
 #include "npc/KOrvanNPCRecordDlg.h"
@@ -17,6 +15,7 @@
 #include "items/KOrvanBackpackMainDlg.h"
 #include "items/StorageMessages.h"
 #include "ui/KWindowManager.h"
+#include "base/PlayerChatHooks.h"
 #include "base/StringInfoManager.h"
 
 namespace {
@@ -103,7 +102,7 @@ void KPlayerBase::MessageDlgCallBack(void* owner, int32_t answer, uint16_t funct
         case kPlayerMenuDelFriend: {
             if (size < 12) break;
             const uint64_t id = uint64_t(PlayerMenuWord(data, size, 1)) | uint64_t(PlayerMenuWord(data, size, 2)) << 32;
-            CFriendsManager::Instance()->C2SDelFriend(uint8_t(PlayerMenuWord(data, size, 0)), id);
+            SPlayerChatHooks::DeleteFriend(uint8_t(PlayerMenuWord(data, size, 0)), id);
             break;
         }
         case kPlayerMenuNpcShopPurchase: {
@@ -149,10 +148,8 @@ int KPlayerBase::execC2SInvitePCTOPCTrade(uint64_t targetId) {
         if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(2130);
         return -1;
     }
-    SBlackData* black = nullptr;
-    if (CBlacksManager::Exists() && CBlacksManager::Instance()->FindBlack(targetId, &black) >= 0) {
-        if (CStringInfoManager::Exists())
-            CStringInfoManager::Instance()->ShowGameMessage(2122, black ? black->m_strName : KBasicString());
+    if (KBasicString blackName; SPlayerChatHooks::FindBlackName(targetId, blackName)) {
+        if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(2122, blackName);
         return -1;
     }
     CMessageWriter message;

@@ -3,27 +3,21 @@
 // game window manager's CommonPopupMenuCallback asks through the face.
 #include "bridge/GameClientBridge.h"
 #include "base/NpcShopHooks.h"
+#include "base/PlayerChatHooks.h"
+#include "base/PlayerGuildWindowHooks.h"
+#include "base/PlayerMailHooks.h"
 #include "base/PopupMenuHooks.h"
 #include "base/StateWindowHooks.h"
 #include "bridge/GameMessage.h"
 #include "character/KOrvanCharStateDlg.h"
 #include "character/KOrvanDressUpDlg.h"
-#include "chat/BlacksManager.h"
-#include "chat/FriendsManager.h"
-#include "chat/KOrvanChannelSetDlg.h"
 #include "core/LogManager.h"
 #include "base/SysFunctionManager.h"
-#include "guild/KGuildPage.h"
-#include "guild/KOrvanGuildMemberStateDlg.h"
-#include "chat/KOrvanSocialDlg.h"
 #include "guild/GuildManager.h"
 #include "items/CompItemData.h"
 #include "items/ItemManager.h"
 #include "items/KOrvanBackpackMainDlg.h"
 #include "items/KOrvanStorageMainDlg.h"
-#include "mail/KOrvanAddNewChatRoomDlg.h"
-#include "mail/KOrvanProposDlg.h"
-#include "mail/MarriageManager.h"
 #include "pawn/KPlayerBase.h"
 #include "pawn/KPlayerController.h"
 #include "team/RAIDManager.h"
@@ -250,13 +244,9 @@ void RunPopupMenuChoice(const SPopupMenuChoice& choice) {
             PopupSendTargetView(id);
             break;
         case 2:
-            if (KOrvanChannelSetDlg* chat = KOrvansWindowManager::s_pChannelSetDlg) {
-                chat->SetNowChatType(80);
-                chat->SetWhisperTarget(name);
-                chat->SetFocusMessageInputBar();
-            }
+            SPlayerChatHooks::WhisperTo(name);
             break;
-        case 3: CFriendsManager::Instance()->C2SAddFriend(name); break;
+        case 3: SPlayerChatHooks::AddFriend(name); break;
         case 4: {
             if (!main || main->m_bMessageBoxPending || name.Length() == 0) break;
             main->m_bMessageBoxPending = 1;
@@ -267,16 +257,14 @@ void RunPopupMenuChoice(const SPopupMenuChoice& choice) {
         }
         case 5: {
             if (!CSysFunctionManager::SwitchValue(FO_ENABLESWEETHEART)) break;
-            KOrvanProposDlg* propose = PopupDialog<KOrvanProposDlg>(KOrvanProposDlg::kKind);
-            if (!propose) break;
-            const CMarriageManager* marriage = CMarriageManager::Instance();
-            if (marriage->IsSingle()) {
-                propose->m_qwTargetId = id;
-                KWindowManager::Instance()->ShowDialog(0x12, KOrvanProposDlg::kKind, 0);
+            if (!SPlayerMailHooks::HasProposeWindow()) break;
+            int32_t state = 0;
+            if (SPlayerMailHooks::IsSingle(state)) {
+                SPlayerMailHooks::ShowProposeWindow(id);
             } else if (team->IsInTeam()) {
                 PopupGameMessage(51023);
             } else if (PopupLegal(main)) {
-                PopupTeamInvite(id, name, marriage->m_nMarriageState == 2 ? 4 : 3);
+                PopupTeamInvite(id, name, state == 2 ? 4 : 3);
             }
             break;
         }
@@ -336,14 +324,14 @@ void RunPopupMenuChoice(const SPopupMenuChoice& choice) {
                 team->KickOutTeam(id);
             }
             break;
-        case 29: CBlacksManager::Instance()->AddBlackAsk(name, 0); break;
+        case 29: SPlayerChatHooks::AskAddBlack(name); break;
         case 30:
         case 31:
         case 32:
         case 33:
         case 34:
-            CFriendsManager::Instance()->C2SMoveFriend(main ? main->m_qwObjectId : 0, id, uint32_t(choice.m_nParam),
-                                                       uint32_t(item->m_nItemParam));
+            SPlayerChatHooks::MoveFriend(main ? main->m_qwObjectId : 0, id, uint32_t(choice.m_nParam),
+                                         uint32_t(item->m_nItemParam));
             break;
         case 37:
             if (main && main->GetController())
@@ -353,11 +341,7 @@ void RunPopupMenuChoice(const SPopupMenuChoice& choice) {
         case 38: {
             if (!CSysFunctionManager::SwitchValue(FO_ENABLECHATROOM) || !main) break;
             if (main->m_nChatRoomId < 1) {
-                auto* room = PopupDialog<KOrvanAddNewChatRoomDlg>(KOrvanAddNewChatRoomDlg::kKind);
-                if (!room) break;
-                room->m_qwTargetId = id;
-                room->SetTargetName(id != 0 ? KBasicString() : name);
-                if (room->IsHidden()) KWindowManager::Instance()->LockDialog(KOrvanAddNewChatRoomDlg::kKind, 0, 1, 0);
+                SPlayerMailHooks::OpenNewChatRoom(id, name);
                 break;
             }
             if (main->m_nChatRoomId > 0xFFFF) {
@@ -373,9 +357,7 @@ void RunPopupMenuChoice(const SPopupMenuChoice& choice) {
         case 40: CGuildManager::Instance()->C2SGuildTerriorInvitation(name); break;
         case 41: CGuildManager::Instance()->C2SKickOutGuildTerriorInvitee(id); break;
         case 35: {  // expel a guild member, after a question
-            KOrvanSocialDlg* social = PopupDialog<KOrvanSocialDlg>(KOrvanSocialDlg::kKind);
-            KGuildPage* page = social ? social->GetGuildPage() : nullptr;
-            const SGuildMemberInfo* member = page ? page->GetMemberInfoByUID(id) : nullptr;
+            const SGuildMemberInfo* member = SPlayerChatHooks::SocialGuildMember(id);
             if (!member || !main || main->m_bMessageBoxPending) break;
             if (!CGuildManager::Instance()->CheckAuthority(16, member->m_nRank)) break;
             main->m_bMessageBoxPending = 1;
@@ -385,13 +367,9 @@ void RunPopupMenuChoice(const SPopupMenuChoice& choice) {
             break;
         }
         case 36: {  // the member's window, as the lock dialog
-            KOrvanSocialDlg* social = PopupDialog<KOrvanSocialDlg>(KOrvanSocialDlg::kKind);
-            KGuildPage* page = social ? social->GetGuildPage() : nullptr;
-            const SGuildMemberInfo* member = page ? page->GetMemberInfoByUID(id) : nullptr;
+            const SGuildMemberInfo* member = SPlayerChatHooks::SocialGuildMember(id);
             if (!member) break;
-            if (auto* view = PopupDialog<KOrvanGuildMemberStateDlg>(KOrvanGuildMemberStateDlg::kKind))
-                view->UpdateMemberData(*member);
-            KWindowManager::Instance()->LockDialog(KOrvanGuildMemberStateDlg::kKind, 0, 1, 0);
+            SPlayerGuildWindowHooks::ShowMemberState(*member);
             break;
         }
         default: break;

@@ -4,14 +4,14 @@
 // untouched = usable) and the main player's team, raid, guild, black list,
 // marriage and items, and the menu data filled with them.
 #include "base/NpcShopHooks.h"
+#include "base/PlayerChatHooks.h"
+#include "base/PlayerMailHooks.h"
 #include "base/PopupMenuHooks.h"
 #include "base/StringInfoManager.h"
 #include "base/SysFunctionManager.h"
 #include "bridge/GameClientBridge.h"
-#include "chat/BlacksManager.h"
 #include "guild/GuildManager.h"
 #include "items/ItemManager.h"
-#include "mail/MarriageManager.h"
 #include "pawn/KPlayerBase.h"
 #include "team/RAIDManager.h"
 #include "team/TeamManager.h"
@@ -72,7 +72,7 @@ void CheckPlayerPopMenuShow(KOrvansWindowManager& windows, const SPopupMenuData&
     if (team->IsInTeam()) merge(1, team->GetTeamKind() == 1 ? 6 : 7);
 
     // 5. Black list.
-    merge(2, CBlacksManager::Instance()->FindBlack(target) >= 0 ? 1 : 0);
+    merge(2, SPlayerChatHooks::IsBlackListed(target) ? 1 : 0);
     // 6. Influence needs the target in the world (not yet found there).
     // 7. Place of opening.
     merge(4, request.m_nUIKind);
@@ -289,11 +289,12 @@ void UpdatePopupMenu(SPopupMenuData& request) {
             case 3: command(4, PopupCaption(16075), grey); break;
             case 4: {
                 if (!CSysFunctionManager::SwitchValue(FO_ENABLESWEETHEART)) break;
-                const CMarriageManager* marriage = CMarriageManager::Instance();
+                int32_t state = 0;
+                const bool single = SPlayerMailHooks::IsSingle(state);
                 uint32_t caption = 0;
-                if (marriage->IsSingle()) caption = 13992;
-                else if (marriage->m_nMarriageState == 2) caption = 13417;
-                else if (marriage->m_nMarriageState == 3) caption = 13993;
+                if (single) caption = 13992;
+                else if (state == 2) caption = 13417;
+                else if (state == 3) caption = 13993;
                 // Any other marriage state has no caption: the entry is left out.
                 if (caption) command(5, PopupCaption(caption), grey);
                 break;

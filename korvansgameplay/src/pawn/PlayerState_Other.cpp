@@ -4,10 +4,10 @@
 // camera, and the local player's windows and flags (docs/fight-input.md).
 // Every window is found by its kind and skipped when it does not exist.
 #include "character/KOrvanTimeBarDlg.h"
-#include "deity/KOrvanGuardKeyDlg.h"
+#include "base/PlayerChatHooks.h"
+#include "base/PlayerDeityHooks.h"
 #include "base/StateWindowHooks.h"
 #include "base/TradeWindowHooks.h"
-#include "chat/KOrvanCenterInfoDlg.h"
 #include "core/KException.h"
 #include "base/OrvansDialogKinds_Character.h"
 #include "base/OrvansDialogKinds_Chat_CenterInfo.h"
@@ -62,8 +62,7 @@ void StateSetDeadFlag(int32_t dead) {
 }
 
 void StateEndCenterKeepInfo() {
-    if (auto* centre = dynamic_cast<KOrvanCenterInfoDlg*>(StateDialog(eDialog_CenterInfoDlg)))
-        centre->ShowCenterKeepInfo(KBasicString());
+    SPlayerChatHooks::ShowCenterKeepInfo(KBasicString());
 }
 
 // The idle motion of a change into a state that shows the standing pawn: a
@@ -144,7 +143,7 @@ void PlayerState_Dead::EndState() {
     StateHideDialog(kReviveOptionDialog);
     if (KWindowManager::Exists()) KWindowManager::Instance()->CloseMsgBox();
     // The guard-key panel that death hid comes back.
-    if (KOrvanGuardKeyDlg* panel = KOrvanGuardKeyDlg::Find()) panel->UpdateGuardKeyUI();
+    SPlayerDeityHooks::RefreshGuardKeyPanel();
     K_GUARD_END(u"PlayerState_Dead::EndState")
 }
 

@@ -9,7 +9,7 @@
 #include "particles/EmitterManager.h"
 #include "particles/KEmitterActor.h"
 #include "pawn/KPlayerBase.h"
-#include "pawn/KTutorialPlayer.h"
+#include "tutorial/KTutorialPlayer.h"
 #include "skills/SkillManager.h"
 #include "skills/TalentManager.h"
 #include "tutorial/TutorialManager.h"

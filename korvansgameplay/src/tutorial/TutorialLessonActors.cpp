@@ -14,7 +14,7 @@
 #include "particles/KEmitterActor.h"
 #include "pawn/KNPCBase.h"
 #include "pawn/KPlayerBase.h"
-#include "pawn/KTutorialPlayer.h"
+#include "tutorial/KTutorialPlayer.h"
 #include "scene/KLevel.h"
 #include "scene/KTerrain.h"
 #include "tutorial/LessonScript.h"

@@ -13,7 +13,7 @@
 #include "pawn/KNPCBase.h"
 #include "pawn/KPlayerBase.h"
 #include "pawn/KPlayerController.h"
-#include "pawn/KTutorialPlayer.h"
+#include "tutorial/KTutorialPlayer.h"
 #include "scene/KLevel.h"
 #include "scene/KViewport.h"
 #include "tutorial/KOrvanLessonSelectDlg.h"

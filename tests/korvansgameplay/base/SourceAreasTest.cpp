@@ -138,7 +138,10 @@ const std::vector<SAreaException>& GameExceptions() {
         {"inc/pawn/KPlayerBase.h", "missions",
          "the player's mission and monster-book queries read only the mission area's tables, so they are defined "
          "beside them"},
-        {"inc/pawn/KPlayerBase.h", "pets", "the pet revival reads only the pet area's tables"},
+        {"inc/pawn/KPlayerBase.h", "pets",
+         "the pet revival, the pet messages and the monster control read only the pet area's tables and windows"},
+        {"inc/pawn/KPlayerBase.h", "deity", "the deity-key messages read only the deity area's tables and windows"},
+        {"inc/pawn/KPlayerBase.h", "mail", "the guide (mentor) messages show only the mail area's guide windows"},
         {"inc/npc/KOrvanNpcMenuDlg.h", "missions",
          "the NPC menu's mission lines read the mission tables and windows; they leave when the menu asks them "
          "through a face"},

@@ -50,7 +50,7 @@
 #include "options/KGraphicManager.h"
 #include "pawn/KOrvansController.h"
 #include "pawn/KPlayerBase.h"
-#include "pawn/KTutorialPlayer.h"
+#include "tutorial/KTutorialPlayer.h"
 #include "pvp/PVPManager.h"
 #include "render/KBoardTransition.h"
 #include "render/TransitionManager.h"

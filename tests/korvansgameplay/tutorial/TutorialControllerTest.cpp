@@ -15,7 +15,7 @@
 #include "ValueScope.h"
 #include "pawn/KNPCBase.h"
 #include "pawn/KOrvansController.h"
-#include "pawn/KTutorialPlayer.h"
+#include "tutorial/KTutorialPlayer.h"
 #include "skills/SkillManager.h"
 #include "tutorial/TutorialManager.h"
 #include "ui/KWindowManager.h"

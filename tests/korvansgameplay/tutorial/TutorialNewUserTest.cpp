@@ -23,7 +23,7 @@
 #include "items/ItemAreaMain.h"
 #include "items/ItemManager.h"
 #include "pawn/KNPCBase.h"
-#include "pawn/KTutorialPlayer.h"
+#include "tutorial/KTutorialPlayer.h"
 #include "skills/SkillManager.h"
 #include "skills/StateManager.h"
 #include "skills/TalentManager.h"

@@ -16,7 +16,7 @@
 #include "character/PlayerAttrManager.h"
 #include "items/ItemAreaMain.h"
 #include "items/WeaponManager.h"
-#include "pawn/KTutorialPlayer.h"
+#include "tutorial/KTutorialPlayer.h"
 #include "pawn/MoveMessages.h"
 #include "scene/KLevel.h"
 #include "scene/TerrainMaterialRiri.h"

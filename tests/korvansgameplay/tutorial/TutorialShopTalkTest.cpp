@@ -22,7 +22,7 @@
 #include "missions/KNPCTalkContent.h"
 #include "missions/MissionMsgManager.h"
 #include "pawn/KNPCBase.h"
-#include "pawn/KTutorialPlayer.h"
+#include "tutorial/KTutorialPlayer.h"
 #include "trade/NpcTradeManager.h"
 #include "tutorial/KOrvanTutorialNPCTalkDlg.h"
 #include "tutorial/KOrvanTutorialNPCTradeDlg.h"

@@ -18,7 +18,7 @@
 #include "character/CareerManager.h"
 #include "files/KSystemConfig.h"
 #include "pawn/KPlayerBase.h"
-#include "pawn/KTutorialPlayer.h"
+#include "tutorial/KTutorialPlayer.h"
 #include "skills/SkillManager.h"
 #include "skills/TalentManager.h"
 #include "tutorial/KOrvanTutorialSkillTreeDlg.h"

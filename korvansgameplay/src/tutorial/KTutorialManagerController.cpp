@@ -9,7 +9,7 @@
 #include "core/LogManager.h"
 #include "pawn/ControllerCmd.h"
 #include "pawn/KNPCBase.h"
-#include "pawn/KTutorialPlayer.h"
+#include "tutorial/KTutorialPlayer.h"
 #include "scene/KViewport.h"
 #include "skills/SkillManager.h"
 #include "tutorial/TutorialManager.h"

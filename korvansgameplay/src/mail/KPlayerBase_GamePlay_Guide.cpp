@@ -1,6 +1,7 @@
 // KPlayerBase: the guide (mentor) messages of the main player (75/0-75/2,
-// 36/4 type 35), the requests that open the item mall (28/1, 28/101) and
-// the notice that a bought item came into the backpack (50/3).
+// 36/4 type 35). They show the mail area's guide windows, so they are
+// defined beside them; the item mall's requests of the player are in
+// pawn/KPlayerBase_GamePlay_MallSession.cpp.
 //
 // The guide results show their texts; the invitation-waiting window (1559)
 // holds either the player's own invitation (mode 0, the player's own id) or
@@ -15,17 +16,12 @@
 
 #include "base/GameMessageHooks.h"
 #include "base/StringInfoManager.h"
-#include "base/SysFunctionManager.h"
 #include "bridge/GameClientBridge.h"
 #include "bridge/GameMessage.h"
 #include "core/KException.h"
 #include "core/KWideFormat.h"
 #include "core/LogManager.h"
 #include "mail/KOrvanGuideWindows.h"
-#include "mall/IBLuckyBarManager.h"
-#include "mall/IBShopManager.h"
-#include "mall/KIBCartTempPage.h"
-#include "mall/KOrvanIBShopDlg.h"
 #include "MessageWriter.h"
 #include "pawn/KPlayerController.h"
 #include "ui/KDialogBase.h"
@@ -36,7 +32,6 @@ namespace {
 constexpr int32_t kGuideLogCategory = 13;
 constexpr int32_t kGuideFunction = 59;
 constexpr uint32_t kGuideShowFocus = 0x12;
-constexpr uint16_t kNewMallDlg = 811, kOldMallDlg = 768;
 // 75/1 names the other player from message offset 14 (payload 10).
 constexpr size_t kNameOffset = 10;
 
@@ -86,8 +81,6 @@ int SendBusyAnswer(uint64_t inviter) {
     m.WriteU64(inviter);
     return SendGameMessage(m, false);
 }
-
-bool GuideSwitchOn(int32_t number) { return CSysFunctionManager::IsSwitchOn(number); }
 
 }  // namespace
 
@@ -248,56 +241,4 @@ int KPlayerBase::S2CSetGuideExp(CMessageReader& payload) {
     if (m_wGuidePoints >= 33000) GuideString(17536);
     return 0;
     K_GUARD_END(u"KPlayerBase::S2CSetGuideExp")
-}
-
-int KPlayerBase::C2SNewSessionGuideInfo(int32_t funcType) {
-    K_GUARD_BEGIN
-    m_vecIBShopRequest.PushBack({1, funcType});
-    // One builder for the mall's open request: the bar's and the key's
-    // carry 0 where the guide's carries its record number + 1.
-    return CIBShopManager::SendIBShopOpen(nullptr, uint8_t(funcType + 1));
-    K_GUARD_END(u"KPlayerBase::C2SNewSessionGuideInfo")
-}
-
-int KPlayerBase::C2SIBShopNewSession_NewIB(int32_t funcType) {
-    K_GUARD_BEGIN
-    m_vecIBShopRequest.PushBack({0, funcType});
-    return CIBShopManager::SendNewIBOpen(funcType);
-    K_GUARD_END(u"KPlayerBase::C2SIBShopNewSession_NewIB")
-}
-
-int KPlayerBase::S2CCartTemp(CMessageReader& message) {
-    K_GUARD_BEGIN
-    if (message.Size() < 20)
-        return GameMessageReceivers::DropShortPayload(u"KPlayerBase::S2CCartTemp", 3, int32_t(message.Size()), 20);
-    KWindowManager* windows = KWindowManager::Exists() ? KWindowManager::Instance() : nullptr;
-    const bool newMall = GuideSwitchOn(FO_ENABLENEWIBSHOPUI);
-    if (KDialogBase* mall = windows ? windows->GetDialog(newMall ? kNewMallDlg : kOldMallDlg) : nullptr) {
-        // The old mall window's bought-items page comes with the item mall.
-        if (newMall) {
-            if (auto* shop = dynamic_cast<KOrvanIBShopDlg_CN*>(mall)) shop->DecreaseCartTempCount();
-        } else if (auto* shop = dynamic_cast<KOrvanIBShopDlg*>(mall)) {
-            // 0 object id; 8 the record's index; 12 its number (0: named by
-            // item id); 16 the item id.
-            uint64_t objectId = 0;
-            uint8_t index = 0, pad[3] = {};
-            uint32_t number = 0, itemId = 0;
-            message.ReadU64(objectId);
-            message.ReadU8(index);
-            for (uint8_t& b : pad) message.ReadU8(b);
-            message.ReadU32(number);
-            message.ReadU32(itemId);
-            if (auto* held = dynamic_cast<KIBCartTempPage*>(shop->m_pCartTempPage)) {
-                if (number)
-                    held->RemoveCartTempData(index, number);
-                else
-                    held->RemoveCartTempDataByItemID(index, itemId);
-                held->RefreshCartTempData();
-                held->RefreshButtonState();
-            }
-        }
-    }
-    GuideString(18007);
-    return 0;
-    K_GUARD_END(u"KPlayerBase::S2CCartTemp")
 }

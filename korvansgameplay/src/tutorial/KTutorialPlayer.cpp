@@ -1,4 +1,4 @@
-#include "pawn/KTutorialPlayer.h"
+#include "tutorial/KTutorialPlayer.h"
 
 #include <cstring>
 
