@@ -2,13 +2,13 @@
 #include <algorithm>
 
 #include "audio/KAudioManager.h"
+#include "base/ChatLineHooks.h"
 #include "base/StringInfoManager.h"
 #include "base/WorldTables.h"
 #include "base/SysFunctionManager.h"
 #include "base/WindowChildCursor.h"
 #include "bridge/GameMessage.h"
 #include "character/CareerManager.h"
-#include "chat/ChatManager.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
 #include "maps/KOrvanMapDlg.h"
@@ -505,7 +505,7 @@ void KOrvanBattleGroundTeamPage::BattleBeaconProcess() {
         default: break;
         }
     }
-    if (CChatManager::Exists() && CChatManager::Instance()->IsCountryWarMap()) return;
+    if (SChatLineHooks::OnCountryWarMap()) return;
     KOrvanBattleGroundFuncDlg* window = KOrvanBattleGroundFuncDlg::Find();
     if (window && !window->IsHidden()) return;
     if (KWindowManager::Exists())

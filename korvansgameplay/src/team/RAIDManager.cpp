@@ -7,13 +7,13 @@
 #include "base/GamePlaySettings.h"
 #include "base/MainPlayerHooks.h"
 #include "base/StringInfoManager.h"
+#include "base/TeamPanelHooks.h"
 #include "bridge/GameClientBridge.h"
 #include "bridge/GameMessage.h"
 #include "character/ModifyManager.h"
 #include "character/PlayerHeadInfo.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
-#include "hud/KOrvanStateDlg.h"
 #include "mall/IBShopManager.h"
 #include "maps/KOrvanMapDlg.h"
 #include "pawn/KPlayerBase.h"
@@ -96,7 +96,7 @@ void RaidRefreshAll() {
 }
 
 void RaidUpdateStateMenu() {
-    if (auto* state = RaidWindow<KOrvanStateDlg>(KOrvanStateDlg::kKind)) state->UpdateMenuData(1);
+    STeamPanelHooks::RefreshStateMenu();
 }
 
 void RaidClearShownAllocation() {
