@@ -4,7 +4,8 @@
 // (CChatManager::AddFormatTxt_AttachNoBrackets), a line typed in a window
 // of its own sent to a chat channel (CChatManager::CheckOverFrequency and
 // C2SProcessChat), and whether the main player stands on a country war map
-// (CChatManager::IsCountryWarMap). The chat area's source
+// (CChatManager::IsCountryWarMap), and a text in the center info window
+// (KOrvanCenterInfoDlg::ShowCenterInfo). The chat area's source
 // (chat/ChatLineHooks_Set.cpp) sets the hooks when the program loads;
 // without them a text keeps its form, there is no chat to send to and no
 // map is a country war map.
@@ -13,6 +14,8 @@
 #include <cstdint>
 
 #include "core/KBasicString.h"
+
+class KDialogBase;
 
 struct SChatLineHooks {
     static void AttachNoBrackets(KBasicString& text) {
@@ -28,10 +31,15 @@ struct SChatLineHooks {
         if (s_pfnSendLine) s_pfnSendLine(text, channel);
     }
     static bool OnCountryWarMap() { return s_pfnOnCountryWarMap && s_pfnOnCountryWarMap(); }
+    // A text in the center info window, when the dialog is that window.
+    static void ShowCenterInfo(KDialogBase* dialog, const KBasicString& text, int32_t centerType) {
+        if (dialog && s_pfnShowCenterInfo) s_pfnShowCenterInfo(dialog, text, centerType);
+    }
 
     static inline void (*s_pfnAttachNoBrackets)(KBasicString& text) = nullptr;
     static inline bool (*s_pfnHasChat)() = nullptr;
     static inline int32_t (*s_pfnCheckOverFrequency)() = nullptr;
     static inline void (*s_pfnSendLine)(const KBasicString& text, uint8_t channel) = nullptr;
     static inline bool (*s_pfnOnCountryWarMap)() = nullptr;
+    static inline void (*s_pfnShowCenterInfo)(KDialogBase* dialog, const KBasicString& text, int32_t centerType) = nullptr;
 };

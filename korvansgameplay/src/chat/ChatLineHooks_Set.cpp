@@ -2,6 +2,7 @@
 // set when the program loads.
 #include "base/ChatLineHooks.h"
 #include "chat/ChatManager.h"
+#include "chat/KOrvanCenterInfoDlg.h"
 
 namespace {
 
@@ -17,6 +18,10 @@ const bool g_bChatLineHooksSet =
          },
      SChatLineHooks::s_pfnOnCountryWarMap =
          [] { return CChatManager::Exists() && CChatManager::Instance()->IsCountryWarMap() != 0; },
+     SChatLineHooks::s_pfnShowCenterInfo =
+         [](KDialogBase* dialog, const KBasicString& text, int32_t centerType) {
+             if (auto* center = dynamic_cast<KOrvanCenterInfoDlg*>(dialog)) center->ShowCenterInfo(text, centerType);
+         },
      true);
 
 }  // namespace
