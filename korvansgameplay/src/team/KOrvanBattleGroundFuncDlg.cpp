@@ -5,12 +5,12 @@
 #include "base/GuardKeyWindowHooks.h"
 #include "base/StringInfoManager.h"
 #include "base/SysFunctionManager.h"
+#include "base/TeamMapHooks.h"
 #include "base/WindowChildCursor.h"
 #include "bridge/GameMessage.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
 #include "files/KSystemConfig.h"
-#include "maps/KOrvanMapDlg.h"
 #include "pawn/KPlayerBase.h"
 #include "resources/ResourceManager.h"
 #include "team/BattleGroundManager.h"
@@ -256,8 +256,7 @@ int KOrvanBattleGroundFuncDlg::OnShowWindow(int32_t shown) {
         if (inTeam) SwitchToTeamPage();
         RefreshSwitchBtnState();
         if (windows) windows->RegisterTickDialog(this);
-        if (!inTeam && windows)
-            if (auto* minimap = windows->FindDialog<KOrvanMapDlg>(KOrvanMapDlg::kKind)) minimap->SetBeaconOn(2, 0);
+        if (!inTeam && windows) STeamMapHooks::SetMinimapBeacon(2, 0);
         SGuardKeyWindowHooks::Hide();
     } else {
         SGuardKeyWindowHooks::UpdateUI();
