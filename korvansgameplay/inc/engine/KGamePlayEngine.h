@@ -124,8 +124,8 @@ public:
     static bool IsGMGateOpen(int32_t openVersion, int32_t gmLevel);
     // Whether the name is one of the local table's commands.
     static bool IsLocalGMCommand(const KBasicString& name);
-    // The local table also needs a GM level or an offline start.
-    static bool IsLocalGMCommandAllowed(int32_t gmLevel, int32_t offlineStart);
+    // The local table also needs a GM level or an offline start
+    // (SGMCommandGate::IsLocalGMCommandAllowed).
     // A start without the servers: the network-mode flag is 0 and not
     // because the tutorial runs (the tutorial clears the flag too, yet the
     // player is a logged-in player without the local commands).

@@ -5,6 +5,7 @@
 
 #include "activity/ActivityManager.h"
 #include "activity/KOrvanTopPanel.h"
+#include "base/GMCommandGate.h"
 #include "core/KException.h"
 #include "core/KWideChar.h"
 #include "core/LogManager.h"
@@ -49,10 +50,6 @@ bool KGamePlayEngine::IsGMGateOpen(int32_t openVersion, int32_t gmLevel) {
     }
 }
 
-bool KGamePlayEngine::IsLocalGMCommandAllowed(int32_t gmLevel, int32_t offlineStart) {
-    return gmLevel != 0 || offlineStart != 0;
-}
-
 bool KGamePlayEngine::IsOfflineStart() const {
     return g_bConnectToServer == 0 && CurrentGameStateKind() != eGameState_Tutorial;
 }
@@ -80,7 +77,7 @@ int KGamePlayEngine::ProcessCommand(KBasicString line) {
     if (ProcessGMCommand_Engine(name, args)) return 1;
     // The open version lives in the player's own files: a connected player
     // without a GM level never reaches the local test commands.
-    if (IsLocalGMCommand(name) && !IsLocalGMCommandAllowed(gmLevel, IsOfflineStart())) return 1;
+    if (IsLocalGMCommand(name) && !SGMCommandGate::IsLocalGMCommandAllowed(gmLevel, IsOfflineStart())) return 1;
     if (ProcessGMCommand_Other(name, args)) return 1;
     return KEngine::ProcessCommand(copy);
     K_GUARD_END(u"KGamePlayEngine::ProcessCommand")

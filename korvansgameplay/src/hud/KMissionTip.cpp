@@ -1,10 +1,10 @@
 #include "hud/KMissionTip.h"
 
+#include "base/ChatLineHooks.h"
 #include "base/HyperLinkData.h"
 #include "base/MissionTipHooks.h"
 #include "base/StringInfoManager.h"
 #include "base/SysFunctionManager.h"
-#include "chat/ChatManager.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
 #include "files/KSystemConfig.h"
@@ -234,7 +234,7 @@ void KMissionTipControlPanel::SetRequireData(const SMissionTipRequireLine& line,
     KBasicString composed = line.strText;
     KBasicString paragraph = ComposeRequireParagraph(e, target, composed, m_Texts, KSystemConfig::IsEnglishRegionLoaded(), m_nWidth);
     if (paragraph.IsEmpty()) return;
-    if (!KSystemConfig::IsEnglishRegionLoaded()) CChatManager::AddFormatTxt_AttachNoBrackets(paragraph);
+    if (!KSystemConfig::IsEnglishRegionLoaded()) SChatLineHooks::AttachNoBrackets(paragraph);
     (void)missionId;
     AddTextParagraph(paragraph, RequireColor(e.bComplete));
     K_GUARD_END(u"KMissionTipControlPanel::SetRequireData")
@@ -265,7 +265,7 @@ int32_t KMissionTipControlPanel::SetCompleteMissionNpc(int32_t missionId) {
         }
         paragraph += TipLinkStart(npc->m_nSceneID, npc->m_nX, npc->m_nY) + name + u"\\";
     }
-    if (!english) CChatManager::AddFormatTxt_AttachNoBrackets(paragraph);
+    if (!english) SChatLineHooks::AttachNoBrackets(paragraph);
     AddTextParagraph(paragraph, kTipGreen);
     return 0;
     K_GUARD_END(u"KMissionTipControlPanel::SetCompleteMissionNpc")

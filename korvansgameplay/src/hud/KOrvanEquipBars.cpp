@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <type_traits>
 
+#include "base/MarriageStateHooks.h"
 #include "base/StringInfoManager.h"
 #include "base/SysFunctionManager.h"
 #include "character/KOrvanCharStateDlg.h"
@@ -15,7 +16,6 @@
 #include "items/CompItemData.h"
 #include "items/ItemAreaMain.h"
 #include "items/ItemManager.h"
-#include "mail/MarriageManager.h"
 #include "pawn/KPlayerBase.h"
 #include "render/KRenderInterface.h"
 #include "resources/KTexture.h"
@@ -206,7 +206,7 @@ void KOrvanRingBarDlg::RefreshUI() {
 
 bool KOrvanRingBarDlg::SlotOpenInCache(int32_t slot) const {
     if (slot == 3 && CSysFunctionManager::IsSwitchOn(FO_ENABLESWEETHEART))
-        return CMarriageManager::Exists() && !CMarriageManager::Instance()->IsSingle();
+        return SMarriageStateHooks::HasPartner();
     return slot < m_nOpenRingSize;
 }
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "base/PrestigeTitleHooks.h"
+#include "base/PvpHooks.h"
 #include "base/StringInfoManager.h"
 #include "bridge/GameClientBridge.h"
 #include "character/CareerManager.h"
@@ -12,7 +14,6 @@
 #include "core/LogManager.h"
 #include "files/KSystemConfig.h"
 #include "pawn/KPlayerBase.h"
-#include "pvp/PVPManager.h"
 #include "render/KRenderInterface.h"
 #include "ui/KButtonBase.h"
 #include "ui/KItemPicture.h"
@@ -156,7 +157,7 @@ int KStatePage::XMLSetProperties(TiXmlElement* element) {
 
 void KStatePage::InitTipRange(int32_t& cursor) {
     const int32_t count = m_vecChild.Count();
-    const bool pvp = CPVPManager::Exists() && CPVPManager::Instance()->m_bPVPFlag;
+    const bool pvp = SPvpHooks::PvpSwitchOn();
     for (int32_t r = 0; r < kTipRanges && cursor < count; ++r) {
         m_apTipRange[r] = m_vecChild[cursor++];
         if (pvp && (r == 2 || r == 3) && m_apTipRange[r]) m_apTipRange[r]->m_nWidth = m_apTipRange[r]->m_nWidth / 2 + 5;
@@ -205,7 +206,7 @@ void KStatePage::InitWindow() {
         m_apGaugeBar[g] = m_vecChild[cursor++];
         if (m_apGaugeBar[g]) m_apGaugeBar[g]->ShowWindow(eShow_Hide, 0);
     }
-    const bool pvp = CPVPManager::Exists() && CPVPManager::Instance()->m_bPVPFlag;
+    const bool pvp = SPvpHooks::PvpSwitchOn();
     for (int32_t e = 0; e < 5 && cursor < count; ++e) {
         m_apPvpElement[e] = m_vecChild[cursor++];
         if (m_apPvpElement[e] && !pvp) m_apPvpElement[e]->ShowWindow(eShow_Hide, 0);
@@ -558,13 +559,12 @@ int KStatePage::QueryTipData(KWindowBase* hovered, KFormattedTextData** data, in
         return hand();
     }
     if (index == 37 || index == 38) {
-        if (!CPVPManager::Exists() || !CPVPManager::Instance()->m_bPVPFlag) return 1;
+        if (!SPvpHooks::PvpSwitchOn()) return 1;
         KPlayerBase* player = KPlayerBase::s_pMainPlayer;
         const int16_t prestige = player ? player->GetPVPInfo() : 0;
         m_TipData.AddNewLineTipString(uint32_t(14354), 100, 0, lightBlue, 0, 0);
         m_TipData.AddTipString(StateDecimal(prestige), 40, 0, TipColor(prestige >= 0 ? kGreen : kRed), 0, 0);
-        const CPVPManager* pvp = CPVPManager::Instance();
-        const KBasicString title = pvp->GetPVPStagePrestigeTitleString(pvp->GetPVPStagePrestige(prestige), prestige >= 0);
+        const KBasicString title = SPrestigeTitleHooks::StageTitle(prestige);
         if (!title.IsEmpty()) {
             KBasicString line = StateUIText(14355);
             line += title;
@@ -619,7 +619,7 @@ void KStatePage::RenderWindow(const KPoint& origin, int32_t mode) {
             right(StateDecimal(player->m_byGeneralPotentialLev), levelX, y0 + 156, lightGreen);
         }
         const KColor white = StateWithAlpha(kWhite, alpha);
-        const bool pvp = CPVPManager::Exists() && CPVPManager::Instance()->m_bPVPFlag;
+        const bool pvp = SPvpHooks::PvpSwitchOn();
         for (int32_t g = 0; g < 4; ++g) {
             const int32_t y = y0 + 15 * g + 9;
             if (g < 2) {

@@ -2,12 +2,12 @@
 
 #include <cstring>
 
+#include "base/ChatLineHooks.h"
 #include "base/HyperLinkData.h"
 #include "base/MainPlayerHooks.h"
 #include "base/StringInfoManager.h"
 #include "base/WindowChildCursor.h"
 #include "bridge/GameMessage.h"
-#include "chat/ChatManager.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
 #include "files/KSystemConfig.h"
@@ -84,7 +84,7 @@ void KIBMyWalletPage_CN::Destroy() { KWindowBase::Destroy(); }
 void KIBMyWalletPage_CN::PutLink(KRichEditorBase* editor, const KBasicString& text) {
     if (!editor) return;
     KBasicString shown = text;
-    if (!KSystemConfig::IsEnglishRegionLoaded()) CChatManager::AddFormatTxt_AttachNoBrackets(shown);
+    if (!KSystemConfig::IsEnglishRegionLoaded()) SChatLineHooks::AttachNoBrackets(shown);
     editor->ClearData(1);
     editor->AddParagraph(shown, KColor{255, 0, 0, 0}, 0, 1);
 }
@@ -274,7 +274,7 @@ void KIBMyWalletPage_R5::InitWindow() {
     m_strInfo = UIText(7072);
     if (m_pInfoText) {
         KBasicString shown = m_strInfo;
-        if (!KSystemConfig::IsEnglishRegionLoaded()) CChatManager::AddFormatTxt_AttachNoBrackets(shown);
+        if (!KSystemConfig::IsEnglishRegionLoaded()) SChatLineHooks::AttachNoBrackets(shown);
         m_pInfoText->ClearData(1);
         m_pInfoText->AddParagraph(shown, KColor{255, 0, 0, 0}, 0, 1);
     }

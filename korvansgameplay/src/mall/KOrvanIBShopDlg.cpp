@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <string>
 
-#include "deity/KOrvanGuardKeyDlg.h"
 #include "audio/KAudioManager.h"
+#include "base/GuardKeyWindowHooks.h"
 #include "base/ItemTableHooks.h"
 #include "base/StringInfoManager.h"
 #include "base/SysFunctionManager.h"
@@ -421,7 +421,7 @@ int KOrvanIBShopDlg::OnShowWindow(int32_t shown) {
         }
         KWindowManager::NotifyGameUIEvent(1);
         ClearData();
-        if (KOrvanGuardKeyDlg* panel = KOrvanGuardKeyDlg::Find()) panel->UpdateGuardKeyUI();
+        SGuardKeyWindowHooks::UpdateUI();
     }
     // The dialog's placement and cursor bookkeeping, without its tick
     // registration: the window stays ticked while hidden.

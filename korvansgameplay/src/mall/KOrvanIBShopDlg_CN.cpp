@@ -3,6 +3,8 @@
 #include <string>
 
 #include "PlatformProcess.h"
+#include "base/FunctionBarHooks.h"
+#include "base/OrvansDialogKinds_Hud.h"
 #include "base/MainPlayerHooks.h"
 #include "base/StringInfoManager.h"
 #include "base/SysFunctionManager.h"
@@ -11,7 +13,6 @@
 #include "core/KException.h"
 #include "core/LogManager.h"
 #include "files/KSystemConfig.h"
-#include "hud/KOrvanFunctionDlg.h"
 #include "mall/IBLuckyBarManager.h"
 #include "mall/IBShopManager.h"
 #include "mall/KIBBulletin.h"
@@ -421,9 +422,10 @@ void KOrvanIBShopDlg_CN::ClearData() {
 
 void KOrvanIBShopDlg_CN::SetBRXMoney(int32_t amount) {
     KOrvanIBShopDlg::SetBRXMoney(amount);
-    if (CSysFunctionManager::IsSwitchOn(FO_ENABLENEWIBSHOPUI) && KWindowManager::Exists())
-        if (auto* bar = dynamic_cast<KOrvanFunctionDlg*>(KWindowManager::Instance()->GetDialog(514)))
-            bar->SetBRXMoney(amount);
+    if (CSysFunctionManager::IsSwitchOn(FO_ENABLENEWIBSHOPUI) && KWindowManager::Exists() &&
+        SFunctionBarHooks::s_pfnSetBRXMoney)
+        if (KDialogBase* bar = KWindowManager::Instance()->GetDialog(eDialog_FunctionDlg))
+            SFunctionBarHooks::s_pfnSetBRXMoney(bar, amount);
 }
 
 void KOrvanIBShopDlg_CN::OnShowMyWallet_History() {

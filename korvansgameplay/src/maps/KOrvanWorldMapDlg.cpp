@@ -5,13 +5,13 @@
 #include <cmath>
 
 #include "audio/KAudioManager.h"
+#include "base/FootholdOwnerHooks.h"
 #include "base/MapWindowHooks.h"
 #include "base/StringInfoManager.h"
 #include "base/SysFunctionManager.h"
 #include "core/EngineSettings.h"
 #include "core/KColor.h"
 #include "core/KException.h"
-#include "pvp/FootholdWarManager.h"
 #include "render/KRenderInterface.h"
 #include "resources/KTextureAnim.h"
 #include "team/TeamManager.h"
@@ -270,11 +270,10 @@ int KOrvanWorldMapDlg::OnMouseMove(const KPoint& origin, const KPoint& cursor, i
                     m_oTipData.AddNewLineString(map->m_strMapName, 0, 0, kTipWhite, 0, 0);
                     tip = true;
                     m_pFootholdGuildIcon = nullptr;
-                    if (CSysFunctionManager::IsSwitchOn(FO_ENABLEFOOTHOLDWAR) && CFootholdWarManager::Exists()) {
-                        SFootholdData* foothold = CFootholdWarManager::Instance()->GetFootholdDataByMapID(map->m_dwMapID);
-                        if (CFootholdWarManager::IsFootholdOwned(foothold))
-                            m_oTipData.AddNewLineString(foothold->OwnerName(), 0, 0, kTipWhite, 0, 0);
-                    }
+                    KBasicString owner;
+                    if (CSysFunctionManager::IsSwitchOn(FO_ENABLEFOOTHOLDWAR) &&
+                        SFootholdOwnerHooks::OwnerName(map->m_dwMapID, owner))
+                        m_oTipData.AddNewLineString(owner, 0, 0, kTipWhite, 0, 0);
                 }
                 marks = true;
             } else {

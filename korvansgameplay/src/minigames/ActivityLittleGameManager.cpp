@@ -2,15 +2,16 @@
 
 #include <cstdlib>
 
+#include "base/ChatLineHooks.h"
 #include "base/GamePlaySettings.h"
+#include "base/GuardKeyWindowHooks.h"
+#include "base/OrvansDialogKinds_Chat_CenterInfo.h"
 #include "base/StringInfoManager.h"
 #include "base/SysFunctionManager.h"
 #include "bridge/GameClientBridge.h"
 #include "bridge/GameMessage.h"
-#include "chat/KOrvanCenterInfoDlg.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
-#include "deity/KOrvanGuardKeyDlg.h"
 #include "files/KSystemConfig.h"
 #include "minigames/JewelKingManager.h"
 #include "minigames/JewelRoundManager.h"
@@ -97,8 +98,8 @@ void CActivityLittleGameManager::SetMiniGameMode(bool on, bool engine, bool with
     if (withLevel && g_pActiveLevel && g_pActiveLevel->m_pSceneMap) g_pActiveLevel->m_pSceneMap->m_bHideEmitter = on ? 1 : 0;
     if (on) {
         if (KDialogBase* guard = FindDialog(kGuardKeyDlg)) guard->ShowWindow(1, 0);
-    } else if (KOrvanGuardKeyDlg* guard = KOrvanGuardKeyDlg::Find()) {
-        guard->UpdateGuardKeyUI();
+    } else {
+        SGuardKeyWindowHooks::UpdateUI();
     }
 }
 
@@ -119,8 +120,7 @@ void CActivityLittleGameManager::ShowTwice(const KBasicString& text, int32_t typ
     int32_t centerType = 0;
     const SStringInfo* info = nullptr;
     if (strings->GetStringInfo(uint32_t(typeId), info) == 0 && info) centerType = info->m_byCenterMessageType;
-    if (auto* center = dynamic_cast<KOrvanCenterInfoDlg*>(FindDialog(KOrvanCenterInfoDlg::kKind)))
-        center->ShowCenterInfo(text, centerType);
+    SChatLineHooks::ShowCenterInfo(FindDialog(eDialog_CenterInfoDlg), text, centerType);
 }
 
 // ---- senders ------------------------------------------------------------------------

@@ -4,13 +4,13 @@
 #include <cmath>
 
 #include "audio/KAudioManager.h"
+#include "base/GMCommandGate.h"
 #include "base/StringInfoManager.h"
 #include "base/WindowChildCursor.h"
 #include "base/WorldTables.h"
 #include "core/EngineSettings.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
-#include "engine/KGamePlayEngine.h"
 #include "files/KSystemConfig.h"
 #include "input/InputManager.h"
 #include "minigames/ActivityLittleGameManager.h"
@@ -331,7 +331,7 @@ bool KOrvanJewelSniperDlg::TestKeysAllowed() {
     const KPlayerBase* player = KPlayerBase::s_pMainPlayer;
     // An offline start (no server) opens the local commands; the tutorial,
     // the other offline play, never shows this window.
-    return KGamePlayEngine::IsLocalGMCommandAllowed(player ? player->m_nGMLevel : 0, g_bConnectToServer == 0 ? 1 : 0);
+    return SGMCommandGate::IsLocalGMCommandAllowed(player ? player->m_nGMLevel : 0, g_bConnectToServer == 0 ? 1 : 0);
 }
 
 int KOrvanJewelSniperDlg::OnKey(uint8_t key) {

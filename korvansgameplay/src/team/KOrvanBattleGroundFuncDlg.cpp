@@ -1,16 +1,16 @@
 // KOrvanBattleGroundFuncDlg (1546) and the parts its two pages share.
 #include "team/KOrvanBattleGroundFuncDlg.h"
 
+#include "base/ChatLineHooks.h"
+#include "base/GuardKeyWindowHooks.h"
 #include "base/StringInfoManager.h"
 #include "base/SysFunctionManager.h"
+#include "base/TeamMapHooks.h"
 #include "base/WindowChildCursor.h"
 #include "bridge/GameMessage.h"
-#include "chat/ChatManager.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
-#include "deity/KOrvanGuardKeyDlg.h"
 #include "files/KSystemConfig.h"
-#include "maps/KOrvanMapDlg.h"
 #include "pawn/KPlayerBase.h"
 #include "resources/ResourceManager.h"
 #include "team/BattleGroundManager.h"
@@ -96,13 +96,12 @@ void KOrvanBattleGroundPageBase::DebugLine(const char16_t* text) {
 }
 
 void KOrvanBattleGroundPageBase::SendChatLine(uint8_t channel) {
-    if (!m_pChatInput || !CChatManager::Exists()) return;
+    if (!m_pChatInput || !SChatLineHooks::HasChat()) return;
     const std::u16string text = TrimmedText(m_pChatInput->GetWindowText());
     if (text.empty()) return;
-    CChatManager* chat = CChatManager::Instance();
-    if (chat->CheckOverFrequency() != 0) return;
+    if (SChatLineHooks::CheckOverFrequency() != 0) return;
     m_pChatInput->SetWindowText(KBasicString(), 0);
-    chat->C2SProcessChat(KBasicString(text.c_str()), channel, KBasicString());
+    SChatLineHooks::SendLine(KBasicString(text.c_str()), channel);
 }
 
 void KOrvanBattleGroundPageBase::AddChatLine(const KBasicString& paragraph, int32_t rangeLessVisible) {
@@ -257,11 +256,10 @@ int KOrvanBattleGroundFuncDlg::OnShowWindow(int32_t shown) {
         if (inTeam) SwitchToTeamPage();
         RefreshSwitchBtnState();
         if (windows) windows->RegisterTickDialog(this);
-        if (!inTeam && windows)
-            if (auto* minimap = windows->FindDialog<KOrvanMapDlg>(KOrvanMapDlg::kKind)) minimap->SetBeaconOn(2, 0);
-        if (KOrvanGuardKeyDlg* guard = KOrvanGuardKeyDlg::Find()) guard->ShowWindow(eShow_Hide, 0);
+        if (!inTeam && windows) STeamMapHooks::SetMinimapBeacon(2, 0);
+        SGuardKeyWindowHooks::Hide();
     } else {
-        if (KOrvanGuardKeyDlg* guard = KOrvanGuardKeyDlg::Find()) guard->UpdateGuardKeyUI();
+        SGuardKeyWindowHooks::UpdateUI();
         // Leaving the lobby (29/75 with 0).
         if (KPlayerBase* player = KPlayerBase::s_pMainPlayer) player->C2SLobbyLoginOut(0);
     }

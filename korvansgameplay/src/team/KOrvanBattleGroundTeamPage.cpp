@@ -2,16 +2,16 @@
 #include <algorithm>
 
 #include "audio/KAudioManager.h"
+#include "base/ChatLineHooks.h"
 #include "base/StringInfoManager.h"
 #include "base/WorldTables.h"
 #include "base/SysFunctionManager.h"
+#include "base/TeamMapHooks.h"
 #include "base/WindowChildCursor.h"
 #include "bridge/GameMessage.h"
 #include "character/CareerManager.h"
-#include "chat/ChatManager.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
-#include "maps/KOrvanMapDlg.h"
 #include "pawn/KPlayerBase.h"
 #include "pawn/KPlayerController.h"
 #include "team/BattleGroundManager.h"
@@ -109,9 +109,7 @@ void KOrvanBattleGroundTeamPage::InitWindow() {
 int KOrvanBattleGroundTeamPage::OnShowWindow(int32_t shown) {
     const int result = KPropertyPageBase::OnShowWindow(shown);
     if (!shown) return result;
-    if (KWindowManager::Exists())
-        if (auto* minimap = KWindowManager::Instance()->FindDialog<KOrvanMapDlg>(KOrvanMapDlg::kKind))
-            minimap->SetBeaconOn(2, 0);
+    STeamMapHooks::SetMinimapBeacon(2, 0);
     if (m_pLimitLabel && CSysFunctionManager::IsSwitchOn(FO_ENABLECREATEBATTLELIMIT) && m_nLimitMode >= 0 &&
         m_nLimitMode <= 2 && CStringInfoManager::Exists()) {
         KBasicString mode, shownText;
@@ -505,12 +503,10 @@ void KOrvanBattleGroundTeamPage::BattleBeaconProcess() {
         default: break;
         }
     }
-    if (CChatManager::Exists() && CChatManager::Instance()->IsCountryWarMap()) return;
+    if (SChatLineHooks::OnCountryWarMap()) return;
     KOrvanBattleGroundFuncDlg* window = KOrvanBattleGroundFuncDlg::Find();
     if (window && !window->IsHidden()) return;
-    if (KWindowManager::Exists())
-        if (auto* minimap = KWindowManager::Instance()->FindDialog<KOrvanMapDlg>(KOrvanMapDlg::kKind))
-            minimap->SetBeaconOn(2, 1);
+    STeamMapHooks::SetMinimapBeacon(2, 1);
 }
 
 void KOrvanBattleGroundTeamPage::LeaveBattleTeam() {

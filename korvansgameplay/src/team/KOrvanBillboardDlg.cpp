@@ -2,14 +2,13 @@
 
 #include <algorithm>
 
-#include "activity/RankManager.h"
+#include "base/BillboardHooks.h"
 #include "base/StringInfoManager.h"
 #include "base/WindowChildCursor.h"
 #include "bridge/GameMessage.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
 #include "files/KSystemConfig.h"
-#include "pvp/PVPManager.h"
 #include "ui/KButtonBase.h"
 #include "ui/KComboBox.h"
 #include "ui/KLabel.h"
@@ -132,14 +131,13 @@ int KOrvanBillboardDlg::SetBillBoardType(uint8_t type) {
             tab->OnShowWindow(1);
         }
     } else {
-        CRankManager* ranks = CRankManager::Exists() ? CRankManager::Instance() : nullptr;
         int32_t title = 0;
-        for (int32_t kind = 0; ranks && kind <= t.lastKind; ++kind) {
-            SRankInfoData info;
-            if (ranks->GetRankInfoData(type, kind, info) != 0) continue;
-            if (title == 0) title = int32_t(info.m_dwTitleID);
-            if (!info.m_bEnabled) continue;
-            if (m_pKindCombo) m_pKindCombo->AddString(BoardText(int32_t(info.m_dwEntryID)));
+        for (int32_t kind = 0; kind <= t.lastKind; ++kind) {
+            SBillboardHooks::SRankInfo info;
+            if (SBillboardHooks::RankInfo(type, kind, info) != 0) continue;
+            if (title == 0) title = int32_t(info.dwTitleID);
+            if (!info.bEnabled) continue;
+            if (m_pKindCombo) m_pKindCombo->AddString(BoardText(int32_t(info.dwEntryID)));
             m_vecKinds.push_back(kind);
         }
         AddStaticText(BoardText(title), 19, 16, kBoardWhite, kBoardWhite);
@@ -183,7 +181,7 @@ void KOrvanBillboardDlg::C2CSPVPBillboardData(int32_t page, int32_t listA) {
     m_fCoolDown = kCoolDown;
     SetState(m_pPageUp, 2);
     SetState(m_pPageDown, 2);
-    if (CPVPManager::Exists()) CPVPManager::Instance()->C2CSPVPBillboardData(uint8_t(page), uint8_t(listA));
+    SBillboardHooks::RequestPvpPage(uint8_t(page), uint8_t(listA));
 }
 
 void KOrvanBillboardDlg::C2CSOtherBillboardData(int32_t page, int32_t kind) {
@@ -191,8 +189,7 @@ void KOrvanBillboardDlg::C2CSOtherBillboardData(int32_t page, int32_t kind) {
     SetState(m_pPageUp, 2);
     SetState(m_pPageDown, 2);
     m_nRankKind = kind;
-    if (CRankManager::Exists())
-        CRankManager::Instance()->C2CSReqBillboardInfo(uint8_t(m_nType), uint8_t(kind), uint8_t(page));
+    SBillboardHooks::RequestRankPage(uint8_t(m_nType), uint8_t(kind), uint8_t(page));
 }
 
 void KOrvanBillboardDlg::SetPagingButtons() {
@@ -287,16 +284,14 @@ void KOrvanBillboardDlg::AddRow(int32_t number, const KBasicString& name, int32_
 
 void KOrvanBillboardDlg::UpdatePVPPageData(int32_t page) {
     K_GUARD_BEGIN
-    if (!CPVPManager::Exists()) return;
-    const CPVPManager* pvp = CPVPManager::Instance();
-    const CPVPManager::Page* rows = pvp->GetBillboardPage(page, m_nTab == 0 ? 1 : 0);
-    if (!rows) return;
-    m_nPageCount = std::max<int32_t>(1, int32_t(pvp->m_dwBillboardPageCount));
+    std::vector<SBillboardHooks::SPvpRow> rows;
+    int32_t pageCount = 1;
+    if (!SBillboardHooks::PvpPage(page, m_nTab == 0 ? 1 : 0, pageCount, rows)) return;
+    m_nPageCount = pageCount;
     m_nPage = page;
     ShowEmptyTexts(false);
     if (m_pList) m_pList->Reset();
-    for (const SPVPBillboardRow* row : *rows)
-        if (row && !row->m_strName.IsEmpty()) AddRow(row->m_byListPos + 1, row->m_strName, row->m_byValue, row->m_nValue);
+    for (const SBillboardHooks::SPvpRow& row : rows) AddRow(row.nNumber, row.strName, row.nValue, row.nPrestige);
     if (m_pList) m_pList->Reposition();
     UpdatePage();
     OnDirtyNotify();

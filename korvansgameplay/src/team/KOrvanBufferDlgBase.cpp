@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "base/OrvansDialogKinds_Team.h"
+#include "base/ItemTableHooks.h"
 #include "base/StringInfoManager.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
-#include "items/ItemManager.h"
 #include "pawn/KPlayerBase.h"
 #include "render/KRenderInterface.h"
 #include "tinyxml.h"
@@ -84,18 +84,18 @@ int32_t KSubItemBase::UpdateSubData(uint32_t itemId, uint8_t key, uint8_t pictur
     m_dwItemID = itemId;
     m_nPicture = picture;
     m_bTakeBind = takeBind;
-    const SITEMATTR* attr = nullptr;
-    if (!CItemManager::Exists() || CItemManager::Instance()->GetItemData(itemId, attr) != 0 || !attr) {
+    SItemTableHooks::SItemLook look;
+    if (!SItemTableHooks::Look(itemId, look)) {
         CLogManager::Instance()->LogMessage(LOG_ERROR, kBufLootLogCategory,
                                             u"KSubItemBase::UpdateSubData() item %u is not in the item table\n", itemId);
         return -1;
     }
     if (m_pItemPic) {
-        m_pItemPic->SetItemPic(attr->strIconName, picture);
+        m_pItemPic->SetItemPic(look.strIcon, picture);
         m_pItemPic->SetItemID(itemId);
         m_pItemPic->m_wSourceIndex = 0;
     }
-    m_strName = CutName(attr->strItemName, limit);
+    m_strName = CutName(look.strName, limit);
     if (m_pTimeBar) m_pTimeBar->StartTimer();
     OnDirtyNotify();
     return 0;

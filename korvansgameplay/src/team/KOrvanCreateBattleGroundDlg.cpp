@@ -5,11 +5,11 @@
 #include <cstdlib>
 #include <string>
 
+#include "base/ChatRoomFaces.h"
 #include "base/StringInfoManager.h"
 #include "base/SysFunctionManager.h"
 #include "base/WindowChildCursor.h"
 #include "bridge/GameMessage.h"
-#include "chat/ChatManager.h"
 #include "base/SocialChatHooks.h"
 #include "core/KException.h"
 #include "pawn/KPlayerBase.h"
@@ -94,7 +94,7 @@ void KOrvanCreateBattleGroundDlg::InitWindow() {
     m_pKept8 = children.Next();
     BindClick(m_pBtnClose, [this] { OnCancel(); });
     BindClick(m_pBtnCreate, [this] { OnBtnCreateBG(); });
-    if (m_pNameInput) m_pNameInput->SetFilterCallback(&CChatManager::NameFilterCallback);
+    if (m_pNameInput) m_pNameInput->SetFilterCallback(SChatRoomHooks::s_pfnNameFilter);
     const bool limits = CSysFunctionManager::IsSwitchOn(FO_ENABLECREATEBATTLELIMIT);
     if (m_pLimitBox && limits) m_pLimitBox->m_bHidden = 0;
     if (m_pLimitLabel) {

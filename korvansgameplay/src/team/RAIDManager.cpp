@@ -7,15 +7,15 @@
 #include "base/GamePlaySettings.h"
 #include "base/MainPlayerHooks.h"
 #include "base/StringInfoManager.h"
+#include "base/TeamMapHooks.h"
+#include "base/TeamPanelHooks.h"
 #include "bridge/GameClientBridge.h"
 #include "bridge/GameMessage.h"
 #include "character/ModifyManager.h"
 #include "character/PlayerHeadInfo.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
-#include "hud/KOrvanStateDlg.h"
 #include "mall/IBShopManager.h"
-#include "maps/KOrvanMapDlg.h"
 #include "pawn/KPlayerBase.h"
 #include "team/KOrvanAllocateDlg.h"
 #include "team/KOrvanRaidDlg.h"
@@ -96,7 +96,7 @@ void RaidRefreshAll() {
 }
 
 void RaidUpdateStateMenu() {
-    if (auto* state = RaidWindow<KOrvanStateDlg>(KOrvanStateDlg::kKind)) state->UpdateMenuData(1);
+    STeamPanelHooks::RefreshStateMenu();
 }
 
 void RaidClearShownAllocation() {
@@ -395,7 +395,7 @@ void CRAIDManager::SetJoinState(int32_t inRaid) {
         main->m_bPartyMember = 1;
     }
     if (auto* raid = RaidWindow<KOrvanRaidDlg>(KOrvanRaidDlg::kKind)) raid->EnableRaid(m_bInRaid);
-    if (auto* map = RaidWindow<KOrvanMapDlg>(KOrvanMapDlg::kKind)) map->EnableRaid(m_bInRaid);
+    STeamMapHooks::EnableMinimapRaid(m_bInRaid);
     RaidUpdateStateMenu();
 }
 

@@ -11,13 +11,12 @@
 #include "audio/SystemSoundManager.h"
 #include "base/GamePlaySettings.h"
 #include "base/SysFunctionManager.h"
+#include "base/TeamPanelHooks.h"
 #include "bridge/GameClientBridge.h"
 #include "character/CareerManager.h"
 #include "character/ModifyManager.h"
 #include "character/PlayerHeadInfo.h"
 #include "core/KException.h"
-#include "hud/KOrvanStateDlg.h"
-#include "mail/KOrvanGuideWindows.h"
 #include "mall/IBShopManager.h"
 #include "pawn/KPlayerBase.h"
 #include "team/KOrvanBufferDlgBase.h"
@@ -75,11 +74,6 @@ KOrvanTeamMemberDlg* TeamMemberWindow() {
 KOrvanBufferDlgBase* TeamAllocationWindow() {
     if (!KWindowManager::Exists()) return nullptr;
     return dynamic_cast<KOrvanBufferDlgBase*>(KWindowManager::Instance()->GetDialog(kTeamAllocationWindowKind));
-}
-
-KOrvanStateDlg* TeamStateWindow() {
-    if (!KWindowManager::Exists()) return nullptr;
-    return dynamic_cast<KOrvanStateDlg*>(KWindowManager::Instance()->GetDialog(KOrvanStateDlg::kKind));
 }
 
 KPawnBase* TeamPawnById(uint64_t id) {
@@ -509,7 +503,7 @@ int CTeamManager::UpdatePickupType(uint8_t type) {
     const KBasicString text = LootRuleText(false, type);
     if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(text.c_str());
     m_byPickupType = type;
-    if (KOrvanStateDlg* state = TeamStateWindow()) state->SetPickupType(type);
+    STeamPanelHooks::RefreshStateMenu();
     return 0;
 }
 
@@ -518,7 +512,7 @@ int CTeamManager::UpdateDistributeType(uint8_t type) {
     const KBasicString text = LootRuleText(true, type);
     if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(text.c_str());
     m_byDistributeType = type;
-    if (KOrvanStateDlg* state = TeamStateWindow()) state->SetAllocateType(type);
+    STeamPanelHooks::RefreshStateMenu();
     return 0;
 }
 
@@ -629,8 +623,8 @@ void CTeamManager::DismissSteps(const STeamResult& result) {
         CLogManager::Instance()->LogMessage(LOG_DEBUG, kTeamLogCategory, u"TeamResult() eTeam_Dismiss_OK Captain\n");
         TeamClearAllocationWindow();
         if (CSysFunctionManager::IsSwitchOn(FO_ENABLEGUIDE) && m_nTeamKind == 2) {
-            if (KOrvanStateDlg* state = TeamStateWindow()) state->RefreshGuideBtnState();
-            if (KOrvanGuideSystemDlg* guide = KOrvanGuideSystemDlg::Find()) guide->SetRelationFlag(0);
+            STeamPanelHooks::RefreshGuideButton();
+            STeamPanelHooks::SetGuideRelationFlag(0);
         }
     }
     ClearMarks(true);

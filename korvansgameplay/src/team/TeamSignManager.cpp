@@ -10,12 +10,10 @@
 
 #include "base/StringInfoManager.h"
 #include "base/SysFunctionManager.h"
+#include "base/TeamMapHooks.h"
 #include "character/HeadInfo.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
-#include "maps/KOrvanLargeMapDlg.h"
-#include "maps/KOrvanMapDlg.h"
-#include "maps/KOrvanRaidMapDlg.h"
 #include "pawn/KPlayerBase.h"
 #include "team/RAIDManager.h"
 #include "team/TeamManager.h"
@@ -61,13 +59,6 @@ bool SignIsLeader() {
 }
 
 int SignSend(const CMessageWriter& message) { return SendGameMessage(message, false) < 0 ? -1 : 0; }
-
-// The map window of a kind, when the layout has it.
-template <class Window>
-Window* SignMapWindow() {
-    if (!KWindowManager::Exists()) return nullptr;
-    return KWindowManager::Instance()->FindDialog<Window>(Window::kKind);
-}
 
 void SignClearReady(STeamSignSlot& slot) { slot.m_nMiniMapReady = slot.m_nLargeMapReady = slot.m_nRaidMapReady = 0; }
 
@@ -306,25 +297,18 @@ void CTeamSignManager::TeamSignProcessWhenPawnBaseDestroy(KActor* pawn) {
 
 void CTeamSignManager::PlaceSignOnMaps(int32_t index, float worldX, float worldY, bool missingOnly) {
     STeamSignSlot& slot = s_aTeamSignSlots[index];
-    if (KOrvanMapDlg* mini = SignMapWindow<KOrvanMapDlg>(); mini && (!missingOnly || !slot.m_nMiniMapReady)) {
-        mini->TransWorldPosToMapPos(worldX, worldY, slot.m_aMiniMapPos[0], slot.m_aMiniMapPos[1]);
+    if (STeamMapHooks::HasMap(STeamMapHooks::eMiniMap) && (!missingOnly || !slot.m_nMiniMapReady)) {
+        STeamMapHooks::ToMapPos(STeamMapHooks::eMiniMap, worldX, worldY, slot.m_aMiniMapPos[0], slot.m_aMiniMapPos[1]);
         slot.m_nMiniMapReady = 1;
     }
-    if (KOrvanLargeMapDlg* large = SignMapWindow<KOrvanLargeMapDlg>(); large && (!missingOnly || !slot.m_nLargeMapReady)) {
-        KPoint m;
-        large->TransWorldPosToMapPos(int32_t(worldX), int32_t(worldY), m);
-        slot.m_aLargeMapPos[0] = m.x;
-        slot.m_aLargeMapPos[1] = m.y;
+    if (STeamMapHooks::HasMap(STeamMapHooks::eLargeMap) && (!missingOnly || !slot.m_nLargeMapReady)) {
+        STeamMapHooks::ToMapPos(STeamMapHooks::eLargeMap, worldX, worldY, slot.m_aLargeMapPos[0], slot.m_aLargeMapPos[1]);
         slot.m_nLargeMapReady = 1;
         // Members on another line or map leave the zone map.
         UpdateMap_TeamMemberPos();
     }
-    KOrvanRaidMapDlg* raid = SignMapWindow<KOrvanRaidMapDlg>();
-    if (raid && !raid->IsHidden() && (!missingOnly || !slot.m_nRaidMapReady)) {
-        KPoint m;
-        raid->TransWorldPosToMapPos(int32_t(worldX), int32_t(worldY), m);
-        slot.m_aRaidMapPos[0] = m.x;
-        slot.m_aRaidMapPos[1] = m.y;
+    if (STeamMapHooks::MapShown(STeamMapHooks::eRaidMap) && (!missingOnly || !slot.m_nRaidMapReady)) {
+        STeamMapHooks::ToMapPos(STeamMapHooks::eRaidMap, worldX, worldY, slot.m_aRaidMapPos[0], slot.m_aRaidMapPos[1]);
         slot.m_nRaidMapReady = 1;
     }
 }
@@ -369,10 +353,9 @@ void CTeamSignManager::UpdateMapRenderData() {
 int32_t CTeamSignManager::UpdateMap_TeamMemberPos() {
     K_GUARD_BEGIN
     if (!m_bEnabled || !g_bConnectToServer) return 0;
-    KOrvanLargeMapDlg* large = SignMapWindow<KOrvanLargeMapDlg>();
     CTeamManager* team = CTeamManager::Exists() ? CTeamManager::Instance() : nullptr;
     KPlayerBase* main = KPlayerBase::s_pMainPlayer;
-    if (!large || large->IsHidden() || !team || !main) return 0;
+    if (!STeamMapHooks::MapShown(STeamMapHooks::eLargeMap) || !team || !main) return 0;
     const int32_t count = team->GetMemberRecordCount();
     if (count <= 0) return 0;
     const int32_t own = team->FindMemberInfoIndex(uint64_t(main->m_nObjectID));
@@ -393,10 +376,7 @@ int32_t CTeamSignManager::UpdateMap_TeamMemberPos() {
         // The states give server map coordinates, whose origin is the map's corner.
         float cx = 0.0f, cy = 0.0f;
         CMapManager::TransToMapCenterPos(state.fX, state.fY, cx, cy);
-        KPoint m;
-        large->TransWorldPosToMapPos(int32_t(cx), int32_t(cy), m);
-        slot.m_aLargeMapPos[0] = m.x;
-        slot.m_aLargeMapPos[1] = m.y;
+        STeamMapHooks::ToMapPos(STeamMapHooks::eLargeMap, cx, cy, slot.m_aLargeMapPos[0], slot.m_aLargeMapPos[1]);
         slot.m_nLargeMapReady = 1;
         ++placed;
     }

@@ -1,0 +1,20 @@
+#pragma once
+// What the windows below the deity area do to its guard key bar without
+// including it: hide it (a window that covers its place opens) and bring it
+// up to date again (KOrvanGuardKeyDlg::UpdateGuardKeyUI, when that window
+// closes). The deity area's source (deity/GuardKeyWindowHooks_Set.cpp)
+// sets the hooks when the program loads; without them, or without the bar,
+// nothing happens.
+//
+// Main thread only.
+struct SGuardKeyWindowHooks {
+    static void Hide() {
+        if (s_pfnHide) s_pfnHide();
+    }
+    static void UpdateUI() {
+        if (s_pfnUpdateUI) s_pfnUpdateUI();
+    }
+
+    static inline void (*s_pfnHide)() = nullptr;
+    static inline void (*s_pfnUpdateUI)() = nullptr;
+};

@@ -1,0 +1,25 @@
+// The state window's answers to the team and raid managers
+// (base/TeamPanelHooks.h), set when the program loads.
+#include "base/TeamPanelHooks.h"
+#include "hud/KOrvanStateDlg.h"
+#include "ui/KWindowManager.h"
+
+namespace {
+
+KOrvanStateDlg* TeamPanelStateWindow() {
+    if (!KWindowManager::Exists()) return nullptr;
+    return dynamic_cast<KOrvanStateDlg*>(KWindowManager::Instance()->GetDialog(KOrvanStateDlg::kKind));
+}
+
+const bool g_bTeamPanelHooksSet = (STeamPanelHooks::s_pfnRefreshStateMenu =
+                                       [] {
+                                           if (KOrvanStateDlg* state = TeamPanelStateWindow()) state->UpdateMenuData(1);
+                                       },
+                                   STeamPanelHooks::s_pfnRefreshGuideButton =
+                                       [] {
+                                           if (KOrvanStateDlg* state = TeamPanelStateWindow())
+                                               state->RefreshGuideBtnState();
+                                       },
+                                   true);
+
+}  // namespace
