@@ -19,7 +19,7 @@
 #include "pawn/KPlayerBase.h"
 #include "ui/KWindowManager.h"
 #include "base/StringInfoManager.h"
-#include "team/TeamSignManager.h"
+#include "base/TeamInfoHooks.h"
 #include "world/KCrystal.h"
 #include "world/KInteractiveActor.h"
 #include "world/NPCManager.h"
@@ -201,7 +201,7 @@ void CMapManager::UpdateMap_Reload() {
     }
     if (auto* world = MapWindow<KOrvanWorldMapDlg>()) world->UpdataMapData();
     // The signs' map positions belong to the old map.
-    if (CTeamSignManager::Exists()) CTeamSignManager::Instance()->ClearMapRenderData();
+    STeamInfoHooks::ClearTeamSignMapMarks();
     K_GUARD_END(u"CMapManager::UpdateMap_Reload")
 }
 
@@ -299,5 +299,5 @@ int CMapManager::TickMarks(double dt) {
 
 void CMapManager::Tick(double dt, int32_t) {
     TickMarks(dt);
-    if (CTeamSignManager::Exists()) CTeamSignManager::Instance()->UpdateMapRenderData();
+    STeamInfoHooks::UpdateTeamSignMapMarks();
 }
