@@ -13,7 +13,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "npc/KPlayerDollPreview.h"
+#include "base/KPlayerDollPreview.h"
 #include "ui/KDialogBase.h"
 
 struct SITEMATTR;

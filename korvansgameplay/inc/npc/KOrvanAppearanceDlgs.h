@@ -9,7 +9,7 @@
 // Main thread only.
 #include <cstdint>
 
-#include "npc/KPlayerDollPreview.h"
+#include "base/KPlayerDollPreview.h"
 #include "ui/KDialogBase.h"
 
 struct SITEMATTR;

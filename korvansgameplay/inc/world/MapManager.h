@@ -17,19 +17,13 @@
 #include "core/KSingleton.h"
 #include "core/KVector.h"
 #include "core/ManagerBase.h"
+#include "base/MapMarkWindowHooks.h"
 #include "base/MapRecords.h"
 #include "scene/KCarrierPoint.h"
 
 class KActor;
-class KOrvanLargeMapDlg;
-class KOrvanMapDlg;
-class KOrvanRaidMapDlg;
-class KOrvanWorldMapDlg;
 class KScenePath;
 class KWindowBase;
-struct SCIRCLEICON2;
-struct SPAWNICON2;
-struct SFLASHICON2;
 struct SMapInstanceInfo;
 
 struct STeamSearchOption {
@@ -161,15 +155,9 @@ public:
     // The pawn's marks (on every map window that exists; a crystal's
     // flashing spot too) and its first queued entry leave.
     void DropMarks(uint64_t id, int32_t flashMark);
-    // The map windows a tick hands its marks to (null: not in the layout).
-    struct SMarkWindows {
-        KOrvanMapDlg* pMiniMap = nullptr;
-        KOrvanRaidMapDlg* pRaidMap = nullptr;
-        KOrvanLargeMapDlg* pLargeMap = nullptr;
-        KOrvanWorldMapDlg* pWorldMap = nullptr;
-    };
-    // Hands a loaded actor's mark to the given map windows.
-    void PlaceMark(const SPendingPawnMark& mark, KActor* actor, const SMarkWindows& windows);
+    // Hands a loaded actor's mark to the given map windows (null: not in
+    // the layout).
+    void PlaceMark(const SPendingPawnMark& mark, KActor* actor, const SMapMarkWindowHooks::SWindowSet& windows);
     // The circle's and the flashing spot's pictures (and blink mode) by
     // their type; an index outside the list logs and changes nothing.
     static void RefreshCircleIcon2(std::vector<SCIRCLEICON2>& circles, uint16_t index);
@@ -177,7 +165,8 @@ public:
     // Size and picture answers of the icon types (0, -1 for another type).
     static int GetPawnMarkSizeByType(int32_t iconType, int32_t& width, int32_t& height);
     // The same for an object's mark (kinds 16 and 2048 ask for the object),
-    // and a mark's picture by its kind (maps/MapMarkIcons.h answers both).
+    // and a mark's picture by its kind (the map windows answer both,
+    // base/MapMarkWindowHooks.h).
     static int GetPawnMarkSize(int32_t iconType, uint64_t uid, int32_t& width, int32_t& height);
     static int RefreshSymbolIcon2(SPAWNICON2& icon);
     static const char16_t* GetSymbolPicture(int32_t iconType, int32_t region, int32_t chinaMissionMark);

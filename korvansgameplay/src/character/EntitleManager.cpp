@@ -11,7 +11,7 @@
 #include "core/KException.h"
 #include "core/LogManager.h"
 #include "base/SysFunctionManager.h"
-#include "guild/GuildManager.h"
+#include "base/GuildStandingHooks.h"
 #include "pawn/KPlayerBase.h"
 #include "base/StringInfoManager.h"
 
@@ -174,7 +174,7 @@ void CEntitleManager::ProcRecvEntitleCommand_NewEntitleMessage(const SEntitleGai
     CStringInfoManager* strings = CStringInfoManager::Instance();
     if (message.qwObjectId == main->m_qwObjectId)
         strings->ShowGameMessage(17453, title);
-    else if (CGuildManager::Exists() && CGuildManager::Instance()->m_bHasGuild != 0)
+    else if (SGuildStandingHooks::HasGuild())
         strings->ShowGameMessage(17452, KBasicString(std::u16string_view(message.strName)), title);
     K_GUARD_END(u"CEntitleManger_TheBoss::ProcRecvEntitleCommand_NewEntitleMessage")
 }

@@ -10,7 +10,7 @@
 #include "core/KException.h"
 #include "base/SysFunctionManager.h"
 #include "files/FileIO.h"
-#include "guild/GuildManager.h"
+#include "base/GuildStandingHooks.h"
 #include "pawn/KPlayerBase.h"
 #include "base/StringInfoManager.h"
 
@@ -396,7 +396,7 @@ void CEntitleManger_TheBoss::ProcRecvEntitleCommand_NewEntitleMessage(const SEnt
     if (!main) return;
     if (message.qwObjectId == main->m_qwObjectId) {
         strings->ShowGameMessage(17453, title);
-    } else if (CGuildManager::Exists() && CGuildManager::Instance()->m_bHasGuild != 0) {
+    } else if (SGuildStandingHooks::HasGuild()) {
         strings->ShowGameMessage(17452, KBasicString(std::u16string_view(message.strName)), title);
     }
     K_GUARD_END(u"CEntitleManger_TheBoss::ProcRecvEntitleCommand_NewEntitleMessage")

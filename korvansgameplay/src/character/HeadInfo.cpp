@@ -7,11 +7,11 @@
 #include "base/GamePlaySettings.h"
 #include "base/HyperLinkData.h"
 #include "base/SysFunctionManager.h"
+#include "base/TeamInfoHooks.h"
 #include "pawn/KPawnBase.h"
 #include "render/KRenderInterface.h"
 #include "resources/KMaterial.h"
 #include "scene/KViewport.h"
-#include "team/TeamSignManager.h"
 #include "files/KSystemConfig.h"
 #include "ui/KWindowManager.h"
 
@@ -277,12 +277,9 @@ int CHeadInfo::SetTeamSign(int32_t sign) {
 void CHeadInfo::RenderTeamSign() {
     if (m_nTeamSign > 9 || !m_pOwner || !g_KRenderInterface) return;
     // The sign shows only while its slot still names this pawn; a stale sign goes.
-    if (CTeamSignManager::Exists()) {
-        if (!CTeamSignManager::Instance()->CheckRegisteredTeamSign(m_pOwner)) return;
-    } else if (CTeamSignManager::s_aTeamSignSlots[m_nTeamSign].m_qwActorId != m_pOwner->GetObjectID()) {
-        m_nTeamSign = kNoTeamSign;
-        return;
-    }
+    const int32_t shown = STeamInfoHooks::TeamSignShown(m_pOwner, m_nTeamSign);
+    if (shown < 0) m_nTeamSign = kNoTeamSign;
+    if (shown <= 0) return;
     const KBasicString picture = TeamSignPicture(m_nTeamSign);
     g_KRenderInterface->DrawTile(picture, 0, 0, float(m_nSignX), float(m_nSignY), 32, 32, 1.0f, 1.0f, 0, &kHeadWhite, 0,
                                  0, 1);

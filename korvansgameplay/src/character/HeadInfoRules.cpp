@@ -1,9 +1,8 @@
 #include "character/HeadInfoRules.h"
 
+#include "base/TeamInfoHooks.h"
 #include "pawn/KNPCBase.h"
 #include "pawn/KPlayerBase.h"
-#include "team/RAIDManager.h"
-#include "team/TeamManager.h"
 
 namespace HeadInfoRules {
 
@@ -28,13 +27,7 @@ bool IsMonster(KPawnBase* pawn) {
 
 bool IsInMainPlayersTeam(KPawnBase* pawn) {
     if (!pawn) return false;
-    const uint64_t id = pawn->GetObjectID();
-    if (CTeamManager::Exists() && CTeamManager::Instance()->IsInTeam() && CTeamManager::Instance()->IsTeamMember(id))
-        return true;
-    if (CRAIDManager::Exists() && CRAIDManager::Instance()->IsInRaid())
-        for (const SRAIDMember& member : CRAIDManager::Instance()->m_vecMembers)
-            if (member.m_qwId == id) return true;
-    return false;
+    return STeamInfoHooks::InMainPlayersTeam(pawn->GetObjectID());
 }
 
 int32_t SkillStateCount(KPawnBase* pawn) {

@@ -17,6 +17,8 @@
 #include "resources/KResourceProperity.h"
 #include "resources/KTexture.h"
 #include "ui/KButtonBase.h"
+#include "base/DollCameraHooks.h"
+#include "base/TurnTryOnHooks.h"
 #include "base/StringInfoManager.h"
 #include "base/SysFunctionManager.h"
 #include "bridge/GameClientBridge.h"
@@ -26,12 +28,8 @@
 #include "items/GrowWeaponManager.h"
 #include "character/CharacterMotionManager.h"
 #include "items/CompItemData.h"
-#include "options/KOrvansInputMapper.h"
 #include "particles/KEmitterActor.h"
 #include "pawn/KPlayerBase.h"
-#include "skills/SkillManager.h"
-#include "skills/StateManager.h"
-#include "skills/TurnManager.h"
 #include "ui/KWindowManager.h"
 
 IMPLEMENT_KRUNTIME_CLASS(KOrvanDressUpDlg, KDialogBase, 0)
@@ -412,18 +410,18 @@ KActor* AttachTried(KSkeletalMeshActor* doll, int32_t slot, const KBasicString& 
 bool ApplyDollTurn(KSkeletalMeshActor* doll, const STurnData* turn) {
     if (!doll || !turn) return false;
     if (!doll->m_bOwnSkeleton) return true;
-    if (turn->byTurnType != 1) return true;
-    STurnResource* resource = CTurnManager::Exists() ? CTurnManager::Instance()->GetTurnResource(turn->wTurnID) : nullptr;
-    if (!resource || !resource->pAnimProp) {
+    STurnTryOnHooks::STurnLook look;
+    if (!STurnTryOnHooks::Look(turn, look)) return false;
+    if (look.byTurnType != 1) return true;
+    if (!look.pAnimProp || !look.pSections) {
         CLogManager::Instance()->LogMessage(LOG_ERROR, 1, u"KOrvanDressUpDlg: transformation %d has no model\n",
-                                            int32_t(turn->wTurnID));
+                                            int32_t(look.wTurnID));
         return false;
     }
     STurnSkel set;
-    set.m_pAnimResName = resource->pAnimProp;
-    set.m_vecpMeshSection = resource->vecpSection;
-    uint32_t tint = 0;
-    std::memcpy(&tint, turn->byCol16, 4);
+    set.m_pAnimResName = look.pAnimProp;
+    set.m_vecpMeshSection = *look.pSections;
+    uint32_t tint = look.dwTint;
     doll->TurnSkel(&set, &tint);
     return true;
 }
@@ -839,7 +837,7 @@ void KOrvanDressUpDlg::DynamicZoomInOut() {
         if (player && m_nRideItemID && CItemManager::Exists() &&
             CItemManager::Instance()->GetItemData(uint32_t(m_nRideItemID), mount) != 0)
             mount = nullptr;
-        if (player) RidingCameraEye(*player, mount, KOrvansInputMapper::s_bCSCameraMode, m_vEye);
+        if (player) RidingCameraEye(*player, mount, SDollCameraHooks::CameraAdjustMode() ? 1 : 0, m_vEye);
         return;
     }
     const float bodyOrHeadX = m_nCameraTarget == 1 ? m_fHeadEyeX : m_fBodyEyeX;
@@ -915,18 +913,9 @@ void KOrvanDressUpDlg::TickWindow(KViewport* viewport, double elapsed) {
 
 STurnData* KOrvanDressUpDlg::TurnOfItem(uint32_t itemId, int32_t race, int32_t gender) {
     const SITEMATTR* row = nullptr;
-    if (!itemId || !CItemManager::Exists() || CItemManager::Instance()->GetItemData(itemId, row) != 0 || !row ||
-        !CSkillManager::Exists() || !CStateManager::Exists() || !CTurnManager::Exists())
+    if (!itemId || !CItemManager::Exists() || CItemManager::Instance()->GetItemData(itemId, row) != 0 || !row)
         return nullptr;
-    const SSkillAttr* skill =
-        CSkillManager::Instance()->GetSkillData(uint16_t(row->GetArgument(0)), uint8_t(row->GetArgument(1)));
-    if (!skill || skill->vecGiveState.IsEmpty()) return nullptr;
-    const SStateData* state = CStateManager::Instance()->GetStateData(skill->vecGiveState[0]);
-    STurnData* turn = nullptr;
-    if (!state || CTurnManager::Instance()->GetTurnData(state->wTurnID, turn, race, gender) != 0 || !turn ||
-        turn->byItemGroup == 255)
-        return nullptr;
-    return turn;
+    return STurnTryOnHooks::SkillTurn(uint16_t(row->GetArgument(0)), uint8_t(row->GetArgument(1)), race, gender);
 }
 
 void KOrvanDressUpDlg::EndDollTurn() {
@@ -998,15 +987,13 @@ KBasicString KOrvanDressUpDlg::RidingMotionOf(const SITEMATTR& row) {
                                             int32_t(row.unItemID), what);
         return KBasicString();
     };
-    const SSkillAttr* skill =
-        CSkillManager::Exists() ? CSkillManager::Instance()->GetSkillData(uint16_t(row.GetArgument(1)), 1) : nullptr;
-    if (!skill || skill->vecGiveState.Count() < 2) return missing(u"skill");
-    const SStateData* state =
-        CStateManager::Exists() ? CStateManager::Instance()->GetStateData(skill->vecGiveState[1]) : nullptr;
-    if (!state) return missing(u"state");
+    uint16_t ridingTurn = 0;
+    const int32_t riding = STurnTryOnHooks::RidingTurn(uint16_t(row.GetArgument(1)), ridingTurn);
+    if (riding == STurnTryOnHooks::eRiding_NoSkill) return missing(u"skill");
+    if (riding == STurnTryOnHooks::eRiding_NoState) return missing(u"state");
     // The riding state names the rider's motion record in its turn column.
     SCHARACTERTYPE_MOTION_ATTR* motions = CCharacterMotionManager::Exists()
-                                              ? CCharacterMotionManager::Instance()->GetCharacterTypeMotion(state->wTurnID)
+                                              ? CCharacterMotionManager::Instance()->GetCharacterTypeMotion(ridingTurn)
                                               : nullptr;
     if (!motions || motions->vecWeaponGroup.IsEmpty() || !motions->vecWeaponGroup[0] ||
         motions->vecWeaponGroup[0]->vecMotion.Count() < 6 || !motions->vecWeaponGroup[0]->vecMotion[5] ||
@@ -1026,9 +1013,8 @@ bool KOrvanDressUpDlg::RidingCameraEye(KPlayerBase& player, const SITEMATTR* mou
 }
 
 bool KOrvanDressUpDlg::DressUpMount(const SITEMATTR& row, const CCompItemData* worn) {
-    const SSkillAttr* skill =
-        CSkillManager::Exists() ? CSkillManager::Instance()->GetSkillData(uint16_t(row.GetArgument(1)), 1) : nullptr;
-    if (!skill || skill->vecGiveState.Count() < 2) {
+    uint16_t ridingTurn = 0;
+    if (STurnTryOnHooks::RidingTurn(uint16_t(row.GetArgument(1)), ridingTurn) == STurnTryOnHooks::eRiding_NoSkill) {
         CLogManager::Instance()->LogMessage(LOG_ERROR, 1, u"KOrvanDressUpDlg: mount %d has no riding skill\n",
                                             int32_t(row.unItemID));
         return false;

@@ -1,5 +1,7 @@
 // KRolePage: the equipment page of the character window (docs/equipment.md).
 #include "character/KRolePage.h"
+#include "base/DollCameraHooks.h"
+#include "base/TurnTryOnHooks.h"
 #include "base/DollRender.h"
 
 #include <algorithm>
@@ -18,7 +20,6 @@
 #include "core/KException.h"
 #include "core/LogManager.h"
 #include "input/InputManager.h"
-#include "options/KOrvansInputMapper.h"
 #include "items/CompItemData.h"
 #include "items/ItemAreaMain.h"
 #include "items/ItemManager.h"
@@ -28,8 +29,6 @@
 #include "resources/KTexture.h"
 #include "scene/KLight.h"
 #include "scene/KViewport.h"
-#include "skills/ConstSet.h"
-#include "skills/TurnManager.h"
 #include "ui/KButtonBase.h"
 #include "ui/KDragDrop.h"
 #include "ui/KItemPicture.h"
@@ -664,9 +663,9 @@ bool KRolePage::DollCamera(KPlayerBase& player, float& cameraX, float& cameraZ) 
     if (!CItemManager::Exists() || CItemManager::Instance()->GetItemData(uint32_t(player.m_nRideItemID), mount) != 0 ||
         !mount || mount->wClassify != kMountClass)
         return false;
-    if (KOrvansInputMapper::s_bCSCameraMode) {
-        cameraX = KOrvansInputMapper::s_fDollCameraYaw;
-        cameraZ = KOrvansInputMapper::s_fDollCameraPitch;
+    if (SDollCameraHooks::CameraAdjustMode()) {
+        cameraX = SDollCameraHooks::DollCameraYaw();
+        cameraZ = SDollCameraHooks::DollCameraPitch();
         return true;
     }
     const int32_t index = mount->GetArgument(6);
@@ -695,11 +694,11 @@ void KRolePage::UpdateCameraPosByGMCmd() {
     KPlayerBase* player = Player();
     if (DollWaitsForModel(player)) return;
     const SITEMATTR* mount = nullptr;
-    if (player && player->IsRiding() && KOrvansInputMapper::s_bCSCameraMode && CItemManager::Exists() &&
+    if (player && player->IsRiding() && SDollCameraHooks::CameraAdjustMode() && CItemManager::Exists() &&
         CItemManager::Instance()->GetItemData(uint32_t(player->m_nRideItemID), mount) == 0 && mount &&
         mount->wClassify == kMountClass) {
-        m_fCameraX = KOrvansInputMapper::s_fDollCameraYaw;
-        m_fCameraZ = KOrvansInputMapper::s_fDollCameraPitch;
+        m_fCameraX = SDollCameraHooks::DollCameraYaw();
+        m_fCameraZ = SDollCameraHooks::DollCameraPitch();
     }
     OnDirtyNotify();
 }
@@ -707,7 +706,7 @@ void KRolePage::UpdateCameraPosByGMCmd() {
 bool KRolePage::ExtraShowRule(int32_t slot) const {
     const KPlayerBase* player = Player();
     if (!player || !player->IsTurnModel()) return true;
-    const bool recordHasModel = player->m_pNowTurnAttr && player->m_pNowTurnAttr->bCol19;
+    const bool recordHasModel = STurnTryOnHooks::ShowsModel(player->m_pNowTurnAttr);
     if (!recordHasModel && !m_bTurnShowsModel) return true;
     if (slot < 0 || slot >= KSkeletalMeshActor::kAttachSlots) return false;
     const KActor* part = player->m_apAttachment[slot];
@@ -722,7 +721,7 @@ void KRolePage::LoadingPlayerDoll() {
                         player->m_pResourceState == CSkelMeshActorStateRoutineWork::Instance();
     if (!loaded) return;
     player->CopyLookInto(m_pDoll, 0);
-    m_bTurnShowsModel = player->m_pNowTurnAttr && player->m_pNowTurnAttr->bCol19 ? 1 : 0;
+    m_bTurnShowsModel = STurnTryOnHooks::ShowsModel(player->m_pNowTurnAttr) ? 1 : 0;
     m_pDoll->m_strDefaultMotion = u"W0ID01";
     m_pDoll->m_strPlayMotion = u"W0ID01";
     m_pDoll->DirectQueryResource();
@@ -736,7 +735,8 @@ void KRolePage::LoadingPlayerDoll() {
 }
 
 bool KRolePage::DollWaitsForModel(const KPlayerBase* player) {
-    return player && player->IsTurnModel() && player->m_pNowTurnAttr && !player->m_pNowTurnAttr->bCol19;
+    return player && player->IsTurnModel() && player->m_pNowTurnAttr &&
+           !STurnTryOnHooks::ShowsModel(player->m_pNowTurnAttr);
 }
 
 void KRolePage::RenderPlayerDoll(const KPoint& at) { RenderDollTile(at, kDollTile); }

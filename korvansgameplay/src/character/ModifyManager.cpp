@@ -1,5 +1,6 @@
 #include "character/ModifyManager.h"
 
+#include "base/AppearanceWindowHooks.h"
 #include "base/StringInfoManager.h"
 #include "base/SysFunctionManager.h"
 #include "character/KOrvanDressUpDlg.h"
@@ -7,7 +8,6 @@
 #include "items/KOrvanItemMountDlg.h"
 #include "base/MinimapHooks.h"
 #include "base/OrvansDialogKinds_Maps.h"
-#include "npc/KOrvanAppearanceDlgs.h"
 #include "pawn/KPawnBase.h"
 #include "ui/KDialogBase.h"
 #include "ui/KWindowManager.h"
@@ -132,13 +132,10 @@ bool CModifyManager::RunStep(EStep step, KPawnBase* pawn, int32_t updateType, in
         case S::eStep_LookRefresh: {
             // The look's dolls in order: the gender change, the fitting
             // room, the state window's portrait, the hair-style window.
-            if (auto* gender = dynamic_cast<KOrvanSexTransformDlg*>(Live(KOrvanSexTransformDlg::kKind))) {
-                gender->AfterSexTransformSetup();
-                gender->UpdatePlayerDoll();
-            }
+            SAppearanceWindowHooks::RefreshGenderChangeDoll();
             if (auto* room = dynamic_cast<KOrvanDressUpDlg*>(Live(KOrvanDressUpDlg::kKind))) room->OnPlayerLookChanged();
             const bool portrait = s_pfnRefreshStateWindow && s_pfnRefreshStateWindow(kStateWindowDoll);
-            if (auto* hair = dynamic_cast<KOrvanCoiffureDlg*>(Live(KOrvanCoiffureDlg::kKind))) hair->UpdatePlayerDoll();
+            SAppearanceWindowHooks::RefreshHairStyleDoll();
             return portrait;
         }
         case S::eStep_DirtyBoth: {

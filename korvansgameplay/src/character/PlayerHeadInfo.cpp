@@ -6,17 +6,16 @@
 #include "core/KException.h"
 #include "files/KSystemConfig.h"
 #include "base/GamePlaySettings.h"
+#include "base/PvpHooks.h"
+#include "base/PvpPrestigeHooks.h"
+#include "base/TeamInfoHooks.h"
 #include "pawn/KPlayerBase.h"
 #include "pawn/KPlayerController.h"
-#include "pvp/PVPManager.h"
 #include "render/KRenderInterface.h"
 #include "resources/KMaterial.h"
 #include "resources/KTexture.h"
 #include "resources/KTextureAnim.h"
 #include "scene/KViewport.h"
-#include "team/BattleGroundManager.h"
-#include "team/RAIDManager.h"
-#include "team/TeamManager.h"
 
 namespace {
 
@@ -209,8 +208,7 @@ void CPlayerHeadInfo::RenderTitle(KViewport* viewport) {
         p = p + up * (1.6f * s);
     }
     PlateOutline(outline);
-    const bool pvpName = PlateHasState(player, kPVPNameState) && CPVPManager::Exists() &&
-                         CPVPManager::Instance()->m_bPVPFlag;
+    const bool pvpName = PlateHasState(player, kPVPNameState) && SPvpHooks::PvpSwitchOn();
     DrawWorldText(viewport, p, m_strName, pvpName ? KColor{255, 255, 0, 255} : m_NameColour, 1, s, distance);
     if (m_bShowSecondLine) {
         const int32_t w = int32_t(std::max(PlatePixelWidth(m_strName), PlatePixelWidth(m_strSecondLine)));
@@ -354,28 +352,26 @@ void CPlayerHeadInfo::UpdateHeadInfoData() {
 void CPlayerHeadInfo::UpdatePVPShowData() {
     KPlayerBase* player = Player();
     const int16_t prestige = int16_t(std::clamp(player->m_CharRecord.nPVPValue, -32768, 32767));
-    CPVPManager* pvp = CPVPManager::Instance();
-    m_nPVPStage = pvp->GetPVPStagePrestige(prestige);
-    const KBasicString* title = pvp->GetPVPStagePrestigeTitle(m_nPVPStage, prestige > 0 ? 1 : 0);
-    const KBasicString* totem = pvp->GetPVPStagePrestigeTotem(m_nPVPStage, prestige > 0 ? 1 : 0);
-    m_strPVPStageTitle = title ? *title : KBasicString();
-    m_strPVPTotem = totem ? *totem : KBasicString();
+    SPvpPrestigeHooks::SPrestigeLook look;
+    SPvpPrestigeHooks::Look(prestige, look);
+    m_nPVPStage = look.nStage;
+    m_strPVPStageTitle = look.strTitle;
+    m_strPVPTotem = look.strTotem;
     if (!m_strPVPTotem.IsEmpty()) {
         m_fTotemOffset = 0.9f;
         if (!m_strPVPStageTitle.IsEmpty()) m_fTotemOffset += PlateWorldWidth(m_strPVPStageTitle) * 7.0f / 11.0f;
     }
     KColor colour{255, 255, 245, 0};
-    if (const KColor* pvpColour = pvp->CalcNameColor(prestige)) colour = *pvpColour;
+    if (look.bHasColour) colour = look.Colour;
     m_NameColour = colour;
     m_bDirty = 0;
 }
 
 void CPlayerHeadInfo::UpdateShowArmyRank() {
     KPlayerBase* player = Player();
-    SExploitRankData* rank = nullptr;
-    if (CBattleGroundManager::Exists()) CBattleGroundManager::Instance()->GetExploitRank(player->m_byArmyRank, rank);
-    if (rank && !rank->strName.IsEmpty())
-        m_strName.sprintf(u"[%s]%s", rank->strName.c_str(), player->m_strName.c_str());
+    KBasicString rank;
+    if (STeamInfoHooks::ExploitRankName(player->m_byArmyRank, rank) && !rank.IsEmpty())
+        m_strName.sprintf(u"[%s]%s", rank.c_str(), player->m_strName.c_str());
     else
         m_strName = player->m_strName;
 }

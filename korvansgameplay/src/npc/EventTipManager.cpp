@@ -5,9 +5,9 @@
 #include "activity/KOrvanEventTipButtonDlg.h"
 #include "activity/KOrvanFacebookLinkPublishDlg.h"
 #include "activity/KOrvanTextImageDescriptionDlg.h"
-#include "chat/KOrvanCenterInfoDlg.h"
 #include "core/KWideChar.h"
 #include "core/LogManager.h"
+#include "base/BroadcastTextHooks.h"
 #include "base/MissionHooks.h"
 #include "base/SysFunctionManager.h"
 #include "files/FileIO.h"
@@ -313,9 +313,7 @@ void CEventTipManager::ShowGuildMessage(const SEventTipData& tip) {
     switch (tip.m_byType) {
     case 1:
         if (auto* buttons = EventTipDialog<KOrvanEventTipButtonDlg>())
-            if (buttons->UpdateItem(&tip, 0))
-                if (auto* center = EventTipDialog<KOrvanCenterInfoDlg>())
-                    center->ShowEventTip(tip.m_strSubject);
+            if (buttons->UpdateItem(&tip, 0)) SBroadcastTextHooks::ShowCenterEventTip(tip.m_strSubject);
         return;
     case 2: KPlayerBase::C2SSetGuideTip(4, tip.m_byFlag, 1); return;
     case 3: {

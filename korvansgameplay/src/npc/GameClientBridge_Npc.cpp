@@ -9,6 +9,7 @@
 
 #include "activity/ActivityManager.h"
 #include "activity/KOrvanTopPanel.h"
+#include "base/CountryWarNameHooks.h"
 #include "base/ItemTableHooks.h"
 #include "base/StringInfoManager.h"
 #include "base/SysFunctionManager.h"
@@ -18,7 +19,6 @@
 #include "core/LogManager.h"
 #include "npc/KOrvanGMBroadcastDlg.h"
 #include "pawn/KPlayerBase.h"
-#include "pvp/CountryWarManager.h"
 #include "render/KD3DInterface.h"
 #include "ui/KWindowManager.h"
 #include "world/MapManager.h"
@@ -155,17 +155,15 @@ int GameClientBridge::ProcessBroadcastCommand(uint8_t byCmdType, CMessageReader&
     }
     case 8: {
         if (!need(11)) return -1;
-        SCountryWarListData* war = CCountryWarManager::Exists()
-                                       ? CCountryWarManager::Instance()->GetCountryWarListDataBySerialID(r.U8(10))
-                                       : nullptr;
-        if (!war) {
+        uint32_t warNameId = 0;
+        if (!SCountryWarNameHooks::WarNameId(r.U8(10), warNameId)) {
             CLogManager::Instance()->LogMessage(LOG_NOTICE, 13,
                                                 u"GameClientBridge::ProcessBroadcastCommand() sub 8: no war %d\n",
                                                 int32_t(r.U8(10)));
             return -1;
         }
         KBasicString name;
-        if (strings) strings->GetStringInfoData(war->m_dwNameID, name);
+        if (strings) strings->GetStringInfoData(warNameId, name);
         load();
         text.sprintf(format.c_str(), r.Text(12), r.Text(46), name);
         break;

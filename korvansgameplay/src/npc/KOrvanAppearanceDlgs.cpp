@@ -22,10 +22,9 @@
 #include "ui/KOrvansWindowManager.h"
 #include "bridge/GameMessage.h"
 #include "core/LogManager.h"
-#include "items/ItemManager.h"
+#include "base/ItemModelHooks.h"
 #include "base/ItemRecords.h"
 #include "character/KOrvanDressUpDlg.h"
-#include "items/CompItemData.h"
 #include "particles/KEmitterActor.h"
 #include "pawn/KPlayerBase.h"
 #include "ui/KWindowManager.h"
@@ -49,11 +48,7 @@ namespace {
 constexpr uint8_t kAppearanceMainType = 50;
 constexpr uint8_t kCoiffureCommand = 2;
 
-const SITEMATTR* AppearanceItemRow(uint32_t itemId) {
-    const SITEMATTR* row = nullptr;
-    if (!itemId || !CItemManager::Exists() || CItemManager::Instance()->GetItemData(itemId, row) != 0) return nullptr;
-    return row;
-}
+const SITEMATTR* AppearanceItemRow(uint32_t itemId) { return SItemModelHooks::ItemRow(itemId); }
 
 }  // namespace
 
@@ -605,8 +600,8 @@ int32_t KOrvanSexTransformDlg::LoadingPlayerDoll() {
             KSkeletalMeshSection* section = doll->m_vecpMeshSection[i];
             if (!row || !section) continue;
             KBasicString mesh, material;
-            CItemManager::GetItemResourceName_AutoRename(row, type, row->strResourceName1, mesh);
-            CItemManager::GetItemResourceName_AutoRenameMaterial(row, type, row->strResourceName2, material);
+            SItemModelHooks::ModelName(row, type, row->strResourceName1, mesh);
+            SItemModelHooks::MaterialName(row, type, row->strResourceName2, material);
             section->m_strSkelMeshResname = mesh;
             if (section->m_pSkelMeshProp) section->m_pSkelMeshProp->SetFullPkgName(mesh);
             if (section->m_vecpSectionMaterialProp.Count() > 0 && section->m_vecpSectionMaterialProp[0])
@@ -659,8 +654,8 @@ int32_t KOrvanSexTransformDlg::HeadGearSlot(int32_t itemClass) {
 
 void KOrvanSexTransformDlg::HeadGearNames(const SITEMATTR& row, uint8_t type, KBasicString& mesh,
                                           KBasicString& material) {
-    CItemManager::GetItemResourceName_AutoRename(&row, type, FirstOf(row.vecstrStatMesh1PkName), mesh);
-    CItemManager::GetItemResourceName_AutoRenameMaterial(&row, type, FirstOf(row.strStatMeshMaterial1PkName), material);
+    SItemModelHooks::ModelName(&row, type, FirstOf(row.vecstrStatMesh1PkName), mesh);
+    SItemModelHooks::MaterialName(&row, type, FirstOf(row.strStatMeshMaterial1PkName), material);
 }
 
 void KOrvanSexTransformDlg::DressOtherGender(KPlayerBase& player, KSkeletalMeshActor& doll, uint8_t type) {

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <memory>
 
+#include "base/BroadcastTextHooks.h"
+#include "base/MapBranchButtonHooks.h"
 #include "base/StringInfoManager.h"
 #include "base/SysFunctionManager.h"
-#include "chat/KOrvanChannelSetDlg.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
-#include "maps/KOrvanMapDlg.h"
 #include "ui/KOrvanBulletin.h"
 #include "ui/KOrvansWindowManager.h"
 #include "ui/KWindowManager.h"
@@ -112,8 +112,7 @@ void KOrvanGMBroadcastDlg::TickWindow(KViewport* viewport, double elapsed) {
             std::u16string text;
             text.reserve(size_t(count));
             for (int32_t i = 0; i < count; ++i) text.push_back(char16_t(head.cells[size_t(i)].wChar));
-            if (KOrvanChannelSetDlg* chat = KOrvansWindowManager::s_pChannelSetDlg)
-                chat->ShowMessageOnlyBulletinChannel(KBasicString(text.c_str()), -1);
+            SBroadcastTextHooks::ShowBulletinChannelLine(KBasicString(text.c_str()));
         }
         m_Queue.pop_front();
         m_nDropped = 0;
@@ -127,12 +126,10 @@ void KOrvanGMBroadcastDlg::OnAdjustLayout(int32_t screenWidth, int32_t screenHei
     KDialogBase::OnAdjustLayout(screenWidth, screenHeight);
     if (!m_pBulletin) return;
     int32_t width = screenWidth - kLayoutMargin;
-    if (CSysFunctionManager::IsSwitchOn(FO_ENABLEBRANCHBTN) && KWindowManager::Exists()) {
-        auto* map = KWindowManager::Instance()->FindDialog<KOrvanMapDlg>(KOrvanMapDlg::kKind);
-        if (map && map->m_pBtnBranch) {
-            width -= map->m_pBtnBranch->m_nWidth;
-            m_nWidth = width;
-        }
+    int32_t branch = 0;
+    if (CSysFunctionManager::IsSwitchOn(FO_ENABLEBRANCHBTN) && SMapBranchButtonHooks::BranchButtonWidth(branch)) {
+        width -= branch;
+        m_nWidth = width;
     }
     m_pBulletin->m_nWidth = width;
     K_GUARD_END(u"KOrvanGMBroadcastDlg::OnAdjustLayout")

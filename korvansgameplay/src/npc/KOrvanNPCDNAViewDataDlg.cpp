@@ -3,11 +3,11 @@
 
 #include <string>
 
+#include "base/NpcDnaWindowHooks.h"
 #include "base/StringInfoManager.h"
 #include "bridge/GameMessage.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
-#include "mail/KOrvanNPCDNADlg.h"
 #include "npc/KOrvanNpcMenuDlg.h"
 #include "render/KRenderInterface.h"
 #include "skills/DNABuffManager.h"
@@ -110,7 +110,7 @@ void KOrvanNPCDNAViewDataDlg::InitWindow() {
 
 void KOrvanNPCDNAViewDataDlg::SetNPCDescription(KPawnBase* npc) {
     K_GUARD_BEGIN
-    if (KOrvanNPCDNADlg::FillDescription(m_pDescription, npc)) OnDirtyNotify();
+    if (SNpcDnaWindowHooks::FillDescription(m_pDescription, npc)) OnDirtyNotify();
     K_GUARD_END(u"KOrvanNPCDNAViewDataDlg::SetNPCDescription")
 }
 
@@ -155,18 +155,12 @@ void KOrvanNPCDNAViewDataDlg::OnCancel() {
     ShowWindow(eShow_Hide, 0);
     if (!KWindowManager::Exists()) return;
     KWindowManager::Instance()->HideAllExclusiveDialog(0);
-    KOrvanNPCDNADlg* dna = KOrvanNPCDNADlg::Find();
-    if (!dna) return;
+    if (!SNpcDnaWindowHooks::HasDnaWindow()) return;
     // Without the menu window there is no talking NPC to return to: the
     // step is logged and the DNA window stays as it is.
     KPawnBase* npc = DNAViewTalkNpc(u"KOrvanNPCDNAViewDataDlg::OnCancel");
     if (!npc) return;
-    dna->SetNPCDescription(npc);
-    if (m_nPage <= 1)
-        dna->UpdateNPCDNAShowUI(0);
-    else if (m_nPage < kViews)
-        dna->UpdateNPCDNAShowUI(20);
-    dna->ShowWindow(eShow_Show, 0);
+    SNpcDnaWindowHooks::ReturnToDnaWindow(npc, m_nPage <= 1 ? 0 : m_nPage < kViews ? 20 : -1);
     K_GUARD_END(u"KOrvanNPCDNAViewDataDlg::OnCancel")
 }
 

@@ -2,6 +2,7 @@
 #include "npc/KOrvanNoticeDlg.h"
 
 #include "base/GamePlaySettings.h"
+#include "base/LoginNoticeHooks.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
 #include "engine/EngineManagers.h"
@@ -9,7 +10,6 @@
 #include "files/KConfigTokenBase.h"
 #include "files/KOptionConfig.h"
 #include "files/KSystemConfig.h"
-#include "login/LoginManager.h"
 #include "ui/KButtonBase.h"
 #include "ui/KCheckBox.h"
 #include "ui/KOrvansWindowManager.h"
@@ -202,21 +202,21 @@ void KOrvanNoticeDlg::OnOK() {
         NoticeShowDialog(eShow_Show, kNoticeAccountDlg);
         return;
     }
-    CLoginManager* login = CLoginManager::Exists() ? CLoginManager::Instance() : nullptr;
+    const bool login = SLoginNoticeHooks::HasLogin();
     if (login && KOptionConfig::Exists()) {
         // The key as the login manager reads it: the account id escaped, so
         // an id holding '=', ']' or a line break stays within its key.
         KBasicString key(u"LASTPATCHVERSION");
-        key += KConfigTokenBase::EscapeToken(login->GetAccountID());
+        key += KConfigTokenBase::EscapeToken(SLoginNoticeHooks::AccountId());
         KBasicString version;
         version.sprintf(u"%d", GetPatchVersion());
         KOptionConfig::Instance()->SetVarValue(KBasicString(u"GAMELOGIN"), key, version);
         KOptionConfig::Instance()->SaveOptionFile();
     }
-    const int32_t automatic = login ? login->m_bLauncherLogin : 0;
+    const int32_t automatic = login ? SLoginNoticeHooks::LauncherLogin() : 0;
     CLogManager::Instance()->LogMessage(LOG_DEBUG, kNoticeLogCategory, u"IsAutoLogin[%d]\n", automatic);
     if (automatic) {
-        login->BackToVWorld();
+        SLoginNoticeHooks::BackToVWorld();
         return;
     }
     if (KSystemConfig::Exists() && KSystemConfig::Instance()->m_nOpenVersion == kNoticeOpenVersionNoLogin) return;
@@ -226,7 +226,7 @@ void KOrvanNoticeDlg::OnOK() {
 
 void KOrvanNoticeDlg::OnCancel() {
     K_GUARD_BEGIN
-    if (CLoginManager::Exists()) CLoginManager::Instance()->DestroyLoginModel();
+    SLoginNoticeHooks::DestroyLoginModel();
     if (SGamePlaySettings* game = GamePlaySettings()) game->RequestShutdown();
     K_GUARD_END(u"KOrvanNoticeDlg::OnCancel")
 }

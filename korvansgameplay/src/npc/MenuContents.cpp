@@ -8,7 +8,9 @@
 #include <utility>
 #include <vector>
 
+#include "base/ItemMergeWindowHooks.h"
 #include "base/ItemTableHooks.h"
+#include "base/PetChoiceWindowHooks.h"
 #include "base/SysFunctionManager.h"
 #include "bridge/GameClientBridge.h"
 #include "bridge/GameMessage.h"
@@ -16,12 +18,10 @@
 #include "core/LogManager.h"
 #include "files/KSystemConfig.h"
 #include "guild/GuildManager.h"
-#include "items/KOrvanItemMergeDlg.h"
 #include "npc/KOrvanCommonMenuDlg.h"
 #include "npc/KOrvanNPCPayViewDataDlg.h"
 #include "pawn/KPawnBase.h"
 #include "pawn/KPlayerBase.h"
-#include "pets/KOrvanChosPetDlg.h"
 #include "ui/HelpInfoManager.h"
 #include "ui/KOrvanHelpDlg.h"
 #include "ui/KTextButton.h"
@@ -266,11 +266,7 @@ protected:
         if (!windows) return;
         if (f == 90 || f == 92) {
             McHideExclusive();
-            KOrvanChosPetDlg* choose = windows->FindDialog<KOrvanChosPetDlg>(KOrvanChosPetDlg::kKind);
-            if (!choose || choose->IsVisible()) return;
-            choose->SetFunctionType(f == 90 ? KOrvanChosPetDlg::EPFT_PetTrade_SkillLearn
-                                            : KOrvanChosPetDlg::EPFT_PetTrade_Release);
-            windows->LockDialog(KOrvanChosPetDlg::kKind, 0, 1, 0);
+            SPetChoiceWindowHooks::OpenPetChoice(f == 90);
             return;
         }
         const uint16_t kind =
@@ -328,7 +324,7 @@ protected:
         if (!windows) return;
         const uint16_t kind = CSysFunctionManager::IsSwitchOn(FO_ENABLENEWMERGESYSTEM) ? 815 : 769;
         // The kind is set before the window shows (window 815 only).
-        if (auto* merge = dynamic_cast<KOrvanItemMergeDlgNew*>(windows->GetDialog(kind))) merge->SetMergeKind(f - 104);
+        SItemMergeWindowHooks::SetMergeKind(windows->GetDialog(kind), f - 104);
         windows->ShowDialog(eShow_Show, kind, 0);
     }
 };

@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include "base/GamePlaySettings.h"
 #include "base/SysFunctionManager.h"
+#include "base/TutorialChoiceHooks.h"
 #include "bridge/GameClientBridge.h"
 #include "character/KOrvanCharStateDlg.h"
 #include "core/KException.h"
@@ -18,7 +18,6 @@
 #include "pawn/KPlayerController.h"
 #include "pawn/KPlayerBase.h"
 #include "skills/KOrvanSkillTreeDlg.h"
-#include "tutorial/TutorialManager.h"
 #include "ui/KWindowManager.h"
 
 namespace {
@@ -238,16 +237,7 @@ public:
         if (!OcIsClick(command)) return 0;
         const uint8_t option = OcOptionOf(param);
         if (option >= 0x33) K_FATAL_ASSERT(OckContentSource, 236, u"InstanceOptionContent::OnCommand() byReal >= EMF_N_Num");
-        CTutorialManager* tutorial = CTutorialManager::Instance();
-        if (option == 49) {
-            tutorial->SetCurrentState(CTutorialBeginMovie::Instance());
-        } else if (option == 50) {
-            // Skipped: back to spawning the main player (the tutorial state
-            // ends and the network mode returns), then the report, flushed.
-            if (SGamePlaySettings* game = GamePlaySettings()) game->RequestSpawnMainPlayer();
-            const uint64_t id = tutorial->GetPlayerID();
-            tutorial->C2SCompleteTutorial(uint32_t(id), uint32_t(id >> 32));
-        }
+        STutorialChoiceHooks::NewCharChoice(option);
         HideWindow();
         return 0;
     }
@@ -268,13 +258,7 @@ public:
         if (!OcIsClick(command)) return 0;
         const uint8_t option = OcOptionOf(param);
         if (option >= 0x43) K_FATAL_ASSERT(OckContentSource, 259, u"InstanceOptionContent::OnCommand() byReal >= EMF_N_Num");
-        CTutorialManager* tutorial = CTutorialManager::Instance();
-        if (CTutorialState* state = tutorial->GetCurrentState()) {
-            if (option == 65)
-                state->NextSubStep(tutorial);
-            else if (option == 66)
-                state->RestartLesson(tutorial);
-        }
+        STutorialChoiceHooks::LessonEndChoice(option);
         HideWindow();
         return 0;
     }

@@ -5,6 +5,7 @@
 #include <type_traits>
 
 #include "audio/SystemSoundManager.h"
+#include "base/MarriageStandingHooks.h"
 #include "base/StringInfoManager.h"
 #include "base/SysFunctionManager.h"
 #include "bridge/GameClientBridge.h"
@@ -15,7 +16,6 @@
 #include "core/LogManager.h"
 #include "files/KSystemConfig.h"
 #include "items/ItemAreaMain.h"
-#include "mail/MarriageManager.h"
 #include "particles/EmitterManager.h"
 #include "particles/KEmitterActor.h"
 #include "pawn/KPlayerBase.h"
@@ -224,8 +224,9 @@ void KOrvanSkillTreeDlg::RefreshInfo() {
                 }
     }
     ResetAddPoint(false);
-    if (CSysFunctionManager::IsSwitchOn(FO_ENABLESWEETHEART) && CMarriageManager::Exists())
-        SetNowMarryFamiliar(CMarriageManager::Instance()->m_wFamiliarity);
+    uint16_t familiarity = 0;
+    if (CSysFunctionManager::IsSwitchOn(FO_ENABLESWEETHEART) && SMarriageStandingHooks::Familiarity(familiarity))
+        SetNowMarryFamiliar(familiarity);
     if (KWindowManager::Exists())
         if (auto* bar = KWindowManager::Instance()->FindDialog<KOrvanShortcutDlg>(KOrvanShortcutDlg::kKind))
             bar->RefreshShortcutPic();
@@ -459,7 +460,7 @@ int KOrvanSkillTreeDlg::OnShowWindow(int32_t shown) {
     K_GUARD_BEGIN
     KPlayerBase* player = MainPlayer();
     if (CSysFunctionManager::IsSwitchOn(FO_ENABLESWEETHEART)) {
-        const bool married = CMarriageManager::Exists() && CMarriageManager::Instance()->m_nMarriageState == 3;
+        const bool married = SMarriageStandingHooks::Married();
         if (!married && m_pHusbandWifeSkillPage && m_PageManager.GetCurrentPage() == m_pHusbandWifeSkillPage)
             SwitchSkillTreePage();
         ShowChild(m_pHusbandWifeTab, married);

@@ -1,7 +1,5 @@
 #include "world/MapManager.h"
 
-#include "maps/MapMarkIcons.h"
-
 #include <algorithm>
 #include <cmath>
 #include <unordered_map>
@@ -132,7 +130,9 @@ int CMapManager::Init() {
 void CMapManager::FillMarkOrder() {
     // A later type is drawn over an earlier one: monsters first, mission marks last.
     m_vecMarkOrder.Resize(0);
-    for (int32_t type : kMapMarkRenderOrder) m_vecMarkOrder.PushBack(type);
+    size_t count = 0;
+    const int32_t* order = SMapMarkWindowHooks::RenderOrder(count);
+    for (size_t i = 0; i < count; ++i) m_vecMarkOrder.PushBack(order[i]);
 }
 
 // --- maps --------------------------------------------------------------------------------

@@ -8,18 +8,14 @@
 
 #include "bridge/GameClientBridge.h"
 #include "core/KException.h"
+#include "base/MapMarkWindowHooks.h"
 #include "core/LogManager.h"
-#include "maps/KOrvanLargeMapDlg.h"
-#include "maps/KOrvanMapDlg.h"
-#include "maps/KOrvanRaidMapDlg.h"
-#include "maps/KOrvanWorldMapDlg.h"
-#include "maps/MapMarkIcons.h"
 #include "pawn/KNPCBase.h"
 #include "pawn/KPawnBase.h"
 #include "pawn/KPlayerBase.h"
 #include "ui/KWindowManager.h"
 #include "base/StringInfoManager.h"
-#include "team/TeamSignManager.h"
+#include "base/TeamInfoHooks.h"
 #include "world/KCrystal.h"
 #include "world/KInteractiveActor.h"
 #include "world/NPCManager.h"
@@ -44,46 +40,47 @@ KActor* FindMarkActor(uint32_t low, uint32_t high) {
 
 uint64_t MarkObjectId(KActor* actor) { return uint64_t(actor->m_nObjectID); }
 
-// The map window of a kind, when the layout has it.
-template <class Window>
-Window* MapWindow() {
-    if (!KWindowManager::Exists()) return nullptr;
-    return KWindowManager::Instance()->FindDialog<Window>(Window::kKind);
+using SMarkHooks = SMapMarkWindowHooks;
+
+// The map windows the layout has.
+SMarkHooks::SWindowSet MapWindows() {
+    SMarkHooks::SWindowSet windows;
+    SMarkHooks::FindWindows(windows);
+    return windows;
 }
 
 }  // namespace
 
+// The mark kinds' sizes and pictures are the map windows' own
+// (base/MapMarkWindowHooks.h); the manager answers them for its callers.
 int CMapManager::GetPawnMarkSizeByType(int32_t iconType, int32_t& width, int32_t& height) {
-    return MapMarkPawnSize(iconType, 0, width, height);
+    return SMarkHooks::PawnMarkSize(iconType, 0, width, height);
 }
 
 int CMapManager::GetPawnMarkSize(int32_t iconType, uint64_t uid, int32_t& width, int32_t& height) {
-    return MapMarkPawnSize(iconType, uid, width, height);
+    return SMarkHooks::PawnMarkSize(iconType, uid, width, height);
 }
 
-int CMapManager::RefreshSymbolIcon2(SPAWNICON2& icon) { return MapMarkRefreshSymbol(icon); }
+int CMapManager::RefreshSymbolIcon2(SPAWNICON2& icon) { return SMarkHooks::RefreshSymbol(icon); }
 
 const char16_t* CMapManager::GetSymbolPicture(int32_t iconType, int32_t region, int32_t chinaMissionMark) {
-    return MapMarkSymbolPicture(iconType, region, chinaMissionMark);
+    return SMarkHooks::SymbolPicture(iconType, region, chinaMissionMark);
 }
 
-// The circle's and the flashing spot's sizes and pictures are the mark
-// records' own (maps/MapMarkIcons.h); the manager answers them for its
-// callers.
 int CMapManager::GetCircleMarkSize(int32_t iconType, int32_t& width, int32_t& height) {
-    return MapMarkCircleSize(iconType, width, height);
+    return SMarkHooks::CircleSize(iconType, width, height);
 }
 
 int CMapManager::GetFlashMarkSize(int32_t iconType, int32_t& width, int32_t& height) {
-    return MapMarkFlashSize(iconType, width, height);
+    return SMarkHooks::FlashSize(iconType, width, height);
 }
 
 void CMapManager::RefreshCircleIcon2(std::vector<SCIRCLEICON2>& circles, uint16_t index) {
-    MapMarkRefreshCircle(circles, index);
+    SMarkHooks::RefreshCircle(circles, index);
 }
 
 void CMapManager::RefreshFlashIcon2(std::vector<SFLASHICON2>& flashes, uint16_t index) {
-    MapMarkRefreshFlash(flashes, index);
+    SMarkHooks::RefreshFlash(flashes, index);
 }
 
 void CMapManager::UpdateMap_AddPawn(KActor* actor) {
@@ -132,18 +129,18 @@ void CMapManager::UpdateMap_AddPawn(KActor* actor) {
 }
 
 void CMapManager::DropMarks(uint64_t id, int32_t flashMark) {
-    if (auto* minimap = MapWindow<KOrvanMapDlg>()) {
+    const SMarkHooks::SWindowSet windows = MapWindows();
+    if (KDialogBase* minimap = windows.apWindow[SMarkHooks::eMiniMap]) {
         if (flashMark) {
             KActor* actor = FindMarkActor(uint32_t(id), uint32_t(id >> 32));
             auto* interactive = dynamic_cast<KInteractiveActor*>(actor);
             SInterActiveNPCData* record = interactive ? interactive->GetInterActiveNPCData() : nullptr;
-            if (record) minimap->DelFlashIcon(record->wInteractiveID);
+            if (record) SMarkHooks::DelFlashIcon(minimap, record->wInteractiveID);
         }
-        minimap->DelPawnIcon(id);
+        SMarkHooks::DelPawnIcon(SMarkHooks::eMiniMap, minimap, id);
     }
-    if (auto* raid = MapWindow<KOrvanRaidMapDlg>()) raid->DelPawnIcon(id);
-    if (auto* large = MapWindow<KOrvanLargeMapDlg>()) large->DelPawnIcon(id);
-    if (auto* world = MapWindow<KOrvanWorldMapDlg>()) world->DelPawnIcon(id);
+    for (SMarkHooks::EWindow which : {SMarkHooks::eRaidMap, SMarkHooks::eLargeMap, SMarkHooks::eWorldMap})
+        SMarkHooks::DelPawnIcon(which, windows.apWindow[which], id);
     auto same = [id](const SPendingPawnMark& m) { return m.dwIDLow == uint32_t(id) && m.dwIDHigh == uint32_t(id >> 32); };
     std::erase_if(m_vecPlacedMark, same);
     const auto queued = std::find_if(m_vecPendingMark.begin(), m_vecPendingMark.end(), same);
@@ -175,10 +172,10 @@ void CMapManager::UpdateMap_PawnPos(KActor* pawn) {
     const uint64_t id = MarkObjectId(pawn);
     const float x = pawn->m_Pos.x, y = pawn->m_Pos.y;
     const uint32_t low = uint32_t(id), high = uint32_t(id >> 32);
-    if (auto* minimap = MapWindow<KOrvanMapDlg>()) minimap->UpdatePawnIcon(low, high, x, y);
-    if (auto* raid = MapWindow<KOrvanRaidMapDlg>()) raid->UpdatePawnIcon(low, high, float(int32_t(x)), float(int32_t(y)));
-    if (auto* large = MapWindow<KOrvanLargeMapDlg>())
-        large->UpdatePawnIcon(low, high, float(int32_t(x)), float(int32_t(y)));
+    const SMarkHooks::SWindowSet windows = MapWindows();
+    SMarkHooks::UpdatePawnIcon(windows.apWindow[SMarkHooks::eMiniMap], low, high, x, y);
+    for (SMarkHooks::EWindow which : {SMarkHooks::eRaidMap, SMarkHooks::eLargeMap})
+        SMarkHooks::UpdatePawnIcon(windows.apWindow[which], low, high, float(int32_t(x)), float(int32_t(y)));
 }
 
 void CMapManager::UpdateMap_Reload() {
@@ -186,33 +183,23 @@ void CMapManager::UpdateMap_Reload() {
     // A new map: the marks of the old one go; the windows reload their
     // map pictures and warp icons when they exist.
     m_vecPlacedMark.clear();
-    if (auto* minimap = MapWindow<KOrvanMapDlg>()) {
-        minimap->UpdateMapData();
-        minimap->PreLoadWarpIcon();
-    }
-    if (auto* raid = MapWindow<KOrvanRaidMapDlg>()) {
-        raid->UpdateMapData();
-        raid->PreLoadNPCIcon();
-    }
-    if (auto* large = MapWindow<KOrvanLargeMapDlg>()) {
-        large->UpdateMapData();
-        large->PreLoadNPCPawnIcon();
-        large->PreLoadWarpIcon();
-    }
-    if (auto* world = MapWindow<KOrvanWorldMapDlg>()) world->UpdataMapData();
+    const SMarkHooks::SWindowSet windows = MapWindows();
+    for (SMarkHooks::EWindow which :
+         {SMarkHooks::eMiniMap, SMarkHooks::eRaidMap, SMarkHooks::eLargeMap, SMarkHooks::eWorldMap})
+        SMarkHooks::ReloadMapData(which, windows.apWindow[which]);
     // The signs' map positions belong to the old map.
-    if (CTeamSignManager::Exists()) CTeamSignManager::Instance()->ClearMapRenderData();
+    STeamInfoHooks::ClearTeamSignMapMarks();
     K_GUARD_END(u"CMapManager::UpdateMap_Reload")
 }
 
 void CMapManager::SetVisited(uint32_t mapId) {
-    if (auto* world = MapWindow<KOrvanWorldMapDlg>()) world->SetVisited(mapId);
+    SMarkHooks::SetVisited(MapWindows().apWindow[SMarkHooks::eWorldMap], mapId);
 }
 void CMapManager::UpdateVisited(uint32_t mapId) {
-    if (auto* world = MapWindow<KOrvanWorldMapDlg>()) world->UpdateVisited(mapId);
+    SMarkHooks::UpdateVisited(MapWindows().apWindow[SMarkHooks::eWorldMap], mapId);
 }
 
-void CMapManager::PlaceMark(const SPendingPawnMark& mark, KActor* actor, const SMarkWindows& windows) {
+void CMapManager::PlaceMark(const SPendingPawnMark& mark, KActor* actor, const SMarkHooks::SWindowSet& windows) {
     const uint64_t id = uint64_t(mark.dwIDLow) | (uint64_t(mark.dwIDHigh) << 32);
     const float x = actor->m_Pos.x, y = actor->m_Pos.y;
     const uint32_t kind = actor->GetActorKind();
@@ -223,35 +210,36 @@ void CMapManager::PlaceMark(const SPendingPawnMark& mark, KActor* actor, const S
     auto* pawn = dynamic_cast<KPawnBase*>(actor);
     static const KBasicString kNoMarkName;
     const KBasicString& name = pawn ? pawn->m_strNickName : kNoMarkName;
-    if (KOrvanMapDlg* minimap = windows.pMiniMap) {
+    if (KDialogBase* minimap = windows.apWindow[SMarkHooks::eMiniMap]) {
         if (interactive || crystal) {
             // The record has no pawn-style flag yet: every interactive actor
             // and crystal is a flashing spot, typed by its gather state.
             auto* item = static_cast<KInteractiveActor*>(actor);
             const int32_t state = item->m_nGatherState;
             const int32_t flashType = state == 1 || state == 2 ? state : 0;
-            if (interactive) minimap->SetFlashIcon(0, 0, mark.nIndex, x, y, name, flashType);
-            else minimap->SetFlashIcon(id, mark.nIndex, x, y, name, flashType);
+            if (interactive) SMarkHooks::SetInteractiveFlashIcon(minimap, mark.nIndex, x, y, name, flashType);
+            else SMarkHooks::SetCrystalFlashIcon(minimap, id, mark.nIndex, x, y, name, flashType);
         } else if (pawn) {
-            minimap->AddPawnIcon(mark.dwIDLow, mark.dwIDHigh, x, y, name, mark.nIconType, npcId);
+            SMarkHooks::AddPawnIcon(minimap, mark.dwIDLow, mark.dwIDHigh, x, y, name, mark.nIconType, npcId);
         } else {
             MarkDebugText(u"Debug：CMapManager::Tick() 1 eKPawnBase_Role");
         }
-        if (actor == KPlayerBase::s_pMainPlayer) minimap->UpdatePawnIcon(mark.dwIDLow, mark.dwIDHigh, x, y);
+        if (actor == KPlayerBase::s_pMainPlayer) SMarkHooks::UpdatePawnIcon(minimap, mark.dwIDLow, mark.dwIDHigh, x, y);
     }
     if (interactive || crystal) return;
-    auto toWindow = [&](KOrvanMapMarkDlg* window, const char16_t* debugText, bool follow) {
+    auto toWindow = [&](KDialogBase* window, const char16_t* debugText, bool follow) {
         if (!window) return;
         if (!pawn) {
             MarkDebugText(debugText);
             return;
         }
-        window->AddPawnIcon(mark.dwIDLow, mark.dwIDHigh, x, y, name, mark.nIconType, npcId);
-        if (follow && actor == KPlayerBase::s_pMainPlayer) window->UpdatePawnIcon(mark.dwIDLow, mark.dwIDHigh, x, y);
+        SMarkHooks::AddPawnIcon(window, mark.dwIDLow, mark.dwIDHigh, x, y, name, mark.nIconType, npcId);
+        if (follow && actor == KPlayerBase::s_pMainPlayer)
+            SMarkHooks::UpdatePawnIcon(window, mark.dwIDLow, mark.dwIDHigh, x, y);
     };
-    toWindow(windows.pRaidMap, u"Debug：CMapManager::Tick() 2 eKPawnBase_Role", true);
-    toWindow(windows.pLargeMap, u"Debug：CMapManager::Tick() 3 eKPawnBase_Role", true);
-    toWindow(windows.pWorldMap, u"Debug：CMapManager::Tick() 4 eKPawnBase_Role", false);
+    toWindow(windows.apWindow[SMarkHooks::eRaidMap], u"Debug：CMapManager::Tick() 2 eKPawnBase_Role", true);
+    toWindow(windows.apWindow[SMarkHooks::eLargeMap], u"Debug：CMapManager::Tick() 3 eKPawnBase_Role", true);
+    toWindow(windows.apWindow[SMarkHooks::eWorldMap], u"Debug：CMapManager::Tick() 4 eKPawnBase_Role", false);
 }
 
 int CMapManager::TickMarks(double dt) {
@@ -269,9 +257,8 @@ int CMapManager::TickMarks(double dt) {
         m_vecPendingMark.clear();  // no actor can be found: every entry is gone
         return 0;
     }
-    const SMarkWindows windows{MapWindow<KOrvanMapDlg>(), MapWindow<KOrvanRaidMapDlg>(), MapWindow<KOrvanLargeMapDlg>(),
-                               MapWindow<KOrvanWorldMapDlg>()};
-    const bool anyWindow = windows.pMiniMap || windows.pRaidMap || windows.pLargeMap || windows.pWorldMap;
+    const SMarkHooks::SWindowSet windows = MapWindows();
+    const bool anyWindow = windows.Any();
     size_t loading = 0;
     for (size_t k = count; k-- > 0;) {
         const SPendingPawnMark& mark = m_vecPendingMark[k];
@@ -299,5 +286,5 @@ int CMapManager::TickMarks(double dt) {
 
 void CMapManager::Tick(double dt, int32_t) {
     TickMarks(dt);
-    if (CTeamSignManager::Exists()) CTeamSignManager::Instance()->UpdateMapRenderData();
+    STeamInfoHooks::UpdateTeamSignMapMarks();
 }

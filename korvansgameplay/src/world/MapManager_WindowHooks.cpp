@@ -1,13 +1,11 @@
 // The map windows' answers (base/MapWindowHooks.h): the main player, the
-// map manager's records, the actors of the bridge's registry, the worn
-// equipment's damage and the pre-loaded NPCs, set when the program loads.
-#include "base/EmotionWindowHooks.h"
+// map manager's records, the actors of the bridge's registry and the
+// pre-loaded NPCs, set when the program loads (the worn equipment's damage
+// and the stall's backpack pages: items/MapWindowHooks_Items_Set.cpp).
 #include "base/MapWindowHooks.h"
 
 #include "bridge/GameClientBridge.h"
 #include "character/KOrvanCharStateDlg.h"
-#include "items/ItemManager.h"
-#include "items/KOrvanBackpackMainDlg.h"
 #include "pawn/KNPCBase.h"
 #include "pawn/KPlayerBase.h"
 #include "pawn/KPlayerController.h"
@@ -62,14 +60,6 @@ int HookFindActor(uint64_t uid, SMapWindowHooks::SActor& out) {
     return 1;
 }
 
-int32_t HookEquipDamage(int32_t slot) {
-    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
-    if (!player) return -1;
-    CCompItemData* record = nullptr;
-    if (player->GetDollEquip(slot, record) != 100 || !record) return -1;
-    return CItemManager::Exists() ? CItemManager::Instance()->GetEquipPicShowType(record) : 0;
-}
-
 const bool g_bMapWindowHooksSet =
     (SMapWindowHooks::s_pfnMainPlayer = &HookMainPlayer,
      SMapWindowHooks::s_pfnGameFunctionFlag =
@@ -100,17 +90,9 @@ const bool g_bMapWindowHooksSet =
          },
      SMapWindowHooks::s_pfnSpawnMapID =
          []() -> uint32_t { return CMapManager::Exists() ? CMapManager::Instance()->GetCurrentMapID() : 0; },
-     SMapWindowHooks::s_pfnEquipDamageKind = &HookEquipDamage,
      SMapWindowHooks::s_pfnPreLoadNPCPos =
          [](int32_t npcId, int32_t& x, int32_t& y) -> int {
              return PreLoadNPCManager::Exists() && PreLoadNPCManager::Instance()->GetPreLoadNPCPos(npcId, x, y) == 1;
-         },
-     SMapWindowHooks::s_pfnPrepareStall =
-         [] {
-             if (!KWindowManager::Exists()) return;
-             if (auto* backpack = KWindowManager::Instance()->FindDialog<KOrvanBackpackMainDlg>(KOrvanBackpackMainDlg::kKind))
-                 backpack->ReceiveAllAlonePage();
-             SEmotionWindowHooks::OnStallFunc();
          },
      SMapWindowHooks::s_pfnBattleInfoReq =
          [] {

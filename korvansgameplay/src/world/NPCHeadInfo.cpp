@@ -7,13 +7,13 @@
 #include "core/KException.h"
 #include "base/SysFunctionManager.h"
 #include "base/MissionHooks.h"
+#include "base/TeamInfoHooks.h"
 #include "particles/KEmitterActor.h"
 #include "character/HeadInfoRules.h"
 #include "pawn/KNPCBase.h"
 #include "pawn/KPlayerBase.h"
 #include "render/KRenderInterface.h"
 #include "scene/KViewport.h"
-#include "team/BattleGroundManager.h"
 #include "world/KInteractiveActor.h"
 #include "world/NPCManager.h"
 
@@ -217,14 +217,11 @@ bool CNPCHeadInfo::NameColourWord(uint32_t& word) {
     if (owner->IsKindOf(KRUNTIME_CLASS(KNPCBase)) && static_cast<KNPCBase*>(owner)->m_byNPCKind == kHiddenNameKind)
         return false;
     word = kDefaultColourWord;
-    if (CBattleGroundManager::Exists()) {
-        CBattleGroundManager* ground = CBattleGroundManager::Instance();
-        const int32_t state = ground->GetBattleState();
-        if (ground->m_bBattleGroundMap && (state == 3 || state == 13 || state == 8)) {
-            if (owner->m_nCampMask == 1) word = 0xFF99FFu;
-            if (owner->m_nCampMask == 2) word = 0xFFCC00u;
-            return true;
-        }
+    int32_t state = 0;
+    if (STeamInfoHooks::BattleGroundState(state) && (state == 3 || state == 13 || state == 8)) {
+        if (owner->m_nCampMask == 1) word = 0xFF99FFu;
+        if (owner->m_nCampMask == 2) word = 0xFFCC00u;
+        return true;
     }
     KPlayerBase* player = KPlayerBase::s_pMainPlayer;
     const bool npcOrPet = KPawnBase::IsNPCKind(kind);
@@ -264,10 +261,8 @@ void CNPCHeadInfo::RenderTitle(KViewport* viewport) {
 }
 
 void CNPCHeadInfo::RenderBattleFlag(KViewport* viewport) {
-    if (IsGhost() || !CBattleGroundManager::Exists()) return;
-    CBattleGroundManager* ground = CBattleGroundManager::Instance();
-    const int32_t state = ground->GetBattleState();
-    if (!ground->m_bBattleGroundMap || !(state == 1 || state == 11 || state == 7)) return;
+    int32_t state = 0;
+    if (IsGhost() || !STeamInfoHooks::BattleGroundState(state) || !(state == 1 || state == 11 || state == 7)) return;
     if (!KPawnBase::IsNPCKind(m_pOwner->GetActorKind())) return;
     if (m_pOwner->IsKindOf(KRUNTIME_CLASS(KNPCBase)) && static_cast<KNPCBase*>(m_pOwner)->m_qwOwnerID != 0) return;
     CHeadInfo::RenderBattleFlag(viewport);

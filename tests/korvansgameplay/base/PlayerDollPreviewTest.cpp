@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/KColor.h"
-#include "npc/KPlayerDollPreview.h"
+#include "base/KPlayerDollPreview.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "npc/KPlayerDollPreview.h"
+#include "base/KPlayerDollPreview.h"
 
 #include <cmath>
 

@@ -1,0 +1,23 @@
+// The PvP prestige tables answer the players' head plates
+// (base/PvpPrestigeHooks.h), set when the program loads.
+#include "base/PvpPrestigeHooks.h"
+#include "pvp/PVPManager.h"
+
+namespace {
+
+const bool g_bPvpPrestigeHooksSet =
+    (SPvpPrestigeHooks::s_pfnLook =
+         [](int32_t prestige, SPvpPrestigeHooks::SPrestigeLook& out) {
+             CPVPManager* pvp = CPVPManager::Instance();
+             out.nStage = pvp->GetPVPStagePrestige(prestige);
+             const KBasicString* title = pvp->GetPVPStagePrestigeTitle(out.nStage, prestige > 0 ? 1 : 0);
+             const KBasicString* totem = pvp->GetPVPStagePrestigeTotem(out.nStage, prestige > 0 ? 1 : 0);
+             out.strTitle = title ? *title : KBasicString();
+             out.strTotem = totem ? *totem : KBasicString();
+             const KColor* colour = pvp->CalcNameColor(prestige);
+             out.bHasColour = colour != nullptr;
+             if (colour) out.Colour = *colour;
+         },
+     true);
+
+}  // namespace
