@@ -30,7 +30,7 @@
 #include "guild/KOrvanGuildStorageSubDlg.h"
 #include "items/ItemAreaMain.h"
 #include "items/ItemManager.h"
-#include "items/KOrvanGuildStorageMainDlg.h"
+#include "guild/KOrvanGuildStorageMainDlg.h"
 #include "items/RentManager.h"
 #include "scene/KViewport.h"
 #include "ui/KLayoutReader.h"

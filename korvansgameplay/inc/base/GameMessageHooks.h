@@ -5,7 +5,8 @@
 // area shows game messages, so the messages are defined in `base`
 // (base/StringInfoManager_GameMessage.cpp) and reach the chat and the
 // window manager only through this face, which the chat area fills when
-// the program loads (chat/GameMessageHooks_Set.cpp). While a
+// the program loads (chat/GameMessageHooks_Set.cpp); the pointers are
+// defined in base/GameMessageHooks.cpp. While a
 // pointer is null the answer is nothing: no chat window, no centre text, no
 // waiting item link, a text shown as it is.
 //
@@ -51,13 +52,13 @@ struct SGameMessageHooks {
         if (s_pfnShowEngineDebugLine) s_pfnShowEngineDebugLine(text);
     }
 
-    static inline bool (*s_pfnHasChatWindow)() = nullptr;
-    static inline void (*s_pfnShowChatLine)(const KBasicString& text, uint8_t channel, int32_t color) = nullptr;
-    static inline bool (*s_pfnHasCenterText)() = nullptr;
-    static inline void (*s_pfnShowCenterInfo)(const KBasicString& text, int32_t centerType) = nullptr;
-    static inline void (*s_pfnShowCenterKeepInfo)(const KBasicString& text) = nullptr;
-    static inline bool (*s_pfnHasPendingItemLink)() = nullptr;
-    static inline void (*s_pfnComposePendingItemLink)(KBasicString& line) = nullptr;
-    static inline bool (*s_pfnPrepareForDisplay)(KBasicString& text) = nullptr;
-    static inline void (*s_pfnShowEngineDebugLine)(const KBasicString& text) = nullptr;
+    static bool (*s_pfnHasChatWindow)();
+    static void (*s_pfnShowChatLine)(const KBasicString& text, uint8_t channel, int32_t color);
+    static bool (*s_pfnHasCenterText)();
+    static void (*s_pfnShowCenterInfo)(const KBasicString& text, int32_t centerType);
+    static void (*s_pfnShowCenterKeepInfo)(const KBasicString& text);
+    static bool (*s_pfnHasPendingItemLink)();
+    static void (*s_pfnComposePendingItemLink)(KBasicString& line);
+    static bool (*s_pfnPrepareForDisplay)(KBasicString& text);
+    static void (*s_pfnShowEngineDebugLine)(const KBasicString& text);
 };

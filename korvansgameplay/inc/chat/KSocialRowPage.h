@@ -6,7 +6,8 @@
 // friend's id, the server's page count, the waiting state).
 //
 // Neither is a runtime class of its own: a row or a page names KWindowBase
-// or KPropertyPageBase as its parent class.
+// or KPropertyPageBase as its parent class. The row's steps are in
+// chat/KSocialRowPage.cpp; the pages are templates, defined here.
 //
 // Main thread only.
 #include <cstdint>
@@ -24,27 +25,12 @@ class KSocialRowBase : public KWindowBase {
 public:
     // Reads "SubID": kept when it is a row of the page (below 'rows'),
     // else 'outOfRange' is logged (with the value) and row 0 kept.
-    void ReadSubID(TiXmlElement* element, int32_t rows, const char16_t* outOfRange) {
-        int32_t sub = 0;
-        if (element && LayoutReadInt(element, "SubID", sub)) {
-            if (sub >= 0 && sub < rows)
-                m_wSubID = uint16_t(sub);
-            else
-                social_wire::Log(LOG_ERROR, outOfRange, sub);
-        }
-    }
+    void ReadSubID(TiXmlElement* element, int32_t rows, const char16_t* outOfRange);
     // The first two children are the hover and the selection pictures.
-    void InitWindow() override {
-        KWindowBase::InitWindow();
-        m_pHoverPic = m_vecChild.Count() > 0 ? m_vecChild[0] : nullptr;
-        m_pSelectPic = m_vecChild.Count() > 1 ? m_vecChild[1] : nullptr;
-    }
+    void InitWindow() override;
     // The hover state follows the cursor.
     void OnIntoWindow() override { m_bHover = 1; }
-    void OnLeaveWindow() override {
-        KWindowBase::OnLeaveWindow();
-        m_bHover = 0;
-    }
+    void OnLeaveWindow() override;
     // Shows the pictures that match the row's state (before it draws).
     void ShowStatePictures() {
         if (m_pHoverPic) m_pHoverPic->m_bHidden = m_bHover ? 0 : 1;

@@ -7,7 +7,7 @@
 #include <array>
 #include <cstdint>
 
-#include "items/ItemAreaMain.h"
+#include "items/ItemHead.h"
 
 // Transaction kinds (byProcType) that get special handling.
 enum EItemPackTransaction : uint8_t {

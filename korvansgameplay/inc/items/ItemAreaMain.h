@@ -5,7 +5,7 @@
 // slot. Pages are CItemArea (items/ItemArea.h); each slot owns its item
 // record.
 //
-// Item changes arrive as lists of SItemTransCmd: ESST_SIM simulates a list
+// Item changes arrive as lists of SItemTransCmd (items/ItemHead.h): ESST_SIM simulates a list
 // on a scratch copy and rewrites it into per-page commands; ESST_SET then
 // applies that list. Answers: 0 done, 4 bad index, slot, count, page or
 // mode, 5 empty slot, other item or unknown item, 6 no room, 7 bad count or
@@ -18,18 +18,6 @@
 #include "items/ItemArea.h"
 
 class KPlayerBase;
-
-// One item change: page (0xFF = not decided), slot (-1 = any), signed count
-// change, the item's head. Input lists carry global indexes in nIndex;
-// the simulation's lists carry the slot within byPage.
-struct SItemTransCmd {
-    uint8_t byPage = 0xFF;
-    int32_t nIndex = -1;
-    int32_t nCount = 0;
-    SPLAYERITEM sItem;
-    bool operator==(const SItemTransCmd&) const = default;
-};
-static_assert(sizeof(SItemTransCmd) == 28, "the item change is 28 bytes");
 
 // One entry of a modify list: global index (byte 0), modify argument (bytes 2-3).
 struct SItemModifyEntry {

@@ -4,7 +4,7 @@
 // while no kind is set). Rows show 3 per level. Besides the shared
 // behaviour (items/KOrvanStirPotentialDlg.h) it refuses at the highest
 // level (19101) before the level limit (19006). Defined in
-// items/KOrvanPotentialDlgs.cpp. Main thread only.
+// items/KOrvanElemAtkPotentialDlg.cpp. Main thread only.
 #include "items/KOrvanStirPotentialDlg.h"
 
 class KOrvanElemAtkPotentialDlg : public KOrvanPotentialDlgBase {

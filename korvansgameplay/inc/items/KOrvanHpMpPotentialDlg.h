@@ -4,7 +4,7 @@
 // it shows the level label and description of its kind, sends only when the
 // used item and the stone are of the kind's item function (74 HP, 75 MP),
 // and plays the level-change effect when a redraw finds a new level.
-// Defined in items/KOrvanPotentialDlgs.cpp. Main thread only.
+// Defined in items/KOrvanHpMpPotentialDlg.cpp. Main thread only.
 #include "items/KOrvanStirPotentialDlg.h"
 
 class KOrvanHpMpPotentialDlg : public KOrvanPotentialDlgBase {

@@ -321,7 +321,7 @@ public:
     void class_PropertiesSetup() override;
     uint16_t GetDialogKind() override { return kKind; }
 
-    // ---- the window (items/KOrvanItemSocketDlg_Mount.cpp) ----
+    // ---- the window (items/KOrvanItemMountDlg.cpp) ----
     static constexpr uint16_t kStoneSubId = 0, kEquipSubId = 5, kLuckySubId = 6, kAntiDestroySubId = 7;
     static constexpr int32_t kGuideType = 12, kRows = kStoneWindowRows, kChildren = 38;
     static constexpr int32_t kNoChoice = 13;

@@ -9,7 +9,8 @@
 // skip-confirmation flag, the cached drawing); PotentialRules the tables
 // (stars, level limit). The window operations read the player, the
 // backpack and the item-function lists, so the windows are the item area's
-// (items/KOrvanPotentialDlgs.cpp, the stir request in
+// (items/KOrvanPotentialDlgs.cpp, KOrvanHpMpPotentialDlg.cpp and
+// KOrvanElemAtkPotentialDlg.cpp, the stir request in
 // items/KOrvanStirPotentialDlg.cpp; the pet window with the pets,
 // pets/KOrvanPetPotentialDlg.cpp). Main thread only.
 #include <array>

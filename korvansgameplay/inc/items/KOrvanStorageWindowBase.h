@@ -48,6 +48,20 @@ public:
     virtual void UpdateRentState() {}
     virtual void UpdateRenderString() {}
     virtual void HideItemPage(int32_t page) { (void)page; }
+
+    // ---- what the backpack asks of the guild storage window ----
+    // A backpack item into the shown page's first empty slot, and a stored
+    // item out to a backpack slot (KOrvanGuildStorageMainDlg's
+    // SavePackItem2Storage and LoadStorageItem2Pack); nothing here.
+    virtual void PutFromBackpack(uint32_t itemId, int32_t backpackSlot) {
+        (void)itemId;
+        (void)backpackSlot;
+    }
+    virtual void TakeToBackpack(uint32_t itemId, int32_t backpackIndex, int32_t storageIndex) {
+        (void)itemId;
+        (void)backpackIndex;
+        (void)storageIndex;
+    }
     // Page windows shown over this window come back inside.
     void HideItemPage_MoveOverlap();
     // After a move: the page windows left over this one come back, then

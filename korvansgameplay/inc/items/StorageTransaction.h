@@ -5,7 +5,7 @@
 #include <array>
 #include <cstdint>
 
-#include "items/ItemAreaMain.h"
+#include "items/ItemHead.h"
 
 // 44/11 decoded: what the storage transaction simulates and applies. It
 // lives only while its message is handled (about 11 KB: keep it off small

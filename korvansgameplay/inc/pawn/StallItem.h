@@ -18,12 +18,6 @@ struct SStallItem {
 
     bool IsOccupied() const { return sItem.GetItemID() != 0; }
     uint8_t GetCount() const { return sItem.GetCount(); }
-    void Clear() {
-        bySlot = 255;
-        unPrice = 0;
-        sItem.Clear();
-        strText = KBasicString();
-        unTextLength = 0;
-        unExtra = 0;
-    }
+    // Empties the entry (pawn/StallItem.cpp).
+    void Clear();
 };

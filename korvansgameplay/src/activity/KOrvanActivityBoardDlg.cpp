@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "activity/EveryDayActivityManager.h"
-#include "activity/KOrvanCountryWarPage.h"
 #include "activity/KOrvanTodayGuildBattlePage.h"
 #include "base/StringInfoManager.h"
 #include "base/WindowChildCursor.h"
@@ -11,13 +10,13 @@
 #include "bridge/GameMessage.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
+#include "base/CountryWarHooks.h"
 #include "base/SysFunctionManager.h"
 #include "items/ItemAreaMain.h"
 #include "items/KOrvanBackpackMainDlg.h"
 #include "items/RentManager.h"
 #include "pawn/KPlayerBase.h"
 #include "pawn/KPlayerController.h"
-#include "pvp/CountryWarManager.h"
 #include "activity/KOrvanSurviveTicketSelectDlg.h"
 #include "ui/KButtonBase.h"
 #include "ui/KLabel.h"
@@ -196,7 +195,7 @@ void KOrvanActivityBoardDlg::OnSwitchTodayActivitiesPage() {
 void KOrvanActivityBoardDlg::OnSwitchCountryWarPage() {
     if (BoardDisabled(m_apSwitchBtn[kCountryWarPage])) return;
     SwitchTo(kCountryWarPage);
-    if (CCountryWarManager::Exists()) CCountryWarManager::Instance()->C2CSRequestUpdateActivityBoardDlg(1);
+    SCountryWarHooks::RequestSchedulePage(1);
 }
 
 void KOrvanActivityBoardDlg::OnSwitchGuildBattlePage() {

@@ -9,6 +9,7 @@
 
 #include "activity/KOrvanTopPanel.h"
 #include "activity/LoginRedirectListener.h"
+#include "base/LoginWorldHooks.h"
 #include "base/StringInfoManager.h"
 #include "base/WindowChildCursor.h"
 #include "bridge/GameMessage.h"
@@ -18,7 +19,6 @@
 #include "core/LogManager.h"
 #include "files/KConfigTokenBase.h"
 #include "files/KSystemConfig.h"
-#include "login/LoginManager.h"
 #include "pawn/KPlayerBase.h"
 #include "npc/EventTipManager.h"
 #include "ui/KButtonBase.h"
@@ -446,8 +446,7 @@ int32_t KOrvanFacebookLinkPublishDlg::PreparePublishContent(int32_t mode, int32_
         const int32_t jobLevel = player ? player->m_nJobLevel : 0;
         const uint8_t level = player ? player->GetLev() : 0;
         const int32_t charType = player ? int32_t(player->GetCharacterType()) : 0;
-        KBasicString world;
-        if (CLoginManager::Exists()) world = CLoginManager::Instance()->m_strVWorldName;
+        const KBasicString world = SLoginWorldHooks::WorldName();
         const std::u16string format = StringText(kTextStoryBody);
         std::u16string body = WideFormat(format.c_str(), jobLevel, int32_t(level), world.c_str(), charType);
         if (!KSystemConfig::IsEnglishRegionLoaded()) std::erase(body, u' ');

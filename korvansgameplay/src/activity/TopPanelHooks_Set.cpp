@@ -1,4 +1,4 @@
-// The top panel's answers to the player (base/TopPanelHooks.h).
+// The top panel's answers to the player and the bulletins (base/TopPanelHooks.h).
 #include "base/TopPanelHooks.h"
 #include "activity/KOrvanTopPanel.h"
 
@@ -12,5 +12,14 @@ const bool g_bTopPanelHooksSet =
          [](double seconds) {
              if (KOrvanTopPanel* panel = KOrvanTopPanel::Find()) panel->SetBulletinShowTime(seconds);
          },
-     STopPanelHooks::s_pfnRefreshResetButton = &KOrvanTopPanel::RefreshResetButton, true);
+     STopPanelHooks::s_pfnRefreshResetButton = &KOrvanTopPanel::RefreshResetButton,
+     STopPanelHooks::s_pfnSetBulletinNum =
+         [](uint32_t value) {
+             if (KOrvanTopPanel* panel = KOrvanTopPanel::Find()) panel->SetCurrBulletinNum(value);
+         },
+     STopPanelHooks::s_pfnSetBulletinData =
+         [](const uint8_t* record, size_t size, int32_t repack) {
+             if (KOrvanTopPanel* panel = KOrvanTopPanel::Find()) panel->SetCurrBulletinData(record, size, repack);
+         },
+     true);
 }  // namespace

@@ -1,14 +1,9 @@
-// Steps the bridge's handlers share: the actor a payload names, the length
-// check and the operations of features not built yet. The main player and
-// the player class tests (MainPlayer, AsPlayer, AsMainPlayer) are the
-// player's: pawn/GameClientBridge_Pawn.cpp.
+// Steps the bridge's handlers share: the actor a payload names and the length
+// check. The operations of features not built yet are logged in
+// PendingOperationName.cpp; the main player and the player class tests
+// (MainPlayer, AsPlayer, AsMainPlayer) are the player's:
+// pawn/GameClientBridge_Pawn.cpp.
 #include "bridge/GameClientBridge.h"
-
-#include "core/LogManager.h"
-
-namespace {
-constexpr int kHandlerLogCategory = 13;
-}  // namespace
 
 KActor* GameClientBridge::FindPayloadActor(const CMessageReader& message, size_t offset) {
     uint64_t id = 0;
@@ -27,10 +22,4 @@ bool GameClientBridge::PayloadHolds(const CMessageReader& message, int32_t neede
     DropShortPayload(dispatch ? dispatch->receiver : u"", dispatch ? dispatch->byCmdType : 0, int32_t(message.Size()),
                      needed);
     return false;
-}
-
-int GameClientBridge::PendingOperation(CPendingOperationName name, int32_t length) {
-    CLogManager::Instance()->LogMessage(LOG_NOTICE, kHandlerLogCategory, u"%s not built yet: %d bytes\n", name.c_str(),
-                                        length);
-    return 0;
 }

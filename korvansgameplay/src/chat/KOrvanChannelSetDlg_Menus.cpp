@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "audio/SystemSoundManager.h"
+#include "base/CountryWarHooks.h"
 #include "base/GamePlaySettings.h"
 #include "base/StringInfoManager.h"
 #include "bridge/GameClientBridge.h"
@@ -17,7 +18,6 @@
 #include "guild/GuildManager.h"
 #include "input/InputManager.h"
 #include "pawn/KPlayerBase.h"
-#include "pvp/CountryWarManager.h"
 #include "ui/KButtonBase.h"
 #include "chat/KOrvanChannelEdit.h"
 #include "ui/KOrvansWindowManager.h"
@@ -148,13 +148,12 @@ void KOrvanChannelSetDlg::RefreshChannelTypeMenu(int32_t countryWar, int32_t kee
         m_pChatTypeMenu->AddMenuItem(kWarChatType, Caption(kWarChatCaption), 0, 0, 0, 0, 1, kWhite);
         bool leader = false;
         CGuildManager* guild = CGuildManager::Exists() ? CGuildManager::Instance() : nullptr;
-        CCountryWarManager* war = CCountryWarManager::Exists() ? CCountryWarManager::Instance() : nullptr;
+        const uint64_t* leading = SCountryWarHooks::LeadingGuildIds();
         KPlayerBase* player = GameClientBridge::MainPlayer();
-        if (guild && war && player && guild->m_bHasGuild != 0 && guild->CheckMainPlayerIsLeader()) {
-            const int32_t index = war->m_nCountryIndex;
+        if (guild && leading && player && guild->m_bHasGuild != 0 && guild->CheckMainPlayerIsLeader()) {
+            const int32_t index = SCountryWarHooks::CountryIndex();
             const uint64_t id = player->m_qwGuildID;
-            leader = index >= 0 && index <= 2 && id != 0 &&
-                     (id == war->m_aqwLeadingGuildIds[index] || id == war->m_aqwLeadingGuildIds[index + 3]);
+            leader = index >= 0 && index <= 2 && id != 0 && (id == leading[index] || id == leading[index + 3]);
         }
         m_pChatTypeMenu->AddMenuItem(kWarCommandChatType, Caption(kWarCommandCaption), 0, 0, 0, 0, leader ? 1 : 2,
                                      kWhite);

@@ -5,6 +5,8 @@
 #include "base/SocialChatHooks.h"
 #include "chat/ChatManager.h"
 #include "chat/IgnoreWordManager.h"
+#include "chat/KOrvanSocialMemberSelectDlg.h"
+#include "ui/KWindowManager.h"
 
 namespace {
 
@@ -35,8 +37,21 @@ bool HasForbiddenChatWord(const KBasicString& text) {
     return CIgnoreWordManager::Exists() && CIgnoreWordManager::Instance()->CheckChatIgnoreWord(text) != 0;
 }
 
+bool MaskChatWords(const KBasicString& text, KBasicString& out) {
+    return CIgnoreWordManager::Exists() && CIgnoreWordManager::Instance()->ReplaceChatIgnoreWord(text, out) != 0;
+}
+
+void OpenPickerFor(uint16_t kind) {
+    KOrvanSocialMemberSelectDlg* picker = KOrvanSocialMemberSelectDlg::Find();
+    if (!picker) return;
+    picker->SetRequestDlgKind(kind);
+    KWindowManager::Instance()->LockDialog(KOrvanSocialMemberSelectDlg::kKind, 0, 1, 0);
+}
+
 const bool g_bSocialChatHooksSet = (SSocialChatHooks::s_pfnHasForbiddenWord = HasForbiddenWord,
                                     SSocialChatHooks::s_pfnHasForbiddenChatWord = HasForbiddenChatWord,
+                                    SSocialChatHooks::s_pfnMaskForbiddenChatWords = MaskChatWords,
+                                    SSocialChatHooks::s_pfnOpenMemberPicker = OpenPickerFor,
                                     SSocialChatHooks::s_pfnBubbleLinkText = BubbleLinkText, true);
 
 }  // namespace

@@ -9,12 +9,11 @@
 #include <algorithm>
 #include <cstring>
 
-#include "activity/ActivityManager.h"
+#include "base/ActivityTableHooks.h"
 #include "base/GuildPlayerHooks.h"
 #include "base/StringInfoManager.h"
 #include "bridge/GameClientBridge.h"
 #include "bridge/GameMessage.h"
-#include "chat/KOrvanSocialDlg.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
 #include "guild/GuildManager.h"
@@ -629,10 +628,9 @@ int CGuildManager::S2CGetBattleHistoryInfo(CMessageReader& message) {
         SBattleHistory e;
         e.wActivityID = p.U16(at);
         for (size_t i = 0; i < 4; ++i) e.awValue[i] = p.U16(at + 4 + 2 * i);
-        SActivityData* activity = nullptr;
-        if (CActivityManager::Exists() && CActivityManager::Instance()->GetActivityDataByID(e.wActivityID, activity) == 0 &&
-            activity)
-            m_vecBattleHistory.push_back(e);
+        int32_t type = 0;
+        uint32_t name = 0;
+        if (SActivityTableHooks::Activity(e.wActivityID, type, name)) m_vecBattleHistory.push_back(e);
     }
     std::stable_sort(m_vecBattleHistory.begin(), m_vecBattleHistory.end(),
                      [](const SBattleHistory& a, const SBattleHistory& b) { return a.wActivityID < b.wActivityID; });

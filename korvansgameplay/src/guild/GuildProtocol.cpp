@@ -16,7 +16,7 @@
 #include "guild/GuildManager.h"
 #include "guild/GuildMessages.h"
 #include "guild/KGuildPage.h"
-#include "chat/KOrvanSocialDlg.h"
+#include "base/SocialWindowHooks.h"
 #include "ui/KDialogBase.h"
 #include "ui/KWindowManager.h"
 
@@ -115,10 +115,7 @@ int CGuildManager::ProcRecvGuildCommand(uint8_t byCmdType, CMessageReader& messa
         SGuildPlayerHooks::ClearMainPlayerGuild();
         guild_setup_refresh::LeftGuild();
         RefreshGuildPage();
-        if (KOrvanSocialDlg* social = KWindowManager::Exists() ? KOrvanSocialDlg::Find() : nullptr) {
-            social->DisableGuildPage();
-            social->SwitchToFirstPage();
-        }
+        SSocialWindowHooks::LeaveGuildPage();
         return 0;
     }
     case 7: {
@@ -255,10 +252,7 @@ int CGuildManager::ProcRecvGuildCommand(uint8_t byCmdType, CMessageReader& messa
                 SGuildPlayerHooks::ClearMainPlayerGuild();
                 guild_setup_refresh::LeftGuild();
                 Show(50816, GuildName(*this));
-                if (KOrvanSocialDlg* social = KWindowManager::Exists() ? KOrvanSocialDlg::Find() : nullptr) {
-                    social->DisableGuildPage();
-                    social->SwitchToFirstPage();
-                }
+                SSocialWindowHooks::LeaveGuildPage();
             } else {
                 Show(50810, name, GuildName(*this));
                 RefreshGuildPage();

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "activity/ActivityManager.h"
+#include "base/ActivityTableHooks.h"
 #include "base/SocialWire.h"
 #include "core/LogManager.h"
 #include "guild/GuildManager.h"
@@ -121,15 +121,14 @@ inline void BattleHistory(const std::vector<CGuildManager::SBattleHistory>& reco
     int32_t index = 0;
     for (const CGuildManager::SBattleHistory& record : records) {
         if (index >= KGuildBattleHistoryPage::kEntries) break;
-        SActivityData* activity = nullptr;
-        if (!CActivityManager::Exists() || CActivityManager::Instance()->GetActivityDataByID(record.wActivityID, activity) != 0 ||
-            !activity)
-            continue;
-        const bool contest = activity->m_nType >= 20 && activity->m_nType <= 22;
+        int32_t type = 0;
+        uint32_t name = 0;
+        if (!SActivityTableHooks::Activity(record.wActivityID, type, name)) continue;
+        const bool contest = type >= 20 && type <= 22;
         page->SetBattleHistoryItem(index++,
                                    social_wire::StringText(contest ? KGuildBattleHistoryPage::kTitleTextContest
                                                                    : KGuildBattleHistoryPage::kTitleText),
-                                   social_wire::StringText(activity->m_dwNameStringID), record.awValue[0],
+                                   social_wire::StringText(name), record.awValue[0],
                                    record.awValue[1], record.awValue[2], record.awValue[3], 1);
     }
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/CountryWarHooks.h"
 #include "base/MapRecords.h"
 #include "base/SysFunctionManager.h"
 #include "core/LogManager.h"
@@ -9,7 +10,6 @@
 #include "guild/GuildManager.h"
 #include "items/ItemManager.h"
 #include "pawn/KPlayerBase.h"
-#include "pvp/CountryWarManager.h"
 #include "world/KStateBase.h"
 #include "skills/SkillManager.h"
 
@@ -237,8 +237,7 @@ int CGuildSkillManager::IsCanUseGuildSkillByRank(int32_t unused, uint32_t skillI
     if (row->nKind == 0) {
         if (row->nType >= 1 && row->nType <= 6 && !warMap) return 25;
         const uint64_t guild = player->m_qwGuildID;
-        const uint64_t* castle = CCountryWarManager::Exists() ? CCountryWarManager::Instance()->m_aqwLeadingGuildIds
-                                                              : nullptr;
+        const uint64_t* castle = SCountryWarHooks::LeadingGuildIds();
         auto among = [&](int from, int to) {
             if (guild == 0 || !castle) return false;
             for (int i = from; i <= to; ++i)

@@ -6,8 +6,7 @@
 #include "base/StringInfoManager.h"
 #include "core/LogManager.h"
 #include "guild/KGuildPage.h"
-#include "chat/KOrvanSocialMemberSelectDlg.h"
-#include "chat/KOrvanSocialDlg.h"
+#include "base/SocialWindowHooks.h"
 #include "ui/KWindowManager.h"
 
 namespace GuildSupport {
@@ -24,8 +23,7 @@ void Show(uint32_t id, const A&... args) {
 }
 
 inline KGuildPage* GuildPage() {
-    KOrvanSocialDlg* social = KWindowManager::Exists() ? KOrvanSocialDlg::Find() : nullptr;
-    return social ? social->GetGuildPage() : nullptr;
+    return SSocialWindowHooks::GuildPage();
 }
 
 inline void RefreshGuildPage() {
@@ -34,8 +32,7 @@ inline void RefreshGuildPage() {
 
 // The member picker's guild page, refilled after its member messages.
 inline void RefreshGuildSelectPage() {
-    KOrvanSocialMemberSelectDlg* picker = KWindowManager::Exists() ? KOrvanSocialMemberSelectDlg::Find() : nullptr;
-    if (auto* page = picker ? dynamic_cast<KGuildSelectPage*>(picker->m_pGuildPage) : nullptr) page->UpdateMemberData();
+    if (auto* page = dynamic_cast<KGuildSelectPage*>(SSocialWindowHooks::PickerGuildPage())) page->UpdateMemberData();
 }
 
 }  // namespace GuildSupport

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "GuildSetupSupport.h"
+#include "base/CountryWarHooks.h"
 #include "core/KException.h"
-#include "pvp/CountryWarManager.h"
 #include "ui/KRichEditor.h"
 #include "ui/KScrollBar.h"
 #include "ui/KSpellTileFun.h"
@@ -49,10 +49,8 @@ void KDescriptionPage::ShowCountryWarDescription(uint8_t key) {
     K_GUARD_BEGIN
     if (!m_pTextBox) return;
     m_pTextBox->ClearData(1);
-    const std::vector<KBasicString>* lines = nullptr;
-    if (!CCountryWarManager::Exists() || CCountryWarManager::Instance()->GetCountryWarComment(key, lines) != 0 ||
-        !lines)
-        return;
+    const std::vector<KBasicString>* lines = SCountryWarHooks::Comment(key);
+    if (!lines) return;
     const KColor white{255, 255, 255, 255};
     for (const KBasicString& line : *lines) m_pTextBox->AddParagraph(line, white, 0, 0);
     if (m_pScrollBar) {

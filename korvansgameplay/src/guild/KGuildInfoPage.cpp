@@ -19,7 +19,6 @@
 #include "guild/KGuildSetupPages.h"
 #include "guild/KOrvanGuildMemberStateDlg.h"
 #include "guild/KOrvanGuildSetupDlg.h"
-#include "chat/KOrvanSocialDlg.h"
 #include "GuildSupport.h"
 #include "items/ItemManager.h"
 #include "pawn/KPlayerBase.h"

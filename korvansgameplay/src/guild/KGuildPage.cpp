@@ -9,11 +9,12 @@
 #include "bridge/GameMessage.h"
 #include "base/PopupMenuData.h"
 #include "character/CareerManager.h"
-#include "chat/KOrvanChannelSetDlg.h"
+#include "base/GameMessageHooks.h"
+#include "base/OrvansDialogKinds_Guild.h"
+#include "base/SocialWindowHooks.h"
 #include "chat/SocialWire.h"
 #include "core/KException.h"
 #include "guild/KOrvanGuildMemberStateDlg.h"
-#include "chat/KOrvanSocialDlg.h"
 #include "items/RentManager.h"
 #include "pawn/KPlayerBase.h"
 #include "render/KRenderInterface.h"
@@ -531,7 +532,7 @@ void KGuildPage::OnBtnNextPage() {
 }
 
 void KGuildPage::OnClose() {
-    if (KWindowManager::Exists()) KWindowManager::Instance()->ShowDialog(eShow_Hide, KOrvanSocialDlg::kKind, 0);
+    if (KWindowManager::Exists()) KWindowManager::Instance()->ShowDialog(eShow_Hide, eDialog_SocialDlg, 0);
 }
 
 void KGuildPage::OnGuildSetup() {
@@ -546,15 +547,15 @@ void KGuildPage::OnGuildSetup() {
 
 void KGuildPage::OnAddMember() {
     if (Disabled(m_pAddBtn) || !CGuildManager::Exists() || !CGuildManager::Instance()->CheckAuthority(8)) return;
-    OpenPopupInput(m_pParent, &KOrvanSocialDlg::UpdateGuildPage_AddMember, 16068, 16, false);
+    OpenPopupInput(m_pParent, &SSocialWindowHooks::AddMemberInput, 16068, 16, false);
 }
 
 void KGuildPage::CreateGildName() {
-    OpenPopupInput(m_pParent, &KOrvanSocialDlg::UpdateGuildPage_InputGuildName, 16090, 16, false);
+    OpenPopupInput(m_pParent, &SSocialWindowHooks::GuildNameInput, 16090, 16, false);
 }
 
 void KGuildPage::ChangeGuildName() {
-    OpenPopupInput(m_pParent, &KOrvanSocialDlg::UpdateGuildPage_ChangeGuildName, 16090, 16, false);
+    OpenPopupInput(m_pParent, &SSocialWindowHooks::ChangeGuildNameInput, 16090, 16, false);
 }
 
 int KGuildPage::UpdateInputGuildName(const KBasicString& name) {
@@ -591,16 +592,13 @@ void KGuildPage::OnSecretTalk() {
         Log(LOG_ERROR, u"KGuildPage::OnSecretTalk() m_nMemberIndex (=%d) OUT OF RANGE\n", m_nSelectMember);
         return;
     }
-    KOrvanChannelSetDlg* chat = KOrvansWindowManager::s_pChannelSetDlg;
-    if (!chat) return;
+    if (!SGameMessageHooks::HasChatWindow()) return;
     const SGuildMemberInfo* member = GetMemberInfo(m_nSelectMember);
     if (!member) {
         Log(LOG_ERROR, u"KGuildPage::OnSecretTalk() pMemberInfo is null!! m_nMemberIndex (=%d)\n", m_nSelectMember);
         return;
     }
-    chat->SetNowChatType(0x50);
-    chat->SetWhisperTarget(member->m_strName);
-    chat->SetFocusMessageInputBar();
+    SSocialWindowHooks::WhisperTo(member->m_strName);
 }
 
 void KGuildPage::ExpandGuildMember() {

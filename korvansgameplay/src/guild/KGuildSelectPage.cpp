@@ -2,7 +2,8 @@
 #include <cmath>
 
 #include "base/SysFunctionManager.h"
-#include "chat/KOrvanSocialMemberSelectDlg.h"
+#include "base/OrvansDialogKinds_Mail.h"
+#include "base/SocialWindowHooks.h"
 #include "chat/SocialWire.h"
 #include "core/KException.h"
 #include "guild/KGuildPage.h"
@@ -195,11 +196,10 @@ int KGuildSelectPage::OnCommand(uint32_t command, intptr_t param) {
 }
 
 void KGuildSelectPage::UpdateButtonString() {
-    KOrvanSocialMemberSelectDlg* picker = KOrvanSocialMemberSelectDlg::Find();
-    if (!picker) return;
+    if (!SSocialWindowHooks::HasMemberPicker()) return;
     const bool newMail = CSysFunctionManager::IsSwitchOn(FO_ENABLENEWMAILUI);
     uint32_t caption = 0;
-    switch (picker->GetRequestDlgKind()) {
+    switch (SSocialWindowHooks::PickerRequestKind()) {
     case 1798:
     case 1804:
         if (!newMail) caption = 13072;
@@ -245,12 +245,12 @@ void KGuildSelectPage::OnDecideMember() {
         Debug(u"Debug: KGuildSelectPage::OnDecideMember pMemberInfo");
         return;
     }
-    if (KOrvanSocialMemberSelectDlg* picker = KOrvanSocialMemberSelectDlg::Find()) picker->DeliverName(member->m_strName);
+    SSocialWindowHooks::DeliverPickedName(member->m_strName);
 }
 
 void KGuildSelectPage::OnClose() {
     if (KWindowManager::Exists())
-        KWindowManager::Instance()->ShowDialog(eShow_Hide, KOrvanSocialMemberSelectDlg::kKind, 0);
+        KWindowManager::Instance()->ShowDialog(eShow_Hide, eDialog_SocialMemberSelectDlg, 0);
 }
 
 int KGuildSelectPage::OnShowWindow(int32_t shown) {

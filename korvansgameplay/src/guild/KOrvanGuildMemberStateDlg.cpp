@@ -5,7 +5,7 @@
 #include "base/StringInfoManager.h"
 #include "character/CareerManager.h"
 #include "base/SocialChatHooks.h"
-#include "chat/KOrvanSocialDlg.h"
+#include "base/SocialWindowHooks.h"
 #include "chat/SocialWire.h"
 #include "core/KException.h"
 #include "pawn/KPlayerBase.h"
@@ -192,8 +192,7 @@ void KOrvanGuildMemberStateDlg::OnOK() {
     // The member is found by the id the window shows; without its record
     // (the list changed meanwhile) nothing is sent.
     CGuildManager* guild = CGuildManager::Exists() ? CGuildManager::Instance() : nullptr;
-    KOrvanSocialDlg* social = KOrvanSocialDlg::Find();
-    KGuildPage* page = social ? social->GetGuildPage() : nullptr;
+    KGuildPage* page = SSocialWindowHooks::GuildPage();
     const SGuildMemberInfo* record = page ? page->GetMemberInfoByUID(m_qwMemberId) : nullptr;
     if (!guild || !record) return;
     if (m_bRankChanged && m_nShownRank != record->m_nRank) guild->C2SAssignRank(m_qwMemberId, uint8_t(m_nShownRank));
@@ -233,7 +232,7 @@ void KOrvanGuildMemberStateDlg::RenderWindow(const KPoint& origin, int32_t mode)
 }
 
 bool KOrvanGuildMemberStateDlg::OwnDataTexts(KBasicString (&out)[4]) const {
-    if (!KOrvanSocialDlg::Find() || !CGuildManager::Exists()) return false;
+    if (!SSocialWindowHooks::HasSocialWindow() || !CGuildManager::Exists()) return false;
     const SGuildMemberInfo* own = CGuildManager::Instance()->GetGuildInfoSubRecord();
     if (!own) return false;
     out[0] = own->m_strName;

@@ -16,7 +16,7 @@
 #include "items/BackpackPageSupport.h"
 #include "items/ItemAreaMain.h"
 #include "items/ItemManager.h"
-#include "items/KOrvanGuildStorageMainDlg.h"
+#include "guild/KOrvanGuildStorageMainDlg.h"
 #include "items/KOrvanStorageWindowBase.h"
 #include "items/KStorageSwitchButton2.h"
 #include "items/RentManager.h"

@@ -9,7 +9,6 @@
 #include "character/KOrvanDressUpDlg.h"
 #include "items/ItemAreaMain.h"
 #include "items/KOrvanBuyRightNowConfirmDlg.h"
-#include "mail/KOrvanWriteMailWindows.h"
 #include "base/SysFunctionManager.h"
 #include "mall/KIBCartListPage.h"
 #include "mall/KIBCartTempPage.h"
@@ -149,18 +148,6 @@ const bool g_bIBShopWindowHooksSet =
      KIBStuffListLine_CN::s_pfnForgetLine =
          [](KIBStuffListLine_CN* line) {
              if (KOrvanBuyRightNowConfirmDlg* confirm = KOrvanBuyRightNowConfirmDlg::Find()) confirm->Forget(line);
-         },
-     CIBShopManager::s_pfnOpenGiftMail =
-         [](uint32_t itemId, uint8_t count, uint8_t mailArg) {
-             KOrvanGiveGiftMailDlg_NEW* mail =
-                 CSysFunctionManager::IsSwitchOn(FO_ENABLENEWMAILUI) ? KOrvanGiveGiftMailDlg_NEW::Find() : nullptr;
-             if (!mail) {
-                 CLogManager::Instance()->LogMessage(LOG_WARNING, 13, u"CIBShopManager: no gift mail window takes the gift\n");
-                 return;
-             }
-             mail->ClearData();
-             mail->SetSendMailItem(itemId, count, mailArg);
-             if (KWindowManager::Exists()) KWindowManager::Instance()->LockDialog(KOrvanGiveGiftMailDlg_NEW::kKind, 0, 1, 0);
          },
      true);
 

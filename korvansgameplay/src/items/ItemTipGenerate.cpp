@@ -4,12 +4,12 @@
 // tickets, mount stones, sell price and the debug tail).
 #include <cstring>
 
+#include "base/GuildItemHooks.h"
 #include "base/StringInfoManager.h"
 #include "base/NpcShopHooks.h"
 #include "base/SysFunctionManager.h"
 #include "character/CareerManager.h"
 #include "character/PlayerAttrManager.h"
-#include "guild/GuildManager.h"
 #include "core/KException.h"
 #include "items/ItemMergeManager.h"
 #include "files/KSystemConfig.h"
@@ -505,7 +505,8 @@ int32_t KOrvanTipReferenceData::Tip_AddItemExploitRankRequirement(const SITEMATT
 void KOrvanTipReferenceData::Tip_AddItemGuildRankRequirement(const SITEMATTR* attr) {
     if (!(attr->dwItemUseFlag & 0x400)) return;
     // Without a guild manager the player holds no rank (6).
-    const int32_t rank = CGuildManager::Exists() ? CGuildManager::Instance()->GetMainPlayerRank() : 6;
+    int32_t rank = 6;
+    SGuildItemHooks::MainPlayerRank(rank);
     bool allowed = false;
     for (uint8_t value : attr->vecbyValueList1)
         if (int32_t(value) == rank) allowed = true;

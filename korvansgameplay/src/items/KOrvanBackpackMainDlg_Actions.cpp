@@ -9,6 +9,7 @@
 // the action. A window that does not exist ends a hand-over silently; a
 // slot without an item ends it with a log line.
 #include "base/DeityKeyWindowHooks.h"
+#include "base/PetBotHooks.h"
 #include "items/KOrvanCrystalizeDlg.h"
 #include "items/KOrvanEquipIdentifyDlg.h"
 #include "items/KOrvanEquipLowerLevDlg.h"
@@ -27,7 +28,7 @@
 #include "core/KException.h"
 #include "core/LogManager.h"
 #include "files/KSystemConfig.h"
-#include "items/KOrvanGuildStorageMainDlg.h"
+#include "items/KOrvanStorageWindowBase.h"
 #include "items/BackpackPageSupport.h"
 #include "items/ItemAreaMain.h"
 #include "items/ItemManager.h"
@@ -45,7 +46,6 @@
 #include "ui/KOrvansWindowManager.h"
 #include "ui/KWindowManager.h"
 #include "base/PopupCallbackData.h"
-#include "pets/KOrvanPetBotDlg.h"
 
 namespace BackpackActions {
 
@@ -72,7 +72,6 @@ enum : uint16_t {
     kItemPunchExtend = 817,
     kRepairExtend = 818,
     kItemMergeExtendNew = 819,
-    kPetBot = 1040,
     kStallSetup = 1280,
     kPlayerTrade = 1282,
     kPortableTrade = 1290,
@@ -326,7 +325,7 @@ int32_t KOrvanBackpackMainDlg::CheckUsingItem4Real(int32_t g) {
         return -1;
     }
     if (attr->byFunction == 60 || attr->byFunction == 61 || attr->byFunction == 82) {
-        if (auto* bot = dynamic_cast<KOrvanPetBotDlg*>(BackpackActions::ActDialog(BackpackActions::kPetBot))) {
+        if (SPetBotHooks::HasPetBot()) {
             // A skill item whose skill has no record cannot show a cool-down:
             // it is not usable either.
             const SSkillAttr* skill =
@@ -334,8 +333,7 @@ int32_t KOrvanBackpackMainDlg::CheckUsingItem4Real(int32_t g) {
                     ? CSkillManager::Instance()->GetSkillData(uint16_t(attr->GetArgument(0)), uint8_t(attr->GetArgument(1)))
                     : nullptr;
             if (!skill) return -1;
-            SPetBotCoolDown entry;
-            if (bot->GetCoolDownData(skill->wCoolDownID, entry) == KOrvanPetBotDlg::kTimerRunning) return -1;
+            if (SPetBotHooks::CoolDownRunning(skill->wCoolDownID)) return -1;
         }
     }
     return 0;
@@ -357,8 +355,8 @@ void KOrvanBackpackMainDlg::OnSaveItem2GuildStorage4Real(int32_t g) {
     K_GUARD_BEGIN
     CCompItemData* item = BackpackActions::ActItem(g);
     if (!item) return;
-    if (auto* guild = BackpackActions::ActFind<KOrvanGuildStorageMainDlg>(kGuildStorageKind))
-        guild->SavePackItem2Storage(item->GetItemID(), g, KOrvanGuildStorageMainDlg::kNoSlot);
+    if (auto* guild = BackpackActions::ActFind<KOrvanStorageWindowBase>(kGuildStorageKind))
+        guild->PutFromBackpack(item->GetItemID(), g);
     K_GUARD_END(u"KOrvanBackpackMainDlg::OnSaveItem2GuildStorage4Real")
 }
 

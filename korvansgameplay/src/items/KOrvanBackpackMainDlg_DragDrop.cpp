@@ -6,7 +6,7 @@
 // storage item, 14 a shop goods line (slot index = goods index), 23 a
 // guild storage item. m_byShortcut is the mark of a window that holds only
 // a reference to a backpack item.
-#include "items/KOrvanGuildStorageMainDlg.h"
+#include "items/KOrvanStorageWindowBase.h"
 #include "items/KOrvanBackpackMainDlg.h"
 #include "base/NpcShopHooks.h"
 #include "items/BackpackPageSupport.h"
@@ -228,8 +228,8 @@ int KOrvanBackpackMainDlg::OnDrop(SDragData* data) {
         case kDragGuildStorage: {
             const int32_t to = target();
             if (to == kNoTarget) return 1;
-            if (auto* guild = windows ? windows->FindDialog<KOrvanGuildStorageMainDlg>(kGuildStorageKind) : nullptr)
-                guild->LoadStorageItem2Pack(data->m_dwItemId, to, data->m_wSlotIndex);
+            if (auto* guild = windows ? windows->FindDialog<KOrvanStorageWindowBase>(kGuildStorageKind) : nullptr)
+                guild->TakeToBackpack(data->m_dwItemId, to, data->m_wSlotIndex);
             toTop();
             return 1;
         }

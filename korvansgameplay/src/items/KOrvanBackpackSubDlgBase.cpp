@@ -1,5 +1,5 @@
-#include "items/KOrvanGuildStorageMainDlg.h"
 #include "items/KOrvanBackpackSubDlgBase.h"
+#include "items/KOrvanStorageWindowBase.h"
 
 #include <tinyxml.h>
 
@@ -774,10 +774,10 @@ int KOrvanBackpackSubDlgBase::OnDrop(SDragData* data) {
     case eDrop_GuildStorageToPack: {
         const int32_t to = target();
         if (to == 255) return 1;
-        if (auto* guild = KWindowManager::Exists() ? KWindowManager::Instance()->FindDialog<KOrvanGuildStorageMainDlg>(
-                                                         KOrvanGuildStorageMainDlg::kKind)
+        if (auto* guild = KWindowManager::Exists() ? KWindowManager::Instance()->FindDialog<KOrvanStorageWindowBase>(
+                                                         kBackpackSubGuildStorageKind)
                                                    : nullptr)
-            guild->LoadStorageItem2Pack(data->m_dwItemId, to, data->m_wSlotIndex);
+            guild->TakeToBackpack(data->m_dwItemId, to, data->m_wSlotIndex);
         if (KWindowManager::Exists()) KWindowManager::Instance()->MoveToTop(this);
         return 1;
     }

@@ -1,11 +1,12 @@
-// The stir (273), HP/MP (278) and element (275) potential windows and what
-// the four potential windows share (items/KOrvanStirPotentialDlg.h):
+// The stir potential window (273) and what the four potential windows share
+// (items/KOrvanStirPotentialDlg.h, the helpers of PotentialDlgSupport.h; the
+// HP/MP window (278) is KOrvanHpMpPotentialDlg.cpp, the element window (275)
+// KOrvanElemAtkPotentialDlg.cpp):
 // stone lists and counts, the OK rules, the level limit, stars, rows, one
 // confirmation an opening, the requests and the close notices.
 #include <algorithm>
 
-#include "items/KOrvanElemAtkPotentialDlg.h"
-#include "items/KOrvanHpMpPotentialDlg.h"
+#include "PotentialDlgSupport.h"
 #include "items/KOrvanStirPotentialDlg.h"
 
 #include "base/StringInfoManager.h"
@@ -34,17 +35,11 @@
 
 IMPLEMENT_KRUNTIME_CLASS(KOrvanPotentialDlgBase, KDialogBase, 0)
 IMPLEMENT_KRUNTIME_CLASS(KOrvanStirPotentialDlg, KOrvanPotentialDlgBase, 0)
-IMPLEMENT_KRUNTIME_CLASS(KOrvanHpMpPotentialDlg, KOrvanPotentialDlgBase, 0)
-IMPLEMENT_KRUNTIME_CLASS(KOrvanElemAtkPotentialDlg, KOrvanPotentialDlgBase, 0)
 
 void KOrvanPotentialDlgBase::class_PropertiesSetup() {}
 void KOrvanStirPotentialDlg::class_PropertiesSetup() {}
-void KOrvanHpMpPotentialDlg::class_PropertiesSetup() {}
-void KOrvanElemAtkPotentialDlg::class_PropertiesSetup() {}
 
 namespace PotentialDlg {
-
-constexpr KColor kWhite{255, 255, 255, 255};
 
 KPlayerBase* Main() { return KPlayerBase::s_pMainPlayer; }
 
@@ -88,11 +83,6 @@ void DrawRight(const KBasicString& text, int32_t right, int32_t y, int32_t size,
 
 void DrawAt(const char16_t* text, int32_t x, int32_t y, int32_t size, const KColor& colour) {
     if (KRenderInterface* renderer = g_KRenderInterface) renderer->DrawText(x, y, text, &colour, 0, 1, size);
-}
-
-template <class T>
-T* Find(uint16_t kind) {
-    return KWindowManager::Exists() ? KWindowManager::Instance()->FindDialog<T>(kind) : nullptr;
 }
 
 }  // namespace PotentialDlg
@@ -363,292 +353,4 @@ void KOrvanStirPotentialDlg::RenderPotentialStar(const KPoint& origin) {
 void KOrvanStirPotentialDlg::RenderCached(const KPoint& origin) {
     RenderPotentialBaseConst(origin);
     RenderPotentialStar(origin);
-}
-
-// ---------------------------------------------------------------- HP / MP
-
-namespace PotentialDlg {
-
-int32_t HpMpList(int32_t kind) { return kind == 0 ? 80 : kind == 1 ? 81 : -1; }
-
-}  // namespace PotentialDlg
-
-void KOrvanHpMpPotentialDlg::InitWindow() {
-    KOrvanPotentialDlgBase::InitWindow();
-    const int32_t n = m_vecChild.Count();
-    m_pDescription = dynamic_cast<KRichEditorBase*>(7 < n ? m_vecChild[7] : nullptr);
-    m_pLevelLabel = dynamic_cast<KLabel*>(8 < n ? m_vecChild[8] : nullptr);
-    RefreshPotentialStonePic();
-}
-
-int32_t KOrvanHpMpPotentialDlg::Level() const {
-    KPlayerBase* main = PotentialDlg::Main();
-    if (!main) return 0;
-    return m_nKind == 0 ? main->m_byHPPotentialLev : m_nKind == 1 ? main->m_byMPPotentialLev : 0;
-}
-
-int KOrvanHpMpPotentialDlg::OnShowWindow(int32_t shown) {
-    if (shown) {
-        m_bSkipConfirm = 0;
-        // An opening shows no level-change effect.
-        if (KPlayerBase* main = PotentialDlg::Main()) {
-            m_byShownHP = main->m_byHPPotentialLev;
-            m_byShownMP = main->m_byMPPotentialLev;
-        }
-    } else {
-        m_bSkipConfirm = 0;
-        if (m_nKind == 0) PotentialDlg::CloseNotice(30, 62);
-        if (m_nKind == 1) PotentialDlg::CloseNotice(31, 64);
-    }
-    return KDialogBase::OnShowWindow(shown);
-}
-
-int KOrvanHpMpPotentialDlg::OnCommand(uint32_t command, intptr_t param) {
-    return KDialogBase::OnCommand(command, param);
-}
-
-int32_t KOrvanHpMpPotentialDlg::GetPotentialStoneNum() const {
-    int32_t count = 0;
-    PotentialRules::FirstHeldStone(PotentialDlg::HpMpList(m_nKind), count);
-    return count;
-}
-
-void KOrvanHpMpPotentialDlg::RefreshPotentialStonePic() {
-    int32_t count = 0;
-    const uint32_t id = PotentialRules::FirstHeldStone(PotentialDlg::HpMpList(m_nKind), count, true);
-    if (id) SetStoneIcon(id, count, true);
-}
-
-void KOrvanHpMpPotentialDlg::UpdatePotentialStoneNum() {
-    if (m_pStoneIcon) m_pStoneIcon->SetShowCount(uint16_t(std::min(GetPotentialStoneNum(), 0xFFFF)));
-}
-
-void KOrvanHpMpPotentialDlg::OnUpdate() {
-    if (m_nKind == 0 || m_nKind == 1) {
-        SetStaticText(PotentialDlg::UIText(m_nKind == 0 ? 25065 : 25066), 0);
-        if (m_pDescription) {
-            m_pDescription->ClearData(1);
-            m_pDescription->AddParagraph(PotentialDlg::UIText(m_nKind == 0 ? 7022 : 7023), PotentialDlg::kWhite, 0, 1);
-        }
-    }
-    RefreshPotentialStonePic();
-    UpdatePotentialStoneNum();
-    UpdateButtonState();
-    RenderPotentialBaseConst();
-}
-
-void KOrvanHpMpPotentialDlg::UpdateButtonState() {
-    const bool kindSet = m_nKind == 0 || m_nKind == 1;
-    SetOK(kindSet && GetPotentialStoneNum() > 0 && Level() < PotentialRules::HighestLevel(FO_MAXPOTENTIALLEV_HPMP));
-    OnDirtyNotify();
-}
-
-void KOrvanHpMpPotentialDlg::RenderPotentialBaseConst() {
-    if (!m_pLevelLabel) return;
-    KBasicString text;
-    if (m_nKind == 0 || m_nKind == 1) text.sprintf(u"%s%d", PotentialDlg::UIText(m_nKind == 0 ? 25067 : 25068).c_str(), Level());
-    m_pLevelLabel->SetText(text);
-}
-
-bool KOrvanHpMpPotentialDlg::Send() {
-    if (m_nKind != 0 && m_nKind != 1) return false;
-    const uint8_t functionKind = m_nKind == 0 ? 74 : 75;
-    const SITEMATTR* used = PotentialDlg::UsedItemRow();
-    int32_t count = 0;
-    const uint32_t stone = PotentialRules::FirstHeldStone(PotentialDlg::HpMpList(m_nKind), count, true);
-    const SITEMATTR* stoneRow = CItemOperationCycle::ItemRow(stone);
-    if (!used || !stoneRow || used->byFunction != functionKind || stoneRow->byFunction != functionKind) return false;
-    return KOrvanStirPotentialDlg::C2SStirPotential(m_nKind == 0 ? 30 : 31, stone, 0) == 0;
-}
-
-void KOrvanHpMpPotentialDlg::OnOK() {
-    SetOK(false);
-    if (m_nKind != 0 && m_nKind != 1) return;
-    // HP and MP have no character-level limit: only the highest level.
-    if (Level() >= PotentialRules::HighestLevel(FO_MAXPOTENTIALLEV_HPMP)) {
-        PotentialDlg::Show(kMaxLevelText);
-        return;
-    }
-    if (m_bSkipConfirm) {
-        Send();
-        return;
-    }
-    PotentialDlg::Confirm(m_nKind == 0 ? 19156 : 19157, this, &KOrvanHpMpPotentialDlg::OnConfirmUseItemFunction);
-}
-
-void KOrvanHpMpPotentialDlg::OnConfirmUseItemFunction(void*, int32_t answer, uint16_t, void*, int32_t) {
-    if (KPlayerBase* main = PotentialDlg::Main()) main->m_bMessageBoxPending = 0;
-    auto* dlg = PotentialDlg::Find<KOrvanHpMpPotentialDlg>(kKind);
-    if (!dlg) return;
-    if (answer == 8) dlg->Send();
-    else if (answer == 16) dlg->OnUpdate();
-}
-
-void KOrvanHpMpPotentialDlg::RenderPotentialStar(const KPoint& origin) {
-    DrawStars(origin, PotentialRules::TieredStars(Level()), PotentialRules::kHpMpStarX, PotentialRules::kStarY);
-    if (m_nKind != 0 && m_nKind != 1) return;
-    uint8_t& shown = m_nKind == 0 ? m_byShownHP : m_byShownMP;
-    const int32_t level = Level();
-    if (level == shown) return;
-    const bool rose = level > shown;
-    shown = uint8_t(level);
-    KPlayerBase* main = PotentialDlg::Main();
-    if (rose) {
-        ++m_nRises;
-        if (main && main->m_pSkeletalMeshActor)
-            main->m_pSkeletalMeshActor->SpawnEffectAttachment(KBasicString(u"APOST01.000"), KBasicString(u"NONE"),
-                                                              KVector3{0.0f, 0.0f, 0.0f}, 1);
-    } else {
-        ++m_nFalls;
-    }
-    if (KAudioManager::Exists())
-        KAudioManager::Instance()->Play2DSound(nullptr, KBasicString(u"MAGHIT"), KBasicString(rose ? u"014" : u"FAILURE"),
-                                               1, nullptr, nullptr, 0.0, 0);
-}
-
-void KOrvanHpMpPotentialDlg::RenderCached(const KPoint& origin) { RenderPotentialStar(origin); }
-
-// ---------------------------------------------------------------- element
-
-void KOrvanElemAtkPotentialDlg::InitWindow() {
-    for (int32_t k = 0; k < 10; ++k) {
-        m_anStarX[k] = 138 + 23 * (k % 5);
-        m_anStarY[k] = k < 5 ? 78 : 98;
-    }
-    std::fill(std::begin(m_anLevel), std::end(m_anLevel), 0);
-    KOrvanPotentialDlgBase::InitWindow();
-    const int32_t n = m_vecChild.Count();
-    for (int32_t k = 0; k < 6; ++k) m_apRow[k] = 7 + k < n ? m_vecChild[7 + k] : nullptr;
-    m_pSelector = dynamic_cast<KRadioButtonBox*>(13 < n ? m_vecChild[13] : nullptr);
-}
-
-int32_t KOrvanElemAtkPotentialDlg::GetEleKind() const {
-    const int32_t index = m_pSelector ? m_pSelector->GetSelectIndex() : 0;
-    return std::clamp(int32_t(uint16_t(index + 1)), 1, 6);
-}
-
-int32_t KOrvanElemAtkPotentialDlg::Level() const {
-    KPlayerBase* main = PotentialDlg::Main();
-    if (!main) return 0;
-    const int32_t e = GetEleKind();
-    return m_nKind == 26 ? main->GetElemAtkPotentialLev(e) : main->GetElemDefPotentialLev(e);
-}
-
-int KOrvanElemAtkPotentialDlg::OnShowWindow(int32_t shown) {
-    if (shown) {
-        m_bSkipConfirm = 0;
-        OnUpdate();
-    } else {
-        m_bSkipConfirm = 0;
-        if (m_nKind == 26)
-            PotentialDlg::CloseNotice(26, 53);
-        else
-            PotentialDlg::CloseNotice(27, 55);
-        m_nKind = kNoKind;
-        std::fill(std::begin(m_anLevel), std::end(m_anLevel), 0);
-        SetOK(false);
-    }
-    return KDialogBase::OnShowWindow(shown);
-}
-
-int KOrvanElemAtkPotentialDlg::OnCommand(uint32_t command, intptr_t param) {
-    if ((command & 0xFFFFu) == 56 && param <= 5 && !IsHidden()) {
-        OnUpdate();
-        return 1;
-    }
-    return 0;
-}
-
-int32_t KOrvanElemAtkPotentialDlg::GetElePotentialStoneNum() const {
-    int32_t count = 0;
-    PotentialRules::FirstHeldStone(m_nKind == 26 ? 73 : 74, count);
-    return count;
-}
-
-void KOrvanElemAtkPotentialDlg::RefreshElePotentialStonePic() {
-    SetStoneIcon(PotentialRules::FirstStone(m_nKind == 26 ? 73 : 74), 0, false);
-}
-
-void KOrvanElemAtkPotentialDlg::OnUpdate() {
-    if (m_pStoneIcon) m_pStoneIcon->SetShowCount(uint16_t(std::min(GetElePotentialStoneNum(), 0xFFFF)));
-    KPlayerBase* main = PotentialDlg::Main();
-    const bool attack = m_nKind == 26;
-    for (int32_t e = 1; e <= 6; ++e)
-        m_anLevel[(attack ? 0 : 7) + e] = main ? (attack ? main->GetElemAtkPotentialLev(e) : main->GetElemDefPotentialLev(e)) : 0;
-    SetStaticText(PotentialDlg::StringText(attack ? 16735 : 16736), 0);
-    UpdateButtonState();
-    RefreshElePotentialStonePic();
-}
-
-void KOrvanElemAtkPotentialDlg::UpdateButtonState() {
-    SetOK(GetElePotentialStoneNum() > 0 && Level() < PotentialRules::HighestLevel(FO_MAXPOTENTIALLEV_ELEMENT));
-    OnDirtyNotify();
-}
-
-bool KOrvanElemAtkPotentialDlg::C2SStirPotential() {
-    int32_t list = 0;
-    if (m_nKind == 26) list = 73;
-    else if (m_nKind == 27) list = 74;
-    else PotentialDlg::Debug(u"DEBUG: C2SStirPotential ERROR");
-    int32_t count = 0;
-    const uint32_t stone = PotentialRules::FirstHeldStone(list, count);
-    if (!stone) return false;
-    return KOrvanStirPotentialDlg::C2SStirPotential(uint8_t(m_nKind), stone, uint8_t(GetEleKind())) == 0;
-}
-
-void KOrvanElemAtkPotentialDlg::OnOK() {
-    SetOK(false);
-    KPlayerBase* main = PotentialDlg::Main();
-    if (!main) return;
-    const int32_t level = Level();
-    if (level >= PotentialRules::HighestLevel(FO_MAXPOTENTIALLEV_ELEMENT)) {
-        PotentialDlg::Show(19101);
-        return;
-    }
-    if (PotentialRules::Limited(CSysFunctionManager::IsSwitchOn(FO_ENABLEPOTENTIALLIMIT), main->GetLev(), level)) {
-        PotentialDlg::Show(kMaxLevelText);
-        return;
-    }
-    if (m_bSkipConfirm) {
-        int32_t count = 0;
-        const uint32_t stone = PotentialRules::FirstHeldStone(m_nKind == 26 ? 73 : 74, count);
-        if (stone) KOrvanStirPotentialDlg::C2SStirPotential(uint8_t(m_nKind), stone, uint8_t(GetEleKind()));
-        return;
-    }
-    PotentialDlg::Confirm(m_nKind == 26 ? 19099 : 19100, this, &KOrvanElemAtkPotentialDlg::OnConfirmUseItemFunction);
-}
-
-void KOrvanElemAtkPotentialDlg::OnConfirmUseItemFunction(void*, int32_t answer, uint16_t, void*, int32_t) {
-    if (KPlayerBase* main = PotentialDlg::Main()) main->m_bMessageBoxPending = 0;
-    auto* dlg = PotentialDlg::Find<KOrvanElemAtkPotentialDlg>(kKind);
-    if (!dlg) return;
-    if (answer == 8) dlg->C2SStirPotential();
-    else if (answer == 16) dlg->OnUpdate();
-}
-
-KBasicString KOrvanElemAtkPotentialDlg::PercentText(int32_t level) {
-    KBasicString text;
-    text.sprintf(u"%d", level * 3);
-    return text;
-}
-
-void KOrvanElemAtkPotentialDlg::RenderElementPercent(const KPoint& origin) {
-    const bool attack = m_nKind == 26;
-    for (int32_t e = 1; e <= 6; ++e) {
-        KWindowBase* row = m_apRow[e - 1];
-        m_astrDrawnRow[e - 1] = PercentText(m_anLevel[(attack ? 0 : 7) + e]);
-        if (!row) continue;
-        const int32_t x = origin.x + row->m_nX, y = origin.y + row->m_nY;
-        PotentialDlg::DrawRight(m_astrDrawnRow[e - 1], x + 110, y, 16, KColor{255, 255, 0, 0});
-        PotentialDlg::DrawAt(u"%", x + 113, y, 16, PotentialDlg::kWhite);
-    }
-}
-
-void KOrvanElemAtkPotentialDlg::RenderAlchemyStar(const KPoint& origin) {
-    DrawStars(origin, PotentialRules::TieredStars(Level()), m_anStarX, m_anStarY);
-}
-
-void KOrvanElemAtkPotentialDlg::RenderCached(const KPoint& origin) {
-    RenderElementPercent(origin);
-    RenderAlchemyStar(origin);
 }

@@ -7,13 +7,12 @@
 
 #include "KOrvanItemManufactDlgShared.h"
 #include "audio/SystemSoundManager.h"
+#include "base/GuildItemHooks.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
 #include "crafting/CraftingMessages.h"
 #include "crafting/ManufactRepeat.h"
 #include "files/KSystemConfig.h"
-#include "guild/GuildManager.h"
-#include "guild/GuildSkillManager.h"
 #include "items/SiegeManufactureManager.h"
 #include "render/KRenderInterface.h"
 #include "resources/KTexture.h"
@@ -455,16 +454,7 @@ void KOrvanSiegeManufactDlg::OnAgree() {
     K_GUARD_BEGIN
     const uint16_t skill = SelectedSkill();
     const SSiegeManufactData* formula = CurrentFormula();
-    const SGuildSkillRow* row = nullptr;
-    if (formula && CGuildSkillManager::Exists())
-        CGuildSkillManager::Instance()->GetGuildSkill(skill, formula->byReqGuildSkillLev, &row);
-    bool allowed = false;
-    if (row && CGuildManager::Exists()) {
-        const int32_t rank = CGuildManager::Instance()->GetMainPlayerRank();
-        if (row->vecRank.Count() == 0) allowed = true;  // every rank
-        for (int32_t r : row->vecRank) allowed = allowed || r == rank;
-    }
-    if (!allowed) {
+    if (!formula || !SGuildItemHooks::RankMayUseGuildSkill(skill, formula->byReqGuildSkillLev)) {
         MD::ShowMessage(3184);
         return;
     }

@@ -1,8 +1,8 @@
 // The game clock, its calendar and the rent and ticket states.
 #include "items/RentManager.h"
 
+#include "base/GuildItemHooks.h"
 #include "base/StringInfoManager.h"
-#include "guild/GuildManager.h"
 #include "items/CompItemData.h"
 #include "items/ItemManager.h"
 #include "items/RentService.h"
@@ -169,6 +169,7 @@ void CRentManager::ShowGameTime() const {
 
 int32_t CRentManager::CheckGuildRentState(int32_t floor) const {
     if (floor < 0 || floor >= 4) return 2;
-    if (!CGuildManager::Exists()) return 0;
-    return RentServices::StateOf(CGuildManager::Instance()->m_vecGuildRentService, floor, GetNowPassedHours());
+    const CRentServiceList* services = SGuildItemHooks::GuildRentServices();
+    if (!services) return 0;
+    return RentServices::StateOf(*services, floor, GetNowPassedHours());
 }

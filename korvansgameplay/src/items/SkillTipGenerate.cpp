@@ -8,16 +8,16 @@
 // together first and added as one run; a part whose id has no text is left
 // empty. A run of one string id without text is left out (the id forms).
 
+#include "base/MarriageExpHooks.h"
 #include "base/StringInfoManager.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
 #include "base/FurnitureData.h"
-#include "guild/GuildManager.h"
+#include "base/GuildItemHooks.h"
 #include "items/CompItemData.h"
 #include "items/ItemAreaMain.h"
 #include "items/ItemManager.h"
 #include "ui/KOrvanTipReferenceData.h"
-#include "mail/MarriageManager.h"
 #include "pawn/KPlayerBase.h"
 #include "pawn/MotionManager.h"
 #include "skills/PlayerShortcut.h"
@@ -102,7 +102,7 @@ void KOrvanTipReferenceData::GenerateSkillTipData(const SSkillAttr* skill, int32
         AddNewLineTipString(TipNumber(skill->wCostMP) + TipText(1126), warn(main->GetMP() < int32_t(skill->wCostMP)), 0,
                             0);
     if (flags & kSkillNeedMarriage) {
-        const int64_t value = CMarriageManager::Exists() ? CMarriageManager::Instance()->m_nMarriageExp : 0;
+        const int64_t value = SMarriageExpHooks::MarriageExp();
         AddNewLineTipString(TipNumber(skill->wCostFamiliarity) + TipText(1076),
                             warn(value < int64_t(skill->wCostFamiliarity)), 0, 0);
     }
@@ -321,9 +321,9 @@ void KOrvanTipReferenceData::GenerateEmotionTipData(uint32_t motionId) {
 
 void KOrvanTipReferenceData::GenerateFurnitureTipData(const SGuildFurnitureEntry* entry) {
     K_GUARD_BEGIN
-    if (!entry || !CGuildManager::Exists()) return;
-    const SFurnitureData* row = nullptr;
-    if (CGuildManager::Instance()->GetFurnitureDataByID(entry->wFurnitureID, row) != 0 || !row) return;
+    if (!entry) return;
+    const SFurnitureData* row = SGuildItemHooks::FurnitureRecord(entry->wFurnitureID);
+    if (!row) return;
     Tip_AddFurnitureLines(*row, entry->wValue);
     K_GUARD_END(u"KOrvanTipReferenceData::GenerateFurnitureTipData")
 }
@@ -337,9 +337,9 @@ void KOrvanTipReferenceData::GenerateFurnitureTipData(const SFurnitureData* row)
 
 void KOrvanTipReferenceData::GenerateFurnitureTipData(const SFurnitureInfo* piece) {
     K_GUARD_BEGIN
-    if (!piece || !CGuildManager::Exists()) return;
-    const SFurnitureData* row = nullptr;
-    if (CGuildManager::Instance()->GetFurnitureDataByID(piece->wFurnitureID, row) != 0 || !row) return;
+    if (!piece) return;
+    const SFurnitureData* row = SGuildItemHooks::FurnitureRecord(piece->wFurnitureID);
+    if (!row) return;
     Tip_AddFurnitureLines(*row, piece->wCondition);
     K_GUARD_END(u"KOrvanTipReferenceData::GenerateFurnitureTipData")
 }

@@ -7,13 +7,13 @@
 #include <string>
 
 #include "PlatformPath.h"
-#include "activity/KOrvanTopPanel.h"
 #include "base/GamePlaySettings.h"
 #include "base/HyperLinkData.h"
+#include "base/SocialChatHooks.h"
 #include "base/StringInfoManager.h"
 #include "base/SysFunctionManager.h"
+#include "base/TopPanelHooks.h"
 #include "bridge/GameMessage.h"
-#include "chat/IgnoreWordManager.h"
 #include "core/LogManager.h"
 #include "files/FileIO.h"
 #include "mail/BulletinManager.h"
@@ -61,14 +61,12 @@ KColor ToColour(uint32_t rgba) {
 int32_t BlinkOfEntry(int32_t entry) { return entry >= 0 && entry <= 2 ? entry : 0; }
 
 int32_t EraseIgnoreWord(KVector<SColorTextChar>& cells) {
-    if (!CIgnoreWordManager::Exists()) return 0;
     std::u16string text;
     for (const SColorTextChar& c : cells) text.push_back(c.m_wChar);
     KBasicString masked;
-    const int32_t result =
-        CIgnoreWordManager::Instance()->ReplaceChatIgnoreWord(KBasicString(std::u16string_view(text)), masked);
+    if (!SSocialChatHooks::MaskForbiddenChatWords(KBasicString(std::u16string_view(text)), masked)) return 0;
     for (int32_t i = 0; i < cells.Count() && i < masked.Length(); ++i) cells[i].m_wChar = masked.c_str()[i];
-    return result ? 1 : 0;
+    return 1;
 }
 
 std::vector<uint8_t> SendMessage(uint8_t kind, uint8_t linkPosition, int32_t key, const KBasicString& linkText,
@@ -241,9 +239,7 @@ void ShowPreview(const std::vector<uint8_t>& record, int32_t& locked, double& ti
     if (previewButton) previewButton->SetButtonDefaultState(eButtonState_Disabled);
     locked = 1;
     time = 0.0;
-    if (KWindowManager::Exists())
-        if (auto* panel = KWindowManager::Instance()->FindDialog<KOrvanTopPanel>(KOrvanTopPanel::kKind))
-            panel->SetCurrBulletinData(record.data(), record.size(), 1);
+    STopPanelHooks::SetBulletinData(record.data(), record.size(), 1);
 }
 
 void TickPreview(double elapsed, int32_t& locked, double& time, KButtonBase* previewButton) {

@@ -3,9 +3,9 @@
 // bulletin (top panel and history) and speech bubbles with an item link.
 #include <string>
 
-#include "activity/KOrvanTopPanel.h"
 #include "base/SocialChatHooks.h"
 #include "base/StringInfoManager.h"
+#include "base/TopPanelHooks.h"
 #include "bridge/GameClientBridge.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
@@ -98,10 +98,8 @@ int GameClientBridge::ProcessBulletinCommand(uint8_t byCmdType, CMessageReader& 
         CBulletinManager* bulletins = CBulletinManager::Instance();
         if (bulletins->SaveToHistory(p, size) != 0) return -1;
         if (bulletins->IsPreview()) return 0;
-        if (auto* panel = Dialog<KOrvanTopPanel>(KOrvanTopPanel::kKind)) {
-            panel->SetCurrBulletinNum(U32At(p + 4));
-            panel->SetCurrBulletinData(p, size, 0);
-        }
+        STopPanelHooks::SetBulletinNum(U32At(p + 4));
+        STopPanelHooks::SetBulletinData(p, size, 0);
         return 0;
     }
     case 6: {

@@ -1,5 +1,6 @@
 // KOrvanWriteMailDlg_NEW: composing a mail, its checks and the 24/0 it
-// sends; SMailSendChecks, the checks it shares with the gift mail window.
+// sends. What it shares with the gift mail window (SMailSendChecks,
+// KOrvanSendMailDlgBase) is in KOrvanWriteMailWindows.cpp.
 #include <cstring>
 
 #include "MailWindowSupport.h"
@@ -39,78 +40,10 @@ KBasicString PlainText(const KRichEditorInput* input) {
 
 }  // namespace
 
-// ---- the shared checks ------------------------------------------------------------------
-
-uint32_t SMailSendChecks::CheckReceiver(const KBasicString& receiver) {
-    if (receiver.IsEmpty()) return 13067;
-    if (KPlayerBase* main = KPlayerBase::s_pMainPlayer)
-        if (receiver == main->m_strName) return 13061;
-    if (SMainPlayerHooks::IsBlackListedName(receiver)) return 13074;
-    return CheckWords(receiver);
-}
-
-uint32_t SMailSendChecks::CheckWords(const KBasicString& text) {
-    if (KSystemConfig::Instance()->m_nRegionNo == 2) return 0;
-    return SSocialChatHooks::HasForbiddenWord(text) ? 5027 : 0;
-}
-
-KBasicString SMailSendChecks::DefaultTitle(const uint32_t* itemIds, int32_t n) {
-    for (int32_t i = 0; i < n; ++i)
-        if (const SITEMATTR* attr = ItemAttr(itemIds[i])) return attr->strItemName;
-    return StringText(13080);
-}
-
 // ---- the window ---------------------------------------------------------------------
 
 KOrvanWriteMailDlg_NEW* KOrvanWriteMailDlg_NEW::Find() {
     return KWindowManager::Exists() ? KWindowManager::Instance()->FindDialog<KOrvanWriteMailDlg_NEW>(kKind) : nullptr;
-}
-
-// ---- what both sending windows share ----------------------------------------------------
-
-int32_t KOrvanSendMailDlgBase::SlotCount() const { return Slots(); }
-
-void KOrvanSendMailDlgBase::InitWindow() {
-    KDialogBase::InitWindow();
-    SChildren get{this};
-    m_pCloseBtn = AsButton(get.Next());
-    m_pSendBtn = AsButton(get.Next());
-    m_pCloseBtn2 = AsButton(get.Next());
-    m_pInviteBtn = AsButton(get.Next());
-    m_pReceiverEdit = get.Take<KEdit>();
-    m_pSubjectREdit = get.Take<KRichEditorInput>();
-    m_pMoneyEdit = get.Take<KOrvanPopupEdit>();
-    m_pREditContent = get.Take<KRichEditorInput>();
-    m_pScrollBar = get.Take<KScrollBarBase>();
-    get.Next();
-    const int32_t slots = SlotCount();
-    TakeSlotIcons(get, m_apIcon, slots);
-    if (slots == 1 && m_apIcon[0]) m_apIcon[0]->SetRelativePos(239, 513);
-    m_apGoldPic[0] = get.Next();
-    m_apGoldPic[1] = get.Next();
-    TakeMoreChildren(get);
-    OnClick(m_pCloseBtn, [this] { OnClose(); });
-    OnClick(m_pCloseBtn2, [this] { OnClose(); });
-    OnClick(m_pSendBtn, [this] { OnSendMail(); });
-    OnClick(m_pInviteBtn, [this] { OnInviteMember(); });
-    if (m_pScrollBar) {
-        m_pScrollBar->SetViewRange(ViewRows());
-        m_pScrollBar->SetRange(0);
-    }
-    ShowWindow(eShow_Hide, 0);
-}
-
-void KOrvanSendMailDlgBase::OnInviteMember() { PickMemberFor(m_pInviteBtn, GetDialogKind()); }
-
-int32_t KOrvanSendMailDlgBase::GetGoldType() const { return ShownGoldType(m_nGoldType); }
-
-void KOrvanSendMailDlgBase::OnScrollBarNotify(int32_t position) {
-    if (m_pREditContent) m_pREditContent->SetStartRow(position);
-}
-
-int KOrvanSendMailDlgBase::OnMouseWheel(int32_t delta) {
-    return WheelViewRow(delta, m_pREditContent, m_pScrollBar,
-                        [this](int32_t position) { OnScrollBarNotify(position); });
 }
 
 // ---- the write window ---------------------------------------------------------------------

@@ -4,10 +4,10 @@
 // the fixed render strings, text drawing and the feature switches.
 #include <cstdint>
 
+#include "base/SocialChatHooks.h"
 #include "base/SocialWire.h"
 #include "base/SysFunctionManager.h"
 #include "mail/KOrvanMailWindows.h"
-#include "chat/KOrvanSocialMemberSelectDlg.h"
 #include "render/KRenderInterface.h"
 #include "ui/KButtonBase.h"
 #include "ui/KEdit.h"
@@ -140,10 +140,7 @@ inline bool ShowGoldPicture(KWindowBase* const (&pictures)[2], int32_t kind) {
 // back to it); nothing while the window's invite button is disabled.
 inline void PickMemberFor(const KButtonBase* inviteButton, uint16_t kind) {
     if (Disabled(inviteButton)) return;
-    KOrvanSocialMemberSelectDlg* picker = KOrvanSocialMemberSelectDlg::Find();
-    if (!picker) return;
-    picker->SetRequestDlgKind(kind);
-    KWindowManager::Instance()->LockDialog(KOrvanSocialMemberSelectDlg::kKind, 0, 1, 0);
+    SSocialChatHooks::OpenMemberPicker(kind);
 }
 
 // Puts a picked name into a sending window's receiver edit; an empty name

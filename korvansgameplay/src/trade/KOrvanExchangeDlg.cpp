@@ -11,7 +11,7 @@
 #include "npc/KOrvanNpcMenuDlg.h"
 #include "pawn/KNPCBase.h"
 #include "trade/TradeMessages.h"
-#include "trade/TradeWindowSupport.h"
+#include "TradeWindowSupport.h"
 #include "ui/KComboBox.h"
 #include "ui/KItemPicture.h"
 #include "world/NPCManager.h"

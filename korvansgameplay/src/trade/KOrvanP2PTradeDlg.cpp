@@ -10,7 +10,7 @@
 #include "items/ItemManager.h"
 #include "pets/KOrvanChosPetDlg.h"
 #include "render/KRenderInterface.h"
-#include "trade/TradeWindowSupport.h"
+#include "TradeWindowSupport.h"
 #include "ui/KItemPicture.h"
 #include "ui/KOrvanGuideTipDlg.h"
 #include "ui/KSimpleLabel.h"

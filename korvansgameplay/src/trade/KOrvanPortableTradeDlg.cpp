@@ -9,7 +9,7 @@
 #include "items/ItemManager.h"
 #include "render/KRenderInterface.h"
 #include "trade/NpcTradeManager.h"
-#include "trade/TradeWindowSupport.h"
+#include "TradeWindowSupport.h"
 #include "ui/KItemPicture.h"
 
 IMPLEMENT_KRUNTIME_CLASS(KOrvanPortableTradeDlg, KDialogBase, 0)

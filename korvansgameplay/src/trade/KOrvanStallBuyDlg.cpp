@@ -10,7 +10,7 @@
 #include "items/ItemManager.h"
 #include "pawn/KOrvansController.h"
 #include "render/KRenderInterface.h"
-#include "trade/TradeWindowSupport.h"
+#include "TradeWindowSupport.h"
 #include "files/KSystemConfig.h"
 #include "ui/KItemPicture.h"
 #include "ui/KLabel.h"

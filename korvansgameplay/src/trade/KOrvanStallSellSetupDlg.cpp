@@ -12,7 +12,7 @@
 #include "items/ItemManager.h"
 #include "pawn/KPlayerController.h"
 #include "render/KRenderInterface.h"
-#include "trade/TradeWindowSupport.h"
+#include "TradeWindowSupport.h"
 #include "resources/KTexture.h"
 #include "ui/KItemPicture.h"
 #include "ui/KLayoutReader.h"

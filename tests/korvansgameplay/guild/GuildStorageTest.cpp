@@ -23,7 +23,7 @@
 #include "guild/KAccessRecordPage.h"
 #include "items/ItemAreaMain.h"
 #include "items/ItemManager.h"
-#include "items/KOrvanGuildStorageMainDlg.h"
+#include "guild/KOrvanGuildStorageMainDlg.h"
 #include "items/RentManager.h"
 #include "items/RentService.h"
 #include "pawn/KPlayerBase.h"

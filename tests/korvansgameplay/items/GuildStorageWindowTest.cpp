@@ -20,7 +20,7 @@
 #include "input/InputManager.h"
 #include "items/ItemAreaMain.h"
 #include "items/KOrvanBackpackMainDlg.h"
-#include "items/KOrvanGuildStorageMainDlg.h"
+#include "guild/KOrvanGuildStorageMainDlg.h"
 #include "items/RentManager.h"
 #include "pawn/KPlayerBase.h"
 #include "ui/KDragDrop.h"

@@ -1,4 +1,6 @@
-// RestartScript, JumpToScript, Return, WaitEvent and TempScene.
+// The flow commands of script/OrvansScriptCmds.h: RestartScript,
+// JumpToScript, Return, WaitEvent and TempScene (its camera, pawn and login
+// commands: OrvansScriptCmds_Camera.cpp, _Pawn.cpp, _Login.cpp).
 #include "PlatformPath.h"
 #include "core/ClassPropertiesRiri.h"
 #include "core/LogManager.h"

@@ -89,6 +89,13 @@ public:
     // A guild item out to the backpack (target 255: the backpack window's
     // shown page's first empty slot). 0 sent, -1 refused.
     int32_t LoadStorageItem2Pack(uint32_t itemId, int32_t backpackIndex, int32_t storageIndex);
+    // The backpack's asks (KOrvanStorageWindowBase): the two requests above.
+    void PutFromBackpack(uint32_t itemId, int32_t backpackSlot) override {
+        SavePackItem2Storage(itemId, backpackSlot, kNoSlot);
+    }
+    void TakeToBackpack(uint32_t itemId, int32_t backpackIndex, int32_t storageIndex) override {
+        LoadStorageItem2Pack(itemId, backpackIndex, storageIndex);
+    }
     void OnCutItem4Real(int32_t index);
     static void UpdateCutItemCount(void* owner, const void* data, int32_t size);
     void OnBtn_SaveMoney();

@@ -1,7 +1,7 @@
 // The guild storage window: its pages, rent texts, views, icons, drag and
 // drop, the deposit and take-out it asks the guild manager for, the split
 // and gold calculators, tips and drawing.
-#include "items/KOrvanGuildStorageMainDlg.h"
+#include "guild/KOrvanGuildStorageMainDlg.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,0 +1,174 @@
+// The HP/MP potential window (278, items/KOrvanHpMpPotentialDlg.h).
+#include "items/KOrvanHpMpPotentialDlg.h"
+
+#include <algorithm>
+
+#include "PotentialDlgSupport.h"
+#include "base/StringInfoManager.h"
+#include "base/SysFunctionManager.h"
+#include "character/CareerManager.h"
+#include "character/ItemFunctionManager.h"
+#include "core/KException.h"
+#include "core/LogManager.h"
+#include "actors/KSkeletalMeshActor.h"
+#include "audio/KAudioManager.h"
+#include "items/ItemOperationCycle.h"
+#include "items/ItemAreaMain.h"
+#include "items/ItemManager.h"
+#include "items/KOrvanBackpackMainDlg.h"
+#include "pawn/KPlayerBase.h"
+#include "render/KRenderInterface.h"
+#include "resources/KTexture.h"
+#include "skills/KAcceleratePicture.h"
+#include "ui/KButtonBase.h"
+#include "ui/KLabel.h"
+#include "ui/KOrvansWindowManager.h"
+#include "ui/KRadioButtonBox.h"
+#include "ui/KRichEditor.h"
+#include "ui/KSpellTileFun.h"
+#include "ui/KWindowManager.h"
+
+IMPLEMENT_KRUNTIME_CLASS(KOrvanHpMpPotentialDlg, KOrvanPotentialDlgBase, 0)
+
+void KOrvanHpMpPotentialDlg::class_PropertiesSetup() {}
+
+namespace PotentialDlg {
+
+int32_t HpMpList(int32_t kind) { return kind == 0 ? 80 : kind == 1 ? 81 : -1; }
+
+}  // namespace PotentialDlg
+
+void KOrvanHpMpPotentialDlg::InitWindow() {
+    KOrvanPotentialDlgBase::InitWindow();
+    const int32_t n = m_vecChild.Count();
+    m_pDescription = dynamic_cast<KRichEditorBase*>(7 < n ? m_vecChild[7] : nullptr);
+    m_pLevelLabel = dynamic_cast<KLabel*>(8 < n ? m_vecChild[8] : nullptr);
+    RefreshPotentialStonePic();
+}
+
+int32_t KOrvanHpMpPotentialDlg::Level() const {
+    KPlayerBase* main = PotentialDlg::Main();
+    if (!main) return 0;
+    return m_nKind == 0 ? main->m_byHPPotentialLev : m_nKind == 1 ? main->m_byMPPotentialLev : 0;
+}
+
+int KOrvanHpMpPotentialDlg::OnShowWindow(int32_t shown) {
+    if (shown) {
+        m_bSkipConfirm = 0;
+        // An opening shows no level-change effect.
+        if (KPlayerBase* main = PotentialDlg::Main()) {
+            m_byShownHP = main->m_byHPPotentialLev;
+            m_byShownMP = main->m_byMPPotentialLev;
+        }
+    } else {
+        m_bSkipConfirm = 0;
+        if (m_nKind == 0) PotentialDlg::CloseNotice(30, 62);
+        if (m_nKind == 1) PotentialDlg::CloseNotice(31, 64);
+    }
+    return KDialogBase::OnShowWindow(shown);
+}
+
+int KOrvanHpMpPotentialDlg::OnCommand(uint32_t command, intptr_t param) {
+    return KDialogBase::OnCommand(command, param);
+}
+
+int32_t KOrvanHpMpPotentialDlg::GetPotentialStoneNum() const {
+    int32_t count = 0;
+    PotentialRules::FirstHeldStone(PotentialDlg::HpMpList(m_nKind), count);
+    return count;
+}
+
+void KOrvanHpMpPotentialDlg::RefreshPotentialStonePic() {
+    int32_t count = 0;
+    const uint32_t id = PotentialRules::FirstHeldStone(PotentialDlg::HpMpList(m_nKind), count, true);
+    if (id) SetStoneIcon(id, count, true);
+}
+
+void KOrvanHpMpPotentialDlg::UpdatePotentialStoneNum() {
+    if (m_pStoneIcon) m_pStoneIcon->SetShowCount(uint16_t(std::min(GetPotentialStoneNum(), 0xFFFF)));
+}
+
+void KOrvanHpMpPotentialDlg::OnUpdate() {
+    if (m_nKind == 0 || m_nKind == 1) {
+        SetStaticText(PotentialDlg::UIText(m_nKind == 0 ? 25065 : 25066), 0);
+        if (m_pDescription) {
+            m_pDescription->ClearData(1);
+            m_pDescription->AddParagraph(PotentialDlg::UIText(m_nKind == 0 ? 7022 : 7023), PotentialDlg::kWhite, 0, 1);
+        }
+    }
+    RefreshPotentialStonePic();
+    UpdatePotentialStoneNum();
+    UpdateButtonState();
+    RenderPotentialBaseConst();
+}
+
+void KOrvanHpMpPotentialDlg::UpdateButtonState() {
+    const bool kindSet = m_nKind == 0 || m_nKind == 1;
+    SetOK(kindSet && GetPotentialStoneNum() > 0 && Level() < PotentialRules::HighestLevel(FO_MAXPOTENTIALLEV_HPMP));
+    OnDirtyNotify();
+}
+
+void KOrvanHpMpPotentialDlg::RenderPotentialBaseConst() {
+    if (!m_pLevelLabel) return;
+    KBasicString text;
+    if (m_nKind == 0 || m_nKind == 1) text.sprintf(u"%s%d", PotentialDlg::UIText(m_nKind == 0 ? 25067 : 25068).c_str(), Level());
+    m_pLevelLabel->SetText(text);
+}
+
+bool KOrvanHpMpPotentialDlg::Send() {
+    if (m_nKind != 0 && m_nKind != 1) return false;
+    const uint8_t functionKind = m_nKind == 0 ? 74 : 75;
+    const SITEMATTR* used = PotentialDlg::UsedItemRow();
+    int32_t count = 0;
+    const uint32_t stone = PotentialRules::FirstHeldStone(PotentialDlg::HpMpList(m_nKind), count, true);
+    const SITEMATTR* stoneRow = CItemOperationCycle::ItemRow(stone);
+    if (!used || !stoneRow || used->byFunction != functionKind || stoneRow->byFunction != functionKind) return false;
+    return KOrvanStirPotentialDlg::C2SStirPotential(m_nKind == 0 ? 30 : 31, stone, 0) == 0;
+}
+
+void KOrvanHpMpPotentialDlg::OnOK() {
+    SetOK(false);
+    if (m_nKind != 0 && m_nKind != 1) return;
+    // HP and MP have no character-level limit: only the highest level.
+    if (Level() >= PotentialRules::HighestLevel(FO_MAXPOTENTIALLEV_HPMP)) {
+        PotentialDlg::Show(kMaxLevelText);
+        return;
+    }
+    if (m_bSkipConfirm) {
+        Send();
+        return;
+    }
+    PotentialDlg::Confirm(m_nKind == 0 ? 19156 : 19157, this, &KOrvanHpMpPotentialDlg::OnConfirmUseItemFunction);
+}
+
+void KOrvanHpMpPotentialDlg::OnConfirmUseItemFunction(void*, int32_t answer, uint16_t, void*, int32_t) {
+    if (KPlayerBase* main = PotentialDlg::Main()) main->m_bMessageBoxPending = 0;
+    auto* dlg = PotentialDlg::Find<KOrvanHpMpPotentialDlg>(kKind);
+    if (!dlg) return;
+    if (answer == 8) dlg->Send();
+    else if (answer == 16) dlg->OnUpdate();
+}
+
+void KOrvanHpMpPotentialDlg::RenderPotentialStar(const KPoint& origin) {
+    DrawStars(origin, PotentialRules::TieredStars(Level()), PotentialRules::kHpMpStarX, PotentialRules::kStarY);
+    if (m_nKind != 0 && m_nKind != 1) return;
+    uint8_t& shown = m_nKind == 0 ? m_byShownHP : m_byShownMP;
+    const int32_t level = Level();
+    if (level == shown) return;
+    const bool rose = level > shown;
+    shown = uint8_t(level);
+    KPlayerBase* main = PotentialDlg::Main();
+    if (rose) {
+        ++m_nRises;
+        if (main && main->m_pSkeletalMeshActor)
+            main->m_pSkeletalMeshActor->SpawnEffectAttachment(KBasicString(u"APOST01.000"), KBasicString(u"NONE"),
+                                                              KVector3{0.0f, 0.0f, 0.0f}, 1);
+    } else {
+        ++m_nFalls;
+    }
+    if (KAudioManager::Exists())
+        KAudioManager::Instance()->Play2DSound(nullptr, KBasicString(u"MAGHIT"), KBasicString(rose ? u"014" : u"FAILURE"),
+                                               1, nullptr, nullptr, 0.0, 0);
+}
+
+void KOrvanHpMpPotentialDlg::RenderCached(const KPoint& origin) { RenderPotentialStar(origin); }

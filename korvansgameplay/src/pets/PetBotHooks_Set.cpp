@@ -1,0 +1,23 @@
+// The pet bot window's answers to the backpack (base/PetBotHooks.h).
+#include "base/PetBotHooks.h"
+#include "pets/KOrvanPetBotDlg.h"
+#include "ui/KWindowManager.h"
+
+namespace {
+
+KOrvanPetBotDlg* PetBotWindow() {
+    return KWindowManager::Exists() ? dynamic_cast<KOrvanPetBotDlg*>(KWindowManager::Instance()->GetDialog(KOrvanPetBotDlg::kKind))
+                                    : nullptr;
+}
+
+bool PetBotCoolDownRunning(int32_t coolDownId) {
+    KOrvanPetBotDlg* bot = PetBotWindow();
+    SPetBotCoolDown entry;
+    return bot && bot->GetCoolDownData(coolDownId, entry) == KOrvanPetBotDlg::kTimerRunning;
+}
+
+const bool g_bPetBotHooksSet =
+    (SPetBotHooks::s_pfnHasPetBot = [] { return PetBotWindow() != nullptr; },
+     SPetBotHooks::s_pfnCoolDownRunning = PetBotCoolDownRunning, true);
+
+}  // namespace
