@@ -4,7 +4,7 @@
 // that answer 0 past the end, texts that end within their field and within
 // the payload, debug lines, log lines and game messages that do nothing when
 // their manager is not there. The window helpers on top of it (buttons, the
-// shared pop-up input) are chat/SocialWire.h.
+// shared pop-up input) are ui/SocialWindowSupport.h.
 //
 // Offsets here count from the start of the payload (the byte after the
 // 4-byte header).

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "chat/FriendsManager.h"
-#include "chat/SocialWire.h"
+#include "ui/SocialWindowSupport.h"
 #include "ui/KButtonBase.h"
 #include "ui/KComboBox.h"
 #include "ui/KLayoutReader.h"

@@ -11,7 +11,7 @@
 #include "bridge/GameMessage.h"
 #include "chat/IgnoreWordManager.h"
 #include "chat/KOrvanChatRoomWindows.h"
-#include "chat/SocialWire.h"
+#include "ui/SocialWindowSupport.h"
 #include "mall/IBShopManager.h"
 #include "pawn/KPlayerBase.h"
 #include "pawn/KPlayerController.h"

@@ -7,7 +7,7 @@
 
 #include "base/GamePlaySettings.h"
 #include "bridge/GameMessage.h"
-#include "chat/SocialWire.h"
+#include "ui/SocialWindowSupport.h"
 #include "mall/IBShopManager.h"
 #include "pawn/KPlayerBase.h"
 #include "ui/KOrvansWindowManager.h"

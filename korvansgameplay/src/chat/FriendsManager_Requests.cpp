@@ -2,7 +2,7 @@
 #include "bridge/GameMessage.h"
 #include "chat/BlacksManager.h"
 #include "chat/FriendsManager.h"
-#include "chat/SocialWire.h"
+#include "ui/SocialWindowSupport.h"
 #include "core/LogManager.h"
 #include "pawn/KPlayerBase.h"
 #include "base/StringInfoManager.h"

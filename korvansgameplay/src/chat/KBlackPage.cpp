@@ -10,7 +10,7 @@
 
 #include "chat/BlacksManager.h"
 #include "chat/KOrvanSocialDlg.h"
-#include "chat/SocialWire.h"
+#include "ui/SocialWindowSupport.h"
 #include "render/KRenderInterface.h"
 #include "ui/KButtonBase.h"
 #include "ui/KLabel.h"

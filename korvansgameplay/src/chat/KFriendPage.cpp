@@ -7,7 +7,7 @@
 #include "character/CareerManager.h"
 #include "chat/FriendsManager.h"
 #include "chat/KOrvanChannelSetDlg.h"
-#include "chat/SocialWire.h"
+#include "ui/SocialWindowSupport.h"
 #include "core/KException.h"
 #include "files/KSystemConfig.h"
 #include "chat/KOrvanSocialDlg.h"

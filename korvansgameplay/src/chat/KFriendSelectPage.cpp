@@ -7,7 +7,7 @@
 #include "chat/KFriendPage.h"
 #include "chat/KOrvanChatRoomWindows.h"
 #include "chat/KOrvanSocialMemberSelectDlg.h"
-#include "chat/SocialWire.h"
+#include "ui/SocialWindowSupport.h"
 #include "files/KSystemConfig.h"
 #include "render/KRenderInterface.h"
 #include "ui/KButtonBase.h"

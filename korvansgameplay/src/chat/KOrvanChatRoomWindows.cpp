@@ -14,7 +14,7 @@
 #include "bridge/GameMessage.h"
 #include "chat/ChatManager.h"
 #include "chat/KOrvanSocialMemberSelectDlg.h"
-#include "chat/SocialWire.h"
+#include "ui/SocialWindowSupport.h"
 #include "files/KSystemConfig.h"
 #include "pawn/KPlayerBase.h"
 #include "render/KRenderInterface.h"

@@ -10,7 +10,7 @@
 #include "chat/IgnoreWordManager.h"
 #include "chat/KBlackPage.h"
 #include "chat/KFriendPage.h"
-#include "chat/SocialWire.h"
+#include "ui/SocialWindowSupport.h"
 #include "core/KException.h"
 #include "files/KSystemConfig.h"
 #include "guild/GuildManager.h"

@@ -6,7 +6,7 @@
 #include "bridge/GameClientBridge.h"
 #include "chat/KFriendPage.h"
 #include "chat/KOrvanChatRoomWindows.h"
-#include "chat/SocialWire.h"
+#include "ui/SocialWindowSupport.h"
 #include "guild/GuildManager.h"
 #include "guild/KGuildPage.h"
 #include "mail/KOrvanWriteMailWindows.h"

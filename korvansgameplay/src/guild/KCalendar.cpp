@@ -1,7 +1,7 @@
 // KCalendar and KDateGrid: the guild calendar's month grid.
 #include "guild/KCalendar.h"
 
-#include "GuildSetupSupport.h"
+#include "guild/GuildSetupSupport.h"
 #include "core/KException.h"
 #include "guild/GuildManager.h"
 #include "render/KRenderInterface.h"

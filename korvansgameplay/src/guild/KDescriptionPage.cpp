@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "GuildSetupSupport.h"
+#include "guild/GuildSetupSupport.h"
 #include "base/CountryWarHooks.h"
 #include "core/KException.h"
 #include "ui/KRichEditor.h"

@@ -1,7 +1,7 @@
 // KGuildBattleHistoryPage: the battle history page of the guild setup window.
 #include "guild/KGuildBattleHistoryPage.h"
 
-#include "GuildSetupSupport.h"
+#include "guild/GuildSetupSupport.h"
 #include "base/SysFunctionManager.h"
 #include "core/KException.h"
 #include "guild/KOrvanGuildSetupDlg.h"

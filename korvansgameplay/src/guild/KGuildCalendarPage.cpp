@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "GuildSetupSupport.h"
+#include "guild/GuildSetupSupport.h"
 #include "bridge/GameMessage.h"
 #include "base/SocialChatHooks.h"
 #include "core/KException.h"

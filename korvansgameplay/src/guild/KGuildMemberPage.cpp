@@ -2,7 +2,7 @@
 // window's member page.
 #include "guild/KGuildMemberPage.h"
 
-#include "GuildSetupSupport.h"
+#include "guild/GuildSetupSupport.h"
 #include "base/SysFunctionManager.h"
 #include "core/KException.h"
 #include "files/KSystemConfig.h"

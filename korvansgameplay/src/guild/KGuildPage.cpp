@@ -12,7 +12,7 @@
 #include "base/GameMessageHooks.h"
 #include "base/OrvansDialogKinds_Guild.h"
 #include "base/SocialWindowHooks.h"
-#include "chat/SocialWire.h"
+#include "ui/SocialWindowSupport.h"
 #include "core/KException.h"
 #include "guild/KOrvanGuildMemberStateDlg.h"
 #include "items/RentManager.h"

@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "base/PopupCallbackData.h"
-#include "GuildSetupSupport.h"
+#include "guild/GuildSetupSupport.h"
 #include "base/SysFunctionManager.h"
 #include "base/SocialChatHooks.h"
 #include "core/KException.h"

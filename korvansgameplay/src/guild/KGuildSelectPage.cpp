@@ -4,7 +4,7 @@
 #include "base/SysFunctionManager.h"
 #include "base/OrvansDialogKinds_Mail.h"
 #include "base/SocialWindowHooks.h"
-#include "chat/SocialWire.h"
+#include "ui/SocialWindowSupport.h"
 #include "core/KException.h"
 #include "guild/KGuildPage.h"
 #include "render/KRenderInterface.h"

@@ -2,7 +2,7 @@
 #include "guild/KOrvanGuildListDlg.h"
 
 #include "bridge/GameMessage.h"
-#include "chat/SocialWire.h"
+#include "ui/SocialWindowSupport.h"
 #include "core/KException.h"
 #include "guild/GuildManager.h"
 #include "guild/KOrvanGuildNPCFuncDlg.h"

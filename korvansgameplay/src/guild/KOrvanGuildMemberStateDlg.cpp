@@ -6,7 +6,7 @@
 #include "character/CareerManager.h"
 #include "base/SocialChatHooks.h"
 #include "base/SocialWindowHooks.h"
-#include "chat/SocialWire.h"
+#include "ui/SocialWindowSupport.h"
 #include "core/KException.h"
 #include "pawn/KPlayerBase.h"
 #include "render/KRenderInterface.h"

@@ -6,7 +6,7 @@
 #include "base/PopupCallbackData.h"
 #include "base/SysFunctionManager.h"
 #include "bridge/GameMessage.h"
-#include "chat/SocialWire.h"
+#include "ui/SocialWindowSupport.h"
 #include "core/KException.h"
 #include "guild/GuildManager.h"
 #include "pawn/KPlayerBase.h"

@@ -1,7 +1,7 @@
 // KOrvanGuildSetupDlg and KOrvanGuildSetupDlg_CN: the guild setup window.
 #include "guild/KOrvanGuildSetupDlg.h"
 
-#include "GuildSetupSupport.h"
+#include "guild/GuildSetupSupport.h"
 #include "base/SysFunctionManager.h"
 #include "bridge/GameMessage.h"
 #include "core/KException.h"

@@ -1,5 +1,5 @@
 // KWantAddGuildPlayerList: the applicant list of the president page.
-#include "GuildSetupSupport.h"
+#include "guild/GuildSetupSupport.h"
 #include "character/CareerManager.h"
 #include "core/KException.h"
 #include "guild/GuildManager.h"

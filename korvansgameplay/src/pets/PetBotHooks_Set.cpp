@@ -5,19 +5,19 @@
 
 namespace {
 
-KOrvanPetBotDlg* PetBotWindow() {
+KOrvanPetBotDlg* CoolDownPetBotWindow() {
     return KWindowManager::Exists() ? dynamic_cast<KOrvanPetBotDlg*>(KWindowManager::Instance()->GetDialog(KOrvanPetBotDlg::kKind))
                                     : nullptr;
 }
 
 bool PetBotCoolDownRunning(int32_t coolDownId) {
-    KOrvanPetBotDlg* bot = PetBotWindow();
+    KOrvanPetBotDlg* bot = CoolDownPetBotWindow();
     SPetBotCoolDown entry;
     return bot && bot->GetCoolDownData(coolDownId, entry) == KOrvanPetBotDlg::kTimerRunning;
 }
 
 const bool g_bPetBotHooksSet =
-    (SPetBotHooks::s_pfnHasPetBot = [] { return PetBotWindow() != nullptr; },
+    (SPetBotHooks::s_pfnHasPetBot = [] { return CoolDownPetBotWindow() != nullptr; },
      SPetBotHooks::s_pfnCoolDownRunning = PetBotCoolDownRunning, true);
 
 }  // namespace

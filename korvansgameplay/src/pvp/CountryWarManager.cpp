@@ -1,6 +1,6 @@
 #include "pvp/CountryWarManager.h"
 
-#include "activity/KOrvanCountryWarPage.h"
+#include "pvp/KOrvanCountryWarPage.h"
 #include "base/StringInfoManager.h"
 #include "base/SysFunctionManager.h"
 #include "base/WorldTables.h"

@@ -22,7 +22,7 @@
 #include "activity/EveryDayActivityManager.h"
 #include "activity/KOrvanActivityBoardDlg.h"
 #include "activity/KOrvanActivityPrizeDlg.h"
-#include "activity/KOrvanCountryWarPage.h"
+#include "pvp/KOrvanCountryWarPage.h"
 #include "guild/GuildManager.h"
 #include "pvp/CountryWarManager.h"
 #include "items/RentManager.h"

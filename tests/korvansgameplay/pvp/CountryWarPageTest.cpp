@@ -10,7 +10,7 @@
 
 #include "../crafting/ItemOperationTestSupport.h"
 #include "KLogCapture.h"
-#include "activity/KOrvanCountryWarPage.h"
+#include "pvp/KOrvanCountryWarPage.h"
 #include "pvp/CountryWarManager.h"
 #include "ui/KButtonBase.h"
 #include "ui/KLabel.h"

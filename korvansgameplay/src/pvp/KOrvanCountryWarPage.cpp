@@ -1,4 +1,4 @@
-#include "activity/KOrvanCountryWarPage.h"
+#include "pvp/KOrvanCountryWarPage.h"
 
 #include <algorithm>
 #include <string>
@@ -28,7 +28,7 @@ constexpr uint32_t kTitleText = 84030;
 constexpr uint32_t kNoGuildText = 84098;
 constexpr int32_t kLinkCaption = 181;
 constexpr int32_t kCaptionFontSize = 14;
-constexpr int32_t kCaptionY = 6;
+constexpr int32_t kWarPageCaptionY = 6;
 constexpr int32_t kLevelPictureHeight = 20;
 // The label captions in label order: periods 1 to 4, names 1 and 2.
 constexpr int32_t kLabelCaptions[KOrvanCountryWarPage::kLabelCount] = {6723, 6736, 6724, 6725, 6726, 6727};
@@ -39,7 +39,7 @@ KBasicString WarPageText(uint32_t id) {
     if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->GetStringInfoData(id, text);
     return text;
 }
-KBasicString UIText(int32_t id) {
+KBasicString CountryWarPageUIText(int32_t id) {
     KBasicString text;
     if (KWindowManager::Exists()) KWindowManager::Instance()->GetUIStringbyID(id, &text);
     return text;
@@ -209,7 +209,7 @@ void KOrvanCountryWarPage::SetCountryWarInfo(int32_t serialId, const KBasicStrin
 }
 
 void KOrvanCountryWarPage::ResetLabels() {
-    for (int32_t i = 0; i < kLabelCount; ++i) SetShownText(m_apLabel[i], UIText(kLabelCaptions[i]));
+    for (int32_t i = 0; i < kLabelCount; ++i) SetShownText(m_apLabel[i], CountryWarPageUIText(kLabelCaptions[i]));
 }
 
 void KOrvanCountryWarPage::UpdatePageData(const CCountryWarManager::SActivityBoardPage& page) {
@@ -226,7 +226,7 @@ void KOrvanCountryWarPage::UpdatePageData(const CCountryWarManager::SActivityBoa
     const bool english = KSystemConfig::IsEnglishRegionLoaded();
     CCountryWarManager* wars = CCountryWarManager::Exists() ? CCountryWarManager::Instance() : nullptr;
     const KBasicString title = WarPageText(kTitleText);
-    const KBasicString caption = UIText(kLinkCaption);
+    const KBasicString caption = CountryWarPageUIText(kLinkCaption);
     const int32_t captionWidth =
         g_KRenderInterface ? int32_t(g_KRenderInterface->CalcTextWidth(caption.c_str(), kCaptionFontSize, 0)) : 0;
     const size_t shown = std::min<size_t>(page.entries.size(), size_t(kLinesPerPage));
@@ -267,9 +267,9 @@ void KOrvanCountryWarPage::UpdatePageData(const CCountryWarManager::SActivityBoa
             LinkButtonPictures(*button);
             const int32_t x = std::max(0, (kLinkWidth - captionWidth) / 2);
             if (button->GetStaticTextCount() > 0)
-                button->SetStaticText(caption, x, kCaptionY, 0);
+                button->SetStaticText(caption, x, kWarPageCaptionY, 0);
             else
-                button->AddStaticText(caption, x, kCaptionY, kWarPageWhite, kWarPageWhite);
+                button->AddStaticText(caption, x, kWarPageCaptionY, kWarPageWhite, kWarPageWhite);
             button->SetButtonDefaultState(eButtonState_Disabled);
             button->m_nParam = int32_t(i);
             BindClick(button, [this] { OnLink(); });
@@ -317,7 +317,7 @@ void KOrvanCountryWarPage::SetCountryWarDescript(const SCountryWarLine& line) {
     const KBasicString* values[kLabelCount] = {&line.Period1, &line.Period2, &line.Period3,
                                                &line.Period4, &line.Name1,   &line.Name2};
     for (int32_t i = 0; i < kLabelCount; ++i) {
-        KBasicString text = UIText(kLabelCaptions[i]);
+        KBasicString text = CountryWarPageUIText(kLabelCaptions[i]);
         text += *values[i];
         SetShownText(m_apLabel[i], text);
     }

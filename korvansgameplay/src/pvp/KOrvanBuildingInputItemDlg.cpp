@@ -1,9 +1,9 @@
 // KOrvanBuildingInputItemDlg: a building's material contribution.
-#include "guild/KOrvanBuildingInputItemDlg.h"
+#include "pvp/KOrvanBuildingInputItemDlg.h"
 
 #include <algorithm>
 
-#include "GuildSetupSupport.h"
+#include "guild/GuildSetupSupport.h"
 #include "core/KException.h"
 #include "items/ItemManager.h"
 #include "pawn/KPlayerBase.h"

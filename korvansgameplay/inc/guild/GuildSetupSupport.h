@@ -8,7 +8,7 @@
 
 #include "base/PopupCallbackData.h"
 #include "base/SysFunctionManager.h"
-#include "chat/SocialWire.h"
+#include "ui/SocialWindowSupport.h"
 #include "guild/GuildManager.h"
 #include "render/KRenderInterface.h"
 #include "ui/KButtonBase.h"

@@ -1,9 +1,9 @@
 // KOrvanDomesticAffairsBuildingInfoDlg: a domestic-affairs building's levels.
-#include "guild/KOrvanDomesticAffairsBuildingInfoDlg.h"
+#include "pvp/KOrvanDomesticAffairsBuildingInfoDlg.h"
 
 #include <algorithm>
 
-#include "GuildSetupSupport.h"
+#include "guild/GuildSetupSupport.h"
 #include "core/KException.h"
 #include "items/ItemManager.h"
 #include "base/ItemRecords.h"
@@ -20,7 +20,7 @@ using namespace guild_setup;
 
 namespace {
 
-KBasicString UIText(int32_t id) {
+KBasicString DomesticAffairsBuildingInfoUIText(int32_t id) {
     KBasicString text;
     if (KWindowManager::Exists()) KWindowManager::Instance()->GetUIStringbyID(id, &text);
     return text;
@@ -59,9 +59,9 @@ void KOrvanDomesticAffairsBuildingInfoDlg::InitWindow() {
     m_pKeptChild = child(4);
     if (count < 5)
         Log(LOG_WARNING, u"KOrvanDomesticAffairsBuildingInfoDlg::InitWindow() the layout gives %d of 5 children\n", count);
-    Bind(m_pPrevBtn, [this] { OnPageUp(); });
-    Bind(m_pNextBtn, [this] { OnPageDown(); });
-    m_strPagePrefix = UIText(kPagePrefixText);
+    guild_setup::Bind(m_pPrevBtn, [this] { OnPageUp(); });
+    guild_setup::Bind(m_pNextBtn, [this] { OnPageDown(); });
+    m_strPagePrefix = DomesticAffairsBuildingInfoUIText(kPagePrefixText);
     K_GUARD_END(u"KOrvanDomesticAffairsBuildingInfoDlg::InitWindow")
 }
 
@@ -84,10 +84,10 @@ void KOrvanDomesticAffairsBuildingInfoDlg::SetBuildingLevel(uint16_t level, int3
 
 KBasicString KOrvanDomesticAffairsBuildingInfoDlg::StateText(const SDomesticBuildingLevel& record) const {
     const bool done = record.wLevel < m_wCurrentLevel || (record.wLevel == m_wCurrentLevel && record.bMaxLevel);
-    if (done) return UIText(kDoneText);
+    if (done) return DomesticAffairsBuildingInfoUIText(kDoneText);
     const int32_t value = record.wLevel == m_wCurrentLevel ? m_nProgress : 0;
     KBasicString text;
-    text.sprintf(UIText(kProgressText).c_str(), value);
+    text.sprintf(DomesticAffairsBuildingInfoUIText(kProgressText).c_str(), value);
     return text;
 }
 

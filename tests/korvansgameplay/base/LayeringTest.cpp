@@ -1,0 +1,315 @@
+// The game library's floors hold: an area includes headers of its own level
+// and of the levels below it, never one of a level above, but for the few
+// includes that docs/architecture.md ("The layering rule") names with their
+// reasons. The levels and the exceptions are read from that section's
+// tables, so the document and the check cannot drift apart: a new include
+// that runs back up fails here, and so does an exception no include needs
+// any more (the list only shrinks).
+//
+// An include's area is the folder it names ("pets/PetManager.h" is the pet
+// area's) when the game library has that header under inc/; the engine
+// library's headers ("engine/KEngine.h", "core/...") are no area's. An
+// area's message records (its "...Messages.h" headers) may be included from
+// every level, and they include nothing above the bridge but each other.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "SourceScan.h"
+#include "TestPaths.h"
+
+namespace {
+
+struct SLayerException {
+    std::string from;
+    std::string to;
+    std::string why;
+};
+
+struct SLayerRules {
+    std::map<std::string, int> level;  // by area
+    std::vector<SLayerException> exceptions;
+    std::vector<std::string> problems;  // the tables cannot be read as rules
+};
+
+std::string LayerTrim(const std::string& s) {
+    size_t b = 0, e = s.size();
+    while (b < e && std::isspace(static_cast<unsigned char>(s[b]))) ++b;
+    while (e > b && std::isspace(static_cast<unsigned char>(s[e - 1]))) --e;
+    return s.substr(b, e - b);
+}
+
+// The cells of a table row ("| a | b |"), trimmed; empty for any other line.
+std::vector<std::string> LayerRowCells(const std::string& line) {
+    const std::string t = LayerTrim(line);
+    std::vector<std::string> cells;
+    if (t.size() < 2 || t.front() != '|' || t.back() != '|') return cells;
+    std::string cell;
+    for (size_t i = 1; i + 1 < t.size(); ++i) {
+        if (t[i] == '|') {
+            cells.push_back(LayerTrim(cell));
+            cell.clear();
+        } else {
+            cell += t[i];
+        }
+    }
+    cells.push_back(LayerTrim(cell));
+    return cells;
+}
+
+// The rules of the section headed "### The layering rule": the rows of its
+// tables whose first cell is a level's number name that level's areas in
+// their second cell (each in backquotes); the rows whose first cell is
+// "`a` -> `b`" are exceptions, the second cell their reason.
+SLayerRules ReadLayerRules(const std::string& markdown) {
+    SLayerRules rules;
+    std::istringstream in(markdown);
+    std::string line;
+    bool inside = false, seen = false;
+    const std::regex name("`([a-z]+)`");
+    const std::regex arrow("^`([a-z]+)` -> `([a-z]+)`$");
+    int lineNumber = 0;
+    while (std::getline(in, line)) {
+        ++lineNumber;
+        if (line.rfind("#", 0) == 0) {
+            const bool heading = line.rfind("### The layering rule", 0) == 0;
+            if (heading) seen = true;
+            if (inside && (line.rfind("## ", 0) == 0 || line.rfind("### ", 0) == 0)) inside = false;
+            if (heading) inside = true;
+            continue;
+        }
+        if (!inside) continue;
+        const std::vector<std::string> cells = LayerRowCells(line);
+        if (cells.size() < 2) continue;
+        const std::string& first = cells[0];
+        std::smatch m;
+        if (!first.empty() && std::all_of(first.begin(), first.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); })) {
+            const int level = std::stoi(first);
+            int areas = 0;
+            for (std::sregex_iterator it(cells[1].begin(), cells[1].end(), name), end; it != end; ++it) {
+                const std::string area = (*it)[1];
+                ++areas;
+                if (rules.level.count(area) && rules.level[area] != level)
+                    rules.problems.push_back("line " + std::to_string(lineNumber) + ": the area '" + area +
+                                             "' stands on two levels");
+                rules.level[area] = level;
+            }
+            if (!areas)
+                rules.problems.push_back("line " + std::to_string(lineNumber) + ": level " + first + " names no area");
+        } else if (std::regex_match(first, m, arrow)) {
+            if (cells[1].empty())
+                rules.problems.push_back("line " + std::to_string(lineNumber) + ": the exception " + first +
+                                         " gives no reason");
+            rules.exceptions.push_back({m[1], m[2], cells[1]});
+        }
+    }
+    if (!seen) rules.problems.push_back("no section \"### The layering rule\"");
+    else if (rules.level.empty()) rules.problems.push_back("the layering rule's table names no level");
+    for (const SLayerException& e : rules.exceptions)
+        for (const std::string& area : {e.from, e.to})
+            if (!rules.level.count(area))
+                rules.problems.push_back("the exception `" + e.from + "` -> `" + e.to + "` names '" + area +
+                                         "', which stands on no level");
+    return rules;
+}
+
+bool LayerEndsWith(const std::string& s, const std::string& suffix) {
+    return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+// "korvansgameplay/inc/<area>/..." or "korvansgameplay/src/<area>/...": the area; empty otherwise.
+std::string LayerAreaOf(const std::string& path) {
+    const std::string library = "korvansgameplay/";
+    if (path.compare(0, library.size(), library) != 0) return {};
+    const size_t side = library.size();
+    if (path.compare(side, 4, "inc/") != 0 && path.compare(side, 4, "src/") != 0) return {};
+    const size_t end = path.find('/', side + 4);
+    return end == std::string::npos ? std::string() : path.substr(side + 4, end - side - 4);
+}
+
+// The includes of 'files' against the rules: one text for each include that
+// runs up, each area on no level, and (with 'used') the exceptions that let
+// an include pass.
+std::vector<std::string> LayerFaults(const std::vector<SSeamSource>& files, const SLayerRules& rules,
+                                     std::set<size_t>* used = nullptr) {
+    std::set<std::string> headers;
+    for (const SSeamSource& f : files) headers.insert(f.path);
+    const auto bridge = rules.level.find("bridge");
+    const int recordLevel = bridge == rules.level.end() ? 0 : bridge->second;
+    const std::regex include(R"re(^[ \t]*#[ \t]*include[ \t]*"(([a-z]+)/[^"]+)")re");
+    std::vector<std::string> out;
+    std::set<std::string> unplaced;
+    for (const SSeamSource& f : files) {
+        const std::string from = LayerAreaOf(f.path);
+        if (from.empty()) continue;
+        const auto fromLevel = rules.level.find(from);
+        if (fromLevel == rules.level.end()) {
+            if (unplaced.insert(from).second)
+                out.push_back("the area '" + from + "' (" + f.path + ") stands on no level of the layering rule");
+            continue;
+        }
+        const bool record = LayerEndsWith(f.path, "Messages.h");
+        std::istringstream in(f.text);
+        std::string line;
+        int lineNumber = 0;
+        while (std::getline(in, line)) {
+            ++lineNumber;
+            std::smatch m;
+            if (line.find("include") == std::string::npos || !std::regex_search(line, m, include)) continue;
+            const std::string target = m[1], to = m[2];
+            if (!headers.count("korvansgameplay/inc/" + target)) continue;  // the engine's, or no header
+            const auto toLevel = rules.level.find(to);
+            const std::string where = f.path + ":" + std::to_string(lineNumber) + " includes \"" + target + "\"";
+            if (toLevel == rules.level.end()) {
+                if (unplaced.insert(to).second)
+                    out.push_back("the area '" + to + "' (" + where + ") stands on no level of the layering rule");
+                continue;
+            }
+            if (LayerEndsWith(target, "Messages.h")) continue;
+            if (record) {
+                if (toLevel->second > recordLevel)
+                    out.push_back(where + ": a message record header includes nothing above the bridge's level "
+                                          "but other message records");
+                continue;
+            }
+            if (toLevel->second <= fromLevel->second) continue;
+            size_t i = 0;
+            for (; i < rules.exceptions.size(); ++i)
+                if (rules.exceptions[i].from == from && rules.exceptions[i].to == to) break;
+            if (i < rules.exceptions.size()) {
+                if (used) used->insert(i);
+                continue;
+            }
+            out.push_back(where + ": '" + from + "' (level " + std::to_string(fromLevel->second) + ") includes '" +
+                          to + "' (level " + std::to_string(toLevel->second) +
+                          "), which stands above it: ask through a face in base, move the type to the area it "
+                          "belongs to, or name the exception and its reason in docs/architecture.md");
+        }
+    }
+    return out;
+}
+
+const char* const kTable =
+    "### The layering rule\n"
+    "\n"
+    "| level | areas | may include |\n"
+    "|---|---|---|\n"
+    "| 1 | `base` | itself |\n"
+    "| 2 | `bridge`, `ui` | level 1 |\n"
+    "| 3 | `pawn` | levels 1 and 2 |\n"
+    "| 4 | `pets`, `chat` | levels 1 to 3 |\n"
+    "\n"
+    "| exception | why |\n"
+    "|---|---|\n"
+    "| `pawn` -> `chat` | the speech bubble |\n"
+    "\n"
+    "### Another section\n"
+    "\n"
+    "| 9 | `login` | not a level of the rule |\n";
+
+SSeamSource LayerFile(const std::string& path, const std::string& text) { return SeamSource(path, text); }
+
+TEST(LayeringTest, TheRulesAreReadFromTheSectionsTables) {
+    const SLayerRules rules = ReadLayerRules(kTable);
+    EXPECT_TRUE(rules.problems.empty()) << rules.problems.front();
+    const std::map<std::string, int> expected = {{"base", 1}, {"bridge", 2}, {"ui", 2}, {"pawn", 3}, {"pets", 4}, {"chat", 4}};
+    EXPECT_EQ(rules.level, expected);
+    ASSERT_EQ(rules.exceptions.size(), 1u);
+    EXPECT_EQ(rules.exceptions[0].from, "pawn");
+    EXPECT_EQ(rules.exceptions[0].to, "chat");
+    EXPECT_EQ(rules.exceptions[0].why, "the speech bubble");
+
+    struct SCase {
+        const char* name;
+        const char* markdown;
+        const char* problem;
+    };
+    const SCase cases[] = {
+        {"no section", "## Areas\n| 1 | `base` | x |\n", "no section"},
+        {"an area on two levels", "### The layering rule\n| 1 | `base` | x |\n| 2 | `base` | y |\n", "two levels"},
+        {"a level with no area", "### The layering rule\n| 1 | base | x |\n| 2 | `ui` | y |\n", "names no area"},
+        {"an exception without its reason", "### The layering rule\n| 1 | `base` | x |\n| 2 | `ui` | y |\n| `base` -> `ui` |  |\n",
+         "gives no reason"},
+        {"an exception of an area on no level", "### The layering rule\n| 1 | `base` | x |\n| `base` -> `ghost` | why |\n",
+         "stands on no level"},
+    };
+    for (const SCase& c : cases) {
+        const SLayerRules r = ReadLayerRules(c.markdown);
+        ExpectOneFaultOrNone(r.problems, c.name, c.problem);
+    }
+}
+
+TEST(LayeringTest, AnIncludeThatRunsUpFailsUnlessTheRuleNamesIt) {
+    const SLayerRules rules = ReadLayerRules(kTable);
+    const std::vector<SSeamSource> headers = {
+        LayerFile("korvansgameplay/inc/base/Hooks.h", ""),
+        LayerFile("korvansgameplay/inc/ui/KLabel.h", ""),
+        LayerFile("korvansgameplay/inc/pawn/KPlayerBase.h", ""),
+        LayerFile("korvansgameplay/inc/pets/PetManager.h", ""),
+        LayerFile("korvansgameplay/inc/pets/PetMessages.h", "#include \"bridge/GameMessage.h\"\n"),
+        LayerFile("korvansgameplay/inc/chat/ChatManager.h", ""),
+        LayerFile("korvansgameplay/inc/bridge/GameMessage.h", ""),
+    };
+    struct SCase {
+        const char* name;
+        const char* path;
+        const char* text;
+        const char* fault;
+        const char* extraHeader = nullptr;
+    };
+    const SCase cases[] = {
+        {"down a level", "korvansgameplay/src/pets/PetManager.cpp", "#include \"pawn/KPlayerBase.h\"\n", nullptr},
+        {"its own level", "korvansgameplay/src/pets/PetManager.cpp", "#include \"chat/ChatManager.h\"\n", nullptr},
+        {"up a level", "korvansgameplay/src/pawn/KPlayerBase.cpp", "#include \"base/Hooks.h\"\n#include \"pets/PetManager.h\"\n",
+         "KPlayerBase.cpp:2 includes \"pets/PetManager.h\": 'pawn' (level 3) includes 'pets' (level 4)"},
+        {"up, from a header", "korvansgameplay/inc/ui/KList.h", "  #  include \"pawn/KPlayerBase.h\"\n",
+         "'ui' (level 2) includes 'pawn' (level 3)"},
+        {"up, named by the rule", "korvansgameplay/src/pawn/KPlayerBase_Chat.cpp", "#include \"chat/ChatManager.h\"\n", nullptr},
+        {"an exception serves its own pair only", "korvansgameplay/src/bridge/Routing.cpp", "#include \"chat/ChatManager.h\"\n",
+         "'bridge' (level 2) includes 'chat'"},
+        {"a message record from below", "korvansgameplay/src/base/Strings.cpp", "#include \"pets/PetMessages.h\"\n", nullptr},
+        {"a message record above the bridge", "korvansgameplay/inc/chat/ChatMessages.h", "#include \"pawn/KPlayerBase.h\"\n",
+         "a message record header includes nothing above the bridge"},
+        {"the engine's header of an area's name", "korvansgameplay/src/base/Strings.cpp", "#include \"engine/KEngine.h\"\n", nullptr},
+        {"a commented include", "korvansgameplay/src/base/Strings.cpp", "// #include \"pets/PetManager.h\"\n/* #include \"pets/PetManager.h\" */\n", nullptr},
+        {"a header of its own folder", "korvansgameplay/src/base/Strings.cpp", "#include \"StringsPrivate.h\"\n", nullptr},
+        {"an area on no level", "korvansgameplay/src/mall/Shop.cpp", "#include \"base/Hooks.h\"\n", "the area 'mall'"},
+        // The unplaced area's header is one of its files too: the area is named once.
+        {"an include of an area on no level", "korvansgameplay/src/pets/PetManager.cpp", "#include \"mall/Shop.h\"\n",
+         "the area 'mall'", "korvansgameplay/inc/mall/Shop.h"},
+    };
+    for (const SCase& c : cases) {
+        std::vector<SSeamSource> files = headers;
+        if (c.extraHeader) files.push_back(LayerFile(c.extraHeader, ""));
+        files.push_back(LayerFile(c.path, c.text));
+        ExpectOneFaultOrNone(LayerFaults(files, rules), c.name, c.fault);
+    }
+}
+
+TEST(LayeringTest, TheGameLibraryKeepsItsFloors) {
+    std::ifstream in(KorvansSourceDir() / "docs" / "architecture.md", std::ios::binary);
+    ASSERT_TRUE(in) << "no docs/architecture.md under " << KorvansSourceDir();
+    const std::string markdown((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const SLayerRules rules = ReadLayerRules(markdown);
+    for (const std::string& p : rules.problems) ADD_FAILURE() << "docs/architecture.md: " << p;
+    const std::vector<SSeamSource> files = SeamReadTree({"korvansgameplay/inc", "korvansgameplay/src"});
+    ASSERT_GT(files.size(), 500u);
+    std::set<size_t> used;
+    for (const std::string& fault : LayerFaults(files, rules, &used)) ADD_FAILURE() << fault;
+    for (size_t i = 0; i < rules.exceptions.size(); ++i)
+        if (!used.count(i))
+            ADD_FAILURE() << "no include of '" << rules.exceptions[i].from << "' runs up to '" << rules.exceptions[i].to
+                          << "' now (" << rules.exceptions[i].why
+                          << "): take the exception off docs/architecture.md's layering rule";
+}
+
+}  // namespace
