@@ -1,9 +1,12 @@
 #pragma once
-// What the players' head plates ask of the PvP prestige tables without
-// including the PvP area: the stage of a prestige value, the stage's title
-// and totem, and the name colour of the value. The PvP area sets the hook
-// when the program loads (pvp/PvpPrestigeHooks_Set.cpp); without it every
-// value is stage 0 with no title, no totem and no colour.
+// What the areas below the PvP area ask of its prestige tables without
+// including it: for the players' head plates the stage of a prestige value,
+// the stage's title and totem, and the name colour of the value; for the
+// state page's tip the title of the stage a value falls in
+// (CPVPManager::GetPVPStagePrestigeTitleString, a negative value reading the
+// villain titles). The PvP area sets the hooks when the program loads
+// (pvp/PvpPrestigeHooks_Set.cpp); without them every value is stage 0 with
+// no title, no totem and no colour.
 //
 // Main thread only.
 #include <cstdint>
@@ -25,4 +28,8 @@ struct SPvpPrestigeHooks {
     }
 
     static inline void (*s_pfnLook)(int32_t prestige, SPrestigeLook& out) = nullptr;
+
+    // The stage title of the state page's tip; empty without the PvP manager.
+    static KBasicString StageTitle(int32_t prestige) { return s_pfnStageTitle ? s_pfnStageTitle(prestige) : KBasicString(); }
+    static inline KBasicString (*s_pfnStageTitle)(int32_t prestige) = nullptr;
 };

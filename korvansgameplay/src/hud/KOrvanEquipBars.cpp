@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <type_traits>
 
-#include "base/MarriageStateHooks.h"
+#include "base/MarriageHooks.h"
 #include "base/StringInfoManager.h"
 #include "base/SysFunctionManager.h"
 #include "character/KOrvanCharStateDlg.h"
@@ -206,7 +206,7 @@ void KOrvanRingBarDlg::RefreshUI() {
 
 bool KOrvanRingBarDlg::SlotOpenInCache(int32_t slot) const {
     if (slot == 3 && CSysFunctionManager::IsSwitchOn(FO_ENABLESWEETHEART))
-        return SMarriageStateHooks::HasPartner();
+        return SMarriageHooks::HasPartner();
     return slot < m_nOpenRingSize;
 }
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "base/PrestigeTitleHooks.h"
+#include "base/PvpPrestigeHooks.h"
 #include "base/PvpHooks.h"
 #include "base/StringInfoManager.h"
 #include "bridge/GameClientBridge.h"
@@ -564,7 +564,7 @@ int KStatePage::QueryTipData(KWindowBase* hovered, KFormattedTextData** data, in
         const int16_t prestige = player ? player->GetPVPInfo() : 0;
         m_TipData.AddNewLineTipString(uint32_t(14354), 100, 0, lightBlue, 0, 0);
         m_TipData.AddTipString(StateDecimal(prestige), 40, 0, TipColor(prestige >= 0 ? kGreen : kRed), 0, 0);
-        const KBasicString title = SPrestigeTitleHooks::StageTitle(prestige);
+        const KBasicString title = SPvpPrestigeHooks::StageTitle(prestige);
         if (!title.IsEmpty()) {
             KBasicString line = StateUIText(14355);
             line += title;

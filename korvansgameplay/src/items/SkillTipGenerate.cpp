@@ -8,7 +8,7 @@
 // together first and added as one run; a part whose id has no text is left
 // empty. A run of one string id without text is left out (the id forms).
 
-#include "base/MarriageExpHooks.h"
+#include "base/MarriageHooks.h"
 #include "base/StringInfoManager.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
@@ -102,7 +102,7 @@ void KOrvanTipReferenceData::GenerateSkillTipData(const SSkillAttr* skill, int32
         AddNewLineTipString(TipNumber(skill->wCostMP) + TipText(1126), warn(main->GetMP() < int32_t(skill->wCostMP)), 0,
                             0);
     if (flags & kSkillNeedMarriage) {
-        const int64_t value = SMarriageExpHooks::MarriageExp();
+        const int64_t value = SMarriageHooks::MarriageExp();
         AddNewLineTipString(TipNumber(skill->wCostFamiliarity) + TipText(1076),
                             warn(value < int64_t(skill->wCostFamiliarity)), 0, 0);
     }

@@ -1,9 +1,15 @@
-// The PvP prestige tables answer the players' head plates
+// The PvP prestige tables answer the head plates and the state page
 // (base/PvpPrestigeHooks.h), set when the program loads.
 #include "base/PvpPrestigeHooks.h"
 #include "pvp/PVPManager.h"
 
 namespace {
+
+KBasicString PrestigeStageTitle(int32_t prestige) {
+    if (!CPVPManager::Exists()) return KBasicString();
+    const CPVPManager* pvp = CPVPManager::Instance();
+    return pvp->GetPVPStagePrestigeTitleString(pvp->GetPVPStagePrestige(prestige), prestige >= 0);
+}
 
 const bool g_bPvpPrestigeHooksSet =
     (SPvpPrestigeHooks::s_pfnLook =
@@ -18,6 +24,6 @@ const bool g_bPvpPrestigeHooksSet =
              out.bHasColour = colour != nullptr;
              if (colour) out.Colour = *colour;
          },
-     true);
+     SPvpPrestigeHooks::s_pfnStageTitle = &PrestigeStageTitle, true);
 
 }  // namespace

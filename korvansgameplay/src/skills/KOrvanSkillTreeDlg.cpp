@@ -5,7 +5,7 @@
 #include <type_traits>
 
 #include "audio/SystemSoundManager.h"
-#include "base/MarriageStandingHooks.h"
+#include "base/MarriageHooks.h"
 #include "base/StringInfoManager.h"
 #include "base/SysFunctionManager.h"
 #include "bridge/GameClientBridge.h"
@@ -225,7 +225,7 @@ void KOrvanSkillTreeDlg::RefreshInfo() {
     }
     ResetAddPoint(false);
     uint16_t familiarity = 0;
-    if (CSysFunctionManager::IsSwitchOn(FO_ENABLESWEETHEART) && SMarriageStandingHooks::Familiarity(familiarity))
+    if (CSysFunctionManager::IsSwitchOn(FO_ENABLESWEETHEART) && SMarriageHooks::Familiarity(familiarity))
         SetNowMarryFamiliar(familiarity);
     if (KWindowManager::Exists())
         if (auto* bar = KWindowManager::Instance()->FindDialog<KOrvanShortcutDlg>(KOrvanShortcutDlg::kKind))
@@ -460,7 +460,7 @@ int KOrvanSkillTreeDlg::OnShowWindow(int32_t shown) {
     K_GUARD_BEGIN
     KPlayerBase* player = MainPlayer();
     if (CSysFunctionManager::IsSwitchOn(FO_ENABLESWEETHEART)) {
-        const bool married = SMarriageStandingHooks::Married();
+        const bool married = SMarriageHooks::Married();
         if (!married && m_pHusbandWifeSkillPage && m_PageManager.GetCurrentPage() == m_pHusbandWifeSkillPage)
             SwitchSkillTreePage();
         ShowChild(m_pHusbandWifeTab, married);
