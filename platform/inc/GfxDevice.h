@@ -232,6 +232,16 @@ protected:
     virtual void BackendCreateTexture(GfxBaseTexture& texture) = 0;
     // The rectangle that changed (whole blocks for DXT formats).
     virtual void BackendUploadTexture(GfxBaseTexture& texture, uint32_t face, uint32_t level, const GfxRect& rect) = 0;
+    // Copies the exact texels of a level the backend holds (one the
+    // backend gave up the system copy of, DropTexelsAfterUpload) into 'out'
+    // ('size' bytes, the level's system layout).
+    virtual void BackendReadTexels(GfxBaseTexture&, uint32_t /*face*/, uint32_t /*level*/, uint8_t* /*out*/,
+                                   size_t /*size*/) {}
+    // For a backend that holds what it was given: frees the system copy of
+    // a level just uploaded whole; the next lock reads it back.
+    static void DropTexelsAfterUpload(GfxBaseTexture& texture, uint32_t face, uint32_t level) {
+        texture.DropLevelData(face, level);
+    }
     virtual void BackendCreateBuffer(GfxBuffer& buffer) = 0;
     virtual void BackendUploadBuffer(GfxBuffer& buffer, uint32_t offset, uint32_t size, bool discard) = 0;
     virtual void BackendCreateQuery(GfxQuery& query) = 0;

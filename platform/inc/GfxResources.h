@@ -124,7 +124,11 @@ private:
 // The common part of 2-D and cube textures: levels of system-memory texels
 // (managed and system-memory pools) that the device uploads on unlock, with a
 // record of which levels were ever filled; the backend samples only the
-// levels filled from the top level down without a gap.
+// levels filled from the top level down without a gap. A device that keeps
+// the exact texels of a level itself may let the system copy go after the
+// upload (the OpenGL device does for whole levels of managed textures); the
+// next lock of that level reads them back first, so a lock always finds
+// what was written.
 class GfxBaseTexture : public GfxResource {
 public:
     GfxFormat GetFormat() const { return m_format; }
@@ -139,9 +143,12 @@ public:
     // Levels 0..n-1 filled on every face.
     uint32_t FilledLevelCount() const;
     bool IsLevelFilled(uint32_t face, uint32_t level) const;
-    // System-memory texels of one level (empty for render targets and for
-    // levels never locked).
+    // System-memory texels of one level (empty for render targets, for
+    // levels never locked and for levels held by the device alone).
     const GfxTexelBytes& LevelData(uint32_t face, uint32_t level) const;
+    // Whether the level's texels are on the device only (no system copy
+    // until the next lock).
+    bool IsLevelOnDeviceOnly(uint32_t face, uint32_t level) const;
     // Marks a level as holding defined texels (render targets once drawn).
     void MarkLevelFilled(uint32_t face, uint32_t level);
     // A render target whose picture is drawn afresh every frame and used
@@ -160,8 +167,15 @@ protected:
     GfxResult GetSurface(uint32_t face, uint32_t level, GfxSurface** out);
 
 private:
+    friend class GfxDevice;
+    // Frees the system copy of a level whose texels the device holds.
+    void DropLevelData(uint32_t face, uint32_t level);
+    // Gives a level dropped by DropLevelData its system copy again.
+    void RestoreLevelData(uint32_t face, uint32_t level);
+
     struct Level {
         GfxTexelBytes data;
+        bool onDeviceOnly = false;
         bool filled = false;
         bool locked = false;
         bool readOnly = false;

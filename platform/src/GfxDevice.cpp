@@ -437,6 +437,7 @@ GfxResult GfxDevice::ReadSurfacePixels(GfxSurface* surface, std::vector<uint32_t
     GfxBaseTexture* t = surface->Container();
     if (t && !t->IsRenderTarget()) {
         // A texture with a system copy: convert that.
+        t->RestoreLevelData(surface->Face(), surface->Level());
         const auto& data = t->LevelData(surface->Face(), surface->Level());
         uint32_t w = surface->Width(), h = surface->Height();
         argb->assign(size_t(w) * h, 0);

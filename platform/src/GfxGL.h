@@ -51,6 +51,9 @@ namespace gl {
     X(PFNGLTEXIMAGE2DPROC, TexImage2D)                                                                                \
     X(PFNGLTEXSUBIMAGE2DPROC, TexSubImage2D)                                                                          \
     X(PFNGLCOMPRESSEDTEXIMAGE2DPROC, CompressedTexImage2D)                                                            \
+    X(PFNGLGETTEXIMAGEPROC, GetTexImage)                                                                              \
+    X(PFNGLGETCOMPRESSEDTEXIMAGEPROC, GetCompressedTexImage)                                                          \
+    X(PFNGLGETTEXLEVELPARAMETERIVPROC, GetTexLevelParameteriv)                                                        \
     X(PFNGLTEXPARAMETERIPROC, TexParameteri)                                                                          \
     X(PFNGLGENSAMPLERSPROC, GenSamplers)                                                                              \
     X(PFNGLDELETESAMPLERSPROC, DeleteSamplers)                                                                        \
@@ -226,6 +229,11 @@ struct GLEffectSamplers {
 };
 
 // Compiles and links every pass; Fail (reason in GfxLastError) when one does not build.
+// Gives an uncompressed texture its storage on the device (every level of
+// every face) the first time it is needed: uploaded, drawn into, sampled or
+// read. A render target that is never drawn nor sampled holds no memory.
+// Leaves the texture bound to the active unit.
+void GLEnsureTextureStorage(GfxBaseTexture& texture);
 GfxResult GLBuildEffect(GfxEffect& effect, bool clipControl);
 void GLReleaseEffect(GfxEffect& effect);
 // Makes the active pass's program current with the committed values and

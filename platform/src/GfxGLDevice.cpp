@@ -234,6 +234,7 @@ private:
     GfxResult BackendStretchRect(GfxSurface& src, const GfxRect& srcRect, GfxSurface& dst, const GfxRect& dstRect,
                                  uint32_t filter) override;
     GfxResult BackendReadPixels(GfxSurface& surface, std::vector<uint32_t>& argb) override;
+    void BackendReadTexels(GfxBaseTexture& t, uint32_t face, uint32_t level, uint8_t* out, size_t size) override;
     void BackendSetGammaRamp(const GfxGammaRamp& ramp) override;
     bool BackendHasOcclusionQueries() const override { return true; }
     GfxResult BackendCreateEffect(GfxEffect& effect) override {
@@ -379,6 +380,8 @@ GLuint GLGfxDevice::FramebufferOf(GfxSurface& s, bool* hasDepth) {
     GfxBaseTexture* t = s.Container();
     if (!t) return 0;
     if (!s.m_backend.name) {
+        gl::ActiveTexture(GL_TEXTURE0);
+        GLEnsureTextureStorage(*t);
         GLuint fbo = 0;
         gl::GenFramebuffers(1, &fbo);
         gl::BindFramebuffer(GL_FRAMEBUFFER, fbo);
@@ -417,7 +420,15 @@ void GLGfxDevice::BackendCreateTexture(GfxBaseTexture& t) {
     gl::TexParameteri(target, GL_TEXTURE_MAX_LEVEL, 0);
     t.m_backend.aux2 = 1;
     if (t.GetFormat() == GfxFormat::X8R8G8B8) gl::TexParameteri(target, GL_TEXTURE_SWIZZLE_A, GL_ONE);
-    if (Compressed(t)) return;  // storage comes with the first upload of each level
+    // Storage comes with the first upload of each level (compressed
+    // formats) or the first use (GLEnsureTextureStorage).
+    t.m_backend.aux = Compressed(t) ? 1 : 0;
+}
+
+void GLEnsureTextureStorage(GfxBaseTexture& t) {
+    if (t.m_backend.aux || !t.m_backend.name) return;
+    t.m_backend.aux = 1;
+    gl::BindTexture(t.IsCube() ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D, t.m_backend.name);
     for (uint32_t f = 0; f < t.FaceCount(); ++f)
         for (uint32_t l = 0; l < t.GetLevelCount(); ++l)
             gl::TexImage2D(FaceTarget(t, f), GLint(l), GL_RGBA8, GLsizei(t.LevelWidth(l)), GLsizei(t.LevelHeight(l)), 0,
@@ -429,6 +440,7 @@ void GLGfxDevice::BackendUploadTexture(GfxBaseTexture& t, uint32_t face, uint32_
     if (data.empty() || !t.m_backend.name || !MakeCurrent()) return;
     GLenum target = t.IsCube() ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D;
     gl::ActiveTexture(GL_TEXTURE0);
+    GLEnsureTextureStorage(t);
     gl::BindTexture(target, t.m_backend.name);
     GLsizei w = GLsizei(t.LevelWidth(level)), h = GLsizei(t.LevelHeight(level));
     if (Compressed(t)) {
@@ -447,6 +459,31 @@ void GLGfxDevice::BackendUploadTexture(GfxBaseTexture& t, uint32_t face, uint32_
         gl::PixelStorei(GL_UNPACK_ROW_LENGTH, 0);
     }
     UpdateMaxLevel(t);
+    // The driver keeps its own copy of what went up. A whole level of a
+    // managed texture that the device stores as given (not decoded here)
+    // needs no second one: it is read back if it is ever locked again.
+    // Dynamic textures (written again and again) and system-memory ones
+    // keep theirs.
+    bool whole = rect.left == 0 && rect.top == 0 && rect.right == w && rect.bottom == h;
+    bool storedAsGiven = Compressed(t) || !GfxIsCompressed(t.GetFormat());
+    if (whole && storedAsGiven && t.GetPool() == GfxPool::Managed && !(t.GetUsage() & GfxUsage::Dynamic) &&
+        gl::GetError() == GL_NO_ERROR)
+        DropTexelsAfterUpload(t, face, level);
+}
+
+void GLGfxDevice::BackendReadTexels(GfxBaseTexture& t, uint32_t face, uint32_t level, uint8_t* out, size_t size) {
+    if (!t.m_backend.name || !MakeCurrent()) return;
+    GLenum target = t.IsCube() ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D;
+    gl::ActiveTexture(GL_TEXTURE0);
+    GLEnsureTextureStorage(t);
+    gl::BindTexture(target, t.m_backend.name);
+    if (Compressed(t)) {
+        GLint stored = 0;
+        gl::GetTexLevelParameteriv(FaceTarget(t, face), GLint(level), GL_TEXTURE_COMPRESSED_IMAGE_SIZE, &stored);
+        if (stored > 0 && size_t(stored) <= size) gl::GetCompressedTexImage(FaceTarget(t, face), GLint(level), out);
+    } else {
+        gl::GetTexImage(FaceTarget(t, face), GLint(level), GL_BGRA, GL_UNSIGNED_BYTE, out);
+    }
 }
 
 void GLGfxDevice::BackendCreateBuffer(GfxBuffer& b) {
@@ -894,6 +931,7 @@ GfxResult GLGfxDevice::BackendDraw(const GfxDrawCall& draw, const GfxVertexLayou
         if (!st.usesTexture || !st.texKind) continue;
         GfxBaseTexture* t = m_state.textures[i];
         gl::ActiveTexture(GL_TEXTURE0 + i);
+        GLEnsureTextureStorage(*t);
         gl::BindTexture(t->IsCube() ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D, t->m_backend.name);
         gl::BindSampler(i, m_samplers[i]);
         ApplySampler(i);

@@ -170,6 +170,7 @@ bool GLUseEffect(GfxEffect& effect, const GfxDeviceState& state, GLEffectSampler
                 if (loc < 0) break;
                 GfxBaseTexture* t = values[i].texture.Get();
                 gl::ActiveTexture(GL_TEXTURE0 + unit);
+                if (t) GLEnsureTextureStorage(*t);
                 if (t && t->IsCube()) {
                     gl::BindTexture(GL_TEXTURE_CUBE_MAP, t->m_backend.name);
                 } else {

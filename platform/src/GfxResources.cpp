@@ -85,6 +85,24 @@ const GfxTexelBytes& GfxBaseTexture::LevelData(uint32_t face, uint32_t level) co
     return At(face, level).data;
 }
 
+bool GfxBaseTexture::IsLevelOnDeviceOnly(uint32_t face, uint32_t level) const {
+    return face < m_faces && level < m_levels && At(face, level).onDeviceOnly;
+}
+
+void GfxBaseTexture::DropLevelData(uint32_t face, uint32_t level) {
+    Level& l = At(face, level);
+    l.data = GfxTexelBytes();
+    l.onDeviceOnly = true;
+}
+
+void GfxBaseTexture::RestoreLevelData(uint32_t face, uint32_t level) {
+    Level& l = At(face, level);
+    if (!l.onDeviceOnly) return;
+    l.onDeviceOnly = false;
+    l.data.AssignZeros(GfxLevelBytes(m_format, LevelWidth(level), LevelHeight(level)));
+    if (GfxDevice* d = GetDevice()) d->BackendReadTexels(*this, face, level, l.data.data(), l.data.size());
+}
+
 void GfxBaseTexture::MarkLevelFilled(uint32_t face, uint32_t level) {
     if (face < m_faces && level < m_levels) At(face, level).filled = true;
 }
@@ -105,7 +123,9 @@ GfxResult GfxBaseTexture::LockLevel(uint32_t face, uint32_t level, GfxLockedRect
         if (GfxIsCompressed(m_format) && ((r.left | r.top) & 3)) return GfxResult::InvalidCall;
     }
     // Zeroed when first locked; a lock of one small cell of a large level
-    // touches only the pages of that cell.
+    // touches only the pages of that cell. A level the device holds alone
+    // is read back.
+    if (l.onDeviceOnly) RestoreLevelData(face, level);
     if (l.data.empty()) l.data.AssignZeros(GfxLevelBytes(m_format, w, h));
     uint32_t pitch = GfxRowPitch(m_format, w);
     size_t at;

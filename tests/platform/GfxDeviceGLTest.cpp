@@ -433,6 +433,88 @@ TEST_P(GfxDeviceGLS3tcTest, Dxt1TexelsSampleAsDecoded) {
 }
 INSTANTIATE_TEST_SUITE_P(NativeAndCpu, GfxDeviceGLS3tcTest, ::testing::Values(false, true));
 
+// A whole level of a managed texture stored as given lives on the device
+// alone after its upload; the next lock reads the same bytes back (the
+// stored alpha of an opaque format too), and what is written then is drawn.
+TEST_P(GfxDeviceGLS3tcTest, ManagedLevelsUploadedWholeAreReadBackOnTheNextLock) {
+    const bool cpuDecoded = GetParam();
+    struct Case {
+        GfxFormat format;
+        uint32_t usage;
+        GfxPool pool;
+        bool keepsCopy;
+    } cases[] = {
+        {GfxFormat::A8R8G8B8, 0, GfxPool::Managed, false},
+        {GfxFormat::X8R8G8B8, 0, GfxPool::Managed, false},
+        // Decoded here, the device holds other bytes; native, it keeps the
+        // blocks (when the driver has no such format, it is decoded here).
+        {GfxFormat::DXT1, 0, GfxPool::Managed, cpuDecoded},
+        {GfxFormat::A8R8G8B8, GfxUsage::Dynamic, GfxPool::Managed, true},
+        {GfxFormat::A8R8G8B8, 0, GfxPool::SystemMem, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "format " << uint32_t(c.format) << " usage " << c.usage << " pool "
+                                          << uint32_t(c.pool));
+        GfxTexture* raw = nullptr;
+        ASSERT_EQ(m_GL.device->CreateTexture(4, 4, 1, c.usage, c.format, c.pool, &raw), GfxResult::Ok);
+        GfxRef<GfxTexture> tex(raw, false);
+        std::vector<uint8_t> bytes;
+        if (c.format == GfxFormat::DXT1) {
+            bytes = Dxt1Block();
+        } else {
+            for (int i = 0; i < 16; ++i) {
+                const uint32_t v = GfxArgb(uint8_t(i * 9), uint8_t(200 - i), uint8_t(i * 13), uint8_t(i * 5));
+                const uint8_t* p = reinterpret_cast<const uint8_t*>(&v);
+                bytes.insert(bytes.end(), p, p + 4);
+            }
+        }
+        GfxLockedRect lr;
+        ASSERT_EQ(tex->LockRect(0, &lr, nullptr, 0), GfxResult::Ok);
+        std::memcpy(lr.pBits, bytes.data(), bytes.size());
+        ASSERT_EQ(tex->UnlockRect(0), GfxResult::Ok);
+        if (c.keepsCopy || c.format != GfxFormat::DXT1) EXPECT_EQ(tex->IsLevelOnDeviceOnly(0, 0), !c.keepsCopy);
+        EXPECT_EQ(tex->LevelData(0, 0).empty(), tex->IsLevelOnDeviceOnly(0, 0));
+
+        ASSERT_EQ(tex->LockRect(0, &lr, nullptr, GfxLock::ReadOnly), GfxResult::Ok);
+        EXPECT_EQ(std::memcmp(lr.pBits, bytes.data(), bytes.size()), 0);
+        ASSERT_EQ(tex->UnlockRect(0), GfxResult::Ok);
+        EXPECT_FALSE(tex->IsLevelOnDeviceOnly(0, 0));  // a read-only lock uploads nothing: the copy stays
+        if (c.format == GfxFormat::DXT1 || c.pool != GfxPool::Managed) continue;
+
+        // Written again after the read back: the new texels are drawn.
+        ASSERT_EQ(tex->LockRect(0, &lr, nullptr, 0), GfxResult::Ok);
+        for (int i = 0; i < 16; ++i) reinterpret_cast<uint32_t*>(lr.pBits)[i] = GfxArgb(255, 10, 220, 30);
+        ASSERT_EQ(tex->UnlockRect(0), GfxResult::Ok);
+        m_GL.device->SetTexture(0, tex.Get());
+        StageOps(0, GfxTop::SelectArg1, GfxTa::Texture, GfxTa::Diffuse, GfxTop::SelectArg1, GfxTa::Texture,
+                 GfxTa::Diffuse);
+        ClearTo(GfxArgb(255, 0, 0, 0));
+        DrawRect(-0.5f, -0.5f, 3.5f, 3.5f, 0xFFFFFFFF);
+        EXPECT_TRUE(Near(Pixel(1, 2), GfxArgb(255, 10, 220, 30), 0));
+        m_GL.device->SetTexture(0, nullptr);
+    }
+}
+
+// A part of a level (a glyph cell, say) keeps the system copy: the next
+// cell's lock finds the earlier ones without asking the device.
+TEST_F(GfxDeviceGLTest, PartialLocksKeepTheSystemCopy) {
+    GfxRef<GfxTexture> tex(MakeTexture(4, 4, std::vector<uint32_t>(16, GfxArgb(255, 0, 0, 255))), false);
+    EXPECT_TRUE(tex->IsLevelOnDeviceOnly(0, 0));
+    GfxRect cell{0, 0, 2, 2};
+    GfxLockedRect lr;
+    ASSERT_EQ(tex->LockRect(0, &lr, &cell, 0), GfxResult::Ok);
+    EXPECT_EQ(reinterpret_cast<uint32_t*>(lr.pBits)[0], GfxArgb(255, 0, 0, 255));  // read back first
+    reinterpret_cast<uint32_t*>(lr.pBits)[0] = GfxArgb(255, 1, 2, 3);
+    ASSERT_EQ(tex->UnlockRect(0), GfxResult::Ok);
+    EXPECT_FALSE(tex->IsLevelOnDeviceOnly(0, 0));
+    ASSERT_EQ(tex->LevelData(0, 0).size(), 64u);
+    uint32_t first = 0, last = 0;
+    std::memcpy(&first, tex->LevelData(0, 0).data(), 4);
+    std::memcpy(&last, tex->LevelData(0, 0).data() + 60, 4);
+    EXPECT_EQ(first, GfxArgb(255, 1, 2, 3));
+    EXPECT_EQ(last, GfxArgb(255, 0, 0, 255));
+}
+
 TEST_F(GfxDeviceGLTest, OnlyFilledMipLevelsAreSampled) {
     // Three levels, only the top one filled: minified draws still show it.
     GfxRef<GfxTexture> tex(MakeTexture(4, 4, std::vector<uint32_t>(16, GfxArgb(255, 0, 200, 0)), 3), false);
