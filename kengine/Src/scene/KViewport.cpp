@@ -222,6 +222,13 @@ KActor* KViewport::GetChaseActor() {
     return m_pChaseActor;
 }
 
+bool KViewport::HasChaseTarget() {
+    if (m_nChaseKind != CHASE_ACTOR && m_nChaseKind != CHASE_BONE) return true;
+    KActor* actor = GetChaseActor();
+    if (!actor) return false;
+    return m_nChaseKind != CHASE_BONE || actor->IsKindOf(KRUNTIME_CLASS(KSkeletalMeshActor));
+}
+
 void KViewport::SetMode(int32_t mode, int32_t lookMode) {
     K_GUARD_BEGIN
     if ((mode == 1 || lookMode == 1) && (m_nChaseKind == CHASE_ACTOR || m_nChaseKind == CHASE_BONE)) {

@@ -151,6 +151,11 @@ public:
     // Camera placement.
     void SetMode(int32_t mode) { SetMode(mode, mode); }
     void SetMode(int32_t mode, int32_t lookMode);
+    // Whether the chase mode (1) may be set now: the camera chases a point,
+    // or the actor it chases (for a bone, a skeletal one) is still there.
+    // SetMode(1) without it is a fatal error, so a caller that cannot know
+    // asks first.
+    bool HasChaseTarget();
     // Chases an actor (bone -1) or one bone of a skeletal actor.
     void Chasing(KActor* actor, const KRotation& rotation, float distance, const KVector3& offset, int16_t bone);
     void ChasePoint(const KVector3& point, const KRotation& rotation, float distance, const KVector3& offset);

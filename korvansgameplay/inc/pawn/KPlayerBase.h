@@ -1253,7 +1253,8 @@ public:
     // non-pawn target is a fatal error.
     void StartZoomIn(KActor* target, int32_t useTargetFacing, float blendSeconds, int32_t saveCamera);
     // Players shown again; the camera returns to the kept eye and rotation:
-    // blended, back in chase mode, or at once (OnEndZoomOut).
+    // blended, back in chase mode, or at once (OnEndZoomOut). A camera whose
+    // chased actor is gone comes back at once and stays free.
     void StartZoomOut(KActor* target, float blendSeconds);
     void OnEndZoomOut();
     KVector3 m_vZoomSavedEye;

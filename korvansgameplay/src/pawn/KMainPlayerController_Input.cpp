@@ -8,6 +8,7 @@
 
 #include "core/FrameTimer.h"
 #include "core/KException.h"
+#include "core/LogManager.h"
 #include "engine/KEngine.h"
 #include "base/GamePlaySettings.h"
 #include "base/OrvansDialogKinds_Engine.h"
@@ -472,6 +473,14 @@ void KMainPlayerController::RecoverDirection() {
     K_GUARD_BEGIN
     KViewport* camera = g_pActiveViewport;
     if (m_bMovingCamera || !m_bPollKeyboard || !camera || !m_pPawn) return;
+    // The turn ends in the chase mode, which needs the actor the camera
+    // chases: with it gone the camera stays as it is.
+    if (!camera->HasChaseTarget()) {
+        CLogManager::Instance()->LogMessage(LOG_ERROR, 13,
+                                            u"KMainPlayerController::RecoverDirection the camera's chased actor is gone: "
+                                            u"the camera stays\n");
+        return;
+    }
     KRotation rotation = m_pPawn->m_Rot;
     rotation.yaw = int32_t(uint32_t(rotation.yaw) - 0x8000u);  // wraps, as angles do
     rotation.pitch = camera->m_Rot.pitch;

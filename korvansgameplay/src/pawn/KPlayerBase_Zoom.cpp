@@ -16,6 +16,15 @@ void LogBadZoomTarget(const char16_t* name) {
     CLogManager::Instance()->LogMessage(LOG_ERROR, 13, u"%s: the target is not a pawn\n", name);
 }
 
+// The chase mode needs the actor the camera chases: without it the camera
+// is not put back to chasing (and stays free).
+bool CanChaseAgain(KViewport& camera, const char16_t* name) {
+    if (camera.HasChaseTarget()) return true;
+    CLogManager::Instance()->LogMessage(LOG_ERROR, 13, u"%s the camera's chased actor is gone: the camera stays free\n",
+                                        name);
+    return false;
+}
+
 // The facing turned 1/16 turn (4096 units) and the eye and look-at point of
 // the close-up (the target's box: height 2 z-extents, width 2 x-extents).
 void ZoomCloseUp(const KActor& target, KRotation facing, KRotation& outRot, KVector3& outEye, KVector3& outLook) {
@@ -70,7 +79,9 @@ void KPlayerBase::StartZoomOut(KActor* target, float blendSeconds) {
     if (!IsZoomTarget(target)) LogBadZoomTarget(u"KPlayerBase::StartZoomOut");
     KPawnBase::s_bHideAllPawns = 0;
     KViewport* camera = g_pActiveViewport;
-    if (camera && blendSeconds != 0.0f && IsZoomTarget(target)) {
+    // The blend ends chasing again; without the chased actor the camera
+    // goes back at once instead (and OnEndZoomOut says why).
+    if (camera && blendSeconds != 0.0f && IsZoomTarget(target) && camera->HasChaseTarget()) {
         camera->MoveBlend(m_vZoomSavedEye, m_ZoomSavedRot, blendSeconds);
         camera->SetMode(1);
         return;
@@ -86,6 +97,7 @@ void KPlayerBase::StartZoomOut(KActor* target, float blendSeconds) {
 }
 
 void KPlayerBase::OnEndZoomOut() {
-    if (g_pActiveViewport) g_pActiveViewport->SetMode(1);
+    if (KViewport* camera = g_pActiveViewport; camera && CanChaseAgain(*camera, u"KPlayerBase::OnEndZoomOut"))
+        camera->SetMode(1);
     CInputManager::Instance()->LockSwitch(0);
 }

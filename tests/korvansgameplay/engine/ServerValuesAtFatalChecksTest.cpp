@@ -28,7 +28,8 @@
 //     ended by the guild's notices and ended by a warp answer, puts the
 //     camera back to chasing: the actor it chases may be gone; the warp
 //     within the map ends chasing the player it moved, whatever the camera
-//     chased before).
+//     chased before; the direction key and the script's zoom-out put the
+//     camera back to chasing only while its actor is there).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -50,12 +51,14 @@
 #include "crafting/CraftingMessages.h"
 #include "engine/GameStates.h"
 #include "guild/GuildManager.h"
+#include "input/InputManager.h"
 #include "items/KOrvanPoisonMakeDlg.h"
 #include "npc/KOrvanCommonOptionDlg.h"
 #include "pawn/KPlayerBase.h"
 #include "pawn/KPlayerController.h"
 #include "pawn/WarpMessages.h"
 #include "scene/KViewport.h"
+#include "script/OrvansScriptCmds.h"
 #include "skills/KOrvanSkillTreeDlg.h"
 #include "ui/KDialogBase.h"
 #include "ui/KWindowManager.h"
@@ -243,6 +246,19 @@ protected:
         scene.main->CameraChasingMe();
         ASSERT_EQ(scene.camera->GetChaseActor(), scene.main);
     }
+    // The camera chases the other player, whom the server then destroys.
+    void ChaseAGonePawn(KGamePlayEngine& engine, ChaseCameraScene& scene) {
+        ASSERT_NO_FATAL_FAILURE(Deliver(engine, *scene.server, {OtherPlayer()}));
+        KActor* other = Find(engine, kFatalChecksOtherId);
+        ASSERT_NE(other, nullptr) << m_Log.Dump();
+        scene.camera->Chasing(other, scene.camera->m_Rot, scene.camera->m_fDist, KVector3{}, -1);
+        ASSERT_NO_FATAL_FAILURE(Deliver(engine, *scene.server, {testserver::DestroyActor(kFatalChecksOtherId)}));
+        for (int i = 0; i < 3; ++i) {
+            Frame(engine, 50);
+            KObject::RoutineWork(3600.0);
+        }
+        ASSERT_EQ(scene.camera->GetChaseActor(), nullptr);
+    }
 };
 
 TEST_F(ServerValuesAtFatalChecksTest, EveryValueStopsAtTheHandlerAndThePlayerPlaysOn) {
@@ -426,19 +442,7 @@ TEST_F(ServerValuesAtFatalChecksTest, TheSameMapWarpEndsChasingThePlayerWhatever
     KPlayerBase* const main = scene.main;
     KViewport*& camera = scene.camera;
     std::optional<ValueScope<KViewport*>>& active = scene.active;
-    // The camera chases the other player, whom the server then destroys.
-    const auto chaseAGonePawn = [&] {
-        ASSERT_NO_FATAL_FAILURE(Deliver(engine, *server, {OtherPlayer()}));
-        KActor* other = Find(engine, kFatalChecksOtherId);
-        ASSERT_NE(other, nullptr) << m_Log.Dump();
-        camera->Chasing(other, camera->m_Rot, camera->m_fDist, KVector3{}, -1);
-        ASSERT_NO_FATAL_FAILURE(Deliver(engine, *server, {testserver::DestroyActor(kFatalChecksOtherId)}));
-        for (int i = 0; i < 3; ++i) {
-            Frame(engine, 50);
-            KObject::RoutineWork(3600.0);
-        }
-        ASSERT_EQ(camera->GetChaseActor(), nullptr);
-    };
+    const auto chaseAGonePawn = [&] { ChaseAGonePawn(engine, scene); };
     struct Case {
         const char* what;
         std::function<void()> before;  // may be empty
@@ -479,6 +483,88 @@ TEST_F(ServerValuesAtFatalChecksTest, TheSameMapWarpEndsChasingThePlayerWhatever
 
     active.reset();
     EndConnected(engine, *server, camera);
+}
+
+// The direction key (the camera turned back behind the player) and the
+// script's zoom-out, blended or at once, end in the chase mode. Under a
+// camera that chases a pawn the server has destroyed they leave the mode
+// as it is, with a log line: the zoom-out puts the camera back at its saved
+// eye at once, shows the pawns again and frees the input. Chasing the
+// player, both put the camera back to chasing. No fatal error is raised.
+TEST_F(ServerValuesAtFatalChecksTest, TheDirectionKeyAndTheZoomOutChaseAgainOnlyWhileTheChasedPawnIsThere) {
+    KGamePlayEngine engine;
+    ChaseCameraScene scene;
+    ASSERT_NO_FATAL_FAILURE(EnterUnderAChaseCamera(engine, scene));
+    KPlayerBase* const main = scene.main;
+    KViewport* const camera = scene.camera;
+    ValueScope<int32_t> hidden(KPawnBase::s_bHideAllPawns, 0);
+    CInputManager* input = CInputManager::Instance();
+    // The script's Zoom on the main player: in (0) or out (1).
+    const auto zoom = [&](int32_t type, float blendSeconds) {
+        auto* command = static_cast<KScriptZoom*>(KObject::CreateObject(KRUNTIME_CLASS(KScriptZoom)));
+        ASSERT_NE(command, nullptr);
+        command->m_nType = type;
+        command->m_fBlendTime = blendSeconds;
+        EXPECT_EQ(command->Run(0.0, main), eScriptRun_Next);
+        command->Destroy();
+    };
+    enum class Act { DirectionKey, ZoomOut };
+    struct Case {
+        const char* what;
+        bool chasedGone;   // the camera chases a pawn the server destroyed
+        Act act;
+        float blend;       // the zoom-out's
+        const char16_t* logged;  // or null: nothing is logged
+        int32_t mode;      // the camera's after it
+        bool freed;        // the zoom-out ended at once: the saved eye, the input free
+    };
+    constexpr const char16_t* kDirectionGone =
+        u"KMainPlayerController::RecoverDirection the camera's chased actor is gone: the camera stays";
+    constexpr const char16_t* kZoomGone = u"KPlayerBase::OnEndZoomOut the camera's chased actor is gone: the camera stays free";
+    const Case cases[] = {
+        {"the direction key, chasing the player", false, Act::DirectionKey, 0.0f, nullptr, 1, false},
+        {"the direction key, chasing a gone pawn", true, Act::DirectionKey, 0.0f, kDirectionGone, 1, false},
+        {"a blended zoom-out, chasing the player", false, Act::ZoomOut, 0.5f, nullptr, 1, false},
+        {"a blended zoom-out, chasing a gone pawn", true, Act::ZoomOut, 0.5f, kZoomGone, 0, true},
+        {"a zoom-out at once, chasing the player", false, Act::ZoomOut, 0.0f, nullptr, 1, true},
+        {"a zoom-out at once, chasing a gone pawn", true, Act::ZoomOut, 0.0f, kZoomGone, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        main->CameraChasingMe();
+        if (c.chasedGone) ASSERT_NO_FATAL_FAILURE(ChaseAGonePawn(engine, scene));
+        m_Log.Clear();
+        KVector3 savedEye;
+        if (c.act == Act::DirectionKey) {
+            scene.controller->RecoverDirection();
+        } else {
+            savedEye = camera->m_Pos;
+            ASSERT_NO_FATAL_FAILURE(zoom(0, 0.0f));
+            ASSERT_EQ(camera->m_nCameraMode, 0);
+            ASSERT_EQ(KPawnBase::s_bHideAllPawns, 1);
+            input->LockSwitch(1);
+            ASSERT_NO_FATAL_FAILURE(zoom(1, c.blend));
+            EXPECT_EQ(KPawnBase::s_bHideAllPawns, 0);
+            if (c.freed) {
+                EXPECT_EQ(camera->m_Pos, savedEye);
+                EXPECT_EQ(input->IsLock(), 0);
+            }
+        }
+        EXPECT_EQ(m_Log.CountAtLevel(LOG_FATAL), 0u) << m_Log.Dump();
+        EXPECT_FALSE(m_Log.Contains(u"KViewport::SetMode error!")) << m_Log.Dump();
+        EXPECT_EQ(camera->m_nCameraMode, c.mode);
+        EXPECT_EQ(camera->GetChaseActor(), c.chasedGone ? nullptr : main);
+        if (c.logged)
+            EXPECT_TRUE(m_Log.Contains(c.logged)) << m_Log.Dump();
+        else
+            EXPECT_FALSE(m_Log.Contains(u"chased actor is gone")) << m_Log.Dump();
+        input->LockSwitch(0);
+        for (int i = 0; i < 3; ++i) Frame(engine, 50);
+        EXPECT_EQ(engine.GetState(), GameState_Playing::Instance()) << m_Log.Dump();
+    }
+
+    scene.active.reset();
+    EndConnected(engine, *scene.server, scene.camera);
 }
 
 }  // namespace
