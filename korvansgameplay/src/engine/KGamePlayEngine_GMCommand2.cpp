@@ -325,7 +325,15 @@ int Const(KGamePlayEngine&, const KBasicString& args) {
 
 int FreeCamera(KGamePlayEngine& engine, const KBasicString&) {
     engine.m_bFreeCamera = engine.m_bFreeCamera ? 0 : 1;
-    if (g_pActiveViewport) g_pActiveViewport->SetMode(engine.m_bFreeCamera ? 0 : 1);
+    if (!g_pActiveViewport) return 1;
+    // Back to the chase mode only while the actor the camera chases is there:
+    // with it gone the camera stays free.
+    if (!engine.m_bFreeCamera && !g_pActiveViewport->HasChaseTarget()) {
+        engine.m_bFreeCamera = 1;
+        CLogManager::Instance()->LogMessage(LOG_ERROR, 13, u"!FreeCamera: the camera's chased actor is gone: the camera stays free\n");
+        return 1;
+    }
+    g_pActiveViewport->SetMode(engine.m_bFreeCamera ? 0 : 1);
     return 1;
 }
 

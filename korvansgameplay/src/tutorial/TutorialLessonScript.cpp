@@ -384,7 +384,14 @@ void CLessonActions::Do(CTutorialManager& manager, const SLessonAction& action) 
             }
             break;
         case ELessonAct::ViewMode:
-            if (g_pActiveViewport) g_pActiveViewport->SetMode(action.a);
+            // The chase mode needs the actor the camera chases: with it gone
+            // the row is skipped and the camera stays as it is.
+            if (g_pActiveViewport && action.a == 1 && !g_pActiveViewport->HasChaseTarget())
+                CLogManager::Instance()->LogMessage(LOG_ERROR, 13,
+                                                    u"Lesson view mode 1: the camera's chased actor is gone: the camera "
+                                                    u"stays\n");
+            else if (g_pActiveViewport)
+                g_pActiveViewport->SetMode(action.a);
             break;
         case ELessonAct::PlaceActor:
             if (KActor* actor = LessonActorOf(manager, action.a)) {

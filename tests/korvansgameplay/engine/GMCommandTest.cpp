@@ -30,6 +30,7 @@
 #include "pawn/KPlayerBase.h"
 #include "pawn/KPlayerController.h"
 #include "pets/KPetInfoPage.h"
+#include "actors/KActor.h"
 #include "scene/KViewport.h"
 #include "ui/KDialogBase.h"
 #include "ui/KOrvanBulletin.h"
@@ -408,6 +409,32 @@ TEST_F(GMLocalCommandTest, TheChasingDistanceTakesARangeWhoseFarEndLiesBeyondIts
         EXPECT_EQ(m_Log.Contains(u"the far distance must lie beyond the near one"), c.refused) << m_Log.Dump();
         EXPECT_EQ(m_Log.CountAtLevel(LOG_FATAL), 0u) << m_Log.Dump();
     }
+    camera->Destroy();
+}
+
+// "!FreeCamera" frees the camera and gives the chase back; with the actor it
+// chased gone the camera stays free, with its line, and nothing ends.
+TEST_F(GMLocalCommandTest, TheFreeCameraGivesTheChaseBackOnlyWhileTheChasedActorIsThere) {
+    auto* camera = static_cast<KViewport*>(KObject::CreateObject(KRUNTIME_CLASS(KViewport)));
+    auto* target = static_cast<KActor*>(KObject::CreateObject(KRUNTIME_CLASS(KActor)));
+    ASSERT_NE(camera, nullptr);
+    ASSERT_NE(target, nullptr);
+    ValueScope<KViewport*> active(g_pActiveViewport, camera);
+    ValueScope<int32_t> free(m_Engine.m_bFreeCamera, 0);
+    camera->Chasing(target, camera->m_Rot, 60.0f, KVector3{}, -1);
+    EXPECT_EQ(Line(u"!FreeCamera"), 1);
+    EXPECT_EQ(camera->m_nCameraMode, 0);
+    EXPECT_EQ(Line(u"!FreeCamera"), 1);
+    EXPECT_EQ(camera->m_nCameraMode, 1);
+    EXPECT_EQ(m_Engine.m_bFreeCamera, 0);
+    EXPECT_EQ(Line(u"!FreeCamera"), 1);
+    target->Destroy();
+    m_Log.Clear();
+    EXPECT_EQ(Line(u"!FreeCamera"), 1);
+    EXPECT_EQ(camera->m_nCameraMode, 0);
+    EXPECT_EQ(m_Engine.m_bFreeCamera, 1);
+    EXPECT_TRUE(m_Log.Contains(u"the camera's chased actor is gone")) << m_Log.Dump();
+    EXPECT_EQ(m_Log.CountAtLevel(LOG_FATAL), 0u) << m_Log.Dump();
     camera->Destroy();
 }
 

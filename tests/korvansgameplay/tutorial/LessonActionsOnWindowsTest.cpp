@@ -36,6 +36,7 @@
 #include "tutorial/KOrvanTutorialCenterInfoDlg.h"
 #include "tutorial/KOrvanTutorialMapDlg.h"
 #include "tutorial/LessonScript.h"
+#include "actors/KActor.h"
 #include "scene/KViewport.h"
 #include "tutorial/TutorialManager.h"
 #include "ui/KButtonBase.h"
@@ -221,6 +222,14 @@ TEST_F(LessonActionsOnWindowsTest, TheViewRowsPlaceTurnAndSwitchTheActiveViewpor
         Do(lesson::ViewMode(mode));
         EXPECT_EQ(viewport.m_nCameraMode, mode);
     }
+    // The chase mode with the chased actor gone: the row is skipped.
+    KActor* target = static_cast<KActor*>(KObject::CreateObject(KRUNTIME_CLASS(KActor)));
+    ASSERT_NE(target, nullptr);
+    viewport.Chasing(target, viewport.m_Rot, 60.0f, KVector3{}, -1);
+    Do(lesson::ViewMode(0));
+    target->Destroy();
+    Do(lesson::ViewMode(1));
+    EXPECT_EQ(viewport.m_nCameraMode, 0);
     // No viewport: the rows are skipped.
     ValueScope<KViewport*> none(g_pActiveViewport, nullptr);
     Do(lesson::Camera(1, 2, 3, 4, 5, 6));
