@@ -1,6 +1,6 @@
 #pragma once
-// What the player's area (pawn/) asks of the PvP area above it without
-// including it: the PvP switch of a spawned world, the PvP billboard, the
+// What the player's area (pawn/) and the world map ask of the PvP area
+// above them without including it: the PvP switch of a spawned world, the PvP billboard, the
 // country war's enter answer, a castle's building page, the battle
 // count-down window's hiding and the holder of a foothold map. The PvP
 // area's source (pvp/PlayerPvpHooks_Set.cpp) sets the hooks when the

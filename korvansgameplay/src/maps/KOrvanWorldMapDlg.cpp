@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "audio/KAudioManager.h"
-#include "base/FootholdOwnerHooks.h"
+#include "base/PlayerPvpHooks.h"
 #include "base/MapWindowHooks.h"
 #include "base/StringInfoManager.h"
 #include "base/SysFunctionManager.h"
@@ -271,8 +271,9 @@ int KOrvanWorldMapDlg::OnMouseMove(const KPoint& origin, const KPoint& cursor, i
                     tip = true;
                     m_pFootholdGuildIcon = nullptr;
                     KBasicString owner;
+                    bool owned = false;
                     if (CSysFunctionManager::IsSwitchOn(FO_ENABLEFOOTHOLDWAR) &&
-                        SFootholdOwnerHooks::OwnerName(map->m_dwMapID, owner))
+                        SPlayerPvpHooks::FootholdOfMap(map->m_dwMapID, owned, owner) && owned)
                         m_oTipData.AddNewLineString(owner, 0, 0, kTipWhite, 0, 0);
                 }
                 marks = true;

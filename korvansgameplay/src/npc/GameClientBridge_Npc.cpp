@@ -9,7 +9,7 @@
 
 #include "activity/ActivityManager.h"
 #include "activity/KOrvanTopPanel.h"
-#include "base/CountryWarNameHooks.h"
+#include "base/CountryWarHooks.h"
 #include "base/ItemTableHooks.h"
 #include "base/StringInfoManager.h"
 #include "base/SysFunctionManager.h"
@@ -156,7 +156,7 @@ int GameClientBridge::ProcessBroadcastCommand(uint8_t byCmdType, CMessageReader&
     case 8: {
         if (!need(11)) return -1;
         uint32_t warNameId = 0;
-        if (!SCountryWarNameHooks::WarNameId(r.U8(10), warNameId)) {
+        if (!SCountryWarHooks::WarNameId(r.U8(10), warNameId)) {
             CLogManager::Instance()->LogMessage(LOG_NOTICE, 13,
                                                 u"GameClientBridge::ProcessBroadcastCommand() sub 8: no war %d\n",
                                                 int32_t(r.U8(10)));

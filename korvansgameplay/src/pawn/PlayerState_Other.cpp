@@ -5,7 +5,7 @@
 // Every window is found by its kind and skipped when it does not exist.
 #include "character/KOrvanTimeBarDlg.h"
 #include "base/PlayerChatHooks.h"
-#include "base/PlayerDeityHooks.h"
+#include "base/GuardKeyWindowHooks.h"
 #include "base/StateWindowHooks.h"
 #include "base/TradeWindowHooks.h"
 #include "core/KException.h"
@@ -143,7 +143,7 @@ void PlayerState_Dead::EndState() {
     StateHideDialog(kReviveOptionDialog);
     if (KWindowManager::Exists()) KWindowManager::Instance()->CloseMsgBox();
     // The guard-key panel that death hid comes back.
-    SPlayerDeityHooks::RefreshGuardKeyPanel();
+    SGuardKeyWindowHooks::UpdateUI();
     K_GUARD_END(u"PlayerState_Dead::EndState")
 }
 

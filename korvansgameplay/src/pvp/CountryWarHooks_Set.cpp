@@ -25,6 +25,14 @@ const bool g_bCountryWarHooksSet =
          [](uint8_t page) {
              if (CCountryWarManager* war = CountryWar()) war->C2CSRequestUpdateActivityBoardDlg(page);
          },
+     SCountryWarHooks::s_pfnWarNameId =
+         [](int32_t serialId, uint32_t& nameId) {
+             CCountryWarManager* manager = CountryWar();
+             const SCountryWarListData* war = manager ? manager->GetCountryWarListDataBySerialID(serialId) : nullptr;
+             if (!war) return false;
+             nameId = war->m_dwNameID;
+             return true;
+         },
      true);
 
 }  // namespace
