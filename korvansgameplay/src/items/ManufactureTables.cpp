@@ -10,6 +10,7 @@
 // load, since the requests carry them in one byte.
 #include <cstdio>
 #include <memory>
+#include <vector>
 
 #include "base/StringInfoManager.h"
 #include "base/SysFunctionManager.h"
@@ -139,26 +140,37 @@ int ParseProducts(const KBasicString& cell, KVector<SManufactProduct>& out, bool
     return 0;
 }
 
-// Asks for the memory of an item's record that ItemAvailable reads, without
-// waiting for it.
-void AskForItem(uint32_t id) {
-    if (const SITEMATTR* attr = Item(id)) {
-        __builtin_prefetch(&attr->dwItemUseFlag);
-        __builtin_prefetch(&attr->byRace);
-        __builtin_prefetch(&attr->bOpenInVersion);
+// Whether each item id is available here (ItemAvailable), worked out once
+// for a table's read in one pass over the item table by rising id. The rows
+// name items all over the table, and ItemAvailable reads three fields of a
+// record that lie three cache lines apart: asked for row by row, those
+// misses were most of a large table's load; read in the table's own order
+// they stream. An id the pass did not see (no record, or beyond the table)
+// reads as available, as ItemAvailable answers for it.
+class CItemAvailability {
+public:
+    CItemAvailability() {
+        if (!CItemManager::Exists()) return;
+        const KItemIdTable<SITEMATTR>& items = CItemManager::Instance()->m_arrpItemAttr;
+        m_vecClosed.assign(items.size(), 0);
+        for (size_t id = items.NextId(1); id < items.size(); id = items.NextId(id + 1))
+            m_vecClosed[id] = !ItemAvailable(uint32_t(id));
     }
-}
+    bool Available(uint32_t id) const { return id >= m_vecClosed.size() || !m_vecClosed[id]; }
 
-// Materials and products shared by both formula records (their records
-// asked for while the row was read, ReadRecipeColumns).
+private:
+    std::vector<uint8_t> m_vecClosed;
+};
+
+// Materials and products shared by both formula records.
 template <class Record>
-bool RecordAvailable(const Record& r) {
+bool RecordAvailable(const Record& r, const CItemAvailability& items) {
     for (const SManufactProduct& p : r.vecMainProduct)
-        if (p.unItemID && !ItemAvailable(p.unItemID)) return false;
+        if (p.unItemID && !items.Available(p.unItemID)) return false;
     for (const SManufactProduct& p : r.vecSubProduct)
-        if (p.unItemID && !ItemAvailable(p.unItemID)) return false;
+        if (p.unItemID && !items.Available(p.unItemID)) return false;
     for (int32_t i = 0; i < r.nOptionCount && i < 5; ++i)
-        if (r.zunMaterialID[i] && !ItemAvailable(r.zunMaterialID[i])) return false;
+        if (r.zunMaterialID[i] && !items.Available(r.zunMaterialID[i])) return false;
     return true;
 }
 
@@ -308,26 +320,18 @@ int ReadColumns(CU16TableReader& table, KBasicString* cols, int count, const cha
 // products, the option count, five materials each with its count, and the
 // sub products twelve columns on ("none" for none). False (logged by the
 // parser) for a product cell that does not parse.
-//
-// Each item named is asked for (AskForItem) as soon as its id is read: the
-// row's records are most likely out of the cache (the rows name items all
-// over the item table), and waited for one after the other in the checks
-// their misses were a fifth of the load; asked for here, they arrive while
-// the rest of the row is read.
+
 template <class Record>
 bool ReadRecipeColumns(const KBasicString* cols, int first, const SProductWords& words, Record& record) {
     if (ParseProducts(cols[first], record.vecMainProduct, false, words) != 0) return false;
-    for (const SManufactProduct& p : record.vecMainProduct) AskForItem(p.unItemID);
     record.nOptionCount = int32_t(uint8_t(cols[first + 1].ToInt()));
     for (int i = 0; i < 5; ++i) {
         record.zunMaterialID[i] = uint32_t(cols[first + 2 + 2 * i].ToInt());
-        if (i < record.nOptionCount) AskForItem(record.zunMaterialID[i]);
         record.zwMaterialCount[i] = uint16_t(cols[first + 3 + 2 * i].ToInt());
     }
     const KBasicString& sub = cols[first + 12];
     if (WorldTables::IsNone(sub)) return true;
     if (ParseProducts(sub, record.vecSubProduct, true, words) != 0) return false;
-    for (const SManufactProduct& p : record.vecSubProduct) AskForItem(p.unItemID);
     return true;
 }
 
@@ -404,6 +408,7 @@ int32_t CItemManufactureManager::LoadItemManufactData() {
 int32_t CItemManufactureManager::ReadManufactTable(CU16TableReader& table) {
     static constexpr const char16_t* kOwner = u"CItemManufactureManager::LoadItemManufactData";
     KBasicString cols[kColumns];
+    const CItemAvailability available;
     for (;;) {
         const int rc = ReadColumns(table, cols, kColumns, kOwner,
                                    u"CItemManager::LoadItemManufactData() Column=%d, Correct Column=%d\n");
@@ -415,7 +420,7 @@ int32_t CItemManufactureManager::ReadManufactTable(CU16TableReader& table) {
         if (!ByteField(group, u"byLifeJobType", table, kOwner) || !ByteField(level, u"byLifeJobLev", table, kOwner))
             return -1;
         if (!ReadRecipeColumns(cols, 5, kItemProductWords, *record)) return -1;
-        if (!RecordAvailable(*record)) continue;
+        if (!RecordAvailable(*record, available)) continue;
         SManufactFormulaList* list = nullptr;
         if (CreateManufactData(level, group, type, list) != 0) {
             Log(LOG_ERROR, u"CItemManufactureManager::LoadItemManufactData CreateManufactData eManufactType=%d\n", type);
@@ -629,6 +634,7 @@ int32_t CSiegeManufactureManager::LoadItemManufactData() {
 int32_t CSiegeManufactureManager::ReadSiegeTable(CU16TableReader& table) {
     static constexpr const char16_t* kOwner = u"CSiegeManufactureManager::LoadItemManufactData";
     KBasicString cols[kColumns];
+    const CItemAvailability available;
     for (;;) {
         const int rc = ReadColumns(table, cols, kColumns, kOwner,
                                    u"CSiegeManufactureManager::LoadItemManufactData() Column=%d, Correct Column=%d\n");
@@ -665,7 +671,7 @@ int32_t CSiegeManufactureManager::ReadSiegeTable(CU16TableReader& table) {
             }
         }
         if (!ReadRecipeColumns(cols, 8, kSiegeProductWords, *record)) return -1;
-        if (!RecordAvailable(*record)) continue;
+        if (!RecordAvailable(*record, available)) continue;
         SSiegeFormulaList* list = nullptr;
         if (CreateManufactData(kind, group, type, list) != 0) {
             Log(LOG_ERROR, u"CSiegeManufactureManager::LoadItemManufactData CreateManufactData eManufactType=%d\n", type);
