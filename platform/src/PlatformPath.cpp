@@ -119,6 +119,15 @@ std::vector<std::string> GamePathComponents(std::string_view gamePath) {
 fs::path ResolveGamePath(std::string_view gamePath) {
     const std::vector<std::string> parts = GamePathComponents(gamePath);
     fs::path result("/");
+    // A path that exists as written is its own answer: every folder on the
+    // way then exists as written too, which is what the walk below would
+    // find one component at a time (one look-up instead of one per folder).
+    {
+        fs::path exact("/");
+        for (const auto& comp : parts) exact /= comp;
+        std::error_code ec;
+        if (!parts.empty() && fs::exists(fs::symlink_status(exact, ec))) return exact;
+    }
     bool exists = true;
     for (const auto& comp : parts) {
         if (exists) {
