@@ -119,8 +119,25 @@ std::vector<std::string> GamePathComponents(std::string_view gamePath) {
 fs::path ResolveGamePath(std::string_view gamePath) {
     const std::vector<std::string> parts = GamePathComponents(gamePath);
     fs::path result("/");
+    // A path that exists as written is its own answer: every folder on the
+    // way then exists as written too, which is what the walk below would
+    // find one component at a time (one look-up instead of one per folder).
+    // A file that is missing from a folder that exists as written (an
+    // optional file not shipped) only needs that folder's entries matched.
+    size_t first = 0;
+    if (!parts.empty()) {
+        fs::path exact("/");
+        for (const auto& comp : parts) exact /= comp;
+        std::error_code ec;
+        if (fs::exists(fs::symlink_status(exact, ec))) return exact;
+        if (parts.size() > 1 && fs::is_directory(exact.parent_path(), ec)) {
+            result = exact.parent_path();
+            first = parts.size() - 1;
+        }
+    }
     bool exists = true;
-    for (const auto& comp : parts) {
+    for (size_t i = first; i < parts.size(); ++i) {
+        const std::string& comp = parts[i];
         if (exists) {
             std::error_code ec;
             fs::path exact = result / comp;

@@ -123,5 +123,7 @@ BENCHMARK(Reference_LoadLevelAlone)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    return KBenchRatioMain(argc, argv, {{"Game_OtherMapWarp", "Reference_LoadLevelAlone", 0.8}});
+    // Seven repetitions: one repetition of either side moves by a sixth on a
+    // loaded machine, more than the warp's own part of the time.
+    return KBenchRatioMain(argc, argv, {{"Game_OtherMapWarp", "Reference_LoadLevelAlone", 0.8}}, 7);
 }

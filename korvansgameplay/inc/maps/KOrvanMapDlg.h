@@ -22,6 +22,8 @@
 
 class KCombiner;
 class KEquipDamageIconSet;
+class KResource;
+class KResourceProperityBase;
 struct SMapData;
 
 class KOrvanMapDlg : public KOrvanMapMarkDlg {
@@ -250,6 +252,23 @@ private:
     // A map the minimap could not show at its load (the player's record or
     // the level not there yet) is loaded once they are.
     void RefreshMapIfChanged();
+    // The pictures of the last maps shown (the newest last) keep a count of
+    // their own: a level load lets the picture's reference go and sweeps the
+    // unheld resources, and going back to one of these maps then finds its
+    // picture instead of reading and decoding its block again. The id is
+    // checked against the resource manager before a kept picture is let go,
+    // so one the manager has ended since (the release of everything at
+    // shutdown) is not touched.
+    struct SKeptMapPicture {
+        uint32_t nId = 0;
+        uint32_t nKind = 0;
+        KResource* pPicture = nullptr;
+    };
+    static constexpr size_t kKeptMapPictures = 2;
+    void KeepMapPicture(KResourceProperityBase* property);
+    static void LetGoMapPicture(const SKeptMapPicture& kept);
+    void LetGoKeptMapPictures();
+    std::vector<SKeptMapPicture> m_vecKeptMapPicture;
     const SMapData* m_pLoadedMap = nullptr;
     float m_fMapScale = 0.125f;
     int32_t m_nMapCells = 0;

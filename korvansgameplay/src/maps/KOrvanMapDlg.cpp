@@ -22,6 +22,7 @@
 #include "maps/KOrvanLargeMapDlg.h"
 #include "render/KRenderInterface.h"
 #include "resources/KMaterial.h"
+#include "resources/ResourceManager.h"
 #include "resources/KTexture.h"
 #include "scene/KLevel.h"
 #include "team/TeamSignManager.h"
@@ -178,6 +179,7 @@ void KOrvanMapDlg::Destroy() {
     m_vecPawnIcon.clear();
     m_vecCircleIcon.clear();
     m_vecFlashIcon.clear();
+    LetGoKeptMapPictures();
     if (m_pMapMaterial && !m_pMapMaterial->IsDestroyed()) m_pMapMaterial->Destroy();
     m_pMapMaterial = nullptr;
     if (KWindowManager* windows = Windows()) windows->UnRegisterTickDialog(this);
@@ -460,6 +462,7 @@ void KOrvanMapDlg::LoadMap(const SMapData* map, int32_t levelWidth, int32_t leve
             // range); the mask takes the first (the whole circle).
             texture->m_bUseTex2Coord = 1;
             m_bMapPicLoaded = 1;
+            KeepMapPicture(m_pMapMaterial->m_pInputProp2);
         }
     }
     const int32_t type = m_eInstanceType;
@@ -481,6 +484,39 @@ void KOrvanMapDlg::LoadMap(const SMapData* map, int32_t levelWidth, int32_t leve
     SetShowFootPrint(0);
     OnDirtyNotify();
     K_GUARD_END(u"KOrvanMapDlg::LoadMap")
+}
+
+void KOrvanMapDlg::KeepMapPicture(KResourceProperityBase* property) {
+    KResource* picture = property ? property->GetHeldResource() : nullptr;
+    if (!picture || property->m_ResName.m_nResID < 0) return;
+    const auto same = [picture](const SKeptMapPicture& kept) { return kept.pPicture == picture; };
+    const auto found = std::find_if(m_vecKeptMapPicture.begin(), m_vecKeptMapPicture.end(), same);
+    if (found != m_vecKeptMapPicture.end()) {
+        // Shown again: it becomes the newest.
+        std::rotate(found, found + 1, m_vecKeptMapPicture.end());
+        return;
+    }
+    if (m_vecKeptMapPicture.size() >= kKeptMapPictures) {
+        LetGoMapPicture(m_vecKeptMapPicture.front());
+        m_vecKeptMapPicture.erase(m_vecKeptMapPicture.begin());
+    }
+    picture->AddRef();
+    m_vecKeptMapPicture.push_back(
+        SKeptMapPicture{uint32_t(property->m_ResName.m_nResID), property->GetResourceKind(), picture});
+}
+
+void KOrvanMapDlg::LetGoMapPicture(const SKeptMapPicture& kept) {
+    if (!CResourceManager::Exists()) return;
+    KResource* registered = nullptr;
+    if (CResourceManager::Instance()->QueryResourceObject(kept.nId, kept.nKind, registered) != RESOURCE_FOUND ||
+        registered != kept.pPicture)
+        return;
+    if (!kept.pPicture->IsDestroyed() && kept.pPicture->m_nRefCount > 0) kept.pPicture->Release();
+}
+
+void KOrvanMapDlg::LetGoKeptMapPictures() {
+    for (const SKeptMapPicture& kept : m_vecKeptMapPicture) LetGoMapPicture(kept);
+    m_vecKeptMapPicture.clear();
 }
 
 // ---- buttons --------------------------------------------------------------------------------

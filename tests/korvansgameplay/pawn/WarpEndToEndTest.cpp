@@ -31,12 +31,15 @@
 #include "WorldMessages.h"
 #include "base/SysFunctionManager.h"
 #include "input/InputManager.h"
+#include "maps/KOrvanMapDlg.h"
 #include "pawn/KPlayerBase.h"
 #include "pawn/KPlayerController.h"
 #include "pawn/WarpMessages.h"
 #include "render/KD3DInterface.h"
 #include "render/KBoardTransition.h"
 #include "render/TransitionManager.h"
+#include "resources/KMaterial.h"
+#include "resources/ResourceManager.h"
 #include "scene/KCarrierPoint.h"
 #include "scene/KLevel.h"
 #include "scene/KViewport.h"
@@ -538,6 +541,63 @@ TEST_F(WarpEndToEndTest, TwoWarpsInARowKeepTheTimeOfDayAndTheMapRulesFollowThePl
         EXPECT_EQ(KInputCommandTargets::Get()->MainPlayerMap(), m_pMain->m_pNowMapData) << map;
         m_pMain->m_pLevel->AddKViewport(m_pViewport);
     }
+    End(engine, *server);
+}
+
+// The minimap shows each map's own picture after every warp. Going back to
+// a map left one warp before finds its picture still loaded (the same
+// resource, not a new read of its block); a picture two maps back is let
+// go, and the level load after that frees it.
+TEST_F(WarpEndToEndTest, TheMinimapShowsEachMapsPictureAndKeepsTheLastTwo) {
+    KGamePlayEngine engine;
+    std::unique_ptr<testserver::Server> server;
+    ASSERT_NO_FATAL_FAILURE(Enter(engine, server));
+    auto* minimap = static_cast<KOrvanMapDlg*>(KWindowManager::Instance()->GetDialog(KOrvanMapDlg::kKind));
+    ASSERT_NE(minimap, nullptr);
+    ASSERT_TRUE(minimap->m_pMapMaterial && minimap->m_pMapMaterial->m_pInputProp2);
+    KMaterialProperity* picture = minimap->m_pMapMaterial->m_pInputProp2;
+    SOtherMapWarpInfo order;
+    order.qwObjectID = kWarpMainId;
+    order.fX = -150.0f;
+    order.fY = -120.0f;
+    struct SSeen {
+        int32_t id = -1;
+        int32_t width = 0;
+    };
+    std::vector<std::pair<uint32_t, SSeen>> seen;
+    const auto registered = [](const SSeen& s) {
+        KResource* resource = nullptr;
+        return CResourceManager::Instance()->QueryResourceObject(uint32_t(s.id), eResKind_Material, resource) ==
+               RESOURCE_FOUND;
+    };
+    const struct {
+        uint32_t map;
+        const char16_t* picture;
+    } steps[] = {{20000u, u"MAPPIC.MINI2"}, {10000u, u"MAPPIC.MINI1"}, {20000u, u"MAPPIC.MINI2"},
+                 {30000u, u"MAPPIC.MINI3"}, {10000u, u"MAPPIC.MINI1"}, {30000u, u"MAPPIC.MINI3"}};
+    for (const auto& step : steps) {
+        order.dwMapID = step.map;
+        Deliver(engine, *server, {testserver::RecordMessage(34, 33, order)});
+        for (int i = 0; i < 40 && m_pMain->m_bWarping; ++i) Frame(engine, 100);
+        ASSERT_EQ(m_pMain->m_bWarping, 0) << step.map << m_Log.Dump();
+        m_pMain->m_pLevel->AddKViewport(m_pViewport);
+        ASSERT_EQ(std::u16string(minimap->m_strMapPicName.View()), step.picture) << step.map;
+        ASSERT_EQ(minimap->m_bMapPicLoaded, 1) << step.map;
+        ASSERT_EQ(std::u16string(picture->GetFullName().View()), step.picture) << step.map;
+        seen.push_back({step.map, SSeen{picture->m_ResName.m_nResID, minimap->m_nMapPicWidth}});
+    }
+    EXPECT_GT(seen[0].second.width, 0);
+    for (const auto& [map, s] : seen) EXPECT_EQ(s.width, seen[map == 20000u ? 0 : map == 10000u ? 1 : 3].second.width);
+    // Back to 20000 after 10000: its picture is the one of the first visit.
+    EXPECT_EQ(seen[2].second.id, seen[0].second.id);
+    // 30000 made 10000's picture the third: going back to 10000 read it anew.
+    EXPECT_NE(seen[4].second.id, seen[1].second.id);
+    // Back to 30000 after 10000: kept; 20000's picture, let go at the
+    // warp to 10000, went with this warp's level load.
+    EXPECT_EQ(seen[5].second.id, seen[3].second.id);
+    EXPECT_FALSE(registered(seen[2].second));
+    EXPECT_TRUE(registered(seen[4].second));
+    EXPECT_TRUE(registered(seen[5].second));
     End(engine, *server);
 }
 
