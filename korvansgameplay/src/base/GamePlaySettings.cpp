@@ -1,5 +1,7 @@
 #include "base/GamePlaySettings.h"
 
+#include <typeinfo>
+
 #include "base/StringInfoManager.h"
 #include "core/EngineServices.h"
 #include "core/KException.h"
@@ -10,7 +12,27 @@
 // The running engine is the game engine when it is also the settings (only
 // KGamePlayEngine is both), so the settings follow whichever engine runs
 // without this area knowing the engine object's class.
-SGamePlaySettings* GamePlaySettings() { return dynamic_cast<SGamePlaySettings*>(EngineServices()); }
+//
+// The cross-cast walks the engine's bases and compares their names (a
+// string compare each) on every call, and the tutorial asks it every frame:
+// the answer is kept beside the object and its dynamic type it was found
+// for (the same object of the same type has its settings at the same
+// place), so a change of engine, or of its type while it is being made or
+// taken down, casts again.
+SGamePlaySettings* GamePlaySettings() {
+    SEngineServices* services = EngineServices();
+    if (!services) return nullptr;
+    struct SCast {
+        const SEngineServices* services = nullptr;
+        const std::type_info* type = nullptr;
+        SGamePlaySettings* settings = nullptr;
+    };
+    thread_local SCast last;
+    const std::type_info* type = &typeid(*services);
+    if (services != last.services || type != last.type)
+        last = SCast{services, type, dynamic_cast<SGamePlaySettings*>(services)};
+    return last.settings;
+}
 
 void SGamePlaySettings::RequestShutdown() {}
 

@@ -222,36 +222,64 @@ int CChatManager::C2CSProcessChat_SendPrivate(uint8_t chatType, const KBasicStri
     K_GUARD_END(u"CChatManager::C2CSProcessChat_SendPrivate")
 }
 
-std::vector<uint64_t> CChatManager::RangeRecipients() {
-    std::vector<uint64_t> ids;
-    KPlayerBase* self = KPlayerBase::s_pMainPlayer;
-    KLevelBase* level = self ? self->m_pLevel : nullptr;
-    if (!level) return ids;
-    KOBB box;
-    box.m_vBoxCenter = box.m_vLocalCenter = box.m_vWorldCenter = self->m_Pos;
-    box.m_vExtent = KVector3{kRangeHalfExtent, kRangeHalfExtent, kRangeHalfExtent};
-    KVector<KActor*> found;
-    level->m_Octree.GetActorByRegion(box, kSkeletalClassKind, 1, found);
+namespace {
+
+// The players among the actors found within the range of `at` (on the
+// ground), the nearest 25 when more, in the order found among equal
+// distances. Out of line: a say line with nobody around pays only the query.
+[[gnu::noinline]] void NearestPlayersIn(const KVector<KActor*>& found, const KVector3& at, std::vector<uint64_t>& ids) {
     struct SCandidate {
         uint64_t id;
         float squared;
+        int32_t order;
     };
     std::vector<SCandidate> candidates;
+    candidates.reserve(size_t(found.Count()));
     for (int32_t i = 0; i < found.Count(); ++i) {
         KActor* actor = found[i];
         // The speaker's own actor is listed too (distance 0): the server
         // echoes the line to the speaker through this list.
         if (!actor || actor->GetActorKind() != KPlayerBase::kPlayerActorKind) continue;
-        const float dx = actor->m_Pos.x - self->m_Pos.x, dy = actor->m_Pos.y - self->m_Pos.y;
+        const float dx = actor->m_Pos.x - at.x, dy = actor->m_Pos.y - at.y;
         const float squared = dx * dx + dy * dy;
-        if (squared < kRangeSquared) candidates.push_back({static_cast<KPawnBase*>(actor)->GetObjectID(), squared});
+        if (squared < kRangeSquared)
+            candidates.push_back({static_cast<KPawnBase*>(actor)->GetObjectID(), squared, int32_t(candidates.size())});
     }
     if (candidates.size() > kMaxRangeRecipients) {
-        std::stable_sort(candidates.begin(), candidates.end(),
-                         [](const SCandidate& a, const SCandidate& b) { return a.squared < b.squared; });
+        // The order found breaks ties: the nearest 25 of a stable sort.
+        const auto end = candidates.begin() + kMaxRangeRecipients;
+        std::partial_sort(candidates.begin(), end, candidates.end(), [](const SCandidate& a, const SCandidate& b) {
+            return a.squared < b.squared || (!(b.squared < a.squared) && a.order < b.order);
+        });
         candidates.resize(kMaxRangeRecipients);
     }
+    ids.reserve(candidates.size());
     for (const SCandidate& c : candidates) ids.push_back(c.id);
+}
+
+}  // namespace
+
+std::vector<uint64_t> CChatManager::RangeRecipients() {
+    std::vector<uint64_t> ids;
+    KPlayerBase* self = KPlayerBase::s_pMainPlayer;
+    KLevelBase* level = self ? self->m_pLevel : nullptr;
+    if (!level) return ids;
+    // The box is kept from one line to the next and moved only after the
+    // speaker has: a line from where the last one was said writes nothing
+    // before the query (84 bytes of box stored just before it was read
+    // back slowed the query by half in some processes and not in others).
+    thread_local KOBB box = [] {
+        KOBB made;
+        made.m_vExtent = KVector3{kRangeHalfExtent, kRangeHalfExtent, kRangeHalfExtent};
+        made.m_vBoxCenter = made.m_vLocalCenter = made.m_vWorldCenter = KVector3{NAN, NAN, NAN};
+        return made;
+    }();
+    const KVector3& at = self->m_Pos;
+    if (!(box.m_vWorldCenter.x == at.x && box.m_vWorldCenter.y == at.y && box.m_vWorldCenter.z == at.z))
+        box.m_vBoxCenter = box.m_vLocalCenter = box.m_vWorldCenter = at;
+    KVector<KActor*> found;
+    level->m_Octree.GetActorByRegion(box, kSkeletalClassKind, 1, found);
+    if (found.Count() > 0) NearestPlayersIn(found, self->m_Pos, ids);
     return ids;
 }
 

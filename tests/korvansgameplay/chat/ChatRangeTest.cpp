@@ -89,4 +89,44 @@ TEST_F(ChatRangeTest, OfMoreThanTwentyFiveTheNearestAreNamed) {
     EXPECT_EQ(named, nearest);
 }
 
+TEST_F(ChatRangeTest, AmongEqualDistancesTheOrderFoundDecides) {
+    // Thirty-two players at eight distances, four at each (on the two axes,
+    // so that each four are exactly as far): the 25 named are the nearest,
+    // nearest first, in the octree's order among equals, as a stable sort
+    // of what it found gives.
+    uint64_t id = 0x2000000000000300ull;
+    for (float d : {50.0f, 20.0f, 80.0f, 35.0f, 65.0f, 10.0f, 95.0f, 120.0f}) {
+        Around(id++, d, 0.0f);
+        Around(id++, 0.0f, -d);
+        Around(id++, -d, 0.0f);
+        Around(id++, 0.0f, d);
+    }
+    KOBB box;
+    box.m_vBoxCenter = box.m_vLocalCenter = box.m_vWorldCenter = m_pMain->m_Pos;
+    box.m_vExtent = KVector3{150.0f, 150.0f, 150.0f};
+    KVector<KActor*> found;
+    m_pLevel->m_Octree.GetActorByRegion(box, 2, 1, found);
+    std::vector<std::pair<float, uint64_t>> ordered;
+    for (KActor* actor : found) {
+        const float dx = actor->m_Pos.x - m_pMain->m_Pos.x, dy = actor->m_Pos.y - m_pMain->m_Pos.y;
+        ordered.push_back({dx * dx + dy * dy, static_cast<KPlayerBase*>(actor)->GetObjectID()});
+    }
+    std::stable_sort(ordered.begin(), ordered.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    ASSERT_EQ(ordered.size(), 32u);
+    std::vector<uint64_t> expected;
+    for (size_t k = 0; k < 25; ++k) expected.push_back(ordered[k].second);
+    EXPECT_EQ(CChatManager::RangeRecipients(), expected);
+}
+
+TEST_F(ChatRangeTest, TheRangeFollowsTheSpeaker) {
+    const KPlayerBase* before = Around(0x2000000000000400ull, 20.0f, 0.0f);
+    const KPlayerBase* after = Around(0x2000000000000401ull, 20.0f, 200.0f);
+    EXPECT_EQ(CChatManager::RangeRecipients(), std::vector<uint64_t>{before->GetObjectID()});
+    const KVector3 home = m_pMain->m_Pos;
+    m_pMain->m_Pos.y += 200.0f;
+    EXPECT_EQ(CChatManager::RangeRecipients(), std::vector<uint64_t>{after->GetObjectID()});
+    m_pMain->m_Pos = home;
+    EXPECT_EQ(CChatManager::RangeRecipients(), std::vector<uint64_t>{before->GetObjectID()});
+}
+
 }  // namespace
