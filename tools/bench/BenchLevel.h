@@ -26,7 +26,7 @@ inline void AddBenchGrassTexture() {
     }
 }
 
-// A new level whose terrain `name` (tiles of 16 units, width x height)
+// A new level whose terrain `name` (width x height units, in tiles of 16)
 // is all "Grass".
 inline KLevel* BenchGrassLevel(const char16_t* name, int32_t width, int32_t height) {
     AddBenchGrassTexture();

@@ -88,7 +88,9 @@ struct RangeWorld {
     std::vector<KPlayerBase*> players;
     KOBB box;
     RangeWorld() {
-        level = BenchGrassLevel(u"CHAT", 128, 128);
+        // A terrain 1,024 units a side, whose octree holds the whole crowd
+        // (within 200 units of the origin): the query finds every player.
+        level = BenchGrassLevel(u"CHAT", 1024, 1024);
         std::mt19937 random(11);
         std::uniform_real_distribution<float> around(-200.0f, 200.0f);
         auto make = [&](uint64_t id, const KVector3& at) {
@@ -103,7 +105,7 @@ struct RangeWorld {
             players.push_back(player);
             return player;
         };
-        const KVector3 centre{1024.0f, 1024.0f, 0.0f};
+        const KVector3 centre{0.0f, 0.0f, 0.0f};
         main = make(1, centre);
         for (int i = 1; i < kPlayers; ++i)
             make(uint64_t(0x2000000000000000ull + i), centre + KVector3{around(random), around(random), 0.0f});
@@ -120,7 +122,15 @@ RangeWorld& Range() {
 
 void Engine_SayRecipientsOf500(benchmark::State& state) {
     Range();
-    for (auto _ : state) benchmark::DoNotOptimize(CChatManager::RangeRecipients());
+    size_t recipients = 0;
+    for (auto _ : state) {
+        const std::vector<uint64_t> ids = CChatManager::RangeRecipients();
+        recipients = ids.size();
+        benchmark::DoNotOptimize(ids.data());
+    }
+    // The 25 nearest of the crowd: a setup that puts the crowd outside the
+    // level's octree measures an empty query instead.
+    if (recipients != 25) state.SkipWithError(("the say line reached " + std::to_string(recipients)).c_str());
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(Engine_SayRecipientsOf500);

@@ -235,7 +235,16 @@ namespace {
     };
     std::vector<SCandidate> candidates;
     candidates.reserve(size_t(found.Count()));
+    // The actors lie all over the heap: each is asked for a few places
+    // ahead, so that its kind and position are there when it is read.
+    constexpr int32_t kAhead = 8;
+    for (int32_t i = 0; i < found.Count() && i < kAhead; ++i)
+        if (found[i]) __builtin_prefetch(found[i]);
     for (int32_t i = 0; i < found.Count(); ++i) {
+        if (i + kAhead < found.Count() && found[i + kAhead]) {
+            __builtin_prefetch(found[i + kAhead]);
+            __builtin_prefetch(&found[i + kAhead]->m_Pos);
+        }
         KActor* actor = found[i];
         // The speaker's own actor is listed too (distance 0): the server
         // echoes the line to the speaker through this list.
