@@ -7,7 +7,7 @@
 // last byte. Sizes: 60 % up to 128 bytes, 30 % up to 4 KB, 9.5 % up to the
 // 64 KB pool limit, 0.5 % above it (the C-heap path of the pool).
 //
-// Targets (pool over malloc, medians of three in one run): >= 1.0x on one
+// Targets (pool over malloc, medians of seven in one run): >= 1.0x on one
 // thread, >= 0.5x on twenty.
 #include <benchmark/benchmark.h>
 
@@ -75,6 +75,14 @@ BENCHMARK_TEMPLATE(BM_MixedSizes, CHeap)->Threads(1)->Threads(20)->UseRealTime()
 
 }  // namespace
 
+// Seven repetitions: the figures are real time, and on a loaded machine a
+// lone thread is off the processor for a share of each repetition that
+// swings from one repetition to the next (real time 1.4x to 2.1x its
+// processor time at load 33). The pool makes no voluntary switch there and
+// fewer page faults than malloc; no slow path of its own showed. A median
+// of three met one bad draw on either side and read 1.01x-2.03x.
+constexpr int kRealTimeRepetitions = 7;
+
 int main(int argc, char** argv) {
     return KBenchRatioMain(argc, argv,
                            {
@@ -82,5 +90,6 @@ int main(int argc, char** argv) {
                                 "BM_MixedSizes<CHeap>/real_time/threads:1", 1.0},
                                {"BM_MixedSizes<PooledAllocator>/real_time/threads:20",
                                 "BM_MixedSizes<CHeap>/real_time/threads:20", 0.5},
-                           });
+                           },
+                           kRealTimeRepetitions);
 }

@@ -53,8 +53,15 @@ BENCHMARK_CAPTURE(BM_ScoreAnswer, ReadOnly, uint8_t(0), false)->Unit(benchmark::
 
 }  // namespace
 
+// Seven repetitions: the order is about 3 % of a figure, and reading the
+// 80 names (an allocation each, and the entry list's growth through the
+// pool's size classes) swings a repetition by a fifth at load 35, so a
+// median of three could land on one bad draw on either side.
+constexpr int kScoreRepetitions = 7;
+
 int main(int argc, char** argv) {
     return KBenchRatioMain(argc, argv,
                            {{"BM_ScoreAnswer/ReadAndSortByPlace", "BM_ScoreAnswer/ReadOnly", 0.8},
-                            {"BM_ScoreAnswer/ReadAndOrderBySide", "BM_ScoreAnswer/ReadOnly", 0.8}});
+                            {"BM_ScoreAnswer/ReadAndOrderBySide", "BM_ScoreAnswer/ReadOnly", 0.8}},
+                           kScoreRepetitions);
 }

@@ -138,7 +138,13 @@ public:
     int32_t SaveItemNameTrans();
 
     // ---- look-ups by id (0 and the record, or -1 and null) ----
-    int32_t GetItemData(uint32_t itemId, const SITEMATTR*& out) const;
+    // In the header: the table walks of callers (a bag, a shop page, a
+    // recipe list) inline it, so the table's size and page list are read
+    // once per walk and only the id's slot is read per call.
+    int32_t GetItemData(uint32_t itemId, const SITEMATTR*& out) const {
+        out = itemId >= 1 && itemId <= kItemIdSlots - 1 ? m_arrpItemAttr.Get(itemId) : nullptr;
+        return out ? 0 : -1;
+    }
     int32_t GetItemMultiLangData(uint32_t itemId, const SITEMMULTILANGDATA*& out) const;
     int32_t GetEquipmentData(uint32_t itemId, const SEQUIPMENTATTR*& out) const;
     int32_t GetMountStoneData(uint32_t itemId, const SMOUNTSTONEDATA*& out) const;

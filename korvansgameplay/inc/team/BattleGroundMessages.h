@@ -90,35 +90,57 @@ GAME_MESSAGE_RECORD(SBattleScoreAnswer);
 // then all others, each in the message's order.
 inline std::vector<uint32_t> BattleScoreOrder(const std::vector<SBattleScoreEntry>& entries, uint8_t mode,
                                               uint8_t ownSide) {
-    std::vector<uint32_t> order(entries.size());
-    bool placed = false;
-    for (const SBattleScoreEntry& e : entries) placed = placed || e.wPlace != 0;
-    if (mode != 2 && placed) {
-        // A counting sort by the place's low byte, then by its high byte
-        // when some place has one: each pass keeps the order it was given,
-        // so equal places keep the message's order. No comparisons, so no
-        // mispredicted branches over a few dozen entries.
-        uint32_t low[257] = {}, high[257] = {};
-        for (const SBattleScoreEntry& e : entries) {
-            ++low[(e.wPlace & 0xFFu) + 1];
-            ++high[(e.wPlace >> 8) + 1];
+    const uint32_t count = uint32_t(entries.size());
+    std::vector<uint32_t> order(count);
+    uint32_t lowest = 0xFFFFu, highest = 0;
+    for (const SBattleScoreEntry& e : entries) {
+        lowest = std::min<uint32_t>(lowest, e.wPlace);
+        highest = std::max<uint32_t>(highest, e.wPlace);
+    }
+    if (mode != 2 && highest != 0) {
+        // A counting sort: it keeps the order it was given, so equal places
+        // keep the message's order, and makes no comparisons, so no
+        // mispredicted branches over a few dozen entries. When the places
+        // span at most 256 values (a score answer's usually span its entry
+        // count) one pass over that span does, and only its buckets are
+        // cleared; otherwise one pass by the place's low byte, then one by
+        // its high byte.
+        constexpr uint32_t kSpan = 256;
+        uint32_t start[kSpan + 1];
+        if (highest - lowest < kSpan) {
+            const uint32_t span = highest - lowest + 1;
+            std::fill_n(start, span + 1, 0u);
+            for (const SBattleScoreEntry& e : entries) ++start[e.wPlace - lowest + 1];
+            for (uint32_t b = 1; b < span; ++b) start[b] += start[b - 1];
+            for (uint32_t i = 0; i < count; ++i) order[start[entries[i].wPlace - lowest]++] = i;
+        } else {
+            uint32_t high[kSpan + 1] = {};
+            std::fill_n(start, kSpan + 1, 0u);
+            for (const SBattleScoreEntry& e : entries) {
+                ++start[(e.wPlace & 0xFFu) + 1];
+                ++high[(e.wPlace >> 8) + 1];
+            }
+            for (uint32_t b = 1; b < kSpan; ++b) {
+                start[b] += start[b - 1];
+                high[b] += high[b - 1];
+            }
+            // A score answer counts its entries in a byte: its first pass
+            // fits on the stack.
+            uint32_t local[kSpan];
+            std::vector<uint32_t> spill;
+            uint32_t* byLow = local;
+            if (count > kSpan) {
+                spill.resize(count);
+                byLow = spill.data();
+            }
+            for (uint32_t i = 0; i < count; ++i) byLow[start[entries[i].wPlace & 0xFFu]++] = i;
+            for (uint32_t k = 0; k < count; ++k) order[high[entries[byLow[k]].wPlace >> 8]++] = byLow[k];
         }
-        const bool twoPasses = high[1] != entries.size();
-        for (uint32_t b = 1; b < 257; ++b) {
-            low[b] += low[b - 1];
-            high[b] += high[b - 1];
-        }
-        std::vector<uint32_t> byLow;
-        if (twoPasses) byLow.resize(entries.size());
-        std::vector<uint32_t>& first = twoPasses ? byLow : order;
-        for (uint32_t i = 0; i < entries.size(); ++i) first[low[entries[i].wPlace & 0xFFu]++] = i;
-        if (twoPasses)
-            for (uint32_t i : byLow) order[high[entries[i].wPlace >> 8]++] = i;
     } else {
         uint32_t next = 0;
-        for (uint32_t i = 0; i < entries.size(); ++i)
+        for (uint32_t i = 0; i < count; ++i)
             if (entries[i].bySide == ownSide) order[next++] = i;
-        for (uint32_t i = 0; i < entries.size(); ++i)
+        for (uint32_t i = 0; i < count; ++i)
             if (entries[i].bySide != ownSide) order[next++] = i;
     }
     return order;

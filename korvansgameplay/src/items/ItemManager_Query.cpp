@@ -38,10 +38,6 @@ KBasicString UIString(int32_t id) {
 
 // --- look-ups ---------------------------------------------------------------------------------------------------
 
-int32_t CItemManager::GetItemData(uint32_t itemId, const SITEMATTR*& out) const {
-    return LookUp(m_arrpItemAttr, itemId, 1, kItemIdSlots - 1, out);
-}
-
 int32_t CItemManager::GetItemMultiLangData(uint32_t itemId, const SITEMMULTILANGDATA*& out) const {
     return LookUp(m_arrpItemMultiLangData, itemId, 1, kItemIdSlots - 1, out);
 }

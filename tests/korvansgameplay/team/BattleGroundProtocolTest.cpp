@@ -4,6 +4,7 @@
 // score, flags, grabs, bomb, notices and clock, the score answer's order and
 // closing title; every message of a wrong length is a log line and -1. The
 // bodies of the war, sign-in and little-game handlers (76-79, 90-96) too.
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -405,10 +406,27 @@ TEST_F(BattleGroundProtocolTest, ScoreOrderAndClosingTitle) {
          0,
          {entry(0, 0x0102), entry(0, 0x0201), entry(1, 0x0102), entry(0, 3), entry(1, 0x0201), entry(0, 0x0103)},
          {3, 0, 2, 5, 1, 4}},
+        {"high places in a narrow span, ties kept",
+         0,
+         {entry(0, 0x0105), entry(1, 0x0100), entry(0, 0x01FF), entry(1, 0x0100)},
+         {1, 3, 0, 2}},
+        {"a span of 257 places, ties kept", 0, {entry(0, 300), entry(0, 44), entry(1, 300), entry(0, 44)}, {1, 3, 0, 2}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(BattleScoreOrder(c.entries, c.mode, 0), c.order);
+    }
+    // More entries than a byte counts, over a span of either size: the
+    // order of a stable sort by place.
+    for (const uint32_t spread : {200u, 5000u}) {
+        SCOPED_TRACE(spread);
+        std::vector<SBattleScoreEntry> many;
+        for (uint32_t i = 0; i < 300; ++i) many.push_back(entry(uint8_t(i % 2), uint16_t(1 + (i * 7919u) % spread)));
+        std::vector<uint32_t> expected(many.size());
+        for (uint32_t i = 0; i < expected.size(); ++i) expected[i] = i;
+        std::stable_sort(expected.begin(), expected.end(),
+                         [&](uint32_t a, uint32_t b) { return many[a].wPlace < many[b].wPlace; });
+        EXPECT_EQ(BattleScoreOrder(many, 0, 0), expected);
     }
     struct Title {
         uint8_t outcome;
