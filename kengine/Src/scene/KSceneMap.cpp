@@ -189,9 +189,10 @@ int32_t KSceneMap::ReflectionAlpha(uint32_t q, uint8_t alpha) {
 
 // Inline in the walk's loop: it runs for every actor of the walk's cells.
 __attribute__((always_inline)) inline void KSceneMap::WalkActor(KViewport* viewport, KActor* actor, int kind,
-                                                                const KVector3& centre, const KVector3& eye) {
+                                                                const KVector3& centre, const KVector3& eye,
+                                                                const SEngineSettings* engine,
+                                                                const KActor* player) {
     if (!actor || actor->IsDestroyed() || !actor->m_bSceneVisible) return;
-    const SEngineSettings* engine = EngineSettings();
     if (engine && engine->m_bEnvironmentObj && actor->m_bIsEnvObj) return;
     const int32_t view = actor->m_bEnableVisableDist           ? int32_t(actor->m_fVisableDist)
                          : kind == KMeshActor::kMeshClassKind ? m_nWalkMeshView
@@ -201,19 +202,21 @@ __attribute__((always_inline)) inline void KSceneMap::WalkActor(KViewport* viewp
     if (!(actor->m_fVisableDist == float(view))) actor->m_fVisableDist = float(view);
 
     const int32_t d = actor->ComputeDistance(centre);
+    // Calls the actor's class leaves as KActor's own (which do nothing, or
+    // always hold) are left out.
+    const uint8_t noWork = actor->m_byNoResourceWork;
     bool near = false;
     if (!s_bDistanceLoading) {
-        actor->QueryResource();
+        if (!(noWork & KActor::kNoQueryWork)) actor->QueryResource();
         near = true;
     } else if (d < view) {
-        actor->QueryResource();
+        if (!(noWork & KActor::kNoQueryWork)) actor->QueryResource();
         near = true;
     } else if (int64_t(d) >= int64_t(view) + kReleaseBand) {
-        SEngineServices* services = EngineServices();
-        const bool player = services && services->GetMainPlayer() == actor;
-        if (!actor->m_bCanbeStand && !player && !s_bTestReleaseRes) actor->ReleaseResource();
+        if (!(noWork & KActor::kNoReleaseWork) && !actor->m_bCanbeStand && player != actor && !s_bTestReleaseRes)
+            actor->ReleaseResource();
     }
-    if (!near && !actor->PossessResource()) return;
+    if (!near && !(noWork & KActor::kAlwaysPossessed) && !actor->PossessResource()) return;
     const KVector3& c = actor->m_vWorldCenter;
     const float radius = actor->m_fBoundingRadius;
     if (!viewport->m_Frustum.CheckSphere(c.x, c.y, c.z, radius)) return;
@@ -311,11 +314,16 @@ void KSceneMap::GenerateSceneNode(KOctree* octree, KViewport* viewport) {
         const int32_t ahi = walkLevel ? walkLevel->m_nActorViewDistMax : 400;
         m_nWalkActorView = int32_t(float(alo) + float(ahi - alo) * (engine ? engine->m_fDynObjVisibleRange : 1.0f));
     }
+    // The engine's options and its main player, the same for the whole walk
+    // (nothing an actor's resource calls do changes either).
+    const SEngineSettings* engine = EngineSettings();
+    SEngineServices* services = EngineServices();
+    const KActor* player = services ? services->GetMainPlayer() : nullptr;
     const size_t count = m_vecpWalkActor.size();
     constexpr size_t kActorsAhead = 16;
     for (size_t i = 0; i < count; ++i) {
         if (i + kActorsAhead < count) SceneMapPrefetchActor(m_vecpWalkActor[i + kActorsAhead]);
-        WalkActor(viewport, m_vecpWalkActor[i], m_vecWalkKind[i], centre, eye);
+        WalkActor(viewport, m_vecpWalkActor[i], m_vecWalkKind[i], centre, eye, engine, player);
     }
     SortNearestFirst(m_vecOpaque);
     SortFarthestFirst(m_vecPostRender);

@@ -20,6 +20,7 @@
 #include "scene/KViewport.h"
 
 class KActor;
+struct SEngineSettings;
 class KEmitterActor;
 class KLevelBase;
 class KOctree;
@@ -123,7 +124,8 @@ public:
 
 private:
     // One listed actor; kind is its GetClassKind.
-    void WalkActor(KViewport* viewport, KActor* actor, int kind, const KVector3& centre, const KVector3& eye);
+    void WalkActor(KViewport* viewport, KActor* actor, int kind, const KVector3& centre, const KVector3& eye,
+                   const SEngineSettings* engine, const KActor* player);
     // Queues the nodes the camera's cell test passes, then lists their actors.
     void CollectWalk(KOctree* octree, KViewport* viewport, bool steep);
     void RenderEmitters(KLevelBase* level, KViewport* viewport, void* lights);

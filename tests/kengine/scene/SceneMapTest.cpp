@@ -54,6 +54,20 @@ public:
 };
 IMPLEMENT_KRUNTIME_CLASS(SceneMapTestActor, KActor, 0)
 
+// Holds its resources only when told; its other resource calls are KActor's.
+class SceneMapPossessOnlyActor : public KActor {
+    DECLARE_KRUNTIME_CLASS(SceneMapPossessOnlyActor)
+public:
+    void class_PropertiesSetup() override {}
+    int PossessResource() override {
+        ++m_nAsked;
+        return m_bPossess;
+    }
+    int m_nAsked = 0;
+    int m_bPossess = 0;
+};
+IMPLEMENT_KRUNTIME_CLASS(SceneMapPossessOnlyActor, KActor, 0)
+
 namespace {
 
 class SceneMapTest : public ::testing::Test {
@@ -234,6 +248,43 @@ TEST_F(SceneMapTest, TheViewBandRequestsWithinAndReleasesOnlyFiftyBeyond) {
     KSceneMap::s_bTestReleaseRes = 0;
     EXPECT_EQ(beyond->m_nReleases, 1);  // the game master's switch keeps them
     EXPECT_EQ(Opaque(), (std::vector<std::string>{"inside", "edge"}));
+}
+
+TEST_F(SceneMapTest, ResourceCallsLeftAsKActorsAreMarkedAndTheOwnOnesStillAsked) {
+    auto spawn = [&](KRuntimeClass* cls, float x) {
+        KActor* a = m_pLevel->SpawnKActor(cls, KVector3{}, KRotation{}, 1, 1, 0);
+        a->SetupCollectionData(2.0f, 2.0f);
+        m_pLevel->MoveKActorPos(a, KVector3{x, 0.0f, 18.0f});
+        return a;
+    };
+    // Dynamic actors see 400 units; 700 is beyond the release band.
+    KActor* plainNear = spawn(KRUNTIME_CLASS(KActor), 100.0f);
+    KActor* plainFar = spawn(KRUNTIME_CLASS(KActor), 700.0f);
+    auto* ownFar = static_cast<SceneMapPossessOnlyActor*>(spawn(KRUNTIME_CLASS(SceneMapPossessOnlyActor), 650.0f));
+    auto* ownNear = static_cast<SceneMapPossessOnlyActor*>(spawn(KRUNTIME_CLASS(SceneMapPossessOnlyActor), 120.0f));
+    struct Case {
+        KActor* actor;
+        uint8_t marks;
+    };
+    const Case cases[] = {
+        {plainNear, KActor::kNoQueryWork},
+        {plainFar, KActor::kNoReleaseWork | KActor::kAlwaysPossessed},
+        {ownFar, KActor::kNoReleaseWork},
+        {ownNear, KActor::kNoQueryWork},
+    };
+    for (int round = 1; round <= 3; ++round) {
+        Walk();
+        for (const Case& c : cases) EXPECT_EQ(c.actor->m_byNoResourceWork, c.marks) << "round " << round;
+        EXPECT_EQ(ownFar->m_nAsked, round);  // its own answer, every walk
+        EXPECT_EQ(ownNear->m_nAsked, 0);     // near: drawn without asking
+        std::vector<KActor*> drawn;
+        for (const KSceneMap::SSortEntry& e : m_pLevel->m_pSceneMap->m_vecOpaque) drawn.push_back(e.m_pActor);
+        EXPECT_EQ(drawn, (std::vector<KActor*>{plainNear, ownNear})) << "round " << round;
+    }
+    ownFar->m_bPossess = 1;  // holding its resources, the far one is drawn
+    Walk();
+    EXPECT_EQ(ownFar->m_nAsked, 4);
+    ASSERT_EQ(m_pLevel->m_pSceneMap->m_vecOpaque.size(), 3u);
 }
 
 TEST_F(SceneMapTest, TheWalkSkipsHiddenCulledAndEnvironmentActorsAndSortsByKey) {
