@@ -187,6 +187,41 @@ int32_t KSceneMap::ReflectionAlpha(uint32_t q, uint8_t alpha) {
 
 // ---- the walk ------------------------------------------------------------------------
 
+namespace {
+
+// KSceneMap::ViewBandSide, inline in the walk's loop.
+__attribute__((always_inline)) inline int SceneMapViewBandSide(const KActor* actor, const KVector3& point,
+                                                               int32_t view) {
+    constexpr int32_t kReleaseBand = KSceneMap::kReleaseBand;
+    // The root's estimate (FastSqrt) is within a few parts in 10^7 and the
+    // subtraction of the radius within one part in 10^7 of the larger of
+    // the two: a squared distance a part in 500 (a root a part in 1,000)
+    // clear of an edge's square lands on the same side of it.
+    const float squared = float(actor->ComputeDistanceSquared(point));
+    const double radius = double(actor->m_fBoundingRadius);
+    if (view > 0 && radius >= 0.0) {
+        const double sq = double(squared);
+        const double nearEdge = double(view) + radius;
+        const double farEdge = nearEdge + double(kReleaseBand);
+        const double nearSquare = nearEdge * nearEdge;
+        const double farSquare = farEdge * farEdge;
+        if (sq < nearSquare * (1.0 - 2e-3)) return -1;
+        if (farEdge < 1e9) {
+            if (sq > farSquare * (1.0 + 2e-3)) return 1;
+            if (sq > nearSquare * (1.0 + 2e-3) && sq < farSquare * (1.0 - 2e-3)) return 0;
+        }
+    }
+    const int32_t d = actor->ComputeDistance(point);
+    if (d < view) return -1;
+    return int64_t(d) >= int64_t(view) + kReleaseBand ? 1 : 0;
+}
+
+}  // namespace
+
+int KSceneMap::ViewBandSide(const KActor* actor, const KVector3& point, int32_t view) {
+    return SceneMapViewBandSide(actor, point, view);
+}
+
 // Inline in the walk's loop: it runs for every actor of the walk's cells.
 __attribute__((always_inline)) inline void KSceneMap::WalkActor(KViewport* viewport, KActor* actor, int kind,
                                                                 const KVector3& centre, const KVector3& eye,
@@ -201,7 +236,6 @@ __attribute__((always_inline)) inline void KSceneMap::WalkActor(KViewport* viewp
     // clean.
     if (!(actor->m_fVisableDist == float(view))) actor->m_fVisableDist = float(view);
 
-    const int32_t d = actor->ComputeDistance(centre);
     // Calls the actor's class leaves as KActor's own (which do nothing, or
     // always hold) are left out.
     const uint8_t noWork = actor->m_byNoResourceWork;
@@ -209,10 +243,10 @@ __attribute__((always_inline)) inline void KSceneMap::WalkActor(KViewport* viewp
     if (!s_bDistanceLoading) {
         if (!(noWork & KActor::kNoQueryWork)) actor->QueryResource();
         near = true;
-    } else if (d < view) {
+    } else if (const int side = SceneMapViewBandSide(actor, centre, view); side < 0) {
         if (!(noWork & KActor::kNoQueryWork)) actor->QueryResource();
         near = true;
-    } else if (int64_t(d) >= int64_t(view) + kReleaseBand) {
+    } else if (side > 0) {
         if (!(noWork & KActor::kNoReleaseWork) && !actor->m_bCanbeStand && player != actor && !s_bTestReleaseRes)
             actor->ReleaseResource();
     }

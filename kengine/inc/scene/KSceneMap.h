@@ -96,6 +96,12 @@ public:
     // player: 255 below 60 units, fading to 0 at 80; -1 from 80 on (not
     // reflected).
     static int32_t ReflectionAlpha(uint32_t q, uint8_t alpha);
+    // Where an actor's distance from the point (KActor::ComputeDistance)
+    // lies against a view distance: -1 nearer, 1 at or beyond the view and
+    // the release band, 0 between. The squared distance decides when it is
+    // more than a part in 500 clear of either edge; nearer an edge, the
+    // distance itself does.
+    static int ViewBandSide(const KActor* actor, const KVector3& point, int32_t view);
 
     KLevelBase* m_pLevel = nullptr;  // owner, not owned
     KVector<KActor*> m_vecpAlphaActor;  // not owned

@@ -279,12 +279,41 @@ TEST_F(SceneMapTest, ResourceCallsLeftAsKActorsAreMarkedAndTheOwnOnesStillAsked)
         EXPECT_EQ(ownNear->m_nAsked, 0);     // near: drawn without asking
         std::vector<KActor*> drawn;
         for (const KSceneMap::SSortEntry& e : m_pLevel->m_pSceneMap->m_vecOpaque) drawn.push_back(e.m_pActor);
-        EXPECT_EQ(drawn, (std::vector<KActor*>{plainNear, ownNear})) << "round " << round;
+        // KActor's own answer holds: the plain far one is drawn too.
+        EXPECT_EQ(drawn, (std::vector<KActor*>{plainNear, ownNear, plainFar})) << "round " << round;
     }
     ownFar->m_bPossess = 1;  // holding its resources, the far one is drawn
     Walk();
     EXPECT_EQ(ownFar->m_nAsked, 4);
-    ASSERT_EQ(m_pLevel->m_pSceneMap->m_vecOpaque.size(), 3u);
+    std::vector<KActor*> drawn;
+    for (const KSceneMap::SSortEntry& e : m_pLevel->m_pSceneMap->m_vecOpaque) drawn.push_back(e.m_pActor);
+    EXPECT_EQ(drawn, (std::vector<KActor*>{plainNear, ownNear, ownFar, plainFar}));
+}
+
+TEST_F(SceneMapTest, TheViewBandSideIsTheDistancesSideAtEveryEdge) {
+    KActor* a = m_pLevel->SpawnKActor(KRUNTIME_CLASS(KActor), KVector3{}, KRotation{}, 1, 1, 0);
+    m_pLevel->MoveKActorPos(a, KVector3{13.0f, -7.0f, 18.0f});
+    const KVector3 c = a->m_vWorldCenter;
+    const int32_t views[] = {-5, 0, 1, 37, 400, 850, 1700, 20000};
+    const float radii[] = {0.0f, 0.5f, 2.0f, 6.3f, 28.28f, 700.0f, -3.0f};
+    for (int32_t view : views)
+        for (float radius : radii) {
+            a->m_fBoundingRadius = radius;
+            // Around both edges (view + radius, and 50 beyond), finely, and
+            // across the whole range, coarsely.
+            std::vector<double> at;
+            for (double edge : {double(view) + radius, double(view) + radius + 50.0})
+                for (double off = -3.0; off <= 3.0; off += 0.0625) at.push_back(edge + off);
+            for (double x = 0.0; x < 30000.0; x += 97.3) at.push_back(x);
+            for (double x : at) {
+                if (x < 0.0) continue;
+                const KVector3 p{c.x + float(x) * 0.6f, c.y - float(x) * 0.8f, c.z};
+                const int32_t d = a->ComputeDistance(p);
+                const int expected = d < view ? -1 : (int64_t(d) >= int64_t(view) + KSceneMap::kReleaseBand ? 1 : 0);
+                ASSERT_EQ(KSceneMap::ViewBandSide(a, p, view), expected)
+                    << "view " << view << " radius " << radius << " at " << x << " distance " << d;
+            }
+        }
 }
 
 TEST_F(SceneMapTest, TheWalkSkipsHiddenCulledAndEnvironmentActorsAndSortsByKey) {
