@@ -187,11 +187,47 @@ int32_t KSceneMap::ReflectionAlpha(uint32_t q, uint8_t alpha) {
 
 // ---- the walk ------------------------------------------------------------------------
 
+namespace {
+
+// KSceneMap::ViewBandSide, inline in the walk's loop.
+__attribute__((always_inline)) inline int SceneMapViewBandSide(const KActor* actor, const KVector3& point,
+                                                               int32_t view) {
+    constexpr int32_t kReleaseBand = KSceneMap::kReleaseBand;
+    // The root's estimate (FastSqrt) is within a few parts in 10^7 and the
+    // subtraction of the radius within one part in 10^7 of the larger of
+    // the two: a squared distance a part in 500 (a root a part in 1,000)
+    // clear of an edge's square lands on the same side of it.
+    const float squared = float(actor->ComputeDistanceSquared(point));
+    const double radius = double(actor->m_fBoundingRadius);
+    if (view > 0 && radius >= 0.0) {
+        const double sq = double(squared);
+        const double nearEdge = double(view) + radius;
+        const double farEdge = nearEdge + double(kReleaseBand);
+        const double nearSquare = nearEdge * nearEdge;
+        const double farSquare = farEdge * farEdge;
+        if (sq < nearSquare * (1.0 - 2e-3)) return -1;
+        if (farEdge < 1e9) {
+            if (sq > farSquare * (1.0 + 2e-3)) return 1;
+            if (sq > nearSquare * (1.0 + 2e-3) && sq < farSquare * (1.0 - 2e-3)) return 0;
+        }
+    }
+    const int32_t d = actor->ComputeDistance(point);
+    if (d < view) return -1;
+    return int64_t(d) >= int64_t(view) + kReleaseBand ? 1 : 0;
+}
+
+}  // namespace
+
+int KSceneMap::ViewBandSide(const KActor* actor, const KVector3& point, int32_t view) {
+    return SceneMapViewBandSide(actor, point, view);
+}
+
 // Inline in the walk's loop: it runs for every actor of the walk's cells.
 __attribute__((always_inline)) inline void KSceneMap::WalkActor(KViewport* viewport, KActor* actor, int kind,
-                                                                const KVector3& centre, const KVector3& eye) {
+                                                                const KVector3& centre, const KVector3& eye,
+                                                                const SEngineSettings* engine,
+                                                                const KActor* player) {
     if (!actor || actor->IsDestroyed() || !actor->m_bSceneVisible) return;
-    const SEngineSettings* engine = EngineSettings();
     if (engine && engine->m_bEnvironmentObj && actor->m_bIsEnvObj) return;
     const int32_t view = actor->m_bEnableVisableDist           ? int32_t(actor->m_fVisableDist)
                          : kind == KMeshActor::kMeshClassKind ? m_nWalkMeshView
@@ -200,20 +236,21 @@ __attribute__((always_inline)) inline void KSceneMap::WalkActor(KViewport* viewp
     // clean.
     if (!(actor->m_fVisableDist == float(view))) actor->m_fVisableDist = float(view);
 
-    const int32_t d = actor->ComputeDistance(centre);
+    // Calls the actor's class leaves as KActor's own (which do nothing, or
+    // always hold) are left out.
+    const uint8_t noWork = actor->m_byNoResourceWork;
     bool near = false;
     if (!s_bDistanceLoading) {
-        actor->QueryResource();
+        if (!(noWork & KActor::kNoQueryWork)) actor->QueryResource();
         near = true;
-    } else if (d < view) {
-        actor->QueryResource();
+    } else if (const int side = SceneMapViewBandSide(actor, centre, view); side < 0) {
+        if (!(noWork & KActor::kNoQueryWork)) actor->QueryResource();
         near = true;
-    } else if (int64_t(d) >= int64_t(view) + kReleaseBand) {
-        SEngineServices* services = EngineServices();
-        const bool player = services && services->GetMainPlayer() == actor;
-        if (!actor->m_bCanbeStand && !player && !s_bTestReleaseRes) actor->ReleaseResource();
+    } else if (side > 0) {
+        if (!(noWork & KActor::kNoReleaseWork) && !actor->m_bCanbeStand && player != actor && !s_bTestReleaseRes)
+            actor->ReleaseResource();
     }
-    if (!near && !actor->PossessResource()) return;
+    if (!near && !(noWork & KActor::kAlwaysPossessed) && !actor->PossessResource()) return;
     const KVector3& c = actor->m_vWorldCenter;
     const float radius = actor->m_fBoundingRadius;
     if (!viewport->m_Frustum.CheckSphere(c.x, c.y, c.z, radius)) return;
@@ -311,11 +348,16 @@ void KSceneMap::GenerateSceneNode(KOctree* octree, KViewport* viewport) {
         const int32_t ahi = walkLevel ? walkLevel->m_nActorViewDistMax : 400;
         m_nWalkActorView = int32_t(float(alo) + float(ahi - alo) * (engine ? engine->m_fDynObjVisibleRange : 1.0f));
     }
+    // The engine's options and its main player, the same for the whole walk
+    // (nothing an actor's resource calls do changes either).
+    const SEngineSettings* engine = EngineSettings();
+    SEngineServices* services = EngineServices();
+    const KActor* player = services ? services->GetMainPlayer() : nullptr;
     const size_t count = m_vecpWalkActor.size();
     constexpr size_t kActorsAhead = 16;
     for (size_t i = 0; i < count; ++i) {
         if (i + kActorsAhead < count) SceneMapPrefetchActor(m_vecpWalkActor[i + kActorsAhead]);
-        WalkActor(viewport, m_vecpWalkActor[i], m_vecWalkKind[i], centre, eye);
+        WalkActor(viewport, m_vecpWalkActor[i], m_vecWalkKind[i], centre, eye, engine, player);
     }
     SortNearestFirst(m_vecOpaque);
     SortFarthestFirst(m_vecPostRender);

@@ -111,9 +111,21 @@ public:
     // Scales the box's half extents and local centre by the ratio.
     virtual void OnSetScale(const KVector3& ratio);
     virtual int DirectQueryResource() { return 0; }
-    virtual void ReleaseResource() {}
-    virtual void QueryResource() {}
-    virtual int PossessResource() { return 1; }
+    // The resource calls of a class without resources: each marks, once,
+    // that the class's own call does nothing (release, query) or always
+    // holds (possess), in m_byNoResourceWork, and the scene map's walk then
+    // leaves that call out for the actor. So an override never calls these:
+    // its own work would be left out from then on.
+    virtual void ReleaseResource() {
+        if (!(m_byNoResourceWork & kNoReleaseWork)) m_byNoResourceWork |= kNoReleaseWork;
+    }
+    virtual void QueryResource() {
+        if (!(m_byNoResourceWork & kNoQueryWork)) m_byNoResourceWork |= kNoQueryWork;
+    }
+    virtual int PossessResource() {
+        if (!(m_byNoResourceWork & kAlwaysPossessed)) m_byNoResourceWork |= kAlwaysPossessed;
+        return 1;
+    }
     virtual void OnChangeLevel() {}
     // Ray (t counts direction lengths) against the collision box: 1 with
     // the estimated distance, the point and the normal (0, 0, 1); 0 writes
@@ -260,6 +272,12 @@ public:
     // Set by KActor::Tick: the actor's class has no work of a frame. It
     // stays set, since an object's class never changes.
     uint8_t m_bNoOwnTick = 0;
+    // Set by KActor's own resource calls (the bits below): which of them the
+    // actor's class leaves as they are. It stays set, as m_bNoOwnTick does.
+    static constexpr uint8_t kNoReleaseWork = 1;
+    static constexpr uint8_t kNoQueryWork = 2;
+    static constexpr uint8_t kAlwaysPossessed = 4;
+    uint8_t m_byNoResourceWork = 0;
     KLevelBase* m_pLevel = nullptr;  // set by the level's RegKActor, cleared by UnRegKActor
     KVector3 m_Pos;                  // world position
     // Where the actor stood in its level's actor list when the level last

@@ -20,6 +20,7 @@
 #include "scene/KViewport.h"
 
 class KActor;
+struct SEngineSettings;
 class KEmitterActor;
 class KLevelBase;
 class KOctree;
@@ -95,6 +96,12 @@ public:
     // player: 255 below 60 units, fading to 0 at 80; -1 from 80 on (not
     // reflected).
     static int32_t ReflectionAlpha(uint32_t q, uint8_t alpha);
+    // Where an actor's distance from the point (KActor::ComputeDistance)
+    // lies against a view distance: -1 nearer, 1 at or beyond the view and
+    // the release band, 0 between. The squared distance decides when it is
+    // more than a part in 500 clear of either edge; nearer an edge, the
+    // distance itself does.
+    static int ViewBandSide(const KActor* actor, const KVector3& point, int32_t view);
 
     KLevelBase* m_pLevel = nullptr;  // owner, not owned
     KVector<KActor*> m_vecpAlphaActor;  // not owned
@@ -123,7 +130,8 @@ public:
 
 private:
     // One listed actor; kind is its GetClassKind.
-    void WalkActor(KViewport* viewport, KActor* actor, int kind, const KVector3& centre, const KVector3& eye);
+    void WalkActor(KViewport* viewport, KActor* actor, int kind, const KVector3& centre, const KVector3& eye,
+                   const SEngineSettings* engine, const KActor* player);
     // Queues the nodes the camera's cell test passes, then lists their actors.
     void CollectWalk(KOctree* octree, KViewport* viewport, bool steep);
     void RenderEmitters(KLevelBase* level, KViewport* viewport, void* lights);

@@ -54,6 +54,20 @@ public:
 };
 IMPLEMENT_KRUNTIME_CLASS(SceneMapTestActor, KActor, 0)
 
+// Holds its resources only when told; its other resource calls are KActor's.
+class SceneMapPossessOnlyActor : public KActor {
+    DECLARE_KRUNTIME_CLASS(SceneMapPossessOnlyActor)
+public:
+    void class_PropertiesSetup() override {}
+    int PossessResource() override {
+        ++m_nAsked;
+        return m_bPossess;
+    }
+    int m_nAsked = 0;
+    int m_bPossess = 0;
+};
+IMPLEMENT_KRUNTIME_CLASS(SceneMapPossessOnlyActor, KActor, 0)
+
 namespace {
 
 class SceneMapTest : public ::testing::Test {
@@ -234,6 +248,72 @@ TEST_F(SceneMapTest, TheViewBandRequestsWithinAndReleasesOnlyFiftyBeyond) {
     KSceneMap::s_bTestReleaseRes = 0;
     EXPECT_EQ(beyond->m_nReleases, 1);  // the game master's switch keeps them
     EXPECT_EQ(Opaque(), (std::vector<std::string>{"inside", "edge"}));
+}
+
+TEST_F(SceneMapTest, ResourceCallsLeftAsKActorsAreMarkedAndTheOwnOnesStillAsked) {
+    auto spawn = [&](KRuntimeClass* cls, float x) {
+        KActor* a = m_pLevel->SpawnKActor(cls, KVector3{}, KRotation{}, 1, 1, 0);
+        a->SetupCollectionData(2.0f, 2.0f);
+        m_pLevel->MoveKActorPos(a, KVector3{x, 0.0f, 18.0f});
+        return a;
+    };
+    // Dynamic actors see 400 units; 700 is beyond the release band.
+    KActor* plainNear = spawn(KRUNTIME_CLASS(KActor), 100.0f);
+    KActor* plainFar = spawn(KRUNTIME_CLASS(KActor), 700.0f);
+    auto* ownFar = static_cast<SceneMapPossessOnlyActor*>(spawn(KRUNTIME_CLASS(SceneMapPossessOnlyActor), 650.0f));
+    auto* ownNear = static_cast<SceneMapPossessOnlyActor*>(spawn(KRUNTIME_CLASS(SceneMapPossessOnlyActor), 120.0f));
+    struct Case {
+        KActor* actor;
+        uint8_t marks;
+    };
+    const Case cases[] = {
+        {plainNear, KActor::kNoQueryWork},
+        {plainFar, KActor::kNoReleaseWork | KActor::kAlwaysPossessed},
+        {ownFar, KActor::kNoReleaseWork},
+        {ownNear, KActor::kNoQueryWork},
+    };
+    for (int round = 1; round <= 3; ++round) {
+        Walk();
+        for (const Case& c : cases) EXPECT_EQ(c.actor->m_byNoResourceWork, c.marks) << "round " << round;
+        EXPECT_EQ(ownFar->m_nAsked, round);  // its own answer, every walk
+        EXPECT_EQ(ownNear->m_nAsked, 0);     // near: drawn without asking
+        std::vector<KActor*> drawn;
+        for (const KSceneMap::SSortEntry& e : m_pLevel->m_pSceneMap->m_vecOpaque) drawn.push_back(e.m_pActor);
+        // KActor's own answer holds: the plain far one is drawn too.
+        EXPECT_EQ(drawn, (std::vector<KActor*>{plainNear, ownNear, plainFar})) << "round " << round;
+    }
+    ownFar->m_bPossess = 1;  // holding its resources, the far one is drawn
+    Walk();
+    EXPECT_EQ(ownFar->m_nAsked, 4);
+    std::vector<KActor*> drawn;
+    for (const KSceneMap::SSortEntry& e : m_pLevel->m_pSceneMap->m_vecOpaque) drawn.push_back(e.m_pActor);
+    EXPECT_EQ(drawn, (std::vector<KActor*>{plainNear, ownNear, ownFar, plainFar}));
+}
+
+TEST_F(SceneMapTest, TheViewBandSideIsTheDistancesSideAtEveryEdge) {
+    KActor* a = m_pLevel->SpawnKActor(KRUNTIME_CLASS(KActor), KVector3{}, KRotation{}, 1, 1, 0);
+    m_pLevel->MoveKActorPos(a, KVector3{13.0f, -7.0f, 18.0f});
+    const KVector3 c = a->m_vWorldCenter;
+    const int32_t views[] = {-5, 0, 1, 37, 400, 850, 1700, 20000};
+    const float radii[] = {0.0f, 0.5f, 2.0f, 6.3f, 28.28f, 700.0f, -3.0f};
+    for (int32_t view : views)
+        for (float radius : radii) {
+            a->m_fBoundingRadius = radius;
+            // Around both edges (view + radius, and 50 beyond), finely, and
+            // across the whole range, coarsely.
+            std::vector<double> at;
+            for (double edge : {double(view) + radius, double(view) + radius + 50.0})
+                for (double off = -3.0; off <= 3.0; off += 0.0625) at.push_back(edge + off);
+            for (double x = 0.0; x < 30000.0; x += 97.3) at.push_back(x);
+            for (double x : at) {
+                if (x < 0.0) continue;
+                const KVector3 p{c.x + float(x) * 0.6f, c.y - float(x) * 0.8f, c.z};
+                const int32_t d = a->ComputeDistance(p);
+                const int expected = d < view ? -1 : (int64_t(d) >= int64_t(view) + KSceneMap::kReleaseBand ? 1 : 0);
+                ASSERT_EQ(KSceneMap::ViewBandSide(a, p, view), expected)
+                    << "view " << view << " radius " << radius << " at " << x << " distance " << d;
+            }
+        }
 }
 
 TEST_F(SceneMapTest, TheWalkSkipsHiddenCulledAndEnvironmentActorsAndSortsByKey) {
