@@ -75,8 +75,10 @@ TEST(DamageNumberTest, AHitNumberJoinsTheSceneOfTheLevelBeingPlayed) {
         ASSERT_NE(first, nullptr);
         EXPECT_EQ(first->m_strUBlock, KBasicString(u"1234"));
         effect->DestroyEmitter(true);
+        // While the world's objects are alive: its end frees them all, and
+        // the resources' properties are among them.
+        env.DropAllResources();
     }
-    env.DropAllResources();
 }
 
 class DamageNumberGLTest : public ::testing::Test {
