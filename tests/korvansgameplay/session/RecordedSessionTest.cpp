@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "SanitizerReports.h"
 #include "SessionDriver.h"
 #include "SessionScript.h"
 #include "TestPaths.h"
@@ -49,7 +50,7 @@ bool RunSession(const fs::path& tree, const fs::path& session, const std::string
     std::error_code ec;
     fs::remove_all(tree, ec);
     fs::create_directories(tree.parent_path(), ec);
-    const std::string command = std::string(kScale) + "'" + (KorvansSourceDir() / "tools" / "session" / "run-session").string() +
+    const std::string command = std::string(kScale) + SanitizerProgramEnvironment() + "'" + (KorvansSourceDir() / "tools" / "session" / "run-session").string() +
                                 "' --build '" + KorvansBinaryDir().string() + "' --tree '" + tree.string() + "' " +
                                 extra + " '" + session.string() + "' 2>&1";
     FILE* pipe = ::popen(command.c_str(), "r");
