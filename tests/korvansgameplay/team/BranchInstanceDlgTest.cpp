@@ -5,6 +5,7 @@
 
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "../chat/ChatTestSupport.h"
@@ -91,9 +92,14 @@ TEST_F(BranchInstanceDlgTest, AnOfferFillsTheWindowAndWarpSendsTheChosenBranch) 
     EXPECT_EQ(Text(3, 0), u"Branch 4");
     EXPECT_EQ(Text(0, 1), u"Crowded");
     EXPECT_EQ(Text(3, 1), u"Free");
-    EXPECT_EQ(static_cast<KListItemTextCell*>(Cell(0, 1))->m_Color, (KColor{255, 255, 12, 12}));
-    EXPECT_EQ(static_cast<KListItemTextCell*>(Cell(1, 1))->m_Color, (KColor{255, 255, 238, 92}));
-    EXPECT_EQ(static_cast<KListItemTextCell*>(Cell(3, 1))->m_Color, (KColor{255, 0, 213, 10}));
+    // The state column's cells are string contents, coloured by the state.
+    const std::pair<int32_t, KColor> colours[] = {
+        {0, KColor{255, 255, 12, 12}}, {1, KColor{255, 255, 238, 92}}, {3, KColor{255, 0, 213, 10}}};
+    for (const auto& [row, colour] : colours) {
+        const auto* state = dynamic_cast<KListItemString*>(Cell(row, 1));
+        ASSERT_NE(state, nullptr) << "row " << row;
+        EXPECT_EQ(state->m_Color, colour) << "row " << row;
+    }
     EXPECT_EQ(m_pWindow->m_pMapName->m_pText ? m_pWindow->m_pMapName->m_pText->m_strText.View() : u"", u"Harbour");
 
     // The second row chosen, warp sends its values with choice 1 under the
