@@ -226,8 +226,8 @@ namespace {
 
 // The players among the actors found within the range of `at` (on the
 // ground), the nearest 25 when more, in the order found among equal
-// distances. Out of line: a say line with nobody around pays only the query.
-[[gnu::noinline]] void NearestPlayersIn(const KVector<KActor*>& found, const KVector3& at, std::vector<uint64_t>& ids) {
+// distances.
+void NearestPlayersIn(const KVector<KActor*>& found, const KVector3& at, std::vector<uint64_t>& ids) {
     struct SCandidate {
         uint64_t id;
         float squared;
@@ -273,22 +273,12 @@ std::vector<uint64_t> CChatManager::RangeRecipients() {
     KPlayerBase* self = KPlayerBase::s_pMainPlayer;
     KLevelBase* level = self ? self->m_pLevel : nullptr;
     if (!level) return ids;
-    // The box is kept from one line to the next and moved only after the
-    // speaker has: a line from where the last one was said writes nothing
-    // before the query (84 bytes of box stored just before it was read
-    // back slowed the query by half in some processes and not in others).
-    thread_local KOBB box = [] {
-        KOBB made;
-        made.m_vExtent = KVector3{kRangeHalfExtent, kRangeHalfExtent, kRangeHalfExtent};
-        made.m_vBoxCenter = made.m_vLocalCenter = made.m_vWorldCenter = KVector3{NAN, NAN, NAN};
-        return made;
-    }();
-    const KVector3& at = self->m_Pos;
-    if (!(box.m_vWorldCenter.x == at.x && box.m_vWorldCenter.y == at.y && box.m_vWorldCenter.z == at.z))
-        box.m_vBoxCenter = box.m_vLocalCenter = box.m_vWorldCenter = at;
+    KOBB box;
+    box.m_vBoxCenter = box.m_vLocalCenter = box.m_vWorldCenter = self->m_Pos;
+    box.m_vExtent = KVector3{kRangeHalfExtent, kRangeHalfExtent, kRangeHalfExtent};
     KVector<KActor*> found;
     level->m_Octree.GetActorByRegion(box, kSkeletalClassKind, 1, found);
-    if (found.Count() > 0) NearestPlayersIn(found, self->m_Pos, ids);
+    NearestPlayersIn(found, self->m_Pos, ids);
     return ids;
 }
 
