@@ -23,6 +23,27 @@ constexpr int kMaxExactFractionDigits = 1100;
 // counted, not stored, past the buffer, so the cap only keeps the count sane.
 constexpr int kMaxFieldSize = 1 << 24;
 
+// Copies n units, n at most 8, as two loads and two stores of the widest
+// size that fits in n (the two may overlap); reads and writes no unit
+// outside the n.
+inline void CopyShort(char16_t* to, const char16_t* from, size_t n) {
+    if (n >= 4) {
+        uint64_t head, tail;
+        std::memcpy(&head, from, sizeof(head));
+        std::memcpy(&tail, from + n - 4, sizeof(tail));
+        std::memcpy(to, &head, sizeof(head));
+        std::memcpy(to + n - 4, &tail, sizeof(tail));
+    } else if (n >= 2) {
+        uint32_t head, tail;
+        std::memcpy(&head, from, sizeof(head));
+        std::memcpy(&tail, from + n - 2, sizeof(tail));
+        std::memcpy(to, &head, sizeof(head));
+        std::memcpy(to + n - 2, &tail, sizeof(tail));
+    } else if (n == 1) {
+        *to = *from;
+    }
+}
+
 // The output: stores what fits below the bound and counts everything.
 class KWideOut {
 public:
@@ -47,9 +68,10 @@ public:
             const size_t room = m_uLimit - m_uPos;
             const size_t store = n < room ? n : room;
             // Most runs between conversions are a few units (a space, a
-            // slash): a loop costs less than the library call.
+            // slash): two stores that may overlap cost less than the
+            // library call or a loop.
             if (store <= 8) {
-                for (size_t i = 0; i < store; ++i) m_pBuffer[m_uPos + i] = text[i];
+                CopyShort(m_pBuffer + m_uPos, text, store);
             } else {
                 std::memcpy(m_pBuffer + m_uPos, text, store * sizeof(char16_t));
             }
@@ -65,6 +87,13 @@ public:
         }
         m_uPos += n;
     }
+    // Where n units may be stored straight from the current position, or
+    // null when fewer than n fit (the caller then goes through Write).
+    char16_t* Reserve(size_t n) {
+        return m_uPos < m_uLimit && m_uLimit - m_uPos >= n ? m_pBuffer + m_uPos : nullptr;
+    }
+    // Counts n units the caller stored at Reserve's place.
+    void Advance(size_t n) { m_uPos += n; }
     void Terminate() {
         if (m_pBuffer) m_pBuffer[m_uPos < m_uLimit ? m_uPos : m_uLimit] = 0;
     }
@@ -94,35 +123,82 @@ constexpr char16_t kDigitPairs[] =
     u"40414243444546474849505152535455565758596061626364656667686970717273747576777879"
     u"8081828384858687888990919293949596979899";
 
-// The decimal digits of a value, written backwards from end; answers the
-// first digit's place.
-inline char16_t* DecimalDigitsBackwards(char16_t* end, uint64_t value) {
-    char16_t* p = end;
+// Stores the two digits of a number below 100 at p with one 32-bit store
+// (two 16-bit stores read back as one 32-bit load cannot be forwarded).
+inline void PutDigitPair(char16_t* p, size_t value) { std::memcpy(p, kDigitPairs + value * 2, 2 * sizeof(char16_t)); }
+
+template <class U>
+inline char16_t* DecimalDigitsBackwardsOf(char16_t* p, U value) {
     while (value >= 100) {
-        const auto pair = static_cast<size_t>(value % 100u) * 2;
+        const auto pair = static_cast<size_t>(value % 100u);
         value /= 100u;
-        *--p = kDigitPairs[pair + 1];
-        *--p = kDigitPairs[pair];
+        p -= 2;
+        PutDigitPair(p, pair);
     }
     if (value >= 10) {
-        const auto pair = static_cast<size_t>(value) * 2;
-        *--p = kDigitPairs[pair + 1];
-        *--p = kDigitPairs[pair];
+        p -= 2;
+        PutDigitPair(p, static_cast<size_t>(value));
     } else {
         *--p = static_cast<char16_t>(u'0' + value);
     }
     return p;
 }
 
+// The decimal digits of a value, written backwards from end; answers the
+// first digit's place. (32-bit values divide in 32 bits: cheaper.)
+inline char16_t* DecimalDigitsBackwards(char16_t* end, uint64_t value) {
+    if (value <= 0xFFFFFFFFu) return DecimalDigitsBackwardsOf(end, static_cast<uint32_t>(value));
+    return DecimalDigitsBackwardsOf(end, value);
+}
+
+// How many decimal digits a value has (one for zero).
+inline int DecimalLength(uint64_t value) {
+    static constexpr uint64_t kPowers[20] = {1ull,
+                                             10ull,
+                                             100ull,
+                                             1000ull,
+                                             10000ull,
+                                             100000ull,
+                                             1000000ull,
+                                             10000000ull,
+                                             100000000ull,
+                                             1000000000ull,
+                                             10000000000ull,
+                                             100000000000ull,
+                                             1000000000000ull,
+                                             10000000000000ull,
+                                             100000000000000ull,
+                                             1000000000000000ull,
+                                             10000000000000000ull,
+                                             100000000000000000ull,
+                                             1000000000000000000ull,
+                                             10000000000000000000ull};
+    // bits * 1233 / 4096 is the floor of bits * log10(2) for every width up to 64.
+    const int guess = std::bit_width(value | 1u) * 1233 >> 12;
+    return guess + ((value | 1u) >= kPowers[guess] ? 1 : 0);
+}
+
+// The plain %d and %u: the sign and the digits, nothing to pad; stored in
+// place when they fit.
+inline void PutDecimal(KWideOut& out, uint64_t magnitude, bool negative) {
+    const size_t length = static_cast<size_t>(DecimalLength(magnitude)) + (negative ? 1 : 0);
+    if (char16_t* place = out.Reserve(length)) {
+        if (negative) *place = u'-';
+        DecimalDigitsBackwards(place + length, magnitude);
+        out.Advance(length);
+        return;
+    }
+    char16_t text[24];
+    char16_t* const end = text + sizeof(text) / sizeof(text[0]);
+    char16_t* first = DecimalDigitsBackwards(end, magnitude);
+    if (negative) *--first = u'-';
+    out.Write(first, static_cast<size_t>(end - first));
+}
+
 void FormatWideNumber(KWideOut& out, uint64_t magnitude, bool negative, int base, bool upper, int flags, int width,
                       int precision) {
     if (base == 10 && flags == 0 && width <= 1 && precision < 0) {
-        // The plain %d and %u: the sign and the digits, nothing to pad.
-        char16_t text[24];
-        char16_t* const end = text + sizeof(text) / sizeof(text[0]);
-        char16_t* first = DecimalDigitsBackwards(end, magnitude);
-        if (negative) *--first = u'-';
-        out.Write(first, static_cast<size_t>(end - first));
+        PutDecimal(out, magnitude, negative);
         return;
     }
     static constexpr char16_t kLower[] = u"0123456789abcdefghijklmnopqrstuvwxyz";
@@ -496,6 +572,34 @@ void FormatAll(KWideOut& out, const char16_t* format, KWideFormatArgs args) {
             continue;
         }
         const char16_t* specStart = f++;
+
+        // The bare %d, %i, %u and %s with their argument at hand (most
+        // conversions of log lines and table texts): what the full reading
+        // below would do for them, without it.
+        if (next < count) {
+            const KWideFormatArg& arg = list[next];
+            const char16_t conversion = *f;
+            if ((conversion == u'd' || conversion == u'i') && IsInteger(arg.m_eKind)) {
+                const int32_t v = Low32(arg);
+                PutDecimal(out, v < 0 ? 0u - static_cast<uint64_t>(static_cast<int64_t>(v)) : static_cast<uint64_t>(v),
+                           v < 0);
+                ++next;
+                ++f;
+                continue;
+            }
+            if (conversion == u'u' && IsInteger(arg.m_eKind)) {
+                PutDecimal(out, arg.m_u64 & 0xFFFFFFFFu, false);
+                ++next;
+                ++f;
+                continue;
+            }
+            if ((conversion == u's' || conversion == u'S') && IsText(arg)) {
+                FormatText(out, arg, 0, 0, -1);
+                ++next;
+                ++f;
+                continue;
+            }
+        }
 
         int flags = 0;
         for (;; ++f) {
