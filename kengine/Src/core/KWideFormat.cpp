@@ -94,6 +94,8 @@ public:
     }
     // Counts n units the caller stored at Reserve's place.
     void Advance(size_t n) { m_uPos += n; }
+    // The units that may still be stored.
+    size_t Room() const { return m_uPos < m_uLimit ? m_uLimit - m_uPos : 0; }
     void Terminate() {
         if (m_pBuffer) m_pBuffer[m_uPos < m_uLimit ? m_uPos : m_uLimit] = 0;
     }
@@ -477,6 +479,72 @@ const char16_t* FindPercentOrEnd(const char16_t* p) {
     return p;
 }
 
+// Copies the literal run at p (a unit that is neither "%" nor the
+// terminator) to the output and answers where it ends. The run is found and
+// copied in one pass: each aligned block of the format that holds no "%"
+// and no terminator is stored whole as soon as it is read, so the run is
+// read once. Only units of the run itself are stored (its first and last
+// eight units are stored apart, over the blocks), and only where they fit:
+// when the output runs out within the run, the run's end is found by the
+// scan alone and the run goes through the bounded Write.
+const char16_t* CopyLiteralRun(KWideOut& out, const char16_t* p) {
+#if defined(__SSE2__) && !defined(KWIDEFORMAT_EXACT_READS)
+    const uintptr_t address = reinterpret_cast<uintptr_t>(p);
+    const size_t room = out.Room();
+    if ((address & 1) == 0 && room >= 8) {
+        const __m128i percents = _mm_set1_epi16(static_cast<short>(u'%'));
+        const __m128i zeros = _mm_setzero_si128();
+        const auto* block = reinterpret_cast<const __m128i*>(address & ~uintptr_t(15));
+        __m128i units = _mm_load_si128(block);
+        unsigned hits = static_cast<unsigned>(
+                            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi16(units, percents), _mm_cmpeq_epi16(units, zeros)))) &
+                        (~0u << (address & 15));
+        if (hits) {
+            // A run within one block: fewer than eight units.
+            const char16_t* end =
+                reinterpret_cast<const char16_t*>(reinterpret_cast<const char*>(block) + std::countr_zero(hits));
+            out.Write(p, static_cast<size_t>(end - p));
+            return end;
+        }
+        // Each whole block is stored at its own place in the output; the
+        // last place where eight units fit is the output's end less eight.
+        char16_t* const to = out.Reserve(room);
+        char16_t* const lastPlace = to + (room - 8);
+        char16_t* place = to + (reinterpret_cast<const char16_t*>(block + 1) - p);
+        for (;; place += 8) {
+            units = _mm_load_si128(++block);
+            hits = static_cast<unsigned>(
+                _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi16(units, percents), _mm_cmpeq_epi16(units, zeros))));
+            if (hits) break;
+            // Every unit of this block belongs to the run.
+            if (place > lastPlace) {
+                const char16_t* end = FindPercentOrEnd(reinterpret_cast<const char16_t*>(block + 1));
+                out.Write(p, static_cast<size_t>(end - p));
+                return end;
+            }
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(place), units);
+        }
+        const char16_t* end =
+            reinterpret_cast<const char16_t*>(reinterpret_cast<const char*>(block) + std::countr_zero(hits));
+        const auto n = static_cast<size_t>(end - p);
+        if (n < 8 || n > room) {
+            out.Write(p, n);
+            return end;
+        }
+        // The run's first and last eight units: the head before the first
+        // whole block and the tail in the block that ends the run.
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to), _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + n - 8),
+                         _mm_loadu_si128(reinterpret_cast<const __m128i*>(end - 8)));
+        out.Advance(n);
+        return end;
+    }
+#endif
+    const char16_t* end = FindPercentOrEnd(p);
+    out.Write(p, static_cast<size_t>(end - p));
+    return end;
+}
+
 // --- arguments ----------------------------------------------------------------
 
 bool IsInteger(EWideFormatArg kind) {
@@ -566,9 +634,7 @@ void FormatAll(KWideOut& out, const char16_t* format, KWideFormatArgs args) {
     const char16_t* f = format;
     while (*f) {
         if (*f != u'%') {
-            const char16_t* run = f;
-            f = FindPercentOrEnd(f);
-            out.Write(run, static_cast<size_t>(f - run));
+            f = CopyLiteralRun(out, f);
             continue;
         }
         const char16_t* specStart = f++;
