@@ -372,3 +372,87 @@ TEST(KWideFormat, FormatsTakenFromDataAreSafe) {
     EXPECT_EQ(1, target);
     EXPECT_EQ(u"%s gained %d exp (%s%) %p %f", out.View());
 }
+
+TEST(KWideFormat, LiteralRunsAndNumbersAreCutAtTheBoundAtEveryPlace) {
+    // Literal runs of every length up to seven blocks, starting at every
+    // unit of a block and after output of several lengths, each into every
+    // buffer size from none to one more than the text: the stored text is
+    // the full text cut to size - 1 units (a run ending on the bound, cut
+    // within, a "%" or a number on the bound), the result is the full
+    // length, and nothing past the terminator is touched.
+    const std::u16string letters = u"The caravan from the eastern provinces arrived at the gate";
+    struct Shape {
+        const char16_t* head;  // before the run, and what it prints
+        const char16_t* headText;
+        const char16_t* tail;  // after it
+        const char16_t* tailText;
+        int value;
+    };
+    const Shape shapes[] = {
+        {u"", u"", u"", u"", 0},
+        {u"%d", u"7", u"", u"", 7},
+        {u"%d", u"-1234567", u"%d;", u"-1234567;", -1234567},
+        {u"%%x", u"%x", u"%%", u"%", 0},
+        {u"", u"", u"%d", u"42", 42},
+        {u"", u"", u"%", u"%", 0},
+        {u"%s", u"%s", u"%s", u"%s", 0},  // an integer for %s: the conversions print themselves
+    };
+    for (const Shape& shape : shapes) {
+        for (size_t length = 0; length <= letters.size(); ++length) {
+            const std::u16string format = shape.head + letters.substr(0, length) + shape.tail;
+            const std::u16string full = shape.headText + letters.substr(0, length) + shape.tailText;
+            for (size_t offset = 0; offset < 8; ++offset) {
+                alignas(16) char16_t placed[128] = {};
+                std::copy(format.begin(), format.end(), placed + offset);
+                for (size_t size = 0; size <= full.size() + 1; ++size) {
+                    char16_t out[128];
+                    std::fill(std::begin(out), std::end(out), u'#');
+                    const int n = WideSnprintf(out, size, placed + offset, shape.value, shape.value);
+                    const std::string where = Narrow(format) + " at " + std::to_string(offset) + " into " +
+                                              std::to_string(size);
+                    ASSERT_EQ(static_cast<int>(full.size()), n) << where;
+                    const size_t stored = size == 0 ? 0 : std::min(size - 1, full.size());
+                    EXPECT_EQ(full.substr(0, stored), std::u16string(out, stored)) << where;
+                    if (size > 0) EXPECT_EQ(u'\0', out[stored]) << where;
+                    const size_t untouched = size == 0 ? 0 : stored + 1;
+                    EXPECT_TRUE(std::all_of(out + untouched, std::end(out), [](char16_t c) { return c == u'#'; }))
+                        << where;
+                }
+            }
+        }
+    }
+}
+
+TEST(KWideFormat, DecimalNumbersHaveTheirDigitsAtEveryPowerOfTen) {
+    // Either side of every power of ten, signed and unsigned, 32 and 64
+    // bits, against the C library; into a buffer that holds the number and
+    // one that is a unit short of it.
+    std::vector<uint64_t> values = {0, 1, 9, 0xFFFFFFFFull, 0x100000000ull, 0x7FFFFFFFFFFFFFFFull, ~0ull};
+    for (uint64_t power = 10; power <= 10000000000000000000ull; power *= 10) {
+        values.insert(values.end(), {power - 1, power, power + 1});
+        if (power > ~0ull / 10) break;
+    }
+    for (const uint64_t v : values) {
+        const auto s = static_cast<long long>(v);
+        const auto neg = static_cast<long long>(0 - v);
+        const auto u32 = static_cast<unsigned>(v);
+        const auto s32 = static_cast<int>(u32);
+        const std::u16string cases[][2] = {
+            {CFormat("%llu", static_cast<unsigned long long>(v)), WideFormat(u"%llu", v)},
+            {CFormat("%lld", s), WideFormat(u"%lld", s)},
+            {CFormat("%lld", neg), WideFormat(u"%lld", neg)},
+            {CFormat("%u", u32), WideFormat(u"%u", u32)},
+            {CFormat("%d", s32), WideFormat(u"%d", s32)},
+        };
+        for (const auto& c : cases) EXPECT_EQ(c[0], c[1]) << v;
+
+        const std::u16string full = CFormat("[%lld]", neg);
+        for (const size_t size : {full.size() + 1, full.size(), full.size() - 1}) {
+            char16_t out[32];
+            std::fill(std::begin(out), std::end(out), u'#');
+            EXPECT_EQ(static_cast<int>(full.size()), WideSnprintf(out, size, u"[%lld]", neg)) << v;
+            EXPECT_EQ(full.substr(0, size - 1), std::u16string(out)) << v << " into " << size;
+            EXPECT_EQ(u'#', out[size]) << v << " into " << size;
+        }
+    }
+}
