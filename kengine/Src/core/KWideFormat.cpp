@@ -182,7 +182,7 @@ inline int DecimalLength(uint64_t value) {
 
 // The plain %d and %u: the sign and the digits, nothing to pad; stored in
 // place when they fit.
-inline void PutDecimal(KWideOut& out, uint64_t magnitude, bool negative) {
+[[gnu::always_inline]] inline void PutDecimal(KWideOut& out, uint64_t magnitude, bool negative) {
     const size_t length = static_cast<size_t>(DecimalLength(magnitude)) + (negative ? 1 : 0);
     if (char16_t* place = out.Reserve(length)) {
         if (negative) *place = u'-';
