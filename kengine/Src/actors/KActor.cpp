@@ -436,6 +436,11 @@ int KActor::CheckIntersect(const KVector3& origin, const KVector3& direction, fl
 void KActor::UpdateLight(const KVector<KLight*>& lights) {
     K_GUARD_BEGIN
     m_vecpLight.Resize(0);
+    // Over no lights nothing is picked and no light is written.
+    if (lights.IsEmpty()) {
+        m_bLightDirty = 0;
+        return;
+    }
     const int64_t radius = ActorSaturatingTrunc(m_fBoundingRadius);
     KLight* inOrder[kActorMaxLights];
     KLight* nearest[kActorMaxLights];

@@ -42,7 +42,8 @@ int KFurnitureStaticMeshActor::Render(KViewport* viewport, void* lights, int32_t
     const auto* frame = static_cast<const KVector<KLight*>*>(lights);
     // Refreshed on every frame, moved or not (this also clears the flag the
     // base refreshes by).
-    UpdateLight(frame ? *frame : KVector<KLight*>());
+    static const KVector<KLight*> kNoLights;
+    UpdateLight(frame ? *frame : kNoLights);
     if (!m_bLighting || !frame) return KStaticMeshActor::Render(viewport, lights, pass);
     // The section draws hand the actor's list to the renderer: for the draw
     // it holds the whole frame list.
