@@ -437,6 +437,16 @@ int KOctree::GetActorByRegion(const KOBB& box, int32_t classKind, int32_t includ
 
 int KOctree::GetPawnNewPosition(KActor* actor, const KVector3& origin, KVector3& outPoint, float& outDistance,
                                 float range, int32_t touch) {
+    return PawnNewPosition(actor, origin, outPoint, outDistance, range, touch, nullptr);
+}
+
+int KOctree::GetPawnNewPosition(KActor* actor, const KVector3& origin, KVector3& outPoint, float& outDistance,
+                                float range, int32_t touch, STerrainHeightHint& ground) {
+    return PawnNewPosition(actor, origin, outPoint, outDistance, range, touch, &ground);
+}
+
+int KOctree::PawnNewPosition(KActor* actor, const KVector3& origin, KVector3& outPoint, float& outDistance,
+                             float range, int32_t touch, STerrainHeightHint* ground) {
     K_GUARD_BEGIN
     if (!actor) return 0;
     const bool collectTouch = touch && actor->GetActorFlag();
@@ -504,7 +514,9 @@ int KOctree::GetPawnNewPosition(KActor* actor, const KVector3& origin, KVector3&
     if (terrain) {
         float t = 0.0f;
         KVector3 point, normal;
-        if (terrain->CheckIntersectHeight(origin, t, point, best, normal) && t >= 0.0f && t <= range && t < best) {
+        const int under = ground ? terrain->CheckIntersectHeight(origin, t, point, best, normal, *ground)
+                                 : terrain->CheckIntersectHeight(origin, t, point, best, normal);
+        if (under && t >= 0.0f && t <= range && t < best) {
             best = t;
             hit = 1;
         }

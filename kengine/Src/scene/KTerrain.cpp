@@ -74,6 +74,7 @@ int KTerrain::SetTerrainSize(int32_t width, int32_t height, int32_t gridSize) {
     if (!TerrainIsPowerOfTwo(width) || !TerrainIsPowerOfTwo(height) || gridSize <= 0 ||
         width % (gridSize * kSectionsPerSide) != 0 || height % (gridSize * kSectionsPerSide) != 0)
         return -1;
+    KTerrainSection::NextHeightLayout();
     m_nTerrainWidth = width;
     m_nTerrainHeight = height;
     m_nGridSize = gridSize;
@@ -572,6 +573,50 @@ int KTerrain::CheckIntersectHeight(const KVector3& position, float& outDistance,
     K_GUARD_BEGIN
     KTerrainSection* section = TerrainSectionUnder(*this, position);
     if (!section) return 0;
+    return section->CheckCollisionWithTriangleHeight(position, outDistance, outPoint, maxDistance, outNormal);
+    K_GUARD_END(u"KTerrain::CheckIntersectHeight")
+}
+
+int KTerrain::CheckIntersectHeight(const KVector3& position, float& outDistance, KVector3& outPoint,
+                                   float maxDistance, KVector3& outNormal, STerrainHeightHint& hint) {
+    K_GUARD_BEGIN
+    const float x = position.x, y = position.y;  // a NaN is in no box
+    if (hint.pTerrain == this && hint.nStamp == KTerrainSection::HeightLayoutStamp() && x >= hint.fMinX &&
+        x <= hint.fMaxX && y >= hint.fMinY && y <= hint.fMaxY)
+        return KTerrainSection::HeightOverCellFaces(hint.aFace, position, outDistance, outPoint, maxDistance,
+                                                    outNormal);
+    hint.pTerrain = nullptr;
+    KTerrainSection* section = TerrainSectionUnder(*this, position);
+    if (!section) return 0;
+    const int32_t cell = section->CellAtPosition(position);
+    const int32_t columns = section->CellsPerRow();
+    if (cell >= 0 && columns > 0 && section->m_vecHeightFace.Count() == 2 * section->m_vecCell.Count()) {
+        // The cell's box, its far sides one float short of the next cell.
+        // The section and the cell follow x and y each without going back,
+        // so a box whose two corners give this section and this cell gives
+        // them everywhere inside; the terrain's far edges (which belong to
+        // the last cell by a rule of their own) stay out of every box.
+        const int64_t x0 = int64_t(section->m_nOriginX) + int64_t(cell % columns) * section->m_nStep;
+        const int64_t y0 = int64_t(section->m_nOriginY) + int64_t(cell / columns) * section->m_nStep;
+        const float minX = float(x0), minY = float(y0);
+        const float maxX = std::nextafter(float(x0 + section->m_nStep), -INFINITY);
+        const float maxY = std::nextafter(float(y0 + section->m_nStep), -INFINITY);
+        auto gives = [&](float px, float py) {
+            const KVector3 p{px, py, 0.0f};
+            return TerrainSectionUnder(*this, p) == section && section->CellAtPosition(p) == cell;
+        };
+        if (x >= minX && x <= maxX && y >= minY && y <= maxY && maxX < float(m_nTerrainWidth / 2) &&
+            maxY < float(m_nTerrainHeight / 2) && gives(minX, minY) && gives(maxX, maxY)) {
+            hint.nStamp = KTerrainSection::HeightLayoutStamp();
+            hint.fMinX = minX;
+            hint.fMinY = minY;
+            hint.fMaxX = maxX;
+            hint.fMaxY = maxY;
+            hint.aFace[0] = section->m_vecHeightFace[2 * cell];
+            hint.aFace[1] = section->m_vecHeightFace[2 * cell + 1];
+            hint.pTerrain = this;
+        }
+    }
     return section->CheckCollisionWithTriangleHeight(position, outDistance, outPoint, maxDistance, outNormal);
     K_GUARD_END(u"KTerrain::CheckIntersectHeight")
 }

@@ -51,6 +51,7 @@ void KTerrainSection::Destroy() {
 }
 
 void KTerrainSection::ClearLists() {
+    NextHeightLayout();
     for (KMaterialProperity*& material : m_vecpSlotMaterial) DestroyMaterialProperity(material);
     m_vecVertex.Resize(0);
     m_vecCorner.Resize(0);
@@ -328,6 +329,7 @@ bool KTerrainSection::HitFace(const KVector3& n, const KVector3& p0, const KVect
 }
 
 void KTerrainSection::RebuildHeightFaces() {
+    NextHeightLayout();
     const int32_t cells = m_vecCell.Count();
     m_vecHeightFace.Resize(2 * cells);
     for (int32_t k = 0; k < cells; ++k)
@@ -433,25 +435,31 @@ inline bool HitFaceDown(const STerrainHeightFace& face, const KVector3& o, float
 
 }  // namespace
 
+int KTerrainSection::HeightOverCellFaces(const STerrainHeightFace* faces, const KVector3& position,
+                                         float& outDistance, KVector3& outPoint, float limit, KVector3& outNormal) {
+    float best = 1e8f;
+    bool hit = false;
+    for (int h = 0; h < 2; ++h)
+        if (HitFaceDown(faces[h], position, best, limit, outNormal)) hit = true;
+    if (!hit) return 0;
+    outDistance = best;
+    outPoint = position - KVector3{0.0f, 0.0f, best};
+    return 1;
+}
+
 int KTerrainSection::CheckCollisionWithTriangleHeight(const KVector3& position, float& outDistance,
                                                       KVector3& outPoint, float limit, KVector3& outNormal) const {
     const int32_t cell = CellAtPosition(position);
     if (cell < 0) return 0;
+    // The cell's two faces side by side (the same floats as the lists').
+    if (m_vecHeightFace.Count() == 2 * m_vecCell.Count())
+        return HeightOverCellFaces(&m_vecHeightFace[2 * cell], position, outDistance, outPoint, limit, outNormal);
     const KVector3 down{0.0f, 0.0f, -1.0f};
     float best = 1e8f;
     bool hit = false;
-    if (m_vecHeightFace.Count() == 2 * m_vecCell.Count()) {
-        // The cell's two faces side by side (the same floats as the lists').
-        const STerrainHeightFace* faces = &m_vecHeightFace[2 * cell];
-        for (int h = 0; h < 2; ++h) {
-            const STerrainHeightFace& face = faces[h];
-            if (HitFaceDown(face, position, best, limit, outNormal)) hit = true;
-        }
-    } else {
-        for (int32_t f : m_vecCell[cell].anFace) {
-            const STerrainFace& face = m_vecFace[f];
-            if (HitFace(face, position, down, best, limit, outNormal)) hit = true;
-        }
+    for (int32_t f : m_vecCell[cell].anFace) {
+        const STerrainFace& face = m_vecFace[f];
+        if (HitFace(face, position, down, best, limit, outNormal)) hit = true;
     }
     if (!hit) return 0;
     outDistance = best;

@@ -16,6 +16,7 @@
 class KActor;
 class KOctree;
 struct KOBB;
+struct STerrainHeightHint;
 
 class KOctreeNode {
 public:
@@ -84,6 +85,10 @@ public:
     // GetActorFlag answers non-zero.
     int GetPawnNewPosition(KActor* actor, const KVector3& origin, KVector3& outPoint, float& outDistance, float range,
                            int32_t touch);
+    // The same, with the terrain's height test kept short by the walker's
+    // hint of the ground cell it last stood over (KTerrain::CheckIntersectHeight).
+    int GetPawnNewPosition(KActor* actor, const KVector3& origin, KVector3& outPoint, float& outDistance, float range,
+                           int32_t touch, STerrainHeightHint& ground);
     // Every filed actor whose collision box may meet the half-line origin +
     // t x direction (t >= 0) seen from above, each once, in no set order:
     // the nodes whose ground bounds the ray's ground track misses are
@@ -131,6 +136,9 @@ public:
 private:
     // Queues the node's populated descendants (breadth first) for a walk.
     void QueueDescendants(KOctreeNode* node);
+    // GetPawnNewPosition, with or without the ground hint.
+    int PawnNewPosition(KActor* actor, const KVector3& origin, KVector3& outPoint, float& outDistance, float range,
+                        int32_t touch, STerrainHeightHint* ground);
     void ChangeCounts(KOctreeNode* node, int32_t delta);
     // Takes the actor out of the node's lists; false when the node does not hold it.
     bool RemoveFromNode(KOctreeNode* node, KActor* actor);

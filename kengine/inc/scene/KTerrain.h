@@ -145,6 +145,11 @@ public:
     // The hit of the downward vertical through a position.
     int CheckIntersectHeight(const KVector3& position, float& outDistance, KVector3& outPoint, float maxDistance,
                              KVector3& outNormal);
+    // The same answer, to the bit, for a walker that keeps a hint of the
+    // cell it last stood over: a position over that cell is tested on the
+    // hint's faces; another fills the hint anew (or empties it).
+    int CheckIntersectHeight(const KVector3& position, float& outDistance, KVector3& outPoint, float maxDistance,
+                             KVector3& outNormal, STerrainHeightHint& hint);
     // Triangles of every section under the 2-D box (x, y, z per corner
     // appended to the list): their count.
     int GetInterSectionTriangleBy2DBoundingBox(KVector<float>& outTriangles, const KVector<KVector2>& box,

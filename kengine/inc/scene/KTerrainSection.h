@@ -17,6 +17,7 @@
 #include "core/KBasicString.h"
 #include "core/KMath.h"
 #include "core/KVector.h"
+#include "scene/TerrainHeightHint.h"
 
 class CKArchive;
 class KCombiner;
@@ -68,13 +69,6 @@ struct STerrainCell {
     uint16_t awElement[4] = {0, 0, 0, 0};
 };
 
-// A face as the height test reads it: its normal and its three corners'
-// vertex positions, copied from the face, corner and vertex lists.
-struct STerrainHeightFace {
-    KVector3 n;
-    KVector3 p[3];
-};
-static_assert(sizeof(STerrainHeightFace) == 48, "a height face is 48 bytes");
 
 struct STerrainRenderEntry {
     int32_t nCell = 0;
@@ -114,6 +108,16 @@ public:
                                    KVector3& outPoint, float limit, KVector3& outNormal) const;
     int CheckCollisionWithTriangleHeight(const KVector3& position, float& outDistance, KVector3& outPoint, float limit,
                                          KVector3& outNormal) const;
+    // The height test over one cell's two faces (the one above reads the
+    // cell's pair of m_vecHeightFace through it).
+    static int HeightOverCellFaces(const STerrainHeightFace* faces, const KVector3& position, float& outDistance,
+                                   KVector3& outPoint, float limit, KVector3& outNormal);
+    // Moves on at every change of a section's cells or of its copy of the
+    // faces, and of the terrain's sizes: a height hint taken under another
+    // stamp no longer holds. Writers of the lists call RebuildHeightFaces,
+    // which moves it.
+    static uint64_t HeightLayoutStamp() { return s_nHeightLayoutStamp; }
+    static void NextHeightLayout() { ++s_nHeightLayoutStamp; }
     static int IsInterection2D(const KVector<KVector2>& a, const KVector<KVector2>& b);
     static int WhichSize(const KVector2& axis, const KVector<KVector2>& polygon, const KVector2& origin);
     int GetGlobalFaceList(KVector<int32_t>& out, const KVector<KVector2>& polygon) const;
@@ -227,4 +231,6 @@ private:
     void ClearLists();
     // The section that holds the grid place (column, row) of the owner, or null.
     KTerrainSection* Neighbour(int32_t dc, int32_t dr) const;
+
+    static inline uint64_t s_nHeightLayoutStamp = 1;
 };

@@ -18,6 +18,7 @@
 #include "core/KVector.h"
 #include "files/FileIO.h"
 #include "pawn/KPawnBase.h"
+#include "scene/TerrainHeightHint.h"
 
 struct SNPCData;
 class KScriptController;
@@ -198,6 +199,9 @@ public:
     float m_fCheckDangerElapsed = 0.0f;
     float m_fCheckDangerRange = 0.0f;       // reflected
 
+    // The ground cell of the last drop after a step (the next step's drop
+    // mostly lands on the same one).
+    STerrainHeightHint m_GroundHint;
     KVector<KVector3> m_vecRoughPath;
     KBasicString m_strScriptName_A;         // main script, reflected
     KBasicString m_strScriptName_B;         // approach script, reflected

@@ -65,7 +65,7 @@ int KGhostNPC::MoveTick(double dt) {
             KVector3 q = p;
             if (level && level->GetCollisionMapZValue(p)) p.z += 20.0f;
             float distance = 0.0f;
-            if (level) level->m_Octree.GetPawnNewPosition(this, p, q, distance, 1000.0f, 0);
+            if (level) level->m_Octree.GetPawnNewPosition(this, p, q, distance, 1000.0f, 0, m_GroundHint);
             if (level)
                 level->MoveKActorPos(this, q);
             else

@@ -228,6 +228,114 @@ TEST_F(SectionTest, TheHeightTestGivesTheListsAnswersEverywhere) {
     EXPECT_EQ(odd.m_vecHeightFace.Count(), 0);
 }
 
+// A walker's hint of the cell it last stood over must give the plain
+// height test's answers to the bit: along walks that cross cell and section
+// edges and reach the far edges, after the heights under a kept hint change,
+// when a section's copy of the faces goes, and on another terrain.
+TEST_F(SectionTest, TheHeightHintGivesThePlainAnswersWhereverTheWalkerGoes) {
+    auto shape = [&](float a) {
+        for (int column = 0; column < KTerrain::kSectionsPerSide; ++column)
+            for (int row = 0; row < KTerrain::kSectionsPerSide; ++row) {
+                KTerrainSection& s = At(column, row);
+                KVector<float> heights;
+                for (const STerrainVertex& v : s.m_vecVertex)
+                    heights.PushBack(a * std::sin(0.37f * v.x) + 0.21f * v.y + 0.013f * v.x * v.y);
+                ASSERT_EQ(s.SetHeightField(heights), 1);
+            }
+    };
+    shape(3.0f);
+    struct Answer {
+        int hit = 0;
+        float t = 0.0f;
+        KVector3 point, normal;
+    };
+    auto bits = [](float v) { return std::bit_cast<uint32_t>(v); };
+    auto same = [&](const Answer& a, const Answer& b) {
+        if (a.hit != b.hit) return false;
+        if (!a.hit) return true;
+        return bits(a.t) == bits(b.t) && bits(a.point.x) == bits(b.point.x) && bits(a.point.y) == bits(b.point.y) &&
+               bits(a.point.z) == bits(b.point.z) && bits(a.normal.x) == bits(b.normal.x) &&
+               bits(a.normal.y) == bits(b.normal.y) && bits(a.normal.z) == bits(b.normal.z);
+    };
+    auto plain = [&](KTerrain* terrain, const KVector3& p) {
+        Answer a;
+        a.hit = terrain->CheckIntersectHeight(p, a.t, a.point, 1000.0f, a.normal);
+        return a;
+    };
+    auto hinted = [&](KTerrain* terrain, const KVector3& p, STerrainHeightHint& hint) {
+        Answer a;
+        a.hit = terrain->CheckIntersectHeight(p, a.t, a.point, 1000.0f, a.normal, hint);
+        return a;
+    };
+    auto inBox = [](const STerrainHeightHint& h, float x, float y) {
+        return h.pTerrain && x >= h.fMinX && x <= h.fMaxX && y >= h.fMinY && y <= h.fMaxY;
+    };
+
+    // Walks in several directions with steps of about half a unit, from
+    // beside the terrain across it to beyond the far edges, and the points
+    // on and just beside cell edges.
+    std::vector<KVector3> walk;
+    for (const KVector2 dir : {KVector2{0.57f, 0.0f}, KVector2{0.0f, -0.49f}, KVector2{0.41f, 0.37f},
+                               KVector2{-0.33f, 0.52f}})
+        for (int k = -160; k <= 160; ++k)
+            walk.push_back(KVector3{dir.x * float(k), dir.y * float(k) + 0.25f, 40.0f});
+    for (int k = -16; k <= 16; ++k) {
+        const float edge = 4.0f * float(k);
+        for (const float x : {edge, std::nextafter(edge, -1e9f), std::nextafter(edge, 1e9f), edge + 1e-30f})
+            walk.push_back(KVector3{x, std::nextafter(edge, 1e9f), 40.0f});
+    }
+    walk.push_back(KVector3{64.0f, 63.5f, 40.0f});  // the far edges belong to the last cells
+    walk.push_back(KVector3{63.5f, 64.0f, 40.0f});
+    walk.push_back(KVector3{-0.0f, -0.0f, 40.0f});
+    walk.push_back(KVector3{NAN, 3.0f, 40.0f});
+    walk.push_back(KVector3{3.0f, 3.0f, 40.0f});
+    STerrainHeightHint hint;
+    int kept = 0;
+    for (const KVector3& p : walk) {
+        SCOPED_TRACE(::testing::Message() << "x " << p.x << " y " << p.y);
+        if (inBox(hint, p.x, p.y)) ++kept;
+        ASSERT_TRUE(same(hinted(m_pTerrain, p, hint), plain(m_pTerrain, p)));
+        // A point the test just filled the hint for lies in its box.
+        if (hint.pTerrain) EXPECT_TRUE(inBox(hint, p.x, p.y));
+    }
+    EXPECT_GT(kept, 600);  // most steps stay over the cell of the one before
+
+    // The heights change under a kept hint: the new ground is met.
+    const KVector3 here{10.3f, -7.6f, 40.0f};
+    const Answer before = hinted(m_pTerrain, here, hint);
+    ASSERT_TRUE(inBox(hint, here.x, here.y));
+    shape(5.0f);
+    const Answer after = hinted(m_pTerrain, here, hint);
+    EXPECT_TRUE(same(after, plain(m_pTerrain, here)));
+    EXPECT_NE(bits(after.t), bits(before.t));
+
+    // A face turned face down and the copy made again: the hint does not
+    // keep the old faces.
+    KTerrainSection& under = At(4, 3);  // (0, -16) to (16, 0)
+    ASSERT_TRUE(inBox(hint, here.x, here.y));
+    for (STerrainFace& face : under.m_vecFace) face.nz = -face.nz;
+    under.RebuildHeightFaces();
+    EXPECT_EQ(hinted(m_pTerrain, here, hint).hit, 0);
+    EXPECT_TRUE(same(hinted(m_pTerrain, here, hint), plain(m_pTerrain, here)));
+    // With no copy at all the lists answer, and no hint is kept.
+    under.m_vecCell[0].anFace[1] = under.m_vecFace.Count();
+    under.RebuildHeightFaces();
+    ASSERT_EQ(under.m_vecHeightFace.Count(), 0);
+    EXPECT_TRUE(same(hinted(m_pTerrain, here, hint), plain(m_pTerrain, here)));
+    EXPECT_EQ(hint.pTerrain, nullptr);
+
+    // A hint taken on one terrain is not read on another.
+    const KVector3 there{-20.5f, 30.25f, 40.0f};
+    hinted(m_pTerrain, there, hint);
+    ASSERT_TRUE(inBox(hint, there.x, there.y));
+    KTerrain* flat = LevelTestMaps::MakeGrassTerrain(128, 128, 4);
+    ASSERT_NE(flat, nullptr);
+    const Answer onFlat = hinted(flat, there, hint);
+    EXPECT_TRUE(same(onFlat, plain(flat, there)));
+    EXPECT_EQ(bits(onFlat.t), bits(40.0f));
+    EXPECT_EQ(hint.pTerrain, flat);
+}
+
 TEST_F(SectionTest, PolygonTests) {
     auto poly = [](std::initializer_list<KVector2> points) {
         KVector<KVector2> out;
