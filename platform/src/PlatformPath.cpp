@@ -206,7 +206,7 @@ std::FILE* OpenGameFile(std::u16string_view gamePath, const char* mode) {
         // component. Anything else goes through the resolver.
         std::string exact;
         for (const std::string& comp : GamePathComponents(text)) exact += "/" + comp;
-        if (exact.empty()) exact = "/";
+        if (exact.empty()) exact.push_back('/');
         if (std::FILE* f = std::fopen(exact.c_str(), mode)) return f;
     }
     fs::path p = ResolveGamePath(text);

@@ -27,26 +27,41 @@ std::string Float(float value) {
 template <class T>
 std::string List(const T& values) {
     std::string out;
-    for (const auto& v : values) out += (out.empty() ? "" : ",") + std::to_string(v);
+    for (const auto& v : values) {
+        if (!out.empty()) out += ',';
+        out += std::to_string(v);
+    }
     return out.empty() ? "NONE" : out;
 }
 
 std::string Names(const std::vector<KBasicString>& names) {
     std::string out;
-    for (const KBasicString& n : names) out += (out.empty() ? "" : ",") + Text(n);
+    for (const KBasicString& n : names) {
+        if (!out.empty()) out += ',';
+        out += Text(n);
+    }
     return out;
 }
 
 std::string AddOns(const AddOnList& list) {
     std::string out;
-    for (const SADDONDATA& a : list) out += (out.empty() ? "" : ",") + std::to_string(a.unType) + "=" + std::to_string(a.nValue);
+    for (const SADDONDATA& a : list) {
+        if (!out.empty()) out += ',';
+        out += std::to_string(a.unType);
+        out += '=';
+        out += std::to_string(a.nValue);
+    }
     return out.empty() ? "NONE" : out;
 }
 
 std::string Exchange(const std::vector<SEXCHANGEITEM>& list) {
     std::string out;
-    for (const SEXCHANGEITEM& e : list)
-        out += (out.empty() ? "" : ";") + std::to_string(e.nItemID) + "x" + std::to_string(e.byCount);
+    for (const SEXCHANGEITEM& e : list) {
+        if (!out.empty()) out += ';';
+        out += std::to_string(e.nItemID);
+        out += 'x';
+        out += std::to_string(e.byCount);
+    }
     return out.empty() ? "NONE" : out;
 }
 
