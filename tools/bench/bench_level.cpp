@@ -127,11 +127,17 @@ void LevelBenchDestroyHalf(benchmark::State& state) {
     state.SetItemsProcessed(int64_t(state.iterations()) * 10000);
 }
 
+// The same fixed count of iterations for both. Left to the timer, the
+// count follows the timed part alone: the reorganise's millisecond, beside
+// some 40 ms of untimed set-up and clean-up per iteration, ran hundreds of
+// iterations (25 s a repetition) while the erasing ran under ten.
+constexpr benchmark::IterationCount kDestroyHalfIterations = 40;
+
 void Level_DestroyHalfReorganise(benchmark::State& state) { LevelBenchDestroyHalf<true>(state); }
-BENCHMARK(Level_DestroyHalfReorganise)->Unit(benchmark::kMillisecond);
+BENCHMARK(Level_DestroyHalfReorganise)->Iterations(kDestroyHalfIterations)->Unit(benchmark::kMillisecond);
 
 void Level_DestroyHalfEraseEach(benchmark::State& state) { LevelBenchDestroyHalf<false>(state); }
-BENCHMARK(Level_DestroyHalfEraseEach)->Unit(benchmark::kMillisecond);
+BENCHMARK(Level_DestroyHalfEraseEach)->Iterations(kDestroyHalfIterations)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
@@ -139,6 +145,7 @@ int main(int argc, char** argv) {
     return KBenchRatioMain(argc, argv,
                            {
                                {"Level_TickAndCameraRay", "Scan_TickAndCameraRay", 1.0},
-                               {"Level_DestroyHalfReorganise", "Level_DestroyHalfEraseEach", 1.0},
+                               {"Level_DestroyHalfReorganise/iterations:40", "Level_DestroyHalfEraseEach/iterations:40",
+                                1.0},
                            });
 }

@@ -38,6 +38,26 @@ constexpr const char16_t* kLevelSource = u"Src\\KLevel";
 constexpr float kLevelOccluderAlpha = 60.0f;
 constexpr float kLevelOccluderFadeSeconds = 0.25f;
 
+// Whether the actor is in the list. The slot it was last filed at or found
+// at is tried first, and checked; only an actor off that slot (the list
+// moved under it, or it was filed in another level's list since) is
+// searched for, and its slot is then kept for the next time.
+bool LevelListHolds(const KVector<KActor*>& list, KActor* actor) {
+    if (!actor) {
+        for (KActor* a : list)
+            if (!a) return true;
+        return false;
+    }
+    const int32_t slot = actor->m_nListSlot;
+    if (slot >= 0 && slot < list.Count() && list[slot] == actor) return true;
+    for (int32_t i = 0; i < list.Count(); ++i)
+        if (list[i] == actor) {
+            actor->m_nListSlot = i;
+            return true;
+        }
+    return false;
+}
+
 // Destroys an owned level object when it is there and alive; clears the pointer.
 template <class T>
 void LevelDestroyMember(T*& object) {
@@ -160,7 +180,9 @@ KActor* KLevelBase::SpawnKActor(KRuntimeClass* actorClass, const KVector3& posit
     actor->SetupProperties();
     if (init) actor->InitProperties();
     actor->m_bNetworkSpawn = network;
-    m_vecpKActor[m_nActiveActorList].PushBack(actor);
+    KVector<KActor*>& list = m_vecpKActor[m_nActiveActorList];
+    list.PushBack(actor);
+    actor->m_nListSlot = list.Count() - 1;
     ++m_nActorListVersion;
     RegKActor(actor, reg);
     return actor;
@@ -317,14 +339,7 @@ void KLevelBase::RegKActor(KActor* actor, uint8_t reg) {
 
 int KLevelBase::UnRegKActor(KActor* actor) {
     K_GUARD_BEGIN
-    const KVector<KActor*>& list = m_vecpKActor[m_nActiveActorList];
-    bool listed = false;
-    for (KActor* a : list)
-        if (a == actor) {
-            listed = true;
-            break;
-        }
-    if (!listed) {
+    if (!LevelListHolds(m_vecpKActor[m_nActiveActorList], actor)) {
         CLogManager::Instance()->LogMessage(LOG_FATAL, kLogCategory,
                                             u"KLevelBase::UnRegKActor() fail!! pActor->GetClassKind()=%d\n",
                                             actor ? actor->GetClassKind() : 0);
@@ -638,6 +653,7 @@ void KLevelBase::ReOrganizeRemainKActor() {
         if (!a) continue;
         if (!a->IsDestroyed()) {
             to.PushBack(a);
+            a->m_nListSlot = to.Count() - 1;
             continue;
         }
         if (a->m_bInOctree) m_Octree.DelKActor(a);
@@ -654,7 +670,9 @@ KVector<KActor*> KLevelBase::GetActorList() const { return m_vecpKActor[m_nActiv
 
 void KLevelBase::AddKActor(KActor* actor) {
     if (!actor) return;
-    m_vecpKActor[m_nActiveActorList].PushBack(actor);
+    KVector<KActor*>& list = m_vecpKActor[m_nActiveActorList];
+    list.PushBack(actor);
+    actor->m_nListSlot = list.Count() - 1;
     ++m_nActorListVersion;
 }
 

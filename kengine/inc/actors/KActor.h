@@ -280,9 +280,10 @@ public:
     uint8_t m_byNoResourceWork = 0;
     KLevelBase* m_pLevel = nullptr;  // set by the level's RegKActor, cleared by UnRegKActor
     KVector3 m_Pos;                  // world position
-    // Where the actor stood in its level's actor list when the level last
-    // numbered the list (KLevelBase::CheckLevelIntersection); checked
-    // against the list before use.
+    // Where the actor stood in its level's actor list when it was last
+    // filed there (spawned, appended, kept by a reorganise), found there
+    // (UnRegKActor) or numbered (KLevelBase::CheckLevelIntersection); a
+    // hint, checked against the list before each use.
     int32_t m_nListSlot = -1;
     KOctreeNode* m_pOctreeCell = nullptr;
     KOBB m_OBB;

@@ -3,6 +3,7 @@
 // collision height map.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -168,6 +169,152 @@ TEST_F(LevelTest, UnregisteringAnUnlistedActorIsFatal) {
     KLevelTestActor* stray = static_cast<KLevelTestActor*>(KObject::CreateObject(KRUNTIME_CLASS(KLevelTestActor)));
     EXPECT_ANY_THROW(m_pLevel->UnRegKActor(stray));
     ResetExceptionHistory();
+}
+
+// Destruction sweeps in different orders and around list changes: which
+// actors the reorganise keeps, in which order, and what the level still
+// holds of the dropped ones (list, octree, names, pinning).
+TEST_F(LevelTest, DestructionSweepsKeepTheLiveActorsInOrderWhateverMovedTheListMeanwhile) {
+    enum Op {
+        kSpawn,          // one more actor, registered
+        kDestroy,        // DestroyKActor of actor n
+        kDestroyAgain,   // a second DestroyKActor of actor n: fatal
+        kRemove,         // RemoveKActor of actor n: the later entries move down
+        kAppend,         // AddKActor of actor n: listed once more
+        kFileElsewhere,  // listed in a second level and taken out of it again
+        kUnRegUnlisted,  // UnRegKActor of actor n, no longer listed: fatal
+        kReorganise,
+    };
+    struct Step {
+        Op op;
+        int actor;
+    };
+    struct Case {
+        const char* name;
+        int spawned;             // actors spawned first
+        std::vector<Step> steps;
+        std::vector<int> kept;   // the list after the last reorganise
+        std::vector<int> loose;  // removed without being destroyed: neither listed nor freed
+    };
+    const std::vector<Case> cases = {
+        {"front to back", 6, {{kDestroy, 0}, {kDestroy, 2}, {kDestroy, 4}, {kReorganise, 0}}, {1, 3, 5}, {}},
+        {"back to front", 6, {{kDestroy, 5}, {kDestroy, 3}, {kDestroy, 1}, {kReorganise, 0}}, {0, 2, 4}, {}},
+        {"scattered", 7, {{kDestroy, 3}, {kDestroy, 0}, {kDestroy, 6}, {kDestroy, 4}, {kReorganise, 0}}, {1, 2, 5}, {}},
+        {"every one", 4, {{kDestroy, 2}, {kDestroy, 0}, {kDestroy, 3}, {kDestroy, 1}, {kReorganise, 0}}, {}, {}},
+        {"none", 3, {{kReorganise, 0}}, {0, 1, 2}, {}},
+        {"spawned between the destruction and the reorganise",
+         4,
+         {{kDestroy, 1}, {kSpawn, 0}, {kDestroy, 3}, {kSpawn, 0}, {kDestroy, 4}, {kReorganise, 0}},
+         {0, 2, 5},
+         {}},
+        {"destroyed twice", 3, {{kDestroy, 1}, {kDestroyAgain, 1}, {kReorganise, 0}}, {0, 2}, {}},
+        {"after an earlier entry was removed",
+         5,
+         {{kRemove, 0}, {kDestroy, 4}, {kDestroy, 2}, {kReorganise, 0}},
+         {1, 3},
+         {0}},
+        {"after a reorganise moved the entries down",
+         6,
+         {{kDestroy, 0}, {kDestroy, 1}, {kReorganise, 0}, {kDestroy, 5}, {kDestroy, 3}, {kReorganise, 0}},
+         {2, 4},
+         {}},
+        {"listed twice", 3, {{kAppend, 1}, {kDestroy, 1}, {kReorganise, 0}}, {0, 2}, {}},
+        {"listed in another level meanwhile", 4, {{kFileElsewhere, 2}, {kDestroy, 2}, {kReorganise, 0}}, {0, 1, 3}, {}},
+        {"removed, then unregistered",
+         4,
+         {{kRemove, 1}, {kUnRegUnlisted, 1}, {kRemove, 3}, {kUnRegUnlisted, 3}, {kDestroy, 2}, {kReorganise, 0}},
+         {0},
+         {1, 3}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        KLevel* level = static_cast<KLevel*>(KObject::CreateObject(KRUNTIME_CLASS(KLevel)));
+        ASSERT_NE(level, nullptr);
+        ASSERT_EQ(level->m_Octree.CreateOctree(1024, 1024), 0);
+        KLevel* other = static_cast<KLevel*>(KObject::CreateObject(KRUNTIME_CLASS(KLevel)));
+        ASSERT_NE(other, nullptr);
+        KRUNTIME_CLASS(KLevelTestActor)->m_unSpawnCount = 0;
+        std::vector<KActor*> actors;
+        auto spawn = [&] {
+            KActor* a = level->SpawnKActor(KRUNTIME_CLASS(KLevelTestActor),
+                                           KVector3{float(actors.size()) * 10.0f - 300.0f, 40.0f, 0.0f}, KRotation{},
+                                           1, 1, 0);
+            ASSERT_NE(a, nullptr);
+            ASSERT_EQ(a->m_bInOctree, 1);
+            actors.push_back(a);
+        };
+        for (int i = 0; i < c.spawned; ++i) spawn();
+        for (const Step& step : c.steps) {
+            KActor* a = step.op == kSpawn || step.op == kReorganise ? nullptr : actors[size_t(step.actor)];
+            switch (step.op) {
+            case kSpawn: spawn(); break;
+            case kDestroy: EXPECT_EQ(level->DestroyKActor(a), 0); break;
+            case kDestroyAgain:
+                EXPECT_ANY_THROW(level->DestroyKActor(a));
+                ResetExceptionHistory();
+                break;
+            case kRemove: EXPECT_EQ(level->RemoveKActor(a), 0); break;
+            case kAppend: level->AddKActor(a); break;
+            case kFileElsewhere:
+                // Listed there at a slot past its slot here.
+                for (int i = 0; i < 4; ++i) other->AddKActor(a);
+                for (int i = 0; i < 4; ++i) EXPECT_EQ(other->RemoveKActor(a), 0);
+                break;
+            case kUnRegUnlisted:
+                EXPECT_ANY_THROW(level->UnRegKActor(a));
+                ResetExceptionHistory();
+                break;
+            case kReorganise: level->ReOrganizeRemainKActor(); break;
+            }
+        }
+        std::vector<KActor*> expected;
+        for (int i : c.kept) expected.push_back(actors[size_t(i)]);
+        const KVector<KActor*> list = level->GetActorList();
+        EXPECT_EQ(std::vector<KActor*>(list.begin(), list.end()), expected);
+        auto isKept = [&](size_t i) { return std::find(c.kept.begin(), c.kept.end(), int(i)) != c.kept.end(); };
+        auto isLoose = [&](size_t i) { return std::find(c.loose.begin(), c.loose.end(), int(i)) != c.loose.end(); };
+        // Filed: the kept ones, and the removed ones (a removal leaves the tree alone).
+        int32_t filed = int32_t(expected.size());
+        for (int i : c.loose) filed += actors[size_t(i)]->m_bInOctree;
+        EXPECT_EQ(int32_t(c.loose.size()) + int32_t(expected.size()), filed);
+        ASSERT_NE(level->m_Octree.m_pRoot, nullptr);
+        EXPECT_EQ(level->m_Octree.m_pRoot->m_nCount, filed);
+        std::vector<KActor*> freed;
+        for (size_t i = 0; i < actors.size(); ++i) {
+            SCOPED_TRACE(i);
+            KActor* a = actors[i];
+            const KActor* named = level->FindKActorByName(a->m_ActorName);
+            if (isKept(i)) {
+                EXPECT_FALSE(a->IsDestroyed());
+                EXPECT_EQ(a->m_pLevel, level);
+                EXPECT_EQ(a->m_bInOctree, 1);
+                EXPECT_EQ(named, a);
+            } else if (isLoose(i)) {
+                EXPECT_FALSE(a->IsDestroyed());
+                EXPECT_EQ(named, nullptr);
+            } else {
+                EXPECT_TRUE(a->IsDestroyed());
+                EXPECT_EQ(a->m_pLevel, nullptr);
+                EXPECT_EQ(a->m_bInOctree, 0);
+                EXPECT_EQ(named, nullptr);
+                freed.push_back(a);
+            }
+        }
+        // The dropped ones are pinned no longer: the next sweep frees them.
+        KObject::RoutineWork(11.0);
+        for (KActor* a : freed) EXPECT_EQ(KObject::IsObjectFiled(a), 0);
+        for (size_t i = 0; i < actors.size(); ++i)
+            if (isKept(i) || isLoose(i)) EXPECT_EQ(KObject::IsObjectFiled(actors[i]), 1);
+        for (size_t i = 0; i < actors.size(); ++i)
+            if (isLoose(i)) {
+                if (actors[i]->m_bInOctree) level->m_Octree.DelKActor(actors[i]);
+                actors[i]->m_pLevel = nullptr;
+                actors[i]->Destroy();
+            }
+        level->Destroy();
+        other->Destroy();
+        KObject::RoutineWork(11.0);
+    }
 }
 
 TEST_F(LevelTest, TickRunsOnlyWithACameraAndReachesActorsSpawnedMeanwhile) {
