@@ -4,7 +4,7 @@
 //
 // Machines are shared and noisy, so absolute figures say little; the ratio
 // of two figures taken minutes apart in one process says more. By default
-// every benchmark runs three times and the ratio is taken between the
+// every benchmark runs five times and the ratio is taken between the
 // medians (a program may set its own count; --benchmark_repetitions=N
 // overrides either). The repetitions
 // of all the benchmarks run in a random order, interleaved
@@ -88,7 +88,7 @@ inline void KBenchPrintHelp() {
                 name, name);
     if (help.pairs && !help.pairs->empty()) {
         std::printf("\nEach figure is then set against its reference, measured in the same run (medians of\n"
-                    "the program's repetitions, three for most, unless --benchmark_repetitions is given);\n"
+                    "the program's repetitions, five for most, unless --benchmark_repetitions is given);\n"
                     "ratio above 1: faster.\n\n");
         std::printf("%-56s %-48s %8s\n", "figure", "reference", "target");
         for (const KBenchPair& pair : *help.pairs) {
@@ -124,10 +124,10 @@ inline int KBenchMain(int argc, char** argv) {
 // below its target is reported, not failed: the figures are noisy), or 1
 // when a figure or reference of a pair ended with an error, so that no
 // ratio could be taken (the line says "NOT MEASURED" and why).
-// defaultRepetitions is the program's own count (3 unless its figures swing more
+// defaultRepetitions is the program's own count (5 unless its figures swing more
 // from one repetition to the next: the table loads take 7, so that one slow
 // repetition of a figure or of its reference does not move the median).
-inline int KBenchRatioMain(int argc, char** argv, const std::vector<KBenchPair>& pairs, int defaultRepetitions = 3) {
+inline int KBenchRatioMain(int argc, char** argv, const std::vector<KBenchPair>& pairs, int defaultRepetitions = 5) {
     KBenchSetHelp(argc > 0 ? argv[0] : nullptr, &pairs);
     std::vector<char*> args(argv, argv + argc);
     bool repetitionsGiven = false, interleavingGiven = false;
@@ -137,7 +137,7 @@ inline int KBenchRatioMain(int argc, char** argv, const std::vector<KBenchPair>&
     }
     static char repetitions[48];
     std::snprintf(repetitions, sizeof repetitions, "--benchmark_repetitions=%d",
-                  defaultRepetitions > 0 ? defaultRepetitions : 3);
+                  defaultRepetitions > 0 ? defaultRepetitions : 5);
     static char aggregatesOnly[] = "--benchmark_report_aggregates_only=true";
     static char interleaving[] = "--benchmark_enable_random_interleaving=true";
     if (!repetitionsGiven) {
