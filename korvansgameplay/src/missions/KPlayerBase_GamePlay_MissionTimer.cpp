@@ -180,6 +180,9 @@ bool KPlayerBase::EndTimedMission(bool request) {
 
 void KPlayerBase::TickMissionTimer(double dt) {
     K_GUARD_BEGIN
+    // Neither timer set (most players, most frames): nothing below would
+    // act, and the mission records stay unread.
+    if (m_afMissionTimer[0] == 0.0f && m_afMissionTimer[1] == 0.0f) return;
     SMissionDataExt* exts[2] = {&m_FixMissionDataExt, GetUnfixMissionDataExt(0)};
     for (size_t k = 0; k < 2; ++k) {
         if (!exts[k] || !exts[k]->byTimerRunning || m_afMissionTimer[k] == 0.0f) continue;

@@ -144,6 +144,30 @@ void KPlayerBase::SetupProperties() {
 
 void KPlayerBase::Tick(double dt) {
     K_GUARD_BEGIN
+    // The steps below read fields spread over the whole object, one or two
+    // on each line, and with many players in sight those lines are seldom
+    // still in the cache at the next frame: each step would wait for its
+    // own. Their loads start together here, and the pawn's tick runs while
+    // they arrive.
+    __builtin_prefetch(&m_pTargetPawn);
+    __builtin_prefetch(&m_pEnemyPawn);
+    __builtin_prefetch(&m_bActivityMarkShown);
+    __builtin_prefetch(&m_bHide);
+    __builtin_prefetch(&m_bMotionLock);
+    __builtin_prefetch(&m_dBlinkCountdown);
+    __builtin_prefetch(&m_vecItemCoolDown);
+    __builtin_prefetch(&m_PetList);
+    __builtin_prefetch(&m_bMultiJobRunning);
+    __builtin_prefetch(&m_bReloadBackpack);
+    __builtin_prefetch(&m_apAttachment[kAttachFace]);
+    __builtin_prefetch(&m_fEquipLimitTimer);
+    __builtin_prefetch(&m_anEquipUseCount[kDollPositions - 1]);
+    __builtin_prefetch(&m_pPlayerHeadInfo);
+    __builtin_prefetch(&m_ElfCast);
+    __builtin_prefetch(reinterpret_cast<const char*>(&m_ElfCast) + sizeof(m_ElfCast) - 1);
+    __builtin_prefetch(&m_afMissionTimer);
+    __builtin_prefetch(&m_byChatBanState);
+    __builtin_prefetch(&m_pConcourseTimer);
     // 1. Cool-downs.
     Tick_ItemCoolDown(dt);
     TickPetCD(dt);

@@ -75,6 +75,27 @@ TEST_F(MissionTimerTest, ADueDateTimesOutOnceAndRefreshesTheTalkTimer) {
     EXPECT_EQ(TimeOuts()[0].route, 3);
 }
 
+// Either timer counts down alone while the other stays unset: the step
+// reads the records only while a timer is set, and must not stop at the
+// unset first one.
+TEST_F(MissionTimerTest, EachTimerCountsDownWhileTheOtherIsUnset) {
+    struct SCase {
+        uint8_t type;
+        float left0, left1;
+    };
+    const SCase cases[] = {{0, 2.5f, 0.0f}, {2, 0.0f, 2.5f}};
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(int(c.type));
+        m_pPlayer->m_afMissionTimer = {};
+        ASSERT_NE(m_pPlayer->AddUnfixMissionData(0), nullptr);
+        ASSERT_EQ(DueDate(c.type, 1, 3), 0);
+        m_pPlayer->TickMissionTimer(0.5);
+        EXPECT_EQ(m_pPlayer->m_afMissionTimer[0], c.left0);
+        EXPECT_EQ(m_pPlayer->m_afMissionTimer[1], c.left1);
+        EXPECT_TRUE(TimeOuts().empty());
+    }
+}
+
 // A tick longer than the time left stops at 0; without string 7013 the
 // time-out still goes.
 TEST_F(MissionTimerTest, ALongTickEndsAtZeroAndSendsWithoutTheText) {
