@@ -55,6 +55,20 @@ constexpr SClassArgumentCounts kClassArgumentCounts;
 
 constexpr int32_t kItemLineUnits = 4096;  // 8,192-byte line buffer
 
+// A new record for the item table's row whose id cell is given. With the
+// name and help of the id copied in from the start, the parser's
+// assignments of them copy into buffers of the right size instead of
+// replacing the empty ones a new record holds.
+// (The members not named take their defaults, as in a new record.)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+std::unique_ptr<SITEMATTR> NewItemRecord(const CItemManager& items, const KBasicString& idCell) {
+    const SITEMMULTILANGDATA* lang = nullptr;
+    if (items.GetItemMultiLangData(uint32_t(ItemTable::Int(idCell)), lang) != 0) return std::make_unique<SITEMATTR>();
+    return std::unique_ptr<SITEMATTR>(new SITEMATTR{.strItemName = lang->strItemName, .strItemHelp = lang->strItemHelp});
+}
+#pragma GCC diagnostic pop
+
 }  // namespace
 
 // --- SITEMATTR ---------------------------------------------------------------------------------
@@ -208,8 +222,10 @@ int32_t CItemManager::LoadItemMultiLangData() {
         if (id < 0 || uint32_t(id) >= kItemIdSlots || m_arrpItemMultiLangData[size_t(id)]) return -1;
         auto data = std::make_unique<SITEMMULTILANGDATA>();
         data->unItemID = uint32_t(id);
-        data->strItemName = cols[1];
-        data->strItemHelp = cols[2];
+        // The cells are taken, not copied (the record's empty strings go to
+        // the columns, which the next line's split fills again).
+        data->strItemName = std::move(cols[1]);
+        data->strItemHelp = std::move(cols[2]);
         m_arrpItemMultiLangData[size_t(id)] = std::move(data);
         if (id <= previous) {
             log->LogMessage(LOG_DEBUG, kLogCategory, u"CItemManager::LoadItemMultiLangData() error nID=%d\n", id);
@@ -241,7 +257,7 @@ int32_t CItemManager::LoadItemData() {
                             count, kItemColumns);
             return -1;
         }
-        auto attr = std::make_unique<SITEMATTR>();
+        auto attr = NewItemRecord(*this, cols[0]);
         if (GetItemDataParserToken(*attr, cols) != 0 || CheckItemData(attr.get()) != 0 ||
             CheckItemData_Argument(attr.get()) != 0)
             return -1;
