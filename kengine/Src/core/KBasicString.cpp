@@ -432,7 +432,8 @@ uint64_t ParseUInt64(const char* text) {
 }
 
 bool ParseBoolString(const KBasicString& text) {
-    return text == u"1" || text == u"TRUE" || text == u"true" || text == u"True";
+    const std::u16string_view units = text.View();
+    return units == u"1" || units == u"TRUE" || units == u"true" || units == u"True";
 }
 
 int KParseWideStringToToken(const char16_t* text, KBasicString* parts, char16_t delimiter, int maxParts) {

@@ -125,6 +125,13 @@ T ParseInteger(const char16_t* text, const char16_t** end, int base) {
     U value = 0;
     bool any = false;
     bool overflow = false;
+    if (base == 10) {
+        // Nine decimal digits stay below the limit of every type read here
+        // (32 bits and wider): those need no overflow test.
+        const char16_t* first = p;
+        for (; p - first < 9 && KIsWDigit(*p); ++p) value = value * 10u + U(*p - u'0');
+        any = p != first;
+    }
     for (int d; (d = DigitValue(*p)) < base; ++p) {
         any = true;
         if (overflow) continue;

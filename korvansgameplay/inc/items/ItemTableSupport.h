@@ -4,6 +4,7 @@
 // arrays for splitting a cell into parts. Main thread only.
 #include <array>
 #include <cstdint>
+#include <string_view>
 
 #include "core/KBasicString.h"
 #include "core/KWideChar.h"
@@ -40,5 +41,42 @@ private:
     }
     KBasicString* m_pParts;
 };
+
+// The parts of a cell as views into it, cut exactly where Parts::Split
+// cuts them (the cell up to its first terminator; at most maxParts parts,
+// capped at Parts::kMax; none for an empty cell), handed to `onPart` in
+// order. Nothing is copied: for the cells whose parts are only read as
+// numbers, compared or copied once. `onPart` returns false to stop early.
+// Returns the number of parts handed over.
+template <class F>
+int32_t ForEachPart(const KBasicString& cell, char16_t delimiter, int32_t maxParts, F&& onPart) {
+    const char16_t* p = cell.c_str();
+    if (maxParts > Parts::kMax) maxParts = Parts::kMax;
+    if (!*p || maxParts < 1) return 0;
+    int32_t count = 0;
+    for (const char16_t* start = p;; ++p) {
+        if (*p != delimiter && *p != 0) continue;
+        const bool last = *p == 0;
+        ++count;
+        if (!onPart(std::u16string_view(start, size_t(p - start)))) return count;
+        if (last || count >= maxParts) return count;
+        start = p + 1;
+    }
+}
+
+// The number of parts Parts::Split would find.
+inline int32_t PartCount(const KBasicString& cell, char16_t delimiter, int32_t maxParts) {
+    return ForEachPart(cell, delimiter, maxParts, [](std::u16string_view) { return true; });
+}
+
+// Int of a part as a string of its own would give it.
+inline int32_t PartInt(std::u16string_view part) {
+    constexpr size_t kShort = 64;
+    if (part.size() >= kShort) return Int(KBasicString(part));
+    char16_t text[kShort];
+    part.copy(text, part.size());
+    text[part.size()] = 0;
+    return KWtol(text);
+}
 
 }  // namespace ItemTable

@@ -2,7 +2,9 @@
 // multi-language file, resource renaming and the name dump.
 #include "items/ItemManager.h"
 
+#include <array>
 #include <string>
+#include <string_view>
 
 #include "PlatformPath.h"
 #include "PlatformText.h"
@@ -53,6 +55,20 @@ constexpr SClassArgumentCounts kClassArgumentCounts;
 
 constexpr int32_t kItemLineUnits = 4096;  // 8,192-byte line buffer
 
+// A new record for the item table's row whose id cell is given. With the
+// name and help of the id copied in from the start, the parser's
+// assignments of them copy into buffers of the right size instead of
+// replacing the empty ones a new record holds.
+// (The members not named take their defaults, as in a new record.)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+std::unique_ptr<SITEMATTR> NewItemRecord(const CItemManager& items, const KBasicString& idCell) {
+    const SITEMMULTILANGDATA* lang = nullptr;
+    if (items.GetItemMultiLangData(uint32_t(ItemTable::Int(idCell)), lang) != 0) return std::make_unique<SITEMATTR>();
+    return std::unique_ptr<SITEMATTR>(new SITEMATTR{.strItemName = lang->strItemName, .strItemHelp = lang->strItemHelp});
+}
+#pragma GCC diagnostic pop
+
 }  // namespace
 
 // --- SITEMATTR ---------------------------------------------------------------------------------
@@ -70,10 +86,12 @@ int32_t SITEMATTR::GetArgument(int32_t n) const {
 }
 
 void SITEMATTR::ParseStringData_IntArray(const KBasicString& cell, std::vector<int32_t>& out, int32_t maxParts) {
-    ItemTable::Parts parts(0);
-    const int32_t count = parts.Split(cell, u',', maxParts);
-    out.resize(size_t(count));
-    for (int32_t i = 0; i < count; ++i) out[size_t(i)] = ItemTable::Int(parts[i]);
+    std::array<int32_t, ItemTable::Parts::kMax> values;
+    const int32_t count = ItemTable::ForEachPart(cell, u',', maxParts, [&values, n = 0](std::u16string_view part) mutable {
+        values[size_t(n++)] = ItemTable::PartInt(part);
+        return true;
+    });
+    out.assign(values.begin(), values.begin() + count);
 }
 
 void SITEMATTR::ParseStringData_pArgument(const KBasicString& cell) {
@@ -204,8 +222,10 @@ int32_t CItemManager::LoadItemMultiLangData() {
         if (id < 0 || uint32_t(id) >= kItemIdSlots || m_arrpItemMultiLangData[size_t(id)]) return -1;
         auto data = std::make_unique<SITEMMULTILANGDATA>();
         data->unItemID = uint32_t(id);
-        data->strItemName = cols[1];
-        data->strItemHelp = cols[2];
+        // The cells are taken, not copied (the record's empty strings go to
+        // the columns, which the next line's split fills again).
+        data->strItemName = std::move(cols[1]);
+        data->strItemHelp = std::move(cols[2]);
         m_arrpItemMultiLangData[size_t(id)] = std::move(data);
         if (id <= previous) {
             log->LogMessage(LOG_DEBUG, kLogCategory, u"CItemManager::LoadItemMultiLangData() error nID=%d\n", id);
@@ -237,7 +257,7 @@ int32_t CItemManager::LoadItemData() {
                             count, kItemColumns);
             return -1;
         }
-        auto attr = std::make_unique<SITEMATTR>();
+        auto attr = NewItemRecord(*this, cols[0]);
         if (GetItemDataParserToken(*attr, cols) != 0 || CheckItemData(attr.get()) != 0 ||
             CheckItemData_Argument(attr.get()) != 0)
             return -1;
@@ -301,16 +321,19 @@ int32_t CItemManager::GetItemDataParserToken(SITEMATTR& attr, const KBasicString
     if (cols[30] == u"NONE") {
         attr.nSceneID = attr.nSceneX = attr.nSceneY = 0;
     } else {
-        ItemTable::Parts parts(0);
-        const int32_t count = parts.Split(cols[30], u',', 3);
+        int32_t scene[3] = {};
+        const int32_t count = ItemTable::ForEachPart(cols[30], u',', 3, [&scene, n = 0](std::u16string_view part) mutable {
+            scene[n++] = ItemTable::PartInt(part);
+            return true;
+        });
         if (count != 3) {
             log->LogMessage(LOG_ERROR, kLogCategory,
                             u"CItemManager::GetItemDataParserToken() SceneID,X,Y TokenCount=%d, Correct=3\n", count);
             return -1;
         }
-        attr.nSceneID = ItemTable::Int(parts[0]);
-        attr.nSceneX = ItemTable::Int(parts[1]);
-        attr.nSceneY = ItemTable::Int(parts[2]);
+        attr.nSceneID = scene[0];
+        attr.nSceneX = scene[1];
+        attr.nSceneY = scene[2];
         if (attr.nSceneID == 1200000) {
             log->LogMessage(LOG_ERROR, kLogCategory, u"CItemManager::GetItemDataParserToken() SceneID=%d, ItemID=%d\n",
                             attr.nSceneID, int32_t(attr.unItemID));
@@ -335,12 +358,15 @@ int32_t CItemManager::GetItemDataParserToken(SITEMATTR& attr, const KBasicString
          u"CItemManager::GetItemDataParserToken() vecstrStatMeshMaterial2PkName size = 0\n"},
     };
     for (int32_t m = 0; m < 4; ++m) {
-        ItemTable::Parts parts(0);
-        const int32_t count = parts.Split(cols[38 + m], u',', 16);
+        // Each name is made once, straight from the cell.
+        const KBasicString& cell = cols[38 + m];
         std::vector<KBasicString>& list = *meshColumns[m].list;
         list.clear();
-        list.reserve(size_t(count));
-        for (int32_t i = 0; i < count; ++i) list.push_back(parts[i]);
+        list.reserve(size_t(ItemTable::PartCount(cell, u',', 16)));
+        ItemTable::ForEachPart(cell, u',', 16, [&list](std::u16string_view part) {
+            list.emplace_back(part);
+            return true;
+        });
         if (list.empty()) {
             log->LogMessage(LOG_ERROR, kLogCategory, meshColumns[m].line);
             return -1;
@@ -364,43 +390,46 @@ int32_t CItemManager::GetItemDataParserToken(SITEMATTR& attr, const KBasicString
 
 uint32_t CItemManager::ParseStringData_BitField(const KBasicString& cell) {
     if (cell == u"NONE") return 0;
-    ItemTable::Parts parts(1);
-    const int32_t count = parts.Split(cell, u',', 32);
     uint32_t bits = 0;
-    for (int32_t i = 0; i < count; ++i) {
-        const int32_t bit = ItemTable::Int(parts[i]);
+    ItemTable::ForEachPart(cell, u',', 32, [&bits](std::u16string_view part) {
+        const int32_t bit = ItemTable::PartInt(part);
         if (uint32_t(bit) >= 32) {
             CLogManager::Instance()->LogMessage(
                 LOG_DEBUG, kLogCategory, u"CItemManager::ParseStringData_BitField() nFlagID=%d >= MAX=%d\n", bit, 32);
-            break;
+            return false;
         }
         bits |= 1u << bit;
-    }
+        return true;
+    });
     return bits;
 }
 
 void CItemManager::ParseCareerStringData_BoolArray(const KBasicString& cell,
                                                    std::array<uint32_t, kItemCareerCount>& out) {
     out.fill(0);
-    ItemTable::Parts parts(1);
-    const int32_t count = parts.Split(cell, u',', kItemCareerCount);
-    for (int32_t i = 0; i < count; ++i) {
-        const int32_t career = ItemTable::Int(parts[i]);
+    ItemTable::ForEachPart(cell, u',', kItemCareerCount, [&out](std::u16string_view part) {
+        const int32_t career = ItemTable::PartInt(part);
         if (career >= 0 && career < kItemCareerCount) out[size_t(career)] = 1;
-    }
+        return true;
+    });
 }
 
 void CItemManager::ParseStringData_ByteList(const KBasicString& cell, std::vector<uint8_t>& out) {
-    out.clear();
-    ItemTable::Parts parts(1);
-    const int32_t count = parts.Split(cell, u',', 10);
-    for (int32_t i = 0; i < count; ++i) {
-        if (parts[i] == u"NONE") {
-            out.clear();
-            return;
+    // The bytes are gathered first and stored at once: a list that meets
+    // "NONE" is left empty, one that does not is stored in one allocation.
+    uint8_t bytes[10];
+    int32_t stored = 0;
+    bool none = false;
+    ItemTable::ForEachPart(cell, u',', 10, [&](std::u16string_view part) {
+        if (part == u"NONE") {
+            none = true;
+            return false;
         }
-        out.push_back(uint8_t(ItemTable::Int(parts[i])));
-    }
+        bytes[stored++] = uint8_t(ItemTable::PartInt(part));
+        return true;
+    });
+    out.clear();
+    if (!none) out.assign(bytes, bytes + stored);
 }
 
 // --- resource names ------------------------------------------------------------------------------------

@@ -145,21 +145,28 @@ int ParseProducts(const KBasicString& cell, KVector<SManufactProduct>& out, bool
 // name items all over the table, and ItemAvailable reads three fields of a
 // record that lie three cache lines apart: asked for row by row, those
 // misses were most of a large table's load; read in the table's own order
-// they stream. An id the pass did not see (no record, or beyond the table)
-// reads as available, as ItemAvailable answers for it.
+// they stream. The pass is made when the first row asks, so a table without
+// rows costs none (nothing a row's read does changes what it finds). An id
+// the pass did not see (no record, or beyond the table) reads as available,
+// as ItemAvailable answers for it.
 class CItemAvailability {
 public:
-    CItemAvailability() {
+    bool Available(uint32_t id) const {
+        if (!m_bMade) Make();
+        return id >= m_vecClosed.size() || !m_vecClosed[id];
+    }
+
+private:
+    void Make() const {
+        m_bMade = true;
         if (!CItemManager::Exists()) return;
         const KItemIdTable<SITEMATTR>& items = CItemManager::Instance()->m_arrpItemAttr;
         m_vecClosed.assign(items.size(), 0);
         for (size_t id = items.NextId(1); id < items.size(); id = items.NextId(id + 1))
             m_vecClosed[id] = !ItemAvailable(uint32_t(id));
     }
-    bool Available(uint32_t id) const { return id >= m_vecClosed.size() || !m_vecClosed[id]; }
-
-private:
-    std::vector<uint8_t> m_vecClosed;
+    mutable std::vector<uint8_t> m_vecClosed;
+    mutable bool m_bMade = false;
 };
 
 // Materials and products shared by both formula records.

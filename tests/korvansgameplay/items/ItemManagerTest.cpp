@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -32,6 +33,7 @@
 #include "items/CompItemData.h"
 #include "items/ItemDump.h"
 #include "items/ItemManager.h"
+#include "items/ItemTableSupport.h"
 #include "items/WeaponManager.h"
 #include "mail/KOrvanProposDlg.h"
 #include "skills/SkillManager.h"
@@ -444,6 +446,84 @@ TEST_F(ItemManagerTest, CellParsersFollowTheirRules) {
     attr.byFunction = 8;
     attr.wClassify = 500;  // three arguments by its class, two held: the third reads 0
     EXPECT_EQ(attr.GetArgument(2), 0);
+}
+
+// The cell parsers read the parts of a cell as views into it: the parts, the
+// count and each part's number must be those of the copying split.
+TEST_F(ItemManagerTest, CellPartsAreThoseOfTheCopyingSplit) {
+    std::u16string many;
+    for (int i = 0; i < 120; ++i) many += (i ? u"," : u"") + Platform::Utf8ToUtf16(std::to_string(i));
+    const std::u16string longPart = std::u16string(70, u' ') + u"-42";
+    struct Case {
+        KBasicString cell;
+        int32_t maxParts;
+    };
+    const std::vector<Case> cases{
+        {KBasicString(u""), 5},          {KBasicString(u","), 5},           {KBasicString(u"a,"), 5},
+        {KBasicString(u",a"), 5},        {KBasicString(u"a,,b"), 5},        {KBasicString(u"1,2,3"), 1},
+        {KBasicString(u"1,2,3"), 2},     {KBasicString(u"1,2,3"), 3},       {KBasicString(u"1,2,3,"), 3},
+        {KBasicString(u"1,2"), 0},       {KBasicString(u"1,2"), -1},        {KBasicString(many), 200},
+        {KBasicString(many), 34},        {KBasicString(u"7,8\0,9", 6), 5},  {KBasicString(longPart + u",5"), 5},
+        {KBasicString(u" 7,-3,+4,x,12ab,99999999999,-99999999999,0x10,\t5"), 20},
+    };
+    for (const Case& c : cases) {
+        const std::string name = Platform::Utf16ToUtf8(c.cell.View()) + " / " + std::to_string(c.maxParts);
+        std::vector<KBasicString> copied(ItemTable::Parts::kMax);
+        const int32_t want = KParseWideStringToToken(c.cell.c_str(), copied.data(), u',',
+                                                     std::min(c.maxParts, ItemTable::Parts::kMax));
+        std::vector<std::u16string> views;
+        const int32_t got = ItemTable::ForEachPart(c.cell, u',', c.maxParts, [&views](std::u16string_view part) {
+            views.emplace_back(part);
+            return true;
+        });
+        ASSERT_EQ(got, want) << name;
+        ASSERT_EQ(int32_t(views.size()), want) << name;
+        EXPECT_EQ(ItemTable::PartCount(c.cell, u',', c.maxParts), want) << name;
+        for (int32_t i = 0; i < want; ++i) {
+            EXPECT_EQ(views[size_t(i)], copied[size_t(i)].View()) << name << " part " << i;
+            EXPECT_EQ(ItemTable::PartInt(views[size_t(i)]), ItemTable::Int(copied[size_t(i)])) << name << " part " << i;
+        }
+        // Stopping early hands over no more parts.
+        int32_t handed = 0;
+        EXPECT_EQ(ItemTable::ForEachPart(c.cell, u',', c.maxParts, [&handed](std::u16string_view) { return ++handed < 2; }),
+                  std::min(want, 2)) << name;
+    }
+    EXPECT_EQ(ItemTable::PartInt(longPart), -42);
+
+    // Only the first ten parts of a byte list are read: a "NONE" beyond
+    // them leaves the list, one among them empties it; bytes before an
+    // early "NONE" are not kept.
+    struct ByteCase {
+        const char16_t* cell;
+        std::vector<uint8_t> bytes;
+    };
+    for (const ByteCase& c : std::vector<ByteCase>{
+             {u"1,2,3,4,5,6,7,8,9,10,NONE", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},
+             {u"1,2,3,4,5,6,7,8,9,NONE", {}},
+             {u"NONE", {}},
+             {u"4,NONE,", {}},
+             {u"", {}},
+             {u"3,,300,-1", {3, 0, 44, 255}},
+             {u"NONE1,5", {0, 5}},
+         }) {
+        std::vector<uint8_t> bytes{9, 9, 9};
+        CItemManager::ParseStringData_ByteList(KBasicString(c.cell), bytes);
+        EXPECT_EQ(bytes, c.bytes) << Platform::Utf16ToUtf8(c.cell);
+    }
+    // Careers past the 34th part are not read; bits stop at the first bad one.
+    std::array<uint32_t, kItemCareerCount> careers{};
+    CItemManager::ParseCareerStringData_BoolArray(KBasicString(many), careers);
+    for (int32_t career = 0; career < kItemCareerCount; ++career) EXPECT_EQ(careers[size_t(career)], 1u) << career;
+    CItemManager::ParseCareerStringData_BoolArray(KBasicString(u"2,,5"), careers);
+    EXPECT_EQ(careers[0] + careers[2] + careers[5], 3u);
+    EXPECT_EQ(std::count(careers.begin(), careers.end(), 1u), 3);
+    EXPECT_EQ(CItemManager::ParseStringData_BitField(KBasicString(u"0,,4,32,5")), 0x11u);
+    SITEMATTR attr;
+    attr.ParseStringData_IntArray(KBasicString(many), attr.pnArgument, 200);
+    ASSERT_EQ(attr.pnArgument.size(), size_t(ItemTable::Parts::kMax));
+    EXPECT_EQ(attr.pnArgument.back(), 99);
+    attr.ParseStringData_IntArray(KBasicString(u""), attr.pnArgument, 20);
+    EXPECT_TRUE(attr.pnArgument.empty());
 }
 
 TEST_F(ItemManagerTest, ResourceNamesAreRenamedByBuild) {
