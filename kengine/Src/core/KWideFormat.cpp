@@ -454,25 +454,38 @@ void FormatExponent(KWideOut& out, double value, char16_t conversion, int flags,
 #endif
 #endif
 
+#if defined(__SSE2__) && !defined(KWIDEFORMAT_EXACT_READS)
+// The bytes of eight units that belong to a "%" or a terminator, as a mask
+// (two bits a unit).
+inline unsigned PercentOrEndBytes(__m128i units) {
+    const __m128i percents = _mm_set1_epi16(static_cast<short>(u'%'));
+    return static_cast<unsigned>(
+        _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi16(units, percents), _mm_cmpeq_epi16(units, _mm_setzero_si128()))));
+}
+
+// The aligned block that holds p, and the mask of its "%" and terminator
+// bytes at or after p (the bytes before p do not count).
+inline const __m128i* FirstBlockOf(const char16_t* p, unsigned& hits) {
+    const uintptr_t address = reinterpret_cast<uintptr_t>(p);
+    const auto* block = reinterpret_cast<const __m128i*>(address & ~uintptr_t(15));
+    hits = PercentOrEndBytes(_mm_load_si128(block)) & (~0u << (address & 15));
+    return block;
+}
+
+// The unit a mask's first set bit marks in its block.
+inline const char16_t* FirstHitIn(const __m128i* block, unsigned hits) {
+    return reinterpret_cast<const char16_t*>(reinterpret_cast<const char*>(block) + std::countr_zero(hits));
+}
+#endif
+
 // The first "%" or terminator at or after p.
 const char16_t* FindPercentOrEnd(const char16_t* p) {
 #if defined(__SSE2__) && !defined(KWIDEFORMAT_EXACT_READS)
-    const uintptr_t address = reinterpret_cast<uintptr_t>(p);
-    if ((address & 1) == 0) {
-        const __m128i percents = _mm_set1_epi16(static_cast<short>(u'%'));
-        const __m128i zeros = _mm_setzero_si128();
-        const auto* block = reinterpret_cast<const __m128i*>(address & ~uintptr_t(15));
-        __m128i units = _mm_load_si128(block);
-        // Bytes of the first block before p do not count.
-        unsigned hits = static_cast<unsigned>(
-                            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi16(units, percents), _mm_cmpeq_epi16(units, zeros)))) &
-                        (~0u << (address & 15));
-        while (!hits) {
-            units = _mm_load_si128(++block);
-            hits = static_cast<unsigned>(
-                _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi16(units, percents), _mm_cmpeq_epi16(units, zeros))));
-        }
-        return reinterpret_cast<const char16_t*>(reinterpret_cast<const char*>(block) + std::countr_zero(hits));
+    if ((reinterpret_cast<uintptr_t>(p) & 1) == 0) {
+        unsigned hits = 0;
+        const __m128i* block = FirstBlockOf(p, hits);
+        while (!hits) hits = PercentOrEndBytes(_mm_load_si128(++block));
+        return FirstHitIn(block, hits);
     }
 #endif
     while (*p && *p != u'%') ++p;
@@ -489,20 +502,13 @@ const char16_t* FindPercentOrEnd(const char16_t* p) {
 // scan alone and the run goes through the bounded Write.
 const char16_t* CopyLiteralRun(KWideOut& out, const char16_t* p) {
 #if defined(__SSE2__) && !defined(KWIDEFORMAT_EXACT_READS)
-    const uintptr_t address = reinterpret_cast<uintptr_t>(p);
     const size_t room = out.Room();
-    if ((address & 1) == 0 && room >= 8) {
-        const __m128i percents = _mm_set1_epi16(static_cast<short>(u'%'));
-        const __m128i zeros = _mm_setzero_si128();
-        const auto* block = reinterpret_cast<const __m128i*>(address & ~uintptr_t(15));
-        __m128i units = _mm_load_si128(block);
-        unsigned hits = static_cast<unsigned>(
-                            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi16(units, percents), _mm_cmpeq_epi16(units, zeros)))) &
-                        (~0u << (address & 15));
+    if ((reinterpret_cast<uintptr_t>(p) & 1) == 0 && room >= 8) {
+        unsigned hits = 0;
+        const __m128i* block = FirstBlockOf(p, hits);
         if (hits) {
             // A run within one block: fewer than eight units.
-            const char16_t* end =
-                reinterpret_cast<const char16_t*>(reinterpret_cast<const char*>(block) + std::countr_zero(hits));
+            const char16_t* end = FirstHitIn(block, hits);
             out.Write(p, static_cast<size_t>(end - p));
             return end;
         }
@@ -512,9 +518,8 @@ const char16_t* CopyLiteralRun(KWideOut& out, const char16_t* p) {
         char16_t* const lastPlace = to + (room - 8);
         char16_t* place = to + (reinterpret_cast<const char16_t*>(block + 1) - p);
         for (;; place += 8) {
-            units = _mm_load_si128(++block);
-            hits = static_cast<unsigned>(
-                _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi16(units, percents), _mm_cmpeq_epi16(units, zeros))));
+            const __m128i units = _mm_load_si128(++block);
+            hits = PercentOrEndBytes(units);
             if (hits) break;
             // Every unit of this block belongs to the run.
             if (place > lastPlace) {
@@ -524,8 +529,7 @@ const char16_t* CopyLiteralRun(KWideOut& out, const char16_t* p) {
             }
             _mm_storeu_si128(reinterpret_cast<__m128i*>(place), units);
         }
-        const char16_t* end =
-            reinterpret_cast<const char16_t*>(reinterpret_cast<const char*>(block) + std::countr_zero(hits));
+        const char16_t* end = FirstHitIn(block, hits);
         const auto n = static_cast<size_t>(end - p);
         if (n < 8 || n > room) {
             out.Write(p, n);
