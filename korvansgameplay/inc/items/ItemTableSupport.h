@@ -43,25 +43,20 @@ private:
 };
 
 // The parts of a cell as views into it, cut exactly where Parts::Split
-// cuts them (the cell up to its first terminator; at most maxParts parts,
-// capped at Parts::kMax; none for an empty cell), handed to `onPart` in
-// order. Nothing is copied: for the cells whose parts are only read as
-// numbers, compared or copied once. `onPart` returns false to stop early.
-// Returns the number of parts handed over.
+// cuts them (KSplitWideStringView over the cell up to its first
+// terminator; at most maxParts parts, capped at Parts::kMax; none for an
+// empty cell), handed to `onPart` in order. Nothing is copied: for the
+// cells whose parts are only read as numbers, compared or copied once.
+// `onPart` returns false to stop early. Returns the number of parts handed
+// over.
 template <class F>
 int32_t ForEachPart(const KBasicString& cell, char16_t delimiter, int32_t maxParts, F&& onPart) {
-    const char16_t* p = cell.c_str();
-    if (maxParts > Parts::kMax) maxParts = Parts::kMax;
-    if (!*p || maxParts < 1) return 0;
-    int32_t count = 0;
-    for (const char16_t* start = p;; ++p) {
-        if (*p != delimiter && *p != 0) continue;
-        const bool last = *p == 0;
-        ++count;
-        if (!onPart(std::u16string_view(start, size_t(p - start)))) return count;
-        if (last || count >= maxParts) return count;
-        start = p + 1;
-    }
+    std::array<std::u16string_view, Parts::kMax> parts;
+    const int32_t count = KSplitWideStringView(std::u16string_view(cell.c_str()), parts.data(), delimiter,
+                                               maxParts < Parts::kMax ? maxParts : Parts::kMax);
+    for (int32_t i = 0; i < count; ++i)
+        if (!onPart(parts[size_t(i)])) return i + 1;
+    return count;
 }
 
 // The number of parts Parts::Split would find.
