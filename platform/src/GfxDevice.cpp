@@ -646,9 +646,28 @@ GfxResult GfxDevice::GetClipPlane(uint32_t index, float plane[4]) const {
 
 // ---- geometry -------------------------------------------------------------------------
 
+namespace {
+// The layout of the last vertex format asked for on this thread: most draws
+// repeat the format of the draw before.
+struct SFvfLayoutMemo {
+    bool filled = false;
+    uint32_t fvf = 0;
+    GfxVertexLayout layout;
+};
+const GfxVertexLayout& FvfLayout(uint32_t fvf) {
+    thread_local SFvfLayoutMemo memo;
+    if (!memo.filled || memo.fvf != fvf) {
+        memo.layout = GfxLayoutFromFvf(fvf);
+        memo.fvf = fvf;
+        memo.filled = true;
+    }
+    return memo.layout;
+}
+}  // namespace
+
 GfxResult GfxDevice::SetFVF(uint32_t fvf) {
     Rec("SetFVF(0x%X)", fvf);
-    if (fvf != 0 && !GfxLayoutFromFvf(fvf).Valid()) return GfxResult::InvalidCall;
+    if (fvf != 0 && !FvfLayout(fvf).Valid()) return GfxResult::InvalidCall;
     m_state.fvf = fvf;
     // The format stands in for a declaration of its own.
     m_declRef.Reset();
@@ -697,7 +716,7 @@ GfxResult GfxDevice::SetIndices(GfxIndexBuffer* indices) {
 
 GfxVertexLayout GfxDevice::CurrentLayout() const {
     if (m_state.declaration) return m_state.declaration->Layout();
-    return GfxLayoutFromFvf(m_state.fvf);
+    return FvfLayout(m_state.fvf);
 }
 
 namespace {
@@ -833,10 +852,13 @@ GfxResult GfxDevice::ApplyBlock(GfxStateBlock& block) {
     bool rec = m_recordCalls;
     m_recordCalls = false;  // one line for the whole block
     for (const auto& e : block.Entries()) {
+        // A block's render, sampler and stage entries were checked when they
+        // were recorded: their values go straight into the state, as the
+        // setters would put them.
         switch (e.item) {
-            case GfxStateBlock::Item::Render: SetRenderState(GfxRenderState(e.index), e.value); break;
-            case GfxStateBlock::Item::Sampler: SetSamplerState(e.stage, GfxSamplerState(e.index), e.value); break;
-            case GfxStateBlock::Item::Stage: SetTextureStageState(e.stage, GfxStageState(e.index), e.value); break;
+            case GfxStateBlock::Item::Render: m_state.render[e.index] = e.value; break;
+            case GfxStateBlock::Item::Sampler: m_state.sampler[e.stage][e.index] = e.value; break;
+            case GfxStateBlock::Item::Stage: m_state.stage[e.stage][e.index] = e.value; break;
             case GfxStateBlock::Item::Texture: SetTexture(e.stage, e.texture.Get()); break;
             case GfxStateBlock::Item::Transform: SetTransform(GfxTransform(e.index), e.matrix); break;
             case GfxStateBlock::Item::Material: SetMaterial(e.material); break;

@@ -75,16 +75,22 @@ KBasicString KResource::GetFullName() const {
 
 void SResourceName::SetResName(const KBasicString& fullName) {
     K_GUARD_BEGIN
-    // Copy first: the argument may be one of this record's own strings.
-    KBasicString name(fullName);
-    const int32_t dot = name.Find(u".");
+    // The parts are written over their old texts (no new strings when the
+    // names keep their sizes). A part given as the name is copied first, as
+    // writing the other part would overwrite it.
+    if (&fullName == &m_strPkgName || &fullName == &m_strObjName) {
+        const KBasicString name(fullName);
+        SetResName(name);
+        return;
+    }
+    const int32_t dot = fullName.Find(u".");
     if (dot < 0) {
-        m_strPkgName = name;
+        m_strPkgName = fullName;
         m_strObjName.Empty();
     } else {
-        m_strPkgName = name.Mid(0, dot);
-        m_strObjName = name.Mid(dot + 1, name.Length() - dot - 1);
+        m_strPkgName.Assign(fullName.c_str(), dot);
+        m_strObjName.Assign(fullName.c_str() + dot + 1, fullName.Length() - dot - 1);
     }
-    m_strFullName = std::move(name);
+    m_strFullName = fullName;
     K_GUARD_END(u"SResourceName::SetResName")
 }

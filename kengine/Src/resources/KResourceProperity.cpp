@@ -81,10 +81,16 @@ void KResourceProperityBase::ReleaseDeviceResource() {
 
 void KResourceProperityBase::SetFullPkgName(const KBasicString& fullName) {
     K_GUARD_BEGIN
-    KBasicString name(fullName);  // the argument may be this property's own string
     ReleaseResource();
     m_ResName.m_nResID = -1;
-    m_ResName.SetResName(name);
+    // The record's parts take the name in place; the property's own text
+    // given as the name is copied first, as the record may not read it.
+    if (&fullName == &m_strResourceProp) {
+        const KBasicString name(fullName);
+        m_ResName.SetResName(name);
+    } else {
+        m_ResName.SetResName(fullName);
+    }
     m_strResourceProp = m_ResName.m_strFullName;
     K_GUARD_END(u"KResourceProperityBase::SetFullPkgName")
 }

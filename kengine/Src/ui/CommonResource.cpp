@@ -3,6 +3,7 @@
 #include <mutex>
 #include <set>
 #include <string>
+#include <string_view>
 
 #include "actors/KMeshActor.h"
 #include "actors/KSkeletalMeshActor.h"
@@ -128,7 +129,7 @@ namespace {
 // process: a drawing thread may fall back during shutdown.
 struct SFallbackRegistry {
     std::mutex m_Lock;
-    std::set<std::u16string> m_Known;
+    std::set<std::u16string, std::less<>> m_Known;  // found by view: a known name costs no copy
     std::vector<KBasicString> m_Order;
 };
 
@@ -140,15 +141,19 @@ SFallbackRegistry& FallbackRegistry() {
 }  // namespace
 
 bool CCommonResource::NoteFallbackPicture(const KBasicString& asked, const char16_t* drawer) {
-    const std::u16string name = asked.IsEmpty() ? std::u16string(u"(no name)") : std::u16string(asked.c_str());
+    // Both texts end in a terminator: the view's data is a C string.
+    const std::u16string_view name =
+        asked.IsEmpty() ? std::u16string_view(u"(no name)") : std::u16string_view(asked.c_str());
     {
         SFallbackRegistry& registry = FallbackRegistry();
         std::lock_guard<std::mutex> hold(registry.m_Lock);
-        if (!registry.m_Known.insert(name).second) return false;
-        registry.m_Order.push_back(KBasicString(name.c_str()));
+        const auto at = registry.m_Known.lower_bound(name);
+        if (at != registry.m_Known.end() && *at == name) return false;
+        registry.m_Known.emplace_hint(at, name);
+        registry.m_Order.push_back(KBasicString(name.data()));
     }
     CLogManager::Instance()->LogMessage(LOG_WARNING, 13, u"Drawn with the fallback picture SYS.005: %s (drawn by %s)\n",
-                                        name.c_str(), drawer && *drawer ? drawer : u"code");
+                                        name.data(), drawer && *drawer ? drawer : u"code");
     return true;
 }
 

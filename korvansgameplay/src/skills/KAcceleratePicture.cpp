@@ -67,10 +67,20 @@ int32_t AccelTextWidth(const KBasicString& text, int32_t size) {
     return g_KRenderInterface ? int32_t(g_KRenderInterface->CalcTextWidth(text.c_str(), size, 0)) : 0;
 }
 
+// The decimal text of a number (as "%lld" writes it), written without the
+// formatter: the counts and levels are drawn every frame.
 KBasicString AccelNumber(int64_t value) {
-    KBasicString text;
-    text.sprintf(u"%lld", static_cast<long long>(value));
-    return text;
+    char16_t digits[24];
+    char16_t* end = digits + 24;
+    char16_t* p = end;
+    *--p = u'\0';
+    uint64_t magnitude = value < 0 ? 0 - uint64_t(value) : uint64_t(value);
+    do {
+        *--p = char16_t(u'0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude);
+    if (value < 0) *--p = u'-';
+    return KBasicString(p);
 }
 
 }  // namespace
@@ -377,11 +387,13 @@ void KAcceleratePicture::DrawItemCount(float x, float y) {
     if (!CItemManager::Exists() || !CItemManager::Instance()->CheckSystemFunctionFlag(m_dwRealId, 8)) return;
     KColor color = m_CountColor;
     color.a = GetAlphaLevel(0);
-    const KBasicString text = AccelNumber(m_wShowCount);
     if (IsBackpackDialogKind(m_nDialogKind)) {
         if (m_wShowCount < 2) return;
-        DrawIconCornerCount(text, x, y, m_nWidth, m_nHeight, color);
-    } else if (m_nDialogKind == kAccelShortcutKind || m_nDialogKind == kAccelPetBotKind) {
+        DrawIconCornerCount(AccelNumber(m_wShowCount), x, y, m_nWidth, m_nHeight, color);
+        return;
+    }
+    if (m_nDialogKind == kAccelShortcutKind || m_nDialogKind == kAccelPetBotKind) {
+        const KBasicString text = AccelNumber(m_wShowCount);
         AccelDrawText(int32_t(x) + m_nFrameWidth - AccelTextWidth(text, 12), int32_t(y) + m_nNumberLine, text, color, 13);
     } else {
         DebugLine(u"Debug: KAcceleratePicture::RenderItemCount()");

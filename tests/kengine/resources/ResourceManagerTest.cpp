@@ -339,6 +339,9 @@ TEST(ResourceNameTest, SplitsAtTheFirstDot) {
         {u"NONE.NONE", u"NONE", u"NONE"},
         {u".X", u"", u"X"},
         {u"NODOT", u"NODOT", u""},
+        {u"END.", u"END", u""},
+        {u".", u"", u""},
+        {u"", u"", u""},
     };
     for (const Case& c : cases) {
         SResourceName name;
@@ -349,6 +352,47 @@ TEST(ResourceNameTest, SplitsAtTheFirstDot) {
         EXPECT_EQ(name.m_strPkgName, c.package);
         EXPECT_EQ(name.m_strObjName, c.object);
         EXPECT_EQ(name.m_nResID, 5);  // untouched
+    }
+}
+
+// A record that already holds a name takes the next one over its old texts,
+// longer or shorter, and may be given one of its own texts.
+TEST(ResourceNameTest, RenamesOverItsOwnTexts) {
+    constexpr const char16_t* kLong = u"A_LONGER_PACKAGE_NAME_THAN_ONE_BLOCK.AND_A_LONG_OBJECT_NAME_AS_WELL";
+    struct Case {
+        const char16_t* before;
+        int32_t own;  // 0: a new text, 1: its full name, 2: its package, 3: its object
+        const char16_t* after;
+        const char16_t* full;
+        const char16_t* package;
+        const char16_t* object;
+    } cases[] = {
+        {u"ICONS.SKILL", 0, u"ICONS.SKILLA", u"ICONS.SKILLA", u"ICONS", u"SKILLA"},
+        {u"ICONS.SKILLA", 0, u"ICONS.SKILL", u"ICONS.SKILL", u"ICONS", u"SKILL"},
+        {u"A.B", 0, kLong, kLong, u"A_LONGER_PACKAGE_NAME_THAN_ONE_BLOCK", u"AND_A_LONG_OBJECT_NAME_AS_WELL"},
+        {kLong, 0, u"A.B", u"A.B", u"A", u"B"},
+        {u"SKY.BOX", 0, u"NODOT", u"NODOT", u"NODOT", u""},
+        {u"SKY.BOX", 0, u"", u"", u"", u""},
+        {u"SKY.BOX", 1, nullptr, u"SKY.BOX", u"SKY", u"BOX"},
+        {u"SKY.BOX", 2, nullptr, u"SKY", u"SKY", u""},
+        {u"SKY.BOX.TOP", 3, nullptr, u"BOX.TOP", u"BOX", u"TOP"},
+        {u"NODOT", 3, nullptr, u"", u"", u""},
+    };
+    int32_t row = 0;
+    for (const Case& c : cases) {
+        ++row;
+        SResourceName name(KBasicString(c.before));
+        if (c.own == 1)
+            name.SetResName(name.m_strFullName);
+        else if (c.own == 2)
+            name.SetResName(name.m_strPkgName);
+        else if (c.own == 3)
+            name.SetResName(name.m_strObjName);
+        else
+            name.SetResName(KBasicString(c.after));
+        EXPECT_EQ(name.m_strFullName, c.full) << "row " << row;
+        EXPECT_EQ(name.m_strPkgName, c.package) << "row " << row;
+        EXPECT_EQ(name.m_strObjName, c.object) << "row " << row;
     }
 }
 
