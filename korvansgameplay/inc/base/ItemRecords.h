@@ -3,6 +3,7 @@
 // one struct per table row, owned by the manager, read-only after Init.
 #include <array>
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include "core/KBasicString.h"
@@ -104,8 +105,8 @@ struct SITEMATTR {
     // or past the arguments the row holds.
     int32_t GetArgument(int32_t n) const;
     // The cell parser of column 5: "NONE" or up to 20 comma-separated integers.
-    void ParseStringData_pArgument(const KBasicString& cell);
-    void ParseStringData_IntArray(const KBasicString& cell, std::vector<int32_t>& out, int32_t maxParts);
+    void ParseStringData_pArgument(std::u16string_view cell);
+    void ParseStringData_IntArray(std::u16string_view cell, std::vector<int32_t>& out, int32_t maxParts);
 
     bool IsWeaponClass() const { return wClassify < 16; }
     bool IsEquipClass109To113() const { return wClassify >= 109 && wClassify <= 113; }

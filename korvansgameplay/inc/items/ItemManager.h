@@ -26,6 +26,7 @@
 // reads. Main thread only.
 #include <cstdint>
 #include <memory>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -94,7 +95,7 @@ public:
     int32_t LoadItemInfo();
 
     // ---- row parsers over the current row's columns (0 or -1) ----
-    int32_t GetItemDataParserToken(SITEMATTR& attr, const KBasicString* cols);
+    int32_t GetItemDataParserToken(SITEMATTR& attr, const std::u16string_view* cols);
     int32_t GetEquipmentDataParserToken(SEQUIPMENTATTR& attr, const KBasicString* cols);
     int32_t GetEquipmentSetParserToken(SEQUIPMENTSETATTR& attr, const KBasicString* cols);
     int32_t GetMountStoneParserToken(SMOUNTSTONEDATA& attr, const KBasicString* cols);
@@ -106,11 +107,11 @@ public:
     // ---- cell parsers ----
     // "NONE" gives 0; else each comma-separated bit number sets its bit; a
     // number of 32 or more (or below 0) ends the cell with the bits so far.
-    static uint32_t ParseStringData_BitField(const KBasicString& cell);
+    static uint32_t ParseStringData_BitField(std::u16string_view cell);
     // Careers 0-33 listed in the cell set their entry; others are ignored.
-    static void ParseCareerStringData_BoolArray(const KBasicString& cell, std::array<uint32_t, kItemCareerCount>& out);
+    static void ParseCareerStringData_BoolArray(std::u16string_view cell, std::array<uint32_t, kItemCareerCount>& out);
     // Up to 10 comma-separated bytes; a part "NONE" empties the list and ends it.
-    static void ParseStringData_ByteList(const KBasicString& cell, std::vector<uint8_t>& out);
+    static void ParseStringData_ByteList(std::u16string_view cell, std::vector<uint8_t>& out);
     // Comma-separated "KEY_value" parts resolved through the additive table.
     int32_t CapabilityAddOnPraser(AddOnList& out, const KBasicString& cell);
 

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <string_view>
+#include <utility>
 
 #include "core/KBasicString.h"
 #include "core/KWideChar.h"
@@ -50,13 +51,18 @@ private:
 // `onPart` returns false to stop early. Returns the number of parts handed
 // over.
 template <class F>
-int32_t ForEachPart(const KBasicString& cell, char16_t delimiter, int32_t maxParts, F&& onPart) {
+int32_t ForEachPart(std::u16string_view cell, char16_t delimiter, int32_t maxParts, F&& onPart) {
     std::array<std::u16string_view, Parts::kMax> parts;
-    const int32_t count = KSplitWideStringView(std::u16string_view(cell.c_str()), parts.data(), delimiter,
-                                               maxParts < Parts::kMax ? maxParts : Parts::kMax);
+    const int32_t count =
+        KSplitWideStringView(cell, parts.data(), delimiter, maxParts < Parts::kMax ? maxParts : Parts::kMax);
     for (int32_t i = 0; i < count; ++i)
         if (!onPart(parts[size_t(i)])) return i + 1;
     return count;
+}
+// A string cell: its parts up to its first terminator, as above.
+template <class F>
+int32_t ForEachPart(const KBasicString& cell, char16_t delimiter, int32_t maxParts, F&& onPart) {
+    return ForEachPart(std::u16string_view(cell.c_str()), delimiter, maxParts, std::forward<F>(onPart));
 }
 
 // The number of parts Parts::Split would find.
@@ -64,14 +70,36 @@ inline int32_t PartCount(const KBasicString& cell, char16_t delimiter, int32_t m
     return ForEachPart(cell, delimiter, maxParts, [](std::u16string_view) { return true; });
 }
 
-// Int of a part as a string of its own would give it.
+// Int of a part (or of a cell read as a view into its line) as a string of
+// its own would give it. One to nine plain digits are read straight off;
+// anything else (a sign, blanks, more digits, other units) goes through
+// the C library's conversion of a terminated copy.
 inline int32_t PartInt(std::u16string_view part) {
+    if (!part.empty() && part.size() <= 9) {
+        int32_t value = 0;
+        size_t i = 0;
+        for (; i < part.size() && KIsWDigit(part[i]); ++i) value = value * 10 + int32_t(part[i] - u'0');
+        if (i == part.size()) return value;
+    }
     constexpr size_t kShort = 64;
     if (part.size() >= kShort) return Int(KBasicString(part));
     char16_t text[kShort];
     part.copy(text, part.size());
     text[part.size()] = 0;
     return KWtol(text);
+}
+// Float of a part as a string of its own would give it.
+inline float PartFloat(std::u16string_view part) {
+    constexpr size_t kShort = 64;
+    if (part.size() >= kShort) return Float(KBasicString(part));
+    char16_t text[kShort];
+    part.copy(text, part.size());
+    text[part.size()] = 0;
+    return float(KWtof(text));
+}
+// Bool of a part: true exactly for "1", "TRUE", "true" and "True".
+inline uint32_t PartBool(std::u16string_view part) {
+    return part == u"1" || part == u"TRUE" || part == u"true" || part == u"True" ? 1u : 0u;
 }
 
 }  // namespace ItemTable

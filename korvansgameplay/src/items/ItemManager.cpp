@@ -55,6 +55,14 @@ constexpr SClassArgumentCounts kClassArgumentCounts;
 
 constexpr int32_t kItemLineUnits = 4096;  // 8,192-byte line buffer
 
+// The line's cells as views into it, cut exactly where the reader's Split
+// cuts them (up to the line's first terminator; at most maxCells, the last
+// one without the cells after it): the count. Nothing is copied, so a row
+// makes strings only for the texts its record keeps.
+int SplitLine(const CU16TableReader& table, std::u16string_view* cells, int maxCells) {
+    return KSplitWideStringView(std::u16string_view(table.Line()), cells, u'\t', maxCells);
+}
+
 // A new record for the item table's row whose id cell is given. With the
 // name and help of the id copied in from the start, the parser's
 // assignments of them copy into buffers of the right size instead of
@@ -62,9 +70,9 @@ constexpr int32_t kItemLineUnits = 4096;  // 8,192-byte line buffer
 // (The members not named take their defaults, as in a new record.)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-std::unique_ptr<SITEMATTR> NewItemRecord(const CItemManager& items, const KBasicString& idCell) {
+std::unique_ptr<SITEMATTR> NewItemRecord(const CItemManager& items, std::u16string_view idCell) {
     const SITEMMULTILANGDATA* lang = nullptr;
-    if (items.GetItemMultiLangData(uint32_t(ItemTable::Int(idCell)), lang) != 0) return std::make_unique<SITEMATTR>();
+    if (items.GetItemMultiLangData(uint32_t(ItemTable::PartInt(idCell)), lang) != 0) return std::make_unique<SITEMATTR>();
     return std::unique_ptr<SITEMATTR>(new SITEMATTR{.strItemName = lang->strItemName, .strItemHelp = lang->strItemHelp});
 }
 #pragma GCC diagnostic pop
@@ -85,7 +93,7 @@ int32_t SITEMATTR::GetArgument(int32_t n) const {
     return pnArgument[size_t(n)];
 }
 
-void SITEMATTR::ParseStringData_IntArray(const KBasicString& cell, std::vector<int32_t>& out, int32_t maxParts) {
+void SITEMATTR::ParseStringData_IntArray(std::u16string_view cell, std::vector<int32_t>& out, int32_t maxParts) {
     std::array<int32_t, ItemTable::Parts::kMax> values;
     const int32_t count = ItemTable::ForEachPart(cell, u',', maxParts, [&values, n = 0](std::u16string_view part) mutable {
         values[size_t(n++)] = ItemTable::PartInt(part);
@@ -94,7 +102,7 @@ void SITEMATTR::ParseStringData_IntArray(const KBasicString& cell, std::vector<i
     out.assign(values.begin(), values.begin() + count);
 }
 
-void SITEMATTR::ParseStringData_pArgument(const KBasicString& cell) {
+void SITEMATTR::ParseStringData_pArgument(std::u16string_view cell) {
     pnArgument.clear();
     if (cell != u"NONE") ParseStringData_IntArray(cell, pnArgument, 20);
     nArgumentCount = int32_t(pnArgument.size());
@@ -207,25 +215,24 @@ int32_t CItemManager::LoadItemMultiLangData() {
     path.sprintf(kMultiLangFormat, region, language, region, language);
     CU16TableReader table(kItemLineUnits);
     if (table.Open(path.c_str()) != 0) return -1;
-    KBasicString cols[3];
+    std::u16string_view cols[3];
     int64_t previous = 0;
     int rc;
     while ((rc = table.ReadLine()) == 0) {
-        const int count = table.Split(cols, 3);
+        const int count = SplitLine(table, cols, 3);
         if (count != 3) {
             log->LogMessage(LOG_ERROR, kLogCategory,
                             u"CItemManager::LoadItemMultiLangData() Column=%d, Correct Column=%d\n", count, 3);
             return -1;
         }
         if (region < 0 || region >= 9) return -1;
-        const int32_t id = ItemTable::Int(cols[0]);
+        const int32_t id = ItemTable::PartInt(cols[0]);
         if (id < 0 || uint32_t(id) >= kItemIdSlots || m_arrpItemMultiLangData[size_t(id)]) return -1;
         auto data = std::make_unique<SITEMMULTILANGDATA>();
         data->unItemID = uint32_t(id);
-        // The cells are taken, not copied (the record's empty strings go to
-        // the columns, which the next line's split fills again).
-        data->strItemName = std::move(cols[1]);
-        data->strItemHelp = std::move(cols[2]);
+        // Each text is made once, straight from its cell in the line.
+        data->strItemName = KBasicString(cols[1]);
+        data->strItemHelp = KBasicString(cols[2]);
         m_arrpItemMultiLangData[size_t(id)] = std::move(data);
         if (id <= previous) {
             log->LogMessage(LOG_DEBUG, kLogCategory, u"CItemManager::LoadItemMultiLangData() error nID=%d\n", id);
@@ -246,12 +253,12 @@ int32_t CItemManager::LoadItemData() {
     CLogManager* log = CLogManager::Instance();
     CU16TableReader table(kItemLineUnits);
     if (table.Open(kItemTablePath) != 0) return -1;
-    KBasicString cols[kItemColumns];
+    std::u16string_view cols[kItemColumns];
     uint32_t previous = 0;
     int rc;
     while ((rc = table.ReadLine()) == 0) {
         if (table.Line()[0] == u'0') continue;
-        const int count = table.Split(cols, kItemColumns);
+        const int count = SplitLine(table, cols, kItemColumns);
         if (count != kItemColumns) {
             log->LogMessage(LOG_ERROR, kLogCategory, u"CItemManager::LoadItemData() Column=%d, Correct Column=%d\n",
                             count, kItemColumns);
@@ -277,12 +284,12 @@ int32_t CItemManager::LoadItemData() {
     K_GUARD_END(u"CItemManager::LoadItemData")
 }
 
-int32_t CItemManager::GetItemDataParserToken(SITEMATTR& attr, const KBasicString* cols) {
+int32_t CItemManager::GetItemDataParserToken(SITEMATTR& attr, const std::u16string_view* cols) {
     CLogManager* log = CLogManager::Instance();
     const KSystemConfig* config = KSystemConfig::Instance();
     const int32_t region = config->m_nRegionNo;
     if (region < 0 || region >= 9) return -1;
-    attr.unItemID = uint32_t(ItemTable::Int(cols[0]));
+    attr.unItemID = uint32_t(ItemTable::PartInt(cols[0]));
     const SITEMMULTILANGDATA* lang = nullptr;
     if (GetItemMultiLangData(attr.unItemID, lang) != 0) {
         log->LogMessage(LOG_ERROR, kLogCategory, u"m_arrpItemMultiLangData[%d] = NULL\n", int32_t(attr.unItemID));
@@ -291,8 +298,8 @@ int32_t CItemManager::GetItemDataParserToken(SITEMATTR& attr, const KBasicString
     attr.strItemName = lang->strItemName;
     attr.strItemHelp = lang->strItemHelp;
 
-    attr.wClassify = uint16_t(ItemTable::Int(cols[3]));
-    attr.byFunction = uint8_t(ItemTable::Int(cols[4]));
+    attr.wClassify = uint16_t(ItemTable::PartInt(cols[3]));
+    attr.byFunction = uint8_t(ItemTable::PartInt(cols[4]));
     attr.ParseStringData_pArgument(cols[5]);
     attr.dwItemUseFlag = ParseStringData_BitField(cols[7]);
     attr.dwUserFunctionFlag = ParseStringData_BitField(cols[8]);
@@ -300,23 +307,23 @@ int32_t CItemManager::GetItemDataParserToken(SITEMATTR& attr, const KBasicString
     ParseStringData_ByteList(cols[10], attr.vecbyValueList1);
     ParseStringData_ByteList(cols[11], attr.vecbyValueList2);
     ParseStringData_ByteList(cols[12], attr.vecbyValueList3);
-    attr.byRace = uint8_t(ItemTable::Int(cols[13]));
-    attr.byGender = uint8_t(ItemTable::Int(cols[14]));
-    attr.byMinLev = uint8_t(ItemTable::Int(cols[15]));
-    attr.byMinRank = uint8_t(ItemTable::Int(cols[16]));
-    attr.byMaxStack = uint8_t(ItemTable::Int(cols[17]));
+    attr.byRace = uint8_t(ItemTable::PartInt(cols[13]));
+    attr.byGender = uint8_t(ItemTable::PartInt(cols[14]));
+    attr.byMinLev = uint8_t(ItemTable::PartInt(cols[15]));
+    attr.byMinRank = uint8_t(ItemTable::PartInt(cols[16]));
+    attr.byMaxStack = uint8_t(ItemTable::PartInt(cols[17]));
     ParseCareerStringData_BoolArray(cols[18], attr.pbCareer);
-    attr.nPrice = ItemTable::Int(cols[19]);
-    attr.nSilverPrice = ItemTable::Int(cols[20]);
-    attr.nExtraPrice = ItemTable::Int(cols[21]);
-    attr.byRareLevel = uint8_t(ItemTable::Int(cols[22]));
-    attr.wRentHours = uint16_t(ItemTable::Int(cols[23]));
-    attr.bBind4TakeNpc = ItemTable::Bool(cols[24]);
-    attr.bBind4TakeMission = ItemTable::Bool(cols[25]);
-    attr.bBind4TakeMob = ItemTable::Bool(cols[26]);
-    attr.fCoolDownTime = ItemTable::Float(cols[27]);
-    attr.wMaxOtherDurability = uint16_t(ItemTable::Int(cols[28]));
-    attr.nUseConfirmStringID = ItemTable::Int(cols[29]);
+    attr.nPrice = ItemTable::PartInt(cols[19]);
+    attr.nSilverPrice = ItemTable::PartInt(cols[20]);
+    attr.nExtraPrice = ItemTable::PartInt(cols[21]);
+    attr.byRareLevel = uint8_t(ItemTable::PartInt(cols[22]));
+    attr.wRentHours = uint16_t(ItemTable::PartInt(cols[23]));
+    attr.bBind4TakeNpc = ItemTable::PartBool(cols[24]);
+    attr.bBind4TakeMission = ItemTable::PartBool(cols[25]);
+    attr.bBind4TakeMob = ItemTable::PartBool(cols[26]);
+    attr.fCoolDownTime = ItemTable::PartFloat(cols[27]);
+    attr.wMaxOtherDurability = uint16_t(ItemTable::PartInt(cols[28]));
+    attr.nUseConfirmStringID = ItemTable::PartInt(cols[29]);
 
     if (cols[30] == u"NONE") {
         attr.nSceneID = attr.nSceneX = attr.nSceneY = 0;
@@ -341,10 +348,10 @@ int32_t CItemManager::GetItemDataParserToken(SITEMATTR& attr, const KBasicString
         }
     }
     const int32_t iconColumn = region == 4 ? 32 : region == 5 ? 33 : region == 6 ? 34 : 31;
-    attr.strIconName = cols[iconColumn];
-    attr.strResourceName1 = cols[35];
-    attr.strResourceName2 = cols[36];
-    attr.strResourceName3 = cols[37];
+    attr.strIconName = KBasicString(cols[iconColumn]);
+    attr.strResourceName1 = KBasicString(cols[35]);
+    attr.strResourceName2 = KBasicString(cols[36]);
+    attr.strResourceName3 = KBasicString(cols[37]);
     struct SMeshColumn {
         std::vector<KBasicString>* list;
         const char16_t* line;
@@ -358,15 +365,13 @@ int32_t CItemManager::GetItemDataParserToken(SITEMATTR& attr, const KBasicString
          u"CItemManager::GetItemDataParserToken() vecstrStatMeshMaterial2PkName size = 0\n"},
     };
     for (int32_t m = 0; m < 4; ++m) {
-        // Each name is made once, straight from the cell.
-        const KBasicString& cell = cols[38 + m];
+        // The cell is cut once and each name made once, straight from it.
+        std::u16string_view names[16];
+        const int32_t count = KSplitWideStringView(cols[38 + m], names, u',', 16);
         std::vector<KBasicString>& list = *meshColumns[m].list;
         list.clear();
-        list.reserve(size_t(ItemTable::PartCount(cell, u',', 16)));
-        ItemTable::ForEachPart(cell, u',', 16, [&list](std::u16string_view part) {
-            list.emplace_back(part);
-            return true;
-        });
+        list.reserve(size_t(count));
+        for (int32_t i = 0; i < count; ++i) list.emplace_back(names[i]);
         if (list.empty()) {
             log->LogMessage(LOG_ERROR, kLogCategory, meshColumns[m].line);
             return -1;
@@ -375,20 +380,20 @@ int32_t CItemManager::GetItemDataParserToken(SITEMATTR& attr, const KBasicString
     switch (config->m_nOpenVersion) {
         case 1:
         case 2: attr.bOpenInVersion = 1; break;
-        case 3: attr.bOpenInVersion = ItemTable::Int(cols[42 + 3 * region]); break;
-        case 4: attr.bOpenInVersion = ItemTable::Int(cols[43 + 3 * region]); break;
+        case 3: attr.bOpenInVersion = ItemTable::PartInt(cols[42 + 3 * region]); break;
+        case 4: attr.bOpenInVersion = ItemTable::PartInt(cols[43 + 3 * region]); break;
         case 5:
-        case 6: attr.bOpenInVersion = ItemTable::Int(cols[44 + 3 * region]); break;
+        case 6: attr.bOpenInVersion = ItemTable::PartInt(cols[44 + 3 * region]); break;
         default: break;
     }
-    attr.bGainNotice = ItemTable::Bool(cols[69]);
+    attr.bGainNotice = ItemTable::PartBool(cols[69]);
     attr.unItemKey = attr.unItemID * 64;
     return 0;
 }
 
 // --- cell parsers ------------------------------------------------------------------------------------
 
-uint32_t CItemManager::ParseStringData_BitField(const KBasicString& cell) {
+uint32_t CItemManager::ParseStringData_BitField(std::u16string_view cell) {
     if (cell == u"NONE") return 0;
     uint32_t bits = 0;
     ItemTable::ForEachPart(cell, u',', 32, [&bits](std::u16string_view part) {
@@ -404,7 +409,7 @@ uint32_t CItemManager::ParseStringData_BitField(const KBasicString& cell) {
     return bits;
 }
 
-void CItemManager::ParseCareerStringData_BoolArray(const KBasicString& cell,
+void CItemManager::ParseCareerStringData_BoolArray(std::u16string_view cell,
                                                    std::array<uint32_t, kItemCareerCount>& out) {
     out.fill(0);
     ItemTable::ForEachPart(cell, u',', kItemCareerCount, [&out](std::u16string_view part) {
@@ -414,7 +419,7 @@ void CItemManager::ParseCareerStringData_BoolArray(const KBasicString& cell,
     });
 }
 
-void CItemManager::ParseStringData_ByteList(const KBasicString& cell, std::vector<uint8_t>& out) {
+void CItemManager::ParseStringData_ByteList(std::u16string_view cell, std::vector<uint8_t>& out) {
     // The bytes are gathered first and stored at once: a list that meets
     // "NONE" is left empty, one that does not is stored in one allocation.
     uint8_t bytes[10];

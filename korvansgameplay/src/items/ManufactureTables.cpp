@@ -21,6 +21,7 @@
 #include "items/ItemAreaMain.h"
 #include "items/ItemManager.h"
 #include "items/ItemManufactureManager.h"
+#include "items/ItemTableSupport.h"
 #include "base/ItemRecords.h"
 #include "items/PoisonManufactureManager.h"
 #include "items/SiegeManufactureManager.h"
@@ -98,9 +99,9 @@ int32_t ToIntRange(const char16_t* begin, const char16_t* end) {
 // are read (the rest of the cell is passed over); each must be two parts.
 // Parsed in place: a table of 20,000 rows would otherwise make a string
 // per entry and part.
-int ParseProducts(const KBasicString& cell, KVector<SManufactProduct>& out, bool sub, const SProductWords& words) {
-    const char16_t* p = cell.c_str();
-    const char16_t* const end = p + cell.Length();
+int ParseProducts(std::u16string_view cell, KVector<SManufactProduct>& out, bool sub, const SProductWords& words) {
+    const char16_t* p = cell.data();
+    const char16_t* const end = p + cell.size();
     int count = 0;
     struct SEntry {
         const char16_t *begin, *end;
@@ -309,13 +310,16 @@ constexpr SProductWords kSiegeProductWords = {
 };
 // The next line's columns, count of them: 1 at the table's end, 0 with the
 // line read, -1 (logged: the read failure, or the column message with the
-// count found and the one wanted) otherwise.
-int ReadColumns(CU16TableReader& table, KBasicString* cols, int count, const char16_t* owner,
+// count found and the one wanted) otherwise. The columns are views into the
+// line, cut exactly where the reader's Split cuts them (up to the line's
+// first terminator; at most count, the last without the cells after it):
+// the rows keep only numbers, so no cell is copied into a string.
+int ReadColumns(CU16TableReader& table, std::u16string_view* cols, int count, const char16_t* owner,
                 const char16_t* columnMessage) {
     const int rc = table.ReadLine();
     if (rc == 1) return 1;
     if (rc != 0) return ReadFailure(table, owner);
-    const int found = table.Split(cols, count);
+    const int found = KSplitWideStringView(std::u16string_view(table.Line()), cols, u'\t', count);
     if (found != count) {
         Log(LOG_ERROR, columnMessage, found, count);
         return -1;
@@ -329,15 +333,15 @@ int ReadColumns(CU16TableReader& table, KBasicString* cols, int count, const cha
 // parser) for a product cell that does not parse.
 
 template <class Record>
-bool ReadRecipeColumns(const KBasicString* cols, int first, const SProductWords& words, Record& record) {
+bool ReadRecipeColumns(const std::u16string_view* cols, int first, const SProductWords& words, Record& record) {
     if (ParseProducts(cols[first], record.vecMainProduct, false, words) != 0) return false;
-    record.nOptionCount = int32_t(uint8_t(cols[first + 1].ToInt()));
+    record.nOptionCount = int32_t(uint8_t(ItemTable::PartInt(cols[first + 1])));
     for (int i = 0; i < 5; ++i) {
-        record.zunMaterialID[i] = uint32_t(cols[first + 2 + 2 * i].ToInt());
-        record.zwMaterialCount[i] = uint16_t(cols[first + 3 + 2 * i].ToInt());
+        record.zunMaterialID[i] = uint32_t(ItemTable::PartInt(cols[first + 2 + 2 * i]));
+        record.zwMaterialCount[i] = uint16_t(ItemTable::PartInt(cols[first + 3 + 2 * i]));
     }
-    const KBasicString& sub = cols[first + 12];
-    if (WorldTables::IsNone(sub)) return true;
+    const std::u16string_view sub = cols[first + 12];
+    if (sub == u"NONE") return true;
     if (ParseProducts(sub, record.vecSubProduct, true, words) != 0) return false;
     return true;
 }
@@ -414,16 +418,16 @@ int32_t CItemManufactureManager::LoadItemManufactData() {
 
 int32_t CItemManufactureManager::ReadManufactTable(CU16TableReader& table) {
     static constexpr const char16_t* kOwner = u"CItemManufactureManager::LoadItemManufactData";
-    KBasicString cols[kColumns];
+    std::u16string_view cols[kColumns];
     const CItemAvailability available;
     for (;;) {
         const int rc = ReadColumns(table, cols, kColumns, kOwner,
                                    u"CItemManager::LoadItemManufactData() Column=%d, Correct Column=%d\n");
         if (rc != 0) return rc == 1 ? 0 : -1;
         auto record = std::make_unique<SItemManufactData>();
-        const int32_t type = cols[0].ToInt();
-        const int32_t group = cols[2].ToInt();
-        const int32_t level = cols[3].ToInt();
+        const int32_t type = ItemTable::PartInt(cols[0]);
+        const int32_t group = ItemTable::PartInt(cols[2]);
+        const int32_t level = ItemTable::PartInt(cols[3]);
         if (!ByteField(group, u"byLifeJobType", table, kOwner) || !ByteField(level, u"byLifeJobLev", table, kOwner))
             return -1;
         if (!ReadRecipeColumns(cols, 5, kItemProductWords, *record)) return -1;
@@ -640,17 +644,17 @@ int32_t CSiegeManufactureManager::LoadItemManufactData() {
 
 int32_t CSiegeManufactureManager::ReadSiegeTable(CU16TableReader& table) {
     static constexpr const char16_t* kOwner = u"CSiegeManufactureManager::LoadItemManufactData";
-    KBasicString cols[kColumns];
+    std::u16string_view cols[kColumns];
     const CItemAvailability available;
     for (;;) {
         const int rc = ReadColumns(table, cols, kColumns, kOwner,
                                    u"CSiegeManufactureManager::LoadItemManufactData() Column=%d, Correct Column=%d\n");
         if (rc != 0) return rc == 1 ? 0 : -1;
         auto record = std::make_unique<SSiegeManufactData>();
-        const int32_t type = cols[0].ToInt();
-        const int32_t group = cols[2].ToInt();
-        const int32_t kind = cols[3].ToInt();
-        record->byReqGuildSkillLev = uint8_t(cols[4].ToInt());
+        const int32_t type = ItemTable::PartInt(cols[0]);
+        const int32_t group = ItemTable::PartInt(cols[2]);
+        const int32_t kind = ItemTable::PartInt(cols[3]);
+        record->byReqGuildSkillLev = uint8_t(ItemTable::PartInt(cols[4]));
         if (!ByteField(group, u"group", table, kOwner)) return -1;
         // Kinds are numbered 1, 2, ... in the order the table first names
         // them; 0 or a jump past the next number is a broken table.
@@ -660,8 +664,8 @@ int32_t CSiegeManufactureManager::ReadSiegeTable(CU16TableReader& table) {
                 table.LineNumber(), kind, known + 1);
             return -1;
         }
-        const uint16_t skillId = uint16_t(cols[5].ToInt());
-        const int32_t stringId = cols[6].ToInt();
+        const uint16_t skillId = uint16_t(ItemTable::PartInt(cols[5]));
+        const int32_t stringId = ItemTable::PartInt(cols[6]);
         if (kind > known) {
             m_vecKindSkillID.PushBack(skillId);
             m_vecKindStringID.PushBack(stringId);

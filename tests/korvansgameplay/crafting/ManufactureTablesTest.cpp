@@ -166,6 +166,18 @@ TEST_F(ManufactureTablesTest, BrokenRowsFailTheLoadWithTheirLine) {
         {MT::ManufactRow(3, 256, 0), -1, u"byLifeJobType=256 is outside 0-255"},
         {MT::ManufactRow(3, 0, 255), 0, nullptr},
         {"1\t-\t0\t0\n", -1, u"Column=4, Correct Column=18"},
+        // Cells read as views into the line: empty cells, the widest
+        // numbers, cells past the last column.
+        {MT::ManufactRow(1, 0, 0, {{17, ""}}), -1, u"SubProduct(;) Column=0"},
+        {MT::ManufactRow(1, 0, 0, {{5, ""}}), -1, u"MainProduct(;) Column=0"},
+        {MT::ManufactRow(1, 0, 0, {{6, ""}}), -1, u"nOptionCount=0"},
+        {MT::ManufactRow(1, 0, 0, {{7, ""}}), -1, u"zunMaterialID[0/1]ItemID=0"},
+        {MT::ManufactRow(1, 0, 0, {{8, "0000000099"}}), 0, nullptr},
+        {MT::ManufactRow(1, 0, 0, {{8, "4294967395"}}), -1, u"zunMaterialID[0/1]Count=65535"},
+        {MT::ManufactRow(1, 0, 0, {{6, " +1"}, {7, "0000000010"}}), 0, nullptr},
+        {MT::ManufactRow(3, 0, 0, {{3, "2147483648"}}), -1, u"byLifeJobLev=2147483647 is outside 0-255"},
+        {MT::ManufactRow(3, 0, 0, {{2, "-2147483649"}}), -1, u"byLifeJobType=-2147483648 is outside 0-255"},
+        {MT::ManufactRow(1, 0, 0).substr(0, MT::ManufactRow(1, 0, 0).size() - 1) + "\textra\tmore\n", 0, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.row);

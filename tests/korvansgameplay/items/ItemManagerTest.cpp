@@ -526,6 +526,62 @@ TEST_F(ItemManagerTest, CellPartsAreThoseOfTheCopyingSplit) {
     EXPECT_TRUE(attr.pnArgument.empty());
 }
 
+// The loaders read cells as views into the line: each conversion of a view
+// gives what the same conversion of the cell as a string of its own gives,
+// the widest numbers and the empty cell included.
+TEST_F(ItemManagerTest, CellConversionsOfViewsAreThoseOfStrings) {
+    const std::u16string blanks = std::u16string(70, u' ') + u"-42";
+    for (const std::u16string& text : std::vector<std::u16string>{
+             u"", u"0", u"7", u"999999999", u"1000000000", u"0000000001", u"2147483647", u"2147483648",
+             u"-2147483648", u"-2147483649", u"4294967296", u"99999999999", u"+5", u"-0", u" 12", u"\x0b3", u"12ab",
+             u"0x10", u"1.5e3", u"-2.25", u".5", u"inf", u"1", u"True", u"TRUE", u"true", u"tRUE", u"yes", u"NONE",
+             u"-", u"+", blanks}) {
+        SCOPED_TRACE(Platform::Utf16ToUtf8(text));
+        const KBasicString cell{std::u16string_view(text)};
+        // The view ends where the cell does: the line's next units are not read.
+        const std::u16string line = text + u"\t9,8";
+        const std::u16string_view view(line.data(), text.size());
+        EXPECT_EQ(ItemTable::PartInt(view), ItemTable::Int(cell));
+        const float got = ItemTable::PartFloat(view), want = ItemTable::Float(cell);
+        EXPECT_TRUE(got == want || (got != got && want != want)) << got << " " << want;
+        EXPECT_EQ(ItemTable::PartBool(view), ItemTable::Bool(cell));
+    }
+}
+
+// A row with empty cells, the widest numbers and cells past the last
+// column loads as the cells read one by one give it.
+TEST_F(ItemManagerTest, EmptyCellsAndTheWidestNumbersLoadAsTheirCellsRead) {
+    ItemTestTables tables;
+    const std::string row = ItemTestTables::ItemRow(50, 0, 8,
+                                                    {{7, "3,5"}, {15, "9"}, {16, "0000000003"}, {19, "2147483647"}, {20, ""},
+                                                     {21, "2147483648"}, {22, ""}, {24, ""}, {27, ""},
+                                                     {28, "999999999"}, {29, "-2147483649"}, {38, "A,,B"}, {69, ""},
+                                                     {70, ""}});
+    tables.Append(ItemTestTables::kItemset, row.substr(0, row.size() - 1) + "\textra\tmore\n");
+    tables.Append(ItemTestTables::kEquipment, ItemTestTables::EquipmentRow(50));
+    KLogCapture log;
+    ASSERT_EQ(Load(tables), 0) << log.Dump();
+    const SITEMATTR* attr = Item(50);
+    ASSERT_NE(attr, nullptr);
+    EXPECT_EQ(attr->dwItemUseFlag, 0x28u);
+    EXPECT_EQ(attr->byMinRank, 3);
+    EXPECT_EQ(attr->nPrice, 2147483647);
+    EXPECT_EQ(attr->nSilverPrice, 0);
+    EXPECT_EQ(attr->nExtraPrice, 2147483647);
+    EXPECT_EQ(attr->byRareLevel, 0);
+    EXPECT_EQ(attr->bBind4TakeNpc, 0u);
+    EXPECT_EQ(attr->fCoolDownTime, 0.0f);
+    EXPECT_EQ(attr->wMaxOtherDurability, uint16_t(999999999));
+    EXPECT_EQ(attr->nUseConfirmStringID, INT32_MIN);
+    ASSERT_EQ(attr->vecstrStatMesh1PkName.size(), 3u);
+    EXPECT_EQ(attr->vecstrStatMesh1PkName[0], u"A");
+    EXPECT_TRUE(attr->vecstrStatMesh1PkName[1].IsEmpty());
+    EXPECT_EQ(attr->vecstrStatMesh1PkName[2], u"B");
+    EXPECT_EQ(attr->bGainNotice, 0u);
+    EXPECT_EQ(attr->strItemName, u"Item 50");
+    EXPECT_EQ(attr->strItemHelp, u"Help 50");
+}
+
 TEST_F(ItemManagerTest, ResourceNamesAreRenamedByBuild) {
     KBasicString name(u"ABC01");
     CItemManager::AutoRenameItemResource(name, 9);
