@@ -270,6 +270,75 @@ void FormatWideNumber(KWideOut& out, uint64_t magnitude, bool negative, int base
     if (flags & kFlagLeft) out.Fill(u' ', pad);
 }
 
+// The hex digits of every byte, two units each, for the in-place hex path.
+template <bool Upper>
+struct KHexPairs {
+    char16_t m_aUnits[512];
+    constexpr KHexPairs() : m_aUnits() {
+        const char* digits = Upper ? "0123456789ABCDEF" : "0123456789abcdef";
+        for (int b = 0; b < 256; ++b) {
+            m_aUnits[b * 2] = static_cast<char16_t>(digits[b >> 4]);
+            m_aUnits[b * 2 + 1] = static_cast<char16_t>(digits[b & 15]);
+        }
+    }
+};
+constexpr KHexPairs<false> kHexPairsLower;
+constexpr KHexPairs<true> kHexPairsUpper;
+
+// The hex digits of a 32-bit value, written backwards from end, a byte at a
+// time; answers the first digit's place.
+inline char16_t* HexDigitsBackwards(char16_t* p, uint32_t value, const char16_t* pairs) {
+    while (value >= 0x100u) {
+        p -= 2;
+        std::memcpy(p, pairs + (value & 0xFFu) * 2, 2 * sizeof(char16_t));
+        value >>= 8;
+    }
+    if (value >= 0x10u) {
+        p -= 2;
+        std::memcpy(p, pairs + value * 2, 2 * sizeof(char16_t));
+    } else {
+        *--p = pairs[value * 2 + 1];
+    }
+    return p;
+}
+
+// A 32-bit d, i, u, x or X with only the flags "-" and "0" and a width
+// (the common table and log layouts): the sign, padding and digits stored in
+// place when the whole field fits; otherwise FormatWideNumber, whose bounded
+// writes give the same units.
+void PutPaddedInteger(KWideOut& out, uint32_t magnitude, bool negative, bool hex, bool upper, int flags, int width) {
+    const size_t digits =
+        hex ? static_cast<size_t>((std::bit_width(magnitude | 1u) + 3) >> 2) : static_cast<size_t>(DecimalLength(magnitude));
+    const size_t body = digits + (negative ? 1 : 0);
+    const size_t pad = static_cast<size_t>(width) > body ? static_cast<size_t>(width) - body : 0;
+    char16_t* const place = out.Reserve(body + pad);
+    if (!place) {
+        FormatWideNumber(out, magnitude, negative, hex ? 16 : 10, upper, flags, width, -1);
+        return;
+    }
+    char16_t* p = place;
+    if (flags & kFlagLeft) {
+        if (negative) *p++ = u'-';
+        p += digits;
+        for (size_t i = 0; i < pad; ++i) p[i] = u' ';
+    } else if (flags & kFlagZero) {
+        if (negative) *p++ = u'-';
+        for (size_t i = 0; i < pad; ++i) p[i] = u'0';
+        p += pad + digits;
+    } else {
+        for (size_t i = 0; i < pad; ++i) p[i] = u' ';
+        p += pad;
+        if (negative) *p++ = u'-';
+        p += digits;
+    }
+    if (hex) {
+        HexDigitsBackwards(p, magnitude, upper ? kHexPairsUpper.m_aUnits : kHexPairsLower.m_aUnits);
+    } else {
+        DecimalDigitsBackwardsOf(p, magnitude);
+    }
+    out.Advance(body + pad);
+}
+
 // --- floating point ---------------------------------------------------------
 
 // The f conversion as the engine lays it out, with the engine's own
@@ -668,6 +737,39 @@ void FormatAll(KWideOut& out, const char16_t* format, KWideFormatArgs args) {
                 ++next;
                 ++f;
                 continue;
+            }
+            // d, i, u, x and X with the flags "-" and "0" and a width of
+            // at most two digits; anything else in the conversion goes
+            // through the full reading.
+            if (IsInteger(arg.m_eKind)) {
+                const char16_t* g = f;
+                int quickFlags = 0;
+                for (;; ++g) {
+                    if (*g == u'-') quickFlags |= kFlagLeft;
+                    else if (*g == u'0') quickFlags |= kFlagZero;
+                    else break;
+                }
+                int quickWidth = 0;
+                if (KIsWDigit(*g)) {
+                    quickWidth = *g++ - u'0';
+                    if (KIsWDigit(*g)) quickWidth = quickWidth * 10 + (*g++ - u'0');
+                }
+                const char16_t quick = *g;
+                if (quick == u'd' || quick == u'i') {
+                    const int32_t v = Low32(arg);
+                    PutPaddedInteger(out, v < 0 ? 0u - static_cast<uint32_t>(v) : static_cast<uint32_t>(v), v < 0,
+                                     false, false, quickFlags, quickWidth);
+                    ++next;
+                    f = g + 1;
+                    continue;
+                }
+                if (quick == u'u' || quick == u'x' || quick == u'X') {
+                    PutPaddedInteger(out, static_cast<uint32_t>(arg.m_u64), false, quick != u'u', quick == u'X',
+                                     quickFlags, quickWidth);
+                    ++next;
+                    f = g + 1;
+                    continue;
+                }
             }
         }
 

@@ -247,9 +247,16 @@ void KOrvanChannelSetDlg::ShowInSimpleForm(const KBasicString& text, int32_t col
             oldest->m_strText = text;
             oldest->m_strOriginal = text;
         }
-        std::rotate(records, records + 1, records + shown);
-        for (int32_t i = 0; i < shown; ++i)
-            if (records[i]) records[i]->m_nY = 4 + i * kLineHeight;
+        // One pass moves each record up a row and sets its place; the
+        // records are read where they stand, not back from a block move
+        // just stored over them.
+        for (int32_t i = 0; i + 1 < shown; ++i) {
+            SStaticText* const record = records[i + 1];
+            records[i] = record;
+            if (record) record->m_nY = 4 + i * kLineHeight;
+        }
+        records[shown - 1] = oldest;
+        if (oldest) oldest->m_nY = 4 + (shown - 1) * kLineHeight;
     }
     OnDirtyNotify();
 }

@@ -456,3 +456,125 @@ TEST(KWideFormat, DecimalNumbersHaveTheirDigitsAtEveryPowerOfTen) {
         }
     }
 }
+
+namespace {
+
+// One integer conversion in three forms: as written (the quick reading for
+// the flags "-" and "0" and a width of up to two digits), with an "l"
+// length that changes nothing but sends it through the full reading, and
+// the C library's narrow result widened.
+struct PaddedIntegerForms {
+    std::u16string quick;
+    std::u16string full;
+    std::string narrow;
+};
+
+PaddedIntegerForms PaddedIntegerFormat(const std::string& prefix, const std::string& flags, int width, char conversion,
+                                       const std::string& suffix) {
+    const std::string widthText = width < 0 ? std::string() : std::to_string(width);
+    const std::string quick = prefix + "%" + flags + widthText + conversion + suffix;
+    const std::string full = prefix + "%" + flags + widthText + "l" + conversion + suffix;
+    return {Widen(quick), Widen(full), quick};
+}
+
+// Compares the quick and the full reading of one format and argument into
+// every buffer size from none to two more than the text: the result, every
+// stored unit, the terminator and the untouched units past it.
+template <class T>
+void ExpectQuickMatchesFullAtEverySize(const PaddedIntegerForms& forms, T value) {
+    const int length = WideSnprintf(nullptr, 0, forms.full.c_str(), value);
+    for (int size = 0; size <= length + 2; ++size) {
+        char16_t quick[160];
+        char16_t full[160];
+        std::fill(std::begin(quick), std::end(quick), u'#');
+        std::fill(std::begin(full), std::end(full), u'#');
+        ASSERT_EQ(WideSnprintf(full, static_cast<size_t>(size), forms.full.c_str(), value),
+                  WideSnprintf(quick, static_cast<size_t>(size), forms.quick.c_str(), value))
+            << forms.narrow << " " << value << " into " << size;
+        EXPECT_TRUE(std::equal(std::begin(quick), std::end(quick), std::begin(full)))
+            << forms.narrow << " " << value << " into " << size;
+        std::fill(std::begin(quick), std::end(quick), u'#');
+        std::fill(std::begin(full), std::end(full), u'#');
+        EXPECT_EQ(FormatWideString(full, static_cast<size_t>(size), forms.full.c_str(), value),
+                  FormatWideString(quick, static_cast<size_t>(size), forms.quick.c_str(), value))
+            << forms.narrow << " " << value << " into " << size;
+        EXPECT_TRUE(std::equal(std::begin(quick), std::end(quick), std::begin(full)))
+            << forms.narrow << " " << value << " into " << size;
+    }
+}
+
+}  // namespace
+
+TEST(KWideFormat, PaddedIntegersMatchTheFullReadingAndTheCLibrary) {
+    // Every width from none and 0 to 20 (and three-digit widths, which the
+    // full reading takes), every mix of the "-" and "0" flags, each integer
+    // conversion, the bounds of both types and every hex digit at every
+    // place; then the same conversions cut at every buffer size.
+    std::vector<unsigned> values = {0u, 1u, 9u, 10u, 99u, 100u, 12345u, 0x7FFFFFFFu, 0x80000000u, 0xFFFFFFFFu,
+                                    0xFFFFFFFEu, 999999999u, 1000000000u, 4294967295u};
+    for (unsigned nibble = 0; nibble < 16; ++nibble) {
+        values.push_back(nibble * 0x11111111u);
+        for (int place = 0; place < 8; ++place) values.push_back(nibble << (4 * place));
+        values.push_back(0x76543210u + nibble * 0x01010101u);
+    }
+    const std::string flagSets[] = {"", "-", "0", "-0", "0-", "00", "--", "0-0"};
+    std::vector<int> widths = {-1, 100, 123};
+    for (int w = 0; w <= 20; ++w) widths.push_back(w);
+    const char conversions[] = {'d', 'i', 'u', 'x', 'X'};
+    for (const std::string& flags : flagSets) {
+        for (const int width : widths) {
+            for (const char conversion : conversions) {
+                const PaddedIntegerForms forms = PaddedIntegerFormat("<", flags, width, conversion, ">");
+                const bool isSigned = conversion == 'd' || conversion == 'i';
+                for (const unsigned v : values) {
+                    const std::u16string reference = isSigned ? CFormat(forms.narrow.c_str(), static_cast<int>(v))
+                                                              : CFormat(forms.narrow.c_str(), v);
+                    const std::u16string quick = isSigned ? WideFormat(forms.quick.c_str(), static_cast<int>(v))
+                                                          : WideFormat(forms.quick.c_str(), v);
+                    const std::u16string full = isSigned ? WideFormat(forms.full.c_str(), static_cast<int>(v))
+                                                         : WideFormat(forms.full.c_str(), v);
+                    ASSERT_EQ(reference, quick) << forms.narrow << " " << v;
+                    ASSERT_EQ(full, quick) << forms.narrow << " " << v;
+                }
+                for (const unsigned v : {0u, 7u, 0xFFFFFFFFu, 0x80000000u, 0xABCDEF12u}) {
+                    if (isSigned) {
+                        ExpectQuickMatchesFullAtEverySize(forms, static_cast<int>(v));
+                    } else {
+                        ExpectQuickMatchesFullAtEverySize(forms, v);
+                    }
+                }
+            }
+        }
+    }
+    // Arguments of other integer kinds take the same 32 bits either way.
+    for (const long long v : {-1ll, 0x123456789ll, static_cast<long long>(INT_MIN) - 1}) {
+        EXPECT_EQ(WideFormat(u"%-7ld|%05lx|%9lu", v, v, v), WideFormat(u"%-7d|%05x|%9u", v, v, v)) << v;
+    }
+    EXPECT_EQ(WideFormat(u"%5lX", char16_t{0xBEEF}), WideFormat(u"%5X", char16_t{0xBEEF}));
+    // What the quick reading leaves to the full one prints as before.
+    EXPECT_EQ(u"[  +42][0x2a][   042][%5d][%q]", WideFormat(u"[%+5d][%#x][%6.3d][%5d][%-5q]", 42, 42, 42));
+}
+
+TEST(KWideFormat, LinesOfPaddedIntegersAreCutAtEveryPlace) {
+    // A line of several quick conversions and literal text, cut at every
+    // buffer size, against the same line read in full.
+    const PaddedIntegerForms line = {u"%d %5d %-5d| %05x %u %08X %-3i.", u"%ld %5ld %-5ld| %05lx %lu %08lX %-3li.",
+                                     "line"};
+    for (const int v : {0, -1, 7, -12345, INT_MIN, INT_MAX}) {
+        // The negation and the multiple wrap as 32-bit values.
+        const int n = static_cast<int>(0u - static_cast<unsigned>(v));
+        const int m = static_cast<int>(static_cast<unsigned>(v) * 7u);
+        const int length = WideSnprintf(nullptr, 0, line.full.c_str(), v, n, m, v, 3000000000u, v, v);
+        for (int size = 0; size <= length + 2; ++size) {
+            char16_t quick[160];
+            char16_t full[160];
+            std::fill(std::begin(quick), std::end(quick), u'#');
+            std::fill(std::begin(full), std::end(full), u'#');
+            ASSERT_EQ(
+                WideSnprintf(full, static_cast<size_t>(size), line.full.c_str(), v, n, m, v, 3000000000u, v, v),
+                WideSnprintf(quick, static_cast<size_t>(size), line.quick.c_str(), v, n, m, v, 3000000000u, v, v))
+                << v << " into " << size;
+            EXPECT_TRUE(std::equal(std::begin(quick), std::end(quick), std::begin(full))) << v << " into " << size;
+        }
+    }
+}

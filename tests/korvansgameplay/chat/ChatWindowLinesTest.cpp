@@ -4,6 +4,7 @@
 // without one the lines stay the window's static texts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -121,6 +122,28 @@ TEST_F(ChatWindowLinesTest, WithoutAViewerTheLinesAreTheWindowsTexts) {
     // Oldest shown first: lines 2 to 9.
     EXPECT_EQ(U(window->m_vecStaticText[0]->m_strText), u"line 2");
     EXPECT_EQ(U(window->m_vecStaticText[KOrvanChannelSetDlg::kShownLines - 1]->m_strText), u"line 9");
+}
+
+TEST_F(ChatWindowLinesTest, WithoutAViewerEveryRowHoldsItsLineAtItsPlaceAfterEachLine) {
+    // Past the shown rows, each new line takes the oldest row's text and
+    // every row moves up one: after every line (through more than two
+    // turns of the rows), row r holds the line kShownLines - r back, at
+    // y 4 + 16 r, its original text too.
+    KOrvanChannelSetDlg* window = NewWindow(false);
+    const int shown = KOrvanChannelSetDlg::kShownLines;
+    auto line = [](int n) { return u"line " + std::u16string(1, char16_t(u'A' + n)); };
+    for (int n = 0; n < 3 * shown + 3; ++n) {
+        window->ShowChannelMessage(S(line(n)), 0, -1);
+        const int rows = std::min(n + 1, shown);
+        ASSERT_EQ(window->GetStaticTextCount(), rows) << n;
+        for (int r = 0; r < rows; ++r) {
+            const SStaticText* text = window->m_vecStaticText[r];
+            ASSERT_NE(text, nullptr) << n << " row " << r;
+            EXPECT_EQ(U(text->m_strText), line(n + 1 - rows + r)) << n << " row " << r;
+            EXPECT_EQ(U(text->m_strOriginal), line(n + 1 - rows + r)) << n << " row " << r;
+            EXPECT_EQ(text->m_nY, 4 + r * KOrvanChannelSetDlg::kLineHeight) << n << " row " << r;
+        }
+    }
 }
 
 }  // namespace
