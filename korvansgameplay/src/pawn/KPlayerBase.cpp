@@ -227,12 +227,15 @@ void KPlayerBase::Tick(double dt) {
         m_fEquipLimitTimer = 0.0f;
         for (int32_t& count : m_anEquipUseCount) count = 0;
     }
-    // 9, 10. Stealth visibility and the timers of the features.
-    SetAroundPlayerTransparent();
+    // 9, 10. Stealth visibility and the timers of the features. The
+    // stealth box, the turn-equip and the server-close timers are the main
+    // player's alone: another player's frame (hundreds of them in a crowded
+    // map) does not call into them only to return.
+    if (m_bMainPlayer) SetAroundPlayerTransparent();
     TickMissionTimer(dt);
-    TickAssignTurnEquip(dt);
+    if (m_bMainPlayer) TickAssignTurnEquip(dt);
     TickReloadBackpack(dt);
-    TickServerCloseTime(dt);
+    if (m_bMainPlayer) TickServerCloseTime(dt);
     TickDeityKey(dt);
     TickChatBanTime(dt);
     // 11. Other players' name plates.

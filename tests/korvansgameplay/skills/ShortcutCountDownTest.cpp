@@ -125,4 +125,37 @@ TEST_F(ShortcutCountDownPlayerTest, TheMainPlayersTickAdvancesItsTimers) {
     }
 }
 
+// The turn-equip and server-close timers are the main player's: its tick
+// runs them, another player's tick leaves them where they are.
+TEST_F(ShortcutCountDownPlayerTest, OnlyTheMainPlayersTickRunsItsOwnTimers) {
+    struct Case {
+        const char* what;
+        bool main;
+        double expected;
+    };
+    const Case cases[] = {
+        {"main player", true, 0.75},
+        {"another player", false, 0.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        KPlayerBase& player = c.main ? m_Main : m_Other;
+        player.m_bMainPlayer = c.main ? 1 : 0;
+        player.m_bAssignTurnTimer = 1;
+        player.m_dAssignTurnTime = 0.0;
+        player.m_bServerCloseCountDown = 1;
+        player.m_adServerCloseTime[0] = player.m_adServerCloseTime[1] = 0.0;
+        player.KPlayerBase::Tick(0.5);
+        player.KPlayerBase::Tick(0.25);
+        EXPECT_EQ(player.m_dAssignTurnTime, c.expected);
+        EXPECT_EQ(player.m_bAssignTurnTimer, 1);
+        EXPECT_EQ(player.m_adServerCloseTime[0], c.expected);
+        EXPECT_EQ(player.m_adServerCloseTime[1], c.expected);
+        EXPECT_EQ(player.m_bServerCloseCountDown, 1);
+        player.m_bAssignTurnTimer = 0;
+        player.m_bServerCloseCountDown = 0;
+        player.m_bMainPlayer = 0;
+    }
+}
+
 }  // namespace
