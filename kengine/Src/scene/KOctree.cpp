@@ -403,13 +403,10 @@ void KOctree::QueueDescendants(KOctreeNode* node) {
     }
 }
 
-int KOctree::GetActorByRegion(const KOBB& box, int32_t classKind, int32_t includeAncestors,
-                              KVector<KActor*>& outList) {
-    K_GUARD_BEGIN
-    outList.Resize(0);
+KOctreeNode* KOctree::RegionNode(const KOBB& box) {
     const KVector3& c = box.m_vWorldCenter;
     const KVector3& e = box.m_vExtent;
-    if (!m_bBuilt || m_nCellWidth <= 0 || m_nCellHeight <= 0) return 0;
+    if (!m_bBuilt || m_nCellWidth <= 0 || m_nCellHeight <= 0) return nullptr;
     // Only the part of the box over the tree is looked up: a box wider than
     // the map (a search round the player with a view range beyond the map's
     // edges) holds every actor filed under it, not none. No filed actor
@@ -420,18 +417,17 @@ int KOctree::GetActorByRegion(const KOBB& box, int32_t classKind, int32_t includ
     const KVector2 min{std::max(c.x - e.x, lowX), std::max(c.y - e.y, lowY)};
     const KVector2 max{std::min(c.x + e.x, highX), std::min(c.y + e.y, highY)};
     // A box beside the tree (or not a number) holds nothing.
-    if (!(min.x <= max.x && min.y <= max.y)) return 0;
-    KOctreeNode* node = qtLocateRegion(min, max);
-    if (!node) return 0;
-    auto collect = [&](KOctreeNode* n) {
-        for (KActor* a : n->m_vecpActor)
-            if (a && a->GetClassKind() == classKind) outList.PushBack(a);
-    };
-    if (includeAncestors)
-        for (KOctreeNode* p = node->m_pParent; p; p = p->m_pParent) collect(p);
-    QueueDescendants(node);
-    for (KOctreeNode* n : m_vecpQueue) collect(n);
-    return 1;
+    if (!(min.x <= max.x && min.y <= max.y)) return nullptr;
+    return qtLocateRegion(min, max);
+}
+
+int KOctree::GetActorByRegion(const KOBB& box, int32_t classKind, int32_t includeAncestors,
+                              KVector<KActor*>& outList) {
+    K_GUARD_BEGIN
+    outList.Resize(0);
+    return VisitActorsByRegion(box, includeAncestors, [&](KActor* a) {
+        if (a->GetClassKind() == classKind) outList.PushBack(a);
+    });
     K_GUARD_END(u"KOctree::GetActorByRegion")
 }
 

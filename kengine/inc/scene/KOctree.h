@@ -79,6 +79,25 @@ public:
     // first either way.
     int GetActorByRegion(const KOBB& box, int32_t classKind, int32_t includeAncestors,
                          KVector<KActor*>& outList);
+    // Calls visit(actor) for every non-null actor of any kind that
+    // GetActorByRegion would look at for the box, in its order, without
+    // making a list: a caller that filters the actors further reads each
+    // once. 1, or 0 (nothing visited) when the box lies beside the tree.
+    // The visitor must not walk or change this tree.
+    template <class Visit>
+    int VisitActorsByRegion(const KOBB& box, int32_t includeAncestors, Visit&& visit) {
+        KOctreeNode* node = RegionNode(box);
+        if (!node) return 0;
+        if (includeAncestors)
+            for (KOctreeNode* p = node->m_pParent; p; p = p->m_pParent)
+                for (KActor* a : p->m_vecpActor)
+                    if (a) visit(a);
+        QueueDescendants(node);
+        for (KOctreeNode* n : m_vecpQueue)
+            for (KActor* a : n->m_vecpActor)
+                if (a) visit(a);
+        return 1;
+    }
     // The highest surface below origin within range: 1 with the point and
     // distance, or 0 with both untouched. Sends the touch notices (OnTouch,
     // LeaveTouch, OnStayTouch) when `touch` is set and the actor's
@@ -136,6 +155,9 @@ public:
 private:
     // Queues the node's populated descendants (breadth first) for a walk.
     void QueueDescendants(KOctreeNode* node);
+    // The node GetActorByRegion walks for the box (its rectangle cut to the
+    // tree), or null when the box lies beside the tree or the tree is not built.
+    KOctreeNode* RegionNode(const KOBB& box);
     // GetPawnNewPosition, with or without the ground hint.
     int PawnNewPosition(KActor* actor, const KVector3& origin, KVector3& outPoint, float& outDistance, float range,
                         int32_t touch, STerrainHeightHint* ground);

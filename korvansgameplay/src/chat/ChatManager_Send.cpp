@@ -224,47 +224,44 @@ int CChatManager::C2CSProcessChat_SendPrivate(uint8_t chatType, const KBasicStri
 
 namespace {
 
-// The players among the actors found within the range of `at` (on the
-// ground), the nearest 25 when more, in the order found among equal
-// distances.
-void NearestPlayersIn(const KVector<KActor*>& found, const KVector3& at, std::vector<uint64_t>& ids) {
+// The nearest kMaxRangeRecipients of the players offered, as a stable sort
+// of all of them by distance would give: while no more are offered, they
+// stay in the order offered; past that, the nearest come first, the order
+// offered breaking ties. Only the current nearest are kept (a heap whose
+// top is the farthest of them), so a crowd costs no list of its own.
+class CNearestPlayers {
+public:
+    void Offer(uint64_t id, float squared) {
+        const SCandidate c{id, squared, m_nOffered++};
+        if (c.order < int32_t(kMaxRangeRecipients)) {
+            m_aKept[c.order] = c;
+            return;
+        }
+        if (c.order == int32_t(kMaxRangeRecipients)) std::make_heap(m_aKept, m_aKept + kMaxRangeRecipients, Before);
+        if (!Before(c, m_aKept[0])) return;
+        std::pop_heap(m_aKept, m_aKept + kMaxRangeRecipients, Before);
+        m_aKept[kMaxRangeRecipients - 1] = c;
+        std::push_heap(m_aKept, m_aKept + kMaxRangeRecipients, Before);
+    }
+    void Take(std::vector<uint64_t>& ids) {
+        const size_t kept = std::min(size_t(m_nOffered), kMaxRangeRecipients);
+        if (size_t(m_nOffered) > kMaxRangeRecipients) std::sort_heap(m_aKept, m_aKept + kept, Before);
+        ids.reserve(kept);
+        for (size_t k = 0; k < kept; ++k) ids.push_back(m_aKept[k].id);
+    }
+
+private:
     struct SCandidate {
         uint64_t id;
         float squared;
         int32_t order;
     };
-    std::vector<SCandidate> candidates;
-    candidates.reserve(size_t(found.Count()));
-    // The actors lie all over the heap: each is asked for a few places
-    // ahead, so that its kind and position are there when it is read.
-    constexpr int32_t kAhead = 8;
-    for (int32_t i = 0; i < found.Count() && i < kAhead; ++i)
-        if (found[i]) __builtin_prefetch(found[i]);
-    for (int32_t i = 0; i < found.Count(); ++i) {
-        if (i + kAhead < found.Count() && found[i + kAhead]) {
-            __builtin_prefetch(found[i + kAhead]);
-            __builtin_prefetch(&found[i + kAhead]->m_Pos);
-        }
-        KActor* actor = found[i];
-        // The speaker's own actor is listed too (distance 0): the server
-        // echoes the line to the speaker through this list.
-        if (!actor || actor->GetActorKind() != KPlayerBase::kPlayerActorKind) continue;
-        const float dx = actor->m_Pos.x - at.x, dy = actor->m_Pos.y - at.y;
-        const float squared = dx * dx + dy * dy;
-        if (squared < kRangeSquared)
-            candidates.push_back({static_cast<KPawnBase*>(actor)->GetObjectID(), squared, int32_t(candidates.size())});
+    static bool Before(const SCandidate& a, const SCandidate& b) {
+        return a.squared < b.squared || (!(b.squared < a.squared) && a.order < b.order);
     }
-    if (candidates.size() > kMaxRangeRecipients) {
-        // The order found breaks ties: the nearest 25 of a stable sort.
-        const auto end = candidates.begin() + kMaxRangeRecipients;
-        std::partial_sort(candidates.begin(), end, candidates.end(), [](const SCandidate& a, const SCandidate& b) {
-            return a.squared < b.squared || (!(b.squared < a.squared) && a.order < b.order);
-        });
-        candidates.resize(kMaxRangeRecipients);
-    }
-    ids.reserve(candidates.size());
-    for (const SCandidate& c : candidates) ids.push_back(c.id);
-}
+    SCandidate m_aKept[kMaxRangeRecipients];
+    int32_t m_nOffered = 0;
+};
 
 }  // namespace
 
@@ -276,9 +273,20 @@ std::vector<uint64_t> CChatManager::RangeRecipients() {
     KOBB box;
     box.m_vBoxCenter = box.m_vLocalCenter = box.m_vWorldCenter = self->m_Pos;
     box.m_vExtent = KVector3{kRangeHalfExtent, kRangeHalfExtent, kRangeHalfExtent};
-    KVector<KActor*> found;
-    level->m_Octree.GetActorByRegion(box, kSkeletalClassKind, 1, found);
-    NearestPlayersIn(found, self->m_Pos, ids);
+    // The players among the skeletal actors over the box, on the ground
+    // within the range, read once each as the octree walks them (no list of
+    // the box's actors is made). The speaker's own actor is one of them
+    // (distance 0): the server echoes the line to the speaker through it.
+    const KVector3 at = self->m_Pos;
+    CNearestPlayers nearest;
+    level->m_Octree.VisitActorsByRegion(box, 1, [&](KActor* actor) {
+        if (actor->GetClassKind() != kSkeletalClassKind || actor->GetActorKind() != KPlayerBase::kPlayerActorKind)
+            return;
+        const float dx = actor->m_Pos.x - at.x, dy = actor->m_Pos.y - at.y;
+        const float squared = dx * dx + dy * dy;
+        if (squared < kRangeSquared) nearest.Offer(static_cast<KPawnBase*>(actor)->GetObjectID(), squared);
+    });
+    nearest.Take(ids);
     return ids;
 }
 

@@ -373,6 +373,61 @@ TEST(Octree, RegionBoxesCrossingOrHoldingTheTreeFindTheActorsUnderTheirPartOverI
     for (KActor* a : {&low, &inner, &high}) EXPECT_EQ(tree.DelKActor(a), 1);
 }
 
+// The region walk without a list visits what the region query looks at,
+// in its order (the ancestors upwards, then the box's node and its
+// descendants breadth first): filtered by class kind it is the query's
+// answer; an empty slot is never offered; a box beside the tree and a tree
+// not made visit nothing.
+TEST(Octree, TheRegionVisitOffersTheQuerysActorsInItsOrder) {
+    KObjectSystemScope objects;
+    KOctree tree;
+    ASSERT_EQ(tree.CreateOctree(1024, 1024), 0);
+    KActor a[6];
+    OctreePlace(a[0], 0.0f, 0.0f, 0, 300, 10);  // near the root
+    OctreePlace(a[1], OctreeCellCentre(20), OctreeCellCentre(20), 0, 4, 10);
+    OctreePlace(a[2], OctreeCellCentre(21), OctreeCellCentre(20), 0, 4, 10);
+    OctreePlace(a[3], OctreeCellCentre(20), OctreeCellCentre(22), 0, 40, 10);
+    OctreePlace(a[4], OctreeCellCentre(40), OctreeCellCentre(40), 0, 4, 10);
+    OctreePlace(a[5], OctreeCellCentre(2), OctreeCellCentre(2), 0, 4, 10);
+    for (KActor& actor : a) ASSERT_EQ(tree.AddKActor(&actor), 1);
+    a[1].m_pOctreeCell->m_vecpActor.PushBack(nullptr);  // an empty slot
+    struct Case {
+        const char* name;
+        KVector3 centre, extent;
+        int result;
+        size_t visited;  // with the ancestors
+    } const cases[] = {
+        {"the whole tree", {0, 0, 0}, {5000, 5000, 5000}, 1, 6},
+        {"round three small ones", {OctreeCellCentre(20), OctreeCellCentre(21), 0}, {60, 60, 5}, 1, 0},
+        {"one small one", {OctreeCellCentre(40), OctreeCellCentre(40), 0}, {8, 8, 5}, 1, 0},
+        {"beside the tree", {-1100, 0, 0}, {40, 40, 5}, 0, 0},
+    };
+    for (const Case& c : cases) {
+        KOBB box;
+        box.m_vWorldCenter = c.centre;
+        box.m_vExtent = c.extent;
+        for (int32_t ancestors : {0, 1}) {
+            KVector<KActor*> found;
+            EXPECT_EQ(tree.GetActorByRegion(box, a[0].GetClassKind(), ancestors, found), c.result) << c.name;
+            std::vector<KActor*> visited;
+            EXPECT_EQ(tree.VisitActorsByRegion(box, ancestors, [&](KActor* actor) { visited.push_back(actor); }),
+                      c.result)
+                << c.name;
+            EXPECT_EQ(visited, std::vector<KActor*>(found.begin(), found.end())) << c.name << " " << ancestors;
+            EXPECT_EQ(std::count(visited.begin(), visited.end(), nullptr), 0) << c.name;
+            if (c.visited) EXPECT_EQ(visited.size(), c.visited) << c.name;
+            if (c.result == 0) EXPECT_TRUE(visited.empty()) << c.name;
+        }
+    }
+    for (KActor& actor : a) EXPECT_EQ(tree.DelKActor(&actor), 1);
+    KOctree unmade;
+    KOBB box;
+    box.m_vExtent = KVector3{40, 40, 5};
+    int calls = 0;
+    EXPECT_EQ(unmade.VisitActorsByRegion(box, 1, [&](KActor*) { ++calls; }), 0);
+    EXPECT_EQ(calls, 0);
+}
+
 // A level with a flat terrain at height 0 over 1024 x 1024.
 class OctreeGroundTest : public ::testing::Test {
 protected:

@@ -118,6 +118,39 @@ TEST_F(ChatRangeTest, AmongEqualDistancesTheOrderFoundDecides) {
     EXPECT_EQ(CChatManager::RangeRecipients(), expected);
 }
 
+// Around the bound of 25: up to 25 players are named in the octree's order,
+// more are cut to the nearest 25, nearest first, the octree's order among
+// equal distances (a stable sort of what it found). The distances repeat
+// in threes, so ties fall across the cut.
+TEST_F(ChatRangeTest, AroundTwentyFiveTheNamedAreAStableSortOfTheFound) {
+    for (int players : {0, 1, 24, 25, 26, 27, 40}) {
+        for (KPlayerBase* player : m_vecFiled) m_pLevel->m_Octree.DelKActor(player);
+        m_vecFiled.clear();
+        for (int i = 0; i < players; ++i) {
+            const float d = 10.0f + 7.0f * float((i * 5) % 9);
+            const int side = i % 4;
+            Around(0x2000000000000500ull + uint64_t(players) * 64u + uint64_t(i), side == 0 ? d : side == 2 ? -d : 0.0f,
+                   side == 1 ? d : side == 3 ? -d : 0.0f);
+        }
+        KOBB box;
+        box.m_vBoxCenter = box.m_vLocalCenter = box.m_vWorldCenter = m_pMain->m_Pos;
+        box.m_vExtent = KVector3{150.0f, 150.0f, 150.0f};
+        KVector<KActor*> found;
+        m_pLevel->m_Octree.GetActorByRegion(box, 2, 1, found);
+        std::vector<std::pair<float, uint64_t>> ordered;
+        for (KActor* actor : found) {
+            const float dx = actor->m_Pos.x - m_pMain->m_Pos.x, dy = actor->m_Pos.y - m_pMain->m_Pos.y;
+            ordered.push_back({dx * dx + dy * dy, static_cast<KPlayerBase*>(actor)->GetObjectID()});
+        }
+        ASSERT_EQ(ordered.size(), size_t(players));
+        if (ordered.size() > 25)
+            std::stable_sort(ordered.begin(), ordered.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        std::vector<uint64_t> expected;
+        for (size_t k = 0; k < ordered.size() && k < 25; ++k) expected.push_back(ordered[k].second);
+        EXPECT_EQ(CChatManager::RangeRecipients(), expected) << players << " players";
+    }
+}
+
 TEST_F(ChatRangeTest, TheRangeFollowsTheSpeaker) {
     const KPlayerBase* before = Around(0x2000000000000400ull, 20.0f, 0.0f);
     const KPlayerBase* after = Around(0x2000000000000401ull, 20.0f, 200.0f);
