@@ -25,6 +25,22 @@ protected:
         m_vecFiled.push_back(player);
         return player;
     }
+    // What the octree finds round the speaker (the range's box), as (squared
+    // ground distance, id) in its order; a stable sort of it by distance when
+    // it holds more than 25 gives the named, nearest first.
+    std::vector<std::pair<float, uint64_t>> FoundInTheBox() {
+        KOBB box;
+        box.m_vBoxCenter = box.m_vLocalCenter = box.m_vWorldCenter = m_pMain->m_Pos;
+        box.m_vExtent = KVector3{150.0f, 150.0f, 150.0f};
+        KVector<KActor*> found;
+        m_pLevel->m_Octree.GetActorByRegion(box, 2, 1, found);
+        std::vector<std::pair<float, uint64_t>> ordered;
+        for (KActor* actor : found) {
+            const float dx = actor->m_Pos.x - m_pMain->m_Pos.x, dy = actor->m_Pos.y - m_pMain->m_Pos.y;
+            ordered.push_back({dx * dx + dy * dy, static_cast<KPlayerBase*>(actor)->GetObjectID()});
+        }
+        return ordered;
+    }
     std::vector<KPlayerBase*> m_vecFiled;
 };
 
@@ -101,16 +117,7 @@ TEST_F(ChatRangeTest, AmongEqualDistancesTheOrderFoundDecides) {
         Around(id++, -d, 0.0f);
         Around(id++, 0.0f, d);
     }
-    KOBB box;
-    box.m_vBoxCenter = box.m_vLocalCenter = box.m_vWorldCenter = m_pMain->m_Pos;
-    box.m_vExtent = KVector3{150.0f, 150.0f, 150.0f};
-    KVector<KActor*> found;
-    m_pLevel->m_Octree.GetActorByRegion(box, 2, 1, found);
-    std::vector<std::pair<float, uint64_t>> ordered;
-    for (KActor* actor : found) {
-        const float dx = actor->m_Pos.x - m_pMain->m_Pos.x, dy = actor->m_Pos.y - m_pMain->m_Pos.y;
-        ordered.push_back({dx * dx + dy * dy, static_cast<KPlayerBase*>(actor)->GetObjectID()});
-    }
+    std::vector<std::pair<float, uint64_t>> ordered = FoundInTheBox();
     std::stable_sort(ordered.begin(), ordered.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     ASSERT_EQ(ordered.size(), 32u);
     std::vector<uint64_t> expected;
@@ -132,16 +139,7 @@ TEST_F(ChatRangeTest, AroundTwentyFiveTheNamedAreAStableSortOfTheFound) {
             Around(0x2000000000000500ull + uint64_t(players) * 64u + uint64_t(i), side == 0 ? d : side == 2 ? -d : 0.0f,
                    side == 1 ? d : side == 3 ? -d : 0.0f);
         }
-        KOBB box;
-        box.m_vBoxCenter = box.m_vLocalCenter = box.m_vWorldCenter = m_pMain->m_Pos;
-        box.m_vExtent = KVector3{150.0f, 150.0f, 150.0f};
-        KVector<KActor*> found;
-        m_pLevel->m_Octree.GetActorByRegion(box, 2, 1, found);
-        std::vector<std::pair<float, uint64_t>> ordered;
-        for (KActor* actor : found) {
-            const float dx = actor->m_Pos.x - m_pMain->m_Pos.x, dy = actor->m_Pos.y - m_pMain->m_Pos.y;
-            ordered.push_back({dx * dx + dy * dy, static_cast<KPlayerBase*>(actor)->GetObjectID()});
-        }
+        std::vector<std::pair<float, uint64_t>> ordered = FoundInTheBox();
         ASSERT_EQ(ordered.size(), size_t(players));
         if (ordered.size() > 25)
             std::stable_sort(ordered.begin(), ordered.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
