@@ -16,16 +16,20 @@ int32_t PathRowShift(int32_t n) {
 
 }  // namespace
 
-SPathSearch::SPathSearch(int32_t n) : m_nSide(n), m_nRowShift(PathRowShift(n)) {
+SPathSearch::SPathSearch(int32_t n) : m_nSide(n), m_nMaxRowShift(PathRowShift(n)), m_nRowShift(m_nMaxRowShift) {
     // Allocated once and left uninitialised: each search prepares what its
     // window uses, so pages a small map never reaches are never touched.
-    const size_t cells = size_t(n + 2) << m_nRowShift;
+    const size_t cells = size_t(n + 2) << m_nMaxRowShift;
     m_byPassable.reset(new uint8_t[cells]);
     m_byListState.reset(new uint8_t[cells]);
     m_byParent.reset(new uint8_t[cells]);
     m_nCostG.reset(new int32_t[cells]);
     m_nHeapPos.reset(new int32_t[cells]);
     m_OpenHeap.reset(new SOpenItem[size_t(n) * size_t(n) + 2]);
+}
+
+void SPathSearch::SetWindowWidth(int32_t width) {
+    m_nRowShift = width > 0 && width <= m_nSide ? PathRowShift(width) : m_nMaxRowShift;
 }
 
 void InitializePathfinder(SPathFinderData* data) {
@@ -56,6 +60,7 @@ int SPathSearch::Search(int32_t sx, int32_t sy, int32_t tx, int32_t ty, int32_t 
     if (sx == tx && sy == ty) return m_nPathRead > 0 ? 1 : 0;
     // Ends off the window would index outside the arrays.
     if (width <= 0 || height <= 0 || width > m_nSide || height > m_nSide) return 0;
+    if (width + 2 > (int32_t(1) << m_nRowShift)) return 0;
     if (sx < 0 || sy < 0 || tx < 0 || ty < 0 || sx >= width || tx >= width || sy >= height || ty >= height) return 0;
     if (!Passable(tx, ty)) return 0;
     const int32_t shift = m_nRowShift;
@@ -108,6 +113,21 @@ int SPathSearch::Search(int32_t sx, int32_t sy, int32_t tx, int32_t ty, int32_t 
         if (--openCount > 0) {
             const uint32_t n = uint32_t(openCount);
             uint32_t hole = 1;
+            // Two levels at a time while all four grandchildren exist: both
+            // choices are read at once, so one load's wait serves two levels.
+            for (uint32_t c = 2 * hole; 2 * c + 3 <= n; c = 2 * hole) {
+                const uint32_t right = heap[c + 1].f <= heap[c].f ? 1u : 0u;
+                const uint32_t g = 2 * c;
+                const uint32_t leftBelow = heap[g + 1].f <= heap[g].f ? 1u : 0u;
+                const uint32_t rightBelow = heap[g + 3].f <= heap[g + 2].f ? 1u : 0u;
+                c += right;
+                const uint32_t gc = 2 * c + (right ? rightBelow : leftBelow);
+                heap[hole] = heap[c];
+                pos[heap[hole].cell] = int32_t(hole);
+                heap[c] = heap[gc];
+                pos[heap[c].cell] = int32_t(c);
+                hole = gc;
+            }
             for (;;) {
                 uint32_t c = 2 * hole;
                 if (c + 1 <= n)
@@ -236,6 +256,7 @@ int KTerrain::GetPathNode(const KVector3& start, const KVector3& target, KVector
     wy0 = std::max(std::min(wy0, wy1 - (n - 1)), 0);
     const int32_t width = wx1 - wx0 + 1, height = wy1 - wy0 + 1;
     SPathSearch& search = m_pPathFinder->m_Fine;
+    search.SetWindowWidth(width);
     const uint8_t s = uint8_t(CheckSafeGrid(start));
     const uint8_t* grid = m_vecWalkableGrid.GetData();
     const uint8_t* safe = m_vecSafeGrid.Count() >= columns * rows ? m_vecSafeGrid.GetData() : nullptr;
@@ -306,6 +327,7 @@ int KTerrain::GetRoughPathNode(const KVector3& start, const KVector3& target, KV
     wy0 = std::max(std::min(wy0, wy1 - (n - 1)), 0);
     const int32_t width = wx1 - wx0 + 1, height = wy1 - wy0 + 1;
     SPathSearch& search = m_pPathFinder->m_Rough;
+    search.SetWindowWidth(width);
     const uint8_t* grid = m_vecRoughWalkableGrid.GetData();
     const bool anyAttribute = (mask & 0xF0) != 0;
     for (int32_t y = 0; y < height; ++y) {

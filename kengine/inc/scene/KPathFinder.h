@@ -21,9 +21,13 @@ struct SPathSearch {
 
     // Per-cell arrays, row after row with a power-of-two row stride and a
     // border of one cell all round: (x, y) of the window (-1 to N in both)
-    // is at Cell(x, y). The layout does not depend on the window, so the
-    // caller fills Passable before Search is told the window. Search keeps
-    // the border cells blocked, so the neighbour loop needs no bounds tests.
+    // is at Cell(x, y). The stride is the smallest one that holds the
+    // window's rows (SetWindowWidth, before the caller fills Passable), so a
+    // small window's cells lie close together instead of a full row of N
+    // apart; it starts at N + 2 and stays until the next SetWindowWidth.
+    // Search keeps the border cells blocked, so the neighbour loop needs no
+    // bounds tests.
+    void SetWindowWidth(int32_t width);
     uint8_t& Passable(int32_t x, int32_t y) { return m_byPassable[Cell(x, y)]; }
     // 0 untouched, 1 open, 2 closed (a blocked cell counts as closed from
     // the search's start), 3 path step (marked by the terrain's readers).
@@ -33,7 +37,8 @@ struct SPathSearch {
 
     // The search of a cell pair inside a width x height window (cells): 1
     // with the path in m_pPathCells, 0 not found. Ends outside the window,
-    // or a window larger than the arrays, are refused (0).
+    // or a window larger than the arrays or wider than the stride, are
+    // refused (0).
     int Search(int32_t startX, int32_t startY, int32_t targetX, int32_t targetY, int32_t width, int32_t height);
 
     // One entry of the open list: the estimate and the cell. The list is a
@@ -46,7 +51,8 @@ struct SPathSearch {
     };
 
     const int32_t m_nSide;     // N
-    const int32_t m_nRowShift;  // row stride 1 << shift, at least N + 2
+    const int32_t m_nMaxRowShift;  // the stride for N + 2: the arrays hold N + 2 rows of it
+    int32_t m_nRowShift;           // row stride 1 << shift, at least width + 2
     std::unique_ptr<uint8_t[]> m_byPassable;   // (N + 2) rows
     std::unique_ptr<uint8_t[]> m_byListState;  // (N + 2) rows
     std::unique_ptr<uint8_t[]> m_byParent;     // per cell: the step (0-7) that reached it

@@ -474,6 +474,9 @@ TEST_F(TerrainWalkTest, TheFinderTakesThePlainSearchsPathOnAnyGrid) {
     for (const auto& grid : grids) {
         for (int round = 0; round < 12; ++round) {
             PlainPathSearch plain{grid.w, grid.h, std::vector<uint8_t>(size_t(grid.w * grid.h)), {}};
+            // The stride fitted to the window and the widest one.
+            for (SPathSearch* search : {&data->m_Fine, &data->m_Rough})
+                search->SetWindowWidth(round % 2 ? search->m_nSide : grid.w);
             for (int32_t x = 0; x < grid.w; ++x)
                 for (int32_t y = 0; y < grid.h; ++y) {
                     const uint8_t open = int32_t(next() % 100) >= grid.blockedPercent ? 1 : 0;
@@ -501,6 +504,88 @@ TEST_F(TerrainWalkTest, TheFinderTakesThePlainSearchsPathOnAnyGrid) {
     // Both outcomes were exercised.
     EXPECT_GT(found, 100);
     EXPECT_GT(failed, 10);
+}
+
+// The finder against the plain search on the sample map (its wall and the
+// one-cell corridor) and on small grids made for the edge cases: no path, a
+// blocked start or target, ends on the window's edges and corners.
+TEST_F(TerrainWalkTest, TheFinderTakesThePlainSearchsPathOnTheSampleMapAndEdgeCases) {
+    Make(64, 64);
+    SPathFinderData* data = m_pTerrain->GetPathFinder();
+    ASSERT_NE(data, nullptr);
+    struct Case {
+        int32_t sx, sy, tx, ty;
+    };
+    auto compare = [&](PlainPathSearch& plain, const std::vector<Case>& cases) -> int32_t {
+        for (SPathSearch* search : {&data->m_Fine, &data->m_Rough}) {
+            search->SetWindowWidth(plain.w);
+            for (int32_t x = 0; x < plain.w; ++x)
+                for (int32_t y = 0; y < plain.h; ++y) search->Passable(x, y) = plain.pass[size_t(x * plain.h + y)];
+        }
+        int32_t found = 0;
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << plain.w << "x" << plain.h << " " << c.sx << "," << c.sy << " to "
+                                            << c.tx << "," << c.ty);
+            const int expected = plain.Search(c.sx, c.sy, c.tx, c.ty);
+            found += expected;
+            for (SPathSearch* search : {&data->m_Fine, &data->m_Rough}) {
+                const int got = search->Search(c.sx, c.sy, c.tx, c.ty, plain.w, plain.h);
+                EXPECT_EQ(got, expected);
+                if (!expected || got != expected) continue;
+                EXPECT_EQ(size_t(search->m_nPathLength) * 2, plain.path.size());
+                if (size_t(search->m_nPathLength) * 2 != plain.path.size()) continue;
+                EXPECT_TRUE(std::equal(plain.path.begin(), plain.path.end(), search->m_pPathCells.get()));
+            }
+        }
+        return found;
+    };
+    // The sample map: the detour round the wall and pairs all over it.
+    const GameTreeWriter::Bytes sample = GameTreeWriter::SampleWalkableGrid();
+    const int32_t side = 128;
+    ASSERT_EQ(sample.size(), size_t(side * side));
+    PlainPathSearch map{side, side, std::vector<uint8_t>(size_t(side * side)), {}};
+    for (int32_t x = 0; x < side; ++x)
+        for (int32_t y = 0; y < side; ++y) map.pass[size_t(x * side + y)] = sample[size_t(y * side + x)] ? 1 : 0;
+    std::vector<Case> cases = {{90, 10, 110, 10}, {110, 10, 90, 10}, {0, 0, 127, 127}, {127, 0, 0, 127}};
+    uint32_t seed = 777;
+    auto next = [&] {
+        seed = seed * 1664525u + 1013904223u;
+        return int32_t((seed >> 8) % uint32_t(side));
+    };
+    while (cases.size() < 80) {
+        const Case c{next(), next(), next(), next()};
+        if (c.sx != c.tx || c.sy != c.ty) cases.push_back(c);
+    }
+    EXPECT_GT(compare(map, cases), 40);
+    // 6 x 5, a wall across column 3 with a gap at row 4 (the corridor's
+    // only way), the corner cell (5, 0) walled in.
+    PlainPathSearch small{6, 5, std::vector<uint8_t>(30, 1), {}};
+    auto block = [&](int32_t x, int32_t y) { small.pass[size_t(x * small.h + y)] = 0; };
+    for (int32_t y = 0; y < 4; ++y) block(3, y);
+    block(4, 0);
+    block(4, 1);
+    block(5, 1);
+    EXPECT_EQ(compare(small, {{0, 0, 5, 4},
+                              {5, 4, 0, 0},
+                              {0, 4, 5, 2},
+                              {2, 0, 4, 2},
+                              {0, 0, 5, 0},    // walled in: no path
+                              {5, 0, 0, 0},    // from the walled-in cell: no path
+                              {0, 0, 3, 1},    // target blocked
+                              {3, 1, 0, 0},    // start blocked: the search leaves it
+                              {0, 0, 1, 0},
+                              {5, 4, 5, 3}}),
+              7);
+    // One row and one column: the corridor and its ends.
+    PlainPathSearch row{9, 1, std::vector<uint8_t>(9, 1), {}};
+    EXPECT_EQ(compare(row, {{0, 0, 8, 0}, {8, 0, 0, 0}, {4, 0, 5, 0}}), 3);
+    row.pass[4] = 0;
+    EXPECT_EQ(compare(row, {{0, 0, 8, 0}, {8, 0, 0, 0}, {0, 0, 3, 0}}), 1);
+    PlainPathSearch column{1, 7, std::vector<uint8_t>(7, 1), {}};
+    EXPECT_EQ(compare(column, {{0, 0, 0, 6}, {0, 6, 0, 0}}), 2);
+    // A window wider than the stride is refused.
+    data->m_Fine.SetWindowWidth(6);
+    EXPECT_EQ(data->m_Fine.Search(0, 0, 9, 0, 10, 1), 0);
 }
 
 // ---- grid files ------------------------------------------------------------------------
