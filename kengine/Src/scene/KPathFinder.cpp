@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <type_traits>
 
 #include "core/KException.h"
 #include "scene/KTerrain.h"
@@ -89,8 +90,8 @@ int SPathSearch::Search(int32_t sx, int32_t sy, int32_t tx, int32_t ty, int32_t 
     // below, each from left to right.
     const ptrdiff_t s = ptrdiff_t(stride);
     const ptrdiff_t step[8] = {-s - 1, -s, -s + 1, -1, 1, s - 1, s, s + 1};
-    const int32_t stepX[8] = {-1, 0, 1, -1, 1, -1, 0, 1};
-    const int32_t stepY[8] = {-1, -1, -1, 0, 0, 1, 1, 1};
+    static constexpr int32_t stepX[8] = {-1, 0, 1, -1, 1, -1, 0, 1};
+    static constexpr int32_t stepY[8] = {-1, -1, -1, 0, 0, 1, 1, 1};
     const uint32_t start = uint32_t(Cell(sx, sy)), target = uint32_t(Cell(tx, ty));
     costG[start] = 0;
     m_nPathLength = 0;
@@ -148,14 +149,17 @@ int SPathSearch::Search(int32_t sx, int32_t sy, int32_t tx, int32_t ty, int32_t 
         }
         const int32_t px = int32_t(pc & (stride - 1)) - 1, py = int32_t(pc >> shift) - 1;
         const int32_t gp = costG[pc];
-        for (int32_t k = 0; k < 8; ++k) {
+        // The four cells beside the parent decide the corner rule of the
+        // diagonal steps; each step is written out with its own constants.
+        const bool above = passable[pc - stride] != 0, below = passable[pc + stride] != 0;
+        const bool left = passable[pc - 1] != 0, right = passable[pc + 1] != 0;
+        auto visit = [&](auto stepIndex, bool corners) {
+            constexpr int32_t k = decltype(stepIndex)::value;
+            constexpr bool diagonal = k == 0 || k == 2 || k == 5 || k == 7;
             const uint32_t c = uint32_t(ptrdiff_t(pc) + step[k]);
             const uint8_t st = state[c];
-            if (st == 2) continue;  // closed, blocked or the border
-            const bool diagonal = stepX[k] != 0 && stepY[k] != 0;
-            if (diagonal && (!passable[size_t(ptrdiff_t(pc) + stepY[k] * s)] ||
-                             !passable[size_t(ptrdiff_t(pc) + stepX[k])]))
-                continue;  // no corner cutting
+            if (st == 2) return;  // closed, blocked or the border
+            if (diagonal && !corners) return;  // no corner cutting
             const int32_t g = gp + (diagonal ? 11 : 8);
             if (st != 1) {
                 const int32_t x = px + stepX[k], y = py + stepY[k];
@@ -184,7 +188,15 @@ int SPathSearch::Search(int32_t sx, int32_t sy, int32_t tx, int32_t ty, int32_t 
                 heap[hole] = item;
                 pos[c] = hole;
             }
-        }
+        };
+        visit(std::integral_constant<int32_t, 0>{}, above && left);
+        visit(std::integral_constant<int32_t, 1>{}, true);
+        visit(std::integral_constant<int32_t, 2>{}, above && right);
+        visit(std::integral_constant<int32_t, 3>{}, true);
+        visit(std::integral_constant<int32_t, 4>{}, true);
+        visit(std::integral_constant<int32_t, 5>{}, below && left);
+        visit(std::integral_constant<int32_t, 6>{}, true);
+        visit(std::integral_constant<int32_t, 7>{}, below && right);
         if (state[target] == 1) break;
     }
     for (uint32_t c = target; c != start; c -= uint32_t(step[parent[c]])) ++m_nPathLength;
