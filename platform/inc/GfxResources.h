@@ -374,13 +374,31 @@ public:
         GfxLight light;
         float plane[4] = {};
     };
-    const std::vector<Entry>& Entries() const { return m_entries; }
+    // The recorded states, in the order of their first recording.
+    size_t Count() const { return m_entries.size(); }
 
 private:
     friend class GfxDevice;
     explicit GfxStateBlock(GfxDevice* device) : GfxResource(device, GfxResourceKind::StateBlock) {}
     Entry& Slot(Item item, uint32_t index, uint32_t stage);
+    // A render, sampler or stage value in the few bytes Apply and Capture
+    // read, without a switch per state; entry is its place in m_entries.
+    struct ValueStep {
+        uint16_t stage;
+        uint16_t index;
+        uint32_t value;
+        uint32_t entry;
+    };
+    // The steps, made again from the entries after a recording changed them:
+    // the render, sampler and stage values (set straight into the state, so
+    // their order among themselves and the other items does not matter),
+    // and the places of the other items, in their recorded order.
+    void MakeSteps();
+    static bool IsValue(Item item) { return item == Item::Render || item == Item::Sampler || item == Item::Stage; }
     std::vector<Entry> m_entries;
+    std::vector<ValueStep> m_renderSteps, m_samplerSteps, m_stageSteps;
+    std::vector<uint32_t> m_objectSteps;
+    bool m_stepsValid = false;
 };
 
 // ---- queries ------------------------------------------------------------------

@@ -847,24 +847,28 @@ GfxResult GfxDevice::EndStateBlock(GfxStateBlock** out) {
 }
 
 GfxResult GfxDevice::ApplyBlock(GfxStateBlock& block) {
-    Rec("StateBlock.Apply(%zu)", block.Entries().size());
+    Rec("StateBlock.Apply(%zu)", block.Count());
     if (m_recording) return GfxResult::InvalidCall;
     bool rec = m_recordCalls;
     m_recordCalls = false;  // one line for the whole block
-    for (const auto& e : block.Entries()) {
-        // A block's render, sampler and stage entries were checked when they
-        // were recorded: their values go straight into the state, as the
-        // setters would put them.
+    block.MakeSteps();
+    // A block's render, sampler and stage values were checked when they were
+    // recorded: they go straight into the state, as the setters would put
+    // them, from a few bytes each (a text's save, set and restore read a few
+    // hundred bytes, not the whole entries with their matrices and lights).
+    for (const GfxStateBlock::ValueStep& s : block.m_renderSteps) m_state.render[s.index] = s.value;
+    for (const GfxStateBlock::ValueStep& s : block.m_samplerSteps) m_state.sampler[s.stage][s.index] = s.value;
+    for (const GfxStateBlock::ValueStep& s : block.m_stageSteps) m_state.stage[s.stage][s.index] = s.value;
+    for (uint32_t i : block.m_objectSteps) {
+        const GfxStateBlock::Entry& e = block.m_entries[i];
         switch (e.item) {
-            case GfxStateBlock::Item::Render: m_state.render[e.index] = e.value; break;
-            case GfxStateBlock::Item::Sampler: m_state.sampler[e.stage][e.index] = e.value; break;
-            case GfxStateBlock::Item::Stage: m_state.stage[e.stage][e.index] = e.value; break;
             case GfxStateBlock::Item::Texture: SetTexture(e.stage, e.texture.Get()); break;
             case GfxStateBlock::Item::Transform: SetTransform(GfxTransform(e.index), e.matrix); break;
             case GfxStateBlock::Item::Material: SetMaterial(e.material); break;
             case GfxStateBlock::Item::Light: SetLight(e.index, e.light); break;
             case GfxStateBlock::Item::LightEnable: LightEnable(e.index, e.value != 0); break;
             case GfxStateBlock::Item::ClipPlane: SetClipPlane(e.index, e.plane); break;
+            default: break;
         }
     }
     m_recordCalls = rec;
@@ -872,19 +876,22 @@ GfxResult GfxDevice::ApplyBlock(GfxStateBlock& block) {
 }
 
 GfxResult GfxDevice::CaptureBlock(GfxStateBlock& block) {
-    Rec("StateBlock.Capture(%zu)", block.Entries().size());
+    Rec("StateBlock.Capture(%zu)", block.Count());
     if (m_recording) return GfxResult::InvalidCall;
-    for (auto& e : block.m_entries) {
+    block.MakeSteps();
+    for (GfxStateBlock::ValueStep& s : block.m_renderSteps) s.value = m_state.render[s.index];
+    for (GfxStateBlock::ValueStep& s : block.m_samplerSteps) s.value = m_state.sampler[s.stage][s.index];
+    for (GfxStateBlock::ValueStep& s : block.m_stageSteps) s.value = m_state.stage[s.stage][s.index];
+    for (uint32_t i : block.m_objectSteps) {
+        GfxStateBlock::Entry& e = block.m_entries[i];
         switch (e.item) {
-            case GfxStateBlock::Item::Render: e.value = m_state.render[e.index]; break;
-            case GfxStateBlock::Item::Sampler: e.value = m_state.sampler[e.stage][e.index]; break;
-            case GfxStateBlock::Item::Stage: e.value = m_state.stage[e.stage][e.index]; break;
             case GfxStateBlock::Item::Texture: e.texture.Assign(m_state.textures[e.stage]); break;
             case GfxStateBlock::Item::Transform: GetTransform(GfxTransform(e.index), &e.matrix); break;
             case GfxStateBlock::Item::Material: e.material = m_state.material; break;
             case GfxStateBlock::Item::Light: e.light = m_state.lights[e.index]; break;
             case GfxStateBlock::Item::LightEnable: e.value = m_state.lightEnabled[e.index] ? 1 : 0; break;
             case GfxStateBlock::Item::ClipPlane: std::memcpy(e.plane, m_state.clipPlanes[e.index], sizeof(e.plane)); break;
+            default: break;
         }
     }
     return GfxResult::Ok;

@@ -286,6 +286,13 @@ GfxVertexDeclaration::GfxVertexDeclaration(GfxDevice* device, std::vector<GfxVer
 // ---- state blocks ---------------------------------------------------------------
 
 GfxStateBlock::Entry& GfxStateBlock::Slot(Item item, uint32_t index, uint32_t stage) {
+    // The steps may hold captured values newer than the entries': they go
+    // back into the entries before the recording changes them.
+    if (m_stepsValid) {
+        for (const auto* steps : {&m_renderSteps, &m_samplerSteps, &m_stageSteps})
+            for (const ValueStep& s : *steps) m_entries[s.entry].value = s.value;
+        m_stepsValid = false;
+    }
     for (auto& e : m_entries)
         if (e.item == item && e.index == index && e.stage == stage) return e;
     Entry e;
@@ -294,6 +301,23 @@ GfxStateBlock::Entry& GfxStateBlock::Slot(Item item, uint32_t index, uint32_t st
     e.stage = stage;
     m_entries.push_back(std::move(e));
     return m_entries.back();
+}
+
+void GfxStateBlock::MakeSteps() {
+    if (m_stepsValid) return;
+    for (auto* steps : {&m_renderSteps, &m_samplerSteps, &m_stageSteps}) steps->clear();
+    m_objectSteps.clear();
+    for (size_t i = 0; i < m_entries.size(); ++i) {
+        const Entry& e = m_entries[i];
+        const ValueStep step{uint16_t(e.stage), uint16_t(e.index), e.value, uint32_t(i)};
+        switch (e.item) {
+            case Item::Render: m_renderSteps.push_back(step); break;
+            case Item::Sampler: m_samplerSteps.push_back(step); break;
+            case Item::Stage: m_stageSteps.push_back(step); break;
+            default: m_objectSteps.push_back(uint32_t(i)); break;
+        }
+    }
+    m_stepsValid = true;
 }
 
 GfxResult GfxStateBlock::Apply() {

@@ -225,6 +225,107 @@ TEST_F(GfxDeviceNullTest, StateBlocksRecordCaptureAndApply) {
     EXPECT_TRUE(m_dev->HasCall("StateBlock.Apply(3)"));
 }
 
+// Every kind of state a block keeps, recorded in a mixed order (one state
+// recorded twice: the last value stays), captured over other values and
+// applied after the device moved on; a block recorded with nothing, and one
+// with a single state.
+TEST_F(GfxDeviceNullTest, StateBlocksCaptureAndApplyEveryKind) {
+    GfxRef<GfxTexture> first, second;
+    ASSERT_EQ(m_dev->CreateTexture(8, 8, 1, 0, GfxFormat::A8R8G8B8, GfxPool::Managed, first.Out()), GfxResult::Ok);
+    ASSERT_EQ(m_dev->CreateTexture(8, 8, 1, 0, GfxFormat::A8R8G8B8, GfxPool::Managed, second.Out()), GfxResult::Ok);
+    struct SValues {
+        uint32_t fog, zwrite, mag, colorOp;
+        GfxTexture* texture;
+        float world, power, range, plane;
+        bool light;
+    };
+    auto set = [&](const SValues& v) {
+        m_dev->SetRenderState(GfxRenderState::FogEnable, v.fog);
+        m_dev->SetTexture(1, v.texture);
+        GfxMatrix world = GfxMatrix::Identity();
+        world.m[3][0] = v.world;
+        m_dev->SetTransform(GfxTransform::World, world);
+        m_dev->SetSamplerState(1, GfxSamplerState::MagFilter, v.mag);
+        GfxMaterial material;
+        material.Power = v.power;
+        m_dev->SetMaterial(material);
+        m_dev->LightEnable(2, v.light);
+        GfxLight light;
+        light.Range = v.range;
+        m_dev->SetLight(2, light);
+        const float plane[4] = {v.plane, 0.0f, 1.0f, 0.0f};
+        m_dev->SetClipPlane(0, plane);
+        m_dev->SetTextureStageState(1, GfxStageState::ColorOp, v.colorOp);
+        m_dev->SetRenderState(GfxRenderState::ZWriteEnable, v.zwrite);
+    };
+    auto expect = [&](const SValues& v, const char* what) {
+        SCOPED_TRACE(what);
+        EXPECT_EQ(m_dev->GetRenderState(GfxRenderState::FogEnable), v.fog);
+        EXPECT_EQ(m_dev->GetRenderState(GfxRenderState::ZWriteEnable), v.zwrite);
+        EXPECT_EQ(m_dev->GetSamplerState(1, GfxSamplerState::MagFilter), v.mag);
+        EXPECT_EQ(m_dev->GetTextureStageState(1, GfxStageState::ColorOp), v.colorOp);
+        EXPECT_EQ(m_dev->GetTexture(1), v.texture);
+        GfxMatrix world;
+        m_dev->GetTransform(GfxTransform::World, &world);
+        EXPECT_EQ(world.m[3][0], v.world);
+        GfxMaterial material;
+        m_dev->GetMaterial(&material);
+        EXPECT_EQ(material.Power, v.power);
+        EXPECT_EQ(m_dev->GetLightEnable(2), v.light);
+        GfxLight light;
+        m_dev->GetLight(2, &light);
+        EXPECT_EQ(light.Range, v.range);
+        float plane[4] = {};
+        m_dev->GetClipPlane(0, plane);
+        EXPECT_EQ(plane[0], v.plane);
+    };
+    const SValues recorded{1, 0, GfxFilter::Point, GfxTop::Modulate, first.Get(), 3.0f, 4.0f, 5.0f, 6.0f, true};
+    const SValues captured{0, 1, GfxFilter::Linear, GfxTop::SelectArg1, second.Get(), 7.0f, 8.0f, 9.0f, 10.0f, false};
+    const SValues later{1, 1, GfxFilter::Anisotropic, GfxTop::Add, nullptr, 11.0f, 12.0f, 13.0f, 14.0f, true};
+
+    GfxRef<GfxStateBlock> block;
+    ASSERT_EQ(m_dev->BeginStateBlock(), GfxResult::Ok);
+    m_dev->SetRenderState(GfxRenderState::FogEnable, 0);  // recorded again below: the later value stays
+    set(recorded);
+    ASSERT_EQ(m_dev->EndStateBlock(block.Out()), GfxResult::Ok);
+    EXPECT_EQ(block->Count(), 10u);
+    set(later);
+    ASSERT_EQ(block->Apply(), GfxResult::Ok);
+    expect(recorded, "applied as recorded");
+    block->Apply();
+    expect(recorded, "applied twice");
+    set(captured);
+    ASSERT_EQ(block->Capture(), GfxResult::Ok);
+    set(later);
+    ASSERT_EQ(block->Apply(), GfxResult::Ok);
+    expect(captured, "applied as captured");
+    set(later);
+    block->Capture();
+    set(recorded);
+    block->Apply();
+    expect(later, "captured again");
+
+    GfxRef<GfxStateBlock> empty, one;
+    m_dev->BeginStateBlock();
+    m_dev->EndStateBlock(empty.Out());
+    m_dev->BeginStateBlock();
+    m_dev->SetRenderState(GfxRenderState::ZWriteEnable, 0);
+    m_dev->EndStateBlock(one.Out());
+    EXPECT_EQ(empty->Count(), 0u);
+    EXPECT_EQ(one->Count(), 1u);
+    set(captured);
+    EXPECT_EQ(empty->Capture(), GfxResult::Ok);
+    EXPECT_EQ(empty->Apply(), GfxResult::Ok);
+    expect(captured, "the empty block changes nothing");
+    one->Apply();
+    EXPECT_EQ(m_dev->GetRenderState(GfxRenderState::ZWriteEnable), 0u);
+    m_dev->SetRenderState(GfxRenderState::ZWriteEnable, 1);
+    one->Capture();
+    m_dev->SetRenderState(GfxRenderState::ZWriteEnable, 0);
+    one->Apply();
+    EXPECT_EQ(m_dev->GetRenderState(GfxRenderState::ZWriteEnable), 1u);
+}
+
 // A level's system copy is zero until written, however little of a large
 // level a lock covers (a glyph cell of the 1024x1024 glyph cache), and keeps
 // what earlier locks wrote.
