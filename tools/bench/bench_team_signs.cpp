@@ -43,7 +43,14 @@ struct SignBenchWorld {
             if (CHeadInfo* head = p->GetHeadInfo()) head->m_nTeamSign = s;
         }
     }
+    // The pawns go with the world: each repetition's world then takes the
+    // memory the one before freed, so the two figures' repetitions walk
+    // pawns laid out alike instead of ever new ones.
     ~SignBenchWorld() {
+        for (KPlayerBase* p : pawns) {
+            p->Destroy();
+            delete p;
+        }
         for (int32_t s = 0; s < CTeamSignManager::kTeamSignCount; ++s)
             CTeamSignManager::s_aTeamSignSlots[s].m_qwActorId = CTeamSignManager::kEmptyActorId;
     }

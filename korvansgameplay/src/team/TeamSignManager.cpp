@@ -179,7 +179,9 @@ int32_t CTeamSignManager::CheckRegisteredTeamSign(KActor* pawn) {
     const int32_t sign = head->m_nTeamSign;
     if (sign >= 0 && sign < kTeamSignCount && s_aTeamSignSlots[sign].m_qwActorId == uint64_t(owner->GetObjectID()))
         return 1;
-    head->m_nTeamSign = CHeadInfo::kNoTeamSign;
+    // Most head infos carry no sign: their line is only read, not written
+    // again with the same value every frame.
+    if (sign != CHeadInfo::kNoTeamSign) head->m_nTeamSign = CHeadInfo::kNoTeamSign;
     return 0;
 }
 
@@ -314,13 +316,15 @@ void CTeamSignManager::PlaceSignOnMaps(int32_t index, float worldX, float worldY
 }
 
 void CTeamSignManager::UpdateMap_PawnPos(KActor* pawn) {
-    // Called for every pawn's every move: the cheap tests first.
+    // Called for every pawn's every move: the cheap tests first. The ten
+    // slots' ids are read before the pawn's kind (a virtual call), which only
+    // the few signed pawns need.
     if (!m_bEnabled || !pawn || pawn->m_nObjectID == -1) return;
-    const uint32_t kind = pawn->GetActorKind();
-    if (kind != KPawnBase::kPlayerActorKind && !KPawnBase::IsNPCKind(kind)) return;
     const uint64_t id = uint64_t(pawn->m_nObjectID);
     const int32_t slot = FindTeamSignIndex(id);
     if (slot >= kTeamSignCount) return;
+    const uint32_t kind = pawn->GetActorKind();
+    if (kind != KPawnBase::kPlayerActorKind && !KPawnBase::IsNPCKind(kind)) return;
     // The sign the pawn's head info shows must be that slot's: a head info
     // left with an old sign does not move the slot's new holder.
     auto* owner = dynamic_cast<KPawnBase*>(pawn);

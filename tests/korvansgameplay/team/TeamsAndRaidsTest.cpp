@@ -819,6 +819,43 @@ TEST_F(TeamsAndRaidsTest, RaidResultsJoinAndLeave) {
 
 // ---- team signs ---------------------------------------------------------------------------
 
+// The head info's check: its sign stays while that slot holds the pawn,
+// otherwise it becomes "no sign" (whatever it was, in range or not).
+TEST_F(TeamsAndRaidsTest, HeadInfoSignCheckKeepsOnlyTheHeldSlot) {
+    KPlayerBase* bob = Player(kBobId, u"Bob");
+    ASSERT_NE(bob->GetHeadInfo(), nullptr);
+    constexpr uint64_t kOther = 0x2000000000000C0Cull;
+    struct Case {
+        const char* name;
+        int32_t sign;        // the head info's sign before the check
+        int32_t slot;        // the slot given an actor (-1: none)
+        uint64_t holder;     // that slot's actor
+        int32_t shown;       // the check's answer
+        int32_t after;       // the head info's sign after it
+    } const cases[] = {
+        {"slot 0 holds him", 0, 0, kBobId, 1, 0},
+        {"slot 9 holds him", 9, 9, kBobId, 1, 9},
+        {"slot 4 holds another", 4, 4, kOther, 0, CHeadInfo::kNoTeamSign},
+        {"slot 4 empty", 4, -1, 0, 0, CHeadInfo::kNoTeamSign},
+        {"he is in another slot", 2, 5, kBobId, 0, CHeadInfo::kNoTeamSign},
+        {"no sign", CHeadInfo::kNoTeamSign, 3, kBobId, 0, CHeadInfo::kNoTeamSign},
+        {"below the range", -1, 0, kBobId, 0, CHeadInfo::kNoTeamSign},
+        {"above the range", 11, 0, kBobId, 0, CHeadInfo::kNoTeamSign},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (STeamSignSlot& slot : CTeamSignManager::s_aTeamSignSlots) slot.m_qwActorId = CTeamSignManager::kEmptyActorId;
+        if (c.slot >= 0) CTeamSignManager::s_aTeamSignSlots[c.slot].m_qwActorId = c.holder;
+        bob->GetHeadInfo()->m_nTeamSign = c.sign;
+        EXPECT_EQ(m_pSigns->CheckRegisteredTeamSign(bob), c.shown);
+        EXPECT_EQ(bob->GetHeadInfo()->m_nTeamSign, c.after);
+        EXPECT_EQ(m_pSigns->CheckRegisteredTeamSign(bob), c.shown);  // the second check agrees
+        EXPECT_EQ(bob->GetHeadInfo()->m_nTeamSign, c.after);
+    }
+    for (STeamSignSlot& slot : CTeamSignManager::s_aTeamSignSlots) slot.m_qwActorId = CTeamSignManager::kEmptyActorId;
+    EXPECT_EQ(m_pSigns->CheckRegisteredTeamSign(nullptr), 0);
+}
+
 TEST_F(TeamsAndRaidsTest, SignsFollowTheServersSequence) {
     KPlayerBase* bob = Player(kBobId, u"Bob");
     std::vector<SMember> team = Members(1);
