@@ -394,7 +394,6 @@ private:
     // their order among themselves and the other items does not matter),
     // and the places of the other items, in their recorded order.
     void MakeSteps();
-    static bool IsValue(Item item) { return item == Item::Render || item == Item::Sampler || item == Item::Stage; }
     std::vector<Entry> m_entries;
     std::vector<ValueStep> m_renderSteps, m_samplerSteps, m_stageSteps;
     std::vector<uint32_t> m_objectSteps;
