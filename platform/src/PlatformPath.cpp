@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <mutex>
 #include <system_error>
 #include <unordered_map>
@@ -183,8 +184,11 @@ bool FindEntryNoCase(const fs::path& folder, const std::string& comp, std::strin
 
 }  // namespace
 
-fs::path ResolveGamePath(std::string_view gamePath) {
-    const std::vector<std::string> parts = GamePathComponents(gamePath);
+namespace {
+
+// The resolver's walk over a path's components; `missing` says the path as
+// written is already known not to exist (a read that found nothing there).
+fs::path ResolveComponents(const std::vector<std::string>& parts, bool missing) {
     fs::path result("/");
     // A path that exists as written is its own answer: every folder on the
     // way then exists as written too, which is what the walk below would
@@ -198,7 +202,7 @@ fs::path ResolveGamePath(std::string_view gamePath) {
         fs::path exact("/");
         for (const auto& comp : parts) exact /= comp;
         std::error_code ec;
-        if (fs::exists(fs::symlink_status(exact, ec))) return exact;
+        if (!missing && fs::exists(fs::symlink_status(exact, ec))) return exact;
         if (parts.size() > 1 && fs::is_directory(exact.parent_path(), ec)) {
             result = exact.parent_path();
             first = parts.size() - 1;
@@ -226,6 +230,10 @@ fs::path ResolveGamePath(std::string_view gamePath) {
     }
     return result;
 }
+
+}  // namespace
+
+fs::path ResolveGamePath(std::string_view gamePath) { return ResolveComponents(GamePathComponents(gamePath), false); }
 
 fs::path ResolveGamePath(std::u16string_view gamePath) { return ResolveGamePath(Utf16ToUtf8(gamePath)); }
 
@@ -263,19 +271,26 @@ bool IsSafeRelativeGamePath(std::u16string_view path) {
 }
 
 std::FILE* OpenGameFile(std::u16string_view gamePath, const char* mode) {
-    const std::string text = Utf16ToUtf8(gamePath);
+    const std::vector<std::string> parts = GamePathComponents(Utf16ToUtf8(gamePath));
     if (mode && mode[0] == 'r') {
         // Reading creates nothing, so the path as written is tried first: when
         // every component exists in the case given, it is the path the
         // resolver would find, for one system call instead of one per
-        // component. Anything else goes through the resolver.
+        // component. Anything else goes through the resolver; when it finds
+        // no other spelling either, the file is not there.
         std::string exact;
-        for (const std::string& comp : GamePathComponents(text)) exact += "/" + comp;
+        for (const std::string& comp : parts) exact += "/" + comp;
         if (exact.empty()) exact.push_back('/');
         if (std::FILE* f = std::fopen(exact.c_str(), mode)) return f;
+        if (errno != ENOENT) return std::fopen(ResolveComponents(parts, false).c_str(), mode);
+        const fs::path p = ResolveComponents(parts, true);
+        if (p.native() == exact) {
+            errno = ENOENT;
+            return nullptr;
+        }
+        return std::fopen(p.c_str(), mode);
     }
-    fs::path p = ResolveGamePath(text);
-    return std::fopen(p.c_str(), mode);
+    return std::fopen(ResolveComponents(parts, false).c_str(), mode);
 }
 
 bool GameFileExists(std::u16string_view gamePath) {
