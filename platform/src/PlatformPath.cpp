@@ -1,11 +1,15 @@
 #include "PlatformPath.h"
 
+#include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <mutex>
 #include <system_error>
+#include <unordered_map>
 
 #include "PlatformText.h"
 
@@ -114,10 +118,77 @@ std::vector<std::string> GamePathComponents(std::string_view gamePath) {
     return parts;
 }
 
+// The entry names of the folders the resolver had to match a component
+// against, kept while the folder is unchanged: a file missing as written
+// (an optional file not shipped, looked for on every map change) then costs
+// one stat of its folder instead of reading all the folder's entries again.
+// A listing is kept only when the folder's change time lies well before the
+// listing: a file system stamps changes by a coarse clock, so an entry added
+// in the same tick as the listing could leave the stamp as it was.
+struct FolderListing {
+    dev_t device = 0;
+    ino_t inode = 0;
+    timespec changed{};
+    std::vector<std::string> names;
+};
+std::mutex g_listingMutex;
+std::unordered_map<std::string, FolderListing> g_listings;
+constexpr size_t kMaxListings = 256;
+constexpr time_t kSettledSeconds = 2;
+
+bool SameStamp(const timespec& a, const timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; }
+
+// The entry of a folder whose name equals a component without regard to
+// case; false when there is none or the folder cannot be read.
+bool FindEntryNoCase(const fs::path& folder, const std::string& comp, std::string& found) {
+    struct stat st{};
+    const std::string key = folder.string();
+    if (::stat(key.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
+    // Every entry added, removed or renamed moves the folder's modification
+    // time.
+    const timespec changed = st.st_mtim;
+    auto match = [&](const std::vector<std::string>& names) {
+        for (const std::string& name : names)
+            if (EqualsNoCase(name, comp)) {
+                found = name;
+                return true;
+            }
+        return false;
+    };
+    {
+        std::lock_guard<std::mutex> lock(g_listingMutex);
+        auto it = g_listings.find(key);
+        if (it != g_listings.end()) {
+            const FolderListing& l = it->second;
+            if (l.device == st.st_dev && l.inode == st.st_ino && SameStamp(l.changed, changed)) return match(l.names);
+            g_listings.erase(it);
+        }
+    }
+    FolderListing listing;
+    listing.device = st.st_dev;
+    listing.inode = st.st_ino;
+    listing.changed = changed;
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+        listing.names.push_back(it->path().filename().string());
+    if (ec) return false;
+    const bool hit = match(listing.names);
+    timespec now{};
+    if (::clock_gettime(CLOCK_REALTIME, &now) == 0 && now.tv_sec - changed.tv_sec > kSettledSeconds) {
+        std::lock_guard<std::mutex> lock(g_listingMutex);
+        if (g_listings.size() >= kMaxListings) g_listings.clear();
+        g_listings[key] = std::move(listing);
+    }
+    return hit;
+}
+
 }  // namespace
 
-fs::path ResolveGamePath(std::string_view gamePath) {
-    const std::vector<std::string> parts = GamePathComponents(gamePath);
+namespace {
+
+// The resolver's walk over a path's components; `missing` says the path as
+// written is already known not to exist (a read that found nothing there).
+fs::path ResolveComponents(const std::vector<std::string>& parts, bool missing) {
     fs::path result("/");
     // A path that exists as written is its own answer: every folder on the
     // way then exists as written too, which is what the walk below would
@@ -125,14 +196,17 @@ fs::path ResolveGamePath(std::string_view gamePath) {
     // A file that is missing from a folder that exists as written (an
     // optional file not shipped) only needs that folder's entries matched.
     size_t first = 0;
+    // True when parts[first] is known to be missing as written.
+    bool lastMissing = false;
     if (!parts.empty()) {
         fs::path exact("/");
         for (const auto& comp : parts) exact /= comp;
         std::error_code ec;
-        if (fs::exists(fs::symlink_status(exact, ec))) return exact;
+        if (!missing && fs::exists(fs::symlink_status(exact, ec))) return exact;
         if (parts.size() > 1 && fs::is_directory(exact.parent_path(), ec)) {
             result = exact.parent_path();
             first = parts.size() - 1;
+            lastMissing = true;
         }
     }
     bool exists = true;
@@ -141,26 +215,25 @@ fs::path ResolveGamePath(std::string_view gamePath) {
         if (exists) {
             std::error_code ec;
             fs::path exact = result / comp;
-            if (fs::exists(fs::symlink_status(exact, ec))) {
+            if (!(lastMissing && i == first) && fs::exists(fs::symlink_status(exact, ec))) {
                 result = exact;
                 continue;
             }
-            bool found = false;
-            for (fs::directory_iterator it(result, ec), end; !ec && it != end; it.increment(ec)) {
-                std::string name = it->path().filename().string();
-                if (EqualsNoCase(name, comp)) {
-                    result /= name;
-                    found = true;
-                    break;
-                }
+            std::string name;
+            if (FindEntryNoCase(result, comp, name)) {
+                result /= name;
+                continue;
             }
-            if (found) continue;
             exists = false;
         }
         result /= comp;
     }
     return result;
 }
+
+}  // namespace
+
+fs::path ResolveGamePath(std::string_view gamePath) { return ResolveComponents(GamePathComponents(gamePath), false); }
 
 fs::path ResolveGamePath(std::u16string_view gamePath) { return ResolveGamePath(Utf16ToUtf8(gamePath)); }
 
@@ -198,19 +271,26 @@ bool IsSafeRelativeGamePath(std::u16string_view path) {
 }
 
 std::FILE* OpenGameFile(std::u16string_view gamePath, const char* mode) {
-    const std::string text = Utf16ToUtf8(gamePath);
+    const std::vector<std::string> parts = GamePathComponents(Utf16ToUtf8(gamePath));
     if (mode && mode[0] == 'r') {
         // Reading creates nothing, so the path as written is tried first: when
         // every component exists in the case given, it is the path the
         // resolver would find, for one system call instead of one per
-        // component. Anything else goes through the resolver.
+        // component. Anything else goes through the resolver; when it finds
+        // no other spelling either, the file is not there.
         std::string exact;
-        for (const std::string& comp : GamePathComponents(text)) exact += "/" + comp;
+        for (const std::string& comp : parts) exact += "/" + comp;
         if (exact.empty()) exact.push_back('/');
         if (std::FILE* f = std::fopen(exact.c_str(), mode)) return f;
+        if (errno != ENOENT) return std::fopen(ResolveComponents(parts, false).c_str(), mode);
+        const fs::path p = ResolveComponents(parts, true);
+        if (p.native() == exact) {
+            errno = ENOENT;
+            return nullptr;
+        }
+        return std::fopen(p.c_str(), mode);
     }
-    fs::path p = ResolveGamePath(text);
-    return std::fopen(p.c_str(), mode);
+    return std::fopen(ResolveComponents(parts, false).c_str(), mode);
 }
 
 bool GameFileExists(std::u16string_view gamePath) {

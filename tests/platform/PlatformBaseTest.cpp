@@ -53,6 +53,47 @@ TEST_F(GameTreeFixture, ResolvesWindowsStylePathsCaseInsensitively) {
     EXPECT_TRUE(Platform::GameFileExists(u"..\\RIRIDATA\\clientside1\\FONTINFO.KDAT"));
 }
 
+// A folder matched by letter case keeps its listing while it is unchanged;
+// an entry added, renamed or removed afterwards is seen at the next look-up.
+// The folder's stamp is set well back so its listing is kept at all (a
+// folder changed within the last seconds is read again every time).
+TEST_F(GameTreeFixture, ResolvesCaseMatchesAgainstTheFolderAsItIsNow) {
+    const fs::path folder = m_root / "RiriData" / "ClientSide1";
+    const fs::path font = folder / "FontInfo.KDat";
+    auto settle = [&] { fs::last_write_time(folder, fs::file_time_type::clock::now() - std::chrono::hours(1)); };
+    settle();
+    struct Step {
+        const char* change;  // what happens to the folder before the look-up
+        const char16_t* gamePath;
+        fs::path expected;
+    } steps[] = {
+        {"", u"..\\RiriData\\ClientSide1\\MissingExt_R0.Scp", folder / "MissingExt_R0.Scp"},
+        {"", u"..\\RiriData\\ClientSide1\\fontinfo.kdat", font},
+        {"add", u"..\\RiriData\\ClientSide1\\missingext_r0.scp", folder / "MissingExt_R0.Scp"},
+        {"rename", u"..\\RiriData\\ClientSide1\\missingext_r0.scp", folder / "MISSINGEXT_R0.SCP"},
+        {"remove", u"..\\RiriData\\ClientSide1\\missingext_r0.scp", folder / "missingext_r0.scp"},
+        {"", u"..\\RiriData\\ClientSide1\\FONTINFO.KDAT", font},
+    };
+    for (const Step& step : steps) {
+        const std::string change = step.change;
+        if (change == "add") {
+            std::ofstream(folder / "MissingExt_R0.Scp") << "s";
+        } else if (change == "rename") {
+            fs::rename(folder / "MissingExt_R0.Scp", folder / "MISSINGEXT_R0.SCP");
+        } else if (change == "remove") {
+            fs::remove(folder / "MISSINGEXT_R0.SCP");
+        }
+        // Each look-up twice: the second answers from what the first kept.
+        for (int pass = 0; pass < 2; ++pass)
+            EXPECT_EQ(Platform::ResolveGamePath(step.gamePath), step.expected.lexically_normal())
+                << change << " " << Platform::Utf16ToUtf8(step.gamePath) << " pass " << pass;
+        std::FILE* f = Platform::OpenGameFile(step.gamePath, "rb");
+        EXPECT_EQ(f != nullptr, fs::exists(step.expected)) << Platform::Utf16ToUtf8(step.gamePath);
+        if (f) std::fclose(f);
+        settle();
+    }
+}
+
 // Opening for reading tries the path as written first and the resolver
 // after it; both find the same file, and writing never takes the shortcut
 // (it would make a second file beside one of another case).
