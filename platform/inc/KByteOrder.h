@@ -9,6 +9,7 @@
 // the reader failed for good, so a caller can read a whole record and test
 // Ok() once. KByteWriter is its mirror: a write that does not fit writes
 // nothing and marks the writer failed.
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -44,12 +45,19 @@ inline void StoreLe64(uint8_t* p, uint64_t v) {
 }
 
 // A little-endian integer of any width at p (the caller checked the bytes).
+// On a little-endian host the bytes are the value: one unaligned load or
+// store (the byte loop is not merged into one by the compiler for 4 and 8
+// bytes, and every field of every message goes through here).
 template <class T>
 inline T LoadLe(const uint8_t* p) {
     static_assert(std::is_integral_v<T>, "integers only");
     using U = std::make_unsigned_t<T>;
     U u = 0;
-    for (size_t i = 0; i < sizeof(T); ++i) u |= U(U(p[i]) << (8 * i));
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(&u, p, sizeof(U));
+    } else {
+        for (size_t i = 0; i < sizeof(T); ++i) u |= U(U(p[i]) << (8 * i));
+    }
     return T(u);
 }
 
@@ -58,7 +66,11 @@ inline void StoreLe(uint8_t* p, T v) {
     static_assert(std::is_integral_v<T>, "integers only");
     using U = std::make_unsigned_t<T>;
     const U u = U(v);
-    for (size_t i = 0; i < sizeof(T); ++i) p[i] = uint8_t(u >> (8 * i));
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(p, &u, sizeof(U));
+    } else {
+        for (size_t i = 0; i < sizeof(T); ++i) p[i] = uint8_t(u >> (8 * i));
+    }
 }
 
 class KByteReader {

@@ -230,11 +230,22 @@ public:
 
     template <class... T>
     void operator()(T&&... fields) {
-        (Field(fields), ...);
+        (Next(fields), ...);
     }
     bool Ok() const { return m_In.Ok(); }
 
 private:
+    // A plain integer is read in the record's own reader, not through a
+    // call per field: most records of the messages are a few of them.
+    template <class T>
+    [[gnu::always_inline]] inline void Next(T& v) {
+        if constexpr (std::is_integral_v<T> && !std::is_same_v<T, bool>) {
+            if (m_In.Ok()) m_In.ReadLe(v);
+            else v = T();
+        } else {
+            Field(v);
+        }
+    }
     template <class T>
     void Field(T& v) {
         using namespace record_fields_detail;

@@ -85,3 +85,34 @@ TEST(ByteWriter, AppendingWriterRoundTripsThroughTheReader) {
     EXPECT_FALSE(capped.WriteU32(1));
     EXPECT_TRUE(small.empty());
 }
+
+TEST(ByteOrder, LoadAndStoreOfEveryWidthAreLittleEndianAtAnyOffset) {
+    struct Case {
+        size_t offset;
+        uint64_t value;
+    };
+    const Case cases[] = {
+        {0, 0}, {1, 0x0102030405060708ull}, {3, ~0ull}, {5, 0x8000000000000001ull}, {7, 0x00FF00FF00FF00FFull}};
+    for (const Case& c : cases) {
+        uint8_t buffer[16] = {};
+        StoreLe<uint64_t>(buffer + c.offset, c.value);
+        for (size_t i = 0; i < 8; ++i) EXPECT_EQ(buffer[c.offset + i], uint8_t(c.value >> (8 * i))) << c.offset;
+        EXPECT_EQ(LoadLe<uint64_t>(buffer + c.offset), c.value);
+        EXPECT_EQ(LoadLe<int64_t>(buffer + c.offset), int64_t(c.value));
+        EXPECT_EQ(LoadLe<uint32_t>(buffer + c.offset), uint32_t(c.value));
+        EXPECT_EQ(LoadLe<int32_t>(buffer + c.offset), int32_t(uint32_t(c.value)));
+        EXPECT_EQ(LoadLe<uint16_t>(buffer + c.offset), uint16_t(c.value));
+        EXPECT_EQ(LoadLe<int16_t>(buffer + c.offset), int16_t(uint16_t(c.value)));
+        EXPECT_EQ(LoadLe<int8_t>(buffer + c.offset), int8_t(uint8_t(c.value)));
+        EXPECT_EQ(LoadLe32(buffer + c.offset), uint32_t(c.value));
+        EXPECT_EQ(LoadLe64(buffer + c.offset), c.value);
+
+        uint8_t narrow[8] = {};
+        StoreLe<int32_t>(narrow + 1, int32_t(uint32_t(c.value)));
+        StoreLe<int16_t>(narrow + 5, int16_t(uint16_t(c.value >> 16)));
+        EXPECT_EQ(LoadLe32(narrow + 1), uint32_t(c.value)) << c.offset;
+        EXPECT_EQ(LoadLe16(narrow + 5), uint16_t(c.value >> 16)) << c.offset;
+        EXPECT_EQ(narrow[0], 0);
+        EXPECT_EQ(narrow[7], 0);
+    }
+}

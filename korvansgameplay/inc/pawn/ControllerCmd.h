@@ -85,6 +85,9 @@ public:
     uint8_t Init() override;
     // Acts once and answers 0, so the command leaves the queue at once.
     int Execute() override;
+    // An attack's Execute past its pawn test: the attacking pawn (not null,
+    // the command not done) on the target its id names (null: none found).
+    int AttackOn(KPawnBase* pawn, KPawnBase* target);
     int IsTargetPawn(KPawnBase* pawn) override;
 
     KVector3 m_vPoint;

@@ -82,25 +82,9 @@ int MotionCmd::Execute() {
     K_GUARD_BEGIN
     KPawnBase* pawn = GetPawn();
     if (m_bDone || !pawn) return 0;
+    if (m_nType == kAttack) return AttackOn(pawn, CheckPawn(m_TargetID));
     PawnState_Motion& state = m_pController->m_MotionState;
     state.m_bHold = 0;
-    if (m_nType == kAttack) {
-        if (KPawnBase* target = CheckPawn(m_TargetID)) {
-            pawn->m_byPendingAtkKind = m_byAtkKind;
-            pawn->m_dwPendingAtkValue = m_dwAtkValue;
-            // The result the blow's hit frames present.
-            pawn->m_byHitResult = m_byAtkKind;
-            pawn->m_nHitValue = int32_t(m_dwAtkValue);
-            pawn->SetMotionFocusPawn(target);
-            // A hit on the local player wears down the cast it is making
-            // (kinds 4 and 7 are not hits that interrupt).
-            KPlayerBase* local = KPlayerBase::s_pMainPlayer;
-            if (m_byAtkKind != 4 && m_byAtkKind != 7 && local && target == local)
-                if (KMainPlayerController* controller = local->GetMainController()) controller->SpellAttrit();
-            m_pController->StartAtk();
-        }
-        return 0;
-    }
     if (m_nType != kHeldSkillMotion && m_nType != kSkillMotion) return 0;
     if (m_nType == kHeldSkillMotion) state.m_bHold = 1;
     if (m_byMotion == 2) {
@@ -117,6 +101,26 @@ int MotionCmd::Execute() {
     m_pController->SetCurrentState(ePawnState_Motion, 1, 0.0f);
     return 0;
     K_GUARD_END(u"MotionCmd::Execute")
+}
+
+int MotionCmd::AttackOn(KPawnBase* pawn, KPawnBase* target) {
+    K_GUARD_BEGIN
+    m_pController->m_MotionState.m_bHold = 0;
+    if (!target) return 0;
+    pawn->m_byPendingAtkKind = m_byAtkKind;
+    pawn->m_dwPendingAtkValue = m_dwAtkValue;
+    // The result the blow's hit frames present.
+    pawn->m_byHitResult = m_byAtkKind;
+    pawn->m_nHitValue = int32_t(m_dwAtkValue);
+    pawn->SetMotionFocusPawn(target);
+    // A hit on the local player wears down the cast it is making
+    // (kinds 4 and 7 are not hits that interrupt).
+    KPlayerBase* local = KPlayerBase::s_pMainPlayer;
+    if (m_byAtkKind != 4 && m_byAtkKind != 7 && local && target == local)
+        if (KMainPlayerController* controller = local->GetMainController()) controller->SpellAttrit();
+    m_pController->StartAtk();
+    return 0;
+    K_GUARD_END(u"MotionCmd::AttackOn")
 }
 
 int MotionCmd::IsTargetPawn(KPawnBase* pawn) {
