@@ -115,9 +115,16 @@ private:
     SHyperLinkData* TakeLinkRecord(SHyperLinkData&& from);
     // A dropped link's record, kept for the next link placed.
     void DropLinkRecord(SHyperLinkData* link);
+    // A row's pieces: a spare record (its list keeps its room) when there is one.
+    SSEPARATEROWSTRING* TakeRowPieces();
+    // A dropped row's pieces, kept for the next row laid out.
+    void DropRowPieces(SSEPARATEROWSTRING* pieces);
     KPoint LocalPoint(const KPoint& origin, const KPoint& cursor) const;
 
     std::vector<SSEPARATEROWSTRING*> m_vecpRowPieces;  // owned, one per row
+    // Owned: the pieces of cleared and erased rows, for the next rows (a
+    // chat board erases its oldest paragraph for every new one).
+    std::vector<SSEPARATEROWSTRING*> m_vecpSpareRows;
     std::vector<SHyperLinkData*> m_vecpLinks;          // owned, rows ascending
     // The link records, owned in blocks and handed out in order: a chat
     // board places and drops links all the time, and a record of its own

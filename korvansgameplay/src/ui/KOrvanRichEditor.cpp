@@ -47,10 +47,14 @@ KColor OrvanRichEditorParagraphColor(const TiXmlElement* element) {
 
 void KOrvanRichEditor::class_PropertiesSetup() {}
 
-KOrvanRichEditor::~KOrvanRichEditor() { FreePiecesAndLinks(); }
+KOrvanRichEditor::~KOrvanRichEditor() {
+    FreePiecesAndLinks();
+    for (SSEPARATEROWSTRING* row : m_vecpSpareRows) delete row;
+    m_vecpSpareRows.clear();
+}
 
 void KOrvanRichEditor::FreePiecesAndLinks() {
-    for (SSEPARATEROWSTRING* row : m_vecpRowPieces) delete row;
+    for (SSEPARATEROWSTRING* row : m_vecpRowPieces) DropRowPieces(row);
     m_vecpRowPieces.clear();
     // Every record goes back at once: the blocks are handed out again from
     // the start, each record overwritten by the next link placed in it.
@@ -90,6 +94,20 @@ void KOrvanRichEditor::DropLinkRecord(SHyperLinkData* link) {
     if (link) m_vecpSpareLinks.push_back(link);
 }
 
+KOrvanRichEditor::SSEPARATEROWSTRING* KOrvanRichEditor::TakeRowPieces() {
+    if (m_vecpSpareRows.empty()) return new SSEPARATEROWSTRING();
+    SSEPARATEROWSTRING* pieces = m_vecpSpareRows.back();
+    m_vecpSpareRows.pop_back();
+    return pieces;
+}
+
+void KOrvanRichEditor::DropRowPieces(SSEPARATEROWSTRING* pieces) {
+    if (!pieces) return;
+    pieces->ClearData();
+    pieces->m_pRowText = nullptr;
+    m_vecpSpareRows.push_back(pieces);
+}
+
 void KOrvanRichEditor::Destroy() {
     ClearData(1);
     KRichEditor::Destroy();
@@ -112,15 +130,22 @@ void KOrvanRichEditor::ParseSpecialStringInto(KBasicString& text, std::vector<SH
                                               const KColor& color) {
     K_GUARD_BEGIN
     SChatParseHooks::BeginTextParse();
-    std::u16string& work = m_strParseWork;
-    work.assign(text.View());
-    size_t a = work.find(u'\\');
+    // One pass over the text: the stretches between accepted codes and the
+    // codes' display texts are appended to the reused buffer, so the line is
+    // copied once, not moved behind every code. A display text is never read
+    // again as codes, and a refused code's closing backslash opens the next
+    // candidate.
+    const std::u16string_view in = text.View();
+    std::u16string& out = m_strParseWork;
+    out.clear();
+    size_t copied = 0;  // the input before this is in `out`
+    size_t a = in.find(u'\\');
     // Each candidate is parsed straight into the record at `count`: a new
     // one, or one left there before, cleared as new (its texts keep their
     // buffers); a refused candidate leaves it to the next one.
-    while (a != std::u16string::npos) {
-        const size_t b = work.find(u'\\', a + 1);
-        if (b == std::u16string::npos) break;
+    while (a != std::u16string_view::npos) {
+        const size_t b = in.find(u'\\', a + 1);
+        if (b == std::u16string_view::npos) break;
         if (count == links.size()) {
             links.emplace_back();
         } else {
@@ -138,20 +163,29 @@ void KOrvanRichEditor::ParseSpecialStringInto(KBasicString& text, std::vector<SH
             if (!reused.m_strForgeName.IsEmpty()) reused.m_strForgeName.Empty();
         }
         SHyperLinkData& link = links[count];
-        const std::u16string_view body(work.data() + a + 1, b - a - 1);
-        if (SChatParseHooks::ParseSingleHyperLink(body, &link, color) != 0) {
+        if (SChatParseHooks::ParseSingleHyperLink(in.substr(a + 1, b - a - 1), &link, color) != 0) {
+            if (copied == 0 && out.capacity() < in.size()) out.reserve(in.size());
+            out.append(in.data() + copied, a - copied);
             const std::u16string_view shown = link.m_strText.View();
-            work.replace(a, b - a + 1, shown);
-            link.m_nStart = int32_t(a);
-            link.m_nEnd = int32_t(a + shown.size()) - 1;
+            link.m_nStart = int32_t(out.size());
+            link.m_nEnd = int32_t(out.size() + shown.size()) - 1;
+            out.append(shown);
+            copied = b + 1;
             ++count;
-            a = work.find(u'\\', a + shown.size());
+            a = in.find(u'\\', b + 1);
         } else {
             a = b;
         }
     }
     SChatParseHooks::EndTextParse();
-    text.Assign(work.data(), int32_t(std::min<size_t>(work.size(), 4095)));
+    constexpr size_t kMaxUnits = 4095;
+    if (copied == 0) {
+        // No code accepted: the text stays as it is, cut to the longest text kept.
+        if (in.size() > kMaxUnits) text.Assign(in.data(), int32_t(kMaxUnits));
+    } else {
+        out.append(in.data() + copied, in.size() - copied);
+        text.Assign(out.data(), int32_t(std::min(out.size(), kMaxUnits)));
+    }
     K_GUARD_END(u"KOrvanRichEditor::ParseSpecialString")
 }
 
@@ -172,13 +206,26 @@ void KOrvanRichEditor::SeparateRowStringFrom(int32_t rowIndex, const KBasicStrin
                                              int32_t rowLength) {
     K_GUARD_BEGIN
     const int32_t c = std::clamp(rowLength, 0, row.Length());
-    auto* pieces = new SSEPARATEROWSTRING();
+    SSEPARATEROWSTRING* pieces = TakeRowPieces();
     pieces->m_pRowText = &row;
-    pieces->m_vecPieces.reserve(end == first ? 1 : 2 * (end - first) + 1);
+    // Room for the row's own links (a piece each and the text before it)
+    // and the text after the last, not for the paragraph's later rows.
+    size_t onRow = 0;
+    while (first + onRow < end && pending[first + onRow].m_nStart < c) ++onRow;
+    pieces->m_vecPieces.reserve(2 * onRow + 1);
+    // The width of the row's first `count` characters. A link's end and the
+    // next link's start are mostly the same place (state and colour codes
+    // show nothing, codes stand back to back), so the last place measured
+    // is kept and not measured again.
+    int32_t measuredCount = -1, measuredWidth = 0;
     auto width = [&](int32_t count) {
         if (count <= 0 || !g_KRenderInterface) return 0;
-        m_strMeasure.assign(row.c_str(), size_t(std::min(count, row.Length())));
-        return int32_t(g_KRenderInterface->CalcTextWidth(m_strMeasure.c_str(), m_nFontSize, 0));
+        count = std::min(count, row.Length());
+        if (count == measuredCount) return measuredWidth;
+        m_strMeasure.assign(row.c_str(), size_t(count));
+        measuredCount = count;
+        measuredWidth = int32_t(g_KRenderInterface->CalcTextWidth(m_strMeasure.c_str(), m_nFontSize, 0));
+        return measuredWidth;
     };
     auto plainColor = [&](const KColor& paragraph) { return m_bMarkerOn ? m_MarkerColor : paragraph; };
     int32_t p = 0, px = 0;
@@ -225,7 +272,7 @@ void KOrvanRichEditor::SeparateRowStringFrom(int32_t rowIndex, const KBasicStrin
     if (p < c) pieces->m_vecPieces.push_back({px, p, c - p, plainColor(m_CurrentRowColor)});
     if (rowIndex >= int32_t(m_vecpRowPieces.size()))
         m_vecpRowPieces.resize(size_t(rowIndex) + 1, nullptr);
-    delete m_vecpRowPieces[size_t(rowIndex)];
+    DropRowPieces(m_vecpRowPieces[size_t(rowIndex)]);
     m_vecpRowPieces[size_t(rowIndex)] = pieces;
     first = handled;
     K_GUARD_END(u"KOrvanRichEditor::SeparateRowString")
@@ -320,7 +367,7 @@ void KOrvanRichEditor::EraseParagraph(int32_t number) {
     }
     for (int32_t r = std::min<int32_t>(rows, int32_t(m_vecpRowPieces.size())) - 1; r >= 0; --r) {
         if (m_vecLines[r]->m_nParagraph == number) {
-            delete m_vecpRowPieces[size_t(r)];
+            DropRowPieces(m_vecpRowPieces[size_t(r)]);
             m_vecpRowPieces.erase(m_vecpRowPieces.begin() + r);
         }
     }

@@ -257,4 +257,61 @@ TEST_F(OrvanRichEditorTest, BreakingAtWordsComesBeforeTheLinksArePlaced) {
     }
 }
 
+TEST_F(OrvanRichEditorTest, CodesAtTheEdgesCutAndBackToBack) {
+    // The shown text and each accepted code's record (text, kind, first and
+    // last character shown), then the placed records' pixel edges on row 0.
+    using Parsed = std::tuple<std::u16string, int32_t, int32_t, int32_t>;
+    using Placed = std::tuple<std::u16string, int32_t, int32_t, int32_t>;  // text, row, x0, x1
+    struct Case {
+        std::u16string text;
+        std::u16string shown;
+        std::vector<Parsed> parsed;
+        std::vector<Placed> placed;
+    };
+    const std::u16string on = u"\\CR000G255B000\\", red = u"\\cR255G000B000\\";
+    const Case cases[] = {
+        {u"", u"", {}, {}},
+        {u"plain", u"plain", {}, {}},
+        {u"\\NAb\\ x", u"[Ab] x", {{u"[Ab]", 11, 0, 3}}, {{u"[Ab]", 0, 0, 40}}},
+        {u"x \\NAb\\", u"x [Ab]", {{u"[Ab]", 11, 2, 5}}, {{u"[Ab]", 0, 20, 60}}},
+        {u"\\NAb\\\\NCd\\", u"[Ab][Cd]", {{u"[Ab]", 11, 0, 3}, {u"[Cd]", 11, 4, 7}},
+         {{u"[Ab]", 0, 0, 40}, {u"[Cd]", 0, 40, 80}}},
+        {on + u"\\NAb\\\\/C\\", u"[Ab]", {{u"", 9, 0, -1}, {u"[Ab]", 11, 0, 3}, {u"", 9, 4, 3}},
+         {{u"", 0, 0, 0}, {u"[Ab]", 0, 0, 40}}},  // a closing code past the last character is not placed
+        {red + u"red\\/c\\", u"red", {{u"", 14, 0, -1}, {u"", 14, 3, 2}}, {{u"", 0, 0, 0}}},
+        {red + u"r\\/c\\d", u"rd", {{u"", 14, 0, -1}, {u"", 14, 1, 0}}, {{u"", 0, 0, 0}, {u"", 0, 10, 10}}},
+        // Cut codes: no closing backslash, the rest is shown as written.
+        {u"a \\NAb", u"a \\NAb", {}, {}},
+        {u"\\NAb\\ \\NCd", u"[Ab] \\NCd", {{u"[Ab]", 11, 0, 3}}, {{u"[Ab]", 0, 0, 40}}},
+        // A refused code's closing backslash opens the next one.
+        {u"\\Q\\NAb\\", u"\\Q[Ab]", {{u"[Ab]", 11, 2, 5}}, {{u"[Ab]", 0, 20, 60}}},
+        {u"a\\b", u"a\\b", {}, {}},
+        {u"\\\\", u"\\\\", {}, {}},
+    };
+    for (size_t k = 0; k < std::size(cases); ++k) {
+        const Case& c = cases[k];
+        KBasicString text = S(c.text);
+        std::vector<SHyperLinkData> links;
+        m_pEditor->ParseSpecialString(text, links, KColor{255, 200, 200, 200});
+        EXPECT_EQ(U(text), c.shown) << "case " << k;
+        std::vector<Parsed> parsed;
+        for (const SHyperLinkData& l : links)
+            parsed.emplace_back(U(l.m_strText), int32_t(l.m_wKind), l.m_nStart, l.m_nEnd);
+        EXPECT_EQ(parsed, c.parsed) << "case " << k;
+
+        m_pEditor->ClearData(1);
+        Add(c.text);
+        ASSERT_EQ(m_pEditor->GetLineCount(), 1) << "case " << k;
+        std::vector<Placed> placed;
+        for (int32_t i = 0; i < m_pEditor->GetLinkCount(); ++i) {
+            const SHyperLinkData* l = m_pEditor->GetLink(i);
+            placed.emplace_back(U(l->m_strText), l->nRow, l->m_nStart, l->m_nEnd);
+        }
+        EXPECT_EQ(placed, c.placed) << "case " << k;
+        std::u16string row;
+        for (const std::u16string& piece : PiecesOf(0)) row += piece;
+        EXPECT_EQ(row, c.shown) << "case " << k;
+    }
+}
+
 }  // namespace
