@@ -102,7 +102,7 @@ struct ItemBenchTree {
         std::string prob = "# generated\n";
         for (int level = 1; level <= 12; ++level) {
             prob += std::to_string(level);
-            for (int c = 1; c <= 7; ++c) prob += "\t" + std::to_string(1000 - level * 60 - c * 5);
+            for (int c = 1; c <= 7; ++c) prob.append("\t").append(std::to_string(1000 - level * 60 - c * 5));
             prob += "\n";
         }
         write("RiriData/Common1/ItemMergeV2Pro.KDat", prob);
@@ -118,11 +118,17 @@ struct ItemBenchTree {
             std::string row = std::to_string(type) + "\tFormula " + std::to_string(i) + "\t" + std::to_string(group) +
                               "\t" + std::to_string(level) + "\t-\t" + std::to_string(product) + ":800," +
                               std::to_string(1 + product % kBenchItems) + ":200\t" + (i % 2 ? "3" : "2");
-            for (int m = 0; m < 5; ++m)
-                row += m < (i % 2 ? 3 : 2) ? "\t" + std::to_string(1 + (i * 13 + m * 101) % kBenchItems) + "\t" +
-                                                 std::to_string(1 + m)
-                                           : std::string("\t0\t0");
-            row += type == 2 || i % 4 ? "\tNONE" : "\t" + std::to_string(1 + (i * 3) % kBenchItems) + ":50";
+            for (int m = 0; m < 5; ++m) {
+                if (m < (i % 2 ? 3 : 2))
+                    row.append("\t").append(std::to_string(1 + (i * 13 + m * 101) % kBenchItems)).append("\t").append(
+                        std::to_string(1 + m));
+                else
+                    row += "\t0\t0";
+            }
+            if (type == 2 || i % 4)
+                row += "\tNONE";
+            else
+                row.append("\t").append(std::to_string(1 + (i * 3) % kBenchItems)).append(":50");
             manufact += row + "\n";
         }
         write("RiriData/Common1/ItemManufact_R9.KDat", manufact);

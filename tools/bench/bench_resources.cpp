@@ -42,8 +42,8 @@ constexpr size_t kObjectBytes = 48 * 1024;
 
 std::u16string Widen(const std::string& s) { return std::u16string(s.begin(), s.end()); }
 
-std::string PackageName(int version, int p) { return "B" + std::to_string(version) + "_" + std::to_string(p); }
-std::string ObjectName(int o) { return "O" + std::to_string(o); }
+std::string PackageName(int version, int p) { return std::string("B").append(std::to_string(version)) + "_" + std::to_string(p); }
+std::string ObjectName(int o) { return std::string("O").append(std::to_string(o)); }
 
 // Sample-like bytes: a small alphabet with runs, so LZMA has work to do.
 GameTreeWriter::Bytes SampleBytes(uint32_t seed) {

@@ -180,8 +180,8 @@ private:
             return State(pass, w[1], w[2]);
         }
         if (d == "vertex" || d == "fragment") {
-            if (!pass) return Fail("@" + std::string(d) + " outside a @pass");
-            if (w.size() != 1) return Fail("@" + std::string(d) + " takes nothing after it");
+            if (!pass) return Fail(std::string("@").append(d) + " outside a @pass");
+            if (w.size() != 1) return Fail(std::string("@").append(d) + " takes nothing after it");
             std::string& block = d == "vertex" ? pass->vertexShader : pass->fragmentShader;
             if (!block.empty()) return Fail("a second @" + std::string(d) + " block in one pass");
             m_pBlock = &block;
