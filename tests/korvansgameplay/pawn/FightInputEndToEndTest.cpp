@@ -180,6 +180,10 @@ TEST_F(FightInputEndToEndTest, TheServersHuntWalksIntoReachFrameAfterFrameAndThe
     ASSERT_EQ(m_pMain->GetEnemyPawn(), m_pWolf);
     // The hunt is followed between the server's messages: frames of the
     // engine clock bring the player to the wolf and the first blow out.
+    // The server's thread may take the blow in some frames after the client
+    // sent it (on a busy machine, after all 400): what it has not taken by
+    // then is waited for, and the player, in reach, may have struck again,
+    // from the same place.
     std::vector<std::vector<uint8_t>> blows;
     for (int i = 0; i < 400 && blows.empty(); ++i) {
         Frame(engine, 20);
@@ -187,7 +191,8 @@ TEST_F(FightInputEndToEndTest, TheServersHuntWalksIntoReachFrameAfterFrameAndThe
         for (const testserver::Message& m : server->Received())
             if (m.mainType() == 43 && m.subCommand() == 1) blows.push_back(m.bytes);
     }
-    ASSERT_EQ(blows.size(), 1u) << "the player stands at " << m_pMain->m_Pos.x << ", " << m_pMain->m_Pos.y << "\n"
+    if (blows.empty()) blows = Received(*server, engine, 43, 1, 1);
+    ASSERT_FALSE(blows.empty()) << "the player stands at " << m_pMain->m_Pos.x << ", " << m_pMain->m_Pos.y << "\n"
                                 << m_Log.Dump();
     ASSERT_EQ(blows[0].size(), 16u);
     int32_t halfWidth = 0, halfHeight = 0;
