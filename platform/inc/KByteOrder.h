@@ -1,6 +1,7 @@
 #pragma once
-// Little-endian fields of files and messages, read and written byte by byte
-// so that neither the host's byte order nor alignment matters.
+// Little-endian fields of files and messages, read and written so that
+// neither the host's byte order nor alignment matters: on a little-endian
+// host one unaligned memcpy per field, elsewhere a byte loop.
 //
 // LoadLe*/StoreLe* work on a pointer whose bytes the caller has checked.
 // Everything that reads outside input (a file, a record, a message) goes
@@ -18,31 +19,6 @@
 #include <string_view>
 #include <type_traits>
 #include <vector>
-
-inline uint16_t LoadLe16(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
-
-inline uint32_t LoadLe32(const uint8_t* p) {
-    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-}
-
-inline uint64_t LoadLe64(const uint8_t* p) { return uint64_t(LoadLe32(p)) | uint64_t(LoadLe32(p + 4)) << 32; }
-
-inline void StoreLe16(uint8_t* p, uint32_t v) {
-    p[0] = uint8_t(v);
-    p[1] = uint8_t(v >> 8);
-}
-
-inline void StoreLe32(uint8_t* p, uint32_t v) {
-    p[0] = uint8_t(v);
-    p[1] = uint8_t(v >> 8);
-    p[2] = uint8_t(v >> 16);
-    p[3] = uint8_t(v >> 24);
-}
-
-inline void StoreLe64(uint8_t* p, uint64_t v) {
-    StoreLe32(p, uint32_t(v));
-    StoreLe32(p + 4, uint32_t(v >> 32));
-}
 
 // A little-endian integer of any width at p (the caller checked the bytes).
 // On a little-endian host the bytes are the value: one unaligned load or
@@ -72,6 +48,14 @@ inline void StoreLe(uint8_t* p, T v) {
         for (size_t i = 0; i < sizeof(T); ++i) p[i] = uint8_t(u >> (8 * i));
     }
 }
+
+// The fixed widths (StoreLe16 keeps the low 16 bits of its argument).
+inline uint16_t LoadLe16(const uint8_t* p) { return LoadLe<uint16_t>(p); }
+inline uint32_t LoadLe32(const uint8_t* p) { return LoadLe<uint32_t>(p); }
+inline uint64_t LoadLe64(const uint8_t* p) { return LoadLe<uint64_t>(p); }
+inline void StoreLe16(uint8_t* p, uint32_t v) { StoreLe<uint16_t>(p, uint16_t(v)); }
+inline void StoreLe32(uint8_t* p, uint32_t v) { StoreLe<uint32_t>(p, v); }
+inline void StoreLe64(uint8_t* p, uint64_t v) { StoreLe<uint64_t>(p, v); }
 
 class KByteReader {
 public:

@@ -116,3 +116,40 @@ TEST(ByteOrder, LoadAndStoreOfEveryWidthAreLittleEndianAtAnyOffset) {
         EXPECT_EQ(narrow[7], 0);
     }
 }
+
+TEST(ByteOrder, FixedWidthStoresRoundTripAtEveryOffsetAndTouchOnlyTheirBytes) {
+    // Each fixed width against a value wider than it: the store keeps the
+    // low bytes (StoreLe16 of a 32-bit argument drops the upper half), writes
+    // nothing outside its own bytes, and its load reads the same value back.
+    struct Width {
+        const char* name;
+        size_t bytes;
+        void (*store)(uint8_t*, uint64_t);
+        uint64_t (*load)(const uint8_t*);
+    };
+    const Width widths[] = {
+        {"16", 2, [](uint8_t* p, uint64_t v) { StoreLe16(p, uint32_t(v)); },
+         [](const uint8_t* p) { return uint64_t(LoadLe16(p)); }},
+        {"32", 4, [](uint8_t* p, uint64_t v) { StoreLe32(p, uint32_t(v)); },
+         [](const uint8_t* p) { return uint64_t(LoadLe32(p)); }},
+        {"64", 8, [](uint8_t* p, uint64_t v) { StoreLe64(p, v); }, [](const uint8_t* p) { return LoadLe64(p); }},
+    };
+    const uint64_t values[] = {0, 0x0102030405060708ull, ~0ull, 0x8000000180018001ull, 0x00000000DEADBEEFull};
+    const uint8_t guard = 0xA5;
+    for (const Width& w : widths) {
+        for (const uint64_t value : values) {
+            const uint64_t kept = w.bytes == 8 ? value : value & ((uint64_t(1) << (8 * w.bytes)) - 1);
+            for (size_t offset = 0; offset < 8; ++offset) {
+                uint8_t buffer[24];
+                std::memset(buffer, guard, sizeof buffer);
+                w.store(buffer + 8 + offset, value);
+                for (size_t i = 0; i < sizeof buffer; ++i) {
+                    const bool inside = i >= 8 + offset && i < 8 + offset + w.bytes;
+                    const uint8_t want = inside ? uint8_t(kept >> (8 * (i - 8 - offset))) : guard;
+                    EXPECT_EQ(buffer[i], want) << w.name << " offset " << offset << " byte " << i;
+                }
+                EXPECT_EQ(w.load(buffer + 8 + offset), kept) << w.name << " offset " << offset;
+            }
+        }
+    }
+}

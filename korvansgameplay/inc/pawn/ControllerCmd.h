@@ -83,11 +83,15 @@ public:
     MotionCmd(KOrvansController* controller, int32_t type) : ControllerCmdBase(controller), m_nType(type) {}
     uint8_t GetType() override { return eCtrlCmd_Motion; }
     uint8_t Init() override;
-    // Acts once and answers 0, so the command leaves the queue at once.
+    // Init that hands back the pawn an attack's id names, the one its test
+    // found (null for a motion, or when Init refused), for ExecuteOn.
+    uint8_t Init(KPawnBase*& target);
+    // Acts once and answers 0, so the command leaves the queue at once:
+    // ExecuteOn with an attack's target looked up now.
     int Execute() override;
-    // An attack's Execute past its pawn test: the attacking pawn (not null,
-    // the command not done) on the target its id names (null: none found).
-    int AttackOn(KPawnBase* pawn, KPawnBase* target);
+    // Execute on the target already looked up (an attack's; a motion's
+    // step ignores it).
+    int ExecuteOn(KPawnBase* target);
     int IsTargetPawn(KPawnBase* pawn) override;
 
     KVector3 m_vPoint;
@@ -98,6 +102,11 @@ public:
     uint32_t m_dwAtkValue = 0;
     uint64_t m_TargetID = 0;
     int32_t m_bSkill = 0;
+
+private:
+    // An attack's step of ExecuteOn past its pawn test: the attacking pawn
+    // (not null, the command not done) on the target (null: none found).
+    int AttackOn(KPawnBase* pawn, KPawnBase* target);
 };
 
 // A player's attack on a target, waiting while an attack still plays (type 7).

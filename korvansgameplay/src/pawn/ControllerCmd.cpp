@@ -67,12 +67,20 @@ void UpdatePosCmd::UpateDest(float x, float y, uint8_t range, float speed) {
 // ---- MotionCmd ----------------------------------------------------------------
 
 uint8_t MotionCmd::Init() {
+    KPawnBase* target = nullptr;
+    return Init(target);
+}
+
+uint8_t MotionCmd::Init(KPawnBase*& target) {
     K_GUARD_BEGIN
+    target = nullptr;
     if (m_bDone) return 0;
     switch (m_nType) {
         case kHeldSkillMotion: return KOrvansController::kQueueEndAll;
         case kSkillMotion: return KOrvansController::kQueueAppend;
-        case kAttack: return CheckPawn(m_TargetID) ? KOrvansController::kQueueAppend : 0;
+        case kAttack:
+            target = CheckPawn(m_TargetID);
+            return target ? KOrvansController::kQueueAppend : 0;
         default: return KOrvansController::kQueueAppend;
     }
     K_GUARD_END(u"MotionCmd::Init")
@@ -80,9 +88,15 @@ uint8_t MotionCmd::Init() {
 
 int MotionCmd::Execute() {
     K_GUARD_BEGIN
+    return ExecuteOn(m_nType == kAttack ? CheckPawn(m_TargetID) : nullptr);
+    K_GUARD_END(u"MotionCmd::Execute")
+}
+
+int MotionCmd::ExecuteOn(KPawnBase* target) {
+    K_GUARD_BEGIN
     KPawnBase* pawn = GetPawn();
     if (m_bDone || !pawn) return 0;
-    if (m_nType == kAttack) return AttackOn(pawn, CheckPawn(m_TargetID));
+    if (m_nType == kAttack) return AttackOn(pawn, target);
     PawnState_Motion& state = m_pController->m_MotionState;
     state.m_bHold = 0;
     if (m_nType != kHeldSkillMotion && m_nType != kSkillMotion) return 0;
@@ -100,7 +114,7 @@ int MotionCmd::Execute() {
     state.m_bAttack = 0;
     m_pController->SetCurrentState(ePawnState_Motion, 1, 0.0f);
     return 0;
-    K_GUARD_END(u"MotionCmd::Execute")
+    K_GUARD_END(u"MotionCmd::ExecuteOn")
 }
 
 int MotionCmd::AttackOn(KPawnBase* pawn, KPawnBase* target) {

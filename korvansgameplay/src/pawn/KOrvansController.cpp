@@ -145,26 +145,14 @@ int KOrvansController::InsertCtrlCmd(ControllerCmdBase* command) {
 // InsertCtrlCmd's steps for an attack into the empty queue. An attack acts
 // in Execute and answers 0, so it leaves at once: it runs from the caller's
 // frame, without an allocation per server attack. Were it to answer 1, it
-// would be queued as InsertCtrlCmd queues it. Init and Execute each look up
-// the target by its id and nothing runs between the two, so the target
-// Init found is the one Execute attacks.
+// would be queued as InsertCtrlCmd queues it. The target Init found is the
+// one the attack runs on (nothing runs between the two), so it is looked up
+// once.
 void KOrvansController::RunAttackNow(MotionCmd& attack) {
     K_GUARD_BEGIN
-    if (attack.m_nType == MotionCmd::kAttack) {
-        KPawnBase* target = attack.m_bDone ? nullptr : ControllerCmdBase::CheckPawn(attack.m_TargetID);
-        if (!target) return;  // Init refuses
-        KPawnBase* pawn = attack.GetPawn();
-        if (pawn && attack.AttackOn(pawn, target) == 1) {
-            auto* queued = new MotionCmd(attack);
-            m_vecCmd.PushBack(queued);
-            m_pCurCmd = queued;
-            return;
-        }
-        attack.Exit();
-        return;
-    }
-    if (attack.Init() == kQueueRefuse) return;
-    if (attack.Execute() == 1) {
+    KPawnBase* target = nullptr;
+    if (attack.Init(target) == kQueueRefuse) return;
+    if (attack.ExecuteOn(target) == 1) {
         auto* queued = new MotionCmd(attack);
         m_vecCmd.PushBack(queued);
         m_pCurCmd = queued;

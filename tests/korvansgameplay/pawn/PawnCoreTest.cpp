@@ -392,6 +392,32 @@ TEST_F(PawnCoreTest, StartAttackPlays100Or101OverTheIntervalAndQueuesAtMostTwo) 
     EXPECT_FLOAT_EQ(m_pNPC->m_Pos.x, 95.0f);
 }
 
+TEST_F(PawnCoreTest, AMotionCommandsInitHandsBackTheTargetItTestedAndNothingElse) {
+    PawnCoreNPC* target = MakeNPC(2002, KVector3{10.0f, 0.0f, 0.0f});
+    struct {
+        int32_t type;
+        uint64_t id;
+        int32_t done;
+        uint8_t flags;
+        bool found;
+    } const cases[] = {
+        {MotionCmd::kAttack, 2002, 0, KOrvansController::kQueueAppend, true},
+        {MotionCmd::kAttack, 9999, 0, KOrvansController::kQueueRefuse, false},
+        {MotionCmd::kAttack, 2002, 1, KOrvansController::kQueueRefuse, false},
+        {MotionCmd::kSkillMotion, 2002, 0, KOrvansController::kQueueAppend, false},
+        {MotionCmd::kHeldSkillMotion, 2002, 0, KOrvansController::kQueueEndAll, false},
+    };
+    for (const auto& c : cases) {
+        MotionCmd cmd(&AI(), c.type);
+        cmd.m_TargetID = c.id;
+        cmd.m_bDone = c.done;
+        KPawnBase* found = m_pNPC;  // overwritten whatever Init answers
+        EXPECT_EQ(cmd.Init(found), c.flags) << c.type << " " << c.id << " " << c.done;
+        EXPECT_EQ(found, c.found ? target : nullptr) << c.type << " " << c.id << " " << c.done;
+        EXPECT_EQ(cmd.Init(), c.flags) << c.type << " " << c.id << " " << c.done;
+    }
+}
+
 TEST_F(PawnCoreTest, DeadPlays4Or5AndTheEndHoldsTheLastFrame) {
     struct {
         int32_t draw;
