@@ -97,6 +97,11 @@ struct SGamePlaySettings {
     // keeps nothing and answers 0.
     virtual void SetMiniGameMode(int32_t on);
     virtual int32_t GetMiniGameMode() const;
+    // Whether the engine's LoadLevel of a map (its map-data switch set)
+    // releases the NPC and interactive kind templates itself, once the old
+    // level is gone, so that a map change need not release them before: the
+    // game engine answers yes, the face itself no.
+    virtual bool MapLoadReleasesNpcTemplates() const;
 
     // The system window's answer to the password key pad
     // (KOrvanSystemDlg::OnCallBackChangePassWord), which the player's key

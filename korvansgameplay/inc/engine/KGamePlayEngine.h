@@ -160,6 +160,8 @@ public:
     EGameStateKind CurrentGameStateKind() const override;
     void SetMiniGameMode(int32_t on) override { m_aModeSwitches[kMiniGameModeSwitch] = on; }
     int32_t GetMiniGameMode() const override { return m_aModeSwitches[kMiniGameModeSwitch]; }
+    // LoadLevel with the map-data switch releases the NPC kind templates.
+    bool MapLoadReleasesNpcTemplates() const override { return true; }
     // Spawns a player pawn of the class 100 units above the position in the
     // active level with its controller: kind 0 the main player (the input
     // manager's controller, and the engine's main player), kind 4 the

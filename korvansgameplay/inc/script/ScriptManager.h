@@ -10,7 +10,9 @@
 // 5: ticked every half second); the engine reaches it only through
 // KEngine::GetScriptManager and KEngine::UseScript.
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 #include "core/KBasicString.h"
@@ -82,8 +84,14 @@ public:
     const SLoadReport& GetLastLoadReport() const { return m_LastLoad; }
 
     KScriptController* m_pController = nullptr;  // the manager script's; owned
-    std::unordered_map<std::u16string, KScriptCmdList*> m_mapScript;  // owned lists and commands
-    std::unordered_map<std::u16string, KScriptCmd*> m_mapScriptCmd;   // owned prototypes
+    // Names and keywords are looked up by a view of the text (every word of
+    // every script line while loading), without a string made for each.
+    struct SNameHash {
+        using is_transparent = void;
+        size_t operator()(std::u16string_view text) const noexcept { return std::hash<std::u16string_view>{}(text); }
+    };
+    std::unordered_map<std::u16string, KScriptCmdList*, SNameHash, std::equal_to<>> m_mapScript;  // owned lists and commands
+    std::unordered_map<std::u16string, KScriptCmd*, SNameHash, std::equal_to<>> m_mapScriptCmd;   // owned prototypes
     KBasicString m_strShaderName[1];
     KPawnBase* m_pWaitPawn = nullptr;  // not owned; cleared when it is destroyed
     std::unordered_map<std::u16string, int32_t> m_mapScriptStringID;  // texts loading stored

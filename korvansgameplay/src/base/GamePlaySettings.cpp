@@ -50,6 +50,8 @@ SGamePlaySettings::EGameStateKind SGamePlaySettings::CurrentGameStateKind() cons
 void SGamePlaySettings::SetMiniGameMode(int32_t) {}
 int32_t SGamePlaySettings::GetMiniGameMode() const { return 0; }
 
+bool SGamePlaySettings::MapLoadReleasesNpcTemplates() const { return false; }
+
 int SGamePlaySettings::CheckServerProgramVersion(uint32_t serverVersion) {
     K_GUARD_BEGIN
     if (!KSystemConfig::Instance()->m_bCheckVersion || serverVersion == uint32_t(kClientVersion)) return 0;

@@ -422,7 +422,11 @@ int KPlayerBase::OnOtherMapWarp() {
         return -1;
     }
     if (KAudioManager::Exists()) KAudioManager::Instance()->IntoWarp();
-    if (CNPCManager::Exists()) {
+    // The NPC kind templates of the old map go. The game engine's level
+    // load below releases them itself once the old level is deleted (those
+    // the old level's actors still wore as well), so a second walk of the
+    // old level's actors here would change nothing.
+    if (CNPCManager::Exists() && !GamePlaySettings()->MapLoadReleasesNpcTemplates()) {
         CNPCManager::Instance()->ReleaseAllNpcResource();
         CNPCManager::Instance()->ReleaseAllInterActiveNPCResource();
     }

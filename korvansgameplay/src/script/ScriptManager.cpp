@@ -271,11 +271,11 @@ int32_t CScriptManager::TakeScriptStringID(const KBasicString& text) {
 }
 
 const KScriptCmdList* CScriptManager::FindScript(const KBasicString& name) const {
-    auto found = m_mapScript.find(ScriptKey(name));
+    auto found = m_mapScript.find(name.View());
     return found == m_mapScript.end() ? nullptr : found->second;
 }
 
 KScriptCmd* CScriptManager::FindScriptCmd(const KBasicString& keyword) const {
-    auto found = m_mapScriptCmd.find(ScriptKey(keyword));
+    auto found = m_mapScriptCmd.find(keyword.View());
     return found == m_mapScriptCmd.end() ? nullptr : found->second;
 }
