@@ -15,6 +15,7 @@
 #include "core/KException.h"
 #include "core/LogManager.h"
 #include "base/SysFunctionManager.h"
+#include "GameMessageDispatchState.h"
 
 namespace {
 
@@ -97,14 +98,33 @@ constexpr SMainTypeRoute kRoutes[] = {
 
 constexpr int kLastRoutedMainType = 96;
 
+// What the dispatcher reads of a main type, one entry each, dense: its row,
+// and the handler Find answered for the name asked for last, kept while the
+// attached handlers stay the same. Find compares names as text, once per
+// attached handler, and the dispatcher asks for the same few names message
+// after message; the names are the table's own (static texts), so the one
+// that was asked for is known by its address. A row with neither gate nor
+// picking switch always asks for its receiver, and is not read at all.
+struct SRouted {
+    const SMainTypeRoute* route = nullptr;  // null: no receiver (the connection closes)
+    bool switched = false;                  // the row has a gate or a picking switch
+    uint64_t generation = 0;                // of the handler kept; 0: none kept
+    const char16_t* asked = nullptr;        // the name asked for last
+    GameMessageReceiverFn call = nullptr;   // what Find answered for it
+};
+
+constexpr std::array<SRouted, kLastRoutedMainType + 1> RoutedIndex() {
+    std::array<SRouted, kLastRoutedMainType + 1> index{};
+    for (const SMainTypeRoute& row : kRoutes)
+        index[row.mainType] = SRouted{&row, row.gate >= 0 || row.pickSwitch >= 0, 0, row.receiver, nullptr};
+    return index;
+}
+
+constinit std::array<SRouted, kLastRoutedMainType + 1> s_routed = RoutedIndex();
+
 // The row of a main type, or null (no receiver: the connection closes).
 const SMainTypeRoute* FindRoute(uint8_t mainType) {
-    static const auto index = [] {
-        std::array<const SMainTypeRoute*, kLastRoutedMainType + 1> rows{};
-        for (const SMainTypeRoute& row : kRoutes) rows[row.mainType] = &row;
-        return rows;
-    }();
-    return mainType <= kLastRoutedMainType ? index[mainType] : nullptr;
+    return mainType <= kLastRoutedMainType ? s_routed[mainType].route : nullptr;
 }
 
 GameClientBridge* s_pDispatching = nullptr;
@@ -117,12 +137,13 @@ GameClientBridge* s_pDispatching = nullptr;
 class GameClientBridge::CDispatchingScope {
 public:
     CDispatchingScope(GameClientBridge* bridge, const SGameMessageDispatch* dispatch)
-        : m_pPrevious(s_pDispatching), m_pPreviousDispatch(EnterDispatch(dispatch)) {
+        : m_pPrevious(s_pDispatching), m_pPreviousDispatch(game_message_dispatch::g_pCurrent) {
         s_pDispatching = bridge;
+        game_message_dispatch::g_pCurrent = dispatch;
     }
     ~CDispatchingScope() {
         s_pDispatching = m_pPrevious;
-        EnterDispatch(m_pPreviousDispatch);
+        game_message_dispatch::g_pCurrent = m_pPreviousDispatch;
     }
     CDispatchingScope(const CDispatchingScope&) = delete;
     CDispatchingScope& operator=(const CDispatchingScope&) = delete;
@@ -138,29 +159,6 @@ namespace {
 }  // namespace
 
 GameClientBridge* GameClientBridge::Dispatching() { return s_pDispatching; }
-
-namespace {
-
-// The handler of a routing-table name, as Find answers it, kept per main
-// type while the attached handlers stay the same: Find compares names as
-// text, once per attached handler, and the dispatcher asks for the same
-// few names message after message. The names are the table's own (static
-// texts), so the one that was asked for is known by its address.
-GameMessageReceiverFn FindRouted(uint8_t mainType, const char16_t* receiver) {
-    struct SKnown {
-        uint64_t generation = 0;  // 0: nothing kept
-        const char16_t* receiver = nullptr;
-        GameMessageReceiverFn call = nullptr;
-    };
-    static std::array<SKnown, 256> known{};
-    SKnown& k = known[mainType];
-    const uint64_t generation = GameMessageReceivers::AttachedGeneration();
-    if (k.generation != generation || k.receiver != receiver)
-        k = SKnown{generation, receiver, GameMessageReceivers::Find(mainType, receiver)};
-    return k.call;
-}
-
-}  // namespace
 
 std::span<const SMainTypeRoute> GameClientBridge::Routes() { return kRoutes; }
 
@@ -215,12 +213,23 @@ bool GameClientBridge::RoutesTo(uint8_t mainType, const char16_t* receiver) {
 }
 
 int GameClientBridge::DispatchMessage(uint8_t mainType, uint8_t byCmdType, CMessageReader& message) {
-    const SMainTypeRoute* route = FindRoute(mainType);
-    if (!route) return kNoReceiver;
-    // A gated feature that is switched off: released without a call.
-    if (route->gate >= 0 && !CSysFunctionManager::IsSwitchOn(route->gate)) return 0;
-    const char16_t* receiver = route->pickSwitch >= 0 && CSysFunctionManager::IsSwitchOn(route->pickSwitch) ? route->picked : route->receiver;
-    const GameMessageReceiverFn call = FindRouted(mainType, receiver);
+    if (mainType > kLastRoutedMainType) return kNoReceiver;
+    SRouted& routed = s_routed[mainType];
+    if (!routed.route) return kNoReceiver;
+    const char16_t* receiver = routed.asked;
+    if (routed.switched) {
+        const SMainTypeRoute& route = *routed.route;
+        // A gated feature that is switched off: released without a call.
+        if (route.gate >= 0 && !CSysFunctionManager::IsSwitchOn(route.gate)) return 0;
+        receiver = route.pickSwitch >= 0 && CSysFunctionManager::IsSwitchOn(route.pickSwitch) ? route.picked : route.receiver;
+    }
+    const uint64_t generation = game_message_dispatch::g_uAttachedGeneration;
+    if (routed.generation != generation || routed.asked != receiver) {
+        routed.generation = generation;
+        routed.asked = receiver;
+        routed.call = Find(mainType, receiver);
+    }
+    const GameMessageReceiverFn call = routed.call;
     if (!call) {
         DropUnbuiltReceiver(receiver, mainType, byCmdType, int32_t(message.Remaining()));
         return -1;

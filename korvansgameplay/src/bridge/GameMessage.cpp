@@ -5,18 +5,20 @@
 #include "core/KBasicString.h"
 #include "core/LogManager.h"
 #include "base/StringInfoManager.h"
+#include "GameMessageDispatchState.h"
+
+namespace game_message_dispatch {
+
+const SGameMessageDispatch* g_pCurrent = nullptr;
+uint64_t g_uAttachedGeneration = 1;
+
+}  // namespace game_message_dispatch
 
 namespace {
 
 bool SameReceiverName(const char16_t* a, const char16_t* b) {
     return std::u16string_view(a ? a : u"") == std::u16string_view(b ? b : u"");
 }
-
-// The message whose handler is running (GameClientBridge::DispatchMessage).
-const SGameMessageDispatch* s_pCurrentDispatch = nullptr;
-
-// Counts the changes of the attached handlers, from 1.
-uint64_t s_uAttachedGeneration = 1;
 
 }  // namespace
 
@@ -53,10 +55,10 @@ void GameMessageReceivers::Withdraw(uint8_t mainType, const char16_t* receiver) 
     }
 }
 
-uint64_t GameMessageReceivers::AttachedGeneration() { return s_uAttachedGeneration; }
+uint64_t GameMessageReceivers::AttachedGeneration() { return game_message_dispatch::g_uAttachedGeneration; }
 
 GameMessageReceiverFn GameMessageReceivers::Attach(uint8_t mainType, const char16_t* receiver, GameMessageReceiverFn call) {
-    ++s_uAttachedGeneration;
+    ++game_message_dispatch::g_uAttachedGeneration;
     std::vector<SAttached>& list = List();
     for (auto it = list.begin(); it != list.end(); ++it) {
         if (it->mainType != mainType || !SameReceiverName(it->receiver, receiver)) continue;
@@ -71,11 +73,11 @@ GameMessageReceiverFn GameMessageReceivers::Attach(uint8_t mainType, const char1
     return nullptr;
 }
 
-const SGameMessageDispatch* GameMessageReceivers::CurrentDispatch() { return s_pCurrentDispatch; }
+const SGameMessageDispatch* GameMessageReceivers::CurrentDispatch() { return game_message_dispatch::g_pCurrent; }
 
 const SGameMessageDispatch* GameMessageReceivers::EnterDispatch(const SGameMessageDispatch* dispatch) {
-    const SGameMessageDispatch* previous = s_pCurrentDispatch;
-    s_pCurrentDispatch = dispatch;
+    const SGameMessageDispatch* previous = game_message_dispatch::g_pCurrent;
+    game_message_dispatch::g_pCurrent = dispatch;
     return previous;
 }
 
@@ -130,7 +132,7 @@ int GameMessageReceivers::DropUnbuiltReceiver(const char16_t* receiver, uint8_t 
 }
 
 int GameMessageReceivers::DropUnbuiltReceiver(uint8_t byCmdType, const CMessageReader& message) {
-    const SGameMessageDispatch* dispatch = s_pCurrentDispatch;
+    const SGameMessageDispatch* dispatch = game_message_dispatch::g_pCurrent;
     return DropUnbuiltReceiver(dispatch ? dispatch->receiver : u"", dispatch ? dispatch->mainType : 0, byCmdType,
                                int32_t(message.Remaining()));
 }
