@@ -70,11 +70,18 @@ public:
     }
     // Six vertices, two triangles, in the given order.
     void Quad(const Vertex (&v)[6]) {
-        Reserve(2);
-        if (!m_pData) return;
-        Vertex* out = m_pData + m_nTriangles * 3;
+        Vertex* out = QuadSlot();
+        if (!out) return;
         for (int i = 0; i < 6; ++i) out[i] = v[i];
+    }
+    // The six vertices of the next quad, counted as queued, for the caller
+    // to write in place (null when the buffer could not be locked).
+    Vertex* QuadSlot() {
+        Reserve(2);
+        if (!m_pData) return nullptr;
+        Vertex* out = m_pData + m_nTriangles * 3;
         m_nTriangles += 2;
+        return out;
     }
     // After each character: draw and start again once the buffer is full.
     void FlushWhenFull() {

@@ -26,12 +26,17 @@ void ScreenQuad(FontDetail::TextBatch<STextScreenVertex>& batch, const SGlyphInf
     r -= kPixelCentre;
     t -= kPixelCentre;
     b -= kPixelCentre;
-    const STextScreenVertex v[6] = {
-        {l, b, 0.9f, 1.0f, color, g.m_fTexLeft, g.m_fTexBottom},  {l, t, 0.9f, 1.0f, color, g.m_fTexLeft, g.m_fTexTop},
-        {r, b, 0.9f, 1.0f, color, g.m_fTexRight, g.m_fTexBottom}, {r, t, 0.9f, 1.0f, color, g.m_fTexRight, g.m_fTexTop},
-        {r, b, 0.9f, 1.0f, color, g.m_fTexRight, g.m_fTexBottom}, {l, t, 0.9f, 1.0f, color, g.m_fTexLeft, g.m_fTexTop},
-    };
-    batch.Quad(v);
+    // Written straight into the locked buffer (never read back from it): a
+    // quad built aside and copied over read its vertices back before their
+    // stores had landed.
+    if (STextScreenVertex* v = batch.QuadSlot()) {
+        v[0] = {l, b, 0.9f, 1.0f, color, g.m_fTexLeft, g.m_fTexBottom};
+        v[1] = {l, t, 0.9f, 1.0f, color, g.m_fTexLeft, g.m_fTexTop};
+        v[2] = {r, b, 0.9f, 1.0f, color, g.m_fTexRight, g.m_fTexBottom};
+        v[3] = {r, t, 0.9f, 1.0f, color, g.m_fTexRight, g.m_fTexTop};
+        v[4] = {r, b, 0.9f, 1.0f, color, g.m_fTexRight, g.m_fTexBottom};
+        v[5] = {l, t, 0.9f, 1.0f, color, g.m_fTexLeft, g.m_fTexTop};
+    }
     batch.NoteCell(g.m_nCellKey);
 }
 

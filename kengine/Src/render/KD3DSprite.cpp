@@ -296,12 +296,22 @@ void KD3DSprite::DrawTile(const KBasicString& materialName, float srcX, float sr
     K_GUARD_BEGIN
     if (materialName.IsEmpty() || !m_pMaterialProp) return;
     KMaterial* material = nullptr;
+    bool noted = false;
     if (m_strMissingMaterial.IsEmpty() || m_strMissingMaterial != materialName) {
         m_pMaterialProp->SetFullPkgName(materialName);
         material = m_pMaterialProp->DirectGetResource();
         m_strMissingMaterial = material ? KBasicString() : materialName;
+    } else {
+        noted = m_nMissingNotedEpoch == CCommonResource::FallbackEpoch();
     }
-    if (!material) material = CCommonResource::FallbackPicture(materialName, u"KD3DSprite");
+    if (!material && noted) {
+        material = CCommonResource::FallbackPictureNoted();
+    } else if (!material) {
+        // Read before the note: a fresh start between the two only means
+        // the name is noted once more.
+        m_nMissingNotedEpoch = CCommonResource::FallbackEpoch();
+        material = CCommonResource::FallbackPicture(materialName, u"KD3DSprite");
+    }
     if (!material || material->GetClassKind() != eClassKind_Texture) return;
     KTexture* texture = static_cast<KTexture*>(material);
     DrawResourceTile(texture, true, srcX, srcY, dstX, dstY, width, height, scaleX, scaleY, rotation, color,

@@ -1,5 +1,6 @@
 #include "ui/CommonResource.h"
 
+#include <atomic>
 #include <mutex>
 #include <set>
 #include <string>
@@ -138,6 +139,8 @@ SFallbackRegistry& FallbackRegistry() {
     return *registry;
 }
 
+std::atomic<uint32_t> s_nFallbackEpoch{0};
+
 }  // namespace
 
 bool CCommonResource::NoteFallbackPicture(const KBasicString& asked, const char16_t* drawer) {
@@ -159,8 +162,14 @@ bool CCommonResource::NoteFallbackPicture(const KBasicString& asked, const char1
 
 KMaterial* CCommonResource::FallbackPicture(const KBasicString& asked, const char16_t* drawer) {
     NoteFallbackPicture(asked, drawer);
+    return FallbackPictureNoted();
+}
+
+KMaterial* CCommonResource::FallbackPictureNoted() {
     return s_pSpriteMaterial ? s_pSpriteMaterial->GetResource() : nullptr;
 }
+
+uint32_t CCommonResource::FallbackEpoch() { return s_nFallbackEpoch.load(std::memory_order_acquire); }
 
 std::vector<KBasicString> CCommonResource::FallenBackPictures() {
     SFallbackRegistry& registry = FallbackRegistry();
@@ -173,6 +182,7 @@ void CCommonResource::ForgetFallenBackPictures() {
     std::lock_guard<std::mutex> hold(registry.m_Lock);
     registry.m_Known.clear();
     registry.m_Order.clear();
+    s_nFallbackEpoch.fetch_add(1, std::memory_order_acq_rel);
 }
 
 KMaterial* CCommonResource::GetMaterial(KMaterialProperity* slot) {

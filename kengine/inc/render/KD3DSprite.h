@@ -80,6 +80,9 @@ public:
     // draws its pictures every frame), it goes to the fallback at once,
     // without a look-up and its log lines per draw.
     KBasicString m_strMissingMaterial;
+    // The fallback epoch in which m_strMissingMaterial was noted: while it
+    // lasts, the name is not noted again (no lock and search per draw).
+    uint32_t m_nMissingNotedEpoch = 0;
     KMatrix m_matRotation, m_matCenter, m_matCombined, m_matScaling, m_matPlacement;
 
 private:

@@ -43,6 +43,13 @@ public:
     // Only the line (and the once-per-name memory), for a caller that puts
     // "SYS.005" in place of the name itself. True when the line was written.
     static bool NoteFallbackPicture(const KBasicString& asked, const char16_t* drawer);
+    // The fallback picture without noting a name, for a caller that noted
+    // its name already in the same FallbackEpoch() (a sprite drawing the
+    // same missing picture every frame). Any thread.
+    static KMaterial* FallbackPictureNoted();
+    // Changes with every fresh start (ForgetFallenBackPictures): a name
+    // noted while it stays the same is still known. Any thread.
+    static uint32_t FallbackEpoch();
     // The names that have fallen back so far, in order (tests), and a fresh start.
     static std::vector<KBasicString> FallenBackPictures();
     static void ForgetFallenBackPictures();

@@ -22,8 +22,9 @@ struct SIconAPicture {
 void DrawIconAPicture(KSpellTileFun* tile, SIconAPicture& cache, float x, float y, int32_t width, int32_t height,
                       const KColor& color, int32_t alphaWrite, int32_t alphaRef);
 // Draws a count right-aligned in the icon's lower right corner (font 14,
-// 10 pixels above the bottom edge); nothing for an empty text.
+// 10 pixels above the bottom edge); nothing for an empty text (or null).
 void DrawIconCornerCount(const KBasicString& text, float x, float y, int32_t width, int32_t height, const KColor& color);
+void DrawIconCornerCount(const char16_t* text, float x, float y, int32_t width, int32_t height, const KColor& color);
 
 // The short item link of a Shift-clicked icon.
 struct SIconItemLink {

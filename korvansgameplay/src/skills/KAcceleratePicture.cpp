@@ -68,20 +68,28 @@ int32_t AccelTextWidth(const KBasicString& text, int32_t size) {
 }
 
 // The decimal text of a number (as "%lld" writes it), written without the
-// formatter: the counts and levels are drawn every frame.
-KBasicString AccelNumber(int64_t value) {
-    char16_t digits[24];
-    char16_t* end = digits + 24;
-    char16_t* p = end;
-    *--p = u'\0';
-    uint64_t magnitude = value < 0 ? 0 - uint64_t(value) : uint64_t(value);
-    do {
-        *--p = char16_t(u'0' + magnitude % 10);
-        magnitude /= 10;
-    } while (magnitude);
-    if (value < 0) *--p = u'-';
-    return KBasicString(p);
-}
+// formatter into the record itself: the counts and levels are drawn every
+// frame, and a count drawn from here takes no string of its own.
+struct SAccelDigits {
+    explicit SAccelDigits(int64_t value) {
+        char16_t* p = m_Units + kUnits;
+        *--p = u'\0';
+        uint64_t magnitude = value < 0 ? 0 - uint64_t(value) : uint64_t(value);
+        do {
+            *--p = char16_t(u'0' + magnitude % 10);
+            magnitude /= 10;
+        } while (magnitude);
+        if (value < 0) *--p = u'-';
+        m_pText = p;
+    }
+    const char16_t* c_str() const { return m_pText; }
+
+    static constexpr int kUnits = 24;
+    char16_t m_Units[kUnits];
+    const char16_t* m_pText;
+};
+
+KBasicString AccelNumber(int64_t value) { return KBasicString(SAccelDigits(value).c_str()); }
 
 }  // namespace
 
@@ -389,7 +397,7 @@ void KAcceleratePicture::DrawItemCount(float x, float y) {
     color.a = GetAlphaLevel(0);
     if (IsBackpackDialogKind(m_nDialogKind)) {
         if (m_wShowCount < 2) return;
-        DrawIconCornerCount(AccelNumber(m_wShowCount), x, y, m_nWidth, m_nHeight, color);
+        DrawIconCornerCount(SAccelDigits(m_wShowCount).c_str(), x, y, m_nWidth, m_nHeight, color);
         return;
     }
     if (m_nDialogKind == kAccelShortcutKind || m_nDialogKind == kAccelPetBotKind) {

@@ -23,12 +23,16 @@ void DrawIconAPicture(KSpellTileFun* tile, SIconAPicture& cache, float x, float 
     std::swap(record->m_strPicName, cache.m_strName);
 }
 
-void DrawIconCornerCount(const KBasicString& text, float x, float y, int32_t width, int32_t height, const KColor& color) {
-    if (text.IsEmpty() || !g_KRenderInterface) return;
+void DrawIconCornerCount(const char16_t* text, float x, float y, int32_t width, int32_t height, const KColor& color) {
+    if (!text || !*text || !g_KRenderInterface) return;
     constexpr int32_t kSize = 14;
-    const int32_t textWidth = int32_t(g_KRenderInterface->CalcTextWidth(text.c_str(), kSize, 0));
-    g_KRenderInterface->DrawText(int32_t(x) + width - textWidth, int32_t(y) + height - 10, text.c_str(), &color,
-                                 int32_t(1), 1, kSize);
+    const int32_t textWidth = int32_t(g_KRenderInterface->CalcTextWidth(text, kSize, 0));
+    g_KRenderInterface->DrawText(int32_t(x) + width - textWidth, int32_t(y) + height - 10, text, &color, int32_t(1), 1,
+                                 kSize);
+}
+
+void DrawIconCornerCount(const KBasicString& text, float x, float y, int32_t width, int32_t height, const KColor& color) {
+    DrawIconCornerCount(text.c_str(), x, y, width, height, color);
 }
 
 KBasicString SIconItemLink::MakeText(uint32_t itemId, uint16_t sourceIndex) {

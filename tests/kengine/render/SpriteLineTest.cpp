@@ -16,6 +16,7 @@
 #include "GfxNullDeviceFixture.h"
 #include "render/KD3DSprite.h"
 #include "resources/KTexture.h"
+#include "ui/CommonResource.h"
 #include "MaterialTestSupport.h"
 #include "RendererTestSupport.h"
 
@@ -203,6 +204,26 @@ TEST(SpriteResourceTile, ResourceFormsFindTheDeviceTexture) {
         for (int i = 0; i < 3; ++i)
             g_pKD3DSprite->DrawTile(KBasicString(u"NOPKG.NOTHING"), 0, 0, 0, 0, 4, 4, 1, 1, 0, &white, 1, 200u, 1);
         EXPECT_EQ(log.Count(u"DirectGetResourceBase(), Error!!"), 1u);
+    }
+    {
+        // The missing name's fallback line: once, and once more after each
+        // fresh start of the names noted, however many draws in between.
+        const char16_t* line = u"Drawn with the fallback picture SYS.005: NOPKG.NOTHING (drawn by KD3DSprite)";
+        CCommonResource::ForgetFallenBackPictures();
+        KLogCapture log(LOG_WARNING);
+        for (int round = 1; round <= 3; ++round) {
+            for (int i = 0; i < 3; ++i)
+                g_pKD3DSprite->DrawTile(KBasicString(u"NOPKG.NOTHING"), 0, 0, 0, 0, 4, 4, 1, 1, 0, &white, 1, 200u, 1);
+            EXPECT_EQ(log.Count(line), size_t(round)) << log.Dump();
+            EXPECT_EQ(CCommonResource::FallenBackPictures(), std::vector<KBasicString>{KBasicString(u"NOPKG.NOTHING")});
+            CCommonResource::ForgetFallenBackPictures();
+        }
+        // Another missing name between two draws of the first notes both.
+        g_pKD3DSprite->DrawTile(KBasicString(u"NOPKG.OTHER"), 0, 0, 0, 0, 4, 4, 1, 1, 0, &white, 1, 200u, 1);
+        g_pKD3DSprite->DrawTile(KBasicString(u"NOPKG.NOTHING"), 0, 0, 0, 0, 4, 4, 1, 1, 0, &white, 1, 200u, 1);
+        EXPECT_EQ(CCommonResource::FallenBackPictures(),
+                  (std::vector<KBasicString>{KBasicString(u"NOPKG.OTHER"), KBasicString(u"NOPKG.NOTHING")}));
+        CCommonResource::ForgetFallenBackPictures();
     }
     EXPECT_EQ(r.Device().Draws().size(), 2u);
     KTexture* none = nullptr;
