@@ -94,6 +94,13 @@ BENCHMARK(BM_ChatBoardLinesPlain)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
+// Nine interleaved repetitions: a pass takes a few milliseconds, so a burst
+// of load on a shared machine lands on whole repetitions (a spread of 30-40 %
+// in a run at a load of 24-69, against 2-4 % at a steady load), and the
+// median of five fell below the target by chance.
+constexpr int kChatLinesRepetitions = 9;
+
 int main(int argc, char** argv) {
-    return KBenchRatioMain(argc, argv, {{"BM_ChatBoardLinesWithCodes", "BM_ChatBoardLinesPlain", 0.5}});
+    return KBenchRatioMain(argc, argv, {{"BM_ChatBoardLinesWithCodes", "BM_ChatBoardLinesPlain", 0.5}},
+                           kChatLinesRepetitions);
 }
