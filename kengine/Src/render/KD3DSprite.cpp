@@ -297,30 +297,19 @@ void KD3DSprite::DrawTile(const KBasicString& materialName, float srcX, float sr
     if (materialName.IsEmpty() || !m_pMaterialProp) return;
     KMaterial* material = nullptr;
     bool noted = false;
-    SMissingMaterial* missing = nullptr;
-    for (SMissingMaterial& entry : m_MissingMaterials)
-        if (!entry.m_strName.IsEmpty() && entry.m_strName == materialName) missing = &entry;
-    if (missing) {
-        noted = missing->m_nNotedEpoch == CCommonResource::FallbackEpoch();
-    } else {
+    if (m_strMissingMaterial.IsEmpty() || m_strMissingMaterial != materialName) {
         m_pMaterialProp->SetFullPkgName(materialName);
         material = m_pMaterialProp->DirectGetResource();
-        if (material) {
-            // Written over in place: no new string per draw.
-            for (SMissingMaterial& entry : m_MissingMaterials)
-                if (!entry.m_strName.IsEmpty()) entry.m_strName.Empty();
-        } else {
-            missing = &m_MissingMaterials[m_nNextMissing];
-            m_nNextMissing = (m_nNextMissing + 1) % int32_t(std::size(m_MissingMaterials));
-            missing->m_strName = materialName;
-        }
+        m_strMissingMaterial = material ? KBasicString() : materialName;
+    } else {
+        noted = m_nMissingNotedEpoch == CCommonResource::FallbackEpoch();
     }
     if (!material && noted) {
         material = CCommonResource::FallbackPictureNoted();
     } else if (!material) {
         // Read before the note: a fresh start between the two only means
         // the name is noted once more.
-        missing->m_nNotedEpoch = CCommonResource::FallbackEpoch();
+        m_nMissingNotedEpoch = CCommonResource::FallbackEpoch();
         material = CCommonResource::FallbackPicture(materialName, u"KD3DSprite");
     }
     if (!material || material->GetClassKind() != eClassKind_Texture) return;

@@ -76,19 +76,13 @@ public:
     const KVector3* LastCorners() const { return m_LastCorners; }
 
     KMaterialProperity* m_pMaterialProp = nullptr;
-    // The last two material names DrawTile could not find (a picture and
-    // its "A" form, which icon slots draw in turn): drawn again while no
-    // found material came between (a window draws its pictures every
-    // frame), such a name goes to the fallback at once, without a look-up
-    // and its log lines per draw. Each keeps the fallback epoch in which it
-    // was noted: while that lasts, the name is not noted again (no lock and
-    // search per draw).
-    struct SMissingMaterial {
-        KBasicString m_strName;
-        uint32_t m_nNotedEpoch = 0;
-    };
-    SMissingMaterial m_MissingMaterials[2];
-    int32_t m_nNextMissing = 0;  // the entry the next missing name takes
+    // The last material name DrawTile could not find: drawn again (a window
+    // draws its pictures every frame), it goes to the fallback at once,
+    // without a look-up and its log lines per draw.
+    KBasicString m_strMissingMaterial;
+    // The fallback epoch in which m_strMissingMaterial was noted: while it
+    // lasts, the name is not noted again (no lock and search per draw).
+    uint32_t m_nMissingNotedEpoch = 0;
     KMatrix m_matRotation, m_matCenter, m_matCombined, m_matScaling, m_matPlacement;
 
 private:

@@ -225,32 +225,6 @@ TEST(SpriteResourceTile, ResourceFormsFindTheDeviceTexture) {
                   (std::vector<KBasicString>{KBasicString(u"NOPKG.OTHER"), KBasicString(u"NOPKG.NOTHING")}));
         CCommonResource::ForgetFallenBackPictures();
     }
-    {
-        // A picture and its "A" form drawn in turn (an icon slot cooling
-        // down): each is looked up and noted once, however many turns; a
-        // third missing name takes the older one's place.
-        CCommonResource::ForgetFallenBackPictures();
-        KLogCapture log;
-        auto draw = [&](const char16_t* name) {
-            g_pKD3DSprite->DrawTile(KBasicString(name), 0, 0, 0, 0, 4, 4, 1, 1, 0, &white, 0, 100u, 1);
-        };
-        for (int i = 0; i < 4; ++i) {
-            draw(u"NOPKG.TURN");
-            draw(u"NOPKG.TURNA");
-        }
-        EXPECT_EQ(log.Count(u"DirectGetResourceBase(), Error!!"), 2u) << log.Dump();
-        EXPECT_EQ(log.Count(u"SYS.005: NOPKG.TURN (drawn by KD3DSprite)"), 1u) << log.Dump();
-        EXPECT_EQ(log.Count(u"SYS.005: NOPKG.TURNA (drawn by KD3DSprite)"), 1u) << log.Dump();
-        draw(u"NOPKG.THIRD");
-        draw(u"NOPKG.TURNA");
-        EXPECT_EQ(log.Count(u"DirectGetResourceBase(), Error!!"), 3u) << log.Dump();
-        draw(u"NOPKG.TURN");
-        EXPECT_EQ(log.Count(u"DirectGetResourceBase(), Error!!"), 4u) << log.Dump();
-        EXPECT_EQ(CCommonResource::FallenBackPictures(),
-                  (std::vector<KBasicString>{KBasicString(u"NOPKG.TURN"), KBasicString(u"NOPKG.TURNA"),
-                                             KBasicString(u"NOPKG.THIRD")}));
-        CCommonResource::ForgetFallenBackPictures();
-    }
     EXPECT_EQ(r.Device().Draws().size(), 2u);
     KTexture* none = nullptr;
     g_pKD3DSprite->DrawTile(&none, 0, 0, 0, 0, 4, 4, 1, 1, 0, &white, 1, 200u, 1);
