@@ -1,5 +1,7 @@
 #include "WindowTestSupport.h"
 
+#include "TestIsolation.h"
+
 #include "ui/CommonResource.h"
 
 #include <tinyxml.h>
@@ -32,6 +34,8 @@ IMPLEMENT_KRUNTIME_CLASS(KDemoTipDialog, KDialogBase, 0)
 IMPLEMENT_KRUNTIME_CLASS(KTestPlainWindow, KWindowBase, 0)
 
 uint16_t KTestDialog::s_wNextKind = 0xFF00;
+// Tests set it for the dialogs they make; each test begins with the default.
+const bool kNextKindKept = TestIsolation::Keep("KTestDialog::s_wNextKind", KTestDialog::s_wNextKind);
 
 std::vector<std::string>& WindowTestEvents() {
     static std::vector<std::string> events;

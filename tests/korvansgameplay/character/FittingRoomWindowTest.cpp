@@ -11,7 +11,6 @@
 #include "GameScopes.h"
 #include "GameTestFixture.h"
 #include "KLogCapture.h"
-#include "ValueScope.h"
 #include "WindowTestSupport.h"
 #include "actors/ActorManager.h"
 #include "actors/KSkeletalMeshActor.h"
@@ -285,7 +284,7 @@ TEST_F(FittingRoomWindowTest, TheSideSwingFollowsTheTurn) {
 
 TEST_F(FittingRoomWindowTest, ClosingRulesOnEveryFrame) {
     ASSERT_NE(m_pRoom, nullptr);
-    ValueScope<uint16_t> kind(KTestDialog::s_wNextKind, 260);  // the skill tree's kind
+    KTestDialog::s_wNextKind = 260;  // the skill tree's kind
     auto* tree = static_cast<KDialogBase*>(UI().Manager()->CreateKDialog(u"KTestDialog", 0, 0, 10, 10, 2, 1, 1));
     KTestDialog::s_wNextKind = 1024;  // the NPC talk's kind
     auto* talk = static_cast<KDialogBase*>(UI().Manager()->CreateKDialog(u"KTestDialog", 0, 0, 10, 10, 2, 1, 1));

@@ -17,7 +17,6 @@
 #include "input/InputManager.h"
 #include "base/SysFunctionManager.h"
 #include "KLogCapture.h"
-#include "ValueScope.h"
 #include "furniture/KFurnitureActor.h"
 #include "furniture/KFurnitureSkeletalMeshActor.h"
 #include "guild/GuildManager.h"
@@ -652,7 +651,7 @@ TEST_F(FightInputTest, AGrabThatBeginsInTheGatherStateHidesTheTimeBarWhenItEnds)
     crystal->m_nObjectID = 0x6002;
     crystal->m_Pos = KVector3{-130.0f, -150.0f, 0.0f};
     Bridge().BindKActor(0x6002, 0, crystal);
-    ValueScope<uint16_t> kind(KTestDialog::s_wNextKind, 516);
+    KTestDialog::s_wNextKind = 516;
     KDialogBase* bar = UI().Manager()->CreateKDialog(u"KTestDialog", 0, 0, 100, 20, 2, 0, 1);
     ASSERT_NE(bar, nullptr);
     std::vector<uint8_t> grab(32, 0);

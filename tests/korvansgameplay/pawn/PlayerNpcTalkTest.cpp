@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "KLogCapture.h"
-#include "ValueScope.h"
 #include "MessageWriter.h"
 #include "WalkFixture.h"
 #include "WindowTestSupport.h"
@@ -240,7 +239,6 @@ TEST_F(PlayerNpcTalkTest, GhostTalkRunsTriggersAndScriptStates) {
 TEST_F(PlayerNpcTalkTest, FunctionWindowsOpenBehindTheirSwitchesAndFlags) {
     m_pMenu->SetTalkNpcID(kNpcId);
     std::map<uint16_t, KDialogBase*> windows;
-    ValueScope<uint16_t> nextKind(KTestDialog::s_wNextKind);
     for (uint16_t kind : {773, 1028, 1557, 265}) {
         KTestDialog::s_wNextKind = kind;
         windows[kind] = UI().Manager()->CreateKDialog(u"KTestDialog", 0, 0, 100, 100, 2, 1, 1);

@@ -80,7 +80,7 @@ protected:
         g_pBar = nullptr;
     }
     KDialogBase* MakeDialog(uint16_t kind) {
-        ValueScope<uint16_t> nextKind(KTestDialog::s_wNextKind, kind);
+        KTestDialog::s_wNextKind = kind;
         KDialogBase* d = UI().Manager()->CreateKDialog(u"KTestDialog", 0, 0, 100, 100, 2, 0, 1);
         if (d) d->ShowWindow(1, 0);
         return d;

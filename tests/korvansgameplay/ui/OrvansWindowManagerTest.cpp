@@ -444,7 +444,6 @@ TEST_F(OrvansWindowManagerTest, BrokenMainLayoutsAreFatal) {
         <Window Kind="KOrvanGuideTipDlg"/><Window Kind="KTestDialog"/>
       </State></WindowStateLoader>)");
     {
-        ValueScope<uint16_t> kind(KTestDialog::s_wNextKind, 0xFF00);  // a kind no main window has
         KLogCapture log;
         EXPECT_THROW(m_pWindows->Init(eWindowState_Main), const char16_t*);
         EXPECT_TRUE(log.Contains(u"Window Kind=\"KTestDialog\" is dialog kind 0xFF00")) << log.Dump();
