@@ -503,6 +503,17 @@ int GameClientBridge::ProcessDestroyKActorCommand(uint8_t byCmdType, CMessageRea
         if (main->m_qwControlledMobID == id) main->m_qwControlledMobID = 0;
     KActor* actor = FindPayloadActor(message);
     if (!actor) return 0;
+    // The main player is the client's own: a destroy order naming it would
+    // leave a game with no player in it, so it is refused and the player
+    // stays where it is.
+    if (KPlayerBase* main = MainPlayer(); main && actor == main) {
+        CLogManager::Instance()->LogMessage(
+            LOG_WARNING, kWorldLogCategory,
+            u"GameClientBridge::ProcessDestroyKActorCommand 8/0 names the main player's own id 0x%016llX: refused, "
+            u"the player stays\n",
+            static_cast<unsigned long long>(id));
+        return 0;
+    }
     // The registry forgets it before it goes, so no message finds a
     // destroyed actor.
     UnBind(uint32_t(id), uint32_t(id >> 32));

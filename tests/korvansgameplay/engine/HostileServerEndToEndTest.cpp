@@ -413,6 +413,43 @@ TEST_F(HostileServerEndToEndTest, DestroyOrdersForAnActorTwiceOrNeverSpawnedLeav
     End(engine, *server);
 }
 
+// A destroy order naming the main player's own id is refused with a
+// warning: the player stays bound, on its level and in play, and a later
+// order for an NPC is still carried out.
+TEST_F(HostileServerEndToEndTest, ADestroyOrderForTheMainPlayerIsRefusedAndThePlayerPlaysOn) {
+    KGamePlayEngine engine;
+    std::unique_ptr<testserver::Server> server;
+    ASSERT_NO_FATAL_FAILURE(Enter(engine, server, 0));
+    SSPAWNKNPCMONSTERINFO record;
+    record.fX = 290.0f;
+    record.fY = 240.0f;
+    record.wNPCID = 10;
+    const auto destroy = [](uint64_t id) {
+        SObjectIdRecord gone;
+        gone.qwObjectID = id;
+        return testserver::RecordMessage(8, 0, gone);
+    };
+    Deliver(engine, *server, {testserver::SpawnNPC(kHostileNpcId, record)});
+    ASSERT_NE(Find(engine, kHostileNpcId), nullptr) << m_Log.Dump();
+    m_Log.Clear();
+    Deliver(engine, *server, {destroy(kHostileMainId), destroy(kHostileNpcId)});
+    for (int i = 0; i < 5; ++i) {
+        Frame(engine, 100);
+        KObject::RoutineWork(3600.0);
+    }
+    EXPECT_EQ(engine.GetState(), GameState_Playing::Instance()) << m_Log.Dump();
+    EXPECT_EQ(KPlayerBase::s_pMainPlayer, m_pMain);
+    EXPECT_EQ(Find(engine, kHostileMainId), m_pMain);
+    EXPECT_FALSE(m_pMain->IsDestroyed());
+    EXPECT_EQ(m_pMain->m_pLevel, engine.GetActiveKLevel());
+    EXPECT_EQ(Find(engine, kHostileNpcId), nullptr);
+    EXPECT_TRUE(m_Log.Contains(u"GameClientBridge::ProcessDestroyKActorCommand 8/0 names the main player's own id "
+                               u"0x1000000000000001: refused, the player stays"))
+        << m_Log.Dump();
+    EXPECT_FALSE(m_Log.Contains(u"Fatal error!!")) << m_Log.Dump();
+    End(engine, *server);
+}
+
 // The shortcut list as the server sends it after the spawn (09 00 33 00,
 // the player's id, action 0, three bytes, sixty entries of eight bytes),
 // entry 4 of type `type` with item id 0, and the add reply (action 1,
