@@ -253,6 +253,10 @@ void LeaveFileReadStop(const SFileReadStop& stop) {
     ++record.serial;
 }
 
+// Set while a reader tries a candidate that another one follows
+// (CU16TableReader::OpenFirst): such a candidate missing is no failure.
+thread_local bool t_bProbingOpen = false;
+
 // A mode that only reads ("rb", "r").
 bool ReadingMode(const char16_t* mode) {
     bool reads = false;
@@ -310,10 +314,14 @@ int LogFileReadStopSince(uint64_t serial, const char16_t* step, int category) {
             }
         files.push_back(stop);
     }
-    // Every file the step read is named, with where its reading stopped
-    // (the step may refuse one file for what another holds); the ones it
-    // could not open only when it read none.
+    // Every file the step could not open is named first (a missing table
+    // is the likeliest cause), then every file it read, with where its
+    // reading stopped (the step may refuse one file for what another
+    // holds). A candidate tried before another one is named only when
+    // nothing else is.
     std::vector<const SFileReadStop*> named;
+    for (const SFileReadStop& stop : files)
+        if (stop.bOpenFailed && !stop.bProbe) named.push_back(&stop);
     for (const SFileReadStop& stop : files)
         if (!stop.bOpenFailed) named.push_back(&stop);
     if (named.empty())
@@ -367,6 +375,7 @@ int CFileIOBase::Open(const char16_t* path, const char16_t* mode) {
             SFileReadStop stop;
             stop.strPath = path;
             stop.bOpenFailed = true;
+            stop.bProbe = t_bProbingOpen;
             LeaveFileReadStop(stop);
         }
     }
@@ -554,7 +563,10 @@ int CU16TableReader::Open(const char16_t* path, EFileSource source) {
 int CU16TableReader::OpenFirst(std::initializer_list<const char16_t*> paths, EFileSource source) {
     int index = 0;
     for (const char16_t* path : paths) {
-        if (Open(path, source) == 0) return index;
+        t_bProbingOpen = index + 1 < int(paths.size());
+        const int rc = Open(path, source);
+        t_bProbingOpen = false;
+        if (rc == 0) return index;
         ++index;
     }
     return -1;

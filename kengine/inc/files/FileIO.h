@@ -223,6 +223,7 @@ struct SFileReadStop {
     bool bLines = false;    // nPosition counts lines
     bool bAtEnd = false;    // the whole file was read
     bool bOpenFailed = false;
+    bool bProbe = false;    // a candidate another one followed (OpenFirst)
 };
 
 // Counts the records left so far (a step takes it before it starts).
@@ -235,9 +236,10 @@ std::vector<SFileReadStop> FileReadStopsSince(uint64_t serial);
 // 4096)", "<path>, which cannot be opened".
 KBasicString DescribeFileReadStop(const SFileReadStop& stop);
 // After a step that began at 'serial' failed: logs (as errors) "<step>
-// failed after reading <description>" for every file it read (the last
-// record of each); when it read none, for those it could not open. The
-// number of lines written.
+// failed after reading <description>" for every file it could not open,
+// then for every file it read (the last record of each); a candidate that
+// another followed (OpenFirst) only when there is nothing else. The number
+// of lines written.
 int LogFileReadStopSince(uint64_t serial, const char16_t* step, int category);
 
 // --- choosing the source ---------------------------------------------------

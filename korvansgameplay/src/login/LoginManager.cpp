@@ -401,6 +401,15 @@ int CLoginManager::IDPwdProcess(const KBasicString& account, const KBasicString&
     SIDSCServerInfo* server = nullptr;
     if (GetIDSCServerInfoByIDSCID(index, &server) != 0 || !server) {
         WipeBytes(narrowPassword, sizeof(narrowPassword));
+        // The login servers come from the user configuration: a file cut
+        // short or a server line missing is named before the fatal text.
+        KBasicString section(u"IDSCSERVERINFO");
+        if (m_nIDSCSection != 0) section.sprintf(u"IDSCSERVERINFO%d", m_nIDSCSection);
+        LoginLog(LOG_ERROR,
+                 u"CLoginManager::IDPwdProcess %s: [%s] has no login server %d (NUMIDSCSERVER %d, %d server lines read); "
+                 u"the file may be cut or its line IDSCSERVER%d missing\n",
+                 KSystemConfig::Instance()->m_strUserFile, section, index, m_nNumIDSCServers,
+                 int32_t(m_vecIDSCServer.Count()), index);
         LoginLog(LOG_ERROR, u"GetIDSCServerInfoByIDSCID error\n");
         Fatal(2258, u"Fatal Error!!");
     }

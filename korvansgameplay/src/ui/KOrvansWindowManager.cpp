@@ -87,7 +87,11 @@ KBasicString OrvansLayoutPath(const char16_t* fileName) {
 int32_t KOrvansWindowManager::Init(int32_t layout) {
     KWindowManager* toolkit = KWindowManager::Instance();
     if (toolkit->Init() != 0) return -1;
-    if (InitUIStringData() != 0) return -1;
+    const uint64_t captionReads = FileReadSerial();
+    if (InitUIStringData() != 0) {
+        LogFileReadStopSince(captionReads, u"KOrvansWindowManager::InitUIStringData", kLogCategory);
+        return -1;
+    }
 
     if (layout == eWindowState_Main) {
         const SLayoutRecord records[4] = {
@@ -127,8 +131,18 @@ int32_t KOrvansWindowManager::Init(int32_t layout) {
         }
     }
 
-    if (InitPlayerPopupMenuTable() != 0) K_FATAL_ASSERT(kWindowManagerSource, 265, u"InitPlayerPopupMenuTable ERROR");
-    if (InitItemPopupMenuTable() != 0) K_FATAL_ASSERT(kWindowManagerSource, 271, u"InitPlayerPopupMenuTable ERROR");
+    // A table that stops the start is named (missing, cut or where its
+    // reading stopped) before the fatal line.
+    uint64_t reads = FileReadSerial();
+    if (InitPlayerPopupMenuTable() != 0) {
+        LogFileReadStopSince(reads, u"KOrvansWindowManager::InitPlayerPopupMenuTable", kLogCategory);
+        K_FATAL_ASSERT(kWindowManagerSource, 265, u"InitPlayerPopupMenuTable ERROR");
+    }
+    reads = FileReadSerial();
+    if (InitItemPopupMenuTable() != 0) {
+        LogFileReadStopSince(reads, u"KOrvansWindowManager::InitItemPopupMenuTable", kLogCategory);
+        K_FATAL_ASSERT(kWindowManagerSource, 271, u"InitPlayerPopupMenuTable ERROR");
+    }
 
     toolkit->AdjustAllLayout(g_pActiveViewport);
     m_nLayoutType = layout;
@@ -254,7 +268,10 @@ int32_t KOrvansWindowManager::CreateStateDialog(const char16_t* section, const c
     TiXmlDocument document;
     if (!LayoutParseText(document, text.c_str(), path.c_str())) return -1;
     TiXmlElement* loader = document.FirstChildElement("WindowStateLoader");
-    if (!loader) return -1;
+    if (!loader) {
+        OrvansWindowLog(LOG_ERROR, u"KOrvansWindowManager::CreateStateDialog %s: no <WindowStateLoader> element\n", path);
+        return -1;
+    }
     const std::string wanted = Platform::Utf16ToUtf8(section ? section : u"");
     TiXmlElement* state = nullptr;
     for (TiXmlElement* e = loader->FirstChildElement("State"); e; e = e->NextSiblingElement("State")) {
@@ -263,8 +280,17 @@ int32_t KOrvansWindowManager::CreateStateDialog(const char16_t* section, const c
             state = e;
             break;
         }
+        // A state's name that is not UTF-8 can name no state: said, so the
+        // missing state below is traced to its row.
+        if (kind && !Platform::IsWellFormedUtf8(kind))
+            OrvansWindowLog(LOG_ERROR, u"KOrvansWindowManager::CreateStateDialog %s row %d: State Kind is not valid UTF-8\n",
+                            path, e->Row());
     }
-    if (!state) return -1;
+    if (!state) {
+        OrvansWindowLog(LOG_ERROR, u"KOrvansWindowManager::CreateStateDialog %s: no <State Kind=\"%s\"> in the file\n", path,
+                        section ? section : u"");
+        return -1;
+    }
     for (TiXmlElement* e = state->FirstChildElement("Window"); e; e = e->NextSiblingElement("Window")) {
         KDialogBase* dialog = CreateWindowElement(e);
         if (!dialog) continue;

@@ -308,8 +308,9 @@ TEST(FileIOTest, TableReaderSkipsCommentsAndFailsOnOverlongLines) {
 }
 
 // Each file read leaves where its reading stopped; a failed step names
-// every file it read since it began (the ones it could not open only when
-// it read none), and a last row without a line end is logged as a cut.
+// every file it could not open and every file it read since it began (a
+// candidate another followed only when nothing else is named), and a last
+// row without a line end is logged as a cut.
 TEST(FileIOTest, AFailedStepNamesTheFilesItReadAndWhereReadingStopped) {
     FileTestTree tree;
     tree.Write("RiriData/T.KDat", U16(u"#id\tname\n1\tone\n2\ttwo\n3\tthree\n"));
@@ -358,6 +359,23 @@ TEST(FileIOTest, AFailedStepNamesTheFilesItReadAndWhereReadingStopped) {
              EXPECT_EQ(table.Open(u"..\\RiriData\\Missing.KDat"), -1);
          },
          {u"S failed after reading ..\\RiriData\\Missing.KDat, which cannot be opened\n"},
+         u""},
+        // The missing one is named first, though a whole file was read too.
+        {"a missing table beside one read whole",
+         [] {
+             EXPECT_EQ(ReadU16Table(u"..\\RiriData\\T.KDat", 1024, [](CU16TableReader&) { return true; }), 0);
+             CU16TableReader table;
+             EXPECT_EQ(table.Open(u"..\\RiriData\\Missing.KDat"), -1);
+         },
+         {u"S failed after reading ..\\RiriData\\Missing.KDat, which cannot be opened\n",
+          u"S failed after reading ..\\RiriData\\T.KDat, read to its end (line 4)\n"},
+         u""},
+        {"every candidate missing: the last is named",
+         [] {
+             CU16TableReader table;
+             EXPECT_EQ(table.OpenFirst({u"..\\RiriData\\T_R3.KDat", u"..\\RiriData\\None.KDat"}), -1);
+         },
+         {u"S failed after reading ..\\RiriData\\None.KDat, which cannot be opened\n"},
          u""},
     };
     for (const Case& c : cases) {

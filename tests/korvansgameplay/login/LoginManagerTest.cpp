@@ -178,6 +178,19 @@ TEST_F(LoginManagerTest, TheLoginServerIsChosenByTheUnsignedByteSum) {
     SIDSCServerInfo* server = reinterpret_cast<SIDSCServerInfo*>(1);
     EXPECT_EQ(m_pLogin->GetIDSCServerInfoByIDSCID(1, &server), -1);
     EXPECT_EQ(server, nullptr);
+    // A login whose account sums to a server the file lacks (a cut file)
+    // stops with its fatal text, after a line that names the file and the
+    // missing server line.
+    m_pConfig->m_strUserFile = u"../Game/User.INI";
+    {
+        KLogCapture log;
+        EXPECT_ANY_THROW(m_pLogin->IDPwdProcess(KBasicString(u"AB"), KBasicString(u"pw")));
+        EXPECT_TRUE(log.Contains(u"CLoginManager::IDPwdProcess ../Game/User.INI: [IDSCSERVERINFO] has no login server 2 "
+                                 u"(NUMIDSCSERVER 3, 1 server lines read); the file may be cut or its line IDSCSERVER2 "
+                                 u"missing"))
+            << log.Dump();
+        EXPECT_TRUE(log.Contains(u"GetIDSCServerInfoByIDSCID error")) << log.Dump();
+    }
     // Init without launcher data: the account state.
     EXPECT_EQ(m_pLogin->m_pCurLoginState, CLoginIDPwd::Instance());
 }
