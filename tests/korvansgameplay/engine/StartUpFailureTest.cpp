@@ -224,6 +224,13 @@ TEST(StartUpFailure, DamagedTreesStopWithAMessageNamingTheFileAndExitCleanly) {
          [](const ConfigTestTree& tree) { tree.WriteText("RiriData/ClientSide1/FontInfo.KDat", "0\tLatin.ttf\n"); },
          {"InitEngine Error.... ..\\RiriData\\ClientSide1\\FontInfo.KDat"},
          {"FontInfo.KDat"}},
+        // A table the start reads, removed: named though the step read
+        // another whole first.
+        {"world map table removed",
+         [](const ConfigTestTree& tree) { std::filesystem::remove(tree.Path("RiriData/ClientSide1/WorldMap.KDat")); },
+         {"InitEngine Error...."},
+         {"Init failed after reading ..\\RiriData\\ClientSide1\\WorldMap.KDat, which cannot be opened",
+          "CMapManager::Instance()->Init() ERROR!!!ERROR!!!ERROR!!!"}},
         {"log folder that is a file",
          [](const ConfigTestTree& tree) { tree.Write("Game/log", {'x'}); },
          {"LOG SYSTEM INIT FAILED..", "the log folder ..\\Game\\log cannot be written (it is not a folder)",

@@ -457,6 +457,64 @@ TEST_F(OrvansWindowManagerTest, BrokenMainLayoutsAreFatal) {
     EXPECT_THROW(m_pWindows->Init(eWindowState_Main), const char16_t*);
     EXPECT_TRUE(log.Contains(u"guide tip 0x207 missing")) << log.Dump();
     EXPECT_TRUE(log.Contains(u"(src\\KOrvansWindowManager:173) KOrvansWindowManager::Init error!")) << log.Dump();
+
+    // A state whose name is not UTF-8 names no state: its row is named, then
+    // the state the start looked for, before the fatal line.
+    m_pWindows->CloseAllDialog();
+    WriteLayout("WindowState.xml", "<WindowStateLoader>\n<State Kind=\"\xC3" "ain\">\n"
+                                   "<Window Kind=\"KOrvanChannelSetDlg\"/></State></WindowStateLoader>");
+    log.Clear();
+    EXPECT_THROW(m_pWindows->Init(eWindowState_Main), const char16_t*);
+    EXPECT_TRUE(log.Contains(u"KOrvansWindowManager::CreateStateDialog ..\\RiriData\\ClientSide2\\WindowState.xml row 2: "
+                             u"State Kind is not valid UTF-8"))
+        << log.Dump();
+    EXPECT_TRUE(log.Contains(u"KOrvansWindowManager::CreateStateDialog ..\\RiriData\\ClientSide2\\WindowState.xml: no "
+                             u"<State Kind=\"Main\"> in the file"))
+        << log.Dump();
+    EXPECT_TRUE(log.Contains(u"CreateStateDialog Main Error.")) << log.Dump();
+}
+
+// A table the main layout's start needs, removed: the step names the file
+// it could not open before its fatal text (or its failure).
+TEST_F(OrvansWindowManagerTest, ARemovedTableOfTheMainLayoutIsNamedBeforeTheFatalLine) {
+    struct Case {
+        const char* file;  // under RiriData/
+        const char16_t* named;
+        const char16_t* fatal;  // null: Init returns -1
+    } cases[] = {
+        {"ClientSide1/PopupMenu/TeamPopMenu.KDat",
+         u"KOrvansWindowManager::InitPlayerPopupMenuTable failed after reading "
+         u"..\\RiriData\\ClientSide1\\PopupMenu\\TeamPopMenu.KDat, which cannot be opened",
+         u"(src\\KOrvansWindowManager:265) InitPlayerPopupMenuTable ERROR"},
+        {"ClientSide1/PopupMenu/ItemPopMenu.KDat",
+         u"KOrvansWindowManager::InitItemPopupMenuTable failed after reading "
+         u"..\\RiriData\\ClientSide1\\PopupMenu\\ItemPopMenu.KDat, which cannot be opened",
+         u"(src\\KOrvansWindowManager:271) InitPlayerPopupMenuTable ERROR"},
+        {"ClientSide2/UIStringInfo.KDat",
+         u"KOrvansWindowManager::InitUIStringData failed after reading ..\\RiriData\\ClientSide2\\UIStringInfo.KDat, "
+         u"which cannot be opened",
+         nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::vector<uint8_t> kept = m_Tree.Read("RiriData/" + std::string(c.file));
+        ASSERT_FALSE(kept.empty());
+        m_pWindows = Singletons().Fresh<KOrvansWindowManager>();
+        WriteLayout("WindowState.xml", R"(<WindowStateLoader><State Kind="Main">
+            <Window Kind="KOrvanChannelSetDlg"/><Window Kind="KOrvanFunctionDlg"/><Window Kind="KOrvanGuideTipDlg"/>
+          </State></WindowStateLoader>)");
+        std::filesystem::remove(m_Tree.Path("RiriData/" + std::string(c.file)));
+        KLogCapture log;
+        if (c.fatal) {
+            EXPECT_THROW(m_pWindows->Init(eWindowState_Main), const char16_t*);
+            EXPECT_TRUE(log.Contains(c.fatal)) << log.Dump();
+        } else {
+            EXPECT_EQ(m_pWindows->Init(eWindowState_Main), -1);
+        }
+        EXPECT_TRUE(log.Contains(c.named)) << log.Dump();
+        m_pWindows->CloseAllDialog();
+        GameTreeWriter::WriteFileBytes(m_Tree.Path("RiriData/" + std::string(c.file)), kept);
+    }
 }
 
 TEST_F(OrvansWindowManagerTest, UIStringTable) {
