@@ -409,12 +409,23 @@ void CFileIOBase::Close() {
 
 int CU16TextFileIO::Open(const char16_t* path, const char16_t* mode) {
     DropReadAhead();
+    m_bAfterHighSurrogate = false;
+    m_bBadTextReported = false;
     return CFileIOBase::Open(path, mode);
 }
 
 void CU16TextFileIO::Close() {
     DropReadAhead();
     CFileIOBase::Close();
+}
+
+void CU16TextFileIO::ReportBadText() {
+    m_bBadTextReported = true;
+    CLogManager::Instance()->LogMessage(LOG_WARNING, kLogCategory,
+                                        u"%s: line %lld holds bytes that are not UTF-16 text (the file may be in another "
+                                        u"encoding)\n",
+                                        m_bReading ? m_strReadPath.c_str() : u"(a text file)",
+                                        static_cast<long long>(m_nReadUnits + 1));
 }
 
 void CU16TextFileIO::DropReadAhead() {
@@ -470,6 +481,13 @@ int CU16TextFileIO::Read(void* buffer, int size, int* outLength) {
             break;
         }
         any = true;
+        // A high surrogate must be followed by a low one, and a low one
+        // must follow a high one: anything else is not UTF-16 text (a file
+        // saved in another encoding), said once per file.
+        const bool high = (unit & 0xFC00) == 0xD800;
+        const bool low = (unit & 0xFC00) == 0xDC00;
+        if (low != m_bAfterHighSurrogate && !m_bBadTextReported) ReportBadText();
+        m_bAfterHighSurrogate = high;
         if (unit == 0xFEFF || unit == 0x000D) continue;
         if (unit == 0x000A) break;
         line[stored++] = unit;

@@ -277,6 +277,13 @@ int KConfigTokenBase::LoadFile(const char16_t* path, int source, bool bSerial, c
             KeepFile(path);
             return -1;
         }
+        // Every line of a configuration ends with a line end; a last one
+        // without is where a cut file stops. It is still read: the cut may
+        // have left it whole.
+        if (file.LastLineUnended() && buffer[0] != 0)
+            CLogManager::Instance()->LogMessage(LOG_WARNING, kLogCategory,
+                                                u"%s %s: line %d ends the file without a line end (the file may be cut)\n",
+                                                functionName, path, lineNumber);
         KBasicString line(buffer.data());
         line.TrimChar(u' ');
         if (line.IsEmpty()) continue;

@@ -188,9 +188,14 @@ private:
     // odd byte left over is no character).
     bool NextUnit(char16_t& unit);
     void DropReadAhead();
+    // One WARNING per file that holds units no UTF-16 text holds (a lone
+    // surrogate), naming the file and the line.
+    void ReportBadText();
 
     bool m_bInLongLine = false;  // the last Read stopped inside a line too long for its buffer
     bool m_bLastLineUnended = false;
+    bool m_bAfterHighSurrogate = false;  // the last unit read was a high surrogate
+    bool m_bBadTextReported = false;
     std::unique_ptr<uint8_t[]> m_pReadAhead;  // kReadBlock bytes once the first line is read
     CIOBase* m_pReadAheadSource = nullptr;    // the source the bytes came from
     int m_nReadAheadPos = 0;

@@ -478,7 +478,13 @@ int32_t CNPCManager::GetNPCPawnIconType(const SNPCData& npc) {
 int CNPCManager::InitNPCDescribe(int32_t npcId) {
     K_GUARD_BEGIN
     auto* describe = new KNPCDescribe;
-    if (describe->Init(npcId) != 0 && describe->LoadNPCDescribe(KBasicString(u"DefaultNPC")) != 0) {
+    const int own = describe->Init(npcId);
+    // An NPC without its own description takes the default one: said, so a
+    // missing file is found by its name.
+    if (own != 0)
+        NPCLog(LOG_DEBUG, u"CNPCManager::InitNPCDescribe NpcID=%d: %s cannot be opened; DefaultNPC.Des is used\n", npcId,
+               describe->m_strFilePath);
+    if (own != 0 && describe->LoadNPCDescribe(KBasicString(u"DefaultNPC")) != 0) {
         delete describe;
         NPCLog(LOG_ERROR, u"[CNPCManager::InitNPCDescribe] DefaultNPC NotFound. NpcID=%d\n", npcId);
         K_FATAL_ASSERT(kNPCSource, 926, u"");

@@ -314,6 +314,26 @@ TEST_F(KConfigToken, DamagedFilesAreRefused) {
     EXPECT_EQ(t.LoadFileData(u"../Game/Odd.ini", 0), 0);
     EXPECT_EQ(Get(t, u"S", u"A"), u"1");
 
+    // A file cut short (its last line without a line end) and one in
+    // another encoding (a lone surrogate) still load what they hold, and
+    // the log names each with its line, once.
+    log.Clear();
+    EXPECT_EQ(LoadText(t, "[S]\nA=1\nB=2"), 0);
+    EXPECT_EQ(Get(t, u"S", u"B"), u"2");
+    EXPECT_TRUE(log.Contains(u"KConfigTokenBase::LoadFileData ../Game/Test.ini: line 3 ends the file without a line end (the "
+                             u"file may be cut)"))
+        << log.Dump();
+    tree.Write("Game/Other.ini", {0xFF, 0xFE, '[', 0, 'S', 0, ']', 0, '\n', 0, 'C', 0, '=', 0, 0x00, 0xD8, 'x', 0, '\n', 0,
+                                  0x00, 0xDC, '\n', 0});
+    EXPECT_EQ(t.LoadFileData(u"../Game/Other.ini", 0), 0);
+    EXPECT_EQ(log.Count(u"../Game/Other.ini: line 2 holds bytes that are not UTF-16 text (the file may be in another "
+                        u"encoding)"),
+              1u)
+        << log.Dump();
+    log.Clear();
+    EXPECT_EQ(LoadText(t, "[S]\nA=1\n"), 0);  // whole UTF-16 text: nothing said
+    EXPECT_EQ(log.Size(), 0u) << log.Dump();
+
     // Without a game folder nothing loads or saves.
     tree.SetGameFolder(tree.Path("NoSuchGame"));
     EXPECT_EQ(t.LoadFileData(u"../Game/Odd.ini", 0), -1);
