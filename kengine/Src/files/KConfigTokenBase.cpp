@@ -280,10 +280,15 @@ int KConfigTokenBase::LoadFile(const char16_t* path, int source, bool bSerial, c
         // Every line of a configuration ends with a line end; a last one
         // without is where a cut file stops. It is still read: the cut may
         // have left it whole.
-        if (file.LastLineUnended() && buffer[0] != 0)
-            CLogManager::Instance()->LogMessage(LOG_WARNING, kLogCategory,
-                                                u"%s %s: line %d ends the file without a line end (the file may be cut)\n",
-                                                functionName, path, lineNumber);
+        if (file.LastLineUnended() && buffer[0] != 0) {
+            KBasicString text;
+            text.sprintf(u"%s %s: line %d ends the file without a line end (the file may be cut)\n", functionName, path,
+                         lineNumber);
+            CLogManager* log = CLogManager::Instance();
+            log->LogMessage(LOG_WARNING, kLogCategory, text);
+            // The system configuration is read before the log opens.
+            if (!log->IsFileOpen()) std::fputs(Platform::Utf16ToUtf8(text.View()).c_str(), stderr);
+        }
         KBasicString line(buffer.data());
         line.TrimChar(u' ');
         if (line.IsEmpty()) continue;

@@ -325,7 +325,12 @@ void CTerrainMaterialRiri::LoadFootstepData() {
     const int32_t elements = m_vecstrElementName.Count();
     for (int32_t i = 0; i < elements; ++i) m_vecstrFootstepPkgName.PushBack(KBasicString());
     CU16TextFileIO file(CreateFileSource(EFileSource::Plain));
-    if (file.Open(u"../RiriData/ClientSide/TerrainFootstep.dat", u"rb") != 0) return;
+    if (file.Open(u"../RiriData/ClientSide/TerrainFootstep.dat", u"rb") != 0) {
+        CLogManager::Instance()->LogMessage(LOG_DEBUG, kLogCategory,
+                                            u"CTerrainMaterialRiri::LoadFootstepData ../RiriData/ClientSide/TerrainFootstep.dat "
+                                            u"cannot be opened: the ground makes no footstep sounds\n");
+        return;
+    }
     char16_t line[512];  // the 1024-byte line buffer
     for (;;) {
         int length = 0;

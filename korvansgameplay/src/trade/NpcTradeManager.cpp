@@ -92,6 +92,8 @@ int CNpcTradeManager::InitNpcTradeData() {
         NpcTradeLog(LOG_ERROR,
                     u"CNpcTradeManager::InitNpcTradeData() Project Setting ERROR!!! NPCTradeList.dat not exist, Please "
                     u"supply ASAP. (By Project Asking, don't interrupt system operation)\n");
+        NpcTradeLog(LOG_WARNING, u"CNpcTradeManager::InitNpcTradeData ..\\RiriData\\Common1\\NPCTradeList.KDat cannot be "
+                                 u"opened: no NPC sells anything\n");
         return 0;
     }
     const bool limitTrade = NpcTradeSwitch(FO_ENABLENPCLIMITTRADE);

@@ -125,7 +125,11 @@ int KGhostManager::LoadGhostData(const KBasicString& path) {
     KLevelBase* level = g_pActiveLevel;
     if (!level) return -1;
     CGhostFileReader reader;
-    if (reader.Open(path) != 0) return -1;
+    if (reader.Open(path) != 0) {
+        // A map may have no ghosts of its own or of its region.
+        GhostManagerLog(LOG_DEBUG, u"KGhostManager::LoadGhostData %s cannot be opened: no ghosts from it\n", path);
+        return -1;
+    }
     if (reader.Next() != 0) {
         reader.Close();
         return -1;
