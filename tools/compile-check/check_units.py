@@ -1,0 +1,146 @@
+#!/usr/bin/env python3
+"""Runs compile units through the compiler's front end only, keeping what
+passed: a unit whose compile command and preprocessed text are the same as
+when it last passed is not checked again.
+
+  check_units.py --build DIR [--only REGEX] [--jobs N] [--cache DIR] [--root DIR]
+      the units the default target of the Ninja build in DIR compiles
+  check_units.py --units FILE ...
+      the units listed in FILE: a JSON list of {"file", "directory", "argv"}
+
+The cache (default ~/.cache/korvans-compile-check, or KORVANS_CHECK_CACHE)
+holds one empty file per unit that passed, named by a hash of the compiler,
+the unit's command and its preprocessed text, with the source folder (--root)
+written as one placeholder, so that a second checkout on the same machine
+shares it. A changed header changes the text of exactly the units that
+include it, so they are checked again; a unit that fails or warns is never
+kept. Exits 1 when a unit does not compile, naming each and its first lines.
+"""
+import argparse
+import concurrent.futures
+import hashlib
+import json
+import os
+import re
+import shlex
+import subprocess
+import sys
+import time
+
+
+def units_of_build(build, only):
+    # The objects the default target builds (the benchmarks' are not among them).
+    commands = subprocess.run(['ninja', '-C', build, '-t', 'commands', 'all'], check=True,
+                              capture_output=True, text=True).stdout
+    wanted = set(re.findall(r' -o (\S+\.o)\b', commands))
+    units = []
+    for entry in json.load(open(os.path.join(build, 'compile_commands.json'))):
+        argv = shlex.split(entry['command'])
+        if '-o' not in argv or argv[argv.index('-o') + 1] not in wanted or not only.search(entry['file']):
+            continue
+        out = argv.index('-o')
+        del argv[out:out + 2]
+        # No precompiled header: a target that reuses another's has that
+        # target's header text, whose includes its own folders may not reach.
+        # It only adds includes, so each unit compiles without it too.
+        keep = []
+        for a in argv:
+            if keep and keep[-1] == '-include' and a.endswith('cmake_pch.hxx'):
+                keep.pop()
+            elif a not in ('-c', '-Winvalid-pch'):
+                keep.append(a)
+        units.append({'file': entry['file'], 'directory': entry['directory'], 'argv': keep})
+    return units
+
+
+def compiler_identity(compiler, cache):
+    if compiler not in cache:
+        run = subprocess.run([compiler, '--version'], capture_output=True, text=True)
+        cache[compiler] = compiler + '\n' + run.stdout
+    return cache[compiler]
+
+
+def unit_key(unit, root, identities):
+    """The hash of what decides the check's result, or None when the text
+    cannot be had (the check then runs and reports)."""
+    argv = unit['argv']
+    run = subprocess.run(argv + ['-E', '-P', '-o', '-'], cwd=unit['directory'], capture_output=True)
+    if run.returncode != 0:
+        return None
+    digest = hashlib.sha256()
+    placeholder = b'<source>'
+    root_bytes = root.encode() if root else b''
+    def normal(data):
+        return data.replace(root_bytes, placeholder) if root_bytes else data
+    digest.update(normal(compiler_identity(argv[0], identities).encode()))
+    digest.update(b'\0')
+    digest.update(normal(os.path.relpath(unit['directory'], root).encode() if root else unit['directory'].encode()))
+    digest.update(b'\0')
+    for a in argv[1:]:
+        digest.update(normal(a.encode()))
+        digest.update(b'\0')
+    digest.update(normal(run.stdout))
+    return digest.hexdigest()
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument('--build')
+    parser.add_argument('--units')
+    parser.add_argument('--only', default='')
+    parser.add_argument('--jobs', type=int, default=os.cpu_count() or 1)
+    parser.add_argument('--cache', default=os.environ.get('KORVANS_CHECK_CACHE') or
+                        os.path.join(os.path.expanduser('~'), '.cache', 'korvans-compile-check'))
+    parser.add_argument('--root', default='')
+    args = parser.parse_args()
+    only = re.compile(args.only)
+    if args.build:
+        units = units_of_build(args.build, only)
+    elif args.units:
+        units = [u for u in json.load(open(args.units)) if only.search(u['file'])]
+    else:
+        parser.error('--build or --units')
+    if not units:
+        sys.exit('compile-check: no compile command found')
+    root = os.path.realpath(args.root) if args.root else ''
+    os.makedirs(args.cache, exist_ok=True)
+    identities = {}
+
+    def check(unit):
+        key = unit_key(unit, root, identities)
+        marker = os.path.join(args.cache, key[:2], key) if key else None
+        if marker and os.path.exists(marker):
+            os.utime(marker)  # kept while it is used
+            return unit['file'], 0, '', True
+        run = subprocess.run(unit['argv'] + ['-fsyntax-only'], cwd=unit['directory'], capture_output=True, text=True)
+        if marker and run.returncode == 0 and not run.stderr.strip():
+            os.makedirs(os.path.dirname(marker), exist_ok=True)
+            open(marker, 'w').close()
+        return unit['file'], run.returncode, run.stderr, False
+
+    failed, skipped = [], 0
+    with concurrent.futures.ThreadPoolExecutor(max_workers=args.jobs) as pool:
+        for name, rc, err, kept in pool.map(check, units):
+            skipped += kept
+            if rc != 0:
+                failed.append(name)
+            if rc != 0 or err.strip():
+                print(("FAILED: " if rc != 0 else "warned: ") + os.path.relpath(name), flush=True)
+                print('\n'.join(err.splitlines()[:20]))
+    # Markers not used for 30 days go.
+    limit = time.time() - 30 * 86400
+    for folder, _, files in os.walk(args.cache):
+        for f in files:
+            path = os.path.join(folder, f)
+            try:
+                if os.path.getmtime(path) < limit:
+                    os.remove(path)
+            except OSError:
+                pass
+    print('compile-check: %d units, %d checked, %d skipped (unchanged since they passed), %d failed' %
+          (len(units), len(units) - skipped, skipped, len(failed)))
+    sys.exit(1 if failed else 0)
+
+
+if __name__ == '__main__':
+    main()

@@ -1,0 +1,87 @@
+#!/usr/bin/env python3
+"""The compile check's cache on a small tree of its own: a second run skips
+what passed, a changed header re-checks exactly the units that include it,
+a broken one fails (and is not kept), and a second checkout of the same
+tree at another path shares the cache."""
+import json
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+CHECK = os.path.join(HERE, 'check_units.py')
+COMPILER = os.environ.get('CXX', 'c++')
+
+
+def write(path, text):
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, 'w') as f:
+        f.write(text)
+
+
+def tree(root):
+    write(os.path.join(root, 'inc', 'one.h'), 'inline int One() { return 1; }\n')
+    write(os.path.join(root, 'inc', 'two.h'), 'inline int Two() { return 2; }\n')
+    write(os.path.join(root, 'src', 'a.cpp'), '#include "one.h"\nint A() { return One(); }\n')
+    write(os.path.join(root, 'src', 'b.cpp'), '#include "two.h"\nint B() { return Two(); }\n')
+    write(os.path.join(root, 'src', 'c.cpp'), '#include "one.h"\n#include "two.h"\nint C() { return One() + Two(); }\n')
+    units = [{'file': os.path.join(root, 'src', n), 'directory': os.path.join(root, 'build'),
+              'argv': [COMPILER, '-std=c++20', '-Wall', '-Werror', '-I' + os.path.join(root, 'inc'),
+                       os.path.join(root, 'src', n)]} for n in ('a.cpp', 'b.cpp', 'c.cpp')]
+    os.makedirs(os.path.join(root, 'build'), exist_ok=True)
+    write(os.path.join(root, 'units.json'), json.dumps(units))
+
+
+def run(root, cache):
+    p = subprocess.run([sys.executable, CHECK, '--units', os.path.join(root, 'units.json'), '--cache', cache,
+                        '--root', root, '--jobs', '2'], capture_output=True, text=True)
+    return p.returncode, p.stdout + p.stderr
+
+
+def expect(condition, what, output):
+    if not condition:
+        print('FAILED: ' + what + '\n' + output)
+        sys.exit(1)
+
+
+def main():
+    scratch = tempfile.mkdtemp(prefix='compile-check-cache-')
+    try:
+        first, second, cache = (os.path.join(scratch, n) for n in ('first', 'second', 'cache'))
+        tree(first)
+        rc, out = run(first, cache)
+        expect(rc == 0 and '3 units, 3 checked, 0 skipped' in out, 'the first run checks every unit', out)
+        rc, out = run(first, cache)
+        expect(rc == 0 and '3 checked' not in out and '0 checked, 3 skipped' in out, 'a second run skips them all', out)
+        # Another checkout of the same text at another path: the same keys.
+        tree(second)
+        rc, out = run(second, cache)
+        expect(rc == 0 and '0 checked, 3 skipped' in out, 'a second checkout shares the cache', out)
+        # A changed header: exactly its two units again.
+        write(os.path.join(first, 'inc', 'one.h'), 'inline int One() { return 11; }\n')
+        rc, out = run(first, cache)
+        expect(rc == 0 and '2 checked, 1 skipped' in out, 'a changed header re-checks the units that include it', out)
+        # A broken header fails its units, every run, until it is mended.
+        write(os.path.join(first, 'inc', 'two.h'), 'inline int Two() { return 2 }\n')
+        for _ in range(2):
+            rc, out = run(first, cache)
+            expect(rc == 1 and 'FAILED: ' in out and 'b.cpp' in out and 'c.cpp' in out and 'a.cpp' not in out and
+                   '2 failed' in out, 'a broken header fails the units that include it', out)
+        write(os.path.join(first, 'inc', 'two.h'), 'inline int Two() { return 2; }\n')
+        rc, out = run(first, cache)
+        expect(rc == 0 and '0 checked, 3 skipped' in out, 'the mended header is the text that passed before', out)
+        # A changed flag is another command: checked again.
+        units = json.load(open(os.path.join(first, 'units.json')))
+        units[0]['argv'].insert(1, '-DEXTRA=1')
+        write(os.path.join(first, 'units.json'), json.dumps(units))
+        rc, out = run(first, cache)
+        expect(rc == 0 and '1 checked, 2 skipped' in out, 'a changed command re-checks its unit', out)
+        print('1 passed, 0 failed')
+    finally:
+        shutil.rmtree(scratch, ignore_errors=True)
+
+
+if __name__ == '__main__':
+    main()
