@@ -223,7 +223,12 @@ int KTerrain::LoadSafeGridServerData(const KBasicString& mapName) {
     if (count <= 0 || !TerrainMapNameUsable(mapName, u"KTerrain::LoadSafeGridServerData")) return 0;
     const std::u16string path = u"..\\RiriData\\Common1\\SafeGrid\\" + std::u16string(mapName.View()) + u"-SafeGrid.dat";
     std::unique_ptr<CIOBase> source(CreateFileSource(EFileSource::DataTable));
-    if (!source || source->Open(path.c_str(), u"rb") != 0) return 0;  // no safe area on this map
+    if (!source || source->Open(path.c_str(), u"rb") != 0) {  // no safe area on this map
+        CLogManager::Instance()->LogMessage(LOG_DEBUG, kLogCategory,
+                                            u"KTerrain::LoadSafeGridServerData %s cannot be opened: no safe area on this map\n",
+                                            path.c_str());
+        return 0;
+    }
     int32_t got = 0;
     while (got < count) {
         const int n = source->Read(m_vecSafeGrid.GetData() + got, count - got);

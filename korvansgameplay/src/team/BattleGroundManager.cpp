@@ -172,7 +172,10 @@ int32_t CBattleGroundManager::LoadBattleGroundExtendData() {
     KBasicString path;
     path.sprintf(kBattleGroundExtPath, WorldTables::Region());
     CU16TableReader table(1024);
-    if (table.Open(path.c_str()) != 0) return 0;  // a region without extension rows
+    if (table.Open(path.c_str()) != 0) {  // a region without extension rows
+        Log(LOG_DEBUG, u"CBattleGroundManager::LoadBattleGroundExtendData %s cannot be opened: no extension rows\n", path);
+        return 0;
+    }
     int64_t last = 0;
     const int rc = WorldTables::ReadLines(table, [&] {
         KBasicString cols[kBattleGroundColumns + 1];
