@@ -248,8 +248,15 @@ KDialogBase* KOrvansWindowManager::CreateWindowElement(TiXmlElement* element) {
 int32_t KOrvansWindowManager::CreateStateDialog(const char16_t* section) {
     if (CreateStateDialog(section, u"WindowState.xml") == 0) return 0;
     const bool renew = CSysFunctionManager::SwitchValue(FO_ENABLERENEWXML) != 0;
-    if (CreateStateDialog(section, renew ? u"WindowState2_Renew.xml" : u"WindowState2.xml") == 0) return 0;
-    return CreateStateDialog(section, renew ? u"WindowState3_Renew.xml" : u"WindowState3.xml") == 0 ? 0 : -1;
+    const char16_t* second = renew ? u"WindowState2_Renew.xml" : u"WindowState2.xml";
+    const char16_t* third = renew ? u"WindowState3_Renew.xml" : u"WindowState3.xml";
+    if (CreateStateDialog(section, second) == 0) return 0;
+    if (CreateStateDialog(section, third) == 0) return 0;
+    // A state lives in one of the three files: the others lacking it is
+    // normal, none holding it stops the start.
+    OrvansWindowLog(LOG_ERROR, u"KOrvansWindowManager::CreateStateDialog no <State Kind=\"%s\"> in %sWindowState.xml, %s or %s\n",
+                    section ? section : u"", kLayoutFolder, second, third);
+    return -1;
 }
 
 int32_t KOrvansWindowManager::CreateStateDialog(const char16_t* section, const char16_t* fileName) {
@@ -287,7 +294,7 @@ int32_t KOrvansWindowManager::CreateStateDialog(const char16_t* section, const c
                             path, e->Row());
     }
     if (!state) {
-        OrvansWindowLog(LOG_ERROR, u"KOrvansWindowManager::CreateStateDialog %s: no <State Kind=\"%s\"> in the file\n", path,
+        OrvansWindowLog(LOG_DEBUG, u"KOrvansWindowManager::CreateStateDialog %s: no <State Kind=\"%s\"> in the file\n", path,
                         section ? section : u"");
         return -1;
     }

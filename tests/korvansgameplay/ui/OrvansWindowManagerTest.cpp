@@ -471,6 +471,9 @@ TEST_F(OrvansWindowManagerTest, BrokenMainLayoutsAreFatal) {
     EXPECT_TRUE(log.Contains(u"KOrvansWindowManager::CreateStateDialog ..\\RiriData\\ClientSide2\\WindowState.xml: no "
                              u"<State Kind=\"Main\"> in the file"))
         << log.Dump();
+    EXPECT_TRUE(log.Contains(u"KOrvansWindowManager::CreateStateDialog no <State Kind=\"Main\"> in "
+                             u"..\\RiriData\\ClientSide2\\WindowState.xml, WindowState2.xml or WindowState3.xml"))
+        << log.Dump();
     EXPECT_TRUE(log.Contains(u"CreateStateDialog Main Error.")) << log.Dump();
 }
 
