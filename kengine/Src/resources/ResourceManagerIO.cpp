@@ -1013,6 +1013,9 @@ void CResourceManager::PreLoadEmitter() {
     m_bEmitterPreLoaded = 1;  // once per run, whatever happens below
     KSystemConfig* config = KSystemConfig::Instance();
     if (config->SetSectionEnumBegin(KBasicString(u"EMITTERLOADPACKAGELIST")) != 0) {
+        CLogManager::Instance()->LogMessage(LOG_ERROR, kLogCategory,
+                                            u"CResourceManager::PreLoadEmitter %s has no [EMITTERLOADPACKAGELIST] section\n",
+                                            config->m_strSystemFile);
         CLogManager::Instance()->LogMessage(LOG_ERROR, kLogCategory, u"Read default emitter catalog error!!! \n");
         return;
     }

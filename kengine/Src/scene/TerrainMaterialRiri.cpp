@@ -93,7 +93,15 @@ int CTerrainMaterialRiri::LoadDefaultMaterialCodeBook() {
         LoadFootstepData();
         return 0;
     }
-    if (config->SetSectionEnumBegin(KBasicString(u"MATCODEBOOKLOADPACKAGELIST")) != 0) return -1;
+    if (config->SetSectionEnumBegin(KBasicString(u"MATCODEBOOKLOADPACKAGELIST")) != 0) {
+        // The list lives in the system configuration: a file cut before it
+        // is named.
+        CLogManager::Instance()->LogMessage(LOG_ERROR, kLogCategory,
+                                            u"CTerrainMaterialRiri::LoadDefaultMaterialCodeBook %s has no "
+                                            u"[MATCODEBOOKLOADPACKAGELIST] section (the file may be cut)\n",
+                                            config->m_strSystemFile);
+        return -1;
+    }
     KVector<KBasicString> entries;
     KBasicString key, value;
     while (config->GetSectionEnumNext(key, value) == 0) entries.PushBack(value);

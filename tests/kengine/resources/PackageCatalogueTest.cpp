@@ -280,6 +280,10 @@ TEST_F(EmitterPreloadTest, WithoutTheListNothingIsPreloaded) {
     KLogCapture log;
     mgr->PreLoadEmitter();
     EXPECT_TRUE(log.Contains(u"Read default emitter catalog error!!! \n"));
+    // The file the list should have been in is named before it.
+    EXPECT_TRUE(log.Contains(u"CResourceManager::PreLoadEmitter " + std::u16string(KSystemConfig::Instance()->m_strSystemFile.View()) +
+                             u" has no [EMITTERLOADPACKAGELIST] section"))
+        << log.Dump();
     EXPECT_TRUE(mgr->IsEmitterPreloaded());
 }
 
