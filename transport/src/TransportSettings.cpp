@@ -66,7 +66,9 @@ int ReadTransportSettings(const TransportSettingLookup& lookup, STransportSettin
     }
     if (!lookup(u"NETWORK", u"TRANSPORTSCRAMBLETABLE", value) || !LoadScrambleTableFile(value, s.scrambleTable.data())) {
         CLogManager::Instance()->LogMessage(LOG_ERROR, kLogCategory,
-                                            u"ReadTransportSettings [NETWORK][TRANSPORTSCRAMBLETABLE] file missing or not 8192 bytes\n");
+                                            u"ReadTransportSettings [NETWORK][TRANSPORTSCRAMBLETABLE] file %s missing or not 8192 "
+                                            u"bytes\n",
+                                            value.c_str());
         return -1;
     }
     *out = s;

@@ -92,10 +92,18 @@ int GetPatchVersion() {
     g_bPatchVersionRead = true;
     g_nPatchVersion = -1;
     std::FILE* file = Platform::OpenGameFile(u"../PatchVersion.dat", "rb");
-    if (!file) return g_nPatchVersion;
+    if (!file) {
+        CLogManager::Instance()->LogMessage(LOG_WARNING, kLogCategory,
+                                            u"GetPatchVersion ../PatchVersion.dat cannot be opened: the patch version is -1\n");
+        return g_nPatchVersion;
+    }
     uint8_t bytes[4];
     if (std::fread(bytes, 1, 4, file) == 4)
         g_nPatchVersion = int32_t(LoadLe32(bytes));
+    else
+        CLogManager::Instance()->LogMessage(LOG_WARNING, kLogCategory,
+                                            u"GetPatchVersion ../PatchVersion.dat is shorter than its 4 bytes: the patch version "
+                                            u"is -1\n");
     std::fclose(file);
     return g_nPatchVersion;
 }
