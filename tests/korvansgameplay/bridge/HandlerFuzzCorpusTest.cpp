@@ -423,13 +423,14 @@ TEST(HandlerFuzzCorpus, NamedSeedsReachTheirMessages) {
 
 // ---- the world per input ------------------------------------------------------------
 
-// A message that destroys the main player leaves the next input's world
-// whole: the next message still finds its pawn.
+// A message that destroys a pawn leaves the next input's world whole: the
+// next message still finds its pawn.
 TEST(HandlerFuzzWorld, AnInputThatDestroysAPawnLeavesTheNextInputsWorldWhole) {
-    // 8/0 destroys id 1 (the main player); then 35/2 sets its walk flag,
-    // which answers -1 when the id finds no live pawn.
-    const uint8_t destroy[] = {8, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0};
-    const uint8_t walk[] = {35, 2, 1, 0, 0, 0, 0, 0, 0, 0, 0, 1};
+    // 8/0 destroys id 2 (the other player; the main player's own id is
+    // refused); then 35/2 sets its walk flag, which answers -1 when the id
+    // finds no live pawn.
+    const uint8_t destroy[] = {8, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0};
+    const uint8_t walk[] = {35, 2, 2, 0, 0, 0, 0, 0, 0, 0, 0, 1};
     GameHandlerFuzz::SBridge b;
     EXPECT_EQ(GameHandlerFuzz::RunInput(b.bridge, walk, sizeof(walk)), 0);
     EXPECT_EQ(GameHandlerFuzz::RunInput(b.bridge, destroy, sizeof(destroy)), 0);

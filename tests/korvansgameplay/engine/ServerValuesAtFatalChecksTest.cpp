@@ -368,9 +368,9 @@ TEST_F(ServerValuesAtFatalChecksTest, EveryValueStopsAtTheHandlerAndThePlayerPla
 
 // The guild house's edit mode under a camera that chases the player: the
 // notices begin and end it in any order, a warp answer ends it, and the
-// server may destroy the player the camera chases while the mode is on.
-// The camera comes back to chasing (or, its actor gone, stays where it is)
-// and no fatal error is raised.
+// server may destroy the pawn the camera chases while the mode is on. The
+// camera comes back to chasing (its actor gone, the main player) and no
+// fatal error is raised.
 TEST_F(ServerValuesAtFatalChecksTest, TheGuildHousesEditModeLeavesTheChaseCameraWhateverTheOrder) {
     KGamePlayEngine engine;
     ChaseCameraScene scene;
@@ -405,23 +405,22 @@ TEST_F(ServerValuesAtFatalChecksTest, TheGuildHousesEditModeLeavesTheChaseCamera
         EXPECT_EQ(camera->m_nCameraMode, c.mode);
         EXPECT_EQ(camera->GetChaseActor(), main);
     }
-    // The mode on, the server destroys the player the camera chases; the
-    // mode's end finds the camera's actor gone, and so do the next mode's
-    // begin and end.
+    // The mode on, the server destroys the pawn the camera chases (the
+    // main player itself it may not destroy); the mode's end finds the
+    // camera's actor gone and chases the main player again, and the next
+    // mode's begin and end go as usual.
     m_Log.Clear();
-    ASSERT_NO_FATAL_FAILURE(Deliver(engine, *server, {GuildNotice(83), testserver::DestroyActor(kFatalChecksMainId)}));
-    for (int i = 0; i < 3; ++i) {
-        Frame(engine, 50);
-        KObject::RoutineWork(3600.0);
-    }
+    ASSERT_NO_FATAL_FAILURE(Deliver(engine, *server, {GuildNotice(83)}));
+    ASSERT_NO_FATAL_FAILURE(ChaseAGonePawn(engine, scene));
     ASSERT_NO_FATAL_FAILURE(Deliver(engine, *server, {GuildNotice(84), GuildNotice(83), GuildNotice(84)}));
     for (int i = 0; i < 3; ++i) Frame(engine, 50);
     EXPECT_EQ(m_Log.CountAtLevel(LOG_FATAL), 0u) << m_Log.Dump();
     EXPECT_FALSE(m_Log.Contains(u"KViewport::SetMode error!")) << m_Log.Dump();
-    EXPECT_TRUE(m_Log.Contains(u"CGuildManager::OnEndEditHomeMode the camera's chased actor is gone: it stays where it is"))
+    EXPECT_TRUE(m_Log.Contains(u"CGuildManager::OnEndEditHomeMode the camera's chased actor is gone: it chases the main "
+                               u"player"))
         << m_Log.Dump();
     EXPECT_EQ(guild->m_bEditHome, 0);
-    EXPECT_EQ(camera->GetChaseActor(), nullptr);
+    EXPECT_EQ(camera->GetChaseActor(), main);
 
     active.reset();
     EndConnected(engine, *server, camera);
