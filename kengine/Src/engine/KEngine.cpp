@@ -28,6 +28,7 @@
 #include "core/LogManager.h"
 #include "core/ManagerManagerer.h"
 #include "PlatformPath.h"
+#include "PlatformText.h"
 #include "resources/ResourceManager.h"
 #include "files/RiriDataPackManager.h"
 #include "scene/TerrainMaterialRiri.h"
@@ -87,23 +88,30 @@ void StoreGameFolderPath() {
 
 // --- small functions of the engine's source ------------------------------------------------
 
+namespace {
+// The start banner reads the version before the log opens: the line then
+// goes to standard error too.
+void PatchVersionWarning(const char16_t* text) {
+    CLogManager* log = CLogManager::Instance();
+    log->LogMessage(LOG_WARNING, kLogCategory, text);
+    if (!log->IsFileOpen()) std::fputs(Platform::Utf16ToUtf8(std::u16string_view(text)).c_str(), stderr);
+}
+}  // namespace
+
 int GetPatchVersion() {
     if (g_bPatchVersionRead) return g_nPatchVersion;
     g_bPatchVersionRead = true;
     g_nPatchVersion = -1;
     std::FILE* file = Platform::OpenGameFile(u"../PatchVersion.dat", "rb");
     if (!file) {
-        CLogManager::Instance()->LogMessage(LOG_WARNING, kLogCategory,
-                                            u"GetPatchVersion ../PatchVersion.dat cannot be opened: the patch version is -1\n");
+        PatchVersionWarning(u"GetPatchVersion ../PatchVersion.dat cannot be opened: the patch version is -1\n");
         return g_nPatchVersion;
     }
     uint8_t bytes[4];
     if (std::fread(bytes, 1, 4, file) == 4)
         g_nPatchVersion = int32_t(LoadLe32(bytes));
     else
-        CLogManager::Instance()->LogMessage(LOG_WARNING, kLogCategory,
-                                            u"GetPatchVersion ../PatchVersion.dat is shorter than its 4 bytes: the patch version "
-                                            u"is -1\n");
+        PatchVersionWarning(u"GetPatchVersion ../PatchVersion.dat is shorter than its 4 bytes: the patch version is -1\n");
     std::fclose(file);
     return g_nPatchVersion;
 }

@@ -343,6 +343,10 @@ void CTerrainMaterialRiri::LoadFootstepData() {
     for (;;) {
         int length = 0;
         if (file.Read(line, int(sizeof(line)), &length) != 0) break;
+        if (file.LastLineUnended() && line[0] != 0)
+            CLogManager::Instance()->LogMessage(LOG_WARNING, kLogCategory,
+                                                u"CTerrainMaterialRiri::LoadFootstepData ../RiriData/ClientSide/TerrainFootstep.dat: "
+                                                u"its last line has no line end (the file may be cut)\n");
         std::vector<std::u16string> tokens(1);
         for (const char16_t* p = line; *p; ++p) {
             if (*p == u'\t') {
