@@ -337,6 +337,9 @@ int KLevelBase::LoadMapCallBack(CKArchive* archive) {
 
     if (int64_t(actors) * kLevelMapMinActorRecord > a.RemainingLoadBytes())
         return LevelMapRefuse(u"more actors than the block holds");
+    // A login or scripted scene shows all its meshes from its first frame.
+    const SEngineSettings* settings = EngineSettings();
+    const bool inSceneLevel = settings && settings->m_nLevelFileWord != 0;
     for (uint32_t i = 0; i < actors; ++i) {
         KBasicString className;
         KVector3 pos;
@@ -359,7 +362,7 @@ int KLevelBase::LoadMapCallBack(CKArchive* archive) {
         }
         actor->InitProperties();
         if (actor->GetClassKind() == KMeshActor::kMeshClassKind &&
-            (actor->m_bCanbeStand || actor->m_bCollisionWithCamera || actor->m_bCollision || actor->m_bPreLoadRes)) {
+            (inSceneLevel || actor->m_bCanbeStand || actor->m_bCollisionWithCamera || actor->m_bCollision || actor->m_bPreLoadRes)) {
             // The loading screen repaints between the resources it loads.
             if (actor->IsKindOf(KRUNTIME_CLASS(KMeshActor)))
                 static_cast<KMeshActor*>(actor)->DirectQueryResourceForLoadMap();
