@@ -31,8 +31,6 @@
 #include "scene/KWeatherController.h"
 
 int32_t KSceneMap::s_bTestReleaseRes = 0;
-int32_t KSceneMap::s_bDistanceLoading = 1;
-int32_t KSceneMap::s_bGlow = 0;
 
 namespace {
 
@@ -240,7 +238,10 @@ __attribute__((always_inline)) inline void KSceneMap::WalkActor(KViewport* viewp
     // always hold) are left out.
     const uint8_t noWork = actor->m_byNoResourceWork;
     bool near = false;
-    if (!s_bDistanceLoading) {
+    // The engine's second level-mode switch is the distance loading: off in
+    // the login scene and a scripted scene, where every actor walked asks for
+    // its resources whatever its distance.
+    if (engine && engine->m_nSceneNodeWord == 0) {
         if (!(noWork & KActor::kNoQueryWork)) actor->QueryResource();
         near = true;
     } else if (const int side = SceneMapViewBandSide(actor, centre, view); side < 0) {
@@ -612,7 +613,9 @@ void KSceneMap::RenderScene(KLevelBase* level) {
     }
 
     // Glow.
-    if (s_bGlow || r->HaveEffect()) {
+    // The engine's glow switch: an effect chain was selected (the "SHADER"
+    // option or the console's "!EFFECT").
+    if ((engine && engine->m_bEffect) || r->HaveEffect()) {
         KBasicString effect;
         r->GetCurrentEffectName(effect);
         if (effect == u"Glow" && weather)
