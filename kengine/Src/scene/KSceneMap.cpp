@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/EngineManagers.h"
 #include "actors/KActor.h"
 #include "actors/KMeshActor.h"
 #include "actors/KSkeletalMeshActor.h"
@@ -584,6 +585,7 @@ void KSceneMap::RenderScene(KLevelBase* level) {
     if (!level->m_bLevelLightEnable) {
         SceneMapFogOff(r);
         if (level->m_pTerrain) {
+            CEngineStats::SStatTimer timing(g_EngineStats.m_dTerrainRenderTime);
             const bool wire = r->IsWireFrame() != 0;
             if (wire) r->SetWireFrame(0);
             level->m_pTerrain->Render(viewport, level->m_pLightManager, 0);
@@ -595,11 +597,13 @@ void KSceneMap::RenderScene(KLevelBase* level) {
         const int32_t query = engine && engine->m_bOcclusion && r->IsSupport(1) ? 1 : 0;
         const bool shine = weather && weather->m_bSunShine;
         if (sky) {
+            CEngineStats::SStatTimer timing(g_EngineStats.m_dSkyBoxRenderTime);
             sky->Render(viewport, weather, query);
             if (!query && shine) sky->RenderShine(viewport, 0);
         }
         SceneMapWeatherFog(r, weather);
         if (level->m_pTerrain) {
+            CEngineStats::SStatTimer timing(g_EngineStats.m_dTerrainRenderTime);
             const bool specular = services && services->IsSpecularLightEnabled();
             if (specular) r->EnableSpecularLight(1);
             level->m_pTerrain->Render(viewport, level->m_pLightManager, 0);
@@ -620,6 +624,7 @@ void KSceneMap::RenderScene(KLevelBase* level) {
         r->GetCurrentEffectName(effect);
         if (effect == u"Glow" && weather)
             r->SetGlowArg(weather->GetGlowBright(), weather->GetGlowBlur(), weather->GetGlowThreshold());
+        CEngineStats::SStatTimer timing(g_EngineStats.m_dPostProcessRenderTime);
         r->DoPostProcess();
     }
 

@@ -19,6 +19,7 @@
 #include "core/KException.h"
 #include "files/Archive.h"
 #include "actors/KTriggerActor.h"
+#include "engine/EngineManagers.h"
 #include "scene/KLevel.h"
 #include "scene/KLight.h"
 #include "scene/KSceneMap.h"
@@ -360,6 +361,9 @@ TEST_F(LevelTest, TickRunsOnlyWithACameraAndReachesActorsSpawnedMeanwhile) {
     ASSERT_NE(spawner->m_pSpawned, nullptr);
     EXPECT_EQ(static_cast<KLevelTestActor*>(spawner->m_pSpawned)->m_nTicks, 1);  // in the same pass
     EXPECT_EQ(KLevel::s_nTickedActorCount, 3);
+    // The debug overlay's total: the live actors listed, the one spawned
+    // meanwhile among them, the destroyed one not.
+    EXPECT_EQ(g_EngineStats.m_nTotalActorCount, 3);
     m_pLevel->m_vecpViewport.Resize(0);
     m_pLevel->m_pViewport = nullptr;
 }
