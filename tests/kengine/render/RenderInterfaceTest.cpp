@@ -17,6 +17,7 @@
 #include "KLogCapture.h"
 #include "PlatformWindow.h"
 #include "RendererTestSupport.h"
+#include "ValueScope.h"
 
 using namespace Platform;
 
@@ -158,15 +159,31 @@ TEST(RenderInterfaceTest, DeviceCreationSetsTheFixedStatesAndRecordsTheStateBloc
 }
 
 TEST(RenderInterfaceTest, ADeviceThatCannotBeMadeFailsCleanlyWithItsReason) {
-    NullRendererFixture r([](NullGfxSystem& s) { s.SetCreateDeviceResult(GfxResult::NotAvailable); });
-    KLogCapture log;
-    int result = 0;
-    EXPECT_NO_THROW(result = r.Build());
-    EXPECT_EQ(result, -1);
-    EXPECT_EQ(r->GetDevice(), nullptr);
-    EXPECT_TRUE(log.Contains(u"D3D CreateDevice error! D3DERR_NOTAVAILABLE\n")) << log.Dump();
-    EXPECT_TRUE(log.Contains(u"creation refused")) << log.Dump();
-    EXPECT_EQ(r->TestCooperativeLevel(), 1);
+    struct Case {
+        GfxResult result;
+        const char16_t* text;
+    };
+    // Each refusal the device names has its own line; any other failure the
+    // plain one.
+    const Case cases[] = {
+        {GfxResult::DeviceLost, u"D3D CreateDevice error! D3DERR_DEVICELOST\n"},
+        {GfxResult::InvalidCall, u"D3D CreateDevice error! D3DERR_INVALIDCALL\n"},
+        {GfxResult::NotAvailable, u"D3D CreateDevice error! D3DERR_NOTAVAILABLE\n"},
+        {GfxResult::OutOfVideoMemory, u"D3D CreateDevice error! D3DERR_OUTOFVIDEOMEMORY\n"},
+        {GfxResult::Fail, u"D3D CreateDevice error!\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.result));
+        NullRendererFixture r([&](NullGfxSystem& s) { s.SetCreateDeviceResult(c.result); });
+        KLogCapture log;
+        int result = 0;
+        EXPECT_NO_THROW(result = r.Build());
+        EXPECT_EQ(result, -1);
+        EXPECT_EQ(r->GetDevice(), nullptr);
+        EXPECT_TRUE(log.Contains(c.text)) << log.Dump();
+        EXPECT_TRUE(log.Contains(u"creation refused")) << log.Dump();
+        EXPECT_EQ(r->TestCooperativeLevel(), 1);
+    }
 }
 
 TEST(RenderInterfaceTest, PresentReportsALostDeviceUnlessPresentingIsSkipped) {
@@ -461,6 +478,28 @@ TEST(RenderInterfaceTest, PresentParametersFollowTheWindowAndTheModeList) {
         bool seen = false;
         while (PeekWindowMessage(&msg)) seen = seen || (msg.message == WindowMsg::ToggleScreenMode);
         EXPECT_TRUE(seen);
+
+        // A new multisample level rebuilds the active window in its own
+        // mode; the level it has already, or one the hardware lacks, asks
+        // for nothing.
+        ValueScope<KWindowRecord*> active{g_pActiveWindowRecord, &record};
+        auto rebuildAsked = [&] {
+            bool asked = false;
+            while (PeekWindowMessage(&msg)) asked = asked || (msg.message == WindowMsg::ToggleScreenMode);
+            return asked;
+        };
+        r->SetMultiSample(r->GetMultiSample());
+        EXPECT_FALSE(rebuildAsked());
+        r->SetMultiSample(3);
+        EXPECT_EQ(r->GetMultiSample(), 3u);
+        EXPECT_TRUE(rebuildAsked());
+        EXPECT_EQ(record.nWidth, 1280);
+        EXPECT_EQ(record.bWindowed, 0);  // still full screen
+        if (!r->IsSupport(4)) {
+            r->SetMultiSample(2);
+            EXPECT_EQ(r->GetMultiSample(), 3u);
+            EXPECT_FALSE(rebuildAsked());
+        }
     }
     Window::Destroy(window);
     ShutdownVideo();
