@@ -293,6 +293,37 @@ TEST(RenderInterfaceTest, GammaRampFromABrightnessPercentage) {
     EXPECT_EQ(device.red[255], 32767);
 }
 
+TEST(RenderInterfaceTest, ColourWritesTheMirrorClipPlaneAndTheAdditivePreset) {
+    NullRendererFixture r;
+    ASSERT_EQ(r.Build(), 0);
+    NullGfxDevice& d = r.Device();
+    d.SetRecording(true);
+    r->ColorWriteEnable(0);
+    EXPECT_EQ(d.GetRenderState(GfxRenderState::ColorWriteEnable), 0u);
+    r->ColorWriteEnable(7);  // any flag: all four channels
+    EXPECT_EQ(d.GetRenderState(GfxRenderState::ColorWriteEnable), GfxColorWrite::All);
+
+    // The mirror pass clips at plane 0; switching it off leaves the plane.
+    const float plane[4] = {0.0f, 0.0f, 1.0f, -8.0f};
+    r->EnableClipPlane(1, plane);
+    EXPECT_EQ(d.GetRenderState(GfxRenderState::ClipPlaneEnable), 1u);
+    EXPECT_TRUE(d.HasCall("SetClipPlane(0,0,0,1,-8)"));
+    d.ClearCalls();
+    r->EnableClipPlane(0, plane);
+    EXPECT_EQ(d.GetRenderState(GfxRenderState::ClipPlaneEnable), 0u);
+    EXPECT_EQ(d.CountCalls("SetClipPlane("), 0u);
+
+    // Points draw additively: one and one, blending on, stage 0's alpha off.
+    CRenderState& rs = *r->GetCurrentRenderState();
+    rs.m_dwSrcBlend = GfxBlend::SrcAlpha;
+    rs.m_bAlphaBlend = 0;
+    EXPECT_EQ(r->SetAdditiveBlendState(), 1);
+    EXPECT_EQ(rs.m_dwSrcBlend, GfxBlend::One);
+    EXPECT_EQ(rs.m_dwDestBlend, GfxBlend::One);
+    EXPECT_EQ(rs.m_bAlphaBlend, 1u);
+    EXPECT_EQ(rs.m_Stages[0].m_dwAlphaOp, GfxTop::Disable);
+}
+
 TEST(RenderInterfaceTest, OcclusionQueriesMeasureTheVisibleFraction) {
     NullRendererFixture r;
     ASSERT_EQ(r.Build(), 0);
