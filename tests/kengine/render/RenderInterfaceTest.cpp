@@ -427,6 +427,18 @@ TEST(RenderInterfaceTest, ScreenShotsSaveTheBackBufferAsJpeg) {
     ASSERT_TRUE(GfxDecodeImage(bytes.data(), bytes.size(), &image));
     EXPECT_EQ(image.width, 64u);
     EXPECT_GT(image.bgra[0], 240);
+
+    // The shot loads as the file texture once, however often it is asked
+    // for, and is bound to stage 0 as it is.
+    NullGfxDevice& d = r.Device();
+    d.SetRecording(true);
+    d.ClearCalls();
+    EXPECT_EQ(r->SetTextureFromFile(u"..\\Game\\Screenshots\\shot.jpg"), 0);
+    EXPECT_EQ(r->SetTextureFromFile(u"..\\Game\\Screenshots\\shot.jpg"), 0);
+    EXPECT_EQ(d.CountCalls("CreateTexture("), 1u);
+    EXPECT_EQ(d.GetTextureStageState(0, GfxStageState::ColorOp), GfxTop::SelectArg1);
+    EXPECT_EQ(d.GetTextureStageState(0, GfxStageState::AlphaArg1), GfxTa::Texture);
+    EXPECT_EQ(r->SetTextureFromFile(u"..\\Game\\Screenshots\\none.jpg"), -1);
 }
 
 TEST(RenderInterfaceTest, ReleaseResourceReleasesEverythingOnce) {
