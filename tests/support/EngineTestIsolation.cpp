@@ -99,8 +99,6 @@ const bool kKept[] = {
     TestIsolation::Keep("g_bySceneOverlayAlpha", g_bySceneOverlayAlpha),
     TestIsolation::Keep("KLevelBase::s_pLoadingLevel", KLevelBase::s_pLoadingLevel),
     TestIsolation::Keep("KSceneMap::s_bTestReleaseRes", KSceneMap::s_bTestReleaseRes),
-    TestIsolation::Keep("KSceneMap::s_bDistanceLoading", KSceneMap::s_bDistanceLoading),
-    TestIsolation::Keep("KSceneMap::s_bGlow", KSceneMap::s_bGlow),
     TestIsolation::Keep("KMeshActor::s_pfnSpawnEmitter", KMeshActor::s_pfnSpawnEmitter),
     TestIsolation::Keep("KWeatherEffect::s_pfnSpawnEmitter", KWeatherEffect::s_pfnSpawnEmitter),
     TestIsolation::Keep("KWeatherEffect::s_pfnRemoveEmitter", KWeatherEffect::s_pfnRemoveEmitter),

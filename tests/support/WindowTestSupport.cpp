@@ -145,6 +145,7 @@ void KTestDialog::OnEditNotify(int32_t code, KWindowBase*) {
 }
 void KTestDialog::TickWindow(KViewport* viewport, double elapsed) {
     ++m_nTicks;
+    if (m_fnOnTick) m_fnOnTick();
     KDialogBase::TickWindow(viewport, elapsed);
 }
 int KTestDialog::QueryTipData(KWindowBase*, KFormattedTextData** data, int32_t* startMode, int32_t* direction,

@@ -122,6 +122,8 @@ public:
     uint16_t m_wKind;
     std::string m_strName = "D";
     int32_t m_nTicks = 0;
+    // Run by every tick when set (a test that times the frame moves its clock here).
+    std::function<void()> m_fnOnTick;
     int32_t m_nDirty = 0;
     int32_t m_nLastScroll = -1;
     uint32_t m_uLastCommand = 0;

@@ -543,6 +543,8 @@ int KAnimMeshActor::Render(KViewport* viewport, void* lights, int32_t pass) {
         restore();
         return 0;
     }
+    // Counted once for the debug overlay, as the static mesh actors are.
+    if (pass != kRenderModeAlpha) ++g_EngineStats.m_nAnimMeshActorCount;
     KLevelBase* level = m_pLevel;
     KWeatherController* weather = level ? level->m_pWeatherController : nullptr;
     const bool staticSun = m_bLighting && level && level->m_nLightStyle == 1 && weather;

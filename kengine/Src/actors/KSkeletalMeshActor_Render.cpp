@@ -122,6 +122,8 @@ int KSkeletalMeshActor::DrawMainPasses(KViewport* viewport, void* lights, const 
     K_GUARD_BEGIN
     KRenderInterface* r = g_KRenderInterface;
     if (!r) return 0;
+    // One actor for the debug overlay, however many passes it takes.
+    ++g_EngineStats.m_nSkeletalActorCount;
     KActor* blendTimer = style.m_pBlendTimer ? style.m_pBlendTimer : this;
     KVector<KLight*>* equipLights = style.m_pEquipLights ? style.m_pEquipLights : &m_vecpLight;
     const int32_t passes = (m_byAlphaLevel < 255 && !m_bDepthOnly) ? 2 : 1;

@@ -274,6 +274,9 @@ int KStaticMeshActor::Render(KViewport* viewport, void* lights, int32_t pass) {
         restore();
         return 0;
     }
+    // An actor drawn in the main pass (or all at once) counts once for the
+    // debug overlay; its alpha pass is the same actor again.
+    if (pass != kRenderModeAlpha) ++g_EngineStats.m_nStaticMeshActorCount;
     KLevelBase* level = m_pLevel;
     const bool specular = EngineSettings() && EngineSettings()->m_bSpecularLight && g_pActiveLevel &&
                           g_pActiveLevel->m_bUseSpecularLight && m_bAcceptSpecularLight;

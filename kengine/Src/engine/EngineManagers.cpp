@@ -56,6 +56,11 @@ void CEngineStats::CountFrame(double elapsedSeconds) {
     s.m_dFramesCountedTime = 0.0;
 }
 
+double CEngineStats::CounterSeconds() {
+    const int64_t frequency = Platform::PerformanceFrequency();
+    return frequency > 0 ? double(Platform::PerformanceCounter()) / double(frequency) : 0.0;
+}
+
 // --- CSystemManager --------------------------------------------------------------
 
 namespace {

@@ -294,6 +294,7 @@ int KEngine::InitEngine(Platform::Window* mainWindow) {
 
 int KEngine::TickAll(double frameSeconds) {
     K_GUARD_BEGIN
+    CEngineStats::SStatTimer timing(g_EngineStats.m_dTickTime);
     UpdateEngineLocalTime();
     for (int32_t i = 0; i < m_vecLevel.Count(); ++i)
         if (KLevel* level = m_vecLevel[i]) level->ReOrganizeRemainKActor();
@@ -316,6 +317,7 @@ void KEngine::RenderAll() {
         return;
     }
     if (g_KRenderInterface && g_KRenderInterface->IsDeviceLost()) return;
+    CEngineStats::SStatTimer timing(g_EngineStats.m_dRenderTime);
     if (KLevel* level = GetActiveKLevel()) level->Render();
     K_GUARD_END(u"KEngine::RenderAll")
 }

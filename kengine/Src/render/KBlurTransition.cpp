@@ -15,14 +15,6 @@ const KViewport* ActiveCamera(const KViewport* viewport) { return g_pActiveViewp
 
 bool SamePosition(const KVector3& a, const KVector3& b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
 
-// The point transformed by a matrix (row vector, translation in row 3).
-KVector3 TransformPoint(const KVector3& p, const KMatrix& m) {
-    KVector3 r;
-    r.x = p.x * m.m[0][0] + p.y * m.m[1][0] + p.z * m.m[2][0] + m.m[3][0];
-    r.y = p.x * m.m[0][1] + p.y * m.m[1][1] + p.z * m.m[2][1] + m.m[3][1];
-    r.z = p.x * m.m[0][2] + p.y * m.m[1][2] + p.z * m.m[2][2] + m.m[3][2];
-    return r;
-}
 }  // namespace
 
 IMPLEMENT_KRUNTIME_CLASS(KBlurTransition, KTransition, 0)
@@ -66,7 +58,7 @@ bool KBlurTransition::AccumulatePasses(KViewport* viewport, KRenderTexture* fram
     if (m_nBlurMode == BLUR_CAMERA_MOTION) {
         const KViewport* camera = ActiveCamera(viewport);
         if (SamePosition(m_vLastCameraPos, camera->m_Pos)) return false;
-        motion = TransformPoint(m_vLastCameraPos, camera->m_matView);
+        camera->m_matView.TransformPoint(m_vLastCameraPos, motion);
         motion.x = -motion.x;
         motion.y = -motion.y;
         motion.z = -motion.z;

@@ -254,6 +254,10 @@ int CTransitionManager::SinglyPresentRender(KViewport* viewport) {
     K_GUARD_END(u"CTransitionManager::SinglyPresentRender")
 }
 
+void CTransitionManager::PresentLoadingFrame() {
+    if (Exists() && g_pActiveViewport) Instance()->SinglyPresentRender(g_pActiveViewport);
+}
+
 void CTransitionManager::PreTransition() {
     K_GUARD_BEGIN
     g_bTransitionSettled = 0;

@@ -20,6 +20,7 @@
 #include "resources/KResourceProperity.h"
 #include "files/Archive.h"
 #include "particles/KEmitterActor.h"
+#include "render/TransitionManager.h"
 #include "scene/KLevel.h"
 #include "scene/KSceneMap.h"
 
@@ -529,6 +530,7 @@ int CCarrierPoint::LoadCarrierPointInfo(KLevelBase*, bool allRegions) {
             break;
         }
         ++lineNo;
+        CTransitionManager::PresentLoadingFrame();  // the loading board goes on while the table is read
         const std::u16string_view line(table.Line());
         if (line.empty()) continue;
         // Split on every comma: a line must hold exactly the 13 fields.

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/EngineManagers.h"
 #include "core/ClassPropertiesRiri.h"
 #include "actors/KMeshActor.h"
 #include "actors/KTriggerActor.h"
@@ -724,6 +725,11 @@ int KLevel::Tick(double seconds) {
     if (m_pWeatherController) m_pWeatherController->Tick(seconds);
     s_nTickedActorCount = 0;
     TickActors(seconds);
+    // The overlay's "Total Actor Count": the live actors of the list ticked
+    // (a destroyed one waits there for the next reorganisation).
+    int32_t live = 0;
+    for (const KActor* a : m_vecpKActor[m_nActiveActorList]) live += a && !a->IsDestroyed() ? 1 : 0;
+    g_EngineStats.m_nTotalActorCount = live;
     m_pViewport->Tick(seconds);
     m_pViewport->ComputeFurstum();
     ComputeVisibleKActor(m_pViewport);

@@ -56,11 +56,6 @@ int LevelMapRefuse(const char16_t* why, const KBasicString& detail = KBasicStrin
     return -1;
 }
 
-void LevelMapPresent() {
-    if (CTransitionManager::Exists() && g_pActiveViewport)
-        CTransitionManager::Instance()->SinglyPresentRender(g_pActiveViewport);
-}
-
 bool LevelMapIsActorClass(const KRuntimeClass* c) {
     for (; c; c = c->m_pBaseClass)
         if (c == KRUNTIME_CLASS(KActor)) return true;
@@ -218,14 +213,14 @@ int KLevelBase::LoadTerrainData(CKArchive* archive, const KBasicString& name, in
     if (m_pTerrain && !m_pTerrain->IsDestroyed()) m_pTerrain->Destroy();
     m_pTerrain = static_cast<KTerrain*>(KObject::CreateObject(KRUNTIME_CLASS(KTerrain)));
     if (!m_pTerrain) return -1;
-    LevelMapPresent();
+    CTransitionManager::PresentLoadingFrame();
     m_pTerrain->m_strTerrainName = name;
     if (m_Octree.CreateOctree(width, height) != 0 || m_pTerrain->LoadTerrainData(archive, width, height) != 0) {
         m_pTerrain->Destroy();
         m_pTerrain = nullptr;
         return -1;
     }
-    LevelMapPresent();
+    CTransitionManager::PresentLoadingFrame();
     InitLevelActor();
     return 0;
     K_GUARD_END(u"KLevelBase::LoadTerrainData")
@@ -310,13 +305,13 @@ int KLevelBase::LoadMapCallBack(CKArchive* archive) {
     if (!LevelMapPowerOfTwo(width) || !LevelMapPowerOfTwo(height) || width > uint32_t(kLevelMapMaxSize) ||
         height > uint32_t(kLevelMapMaxSize))
         return LevelMapRefuse(u"a terrain size that is not a power of two up to 65536");
-    LevelMapPresent();
+    CTransitionManager::PresentLoadingFrame();
     const int terrain = level->LoadTerrainData(&a, KBasicString(), int32_t(width), int32_t(height));
     if (terrain != 0) {
         LevelMapRefuse(u"the terrain record");
         return terrain;
     }
-    LevelMapPresent();
+    CTransitionManager::PresentLoadingFrame();
 
     if (level->m_pWeatherController && !level->m_pWeatherController->IsDestroyed())
         level->m_pWeatherController->Destroy();
@@ -328,7 +323,7 @@ int KLevelBase::LoadMapCallBack(CKArchive* archive) {
     w->m_pLevel = g_pActiveLevel;
     w->BuildWeatherBlendingTable();
     w->PreWeatherEffectBlendingTable();
-    LevelMapPresent();
+    CTransitionManager::PresentLoadingFrame();
     if (level->m_pSkyBox && !level->m_pSkyBox->IsDestroyed()) level->m_pSkyBox->Destroy();
     level->m_pSkyBox = static_cast<KSkyBox*>(KObject::CreateObject(KRUNTIME_CLASS(KSkyBox)));
     if (!level->m_pSkyBox || level->m_pSkyBox->LoadSkyBoxData(&a) != 0) return LevelMapRefuse(u"the sky record");
@@ -337,6 +332,9 @@ int KLevelBase::LoadMapCallBack(CKArchive* archive) {
 
     if (int64_t(actors) * kLevelMapMinActorRecord > a.RemainingLoadBytes())
         return LevelMapRefuse(u"more actors than the block holds");
+    // A login or scripted scene shows all its meshes from its first frame.
+    const SEngineSettings* settings = EngineSettings();
+    const bool inSceneLevel = settings && settings->m_nLevelFileWord != 0;
     for (uint32_t i = 0; i < actors; ++i) {
         KBasicString className;
         KVector3 pos;
@@ -359,7 +357,7 @@ int KLevelBase::LoadMapCallBack(CKArchive* archive) {
         }
         actor->InitProperties();
         if (actor->GetClassKind() == KMeshActor::kMeshClassKind &&
-            (actor->m_bCanbeStand || actor->m_bCollisionWithCamera || actor->m_bCollision || actor->m_bPreLoadRes)) {
+            (inSceneLevel || actor->m_bCanbeStand || actor->m_bCollisionWithCamera || actor->m_bCollision || actor->m_bPreLoadRes)) {
             // The loading screen repaints between the resources it loads.
             if (actor->IsKindOf(KRUNTIME_CLASS(KMeshActor)))
                 static_cast<KMeshActor*>(actor)->DirectQueryResourceForLoadMap();
@@ -385,7 +383,7 @@ int KLevelBase::LoadMapCallBack(CKArchive* archive) {
         }
     }
     carriers.Drop();
-    LevelMapPresent();
+    CTransitionManager::PresentLoadingFrame();
 
     uint32_t heights = 0;
     if (!a.LoadU32(heights)) return LevelMapRefuse(u"cut short");

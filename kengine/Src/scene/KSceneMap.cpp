@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/EngineManagers.h"
 #include "actors/KActor.h"
 #include "actors/KMeshActor.h"
 #include "actors/KSkeletalMeshActor.h"
@@ -31,8 +32,6 @@
 #include "scene/KWeatherController.h"
 
 int32_t KSceneMap::s_bTestReleaseRes = 0;
-int32_t KSceneMap::s_bDistanceLoading = 1;
-int32_t KSceneMap::s_bGlow = 0;
 
 namespace {
 
@@ -240,7 +239,10 @@ __attribute__((always_inline)) inline void KSceneMap::WalkActor(KViewport* viewp
     // always hold) are left out.
     const uint8_t noWork = actor->m_byNoResourceWork;
     bool near = false;
-    if (!s_bDistanceLoading) {
+    // The engine's second level-mode switch is the distance loading: off in
+    // the login scene and a scripted scene, where every actor walked asks for
+    // its resources whatever its distance.
+    if (engine && engine->m_nSceneNodeWord == 0) {
         if (!(noWork & KActor::kNoQueryWork)) actor->QueryResource();
         near = true;
     } else if (const int side = SceneMapViewBandSide(actor, centre, view); side < 0) {
@@ -583,6 +585,7 @@ void KSceneMap::RenderScene(KLevelBase* level) {
     if (!level->m_bLevelLightEnable) {
         SceneMapFogOff(r);
         if (level->m_pTerrain) {
+            CEngineStats::SStatTimer timing(g_EngineStats.m_dTerrainRenderTime);
             const bool wire = r->IsWireFrame() != 0;
             if (wire) r->SetWireFrame(0);
             level->m_pTerrain->Render(viewport, level->m_pLightManager, 0);
@@ -594,11 +597,13 @@ void KSceneMap::RenderScene(KLevelBase* level) {
         const int32_t query = engine && engine->m_bOcclusion && r->IsSupport(1) ? 1 : 0;
         const bool shine = weather && weather->m_bSunShine;
         if (sky) {
+            CEngineStats::SStatTimer timing(g_EngineStats.m_dSkyBoxRenderTime);
             sky->Render(viewport, weather, query);
             if (!query && shine) sky->RenderShine(viewport, 0);
         }
         SceneMapWeatherFog(r, weather);
         if (level->m_pTerrain) {
+            CEngineStats::SStatTimer timing(g_EngineStats.m_dTerrainRenderTime);
             const bool specular = services && services->IsSpecularLightEnabled();
             if (specular) r->EnableSpecularLight(1);
             level->m_pTerrain->Render(viewport, level->m_pLightManager, 0);
@@ -612,11 +617,14 @@ void KSceneMap::RenderScene(KLevelBase* level) {
     }
 
     // Glow.
-    if (s_bGlow || r->HaveEffect()) {
+    // The engine's glow switch: an effect chain was selected (the "SHADER"
+    // option or the console's "!EFFECT").
+    if ((engine && engine->m_bEffect) || r->HaveEffect()) {
         KBasicString effect;
         r->GetCurrentEffectName(effect);
         if (effect == u"Glow" && weather)
             r->SetGlowArg(weather->GetGlowBright(), weather->GetGlowBlur(), weather->GetGlowThreshold());
+        CEngineStats::SStatTimer timing(g_EngineStats.m_dPostProcessRenderTime);
         r->DoPostProcess();
     }
 

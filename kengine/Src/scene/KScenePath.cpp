@@ -355,7 +355,8 @@ void KScenePath::AddControlNode() {
         name.sprintf(u"%s%d", cls->m_pszClassName, int32_t(cls->m_unSpawnCount));
         ++cls->m_unSpawnCount;
         node->m_ActorName = name;
-        if (KViewport* camera = ScenePathCamera()) {
+        // A node added in the editor starts where the game camera stands.
+        if (KViewport* camera = g_pActiveViewport) {
             node->m_Rot = camera->m_Rot;
             node->m_Pos = camera->m_Pos;
         }

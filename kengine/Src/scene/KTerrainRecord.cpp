@@ -22,11 +22,6 @@ int TerrainRecordRefuse(const char16_t* why) {
     return -1;
 }
 
-void TerrainRecordPresent() {
-    if (CTransitionManager::Exists() && g_pActiveViewport)
-        CTransitionManager::Instance()->SinglyPresentRender(g_pActiveViewport);
-}
-
 bool TerrainRecordPowerOfTwo(uint32_t v) { return v != 0 && (v & (v - 1)) == 0; }
 
 // Reads count (0, cell) pairs into the grid, keeping the second bytes.
@@ -71,7 +66,7 @@ int KTerrain::LoadTerrainData(CKArchive* archive, int32_t width, int32_t height)
     m_bUseLightMap = lightMap;
     m_bEnableShadowColorBlend = shadowBlend;
     m_strShadowColorPkg = shadowPkg;
-    TerrainRecordPresent();
+    CTransitionManager::PresentLoadingFrame();
 
     uint32_t sectionWidth = 0, sectionHeight = 0, w = 0, h = 0;
     if (!a.LoadU32(sectionWidth) || !a.LoadU32(sectionHeight) || !a.LoadU32(w) || !a.LoadU32(h))
@@ -91,22 +86,22 @@ int KTerrain::LoadTerrainData(CKArchive* archive, int32_t width, int32_t height)
         if (section.LoadSectionData(&a) != 0) return TerrainRecordRefuse(u"a section record");
         section.m_pTerrain = this;
     }
-    TerrainRecordPresent();
+    CTransitionManager::PresentLoadingFrame();
 
     const int64_t cells = int64_t(w / kTerrainRecordWalkCell) * int64_t(h / kTerrainRecordWalkCell);
     // The renderer's walkable and safe-grid displays were built for the old grids.
     if (g_KRenderInterface) g_KRenderInterface->ClearTerrainWalkableStream();
     if (!TerrainRecordLoadGrid(a, m_vecWalkableGrid, cells)) return TerrainRecordRefuse(u"the walkable grid is cut short");
-    TerrainRecordPresent();
+    CTransitionManager::PresentLoadingFrame();
     if (g_KRenderInterface) g_KRenderInterface->ClearTerrainSafeGridStream();
     m_vecSafeGrid.Resize(int32_t(cells));
     if (cells > 0) std::memset(m_vecSafeGrid.GetData(), 0, size_t(cells));
     const int64_t rough = int64_t(w / kTerrainRecordRoughCell) * int64_t(h / kTerrainRecordRoughCell);
-    TerrainRecordPresent();
+    CTransitionManager::PresentLoadingFrame();
     if (!TerrainRecordLoadGrid(a, m_vecRoughWalkableGrid, rough))
         return TerrainRecordRefuse(u"the rough walkable grid is cut short");
     for (KTerrainSection& section : m_Sections) section.ReBuildSectionRenderInfo();
-    TerrainRecordPresent();
+    CTransitionManager::PresentLoadingFrame();
     EditorTerrainReady(true);
     return 0;
     K_GUARD_END(u"KTerrain::LoadTerrainData")

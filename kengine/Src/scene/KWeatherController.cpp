@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "PlatformClock.h"
 #include "actors/KMeshActor.h"
 #include "core/ClassPropertiesRiri.h"
 #include "core/KException.h"
@@ -692,7 +693,7 @@ void KWeatherController::RunWeatherEffects() {
                 if (E->m_nStartMinute <= m && m < E->m_nEndMinute) {
                     if (!E->m_bSpawned) {
                         E->m_bSpawned = 1;
-                        if (T->m_nShowType == KWeatherEffectType::SHOW_TIMED || std::rand() % 3 == 2)
+                        if (T->m_nShowType == KWeatherEffectType::SHOW_TIMED || Platform::Rand() % 3 == 2)
                             E->SpawnWeatherEffectEmitter();
                     } else if (E->m_pEmitter && g_pActiveLevel && g_pActiveLevel->m_pViewport) {
                         E->m_pEmitter->SetPosition(g_pActiveLevel->m_pViewport->m_Pos);

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "actors/ActorManager.h"
 #include "actors/KMeshActor.h"
 #include "actors/KSkeletalMeshActor.h"
 #include "actors/KSkeletalMeshSection.h"
@@ -78,6 +79,9 @@ void CommonResourceMakeNameBoard() {
     board->SetupProperties();
     board->SetMeshName(KBasicString(u"SYSTEM.BOARD"));
     if (board->m_pMeshProp) board->m_pMeshProp->DirectGetResource();
+    // Drawn by pawns outside any level: it never passes the query states of
+    // a level's actors, so it starts in the routine work that lets it draw.
+    board->SetResourceState(CMeshActorStateRoutineWork::Instance());
     board->SetRotation(KRotation{0, -16384, 0});
     board->UpdateMaterial(0, KBasicString(u"SYS.042"));
     if (board->m_vecpMeshMaterialProp.Count() > 0 && board->m_vecpMeshMaterialProp[0]) board->m_vecpMeshMaterialProp[0]->DirectGetResource();

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/EngineManagers.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
 #include "files/KSystemConfig.h"
@@ -496,6 +497,7 @@ void KWindowManager::HideAllLockedDialog() {
 
 void KWindowManager::TickAllWindow(KViewport* viewport, double elapsed) {
     K_GUARD_BEGIN
+    CEngineStats::SStatTimer timing(g_EngineStats.m_dUITickTime);
     m_dCursorTimer += elapsed;
     if (m_dCursorTimer >= 0.1) {
         CInputManager* input = CInputManager::Instance();
@@ -552,6 +554,7 @@ void KWindowManager::TickAllWindow(KViewport* viewport, double elapsed) {
 
 void KWindowManager::RenderAllDialog(KViewport*) {
     K_GUARD_BEGIN
+    CEngineStats::SStatTimer timing(g_EngineStats.m_dUIRenderTime);
     if (m_bUIEnable) {
         if (m_pCurrentLayout) m_pCurrentLayout->Render();
         return;

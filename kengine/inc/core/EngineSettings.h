@@ -46,6 +46,20 @@ struct SEngineSettings {
     float m_fDOFFarOffset = 400.0f;
     int32_t m_bShan = 0;                // "!SHAN"
     int32_t m_nWorkCounter = 0;         // resource build steps this frame (reset each frame)
+    // The first level-mode switch: 1 while the login scene or a scripted
+    // scene's temporary level is the current level, else 0. While it is set
+    // the map reader loads the resources of every mesh actor at once.
+    int32_t m_nLevelFileWord = 0;
+    // The glow switch: 1 while a post-processing effect chain is selected
+    // (the result of the renderer's SetCurrentEffect, from the "SHADER"
+    // option or the console's "!EFFECT"); the scene map then runs the
+    // post-process.
+    int32_t m_bEffect = 0;
+    // The second level-mode switch, the scene map's distance loading: 0
+    // while the login scene or a scripted scene's temporary level is the
+    // current level (every actor the walk meets asks for its resources
+    // whatever its distance), else 1 (near actors ask, far ones release).
+    int32_t m_nSceneNodeWord = 1;
     KBasicString m_strTerrainPackage{u"TERRAIN"};  // "TERRAIN"
     KBasicString m_strThreeDigit{u"000"};          // "000"
     int32_t m_nDebugMode = DEBUG_NONE;               // the debug overlay's mode

@@ -35,6 +35,23 @@ public:
     // the frames of that stretch per second (rounded). A negative or
     // non-finite length counts as 0.
     static void CountFrame(double elapsedSeconds);
+    // Seconds on the performance counter (a test's clock where one is
+    // installed): the timings below are differences of two readings.
+    static double CounterSeconds();
+
+    // Sets one timing to the counter seconds of its own life: a writer
+    // declares it over the work it times.
+    class SStatTimer {
+    public:
+        explicit SStatTimer(double& timing) : m_rTiming(timing), m_dStart(CounterSeconds()) {}
+        ~SStatTimer() { m_rTiming = CounterSeconds() - m_dStart; }
+        SStatTimer(const SStatTimer&) = delete;
+        SStatTimer& operator=(const SStatTimer&) = delete;
+
+    private:
+        double& m_rTiming;
+        double m_dStart;
+    };
 
     int32_t m_nFrameRate = 0;
     int32_t m_nFramesCounted = 0;     // frames since the frame rate was last set

@@ -142,11 +142,11 @@ public:
 
     // ---- fields, in the engine's order (the settings the lower areas
     // read are SEngineSettings', core/EngineSettings.h) ----
-    int32_t m_bEffect = 0;              // a post-processing chain is selected
+    // m_bEffect, the glow switch: SEngineSettings (the scene map reads it).
     int32_t m_nReserved1 = 0;
     int32_t m_nMeshRenderWord = 0;
-    int32_t m_nSceneNodeWord = 1;       // the second level-mode switch: 0 in the login scene and a scripted scene
-    int32_t m_nLevelFileWord = 0;       // the first level-mode switch: 1 in the login scene and a scripted scene
+    // m_nSceneNodeWord, the second level-mode switch: SEngineSettings (the scene map reads it).
+    // m_nLevelFileWord, the first level-mode switch: SEngineSettings (the map reader reads it).
     int32_t m_bDynamicLibSibSupport = 0;
     int32_t m_bWalkOptimization = 1;
     int32_t m_nReserved2 = 1;

@@ -125,6 +125,10 @@ public:
     // most one per second of the engine clock; each such frame advances the
     // top-level transitions by exactly one second. 0.
     int SinglyPresentRender(KViewport* viewport);
+    // A reader of a long file offers a load frame (SinglyPresentRender over
+    // the active viewport) for each record it reads; nothing while there is
+    // no manager or no viewport.
+    static void PresentLoadingFrame();
 
     // Clears the transition-settled flag and hides the window manager's
     // tips; game states call it before every screen change.

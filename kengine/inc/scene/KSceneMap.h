@@ -123,10 +123,6 @@ public:
     // The "!TestReleaseRes" switch of the game master: far actors keep their
     // resources while it is set.
     static int32_t s_bTestReleaseRes;
-    // Off: every actor walked asks for its resources (no distance loading).
-    static int32_t s_bDistanceLoading;
-    // The engine's glow switch (the glow option): the post-process runs.
-    static int32_t s_bGlow;
 
 private:
     // One listed actor; kind is its GetClassKind.

@@ -362,9 +362,11 @@ int KGamePlayEngine::GoToTempLevel(const KBasicString& sceneName) {
     if (m_pBridge) m_pBridge->SetRestrictedMode(true);
     KGhostManager::Instance()->RemoveAllGhost();
     KBasicString name(sceneName);
-    LoadLevel(name, nullptr, 1, 1);
+    // The level-mode switches go first: the scene's own map then loads every
+    // mesh at once, so the scene shows them from its first frame.
     m_nLevelFileWord = 1;
     m_nSceneNodeWord = 0;
+    LoadLevel(name, nullptr, 1, 1);
     KGhostManager::Instance()->LoadGhost(name);
     KLevel* level = GetActiveKLevel();
     const int result = level && g_pActiveViewport ? level->AddKViewport(g_pActiveViewport) : -1;

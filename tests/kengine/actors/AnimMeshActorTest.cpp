@@ -127,7 +127,9 @@ TEST_F(AnimMeshActorTest, EachSectionDrawsEveryElementWithTheStatesOfTheFirst) {
         a->m_vecBiasTranslate[0] = KVector3{7.0f, 7.0f, 0.0f};  // stored, not used: element 0 is at the actor
         renderer.ClearCalls();
         const int32_t before = g_EngineStats.m_nAnimMeshTriangleCount;
+        const int32_t actorsBefore = g_EngineStats.m_nAnimMeshActorCount;
         a->Render(nullptr, nullptr, kRenderModeAll);
+        EXPECT_EQ(g_EngineStats.m_nAnimMeshActorCount - actorsBefore, 1);  // one actor, however many elements
         const auto draws = renderer.Calls("DrawPrimitiveIB");
         // Every element drawn adds its section's primitive count for the
         // debug overlay.

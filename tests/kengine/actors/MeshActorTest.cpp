@@ -339,12 +339,17 @@ TEST_F(MeshActorPassTest, ATranslucentActorQueuesOnceInTheMainPassAndDrawsAllInT
     renderer.ClearCalls();
     // The sections drawn add their primitive counts to the overlay's count.
     const int32_t before = g_EngineStats.m_nStaticMeshTriangleCount;
+    const int32_t actorsBefore = g_EngineStats.m_nStaticMeshActorCount;
     actor->Render(nullptr, nullptr, kRenderModeAlpha);
     draws = renderer.Calls("DrawPrimitiveIB");
     ASSERT_EQ(draws.size(), 1u);
     EXPECT_EQ(draws[0].args[0], 3.0);
     EXPECT_GT(draws[0].args[1], 0.0);
     EXPECT_EQ(g_EngineStats.m_nStaticMeshTriangleCount - before, int32_t(draws[0].args[1]));
+    // The actor counted once, in its main pass: its alpha pass adds none.
+    EXPECT_EQ(g_EngineStats.m_nStaticMeshActorCount, actorsBefore);
+    actor->Render(nullptr, nullptr, kRenderModeMain);
+    EXPECT_EQ(g_EngineStats.m_nStaticMeshActorCount, actorsBefore + 1);
     actor->m_pLevel = nullptr;
     actor->Destroy();
 }

@@ -157,7 +157,9 @@ TEST_F(SkeletalRender, ATranslucentActorWritesDepthFirstThenColourAndReusesItsSk
     KSkeletalMeshActor* actor = MakeActor();
     actor->m_byAlphaLevel = 128;
     const int32_t before = g_EngineStats.m_nSkeletalTriangleCount;
+    const int32_t actorsBefore = g_EngineStats.m_nSkeletalActorCount;
     EXPECT_EQ(actor->Render(nullptr, nullptr, 0), -1);
+    EXPECT_EQ(g_EngineStats.m_nSkeletalActorCount - actorsBefore, 1);  // two passes, one actor
     EXPECT_EQ(renderer.Count("SetSkeletalMeshStreamBuffer"), 2u);
     EXPECT_EQ(renderer.Count("DrawPrimitiveIB"), 4u);
     // Colour writes are off around the two draws of the first pass only.

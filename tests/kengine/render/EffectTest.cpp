@@ -266,6 +266,7 @@ TEST_F(EffectTest, ReloadBuildsEveryProgramAgainAndKeepsTheRecords) {
     ASSERT_NE(down, nullptr);
     r->SetEffectArg(KBasicString(u"Combine"), KBasicString(u"fExposure"), 3.0f);
     m_Record.nWidth = 800;
+    m_Record.nHeight = 450;
     r.Device().ClearCalls();
     r->ReloadEffect();
     EXPECT_EQ(r.Device().CountCalls("CreateEffect("), 22u);
@@ -277,6 +278,15 @@ TEST_F(EffectTest, ReloadBuildsEveryProgramAgainAndKeepsTheRecords) {
     int32_t n = 0;
     ASSERT_EQ(Program(u"BloomH")->GetInt("g_nPixelHScale", &n), GfxResult::Ok);
     EXPECT_EQ(n, 800);
+    // The window's new size reaches both blurs of each direction.
+    for (const char16_t* name : {u"BlurH", u"BloomH"}) {
+        ASSERT_EQ(Program(name)->GetInt("g_nPixelHScale", &n), GfxResult::Ok);
+        EXPECT_EQ(n, 800);
+    }
+    for (const char16_t* name : {u"BlurV", u"BloomV"}) {
+        ASSERT_EQ(Program(name)->GetInt("g_nPixelVScale", &n), GfxResult::Ok);
+        EXPECT_EQ(n, 450);
+    }
 }
 
 TEST_F(EffectTest, APassWhoseEffectLacksTheTechniqueDrawsNothing) {

@@ -17,6 +17,7 @@
 #include "KLogCapture.h"
 #include "PlatformWindow.h"
 #include "RendererTestSupport.h"
+#include "ValueScope.h"
 
 using namespace Platform;
 
@@ -158,15 +159,31 @@ TEST(RenderInterfaceTest, DeviceCreationSetsTheFixedStatesAndRecordsTheStateBloc
 }
 
 TEST(RenderInterfaceTest, ADeviceThatCannotBeMadeFailsCleanlyWithItsReason) {
-    NullRendererFixture r([](NullGfxSystem& s) { s.SetCreateDeviceResult(GfxResult::NotAvailable); });
-    KLogCapture log;
-    int result = 0;
-    EXPECT_NO_THROW(result = r.Build());
-    EXPECT_EQ(result, -1);
-    EXPECT_EQ(r->GetDevice(), nullptr);
-    EXPECT_TRUE(log.Contains(u"D3D CreateDevice error! D3DERR_NOTAVAILABLE\n")) << log.Dump();
-    EXPECT_TRUE(log.Contains(u"creation refused")) << log.Dump();
-    EXPECT_EQ(r->TestCooperativeLevel(), 1);
+    struct Case {
+        GfxResult result;
+        const char16_t* text;
+    };
+    // Each refusal the device names has its own line; any other failure the
+    // plain one.
+    const Case cases[] = {
+        {GfxResult::DeviceLost, u"D3D CreateDevice error! D3DERR_DEVICELOST\n"},
+        {GfxResult::InvalidCall, u"D3D CreateDevice error! D3DERR_INVALIDCALL\n"},
+        {GfxResult::NotAvailable, u"D3D CreateDevice error! D3DERR_NOTAVAILABLE\n"},
+        {GfxResult::OutOfVideoMemory, u"D3D CreateDevice error! D3DERR_OUTOFVIDEOMEMORY\n"},
+        {GfxResult::Fail, u"D3D CreateDevice error!\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.result));
+        NullRendererFixture r([&](NullGfxSystem& s) { s.SetCreateDeviceResult(c.result); });
+        KLogCapture log;
+        int result = 0;
+        EXPECT_NO_THROW(result = r.Build());
+        EXPECT_EQ(result, -1);
+        EXPECT_EQ(r->GetDevice(), nullptr);
+        EXPECT_TRUE(log.Contains(c.text)) << log.Dump();
+        EXPECT_TRUE(log.Contains(u"creation refused")) << log.Dump();
+        EXPECT_EQ(r->TestCooperativeLevel(), 1);
+    }
 }
 
 TEST(RenderInterfaceTest, PresentReportsALostDeviceUnlessPresentingIsSkipped) {
@@ -276,6 +293,37 @@ TEST(RenderInterfaceTest, GammaRampFromABrightnessPercentage) {
     EXPECT_EQ(device.red[255], 32767);
 }
 
+TEST(RenderInterfaceTest, ColourWritesTheMirrorClipPlaneAndTheAdditivePreset) {
+    NullRendererFixture r;
+    ASSERT_EQ(r.Build(), 0);
+    NullGfxDevice& d = r.Device();
+    d.SetRecording(true);
+    r->ColorWriteEnable(0);
+    EXPECT_EQ(d.GetRenderState(GfxRenderState::ColorWriteEnable), 0u);
+    r->ColorWriteEnable(7);  // any flag: all four channels
+    EXPECT_EQ(d.GetRenderState(GfxRenderState::ColorWriteEnable), GfxColorWrite::All);
+
+    // The mirror pass clips at plane 0; switching it off leaves the plane.
+    const float plane[4] = {0.0f, 0.0f, 1.0f, -8.0f};
+    r->EnableClipPlane(1, plane);
+    EXPECT_EQ(d.GetRenderState(GfxRenderState::ClipPlaneEnable), 1u);
+    EXPECT_TRUE(d.HasCall("SetClipPlane(0,0,0,1,-8)"));
+    d.ClearCalls();
+    r->EnableClipPlane(0, plane);
+    EXPECT_EQ(d.GetRenderState(GfxRenderState::ClipPlaneEnable), 0u);
+    EXPECT_EQ(d.CountCalls("SetClipPlane("), 0u);
+
+    // Points draw additively: one and one, blending on, stage 0's alpha off.
+    CRenderState& rs = *r->GetCurrentRenderState();
+    rs.m_dwSrcBlend = GfxBlend::SrcAlpha;
+    rs.m_bAlphaBlend = 0;
+    EXPECT_EQ(r->SetAdditiveBlendState(), 1);
+    EXPECT_EQ(rs.m_dwSrcBlend, GfxBlend::One);
+    EXPECT_EQ(rs.m_dwDestBlend, GfxBlend::One);
+    EXPECT_EQ(rs.m_bAlphaBlend, 1u);
+    EXPECT_EQ(rs.m_Stages[0].m_dwAlphaOp, GfxTop::Disable);
+}
+
 TEST(RenderInterfaceTest, OcclusionQueriesMeasureTheVisibleFraction) {
     NullRendererFixture r;
     ASSERT_EQ(r.Build(), 0);
@@ -379,6 +427,18 @@ TEST(RenderInterfaceTest, ScreenShotsSaveTheBackBufferAsJpeg) {
     ASSERT_TRUE(GfxDecodeImage(bytes.data(), bytes.size(), &image));
     EXPECT_EQ(image.width, 64u);
     EXPECT_GT(image.bgra[0], 240);
+
+    // The shot loads as the file texture once, however often it is asked
+    // for, and is bound to stage 0 as it is.
+    NullGfxDevice& d = r.Device();
+    d.SetRecording(true);
+    d.ClearCalls();
+    EXPECT_EQ(r->SetTextureFromFile(u"..\\Game\\Screenshots\\shot.jpg"), 0);
+    EXPECT_EQ(r->SetTextureFromFile(u"..\\Game\\Screenshots\\shot.jpg"), 0);
+    EXPECT_EQ(d.CountCalls("CreateTexture("), 1u);
+    EXPECT_EQ(d.GetTextureStageState(0, GfxStageState::ColorOp), GfxTop::SelectArg1);
+    EXPECT_EQ(d.GetTextureStageState(0, GfxStageState::AlphaArg1), GfxTa::Texture);
+    EXPECT_EQ(r->SetTextureFromFile(u"..\\Game\\Screenshots\\none.jpg"), -1);
 }
 
 TEST(RenderInterfaceTest, ReleaseResourceReleasesEverythingOnce) {
@@ -461,6 +521,28 @@ TEST(RenderInterfaceTest, PresentParametersFollowTheWindowAndTheModeList) {
         bool seen = false;
         while (PeekWindowMessage(&msg)) seen = seen || (msg.message == WindowMsg::ToggleScreenMode);
         EXPECT_TRUE(seen);
+
+        // A new multisample level rebuilds the active window in its own
+        // mode; the level it has already, or one the hardware lacks, asks
+        // for nothing.
+        ValueScope<KWindowRecord*> active{g_pActiveWindowRecord, &record};
+        auto rebuildAsked = [&] {
+            bool asked = false;
+            while (PeekWindowMessage(&msg)) asked = asked || (msg.message == WindowMsg::ToggleScreenMode);
+            return asked;
+        };
+        r->SetMultiSample(r->GetMultiSample());
+        EXPECT_FALSE(rebuildAsked());
+        r->SetMultiSample(3);
+        EXPECT_EQ(r->GetMultiSample(), 3u);
+        EXPECT_TRUE(rebuildAsked());
+        EXPECT_EQ(record.nWidth, 1280);
+        EXPECT_EQ(record.bWindowed, 0);  // still full screen
+        if (!r->IsSupport(4)) {
+            r->SetMultiSample(2);
+            EXPECT_EQ(r->GetMultiSample(), 3u);
+            EXPECT_FALSE(rebuildAsked());
+        }
     }
     Window::Destroy(window);
     ShutdownVideo();

@@ -114,6 +114,36 @@ TEST_F(SwapChains, AChainOfKindZeroHasTheWindowsSizeAndSelectsAsTheTarget) {
     EXPECT_EQ(r->SelectSwapChain(&other), 0u);
 }
 
+TEST_F(SwapChains, EachKindDescribesItsChainInTheStoredParameters) {
+    struct Case {
+        int32_t kind;
+        uint32_t width;  // 0: the window's client size
+        uint32_t backBuffers;
+        bool depth;
+        uint32_t flags;
+    };
+    // Kind 1 keeps two back buffers and no depth of its own; an unknown kind
+    // leaves the parameters cleared.
+    const Case cases[] = {
+        {0, 320, 1, true, GfxPresentFlag::LockableBackBuffer},
+        {1, 0, 2, false, GfxPresentFlag::LockableBackBuffer},
+        {2, 0, 1, true, GfxPresentFlag::LockableBackBuffer},
+        {3, 0, GfxPresentParameters{}.BackBufferCount, false, GfxPresentParameters{}.Flags},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        KWindowRecord window = Windowed(320, 200);
+        r->CreateSwapChain(&window, c.kind);
+        const GfxPresentParameters& pp = KD3DInterfaceTestAccess::PresentParameters(r.Renderer());
+        EXPECT_EQ(pp.BackBufferWidth, c.width);
+        EXPECT_EQ(pp.BackBufferHeight, c.width ? 200u : 0u);
+        EXPECT_EQ(pp.BackBufferCount, c.backBuffers);
+        EXPECT_EQ(pp.EnableAutoDepthStencil, c.depth);
+        EXPECT_EQ(pp.Flags, c.flags);
+        List().Destroy();  // the records name this window, which goes now
+    }
+}
+
 TEST_F(SwapChains, ResizingReplacesTheChainAndNeedsOneToReplace) {
     KWindowRecord window = Windowed(320, 200);
     EXPECT_EQ(r->ResizeSwapChain(&window), -1);

@@ -429,6 +429,70 @@ TEST_F(BlurTransitionTest, ZoomModesDrawSixPassesThenTheAccumulation) {
     EXPECT_EQ(m_pBlur->m_pBlurTexture->m_nWidth, 1024);
 }
 
+// The passes of the other three modes, halfway through a one-second blur on
+// an 800 x 600 viewport: pass n = 5 (the first) and n = 0 (the last), each
+// with its position, source size and scale.
+TEST_F(BlurTransitionTest, EachModeLaysItsPassesOutByItsOwnGeometry) {
+    struct Pass {
+        double x, y, sourceW, sourceH, scaleX, scaleY;
+    };
+    // Mode 3's camera: the view matrix moves the last position (1, 2, 5) to
+    // (2, 3, 6), so the direction is -(2, 3, 6) / 7.
+    const double mx = -2.0 / 7.0, my = -3.0 / 7.0, mz = -6.0 / 7.0;
+    const double g = 5.0 * 8.0 * my;
+    const struct {
+        int32_t mode;
+        Pass first, last;
+    } cases[] = {
+        // d = 5 * 8 * 0.5 = 20
+        {KBlurTransition::BLUR_ZOOM_SHRINK,
+         {-20.0, -20.0, 800.0, 600.0, 840.0 / 800.0, 640.0 / 600.0},
+         {0.0, 0.0, 800.0, 600.0, 1.0, 1.0}},
+        // s = 5 * 16 * 0.5 = 40, z = 1.5 * 2 * 40 = 120; x = 5 * (-24 * 0.5 - 16) * 0.5,
+        // y = 5 * (-24 * -0.25 - 16) * 0.5
+        {KBlurTransition::BLUR_ZOOM_OFFSET,
+         {-70.0, -25.0, 880.0, 680.0, 920.0 / 800.0, 720.0 / 600.0},
+         {0.0, 0.0, 800.0, 600.0, 1.0, 1.0}},
+        {KBlurTransition::BLUR_CAMERA_MOTION,
+         {-20.0 * mx, 20.0 * mz, 800.0 - g, 600.0 - g, 1.0 - g / 800.0, 1.0 - g / 600.0},
+         {0.0, 0.0, 800.0, 600.0, 1.0, 1.0}},
+    };
+    SetActiveViewport(&m_Viewport);
+    m_Viewport.m_matView.m[3][0] = 1.0f;
+    m_Viewport.m_matView.m[3][1] = 1.0f;
+    m_Viewport.m_matView.m[3][2] = 1.0f;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode);
+        m_Renderer.ClearCalls();
+        m_Viewport.m_Pos = KVector3{1.0f, 2.0f, 5.0f};
+        m_pBlur->Setup(c.mode, 1.0f);
+        m_pBlur->m_fCenterX = 0.5f;
+        m_pBlur->m_fCenterY = -0.25f;
+        m_pBlur->m_fZoom = 1.5f;
+        m_Viewport.m_Pos = KVector3{20.0f, 0.0f, 0.0f};  // the camera moved since the set-up
+        m_pBlur->Tick(0.5);
+        m_pBlur->Render(&m_Viewport);
+        const auto tiles = m_Renderer.Calls("DrawTileTexture");
+        ASSERT_EQ(tiles.size(), 8u);
+        const Pass* expected[] = {&c.first, &c.last};
+        const size_t index[] = {1, 6};
+        for (int i = 0; i < 2; ++i) {
+            SCOPED_TRACE(i == 0 ? "n = 5" : "n = 0");
+            const auto& args = tiles[index[i]].args;
+            EXPECT_NEAR(args[2], expected[i]->x, 1e-4);
+            EXPECT_NEAR(args[3], expected[i]->y, 1e-4);
+            EXPECT_NEAR(args[4], expected[i]->sourceW, 1e-3);
+            EXPECT_NEAR(args[5], expected[i]->sourceH, 1e-3);
+            EXPECT_NEAR(args[6], expected[i]->scaleX, 1e-5);
+            EXPECT_NEAR(args[7], expected[i]->scaleY, 1e-5);
+            EXPECT_EQ(args[9], double(0x40FFFFFFu));
+        }
+        EXPECT_EQ(tiles[7].args[9], double((96u << 24) | 0xFFFFFFu));  // 0.5 * 192 in every mode
+    }
+    EXPECT_FLOAT_EQ(m_pBlur->m_vLastCameraPos.x, 20.0f);  // mode 3 keeps the new position
+    SetActiveViewport(nullptr);
+}
+
 TEST_F(BlurTransitionTest, CameraModeDrawsNothingWhileTheCameraStandsStill) {
     SetActiveViewport(&m_Viewport);
     m_Viewport.m_Pos = KVector3{10.0f, 0.0f, 0.0f};

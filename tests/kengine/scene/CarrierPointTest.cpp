@@ -18,6 +18,13 @@
 #include "scene/KCarrierPoint.h"
 #include "scene/KLevel.h"
 #include "EngineScopes.h"
+#include "EngineTestRenderer.h"
+#include "MaterialTestSupport.h"
+#include "ValueScope.h"
+#include "core/FrameTimer.h"
+#include "render/KMovieTransition.h"
+#include "render/TransitionManager.h"
+#include "scene/KViewport.h"
 
 namespace {
 
@@ -76,6 +83,29 @@ TEST_F(CarrierPointTest, RegionsZeroToTwoKeepTheSpecialPoints) {
         EXPECT_EQ(b->m_dwTargetId, 6400u);
         EXPECT_EQ(b->m_strEffectName, KBasicString(u"NONE"));  // the first of a duplicate id wins
     }
+}
+
+TEST_F(CarrierPointTest, ReadingTheTableKeepsTheLoadingBoardGoing) {
+    m_Tree.Write("RiriData/Common1/CarrierPointInfo.dat", CarrierUtf16(kCarrierSample));
+    m_Region.Set(0);
+    TestClockScope clock;
+    EngineTestRenderer renderer;
+    KViewport viewport;
+    KWindowRecord record;
+    record.nWidth = 800;
+    record.nHeight = 600;
+    viewport.SetWindowRecord(record);
+    ValueScope<KViewport*> active(g_pActiveViewport, &viewport);
+    auto* movie = static_cast<KMovieTransition*>(
+        CTransitionManager::Instance()->SpawnTransition(TRANSITION_MOVIE, 1, 1));
+    ASSERT_NE(movie, nullptr);
+    movie->MovieIn(10.0f, 0);
+    CTransitionManager::Instance()->m_dLastPresentTime = GetElapsedSeconds() - 5.0;
+    CCarrierPoint table;
+    ASSERT_EQ(table.LoadCarrierPointInfo(nullptr), 0);
+    // The lines come faster than a frame a second: one frame, at the first.
+    EXPECT_EQ(renderer.Count("Present"), 1u);
+    CTransitionManager::Instance()->Destroy();
 }
 
 TEST_F(CarrierPointTest, OtherRegionsDropThemAndRedirectTheirTargets) {

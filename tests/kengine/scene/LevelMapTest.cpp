@@ -416,17 +416,22 @@ TEST_F(LevelMapTest, MeshesNeededAtOnceLoadThroughTheLoadingScreensQuery) {
     struct Case {
         const char* flag;
         uint8_t KActor::*member;
+        int32_t sceneLevel;  // the engine's first level-mode switch (login or scripted scene)
         int expected;
     } const cases[] = {
-        {"none", nullptr, 0},
-        {"m_bCanbeStand", &KActor::m_bCanbeStand, 1},
-        {"m_bCollision", &KActor::m_bCollision, 1},
-        {"m_bCollisionWithCamera", &KActor::m_bCollisionWithCamera, 1},
-        {"m_bPreLoadRes", &KActor::m_bPreLoadRes, 1},
+        {"none", nullptr, 0, 0},
+        {"m_bCanbeStand", &KActor::m_bCanbeStand, 0, 1},
+        {"m_bCollision", &KActor::m_bCollision, 0, 1},
+        {"m_bCollisionWithCamera", &KActor::m_bCollisionWithCamera, 0, 1},
+        {"m_bPreLoadRes", &KActor::m_bPreLoadRes, 0, 1},
+        {"a scene's level", nullptr, 1, 1},
     };
     g_bConnectToServer = 0;
+    KEngine engine;
+    g_pKEngine = &engine;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.flag);
+        engine.m_nLevelFileWord = 0;
         NewActiveLevel();
         ASSERT_EQ(m_pLevel->NewTerrain(KBasicString(u"T"), 16, 256, 256, KBasicString(u"Grass")), 0);
         KActor* mesh =
@@ -437,10 +442,12 @@ TEST_F(LevelMapTest, MeshesNeededAtOnceLoadThroughTheLoadingScreensQuery) {
         ASSERT_EQ(m_pLevel->SaveMap(KBasicString(u"S005R000"), 0), 0);
         NewActiveLevel();
         KLevelMapMeshProbe::s_nPlain = KLevelMapMeshProbe::s_nForLoadMap = 0;
+        engine.m_nLevelFileWord = c.sceneLevel;
         ASSERT_EQ(m_pLevel->LoadMap(KBasicString(u"S005R000")), 0);
         EXPECT_EQ(KLevelMapMeshProbe::s_nForLoadMap, c.expected);
         EXPECT_EQ(KLevelMapMeshProbe::s_nPlain, 0);
     }
+    g_pKEngine = nullptr;
 }
 
 TEST_F(LevelMapTest, ServerSpawnedClassesAreDroppedOnlyWhenConnected) {

@@ -19,6 +19,7 @@
 #include "core/KException.h"
 #include "files/Archive.h"
 #include "actors/KTriggerActor.h"
+#include "engine/EngineManagers.h"
 #include "scene/KLevel.h"
 #include "scene/KLight.h"
 #include "scene/KSceneMap.h"
@@ -163,6 +164,30 @@ TEST_F(LevelTest, ADestroyedActorStaysListedUntilTheReorganiseAndIsFreedAfterIt)
     EXPECT_EQ(KObject::IsObjectFiled(kept), 1);
     EXPECT_EQ(m_pLevel->RemoveKActor(kept), 0);
     EXPECT_EQ(m_pLevel->RemoveKActor(kept), -1);
+}
+
+// The server's actors go at once, before a map change; the map's own stay
+// in their order, and an actor moved by an offset lands where it was plus it.
+TEST_F(LevelTest, OnlyTheNetworkSpawnedActorsGoAndLeaveTheListAtOnce) {
+    KLevelTestActor* map = Spawn();
+    KLevelTestActor* server = Spawn();
+    KLevelTestActor* mapToo = Spawn();
+    server->m_bNetworkSpawn = 1;
+    EXPECT_EQ(m_pLevel->DestroyAllKNetworkSpawnActor(), 0);
+    EXPECT_TRUE(server->IsDestroyed());
+    EXPECT_FALSE(map->IsDestroyed());
+    const KVector<KActor*> left = m_pLevel->GetActorList();  // already reorganised
+    ASSERT_EQ(left.Count(), 2);
+    EXPECT_EQ(left[0], map);
+    EXPECT_EQ(left[1], mapToo);
+
+    m_pLevel->MoveKActorPos(map, KVector3{10.0f, 20.0f, 0.0f});
+    const KVector3* at = m_pLevel->MoveKActorDelta(map, KVector3{-4.0f, 1.0f, 2.0f});
+    ASSERT_EQ(at, &map->m_Pos);
+    EXPECT_EQ(map->m_Pos.x, 6.0f);
+    EXPECT_EQ(map->m_Pos.y, 21.0f);
+    EXPECT_EQ(map->m_Pos.z, 2.0f);
+    EXPECT_EQ(m_pLevel->MoveKActorDelta(nullptr, KVector3{}), nullptr);
 }
 
 TEST_F(LevelTest, UnregisteringAnUnlistedActorIsFatal) {
@@ -336,6 +361,9 @@ TEST_F(LevelTest, TickRunsOnlyWithACameraAndReachesActorsSpawnedMeanwhile) {
     ASSERT_NE(spawner->m_pSpawned, nullptr);
     EXPECT_EQ(static_cast<KLevelTestActor*>(spawner->m_pSpawned)->m_nTicks, 1);  // in the same pass
     EXPECT_EQ(KLevel::s_nTickedActorCount, 3);
+    // The debug overlay's total: the live actors listed, the one spawned
+    // meanwhile among them, the destroyed one not.
+    EXPECT_EQ(g_EngineStats.m_nTotalActorCount, 3);
     m_pLevel->m_vecpViewport.Resize(0);
     m_pLevel->m_pViewport = nullptr;
 }

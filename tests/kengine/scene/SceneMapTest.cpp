@@ -248,6 +248,17 @@ TEST_F(SceneMapTest, TheViewBandRequestsWithinAndReleasesOnlyFiftyBeyond) {
     KSceneMap::s_bTestReleaseRes = 0;
     EXPECT_EQ(beyond->m_nReleases, 1);  // the game master's switch keeps them
     EXPECT_EQ(Opaque(), (std::vector<std::string>{"inside", "edge"}));
+
+    // A login or scripted scene (the engine's second level-mode switch off):
+    // every actor asks for its resources whatever its distance and none is
+    // released.
+    m_pEngine->m_nSceneNodeWord = 0;
+    Walk();
+    m_pEngine->m_nSceneNodeWord = 1;
+    EXPECT_EQ(beyond->m_nQueries, 1);
+    EXPECT_EQ(stand->m_nQueries, 1);
+    EXPECT_EQ(edge->m_nQueries, 1);
+    EXPECT_EQ(beyond->m_nReleases, 1);  // unchanged
 }
 
 TEST_F(SceneMapTest, ResourceCallsLeftAsKActorsAreMarkedAndTheOwnOnesStillAsked) {
@@ -391,6 +402,13 @@ TEST_F(SceneMapTest, WithoutLevelLightTheFrameHasNoSkyAndNoFog) {
     renderer.m_strEffectName = u"Glow";
     m_pLevel->m_pSceneMap->RenderScene(m_pLevel);
     EXPECT_EQ(renderer.Count("DoPostProcess"), 1u);
+    // The engine's glow switch (an effect chain selected) runs it too,
+    // whatever the renderer answers.
+    renderer.m_nHaveEffect = 0;
+    m_pEngine->m_bEffect = 1;
+    m_pLevel->m_pSceneMap->RenderScene(m_pLevel);
+    m_pEngine->m_bEffect = 0;
+    EXPECT_EQ(renderer.Count("DoPostProcess"), 2u);
     m_pLevel->m_vecpViewport.Resize(0);
     m_pLevel->m_pViewport = nullptr;
 }

@@ -320,6 +320,33 @@ TEST_F(ScenePathTest, InTheEditorNodesOutOfTheOctreeLeaveThePath) {
 
 // The editor view draws the curve and the links as white strips and each
 // node's axes as 25-unit lines; the game view draws nothing.
+// A node appended through the property registry is named from its class's
+// counter, starts where the game camera stands and joins the active level.
+TEST_F(ScenePathTest, AnAddedNodeTakesANameTheCamerasPlaceAndALevelSlot) {
+    KViewport camera;
+    camera.m_Pos = KVector3(12.0f, 34.0f, 56.0f);
+    camera.m_Rot = KRotation{1, 2, 3};
+    KViewport* previous = g_pActiveViewport;
+    SetActiveViewport(&camera);
+    AddNodes(2, 1.0f);
+    KRuntimeClass* cls = KRUNTIME_CLASS(KScenePathControlNode);
+    const uint32_t counter = cls->m_unSpawnCount;
+    const KBasicString firstName = Node(0).m_ActorName;
+    m_pPath->AddControlNode();
+    KScenePathControlNode& added = Node(1);
+    KBasicString expected;
+    expected.sprintf(u"KScenePathControlNode%d", int32_t(counter));
+    EXPECT_EQ(added.m_ActorName, expected);
+    EXPECT_EQ(cls->m_unSpawnCount, counter + 1);
+    EXPECT_EQ(added.m_Pos.x, 12.0f);
+    EXPECT_EQ(added.m_Pos.z, 56.0f);
+    EXPECT_EQ(added.m_Rot.yaw, 3);
+    EXPECT_EQ(added.m_bInOctree, 1);
+    EXPECT_EQ(m_pLevel->FindKActorByName(added.m_ActorName), &added);
+    EXPECT_EQ(Node(0).m_ActorName, firstName);  // only the last one is named
+    SetActiveViewport(previous);
+}
+
 TEST_F(ScenePathTest, PathsAndNodesAreDrawnInTheEditorViewOnly) {
     AddNodes(4, 2.0f);
     m_pPath->AddBSplinePathNode();

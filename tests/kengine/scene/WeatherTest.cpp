@@ -12,6 +12,7 @@
 #include "KLogCapture.h"
 #include "KObjectSystemScope.h"
 #include "MaterialTestSupport.h"
+#include "PlatformClock.h"
 #include "actors/KMeshActor.h"
 #include "files/Archive.h"
 #include "scene/KLevel.h"
@@ -243,6 +244,80 @@ TEST_F(WeatherTest, WithTheTimeFlowTestActiveWeathersOverrideSkyAndFog) {
     EXPECT_EQ(w.GetSkyColor(c), WeatherColor(127, 0, 127, 255));
     EXPECT_EQ(w.GetFogStart(), 200.0f);
     rain.m_bActive = second->m_bActive = 0;
+}
+
+// Stage emitters made and removed by the weather step, counted.
+struct WeatherEmitterHooks {
+    WeatherEmitterHooks() : m_Spawner(KWeatherEffect::s_pfnSpawnEmitter), m_Remover(KWeatherEffect::s_pfnRemoveEmitter) {
+        s_nSpawned = s_nRemoved = 0;
+        KWeatherEffect::s_pfnSpawnEmitter = [](const KBasicString&) -> KActor* {
+            ++s_nSpawned;
+            return static_cast<KActor*>(KObject::CreateObject(KRUNTIME_CLASS(KActor)));
+        };
+        KWeatherEffect::s_pfnRemoveEmitter = [](KActor* emitter) {
+            ++s_nRemoved;
+            emitter->Destroy();
+        };
+    }
+    ~WeatherEmitterHooks() {
+        KWeatherEffect::s_pfnSpawnEmitter = m_Spawner;
+        KWeatherEffect::s_pfnRemoveEmitter = m_Remover;
+    }
+    static inline int s_nSpawned = 0, s_nRemoved = 0;
+    KWeatherEffect::EmitterSpawner m_Spawner;
+    KWeatherEffect::EmitterRemover m_Remover;
+};
+
+TEST_F(WeatherTest, AStageShowsItsParticlesWhileItsMinutesRunAndATimedWeatherAlways) {
+    WeatherEmitterHooks hooks;
+    KWeatherController& w = *m_pWeather;
+    w.m_bSimulateTimeFlow = 1;
+    KWeatherEffectType& rain = *w.m_vecpWeatherEffectType[0];
+    ASSERT_GT(rain.m_vecpWeatherEffect.Count(), 0);
+    KWeatherEffect& first = *rain.m_vecpWeatherEffect[0];
+    ASSERT_LT(first.m_nStartMinute + 2, first.m_nEndMinute);
+    rain.m_nShowType = KWeatherEffectType::SHOW_TIMED;
+    auto atMinute = [&](float minute) { AtHour(&w, minute / 60.0f); };
+
+    atMinute(float(first.m_nStartMinute) + 0.5f);
+    EXPECT_EQ(first.m_bSpawned, 1);
+    EXPECT_EQ(WeatherEmitterHooks::s_nSpawned, 1);
+    ASSERT_NE(first.m_pEmitter, nullptr);
+    atMinute(float(first.m_nStartMinute) + 1.5f);  // still its minutes: made once
+    EXPECT_EQ(WeatherEmitterHooks::s_nSpawned, 1);
+    atMinute(float(first.m_nEndMinute) + 0.5f);  // over: removed
+    EXPECT_EQ(first.m_bSpawned, 0);
+    EXPECT_EQ(first.m_pEmitter, nullptr);
+    EXPECT_EQ(WeatherEmitterHooks::s_nRemoved, 1);
+    atMinute(float(first.m_nEndMinute) + 1.5f);
+    EXPECT_EQ(WeatherEmitterHooks::s_nRemoved, 1);
+}
+
+TEST_F(WeatherTest, ARandomWeatherShowsItsParticlesOnOneActivationInThree) {
+    WeatherEmitterHooks hooks;
+    KWeatherController& w = *m_pWeather;
+    w.m_bSimulateTimeFlow = 1;
+    KWeatherEffectType& rain = *w.m_vecpWeatherEffectType[0];
+    KWeatherEffect& first = *rain.m_vecpWeatherEffect[0];
+    rain.m_nShowType = KWeatherEffectType::SHOW_RANDOM;
+    // Seeds whose first draw is and is not 2 modulo 3.
+    uint32_t shows = 0, hides = 0;
+    for (uint32_t seed = 1; seed < 100 && (!shows || !hides); ++seed) {
+        Platform::SRand(seed);
+        (Platform::Rand() % 3 == 2 ? shows : hides) = seed;
+    }
+    ASSERT_TRUE(shows && hides);
+    for (const uint32_t seed : {shows, hides}) {
+        SCOPED_TRACE(seed);
+        WeatherEmitterHooks::s_nSpawned = 0;
+        first.m_bSpawned = 0;
+        Platform::SRand(seed);
+        AtHour(&w, (float(first.m_nStartMinute) + 0.5f) / 60.0f);
+        EXPECT_EQ(first.m_bSpawned, 1);  // the stage counts as shown either way
+        EXPECT_EQ(WeatherEmitterHooks::s_nSpawned, seed == shows ? 1 : 0);
+        if (first.m_pEmitter) first.DestroyWeatherEffectEmitter();
+    }
+    Platform::SRand(1);  // the generator's starting seed again
 }
 
 TEST_F(WeatherTest, ShortStagesFadeAtOnceWithALogLine) {

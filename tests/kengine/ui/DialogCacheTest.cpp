@@ -11,6 +11,7 @@
 #include "EngineTestRenderer.h"
 #include "KLogCapture.h"
 #include "WindowTestSupport.h"
+#include "actors/ActorManager.h"
 #include "actors/KMeshActor.h"
 #include "audio/SystemSoundManager.h"
 #include "resources/KResourceProperity.h"
@@ -311,7 +312,22 @@ TEST_F(DialogCacheTest, TheLoadingBackgroundGivesItsOwnNameOrARandomFrameAndLogs
 }
 
 TEST_F(DialogCacheTest, CommonResourcesNameTwentyThreeSlotsInOrderAndMakeTheNameBoard) {
+    KLogCapture log;
     ASSERT_EQ(CCommonResource::Instance()->Init(), 0);  // nothing to load here: the slots stay empty
+    // The eight character preloads each asked for their animation, mesh and
+    // material at once: here every one of them is missing, and says so.
+    for (char16_t letter = u'A'; letter <= u'H'; ++letter) {
+        SCOPED_TRACE(char(letter));
+        std::u16string anim = u"Error!! ";
+        anim += letter;
+        anim += u"001.001 [2]";
+        std::u16string mesh = u"Error!! ";
+        mesh += letter;
+        mesh += u"01.M01 [1]";
+        EXPECT_EQ(log.Count(anim), 1u) << log.Dump();
+        EXPECT_EQ(log.Count(mesh), 1u);
+    }
+    EXPECT_EQ(log.Count(u"Error!! SYS.001 [0]"), 9u);  // its slot and the eight sections
     KMaterialProperity* const* slots[] = {
         &CCommonResource::s_pLineMaterial,          &CCommonResource::s_pTerrainOverlayMaterial,
         &CCommonResource::s_pEditorMarkerMaterial,  &CCommonResource::s_pSpriteMaterial,
@@ -341,6 +357,7 @@ TEST_F(DialogCacheTest, CommonResourcesNameTwentyThreeSlotsInOrderAndMakeTheName
     ASSERT_NE(board->m_pMeshProp, nullptr);
     EXPECT_EQ(board->m_pMeshProp->m_strResourceProp, u"SYSTEM.BOARD");
     EXPECT_EQ(board->m_Rot.pitch, -16384);
+    EXPECT_TRUE(board->IsInState(CMeshActorStateRoutineWork::Instance()));  // pawns can draw it
     ASSERT_EQ(board->m_vecpMeshMaterialProp.Count(), 1);
     EXPECT_EQ(board->m_vecpMeshMaterialProp[0]->m_strResourceProp, u"SYS.042");
     CCommonResource::Instance()->Destroy();

@@ -61,6 +61,8 @@ TEST_F(LineBreakTest, ModesOneToSevenBreakAtSpacesByMode) {
         {u"abc def", 55, 3, u"abc\ndef"},      // the space becomes a line feed
         {u"abc def", 55, 4, u"abc\ndef"},
         {u"abc def", 55, 5, u"abc   def"},     // filled to the width with spaces
+        {u"abc def", 55, 6, u"abc   def"},     // mode 6 fills the same way
+        {u"abc def", 55, 9, u"abc\ndef"},      // any other mode breaks as 3 and 4 do
         {u"abc def", 55, 1, u"abc"},           // first line only
         {u"abc def", 55, 7, u"abc"},
         {u"abc def", 100, 3, u"abc def"},      // fits

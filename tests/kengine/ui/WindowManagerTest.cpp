@@ -10,6 +10,8 @@
 #include "KLogCapture.h"
 #include "ListTestSupport.h"
 #include "WindowTestSupport.h"
+#include "engine/EngineManagers.h"
+#include "ClockTestSupport.h"
 #include "input/InputManager.h"
 #include "input/KControllerBase.h"
 #include "ui/KMessageBox.h"
@@ -247,6 +249,25 @@ TEST_F(WindowManagerTest, TheTickRunsShownDialogsAndSamplesTheCursorUnlessTheMou
     Manager()->ShowDialog(eShow_Hide, 0x0100, 0);
     Manager()->TickAllWindow(&m_ui.Viewport(), 0.05);
     EXPECT_EQ(a->m_nTicks, 3);  // hidden dialogs leave the tick list
+}
+
+TEST_F(WindowManagerTest, TheTickAndTheDrawingOfTheWindowsAreTimedForTheDebugOverlay) {
+    PlatformClockScope clock;
+    m_ui.Layouts(kMainLayouts);
+    KTestDialog* a = m_ui.Dialog(0x0100, 0, 0, 10, 10, 2, 1);
+    Manager()->ShowDialog(eShow_Display, 0x0100, 0);
+    uint32_t tickMs = 25;
+    a->m_fnOnTick = [&] { clock.AdvanceMs(tickMs); };
+    Manager()->TickAllWindow(&m_ui.Viewport(), 0.05);
+    EXPECT_DOUBLE_EQ(g_EngineStats.m_dUITickTime, 0.025);
+    tickMs = 4;  // each frame's time replaces the last
+    Manager()->TickAllWindow(&m_ui.Viewport(), 0.05);
+    EXPECT_DOUBLE_EQ(g_EngineStats.m_dUITickTime, 0.004);
+    g_EngineStats.m_dUIRenderTime = 9.0;
+    Manager()->RenderAllDialog(&m_ui.Viewport());
+    EXPECT_DOUBLE_EQ(g_EngineStats.m_dUIRenderTime, 0.0);  // written each frame, nothing drawn took time
+    a->m_fnOnTick = nullptr;
+    g_EngineStats = CEngineStats();
 }
 
 TEST_F(WindowManagerTest, ExclusiveDialogsBlockAndHideEachOtherUnlessExcepted) {

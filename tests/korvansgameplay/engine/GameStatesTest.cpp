@@ -911,15 +911,28 @@ TEST_F(GameStatesTest, ChangingToTheCurrentStateDoesNothing) {
     GameState_Playing::ReleaseInstance();
 }
 
+// The level-mode switches the scene's map is read under.
+class TempLevelProbeEngine : public KGamePlayEngine {
+public:
+    int LoadLevel(KBasicString& name, KLevel* level, int32_t playMusic, int32_t applyMapData) override {
+        m_nSwitchesAtLoad = {m_nLevelFileWord, m_nSceneNodeWord};
+        return KGamePlayEngine::LoadLevel(name, level, playMusic, applyMapData);
+    }
+    std::pair<int32_t, int32_t> m_nSwitchesAtLoad{-1, -1};
+};
+
 TEST_F(GameStatesTest, ATemporaryLevelHoldsBackEverythingButOneMessageAndSkipsAFrame) {
     WriteLevels();
-    KGamePlayEngine engine;
+    TempLevelProbeEngine engine;
     ASSERT_EQ(engine.InitEngine(nullptr), 0) << m_Log.Dump();
     KBasicString first(u"S000R000");
     ASSERT_EQ(engine.LoadLevel(first, nullptr, 0, 1), 0);
     RecordingGameMessageSender sent;
     engine.m_pBridge->SetSender(&sent);
     ASSERT_EQ(engine.GoToTempLevel(KBasicString(u"S053R000")), -1);  // no viewport to add in this test
+    // The scene's map was read with the scene's switches already on: its
+    // meshes load at once.
+    EXPECT_EQ(engine.m_nSwitchesAtLoad, (std::pair<int32_t, int32_t>{1, 0}));
     EXPECT_TRUE(engine.m_pBridge->IsRestrictedMode());
     EXPECT_EQ(engine.m_bSkipNextRender, 1);
     EXPECT_EQ(engine.GetActiveKLevel()->m_strLevelName, u"S053R000");

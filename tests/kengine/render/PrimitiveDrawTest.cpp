@@ -1,0 +1,124 @@
+// The renderer's draw calls and its line, grid, circle, point and fast-line
+// drawers on the null device: what each asks of the device, by count.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "GfxNullDevice.h"
+#include "KLogCapture.h"
+#include "RendererTestSupport.h"
+#include "render/KD3DInterface.h"
+
+using namespace Platform;
+
+namespace {
+
+class PrimitiveDrawTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(r.Build(), 0);
+        r.Device().SetRecording(true);
+        r.Device().ClearCalls();
+    }
+    // The device draws of the calls so far, in order.
+    std::vector<std::string> Draws() const {
+        std::vector<std::string> out;
+        for (const std::string& call : r.Device().Calls())
+            if (call.rfind("DrawPrimitive", 0) == 0 || call.rfind("DrawIndexedPrimitive", 0) == 0) out.push_back(call);
+        return out;
+    }
+    static KVector<KVector3> Points(int n) {
+        KVector<KVector3> points;
+        for (int i = 0; i < n; ++i) points.PushBack(KVector3{float(i), 0.0f, 0.0f});
+        return points;
+    }
+
+    NullRendererFixture r;
+    const KColor m_White{255, 255, 255, 255};
+};
+
+TEST_F(PrimitiveDrawTest, TheDrawCallsDrawOnlyTheirTypes) {
+    EXPECT_EQ(r->DrawPrimitiveVB(6, 0, 2), 0);  // a fan: nothing drawn
+    EXPECT_TRUE(Draws().empty());
+    r->DrawPrimitiveVB(5, 0, 2);  // no stream bound: the device refuses, but it was asked
+    EXPECT_EQ(Draws(), (std::vector<std::string>{"DrawPrimitive(5,0,2)"}));
+
+    // Points from the vertex in the vertex-count place; lists and strips
+    // indexed; anything else nothing.
+    r.Device().ClearCalls();
+    r->DrawPrimitiveIB(1, 0, 0, 7, 0, 3, 1);
+    r->DrawPrimitiveIB(4, 2, 1, 9, 6, 4, 1);
+    r->DrawPrimitiveIB(3, 0, 0, 9, 0, 4, 1);
+    EXPECT_EQ(Draws(), (std::vector<std::string>{"DrawPrimitive(1,7,3)", "DrawIndexedPrimitive(4,2,1,9,6,4)"}));
+
+    r.Device().ClearCalls();
+    EXPECT_EQ(r->DrawPrimitive(6, 0, 1), 0);
+    EXPECT_EQ(r->DrawIndexedPrimitive(3, 0, 0, 3, 0, 1, 0), 0);
+    EXPECT_TRUE(Draws().empty());
+}
+
+TEST_F(PrimitiveDrawTest, LinesDrawAListOrAStripOfTheirPointsAndRefuseOtherTypes) {
+    struct Case {
+        uint32_t type;
+        int result;
+        const char* draw;  // null: nothing drawn
+    };
+    const Case cases[] = {
+        {2, 0, "DrawPrimitive(2,0,2)"},  // five points: two lines
+        {3, 0, "DrawPrimitive(3,0,4)"},  // a strip of four
+        {4, -1, nullptr},
+    };
+    r->GetDevice()->SetRenderState(GfxRenderState::FogEnable, 1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        r.Device().ClearCalls();
+        EXPECT_EQ(r->Draw3DLine(&m_White, Points(5), c.type), c.result);
+        if (c.draw) {
+            EXPECT_EQ(Draws(), (std::vector<std::string>{c.draw}));
+        } else {
+            EXPECT_TRUE(Draws().empty());
+        }
+        // The line state is always put back: fog as it was.
+        EXPECT_EQ(r.Device().GetRenderState(GfxRenderState::FogEnable), 1u);
+    }
+    EXPECT_EQ(r->Draw3DLine(&m_White, KVector<KVector3>(), 2), -1);  // no points: refused
+
+    // Screen lines draw blended without depth writes, then write depth again.
+    r.Device().ClearCalls();
+    EXPECT_EQ(r->Draw2DLine(&m_White, Points(4), 2), 0);
+    EXPECT_EQ(Draws(), (std::vector<std::string>{"DrawPrimitive(2,0,2)"}));
+    EXPECT_TRUE(r.Device().HasCall("SetRenderState(ZWriteEnable,0)"));
+    EXPECT_EQ(r.Device().GetRenderState(GfxRenderState::ZWriteEnable), 1u);
+    EXPECT_EQ(r->Draw2DLine(&m_White, KVector<KVector3>(), 2), 0);  // a buffer exists: nothing drawn
+}
+
+TEST_F(PrimitiveDrawTest, AGridDrawsOneLinePerSpacingStepBothWaysAndACircleClosesItsStrip) {
+    // 10 x 10 at spacing 5: three lines each way, six in one list.
+    EXPECT_EQ(r->Draw3DGrid(&m_White, 0.0f, 0.0f, 10.0f, 10.0f, 2.0f, 5.0f), 0);
+    EXPECT_EQ(Draws(), (std::vector<std::string>{"DrawPrimitive(2,0,6)"}));
+    r.Device().ClearCalls();
+    EXPECT_EQ(r->Draw3DGrid(&m_White, 0.0f, 0.0f, 10.0f, 10.0f, 2.0f, 0.0f), -1);  // no spacing: nothing
+    EXPECT_TRUE(Draws().empty());
+
+    // Four segments: five points, a strip of four.
+    EXPECT_EQ(r->Draw3DCircle(&m_White, KVector3{}, 3.0f, KVector3{1, 0, 0}, KVector3{0, 1, 0}, 4), 0);
+    EXPECT_EQ(Draws(), (std::vector<std::string>{"DrawPrimitive(3,0,4)"}));
+}
+
+TEST_F(PrimitiveDrawTest, PointsDrawAsSpritesAndFastLinesTakeAtMostAHundredSegments) {
+    EXPECT_EQ(r->Draw3DPoint(&m_White, Points(3), 4.0f, nullptr, 0), 0);
+    EXPECT_EQ(Draws(), (std::vector<std::string>{"DrawPrimitive(1,0,3)"}));
+    EXPECT_TRUE(r.Device().HasCall("SetRenderState(PointSpriteEnable,1)"));
+    EXPECT_EQ(r.Device().GetRenderState(GfxRenderState::PointSpriteEnable), 0u);  // off again
+    EXPECT_EQ(r.Device().GetRenderState(GfxRenderState::PointScaleEnable), 0u);
+
+    std::vector<KVector3> segments(2 * 101, KVector3{1.0f, 2.0f, 3.0f});
+    r.Device().ClearCalls();
+    EXPECT_EQ(r->DrawFast3DLine(1.0f, 0, KVector3{}, segments.data(), 101), -1);
+    EXPECT_TRUE(Draws().empty());
+    EXPECT_EQ(r->DrawFast3DLine(1.0f, 0, KVector3{}, segments.data(), 100), 0);
+    EXPECT_EQ(Draws(), (std::vector<std::string>{"DrawPrimitive(4,0,200)"}));  // two triangles a segment
+}
+
+}  // namespace
