@@ -4,6 +4,7 @@
 
 #include "audio/KAudioManager.h"
 #include "base/OrvansDialogKinds_Character.h"
+#include "base/NpcMenuHooks.h"
 #include "base/PlayerWindowHooks.h"
 #include "core/LogManager.h"
 #include "base/SysFunctionManager.h"
@@ -91,10 +92,20 @@ void KOrvansWindowManager::PlayShowDlgSound_Check(KDialogBase* dialog) {
         return;
     }
     if (!DialogOfKind(kNpcMenuDialogKind)) return;
-    // The NPC menu does not yet tell which NPC the player talks to: every
-    // service dialog is opened as without a talking NPC.
-    if (kind == 0x302 || kind == 0x332 || kind == 0x409) PlayShowDlgSound_Do(dialog);
-    DialogsDebugLine(u"Debug: KOrvansWindowManager::PlayShowDlgSound_Check() pNpc");
+    const int32_t entries = SNpcMenuHooks::TalkNpcMenuCount();
+    if (entries == SNpcMenuHooks::kNoTalkNpc) {
+        // Repairs and the storage also open without a talking NPC.
+        if (kind == 0x302 || kind == 0x332 || kind == 0x409) PlayShowDlgSound_Do(dialog);
+        DialogsDebugLine(u"Debug: KOrvansWindowManager::PlayShowDlgSound_Check() pNpc");
+        return;
+    }
+    if (entries == SNpcMenuHooks::kNoNpcDescribe) {
+        DialogsDebugLine(u"Debug: KOrvansWindowManager::PlayShowDlgSound_Check() GetNPCDescribe");
+        return;
+    }
+    // Two or more entries: the player came through the NPC menu, which has
+    // sounded already; fewer: the NPC opened its service directly.
+    if (entries < 2) PlayShowDlgSound_Do(dialog);
 }
 
 void KOrvansWindowManager::PlayShowDlgSound_Do(KDialogBase* dialog) {

@@ -135,6 +135,19 @@ TEST_F(PopupMenuBuildTest, PlayerEntriesFollowTeamOnlineAndSwitches) {
         ASSERT_EQ(items.count(cmd), 1u) << cmd;
         EXPECT_EQ(items[cmd]->m_nEnableState, 1) << cmd;
     }
+
+    // The target in the world (the open bridge's registry, outside any
+    // message): entry 37 (follow) appears, and a single player's proposal
+    // to a player of the same gender is greyed.
+    KPlayerBase target;
+    Bridge().BindKActor(0x1234, 5, &target);
+    m_pWindows->CommonUpdatePopupMenu(m_Request);
+    items = Commands();
+    ASSERT_EQ(items.count(37), 1u);
+    EXPECT_EQ(items[37]->m_nEnableState, 1);
+    ASSERT_EQ(items.count(5), 1u);
+    EXPECT_EQ(items[5]->m_nEnableState, 2);
+    Bridge().UnBind(0x1234, 5);
 }
 
 TEST_F(PopupMenuBuildTest, TeamSignEntriesCarryTheirSignNumber) {

@@ -2,6 +2,8 @@
 // message box, the game-master window dump and the mouse item-select modes.
 #include <gtest/gtest.h>
 
+#include "base/NpcMenuHooks.h"
+
 #include <string>
 #include <vector>
 
@@ -77,6 +79,50 @@ TEST_F(WindowServicesTest, TheNpcMenuSoundsOncePerConversation) {
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0], u"Debug: KOrvansWindowManager::PlayShowDlgSound_Check() pNpc");
     EXPECT_EQ(lines[1], u"Debug: KOrvansWindowManager::PlayShowDlgSound() pDialog");
+    KAudioManager::Instance()->Set2DPlayRequestObserver(nullptr);
+}
+
+// A service dialog of a talking NPC: silent when the NPC's first menu level
+// has two or more entries (the NPC menu has sounded), sounding with fewer;
+// an NPC without description data keeps it silent and says so.
+TEST_F(WindowServicesTest, AServiceDialogSoundsOnlyWhenTheNpcOpensItDirectly) {
+    std::vector<std::u16string> played;
+    KAudioManager::Instance()->Set2DPlayRequestObserver(
+        [&played](const KBasicString& package, const KBasicString& object, int32_t) {
+            played.push_back(std::u16string(package.View()) + u"|" + std::u16string(object.View()));
+        });
+    UI().Dialog(0x402, 0, 0, 10, 10, 2);
+    KTestDialog* merge = UI().Dialog(0x301, 0, 0, 10, 10, 2);
+    KTestDialog* storage = UI().Dialog(0x409, 0, 0, 10, 10, 2);
+    merge->m_strShowSound = u"SND.MERGE";
+    storage->m_strShowSound = u"SND.STORE";
+    static int32_t s_nEntries = 0;
+    ValueScope<int32_t (*)()> hook(SNpcMenuHooks::s_pfnTalkNpcMenuCount, [] { return s_nEntries; });
+    DebugLevel().Show(true);
+    const struct {
+        int32_t entries;
+        bool sounds;
+        const char16_t* debug;  // the line shown, or null
+    } cases[] = {
+        {3, false, nullptr},
+        {2, false, nullptr},
+        {1, true, nullptr},
+        {0, true, nullptr},
+        {SNpcMenuHooks::kNoNpcDescribe, false, u"Debug: KOrvansWindowManager::PlayShowDlgSound_Check() GetNPCDescribe"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.entries);
+        s_nEntries = c.entries;
+        played.clear();
+        const size_t before = KOrvansWindowManager::s_pChannelSetDlg->LinesOfChannel(0).size();
+        m_pWindows->PlayShowDlgSound(merge);
+        m_pWindows->PlayShowDlgSound(storage);
+        EXPECT_EQ(played, c.sounds ? (std::vector<std::u16string>{u"SND|MERGE", u"SND|STORE"})
+                                   : std::vector<std::u16string>{});
+        const auto lines = KOrvansWindowManager::s_pChannelSetDlg->LinesOfChannel(0);
+        EXPECT_EQ(lines.size() - before, c.debug ? 2u : 0u);
+        if (c.debug && !lines.empty()) EXPECT_EQ(lines.back(), c.debug);
+    }
     KAudioManager::Instance()->Set2DPlayRequestObserver(nullptr);
 }
 
