@@ -13,6 +13,7 @@
 #include "PlatformPath.h"
 #include "actors/KSkeletalMeshActor.h"
 #include "audio/KAudioManager.h"
+#include "base/NpcMenuHooks.h"
 #include "base/SysFunctionManager.h"
 #include "chat/KOrvanSocialDlg.h"
 #include "guild/KGuildPage.h"
@@ -422,7 +423,10 @@ int FreeCamera(KGamePlayEngine& engine, const KBasicString&) {
 // Ends an NPC talk by hand: the function view 3/112, the exclusive windows
 // of layout 0 and the two mail windows of the mail form in use.
 int NpcEndMain(KGamePlayEngine&, const KBasicString&) {
-    if (KPlayerBase* player = KPlayerBase::s_pMainPlayer) player->ToggleNpcFuncView(3, 112, 0);
+    // The view belongs to the NPC menu's talk: without the menu there is
+    // none to close (and the toggle would be a fatal error).
+    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    if (player && SNpcMenuHooks::HasNpcMenu()) player->ToggleNpcFuncView(3, 112, 0);
     if (!KWindowManager::Exists()) return 1;
     KWindowManager* windows = KWindowManager::Instance();
     windows->HideAllExclusiveDialog(0);

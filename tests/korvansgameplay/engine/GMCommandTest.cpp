@@ -40,6 +40,9 @@
 #include "base/SysFunctionManager.h"
 #include "FontTestSupport.h"
 #include "hud/KOrvanTargetBloodDlg.h"
+#include "base/SocialWindowHooks.h"
+#include "chat/KOrvanSocialDlg.h"
+#include "ui/KOrvanPopupInputDlg.h"
 #include "items/CompItemData.h"
 #include "items/ItemMergeManager.h"
 #include "scene/KLevel.h"
@@ -682,6 +685,7 @@ TEST_F(GMLocalCommandTest, NpcEndMainClosesTheMailWindowsOfTheMailFormInUse) {
         Switches().Set(FO_ENABLENEWMAILUI, newMail ? 1 : 0);
         for (KDialogBase* d : mails) d->ShowWindow(eShow_Show, 0);
         EXPECT_EQ(Line(u"!NpcEndMain"), 1);
+        EXPECT_EQ(m_Player.m_vecNpcFuncViewRequest.Count(), 0) << "no NPC menu, no view to close";
         EXPECT_EQ(mails[0]->IsHidden(), !newMail);
         EXPECT_EQ(mails[1]->IsHidden(), !newMail);
         EXPECT_EQ(mails[2]->IsHidden(), newMail);
@@ -713,6 +717,21 @@ TEST_F(GMLocalCommandTest, DeleteEquipFeedsTheRemovalOfTheSlot) {
     EXPECT_EQ(Line(u"!DeleteEquip 99"), 1);
     EXPECT_TRUE(m_Log.Contains(u"KPlayerBase::S2CDeleteEquip() position 99 out of range")) << m_Log.Dump();
     EXPECT_FALSE(m_Log.Contains(u"is not built yet")) << m_Log.Dump();
+}
+
+// "!ChangeGuildName" opens the guild page's rename input: the shared input
+// window takes the rename callback and its prompt.
+TEST_F(GMLocalCommandTest, ChangeGuildNameOpensTheGuildPagesRenameInput) {
+    EXPECT_EQ(Line(u"!ChangeGuildName"), 1);  // no social window: taken, nothing opens
+    auto* input = static_cast<KOrvanPopupInputDlg*>(
+        UI().Manager()->CreateKDialog(u"KOrvanPopupInputDlg", 0, 0, 300, 120, 2, 0, 0));
+    ASSERT_NE(input, nullptr);
+    auto* social = static_cast<KOrvanSocialDlg*>(UI().Manager()->CreateKDialog(u"KOrvanSocialDlg", 0, 0, 300, 400, 2, 0, 0));
+    ASSERT_NE(social, nullptr);
+    ASSERT_NE(social->AddClientWindow(u"KGuildPage", 0, 0, 300, 380, 0, 1), nullptr);
+    EXPECT_EQ(Line(u"!ChangeGuildName"), 1);
+    EXPECT_EQ(input->m_pfnCallback, &SSocialWindowHooks::ChangeGuildNameInput);
+    EXPECT_EQ(input->m_pCallbackOwner, static_cast<void*>(social));
 }
 
 }  // namespace
