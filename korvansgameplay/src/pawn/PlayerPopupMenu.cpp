@@ -15,6 +15,7 @@
 #include "items/CompItemData.h"
 #include "items/ItemManager.h"
 #include "pawn/KPlayerBase.h"
+#include "PopupMenuTarget.h"
 #include "team/RAIDManager.h"
 #include "team/TeamManager.h"
 #include "team/TeamSignManager.h"
@@ -23,15 +24,6 @@
 #include "ui/KWindowManager.h"
 
 namespace {
-
-// The target of a player menu as the world knows it (the open bridge's
-// registry), or null when it is not in the world.
-KActor* PopupTargetInWorld(const SPopupMenuData& request) {
-    KActor* actor = nullptr;
-    GameClientBridge* bridge = GameClientBridge::OpenBridge();
-    if (!bridge || !bridge->FindKActor(request.m_dwTargetIdLow, request.m_dwTargetIdHigh, &actor)) return nullptr;
-    return actor;
-}
 
 // The instance type of the main player's current map (none without one).
 int32_t PopupMapInstanceType(const KPlayerBase* main) {
@@ -83,7 +75,7 @@ void CheckPlayerPopMenuShow(KOrvansWindowManager& windows, const SPopupMenuData&
     merge(1, 2);
     // A guild mate: the guild member list, or a player of the world with
     // the main player's guild UID.
-    KActor* inWorld = PopupTargetInWorld(request);
+    KActor* inWorld = PopupTargetInWorld(request.TargetId());
     auto* worldPlayer = inWorld && inWorld->GetActorKind() == KPlayerBase::kPlayerActorKind
                             ? static_cast<KPlayerBase*>(inWorld)
                             : nullptr;
@@ -438,7 +430,7 @@ void UpdatePopupMenu(SPopupMenuData& request) {
             case 24: command(35, PopupCaption(16087), grey); break;
             case 25: command(36, PopupCaption(16082), grey); break;
             case 26:
-                if (PopupTargetInWorld(request)) command(37, PopupCaption(16228), false);
+                if (PopupTargetInWorld(request.TargetId())) command(37, PopupCaption(16228), false);
                 break;
             case 27: command(38, PopupCaption(16717), grey); break;
             case 28: CTeamSignManager::Instance()->UpdatePopupMenu(request); break;
