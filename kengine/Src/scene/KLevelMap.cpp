@@ -358,8 +358,11 @@ int KLevelBase::LoadMapCallBack(CKArchive* archive) {
             return LevelMapRefuse(u"an actor record", className);
         }
         actor->InitProperties();
+        const SEngineSettings* settings = EngineSettings();
+        const bool loadAll = settings && settings->m_nLevelFileWord != 0;
         if (actor->GetClassKind() == KMeshActor::kMeshClassKind &&
-            (actor->m_bCanbeStand || actor->m_bCollisionWithCamera || actor->m_bCollision || actor->m_bPreLoadRes)) {
+            (loadAll || actor->m_bCanbeStand || actor->m_bCollisionWithCamera || actor->m_bCollision ||
+             actor->m_bPreLoadRes)) {
             // The loading screen repaints between the resources it loads.
             if (actor->IsKindOf(KRUNTIME_CLASS(KMeshActor)))
                 static_cast<KMeshActor*>(actor)->DirectQueryResourceForLoadMap();

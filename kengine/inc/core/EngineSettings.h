@@ -46,6 +46,10 @@ struct SEngineSettings {
     float m_fDOFFarOffset = 400.0f;
     int32_t m_bShan = 0;                // "!SHAN"
     int32_t m_nWorkCounter = 0;         // resource build steps this frame (reset each frame)
+    // The first level-mode switch: 1 in the login scene and a scripted
+    // scene. While it is set the level loader loads every mesh actor's
+    // resources at once, not only those the map needs at once.
+    int32_t m_nLevelFileWord = 0;
     KBasicString m_strTerrainPackage{u"TERRAIN"};  // "TERRAIN"
     KBasicString m_strThreeDigit{u"000"};          // "000"
     int32_t m_nDebugMode = DEBUG_NONE;               // the debug overlay's mode

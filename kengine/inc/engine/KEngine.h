@@ -146,7 +146,8 @@ public:
     int32_t m_nReserved1 = 0;
     int32_t m_nMeshRenderWord = 0;
     int32_t m_nSceneNodeWord = 1;       // the second level-mode switch: 0 in the login scene and a scripted scene
-    int32_t m_nLevelFileWord = 0;       // the first level-mode switch: 1 in the login scene and a scripted scene
+    // (the first level-mode switch, m_nLevelFileWord, is SEngineSettings':
+    // the level loader reads it)
     int32_t m_bDynamicLibSibSupport = 0;
     int32_t m_bWalkOptimization = 1;
     int32_t m_nReserved2 = 1;

@@ -6,6 +6,7 @@
 // one only when it exists.
 #include "base/EquipWindowHooks.h"
 #include "base/FunctionBarHooks.h"
+#include "base/ItemSelectHooks.h"
 #include "base/PlayerWindowHooks.h"
 #include "base/StateWindowHooks.h"
 #include "character/KOrvanCharStateDlg.h"
@@ -13,6 +14,7 @@
 #include "items/KOrvanBackpackMainDlg.h"
 #include "npc/KOrvanAppearanceDlgs.h"
 #include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerController.h"
 #include "ui/KOrvansWindowManager.h"
 #include "ui/KWindowManager.h"
 
@@ -73,6 +75,13 @@ void UpdateSkillState(KPawnBase* pawn) {
 const bool g_bPlayerWindowHooksSet =
     (SPlayerWindowHooks::s_pfnUpdatePlayerDoll = &UpdatePlayerDoll, SPlayerWindowHooks::s_pfnUpdateCharState = &UpdateCharState,
      SPlayerWindowHooks::s_pfnUpdateEquipment = &UpdateEquipment, SPlayerWindowHooks::s_pfnUpdateBackpack = &UpdateBackpack,
-     SPlayerWindowHooks::s_pfnUpdateSkillState = &UpdateSkillState, true);
+     SPlayerWindowHooks::s_pfnUpdateSkillState = &UpdateSkillState,
+     SItemSelectHooks::s_pfnSkipCursorUpdate =
+         [](int32_t on) {
+             if (KMainPlayerController* controller =
+                     KPlayerBase::s_pMainPlayer ? KPlayerBase::s_pMainPlayer->GetMainController() : nullptr)
+                 controller->SetSkipCursorUpdate(on);
+         },
+     true);
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "audio/KAudioManager.h"
 #include "base/OrvansDialogKinds_Character.h"
+#include "base/ItemSelectHooks.h"
 #include "base/NpcMenuHooks.h"
 #include "base/PlayerWindowHooks.h"
 #include "core/LogManager.h"
@@ -21,7 +22,6 @@ namespace {
 
 constexpr uint16_t kNpcMenuDialogKind = 0x402;
 constexpr uint16_t kBackpackDialogKind = 0x307;
-constexpr uint16_t kPetChoiceDialogKind = 0x412;
 constexpr uint8_t kCursorManualRepair = 17;
 constexpr uint8_t kCursorRepairHorse = 19;
 constexpr uint8_t kCursorIdentifyUndo = 20;
@@ -192,9 +192,12 @@ void KOrvansWindowManager::SetMouseSelectMode(int32_t& flag, uint8_t cursor, int
     if (on) {
         flag = 1;
         if (g_pActiveViewport) g_pActiveViewport->SetCursorType(cursor);
+        // The controller keeps the mode's cursor instead of its own.
+        SItemSelectHooks::SkipCursorUpdate(1);
         return;
     }
     flag = 0;
+    SItemSelectHooks::SkipCursorUpdate(0);
     KWindowManager* toolkit = KWindowManager::Instance();
     if (g_pActiveViewport) g_pActiveViewport->SetCursorType(toolkit->m_byUICursor);
     toolkit->m_bUnlockKeepShown = 1;
@@ -243,7 +246,8 @@ int32_t KOrvansWindowManager::StartMouseSelectItem(int32_t functionType, int32_t
         if (backpack) toolkit->LockDialog(kBackpackDialogKind, 1, 1, 0x80);
         return 0;
     case 66:
-        if (KDialogBase* pets = toolkit->GetDialog(kPetChoiceDialogKind)) pets->ShowWindow(0x12, 0);
+        // No mode: the pet choice window picks the pet (function type 3).
+        SItemSelectHooks::ChoosePetForItemFunction66();
         return 0;
     default:
         return -1;

@@ -24,6 +24,7 @@
 #include "actors/KTriggerActor.h"
 #include "audio/KAudioActor.h"
 #include "engine/KEngine.h"
+#include "ValueScope.h"
 #include "files/Archive.h"
 #include "files/KSystemConfig.h"
 #include "particles/KEmitterActor.h"
@@ -440,6 +441,23 @@ TEST_F(LevelMapTest, MeshesNeededAtOnceLoadThroughTheLoadingScreensQuery) {
         ASSERT_EQ(m_pLevel->LoadMap(KBasicString(u"S005R000")), 0);
         EXPECT_EQ(KLevelMapMeshProbe::s_nForLoadMap, c.expected);
         EXPECT_EQ(KLevelMapMeshProbe::s_nPlain, 0);
+    }
+    // The first level-mode switch (the login scene, a scripted scene) loads
+    // every mesh at once, flags or not.
+    KEngine engine;
+    ValueScope<KEngine*> running(g_pKEngine, &engine);
+    NewActiveLevel();
+    ASSERT_EQ(m_pLevel->NewTerrain(KBasicString(u"T"), 16, 256, 256, KBasicString(u"Grass")), 0);
+    ASSERT_NE(m_pLevel->SpawnKActor(KRUNTIME_CLASS(KLevelMapMeshProbe), KVector3{10, 10, 0}, KRotation{}, 1, 1, 0),
+              nullptr);
+    ASSERT_EQ(m_pLevel->SaveMap(KBasicString(u"S006R000"), 0), 0);
+    for (const int32_t word : {0, 1}) {
+        SCOPED_TRACE(word);
+        engine.m_nLevelFileWord = word;
+        NewActiveLevel();
+        KLevelMapMeshProbe::s_nPlain = KLevelMapMeshProbe::s_nForLoadMap = 0;
+        ASSERT_EQ(m_pLevel->LoadMap(KBasicString(u"S006R000")), 0);
+        EXPECT_EQ(KLevelMapMeshProbe::s_nForLoadMap, word);
     }
 }
 

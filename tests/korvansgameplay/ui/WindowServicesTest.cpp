@@ -2,7 +2,9 @@
 // message box, the game-master window dump and the mouse item-select modes.
 #include <gtest/gtest.h>
 
+#include "base/ItemSelectHooks.h"
 #include "base/NpcMenuHooks.h"
+#include "pets/KOrvanChosPetDlg.h"
 
 #include <string>
 #include <vector>
@@ -124,6 +126,30 @@ TEST_F(WindowServicesTest, AServiceDialogSoundsOnlyWhenTheNpcOpensItDirectly) {
         if (c.debug && !lines.empty()) EXPECT_EQ(lines.back(), c.debug);
     }
     KAudioManager::Instance()->Set2DPlayRequestObserver(nullptr);
+}
+
+// A mode's cursor holds while it is on: the main player's controller stops
+// its own cursor updates and takes them up again when the mode ends. Item
+// function 66 starts no mode: the pet choice window takes function type 3.
+TEST_F(WindowServicesTest, ItemSelectModesHoldTheControllersCursorAndFunction66ChoosesAPet) {
+    KViewport view;
+    ValueScope<KViewport*> active(g_pActiveViewport, &view);
+    static std::vector<int32_t> s_Skips;
+    s_Skips.clear();
+    ValueScope<void (*)(int32_t)> skip(SItemSelectHooks::s_pfnSkipCursorUpdate, [](int32_t on) { s_Skips.push_back(on); });
+    EXPECT_EQ(m_pWindows->StartMouseSelectItem(56, 0, nullptr), 0);
+    EXPECT_EQ(s_Skips, std::vector<int32_t>{1});
+    m_pWindows->CancelMouseSelectItemMode(0);
+    EXPECT_EQ(s_Skips, (std::vector<int32_t>{1, 0}));
+
+    auto* pets = static_cast<KOrvanChosPetDlg*>(UI().Manager()->CreateKDialog(u"KOrvanChosPetDlg", 0, 0, 300, 300, 2, 1, 0));
+    ASSERT_NE(pets, nullptr);
+    pets->ShowWindow(eShow_Hide, 0);
+    EXPECT_EQ(m_pWindows->StartMouseSelectItem(66, 0, nullptr), 0);
+    EXPECT_EQ(pets->m_nFunctionType, int32_t(KOrvanChosPetDlg::EPFT_ItemFunc66));
+    EXPECT_FALSE(pets->IsHidden());
+    EXPECT_EQ(KOrvansWindowManager::IsMouseSelectItemMode(), 0);
+    EXPECT_EQ(s_Skips.size(), 2u) << "no mode, no cursor hold";
 }
 
 TEST_F(WindowServicesTest, MessageBoxFormatsWithThePresentArgumentsOnly) {
