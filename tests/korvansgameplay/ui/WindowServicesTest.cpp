@@ -5,6 +5,8 @@
 #include "base/ItemSelectHooks.h"
 #include "base/NpcMenuHooks.h"
 #include "pets/KOrvanChosPetDlg.h"
+#include "items/KOrvanBackpackMainDlg.h"
+#include "pawn/KPlayerBase.h"
 
 #include <string>
 #include <vector>
@@ -150,6 +152,25 @@ TEST_F(WindowServicesTest, ItemSelectModesHoldTheControllersCursorAndFunction66C
     EXPECT_FALSE(pets->IsHidden());
     EXPECT_EQ(KOrvansWindowManager::IsMouseSelectItemMode(), 0);
     EXPECT_EQ(s_Skips.size(), 2u) << "no mode, no cursor hold";
+}
+
+// A change of the main player's data refreshes the backpack's texts (its
+// money) also while the backpack is hidden; another pawn's changes do not.
+TEST_F(WindowServicesTest, TheCharacterRefreshGivesTheBackpackItsMoneyShownOrNot) {
+    auto* backpack = static_cast<KOrvanBackpackMainDlg*>(
+        UI().Manager()->CreateKDialog(u"KOrvanBackpackMainDlg", 0, 0, 300, 400, 2, 1, 0));
+    ASSERT_NE(backpack, nullptr);
+    backpack->ShowWindow(eShow_Hide, 0);
+    KPlayerBase main, other;
+    MainPlayerScope scope;
+    scope.Set(&main);
+    main.m_nGold = 4321;
+    const KBasicString before = backpack->GetGoldString();
+    m_pWindows->UpdateCharStateUI(&other, 0);
+    EXPECT_EQ(backpack->GetGoldString(), before);
+    m_pWindows->UpdateCharStateUI(&main, 0);
+    EXPECT_NE(backpack->GetGoldString(), before);
+    EXPECT_NE(std::u16string(backpack->GetGoldString().View()).find(u"321"), std::u16string::npos);
 }
 
 TEST_F(WindowServicesTest, MessageBoxFormatsWithThePresentArgumentsOnly) {
