@@ -84,25 +84,37 @@ void KBrowserSkelMeshActor::class_PropertiesSetup() {
 }
 
 void KBrowserSkelMeshActor::ChangeAnimCallBackFun(KObject* object) {
+    K_GUARD_BEGIN
     if (KBrowserSkelMeshActor* a = BrowserOf(object)) {
         a->ChangeAnim();
         a->ClearMatchIndex();
     }
+    K_GUARD_END(u"KBrowserSkelMeshActor::ChangeAnimCallBackFun")
 }
 void KBrowserSkelMeshActor::DefaultMotionCallBackFun(KObject* object) {
+    K_GUARD_BEGIN
     if (KBrowserSkelMeshActor* a = BrowserOf(object)) a->ChangeDefaultMotion();
+    K_GUARD_END(u"KBrowserSkelMeshActor::DefaultMotionCallBackFun")
 }
 void KBrowserSkelMeshActor::PlayMotionCallBackFun(KObject* object) {
+    K_GUARD_BEGIN
     if (KBrowserSkelMeshActor* a = BrowserOf(object)) a->ChangePlayMotion();
+    K_GUARD_END(u"KBrowserSkelMeshActor::PlayMotionCallBackFun")
 }
 void KBrowserSkelMeshActor::SetPlayMotionListCallBackFun(KObject* object) {
+    K_GUARD_BEGIN
     if (KBrowserSkelMeshActor* a = BrowserOf(object)) a->ResetPlayMotionList();
+    K_GUARD_END(u"KBrowserSkelMeshActor::SetPlayMotionListCallBackFun")
 }
 void KBrowserSkelMeshActor::SetAllEquipAttachmentCallBackFun(KObject* object) {
+    K_GUARD_BEGIN
     if (KBrowserSkelMeshActor* a = BrowserOf(object)) a->SetAllEquipAttachment();
+    K_GUARD_END(u"KBrowserSkelMeshActor::SetAllEquipAttachmentCallBackFun")
 }
 void KBrowserSkelMeshActor::SetBoundingBoxCallBackFun(KObject* object) {
+    K_GUARD_BEGIN
     if (KBrowserSkelMeshActor* a = BrowserOf(object)) a->SetTestBoundingBox();
+    K_GUARD_END(u"KBrowserSkelMeshActor::SetBoundingBoxCallBackFun")
 }
 
 // ---- life ----------------------------------------------------------------------------------------
@@ -184,6 +196,12 @@ void KBrowserSkelMeshActor::ChangePlayMotion() {
     K_GUARD_END(u"KBrowserSkelMeshActor::ChangePlayMotion")
 }
 
+void KBrowserSkelMeshActor::ResetPlayMotionList() {
+    K_GUARD_BEGIN
+    m_nPlayListIndex = -1;
+    K_GUARD_END(u"KBrowserSkelMeshActor::ResetPlayMotionList")
+}
+
 void KBrowserSkelMeshActor::SetTestBoundingBox() {
     K_GUARD_BEGIN
     const float height = float(m_wBoundingBoxHeight) / 20.0f;
@@ -219,7 +237,7 @@ void KBrowserSkelMeshActor::SetAllEquipAttachment() {
         if (auto* animated = dynamic_cast<KAnimMeshActor*>(mesh)) SetUpAnimatedAttachment(animated);
         m_apAttachment[i] = mesh;
         // Drawn by its wearer, not by the scene map on its own.
-        mesh->m_bSceneVisible = 0;
+        ClearAttachmentShowFlag(i);
         mesh->m_bLighting = 0;
     }
     K_GUARD_END(u"KBrowserSkelMeshActor::SetAllEquipAttachment")

@@ -383,17 +383,53 @@ void KSunLight::InitProperties() {
     K_GUARD_END(u"KSunLight::InitProperties")
 }
 
+void KSunLight::Destroy() {
+    K_GUARD_BEGIN
+    KLight::Destroy();
+    K_GUARD_END(u"KSunLight::Destroy")
+}
+
+void KSunLight::Tick(double dt) {
+    K_GUARD_BEGIN
+    KLight::Tick(dt);
+    K_GUARD_END(u"KSunLight::Tick")
+}
+
+void KSunLight::SetDiffuseColor() {
+    K_GUARD_BEGIN
+    FromByteColor(m_oDColor, m_oDiffuse);
+    K_GUARD_END(u"KSunLight::SetDiffuseColor")
+}
+void KSunLight::SetSpecularColor() {
+    K_GUARD_BEGIN
+    FromByteColor(m_oSColor, m_oSpecular);
+    K_GUARD_END(u"KSunLight::SetSpecularColor")
+}
+void KSunLight::SetAmbientColor() {
+    K_GUARD_BEGIN
+    FromByteColor(m_oAColor, m_oAmbient);
+    K_GUARD_END(u"KSunLight::SetAmbientColor")
+}
+
 void KSunLight::SetDiffuseColorCallBackFun(KObject* o) {
+    K_GUARD_BEGIN
     if (auto* s = static_cast<KSunLight*>(o)) s->SetDiffuseColor();
+    K_GUARD_END(u"KSunLight::SetDiffuseColorCallBackFun")
 }
 void KSunLight::SetSpecularColorCallBackFun(KObject* o) {
+    K_GUARD_BEGIN
     if (auto* s = static_cast<KSunLight*>(o)) s->SetSpecularColor();
+    K_GUARD_END(u"KSunLight::SetSpecularColorCallBackFun")
 }
 void KSunLight::SetAmbientColorCallBackFun(KObject* o) {
+    K_GUARD_BEGIN
     if (auto* s = static_cast<KSunLight*>(o)) s->SetAmbientColor();
+    K_GUARD_END(u"KSunLight::SetAmbientColorCallBackFun")
 }
 void KSunLight::SetDirectionCallBackFun(KObject* o) {
+    K_GUARD_BEGIN
     if (auto* s = static_cast<KSunLight*>(o)) s->m_vDirection = s->m_vDir;
+    K_GUARD_END(u"KSunLight::SetDirectionCallBackFun")
 }
 
 // ---- KDynamicLight and KStaticLight --------------------------------------------------------

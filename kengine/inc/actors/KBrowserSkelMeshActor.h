@@ -63,7 +63,8 @@ public:
     void ChangeAnim();
     void ChangeDefaultMotion();
     void ChangePlayMotion();
-    void ResetPlayMotionList() { m_nPlayListIndex = -1; }
+    // The next tick starts the list again from entry 0.
+    void ResetPlayMotionList();
     void SetTestBoundingBox();
     void SetAllEquipAttachment();
     // Plays list entry m_nPlayListIndex (the list is not empty).

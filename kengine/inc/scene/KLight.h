@@ -196,16 +196,18 @@ public:
 
     void class_PropertiesSetup() override;
     int GetClassKind() override { return kSunClassKind; }
-    void Destroy() override { KLight::Destroy(); }
-    void Tick(double dt) override { KLight::Tick(dt); }
+    void Destroy() override;
+    void Tick(double dt) override;
     // The current colours, then the reflected forms from the description.
     void InitProperties() override;
     // A sun's defaults: directional, diffuse 0.6, specular 0.1, ambient 0.5,
     // direction (1, -1, -1).
     void SetupProperties() override;
-    void SetDiffuseColor() { FromByteColor(m_oDColor, m_oDiffuse); }
-    void SetSpecularColor() { FromByteColor(m_oSColor, m_oSpecular); }
-    void SetAmbientColor() { FromByteColor(m_oAColor, m_oAmbient); }
+    // The byte colours into the description; the current colours follow at
+    // the next Tick or UpdateColor.
+    void SetDiffuseColor();
+    void SetSpecularColor();
+    void SetAmbientColor();
 
     static void SetDiffuseColorCallBackFun(KObject* object);
     static void SetSpecularColorCallBackFun(KObject* object);

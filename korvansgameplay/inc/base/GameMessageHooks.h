@@ -5,7 +5,8 @@
 // area shows game messages, so the messages are defined in `base`
 // (base/StringInfoManager_GameMessage.cpp) and reach the chat and the
 // window manager only through this face, which the chat area fills when
-// the program loads (chat/GameMessageHooks_Set.cpp); the pointers are
+// the program loads (chat/GameMessageHooks_Set.cpp; the loading board's
+// advertisements, ui/AdvManager.cpp); the pointers are
 // defined in base/GameMessageHooks.cpp. While a
 // pointer is null the answer is nothing: no chat window, no centre text, no
 // waiting item link, a text shown as it is.
@@ -14,6 +15,8 @@
 #include <cstdint>
 
 #include "core/KBasicString.h"
+
+class KBoardTransition;
 
 struct SGameMessageHooks {
     // The chat window is up (KOrvansWindowManager::s_pChannelSetDlg).
@@ -52,6 +55,14 @@ struct SGameMessageHooks {
         if (s_pfnShowEngineDebugLine) s_pfnShowEngineDebugLine(text);
     }
 
+    // The advertisement pictures chosen for one showing of the loading
+    // board (CAdvManager::GetShowAdvPics), each shown one added at its place
+    // moved by the screen's growth over 1024 x 768, last first. Nothing
+    // without the advertisement manager.
+    static void AddAdvertisements(KBoardTransition* board, int32_t screenWidth, int32_t screenHeight) {
+        if (s_pfnAddAdvertisements) s_pfnAddAdvertisements(board, screenWidth, screenHeight);
+    }
+
     static bool (*s_pfnHasChatWindow)();
     static void (*s_pfnShowChatLine)(const KBasicString& text, uint8_t channel, int32_t color);
     static bool (*s_pfnHasCenterText)();
@@ -61,4 +72,5 @@ struct SGameMessageHooks {
     static void (*s_pfnComposePendingItemLink)(KBasicString& line);
     static bool (*s_pfnPrepareForDisplay)(KBasicString& text);
     static void (*s_pfnShowEngineDebugLine)(const KBasicString& text);
+    static void (*s_pfnAddAdvertisements)(KBoardTransition* board, int32_t screenWidth, int32_t screenHeight);
 };

@@ -44,7 +44,15 @@ struct SNpcMenuHooks {
         return s_pfnNpcDescription && s_pfnNpcDescription(npc, out);
     }
 
+    // The enabled entries of the first menu level of the NPC the NPC menu
+    // talks to (KNPCDescribe::QueryNpcMenuCount_L1); kNoTalkNpc without the
+    // menu or its NPC, kNoNpcDescribe for an NPC without description data.
+    static constexpr int32_t kNoTalkNpc = -1;
+    static constexpr int32_t kNoNpcDescribe = -2;
+    static int32_t TalkNpcMenuCount() { return s_pfnTalkNpcMenuCount ? s_pfnTalkNpcMenuCount() : kNoTalkNpc; }
+
     static inline bool (*s_pfnShowCommonMenu)(int32_t function) = nullptr;
+    static inline int32_t (*s_pfnTalkNpcMenuCount)() = nullptr;
     static inline bool (*s_pfnTalkNpcName)(KBasicString& out) = nullptr;
     static inline bool (*s_pfnNpcDescription)(KPawnBase* npc, KBasicString& out) = nullptr;
     static inline void (*s_pfnEndNpcFunction)(int32_t function) = nullptr;

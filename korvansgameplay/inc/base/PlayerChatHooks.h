@@ -86,6 +86,13 @@ struct SPlayerChatHooks {
     static void LeaveChatRoomYes() {
         if (s_pfnLeaveChatRoomYes) s_pfnLeaveChatRoomYes();
     }
+    // The chat-room window of the region (0x827 in the English regions,
+    // else 0x804): true with the id of the room's administrator it holds
+    // (KOrvanChatRoomVirClass::GetAdminUID); false without the window.
+    static bool ChatRoomAdmin(uint64_t& adminId) {
+        adminId = 0;
+        return s_pfnChatRoomAdmin && s_pfnChatRoomAdmin(adminId);
+    }
 
     static inline void (*s_pfnSetPendingItemLink)(const SChatItemPack& pack) = nullptr;
     static inline void (*s_pfnShowCenterInfo)(const KBasicString& text, int32_t centerType) = nullptr;
@@ -105,4 +112,5 @@ struct SPlayerChatHooks {
     static inline bool (*s_pfnIsBlackListed)(uint64_t id) = nullptr;
     static inline bool (*s_pfnFindBlackName)(uint64_t id, KBasicString& name) = nullptr;
     static inline void (*s_pfnLeaveChatRoomYes)() = nullptr;
+    static inline bool (*s_pfnChatRoomAdmin)(uint64_t& adminId) = nullptr;
 };

@@ -19,6 +19,9 @@ struct SPlayerMailHooks {
     static bool HasMarriage() { return s_pfnHasMarriage && s_pfnHasMarriage(); }
     static int32_t MarriageState() { return s_pfnMarriageState ? s_pfnMarriageState() : 0; }
     static uint64_t MarriageRequestId() { return s_pfnMarriageRequestId ? s_pfnMarriageRequestId() : 0; }
+    // The partner's object id (CMarriageManager::m_qwPartnerId; 0 without
+    // the manager).
+    static uint64_t PartnerId() { return s_pfnPartnerId ? s_pfnPartnerId() : 0; }
     static bool FamiliarityCostWaived() { return s_pfnFamiliarityCostWaived && s_pfnFamiliarityCostWaived(); }
     static uint16_t Familiarity() { return s_pfnFamiliarity ? s_pfnFamiliarity() : 0; }
     static int64_t MarriageExp() { return s_pfnMarriageExp ? s_pfnMarriageExp() : 0; }
@@ -58,6 +61,7 @@ struct SPlayerMailHooks {
     static inline bool (*s_pfnHasMarriage)() = nullptr;
     static inline int32_t (*s_pfnMarriageState)() = nullptr;
     static inline uint64_t (*s_pfnMarriageRequestId)() = nullptr;
+    static inline uint64_t (*s_pfnPartnerId)() = nullptr;
     static inline bool (*s_pfnFamiliarityCostWaived)() = nullptr;
     static inline uint16_t (*s_pfnFamiliarity)() = nullptr;
     static inline int64_t (*s_pfnMarriageExp)() = nullptr;

@@ -756,6 +756,13 @@ public:
         const CFunctionOption* options = Instance()->m_pFunctionOption;
         return options ? options->GetValue(number) : 0;
     }
+    // The text of a broadcast text id: 5032 (the week soldiers) becomes 5053
+    // (their pay) while ENABLEWEEKSOLDIERPAY is on; any other id stays.
+    static uint32_t BroadcastTextId(uint32_t textId) {
+        return textId == kWeekSoldierText && IsSwitchOn(FO_ENABLEWEEKSOLDIERPAY) ? kWeekSoldierPayText : textId;
+    }
+    static constexpr uint32_t kWeekSoldierText = 5032;
+    static constexpr uint32_t kWeekSoldierPayText = 5053;
     // Loads the file and fills the record. 0, or -1 with one logged message
     // (the record keeps the values read so far). Needs the system
     // configuration loaded first. Either way, once the file was found, the

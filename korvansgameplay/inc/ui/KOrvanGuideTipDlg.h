@@ -68,6 +68,7 @@ public:
     static constexpr float kShowTime = 3.0f;
     static constexpr float kBubbleTime = 0.8f;  // the bubble shows while more than this is left
     static constexpr int32_t kButtonY = 223;
+    static constexpr const char16_t* kTipButtonSound = u"MSYS.124";
 
     void class_PropertiesSetup() override;
     uint16_t GetDialogKind() override { return kKind; }

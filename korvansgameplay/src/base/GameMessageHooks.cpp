@@ -11,3 +11,5 @@ bool (*SGameMessageHooks::s_pfnHasPendingItemLink)() = nullptr;
 void (*SGameMessageHooks::s_pfnComposePendingItemLink)(KBasicString& line) = nullptr;
 bool (*SGameMessageHooks::s_pfnPrepareForDisplay)(KBasicString& text) = nullptr;
 void (*SGameMessageHooks::s_pfnShowEngineDebugLine)(const KBasicString& text) = nullptr;
+void (*SGameMessageHooks::s_pfnAddAdvertisements)(KBoardTransition* board, int32_t screenWidth,
+                                                  int32_t screenHeight) = nullptr;

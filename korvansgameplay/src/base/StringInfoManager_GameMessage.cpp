@@ -227,4 +227,5 @@ void CStringInfoManager::AddLoadingTipToBoard(KBasicString*, KBoardTransition* b
                   GameMessageColor(0x000000FFu));
     board->AddPic(KBasicString(u"BGLOGO.FRAME"), float(x - 7), float(y - 7), float(w), 32.0f, 24.0f, 32.0f, 8.0f, 0.0f,
                   0.0f, 0.0f);
+    SGameMessageHooks::AddAdvertisements(board, width, height);
 }

@@ -103,6 +103,12 @@ const bool g_bPlayerChatHooksSet =
          [] {
              if (KOrvanChatRoomVirClass* room = KOrvanChatRoomVirClass::Find()) room->OnLeaveRoomMsgDlgCallBack();
          },
+     SPlayerChatHooks::s_pfnChatRoomAdmin =
+         [](uint64_t& adminId) {
+             const KOrvanChatRoomVirClass* room = KOrvanChatRoomVirClass::Find();
+             if (room) adminId = room->GetAdminUID();
+             return room != nullptr;
+         },
      true);
 
 }  // namespace

@@ -3,7 +3,7 @@
 // displays, test tools, switches other subsystems read, shortcuts into game
 // windows) or send a few messages of other main types themselves.
 //
-// A command whose subsystem is not built yet is still consumed and says so
+// A command whose subsystem does not exist is still consumed and says so
 // in one DEBUG log line, so that a typed line never reaches the console
 // under another meaning.
 #include <algorithm>
@@ -13,6 +13,16 @@
 #include "PlatformPath.h"
 #include "actors/KSkeletalMeshActor.h"
 #include "audio/KAudioManager.h"
+#include "base/NpcMenuHooks.h"
+#include "base/SysFunctionManager.h"
+#include "chat/KOrvanSocialDlg.h"
+#include "guild/KGuildPage.h"
+#include "hud/KOrvanTargetBloodDlg.h"
+#include "MessageReader.h"
+#include "render/Font.h"
+#include "world/MapManager.h"
+#include "world/NPCManager.h"
+#include "pawn/KNPCBase.h"
 #include "base/MissionHooks.h"
 #include "bridge/GameMessage.h"
 #include "character/KOrvanCharStateDlg.h"
@@ -27,7 +37,9 @@
 #include "files/Archive.h"
 #include "files/KSystemConfig.h"
 #include "input/InputManager.h"
+#include "items/CompItemData.h"
 #include "items/ItemManager.h"
+#include "items/ItemMergeManager.h"
 #include "items/RentManager.h"
 #include "mail/KOrvanBulletinDlg.h"
 #include "minigames/FindDifferentManager.h"
@@ -64,6 +76,8 @@ constexpr uint32_t kActorFoundText = 14182;
 constexpr uint32_t kLogoutUsageText = 14186;
 constexpr uint32_t kGammaRangeText = 14187;
 constexpr uint32_t kUIDNotFoundText = 14185;
+constexpr uint32_t kTargetInfoOnText = 14183;
+constexpr uint32_t kTargetInfoOffText = 14184;
 constexpr int32_t kFindActorRepeats = 5;
 constexpr int32_t kFeedDNAOrbCount = 49;
 constexpr uint8_t kDNAMainType = 31;
@@ -128,6 +142,11 @@ bool IsExistingSceneName(const KBasicString& name, const char16_t* command) {
     return ok;
 }
 
+// The bridge that keeps the world's actors: the engine's, else the open one.
+GameClientBridge* WorldBridge(KGamePlayEngine& engine) {
+    return engine.m_pBridge ? engine.m_pBridge : GameClientBridge::OpenBridge();
+}
+
 KOrvanSystemDlg* SystemMenu() {
     if (!KWindowManager::Exists()) return nullptr;
     return KWindowManager::Instance()->FindDialog<KOrvanSystemDlg>(KOrvanSystemDlg::kKind);
@@ -147,6 +166,7 @@ int LoadMap(KGamePlayEngine& engine, const KBasicString& args) {
         return 1;
     }
     KGhostManager::Instance()->LoadGhost(map);
+    if (CMapManager::Exists()) CMapManager::Instance()->UpdateMap_Reload();
     if (KLevel* level = engine.GetActiveKLevel()) level->DigestWeatherData();
     KBasicString type;
     int32_t characterType = 0;
@@ -177,8 +197,19 @@ int ShowCircle(KGamePlayEngine&, const KBasicString& args) {
     return 1;
 }
 
-int ShowBounding(KGamePlayEngine&, const KBasicString&) {
-    return NotBuiltYet(u"!ShowBounding", u"the actors' show-bounding flag");
+// The kinds whose bounding box "!ShowBounding" shows: interactive actors,
+// NPCs, pets, player pawns and 0x12400000.
+bool ShowsBounding(uint32_t kind) {
+    return kind == 0x12200000u || kind == 0x11100000u || kind == 0x11100001u || kind == 0x11200000u ||
+           kind == 0x12400000u;
+}
+
+int ShowBounding(KGamePlayEngine& engine, const KBasicString&) {
+    KLevel* level = engine.GetActiveKLevel();
+    if (!level) return 1;
+    for (KActor* actor : level->GetActorList())
+        if (actor && ShowsBounding(actor->GetActorKind())) actor->m_bDrawBoundingBox = 1;
+    return 1;
 }
 
 int GameInfo(KGamePlayEngine& engine, const KBasicString&) {
@@ -205,7 +236,8 @@ int QuestInfo(KGamePlayEngine& engine, const KBasicString&) {
 int FindActor(KGamePlayEngine& engine, const KBasicString& args) {
     const int64_t id = int64_t(Integer(args));  // sign-extended to 64 bits
     KActor* actor = nullptr;
-    if (engine.m_pBridge) engine.m_pBridge->FindKActor(uint32_t(uint64_t(id)), uint32_t(uint64_t(id) >> 32), &actor);
+    if (GameClientBridge* bridge = WorldBridge(engine))
+        bridge->FindKActor(uint32_t(uint64_t(id)), uint32_t(uint64_t(id) >> 32), &actor);
     for (int32_t i = 0; i < kFindActorRepeats; ++i) ShowMessage(actor ? kActorFoundText : kActorNotFoundText);
     if (actor && KPlayerBase::s_pMainPlayer) KPlayerBase::s_pMainPlayer->SetTargetPawn(actor);
     return 1;
@@ -218,7 +250,16 @@ int MsgTest(KGamePlayEngine& engine, const KBasicString& args) {
 
 int WarpTest(KGamePlayEngine&, const KBasicString&) { return NotBuiltYet(u"!WarpTest", u"the map manager's scene test"); }
 
-int TargetInfo(KGamePlayEngine&, const KBasicString&) { return NotBuiltYet(u"!TargetInfo", u"the target panel"); }
+// The target panel's information switch: while on, a click on the panel asks
+// the server for the target's details (GM command 1009).
+int TargetInfo(KGamePlayEngine&, const KBasicString&) {
+    if (!KWindowManager::Exists()) return 1;
+    auto* panel = KWindowManager::Instance()->FindDialog<KOrvanTargetBloodDlg>(KOrvanTargetBloodDlg::kKind);
+    if (!panel) return 1;
+    panel->m_bGMInfoMode = panel->m_bGMInfoMode ? 0 : 1;
+    ShowMessage(panel->m_bGMInfoMode ? kTargetInfoOnText : kTargetInfoOffText);
+    return 1;
+}
 
 int SetPos(KGamePlayEngine& engine, const KBasicString& args) {
     if (g_bConnectToServer) return 1;
@@ -236,7 +277,7 @@ int UID(KGamePlayEngine& engine, const KBasicString& args) {
         if (KPlayerBase::s_pMainPlayer) actor = KPlayerBase::s_pMainPlayer->GetTargetPawn();
         if (!actor) return 1;
     } else {
-        if (engine.m_pBridge) engine.m_pBridge->FindKActor(args, &actor);
+        if (GameClientBridge* bridge = WorldBridge(engine)) bridge->FindKActor(args, &actor);
         if (!actor) {
             ShowMessage(kUIDNotFoundText);
             return 1;
@@ -291,15 +332,38 @@ int GammaTest(KGamePlayEngine&, const KBasicString& args) {
     return 1;
 }
 
-int BornOfflineNPC(KGamePlayEngine&, const KBasicString&) {
-    return NotBuiltYet(u"!BornOfflineNPC", u"the NPC manager's spawn");
+// An NPC of the id beside the main player (100 along x, 10 up), dropped to
+// the ground, with the next offline id, bound by id and by name.
+int BornOfflineNPC(KGamePlayEngine& engine, const KBasicString& args) {
+    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    const int32_t npcId = Integer(args);
+    if (!player || !CNPCManager::Exists() || npcId < 1 || npcId > 0xFFFF) {
+        Log()->LogMessage(LOG_WARNING, kLogCategory, u"!BornOfflineNPC %s: no main player or no NPC id 1..65535\n",
+                          args.c_str());
+        return 1;
+    }
+    const KVector3 at{player->m_Pos.x + 100.0f, player->m_Pos.y, player->m_Pos.z + 10.0f};
+    KNPCBase* npc = CNPCManager::Instance()->SpawnNPC(KRUNTIME_CLASS(KNPCBase), uint16_t(npcId), at, KRotation{}, 1);
+    if (!npc) return 1;
+    npc->FallingDown();
+    const uint32_t idLow = g_dwOfflineNPCID++;
+    npc->m_nObjectID = int64_t(idLow);
+    if (GameClientBridge* bridge = WorldBridge(engine)) {
+        bridge->BindKActor(idLow, 0, npc);
+        bridge->BindKActor(npc->m_ActorName, npc);
+    }
+    return 1;
 }
 
+// The first offline NPC runs the named script from its start.
 int TestOfflineNPC(KGamePlayEngine& engine, const KBasicString& args) {
     KActor* actor = nullptr;
-    if (engine.m_pBridge) engine.m_pBridge->FindKActor(0xF0000000u, 0u, &actor);
-    if (!actor) return 1;
-    return NotBuiltYet(u"!TestOfflineNPC", u"the NPC's script switch");
+    if (GameClientBridge* bridge = WorldBridge(engine)) bridge->FindKActor(0xF0000000u, 0u, &actor);
+    auto* pawn = dynamic_cast<KPawnBase*>(actor);
+    if (!pawn) return 1;
+    pawn->SetScript(args);
+    pawn->EnableScript(1, 0);
+    return 1;
 }
 
 // "!ForbidPack <page> <flag>": the forbid request of the backpack's pages.
@@ -311,7 +375,26 @@ int ForbidPack(KGamePlayEngine&, const KBasicString& args) {
                                                 Integer(words[1]));
     return 1;
 }
-int Enchant(KGamePlayEngine&, const KBasicString&) { return NotBuiltYet(u"!Enchant", u"the merge table"); }
+// The worn weapon (slot 6) takes the merge id and shows its enhancement;
+// a paired weapon (kind 9) on both hands. Local only: nothing is sent.
+int Enchant(KGamePlayEngine&, const KBasicString& args) {
+    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    const int32_t mergeId = Integer(args);
+    const SItemMergeData* row = nullptr;
+    if (!player || !CItemMergeManager::Exists() || mergeId < 1 || mergeId > 0xFFFF ||
+        CItemMergeManager::Instance()->GetMergeData(uint16_t(mergeId), row) != 0 || !row)
+        return 1;
+    CCompItemData* worn = nullptr;
+    if (player->GetDollEquip(6, worn) != 100 || !worn) return 1;
+    CCompItemData item = *worn;
+    item.SetMergeID(uint16_t(mergeId));
+    player->SetDollEquip(6, &item, 0);
+    const SITEMATTR* attr = nullptr;
+    if (!KPlayerBase::LookupItem(item.GetItemID(), attr)) return 1;
+    player->CreateEquipEnchant(6, 7, attr);
+    if (attr->wClassify == 9) player->CreateEquipEnchant(6, 6, attr);
+    return 1;
+}
 
 int Const(KGamePlayEngine&, const KBasicString& args) {
     KBasicString words[6];
@@ -337,7 +420,21 @@ int FreeCamera(KGamePlayEngine& engine, const KBasicString&) {
     return 1;
 }
 
-int NpcEndMain(KGamePlayEngine&, const KBasicString&) { return NotBuiltYet(u"!NpcEndMain", u"the NPC function views"); }
+// Ends an NPC talk by hand: the function view 3/112, the exclusive windows
+// of layout 0 and the two mail windows of the mail form in use.
+int NpcEndMain(KGamePlayEngine&, const KBasicString&) {
+    // The view belongs to the NPC menu's talk: without the menu there is
+    // none to close (and the toggle would be a fatal error).
+    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    if (player && SNpcMenuHooks::HasNpcMenu()) player->ToggleNpcFuncView(3, 112, 0);
+    if (!KWindowManager::Exists()) return 1;
+    KWindowManager* windows = KWindowManager::Instance();
+    windows->HideAllExclusiveDialog(0);
+    const bool newMail = CSysFunctionManager::IsSwitchOn(FO_ENABLENEWMAILUI);
+    windows->ShowDialog(eShow_Hide, newMail ? 1805 : 1797, 0);
+    windows->ShowDialog(eShow_Hide, newMail ? 1806 : 1798, 0);
+    return 1;
+}
 
 int ReloadScript(KGamePlayEngine& engine, const KBasicString&) {
     if (!IsExistingSceneName(engine.m_strCommandLine, u"!ReloadScript")) return 1;
@@ -394,7 +491,14 @@ int SetMyColor(KGamePlayEngine& engine, const KBasicString& args) {
 
 int SetFontInfo(KGamePlayEngine& engine, const KBasicString& args) {
     if (engine.CountGMWords(args, 10) != 6) return 0;
-    return NotBuiltYet(u"!SetFontInfo", u"the font's second initialisation");
+    // Scale, pixel size, baseline and vertical offsets, advance factor; the
+    // fifth word is not used.
+    const KBasicString* w = engine.m_aGMTokens;
+    if (g_pEngineFont)
+        g_pEngineFont->Init(KSystemConfig::Instance()->m_nRegionNo, Fraction(w[0]), Integer(w[1]), Integer(w[2]),
+                            Integer(w[3]), Fraction(w[5]));
+    if (g_KRenderInterface) g_KRenderInterface->RefreshFontInfo();
+    return 1;
 }
 
 int SetCSCameraPos(KGamePlayEngine&, const KBasicString&) {
@@ -564,7 +668,11 @@ int PlaySound(KGamePlayEngine&, const KBasicString& args) {
 }
 
 int SpawnFu(KGamePlayEngine&, const KBasicString&) { return 1; }
-int ChangeGuildName(KGamePlayEngine&, const KBasicString&) { return NotBuiltYet(u"!ChangeGuildName", u"the guild page"); }
+int ChangeGuildName(KGamePlayEngine&, const KBasicString&) {
+    if (KOrvanSocialDlg* social = KOrvanSocialDlg::Find())
+        if (KGuildPage* page = social->GetGuildPage()) page->ChangeGuildName();
+    return 1;
+}
 
 int HideMainPlayer(KGamePlayEngine&, const KBasicString&) {
     if (KPlayerBase* player = KPlayerBase::s_pMainPlayer) player->SetHide(player->m_bHide ? 0 : 1);
@@ -591,11 +699,24 @@ int AStarTest(KGamePlayEngine&, const KBasicString& args) {
         ShowText(KBasicString(u"!AStarTest FromMap ToMap"));
         return 1;
     }
-    NotBuiltYet(u"!AStarTest", u"the player's path to a destination");
+    KBasicString words[3];
+    SplitWords(args, words, 3);
+    if (KPlayerBase* player = KPlayerBase::s_pMainPlayer)
+        player->GotoDestination(words[0], KVector3{Fraction(words[1]), Fraction(words[2]), 0.0f});
     return 0;
 }
 
-int DeleteEquip(KGamePlayEngine&, const KBasicString&) { return NotBuiltYet(u"!DeleteEquip", u"the equipment removal"); }
+// The equipment removal of the server's message, fed by hand: object id 0,
+// the slot in byte 8.
+int DeleteEquip(KGamePlayEngine&, const KBasicString& args) {
+    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    if (!player) return 1;
+    uint8_t message[9] = {};
+    message[8] = uint8_t(Integer(args));
+    CMessageReader reader(message, sizeof(message));
+    player->S2CDeleteEquip(reader);
+    return 1;
+}
 
 int TutorialFinish(KGamePlayEngine&, const KBasicString&) {
     if (CTutorialManager::Exists()) CTutorialManager::Instance()->DebugLessonFinished();

@@ -54,6 +54,8 @@ const bool g_bPlayerMailHooksSet =
          []() -> int32_t { return PlayerMailMarriage() ? PlayerMailMarriage()->m_nMarriageState : 0; },
      SPlayerMailHooks::s_pfnMarriageRequestId =
          []() -> uint64_t { return PlayerMailMarriage() ? PlayerMailMarriage()->m_qwMarriageRequestID : 0; },
+     SPlayerMailHooks::s_pfnPartnerId =
+         []() -> uint64_t { return PlayerMailMarriage() ? PlayerMailMarriage()->m_qwPartnerId : 0; },
      SPlayerMailHooks::s_pfnFamiliarityCostWaived =
          [] { return PlayerMailMarriage() && PlayerMailMarriage()->m_bFamiliarityCostWaived; },
      SPlayerMailHooks::s_pfnFamiliarity =

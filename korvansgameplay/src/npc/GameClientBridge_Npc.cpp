@@ -25,8 +25,6 @@
 
 namespace {
 constexpr int32_t kBroadcastFontSize = 14;
-constexpr uint32_t kWeekSoldierText = 5032;
-constexpr uint32_t kWeekSoldierPayText = 5053;
 constexpr uint32_t kItemNameText = 5050;
 
 struct SBroadcastReader {
@@ -78,7 +76,7 @@ int GameClientBridge::ProcessBroadcastCommand(uint8_t byCmdType, CMessageReader&
     bool validSub = true;
     switch (byCmdType) {
     case 0:
-        if (textId == kWeekSoldierText && CSysFunctionManager::IsSwitchOn(FO_ENABLEWEEKSOLDIERPAY)) textId = kWeekSoldierPayText;
+        textId = CSysFunctionManager::BroadcastTextId(textId);
         load();
         text = format;
         break;

@@ -33,6 +33,15 @@ const bool g_bNpcMenuHooksSet = (SNpcMenuHooks::s_pfnShowCommonMenu =
                                          KOrvanNpcMenuDlg* menu = KOrvanNpcMenuDlg::Find();
                                          return menu && menu->GetTalkNpcName(out) == 0;
                                      },
+                                 SNpcMenuHooks::s_pfnTalkNpcMenuCount =
+                                     []() -> int32_t {
+                                         KOrvanNpcMenuDlg* menu = KOrvanNpcMenuDlg::Find();
+                                         KPawnBase* npc = menu ? menu->GetTalkNpcPawn() : nullptr;
+                                         if (!npc) return SNpcMenuHooks::kNoTalkNpc;
+                                         KNPCDescribe* describe = MenuContent::DescribeOf(npc);
+                                         return describe ? describe->QueryNpcMenuCount_L1()
+                                                         : SNpcMenuHooks::kNoNpcDescribe;
+                                     },
                                  SNpcMenuHooks::s_pfnNpcDescription =
                                      [](KPawnBase* npc, KBasicString& out) {
                                          KNPCDescribe* describe = MenuContent::DescribeOf(npc);

@@ -12,6 +12,7 @@
 #include "options/KOrvansInputMapper.h"
 #include "pawn/KPlayerBase.h"
 #include "render/KRenderInterface.h"
+#include "skills/KOrvanShortcutDlg.h"
 #include "ui/KButtonBase.h"
 #include "ui/KLayoutReader.h"
 #include "options/KOrvanHotKeyEdit.h"
@@ -371,6 +372,13 @@ void KOrvanHotKeyOptionDlg::SaveSetting() {
     if (CInputMapper* mapper = HotKeyMapper()) mapper->SaveMapping();
 }
 
+namespace {
+// The shortcut bar's key labels follow the mapping just saved.
+void RefreshShortcutBarKeys() {
+    if (KOrvanShortcutDlg* bar = KOrvanShortcutDlg::Find()) bar->RefreshShortcutStr();
+}
+}  // namespace
+
 void KOrvanHotKeyOptionDlg::OnOK() {
     K_GUARD_BEGIN
     if (m_bWaiting) return;
@@ -384,6 +392,7 @@ void KOrvanHotKeyOptionDlg::OnOK() {
     if (KWindowManager::Exists()) KWindowManager::Instance()->ShowDialog(eShow_Hide, kKind, 0);
     m_vecPending.clear();
     SaveSetting();
+    RefreshShortcutBarKeys();
     K_GUARD_END(u"KOrvanHotKeyOptionDlg::OnOK")
 }
 
@@ -442,6 +451,7 @@ void KOrvanHotKeyOptionDlg::OnDefaultConfirm() {
     UpdateScrollBar();
     SetInput(0);
     SaveSetting();
+    RefreshShortcutBarKeys();
     K_GUARD_END(u"KOrvanHotKeyOptionDlg::OnDefaultConfirm")
 }
 

@@ -2,6 +2,7 @@
 // (73/x) and its replies (level version, version, being dropped), the
 // game-master command (70) in its text and cell forms, and the servers'
 // game-master replies with the broadcasts.
+#include "base/SysFunctionManager.h"
 #include "pawn/KPlayerBase.h"
 
 #include <cstdint>
@@ -226,7 +227,7 @@ int KPlayerBase::S2CGMBroadcast(const SGMReplyRecord& reply, CMessageReader& mes
     const uint8_t wordType = reply.byWordType;
     KBasicString text;
     if (wordType != kWordTypeCells) {
-        CStringInfoManager::Instance()->GetStringInfoData(reply.wTextID, text);
+        CStringInfoManager::Instance()->GetStringInfoData(CSysFunctionManager::BroadcastTextId(reply.wTextID), text);
         if (wordType == 2 || wordType == 3 || (wordType >= 16 && wordType <= 20)) return 0;
     }
     KVector<SGMTextCell> cells;

@@ -20,6 +20,7 @@
 #include "items/KOrvanStorageMainDlg.h"
 #include "pawn/KPlayerBase.h"
 #include "pawn/KPlayerController.h"
+#include "PopupMenuTarget.h"
 #include "team/RAIDManager.h"
 #include "team/TeamManager.h"
 #include "team/TeamSignManager.h"
@@ -94,10 +95,8 @@ bool PopupLegal(const KPlayerBase* main) { return main && main->CheckIsLegalComm
 
 // A player found in the world: its actor, or null.
 KPlayerBase* PopupWorldPlayer(uint64_t id) {
-    GameClientBridge* bridge = GameClientBridge::Dispatching();
-    KActor* actor = nullptr;
-    if (!bridge || !bridge->FindKActor(uint32_t(id), uint32_t(id >> 32), &actor) || !actor) return nullptr;
-    if (actor->GetActorKind() != KPlayerBase::kPlayerActorKind) return nullptr;
+    KActor* actor = PopupTargetInWorld(id);
+    if (!actor || actor->GetActorKind() != KPlayerBase::kPlayerActorKind) return nullptr;
     return static_cast<KPlayerBase*>(actor);
 }
 

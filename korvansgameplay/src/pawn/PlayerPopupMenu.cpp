@@ -10,9 +10,12 @@
 #include "base/StringInfoManager.h"
 #include "base/SysFunctionManager.h"
 #include "bridge/GameClientBridge.h"
+#include "base/MapRecords.h"
 #include "guild/GuildManager.h"
+#include "items/CompItemData.h"
 #include "items/ItemManager.h"
 #include "pawn/KPlayerBase.h"
+#include "PopupMenuTarget.h"
 #include "team/RAIDManager.h"
 #include "team/TeamManager.h"
 #include "team/TeamSignManager.h"
@@ -21,6 +24,11 @@
 #include "ui/KWindowManager.h"
 
 namespace {
+
+// The instance type of the main player's current map (none without one).
+int32_t PopupMapInstanceType(const KPlayerBase* main) {
+    return main && main->m_pNowMapData ? main->m_pNowMapData->m_eInstanceType : eMapInstanceType_None;
+}
 
 void CheckPlayerPopMenuShow(KOrvansWindowManager& windows, const SPopupMenuData& request, int32_t* states) {
     auto merge = [&windows, states](uint32_t table, int32_t id) {
@@ -65,24 +73,39 @@ void CheckPlayerPopMenuShow(KOrvansWindowManager& windows, const SPopupMenuData&
     const CGuildManager* guild = CGuildManager::Instance();
     merge(1, guild->CheckAuthority(8) ? 1 : 0);
     merge(1, 2);
-    // A guild mate: the guild member list; players found in the world are
-    // compared by guild once the world's players carry it.
-    const bool guildMate = guild->m_bHasGuild != 0 && request.m_nUIKind == 4;
+    // A guild mate: the guild member list, or a player of the world with
+    // the main player's guild UID.
+    KActor* inWorld = PopupTargetInWorld(request.TargetId());
+    auto* worldPlayer = inWorld && inWorld->GetActorKind() == KPlayerBase::kPlayerActorKind
+                            ? static_cast<KPlayerBase*>(inWorld)
+                            : nullptr;
+    const bool guildMate = guild->m_bHasGuild != 0 &&
+                           (request.m_nUIKind == 4 || (worldPlayer && main && worldPlayer->m_qwGuildID == main->m_qwGuildID));
     merge(1, guildMate ? 4 : 5);
     if (team->IsInTeam()) merge(1, team->GetTeamKind() == 1 ? 6 : 7);
 
     // 5. Black list.
     merge(2, SPlayerChatHooks::IsBlackListed(target) ? 1 : 0);
-    // 6. Influence needs the target in the world (not yet found there).
+    // 6. Influence: a player of the world, while the main player's second
+    // influence word is 0.
+    auto* influenced = dynamic_cast<KPlayerBase*>(inWorld);
+    if (main && influenced && main->m_adwInfluence[1] == 0)
+        merge(3, influenced->m_adwInfluence[0] != main->m_adwInfluence[0] ? 1 : 0);
     // 7. Place of opening.
     merge(4, request.m_nUIKind);
 
     // 8. Chat-room invitation.
     if (self) KOrvansWindowManager::SetPopMenuState(states, 27, 0);
+    const int32_t instanceType = PopupMapInstanceType(main);
     if (main) {
         const int32_t state = main->m_nPlayerStateId;
         if (state == 5 || state == 7 || state == 9 || state == 12 || state == 17) KOrvansWindowManager::SetPopMenuState(states, 27, 2);
-        if (main->m_nChatRoomId < 1) KOrvansWindowManager::SetPopMenuState(states, 27, 1);
+        if (instanceType == 1 || instanceType == 12) KOrvansWindowManager::SetPopMenuState(states, 27, 2);
+        uint64_t admin = 0;
+        if (main->m_nChatRoomId < 1)
+            KOrvansWindowManager::SetPopMenuState(states, 27, 1);
+        else if (SPlayerChatHooks::ChatRoomAdmin(admin))
+            KOrvansWindowManager::SetPopMenuState(states, 27, admin == main->m_qwObjectId ? 1 : 2);
     } else {
         KOrvansWindowManager::SetPopMenuState(states, 27, 1);
     }
@@ -92,9 +115,29 @@ void CheckPlayerPopMenuShow(KOrvansWindowManager& windows, const SPopupMenuData&
         KOrvansWindowManager::SetPopMenuState(states, 29, 0);
         KOrvansWindowManager::SetPopMenuState(states, 30, 0);
     } else {
-        KOrvansWindowManager::SetPopMenuState(states, 30, 2);  // the territory map (instance type 9) is not known here yet
+        KOrvansWindowManager::SetPopMenuState(states, 30, instanceType == 9 ? 1 : 2);
     }
-    // 10. The proposal entry needs the target in the world (not yet found there).
+    // 10. The proposal entry: a target of the world, while proposals are on.
+    if (!main || !inWorld || !CSysFunctionManager::SwitchValue(FO_ENABLESWEETHEART)) return;
+    int32_t marriage = 0;
+    if (SPlayerMailHooks::IsSingle(marriage)) {
+        if (influenced && (influenced->m_byCharType & 1) == (main->m_byCharType & 1))
+            KOrvansWindowManager::SetPopMenuState(states, 4, 2);
+        return;
+    }
+    if (marriage != 2 && marriage != 3) {
+        KOrvansWindowManager::SetPopMenuState(states, 4, 0);
+        return;
+    }
+    if (!team->IsInTeam()) {
+        if (SPlayerMailHooks::PartnerId() != target) KOrvansWindowManager::SetPopMenuState(states, 4, 2);
+        return;
+    }
+    KOrvansWindowManager::SetPopMenuState(states, 4, 2);
+    if (team->GetTeamKind() == 3) {
+        KOrvansWindowManager::SetPopMenuState(states, 5, 2);
+        KOrvansWindowManager::SetPopMenuState(states, 8, 2);
+    }
 }
 
 
@@ -123,9 +166,15 @@ bool PopupMenuItem(const SPopupMenuData& request, uint32_t& itemId, int32_t& cou
             itemId = SNpcShopHooks::GoodsItem(request.m_nItemSlot & 0xFF);
             return true;
         }
+        case 5: {
+            // The equipment slot: the doll's lookup must find an item.
+            CCompItemData* worn = nullptr;
+            if (!main || main->GetDollEquip(request.m_nItemSlot, worn) != 100 || !worn) return false;
+            itemId = worn->GetItemID();
+            flag5 = (worn->Head().m_abyHead[2] >> 5) & 1;
+            return true;
+        }
         default:
-            // 5, the equipment slot: the doll's equipment answers it once it
-            // exists; until then the item is unknown (the menu type's row).
             return true;
     }
 }
@@ -380,13 +429,9 @@ void UpdatePopupMenu(SPopupMenuData& request) {
             }
             case 24: command(35, PopupCaption(16087), grey); break;
             case 25: command(36, PopupCaption(16082), grey); break;
-            case 26: {
-                KActor* actor = nullptr;
-                GameClientBridge* bridge = GameClientBridge::Dispatching();
-                if (bridge && bridge->FindKActor(request.m_dwTargetIdLow, request.m_dwTargetIdHigh, &actor) && actor)
-                    command(37, PopupCaption(16228), false);
+            case 26:
+                if (PopupTargetInWorld(request.TargetId())) command(37, PopupCaption(16228), false);
                 break;
-            }
             case 27: command(38, PopupCaption(16717), grey); break;
             case 28: CTeamSignManager::Instance()->UpdatePopupMenu(request); break;
             case 29: command(40, PopupCaption(18426), grey); break;

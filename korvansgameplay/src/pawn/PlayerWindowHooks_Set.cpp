@@ -2,10 +2,10 @@
 // (base/PlayerWindowHooks.h), set when the program loads: the doll in the
 // character, gender, dress-up and hair windows, the character window's
 // pages, the backpack, and the state icons of the main player and his
-// target. Only the windows that exist as classes so far are refreshed; each
-// one only when it exists.
+// target. Each window only when it exists.
 #include "base/EquipWindowHooks.h"
 #include "base/FunctionBarHooks.h"
+#include "base/ItemSelectHooks.h"
 #include "base/PlayerWindowHooks.h"
 #include "base/StateWindowHooks.h"
 #include "character/KOrvanCharStateDlg.h"
@@ -13,6 +13,7 @@
 #include "items/KOrvanBackpackMainDlg.h"
 #include "npc/KOrvanAppearanceDlgs.h"
 #include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerController.h"
 #include "ui/KOrvansWindowManager.h"
 #include "ui/KWindowManager.h"
 
@@ -23,7 +24,7 @@ void UpdatePlayerDoll(KPlayerBase* player) {
     KOrvanCharStateDlg* character = KOrvanCharStateDlg::Find();
     KRolePage* page = character ? character->GetRolePage() : nullptr;
     if (KOrvanSexTransformDlg* gender = KOrvanSexTransformDlg::Find()) gender->UpdatePlayerDoll();
-    if (page && !page->IsHidden()) page->UpdatePlayerDoll(0);
+    if (page) page->UpdatePlayerDoll(0);  // shown or not: the next showing has the look
     if (auto* room = KWindowManager::Exists() ? KWindowManager::Instance()->FindDialog<KOrvanDressUpDlg>(KOrvanDressUpDlg::kKind)
                                               : nullptr)
         room->OnPlayerLookChanged();
@@ -34,6 +35,11 @@ void UpdateCharState(KPlayerBase* player, int32_t mode) {
     if (!player || player != KPlayerBase::s_pMainPlayer) return;
     if (KOrvanCharStateDlg* character = KOrvanCharStateDlg::Find()) character->RefreshShownPage(mode);
     SStateWindowHooks::RefreshTexts();
+    // The backpack's money and item count, shown or not.
+    if (auto* backpack = KWindowManager::Exists()
+                             ? KWindowManager::Instance()->FindDialog<KOrvanBackpackMainDlg>(KOrvanBackpackMainDlg::kKind)
+                             : nullptr)
+        backpack->UpdateRenderString();
     SFunctionBarHooks::RefreshTexts(KOrvansWindowManager::s_pFunctionDlg);
     SFunctionBarHooks::RefreshMissionTipPos(KOrvansWindowManager::s_pFunctionDlg);
 }
@@ -73,6 +79,13 @@ void UpdateSkillState(KPawnBase* pawn) {
 const bool g_bPlayerWindowHooksSet =
     (SPlayerWindowHooks::s_pfnUpdatePlayerDoll = &UpdatePlayerDoll, SPlayerWindowHooks::s_pfnUpdateCharState = &UpdateCharState,
      SPlayerWindowHooks::s_pfnUpdateEquipment = &UpdateEquipment, SPlayerWindowHooks::s_pfnUpdateBackpack = &UpdateBackpack,
-     SPlayerWindowHooks::s_pfnUpdateSkillState = &UpdateSkillState, true);
+     SPlayerWindowHooks::s_pfnUpdateSkillState = &UpdateSkillState,
+     SItemSelectHooks::s_pfnSkipCursorUpdate =
+         [](int32_t on) {
+             if (KMainPlayerController* controller =
+                     KPlayerBase::s_pMainPlayer ? KPlayerBase::s_pMainPlayer->GetMainController() : nullptr)
+                 controller->SetSkipCursorUpdate(on);
+         },
+     true);
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The pet windows' answers to the player's area (base/PlayerPetHooks.h), set
 // when the program loads.
+#include "base/ItemSelectHooks.h"
 #include "base/PlayerPetHooks.h"
 #include "pets/KOrvanChosPetDlg.h"
 #include "pets/KOrvanPetBotDlg.h"
@@ -30,6 +31,16 @@ void PlayerPetStartBotCoolDown(uint64_t petId, const SSkillAttr* skill, float se
 void PlayerPetChooseForSoulPact() {
     if (KOrvanChosPetDlg* choose = KOrvanChosPetDlg::Find()) choose->SetFunctionType(KOrvanChosPetDlg::EPFT_SoulPact);
 }
+
+bool ChoosePetForItemFunction66() {
+    KOrvanChosPetDlg* choose = KOrvanChosPetDlg::Find();
+    if (!choose) return false;
+    choose->SetFunctionType(KOrvanChosPetDlg::EPFT_ItemFunc66);
+    choose->ShowWindow(0x12, 0);
+    return true;
+}
+
+const bool g_bItemSelectPetHookSet = (SItemSelectHooks::s_pfnChoosePetForItemFunction66 = &ChoosePetForItemFunction66, true);
 
 const bool g_bPlayerPetHooksSet =
     (SPlayerPetHooks::s_pfnRefreshShownBot = &PlayerPetRefreshShownBot,

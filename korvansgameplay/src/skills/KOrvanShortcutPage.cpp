@@ -151,7 +151,7 @@ void KOrvanShortcutPage::RefreshShortcutStr(int32_t row) {
         std::u16string name = row == 1 ? u"FUNCTION_" : u"FUNCTION_2_";
         for (char c : std::to_string(i + 1)) name += char16_t(c);
         KBasicString text;
-        if (mapper && mapper->GetKeyShortStrByCmdStr(KBasicString(name.c_str()), text) != 0) text = KBasicString();
+        if (mapper && mapper->GetKeyShortStrByCmdStr(KBasicString(name.c_str()), text) == 0) text = KBasicString();
         m_astrKey[size_t(i)] = text;
     }
 }

@@ -2,9 +2,11 @@
 
 #include <cstdlib>
 
+#include "base/GameMessageHooks.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
 #include "files/FileIO.h"
+#include "render/KBoardTransition.h"
 
 REGISTER_KSINGLETON(CAdvManager);
 
@@ -14,6 +16,22 @@ template <class... A>
 void AdvLog(int level, const char16_t* format, const A&... args) {
     CLogManager::Instance()->LogMessage(level, 13, format, args...);
 }
+
+// The loading board's advertisements (the game messages' face): the
+// pictures of the group chosen for this showing, last first, each one
+// marked shown at its 1024 x 768 place moved by the screen's growth.
+void AddAdvertisementsToBoard(KBoardTransition* board, int32_t screenWidth, int32_t screenHeight) {
+    if (!board || !CAdvManager::Exists()) return;
+    const SAdvGroup* group = CAdvManager::Instance()->GetShowAdvPics();
+    if (!group) return;
+    for (auto pic = group->vecPics.rbegin(); pic != group->vecPics.rend(); ++pic) {
+        if (!*pic || !(*pic)->bShow) continue;
+        board->AddPic((*pic)->strPicName, float((*pic)->nX + screenWidth - 1024), float((*pic)->nY + screenHeight - 768),
+                      float((*pic)->nWidth), float((*pic)->nHeight));
+    }
+}
+
+const bool g_bAdvertisementHookSet = (SGameMessageHooks::s_pfnAddAdvertisements = &AddAdvertisementsToBoard, true);
 
 }  // namespace
 

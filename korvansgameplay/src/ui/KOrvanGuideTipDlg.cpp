@@ -206,6 +206,8 @@ void KOrvanGuideTipDlg::PopTip(int32_t kind, int32_t helpStringId, const KBasicS
             if (SCutPicData* slot = button->m_pSpellTile->AccessCutPic(3)) *slot = copy;
         }
     }
+    // The icon's sound of the system package (a tip that is clicked).
+    button->SetLClickSoundName(KBasicString(kTipButtonSound));
     button->m_nParam = int32_t(m_nNextButtonParam++);
     STipButton entry;
     entry.m_pButton = button;

@@ -196,17 +196,21 @@ void KOrvanPopupInputDlg::SetPromptString(const KBasicString& text) {
 }
 
 void KOrvanPopupInputDlg::SetSubPromptString(const KBasicString& text, int32_t index) {
+    K_GUARD_BEGIN
     if (index < 0 || index > 2) return;
     m_astrSubPrompt[index] = text;
     if (m_apSubPrompt[index]) m_apSubPrompt[index]->SetText(text);
+    K_GUARD_END(u"KOrvanPopupInputDlg::SetSubPromptString")
 }
 
 void KOrvanPopupInputDlg::SetDefaultString(const KBasicString& text) {
+    K_GUARD_BEGIN
     for (KEdit* edit : m_apEdit)
         if (edit) {
             edit->SetWindowText(text, 0);
             edit->MoveEditCursor2End();
         }
+    K_GUARD_END(u"KOrvanPopupInputDlg::SetDefaultString")
 }
 
 void KOrvanPopupInputDlg::SetMaxChar(int32_t count, int32_t hintKind) {
@@ -248,37 +252,51 @@ void KOrvanPopupInputDlg::SetMaxChar(int32_t count, int32_t hintKind) {
 }
 
 void KOrvanPopupInputDlg::SetPasswordMode(int32_t password, int32_t keyPad) {
+    K_GUARD_BEGIN
     m_bPasswordMode = password;
     for (KEdit* edit : m_apEdit)
         if (edit) {
             edit->SetPassword(password);
             edit->SetKeyPadInput(keyPad);
         }
+    K_GUARD_END(u"KOrvanPopupInputDlg::SetPasswordMode")
 }
 
 void KOrvanPopupInputDlg::SetNumberOnly() {
+    K_GUARD_BEGIN
     if (m_apEdit[0]) m_apEdit[0]->SetNumberOnly();
+    K_GUARD_END(u"KOrvanPopupInputDlg::SetNumberOnly")
 }
 void KOrvanPopupInputDlg::SetAlphabetNumberOnly() {
+    K_GUARD_BEGIN
     if (m_apEdit[0]) m_apEdit[0]->SetAlphabetNumberOnly();
+    K_GUARD_END(u"KOrvanPopupInputDlg::SetAlphabetNumberOnly")
 }
 void KOrvanPopupInputDlg::SetSingleInputNoSpace() {
+    K_GUARD_BEGIN
     if (m_apEdit[0]) m_apEdit[0]->SetFilterCallback(SChatRoomHooks::s_pfnNameFilter);
+    K_GUARD_END(u"KOrvanPopupInputDlg::SetSingleInputNoSpace")
 }
 void KOrvanPopupInputDlg::SetDoubleInputNoSpace() {
+    K_GUARD_BEGIN
     SetSingleInputNoSpace();
     if (m_apEdit[1]) m_apEdit[1]->SetFilterCallback(SChatRoomHooks::s_pfnNameFilter);
+    K_GUARD_END(u"KOrvanPopupInputDlg::SetDoubleInputNoSpace")
 }
 
 void KOrvanPopupInputDlg::SetCancalBtnEnable(int32_t enable) {
+    K_GUARD_BEGIN
     if (!m_pCancelButton) return;
     m_pCancelButton->SetButtonDefaultState(enable ? 0 : 2);
     if (m_pCloseButton) m_pCloseButton->SetButtonDefaultState(enable ? 0 : 2);
+    K_GUARD_END(u"KOrvanPopupInputDlg::SetCancalBtnEnable")
 }
 
 void KOrvanPopupInputDlg::SetPopupFirstClear() {
+    K_GUARD_BEGIN
     for (KEdit* edit : m_apEdit)
         if (edit) edit->m_bClearOnInput = 1;
+    K_GUARD_END(u"KOrvanPopupInputDlg::SetPopupFirstClear")
 }
 
 int KOrvanPopupInputDlg::RefreshEnableButton() {
@@ -295,21 +313,25 @@ int KOrvanPopupInputDlg::RefreshEnableButton() {
 }
 
 int KOrvanPopupInputDlg::DoubleCheckInputString() {
+    K_GUARD_BEGIN
     if (!m_apEdit[0] || !m_apEdit[1]) return 1;
     if (m_apEdit[0]->GetWindowText() == m_apEdit[1]->GetWindowText()) return 1;
     m_apEdit[0]->SetWindowText(KBasicString(), 0);
     m_apEdit[1]->SetWindowText(KBasicString(), 0);
     m_apEdit[0]->ObtainFocus();
     return 0;
+    K_GUARD_END(u"KOrvanPopupInputDlg::DoubleCheckInputString")
 }
 
 int KOrvanPopupInputDlg::TripleCheckInputString() {
+    K_GUARD_BEGIN
     if (!m_apEdit[1] || !m_apEdit[2]) return 1;
     if (m_apEdit[1]->GetWindowText() == m_apEdit[2]->GetWindowText()) return 1;
     for (KEdit* edit : m_apEdit)
         if (edit) edit->SetWindowText(KBasicString(), 0);
     if (m_apEdit[0]) m_apEdit[0]->ObtainFocus();
     return 0;
+    K_GUARD_END(u"KOrvanPopupInputDlg::TripleCheckInputString")
 }
 
 void KOrvanPopupInputDlg::ResetFieldRules() {
@@ -384,12 +406,14 @@ void KOrvanPopupInputDlg::OnCancel() {
 }
 
 int KOrvanPopupInputDlg::OnKey(uint8_t key) {
+    K_GUARD_BEGIN
     switch (key) {
         case 1: OnCancel(); return 1;
         case 28:
         case 156: OnOK(); return 1;
         default: return 0;
     }
+    K_GUARD_END(u"KOrvanPopupInputDlg::OnKey")
 }
 
 void KOrvanPopupInputDlg::OnEditNotify(int32_t code, KWindowBase* sender) {

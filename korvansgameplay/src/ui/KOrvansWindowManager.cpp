@@ -1,6 +1,7 @@
 // KOrvansWindowManager: Init and the layouts, the cached dialogs, the UI
 // caption table and the drag words.
 #include "ui/KOrvansWindowManager.h"
+#include "ui/MainLayoutHooks.h"
 
 #include <tinyxml.h>
 
@@ -111,6 +112,7 @@ int32_t KOrvansWindowManager::Init(int32_t layout) {
                             s_pGuideTipDlg ? u"present" : u"missing");
             K_FATAL_ASSERT(kWindowManagerSource, 173, u"KOrvansWindowManager::Init error!");
         }
+        SMainLayoutHooks::PrepareMaps(*toolkit);
     } else if (layout == eWindowState_Login) {
         const SLayoutRecord record = OrvansLayout({13, 0, 18, 0, 0, 0, 0, 0, 40, 0});
         toolkit->SetDlgSize(1, &record);

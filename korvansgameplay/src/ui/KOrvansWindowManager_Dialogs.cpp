@@ -4,6 +4,8 @@
 
 #include "audio/KAudioManager.h"
 #include "base/OrvansDialogKinds_Character.h"
+#include "base/ItemSelectHooks.h"
+#include "base/NpcMenuHooks.h"
 #include "base/PlayerWindowHooks.h"
 #include "core/LogManager.h"
 #include "base/SysFunctionManager.h"
@@ -20,7 +22,6 @@ namespace {
 
 constexpr uint16_t kNpcMenuDialogKind = 0x402;
 constexpr uint16_t kBackpackDialogKind = 0x307;
-constexpr uint16_t kPetChoiceDialogKind = 0x412;
 constexpr uint8_t kCursorManualRepair = 17;
 constexpr uint8_t kCursorRepairHorse = 19;
 constexpr uint8_t kCursorIdentifyUndo = 20;
@@ -91,10 +92,20 @@ void KOrvansWindowManager::PlayShowDlgSound_Check(KDialogBase* dialog) {
         return;
     }
     if (!DialogOfKind(kNpcMenuDialogKind)) return;
-    // The NPC menu does not yet tell which NPC the player talks to: every
-    // service dialog is opened as without a talking NPC.
-    if (kind == 0x302 || kind == 0x332 || kind == 0x409) PlayShowDlgSound_Do(dialog);
-    DialogsDebugLine(u"Debug: KOrvansWindowManager::PlayShowDlgSound_Check() pNpc");
+    const int32_t entries = SNpcMenuHooks::TalkNpcMenuCount();
+    if (entries == SNpcMenuHooks::kNoTalkNpc) {
+        // Repairs and the storage also open without a talking NPC.
+        if (kind == 0x302 || kind == 0x332 || kind == 0x409) PlayShowDlgSound_Do(dialog);
+        DialogsDebugLine(u"Debug: KOrvansWindowManager::PlayShowDlgSound_Check() pNpc");
+        return;
+    }
+    if (entries == SNpcMenuHooks::kNoNpcDescribe) {
+        DialogsDebugLine(u"Debug: KOrvansWindowManager::PlayShowDlgSound_Check() GetNPCDescribe");
+        return;
+    }
+    // Two or more entries: the player came through the NPC menu, which has
+    // sounded already; fewer: the NPC opened its service directly.
+    if (entries < 2) PlayShowDlgSound_Do(dialog);
 }
 
 void KOrvansWindowManager::PlayShowDlgSound_Do(KDialogBase* dialog) {
@@ -181,9 +192,12 @@ void KOrvansWindowManager::SetMouseSelectMode(int32_t& flag, uint8_t cursor, int
     if (on) {
         flag = 1;
         if (g_pActiveViewport) g_pActiveViewport->SetCursorType(cursor);
+        // The controller keeps the mode's cursor instead of its own.
+        SItemSelectHooks::SkipCursorUpdate(1);
         return;
     }
     flag = 0;
+    SItemSelectHooks::SkipCursorUpdate(0);
     KWindowManager* toolkit = KWindowManager::Instance();
     if (g_pActiveViewport) g_pActiveViewport->SetCursorType(toolkit->m_byUICursor);
     toolkit->m_bUnlockKeepShown = 1;
@@ -232,7 +246,8 @@ int32_t KOrvansWindowManager::StartMouseSelectItem(int32_t functionType, int32_t
         if (backpack) toolkit->LockDialog(kBackpackDialogKind, 1, 1, 0x80);
         return 0;
     case 66:
-        if (KDialogBase* pets = toolkit->GetDialog(kPetChoiceDialogKind)) pets->ShowWindow(0x12, 0);
+        // No mode: the pet choice window picks the pet (function type 3).
+        SItemSelectHooks::ChoosePetForItemFunction66();
         return 0;
     default:
         return -1;

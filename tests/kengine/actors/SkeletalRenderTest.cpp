@@ -715,6 +715,50 @@ TEST_F(BrowserActor, TheMotionListLoopsEachEntryItsCount) {
     a->Destroy();
 }
 
+// An entry's own pass duration and blending reach the motion it starts; an
+// entry without one plays its motion's frames at the motion's rate.
+TEST_F(BrowserActor, AnEntryCarriesItsPlayTimeAndBlending) {
+    KBrowserSkelMeshActor* a = MakeBrowser();
+    KMotionName* timed = Entry(a, u"W0AT01", 1);
+    timed->m_bAssignPlayTime = 1;
+    timed->m_fPlayTime = 2.5f;
+    timed->m_bBlending = 1;
+    KMotionName* plain = Entry(a, u"W0ID01", 1);
+    plain->m_fPlayTime = 7.0f;  // not assigned: ignored
+    Play(a, 0);
+    EXPECT_EQ(a->m_strPlayMotion, u"W0AT01");
+    EXPECT_DOUBLE_EQ(a->m_dPlayTrackTime, 2.5);
+    EXPECT_EQ(a->m_bMotionBlendingProperties, 1);
+    a->PlayMotionEndingFun(0, a->m_strPlayMotion);
+    EXPECT_EQ(a->m_strPlayMotion, u"W0ID01");
+    EXPECT_EQ(a->m_bMotionBlendingProperties, 0);
+    KSkeletalAnimation* anim = a->m_pAnimResName->GetResource();
+    ASSERT_NE(anim, nullptr);
+    const KMotionFrames* idle = anim->m_vecpMotionFrames[anim->GetMotionFramesIndex(u"W0ID01")];
+    EXPECT_NEAR(a->m_dPlayTrackTime, double(idle->m_wEndFrame) / idle->m_fFrameRate, 1e-9);
+    a->Destroy();
+}
+
+// "NONE.NONE" (or no name) empties a slot: the actor it held goes.
+TEST_F(BrowserActor, AnEmptyAttachmentNameRemovesTheSlotsActor) {
+    KBrowserSkelMeshActor* a = MakeBrowser();
+    a->m_strEquipAttachmentName[6] = u"STATICMESH5000.BOX";
+    a->m_strEquipAttachmentName[2] = u"STATICMESH5000.BOX";
+    KBrowserSkelMeshActor::SetAllEquipAttachmentCallBackFun(a);
+    KActor* held6 = a->m_apAttachment[6];
+    KActor* held2 = a->m_apAttachment[2];
+    ASSERT_NE(held6, nullptr);
+    ASSERT_NE(held2, nullptr);
+    a->m_strEquipAttachmentName[6] = u"NONE.NONE";
+    a->m_strEquipAttachmentName[2] = u"";
+    KBrowserSkelMeshActor::SetAllEquipAttachmentCallBackFun(a);
+    EXPECT_EQ(a->m_apAttachment[6], nullptr);
+    EXPECT_EQ(a->m_apAttachment[2], nullptr);
+    EXPECT_TRUE(held6->IsDestroyed());
+    EXPECT_TRUE(held2->IsDestroyed());
+    a->Destroy();
+}
+
 TEST_F(BrowserActor, AMissingMotionMovesTheCursorAndTheCursorWrapsBeforeReading) {
     KBrowserSkelMeshActor* a = MakeBrowser();
     Entry(a, u"W0AT01", 2);

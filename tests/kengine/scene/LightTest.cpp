@@ -12,6 +12,7 @@
 #include "KSingletonScope.h"
 #include "MeshActorTestSupport.h"
 #include "ParticleTestSupport.h"
+#include "core/ClassPropertiesRiri.h"
 #include "files/Archive.h"
 #include "scene/KLevel.h"
 #include "scene/KLight.h"
@@ -229,6 +230,52 @@ TEST_F(LightTest, TheSunKeepsAReflectedFormOfItsColours) {
     sun->m_bEnable = 0;
     sun->Tick(0.0);
     EXPECT_FLOAT_EQ(sun->m_oCurDiffuse.m_R, 0.0f);
+    sun->Destroy();
+}
+
+// A tool's edit of each reflected member reaches the description through the
+// callback the member is registered with; the byte alpha never reaches it.
+TEST_F(LightTest, EachReflectedSunMemberWritesItsOwnPartOfTheDescription) {
+    CClassPropertiesRiri* props = CClassPropertiesRiri::Instance();
+    auto* sun = LIGHT_TEST_MAKE(KSunLight);
+    sun->SetupProperties();
+    sun->InitProperties();
+    const struct {
+        const char16_t* member;
+        const char16_t* label;
+        KColor KSunLight::*byteForm;
+        KColorValue KLight::*description;
+    } rows[] = {
+        {u"m_oDColor", u"擴散光", &KSunLight::m_oDColor, &KLight::m_oDiffuse},
+        {u"m_oSColor", u"反射光", &KSunLight::m_oSColor, &KLight::m_oSpecular},
+        {u"m_oAColor", u"環繞光", &KSunLight::m_oAColor, &KLight::m_oAmbient},
+    };
+    for (const auto& r : rows) {
+        const SClassVarInfo* info = props->GetVarStructByName(u"KSunLight", r.member);
+        ASSERT_NE(info, nullptr) << "member";
+        ASSERT_NE(info->m_pfnCallBack, nullptr);
+        EXPECT_EQ(info->m_strLabel, r.label);
+        EXPECT_EQ(info->m_strGroup, u"太陽光設定值");
+        sun->*r.byteForm = KColor(7, 51, 102, 255);
+        info->m_pfnCallBack(sun);
+        const KColorValue& d = sun->*r.description;
+        EXPECT_FLOAT_EQ(d.m_R, 0.2f);
+        EXPECT_FLOAT_EQ(d.m_G, 0.4f);
+        EXPECT_FLOAT_EQ(d.m_B, 1.0f);
+        EXPECT_FLOAT_EQ(d.m_A, 1.0f);
+    }
+    // Taken into the current colours at the next tick.
+    sun->Tick(0.0);
+    EXPECT_FLOAT_EQ(sun->m_oCurSpecular.m_G, 0.4f);
+    EXPECT_FLOAT_EQ(sun->m_oCurAmbient.m_B, 1.0f);
+    // The direction moves the light at once (no tick needed).
+    const SClassVarInfo* dir = props->GetVarStructByName(u"KSunLight", u"m_vDir");
+    ASSERT_NE(dir, nullptr);
+    EXPECT_EQ(dir->m_nType, CLASSVAR_VECTOR3);
+    sun->m_vDir = KVector3{0.5f, 0.25f, -2.0f};
+    dir->m_pfnCallBack(sun);
+    EXPECT_FLOAT_EQ(sun->m_vDirection.x, 0.5f);
+    EXPECT_FLOAT_EQ(sun->m_vDirection.y, 0.25f);
     sun->Destroy();
 }
 

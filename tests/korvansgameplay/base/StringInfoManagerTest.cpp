@@ -181,6 +181,45 @@ TEST_F(StringInfoManagerTest, CorruptTablesGiveTheirLineAndResult) {
     }
 }
 
+// The first translation row of a number and the first key row of a key win.
+TEST_F(StringInfoManagerTest, TheFirstMissionRowOfANumberAndOfAKeyWins) {
+    m_Tables.Set(GameTextTables::MissionTrans(0, 0),
+                 "100\tFind the key\t10\t20\t30\n100\tLater\t1\t2\t3\n200\tOther\t0\t0\t0\n");
+    m_Tables.Set(GameTextTables::kMissionKeys, "Q1\t100\nQ1\t200\nQ2\t200\n");
+    ASSERT_EQ(Load(), 0);
+    KBasicString text;
+    EXPECT_EQ(m_pStrings->GetMissionStringInfoData(KBasicString(u"Q1"), text), 0);
+    EXPECT_EQ(text, u"Find the key");
+    uint32_t color = 0;
+    EXPECT_EQ(m_pStrings->GetMissionStringInfoDataColor(KBasicString(u"Q1"), color), 0);
+    EXPECT_EQ(color, 0x1E140AFFu);
+    EXPECT_EQ(m_pStrings->GetMissionStringInfoData(KBasicString(u"Q2"), text), 0);
+    EXPECT_EQ(text, u"Other");
+}
+
+// A language row the base table lacks fails the load unless the lenient
+// flag is set; a text over 1024 characters stays loaded with a warning that
+// gives its length and the longest one.
+TEST_F(StringInfoManagerTest, PresenceMismatchAndLongTextsAreReported) {
+    const std::string longText(1030, 'w');
+    m_Tables.Set(GameTextTables::kHome, "#id\ttext\n1\t" + longText +
+                                            "\n2\tDone\n3\tExtra\n1199\tx\n1296\tOK\n1297\tC\n1298\tY\n1299\tN\n");
+    for (int32_t lenient : {0, 1}) {
+        SCOPED_TRACE(lenient);
+        KSystemConfig::Instance()->m_bTolerateLangMismatch = lenient;
+        KLogCapture log;
+        EXPECT_EQ(Load(), lenient ? 0 : -1);
+        EXPECT_TRUE(log.Contains(u"arrbyCheckDataExist_A StringInfo.KDat 本國翻譯檔案與外國翻譯檔案ID不符. ID = 3"))
+            << log.Dump();
+        EXPECT_EQ(log.Contains(u"CStringInfoManager::Init error..."), lenient == 0);
+        EXPECT_EQ(log.Contains(u"字串長度超過上限. ID=1, TYPE=0, Len=1030"), lenient == 1) << log.Dump();
+        EXPECT_EQ(log.Contains(u"目前資料最大字串長度=1030"), lenient == 1);
+    }
+    KBasicString text;
+    EXPECT_EQ(m_pStrings->GetStringInfoData(1, text), 0);
+    EXPECT_EQ(text.Length(), 1030);
+}
+
 TEST_F(StringInfoManagerTest, AnUnconfirmedTranslationIsNotCheckedForPlaceholders) {
     Region().Set(3);
     m_Tables.AddLanguage(3, 0);

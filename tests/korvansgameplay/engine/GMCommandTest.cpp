@@ -37,6 +37,16 @@
 #include "ui/KOrvanGuideTipDlg.h"
 #include "ui/KOrvanHelpDlg.h"
 #include "base/StringInfoManager.h"
+#include "base/SysFunctionManager.h"
+#include "FontTestSupport.h"
+#include "hud/KOrvanTargetBloodDlg.h"
+#include "base/SocialWindowHooks.h"
+#include "chat/KOrvanSocialDlg.h"
+#include "ui/KOrvanPopupInputDlg.h"
+#include "items/CompItemData.h"
+#include "items/ItemMergeManager.h"
+#include "scene/KLevel.h"
+#include <memory>
 
 namespace {
 
@@ -569,6 +579,159 @@ TEST_F(GMLocalCommandTest, BroadcastOpensTheBulletinWindowInGMMode) {
     EXPECT_FALSE(window->IsHidden());
     EXPECT_EQ(window->m_bGMMode, 1);
     EXPECT_FALSE(m_Log.Contains(u"is not built yet")) << m_Log.Dump();
+}
+
+}  // namespace
+
+namespace {
+
+// "!TargetInfo" switches the target panel's information mode: on, a click
+// on the panel asks the server for the target (GM command 1009, route 3).
+TEST_F(GMLocalCommandTest, TargetInfoSwitchesThePanelsRequestOnAndOff) {
+    auto* panel = static_cast<KOrvanTargetBloodDlg*>(
+        UI().Manager()->CreateKDialog(u"KOrvanTargetBloodDlg", 0, 0, 250, 80, 2, 0, 0));
+    ASSERT_NE(panel, nullptr);
+    Sent().Clear();
+    EXPECT_EQ(Line(u"!TargetInfo"), 1);
+    EXPECT_EQ(panel->m_bGMInfoMode, 1);
+    EXPECT_EQ(Shown(14183), 1u) << m_Log.Dump();
+    panel->OnLButtonUp(KPoint{0, 0}, KPoint{1, 1});
+    EXPECT_EQ(Sent().Sent(), (std::vector<SSentGameMessage>{GM(3, 1009)}));
+    EXPECT_EQ(Line(u"!TargetInfo"), 1);
+    EXPECT_EQ(panel->m_bGMInfoMode, 0);
+    EXPECT_EQ(Shown(14184), 1u);
+    Sent().Clear();
+    panel->OnLButtonUp(KPoint{0, 0}, KPoint{1, 1});
+    EXPECT_TRUE(Sent().Sent().empty());
+    EXPECT_FALSE(m_Log.Contains(u"is not built yet")) << m_Log.Dump();
+}
+
+// "!ShowBounding" marks the boxes of NPCs, pets, players, interactive
+// actors and furniture of the active level; other actors keep theirs.
+TEST_F(GMLocalCommandTest, ShowBoundingMarksTheWorldsPawnsAndObjects) {
+    KLevel* level = m_Engine.AddKLevel(KBasicString(u"S000R000"), 1);
+    ASSERT_NE(level, nullptr);
+    struct Kind : KActor {
+        uint32_t kind = 0;
+        uint32_t GetActorKind() override { return kind; }
+    };
+    const struct {
+        uint32_t kind;
+        uint8_t shown;
+    } cases[] = {{0x12200000u, 1}, {0x11100000u, 1}, {0x11100001u, 1}, {0x11200000u, 1},
+                 {0x12400000u, 1}, {0x12200001u, 0}, {0x11400000u, 0}, {0x10000000u, 0}};
+    std::vector<std::unique_ptr<Kind>> actors;
+    for (const auto& c : cases) {
+        actors.push_back(std::make_unique<Kind>());
+        actors.back()->kind = c.kind;
+        level->AddKActor(actors.back().get());
+    }
+    EXPECT_EQ(Line(u"!ShowBounding"), 1);
+    for (size_t i = 0; i < actors.size(); ++i)
+        EXPECT_EQ(actors[i]->m_bDrawBoundingBox, cases[i].shown) << std::hex << cases[i].kind;
+    for (auto& actor : actors) level->RemoveKActor(actor.get());
+}
+
+// The offline NPC commands: a spawn that fails leaves the id counter as it
+// was; the script command runs the script on the first offline NPC only.
+TEST_F(GMLocalCommandTest, OfflineNPCsKeepTheirCounterAndTakeTheScript) {
+    ValueScope<uint32_t> counter(g_dwOfflineNPCID, 0xF0000000u);
+    EXPECT_EQ(Line(u"!BornOfflineNPC 4321"), 1);  // no record of the id
+    EXPECT_EQ(g_dwOfflineNPCID, 0xF0000000u);
+    EXPECT_EQ(Line(u"!BornOfflineNPC 0"), 1);
+    EXPECT_EQ(g_dwOfflineNPCID, 0xF0000000u);
+
+    KPawnBase other, first;
+    Bridge().BindKActor(0xF0000001u, 0, &other);
+    EXPECT_EQ(Line(u"!TestOfflineNPC WALK01"), 1);
+    EXPECT_TRUE(first.m_strScriptName.IsEmpty());
+    Bridge().BindKActor(0xF0000000u, 0, &first);
+    EXPECT_EQ(Line(u"!TestOfflineNPC WALK01"), 1);
+    EXPECT_EQ(first.m_strScriptName, KBasicString(u"WALK01"));
+    EXPECT_TRUE(other.m_strScriptName.IsEmpty());
+    Bridge().UnBind(0xF0000000u, 0);
+    Bridge().UnBind(0xF0000001u, 0);
+    EXPECT_FALSE(m_Log.Contains(u"is not built yet")) << m_Log.Dump();
+}
+
+// "!Enchant id" gives the worn weapon a merge id of the merge table; an id
+// the table lacks changes nothing.
+TEST_F(GMLocalCommandTest, EnchantGivesTheWornWeaponAMergeIdOfTheTable) {
+    m_Player.CreateUnfixDBData_NonLogin();
+    CCompItemData sword;
+    sword.SetItemID(10);
+    ASSERT_EQ(m_Player.SetDollEquip(6, &sword, 0), 0);
+    SItemMergeData row;
+    row.wMergeID = 1105;
+    CItemMergeManager::Instance()->AddMergeData(row);
+    CCompItemData* worn = nullptr;
+    EXPECT_EQ(Line(u"!Enchant 1106"), 1);
+    ASSERT_EQ(m_Player.GetDollEquip(6, worn), 100);
+    EXPECT_EQ(worn->GetMergeID(), 0);
+    EXPECT_EQ(Line(u"!Enchant 1105"), 1);
+    ASSERT_EQ(m_Player.GetDollEquip(6, worn), 100);
+    EXPECT_EQ(worn->GetMergeID(), 1105);
+    EXPECT_EQ(worn->GetItemID(), 10u);
+    EXPECT_TRUE(Sent().Sent().empty()) << "local only";
+}
+
+// "!NpcEndMain" closes the exclusive windows and the mail windows of the
+// mail form in use.
+TEST_F(GMLocalCommandTest, NpcEndMainClosesTheMailWindowsOfTheMailFormInUse) {
+    std::vector<KDialogBase*> mails;
+    for (uint16_t kind : {1797, 1798, 1805, 1806}) mails.push_back(UI().Dialog(kind, 0, 0, 10, 10, 2));
+    for (const bool newMail : {false, true}) {
+        SCOPED_TRACE(newMail);
+        Switches().Set(FO_ENABLENEWMAILUI, newMail ? 1 : 0);
+        for (KDialogBase* d : mails) d->ShowWindow(eShow_Show, 0);
+        EXPECT_EQ(Line(u"!NpcEndMain"), 1);
+        EXPECT_EQ(m_Player.m_vecNpcFuncViewRequest.Count(), 0) << "no NPC menu, no view to close";
+        EXPECT_EQ(mails[0]->IsHidden(), !newMail);
+        EXPECT_EQ(mails[1]->IsHidden(), !newMail);
+        EXPECT_EQ(mails[2]->IsHidden(), newMail);
+        EXPECT_EQ(mails[3]->IsHidden(), newMail);
+    }
+}
+
+// "!SetFontInfo s a b c d t" opens the engine's face again with the
+// scale, pixel size, offsets and advance factor; the fifth word is unused.
+TEST_F(GMCommandTest, SetFontInfoOpensTheEnginesFaceAgain) {
+    FontTestWorld world(0);
+    if (!world.Ready()) GTEST_SKIP() << world.Why();
+    ASSERT_EQ(world.OpenFace(), 0);
+    EXPECT_EQ(Line(u"!SetFontInfo 1.0 14 5 2 99 1.5"), 1);
+    EXPECT_EQ(world.Face()->GetPixelSize(), 14);
+    EXPECT_EQ(world.Face()->GetBaselineOffset(), 5);
+    EXPECT_EQ(world.Face()->GetVerticalOffset(), 2);
+    EXPECT_FLOAT_EQ(world.Face()->GetAdvanceFactor(), 1.5f);
+}
+
+// "!AStarTest" and "!DeleteEquip" reach the player: the path query returns
+// 0 (the console sees the line too), an empty slot is no removal.
+TEST_F(GMLocalCommandTest, DeleteEquipFeedsTheRemovalOfTheSlot) {
+    EXPECT_EQ(Line(u"!AStarTest S000R000 100 200"), 0);
+    m_Player.CreateUnfixDBData_NonLogin();
+    CCompItemData sword;
+    sword.SetItemID(10);
+    ASSERT_EQ(m_Player.SetDollEquip(6, &sword, 0), 0);
+    EXPECT_EQ(Line(u"!DeleteEquip 99"), 1);
+    EXPECT_TRUE(m_Log.Contains(u"KPlayerBase::S2CDeleteEquip() position 99 out of range")) << m_Log.Dump();
+    EXPECT_FALSE(m_Log.Contains(u"is not built yet")) << m_Log.Dump();
+}
+
+// "!ChangeGuildName" opens the guild page's rename input: the shared input
+// window takes the rename callback and its prompt.
+TEST_F(GMLocalCommandTest, ChangeGuildNameOpensTheGuildPagesRenameInput) {
+    EXPECT_EQ(Line(u"!ChangeGuildName"), 1);  // no social window: taken, nothing opens
+    auto* input = static_cast<KOrvanPopupInputDlg*>(
+        UI().Manager()->CreateKDialog(u"KOrvanPopupInputDlg", 0, 0, 300, 120, 2, 0, 0));
+    ASSERT_NE(input, nullptr);
+    auto* social = static_cast<KOrvanSocialDlg*>(UI().Manager()->CreateKDialog(u"KOrvanSocialDlg", 0, 0, 300, 400, 2, 0, 0));
+    ASSERT_NE(social, nullptr);
+    ASSERT_NE(social->AddClientWindow(u"KGuildPage", 0, 0, 300, 380, 0, 1), nullptr);
+    EXPECT_EQ(Line(u"!ChangeGuildName"), 1);
+    EXPECT_EQ(input->m_pfnCallback, &SSocialWindowHooks::ChangeGuildNameInput);
+    EXPECT_EQ(input->m_pCallbackOwner, static_cast<void*>(social));
 }
 
 }  // namespace

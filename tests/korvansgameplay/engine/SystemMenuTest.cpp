@@ -246,6 +246,20 @@ TEST_F(SystemMenuTest, TheGMHelpWindowShowsMessagesAndSendsTrimmedLines) {
 
     help->ShowMessage(KBasicString(u"Hello from the game master"));
     EXPECT_GE(help->m_pMessageView->GetLineCount(), 1);
+    EXPECT_LE(help->m_pScrollBar->m_nRange, 0) << "one line less twelve: no thumb";
+    // Twenty messages: the range is the lines less the twelve shown, and the
+    // bar follows the view's first shown line.
+    for (int i = 0; i < 20; ++i) help->ShowMessage(KBasicString(u"line"));
+    EXPECT_EQ(help->m_pScrollBar->m_nRange, help->m_pMessageView->GetLineCount() - 12);
+    EXPECT_EQ(help->m_pScrollBar->GetPosition(), int32_t(help->m_pMessageView->m_wCurrentPos));
+    // Only the window's own bar moves the view.
+    KScrollBarBase other;
+    help->OnScrollBarNotify(2, &other);
+    const int32_t before = help->m_pMessageView->m_wCurrentPos;
+    help->OnScrollBarNotify(before == 3 ? 4 : 3, &other);
+    EXPECT_EQ(int32_t(help->m_pMessageView->m_wCurrentPos), before);
+    help->OnScrollBarNotify(3, help->m_pScrollBar);
+    EXPECT_EQ(help->m_pMessageView->m_wCurrentPos, 3);
 
     // Only spaces: nothing sent, the spaces stay.
     help->m_pInputEdit->SetWindowText(KBasicString(u"   "), 0);

@@ -81,6 +81,32 @@ TEST_F(AccountSettingsFilesTest, SavingBeforeAnyLoadWritesNothing) {
     EXPECT_FALSE(fs::exists(File("KbSet.ini")));
 }
 
+// A log-in to another account reads that account's key mapping alone: the
+// load empties the table first, so nothing of the last account (saved or
+// not) survives. The interface settings are emptied by the log-in itself.
+TEST_F(AccountSettingsFilesTest, TheKeyMappingOfAnotherAccountStartsFromAnEmptyTable) {
+    m_pKeys->LoadKbSetFile();
+    m_pKeys->SetVarValue(KBasicString(u"KEYMAPPING"), KBasicString(u"FUNCTION_1"), KBasicString(u"F2"));
+    m_pKeys->SetVarValue(KBasicString(u"KEYMAPPING"), KBasicString(u"FUNCTION_2"), KBasicString(u"F3"));
+    ASSERT_EQ(m_pKeys->SaveKbSetFile(), 0);
+    m_pKeys->SetVarValue(KBasicString(u"KEYMAPPING"), KBasicString(u"FUNCTION_3"), KBasicString(u"F4"));  // not saved
+    m_pInterface->LoadInterfaceFile();
+    m_pInterface->SetVarValue(KBasicString(u"SHORTCUTSAVE"), KBasicString(u"PAGE"), KBasicString(u"3"));
+
+    fs::create_directories(m_Tree.Game() / "Account" / "player02" / "World1" / "Line2");
+    {
+        std::ofstream other(m_Tree.Game() / "Account" / "player02" / "World1" / "Line2" / "KbSet.ini");
+    }
+    CLoginManager::Instance()->m_strCharFolder = u"..\\Game\\Account\\player02\\World1\\Line2";
+    m_pKeys->LoadKbSetFile();
+    EXPECT_EQ(m_pKeys->GetFilePath(), KBasicString(u"..\\Game\\Account\\player02\\World1\\Line2\\KbSet.ini"));
+    EXPECT_EQ(Value(m_pKeys, u"KEYMAPPING", u"FUNCTION_1"), u"<none>");
+    EXPECT_EQ(Value(m_pKeys, u"KEYMAPPING", u"FUNCTION_3"), u"<none>");
+    EXPECT_EQ(m_pKeys->GetSectionCount(), 0);
+    m_pInterface->LoadInterfaceFile();
+    EXPECT_EQ(Value(m_pInterface, u"SHORTCUTSAVE", u"PAGE"), u"3") << "the interface load keeps what it holds";
+}
+
 TEST_F(AccountSettingsFilesTest, AReadOnlyFileIsSavedNormally) {
     m_pKeys->LoadKbSetFile();
     fs::permissions(File("KbSet.ini"), fs::perms::owner_read | fs::perms::group_read, fs::perm_options::replace);

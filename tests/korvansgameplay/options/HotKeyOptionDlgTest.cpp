@@ -20,6 +20,8 @@
 #include "login/LoginManager.h"
 #include "options/KKbSetConfig.h"
 #include "options/KOrvanHotKeyOptionDlg.h"
+#include "skills/KOrvanShortcutDlg.h"
+#include "skills/KOrvanShortcutPage.h"
 #include "options/KOrvansInputMapper.h"
 #include "pawn/KPlayerBase.h"
 #include "ui/KButtonBase.h"
@@ -341,6 +343,30 @@ TEST_F(HotKeyOptionDlgTest, ItsPictureIsDrawnWhereTheWindowStands) {
         EXPECT_EQ(top, float(dialog->m_nY));
     }
     UI().Manager()->CloseAllDialog();
+}
+
+// OK reads the shortcut bar's key labels again: the bar's first slot shows
+// the key of FUNCTION_1, which the mapping changed since the bar read it.
+TEST_F(HotKeyOptionDlgTest, OKGivesTheShortcutBarItsNewKeyLabels) {
+    KOrvanHotKeyOptionDlg* dialog = Load();
+    ASSERT_NE(dialog, nullptr);
+    m_pMapper->ResetDefaultMapping();
+    m_pMapper->CreateCmdToKeyMap();
+    m_pMapper->CreateCmdToStrMap();
+    auto* bar = static_cast<KOrvanShortcutDlg*>(UI().Manager()->CreateKDialog(u"KOrvanShortcutDlg", 0, 0, 400, 40, 2, 0, 1));
+    ASSERT_NE(bar, nullptr);
+    for (int32_t i = 0; i < KOrvanShortcutDlg::kButtonCount; ++i) bar->AddClientWindow(u"KButton", 0, 0, 10, 10, 0, 1);
+    auto* page = static_cast<KOrvanShortcutPage*>(bar->AddClientWindow(u"KOrvanShortcutPage", 0, 0, 400, 40, 0, 1));
+    ASSERT_NE(page, nullptr);
+    bar->InitWindow();
+    const KBasicString before = page->GetKeyLabel(0);
+    ASSERT_FALSE(before.IsEmpty());
+    m_pMapper->UpdateKeyMapping(eICmd_Function1, KeyOf(eICmd_Function1 + 5));
+    m_pMapper->CreateCmdToStrMap();
+    EXPECT_EQ(page->GetKeyLabel(0), before) << "the bar has not read the mapping yet";
+    dialog->OnOK();
+    EXPECT_NE(page->GetKeyLabel(0), before);
+    EXPECT_FALSE(page->GetKeyLabel(0).IsEmpty());
 }
 
 }  // namespace

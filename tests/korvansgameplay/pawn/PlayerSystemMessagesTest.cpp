@@ -11,6 +11,7 @@
 #include "GameTestFixture.h"
 #include "KLogCapture.h"
 #include "ValueScope.h"
+#include "base/SysFunctionManager.h"
 #include "bridge/GameClientBridge.h"
 #include "core/KMissingNames.h"
 #include "engine/KEngine.h"
@@ -221,3 +222,27 @@ TEST_F(PlayerSystemMessagesTest, TheClearItemReplyEmptiesTheBackpackOnlyWithValu
         if (!c.emptied) EXPECT_EQ(backpack->GetItemIDByIndex(2), 3001u);
     }
 }
+
+namespace {
+
+// A text broadcast of id 5032 (the week soldiers) reads the text of 5053
+// (their pay) while ENABLEWEEKSOLDIERPAY is on, as the broadcast messages
+// do; the empty table names the id it was asked for.
+TEST_F(PlayerSystemMessagesTest, TheWeekSoldierBroadcastFollowsItsSwitch) {
+    std::vector<uint8_t> reply = Reply(3, 1, 0.0f, 2);
+    reply[2] = uint8_t(5032 & 0xFF);
+    reply[3] = uint8_t(5032 >> 8);
+    for (const bool pay : {false, true}) {
+        SCOPED_TRACE(pay);
+        Switches().Set(FO_ENABLEWEEKSOLDIERPAY, pay ? 1 : 0);
+        CMissingNames::Reset();
+        KLogCapture log;
+        EXPECT_EQ(Send(70, 0, reply), 0);
+        EXPECT_EQ(log.Count(pay ? u"Missing from the game tree: text id 5053 (asked by code)\n"
+                                : u"Missing from the game tree: text id 5032 (asked by code)\n"),
+                  1u)
+            << log.Dump();
+    }
+}
+
+}  // namespace

@@ -15,6 +15,7 @@
 #include "ui/GuideTipMessages.h"
 #include "ui/HelpInfoManager.h"
 #include "ui/KButton.h"
+#include "ui/KButtonBase.h"
 #include "ui/KOrvanGuideTipDlg.h"
 #include "ui/KOrvanHelpDlg.h"
 #include "base/StringInfoManager.h"
@@ -101,6 +102,10 @@ TEST_F(GuideTipAndHelpTest, TipsQueueOncePerHelpStringAndOnlyForcedOnesWithEvent
     // Icons sit at the right edge: 1024 - 32 - 4.
     EXPECT_EQ(guide->m_vecTipButtons[0].m_pButton->m_nX, 988);
     EXPECT_EQ(guide->m_vecTipButtons[0].m_pButton->m_nY, 223);
+    // The icon sounds "MSYS.124" when clicked.
+    auto* icon = dynamic_cast<KButtonBase*>(guide->m_vecTipButtons[0].m_pButton);
+    ASSERT_NE(icon, nullptr);
+    EXPECT_EQ(icon->m_strLClickSound, KBasicString(u"MSYS.124"));
     Switches().Set(FO_ENABLEEVENTTIP, 1);
     guide->PopTip(3, 501, KBasicString(u"c"), 0);
     guide->PopTip(4, 502, KBasicString(u"d"), 1);

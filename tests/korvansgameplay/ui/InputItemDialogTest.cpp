@@ -287,6 +287,33 @@ TEST_F(InputItemDialogTest, RefusedDropsAndAnItemGoneBeforeItsCount) {
     EXPECT_EQ(Drop(4, kDonateItem, 0), 0);
 }
 
+// A double-clicked backpack item takes the first empty slot; with every slot
+// full it replaces the first one, whose count goes back to the backpack.
+TEST_F(InputItemDialogTest, ADoubleClickedItemFillsTheFirstEmptySlotThenReplacesTheFirst) {
+    ASSERT_NE(m_pGuild, nullptr);
+    UI().Manager()->ShowDialog(18, 528, 0);
+    for (int32_t place : {6, 7, 8}) m_pMain->GetItemAreaMain()->PutItem(place, kDonateItem, 1);
+    auto doubleClick = [&](int32_t backpackIndex) {
+        SDragData data;
+        data.m_wDragType = 0;
+        data.m_wSourceKind = 1;
+        data.m_dwItemId = kDonateItem;
+        data.m_wSlotIndex = uint16_t(backpackIndex);
+        data.m_pSourceWindow = m_pBackpack;
+        m_pGuild->OnItemDockByDBCLick(&data);
+    };
+    for (int32_t place : {4, 6, 7}) doubleClick(place);
+    EXPECT_EQ(m_pGuild->GetSlots(), (std::vector<SInputItemSlot>{{4, 1, 0, kDonateItem},
+                                                                 {6, 1, 0, kDonateItem},
+                                                                 {7, 1, 0, kDonateItem}}));
+    EXPECT_EQ(m_pBackpack->GetDragCount(kDonateItem, 4), 1);
+    doubleClick(8);
+    EXPECT_EQ(m_pGuild->GetSlots()[0], (SInputItemSlot{8, 1, 0, kDonateItem}));
+    EXPECT_EQ(m_pBackpack->GetDragCount(kDonateItem, 4), 0);
+    EXPECT_EQ(m_pBackpack->GetDragCount(kDonateItem, 8), 1);
+    EXPECT_EQ(m_pGuild->m_nDockIndex, -1);
+}
+
 TEST_F(InputItemDialogTest, GuildDonationLimits) {
     ASSERT_NE(m_pGuild, nullptr);
     UI().Manager()->ShowDialog(18, 528, 0);

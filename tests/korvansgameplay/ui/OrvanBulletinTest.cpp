@@ -120,6 +120,35 @@ TEST_F(OrvanBulletinTest, CycleModePassesTwiceThenClears) {
     EXPECT_EQ(m_pBulletin->m_nCycleCount, 1);
 }
 
+// A new message during cycle mode keeps the pass count of the one before:
+// after the first message's first pass a second message passes once and
+// the window is cleared.
+TEST_F(OrvanBulletinTest, ANewMessageInCycleModeContinuesThePassCount) {
+    m_pBulletin->m_bCycle = 1;
+    m_pBulletin->m_nMaxCycle = 2;
+    m_pBulletin->SetContent(Cells(u"ab"), 0);
+    for (int step = 0; step < 1000 && m_pBulletin->m_nCycleCount < 2; ++step) {
+        m_pBulletin->TickWindow(nullptr, 0.25);
+        CellXs();
+    }
+    ASSERT_EQ(m_pBulletin->m_nCycleCount, 2);
+    m_pBulletin->SetContent(Cells(u"xyz"), 0);
+    EXPECT_EQ(m_pBulletin->m_nCycleCount, 2);
+    int32_t returns = 0;
+    double last = 1e9;
+    for (int step = 0; step < 1000 && m_pBulletin->GetCellCount() > 0; ++step) {
+        m_pBulletin->TickWindow(nullptr, 0.25);
+        const std::vector<double> xs = CellXs();
+        if (!xs.empty()) {
+            if (xs[0] > last + 50) ++returns;
+            last = xs[0];
+        }
+    }
+    EXPECT_EQ(returns, 0);  // one pass of the second message, then cleared
+    EXPECT_EQ(m_pBulletin->GetCellCount(), 0);
+    EXPECT_EQ(m_pBulletin->m_nCycleCount, 1);
+}
+
 TEST_F(OrvanBulletinTest, AnItemLinkCellAndAMalformedItem) {
     SBulletinContent content = Cells(u"x?y");
     content.m_byLinkIndex = 1;

@@ -41,6 +41,7 @@
 #include "ui/KOrvansWindowManager.h"
 #include "ui/KSlider.h"
 #include "base/StringInfoManager.h"
+#include "world/MapManager.h"
 
 namespace {
 
@@ -75,6 +76,20 @@ protected:
     ValueScope<int32_t> m_OpenVersion;
     KOrvansWindowManager* m_pWindows = nullptr;
 };
+
+// The main layout, once built, has the map windows reload the map the player
+// stands on: the marks placed for the old layout's windows go. The login
+// layout has no map windows and leaves them.
+TEST_F(OrvansWindowManagerTest, TheMainLayoutReloadsTheMapWindowsOnceBuilt) {
+    CMapManager* maps = Singletons().Fresh<CMapManager>();
+    const CMapManager::SPendingPawnMark mark{7, 0, 3, 1};
+    maps->m_vecPlacedMark.push_back(mark);
+    ASSERT_EQ(m_pWindows->Init(eWindowState_Login), 0);
+    EXPECT_EQ(maps->m_vecPlacedMark.size(), 1u);
+    m_pWindows->CloseAllDialog();
+    ASSERT_EQ(m_pWindows->Init(eWindowState_Main), 0);
+    EXPECT_TRUE(maps->m_vecPlacedMark.empty());
+}
 
 TEST_F(OrvansWindowManagerTest, TheMainLayoutBuildsAndCachesItsDialogs) {
     ASSERT_EQ(m_pWindows->Init(eWindowState_Main), 0);

@@ -24,6 +24,7 @@
 #include "ui/KRichEditor.h"
 #include "ui/KRichEditorInput.h"
 #include "ui/KScrollBar.h"
+#include "ui/KSimpleLabel.h"
 #include "base/PopupCallbackData.h"
 
 namespace {
@@ -351,6 +352,97 @@ TEST_F(PopupDialogsTest, TypeTwoKeepsOKOffUntilTheExplanationIsScrolledToItsEnd)
     EXPECT_EQ(input->m_nAppearantType, 0);
     EXPECT_EQ(input->m_bPasswordMode, 0);
     EXPECT_EQ(input->m_nWidth, 282);
+}
+
+// Enter reported by a field walks the fields of the look outside password
+// mode (the last field lets the focus go); in password mode it stays.
+TEST_F(PopupDialogsTest, EnterInAFieldWalksTheFieldsOfTheLookOutsidePasswordMode) {
+    auto* input = Load<KOrvanPopupInputDlg>(kPopupInputLayout, KRUNTIME_CLASS(KOrvanPopupInputDlg));
+    ASSERT_NE(input, nullptr);
+    const struct {
+        int32_t type, password, sender, focused;  // focused -1: nobody
+    } cases[] = {
+        {0, 0, 0, -1}, {1, 0, 0, -1}, {2, 0, 0, 1}, {2, 0, 1, -1}, {3, 0, 0, 1},
+        {3, 0, 1, 2},  {3, 0, 2, -1}, {3, 1, 0, 0}, {2, 1, 1, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "type " << c.type << " password " << c.password << " field " << c.sender);
+        input->SetUIAppearantType(c.type);
+        Show(input);
+        input->SetPasswordMode(c.password, 0);
+        input->m_apEdit[c.sender]->ObtainFocus();
+        input->OnEditNotify(1, input->m_apEdit[c.sender]);
+        KWindowBase* focus = KWindowManager::GetFocus();
+        if (c.focused < 0) {
+            for (KEdit* edit : input->m_apEdit) EXPECT_NE(focus, edit);
+        } else {
+            EXPECT_EQ(focus, input->m_apEdit[c.focused]);
+        }
+        input->OnCancel();
+    }
+}
+
+// A confirmation that differs keeps the dialog open with the fields emptied
+// and the first one focused; the owner hears nothing yet.
+TEST_F(PopupDialogsTest, AConfirmationThatDiffersKeepsTheDialogOpenAndEmptied) {
+    auto* input = Load<KOrvanPopupInputDlg>(kPopupInputLayout, KRUNTIME_CLASS(KOrvanPopupInputDlg));
+    ASSERT_NE(input, nullptr);
+    const struct {
+        int32_t type;
+        const char16_t *first, *second, *third;
+    } cases[] = {{2, u"abc", u"abd", u""}, {3, u"old", u"new1", u"new2"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        input->SetUIAppearantType(c.type);
+        Show(input);
+        input->m_apEdit[0]->SetWindowText(KBasicString(c.first), 0);
+        input->m_apEdit[1]->SetWindowText(KBasicString(c.second), 0);
+        input->m_apEdit[2]->SetWindowText(KBasicString(c.third), 0);
+        input->m_apEdit[1]->ObtainFocus();
+        input->OnKey(28);
+        EXPECT_EQ(input->m_bHidden, 0);
+        EXPECT_TRUE(m_Answers.records.empty());
+        for (KEdit* edit : input->m_apEdit) EXPECT_EQ(edit->GetWindowText(), KBasicString());
+        EXPECT_EQ(KWindowManager::GetFocus(), input->m_apEdit[0]);
+        input->OnCancel();
+        m_Answers.records.clear();
+    }
+}
+
+// Escape cancels even with the cancel button switched off; a sub-prompt
+// index past the third changes nothing; the looks with an explanation keep
+// no length hint.
+TEST_F(PopupDialogsTest, EscapeCancelsWithTheButtonOffAndTheSetterLimitsHold) {
+    auto* input = Load<KOrvanPopupInputDlg>(kPopupInputLayout, KRUNTIME_CLASS(KOrvanPopupInputDlg));
+    ASSERT_NE(input, nullptr);
+    input->SetCancalBtnEnable(0);
+    EXPECT_EQ(input->m_pCancelButton->m_nButtonState, 2);
+    EXPECT_EQ(input->m_pCloseButton->m_nButtonState, 2);
+    Show(input);
+    input->m_apEdit[0]->SetWindowText(KBasicString(u"name"), 0);
+    EXPECT_EQ(input->OnKey(1), 1);
+    ASSERT_EQ(m_Answers.records.size(), 1u);
+    EXPECT_EQ(m_Answers.records[0].nResult, 0);
+    EXPECT_EQ(input->m_bHidden, 1);
+    // The hide switched the buttons back on.
+    EXPECT_EQ(input->m_pCancelButton->m_nButtonState, 0);
+    EXPECT_EQ(input->OnKey(2), 0);
+
+    input->SetSubPromptString(KBasicString(u"second"), 1);
+    input->SetSubPromptString(KBasicString(u"past"), 3);
+    input->SetSubPromptString(KBasicString(u"before"), -1);
+    EXPECT_EQ(input->m_astrSubPrompt[1], u"second");
+    for (int32_t i : {0, 2}) EXPECT_EQ(input->m_astrSubPrompt[i], KBasicString());
+    ASSERT_NE(input->m_apSubPrompt[1]->m_pText, nullptr);
+    EXPECT_EQ(input->m_apSubPrompt[1]->m_pText->m_strText, u"second");
+
+    for (int32_t type : {1, 2, 3}) {
+        input->SetUIAppearantType(type);
+        input->m_strMaxCharHint = u"left over";
+        input->SetMaxChar(16, 0);
+        EXPECT_EQ(input->m_strMaxCharHint, KBasicString()) << type;
+        EXPECT_EQ(input->m_apEdit[2]->nMaxLength, 16) << type;
+    }
 }
 
 // The sample's own element of the text input, from a layout file of the

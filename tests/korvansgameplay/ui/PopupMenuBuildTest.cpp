@@ -135,6 +135,19 @@ TEST_F(PopupMenuBuildTest, PlayerEntriesFollowTeamOnlineAndSwitches) {
         ASSERT_EQ(items.count(cmd), 1u) << cmd;
         EXPECT_EQ(items[cmd]->m_nEnableState, 1) << cmd;
     }
+
+    // The target in the world (the open bridge's registry, outside any
+    // message): entry 37 (follow) appears, and a single player's proposal
+    // to a player of the same gender is greyed.
+    KPlayerBase target;
+    Bridge().BindKActor(0x1234, 5, &target);
+    m_pWindows->CommonUpdatePopupMenu(m_Request);
+    items = Commands();
+    ASSERT_EQ(items.count(37), 1u);
+    EXPECT_EQ(items[37]->m_nEnableState, 1);
+    ASSERT_EQ(items.count(5), 1u);
+    EXPECT_EQ(items[5]->m_nEnableState, 2);
+    Bridge().UnBind(0x1234, 5);
 }
 
 TEST_F(PopupMenuBuildTest, TeamSignEntriesCarryTheirSignNumber) {
@@ -394,6 +407,18 @@ TEST_F(PopupMenuBuildTest, EachPlayerCommandSendsItsRequest) {
     item.m_nCmdID = 6;
     m_pWindows->CommonPopupMenuCallback(choice);
     EXPECT_TRUE(Sent().Sent().empty());
+    EXPECT_TRUE(team->m_vecResults.empty());
+    // Found in the world (the open bridge's registry: the click comes outside
+    // any message), the member is reported by its name.
+    KPlayerBase member;
+    member.m_strName = KBasicString(u"Ab");
+    Bridge().BindKActor(uint32_t(target), uint32_t(target >> 32), &member);
+    m_pWindows->CommonPopupMenuCallback(choice);
+    EXPECT_TRUE(Sent().Sent().empty());
+    ASSERT_EQ(team->m_vecResults.size(), 1u);
+    EXPECT_EQ(team->m_vecResults[0].byResult, 6);
+    EXPECT_EQ(team->m_vecResults[0].strName, KBasicString(u"Ab"));
+    Bridge().UnBind(uint32_t(target), uint32_t(target >> 32));
     // In a team of kind 3, invitations show 51023 instead.
     team->m_nTeamKind = 3;
     item.m_nCmdID = 9;

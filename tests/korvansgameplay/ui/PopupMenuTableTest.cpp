@@ -10,7 +10,13 @@
 #include "GameTextTablesTestSupport.h"
 #include "KLogCapture.h"
 #include "ValueScope.h"
+#include "base/MapRecords.h"
+#include "base/SysFunctionManager.h"
 #include "chat/BlacksManager.h"
+#include "chat/KOrvanChatRoomWindows.h"
+#include "guild/GuildManager.h"
+#include "items/CompItemData.h"
+#include "mail/MarriageManager.h"
 #include "pawn/KPlayerBase.h"
 #include "team/TeamManager.h"
 #include "ui/KOrvansWindowManager.h"
@@ -172,6 +178,139 @@ TEST_F(PopupMenuTableTest, RowsAreFoundByIdAndItemMenusByType) {
     EXPECT_EQ(states[2], 0);
     EXPECT_EQ(states[10], 2);
     EXPECT_EQ(states[0], 1);
+}
+
+// The steps that read the target in the world: a player of the main
+// player's guild is a guild mate outside the guild list too, another
+// influence picks its row, a target of the same gender greys the proposal;
+// the chat-room invitation follows the room's administrator and the map's
+// instance type, the territory entry the territory map.
+TEST_F(PopupMenuTableTest, TheTargetInTheWorldDecidesGuildInfluenceAndProposal) {
+    KPlayerBase main, target;
+    main.m_qwObjectId = 77;
+    main.m_qwGuildID = 500;
+    main.m_adwInfluence[0] = 1;
+    main.m_byCharType = 2;  // gender bit 0
+    target.m_qwObjectId = 88;
+    target.m_qwGuildID = 500;
+    target.m_adwInfluence[0] = 2;
+    target.m_byCharType = 4;
+    MainPlayerScope mainScope;
+    mainScope.Set(&main);
+    SMapData map;
+    main.m_pNowMapData = &map;
+    CGuildManager* guild = CGuildManager::Instance();
+    guild->m_bHasGuild = 1;
+    guild->m_pGuildInfo = std::make_unique<CGuildInfo>();
+    guild->m_pGuildInfo->m_byLevel = 3;
+    Switches().Set(FO_ENABLESWEETHEART, 1);
+    CMarriageManager::Instance()->m_bSingle = 1;
+    // Guild rows 4 (mate) hides 6, 5 (no mate) hides 7; influence rows 1
+    // (another) hides 9, 0 (the same) hides 10.
+    Set("GuildPopMenu.KDat", PopupPlayerRow(4, -1, {{6, 0}}) + PopupPlayerRow(5, -1, {{7, 0}}));
+    Set("InfluencePopMenu.KDat", PopupPlayerRow(0, -1, {{10, 0}}) + PopupPlayerRow(1, -1, {{9, 0}}));
+    ASSERT_EQ(Load(), 0);
+    SPopupMenuData request;
+    request.m_nMenuClass = 0;
+    request.m_nUIKind = 1;  // the world
+    request.m_dwTargetIdLow = 88;
+    auto check = [&] {
+        std::array<int32_t, 32> states;
+        states.fill(-1);
+        m_pWindows->CheckPlayerPopMenuShow(request, states.data());
+        return states;
+    };
+
+    // Not in the world: no guild mate, no influence row, no proposal step.
+    auto states = check();
+    EXPECT_EQ(states[6], -1);
+    EXPECT_EQ(states[7], 0);
+    EXPECT_EQ(states[9], -1);
+    EXPECT_EQ(states[10], -1);
+    EXPECT_EQ(states[4], -1);
+    EXPECT_EQ(states[30], 2);
+
+    Bridge().BindKActor(88, 0, &target);
+    states = check();
+    EXPECT_EQ(states[6], 0);
+    EXPECT_EQ(states[7], -1);
+    EXPECT_EQ(states[9], 0);
+    EXPECT_EQ(states[10], -1);
+    EXPECT_EQ(states[4], 2) << "single, the same gender";
+    target.m_qwGuildID = 501;
+    target.m_adwInfluence[0] = 1;
+    target.m_byCharType = 5;
+    states = check();
+    EXPECT_EQ(states[7], 0);
+    EXPECT_EQ(states[10], 0);
+    EXPECT_EQ(states[4], -1);
+    main.m_adwInfluence[1] = 4;  // a second influence word: no influence row
+    states = check();
+    EXPECT_EQ(states[10], -1);
+
+    // Married (state 3): a proposal to another than the partner is greyed;
+    // another marriage state hides it.
+    CMarriageManager::Instance()->m_bSingle = 0;
+    CMarriageManager::Instance()->m_nMarriageState = 3;
+    CMarriageManager::Instance()->m_qwPartnerId = 88;
+    EXPECT_EQ(check()[4], -1);
+    CMarriageManager::Instance()->m_qwPartnerId = 90;
+    EXPECT_EQ(check()[4], 2);
+    CMarriageManager::Instance()->m_nMarriageState = 1;
+    EXPECT_EQ(check()[4], 0);
+    Bridge().UnBind(88, 0);
+
+    // The chat room: usable for its administrator, greyed for a member, and
+    // greyed on maps of instance type 1 or 12; the territory entry usable on
+    // a map of type 9.
+    UI().Layouts({{7, 32, 18, 52, 42, 12, 37, 17, 40, 0}});
+    auto* room = static_cast<KOrvanChatRoomVirClass*>(
+        UI().Manager()->CreateKDialog(u"KOrvanChatRoomDlg", 0, 0, 300, 300, 2, 0, 0));
+    ASSERT_NE(room, nullptr);
+    ASSERT_EQ(KOrvanChatRoomVirClass::Find(), room);
+    main.m_nChatRoomId = 3;
+    room->SetNewAdmin(77, KBasicString(u"Me"));
+    EXPECT_EQ(check()[27], 1);
+    room->SetNewAdmin(12, KBasicString(u"Other"));
+    EXPECT_EQ(check()[27], 2);
+    room->SetNewAdmin(77, KBasicString(u"Me"));
+    for (int32_t type : {1, 12}) {
+        map.m_eInstanceType = type;
+        EXPECT_EQ(check()[27], 2) << type;
+    }
+    map.m_eInstanceType = 9;
+    states = check();
+    EXPECT_EQ(states[27], 1);
+    EXPECT_EQ(states[30], 1);
+    guild->m_pGuildInfo.reset();
+}
+
+// An equipment slot's menu (type 5) needs an item in the slot: an empty
+// slot merges nothing, a worn item gets the rows of its menu type.
+TEST_F(PopupMenuTableTest, TheEquipmentSlotMenuNeedsAWornItem) {
+    Set("ItemUIPopMenu.KDat", "5\tequip\t1\t1\t0\t1\t1\t1\t1\t1\t1\t1\t1\t1\n");
+    ASSERT_EQ(Load(), 0);
+    KPlayerBase main;
+    main.CreateUnfixDBData_NonLogin();
+    MainPlayerScope mainScope;
+    mainScope.Set(&main);
+    SPopupMenuData request;
+    request.m_dwItemMenuType = 5;
+    request.m_nItemSlot = 6;
+    std::array<int32_t, 12> states;
+    states.fill(-1);
+    m_pWindows->CheckItemPopMenuShow(request, states.data());
+    EXPECT_EQ(states[2], -1) << "an empty slot";
+    CCompItemData sword;
+    sword.SetItemID(10);
+    ASSERT_EQ(main.SetDollEquip(6, &sword, 0), 0);
+    m_pWindows->CheckItemPopMenuShow(request, states.data());
+    EXPECT_EQ(states[2], 0);
+    EXPECT_EQ(states[0], 1);
+    request.m_nItemSlot = 40;  // no such slot
+    states.fill(-1);
+    m_pWindows->CheckItemPopMenuShow(request, states.data());
+    EXPECT_EQ(states[2], -1);
 }
 
 }  // namespace

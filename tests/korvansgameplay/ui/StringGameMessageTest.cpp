@@ -15,6 +15,7 @@
 #include "render/TransitionManager.h"
 #include "chat/KOrvanChannelSetDlg.h"
 #include "files/KSystemConfig.h"
+#include "ui/AdvManager.h"
 #include "ui/KMessageBox.h"
 #include "ui/KOrvansWindowManager.h"
 #include "base/StringInfoManager.h"
@@ -208,6 +209,44 @@ TEST_F(StringGameMessageTest, TheLoadingTipSitsInTheTopLeftCorner) {
     EXPECT_EQ(board->m_vecPicture[0]->m_CutPic.m_strPicName, u"BGLOGO.FRAME");
     EXPECT_EQ(board->m_vecPicture[0]->m_nX, 13);
     EXPECT_EQ(board->m_vecPicture[0]->m_nY, 29);
+    CTransitionManager::Instance()->Destroy();
+}
+
+// The advertisements of the group chosen for the showing follow the tip,
+// last first, only those marked shown, each at its 1024 x 768 place moved
+// by the screen's growth.
+TEST_F(StringGameMessageTest, TheLoadingBoardTakesTheShownAdvertisementsOfTheChosenGroup) {
+    auto row = [](const char* picture, int x, int y) {
+        std::string text = std::string("0\tnote\t") + picture + "\t256\t128\t" + std::to_string(x) + "\t" +
+                           std::to_string(y) + "\t10";
+        for (int i = 8; i < CAdvManager::kColumns; ++i) text += "\t-";
+        return text + "\n";
+    };
+    m_Tables.Set("RiriData/ClientSide1/AdvData.KDat",
+                 row("SHOP.ADV1", 300, 200) + row("SHOP.ADV2", 500, 600) + row("SHOP.ADV3", 10, 20));
+    m_Tables.Write(m_Tree);
+    CAdvManager* adv = Singletons().Fresh<CAdvManager>();
+    ASSERT_EQ(adv->Init(), 0);
+    auto& pics = adv->Groups()[0]->vecPics;
+    ASSERT_EQ(pics.size(), 3u);
+    pics[0]->bShow = 1;
+    pics[1]->bShow = 1;  // the third stays hidden
+    adv->MakeAdvDataOnShelf();
+    ValueScope<int (*)()> chance(CAdvManager::s_pfnRand, [] { return 3; });
+    ValueScope<int32_t> width(UI().Manager()->m_nScreenWidth, 1280);
+    ValueScope<int32_t> height(UI().Manager()->m_nScreenHeight, 1024);
+    EngineTestRenderer renderer;
+    auto* board =
+        static_cast<KBoardTransition*>(CTransitionManager::Instance()->SpawnTransition(TRANSITION_BOARD, 1, 1));
+    ASSERT_NE(board, nullptr);
+    m_pStrings->AddLoadingTipToBoard(board);
+    ASSERT_EQ(board->m_vecPicture.Count(), 3);
+    EXPECT_EQ(board->m_vecPicture[0]->m_CutPic.m_strPicName, u"BGLOGO.FRAME");
+    EXPECT_EQ(board->m_vecPicture[1]->m_CutPic.m_strPicName, u"SHOP.ADV2");
+    EXPECT_EQ(board->m_vecPicture[1]->m_nX, 500 + 256);
+    EXPECT_EQ(board->m_vecPicture[1]->m_nY, 600 + 256);
+    EXPECT_EQ(board->m_vecPicture[2]->m_CutPic.m_strPicName, u"SHOP.ADV1");
+    EXPECT_EQ(board->m_vecPicture[2]->m_nX, 300 + 256);
     CTransitionManager::Instance()->Destroy();
 }
 

@@ -2,6 +2,12 @@
 // message box, the game-master window dump and the mouse item-select modes.
 #include <gtest/gtest.h>
 
+#include "base/ItemSelectHooks.h"
+#include "base/NpcMenuHooks.h"
+#include "pets/KOrvanChosPetDlg.h"
+#include "items/KOrvanBackpackMainDlg.h"
+#include "pawn/KPlayerBase.h"
+
 #include <string>
 #include <vector>
 
@@ -78,6 +84,93 @@ TEST_F(WindowServicesTest, TheNpcMenuSoundsOncePerConversation) {
     EXPECT_EQ(lines[0], u"Debug: KOrvansWindowManager::PlayShowDlgSound_Check() pNpc");
     EXPECT_EQ(lines[1], u"Debug: KOrvansWindowManager::PlayShowDlgSound() pDialog");
     KAudioManager::Instance()->Set2DPlayRequestObserver(nullptr);
+}
+
+// A service dialog of a talking NPC: silent when the NPC's first menu level
+// has two or more entries (the NPC menu has sounded), sounding with fewer;
+// an NPC without description data keeps it silent and says so.
+TEST_F(WindowServicesTest, AServiceDialogSoundsOnlyWhenTheNpcOpensItDirectly) {
+    std::vector<std::u16string> played;
+    KAudioManager::Instance()->Set2DPlayRequestObserver(
+        [&played](const KBasicString& package, const KBasicString& object, int32_t) {
+            played.push_back(std::u16string(package.View()) + u"|" + std::u16string(object.View()));
+        });
+    UI().Dialog(0x402, 0, 0, 10, 10, 2);
+    KTestDialog* merge = UI().Dialog(0x301, 0, 0, 10, 10, 2);
+    KTestDialog* storage = UI().Dialog(0x409, 0, 0, 10, 10, 2);
+    merge->m_strShowSound = u"SND.MERGE";
+    storage->m_strShowSound = u"SND.STORE";
+    static int32_t s_nEntries = 0;
+    ValueScope<int32_t (*)()> hook(SNpcMenuHooks::s_pfnTalkNpcMenuCount, [] { return s_nEntries; });
+    DebugLevel().Show(true);
+    const struct {
+        int32_t entries;
+        bool sounds;
+        const char16_t* debug;  // the line shown, or null
+    } cases[] = {
+        {3, false, nullptr},
+        {2, false, nullptr},
+        {1, true, nullptr},
+        {0, true, nullptr},
+        {SNpcMenuHooks::kNoNpcDescribe, false, u"Debug: KOrvansWindowManager::PlayShowDlgSound_Check() GetNPCDescribe"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.entries);
+        s_nEntries = c.entries;
+        played.clear();
+        const size_t before = KOrvansWindowManager::s_pChannelSetDlg->LinesOfChannel(0).size();
+        m_pWindows->PlayShowDlgSound(merge);
+        m_pWindows->PlayShowDlgSound(storage);
+        EXPECT_EQ(played, c.sounds ? (std::vector<std::u16string>{u"SND|MERGE", u"SND|STORE"})
+                                   : std::vector<std::u16string>{});
+        const auto lines = KOrvansWindowManager::s_pChannelSetDlg->LinesOfChannel(0);
+        EXPECT_EQ(lines.size() - before, c.debug ? 2u : 0u);
+        if (c.debug && !lines.empty()) EXPECT_EQ(lines.back(), c.debug);
+    }
+    KAudioManager::Instance()->Set2DPlayRequestObserver(nullptr);
+}
+
+// A mode's cursor holds while it is on: the main player's controller stops
+// its own cursor updates and takes them up again when the mode ends. Item
+// function 66 starts no mode: the pet choice window takes function type 3.
+TEST_F(WindowServicesTest, ItemSelectModesHoldTheControllersCursorAndFunction66ChoosesAPet) {
+    KViewport view;
+    ValueScope<KViewport*> active(g_pActiveViewport, &view);
+    static std::vector<int32_t> s_Skips;
+    s_Skips.clear();
+    ValueScope<void (*)(int32_t)> skip(SItemSelectHooks::s_pfnSkipCursorUpdate, [](int32_t on) { s_Skips.push_back(on); });
+    EXPECT_EQ(m_pWindows->StartMouseSelectItem(56, 0, nullptr), 0);
+    EXPECT_EQ(s_Skips, std::vector<int32_t>{1});
+    m_pWindows->CancelMouseSelectItemMode(0);
+    EXPECT_EQ(s_Skips, (std::vector<int32_t>{1, 0}));
+
+    auto* pets = static_cast<KOrvanChosPetDlg*>(UI().Manager()->CreateKDialog(u"KOrvanChosPetDlg", 0, 0, 300, 300, 2, 1, 0));
+    ASSERT_NE(pets, nullptr);
+    pets->ShowWindow(eShow_Hide, 0);
+    EXPECT_EQ(m_pWindows->StartMouseSelectItem(66, 0, nullptr), 0);
+    EXPECT_EQ(pets->m_nFunctionType, int32_t(KOrvanChosPetDlg::EPFT_ItemFunc66));
+    EXPECT_FALSE(pets->IsHidden());
+    EXPECT_EQ(KOrvansWindowManager::IsMouseSelectItemMode(), 0);
+    EXPECT_EQ(s_Skips.size(), 2u) << "no mode, no cursor hold";
+}
+
+// A change of the main player's data refreshes the backpack's texts (its
+// money) also while the backpack is hidden; another pawn's changes do not.
+TEST_F(WindowServicesTest, TheCharacterRefreshGivesTheBackpackItsMoneyShownOrNot) {
+    auto* backpack = static_cast<KOrvanBackpackMainDlg*>(
+        UI().Manager()->CreateKDialog(u"KOrvanBackpackMainDlg", 0, 0, 300, 400, 2, 1, 0));
+    ASSERT_NE(backpack, nullptr);
+    backpack->ShowWindow(eShow_Hide, 0);
+    KPlayerBase main, other;
+    MainPlayerScope scope;
+    scope.Set(&main);
+    main.m_nGold = 4321;
+    const KBasicString before = backpack->GetGoldString();
+    m_pWindows->UpdateCharStateUI(&other, 0);
+    EXPECT_EQ(backpack->GetGoldString(), before);
+    m_pWindows->UpdateCharStateUI(&main, 0);
+    EXPECT_NE(backpack->GetGoldString(), before);
+    EXPECT_NE(std::u16string(backpack->GetGoldString().View()).find(u"321"), std::u16string::npos);
 }
 
 TEST_F(WindowServicesTest, MessageBoxFormatsWithThePresentArgumentsOnly) {
