@@ -942,6 +942,19 @@ TEST_F(NpcPawnTest, FrameSideTestNewIdAndLevelRecord) {
         team->SetMemberIds({});
         wolf->Tick(0.1);
         EXPECT_EQ(wolf->m_bHide, 1);
+        // Either sight state of the main player shows a stranger's wolf in view.
+        main->m_bTransparent = 1;
+        wolf->Tick(0.1);
+        EXPECT_EQ(wolf->m_bHide, 0) << "the main player's state sight";
+        main->m_bTransparent = 0;
+        wolf->Tick(0.1);
+        EXPECT_EQ(wolf->m_bHide, 1);
+        main->m_bPawnFlag = 1;
+        wolf->Tick(0.1);
+        EXPECT_EQ(wolf->m_bHide, 0) << "the main player's sight from its information update";
+        main->m_bPawnFlag = 0;
+        wolf->Tick(0.1);
+        EXPECT_EQ(wolf->m_bHide, 1);
         main->m_nObjectID = 0x900;
         wolf->Tick(0.1);
         EXPECT_EQ(wolf->m_bHide, 0) << "the main player's own wolf";
