@@ -136,6 +136,6 @@ struct SMapMarkTipLine {
 // questStates for an NPC id 1-65534 the NPC's quest states (width 500,
 // colour kMapMarkDebugColour).
 KBasicString MapMarkDebugLine(int32_t index, const SPAWNICON2& icon, bool questStates = true);
-constexpr KColor kMapMarkDebugColour(0x8C, 0x82, 0x82, 0xFF);
+constexpr KColor kMapMarkDebugColour(255, 130, 130, 140);  // the colour word 0x8C8282FF
 void MapMarkRefreshCircle(std::vector<SCIRCLEICON2>& circles, uint16_t index);
 void MapMarkRefreshFlash(std::vector<SFLASHICON2>& flashes, uint16_t index);

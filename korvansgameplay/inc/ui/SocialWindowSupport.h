@@ -55,10 +55,11 @@ inline bool OpenPopupInput(void* owner, KDialogCallback callback, uint32_t promp
 }
 
 // The debug lines the social pages draw beside themselves while debug
-// output is on: size 14, colour 0x8C8282FF (alpha, red, green, blue).
+// output is on: size 14, the colour word 0x8C8282FF (alpha 255, red and
+// green 130, blue 140).
 inline void DrawDebugLine(int32_t x, int32_t y, const KBasicString& text) {
     if (!IsDebugOutputOn()) return;
-    const KColor colour{0x8C, 0x82, 0x82, 0xFF};
+    const KColor colour{255, 130, 130, 140};
     if (KRenderInterface* renderer = g_KRenderInterface) renderer->DrawText(x, y, text.c_str(), &colour, int32_t(0), 1, 14);
 }
 

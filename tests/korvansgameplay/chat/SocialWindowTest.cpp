@@ -381,7 +381,7 @@ TEST_F(SocialWindowTest, DebugLinesBesideTheFriendAndBlackPages) {
     EXPECT_EQ(lines[5].text, u"(Debug)Group:5 TotalNum:12");
     EXPECT_EQ(lines[5].y - lines[0].y, 90) << "18 pixels apart";
     EXPECT_EQ(lines[0].x, page->m_nX + page->m_nWidth) << "to the right of the page";
-    EXPECT_EQ(lines[0].colour, 0x8C8282FFu);
+    EXPECT_EQ(lines[0].colour, 0xFF82828Cu) << "alpha 255, red and green 130, blue 140";
 
     KBlackPage* black = m_pSocial->m_pBlackPage;
     black->ShowWindow(eShow_Show, 0);

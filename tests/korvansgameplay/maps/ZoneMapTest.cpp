@@ -1170,8 +1170,9 @@ TEST_F(ZoneMapTest, WhileDebugMessagesAreOnTheHoverTipGivesEachMarksRecord) {
     EXPECT_NE(debug.find(u"eIconType=16"), std::u16string::npos);
     EXPECT_NE(debug.find(u"MissionState_Icon="), std::u16string::npos) << "an NPC id gives its quest states";
     EXPECT_EQ(lines[1].nWidth, 500);
-    EXPECT_EQ(lines[1].colour.a, 0x8C);
-    EXPECT_EQ(lines[1].colour.b, 0xFF);
+    EXPECT_EQ(lines[1].colour.a, 255);
+    EXPECT_EQ(lines[1].colour.r, 130);
+    EXPECT_EQ(lines[1].colour.b, 140);
     const KPoint at = zone->GetWindowPos();
     zone->OnMouseMove(zone->GetParentPos(), KPoint{at.x + w.x, at.y + w.y}, 0, 0);
     ASSERT_EQ(TipLines(zone->m_oTipData).size(), 2u);
