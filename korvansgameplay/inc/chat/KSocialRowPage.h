@@ -144,6 +144,9 @@ public:
         this->OnDirtyNotify();
     }
 
+    // The structure-needed flag: while it is 1 showing the page asks the
+    // server for the group structure; the structure's arrival clears it.
+    void SetNeedFriendStru(int32_t need) { m_bAskStructure = need; }
     // The page text: string 16081, 'label' (may be empty), the page from 1,
     // " / " and the page count (1 for none).
     static KBasicString PageText(int32_t page, int32_t pages, const char16_t* label) {
