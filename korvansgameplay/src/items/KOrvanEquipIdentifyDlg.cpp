@@ -197,7 +197,9 @@ int KOrvanEquipIdentifyDlg::OnDrop(SDragData* data) {
             }
             m_oEquipDrag = *data;
             m_oOriginEquip = SItemRef{uint8_t(index), data->m_dwItemId};
+            // Reserved in the backpack, or marked in the worn-equipment window.
             if (!fromWorn) backpack->SetDragCount(data->m_dwItemId, index, 1);
+            else SEquipWindowHooks::PressEquipSlot(index);
             UpdateEquipIcon();
             UpdateAutoPutItem();
             UpdateRenderString();
