@@ -591,7 +591,12 @@ int KOrvanEquipIdentifyDlg::OnShowWindow(int32_t shown) {
             KWindowManager::Instance()->ShowDialog(eShow_Show, kIdentifyBackpackKind, 0);
             if (SwitchOn(FO_ENABLEMERGEIDENTIFYFROMEQUIPED)) KWindowManager::Instance()->ShowDialog(eShow_Show, kWornEquipKind, 0);
         }
-        if (backpack) backpack->SetAttachDialog(1);
+        if (backpack) {
+            backpack->SetAttachDialog(1);
+            // The card and the equipment are put in automatically: no stack
+            // is split while the window is open.
+            if (SwitchOn(FO_ENABLEAUTOPUTIBITEM)) backpack->m_bCanCut = 0;
+        }
         ClearData();
         UpdateRenderString();
         UpdateBtnState();
@@ -606,6 +611,7 @@ int KOrvanEquipIdentifyDlg::OnShowWindow(int32_t shown) {
         if (backpack) {
             backpack->SetAttachDialog(0);
             backpack->ClearDragCount();
+            if (SwitchOn(FO_ENABLEAUTOPUTIBITEM)) backpack->m_bCanCut = 1;
         }
     }
     return result;

@@ -152,6 +152,22 @@ TEST_F(EquipIdentifyDlgTest, AWornEquipmentIsMarkedInTheEquipmentWindow) {
     s_pPressed = nullptr;
 }
 
+// With automatic placement the backpack splits no stack while the window is
+// open; without it splitting stays allowed.
+TEST_F(EquipIdentifyDlgTest, AutomaticPlacementStopsStackSplittingWhileOpen) {
+    ASSERT_NE(m_pDlg, nullptr);
+    for (int autoPut : {0, 1}) {
+        SCOPED_TRACE(autoPut);
+        Switches().Set(FO_ENABLEAUTOPUTIBITEM, autoPut);
+        m_pBackpack->m_bCanCut = 1;
+        m_pDlg->ShowWindow(eShow_Show, 0);
+        EXPECT_EQ(m_pBackpack->m_bCanCut, autoPut ? 0 : 1);
+        m_pDlg->ShowWindow(eShow_Hide, 0);
+        EXPECT_EQ(m_pBackpack->m_bCanCut, 1);
+    }
+    Switches().Set(FO_ENABLEAUTOPUTIBITEM, 0);
+}
+
 TEST_F(EquipIdentifyDlgTest, AgreeSendsTheRequestAndSuccessCloses) {
     ASSERT_NE(m_pDlg, nullptr);
     m_pDlg->ShowWindow(eShow_Show, 0);
