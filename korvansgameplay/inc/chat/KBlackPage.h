@@ -38,6 +38,9 @@ public:
     // Rebuilds when the black list's version moved.
     void TickWindow(KViewport* viewport, double elapsed) override;
     int OnCommand(uint32_t command, intptr_t param) override;
+    // The children and, while debug output is on, the list's size and how
+    // many of its records read, to the right of the page.
+    void RenderWindow(const KPoint& origin, int32_t mode) override;
 
     static KBlackPage* Find();
 

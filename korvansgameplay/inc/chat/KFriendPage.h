@@ -149,6 +149,9 @@ public:
     void InitWindow() override;
     int OnShowWindow(int32_t shown) override;
     int OnCommand(uint32_t command, intptr_t param) override;
+    // The children, then the page text at (11, 308) and, while debug output
+    // is on, the groups' counts.
+    void RenderWindow(const KPoint& origin, int32_t mode) override;
 
     // The member picker's friend page, or null; the same only when shown.
     static KFriendSelectPage* Find();
@@ -158,10 +161,18 @@ public:
     void UpdateMemberData();
     void UpdateGroupData();
     void RefreshButtonState();
+    // String 16081, the page (from 1), " / " and the page count (1 for none).
+    void SetShowPage();
+    // The decide button's caption for the dialog kind that opened the picker.
+    void UpdateButtonString();
     void OnBtnPrevPage();
     void OnBtnNextPage();
     void OnDecideMember();
     void OnClose();
+
+    KLabel* m_pOnlineLabel = nullptr;
+    KBasicString m_strPageText;
+    KBasicString m_strOnlineText;  // string 16240 and the online count
 
     // The dialog kind that opened the picker (1798, 1804, 1806, 1808, 2052
     // or 2087); the picker window records it.

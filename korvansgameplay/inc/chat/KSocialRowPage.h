@@ -144,6 +144,37 @@ public:
         this->OnDirtyNotify();
     }
 
+    // The structure-needed flag: while it is 1 showing the page asks the
+    // server for the group structure; the structure's arrival clears it.
+    void SetNeedFriendStru(int32_t need) { m_bAskStructure = need; }
+    // The page text: string 16081, 'label' (may be empty), the page from 1,
+    // " / " and the page count (1 for none).
+    static KBasicString PageText(int32_t page, int32_t pages, const char16_t* label) {
+        KBasicString text = social_wire::StringText(16081);
+        text += label;
+        text += social_wire::Decimal(page + 1);
+        text += u" / ";
+        text += social_wire::Decimal(pages == 0 ? 1 : pages);
+        return text;
+    }
+    // String 16240 and the friends online.
+    static KBasicString OnlineText() {
+        KBasicString text = social_wire::StringText(16240);
+        text += social_wire::Decimal(CFriendsManager::Instance()->GetOnlineCount());
+        return text;
+    }
+    // While debug output is on: one line per group to the right of the
+    // page, 18 pixels apart, "(Debug)Group:" g " TotalNum:" its count.
+    void RenderGroupCounts(const KPoint& origin) const {
+        if (!IsDebugOutputOn()) return;
+        const int32_t x = origin.x + this->m_nX + this->m_nWidth, y = origin.y + this->m_nY;
+        for (int32_t g = 0; g < CFriendsManager::kGroupCount; ++g) {
+            KBasicString line;
+            line.sprintf(u"(Debug)Group:%d TotalNum:%d", g, CFriendsManager::Instance()->GetGroupCount(g));
+            social_wire::DrawDebugLine(x, y + 18 * g, line);
+        }
+    }
+
     uint64_t m_qwSelectUID = 0;
     int32_t m_nPageCount = 0;
     int32_t m_bWaiting = 0;

@@ -78,6 +78,10 @@ public:
     void OnProcessTimesMinusCallBack();
     void OnProcessTimesMaxCallBack();
     void ClearAllData();
+    // The end of InitWindow: the back picture set "NMANUFACT.MNF001", the
+    // formula list's bar (251 high, 12 rows), the product texts moved to
+    // y 374 and 372, children 35 and 36 hidden.
+    void InitAllElememt();
 
     KButtonBase* m_pButton0 = nullptr;
     KButtonBase* m_pAgreeButton = nullptr;

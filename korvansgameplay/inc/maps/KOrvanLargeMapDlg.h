@@ -50,6 +50,10 @@ public:
     int OnMouseMove(const KPoint& origin, const KPoint& cursor, int32_t dx, int32_t dy) override;
     int OnShowWindow(int32_t shown) override;
     int OnCommand(uint32_t command, intptr_t param) override;
+    // The close button's tip (string 16223, tip index -1): 0; 1 (no tip)
+    // for any other window. Placement 2 and value 0 either way.
+    int QueryTipData(KWindowBase* hovered, KFormattedTextData** data, int32_t* startMode, int32_t* direction,
+                     int32_t index) override;
     void OnCancel() override;
     // The map's name and the names of the marks it draws (the played
     // session reads them).
@@ -99,8 +103,10 @@ public:
     void UpdateMissionState();
     void UpdateTeamState();
     void TickCircles(double seconds);
-    // The labels of the shown marks within 5 map pixels of a dialog point.
-    void CollectMarkLabels(const KPoint& local, std::vector<KBasicString>& labels) const;
+    // The tip lines of the shown marks within 5 map pixels of a dialog
+    // point: each label, then its place (coordinates on) or, while debug
+    // messages are on, its debug line.
+    void CollectMarkLabels(const KPoint& local, std::vector<SMapMarkTipLine>& labels) const;
     void RenderObjectMark(const KPoint& origin);
     // The right click's team map sign at a frame-clock time (seconds): 1
     // when a sign went out.

@@ -186,8 +186,9 @@ public:
     // centre (radius 82 around (91, 109)).
     static void EdgeRenderPos(float dx, float dy, float& rx, float& ry);
     int32_t GetPlayerArrowYaw() const { return m_nPlayerArrowYaw; }
-    // The labels the cursor at a window point hovers, in list order.
-    void CollectMarkLabels(const KPoint& local, std::vector<KBasicString>& labels) const;
+    // The tip lines of the marks the cursor at a window point hovers, in
+    // list order: each label, and its debug line while debug messages are on.
+    void CollectMarkLabels(const KPoint& local, std::vector<SMapMarkTipLine>& labels) const;
 
     // ---- team (KOrvanMapDlg_Team.cpp) ----
     void UpdateTeamState();

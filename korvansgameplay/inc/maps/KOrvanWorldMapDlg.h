@@ -12,6 +12,7 @@
 #include "base/MapRecords.h"
 #include "base/OrvansDialogKinds_Maps.h"
 #include "maps/KOrvanMapMarkDlg.h"
+#include "maps/MapMarkIcons.h"
 #include "ui/KFormattedTextData.h"
 
 class KTextureAnim;

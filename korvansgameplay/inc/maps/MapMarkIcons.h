@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/KBasicString.h"
+#include "core/KColor.h"
 #include "ui/KWindowBase.h"
 
 // One pawn mark (fields in the order of the record the map windows share).
@@ -123,5 +124,18 @@ const char16_t* MapMarkSymbolPicture(int32_t kind, int32_t region, int32_t china
 // (CMapManager::GetIconRenderOrder); kinds 32 and 64 are drawn apart.
 constexpr int32_t kMapMarkRenderOrder[] = {1, 8, 512, 1024, 2048, 4096, 8192, 16384, 32768, 2, 4, 65536, 16, 128, 256};
 int MapMarkFlashSize(int32_t iconType, int32_t& width, int32_t& height);
+// One line of a map window's hover tip: a mark's label (white, 290 wide),
+// its place or its debug line (500 wide).
+struct SMapMarkTipLine {
+    KBasicString strText;
+    int32_t nWidth = 290;
+    KColor colour = KColor(255, 255, 255, 255);
+};
+// The hover tip's line for a hit mark while debug messages are on: the
+// mark's index in its list and every field of the record, and with
+// questStates for an NPC id 1-65534 the NPC's quest states (width 500,
+// colour kMapMarkDebugColour).
+KBasicString MapMarkDebugLine(int32_t index, const SPAWNICON2& icon, bool questStates = true);
+constexpr KColor kMapMarkDebugColour(255, 130, 130, 140);  // the colour word 0x8C8282FF
 void MapMarkRefreshCircle(std::vector<SCIRCLEICON2>& circles, uint16_t index);
 void MapMarkRefreshFlash(std::vector<SFLASHICON2>& flashes, uint16_t index);

@@ -113,6 +113,10 @@ public:
     // exactly when the bar tracks its mission, a catalog box when all its
     // lines are, the check-all box when every catalog box is.
     void RefreshAllCheckBox();
+    // While debug messages are shown: every line whose mission the main
+    // player's completion test (its overall state) judges otherwise than
+    // the line's state is reported with string 1233 and the mission id.
+    void DebugCheckMissionComplete();
     void FoldingAllMission(int32_t unfold);
     void RefreshFoldingAllBtn(int32_t open);
     void OnFoldingAllCallBack();

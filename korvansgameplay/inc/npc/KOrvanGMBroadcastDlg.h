@@ -26,6 +26,16 @@
 
 class KOrvanBulletin;
 
+// One queued broadcast: its preview flag (0 a real broadcast, written to
+// the chat's bulletin channel when it starts), its kind (32 may replace the
+// waiting head) and its count of character cells (0-512).
+struct SGMBroadcastMessage {
+    int32_t preview = 0;
+    int32_t kind = 0;
+    int32_t count = 0;
+    std::vector<SGMTextCell> cells;  // the count cells
+};
+
 class KOrvanGMBroadcastDlg : public KDialogBase {
     DECLARE_KRUNTIME_CLASS(KOrvanGMBroadcastDlg)
 public:
@@ -35,13 +45,6 @@ public:
     static constexpr int32_t kReplacingKind = 32;
     static constexpr double kOrdinarySpeedFactor = 1.15;
     static constexpr int32_t kLayoutMargin = 514;  // the screen width the bulletin leaves to the other windows
-
-    // One queued message: the first count cells are used.
-    struct SMessage {
-        std::vector<SGMTextCell> cells;
-        int32_t preview = 0;
-        int32_t kind = 0;
-    };
 
     ~KOrvanGMBroadcastDlg() noexcept(false) override;
     void class_PropertiesSetup() override {}
@@ -55,7 +58,7 @@ public:
     // Queues the first count cells (clamped to 0-512 and to the list) as
     // one message by the rules above.
     void AddMessage(const KVector<SGMTextCell>& cells, int32_t count, int32_t preview, int32_t kind);
-    const std::deque<SMessage>& Messages() const { return m_Queue; }
+    const std::deque<SGMBroadcastMessage>& Messages() const { return m_Queue; }
     // Forgets every waiting message (the line's current one scrolls on).
     void ClearMessages();
     KOrvanBulletin* GetBulletin() const { return m_pBulletin; }
@@ -64,6 +67,6 @@ public:
 
 private:
     KOrvanBulletin* m_pBulletin = nullptr;
-    std::deque<SMessage> m_Queue;
+    std::deque<SGMBroadcastMessage> m_Queue;
     int32_t m_nDropped = 0;  // messages dropped since a message last started
 };

@@ -7,6 +7,9 @@
 #include <cstdint>
 
 #include "base/SocialWire.h"
+#include "base/StringInfoManager.h"
+#include "core/KColor.h"
+#include "render/KRenderInterface.h"
 #include "ui/KButtonBase.h"
 #include "ui/KOrvanPopupInputDlg.h"
 #include "ui/KWindowManager.h"
@@ -49,6 +52,39 @@ inline bool OpenPopupInput(void* owner, KDialogCallback callback, uint32_t promp
     input->SetPromptString(StringText(prompt));
     windows->LockDialog(KOrvanPopupInputDlg::kKind, 0, 1, 0);
     return true;
+}
+
+// The debug lines the social pages draw beside themselves while debug
+// output is on: size 14, the colour word 0x8C8282FF (alpha 255, red and
+// green 130, blue 140).
+inline void DrawDebugLine(int32_t x, int32_t y, const KBasicString& text) {
+    if (!IsDebugOutputOn()) return;
+    const KColor colour{255, 130, 130, 140};
+    if (KRenderInterface* renderer = g_KRenderInterface) renderer->DrawText(x, y, text.c_str(), &colour, int32_t(0), 1, 14);
+}
+
+// The caption string of the member picker's decide button for the dialog
+// kind that opened it: 13072 for a mail window of the family ENABLENEWMAILUI
+// selects, 13073 for the chat-room windows; 0 otherwise, with 'problem' 1
+// for an old mail window while the new ones are on, 2 for a new one while
+// they are off, 3 for any other kind.
+inline uint32_t MemberPickerCaption(int32_t kind, bool newMail, int32_t& problem) {
+    problem = 0;
+    switch (kind) {
+    case 1798:
+    case 1804:
+        if (!newMail) return 13072;
+        problem = 1;
+        return 0;
+    case 1806:
+    case 1808:
+        if (newMail) return 13072;
+        problem = 2;
+        return 0;
+    case 2052:
+    case 2087: return 13073;
+    default: problem = 3; return 0;
+    }
 }
 
 }  // namespace social_wire

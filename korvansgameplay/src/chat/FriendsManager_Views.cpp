@@ -15,7 +15,7 @@ void CFriendsManager::FriendPageTakesIds(const std::vector<uint64_t>& ids) {
 
 void CFriendsManager::FriendPageTakesStructure(const KBasicString& ownMessage) {
     if (KFriendPage* page = KFriendPage::Find()) {
-        page->m_bAskStructure = 0;
+        page->SetNeedFriendStru(0);
         page->UpdateEditAdviseMsg(ownMessage);
         page->UpdateGroupData();
     }
@@ -31,7 +31,7 @@ void CFriendsManager::PickerTakesIds(const std::vector<uint64_t>& ids) {
 
 void CFriendsManager::PickerTakesStructure() {
     if (KFriendSelectPage* page = KFriendSelectPage::Find()) {
-        page->m_bAskStructure = 0;
+        page->SetNeedFriendStru(0);
         page->UpdateGroupData();
     }
 }

@@ -73,6 +73,22 @@ KBlackPage* KBlackPage::Find() {
     return social ? social->m_pBlackPage : nullptr;
 }
 
+void KBlackPage::RenderWindow(const KPoint& origin, int32_t mode) {
+    if (m_bHidden) return;
+    KPropertyPageBase::RenderWindow(origin, mode);
+    if (!IsDebugOutputOn() || !CBlacksManager::Exists()) return;
+    const CBlacksManager* blacks = CBlacksManager::Instance();
+    const int32_t count = blacks->GetBlackListCount();
+    int32_t read = 0;
+    for (int32_t i = 0; i < count; ++i) {
+        SBlackData* record = nullptr;
+        if (blacks->GetBlack(i, &record) == 0) ++read;
+    }
+    KBasicString line;
+    line.sprintf(u"(Debug)人數:%d, 已讀取:%d", count, read);
+    DrawDebugLine(origin.x + m_nX + m_nWidth, origin.y + m_nY, line);
+}
+
 int32_t KBlackPage::PageCount(int32_t count) { return int32_t(std::ceil(double(count) / double(kRows))); }
 
 void KBlackPage::InitWindow() {

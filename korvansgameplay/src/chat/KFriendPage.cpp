@@ -337,6 +337,7 @@ int KFriendPage::OnCommand(uint32_t command, intptr_t param) {
 void KFriendPage::RenderWindow(const KPoint& origin, int32_t mode) {
     if (m_bHidden) return;
     KPropertyPageBase::RenderWindow(origin, mode);
+    RenderGroupCounts(origin);
 }
 
 void KFriendPage::UpdateFriendUID(const std::vector<uint64_t>& ids) {
@@ -379,11 +380,7 @@ void KFriendPage::UpdateFriendData() {
     SetItemSelect(m_nSelectIndex);
     RefreshButtonState();
     SetShowPage();
-    if (m_pOnlineLabel) {
-        KBasicString text = StringText(16240);
-        text += Decimal(friends->GetOnlineCount());
-        m_pOnlineLabel->SetText(text);
-    }
+    if (m_pOnlineLabel) m_pOnlineLabel->SetText(OnlineText());
     OnDirtyNotify();
 }
 
@@ -432,13 +429,7 @@ void KFriendPage::RefreshButtonState() {
 void KFriendPage::SetShowPage() {
     int32_t pages = 0, page = 0;
     CFriendsManager::Instance()->GetPageInfo(pages, page);
-    const int32_t total = pages == 0 ? 1 : pages;
-    KBasicString text = StringText(16081);
-    if (KSystemConfig::IsEnglishRegionLoaded()) text += u" : ";
-    text += Decimal(page + 1);
-    text += u" / ";
-    text += Decimal(total);
-    if (m_pPageLabel) m_pPageLabel->SetText(text);
+    if (m_pPageLabel) m_pPageLabel->SetText(PageText(page, pages, KSystemConfig::IsEnglishRegionLoaded() ? u" : " : u""));
     OnDirtyNotify();
 }
 

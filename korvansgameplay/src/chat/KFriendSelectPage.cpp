@@ -88,6 +88,7 @@ void KFriendSelectPage::InitWindow() {
     m_pNextBtn = AsButton(get());
     m_pDecideBtn = AsButton(get());
     m_pCloseBtn = AsButton(get());
+    m_pOnlineLabel = As<KLabel>(get());
     OnClick(m_pPrevBtn, [this] { OnBtnPrevPage(); });
     OnClick(m_pNextBtn, [this] { OnBtnNextPage(); });
     OnClick(m_pDecideBtn, [this] { OnDecideMember(); });
@@ -99,8 +100,45 @@ int KFriendSelectPage::OnShowWindow(int32_t shown) {
     CFriendsManager* friends = CFriendsManager::Instance();
     if (shown && m_bAskStructure) friends->C2SGetFriendStru();
     friends->C2SSetShowUI_SMS(shown ? 1 : 0);
+    if (shown) UpdateButtonString();
     OnDirtyNotify();
     return result;
+}
+
+void KFriendSelectPage::RenderWindow(const KPoint& origin, int32_t mode) {
+    if (m_bHidden) return;
+    KPropertyPageBase::RenderWindow(origin, mode);
+    if (KRenderInterface* renderer = g_KRenderInterface) {
+        const KColor white{GetAlphaLevel(0), 255, 255, 255};
+        renderer->DrawText(origin.x + m_nX + 11, origin.y + m_nY + 308, m_strPageText.c_str(), &white, int32_t(0), 1,
+                           14);
+    }
+    RenderGroupCounts(origin);
+}
+
+void KFriendSelectPage::SetShowPage() {
+    m_strPageText = PageText(m_nPage, m_nPageCount, u"");
+    OnDirtyNotify();
+}
+
+void KFriendSelectPage::UpdateButtonString() {
+    KOrvanSocialMemberSelectDlg* picker = KOrvanSocialMemberSelectDlg::Find();
+    if (!picker) return;
+    int32_t problem = 0;
+    const int32_t kind = picker->GetRequestDlgKind();
+    const uint32_t caption = MemberPickerCaption(kind, CSysFunctionManager::IsSwitchOn(FO_ENABLENEWMAILUI), problem);
+    if (caption == 0) {
+        static constexpr const char16_t* kMailWindow[] = {
+            u"Debug: KFriendSelectPage::UpdateButtonString() EOrvansDialogKinds=[eDialog_WriteMailDlg] 已開啟新信件UI!! ERROR!!",
+            u"Debug: KFriendSelectPage::UpdateButtonString() EOrvansDialogKinds=[eDialog_GiveGiftMailDlg] 已開啟新信件UI!! ERROR!!",
+            u"Debug: KFriendSelectPage::UpdateButtonString() EOrvansDialogKinds=[eDialog_WriteMailDlg_NEW] 未開啟新信件UI!! ERROR!!",
+            u"Debug: KFriendSelectPage::UpdateButtonString() EOrvansDialogKinds=[eDialog_GiveGiftMailDlg_NEW] 未開啟新信件UI!! ERROR!!"};
+        if (problem == 3) Debug(u"Debug: KFriendSelectPage::UpdateButtonString() EOrvansDialogKinds");
+        else Debug(kMailWindow[(problem - 1) * 2 + (kind == 1804 || kind == 1808 ? 1 : 0)]);
+        return;
+    }
+    if (m_pDecideBtn) m_pDecideBtn->SetStaticText(StringText(caption), 0);
+    OnDirtyNotify();
 }
 
 int KFriendSelectPage::OnCommand(uint32_t command, intptr_t param) {
@@ -167,6 +205,9 @@ void KFriendSelectPage::UpdateMemberData() {
     m_bWaiting = 0;
     SetItemSelect(m_nSelectIndex);
     RefreshButtonState();
+    SetShowPage();
+    m_strOnlineText = OnlineText();
+    if (m_pOnlineLabel) m_pOnlineLabel->SetText(m_strOnlineText);
     OnDirtyNotify();
 }
 

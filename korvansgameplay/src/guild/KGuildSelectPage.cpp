@@ -197,23 +197,15 @@ int KGuildSelectPage::OnCommand(uint32_t command, intptr_t param) {
 
 void KGuildSelectPage::UpdateButtonString() {
     if (!SSocialWindowHooks::HasMemberPicker()) return;
-    const bool newMail = CSysFunctionManager::IsSwitchOn(FO_ENABLENEWMAILUI);
-    uint32_t caption = 0;
-    switch (SSocialWindowHooks::PickerRequestKind()) {
-    case 1798:
-    case 1804:
-        if (!newMail) caption = 13072;
-        else Debug(u"Debug: KGuildSelectPage::UpdateButtonString() old mail window while the new mail windows are on");
-        break;
-    case 1806:
-    case 1808:
-        if (newMail) caption = 13072;
-        else Debug(u"Debug: KGuildSelectPage::UpdateButtonString() new mail window while the new mail windows are off");
-        break;
-    case 2052:
-    case 2087: caption = 13073; break;
-    default: Debug(u"Debug: KGuildSelectPage::UpdateButtonString() EOrvansDialogKinds"); break;
-    }
+    int32_t problem = 0;
+    const uint32_t caption = social_wire::MemberPickerCaption(
+        SSocialWindowHooks::PickerRequestKind(), CSysFunctionManager::IsSwitchOn(FO_ENABLENEWMAILUI), problem);
+    if (problem == 1)
+        Debug(u"Debug: KGuildSelectPage::UpdateButtonString() old mail window while the new mail windows are on");
+    else if (problem == 2)
+        Debug(u"Debug: KGuildSelectPage::UpdateButtonString() new mail window while the new mail windows are off");
+    else if (problem == 3)
+        Debug(u"Debug: KGuildSelectPage::UpdateButtonString() EOrvansDialogKinds");
     if (caption == 0) return;
     m_strCaption = StringText(caption);
     if (m_pDecideBtn) m_pDecideBtn->SetStaticText(m_strCaption, 0);

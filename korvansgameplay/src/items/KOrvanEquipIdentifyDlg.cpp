@@ -197,7 +197,9 @@ int KOrvanEquipIdentifyDlg::OnDrop(SDragData* data) {
             }
             m_oEquipDrag = *data;
             m_oOriginEquip = SItemRef{uint8_t(index), data->m_dwItemId};
+            // Reserved in the backpack, or marked in the worn-equipment window.
             if (!fromWorn) backpack->SetDragCount(data->m_dwItemId, index, 1);
+            else SEquipWindowHooks::PressEquipSlot(index);
             UpdateEquipIcon();
             UpdateAutoPutItem();
             UpdateRenderString();
@@ -589,7 +591,12 @@ int KOrvanEquipIdentifyDlg::OnShowWindow(int32_t shown) {
             KWindowManager::Instance()->ShowDialog(eShow_Show, kIdentifyBackpackKind, 0);
             if (SwitchOn(FO_ENABLEMERGEIDENTIFYFROMEQUIPED)) KWindowManager::Instance()->ShowDialog(eShow_Show, kWornEquipKind, 0);
         }
-        if (backpack) backpack->SetAttachDialog(1);
+        if (backpack) {
+            backpack->SetAttachDialog(1);
+            // The card and the equipment are put in automatically: no stack
+            // is split while the window is open.
+            if (SwitchOn(FO_ENABLEAUTOPUTIBITEM)) backpack->m_bCanCut = 0;
+        }
         ClearData();
         UpdateRenderString();
         UpdateBtnState();
@@ -604,6 +611,7 @@ int KOrvanEquipIdentifyDlg::OnShowWindow(int32_t shown) {
         if (backpack) {
             backpack->SetAttachDialog(0);
             backpack->ClearDragCount();
+            if (SwitchOn(FO_ENABLEAUTOPUTIBITEM)) backpack->m_bCanCut = 1;
         }
     }
     return result;

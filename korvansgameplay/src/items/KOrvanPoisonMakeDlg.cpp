@@ -23,6 +23,7 @@
 #include "ui/KRichEditor.h"
 #include "ui/KScrollBar.h"
 #include "ui/KTextButton.h"
+#include "ui/KSpellTileFun.h"
 #include "ui/KTimeBar.h"
 #include "ui/KWindowManager.h"
 
@@ -102,16 +103,23 @@ void KOrvanPoisonMakeDlg::InitWindow() {
         m_pMaxButton->m_pfnClickHandler = [this](const KPoint&, const KPoint&, int32_t) { OnProcessTimesMaxCallBack(); };
     UpdateFixRenderString();
     ClearAllData();
-    // The list's bar and the product texts.
+    InitAllElememt();
+    K_GUARD_END(u"KOrvanPoisonMakeDlg::InitWindow")
+}
+
+void KOrvanPoisonMakeDlg::InitAllElememt() {
+    if (m_pSpellTile)
+        if (SCutPicData* cut = m_pSpellTile->AccessCutPic()) cut->m_strPicName = KBasicString(u"NMANUFACT.MNF001");
+    // The time bar has one way of drawing here: its mode needs no setting.
     if (m_pScrollBar) {
         m_pScrollBar->SetSize(m_pScrollBar->m_nWidth, 251);
         m_pScrollBar->SetViewRange(kFormulaRows);
     }
     if (m_pProductName) m_pProductName->MoveToY(374, 0);
     if (m_pDescription) m_pDescription->MoveToY(372, 0);
+    const int32_t n = m_vecChild.Count();
     for (int32_t k : {35, 36})
-        if (KWindowBase* w = child(k)) w->ShowWindow(eShow_Hide, 0);
-    K_GUARD_END(u"KOrvanPoisonMakeDlg::InitWindow")
+        if (k < n && m_vecChild[k]) m_vecChild[k]->ShowWindow(eShow_Hide, 0);
 }
 
 void KOrvanPoisonMakeDlg::Destroy() { KDialogBase::Destroy(); }

@@ -98,13 +98,21 @@ void KOrvanSingleLifeSkillForgetDlg::RefreshUI() {
 
 KBasicString KOrvanSingleLifeSkillForgetDlg::GetLivingSkillIconName(int32_t type) {
     const SLifeSkillType* row = TypeRow(type);
-    return row ? KBasicString(row->pszIcon) : KBasicString();
+    if (!row) {
+        CItemOperationCycle::DebugLine(KBasicString(u"Debug：KOrvanSingleLifeSkillForgetDlg::GetLivingSkillIconName()"));
+        return KBasicString();
+    }
+    return KBasicString(row->pszIcon);
 }
 
 KBasicString KOrvanSingleLifeSkillForgetDlg::GetLivingSkillName(int32_t type) {
     KBasicString text;
     const SLifeSkillType* row = TypeRow(type);
-    if (row && CStringInfoManager::Exists()) CStringInfoManager::Instance()->GetStringInfoData(row->unName, text);
+    if (!row) {
+        CItemOperationCycle::DebugLine(KBasicString(u"Debug：KOrvanSingleLifeSkillForgetDlg::GetLivingSkillName()"));
+        return text;
+    }
+    if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->GetStringInfoData(row->unName, text);
     return text;
 }
 

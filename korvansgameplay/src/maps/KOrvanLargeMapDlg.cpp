@@ -23,6 +23,7 @@
 #include "team/TeamSignManager.h"
 #include "ui/KButtonBase.h"
 #include "ui/KCheckBox.h"
+#include "ui/KOrvansWindowManager.h"
 #include "ui/KWindowManager.h"
 
 IMPLEMENT_KRUNTIME_CLASS(KOrvanLargeMapDlg, KDialogBase, 0)
@@ -421,10 +422,10 @@ int KOrvanLargeMapDlg::OnMouseMove(const KPoint& origin, const KPoint& cursor, i
     const KPoint local{cursor.x - at.x, cursor.y - at.y};
     if (CheckInsideRange(local.x, local.y)) {
         m_oTipData.Clear();
-        std::vector<KBasicString> labels;
+        std::vector<SMapMarkTipLine> labels;
         CollectMarkLabels(local, labels);
-        const KColor white(255, 255, 255, 255);
-        for (const KBasicString& label : labels) m_oTipData.AddNewLineString(label, 290, 0, white, 1, 0);
+        for (const SMapMarkTipLine& line : labels)
+            m_oTipData.AddNewLineString(line.strText, line.nWidth, 0, line.colour, 1, 0);
         KWindowManager* windows = ZoneWindows();
         const bool overClose = m_pCloseBtn && local.x >= m_pCloseBtn->m_nX &&
                                local.x < m_pCloseBtn->m_nX + m_pCloseBtn->m_nWidth && local.y >= m_pCloseBtn->m_nY &&
@@ -441,6 +442,7 @@ int KOrvanLargeMapDlg::OnMouseMove(const KPoint& origin, const KPoint& cursor, i
 int KOrvanLargeMapDlg::OnShowWindow(int32_t shown) {
     const int result = KDialogBase::OnShowWindow(shown);
     if (shown) {
+        if (KOrvansWindowManager::Exists()) KOrvansWindowManager::Instance()->PlayShowDlgSound(this);
         RefreshMapIfChanged();
         if (!SMapWindowHooks::GameFunctionFlag(0, 42))
             SMapWindowHooks::PopGuideTip(42, 0xFE0D, ZoneUIText(14197));
@@ -450,6 +452,17 @@ int KOrvanLargeMapDlg::OnShowWindow(int32_t shown) {
         windows->HideTip();
     }
     return result;
+}
+
+int KOrvanLargeMapDlg::QueryTipData(KWindowBase* hovered, KFormattedTextData** data, int32_t* startMode,
+                                    int32_t* direction, int32_t index) {
+    if (startMode) *startMode = 2;
+    if (direction) *direction = 0;
+    m_oTipData.Clear();
+    if (index != -1 || !hovered || hovered != m_pCloseBtn) return 1;
+    m_oTipData.AddNewLineString(ZoneUIText(16223), 290, 0, KColor(255, 255, 255, 255), 1, 0);
+    if (data) *data = &m_oTipData;
+    return 0;
 }
 
 void KOrvanLargeMapDlg::GetDrawnTexts(KVector<KBasicString>& out) {

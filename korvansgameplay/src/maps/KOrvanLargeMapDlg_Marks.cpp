@@ -453,23 +453,28 @@ void KOrvanLargeMapDlg::UpdateTeamState() {
 
 // ---- hover and drawing ----------------------------------------------------------------------
 
-void KOrvanLargeMapDlg::CollectMarkLabels(const KPoint& local, std::vector<KBasicString>& labels) const {
+void KOrvanLargeMapDlg::CollectMarkLabels(const KPoint& local, std::vector<SMapMarkTipLine>& labels) const {
     KPoint m;
     TransWindowPosToMapPos(local.x, local.y, m, 0, 0);
     SMapWindowHooks::SMainPlayer me;
-    const bool coordinates = !IsDebugOutputOn() && CSysFunctionManager::IsSwitchOn(FO_ENABLESHOWPLAYERCOORDINATE) &&
+    const bool debug = IsDebugOutputOn();
+    const bool coordinates = !debug && CSysFunctionManager::IsSwitchOn(FO_ENABLESHOWPLAYERCOORDINATE) &&
                              SMapWindowHooks::MainPlayer(me) && me.pMapData;
+    int32_t index = -1;
     for (const auto& icon : m_vecPawnIcon) {
+        ++index;
         if (std::abs(int32_t(icon->oPosition.x) - m.x) > 5 || std::abs(int32_t(icon->oPosition.y) - m.y) > 5) continue;
         if (!IsShown(icon->eIconType) && !ShowBoss(icon->NpcID)) continue;
-        labels.push_back(icon->strName);
-        if (coordinates) {
+        labels.push_back(SMapMarkTipLine{icon->strName});
+        if (debug) {
+            labels.push_back(SMapMarkTipLine{MapMarkDebugLine(index, *icon), 500, kMapMarkDebugColour});
+        } else if (coordinates) {
             KPoint w;
             TransMapPosToWorldPos(m.x, m.y, w);
             const int32_t half = me.pMapData->m_nMapSize / 2;
             KBasicString line;
             line.sprintf(u"(%d,%d)", w.y + half, w.x + half);
-            labels.push_back(line);
+            labels.push_back(SMapMarkTipLine{line, 500});
         }
     }
 }

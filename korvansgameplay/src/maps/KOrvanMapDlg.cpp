@@ -827,9 +827,10 @@ int KOrvanMapDlg::OnMouseMove(const KPoint& origin, const KPoint& cursor, int32_
     else if (over(m_pBtnTeamSearch)) two(14310, 14311);
     else if (over(m_pBtnBattleScore)) two(14268, 14269);
     else {
-        std::vector<KBasicString> labels;
+        std::vector<SMapMarkTipLine> labels;
         if (CheckInsideRange(float(local.x), float(local.y))) CollectMarkLabels(local, labels);
-        for (const KBasicString& label : labels) m_TipData.AddNewLineString(label, 290, 0, white, 1, 0);
+        for (const SMapMarkTipLine& line : labels)
+            m_TipData.AddNewLineString(line.strText, line.nWidth, 0, line.colour, 1, 0);
         if (labels.empty()) {
             if (over(m_pBeacon[1])) two(14308, 14309);
             else if (over(m_pBeacon[2])) two(16014, 14306);

@@ -276,10 +276,13 @@ void KOrvanMapDlg::EdgeRenderPos(float dx, float dy, float& rx, float& ry) {
     ry = 109.0f + 82.0f * vy;
 }
 
-void KOrvanMapDlg::CollectMarkLabels(const KPoint& local, std::vector<KBasicString>& labels) const {
+void KOrvanMapDlg::CollectMarkLabels(const KPoint& local, std::vector<SMapMarkTipLine>& labels) const {
     float mx = 0.0f, my = 0.0f;
     WindowPosToMapPos(float(local.x), float(local.y), mx, my);
+    const bool debug = IsDebugOutputOn();
+    int32_t index = -1;
     for (const auto& icon : m_vecPawnIcon) {
+        ++index;
         float px = 0.0f, py = 0.0f, tx = 0.0f, ty = 0.0f;
         if (icon->eIconType == 64) {
             px = float(local.x);
@@ -293,7 +296,8 @@ void KOrvanMapDlg::CollectMarkLabels(const KPoint& local, std::vector<KBasicStri
             tx = icon->oPosition.x;
             ty = icon->oPosition.y;
         }
-        if (std::fabs(px - tx) <= float(icon->Size.x / 2) && std::fabs(py - ty) <= float(icon->Size.y / 2))
-            labels.push_back(icon->strName);
+        if (std::fabs(px - tx) > float(icon->Size.x / 2) || std::fabs(py - ty) > float(icon->Size.y / 2)) continue;
+        labels.push_back(SMapMarkTipLine{icon->strName});
+        if (debug) labels.push_back(SMapMarkTipLine{MapMarkDebugLine(index, *icon), 500, kMapMarkDebugColour});
     }
 }

@@ -203,11 +203,16 @@ int KOrvanRaidMapDlg::OnMouseMove(const KPoint& origin, const KPoint& cursor, in
         KPoint m;
         TransWindowPosToMapPos(local.x, local.y, m);
         const KColor white(255, 255, 255, 255);
+        const bool debug = IsDebugOutputOn();
         bool hit = false;
+        int32_t index = -1;
         for (const auto& icon : m_vecPawnIcon) {
+            ++index;
             if (std::abs(int32_t(icon->oPosition.x) - m.x) > 5 || std::abs(int32_t(icon->oPosition.y) - m.y) > 5) continue;
             if (!IsShown(icon->eIconType)) continue;
             m_oTipData.AddNewLineString(icon->strName, 290, 0, white, 1, 0);
+            // The raid map's debug line ends with the region: no quest states.
+            if (debug) m_oTipData.AddNewLineString(MapMarkDebugLine(index, *icon, false), 500, 0, kMapMarkDebugColour, 1, 0);
             hit = true;
         }
         if (windows) {

@@ -284,11 +284,17 @@ int KOrvanWorldMapDlg::OnMouseMove(const KPoint& origin, const KPoint& cursor, i
         }
         if (marks) {
             RefreshMapHoverData(m_nL1MapID);
+            const bool debug = IsDebugOutputOn();
+            int32_t index = -1;
             for (const auto& icon : m_vecPawnIcon) {
+                ++index;
                 if (!MarkShown(*icon)) continue;
                 const int32_t half = icon->Size.x / 2;
                 if (std::abs(x - int32_t(icon->oPosition.x)) <= half && std::abs(y - int32_t(icon->oPosition.y)) <= half) {
                     m_oTipData.AddNewLineString(icon->strName, 0, 0, kTipWhite, 0, 0);
+                    if (debug)
+                        m_oTipData.AddNewLineString(MapMarkDebugLine(index, *icon, false), 500, 0, kMapMarkDebugColour,
+                                                    0, 0);
                     tip = true;
                 }
             }

@@ -8,6 +8,7 @@
 #include "core/KException.h"
 #include "core/LogManager.h"
 #include "base/MapWindowHooks.h"
+#include "base/MissionHooks.h"
 #include "base/ZoneMapHooks.h"
 #include "base/StringInfoManager.h"
 #include "base/SysFunctionManager.h"
@@ -258,6 +259,26 @@ const char16_t* MapMarkSymbolPicture(int32_t kind, int32_t region, int32_t china
     case 65536: return u"NMINIMAP.SYM004";
     default: return nullptr;
     }
+}
+
+KBasicString MapMarkDebugLine(int32_t index, const SPAWNICON2& icon, bool questStates) {
+    KBasicString line;
+    line.sprintf(u"(DEBUG)nIcon=%d, NpcID=%d, UID=%lld, eIconType=%d, byActiveType=%d, Size X=%d, Y=%d, "
+                 u"oPosition X=%f, Y=%f, oRenderPos X=%f, Y=%f, strBackPicName=%s, nMapID=%d",
+                 index, icon.NpcID, static_cast<long long>(icon.UID), icon.eIconType, int32_t(icon.byActiveType),
+                 icon.Size.x, icon.Size.y, double(icon.oPosition.x), double(icon.oPosition.y),
+                 double(icon.oRenderPos.x), double(icon.oRenderPos.y), icon.strBackPicName, icon.nMapID);
+    if (questStates && icon.NpcID >= 1 && icon.NpcID <= 65534) {
+        // The manager keeps the state the marks show and the state its last
+        // pass found; the plate's previous state is the shown one until the
+        // plate takes the new one.
+        const int32_t shown = SMissionHooks::NpcQuestState(icon.NpcID);
+        KBasicString states;
+        states.sprintf(u", MissionState_Icon=%d, MissionState_Emitter=%d, PrevMissionState_Emitter=%d",
+                       int32_t(SMissionHooks::NpcQuestStateTmp(icon.NpcID)), shown, shown);
+        line += states;
+    }
+    return line;
 }
 
 int MapMarkRefreshSymbol(SPAWNICON2& icon) {

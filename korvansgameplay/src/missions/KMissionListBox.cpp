@@ -380,6 +380,20 @@ void KMissionListBox::SetFailMissionInfo(uint32_t missionId) {
     OnDirtyNotify();
 }
 
+void KMissionListBox::DebugCheckMissionComplete() {
+    K_GUARD_BEGIN
+    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    if (!IsDebugOutputOn() || !player || !CStringInfoManager::Exists()) return;
+    for (SMISSIONCATALOGINFO* catalog : CatalogsInOrder())
+        for (SMISSIONLISTBOXINFO* line : catalog->vecLine) {
+            SMissionRequireState state;
+            if (player->QueryMissionCompleteByQuest(uint16_t(line->dwMissionID), nullptr, state) != 0) continue;
+            if (state.nOverallState != line->nState)
+                CStringInfoManager::Instance()->ShowGameMessage(1233, int32_t(line->dwMissionID));
+        }
+    K_GUARD_END(u"KMissionListBox::DebugCheckMissionComplete")
+}
+
 void KMissionListBox::RefreshTextBtnColor() {
     for (SMISSIONCATALOGINFO* catalog : CatalogsInOrder())
         for (SMISSIONLISTBOXINFO* line : catalog->vecLine) {

@@ -79,7 +79,10 @@ void QuestLogInsert(uint16_t missionId, int32_t state, int32_t newlyAccepted) {
     if (KOrvanRecordDlg* log = KOrvanRecordDlg::Find()) log->InsertMission(missionId, state, newlyAccepted, newlyAccepted);
 }
 void QuestLogUpdate(uint16_t missionId, int32_t state) {
-    if (KOrvanRecordDlg* log = KOrvanRecordDlg::Find()) log->UpdateMissionComplete(missionId, state, 0, 1);
+    KOrvanRecordDlg* log = KOrvanRecordDlg::Find();
+    if (!log) return;
+    log->UpdateMissionComplete(missionId, state, 0, 1);
+    if (KMissionListBox* list = log->GetMissionListBox()) list->DebugCheckMissionComplete();
 }
 void QuestLogRemove(uint16_t missionId) {
     if (KOrvanRecordDlg* log = KOrvanRecordDlg::Find()) log->RemoveMission(missionId);

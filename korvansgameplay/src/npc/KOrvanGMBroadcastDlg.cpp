@@ -83,9 +83,10 @@ void KOrvanGMBroadcastDlg::AddMessage(const KVector<SGMTextCell>& cells, int32_t
                                                 int32_t(m_Queue.size()), kind);
         return;
     }
-    SMessage message;
+    SGMBroadcastMessage message;
     message.preview = preview;
     message.kind = kind;
+    message.count = used;
     message.cells.assign(cells.begin(), cells.begin() + used);
     if (replacing)
         m_Queue.front() = std::move(message);
@@ -97,10 +98,10 @@ void KOrvanGMBroadcastDlg::AddMessage(const KVector<SGMTextCell>& cells, int32_t
 void KOrvanGMBroadcastDlg::TickWindow(KViewport* viewport, double elapsed) {
     K_GUARD_BEGIN
     if (m_pBulletin && !m_pBulletin->m_bScrolling && !m_Queue.empty()) {
-        SMessage& head = m_Queue.front();
+        SGMBroadcastMessage& head = m_Queue.front();
         m_pBulletin->ResetData();
         auto content = std::make_unique<SBulletinContent>();
-        const int32_t count = std::min(ClampCount(int32_t(head.cells.size()), u"Debug: KOrvanGMBroadcastDlg::TickWindow strlen"),
+        const int32_t count = std::min(ClampCount(head.count, u"Debug: KOrvanGMBroadcastDlg::TickWindow strlen"),
                                        int32_t(head.cells.size()));
         content->m_wCount = uint16_t(count);
         content->m_byLinkIndex = SBulletinContent::kNoLink;

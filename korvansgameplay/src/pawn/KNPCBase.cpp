@@ -174,7 +174,8 @@ void KNPCBase::Tick(double dt) {
             KActor* master = nullptr;
             if (bridge && bridge->FindKActor(uint32_t(m_qwOwnerID), uint32_t(m_qwOwnerID >> 32), &master) == 1 && master)
                 visible = (CTeamManager::Exists() && CTeamManager::Instance()->IsTeamMember(m_qwOwnerID)) ||
-                          (CRAIDManager::Exists() && CRAIDManager::Instance()->IsSameRAID(m_qwOwnerID));
+                          (CRAIDManager::Exists() && CRAIDManager::Instance()->IsSameRAID(m_qwOwnerID)) ||
+                          (main && (main->m_bTransparent != 0 || main->m_bPawnFlag != 0));
         }
         if (!m_bHide && !visible) SetHide(1);
         else if (m_bHide && visible) SetHide(0);
@@ -224,6 +225,7 @@ int KNPCBase::LoadActorProperties(CKArchive* archive) {
 void KNPCBase::OnUpdateBuildInfo(double dt) {
     K_GUARD_BEGIN
     KPawnBase::OnUpdateBuildInfo(dt);
+    if (CNPCHeadInfo* plate = GetNPCHeadInfo()) plate->ResetQuestEmitter();
     if (!m_vecpStaticMeshAttachment.IsEmpty()) return;
     SNPCLinkData* link = nullptr;
     if (CNPCManager::Instance()->GetNPCLinkData(m_nNPCID, link) != 0 || !link) return;

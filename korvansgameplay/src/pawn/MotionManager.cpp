@@ -72,6 +72,9 @@ void CMotionManager::ShowMotion(KPawnBase* pawn, uint32_t id) {
     K_GUARD_BEGIN
     SMotionData* row = nullptr;
     if (!pawn || GetMotionDatabyMotionID(id, row) != 0 || !row) return;
+    // The message first, then the sound.
+    if (row->m_nMessageID > 0 && CStringInfoManager::Exists())
+        CStringInfoManager::Instance()->ShowGameMessage(uint32_t(row->m_nMessageID), pawn->m_strNickName);
     if (!row->m_strSound.IsEmpty() && row->m_strSound != u"NONE" && KAudioManager::Exists()) {
         const std::u16string_view sound = row->m_strSound.View();
         const size_t dot = sound.find(u'.');
@@ -88,8 +91,6 @@ void CMotionManager::ShowMotion(KPawnBase* pawn, uint32_t id) {
         if (region == 3) package += u"EN";
         KAudioManager::Instance()->Play2DSound(pawn, package, object, 1, nullptr, nullptr, 0.0, 0);
     }
-    if (row->m_nMessageID > 0 && CStringInfoManager::Exists())
-        CStringInfoManager::Instance()->ShowGameMessage(uint32_t(row->m_nMessageID), pawn->m_strNickName);
     K_GUARD_END(u"CMotionManager::ShowMotion")
 }
 

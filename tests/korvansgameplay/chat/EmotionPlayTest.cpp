@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ChatLinesSupport.h"
+#include "audio/KAudioManager.h"
 #include "character/PlayerHeadInfo.h"
 #include "pawn/KPlayerController.h"
 
@@ -121,6 +122,53 @@ TEST_F(EmotionPlayTest, TheUnlockedOnesAreCountedInTheirRanges) {
     EXPECT_EQ(m_pMotions->GetEmotSymbolAniName(99, name), -1);
     EXPECT_EQ(m_pMotions->GetEmotSymbolAniName(24, name), 0);
     EXPECT_EQ(m_pMotions->GetEmotionIconName(99, name), -1);
+}
+
+}  // namespace
+
+namespace {
+
+// A pawn's confirmed emotion: its message with the pawn's name, then its
+// sound from the region's package; a row without a sound only tells.
+TEST_F(EmotionPlayTest, AShownEmotionTellsThenSounds) {
+    SMotionData cheer;
+    cheer.m_unMotionID = 5;
+    cheer.m_strName = KBasicString(u"Cheer");
+    cheer.m_strCode = KBasicString(u"cheer");
+    cheer.m_byKind = eMotionKind_Body;
+    cheer.m_sAction = 6;
+    cheer.m_nMessageID = 7000;
+    cheer.m_strSound = KBasicString(u"SND.CHEER");
+    m_pMotions->AddMotionData(cheer);
+    m_Player.m_strNickName = KBasicString(u"Hero");
+    std::vector<std::u16string> played;
+    size_t linesAtSound = 0;
+    KAudioManager::Instance()->Set2DPlayRequestObserver(
+        [&](const KBasicString& package, const KBasicString& object, int32_t) {
+            played.push_back(std::u16string(package.View()) + u"|" + std::u16string(object.View()));
+            linesAtSound = m_pWindow->Lines().size();
+        });
+    const struct {
+        int32_t region;
+        const char16_t* sound;
+    } regions[] = {{0, u"SND|CHEER"}, {2, u"SNDJP|CHEER"}, {3, u"SNDEN|CHEER"}};
+    for (const auto& c : regions) {
+        SCOPED_TRACE(c.region);
+        Region().Set(c.region);
+        played.clear();
+        TakeLines();
+        m_pMotions->ShowMotion(&m_Player, 5);
+        EXPECT_EQ(played, std::vector<std::u16string>{c.sound});
+        EXPECT_EQ(linesAtSound, 1u) << "the message is shown before the sound plays";
+        EXPECT_EQ(TakeLines(), std::vector<std::u16string>{u"Hero cheers"});
+    }
+    Region().Set(0);
+    played.clear();
+    m_pMotions->ShowMotion(&m_Player, 3);  // no sound, no message
+    m_pMotions->ShowMotion(&m_Player, 99);  // no row
+    EXPECT_TRUE(played.empty());
+    EXPECT_TRUE(TakeLines().empty());
+    KAudioManager::Instance()->Set2DPlayRequestObserver(nullptr);
 }
 
 }  // namespace

@@ -552,6 +552,24 @@ TEST_F(MailWindowsTest, ThePickerTakesOnlyTheAskingWindowsOfTheShownFamily) {
     EXPECT_FALSE(picker->DeliverName(KBasicString(u"Ann")));
     EXPECT_FALSE(picker->IsHidden());
     EXPECT_EQ(m_pWrite->m_pReceiverEdit->GetWindowText(), u"Bob");
+    // The friend page says which family of mail window does not match.
+    DebugLevel().Show(true);
+    const struct {
+        int32_t kind;
+        int newMail;
+        const char16_t* line;
+    } mismatches[] = {
+        {1798, 1, u"EOrvansDialogKinds=[eDialog_WriteMailDlg] 已開啟新信件UI!! ERROR!!"},
+        {1808, 0, u"EOrvansDialogKinds=[eDialog_GiveGiftMailDlg_NEW] 未開啟新信件UI!! ERROR!!"},
+    };
+    for (const auto& c : mismatches) {
+        Switches().Set(FO_ENABLENEWMAILUI, c.newMail);
+        picker->SetRequestDlgKind(c.kind);
+        picker->m_pFriendPage->UpdateButtonString();
+        EXPECT_TRUE(InChat(c.line)) << c.kind;
+    }
+    DebugLevel().Show(false);
+    Switches().Set(FO_ENABLENEWMAILUI, 1);
 }
 
 TEST_F(MailWindowsTest, ThePickersGuildPageListsTheTableAndHandsTheNameOver) {

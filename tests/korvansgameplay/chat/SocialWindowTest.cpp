@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "HudTestSupport.h"
 #include "SocialTestSupport.h"
 #include "base/PopupCallbackData.h"
 #include "base/SysFunctionManager.h"
@@ -20,6 +21,7 @@
 #include "chat/KOrvanHusbandWifePage.h"
 #include "npc/KOrvanNpcMenuDlg.h"
 #include "ui/KButtonBase.h"
+#include "ui/KLabel.h"
 #include "ui/KOrvansWindowManager.h"
 #include "ui/KPopupMenu.h"
 
@@ -338,3 +340,85 @@ TEST_F(SocialWindowTest, TheBlackListPagesTenNamesAtATime) {
     page->OnCommand(29u, 12);
     EXPECT_EQ(page->m_nSelectIndex, 3);
 }
+
+namespace {
+
+// The texts a page draws, with their place and colour (A8R8G8B8).
+struct SDrawnText {
+    std::u16string text;
+    int32_t x, y;
+    uint32_t colour;
+};
+std::vector<SDrawnText> DrawnTexts(HudTestRenderer& renderer, KWindowBase* page) {
+    renderer.ClearCalls();
+    page->RenderWindow(KPoint{0, 0}, 0);
+    std::vector<SDrawnText> out;
+    for (const auto& call : renderer.Calls("DrawText"))
+        out.push_back({call.text, int32_t(call.args[0]), int32_t(call.args[1]), uint32_t(call.args[2])});
+    return out;
+}
+std::vector<SDrawnText> DebugLines(const std::vector<SDrawnText>& drawn) {
+    std::vector<SDrawnText> out;
+    for (const SDrawnText& t : drawn)
+        if (t.text.rfind(u"(Debug)", 0) == 0) out.push_back(t);
+    return out;
+}
+
+// While debug output is on the friend pages list each group's count and
+// the black page its size and readable records, beside the page in the
+// debug colour; otherwise nothing of that is drawn.
+TEST_F(SocialWindowTest, DebugLinesBesideTheFriendAndBlackPages) {
+    HudTestRenderer renderer;
+    // A page of the whole list (group 5): twelve friends, three online.
+    ASSERT_EQ(Send(kSocialFriends, 4, SocialPayload(16).U8(1, 5).U8(2, 0).U8(3, 1).U8(4, 12).U8(5, 3).U64(8, 7)), 0);
+    KFriendPage* page = Page();
+    page->ShowWindow(eShow_Show, 0);
+    EXPECT_TRUE(DebugLines(DrawnTexts(renderer, page)).empty());
+    DebugLevel().Show(true);
+    const std::vector<SDrawnText> lines = DebugLines(DrawnTexts(renderer, page));
+    ASSERT_EQ(lines.size(), 6u);
+    EXPECT_EQ(lines[0].text, u"(Debug)Group:0 TotalNum:0");
+    EXPECT_EQ(lines[5].text, u"(Debug)Group:5 TotalNum:12");
+    EXPECT_EQ(lines[5].y - lines[0].y, 90) << "18 pixels apart";
+    EXPECT_EQ(lines[0].x, page->m_nX + page->m_nWidth) << "to the right of the page";
+    EXPECT_EQ(lines[0].colour, 0xFF82828Cu) << "alpha 255, red and green 130, blue 140";
+
+    KBlackPage* black = m_pSocial->m_pBlackPage;
+    black->ShowWindow(eShow_Show, 0);
+    CBlacksManager::Instance()->AddBlack(1, KBasicString(u"Rude"));
+    CBlacksManager::Instance()->AddBlack(2, KBasicString(u"Loud"));
+    const std::vector<SDrawnText> blackLines = DebugLines(DrawnTexts(renderer, black));
+    ASSERT_EQ(blackLines.size(), 1u);
+    EXPECT_EQ(blackLines[0].text, u"(Debug)人數:2, 已讀取:2");
+    EXPECT_EQ(blackLines[0].y, black->m_nY);
+    DebugLevel().Show(false);
+    EXPECT_TRUE(DebugLines(DrawnTexts(renderer, black)).empty());
+}
+
+// The member picker's friend page writes its page text and the friends
+// online after drawing its rows, and draws the page text itself.
+TEST_F(SocialWindowTest, ThePickersFriendPageShowsItsPageAndWhoIsOnline) {
+    HudTestRenderer renderer;
+    auto* page = static_cast<KFriendSelectPage*>(KObject::CreateObject(u"KFriendSelectPage"));
+    ASSERT_NE(page, nullptr);
+    page->AddClientWindow(u"KComboBox", 0, 0, 100, 20, 0, 1);
+    for (int i = 0; i < 15; ++i)
+        static_cast<KSubFriendSelectLine*>(page->AddClientWindow(u"KSubFriendSelectLine", 0, 20 * i, 280, 18, 0, 1))
+            ->m_wSubID = uint16_t(i);
+    for (int i = 0; i < 4; ++i) page->AddClientWindow(u"KButton", 0, 0, 40, 20, 0, 1);
+    KWindowBase* online = page->AddClientWindow(u"KLabel", 0, 0, 100, 20, 0, 1);
+    page->InitWindow();
+    ASSERT_EQ(page->m_pOnlineLabel, online);
+    ASSERT_EQ(Send(kSocialFriends, 4, SocialPayload(16).U8(1, 5).U8(2, 0).U8(3, 1).U8(4, 12).U8(5, 3).U64(8, 7)), 0);
+    page->UpdateMemberData();
+    EXPECT_EQ(page->m_strPageText, u"<16081>1 / 1");
+    EXPECT_EQ(page->m_strOnlineText, u"<16240>3");
+    page->ShowWindow(eShow_Show, 0);
+    bool drawn = false;
+    for (const SDrawnText& t : DrawnTexts(renderer, page))
+        drawn = drawn || (t.text == u"<16081>1 / 1" && t.x == 11 && t.y == 308 && t.colour == 0xFFFFFFFFu);
+    EXPECT_TRUE(drawn);
+    page->Destroy();
+}
+
+}  // namespace

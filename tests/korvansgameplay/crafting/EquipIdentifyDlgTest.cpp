@@ -7,6 +7,8 @@
 #include "GameTestFixture.h"
 #include "KLogCapture.h"
 #include "WindowTestSupport.h"
+#include "ValueScope.h"
+#include "base/EquipWindowHooks.h"
 #include "base/SysFunctionManager.h"
 #include "items/CompItemData.h"
 #include "items/ItemAreaMain.h"
@@ -118,6 +120,52 @@ TEST_F(EquipIdentifyDlgTest, DropsReserveTheirItemAndReplaceTheFirst) {
     m_pDlg->ShowWindow(eShow_Hide, 0);
     EXPECT_EQ(m_pBackpack->GetDragCount(kArmour, 5), 0);
     EXPECT_EQ(m_pBackpack->GetDragCount(kCard, 4), 0);
+}
+
+// With equipment taken from the body, the worn one is marked in the
+// worn-equipment window instead of being reserved in the backpack.
+TEST_F(EquipIdentifyDlgTest, AWornEquipmentIsMarkedInTheEquipmentWindow) {
+    ASSERT_NE(m_pDlg, nullptr);
+    Switches().Set(FO_ENABLEMERGEIDENTIFYFROMEQUIPED, 1);
+    std::vector<int32_t> pressed;
+    static std::vector<int32_t>* s_pPressed = nullptr;
+    s_pPressed = &pressed;
+    ValueScope<void (*)(int32_t)> press(SEquipWindowHooks::s_pfnPressEquipSlot,
+                                        [](int32_t slot) { s_pPressed->push_back(slot); });
+    m_Main.CreateUnfixDBData_NonLogin();  // the doll's slots
+    CCompItemData sword;
+    sword.SetItemID(kSword);
+    ASSERT_EQ(m_Main.SetDollEquip(6, &sword, 0), 0);
+    m_pDlg->ShowWindow(eShow_Show, 0);
+    SDragData worn;
+    worn.m_wSourceKind = 2;
+    worn.m_dwItemId = kSword;
+    worn.m_wSlotIndex = 6;
+    EXPECT_EQ(m_pDlg->OnDrop(&worn), 1);
+    EXPECT_EQ(m_pDlg->m_oOriginEquip.unItemID, kSword);
+    EXPECT_EQ(pressed, std::vector<int32_t>{6});
+    EXPECT_EQ(m_pBackpack->GetDragCount(kSword, 6), 0) << "nothing is reserved in the backpack";
+    EXPECT_EQ(Drop(kArmour, 0), 1);  // from the backpack: reserved, not marked
+    EXPECT_EQ(pressed, std::vector<int32_t>{6});
+    EXPECT_EQ(m_pBackpack->GetDragCount(kArmour, 0), 1);
+    Switches().Set(FO_ENABLEMERGEIDENTIFYFROMEQUIPED, 0);
+    s_pPressed = nullptr;
+}
+
+// With automatic placement the backpack splits no stack while the window is
+// open; without it splitting stays allowed.
+TEST_F(EquipIdentifyDlgTest, AutomaticPlacementStopsStackSplittingWhileOpen) {
+    ASSERT_NE(m_pDlg, nullptr);
+    for (int autoPut : {0, 1}) {
+        SCOPED_TRACE(autoPut);
+        Switches().Set(FO_ENABLEAUTOPUTIBITEM, autoPut);
+        m_pBackpack->m_bCanCut = 1;
+        m_pDlg->ShowWindow(eShow_Show, 0);
+        EXPECT_EQ(m_pBackpack->m_bCanCut, autoPut ? 0 : 1);
+        m_pDlg->ShowWindow(eShow_Hide, 0);
+        EXPECT_EQ(m_pBackpack->m_bCanCut, 1);
+    }
+    Switches().Set(FO_ENABLEAUTOPUTIBITEM, 0);
 }
 
 TEST_F(EquipIdentifyDlgTest, AgreeSendsTheRequestAndSuccessCloses) {

@@ -115,3 +115,26 @@ TEST_F(LifeSkillForgetDlgTest, TheForgettingItemOpensTheWindowOnlyWithALearnedSk
 }
 
 }  // namespace
+
+namespace {
+
+// A type outside the table has no icon and no name, and says so while
+// debug output is on.
+TEST_F(LifeSkillForgetDlgTest, AnUnknownTypeHasNoIconNorNameAndSaysSo) {
+    EXPECT_FALSE(KOrvanSingleLifeSkillForgetDlg::GetLivingSkillName(0).IsEmpty() &&
+                 KOrvanSingleLifeSkillForgetDlg::GetLivingSkillIconName(0).IsEmpty())
+        << "type 0 is in the table";
+    const size_t quiet = ChatLines().size();
+    EXPECT_TRUE(KOrvanSingleLifeSkillForgetDlg::GetLivingSkillName(99).IsEmpty());
+    EXPECT_TRUE(NewLines(quiet).empty()) << "debug output off";
+    DebugLevel().Show(true);
+    const size_t before = ChatLines().size();
+    EXPECT_TRUE(KOrvanSingleLifeSkillForgetDlg::GetLivingSkillIconName(99).IsEmpty());
+    EXPECT_TRUE(KOrvanSingleLifeSkillForgetDlg::GetLivingSkillName(-1).IsEmpty());
+    EXPECT_EQ(NewLines(before), (std::vector<std::u16string>{
+                                    u"Debug：KOrvanSingleLifeSkillForgetDlg::GetLivingSkillIconName()",
+                                    u"Debug：KOrvanSingleLifeSkillForgetDlg::GetLivingSkillName()"}));
+    DebugLevel().Show(false);
+}
+
+}  // namespace

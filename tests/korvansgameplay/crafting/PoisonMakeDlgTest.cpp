@@ -13,6 +13,7 @@
 #include "KLogCapture.h"
 #include "MessageReader.h"
 #include "items/KOrvanPoisonMakeDlg.h"
+#include "ui/KSpellTileFun.h"
 #include "items/PoisonManufactureManager.h"
 #include "ui/KButtonBase.h"
 #include "ui/KItemPicture.h"
@@ -122,6 +123,10 @@ TEST_F(PoisonMakeDlgTest, ThreeAttemptsSendThreeRequestsAndEndIdle) {
     Put(0, kHerb, 9);
     auto* dlg = Load();
     ASSERT_NE(dlg, nullptr);
+    // The window's own back picture set, whatever the layout gave it.
+    ASSERT_NE(dlg->m_pSpellTile, nullptr);
+    ASSERT_NE(dlg->m_pSpellTile->AccessCutPic(), nullptr);
+    EXPECT_EQ(dlg->m_pSpellTile->AccessCutPic()->m_strPicName, u"NMANUFACT.MNF001");
     dlg->ChooseFormulaBtn(1);
     dlg->OnProcessTimesPlusCallBack();
     dlg->OnProcessTimesPlusCallBack();

@@ -442,7 +442,7 @@ TEST_F(MinimapTest, PawnMarkRulesOwnIdNpcMarksAndKind63) {
             if (call.text == u"NMINIMAP.NPC001") return true;
         return false;
     };
-    std::vector<KBasicString> labels;
+    std::vector<SMapMarkTipLine> labels;
     EXPECT_FALSE(drawn());
     minimap->CollectMarkLabels(KPoint{89, 107}, labels);
     EXPECT_TRUE(labels.empty());
@@ -472,11 +472,20 @@ TEST_F(MinimapTest, StackedMarksListEveryLabelAndTheOwnArrowTurnsWithThePlayer) 
     minimap->AddPawnIcon(0x401, 0, 0.0f, 0.0f, KBasicString(u"Ann"), 4);
     minimap->AddPawnIcon(0x402, 0, 1.0f, 1.0f, KBasicString(u"Bo"), 8);
     minimap->AddPawnIcon(0x403, 0, 100.0f, 100.0f, KBasicString(u"far"), 4);
-    std::vector<KBasicString> labels;
+    std::vector<SMapMarkTipLine> labels;
     minimap->CollectMarkLabels(KPoint{89, 107}, labels);
     ASSERT_EQ(labels.size(), 2u);
-    EXPECT_EQ(std::u16string(labels[0].View()), u"Ann");
-    EXPECT_EQ(std::u16string(labels[1].View()).substr(0, 3), u"Bo[");  // a dead member's label
+    EXPECT_EQ(std::u16string(labels[0].strText.View()), u"Ann");
+    EXPECT_EQ(std::u16string(labels[1].strText.View()).substr(0, 3), u"Bo[");  // a dead member's label
+    // While debug messages are on each hit mark adds its record's line.
+    DebugLevel().Show(true);
+    labels.clear();
+    minimap->CollectMarkLabels(KPoint{89, 107}, labels);
+    ASSERT_EQ(labels.size(), 4u);
+    EXPECT_EQ(std::u16string(labels[1].strText.View()).substr(0, 37), u"(DEBUG)nIcon=0, NpcID=-1, UID=1025, e");
+    EXPECT_EQ(labels[1].nWidth, 500);
+    EXPECT_EQ(std::u16string(labels[3].strText.View()).substr(0, 15), u"(DEBUG)nIcon=1,");
+    DebugLevel().Show(false);
     // The own arrow: half a turn past the player's yaw, drawn at the centre.
     m_Player.m_Rot.yaw = 16384;
     minimap->AddPawnIcon(0x100, 0, 0.0f, 0.0f, KBasicString(u"me"), 32);

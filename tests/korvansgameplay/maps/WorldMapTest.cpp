@@ -231,6 +231,24 @@ TEST_F(WorldMapTest, MembersMarksFollowTheirRecordsAndPlaces) {
     ASSERT_NE(mine, nullptr);
     EXPECT_FLOAT_EQ(mine->oPosition.x, 150.0f);
     EXPECT_EQ(mine->nMapID, 1);
+    // Hovering the mark names it; while debug messages are on its record follows.
+    auto hovered = [&] {
+        world->OnMouseMove(KPoint{0, 0}, KPoint{int32_t(mine->oPosition.x), int32_t(mine->oPosition.y)}, 0, 0);
+        std::vector<std::pair<std::u16string, int32_t>> lines;
+        for (const SFormattedTextItem* item : world->GetTipData().m_vecItems)
+            if (item && item->m_nType == SFormattedTextItem::eText)
+                lines.push_back({std::u16string(item->m_strText.View()), item->m_nCutWidth});
+        return lines;
+    };
+    ASSERT_EQ(hovered().size(), 1u);
+    DebugLevel().Show(true);
+    const auto lines = hovered();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].first, u"me");
+    EXPECT_EQ(lines[1].first.substr(0, 30), u"(DEBUG)nIcon=0, NpcID=-1, UID=");
+    EXPECT_NE(lines[1].first.find(u"nMapID=1"), std::u16string::npos);
+    EXPECT_EQ(lines[1].second, 500);
+    DebugLevel().Show(false);
     EXPECT_EQ(world->AddPawnIcon(0x100, KBasicString(u"me"), 2), -1);  // the own id as a player
     m_pTeam->m_bInTeam = 1;
     const CTeamManager::SMemberInfo records[] = {{KBasicString(u"Me"), 1, 0x100},

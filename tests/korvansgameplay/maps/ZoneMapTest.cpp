@@ -20,6 +20,7 @@
 #include "base/MapWindowHooks.h"
 #include "base/MissionHooks.h"
 #include "base/SysFunctionManager.h"
+#include "audio/KAudioManager.h"
 #include "base/ZoneMapHooks.h"
 #include "maps/KOrvanLargeMapDlg.h"
 #include "maps/KOrvanRaidMapDlg.h"
@@ -30,6 +31,7 @@
 #include "team/TeamSignManager.h"
 #include "ui/KButtonBase.h"
 #include "ui/KCheckBox.h"
+#include "ui/KOrvansWindowManager.h"
 #include "world/MapManager.h"
 #include "world/PreLoadNPCManager.h"
 
@@ -1083,6 +1085,122 @@ TEST_F(ZoneMapTest, AfterAWalkClickTheMapStillHides) {
     EXPECT_TRUE(zone->IsHidden());
     zone->TickWindow(nullptr, 0.05);
     EXPECT_TRUE(zone->IsHidden());
+}
+
+}  // namespace
+
+namespace {
+
+// The texts of a tip's text items with their cut widths and colours.
+struct STipLine {
+    std::u16string text;
+    int32_t width;
+    KColor colour;
+};
+std::vector<STipLine> TipLines(const KFormattedTextData& tip) {
+    std::vector<STipLine> lines;
+    for (const SFormattedTextItem* item : tip.m_vecItems)
+        if (item && item->m_nType == SFormattedTextItem::eText)
+            lines.push_back({std::u16string(item->m_strText.View()), item->m_nCutWidth, item->m_Color});
+    return lines;
+}
+
+TEST_F(ZoneMapTest, TheCloseButtonHasItsTipAndOpeningSounds) {
+    SetUIStrings({{16223, u"Close the map"}});
+    auto* zone = MakeZoneMap();
+    ASSERT_NE(zone, nullptr);
+    KFormattedTextData* tip = nullptr;
+    int32_t placement = 0, value = 7;
+    EXPECT_EQ(zone->QueryTipData(zone->m_pCloseBtn, &tip, &placement, &value, -1), 0);
+    ASSERT_EQ(tip, &zone->m_oTipData);
+    ASSERT_EQ(TipLines(*tip).size(), 1u);
+    EXPECT_EQ(TipLines(*tip)[0].text, u"Close the map");
+    EXPECT_EQ(placement, 2);
+    EXPECT_EQ(value, 0);
+    const struct {
+        KWindowBase* window;
+        int32_t index;
+    } others[] = {{zone->m_pCloseBtn, 0}, {zone->m_pMonsterCheck, -1}, {nullptr, -1}};
+    for (const auto& c : others) {
+        placement = 0;
+        EXPECT_EQ(zone->QueryTipData(c.window, &tip, &placement, &value, c.index), 1) << c.index;
+        EXPECT_EQ(placement, 2);
+        EXPECT_TRUE(zone->m_oTipData.IsEmpty());
+    }
+
+    // Opening the map plays its show sound.
+    Singletons().Fresh<KOrvansWindowManager>();
+    std::vector<std::u16string> played;
+    KAudioManager::Instance()->Set2DPlayRequestObserver(
+        [&played](const KBasicString& package, const KBasicString& object, int32_t) {
+            played.push_back(std::u16string(package.View()) + u"|" + std::u16string(object.View()));
+        });
+    zone->m_strShowSound = u"SND.MAPOPEN";
+    zone->ShowWindow(1, 0);
+    EXPECT_TRUE(played.empty()) << "hiding is silent";
+    zone->ShowWindow(18, 0);
+    EXPECT_EQ(played, std::vector<std::u16string>{u"SND|MAPOPEN"});
+    KAudioManager::Instance()->Set2DPlayRequestObserver(nullptr);
+}
+
+TEST_F(ZoneMapTest, WhileDebugMessagesAreOnTheHoverTipGivesEachMarksRecord) {
+    auto* zone = MakeZoneMap();
+    ASSERT_NE(zone, nullptr);
+    zone->UpdateMapData(m_pHome, 4096, 4096);
+    zone->SetShowMode(16);
+    m_World.npcs[20] = Npc(u"Road guide");
+    ASSERT_EQ(zone->AddPawnIcon(0x720, 0, 0.0f, 0.0f, KBasicString(u"Guard"), 16, 20), 0);
+    KPoint m, w;
+    zone->TransWorldPosToMapPos(0, 0, m);
+    zone->TransMapPosToWindowPos(m.x, m.y, w, 0, 0);
+    Switches().Set(FO_ENABLESHOWPLAYERCOORDINATE, 1);
+    std::vector<SMapMarkTipLine> lines;
+    zone->CollectMarkLabels(w, lines);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(std::u16string(lines[0].strText.View()), u"Guard");
+    EXPECT_EQ(lines[1].nWidth, 500) << "the place line";
+    EXPECT_EQ(std::u16string(lines[1].strText.View()).substr(0, 1), u"(");
+
+    DebugLevel().Show(true);
+    lines.clear();
+    zone->CollectMarkLabels(w, lines);
+    ASSERT_EQ(lines.size(), 2u) << "the debug line instead of the place";
+    const std::u16string debug(lines[1].strText.View());
+    EXPECT_EQ(debug.substr(0, 29), u"(DEBUG)nIcon=0, NpcID=20, UID");
+    EXPECT_NE(debug.find(u"eIconType=16"), std::u16string::npos);
+    EXPECT_NE(debug.find(u"MissionState_Icon="), std::u16string::npos) << "an NPC id gives its quest states";
+    EXPECT_EQ(lines[1].nWidth, 500);
+    EXPECT_EQ(lines[1].colour.a, 255);
+    EXPECT_EQ(lines[1].colour.r, 130);
+    EXPECT_EQ(lines[1].colour.b, 140);
+    const KPoint at = zone->GetWindowPos();
+    zone->OnMouseMove(zone->GetParentPos(), KPoint{at.x + w.x, at.y + w.y}, 0, 0);
+    ASSERT_EQ(TipLines(zone->m_oTipData).size(), 2u);
+    EXPECT_EQ(TipLines(zone->m_oTipData)[1].text, debug);
+    EXPECT_EQ(TipLines(zone->m_oTipData)[1].width, 500);
+
+    // The raid map's debug line stops at the region: no quest states.
+    auto* raid = MakeRaidMap();
+    ASSERT_NE(raid, nullptr);
+    raid->UpdateMapData(m_pHome, 2048, 2048);
+    ASSERT_EQ(raid->AddPawnIcon(0x721, 0, 0.0f, 0.0f, KBasicString(u"Guard"), 16, 20), 0);
+    KPoint rm, rw;
+    raid->TransWorldPosToMapPos(0, 0, rm);
+    raid->TransMapPosToWindowPos(rm.x, rm.y, rw, 0, 0);
+    const KPoint raidAt = raid->GetWindowPos();
+    // The test's frame is a button, whose own tip query would empty the
+    // map's tip once the base handling runs: hovered through a hidden frame.
+    raid->m_pMapFrame->ShowWindow(1, 0);
+    raid->OnMouseMove(raid->GetParentPos(), KPoint{raidAt.x + rw.x, raidAt.y + rw.y}, 0, 0);
+    const std::vector<STipLine> raidLines = TipLines(raid->m_oTipData);
+    ASSERT_EQ(raidLines.size(), 2u);
+    EXPECT_EQ(raidLines[0].text, u"Guard");
+    EXPECT_EQ(raidLines[1].text.substr(0, 13), u"(DEBUG)nIcon=");
+    EXPECT_EQ(raidLines[1].text.find(u"MissionState"), std::u16string::npos);
+    EXPECT_NE(raidLines[1].text.find(u"nMapID="), std::u16string::npos);
+    DebugLevel().Show(false);
+    raid->OnMouseMove(raid->GetParentPos(), KPoint{raidAt.x + rw.x, raidAt.y + rw.y}, 0, 0);
+    EXPECT_EQ(TipLines(raid->m_oTipData).size(), 1u) << "no debug line while debug messages are off";
 }
 
 }  // namespace

@@ -11,6 +11,8 @@
 #include "activity/KOrvanTextImageDescriptionDlg.h"
 #include "audio/KAudioManager.h"
 #include "audio/SystemSoundManager.h"
+#include "chat/KOrvanCenterInfoDlg.h"
+#include "items/ItemAreaMain.h"
 #include "chat/KOrvanChannelSetDlg.h"
 #include "missions/MissionMessages.h"
 #include "npc/EventTipManager.h"
@@ -284,6 +286,96 @@ TEST_F(MissionListChangeTest, TheOtherRequestsHaveTheirLayouts) {
     EXPECT_TRUE(Sent().Sent().empty());
     EXPECT_EQ(log.Count(u"1-127 sent"), 2u);
     EXPECT_TRUE(log.Contains(u"sub command 5, 0-4 sent"));
+}
+
+// What a change tells the player of its requirements: an item or money
+// requirement already met is noticed once (its mark remembers it), a kill
+// met is noticed on every accept, and a kill's progress is a chat line when
+// it completes and, with the current-state tips on, a centre-screen line
+// whenever its count moved.
+TEST_F(MissionListChangeTest, RequirementNoticesAreShownOnceAndProgressReachesTheCentre) {
+    ValueScope<KOrvanCenterInfoDlg*> centreScope(KOrvansWindowManager::s_pCenterInfoDlg);
+    auto* centre = static_cast<KOrvanCenterInfoDlg*>(
+        UI().Manager()->CreateKDialog(u"KOrvanCenterInfoDlg", 0, 0, 300, 60, 2, 0, 1));
+    ASSERT_NE(centre, nullptr);
+    KOrvansWindowManager::s_pCenterInfoDlg = centre;
+    m_Tables.Set(GameTextTables::kBase, "#id\tnote\ttype\tcentre\n1\tx\t0\t0\n6600\tx\t0\t0\n6601\tx\t0\t0\n"
+                                        "7009\tx\t0\t0\n7010\tx\t0\t0\n7038\tx\t0\t0\n7039\tx\t0\t0\n7040\tx\t0\t0\n"
+                                        "7041\tx\t0\t0\n");
+    m_Tables.Set(GameTextTables::kHome, "#id\ttext\n1\tHello %s\n6600\tcopper\n6601\tsilver\n7009\tDone:\n"
+                                        "7010\tDropped:\n7038\tGet \n7039\t (done)\n7040\tSlay \n7041\tMoney\n");
+    m_Tables.Write(m_Tree);
+    ASSERT_EQ(Singletons().Fresh<CStringInfoManager>()->Init(), 0);
+    SITEMATTR& pelt = AddItem(600);
+    pelt.strItemName = u"Pelt";
+    pelt.byMaxStack = 99;
+    AddNpcs({40});
+    CNPCManager::Instance()->m_vecNPCData[40]->m_strName = u"Wolf";
+    P().InitItem();
+    P().GetItemAreaMain()->PutItem(3, 600, 8);
+    CMissionMsgManager* quests = CMissionMsgManager::Instance();
+    auto need = [&](uint8_t kind, int64_t value, int64_t count) {
+        SQuestCondition c;
+        c.byType = kind;
+        c.nValue = value;
+        c.nCount = count;
+        ASSERT_EQ(quests->SetRequest(60, c), 0);
+    };
+    need(eXQCT_RequestKill, 40, 3);
+    need(eXQCT_RequestItem, 600, 5);  // requirement 1: its mark is slot 1
+    need(eXQCT_RequestGold, 100, 0);
+    P().m_nGold = 50;
+    CMissionManager::SetMissionItemCompleteIsShown(60, 10, 1);  // an old money mark
+    auto contains = [](const std::u16string& line, const char16_t* part) {
+        return line.find(part) != std::u16string::npos;
+    };
+    auto send = [&](const SMissionChangeRecord& change) {
+        const size_t before = ChatLines().size();
+        EXPECT_EQ(Dispatch(eMainFuncType_Mission, 2, change), 0);
+        const std::vector<std::u16string> lines = ChatLines();
+        return std::vector<std::u16string>(lines.begin() + std::ptrdiff_t(before), lines.end());
+    };
+
+    std::vector<std::u16string> lines = send(Change(0, 2, 60));
+    ASSERT_EQ(lines.size(), 1u) << "the met item requirement only";
+    EXPECT_TRUE(contains(lines[0], u"Pelt"));
+    EXPECT_EQ(CMissionManager::IsMissionItemCompleteShown(60, 1), 1);
+    EXPECT_EQ(CMissionManager::IsMissionItemCompleteShown(60, 10), 0) << "the accept clears the money mark";
+    EXPECT_TRUE(send(Change(0, 2, 60)).empty()) << "a marked notice is not shown again";
+
+    // Progress without the centre-screen tips: a chat line once the kill is met.
+    Switches().Set(FO_ENABLEMISSIONCURRENTSTATETIP, 0);
+    EXPECT_TRUE(send(Change(1, 2, 60, 1)).empty()) << "a kill count moved but not met";
+    EXPECT_TRUE(centre->CenterText().IsEmpty());
+    Switches().Set(FO_ENABLEMISSIONCURRENTSTATETIP, 1);
+    EXPECT_TRUE(send(Change(1, 2, 60, 2)).empty()) << "still not met: no chat line";
+    const std::u16string moved(centre->CenterText().View());
+    EXPECT_TRUE(contains(moved, u"Wolf")) << "the moved count reaches the centre of the screen";
+    EXPECT_EQ(centre->m_nCenterColor, 16777215) << "in white";
+    lines = send(Change(1, 2, 60, 3));
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_TRUE(contains(lines[0], u"Wolf"));
+    EXPECT_EQ(std::u16string(centre->CenterText().View()), lines[0]);
+    centre->ShowColorCenterInfo(KBasicString(), 0);
+    EXPECT_TRUE(send(Change(1, 2, 60, 3)).empty()) << "an unchanged count shows nothing";
+    EXPECT_TRUE(centre->CenterText().IsEmpty());
+
+    // The money reached: the next accept notices it (its mark was cleared),
+    // together with the met kill; the item stays marked.
+    P().m_nGold = 200;
+    const SMissionChangeRecord again = Change(0, 2, 60, 3);
+    lines = send(again);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_TRUE(contains(lines[0], u"Wolf"));
+    EXPECT_TRUE(contains(lines[1], u"Money"));
+    EXPECT_EQ(CMissionManager::IsMissionItemCompleteShown(60, 10), 1);
+    // Clearing a set money mark clears the mission's marks: the next accept
+    // notices everything met again.
+    lines = send(again);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_TRUE(contains(lines[0], u"Pelt"));
+    EXPECT_TRUE(contains(lines[1], u"Wolf"));
+    EXPECT_TRUE(contains(lines[2], u"Money"));
 }
 
 // What the mission messages make the player hear and see besides the

@@ -76,9 +76,11 @@ protected:
     QuestLogTest()
         : m_Language(KSystemConfig::Instance()->m_nNowLanguage, 0), m_Chat(KOrvansWindowManager::s_pChannelSetDlg) {
         GameTextTables tables;
-        std::string base = "#id\tnote\ttype\tcentre\n1\tx\t0\t0\n2\tx\t1\t3\n1199\tx\t0\t0\n1296\tx\t0\t0\n"
+        std::string base = "#id\tnote\ttype\tcentre\n1\tx\t0\t0\n2\tx\t1\t3\n1199\tx\t0\t0\n1233\tx\t0\t0\n"
+                           "1296\tx\t0\t0\n"
                            "1297\tx\t0\t0\n1298\tx\t0\t0\n1299\tx\t0\t0\n";
-        std::string home = "#id\ttext\n1\tHello %s\n2\tDone\n1199\t%d seconds\n1296\tOK\n1297\tCancel\n1298\tYes\n"
+        std::string home = "#id\ttext\n1\tHello %s\n2\tDone\n1199\t%d seconds\n1233\tOut of step: %d\n"
+                           "1296\tOK\n1297\tCancel\n1298\tYes\n"
                            "1299\tNo\n";
         for (const auto& t : kQuestLogTexts) {
             base += std::string(t[0]) + "\tx\t0\t0\n";
@@ -311,6 +313,45 @@ TEST_F(QuestLogTest, ProgressTurnsTheLineYellowAndAGiveUpRemovesLineAndDetail) {
     EXPECT_EQ(Detail()->m_nMissionID, 0);
     EXPECT_TRUE(Detail()->m_strName.IsEmpty());
     EXPECT_TRUE(Has(Drawn(List()), u"Missions0/20"));
+}
+
+// While debug messages are shown, a progress message has the list box
+// check every line against the player's completion test: a line whose
+// state the test does not give is reported with string 1233.
+TEST_F(QuestLogTest, ProgressReportsLinesOutOfStepWhileDebugMessagesAreShown) {
+    ASSERT_EQ(Login({LogEntry(0, 60), LogEntry(1, 61)}), 0);
+    SMISSIONLISTBOXINFO* bear = nullptr;
+    ASSERT_GE(List()->QueryMissionCatalog(61, bear), 0);
+    ASSERT_NE(bear, nullptr);
+    auto lines = [] {
+        std::vector<std::u16string> out;
+        for (const auto& line : KOrvansWindowManager::s_pChannelSetDlg->Lines()) out.emplace_back(line.m_strText.View());
+        return out;
+    };
+    const struct {
+        const char* name;
+        bool debug;
+        int32_t bearState;
+        std::vector<std::u16string> shown;
+    } cases[] = {
+        {"in step", true, 0, {}},
+        {"out of step, debug messages hidden", false, 1, {}},
+        {"out of step", true, 1, {u"Out of step: 61"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        DebugLevel().Show(c.debug);
+        bear->nState = c.bearState;
+        const size_t before = lines().size();
+        ASSERT_EQ(Dispatch(eMainFuncType_Mission, 2, LogChange(eMISSION_Update, 0, 60, 1)), 0);
+        const std::vector<std::u16string> now = lines();
+        std::vector<std::u16string> added(now.begin() + std::ptrdiff_t(before), now.end());
+        added.erase(std::remove_if(added.begin(), added.end(),
+                                   [](const std::u16string& l) { return l.rfind(u"Out of step", 0) != 0; }),
+                    added.end());
+        EXPECT_EQ(added, c.shown);
+    }
+    DebugLevel().Show(false);
 }
 
 TEST_F(QuestLogTest, ARepeatedAddCountsOnce) {

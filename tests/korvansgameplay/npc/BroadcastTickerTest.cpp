@@ -126,7 +126,9 @@ TEST_F(BroadcastTickerTest, CountsAreClampedAndTheQueueIsBounded) {
         m_pTicker->ClearMessages();
         m_pTicker->AddMessage(long600, c.count, 0, 33);
         ASSERT_EQ(m_pTicker->Messages().size(), 1u);
-        EXPECT_EQ(m_pTicker->Messages().front().cells.size(), c.kept) << c.count;
+        const SGMBroadcastMessage& record = m_pTicker->Messages().front();
+        EXPECT_EQ(record.cells.size(), c.kept) << c.count;
+        EXPECT_EQ(size_t(record.count), c.kept) << "the record's count";
     }
     // A count past the cells given takes the cells there are.
     m_pTicker->ClearMessages();

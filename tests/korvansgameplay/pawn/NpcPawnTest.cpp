@@ -942,6 +942,21 @@ TEST_F(NpcPawnTest, FrameSideTestNewIdAndLevelRecord) {
         team->SetMemberIds({});
         wolf->Tick(0.1);
         EXPECT_EQ(wolf->m_bHide, 1);
+        // Either sight state of the main player shows a stranger's wolf in
+        // view: the one its states give and the one its information update gives.
+        for (int32_t sight = 0; sight < 2; ++sight) {
+            SCOPED_TRACE(sight == 0 ? "state sight" : "information-update sight");
+            auto set = [&](int32_t on) {
+                if (sight == 0) main->m_bTransparent = on;
+                else main->m_bPawnFlag = uint8_t(on);
+            };
+            set(1);
+            wolf->Tick(0.1);
+            EXPECT_EQ(wolf->m_bHide, 0);
+            set(0);
+            wolf->Tick(0.1);
+            EXPECT_EQ(wolf->m_bHide, 1);
+        }
         main->m_nObjectID = 0x900;
         wolf->Tick(0.1);
         EXPECT_EQ(wolf->m_bHide, 0) << "the main player's own wolf";

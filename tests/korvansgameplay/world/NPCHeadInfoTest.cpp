@@ -200,6 +200,18 @@ TEST_F(NPCHeadInfoTest, TheNPCsPlateIsThePawnsAndForgetsAMarkTheNPCLetsGo) {
         other->Destroy();
     }
     npc->EraseEmitter(nullptr);
+
+    // A body built again restarts the marks the plate shows (their start
+    // delay drawn anew).
+    auto* mark = static_cast<KEmitterActor*>(KObject::CreateObject(KRUNTIME_CLASS(KEmitterActor)));
+    ASSERT_NE(mark, nullptr);
+    mark->m_EntireInitialDelayRange[0] = mark->m_EntireInitialDelayRange[1] = 3.0f;
+    mark->m_fRemainDelay = 0.0f;
+    plate->m_pQueryEmitter = mark;
+    npc->OnUpdateBuildInfo(0.0);
+    EXPECT_FLOAT_EQ(mark->m_fRemainDelay, 3.0f) << "the build resets the plate's marks";
+    plate->m_pQueryEmitter = nullptr;
+    mark->Destroy();
 }
 
 }  // namespace
