@@ -15,6 +15,8 @@
 #include "ui/KLabel.h"
 #include "ui/KRichEditor.h"
 #include "ui/KScrollBar.h"
+#include "ui/KSpellTileFun.h"
+#include "ui/KDialogBase.h"
 #include "ui/KWindowManager.h"
 #include "world/MapManager.h"
 
@@ -199,11 +201,42 @@ void KOrvanHusbandWifePage::SetLvMapName(uint8_t level, uint8_t career, uint32_t
 }
 
 int KOrvanHusbandWifePage::OnMouseWheel(int32_t delta) {
-    if (delta == 0 || !m_pScrollBar || m_pScrollBar->IsHidden()) return 1;
+    if (!PageOn() || delta == 0 || !m_pScrollBar || m_pScrollBar->IsHidden()) return 1;
     const int32_t position = m_pScrollBar->GetPosition();
     m_pScrollBar->SetPosition(delta < 0 ? std::min(position + 1, m_pScrollBar->m_nRange) : std::max(position - 1, 0));
     OnScrollBarNotify(m_pScrollBar->GetPosition());
     return 1;
+}
+
+int KOrvanHusbandWifePage::QueryTipData(KWindowBase* hovered, KFormattedTextData**, int32_t* startMode,
+                                        int32_t* direction, int32_t) {
+    K_GUARD_BEGIN
+    if (!PageOn()) return 1;
+    if (startMode) *startMode = 3;
+    if (direction) *direction = 0;
+    m_TipData.ClearTipData();
+    if (hovered && CTipManager::Exists())
+        if (auto* root = dynamic_cast<KDialogBase*>(hovered->GetRootParentDialog()))
+            CTipManager::Instance()->m_nTipDialogKind = root->GetDialogKind();
+    return 1;
+    K_GUARD_END(u"KOrvanHusbandWifePage::QueryTipData")
+}
+
+void KOrvanHusbandWifePage::RenderWindow(const KPoint& origin, int32_t mode) {
+    K_GUARD_BEGIN
+    if (!PageOn() || m_bHidden) return;
+    if (mode == 0 && KWindowManager::GetFocus() != this && m_pSpellTile && m_pSpellTile->Count() > 0) {
+        const int32_t width = m_pParent ? m_pParent->m_nWidth : m_nWidth;
+        const int32_t height = m_pParent ? m_pParent->m_nHeight : m_nHeight;
+        m_pSpellTile->DrawSpellTile(float(origin.x + m_nX), float(origin.y + m_nY), float(width), float(height), 1.0f,
+                                    1.0f, 0, KColor{GetAlphaLevel(0), 255, 255, 255}, 1, -1, 1);
+    }
+    KPropertyPageBase::RenderWindow(origin, mode);
+    K_GUARD_END(u"KOrvanHusbandWifePage::RenderWindow")
+}
+
+void KOrvanHusbandWifePage::OnCancel() {
+    if (PageOn()) ShowWindow(eShow_Hide, 0);
 }
 
 void KOrvanHusbandWifePage::OnScrollBarNotify(int32_t position) {

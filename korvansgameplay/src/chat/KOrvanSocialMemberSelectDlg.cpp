@@ -97,10 +97,14 @@ void KOrvanSocialMemberSelectDlg::RefreshSwitchBtnState() {
 bool KOrvanSocialMemberSelectDlg::DeliverName(const KBasicString& name) {
     const bool newMail = CSysFunctionManager::IsSwitchOn(FO_ENABLENEWMAILUI);
     switch (m_nRequestDlgKind) {
-    case 1798:
+    case 1798: {
+        KOrvanWriteMailDlg* write = newMail ? nullptr : KOrvanWriteMailDlg::Find();
+        if (!write) return false;
+        write->UpdateReceiverName(name);
+        break;
+    }
     case 1804:
-        // The old mail windows serve no path: the mail manager runs only
-        // with the new ones.
+        // The old gift mail window is not among the windows.
         return false;
     case 1806: {
         KOrvanWriteMailDlg_NEW* write = newMail ? KOrvanWriteMailDlg_NEW::Find() : nullptr;

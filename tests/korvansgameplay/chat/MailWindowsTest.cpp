@@ -17,6 +17,7 @@
 #include "guild/GuildManager.h"
 #include "guild/KGuildPage.h"
 #include "KLogCapture.h"
+#include "TipDumpTestSupport.h"
 #include "items/ItemAreaMain.h"
 #include "items/ItemManager.h"
 #include "items/KOrvanBackpackMainDlg.h"
@@ -28,6 +29,9 @@
 #include "mail/MailManager.h"
 #include "ui/KButtonBase.h"
 #include "ui/KEdit.h"
+#include "ui/KItemPicture.h"
+#include "ui/KLabel.h"
+#include "ui/KScrollBar.h"
 #include "ui/KRichEditorInput.h"
 
 namespace {
@@ -102,11 +106,12 @@ protected:
         attr->strIconName = KBasicString(u"ITEM.P001");
         m_pItems->m_arrpItemAttr[id] = std::move(attr);
     }
-    // The children of the write and gift windows, in layout order.
-    static void AddSendChildren(KWindowBase* window, bool kindLabel) {
+    // The children of the write and gift windows, in layout order (the old
+    // write window's title is a plain edit).
+    static void AddSendChildren(KWindowBase* window, bool kindLabel, bool plainTitle = false) {
         for (int i = 0; i < 4; ++i) window->AddClientWindow(u"KButton", 0, 0, 40, 20, 0, 1);
         window->AddClientWindow(u"KEdit", 0, 0, 200, 18, 0, 1);
-        window->AddClientWindow(u"KRichEditorInput", 0, 0, 300, 18, 0, 1);
+        window->AddClientWindow(plainTitle ? u"KEdit" : u"KRichEditorInput", 0, 0, 300, 18, 0, 1);
         window->AddClientWindow(u"KOrvanPopupEdit", 0, 0, 100, 18, 0, 1);
         window->AddClientWindow(u"KRichEditorInput", 0, 0, 400, 200, 0, 1);
         window->AddClientWindow(u"KScrollBar", 0, 0, 16, 200, 0, 1);
@@ -724,4 +729,170 @@ TEST_F(MailWindowsTest, AnEntryThatNeverArrivedAndAnUnknownItemAreLogLines) {
     EXPECT_TRUE(line->BuildTip(1));
     EXPECT_TRUE(line->BuildTip(2));
     EXPECT_FALSE(line->BuildTip(3));
+}
+
+TEST_F(MailWindowsTest, TheOldWriteWindowTakesAPlainTitleAndTwelveRows) {
+    auto* old = Make<KOrvanWriteMailDlg>(u"KOrvanWriteMailDlg");
+    AddSendChildren(old, true, true);
+    old->InitWindow();
+    EXPECT_EQ(old->GetDialogKind(), 1798);
+    ASSERT_NE(old->m_pSubjectEdit, nullptr);
+    EXPECT_EQ(old->m_pSubjectREdit, nullptr);
+    ASSERT_NE(old->m_pScrollBar, nullptr);
+    EXPECT_EQ(old->m_pScrollBar->m_nViewRange, 12);
+    EXPECT_EQ(m_pWrite->m_pScrollBar->m_nViewRange, 11);
+    EXPECT_EQ(old->m_pKindLabel->m_nLabelWidth, 425);
+    EXPECT_NE(m_pWrite->m_pKindLabel->m_nLabelWidth, 425);
+    struct SCase {
+        int slots;
+        const char16_t* old;
+        const char16_t* latest;
+    };
+    for (const SCase& c : {SCase{6, u"NMAIL.MAIL003CN", u"NMAIL02.MAIL003CN"}, SCase{1, u"NMAIL.MAIL003", u"NMAIL02.MAIL003"}}) {
+        SCOPED_TRACE(c.slots);
+        Switches().Set(FO_ENABLECHINAMAILUI, c.slots == 6);
+        old->InitWindow();
+        m_pWrite->InitWindow();
+        EXPECT_EQ(old->Background(), c.old);
+        EXPECT_EQ(m_pWrite->Background(), c.latest);
+    }
+    Switches().Set(FO_ENABLECHINAMAILUI, 1);
+    old->InitWindow();
+
+    // A reply fills the plain title; the mail goes out with it and the old
+    // window shows its own mail box (1799), not the new one.
+    SUIMAILCONTENT reply;
+    reply.byFlags = 0x04;
+    reply.strSecondName = KBasicString(u"Ann");
+    reply.strSubject = KBasicString(u"Re: Hi");
+    old->UpdateData(reply);
+    EXPECT_EQ(old->m_pSubjectEdit->GetWindowText(), u"Re: Hi");
+    old->ShowWindow(eShow_Show, 0);
+    Sent().Clear();
+    ASSERT_EQ(old->OnSendMail(), 0);
+    ASSERT_EQ(Sends().size(), 1u);
+    EXPECT_EQ(Sends()[0].payload[0], 6);
+    EXPECT_EQ(Sends()[0].payload[200], 4);
+    EXPECT_TRUE(old->IsHidden());
+    EXPECT_TRUE(m_pBox->IsHidden());
+    // A title of 81 is refused with the old window's own line.
+    old->m_pSubjectEdit->SetWindowText(KBasicString(std::u16string(81, u'a')), 0);
+    Sent().Clear();
+    EXPECT_EQ(old->OnSendMail(), 1);
+    EXPECT_TRUE(Sends().empty());
+    old->ClearData();
+    EXPECT_TRUE(old->m_pSubjectEdit->GetWindowText().IsEmpty());
+}
+
+TEST_F(MailWindowsTest, ALongItemNameBecomesTheOldTitleButNotTheNewOne) {
+    Switches().Set(FO_ENABLEMAILSAVEPATH, 1);
+    const std::u16string name(80, u'n');
+    AddItem(kMwSword, 0, 0, name.c_str());
+    m_Player.GetItemAreaMain()->PutItem(3, kMwSword, 1);
+    auto* old = Make<KOrvanWriteMailDlg>(u"KOrvanWriteMailDlg");
+    AddSendChildren(old, true, true);
+    old->InitWindow();
+    for (KOrvanWriteMailDlg* window : {old, static_cast<KOrvanWriteMailDlg*>(m_pWrite)}) {
+        const bool isOld = window == old;
+        SCOPED_TRACE(isOld);
+        window->ClearData();
+        window->SetMailFlag(2);
+        ASSERT_TRUE(window->AttachItem(0, kMwSword, 3));
+        window->m_pReceiverEdit->SetWindowText(KBasicString(u"Ann"), 0);
+        if (window->m_pREditContent) window->m_pREditContent->ClearContent();
+        Sent().Clear();
+        // The old window writes the name in without a length test; the new
+        // one refuses a default title counted at 80.
+        EXPECT_EQ(window->OnSendMail(), isOld ? 0 : 1);
+        EXPECT_EQ(Sends().size(), isOld ? 1u : 0u);
+        if (isOld) EXPECT_EQ(window->Title(), KBasicString(std::u16string_view(name)));
+    }
+}
+
+TEST_F(MailWindowsTest, OnlyTheOldFamilysPickerTurnGoesToTheOldWindow) {
+    auto* old = Make<KOrvanWriteMailDlg>(u"KOrvanWriteMailDlg");
+    AddSendChildren(old, true, true);
+    old->InitWindow();
+    auto* picker = Make<KOrvanSocialMemberSelectDlg>(u"KOrvanSocialMemberSelectDlg");
+    picker->AddClientWindow(u"KFriendSelectPage", 0, 0, 300, 300, 0, 1);
+    picker->AddClientWindow(u"KGuildSelectPage", 0, 0, 300, 300, 0, 1);
+    picker->InitWindow();
+    for (int newMail : {1, 0}) {
+        SCOPED_TRACE(newMail);
+        Switches().Set(FO_ENABLENEWMAILUI, newMail);
+        picker->SetRequestDlgKind(1798);
+        EXPECT_EQ(picker->DeliverName(KBasicString(u"Cid")), newMail == 0);
+        EXPECT_EQ(old->m_pReceiverEdit->GetWindowText().IsEmpty(), newMail == 1);
+    }
+}
+
+TEST_F(MailWindowsTest, ALoanIsGivenBackOnlyWhileTheBackpackStillLendsTheSlotsCount) {
+    auto* backpack = Make<KOrvanBackpackMainDlg>(u"KOrvanBackpackMainDlg");
+    m_Player.GetItemAreaMain()->PutItem(30, kMwPotion, 5);
+    struct SCase {
+        const char* what;
+        int slots;
+        int extraLent;  // lent to the slot besides the mail's count
+        int lentAfter;
+    };
+    const SCase cases[] = {
+        {"six slots, the mail's count alone", 6, 0, 0},
+        {"six slots, another loan on the stack", 6, 2, 7},
+        {"one slot: the backpack item's count", 1, 2, 2},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        Switches().Set(FO_ENABLECHINAMAILUI, c.slots == 6);
+        m_pWrite->InitWindow();
+        backpack->ClearDragCount();
+        m_pWrite->ClearData();
+        m_pWrite->SetMailFlag(2);
+        ASSERT_TRUE(m_pWrite->AttachItem(0, kMwPotion, 30));
+        EXPECT_EQ(backpack->GetDragCount(kMwPotion, 30), 5);
+        if (c.extraLent) backpack->SetDragCount(kMwPotion, 30, c.extraLent);
+        EXPECT_TRUE(m_pWrite->DetachItem(0));
+        EXPECT_EQ(m_pWrite->m_aSlot[0].itemId, 0u);
+        EXPECT_EQ(backpack->GetDragCount(kMwPotion, 30), c.lentAfter);
+    }
+    Switches().Set(FO_ENABLECHINAMAILUI, 1);
+}
+
+TEST_F(MailWindowsTest, TheSlotsTipNamesWhereTheItemIsWhileDebugOutputIsOn) {
+    m_Player.GetItemAreaMain()->PutItem(30, kMwPotion, 5);
+    m_pItems->m_arrpItemAttr[kMwPotion]->wClassify = 200;  // an item with a plain tip
+    m_pWrite->ClearData();
+    m_pWrite->SetMailFlag(2);
+    ASSERT_TRUE(m_pWrite->AttachItem(2, kMwPotion, 30));
+    SUIMAILCONTENT again;
+    again.byFlags = 0x42;
+    again.strSecondName = KBasicString(u"Ann");
+    struct SCase {
+        const char* what;
+        bool debug;
+        bool resend;
+        const char* line;
+    };
+    const SCase cases[] = {
+        {"a backpack item", true, false, "(揹包位置=30, nIndex=2)"},
+        {"a backpack item, debug off", false, false, nullptr},
+        {"a mail's copy", true, true, "(Mail Attached Item)"},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        ValueScope<int32_t> debug(DebugMessageLevel, c.debug ? kDebugMessageLevelOn : kDebugMessageLevelOff);
+        if (c.resend) {
+            CCompItemData copy;
+            copy.SetItemID(kMwPotion);
+            copy.SetCount(3);
+            m_pWrite->m_byFlags = 0x42;
+            m_pWrite->m_aCopy[2] = copy;
+        }
+        KFormattedTextData* tip = nullptr;
+        ASSERT_EQ(m_pWrite->QueryTipData(m_pWrite->m_apIcon[2], &tip, nullptr, nullptr, 0), 0);
+        ASSERT_NE(tip, nullptr);
+        const std::string dump = TipDump::Dump(*tip);
+        EXPECT_EQ(dump.find("(揹包位置") != std::string::npos, c.line && !c.resend) << dump;
+        EXPECT_EQ(dump.find("(Mail Attached Item)") != std::string::npos, c.resend) << dump;
+        if (c.line) EXPECT_NE(dump.find(c.line), std::string::npos) << dump;
+    }
 }
