@@ -586,12 +586,16 @@ public:
     // "..\RiriData\ClientSide1\Furniture\<id>[_<level>].ft": the
     // territory level is added for wallpapers (category 0) only.
     static KBasicString FurnitureResPath(uint16_t furnitureId, uint8_t category, int32_t territoryLevel);
-    // Parses a resource file: 0, or -1 (logged) for a kind other than 1 and
-    // 4, a count or length past the file, a name over 19 units or a file
+    // Parses a resource file: 0; kOtherFurnitureResKind (logged) for a kind
+    // other than 1 and 4, with the header and footprint read; -1 (logged)
+    // for a count or length past the file, a name over 19 units or a file
     // that ends early. 'out' is only complete on 0.
+    static constexpr int kOtherFurnitureResKind = -2;
     static int ParseFurnitureRes(const uint8_t* bytes, size_t size, SFurnitureRes& out);
-    // The resource of a furniture, read on first use and kept with its row;
-    // a file that does not load is not kept, so a later call reads it again.
+    // The resource of a furniture, read on first use and kept with its row
+    // (-1 the first time for a file of another kind, whose header and
+    // footprint are kept all the same); a file that does not load otherwise
+    // is not kept, so a later call reads it again.
     int GetFurnitureRes(uint32_t furnitureId, SFurnitureRes*& out);
     int32_t TerritoryLevel() const { return m_pGuildInfo ? m_pGuildInfo->m_byTerritoryLevel : 0; }
     // 0 with the record at an index of UI list 0..9; -1 otherwise.
