@@ -1,12 +1,14 @@
 #pragma once
 // Drawing a top-level dialog through its cache with more than its back
-// picture: what a window draws into the cache besides it.
+// picture: what a window draws into the cache besides it, and the frame
+// strip of the small boards.
 #include <cstdint>
 
 #include "core/KColor.h"
 #include "render/KRenderInterface.h"
 #include "resources/KTexture.h"
 #include "ui/KDialogBase.h"
+#include "ui/KSpellTileFun.h"
 
 namespace DialogCache {
 
@@ -38,6 +40,17 @@ void RenderCached(KDialogBase& dlg, const KPoint& origin, int32_t mode, Extra ex
                            kTileBlendPremultiplied);
         dlg.RenderChilds(abs, mode);
     }
+}
+
+// The frame strip of a small board: the dialog's own picture repeated over
+// kStripWidth x kStripHeight at (kStripX, 0) of the cache being built.
+inline constexpr int32_t kStripX = 16, kStripWidth = 120, kStripHeight = 19;
+inline void DrawFrameStrip(KDialogBase& dlg, const KColor& colour) {
+    const SCutPicData* pic = dlg.m_pSpellTile ? dlg.m_pSpellTile->AccessCutPic() : nullptr;
+    if (!pic || pic->m_strPicName.IsEmpty()) return;
+    KSpellTileFun::DrawSpellTile(pic->m_strPicName, pic->m_fSrcX, pic->m_fSrcY, pic->m_fSrcWidth, pic->m_fSrcHeight,
+                                 float(kStripX), 0.0f, float(kStripWidth), float(kStripHeight), pic->m_fBorderX,
+                                 pic->m_fBorderY, 1.0f, 1.0f, 0, colour, 1, -1, 1);
 }
 
 }  // namespace DialogCache

@@ -80,13 +80,7 @@ void KOrvanBulletinHistoryDlg::Destroy() {
 void KOrvanBulletinHistoryDlg::RenderWindow(const KPoint& origin, int32_t mode) {
     K_GUARD_BEGIN
     DialogCache::RenderCached(*this, origin, mode, [this](KRenderInterface*, const KColor& white) {
-        // The strip repeats the window's picture over its own small place.
-        if (const SCutPicData* pic = m_pSpellTile ? m_pSpellTile->AccessCutPic() : nullptr;
-            pic && !pic->m_strPicName.IsEmpty())
-            KSpellTileFun::DrawSpellTile(pic->m_strPicName, pic->m_fSrcX, pic->m_fSrcY, pic->m_fSrcWidth,
-                                         pic->m_fSrcHeight, float(kStripX), 0.0f, float(kStripWidth),
-                                         float(kStripHeight), pic->m_fBorderX, pic->m_fBorderY, 1.0f, 1.0f, 0, white, 1,
-                                         -1, 1);
+        DialogCache::DrawFrameStrip(*this, white);
         if (m_pBack) {
             KColor colour = white;
             m_pBack->DrawCacheBackPic(0, 0.0f, 0.0f, 1.0f, 1.0f, 0, &colour, 1, -1, 1);

@@ -4,6 +4,8 @@
 // button, and the top panel's button toggling it.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <string>
 #include <vector>
 
@@ -186,15 +188,18 @@ TEST_F(BulletinHistoryWindowTest, TheCacheHoldsTheFrameStripAndTheTopPartsPictur
     history->ShowWindow(eShow_Show, 0);
     EngineTestRenderer renderer;
     history->RenderWindow(KPoint{0, 0}, 0);
-    bool strip = false, top = false;
+    bool starts = false, ends = false;
+    bool top = false;
     for (const auto& call : renderer.Calls("DrawTileName")) {
         // Drawn into the cache: window-relative places.
-        if (call.text == u"NBULLETIN.BACK" && call.args[2] >= 16 && call.args[2] < 136 && call.args[3] == 0 &&
-            call.args[2] + call.args[4] <= 136 && call.args[5] == 19)
-            strip = true;
+        if (call.text == u"NBULLETIN.BACK" && call.args[2] >= 16 && call.args[3] == 0 &&
+            call.args[2] + call.args[4] * call.args[6] <= 136.001 && call.args[5] == 19) {
+            starts = starts || call.args[2] == 16;
+            ends = ends || std::abs(call.args[2] + call.args[4] * call.args[6] - 136) < 0.01;
+        }
         if (call.args[2] == 0 && call.args[3] == 0 && call.args[4] == 400 && call.args[5] == 30) top = true;
     }
-    EXPECT_TRUE(strip);
+    EXPECT_TRUE(starts && ends) << "the strip, 120 x 19 at (16, 0)";
     EXPECT_TRUE(top);
 }
 

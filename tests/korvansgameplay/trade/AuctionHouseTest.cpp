@@ -4,6 +4,8 @@
 // notice board's clearing, with the bytes every request sends.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <algorithm>
 #include <cstring>
 #include <memory>
@@ -12,10 +14,12 @@
 
 #include "AuctionWorld.h"
 #include "EngineTestRenderer.h"
+#include "ui/KSpellTileFun.h"
 #include "GameTestFixture.h"
 #include "GameTextTablesTestSupport.h"
 #include "KLogCapture.h"
 #include "ValueScope.h"
+#include "base/GuardKeyWindowHooks.h"
 #include "WindowTestSupport.h"
 #include "base/StringInfoManager.h"
 #include "base/SysFunctionManager.h"
@@ -323,10 +327,16 @@ TEST_F(AuctionHouseTest, TheServerOpensTheHouseASearchGoesOutAndEscapeAsksToClos
     EXPECT_EQ(Sent().Sent()[0].payload.size() + 4, 12u);
     EXPECT_FALSE(m_pHouse->IsHidden());
 
-    // Notify 4 ends the session: hidden, the auctioneer and own pages gone.
+    // Notify 4 ends the session: hidden, the auctioneer and own pages gone;
+    // the guard-key window is brought up to date again.
+    static int s_nGuardKeyUpdates = 0;
+    s_nGuardKeyUpdates = 0;
+    ValueScope<void (*)()> guardKey(SGuardKeyWindowHooks::s_pfnUpdateUI, +[] { ++s_nGuardKeyUpdates; });
     ASSERT_EQ(Dispatch58(eAuctionCmd_BidItemPage, PageMessage<SAuctionBidEntry>(1, 0, 1, {BidEntry(3, 9)})), 0);
+    EXPECT_EQ(s_nGuardKeyUpdates, 0);
     ASSERT_EQ(Dispatch58(eAuctionCmd_Notify, SAuctionNotifyCode{4}), 0);
     EXPECT_TRUE(m_pHouse->IsHidden());
+    EXPECT_EQ(s_nGuardKeyUpdates, 1);
     EXPECT_EQ(m_pManager->m_n64NpcID, 0u);
     EXPECT_EQ(m_pManager->GetBidItemCount(), 0);
     EXPECT_EQ(m_pManager->m_nAuctionCount, 3);  // counters stay
@@ -893,8 +903,8 @@ TEST_F(AuctionHouseTest, TheBoardClearsAfterItsQuestionAndPagesWithinItsCount) {
                                                             Request(0, SAuctionClearNoticesRequest{})}));
 }
 
-// The board draws its cached background, and between two notices of a page
-// the separator line; the title window is part of the background, not drawn
+// The board draws its cached background with its frame strip, and between
+// two notices of a page the separator line; the title window is part of the background, not drawn
 // as a child.
 TEST_F(AuctionHouseTest, TheBoardDrawsTheSeparatorBetweenTwoNotices) {
     EngineTestRenderer renderer;
@@ -906,8 +916,27 @@ TEST_F(AuctionHouseTest, TheBoardDrawsTheSeparatorBetweenTwoNotices) {
         board->AddClientWindow(kind, 0, 0, 100, 40, 0, 1);
     board->InitWindow();
     EXPECT_TRUE(board->m_vecChild[0]->IsHidden());
+    ASSERT_NE(board->m_pSpellTile, nullptr);
+    SCutPicData* back = board->m_pSpellTile->CutPicSetName(0, KBasicString(u"NAUCTION.BOARD"));
+    ASSERT_NE(back, nullptr);
+    back->m_fSrcWidth = 64.0f;
+    back->m_fSrcHeight = 19.0f;
     board->MoveTo(40, 30, 0);
     board->ShowWindow(eShow_Show, 0);
+    // The cache takes the frame strip: the board's picture over 120 x 19 at
+    // (16, 0).
+    {
+        renderer.ClearCalls();
+        board->RenderWindow(KPoint{0, 0}, 0);
+        bool starts = false, ends = false;
+        for (const auto& call : renderer.Calls("DrawTileName"))
+            if (call.text == u"NAUCTION.BOARD" && call.args[3] == 0 && call.args[5] == 19 && call.args[2] >= 16 &&
+                call.args[2] + call.args[4] * call.args[6] <= 136.001) {
+                starts = starts || call.args[2] == 16;
+                ends = ends || std::abs(call.args[2] + call.args[4] * call.args[6] - 136) < 0.01;
+            }
+        EXPECT_TRUE(starts && ends) << "the strip, 120 x 19 at (16, 0)";
+    }
     auto separators = [&] {
         std::vector<std::vector<double>> out;
         for (const auto& call : renderer.Calls("DrawTileName"))
