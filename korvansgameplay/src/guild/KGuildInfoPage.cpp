@@ -23,6 +23,7 @@
 #include "items/ItemManager.h"
 #include "pawn/KPlayerBase.h"
 #include "render/KRenderInterface.h"
+#include "ui/KSpellTileFun.h"
 #include "ui/KButtonBase.h"
 #include "ui/KItemPicture.h"
 #include "ui/KLayoutReader.h"
@@ -897,8 +898,17 @@ void KGuildLevUpPage_CN::CapitalLines(KVector<KBasicString>& out) const {
 
 void KGuildLevUpPage_CN::RenderWindow(const KPoint& origin, int32_t mode) {
     if (m_bHidden) return;
+    // The back picture (in the cache pass, without the key focus) over the
+    // page less 30 pixels of height, then the capital, then the children.
+    if (mode == 1 && KWindowManager::GetFocus() != this && m_pSpellTile && m_pSpellTile->Count() > 0)
+        m_pSpellTile->DrawSpellTile(float(origin.x + m_nX), float(origin.y + m_nY), float(m_nWidth),
+                                    float(std::max(0, m_nHeight - 30)), 1.0f, 1.0f, 0,
+                                    KColor{GetAlphaLevel(0), 255, 255, 255}, 1, -1, 1);
+    ShowGuildCapitalAssets(origin.x + m_nX + 226, origin.y + m_nY + 61);
     KPropertyPageBase::RenderWindow(origin, mode);
-    const int32_t x = origin.x + m_nX + 226, y = origin.y + m_nY + 61;
+}
+
+void KGuildLevUpPage_CN::ShowGuildCapitalAssets(int32_t x, int32_t y) {
     KVector<KBasicString> lines;
     CapitalLines(lines);
     static constexpr int32_t kOffsets[7] = {0, 30, 60, 90, 297, 327, 357};

@@ -208,14 +208,22 @@ void KOrvanStallBuyDlg::UpdateStallBuyDlg(KPlayerBase* holder) {
     UpdateRenderString();
     RefreshPopupEdit();
     RefreshButtonState();
-    // The items' extension data (one request per item).
-    if (CItemManager::Exists())
-        for (int32_t i = 0; i < holder->m_vecStallItem.Count(); ++i) {
-            SStallItem* entry = nullptr;
-            if (holder->GetStallListItem(i, &entry) == 0)
-                CItemManager::C2SGetItemExtension(3, 0, int32_t(uint32_t(m_qwHolderID)), int32_t(uint32_t(m_qwHolderID >> 32)), entry->bySlot);
-        }
+    QueryOtherStallItemExt();
     K_GUARD_END(u"KOrvanStallBuyDlg::UpdateStallBuyDlg")
+}
+
+void KOrvanStallBuyDlg::QueryOtherStallItemExt() {
+    K_GUARD_BEGIN
+    KPlayerBase* holder = QueryStallHolder();
+    if (!holder || !CItemManager::Exists()) return;
+    // The items' extension data (one request per item).
+    for (int32_t i = 0; i < holder->m_vecStallItem.Count(); ++i) {
+        SStallItem* entry = nullptr;
+        if (holder->GetStallListItem(i, &entry) == 0)
+            CItemManager::C2SGetItemExtension(3, 0, int32_t(uint32_t(m_qwHolderID)), int32_t(uint32_t(m_qwHolderID >> 32)),
+                                              entry->bySlot);
+    }
+    K_GUARD_END(u"KOrvanStallBuyDlg::QueryOtherStallItemExt")
 }
 
 void KOrvanStallBuyDlg::SetClearStallBuyDlg() {

@@ -4,6 +4,7 @@
 // information page's lines.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -29,6 +30,7 @@
 #include "guild/KOrvanGuildInputItemDlg.h"
 #include "ui/KOrvanPopupEdit.h"
 #include "ui/KRichEditor.h"
+#include "ui/KSpellTileFun.h"
 
 namespace guild_info_page_test {
 
@@ -504,6 +506,30 @@ TEST_F(GuildInfoPageTest, TheOwnOfferedItemsTipsCarryTheirCount) {
     EXPECT_EQ(answer, 1);
     runs(6, &answer);
     EXPECT_EQ(answer, 1);
+}
+
+
+// The level-up page draws its back picture over its rectangle less 30
+// pixels of height in the cache pass, and its capital lines from
+// (226, 61), 30 pixels apart, the own lines from 297 below.
+TEST_F(GuildInfoPageTest, TheLevelUpPageDrawsItsBackAndItsCapitalLines) {
+    KGuildLevUpPage_CN* page = LevUp();
+    ASSERT_NE(page->m_pSpellTile, nullptr);
+    SCutPicData* back = page->m_pSpellTile->CutPicSetName(0, KBasicString(u"NGUILD.LEVUP"));
+    ASSERT_NE(back, nullptr);
+    back->m_fSrcWidth = 64.0f;
+    back->m_fSrcHeight = 64.0f;
+    page->ShowWindow(eShow_Show, 0);
+    EngineTestRenderer renderer;
+    page->RenderWindow(KPoint{0, 0}, 1);
+    double bottom = 0;
+    for (const auto& call : renderer.Calls("DrawTileName"))
+        if (call.text == u"NGUILD.LEVUP") bottom = std::max(bottom, call.args[3] + call.args[5] * call.args[7]);
+    EXPECT_NEAR(bottom, 470.0, 0.01);
+    std::vector<double> rows;
+    for (const auto& call : renderer.Calls("DrawText"))
+        if (call.args[0] == 226) rows.push_back(call.args[1]);
+    EXPECT_EQ(rows, (std::vector<double>{61, 91, 121, 151, 358, 388, 418}));
 }
 
 }  // namespace guild_info_page_test
