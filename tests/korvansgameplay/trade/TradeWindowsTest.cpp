@@ -38,7 +38,9 @@
 #include "ui/KLabel.h"
 #include "ui/KOrvanCalculateDlg.h"
 #include "ui/KOrvanPopupEdit.h"
+#include "ui/KRichEditor.h"
 #include "ui/KScrollBar.h"
+#include "ui/KSpellTileFun.h"
 
 namespace {
 
@@ -758,4 +760,64 @@ TEST_F(TradeWindowsTest, AStallLinesNameReachesTheLinesItsLabelDraws) {
     // The object system deletes it (a delete here would leave its table a
     // freed entry).
     line->Destroy();
+}
+
+// The exchange's information text goes into its rich editor (child 24),
+// the repeat line green or red; its scroll bar (26) ranges over the lines
+// past nine and follows command 13; the frames (27 usable, 28 not) are
+// drawn into the background 2 pixels up and left of each slot.
+TEST_F(TradeWindowsTest, TheExchangeWritesItsInformationScrollsItAndFramesItsSlots) {
+    auto* exchange = static_cast<KOrvanExchangeDlg*>(UI().Manager()->CreateKDialog(u"KOrvanExchangeDlg", 0, 0, 400, 400, 5, 1, 1));
+    for (int32_t i = 0; i < 29; ++i) {
+        const char16_t* kind = u"KWindowBase";
+        if (i == 3 || i == 5) kind = u"KComboBox";
+        if ((i >= 6 && i <= 15) || (i >= 19 && i <= 23)) kind = u"KItemPicture";
+        if (i == 16) kind = u"KButton";
+        if (i == 24) kind = u"KRichEditor";
+        if (i == 26) kind = u"KScrollBar";
+        const int32_t x = i >= 6 && i <= 15 ? 20 + 40 * (i - 6) : 0;
+        const bool tall = i == 24 || i == 26;
+        KWindowBase* child = exchange->AddClientWindow(kind, x, tall ? 150 : 100, tall ? 200 : 36, tall ? 144 : 36, 0, 1);
+        if (i == 27 || i == 28) {
+            ASSERT_NE(child->m_pSpellTile, nullptr);
+            SCutPicData* pic = child->m_pSpellTile->CutPicSetName(0, KBasicString(i == 27 ? u"FRAME.USE" : u"FRAME.OFF"));
+            ASSERT_NE(pic, nullptr);
+            pic->m_fSrcWidth = 36.0f;
+            pic->m_fSrcHeight = 36.0f;
+        }
+    }
+    exchange->InitWindow();
+    ASSERT_NE(exchange->m_pInfoText, nullptr);
+    ASSERT_NE(exchange->m_pScrollBar, nullptr);
+    SEXCHANGEITEMATTR row;
+    row.unSerialID = 4;
+    row.unCompleteSize = 2;
+    row.bRepeatNeedItem = 0;
+    for (int32_t i = 0; i < 12; ++i) row.vecoNeedItem.push_back({int32_t(kStack), 1, 1});
+    std::vector<const SEXCHANGEITEMATTR*> list{&row};
+    exchange->ShowWindow(eShow_Show, 0);
+    exchange->SetLinkExchangeItemData(&list);
+    const int32_t lines = exchange->m_pInfoText->GetLineCount();
+    EXPECT_EQ(lines, 4 + 1 + 12);
+    EXPECT_EQ(exchange->m_pScrollBar->m_nRange, lines - 9);
+    EXPECT_EQ(exchange->m_pScrollBar->GetPosition(), 0);
+    // Command 13 moves it a line: down for a negative value, up for a
+    // positive one, within the range.
+    exchange->OnCommand(KOrvanExchangeDlg::kScrollTextEvent, -1);
+    EXPECT_EQ(exchange->m_pScrollBar->GetPosition(), 1);
+    EXPECT_EQ(exchange->m_pInfoText->m_wCurrentPos, 1);
+    exchange->OnCommand(KOrvanExchangeDlg::kScrollTextEvent, 1);
+    exchange->OnCommand(KOrvanExchangeDlg::kScrollTextEvent, 1);
+    EXPECT_EQ(exchange->m_pScrollBar->GetPosition(), 0);
+    // The frames: the two slots in use take the usable one at (18, 98).
+    EngineTestRenderer renderer;
+    exchange->RenderWindow(KPoint{0, 0}, 0);
+    std::vector<std::pair<std::u16string, double>> frames;
+    for (const auto& call : renderer.Calls("DrawTileName"))
+        if (call.text == u"FRAME.USE" || call.text == u"FRAME.OFF") frames.push_back({call.text, call.args[2]});
+    ASSERT_GE(frames.size(), 10u);
+    EXPECT_EQ(frames[0], (std::pair<std::u16string, double>{u"FRAME.USE", 18}));
+    EXPECT_EQ(frames[1], (std::pair<std::u16string, double>{u"FRAME.USE", 58}));
+    EXPECT_EQ(frames[2], (std::pair<std::u16string, double>{u"FRAME.OFF", 98}));
+    exchange->ShowWindow(eShow_Hide, 0);
 }
