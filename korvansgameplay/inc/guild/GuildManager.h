@@ -418,6 +418,9 @@ public:
     // Puts the point 4 units inside the wall of the record's side; 0 when
     // usable, -1 when refused.
     int32_t GetFurnitureWallPos(KFurnitureActor* actor, const SFurnitureInfo& record, KVector3& point) const;
+    // 1 when the actor, centred at the point, overlaps another placed wall
+    // item (category 4), else 0.
+    int32_t CheckWallFurnitureCollision(const KVector3& point, KFurnitureActor* actor) const;
     // Stores the changed record (id, condition, facing, stored flag, slot
     // and grid index) in the pending edit list.
     void OnEditFurnitureInfo(const SFurnitureInfo& record);

@@ -11,6 +11,7 @@
 #include "chat/KOrvanSocialDlg.h"
 #include "core/KException.h"
 #include "mail/MarriageManager.h"
+#include "ui/TipDialogKind.h"
 #include "ui/KButtonBase.h"
 #include "ui/KLabel.h"
 #include "ui/KRichEditor.h"
@@ -215,9 +216,7 @@ int KOrvanHusbandWifePage::QueryTipData(KWindowBase* hovered, KFormattedTextData
     if (startMode) *startMode = 3;
     if (direction) *direction = 0;
     m_TipData.ClearTipData();
-    if (hovered && CTipManager::Exists())
-        if (auto* root = dynamic_cast<KDialogBase*>(hovered->GetRootParentDialog()))
-            CTipManager::Instance()->m_nTipDialogKind = root->GetDialogKind();
+    NoteTipDialogKind(hovered);
     return 1;
     K_GUARD_END(u"KOrvanHusbandWifePage::QueryTipData")
 }

@@ -134,6 +134,8 @@ bool KOrvanSocialMemberSelectDlg::DeliverName(const KBasicString& name) {
 
 void KOrvanSocialMemberSelectDlg::RenderWindow(const KPoint& origin, int32_t mode) {
     if (m_bHidden) return;
+    // The page bottoms go into the cache with the window's own drawing.
+    if (mode == 1) m_PageManager.RenderButtomProcess(this);
     KDialogBase::RenderWindow(origin, mode);
 }
 
@@ -153,6 +155,26 @@ int KOrvanSocialMemberSelectDlg::OnRButtonDown(const KPoint& o, const KPoint& c)
 }
 int KOrvanSocialMemberSelectDlg::OnRButtonUp(const KPoint& o, const KPoint& c) {
     KDialogBase::OnRButtonUp(o, c);
+    return 1;
+}
+int KOrvanSocialMemberSelectDlg::OnLButtonClick(const KPoint& o, const KPoint& c) {
+    KDialogBase::OnLButtonClick(o, c);
+    return 1;
+}
+int KOrvanSocialMemberSelectDlg::OnRButtonClick(const KPoint& o, const KPoint& c) {
+    KDialogBase::OnRButtonClick(o, c);
+    return 1;
+}
+int KOrvanSocialMemberSelectDlg::OnLButtonDBClick(const KPoint& o, const KPoint& c) {
+    KDialogBase::OnLButtonDBClick(o, c);
+    return 1;
+}
+int KOrvanSocialMemberSelectDlg::OnRButtonDBClick(const KPoint& o, const KPoint& c) {
+    KDialogBase::OnRButtonDBClick(o, c);
+    return 1;
+}
+int KOrvanSocialMemberSelectDlg::OnMouseMove(const KPoint& o, const KPoint& c, int32_t dx, int32_t dy) {
+    KDialogBase::OnMouseMove(o, c, dx, dy);
     return 1;
 }
 int KOrvanSocialMemberSelectDlg::OnMouseWheel(int32_t delta) {

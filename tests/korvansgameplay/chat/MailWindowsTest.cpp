@@ -896,3 +896,23 @@ TEST_F(MailWindowsTest, TheSlotsTipNamesWhereTheItemIsWhileDebugOutputIsOn) {
         if (c.line) EXPECT_NE(dump.find(c.line), std::string::npos) << dump;
     }
 }
+
+// The picker takes every mouse and key event, so nothing under it (the
+// scene, the window that asked) receives one while it is up.
+TEST_F(MailWindowsTest, ThePickerTakesEveryMouseAndKeyEvent) {
+    auto* picker = Make<KOrvanSocialMemberSelectDlg>(u"KOrvanSocialMemberSelectDlg");
+    picker->InitWindow();
+    picker->ShowWindow(eShow_Show, 0);
+    const KPoint origin{0, 0}, cursor{5, 5};
+    EXPECT_EQ(picker->OnLButtonDown(origin, cursor), 1);
+    EXPECT_EQ(picker->OnLButtonUp(origin, cursor), 1);
+    EXPECT_EQ(picker->OnRButtonDown(origin, cursor), 1);
+    EXPECT_EQ(picker->OnRButtonUp(origin, cursor), 1);
+    EXPECT_EQ(picker->OnLButtonClick(origin, cursor), 1);
+    EXPECT_EQ(picker->OnRButtonClick(origin, cursor), 1);
+    EXPECT_EQ(picker->OnLButtonDBClick(origin, cursor), 1);
+    EXPECT_EQ(picker->OnRButtonDBClick(origin, cursor), 1);
+    EXPECT_EQ(picker->OnMouseMove(origin, cursor, 1, 1), 1);
+    EXPECT_EQ(picker->OnMouseWheel(-1), 1);
+    EXPECT_EQ(picker->OnKey(30), 1);
+}
