@@ -678,6 +678,11 @@ TEST_F(MailWindowsTest, TheSaveFolderIsTestedAndStored) {
     EXPECT_EQ(stored, KBasicString(std::u16string_view(path)));
     EXPECT_TRUE(dialog->IsHidden());
     EXPECT_EQ(KOrvanMailSavePathDlg::StoredFolder(), KBasicString(std::u16string_view(path)));
+    // The edit is plain text: a typed path keeps the "\T" of its folder
+    // names, which would otherwise start a text code.
+    dialog->m_pPathEdit->SetWindowText(KBasicString(), 0);
+    dialog->m_pPathEdit->OnChar(u"C:\\Temp\\Tales");
+    EXPECT_EQ(dialog->m_pPathEdit->GetWindowText(), u"C:\\Temp\\Tales");
 }
 
 TEST_F(MailWindowsTest, WindowsWithoutTheirChildrenAndBadDetailsDoNotBreak) {
