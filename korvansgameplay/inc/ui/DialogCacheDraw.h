@@ -9,6 +9,7 @@
 #include "resources/KTexture.h"
 #include "ui/KDialogBase.h"
 #include "ui/KSpellTileFun.h"
+#include "ui/KWindowManager.h"
 
 namespace DialogCache {
 
@@ -51,6 +52,17 @@ inline void DrawFrameStrip(KDialogBase& dlg, const KColor& colour) {
     KSpellTileFun::DrawSpellTile(pic->m_strPicName, pic->m_fSrcX, pic->m_fSrcY, pic->m_fSrcWidth, pic->m_fSrcHeight,
                                  float(kStripX), 0.0f, float(kStripWidth), float(kStripHeight), pic->m_fBorderX,
                                  pic->m_fBorderY, 1.0f, 1.0f, 0, colour, 1, -1, 1);
+}
+
+// A page's back picture in the cache pass (pass 1) while the page does not
+// hold the key focus: at its parent's place over the parent's width and
+// height, white with the page's alpha.
+inline void DrawPageBackOverParent(KWindowBase& page, const KPoint& origin, int32_t mode) {
+    if (mode != 1 || KWindowManager::GetFocus() == &page || !page.m_pSpellTile || page.m_pSpellTile->Count() <= 0) return;
+    const int32_t width = page.m_pParent ? page.m_pParent->m_nWidth : page.m_nWidth;
+    const int32_t height = page.m_pParent ? page.m_pParent->m_nHeight : page.m_nHeight;
+    page.m_pSpellTile->DrawSpellTile(float(origin.x), float(origin.y), float(width), float(height), 1.0f, 1.0f, 0,
+                                     KColor{page.GetAlphaLevel(0), 255, 255, 255}, 1, -1, 1);
 }
 
 }  // namespace DialogCache

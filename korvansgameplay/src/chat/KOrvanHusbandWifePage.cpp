@@ -11,6 +11,7 @@
 #include "chat/KOrvanSocialDlg.h"
 #include "core/KException.h"
 #include "mail/MarriageManager.h"
+#include "ui/DialogCacheDraw.h"
 #include "ui/TipDialogKind.h"
 #include "ui/KButtonBase.h"
 #include "ui/KLabel.h"
@@ -224,12 +225,7 @@ int KOrvanHusbandWifePage::QueryTipData(KWindowBase* hovered, KFormattedTextData
 void KOrvanHusbandWifePage::RenderWindow(const KPoint& origin, int32_t mode) {
     K_GUARD_BEGIN
     if (!PageOn() || m_bHidden) return;
-    if (mode == 0 && KWindowManager::GetFocus() != this && m_pSpellTile && m_pSpellTile->Count() > 0) {
-        const int32_t width = m_pParent ? m_pParent->m_nWidth : m_nWidth;
-        const int32_t height = m_pParent ? m_pParent->m_nHeight : m_nHeight;
-        m_pSpellTile->DrawSpellTile(float(origin.x + m_nX), float(origin.y + m_nY), float(width), float(height), 1.0f,
-                                    1.0f, 0, KColor{GetAlphaLevel(0), 255, 255, 255}, 1, -1, 1);
-    }
+    DialogCache::DrawPageBackOverParent(*this, origin, mode);
     KPropertyPageBase::RenderWindow(origin, mode);
     K_GUARD_END(u"KOrvanHusbandWifePage::RenderWindow")
 }

@@ -4,12 +4,14 @@
 // messages the page sends and the bad records it meets.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "../chat/SocialTestSupport.h"
+#include "EngineTestRenderer.h"
 #include "KLogCapture.h"
 #include "base/SysFunctionManager.h"
 #include "chat/KOrvanSocialDlg.h"
@@ -19,6 +21,7 @@
 #include "ui/KButtonBase.h"
 #include "ui/KComboBox.h"
 #include "ui/KLabel.h"
+#include "ui/KSpellTileFun.h"
 #include "world/MapManager.h"
 
 namespace {
@@ -344,6 +347,43 @@ TEST_F(GuildPageTest, AShortLayoutBindsWhatItGives) {
     page->OnDelMember();
     page->OnSecretTalk();
     EXPECT_EQ(page->m_nPage, 1);
+}
+
+// The page draws its back picture over the social window in the cache pass,
+// its caption, and while debug output is on the member count, the records
+// held and the player's guild id at its right edge, in the offline grey.
+TEST_F(GuildPageTest, ThePageDrawsItsBackOverTheWindowAndItsDebugLines) {
+    Members(3);
+    m_pGuild->m_pGuildInfo->m_apMembers[2].reset();
+    m_Player.m_qwGuildID = 77;
+    ASSERT_NE(m_pPage->m_pSpellTile, nullptr);
+    SCutPicData* back = m_pPage->m_pSpellTile->CutPicSetName(0, KBasicString(u"NGUILD.PAGE"));
+    ASSERT_NE(back, nullptr);
+    back->m_fSrcWidth = 64.0f;
+    back->m_fSrcHeight = 64.0f;
+    m_pSocial->ShowWindow(eShow_Show, 0);
+    m_pPage->ShowWindow(eShow_Show, 0);
+    EngineTestRenderer renderer;
+    m_pPage->RenderWindow(KPoint{0, 0}, 1);
+    double right = 0, bottom = 0;
+    for (const auto& call : renderer.Calls("DrawTileName"))
+        if (call.text == u"NGUILD.PAGE") {
+            right = std::max(right, call.args[2] + call.args[4] * call.args[6]);
+            bottom = std::max(bottom, call.args[3] + call.args[5] * call.args[7]);
+        }
+    EXPECT_NEAR(right, 460.0, 0.01) << "the social window's width";
+    EXPECT_NEAR(bottom, 500.0, 0.01);
+    auto debugLines = [&] {
+        std::vector<std::u16string> out;
+        for (const auto& call : renderer.Calls("DrawText"))
+            if (call.text.rfind(u"(Debug)", 0) == 0) out.push_back(call.text);
+        return out;
+    };
+    EXPECT_TRUE(debugLines().empty()) << "debug output off";
+    DebugLevel().Set(kDebugMessageLevelOn);
+    renderer.ClearCalls();
+    m_pPage->RenderWindow(KPoint{0, 0}, 0);
+    EXPECT_EQ(debugLines(), (std::vector<std::u16string>{u"(Debug)人數:3, 已讀取:2", u"(Debug)GuildID:77"}));
 }
 
 }  // namespace
