@@ -821,3 +821,38 @@ TEST_F(TradeWindowsTest, TheExchangeWritesItsInformationScrollsItAndFramesItsSlo
     EXPECT_EQ(frames[2], (std::pair<std::u16string, double>{u"FRAME.OFF", 98}));
     exchange->ShowWindow(eShow_Hide, 0);
 }
+
+// With debug output on the buy window writes the holder's id and one line
+// per entry holding an item, two to a row, right of the window.
+TEST_F(TradeWindowsTest, TheBuyWindowsDebugOverlayListsTheHoldersEntries) {
+    auto* buy = Dialog<KOrvanStallBuyDlg>(u"KOrvanStallBuyDlg",
+                                          {u"KWindowBase", u"KButtonBase", u"KButtonBase", u"KSubSellLine", u"KSubSellLine",
+                                           u"KSubSellLine", u"KOrvanPopupEdit", u"KScrollBarBase"});
+    for (int32_t place : {2, 9, 11}) m_pHolder->SetStallListItem(place, Entry(kStack, 4, 30, uint8_t(place)));
+    buy->UpdateStallBuyDlg(m_pHolder);
+    buy->ShowWindow(eShow_Show, 0);
+    EngineTestRenderer renderer;
+    auto overlay = [&] {
+        std::vector<std::pair<std::u16string, std::pair<double, double>>> out;
+        for (const auto& call : renderer.Calls("DrawText"))
+            if (call.text.rfind(u"Seller", 0) == 0 || call.text.rfind(u"(", 0) == 0)
+                out.push_back({call.text, {call.args[0] - buy->m_nX - buy->m_nWidth, call.args[1] - buy->m_nY}});
+        return out;
+    };
+    buy->RenderWindow(KPoint{0, 0}, 0);
+    EXPECT_TRUE(overlay().empty()) << "debug output off";
+    DebugLevel().Set(kDebugMessageLevelOn);
+    renderer.ClearCalls();
+    buy->RenderWindow(KPoint{0, 0}, 0);
+    const auto lines = overlay();
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[0].first.rfind(u"Seller UID=", 0), 0u);
+    EXPECT_EQ(lines[0].second, (std::pair<double, double>{0, -16}));
+    std::u16string item;
+    for (char c : std::to_string(kStack)) item.push_back(char16_t(c));
+    EXPECT_EQ(lines[1].first, u"(0)[2/20]" + item + u", 30, 4");
+    EXPECT_EQ(lines[1].second, (std::pair<double, double>{0, 0}));
+    EXPECT_EQ(lines[2].second, (std::pair<double, double>{200, 0}));
+    EXPECT_EQ(lines[3].first, u"(2)[11/20]" + item + u", 30, 4");
+    EXPECT_EQ(lines[3].second, (std::pair<double, double>{0, 16}));
+}
