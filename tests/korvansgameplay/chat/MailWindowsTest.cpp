@@ -16,6 +16,7 @@
 #include "files/KConfigTokenBase.h"
 #include "guild/GuildManager.h"
 #include "guild/KGuildPage.h"
+#include "EngineTestRenderer.h"
 #include "KLogCapture.h"
 #include "TipDumpTestSupport.h"
 #include "items/ItemAreaMain.h"
@@ -32,6 +33,7 @@
 #include "ui/KItemPicture.h"
 #include "ui/KLabel.h"
 #include "ui/KScrollBar.h"
+#include "ui/KSpellTileFun.h"
 #include "ui/KRichEditorInput.h"
 
 namespace {
@@ -921,3 +923,46 @@ TEST_F(MailWindowsTest, ThePickerTakesEveryMouseAndKeyEvent) {
     EXPECT_EQ(picker->OnMouseWheel(-1), 1);
     EXPECT_EQ(picker->OnKey(30), 1);
 }
+
+// The send-and-back page draws picture B, then picture A, under itself (not
+// as children), its texts, its children and, with debug output on, the
+// list's count and the return-marked mails at its right.
+TEST_F(MailWindowsTest, TheSentPageDrawsItsPicturesUnderItselfAndItsDebugCounts) {
+    const char16_t* names[2] = {u"NMAIL.PICA", u"NMAIL.PICB"};
+    for (const char16_t* name : names) {
+        KWindowBase* picture = m_pPage2->AddClientWindow(u"KWindowBase", 0, 0, 400, 500, 0, 1);
+        ASSERT_NE(picture->m_pSpellTile, nullptr);
+        SCutPicData* pic = picture->m_pSpellTile->CutPicSetName(0, KBasicString(name));
+        ASSERT_NE(pic, nullptr);
+        pic->m_fSrcWidth = 64.0f;
+        pic->m_fSrcHeight = 64.0f;
+    }
+    m_pPage2->InitWindow();
+    ASSERT_NE(m_pPage2->m_pPicB, nullptr);
+    EXPECT_TRUE(m_pPage2->m_pPicA->IsHidden()) << "not drawn as a child";
+    m_pBox->ShowWindow(eShow_Show, 0);
+    m_pBox->OnSwitchPage2();
+    ASSERT_FALSE(m_pPage2->IsHidden());
+    EngineTestRenderer renderer;
+    auto order = [&] {
+        std::vector<std::u16string> out;
+        for (const auto& call : renderer.Calls("DrawTileName"))
+            if (out.empty() || out.back() != call.text)
+                if (call.text == u"NMAIL.PICA" || call.text == u"NMAIL.PICB") out.push_back(call.text);
+        return out;
+    };
+    m_pPage2->RenderWindow(KPoint{0, 0}, 0);
+    EXPECT_EQ(order(), (std::vector<std::u16string>{u"NMAIL.PICB", u"NMAIL.PICA"}));
+    auto debug = [&] {
+        std::vector<std::u16string> out;
+        for (const auto& call : renderer.Calls("DrawText"))
+            if (call.text.rfind(u"(DEBUG)", 0) == 0) out.push_back(call.text);
+        return out;
+    };
+    EXPECT_TRUE(debug().empty());
+    DebugLevel().Set(kDebugMessageLevelOn);
+    renderer.ClearCalls();
+    m_pPage2->RenderWindow(KPoint{0, 0}, 0);
+    EXPECT_EQ(debug(), (std::vector<std::u16string>{u"(DEBUG) RealMailCount=0", u"(DEBUG) ReceiveRescissionCount=0"}));
+}
+
