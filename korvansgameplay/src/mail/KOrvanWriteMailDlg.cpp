@@ -509,11 +509,7 @@ int KOrvanWriteMailDlg::QueryTipData(KWindowBase* hovered, KFormattedTextData** 
         arg.byAreaIndex = slot.backpackIndex;
         arg.pItem = held;
         if (m_TipData.GenerateItemTipData(held->Head(), &arg, nullptr) != 0) return 1;
-        if (IsDebugOutputOn()) {
-            KBasicString line;
-            line.sprintf(u"(揹包位置=%d, nIndex=%d)", int(slot.backpackIndex), int(index));
-            m_TipData.AddNewLineTipString(line, TipColor(TipColors::kDebugGrey), 1, 0);
-        }
+        AddBackpackTipLine(m_TipData, slot.backpackIndex, index);
     }
     if (data) *data = &m_TipData;
     return 0;

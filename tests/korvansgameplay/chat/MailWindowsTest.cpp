@@ -966,3 +966,40 @@ TEST_F(MailWindowsTest, TheSentPageDrawsItsPicturesUnderItselfAndItsDebugCounts)
     EXPECT_EQ(debug(), (std::vector<std::u16string>{u"(DEBUG) RealMailCount=0", u"(DEBUG) ReceiveRescissionCount=0"}));
 }
 
+
+// The gift window's slot tip ends, while debug output is on, with where the
+// item lies in the backpack; the one-item layout names no slot.
+TEST_F(MailWindowsTest, TheGiftSlotsTipNamesTheBackpackPlaceWhileDebugOutputIsOn) {
+    m_pItems->m_arrpItemAttr[kMwPotion]->wClassify = 200;  // an item with a plain tip
+    m_Player.GetItemAreaMain()->PutItem(5, kMwPotion, 20);
+    struct SCase {
+        bool sixSlots;
+        bool debug;
+        const char* line;
+    };
+    const SCase cases[] = {
+        {true, true, "(揹包位置=5, nIndex=1)"},
+        {false, true, "(揹包位置=5)"},
+        {true, false, nullptr},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.line ? c.line : "debug off");
+        Switches().Set(FO_ENABLECHINAMAILUI, c.sixSlots);
+        auto* gift = Make<KOrvanGiveGiftMailDlg_NEW>(u"KOrvanGiveGiftMailDlg_NEW");
+        AddSendChildren(gift, false);
+        gift->InitWindow();
+        const int32_t slot = c.sixSlots ? 1 : 0;
+        gift->m_aSlot[slot].itemId = kMwPotion;
+        gift->m_aSlot[slot].backpackIndex = 5;
+        gift->m_aSlot[slot].count = 10;
+        ValueScope<int32_t> debug(DebugMessageLevel, c.debug ? kDebugMessageLevelOn : kDebugMessageLevelOff);
+        KFormattedTextData* tip = nullptr;
+        ASSERT_EQ(gift->QueryTipData(gift->m_apIcon[slot], &tip, nullptr, nullptr, slot), 0);
+        ASSERT_NE(tip, nullptr);
+        const std::string dump = TipDump::Dump(*tip);
+        EXPECT_EQ(dump.find("(揹包位置") != std::string::npos, c.line != nullptr) << dump;
+        if (c.line) EXPECT_NE(dump.find(c.line), std::string::npos) << dump;
+        UI().Manager()->DestroyKDialog(gift);
+    }
+    Switches().Set(FO_ENABLECHINAMAILUI, 1);
+}
