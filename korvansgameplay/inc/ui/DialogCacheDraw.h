@@ -2,6 +2,7 @@
 // Drawing a top-level dialog through its cache with more than its back
 // picture: what a window draws into the cache besides it, and the frame
 // strip of the small boards.
+#include <algorithm>
 #include <cstdint>
 
 #include "core/KColor.h"
@@ -55,14 +56,24 @@ inline void DrawFrameStrip(KDialogBase& dlg, const KColor& colour) {
 }
 
 // A page's back picture in the cache pass (pass 1) while the page does not
-// hold the key focus: at its parent's place over the parent's width and
-// height, white with the page's alpha.
-inline void DrawPageBackOverParent(KWindowBase& page, const KPoint& origin, int32_t mode) {
+// hold the key focus: over the rectangle given, white with the page's alpha.
+inline void DrawPageBack(KWindowBase& page, int32_t x, int32_t y, int32_t width, int32_t height, int32_t mode) {
     if (mode != 1 || KWindowManager::GetFocus() == &page || !page.m_pSpellTile || page.m_pSpellTile->Count() <= 0) return;
+    page.m_pSpellTile->DrawSpellTile(float(x), float(y), float(width), float(height), 1.0f, 1.0f, 0,
+                                     KColor{page.GetAlphaLevel(0), 255, 255, 255}, 1, -1, 1);
+}
+
+// The same at the parent's place over the parent's width and height.
+inline void DrawPageBackOverParent(KWindowBase& page, const KPoint& origin, int32_t mode) {
     const int32_t width = page.m_pParent ? page.m_pParent->m_nWidth : page.m_nWidth;
     const int32_t height = page.m_pParent ? page.m_pParent->m_nHeight : page.m_nHeight;
-    page.m_pSpellTile->DrawSpellTile(float(origin.x), float(origin.y), float(width), float(height), 1.0f, 1.0f, 0,
-                                     KColor{page.GetAlphaLevel(0), 255, 255, 255}, 1, -1, 1);
+    DrawPageBack(page, origin.x, origin.y, width, height, mode);
+}
+
+// The same over the page less 30 pixels of height (the pages whose foot
+// the window's own picture shows).
+inline void DrawPageBackShort(KWindowBase& page, const KPoint& origin, int32_t mode) {
+    DrawPageBack(page, origin.x + page.m_nX, origin.y + page.m_nY, page.m_nWidth, std::max(0, page.m_nHeight - 30), mode);
 }
 
 }  // namespace DialogCache

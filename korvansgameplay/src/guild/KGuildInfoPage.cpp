@@ -23,6 +23,7 @@
 #include "items/ItemManager.h"
 #include "pawn/KPlayerBase.h"
 #include "render/KRenderInterface.h"
+#include "ui/DialogCacheDraw.h"
 #include "ui/KSpellTileFun.h"
 #include "ui/KButtonBase.h"
 #include "ui/KItemPicture.h"
@@ -900,10 +901,7 @@ void KGuildLevUpPage_CN::RenderWindow(const KPoint& origin, int32_t mode) {
     if (m_bHidden) return;
     // The back picture (in the cache pass, without the key focus) over the
     // page less 30 pixels of height, then the capital, then the children.
-    if (mode == 1 && KWindowManager::GetFocus() != this && m_pSpellTile && m_pSpellTile->Count() > 0)
-        m_pSpellTile->DrawSpellTile(float(origin.x + m_nX), float(origin.y + m_nY), float(m_nWidth),
-                                    float(std::max(0, m_nHeight - 30)), 1.0f, 1.0f, 0,
-                                    KColor{GetAlphaLevel(0), 255, 255, 255}, 1, -1, 1);
+    DialogCache::DrawPageBackShort(*this, origin, mode);
     ShowGuildCapitalAssets(origin.x + m_nX + 226, origin.y + m_nY + 61);
     KPropertyPageBase::RenderWindow(origin, mode);
 }

@@ -5,6 +5,8 @@
 // manager's messages.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstdint>
 #include <cstring>
 #include <fstream>
@@ -14,6 +16,7 @@
 
 #include "../chat/SocialTestSupport.h"
 #include "EngineTestRenderer.h"
+#include "ui/KSpellTileFun.h"
 #include "KLogCapture.h"
 #include "activity/ActivityManager.h"
 #include "base/PopupCallbackData.h"
@@ -755,6 +758,26 @@ TEST_F(GuildSetupWindowTest, TwelveRecordsFillElevenEntriesOnTwoPages) {
     page->SetBattleHistoryItem(11, KBasicString(u"x"), {}, 1, 1, 1, 1, 1);
     page->SetBattleHistoryItem(-1, KBasicString(u"x"), {}, 1, 1, 1, 1, 1);
     EXPECT_TRUE(page->EntryText(11).IsEmpty());
+    // In the cache pass the page's picture covers it less 30 pixels of
+    // height, drawn before the entries.
+    ASSERT_NE(page->m_pSpellTile, nullptr);
+    SCutPicData* back = page->m_pSpellTile->CutPicSetName(0, KBasicString(u"NGUILD.BATTLE"));
+    ASSERT_NE(back, nullptr);
+    back->m_fSrcWidth = 64.0f;
+    back->m_fSrcHeight = 64.0f;
+    page->SetBattleHistoryItem(0, KBasicString(u"T"), KBasicString(u"N"), 1, 2, 3, 4, 1);
+    {
+        EngineTestRenderer renderer;
+        page->RenderWindow(KPoint{0, 0}, 1);
+        double bottom = 0;
+        for (const auto& call : renderer.Calls("DrawTileName"))
+            if (call.text == u"NGUILD.BATTLE") bottom = std::max(bottom, call.args[3] + call.args[5] * call.args[7]);
+        EXPECT_NEAR(bottom, double(page->m_nY + page->m_nHeight - 30), 0.01);
+        const std::vector<std::string> order = renderer.Sequence();
+        const auto firstText = std::find(order.begin(), order.end(), "DrawText");
+        const auto firstTile = std::find(order.begin(), order.end(), "DrawTileName");
+        EXPECT_LT(firstTile - order.begin(), firstText - order.begin());
+    }
     window->Destroy();
 }
 
