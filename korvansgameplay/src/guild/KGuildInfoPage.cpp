@@ -480,7 +480,7 @@ void KGuildInfoPage::ShowGuildLevInfo(int32_t x, int32_t y) {
 
 void KGuildInfoPage::RenderWindow(const KPoint& origin, int32_t mode) {
     if (m_bHidden) return;
-    KPropertyPageBase::RenderWindow(origin, mode);
+    DialogCache::DrawPageBackShort(*this, origin, mode);
     const int32_t px = origin.x + m_nX, py = origin.y + m_nY;
     if (CGuildManager* guild = InfoGuild(); guild && InfoMainPlayerInGuild() && guild->GetGuildLev() > 1)
         InfoDrawBadge(px + 378, py + 40);
@@ -491,6 +491,7 @@ void KGuildInfoPage::RenderWindow(const KPoint& origin, int32_t mode) {
     InfoDraw(x, y + 15, InfoDecimal(m_nAssetA));
     InfoDraw(x, y + 43, InfoDecimal(m_nGuildMoney), GetMoneyAmountDifferColor(int32_t(m_nGuildMoney)));
     InfoDraw(x, y + 71, InfoDecimal(m_nGuildBonus));
+    KPropertyPageBase::RenderWindow(origin, mode);
 }
 
 int KGuildInfoPage::QueryTipData(KWindowBase*, KFormattedTextData** data, int32_t* startMode, int32_t*,
@@ -825,9 +826,10 @@ void KGuildInfoPage_CN::OnScrollBarNotify(int32_t position, KWindowBase* sender)
 
 void KGuildInfoPage_CN::RenderWindow(const KPoint& origin, int32_t mode) {
     if (m_bHidden) return;
-    KPropertyPageBase::RenderWindow(origin, mode);
+    DialogCache::DrawPageBackShort(*this, origin, mode);
     // The new page shows the badge at any guild level.
     if (InfoMainPlayerInGuild()) InfoDrawBadge(origin.x + m_nX + 35, origin.y + m_nY + 34);
+    KPropertyPageBase::RenderWindow(origin, mode);
 }
 
 // ---- the level-up page ----

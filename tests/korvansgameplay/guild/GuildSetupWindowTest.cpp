@@ -852,4 +852,47 @@ TEST_F(GuildSetupWindowTest, ThePresidentPageShowsTheLevelPanelOfTheInformationP
     }
 }
 
+// Every page of both setup windows draws its back picture in the cache pass
+// over its rectangle less 30 pixels of height, before its texts and
+// children, and not while it holds the key focus.
+TEST_F(GuildSetupWindowTest, EveryPageDrawsItsBackLess30PixelsBeforeItsTexts) {
+    for (bool renewed : {false, true}) {
+        SCOPED_TRACE(renewed ? "new form" : "base form");
+        Switches().Set(FO_ENABLENEWGUILDSETUPUI, renewed ? 1 : 0);
+        KOrvanGuildSetupDlg* window = Build(renewed);
+        Show(window);
+        std::vector<KWindowBase*> pages = {window->InfoPage(), window->MemberPage(), window->PresidentPage(),
+                                           window->BattleHistoryPage()};
+        if (renewed) pages.push_back(window->LevUpPage());
+        for (KWindowBase* page : pages) {
+            ASSERT_NE(page, nullptr);
+            const std::u16string name(page->GetRuntimeClass()->m_pszClassName);
+            SCOPED_TRACE(std::string(name.begin(), name.end()));
+            ASSERT_NE(page->m_pSpellTile, nullptr);
+            SCutPicData* back = page->m_pSpellTile->CutPicSetName(0, KBasicString(u"NGUILD.PAGEBACK"));
+            ASSERT_NE(back, nullptr);
+            back->m_fSrcWidth = 64.0f;
+            back->m_fSrcHeight = 64.0f;
+            page->m_bHidden = 0;
+            EngineTestRenderer renderer;
+            page->RenderWindow(KPoint{0, 0}, 1);
+            double bottom = 0;
+            for (const auto& call : renderer.Calls("DrawTileName"))
+                if (call.text == u"NGUILD.PAGEBACK") bottom = std::max(bottom, call.args[3] + call.args[5] * call.args[7]);
+            EXPECT_NEAR(bottom, double(page->m_nY + page->m_nHeight - 30), 0.01);
+            const std::vector<std::string> order = renderer.Sequence();
+            const auto text = std::find(order.begin(), order.end(), "DrawText");
+            EXPECT_LT(std::find(order.begin(), order.end(), "DrawTileName") - order.begin(), text - order.begin());
+            // Holding the key focus: no back picture.
+            KWindowManager::Instance()->SetFocus(page);
+            renderer.ClearCalls();
+            page->RenderWindow(KPoint{0, 0}, 1);
+            for (const auto& call : renderer.Calls("DrawTileName")) EXPECT_NE(call.text, u"NGUILD.PAGEBACK");
+            KWindowManager::Instance()->SetFocus(nullptr);
+        }
+        window->ShowWindow(eShow_Hide, 0);
+        window->Destroy();
+    }
+}
+
 }  // namespace guild_setup_window_test
