@@ -214,10 +214,7 @@ int KOrvanHusbandWifePage::QueryTipData(KWindowBase* hovered, KFormattedTextData
                                         int32_t* direction, int32_t) {
     K_GUARD_BEGIN
     if (!PageOn()) return 1;
-    if (startMode) *startMode = 3;
-    if (direction) *direction = 0;
-    m_TipData.ClearTipData();
-    NoteTipDialogKind(hovered);
+    BeginTipQuery(m_TipData, hovered, startMode, direction);
     return 1;
     K_GUARD_END(u"KOrvanHusbandWifePage::QueryTipData")
 }

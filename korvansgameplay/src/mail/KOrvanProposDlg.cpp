@@ -362,10 +362,7 @@ int KOrvanProposDlg::QueryTipData(KWindowBase* hovered, KFormattedTextData** dat
                                   int32_t* direction, int32_t index) {
     K_GUARD_BEGIN
     if (!SweetheartOn()) return 1;
-    if (startMode) *startMode = 3;
-    if (direction) *direction = 0;
-    m_TipData.ClearTipData();
-    NoteTipDialogKind(hovered);
+    BeginTipQuery(m_TipData, hovered, startMode, direction);
     if (index != 0 && index != 1) return 1;
     const KItemPicture* ring = m_pRing[index];
     if (!ring || ring->m_dwItemId == 0 || m_TipData.GenerateItemTipData(ring->m_dwItemId) != 0) return 1;
