@@ -1033,3 +1033,24 @@ TEST_F(AuctionHouseTest, AShiftClickLinksAPackedItemIntoTheChatInputOnce) {
 }
 
 }  // namespace
+
+// The browse and own pages draw their back picture first in the cache pass
+// while they do not hold the key focus.
+TEST_F(AuctionHouseTest, ThePagesDrawTheirBackFirstInTheCachePass) {
+    for (KWindowBase* page : {static_cast<KWindowBase*>(m_pView), static_cast<KWindowBase*>(m_pBids)}) {
+        ASSERT_NE(page->m_pSpellTile, nullptr);
+        SCutPicData* back = page->m_pSpellTile->CutPicSetName(0, KBasicString(u"NAUCTION.PAGE"));
+        ASSERT_NE(back, nullptr);
+        back->m_fSrcWidth = 64.0f;
+        back->m_fSrcHeight = 64.0f;
+        page->m_bHidden = 0;
+        for (int32_t mode : {1, 0}) {
+            SCOPED_TRACE(mode);
+            EngineTestRenderer renderer;
+            page->RenderWindow(KPoint{0, 0}, mode);
+            const bool drawn = !renderer.Calls("DrawTileName").empty() &&
+                               renderer.Calls("DrawTileName").front().text == u"NAUCTION.PAGE";
+            EXPECT_EQ(drawn, mode == 1);
+        }
+    }
+}
