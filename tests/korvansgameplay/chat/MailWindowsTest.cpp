@@ -4,6 +4,7 @@
 // the save folder window.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -1002,4 +1003,28 @@ TEST_F(MailWindowsTest, TheGiftSlotsTipNamesTheBackpackPlaceWhileDebugOutputIsOn
         UI().Manager()->DestroyKDialog(gift);
     }
     Switches().Set(FO_ENABLECHINAMAILUI, 1);
+}
+
+// The picker's guild page draws its back picture over the picker in the
+// cache pass, before its texts.
+TEST_F(MailWindowsTest, ThePickersGuildPageDrawsItsBackOverThePicker) {
+    auto* picker = Make<KOrvanSocialMemberSelectDlg>(u"KOrvanSocialMemberSelectDlg");
+    picker->AddClientWindow(u"KFriendSelectPage", 0, 0, 300, 300, 0, 1);
+    auto* page = static_cast<KGuildSelectPage*>(picker->AddClientWindow(u"KGuildSelectPage", 10, 10, 280, 280, 0, 1));
+    page->InitWindow();
+    ASSERT_NE(page->m_pSpellTile, nullptr);
+    SCutPicData* back = page->m_pSpellTile->CutPicSetName(0, KBasicString(u"NSOCIAL.PICK"));
+    ASSERT_NE(back, nullptr);
+    back->m_fSrcWidth = 64.0f;
+    back->m_fSrcHeight = 64.0f;
+    page->m_bHidden = 0;
+    EngineTestRenderer renderer;
+    page->RenderWindow(KPoint{0, 0}, 1);
+    double right = 0;
+    for (const auto& call : renderer.Calls("DrawTileName"))
+        if (call.text == u"NSOCIAL.PICK") right = std::max(right, call.args[2] + call.args[4] * call.args[6]);
+    EXPECT_NEAR(right, double(picker->m_nWidth), 0.01);
+    const std::vector<std::string> order = renderer.Sequence();
+    EXPECT_LT(std::find(order.begin(), order.end(), "DrawTileName") - order.begin(),
+              std::find(order.begin(), order.end(), "DrawText") - order.begin());
 }
