@@ -17,6 +17,7 @@
 #include "files/KConfigTokenBase.h"
 #include "guild/GuildManager.h"
 #include "guild/KGuildPage.h"
+#include "BackPictureTestSupport.h"
 #include "EngineTestRenderer.h"
 #include "KLogCapture.h"
 #include "TipDumpTestSupport.h"
@@ -931,12 +932,7 @@ TEST_F(MailWindowsTest, ThePickerTakesEveryMouseAndKeyEvent) {
 TEST_F(MailWindowsTest, TheSentPageDrawsItsPicturesUnderItselfAndItsDebugCounts) {
     const char16_t* names[2] = {u"NMAIL.PICA", u"NMAIL.PICB"};
     for (const char16_t* name : names) {
-        KWindowBase* picture = m_pPage2->AddClientWindow(u"KWindowBase", 0, 0, 400, 500, 0, 1);
-        ASSERT_NE(picture->m_pSpellTile, nullptr);
-        SCutPicData* pic = picture->m_pSpellTile->CutPicSetName(0, KBasicString(name));
-        ASSERT_NE(pic, nullptr);
-        pic->m_fSrcWidth = 64.0f;
-        pic->m_fSrcHeight = 64.0f;
+        ASSERT_TRUE(GiveBackPicture(m_pPage2->AddClientWindow(u"KWindowBase", 0, 0, 400, 500, 0, 1), name));
     }
     m_pPage2->InitWindow();
     ASSERT_NE(m_pPage2->m_pPicB, nullptr);
@@ -1012,18 +1008,11 @@ TEST_F(MailWindowsTest, ThePickersGuildPageDrawsItsBackOverThePicker) {
     picker->AddClientWindow(u"KFriendSelectPage", 0, 0, 300, 300, 0, 1);
     auto* page = static_cast<KGuildSelectPage*>(picker->AddClientWindow(u"KGuildSelectPage", 10, 10, 280, 280, 0, 1));
     page->InitWindow();
-    ASSERT_NE(page->m_pSpellTile, nullptr);
-    SCutPicData* back = page->m_pSpellTile->CutPicSetName(0, KBasicString(u"NSOCIAL.PICK"));
-    ASSERT_NE(back, nullptr);
-    back->m_fSrcWidth = 64.0f;
-    back->m_fSrcHeight = 64.0f;
+    ASSERT_TRUE(GiveBackPicture(page, u"NSOCIAL.PICK"));
     page->m_bHidden = 0;
     EngineTestRenderer renderer;
     page->RenderWindow(KPoint{0, 0}, 1);
-    double right = 0;
-    for (const auto& call : renderer.Calls("DrawTileName"))
-        if (call.text == u"NSOCIAL.PICK") right = std::max(right, call.args[2] + call.args[4] * call.args[6]);
-    EXPECT_NEAR(right, double(picker->m_nWidth), 0.01);
+    EXPECT_NEAR(TileExtent(renderer, u"NSOCIAL.PICK").right, double(picker->m_nWidth), 0.01);
     const std::vector<std::string> order = renderer.Sequence();
     EXPECT_LT(std::find(order.begin(), order.end(), "DrawTileName") - order.begin(),
               std::find(order.begin(), order.end(), "DrawText") - order.begin());

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "../chat/SocialTestSupport.h"
+#include "BackPictureTestSupport.h"
 #include "EngineTestRenderer.h"
 #include "KLogCapture.h"
 #include "base/MapRecords.h"
@@ -514,17 +515,11 @@ TEST_F(GuildInfoPageTest, TheOwnOfferedItemsTipsCarryTheirCount) {
 // (226, 61), 30 pixels apart, the own lines from 297 below.
 TEST_F(GuildInfoPageTest, TheLevelUpPageDrawsItsBackAndItsCapitalLines) {
     KGuildLevUpPage_CN* page = LevUp();
-    ASSERT_NE(page->m_pSpellTile, nullptr);
-    SCutPicData* back = page->m_pSpellTile->CutPicSetName(0, KBasicString(u"NGUILD.LEVUP"));
-    ASSERT_NE(back, nullptr);
-    back->m_fSrcWidth = 64.0f;
-    back->m_fSrcHeight = 64.0f;
+    ASSERT_TRUE(GiveBackPicture(page, u"NGUILD.LEVUP"));
     page->ShowWindow(eShow_Show, 0);
     EngineTestRenderer renderer;
     page->RenderWindow(KPoint{0, 0}, 1);
-    double bottom = 0;
-    for (const auto& call : renderer.Calls("DrawTileName"))
-        if (call.text == u"NGUILD.LEVUP") bottom = std::max(bottom, call.args[3] + call.args[5] * call.args[7]);
+    const double bottom = TileExtent(renderer, u"NGUILD.LEVUP").bottom;
     EXPECT_NEAR(bottom, 470.0, 0.01);
     std::vector<double> rows;
     for (const auto& call : renderer.Calls("DrawText"))

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "../chat/SocialTestSupport.h"
+#include "BackPictureTestSupport.h"
 #include "EngineTestRenderer.h"
 #include "KLogCapture.h"
 #include "base/SysFunctionManager.h"
@@ -356,23 +357,14 @@ TEST_F(GuildPageTest, ThePageDrawsItsBackOverTheWindowAndItsDebugLines) {
     Members(3);
     m_pGuild->m_pGuildInfo->m_apMembers[2].reset();
     m_Player.m_qwGuildID = 77;
-    ASSERT_NE(m_pPage->m_pSpellTile, nullptr);
-    SCutPicData* back = m_pPage->m_pSpellTile->CutPicSetName(0, KBasicString(u"NGUILD.PAGE"));
-    ASSERT_NE(back, nullptr);
-    back->m_fSrcWidth = 64.0f;
-    back->m_fSrcHeight = 64.0f;
+    ASSERT_TRUE(GiveBackPicture(m_pPage, u"NGUILD.PAGE"));
     m_pSocial->ShowWindow(eShow_Show, 0);
     m_pPage->ShowWindow(eShow_Show, 0);
     EngineTestRenderer renderer;
     m_pPage->RenderWindow(KPoint{0, 0}, 1);
-    double right = 0, bottom = 0;
-    for (const auto& call : renderer.Calls("DrawTileName"))
-        if (call.text == u"NGUILD.PAGE") {
-            right = std::max(right, call.args[2] + call.args[4] * call.args[6]);
-            bottom = std::max(bottom, call.args[3] + call.args[5] * call.args[7]);
-        }
-    EXPECT_NEAR(right, 460.0, 0.01) << "the social window's width";
-    EXPECT_NEAR(bottom, 500.0, 0.01);
+    const STileExtent back = TileExtent(renderer, u"NGUILD.PAGE");
+    EXPECT_NEAR(back.right, 460.0, 0.01) << "the social window's width";
+    EXPECT_NEAR(back.bottom, 500.0, 0.01);
     auto debugLines = [&] {
         std::vector<std::u16string> out;
         for (const auto& call : renderer.Calls("DrawText"))

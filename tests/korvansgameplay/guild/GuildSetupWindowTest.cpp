@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "../chat/SocialTestSupport.h"
+#include "BackPictureTestSupport.h"
 #include "EngineTestRenderer.h"
 #include "ui/KSpellTileFun.h"
 #include "KLogCapture.h"
@@ -760,18 +761,12 @@ TEST_F(GuildSetupWindowTest, TwelveRecordsFillElevenEntriesOnTwoPages) {
     EXPECT_TRUE(page->EntryText(11).IsEmpty());
     // In the cache pass the page's picture covers it less 30 pixels of
     // height, drawn before the entries.
-    ASSERT_NE(page->m_pSpellTile, nullptr);
-    SCutPicData* back = page->m_pSpellTile->CutPicSetName(0, KBasicString(u"NGUILD.BATTLE"));
-    ASSERT_NE(back, nullptr);
-    back->m_fSrcWidth = 64.0f;
-    back->m_fSrcHeight = 64.0f;
+    ASSERT_TRUE(GiveBackPicture(page, u"NGUILD.BATTLE"));
     page->SetBattleHistoryItem(0, KBasicString(u"T"), KBasicString(u"N"), 1, 2, 3, 4, 1);
     {
         EngineTestRenderer renderer;
         page->RenderWindow(KPoint{0, 0}, 1);
-        double bottom = 0;
-        for (const auto& call : renderer.Calls("DrawTileName"))
-            if (call.text == u"NGUILD.BATTLE") bottom = std::max(bottom, call.args[3] + call.args[5] * call.args[7]);
+        const double bottom = TileExtent(renderer, u"NGUILD.BATTLE").bottom;
         EXPECT_NEAR(bottom, double(page->m_nY + page->m_nHeight - 30), 0.01);
         const std::vector<std::string> order = renderer.Sequence();
         const auto firstText = std::find(order.begin(), order.end(), "DrawText");
@@ -868,17 +863,11 @@ TEST_F(GuildSetupWindowTest, EveryPageDrawsItsBackLess30PixelsBeforeItsTexts) {
             ASSERT_NE(page, nullptr);
             const std::u16string name(page->GetRuntimeClass()->m_pszClassName);
             SCOPED_TRACE(std::string(name.begin(), name.end()));
-            ASSERT_NE(page->m_pSpellTile, nullptr);
-            SCutPicData* back = page->m_pSpellTile->CutPicSetName(0, KBasicString(u"NGUILD.PAGEBACK"));
-            ASSERT_NE(back, nullptr);
-            back->m_fSrcWidth = 64.0f;
-            back->m_fSrcHeight = 64.0f;
+            ASSERT_TRUE(GiveBackPicture(page, u"NGUILD.PAGEBACK"));
             page->m_bHidden = 0;
             EngineTestRenderer renderer;
             page->RenderWindow(KPoint{0, 0}, 1);
-            double bottom = 0;
-            for (const auto& call : renderer.Calls("DrawTileName"))
-                if (call.text == u"NGUILD.PAGEBACK") bottom = std::max(bottom, call.args[3] + call.args[5] * call.args[7]);
+            const double bottom = TileExtent(renderer, u"NGUILD.PAGEBACK").bottom;
             EXPECT_NEAR(bottom, double(page->m_nY + page->m_nHeight - 30), 0.01);
             const std::vector<std::string> order = renderer.Sequence();
             const auto text = std::find(order.begin(), order.end(), "DrawText");

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "AuctionWorld.h"
+#include "BackPictureTestSupport.h"
 #include "EngineTestRenderer.h"
 #include "ui/KSpellTileFun.h"
 #include "GameTestFixture.h"
@@ -916,11 +917,7 @@ TEST_F(AuctionHouseTest, TheBoardDrawsTheSeparatorBetweenTwoNotices) {
         board->AddClientWindow(kind, 0, 0, 100, 40, 0, 1);
     board->InitWindow();
     EXPECT_TRUE(board->m_vecChild[0]->IsHidden());
-    ASSERT_NE(board->m_pSpellTile, nullptr);
-    SCutPicData* back = board->m_pSpellTile->CutPicSetName(0, KBasicString(u"NAUCTION.BOARD"));
-    ASSERT_NE(back, nullptr);
-    back->m_fSrcWidth = 64.0f;
-    back->m_fSrcHeight = 19.0f;
+    ASSERT_TRUE(GiveBackPicture(board, u"NAUCTION.BOARD", 64.0f, 19.0f));
     board->MoveTo(40, 30, 0);
     board->ShowWindow(eShow_Show, 0);
     // The cache takes the frame strip: the board's picture over 120 x 19 at
@@ -1038,11 +1035,7 @@ TEST_F(AuctionHouseTest, AShiftClickLinksAPackedItemIntoTheChatInputOnce) {
 // while they do not hold the key focus.
 TEST_F(AuctionHouseTest, ThePagesDrawTheirBackFirstInTheCachePass) {
     for (KWindowBase* page : {static_cast<KWindowBase*>(m_pView), static_cast<KWindowBase*>(m_pBids)}) {
-        ASSERT_NE(page->m_pSpellTile, nullptr);
-        SCutPicData* back = page->m_pSpellTile->CutPicSetName(0, KBasicString(u"NAUCTION.PAGE"));
-        ASSERT_NE(back, nullptr);
-        back->m_fSrcWidth = 64.0f;
-        back->m_fSrcHeight = 64.0f;
+        ASSERT_TRUE(GiveBackPicture(page, u"NAUCTION.PAGE"));
         page->m_bHidden = 0;
         for (int32_t mode : {1, 0}) {
             SCOPED_TRACE(mode);
