@@ -196,7 +196,7 @@ protected:
         for (const char16_t* kind : {u"KButton", u"KButton", u"KButton", u"KButton", u"KButton", u"KButton", u"KButton",
                                      u"KListCtrl", u"KWindowBase", u"KWindowBase", u"KWindowBase", u"KWindowBase"})
             Add(m_pAuctions, kind);
-        BrowsePage(u"KViewAuctionsExtendPage");
+        m_pExtend = BrowsePage(u"KViewAuctionsExtendPage");
         Add(m_pHouse, u"KWindowBase");
         for (int i = 0; i < 3; ++i) Add(m_pHouse, u"KButton");
         for (int i = 0; i < 4; ++i) m_pHouse->m_vecChild[i]->InitWindow();
@@ -255,6 +255,7 @@ protected:
     CAuctionHouseManager* m_pManager = nullptr;
     KOrvanAuctionHouseDlg* m_pHouse = nullptr;
     KViewAuctionsVirClass* m_pView = nullptr;
+    KViewAuctionsVirClass* m_pExtend = nullptr;
     KManageBidsPage* m_pBids = nullptr;
     KManageAuctionsPage* m_pAuctions = nullptr;
     KOrvanAuctionBidDlg* m_pBid = nullptr;
@@ -305,6 +306,11 @@ TEST_F(AuctionHouseTest, TheServerOpensTheHouseASearchGoesOutAndEscapeAsksToClos
               0);
     ASSERT_EQ(m_pView->m_pList->GetItemCount(), 2);
     EXPECT_EQ(m_pView->m_pList->GetListItem(0)->GetContentCount(), 9);
+    // Each browse page draws its rows over its own line picture.
+    EXPECT_EQ(m_pView->m_pList->GetListItem(0)->m_BackPic.m_strPicName.View(), u"SALEA.SALE005");
+    m_pExtend->Update();
+    ASSERT_EQ(m_pExtend->m_pList->GetItemCount(), 2);
+    EXPECT_EQ(m_pExtend->m_pList->GetListItem(1)->m_BackPic.m_strPicName.View(), u"TK.SALE005");
     // The bid button waits for a chosen line.
     EXPECT_EQ(State(m_pView->m_pBtnBid), 2);
     m_pView->ListCtrl_ClickCallback(1);
@@ -683,7 +689,17 @@ TEST_F(AuctionHouseTest, APutUpComputesPricesAndFeeAndSendsWhatTheBoxCarries) {
     m_pSetup->OnUpdateBasePrice(1, 2000);
     EXPECT_EQ(m_pSetup->m_strFee, KBasicString(u"80"));
     Sent().Clear();
+    // The input window's OK step tells its owner; the window stays open.
+    int32_t ownerResult = -1;
+    m_pSetup->m_pCallbackOwner = &ownerResult;
+    m_pSetup->m_pfnCallback = [](void* owner, const void* data, int32_t) {
+        *static_cast<int32_t*>(owner) = static_cast<const SInputItemCallbackData*>(data)->nResult;
+    };
     m_pSetup->OnOK();
+    m_pSetup->m_pCallbackOwner = nullptr;
+    m_pSetup->m_pfnCallback = nullptr;
+    EXPECT_EQ(ownerResult, 1);
+    EXPECT_FALSE(m_pSetup->IsHidden());
     ASSERT_EQ(m_Player.m_bMessageBoxPending, 1);
     KMessageBox* box = Box();
     ASSERT_NE(box, nullptr);
@@ -749,6 +765,18 @@ TEST_F(AuctionHouseTest, OwnAuctionsWithdrawCancelAndPutUpAgain) {
     KOrvanAuctionSetupDlg::MessageDlgCallBack2(m_pSetup, 8, 0, data.data(), int32_t(data.size()));
     EXPECT_EQ(Sent().Sent(), (std::vector<SSentGameMessage>{
                                  Request(11, SAuctionReAuctionRequest{4, 0, 1000, 100, 1, kAuctioneer, 8})}));
+}
+
+TEST_F(AuctionHouseTest, TheLimitIsTwentyOrElseTheStallSizeTheServerGave) {
+    m_Player.m_byStallSize = 7;
+    EXPECT_EQ(CAuctionHouseManager::GetAuctionLimit(), 20);
+    Switches().Set(FO_ENABLECHINAAUCTION, 0);
+    EXPECT_EQ(CAuctionHouseManager::GetAuctionLimit(), 7);
+    m_Player.m_byStallSize = 0;
+    EXPECT_EQ(CAuctionHouseManager::GetAuctionLimit(), 0);
+    m_Main.Set(nullptr);
+    EXPECT_EQ(CAuctionHouseManager::GetAuctionLimit(), 0);
+    m_Main.Set(&m_Player);
 }
 
 TEST_F(AuctionHouseTest, OwnPageButtonsFollowTheSelectedState) {

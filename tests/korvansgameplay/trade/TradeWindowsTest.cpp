@@ -240,16 +240,23 @@ TEST_F(TradeWindowsTest, InRegion6TheBuyWindowCentresItsSixLabels) {
 
 // ---------------------------------------------------------------- 1280
 
-TEST_F(TradeWindowsTest, TheSetUpRefusesItemsByKindAndCodeAndKeepsAnEntryOnlyWithCountAndPrice) {
+// The set-up window with its layout children: five buttons, four fields,
+// twenty slot icons, the selection frame and four money icons.
+KOrvanStallSellSetupDlg* TradeWindowsTestSellSetUp(WindowTestScope& ui) {
     std::vector<const char16_t*> children(5, u"KButtonBase");
     for (int i = 0; i < 4; ++i) children.push_back(u"KOrvanPopupEdit");
     for (int i = 0; i < 20; ++i) children.push_back(u"KItemPicture");
     children.push_back(u"KWindowBase");
     for (int i = 0; i < 4; ++i) children.push_back(u"KWindowBase");
-    auto* sell = static_cast<KOrvanStallSellSetupDlg*>(UI().Manager()->CreateKDialog(u"KOrvanStallSellSetupDlg", 0, 0, 400, 400, 5, 1, 1));
+    auto* sell = static_cast<KOrvanStallSellSetupDlg*>(ui.Manager()->CreateKDialog(u"KOrvanStallSellSetupDlg", 0, 0, 400, 400, 5, 1, 1));
     for (const char16_t* child : children) sell->AttachClientWindow(static_cast<KWindowBase*>(KObject::CreateObject(child)));
     sell->InitWindow();
     sell->UpdateStallSellSetupDlg(0);
+    return sell;
+}
+
+TEST_F(TradeWindowsTest, TheSetUpRefusesItemsByKindAndCodeAndKeepsAnEntryOnlyWithCountAndPrice) {
+    KOrvanStallSellSetupDlg* sell = TradeWindowsTestSellSetUp(UI());
     struct Case {
         const char* name;
         uint32_t item;
@@ -312,6 +319,79 @@ TEST_F(TradeWindowsTest, TheSetUpRefusesItemsByKindAndCodeAndKeepsAnEntryOnlyWit
     Main()->SetCurrentState(EPS_PreStall, 1, 0.0f);
     ASSERT_EQ(m_pMain->GetStallListItem(0, &entry), 0);
     EXPECT_EQ(entry->GetCount(), 6);
+}
+
+TEST_F(TradeWindowsTest, TheSetUpsCommandsFollowThePlayersStateAndOnlyModifyKeepsTheStallsName) {
+    Switches().Set(FO_ENABLESTALLBUY, 1);
+    KOrvanStallSellSetupDlg* sell = TradeWindowsTestSellSetUp(UI());
+    const KBasicString defaultName = sell->m_pNameField->GetWindowText();
+    // The kind of the one keep-stall request (47/0) sent since the last
+    // clear; -1 for none or more than one.
+    auto keepStall = [&]() -> int32_t {
+        int32_t kind = -1, count = 0;
+        for (const SSentGameMessage& m : Sent().Sent()) {
+            SKeepStallRequest request;
+            if (m.mainType == eMainFuncType_StallItem && m.byCmdType == 0 && ReadAs(m.payload, request)) {
+                kind = request.byKind;
+                ++count;
+            }
+        }
+        return count == 1 ? kind : -1;
+    };
+    auto name = [&](int32_t ok, const char16_t* text) {
+        SPopupCallbackData answer = Popup(ok, 0);
+        answer.SetText(KBasicString(text));
+        KOrvanStallSellSetupDlg::UpdateStallName(sell, &answer, int32_t(sizeof(answer)));
+    };
+    // A cancelled or empty name changes nothing; a confirmed one is kept.
+    name(0, u"Cancelled");
+    name(1, u"");
+    EXPECT_EQ(sell->m_pNameField->GetWindowText().View(), defaultName.View());
+    name(1, u"Fine Wares");
+    EXPECT_EQ(sell->m_strStallName.View(), u"Fine Wares");
+
+    // Hiding during the set-up is refused; closing it leaves the set-up (1).
+    Main()->SetCurrentState(EPS_PreStall, 1, 0.0f);
+    sell->ShowWindow(0x12, 0);
+    Sent().Clear();
+    sell->OnHideUI();
+    EXPECT_FALSE(sell->IsHidden());
+    EXPECT_EQ(keepStall(), -1);
+    sell->OnCloseStall();
+    EXPECT_TRUE(sell->IsHidden());
+    EXPECT_EQ(keepStall(), 1);
+
+    // The open stall: hiding keeps it, Escape ends it (2).
+    Main()->SetCurrentState(EPS_Stall, 1, 0.0f);
+    sell->UpdateStallSellSetupDlg(1);
+    sell->ShowWindow(0x12, 0);
+    Sent().Clear();
+    sell->OnHideUI();
+    EXPECT_TRUE(sell->IsHidden());
+    EXPECT_EQ(keepStall(), -1);
+    sell->ShowWindow(0x12, 0);
+    Sent().Clear();
+    sell->OnCancel();
+    EXPECT_TRUE(sell->IsHidden());
+    EXPECT_EQ(keepStall(), 2);
+
+    // Modify asks for the set-up again (0), which keeps the stall's name...
+    Sent().Clear();
+    sell->UpdateStallSellSetupDlg(1);
+    name(1, u"Fine Wares");
+    sell->OnPreStall();
+    EXPECT_EQ(keepStall(), 0);
+    EXPECT_TRUE(TradeWindowsTestButtonOff(sell->m_pModifyButton));
+    sell->UpdateStallSellSetupDlg(0);
+    EXPECT_EQ(sell->m_pNameField->GetWindowText().View(), u"Fine Wares");
+    // ... and the set-up after an end starts from the default name.
+    sell->UpdateStallSellSetupDlg(1);
+    Sent().Clear();
+    sell->OnEndStall();
+    EXPECT_EQ(keepStall(), 2);
+    sell->UpdateStallSellSetupDlg(0);
+    EXPECT_EQ(sell->m_pNameField->GetWindowText().View(), defaultName.View());
+    EXPECT_EQ(sell->m_strStallName.View(), defaultName.View());
 }
 
 // ---------------------------------------------------------------- 1282
