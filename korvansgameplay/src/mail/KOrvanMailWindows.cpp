@@ -2,6 +2,7 @@
 #include "mail/KOrvanMailWindows.h"
 
 #include "MailWindowSupport.h"
+#include "base/PlayerMailHooks.h"
 #include "base/StateWindowHooks.h"
 #include "mail/KOrvanWriteMailWindows.h"
 #include "pawn/KPlayerBase.h"
@@ -386,7 +387,8 @@ void KMailListPage_NEW::OnDeleteMail() {
     const uint64_t uid = entry->Uid();
     KOrvansWindowManager::MessageBox(13002, nullptr, nullptr, 0, 24, KPlayerBase::s_pMainPlayer,
                                      &KPlayerBase::MessageDlgCallBack, 4, 4, 1, 0,
-                                     m_byListType == EMLT_Receive ? 38u : 39u, 0, &uid, int32_t(sizeof(uid)), 0.0f, 0, 0,
+                                     m_byListType == EMLT_Receive ? uint32_t(eMBX_FUNC_DELETEMAIL_RECEIVE)
+                                                                   : uint32_t(eMBX_FUNC_DELETEMAIL_SENDANDBACK), 0, &uid, int32_t(sizeof(uid)), 0.0f, 0, 0,
                                      0);
     m_nSelectIndex = -1;
     SetItemSelect(-1);
