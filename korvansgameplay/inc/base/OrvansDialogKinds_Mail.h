@@ -11,6 +11,7 @@ inline constexpr EOrvansDialogKinds eDialog_MailDlg_NEW = EOrvansDialogKinds(0x0
 inline constexpr EOrvansDialogKinds eDialog_ProposDlg = EOrvansDialogKinds(0x0622);
 inline constexpr EOrvansDialogKinds eDialog_SocialMemberSelectDlg = EOrvansDialogKinds(0x0508);
 inline constexpr EOrvansDialogKinds eDialog_NPCDNADlg = EOrvansDialogKinds(0x0403);
+inline constexpr EOrvansDialogKinds eDialog_WriteMailDlg = EOrvansDialogKinds(0x0706);
 inline constexpr EOrvansDialogKinds eDialog_WriteMailDlg_NEW = EOrvansDialogKinds(0x070E);
 inline constexpr EOrvansDialogKinds eDialog_GiveGiftMailDlg_NEW = EOrvansDialogKinds(0x0710);
 inline constexpr EOrvansDialogKinds eDialog_MailSavePathDlg = EOrvansDialogKinds(0x070B);

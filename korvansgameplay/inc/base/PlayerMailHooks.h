@@ -13,6 +13,13 @@
 
 class CMessageReader;
 
+// The function codes of the mail delete box (KPlayerBase::MessageDlgCallBack):
+// a mail of the received list, or of the sent and returned list.
+enum EMBXMailFuncCode : uint16_t {
+    eMBX_FUNC_DELETEMAIL_RECEIVE = 38,
+    eMBX_FUNC_DELETEMAIL_SENDANDBACK = 39,
+};
+
 struct SPlayerMailHooks {
     // The marriage record while it exists (CMarriageManager): false and 0
     // without it.

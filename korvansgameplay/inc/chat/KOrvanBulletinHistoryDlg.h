@@ -41,6 +41,10 @@ public:
     void OnScrollBarNotify(int32_t position) override;
     int OnCommand(uint32_t command, intptr_t param) override;
     void TickWindow(KViewport*, double) override {}
+    // Into the dialog's cache: its back picture, the frame strip
+    // (DialogCache::DrawFrameStrip) and child 0's back picture; then the
+    // cache and the children.
+    void RenderWindow(const KPoint& origin, int32_t mode) override;
 
     static KOrvanBulletinHistoryDlg* Find();
     // Puts the item link into the focused input of the chat or a bulletin

@@ -14,6 +14,7 @@
 #include <cstdint>
 
 #include "core/KBasicString.h"
+#include "ui/KOrvanTipReferenceData.h"
 #include "ui/KPropertyPage.h"
 
 class KButtonBase;
@@ -37,6 +38,15 @@ public:
     int OnMouseWheel(int32_t delta) override;
     using KWindowBase::OnScrollBarNotify;
     void OnScrollBarNotify(int32_t position) override;
+    // No tip of its own (1): clears the builder and tells the tip manager
+    // the hovered window's dialog.
+    int QueryTipData(KWindowBase* hovered, KFormattedTextData** data, int32_t* startMode, int32_t* direction,
+                     int32_t index) override;
+    // Its back picture over the parent's size (first pass, without the key
+    // focus), then the children and static texts.
+    void RenderWindow(const KPoint& origin, int32_t mode) override;
+    // Escape: hides the page.
+    void OnCancel();
 
     void SetHusbandWifeInfo(const SHusbandWifeRecord& record);
     void SetMarryDay(const SMarriageDate& day, int32_t status);
@@ -51,6 +61,7 @@ public:
 
     int32_t m_bOnline = 0;
     KBasicString m_strText[11];
+    KOrvanTipReferenceData m_TipData;
     KWindowBase* m_pChild[kChildren] = {};
     KLabel* Label(int32_t index) const;
     KRichEditorBase* m_pTextBox = nullptr;

@@ -31,6 +31,11 @@ public:
     int OnLButtonUp(const KPoint& origin, const KPoint& cursor) override;
     int OnRButtonDown(const KPoint& origin, const KPoint& cursor) override;
     int OnRButtonUp(const KPoint& origin, const KPoint& cursor) override;
+    int OnLButtonClick(const KPoint& origin, const KPoint& cursor) override;
+    int OnRButtonClick(const KPoint& origin, const KPoint& cursor) override;
+    int OnLButtonDBClick(const KPoint& origin, const KPoint& cursor) override;
+    int OnRButtonDBClick(const KPoint& origin, const KPoint& cursor) override;
+    int OnMouseMove(const KPoint& origin, const KPoint& cursor, int32_t dx, int32_t dy) override;
     int OnMouseWheel(int32_t delta) override;
     int OnKey(uint8_t key) override;
     void OnCancel() override { ShowWindow(eShow_Hide, 0); }

@@ -418,6 +418,9 @@ public:
     // Puts the point 4 units inside the wall of the record's side; 0 when
     // usable, -1 when refused.
     int32_t GetFurnitureWallPos(KFurnitureActor* actor, const SFurnitureInfo& record, KVector3& point) const;
+    // 1 when the actor, centred at the point, overlaps another placed wall
+    // item (category 4), else 0.
+    int32_t CheckWallFurnitureCollision(const KVector3& point, KFurnitureActor* actor) const;
     // Stores the changed record (id, condition, facing, stored flag, slot
     // and grid index) in the pending edit list.
     void OnEditFurnitureInfo(const SFurnitureInfo& record);
@@ -586,12 +589,16 @@ public:
     // "..\RiriData\ClientSide1\Furniture\<id>[_<level>].ft": the
     // territory level is added for wallpapers (category 0) only.
     static KBasicString FurnitureResPath(uint16_t furnitureId, uint8_t category, int32_t territoryLevel);
-    // Parses a resource file: 0, or -1 (logged) for a kind other than 1 and
-    // 4, a count or length past the file, a name over 19 units or a file
+    // Parses a resource file: 0; kOtherFurnitureResKind (logged) for a kind
+    // other than 1 and 4, with the header and footprint read; -1 (logged)
+    // for a count or length past the file, a name over 19 units or a file
     // that ends early. 'out' is only complete on 0.
+    static constexpr int kOtherFurnitureResKind = -2;
     static int ParseFurnitureRes(const uint8_t* bytes, size_t size, SFurnitureRes& out);
-    // The resource of a furniture, read on first use and kept with its row;
-    // a file that does not load is not kept, so a later call reads it again.
+    // The resource of a furniture, read on first use and kept with its row
+    // (-1 the first time for a file of another kind, whose header and
+    // footprint are kept all the same); a file that does not load otherwise
+    // is not kept, so a later call reads it again.
     int GetFurnitureRes(uint32_t furnitureId, SFurnitureRes*& out);
     int32_t TerritoryLevel() const { return m_pGuildInfo ? m_pGuildInfo->m_byTerritoryLevel : 0; }
     // 0 with the record at an index of UI list 0..9; -1 otherwise.

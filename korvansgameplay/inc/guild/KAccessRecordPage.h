@@ -44,7 +44,10 @@ public:
     void OnBtnNextPage();
     // One record's line; false when the record is to be passed over (an
     // access type above 3, a merge or date that cannot be read).
-    static bool RecordLine(const SACCESSRECORD& record, bool deposit, bool english, KBasicString& out);
+    // false when a check fails; 'failed' then names it ("eAccessType",
+    // "wMergeID", "eAdditiveCap", "TransHoursTotm") for the debug line.
+    static bool RecordLine(const SACCESSRECORD& record, bool deposit, bool english, KBasicString& out,
+                           const char16_t** failed = nullptr);
 
     KRichEditorBase* m_pRecordList = nullptr;
     KButtonBase* m_pPrevBtn = nullptr;

@@ -95,6 +95,9 @@ public:
     void Destroy() override;
     void InitWindow() override;
     void RenderWindow(const KPoint& origin, int32_t mode) override;
+    // The guild level panel (cache pass, without the key focus) and the
+    // guild's badge.
+    void DrawLevelPanelAndBadge(const KPoint& origin, int32_t mode);
     int OnMouseWheel(int32_t delta) override;
     int OnShowWindow(int32_t shown) override;
     using KWindowBase::OnScrollBarNotify;

@@ -335,6 +335,9 @@ public:
     void MoneyOffer() { KGuildInfoPage::OfferAmountFor(this, 0); }
     void BonusOffer() { KGuildInfoPage::OfferAmountFor(this, 2); }
     void ItemOffer() { KGuildInfoPage::OfferItemsFor(this); }
+    // Draws the capital lines (CapitalLines) from (x, y): 30 pixels apart,
+    // the own lines from y + 297; the money lines in their amount colour.
+    void ShowGuildCapitalAssets(int32_t x, int32_t y);
     // The capital lines in drawing order (level, money, asset A, bonus; own
     // money, own asset A, own bonus).
     void CapitalLines(KVector<KBasicString>& out) const;

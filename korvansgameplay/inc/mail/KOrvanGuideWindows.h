@@ -88,6 +88,7 @@ class KOrvanGuideSystemDlg : public KDialogBase {
 public:
     static constexpr uint16_t kKind = 1558;
     static constexpr int32_t kFullPoints = 33000;
+    static constexpr int32_t kPointsTextWidth = 197;
     static constexpr int32_t kBarWidth = 180;
     ~KOrvanGuideSystemDlg() noexcept(false) override;
     void class_PropertiesSetup() override;

@@ -17,6 +17,7 @@
 
 #include "core/KBasicString.h"
 #include "ui/KDialogBase.h"
+#include "ui/KOrvanTipReferenceData.h"
 
 class KButtonBase;
 class KItemPicture;
@@ -46,6 +47,10 @@ public:
     int OnShowWindow(int32_t shown) override;
     void OnCancel() override;
     int OnCommand(uint32_t command, intptr_t param) override;
+    // The ring slots' item tips (index 0 and 1); the tip manager is told the
+    // hovered window's dialog.
+    int QueryTipData(KWindowBase* hovered, KFormattedTextData** data, int32_t* startMode, int32_t* direction,
+                     int32_t index) override;
     int OnMouseWheel(int32_t delta) override;
     using KWindowBase::OnScrollBarNotify;
     void OnScrollBarNotify(int32_t position) override;
@@ -82,6 +87,7 @@ public:
     KScrollBarBase* m_pScrollBar = nullptr;
     KLabel* m_pRingLine = nullptr;
     KItemPicture* m_pRing[2] = {};
+    KOrvanTipReferenceData m_TipData;
     KButtonBase* m_pOKButton = nullptr;
     KButtonBase* m_pSecondButton = nullptr;
 

@@ -1,6 +1,7 @@
 #pragma once
 // The windows that send a mail (24/0 through CMailManager::C2SSendMail):
-// the write-mail window (KOrvanWriteMailDlg_NEW, 1806) and the gift mail
+// the write-mail windows (KOrvanWriteMailDlg, 1798, and its _NEW form,
+// 1806) and the gift mail
 // window (KOrvanGiveGiftMailDlg_NEW, 1808); and the save folder window
 // (KOrvanMailSavePathDlg, 1803).
 //
@@ -83,6 +84,8 @@ public:
     KButtonBase* m_pCloseBtn2 = nullptr;
     KButtonBase* m_pInviteBtn = nullptr;
     KEdit* m_pReceiverEdit = nullptr;
+    // The title: a plain edit (the old write window) or a rich input.
+    KEdit* m_pSubjectEdit = nullptr;
     KRichEditorInput* m_pSubjectREdit = nullptr;
     KOrvanPopupEdit* m_pMoneyEdit = nullptr;
     KRichEditorInput* m_pREditContent = nullptr;
@@ -97,13 +100,20 @@ protected:
     virtual void TakeMoreChildren(mail_windows::SChildren&) {}
 };
 
-class KOrvanWriteMailDlg_NEW : public KOrvanSendMailDlgBase {
-    DECLARE_KRUNTIME_CLASS(KOrvanWriteMailDlg_NEW)
+// The write window of the old mail family (1798, with the mail box 1799):
+// its title is a plain edit and its text shows 12 rows. The _NEW form
+// (1806, with the mail box 1807) derives from it and changes only the
+// points its overrides name.
+class KOrvanWriteMailDlg : public KOrvanSendMailDlgBase {
+    DECLARE_KRUNTIME_CLASS(KOrvanWriteMailDlg)
 public:
-    static constexpr uint16_t kKind = eDialog_WriteMailDlg_NEW;
-    static constexpr int32_t kRows = 11;
+    static constexpr uint16_t kKind = eDialog_WriteMailDlg;
+    static constexpr int32_t kRows = 12;
     void class_PropertiesSetup() override;
     uint16_t GetDialogKind() override { return kKind; }
+    // The shared children, then the title's edit, the background and the
+    // kind label's width.
+    void InitWindow() override;
     int OnShowWindow(int32_t shown) override;
     void RenderWindow(const KPoint& origin, int32_t mode) override;
     void GetDrawnTexts(KVector<KBasicString>& out) override;
@@ -114,7 +124,7 @@ public:
     int QueryTipData(KWindowBase* hovered, KFormattedTextData** data, int32_t* startMode, int32_t* direction,
                      int32_t index) override;
     void OnCancel() override { OnClose(); }
-    static KOrvanWriteMailDlg_NEW* Find();
+    static KOrvanWriteMailDlg* Find();
 
     void ClearData();
     void SetMailFlag(uint8_t flags) { m_byFlags = flags; }
@@ -128,16 +138,24 @@ public:
     // Puts the backpack item of a global slot into an attachment slot
     // (what a drop on that slot does); false when refused.
     bool AttachItem(int32_t slot, uint32_t itemId, int32_t backpackIndex);
+    // Takes the item of an attachment slot out (what a drag from the slot
+    // to outside the window does); false when nothing was taken.
+    bool DetachItem(int32_t slot);
     // Checks and sends; 0 when sent, else the refusal (a game message id,
     // or 1 for a debug-line guard).
     int OnSendMail() override;
     void OnClose() override;
     int32_t Postage() const;
+    // The title as it would be sent.
+    KBasicString Title() const;
+    // The background picture set InitWindow gave the window.
+    const KBasicString& Background() const { return m_strBackground; }
 
     uint8_t m_byFlags = 0;
     CCompItemData m_aCopy[kSlots];
     KBasicString m_strPostage2;
     KBasicString m_strUnit;
+    KBasicString m_strBackground;
 
     KLabel* m_pKindLabel = nullptr;
 
@@ -145,6 +163,51 @@ protected:
     int32_t ViewRows() const override { return kRows; }
     // The money kind's label.
     void TakeMoreChildren(mail_windows::SChildren& children) override;
+    // The mail box of the family: its texts, and the window close shows.
+    virtual uint16_t MailBoxKind() const { return 1799; }
+    KOrvanMailDlg_NEW* MailBox() const;
+    // "KOrvanWriteMailDlg", the name the debug lines give.
+    virtual const char16_t* DebugName() const { return u"KOrvanWriteMailDlg"; }
+    // The background picture sets of the six-slot and the one-slot forms.
+    virtual const char16_t* BackgroundName(bool sixSlots) const {
+        return sixSlots ? u"NMAIL.MAIL003CN" : u"NMAIL.MAIL003";
+    }
+    // Writes the title in; false (with the debug line) when it is refused.
+    virtual bool PutTitle(const KBasicString& title);
+    virtual void ClearTitle();
+    virtual const char16_t* TitleTooLongLine() const { return u"Debug: OnSendMail() m_pSubjectEdit LEN"; }
+    // The kind label's width, or 0 to keep the layout's.
+    virtual int32_t KindLabelWidth() const { return 425; }
+    // What showing (after the backpack steps) and hiding (before them)
+    // also do.
+    virtual void OnShowTexts() {}
+    // The debug line of a name ending this window's debug texts.
+    KBasicString DebugLine(const char16_t* what) const;
+};
+
+class KOrvanWriteMailDlg_NEW : public KOrvanWriteMailDlg {
+    DECLARE_KRUNTIME_CLASS(KOrvanWriteMailDlg_NEW)
+public:
+    static constexpr uint16_t kKind = eDialog_WriteMailDlg_NEW;
+    static constexpr int32_t kRows = 11;
+    void class_PropertiesSetup() override;
+    uint16_t GetDialogKind() override { return kKind; }
+    static KOrvanWriteMailDlg_NEW* Find();
+
+protected:
+    int32_t ViewRows() const override { return kRows; }
+    uint16_t MailBoxKind() const override { return 1807; }
+    const char16_t* DebugName() const override { return u"KOrvanWriteMailDlg_NEW"; }
+    const char16_t* BackgroundName(bool sixSlots) const override {
+        return sixSlots ? u"NMAIL02.MAIL003CN" : u"NMAIL02.MAIL003";
+    }
+    bool PutTitle(const KBasicString& title) override;
+    void ClearTitle() override;
+    const char16_t* TitleTooLongLine() const override { return u"Debug: OnSendMail() m_pSubjectREdit Title too long"; }
+    int32_t KindLabelWidth() const override { return 0; }
+    // Title and text start empty on every showing and are emptied on
+    // hiding (a reply is written anew).
+    void OnShowTexts() override;
 };
 
 class KOrvanGiveGiftMailDlg_NEW : public KOrvanSendMailDlgBase {

@@ -105,10 +105,8 @@ public:
 
     // The limit of own auctions and own bids: 20 with "ENABLECHINAAUCTION",
     // else the main player's stall size.
+    // The stall size is the slot count 47/12 stored (0 without a player).
     static int32_t GetAuctionLimit();
-    // The main player's stall size (the slot count 47/12 sets), set by the
-    // player code; 0 while none is known.
-    static inline int32_t (*s_pfnStallSize)() = nullptr;
 
     // Sends a request that carries the auctioneer's id; while there is no
     // session (the id is 0) nothing leaves and a debug line says so (-1).

@@ -29,11 +29,18 @@ struct SExchangeRequest;
 // counts, the NPC and the slots in use.
 struct SExchangeSendRecord;
 
+class KRichEditorBase;
+class KScrollBarBase;
+
 class KOrvanExchangeDlg : public KDialogBase {
     DECLARE_KRUNTIME_CLASS(KOrvanExchangeDlg)
 public:
     static constexpr uint16_t kKind = eDialog_ExchangeDlg;
     static constexpr int32_t kSlots = 10;
+    // The information text's shown rows (its scroll range is the rest) and
+    // the command that scrolls it (a wheel over it).
+    static constexpr int32_t kInfoRows = 9;
+    static constexpr uint32_t kScrollTextEvent = 13;
 
     struct SSlot {
         uint8_t byBackpackSlot = 0;
@@ -54,6 +61,9 @@ public:
     int QueryTipData(KWindowBase* hovered, KFormattedTextData** data, int32_t* startMode, int32_t* direction,
                      int32_t index) override;
     int OnCommand(uint32_t command, intptr_t param) override;
+    using KWindowBase::OnScrollBarNotify;
+    void OnScrollBarNotify(int32_t position) override;
+    void RenderWindow(const KPoint& origin, int32_t mode) override;
     int OnDrop(SDragData* data) override;
     void OnDropped(SDragData* data, const KPoint& point, int32_t result, int32_t cancelled) override;
     int AskDragData(int32_t element, SDragData* data) override;
@@ -69,7 +79,11 @@ public:
     void ChooseExchange(int32_t index);
     void ClearItemData();
     void DoAfterExchange();
+    // UpdateNeedItem, UpdateExchangeItem, UpdateExchangeInfo, UpdateBtnState.
     void RefreshUI();
+    void UpdateNeedItem();
+    void UpdateExchangeItem();
+    void UpdateExchangeInfo();
     void UpdateBtnState();
     // The slots in use: unCompleteSize + the must-have entries, at most 10.
     int32_t SlotsInUse() const;
@@ -89,7 +103,10 @@ public:
     KButtonBase* m_pExchangeButton = nullptr;
     std::array<KWindowBase*, 5> m_apRewards{};
     KOrvanTipReferenceData m_TipData;
-    KWindowBase* m_pInfoText = nullptr;
+    KRichEditorBase* m_pInfoText = nullptr;
+    KScrollBarBase* m_pScrollBar = nullptr;
+    KWindowBase* m_pUsableFrame = nullptr;
+    KWindowBase* m_pUnusedFrame = nullptr;
     std::array<SSlot, kSlots> m_aSlots{};
     std::array<std::vector<SSource>, kSlots> m_aSources;
     int32_t m_nFillingSlot = -1;

@@ -77,6 +77,9 @@ public:
 
     static KOrvanStallBuyDlg* Find();
     void UpdateStallBuyDlg(KPlayerBase* holder);
+    // One item-extension request (area kind 3) per stall entry holding an
+    // item.
+    void QueryOtherStallItemExt();
     void SetClearStallBuyDlg();
     // The holder's entry whose backpack slot is the argument: 0 and its
     // item record, or -1.

@@ -7,6 +7,7 @@
 #include "npc/KOrvanEventTipWindowDlg.h"
 #include "pawn/KPlayerBase.h"
 #include "npc/EventTipManager.h"
+#include "ui/TipDialogKind.h"
 #include "ui/KButtonBase.h"
 #include "ui/KSpellTileFun.h"
 #include "ui/KWindowManager.h"
@@ -68,12 +69,7 @@ void KSubButtonEventTip::RenderWindow(const KPoint& origin, int32_t mode) {
 int KSubButtonEventTip::QueryTipData(KWindowBase* hovered, KFormattedTextData** data, int32_t* startMode,
                                      int32_t* direction, int32_t index) {
     K_GUARD_BEGIN
-    if (startMode) *startMode = 3;
-    if (direction) *direction = 0;
-    m_TipData.ClearTipData();
-    if (hovered && CTipManager::Exists())
-        if (auto* root = dynamic_cast<KDialogBase*>(hovered->GetRootParentDialog()))
-            CTipManager::Instance()->m_nTipDialogKind = root->GetDialogKind();
+    BeginTipQuery(m_TipData, hovered, startMode, direction);
     if (index != -1 || !hovered || hovered != m_pButton) return 1;
     if (m_pNotify) m_TipData.AddNewLineTipString(m_pNotify->m_strSubject, 290, 290, KColor{255, 255, 255, 255}, 1, 0);
     if (data) *data = &m_TipData;

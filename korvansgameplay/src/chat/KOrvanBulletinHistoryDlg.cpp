@@ -18,6 +18,7 @@
 #include "mail/BulletinManager.h"
 #include "mail/BulletinWriting.h"
 #include "pawn/KPawnBase.h"
+#include "ui/DialogCacheDraw.h"
 #include "ui/KButtonBase.h"
 #include "ui/KEdit.h"
 #include "ui/KOrvanRichEditorInput.h"
@@ -25,6 +26,7 @@
 #include "ui/KPopupMenu.h"
 #include "ui/KRichEditor.h"
 #include "ui/KScrollBar.h"
+#include "ui/KSpellTileFun.h"
 #include "ui/KTip.h"
 #include "ui/KWindowManager.h"
 
@@ -74,6 +76,18 @@ void KOrvanBulletinHistoryDlg::Destroy() {
     KDialogBase::Destroy();
 }
 
+
+void KOrvanBulletinHistoryDlg::RenderWindow(const KPoint& origin, int32_t mode) {
+    K_GUARD_BEGIN
+    DialogCache::RenderCached(*this, origin, mode, [this](KRenderInterface*, const KColor& white) {
+        DialogCache::DrawFrameStrip(*this, white);
+        if (m_pBack) {
+            KColor colour = white;
+            m_pBack->DrawCacheBackPic(0, 0.0f, 0.0f, 1.0f, 1.0f, 0, &colour, 1, -1, 1);
+        }
+    });
+    K_GUARD_END(u"KOrvanBulletinHistoryDlg::RenderWindow")
+}
 
 int KOrvanBulletinHistoryDlg::OnShowWindow(int32_t shown) {
     K_GUARD_BEGIN

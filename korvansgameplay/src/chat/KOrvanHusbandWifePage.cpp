@@ -11,10 +11,14 @@
 #include "chat/KOrvanSocialDlg.h"
 #include "core/KException.h"
 #include "mail/MarriageManager.h"
+#include "ui/DialogCacheDraw.h"
+#include "ui/TipDialogKind.h"
 #include "ui/KButtonBase.h"
 #include "ui/KLabel.h"
 #include "ui/KRichEditor.h"
 #include "ui/KScrollBar.h"
+#include "ui/KSpellTileFun.h"
+#include "ui/KDialogBase.h"
 #include "ui/KWindowManager.h"
 #include "world/MapManager.h"
 
@@ -199,11 +203,32 @@ void KOrvanHusbandWifePage::SetLvMapName(uint8_t level, uint8_t career, uint32_t
 }
 
 int KOrvanHusbandWifePage::OnMouseWheel(int32_t delta) {
-    if (delta == 0 || !m_pScrollBar || m_pScrollBar->IsHidden()) return 1;
+    if (!PageOn() || delta == 0 || !m_pScrollBar || m_pScrollBar->IsHidden()) return 1;
     const int32_t position = m_pScrollBar->GetPosition();
     m_pScrollBar->SetPosition(delta < 0 ? std::min(position + 1, m_pScrollBar->m_nRange) : std::max(position - 1, 0));
     OnScrollBarNotify(m_pScrollBar->GetPosition());
     return 1;
+}
+
+int KOrvanHusbandWifePage::QueryTipData(KWindowBase* hovered, KFormattedTextData**, int32_t* startMode,
+                                        int32_t* direction, int32_t) {
+    K_GUARD_BEGIN
+    if (!PageOn()) return 1;
+    BeginTipQuery(m_TipData, hovered, startMode, direction);
+    return 1;
+    K_GUARD_END(u"KOrvanHusbandWifePage::QueryTipData")
+}
+
+void KOrvanHusbandWifePage::RenderWindow(const KPoint& origin, int32_t mode) {
+    K_GUARD_BEGIN
+    if (!PageOn() || m_bHidden) return;
+    DialogCache::DrawPageBackOverParent(*this, origin, mode);
+    KPropertyPageBase::RenderWindow(origin, mode);
+    K_GUARD_END(u"KOrvanHusbandWifePage::RenderWindow")
+}
+
+void KOrvanHusbandWifePage::OnCancel() {
+    if (PageOn()) ShowWindow(eShow_Hide, 0);
 }
 
 void KOrvanHusbandWifePage::OnScrollBarNotify(int32_t position) {

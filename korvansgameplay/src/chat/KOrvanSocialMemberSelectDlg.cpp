@@ -97,10 +97,14 @@ void KOrvanSocialMemberSelectDlg::RefreshSwitchBtnState() {
 bool KOrvanSocialMemberSelectDlg::DeliverName(const KBasicString& name) {
     const bool newMail = CSysFunctionManager::IsSwitchOn(FO_ENABLENEWMAILUI);
     switch (m_nRequestDlgKind) {
-    case 1798:
+    case 1798: {
+        KOrvanWriteMailDlg* write = newMail ? nullptr : KOrvanWriteMailDlg::Find();
+        if (!write) return false;
+        write->UpdateReceiverName(name);
+        break;
+    }
     case 1804:
-        // The old mail windows serve no path: the mail manager runs only
-        // with the new ones.
+        // The old gift mail window is not among the windows.
         return false;
     case 1806: {
         KOrvanWriteMailDlg_NEW* write = newMail ? KOrvanWriteMailDlg_NEW::Find() : nullptr;
@@ -130,6 +134,8 @@ bool KOrvanSocialMemberSelectDlg::DeliverName(const KBasicString& name) {
 
 void KOrvanSocialMemberSelectDlg::RenderWindow(const KPoint& origin, int32_t mode) {
     if (m_bHidden) return;
+    // The page bottoms go into the cache with the window's own drawing.
+    if (mode == 1) m_PageManager.RenderButtomProcess(this);
     KDialogBase::RenderWindow(origin, mode);
 }
 
@@ -149,6 +155,26 @@ int KOrvanSocialMemberSelectDlg::OnRButtonDown(const KPoint& o, const KPoint& c)
 }
 int KOrvanSocialMemberSelectDlg::OnRButtonUp(const KPoint& o, const KPoint& c) {
     KDialogBase::OnRButtonUp(o, c);
+    return 1;
+}
+int KOrvanSocialMemberSelectDlg::OnLButtonClick(const KPoint& o, const KPoint& c) {
+    KDialogBase::OnLButtonClick(o, c);
+    return 1;
+}
+int KOrvanSocialMemberSelectDlg::OnRButtonClick(const KPoint& o, const KPoint& c) {
+    KDialogBase::OnRButtonClick(o, c);
+    return 1;
+}
+int KOrvanSocialMemberSelectDlg::OnLButtonDBClick(const KPoint& o, const KPoint& c) {
+    KDialogBase::OnLButtonDBClick(o, c);
+    return 1;
+}
+int KOrvanSocialMemberSelectDlg::OnRButtonDBClick(const KPoint& o, const KPoint& c) {
+    KDialogBase::OnRButtonDBClick(o, c);
+    return 1;
+}
+int KOrvanSocialMemberSelectDlg::OnMouseMove(const KPoint& o, const KPoint& c, int32_t dx, int32_t dy) {
+    KDialogBase::OnMouseMove(o, c, dx, dy);
     return 1;
 }
 int KOrvanSocialMemberSelectDlg::OnMouseWheel(int32_t delta) {

@@ -9,6 +9,7 @@
 #include "render/KRenderInterface.h"
 #include "resources/KTexture.h"
 #include "ui/KDialogBase.h"
+#include "ui/DialogCacheDraw.h"
 
 class CGuildManager;
 class KButtonBase;
@@ -50,34 +51,6 @@ void PlaySound(const char16_t* object);
 
 inline constexpr KColor kWhite{255, 255, 255, 255};
 
-// Draws a top-level dialog through its cache: its back picture, then what
-// 'extra' draws (window-relative, given the renderer and the white of the
-// window's alpha), then the children; a child dialog draws as the base does.
-template <class Extra>
-void RenderCached(KDialogBase& dlg, const KPoint& origin, int32_t mode, Extra extra) {
-    if (dlg.m_bHidden) return;
-    if (dlg.m_pParent) {
-        dlg.KDialogBase::RenderWindow(origin, mode);
-        return;
-    }
-    const KPoint abs{origin.x + dlg.m_nX, origin.y + dlg.m_nY};
-    KRenderInterface* renderer = g_KRenderInterface;
-    if (!dlg.m_bCacheValid) {
-        dlg.StartCache();
-        const uint8_t alpha = dlg.GetAlphaLevel(0);
-        const KColor white{alpha, 255, 255, 255};
-        dlg.DrawOwnBackground(white);
-        if (renderer) extra(renderer, white);
-        dlg.KWindowBase::RenderWindow(KPoint{origin.x - dlg.m_nX, origin.y - dlg.m_nY}, 1);
-        dlg.EndCache();
-    }
-    if (dlg.m_bCacheValid && dlg.m_pCacheTexture && renderer) {
-        const KColor white{255, 255, 255, 255};
-        renderer->DrawTile(static_cast<KTexture*>(dlg.m_pCacheTexture), 0.0f, 0.0f, float(abs.x), float(abs.y),
-                           float(dlg.m_nWidth), float(dlg.m_nHeight), 1.0f, 1.0f, 0, &white, 0, 0,
-                           kTileBlendPremultiplied);
-        dlg.RenderChilds(abs, mode);
-    }
-}
+using DialogCache::RenderCached;
 
 }  // namespace FurnitureWindows

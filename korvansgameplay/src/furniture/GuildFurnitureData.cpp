@@ -290,10 +290,6 @@ int CGuildManager::ParseFurnitureRes(const uint8_t* bytes, size_t size, SFurnitu
         LogFurniture(LOG_ERROR, u"CGuildManager::ParseFurnitureRes: a header of %d bytes\n", int32_t(size));
         return -1;
     }
-    if (out.nKind != eFurnitureRes_StaticMesh && out.nKind != eFurnitureRes_SkeletalMesh) {
-        LogFurniture(LOG_ERROR, u"CGuildManager::ParseFurnitureRes: kind %d has no reading\n", out.nKind);
-        return -1;
-    }
     if (out.nSize > 0) {
         const uint64_t cells = uint64_t(out.nSize) * uint64_t(out.nSize);
         if (cells > r.Left()) {
@@ -303,6 +299,10 @@ int CGuildManager::ParseFurnitureRes(const uint8_t* bytes, size_t size, SFurnitu
         }
         out.vecFootprint.resize(size_t(cells));
         r.Take(out.vecFootprint.data(), size_t(cells));
+    }
+    if (out.nKind != eFurnitureRes_StaticMesh && out.nKind != eFurnitureRes_SkeletalMesh) {
+        LogFurniture(LOG_ERROR, u"CGuildManager::ParseFurnitureRes: kind %d has no reading\n", out.nKind);
+        return kOtherFurnitureResKind;
     }
     if (!r.StringList(out.m_vecpModelName1)) return -1;
     if (out.nKind == eFurnitureRes_SkeletalMesh && !r.StringList(out.m_vecpModelName2)) return -1;
@@ -365,9 +365,12 @@ int CGuildManager::GetFurnitureRes(uint32_t furnitureId, SFurnitureRes*& out) {
         return -1;
     }
     auto res = std::make_shared<SFurnitureRes>();
-    if (ParseFurnitureRes(bytes.data(), size_t(fileSize), *res) != 0) {
+    if (const int parsed = ParseFurnitureRes(bytes.data(), size_t(fileSize), *res); parsed != 0) {
         CLogManager::Instance()->LogMessage(LOG_WARNING, kLogCategory, u"CGuildManager::GetFurnitureRes: %s refused\n",
                                             path);
+        // A file of another kind keeps its header and footprint with the
+        // row: later requests take it as loaded, without names or lights.
+        if (parsed == kOtherFurnitureResKind) row.pRes = std::move(res);
         return -1;
     }
     row.pRes = std::move(res);
@@ -623,9 +626,6 @@ KFurnitureActor* CGuildManager::SpawnPieceAt(SFurnitureInfo& record, SFurnitureR
             light->SetDiffuseColor();
             light->SetSpecularColor();
             light->SetAmbientColor();
-            light->m_oCurDiffuse = light->m_oDiffuse;
-            light->m_oCurSpecular = light->m_oSpecular;
-            light->m_oCurAmbient = light->m_oAmbient;
             light->m_fAttenuation0 = first.fAttenuation0;
             light->m_fRangePty = first.fRange;
             // A range of 0 or less derives nothing: the light keeps its own.
@@ -638,6 +638,8 @@ KFurnitureActor* CGuildManager::SpawnPieceAt(SFurnitureInfo& record, SFurnitureR
                              record.wFurnitureID);
             }
             light->m_vDirection = KVector3{0.0f, 0.0f, 0.0f};
+            // The update: the current colours from the colours just set.
+            light->UpdateColor();
             actor->m_pDLightActor = light;
         }
     }

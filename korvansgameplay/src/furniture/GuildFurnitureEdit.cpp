@@ -169,13 +169,18 @@ int32_t CGuildManager::GetFurnitureWallPos(KFurnitureActor* actor, const SFurnit
         case 4: point.y = float(room->nMinY) + kEditWallInset; break;
         default: return -1;
     }
-    for (KFurnitureActor* other : m_FurnitureActors) {
-        if (!other || other == actor || !other->m_pFurnitureInfo) continue;
-        if (PieceCategory(other) == kEditPlaceWall && PiecesOverlap(actor, point, other)) return -1;
-    }
+    if (CheckWallFurnitureCollision(point, actor)) return -1;
     if (FloorByte(point) & kFloorBit) return -1;
     return 0;
     K_GUARD_END(u"CGuildManager::GetFurnitureWallPos")
+}
+
+int32_t CGuildManager::CheckWallFurnitureCollision(const KVector3& point, KFurnitureActor* actor) const {
+    for (KFurnitureActor* other : m_FurnitureActors) {
+        if (!other || other == actor || !other->m_pFurnitureInfo) continue;
+        if (PieceCategory(other) == kEditPlaceWall && PiecesOverlap(actor, point, other)) return 1;
+    }
+    return 0;
 }
 
 void CGuildManager::OnEditFurnitureInfo(const SFurnitureInfo& record) {

@@ -249,6 +249,11 @@ int CGuildManager::S2CGuildMemberListResp(CMessageReader& message) {
 
 int CGuildManager::S2CLostMemberListIndex(uint8_t code, const uint8_t* bytes, size_t size) {
     const SGuildPayload p{bytes, size};
+    if (!m_pGuildInfo && code == 50) {
+        if (IsDebugOutputOn() && CStringInfoManager::Exists())
+            CStringInfoManager::Instance()->ShowGameMessage(u"Debug: S2CLostMemberListIndex_SMS() m_pGuildInfo");
+        return -1;
+    }
     if (!m_pGuildInfo) return Drop(u"S2CLostMemberListIndex()ERROR, m_pGuildInfo is null\n");
     const uint8_t page = p.U8(1);
     const int32_t from = page * (code == 48 ? 5 : 15);
@@ -258,10 +263,13 @@ int CGuildManager::S2CLostMemberListIndex(uint8_t code, const uint8_t* bytes, si
     if (code == 48) {
         C2SSetMemberListPageIndex(page);
         RefreshGuildPage();
+        guild_setup_refresh::HideMemberState();
     } else if (code == 49) {
         C2SGuildMemberListReq(1, page);
+        guild_setup_refresh::MembersLost();
     } else {
         C2SSetMemberListPageIndex_SMS(page);
+        GuildSupport::RefreshGuildSelectPage();
     }
     return 0;
 }

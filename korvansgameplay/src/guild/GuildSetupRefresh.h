@@ -99,6 +99,12 @@ inline void CandidatesCleared() {
     }
 }
 
+// The member state window (1537) hides: the line it showed may be gone.
+inline void HideMemberState() {
+    if (KWindowManager::Exists() && KWindowManager::Instance()->GetDialog(KOrvanGuildMemberStateDlg::kKind))
+        KWindowManager::Instance()->ShowDialog(eShow_Hide, KOrvanGuildMemberStateDlg::kKind, 0);
+}
+
 // A member-list page stored (26/51).
 inline void MemberListPage(int32_t page, int32_t pages) {
     KOrvanGuildSetupDlg* window = Window();
@@ -106,8 +112,16 @@ inline void MemberListPage(int32_t page, int32_t pages) {
         members->SetNowPage(page, pages);
         members->UpdateMemberData();
     }
-    if (KWindowManager::Exists() && KWindowManager::Instance()->GetDialog(KOrvanGuildMemberStateDlg::kKind))
-        KWindowManager::Instance()->ShowDialog(eShow_Hide, KOrvanGuildMemberStateDlg::kKind, 0);
+    HideMemberState();
+}
+
+// Members left the list the setup window pages (notify 49): its member
+// page is refreshed while the window is shown and that page is current.
+inline void MembersLost() {
+    KOrvanGuildSetupDlg* window = Window();
+    KGuildMemberPage* members = window && !window->IsHidden() ? window->MemberPage() : nullptr;
+    if (members && window->m_PageManager.GetCurrentPage() == members) members->UpdateMemberData();
+    HideMemberState();
 }
 
 // The battle history stored (26/103): the page is cleared, and filled while

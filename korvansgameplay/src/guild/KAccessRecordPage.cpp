@@ -94,8 +94,13 @@ void KAccessRecordPage::InitWindow() {
     K_GUARD_END(u"KAccessRecordPage::InitWindow")
 }
 
-bool KAccessRecordPage::RecordLine(const SACCESSRECORD& r, bool deposit, bool english, KBasicString& out) {
-    if (int32_t(r.eType) < 0 || r.eType > eAT_TakeGold) return false;
+bool KAccessRecordPage::RecordLine(const SACCESSRECORD& r, bool deposit, bool english, KBasicString& out,
+                                   const char16_t** failed) {
+    auto fail = [failed](const char16_t* check) {
+        if (failed) *failed = check;
+        return false;
+    };
+    if (int32_t(r.eType) < 0 || r.eType > eAT_TakeGold) return fail(u"eAccessType");
     out = RecordText(3203 + uint32_t(r.eType));
     out += u" ";
     out += RecordText(3207);
@@ -117,11 +122,11 @@ bool KAccessRecordPage::RecordLine(const SACCESSRECORD& r, bool deposit, bool en
             CItemMergeManager::Instance()->GetMergeData(r.wMergeID, merge) == 0 && merge) {
             out += u" ";
             int32_t type = 0;
-            if (CItemMergeManager::GetMargeTypeByMergeID(r.wMergeID, type) != 0) return false;
+            if (CItemMergeManager::GetMargeTypeByMergeID(r.wMergeID, type) != 0) return fail(u"wMergeID");
             const uint32_t id = AttributeString(CItemMergeManager::TransMergeType2Additive(type));
             KBasicString attribute;
             if (id != 0) {
-                if (!RecordTextKnown(id, attribute)) return false;
+                if (!RecordTextKnown(id, attribute)) return fail(u"eAdditiveCap");
                 // The attribute's text follows its space.
                 out += attribute;
             }
@@ -132,7 +137,7 @@ bool KAccessRecordPage::RecordLine(const SACCESSRECORD& r, bool deposit, bool en
         out += RecordText(3211);
     }
     SGameTm tm;
-    if (CRentManager::TransHoursTotm(r.dwTime, tm) != 0) return false;
+    if (CRentManager::TransHoursTotm(r.dwTime, tm) != 0) return fail(u"TransHoursTotm");
     KBasicString date;
     if (deposit && english) {
         date.sprintf(u" %04d/%02d/%02d %02dh ", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour);
@@ -174,9 +179,11 @@ void KAccessRecordPage::Rebuild(bool deposit) {
                                     : u"Debug: UpdateAccessRecord_Take() pRecord NULL");
                 continue;
             }
-            if (!RecordLine(*record, deposit, english, text)) {
-                RecordDebug(deposit ? u"Debug: UpdateAccessRecord_Save() eAccessType"
-                                    : u"Debug: UpdateAccessRecord_Take() eAccessType");
+            const char16_t* failed = u"";
+            if (!RecordLine(*record, deposit, english, text, &failed)) {
+                KBasicString debug(deposit ? u"Debug: UpdateAccessRecord_Save() " : u"Debug: UpdateAccessRecord_Take() ");
+                debug += failed;
+                RecordDebug(debug.c_str());
                 continue;
             }
             if (IsDebugOutputOn()) {

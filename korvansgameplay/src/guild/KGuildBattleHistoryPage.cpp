@@ -7,6 +7,7 @@
 #include "guild/KOrvanGuildSetupDlg.h"
 #include "render/KRenderInterface.h"
 #include "ui/KButtonBase.h"
+#include "ui/DialogCacheDraw.h"
 #include "ui/KWindowManager.h"
 
 IMPLEMENT_KRUNTIME_CLASS(KGuildBattleHistoryPage, KPropertyPageBase, 0)
@@ -117,18 +118,20 @@ KBasicString KGuildBattleHistoryPage::EntryText(int32_t index) const {
 
 void KGuildBattleHistoryPage::RenderWindow(const KPoint& origin, int32_t mode) {
     if (m_bHidden) return;
-    // The page's own picture and its buttons, then the entries over them.
-    KPropertyPageBase::RenderWindow(origin, mode);
-    KRenderInterface* renderer = g_KRenderInterface;
-    if (!renderer) return;
-    const int32_t x = origin.x + m_nX, y = origin.y + m_nY;
-    const KColor white{255, 255, 255, 255};
-    for (int32_t index = FirstEntry(); index < EndEntry(); ++index) {
-        if (!m_aItems[index].bShown) continue;
-        const KPoint slot = SlotOffset(index - FirstEntry());
-        const KBasicString text = EntryText(index);
-        renderer->DrawText(x + slot.x, y + slot.y, text.c_str(), &white, int32_t(2), 0, 15);
+    // The back picture (less 30 pixels of height), the entries, then the
+    // buttons.
+    DialogCache::DrawPageBackShort(*this, origin, mode);
+    if (KRenderInterface* renderer = g_KRenderInterface) {
+        const int32_t x = origin.x + m_nX, y = origin.y + m_nY;
+        const KColor white{255, 255, 255, 255};
+        for (int32_t index = FirstEntry(); index < EndEntry(); ++index) {
+            if (!m_aItems[index].bShown) continue;
+            const KPoint slot = SlotOffset(index - FirstEntry());
+            const KBasicString text = EntryText(index);
+            renderer->DrawText(x + slot.x, y + slot.y, text.c_str(), &white, int32_t(2), 0, 15);
+        }
     }
+    KPropertyPageBase::RenderWindow(origin, mode);
 }
 
 void KGuildBattleHistoryPage::GetDrawnTexts(KVector<KBasicString>& out) {

@@ -23,6 +23,8 @@
 #include "items/ItemManager.h"
 #include "pawn/KPlayerBase.h"
 #include "render/KRenderInterface.h"
+#include "ui/DialogCacheDraw.h"
+#include "ui/KSpellTileFun.h"
 #include "ui/KButtonBase.h"
 #include "ui/KItemPicture.h"
 #include "ui/KLayoutReader.h"
@@ -478,7 +480,7 @@ void KGuildInfoPage::ShowGuildLevInfo(int32_t x, int32_t y) {
 
 void KGuildInfoPage::RenderWindow(const KPoint& origin, int32_t mode) {
     if (m_bHidden) return;
-    KPropertyPageBase::RenderWindow(origin, mode);
+    DialogCache::DrawPageBackShort(*this, origin, mode);
     const int32_t px = origin.x + m_nX, py = origin.y + m_nY;
     if (CGuildManager* guild = InfoGuild(); guild && InfoMainPlayerInGuild() && guild->GetGuildLev() > 1)
         InfoDrawBadge(px + 378, py + 40);
@@ -489,6 +491,7 @@ void KGuildInfoPage::RenderWindow(const KPoint& origin, int32_t mode) {
     InfoDraw(x, y + 15, InfoDecimal(m_nAssetA));
     InfoDraw(x, y + 43, InfoDecimal(m_nGuildMoney), GetMoneyAmountDifferColor(int32_t(m_nGuildMoney)));
     InfoDraw(x, y + 71, InfoDecimal(m_nGuildBonus));
+    KPropertyPageBase::RenderWindow(origin, mode);
 }
 
 int KGuildInfoPage::QueryTipData(KWindowBase*, KFormattedTextData** data, int32_t* startMode, int32_t*,
@@ -823,9 +826,10 @@ void KGuildInfoPage_CN::OnScrollBarNotify(int32_t position, KWindowBase* sender)
 
 void KGuildInfoPage_CN::RenderWindow(const KPoint& origin, int32_t mode) {
     if (m_bHidden) return;
-    KPropertyPageBase::RenderWindow(origin, mode);
+    DialogCache::DrawPageBackShort(*this, origin, mode);
     // The new page shows the badge at any guild level.
     if (InfoMainPlayerInGuild()) InfoDrawBadge(origin.x + m_nX + 35, origin.y + m_nY + 34);
+    KPropertyPageBase::RenderWindow(origin, mode);
 }
 
 // ---- the level-up page ----
@@ -897,8 +901,14 @@ void KGuildLevUpPage_CN::CapitalLines(KVector<KBasicString>& out) const {
 
 void KGuildLevUpPage_CN::RenderWindow(const KPoint& origin, int32_t mode) {
     if (m_bHidden) return;
+    // The back picture (in the cache pass, without the key focus) over the
+    // page less 30 pixels of height, then the capital, then the children.
+    DialogCache::DrawPageBackShort(*this, origin, mode);
+    ShowGuildCapitalAssets(origin.x + m_nX + 226, origin.y + m_nY + 61);
     KPropertyPageBase::RenderWindow(origin, mode);
-    const int32_t x = origin.x + m_nX + 226, y = origin.y + m_nY + 61;
+}
+
+void KGuildLevUpPage_CN::ShowGuildCapitalAssets(int32_t x, int32_t y) {
     KVector<KBasicString> lines;
     CapitalLines(lines);
     static constexpr int32_t kOffsets[7] = {0, 30, 60, 90, 297, 327, 357};

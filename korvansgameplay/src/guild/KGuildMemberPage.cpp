@@ -10,6 +10,7 @@
 #include "items/ItemManager.h"
 #include "base/ItemRecords.h"
 #include "render/KRenderInterface.h"
+#include "ui/DialogCacheDraw.h"
 #include "ui/KButtonBase.h"
 #include "ui/KComboBox.h"
 #include "ui/KItemPicture.h"
@@ -302,7 +303,8 @@ void KGuildMemberPage::OnClose() {
 
 void KGuildMemberPage::RenderWindow(const KPoint& origin, int32_t mode) {
     if (m_bHidden) return;
-    KPropertyPageBase::RenderWindow(origin, mode);
+    DialogCache::DrawPageBackShort(*this, origin, mode);
     if (KRenderInterface* renderer = g_KRenderInterface)
         renderer->DrawText(origin.x + m_nX + 94, origin.y + m_nY + 10, m_strCaption.c_str(), &White(), int32_t(0), 1, 14);
+    KPropertyPageBase::RenderWindow(origin, mode);
 }

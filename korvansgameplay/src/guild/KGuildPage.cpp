@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <string>
 
 #include "base/MapRecords.h"
@@ -12,12 +13,14 @@
 #include "base/GameMessageHooks.h"
 #include "base/OrvansDialogKinds_Guild.h"
 #include "base/SocialWindowHooks.h"
+#include "base/StringInfoManager.h"
 #include "ui/SocialWindowSupport.h"
 #include "core/KException.h"
 #include "guild/KOrvanGuildMemberStateDlg.h"
 #include "items/RentManager.h"
 #include "pawn/KPlayerBase.h"
 #include "render/KRenderInterface.h"
+#include "ui/DialogCacheDraw.h"
 #include "ui/KButtonBase.h"
 #include "ui/KComboBox.h"
 #include "ui/KLabel.h"
@@ -489,11 +492,30 @@ int KGuildPage::OnCommand(uint32_t command, intptr_t param) {
 
 void KGuildPage::RenderWindow(const KPoint& origin, int32_t mode) {
     if (m_bHidden) return;
-    KPropertyPageBase::RenderWindow(origin, mode);
-    if (KRenderInterface* renderer = g_KRenderInterface) {
+    DialogCache::DrawPageBackOverParent(*this, origin, mode);
+    KRenderInterface* renderer = g_KRenderInterface;
+    const int32_t x = origin.x + m_nX, y = origin.y + m_nY;
+    if (renderer) {
         const KColor white{GetAlphaLevel(0), 255, 255, 255};
-        renderer->DrawText(origin.x + m_nX + 7, origin.y + m_nY + 10, m_strCaption.c_str(), &white, int32_t(0), 1, 14);
+        renderer->DrawText(x + 7, y + 10, m_strCaption.c_str(), &white, int32_t(0), 1, 14);
     }
+    KPropertyPageBase::RenderWindow(origin, mode);
+    // While debug output is on: the member count and the records held, and
+    // the player's guild id, at the page's right edge.
+    if (!renderer || DebugMessageLevel == kDebugMessageLevelOff) return;
+    const CGuildInfo* info = CGuildManager::Exists() ? CGuildManager::Instance()->m_pGuildInfo.get() : nullptr;
+    int32_t count = 0, held = 0;
+    if (info) {
+        count = info->m_wMemberCount;
+        for (int32_t i = 0; i < count && i < int32_t(std::size(info->m_apMembers)); ++i) held += info->m_apMembers[i] ? 1 : 0;
+    }
+    const KColor grey{GetAlphaLevel(0), 130, 130, 140};
+    KBasicString members, guild;
+    members.sprintf(u"(Debug)人數:%d, 已讀取:%d", count, held);
+    const KPlayerBase* main = KPlayerBase::s_pMainPlayer;
+    guild.sprintf(u"(Debug)GuildID:%llu", static_cast<unsigned long long>(main ? main->m_qwGuildID : 0));
+    renderer->DrawText(x + m_nWidth, y, members.c_str(), &grey, int32_t(0), 1, 14);
+    renderer->DrawText(x + m_nWidth, y + 18, guild.c_str(), &grey, int32_t(0), 1, 14);
 }
 
 SPopupMenuData KGuildPage::MenuRequest() const {

@@ -16,6 +16,7 @@
 #include "guild/KOrvanGuildSetupDlg.h"
 #include "pawn/KPlayerBase.h"
 #include "render/KRenderInterface.h"
+#include "ui/DialogCacheDraw.h"
 #include "ui/KButtonBase.h"
 #include "ui/KCheckBox.h"
 #include "ui/KComboBox.h"
@@ -598,8 +599,14 @@ int KGuildPresidentPage::OnShowWindow(int32_t shown) {
 
 void KGuildPresidentPage::RenderWindow(const KPoint& origin, int32_t mode) {
     if (m_bHidden) return;
+    // The back picture and the guild level panel (which the information page
+    // owns and lends) in the cache pass, the badge, then the children.
+    DialogCache::DrawPageBackShort(*this, origin, mode);
+    DrawLevelPanelAndBadge(origin, mode);
     KPropertyPageBase::RenderWindow(origin, mode);
-    // The guild level panel, which the information page owns and lends.
+}
+
+void KGuildPresidentPage::DrawLevelPanelAndBadge(const KPoint& origin, int32_t mode) {
     if (mode == 1 && !HasFocus() && DrawsLevelPanel())
         if (KOrvanGuildSetupDlg* host = Host())
             if (KGuildInfoPage* info = host->InfoPage())

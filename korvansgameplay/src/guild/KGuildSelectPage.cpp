@@ -4,6 +4,7 @@
 #include "base/SysFunctionManager.h"
 #include "base/OrvansDialogKinds_Mail.h"
 #include "base/SocialWindowHooks.h"
+#include "ui/DialogCacheDraw.h"
 #include "ui/SocialWindowSupport.h"
 #include "core/KException.h"
 #include "guild/KGuildPage.h"
@@ -258,6 +259,7 @@ int KGuildSelectPage::OnShowWindow(int32_t shown) {
 
 void KGuildSelectPage::RenderWindow(const KPoint& origin, int32_t mode) {
     if (m_bHidden) return;
+    DialogCache::DrawPageBackOverParent(*this, origin, mode);
     if (KRenderInterface* renderer = g_KRenderInterface) {
         const KColor white{GetAlphaLevel(0), 255, 255, 255};
         const int32_t x = origin.x + m_nX, y = origin.y + m_nY;

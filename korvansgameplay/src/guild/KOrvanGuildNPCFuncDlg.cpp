@@ -97,7 +97,7 @@ int KOrvanGuildNPCFuncDlg::OnShowWindow(int32_t shown) {
         if (!SNpcMenuHooks::TalkNpcName(name)) {
             // The talk ended under the window (the NPC went): nothing to
             // offer for, so the window closes and ends the function.
-            Log(LOG_ERROR, u"KOrvanGuildNPCFuncDlg::OnShowWindow() no talked-to NPC, the window closes\n");
+            Log(LOG_ERROR, u"找不到 Talk NPC\n");
             OnCancel();
             return result;
         }

@@ -7,6 +7,7 @@
 
 #include "KOrvanItemManufactDlgShared.h"
 #include "audio/SystemSoundManager.h"
+#include "base/SysFunctionManager.h"
 #include "base/GuildItemHooks.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
@@ -38,7 +39,6 @@ namespace MD = ManufactDlg;
 namespace {
 
 constexpr uint16_t kAgreeButton = 43;
-constexpr uint16_t kMaxPlayerLifeSkillLev = 10;
 
 CSiegeManufactureManager* SiegeFormulas() {
     return CSiegeManufactureManager::Exists() ? CSiegeManufactureManager::Instance() : nullptr;
@@ -168,7 +168,8 @@ uint16_t KOrvanSiegeManufactDlg::SelectedSkill() const {
 
 void KOrvanSiegeManufactDlg::UpdateLifeSkillLev(int32_t siegeType) {
     K_GUARD_BEGIN
-    if (!IsListedLevel(siegeType, kMaxPlayerLifeSkillLev)) return;
+    // The siege types go up to the feature switch MAXPLAYERLIFESKILLLEV.
+    if (!IsListedLevel(siegeType, CSysFunctionManager::SwitchValue(FO_MAXPLAYERLIFESKILLLEV))) return;
     m_bySiegeType = uint8_t(siegeType);
     for (size_t k = 0; k < m_vecShownSkill.size(); ++k)
         if (TransSkillIDToCountryWarItemType(m_vecShownSkill[k]) == siegeType && m_pCombo)
@@ -238,10 +239,10 @@ void KOrvanSiegeManufactDlg::UpdateBtnFormulaList() {
         }
         const SITEMATTR* product = MD::Item(formula->vecMainProduct[0].unItemID);
         if (!product) {
-            // The row stays hidden; the rows after it keep their formulas.
+            // The list ends at it: the rows before it show.
             MD::Debug(KBasicString(u"Debug：UpdateBtnFormulaList() The main product's ID ERROR"));
             UnknownItemLine(u"product", formula->vecMainProduct[0].unItemID);
-            continue;
+            break;
         }
         KButtonBase* button = m_apFormulaButton[k];
         if (!button) continue;
@@ -291,9 +292,10 @@ void KOrvanSiegeManufactDlg::UpdatePicMaterial() {
     for (int32_t j = 0; j < materials; ++j) {
         const SITEMATTR* attr = MD::Item(formula->zunMaterialID[j]);
         if (!attr) {
-            // An unknown material is skipped; the others still show.
+            // An unknown material ends the refresh: the materials before it
+            // show, no path picture or connector does.
             UnknownItemLine(u"material", formula->zunMaterialID[j]);
-            continue;
+            return;
         }
         ShowMaterial(j, formula->zunMaterialID[j], *attr, formula->zwMaterialCount[j], layout.x[j], 98);
     }
@@ -660,11 +662,9 @@ int KOrvanSiegeManufactDlg::AskDragDock(SDragData* data, KPoint* dock) {
     K_GUARD_BEGIN
     if (IsHidden() || !data || data->m_wDragType != 0 || data->m_wSourceKind != 1) return 0;
     const SITEMATTR* attr = MD::Item(data->m_dwItemId);
-    if (!MD::IsLuckyStone(attr)) {
-        if (dock) *dock = GetWindowPos();
-        return 1;
-    }
-    // A lucky stone docks only at type 2, which this window never runs.
+    // Only a lucky stone docks, and only at type 2, which this window never
+    // runs.
+    if (!MD::IsLuckyStone(attr)) return 0;
     if (m_eManufactType != 2 || !m_pLuckyStone) {
         MD::Debug(KBasicString(u"Debug：AskDragDock() FORBID USE LuckyStone"));
         return 0;

@@ -157,7 +157,9 @@ std::vector<uint8_t> PreviewRecord(const KVector<SColorTextChar>& cells, uint8_t
             record[42 + 2 * size_t(i)] = uint8_t(linkText.c_str()[i]);
             record[43 + 2 * size_t(i)] = uint8_t(linkText.c_str()[i] >> 8);
         }
-    for (int32_t i = 0; i < 513; ++i) record[348 + 12 * size_t(i) + 11] = 255;  // the colour words' last byte
+    // Every cell starts in alpha 255, black (the colour word is alpha, red,
+    // green, blue).
+    for (int32_t i = 0; i < 513; ++i) record[348 + 12 * size_t(i) + 8] = 255;
     for (int32_t i = 0; i < cells.Count() && i < 513; ++i) {
         CMessageWriter w;
         PutCell(w, cells[i]);

@@ -190,7 +190,7 @@ void KOrvanChatRoomLobbyVirClass::RefreshButtonState() {
 
 void KOrvanChatRoomLobbyVirClass::SetSelectChatRoom(int32_t index) {
     if (index < 0 || index >= RoomCount()) {
-        Log(LOG_WARNING, u"%s::SetSelectChatRoom() ERROR： nIndex %d size %d\n", ClassName(), index, RoomCount());
+        Log(LOG_ERROR, u"%s::SetSelectChatRoom() ERROR： nIndex %d size %d\n", ClassName(), index, RoomCount());
         return;
     }
     m_nSelectIndex = index;

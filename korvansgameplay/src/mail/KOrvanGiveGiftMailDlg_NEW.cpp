@@ -290,7 +290,10 @@ int KOrvanGiveGiftMailDlg_NEW::QueryTipData(KWindowBase* hovered, KFormattedText
     arg.unTargetItemID = m_aSlot[index].itemId;
     arg.pItem = held;
     arg.nDataSource = 0;
+    if (const KPlayerBase* main = KPlayerBase::s_pMainPlayer) arg.unOwnerID = uint32_t(main->GetObjectID());
     if (m_TipData.GenerateItemTipData(held->Head(), &arg, nullptr) != 0) return 1;
+    // The one-item layout's line names no slot.
+    AddBackpackTipLine(m_TipData, m_aSlot[index].backpackIndex, SlotCount() == 6 ? index : -1);
     if (data) *data = &m_TipData;
     return 0;
 }

@@ -319,6 +319,8 @@ void KOrvanGuideSystemDlg::UpdateRenderString() {
     std::snprintf(text, sizeof text, "%d.%02d%%", hundredths / 100, hundredths % 100);
     m_strPercent = Ascii(text);
     m_strPoints = GuideUIText(6708) + m_strPercent;
+    // The text wraps within the window: lines of 197 pixels at size 14.
+    KWindowManager::BreakLine(m_strPoints, kPointsTextWidth, 14);
     if (m_pBar) m_pBar->m_nWidth = BarWidth();
     ReleaseCache();
     OnDirtyNotify();

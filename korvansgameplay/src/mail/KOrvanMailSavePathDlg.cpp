@@ -33,6 +33,8 @@ void KOrvanMailSavePathDlg::InitWindow() {
     SChildren get{this};
     m_pFrame = get.Next();
     m_pPathEdit = get.Take<KEdit>();
+    // A path is plain text: "\T" in "C:\Temp" starts no item link code.
+    if (m_pPathEdit) m_pPathEdit->m_bRawText = 1;
     m_pSaveBtn = AsButton(get.Next());
     OnClick(m_pSaveBtn, [this] { OnSavePath(); });
     ShowWindow(eShow_Hide, 0);

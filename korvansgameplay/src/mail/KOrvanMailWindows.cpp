@@ -2,6 +2,7 @@
 #include "mail/KOrvanMailWindows.h"
 
 #include "MailWindowSupport.h"
+#include "base/PlayerMailHooks.h"
 #include "base/StateWindowHooks.h"
 #include "mail/KOrvanWriteMailWindows.h"
 #include "pawn/KPlayerBase.h"
@@ -204,6 +205,9 @@ void KMailListPage_NEW::InitWindow() {
     if (m_byListType == EMLT_SendAndBack) {
         m_pPicA = get.Next();
         m_pPicB = get.Next();
+        // Drawn under the page by the page itself, not as children.
+        for (KWindowBase* picture : {m_pPicA, m_pPicB})
+            if (picture) picture->m_bHidden = 2;
     }
     OnClick(m_pWriteBtn, [this] { OnWriteMail(); });
     OnClick(m_pDeleteBtn, [this] { OnDeleteMail(); });
@@ -383,7 +387,8 @@ void KMailListPage_NEW::OnDeleteMail() {
     const uint64_t uid = entry->Uid();
     KOrvansWindowManager::MessageBox(13002, nullptr, nullptr, 0, 24, KPlayerBase::s_pMainPlayer,
                                      &KPlayerBase::MessageDlgCallBack, 4, 4, 1, 0,
-                                     m_byListType == EMLT_Receive ? 38u : 39u, 0, &uid, int32_t(sizeof(uid)), 0.0f, 0, 0,
+                                     m_byListType == EMLT_Receive ? uint32_t(eMBX_FUNC_DELETEMAIL_RECEIVE)
+                                                                   : uint32_t(eMBX_FUNC_DELETEMAIL_SENDANDBACK), 0, &uid, int32_t(sizeof(uid)), 0.0f, 0, 0,
                                      0);
     m_nSelectIndex = -1;
     SetItemSelect(-1);
@@ -407,8 +412,16 @@ void KMailListPage_NEW::RenderWindow(const KPoint& origin, int32_t mode) {
     if (m_bHidden || !box) return;
     const int32_t x = origin.x + m_nX, y = origin.y + m_nY;
     const uint8_t alpha = uint8_t(GetAlphaLevel(0));
-    KWindowBase::RenderWindow(origin, mode);
-    if (m_byListType == EMLT_SendAndBack) DrawText(x + 155, y + 32, m_strSent, KColor{alpha, 242, 208, 35}, 18);
+    if (m_byListType == EMLT_SendAndBack) {
+        // Picture B, then picture A, under the page (their windows are not
+        // drawn as children), then the sent-mail text.
+        KColor back{alpha, 255, 255, 255};
+        for (KWindowBase* picture : {m_pPicB, m_pPicA})
+            if (picture && picture->m_pSpellTile)
+                picture->m_pSpellTile->DrawSpellTile(float(x), float(y), float(picture->m_nWidth),
+                                                     float(picture->m_nHeight), 1.0f, 1.0f, 0, back, 1, -1, 1);
+        DrawText(x + 155, y + 32, m_strSent, KColor{alpha, 242, 208, 35}, 18);
+    }
     const KColor white = WithAlpha(kMailWhite, alpha);
     const KBasicString& label = box->FixString(18);
     int32_t width = 0;
@@ -416,6 +429,18 @@ void KMailListPage_NEW::RenderWindow(const KPoint& origin, int32_t mode) {
         width = label.IsEmpty() ? 0 : int32_t(renderer->CalcTextWidth(label.c_str(), 14, 0));
     DrawText(x + 7, y + 506, label, white, 14);
     DrawText(x + 7 + width, y + 506, m_strPage, white, 14);
+    KWindowBase::RenderWindow(origin, mode);
+    // With debug output on: the list's count and the return-marked mails.
+    if (!IsDebugOutputOn() || !CMailManager::Exists()) return;
+    const CMailManager* mail = CMailManager::Instance();
+    const int32_t count = m_byListType == EMLT_Receive ? mail->GetMailListCount(EMLT_Receive)
+                                                       : mail->GetMailListRealCount(EMLT_SendAndBack);
+    KBasicString real, marked;
+    real.sprintf(u"(DEBUG) RealMailCount=%d", count);
+    marked.sprintf(u"(DEBUG) ReceiveRescissionCount=%d", int32_t(mail->ReceiveRescissions().size()));
+    const KColor grey{255, 130, 130, 140};
+    DrawText(x + m_nWidth + 50, y, real, grey, 14);
+    DrawText(x + m_nWidth + 50, y + 18, marked, grey, 14);
 }
 
 void KMailListPage_NEW::GetDrawnTexts(KVector<KBasicString>& out) {

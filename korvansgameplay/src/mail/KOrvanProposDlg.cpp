@@ -15,6 +15,7 @@
 #include "items/KOrvanBackpackMainDlg.h"
 #include "mail/MarriageManager.h"
 #include "pawn/KPlayerBase.h"
+#include "ui/TipDialogKind.h"
 #include "ui/KButtonBase.h"
 #include "ui/KDragDrop.h"
 #include "ui/KItemPicture.h"
@@ -356,6 +357,19 @@ void KOrvanProposDlg::OnDropped(SDragData* data, const KPoint& point, int32_t, i
 }
 
 // ---- scrolling ----
+
+int KOrvanProposDlg::QueryTipData(KWindowBase* hovered, KFormattedTextData** data, int32_t* startMode,
+                                  int32_t* direction, int32_t index) {
+    K_GUARD_BEGIN
+    if (!SweetheartOn()) return 1;
+    BeginTipQuery(m_TipData, hovered, startMode, direction);
+    if (index != 0 && index != 1) return 1;
+    const KItemPicture* ring = m_pRing[index];
+    if (!ring || ring->m_dwItemId == 0 || m_TipData.GenerateItemTipData(ring->m_dwItemId) != 0) return 1;
+    if (data) *data = &m_TipData;
+    return 0;
+    K_GUARD_END(u"KOrvanProposDlg::QueryTipData")
+}
 
 int KOrvanProposDlg::OnMouseWheel(int32_t delta) {
     if (delta == 0 || !m_pScrollBar || !m_pInput) return 1;

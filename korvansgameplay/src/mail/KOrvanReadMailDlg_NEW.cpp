@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "MailWindowSupport.h"
+#include "base/PlayerMailHooks.h"
 #include "items/ItemAreaMain.h"
 #include "items/ItemManager.h"
 #include "items/KOrvanBackpackMainDlg.h"
@@ -328,9 +329,9 @@ void KOrvanReadMailDlg_NEW::OnDeleteMail() {
     if (!main || main->m_bMessageBoxPending) return;
     uint16_t code = 0;
     if (m_eMailListType == EMLT_Receive)
-        code = 38;
+        code = eMBX_FUNC_DELETEMAIL_RECEIVE;
     else if (m_eMailListType == EMLT_SendAndBack)
-        code = 39;
+        code = eMBX_FUNC_DELETEMAIL_SENDANDBACK;
     else {
         Debug(u"Debug：KOrvanReadMailDlg::OnDeleteMail() byMailListType");
         return;

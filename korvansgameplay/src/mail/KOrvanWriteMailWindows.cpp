@@ -56,7 +56,9 @@ void KOrvanSendMailDlgBase::InitWindow() {
     m_pCloseBtn2 = AsButton(get.Next());
     m_pInviteBtn = AsButton(get.Next());
     m_pReceiverEdit = get.Take<KEdit>();
-    m_pSubjectREdit = get.Take<KRichEditorInput>();
+    KWindowBase* subject = get.Next();
+    m_pSubjectEdit = dynamic_cast<KEdit*>(subject);
+    m_pSubjectREdit = dynamic_cast<KRichEditorInput*>(subject);
     m_pMoneyEdit = get.Take<KOrvanPopupEdit>();
     m_pREditContent = get.Take<KRichEditorInput>();
     m_pScrollBar = get.Take<KScrollBarBase>();

@@ -15,6 +15,7 @@
 #include "items/ItemManager.h"
 #include "items/KOrvanBackpackMainDlg.h"
 #include "pawn/KPlayerBase.h"
+#include "ui/KOrvanTipReferenceData.h"
 #include "ui/KScrollBar.h"
 #include "ui/KWindowManager.h"
 
@@ -121,6 +122,19 @@ inline int32_t HoveredSlot(const KWindowBase* hovered, Icon* const* icons, int32
     for (int32_t i = 0; i < count; ++i)
         if (hovered && hovered == icons[i]) index = i;
     return index;
+}
+
+// The debug line a sending window's slot tip ends with while debug output
+// is on: where in the backpack the item lies ("(揹包位置=b, nIndex=i)";
+// without the slot part when 'slot' is negative).
+inline void AddBackpackTipLine(KOrvanTipReferenceData& tip, int32_t backpackIndex, int32_t slot) {
+    if (!IsDebugOutputOn()) return;
+    KBasicString line;
+    if (slot >= 0)
+        line.sprintf(u"(揹包位置=%d, nIndex=%d)", backpackIndex, slot);
+    else
+        line.sprintf(u"(揹包位置=%d)", backpackIndex);
+    tip.AddNewLineTipString(line, TipColor(TipColors::kDebugGrey), 1, 0);
 }
 
 // The money kind a window shows (0 gold, 1 silver): its stored kind below

@@ -221,8 +221,10 @@ void KIBCartListPage::RemoveStuffFromCart(int32_t index) {
     K_GUARD_BEGIN
     if (m_vecEntries.empty()) return;
     if (index < 0 || index >= EntryCount()) {
-        CLogManager::Instance()->LogMessage(2, 13, u"%s::RemoveStuffFromCart: index %d is outside the cart of %d; ignored\n",
-                                            PageName(), index, EntryCount());
+        // The lines pass only shown entries: another index is logged and
+        // changes nothing.
+        CLogManager::Instance()->LogMessage(LOG_ERROR, 13, u"%s::RemoveStuffFromCart() ERROR!! nRealIndex=%d 超出範圍\n",
+                                            PageName(), index);
         return;
     }
     const SIBCartStuffData& entry = *m_vecEntries[size_t(index)];

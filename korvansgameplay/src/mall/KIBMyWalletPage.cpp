@@ -158,7 +158,12 @@ int KIBMyWalletPage_CN::OnCommand(uint32_t command, intptr_t parameter) {
         AskOnPage(this, UIText(29100), &KIBMyWalletPage_CN::OnConfirmRecharge, &number, int32_t(sizeof(number)));
         return 1;
     }
-    if (event == kEventLinkTip && parameter) m_TipData.Clear();
+    if (event == kEventLinkTip) {
+        if (parameter) m_TipData.Clear();
+        else if (IsDebugOutputOn() && CStringInfoManager::Exists())
+            CStringInfoManager::Instance()->ShowGameMessage(
+                u"Debug：KIBMyWalletPage_CN::OnCommand() eSubCmd_HyperLink_LinkString NULL");
+    }
     return 1;
     K_GUARD_END(u"KIBMyWalletPage_CN::OnCommand")
 }

@@ -237,14 +237,14 @@ bool KPlayerBase::BoxCodeAction(KPlayerBase* player, int32_t answer, uint16_t co
     case 37:
         if (yes) SPlayerChatHooks::LeaveChatRoomYes();
         return true;
-    case 38:
-    case 39: {
+    case eMBX_FUNC_DELETEMAIL_RECEIVE:
+    case eMBX_FUNC_DELETEMAIL_SENDANDBACK: {
         // Deleting a mail: 38 from the received list, 39 from the sent and
         // returned list; the box data is the mail's 8-byte id.
         if (!yes || !data || size < 8) return true;
         uint64_t uid = 0;
         std::memcpy(&uid, data, 8);
-        SPlayerMailHooks::DeleteMailYes(code == 38, uid);
+        SPlayerMailHooks::DeleteMailYes(code == eMBX_FUNC_DELETEMAIL_RECEIVE, uid);
         return true;
     }
     case 40:

@@ -11,6 +11,7 @@
 #include "items/ItemManager.h"
 #include "base/ItemRecords.h"
 #include "maps/KOrvanMapDlg.h"
+#include "pawn/KPlayerBase.h"
 #include "trade/KAuctionPages.h"
 #include "trade/KOrvanAuctionBBCallDlg.h"
 #include "trade/KOrvanAuctionBidDlg.h"
@@ -143,7 +144,8 @@ void CAuctionHouseManager::ClearSessionData() {
 
 int32_t CAuctionHouseManager::GetAuctionLimit() {
     if (CSysFunctionManager::IsSwitchOn(FO_ENABLECHINAAUCTION)) return kChinaLimit;
-    return s_pfnStallSize ? std::max(s_pfnStallSize(), 0) : 0;
+    const KPlayerBase* main = KPlayerBase::s_pMainPlayer;
+    return main ? int32_t(main->m_byStallSize) : 0;
 }
 
 int CAuctionHouseManager::DropWithoutSession(uint8_t byCmdType) {

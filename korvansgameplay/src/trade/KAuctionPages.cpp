@@ -22,6 +22,7 @@
 #include "trade/KOrvanAuctionHouseDlg.h"
 #include "trade/KOrvanAuctionSetupDlg.h"
 #include "base/PopupCallbackData.h"
+#include "ui/DialogCacheDraw.h"
 #include "ui/KButtonBase.h"
 #include "ui/KCheckBox.h"
 #include "ui/KComboBox.h"
@@ -836,6 +837,8 @@ void KViewAuctionsVirClass::TickWindow(KViewport* viewport, double elapsed) {
 
 void KViewAuctionsVirClass::RenderWindow(const KPoint& origin, int32_t mode) {
     if (IsHidden()) return;
+    // The page's back picture first (cache pass, without the key focus).
+    DialogCache::DrawPageBack(*this, origin.x + m_nX, origin.y + m_nY, m_nWidth, m_nHeight, mode);
     KPropertyPageBase::RenderWindow(origin, mode);
 }
 
@@ -897,6 +900,8 @@ void KAuctionOwnPage::TickWindow(KViewport*, double elapsed) { m_TipLock.Tick(el
 
 void KAuctionOwnPage::RenderWindow(const KPoint& origin, int32_t mode) {
     if (IsHidden()) return;
+    // The page's back picture first (cache pass, without the key focus).
+    DialogCache::DrawPageBack(*this, origin.x + m_nX, origin.y + m_nY, m_nWidth, m_nHeight, mode);
     KPropertyPageBase::RenderWindow(origin, mode);
 }
 

@@ -12,6 +12,7 @@
 #include "resources/KTexture.h"
 #include "trade/AuctionMessages.h"
 #include "ui/KOrvansWindowManager.h"
+#include "ui/DialogCacheDraw.h"
 #include "ui/KButtonBase.h"
 #include "ui/KRichEditor.h"
 #include "ui/KSpellTileFun.h"
@@ -81,6 +82,7 @@ void KOrvanAuctionBBCallDlg::RenderWindow(const KPoint& origin, int32_t mode) {
         StartCache();
         const KColor back{GetAlphaLevel(0), 255, 255, 255};
         DrawOwnBackground(back);
+        DialogCache::DrawFrameStrip(*this, back);
         if (m_pTitle && m_pTitle->m_pSpellTile)
             m_pTitle->m_pSpellTile->DrawSpellTile(float(m_pTitle->m_nX), float(m_pTitle->m_nY), float(m_pTitle->m_nWidth),
                                                   float(m_pTitle->m_nHeight), 1.0f, 1.0f, 0, back, 1, -1, 1);

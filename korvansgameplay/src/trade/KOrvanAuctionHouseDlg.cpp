@@ -1,5 +1,6 @@
 #include "trade/KOrvanAuctionHouseDlg.h"
 
+#include "base/GuardKeyWindowHooks.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
 #include "files/KSystemConfig.h"
@@ -160,6 +161,8 @@ int KOrvanAuctionHouseDlg::OnShowWindow(int32_t shown) {
     } else if (windows) {
         windows->ShowDialog(1, kBackpackKind, 0);
         KWindowManager::NotifyGameUIEvent(1);
+        // The guard-key window comes back up to date.
+        SGuardKeyWindowHooks::UpdateUI();
     }
     return result;
     K_GUARD_END(u"KOrvanAuctionHouseDlg::OnShowWindow")

@@ -257,6 +257,9 @@ int32_t KOrvanAuctionSetupDlg::TipGenerate(int32_t slot, KFormattedTextData& tip
 
 void KOrvanAuctionSetupDlg::OnOK() {
     K_GUARD_BEGIN
+    // The input window's OK step: its owner hears of the OK. This window
+    // stays open until the confirmation is answered.
+    CallOwner(1);
     KPlayerBase* player = KPlayerBase::s_pMainPlayer;
     if (!player || player->m_bMessageBoxPending) return;
     const uint32_t fee = GetFee();

@@ -12,6 +12,10 @@
 #include "pawn/KNPCBase.h"
 #include "trade/TradeMessages.h"
 #include "TradeWindowSupport.h"
+#include "ui/KSpellTileFun.h"
+#include "ui/KScrollBar.h"
+#include "ui/KRichEditor.h"
+#include "ui/DialogCacheDraw.h"
 #include "ui/KComboBox.h"
 #include "ui/KItemPicture.h"
 #include "world/NPCManager.h"
@@ -54,7 +58,13 @@ void KOrvanExchangeDlg::InitWindow() {
         m_apRewards[size_t(i)] = ChildAt(this, 19 + i);
         if (auto* icon = dynamic_cast<KItemPicture*>(m_apRewards[size_t(i)])) icon->SetItemIndex(kSlots + i);
     }
-    m_pInfoText = ChildAt(this, 24);
+    m_pInfoText = dynamic_cast<KRichEditorBase*>(ChildAt(this, 24));
+    m_pScrollBar = dynamic_cast<KScrollBarBase*>(ChildAt(this, 26));
+    // The two frame pictures are drawn into the background, not as children.
+    m_pUsableFrame = ChildAt(this, 27);
+    m_pUnusedFrame = ChildAt(this, 28);
+    for (KWindowBase* frame : {m_pUsableFrame, m_pUnusedFrame})
+        if (frame) frame->m_bHidden = 2;
     K_GUARD_END(u"KOrvanExchangeDlg::InitWindow")
 }
 
@@ -124,6 +134,16 @@ void KOrvanExchangeDlg::ChooseExchange(int32_t index) {
 
 int KOrvanExchangeDlg::OnCommand(uint32_t command, intptr_t param) {
     if (m_bHidden) return 0;
+    if ((command & 0xFFFFu) == kScrollTextEvent && param != 0) {
+        // The information text: a negative value one line down, a positive
+        // one line up, within the scroll bar's range.
+        if (m_pScrollBar) {
+            const int32_t now = m_pScrollBar->GetPosition();
+            m_pScrollBar->SetPosition(param < 0 ? std::min(now + 1, m_pScrollBar->m_nRange) : std::max(now - 1, 0));
+            OnScrollBarNotify(m_pScrollBar->GetPosition());
+        }
+        return 1;
+    }
     if (command != KComboBox::kSelChangeCommand) return KDialogBase::OnCommand(command, param);
     // The combo box's sub id in the high half: 0 the groups, 1 the exchanges.
     const uint32_t which = (uint32_t(param) >> 16) & 0xFFFFu;
@@ -150,9 +170,16 @@ void KOrvanExchangeDlg::DoAfterExchange() {
 }
 
 void KOrvanExchangeDlg::RefreshUI() {
+    UpdateNeedItem();
+    UpdateExchangeItem();
+    UpdateExchangeInfo();
+    UpdateBtnState();
+    OnDirtyNotify();
+}
+
+void KOrvanExchangeDlg::UpdateNeedItem() {
     const SEXCHANGEITEMATTR* exchange = Chosen();
     CItemManager* items = CItemManager::Exists() ? CItemManager::Instance() : nullptr;
-    // The slots.
     for (int32_t i = 0; i < kSlots; ++i) {
         auto* icon = dynamic_cast<KItemPicture*>(m_apSlotIcons[size_t(i)]);
         const SITEMATTR* attr = nullptr;
@@ -164,32 +191,45 @@ void KOrvanExchangeDlg::RefreshUI() {
             icon->SetItemID(attr->unItemID);
         }
     }
-    // The rewards.
+}
+
+void KOrvanExchangeDlg::UpdateExchangeItem() {
+    const SEXCHANGEITEMATTR* exchange = Chosen();
+    CItemManager* items = CItemManager::Exists() ? CItemManager::Instance() : nullptr;
     for (KWindowBase* w : m_apRewards) TradeWindows::Show(w, false);
-    if (exchange && items) {
-        size_t shown = 0;
-        for (const SEXCHANGEITEM& reward : exchange->vecoExchangeItem) {
-            const SITEMATTR* attr = nullptr;
-            if (shown >= m_apRewards.size() || items->GetItemData(uint32_t(reward.nItemID), attr) != 0 || !attr) continue;
-            if (auto* icon = dynamic_cast<KItemPicture*>(m_apRewards[shown])) {
-                icon->ShowWindow(0x12, 0);
-                icon->SetItemPic(attr->strIconName, reward.byCount);
-                icon->SetItemID(attr->unItemID);
-            }
-            ++shown;
+    if (!exchange || !items) return;
+    size_t shown = 0;
+    for (const SEXCHANGEITEM& reward : exchange->vecoExchangeItem) {
+        const SITEMATTR* attr = nullptr;
+        if (shown >= m_apRewards.size() || items->GetItemData(uint32_t(reward.nItemID), attr) != 0 || !attr) continue;
+        if (auto* icon = dynamic_cast<KItemPicture*>(m_apRewards[shown])) {
+            icon->ShowWindow(0x12, 0);
+            icon->SetItemPic(attr->strIconName, reward.byCount);
+            icon->SetItemID(attr->unItemID);
         }
+        ++shown;
     }
-    // The information lines.
+}
+
+void KOrvanExchangeDlg::UpdateExchangeInfo() {
+    const SEXCHANGEITEMATTR* exchange = Chosen();
+    CItemManager* items = CItemManager::Exists() ? CItemManager::Instance() : nullptr;
     m_vecInfoLines.clear();
+    std::vector<KColor> colours;
+    auto add = [&](const KBasicString& line, const KColor& colour) {
+        m_vecInfoLines.push_back(line);
+        colours.push_back(colour);
+    };
+    const KColor white{255, 255, 255, 255};
     if (exchange) {
-        m_vecInfoLines.push_back(TradeWindows::Text(19911));
-        m_vecInfoLines.push_back(TradeWindows::Text(19912));
+        add(TradeWindows::Text(19911), white);
+        add(TradeWindows::Text(19912), white);
         KBasicString repeat;
         repeat.sprintf(u"[%s]", TradeWindows::Text(exchange->bRepeatNeedItem ? 19913 : 19914).c_str());
-        m_vecInfoLines.push_back(repeat);
-        m_vecInfoLines.push_back(KBasicString());
+        add(repeat, exchange->bRepeatNeedItem ? KColor{255, 0, 255, 0} : KColor{255, 255, 0, 0});
+        add(KBasicString(), white);
         auto list = [&](uint32_t heading, const std::vector<SEXCHANGEITEM>& entries) {
-            m_vecInfoLines.push_back(TradeWindows::Text(heading));
+            add(TradeWindows::Text(heading), white);
             int32_t n = 0;
             for (const SEXCHANGEITEM& entry : entries) {
                 ++n;
@@ -199,17 +239,46 @@ void KOrvanExchangeDlg::RefreshUI() {
                                                                                                            : KBasicString();
                 KBasicString line;
                 line.sprintf(u"%s%d.%s X %d", TradeWindows::Text(19915).c_str(), n, name.c_str(), int32_t(entry.byCount));
-                m_vecInfoLines.push_back(line);
+                add(line, white);
             }
         };
         if (!exchange->vecoMustHaveItem.empty()) {
             list(19479, exchange->vecoMustHaveItem);
-            m_vecInfoLines.push_back(KBasicString());
+            add(KBasicString(), white);
         }
         if (!exchange->vecoNeedItem.empty()) list(19478, exchange->vecoNeedItem);
     }
-    UpdateBtnState();
-    OnDirtyNotify();
+    if (m_pInfoText) {
+        m_pInfoText->ClearData(1);
+        for (size_t i = 0; i < m_vecInfoLines.size(); ++i) m_pInfoText->AddParagraph(m_vecInfoLines[i], colours[i], 0, 0);
+    }
+    if (m_pScrollBar) {
+        m_pScrollBar->SetRange(std::max(0, (m_pInfoText ? m_pInfoText->GetLineCount() : 0) - kInfoRows));
+        m_pScrollBar->SetPosition(0);
+    }
+}
+
+void KOrvanExchangeDlg::OnScrollBarNotify(int32_t position) {
+    if (m_pInfoText) m_pInfoText->SetCurrentPos(position);
+}
+
+void KOrvanExchangeDlg::RenderWindow(const KPoint& origin, int32_t mode) {
+    K_GUARD_BEGIN
+    // Into the background: each slot's frame 2 pixels up and left of it (the
+    // usable frame for the slots in use), each reward's (the usable frame
+    // while it shows).
+    DialogCache::RenderCached(*this, origin, mode, [this](KRenderInterface*, const KColor& white) {
+        auto frame = [&](const KWindowBase* at, bool usable) {
+            KWindowBase* pic = usable ? m_pUsableFrame : m_pUnusedFrame;
+            if (!at || !pic || !pic->m_pSpellTile) return;
+            pic->m_pSpellTile->DrawSpellTile(float(at->m_nX - 2), float(at->m_nY - 2), float(pic->m_nWidth),
+                                             float(pic->m_nHeight), 1.0f, 1.0f, 0, white, 1, -1, 1);
+        };
+        const int32_t inUse = SlotsInUse();
+        for (int32_t i = 0; i < kSlots; ++i) frame(m_apSlotIcons[size_t(i)], i < inUse);
+        for (const KWindowBase* reward : m_apRewards) frame(reward, reward && !reward->IsHidden());
+    });
+    K_GUARD_END(u"KOrvanExchangeDlg::RenderWindow")
 }
 
 bool KOrvanExchangeDlg::BuildRequest(SExchangeRequest& request) const {
@@ -401,6 +470,11 @@ int KOrvanExchangeDlg::OnShowWindow(int32_t shown) {
         m_aSlots.fill(SSlot{});
         m_pList = nullptr;
         m_vecInfoLines.clear();
+        if (m_pInfoText) m_pInfoText->ClearData(1);
+        if (m_pScrollBar) {
+            m_pScrollBar->SetRange(0);
+            m_pScrollBar->SetPosition(0);
+        }
         m_vecGroupIDs.clear();
         m_vecExchangeIndexes.clear();
         m_nChosenGroup = m_nChosenExchange = -1;

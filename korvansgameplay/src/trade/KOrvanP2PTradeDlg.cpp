@@ -554,7 +554,10 @@ void KOrvanP2PTradeDlg::SetMyItemInfo(const SPCTOPCTRADESELECT& record) {
 }
 
 void KOrvanP2PTradeDlg::SetOtherItemInfo(const SPCTOPCTRADESELECT& record) {
-    const bool inList = record.byIndex < m_vecOtherItems.size() && record.byIndex < m_vecOtherRecords.size();
+    // The entry list and the item records are kept in step; a bad index
+    // names the list it fails in.
+    const bool inEntries = record.byIndex < m_vecOtherItems.size();
+    const bool inList = inEntries && record.byIndex < m_vecOtherRecords.size();
     switch (record.byUpdateType) {
         case EPTU_Add: {
             if (int32_t(m_vecOtherItems.size()) >= kSlots) {
@@ -581,7 +584,8 @@ void KOrvanP2PTradeDlg::SetOtherItemInfo(const SPCTOPCTRADESELECT& record) {
                 CLogManager::Instance()->LogMessage(LOG_ERROR, 1,
                                                     u"KOrvanP2PTradeDlg::SetOtherItemInfo() index %d past the list\n",
                                                     int32_t(record.byIndex));
-                P2PDebug(u"DEBUG:KOrvanP2PTradeDlg::SetOtherItemInfo() EPTU_Remove size");
+                P2PDebug(inEntries ? u"DEBUG:KOrvanP2PTradeDlg::SetOtherItemInfo() 2 EPTU_Remove size"
+                                   : u"DEBUG:KOrvanP2PTradeDlg::SetOtherItemInfo() EPTU_Remove size");
                 break;
             }
             m_vecOtherItems.erase(m_vecOtherItems.begin() + record.byIndex);
@@ -592,7 +596,8 @@ void KOrvanP2PTradeDlg::SetOtherItemInfo(const SPCTOPCTRADESELECT& record) {
                 CLogManager::Instance()->LogMessage(LOG_ERROR, 1,
                                                     u"KOrvanP2PTradeDlg::SetOtherItemInfo() index %d past the list\n",
                                                     int32_t(record.byIndex));
-                P2PDebug(u"DEBUG:KOrvanP2PTradeDlg::SetOtherItemInfo() EPTU_Modify size");
+                P2PDebug(inEntries ? u"DEBUG:KOrvanP2PTradeDlg::SetOtherItemInfo()2 EPTU_Modify size"
+                                   : u"DEBUG:KOrvanP2PTradeDlg::SetOtherItemInfo() EPTU_Modify size");
                 break;
             }
             m_vecOtherItems[record.byIndex].byCount = record.byCount;

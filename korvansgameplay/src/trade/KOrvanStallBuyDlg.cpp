@@ -208,14 +208,22 @@ void KOrvanStallBuyDlg::UpdateStallBuyDlg(KPlayerBase* holder) {
     UpdateRenderString();
     RefreshPopupEdit();
     RefreshButtonState();
-    // The items' extension data (one request per item).
-    if (CItemManager::Exists())
-        for (int32_t i = 0; i < holder->m_vecStallItem.Count(); ++i) {
-            SStallItem* entry = nullptr;
-            if (holder->GetStallListItem(i, &entry) == 0)
-                CItemManager::C2SGetItemExtension(3, 0, int32_t(uint32_t(m_qwHolderID)), int32_t(uint32_t(m_qwHolderID >> 32)), entry->bySlot);
-        }
+    QueryOtherStallItemExt();
     K_GUARD_END(u"KOrvanStallBuyDlg::UpdateStallBuyDlg")
+}
+
+void KOrvanStallBuyDlg::QueryOtherStallItemExt() {
+    K_GUARD_BEGIN
+    KPlayerBase* holder = QueryStallHolder();
+    if (!holder || !CItemManager::Exists()) return;
+    // The items' extension data (one request per item).
+    for (int32_t i = 0; i < holder->m_vecStallItem.Count(); ++i) {
+        SStallItem* entry = nullptr;
+        if (holder->GetStallListItem(i, &entry) == 0)
+            CItemManager::C2SGetItemExtension(3, 0, int32_t(uint32_t(m_qwHolderID)), int32_t(uint32_t(m_qwHolderID >> 32)),
+                                              entry->bySlot);
+    }
+    K_GUARD_END(u"KOrvanStallBuyDlg::QueryOtherStallItemExt")
 }
 
 void KOrvanStallBuyDlg::SetClearStallBuyDlg() {
@@ -431,4 +439,23 @@ void KOrvanStallBuyDlg::RenderWindow(const KPoint& origin, int32_t mode) {
     renderer->DrawText(abs.x + 31, abs.y + 106, m_strStallTitle.c_str(), &white, int32_t(0), 1, 14);
     BuyDrawRight(renderer, m_strTotal, abs.x + 285, abs.y + 359, GetMoneyAmountDifferColor(m_strTotal));
     BuyDrawRight(renderer, m_strMoney, abs.x + 285, abs.y + 385, GetMoneyAmountDifferColor(m_strMoney));
+    // With debug output on: the holder's id and one line per entry holding
+    // an item, two columns of 200 pixels right of the window.
+    if (!IsDebugOutputOn()) return;
+    KPlayerBase* holder = QueryStallHolder();
+    if (!holder) return;
+    KBasicString seller;
+    seller.sprintf(u"Seller UID=%u", unsigned(uint32_t(m_qwHolderID)));
+    renderer->DrawText(abs.x + m_nWidth, abs.y - 16, seller.c_str(), &white, int32_t(0), 1, 14);
+    int32_t n = 0;
+    for (int32_t slot = 0; slot < kStallPlaces; ++slot) {
+        SStallItem* entry = nullptr;
+        if (holder->GetStallListItem(slot, &entry) != 0 || !entry) continue;
+        KBasicString line;
+        line.sprintf(u"(%d)[%d/%d]%u, %u, %d", n, slot, kStallPlaces, unsigned(entry->sItem.GetItemID()),
+                     unsigned(entry->unPrice), int32_t(entry->sItem.GetCount()));
+        renderer->DrawText(abs.x + m_nWidth + (n % 2) * 200, abs.y + (n / 2) * 16, line.c_str(), &white, int32_t(0), 1,
+                           14);
+        ++n;
+    }
 }

@@ -4,12 +4,15 @@
 // button, and the top panel's button toggling it.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <string>
 #include <vector>
 
 #include "GameTestFixture.h"
 #include "ValueScope.h"
 #include "WindowTestSupport.h"
+#include "EngineTestRenderer.h"
 #include "activity/KOrvanTopPanel.h"
 #include "base/HyperLinkData.h"
 #include "base/OrvansDialogKinds_Chat.h"
@@ -36,8 +39,8 @@ std::vector<uint8_t> Bulletin(const std::u16string& sender, const std::u16string
 }
 
 std::string HistoryLayout() {
-    std::string t = R"(<Layout><Dialog Class="KOrvanBulletinHistoryDlg" Width="400" Height="260">)";
-    t += R"(<Child Kind="KWindowBase" X="0" Y="0" Width="400" Height="30"/>)";
+    std::string t = R"(<Layout><Dialog Class="KOrvanBulletinHistoryDlg" Width="400" Height="260" CutPicSet="NBULLETIN.BACK" CutPicWidth="64" CutPicHeight="19">)";
+    t += R"(<Child Kind="KWindowBase" X="0" Y="0" Width="400" Height="30" CutPicSet="NBULLETIN.TOP"/>)";
     t += R"(<Child Kind="KOrvanRichEditor" X="20" Y="40" Width="340" Height="160" HeightOfRow="16" MaxShowRow="10" MaxLine="40"/>)";
     t += R"(<Child Kind="KScrollBar" X="364" Y="40" Width="16" Height="160"/>)";
     t += R"(<Child Kind="KButton" X="160" Y="220" Width="80" Height="24"/>)";
@@ -177,3 +180,26 @@ TEST_F(BulletinHistoryWindowTest, TheTopPanelsButtonTogglesTheHistory) {
 }
 
 }  // namespace
+
+TEST_F(BulletinHistoryWindowTest, TheCacheHoldsTheFrameStripAndTheTopPartsPicture) {
+    KOrvanBulletinHistoryDlg* history = LoadHistory();
+    ASSERT_NE(history, nullptr);
+    history->MoveTo(100, 50, 0);
+    history->ShowWindow(eShow_Show, 0);
+    EngineTestRenderer renderer;
+    history->RenderWindow(KPoint{0, 0}, 0);
+    bool starts = false, ends = false;
+    bool top = false;
+    for (const auto& call : renderer.Calls("DrawTileName")) {
+        // Drawn into the cache: window-relative places.
+        if (call.text == u"NBULLETIN.BACK" && call.args[2] >= 16 && call.args[3] == 0 &&
+            call.args[2] + call.args[4] * call.args[6] <= 136.001 && call.args[5] == 19) {
+            starts = starts || call.args[2] == 16;
+            ends = ends || std::abs(call.args[2] + call.args[4] * call.args[6] - 136) < 0.01;
+        }
+        if (call.args[2] == 0 && call.args[3] == 0 && call.args[4] == 400 && call.args[5] == 30) top = true;
+    }
+    EXPECT_TRUE(starts && ends) << "the strip, 120 x 19 at (16, 0)";
+    EXPECT_TRUE(top);
+}
+

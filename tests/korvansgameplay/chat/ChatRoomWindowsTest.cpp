@@ -358,6 +358,7 @@ TEST_F(ChatRoomWindowsTest, LobbyPagesSetTheButtonsTitlesAndLocksAndClearTheSele
     // A selection past the rooms is refused.
     lobby->SetSelectChatRoom(3);
     EXPECT_EQ(lobby->m_nSelectIndex, -1);
+    EXPECT_TRUE(log.Contains(u"::SetSelectChatRoom() ERROR： nIndex 3 size 3")) << log.Dump();
 }
 
 TEST_F(ChatRoomWindowsTest, TheNewRoomRequestCarriesTheTargetAndNeverAStalePassword) {

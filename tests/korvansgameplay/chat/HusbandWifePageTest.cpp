@@ -14,6 +14,8 @@
 #include "mail/KOrvanFacebookCancelDlg.h"
 #include "mail/MarriageManager.h"
 #include "ui/KLabel.h"
+#include "ui/KScrollBar.h"
+#include "ui/KWindowManager.h"
 #include "world/MapManager.h"
 
 namespace {
@@ -139,6 +141,28 @@ TEST_F(HusbandWifePageTest, TheOnlineLineAndTheSpouseLine) {
     EXPECT_EQ(m_pPage->Label(1)->m_pText->m_Color, KColor(255, 130, 130, 140));
     // A flag that is neither 0 nor 1 is refused.
     EXPECT_EQ(m_pPage->SetLabOnLine(2, nullptr, 0), -1);
+}
+
+TEST_F(HusbandWifePageTest, TheWheelTipAndEscapeDoNothingWhileTheSwitchIsOff) {
+    auto* dialog = static_cast<KDialogBase*>(m_pPage->m_pParent);
+    ASSERT_NE(m_pPage->m_pScrollBar, nullptr);
+    m_pPage->m_pScrollBar->SetRange(5);
+    Singletons().Fresh<CTipManager>();
+    for (int on : {0, 1}) {
+        SCOPED_TRACE(on);
+        Switches().Set(FO_ENABLESWEETHEART, on);
+        m_pPage->ShowWindow(eShow_Show, 0);
+        m_pPage->m_pScrollBar->SetPosition(2);
+        EXPECT_EQ(m_pPage->OnMouseWheel(-1), 1);
+        EXPECT_EQ(m_pPage->m_pScrollBar->GetPosition(), on ? 3 : 2);
+        CTipManager::Instance()->m_nTipDialogKind = 7;
+        int32_t mode = -1;
+        EXPECT_EQ(m_pPage->QueryTipData(m_pPage->m_pChild[1], nullptr, &mode, nullptr, 0), 1);
+        EXPECT_EQ(CTipManager::Instance()->m_nTipDialogKind, on ? uint32_t(dialog->GetDialogKind()) : 7u);
+        EXPECT_EQ(mode, on ? 3 : -1);
+        m_pPage->OnCancel();
+        EXPECT_EQ(m_pPage->IsHidden(), on == 1);
+    }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 // the save folder window.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -16,7 +17,10 @@
 #include "files/KConfigTokenBase.h"
 #include "guild/GuildManager.h"
 #include "guild/KGuildPage.h"
+#include "BackPictureTestSupport.h"
+#include "EngineTestRenderer.h"
 #include "KLogCapture.h"
+#include "TipDumpTestSupport.h"
 #include "items/ItemAreaMain.h"
 #include "items/ItemManager.h"
 #include "items/KOrvanBackpackMainDlg.h"
@@ -28,6 +32,10 @@
 #include "mail/MailManager.h"
 #include "ui/KButtonBase.h"
 #include "ui/KEdit.h"
+#include "ui/KItemPicture.h"
+#include "ui/KLabel.h"
+#include "ui/KScrollBar.h"
+#include "ui/KSpellTileFun.h"
 #include "ui/KRichEditorInput.h"
 
 namespace {
@@ -102,11 +110,12 @@ protected:
         attr->strIconName = KBasicString(u"ITEM.P001");
         m_pItems->m_arrpItemAttr[id] = std::move(attr);
     }
-    // The children of the write and gift windows, in layout order.
-    static void AddSendChildren(KWindowBase* window, bool kindLabel) {
+    // The children of the write and gift windows, in layout order (the old
+    // write window's title is a plain edit).
+    static void AddSendChildren(KWindowBase* window, bool kindLabel, bool plainTitle = false) {
         for (int i = 0; i < 4; ++i) window->AddClientWindow(u"KButton", 0, 0, 40, 20, 0, 1);
         window->AddClientWindow(u"KEdit", 0, 0, 200, 18, 0, 1);
-        window->AddClientWindow(u"KRichEditorInput", 0, 0, 300, 18, 0, 1);
+        window->AddClientWindow(plainTitle ? u"KEdit" : u"KRichEditorInput", 0, 0, 300, 18, 0, 1);
         window->AddClientWindow(u"KOrvanPopupEdit", 0, 0, 100, 18, 0, 1);
         window->AddClientWindow(u"KRichEditorInput", 0, 0, 400, 200, 0, 1);
         window->AddClientWindow(u"KScrollBar", 0, 0, 16, 200, 0, 1);
@@ -691,6 +700,11 @@ TEST_F(MailWindowsTest, TheSaveFolderIsTestedAndStored) {
     EXPECT_EQ(stored, KBasicString(std::u16string_view(path)));
     EXPECT_TRUE(dialog->IsHidden());
     EXPECT_EQ(KOrvanMailSavePathDlg::StoredFolder(), KBasicString(std::u16string_view(path)));
+    // The edit is plain text: a typed path keeps the "\T" of its folder
+    // names, which would otherwise start a text code.
+    dialog->m_pPathEdit->SetWindowText(KBasicString(), 0);
+    dialog->m_pPathEdit->OnChar(u"C:\\Temp\\Tales");
+    EXPECT_EQ(dialog->m_pPathEdit->GetWindowText(), u"C:\\Temp\\Tales");
 }
 
 TEST_F(MailWindowsTest, WindowsWithoutTheirChildrenAndBadDetailsDoNotBreak) {
@@ -742,4 +756,282 @@ TEST_F(MailWindowsTest, AnEntryThatNeverArrivedAndAnUnknownItemAreLogLines) {
     EXPECT_TRUE(line->BuildTip(1));
     EXPECT_TRUE(line->BuildTip(2));
     EXPECT_FALSE(line->BuildTip(3));
+}
+
+TEST_F(MailWindowsTest, TheOldWriteWindowTakesAPlainTitleAndTwelveRows) {
+    auto* old = Make<KOrvanWriteMailDlg>(u"KOrvanWriteMailDlg");
+    AddSendChildren(old, true, true);
+    old->InitWindow();
+    EXPECT_EQ(old->GetDialogKind(), 1798);
+    ASSERT_NE(old->m_pSubjectEdit, nullptr);
+    EXPECT_EQ(old->m_pSubjectREdit, nullptr);
+    ASSERT_NE(old->m_pScrollBar, nullptr);
+    EXPECT_EQ(old->m_pScrollBar->m_nViewRange, 12);
+    EXPECT_EQ(m_pWrite->m_pScrollBar->m_nViewRange, 11);
+    EXPECT_EQ(old->m_pKindLabel->m_nLabelWidth, 425);
+    EXPECT_NE(m_pWrite->m_pKindLabel->m_nLabelWidth, 425);
+    struct SCase {
+        int slots;
+        const char16_t* old;
+        const char16_t* latest;
+    };
+    for (const SCase& c : {SCase{6, u"NMAIL.MAIL003CN", u"NMAIL02.MAIL003CN"}, SCase{1, u"NMAIL.MAIL003", u"NMAIL02.MAIL003"}}) {
+        SCOPED_TRACE(c.slots);
+        Switches().Set(FO_ENABLECHINAMAILUI, c.slots == 6);
+        old->InitWindow();
+        m_pWrite->InitWindow();
+        EXPECT_EQ(old->Background(), c.old);
+        EXPECT_EQ(m_pWrite->Background(), c.latest);
+    }
+    Switches().Set(FO_ENABLECHINAMAILUI, 1);
+    old->InitWindow();
+
+    // A reply fills the plain title; the mail goes out with it and the old
+    // window shows its own mail box (1799), not the new one.
+    SUIMAILCONTENT reply;
+    reply.byFlags = 0x04;
+    reply.strSecondName = KBasicString(u"Ann");
+    reply.strSubject = KBasicString(u"Re: Hi");
+    old->UpdateData(reply);
+    EXPECT_EQ(old->m_pSubjectEdit->GetWindowText(), u"Re: Hi");
+    old->ShowWindow(eShow_Show, 0);
+    Sent().Clear();
+    ASSERT_EQ(old->OnSendMail(), 0);
+    ASSERT_EQ(Sends().size(), 1u);
+    EXPECT_EQ(Sends()[0].payload[0], 6);
+    EXPECT_EQ(Sends()[0].payload[200], 4);
+    EXPECT_TRUE(old->IsHidden());
+    EXPECT_TRUE(m_pBox->IsHidden());
+    // A title of 81 is refused with the old window's own line.
+    old->m_pSubjectEdit->SetWindowText(KBasicString(std::u16string(81, u'a')), 0);
+    Sent().Clear();
+    EXPECT_EQ(old->OnSendMail(), 1);
+    EXPECT_TRUE(Sends().empty());
+    old->ClearData();
+    EXPECT_TRUE(old->m_pSubjectEdit->GetWindowText().IsEmpty());
+}
+
+TEST_F(MailWindowsTest, ALongItemNameBecomesTheOldTitleButNotTheNewOne) {
+    Switches().Set(FO_ENABLEMAILSAVEPATH, 1);
+    const std::u16string name(80, u'n');
+    AddItem(kMwSword, 0, 0, name.c_str());
+    m_Player.GetItemAreaMain()->PutItem(3, kMwSword, 1);
+    auto* old = Make<KOrvanWriteMailDlg>(u"KOrvanWriteMailDlg");
+    AddSendChildren(old, true, true);
+    old->InitWindow();
+    for (KOrvanWriteMailDlg* window : {old, static_cast<KOrvanWriteMailDlg*>(m_pWrite)}) {
+        const bool isOld = window == old;
+        SCOPED_TRACE(isOld);
+        window->ClearData();
+        window->SetMailFlag(2);
+        ASSERT_TRUE(window->AttachItem(0, kMwSword, 3));
+        window->m_pReceiverEdit->SetWindowText(KBasicString(u"Ann"), 0);
+        if (window->m_pREditContent) window->m_pREditContent->ClearContent();
+        Sent().Clear();
+        // The old window writes the name in without a length test; the new
+        // one refuses a default title counted at 80.
+        EXPECT_EQ(window->OnSendMail(), isOld ? 0 : 1);
+        EXPECT_EQ(Sends().size(), isOld ? 1u : 0u);
+        if (isOld) EXPECT_EQ(window->Title(), KBasicString(std::u16string_view(name)));
+    }
+}
+
+TEST_F(MailWindowsTest, OnlyTheOldFamilysPickerTurnGoesToTheOldWindow) {
+    auto* old = Make<KOrvanWriteMailDlg>(u"KOrvanWriteMailDlg");
+    AddSendChildren(old, true, true);
+    old->InitWindow();
+    auto* picker = Make<KOrvanSocialMemberSelectDlg>(u"KOrvanSocialMemberSelectDlg");
+    picker->AddClientWindow(u"KFriendSelectPage", 0, 0, 300, 300, 0, 1);
+    picker->AddClientWindow(u"KGuildSelectPage", 0, 0, 300, 300, 0, 1);
+    picker->InitWindow();
+    for (int newMail : {1, 0}) {
+        SCOPED_TRACE(newMail);
+        Switches().Set(FO_ENABLENEWMAILUI, newMail);
+        picker->SetRequestDlgKind(1798);
+        EXPECT_EQ(picker->DeliverName(KBasicString(u"Cid")), newMail == 0);
+        EXPECT_EQ(old->m_pReceiverEdit->GetWindowText().IsEmpty(), newMail == 1);
+    }
+}
+
+TEST_F(MailWindowsTest, ALoanIsGivenBackOnlyWhileTheBackpackStillLendsTheSlotsCount) {
+    auto* backpack = Make<KOrvanBackpackMainDlg>(u"KOrvanBackpackMainDlg");
+    m_Player.GetItemAreaMain()->PutItem(30, kMwPotion, 5);
+    struct SCase {
+        const char* what;
+        int slots;
+        int extraLent;  // lent to the slot besides the mail's count
+        int lentAfter;
+    };
+    const SCase cases[] = {
+        {"six slots, the mail's count alone", 6, 0, 0},
+        {"six slots, another loan on the stack", 6, 2, 7},
+        {"one slot: the backpack item's count", 1, 2, 2},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        Switches().Set(FO_ENABLECHINAMAILUI, c.slots == 6);
+        m_pWrite->InitWindow();
+        backpack->ClearDragCount();
+        m_pWrite->ClearData();
+        m_pWrite->SetMailFlag(2);
+        ASSERT_TRUE(m_pWrite->AttachItem(0, kMwPotion, 30));
+        EXPECT_EQ(backpack->GetDragCount(kMwPotion, 30), 5);
+        if (c.extraLent) backpack->SetDragCount(kMwPotion, 30, c.extraLent);
+        EXPECT_TRUE(m_pWrite->DetachItem(0));
+        EXPECT_EQ(m_pWrite->m_aSlot[0].itemId, 0u);
+        EXPECT_EQ(backpack->GetDragCount(kMwPotion, 30), c.lentAfter);
+    }
+    Switches().Set(FO_ENABLECHINAMAILUI, 1);
+}
+
+TEST_F(MailWindowsTest, TheSlotsTipNamesWhereTheItemIsWhileDebugOutputIsOn) {
+    m_Player.GetItemAreaMain()->PutItem(30, kMwPotion, 5);
+    m_pItems->m_arrpItemAttr[kMwPotion]->wClassify = 200;  // an item with a plain tip
+    m_pWrite->ClearData();
+    m_pWrite->SetMailFlag(2);
+    ASSERT_TRUE(m_pWrite->AttachItem(2, kMwPotion, 30));
+    SUIMAILCONTENT again;
+    again.byFlags = 0x42;
+    again.strSecondName = KBasicString(u"Ann");
+    struct SCase {
+        const char* what;
+        bool debug;
+        bool resend;
+        const char* line;
+    };
+    const SCase cases[] = {
+        {"a backpack item", true, false, "(揹包位置=30, nIndex=2)"},
+        {"a backpack item, debug off", false, false, nullptr},
+        {"a mail's copy", true, true, "(Mail Attached Item)"},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        ValueScope<int32_t> debug(DebugMessageLevel, c.debug ? kDebugMessageLevelOn : kDebugMessageLevelOff);
+        if (c.resend) {
+            CCompItemData copy;
+            copy.SetItemID(kMwPotion);
+            copy.SetCount(3);
+            m_pWrite->m_byFlags = 0x42;
+            m_pWrite->m_aCopy[2] = copy;
+        }
+        KFormattedTextData* tip = nullptr;
+        ASSERT_EQ(m_pWrite->QueryTipData(m_pWrite->m_apIcon[2], &tip, nullptr, nullptr, 0), 0);
+        ASSERT_NE(tip, nullptr);
+        const std::string dump = TipDump::Dump(*tip);
+        EXPECT_EQ(dump.find("(揹包位置") != std::string::npos, c.line && !c.resend) << dump;
+        EXPECT_EQ(dump.find("(Mail Attached Item)") != std::string::npos, c.resend) << dump;
+        if (c.line) EXPECT_NE(dump.find(c.line), std::string::npos) << dump;
+    }
+}
+
+// The picker takes every mouse and key event, so nothing under it (the
+// scene, the window that asked) receives one while it is up.
+TEST_F(MailWindowsTest, ThePickerTakesEveryMouseAndKeyEvent) {
+    auto* picker = Make<KOrvanSocialMemberSelectDlg>(u"KOrvanSocialMemberSelectDlg");
+    picker->InitWindow();
+    picker->ShowWindow(eShow_Show, 0);
+    const KPoint origin{0, 0}, cursor{5, 5};
+    EXPECT_EQ(picker->OnLButtonDown(origin, cursor), 1);
+    EXPECT_EQ(picker->OnLButtonUp(origin, cursor), 1);
+    EXPECT_EQ(picker->OnRButtonDown(origin, cursor), 1);
+    EXPECT_EQ(picker->OnRButtonUp(origin, cursor), 1);
+    EXPECT_EQ(picker->OnLButtonClick(origin, cursor), 1);
+    EXPECT_EQ(picker->OnRButtonClick(origin, cursor), 1);
+    EXPECT_EQ(picker->OnLButtonDBClick(origin, cursor), 1);
+    EXPECT_EQ(picker->OnRButtonDBClick(origin, cursor), 1);
+    EXPECT_EQ(picker->OnMouseMove(origin, cursor, 1, 1), 1);
+    EXPECT_EQ(picker->OnMouseWheel(-1), 1);
+    EXPECT_EQ(picker->OnKey(30), 1);
+}
+
+// The send-and-back page draws picture B, then picture A, under itself (not
+// as children), its texts, its children and, with debug output on, the
+// list's count and the return-marked mails at its right.
+TEST_F(MailWindowsTest, TheSentPageDrawsItsPicturesUnderItselfAndItsDebugCounts) {
+    const char16_t* names[2] = {u"NMAIL.PICA", u"NMAIL.PICB"};
+    for (const char16_t* name : names) {
+        ASSERT_TRUE(GiveBackPicture(m_pPage2->AddClientWindow(u"KWindowBase", 0, 0, 400, 500, 0, 1), name));
+    }
+    m_pPage2->InitWindow();
+    ASSERT_NE(m_pPage2->m_pPicB, nullptr);
+    EXPECT_TRUE(m_pPage2->m_pPicA->IsHidden()) << "not drawn as a child";
+    m_pBox->ShowWindow(eShow_Show, 0);
+    m_pBox->OnSwitchPage2();
+    ASSERT_FALSE(m_pPage2->IsHidden());
+    EngineTestRenderer renderer;
+    auto order = [&] {
+        std::vector<std::u16string> out;
+        for (const auto& call : renderer.Calls("DrawTileName"))
+            if (out.empty() || out.back() != call.text)
+                if (call.text == u"NMAIL.PICA" || call.text == u"NMAIL.PICB") out.push_back(call.text);
+        return out;
+    };
+    m_pPage2->RenderWindow(KPoint{0, 0}, 0);
+    EXPECT_EQ(order(), (std::vector<std::u16string>{u"NMAIL.PICB", u"NMAIL.PICA"}));
+    auto debug = [&] {
+        std::vector<std::u16string> out;
+        for (const auto& call : renderer.Calls("DrawText"))
+            if (call.text.rfind(u"(DEBUG)", 0) == 0) out.push_back(call.text);
+        return out;
+    };
+    EXPECT_TRUE(debug().empty());
+    DebugLevel().Set(kDebugMessageLevelOn);
+    renderer.ClearCalls();
+    m_pPage2->RenderWindow(KPoint{0, 0}, 0);
+    EXPECT_EQ(debug(), (std::vector<std::u16string>{u"(DEBUG) RealMailCount=0", u"(DEBUG) ReceiveRescissionCount=0"}));
+}
+
+
+// The gift window's slot tip ends, while debug output is on, with where the
+// item lies in the backpack; the one-item layout names no slot.
+TEST_F(MailWindowsTest, TheGiftSlotsTipNamesTheBackpackPlaceWhileDebugOutputIsOn) {
+    m_pItems->m_arrpItemAttr[kMwPotion]->wClassify = 200;  // an item with a plain tip
+    m_Player.GetItemAreaMain()->PutItem(5, kMwPotion, 20);
+    struct SCase {
+        bool sixSlots;
+        bool debug;
+        const char* line;
+    };
+    const SCase cases[] = {
+        {true, true, "(揹包位置=5, nIndex=1)"},
+        {false, true, "(揹包位置=5)"},
+        {true, false, nullptr},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.line ? c.line : "debug off");
+        Switches().Set(FO_ENABLECHINAMAILUI, c.sixSlots);
+        auto* gift = Make<KOrvanGiveGiftMailDlg_NEW>(u"KOrvanGiveGiftMailDlg_NEW");
+        AddSendChildren(gift, false);
+        gift->InitWindow();
+        const int32_t slot = c.sixSlots ? 1 : 0;
+        gift->m_aSlot[slot].itemId = kMwPotion;
+        gift->m_aSlot[slot].backpackIndex = 5;
+        gift->m_aSlot[slot].count = 10;
+        ValueScope<int32_t> debug(DebugMessageLevel, c.debug ? kDebugMessageLevelOn : kDebugMessageLevelOff);
+        KFormattedTextData* tip = nullptr;
+        ASSERT_EQ(gift->QueryTipData(gift->m_apIcon[slot], &tip, nullptr, nullptr, slot), 0);
+        ASSERT_NE(tip, nullptr);
+        const std::string dump = TipDump::Dump(*tip);
+        EXPECT_EQ(dump.find("(揹包位置") != std::string::npos, c.line != nullptr) << dump;
+        if (c.line) EXPECT_NE(dump.find(c.line), std::string::npos) << dump;
+        UI().Manager()->DestroyKDialog(gift);
+    }
+    Switches().Set(FO_ENABLECHINAMAILUI, 1);
+}
+
+// The picker's guild page draws its back picture over the picker in the
+// cache pass, before its texts.
+TEST_F(MailWindowsTest, ThePickersGuildPageDrawsItsBackOverThePicker) {
+    auto* picker = Make<KOrvanSocialMemberSelectDlg>(u"KOrvanSocialMemberSelectDlg");
+    picker->AddClientWindow(u"KFriendSelectPage", 0, 0, 300, 300, 0, 1);
+    auto* page = static_cast<KGuildSelectPage*>(picker->AddClientWindow(u"KGuildSelectPage", 10, 10, 280, 280, 0, 1));
+    page->InitWindow();
+    ASSERT_TRUE(GiveBackPicture(page, u"NSOCIAL.PICK"));
+    page->m_bHidden = 0;
+    EngineTestRenderer renderer;
+    page->RenderWindow(KPoint{0, 0}, 1);
+    EXPECT_NEAR(TileExtent(renderer, u"NSOCIAL.PICK").right, double(picker->m_nWidth), 0.01);
+    const std::vector<std::string> order = renderer.Sequence();
+    EXPECT_LT(std::find(order.begin(), order.end(), "DrawTileName") - order.begin(),
+              std::find(order.begin(), order.end(), "DrawText") - order.begin());
 }

@@ -79,6 +79,7 @@ protected:
         Region().Set(0);
         Switches().Set(FO_RACEMASK, 1);
         Switches().Set(FO_ENABLEGUILDSKILL, 1);
+        Switches().Set(FO_MAXPLAYERLIFESKILLLEV, 10);
         GameTextTables strings;
         for (const auto& [id, text] : ItemTestTables::Strings()) {
             strings.m_Files[GameTextTables::kBase] += std::to_string(id) + "\tx\t0\t0\n";
@@ -299,7 +300,7 @@ TEST_F(SiegeManufactDlgTest, RanksOutsideTheSkillRowStartNothing) {
     EXPECT_TRUE(Requests().empty());
 }
 
-TEST_F(SiegeManufactDlgTest, UnknownMaterialsAndProductsAreSkippedWithALogLine) {
+TEST_F(SiegeManufactDlgTest, AnUnknownMaterialOrProductEndsItsRefreshWithALogLine) {
     ASSERT_NE(m_pDlg, nullptr);
     Hold(5);
     // Formula 0 gets a second material and formula 1 a product the item
@@ -316,13 +317,46 @@ TEST_F(SiegeManufactDlgTest, UnknownMaterialsAndProductsAreSkippedWithALogLine) 
     const_cast<SSiegeManufactData*>(second)->vecMainProduct[0].unItemID = 998;
     KLogCapture log;
     Open();
+    EXPECT_TRUE(m_pDlg->m_apFormulaButton[0]->IsVisible()) << "the row before it";
     EXPECT_FALSE(m_pDlg->m_apFormulaButton[1]->IsVisible()) << "the unknown product's row";
-    EXPECT_TRUE(m_pDlg->m_apFormulaButton[2]->IsVisible()) << "the rows after it still show";
+    EXPECT_FALSE(m_pDlg->m_apFormulaButton[2]->IsVisible()) << "the list ends at it";
     m_pDlg->ChooseFormulaBtn(0);
-    EXPECT_TRUE(m_pDlg->m_apMaterial[0]->IsVisible()) << "the known material still shows";
+    EXPECT_TRUE(m_pDlg->m_apMaterial[0]->IsVisible()) << "the known material before it";
     EXPECT_FALSE(m_pDlg->m_apMaterial[1]->IsVisible());
+    // The refresh ended there: no path picture and no connector.
+    for (KPictureBase* path : m_pDlg->m_apFlowPath)
+        if (path) EXPECT_FALSE(path->IsVisible());
+    if (m_pDlg->m_pArrow) EXPECT_FALSE(m_pDlg->m_pArrow->IsVisible());
     EXPECT_TRUE(log.Contains(u"unknown material item id 999")) << log.Dump();
     EXPECT_TRUE(log.Contains(u"unknown product item id 998")) << log.Dump();
+}
+
+TEST_F(SiegeManufactDlgTest, TheSiegeTypesGoUpToTheLifeSkillLevelSwitch) {
+    ASSERT_NE(m_pDlg, nullptr);
+    Open();
+    for (int32_t bound : {0, 1, 12}) {
+        SCOPED_TRACE(bound);
+        Switches().Set(FO_MAXPLAYERLIFESKILLLEV, bound);
+        m_pDlg->m_bySiegeType = 7;
+        m_pDlg->UpdateLifeSkillLev(1);
+        EXPECT_EQ(m_pDlg->m_bySiegeType, bound >= 1 ? 1 : 7);
+        m_pDlg->m_bySiegeType = 7;
+        m_pDlg->UpdateLifeSkillLev(11);
+        EXPECT_EQ(m_pDlg->m_bySiegeType, bound >= 11 ? 11 : 7) << "11 is past the old fixed bound of 10";
+    }
+}
+
+TEST_F(SiegeManufactDlgTest, OnlyALuckyStoneAsksToDock) {
+    ASSERT_NE(m_pDlg, nullptr);
+    Open();
+    SDragData drag;
+    drag.m_wSourceKind = 1;
+    drag.m_wDragType = 0;
+    drag.m_dwItemId = 30;  // the formulas' material
+    KPoint dock{-1, -1};
+    EXPECT_EQ(m_pDlg->AskDragDock(&drag, &dock), 0) << "a material is not docked";
+    EXPECT_EQ(dock.x, -1);
+    EXPECT_EQ(dock.y, -1);
 }
 
 // The sample tree's layout of the window, as a dialog layout.

@@ -157,7 +157,9 @@ TEST(GuildFurnitureResTest, DamagedFilesAreRefusedWithTheirLine) {
         SCOPED_TRACE(c.name);
         KLogCapture log;
         SFurnitureRes res;
-        EXPECT_EQ(CGuildManager::ParseFurnitureRes(c.bytes.data(), c.bytes.size(), res), -1);
+        const bool otherKind = std::u16string_view(c.line).find(u"has no reading") != std::u16string_view::npos;
+        EXPECT_EQ(CGuildManager::ParseFurnitureRes(c.bytes.data(), c.bytes.size(), res),
+                  otherKind ? CGuildManager::kOtherFurnitureResKind : -1);
         EXPECT_TRUE(log.Contains(c.line));
     }
     // A name of 19 units is the longest taken.
@@ -329,7 +331,7 @@ TEST_F(GuildFurnitureTablesTest, RoomsLoadByIdAndBadLinesFail) {
     }
 }
 
-TEST_F(GuildFurnitureTablesTest, AResourceIsReadOnceAndAFileThatFailsIsReadAgain) {
+TEST_F(GuildFurnitureTablesTest, AResourceIsReadOnceAndAFileOfAnotherKindKeepsItsHeader) {
     WriteTables(FurnitureRow(5, 1, 0) + FurnitureRow(6, 1, 2), "5\ta\tb\n6\tc\td\n");
     ASSERT_EQ(m_pGuild->LoadFurnitureTable(), 0);
     m_pGuild->m_pGuildInfo = std::make_unique<CGuildInfo>();
@@ -344,7 +346,9 @@ TEST_F(GuildFurnitureTablesTest, AResourceIsReadOnceAndAFileThatFailsIsReadAgain
     SFurnitureRes* again = nullptr;
     EXPECT_EQ(m_pGuild->GetFurnitureRes(5, again), 0);
     EXPECT_EQ(again, res) << "kept with its row";
-    // A file of another kind is refused and not kept: once mended it loads.
+    // A file of another kind is refused the first time, yet its header and
+    // footprint stay with the row: later requests take them as loaded,
+    // without names, lights or shine, even once the file is mended.
     std::vector<uint8_t> other = good;
     other[0] = 2;
     GameTreeWriter::WriteFileBytes(m_Tree.Path("RiriData/ClientSide1/Furniture/6.ft"), other);
@@ -354,7 +358,13 @@ TEST_F(GuildFurnitureTablesTest, AResourceIsReadOnceAndAFileThatFailsIsReadAgain
         EXPECT_EQ(res, nullptr);
     }
     GameTreeWriter::WriteFileBytes(m_Tree.Path("RiriData/ClientSide1/Furniture/6.ft"), good);
-    EXPECT_EQ(m_pGuild->GetFurnitureRes(6, res), 0);
+    ASSERT_EQ(m_pGuild->GetFurnitureRes(6, res), 0);
+    ASSERT_NE(res, nullptr);
+    EXPECT_EQ(res->nKind, 2);
+    EXPECT_EQ(res->nSize, 3);
+    EXPECT_EQ(res->vecFootprint.size(), 9u);
+    EXPECT_TRUE(res->m_vecpModelName1.empty());
+    EXPECT_TRUE(res->m_vecpLightAttr.empty());
     EXPECT_EQ(m_pGuild->GetFurnitureRes(7, res), -1);
 }
 
@@ -878,6 +888,10 @@ TEST_F(GuildFurnitureSpawnTest, AFullListSpawnsThePlacedPiecesWithTheFirstLightA
     EXPECT_EQ(light->m_oDColor, (KColor{255, 255, 128, 0}));
     EXPECT_NEAR(light->m_oDiffuse.m_G, 128.0f / 255.0f, 1e-6f);
     EXPECT_EQ(light->m_bEnable, 1);
+    // The light's update ran: its current colours are the ones set.
+    EXPECT_NEAR(light->m_oCurDiffuse.m_G, 128.0f / 255.0f, 1e-6f);
+    EXPECT_NEAR(light->m_oCurSpecular.m_B, 30.0f / 255.0f, 1e-6f);
+    EXPECT_NEAR(light->m_oCurAmbient.m_R, 40.0f / 255.0f, 1e-6f);
     // The footprints' zero cells are territory blocks, a floor cell stays.
     EXPECT_EQ(terrain->m_vecWalkableGrid[tableCell], 0x10);
     EXPECT_EQ(terrain->m_vecWalkableGrid[tableCell - 128], 0x10);

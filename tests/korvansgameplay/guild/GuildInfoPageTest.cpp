@@ -4,12 +4,14 @@
 // information page's lines.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "../chat/SocialTestSupport.h"
+#include "BackPictureTestSupport.h"
 #include "EngineTestRenderer.h"
 #include "KLogCapture.h"
 #include "base/MapRecords.h"
@@ -29,6 +31,7 @@
 #include "guild/KOrvanGuildInputItemDlg.h"
 #include "ui/KOrvanPopupEdit.h"
 #include "ui/KRichEditor.h"
+#include "ui/KSpellTileFun.h"
 
 namespace guild_info_page_test {
 
@@ -504,6 +507,24 @@ TEST_F(GuildInfoPageTest, TheOwnOfferedItemsTipsCarryTheirCount) {
     EXPECT_EQ(answer, 1);
     runs(6, &answer);
     EXPECT_EQ(answer, 1);
+}
+
+
+// The level-up page draws its back picture over its rectangle less 30
+// pixels of height in the cache pass, and its capital lines from
+// (226, 61), 30 pixels apart, the own lines from 297 below.
+TEST_F(GuildInfoPageTest, TheLevelUpPageDrawsItsBackAndItsCapitalLines) {
+    KGuildLevUpPage_CN* page = LevUp();
+    ASSERT_TRUE(GiveBackPicture(page, u"NGUILD.LEVUP"));
+    page->ShowWindow(eShow_Show, 0);
+    EngineTestRenderer renderer;
+    page->RenderWindow(KPoint{0, 0}, 1);
+    const double bottom = TileExtent(renderer, u"NGUILD.LEVUP").bottom;
+    EXPECT_NEAR(bottom, 470.0, 0.01);
+    std::vector<double> rows;
+    for (const auto& call : renderer.Calls("DrawText"))
+        if (call.args[0] == 226) rows.push_back(call.args[1]);
+    EXPECT_EQ(rows, (std::vector<double>{61, 91, 121, 151, 358, 388, 418}));
 }
 
 }  // namespace guild_info_page_test

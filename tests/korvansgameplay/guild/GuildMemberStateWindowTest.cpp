@@ -224,3 +224,33 @@ TEST_F(GuildMemberStateWindowTest, BadRanksAndMapsAndTheOwnTextsLeaveTheMemberSh
 }
 
 }  // namespace
+
+// Members leaving the list (notify 48, 49, 50) free the slots from the page
+// on and ask for the page again; 48 and 49 hide the member state window
+// (the member it shows may be gone), 50 (the member picker's list) leaves
+// it and, without a guild record, is a debug line and no log line.
+TEST_F(GuildMemberStateWindowTest, MembersLeavingTheListHideTheStateWindowOrRefreshThePicker) {
+    const uint8_t bytes[4] = {0, 0, 1, 0};
+    struct SCase {
+        uint8_t code;
+        bool hidden;
+    };
+    for (const SCase& c : {SCase{48, true}, SCase{49, true}, SCase{50, false}}) {
+        SCOPED_TRACE(int(c.code));
+        Member(7, 3);
+        m_pView->ShowWindow(eShow_Show, 0);
+        Sent().Clear();
+        EXPECT_EQ(m_pGuild->S2CLostMemberListIndex(c.code, bytes, sizeof(bytes)), 0);
+        EXPECT_EQ(m_pView->IsHidden(), c.hidden);
+        EXPECT_EQ(m_pGuild->m_pGuildInfo->m_apMembers[0], nullptr) << "slot 0 freed";
+        EXPECT_EQ(Sent().Sent().size(), 1u) << "the page asked again";
+    }
+    m_pGuild->m_pGuildInfo.reset();
+    DebugLevel().Set(kDebugMessageLevelOn);
+    KLogCapture log;
+    EXPECT_EQ(m_pGuild->S2CLostMemberListIndex(50, bytes, sizeof(bytes)), -1);
+    EXPECT_TRUE(InChat(u"Debug: S2CLostMemberListIndex_SMS() m_pGuildInfo"));
+    EXPECT_FALSE(log.Contains(u"m_pGuildInfo is null"));
+    EXPECT_EQ(m_pGuild->S2CLostMemberListIndex(48, bytes, sizeof(bytes)), -1);
+    EXPECT_TRUE(log.Contains(u"S2CLostMemberListIndex()ERROR, m_pGuildInfo is null"));
+}

@@ -346,7 +346,7 @@ TEST_F(GuildNpcWindowsTest, ShowingNamesTheNpcOrClosesWithoutOne) {
     s_nEnded = -1;
     KLogCapture log;
     m_pNpc->ShowWindow(eShow_Show, 0);
-    EXPECT_NE(log.Dump().find("no talked-to NPC"), std::string::npos);
+    EXPECT_TRUE(log.Contains(u"找不到 Talk NPC")) << log.Dump();
     EXPECT_TRUE(m_pNpc->IsHidden());
     EXPECT_EQ(s_nEnded, 8);
 }

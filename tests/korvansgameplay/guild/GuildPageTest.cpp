@@ -4,12 +4,15 @@
 // messages the page sends and the bad records it meets.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "../chat/SocialTestSupport.h"
+#include "BackPictureTestSupport.h"
+#include "EngineTestRenderer.h"
 #include "KLogCapture.h"
 #include "base/SysFunctionManager.h"
 #include "chat/KOrvanSocialDlg.h"
@@ -19,6 +22,7 @@
 #include "ui/KButtonBase.h"
 #include "ui/KComboBox.h"
 #include "ui/KLabel.h"
+#include "ui/KSpellTileFun.h"
 #include "world/MapManager.h"
 
 namespace {
@@ -344,6 +348,34 @@ TEST_F(GuildPageTest, AShortLayoutBindsWhatItGives) {
     page->OnDelMember();
     page->OnSecretTalk();
     EXPECT_EQ(page->m_nPage, 1);
+}
+
+// The page draws its back picture over the social window in the cache pass,
+// its caption, and while debug output is on the member count, the records
+// held and the player's guild id at its right edge, in the offline grey.
+TEST_F(GuildPageTest, ThePageDrawsItsBackOverTheWindowAndItsDebugLines) {
+    Members(3);
+    m_pGuild->m_pGuildInfo->m_apMembers[2].reset();
+    m_Player.m_qwGuildID = 77;
+    ASSERT_TRUE(GiveBackPicture(m_pPage, u"NGUILD.PAGE"));
+    m_pSocial->ShowWindow(eShow_Show, 0);
+    m_pPage->ShowWindow(eShow_Show, 0);
+    EngineTestRenderer renderer;
+    m_pPage->RenderWindow(KPoint{0, 0}, 1);
+    const STileExtent back = TileExtent(renderer, u"NGUILD.PAGE");
+    EXPECT_NEAR(back.right, 460.0, 0.01) << "the social window's width";
+    EXPECT_NEAR(back.bottom, 500.0, 0.01);
+    auto debugLines = [&] {
+        std::vector<std::u16string> out;
+        for (const auto& call : renderer.Calls("DrawText"))
+            if (call.text.rfind(u"(Debug)", 0) == 0) out.push_back(call.text);
+        return out;
+    };
+    EXPECT_TRUE(debugLines().empty()) << "debug output off";
+    DebugLevel().Set(kDebugMessageLevelOn);
+    renderer.ClearCalls();
+    m_pPage->RenderWindow(KPoint{0, 0}, 0);
+    EXPECT_EQ(debugLines(), (std::vector<std::u16string>{u"(Debug)人數:3, 已讀取:2", u"(Debug)GuildID:77"}));
 }
 
 }  // namespace

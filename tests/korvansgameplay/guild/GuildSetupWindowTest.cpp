@@ -5,6 +5,8 @@
 // manager's messages.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstdint>
 #include <cstring>
 #include <fstream>
@@ -13,7 +15,9 @@
 #include <vector>
 
 #include "../chat/SocialTestSupport.h"
+#include "BackPictureTestSupport.h"
 #include "EngineTestRenderer.h"
+#include "ui/KSpellTileFun.h"
 #include "KLogCapture.h"
 #include "activity/ActivityManager.h"
 #include "base/PopupCallbackData.h"
@@ -755,6 +759,20 @@ TEST_F(GuildSetupWindowTest, TwelveRecordsFillElevenEntriesOnTwoPages) {
     page->SetBattleHistoryItem(11, KBasicString(u"x"), {}, 1, 1, 1, 1, 1);
     page->SetBattleHistoryItem(-1, KBasicString(u"x"), {}, 1, 1, 1, 1, 1);
     EXPECT_TRUE(page->EntryText(11).IsEmpty());
+    // In the cache pass the page's picture covers it less 30 pixels of
+    // height, drawn before the entries.
+    ASSERT_TRUE(GiveBackPicture(page, u"NGUILD.BATTLE"));
+    page->SetBattleHistoryItem(0, KBasicString(u"T"), KBasicString(u"N"), 1, 2, 3, 4, 1);
+    {
+        EngineTestRenderer renderer;
+        page->RenderWindow(KPoint{0, 0}, 1);
+        const double bottom = TileExtent(renderer, u"NGUILD.BATTLE").bottom;
+        EXPECT_NEAR(bottom, double(page->m_nY + page->m_nHeight - 30), 0.01);
+        const std::vector<std::string> order = renderer.Sequence();
+        const auto firstText = std::find(order.begin(), order.end(), "DrawText");
+        const auto firstTile = std::find(order.begin(), order.end(), "DrawTileName");
+        EXPECT_LT(firstTile - order.begin(), firstText - order.begin());
+    }
     window->Destroy();
 }
 
@@ -825,6 +843,43 @@ TEST_F(GuildSetupWindowTest, ThePresidentPageShowsTheLevelPanelOfTheInformationP
             if (call.text == u"3" && call.args[0] == 853.0 && call.args[1] == 61.0) level = true;
         EXPECT_EQ(level, c.drawn);
         EXPECT_EQ(info->m_pLevInfo->m_bHidden, 1) << "the panel stays hidden on its own page";
+        window->Destroy();
+    }
+}
+
+// Every page of both setup windows draws its back picture in the cache pass
+// over its rectangle less 30 pixels of height, before its texts and
+// children, and not while it holds the key focus.
+TEST_F(GuildSetupWindowTest, EveryPageDrawsItsBackLess30PixelsBeforeItsTexts) {
+    for (bool renewed : {false, true}) {
+        SCOPED_TRACE(renewed ? "new form" : "base form");
+        Switches().Set(FO_ENABLENEWGUILDSETUPUI, renewed ? 1 : 0);
+        KOrvanGuildSetupDlg* window = Build(renewed);
+        Show(window);
+        std::vector<KWindowBase*> pages = {window->InfoPage(), window->MemberPage(), window->PresidentPage(),
+                                           window->BattleHistoryPage()};
+        if (renewed) pages.push_back(window->LevUpPage());
+        for (KWindowBase* page : pages) {
+            ASSERT_NE(page, nullptr);
+            const std::u16string name(page->GetRuntimeClass()->m_pszClassName);
+            SCOPED_TRACE(std::string(name.begin(), name.end()));
+            ASSERT_TRUE(GiveBackPicture(page, u"NGUILD.PAGEBACK"));
+            page->m_bHidden = 0;
+            EngineTestRenderer renderer;
+            page->RenderWindow(KPoint{0, 0}, 1);
+            const double bottom = TileExtent(renderer, u"NGUILD.PAGEBACK").bottom;
+            EXPECT_NEAR(bottom, double(page->m_nY + page->m_nHeight - 30), 0.01);
+            const std::vector<std::string> order = renderer.Sequence();
+            const auto text = std::find(order.begin(), order.end(), "DrawText");
+            EXPECT_LT(std::find(order.begin(), order.end(), "DrawTileName") - order.begin(), text - order.begin());
+            // Holding the key focus: no back picture.
+            KWindowManager::Instance()->SetFocus(page);
+            renderer.ClearCalls();
+            page->RenderWindow(KPoint{0, 0}, 1);
+            for (const auto& call : renderer.Calls("DrawTileName")) EXPECT_NE(call.text, u"NGUILD.PAGEBACK");
+            KWindowManager::Instance()->SetFocus(nullptr);
+        }
+        window->ShowWindow(eShow_Hide, 0);
         window->Destroy();
     }
 }

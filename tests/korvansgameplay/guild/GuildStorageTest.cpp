@@ -772,7 +772,10 @@ TEST_F(GuildStorageTest, ARecordPageShowsItsTenPlacesAndPassesOverWhatItCannotRe
     EXPECT_NE(s.find(u"Ann 120000"), std::u16string::npos);
     EXPECT_EQ(s.find(u"F)"), std::u16string::npos);
     EXPECT_EQ(s.find(u"/"), std::u16string::npos);  // the numbered form off the English deposit page
-    EXPECT_FALSE(KAccessRecordPage::RecordLine(*record(eAT_None, 0, 1), true, false, text));
+    const char16_t* failed = nullptr;
+    EXPECT_FALSE(KAccessRecordPage::RecordLine(*record(eAT_None, 0, 1), true, false, text, &failed));
+    ASSERT_NE(failed, nullptr);
+    EXPECT_EQ(std::u16string(failed), u"eAccessType");  // the check the debug line names
     // 23 records are three pages; the third shows its three; a hole and an
     // unreadable record are passed over.
     m_pGuild->m_vecSaveRecord.clear();

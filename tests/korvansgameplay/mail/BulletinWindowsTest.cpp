@@ -15,6 +15,8 @@
 #include "WindowTestSupport.h"
 #include "base/GamePlaySettings.h"
 #include "base/HyperLinkData.h"
+#include "base/SocialChatHooks.h"
+#include "ValueScope.h"
 #include "mail/BulletinManager.h"
 #include "mail/BulletinWriting.h"
 #include "mail/KOrvanBulletinDlg.h"
@@ -353,4 +355,70 @@ TEST_F(BulletinWindowsTest, AnItemLinkGoesOutWithItsCellAndText) {
     EXPECT_EQ(simple[0].payload[0], 2);
     EXPECT_EQ(simple[0].payload[1], 0);
     EXPECT_EQ(UnitsAt(simple[0].payload, 8, 154), LinkCode());
+}
+
+namespace {
+bool MaskBad(const KBasicString& text, KBasicString& out) {
+    std::u16string t(text.View());
+    const size_t at = t.find(u"Bad");
+    if (at == std::u16string::npos) return false;
+    t.replace(at, 3, u"***");
+    out = KBasicString(std::u16string_view(t));
+    return true;
+}
+}  // namespace
+
+TEST_F(BulletinWindowsTest, AForbiddenWordSendsAndPreviewsNothingAndKeepsTheText) {
+    ValueScope<bool (*)(const KBasicString&, KBasicString&)> mask(SSocialChatHooks::s_pfnMaskForbiddenChatWords, &MaskBad);
+    struct SCase {
+        const char* what;
+        bool simple;
+        bool preview;
+    };
+    const SCase cases[] = {{"full, send", false, false}, {"full, preview", false, true}, {"simple, send", true, false}};
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        KDialogBase* window = c.simple ? static_cast<KDialogBase*>(m_pSimple) : m_pFull;
+        KOrvanRichEditorInput* input = c.simple ? m_pSimple->m_pInput : m_pFull->m_pInput;
+        window->ShowWindow(eShow_Show, 0);
+        input->OnChar(u"a Bad day");
+        Sent().Clear();
+        if (c.preview)
+            m_pFull->OnBtnPreview();
+        else if (c.simple)
+            m_pSimple->OnBtnSend();
+        else
+            m_pFull->OnBtnSend();
+        EXPECT_TRUE(Of(30, 2).empty());
+        EXPECT_EQ(CBulletinManager::Instance()->IsPreview(), 0);
+        EXPECT_FALSE(window->IsHidden());
+        EXPECT_EQ(Text(input), "a Bad day");
+        window->ShowWindow(eShow_Hide, 0);
+    }
+    // In GM mode the words are not checked.
+    m_pFull->ShowWindow(eShow_Show, 0);
+    m_pFull->SetGMMode(1);
+    m_pFull->m_pInput->ClearContent();
+    m_pFull->m_pInput->OnChar(u"Bad");
+    m_pFull->OnBtnSend();
+    EXPECT_EQ(Of(70, 0).size(), 1u);
+}
+
+TEST_F(BulletinWindowsTest, EveryPreviewCellStartsInOpaqueBlack) {
+    using namespace bulletin_writing;
+    KVector<SColorTextChar> cells;
+    SColorTextChar red;
+    red.m_wChar = u'R';
+    red.m_Color = KColor(0xFF, 0xFF, 0x00, 0x00);
+    cells.PushBack(red);
+    const std::vector<uint8_t> record = PreviewRecord(cells, kNoLink);
+    ASSERT_EQ(record.size(), 348u + 12 * 513);
+    // The used cell carries its colour (alpha, red, green, blue); every
+    // other cell alpha 255 and black.
+    EXPECT_EQ(std::vector<uint8_t>(record.begin() + 356, record.begin() + 360), (std::vector<uint8_t>{0xFF, 0xFF, 0, 0}));
+    for (int i : {1, 2, 512}) {
+        SCOPED_TRACE(i);
+        const size_t at = 348 + 12 * size_t(i) + 8;
+        EXPECT_EQ(std::vector<uint8_t>(record.begin() + at, record.begin() + at + 4), (std::vector<uint8_t>{0xFF, 0, 0, 0}));
+    }
 }

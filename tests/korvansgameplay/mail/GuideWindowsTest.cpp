@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "../pawn/WalkFixture.h"
+#include "EngineTestRenderer.h"
 #include "WindowTestSupport.h"
 #include "base/SysFunctionManager.h"
 #include "mail/KOrvanGuideWindows.h"
@@ -143,6 +144,25 @@ TEST_F(GuideWindowsTest, ThePointsAreCutToTwoDecimalsAndOnlyFullPointsGiveTheBon
     m_pSystem->OnBtnGetBonus();
     EXPECT_EQ(Of(75, 9), (std::vector<SSentGameMessage>{{3, 75, 9, {0, 0, 0, 0}}}));
     EXPECT_TRUE(m_pSystem->IsHidden());
+}
+
+TEST_F(GuideWindowsTest, ThePointsTextWrapsWithinTheWindow) {
+    EngineTestRenderer renderer;
+    renderer.m_fCharWidth = 10.0f;  // every character 10 pixels at size 14
+    SetUIStrings({{6708, u"Guide points gathered so far: "}});
+    m_pMain->m_wGuidePoints = 16500;
+    m_pSystem->UpdateRenderString();
+    // 30 + 6 characters: 360 pixels; no line reaches 197.
+    const std::u16string text(m_pSystem->m_strPoints.c_str());
+    ASSERT_NE(text.find(u'\n'), std::u16string::npos) << Narrow(m_pSystem->m_strPoints);
+    size_t start = 0;
+    for (size_t end = text.find(u'\n'); start <= text.size(); end = text.find(u'\n', start)) {
+        const std::u16string line = text.substr(start, end == std::u16string::npos ? std::u16string::npos : end - start);
+        EXPECT_LT(int32_t(line.size()) * 10, KOrvanGuideSystemDlg::kPointsTextWidth) << Narrow(KBasicString(line.c_str()));
+        if (end == std::u16string::npos) break;
+        start = end + 1;
+    }
+    EXPECT_NE(text.find(u"50.00%"), std::u16string::npos);
 }
 
 TEST_F(GuideWindowsTest, OnlyPlayersAboveLevelSeventyStartOrStopGuiding) {

@@ -18,6 +18,7 @@
 #include "ui/KDragDrop.h"
 #include "ui/KItemPicture.h"
 #include "ui/KRichEditorInput.h"
+#include "ui/KWindowManager.h"
 
 namespace {
 
@@ -213,6 +214,31 @@ TEST_F(ProposalWindowTest, WithTheSwitchOffTheWindowTakesNothing) {
     EXPECT_EQ(off->m_pInput, nullptr);
     EXPECT_EQ(off->m_pOKButton, nullptr);
     EXPECT_EQ(off->SetWasPropos(KBasicString(u"Bob"), KBasicString(u"Hi"), kRingA), -1);
+}
+
+// A ring slot gives its ring's item tip; every query first tells the tip
+// manager the window's dialog kind; other indexes and empty slots give none.
+TEST_F(ProposalWindowTest, TheRingSlotsGiveTheirRingsTips) {
+    Singletons().Fresh<CTipManager>();
+    m_pWindow->ShowWindow(eShow_Show, 0);
+    m_pWindow->m_RingItem[0] = {7, 1, kRingA};
+    m_pWindow->m_pRing[0]->SetItemID(kRingA);
+    // A plain item's tip: what the window hands on, not how it reads.
+    CItemManager::Instance()->m_arrpItemAttr[kRingA]->wClassify = 200;
+    struct SCase {
+        int32_t index;
+        int answer;
+    };
+    for (const SCase& c : {SCase{-1, 1}, SCase{1, 1}, SCase{2, 1}, SCase{0, 0}}) {
+        SCOPED_TRACE(c.index);
+        CTipManager::Instance()->m_nTipDialogKind = 7;
+        KFormattedTextData* tip = nullptr;
+        int32_t mode = -1;
+        EXPECT_EQ(m_pWindow->QueryTipData(m_pWindow->m_pRing[0], &tip, &mode, nullptr, c.index), c.answer);
+        EXPECT_EQ(CTipManager::Instance()->m_nTipDialogKind, uint32_t(KOrvanProposDlg::kKind));
+        EXPECT_EQ(mode, 3);
+        EXPECT_EQ(tip != nullptr, c.answer == 0);
+    }
 }
 
 }  // namespace

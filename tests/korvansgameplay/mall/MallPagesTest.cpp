@@ -462,7 +462,7 @@ TEST_F(MallPagesTest, RemovalsClampTheSumsAndKeepTheKind) {
     {
         KLogCapture log;
         cart->OnCommand(eCmd_LClick, 5);
-        EXPECT_TRUE(log.Contains(u"outside the cart")) << log.Dump();
+        EXPECT_TRUE(log.Contains(u"KIBCartListPage::RemoveStuffFromCart() ERROR!! nRealIndex=5")) << log.Dump();
         EXPECT_EQ(cart->EntryCount(), 1);
     }
     cart->m_apLine[0]->OnCommand(eCmd_LClick, 0);

@@ -28,6 +28,7 @@
 #include "ui/KButtonBase.h"
 #include "ui/KItemPicture.h"
 #include "ui/KMessageBox.h"
+#include "ui/KRichEditor.h"
 #include "ui/KWindowManager.h"
 
 namespace {
@@ -858,3 +859,80 @@ TEST_F(RegionMallTest, ShortAndLyingRegionMessagesAreDropped) {
 }
 
 }  // namespace
+
+// Buying at once needs room for bundle x quantity: one unit short shows the
+// notice of UI string 29103 and asks and sends nothing; exactly enough asks.
+TEST_F(RegionMallTest, BuyRightNowWithoutRoomShowsTheRoomNoticeAndSendsNothing) {
+    SetUIStrings({{29103, u"no room"}, {29102, u"buy %d %s for %d %s?"}});
+    static int32_t s_nRoom = 0;
+    ValueScope<int32_t (*)(uint32_t)> room(KIBStuffListLine_CN::s_pfnBuyRoom, +[](uint32_t) { return s_nRoom; });
+    KOrvanIBShopDlg_CN* shop = Build();
+    ASSERT_NE(shop, nullptr);
+    Region().Set(6);
+    Catalogue();
+    m_pMall->SetNewIBStuffPageData(4, 1, 0);
+    KIBStuffListLine_CN* line = Line(shop, 0);
+    line->OnCommand(eCmd_LClick, 1);  // two units
+    const int32_t needed = int32_t(line->m_Record.byBundleCount) * line->m_Record.nBuyCount;
+    ASSERT_GT(needed, 0);
+    struct SCase {
+        int32_t room;
+        bool asked;
+    };
+    for (const SCase& c : {SCase{needed - 1, false}, SCase{0, false}, SCase{needed, true}}) {
+        SCOPED_TRACE(c.room);
+        s_nRoom = c.room;
+        g_nBoxPending = 0;
+        Sent().Clear();
+        line->OnBuyRightNow();
+        EXPECT_EQ(g_nBoxPending, c.asked ? 1 : 0);
+        EXPECT_TRUE(Sent().Sent().empty());
+        KMessageBox* box = UI().Manager()->GetMessageBox();
+        ASSERT_NE(box, nullptr);
+        KBasicString text;
+        box->m_pEditor->GetTextContent(text);
+        EXPECT_EQ(std::u16string(text.View()).find(u"no room") != std::u16string::npos, !c.asked)
+            << std::string(text.View().begin(), text.View().end());
+        if (c.asked) KIBStuffListLine_CN::MessageDlgCallBack_BuyRightNow(line, 16, 811, nullptr, 0);
+    }
+    UI().Manager()->DestroyKDialog(shop);
+}
+
+// Goods of another money kind than the cart's ask 18052 first: no keeps
+// the cart; yes empties it and adds the goods; a stale answer adds nothing.
+TEST_F(RegionMallTest, OtherMoneyKindsAskBeforeReplacingTheRegionCart) {
+    KOrvanIBShopDlg_CN* shop = Build();
+    ASSERT_NE(shop, nullptr);
+    Region().Set(6);
+    Catalogue();
+    m_pMall->SetNewIBStuffPageData(4, 1, 0);
+    KIBCartListPage_CN* cart = KIBCartListPage_CN::Find();
+    ASSERT_NE(cart, nullptr);
+    KIBStuffListLine_CN* first = Line(shop, 0);
+    KIBStuffListLine_CN* second = Line(shop, 1);
+    first->OnPutInCart();
+    ASSERT_EQ(cart->EntryCount(), 1);
+    second->m_Record.byMoneyKind = uint8_t(first->m_Record.byMoneyKind == 0 ? 1 : 0);
+    const auto ask = [&] {
+        second->OnPutInCart();
+        EXPECT_EQ(g_nBoxPending, 1);
+        KMessageBox* box = UI().Manager()->GetMessageBox();
+        EXPECT_NE(box, nullptr);
+        return box ? std::vector<uint8_t>(box->m_pData, box->m_pData + box->m_nDataSize) : std::vector<uint8_t>{};
+    };
+    std::vector<uint8_t> data = ask();
+    EXPECT_EQ(cart->EntryCount(), 1) << "the cart waits for the answer";
+    KIBStuffListLine_CN::MessageDlgCallBack_CN(second, 16, 811, data.data(), int32_t(data.size()));
+    EXPECT_EQ(g_nBoxPending, 0);
+    EXPECT_EQ(cart->EntryCount(), 1) << "no keeps the cart";
+    data = ask();
+    KIBStuffListLine_CN::MessageDlgCallBack_CN(second, 8, 811, data.data(), int32_t(data.size()));
+    EXPECT_EQ(g_nBoxPending, 0);
+    ASSERT_EQ(cart->EntryCount(), 1);
+    EXPECT_EQ(cart->m_nMoneyKind, second->m_Record.byMoneyKind) << "only the new goods";
+    // Answered again: the question is gone.
+    KIBStuffListLine_CN::MessageDlgCallBack_CN(second, 8, 811, data.data(), int32_t(data.size()));
+    EXPECT_EQ(cart->EntryCount(), 1);
+    UI().Manager()->DestroyKDialog(shop);
+}
+

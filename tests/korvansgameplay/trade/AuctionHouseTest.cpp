@@ -4,6 +4,8 @@
 // notice board's clearing, with the bytes every request sends.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <algorithm>
 #include <cstring>
 #include <memory>
@@ -11,11 +13,14 @@
 #include <vector>
 
 #include "AuctionWorld.h"
+#include "BackPictureTestSupport.h"
 #include "EngineTestRenderer.h"
+#include "ui/KSpellTileFun.h"
 #include "GameTestFixture.h"
 #include "GameTextTablesTestSupport.h"
 #include "KLogCapture.h"
 #include "ValueScope.h"
+#include "base/GuardKeyWindowHooks.h"
 #include "WindowTestSupport.h"
 #include "base/StringInfoManager.h"
 #include "base/SysFunctionManager.h"
@@ -191,7 +196,7 @@ protected:
         for (const char16_t* kind : {u"KButton", u"KButton", u"KButton", u"KButton", u"KButton", u"KButton", u"KButton",
                                      u"KListCtrl", u"KWindowBase", u"KWindowBase", u"KWindowBase", u"KWindowBase"})
             Add(m_pAuctions, kind);
-        BrowsePage(u"KViewAuctionsExtendPage");
+        m_pExtend = BrowsePage(u"KViewAuctionsExtendPage");
         Add(m_pHouse, u"KWindowBase");
         for (int i = 0; i < 3; ++i) Add(m_pHouse, u"KButton");
         for (int i = 0; i < 4; ++i) m_pHouse->m_vecChild[i]->InitWindow();
@@ -250,6 +255,7 @@ protected:
     CAuctionHouseManager* m_pManager = nullptr;
     KOrvanAuctionHouseDlg* m_pHouse = nullptr;
     KViewAuctionsVirClass* m_pView = nullptr;
+    KViewAuctionsVirClass* m_pExtend = nullptr;
     KManageBidsPage* m_pBids = nullptr;
     KManageAuctionsPage* m_pAuctions = nullptr;
     KOrvanAuctionBidDlg* m_pBid = nullptr;
@@ -300,6 +306,11 @@ TEST_F(AuctionHouseTest, TheServerOpensTheHouseASearchGoesOutAndEscapeAsksToClos
               0);
     ASSERT_EQ(m_pView->m_pList->GetItemCount(), 2);
     EXPECT_EQ(m_pView->m_pList->GetListItem(0)->GetContentCount(), 9);
+    // Each browse page draws its rows over its own line picture.
+    EXPECT_EQ(m_pView->m_pList->GetListItem(0)->m_BackPic.m_strPicName.View(), u"SALEA.SALE005");
+    m_pExtend->Update();
+    ASSERT_EQ(m_pExtend->m_pList->GetItemCount(), 2);
+    EXPECT_EQ(m_pExtend->m_pList->GetListItem(1)->m_BackPic.m_strPicName.View(), u"TK.SALE005");
     // The bid button waits for a chosen line.
     EXPECT_EQ(State(m_pView->m_pBtnBid), 2);
     m_pView->ListCtrl_ClickCallback(1);
@@ -323,10 +334,16 @@ TEST_F(AuctionHouseTest, TheServerOpensTheHouseASearchGoesOutAndEscapeAsksToClos
     EXPECT_EQ(Sent().Sent()[0].payload.size() + 4, 12u);
     EXPECT_FALSE(m_pHouse->IsHidden());
 
-    // Notify 4 ends the session: hidden, the auctioneer and own pages gone.
+    // Notify 4 ends the session: hidden, the auctioneer and own pages gone;
+    // the guard-key window is brought up to date again.
+    static int s_nGuardKeyUpdates = 0;
+    s_nGuardKeyUpdates = 0;
+    ValueScope<void (*)()> guardKey(SGuardKeyWindowHooks::s_pfnUpdateUI, +[] { ++s_nGuardKeyUpdates; });
     ASSERT_EQ(Dispatch58(eAuctionCmd_BidItemPage, PageMessage<SAuctionBidEntry>(1, 0, 1, {BidEntry(3, 9)})), 0);
+    EXPECT_EQ(s_nGuardKeyUpdates, 0);
     ASSERT_EQ(Dispatch58(eAuctionCmd_Notify, SAuctionNotifyCode{4}), 0);
     EXPECT_TRUE(m_pHouse->IsHidden());
+    EXPECT_EQ(s_nGuardKeyUpdates, 1);
     EXPECT_EQ(m_pManager->m_n64NpcID, 0u);
     EXPECT_EQ(m_pManager->GetBidItemCount(), 0);
     EXPECT_EQ(m_pManager->m_nAuctionCount, 3);  // counters stay
@@ -672,7 +689,17 @@ TEST_F(AuctionHouseTest, APutUpComputesPricesAndFeeAndSendsWhatTheBoxCarries) {
     m_pSetup->OnUpdateBasePrice(1, 2000);
     EXPECT_EQ(m_pSetup->m_strFee, KBasicString(u"80"));
     Sent().Clear();
+    // The input window's OK step tells its owner; the window stays open.
+    int32_t ownerResult = -1;
+    m_pSetup->m_pCallbackOwner = &ownerResult;
+    m_pSetup->m_pfnCallback = [](void* owner, const void* data, int32_t) {
+        *static_cast<int32_t*>(owner) = static_cast<const SInputItemCallbackData*>(data)->nResult;
+    };
     m_pSetup->OnOK();
+    m_pSetup->m_pCallbackOwner = nullptr;
+    m_pSetup->m_pfnCallback = nullptr;
+    EXPECT_EQ(ownerResult, 1);
+    EXPECT_FALSE(m_pSetup->IsHidden());
     ASSERT_EQ(m_Player.m_bMessageBoxPending, 1);
     KMessageBox* box = Box();
     ASSERT_NE(box, nullptr);
@@ -738,6 +765,18 @@ TEST_F(AuctionHouseTest, OwnAuctionsWithdrawCancelAndPutUpAgain) {
     KOrvanAuctionSetupDlg::MessageDlgCallBack2(m_pSetup, 8, 0, data.data(), int32_t(data.size()));
     EXPECT_EQ(Sent().Sent(), (std::vector<SSentGameMessage>{
                                  Request(11, SAuctionReAuctionRequest{4, 0, 1000, 100, 1, kAuctioneer, 8})}));
+}
+
+TEST_F(AuctionHouseTest, TheLimitIsTwentyOrElseTheStallSizeTheServerGave) {
+    m_Player.m_byStallSize = 7;
+    EXPECT_EQ(CAuctionHouseManager::GetAuctionLimit(), 20);
+    Switches().Set(FO_ENABLECHINAAUCTION, 0);
+    EXPECT_EQ(CAuctionHouseManager::GetAuctionLimit(), 7);
+    m_Player.m_byStallSize = 0;
+    EXPECT_EQ(CAuctionHouseManager::GetAuctionLimit(), 0);
+    m_Main.Set(nullptr);
+    EXPECT_EQ(CAuctionHouseManager::GetAuctionLimit(), 0);
+    m_Main.Set(&m_Player);
 }
 
 TEST_F(AuctionHouseTest, OwnPageButtonsFollowTheSelectedState) {
@@ -893,8 +932,8 @@ TEST_F(AuctionHouseTest, TheBoardClearsAfterItsQuestionAndPagesWithinItsCount) {
                                                             Request(0, SAuctionClearNoticesRequest{})}));
 }
 
-// The board draws its cached background, and between two notices of a page
-// the separator line; the title window is part of the background, not drawn
+// The board draws its cached background with its frame strip, and between
+// two notices of a page the separator line; the title window is part of the background, not drawn
 // as a child.
 TEST_F(AuctionHouseTest, TheBoardDrawsTheSeparatorBetweenTwoNotices) {
     EngineTestRenderer renderer;
@@ -906,8 +945,23 @@ TEST_F(AuctionHouseTest, TheBoardDrawsTheSeparatorBetweenTwoNotices) {
         board->AddClientWindow(kind, 0, 0, 100, 40, 0, 1);
     board->InitWindow();
     EXPECT_TRUE(board->m_vecChild[0]->IsHidden());
+    ASSERT_TRUE(GiveBackPicture(board, u"NAUCTION.BOARD", 64.0f, 19.0f));
     board->MoveTo(40, 30, 0);
     board->ShowWindow(eShow_Show, 0);
+    // The cache takes the frame strip: the board's picture over 120 x 19 at
+    // (16, 0).
+    {
+        renderer.ClearCalls();
+        board->RenderWindow(KPoint{0, 0}, 0);
+        bool starts = false, ends = false;
+        for (const auto& call : renderer.Calls("DrawTileName"))
+            if (call.text == u"NAUCTION.BOARD" && call.args[3] == 0 && call.args[5] == 19 && call.args[2] >= 16 &&
+                call.args[2] + call.args[4] * call.args[6] <= 136.001) {
+                starts = starts || call.args[2] == 16;
+                ends = ends || std::abs(call.args[2] + call.args[4] * call.args[6] - 136) < 0.01;
+            }
+        EXPECT_TRUE(starts && ends) << "the strip, 120 x 19 at (16, 0)";
+    }
     auto separators = [&] {
         std::vector<std::vector<double>> out;
         for (const auto& call : renderer.Calls("DrawTileName"))
@@ -1004,3 +1058,20 @@ TEST_F(AuctionHouseTest, AShiftClickLinksAPackedItemIntoTheChatInputOnce) {
 }
 
 }  // namespace
+
+// The browse and own pages draw their back picture first in the cache pass
+// while they do not hold the key focus.
+TEST_F(AuctionHouseTest, ThePagesDrawTheirBackFirstInTheCachePass) {
+    for (KWindowBase* page : {static_cast<KWindowBase*>(m_pView), static_cast<KWindowBase*>(m_pBids)}) {
+        ASSERT_TRUE(GiveBackPicture(page, u"NAUCTION.PAGE"));
+        page->m_bHidden = 0;
+        for (int32_t mode : {1, 0}) {
+            SCOPED_TRACE(mode);
+            EngineTestRenderer renderer;
+            page->RenderWindow(KPoint{0, 0}, mode);
+            const bool drawn = !renderer.Calls("DrawTileName").empty() &&
+                               renderer.Calls("DrawTileName").front().text == u"NAUCTION.PAGE";
+            EXPECT_EQ(drawn, mode == 1);
+        }
+    }
+}

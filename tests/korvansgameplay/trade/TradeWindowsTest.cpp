@@ -38,7 +38,9 @@
 #include "ui/KLabel.h"
 #include "ui/KOrvanCalculateDlg.h"
 #include "ui/KOrvanPopupEdit.h"
+#include "ui/KRichEditor.h"
 #include "ui/KScrollBar.h"
+#include "ui/KSpellTileFun.h"
 
 namespace {
 
@@ -238,16 +240,23 @@ TEST_F(TradeWindowsTest, InRegion6TheBuyWindowCentresItsSixLabels) {
 
 // ---------------------------------------------------------------- 1280
 
-TEST_F(TradeWindowsTest, TheSetUpRefusesItemsByKindAndCodeAndKeepsAnEntryOnlyWithCountAndPrice) {
+// The set-up window with its layout children: five buttons, four fields,
+// twenty slot icons, the selection frame and four money icons.
+KOrvanStallSellSetupDlg* TradeWindowsTestSellSetUp(WindowTestScope& ui) {
     std::vector<const char16_t*> children(5, u"KButtonBase");
     for (int i = 0; i < 4; ++i) children.push_back(u"KOrvanPopupEdit");
     for (int i = 0; i < 20; ++i) children.push_back(u"KItemPicture");
     children.push_back(u"KWindowBase");
     for (int i = 0; i < 4; ++i) children.push_back(u"KWindowBase");
-    auto* sell = static_cast<KOrvanStallSellSetupDlg*>(UI().Manager()->CreateKDialog(u"KOrvanStallSellSetupDlg", 0, 0, 400, 400, 5, 1, 1));
+    auto* sell = static_cast<KOrvanStallSellSetupDlg*>(ui.Manager()->CreateKDialog(u"KOrvanStallSellSetupDlg", 0, 0, 400, 400, 5, 1, 1));
     for (const char16_t* child : children) sell->AttachClientWindow(static_cast<KWindowBase*>(KObject::CreateObject(child)));
     sell->InitWindow();
     sell->UpdateStallSellSetupDlg(0);
+    return sell;
+}
+
+TEST_F(TradeWindowsTest, TheSetUpRefusesItemsByKindAndCodeAndKeepsAnEntryOnlyWithCountAndPrice) {
+    KOrvanStallSellSetupDlg* sell = TradeWindowsTestSellSetUp(UI());
     struct Case {
         const char* name;
         uint32_t item;
@@ -310,6 +319,79 @@ TEST_F(TradeWindowsTest, TheSetUpRefusesItemsByKindAndCodeAndKeepsAnEntryOnlyWit
     Main()->SetCurrentState(EPS_PreStall, 1, 0.0f);
     ASSERT_EQ(m_pMain->GetStallListItem(0, &entry), 0);
     EXPECT_EQ(entry->GetCount(), 6);
+}
+
+TEST_F(TradeWindowsTest, TheSetUpsCommandsFollowThePlayersStateAndOnlyModifyKeepsTheStallsName) {
+    Switches().Set(FO_ENABLESTALLBUY, 1);
+    KOrvanStallSellSetupDlg* sell = TradeWindowsTestSellSetUp(UI());
+    const KBasicString defaultName = sell->m_pNameField->GetWindowText();
+    // The kind of the one keep-stall request (47/0) sent since the last
+    // clear; -1 for none or more than one.
+    auto keepStall = [&]() -> int32_t {
+        int32_t kind = -1, count = 0;
+        for (const SSentGameMessage& m : Sent().Sent()) {
+            SKeepStallRequest request;
+            if (m.mainType == eMainFuncType_StallItem && m.byCmdType == 0 && ReadAs(m.payload, request)) {
+                kind = request.byKind;
+                ++count;
+            }
+        }
+        return count == 1 ? kind : -1;
+    };
+    auto name = [&](int32_t ok, const char16_t* text) {
+        SPopupCallbackData answer = Popup(ok, 0);
+        answer.SetText(KBasicString(text));
+        KOrvanStallSellSetupDlg::UpdateStallName(sell, &answer, int32_t(sizeof(answer)));
+    };
+    // A cancelled or empty name changes nothing; a confirmed one is kept.
+    name(0, u"Cancelled");
+    name(1, u"");
+    EXPECT_EQ(sell->m_pNameField->GetWindowText().View(), defaultName.View());
+    name(1, u"Fine Wares");
+    EXPECT_EQ(sell->m_strStallName.View(), u"Fine Wares");
+
+    // Hiding during the set-up is refused; closing it leaves the set-up (1).
+    Main()->SetCurrentState(EPS_PreStall, 1, 0.0f);
+    sell->ShowWindow(0x12, 0);
+    Sent().Clear();
+    sell->OnHideUI();
+    EXPECT_FALSE(sell->IsHidden());
+    EXPECT_EQ(keepStall(), -1);
+    sell->OnCloseStall();
+    EXPECT_TRUE(sell->IsHidden());
+    EXPECT_EQ(keepStall(), 1);
+
+    // The open stall: hiding keeps it, Escape ends it (2).
+    Main()->SetCurrentState(EPS_Stall, 1, 0.0f);
+    sell->UpdateStallSellSetupDlg(1);
+    sell->ShowWindow(0x12, 0);
+    Sent().Clear();
+    sell->OnHideUI();
+    EXPECT_TRUE(sell->IsHidden());
+    EXPECT_EQ(keepStall(), -1);
+    sell->ShowWindow(0x12, 0);
+    Sent().Clear();
+    sell->OnCancel();
+    EXPECT_TRUE(sell->IsHidden());
+    EXPECT_EQ(keepStall(), 2);
+
+    // Modify asks for the set-up again (0), which keeps the stall's name...
+    Sent().Clear();
+    sell->UpdateStallSellSetupDlg(1);
+    name(1, u"Fine Wares");
+    sell->OnPreStall();
+    EXPECT_EQ(keepStall(), 0);
+    EXPECT_TRUE(TradeWindowsTestButtonOff(sell->m_pModifyButton));
+    sell->UpdateStallSellSetupDlg(0);
+    EXPECT_EQ(sell->m_pNameField->GetWindowText().View(), u"Fine Wares");
+    // ... and the set-up after an end starts from the default name.
+    sell->UpdateStallSellSetupDlg(1);
+    Sent().Clear();
+    sell->OnEndStall();
+    EXPECT_EQ(keepStall(), 2);
+    sell->UpdateStallSellSetupDlg(0);
+    EXPECT_EQ(sell->m_pNameField->GetWindowText().View(), defaultName.View());
+    EXPECT_EQ(sell->m_strStallName.View(), defaultName.View());
 }
 
 // ---------------------------------------------------------------- 1282
@@ -758,4 +840,99 @@ TEST_F(TradeWindowsTest, AStallLinesNameReachesTheLinesItsLabelDraws) {
     // The object system deletes it (a delete here would leave its table a
     // freed entry).
     line->Destroy();
+}
+
+// The exchange's information text goes into its rich editor (child 24),
+// the repeat line green or red; its scroll bar (26) ranges over the lines
+// past nine and follows command 13; the frames (27 usable, 28 not) are
+// drawn into the background 2 pixels up and left of each slot.
+TEST_F(TradeWindowsTest, TheExchangeWritesItsInformationScrollsItAndFramesItsSlots) {
+    auto* exchange = static_cast<KOrvanExchangeDlg*>(UI().Manager()->CreateKDialog(u"KOrvanExchangeDlg", 0, 0, 400, 400, 5, 1, 1));
+    for (int32_t i = 0; i < 29; ++i) {
+        const char16_t* kind = u"KWindowBase";
+        if (i == 3 || i == 5) kind = u"KComboBox";
+        if ((i >= 6 && i <= 15) || (i >= 19 && i <= 23)) kind = u"KItemPicture";
+        if (i == 16) kind = u"KButton";
+        if (i == 24) kind = u"KRichEditor";
+        if (i == 26) kind = u"KScrollBar";
+        const int32_t x = i >= 6 && i <= 15 ? 20 + 40 * (i - 6) : 0;
+        const bool tall = i == 24 || i == 26;
+        KWindowBase* child = exchange->AddClientWindow(kind, x, tall ? 150 : 100, tall ? 200 : 36, tall ? 144 : 36, 0, 1);
+        if (i == 27 || i == 28) {
+            ASSERT_NE(child->m_pSpellTile, nullptr);
+            SCutPicData* pic = child->m_pSpellTile->CutPicSetName(0, KBasicString(i == 27 ? u"FRAME.USE" : u"FRAME.OFF"));
+            ASSERT_NE(pic, nullptr);
+            pic->m_fSrcWidth = 36.0f;
+            pic->m_fSrcHeight = 36.0f;
+        }
+    }
+    exchange->InitWindow();
+    ASSERT_NE(exchange->m_pInfoText, nullptr);
+    ASSERT_NE(exchange->m_pScrollBar, nullptr);
+    SEXCHANGEITEMATTR row;
+    row.unSerialID = 4;
+    row.unCompleteSize = 2;
+    row.bRepeatNeedItem = 0;
+    for (int32_t i = 0; i < 12; ++i) row.vecoNeedItem.push_back({int32_t(kStack), 1, 1});
+    std::vector<const SEXCHANGEITEMATTR*> list{&row};
+    exchange->ShowWindow(eShow_Show, 0);
+    exchange->SetLinkExchangeItemData(&list);
+    const int32_t lines = exchange->m_pInfoText->GetLineCount();
+    EXPECT_EQ(lines, 4 + 1 + 12);
+    EXPECT_EQ(exchange->m_pScrollBar->m_nRange, lines - 9);
+    EXPECT_EQ(exchange->m_pScrollBar->GetPosition(), 0);
+    // Command 13 moves it a line: down for a negative value, up for a
+    // positive one, within the range.
+    exchange->OnCommand(KOrvanExchangeDlg::kScrollTextEvent, -1);
+    EXPECT_EQ(exchange->m_pScrollBar->GetPosition(), 1);
+    EXPECT_EQ(exchange->m_pInfoText->m_wCurrentPos, 1);
+    exchange->OnCommand(KOrvanExchangeDlg::kScrollTextEvent, 1);
+    exchange->OnCommand(KOrvanExchangeDlg::kScrollTextEvent, 1);
+    EXPECT_EQ(exchange->m_pScrollBar->GetPosition(), 0);
+    // The frames: the two slots in use take the usable one at (18, 98).
+    EngineTestRenderer renderer;
+    exchange->RenderWindow(KPoint{0, 0}, 0);
+    std::vector<std::pair<std::u16string, double>> frames;
+    for (const auto& call : renderer.Calls("DrawTileName"))
+        if (call.text == u"FRAME.USE" || call.text == u"FRAME.OFF") frames.push_back({call.text, call.args[2]});
+    ASSERT_GE(frames.size(), 10u);
+    EXPECT_EQ(frames[0], (std::pair<std::u16string, double>{u"FRAME.USE", 18}));
+    EXPECT_EQ(frames[1], (std::pair<std::u16string, double>{u"FRAME.USE", 58}));
+    EXPECT_EQ(frames[2], (std::pair<std::u16string, double>{u"FRAME.OFF", 98}));
+    exchange->ShowWindow(eShow_Hide, 0);
+}
+
+// With debug output on the buy window writes the holder's id and one line
+// per entry holding an item, two to a row, right of the window.
+TEST_F(TradeWindowsTest, TheBuyWindowsDebugOverlayListsTheHoldersEntries) {
+    auto* buy = Dialog<KOrvanStallBuyDlg>(u"KOrvanStallBuyDlg",
+                                          {u"KWindowBase", u"KButtonBase", u"KButtonBase", u"KSubSellLine", u"KSubSellLine",
+                                           u"KSubSellLine", u"KOrvanPopupEdit", u"KScrollBarBase"});
+    for (int32_t place : {2, 9, 11}) m_pHolder->SetStallListItem(place, Entry(kStack, 4, 30, uint8_t(place)));
+    buy->UpdateStallBuyDlg(m_pHolder);
+    buy->ShowWindow(eShow_Show, 0);
+    EngineTestRenderer renderer;
+    auto overlay = [&] {
+        std::vector<std::pair<std::u16string, std::pair<double, double>>> out;
+        for (const auto& call : renderer.Calls("DrawText"))
+            if (call.text.rfind(u"Seller", 0) == 0 || call.text.rfind(u"(", 0) == 0)
+                out.push_back({call.text, {call.args[0] - buy->m_nX - buy->m_nWidth, call.args[1] - buy->m_nY}});
+        return out;
+    };
+    buy->RenderWindow(KPoint{0, 0}, 0);
+    EXPECT_TRUE(overlay().empty()) << "debug output off";
+    DebugLevel().Set(kDebugMessageLevelOn);
+    renderer.ClearCalls();
+    buy->RenderWindow(KPoint{0, 0}, 0);
+    const auto lines = overlay();
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[0].first.rfind(u"Seller UID=", 0), 0u);
+    EXPECT_EQ(lines[0].second, (std::pair<double, double>{0, -16}));
+    std::u16string item;
+    for (char c : std::to_string(kStack)) item.push_back(char16_t(c));
+    EXPECT_EQ(lines[1].first, u"(0)[2/20]" + item + u", 30, 4");
+    EXPECT_EQ(lines[1].second, (std::pair<double, double>{0, 0}));
+    EXPECT_EQ(lines[2].second, (std::pair<double, double>{200, 0}));
+    EXPECT_EQ(lines[3].first, u"(2)[11/20]" + item + u", 30, 4");
+    EXPECT_EQ(lines[3].second, (std::pair<double, double>{0, 16}));
 }

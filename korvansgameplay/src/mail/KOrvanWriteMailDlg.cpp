@@ -1,5 +1,5 @@
-// KOrvanWriteMailDlg_NEW: composing a mail, its checks and the 24/0 it
-// sends. What it shares with the gift mail window (SMailSendChecks,
+// KOrvanWriteMailDlg and its _NEW form: composing a mail, its checks and
+// the 24/0 it sends. What it shares with the gift mail window (SMailSendChecks,
 // KOrvanSendMailDlgBase) is in KOrvanWriteMailWindows.cpp.
 #include <cstring>
 
@@ -20,14 +20,17 @@
 #include "ui/KOrvansWindowManager.h"
 #include "ui/KRichEditorInput.h"
 #include "ui/KScrollBar.h"
+#include "ui/KSpellTileFun.h"
 
-IMPLEMENT_KRUNTIME_CLASS(KOrvanWriteMailDlg_NEW, KDialogBase, 0)
+IMPLEMENT_KRUNTIME_CLASS(KOrvanWriteMailDlg, KDialogBase, 0)
+IMPLEMENT_KRUNTIME_CLASS(KOrvanWriteMailDlg_NEW, KOrvanWriteMailDlg, 0)
 
 using namespace mail_windows;
 using social_wire::Debug;
 using social_wire::Decimal;
 using social_wire::StringText;
 
+void KOrvanWriteMailDlg::class_PropertiesSetup() {}
 void KOrvanWriteMailDlg_NEW::class_PropertiesSetup() {}
 
 namespace {
@@ -42,17 +45,75 @@ KBasicString PlainText(const KRichEditorInput* input) {
 
 // ---- the window ---------------------------------------------------------------------
 
+KOrvanWriteMailDlg* KOrvanWriteMailDlg::Find() {
+    return KWindowManager::Exists() ? KWindowManager::Instance()->FindDialog<KOrvanWriteMailDlg>(kKind) : nullptr;
+}
+
 KOrvanWriteMailDlg_NEW* KOrvanWriteMailDlg_NEW::Find() {
     return KWindowManager::Exists() ? KWindowManager::Instance()->FindDialog<KOrvanWriteMailDlg_NEW>(kKind) : nullptr;
 }
 
+KOrvanMailDlg_NEW* KOrvanWriteMailDlg::MailBox() const {
+    return KWindowManager::Exists() ? KWindowManager::Instance()->FindDialog<KOrvanMailDlg_NEW>(MailBoxKind()) : nullptr;
+}
+
+KBasicString KOrvanWriteMailDlg::DebugLine(const char16_t* what) const {
+    KBasicString line(u"Debug: ");
+    line += DebugName();
+    line += what;
+    return line;
+}
+
 // ---- the write window ---------------------------------------------------------------------
 
-void KOrvanWriteMailDlg_NEW::TakeMoreChildren(SChildren& children) { m_pKindLabel = children.Take<KLabel>(); }
+void KOrvanWriteMailDlg::TakeMoreChildren(SChildren& children) { m_pKindLabel = children.Take<KLabel>(); }
 
-void KOrvanWriteMailDlg_NEW::ClearData() {
-    if (m_pReceiverEdit) m_pReceiverEdit->SetWindowText(KBasicString(), 0);
+void KOrvanWriteMailDlg::InitWindow() {
+    KOrvanSendMailDlgBase::InitWindow();
+    m_strBackground = KBasicString(BackgroundName(SlotCount() == 6));
+    if (m_pSpellTile) m_pSpellTile->CutPicSetName(0, m_strBackground);
+    if (m_pKindLabel && KindLabelWidth() > 0) m_pKindLabel->SetLabelWidth(KindLabelWidth());
+}
+
+KBasicString KOrvanWriteMailDlg::Title() const {
+    if (m_pSubjectREdit) return PlainText(m_pSubjectREdit);
+    return m_pSubjectEdit ? m_pSubjectEdit->GetWindowText() : KBasicString();
+}
+
+bool KOrvanWriteMailDlg::PutTitle(const KBasicString& title) {
+    if (m_pSubjectEdit) m_pSubjectEdit->SetWindowText(title, 0);
+    return true;
+}
+
+void KOrvanWriteMailDlg::ClearTitle() {
+    if (m_pSubjectEdit) m_pSubjectEdit->SetWindowText(KBasicString(), 0);
+}
+
+bool KOrvanWriteMailDlg_NEW::PutTitle(const KBasicString& title) {
+    if (KRichEditorInput::CalculateLength(title) >= 80) {
+        Debug(u"Debug: OnSendMail() m_pSubjectREdit SetDefaultTitle too long");
+        return false;
+    }
+    if (m_pSubjectREdit) m_pSubjectREdit->SetDefaultContent(title);
+    return true;
+}
+
+void KOrvanWriteMailDlg_NEW::ClearTitle() {
     if (m_pSubjectREdit) m_pSubjectREdit->ClearContent();
+}
+
+void KOrvanWriteMailDlg_NEW::OnShowTexts() {
+    ClearTitle();
+    if (m_pREditContent) m_pREditContent->ClearContent();
+    if (m_pScrollBar && m_pREditContent) {
+        m_pScrollBar->SetRange(m_pREditContent->GetRowCount() - kRows);
+        m_pScrollBar->SetPosition(0);
+    }
+}
+
+void KOrvanWriteMailDlg::ClearData() {
+    if (m_pReceiverEdit) m_pReceiverEdit->SetWindowText(KBasicString(), 0);
+    ClearTitle();
     if (m_pMoneyEdit) m_pMoneyEdit->SetWindowText(KBasicString(u"0"), 0);
     if (m_pREditContent) m_pREditContent->ClearContent();
     for (int32_t i = 0; i < kSlots; ++i) {
@@ -68,19 +129,22 @@ void KOrvanWriteMailDlg_NEW::ClearData() {
     OnDirtyNotify();
 }
 
-void KOrvanWriteMailDlg_NEW::UpdateReceiverName(const KBasicString& name) {
-    SetReceiverName(this, m_pReceiverEdit, name, u"Debug: KOrvanWriteMailDlg_NEW::UpdateReceiverName() isempty");
+void KOrvanWriteMailDlg::UpdateReceiverName(const KBasicString& name) {
+    SetReceiverName(this, m_pReceiverEdit, name, DebugLine(u"::UpdateReceiverName() isempty").c_str());
 }
 
-void KOrvanWriteMailDlg_NEW::UpdateData(const SUIMAILCONTENT& mail) {
+void KOrvanWriteMailDlg::UpdateData(const SUIMAILCONTENT& mail) {
     if (m_pReceiverEdit) m_pReceiverEdit->SetWindowText(mail.strSecondName, 0);
-    if (m_pSubjectREdit) m_pSubjectREdit->SetDefaultContent(mail.strSubject);
+    if (m_pSubjectREdit)
+        m_pSubjectREdit->SetDefaultContent(mail.strSubject);
+    else if (m_pSubjectEdit)
+        m_pSubjectEdit->SetWindowText(mail.strSubject, 0);
     if (m_pREditContent) {
         m_pREditContent->ClearContent();
         if (mail.wContextStrLen != 0) m_pREditContent->SetDefaultContent(mail.strText);
     }
     if (m_pScrollBar && m_pREditContent) {
-        m_pScrollBar->SetRange(m_pREditContent->GetRowCount() - kRows);
+        m_pScrollBar->SetRange(m_pREditContent->GetRowCount() - ViewRows());
         m_pScrollBar->SetPosition(0);
     }
     m_byFlags = mail.byFlags;
@@ -93,8 +157,8 @@ void KOrvanWriteMailDlg_NEW::UpdateData(const SUIMAILCONTENT& mail) {
         const SMailAttachment& attachment = mail.attachments[i];
         if (i >= SlotCount() || attachment.itemLength == 0) continue;
         if (m_aCopy[i].Unpack_New3(1, attachment.item.data(), attachment.itemLength) < 0) {
-            Debug(u"Debug: KOrvanWriteMailDlg_NEW::UpdateData() nItemLen");
-            social_wire::Log(LOG_ERROR, u"KOrvanWriteMailDlg_NEW::UpdateData() attachment %d unreadable\n", i);
+            Debug(DebugLine(u"::UpdateData() nItemLen").c_str());
+            social_wire::Log(LOG_ERROR, u"%s::UpdateData() attachment %d unreadable\n", DebugName(), i);
             m_aCopy[i].Clear();
             break;
         }
@@ -110,15 +174,15 @@ void KOrvanWriteMailDlg_NEW::UpdateData(const SUIMAILCONTENT& mail) {
     OnDirtyNotify();
 }
 
-int32_t KOrvanWriteMailDlg_NEW::Postage() const {
+int32_t KOrvanWriteMailDlg::Postage() const {
     int32_t postage = CMailManager::ComputePostage(m_nMoney, false);
     for (int32_t i = 0; i < SlotCount(); ++i)
         if (m_aSlot[i].itemId) postage += 30;
     return postage;
 }
 
-void KOrvanWriteMailDlg_NEW::UpdateRenderString() {
-    KOrvanMailDlg_NEW* box = Box();
+void KOrvanWriteMailDlg::UpdateRenderString() {
+    KOrvanMailDlg_NEW* box = MailBox();
     if (!box) return;
     if (m_pMoneyEdit) m_pMoneyEdit->SetWindowText(Decimal(m_nMoney), 0);
     const int32_t kind = GetGoldType();
@@ -153,7 +217,7 @@ void KOrvanWriteMailDlg_NEW::UpdateRenderString() {
     OnDirtyNotify();
 }
 
-void KOrvanWriteMailDlg_NEW::UpdateAttachItemIcon() {
+void KOrvanWriteMailDlg::UpdateAttachItemIcon() {
     for (int32_t i = 0; i < SlotCount(); ++i) {
         KItemPicture* icon = m_apIcon[i];
         if (!m_aSlot[i].itemId) {
@@ -173,13 +237,13 @@ void KOrvanWriteMailDlg_NEW::UpdateAttachItemIcon() {
     OnDirtyNotify();
 }
 
-void KOrvanWriteMailDlg_NEW::UpdateAttachGold(int32_t accepted, int32_t value) {
-    TakeAttachGold(accepted, value, m_nMoney, u"Debug: KOrvanWriteMailDlg_NEW::UpdateAttachGold() nNum<0");
+void KOrvanWriteMailDlg::UpdateAttachGold(int32_t accepted, int32_t value) {
+    TakeAttachGold(accepted, value, m_nMoney, DebugLine(u"::UpdateAttachGold() nNum<0").c_str());
     UpdateRenderString();
 }
 
-void KOrvanWriteMailDlg_NEW::SetGoldType(int32_t type) {
-    KOrvanMailDlg_NEW* box = Box();
+void KOrvanWriteMailDlg::SetGoldType(int32_t type) {
+    KOrvanMailDlg_NEW* box = MailBox();
     if (!box) return;
     m_nGoldType = type;
     const int32_t k = GetGoldType();
@@ -188,18 +252,8 @@ void KOrvanWriteMailDlg_NEW::SetGoldType(int32_t type) {
     if (m_pKindLabel) m_pKindLabel->SetStaticText(box->FixString(23), 0);
 }
 
-int KOrvanWriteMailDlg_NEW::OnShowWindow(int32_t shown) {
+int KOrvanWriteMailDlg::OnShowWindow(int32_t shown) {
     const int result = KDialogBase::OnShowWindow(shown);
-    // Title and text start empty on every showing and are emptied on
-    // hiding (a reply is written anew).
-    auto clearTexts = [this] {
-        if (m_pSubjectREdit) m_pSubjectREdit->ClearContent();
-        if (m_pREditContent) m_pREditContent->ClearContent();
-        if (m_pScrollBar && m_pREditContent) {
-            m_pScrollBar->SetRange(m_pREditContent->GetRowCount() - kRows);
-            m_pScrollBar->SetPosition(0);
-        }
-    };
     KOrvanBackpackMainDlg* backpack = Backpack();
     if (shown) {
         if (backpack) {
@@ -209,10 +263,10 @@ int KOrvanWriteMailDlg_NEW::OnShowWindow(int32_t shown) {
             backpack->ShowWindow(eShow_Show, 0);
             backpack->SetAttachDialog(1);
         }
-        clearTexts();
+        OnShowTexts();
         UpdateRenderString();
     } else {
-        clearTexts();
+        OnShowTexts();
         if (backpack) {
             backpack->ClearDragCount();
             backpack->SetAttachDialog(0);
@@ -221,7 +275,7 @@ int KOrvanWriteMailDlg_NEW::OnShowWindow(int32_t shown) {
     return result;
 }
 
-bool KOrvanWriteMailDlg_NEW::AttachItem(int32_t slot, uint32_t itemId, int32_t backpackIndex) {
+bool KOrvanWriteMailDlg::AttachItem(int32_t slot, uint32_t itemId, int32_t backpackIndex) {
     if (slot < 0 || slot >= SlotCount()) return false;
     if (m_byFlags & 0x40) return false;
     KPlayerBase* main = KPlayerBase::s_pMainPlayer;
@@ -255,7 +309,7 @@ bool KOrvanWriteMailDlg_NEW::AttachItem(int32_t slot, uint32_t itemId, int32_t b
     return true;
 }
 
-int KOrvanWriteMailDlg_NEW::OnDrop(SDragData* data) {
+int KOrvanWriteMailDlg::OnDrop(SDragData* data) {
     if (m_bHidden) return 0;
     if (!data || data->m_wSourceKind != 1 || (data->m_wDragType & 0xFF) != 0 || !Backpack()) return 1;
     if (CItemManager::Exists() && CItemManager::Instance()->CheckSummonItemIsCoolDown(data->m_dwItemId)) return 1;
@@ -268,7 +322,7 @@ int KOrvanWriteMailDlg_NEW::OnDrop(SDragData* data) {
     return 1;
 }
 
-int KOrvanWriteMailDlg_NEW::AskDragData(int32_t element, SDragData* data) {
+int KOrvanWriteMailDlg::AskDragData(int32_t element, SDragData* data) {
     if (m_bHidden || !data || element < 0 || element >= SlotCount() || !m_aSlot[element].itemId) return 0;
     const SITEMATTR* attr = ItemAttr(m_aSlot[element].itemId);
     if (!attr) return 0;
@@ -281,24 +335,36 @@ int KOrvanWriteMailDlg_NEW::AskDragData(int32_t element, SDragData* data) {
     return 1;
 }
 
-void KOrvanWriteMailDlg_NEW::OnDropped(SDragData* data, const KPoint& point, int32_t, int32_t) {
+void KOrvanWriteMailDlg::OnDropped(SDragData* data, const KPoint& point, int32_t, int32_t) {
     if (!data || m_bHidden || MouseCursorInWindow(point.x, point.y)) return;
+    DetachItem(data->m_wSlotIndex);
+}
+
+bool KOrvanWriteMailDlg::DetachItem(int32_t i) {
     KOrvanBackpackMainDlg* backpack = Backpack();
     CItemAreaMain* area = BackpackArea();
-    const int32_t i = data->m_wSlotIndex;
-    if (!backpack || !area || i >= SlotCount()) return;
+    if (!backpack || !area || i < 0 || i >= SlotCount()) return false;
     SSlot& entry = m_aSlot[i];
     CCompItemData* held = nullptr;
-    if (!entry.itemId || area->GetItemByIDIndex(entry.itemId, entry.backpackIndex, held) != CItemAreaMain::kFound)
-        return;
-    backpack->SetDragCount(entry.itemId, entry.backpackIndex, -int32_t(entry.count));
+    if (!entry.itemId || area->GetItemByIDIndex(entry.itemId, entry.backpackIndex, held) != CItemAreaMain::kFound ||
+        !held)
+        return false;
+    if (SlotCount() == 6) {
+        // The loan is given back only when the backpack still lends this
+        // slot's count to the mail.
+        if (backpack->GetDragCount(entry.itemId, entry.backpackIndex) == int32_t(entry.count))
+            backpack->SetDragCount(entry.itemId, entry.backpackIndex, -int32_t(entry.count));
+    } else {
+        backpack->SetDragCount(entry.itemId, entry.backpackIndex, -int32_t(held->GetCount()));
+    }
     entry = SSlot();
     if (m_apIcon[i]) m_apIcon[i]->SetItemID(0);
     UpdateAttachItemIcon();
     UpdateRenderString();
+    return true;
 }
 
-int KOrvanWriteMailDlg_NEW::OnSendMail() {
+int KOrvanWriteMailDlg::OnSendMail() {
     if (Disabled(m_pSendBtn)) return 1;
     const KBasicString receiver = m_pReceiverEdit ? m_pReceiverEdit->GetWindowText() : KBasicString();
     auto refuse = [](uint32_t id) {
@@ -325,20 +391,16 @@ int KOrvanWriteMailDlg_NEW::OnSendMail() {
                 return refuse(13063);
         }
     }
-    KBasicString title = PlainText(m_pSubjectREdit);
+    KBasicString title = Title();
     if (title.IsEmpty()) {
         if (!Switch(FO_ENABLEMAILSAVEPATH)) return refuse(13066);
         uint32_t ids[kSlots] = {};
         for (int32_t i = 0; i < SlotCount(); ++i) ids[i] = m_aSlot[i].itemId;
         title = SMailSendChecks::DefaultTitle(ids, SlotCount());
-        if (KRichEditorInput::CalculateLength(title) >= 80) {
-            Debug(u"Debug: OnSendMail() m_pSubjectREdit SetDefaultTitle too long");
-            return 1;
-        }
-        if (m_pSubjectREdit) m_pSubjectREdit->SetDefaultContent(title);
+        if (!PutTitle(title)) return 1;
     }
     if (title.Length() > 80) {
-        Debug(u"Debug: OnSendMail() m_pSubjectREdit Title too long");
+        Debug(TitleTooLongLine());
         return 1;
     }
     if (const uint32_t id = SMailSendChecks::CheckWords(title)) return refuse(id);
@@ -374,18 +436,18 @@ int KOrvanWriteMailDlg_NEW::OnSendMail() {
     mail.text = text;
     if (!CMailManager::Exists() || CMailManager::Instance()->C2SSendMail(mail) != 0) return 1;
     ShowWindow(eShow_Hide, 0);
-    ShowDialog(KOrvanMailDlg_NEW::kKind, true);
+    ShowDialog(MailBoxKind(), true);
     return 0;
 }
 
-void KOrvanWriteMailDlg_NEW::OnClose() {
+void KOrvanWriteMailDlg::OnClose() {
     ShowWindow(eShow_Hide, 0);
-    ShowDialog(KOrvanMailDlg_NEW::kKind, true);
+    ShowDialog(MailBoxKind(), true);
 }
 
 
-void KOrvanWriteMailDlg_NEW::RenderWindow(const KPoint& origin, int32_t mode) {
-    KOrvanMailDlg_NEW* box = Box();
+void KOrvanWriteMailDlg::RenderWindow(const KPoint& origin, int32_t mode) {
+    KOrvanMailDlg_NEW* box = MailBox();
     if (m_bHidden || !box) return;
     KDialogBase::RenderWindow(origin, mode);
     // The six text lines: receiver label, kind, money label, text label,
@@ -403,8 +465,8 @@ void KOrvanWriteMailDlg_NEW::RenderWindow(const KPoint& origin, int32_t mode) {
     DrawText(x + 39, y + 570, postage, white, 14);
 }
 
-void KOrvanWriteMailDlg_NEW::GetDrawnTexts(KVector<KBasicString>& out) {
-    KOrvanMailDlg_NEW* box = Box();
+void KOrvanWriteMailDlg::GetDrawnTexts(KVector<KBasicString>& out) {
+    KOrvanMailDlg_NEW* box = MailBox();
     if (!box) return;
     PushText(out, box->FixString(19));
     const int32_t kind = (m_byFlags & 0x02) ? 8 : (m_byFlags & 0x04) ? 10 : (m_byFlags & 0x08) ? 9 : -1;
@@ -417,13 +479,15 @@ void KOrvanWriteMailDlg_NEW::GetDrawnTexts(KVector<KBasicString>& out) {
     PushText(out, postage);
 }
 
-int KOrvanWriteMailDlg_NEW::OnCommand(uint32_t command, intptr_t param) {
+int KOrvanWriteMailDlg::OnCommand(uint32_t command, intptr_t param) {
     const auto rows = [this] { return int32_t(m_pREditContent->GetRowCount()); };
-    return FollowViewRow(this, command, param, m_pREditContent, m_pScrollBar, rows, kRows,
-                         u"DEBUG: KOrvanWriteMailDlg_NEW::OnCommand() eCmd_OnKey eSubCmd_RichEditorInput, wStartRow");
+    KBasicString line(u"DEBUG: ");
+    line += DebugName();
+    line += u"::OnCommand() eCmd_OnKey eSubCmd_RichEditorInput, wStartRow";
+    return FollowViewRow(this, command, param, m_pREditContent, m_pScrollBar, rows, ViewRows(), line.c_str());
 }
 
-int KOrvanWriteMailDlg_NEW::QueryTipData(KWindowBase* hovered, KFormattedTextData** data, int32_t* startMode, int32_t*,
+int KOrvanWriteMailDlg::QueryTipData(KWindowBase* hovered, KFormattedTextData** data, int32_t* startMode, int32_t*,
                                          int32_t) {
     if (startMode) *startMode = 3;
     m_TipData.ClearTipData();
@@ -435,6 +499,7 @@ int KOrvanWriteMailDlg_NEW::QueryTipData(KWindowBase* hovered, KFormattedTextDat
     if (m_byFlags & 0x40) {
         arg.pItem = &m_aCopy[index];
         if (m_TipData.GenerateItemTipData(m_aCopy[index].Head(), &arg, nullptr) != 0) return 1;
+        if (IsDebugOutputOn()) m_TipData.AddNewLineTipString(KBasicString(u"(Mail Attached Item)"), TipColor(TipColors::kDebugGrey), 1, 0);
     } else {
         CItemAreaMain* area = BackpackArea();
         CCompItemData* held = nullptr;
@@ -444,6 +509,7 @@ int KOrvanWriteMailDlg_NEW::QueryTipData(KWindowBase* hovered, KFormattedTextDat
         arg.byAreaIndex = slot.backpackIndex;
         arg.pItem = held;
         if (m_TipData.GenerateItemTipData(held->Head(), &arg, nullptr) != 0) return 1;
+        AddBackpackTipLine(m_TipData, slot.backpackIndex, index);
     }
     if (data) *data = &m_TipData;
     return 0;

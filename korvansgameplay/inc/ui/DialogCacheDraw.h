@@ -1,0 +1,79 @@
+#pragma once
+// Drawing a top-level dialog through its cache with more than its back
+// picture: what a window draws into the cache besides it, and the frame
+// strip of the small boards.
+#include <algorithm>
+#include <cstdint>
+
+#include "core/KColor.h"
+#include "render/KRenderInterface.h"
+#include "resources/KTexture.h"
+#include "ui/KDialogBase.h"
+#include "ui/KSpellTileFun.h"
+#include "ui/KWindowManager.h"
+
+namespace DialogCache {
+
+// Draws a top-level dialog through its cache: its back picture, then what
+// 'extra' draws (window-relative, given the renderer and the white of the
+// window's alpha), then the children; a child dialog draws as the base does.
+template <class Extra>
+void RenderCached(KDialogBase& dlg, const KPoint& origin, int32_t mode, Extra extra) {
+    if (dlg.m_bHidden) return;
+    if (dlg.m_pParent) {
+        dlg.KDialogBase::RenderWindow(origin, mode);
+        return;
+    }
+    const KPoint abs{origin.x + dlg.m_nX, origin.y + dlg.m_nY};
+    KRenderInterface* renderer = g_KRenderInterface;
+    if (!dlg.m_bCacheValid) {
+        dlg.StartCache();
+        const uint8_t alpha = dlg.GetAlphaLevel(0);
+        const KColor white{alpha, 255, 255, 255};
+        dlg.DrawOwnBackground(white);
+        if (renderer) extra(renderer, white);
+        dlg.KWindowBase::RenderWindow(KPoint{origin.x - dlg.m_nX, origin.y - dlg.m_nY}, 1);
+        dlg.EndCache();
+    }
+    if (dlg.m_bCacheValid && dlg.m_pCacheTexture && renderer) {
+        const KColor white{255, 255, 255, 255};
+        renderer->DrawTile(static_cast<KTexture*>(dlg.m_pCacheTexture), 0.0f, 0.0f, float(abs.x), float(abs.y),
+                           float(dlg.m_nWidth), float(dlg.m_nHeight), 1.0f, 1.0f, 0, &white, 0, 0,
+                           kTileBlendPremultiplied);
+        dlg.RenderChilds(abs, mode);
+    }
+}
+
+// The frame strip of a small board: the dialog's own picture repeated over
+// kStripWidth x kStripHeight at (kStripX, 0) of the cache being built.
+inline constexpr int32_t kStripX = 16, kStripWidth = 120, kStripHeight = 19;
+inline void DrawFrameStrip(KDialogBase& dlg, const KColor& colour) {
+    const SCutPicData* pic = dlg.m_pSpellTile ? dlg.m_pSpellTile->AccessCutPic() : nullptr;
+    if (!pic || pic->m_strPicName.IsEmpty()) return;
+    KSpellTileFun::DrawSpellTile(pic->m_strPicName, pic->m_fSrcX, pic->m_fSrcY, pic->m_fSrcWidth, pic->m_fSrcHeight,
+                                 float(kStripX), 0.0f, float(kStripWidth), float(kStripHeight), pic->m_fBorderX,
+                                 pic->m_fBorderY, 1.0f, 1.0f, 0, colour, 1, -1, 1);
+}
+
+// A page's back picture in the cache pass (pass 1) while the page does not
+// hold the key focus: over the rectangle given, white with the page's alpha.
+inline void DrawPageBack(KWindowBase& page, int32_t x, int32_t y, int32_t width, int32_t height, int32_t mode) {
+    if (mode != 1 || KWindowManager::GetFocus() == &page || !page.m_pSpellTile || page.m_pSpellTile->Count() <= 0) return;
+    page.m_pSpellTile->DrawSpellTile(float(x), float(y), float(width), float(height), 1.0f, 1.0f, 0,
+                                     KColor{page.GetAlphaLevel(0), 255, 255, 255}, 1, -1, 1);
+}
+
+// The same at the parent's place over the parent's width and height.
+inline void DrawPageBackOverParent(KWindowBase& page, const KPoint& origin, int32_t mode) {
+    const int32_t width = page.m_pParent ? page.m_pParent->m_nWidth : page.m_nWidth;
+    const int32_t height = page.m_pParent ? page.m_pParent->m_nHeight : page.m_nHeight;
+    DrawPageBack(page, origin.x, origin.y, width, height, mode);
+}
+
+// The same over the page less 30 pixels of height (the pages whose foot
+// the window's own picture shows).
+inline void DrawPageBackShort(KWindowBase& page, const KPoint& origin, int32_t mode) {
+    DrawPageBack(page, origin.x + page.m_nX, origin.y + page.m_nY, page.m_nWidth, std::max(0, page.m_nHeight - 30), mode);
+}
+
+}  // namespace DialogCache

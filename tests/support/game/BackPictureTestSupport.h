@@ -1,0 +1,35 @@
+#pragma once
+// A window given a back picture by name (a 64 x 64 cut unless told), and
+// how far a recorded renderer's tiles of a picture reach: what the tests of
+// the windows that draw pictures into their cache look at.
+#include <algorithm>
+
+#include "EngineTestRenderer.h"
+#include "ui/KSpellTileFun.h"
+#include "ui/KWindowBase.h"
+
+inline bool GiveBackPicture(KWindowBase* window, const char16_t* name, float width = 64.0f, float height = 64.0f) {
+    if (!window || !window->m_pSpellTile) return false;
+    SCutPicData* picture = window->m_pSpellTile->CutPicSetName(0, KBasicString(name));
+    if (!picture) return false;
+    picture->m_fSrcWidth = width;
+    picture->m_fSrcHeight = height;
+    return true;
+}
+
+struct STileExtent {
+    double right = 0;
+    double bottom = 0;
+};
+
+// The right and bottom edges the named picture's tiles reach (each tile's
+// place plus its size times its scale).
+inline STileExtent TileExtent(const EngineTestRenderer& renderer, const char16_t* name) {
+    STileExtent extent;
+    for (const auto& call : renderer.Calls("DrawTileName")) {
+        if (call.text != name) continue;
+        extent.right = std::max(extent.right, call.args[2] + call.args[4] * call.args[6]);
+        extent.bottom = std::max(extent.bottom, call.args[3] + call.args[5] * call.args[7]);
+    }
+    return extent;
+}
