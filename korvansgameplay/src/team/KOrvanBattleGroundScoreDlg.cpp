@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "audio/SystemSoundManager.h"
 #include "base/FunctionBarHooks.h"
 #include "base/StringInfoManager.h"
-#include "base/ZoneMapHooks.h"
 #include "base/WindowChildCursor.h"
 #include "pawn/KPlayerBase.h"
 #include "ui/KButtonBase.h"
@@ -388,7 +388,7 @@ void KOrvanBattleGroundScoreDlg::SetScoreType(uint8_t type) {
 }
 
 void KOrvanBattleGroundScoreDlg::OnCancel() {
-    SZoneMapHooks::PlaySystemSound(55);
+    if (CSystemSoundManager::Exists()) CSystemSoundManager::Instance()->PlaySystemSound(55);
     if (m_pBtn0) m_pBtn0->OnLeaveWindow();
     ShowWindow(eShow_Hide, 0);
 }
