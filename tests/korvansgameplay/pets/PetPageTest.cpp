@@ -12,6 +12,7 @@
 
 #include "GameTestFixture.h"
 #include "GameTextTablesTestSupport.h"
+#include "EngineTestRenderer.h"
 #include "KLogCapture.h"
 #include "MessageWriter.h"
 #include "RecordingRenderInterface.h"
@@ -931,6 +932,26 @@ TEST_F(PetChoiceTest, AnEggHatchesAndIsTakenOutAfterItsEndAndAMinuteOfTheGameClo
     tm.tm_min = 5;
     EXPECT_EQ(std::u16string(KOrvanPetHatchDlg::EndTimeText(tm, true).View()), u" 2010/03/07 09:05:00");
     EXPECT_EQ(std::u16string(KOrvanPetHatchDlg::EndTimeText(tm, false).View()), u" 20103795 ") << "its numbers not filled";
+    // While debug texts are on the hatching pet's kind is written right of
+    // the window.
+    {
+        EngineTestRenderer renderer;
+        const auto written = [&renderer] {
+            std::vector<std::u16string> out;
+            for (const auto& call : renderer.Calls("DrawText"))
+                if (call.text.find(u"Hatching") != std::u16string::npos) out.push_back(call.text);
+            return out;
+        };
+        hatch->RenderWindow(KPoint{0, 0}, 0);
+        EXPECT_TRUE(written().empty());
+        DebugLevel().Show(true);
+        hatch->RenderWindow(KPoint{0, 0}, 0);
+        EXPECT_EQ(written(), std::vector<std::u16string>{u"(Debug)Hatching wPetID()=57"});
+        m_pMain->m_HatchList.vecPet.clear();
+        renderer.ClearCalls();
+        hatch->RenderWindow(KPoint{0, 0}, 0);
+        EXPECT_TRUE(written().empty()) << "nothing hatching";
+    }
 }
 
 // ---------------------------------------------------------------- the skill window
