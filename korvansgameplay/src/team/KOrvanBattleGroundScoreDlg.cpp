@@ -12,6 +12,7 @@
 #include "ui/KListCtrl.h"
 #include "ui/KScrollBar.h"
 #include "core/KException.h"
+#include "ui/KOrvansWindowManager.h"
 #include "ui/KWindowManager.h"
 #include "base/MapRecords.h"
 #include "core/FrameTimer.h"
@@ -385,6 +386,12 @@ void KOrvanBattleGroundScoreDlg::SetScoreType(uint8_t type) {
         }
     }
     UpdateTitle();
+}
+
+int KOrvanBattleGroundScoreDlg::OnShowWindow(int32_t shown) {
+    const int result = KDialogBase::OnShowWindow(shown);
+    if (shown && KOrvansWindowManager::Exists()) KOrvansWindowManager::Instance()->PlayShowDlgSound(this);
+    return result;
 }
 
 void KOrvanBattleGroundScoreDlg::OnCancel() {

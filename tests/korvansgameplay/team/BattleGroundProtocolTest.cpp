@@ -26,6 +26,7 @@
 #include "team/BattleGroundManager.h"
 #include "team/BattleGroundMessages.h"
 #include "team/KOrvanBattleGroundScoreDlg.h"
+#include "ui/KOrvansWindowManager.h"
 
 namespace {
 
@@ -291,10 +292,16 @@ TEST_F(BattleGroundProtocolTest, SignTitleAndScoreCloseSoundsPlayThroughTheSound
     auto* score = dynamic_cast<KOrvanBattleGroundScoreDlg*>(
         UI().Manager()->CreateKDialog(u"KOrvanBattleGroundScoreDlg", 0, 0, 500, 400, 2, 0, 1));
     ASSERT_NE(score, nullptr);
-    score->ShowWindow(1, 0);
+    score->ShowWindow(eShow_Show, 0);
     score->OnCancel();
     EXPECT_TRUE(score->IsHidden());
     EXPECT_EQ(m_Sounds.Requests(), std::vector<std::string>{"SYSSOUND.S55"});
+    // Shown, the window plays its own show sound.
+    Singletons().Fresh<KOrvansWindowManager>();
+    score->m_strShowSound = KBasicString(u"MSYS.SCORE");
+    m_Sounds.Clear();
+    score->ShowWindow(eShow_Show, 0);
+    EXPECT_EQ(m_Sounds.Requests(), std::vector<std::string>{"MSYS.SCORE"});
 }
 
 // 29/4: the line, colour and sound by kind and side; names lose their
