@@ -561,12 +561,10 @@ TEST_F(TopPanelTest, AnItemInTheTickerShowsItsTipAndCtrlTriesItOn) {
     link.m_wKind = 27;
     ASSERT_GT(sword.PackInChat_New(link.m_abyItemPack.data(), SHyperLinkData::kPackedBytes), 0);
     link.m_dwItemId = 1201;
-    auto* dressUp = UI().Manager()->FindDialog<KOrvanDressUpDlg>(KOrvanDressUpDlg::kKind);
-    if (!dressUp)
-        dressUp = dynamic_cast<KOrvanDressUpDlg*>(
-            UI().Manager()->CreateKDialog(u"KOrvanDressUpDlg", 0, 0, 200, 300, 2, 0, 1));
+    // The panel's layout has no dress-up window (269): one is made.
+    auto* dressUp =
+        dynamic_cast<KOrvanDressUpDlg*>(UI().Manager()->CreateKDialog(u"KOrvanDressUpDlg", 0, 0, 200, 300, 2, 0, 1));
     ASSERT_NE(dressUp, nullptr);
-    dressUp->m_vecTries.clear();
     const uint32_t click = (uint32_t(KOrvanTopPanel::eSub_HyperLinkItemBulletin) << 16) | eCmd_LClick;
     UI().Manager()->InitTip(WindowTestLayouts());
     KTip* shown = UI().Manager()->GetTip();
