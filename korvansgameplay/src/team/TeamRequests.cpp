@@ -3,6 +3,7 @@
 #include "bridge/GameMessage.h"
 #include "core/LogManager.h"
 #include "base/MainPlayerHooks.h"
+#include "base/PlayerChatHooks.h"
 #include "team/RAIDManager.h"
 #include "team/TeamManager.h"
 #include "team/TeamSignManager.h"
@@ -23,15 +24,21 @@ void TeamWriteName(CMessageWriter& message, const KBasicString& name) {
 
 uint64_t TeamMainPlayerId() { return SMainPlayerHooks::ServerObjectId(); }
 
+// A player on the black list is not invited: the line names the list's
+// entry. False when the id is not listed.
+bool TeamRefuseListed(uint64_t id, uint32_t line) {
+    KBasicString name;
+    if (!SPlayerChatHooks::FindBlackName(id, name)) return false;
+    if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(line, name);
+    return true;
+}
+
 }  // namespace
 
 // ---- team ----
 
 int CTeamManager::TeamInvitation(uint64_t id, uint8_t kind) {
-    if (SMainPlayerHooks::IsBlackListed(id)) {
-        if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(51007);
-        return -1;
-    }
+    if (TeamRefuseListed(id, 51007)) return -1;
     CMessageWriter message;
     WriteProtoHeader(message, kTeamRoute, kTeamMainType, 0);
     message.WriteU64(id);
@@ -147,10 +154,7 @@ int CRAIDManager::LeaveRaid(uint64_t id, uint8_t team) {
 }
 
 int CRAIDManager::RaidInvitation(uint64_t id, uint8_t kind) {
-    if (SMainPlayerHooks::IsBlackListed(id)) {
-        if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(51208);
-        return -1;
-    }
+    if (TeamRefuseListed(id, 51208)) return -1;
     CMessageWriter message;
     WriteProtoHeader(message, kTeamRoute, kRaidMainType, 40);
     message.WriteU64(id);
