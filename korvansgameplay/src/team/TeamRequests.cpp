@@ -132,7 +132,8 @@ int CRAIDManager::SetTeamLeader(uint64_t id, uint8_t kind) {
     message.WriteU8(kind);
     message.WriteZeros(3);
     message.WriteU64(id);
-    return TeamSend(message);
+    TeamSend(message);
+    return 1;
 }
 
 int CRAIDManager::KickOutRAIDMember(uint64_t id, uint8_t team) {
@@ -141,7 +142,8 @@ int CRAIDManager::KickOutRAIDMember(uint64_t id, uint8_t team) {
     message.WriteU8(team);
     message.WriteZeros(3);
     message.WriteU64(id);
-    return TeamSend(message);
+    TeamSend(message);
+    return 1;
 }
 
 int CRAIDManager::LeaveRaid(uint64_t id, uint8_t team) {
@@ -160,7 +162,8 @@ int CRAIDManager::RaidInvitation(uint64_t id, uint8_t kind) {
     message.WriteU64(id);
     message.WriteU8(kind);
     message.WriteZeros(3);
-    return TeamSend(message);
+    TeamSend(message);
+    return 1;
 }
 
 int CRAIDManager::RaidInvitationByName(const KBasicString& name, uint8_t kind) {
@@ -173,7 +176,8 @@ int CRAIDManager::RaidInvitationByName(const KBasicString& name, uint8_t kind) {
     message.WriteU8(kind);
     message.WriteU8(0);
     TeamWriteName(message, name);
-    return TeamSend(message);
+    TeamSend(message);
+    return 1;
 }
 
 int CRAIDManager::SetAuthority(int32_t type, int32_t value) {
@@ -240,7 +244,8 @@ int CRAIDManager::SetPickupType(uint8_t type) {
     message.WriteZeros(2);
     message.WriteU8(type);
     message.WriteU8(0);
-    return TeamSend(message);
+    TeamSend(message);
+    return 0;
 }
 
 int CRAIDManager::SetDistributeType(uint8_t type) {
@@ -249,6 +254,7 @@ int CRAIDManager::SetDistributeType(uint8_t type) {
     message.WriteZeros(2);
     message.WriteU8(type);
     message.WriteU8(0);
-    return TeamSend(message);
+    TeamSend(message);
+    return 0;
 }
 
