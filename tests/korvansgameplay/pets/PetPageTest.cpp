@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "RecordingSoundInterface.h"
 #include "GameTestFixture.h"
 #include "GameTextTablesTestSupport.h"
 #include "EngineTestRenderer.h"
@@ -1446,8 +1447,12 @@ TEST_F(PetSkillInfoTest, TheSwitchButtonShowsThePageAndCancelHides) {
     EXPECT_EQ(m_pInfo->m_PageManager.GetCurrentPage(), m_pPage);
     EXPECT_EQ(m_pInfo->m_pSwitchBtn->m_nButtonState, eButtonState_Pressed);
     m_pInfo->RenderWindow(KPoint{0, 0}, 1);
+    // Closing plays the close sound (system sound 55).
+    SoundRequestRecorder sounds;
+    SoundRequestRecorder::NameSystemSounds({55});
     m_pInfo->OnCancel();
     EXPECT_FALSE(m_pInfo->IsVisible());
+    EXPECT_EQ(sounds.Requests(), (std::vector<std::string>{"SYSSOUND.S55"}));
 }
 
 TEST_F(PetSkillInfoTest, ItemPicturesGiveTheirItemsTips) {

@@ -15,8 +15,8 @@
 #include "EngineFeatureSwitchesScope.h"
 #include "GameTestFixture.h"
 #include "KLogCapture.h"
+#include "RecordingSoundInterface.h"
 #include "WindowTestSupport.h"
-#include "audio/KAudioManager.h"
 #include "base/SysFunctionManager.h"
 #include "base/WorldTables.h"
 #include "chat/ChatManager.h"
@@ -517,11 +517,7 @@ TEST_F(BattleGroundWindowsTest, TheCountDownAnnouncesAndTimesOut) {
 TEST_F(BattleGroundWindowsTest, EachAnnouncedPointPlaysTheCountDownSound) {
     KOrvanBattleGroundTeamPage* team = TeamPage();
     ASSERT_NE(team, nullptr);
-    std::vector<std::u16string> played;
-    KAudioManager::Instance()->Set2DPlayRequestObserver(
-        [&played](const KBasicString& package, const KBasicString& object, int32_t) {
-            played.push_back(std::u16string(package.View()) + u"." + std::u16string(object.View()));
-        });
+    SoundRequestRecorder sounds;
     m_pWindow->AddBattleTeam(Team(2, kWindowsMainId), 1);
     team->m_dwBattleGroundID = 1;
     team->SetBattleStart(1, 3.0f);
@@ -530,8 +526,7 @@ TEST_F(BattleGroundWindowsTest, EachAnnouncedPointPlaysTheCountDownSound) {
     team->TickWindow(nullptr, 1.0);  // 2 waits for the record
     team->m_dwBattleGroundID = 1;
     team->TickWindow(nullptr, 0.01);  // 2 announced
-    KAudioManager::Instance()->Set2DPlayRequestObserver(nullptr);
-    EXPECT_EQ(played, (std::vector<std::u16string>{u"MSYS01.0141", u"MSYS01.0141"}));
+    EXPECT_EQ(sounds.Requests(), (std::vector<std::string>{"MSYS01.0141", "MSYS01.0141"}));
     EXPECT_EQ(team->m_vecGoLimitTime.back(), 1);
 
     struct Case {
