@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "RecordingSoundInterface.h"
+#include "chat/KOrvanChannelSetDlg.h"
 #include "GameTestFixture.h"
 #include "GameTextTablesTestSupport.h"
 #include "EngineTestRenderer.h"
@@ -1213,6 +1214,33 @@ TEST_F(PetSkillTest, CodeFourOpensTheWindowAndLearningSendsCodeZeroOrOne) {
     EXPECT_TRUE(m_pSkillDlg->m_pLearnBtn->IsHidden());
     m_pSkillDlg->OnCancel();
     EXPECT_FALSE(m_pSkillDlg->IsVisible());
+}
+
+// Closing at an NPC the player no longer talks to, and learning without a
+// pet function, leave a debug line in the chat only while debug output is
+// on.
+TEST_F(PetSkillTest, ClosingAwayFromTheNpcLeavesADebugLineOnlyWhileDebugOutputIsOn) {
+    Singletons().Fresh<CStringInfoManager>();
+    ValueScope<KOrvanChannelSetDlg*> chatScope(KOrvansWindowManager::s_pChannelSetDlg);
+    auto* chat = static_cast<KOrvanChannelSetDlg*>(
+        UI().Manager()->CreateKDialog(u"KOrvanChannelSetDlg", 0, 0, 300, 200, 2, 0, 1));
+    ASSERT_NE(chat, nullptr);
+    KOrvansWindowManager::s_pChannelSetDlg = chat;
+    auto lines = [chat] {
+        std::vector<std::u16string> out;
+        for (const auto& line : chat->Lines()) out.emplace_back(line.m_strText.View());
+        chat->ClearHoverBoardMessage();
+        return out;
+    };
+    m_pChoice->SetFunctionType(KOrvanChosPetDlg::EPFT_PetTrade_SkillLearn);
+    for (bool debug : {false, true}) {
+        SCOPED_TRACE(debug);
+        DebugLevel().Show(debug);
+        lines();
+        m_pSkillDlg->OnCancel();
+        EXPECT_EQ(lines(), debug ? std::vector<std::u16string>{u"Debug: KOrvanPetSkillDlg::OnCancel() the player does not talk"}
+                                 : std::vector<std::u16string>{});
+    }
 }
 
 TEST_F(PetSkillTest, TheSkillBookAsksThenSendsItsSkillForTheKeptPet) {
