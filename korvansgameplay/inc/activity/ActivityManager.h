@@ -114,6 +114,9 @@ public:
     // for a guild's badge (26/87) with the version held (0: none); nothing
     // when the badge held has version 0. 0 when sent, -1 otherwise.
     static int CheckGuildIcon(uint64_t guildID);
+    // The same for a badge version the server names (the foothold holders'
+    // records): nothing is asked while the badge held has that version.
+    static int CheckGuildIcon(uint64_t guildID, uint16_t version);
     // 69/2: each contest guild overwrites or joins the contest manager's
     // table and its badge is checked.
     static int S2CGuildContestUpdateGuildInfo(CMessageReader& message);

@@ -141,6 +141,7 @@ public:
     KButtonBase* GetSocialNetworkButton() const { return m_pFacebookBtn; }
     KButtonBase* GetResetButton() const { return m_pResetBtn; }
     KMenuItemData* GetMenuData() const { return m_pMenuData; }
+    const KOrvanTipReferenceData& GetItemTip() const { return m_ItemTip; }
 
     // Picture names.
     static constexpr const char16_t* kActivityPicture = u"EVENTS.EVENTS002";

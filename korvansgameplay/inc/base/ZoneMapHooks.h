@@ -87,10 +87,6 @@ struct SZoneMapHooks {
     static void SetMapShow(int32_t kind, int32_t on) {
         if (s_pfnSetMapShow) s_pfnSetMapShow(kind, on);
     }
-    // A system sound by id (the team map sign's 32).
-    static void PlaySystemSound(int32_t id) {
-        if (s_pfnPlaySystemSound) s_pfnPlaySystemSound(id);
-    }
 
     static inline int (*s_pfnNpcData)(int32_t npcId, SNpcInfo& out) = nullptr;
     static inline int (*s_pfnInteractiveData)(int32_t id, SInteractiveInfo& out) = nullptr;
@@ -104,5 +100,4 @@ struct SZoneMapHooks {
     static inline int (*s_pfnNpcAround)(int32_t npcId) = nullptr;
     static inline int (*s_pfnOptionDialog)() = nullptr;
     static inline void (*s_pfnSetMapShow)(int32_t kind, int32_t on) = nullptr;
-    static inline void (*s_pfnPlaySystemSound)(int32_t id) = nullptr;
 };

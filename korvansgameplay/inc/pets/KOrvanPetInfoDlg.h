@@ -22,6 +22,7 @@
 #include "minigames/KMCBookDoll.h"
 #include "base/PetAttrInfo.h"
 #include "ui/KDialogBase.h"
+#include "ui/KOrvanTipReferenceData.h"
 
 struct SPetBlock;
 class KButtonBase;
@@ -48,6 +49,12 @@ public:
     int OnShowWindow(int32_t shown) override;
     int OnCommand(uint32_t command, intptr_t param) override;
     void OnCancel() override;
+    // By the hovered child's tip index: 0-7 the attribute tips (with a
+    // record; the values only when the step and feed bonus is above 0),
+    // 20-25 the skill tips of the skill slots, 120-122 texts 21114, 21115
+    // and 21158; 0 and the tip, or 1.
+    int QueryTipData(KWindowBase* hovered, KFormattedTextData** data, int32_t* startMode, int32_t* direction,
+                     int32_t index) override;
 
     static KOrvanPetInfoDlg* Find();
     // Builds the window's record from a block (a name of 1-16 units, at most
@@ -84,6 +91,7 @@ public:
     KWindowBase* m_apAttrAnchor[8] = {};
     KWindowBase* m_apElementLabel[6] = {};
 
+    KOrvanTipReferenceData m_TipData;
     std::unique_ptr<SPetAttrInfo> m_pPet;
     KBasicString m_strQuality;
     KColor m_QualityColour{255, 255, 255, 255};

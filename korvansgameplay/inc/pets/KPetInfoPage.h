@@ -139,6 +139,20 @@ public:
         KColor colour;
     };
     static SAttrText AttributeText(int32_t k, const SPetAttrInfo& pet, const SConstSet& bonus, const float caps[10]);
+    // The bonus part of attribute k's text (the step, feed and additive
+    // terms); the accuracy and avoidance rows (2, 3, 6, 7) are rates.
+    static float AttributeBonus(int32_t k, const SPetAttrInfo& pet, const SConstSet& bonus, const float caps[10]);
+    static bool IsRateRow(int32_t k) { return k == 2 || k == 3 || k == 6 || k == 7; }
+    // Row k's growth factor (the growth order swaps accuracy and avoidance).
+    static float RowGrowthFactor(int32_t k, const SPetAttrInfo& pet);
+    // The head of attribute k's tip, shared with the pet information
+    // window: caption 80200 + 2k, for the attack and defence rows in
+    // region 4 the five stars of the row's growth factor, caption 80201 + 2k.
+    static void AddAttributeTipHead(KOrvanTipReferenceData& tip, int32_t k, const SPetAttrInfo& pet);
+    // With debug texts on: "(Debug)fPhyAtkGrow = " ... and row k's growth
+    // factor, and the closing "(DEBUG)TIP Index=" line.
+    static void AddGrowthDebugLine(KOrvanTipReferenceData& tip, int32_t k, const SPetAttrInfo& pet);
+    static void AddTipIndexDebugLine(KOrvanTipReferenceData& tip, int32_t index);
     // The fuse talent tip's lines for one additive type's name and total:
     // "%s: + %d" for types 0-5, "%s: + %d%%" for type 44 and "%s: + %2.1f%%"
     // of the total in tenths for the rest (each ends with a percent sign).

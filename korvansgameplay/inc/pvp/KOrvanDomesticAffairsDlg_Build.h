@@ -57,7 +57,13 @@ public:
     void class_PropertiesSetup() override;
     int XMLSetProperties(TiXmlElement* element) override;
     void InitWindow() override;
+    // Drawn into its dialog's cache, the bar later draws only its fill
+    // (when shown and at least 3 pixels wide) in its colour.
     void RenderWindow(const KPoint& origin, int32_t mode) override;
+    // The count/maximum tip of the row (KSubBuildingLine::QueryTipData)
+    // while the cursor is on the bar.
+    void OnIntoWindow() override;
+    void OnLeaveWindow() override;
 
     void SetProgressCount(float value);
     void SetProgressMax(float value);
@@ -65,6 +71,8 @@ public:
     int32_t GetProgressPercent() const;
     // The fill's width in pixels now.
     int32_t FillWidth() const;
+    // The colour word as drawn: its alpha byte replaced by the bar's alpha.
+    KColor FillColor();
 
     int32_t m_bShowFill = 0;
     float m_fCount = 0.0f;

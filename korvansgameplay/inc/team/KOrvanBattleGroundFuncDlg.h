@@ -193,6 +193,10 @@ public:
     void SwitchReadyBtnPic(int32_t ready);
     void BattleBeaconProcess();
     void ResetShowGoToBattleLimitTime();
+    // The game message that announces the seconds left to enter a
+    // battleground of this type (9230 types 2 and 12, 9219 any other), 0
+    // for the types that announce nothing (6, 7, 8).
+    static uint32_t GoLimitMessage(uint8_t type);
 
     void OnBtnPageUp();
     void OnBtnPageDown();

@@ -89,6 +89,8 @@ public:
     int OnMouseWheel(int32_t delta) override;
     // Escape: system sound 55, the window hides.
     void OnCancel() override;
+    // The dialog's behaviour; shown, the window's show sound.
+    int OnShowWindow(int32_t shown) override;
     using KDialogBase::OnScrollBarNotify;
     void OnScrollBarNotify(int32_t position, KWindowBase* sender) override;
 

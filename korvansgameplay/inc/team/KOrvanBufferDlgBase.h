@@ -63,6 +63,9 @@ public:
                      int32_t index, uint32_t firstTip, uint32_t giveUpTip);
     // The whole seconds the time bar has left, truncated.
     int32_t SecondsLeft() const;
+    // The item tip reads the row's window kind and, for the item tip itself
+    // (index 0), the row's take-bind flag from the tip manager.
+    void HandTipContext(int32_t index);
 
     KButtonBase* m_pFirstButton = nullptr;
     KButtonBase* m_pGiveupButton = nullptr;

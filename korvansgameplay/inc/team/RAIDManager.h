@@ -83,7 +83,9 @@ public:
     int32_t QueryTeamIndexByMember(uint64_t id) const;
     const SRaidTeam& Team(int32_t index) const { return m_aTeams[size_t(index)]; }
 
-    // Requests (route 2, main type 23).
+    // Requests (route 2, main type 23): 1 once sent, except the
+    // transformation and the leave (the send's result), the two loot types
+    // (0) and the refusals (0; -1 for a listed player).
     int TransformRAID();
     int SetTeamLeader(uint64_t id, uint8_t kind);
     int SetAuthority(int32_t type, int32_t value);

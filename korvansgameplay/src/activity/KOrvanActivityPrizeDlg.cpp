@@ -113,12 +113,13 @@ void KSubActivityLine::OnGetPrize() {
 }
 
 int KSubActivityLine::OnLButtonDown(const KPoint& origin, const KPoint& cursor) {
-    if (m_pParent) m_pParent->OnCommand(uint32_t(kGetPrizeCommand | (kLeftClick << 16)), SubID);
+    // The event in the low half, the sub-command in the high half.
+    if (m_pParent) m_pParent->OnCommand(uint32_t(kLeftClick | (kGetPrizeCommand << 16)), SubID);
     return KWindowBase::OnLButtonDown(origin, cursor);
 }
 
 int KSubActivityLine::OnLButtonDBClick(const KPoint& origin, const KPoint& cursor) {
-    if (m_pParent) m_pParent->OnCommand(uint32_t(kGetPrizeCommand | (kLeftDoubleClick << 16)), SubID);
+    if (m_pParent) m_pParent->OnCommand(uint32_t(kLeftDoubleClick | (kGetPrizeCommand << 16)), SubID);
     return KWindowBase::OnLButtonDown(origin, cursor);
 }
 

@@ -68,7 +68,7 @@ constexpr uint32_t kResetTipTitle = 14324;
 constexpr uint32_t kResetTipText = 14325;
 const KColor kWhite{255, 255, 255, 255};
 const KColor kLightBlue{255, 150, 150, 255};  // 0xFF9696FF
-const KColor kGrey{140, 130, 130, 255};       // 0x8C8282FF
+const KColor kGrey{0xFF, 0x82, 0x82, 0x8C};   // the word 0x8C8282FF, alpha in its lowest byte
 
 bool On(int32_t number) { return CSysFunctionManager::IsSwitchOn(number); }
 bool ShiftHeld() { return CInputManager::Exists() && (CInputManager::Instance()->m_byInputState & 0x40); }

@@ -6,9 +6,9 @@
 #include <cmath>
 #include <cstring>
 
+#include "audio/SystemSoundManager.h"
 #include "base/FunctionBarHooks.h"
 #include "base/StringInfoManager.h"
-#include "base/ZoneMapHooks.h"
 #include "bridge/GameMessage.h"
 #include "core/LogManager.h"
 #include "maps/KOrvanLargeMapDlg.h"
@@ -94,7 +94,7 @@ int KPlayerBase::S2CTeamMapNotify(CMessageReader& message) {
     const uint64_t id = uint64_t(m_nObjectID);
     if (auto* large = ShownMapWindow<KOrvanLargeMapDlg>()) large->AddCircleIcon(uint32_t(id), uint32_t(id >> 32), px, py, 4, 10.0f);
     if (auto* raid = ShownMapWindow<KOrvanRaidMapDlg>()) raid->AddCircleIcon(uint32_t(id), uint32_t(id >> 32), px, py, 4, 10.0f);
-    SZoneMapHooks::PlaySystemSound(32);
+    if (CSystemSoundManager::Exists()) CSystemSoundManager::Instance()->PlaySystemSound(32);
     return 0;
 }
 
@@ -226,7 +226,7 @@ int KPlayerBase::S2CBattleGroundResult(CMessageReader& message) {
             board->AddTxt(text, int32_t(float(screenW - int32_t(width)) * 0.5f), screenH / 5 + 70, 330, 26,
                           BoardColor(0x7aacd6ffu), 2, BoardColor(0x000000FFu));
         }
-        SZoneMapHooks::PlaySystemSound(140);
+        if (CSystemSoundManager::Exists()) CSystemSoundManager::Instance()->PlaySystemSound(140);
         return 0;
     }
     case 48:

@@ -10,12 +10,12 @@
 // exists.
 #include <cstring>
 
+#include "audio/SystemSoundManager.h"
 #include "base/FunctionBarHooks.h"
 #include "base/PlayerActivityHooks.h"
 #include "base/PlayerPvpHooks.h"
 #include "base/StringInfoManager.h"
 #include "base/WorldTables.h"
-#include "base/ZoneMapHooks.h"
 #include "bridge/GameClientBridge.h"
 #include "bridge/GameMessage.h"
 #include "character/HeadInfo.h"
@@ -331,7 +331,7 @@ int KPlayerBase::S2CBattleGrabResource(CMessageReader& message) {
             strings->ShowColorGameMessage(own ? kOwnColor : kOtherColor, own ? line.own : line.other, shownResource,
                                           BattleNameMarkup(playerName));
     }
-    SZoneMapHooks::PlaySystemSound(own ? line.ownSound : line.otherSound);
+    if (CSystemSoundManager::Exists()) CSystemSoundManager::Instance()->PlaySystemSound(own ? line.ownSound : line.otherSound);
     int32_t x = 0, y = 0;
     if (PreLoadNPCManager::Exists() && PreLoadNPCManager::Instance()->GetPreLoadNPCPos(int32_t(npcOrCount), x, y) == 1) {
         auto* minimap = KWindowManager::Exists() ? KWindowManager::Instance()->FindDialog<KOrvanMapDlg>(KOrvanMapDlg::kKind)

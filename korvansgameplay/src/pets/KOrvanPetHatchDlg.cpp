@@ -383,5 +383,14 @@ void KOrvanPetHatchDlg::RenderWindow(const KPoint& origin, int32_t mode) {
     gold.a = alpha;
     const int32_t width = int32_t(renderer->CalcTextWidth(m_strMoney.c_str(), 14, 0));
     renderer->DrawText(at.x + 273 - width, at.y + 382, m_strMoney.c_str(), &gold, 0, 1, 14);
+    // The hatching pet's kind, right of the window, while debug texts are on.
+    if (IsDebugOutputOn()) {
+        if (const SPetAttrInfo* record = HatchRecord()) {
+            KBasicString line;
+            line.sprintf(u"(Debug)Hatching wPetID()=%d", int32_t(record->wKindID));
+            const KColor white{alpha, 255, 255, 255};
+            renderer->DrawText(at.x + m_nWidth, at.y, line.c_str(), &white, 0, 1, 14);
+        }
+    }
     K_GUARD_END(u"KOrvanPetHatchDlg::RenderWindow")
 }

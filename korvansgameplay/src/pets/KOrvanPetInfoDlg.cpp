@@ -371,3 +371,49 @@ void KOrvanPetInfoDlg::RenderWindow(const KPoint& origin, int32_t mode) {
     KDialogBase::RenderWindow(origin, mode);
     K_GUARD_END(u"KOrvanPetInfoDlg::RenderWindow")
 }
+
+int KOrvanPetInfoDlg::QueryTipData(KWindowBase* hovered, KFormattedTextData** data, int32_t* startMode,
+                                   int32_t* direction, int32_t index) {
+    K_GUARD_BEGIN
+    (void)hovered;
+    if (startMode) *startMode = 3;
+    if (direction) *direction = 0;
+    m_TipData.Clear();
+    const SPetAttrInfo* pet = m_pPet.get();
+    if (index >= 0 && index <= 7) {
+        if (!pet) return 1;
+        KPetInfoPage::AddAttributeTipHead(m_TipData, index, *pet);
+        // This window adds no states: the bonus is the step and feed terms.
+        float caps[10] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
+        if (CPetManager::Exists()) CPetManager::Instance()->GetMaxFeedAttFoodValue(pet, caps);
+        const float extra = KPetInfoPage::AttributeBonus(index, *pet, SConstSet{}, caps);
+        if (extra > 0.0f) {
+            static constexpr KColor kYellow{255, 220, 220, 0};
+            static constexpr KColor kGreen{255, 0, 255, 0};
+            const bool rate = KPetInfoPage::IsRateRow(index);
+            KBasicString value, bonus;
+            value.sprintf(rate ? u"%.2f%%" : u"%.2f", rate ? 0.0 : double(pet->afAttrValue[index]));
+            bonus.sprintf(rate ? u"+%.2f%%" : u"+%.2f", double(extra));
+            m_TipData.AddTipString(value, kYellow, 0, 0);
+            m_TipData.AddTipString(bonus, kGreen, 0, 0);
+        }
+        KPetInfoPage::AddGrowthDebugLine(m_TipData, index, *pet);
+    } else if (index >= 20 && index <= 25) {
+        auto* slot = dynamic_cast<KAcceleratePicture*>(m_apSkillSlot[index - 20]);
+        SSkillAttr* skill = slot && CSkillManager::Exists()
+                                ? CSkillManager::Instance()->GetSkillData(uint16_t(slot->m_dwRealId), uint8_t(slot->m_wShowCount))
+                                : nullptr;
+        if (!skill) return 1;
+        m_TipData.AddTipString(InfoUIString(21143), KColor{255, 255, 180, 0}, 0, 0);
+        m_TipData.GenerateSkillTipData(skill, 0, 0);
+    } else if (index >= 120 && index <= 122) {
+        static constexpr int32_t kIds[] = {21114, 21115, 21158};
+        m_TipData.AddNewLineTipString(InfoUIString(kIds[index - 120]), KColor{255, 255, 255, 255}, 0, 0);
+    } else {
+        return 1;
+    }
+    KPetInfoPage::AddTipIndexDebugLine(m_TipData, index);
+    if (data) *data = &m_TipData;
+    return 0;
+    K_GUARD_END(u"KOrvanPetInfoDlg::QueryTipData")
+}

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "base/StringInfoManager.h"
 #include "core/KException.h"
@@ -62,6 +63,16 @@ KBasicString SkillUIString(uint32_t id) {
 }
 
 void SkillLog(const char16_t* text) { CLogManager::Instance()->LogMessage(LOG_WARNING, 13, text); }
+
+// A debug line of the window: in the log, and in the chat while debug
+// output is on.
+void SkillDebugLine(const char16_t* text) {
+    SkillLog(text);
+    if (!IsDebugOutputOn() || !CStringInfoManager::Exists()) return;
+    std::u16string line = u"Debug: ";
+    for (const char16_t* c = text; *c && *c != u'\n'; ++c) line += *c;
+    CStringInfoManager::Instance()->ShowGameMessage(line.c_str());
+}
 
 // The level record of a pet skill; ids above 16 bits have none (the skill
 // table keys by 16 bits, so a wider id would alias another skill).
@@ -452,7 +463,7 @@ void KOrvanPetSkillDlg::OnBtnLearn() {
         ShowWindow(eShow_Hide, 0);
         return;
     }
-    default: SkillLog(u"KOrvanPetSkillDlg::OnBtnLearn() no pet function\n"); return;
+    default: SkillDebugLine(u"KOrvanPetSkillDlg::OnBtnLearn() no pet function\n"); return;
     }
     K_GUARD_END(u"KOrvanPetSkillDlg::OnBtnLearn")
 }
@@ -489,7 +500,7 @@ void KOrvanPetSkillDlg::OnCancel() {
         if (player && player->m_pController && player->m_pController->GetCurrentStateID() == EPS_Talk)
             player->ToggleNpcFuncView(2, 54, 0);
         else
-            SkillLog(u"KOrvanPetSkillDlg::OnCancel() the player does not talk\n");
+            SkillDebugLine(u"KOrvanPetSkillDlg::OnCancel() the player does not talk\n");
     } else if (choice->m_nFunctionType == kChoiceBook) {
         choice->SetFunctionType(kChoiceNone);
     }

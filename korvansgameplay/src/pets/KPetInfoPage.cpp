@@ -46,6 +46,7 @@ constexpr KColor kPageRed{255, 255, 0, 0};
 constexpr KColor kPageYellow{255, 255, 255, 0};
 constexpr KColor kPageTipBlue{255, 150, 150, 255};
 constexpr KColor kPageDebugGrey{255, 130, 130, 140};
+constexpr KColor kPageTipYellow{255, 220, 220, 0};
 constexpr int32_t kPageRenameFunction = 78;
 constexpr int32_t kPageReviveFunctions[] = {75, 76, 77};
 constexpr uint16_t kPageRenamePrompt = 16754;
@@ -427,25 +428,64 @@ void KPetInfoPage::UpdateRenderString() {
 
 KColor KPetInfoPage::ElementColour(int32_t value) { return value > 0 ? kPageGreen : value == 0 ? kPageWhite : kPageRed; }
 
-KPetInfoPage::SAttrText KPetInfoPage::AttributeText(int32_t k, const SPetAttrInfo& pet, const SConstSet& bonus,
-                                                    const float caps[10]) {
+float KPetInfoPage::AttributeBonus(int32_t k, const SPetAttrInfo& pet, const SConstSet& bonus, const float caps[10]) {
     const float s = float(pet.byPotentialLev);
     const float f = k >= 0 && k < 8 ? float(pet.awFeedLev[k]) : 0.0f;
     const float b = k >= 0 && k < 8 ? pet.afAttrValue[k] : 0.0f;
     auto B = [&bonus](int32_t type) { return float(bonus.GetValue(type)); };
-    float extra = 0.0f;
-    bool percent = false;
     switch (k) {
-    case 0: extra = s * b / 10.0f * 0.2f + f * caps[0] / 100.0f + B(2) + B(16) / 1000.0f * b; break;
-    case 1: extra = s * b / 10.0f * 0.2f + f * caps[1] / 100.0f + B(3) / 10.0f + B(17) / 1000.0f * b; break;
-    case 2: extra = f / 400.0f * 10.0f + s / 10.0f * 20.0f + B(18) / 10.0f; percent = true; break;
-    case 3: extra = s / 10.0f * 20.0f + f / 400.0f * 10.0f + B(19) / 10.0f; percent = true; break;
-    case 4: extra = s * b / 10.0f * 0.2f + f * caps[4] / 100.0f + B(4) / 10.0f + B(22) / 1000.0f * b; break;
-    case 5: extra = s * b / 10.0f * 0.2f + f * caps[5] / 100.0f + B(5) / 10.0f + B(23) / 1000.0f * b; break;
-    case 6: extra = f / 400.0f * 10.0f + s / 10.0f * 20.0f + B(24) / 10.0f; percent = true; break;
-    case 7: extra = f / 400.0f * 10.0f + s / 10.0f * 20.0f + B(25) / 10.0f; percent = true; break;
-    default: return {};
+    case 0: return s * b / 10.0f * 0.2f + f * caps[0] / 100.0f + B(2) + B(16) / 1000.0f * b;
+    case 1: return s * b / 10.0f * 0.2f + f * caps[1] / 100.0f + B(3) / 10.0f + B(17) / 1000.0f * b;
+    case 2: return f / 400.0f * 10.0f + s / 10.0f * 20.0f + B(18) / 10.0f;
+    case 3: return s / 10.0f * 20.0f + f / 400.0f * 10.0f + B(19) / 10.0f;
+    case 4: return s * b / 10.0f * 0.2f + f * caps[4] / 100.0f + B(4) / 10.0f + B(22) / 1000.0f * b;
+    case 5: return s * b / 10.0f * 0.2f + f * caps[5] / 100.0f + B(5) / 10.0f + B(23) / 1000.0f * b;
+    case 6: return f / 400.0f * 10.0f + s / 10.0f * 20.0f + B(24) / 10.0f;
+    case 7: return f / 400.0f * 10.0f + s / 10.0f * 20.0f + B(25) / 10.0f;
+    default: return 0.0f;
     }
+}
+
+float KPetInfoPage::RowGrowthFactor(int32_t k, const SPetAttrInfo& pet) {
+    static constexpr int32_t kGrowthOrder[8] = {0, 1, 3, 2, 4, 5, 7, 6};
+    return k >= 0 && k < 8 ? pet.afGrowthFactor[kGrowthOrder[k]] : 0.0f;
+}
+
+void KPetInfoPage::AddAttributeTipHead(KOrvanTipReferenceData& tip, int32_t k, const SPetAttrInfo& pet) {
+    tip.AddNewLineTipString(PageUIString(80200 + 2 * k), 100, 0, kPageTipBlue, 0, 0);
+    const bool starRow = k == 0 || k == 1 || k == 4 || k == 5;
+    if (starRow && KSystemConfig::Exists() && KSystemConfig::Instance()->m_nRegionNo == 4) {
+        const int32_t level = GetPetGrowStarLevel(RowGrowthFactor(k, pet));
+        tip.AddNewLineTipString(KBasicString(), 100, 0, kPageTipBlue, 0, 0);
+        for (int32_t j = 0; j < 5; ++j) tip.AddImage(KBasicString(StarPicture(level, j)), 24, 24, 0, 24, 24);
+    }
+    tip.AddNewLineTipString(PageUIString(80201 + 2 * k), 100, 0, kPageTipBlue, 0, 0);
+}
+
+void KPetInfoPage::AddGrowthDebugLine(KOrvanTipReferenceData& tip, int32_t k, const SPetAttrInfo& pet) {
+    static constexpr const char16_t* kNames[8] = {u"(Debug)fPhyAtkGrow = ", u"(Debug)fPhyDefGrow = ",
+                                                  u"(Debug)fPhyAccGrow = ", u"(Debug)fPhyAvoGrow = ",
+                                                  u"(Debug)fMagAtkGrow = ", u"(Debug)fMagDefGrow = ",
+                                                  u"(Debug)fMagAccGrow = ", u"(Debug)fMagAvoGrow = "};
+    if (!IsDebugOutputOn() || k < 0 || k >= 8) return;
+    KBasicString number;
+    number.sprintf(u"%f", double(RowGrowthFactor(k, pet)));
+    tip.AddNewLineTipString(KBasicString(kNames[k]) + number, kPageDebugGrey, 0, 0);
+}
+
+void KPetInfoPage::AddTipIndexDebugLine(KOrvanTipReferenceData& tip, int32_t index) {
+    if (!IsDebugOutputOn()) return;
+    KBasicString line;
+    line.sprintf(u"(DEBUG)TIP Index=%d", index);
+    tip.AddNewLineTipString(line, kPageDebugGrey, 0, 0);
+}
+
+KPetInfoPage::SAttrText KPetInfoPage::AttributeText(int32_t k, const SPetAttrInfo& pet, const SConstSet& bonus,
+                                                    const float caps[10]) {
+    if (k < 0 || k >= 8) return {};
+    const float b = pet.afAttrValue[k];
+    const float extra = AttributeBonus(k, pet, bonus, caps);
+    const bool percent = IsRateRow(k);
     SAttrText out;
     if (percent) {
         if (extra >= 0.0f)
@@ -837,20 +877,48 @@ int KPetInfoPage::QueryTipData(KWindowBase* hovered, KFormattedTextData** data, 
     auto ui = [](int32_t id) { return PageUIString(id); };
     bool built = false;
     if (index >= 0 && index <= 7) {
-        m_TipData.AddNewLineTipString(ui(80200 + 2 * index), 100, 0, kPageTipBlue, 0, 0);
-        static constexpr int32_t kGrowth[8] = {0, 1, -1, -1, 4, 5, -1, -1};
-        if (kGrowth[index] >= 0 && KSystemConfig::Exists() && KSystemConfig::Instance()->m_nRegionNo == 4) {
-            const int32_t level = GetPetGrowStarLevel(pet->afGrowthFactor[kGrowth[index]]);
-            m_TipData.AddNewLineTipString(KBasicString(), 100, 0, kPageTipBlue, 0, 0);
-            for (int32_t j = 0; j < 5; ++j) m_TipData.AddTipString(KBasicString(StarPicture(level, j)), kPageTipBlue, 0, 0);
-        }
-        m_TipData.AddNewLineTipString(ui(80201 + 2 * index), 100, 0, kPageTipBlue, 0, 0);
+        AddAttributeTipHead(m_TipData, index, *pet);
         SConstSet bonus;
         BonusOf(*pet, bonus);
         float caps[10] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
         if (CPetManager::Exists()) CPetManager::Instance()->GetMaxFeedAttFoodValue(pet, caps);
-        const SAttrText value = AttributeText(index, *pet, bonus, caps);
-        m_TipData.AddTipString(value.strText, value.colour, 0, 0);
+        const float extra = AttributeBonus(index, *pet, bonus, caps);
+        const bool rate = IsRateRow(index);
+        const bool feed = CSysFunctionManager::IsSwitchOn(FO_ENABLESHOWPETFEEDLEV);
+        // The value (rates show 0) in yellow, then the bonus by its sign.
+        KBasicString text;
+        if (extra != 0.0f) {
+            text.sprintf(rate ? u" %.2f%%" : u" %.2f", rate ? 0.0 : double(pet->afAttrValue[index]));
+            m_TipData.AddTipString(text, kPageTipYellow, 0, 0);
+            KColor colour = kPageWhite;
+            if (extra > 0.0f) {
+                text.sprintf(rate ? u"+%.2f%%" : u"+%.2f", double(extra));
+                colour = kPageGreen;
+            } else if (std::fabs(extra) <= 0.001f) {
+                text.sprintf(rate ? u"+0%%" : u"+0");
+            } else {
+                text.sprintf(rate ? u"-%.2f%%" : u"-%.2f", double(-extra));
+                colour = kPageRed;
+            }
+            m_TipData.AddTipString(text, colour, 0, 0);
+        } else if (feed) {
+            text.sprintf(rate ? u" +%.2f%%" : u" %.2f", rate ? 0.0 : double(pet->afAttrValue[index]));
+            m_TipData.AddTipString(text, kPageTipYellow, 0, 0);
+        }
+        if (feed) {
+            // The feed level over its cap: 100 for attack and defence; for
+            // the rates 100 per grade step up to 400, none past grade 4.
+            m_TipData.AddNewLineTipString(ui(80216), 100, 0, kPageTipBlue, 0, 0);
+            text.sprintf(u" %3d", int32_t(pet->awFeedLev[index]));
+            const int32_t cap = !rate ? 100 : pet->byGrade <= 3 ? 100 * (pet->byGrade + 1) : pet->byGrade == 4 ? 400 : -1;
+            if (cap >= 0) {
+                KBasicString capText;
+                capText.sprintf(u"/%d", cap);
+                text += capText;
+            }
+            m_TipData.AddTipString(text, kPageTipYellow, 0, 0);
+        }
+        AddGrowthDebugLine(m_TipData, index, *pet);
         built = true;
     } else if (index == 30 || index == 31) {
         const int32_t v = index == 30 ? pet->wFamiliar : pet->wHunger;
@@ -915,11 +983,7 @@ int KPetInfoPage::QueryTipData(KWindowBase* hovered, KFormattedTextData** data, 
     } else {
         return 1;
     }
-    if (built && IsDebugOutputOn()) {
-        KBasicString line;
-        line.sprintf(u"(DEBUG)TIP Index=%d", index);
-        m_TipData.AddNewLineTipString(line, kPageDebugGrey, 0, 0);
-    }
+    if (built) AddTipIndexDebugLine(m_TipData, index);
     if (data) *data = &m_TipData;
     return 0;
     K_GUARD_END(u"KPetInfoPage::QueryTipData")

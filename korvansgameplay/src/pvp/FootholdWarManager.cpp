@@ -72,7 +72,7 @@ int CFootholdWarManager::GS2CUpdateFootholdData(CMessageReader& payload) {
         for (uint16_t& unit : data.awName) payload.ReadU16(unit);
         payload.ReadU16(data.wBadgeVersion);
         if (data.dwMapID != 0) SetFootholdData(data);
-        if (data.qwGuildUID != 0) CActivityInfo::CheckGuildIcon(data.qwGuildUID);
+        if (data.qwGuildUID != 0) CActivityInfo::CheckGuildIcon(data.qwGuildUID, data.wBadgeVersion);
     }
     return 0;
     K_GUARD_END(u"CFootholdWarManager::GS2CUpdateFootholdData")

@@ -159,6 +159,12 @@ int CActivityInfo::CheckGuildIcon(uint64_t guildID) {
                : 0;
 }
 
+int CActivityInfo::CheckGuildIcon(uint64_t guildID, uint16_t version) {
+    const SGuildIcon* icon = CGuildManager::Exists() ? CGuildManager::Instance()->GetGuildIcon(guildID) : nullptr;
+    if (icon && icon->wVersion == version) return -1;
+    return CheckGuildIcon(guildID);
+}
+
 // ---- messages -----------------------------------------------------------------------------
 
 int CGuildContestManager::ProcessGuildContestCommand(uint8_t byCmdType, CMessageReader& message) {

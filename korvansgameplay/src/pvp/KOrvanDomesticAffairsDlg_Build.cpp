@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "actors/KActor.h"
 #include "base/StringInfoManager.h"
 #include "character/ItemFunctionManager.h"
 #include "core/KException.h"
@@ -26,6 +27,7 @@
 #include "ui/KPictureBase.h"
 #include "ui/KSpellTileFun.h"
 #include "ui/KTimeBar.h"
+#include "ui/KTip.h"
 #include "ui/KWindowManager.h"
 
 IMPLEMENT_KRUNTIME_CLASS(KProgressBar, KWindowBase, 0)
@@ -182,10 +184,43 @@ int32_t KProgressBar::GetProgressPercent() const {
     return int32_t(m_fCount / m_fMax * 100.0f);
 }
 
+KColor KProgressBar::FillColor() {
+    // The colour word keeps its alpha in the lowest byte; the bar's own
+    // alpha takes its place.
+    KColor color = KActor::ColorOf(m_dwColor);
+    color.a = GetAlphaLevel(0);
+    return color;
+}
+
 void KProgressBar::RenderWindow(const KPoint& origin, int32_t mode) {
     if (IsHidden()) return;
-    if (m_pFill) m_pFill->m_bHidden = m_bShowFill && m_pFill->m_nWidth >= 3 ? 0 : 1;
+    const bool fillDrawn = m_bShowFill && m_pFill && m_pFill->m_nWidth >= 3;
+    if (m_pFill) m_pFill->m_bHidden = fillDrawn ? 0 : 1;
+    if (m_bCached && mode != 1) {
+        // The background is in the dialog's cached picture: only the fill,
+        // which changes with the count, is drawn over it, in the bar's
+        // colour.
+        if (fillDrawn) {
+            KColor color = FillColor();
+            m_pFill->DrawCacheBackPic(0, float(origin.x + m_nX), float(origin.y + m_nY), 1.0f, 1.0f, 0, &color, 0, -1,
+                                      1);
+        }
+        m_bNeedCalculateAlpha = 1;
+        return;
+    }
     KWindowBase::RenderWindow(origin, mode);
+}
+
+void KProgressBar::OnIntoWindow() {
+    if (!IsVisible() || !CTipManager::Exists()) return;
+    CTipManager::Instance()->ShowTip(GetWindowPos(), this, -1, m_nWidth, m_nHeight);
+    OnDirtyNotify();
+}
+
+void KProgressBar::OnLeaveWindow() {
+    KWindowBase::OnLeaveWindow();
+    if (CTipManager::Exists()) CTipManager::Instance()->HideTip(this);
+    OnDirtyNotify();
 }
 
 // ---- KSubBuildingLine ---------------------------------------------------------------------
@@ -367,6 +402,18 @@ void KSubBuildingLine::RenderWindow(const KPoint& origin, int32_t mode) {
     KWindowBase::RenderWindow(origin, mode);
     domestic_ui::DrawLine(origin, *this, 104, 16, m_strTitle);
     domestic_ui::DrawLine(origin, *this, 104, 57, m_strState);
+    // The frame picture around each shown material, 2 pixels out, with
+    // the row's other fixed drawing (into the cache, or every frame when
+    // the row is not cached).
+    if (!m_pFrame || (mode != 1 && m_bCached)) return;
+    for (KItemPicture* picture : m_apMaterial) {
+        if (!picture || picture->IsHidden()) continue;
+        KColor white = domestic_ui::White();
+        // DrawCacheBackPic adds the frame's own place in the row.
+        m_pFrame->DrawCacheBackPic(0, float(origin.x + m_nX + picture->m_nX - 2 - m_pFrame->m_nX),
+                                   float(origin.y + m_nY + picture->m_nY - 2 - m_pFrame->m_nY), 1.0f, 1.0f, 0, &white,
+                                   0, -1, 1);
+    }
 }
 
 int KSubBuildingLine::OnLButtonDown(const KPoint& origin, const KPoint& cursor) {

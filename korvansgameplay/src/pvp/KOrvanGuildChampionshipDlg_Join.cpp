@@ -437,6 +437,8 @@ void KOrvanGuildChampionshipDlg_Join::OnScrollBarNotify(int32_t position) {
 
 int KOrvanGuildChampionshipDlg_Join::QueryTipData(KWindowBase* hovered, KFormattedTextData** data, int32_t* startMode,
                                                   int32_t* direction, int32_t index) {
+    // The tips built now (an item's among them) are this window's.
+    if (CTipManager::Exists()) CTipManager::Instance()->m_nTipDialogKind = kKind;
     KOrvanTipReferenceData& tip = JoinTipData();
     tip.ClearTipData();
     int32_t id = 0;

@@ -3,15 +3,16 @@
 #include <algorithm>
 #include <cmath>
 
+#include "audio/SystemSoundManager.h"
 #include "base/FunctionBarHooks.h"
 #include "base/StringInfoManager.h"
-#include "base/ZoneMapHooks.h"
 #include "base/WindowChildCursor.h"
 #include "pawn/KPlayerBase.h"
 #include "ui/KButtonBase.h"
 #include "ui/KListCtrl.h"
 #include "ui/KScrollBar.h"
 #include "core/KException.h"
+#include "ui/KOrvansWindowManager.h"
 #include "ui/KWindowManager.h"
 #include "base/MapRecords.h"
 #include "core/FrameTimer.h"
@@ -387,8 +388,14 @@ void KOrvanBattleGroundScoreDlg::SetScoreType(uint8_t type) {
     UpdateTitle();
 }
 
+int KOrvanBattleGroundScoreDlg::OnShowWindow(int32_t shown) {
+    const int result = KDialogBase::OnShowWindow(shown);
+    if (shown && KOrvansWindowManager::Exists()) KOrvansWindowManager::Instance()->PlayShowDlgSound(this);
+    return result;
+}
+
 void KOrvanBattleGroundScoreDlg::OnCancel() {
-    SZoneMapHooks::PlaySystemSound(55);
+    if (CSystemSoundManager::Exists()) CSystemSoundManager::Instance()->PlaySystemSound(55);
     if (m_pBtn0) m_pBtn0->OnLeaveWindow();
     ShowWindow(eShow_Hide, 0);
 }

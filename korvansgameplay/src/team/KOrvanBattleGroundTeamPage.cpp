@@ -453,6 +453,12 @@ void KOrvanBattleGroundTeamPage::SetBattleStart(int32_t started, float seconds) 
     }
 }
 
+uint32_t KOrvanBattleGroundTeamPage::GoLimitMessage(uint8_t type) {
+    if (type == 2 || type == 12) return 9230;
+    if (type >= 6 && type <= 8) return 0;
+    return 9219;
+}
+
 void KOrvanBattleGroundTeamPage::ResetShowGoToBattleLimitTime() {
     m_vecGoLimitTime.clear();
     for (int32_t s = 1; s <= 30 && float(s) <= m_fGoLimitTime; ++s) m_vecGoLimitTime.push_back(s);
@@ -472,8 +478,7 @@ void KOrvanBattleGroundTeamPage::TickWindow(KViewport* viewport, double elapsed)
                 DebugLine(u"Debug：KOrvanBattleGroundLobbyPage::UpdateUI() BG DATA NotFound");
             } else {
                 const int32_t point = m_vecGoLimitTime.back();
-                const uint8_t type = record->byType;
-                const uint32_t id = type == 2 || type == 12 ? 9230u : (type >= 6 && type <= 8) ? 0u : 9219u;
+                const uint32_t id = GoLimitMessage(record->byType);
                 if (id && CStringInfoManager::Exists())
                     CStringInfoManager::Instance()->ShowGameMessage(id, record->strName, point);
                 m_vecGoLimitTime.pop_back();

@@ -147,6 +147,14 @@ void KSubItemBase::GetDrawnTexts(KVector<KBasicString>& out) {
     if (!IsHidden() && !m_strName.IsEmpty()) out.PushBack(m_strName);
 }
 
+// A row's item that binds when taken says so in its tip.
+void KSubItemBase::HandTipContext(int32_t index) {
+    if (!CTipManager::Exists()) return;
+    CTipManager* tips = CTipManager::Instance();
+    if (auto* dialog = dynamic_cast<KDialogBase*>(GetRootParentDialog())) tips->m_nTipDialogKind = dialog->GetDialogKind();
+    if (index == 0) tips->m_nMobDropBindProb = m_bTakeBind;
+}
+
 // The tips of both loot rows: the item's tip over the picture, a line for
 // each button and the seconds left over the time bar.
 int KSubItemBase::QueryLootTip(KWindowBase* hovered, KFormattedTextData** data, int32_t* startMode,
@@ -158,14 +166,7 @@ int KSubItemBase::QueryLootTip(KWindowBase* hovered, KFormattedTextData** data, 
     tip.ClearTipData();
     const KColor white{255, 255, 255, 255};
     bool built = false;
-    // The item tip reads the window's kind and the row's take-bind flag
-    // from the tip manager: a row's item that binds when taken says so.
-    if (CTipManager::Exists()) {
-        CTipManager* tips = CTipManager::Instance();
-        if (auto* dialog = dynamic_cast<KDialogBase*>(row.GetRootParentDialog()))
-            tips->m_nTipDialogKind = dialog->GetDialogKind();
-        if (index == 0) tips->m_nMobDropBindProb = row.m_bTakeBind;
-    }
+    row.HandTipContext(index);
     if (index == 0) {
         built = tip.GenerateItemTipData(row.m_dwItemID) == 0;
     } else if (index == -1) {

@@ -123,6 +123,7 @@ int KSubDiceAlloc::QueryTipData(KWindowBase* hovered, KFormattedTextData** data,
         text.sprintf(format.c_str(), SecondsLeft());
         m_TipData.AddNewLineTipString(text, 290, 290, white, 1, 0);
     } else if (hovered == this || index == 0) {
+        HandTipContext(0);
         if (m_TipData.GenerateItemTipData(m_dwItemID) != 0) return 1;
         if (IsDebugOutputOn()) {
             KBasicString debug;

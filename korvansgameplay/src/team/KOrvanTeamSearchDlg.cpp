@@ -656,7 +656,14 @@ void KOrvanTeamSearchList_NEWVirClass::OnJoin(int32_t param) {
         return;
     }
     if (IsJoinWaiting()) {
-        TsMessage(51038);
+        // With debug texts on the twin names itself instead.
+        if (IsDebugOutputOn() && CStringInfoManager::Exists())
+            CStringInfoManager::Instance()->ShowGameMessage(
+                GetDialogKind() == KOrvanTeamSearchListExtendDlg_NEW::kKind
+                    ? u"Debug: KOrvanTeamSearchListExtendDlg_NEW::OnJoin Fail"
+                    : u"Debug: KOrvanTeamSearchListDlg_NEW::OnJoin Fail");
+        else
+            TsMessage(51038);
         return;
     }
     if (m_fJoinPause != 0.0) {

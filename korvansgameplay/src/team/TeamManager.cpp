@@ -532,7 +532,11 @@ KBasicString CTeamManager::LootRuleText(bool distribution, uint8_t type) {
 
 void CTeamManager::S2CDeadReviveMessage(uint8_t dead, uint64_t id) {
     const int32_t index = FindMemberInfoIndex(id);
-    if (index < 0) return;
+    if (index < 0) {
+        if (IsDebugOutputOn() && CStringInfoManager::Exists())
+            CStringInfoManager::Instance()->ShowGameMessage(u"DEBUG.KPlayerBase::S2CDeadReviveMessage() UID not Found");
+        return;
+    }
     TeamShowLine(dead ? 12008 : 12009, m_aMemberInfo[index].strName);
 }
 

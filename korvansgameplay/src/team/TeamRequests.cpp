@@ -3,6 +3,7 @@
 #include "bridge/GameMessage.h"
 #include "core/LogManager.h"
 #include "base/MainPlayerHooks.h"
+#include "base/PlayerChatHooks.h"
 #include "team/RAIDManager.h"
 #include "team/TeamManager.h"
 #include "team/TeamSignManager.h"
@@ -23,15 +24,21 @@ void TeamWriteName(CMessageWriter& message, const KBasicString& name) {
 
 uint64_t TeamMainPlayerId() { return SMainPlayerHooks::ServerObjectId(); }
 
+// A player on the black list is not invited: the line names the list's
+// entry. False when the id is not listed.
+bool TeamRefuseListed(uint64_t id, uint32_t line) {
+    KBasicString name;
+    if (!SPlayerChatHooks::FindBlackName(id, name)) return false;
+    if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(line, name);
+    return true;
+}
+
 }  // namespace
 
 // ---- team ----
 
 int CTeamManager::TeamInvitation(uint64_t id, uint8_t kind) {
-    if (SMainPlayerHooks::IsBlackListed(id)) {
-        if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(51007);
-        return -1;
-    }
+    if (TeamRefuseListed(id, 51007)) return -1;
     CMessageWriter message;
     WriteProtoHeader(message, kTeamRoute, kTeamMainType, 0);
     message.WriteU64(id);
@@ -125,7 +132,8 @@ int CRAIDManager::SetTeamLeader(uint64_t id, uint8_t kind) {
     message.WriteU8(kind);
     message.WriteZeros(3);
     message.WriteU64(id);
-    return TeamSend(message);
+    TeamSend(message);
+    return 1;
 }
 
 int CRAIDManager::KickOutRAIDMember(uint64_t id, uint8_t team) {
@@ -134,7 +142,8 @@ int CRAIDManager::KickOutRAIDMember(uint64_t id, uint8_t team) {
     message.WriteU8(team);
     message.WriteZeros(3);
     message.WriteU64(id);
-    return TeamSend(message);
+    TeamSend(message);
+    return 1;
 }
 
 int CRAIDManager::LeaveRaid(uint64_t id, uint8_t team) {
@@ -147,16 +156,14 @@ int CRAIDManager::LeaveRaid(uint64_t id, uint8_t team) {
 }
 
 int CRAIDManager::RaidInvitation(uint64_t id, uint8_t kind) {
-    if (SMainPlayerHooks::IsBlackListed(id)) {
-        if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(51208);
-        return -1;
-    }
+    if (TeamRefuseListed(id, 51208)) return -1;
     CMessageWriter message;
     WriteProtoHeader(message, kTeamRoute, kRaidMainType, 40);
     message.WriteU64(id);
     message.WriteU8(kind);
     message.WriteZeros(3);
-    return TeamSend(message);
+    TeamSend(message);
+    return 1;
 }
 
 int CRAIDManager::RaidInvitationByName(const KBasicString& name, uint8_t kind) {
@@ -169,7 +176,8 @@ int CRAIDManager::RaidInvitationByName(const KBasicString& name, uint8_t kind) {
     message.WriteU8(kind);
     message.WriteU8(0);
     TeamWriteName(message, name);
-    return TeamSend(message);
+    TeamSend(message);
+    return 1;
 }
 
 int CRAIDManager::SetAuthority(int32_t type, int32_t value) {
@@ -236,7 +244,8 @@ int CRAIDManager::SetPickupType(uint8_t type) {
     message.WriteZeros(2);
     message.WriteU8(type);
     message.WriteU8(0);
-    return TeamSend(message);
+    TeamSend(message);
+    return 0;
 }
 
 int CRAIDManager::SetDistributeType(uint8_t type) {
@@ -245,6 +254,7 @@ int CRAIDManager::SetDistributeType(uint8_t type) {
     message.WriteZeros(2);
     message.WriteU8(type);
     message.WriteU8(0);
-    return TeamSend(message);
+    TeamSend(message);
+    return 0;
 }
 

@@ -571,6 +571,24 @@ TEST_F(ActivityPrizeTest, DatesPrintTheYearOfTheCenturyAndTheMonthFromOne) {
     }
 }
 
+// A press or a double click on a prize line tells its parent window the
+// event in the command's low half, sub-command 20 in its high half and the
+// line's SubID.
+TEST_F(ActivityPrizeTest, ALinesClicksTellItsParentTheEventAndSubCommandTwenty) {
+    KTestDialog::s_wNextKind = 4090;
+    auto* parent = static_cast<KTestDialog*>(UI().Manager()->CreateKDialog(u"KTestDialog", 0, 0, 400, 200, 2, 0, 1));
+    ASSERT_NE(parent, nullptr);
+    auto* line = static_cast<KSubActivityLine*>(parent->AddClientWindow(u"KSubActivityLine", 0, 0, 300, 60, 0, 1));
+    ASSERT_NE(line, nullptr);
+    line->SubID = 2;
+    line->OnLButtonDown(KPoint{0, 0}, KPoint{5, 5});
+    line->OnLButtonDBClick(KPoint{0, 0}, KPoint{5, 5});
+    ASSERT_EQ(parent->m_vecCommand.size(), 2u);
+    EXPECT_EQ(parent->m_vecCommand[0].first, (20u << 16) | 1u);
+    EXPECT_EQ(parent->m_vecCommand[1].first, (20u << 16) | 3u);
+    EXPECT_EQ(parent->m_vecCommand[0].second, 2);
+}
+
 TEST_F(ActivityPrizeTest, APageShowsItsPrizesAndTheirItems) {
     ASSERT_NE(m_pPrize, nullptr);
     Item(7001, 120);

@@ -17,6 +17,9 @@
 #include "activity/KOrvanTopPanel.h"
 #include "base/GamePlaySettings.h"
 #include "base/HyperLinkData.h"
+#include "base/MapRecords.h"
+#include "character/KOrvanDressUpDlg.h"
+#include "items/CompItemData.h"
 #include "engine/KEngine.h"
 #include "engine/KGamePlayEngine.h"
 #include "input/InputManager.h"
@@ -29,6 +32,7 @@
 #include "ui/KPopupMenu.h"
 #include "ui/KRichEditor.h"
 #include "ui/KSpellTileFun.h"
+#include "ui/KTip.h"
 
 namespace {
 
@@ -544,6 +548,61 @@ TEST_F(TopPanelTest, ItemLinksGoIntoTheChatEditOnceAndLeaveOutAMarkedForgeName) 
     EXPECT_TRUE(outside->GetWindowText().IsEmpty());
 }
 
+// A click on an item in the ticker shows the item's tip at the panel (with
+// the grey debug line while debug texts are on); with Ctrl the dress-up
+// window tries the item on first.
+TEST_F(TopPanelTest, AnItemInTheTickerShowsItsTipAndCtrlTriesItOn) {
+    KOrvanTopPanel* panel = Load();
+    ASSERT_NE(panel, nullptr);
+    Item(1201, 200).strItemName = KBasicString(u"Sword");  // a material
+    CCompItemData sword;
+    sword.SetItemID(1201);
+    SHyperLinkData link;
+    link.m_wKind = 27;
+    ASSERT_GT(sword.PackInChat_New(link.m_abyItemPack.data(), SHyperLinkData::kPackedBytes), 0);
+    link.m_dwItemId = 1201;
+    // The panel's layout has no dress-up window (269): one is made.
+    auto* dressUp =
+        dynamic_cast<KOrvanDressUpDlg*>(UI().Manager()->CreateKDialog(u"KOrvanDressUpDlg", 0, 0, 200, 300, 2, 0, 1));
+    ASSERT_NE(dressUp, nullptr);
+    const uint32_t click = (uint32_t(KOrvanTopPanel::eSub_HyperLinkItemBulletin) << 16) | eCmd_LClick;
+    UI().Manager()->InitTip(WindowTestLayouts());
+    KTip* shown = UI().Manager()->GetTip();
+    ASSERT_NE(shown, nullptr);
+    // The debug line of the panel's item tip, and whether the item's name
+    // is in it.
+    const auto debugLine = [&]() -> const SFormattedTextItem* {
+        for (const SFormattedTextItem* item : panel->GetItemTip().m_vecItems)
+            if (item && item->m_strText == KBasicString(u"(ItemPack In TopPanel)")) return item;
+        return nullptr;
+    };
+    const auto named = [&] {
+        for (const SFormattedTextItem* item : panel->GetItemTip().m_vecItems)
+            if (item && std::u16string(item->m_strText.View()).find(u"Sword") != std::u16string::npos) return true;
+        return false;
+    };
+    shown->ShowWindow(eShow_Hide, 0);
+
+    // Plain click, debug texts off: the item's tip, no try-on.
+    panel->OnCommand(click, reinterpret_cast<intptr_t>(&link));
+    EXPECT_TRUE(dressUp->m_vecTries.empty());
+    EXPECT_TRUE(named());
+    EXPECT_EQ(debugLine(), nullptr);
+    EXPECT_FALSE(shown->IsHidden()) << "the tip is shown";
+    EXPECT_EQ(shown->m_nStartMode, 3);
+
+    // Ctrl with debug texts on: tried on (by the panel), and the tip ends with the grey line (alpha 255, red and green 130, blue
+    // 140: the word 0x8C8282FF).
+    DebugLevel().Show(true);
+    Hold(0x20);
+    panel->OnCommand(click, reinterpret_cast<intptr_t>(&link));
+    Hold(0);
+    EXPECT_EQ(dressUp->m_vecTries, (std::vector<KOrvanDressUpDlg::STry>{{1201, panel, 0}}));
+    EXPECT_TRUE(named());
+    ASSERT_NE(debugLine(), nullptr);
+    EXPECT_EQ(debugLine()->m_Color, (KColor{0xFF, 0x82, 0x82, 0x8C}));
+}
+
 TEST_F(TopPanelTest, EveryButtonHasItsTip) {
     KOrvanTopPanel* panel = Load();
     ASSERT_NE(panel, nullptr);
@@ -583,6 +642,34 @@ TEST_F(TopPanelTest, EveryButtonHasItsTip) {
         EXPECT_EQ(text, c.text);
     }
     EXPECT_EQ(tip(panel->GetTicker()).first, 1) << "the ticker gives no button tip";
+    // In the concourse (map type 10) with leaving allowed the button says
+    // it leaves, waiting or not; elsewhere, or without the switch, it is
+    // the concourse tip.
+    SMapData concourse;
+    concourse.m_eInstanceType = 10;
+    SMapData field;
+    field.m_eInstanceType = 0;
+    struct Leave {
+        const char* why;
+        bool leave;
+        SMapData* map;
+        bool waiting;
+        std::u16string text;
+    } const leaves[] = {
+        {"in the concourse", true, &concourse, false, u"s14292"},
+        {"in the concourse, waiting", true, &concourse, true, u"s14292"},
+        {"in the field", true, &field, false, u"s14289"},
+        {"leaving off", false, &concourse, false, u"s14289"},
+    };
+    for (const Leave& c : leaves) {
+        SCOPED_TRACE(c.why);
+        Switches().Set(FO_ENABLELEAVECONCOURSE, c.leave ? 1 : 0);
+        m_Main.m_pNowMapData = c.map;
+        timer.bActive = c.waiting;
+        timer.dSeconds = 130.0;
+        EXPECT_EQ(tip(panel->GetConcourseButton()), std::make_pair(0, c.text));
+    }
+    m_Main.m_pNowMapData = nullptr;
     m_Main.m_pConcourseTimer = nullptr;
     {
         MainPlayerScope none(nullptr);

@@ -10,8 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "RecordingSoundInterface.h"
+#include "chat/KOrvanChannelSetDlg.h"
 #include "GameTestFixture.h"
 #include "GameTextTablesTestSupport.h"
+#include "EngineTestRenderer.h"
 #include "KLogCapture.h"
 #include "MessageWriter.h"
 #include "RecordingRenderInterface.h"
@@ -287,6 +290,61 @@ TEST_F(PetPageTest, AttributeElementStarAndBarRules) {
     EXPECT_EQ(KPetInfoPage::FuseTalentLine(18, KBasicString(u"Accuracy"), 15), KBasicString(u"Accuracy: + 1.5%"));
 }
 
+// The non-empty texts of a tip with their colours.
+std::vector<std::pair<std::u16string, KColor>> TipTexts(const KFormattedTextData& tip) {
+    std::vector<std::pair<std::u16string, KColor>> out;
+    for (const SFormattedTextItem* item : tip.m_vecItems)
+        if (item && item->m_nType == SFormattedTextItem::eText && !item->m_strText.IsEmpty())
+            out.emplace_back(std::u16string(item->m_strText.View()), item->m_Color);
+    return out;
+}
+
+constexpr KColor kTipYellow{255, 220, 220, 0}, kTipGreen{255, 0, 255, 0}, kTipDebug{255, 130, 130, 140};
+
+// An attribute tip after its captions: the value in yellow and the bonus by
+// its sign (rates show 0 and the bonus in percent), the value alone only
+// with the feed switch, which also adds the feed level over its cap; with
+// debug texts the row's growth factor and the tip index.
+TEST_F(PetPageTest, AttributeTipsShowTheValueTheBonusTheFeedLevelAndTheDebugLines) {
+    KPetInfoPage* page = Page();
+    using Texts = std::vector<std::pair<std::u16string, KColor>>;
+    struct Case {
+        const char* why;
+        int32_t k;
+        uint8_t step, grade;
+        uint16_t feed;
+        bool feedSwitch, debug;
+        Texts texts;
+    } const cases[] = {
+        {"no bonus", 0, 0, 0, 0, false, false, {}},
+        {"a step bonus", 0, 5, 0, 0, false, false, {{u" 10.00", kTipYellow}, {u"+1.00", kTipGreen}}},
+        {"a rate's step bonus", 2, 5, 0, 0, false, false, {{u" 0.00%", kTipYellow}, {u"+10.00%", kTipGreen}}},
+        {"no bonus, feed shown", 0, 0, 0, 0, true, false, {{u" 10.00", kTipYellow}, {u"   0/100", kTipYellow}}},
+        {"a rate fed at grade 2", 2, 0, 2, 40, true, false,
+         {{u" 0.00%", kTipYellow}, {u"+1.00%", kTipGreen}, {u"  40/300", kTipYellow}}},
+        {"a rate past grade 4", 6, 0, 5, 0, true, false, {{u" +0.00%", kTipYellow}, {u"   0", kTipYellow}}},
+        {"debug texts", 3, 0, 0, 0, false, true,
+         {{u"(Debug)fPhyAvoGrow = 1.250000", kTipDebug}, {u"(DEBUG)TIP Index=3", kTipDebug}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        Switches().Set(FO_ENABLESHOWPETFEEDLEV, c.feedSwitch ? 1 : 0);
+        DebugLevel().Show(c.debug);
+        SPetBlock b = Block(kFirst, kKind, 1, u"Ember");
+        b.byStep = c.step;
+        b.byGrade = c.grade;
+        for (uint16_t& f : b.awFeedLev) f = c.feed;
+        b.afAttr[22] = 1.25f;  // the physical avoidance growth (growth order 2)
+        Pets({b});
+        page->OnCommand(KPetInfoPage::kLineCommand, 0);
+        ASSERT_NE(page->SelectedPet(), nullptr);
+        KFormattedTextData* data = nullptr;
+        ASSERT_EQ(page->QueryTipData(nullptr, &data, nullptr, nullptr, c.k), 0);
+        ASSERT_NE(data, nullptr);
+        EXPECT_EQ(TipTexts(*data), c.texts);
+    }
+}
+
 TEST_F(PetPageTest, SummonLocksForFiveSecondsOfTicksAndActsOnTheKeptPet) {
     KPetInfoPage* page = Page();
     Pets({Block(kFirst, kKind, 1, u"Ember"), Block(kSecond, kKind, 1, u"Blaze")});
@@ -525,6 +583,53 @@ TEST_F(PetPageTest, TwoReasonSevenBlocksOpenThenCloseTheInformationWindowOnItsOw
     info->RenderWindow(KPoint{0, 0}, 1);
     info->OnCancel();
     EXPECT_FALSE(info->IsVisible());
+}
+
+// The information window's tips: an attribute's value only when its step
+// and feed bonus is above 0 (no leading blank), texts 120-122, the debug
+// lines; no record, no attribute tip.
+TEST_F(PetPageTest, TheInformationWindowsTipsShowPositiveBonusesAndItsTexts) {
+    SetUIStrings({{21114, u"Hunger rule"}});
+    auto* info =
+        static_cast<KOrvanPetInfoDlg*>(UI().Manager()->CreateKDialog(u"KOrvanPetInfoDlg", 0, 0, 400, 470, 2, 0, 0));
+    ASSERT_NE(info, nullptr);
+    for (int32_t i = 0; i < KOrvanPetInfoDlg::kChildren; ++i)
+        info->AddClientWindow(i >= 35 && i <= 40 ? u"KAcceleratePicture" : u"KLabel", 10, 10, 60, 14, 0, 1);
+    info->InitWindow();
+    KFormattedTextData* data = nullptr;
+    EXPECT_EQ(info->QueryTipData(nullptr, &data, nullptr, nullptr, 0), 1) << "no record";
+    using Texts = std::vector<std::pair<std::u16string, KColor>>;
+    struct Case {
+        const char* why;
+        int32_t index;
+        uint8_t step;
+        bool debug;
+        Texts texts;
+    } const cases[] = {
+        {"no bonus", 0, 0, false, {}},
+        {"a step bonus", 0, 5, false, {{u"10.00", kTipYellow}, {u"+1.00", kTipGreen}}},
+        {"a rate's step bonus", 7, 5, false, {{u"0.00%", kTipYellow}, {u"+10.00%", kTipGreen}}},
+        {"a text", 120, 0, false, {{u"Hunger rule", KColor{255, 255, 255, 255}}}},
+        {"debug texts", 0, 0, true,
+         {{u"(Debug)fPhyAtkGrow = 10.000000", kTipDebug}, {u"(DEBUG)TIP Index=0", kTipDebug}}},
+        {"no tip", 15, 0, false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        DebugLevel().Show(c.debug);
+        SPetBlock b = Block(0x77, kKind, 0, u"Stranger");
+        b.byStep = c.step;
+        info->RefreshUI(b);
+        data = nullptr;
+        const int result = info->QueryTipData(nullptr, &data, nullptr, nullptr, c.index);
+        if (c.index == 15) {
+            EXPECT_EQ(result, 1);
+            continue;
+        }
+        ASSERT_EQ(result, 0);
+        ASSERT_NE(data, nullptr);
+        EXPECT_EQ(TipTexts(*data), c.texts);
+    }
 }
 
 // ---------------------------------------------------------------- the choice window
@@ -829,6 +934,26 @@ TEST_F(PetChoiceTest, AnEggHatchesAndIsTakenOutAfterItsEndAndAMinuteOfTheGameClo
     tm.tm_min = 5;
     EXPECT_EQ(std::u16string(KOrvanPetHatchDlg::EndTimeText(tm, true).View()), u" 2010/03/07 09:05:00");
     EXPECT_EQ(std::u16string(KOrvanPetHatchDlg::EndTimeText(tm, false).View()), u" 20103795 ") << "its numbers not filled";
+    // While debug texts are on the hatching pet's kind is written right of
+    // the window.
+    {
+        EngineTestRenderer renderer;
+        const auto written = [&renderer] {
+            std::vector<std::u16string> out;
+            for (const auto& call : renderer.Calls("DrawText"))
+                if (call.text.find(u"Hatching") != std::u16string::npos) out.push_back(call.text);
+            return out;
+        };
+        hatch->RenderWindow(KPoint{0, 0}, 0);
+        EXPECT_TRUE(written().empty());
+        DebugLevel().Show(true);
+        hatch->RenderWindow(KPoint{0, 0}, 0);
+        EXPECT_EQ(written(), std::vector<std::u16string>{u"(Debug)Hatching wPetID()=57"});
+        m_pMain->m_HatchList.vecPet.clear();
+        renderer.ClearCalls();
+        hatch->RenderWindow(KPoint{0, 0}, 0);
+        EXPECT_TRUE(written().empty()) << "nothing hatching";
+    }
 }
 
 // ---------------------------------------------------------------- the skill window
@@ -1091,6 +1216,33 @@ TEST_F(PetSkillTest, CodeFourOpensTheWindowAndLearningSendsCodeZeroOrOne) {
     EXPECT_FALSE(m_pSkillDlg->IsVisible());
 }
 
+// Closing at an NPC the player no longer talks to, and learning without a
+// pet function, leave a debug line in the chat only while debug output is
+// on.
+TEST_F(PetSkillTest, ClosingAwayFromTheNpcLeavesADebugLineOnlyWhileDebugOutputIsOn) {
+    Singletons().Fresh<CStringInfoManager>();
+    ValueScope<KOrvanChannelSetDlg*> chatScope(KOrvansWindowManager::s_pChannelSetDlg);
+    auto* chat = static_cast<KOrvanChannelSetDlg*>(
+        UI().Manager()->CreateKDialog(u"KOrvanChannelSetDlg", 0, 0, 300, 200, 2, 0, 1));
+    ASSERT_NE(chat, nullptr);
+    KOrvansWindowManager::s_pChannelSetDlg = chat;
+    auto lines = [chat] {
+        std::vector<std::u16string> out;
+        for (const auto& line : chat->Lines()) out.emplace_back(line.m_strText.View());
+        chat->ClearHoverBoardMessage();
+        return out;
+    };
+    m_pChoice->SetFunctionType(KOrvanChosPetDlg::EPFT_PetTrade_SkillLearn);
+    for (bool debug : {false, true}) {
+        SCOPED_TRACE(debug);
+        DebugLevel().Show(debug);
+        lines();
+        m_pSkillDlg->OnCancel();
+        EXPECT_EQ(lines(), debug ? std::vector<std::u16string>{u"Debug: KOrvanPetSkillDlg::OnCancel() the player does not talk"}
+                                 : std::vector<std::u16string>{});
+    }
+}
+
 TEST_F(PetSkillTest, TheSkillBookAsksThenSendsItsSkillForTheKeptPet) {
     Pets({Block(kFirst, kKind, 1, u"Ember"), Block(kSecond, kKind, 1, u"Blaze")});
     m_pMain->GetPetAttrInfo(kSecond)->vecSkill = {{kBite, 1}, {kHowl, 1}};
@@ -1323,8 +1475,12 @@ TEST_F(PetSkillInfoTest, TheSwitchButtonShowsThePageAndCancelHides) {
     EXPECT_EQ(m_pInfo->m_PageManager.GetCurrentPage(), m_pPage);
     EXPECT_EQ(m_pInfo->m_pSwitchBtn->m_nButtonState, eButtonState_Pressed);
     m_pInfo->RenderWindow(KPoint{0, 0}, 1);
+    // Closing plays the close sound (system sound 55).
+    SoundRequestRecorder sounds;
+    SoundRequestRecorder::NameSystemSounds({55});
     m_pInfo->OnCancel();
     EXPECT_FALSE(m_pInfo->IsVisible());
+    EXPECT_EQ(sounds.Requests(), (std::vector<std::string>{"SYSSOUND.S55"}));
 }
 
 TEST_F(PetSkillInfoTest, ItemPicturesGiveTheirItemsTips) {

@@ -11,6 +11,7 @@
 
 #include "../crafting/ItemOperationTestSupport.h"
 #include "GameTreeWriter.h"
+#include "EngineTestRenderer.h"
 #include "KLogCapture.h"
 #include "bridge/GameMessage.h"
 #include "character/ItemFunctionManager.h"
@@ -27,6 +28,7 @@
 #include "ui/KItemPicture.h"
 #include "ui/KMessageBox.h"
 #include "ui/KTimeBar.h"
+#include "ui/KTip.h"
 
 namespace {
 
@@ -330,7 +332,8 @@ std::string AffairsLayout(bool timerBars = true) {
                        : R"(<Child Kind="KWindowBase" X="104" Y="38" Width="214" Height="12"/>)";
         t += R"(<Child Kind="KItemPicture" X="420" Y="26" Width="32" Height="32"/>)";
         t += R"(<Child Kind="KItemPicture" X="470" Y="26" Width="32" Height="32"/>)";
-        t += Button(600, 30, "Contribute") + R"(<Child Kind="KSimplePicture" X="0" Y="0" Width="36" Height="36"/>)";
+        t += Button(600, 30, "Contribute") +
+             R"(<Child Kind="KSimplePicture" X="0" Y="0" Width="36" Height="36" CutPicSet="NCOMPO.FRAME" Hidden="1"/>)";
         t += "</Child>";
     }
     t += Button(640, 455, "&lt;") + Button(690, 455, "&gt;") + "</Child>";
@@ -548,6 +551,109 @@ TEST_F(DomesticWindowsTest, TheProgressTipSaysTheCountOfTheMaximumInWholeNumbers
     EXPECT_EQ(row->QueryTipData(row->m_pButton, &data, nullptr, nullptr, -1), 1);
     EXPECT_EQ(row->QueryTipData(bar, &data, nullptr, nullptr, 2), 1);
     EXPECT_TRUE(row->m_TipData.IsEmpty());
+}
+
+// The cursor on a row's bar opens the row's count/maximum tip at the bar
+// and leaving it closes the tip.
+TEST_F(DomesticWindowsTest, TheCursorOnTheBarOpensItsTipAndLeavingClosesIt) {
+    Open();
+    UI().Manager()->InitTip(WindowTestLayouts());
+    ASSERT_NE(UI().Manager()->GetTip(), nullptr);
+    CTipManager* tips = Singletons().Fresh<CTipManager>();
+    ASSERT_EQ(BuildPage(1, 1, {Row(0, 1, 4, 0, kOre, kIngot)}), 0);
+    KProgressBar* bar = BuildRow(0)->m_pProgress;
+    ASSERT_NE(bar, nullptr);
+    ASSERT_TRUE(bar->IsVisible());
+    bar->OnIntoWindow();
+    EXPECT_EQ(tips->GetLastShownTip().m_pWindow, bar);
+    EXPECT_EQ(tips->GetLastShownTip().m_nParam, -1);
+    EXPECT_EQ(tips->GetLastShownTip().m_nAnchorWidth, bar->m_nWidth);
+    EXPECT_EQ(tips->GetLastShownTip().m_nAnchorHeight, bar->m_nHeight);
+    EXPECT_FALSE(UI().Manager()->GetTip()->IsHidden());
+    bar->OnLeaveWindow();
+    EXPECT_TRUE(UI().Manager()->GetTip()->IsHidden());
+    // A bar in a hidden window asks for no tip.
+    m_pDlg->ShowWindow(eShow_Hide, 0);
+    tips = Singletons().Fresh<CTipManager>();
+    bar->OnIntoWindow();
+    EXPECT_EQ(tips->GetLastShownTip().m_pWindow, nullptr);
+}
+
+// Once in its dialog's cache, the bar draws only its fill, in its colour
+// word read with alpha in the lowest byte, and only a fill 3 pixels wide
+// or more.
+TEST_F(DomesticWindowsTest, ACachedBarDrawsOnlyItsFillInItsColour) {
+    Open();
+    ASSERT_EQ(BuildPage(1, 1, {Row(0, 1, 4, 0, kOre, kIngot)}), 0);  // 4 of 20
+    KProgressBar* bar = BuildRow(0)->m_pProgress;
+    ASSERT_NE(bar, nullptr);
+    EngineTestRenderer renderer;
+    const auto fills = [&renderer] {
+        std::vector<RecordingRenderInterface::Call> out;
+        for (const auto& call : renderer.Calls("DrawTileName"))
+            if (call.text == u"NCOMPO.UIBUT") out.push_back(call);
+        return out;
+    };
+    struct Case {
+        const char* name;
+        uint32_t word;
+        float count;
+        bool drawn;
+        uint32_t argb;
+    } const cases[] = {
+        {"the row's colour", 0x00FFFFFFu, 4.0f, true, 0xFFFFFF00u},
+        {"the bar's own colour", 0x8CCAFFFFu, 10.0f, true, 0xFFFFCA8Cu},
+        {"a fill under 3 pixels", 0x00FFFFFFu, 0.2f, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        bar->m_dwColor = c.word;
+        bar->SetProgressCount(c.count);
+        bar->m_bCached = 1;
+        renderer.ClearCalls();
+        bar->RenderWindow(KPoint{100, 200}, 0);
+        const auto drawn = fills();
+        ASSERT_EQ(!drawn.empty(), c.drawn);
+        // The background is the cache's: not drawn again.
+        for (const auto& call : renderer.Calls("DrawTileName")) EXPECT_NE(call.text, u"NWINDOW.UIBACK");
+        for (const auto& call : drawn) EXPECT_EQ(call.args[9], double(c.argb));
+    }
+    // Into the cache the bar draws as any window: background and fill.
+    bar->SetProgressCount(10.0f);
+    renderer.ClearCalls();
+    bar->RenderWindow(KPoint{100, 200}, 1);
+    bool background = false;
+    for (const auto& call : renderer.Calls("DrawTileName")) background |= call.text == u"NWINDOW.UIBACK";
+    EXPECT_TRUE(background);
+}
+
+// Each shown material picture gets the row's frame picture, 2 pixels up
+// and to the left of it.
+TEST_F(DomesticWindowsTest, ShownMaterialsAreFramed) {
+    Open();
+    ASSERT_EQ(BuildPage(1, 1, {Row(0, 1, 4, 0, kOre, 0)}), 0);  // one material
+    KSubBuildingLine* row = BuildRow(0);
+    EngineTestRenderer renderer;
+    const auto frames = [&renderer] {
+        std::vector<std::pair<double, double>> out;
+        for (const auto& call : renderer.Calls("DrawTileName"))
+            if (call.text == u"NCOMPO.FRAME") out.emplace_back(call.args[2], call.args[3]);
+        return out;
+    };
+    const KPoint origin{10, 20};
+    row->m_bCached = 0;
+    row->RenderWindow(origin, 1);
+    // Row at (20, 4) in the page; the first material at (420, 26).
+    EXPECT_EQ(frames(), (std::vector<std::pair<double, double>>{{10 + 20 + 420 - 2, 20 + 4 + 26 - 2}}));
+    ASSERT_EQ(BuildPage(1, 1, {Row(0, 1, 4, 0, kOre, kIngot)}), 0);
+    renderer.ClearCalls();
+    row->RenderWindow(origin, 1);
+    EXPECT_EQ(frames().size(), 2u);
+    // Drawn into the cache, the frames are not drawn again over it.
+    row->m_bCached = 1;
+    renderer.ClearCalls();
+    row->RenderWindow(origin, 0);
+    EXPECT_TRUE(frames().empty());
 }
 
 TEST_F(DomesticWindowsTest, ALevelUpCountsDownOnTheClockAndTheSpeedUpSendsTheHammerAlone) {

@@ -9,6 +9,7 @@
 #include "KLogCapture.h"
 #include "base/SysFunctionManager.h"
 #include "bridge/GameMessage.h"
+#include "guild/GuildManager.h"
 #include "pvp/FootholdWarManager.h"
 
 namespace {
@@ -66,6 +67,45 @@ TEST_F(FootholdWarTest, HoldersAreKeptByMapAndTestedWhole) {
     // An unterminated name is cut at its field.
     Update(1, {Record(0x77, 20002, std::u16string(17, u'n'))});
     EXPECT_EQ(m_pFootholds->GetFootholdDataByMapID(20002)->OwnerName().View(), std::u16string(17, u'n'));
+}
+
+// A holder's badge is asked for (26/87 with the version held) unless the
+// badge held already has the version the record names; holder 0 asks for
+// none.
+TEST_F(FootholdWarTest, AHoldersBadgeIsAskedForUnlessItsVersionIsHeld) {
+    CGuildManager* guilds = Singletons().Fresh<CGuildManager>();
+    auto held = std::make_unique<SGuildIcon>();
+    held->wVersion = 3;
+    guilds->m_mapGuildIcon[0x77] = std::move(held);
+    const auto badgeRequests = [&] {
+        std::vector<SSentGameMessage> out;
+        for (const SSentGameMessage& m : Sent().Sent())
+            if (m.mainType == 26 && m.byCmdType == 87) out.push_back(m);
+        return out;
+    };
+    struct Case {
+        const char* why;
+        uint64_t guild;
+        uint16_t badge;
+        std::vector<uint8_t> sent;  // the request's payload, empty for none
+    } const cases[] = {
+        {"the version held", 0x77, 3, {}},
+        {"a newer version", 0x77, 4, {0x77, 0, 0, 0, 0, 0, 0, 0, 3, 0}},
+        {"no badge held", 0x78, 1, {0x78, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+        {"no holder", 0, 1, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        Sent().Clear();
+        Update(1, {Record(c.guild, 20000, u"Lions", c.badge)});
+        const auto sent = badgeRequests();
+        if (c.sent.empty()) {
+            EXPECT_TRUE(sent.empty());
+            continue;
+        }
+        ASSERT_EQ(sent.size(), 1u);
+        EXPECT_EQ(std::vector<uint8_t>(sent[0].payload.begin(), sent[0].payload.begin() + 10), c.sent);
+    }
 }
 
 TEST_F(FootholdWarTest, RecordsPastThePayloadAreDroppedWithALine) {

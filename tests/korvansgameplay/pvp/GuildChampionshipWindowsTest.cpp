@@ -338,6 +338,38 @@ TEST_F(GuildChampionshipJoinTest, ButtonStatesFollowTheLimits) {
     }
 }
 
+// The join and delete buttons name themselves in their tips; any tip the
+// window answers makes it the tip manager's owner.
+TEST_F(GuildChampionshipJoinTest, TheButtonTipsNameThemAndTheWindowOwnsTheTip) {
+    OpenWith(2);
+    SetUIStrings({{143, u"Join"}, {141, u"Delete"}});
+    CTipManager* tips = Singletons().Fresh<CTipManager>();
+    struct SCase {
+        const char* what;
+        KWindowBase* hovered;
+        int result;
+        std::u16string text;
+    } const cases[] = {
+        {"join", m_pJoin->m_pJoinButton, 0, u"Join"},
+        {"delete", m_pJoin->m_pDeleteButton, 0, u"Delete"},
+        {"sign-up", m_pJoin->m_pOKButton, 1, u""},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        tips->m_nTipDialogKind = 0xFFFF;
+        KFormattedTextData* data = nullptr;
+        int32_t start = 0, direction = 0;
+        EXPECT_EQ(m_pJoin->QueryTipData(c.hovered, &data, &start, &direction, -1), c.result);
+        EXPECT_EQ(tips->m_nTipDialogKind, uint32_t(KOrvanGuildChampionshipDlg_Join::kKind));
+        if (c.result == 0) {
+            ASSERT_NE(data, nullptr);
+            std::u16string text;
+            for (const SFormattedTextItem* item : data->m_vecItems) text += item->m_strText.View();
+            EXPECT_EQ(text, c.text);
+        }
+    }
+}
+
 TEST_F(GuildChampionshipJoinTest, TwentyFiveCandidatesMakeThreePages) {
     OpenWith(24);
     Redraw();

@@ -12,11 +12,12 @@
 #include <vector>
 
 #include "KLogCapture.h"
+#include "RecordingSoundInterface.h"
 #include "ValueScope.h"
 #include "WindowTestSupport.h"
+#include "audio/SystemSoundManager.h"
 #include "base/FunctionBarHooks.h"
 #include "base/SysFunctionManager.h"
-#include "base/ZoneMapHooks.h"
 #include "../chat/ChatLinesSupport.h"
 #include "maps/KOrvanRaidMapDlg.h"
 #include "pawn/KNPCBase.h"
@@ -25,6 +26,7 @@
 #include "team/BattleGroundManager.h"
 #include "team/BattleGroundMessages.h"
 #include "team/KOrvanBattleGroundScoreDlg.h"
+#include "ui/KOrvansWindowManager.h"
 
 namespace {
 
@@ -44,7 +46,6 @@ public:
     ~BattlePlayer() noexcept(false) override { m_bDestroyed = 1; }
 };
 
-std::vector<int32_t> g_Sounds;
 std::vector<int32_t> g_StatusShown;
 bool g_bStatus = false;
 KDialogBase* g_pBar = nullptr;
@@ -53,7 +54,6 @@ class BattleGroundProtocolTest : public ChatLinesFixture {
 protected:
     BattleGroundProtocolTest()
         : m_Bridge(KOrvansController::s_pBridge, &Bridge()),
-          m_Sound(SZoneMapHooks::s_pfnPlaySystemSound, [](int32_t id) { g_Sounds.push_back(id); }),
           m_Bar(SFunctionBarHooks::s_pfnFunctionBar, []() { return g_pBar; }),
           m_Show(SFunctionBarHooks::s_pfnShowBattleGroundStatus,
                  [](KDialogBase*, int32_t show) {
@@ -61,7 +61,6 @@ protected:
                      g_bStatus = show != 0;
                  }),
           m_IsShown(SFunctionBarHooks::s_pfnIsBattleGroundStatusShown, [](KDialogBase*) { return g_bStatus; }) {
-        g_Sounds.clear();
         g_StatusShown.clear();
         g_bStatus = false;
         m_Player.m_bDestroyed = 0;
@@ -73,6 +72,10 @@ protected:
         Bridge().BindKActor(uint32_t(kOtherId), uint32_t(kOtherId >> 32), &m_Other);
         Bridge().BindKActor(uint32_t(kNpcId), uint32_t(kNpcId >> 32), &m_Npc);
         m_pBattle = Singletons().Fresh<CBattleGroundManager>();
+        // The game's own sound path: the system-sound manager asks the
+        // audio manager for the slot's sound, which the recorder sees.
+        Singletons().Fresh<CSystemSoundManager>();
+        SoundRequestRecorder::NameSystemSounds({32, 55, 127, 128, 129, 130, 131, 132, 140});
     }
     ~BattleGroundProtocolTest() noexcept override {
         Bridge().UnBindAllKActor();
@@ -99,10 +102,10 @@ protected:
     int Send29(uint8_t sub, const std::vector<uint8_t>& p) { return DispatchBytes(29, sub, p); }
 
     ValueScope<GameClientBridge*> m_Bridge;
-    ValueScope<void (*)(int32_t)> m_Sound;
     ValueScope<KDialogBase* (*)()> m_Bar;
     ValueScope<void (*)(KDialogBase*, int32_t)> m_Show;
     ValueScope<bool (*)(KDialogBase*)> m_IsShown;
+    SoundRequestRecorder m_Sounds;
     BattlePlayer m_Other;
     BattleNpc m_Npc;
     CBattleGroundManager* m_pBattle = nullptr;
@@ -272,24 +275,54 @@ TEST_F(BattleGroundProtocolTest, ScoreValuesAreUnsigned) {
     EXPECT_EQ(m_pBattle->m_dwSideValue1, 7u);
 }
 
+// The team map sign (29/6) plays 32, the battle's count-down title (29/8
+// result 46) 140 and closing the score window 55, each through the
+// system-sound manager the game loads (no hook in between).
+TEST_F(BattleGroundProtocolTest, SignTitleAndScoreCloseSoundsPlayThroughTheSoundManager) {
+    std::vector<uint8_t> sign = Payload(16, kMainId);
+    const float x = 120.0f, y = 340.0f;
+    std::memcpy(&sign[8], &x, sizeof x);
+    std::memcpy(&sign[12], &y, sizeof y);
+    EXPECT_EQ(Send29(6, sign), 0);
+    EXPECT_EQ(m_Sounds.Requests(), std::vector<std::string>{"SYSSOUND.S32"});
+    m_Sounds.Clear();
+    EXPECT_EQ(Send29(8, Payload(12, kMainId, 9, {46, 0, 0})), 0);
+    EXPECT_EQ(m_Sounds.Requests(), std::vector<std::string>{"SYSSOUND.S140"});
+    m_Sounds.Clear();
+    auto* score = dynamic_cast<KOrvanBattleGroundScoreDlg*>(
+        UI().Manager()->CreateKDialog(u"KOrvanBattleGroundScoreDlg", 0, 0, 500, 400, 2, 0, 1));
+    ASSERT_NE(score, nullptr);
+    score->ShowWindow(eShow_Show, 0);
+    score->OnCancel();
+    EXPECT_TRUE(score->IsHidden());
+    EXPECT_EQ(m_Sounds.Requests(), std::vector<std::string>{"SYSSOUND.S55"});
+    // Shown, the window plays its own show sound.
+    Singletons().Fresh<KOrvansWindowManager>();
+    score->m_strShowSound = KBasicString(u"MSYS.SCORE");
+    m_Sounds.Clear();
+    score->ShowWindow(eShow_Show, 0);
+    EXPECT_EQ(m_Sounds.Requests(), std::vector<std::string>{"MSYS.SCORE"});
+}
+
 // 29/4: the line, colour and sound by kind and side; names lose their
 // backslashes inside the name markup; unknown kinds are logged.
 TEST_F(BattleGroundProtocolTest, GrabsShowTheirSidesLineAndSound) {
     struct Case {
         const char* name;
         uint8_t kind, side;
-        int32_t sound;
+        const char* sound;
     } const cases[] = {
-        {"captured, own side", 1, 0, 127}, {"captured, other side", 1, 1, 130}, {"finished, own side", 0, 0, 128},
-        {"finished, other", 0, 1, 131},    {"rescued, own", 3, 0, 129},         {"rescued, other", 3, 1, 132},
+        {"captured, own side", 1, 0, "SYSSOUND.S127"}, {"captured, other side", 1, 1, "SYSSOUND.S130"},
+        {"finished, own side", 0, 0, "SYSSOUND.S128"}, {"finished, other", 0, 1, "SYSSOUND.S131"},
+        {"rescued, own", 3, 0, "SYSSOUND.S129"},       {"rescued, other", 3, 1, "SYSSOUND.S132"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        g_Sounds.clear();
+        m_Sounds.Clear();
         std::vector<uint8_t> p = Payload(32, kMainId, 9, {c.kind, 0, c.side});
         Put64(p, 24, kOtherId);
         EXPECT_EQ(Send29(4, p), 0);
-        EXPECT_EQ(g_Sounds, std::vector<int32_t>{c.sound});
+        EXPECT_EQ(m_Sounds.Requests(), std::vector<std::string>{c.sound});
     }
     EXPECT_EQ(KPlayerBase::BattleNameMarkup(u"a\\Nb\\"), KBasicString(u"\\NaNb\\"));
     EXPECT_EQ(KPlayerBase::BattleNameMarkup(u""), KBasicString(u"\\N\\"));

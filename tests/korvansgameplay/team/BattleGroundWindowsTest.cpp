@@ -15,6 +15,7 @@
 #include "EngineFeatureSwitchesScope.h"
 #include "GameTestFixture.h"
 #include "KLogCapture.h"
+#include "RecordingSoundInterface.h"
 #include "WindowTestSupport.h"
 #include "base/SysFunctionManager.h"
 #include "base/WorldTables.h"
@@ -508,6 +509,31 @@ TEST_F(BattleGroundWindowsTest, TheCountDownAnnouncesAndTimesOut) {
     EXPECT_EQ(team->m_dwTeamUID, 0u);
     EXPECT_EQ(m_pWindow->m_wBattleKey, 0);
     EXPECT_EQ(m_pWindow->m_qwBattleKey, 0u);
+}
+
+// Every announced point plays the count-down sound; a point that waits for
+// its battleground's record plays nothing. The announcement's text follows
+// the battleground's type.
+TEST_F(BattleGroundWindowsTest, EachAnnouncedPointPlaysTheCountDownSound) {
+    KOrvanBattleGroundTeamPage* team = TeamPage();
+    ASSERT_NE(team, nullptr);
+    SoundRequestRecorder sounds;
+    m_pWindow->AddBattleTeam(Team(2, kWindowsMainId), 1);
+    team->m_dwBattleGroundID = 1;
+    team->SetBattleStart(1, 3.0f);
+    team->TickWindow(nullptr, 0.01);  // 3 announced
+    team->m_dwBattleGroundID = 99;
+    team->TickWindow(nullptr, 1.0);  // 2 waits for the record
+    team->m_dwBattleGroundID = 1;
+    team->TickWindow(nullptr, 0.01);  // 2 announced
+    EXPECT_EQ(sounds.Requests(), (std::vector<std::string>{"MSYS01.0141", "MSYS01.0141"}));
+    EXPECT_EQ(team->m_vecGoLimitTime.back(), 1);
+
+    struct Case {
+        uint8_t type;
+        uint32_t message;
+    } const types[] = {{0, 9219}, {1, 9219}, {2, 9230}, {5, 9219}, {6, 0}, {7, 0}, {8, 0}, {9, 9219}, {12, 9230}, {14, 9219}};
+    for (const Case& c : types) EXPECT_EQ(KOrvanBattleGroundTeamPage::GoLimitMessage(c.type), c.message) << int(c.type);
 }
 
 TEST_F(BattleGroundWindowsTest, TheGoToBattleRequestCarriesBothKeys) {

@@ -176,6 +176,23 @@ protected:
     CRAIDManager* m_pRaid = nullptr;
     KOrvanNonPickDlg* m_pNonPick = nullptr;
     KOrvanAllocateDlg* m_pAllocate = nullptr;
+    // A row's item tip (index 0): whether it says the item binds when
+    // taken, and the window kind and flag it handed to the tip manager.
+    static void ExpectItemTipBinds(KSubItemBase* row, uint16_t kind, uint8_t takeBind, bool says) {
+        CTipManager* tips = CTipManager::Instance();
+        tips->m_nTipDialogKind = 0xFFFF;
+        tips->m_nMobDropBindProb = 7;
+        KFormattedTextData* data = nullptr;
+        int32_t start = 0, direction = 0;
+        ASSERT_EQ(row->QueryTipData(row, &data, &start, &direction, 0), 0);
+        ASSERT_NE(data, nullptr);
+        std::u16string text;
+        for (const SFormattedTextItem* item : data->m_vecItems) text += item->m_strText.View();
+        EXPECT_EQ(text.find(u"Binds when taken") != std::u16string::npos, says) << std::string(text.begin(), text.end());
+        EXPECT_EQ(tips->m_nTipDialogKind, kind);
+        EXPECT_EQ(tips->m_nMobDropBindProb, takeBind);
+    }
+
     KOrvanDiceAllocateDlg* m_pDice = nullptr;
 };
 
@@ -722,7 +739,7 @@ TEST_F(LootWindowsTest, TheRowTipsNameTheButtonsAndTheSecondsLeft) {
 // them.
 TEST_F(LootWindowsTest, ARowsItemTipSaysTheItemBindsOnlyWhileTheRowsFlagIsSet) {
     ASSERT_NE(m_pNonPick, nullptr);
-    CTipManager* tips = Singletons().Fresh<CTipManager>();
+    Singletons().Fresh<CTipManager>();
     SITEMATTR& claw = *CItemManager::Instance()->m_arrpItemAttr[1203];
     claw.bBind4TakeMob = 1;
     claw.wClassify = 200;  // a material
@@ -738,17 +755,38 @@ TEST_F(LootWindowsTest, ARowsItemTipSaysTheItemBindsOnlyWhileTheRowsFlagIsSet) {
         EXPECT_EQ(Send45(w.Bytes()), 0);
         KSubItemBase* row = m_pNonPick->Row(m_pNonPick->GetVisibleCount() - 1);
         ASSERT_NE(row, nullptr);
-        tips->m_nTipDialogKind = 0xFFFF;
-        KFormattedTextData* data = nullptr;
-        int32_t start = 0, direction = 0;
-        ASSERT_EQ(row->QueryTipData(row, &data, &start, &direction, 0), 0);
-        ASSERT_NE(data, nullptr);
-        std::u16string text;
-        for (const SFormattedTextItem* item : data->m_vecItems) text += item->m_strText.View();
-        EXPECT_EQ(text.find(u"Binds when taken") != std::u16string::npos, c.says) << std::string(text.begin(), text.end());
-        EXPECT_EQ(tips->m_nTipDialogKind, KOrvanNonPickDlg::kKind);
-        EXPECT_EQ(tips->m_nMobDropBindProb, c.takeBind);
+        ExpectItemTipBinds(row, KOrvanNonPickDlg::kKind, c.takeBind, c.says);
     }
+    // The dice row hands its flag on too; its window is not one whose item
+    // tips read it, so the claw (no bind-by-take flag of its own) does not
+    // say it binds either way.
+    ASSERT_NE(m_pDice, nullptr);
+    Switches().Set(FO_ENABLEDICEALLOCATE, 1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE("dice " + std::to_string(c.takeBind));
+        m_pDice->ClearData();
+        m_pDice->UpdateItem(SItemBufferNotify{0, 0, 1, c.key, 0, c.takeBind, 30, 1203});
+        ASSERT_NE(m_pDice->Row(0), nullptr);
+        ExpectItemTipBinds(m_pDice->Row(0), KOrvanDiceAllocateDlg::kKind, c.takeBind, false);
+    }
+}
+
+// The dice row's time bar tells the whole seconds left (a 30-second offer
+// 12.7 s in shows 17).
+TEST_F(LootWindowsTest, TheDiceTimeBarTipTellsTheSecondsLeft) {
+    ASSERT_NE(m_pDice, nullptr);
+    Switches().Set(FO_ENABLEDICEALLOCATE, 1);
+    m_pDice->UpdateItem(SItemBufferNotify{0, 0, 1, 4, 0, 0, 30, 1201});
+    KSubItemBase* row = m_pDice->Row(0);
+    ASSERT_NE(row, nullptr);
+    row->m_pTimeBar->SetElapsedTime(12.7f);
+    KFormattedTextData* data = nullptr;
+    int32_t start = 0, direction = 0;
+    ASSERT_EQ(row->QueryTipData(row->m_pTimeBar, &data, &start, &direction, -1), 0);
+    ASSERT_NE(data, nullptr);
+    std::u16string text;
+    for (const SFormattedTextItem* item : data->m_vecItems) text += item->m_strText.View();
+    EXPECT_EQ(text, u"17 s left");
 }
 
 }  // namespace

@@ -10,6 +10,11 @@
 #include "GameTestFixture.h"
 #include "KLogCapture.h"
 #include "MapWorld.h"
+#include "NumberedStringTable.h"
+#include "ValueScope.h"
+#include "WindowTestSupport.h"
+#include "chat/KOrvanChannelSetDlg.h"
+#include "ui/KOrvansWindowManager.h"
 #include "pawn/KPlayerBase.h"
 #include "team/TeamManager.h"
 #include "team/TeamMessages.h"
@@ -375,6 +380,50 @@ TEST_F(TeamManagerTest, LeaderAndFullTeamFollowTheTeamInformation) {
     EXPECT_EQ(m_pTeam->IsLeader(), 0);
     EXPECT_FALSE(m_pTeam->IsTeamMember(0x3000000000000031ull));
     EXPECT_FALSE(m_pTeam->IsSameTeam(KBasicString(u"Bob")));
+}
+
+}  // namespace
+
+namespace {
+
+// 22/89: a member's death (flag set) or revival names the member; an id of
+// no member shows nothing but, while debug texts are on, the debug line.
+TEST_F(TeamManagerTest, DeathAndRevivalNameTheMemberAndAnUnknownIdOnlyTheDebugLine) {
+    NumberedStringTable strings(Singletons(), {12008, 12009});
+    ASSERT_EQ(strings.InitResult(), 0);
+    UI().Layouts({{7, 32, 18, 52, 42, 12, 37, 17, 40, 0}});
+    ValueScope<KOrvanChannelSetDlg*> chat(
+        KOrvansWindowManager::s_pChannelSetDlg,
+        static_cast<KOrvanChannelSetDlg*>(UI().Manager()->CreateKDialog(u"KOrvanChannelSetDlg", 0, 0, 400, 200, 2, 0, 1)));
+    ASSERT_NE(KOrvansWindowManager::s_pChannelSetDlg, nullptr);
+    Join();
+    ASSERT_EQ(Send(testserver::MapWorld::TeamInfo(0, Three())), 0);
+    const auto lines = [] {
+        std::vector<std::u16string> out;
+        for (const auto& line : KOrvansWindowManager::s_pChannelSetDlg->Lines()) out.emplace_back(line.m_strText.View());
+        KOrvansWindowManager::s_pChannelSetDlg->ClearHoverBoardMessage();
+        return out;
+    };
+    lines();
+    const auto deadOrAlive = [&](uint8_t dead, uint64_t id) {
+        CMessageWriter w;
+        w.WriteU8(0);
+        w.WriteU8(dead);
+        w.WriteU16(0);
+        w.WriteU64(id);
+        return Dispatch(22, 89, w);
+    };
+    EXPECT_EQ(deadOrAlive(1, 0x3000000000000032ull), 0);
+    EXPECT_EQ(deadOrAlive(0, 0x3000000000000032ull), 0);
+    const std::vector<std::u16string> named = lines();
+    ASSERT_EQ(named.size(), 2u);
+    EXPECT_EQ(named[0].find(u"T12008"), 0u);
+    EXPECT_EQ(named[1].find(u"T12009"), 0u);
+    EXPECT_EQ(deadOrAlive(1, 0x3000000000000099ull), 0);
+    EXPECT_TRUE(lines().empty());
+    DebugLevel().Show(true);
+    EXPECT_EQ(deadOrAlive(1, 0x3000000000000099ull), 0);
+    EXPECT_EQ(lines(), std::vector<std::u16string>{u"DEBUG.KPlayerBase::S2CDeadReviveMessage() UID not Found"});
 }
 
 }  // namespace

@@ -368,6 +368,30 @@ TEST_F(TeamSearchListTest, SearchAndJoinWaitOutTheirPausesOnTheGameClock) {
     EXPECT_EQ(Sent().Sent().size(), 2u);
 }
 
+// While a join waits, a second join with debug texts on shows the twin's
+// own debug line in place of 51038.
+TEST_F(TeamSearchListTest, AWaitingJoinNamesItsTwinWhileDebugTextsAreOn) {
+    ASSERT_NE(m_pList, nullptr);
+    const std::vector<KDialogBase*> extend =
+        LoadLayoutText(UI().Manager(), SampleWindow("KOrvanTeamSearchListExtendDlg_NEW"), "WindowState.xml");
+    ASSERT_EQ(extend.size(), 1u);
+    auto* english = dynamic_cast<KOrvanTeamSearchListExtendDlg_NEW*>(extend[0]);
+    ASSERT_NE(english, nullptr);
+    DebugLevel().Show(true);
+    struct Case {
+        KOrvanTeamSearchList_NEWVirClass* list;
+        const char16_t* line;
+    } const cases[] = {{m_pList, u"Debug: KOrvanTeamSearchListDlg_NEW::OnJoin Fail"},
+                       {english, u"Debug: KOrvanTeamSearchListExtendDlg_NEW::OnJoin Fail"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.line, c.line + 12));
+        c.list->SetJoinWaiting(1);
+        TakeLines();
+        c.list->OnJoin(10);
+        EXPECT_EQ(TakeLines(), (std::vector<std::u16string>{c.line}));
+    }
+}
+
 TEST_F(TeamSearchListTest, TheListClosesItselfInTheRestrictedMaps) {
     ASSERT_NE(m_pList, nullptr);
     for (int32_t type : {0, 2, 1, 7, 8, 12}) {

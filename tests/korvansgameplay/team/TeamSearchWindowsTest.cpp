@@ -450,3 +450,34 @@ TEST_F(TeamSearchWindowsTest, TeamInformationShowsTheMemberLinesAndTheNoteOfTheL
 }
 
 }  // namespace
+
+// Each result code of 66/9: its line, and whether it ends the waiting join
+// request (the search windows hidden, so 10 does nothing at all). The old
+// form knows only 0-2 and never touches the new list's mark.
+TEST_F(TeamSearchWindowsTest, EachResultCodeShowsItsLineAndClearsTheWaitingMarkOnlyWhereItShould) {
+    struct Case {
+        int32_t newForm;
+        uint8_t code;
+        std::vector<std::u16string> lines;
+        bool cleared;
+    } const cases[] = {
+        {1, 0, {u"#14312"}, true},  {1, 1, {u"#14313"}, true},  {1, 2, {u"#14314"}, true},
+        {1, 3, {u"#51014"}, true},  {1, 4, {u"#51020"}, true},  {1, 5, {u"#51021"}, true},
+        {1, 6, {u"#51022"}, true},  {1, 7, {u"#51023"}, true},  {1, 8, {u"#51024"}, true},
+        {1, 9, {u"#51025"}, false}, {1, 10, {}, false},         {1, 11, {u"#51031"}, false},
+        {1, 12, {u"#51032"}, false}, {1, 13, {u"#51033"}, false}, {1, 14, {u"#51034"}, false},
+        {1, 15, {u"#51035"}, false}, {1, 16, {u"#51036"}, false}, {1, 17, {u"#51037"}, true},
+        {1, 18, {u"#51004,#51032"}, false}, {1, 19, {u"#51004,#9058"}, true}, {1, 20, {u"#51038"}, false},
+        {1, 21, {}, false},         {0, 0, {u"#14312"}, false}, {0, 2, {u"#14314"}, false},
+        {0, 3, {}, false},          {0, 19, {}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE((c.newForm ? "new form, code " : "old form, code ") + std::to_string(c.code));
+        Switches().Set(FO_ENABLENEWSEARCHTEAM, c.newForm);
+        m_pNewList->SetJoinWaiting(1);
+        TakeLines();
+        EXPECT_EQ(DispatchBytes(66, 9, {c.code}), 0);
+        EXPECT_EQ(TakeLines(), c.lines);
+        EXPECT_EQ(m_pNewList->IsJoinWaiting(), c.cleared ? 0 : 1);
+    }
+}
