@@ -161,6 +161,12 @@ public:
     void OnBtnRingBar();
     void RefreshTurnEquipBarPos();
     void RefreshRingBarPos();
+    // Both role pages' bars: docked at x = button x + button width +
+    // origin x + 5, y = button y + origin y - 8 (origin: the page's place on
+    // the screen), raised to the top of their layer when asked. Toggling
+    // shows a hidden bar docked, or hides a shown one.
+    static void DockBarBeside(uint16_t kind, KWindowBase* button, const KPoint& origin, bool raise);
+    static void ToggleDockedBar(uint16_t kind, KWindowBase* button, const KPoint& origin);
     // Shift and click: the worn item's link into the focused chat input.
     int InsertHyperLink(int32_t shownSlot);
     // The link text of a worn item ("\T" ... "\"), cut to the buffer; empty
@@ -246,5 +252,6 @@ protected:
 private:
     void CreatePlayerDoll();
     KDialogBase* CharacterWindow() const;
-    void DockBar(uint16_t kind, KWindowBase* button, bool raise);
+    // This page's place on the screen, or false without the character window.
+    bool PageOrigin(KPoint& origin) const;
 };

@@ -605,7 +605,10 @@ public:
     // The fitting room's try-on by turn key (the item's skill state names it).
     int DressUpTurnEquipment(uint32_t turnKey);
     void UnDressUpTurnEquipment();
-    int TargetDollTurnEquipment(uint32_t turnKey, int32_t apply);
+    // The observed player's doll: the state joins the turn-state list; with
+    // apply its turn record (race and gender) becomes the current one.
+    int TargetDollTurnEquipment(SStateData* state, int32_t apply);
+    // Empties the turn-state list and the current turn record.
     void ClearTurnState();
     // The composed-key list of 36/2.
     const KVector<SComposeKeyEntry>& GetComposeKeyList() const { return m_vecComposeKey; }
@@ -880,7 +883,6 @@ public:
     const SITEMATTR* m_apTurnAttach[kDollPositions] = {};
     KVector<KVector<uint32_t>*> m_vecTurnEquipSets;  // owned lists
     KVector<int32_t> m_vecTurnRestore;
-    KVector<uint32_t> m_vecTurnState;
 
     // ---- what the rest of the client reads ----
     uint64_t m_qwObjectId = 0;     // server object id

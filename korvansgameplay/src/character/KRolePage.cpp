@@ -875,46 +875,51 @@ void KRolePage::UpdateTurnEquipBarBtn() {
     }
 }
 
-void KRolePage::DockBar(uint16_t kind, KWindowBase* button, bool raise) {
+bool KRolePage::PageOrigin(KPoint& origin) const {
     KDialogBase* character = CharacterWindow();
-    if (!KWindowManager::Exists() || !button || !character) return;
-    KDialogBase* bar = KWindowManager::Instance()->GetDialog(kind);
-    if (!bar) return;
-    bar->MoveTo(button->m_nX + button->m_nWidth + character->m_nX + m_nX + 5, button->m_nY + character->m_nY + m_nY - 8, 0);
+    if (!character) return false;
+    origin = KPoint{character->m_nX + m_nX, character->m_nY + m_nY};
+    return true;
+}
+
+void KRolePage::DockBarBeside(uint16_t kind, KWindowBase* button, const KPoint& origin, bool raise) {
+    KDialogBase* bar = KWindowManager::Exists() ? KWindowManager::Instance()->GetDialog(kind) : nullptr;
+    if (!bar || !button) return;
+    bar->MoveTo(button->m_nX + button->m_nWidth + origin.x + 5, button->m_nY + origin.y - 8, 0);
     if (raise) KWindowManager::Instance()->MoveToTop(bar);
 }
 
-void KRolePage::OnBtnShowTurnEquipBar() {
-    if (!KWindowManager::Exists()) return;
-    KDialogBase* bar = KWindowManager::Instance()->GetDialog(eDialog_TurnEquipBarDlg);
-    if (!bar || !CharacterWindow() || !m_pTurnBarButton) return;
+void KRolePage::ToggleDockedBar(uint16_t kind, KWindowBase* button, const KPoint& origin) {
+    KDialogBase* bar = KWindowManager::Exists() ? KWindowManager::Instance()->GetDialog(kind) : nullptr;
+    if (!bar || !button) return;
     if (bar->IsHidden()) {
         bar->ShowWindow(eShow_Show, 0);
-        DockBar(eDialog_TurnEquipBarDlg, m_pTurnBarButton, false);
+        DockBarBeside(kind, button, origin, false);
     } else {
         bar->ShowWindow(eShow_Hide, 0);
     }
 }
 
+void KRolePage::OnBtnShowTurnEquipBar() {
+    KPoint origin;
+    if (PageOrigin(origin)) ToggleDockedBar(eDialog_TurnEquipBarDlg, m_pTurnBarButton, origin);
+}
+
 void KRolePage::OnBtnRingBar() {
-    if (!KWindowManager::Exists() || !CSysFunctionManager::IsSwitchOn(FO_ENABLENEWRINGUI)) return;
-    KDialogBase* bar = KWindowManager::Instance()->GetDialog(eDialog_RingBarDlg);
-    if (!bar || !CharacterWindow() || !m_pRingBarButton) return;
-    if (bar->IsHidden()) {
-        bar->ShowWindow(eShow_Show, 0);
-        DockBar(eDialog_RingBarDlg, m_pRingBarButton, false);
-    } else {
-        bar->ShowWindow(eShow_Hide, 0);
-    }
+    KPoint origin;
+    if (CSysFunctionManager::IsSwitchOn(FO_ENABLENEWRINGUI) && PageOrigin(origin))
+        ToggleDockedBar(eDialog_RingBarDlg, m_pRingBarButton, origin);
 }
 
 void KRolePage::RefreshTurnEquipBarPos() {
     KDialogBase* bar = KWindowManager::Exists() ? KWindowManager::Instance()->GetDialog(eDialog_TurnEquipBarDlg) : nullptr;
-    if (bar && !bar->IsHidden()) DockBar(eDialog_TurnEquipBarDlg, m_pTurnBarButton, true);
+    KPoint origin;
+    if (bar && !bar->IsHidden() && PageOrigin(origin)) DockBarBeside(eDialog_TurnEquipBarDlg, m_pTurnBarButton, origin, true);
 }
 
 void KRolePage::RefreshRingBarPos() {
     if (!CSysFunctionManager::IsSwitchOn(FO_ENABLENEWRINGUI)) return;
     KDialogBase* bar = KWindowManager::Exists() ? KWindowManager::Instance()->GetDialog(eDialog_RingBarDlg) : nullptr;
-    if (bar && !bar->IsHidden()) DockBar(eDialog_RingBarDlg, m_pRingBarButton, true);
+    KPoint origin;
+    if (bar && !bar->IsHidden() && PageOrigin(origin)) DockBarBeside(eDialog_RingBarDlg, m_pRingBarButton, origin, true);
 }

@@ -27,6 +27,7 @@
 #include "input/InputManager.h"
 #include "items/EquipMessages.h"
 #include "items/ItemAreaMain.h"
+#include "character/PlayerAttrManager.h"
 #include "items/ItemManager.h"
 #include "mail/MarriageManager.h"
 #include "options/KOrvansInputMapper.h"
@@ -36,6 +37,7 @@
 #include "ui/KButtonBase.h"
 #include "ui/KDragDrop.h"
 #include "ui/KItemPicture.h"
+#include "ui/KSpellTileFun.h"
 #include "ui/KTip.h"
 #include "ui/KWindowManager.h"
 
@@ -266,10 +268,20 @@ TEST_F(EquipWindowsTest, RingBarOpensOneToFourSlotsAndDropsOnThem) {
     bar->SetOpenRingSize(2);
     SDragData drag = BackpackDrag(8);
     Sent().Clear();
+    auto* tips = Singletons().Fresh<CTipManager>();
     CursorOver(bar->m_apRingPic[1]);
     EXPECT_EQ(bar->OnDrop(&drag), 1);
+    // The tip is placed again at the slot's picture, with its tip id.
+    const CTipManager::SReshowTip* reshow = tips->GetReshowTip();
+    ASSERT_NE(reshow, nullptr);
+    EXPECT_EQ(reshow->m_pWindow, bar->m_apRingPic[1]);
+    EXPECT_EQ(reshow->m_nParam, 2);
+    EXPECT_EQ(reshow->m_Point.x, bar->m_apRingPic[1]->GetWindowPos().x);
+    EXPECT_EQ(reshow->m_Point.y, bar->m_apRingPic[1]->GetWindowPos().y);
+    tips->ClearReshowTip();
     CursorOver(bar->m_apRingPic[3]);  // a closed slot
     EXPECT_EQ(bar->OnDrop(&drag), 1);
+    EXPECT_EQ(tips->GetReshowTip(), nullptr) << "no slot: the tip stays";
     EXPECT_EQ(Sent().Sent(), (std::vector<SSentGameMessage>{PutOn(8, 14, kRing), PutOn(8, 17, kRing)}));
     SDragData far = BackpackDrag(250);
     KLogCapture log;
@@ -558,6 +570,110 @@ TEST_F(EquipBarsTest, TheRolePagesBarButtonsOpenAndCloseTheirBars) {
         button->OnAction(KPoint{0, 0}, KPoint{0, 0});
         EXPECT_TRUE(b.bar->IsHidden());
     }
+}
+
+// Window 282's bar buttons reach the observed player's bars: a click shows
+// 284 (283 for the ring button) docked beside the button from the window's
+// place, a second click hides it; while 284 is shown a mouse move docks it
+// again after the window moved. The observed player's turn groups come
+// with the answer, the assigned one current, and the turn-equipment
+// button shows its picture in all four states.
+TEST_F(EquipBarsTest, TheObservedPagesBarButtonsOpenTheObservedBarsAndShowTheCurrentGroup) {
+    ASSERT_NE(m_pObservedBar, nullptr);
+    ASSERT_NE(m_pObservedRing, nullptr);
+    const std::vector<KDialogBase*> dialogs = LoadLayoutText(
+        UI().Manager(), "<Layout><Dialog Class=\"KOrvanTargetRolePageDlg\" X=\"40\" Y=\"30\" Width=\"400\" Height=\"460\">" +
+                            RolePageChildren() + "</Dialog></Layout>");
+    ASSERT_EQ(dialogs.size(), 1u);
+    auto* page = static_cast<KOrvanTargetRolePageDlg*>(dialogs[0]);
+    ASSERT_NE(page->GetDoll(), nullptr);
+    KPlayerBase* other = m_Pawns.Player(u"Other", 30, 0x0000000900000042ull);
+    Bridge().BindKActor(0x42, 9, other);
+    other->m_vecTurnModel.PushBack(m_pStateA);
+    other->m_vecTurnModel.PushBack(m_pStateC);
+    other->m_pAssignTurnState = m_pStateC;
+    std::vector<uint8_t> payload(size_t(SObserveRoleLayout::kPayloadBytes), 0);
+    payload[0] = 0x42;
+    payload[4] = 9;
+    ASSERT_EQ(page->UpdateDataFromServer(payload.data(), SObserveRoleLayout::kPayloadBytes), 0);
+    ASSERT_FALSE(page->IsHidden());
+    KPlayerBase* doll = page->GetDoll();
+    EXPECT_EQ(doll->m_vecTurnModel.Count(), 2) << "both observed groups";
+    ASSERT_NE(doll->m_pNowTurnAttr, nullptr) << "the assigned group is current";
+    EXPECT_EQ(doll->m_pNowTurnAttr->wTurnID, 703);
+    EXPECT_EQ(m_pObservedBar->DetectNowTurnGroupIndex(), 2);
+    auto* turnButton = dynamic_cast<KButtonBase*>(page->m_pTurnBarButton);
+    ASSERT_NE(turnButton, nullptr);
+    page->UpdateTurnEquipBarBtn();
+    ASSERT_NE(turnButton->m_pSpellTile, nullptr);
+    ASSERT_GE(turnButton->m_pSpellTile->m_vecCutPic.Count(), 4);
+    for (int32_t state = 0; state < 4; ++state)
+        EXPECT_EQ(std::u16string(turnButton->m_pSpellTile->m_vecCutPic[state]->m_strPicName.View()), u"TURN.C")
+            << "button state " << state;
+    const struct {
+        const char* name;
+        KWindowBase* button;
+        KDialogBase* bar;
+    } bars[] = {{"turn", page->m_pTurnBarButton, m_pObservedBar}, {"ring", page->m_pRingBarButton, m_pObservedRing}};
+    for (const auto& b : bars) {
+        SCOPED_TRACE(b.name);
+        auto* button = dynamic_cast<KButtonBase*>(b.button);
+        ASSERT_NE(button, nullptr);
+        b.bar->ShowWindow(eShow_Hide, 0);
+        button->OnAction(KPoint{0, 0}, KPoint{0, 0});
+        EXPECT_FALSE(b.bar->IsHidden());
+        EXPECT_EQ(b.bar->m_nX, b.button->m_nX + b.button->m_nWidth + page->m_nX + 5);
+        EXPECT_EQ(b.bar->m_nY, b.button->m_nY + page->m_nY - 8);
+        button->OnAction(KPoint{0, 0}, KPoint{0, 0});
+        EXPECT_TRUE(b.bar->IsHidden());
+    }
+    static_cast<KButtonBase*>(page->m_pTurnBarButton)->OnAction(KPoint{0, 0}, KPoint{0, 0});
+    page->MoveTo(100, 80, 0);
+    page->OnMouseMove(KPoint{0, 0}, KPoint{0, 0}, 0, 0);
+    EXPECT_EQ(m_pObservedBar->m_nX, page->m_pTurnBarButton->m_nX + page->m_pTurnBarButton->m_nWidth + 100 + 5);
+    EXPECT_EQ(m_pObservedBar->m_nY, page->m_pTurnBarButton->m_nY + 80 - 8);
+    page->OnCancel();
+    EXPECT_TRUE(m_pObservedBar->IsHidden()) << "hiding 282 hides its bars";
+    // The turn records go with the fixture's tables.
+    doll->ClearTurnState();
+    other->m_vecTurnModel.Resize(0);
+    other->m_pAssignTurnState = nullptr;
+}
+
+// Picking a group whose turn brings its own collision box: on foot the
+// player takes the turn's box; while riding the box it had before is read
+// and applied again after the local change.
+TEST_F(EquipBarsTest, SwitchingWhileRidingKeepsTheCollisionSize) {
+    ASSERT_NE(m_pBar, nullptr);
+    STurnData* turn = nullptr;
+    ASSERT_EQ(m_pTurns->GetTurnData(703, turn, Player().GetRace(), Player().GetGender()), 0);
+    ASSERT_NE(turn, nullptr);
+    turn->byTurnType = 2;  // a mesh model (none named): only the box changes
+    turn->wCol11 = 400;
+    turn->wCol12 = 300;
+    turn->wCol13 = 300;
+    OwnTurns();
+    const struct {
+        const char* name;
+        uint32_t rideItem;
+        float halfHeight, halfX;
+    } cases[] = {{"on foot", 0, 20.0f, 15.0f}, {"riding", 5121, 2.0f, 1.5f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Player().AssignTurnModel(nullptr);
+        Player().m_nRideItemID = c.rideItem;
+        const uint16_t before[4] = {40, 30, 30, 0};
+        Player().SetupCollectionDataBox(before);
+        m_pBar->OnSwitchTurnEquip4Show(3);
+        EXPECT_EQ(Player().m_pNowTurnAttr, turn) << "the turn is taken locally";
+        EXPECT_FLOAT_EQ(Player().m_OBB.m_vExtent.z, c.halfHeight);
+        EXPECT_FLOAT_EQ(Player().m_OBB.m_vExtent.x, c.halfX);
+    }
+    // The turn records go with the fixture's tables.
+    Player().AssignTurnModel(nullptr);
+    Player().m_nRideItemID = 0;
+    Player().ClearTurnState();
+    turn->byTurnType = 0;
 }
 
 // A backpack item dropped on the turn bar: classes 209 and 210 are used,
@@ -876,6 +992,42 @@ TEST_F(EquipWindowsTest, TheDollsRidingCameraFollowsTheMountAndTheSwitch) {
     EXPECT_FLOAT_EQ(page->m_fCameraX, -101.0f) << "not a mount: the camera stays";
     // Not transformed, every doll part shows.
     EXPECT_TRUE(page->ExtraShowRule(3));
+}
+
+// Riding a mount of class 501 whose argument 6 is 0-12 (switch off): the
+// camera's x and z are that riding camera of the player's look record;
+// past 12 or below 0 the riding formula.
+TEST_F(EquipWindowsTest, TheDollsRidingCameraTakesTheLooksRidingCameraForArguments0To12) {
+    constexpr uint32_t kMount = 1801;
+    Add(kMount, KRolePage::kMountClass);
+    m_pItems->m_arrpItemAttr[kMount]->byFunction = 2;  // the ride function: eight arguments
+    ValueScope<int32_t> mode(KOrvansInputMapper::s_bCSCameraMode, 0);
+    auto* attrs = Singletons().Fresh<CPlayerAttrManager>();
+    SPCAttrData look;
+    for (int32_t i = 0; i < 13; ++i) look.m_aRideCamera[i] = SRideCameraPos{-50.0f - float(i), 3.0f, 10.0f + float(i)};
+    ASSERT_EQ(attrs->SetSkelMeshData(0, look), 0);
+    KRolePage* page = Page();
+    ASSERT_NE(page, nullptr);
+    const uint16_t box[4] = {200, 20, 20, 0};  // 20 units high
+    Player().SetupCollectionDataBox(box);
+    Player().m_byCharType = 0;
+    ValueScope<int32_t> ride(Player().m_nRideItemID, int32_t(kMount));
+    const float aspect = 1024.0f / 768.0f;
+    const struct {
+        int32_t argument;
+        float x, z;
+    } cases[] = {{0, -50.0f, 10.0f},
+                 {7, -57.0f, 17.0f},
+                 {12, -62.0f, 22.0f},
+                 {13, -0.866f * 20.0f * aspect * 8.0f, 24.0f},
+                 {-1, -0.866f * 20.0f * aspect * 8.0f, 24.0f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.argument);
+        m_pItems->m_arrpItemAttr[kMount]->pnArgument = {0, 0, 0, 0, 0, 0, c.argument, 0, 0, 0};
+        page->UpdatePlayerDoll(0);
+        EXPECT_FLOAT_EQ(page->m_fCameraX, c.x);
+        EXPECT_FLOAT_EQ(page->m_fCameraZ, c.z);
+    }
 }
 
 }  // namespace
