@@ -32,6 +32,11 @@ const bool g_bTitlePageHookSet = (KOrvanCharStateDlg::s_pfnTitlePageUpdate =
                                           if (page->IsKindOf(KRUNTIME_CLASS(KRoleTitlePage)))
                                               static_cast<KRoleTitlePage*>(page)->OnUpdataPageData(fileIndex);
                                       },
+                                  KOrvanCharStateDlg::s_pfnTitlePageShownTitle =
+                                      [](KPropertyPageBase* page) {
+                                          if (page->IsKindOf(KRUNTIME_CLASS(KRoleTitlePage)))
+                                              static_cast<KRoleTitlePage*>(page)->UpdateShownTitle();
+                                      },
                                   true);
 
 bool TitleRuleOn() { return CSysFunctionManager::IsSwitchOn(FO_ENABLENEWENTITLESELRULE); }

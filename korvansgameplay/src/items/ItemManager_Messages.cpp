@@ -11,6 +11,7 @@
 
 #include "items/KOrvanPaymentUnbindDlg.h"
 #include "base/StringInfoManager.h"
+#include "base/TradeWindowHooks.h"
 #include "bridge/GameClientBridge.h"
 #include "bridge/GameMessage.h"
 #include "character/ModifyManager.h"
@@ -28,8 +29,6 @@
 #include "items/KOrvanStorageMainDlg.h"
 #include "guild/GuildManager.h"
 #include "guild/KOrvanGuildStorageMainDlg.h"
-#include "trade/KOrvanP2PTradeDlg.h"
-#include "trade/KOrvanStallBuyDlg.h"
 #include "pawn/KOrvansController.h"
 #include "pawn/KPlayerBase.h"
 #include "skills/KOrvanShortcutDlg.h"
@@ -258,15 +257,14 @@ int CItemManager::S2CGetItemExtension(CMessageReader& message) {
                 return ItemMessageError(u"ERROR: S2CGetItemExtension %s (MUST 1) pGetExtRes->byItemCount=%d", area,
                                         int32_t(head.byItemCount));
             const bool stall = head.byAreaType == EIDA_Stall;
-            auto* stallWindow = stall && windows ? windows->FindDialog<KOrvanStallBuyDlg>(KOrvanStallBuyDlg::kKind) : nullptr;
-            auto* tradeWindow = !stall && windows ? windows->FindDialog<KOrvanP2PTradeDlg>(KOrvanP2PTradeDlg::kKind) : nullptr;
-            if (!stallWindow && !tradeWindow) return ItemMessageError(u"ERROR: S2CGetItemExtension %s NULL", area);
             if (dataLen < 2)
                 return ItemMessageError(u"ERROR: S2CGetItemExtension %s nOffset=0 pGetExtRes->wDataLen=%d", area, dataLen);
             const int32_t link = int32_t(data[0]) | int32_t(data[1]) << 8;
             CCompItemData* item = nullptr;
-            if (stall ? stallWindow->GetOtherStallItem(link, &item) != 0 : tradeWindow->GetP2PTradeOtherItem(link, &item) != 0)
-                item = nullptr;
+            const int32_t found =
+                stall ? STradeWindowHooks::StallBuyItem(link, &item) : STradeWindowHooks::TradeOtherItem(link, &item);
+            if (found == STradeWindowHooks::kNoWindow) return ItemMessageError(u"ERROR: S2CGetItemExtension %s NULL", area);
+            if (found != 0) item = nullptr;
             if (!item)
                 return ItemMessageError(stall ? u"ERROR: S2CGetItemExtension %s GetOtherStallItem byItemLink=%d"
                                               : u"ERROR: S2CGetItemExtension %s GetP2PTradeOtherItem byItemLink=%d",

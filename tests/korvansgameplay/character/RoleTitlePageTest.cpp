@@ -163,6 +163,26 @@ TEST_F(RoleTitlePageTest, UseSendsThePairRefusesAForbiddenTitleAndClearSends255)
     EXPECT_EQ(Sent().Sent()[0].payload[8], 0);
 }
 
+// 63/4 for the main player: under the selection rule the title page takes
+// the shown title again; without the rule it keeps what it had.
+TEST_F(RoleTitlePageTest, TheShownTitleReachesTheTitlePageUnderTheSelectionRule) {
+    KRoleTitlePage* page = Open();
+    ASSERT_NE(page, nullptr);
+    Bridge().GetKActorHashMap().Bind(m_Player.m_qwObjectId, &m_Player);
+    for (int32_t rule : {0, 1}) {
+        SCOPED_TRACE(rule);
+        Switches().Set(FO_ENABLENEWENTITLESELRULE, rule);
+        page->m_wShownAdiType = page->m_wShownNounType = 255;
+        page->m_wShownAdiFlag = page->m_wShownNounFlag = 0;
+        EXPECT_EQ(Dispatch(63, 4, SEntitleShownRecord{m_Player.m_qwObjectId, 1, 3, 4, 3}), 0);
+        EXPECT_EQ(page->m_wShownAdiType, rule ? 3 : 255);
+        EXPECT_EQ(page->m_wShownNounType, rule ? 3 : 255);
+        EXPECT_EQ(page->m_wShownAdiFlag, rule ? 1 : 0);
+        EXPECT_EQ(page->m_wShownNounFlag, rule ? 4 : 0);
+    }
+    Bridge().GetKActorHashMap().UnBindAll();
+}
+
 TEST_F(RoleTitlePageTest, ABossNounShowsItsKillCountAndTheServersFlagsRefreshTheList) {
     KRoleTitlePage* page = Open();
     ASSERT_NE(page, nullptr);

@@ -150,9 +150,11 @@ TEST_F(MultiCareerTest, TheSwitchButtonRefusesSendsOrOpensTheGiftWindow) {
         int32_t key, playerState, instanceType;
         size_t sent;
         bool giftShown;
+        int32_t fighting = 0;
     };
     const Case cases[] = {
         {"running", 1, EPS_Run, eMapInstanceType_None, 0, false},
+        {"standing but fighting", 1, EPS_Stand, 3, 0, false, 1},
         {"instance 7", 1, EPS_Stand, 7, 0, false},
         {"instance 12", 1, EPS_Stand, 12, 0, false},
         {"open key", 1, EPS_Stand, 3, 1, false},
@@ -161,6 +163,7 @@ TEST_F(MultiCareerTest, TheSwitchButtonRefusesSendsOrOpensTheGiftWindow) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Player().GetPlayerController()->SetCurrentState(uint8_t(c.playerState), 1, 0.0f);
+        Player().GetPlayerController()->m_bFightState = c.fighting;
         m_pMaps->m_vecMapData[0]->m_eInstanceType = c.instanceType;
         giftDlg->ShowWindow(eShow_Hide, 0);
         Bridge();
