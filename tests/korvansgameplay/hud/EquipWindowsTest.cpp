@@ -131,6 +131,22 @@ protected:
         return {3, eMainFuncType_Backpack, 8, {1, slot, 0, position, uint8_t(id), uint8_t(id >> 8), 0, 0}};
     }
 
+    // Window 282 with the role page's children, at (x, y).
+    KOrvanTargetRolePageDlg* ObservedPage(int32_t x = 0, int32_t y = 0) {
+        const std::vector<KDialogBase*> dialogs = LoadLayoutText(
+            UI().Manager(), "<Layout><Dialog Class=\"KOrvanTargetRolePageDlg\" X=\"" + std::to_string(x) + "\" Y=\"" +
+                                std::to_string(y) + "\" Width=\"400\" Height=\"460\">" + RolePageChildren() +
+                                "</Dialog></Layout>");
+        return dialogs.size() == 1 ? static_cast<KOrvanTargetRolePageDlg*>(dialogs[0]) : nullptr;
+    }
+    // The observed player (object id 0x0000000900000042), known to the bridge.
+    static constexpr uint64_t kObservedId = 0x0000000900000042ull;
+    KPlayerBase* ObservedPlayer() {
+        KPlayerBase* other = m_Pawns.Player(u"Other", 30, kObservedId);
+        Bridge().BindKActor(uint32_t(kObservedId), uint32_t(kObservedId >> 32), other);
+        return other;
+    }
+
     CItemManager* m_pItems = nullptr;
     ValueScope<SClientPoint> m_Cursor;
 };
@@ -313,14 +329,10 @@ TEST_F(EquipWindowsTest, TurnBarChoiceIsSentEvenWithoutTheGroupAndTheObservedBar
 
 TEST_F(EquipWindowsTest, ObservedPlayerFillsWindow282AndEscapeClearsIt) {
     UI().Layouts({{7, 32, 18, 52, 42, 12, 37, 17, 40, 0}});
-    const std::vector<KDialogBase*> dialogs = LoadLayoutText(
-        UI().Manager(), "<Layout><Dialog Class=\"KOrvanTargetRolePageDlg\" Width=\"400\" Height=\"460\">" +
-                            RolePageChildren() + "</Dialog></Layout>");
-    ASSERT_EQ(dialogs.size(), 1u);
-    auto* page = static_cast<KOrvanTargetRolePageDlg*>(dialogs[0]);
+    KOrvanTargetRolePageDlg* page = ObservedPage();
+    ASSERT_NE(page, nullptr);
     ASSERT_NE(page->GetDoll(), nullptr);
-    KPlayerBase* other = m_Pawns.Player(u"Other", 30, 0x0000000900000042ull);
-    Bridge().BindKActor(0x42, 9, other);
+    ObservedPlayer();
     auto payload = [](uint64_t id) {
         std::vector<uint8_t> bytes(size_t(SObserveRoleLayout::kPayloadBytes), 0);
         for (int i = 0; i < 8; ++i) bytes[size_t(i)] = uint8_t(id >> (8 * i));
@@ -581,14 +593,10 @@ TEST_F(EquipBarsTest, TheRolePagesBarButtonsOpenAndCloseTheirBars) {
 TEST_F(EquipBarsTest, TheObservedPagesBarButtonsOpenTheObservedBarsAndShowTheCurrentGroup) {
     ASSERT_NE(m_pObservedBar, nullptr);
     ASSERT_NE(m_pObservedRing, nullptr);
-    const std::vector<KDialogBase*> dialogs = LoadLayoutText(
-        UI().Manager(), "<Layout><Dialog Class=\"KOrvanTargetRolePageDlg\" X=\"40\" Y=\"30\" Width=\"400\" Height=\"460\">" +
-                            RolePageChildren() + "</Dialog></Layout>");
-    ASSERT_EQ(dialogs.size(), 1u);
-    auto* page = static_cast<KOrvanTargetRolePageDlg*>(dialogs[0]);
+    KOrvanTargetRolePageDlg* page = ObservedPage(40, 30);
+    ASSERT_NE(page, nullptr);
     ASSERT_NE(page->GetDoll(), nullptr);
-    KPlayerBase* other = m_Pawns.Player(u"Other", 30, 0x0000000900000042ull);
-    Bridge().BindKActor(0x42, 9, other);
+    KPlayerBase* other = ObservedPlayer();
     other->m_vecTurnModel.PushBack(m_pStateA);
     other->m_vecTurnModel.PushBack(m_pStateC);
     other->m_pAssignTurnState = m_pStateC;

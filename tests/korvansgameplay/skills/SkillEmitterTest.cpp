@@ -30,6 +30,20 @@ protected:
 
     // A track ball of the skill from the caster at the target, set up and
     // owning slot 0 with results pending.
+    // A key particle of a skill with the hit pack (no pack: empty), set up
+    // against the target at the given place, not yet initialised.
+    KSkillEmitter_TrackKey* Key(const char16_t* hitPack, const KVector3& targetAt) {
+        SSkillAttr& skill = world.Skill({}, u"FX.KEY,128");
+        skill.oSkHitEffect.ParseColumn(KBasicString(hitPack));
+        skill.vecHitTime.PushBack(0.0f);
+        skill.vecHitTime.PushBack(200.0f);
+        target->m_Pos = targetAt;
+        auto* key = NewEmitter<KSkillEmitter_TrackKey>();
+        SSkillEmitterSpawn spawn = SkillEmitterWorld::SpawnRecord(nullptr, 0x20, KVector3{}, skill);
+        EXPECT_EQ(key->SetDefaultValue(&spawn), 0);
+        return key;
+    }
+
     template <class T = KSkillEmitter_TrackBall>
     T* Ball(SSkillAttr& skill, uint64_t targetId = 0x20) {
         T* ball = NewEmitter<T>();
@@ -531,13 +545,7 @@ TEST_F(SkillEmitterTest, TheKeyParticleLeavesRandomlyHomesAfterItsFreeFlightAndC
 
 TEST_F(SkillEmitterTest, TheKeySpeedGrowsByAThousandASecondWhileHoming) {
     ScopedRandomTables random(0.5f);
-    SSkillAttr& skill = world.Skill({}, u"FX.KEY,128");
-    skill.vecHitTime.PushBack(0.0f);
-    skill.vecHitTime.PushBack(200.0f);
-    target->m_Pos = KVector3{100000.0f, 0.0f, 0.0f};
-    auto* key = NewEmitter<KSkillEmitter_TrackKey>();
-    SSkillEmitterSpawn spawn = SkillEmitterWorld::SpawnRecord(nullptr, 0x20, KVector3{}, skill);
-    ASSERT_EQ(key->SetDefaultValue(&spawn), 0);
+    auto* key = Key(u"", KVector3{100000.0f, 0.0f, 0.0f});
     key->InitProperties();
     for (int32_t i = 0; i < 14; ++i) key->Tick(0.1);
     EXPECT_EQ(key->m_wSpeed, 200) << "no growth before homing";
@@ -558,14 +566,7 @@ TEST_F(SkillEmitterTest, TheKeyWaitsASecondAfterArrivalOnlyWhileItsHitPackPlays)
         SCOPED_TRACE(testing::Message() << "hit pack \"" << (c.hitPack[0] ? "FX.HIT" : "") << "\"");
         KeyHits::s_nCalls = 0;
         ScopedRandomTables random(0.5f);
-        SSkillAttr& skill = world.Skill({}, u"FX.KEY,128");
-        skill.oSkHitEffect.ParseColumn(KBasicString(c.hitPack));
-        skill.vecHitTime.PushBack(0.0f);
-        skill.vecHitTime.PushBack(200.0f);
-        auto* key = NewEmitter<KSkillEmitter_TrackKey>();
-        target->m_Pos = KVector3{3.0f, 0.0f, 0.0f};
-        SSkillEmitterSpawn spawn = SkillEmitterWorld::SpawnRecord(nullptr, 0x20, KVector3{}, skill);
-        ASSERT_EQ(key->SetDefaultValue(&spawn), 0);
+        auto* key = Key(c.hitPack, KVector3{3.0f, 0.0f, 0.0f});
         key->m_pHitObject = caster;
         key->m_pfnHitCallBack = &KeyHits::Count;
         key->InitProperties();
@@ -592,13 +593,7 @@ TEST_F(SkillEmitterTest, TheKeyWaitsASecondAfterArrivalOnlyWhileItsHitPackPlays)
 // loses 0.2 x dt of itself each tick.
 TEST_F(SkillEmitterTest, TheKeysFreeFlightBendsDownAtItsSpeedAndSlowsWhileHoming) {
     ScopedRandomTables random(0.5f);
-    SSkillAttr& skill = world.Skill({}, u"FX.KEY,128");
-    skill.vecHitTime.PushBack(0.0f);
-    skill.vecHitTime.PushBack(200.0f);
-    target->m_Pos = KVector3{100000.0f, 0.0f, 0.0f};
-    auto* key = NewEmitter<KSkillEmitter_TrackKey>();
-    SSkillEmitterSpawn spawn = SkillEmitterWorld::SpawnRecord(nullptr, 0x20, KVector3{}, skill);
-    ASSERT_EQ(key->SetDefaultValue(&spawn), 0);
+    auto* key = Key(u"", KVector3{100000.0f, 0.0f, 0.0f});
     key->InitProperties();
     const KVector3 before = key->m_vVelocity;
     key->Tick(0.1);
