@@ -236,6 +236,8 @@ void KOrvanTargetRolePageDlg::ClearAllData() {
     if (!m_pDoll) return;
     const CCompItemData empty;
     for (int32_t p = 0; p < KPlayerBase::kDollPositions; ++p) m_pDoll->SetDollEquip(p, &empty, 0);
+    m_pDoll->m_nRideItemID = 0;
+    m_pDoll->m_fRideSpeed = 0.0f;
     m_qwObservedID = 0;
     m_bDollLoaded = 0;
     m_nDollWeaponEffects = 0;

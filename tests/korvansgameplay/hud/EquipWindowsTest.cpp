@@ -382,9 +382,13 @@ TEST_F(EquipWindowsTest, ObservedPlayerFillsWindow282AndEscapeClearsIt) {
         << "nothing observed at 3: no comparison";
     EXPECT_EQ(page->QueryTipData(page->m_apSlot[9], &tip, nullptr, nullptr, 17), 1) << "past the slots";
     tips->m_bQueryingTip2 = 0;
+    page->GetDoll()->m_nRideItemID = 1801;
+    page->GetDoll()->m_fRideSpeed = 3.0f;
     page->OnCancel();
     EXPECT_TRUE(page->IsHidden());
     EXPECT_EQ(page->GetDoll()->GetDollEquip(6, worn), 101);
+    EXPECT_EQ(page->GetDoll()->m_nRideItemID, 0) << "hiding takes the mount off the doll";
+    EXPECT_EQ(page->GetDoll()->m_fRideSpeed, 0.0f);
     m_pItems->m_arrstrRegionName[6] = KBasicString(u"Main hand");
     int32_t mode = 0;
     EXPECT_EQ(page->QueryTipData(page->m_apSlot[9], &tip, &mode, nullptr, 9), 0) << "cleared";
