@@ -1839,6 +1839,8 @@ public:
     int C2SAlchemyCrystalize(uint32_t itemId, int32_t slot, int32_t count);
     // The highest talent value among the player's talent entries, plus 20.
     int32_t GetTalentValuePlus20() const;
+    // The talent value of kind 16 (m_abyTalentValue[0]) plus 60.
+    int32_t GetTalentValuePlus60() const { return int32_t(m_abyTalentValue[0]) + 60; }
     // The result effect of a family (0 merge, 1 manufacture and siege, 2
     // poison) and outcome (0 success, 1 special success, 2 failure) in a
     // region; spawned on the pawn given (none: only remembered).
