@@ -248,6 +248,11 @@ protected:
     // The eleven rows of paired values right-aligned to their ranges, "/"
     // between.
     void RenderStatRows(const KPoint& at);
+    // While the debug output is on and a main player exists: the worn
+    // item of every position at the page's left, and at its right edge
+    // the turn-equipment states, the cursor modes, the engaged message box
+    // and, in the character-state camera mode, the riding doll's camera.
+    void RenderDebugOverlay(const KPoint& at);
 
 private:
     void CreatePlayerDoll();

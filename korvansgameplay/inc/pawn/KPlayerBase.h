@@ -561,6 +561,8 @@ public:
     uint8_t m_byAssignTurnModelIndex = 0;
     uint8_t m_byAssignTurnSecondIndex = 0;
     uint8_t m_byAssignTurnState = 2;
+    // The group of the last turn-model request (0 none, 1-3).
+    uint8_t GetPrepTurnEquipGroup() const { return m_byAssignTurnModelIndex; }
     int32_t m_bAssignTurnTimer = 0;
     double m_dAssignTurnTime = 0.0;
     // A binding question of a put-on is open.
@@ -1727,6 +1729,8 @@ public:
     };
     int ProcUseItem_Check(const SUseItemInfo& use, int32_t confirmed);
     int ProcUseItem_CheckFunction(uint32_t itemId);
+    // Function 80: the ring bar and FUNCOPTRINGSIZE allow the slot; -1 or 0.
+    int CheckRingSlotItem(const SITEMATTR& attr);
     int ProcUseItem_DoFunction(const SUseItemInfo& use);
     int ProcUseItem_Do(const SUseItemInfo& use, int32_t confirmed);
     int C2SUseItem(const SUseItemInfo& use, int32_t confirmed);
@@ -2112,6 +2116,7 @@ public:
     // ---- confirmations, commands and requests of the context menus ----
     // Set before a confirmation box is opened, cleared by its callback.
     int32_t m_bMessageBoxPending = 0;
+    int32_t IsMessageBoxEngaged() const { return m_bMessageBoxPending; }
     // The follow-mission target (S2CUpdateFollowMissionTarget); 0 = none.
     uint64_t m_qwFollowMissionTarget = 0;
     // Bits of the commands the current event state forbids (command n is

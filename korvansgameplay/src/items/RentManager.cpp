@@ -168,7 +168,14 @@ void CRentManager::ShowGameTime() const {
 }
 
 int32_t CRentManager::CheckGuildRentState(int32_t floor) const {
-    if (floor < 0 || floor >= 4) return 2;
+    if (uint32_t(floor) > 9) {
+        if (IsDebugOutputOn()) {
+            KBasicString line;
+            line.sprintf(u"Debug\uFF1ACRentManager::CheckGuildRentState() RANGE, neServiceType=%d", floor);
+            RentDebugLine(line.c_str());
+        }
+        return 4;
+    }
     const CRentServiceList* services = SGuildItemHooks::GuildRentServices();
     if (!services) return 0;
     return RentServices::StateOf(*services, floor, GetNowPassedHours());

@@ -38,6 +38,7 @@
 #include "ui/KOrvansWindowManager.h"
 #include "ui/KWindowManager.h"
 #include "skills/KOrvanShortcutDlg.h"
+#include "hud/KOrvanEquipBars.h"
 
 namespace {
 
@@ -930,10 +931,53 @@ int KPlayerBase::ProcUseItem_CheckFunction(uint32_t itemId) {
         case 12: case 69: case 76: case 77: return -1;
         case 50: case 55: case 58: case 66: case 67: case 68: case 70: return m_bMessageBoxPending ? -1 : 0;
         case 56: return m_bMessageBoxPending || !SwitchOn(FO_EQUIPIDENTIFYNPC) ? -1 : 0;
-        case 80: return m_bMessageBoxPending ? -1 : 0;  // the ring bar's rules come with the ring bar
+        case 2:
+            if (SwitchOn(FO_ENABLESHOWMOREGAMEMESSAGE) && !IsRiding() && !CheckIsLegalCommand(18)) {
+                ShowCommonLegalCommandMsg(1265);
+                return -1;
+            }
+            return 0;
+        case 80: return m_bMessageBoxPending ? -1 : CheckRingSlotItem(*attr);
         default: return function > 89 ? -1 : 0;
     }
     K_GUARD_END(u"KPlayerBase::ProcUseItem_CheckFunction")
+}
+
+int KPlayerBase::CheckRingSlotItem(const SITEMATTR& attr) {
+    // A ring-slot item opens the second slot (argument 0) or the third
+    // (argument 1) of the ring bar: the ring size must allow it and the bar
+    // must stand just before it.
+    auto* bar = KWindowManager::Exists()
+                    ? KWindowManager::Instance()->FindDialog<KOrvanRingBarDlg>(KOrvanRingBarDlg::kKind)
+                    : nullptr;
+    if (!bar) return -1;
+    const CFunctionOption* options =
+        CSysFunctionManager::Exists() ? CSysFunctionManager::Instance()->m_pFunctionOption : nullptr;
+    const int32_t size = options ? options->GetValue(FO_FUNCOPTRINGSIZE) : 0;
+    const int32_t rings = bar->GetOpenRingSize();
+    switch (attr.GetArgument(0)) {
+        case 0:
+            if (size < 2) {
+                ItemDebugLine(u"FuncOptRing ERROR A");
+                return -1;
+            }
+            if (rings > 1) {
+                ShowItemString(19159);
+                return -1;
+            }
+            return 0;
+        case 1:
+            if (size < 3) {
+                ItemDebugLine(u"FuncOptRing ERROR B");
+                return -1;
+            }
+            if (rings != 2) {
+                ShowItemString(rings > 2 ? 19160 : 19161);
+                return -1;
+            }
+            return 0;
+        default: return 0;
+    }
 }
 
 int KPlayerBase::ProcUseItem_DoFunction(const SUseItemInfo& use) {

@@ -255,6 +255,42 @@ TEST_F(EquipWindowsTest, HeldTurnButtonsTurnTheDollAStepATickAndWrap) {
     EXPECT_EQ(page->m_nDollYaw, 64512);
 }
 
+// A ring-slot item (function 80) opens the second ring slot (argument 0)
+// or the third (argument 1): the ring size must reach that slot and the bar
+// must stand just before it; without the bar nothing is used.
+TEST_F(EquipWindowsTest, ARingSlotItemIsUsableOnlyForTheNextSlotTheRingSizeAllows) {
+    constexpr uint32_t kRingKey = 1701;
+    Add(kRingKey, 200);
+    SITEMATTR& key = *m_pItems->m_arrpItemAttr[kRingKey];
+    key.byFunction = 80;
+    key.nArgumentCount = 1;
+    key.pnArgument = {0};
+    EXPECT_EQ(Player().ProcUseItem_CheckFunction(kRingKey), -1) << "no ring bar";
+    UI().Layouts({{7, 32, 18, 52, 42, 12, 37, 17, 40, 0}});
+    std::string layout = R"(<Layout><Dialog Class="KOrvanRingBarDlg" Width="192" Height="48">)";
+    for (int i = 0; i < 6; ++i) layout += R"(<Child Kind="KWindowBase" Width="48" Height="48"/>)";
+    for (int i = 0; i < 4; ++i)
+        layout += "<Child Kind=\"KItemPicture\" X=\"" + std::to_string(48 * i) + "\" Width=\"48\" Height=\"48\"/>";
+    layout += "</Dialog></Layout>";
+    const std::vector<KDialogBase*> dialogs = LoadLayoutText(UI().Manager(), layout);
+    ASSERT_EQ(dialogs.size(), 1u);
+    auto* bar = static_cast<KOrvanRingBarDlg*>(dialogs[0]);
+    struct Case {
+        int32_t argument, ringSize, open, result;
+    } const cases[] = {
+        {0, 1, 1, -1}, {0, 2, 1, 0}, {0, 2, 2, -1},                  // the second slot
+        {1, 2, 2, -1}, {1, 3, 2, 0}, {1, 3, 1, -1}, {1, 4, 3, -1},  // the third
+        {2, 1, 1, 0},                                                // another argument
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.argument * 100 + c.ringSize * 10 + c.open);
+        key.pnArgument = {c.argument};
+        Switches().Set(FO_FUNCOPTRINGSIZE, c.ringSize);
+        bar->SetOpenRingSize(c.open);
+        EXPECT_EQ(Player().ProcUseItem_CheckFunction(kRingKey), c.result);
+    }
+}
+
 TEST_F(EquipWindowsTest, RingBarOpensOneToFourSlotsAndDropsOnThem) {
     UI().Layouts({{7, 32, 18, 52, 42, 12, 37, 17, 40, 0}});
     std::string layout = R"(<Layout><Dialog Class="KOrvanRingBarDlg" Width="192" Height="48">)";
