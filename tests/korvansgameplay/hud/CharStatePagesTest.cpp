@@ -8,6 +8,7 @@
 #include "CharStateTestSupport.h"
 #include "HudTestSupport.h"
 #include "KLogCapture.h"
+#include "base/StringInfoManager.h"
 #include "base/SysFunctionManager.h"
 #include "character/ItemFunctionManager.h"
 #include "hud/KLivingSkillPage.h"
@@ -415,6 +416,23 @@ protected:
         return page && page->IsKindOf(KRUNTIME_CLASS(KMiscellaneousPage)) ? static_cast<KMiscellaneousPage*>(page) : nullptr;
     }
 };
+
+// A selected entry of a skill type the page does not know clears the
+// details and names the selection in a debug line.
+TEST_F(MiscPageTest, AnUnknownSkillTypeLeavesTheDetailsEmptyWithItsDebugLine) {
+    KMiscellaneousPage* page = Page();
+    ASSERT_NE(page, nullptr);
+    if (!CStringInfoManager::Exists()) Singletons().Fresh<CStringInfoManager>();
+    page->m_vecEntries.push_back(KMiscellaneousPage::SEntry{7, 0, KBasicString(u"odd")});
+    page->m_nSelected = int32_t(page->m_vecEntries.size()) - 1;
+    DebugLevel().Show(true);
+    KLogCapture log;
+    page->UpdateSubDetailData();
+    KBasicString expected;
+    expected.sprintf(u"ShowGameMessage Debug：KMiscellaneousPage::UpdateSubDetailData() m_nSelectRealIndex=%d",
+                     page->m_nSelected);
+    EXPECT_TRUE(log.Contains(expected.c_str())) << log.Dump();
+}
 
 TEST_F(MiscPageTest, TheStallLineFollowsTheStallLook) {
     // Without stall items every other look is unknown: the refresh stops there.

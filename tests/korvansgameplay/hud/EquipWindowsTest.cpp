@@ -291,6 +291,32 @@ TEST_F(EquipWindowsTest, ARingSlotItemIsUsableOnlyForTheNextSlotTheRingSizeAllow
     }
 }
 
+// A skill item (function 2) is refused while the player's event state
+// forbids command 18, when the more-messages switch is on and the player
+// does not ride.
+TEST_F(EquipWindowsTest, ASkillItemIsRefusedWhileTheEventStateForbidsItsCommand) {
+    constexpr uint32_t kScroll = 1702;
+    Add(kScroll, 200);
+    m_pItems->m_arrpItemAttr[kScroll]->byFunction = 2;
+    struct Case {
+        bool switchOn, forbidden, riding;
+        int result;
+    } const cases[] = {
+        {true, true, false, -1},
+        {false, true, false, 0},
+        {true, false, false, 0},
+        {true, true, true, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.switchOn) * 100 + int(c.forbidden) * 10 + int(c.riding));
+        Switches().Set(FO_ENABLESHOWMOREGAMEMESSAGE, c.switchOn ? 1 : 0);
+        Player().m_qwForbiddenCommands = c.forbidden ? uint64_t(1) << 18 : 0;
+        Player().m_nRideItemID = c.riding ? 7 : 0;
+        EXPECT_EQ(Player().ProcUseItem_CheckFunction(kScroll), c.result);
+    }
+    Player().m_nRideItemID = 0;
+}
+
 TEST_F(EquipWindowsTest, RingBarOpensOneToFourSlotsAndDropsOnThem) {
     UI().Layouts({{7, 32, 18, 52, 42, 12, 37, 17, 40, 0}});
     std::string layout = R"(<Layout><Dialog Class="KOrvanRingBarDlg" Width="192" Height="48">)";
