@@ -117,6 +117,17 @@ protected:
         auto* page = static_cast<KRolePage*>(m_pDlg->GetPage(KOrvanCharStateDlg::ePage_Role));
         return page && page->IsKindOf(KRUNTIME_CLASS(KRolePage)) ? page : nullptr;
     }
+    // The ring bar (window 279): six frames and four slot pictures.
+    KOrvanRingBarDlg* RingBar() {
+        UI().Layouts({{7, 32, 18, 52, 42, 12, 37, 17, 40, 0}});
+        std::string layout = R"(<Layout><Dialog Class="KOrvanRingBarDlg" Width="192" Height="48">)";
+        for (int i = 0; i < 6; ++i) layout += R"(<Child Kind="KWindowBase" Width="48" Height="48"/>)";
+        for (int i = 0; i < 4; ++i)
+            layout += "<Child Kind=\"KItemPicture\" X=\"" + std::to_string(48 * i) + "\" Width=\"48\" Height=\"48\"/>";
+        layout += "</Dialog></Layout>";
+        const std::vector<KDialogBase*> dialogs = LoadLayoutText(UI().Manager(), layout);
+        return dialogs.size() == 1 ? static_cast<KOrvanRingBarDlg*>(dialogs[0]) : nullptr;
+    }
     void CursorOver(KWindowBase* window) {
         const KPoint at = window->GetWindowPos();
         CInputManager::Instance()->m_ptCursor = SClientPoint{at.x + 4, at.y + 4};
@@ -266,15 +277,8 @@ TEST_F(EquipWindowsTest, ARingSlotItemIsUsableOnlyForTheNextSlotTheRingSizeAllow
     key.nArgumentCount = 1;
     key.pnArgument = {0};
     EXPECT_EQ(Player().ProcUseItem_CheckFunction(kRingKey), -1) << "no ring bar";
-    UI().Layouts({{7, 32, 18, 52, 42, 12, 37, 17, 40, 0}});
-    std::string layout = R"(<Layout><Dialog Class="KOrvanRingBarDlg" Width="192" Height="48">)";
-    for (int i = 0; i < 6; ++i) layout += R"(<Child Kind="KWindowBase" Width="48" Height="48"/>)";
-    for (int i = 0; i < 4; ++i)
-        layout += "<Child Kind=\"KItemPicture\" X=\"" + std::to_string(48 * i) + "\" Width=\"48\" Height=\"48\"/>";
-    layout += "</Dialog></Layout>";
-    const std::vector<KDialogBase*> dialogs = LoadLayoutText(UI().Manager(), layout);
-    ASSERT_EQ(dialogs.size(), 1u);
-    auto* bar = static_cast<KOrvanRingBarDlg*>(dialogs[0]);
+    KOrvanRingBarDlg* bar = RingBar();
+    ASSERT_NE(bar, nullptr);
     struct Case {
         int32_t argument, ringSize, open, result;
     } const cases[] = {
@@ -318,15 +322,8 @@ TEST_F(EquipWindowsTest, ASkillItemIsRefusedWhileTheEventStateForbidsItsCommand)
 }
 
 TEST_F(EquipWindowsTest, RingBarOpensOneToFourSlotsAndDropsOnThem) {
-    UI().Layouts({{7, 32, 18, 52, 42, 12, 37, 17, 40, 0}});
-    std::string layout = R"(<Layout><Dialog Class="KOrvanRingBarDlg" Width="192" Height="48">)";
-    for (int i = 0; i < 6; ++i) layout += R"(<Child Kind="KWindowBase" Width="48" Height="48"/>)";
-    for (int i = 0; i < 4; ++i)
-        layout += "<Child Kind=\"KItemPicture\" X=\"" + std::to_string(48 * i) + "\" Width=\"48\" Height=\"48\"/>";
-    layout += "</Dialog></Layout>";
-    const std::vector<KDialogBase*> dialogs = LoadLayoutText(UI().Manager(), layout);
-    ASSERT_EQ(dialogs.size(), 1u);
-    auto* bar = static_cast<KOrvanRingBarDlg*>(dialogs[0]);
+    KOrvanRingBarDlg* bar = RingBar();
+    ASSERT_NE(bar, nullptr);
     bar->ShowWindow(eShow_Show, 0);
     struct Case {
         int32_t asked, open;
