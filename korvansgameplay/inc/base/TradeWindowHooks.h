@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <vector>
 
+class CCompItemData;
 class KPlayerBase;
 struct SPCTOPCTRADESELECT;
 struct SEXCHANGEITEMATTR;
@@ -35,6 +36,20 @@ struct STradeWindowHooks {
     static void ClearStallBuy() {
         if (s_pfnClearStallBuy) s_pfnClearStallBuy();
     }
+    // The stall item of another player's stall at a backpack index, for its
+    // extension data (KOrvanStallBuyDlg::GetOtherStallItem): 0 with out set,
+    // -1 without the window or the item. The same for the trade partner's
+    // item at a slot (KOrvanP2PTradeDlg::GetP2PTradeOtherItem, 1282); -2
+    // when the window does not exist (the stall: 1281).
+    static constexpr int32_t kNoWindow = -2;
+    static int32_t StallBuyItem(int32_t index, CCompItemData** out) {
+        return s_pfnStallBuyItem ? s_pfnStallBuyItem(index, out) : kNoWindow;
+    }
+    static int32_t TradeOtherItem(int32_t slot, CCompItemData** out) {
+        return s_pfnTradeOtherItem ? s_pfnTradeOtherItem(slot, out) : kNoWindow;
+    }
+    static inline int32_t (*s_pfnStallBuyItem)(int32_t index, CCompItemData** out) = nullptr;
+    static inline int32_t (*s_pfnTradeOtherItem)(int32_t slot, CCompItemData** out) = nullptr;
     // ---- 1282: KOrvanP2PTradeDlg
     // The trade starts: the left-column flag, the partner's name and id.
     static void StartTrade(int32_t ownOnLeft, const char16_t* partnerName, uint64_t partnerId) {

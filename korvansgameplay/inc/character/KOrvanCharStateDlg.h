@@ -80,6 +80,8 @@ public:
     static inline void (*s_pfnStatePageUpdate)(KPropertyPageBase* page, int32_t flag) = nullptr;
     // The title page: the server sent the flags of a title file.
     static inline void (*s_pfnTitlePageUpdate)(KPropertyPageBase* page, int32_t fileIndex) = nullptr;
+    // The title page: the main player's shown title changed (63/4).
+    static inline void (*s_pfnTitlePageShownTitle)(KPropertyPageBase* page) = nullptr;
     // The life-skill page's refresh.
     static inline void (*s_pfnLifeSkillPageUpdate)(KPropertyPageBase* page) = nullptr;
 
@@ -116,6 +118,8 @@ public:
     void ShowConstResult();
     // Title message 63/6: the title page's lists for a title file.
     void OnUpdataRoleTitlePage(int32_t fileIndex);
+    // The title page copies the player's shown title again.
+    void UpdateRoleTitlePageShownTitle();
     void OnOpenHelpDlg();
     // The window manager's character refresh: the shown page's texts.
     void RefreshShownPage(int32_t flag);

@@ -161,6 +161,12 @@ public:
     void OnBtnRingBar();
     void RefreshTurnEquipBarPos();
     void RefreshRingBarPos();
+    // Both role pages' bars: docked at x = button x + button width +
+    // origin x + 5, y = button y + origin y - 8 (origin: the page's place on
+    // the screen), raised to the top of their layer when asked. Toggling
+    // shows a hidden bar docked, or hides a shown one.
+    static void DockBarBeside(uint16_t kind, KWindowBase* button, const KPoint& origin, bool raise);
+    static void ToggleDockedBar(uint16_t kind, KWindowBase* button, const KPoint& origin);
     // Shift and click: the worn item's link into the focused chat input.
     int InsertHyperLink(int32_t shownSlot);
     // The link text of a worn item ("\T" ... "\"), cut to the buffer; empty
@@ -242,9 +248,15 @@ protected:
     // The eleven rows of paired values right-aligned to their ranges, "/"
     // between.
     void RenderStatRows(const KPoint& at);
+    // While the debug output is on and a main player exists: the worn
+    // item of every position at the page's left, and at its right edge
+    // the turn-equipment states, the cursor modes, the engaged message box
+    // and, in the character-state camera mode, the riding doll's camera.
+    void RenderDebugOverlay(const KPoint& at);
 
 private:
     void CreatePlayerDoll();
     KDialogBase* CharacterWindow() const;
-    void DockBar(uint16_t kind, KWindowBase* button, bool raise);
+    // This page's place on the screen, or false without the character window.
+    bool PageOrigin(KPoint& origin) const;
 };

@@ -19,6 +19,7 @@
 
 class KDialogBase;
 class KPawnBase;
+class KPlayerBase;
 
 class CModifyManager : public CManagerBase, public KSingleton<CModifyManager> {
     friend class KSingleton<CModifyManager>;
@@ -94,6 +95,20 @@ public:
     static constexpr int32_t kPetBot2Count = 1;
     static constexpr int32_t kPetBots = 2;
     static inline bool (*s_pfnRefreshPetWindows)(int32_t part, KDialogBase* first, KDialogBase* second) = nullptr;
+    // kMobControl: the mob-control window's (first) shortcut pictures.
+    static constexpr int32_t kMobControl = 3;
+    // The mission steps (eStep_QuestMarks, eStep_RecordTextColour,
+    // eStep_QuestSweep01, eStep_QuestSweep11, eStep_MonsterQuests,
+    // eStep_TeamQuests) for the main player and the call's argument; true
+    // when the service or window was there. The mission area
+    // (missions/MissionManager_Hooks.cpp) sets it when the program loads.
+    static inline bool (*s_pfnRunMissionStep)(EStep step, KPlayerBase* player, int32_t argument) = nullptr;
+    // The steps of the character-state pages and the ring bar
+    // (eStep_StatePageHpMp, eStep_BattleDetail, eStep_LifeSkillPage,
+    // eStep_RingBar) on the dialog the step found (the character-state
+    // dialog of the switch, or the ring bar); true when the page or window
+    // was there. The windows' area (hud/KOrvanStateDlg.cpp) sets it.
+    static inline bool (*s_pfnRunHudStep)(EStep step, KDialogBase* dialog) = nullptr;
 
 private:
     CModifyManager() = default;

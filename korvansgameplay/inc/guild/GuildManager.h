@@ -523,6 +523,8 @@ public:
     uint32_t m_dwGoldTakeQuota = 0;
     int32_t m_bAllowSaveItem = 0;
     int32_t m_bAllowSaveGold = 0;
+    // The storage's auto check-in time in seconds (shown by the debug lines).
+    float m_fAutoCheckinSec = 0.0f;
     KBasicString m_strCheckoutPlayerName;
     // The access records by list (deposits: kinds 0 and 2; takes: 1 and 3),
     // index = page x 10 + line, the shown page and the server's totals.

@@ -184,4 +184,7 @@ private:
     KPlayerBase* Player() const;
     CGuildManager* Guild() const;
     int32_t IconUnderCursor() const;
+    // While the debug output is on: the quotas, rights, record counts and
+    // auto check-in time at the window's right edge.
+    void RenderDebugLines(const KPoint& abs);
 };

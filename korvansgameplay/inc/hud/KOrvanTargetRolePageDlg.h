@@ -50,8 +50,9 @@ public:
     // slot: the position's name (no second tip). 1: no tip.
     int QueryTipData(KWindowBase* hovered, KFormattedTextData** data, int32_t* startMode, int32_t* direction,
                      int32_t index) override;
-    // Docks the observed turn-equipment bar and opens the tip of an empty
-    // slot under the cursor (KRolePage::ShowTipInRange).
+    // Docks the observed turn-equipment bar (284) while it is shown,
+    // refreshes the turn-equipment button's picture and opens the tip of an
+    // empty slot under the cursor (KRolePage::ShowTipInRange).
     int OnMouseMove(const KPoint& origin, const KPoint& cursor, int32_t dx, int32_t dy) override;
     // The model copy of the observed player's look, dressed from the worn
     // records; nothing before the observed player's model is loaded.
@@ -61,7 +62,17 @@ public:
     // Fills the doll from the answer's payload and shows the window: 0, or
     // -1 when ignored (no doll, the main player's own id, no such player).
     int UpdateDataFromServer(const uint8_t* payload, int32_t size);
+    // UpdateActiveEquipment, UpdateTurnEquipBarBtn, UpdateRenderString.
     void UpdataData();
+    // The observed player's bars beside their buttons: 284, and 283 only
+    // while ENABLENEWRINGUI is on (docked as the role page docks its own,
+    // from this window's place).
+    void OnBtnShowTurnEquipBar();
+    void OnBtnRingBar();
+    void RefreshTurnEquipBarPos();
+    // With a doll: all four states of the turn-equipment button show the
+    // observed bar's GetSelectButtonIcon.
+    void UpdateTurnEquipBarBtn();
     void UpdateActiveEquipment();
     void UpdateRenderString();
     void ClearAllData();
@@ -77,6 +88,7 @@ public:
     KWindowBase* m_pRingBarButton = nullptr;
     std::array<KWindowBase*, KRolePage::kOwnTips> m_apOwnTip{};
     KBasicString m_astrHeader[2];
+    KBasicString m_strTurnBarPicture;  // the turn-equipment button's picture last set
     std::array<SRoleStatText, KRolePage::kStatRecords> m_aStat{};
     KPlayerBase* m_pDoll = nullptr;
     uint64_t m_qwObservedID = 0;

@@ -63,6 +63,11 @@ public:
     void UpdateData();
     void SetCurSel(int32_t line, int32_t scroll);
     int32_t GetSelectedEntry(int32_t& usable) const;
+    // Copies of the four parallel vectors, entry for entry.
+    std::vector<int32_t> GetAdiFlagIDs() const { return m_vecAdiFlagIDs; }
+    std::vector<int32_t> GetNounFlagIDs() const { return m_vecNounFlagIDs; }
+    std::vector<int32_t> GetAdiTypes() const { return m_vecAdiTypes; }
+    std::vector<int32_t> GetNounTypes() const { return m_vecNounTypes; }
 
     KWindowBase* m_pScrollBar = nullptr;
     int32_t m_nScrollPos = 0;

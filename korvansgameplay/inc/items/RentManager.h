@@ -68,9 +68,9 @@ public:
     // record, 2 when its end hour has passed, else 1.
     int32_t CheckAccRentState(const KPlayerBase* player, int32_t serviceType) const;
 
-    // The rent state of a guild storage floor (0-3) by the guild's rent
-    // services: 0 without a rent, 1 while its end hour has not passed, 2
-    // once it has (or for another floor).
+    // The rent state of a guild storage floor by the guild's rent
+    // services: 4 for a type above 9, 0 without a rent, 1 while its end
+    // hour has not passed, 2 once it has.
     int32_t CheckGuildRentState(int32_t floor) const;
 
     static void TransStartRentString(const SGameTm& tm, KBasicString& out);

@@ -561,6 +561,8 @@ public:
     uint8_t m_byAssignTurnModelIndex = 0;
     uint8_t m_byAssignTurnSecondIndex = 0;
     uint8_t m_byAssignTurnState = 2;
+    // The group of the last turn-model request (0 none, 1-3).
+    uint8_t GetPrepTurnEquipGroup() const { return m_byAssignTurnModelIndex; }
     int32_t m_bAssignTurnTimer = 0;
     double m_dAssignTurnTime = 0.0;
     // A binding question of a put-on is open.
@@ -605,7 +607,10 @@ public:
     // The fitting room's try-on by turn key (the item's skill state names it).
     int DressUpTurnEquipment(uint32_t turnKey);
     void UnDressUpTurnEquipment();
-    int TargetDollTurnEquipment(uint32_t turnKey, int32_t apply);
+    // The observed player's doll: the state joins the turn-state list; with
+    // apply its turn record (race and gender) becomes the current one.
+    int TargetDollTurnEquipment(SStateData* state, int32_t apply);
+    // Empties the turn-state list and the current turn record.
     void ClearTurnState();
     // The composed-key list of 36/2.
     const KVector<SComposeKeyEntry>& GetComposeKeyList() const { return m_vecComposeKey; }
@@ -880,7 +885,6 @@ public:
     const SITEMATTR* m_apTurnAttach[kDollPositions] = {};
     KVector<KVector<uint32_t>*> m_vecTurnEquipSets;  // owned lists
     KVector<int32_t> m_vecTurnRestore;
-    KVector<uint32_t> m_vecTurnState;
 
     // ---- what the rest of the client reads ----
     uint64_t m_qwObjectId = 0;     // server object id
@@ -1725,6 +1729,8 @@ public:
     };
     int ProcUseItem_Check(const SUseItemInfo& use, int32_t confirmed);
     int ProcUseItem_CheckFunction(uint32_t itemId);
+    // Function 80: the ring bar and FUNCOPTRINGSIZE allow the slot; -1 or 0.
+    int CheckRingSlotItem(const SITEMATTR& attr);
     int ProcUseItem_DoFunction(const SUseItemInfo& use);
     int ProcUseItem_Do(const SUseItemInfo& use, int32_t confirmed);
     int C2SUseItem(const SUseItemInfo& use, int32_t confirmed);
@@ -1837,6 +1843,8 @@ public:
     int C2SAlchemyCrystalize(uint32_t itemId, int32_t slot, int32_t count);
     // The highest talent value among the player's talent entries, plus 20.
     int32_t GetTalentValuePlus20() const;
+    // The talent value of kind 16 (m_abyTalentValue[0]) plus 60.
+    int32_t GetTalentValuePlus60() const { return int32_t(m_abyTalentValue[0]) + 60; }
     // The result effect of a family (0 merge, 1 manufacture and siege, 2
     // poison) and outcome (0 success, 1 special success, 2 failure) in a
     // region; spawned on the pawn given (none: only remembered).
@@ -2108,6 +2116,7 @@ public:
     // ---- confirmations, commands and requests of the context menus ----
     // Set before a confirmation box is opened, cleared by its callback.
     int32_t m_bMessageBoxPending = 0;
+    int32_t IsMessageBoxEngaged() const { return m_bMessageBoxPending; }
     // The follow-mission target (S2CUpdateFollowMissionTarget); 0 = none.
     uint64_t m_qwFollowMissionTarget = 0;
     // Bits of the commands the current event state forbids (command n is

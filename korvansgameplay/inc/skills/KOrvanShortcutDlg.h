@@ -113,6 +113,9 @@ public:
     // moves; the pet-bot window's source sets it when the program loads,
     // and without it nothing follows the bar.
     static inline void (*s_pfnDockPetBot)() = nullptr;
+    // Redraws the pet-bot window's (0x410) shortcut pictures when it exists
+    // (KOrvanPetBotDlg::RefreshShortcutPic); set by the same source.
+    static inline void (*s_pfnRefreshPetBotPics)() = nullptr;
 
 protected:
     // The tutorial form (tutorial/KOrvanTutorialShortcutDlg.h) reads these.

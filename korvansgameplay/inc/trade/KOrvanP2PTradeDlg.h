@@ -59,7 +59,7 @@ public:
     void UpdateBackPackBtn();
     void CountDown(int32_t seconds);
     int32_t FindMyItemData(uint32_t itemId, int32_t slot) const;
-    int GetP2PTradeOtherItem(int32_t link, const CCompItemData** out) const;
+    int GetP2PTradeOtherItem(int32_t link, CCompItemData** out);
     int32_t GetGoldType() const;
     void SetGoldType(int32_t kind);
     // Places the controls by the left-column flag.

@@ -83,7 +83,7 @@ public:
     void SetClearStallBuyDlg();
     // The holder's entry whose backpack slot is the argument: 0 and its
     // item record, or -1.
-    int GetOtherStallItem(int32_t backpackIndex, const class CCompItemData** out);
+    int GetOtherStallItem(int32_t backpackIndex, class CCompItemData** out);
     KPlayerBase* QueryStallHolder();
     void SetItemSelect(int32_t row);
     void UpdateSubData();

@@ -276,6 +276,9 @@ public:
     int32_t Tip_AddEquipMerge(const SPLAYERITEM& head, const SItemTipArgument* arg);
     void Tip_AddEquipInfo(const SITEMATTR* attr);
     void Tip_AddEquipInfo(const CCompItemData* item);
+    // Item-info mode: one line per non-zero base value and per additive
+    // entry of the record, with the number's label and key.
+    void AddEquipValueDebugLines(const CCompItemData& item);
 
     // ---- grow weapons (nothing without the record's grow block) ----
     // The stage marks and stage values, the experience line, the base

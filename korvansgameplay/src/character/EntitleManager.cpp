@@ -233,6 +233,9 @@ int CEntitleManager::ProcRecvEntitleCommand(uint8_t byCmdType, CMessageReader& m
         if (!player) return 0;
         player->m_ShownEntitle = {record.wAdjType, record.wNounType, record.wAdjFlagID, record.wNounFlagID};
         ProcRecvEntitleCommand_Setting(record, player);
+        // Under the selection rule the title page follows the shown title.
+        if (CSysFunctionManager::IsSwitchOn(FO_ENABLENEWENTITLESELRULE))
+            if (KOrvanCharStateDlg* character = KOrvanCharStateDlg::Find()) character->UpdateRoleTitlePageShownTitle();
         return 0;
     }
     case 6: {

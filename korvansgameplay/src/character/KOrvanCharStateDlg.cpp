@@ -303,6 +303,10 @@ void KOrvanCharStateDlg::OnUpdataRoleTitlePage(int32_t fileIndex) {
     if (m_apPage[ePage_Title] && s_pfnTitlePageUpdate) s_pfnTitlePageUpdate(m_apPage[ePage_Title], fileIndex);
 }
 
+void KOrvanCharStateDlg::UpdateRoleTitlePageShownTitle() {
+    if (m_apPage[ePage_Title] && s_pfnTitlePageShownTitle) s_pfnTitlePageShownTitle(m_apPage[ePage_Title]);
+}
+
 void KOrvanCharStateDlg::OnOpenHelpDlg() {
     KWindowManager* windows = CharStateWindows();
     if (!windows) return;

@@ -25,6 +25,8 @@
 #include "items/ItemManager.h"
 #include "items/KOrvanBackpackMainDlg.h"
 #include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerController.h"
+#include "skills/StateManager.h"
 #include "render/KRenderInterface.h"
 #include "resources/KTexture.h"
 #include "scene/KLight.h"
@@ -811,7 +813,64 @@ void KRolePage::RenderWindow(const KPoint& origin, int32_t mode) {
     }
     if (mode != 1) RenderPlayerDoll(at);
     KPropertyPageBase::RenderWindow(origin, mode);
+    if (mode != 1) RenderDebugOverlay(at);
     K_GUARD_END(u"KRolePage::RenderWindow")
+}
+
+void KRolePage::RenderDebugOverlay(const KPoint& at) {
+    KRenderInterface* renderer = g_KRenderInterface;
+    KPlayerBase* player = Player();
+    if (!renderer || !player || !IsDebugOutputOn()) return;
+    const KColor grey{255, 130, 130, 140};
+    KBasicString line;
+    CItemManager* items = CItemManager::Exists() ? CItemManager::Instance() : nullptr;
+    for (int32_t position = 0; position <= 16; ++position) {
+        CCompItemData* worn = nullptr;
+        const bool wears = player->GetDollEquip(position, worn) == 100 && worn;
+        const KBasicString name = items ? items->GetRegionName(position) : KBasicString();
+        line.sprintf(u"%d_%s:ID=%d,Cnt=%d", position, name.c_str(), wears ? int32_t(worn->GetItemID()) : 0,
+                     wears ? int32_t(worn->GetCount()) : 0);
+        renderer->DrawText(at.x - 180, at.y + 16 * position, line.c_str(), &grey, 0, 1, 14);
+    }
+    const int32_t right = at.x + m_nWidth;
+    auto draw = [&](int32_t y) { renderer->DrawText(right, y, line.c_str(), &grey, 0, 1, 14); };
+    if (SEquipWindowHooks::TurnBarExists()) {
+        const int32_t count = player->GetNowTurnStateAttrSize();
+        line.sprintf(u"(Debug)TurnEquipState Size=%d Now=%d", count, SEquipWindowHooks::TurnBarDetectGroup());
+        draw(at.y);
+        const SStateData* assigned = player->m_pAssignTurnState;
+        line.sprintf(u"(Debug)IsAssignTurnState=%d NowStateID=%d", assigned ? 1 : 0,
+                     assigned ? int32_t(assigned->wStateID) : 0);
+        draw(at.y + 18);
+        line.sprintf(u"(Debug)GetPrepTurnEquipGroup()=%d", int32_t(player->GetPrepTurnEquipGroup()));
+        draw(at.y + 36);
+        for (int32_t i = 0; i < count; ++i) {
+            SStateData* state = nullptr;
+            if (player->GetNowTurnStateAttr(i, state) != 0 || !state) continue;
+            line.sprintf(u"(Debug)TurnState[%d/%d] ID=%d", i, count, int32_t(state->wStateID));
+            draw(at.y + 54 + 18 * i);
+        }
+    }
+    // The cursor: the window manager's fixed cursor, the controller's
+    // skip of its own cursor updates and the four item-select modes.
+    const int32_t fixed = KWindowManager::Exists() ? KWindowManager::Instance()->m_byUICursor : 0;
+    const auto* controller = dynamic_cast<const KMainPlayerController*>(player->GetPlayerController());
+    const KOrvansWindowManager* game = KOrvansWindowManager::Exists() ? KOrvansWindowManager::Instance() : nullptr;
+    line.sprintf(u"(Debug)CursorType=%d IsSkip=%d Repair=%d Horse=%d IdUndo=%d EggTool=%d", fixed,
+                 controller ? controller->m_bSkipCursorUpdate : 0, game ? game->m_bManualRepairSelectMode : 0,
+                 game ? game->m_bManualRepairHorseSelectMode : 0, game ? game->m_bIdentifyUndoSelectMode : 0,
+                 game ? game->m_bPetHatchToolSelectMode : 0);
+    draw(at.y + 108);
+    line.sprintf(u"(Debug)IsMessageBoxEngaged()=%d", player->IsMessageBoxEngaged());
+    draw(at.y + 126);
+    if (SDollCameraHooks::CameraAdjustMode()) {
+        // The adjustable riding camera is (yaw, 0, pitch): the doll's eye
+        // has no sideways offset.
+        const KColor red{255, 255, 0, 0};
+        line.sprintf(u"(Debug)騎乘狀態中攝影機位置(X,Y,Z),用上左下右箭頭控制 = (%d,%d,%d)",
+                     int32_t(SDollCameraHooks::DollCameraYaw()), 0, int32_t(SDollCameraHooks::DollCameraPitch()));
+        renderer->DrawText(right, at.y + 144, line.c_str(), &red, 0, 1, 14);
+    }
 }
 
 void KRolePage::RenderHeaderLines(const KPoint& at, int32_t centreX, int32_t firstY) {
@@ -875,46 +934,51 @@ void KRolePage::UpdateTurnEquipBarBtn() {
     }
 }
 
-void KRolePage::DockBar(uint16_t kind, KWindowBase* button, bool raise) {
+bool KRolePage::PageOrigin(KPoint& origin) const {
     KDialogBase* character = CharacterWindow();
-    if (!KWindowManager::Exists() || !button || !character) return;
-    KDialogBase* bar = KWindowManager::Instance()->GetDialog(kind);
-    if (!bar) return;
-    bar->MoveTo(button->m_nX + button->m_nWidth + character->m_nX + m_nX + 5, button->m_nY + character->m_nY + m_nY - 8, 0);
+    if (!character) return false;
+    origin = KPoint{character->m_nX + m_nX, character->m_nY + m_nY};
+    return true;
+}
+
+void KRolePage::DockBarBeside(uint16_t kind, KWindowBase* button, const KPoint& origin, bool raise) {
+    KDialogBase* bar = KWindowManager::Exists() ? KWindowManager::Instance()->GetDialog(kind) : nullptr;
+    if (!bar || !button) return;
+    bar->MoveTo(button->m_nX + button->m_nWidth + origin.x + 5, button->m_nY + origin.y - 8, 0);
     if (raise) KWindowManager::Instance()->MoveToTop(bar);
 }
 
-void KRolePage::OnBtnShowTurnEquipBar() {
-    if (!KWindowManager::Exists()) return;
-    KDialogBase* bar = KWindowManager::Instance()->GetDialog(eDialog_TurnEquipBarDlg);
-    if (!bar || !CharacterWindow() || !m_pTurnBarButton) return;
+void KRolePage::ToggleDockedBar(uint16_t kind, KWindowBase* button, const KPoint& origin) {
+    KDialogBase* bar = KWindowManager::Exists() ? KWindowManager::Instance()->GetDialog(kind) : nullptr;
+    if (!bar || !button) return;
     if (bar->IsHidden()) {
         bar->ShowWindow(eShow_Show, 0);
-        DockBar(eDialog_TurnEquipBarDlg, m_pTurnBarButton, false);
+        DockBarBeside(kind, button, origin, false);
     } else {
         bar->ShowWindow(eShow_Hide, 0);
     }
 }
 
+void KRolePage::OnBtnShowTurnEquipBar() {
+    KPoint origin;
+    if (PageOrigin(origin)) ToggleDockedBar(eDialog_TurnEquipBarDlg, m_pTurnBarButton, origin);
+}
+
 void KRolePage::OnBtnRingBar() {
-    if (!KWindowManager::Exists() || !CSysFunctionManager::IsSwitchOn(FO_ENABLENEWRINGUI)) return;
-    KDialogBase* bar = KWindowManager::Instance()->GetDialog(eDialog_RingBarDlg);
-    if (!bar || !CharacterWindow() || !m_pRingBarButton) return;
-    if (bar->IsHidden()) {
-        bar->ShowWindow(eShow_Show, 0);
-        DockBar(eDialog_RingBarDlg, m_pRingBarButton, false);
-    } else {
-        bar->ShowWindow(eShow_Hide, 0);
-    }
+    KPoint origin;
+    if (CSysFunctionManager::IsSwitchOn(FO_ENABLENEWRINGUI) && PageOrigin(origin))
+        ToggleDockedBar(eDialog_RingBarDlg, m_pRingBarButton, origin);
 }
 
 void KRolePage::RefreshTurnEquipBarPos() {
     KDialogBase* bar = KWindowManager::Exists() ? KWindowManager::Instance()->GetDialog(eDialog_TurnEquipBarDlg) : nullptr;
-    if (bar && !bar->IsHidden()) DockBar(eDialog_TurnEquipBarDlg, m_pTurnBarButton, true);
+    KPoint origin;
+    if (bar && !bar->IsHidden() && PageOrigin(origin)) DockBarBeside(eDialog_TurnEquipBarDlg, m_pTurnBarButton, origin, true);
 }
 
 void KRolePage::RefreshRingBarPos() {
     if (!CSysFunctionManager::IsSwitchOn(FO_ENABLENEWRINGUI)) return;
     KDialogBase* bar = KWindowManager::Exists() ? KWindowManager::Instance()->GetDialog(eDialog_RingBarDlg) : nullptr;
-    if (bar && !bar->IsHidden()) DockBar(eDialog_RingBarDlg, m_pRingBarButton, true);
+    KPoint origin;
+    if (bar && !bar->IsHidden() && PageOrigin(origin)) DockBarBeside(eDialog_RingBarDlg, m_pRingBarButton, origin, true);
 }

@@ -3,12 +3,16 @@
 #include "base/AppearanceWindowHooks.h"
 #include "base/StringInfoManager.h"
 #include "base/SysFunctionManager.h"
+#include "character/KOrvanCharStateDlg.h"
 #include "character/KOrvanDressUpDlg.h"
+#include "character/KRolePage.h"
 #include "files/KSystemConfig.h"
 #include "items/KOrvanItemMountDlg.h"
 #include "base/MinimapHooks.h"
 #include "base/OrvansDialogKinds_Maps.h"
 #include "pawn/KPawnBase.h"
+#include "pawn/KPlayerBase.h"
+#include "skills/PlayerShortcut.h"
 #include "ui/KDialogBase.h"
 #include "ui/KWindowManager.h"
 
@@ -121,9 +125,7 @@ void CModifyManager::RecvAllUpdateMessage(KPawnBase* pawn, int32_t updateType, i
 }
 
 bool CModifyManager::RunStep(EStep step, KPawnBase* pawn, int32_t updateType, int32_t argument) {
-    (void)pawn;
-    (void)argument;
-    (void)updateType;
+    KPlayerBase* player = dynamic_cast<KPlayerBase*>(pawn);
     switch (step) {
         case S::eStep_StateRenderString:
             return s_pfnRefreshStateWindow && s_pfnRefreshStateWindow(kStateWindowRenderString);
@@ -146,26 +148,35 @@ bool CModifyManager::RunStep(EStep step, KPawnBase* pawn, int32_t updateType, in
             return record || talk;
         }
         case S::eStep_TeamQuests: {
-            // The quest sweep over the team requirements comes with the
-            // missions; the NPC talk dialog is dirtied now.
-            KDialogBase* talk = Present(kNPCTalkDlg);
-            if (talk) talk->OnDirtyNotify();
-            return talk != nullptr;
+            // The NPC talk dialog first, then the quests of the team and
+            // guild requirements.
+            if (KDialogBase* talk = Present(kNPCTalkDlg)) talk->OnDirtyNotify();
+            return player && s_pfnRunMissionStep && s_pfnRunMissionStep(step, player, argument);
         }
+        case S::eStep_QuestMarks:
+        case S::eStep_RecordTextColour:
+        case S::eStep_QuestSweep01:
+        case S::eStep_QuestSweep11:
+        case S::eStep_MonsterQuests:
+            return player && s_pfnRunMissionStep && s_pfnRunMissionStep(step, player, argument);
         case S::eStep_StatePageHpMp:
         case S::eStep_BattleDetail:
-        case S::eStep_LifeSkillPage:
-        case S::eStep_RolePageDoll: {
+        case S::eStep_LifeSkillPage: {
             // The pages of the character-state dialog of the feature switch.
             KDialogBase* dialog = Live(CharStateDialogKind());
-            if (!dialog) return false;
-            dialog->OnDirtyNotify();
+            return dialog && s_pfnRunHudStep && s_pfnRunHudStep(step, dialog);
+        }
+        case S::eStep_RolePageDoll: {
+            KOrvanCharStateDlg* dialog = KOrvanCharStateDlg::Find();
+            KRolePage* page = dialog ? dialog->GetRolePage() : nullptr;
+            if (!page) return false;
+            page->UpdatePlayerDoll(1);
             return true;
         }
-        case S::eStep_RecordTextColour:
-            return Present(kRecordDlg) != nullptr;
-        case S::eStep_RingBar:
-            return Live(279) != nullptr;
+        case S::eStep_RingBar: {
+            KDialogBase* ring = Live(279);
+            return ring && s_pfnRunHudStep && s_pfnRunHudStep(step, ring);
+        }
         case S::eStep_MapEquipDamage: {
             return SMinimapHooks::UpdateEquipDamage(Present(eDialog_MapDlg));
         }
@@ -175,7 +186,7 @@ bool CModifyManager::RunStep(EStep step, KPawnBase* pawn, int32_t updateType, in
             return SMinimapHooks::UpdateLevelUpPromptKind(Present(eDialog_MapDlg), updateType == 9 ? 1 : 0, 1);
         }
         case S::eStep_MobControl:
-            return Live(1039) != nullptr;
+            return s_pfnRefreshPetWindows && s_pfnRefreshPetWindows(kMobControl, Live(1039), nullptr);
         case S::eStep_EquipHole: {
             auto* punch = dynamic_cast<KOrvanItemPunchHoleVirClass*>(Live(KSystemConfig::Instance()->IsEnglishRegion() ? 817 : 801));
             if (punch) punch->UpdateEquipHole();
@@ -190,14 +201,13 @@ bool CModifyManager::RunStep(EStep step, KPawnBase* pawn, int32_t updateType, in
         case S::eStep_PetBots: {
             return s_pfnRefreshPetWindows && s_pfnRefreshPetWindows(kPetBots, Present(1040), Present(1051));
         }
-        case S::eStep_Shortcut:
-        case S::eStep_QuestMarks:
-        case S::eStep_QuestSweep01:
-        case S::eStep_QuestSweep11:
-        case S::eStep_MonsterQuests:
-            // The shortcut bar and the missions' quest data come with their
-            // features; the step is counted as run.
+        case S::eStep_Shortcut: {
+            // The shortcut slots that follow this kind of data.
+            CPlayerShortcut* shortcuts = player ? player->GetPlayerShortcut() : nullptr;
+            if (!shortcuts) return false;
+            shortcuts->RefreshShortcutStateAll(uint16_t(updateType));
             return true;
+        }
     }
     return false;
 }

@@ -742,7 +742,26 @@ void KOrvanGuildStorageMainDlg::RenderWindow(const KPoint& origin, int32_t mode)
                 child->DrawCacheBackPic(0, float(abs.x + child->m_nX), float(abs.y + child->m_nY), 1.0f, 1.0f, 0, &full, 0,
                                         -1, 1);
     }
+    if (renderer) RenderDebugLines(abs);
     K_GUARD_END(u"KOrvanGuildStorageMainDlg::RenderWindow")
+}
+
+void KOrvanGuildStorageMainDlg::RenderDebugLines(const KPoint& abs) {
+    const CGuildManager* guild = Guild();
+    const KPlayerBase* player = Player();
+    if (!IsDebugOutputOn() || !guild || !player) return;
+    const KColor darkGray{255, 130, 130, 140};
+    KBasicString lines[7];
+    lines[0].sprintf(u"(Debug)Quota Hours=%u", player->m_dwGStorageQuotaHour);
+    lines[1].sprintf(u"(Debug)Quota Item=%d / %d", int32_t(player->m_wGStorageItemTaken), int32_t(guild->m_wItemTakeQuota));
+    lines[2].sprintf(u"(Debug)Quota Gold=%u / %u", player->m_dwGStorageGoldTaken, guild->m_dwGoldTakeQuota);
+    lines[3].sprintf(u"(Debug)Quota AllowSaveItem=%d", guild->m_bAllowSaveItem);
+    lines[4].sprintf(u"(Debug)Quota AllowSaveGold=%d", guild->m_bAllowSaveGold);
+    lines[5].sprintf(u"(Debug)Record: Save=%d, Take=%d", int32_t(guild->m_vecSaveRecord.size()),
+                     int32_t(guild->m_vecTakeRecord.size()));
+    lines[6].sprintf(u"(Debug)AutoCheckinSec= %f", double(guild->m_fAutoCheckinSec));
+    for (int32_t i = 0; i < 7; ++i)
+        g_KRenderInterface->DrawText(abs.x + m_nWidth, abs.y + 18 * i, lines[i].c_str(), &darkGray, 0, 0, 14);
 }
 
 // ---------------------------------------------------------------- floor windows

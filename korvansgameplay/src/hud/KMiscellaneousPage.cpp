@@ -289,7 +289,12 @@ void KMiscellaneousPage::UpdateSubDetailData() {
             m_pDetail->AddMessage(MiscText(type == 1 ? 16309 : 16310), white);
             break;
         }
-        default: break;
+        default: {
+            KBasicString line;
+            line.sprintf(u"Debug：KMiscellaneousPage::UpdateSubDetailData() m_nSelectRealIndex=%d", m_nSelected);
+            MiscDebug(line);
+            break;
+        }
     }
     K_GUARD_END(u"KMiscellaneousPage::UpdateSubDetailData")
 }

@@ -117,7 +117,8 @@ void KKeyOfSoulWindow::OnBtnSwitchDlg() {
         CMapManager::Instance()->GetMapDataByIDNum(CMapManager::Instance()->GetCurrentMapID(), map) != 0 || !map)
         return;
     KPlayerController* controller = player->GetPlayerController();
-    if (!controller || controller->GetCurrentState() != EPS_Stand) {
+    // Fighting (the flag that also stops going to battle) or not standing.
+    if (!controller || controller->m_bFightState || controller->GetCurrentState() != EPS_Stand) {
         CareerShowMessage(82621);
         return;
     }

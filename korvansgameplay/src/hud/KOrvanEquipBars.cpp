@@ -136,6 +136,30 @@ int GroupTip(KOrvanTipReferenceData& tip, KPawnBase* pawn, int32_t group, bool m
     return 0;
 }
 
+// A pawn's collision box in its own (unscaled) units, as
+// KActor::SetupCollectionData takes it.
+struct SCollisionSize {
+    float halfX = 0.0f, halfY = 0.0f, halfHeight = 0.0f;
+    KVector3 centre{0.0f, 0.0f, 0.0f};
+};
+
+float Unscaled(float value, float scale) { return scale != 0.0f ? value / scale : value; }
+
+SCollisionSize ReadCollisionSize(const KPawnBase& pawn) {
+    const KVector3& scale = pawn.m_vScaleSize;
+    SCollisionSize size;
+    size.halfX = Unscaled(pawn.m_OBB.m_vExtent.x, scale.x);
+    size.halfY = Unscaled(pawn.m_OBB.m_vExtent.y, scale.y);
+    size.halfHeight = Unscaled(pawn.m_OBB.m_vExtent.z, scale.z);
+    size.centre = KVector3{Unscaled(pawn.m_OBB.m_vLocalCenter.x, scale.x), Unscaled(pawn.m_OBB.m_vLocalCenter.y, scale.y),
+                           Unscaled(pawn.m_OBB.m_vLocalCenter.z, scale.z)};
+    return size;
+}
+
+void ApplyCollisionSize(KPawnBase& pawn, const SCollisionSize& size) {
+    pawn.SetupCollectionData(size.halfY, size.halfHeight, size.halfX, size.centre.x, size.centre.y, size.centre.z);
+}
+
 KOrvanTargetRolePageDlg* ObservedPage() {
     auto* page = KWindowManager::Exists() ? KWindowManager::Instance()->FindDialog<KOrvanTargetRolePageDlg>(
                                                 KOrvanTargetRolePageDlg::kKind)
@@ -393,6 +417,14 @@ int KOrvanRingBarDlg::OnDrop(SDragData* data) {
     if (!attr || attr->wClassify > 116) return 1;
     const int32_t slot = OpenSlotAt(BarsCursor());
     player->SetUseEquipPackage(index, slot < 0 ? KPlayerBase::kNoEquipPos : DollSlotOf(slot));
+    // The tip is placed again at the slot's picture (it shows the ring put
+    // on once the answer comes).
+    KItemPicture* picture = slot < 0 ? nullptr : m_apRingPic[size_t(slot)];
+    if (picture && BarsTips()) {
+        static constexpr int32_t kTipId[kRingSlots] = {1, 2, 3, 14};
+        const KPoint at = picture->GetWindowPos();
+        BarsTips()->SetReshowTip(at.x, at.y, picture, kTipId[slot], picture->m_nWidth, picture->m_nHeight);
+    }
     return 1;
     K_GUARD_END(u"KOrvanRingBarDlg::OnDrop")
 }
@@ -565,9 +597,14 @@ void KOrvanTurnEquipBarDlg::OnSwitchTurnEquip4Show(int32_t selection) {
         if (selection == 0) {
             player->AssignTurnModel(nullptr);
         } else {
+            // A riding player keeps its collision size across the local
+            // change (a turn model brings its own box).
+            const bool riding = player->IsRiding() != 0;
+            const SCollisionSize size = riding ? ReadCollisionSize(*player) : SCollisionSize{};
             SStateData* state = nullptr;
             if (player->FindNowTurnStateAttrByItemGroup(uint8_t(selection - 1), state) == 0 && state)
                 player->AssignTurnModel(state);
+            if (riding) ApplyCollisionSize(*player, size);
         }
         player->C2SAssignTurnModelReq(uint8_t(selection));
     }
@@ -606,7 +643,9 @@ int32_t KOrvanTurnEquipBarDlg::DetectNowTurnItemIndex(int32_t group) {
     K_GUARD_BEGIN
     KPlayerBase* player = KPlayerBase::s_pMainPlayer;
     SStateData* state = nullptr;
-    if (!player || group < 0 || group >= kGroups ||
+    // The player's turn-equipment state must be active: it holds turn
+    // states of the equipment kind (docs/equipment.md).
+    if (!player || player->GetNowTurnStateAttrSize() <= 0 || group < 0 || group >= kGroups ||
         player->FindNowTurnStateAttrByItemGroup(uint8_t(group), state) != 0 || !state)
         return -1;
     CItemAreaMain* area = player->GetItemAreaMain();

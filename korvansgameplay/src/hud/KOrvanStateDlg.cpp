@@ -19,7 +19,12 @@
 #include "core/LogManager.h"
 #include "base/SysFunctionManager.h"
 #include "files/KSystemConfig.h"
+#include "character/KOrvanCharStateDlg.h"
 #include "hud/KCountDownBox.h"
+#include "hud/KLivingSkillPage.h"
+#include "hud/KOrvanEquipBars.h"
+#include "hud/KStatePage.h"
+#include "team/KBattlefieldPage.h"
 #include "particles/EmitterManager.h"
 #include "pawn/KPlayerBase.h"
 #include "render/KRenderInterface.h"
@@ -57,6 +62,53 @@ const bool g_bStateWindowRefreshSet = (CModifyManager::s_pfnRefreshStateWindow =
         state->UpdateRenderString();
     return true;
 }, true);
+
+// The character-state pages' and the ring bar's steps: the state page's
+// gauges (not while it previews pending points), the life-skill page or
+// (with ENABLEEXTNEWGAMEUI) the battlefield page's details, the life-skill
+// page's rows, the ring bar's slots.
+bool RunHudStep(CModifyManager::EStep step, KDialogBase* dialog) {
+    using S = CModifyManager::EStep;
+    if (step == S::eStep_RingBar) {
+        auto* ring = dynamic_cast<KOrvanRingBarDlg*>(dialog);
+        if (ring) ring->RefreshUI();
+        return ring != nullptr;
+    }
+    auto* character = dynamic_cast<KOrvanCharStateDlg*>(dialog);
+    if (!character) return false;
+    const bool extended = CSysFunctionManager::IsSwitchOn(FO_ENABLEEXTNEWGAMEUI);
+    auto live = [character](int32_t id) {
+        KPropertyPageBase* page = character->GetPage(id);
+        return page && !page->IsDestroyed() ? page : nullptr;
+    };
+    switch (step) {
+        case S::eStep_StatePageHpMp: {
+            auto* page = dynamic_cast<KStatePage*>(live(KOrvanCharStateDlg::ePage_State));
+            if (!page) return false;
+            if (!page->m_bPreview) page->UpdateHpMp(0, 0);
+            return true;
+        }
+        case S::eStep_BattleDetail: {
+            if (extended) {
+                auto* page = dynamic_cast<KBattlefieldPage*>(live(KOrvanCharStateDlg::ePage_Battlefield));
+                if (page) page->UpdateSubDetailData();
+                return page != nullptr;
+            }
+            auto* page = dynamic_cast<KLivingSkillPage*>(live(KOrvanCharStateDlg::ePage_LifeSkill));
+            if (page) page->UpdateSubDetailData();
+            return page != nullptr;
+        }
+        case S::eStep_LifeSkillPage: {
+            auto* page = dynamic_cast<KLivingSkillPage*>(live(KOrvanCharStateDlg::ePage_LifeSkill));
+            if (page) page->OnUpdate();
+            return page != nullptr;
+        }
+        default:
+            return false;
+    }
+}
+
+const bool g_bHudStepsSet = (CModifyManager::s_pfnRunHudStep = &RunHudStep, true);
 }  // namespace
 
 namespace {

@@ -7,6 +7,7 @@
 #include "base/StringInfoManager.h"
 #include "base/SysFunctionManager.h"
 #include "bridge/GameClientBridge.h"
+#include "hud/KOrvanEquipBars.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
 #include "items/CompItemData.h"
@@ -56,6 +57,11 @@ void KOrvanTargetRolePageDlg::InitWindow() {
     m_pTurnBarButton = take();
     if (m_pTurnBarButton && !CSysFunctionManager::IsSwitchOn(FO_ENABLETURNEQUIPBAR)) m_pTurnBarButton->ShowWindow(eShow_Hide, 0);
     m_pRingBarButton = take();
+    // The two bar buttons open and close the observed player's bars.
+    if (m_pTurnBarButton)
+        m_pTurnBarButton->m_pfnClickHandler = [this](const KPoint&, const KPoint&, int32_t) { OnBtnShowTurnEquipBar(); };
+    if (m_pRingBarButton)
+        m_pRingBarButton->m_pfnClickHandler = [this](const KPoint&, const KPoint&, int32_t) { OnBtnRingBar(); };
     take();
     for (KWindowBase*& tip : m_apOwnTip) tip = take();
     if (!CSysFunctionManager::IsSwitchOn(FO_ENABLENEWRINGUI)) {
@@ -139,6 +145,14 @@ int KOrvanTargetRolePageDlg::UpdateDataFromServer(const uint8_t* payload, int32_
         m_pDoll->SetPlayerLev(observed->GetLev());
         m_pDoll->m_strName = observed->m_strName;
         LoadingPlayerDoll(observed);
+        // The observed player's turn groups: the record of each group joins
+        // the doll's list, the assigned one marked current.
+        m_pDoll->ClearTurnState();
+        for (uint8_t group = 0; group < KOrvanTurnEquipBarDlg::kGroups; ++group) {
+            SStateData* state = nullptr;
+            if (observed->FindNowTurnStateAttrByItemGroup(group, state) == 0 && state)
+                m_pDoll->TargetDollTurnEquipment(state, state == observed->m_pAssignTurnState ? 1 : 0);
+        }
     }
     for (int32_t t = L::kFirstStat; t <= L::kLastStat; ++t) {
         const uint8_t* value = payload + L::kStatOffset + 2 * (t - L::kFirstStat);
@@ -153,7 +167,38 @@ int KOrvanTargetRolePageDlg::UpdateDataFromServer(const uint8_t* payload, int32_
 
 void KOrvanTargetRolePageDlg::UpdataData() {
     UpdateActiveEquipment();
+    UpdateTurnEquipBarBtn();
     UpdateRenderString();
+}
+
+void KOrvanTargetRolePageDlg::OnBtnShowTurnEquipBar() {
+    KRolePage::ToggleDockedBar(eDialog_TargetTurnEquipBarDlg, m_pTurnBarButton, KPoint{m_nX, m_nY});
+}
+
+void KOrvanTargetRolePageDlg::OnBtnRingBar() {
+    if (CSysFunctionManager::IsSwitchOn(FO_ENABLENEWRINGUI))
+        KRolePage::ToggleDockedBar(eDialog_TargetRingBarDlg, m_pRingBarButton, KPoint{m_nX, m_nY});
+}
+
+void KOrvanTargetRolePageDlg::RefreshTurnEquipBarPos() {
+    KDialogBase* bar =
+        KWindowManager::Exists() ? KWindowManager::Instance()->GetDialog(eDialog_TargetTurnEquipBarDlg) : nullptr;
+    if (bar && !bar->IsHidden()) KRolePage::DockBarBeside(eDialog_TargetTurnEquipBarDlg, m_pTurnBarButton, KPoint{m_nX, m_nY}, true);
+}
+
+void KOrvanTargetRolePageDlg::UpdateTurnEquipBarBtn() {
+    if (!m_pDoll || !KWindowManager::Exists()) return;
+    auto* bar = KWindowManager::Instance()->FindDialog<KOrvanTargetTurnEquipBarDlg>(KOrvanTargetTurnEquipBarDlg::kKind);
+    auto* button = dynamic_cast<KButtonBase*>(m_pTurnBarButton);
+    if (!bar || !button) return;
+    KBasicString picture;
+    bar->GetSelectButtonIcon(picture);
+    // Set again only when it changed: the window refreshes it on every mouse
+    // move.
+    if (picture.IsEmpty() || picture == m_strTurnBarPicture) return;
+    for (int32_t state = 0; state < 4; ++state) button->SetPic(state, picture);
+    m_strTurnBarPicture = picture;
+    OnDirtyNotify();
 }
 
 void KOrvanTargetRolePageDlg::UpdateActiveEquipment() {
@@ -191,6 +236,8 @@ void KOrvanTargetRolePageDlg::ClearAllData() {
     if (!m_pDoll) return;
     const CCompItemData empty;
     for (int32_t p = 0; p < KPlayerBase::kDollPositions; ++p) m_pDoll->SetDollEquip(p, &empty, 0);
+    m_pDoll->m_nRideItemID = 0;
+    m_pDoll->m_fRideSpeed = 0.0f;
     m_qwObservedID = 0;
     m_bDollLoaded = 0;
     m_nDollWeaponEffects = 0;
@@ -281,6 +328,8 @@ void KOrvanTargetRolePageDlg::RenderPlayerDoll(const KPoint& at) {
 
 int KOrvanTargetRolePageDlg::OnMouseMove(const KPoint& origin, const KPoint& cursor, int32_t dx, int32_t dy) {
     K_GUARD_BEGIN
+    RefreshTurnEquipBarPos();
+    UpdateTurnEquipBarBtn();
     const KRolePage::STipRange range{m_apSlot, m_apStatRange, m_apOwnTip, m_apTurnButton, m_pTurnBarButton};
     KRolePage::ShowTipInRange(this, KPoint{origin.x + m_nX, origin.y + m_nY}, cursor, range, m_byTipSlot);
     return KDialogBase::OnMouseMove(origin, cursor, dx, dy);

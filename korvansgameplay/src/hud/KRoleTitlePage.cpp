@@ -32,6 +32,11 @@ const bool g_bTitlePageHookSet = (KOrvanCharStateDlg::s_pfnTitlePageUpdate =
                                           if (page->IsKindOf(KRUNTIME_CLASS(KRoleTitlePage)))
                                               static_cast<KRoleTitlePage*>(page)->OnUpdataPageData(fileIndex);
                                       },
+                                  KOrvanCharStateDlg::s_pfnTitlePageShownTitle =
+                                      [](KPropertyPageBase* page) {
+                                          if (page->IsKindOf(KRUNTIME_CLASS(KRoleTitlePage)))
+                                              static_cast<KRoleTitlePage*>(page)->UpdateShownTitle();
+                                      },
                                   true);
 
 bool TitleRuleOn() { return CSysFunctionManager::IsSwitchOn(FO_ENABLENEWENTITLESELRULE); }
@@ -330,8 +335,8 @@ int32_t KRoleTitlePage::SelectedFlagId(int32_t part, int32_t& type) const {
     int32_t usable = 0;
     const int32_t entry = list->GetSelectedEntry(usable);
     if (entry < 0) return -1;
-    const std::vector<int32_t>& flags = part == 0 ? list->m_vecAdiFlagIDs : list->m_vecNounFlagIDs;
-    const std::vector<int32_t>& types = part == 0 ? list->m_vecAdiTypes : list->m_vecNounTypes;
+    const std::vector<int32_t> flags = part == 0 ? list->GetAdiFlagIDs() : list->GetNounFlagIDs();
+    const std::vector<int32_t> types = part == 0 ? list->GetAdiTypes() : list->GetNounTypes();
     if (TitleRuleOn()) type = size_t(entry) < types.size() ? types[size_t(entry)] : kNoType;
     return size_t(entry) < flags.size() ? flags[size_t(entry)] : -1;
 }

@@ -11,6 +11,7 @@
 
 #include "items/KOrvanPaymentUnbindDlg.h"
 #include "base/StringInfoManager.h"
+#include "base/TradeWindowHooks.h"
 #include "bridge/GameClientBridge.h"
 #include "bridge/GameMessage.h"
 #include "character/ModifyManager.h"
@@ -25,6 +26,9 @@
 #include "items/ItemMessages.h"
 #include "items/KOrvanBackpackMainDlg.h"
 #include "items/KOrvanItemMountDlg.h"
+#include "items/KOrvanStorageMainDlg.h"
+#include "guild/GuildManager.h"
+#include "guild/KOrvanGuildStorageMainDlg.h"
 #include "pawn/KOrvansController.h"
 #include "pawn/KPlayerBase.h"
 #include "skills/KOrvanShortcutDlg.h"
@@ -150,6 +154,7 @@ int CItemManager::S2CGetItemExtension(CMessageReader& message) {
     KPlayerBase* target = FindExtensionTarget(head.qwTargetID);
     if (!target) return -1;
     KPlayerBase* main = KPlayerBase::s_pMainPlayer;
+    KWindowManager* windows = KWindowManager::Exists() ? KWindowManager::Instance() : nullptr;
 
     // The items of an area: a link (u16), then the item's tagged form.
     auto eachItem = [&](auto&& lookUp, int32_t withHead) -> int {
@@ -222,10 +227,14 @@ int CItemManager::S2CGetItemExtension(CMessageReader& message) {
                 return item;
             };
             if (eachItem(doll, 0) != 0) return -1;
+            // The main player's values and windows, whoever's items came.
             if (main) {
                 if (CModifyManager::Exists()) CModifyManager::Instance()->RecvAllUpdateMessage(main, 3, 0);
+                main->CalcEquipConst();
+                main->CalcPlayerConst();
                 if (KOrvansWindowManager::Exists()) {
                     KOrvansWindowManager::Instance()->UpdatePlayerDollUI(main);
+                    KOrvansWindowManager::Instance()->UpdateCharStateUI(main, 0);
                     KOrvansWindowManager::Instance()->UpdateEquipmentUI(main);
                 }
             }
@@ -236,15 +245,52 @@ int CItemManager::S2CGetItemExtension(CMessageReader& message) {
             if (!storage || countAbove(storage->GetTotalSize())) return -1;
             if (eachItem(areaItem(storage), 0) != 0) return -1;
             UpdateBackpackWindows(main);
+            if (auto* window = windows ? windows->FindDialog<KOrvanStorageMainDlg>(KOrvanStorageMainDlg::kKind) : nullptr)
+                window->UpdateStorage();
             break;
         }
-        default:
-            // The stall, the trade partner's items and the guild storage come
-            // with their windows and their manager: nothing to apply to yet.
-            return ItemMessageError(u"ERROR: S2CGetItemExtension %s NULL", area);
+        case EIDA_Stall:
+        case EIDA_P2PTrade: {
+            // One item of another player's stall or of the trade partner,
+            // named by the link and sent with its head.
+            if (head.byItemCount != 1)
+                return ItemMessageError(u"ERROR: S2CGetItemExtension %s (MUST 1) pGetExtRes->byItemCount=%d", area,
+                                        int32_t(head.byItemCount));
+            const bool stall = head.byAreaType == EIDA_Stall;
+            if (dataLen < 2)
+                return ItemMessageError(u"ERROR: S2CGetItemExtension %s nOffset=0 pGetExtRes->wDataLen=%d", area, dataLen);
+            const int32_t link = int32_t(data[0]) | int32_t(data[1]) << 8;
+            CCompItemData* item = nullptr;
+            const int32_t found =
+                stall ? STradeWindowHooks::StallBuyItem(link, &item) : STradeWindowHooks::TradeOtherItem(link, &item);
+            if (found == STradeWindowHooks::kNoWindow) return ItemMessageError(u"ERROR: S2CGetItemExtension %s NULL", area);
+            if (found != 0) item = nullptr;
+            if (!item)
+                return ItemMessageError(stall ? u"ERROR: S2CGetItemExtension %s GetOtherStallItem byItemLink=%d"
+                                              : u"ERROR: S2CGetItemExtension %s GetP2PTradeOtherItem byItemLink=%d",
+                                        area, link);
+            if (UnpackExtension(*item, 1, data + 2, dataLen - 2) < 0)
+                return ItemMessageError(u"ERROR: S2CGetItemExtension %s Unpack_New byItemLink=%d nItemLen=%d", area, link,
+                                        dataLen - 2);
+            break;
+        }
+        default: {
+            CItemAreaMain* storage = CGuildManager::Exists() ? CGuildManager::Instance()->m_pGuildStorageArea : nullptr;
+            if (!storage) return ItemMessageError(u"ERROR: S2CGetItemExtension %s GetGuildStorageItem NULL", area);
+            if (head.byPageID >= storage->GetMaxPage())
+                return ItemMessageError(u"ERROR: S2CGetItemExtension %s pGetExtRes->byPageID=%d GetMaxPage=%d", area,
+                                        int32_t(head.byPageID), int32_t(storage->GetMaxPage()));
+            if (countAbove(storage->GetTotalSize())) return -1;
+            if (eachItem(areaItem(storage), 0) != 0) return -1;
+            if (auto* window = windows ? windows->FindDialog<KOrvanGuildStorageMainDlg>(KOrvanGuildStorageMainDlg::kKind)
+                                       : nullptr)
+                window->UpdateStorage();
+            break;
+        }
     }
     // The open tip takes the new data.
     if (head.byReShow && CTipManager::Exists()) CTipManager::Instance()->ReshowOpenTip();
+    if (main) main->RefreshHairType(1, 0);
     return 0;
     K_GUARD_END(u"CItemManager::S2CGetItemExtension")
 }
@@ -417,13 +463,13 @@ int CItemManager::S2CBlockNonStateItem(CMessageReader& message) {
             show(kCrystalizeDlg);
             break;
         default:
-            // The unbind is done: the window's kept answer goes back to the
-            // player's handler as result 2 (the message, then closing).
+            // The unbind is blocked for the window: its kept answer goes back
+            // to the player's handler as result 1 (the confirmation stage).
             if (auto* unbind = windows ? windows->FindDialog<KOrvanPaymentUnbindDlg>(KOrvanPaymentUnbindDlg::kKind) : nullptr)
                 if (KPlayerBase* main = KPlayerBase::s_pMainPlayer) {
                     uint8_t kept[16];
                     std::memcpy(kept, unbind->m_abyResult, sizeof(kept));
-                    kept[8] = 2;
+                    kept[8] = 1;
                     CMessageReader replay(kept, sizeof(kept));
                     main->S2CPaymentUnbindResult(replay);
                 }

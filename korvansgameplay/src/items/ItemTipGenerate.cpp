@@ -258,6 +258,13 @@ int32_t KOrvanTipReferenceData::Tip_AddItemBind(const SPLAYERITEM& head, const S
     const CCompItemData* item = GenArgItem(arg);
     const CTipManager* tips = CTipManager::Instance();
     if (IsItemInfoMode()) {
+        if (attr->bBind4TakeNpc || attr->bBind4TakeMission || attr->bBind4TakeMob) {
+            AddDebugLine(KBasicString(u"(Debug)Itemset Bind4Take Npc=") + TipNumber(attr->bBind4TakeNpc) +
+                         KBasicString(u" Mission=") + TipNumber(attr->bBind4TakeMission) + KBasicString(u" Mob=") +
+                         TipNumber(attr->bBind4TakeMob));
+            AddDebugLine(KBasicString(u"(Debug)MobDrop Bind4Take Prob=") +
+                         TipNumber(tips ? tips->m_nMobDropBindProb : 0));
+        }
         if (sys & kTipSysBindByTake) AddDebugLine(KBasicString(u"(Debug)Itemset SysFlag BindByTake"));
         if (sys & kTipSysBindByEquip) AddDebugLine(KBasicString(u"(Debug)Itemset SysFlag BindByEquip"));
         if (sys & kTipSysBindBySpecial) AddDebugLine(KBasicString(u"(Debug)Itemset SysFlag BindBySpecial"));

@@ -461,17 +461,52 @@ void KOrvanTipReferenceData::Tip_AddEquipInfo(const CCompItemData* item) {
     if (!attr) return;
     const bool weaponLike = attr->IsWeaponClass() || attr->IsEquipClass109To113();
     if (!(weaponLike || attr->IsArmourClass())) return;
-    if (!CSysFunctionManager::IsSwitchOn(FO_EQUIPIDENTIFYNPC)) return;
-    if (item->IsEquipInfoEmpty()) {
-        if (debug) AddDebugLine(KBasicString(u"(DEBUG)*******NO EQUIPINFO*******"));
-        return;
+    if (CSysFunctionManager::IsSwitchOn(FO_EQUIPIDENTIFYNPC)) {
+        if (item->IsEquipInfoEmpty()) {
+            if (debug) AddDebugLine(KBasicString(u"(DEBUG)*******NO EQUIPINFO*******"));
+        } else if (item->GetSPlayerItemIdentifyFlag()) {
+            AddNewLineTipString(19133u, EqC(TipColors::kLightBlue), 0, 0);
+            if (item->IsItemEverIdentified() == 1) DebugChat(u"Debug: Tip_AddEquipInfo() SameValue");
+        } else if (CItemManager::Instance()->IsCanUseEquipIdentify(item)) {
+            AddNewLineTipString(19132u, EqC(TipColors::kWhite), 0, 0);
+        } else if (debug) {
+            AddDebugLine(KBasicString(u"(DEBUG)Non-Identify Item"));
+        }
     }
-    if (item->GetSPlayerItemIdentifyFlag()) {
-        AddNewLineTipString(19133u, EqC(TipColors::kLightBlue), 0, 0);
-        if (item->IsItemEverIdentified() == 1) DebugChat(u"Debug: Tip_AddEquipInfo() SameValue");
-    } else if (CItemManager::Instance()->IsCanUseEquipIdentify(item)) {
-        AddNewLineTipString(19132u, EqC(TipColors::kWhite), 0, 0);
-    } else if (debug) {
-        AddDebugLine(KBasicString(u"(DEBUG)Non-Identify Item"));
+    if (IsItemInfoMode()) AddEquipValueDebugLines(*item);
+}
+
+void KOrvanTipReferenceData::AddEquipValueDebugLines(const CCompItemData& item) {
+    // The label and key of an additive number, empty without its row.
+    auto token = [](int32_t type) {
+        SAdditiveToken row;
+        KBasicString names(u" C.Name=");
+        if (CItemMergeManager::Exists() && CItemMergeManager::Instance()->GetAddiTokenDataByType(type, row) == 0)
+            names += EqText(uint32_t(row.nStringID)) + KBasicString(u" E.Name=") + KBasicString(row.wszEngName);
+        else
+            names += KBasicString(u" E.Name=");
+        return names;
+    };
+    // Base values 0-3 raise the attribute numbers 2, 4, 3 and 5; value 4
+    // has no number.
+    constexpr int32_t kBaseAttr[4] = {2, 4, 3, 5};
+    for (int32_t k = 0; k < 5; ++k) {
+        const uint16_t value = item.GetEquipInfo_AdditiveValue(k);
+        if (value == 0) continue;
+        KBasicString line = KBasicString(u"(Debug)5Value[") + EqNumber(k);
+        if (k < 4)
+            line += KBasicString(u"] Type=") + EqNumber(kBaseAttr[k]) + KBasicString(u" Value=") + EqNumber(value) +
+                    token(kBaseAttr[k]);
+        else
+            line += KBasicString(u"] Type=NONE Value=") + EqNumber(value) + KBasicString(u" C.Name=") + EqText(19136);
+        AddDebugLine(line);
+    }
+    const int32_t count = item.GetEquipInfo_AdditiveDataCount();
+    for (int32_t i = 0; i < count; ++i) {
+        const SEQUIPADDITIVE* entry = nullptr;
+        if (item.GetEquipInfo_AdditiveData(i, &entry) != 0 || !entry) continue;
+        AddDebugLine(KBasicString(u"(Debug)Addi[") + EqNumber(i) + KBasicString(u"/") + EqNumber(count) +
+                     KBasicString(u"] Type=") + EqNumber(int32_t(entry->dwAttr)) + KBasicString(u" Value=") +
+                     EqNumber(int32_t(entry->dwValue)) + token(int32_t(entry->dwAttr)));
     }
 }

@@ -18,6 +18,18 @@ void RentDebugLine(const char16_t* text) {
     if (IsDebugOutputOn() && CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(text);
 }
 
+// Service types run 0-9 (a negative one is out of range too); an other
+// type gives the check's debug line.
+bool ServiceTypeOutOfRange(const char16_t* check, int32_t serviceType) {
+    if (uint32_t(serviceType) <= 9) return false;
+    if (IsDebugOutputOn()) {
+        KBasicString line;
+        line.sprintf(u"Debug\uFF1ACRentManager::%s() RANGE, neServiceType=%d", check, serviceType);
+        RentDebugLine(line.c_str());
+    }
+    return true;
+}
+
 bool IsLeapYear(int yearsSince1900) { return yearsSince1900 % 4 == 0; }
 
 constexpr int32_t kMaxTicketRecords = 119;
@@ -40,14 +52,7 @@ int32_t CRentManager::CheckAccRentState(const KPlayerBase* player, int32_t servi
         RentDebugLine(u"Debug\uFF1ACRentManager::CheckAccRentState() pPlayer NULL");
         return 4;
     }
-    if (uint32_t(serviceType) > 9) {
-        if (IsDebugOutputOn()) {
-            KBasicString line;
-            line.sprintf(u"Debug\uFF1ACRentManager::CheckAccRentState() RANGE, neServiceType=%d", serviceType);
-            RentDebugLine(line.c_str());
-        }
-        return 4;
-    }
+    if (ServiceTypeOutOfRange(u"CheckAccRentState", serviceType)) return 4;
     return RentServices::StateOf(player->m_vecAccRentService, serviceType, GetNowPassedHours());
 }
 
@@ -168,7 +173,7 @@ void CRentManager::ShowGameTime() const {
 }
 
 int32_t CRentManager::CheckGuildRentState(int32_t floor) const {
-    if (floor < 0 || floor >= 4) return 2;
+    if (ServiceTypeOutOfRange(u"CheckGuildRentState", floor)) return 4;
     const CRentServiceList* services = SGuildItemHooks::GuildRentServices();
     if (!services) return 0;
     return RentServices::StateOf(*services, floor, GetNowPassedHours());

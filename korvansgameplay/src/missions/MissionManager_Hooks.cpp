@@ -1,7 +1,12 @@
 // The mission data's answers to the areas at the pawns' level
 // (base/MissionHooks.h), set when the program loads.
 #include "base/MissionHooks.h"
+#include "character/ModifyManager.h"
+#include "missions/KOrvanRecordDlg.h"
 #include "missions/MissionManager.h"
+#include "missions/MissionMsgManager.h"
+#include "pawn/KPlayerBase.h"
+#include "pawn/MissionRequire.h"
 
 static_assert(SMissionHooks::kNoQuestState == CMissionManager::kNoQuestState, "one no-quest state");
 
@@ -41,5 +46,89 @@ const bool g_bMissionHooksSet =
              if (CMissionManager::Exists()) CMissionManager::Instance()->DebugCheckMatchQuest(npcId, lines);
          },
      true);
+
+}  // namespace
+
+// ---------------------------------------------------------------- the character data's mission steps
+
+namespace {
+
+// The quest log's line of a quest takes the quest's requirement state again
+// (a fresh record from the player's stored progress); false without a log
+// or when the quest does not evaluate.
+bool RefreshQuestLine(KPlayerBase& player, KOrvanRecordDlg& log, uint16_t quest, int32_t quiet, int32_t redraw) {
+    SMissionRequireState state;
+    if (player.QueryMissionCompleteByQuest(quest, nullptr, state) != 0) return false;
+    log.UpdateMissionComplete(quest, state.nOverallState, quiet, redraw);
+    return true;
+}
+
+// Every quest of the player's three mission lists (free slots skipped).
+template <class F>
+void EachQuest(KPlayerBase& player, F&& each) {
+    for (int32_t list = 0; list < 3; ++list) {
+        const SPlayerMissionData* missions = player.GetMissionData(list);
+        if (!missions) continue;
+        for (uint16_t quest : missions->wMissionID)
+            if (quest != 0) each(quest);
+    }
+}
+
+bool RunMissionStep(CModifyManager::EStep step, KPlayerBase* player, int32_t argument) {
+    using S = CModifyManager::EStep;
+    KOrvanRecordDlg* log = KOrvanRecordDlg::Find();
+    switch (step) {
+        case S::eStep_QuestMarks:
+            if (!CMissionManager::Exists()) return false;
+            CMissionManager::Instance()->UpdateAllNpcQuestState();
+            return true;
+        case S::eStep_RecordTextColour:
+            if (!log) return false;
+            log->RefreshTextBtnColor();
+            return true;
+        case S::eStep_QuestSweep01:
+        case S::eStep_QuestSweep11: {
+            if (!log || !player) return false;
+            const int32_t quiet = step == S::eStep_QuestSweep11 ? 1 : 0;
+            EachQuest(*player, [&](uint16_t quest) { RefreshQuestLine(*player, *log, quest, quiet, 1); });
+            return true;
+        }
+        case S::eStep_MonsterQuests: {
+            // The quests that count the monster (requirement entries 20 to
+            // 29 of kind 4 or 5).
+            if (!log || !player) return false;
+            SMissionRequireState monster;
+            if (player->QueryMissionCompleteByMonster(argument, monster) != 0) return true;
+            for (int32_t e = 20; e < 30; ++e) {
+                const int32_t kind = monster.arrEntry[size_t(e)].nKind;
+                if (kind == 4 || kind == 5) RefreshQuestLine(*player, *log, monster.wMissionID, 0, 1);
+            }
+            return true;
+        }
+        case S::eStep_TeamQuests: {
+            // The quests with a team, raid or guild requirement (kinds 6 to
+            // 11); the log is redrawn once when one was refreshed.
+            if (!player || !log || !CMissionMsgManager::Exists()) return false;
+            bool refreshed = false;
+            EachQuest(*player, [&](uint16_t quest) {
+                SMissionRequireState state;
+                if (player->QueryMissionCompleteByQuest(quest, nullptr, state) != 0) return;
+                const SQuestMsgData* data = nullptr;
+                if (CMissionMsgManager::Instance()->GetQuestData(quest, data) != 0 || !data) return;
+                for (const SQuestCondition& condition : data->vecRequest)
+                    if (condition.byType >= 6 && condition.byType <= 11) {
+                        log->UpdateMissionComplete(quest, state.nOverallState, 1, 0);
+                        refreshed = true;
+                    }
+            });
+            if (refreshed) log->OnDirtyNotify();
+            return true;
+        }
+        default:
+            return false;
+    }
+}
+
+const bool g_bMissionStepsSet = (CModifyManager::s_pfnRunMissionStep = &RunMissionStep, true);
 
 }  // namespace

@@ -75,15 +75,6 @@ int KPlayerBase::InitItem() {
     return 0;
 }
 
-int KPlayerBase::AddTimeLimitTicketData(const STimeLimitTicketData* entry) {
-    if (!entry) return -1;
-    CCompItemData* item = nullptr;
-    if (GetItemAreaMain()->GetItemByIdx(entry->wBackpackIndex, item) != 0 || !item) return -1;
-    m_vecTimeLimitTicket.PushBack(*entry);
-    item->nTimeLimitTicketIdx = m_vecTimeLimitTicket.Count() - 1;
-    return 0;
-}
-
 void KPlayerBase::DestroyItem() {
     DestroyStallItemList();
     DestroyPortableTradeList();

@@ -38,6 +38,7 @@
 #include "ui/KOrvansWindowManager.h"
 #include "ui/KWindowManager.h"
 #include "skills/KOrvanShortcutDlg.h"
+#include "hud/KOrvanEquipBars.h"
 
 namespace {
 
@@ -88,13 +89,28 @@ int32_t EraseListEntry(KPlayerBase* player, KVector<Entry>& list, ListIndex inde
 
 // ---------------------------------------------------------------- the two lists
 
-int KPlayerBase::AddPaymentUnbindData(const SPaymentUnbindData* entry) {
+namespace {
+
+// An entry joins its list when its slot holds an item (checked through the
+// backpack area), which takes the entry's number.
+template <class Entry>
+int AddListEntry(KPlayerBase* player, KVector<Entry>& list, ListIndex index, const Entry* entry) {
     if (!entry) return -1;
-    CCompItemData* item = ListItemAt(this, entry->wBackpackIndex);
+    CCompItemData* item = ListItemAt(player, entry->wBackpackIndex);
     if (!item) return -1;
-    m_vecPaymentUnbind.PushBack(*entry);
-    item->nPaymentUnbindIdx = m_vecPaymentUnbind.Count() - 1;
+    list.PushBack(*entry);
+    item->*index = list.Count() - 1;
     return 0;
+}
+
+}  // namespace
+
+int KPlayerBase::AddPaymentUnbindData(const SPaymentUnbindData* entry) {
+    return AddListEntry(this, m_vecPaymentUnbind, &CCompItemData::nPaymentUnbindIdx, entry);
+}
+
+int KPlayerBase::AddTimeLimitTicketData(const STimeLimitTicketData* entry) {
+    return AddListEntry(this, m_vecTimeLimitTicket, &CCompItemData::nTimeLimitTicketIdx, entry);
 }
 
 int KPlayerBase::DelPaymentUnbindData(int32_t index) {
@@ -151,15 +167,12 @@ void ShowItemString(uint32_t id) {
 
 namespace {
 
-// The whole list replaced: items no longer listed keep no stale index.
+// The whole list replaced: the listed items take their entries' numbers;
+// the index fields of items no longer listed are left as they are (the
+// tips and the rent manager check an index against the list).
 template <class Entry>
 void ReplaceItemList(KPlayerBase* player, KVector<Entry>& list, ListIndex index,
                      const KVector<SItemListEntry>& entries) {
-    CItemAreaMain* pack = player->GetItemAreaMain();
-    for (int32_t slot = 0; slot < 140; ++slot) {
-        CCompItemData* item = nullptr;
-        if (pack->GetItemByIdx(slot, item) == 0 && item) item->*index = -1;
-    }
     list.Resize(0);
     for (const SItemListEntry& entry : entries) list.PushBack(Entry{entry.wBackpackIndex, entry.wSpare, entry.dwEnd});
     NumberItemsByList(player, list, index);
@@ -273,6 +286,7 @@ int KPlayerBase::S2CPaymentUnbindResult(CMessageReader& message) {
     m_oLastPaymentUnbindResult = result;
     if (result.byResult == 1) {
         // The server names the scroll the player used: the window opens on it.
+        window->ShowResponseMessage(result.byResult);
         window->ShowWindow(eShow_Hide, 0);
         window->SetScroll(result.dwScrollID, result.wScrollSlot);
         window->SetScrollLev(result.byScrollLev);
@@ -287,6 +301,10 @@ int KPlayerBase::S2CPaymentUnbindResult(CMessageReader& message) {
     kept[11] = uint8_t(result.wScrollSlot >> 8);
     for (int k = 0; k < 4; ++k) kept[12 + k] = uint8_t(result.dwScrollID >> (8 * k));
     window->OnAnswer(result.byResult, kept, int32_t(sizeof(kept)));
+    if (result.byResult > 2) {
+        ItemDebugLine(u"Debug: S2CPaymentUnbindResult() byResult");
+        return -1;
+    }
     return 0;
     K_GUARD_END(u"KPlayerBase::S2CPaymentUnbindResult")
 }
@@ -300,7 +318,10 @@ int KPlayerBase::S2CEquipIdentifyResult(CMessageReader& message) {
                                  : nullptr;
     if (!dialog) return -1;
     dialog->ShowResponseMessage(result.byResult);
-    if (result.byResult != 0) return 0;
+    if (result.byResult != 0) {
+        ItemDebugLine(u"Debug: S2CEquipIdentifyResult() byResult");
+        return -1;
+    }
     // A success clears the window; without the auto-put widget it closes.
     if (CSysFunctionManager::IsSwitchOn(FO_ENABLEAUTOPUTIBITEM)) {
         dialog->ClearData4Response(1);
@@ -316,23 +337,26 @@ int KPlayerBase::S2CGrowWeaponUpgradeResult(CMessageReader& message) {
     K_GUARD_BEGIN
     SGrowWeaponUpgradeResult result;
     if (!ReadRecord(message, result)) return -1;
-    const auto changeItem = [this, &result](bool onlyShown) {
+    // The item change: the named windows show the weapon again (where the
+    // answer says it lies now, or where it was); the old weapon's shortcuts
+    // move to the new one. onlyShown: a hidden window is skipped.
+    const auto changeItem = [this, &result](std::initializer_list<uint16_t> kinds, bool onlyShown) {
         if (result.byItemChanged && result.nNewSlot >= 0 && result.nNewSlot < 140)
             GetPlayerShortcut()->UpdateDragItem2(CPlayerShortcut::kPlaceBackpack, result.dwOldItemID,
                                                  result.byOldSlot, CPlayerShortcut::kPlaceBackpack,
                                                  result.dwNewItemID, uint8_t(result.nNewSlot), 1);
-        // The window that sent the request shows the weapon again: where
-        // the answer says it lies now, or where it was.
-        const uint16_t kind = result.byOperation != 0 ? KOrvanGrowWeaponDlg::kKind : KOrvanGrowWeaponRestoreDlg::kKind;
-        auto* window = KWindowManager::Exists() ? dynamic_cast<KOrvanGrowWeaponBase*>(KWindowManager::Instance()->GetDialog(kind))
-                                                : nullptr;
-        if (!window || (onlyShown && window->IsHidden())) return;
-        if (result.byItemChanged && result.nNewSlot >= 0 && result.nNewSlot < 256)
-            window->UpdateWeaponStateItemChange(uint32_t(result.nNewSlot), result.dwNewItemID, result.dwKeyLow,
-                                                result.dwKeyHigh, 0);
-        else
-            window->UpdateWeaponState();
-        window->RefreshUI();
+        for (const uint16_t kind : kinds) {
+            auto* window = KWindowManager::Exists()
+                               ? dynamic_cast<KOrvanGrowWeaponBase*>(KWindowManager::Instance()->GetDialog(kind))
+                               : nullptr;
+            if (!window || (onlyShown && window->IsHidden())) continue;
+            if (result.byItemChanged && result.nNewSlot >= 0 && result.nNewSlot < 256)
+                window->UpdateWeaponStateItemChange(uint32_t(result.nNewSlot), result.dwNewItemID, result.dwKeyLow,
+                                                    result.dwKeyHigh, 0);
+            else
+                window->UpdateWeaponState();
+            window->RefreshUI();
+        }
     };
     const auto badResult = [] {
         ItemDebugLine(u"(DEBUG)KOrvanEquipIdentifyDlg::ShowResponseMessage eResult");
@@ -343,7 +367,7 @@ int KPlayerBase::S2CGrowWeaponUpgradeResult(CMessageReader& message) {
         switch (result.byResult) {
             case 0: return 0;
             case 1: {
-                changeItem(false);
+                changeItem({KOrvanGrowWeaponDlg::kKind}, false);
                 const SITEMATTR* attr = nullptr;
                 if (strings && CItemManager::Exists() &&
                     CItemManager::Instance()->GetItemData(result.dwNewItemID, attr) == 0 && attr)
@@ -351,7 +375,7 @@ int KPlayerBase::S2CGrowWeaponUpgradeResult(CMessageReader& message) {
                 return 0;
             }
             case 2:
-                changeItem(true);
+                changeItem({KOrvanGrowWeaponDlg::kKind, KOrvanGrowWeaponRestoreDlg::kKind}, true);
                 ShowItemString(13901);
                 return 0;
             case 3: ShowItemString(13905); return 0;
@@ -367,7 +391,7 @@ int KPlayerBase::S2CGrowWeaponUpgradeResult(CMessageReader& message) {
             if (strings) strings->ShowGameMessage(u"GrowWeapon DowngradeResult OK");
             return 0;
         case 2:
-            changeItem(true);
+            changeItem({KOrvanGrowWeaponDlg::kKind, KOrvanGrowWeaponRestoreDlg::kKind}, true);
             ShowItemString(13901);
             return 0;
         case 6:
@@ -907,10 +931,53 @@ int KPlayerBase::ProcUseItem_CheckFunction(uint32_t itemId) {
         case 12: case 69: case 76: case 77: return -1;
         case 50: case 55: case 58: case 66: case 67: case 68: case 70: return m_bMessageBoxPending ? -1 : 0;
         case 56: return m_bMessageBoxPending || !SwitchOn(FO_EQUIPIDENTIFYNPC) ? -1 : 0;
-        case 80: return m_bMessageBoxPending ? -1 : 0;  // the ring bar's rules come with the ring bar
+        case 2:
+            if (SwitchOn(FO_ENABLESHOWMOREGAMEMESSAGE) && !IsRiding() && !CheckIsLegalCommand(18)) {
+                ShowCommonLegalCommandMsg(1265);
+                return -1;
+            }
+            return 0;
+        case 80: return m_bMessageBoxPending ? -1 : CheckRingSlotItem(*attr);
         default: return function > 89 ? -1 : 0;
     }
     K_GUARD_END(u"KPlayerBase::ProcUseItem_CheckFunction")
+}
+
+int KPlayerBase::CheckRingSlotItem(const SITEMATTR& attr) {
+    // A ring-slot item opens the second slot (argument 0) or the third
+    // (argument 1) of the ring bar: the ring size must allow it and the bar
+    // must stand just before it.
+    auto* bar = KWindowManager::Exists()
+                    ? KWindowManager::Instance()->FindDialog<KOrvanRingBarDlg>(KOrvanRingBarDlg::kKind)
+                    : nullptr;
+    if (!bar) return -1;
+    const CFunctionOption* options =
+        CSysFunctionManager::Exists() ? CSysFunctionManager::Instance()->m_pFunctionOption : nullptr;
+    const int32_t size = options ? options->GetValue(FO_FUNCOPTRINGSIZE) : 0;
+    const int32_t rings = bar->GetOpenRingSize();
+    switch (attr.GetArgument(0)) {
+        case 0:
+            if (size < 2) {
+                ItemDebugLine(u"FuncOptRing ERROR A");
+                return -1;
+            }
+            if (rings > 1) {
+                ShowItemString(19159);
+                return -1;
+            }
+            return 0;
+        case 1:
+            if (size < 3) {
+                ItemDebugLine(u"FuncOptRing ERROR B");
+                return -1;
+            }
+            if (rings != 2) {
+                ShowItemString(rings > 2 ? 19160 : 19161);
+                return -1;
+            }
+            return 0;
+        default: return 0;
+    }
 }
 
 int KPlayerBase::ProcUseItem_DoFunction(const SUseItemInfo& use) {

@@ -573,19 +573,21 @@ void KPlayerBase::UnDressUpTurnEquipment() {
     K_GUARD_END(u"KPlayerBase::UnDressUpTurnEquipment")
 }
 
-int KPlayerBase::TargetDollTurnEquipment(uint32_t turnKey, int32_t apply) {
+int KPlayerBase::TargetDollTurnEquipment(SStateData* state, int32_t apply) {
     K_GUARD_BEGIN
-    m_vecTurnState.PushBack(turnKey);
+    if (!state) return -1;
+    m_vecTurnModel.PushBack(state);
     if (!apply) return 0;
     STurnData* turn = nullptr;
-    if (CTurnManager::Exists() && CTurnManager::Instance()->GetTurnData(turnKey, turn, GetRace(), GetGender()) == 0 && turn)
+    if (CTurnManager::Exists() &&
+        CTurnManager::Instance()->GetTurnData(uint32_t(state->wTurnID), turn, GetRace(), GetGender()) == 0 && turn)
         m_pNowTurnAttr = turn;
     return 0;
     K_GUARD_END(u"KPlayerBase::TargetDollTurnEquipment")
 }
 
 void KPlayerBase::ClearTurnState() {
-    m_vecTurnState.Resize(0);
+    m_vecTurnModel.Resize(0);
     m_pNowTurnAttr = nullptr;
 }
 

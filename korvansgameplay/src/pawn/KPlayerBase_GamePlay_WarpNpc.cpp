@@ -8,6 +8,7 @@
 // input is left unlocked, so the player can go on.
 #include "pawn/KPlayerBase.h"
 
+#include "base/StringInfoManager.h"
 #include "bridge/GameClientBridge.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
@@ -24,9 +25,18 @@ KPawnBase* KOrvanNpcMenuDlg::GetTalkNpcPawn() const {
     if (m_i64TalkNpcID == 0) return nullptr;
     GameClientBridge* bridge = GameClientBridge::OpenBridge();
     if (!bridge) return nullptr;
+    auto notice = [](const char16_t* text) {
+        if (IsDebugOutputOn() && CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(text);
+    };
     KActor* actor = nullptr;
-    if (bridge->FindKActor(uint32_t(m_i64TalkNpcID), uint32_t(m_i64TalkNpcID >> 32), &actor) != 1 || !actor) return nullptr;
-    if (!KPawnBase::IsPawnKind(actor->GetActorKind())) return nullptr;
+    if (bridge->FindKActor(uint32_t(m_i64TalkNpcID), uint32_t(m_i64TalkNpcID >> 32), &actor) != 1 || !actor) {
+        notice(u"Debug: KOrvanNpcMenuDlg::GetTalkNpcPawn()2 NULL");
+        return nullptr;
+    }
+    if (!KPawnBase::IsPawnKind(actor->GetActorKind())) {
+        notice(u"Debug: KOrvanNpcMenuDlg::GetTalkNpcPawn() NULL");
+        return nullptr;
+    }
     return KPawnBase::FromActor(actor);
 }
 

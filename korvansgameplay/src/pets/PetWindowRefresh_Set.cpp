@@ -1,8 +1,10 @@
 // The pet windows answer the areas below them, set when the program loads:
 // the character data's refresh steps (CModifyManager::s_pfnRefreshPetWindows)
-// and the shortcut bar's move (KOrvanShortcutDlg::s_pfnDockPetBot).
+// and the shortcut bar's move and redraw (KOrvanShortcutDlg::s_pfnDockPetBot,
+// s_pfnRefreshPetBotPics).
 #include "base/SysFunctionManager.h"
 #include "character/ModifyManager.h"
+#include "pets/KOrvanMobControlDlg.h"
 #include "pets/KOrvanPetBotDlg.h"
 #include "pets/KOrvanPetMergeDlg.h"
 #include "pets/KOrvanPetSoulPactDlg.h"
@@ -37,6 +39,11 @@ bool RefreshPetWindows(int32_t part, KDialogBase* first, KDialogBase* second) {
             if (bot2) bot2->RefreshUI();
             return bot || bot2;
         }
+        case CModifyManager::kMobControl: {
+            auto* mob = dynamic_cast<KOrvanMobControlDlg*>(first);
+            if (mob) mob->RefreshShortcutPic();
+            return mob != nullptr;
+        }
         default: return false;
     }
 }
@@ -45,6 +52,10 @@ const bool g_bPetWindowRefreshSet = (CModifyManager::s_pfnRefreshPetWindows = &R
                                      KOrvanShortcutDlg::s_pfnDockPetBot =
                                          [] {
                                              if (KOrvanPetBotDlg* bot = KOrvanPetBotDlg::Find()) bot->AlwaysOnTop();
+                                         },
+                                     KOrvanShortcutDlg::s_pfnRefreshPetBotPics =
+                                         [] {
+                                             if (KOrvanPetBotDlg* bot = KOrvanPetBotDlg::Find()) bot->RefreshShortcutPic();
                                          },
                                      true);
 

@@ -247,6 +247,7 @@ int32_t KOrvanShortcutDlg::IsShortcutPageShown(int32_t page) const {
 void KOrvanShortcutDlg::RefreshShortcutPic() {
     for (KOrvanShortcutPage* widget : m_apPage)
         if (widget && !widget->IsHidden()) widget->RefreshShortcutPic();
+    if (s_pfnRefreshPetBotPics) s_pfnRefreshPetBotPics();
     OnDirtyNotify();
 }
 

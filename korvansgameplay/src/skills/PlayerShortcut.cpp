@@ -409,7 +409,13 @@ void CPlayerShortcut::RefreshShortcutState(int32_t page, int32_t iconIndex) {
                 u"Debug：RefreshShortcutState() oShortCut.byType=EDT_Macro, oShortCut.unID=", e.unID));
             return;
         }
-        state.nUsable = 1;
+        // The two talent macros wait for their talent value (5: unusable).
+        if (e.unID == 2)
+            state.nUsable = main && main->GetTalentValuePlus60() > 60 ? 1 : 5;
+        else if (e.unID == 3)
+            state.nUsable = main && main->GetTalentValuePlus20() > 20 ? 1 : 5;
+        else
+            state.nUsable = 1;
         break;
     default:
         ShortcutDebugText(ShortcutNumberText(u"Debug：RefreshShortcutState() oShortCut.byType=", e.byType));

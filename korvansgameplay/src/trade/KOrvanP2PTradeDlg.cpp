@@ -480,7 +480,7 @@ int32_t KOrvanP2PTradeDlg::FindMyItemData(uint32_t itemId, int32_t slot) const {
     return -1;
 }
 
-int KOrvanP2PTradeDlg::GetP2PTradeOtherItem(int32_t link, const CCompItemData** out) const {
+int KOrvanP2PTradeDlg::GetP2PTradeOtherItem(int32_t link, CCompItemData** out) {
     for (size_t i = 0; i < m_vecOtherItems.size() && i < m_vecOtherRecords.size(); ++i)
         if (m_vecOtherItems[i].bySlot == link) {
             if (out) *out = &m_vecOtherRecords[i];

@@ -237,7 +237,7 @@ void KOrvanStallBuyDlg::SetClearStallBuyDlg() {
     TradeWindows::SetButton(m_pBuyButton, 2);
 }
 
-int KOrvanStallBuyDlg::GetOtherStallItem(int32_t backpackIndex, const CCompItemData** out) {
+int KOrvanStallBuyDlg::GetOtherStallItem(int32_t backpackIndex, CCompItemData** out) {
     KPlayerBase* holder = QueryStallHolder();
     if (!holder) return -1;
     for (SStallItem* entry : holder->m_vecStallItem)

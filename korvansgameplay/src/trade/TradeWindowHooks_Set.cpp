@@ -5,6 +5,7 @@
 #include "trade/KOrvanP2PTradeDlg.h"
 #include "trade/KOrvanStallBuyDlg.h"
 #include "trade/KOrvanStallSellSetupDlg.h"
+#include "ui/KWindowManager.h"
 
 namespace {
 
@@ -61,6 +62,18 @@ const bool g_bTradeWindowHooksSet =
      STradeWindowHooks::s_pfnTradeCountDown =
          [](int32_t seconds) {
              if (KOrvanP2PTradeDlg* w = KOrvanP2PTradeDlg::Find()) w->CountDown(seconds);
+         },
+     STradeWindowHooks::s_pfnStallBuyItem =
+         [](int32_t index, CCompItemData** out) -> int32_t {
+             auto* w = KWindowManager::Exists()
+                           ? KWindowManager::Instance()->FindDialog<KOrvanStallBuyDlg>(KOrvanStallBuyDlg::kKind)
+                           : nullptr;
+             return w ? w->GetOtherStallItem(index, out) : STradeWindowHooks::kNoWindow;
+         },
+     STradeWindowHooks::s_pfnTradeOtherItem =
+         [](int32_t slot, CCompItemData** out) -> int32_t {
+             KOrvanP2PTradeDlg* w = KOrvanP2PTradeDlg::Find();
+             return w ? w->GetP2PTradeOtherItem(slot, out) : STradeWindowHooks::kNoWindow;
          },
      true);
 

@@ -5,6 +5,7 @@
 #include "HudTestSupport.h"
 #include "WindowTestSupport.h"
 #include "character/ModifyManager.h"
+#include "missions/MissionManager.h"
 #include "base/SysFunctionManager.h"
 #include "base/StringInfoManager.h"
 
@@ -17,6 +18,7 @@ protected:
     ModifyManagerTest() {
         UI().Layouts({{7, 32, 18, 52, 42, 12, 37, 17, 40, 0}});
         m_pModify = Singletons().Fresh<CModifyManager>();
+        Singletons().Fresh<CMissionManager>();  // the quest marks
         m_pPlayer = m_Pawns.Player(u"Hero", 12, 5);
         m_pPlayer->m_bMainPlayer = 1;
     }
@@ -87,10 +89,11 @@ TEST_F(ModifyManagerTest, TheCharacterStateDialogFollowsTheSwitch) {
     Switches().Set(FO_ENABLEEXTNEWGAMEUI, 1);
     EXPECT_EQ(CModifyManager::CharStateDialogKind(), 286);
     BuildMainLayout();
+    // A dialog 286 that is no character-state dialog has no state page to
+    // refresh (the pages themselves: CharStateDlgTest).
     ASSERT_NE(UI().Dialog(286, 0, 0, 50, 50, 2), nullptr);
     m_pModify->RecvAllUpdateMessage(m_pPlayer, 0);
-    ASSERT_FALSE(m_pModify->m_vecLastSteps.empty());
-    EXPECT_EQ(m_pModify->m_vecLastSteps.front(), S::eStep_StatePageHpMp);
+    for (S step : m_pModify->m_vecLastSteps) EXPECT_NE(step, S::eStep_StatePageHpMp);
 }
 
 TEST_F(ModifyManagerTest, KeepsOnlyTheLastCalls) {

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "EngineTestRenderer.h"
 #include "GameScopes.h"
 #include "GameTestFixture.h"
 #include "WindowTestSupport.h"
@@ -170,3 +171,40 @@ TEST_F(RolePageRepairTest, SlotTipsShowTheWornItemOrThePositionsName) {
 }
 
 }  // namespace
+
+// While the debug output is on, the page's live pass writes every
+// position's worn item at its left and, at its right edge, the cursor modes
+// and the engaged message box; with it off nothing of it is drawn.
+TEST_F(RolePageRepairTest, TheDebugOverlayShowsTheWornItemsCursorModesAndTheEngagedBox) {
+    ASSERT_NE(m_pPage, nullptr);
+    EngineTestRenderer renderer;
+    Wear(40, 120);
+    m_pGame->m_bManualRepairSelectMode = 1;
+    m_pGame->m_bPetHatchToolSelectMode = 1;
+    m_pMain->m_bMessageBoxPending = 1;
+    auto drawn = [&renderer](const std::u16string& start) {
+        for (const auto& call : renderer.Calls("DrawText"))
+            if (call.text.rfind(start, 0) == 0) return call;
+        return RecordingRenderInterface::Call{};
+    };
+    m_pPage->RenderWindow(KPoint{}, 0);
+    EXPECT_TRUE(drawn(u"(Debug)").text.empty()) << "no overlay while the debug output is off";
+    DebugLevel().Show(true);
+    renderer.ClearCalls();
+    m_pPage->RenderWindow(KPoint{}, 0);
+    const auto worn = drawn(u"6_");
+    ASSERT_FALSE(worn.text.empty());
+    EXPECT_NE(worn.text.find(u":ID=300,Cnt="), std::u16string::npos) << std::string(worn.text.begin(), worn.text.end());
+    EXPECT_EQ(worn.args[0], -180.0);
+    EXPECT_EQ(worn.args[1], 16.0 * 6);
+    EXPECT_NE(drawn(u"2_").text.find(u":ID=0,Cnt=0"), std::u16string::npos) << "an empty position has its line";
+    EXPECT_FALSE(drawn(u"16_").text.empty());
+    const auto cursor = drawn(u"(Debug)CursorType=");
+    EXPECT_EQ(cursor.text, u"(Debug)CursorType=0 IsSkip=0 Repair=1 Horse=0 IdUndo=0 EggTool=1");
+    EXPECT_EQ(cursor.args[0], double(m_pPage->m_nWidth));
+    EXPECT_EQ(cursor.args[1], 108.0);
+    const auto engaged = drawn(u"(Debug)IsMessageBoxEngaged()=");
+    EXPECT_EQ(engaged.text, u"(Debug)IsMessageBoxEngaged()=1");
+    EXPECT_EQ(engaged.args[1], 126.0);
+    EXPECT_TRUE(drawn(u"(Debug)TurnEquipState").text.empty()) << "no turn lines without the turn-equipment bar";
+}

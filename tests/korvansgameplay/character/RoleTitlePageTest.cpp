@@ -106,12 +106,14 @@ TEST_F(RoleTitlePageTest, TheNoTitleEntryStandsLastWithoutTheRuleAndFirstWithIt)
         int32_t type;
         std::vector<int32_t> strings;
         std::vector<int32_t> usable;
+        std::vector<int32_t> flags, types;  // the list's parallel vectors
     };
-    // List texts: 1000 + flag + 100 x type.
+    // List texts: 1000 + flag + 100 x type; the no-title entry is flag
+    // 0xFFFF of type 0.
     const Case cases[] = {
-        {"rule off", 0, 3, {1301, 1302, 18240}, {1, 0, 1}},
-        {"rule on", 1, 3, {18240, 1301, 1302}, {1, 1, 0}},
-        {"rule on, all adjectives", 1, 18, {18240, 1301}, {1, 1}},
+        {"rule off", 0, 3, {1301, 1302, 18240}, {1, 0, 1}, {1, 2, 0xFFFF}, {3, 3, 0}},
+        {"rule on", 1, 3, {18240, 1301, 1302}, {1, 1, 0}, {0xFFFF, 1, 2}, {0, 3, 3}},
+        {"rule on, all adjectives", 1, 18, {18240, 1301}, {1, 1}, {0xFFFF, 1}, {0, 3}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -124,6 +126,9 @@ TEST_F(RoleTitlePageTest, TheNoTitleEntryStandsLastWithoutTheRuleAndFirstWithIt)
         std::vector<int32_t> usable;
         for (const auto& e : page->m_pAdiList->m_vecEntries) usable.push_back(e.bUsable);
         EXPECT_EQ(usable, c.usable);
+        EXPECT_EQ(page->m_pAdiList->GetAdiFlagIDs(), c.flags);
+        EXPECT_EQ(page->m_pAdiList->GetAdiTypes(), c.types);
+        EXPECT_TRUE(page->m_pAdiList->GetNounFlagIDs().empty()) << "the adjective list fills only its part";
         UI().Manager()->DestroyKDialog(m_pDlg);
     }
 }
@@ -161,6 +166,26 @@ TEST_F(RoleTitlePageTest, UseSendsThePairRefusesAForbiddenTitleAndClearSends255)
     EXPECT_EQ(Sent().Sent()[0].payload[12], 255);
     EXPECT_EQ(Sent().Sent()[0].payload[18], 255);
     EXPECT_EQ(Sent().Sent()[0].payload[8], 0);
+}
+
+// 63/4 for the main player: under the selection rule the title page takes
+// the shown title again; without the rule it keeps what it had.
+TEST_F(RoleTitlePageTest, TheShownTitleReachesTheTitlePageUnderTheSelectionRule) {
+    KRoleTitlePage* page = Open();
+    ASSERT_NE(page, nullptr);
+    Bridge().GetKActorHashMap().Bind(m_Player.m_qwObjectId, &m_Player);
+    for (int32_t rule : {0, 1}) {
+        SCOPED_TRACE(rule);
+        Switches().Set(FO_ENABLENEWENTITLESELRULE, rule);
+        page->m_wShownAdiType = page->m_wShownNounType = 255;
+        page->m_wShownAdiFlag = page->m_wShownNounFlag = 0;
+        EXPECT_EQ(Dispatch(63, 4, SEntitleShownRecord{m_Player.m_qwObjectId, 1, 3, 4, 3}), 0);
+        EXPECT_EQ(page->m_wShownAdiType, rule ? 3 : 255);
+        EXPECT_EQ(page->m_wShownNounType, rule ? 3 : 255);
+        EXPECT_EQ(page->m_wShownAdiFlag, rule ? 1 : 0);
+        EXPECT_EQ(page->m_wShownNounFlag, rule ? 4 : 0);
+    }
+    Bridge().GetKActorHashMap().UnBindAll();
 }
 
 TEST_F(RoleTitlePageTest, ABossNounShowsItsKillCountAndTheServersFlagsRefreshTheList) {

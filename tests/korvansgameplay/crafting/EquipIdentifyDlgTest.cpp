@@ -180,8 +180,8 @@ TEST_F(EquipIdentifyDlgTest, AgreeSendsTheRequestAndSuccessCloses) {
     EXPECT_EQ(sent[0].byCmdType, 32);
     EXPECT_EQ(sent[0].payload, (std::vector<uint8_t>{5, 0, 0, 0, kArmour, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 4, 0, 0, 0,
                                                      kCard, 0, 0, 0}));
-    // A refusal keeps the window; success clears and closes it.
-    EXPECT_EQ(Dispatch(46, 33, SEquipIdentifyResult{1}), 0);
+    // A refusal keeps the window (-1); success clears and closes it.
+    EXPECT_EQ(Dispatch(46, 33, SEquipIdentifyResult{1}), -1);
     EXPECT_TRUE(m_pDlg->IsVisible());
     EXPECT_EQ(m_pDlg->m_oOriginEquip.unItemID, kArmour);
     EXPECT_EQ(Dispatch(46, 33, SEquipIdentifyResult{0}), 0);

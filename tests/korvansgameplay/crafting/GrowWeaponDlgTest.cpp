@@ -301,6 +301,46 @@ TEST_F(GrowWeaponDlgTest, TheRestoreWindowSendsZeroStepAndNamesTheRowBelow) {
               (std::vector<uint8_t>{0, 0, 0, 0, 6, 0, 0, 0, 0xEC, 0x03, 0, 0, 0, 0, 0, 0, 0xD2, 0x07, 0, 0}));
 }
 
+// Result 2 of an upgrade or a restore shows the weapon again in both grow
+// windows, each only while it is shown; result 1 of an upgrade only in the
+// upgrade window.
+TEST_F(GrowWeaponDlgTest, ResultTwoRefreshesBothShownGrowWindows) {
+    Put(10, kStone, 3);
+    Put(11, kOil, 2);
+    auto* grow = Load<KOrvanGrowWeaponDlg>("KOrvanGrowWeaponDlg", 55);
+    auto* restore = Load<KOrvanGrowWeaponRestoreDlg>("KOrvanGrowWeaponRestoreDlg", 56);
+    ASSERT_TRUE(grow && restore);
+    CCompItemData* weapon = PutWeapon(4, 55, 0);
+    weapon->pGrowWeapon->wBefPhyAtk = 120;
+    weapon->pGrowWeapon->wBefMagAtk = 60;
+    const struct {
+        const char* name;
+        uint8_t operation, result;
+        bool restoreShown, growAfter, restoreAfter;
+    } cases[] = {
+        {"upgrade 2, both shown", 1, 2, true, true, true},
+        {"restore 2, both shown", 0, 2, true, true, true},
+        {"upgrade 2, restore hidden", 1, 2, false, true, false},
+        {"upgrade 1: the upgrade window only", 1, 1, true, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (KOrvanGrowWeaponBase* window : {static_cast<KOrvanGrowWeaponBase*>(grow), static_cast<KOrvanGrowWeaponBase*>(restore)}) {
+            window->ShowWindow(eShow_Show, 0);
+            window->m_pBefore->ClearWeaponState();
+            window->m_pAfter->ClearWeaponState();
+        }
+        grow->GWUpgradeByItemDlg(kWeapon, 4);
+        restore->GWDowngradeByItemDlg(kWeapon, 4);
+        grow->m_pAfter->ClearWeaponState();
+        restore->m_pAfter->ClearWeaponState();
+        if (!c.restoreShown) restore->ShowWindow(eShow_Hide, 0);
+        EXPECT_EQ(Answer(GrowAnswer(c.operation, c.result, true, 4)), 0);
+        EXPECT_EQ(!grow->m_pAfter->IsEmpty(), c.growAfter);
+        EXPECT_EQ(!restore->m_pAfter->IsEmpty(), c.restoreAfter);
+    }
+}
+
 TEST_F(GrowWeaponDlgTest, ADoubleClickKeepsTheWeaponAndAnUnknownTalentIsLogged) {
     auto* dlg = Load<KOrvanGrowWeaponDlg>("KOrvanGrowWeaponDlg", 55);
     ASSERT_NE(dlg, nullptr);

@@ -10,6 +10,9 @@
 
 #include "ItemOperationTestSupport.h"
 #include "MessageReader.h"
+#include "MessageWriter.h"
+#include "items/ItemManager.h"
+#include "items/ItemMessages.h"
 #include "items/KOrvanPaymentUnbindDlg.h"
 #include "ui/KButtonBase.h"
 #include "ui/KItemPicture.h"
@@ -134,6 +137,24 @@ TEST_F(PaymentUnbindDlgTest, ResultOneOpensAgreeSendsAfterTheBarAndTheLastAnswer
     EXPECT_EQ(m_pBackpack->GetDragCount(kSword, 2), 0);
 }
 
+// Once the server blocks the non-state items for the unbind (48/3 kind 2),
+// the answer the window kept goes back to the player's handler as result 1:
+// the window opens again on the kept answer's scroll.
+TEST_F(PaymentUnbindDlgTest, TheBlockAnswerReplaysTheKeptAnswerAsResultOne) {
+    auto* dlg = Load();
+    ASSERT_NE(dlg, nullptr);
+    EXPECT_EQ(Answer(1, kScroll, 8), 0);
+    EXPECT_EQ(Answer(0, kInstant, 9), 0);
+    CMessageWriter block;
+    SBlockNonStateItemAnswer{m_Main.m_qwObjectId, 1, 2, 0}.Write(block);
+    CMessageReader reader(block.Data(), block.Length());
+    EXPECT_EQ(CItemManager::Instance()->S2CBlockNonStateItem(reader), 0);
+    EXPECT_EQ(m_Main.m_oLastPaymentUnbindResult.byResult, 1);
+    EXPECT_FALSE(dlg->IsHidden());
+    EXPECT_EQ(dlg->m_oScroll.unItemID, kInstant);
+    EXPECT_EQ(dlg->m_oScroll.byIndex, 9);
+}
+
 TEST_F(PaymentUnbindDlgTest, RefusalsAnswersAndBadInput) {
     auto* dlg = Load();
     ASSERT_NE(dlg, nullptr);
@@ -156,12 +177,13 @@ TEST_F(PaymentUnbindDlgTest, RefusalsAnswersAndBadInput) {
     EXPECT_EQ(NewLines(before), std::vector<std::u16string>{S(19068)});
     ASSERT_EQ(dlg->OnDrop(&sword), 1);
     dlg->OnAgree();
-    // The answers 3, 4, 5 only show their messages; after one of them the
-    // window may be closed although the bar still shows.
+    // The answers 3, 4, 5 only show their messages and are refused as
+    // results (-1); after one of them the window may be closed although the
+    // bar still shows.
     const std::pair<uint8_t, int> answers[] = {{3, 19068}, {4, 19070}, {5, 19069}};
     for (const auto& [result, message] : answers) {
         before = ChatLines().size();
-        EXPECT_EQ(Answer(result), 0);
+        EXPECT_EQ(Answer(result), -1);
         EXPECT_EQ(NewLines(before), std::vector<std::u16string>{S(message)});
     }
     EXPECT_FALSE(dlg->IsHidden());
@@ -173,7 +195,7 @@ TEST_F(PaymentUnbindDlgTest, RefusalsAnswersAndBadInput) {
     // Short and unknown answers never crash.
     EXPECT_EQ(Answer(1, kScroll, 8, 9), -1);
     EXPECT_EQ(Answer(1, kScroll, 8, 0), -1);
-    EXPECT_EQ(Answer(99), 0);
+    EXPECT_EQ(Answer(99), -1);
     // A drag type other than a backpack item is not taken.
     EXPECT_EQ(Answer(1, kScroll, 8), 0);
     SDragData odd = Drag(kSword, 2);

@@ -682,6 +682,11 @@ TEST_F(GuildStorageTest, RentUpdatesOfEveryKindForEachOwner) {
     EXPECT_EQ(m_pRent->CheckGuildRentState(1), 2);
     EXPECT_EQ(m_pRent->CheckGuildRentState(2), 0);
     EXPECT_EQ(m_pRent->CheckGuildRentState(3), 0);
+    // Service types run to 9 like the account's; a type above (or below 0)
+    // is an error, not an overdue floor.
+    EXPECT_EQ(m_pRent->CheckGuildRentState(9), 0);
+    EXPECT_EQ(m_pRent->CheckGuildRentState(10), 4);
+    EXPECT_EQ(m_pRent->CheckGuildRentState(-1), 4);
     m_Player.m_vecAccRentService = {{4, 0, 100}};
     EXPECT_EQ(m_pRent->CheckAccRentState(&m_Player, 4), 1);
     EXPECT_EQ(m_pRent->CheckAccRentState(&m_Player, 5), 0);

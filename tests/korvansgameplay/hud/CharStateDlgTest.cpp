@@ -14,6 +14,8 @@
 #include "MessageReader.h"
 #include "base/MapWindowHooks.h"
 #include "base/SysFunctionManager.h"
+#include "character/ModifyManager.h"
+#include "character/KRolePage.h"
 #include "character/ItemFunctionManager.h"
 #include "items/ItemAreaMain.h"
 #include "pawn/KPlayerController.h"
@@ -97,6 +99,50 @@ TEST_F(CharStateDlgTest, TheMultiCareerTitleAndPetTabsFollowSwitchesLevelAndFlag
         EXPECT_EQ(!dlg->m_apTab[4]->IsHidden(), c.petShown);
         UI().Manager()->DestroyKDialog(dlg);
     }
+}
+
+// The refresh dispatcher reaches the pages of the character-state window:
+// types 0 and 1 the state page's HP and MP (not while it previews pending
+// points), type 41 the role page's doll, type 3 the ring bar's slots (none
+// here: the step does not count).
+TEST_F(CharStateDlgTest, TheRefreshDispatcherReachesThePagesOfTheCharacterStateWindow) {
+    auto* modify = Singletons().Fresh<CModifyManager>();
+    ASSERT_NE(UI().Dialog(CModifyManager::kRecordDlg, 0, 0, 50, 50, 2), nullptr);
+    ASSERT_NE(UI().Dialog(CModifyManager::kNPCTalkDlg, 0, 0, 50, 50, 2), nullptr);
+    Player().m_bMainPlayer = 1;
+    ASSERT_NE(Open(), nullptr);
+    KStatePage* page = State();
+    ASSERT_NE(page, nullptr);
+    using S = CModifyManager::EStep;
+    Player().SetHP(77);
+    modify->RecvAllUpdateMessage(&Player(), 0);
+    EXPECT_EQ(page->m_anGauge[0], 77);
+    EXPECT_EQ(std::u16string(page->m_astrGauge[0].View()), u"77");
+    EXPECT_EQ(modify->m_vecLastSteps.front(), S::eStep_StatePageHpMp);
+    page->m_bPreview = 1;
+    Player().SetHP(55);
+    modify->RecvAllUpdateMessage(&Player(), 1);
+    EXPECT_EQ(page->m_anGauge[0], 77) << "a preview keeps its gauges";
+    page->m_bPreview = 0;
+    KRolePage* role = m_pDlg->GetRolePage();
+    ASSERT_NE(role, nullptr);
+    role->m_bDollNeedsLoading = 0;
+    modify->RecvAllUpdateMessage(&Player(), 41);
+    EXPECT_EQ(role->m_bDollNeedsLoading, 1);
+    EXPECT_EQ(modify->m_vecLastSteps, (std::vector<S>{S::eStep_RolePageDoll}));
+    modify->RecvAllUpdateMessage(&Player(), 3);
+    for (S step : modify->m_vecLastSteps) EXPECT_NE(step, S::eStep_RingBar) << "no ring bar";
+    // With ENABLEEXTNEWGAMEUI the state page of dialog 286 takes the gauges.
+    Switches().Set(FO_ENABLEEXTNEWGAMEUI, 1);
+    SCharStateLayout extended;
+    extended.extended = true;
+    ASSERT_NE(Open(extended), nullptr);
+    KStatePage* extendedPage = State();
+    ASSERT_NE(extendedPage, nullptr);
+    Player().SetHP(66);
+    modify->RecvAllUpdateMessage(&Player(), 0);
+    EXPECT_EQ(extendedPage->m_anGauge[0], 66);
+    EXPECT_EQ(page->m_anGauge[0], 77) << "not dialog 256's";
 }
 
 TEST_F(CharStateDlgTest, CostsFollowTheBlocksOfTen) {

@@ -8,6 +8,7 @@
 #include "CharStateTestSupport.h"
 #include "HudTestSupport.h"
 #include "KLogCapture.h"
+#include "base/StringInfoManager.h"
 #include "base/SysFunctionManager.h"
 #include "character/ItemFunctionManager.h"
 #include "hud/KLivingSkillPage.h"
@@ -150,9 +151,11 @@ TEST_F(MultiCareerTest, TheSwitchButtonRefusesSendsOrOpensTheGiftWindow) {
         int32_t key, playerState, instanceType;
         size_t sent;
         bool giftShown;
+        int32_t fighting = 0;
     };
     const Case cases[] = {
         {"running", 1, EPS_Run, eMapInstanceType_None, 0, false},
+        {"standing but fighting", 1, EPS_Stand, 3, 0, false, 1},
         {"instance 7", 1, EPS_Stand, 7, 0, false},
         {"instance 12", 1, EPS_Stand, 12, 0, false},
         {"open key", 1, EPS_Stand, 3, 1, false},
@@ -161,6 +164,7 @@ TEST_F(MultiCareerTest, TheSwitchButtonRefusesSendsOrOpensTheGiftWindow) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Player().GetPlayerController()->SetCurrentState(uint8_t(c.playerState), 1, 0.0f);
+        Player().GetPlayerController()->m_bFightState = c.fighting;
         m_pMaps->m_vecMapData[0]->m_eInstanceType = c.instanceType;
         giftDlg->ShowWindow(eShow_Hide, 0);
         Bridge();
@@ -412,6 +416,23 @@ protected:
         return page && page->IsKindOf(KRUNTIME_CLASS(KMiscellaneousPage)) ? static_cast<KMiscellaneousPage*>(page) : nullptr;
     }
 };
+
+// A selected entry of a skill type the page does not know clears the
+// details and names the selection in a debug line.
+TEST_F(MiscPageTest, AnUnknownSkillTypeLeavesTheDetailsEmptyWithItsDebugLine) {
+    KMiscellaneousPage* page = Page();
+    ASSERT_NE(page, nullptr);
+    if (!CStringInfoManager::Exists()) Singletons().Fresh<CStringInfoManager>();
+    page->m_vecEntries.push_back(KMiscellaneousPage::SEntry{7, 0, KBasicString(u"odd")});
+    page->m_nSelected = int32_t(page->m_vecEntries.size()) - 1;
+    DebugLevel().Show(true);
+    KLogCapture log;
+    page->UpdateSubDetailData();
+    KBasicString expected;
+    expected.sprintf(u"ShowGameMessage Debug：KMiscellaneousPage::UpdateSubDetailData() m_nSelectRealIndex=%d",
+                     page->m_nSelected);
+    EXPECT_TRUE(log.Contains(expected.c_str())) << log.Dump();
+}
 
 TEST_F(MiscPageTest, TheStallLineFollowsTheStallLook) {
     // Without stall items every other look is unknown: the refresh stops there.

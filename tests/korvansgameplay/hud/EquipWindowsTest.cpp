@@ -27,6 +27,7 @@
 #include "input/InputManager.h"
 #include "items/EquipMessages.h"
 #include "items/ItemAreaMain.h"
+#include "character/PlayerAttrManager.h"
 #include "items/ItemManager.h"
 #include "mail/MarriageManager.h"
 #include "options/KOrvansInputMapper.h"
@@ -36,6 +37,7 @@
 #include "ui/KButtonBase.h"
 #include "ui/KDragDrop.h"
 #include "ui/KItemPicture.h"
+#include "ui/KSpellTileFun.h"
 #include "ui/KTip.h"
 #include "ui/KWindowManager.h"
 
@@ -115,6 +117,17 @@ protected:
         auto* page = static_cast<KRolePage*>(m_pDlg->GetPage(KOrvanCharStateDlg::ePage_Role));
         return page && page->IsKindOf(KRUNTIME_CLASS(KRolePage)) ? page : nullptr;
     }
+    // The ring bar (window 279): six frames and four slot pictures.
+    KOrvanRingBarDlg* RingBar() {
+        UI().Layouts({{7, 32, 18, 52, 42, 12, 37, 17, 40, 0}});
+        std::string layout = R"(<Layout><Dialog Class="KOrvanRingBarDlg" Width="192" Height="48">)";
+        for (int i = 0; i < 6; ++i) layout += R"(<Child Kind="KWindowBase" Width="48" Height="48"/>)";
+        for (int i = 0; i < 4; ++i)
+            layout += "<Child Kind=\"KItemPicture\" X=\"" + std::to_string(48 * i) + "\" Width=\"48\" Height=\"48\"/>";
+        layout += "</Dialog></Layout>";
+        const std::vector<KDialogBase*> dialogs = LoadLayoutText(UI().Manager(), layout);
+        return dialogs.size() == 1 ? static_cast<KOrvanRingBarDlg*>(dialogs[0]) : nullptr;
+    }
     void CursorOver(KWindowBase* window) {
         const KPoint at = window->GetWindowPos();
         CInputManager::Instance()->m_ptCursor = SClientPoint{at.x + 4, at.y + 4};
@@ -127,6 +140,22 @@ protected:
     }
     static SSentGameMessage PutOn(uint8_t slot, uint8_t position, uint32_t id) {
         return {3, eMainFuncType_Backpack, 8, {1, slot, 0, position, uint8_t(id), uint8_t(id >> 8), 0, 0}};
+    }
+
+    // Window 282 with the role page's children, at (x, y).
+    KOrvanTargetRolePageDlg* ObservedPage(int32_t x = 0, int32_t y = 0) {
+        const std::vector<KDialogBase*> dialogs = LoadLayoutText(
+            UI().Manager(), "<Layout><Dialog Class=\"KOrvanTargetRolePageDlg\" X=\"" + std::to_string(x) + "\" Y=\"" +
+                                std::to_string(y) + "\" Width=\"400\" Height=\"460\">" + RolePageChildren() +
+                                "</Dialog></Layout>");
+        return dialogs.size() == 1 ? static_cast<KOrvanTargetRolePageDlg*>(dialogs[0]) : nullptr;
+    }
+    // The observed player (object id 0x0000000900000042), known to the bridge.
+    static constexpr uint64_t kObservedId = 0x0000000900000042ull;
+    KPlayerBase* ObservedPlayer() {
+        KPlayerBase* other = m_Pawns.Player(u"Other", 30, kObservedId);
+        Bridge().BindKActor(uint32_t(kObservedId), uint32_t(kObservedId >> 32), other);
+        return other;
     }
 
     CItemManager* m_pItems = nullptr;
@@ -237,16 +266,64 @@ TEST_F(EquipWindowsTest, HeldTurnButtonsTurnTheDollAStepATickAndWrap) {
     EXPECT_EQ(page->m_nDollYaw, 64512);
 }
 
+// A ring-slot item (function 80) opens the second ring slot (argument 0)
+// or the third (argument 1): the ring size must reach that slot and the bar
+// must stand just before it; without the bar nothing is used.
+TEST_F(EquipWindowsTest, ARingSlotItemIsUsableOnlyForTheNextSlotTheRingSizeAllows) {
+    constexpr uint32_t kRingKey = 1701;
+    Add(kRingKey, 200);
+    SITEMATTR& key = *m_pItems->m_arrpItemAttr[kRingKey];
+    key.byFunction = 80;
+    key.nArgumentCount = 1;
+    key.pnArgument = {0};
+    EXPECT_EQ(Player().ProcUseItem_CheckFunction(kRingKey), -1) << "no ring bar";
+    KOrvanRingBarDlg* bar = RingBar();
+    ASSERT_NE(bar, nullptr);
+    struct Case {
+        int32_t argument, ringSize, open, result;
+    } const cases[] = {
+        {0, 1, 1, -1}, {0, 2, 1, 0}, {0, 2, 2, -1},                  // the second slot
+        {1, 2, 2, -1}, {1, 3, 2, 0}, {1, 3, 1, -1}, {1, 4, 3, -1},  // the third
+        {2, 1, 1, 0},                                                // another argument
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.argument * 100 + c.ringSize * 10 + c.open);
+        key.pnArgument = {c.argument};
+        Switches().Set(FO_FUNCOPTRINGSIZE, c.ringSize);
+        bar->SetOpenRingSize(c.open);
+        EXPECT_EQ(Player().ProcUseItem_CheckFunction(kRingKey), c.result);
+    }
+}
+
+// A skill item (function 2) is refused while the player's event state
+// forbids command 18, when the more-messages switch is on and the player
+// does not ride.
+TEST_F(EquipWindowsTest, ASkillItemIsRefusedWhileTheEventStateForbidsItsCommand) {
+    constexpr uint32_t kScroll = 1702;
+    Add(kScroll, 200);
+    m_pItems->m_arrpItemAttr[kScroll]->byFunction = 2;
+    struct Case {
+        bool switchOn, forbidden, riding;
+        int result;
+    } const cases[] = {
+        {true, true, false, -1},
+        {false, true, false, 0},
+        {true, false, false, 0},
+        {true, true, true, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.switchOn) * 100 + int(c.forbidden) * 10 + int(c.riding));
+        Switches().Set(FO_ENABLESHOWMOREGAMEMESSAGE, c.switchOn ? 1 : 0);
+        Player().m_qwForbiddenCommands = c.forbidden ? uint64_t(1) << 18 : 0;
+        Player().m_nRideItemID = c.riding ? 7 : 0;
+        EXPECT_EQ(Player().ProcUseItem_CheckFunction(kScroll), c.result);
+    }
+    Player().m_nRideItemID = 0;
+}
+
 TEST_F(EquipWindowsTest, RingBarOpensOneToFourSlotsAndDropsOnThem) {
-    UI().Layouts({{7, 32, 18, 52, 42, 12, 37, 17, 40, 0}});
-    std::string layout = R"(<Layout><Dialog Class="KOrvanRingBarDlg" Width="192" Height="48">)";
-    for (int i = 0; i < 6; ++i) layout += R"(<Child Kind="KWindowBase" Width="48" Height="48"/>)";
-    for (int i = 0; i < 4; ++i)
-        layout += "<Child Kind=\"KItemPicture\" X=\"" + std::to_string(48 * i) + "\" Width=\"48\" Height=\"48\"/>";
-    layout += "</Dialog></Layout>";
-    const std::vector<KDialogBase*> dialogs = LoadLayoutText(UI().Manager(), layout);
-    ASSERT_EQ(dialogs.size(), 1u);
-    auto* bar = static_cast<KOrvanRingBarDlg*>(dialogs[0]);
+    KOrvanRingBarDlg* bar = RingBar();
+    ASSERT_NE(bar, nullptr);
     bar->ShowWindow(eShow_Show, 0);
     struct Case {
         int32_t asked, open;
@@ -266,10 +343,20 @@ TEST_F(EquipWindowsTest, RingBarOpensOneToFourSlotsAndDropsOnThem) {
     bar->SetOpenRingSize(2);
     SDragData drag = BackpackDrag(8);
     Sent().Clear();
+    auto* tips = Singletons().Fresh<CTipManager>();
     CursorOver(bar->m_apRingPic[1]);
     EXPECT_EQ(bar->OnDrop(&drag), 1);
+    // The tip is placed again at the slot's picture, with its tip id.
+    const CTipManager::SReshowTip* reshow = tips->GetReshowTip();
+    ASSERT_NE(reshow, nullptr);
+    EXPECT_EQ(reshow->m_pWindow, bar->m_apRingPic[1]);
+    EXPECT_EQ(reshow->m_nParam, 2);
+    EXPECT_EQ(reshow->m_Point.x, bar->m_apRingPic[1]->GetWindowPos().x);
+    EXPECT_EQ(reshow->m_Point.y, bar->m_apRingPic[1]->GetWindowPos().y);
+    tips->ClearReshowTip();
     CursorOver(bar->m_apRingPic[3]);  // a closed slot
     EXPECT_EQ(bar->OnDrop(&drag), 1);
+    EXPECT_EQ(tips->GetReshowTip(), nullptr) << "no slot: the tip stays";
     EXPECT_EQ(Sent().Sent(), (std::vector<SSentGameMessage>{PutOn(8, 14, kRing), PutOn(8, 17, kRing)}));
     SDragData far = BackpackDrag(250);
     KLogCapture log;
@@ -301,14 +388,10 @@ TEST_F(EquipWindowsTest, TurnBarChoiceIsSentEvenWithoutTheGroupAndTheObservedBar
 
 TEST_F(EquipWindowsTest, ObservedPlayerFillsWindow282AndEscapeClearsIt) {
     UI().Layouts({{7, 32, 18, 52, 42, 12, 37, 17, 40, 0}});
-    const std::vector<KDialogBase*> dialogs = LoadLayoutText(
-        UI().Manager(), "<Layout><Dialog Class=\"KOrvanTargetRolePageDlg\" Width=\"400\" Height=\"460\">" +
-                            RolePageChildren() + "</Dialog></Layout>");
-    ASSERT_EQ(dialogs.size(), 1u);
-    auto* page = static_cast<KOrvanTargetRolePageDlg*>(dialogs[0]);
+    KOrvanTargetRolePageDlg* page = ObservedPage();
+    ASSERT_NE(page, nullptr);
     ASSERT_NE(page->GetDoll(), nullptr);
-    KPlayerBase* other = m_Pawns.Player(u"Other", 30, 0x0000000900000042ull);
-    Bridge().BindKActor(0x42, 9, other);
+    ObservedPlayer();
     auto payload = [](uint64_t id) {
         std::vector<uint8_t> bytes(size_t(SObserveRoleLayout::kPayloadBytes), 0);
         for (int i = 0; i < 8; ++i) bytes[size_t(i)] = uint8_t(id >> (8 * i));
@@ -358,9 +441,13 @@ TEST_F(EquipWindowsTest, ObservedPlayerFillsWindow282AndEscapeClearsIt) {
         << "nothing observed at 3: no comparison";
     EXPECT_EQ(page->QueryTipData(page->m_apSlot[9], &tip, nullptr, nullptr, 17), 1) << "past the slots";
     tips->m_bQueryingTip2 = 0;
+    page->GetDoll()->m_nRideItemID = 1801;
+    page->GetDoll()->m_fRideSpeed = 3.0f;
     page->OnCancel();
     EXPECT_TRUE(page->IsHidden());
     EXPECT_EQ(page->GetDoll()->GetDollEquip(6, worn), 101);
+    EXPECT_EQ(page->GetDoll()->m_nRideItemID, 0) << "hiding takes the mount off the doll";
+    EXPECT_EQ(page->GetDoll()->m_fRideSpeed, 0.0f);
     m_pItems->m_arrstrRegionName[6] = KBasicString(u"Main hand");
     int32_t mode = 0;
     EXPECT_EQ(page->QueryTipData(page->m_apSlot[9], &tip, &mode, nullptr, 9), 0) << "cleared";
@@ -558,6 +645,106 @@ TEST_F(EquipBarsTest, TheRolePagesBarButtonsOpenAndCloseTheirBars) {
         button->OnAction(KPoint{0, 0}, KPoint{0, 0});
         EXPECT_TRUE(b.bar->IsHidden());
     }
+}
+
+// Window 282's bar buttons reach the observed player's bars: a click shows
+// 284 (283 for the ring button) docked beside the button from the window's
+// place, a second click hides it; while 284 is shown a mouse move docks it
+// again after the window moved. The observed player's turn groups come
+// with the answer, the assigned one current, and the turn-equipment
+// button shows its picture in all four states.
+TEST_F(EquipBarsTest, TheObservedPagesBarButtonsOpenTheObservedBarsAndShowTheCurrentGroup) {
+    ASSERT_NE(m_pObservedBar, nullptr);
+    ASSERT_NE(m_pObservedRing, nullptr);
+    KOrvanTargetRolePageDlg* page = ObservedPage(40, 30);
+    ASSERT_NE(page, nullptr);
+    ASSERT_NE(page->GetDoll(), nullptr);
+    KPlayerBase* other = ObservedPlayer();
+    other->m_vecTurnModel.PushBack(m_pStateA);
+    other->m_vecTurnModel.PushBack(m_pStateC);
+    other->m_pAssignTurnState = m_pStateC;
+    std::vector<uint8_t> payload(size_t(SObserveRoleLayout::kPayloadBytes), 0);
+    payload[0] = 0x42;
+    payload[4] = 9;
+    ASSERT_EQ(page->UpdateDataFromServer(payload.data(), SObserveRoleLayout::kPayloadBytes), 0);
+    ASSERT_FALSE(page->IsHidden());
+    KPlayerBase* doll = page->GetDoll();
+    EXPECT_EQ(doll->m_vecTurnModel.Count(), 2) << "both observed groups";
+    ASSERT_NE(doll->m_pNowTurnAttr, nullptr) << "the assigned group is current";
+    EXPECT_EQ(doll->m_pNowTurnAttr->wTurnID, 703);
+    EXPECT_EQ(m_pObservedBar->DetectNowTurnGroupIndex(), 2);
+    auto* turnButton = dynamic_cast<KButtonBase*>(page->m_pTurnBarButton);
+    ASSERT_NE(turnButton, nullptr);
+    page->UpdateTurnEquipBarBtn();
+    ASSERT_NE(turnButton->m_pSpellTile, nullptr);
+    ASSERT_GE(turnButton->m_pSpellTile->m_vecCutPic.Count(), 4);
+    for (int32_t state = 0; state < 4; ++state)
+        EXPECT_EQ(std::u16string(turnButton->m_pSpellTile->m_vecCutPic[state]->m_strPicName.View()), u"TURN.C")
+            << "button state " << state;
+    const struct {
+        const char* name;
+        KWindowBase* button;
+        KDialogBase* bar;
+    } bars[] = {{"turn", page->m_pTurnBarButton, m_pObservedBar}, {"ring", page->m_pRingBarButton, m_pObservedRing}};
+    for (const auto& b : bars) {
+        SCOPED_TRACE(b.name);
+        auto* button = dynamic_cast<KButtonBase*>(b.button);
+        ASSERT_NE(button, nullptr);
+        b.bar->ShowWindow(eShow_Hide, 0);
+        button->OnAction(KPoint{0, 0}, KPoint{0, 0});
+        EXPECT_FALSE(b.bar->IsHidden());
+        EXPECT_EQ(b.bar->m_nX, b.button->m_nX + b.button->m_nWidth + page->m_nX + 5);
+        EXPECT_EQ(b.bar->m_nY, b.button->m_nY + page->m_nY - 8);
+        button->OnAction(KPoint{0, 0}, KPoint{0, 0});
+        EXPECT_TRUE(b.bar->IsHidden());
+    }
+    static_cast<KButtonBase*>(page->m_pTurnBarButton)->OnAction(KPoint{0, 0}, KPoint{0, 0});
+    page->MoveTo(100, 80, 0);
+    page->OnMouseMove(KPoint{0, 0}, KPoint{0, 0}, 0, 0);
+    EXPECT_EQ(m_pObservedBar->m_nX, page->m_pTurnBarButton->m_nX + page->m_pTurnBarButton->m_nWidth + 100 + 5);
+    EXPECT_EQ(m_pObservedBar->m_nY, page->m_pTurnBarButton->m_nY + 80 - 8);
+    page->OnCancel();
+    EXPECT_TRUE(m_pObservedBar->IsHidden()) << "hiding 282 hides its bars";
+    // The turn records go with the fixture's tables.
+    doll->ClearTurnState();
+    other->m_vecTurnModel.Resize(0);
+    other->m_pAssignTurnState = nullptr;
+}
+
+// Picking a group whose turn brings its own collision box: on foot the
+// player takes the turn's box; while riding the box it had before is read
+// and applied again after the local change.
+TEST_F(EquipBarsTest, SwitchingWhileRidingKeepsTheCollisionSize) {
+    ASSERT_NE(m_pBar, nullptr);
+    STurnData* turn = nullptr;
+    ASSERT_EQ(m_pTurns->GetTurnData(703, turn, Player().GetRace(), Player().GetGender()), 0);
+    ASSERT_NE(turn, nullptr);
+    turn->byTurnType = 2;  // a mesh model (none named): only the box changes
+    turn->wCol11 = 400;
+    turn->wCol12 = 300;
+    turn->wCol13 = 300;
+    OwnTurns();
+    const struct {
+        const char* name;
+        uint32_t rideItem;
+        float halfHeight, halfX;
+    } cases[] = {{"on foot", 0, 20.0f, 15.0f}, {"riding", 5121, 2.0f, 1.5f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Player().AssignTurnModel(nullptr);
+        Player().m_nRideItemID = c.rideItem;
+        const uint16_t before[4] = {40, 30, 30, 0};
+        Player().SetupCollectionDataBox(before);
+        m_pBar->OnSwitchTurnEquip4Show(3);
+        EXPECT_EQ(Player().m_pNowTurnAttr, turn) << "the turn is taken locally";
+        EXPECT_FLOAT_EQ(Player().m_OBB.m_vExtent.z, c.halfHeight);
+        EXPECT_FLOAT_EQ(Player().m_OBB.m_vExtent.x, c.halfX);
+    }
+    // The turn records go with the fixture's tables.
+    Player().AssignTurnModel(nullptr);
+    Player().m_nRideItemID = 0;
+    Player().ClearTurnState();
+    turn->byTurnType = 0;
 }
 
 // A backpack item dropped on the turn bar: classes 209 and 210 are used,
@@ -876,6 +1063,42 @@ TEST_F(EquipWindowsTest, TheDollsRidingCameraFollowsTheMountAndTheSwitch) {
     EXPECT_FLOAT_EQ(page->m_fCameraX, -101.0f) << "not a mount: the camera stays";
     // Not transformed, every doll part shows.
     EXPECT_TRUE(page->ExtraShowRule(3));
+}
+
+// Riding a mount of class 501 whose argument 6 is 0-12 (switch off): the
+// camera's x and z are that riding camera of the player's look record;
+// past 12 or below 0 the riding formula.
+TEST_F(EquipWindowsTest, TheDollsRidingCameraTakesTheLooksRidingCameraForArguments0To12) {
+    constexpr uint32_t kMount = 1801;
+    Add(kMount, KRolePage::kMountClass);
+    m_pItems->m_arrpItemAttr[kMount]->byFunction = 2;  // the ride function: eight arguments
+    ValueScope<int32_t> mode(KOrvansInputMapper::s_bCSCameraMode, 0);
+    auto* attrs = Singletons().Fresh<CPlayerAttrManager>();
+    SPCAttrData look;
+    for (int32_t i = 0; i < 13; ++i) look.m_aRideCamera[i] = SRideCameraPos{-50.0f - float(i), 3.0f, 10.0f + float(i)};
+    ASSERT_EQ(attrs->SetSkelMeshData(0, look), 0);
+    KRolePage* page = Page();
+    ASSERT_NE(page, nullptr);
+    const uint16_t box[4] = {200, 20, 20, 0};  // 20 units high
+    Player().SetupCollectionDataBox(box);
+    Player().m_byCharType = 0;
+    ValueScope<int32_t> ride(Player().m_nRideItemID, int32_t(kMount));
+    const float aspect = 1024.0f / 768.0f;
+    const struct {
+        int32_t argument;
+        float x, z;
+    } cases[] = {{0, -50.0f, 10.0f},
+                 {7, -57.0f, 17.0f},
+                 {12, -62.0f, 22.0f},
+                 {13, -0.866f * 20.0f * aspect * 8.0f, 24.0f},
+                 {-1, -0.866f * 20.0f * aspect * 8.0f, 24.0f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.argument);
+        m_pItems->m_arrpItemAttr[kMount]->pnArgument = {0, 0, 0, 0, 0, 0, c.argument, 0, 0, 0};
+        page->UpdatePlayerDoll(0);
+        EXPECT_FLOAT_EQ(page->m_fCameraX, c.x);
+        EXPECT_FLOAT_EQ(page->m_fCameraZ, c.z);
+    }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "BackpackTestSupport.h"
+#include "EngineTestRenderer.h"
 #include "GameMessageTestSupport.h"
 #include "GameTestFixture.h"
 #include "GameTextTablesTestSupport.h"
@@ -205,3 +206,42 @@ TEST_F(GuildStorageWindowTest, RecordViewsAndAnOverdueFloorRefuseDragsAndDrops) 
 }
 
 }  // namespace
+
+// While the debug output is on the window writes the quotas of the day, the
+// rights, the record counts and the auto check-in time at its right edge,
+// 18 pixels apart, in dark grey; with it off none of them.
+TEST_F(GuildStorageWindowTest, TheDebugLinesShowTheQuotasRightsAndRecords) {
+    ASSERT_NE(m_pWindow, nullptr);
+    EngineTestRenderer renderer;
+    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    ASSERT_NE(player, nullptr);
+    player->m_dwGStorageQuotaHour = 96;
+    player->m_wGStorageItemTaken = 3;
+    player->m_dwGStorageGoldTaken = 500;
+    m_pGuild->m_wItemTakeQuota = 10;
+    m_pGuild->m_dwGoldTakeQuota = 9000;
+    m_pGuild->m_vecTakeRecord.push_back(std::make_unique<SACCESSRECORD>());
+    auto debugLines = [&renderer] {
+        std::vector<RecordingRenderInterface::Call> out;
+        for (const auto& call : renderer.Calls("DrawText"))
+            if (call.text.rfind(u"(Debug)", 0) == 0) out.push_back(call);
+        return out;
+    };
+    m_pWindow->RenderWindow(KPoint{}, 0);
+    EXPECT_TRUE(debugLines().empty());
+    DebugLevel().Show(true);
+    renderer.ClearCalls();
+    m_pWindow->RenderWindow(KPoint{}, 0);
+    const auto lines = debugLines();
+    const std::vector<std::u16string> expected = {
+        u"(Debug)Quota Hours=96",          u"(Debug)Quota Item=3 / 10",     u"(Debug)Quota Gold=500 / 9000",
+        u"(Debug)Quota AllowSaveItem=1",   u"(Debug)Quota AllowSaveGold=0", u"(Debug)Record: Save=0, Take=1",
+        u"(Debug)AutoCheckinSec= 0.000000"};
+    ASSERT_EQ(lines.size(), expected.size());
+    for (size_t i = 0; i < lines.size(); ++i) {
+        EXPECT_EQ(lines[i].text, expected[i]);
+        EXPECT_EQ(lines[i].args[0], double(m_pWindow->m_nWidth));
+        EXPECT_EQ(lines[i].args[1], 18.0 * double(i));
+        EXPECT_EQ(uint32_t(lines[i].args[2]), 0xFF82828Cu) << "dark grey";
+    }
+}

@@ -121,7 +121,9 @@ protected:
     MainPlayerScope m_MainScope{&m_Main};
 };
 
-TEST_F(ItemListsTest, AReplacedListIndexesItsItemsAndClearsTheRest) {
+// A replacement numbers the items it lists and leaves the index fields of
+// the others as they were.
+TEST_F(ItemListsTest, AReplacedListIndexesItsItemsAndLeavesTheRest) {
     for (const SListKind& list : kLists) {
         SCOPED_TRACE(list.name);
         CItemAreaMain* pack = m_Main.GetItemAreaMain();
@@ -134,12 +136,12 @@ TEST_F(ItemListsTest, AReplacedListIndexesItsItemsAndClearsTheRest) {
                   0);
         EXPECT_EQ(At(5)->*list.index, 0);
         EXPECT_EQ(At(9)->*list.index, 1);
-        EXPECT_EQ(At(12)->*list.index, -1);
+        EXPECT_EQ(At(12)->*list.index, 2) << "not reset";
         ASSERT_EQ(EntryCount(list), 3) << "an entry whose slot is empty is kept";
         EXPECT_EQ(EntrySlot(list, 2), 30);
-        // A second replacement starts from nothing.
+        // A second replacement starts from an empty list.
         ASSERT_EQ(Send(list.wholeSub, WholeList({{9, 0, 1}})), 0);
-        EXPECT_EQ(At(5)->*list.index, -1);
+        EXPECT_EQ(At(5)->*list.index, 0) << "not reset";
         EXPECT_EQ(At(9)->*list.index, 0);
         EXPECT_EQ(EntryCount(list), 1);
     }
@@ -249,7 +251,7 @@ TEST_F(ItemListsTest, BadPayloadsChangeNothing) {
     // A list entry that names slot 140 or beyond is kept and never looked up.
     ASSERT_EQ(Send(22, WholeList({{140, 0, 1}, {0xFFFF, 0, 2}})), 0);
     EXPECT_EQ(m_Main.m_vecPaymentUnbind.Count(), 2);
-    EXPECT_EQ(At(5)->nPaymentUnbindIdx, -1);
+    EXPECT_EQ(At(5)->nPaymentUnbindIdx, 0) << "no longer listed, not reset";
     EXPECT_EQ(m_Main.DelPaymentUnbindData(1), 0);
 }
 

@@ -9,7 +9,18 @@
 #include "BackpackTestSupport.h"
 #include "GameTestFixture.h"
 #include "KLogCapture.h"
+#include "ValueScope.h"
+#include "base/PlayerWindowHooks.h"
 #include "base/StringInfoManager.h"
+#include "guild/GuildManager.h"
+#include "guild/KOrvanGuildStorageMainDlg.h"
+#include "items/KOrvanStorageMainDlg.h"
+#include "pawn/KOrvansController.h"
+#include "pawn/StallItem.h"
+#include "ui/KOrvansWindowManager.h"
+#include "trade/KOrvanP2PTradeDlg.h"
+#include "trade/KOrvanStallBuyDlg.h"
+#include "trade/TradeMessages.h"
 #include "items/ItemAreaMain.h"
 #include "items/ItemManager.h"
 #include "items/ItemMessages.h"
@@ -89,6 +100,110 @@ TEST_F(ItemManagerMessagesTest, TheExtensionOfAPageIsCheckedAgainstTheMessageBef
     KLogCapture log;
     EXPECT_EQ(Send(50, 14, Extension(1, 0, 18, std::vector<uint8_t>(54, 0))), -1);
     EXPECT_TRUE(log.Contains(u"EIRA_Equip pGetExtRes->byItemCount=18")) << log.Dump();
+}
+
+// A 16-byte item head of the stall and trade forms: the item id and the
+// count, then no tagged field.
+std::vector<uint8_t> WithHead(uint16_t link, uint32_t id, uint8_t count) {
+    std::vector<uint8_t> bytes = {uint8_t(link), uint8_t(link >> 8)};
+    std::vector<uint8_t> head(16, 0);
+    head[0] = uint8_t(id);
+    head[1] = uint8_t(id >> 8);
+    head[3] = count;
+    bytes.insert(bytes.end(), head.begin(), head.end());
+    bytes.push_back(0);
+    return bytes;
+}
+
+// Another player's stall item (area 3) and the trade partner's item (4)
+// take the answer's whole record, head included, through their windows;
+// the guild storage (5) takes its page's items and refreshes its window,
+// the storage (2) refreshes its window too. Without the window, with more
+// than one stall or trade item or with a guild page past the page count
+// nothing changes.
+TEST_F(ItemManagerMessagesTest, TheStallTradeAndGuildStorageAnswersReachTheirItems) {
+    UI().Layouts({{16, 16, 16, 16, 16, 16, 16, 16, 16, 16}});
+    BackpackTestPlayer seller;
+    seller.m_nObjectID = 0x0000000700000031ll;
+    Bridge().BindKActor(0x31, 7, &seller);
+    ValueScope<GameClientBridge*> bridge(KOrvansController::s_pBridge, &Bridge());  // the stall window's look-up
+    auto* entry = new SStallItem;
+    entry->bySlot = 4;
+    entry->sItem.SetItemID(10);
+    entry->sItem.SetCount(1);
+    seller.m_vecStallItem.PushBack(entry);
+    auto* guild = Singletons().Fresh<CGuildManager>();
+    guild->m_upGuildStorageArea = std::make_unique<CItemAreaMain>(320, 80);
+    guild->m_pGuildStorageArea = guild->m_upGuildStorageArea.get();
+    guild->m_pGuildStorageArea->PutItem(85, 10, 1);
+    CCompItemData* guildItem = nullptr;
+    ASSERT_EQ(guild->m_pGuildStorageArea->GetItemByIdx(85, guildItem), 0);
+    m_Player.GetStorageArea()->SetMaxArea(400);
+    m_Player.GetStorageArea()->PutItem(3, 10, 1);
+
+    KWindowManager* windows = UI().Manager();
+    auto* stall = static_cast<KOrvanStallBuyDlg*>(windows->CreateKDialog(u"KOrvanStallBuyDlg", 0, 0, 100, 100, 5, 1, 1));
+    auto* trade = static_cast<KOrvanP2PTradeDlg*>(windows->CreateKDialog(u"KOrvanP2PTradeDlg", 0, 0, 100, 100, 6, 1, 1));
+    auto* storage = static_cast<KOrvanStorageMainDlg*>(windows->CreateKDialog(u"KOrvanStorageMainDlg", 0, 0, 10, 10, 4, 1, 1));
+    auto* guildWindow =
+        static_cast<KOrvanGuildStorageMainDlg*>(windows->CreateKDialog(u"KOrvanGuildStorageMainDlg", 0, 0, 10, 10, 7, 1, 1));
+    ASSERT_TRUE(stall && trade && storage && guildWindow);
+    stall->m_qwHolderID = 0x0000000700000031ull;
+    SPCTOPCTRADEITEM offered;
+    offered.bySlot = 6;
+    trade->m_vecOtherItems.push_back(offered);
+    trade->m_vecOtherRecords.emplace_back();
+    trade->m_vecOtherRecords.back().SetItemID(10);
+
+    // The stall: one item with its head (item 11, 3 of them).
+    EXPECT_EQ(Send(50, 14, Extension(3, 0, 2, WithHead(4, 11, 3))), -1) << "two stall items";
+    EXPECT_EQ(entry->sItem.GetItemID(), 10u);
+    EXPECT_EQ(Send(50, 14, Extension(3, 0, 1, WithHead(5, 11, 3))), -1) << "no stall item at 5";
+    EXPECT_EQ(Send(50, 14, Extension(3, 0, 1, WithHead(4, 11, 3))), 0);
+    EXPECT_EQ(entry->sItem.GetItemID(), 11u);
+    EXPECT_EQ(entry->sItem.GetCount(), 3);
+    // The trade partner's item.
+    EXPECT_EQ(Send(50, 14, Extension(4, 0, 1, WithHead(6, 11, 2))), 0);
+    EXPECT_EQ(trade->m_vecOtherRecords[0].GetItemID(), 11u);
+    windows->DestroyKDialog(trade);
+    EXPECT_EQ(Send(50, 14, Extension(4, 0, 1, WithHead(6, 10, 2))), -1) << "no trade window";
+
+    // The storage and the guild storage refresh their windows.
+    const int32_t storageUpdates = storage->m_nStorageUpdates;
+    EXPECT_EQ(Send(50, 14, Extension(2, 0, 1, {3, 0, 0})), 0);
+    EXPECT_EQ(storage->m_nStorageUpdates, storageUpdates + 1);
+    guildItem->SetNeedExtension(1);
+    EXPECT_EQ(Send(50, 14, Extension(5, 4, 1, {85, 0, 0})), -1) << "page 4 of 4";
+    EXPECT_EQ(guildItem->IsNeedReceiveDirty(), 1u);
+    const int32_t guildUpdates = guildWindow->m_nStorageUpdates;
+    EXPECT_EQ(Send(50, 14, Extension(5, 1, 1, {85, 0, 0})), 0);
+    EXPECT_EQ(guildItem->IsNeedReceiveDirty(), 0u);
+    EXPECT_EQ(guildWindow->m_nStorageUpdates, guildUpdates + 1);
+    Bridge().UnBindAllKActor();
+}
+
+// The doll's answer recomputes the main player's values and refreshes the
+// character-state window; every applied answer refreshes the hair type.
+TEST_F(ItemManagerMessagesTest, TheEquipmentAnswerRecomputesTheValuesAndEveryAnswerTheHair) {
+    static int s_nCharStateRefreshes = 0;
+    s_nCharStateRefreshes = 0;
+    Singletons().Fresh<KOrvansWindowManager>();
+    ValueScope<void (*)(KPlayerBase*, int32_t)> hook(SPlayerWindowHooks::s_pfnUpdateCharState,
+                                                     [](KPlayerBase*, int32_t) { ++s_nCharStateRefreshes; });
+    m_Player.CreateUnfixDBData();
+    m_Player.CreateUnfixDBData_NonLogin();  // the doll's 17 positions
+    CCompItemData worn;
+    worn.SetItemID(10);
+    worn.SetCount(1);
+    ASSERT_EQ(m_Player.SetDollEquip(6, &worn, 0), 0);
+    m_Player.m_EquipConst.m_sValue[0] = 77;
+    const int32_t hair = m_Player.m_nHairRefreshCount;
+    EXPECT_EQ(Send(50, 14, Extension(1, 0, 1, {6, 0, 0})), 0);
+    EXPECT_EQ(m_Player.m_EquipConst.m_sValue[0], 0) << "the equipment values recomputed";
+    EXPECT_EQ(s_nCharStateRefreshes, 1);
+    EXPECT_EQ(m_Player.m_nHairRefreshCount, hair + 1);
+    EXPECT_EQ(Send(50, 14, Extension(1, 0, 1, {9, 0, 0})), -1) << "nothing worn at 9";
+    EXPECT_EQ(m_Player.m_nHairRefreshCount, hair + 1) << "no refresh after a refused answer";
 }
 
 // An answer with the re-show flag asks the open tip again, so it shows the

@@ -672,6 +672,11 @@ TEST_F(ItemTipTest, ItemInfoModeAddsTheListIndexesAndBindFlags) {
     helm.Head().SetDynamicFlag(1, 1);
     helm.nPaymentUnbindIdx = 0;
     helm.n64BindUID = 0x77;
+    // The context binds of the table (none of them applies outside the
+    // loot, quest and shop windows) and the loot's bind probability.
+    m_pItems->m_arrpItemAttr[kHelm]->bBind4TakeMission = 1;
+    m_pItems->m_arrpItemAttr[kHelm]->bBind4TakeMob = 1;
+    CTipManager::Instance()->m_nMobDropBindProb = 30;
     SItemTipArgument arg;
     arg.pItem = &helm;
     ASSERT_EQ(m_Tip.GenerateItemTipData(helm.Head(), &arg, nullptr), 0);
@@ -719,6 +724,37 @@ TEST_F(ItemTipTest, TheIdentificationLineFollowsTheIdentifyFlag) {
         const std::string dump = TipDump::Dump(m_Tip);
         EXPECT_EQ(dump.find("\"Identifiable\" w=0/0 c=0xFFFFFFFF") != std::string::npos, c.identifiable) << dump;
         EXPECT_EQ(dump.find("\"Identified\"") != std::string::npos, c.done) << dump;
+    }
+}
+
+// In item-info mode the record's non-zero base values and its additive
+// entries each get a grey line naming the attribute number, the value and
+// the number's label and key, whether identification is on or not.
+TEST_F(ItemTipTest, ItemInfoModeListsTheBaseValuesAndAdditiveEntries) {
+    KEngine engine;
+    ValueScope<KEngine*> current{g_pKEngine, &engine};
+    CCompItemData item;
+    item.SetItemID(kSword);
+    item.SetEndurance(50);
+    item.SetEquipInfo_AdditiveValue(0, 200);
+    item.SetEquipInfo_AdditiveValue(4, 7);
+    item.AddEquipInfo_AdditiveData(SEQUIPADDITIVE{11, 30});
+    SItemTipArgument arg;
+    arg.pItem = &item;
+    SAdditiveToken eleven;
+    ASSERT_EQ(CItemMergeManager::Instance()->GetAddiTokenDataByType(11, eleven), 0);
+    const std::string key(eleven.wszEngName, eleven.wszEngName + std::char_traits<char16_t>::length(eleven.wszEngName));
+    for (int32_t mode : {0, 7}) {
+        SCOPED_TRACE(mode);
+        engine.m_nDebugMode = mode;
+        m_Tip.ClearTipData();
+        ASSERT_EQ(m_Tip.GenerateItemTipData(item.Head(), &arg, nullptr), 0);
+        const std::string dump = TipDump::Dump(m_Tip);
+        EXPECT_EQ(dump.find("\"(Debug)5Value[0] Type=2 Value=200 C.Name=") != std::string::npos, mode == 7) << dump;
+        EXPECT_EQ(dump.find("(Debug)5Value[1]") != std::string::npos, false) << "a zero value has no line";
+        EXPECT_EQ(dump.find("\"(Debug)5Value[4] Type=NONE Value=7 C.Name=") != std::string::npos, mode == 7) << dump;
+        EXPECT_EQ(dump.find("\"(Debug)Addi[0/1] Type=11 Value=30 C.Name=") != std::string::npos, mode == 7) << dump;
+        EXPECT_EQ(dump.find(" E.Name=" + key + "\"") != std::string::npos, mode == 7) << dump;
     }
 }
 

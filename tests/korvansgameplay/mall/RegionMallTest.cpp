@@ -686,6 +686,56 @@ TEST_F(RegionMallTest, TheWalletAsksForItsBalanceExchangesAndOpensTheRechargePag
     UI().Manager()->DestroyKDialog(shop);
 }
 
+// Region 5's short wallet page: its link button asks UI text 29100 (type
+// 24, tag 811) under the player's question flag, and a second click while
+// the question is open asks nothing; any answer clears the flag, only yes
+// (8) opens string 18064.
+TEST_F(RegionMallTest, TheShortWalletPageAsksOnceAndOpensTheAddressOnYes) {
+    UI().Manager()->SetUIStringCallback(+[](int32_t id, KBasicString* out) -> int32_t {
+        if (out) out->sprintf(u"ui %d", id);
+        return 0;
+    });
+    // The address from the tables of region 0; the page is region 5's.
+    Region().Set(0);
+    GameTextTables tables;
+    tables.m_Files[GameTextTables::kBase] += "18064\tx\t0\t0\n";
+    tables.m_Files[GameTextTables::kHome] += "18064\thttp://127.0.0.1:9/wallet\n";
+    tables.Write(m_Tree);
+    ASSERT_EQ(Singletons().Fresh<CStringInfoManager>()->Init(), 0);
+    Region().Set(5);
+    KOrvanIBShopDlg_CN* shop = Build();
+    ASSERT_NE(shop, nullptr);
+    auto* page = dynamic_cast<KIBMyWalletPage_R5*>(shop->m_vecChild[12]);
+    ASSERT_NE(page, nullptr);
+    ASSERT_NE(page->m_pLinkButton, nullptr);
+    RecordingUrlOpener opener;
+    const struct {
+        int32_t answer;
+        std::vector<std::string> opened;
+    } cases[] = {{16, {}}, {8, {"http://127.0.0.1:9/wallet"}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answer);
+        RecordingUrlOpener::Opened().clear();
+        page->m_pLinkButton->OnAction(KPoint{0, 0}, KPoint{0, 0});
+        EXPECT_EQ(g_nBoxPending, 1);
+        KMessageBox* box = UI().Manager()->GetMessageBox();
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->m_nMsgBoxTag, 811);
+        EXPECT_EQ(box->m_wMsgType, 24);
+        EXPECT_EQ(box->m_pCallBackOwner, page);
+        KBasicString text;
+        if (box->m_pEditor) box->m_pEditor->DebugGetVecSeparateText(text);
+        EXPECT_NE(std::u16string(text.View()).find(u"ui 29100"), std::u16string::npos) << std::u16string(text.View()).size();
+        box->m_nMsgBoxTag = 0;
+        page->m_pLinkButton->OnAction(KPoint{0, 0}, KPoint{0, 0});
+        EXPECT_EQ(box->m_nMsgBoxTag, 0) << "the open question is not asked again";
+        KIBMyWalletPage_R5::OnConfirmLinkToWeb(page, c.answer, 811, nullptr, 0);
+        EXPECT_EQ(g_nBoxPending, 0);
+        EXPECT_EQ(RecordingUrlOpener::Opened(), c.opened);
+    }
+    UI().Manager()->DestroyKDialog(shop);
+}
+
 // The ticker: a text scrolls in for the scroll time, rests 15 s, scrolls
 // out; with MaxBulletinNum 3 it crosses twice more without a rest, then the
 // window feeds the next text. A text of 512 characters is taken, one of

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "KLogCapture.h"
+#include "base/StringInfoManager.h"
 #include "MessageWriter.h"
 #include "WalkFixture.h"
 #include "WindowTestSupport.h"
@@ -73,6 +74,18 @@ protected:
     KOrvanCommonMenuDlg* m_pCommon = nullptr;
     KPlayerBase* m_pNpc = nullptr;
 };
+
+// A talk NPC that is not in view gives no pawn and, with the debug texts
+// on, its notice.
+TEST_F(PlayerNpcTalkTest, AnUnknownTalkNpcGivesNoPawnAndItsNotice) {
+    if (!CStringInfoManager::Exists()) Singletons().Fresh<CStringInfoManager>();
+    DebugLevel().Show(true);
+    KLogCapture log;
+    m_pMenu->SetTalkNpcID(0x2000000000000099ull);
+    EXPECT_EQ(m_pMenu->GetTalkNpcPawn(), nullptr);
+    EXPECT_TRUE(log.Contains(u"ShowGameMessage Debug: KOrvanNpcMenuDlg::GetTalkNpcPawn()2 NULL")) << log.Dump();
+    m_pMenu->SetTalkNpcID(0);
+}
 
 TEST_F(PlayerNpcTalkTest, ErrorResultsEndTheTalkOrKeepIt) {
     m_pMenu->SetTalkNpcID(kNpcId);

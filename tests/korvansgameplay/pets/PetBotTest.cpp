@@ -548,6 +548,26 @@ TEST_F(PetBotTest, PlayAndCuddleLockForSixtyGameMinutes) {
     EXPECT_EQ(play->m_nButtonState, eButtonState_Normal);
 }
 
+// The shortcut bar's redraw redraws the pet-bot window's shortcut pictures
+// too: an icon takes its entry's skill again.
+TEST_F(PetBotTest, TheShortcutBarsRedrawRedrawsThePetBotsPictures) {
+    Singletons().Fresh<KInterfaceConfig>();
+    TwoPetsOut();
+    ASSERT_EQ(List(ShortcutList(kPetA, {{108, 1, 0}}, 0, 0)), 0);
+    ASSERT_EQ(m_pBot->Icon(0)->m_dwRealId, 108u);
+    std::string layout = R"(<Layout><Dialog Class="KOrvanShortcutDlg" X="292" Y="508" Width="440" Height="216">)";
+    for (int32_t b = 0; b < 5; ++b) layout += R"(<Child Kind="KButton" X="392" Y="190" Width="8" Height="16"/>)";
+    layout += R"(<Child Kind="KOrvanShortcutPage" X="0" Y="180" Width="376" Height="36"/></Dialog></Layout>)";
+    const std::vector<KDialogBase*> made = LoadLayoutText(UI().Manager(), layout);
+    ASSERT_EQ(made.size(), 1u);
+    auto* bar = dynamic_cast<KOrvanShortcutDlg*>(made[0]);
+    ASSERT_NE(bar, nullptr);
+    m_pBot->m_aShortcut[0].dwSkillID = 109;
+    bar->RefreshShortcutPic();
+    EXPECT_EQ(m_pBot->Icon(0)->m_dwRealId, 109u);
+    UI().Manager()->DestroyKDialog(bar);
+}
+
 TEST_F(PetBotTest, TheCommandBarDocksOverTheShortcutBarByItsShownBars) {
     Singletons().Fresh<KInterfaceConfig>();
     std::string layout = R"(<Layout><Dialog Class="KOrvanShortcutDlg" X="292" Y="508" Width="440" Height="216">)";

@@ -316,6 +316,23 @@ TEST_F(ShortcutDataTest, LinksOfAUsedUpStackFollowTheItemAndTheirSlotsRefresh) {
     EXPECT_EQ(Set().SlotState(17).nEquipPicShowType, 3);
 }
 
+// The talent macro 2 is usable only with a talent value of kind 16 (its
+// value plus 60 above 60); the other macros 4-9 always.
+TEST_F(ShortcutDataTest, TheTalentMacroWaitsForItsTalentValue) {
+    const struct {
+        uint32_t macro;
+        uint8_t talent;
+        int32_t usable;
+    } cases[] = {{2, 0, 5}, {2, 3, 1}, {4, 0, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "macro " << c.macro << " talent " << int(c.talent));
+        m_Main.m_abyTalentValue[0] = c.talent;
+        Set().AddLinkData(0, 0, 15, c.macro, 0);
+        Set().RefreshShortcutState(0, 0);
+        EXPECT_EQ(Set().SlotState(0).nUsable, c.usable);
+    }
+}
+
 // A skill link follows a relearned skill at an exact level only.
 TEST_F(ShortcutDataTest, SkillLinksMoveByExactLevel) {
     auto* next = new SSkillAttr;

@@ -30,6 +30,20 @@ protected:
 
     // A track ball of the skill from the caster at the target, set up and
     // owning slot 0 with results pending.
+    // A key particle of a skill with the hit pack (no pack: empty), set up
+    // against the target at the given place, not yet initialised.
+    KSkillEmitter_TrackKey* Key(const char16_t* hitPack, const KVector3& targetAt) {
+        SSkillAttr& skill = world.Skill({}, u"FX.KEY,128");
+        skill.oSkHitEffect.ParseColumn(KBasicString(hitPack));
+        skill.vecHitTime.PushBack(0.0f);
+        skill.vecHitTime.PushBack(200.0f);
+        target->m_Pos = targetAt;
+        auto* key = NewEmitter<KSkillEmitter_TrackKey>();
+        SSkillEmitterSpawn spawn = SkillEmitterWorld::SpawnRecord(nullptr, 0x20, KVector3{}, skill);
+        EXPECT_EQ(key->SetDefaultValue(&spawn), 0);
+        return key;
+    }
+
     template <class T = KSkillEmitter_TrackBall>
     T* Ball(SSkillAttr& skill, uint64_t targetId = 0x20) {
         T* ball = NewEmitter<T>();
@@ -531,18 +545,72 @@ TEST_F(SkillEmitterTest, TheKeyParticleLeavesRandomlyHomesAfterItsFreeFlightAndC
 
 TEST_F(SkillEmitterTest, TheKeySpeedGrowsByAThousandASecondWhileHoming) {
     ScopedRandomTables random(0.5f);
-    SSkillAttr& skill = world.Skill({}, u"FX.KEY,128");
-    skill.vecHitTime.PushBack(0.0f);
-    skill.vecHitTime.PushBack(200.0f);
-    target->m_Pos = KVector3{100000.0f, 0.0f, 0.0f};
-    auto* key = NewEmitter<KSkillEmitter_TrackKey>();
-    SSkillEmitterSpawn spawn = SkillEmitterWorld::SpawnRecord(nullptr, 0x20, KVector3{}, skill);
-    ASSERT_EQ(key->SetDefaultValue(&spawn), 0);
+    auto* key = Key(u"", KVector3{100000.0f, 0.0f, 0.0f});
     key->InitProperties();
     for (int32_t i = 0; i < 14; ++i) key->Tick(0.1);
     EXPECT_EQ(key->m_wSpeed, 200) << "no growth before homing";
     for (int32_t i = 0; i < 10; ++i) key->Tick(0.1);
     EXPECT_NEAR(int32_t(key->m_wSpeed), 1200, 100);
+    key->Destroy();
+}
+
+// After arrival the key waits while its hit pack plays: with a target pawn
+// and a hit pack the callback comes once more than 1.0 s have passed (the
+// fifth tick of 0.25 s), without a hit pack on the first tick.
+TEST_F(SkillEmitterTest, TheKeyWaitsASecondAfterArrivalOnlyWhileItsHitPackPlays) {
+    const struct {
+        const char16_t* hitPack;
+        int32_t ticksAfterArrival;
+    } cases[] = {{u"", 1}, {u"FX.HIT,128", 5}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "hit pack \"" << (c.hitPack[0] ? "FX.HIT" : "") << "\"");
+        KeyHits::s_nCalls = 0;
+        ScopedRandomTables random(0.5f);
+        auto* key = Key(c.hitPack, KVector3{3.0f, 0.0f, 0.0f});
+        key->m_pHitObject = caster;
+        key->m_pfnHitCallBack = &KeyHits::Count;
+        key->InitProperties();
+        int32_t ticks = 0;
+        while (ticks < 40 && !key->m_bArrived) {
+            key->Tick(0.25);
+            ++ticks;
+        }
+        ASSERT_EQ(key->m_bArrived, 1);
+        int32_t after = 0;
+        while (after < 40 && KeyHits::s_nCalls == 0) {
+            key->Tick(0.25);
+            ++after;
+        }
+        EXPECT_EQ(after, c.ticksAfterArrival);
+        EXPECT_EQ(KeyHits::s_nCalls, 1);
+        target = world.Pawn(0x20, KVector3{100, 0, 0});
+    }
+}
+
+// The free flight bends down keeping its speed: each tick before 1.5 s
+// lowers z by dt x 40 / 1.5 and scales the direction back to the old
+// length. While homing a falling particle rises again and the velocity
+// loses 0.2 x dt of itself each tick.
+TEST_F(SkillEmitterTest, TheKeysFreeFlightBendsDownAtItsSpeedAndSlowsWhileHoming) {
+    ScopedRandomTables random(0.5f);
+    auto* key = Key(u"", KVector3{100000.0f, 0.0f, 0.0f});
+    key->InitProperties();
+    const KVector3 before = key->m_vVelocity;
+    key->Tick(0.1);
+    KVector3 bent = before;
+    bent.z -= 0.1f * 40.0f / 1.5f;
+    bent.Normalize();
+    bent = bent * before.Length();
+    EXPECT_NEAR(key->m_vVelocity.Length(), before.Length(), 1e-3);
+    EXPECT_NEAR(key->m_vVelocity.x, bent.x, 1e-3);
+    EXPECT_NEAR(key->m_vVelocity.y, bent.y, 1e-3);
+    EXPECT_NEAR(key->m_vVelocity.z, bent.z, 1e-3);
+    for (int32_t i = 0; i < 14; ++i) key->Tick(0.1);  // homing from here on
+    key->m_vVelocity = KVector3{4.0f, 2.0f, -3.0f};
+    key->Tick(0.1);
+    EXPECT_NEAR(key->m_vVelocity.x, 4.0f * 0.98f, 1e-4);
+    EXPECT_NEAR(key->m_vVelocity.y, 2.0f * 0.98f, 1e-4);
+    EXPECT_NEAR(key->m_vVelocity.z, 3.0f * 0.98f, 1e-4) << "a falling particle rises again";
     key->Destroy();
 }
 
