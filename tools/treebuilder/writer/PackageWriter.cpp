@@ -1567,6 +1567,14 @@ SkeletalAnimRecord SampleCapeMotions() {
 // sample stance at other lengths, without hits or after-images, each a
 // little different so that a changed motion shows.
 void AddPawnMotions(SkeletalAnimRecord& r) {
+    // A figure's blows flash where they land and are over: the effects of
+    // the sample motions' hit frames (the engine's test effect, which keeps
+    // its sparks alive and is left behind on the ground at every blow's end)
+    // become the weapons' short hit flash, so no effect outlives the fight.
+    const std::u16string testEffect = Full(Ver(u"EMITTER", 5000), u"SPARKS");
+    for (MotionEntry& m : r.motions)
+        for (HitFrameEntry& hit : m.hits)
+            if (hit.emitter == testEffect) hit.emitter = u"FFX001.HIT01";
     const MotionEntry stance = r.motions[0];
     struct Extra {
         const char16_t* name;
