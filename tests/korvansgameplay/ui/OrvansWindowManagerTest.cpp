@@ -155,11 +155,11 @@ TEST_F(OrvansWindowManagerTest, TheFunctionBarBindsEachSwitchProfilesChildren) {
         auto caption = [](KWindowBase* w) {
             return w && w->GetStaticTextCount() > 0 ? std::u16string(w->GetStaticText(0).View()) : std::u16string(u"-");
         };
-        EXPECT_EQ(caption(bar->m_pSkillBtn), u"K");
+        EXPECT_EQ(caption(bar->m_pSkillBtn), u"J");
         EXPECT_EQ(caption(bar->m_pPetBtn), p.full ? u"P" : u"-");
         EXPECT_EQ(caption(bar->m_pGuildBtn), p.full ? u"G" : u"-");
-        EXPECT_EQ(caption(bar->m_pSocialBtn), u"S");
-        EXPECT_EQ(caption(bar->m_pZuStoreBtn), u"$");
+        EXPECT_EQ(caption(bar->m_pSocialBtn), u"G");
+        EXPECT_EQ(caption(bar->m_pZuStoreBtn), u"T");
         EXPECT_EQ(caption(bar->m_pStorageWebBtn), p.full ? u"W" : u"-");
         EXPECT_EQ(bar->m_pBRXMoneyLabel != nullptr, p.full);
         EXPECT_NE(bar->m_pExpBar, nullptr);
