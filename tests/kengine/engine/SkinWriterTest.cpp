@@ -256,3 +256,25 @@ TEST(SkinWriter, TheSampleMapIsDrawnFromItsWalkableGround) {
 }
 
 }  // namespace
+
+// The spark dot the effects draw (SYS.021, and SYS.009 the mesh emitters'
+// default) is added to the scene by the effects' default draw style, which
+// takes the texel's colour and not its alpha: its colour fades out with its
+// alpha, black where it is transparent, so a spark is a soft dot and never
+// a white square.
+TEST(SkinWriter, TheSparkDotsColourFadesWithItsAlpha) {
+    for (const char16_t* name : {u"021", u"009"}) {
+        SCOPED_TRACE(std::string(name, name + 3));
+        const GameTreeWriter::Bytes dot = SkinWriter::SystemPictureTexels(name, 32);
+        ASSERT_EQ(dot.size(), size_t(32 * 32 * 4));
+        int32_t brighter = 0;
+        for (int32_t y = 0; y < 32; ++y)
+            for (int32_t x = 0; x < 32; ++x) {
+                const KColor t = Texel(dot, 32, x, y);
+                brighter += std::max({t.r, t.g, t.b}) > t.a ? 1 : 0;
+            }
+        EXPECT_EQ(brighter, 0) << "texels brighter than they are opaque";
+        EXPECT_EQ(Texel(dot, 32, 0, 0), KColor(0, 0, 0, 0)) << "the corner adds nothing";
+        EXPECT_GT(Texel(dot, 32, 16, 16).r, 200) << "the middle glows";
+    }
+}

@@ -736,11 +736,16 @@ Bytes SystemPictureTexels(const std::u16string& name, int32_t size) {
         return std::sqrt(dx * dx + dy * dy) / r;  // 0 at the centre, 1 at the edge
     };
     if (name == u"021" || name == u"009") {
+        // A soft white dot whose colour fades with its alpha: the effects
+        // draw it added to the scene (their default draw style), which
+        // takes the colour and not the alpha, so a colour kept white to the
+        // corners drew every spark as a white square.
         for (int32_t y = 0; y < size; ++y)
             for (int32_t x = 0; x < size; ++x) {
                 const float d = radial(x, y);
                 const float a = d >= 1.0f ? 0.0f : (1.0f - d) * (1.0f - d);
-                c.Fill(x, y, 1, 1, KColor{uint8_t(255.0f * a), 255, 255, 255});
+                const uint8_t v = uint8_t(255.0f * a);
+                c.Fill(x, y, 1, 1, KColor{v, v, v, v});
             }
     } else if (name == u"030") {
         for (int32_t y = 0; y < size; ++y)
