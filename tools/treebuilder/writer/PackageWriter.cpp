@@ -1179,10 +1179,16 @@ void AddMapPictures(std::vector<SamplePackage>& out) {
                   SkinWriter::CaptionButtonTexels(113, 113, SkinWriter::ESkinRole::ButtonHover, "X", 6), true);
         } else if (std::u16string(package.package) == u"NMISSION") {
             // The NPC talk window's backgrounds: the talk page (MIS001) and
-            // the mission page (MIS002), opaque panels.
+            // the mission page (MIS002). The talk window keeps its layout's
+            // cut of the window sheet (the titled frame at (0, 24), 64 by 64)
+            // when the page names one of them, so each is the window sheet:
+            // a 64 by 64 panel cut there beyond its bottom drew a lighter,
+            // see-through fill and a gold band of its border.
             for (const char16_t* name : {u"MIS001", u"MIS002"}) {
-                TextureRecord panel = Picture(u"NMISSION", name, 64, seed++, KTexture::STATE_OP_ALPHABLENDING);
-                panel.texels = SkinWriter::PanelTexels(64, 64);
+                TextureRecord panel = Picture(u"NMISSION", name, SkinWriter::kWindowBackWidth, seed++,
+                                              KTexture::STATE_OP_ALPHABLENDING);
+                panel.states.height = SkinWriter::kWindowBackHeight;
+                panel.texels = SkinWriter::WindowBackTexels();
                 objects.push_back({name, TextureBlock(panel)});
             }
         }
