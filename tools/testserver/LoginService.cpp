@@ -1,4 +1,5 @@
 #include "LoginService.h"
+#include "WorldMessages.h"
 
 #include <openssl/evp.h>
 
@@ -315,13 +316,12 @@ std::vector<uint8_t> LoginService::Answer(LoginRequest& request) {
         return Reply(1);
     }
     case eLoginReq_GetKeyPadNum: {
-        // A new order of the digits for every pad the client opens: the
-        // first order turned seven places on per request before (ten orders,
-        // then the first again), so that no two pads in a row look alike.
-        static constexpr uint8_t kFirstOrder[10] = {3, 1, 4, 0, 5, 9, 2, 6, 8, 7};
+        // A new order of the digits for every pad the client opens, from
+        // the configured first one on, so that no two pads in a row look
+        // alike.
         SLoginKeyPadReply digits{};
-        const uint32_t turn = uint32_t(7 * (m_nKeyPadOrders++ % 10));
-        for (uint32_t i = 0; i < 10; ++i) digits.abyDigit[i] = kFirstOrder[(i + turn) % 10];
+        const std::vector<uint8_t> order = KeyPadOrder(m_config.keyPadFirst + m_nKeyPadOrders++);
+        for (uint32_t i = 0; i < 10; ++i) digits.abyDigit[i] = order[i];
         CMessageWriter out;
         digits.Write(out);
         return out.Bytes();

@@ -85,6 +85,8 @@ public:
         uint32_t loginWordB = 0x0B0B0B0Bu;
         // Scripted answers by request type.
         std::map<uint32_t, int16_t> refusals;                            // result field of a refusal
+        // Which of the ten digit orders the first key pad shows (KeyPadOrder).
+        uint32_t keyPadFirst = 0;
         std::map<uint32_t, std::vector<std::vector<uint8_t>>> rawReplies;  // sent instead of the reply
         std::map<uint32_t, bool> silent;                                  // no reply at all
         // Refuse the first N world selections (result field 8), then accept.

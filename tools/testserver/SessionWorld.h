@@ -87,6 +87,9 @@ public:
         // The main player's game-master level, given after the spawn when
         // above 0 (0: an ordinary player).
         int gmLevel = 0;
+        // Which of the ten digit orders the first change-password key pad
+        // shows (KeyPadOrder), the later ones following it.
+        uint32_t keyPadFirst = 0;
         // The entered character's record by its id (the login service's
         // LoginService::CharacterById), whose character type, face, hair and
         // hair colour the spawn carries; unset, or false for the id: the

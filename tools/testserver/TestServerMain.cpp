@@ -2,7 +2,7 @@
 //
 //   testserver --keys FILE [--table-folder DIR] [--port N] [--scramble]
 //              [--no-keepalive] [--identity-permutation] [--idle-timeout S]
-//   testserver ... [--record FILE] [--world-sample [--world-gm-level N] [--world-loot-dice] [--world-storekeeper] [--world-battle-team] [--world-look-items] [--world-den-wolf] [--world-turn-item] [--world-wolf-fallen [--world-road-guide]] [--tutorial-spawn]] [--close-after MAIN:SUB[:N]]
+//   testserver ... [--record FILE] [--world-sample [--world-gm-level N] [--world-loot-dice] [--world-storekeeper] [--world-battle-team] [--world-look-items] [--world-den-wolf] [--world-turn-item] [--world-wolf-fallen [--world-road-guide]] [--tutorial-spawn]] [--close-after MAIN:SUB[:N]] [--keypad-first N]
 //              [--login-refuse TYPE:RESULT]
 //   testserver --help
 //
@@ -41,7 +41,7 @@ const char kUsage[] =
     "                  [--identity-permutation] [--idle-timeout S]\n"
     "                  [--login-port N --login-account NAME:PASSWORD [--login-world TEXT] [--login-sample]\n"
     "                   [--login-refuse TYPE:RESULT] [--login-character NAME:TYPE:FACE:HAIR:RRGGBB]]\n"
-    "                  [--record FILE] [--world-sample [--world-gm-level N] [--world-loot-dice] [--world-storekeeper] [--world-battle-team] [--world-look-items] [--world-den-wolf] [--world-turn-item] [--world-wolf-fallen [--world-road-guide]] [--tutorial-spawn]] [--close-after MAIN:SUB[:N]]\n"
+    "                  [--record FILE] [--world-sample [--world-gm-level N] [--world-loot-dice] [--world-storekeeper] [--world-battle-team] [--world-look-items] [--world-den-wolf] [--world-turn-item] [--world-wolf-fallen [--world-road-guide]] [--tutorial-spawn]] [--close-after MAIN:SUB[:N]] [--keypad-first N]\n"
     "                  [--session-sync FILE]\n"
     "       testserver --help\n"
     "\n"
@@ -82,6 +82,9 @@ const char kUsage[] =
     "                           server (106, 106), a wolf beside it that fights and dies when\n"
     "                           attacked, the sample warp point's map change, and the logout\n"
     "                           requests answered\n"
+    "  --keypad-first N         the first key pad's digit order: one of ten (0-9), the later pads\n"
+    "                           taking the next ones; without it a run starts at an order taken\n"
+    "                           from the clock, so that the pad's digits change from run to run\n"
     "  --world-gm-level N       with --world-sample: the main player is a game master of level N\n"
     "                           (1-255; its game-master commands, such as \"!GameInfo\", act)\n"
     "  --world-loot-dice        with --world-sample: after the wolf's loot notice, a dice round\n"
@@ -137,6 +140,8 @@ int main(int argc, char** argv) {
     std::string recordPath;
     std::string syncPath;
     testserver::SessionWorld::Options world;
+    // The key pads' first digit order: from the clock unless given.
+    uint32_t keyPadFirst = uint32_t(std::chrono::system_clock::now().time_since_epoch() / std::chrono::seconds(1) % 10);
     // N:M[:K] of whole numbers within their limits; false for anything else.
     auto numbers = [](const std::string& v, size_t least, std::vector<long>* out) {
         out->clear();
@@ -283,6 +288,13 @@ int main(int argc, char** argv) {
             world.turnItem = true;
         } else if (a == "--tutorial-spawn") {
             world.tutorialSpawn = true;
+        } else if (a == "--keypad-first") {
+            std::vector<long> v;
+            if (!numbers(next(), 1, &v) || v.size() != 1 || v[0] < 0 || v[0] > 9) {
+                std::fprintf(stderr, "testserver: --keypad-first needs an order from 0 to 9\n");
+                return 2;
+            }
+            keyPadFirst = uint32_t(v[0]);
         } else if (a == "--world-gm-level") {
             std::vector<long> v;
             if (!numbers(next(), 1, &v) || v.size() != 1 || v[0] < 1 || v[0] > 255) {
@@ -375,6 +387,8 @@ int main(int argc, char** argv) {
         testserver::LoginService* service = characters.load();
         return service && service->CharacterById(id, out);
     };
+    world.keyPadFirst = keyPadFirst;
+    loginConfig.keyPadFirst = keyPadFirst;
     testserver::SessionWorld sessionWorld(world);
     // Each session plays the character its own handshake entered.
     sessionWorld.Serve(config);

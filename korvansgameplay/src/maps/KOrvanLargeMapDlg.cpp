@@ -106,10 +106,15 @@ void KOrvanLargeMapDlg::InitWindow() {
     K_GUARD_BEGIN
     KDialogBase::InitWindow();
     BindChildren();
-    if (m_pCloseBtn)
+    if (m_pCloseBtn) {
         m_pCloseBtn->m_pfnClickHandler = [this](const KPoint&, const KPoint&, int32_t) {
             if (KWindowManager* windows = ZoneWindows()) windows->ShowDialog(kZoneHide, kKind, 0);
         };
+        // The frame's corner piece, listed after the button, lies over it:
+        // raised above the pieces, the button is drawn over the frame and
+        // gets its presses (a window hands the mouse to its topmost child).
+        MoveClientToTop(m_pCloseBtn);
+    }
     const bool coordinates = CSysFunctionManager::IsSwitchOn(FO_ENABLESHOWPLAYERCOORDINATE);
     const KColor blue(0xFF, 0x00, 0x00, 0xFF);
     if (m_pCoordTitle && coordinates) {

@@ -256,3 +256,49 @@ TEST(SkinWriter, TheSampleMapIsDrawnFromItsWalkableGround) {
 }
 
 }  // namespace
+
+// The spark dot the effects draw (SYS.021, and SYS.009 the mesh emitters'
+// default) is added to the scene by the effects' default draw style, which
+// takes the texel's colour and not its alpha: its colour fades out with its
+// alpha, black where it is transparent, so a spark is a soft dot and never
+// a white square.
+TEST(SkinWriter, TheSparkDotsColourFadesWithItsAlpha) {
+    for (const char16_t* name : {u"021", u"009"}) {
+        SCOPED_TRACE(std::string(name, name + 3));
+        const GameTreeWriter::Bytes dot = SkinWriter::SystemPictureTexels(name, 32);
+        ASSERT_EQ(dot.size(), size_t(32 * 32 * 4));
+        int32_t brighter = 0;
+        for (int32_t y = 0; y < 32; ++y)
+            for (int32_t x = 0; x < 32; ++x) {
+                const KColor t = Texel(dot, 32, x, y);
+                brighter += std::max({t.r, t.g, t.b}) > t.a ? 1 : 0;
+            }
+        EXPECT_EQ(brighter, 0) << "texels brighter than they are opaque";
+        EXPECT_EQ(Texel(dot, 32, 0, 0), KColor(0, 0, 0, 0)) << "the corner adds nothing";
+        EXPECT_GT(Texel(dot, 32, 16, 16).r, 200) << "the middle glows";
+    }
+}
+
+// The NPC talk window names NMISSION.MIS001 (talk page) or MIS002 (mission
+// page) as its back picture and keeps its layout's cut of the window sheet,
+// the titled frame at (0, 24), 64 by 64: each is that sheet, so the talk
+// window is as opaque as every other window (a 64 by 64 panel cut there
+// drew a lighter, see-through fill that showed the figures behind the text).
+TEST(SkinWriter, TheTalkWindowsPageBackgroundsAreTheOpaqueWindowSheet) {
+    const std::vector<PackageWriter::SamplePackage> packages = PackageWriter::SamplePackages();
+    const PackageWriter::SamplePackage* mission = FindPackage(packages, u"NMISSION");
+    ASSERT_NE(mission, nullptr);
+    const GameTreeWriter::Bytes sheet = SkinWriter::WindowBackTexels();
+    ASSERT_EQ(sheet.size(), size_t(SkinWriter::kWindowBackWidth) * size_t(SkinWriter::kWindowBackHeight) * 4);
+    int found = 0;
+    for (const auto& o : mission->objects) {
+        if (o.name != u"MIS001" && o.name != u"MIS002") continue;
+        ++found;
+        ASSERT_GE(o.block.size(), sheet.size());
+        EXPECT_TRUE(std::equal(sheet.begin(), sheet.end(), o.block.end() - std::ptrdiff_t(sheet.size())))
+            << std::string(o.name.begin(), o.name.end());
+    }
+    EXPECT_EQ(found, 2);
+    for (int32_t y = 24; y < 24 + 64; ++y)
+        for (int32_t x = 0; x < 64; ++x) ASSERT_EQ(Texel(sheet, SkinWriter::kWindowBackWidth, x, y).a, 255) << x << "," << y;
+}

@@ -20,6 +20,7 @@
 #include "login/LoginManager.h"
 #include "PlatformClock.h"
 #include "TripleDES.h"
+#include "WorldMessages.h"
 
 namespace {
 
@@ -366,6 +367,21 @@ TEST_F(LoginClientServerTest, TwoQueuedRepliesGiveThreeAndTheFirstWorldTicketIsZ
         orders.insert(order);
     }
     EXPECT_EQ(orders.size(), 10u);
+}
+
+// The first key pad's order is the configured one (the command line's
+// --keypad-first, or an order from the clock), the next pads the orders
+// after it: two runs with different starts show different first pads.
+TEST_F(LoginClientServerTest, TheFirstKeyPadShowsTheConfiguredOrderAndTheNextPadTheOneAfterIt) {
+    testserver::LoginService::Config service;
+    service.keyPadFirst = 3;
+    Start(service);
+    for (uint32_t n = 3; n < 5; ++n) {
+        uint8_t keyPad[12] = {};
+        ASSERT_EQ(m_Client.GetKeyPadNum(keyPad, 3000), 1);
+        EXPECT_EQ(std::vector<uint8_t>(keyPad, keyPad + 10), testserver::KeyPadOrder(n)) << n;
+        EXPECT_NE(std::vector<uint8_t>(keyPad, keyPad + 10), testserver::KeyPadOrder(0)) << n;
+    }
 }
 
 TEST_F(LoginClientServerTest, ASilentServerTimesOutAndAClosedConnectionEndsTheWaitAtTheNextPoll) {

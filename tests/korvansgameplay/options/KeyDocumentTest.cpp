@@ -4,6 +4,8 @@
 // does not bind to that command.
 #include <gtest/gtest.h>
 
+#include <tinyxml.h>
+
 #include <algorithm>
 #include <fstream>
 #include <map>
@@ -103,6 +105,63 @@ TEST_F(KeyDocumentTest, TheComparisonNamesAMissingRowAndAKeyTheTableDoesNotBind)
     const std::vector<std::string> problems = CompareKeyDocument(ReadKeyDocument(text), TableRows(mapper));
     EXPECT_EQ(problems, (std::vector<std::string>{"missing from the document: I TOGGLE_INVENTORY",
                                                   "not bound by the key table: Y TOGGLE_INVENTORY"}));
+}
+
+// The function bar's buttons are captioned with the keys that open the same
+// windows (the tutorial's lesson names them by their captions): in the
+// sample layout and in the tutorial's. The buttons are taken in the bar's
+// order, those a feature switch adds (the pet and guild buttons) left out;
+// the random missions' button, which no key opens, bears no key's letter.
+TEST_F(KeyDocumentTest, TheFunctionBarsCaptionsAreTheKeysOfItsWindows) {
+    KOrvansInputMapper mapper;
+    mapper.CreateCmdToStrMap();
+    auto keyOf = [&](const std::string& command) {
+        for (auto it = mapper.m_mapKeyToCmd.Begin(); !it.IsEnd(); it.Next()) {
+            const KBasicString* name = mapper.m_mapCmdId.FindValue(it.Value());
+            if (!name || Narrow(*name) != command) continue;
+            KBasicString shown;
+            mapper.GetStrByCmd(it.Value(), shown);
+            return Narrow(shown);
+        }
+        return std::string();
+    };
+    // The captioned buttons in the bar's order (the hide-players button,
+    // which the main bar has first, shows a picture).
+    const char* const commands[] = {nullptr,           "TOGGLE_CHARACTER", "TOGGLE_INVENTORY", "TOGGLE_SKILL",
+                                    "TOGGLE_SOCIAL",   "TOGGLE_MISSION",   "TOGGLE_EMOTION",   "TOGGLE_HELP",
+                                    "TOGGLE_SYSTEM",   "TOGGLE_ZUSTORE"};
+    const auto folder = KorvansSourceDir() / "data" / "RiriData" / "ClientSide2";
+    for (auto [file, kind] : {std::pair{"WindowState.xml", "KOrvanFunctionDlg"},
+                              std::pair{"WindowState3.xml", "KOrvanTutorialFunctionDlg"}}) {
+        SCOPED_TRACE(file);
+        TiXmlDocument doc;
+        ASSERT_TRUE(doc.LoadFile((folder / file).string().c_str()));
+        const TiXmlElement* bar = nullptr;
+        std::vector<const TiXmlElement*> open{doc.RootElement()};
+        while (!open.empty() && !bar) {
+            const TiXmlElement* e = open.back();
+            open.pop_back();
+            if (std::string(e->Value()) == "Window" && e->Attribute("Kind") && std::string(e->Attribute("Kind")) == kind)
+                bar = e;
+            for (const TiXmlElement* c = e->FirstChildElement(); c; c = c->NextSiblingElement()) open.push_back(c);
+        }
+        ASSERT_NE(bar, nullptr) << kind;
+        std::vector<std::string> captions;
+        for (const TiXmlElement* c = bar->FirstChildElement("Child"); c; c = c->NextSiblingElement("Child"))
+            if (c->Attribute("Kind") && std::string(c->Attribute("Kind")) == "KButton" && !c->Attribute("Switch") &&
+                c->Attribute("Title"))
+                captions.push_back(c->Attribute("Title"));
+        ASSERT_GE(captions.size(), std::size(commands));
+        for (size_t i = 0; i < std::size(commands); ++i) {
+            const std::string& caption = captions[i];
+            if (!commands[i]) {
+                for (const auto& row : TableRows(mapper))
+                    EXPECT_NE(row.first, caption) << "the random missions' button bears the key of " << row.second;
+                continue;
+            }
+            EXPECT_EQ(caption, keyOf(commands[i])) << "the button of " << commands[i];
+        }
+    }
 }
 
 }  // namespace

@@ -320,8 +320,9 @@ TEST_F(TutorialChatAndMapsTest, TheLessonsPointersLandOnWhatTheirTextsNameInTheT
     // pointer's screen point, taken into the picture as its window draws
     // it, lands on what the step's text names: over the minimap's first
     // demonstration (kDemoShift left of the window's place) the player's
-    // arrow (effect 5), the zoom buttons (7) and the world map's button
-    // (8), over the second a mark (6); on the state panel's picture (drawn
+    // arrow (effect 31, "The arrow in the middle of the map"), the map
+    // itself (5, "The map in the corner"), the zoom buttons (7) and the
+    // world map's button (8), over the second a mark (6); on the state panel's picture (drawn
     // at the panel's place, cut from its top left corner) a sign of the
     // effects row under the bars (2 and 3: the tutorial player has no
     // effects of his own, so the row would be empty).
@@ -357,8 +358,9 @@ TEST_F(TutorialChatAndMapsTest, TheLessonsPointersLandOnWhatTheirTextsNameInTheT
     const int32_t demoW = KOrvanTutorialMapDlg::kDemoWidth, demoH = KOrvanTutorialMapDlg::kDemoHeight;
     const int32_t panelW = SkinWriter::kTutorialStatePanelWidth, panelH = SkinWriter::kTutorialStatePanelHeight;
     const std::vector<Case> cases = {
-        {5, u"NS012A", demoW, demoH, false,
+        {31, u"NS012A", demoW, demoH, false,
          [](const Texel& t) { return t[3] == 255 && t[2] > 200 && t[1] > 200 && t[0] < 100; }},
+        {5, u"NS012A", demoW, demoH, false, [](const Texel& t) { return t[3] == 255; }},
         {6, u"NS012B", demoW, demoH, false,
          [](const Texel& t) { return t[3] == 255 && t[2] > 200 && t[1] < 100 && t[0] < 100; }},
         {7, u"NS012A", demoW, demoH, false, [&](const Texel& t) { return opaqueOtherThan(t, ground); }},
@@ -376,6 +378,13 @@ TEST_F(TutorialChatAndMapsTest, TheLessonsPointersLandOnWhatTheirTextsNameInTheT
         const Texel texel = SkinTexel(u"NEWBORN2", c.picture, c.width, c.height, x, y);
         EXPECT_TRUE(c.seen(texel)) << "at " << x << ", " << y << ": B G R A " << int(texel[0]) << " " << int(texel[1])
                                    << " " << int(texel[2]) << " " << int(texel[3]);
+        if (c.effect != 31) continue;
+        // The arrow's body round the point, not a stroke of a caption's
+        // letters (the pointer once rang the words "YOU ARE HERE").
+        for (int32_t d = -5; d <= 5; ++d) {
+            EXPECT_TRUE(c.seen(SkinTexel(u"NEWBORN2", c.picture, c.width, c.height, x + d / 2, y))) << d;
+            EXPECT_TRUE(c.seen(SkinTexel(u"NEWBORN2", c.picture, c.width, c.height, x, y + d))) << d;
+        }
     }
 }
 

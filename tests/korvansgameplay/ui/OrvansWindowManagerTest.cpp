@@ -27,6 +27,7 @@
 #include "options/KOrvanHotKeyOptionDlg.h"
 #include "options/KOrvanUIOptionDlg.h"
 #include "skills/KOrvanShortcutDlg.h"
+#include "ui/KButton.h"
 #include "ui/KButtonBase.h"
 #include "ui/KCheckBox.h"
 #include "ui/KEdit.h"
@@ -170,11 +171,11 @@ TEST_F(OrvansWindowManagerTest, TheFunctionBarBindsEachSwitchProfilesChildren) {
         auto caption = [](KWindowBase* w) {
             return w && w->GetStaticTextCount() > 0 ? std::u16string(w->GetStaticText(0).View()) : std::u16string(u"-");
         };
-        EXPECT_EQ(caption(bar->m_pSkillBtn), u"K");
+        EXPECT_EQ(caption(bar->m_pSkillBtn), u"J");
         EXPECT_EQ(caption(bar->m_pPetBtn), p.full ? u"P" : u"-");
         EXPECT_EQ(caption(bar->m_pGuildBtn), p.full ? u"G" : u"-");
-        EXPECT_EQ(caption(bar->m_pSocialBtn), u"S");
-        EXPECT_EQ(caption(bar->m_pZuStoreBtn), u"$");
+        EXPECT_EQ(caption(bar->m_pSocialBtn), u"G");
+        EXPECT_EQ(caption(bar->m_pZuStoreBtn), u"T");
         EXPECT_EQ(caption(bar->m_pStorageWebBtn), p.full ? u"W" : u"-");
         EXPECT_EQ(bar->m_pBRXMoneyLabel != nullptr, p.full);
         EXPECT_NE(bar->m_pExpBar, nullptr);
@@ -631,6 +632,37 @@ TEST_F(OrvansWindowManagerTest, AMissingUITextIdWarnsOnceNamingTheWindowAndItsLa
     EXPECT_TRUE(CMissingNames::WasReported(eMissingName_UIText, u"7"));
     EXPECT_FALSE(CMissingNames::WasReported(eMissingName_UIText, u"0"));
     CMissingNames::Reset();
+}
+
+// Every dialog of the main layout whose close button ("x", a cancel button
+// in its title band) is shown hands the mouse over that button's middle to
+// the button: no frame piece or title strip lies over it (the help book's
+// strip once did, and the zone map's corner piece).
+TEST_F(OrvansWindowManagerTest, EveryTitleBandCloseButtonTakesTheMouseOverIt) {
+    ASSERT_EQ(m_pWindows->Init(eWindowState_Main), 0);
+    std::vector<std::string> covered;
+    int32_t buttons = 0;
+    for (uint32_t kind = 0; kind < 0x10000; ++kind) {
+        KDialogBase* dialog = Toolkit()->GetDialog(uint16_t(kind));
+        if (!dialog) continue;
+        // Looked at as shown (a hidden dialog takes no mouse), without
+        // running what showing it does.
+        ValueScope<decltype(dialog->m_bHidden)> shown(dialog->m_bHidden, 0);
+        for (int32_t i = 0; i < dialog->m_vecChild.Count(); ++i) {
+            KWindowBase* child = dialog->m_vecChild[i];
+            if (!child || child->m_bHidden || !child->IsKindOf(KRUNTIME_CLASS(KCancelButton)) || child->m_nY >= 32)
+                continue;
+            ++buttons;
+            const KPoint middle{dialog->m_nX + child->m_nX + child->m_nWidth / 2,
+                                dialog->m_nY + child->m_nY + child->m_nHeight / 2};
+            if (Toolkit()->GetTargetClientWindow(dialog, middle) != child)
+                covered.push_back(KBasicStringToUtf8(KBasicString(dialog->GetRuntimeClass()->m_pszClassName)));
+        }
+    }
+    EXPECT_GT(buttons, 20);
+    std::string list;
+    for (const std::string& c : covered) list += "\n  " + c;
+    EXPECT_TRUE(covered.empty()) << covered.size() << " close buttons under another child:" << list;
 }
 
 }  // namespace

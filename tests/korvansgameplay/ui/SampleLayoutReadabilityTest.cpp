@@ -193,4 +193,42 @@ TEST_F(SampleLayoutReadabilityTest, EveryNumberHasACaptionBesideItAndNoTextStand
     }
 }
 
+// A window hands the mouse to the topmost child under it, the one listed
+// last: a bare window (a title strip, a panel) listed after a dialog's
+// close, OK or cancel button and lying over its middle takes its presses,
+// and the button never sees a click. The two input windows, whose code
+// places their buttons (and raises them above the frames) as they are
+// set up, are left out.
+TEST_F(SampleLayoutReadabilityTest, NoBareWindowListedAfterADialogButtonCoversIt) {
+    const std::vector<std::string> raisedByCode = {"KOrvanPopupInputDlg", "KOrvanPopupRichInputDlg"};
+    std::vector<std::string> covered;
+    size_t buttons = 0;
+    for (const TiXmlElement* w : m_Windows) {
+        bool raised = false;
+        for (const std::string& kind : raisedByCode) raised = raised || Attr(w, "Kind") == kind;
+        if (raised) continue;
+        std::vector<const TiXmlElement*> children;
+        for (const TiXmlElement* c = w->FirstChildElement("Child"); c; c = c->NextSiblingElement("Child"))
+            children.push_back(c);
+        for (size_t i = 0; i < children.size(); ++i) {
+            const std::string kind = Attr(children[i], "Kind");
+            if (kind != "KCancelButton" && kind != "KOKButton") continue;
+            ++buttons;
+            const SRect b = RectOf(children[i]);
+            const int cx = b.x + b.w / 2, cy = b.y + b.h / 2;
+            for (size_t j = i + 1; j < children.size(); ++j) {
+                const TiXmlElement* c = children[j];
+                if (Attr(c, "Kind") != "KWindowBase" || Attr(c, "Hidden") == "1") continue;
+                const SRect r = RectOf(c);
+                if (r.x <= cx && cx < r.x + r.w && r.y <= cy && cy < r.y + r.h)
+                    covered.push_back(Attr(w, "Kind") + ": " + b.what + " under " + r.what);
+            }
+        }
+    }
+    EXPECT_GT(buttons, 100u) << "the sample's dialog buttons were found";
+    std::string list;
+    for (const std::string& c : covered) list += "\n  " + c;
+    EXPECT_TRUE(covered.empty()) << covered.size() << " dialog buttons under a later bare window:" << list;
+}
+
 }  // namespace

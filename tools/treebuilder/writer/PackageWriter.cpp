@@ -1179,10 +1179,16 @@ void AddMapPictures(std::vector<SamplePackage>& out) {
                   SkinWriter::CaptionButtonTexels(113, 113, SkinWriter::ESkinRole::ButtonHover, "X", 6), true);
         } else if (std::u16string(package.package) == u"NMISSION") {
             // The NPC talk window's backgrounds: the talk page (MIS001) and
-            // the mission page (MIS002), opaque panels.
+            // the mission page (MIS002). The talk window keeps its layout's
+            // cut of the window sheet (the titled frame at (0, 24), 64 by 64)
+            // when the page names one of them, so each is the window sheet:
+            // a 64 by 64 panel cut there beyond its bottom drew a lighter,
+            // see-through fill and a gold band of its border.
             for (const char16_t* name : {u"MIS001", u"MIS002"}) {
-                TextureRecord panel = Picture(u"NMISSION", name, 64, seed++, KTexture::STATE_OP_ALPHABLENDING);
-                panel.texels = SkinWriter::PanelTexels(64, 64);
+                TextureRecord panel = Picture(u"NMISSION", name, SkinWriter::kWindowBackWidth, seed++,
+                                              KTexture::STATE_OP_ALPHABLENDING);
+                panel.states.height = SkinWriter::kWindowBackHeight;
+                panel.texels = SkinWriter::WindowBackTexels();
                 objects.push_back({name, TextureBlock(panel)});
             }
         }
@@ -1567,6 +1573,14 @@ SkeletalAnimRecord SampleCapeMotions() {
 // sample stance at other lengths, without hits or after-images, each a
 // little different so that a changed motion shows.
 void AddPawnMotions(SkeletalAnimRecord& r) {
+    // A figure's blows flash where they land and are over: the effects of
+    // the sample motions' hit frames (the engine's test effect, which keeps
+    // its sparks alive and is left behind on the ground at every blow's end)
+    // become the weapons' short hit flash, so no effect outlives the fight.
+    const std::u16string testEffect = Full(Ver(u"EMITTER", 5000), u"SPARKS");
+    for (MotionEntry& m : r.motions)
+        for (HitFrameEntry& hit : m.hits)
+            if (hit.emitter == testEffect) hit.emitter = u"FFX001.HIT01";
     const MotionEntry stance = r.motions[0];
     struct Extra {
         const char16_t* name;

@@ -736,11 +736,16 @@ Bytes SystemPictureTexels(const std::u16string& name, int32_t size) {
         return std::sqrt(dx * dx + dy * dy) / r;  // 0 at the centre, 1 at the edge
     };
     if (name == u"021" || name == u"009") {
+        // A soft white dot whose colour fades with its alpha: the effects
+        // draw it added to the scene (their default draw style), which
+        // takes the colour and not the alpha, so a colour kept white to the
+        // corners drew every spark as a white square.
         for (int32_t y = 0; y < size; ++y)
             for (int32_t x = 0; x < size; ++x) {
                 const float d = radial(x, y);
                 const float a = d >= 1.0f ? 0.0f : (1.0f - d) * (1.0f - d);
-                c.Fill(x, y, 1, 1, KColor{uint8_t(255.0f * a), 255, 255, 255});
+                const uint8_t v = uint8_t(255.0f * a);
+                c.Fill(x, y, 1, 1, KColor{v, v, v, v});
             }
     } else if (name == u"030") {
         for (int32_t y = 0; y < size; ++y)
@@ -1919,17 +1924,17 @@ void AddSkinPictures(std::vector<SamplePackage>& out) {
         maps.push_back(Object(u"NEWBORN2", u"NS012M000", field(256), true));
         maps.push_back(Object(u"NEWBORN2", u"NS012R000", field(512), true));
         // The demonstrations: the frame with the minimap's round view of
-        // the field in its top right corner, the player's arrow in the
-        // view's middle (A), and the marks of the people and places near
-        // him round it as well (B), their caption below the view. The
-        // window draws them kDemoShift (9) pixels left of its place on the
-        // screen (843, 17), so the view's middle (145, 43) is the screen
-        // point (979, 60) the lesson's pointer shows the arrow at, and a
-        // mark lies under its pointer at the marks (1003, 86).
+        // the field in its middle, the player's arrow in the view's middle
+        // (A), and the marks of the people and places near him round it as
+        // well (B), their caption above the view. The window draws them
+        // kDemoShift (9) pixels left of its place on the screen (843, 17),
+        // so the view's middle (97, 109) is the screen point (931, 126) the
+        // pointer of "The arrow in the middle of the map" rings, and a mark
+        // lies under the marks' pointer (1003, 86), at the view's edge.
         auto demo = [&](bool marks) {
             SkinCanvas c = WindowPicture(187, 201);
             const int32_t left = 5, top = 5, w = 187 - 10, h = 201 - top - 5;
-            const int32_t cx = kMinimapDemoCentreX, cy = kMinimapDemoCentreY, radius = 37;
+            const int32_t cx = kMinimapDemoCentreX, cy = kMinimapDemoCentreY, radius = 54;
             // The field map's own colours (FieldMap, variant 0).
             const KColor meadow{255, 86, 140, 70}, road{255, 196, 170, 120}, water{255, 70, 120, 190},
                 ground{255, 40, 48, 60}, ring{255, 200, 170, 90};
@@ -1946,7 +1951,7 @@ void AddSkinPictures(std::vector<SamplePackage>& out) {
                     const bool isWater = dx >= 14 && dy >= 18 && dx <= 34 && dy <= 30;
                     c.Fill(x, y, 1, 1, isWater ? water : isRoad ? road : meadow);
                 }
-            c.TextCentred(left, cy + radius + 20, w, 20, marks ? "MARKS" : "YOU ARE HERE", 2, kTitleCaption);
+            c.TextCentred(left, 16, w, 20, marks ? "MARKS" : "YOU ARE HERE", 2, kTitleCaption);
             // The map's buttons down its right side: zoom in and out round
             // the screen point (1003, 169) the lesson's pointer shows them
             // at, and the world map's button under the pointer at
@@ -1973,7 +1978,8 @@ void AddSkinPictures(std::vector<SamplePackage>& out) {
                 };
                 const SMark kMarks[] = {{-24, -20, {255, 60, 220, 60}}, {20, -24, {255, 60, 220, 60}},
                                         {-16, 24, {255, 230, 50, 50}},  {24, 26, {255, 230, 50, 50}},
-                                        {30, -6, {255, 80, 160, 255}},  {-30, 4, {255, 250, 250, 250}}};
+                                        {30, -6, {255, 80, 160, 255}},  {-30, 4, {255, 250, 250, 250}},
+                                        {72, -40, {255, 230, 50, 50}}};
                 for (const SMark& m : kMarks) {
                     const SkinCanvas dot = Dot(9, m.colour);
                     for (int32_t y = 0; y < 9; ++y)

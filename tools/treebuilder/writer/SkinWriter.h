@@ -190,8 +190,9 @@ Bytes GroundRingTexels(int32_t size);
 
 // The middle of the minimap's round view in the tutorial's demonstration
 // pictures (NEWBORN2.NS012A and NS012B, 187 x 201): where the player's
-// arrow is.
-constexpr int32_t kMinimapDemoCentreX = 145, kMinimapDemoCentreY = 43;
+// arrow is, under the pointer of "The arrow in the middle of the map"
+// (88, 109 in the map window, which draws the picture 9 pixels left).
+constexpr int32_t kMinimapDemoCentreX = 97, kMinimapDemoCentreY = 109;
 
 // The tutorial's state panel picture (NEWBORN2.USER): the whole panel,
 // cut at its full size from its top left corner.
