@@ -4,6 +4,7 @@
 #include "base/GamePlaySettings.h"
 
 #include "core/ClassPropertiesRiri.h"
+#include "core/EngineSettings.h"
 #include "character/HeadInfo.h"
 #include "core/KException.h"
 #include "pawn/KOrvansController.h"
@@ -34,7 +35,6 @@ bool MiniGameHidesPawns() {
     return game && game->GetMiniGameMode() != 0;
 }
 }  // namespace
-int32_t KPawnBase::s_nShadowType = 0;
 
 KPawnBase::KPawnBase() = default;
 // The damage list's records and the slots go with their vectors and owners.
@@ -207,7 +207,9 @@ int KPawnBase::PostRender(KViewport* viewport, void* lights) {
     if (CHeadInfo* headInfo = GetHeadInfo()) headInfo->Render(viewport);
     const int ready = PossessResource();
     KStaticMeshActor* board = CCommonResource::s_pNameBoard;
-    if (board && (ready ? s_nShadowType == 1 : true)) {
+    const SEngineSettings* settings = EngineSettings();
+    const int32_t shadowType = settings ? settings->m_nShadowType : 0;
+    if (board && (ready ? shadowType == 1 : true)) {
         if (g_KRenderInterface) {
             g_KRenderInterface->SetZWriteEnable(0);
             g_KRenderInterface->SetDepthBias(kShadowDepthBias);
