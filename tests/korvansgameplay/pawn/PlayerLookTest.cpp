@@ -43,6 +43,7 @@
 #include "npc/EventTipManager.h"
 #include "base/StringInfoManager.h"
 #include "base/PlayerWindowHooks.h"
+#include "base/PlayerPetHooks.h"
 #include "ui/KOrvansWindowManager.h"
 #include "pawn/FightMessages.h"
 #include "skills/StateManager.h"
@@ -643,6 +644,24 @@ TEST_F(PlayerLookTest, ADisarmStateTakesTheWeaponOffUntilItEnds) {
     EXPECT_EQ(player->m_apAttachment[7], nullptr);
     EXPECT_EQ(refreshed, (std::vector<std::string>{"doll", "state 0", "equipment", "icons"}));
     player->ClearSkillStates();
+}
+
+// Every motion of the main player refreshes its shortcut windows (the pet
+// bots' bars, whose skills hang on the pawn's motion), with or without an
+// entry for the number; other pawns refresh nothing.
+TEST_F(PlayerLookTest, TheMainPlayersMotionsRefreshItsShortcuts) {
+    static int refreshed = 0;
+    refreshed = 0;
+    ValueScope<void (*)()> bot(SPlayerPetHooks::s_pfnRefreshShownBot, [] { ++refreshed; });
+    Switches().Set(FO_ENABLEPETSYS, 1);
+    m_pPlayer->SetMotion(150, 0.0, 1, 0.1f);
+    EXPECT_EQ(refreshed, 0) << "not the main player";
+    m_pPlayer->m_bMainPlayer = 1;
+    m_pPlayer->SetMotion(150, 0.0, 1, 0.1f);
+    EXPECT_EQ(refreshed, 1) << "a number without an entry";
+    m_pPlayer->SetMotion(0, 0.0, 1, 0.1f);
+    EXPECT_EQ(refreshed, 2);
+    m_pPlayer->m_bMainPlayer = 0;
 }
 
 // The ride restriction hides the weapons while it is set; cleared, they
