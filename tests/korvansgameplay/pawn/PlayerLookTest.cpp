@@ -1292,6 +1292,42 @@ TEST_F(PlayerLookTest, TheCloakTakesItsDyeAndEmblem) {
     m_vecPlayers.clear();
 }
 
+// A transparency state fades the player and its cloak (drawn by the
+// cloak's inner actor) to the state's alpha and back; at the end of each
+// fade the dolls of a player are refreshed.
+TEST_F(PlayerLookTest, TheCloakFadesWithThePlayerAndTheDollsFollow) {
+    ResourceTestEnvironment env;
+    env.WritePackage(eResKind_SkeletalMesh, "AEQ", 5000, {{u"MA2", ResourceTestRecord(u"AEQ", u"MA2", 64, u"cape")}});
+    KPlayerBase* player = NewPlayer();
+    uint8_t cloak[16] = {112, 0, 0, 1};
+    ASSERT_EQ(player->SetDollEquip(12, cloak, 1), 0);
+    ASSERT_EQ(player->AttachEquip(112, 17), 1);
+    auto* cape = dynamic_cast<KCloakMeshActor*>(player->m_apAttachment[3]);
+    ASSERT_NE(cape, nullptr);
+    ASSERT_NE(cape->m_pSkelMeshActor, nullptr);
+    if (!KOrvansWindowManager::Exists()) Singletons().Fresh<KOrvansWindowManager>();
+    static int dolls = 0;
+    dolls = 0;
+    ValueScope<void (*)(KPlayerBase*)> doll(SPlayerWindowHooks::s_pfnUpdatePlayerDoll, [](KPlayerBase*) { ++dolls; });
+    player->m_bTransparent = 1;
+    player->m_byTransparentAlpha = 80;
+    player->m_fFadeOutTime = 0.5f;
+    player->m_fFadeInTime = 0.5f;
+    player->m_nFadePhase = KPawnBase::kFadeOut;
+    player->TickPawnTransparent(0.25);
+    EXPECT_EQ(dolls, 0) << "still fading";
+    player->TickPawnTransparent(0.25);
+    EXPECT_EQ(player->m_byAlphaLevel, 80);
+    EXPECT_EQ(cape->m_pSkelMeshActor->m_byAlphaLevel, 80) << "the cloak fades too";
+    EXPECT_EQ(dolls, 1);
+    player->m_bTransparent = 0;
+    player->m_nFadePhase = KPawnBase::kFadeIn;
+    player->TickPawnTransparent(0.5);
+    EXPECT_EQ(player->m_byAlphaLevel, player->m_byFullAlphaLevel);
+    EXPECT_EQ(cape->m_pSkelMeshActor->m_byAlphaLevel, player->m_byFullAlphaLevel);
+    EXPECT_EQ(dolls, 2);
+}
+
 TEST_F(PlayerLookTest, ArmourGlowsFromMergeLevelFour) {
     auto* defense = Singletons().Fresh<CDefenseManager>();
     defense->m_arrpWeaponAttr.resize(200);
