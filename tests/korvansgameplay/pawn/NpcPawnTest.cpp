@@ -1113,6 +1113,21 @@ TEST_F(NpcPawnTest, MeshTurnsSwapTheBoxAndAssignmentsEndWithTheirState) {
     m_pLevel->RemoveKActor(m_pNPC);
 }
 
+// A state whose transformation the turn table lacks has no equipment
+// group: 0, with its debug line while debug output is on.
+TEST_F(NpcPawnTest, AnUnknownTransformationHasNoEquipmentGroup) {
+    Singletons().Fresh<CStringInfoManager>();
+    ChatWindowLines chat(UI());
+    DebugLevel().Show(true);
+    SStateData* unknown = State(70, 0, {});
+    unknown->wTurnID = 999;
+    Add(unknown);
+    EXPECT_EQ(m_pNPC->GetTurnEquipGroupByState(unknown), 0);
+    EXPECT_EQ(chat.Take(), (std::vector<std::u16string>{u"(DEBUG)KPawnBase::GetTurnEquipGroupByState() NotFound"}));
+    EXPECT_EQ(m_pNPC->GetTurnEquipGroupByState(nullptr), 0);
+    EXPECT_TRUE(chat.Take().empty()) << "no state: no line";
+}
+
 // The hit frames of an NPC's attack on the main player: the hit flashes
 // the target, the number and the message name the NPC (57201 with the
 // value, 57204 for a block, none for kinds that show no message), a target
