@@ -1,5 +1,7 @@
 #include "login/LoginManager.h"
 
+#include "render/KRenderInterface.h"
+
 #include <cstdio>
 #include <cstring>
 #include <algorithm>
@@ -623,6 +625,24 @@ void CLoginManager::SetSelectChar(uint8_t index) {
         Fatal(2545, u"CLoginManager::SetSelectChar error!");
     m_nCurModel &= 1;
     m_bySelChar = index;
+    // The current model greets the chosen character; one waiting for its
+    // deletion stands grey with its waiting script instead.
+    KPlayerBase* model = GetCurrentLoginModel();
+    if (index == kNoSelection) {
+        if (model) model->SetHide(1);
+    } else if (model) {
+        model->SetHide(0);
+        const SLoginPlayerInfo& player = m_vecPlayerList[index];
+        if (player.byWaitDelete) {
+            model->SetScript(KBasicString(player.byCharType & 1 ? u"WaitDelete" : u"WaitDelete1"));
+            model->EnableScript(1, 0);
+            if (g_KRenderInterface) g_KRenderInterface->AppendEffect(KBasicString(u"Monochrome"));
+            return;
+        }
+        model->SetScript(KBasicString(u"ChooseHello"));
+        model->EnableScript(1, 0);
+    }
+    if (g_KRenderInterface) g_KRenderInterface->ClearAppendEffect();
     K_GUARD_END(u"CLoginManager::SetSelectChar")
 }
 
