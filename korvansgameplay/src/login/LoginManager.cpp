@@ -502,14 +502,35 @@ void CLoginManager::OnEnterChosChar() {
     ShowLoginDialog(0x12, KOrvanChosCharDlg::kKind);
 }
 
-void CLoginManager::OnExitChosChar() { ShowLoginDialog(1, KOrvanChosCharDlg::kKind); }
+void CLoginManager::OnExitChosChar() {
+    // The models leave with the choice: hidden, their equipment off and
+    // their weapon record the bare hands'; the screen's grey goes.
+    for (KPlayerBase* model : m_pLoginModel) {
+        if (!model) continue;
+        model->SetHide(1);
+        model->DeteachAllEquipAttachment();
+        model->SetWeaponAttr(0);
+    }
+    if (g_KRenderInterface) g_KRenderInterface->ClearAppendEffect();
+    ShowLoginDialog(1, KOrvanChosCharDlg::kKind);
+}
 
 void CLoginManager::OnEnterCreateChar() {
     m_nCurModel = 0;
     m_bZoomIn = 0;
     m_bFirstChoose = 1;
     StopPath();
+    for (KPlayerBase* model : m_pLoginModel)
+        if (model) model->SetHide(0);
     if (auto* dialog = dynamic_cast<KOrvanCreateCharDlg*>(LoginDialog(KOrvanCreateCharDlg::kKind))) {
+        // The creation dresses the models afresh: no item of a chosen
+        // character stays on them, nor its emitters.
+        for (KPlayerBase* model : m_pLoginModel) {
+            if (!model) continue;
+            model->ClearRegionItemID_Client();
+            model->ClearRegionItemMergeID_Client();
+            model->EraseAllEmitter(1);
+        }
         dialog->InitPlayer();
         dialog->SetZoomPicState(0);
         dialog->DisableRotateAndZoom();
@@ -521,6 +542,11 @@ void CLoginManager::OnEnterCreateChar() {
 void CLoginManager::OnExitCreateChar() {
     m_nCurModel = 0;
     m_bFirstChoose = 0;
+    for (KPlayerBase* model : m_pLoginModel) {
+        if (!model) continue;
+        model->SetScript(KBasicString());
+        model->SetHide(1);
+    }
     ShowLoginDialog(1, 524);
     ShowLoginDialog(1, KOrvanCreateCharDlg::kKind);
 }

@@ -320,6 +320,26 @@ TEST_F(LoginSceneTest, ChoosingACharacterGreetsOrGreysTheModel) {
     EXPECT_EQ(renderer.Count("ClearAppendEffect"), 1u);
 }
 
+// Leaving the choice hides both models and clears the screen's effects;
+// entering the creation shows both; leaving it takes their scripts and
+// hides them.
+TEST_F(LoginSceneTest, TheModelsFollowTheChoiceAndTheCreationScreens) {
+    Models();
+    EngineTestRenderer renderer;
+    for (KPlayerBase* model : m_pLogin->m_pLoginModel) model->SetHide(0);
+    m_pLogin->OnExitChosChar();
+    for (KPlayerBase* model : m_pLogin->m_pLoginModel) EXPECT_EQ(model->m_bHide, 1);
+    EXPECT_EQ(renderer.Count("ClearAppendEffect"), 1u);
+    m_pLogin->OnEnterCreateChar();
+    for (KPlayerBase* model : m_pLogin->m_pLoginModel) EXPECT_EQ(model->m_bHide, 0);
+    for (KPlayerBase* model : m_pLogin->m_pLoginModel) model->m_strScriptName = KBasicString(u"S1");
+    m_pLogin->OnExitCreateChar();
+    for (KPlayerBase* model : m_pLogin->m_pLoginModel) {
+        EXPECT_EQ(model->m_bHide, 1);
+        EXPECT_TRUE(model->m_strScriptName.IsEmpty());
+    }
+}
+
 TEST_F(LoginSceneTest, ABadCharacterTypeShowsTheDefaultLookWithALine) {
     Models();
     SLoginPlayerInfo player;
