@@ -1,5 +1,7 @@
 #include "login/LoginManager.h"
 
+#include "base/ScriptHooks.h"
+#include "character/HeadInfo.h"
 #include "render/KRenderInterface.h"
 
 #include <cstdio>
@@ -486,8 +488,13 @@ void CLoginManager::OnEnterVWorld() {
 void CLoginManager::OnExitVWorld() { ShowLoginDialog(1, KOrvanSelectVWDlg::kKind); }
 
 void CLoginManager::OnEnterChosChar() {
+    // The manager script of the screen before (the creation's) ends.
+    SScriptHooks::UseScript(KBasicString(), nullptr);
     m_nCurModel = 0;
     m_bZoomIn = 0;
+    // No speech bubble over the models while a character is chosen.
+    for (KPlayerBase* model : m_pLoginModel)
+        if (CHeadInfo* plate = model ? model->GetHeadInfo() : nullptr) plate->m_fBubbleTime = 0.0f;
     auto* dialog = dynamic_cast<KOrvanChosCharDlg*>(LoginDialog(KOrvanChosCharDlg::kKind));
     if (!dialog) return;
     if (m_bySelChar == kNoSelection) {

@@ -23,6 +23,7 @@
 #include "files/KSystemConfig.h"
 #include "input/InputManager.h"
 #include "login/LoginManager.h"
+#include "character/HeadInfo.h"
 #include "pawn/KPlayerBase.h"
 
 namespace {
@@ -332,6 +333,13 @@ TEST_F(LoginSceneTest, TheModelsFollowTheChoiceAndTheCreationScreens) {
     EXPECT_EQ(renderer.Count("ClearAppendEffect"), 1u);
     m_pLogin->OnEnterCreateChar();
     for (KPlayerBase* model : m_pLogin->m_pLoginModel) EXPECT_EQ(model->m_bHide, 0);
+    // Back on the choice no model speaks.
+    for (KPlayerBase* model : m_pLogin->m_pLoginModel) {
+        if (!model->GetHeadInfo()) model->SetHeadInfo(new CHeadInfo(model));
+        model->GetHeadInfo()->m_fBubbleTime = 4.0f;
+    }
+    m_pLogin->OnEnterChosChar();
+    for (KPlayerBase* model : m_pLogin->m_pLoginModel) EXPECT_FLOAT_EQ(model->GetHeadInfo()->m_fBubbleTime, 0.0f);
     for (KPlayerBase* model : m_pLogin->m_pLoginModel) model->m_strScriptName = KBasicString(u"S1");
     m_pLogin->OnExitCreateChar();
     for (KPlayerBase* model : m_pLogin->m_pLoginModel) {
