@@ -258,8 +258,19 @@ int KPawnBase::S2CSameMapWarp(const SSameMapWarpInfo& info) {
                                             SaturatingTrunc(x), SaturatingTrunc(y));
         return -1;
     }
+    // Set down on what stands highest below the lifted point (the ground or
+    // a standable actor within 1000); nothing there: the pawn stays.
     ground.z += 20.0f;
-    level->MoveKActorPos(this, ground);
+    KVector3 standing;
+    float distance = 0.0f;
+    if (level->m_Octree.GetPawnNewPosition(this, ground, standing, distance, 1000.0f, 1))
+        level->MoveKActorPos(this, standing);
+    if (PossessResource()) {
+        // The pose of the new place at once, not at the next frame.
+        ResetPlayMotionPhase();
+        GetCurrentKeyFrame(0);
+        GetCurrentBonesCoords(0);
+    }
     return 0;
     K_GUARD_END(u"KPawnBase::S2CSameMapWarp")
 }
