@@ -259,7 +259,7 @@ public:
     // Runs last in RestoreAnimation.
     virtual void OnInitAnimation() {}
     // Drops to the default motion.
-    virtual void ResetMotionState() { m_nMotionState = 0; }
+    virtual void ResetPlayMotionPhase() { m_nMotionState = 0; }
     // The motion clock's end notice (event code, motion name).
     virtual void PlayMotionEndingFun(int32_t event, const KBasicString& motion) {
         (void)event;

@@ -344,7 +344,10 @@ public:
     // 42/10: the run-speed bonus of the run states.
     int S2CSetSkillRunSpeed(CMessageReader& message);
 
-    // 42/13: the pending skill value, its flag and its companion field.
+    // 42/13: the state counter (active flag, value, start value): a value
+    // while the counter runs becomes its value, anything else clears all
+    // three.
+    int S2CUpdateStateCounter(CMessageReader& message);
     int32_t m_bPendingSkillValue = 0;
     int32_t m_nPendingSkillValue = 0;
     int32_t m_nPendingSkillCompanion = 0;
@@ -565,9 +568,9 @@ public:
     KRotation m_CachedRot;
     KVector3 m_vCachedScale;
 
-    // The engine-wide switches the pawn reads.
+    // The engine-wide switches the pawn reads (the shadow type is the
+    // engine settings' m_nShadowType: 1 draws the blob shadows).
     static int32_t s_bHideAllPawns;
-    static int32_t s_nShadowType;
 
     // The mount (while riding) or transformation actor that follows the pawn.
     KSkeletalMeshActor* GetMount() const { return m_nRideItemID ? m_pMountActor : nullptr; }
@@ -614,6 +617,10 @@ public:
     void Tick_SkillState(double dt);
     KStateBase* GetSkillState(uint16_t stateId);
     KStateBase* GetSkillStateCountDown(uint16_t stateId, uint8_t index);
+    // The states a skill needs (rule 0: any of its first list, 1: all of
+    // it, 2: all of it and one of the second): 1 when the pawn carries them
+    // or the first list is empty, 0 when not, -1 for another rule.
+    int NeededSkillStatesMet(const SSkillAttr& skill);
     int CheckSkillStatePileResult(uint16_t stateId);
     int CheckSkillStateExculsiveResult(uint16_t stateId);
     void S2CSetBanState(uint8_t ban);
@@ -626,7 +633,9 @@ public:
     virtual float GetNPCBaseScale();
     // Players change their cast times and weapons; other pawns nothing.
     virtual void AdjustCastTimeRatio(float ratio) { (void)ratio; }
-    virtual void ReattachWeapons() {}
+    // Players only: the weapons of doll slots 6 and 8 come off while they
+    // cannot be used (disarmed) and go back on when they can.
+    void ReattachWeapons();
     // The transformation requests: state records, the shown one last.
     KVector<SStateData*> m_vecTurnModel;
     STurnData* m_pNowTurnAttr = nullptr;
@@ -663,7 +672,14 @@ public:
     int Riding(const KBasicString& anim, const KBasicString& mesh, const KBasicString& material, int32_t boxKind);
     void Dismount();
     int IsRiding() const { return m_nRideItemID != 0 ? 1 : 0; }
+    // The restriction locks weapon and cloak visibility: set, the weapons
+    // hide; cleared, they show again unless the pawn rides mount item 5121
+    // with its weapons hidden.
     void SetRideRestriction(int32_t restriction);
+    int32_t GetRideRestriction() const { return m_nRideRestriction; }
+    // The hidden flag of equipment part 7, else of part 6, else 1.
+    int IsWeaponHidden() const;
+    void SetNickName(const KBasicString& name) { m_strNickName = name; }
     float GetRideSpeed() const { return m_fRideSpeed + m_fRideSpeedBonus; }
     int GetHorseColor(uint32_t& colour) const;
     void SetHorseColor(uint32_t colour);

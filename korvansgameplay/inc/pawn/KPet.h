@@ -38,6 +38,10 @@ public:
     // 42/1 as the NPC's; a phase that ends the skill starts its cool-down
     // on the pet-bot window when that window shows this pet.
     int S2CUseSkill(CMessageReader& message) override;
+    // 36/4: the NPC's small updates but for the kinds a pet does not take
+    // (33, the remaining time, and 36, the motion byte), which are logged
+    // and refused as any unknown kind.
+    int UpdatePawnInfo(CMessageReader& message) override;
     // May the pet use the skill now: 16 while casting, 6 when banned by its
     // state, 14 when a needed state is missing, else 1.
     int CheckSkill(const SSkillAttr& skill, uint8_t level);

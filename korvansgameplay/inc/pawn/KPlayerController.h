@@ -124,6 +124,9 @@ public:
     PlayerState_Pause m_PauseState;
     PlayerState_Dead m_DeadState;
     PlayerState_Gather m_GatherState;
+    // The actor the main player gathers from, as the server's 39/0
+    // (result 1) names it.
+    uint64_t m_qwGatherActorID = 0;
     PlayerState_Sitdown m_SitdownState;
     PlayerState_Freeze m_FreezeState;
     PlayerState_Stall m_StallState;

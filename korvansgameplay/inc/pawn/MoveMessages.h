@@ -31,3 +31,9 @@ struct SSpawnMoveRecord {
     bool operator==(const SSpawnMoveRecord&) const = default;
 };
 GAME_MESSAGE_RECORD(SSpawnMoveRecord);
+
+// The move record a script's move command hands to a pawn's S2CSpawnMove:
+// the same 12 bytes as the server's move order (bytes 0-3 left 0, then the
+// start and the target as 16-bit map values), under the name the scripts
+// use.
+using SScriptMoveRecord = SSpawnMoveRecord;

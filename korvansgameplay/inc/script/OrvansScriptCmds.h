@@ -108,7 +108,7 @@ public:
     KBasicString ToScript(int32_t useStringIds) override;
     int FromScript(int32_t count, const KBasicString* tokens) override;
     // The record Run sends for the owner, false when none is sent.
-    bool BuildRecord(KPawnBase* owner, SSpawnMoveRecord& record) const;
+    bool BuildRecord(KPawnBase* owner, SScriptMoveRecord& record) const;
 
     int32_t m_nType = 0;
     KVector3 m_vTargetPos;

@@ -22,6 +22,19 @@ struct SConstSet {
         if (type >= kFirstNarrowType && type <= kLastNarrowType) return m_sValue[type - kFirstNarrowType];
         return 0;
     }
+    // The status resistances, types 61-82 (a rate and a power for each of
+    // the eleven effects): set to 0, and the other set's values added type
+    // by type (16-bit sums).
+    static constexpr int32_t kFirstResistType = 61;
+    static constexpr int32_t kLastResistType = 82;
+    static void ClearResistTypes(SConstSet& set) {
+        for (int32_t t = kFirstResistType; t <= kLastResistType; ++t) set.m_sValue[t - kFirstNarrowType] = 0;
+    }
+    static void AddResistTypes(SConstSet& set, const SConstSet& other) {
+        for (int32_t t = kFirstResistType; t <= kLastResistType; ++t)
+            set.m_sValue[t - kFirstNarrowType] =
+                int16_t(set.m_sValue[t - kFirstNarrowType] + other.m_sValue[t - kFirstNarrowType]);
+    }
     // Adds (type, value) pairs.
     static void AddAdditiveList(SConstSet& set, const std::pair<int32_t, int32_t>* pairs, int32_t count) {
         for (int32_t i = 0; i < count; ++i) {
@@ -61,7 +74,7 @@ enum EAdditiveType : int32_t {
     EAT_MAGCRITRATE = 26, EAT_MAGCRITIMULTI = 27, EAT_MATATKEARTH = 28, EAT_MATATKPHY = 35,
     EAT_MATDEFEARTH = 36, EAT_MATDEFPHY = 43, EAT_RUNRATE = 44, EAT_ATKRATE = 45, EAT_BLOCKRATE = 46,
     EAT_PHYDAMRANGE = 47, EAT_MAGDAMRANGE = 48, EAT_DECPHYCRITRATE = 57, EAT_DECMAGCRITRATE = 58,
-    EAT_ACCMAXHPRATE = 59, EAT_ACCMAXMPRATE = 60, EAT_FIRSTSTATUSRES = 61, EAT_LASTSTATUSRES = 82,
+    EAT_ACCMAXHPRATE = 59, EAT_ACCMAXMPRATE = 60, EAT_FIRSTSTATUSRES = SConstSet::kFirstResistType, EAT_LASTSTATUSRES = SConstSet::kLastResistType,
     EAT_PHYACCRATEFINCALVAL = 89, EAT_PHYAVORATEFINCALVAL = 90, EAT_MAGACCRATEFINCALVAL = 91,
     EAT_MAGAVORATEFINCALVAL = 92,
 };

@@ -78,7 +78,7 @@ struct SNPCData {
     KBasicString m_strText4;
     float m_fDoll1 = 0.0f;           // col 103
     float m_fDoll2 = 0.0f;           // col 104
-    int32_t m_bQ = 0;                // col 105
+    int32_t m_bQ = 0;                // col 105; true keeps the battle flag hidden (docs/head-info.md)
     int32_t m_bR = 0;                // col 106
     int32_t m_nSceneID = 0;          // col 110 "SceneID,X,Y"
     int32_t m_nX = 0;

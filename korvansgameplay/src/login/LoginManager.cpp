@@ -1,5 +1,9 @@
 #include "login/LoginManager.h"
 
+#include "base/ScriptHooks.h"
+#include "character/HeadInfo.h"
+#include "render/KRenderInterface.h"
+
 #include <cstdio>
 #include <cstring>
 #include <algorithm>
@@ -493,8 +497,13 @@ void CLoginManager::OnEnterVWorld() {
 void CLoginManager::OnExitVWorld() { ShowLoginDialog(1, KOrvanSelectVWDlg::kKind); }
 
 void CLoginManager::OnEnterChosChar() {
+    // The manager script of the screen before (the creation's) ends.
+    SScriptHooks::UseScript(KBasicString(), nullptr);
     m_nCurModel = 0;
     m_bZoomIn = 0;
+    // No speech bubble over the models while a character is chosen.
+    for (KPlayerBase* model : m_pLoginModel)
+        if (CHeadInfo* plate = model ? model->GetHeadInfo() : nullptr) plate->m_fBubbleTime = 0.0f;
     auto* dialog = dynamic_cast<KOrvanChosCharDlg*>(LoginDialog(KOrvanChosCharDlg::kKind));
     if (!dialog) return;
     if (m_bySelChar == kNoSelection) {
@@ -509,14 +518,35 @@ void CLoginManager::OnEnterChosChar() {
     ShowLoginDialog(0x12, KOrvanChosCharDlg::kKind);
 }
 
-void CLoginManager::OnExitChosChar() { ShowLoginDialog(1, KOrvanChosCharDlg::kKind); }
+void CLoginManager::OnExitChosChar() {
+    // The models leave with the choice: hidden, their equipment off and
+    // their weapon record the bare hands'; the screen's grey goes.
+    for (KPlayerBase* model : m_pLoginModel) {
+        if (!model) continue;
+        model->SetHide(1);
+        model->DeteachAllEquipAttachment();
+        model->SetWeaponAttr(0);
+    }
+    if (g_KRenderInterface) g_KRenderInterface->ClearAppendEffect();
+    ShowLoginDialog(1, KOrvanChosCharDlg::kKind);
+}
 
 void CLoginManager::OnEnterCreateChar() {
     m_nCurModel = 0;
     m_bZoomIn = 0;
     m_bFirstChoose = 1;
     StopPath();
+    for (KPlayerBase* model : m_pLoginModel)
+        if (model) model->SetHide(0);
     if (auto* dialog = dynamic_cast<KOrvanCreateCharDlg*>(LoginDialog(KOrvanCreateCharDlg::kKind))) {
+        // The creation dresses the models afresh: no item of a chosen
+        // character stays on them, nor its emitters.
+        for (KPlayerBase* model : m_pLoginModel) {
+            if (!model) continue;
+            model->ClearRegionItemID_Client();
+            model->ClearRegionItemMergeID_Client();
+            model->EraseAllEmitter(1);
+        }
         dialog->InitPlayer();
         dialog->SetZoomPicState(0);
         dialog->DisableRotateAndZoom();
@@ -528,6 +558,11 @@ void CLoginManager::OnEnterCreateChar() {
 void CLoginManager::OnExitCreateChar() {
     m_nCurModel = 0;
     m_bFirstChoose = 0;
+    for (KPlayerBase* model : m_pLoginModel) {
+        if (!model) continue;
+        model->SetScript(KBasicString());
+        model->SetHide(1);
+    }
     ShowLoginDialog(1, 524);
     ShowLoginDialog(1, KOrvanCreateCharDlg::kKind);
 }
@@ -632,6 +667,24 @@ void CLoginManager::SetSelectChar(uint8_t index) {
         Fatal(2545, u"CLoginManager::SetSelectChar error!");
     m_nCurModel &= 1;
     m_bySelChar = index;
+    // The current model greets the chosen character; one waiting for its
+    // deletion stands grey with its waiting script instead.
+    KPlayerBase* model = GetCurrentLoginModel();
+    if (index == kNoSelection) {
+        if (model) model->SetHide(1);
+    } else if (model) {
+        model->SetHide(0);
+        const SLoginPlayerInfo& player = m_vecPlayerList[index];
+        if (player.byWaitDelete) {
+            model->SetScript(KBasicString(player.byCharType & 1 ? u"WaitDelete" : u"WaitDelete1"));
+            model->EnableScript(1, 0);
+            if (g_KRenderInterface) g_KRenderInterface->AppendEffect(KBasicString(u"Monochrome"));
+            return;
+        }
+        model->SetScript(KBasicString(u"ChooseHello"));
+        model->EnableScript(1, 0);
+    }
+    if (g_KRenderInterface) g_KRenderInterface->ClearAppendEffect();
     K_GUARD_END(u"CLoginManager::SetSelectChar")
 }
 

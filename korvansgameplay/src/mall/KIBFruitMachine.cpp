@@ -394,7 +394,7 @@ void KIBFruitMachine::StopFruitMachine() {
     // The one-shot motion ends without its end notice: no delivery here.
     m_pDoll->m_nMotionState = 0;
     m_pDoll->m_strPlayMotion = m_pDoll->m_strDefaultMotion;
-    m_pDoll->ResetMotionState();
+    m_pDoll->ResetPlayMotionPhase();
 }
 
 void KIBFruitMachine::RefreshButtonState(int32_t enable) {

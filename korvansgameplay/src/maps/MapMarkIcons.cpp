@@ -218,7 +218,7 @@ int MapMarkPawnSize(int32_t kind, uint64_t uid, int32_t& width, int32_t& height)
     case 2048: {
         SMapWindowHooks::SActor actor;
         if (SMapWindowHooks::FindActor(uid, actor) && !actor.bNPC) {
-            PawnMarkDebugText(u"Debug：CMapManager::GetPawnMarkSize() eIconType");
+            PawnMarkDebugText(u"Debug：CMapManager::GetPawnMarkSize() eKNPCBase_Role");
             return -1;
         }
         width = 13;
@@ -284,20 +284,24 @@ KBasicString MapMarkDebugLine(int32_t index, const SPAWNICON2& icon, bool questS
 int MapMarkRefreshSymbol(SPAWNICON2& icon) {
     const int32_t kind = icon.eIconType;
     if (kind == 16 || kind == 2048) {
+        // The NPC record names the picture: the record of the NPC in sight,
+        // or, for a mark whose NPC is gone (or was never in sight), the
+        // record of the mark's own NPC id.
         SMapWindowHooks::SActor actor;
-        if (!SMapWindowHooks::FindActor(icon.UID, actor) || !actor.bNPC || !actor.bHasNPCData) {
-            // A mark laid down before its NPC is in sight: the NPC record
-            // of its NPC id names the picture.
-            SZoneMapHooks::SNpcInfo npc;
-            if (icon.NpcID >= 0 && SZoneMapHooks::NpcData(icon.NpcID, npc) == 0) {
-                icon.strBackPicName = npc.strMapPicture;
-                return 0;
-            }
-            PawnMarkDebugText(u"Debug：CMapManager::RefreshSymbolIcon2() NPC");
-            return -1;
+        const bool inSight = SMapWindowHooks::FindActor(icon.UID, actor) && actor.bNPC;
+        if (inSight && actor.bHasNPCData) {
+            icon.strBackPicName = actor.strMapPicture;
+            return 0;
         }
-        icon.strBackPicName = actor.strMapPicture;
-        return 0;
+        const int32_t npcId = inSight ? actor.nNPCID : icon.NpcID;
+        SZoneMapHooks::SNpcInfo npc;
+        if (npcId >= 0 && SZoneMapHooks::NpcData(npcId, npc) == 0) {
+            icon.strBackPicName = npc.strMapPicture;
+            return 0;
+        }
+        PawnMarkDebugText(inSight ? u"Debug：CMapManager::RefreshSymbolIcon2() GetNPCData"
+                                  : u"Debug：CMapManager::RefreshSymbolIcon2() GetNPCData 2");
+        return -1;
     }
     if (kind == 1 && KWindowManager::Exists()) {
         auto* large = KWindowManager::Instance()->FindDialog<KOrvanLargeMapDlg>(KOrvanLargeMapDlg::kKind);

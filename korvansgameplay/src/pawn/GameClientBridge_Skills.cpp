@@ -54,18 +54,9 @@ int GameClientBridge::ProcessSkillCommand(uint8_t byCmdType, CMessageReader& mes
     case 12: return main ? main->S2CPoisonManufacture(message) : -1;
     case 13: {
         if (!main) return -1;
-        SSkillValueRecord pending;
-        if (!ReadRecord(message, pending)) return -1;
         auto* mainPawn = dynamic_cast<KPawnBase*>(static_cast<KActor*>(main));
         if (!mainPawn) return 0;
-        const int32_t value = pending.nValue;
-        if (value != 0 && mainPawn->m_bPendingSkillValue) {
-            mainPawn->m_nPendingSkillValue = value;
-        } else {
-            mainPawn->m_bPendingSkillValue = 0;
-            mainPawn->m_nPendingSkillValue = 0;
-            mainPawn->m_nPendingSkillCompanion = 0;
-        }
+        if (mainPawn->S2CUpdateStateCounter(message) != 0) return -1;
         NotifySkillStateWindow();
         return 0;
     }

@@ -222,9 +222,12 @@ void KMainPlayerController::UpdateCursorState(SClientPoint* point) {
     if (pawn) {
         const bool hiddenPlayer = HideAllPlayers() && pawn->GetActorKind() == KPawnBase::kPlayerActorKind;
         if (hiddenPlayer || IsUnselectable(pawn)) return;
-        if (CTipManager::Exists() && g_pActiveViewport)
-            CTipManager::Instance()->ShowTip(KPoint{g_pActiveViewport->GetWidth(), g_pActiveViewport->GetHeight() - 65},
-                                             pawn, 0, 0);
+        // The tip manager answers 0 once it has handed the pawn's tip on.
+        if (CTipManager::Exists() && g_pActiveViewport &&
+            CTipManager::Instance()->ShowTip(
+                KPoint{g_pActiveViewport->GetWidth(), g_pActiveViewport->GetHeight() - 65}, pawn, 0, 0) == 0 &&
+            DebugLevel() == 1 && CStringInfoManager::Exists())
+            CStringInfoManager::Instance()->ShowGameMessage(u"Debug: KMainPlayerController ShowTip");
         if (pawn->m_bTransparent && pawn != m_pPawn) {
             if (CTipManager::Exists()) CTipManager::Instance()->HideTip(nullptr);
             s_bPawnTipShown = 0;

@@ -4,6 +4,7 @@
 #include "base/GamePlaySettings.h"
 
 #include "core/ClassPropertiesRiri.h"
+#include "core/EngineSettings.h"
 #include "character/HeadInfo.h"
 #include "core/KException.h"
 #include "pawn/KOrvansController.h"
@@ -13,6 +14,8 @@
 #include "world/MapManager.h"
 #include "character/CharacterMotionManager.h"
 #include "actors/KMeshActor.h"
+#include "actors/KCloakMeshActor.h"
+#include "ui/KOrvansWindowManager.h"
 #include "pawn/PawnDataChangeManager.h"
 #include "render/KRenderInterface.h"
 #include "scene/KLevel.h"
@@ -33,8 +36,20 @@ bool MiniGameHidesPawns() {
     const SGamePlaySettings* game = GamePlaySettings();
     return game && game->GetMiniGameMode() != 0;
 }
+
+// The cloak (equipment part 3) is drawn by its inner actor: it fades with
+// the pawn.
+void SetCloakAlpha(KPawnBase& pawn, uint8_t alpha) {
+    auto* cloak = dynamic_cast<KCloakMeshActor*>(pawn.m_apAttachment[3]);
+    if (cloak && !cloak->IsDestroyed() && cloak->m_pSkelMeshActor) cloak->m_pSkelMeshActor->m_byAlphaLevel = alpha;
+}
+
+// A player's dolls show the pawn's fade once it is done.
+void RefreshFadedPlayerDoll(KPawnBase& pawn) {
+    if (pawn.GetActorKind() != KPawnBase::kPlayerActorKind || !KOrvansWindowManager::Exists()) return;
+    if (auto* player = dynamic_cast<KPlayerBase*>(&pawn)) KOrvansWindowManager::Instance()->UpdatePlayerDollUI(player);
+}
 }  // namespace
-int32_t KPawnBase::s_nShadowType = 0;
 
 KPawnBase::KPawnBase() = default;
 // The damage list's records and the slots go with their vectors and owners.
@@ -106,10 +121,14 @@ void KPawnBase::TickPawnTransparent(double dt) {
             if (m_fFadeOutTime <= m_dFadeOutElapsed) {
                 m_nFadePhase = kFadeSteady;
                 m_byAlphaLevel = static_cast<uint8_t>(m_byTransparentAlpha);
+                SetCloakAlpha(*this, static_cast<uint8_t>(m_byTransparentAlpha));
+                RefreshFadedPlayerDoll(*this);
             }
         } else if (m_nFadePhase == kFadeSteady) {
-            if (m_fFadeOutTime <= m_dFadeOutElapsed && m_bMainPlayer)
+            if (m_fFadeOutTime <= m_dFadeOutElapsed && m_bMainPlayer) {
                 m_byAlphaLevel = static_cast<uint8_t>(m_byTransparentAlpha);
+                SetCloakAlpha(*this, static_cast<uint8_t>(m_byTransparentAlpha));
+            }
         }
     } else if (m_nFadePhase == kFadeIn) {
         m_dFadeInElapsed += dt;
@@ -121,6 +140,8 @@ void KPawnBase::TickPawnTransparent(double dt) {
             m_dFadeInElapsed = 0.0;
             m_byAlphaLevel = m_byFullAlphaLevel;
             m_nFadePhase = kFadeInDone;
+            SetCloakAlpha(*this, m_byFullAlphaLevel);
+            RefreshFadedPlayerDoll(*this);
         }
     }
     if (m_bStealth && !m_bMainPlayer) DropStealthedPawn();
@@ -207,7 +228,9 @@ int KPawnBase::PostRender(KViewport* viewport, void* lights) {
     if (CHeadInfo* headInfo = GetHeadInfo()) headInfo->Render(viewport);
     const int ready = PossessResource();
     KStaticMeshActor* board = CCommonResource::s_pNameBoard;
-    if (board && (ready ? s_nShadowType == 1 : true)) {
+    const SEngineSettings* settings = EngineSettings();
+    const int32_t shadowType = settings ? settings->m_nShadowType : 0;
+    if (board && (ready ? shadowType == 1 : true)) {
         if (g_KRenderInterface) {
             g_KRenderInterface->SetZWriteEnable(0);
             g_KRenderInterface->SetDepthBias(kShadowDepthBias);

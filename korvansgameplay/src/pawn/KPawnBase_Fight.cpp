@@ -5,6 +5,9 @@
 #include "core/KColor.h"
 #include "pawn/KPawnBase.h"
 
+#include "character/CharacterTables.h"
+#include "skills/PlayerShortcut.h"
+
 #include <cstring>
 
 #include "actors/KSkeletalMeshSection.h"
@@ -255,8 +258,19 @@ int KPawnBase::S2CSameMapWarp(const SSameMapWarpInfo& info) {
                                             SaturatingTrunc(x), SaturatingTrunc(y));
         return -1;
     }
+    // Set down on what stands highest below the lifted point (the ground or
+    // a standable actor within 1000); nothing there: the pawn stays.
     ground.z += 20.0f;
-    level->MoveKActorPos(this, ground);
+    KVector3 standing;
+    float distance = 0.0f;
+    if (level->m_Octree.GetPawnNewPosition(this, ground, standing, distance, 1000.0f, 1))
+        level->MoveKActorPos(this, standing);
+    if (PossessResource()) {
+        // The pose of the new place at once, not at the next frame.
+        ResetPlayMotionPhase();
+        GetCurrentKeyFrame(0);
+        GetCurrentBonesCoords(0);
+    }
     return 0;
     K_GUARD_END(u"KPawnBase::S2CSameMapWarp")
 }
@@ -361,9 +375,19 @@ void KPawnBase::Dismount() {
     K_GUARD_END(u"KPawnBase::Dismount")
 }
 
+int KPawnBase::IsWeaponHidden() const {
+    if (m_apAttachment[7]) return m_apAttachment[7]->m_bHide;
+    if (m_apAttachment[6]) return m_apAttachment[6]->m_bHide;
+    return 1;
+}
+
 void KPawnBase::SetRideRestriction(int32_t restriction) {
+    constexpr int32_t kWeaponHidingMount = 5121;
     m_nRideRestriction = 0;
-    if (restriction) HideWeapon(1);
+    if (restriction)
+        HideWeapon(1);
+    else
+        HideWeapon(m_nRideItemID == kWeaponHidingMount && IsWeaponHidden() ? 1 : 0);
     m_nRideRestriction = restriction;
 }
 
@@ -376,19 +400,32 @@ int KPawnBase::S2CUpdateRidingInfo(CMessageReader& message) {
     const uint8_t c1 = riding.byColor1, c2 = riding.byColor2, c3 = riding.byColor3;
     const int32_t item = riding.nItemID;
     const float bonus = float(riding.byBonus);
-    auto mountData = [&](const SITEMATTR*& attr) -> bool {
+    // A new mount (first) or the one ridden (second): an item the table
+    // lacks or that is no mount shows its debug line and changes nothing.
+    auto mountData = [&](const SITEMATTR*& attr, bool ridden) -> bool {
         attr = nullptr;
         if (!CItemManager::Exists() || CItemManager::Instance()->GetItemData(uint32_t(item), attr) != 0 || !attr) {
             CLogManager::Instance()->LogMessage(LOG_NOTICE, kFightLogCategory,
                                                 u"KPawnBase::S2CUpdateRidingInfo() no item %d\n", item);
+            CharacterTables::ShowDebugText(ridden ? u"Debug：S2CUpdateRidingInfo()2 GetItemData"
+                                                  : u"Debug：S2CUpdateRidingInfo() GetItemData");
             return false;
         }
         if (attr->wClassify != kMountItemClass) {
             CLogManager::Instance()->LogMessage(LOG_NOTICE, kFightLogCategory,
                                                 u"KPawnBase::S2CUpdateRidingInfo() item %d is no mount\n", item);
+            CharacterTables::ShowDebugText(ridden ? u"Debug：S2CUpdateRidingInfo()2 wClassify"
+                                                  : u"Debug：S2CUpdateRidingInfo() wClassify");
             return false;
         }
         return true;
+    };
+    // The main player's dolls show the mount, and the shortcut bar weighs
+    // every entry again (skills that need or forbid riding).
+    auto refreshMainPlayer = [](KPlayerBase* rider) {
+        if (!rider || !rider->m_bMainPlayer) return;
+        if (KOrvansWindowManager::Exists()) KOrvansWindowManager::Instance()->UpdatePlayerDollUI(rider);
+        if (CPlayerShortcut* bar = rider->GetPlayerShortcut()) bar->RefreshShortcutStateAll(6);
     };
     auto arg = [](const SITEMATTR* attr, size_t i) { return i < attr->pnArgument.size() ? attr->pnArgument[i] : 0; };
     auto colourOf = [&](const SITEMATTR* attr) -> uint32_t {
@@ -409,14 +446,13 @@ int KPawnBase::S2CUpdateRidingInfo(CMessageReader& message) {
                 m_nRideItemID = 0;
                 if (m_pMountActor && !m_pMountActor->IsDestroyed()) m_pMountActor->Destroy();
                 m_pMountActor = nullptr;
-                if (player && player->m_bMainPlayer && KOrvansWindowManager::Exists())
-                    KOrvansWindowManager::Instance()->UpdatePlayerDollUI(player);
+                refreshMainPlayer(player);
             }
             return 0;
         }
         if (IsRiding()) return 0;
         const SITEMATTR* attr = nullptr;
-        if (!mountData(attr)) return 0;
+        if (!mountData(attr, false)) return 0;
         if (playerController) playerController->SetCurrentState(2, 1, 0.0f);
         SetRideRestriction(arg(attr, 5) == 0 ? 1 : 0);
         if (CItemManager::Instance()->CheckItemUseFlag(uint32_t(item), 0x20)) {
@@ -438,13 +474,12 @@ int KPawnBase::S2CUpdateRidingInfo(CMessageReader& message) {
         SetHorseColor(colourOf(attr));
         m_fRideSpeed = float(arg(attr, 0));
         m_fRideSpeedBonus = bonus;
-        if (player && player->m_bMainPlayer && KOrvansWindowManager::Exists())
-            KOrvansWindowManager::Instance()->UpdatePlayerDollUI(player);
+        refreshMainPlayer(player);
         return 0;
     }
     if (item == 0) return 0;
     const SITEMATTR* attr = nullptr;
-    if (!mountData(attr)) return 0;
+    if (!mountData(attr, true)) return 0;
     uint32_t now = 0;
     const uint32_t wanted = colourOf(attr);
     if (!(c1 || c2 || c3) || GetHorseColor(now) != 0 || now != wanted) SetHorseColor(wanted);

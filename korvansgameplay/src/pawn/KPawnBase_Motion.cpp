@@ -50,8 +50,17 @@ void KPawnBase::SetMotion(int32_t motion, double playTime, int32_t blending, flo
         m_byCloakHiddenByMotion = 0;
     }
     m_bIdleMotion = (motion == 0 || motion == 30) ? 1 : 0;
+    // The shortcuts that hang on the main player's motion follow it, with
+    // or without an entry for the number.
+    auto refreshShortcuts = [this] {
+        if (m_bMainPlayer)
+            if (auto* player = dynamic_cast<KPlayerBase*>(this)) player->UpdateShortcutUI();
+    };
     SCHARACTER_MOTION* entry = FindMotionEntry(motion);
-    if (!entry) return;
+    if (!entry) {
+        refreshShortcuts();
+        return;
+    }
     const bool hidWeapon = ApplyMotionHide(entry->bFlag1, m_byWeaponHiddenByMotion, &KPawnBase::HideWeapon);
     const bool hidCloak = ApplyMotionHide(entry->bFlag2, m_byCloakHiddenByMotion, &KPawnBase::HideCloak);
     if (!entry->strAnimName.IsEmpty()) {
@@ -64,6 +73,7 @@ void KPawnBase::SetMotion(int32_t motion, double playTime, int32_t blending, flo
         if (hidWeapon) m_byWeaponHiddenByMotion = 2;
         if (hidCloak) m_byCloakHiddenByMotion = 2;
     }
+    refreshShortcuts();
     K_GUARD_END(u"KPawnBase::SetMotion")
 }
 

@@ -9,11 +9,16 @@
 #include <cstring>
 
 #include "actors/KSkeletalMeshSection.h"
+#include "base/ItemRecords.h"
 #include "bridge/GameMessage.h"
+#include "character/ModifyManager.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
 #include "pawn/FightMessages.h"
 #include "pawn/KPlayerBase.h"
+#include "scene/KLevel.h"
+#include "scene/KViewport.h"
+#include "skills/SkillManager.h"
 #include "skills/StateManager.h"
 #include "skills/TurnManager.h"
 #include "ui/KOrvansWindowManager.h"
@@ -88,6 +93,26 @@ KStateBase* KPawnBase::GetSkillStateCountDown(uint16_t stateId, uint8_t index) {
     if (index >= m_vecpSkillState.Count()) return nullptr;
     KStateBase* state = m_vecpSkillState[index];
     return state && state->GetStateID() == stateId ? state : nullptr;
+}
+
+int KPawnBase::NeededSkillStatesMet(const SSkillAttr& skill) {
+    if (skill.vecNeedStateA.IsEmpty()) return 1;
+    auto any = [this](const KVector<uint16_t>& ids) {
+        for (uint16_t id : ids)
+            if (GetSkillState(id)) return true;
+        return false;
+    };
+    auto all = [this](const KVector<uint16_t>& ids) {
+        for (uint16_t id : ids)
+            if (!GetSkillState(id)) return false;
+        return true;
+    };
+    switch (skill.wStateCheckMode) {
+    case 0: return any(skill.vecNeedStateA) ? 1 : 0;
+    case 1: return all(skill.vecNeedStateA) ? 1 : 0;
+    case 2: return all(skill.vecNeedStateA) && any(skill.vecNeedStateB) ? 1 : 0;
+    default: return -1;
+    }
 }
 
 int KPawnBase::CheckSkillStatePileResult(uint16_t stateId) {
@@ -194,6 +219,14 @@ void KPawnBase::CalcAttr_StateChange() {
     if (size != m_fSizeRate) {
         m_fSizeRate = size;
         SetScale(KVector3{size, size, size});
+        KPlayerBase* main = KPlayerBase::s_pMainPlayer;
+        // The camera chases the main player's new height; the target mark
+        // takes the target's new size.
+        if (main == this) {
+            auto* level = dynamic_cast<KLevel*>(m_pLevel);
+            if (auto* viewport = level ? dynamic_cast<KViewport*>(level->m_pViewport) : nullptr) viewport->m_bDirty = 1;
+        }
+        if (main && main->GetTargetPawn() == this) main->SetDisplayMark1(this);
     }
     S2CSetBanState(ban);
     m_wStateFlags = flags;
@@ -201,7 +234,10 @@ void KPawnBase::CalcAttr_StateChange() {
         if (m_fCastTimeRate != 0.0f) AdjustCastTimeRatio(cast / m_fCastTimeRate);
         m_fCastTimeRate = cast;
     }
-    if (m_bDisarm != wasDisarmed && GetActorKind() == kPlayerActorKind) ReattachWeapons();
+    if (m_bDisarm != wasDisarmed && GetActorKind() == kPlayerActorKind) {
+        ReattachWeapons();
+        if (auto* player = dynamic_cast<KPlayerBase*>(this)) player->CalcEquipConst();
+    }
     if (m_bTransparent != wasTransparent) {
         if (m_bTransparent) {
             m_nFadePhase = kFadeOut;
@@ -223,6 +259,7 @@ void KPawnBase::CalcAttr_StateChange() {
 }
 
 void KPawnBase::ReSpawnEffect() {
+    KSkeletalMeshActor::ReSpawnEffect();
     for (KStateBase* state : m_vecpSkillState)
         if (state && state->m_pStateData && state->m_pStateData->oEffect[0].Count() > 0)
             state->m_pStateData->oEffect[0].Spawn(this, state->m_vecEffect, 0);
@@ -292,7 +329,15 @@ int KPawnBase::S2CState(CMessageReader& message) {
         }
     }
     CalcAttr_StateChange();
-    if (KOrvansWindowManager::Exists()) KOrvansWindowManager::Instance()->UpdateSkillStateUI(this);
+    auto* player = dynamic_cast<KPlayerBase*>(this);
+    if (KOrvansWindowManager::Exists()) {
+        KOrvansWindowManager* windows = KOrvansWindowManager::Instance();
+        windows->UpdatePlayerDollUI(player);
+        windows->UpdateCharStateUI(player, 0);
+        windows->UpdateEquipmentUI(player);
+        windows->UpdateSkillStateUI(this);
+    }
+    if (CModifyManager::Exists()) CModifyManager::Instance()->UpdateUI(this, 6);
     return 0;
     K_GUARD_END(u"KPawnBase::S2CState")
 }
@@ -319,9 +364,62 @@ int KPawnBase::S2CUpdateSkillState(CMessageReader& message) {
         if (state) state->m_nRemainSec = entry.dwRemainTime;
     }
     CalcAttr_StateChange();
-    if (KOrvansWindowManager::Exists()) KOrvansWindowManager::Instance()->UpdateSkillStateUI(this);
+    if (KOrvansWindowManager::Exists()) {
+        KOrvansWindowManager* windows = KOrvansWindowManager::Instance();
+        if (this == KPlayerBase::s_pMainPlayer) {
+            auto* main = KPlayerBase::s_pMainPlayer;
+            windows->UpdatePlayerDollUI(main);
+            windows->UpdateCharStateUI(main, 0);
+            windows->UpdateEquipmentUI(main);
+        }
+        windows->UpdateSkillStateUI(this);
+    }
     return 0;
     K_GUARD_END(u"KPawnBase::S2CUpdateSkillState")
+}
+
+// Doll slot 6, then 8: an item the player cannot use now (55, disarmed)
+// comes off and the bare hands' weapon record takes over; a usable one goes
+// on with its own record. A left-hand item that is no weapon (class above
+// 15, a shield) stays as it is.
+void KPawnBase::ReattachWeapons() {
+    K_GUARD_BEGIN
+    auto* player = dynamic_cast<KPlayerBase*>(this);
+    if (!player) return;
+    for (const int32_t slot : {6, 8}) {
+        CCompItemData* item = nullptr;
+        if (player->GetDollEquip(slot, item) != 100 || !item) continue;
+        const uint32_t itemId = item->GetItemID();
+        const SITEMATTR* attr = nullptr;
+        if (!KPlayerBase::LookupItem(itemId, attr) || !attr) continue;
+        if (slot == 8 && attr->wClassify > 15) return;
+        const int32_t position = slot == 8 ? 8 : 17;
+        if (player->CheckItemUsable(itemId) == 55) {
+            player->DeteachEquip(itemId, position);
+            player->SetWeaponAttr(0);
+        } else {
+            player->AttachEquip(itemId, position);
+            player->SetWeaponAttr(itemId);
+        }
+    }
+    K_GUARD_END(u"KPawnBase::ReattachWeapons")
+}
+
+int KPawnBase::S2CUpdateStateCounter(CMessageReader& message) {
+    K_GUARD_BEGIN
+    SSkillValueRecord counter;
+    if (!counter.Read(message))
+        return GameMessageReceivers::DropShortPayload(u"KPawnBase::S2CUpdateStateCounter", 13, int32_t(message.Size()),
+                                                      LeastRecordBytes<SSkillValueRecord>());
+    if (counter.nValue != 0 && m_bPendingSkillValue) {
+        m_nPendingSkillValue = counter.nValue;
+    } else {
+        m_bPendingSkillValue = 0;
+        m_nPendingSkillValue = 0;
+        m_nPendingSkillCompanion = 0;
+    }
+    return 0;
+    K_GUARD_END(u"KPawnBase::S2CUpdateStateCounter")
 }
 
 // 42/14: a cool-down of a player's skill group (its seconds narrowed to a

@@ -8,6 +8,7 @@
 
 #include "actors/KMeshActor.h"
 #include <cstring>
+#include "character/CharacterTables.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
 #include "resources/ResourceManager.h"
@@ -46,7 +47,10 @@ int KPawnBase::IsTurnModel() const { return m_pNowTurnAttr && m_pNowTurnAttr->by
 int32_t KPawnBase::GetTurnEquipGroupByState(SStateData* state) {
     if (!state) return 0;
     const STurnData* turn = TurnOf(state);
-    if (!turn) return 0;
+    if (!turn) {
+        CharacterTables::ShowDebugText(u"(DEBUG)KPawnBase::GetTurnEquipGroupByState() NotFound");
+        return 0;
+    }
     return int32_t(turn->byItemGroup) + 1;
 }
 

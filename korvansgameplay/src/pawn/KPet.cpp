@@ -31,29 +31,6 @@ bool PetRankOn() {
     return options && options->GetValue(FO_ENABLEPETRANK) != 0;
 }
 
-bool HasState(KPawnBase& pawn, uint16_t id) { return pawn.GetSkillState(id) != nullptr; }
-
-// The needed-state rule of a skill: an empty first list passes.
-bool NeededStatesMet(KPawnBase& pawn, const SSkillAttr& skill) {
-    if (skill.vecNeedStateA.IsEmpty()) return true;
-    bool any = false, all = true;
-    for (uint16_t id : skill.vecNeedStateA) {
-        const bool has = HasState(pawn, id);
-        any = any || has;
-        all = all && has;
-    }
-    switch (skill.wStateCheckMode) {
-    case 0: return any;
-    case 1: return all;
-    case 2: {
-        if (!all) return false;
-        for (uint16_t id : skill.vecNeedStateB)
-            if (HasState(pawn, id)) return true;
-        return false;
-    }
-    default: return false;
-    }
-}
 }  // namespace
 
 KPet::KPet() = default;
@@ -172,11 +149,24 @@ int KPet::S2CUseSkill(CMessageReader& message) {
     K_GUARD_END(u"KPet::S2CUseSkill")
 }
 
+int KPet::UpdatePawnInfo(CMessageReader& message) {
+    K_GUARD_BEGIN
+    SUpdatePawnInfoRecord info;
+    CMessageReader head(message);
+    if (info.Read(head) && (info.byType == 33 || info.byType == 36)) {
+        CLogManager::Instance()->LogMessage(LOG_ERROR, kPetLogCategory, u"byGamePlay_ConstType = %d\n",
+                                            int32_t(info.byType));
+        return -1;
+    }
+    return KNPCBase::UpdatePawnInfo(message);
+    K_GUARD_END(u"KPet::UpdatePawnInfo")
+}
+
 int KPet::CheckSkill(const SSkillAttr& skill, uint8_t level) {
     (void)level;
     if (m_bSkillInProgress) return 16;
     if (skill.byUseFlag & m_byBanState) return 6;
-    return NeededStatesMet(*this, skill) ? 1 : 14;
+    return NeededSkillStatesMet(skill) == 1 ? 1 : 14;
 }
 
 uint8_t KPet::GetLev() const { return m_pPetAttr ? m_pPetAttr->byLevel : 1; }

@@ -97,8 +97,9 @@ void KPlayerBase::CalcTotalConst() {
         const int16_t sum = int16_t(V(B, t) + V(m_EquipConst, t) + V(m_StateConst, t) + V(m_TalentConst, t) + general);
         SetConstValue(T, t, sum < 0 ? 0 : sum);
     }
-    for (int32_t t = EAT_FIRSTSTATUSRES; t <= EAT_LASTSTATUSRES; ++t)
-        SetConstValue(T, t, int16_t(V(m_EquipConst, t) + V(m_StateConst, t)));
+    SConstSet::ClearResistTypes(T);
+    SConstSet::AddResistTypes(T, m_EquipConst);
+    SConstSet::AddResistTypes(T, m_StateConst);
     SetConstValue(T, EAT_DECPHYCRITRATE, V(m_StateConst, EAT_DECPHYCRITRATE));
     SetConstValue(T, EAT_DECMAGCRITRATE, V(m_StateConst, EAT_DECMAGCRITRATE));
     K_GUARD_END(u"KPlayerBase::CalcTotalConst")

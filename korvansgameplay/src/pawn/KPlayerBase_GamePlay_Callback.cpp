@@ -240,8 +240,15 @@ bool KPlayerBase::BoxCodeAction(KPlayerBase* player, int32_t answer, uint16_t co
     case eMBX_FUNC_DELETEMAIL_RECEIVE:
     case eMBX_FUNC_DELETEMAIL_SENDANDBACK: {
         // Deleting a mail: 38 from the received list, 39 from the sent and
-        // returned list; the box data is the mail's 8-byte id.
-        if (!yes || !data || size < 8) return true;
+        // returned list; the box data is the mail's 8-byte id. A yes on a
+        // box that carries no mail deletes nothing.
+        if (!yes) return true;
+        if (!data || size < 8) {
+            DebugCode(code == 38
+                          ? u"Debug：KPlayerBase::MessageDlgCallBack() eMBX_FUNC_DELETEMAIL_RECEIVE GetMailListData"
+                          : u"Debug：KPlayerBase::MessageDlgCallBack() eMBX_FUNC_DELETEMAIL_SENDANDBACK GetMailListData");
+            return true;
+        }
         uint64_t uid = 0;
         std::memcpy(&uid, data, 8);
         SPlayerMailHooks::DeleteMailYes(code == eMBX_FUNC_DELETEMAIL_RECEIVE, uid);

@@ -63,7 +63,7 @@ enum class EIBUseStep : uint8_t {
     SkillPanelOff,   // ... and closes it
     StatePanel,      // the character window enters point-reduction mode
     StatePanelOff,   // ... and leaves it
-    PotentialOpen,   // a potential window takes its mode (not built yet), then opens
+    PotentialOpen,   // a potential window takes its mode, then opens
     Career,          // the text names the player's inherited career (29, 30, 44)
     LevelCap,        // the text takes a level cap minus 10 (31, 32)
     ByArgument,      // the text by the argument: above 4 the second one (33, 34)

@@ -16,9 +16,15 @@ constexpr int32_t kProductTypes = 5;
 constexpr uint8_t kNoProduct = 5;
 constexpr int32_t kLifeSkillLevels = 50;
 
+// The life-skill page of the character-state window shows the new
+// experience (the page's refresh of update type 28).
+void RefreshLifeSkillPage(KPlayerBase& player) {
+    if (CModifyManager::Exists()) CModifyManager::Instance()->RecvAllUpdateMessage(&player, 28);
+}
+
 void RefreshLifeSkillWindows(KPlayerBase& player, int32_t withText) {
     if (withText) PlayerProgress::ShowWhite(player, 10);
-    if (CModifyManager::Exists()) CModifyManager::Instance()->RecvAllUpdateMessage(&player, 28);
+    RefreshLifeSkillPage(player);
     if (KOrvansWindowManager::Exists()) KOrvansWindowManager::Instance()->UpdateCharStateUI(&player, 1);
 }
 
@@ -196,6 +202,10 @@ int KPlayerBase::S2CSetLifeSkillExp(CMessageReader& message) {
         SetDownLifeSkillLev(type);
     }
     m_pUnfixDBData->vecLifeSkill[at].dwExp = exp;
+    RefreshLifeSkillPage(*this);
+    KBasicString done;
+    done.sprintf(u"Debug：S2CSetLifeSkillExp() OK ProductType=%d", int32_t(type));
+    PlayerProgress::Debug(done.c_str());
     return 0;
     K_GUARD_END(u"KPlayerBase::S2CSetLifeSkillExp")
 }
@@ -250,6 +260,7 @@ int KPlayerBase::S2CInitLifeSkillExp(CMessageReader& message) {
         // A product type past the last counts as an empty slot.
         if (entry.byType > kNoProduct) entry.byType = kNoProduct;
     }
+    RefreshLifeSkillPage(*this);
     return 0;
     K_GUARD_END(u"KPlayerBase::S2CInitLifeSkillExp")
 }

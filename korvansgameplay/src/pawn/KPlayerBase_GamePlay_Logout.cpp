@@ -203,6 +203,7 @@ int KPlayerBase::S2CGather(const SPlayerGatherRecord& gather) {
         if (value != 2 && value != 10) return 0;
         if (m_pController && m_pController->GetCurrentStateID() != value) m_pController->SetCurrentState(value, 1, 0.0f);
         if (m_bMainPlayer) {
+            if (KPlayerController* controller = GetPlayerController()) controller->m_qwGatherActorID = target;
             GameClientBridge* bridge = GameClientBridge::OpenBridge();
             KActor* actor = nullptr;
             if (bridge && bridge->FindKActor(uint32_t(target), uint32_t(target >> 32), &actor) == 1 && actor)

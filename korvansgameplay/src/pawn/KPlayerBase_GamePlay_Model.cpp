@@ -14,6 +14,7 @@
 #include "pawn/KPlayerBase.h"
 #include "pawn/KPlayerController.h"
 #include "pawn/PlayerState.h"
+#include "scene/KLevel.h"
 #include "team/BattleGroundMessages.h"
 
 int KPlayerBase::BuildDefaultSkelMesh() {
@@ -25,9 +26,14 @@ int KPlayerBase::BuildDefaultSkelMesh() {
     // the pawn's own reading, not the actor's radius and half height.
     const uint16_t box[4] = {look.m_oBoxData.wHeight, look.m_oBoxData.wWidth, look.m_oBoxData.wValue3,
                               look.m_oBoxData.wValue4};
+    // A pawn filed in its level's scene leaves it while its box changes and
+    // is filed again with the new box.
+    KLevelBase* scene = m_bInOctree ? m_pLevel : nullptr;
+    if (scene) scene->UnRegKActor(this);
     SetupCollectionDataBox(box);
     m_vCameraOffset = KVector3{0.0f, 0.0f, float(look.m_oBoxData.wHeight) / 10.0f * 0.3f};
     ComputeCurrentWorldMatrix();
+    if (scene) scene->RegKActor(this, 1);
     for (KSkeletalMeshSection* section : m_vecpMeshSection)
         if (section && !section->m_bDestroyed) section->Destroy();
     m_vecpMeshSection.Resize(0);
@@ -106,6 +112,8 @@ void KPlayerBase::SetWeaponToRemainImage() {
             data.m_fLength = m_pWeaponAttr->fRemainImage4;
             data.m_byFadeType = m_pWeaponAttr->byRemainImage;
             data.m_fDecayWeight = m_pWeaponAttr->fRemainImage5;
+            const uint8_t* colour = m_pWeaponAttr->oRemainColor;
+            data.m_oColor = KColor(colour[0], colour[1], colour[2], colour[3]);
             if (!m_pWeaponAttr->strRemainMaterial.IsEmpty()) image->ChangeMaterial(m_pWeaponAttr->strRemainMaterial);
         }
     }
@@ -172,8 +180,8 @@ int KPlayerBase::S2CBattleSetVision(CMessageReader& payload) {
     SetHide(vision.byHidden);
     KPlayerBase* main = s_pMainPlayer;
     if (main && main->m_pTargetPawn == this) {
-        main->m_pTargetPawn = nullptr;
-        main->m_qwTargetID = 0;
+        // Given up as any target is: the target window and the mark go.
+        main->SetTargetPawn(nullptr);
         // 43/0, mode 0: the target was given up.
         CMessageWriter message;
         WriteProtoHeader(message, eDestServerType_Game, 43, 0);

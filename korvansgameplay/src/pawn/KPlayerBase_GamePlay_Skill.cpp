@@ -51,26 +51,11 @@ bool PlayerSkillIsDead(KPawnBase* pawn) {
     return false;
 }
 
-bool PlayerSkillStatePresent(KPawnBase& pawn, uint16_t id) { return pawn.GetSkillState(id) != nullptr; }
-
-// The rule of the needed states: 1 when met, else the failure code.
+// The rule of the needed states (KPawnBase::NeededSkillStatesMet): 1 when
+// met, else the failure code; another rule answers otherMode.
 int PlayerSkillNeededStates(KPawnBase& pawn, const SSkillAttr& skill, int failure, int otherMode) {
-    auto any = [&](const KVector<uint16_t>& ids) {
-        for (uint16_t id : ids)
-            if (PlayerSkillStatePresent(pawn, id)) return true;
-        return false;
-    };
-    auto all = [&](const KVector<uint16_t>& ids) {
-        for (uint16_t id : ids)
-            if (!PlayerSkillStatePresent(pawn, id)) return false;
-        return true;
-    };
-    switch (skill.wStateCheckMode) {
-    case 0: return any(skill.vecNeedStateA) ? 1 : failure;
-    case 1: return all(skill.vecNeedStateA) ? 1 : failure;
-    case 2: return all(skill.vecNeedStateA) && any(skill.vecNeedStateB) ? 1 : failure;
-    default: return otherMode;
-    }
+    const int met = pawn.NeededSkillStatesMet(skill);
+    return met == 1 ? 1 : met == 0 ? failure : otherMode;
 }
 
 int32_t PlayerSkillOpenVersion() { return KSystemConfig::Exists() ? KSystemConfig::Instance()->m_nOpenVersion : 0; }

@@ -38,7 +38,7 @@ void SendGhostMove(KPawnBase* pawn, const KVector3& target) {
         hw = level->m_pTerrain->m_nTerrainWidth / 2;
         hh = level->m_pTerrain->m_nTerrainHeight / 2;
     }
-    SSpawnMoveRecord record;
+    SScriptMoveRecord record;
     record.wStartX = ScriptMapValue(pawn->m_Pos.x, hw);
     record.wStartY = ScriptMapValue(pawn->m_Pos.y, hh);
     record.wTargetX = ScriptMapValue(target.x, hw);

@@ -34,7 +34,7 @@ void KScriptMoveTo::class_PropertiesSetup() {
     K_PROPERTY(KScriptMoveTo, m_vTargetPos, u"座標偏移", CLASSVAR_VECTOR3, u"MoveTo");
 }
 
-bool KScriptMoveTo::BuildRecord(KPawnBase* owner, SSpawnMoveRecord& record) const {
+bool KScriptMoveTo::BuildRecord(KPawnBase* owner, SScriptMoveRecord& record) const {
     int32_t hw = 0, hh = 0;
     KLevelBase* level = g_pActiveLevel ? static_cast<KLevelBase*>(g_pActiveLevel) : owner->m_pLevel;
     if (level && level->m_pTerrain) {
@@ -53,7 +53,7 @@ bool KScriptMoveTo::BuildRecord(KPawnBase* owner, SSpawnMoveRecord& record) cons
     } else {
         return false;  // no target is defined for another type
     }
-    record = SSpawnMoveRecord{};
+    record = SScriptMoveRecord{};
     record.wStartX = ScriptMapValue(owner->m_Pos.x, hw);
     record.wStartY = ScriptMapValue(owner->m_Pos.y, hh);
     record.wTargetX = ScriptMapValue(target.x, hw);
@@ -64,7 +64,7 @@ bool KScriptMoveTo::BuildRecord(KPawnBase* owner, SSpawnMoveRecord& record) cons
 int KScriptMoveTo::Run(double, KPawnBase* owner) {
     KPawnBase* pawn = AsPawn(owner);
     if (!pawn) return eScriptRun_Skip;
-    SSpawnMoveRecord record;
+    SScriptMoveRecord record;
     if (!BuildRecord(pawn, record)) return eScriptRun_Skip;
     uint8_t bytes[12];
     record.Pack(bytes);

@@ -134,7 +134,7 @@ int KGhostNPC::SetFaceTarget(const KVector3& point) {
 int KGhostNPC::S2CSpawnMove(CMessageReader& message) {
     K_GUARD_BEGIN
     const int32_t size = int32_t(message.Remaining());
-    SSpawnMoveRecord move;
+    SScriptMoveRecord move;
     if (!move.Read(message)) {
         CLogManager::Instance()->LogMessage(LOG_ERROR, kLogCategory,
                                             u"KGhostNPC::S2CSpawnMove %s: a move record of %d bytes\n", m_ActorName,

@@ -9,6 +9,7 @@
 #include "base/MissionHooks.h"
 #include "base/TeamInfoHooks.h"
 #include "particles/KEmitterActor.h"
+#include "character/CharacterTables.h"
 #include "character/HeadInfoRules.h"
 #include "pawn/KNPCBase.h"
 #include "pawn/KPlayerBase.h"
@@ -149,7 +150,10 @@ void CNPCHeadInfo::UpdateQuestStatus_Emitter() {
     if (IsGhost()) return;
     const int32_t shown = SMissionHooks::NpcQuestState(m_nQuestNpcIndex);
     const int32_t now = SMissionHooks::NpcQuestStateTmp(m_nQuestNpcIndex);
-    if (shown == SMissionHooks::kNoQuestState || now >= SMissionHooks::kNoQuestState) return;
+    if (shown == SMissionHooks::kNoQuestState || now >= SMissionHooks::kNoQuestState) {
+        CharacterTables::ShowDebugText(u"Debug: CNPCHeadInfo::UpdateQuestStatus_Emitter() eStateTmp");
+        return;
+    }
     if (now == 0) {
         if (shown != 0) {
             EraseQuestEmitter(m_pExclEmitter);
@@ -168,8 +172,20 @@ void CNPCHeadInfo::UpdateQuestStatus_Emitter() {
 
 void CNPCHeadInfo::ResetQuestEmitter() {
     if (IsGhost()) return;
-    for (KEmitterActor* mark : {m_pExclEmitter, m_pQueryEmitter, m_pQueryEmitter2})
-        if (mark) mark->ResetEmitter();
+    // The mark of the state shown: none for state 0, an invalid state or a
+    // mark not spawned are debug lines.
+    const int32_t shown = SMissionHooks::NpcQuestState(m_nQuestNpcIndex);
+    if (shown == 0) return;
+    if (shown >= SMissionHooks::kNoQuestState || MarkOfState(shown) < 0) {
+        CharacterTables::ShowDebugText(u"Debug: CNPCHeadInfo::ResetQuestEmitter() eQuest_MAX");
+        return;
+    }
+    KEmitterActor* mark = *MarkSlot(MarkOfState(shown));
+    if (!mark) {
+        CharacterTables::ShowDebugText(u"Debug: CNPCHeadInfo::ResetQuestEmitter()");
+        return;
+    }
+    mark->ResetEmitter();
 }
 
 void CNPCHeadInfo::EraseQuestEmitter(KEmitterActor* emitter) {
@@ -182,6 +198,7 @@ void CNPCHeadInfo::EraseQuestEmitter(KEmitterActor* emitter) {
             return;
         }
     }
+    CharacterTables::ShowDebugText(u"Debug: CNPCHeadInfo::EraseQuestEmitter()");
 }
 
 int CNPCHeadInfo::ReleaseQuestEmitter(KEmitterActor* emitter) {
@@ -217,6 +234,8 @@ bool CNPCHeadInfo::NameColourWord(uint32_t& word) {
     if (owner->IsKindOf(KRUNTIME_CLASS(KNPCBase)) && static_cast<KNPCBase*>(owner)->m_byNPCKind == kHiddenNameKind)
         return false;
     word = kDefaultColourWord;
+    if (KPlayerBase::s_pMainPlayer && !KPlayerBase::s_pMainPlayer->m_pNowMapData)
+        CharacterTables::ShowDebugText(u"Debug: CNPCHeadInfo::RenderTitle() pMapData ERROR");
     int32_t state = 0;
     if (STeamInfoHooks::BattleGroundState(state) && (state == 3 || state == 13 || state == 8)) {
         if (owner->m_nCampMask == 1) word = 0xFF99FFu;
@@ -225,8 +244,9 @@ bool CNPCHeadInfo::NameColourWord(uint32_t& word) {
     }
     KPlayerBase* player = KPlayerBase::s_pMainPlayer;
     const bool npcOrPet = KPawnBase::IsNPCKind(kind);
-    if (player && npcOrPet && HeadInfoRules::IsHostile(owner, player)) {
-        if (!HeadInfoRules::IsMonster(owner) || !IsUIOptionOn(u"SHOWMOBNAME")) return false;
+    if (player && npcOrPet && owner->IsHostile(player)) {
+        const bool monster = owner->IsKindOf(KRUNTIME_CLASS(KNPCBase)) && static_cast<KNPCBase*>(owner)->IsMonster();
+        if (!monster || !IsUIOptionOn(u"SHOWMOBNAME")) return false;
         if (kind == KPawnBase::kPetActorKind) {
             word = m_dwPetNameColour;
             return true;
@@ -264,7 +284,12 @@ void CNPCHeadInfo::RenderBattleFlag(KViewport* viewport) {
     int32_t state = 0;
     if (IsGhost() || !STeamInfoHooks::BattleGroundState(state) || !(state == 1 || state == 11 || state == 7)) return;
     if (!KPawnBase::IsNPCKind(m_pOwner->GetActorKind())) return;
-    if (m_pOwner->IsKindOf(KRUNTIME_CLASS(KNPCBase)) && static_cast<KNPCBase*>(m_pOwner)->m_qwOwnerID != 0) return;
+    if (m_pOwner->IsKindOf(KRUNTIME_CLASS(KNPCBase))) {
+        const KNPCBase* npc = static_cast<KNPCBase*>(m_pOwner);
+        // The record's column 105 keeps the flag hidden; a summoned NPC
+        // (an owner's id from its spawn) shows none either.
+        if ((npc->m_pNPCData && npc->m_pNPCData->m_bQ) || npc->m_qwOwnerID != 0) return;
+    }
     CHeadInfo::RenderBattleFlag(viewport);
 }
 

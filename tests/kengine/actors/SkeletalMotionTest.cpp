@@ -798,7 +798,7 @@ TEST_F(SkeletalMotionTest, ConstructionSetUpAndTheSmallOperations) {
     EXPECT_EQ(actor->m_abAttachmentShow[4], 1);
     actor->ClearAllAttachmentShow();
     EXPECT_EQ(actor->m_abAttachmentShow[4], 0);
-    actor->ResetMotionState();
+    actor->ResetPlayMotionPhase();
     EXPECT_EQ(actor->m_nMotionState, 0);
 }
 

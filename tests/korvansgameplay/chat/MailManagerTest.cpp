@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "PlatformClock.h"
+#include "GameScopes.h"
 #include "SocialTestSupport.h"
 #include "base/SysFunctionManager.h"
 #include "chat/BlacksManager.h"
@@ -223,6 +224,32 @@ TEST_F(MailManagerTest, InitNeedsTheNewMailWindows) {
     KLogCapture log;
     EXPECT_EQ(Singletons().Fresh<CMailManager>()->Init(), -1);
     EXPECT_TRUE(log.Contains(u"CMailManager::Init Protocol_Mail"));
+}
+
+// A yes on a delete box that carries no whole mail id sends nothing and
+// says so while the debug texts are on.
+TEST_F(MailManagerTest, ADeleteBoxWithoutAMailIdSendsNothing) {
+    const struct {
+        uint16_t code;
+        int32_t size;
+        const char16_t* debug;
+    } cases[] = {
+        {38, 7, u"Debug：KPlayerBase::MessageDlgCallBack() eMBX_FUNC_DELETEMAIL_RECEIVE GetMailListData"},
+        {39, 0, u"Debug：KPlayerBase::MessageDlgCallBack() eMBX_FUNC_DELETEMAIL_SENDANDBACK GetMailListData"},
+    };
+    DebugMessageLevelScope debug(kDebugMessageLevelOn);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        Sent().Clear();
+        uint64_t data = 71;
+        KPlayerBase::MessageDlgCallBack(&m_Player, 8, c.code, c.size ? &data : nullptr, c.size);
+        EXPECT_TRUE(SentOf(kMail).empty());
+        EXPECT_TRUE(InChat(c.debug));
+    }
+    // A no shows nothing.
+    const size_t lines = KOrvansWindowManager::s_pChannelSetDlg->Lines().size();
+    KPlayerBase::MessageDlgCallBack(&m_Player, 16, 38, nullptr, 0);
+    EXPECT_EQ(KOrvansWindowManager::s_pChannelSetDlg->Lines().size(), lines);
 }
 
 TEST_F(MailManagerTest, PagesFillTheirSlotsWithinTheList) {

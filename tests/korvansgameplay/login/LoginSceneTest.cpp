@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "EngineTestRenderer.h"
 #include "GameFolderTestSupport.h"
 #include "GameTestFixture.h"
 #include "GameTreeWriter.h"
@@ -22,6 +23,7 @@
 #include "files/KSystemConfig.h"
 #include "input/InputManager.h"
 #include "login/LoginManager.h"
+#include "character/HeadInfo.h"
 #include "pawn/KPlayerBase.h"
 
 namespace {
@@ -283,6 +285,69 @@ TEST_F(LoginSceneTest, CreationDressItemsFollowTheRace) {
 
 // A character whose type byte is not a player type shows the default look
 // with a line, and a row past the list changes nothing.
+// Choosing a character shows the current model with its greeting script;
+// one waiting for its deletion stands grey ("Monochrome") with the waiting
+// script of its character type's parity; no choice hides the model and
+// clears the screen effects.
+TEST_F(LoginSceneTest, ChoosingACharacterGreetsOrGreysTheModel) {
+    Models();
+    EngineTestRenderer renderer;
+    SLoginPlayerInfo hero;
+    hero.byCharType = 2;
+    SLoginPlayerInfo leaving = hero;
+    leaving.byWaitDelete = 1;
+    SLoginPlayerInfo leavingOdd = leaving;
+    leavingOdd.byCharType = 3;
+    m_pLogin->m_vecPlayerList.PushBack(hero);
+    m_pLogin->m_vecPlayerList.PushBack(leaving);
+    m_pLogin->m_vecPlayerList.PushBack(leavingOdd);
+    KPlayerBase* model = m_pLogin->m_pLoginModel[0];
+    model->SetHide(1);
+    m_pLogin->SetSelectChar(0);
+    EXPECT_EQ(model->m_bHide, 0);
+    EXPECT_EQ(model->m_strScriptName, KBasicString(u"ChooseHello"));
+    EXPECT_EQ(renderer.Count("ClearAppendEffect"), 1u);
+    EXPECT_EQ(renderer.Count("AppendEffect"), 0u);
+    renderer.ClearCalls();
+    m_pLogin->SetSelectChar(1);
+    EXPECT_EQ(model->m_strScriptName, KBasicString(u"WaitDelete1")) << "an even character type";
+    EXPECT_EQ(renderer.Last("AppendEffect").text, u"Monochrome");
+    EXPECT_EQ(renderer.Count("ClearAppendEffect"), 0u);
+    m_pLogin->SetSelectChar(2);
+    EXPECT_EQ(model->m_strScriptName, KBasicString(u"WaitDelete")) << "an odd character type";
+    renderer.ClearCalls();
+    m_pLogin->SetSelectChar(CLoginManager::kNoSelection);
+    EXPECT_EQ(model->m_bHide, 1);
+    EXPECT_EQ(renderer.Count("ClearAppendEffect"), 1u);
+}
+
+// Leaving the choice hides both models and clears the screen's effects;
+// entering the creation shows both; leaving it takes their scripts and
+// hides them.
+TEST_F(LoginSceneTest, TheModelsFollowTheChoiceAndTheCreationScreens) {
+    Models();
+    EngineTestRenderer renderer;
+    for (KPlayerBase* model : m_pLogin->m_pLoginModel) model->SetHide(0);
+    m_pLogin->OnExitChosChar();
+    for (KPlayerBase* model : m_pLogin->m_pLoginModel) EXPECT_EQ(model->m_bHide, 1);
+    EXPECT_EQ(renderer.Count("ClearAppendEffect"), 1u);
+    m_pLogin->OnEnterCreateChar();
+    for (KPlayerBase* model : m_pLogin->m_pLoginModel) EXPECT_EQ(model->m_bHide, 0);
+    // Back on the choice no model speaks.
+    for (KPlayerBase* model : m_pLogin->m_pLoginModel) {
+        if (!model->GetHeadInfo()) model->SetHeadInfo(new CHeadInfo(model));
+        model->GetHeadInfo()->m_fBubbleTime = 4.0f;
+    }
+    m_pLogin->OnEnterChosChar();
+    for (KPlayerBase* model : m_pLogin->m_pLoginModel) EXPECT_FLOAT_EQ(model->GetHeadInfo()->m_fBubbleTime, 0.0f);
+    for (KPlayerBase* model : m_pLogin->m_pLoginModel) model->m_strScriptName = KBasicString(u"S1");
+    m_pLogin->OnExitCreateChar();
+    for (KPlayerBase* model : m_pLogin->m_pLoginModel) {
+        EXPECT_EQ(model->m_bHide, 1);
+        EXPECT_TRUE(model->m_strScriptName.IsEmpty());
+    }
+}
+
 TEST_F(LoginSceneTest, ABadCharacterTypeShowsTheDefaultLookWithALine) {
     Models();
     SLoginPlayerInfo player;

@@ -17,6 +17,7 @@
 #include "input/InputManager.h"
 #include "base/SysFunctionManager.h"
 #include "KLogCapture.h"
+#include "GameScopes.h"
 #include "furniture/KFurnitureActor.h"
 #include "furniture/KFurnitureSkeletalMeshActor.h"
 #include "guild/GuildManager.h"
@@ -498,6 +499,41 @@ TEST_F(FightInputTest, WithSkipCursorUpdateTheCursorStaysAndNoTextIsShown) {
     Main()->SetSkipCursorUpdate(0);
     Main()->UpdateCursorState(&at);
     EXPECT_NE(Main()->m_nCursorType, 9);  // the hit test ran
+}
+
+// Hovering a pawn hands its tip to the tip manager; at debug level 1 (and
+// only there) the hover also says so in the game messages.
+TEST_F(FightInputTest, HoveringAPawnAtDebugLevelOneSaysTheTipWasShown) {
+    Singletons().Fresh<CStringInfoManager>();
+    Singletons().Fresh<CTipManager>();
+    UI().Manager()->InitTip(WindowTestLayouts());
+    KNPCBase* monster = MakeNPC(0x3201, KVector3{}, 12);
+    monster->SetPosition(KVector3{40.0f, 40.0f, 0.0f});
+    monster->ComputeCurrentWorldMatrix();
+    monster->m_bIntersectable = 1;
+    m_pLevel->AddKActor(monster);
+    m_pLevel->RegKActor(monster, 1);
+    ASSERT_EQ(monster->m_bInOctree, 1);
+    // A camera 100 above the monster, looking straight down through the
+    // screen's centre.
+    KViewport* camera = Camera();
+    KMatrix eye;
+    eye.m[1][1] = -1.0f;
+    eye.m[2][2] = -1.0f;
+    eye.m[3][0] = 40.0f;
+    eye.m[3][1] = 40.0f;
+    eye.m[3][2] = 100.0f;
+    eye.Inverse(camera->m_matView);
+    camera->m_matProj = KMatrix{};
+    SClientPoint at{320, 240};
+    for (const auto& [level, shown] : {std::pair{1, true}, std::pair{kDebugMessageLevelOn, false}}) {
+        DebugMessageLevelScope debug(level);
+        KLogCapture log;
+        Main()->UpdateCursorState(&at);
+        EXPECT_EQ(Main()->m_nCursorType, KMainPlayerController::kCursorAttack) << level;
+        EXPECT_EQ(log.Contains(u"Debug: KMainPlayerController ShowTip"), shown) << level << log.Dump();
+    }
+    m_pLevel->RemoveKActor(monster);
 }
 
 TEST_F(FightInputTest, WithAFullPathAKeyboardMoveInTheSameDirectionWaitsTwoSeconds) {

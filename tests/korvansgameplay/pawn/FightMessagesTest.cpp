@@ -91,8 +91,8 @@ TEST(FightMessagesTest, StateAndFightRecordsKeepTheirWireLayout) {
 }
 
 TEST(FightMessagesTest, AScriptsMoveOrderIsTheServersMoveRecord) {
-    const SSpawnMoveRecord order{0, 0, 0, 0, 0x0102, 0x0304, 0x0506, 0x0708};
-    uint8_t packed[SSpawnMoveRecord::kBytes] = {};
+    const SScriptMoveRecord order{0, 0, 0, 0, 0x0102, 0x0304, 0x0506, 0x0708};
+    uint8_t packed[SScriptMoveRecord::kBytes] = {};
     order.Pack(packed);
     EXPECT_EQ(std::vector<uint8_t>(packed, packed + sizeof packed), RecordBytes(order));
 }

@@ -21,6 +21,8 @@
 #include "pawn/KOrvansController.h"
 #include "pawn/KPlayerController.h"
 #include "ValueScope.h"
+#include "ChatWindowLines.h"
+#include "base/StringInfoManager.h"
 #include "pawn/KPlayerBase.h"
 #include "pawn/PawnDataChangeManager.h"
 #include "scene/KLevel.h"
@@ -355,6 +357,20 @@ TEST_F(NpcPawnTest, TheFullListResyncsAndDerivedFlagsFollow) {
     EXPECT_EQ(m_pNPC->CanMove(), 1);
     ASSERT_EQ(FullList({}), 0);
     EXPECT_TRUE(m_pNPC->m_vecpSkillState.IsEmpty());
+}
+
+// After a model change the pawn first re-spawns its own effects (the
+// skeletal actor's: its attached emitters are dropped and made again), then
+// each state's start effect.
+TEST_F(NpcPawnTest, ReSpawnEffectStartsWithTheSkeletalActorsOwn) {
+    auto* record = static_cast<KEffectAttachment*>(KObject::CreateObject(KRUNTIME_CLASS(KEffectAttachment)));
+    ASSERT_NE(record, nullptr);
+    m_pNPC->m_vecpAttachEmitter.PushBack(record);
+    ASSERT_EQ(State42(0, 0, 0, 1, 30), 0);
+    m_pNPC->ReSpawnEffect();
+    EXPECT_TRUE(m_pNPC->m_vecpAttachEmitter.IsEmpty()) << "the actor's own emitters were spawned anew";
+    EXPECT_TRUE(record->IsDestroyed());
+    EXPECT_EQ(Ids(m_pNPC), (std::vector<uint16_t>{1})) << "the states stay";
 }
 
 TEST_F(NpcPawnTest, The36_1StatesMatchInOrder) {
@@ -721,6 +737,9 @@ TEST_F(NpcPawnTest, RidingMountsRecoloursAndDismounts) {
         return m_pNPC->GetHorseColor(c) == 0 ? c : 0u;
     };
     KLogCapture log;
+    Singletons().Fresh<CStringInfoManager>();
+    ChatWindowLines chat(UI());
+    DebugLevel().Show(true);
     // Not a mount, not in the table, or no form of its own: nothing.
     for (int32_t id : {5003, 5004, 4444}) {
         EXPECT_EQ(ride(id, 0), 0) << id;
@@ -729,6 +748,8 @@ TEST_F(NpcPawnTest, RidingMountsRecoloursAndDismounts) {
     }
     EXPECT_TRUE(log.Contains(u"item 5004 is no mount")) << log.Dump();
     EXPECT_TRUE(log.Contains(u"no item 4444")) << log.Dump();
+    EXPECT_EQ(chat.Take(), (std::vector<std::u16string>{u"Debug：S2CUpdateRidingInfo() wClassify",
+                                                        u"Debug：S2CUpdateRidingInfo() GetItemData"}));
 
     ASSERT_EQ(ride(5001, 5), 0);
     ASSERT_EQ(m_pNPC->IsRiding(), 1);
@@ -753,6 +774,17 @@ TEST_F(NpcPawnTest, RidingMountsRecoloursAndDismounts) {
     EXPECT_EQ(colour(), 0x1E140AFFu);
     // A short record: dropped, the mount stays.
     EXPECT_EQ(ride(0, 0, 0, 0, 0, 14), -1);
+    EXPECT_EQ(m_pNPC->IsRiding(), 1);
+    // The ridden mount gone from the table (the second form of the lines).
+    chat.Take();
+    std::unique_ptr<SITEMATTR> ridden = std::move(items->m_arrpItemAttr[5001]);
+    EXPECT_EQ(ride(5001, 0), 0);
+    EXPECT_EQ(chat.Take(), (std::vector<std::u16string>{u"Debug：S2CUpdateRidingInfo()2 GetItemData"}));
+    items->m_arrpItemAttr[5001] = std::move(ridden);
+    items->m_arrpItemAttr[5001]->wClassify = 100;
+    EXPECT_EQ(ride(5001, 0), 0);
+    EXPECT_EQ(chat.Take(), (std::vector<std::u16string>{u"Debug：S2CUpdateRidingInfo()2 wClassify"}));
+    items->m_arrpItemAttr[5001]->wClassify = 501;
     EXPECT_EQ(m_pNPC->IsRiding(), 1);
 
     // Item 0: the mount goes.
@@ -1094,6 +1126,21 @@ TEST_F(NpcPawnTest, MeshTurnsSwapTheBoxAndAssignmentsEndWithTheirState) {
     EXPECT_EQ(m_pNPC->GetTurnEquipGroupByState(dress), 2);
     EXPECT_EQ(m_pNPC->GetTurnEquipGroupByState(nullptr), 0);
     m_pLevel->RemoveKActor(m_pNPC);
+}
+
+// A state whose transformation the turn table lacks has no equipment
+// group: 0, with its debug line while debug output is on.
+TEST_F(NpcPawnTest, AnUnknownTransformationHasNoEquipmentGroup) {
+    Singletons().Fresh<CStringInfoManager>();
+    ChatWindowLines chat(UI());
+    DebugLevel().Show(true);
+    SStateData* unknown = State(70, 0, {});
+    unknown->wTurnID = 999;
+    Add(unknown);
+    EXPECT_EQ(m_pNPC->GetTurnEquipGroupByState(unknown), 0);
+    EXPECT_EQ(chat.Take(), (std::vector<std::u16string>{u"(DEBUG)KPawnBase::GetTurnEquipGroupByState() NotFound"}));
+    EXPECT_EQ(m_pNPC->GetTurnEquipGroupByState(nullptr), 0);
+    EXPECT_TRUE(chat.Take().empty()) << "no state: no line";
 }
 
 // The hit frames of an NPC's attack on the main player: the hit flashes

@@ -146,6 +146,18 @@ TEST_F(PawnServerMessagesTest, SpeedsWarpsAndUnsetMaximaOfAPawn) {
     EXPECT_EQ(m_pPawn->m_Rot.yaw, 16384);
     EXPECT_NEAR(m_pPawn->m_Pos.x, 40.0f, 0.01f);
     EXPECT_NEAR(m_pPawn->m_Pos.y, -30.0f, 0.01f);
+    // It stands on what is highest below the lifted point (here the flat
+    // terrain at 0, below the collision map's 5), not in the air at 25.
+    EXPECT_NEAR(m_pPawn->m_Pos.z, 0.0f, 0.01f);
+    // A pawn whose body is loaded drops its play motion at once; one whose
+    // body is not keeps it for when it loads.
+    for (const auto& [loaded, phase] : {std::pair{uint8_t(1), 0}, std::pair{uint8_t(0), 2}}) {
+        m_pPawn->m_bPossessResource = loaded;
+        m_pPawn->m_nMotionState = 2;
+        EXPECT_EQ(warp(40.0f, -30.0f, 16384), 0);
+        EXPECT_EQ(m_pPawn->m_nMotionState, phase) << int(loaded);
+    }
+    m_pPawn->m_bPossessResource = 0;
     const KVector3 before = m_pPawn->m_Pos;
     EXPECT_EQ(warp(5000.0f, 5000.0f, 0), -1);
     EXPECT_EQ(m_pPawn->m_Pos, before);

@@ -29,10 +29,16 @@
 #include "pawn/KPlayerBase.h"
 #include "pawn/MotionManager.h"
 #include "scene/KLevel.h"
+#include "actors/KMeshActor.h"
+#include "engine/KEngine.h"
+#include "ui/CommonResource.h"
 #include "scene/KShakeViewport.h"
 #include "scene/KViewport.h"
 #include "scene/TerrainMaterialRiri.h"
+#include "skills/StateManager.h"
+#include "world/KStateBase.h"
 #include "team/TeamManager.h"
+#include "team/BattleGroundMessages.h"
 #include "ui/KOrvansWindowManager.h"
 
 namespace {
@@ -453,6 +459,87 @@ TEST_F(PlayerHitPresentationTest, TargetAndEnemyMarksFollowTheirPawns) {
     EXPECT_EQ(m_pMain->m_pEnemyMark, nullptr);
     targetMark->Destroy();
     enemyMark->Destroy();
+}
+
+// 29/70 hides a player in a battleground; when it is the main player's
+// target the target is given up as any other (its mark goes) and 43/0
+// mode 0 tells the server.
+TEST_F(PlayerHitPresentationTest, AHiddenTargetIsGivenUp) {
+    auto* targetMark = static_cast<KEmitterActor*>(KObject::CreateObject(&KEmitterActor::classKEmitterActor));
+    m_pMain->m_pTargetMark = targetMark;
+    ASSERT_EQ(m_pMain->SetTargetPawn(m_pOther), 0);
+    ASSERT_EQ(targetMark->m_bHidden, 0);
+    Sent().Clear();
+    ASSERT_EQ(Dispatch(29, 70, SBattleVisionRecord{0x701, 1}), 0);
+    EXPECT_EQ(m_pOther->m_bHide, 1);
+    EXPECT_EQ(m_pMain->GetTargetPawn(), nullptr);
+    EXPECT_EQ(m_pMain->m_qwTargetID, 0u);
+    EXPECT_EQ(targetMark->m_bHidden, 1) << "the target's mark goes with it";
+    ASSERT_EQ(Sent().Sent().size(), 1u);
+    EXPECT_EQ(Sent().Sent()[0].mainType, 43);
+    EXPECT_EQ(Sent().Sent()[0].byCmdType, 0);
+    EXPECT_EQ(Sent().Sent()[0].payload[0], 0) << "mode 0";
+    m_pMain->EraseEmitter(targetMark);
+    targetMark->Destroy();
+}
+
+// The blob shadow of a ready pawn follows the engine's shadow type (the
+// graphic setting SHADOWTYPE): 1 draws the common board under the pawn,
+// the other types leave shadows to the scene map.
+TEST_F(PlayerHitPresentationTest, TheBlobShadowFollowsTheEnginesShadowType) {
+    KEngine engine;
+    ValueScope<KEngine*> running(g_pKEngine, &engine);
+    auto* board = static_cast<KStaticMeshActor*>(KObject::CreateObject(KRUNTIME_CLASS(KStaticMeshActor)));
+    ASSERT_NE(board, nullptr);
+    ValueScope<KStaticMeshActor*> shadow(CCommonResource::s_pNameBoard, board);
+    m_pOther->m_bPossessResource = 1;  // its body is ready
+    m_pOther->m_Pos = KVector3{5.0f, 6.0f, 0.0f};
+    for (const auto& [type, drawn] : std::vector<std::pair<int32_t, bool>>{{1, true}, {2, false}, {0, false}}) {
+        SCOPED_TRACE(type);
+        engine.m_nShadowType = type;
+        board->m_Pos = KVector3{};
+        m_pOther->PostRender(m_pView, nullptr);
+        EXPECT_EQ(board->m_Pos.x == 5.0f && board->m_Pos.y == 6.0f, drawn);
+    }
+    board->Destroy();
+}
+
+// A state that changes a pawn's size: the main player's camera recomputes
+// its chase (the viewport's update flag) and, when the pawn is the main
+// player's target, its mark is shown again for the new size.
+TEST_F(PlayerHitPresentationTest, ASizeStateRecomputesTheChaseAndTheTargetMark) {
+    auto* states = Singletons().Fresh<CStateManager>();
+    auto* grow = new SStateData;
+    grow->wStateID = 3;
+    grow->wStateFuncType = 3;
+    grow->vecFuncParam.PushBack(150);
+    grow->nContinueTime = 60;
+    states->m_mapState.InsertUniqueResize(grow->wStateID, grow);
+    auto* targetMark = static_cast<KEmitterActor*>(KObject::CreateObject(&KEmitterActor::classKEmitterActor));
+    m_pMain->m_pTargetMark = targetMark;
+    ASSERT_EQ(m_pMain->SetTargetPawn(m_pOther), 0);
+    targetMark->SetEmitterVisible(false);
+    m_pView->m_bDirty = 0;
+    ASSERT_NE(m_pOther->SetSkillState(3, 0, 0, 0, 0, 1), nullptr);
+    m_pOther->CalcAttr_StateChange();
+    EXPECT_FLOAT_EQ(m_pOther->m_fSizeRate, 1.5f);
+    EXPECT_EQ(targetMark->m_bHidden, 0) << "the target's mark follows its new size";
+    EXPECT_EQ(m_pView->m_bDirty, 0) << "another pawn leaves the camera alone";
+    ASSERT_NE(m_pMain->SetSkillState(3, 0, 0, 0, 0, 1), nullptr);
+    m_pMain->CalcAttr_StateChange();
+    EXPECT_EQ(m_pView->m_bDirty, 1) << "the camera recomputes its chase";
+    // No change of size: nothing to recompute.
+    m_pView->m_bDirty = 0;
+    targetMark->SetEmitterVisible(false);
+    m_pMain->CalcAttr_StateChange();
+    m_pOther->CalcAttr_StateChange();
+    EXPECT_EQ(m_pView->m_bDirty, 0);
+    EXPECT_EQ(targetMark->m_bHidden, 1);
+    m_pMain->ClearSkillStates();
+    m_pOther->ClearSkillStates();
+    EXPECT_EQ(m_pMain->SetTargetPawn(nullptr), -1);
+    m_pMain->EraseEmitter(targetMark);
+    targetMark->Destroy();
 }
 
 TEST_F(PlayerHitPresentationTest, TheControlledMobIsForgottenWithItsPawn) {

@@ -42,9 +42,19 @@
 #include "skills/TurnManager.h"
 #include "npc/EventTipManager.h"
 #include "base/StringInfoManager.h"
+#include "base/PlayerWindowHooks.h"
+#include "base/PlayerPetHooks.h"
+#include "ui/KOrvansWindowManager.h"
+#include "pawn/FightMessages.h"
+#include "skills/StateManager.h"
+#include "world/KStateBase.h"
 #include "bridge/SpawnMessages.h"
 #include "scene/KCarrierPoint.h"
 #include "scene/KLevel.h"
+#include "scene/TerrainMaterialRiri.h"
+#include "LevelTestSupport.h"
+#include "actors/KSkeletalMeshActor.h"
+#include "scene/KOctree.h"
 #include "world/KCrystal.h"
 #include "world/KInteractiveActor.h"
 #include "world/MapManager.h"
@@ -539,6 +549,158 @@ TEST_F(PlayerLookTest, GatheringSwapsTheToolForTheWeaponsAndBack) {
     m_vecPlayers.clear();
 }
 
+// A disarming state (function type 23) takes the sword off with its
+// weapon record (the bare hands' row takes over) and the equipment sums are
+// counted again; the shield stays. Its end puts the sword back. Every 42/4
+// refreshes the main player's doll, character state and equipment windows
+// and the update of type 6; a full list (42/5) the same windows.
+TEST_F(PlayerLookTest, ADisarmStateTakesTheWeaponOffUntilItEnds) {
+    ResourceTestEnvironment env;
+    std::vector<GameTreeWriter::ArchiveObject> meshes;
+    for (const char16_t* name : {u"MA0", u"LA1", u"MA3", u"MA4A"})
+        meshes.push_back({name, ResourceTestRecord(u"AEQ", name, 64, u"mesh")});
+    env.WritePackage(eResKind_StaticMesh, "AEQ", 5000, meshes);
+    auto* states = Singletons().Fresh<CStateManager>();
+    auto* disarm = new SStateData;
+    disarm->wStateID = 23;
+    disarm->wStateFuncType = 23;
+    disarm->nContinueTime = 60;
+    states->m_mapState.InsertUniqueResize(disarm->wStateID, disarm);
+    KPlayerBase* player = NewPlayer();
+    player->m_bMainPlayer = 1;
+    player->m_nObjectID = int64_t(kLookPlayerId);
+    ValueScope<KPlayerBase*> main(KPlayerBase::s_pMainPlayer, player);
+    std::vector<uint8_t> record = LoginRecord();
+    Put16(record, 340 + 16 * 6, 110);  // sword
+    record[340 + 16 * 6 + 3] = 1;
+    Put16(record, 340 + 16 * 8, 111);  // shield
+    record[340 + 16 * 8 + 3] = 1;
+    record[612 + 1] = 0;
+    KLogCapture log;
+    ASSERT_EQ(Login(player, record), 0) << log.Dump();
+    ASSERT_NE(player->m_apAttachment[7], nullptr);
+    ASSERT_NE(player->m_apAttachment[6], nullptr);
+    ASSERT_EQ(player->GetWeaponAttr(), m_pWeapons->m_arrpWeaponAttr[110].get());
+
+    if (!KOrvansWindowManager::Exists()) Singletons().Fresh<KOrvansWindowManager>();
+    static std::vector<std::string> refreshed;
+    refreshed.clear();
+    ValueScope<void (*)(KPlayerBase*)> doll(SPlayerWindowHooks::s_pfnUpdatePlayerDoll,
+                                            [](KPlayerBase*) { refreshed.push_back("doll"); });
+    ValueScope<void (*)(KPlayerBase*, int32_t)> charState(
+        SPlayerWindowHooks::s_pfnUpdateCharState,
+        [](KPlayerBase*, int32_t mode) { refreshed.push_back("state " + std::to_string(mode)); });
+    ValueScope<void (*)(KPlayerBase*)> equipment(SPlayerWindowHooks::s_pfnUpdateEquipment,
+                                                 [](KPlayerBase*) { refreshed.push_back("equipment"); });
+    ValueScope<void (*)(KPawnBase*)> icons(SPlayerWindowHooks::s_pfnUpdateSkillState,
+                                           [](KPawnBase*) { refreshed.push_back("icons"); });
+    auto state42 = [&](uint8_t count, uint8_t action) {
+        CMessageWriter w;
+        SSkillStateRecord change;
+        change.qwObjectID = kLookPlayerId;
+        change.byCount = count;
+        change.byAction = action;
+        change.dwRemainTime = 60;
+        change.wStateID = 23;
+        change.Write(w);
+        CMessageReader r(w.Data(), size_t(w.Length()));
+        return player->S2CState(r);
+    };
+    CModifyManager* modify = CModifyManager::Instance();
+    modify->m_vecUpdates.clear();
+    player->m_EquipConst.m_nValue[0] = 77;  // stale sums
+    ASSERT_EQ(state42(0, 0), 0);
+    EXPECT_EQ(player->m_bDisarm, 1);
+    EXPECT_EQ(player->m_apAttachment[7], nullptr) << "the sword is off";
+    EXPECT_NE(player->m_apAttachment[6], nullptr) << "the shield stays";
+    EXPECT_EQ(player->GetWeaponAttr(), m_pWeapons->m_arrpWeaponAttr[62000u + player->m_byCharType].get())
+        << "bare hands";
+    EXPECT_EQ(player->m_EquipConst.m_nValue[0], 0) << "the equipment sums were counted again";
+    EXPECT_EQ(refreshed, (std::vector<std::string>{"doll", "state 0", "equipment", "icons"}));
+    ASSERT_FALSE(modify->m_vecUpdates.empty());
+    EXPECT_EQ(modify->m_vecUpdates.back(), (std::pair<const void*, int32_t>{player, 6}));
+
+    refreshed.clear();
+    ASSERT_EQ(state42(1, 2), 0);
+    EXPECT_EQ(player->m_bDisarm, 0);
+    EXPECT_NE(player->m_apAttachment[7], nullptr) << "the sword is back";
+    EXPECT_EQ(player->m_nAttachedWeaponItemID, 110u);
+    EXPECT_EQ(player->GetWeaponAttr(), m_pWeapons->m_arrpWeaponAttr[110].get());
+    EXPECT_EQ(refreshed, (std::vector<std::string>{"doll", "state 0", "equipment", "icons"}));
+
+    // The full list: the same windows for the main player.
+    refreshed.clear();
+    CMessageWriter list;
+    list.WriteU64(kLookPlayerId);
+    list.WriteU8(1);
+    list.WriteZeros(3);
+    list.WriteU16(23);
+    list.WriteU16(0);
+    list.WriteU32(30);
+    list.WriteZeros(8);
+    CMessageReader full(list.Data(), size_t(list.Length()));
+    ASSERT_EQ(player->S2CUpdateSkillState(full), 0);
+    EXPECT_EQ(player->m_bDisarm, 1);
+    EXPECT_EQ(player->m_apAttachment[7], nullptr);
+    EXPECT_EQ(refreshed, (std::vector<std::string>{"doll", "state 0", "equipment", "icons"}));
+    player->ClearSkillStates();
+}
+
+// Every motion of the main player refreshes its shortcut windows (the pet
+// bots' bars, whose skills hang on the pawn's motion), with or without an
+// entry for the number; other pawns refresh nothing.
+TEST_F(PlayerLookTest, TheMainPlayersMotionsRefreshItsShortcuts) {
+    static int refreshed = 0;
+    refreshed = 0;
+    ValueScope<void (*)()> bot(SPlayerPetHooks::s_pfnRefreshShownBot, [] { ++refreshed; });
+    Switches().Set(FO_ENABLEPETSYS, 1);
+    m_pPlayer->SetMotion(150, 0.0, 1, 0.1f);
+    EXPECT_EQ(refreshed, 0) << "not the main player";
+    m_pPlayer->m_bMainPlayer = 1;
+    m_pPlayer->SetMotion(150, 0.0, 1, 0.1f);
+    EXPECT_EQ(refreshed, 1) << "a number without an entry";
+    m_pPlayer->SetMotion(0, 0.0, 1, 0.1f);
+    EXPECT_EQ(refreshed, 2);
+    m_pPlayer->m_bMainPlayer = 0;
+}
+
+// The ride restriction hides the weapons while it is set; cleared, they
+// show again, except on mount item 5121 while they are hidden.
+TEST_F(PlayerLookTest, TheRideRestrictionLocksTheWeaponsVisibility) {
+    ResourceTestEnvironment env;
+    env.WritePackage(eResKind_StaticMesh, "AEQ", 5000, {{u"MA0", ResourceTestRecord(u"AEQ", u"MA0", 64, u"mesh")}});
+    KPlayerBase* player = NewPlayer();
+    std::vector<uint8_t> record = LoginRecord();
+    Put16(record, 340 + 16 * 6, 110);
+    record[340 + 16 * 6 + 3] = 1;
+    record[612 + 1] = 0;
+    ASSERT_EQ(Login(player, record), 0);
+    KActor* sword = player->m_apAttachment[7];
+    ASSERT_NE(sword, nullptr);
+    EXPECT_EQ(player->IsWeaponHidden(), 0);
+    player->SetRideRestriction(1);
+    EXPECT_EQ(sword->m_bHide, 1);
+    EXPECT_EQ(player->GetRideRestriction(), 1);
+    player->HideWeapon(0);
+    EXPECT_EQ(sword->m_bHide, 1) << "locked while restricted";
+    player->SetRideRestriction(0);
+    EXPECT_EQ(sword->m_bHide, 0) << "shown again";
+    struct Case {
+        int32_t mount;
+        int32_t hiddenBefore, hiddenAfter;
+    } const cases[] = {{5121, 1, 1}, {5121, 0, 0}, {5001, 1, 0}, {0, 1, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mount);
+        player->m_nRideItemID = c.mount;
+        player->HideWeapon(c.hiddenBefore);
+        player->SetRideRestriction(0);
+        EXPECT_EQ(sword->m_bHide, c.hiddenAfter);
+    }
+    player->m_nRideItemID = 0;
+    KPlayerBase* bare = NewPlayer();
+    EXPECT_EQ(bare->IsWeaponHidden(), 1) << "no weapon part counts as hidden";
+}
+
 TEST_F(PlayerLookTest, MalformedLoginRecordsAreClampedOrDropped) {
     KLogCapture log;
     // A short record is refused.
@@ -913,6 +1075,98 @@ TEST_F(PlayerLookTest, InitMeshDataBuildsTheDefaultModel) {
 
 // ---------------------------------------------------------------- look rules
 
+// A pawn filed in its level's scene leaves it while the default model
+// changes its box and is filed again: the scene's cell then reaches over
+// the new box.
+TEST_F(PlayerLookTest, TheDefaultModelRefilesAPawnInItsScene) {
+    Singletons().Fresh<CTerrainMaterialRiri>();
+    LevelTestMaps::AddGrassCodeBook();
+    auto* level = static_cast<KLevel*>(KObject::CreateObject(KRUNTIME_CLASS(KLevel)));
+    ASSERT_EQ(level->NewTerrain(KBasicString(u"FLAT"), 16, 256, 256, KBasicString(u"Grass")), 0);
+    SBoundingBoxData wide{100, 400, 100, 0};
+    for (int32_t build = 0; build < 10; ++build) {
+        SPCAttrData look;
+        ASSERT_EQ(m_pAttr->GetSkelMeshData(build, look), 0);
+        look.m_oBoxData = wide;
+        m_pAttr->SetSkelMeshData(build, look);
+    }
+    const uint16_t small[4] = {10, 2, 10, 0};
+    m_pPlayer->SetupCollectionDataBox(small);
+    m_pPlayer->ComputeCurrentWorldMatrix();
+    level->m_vecpKActor[level->m_nActiveActorList].PushBack(m_pPlayer);
+    level->RegKActor(m_pPlayer, 1);
+    ASSERT_EQ(m_pPlayer->m_bInOctree, 1);
+    ASSERT_EQ(m_pPlayer->BuildDefaultSkelMesh(), 1);
+    ASSERT_EQ(m_pPlayer->m_bInOctree, 1) << "filed again";
+    EXPECT_EQ(m_pPlayer->m_pLevel, level);
+    float bounds[4];
+    m_pPlayer->m_OBB.GetGroundBounds(bounds);
+    const float* reach = m_pPlayer->m_pOctreeCell->m_afOwnReach;
+    EXPECT_LE(reach[0], bounds[0]);
+    EXPECT_LE(reach[1], bounds[1]);
+    EXPECT_GE(reach[2], bounds[2]);
+    EXPECT_GE(reach[3], bounds[3]) << "the cell reaches over the new box";
+    level->UnRegKActor(m_pPlayer);
+    level->m_vecpKActor[level->m_nActiveActorList].Resize(0);
+    level->Destroy();
+}
+
+// The weapon's after-image: the worn weapon's record gives every after-image
+// its bone offset, length, fade, decay, colour and material; without a
+// weapon at slot 6 the after-image shows none; a weapon without a record
+// leaves the after-images as they were (logged).
+TEST_F(PlayerLookTest, TheWeaponGivesTheAfterImagesItsFields) {
+    SWEAPONATTR& sword = *m_pWeapons->m_arrpWeaponAttr[110];
+    sword.fRemainImage1 = 1.0f;
+    sword.fRemainImage2 = 2.0f;
+    sword.fRemainImage3 = 3.0f;
+    sword.fRemainImage4 = 40.0f;
+    sword.byRemainImage = 2;
+    sword.fRemainImage5 = 0.25f;
+    sword.oRemainColor[1] = 10;
+    sword.oRemainColor[2] = 20;
+    sword.oRemainColor[3] = 30;
+    sword.strRemainMaterial = KBasicString(u"SYS.099");
+    KPlayerBase* player = NewPlayer();
+    ASSERT_EQ(player->m_pAnimationEffect, nullptr);
+    player->m_pAnimationEffect = static_cast<KAnimationEffect*>(KObject::CreateObject(KRUNTIME_CLASS(KAnimationEffect)));
+    auto* motion = static_cast<KMotionFramesEffect*>(KObject::CreateObject(KRUNTIME_CLASS(KMotionFramesEffect)));
+    player->m_pAnimationEffect->m_vecpMotionFramesEffect.PushBack(motion);
+    auto* image = static_cast<KMotionRemainImage*>(KObject::CreateObject(KRUNTIME_CLASS(KMotionRemainImage)));
+    motion->m_vecpMotionRemainImage.PushBack(image);
+    const KRemainImageData& data = image->m_oRemainData;
+
+    player->SetWeaponToRemainImage();
+    EXPECT_EQ(player->m_bRemainImageShowsWeapon, 0) << "no weapon at slot 6";
+    EXPECT_FLOAT_EQ(data.m_fLength, 20.0f);
+
+    std::vector<uint8_t> record = LoginRecord();
+    Put16(record, 340 + 16 * 6, 110);
+    record[340 + 16 * 6 + 3] = 1;
+    ASSERT_EQ(Login(player, record), 0);
+    player->m_pWeaponAttr = nullptr;
+    player->SetWeaponToRemainImage();
+    EXPECT_EQ(player->m_bRemainImageShowsWeapon, 1);
+    EXPECT_EQ(player->GetWeaponAttr(), &sword) << "looked up by the worn weapon";
+    EXPECT_FLOAT_EQ(data.m_vBoneOffset.x, 1.0f);
+    EXPECT_FLOAT_EQ(data.m_vBoneOffset.y, 2.0f);
+    EXPECT_FLOAT_EQ(data.m_vBoneOffset.z, 3.0f);
+    EXPECT_FLOAT_EQ(data.m_fLength, 40.0f);
+    EXPECT_EQ(data.m_byFadeType, 2);
+    EXPECT_FLOAT_EQ(data.m_fDecayWeight, 0.25f);
+    EXPECT_EQ(data.m_oColor, KColor(255, 10, 20, 30)) << "the colour word";
+    EXPECT_EQ(data.m_strMaterial, KBasicString(u"SYS.099"));
+
+    // A weapon the weapon table lacks: logged, the after-image untouched.
+    m_pWeapons->m_arrpWeaponAttr[110].reset();
+    player->m_pWeaponAttr = nullptr;
+    image->m_oRemainData.m_fLength = 7.0f;
+    KLogCapture log;
+    player->SetWeaponToRemainImage();
+    EXPECT_TRUE(log.Contains(u"Fatal error!")) << log.Dump();
+    EXPECT_FLOAT_EQ(data.m_fLength, 7.0f);
+}
+
 TEST_F(PlayerLookTest, ResourceLettersFollowTheCharacterType) {
     const char16_t letters[10] = {u'A', u'B', u'C', u'D', u'E', u'F', u'G', u'H', u'I', u'K'};
     for (int type = 0; type < 10; ++type) {
@@ -1036,6 +1290,42 @@ TEST_F(PlayerLookTest, TheCloakTakesItsDyeAndEmblem) {
         delete p;
     }
     m_vecPlayers.clear();
+}
+
+// A transparency state fades the player and its cloak (drawn by the
+// cloak's inner actor) to the state's alpha and back; at the end of each
+// fade the dolls of a player are refreshed.
+TEST_F(PlayerLookTest, TheCloakFadesWithThePlayerAndTheDollsFollow) {
+    ResourceTestEnvironment env;
+    env.WritePackage(eResKind_SkeletalMesh, "AEQ", 5000, {{u"MA2", ResourceTestRecord(u"AEQ", u"MA2", 64, u"cape")}});
+    KPlayerBase* player = NewPlayer();
+    uint8_t cloak[16] = {112, 0, 0, 1};
+    ASSERT_EQ(player->SetDollEquip(12, cloak, 1), 0);
+    ASSERT_EQ(player->AttachEquip(112, 17), 1);
+    auto* cape = dynamic_cast<KCloakMeshActor*>(player->m_apAttachment[3]);
+    ASSERT_NE(cape, nullptr);
+    ASSERT_NE(cape->m_pSkelMeshActor, nullptr);
+    if (!KOrvansWindowManager::Exists()) Singletons().Fresh<KOrvansWindowManager>();
+    static int dolls = 0;
+    dolls = 0;
+    ValueScope<void (*)(KPlayerBase*)> doll(SPlayerWindowHooks::s_pfnUpdatePlayerDoll, [](KPlayerBase*) { ++dolls; });
+    player->m_bTransparent = 1;
+    player->m_byTransparentAlpha = 80;
+    player->m_fFadeOutTime = 0.5f;
+    player->m_fFadeInTime = 0.5f;
+    player->m_nFadePhase = KPawnBase::kFadeOut;
+    player->TickPawnTransparent(0.25);
+    EXPECT_EQ(dolls, 0) << "still fading";
+    player->TickPawnTransparent(0.25);
+    EXPECT_EQ(player->m_byAlphaLevel, 80);
+    EXPECT_EQ(cape->m_pSkelMeshActor->m_byAlphaLevel, 80) << "the cloak fades too";
+    EXPECT_EQ(dolls, 1);
+    player->m_bTransparent = 0;
+    player->m_nFadePhase = KPawnBase::kFadeIn;
+    player->TickPawnTransparent(0.5);
+    EXPECT_EQ(player->m_byAlphaLevel, player->m_byFullAlphaLevel);
+    EXPECT_EQ(cape->m_pSkelMeshActor->m_byAlphaLevel, player->m_byFullAlphaLevel);
+    EXPECT_EQ(dolls, 2);
 }
 
 TEST_F(PlayerLookTest, ArmourGlowsFromMergeLevelFour) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "GameTestFixture.h"
+#include "character/ModifyManager.h"
 #include "GameTextTablesTestSupport.h"
 #include "KLogCapture.h"
 #include "ValueScope.h"
@@ -462,6 +463,42 @@ TEST_F(PlayerProgressTest, LifeSkillExperienceAndTheLearnedProductTypes) {
     EXPECT_EQ(m_Player.GetLifeSkillLev(1), 5);
     EXPECT_EQ(exp(0, 1, 1, 1), -1);  // not learned
     EXPECT_EQ(NewChatLines(), (std::vector<std::u16string>{u"Skill experience +7", u"Skill experience -3"}));
+}
+
+// Both experience messages refresh the life-skill page (update type 28,
+// also when no level changes); the single one names its product type in a
+// debug line while debug output is on.
+TEST_F(PlayerProgressTest, LifeSkillExperienceRefreshesThePageAndNamesItsType) {
+    CModifyManager* modify = Singletons().Fresh<CModifyManager>();
+    KVector<SLifeSkillEntry>& list = m_Player.m_pUnfixDBData->vecLifeSkill;
+    list.Resize(0);
+    list.PushBack(SLifeSkillEntry{2, 5, 0, 0});
+    auto page28 = [&] {
+        size_t n = 0;
+        for (const auto& [pawn, type] : modify->m_vecUpdates) n += pawn == &m_Player && type == 28 ? 1 : 0;
+        modify->m_vecUpdates.clear();
+        return n;
+    };
+    DebugLevel().Show(true);
+    NewChatLines();
+    std::vector<uint8_t> m(12, 0);
+    m[0] = 2;
+    m[1] = 5;  // the same level, no level-up text
+    m[4] = 3;
+    m[8] = 40;
+    CMessageReader one(m.data(), m.size());
+    ASSERT_EQ(m_Player.S2CSetLifeSkillExp(one), 0);
+    EXPECT_EQ(page28(), 1u);
+    const std::vector<std::u16string> lines = NewChatLines();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back(), u"Debug：S2CSetLifeSkillExp() OK ProductType=2");
+    std::vector<uint8_t> all(12, 0);
+    all[0] = 1;
+    all[4] = 2;
+    all[5] = 6;
+    CMessageReader every(all.data(), all.size());
+    ASSERT_EQ(m_Player.S2CInitLifeSkillExp(every), 0);
+    EXPECT_EQ(page28(), 1u);
 }
 
 // ---------------------------------------------------------------- money

@@ -457,6 +457,29 @@ TEST_F(PlayerStatisticsTest, FinalRatesAndHpRatesClampAtMinusOneThousand) {
     EXPECT_EQ(m_Player.m_nMaxHP, 457);
 }
 
+// The status resistances (types 61-82) of the total are the equipment's
+// and the states' values alone (no talent), 16-bit sums; types beside them
+// are not touched by that sum.
+TEST_F(PlayerStatisticsTest, StatusResistancesAreTheEquipmentsAndTheStatesOnly) {
+    Inputs in = ForCareer(kCareers[0]);
+    in.level = 10;
+    Put(in.E, 61, 30);
+    Put(in.S, 61, 12);
+    Put(in.A, 61, 500);
+    Put(in.E, 82, 32000);
+    Put(in.S, 82, 1000);
+    Put(in.S, 70, -7);
+    Apply(1, in);
+    EXPECT_EQ(m_Player.m_TotalConst.GetValue(61), 42);
+    EXPECT_EQ(m_Player.m_TotalConst.GetValue(70), -7);
+    EXPECT_EQ(m_Player.m_TotalConst.GetValue(82), int16_t(33000)) << "a 16-bit sum";
+    // A second count starts again from 0.
+    Put(in.E, 61, 0);
+    Put(in.S, 61, 0);
+    Apply(1, in);
+    EXPECT_EQ(m_Player.m_TotalConst.GetValue(61), 0);
+}
+
 TEST_F(PlayerStatisticsTest, TheGeneralPotentialCountsBeforeTheNegativeClamp) {
     const struct {
         int general, base, state, want;

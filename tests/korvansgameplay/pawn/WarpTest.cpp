@@ -13,6 +13,7 @@
 #include "KLogCapture.h"
 #include "MaterialTestSupport.h"
 #include "WalkFixture.h"
+#include "world/KInteractiveActor.h"
 #include "input/InputManager.h"
 #include "pawn/WarpMessages.h"
 #include "render/KBoardTransition.h"
@@ -595,6 +596,33 @@ TEST_F(WarpTest, SmallPlayerMessagesAndTheLegalityTexts) {
         ASSERT_EQ(Dispatch(39, 0, g), 0);
         EXPECT_EQ(m_pMain->m_dwLastShownText, text) << int(result);
     }
+    // Result 1 with value 10: the main player gathers from the actor the
+    // message names, keeps its id in the controller and turns to it; a
+    // second one does not enter the state again.
+    auto* herb = static_cast<KInteractiveActor*>(KObject::CreateObject(KRUNTIME_CLASS(KInteractiveActor)));
+    ASSERT_NE(herb, nullptr);
+    herb->m_Pos = m_pMain->m_Pos + KVector3{0.0f, 50.0f, 0.0f};
+    Bridge().BindKActor(0x7301, 0, herb);
+    auto gatherFrom = [&](uint8_t value) {
+        CMessageWriter g;
+        g.WriteU64(kMainId);
+        g.WriteU8(0);
+        g.WriteU8(1);
+        g.WriteU8(value);
+        g.WriteU8(0);
+        g.WriteU64(0x7301);
+        return Dispatch(39, 0, g);
+    };
+    m_pMain->m_Rot.yaw = 0;
+    ASSERT_EQ(gatherFrom(10), 0);
+    EXPECT_EQ(Main()->GetCurrentStateID(), EPS_Gather);
+    EXPECT_EQ(Main()->m_qwGatherActorID, 0x7301u);
+    EXPECT_NE(m_pMain->m_Rot.yaw, 0) << "turned toward the actor";
+    Main()->m_qwGatherActorID = 0;
+    ASSERT_EQ(gatherFrom(10), 0);
+    EXPECT_EQ(Main()->m_qwGatherActorID, 0x7301u);
+    Bridge().UnBind(0x7301, 0);
+    herb->Destroy();
     // The reason a command is refused: casting shows 1112 alone; gathering 1263.
     Main()->m_eCurPlayerState = EPS_Cast;
     m_pMain->ShowCommonLegalCommandMsg(5000);

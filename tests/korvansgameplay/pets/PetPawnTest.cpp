@@ -167,6 +167,30 @@ TEST_F(PetPawnTest, AnInfoUpdateReadsThePetsLayoutKeepsMatchingStatesAndEndsTheO
     EXPECT_EQ(m_pPet->GetController()->GetCurrentState(), 5);
 }
 
+// The pet takes the NPC's small updates (36/4) but the remaining time (33)
+// and the motion byte (36), which it logs and refuses as unknown kinds.
+TEST_F(PetPawnTest, PawnInfoUpdatesOfAPetFollowItsOwnTable) {
+    auto update = [&](uint8_t type, uint8_t byteValue, int32_t value) {
+        CMessageWriter w;
+        SUpdatePawnInfoRecord{kPetId, type, byteValue, 0, value}.Write(w);
+        w.WriteZeros(8);
+        return Dispatch(36, 4, w);
+    };
+    KLogCapture log;
+    m_pPet->m_fRemainTime = 4.0f;
+    EXPECT_EQ(update(33, 0, 0), -1);
+    EXPECT_FLOAT_EQ(m_pPet->m_fRemainTime, 4.0f);
+    EXPECT_EQ(update(36, 2, 0), -1);
+    EXPECT_TRUE(log.Contains(u"byGamePlay_ConstType = 33")) << log.Dump();
+    EXPECT_TRUE(log.Contains(u"byGamePlay_ConstType = 36")) << log.Dump();
+    m_pPet->m_bIdleWait = 1;
+    EXPECT_EQ(update(30, 0, 0), 0);
+    EXPECT_EQ(m_pPet->m_bIdleWait, 0);
+    EXPECT_EQ(update(23, 1, 0), 0);
+    EXPECT_EQ(m_pPet->m_bPeaceful, 1);
+    EXPECT_EQ(update(99, 0, 0), -1);
+}
+
 TEST_F(PetPawnTest, BadInfoUpdatesAreDroppedWithALineAndNothingApplied) {
     ASSERT_EQ(Send(Info({{1, 30, 0}}, 1.05f, u"Rusty", 5, 1)), 0);
     const struct {

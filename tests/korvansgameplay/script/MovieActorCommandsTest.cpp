@@ -10,6 +10,9 @@
 #include "KLogCapture.h"
 #include "engine/EngineManagers.h"
 #include "script/MovieActorScriptCmds.h"
+#include "ValueScope.h"
+#include "pawn/KPlayerBase.h"
+#include "scene/KViewport.h"
 
 namespace {
 
@@ -191,6 +194,46 @@ TEST_F(MovieActorCommandsTest, MovesAndTurnsFollowTheirReference) {
     EXPECT_EQ(guard->m_Rot.yaw, 16384);
     EXPECT_EQ(RunLine(u"MMSetActorTurnTo Guard1 9"), eScriptRun_Next);
     EXPECT_EQ(RunLine(u"MMSetActorTurnTo Nobody 1"), eScriptRun_Next);
+}
+
+// Without "at once" the actor is sent walking: it stays where it is and
+// gets a route to the target (one node while its gravity is off); placed at
+// once it stands at height 0 whatever the line's z. The turns to the main
+// player, to another actor and to the camera set its face-toward vector.
+TEST_F(MovieActorCommandsTest, WalksHeightsAndTheOtherTurns) {
+    KGhostNPC* guard = MakeGhost(u"Guard1", KVector3{5, 5, 0});
+    MakeGhost(u"Leader", KVector3{50, 0, 0});
+    guard->m_bGravity = 0;
+    RunLine(u"MMSetActorMoveTo Guard1 0 100 200 5 0 False");
+    EXPECT_FLOAT_EQ(guard->m_Pos.x, 5.0f) << "it walks, it is not placed";
+    ASSERT_EQ(guard->m_vecPathNode.Count(), 1);
+    EXPECT_FLOAT_EQ(guard->m_vecPathNode[0].x, 100.0f);
+    EXPECT_FLOAT_EQ(guard->m_vecPathNode[0].y, 200.0f);
+    guard->m_Pos.z = 30.0f;
+    RunLine(u"MMSetActorMoveTo Guard1 0 20 30 5 0 True");
+    EXPECT_FLOAT_EQ(guard->m_Pos.x, 20.0f);
+    EXPECT_NE(guard->m_Pos.z, 5.0f) << "the line's height plays no part";
+    EXPECT_NE(guard->m_Pos.z, 30.0f);
+
+    KPlayerBase player;
+    player.m_Pos = KVector3{60, 70, 0};
+    m_Main.Set(&player);
+    RunLine(u"MMSetActorTurnTo Guard1 1");
+    EXPECT_FLOAT_EQ(guard->m_vFaceDir.x, 60.0f - guard->m_Pos.x);
+    EXPECT_FLOAT_EQ(guard->m_vFaceDir.y, 70.0f - guard->m_Pos.y);
+    m_Main.Set(nullptr);
+    RunLine(u"MMSetActorTurnTo Guard1 2 0 0 0 Leader");
+    EXPECT_FLOAT_EQ(guard->m_vFaceDir.x, 50.0f - guard->m_Pos.x);
+    EXPECT_FLOAT_EQ(guard->m_vFaceDir.y, 0.0f - guard->m_Pos.y);
+    const KVector3 before = guard->m_vFaceDir;
+    RunLine(u"MMSetActorTurnTo Guard1 2 0 0 0 Nobody");
+    EXPECT_EQ(guard->m_vFaceDir, before) << "no such actor: no turn";
+    KViewport camera;
+    camera.m_Pos = KVector3{-40, 10, 20};
+    ValueScope<KViewport*> active(g_pActiveViewport, &camera);
+    RunLine(u"MMSetActorTurnTo Guard1 4 0 0 0 Leader");
+    EXPECT_FLOAT_EQ(guard->m_vFaceDir.x, -40.0f - guard->m_Pos.x);
+    EXPECT_FLOAT_EQ(guard->m_vFaceDir.y, 10.0f - guard->m_Pos.y);
 }
 
 }  // namespace

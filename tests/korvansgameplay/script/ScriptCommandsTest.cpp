@@ -533,6 +533,29 @@ TEST_F(ScriptCameraTest, ZoomNeedsAPawnOwnerAndAMainPlayer) {
     EXPECT_EQ(m_pCamera->m_nCameraMode, 1);
 }
 
+// Face type 1 looks at the pawn from the main player's side: the camera
+// stands where face type 0 puts it for a pawn turned the way the player
+// looks back (the player's yaw plus half a turn).
+TEST_F(ScriptCameraTest, ZoomFaceType1LooksFromTheMainPlayer) {
+    ValueScope<int32_t> hidden(KPawnBase::s_bHideAllPawns, 0);
+    ScriptTestPawn* pawn = NewPawn(KVector3{10.0f, 0.0f, 0.0f});
+    pawn->m_OBB.m_vExtent = KVector3{2.0f, 2.0f, 5.0f};
+    auto* player = static_cast<KPlayerBase*>(KObject::CreateObject(KRUNTIME_CLASS(KPlayerBase)));
+    MainPlayerScope main(player);
+    player->m_Rot.yaw = 0x1000;
+    pawn->m_Rot.yaw = 0x3000;
+    EXPECT_EQ(RunLine(u"Zoom 0 1 0 0", pawn), eScriptRun_Next);
+    const KVector3 fromPlayer = m_pCamera->m_Pos;
+    EXPECT_EQ(RunLine(u"Zoom 0 0 0 0", pawn), eScriptRun_Next);
+    EXPECT_NE(m_pCamera->m_Pos, fromPlayer) << "the pawn's own facing differs";
+    pawn->m_Rot.yaw = 0x9000;
+    EXPECT_EQ(RunLine(u"Zoom 0 0 0 0", pawn), eScriptRun_Next);
+    EXPECT_NEAR(m_pCamera->m_Pos.x, fromPlayer.x, 1e-3f);
+    EXPECT_NEAR(m_pCamera->m_Pos.y, fromPlayer.y, 1e-3f);
+    EXPECT_NEAR(m_pCamera->m_Pos.z, fromPlayer.z, 1e-3f);
+    EXPECT_EQ(RunLine(u"Zoom 1 0 0 0", pawn), eScriptRun_Next);
+}
+
 // A renderer that keeps its appended effects by name.
 class ScriptEffectRenderer : public RecordingRenderInterface {
 public:

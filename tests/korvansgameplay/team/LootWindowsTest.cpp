@@ -617,6 +617,25 @@ TEST_F(LootWindowsTest, LootMessagesShowTheirTextByFormKindAndCode) {
     EXPECT_TRUE(TakeLines().empty());
 }
 
+// Events 10 and 11 of the player's own list end the offers: after their
+// line the non-pick window is emptied and hidden.
+TEST_F(LootWindowsTest, TheOwnListsEvents10And11EmptyTheNonPickWindow) {
+    ASSERT_NE(m_pNonPick, nullptr);
+    for (const uint8_t code : {uint8_t(0xA0), uint8_t(0xB3)}) {
+        SCOPED_TRACE(int(code));
+        EXPECT_EQ(Send45(Notice(0, 0, 1, 0, 1201)), 0);
+        EXPECT_EQ(Send45(Notice(0, 0, 2, 0, 1202)), 0);
+        ASSERT_EQ(Keys(m_pNonPick), (std::vector<int32_t>{1, 2}));
+        CMessageWriter w;
+        SLootMessageHead{0x20, code, 0, 0, 0}.Write(w);
+        TakeLines();
+        EXPECT_EQ(Send45(w.Bytes()), 0);
+        EXPECT_EQ(TakeLines(), (std::vector<std::u16string>{code == 0xA0 ? u"#50065" : u"#50066"}));
+        EXPECT_TRUE(Keys(m_pNonPick).empty()) << "the offers are gone";
+        EXPECT_TRUE(m_pNonPick->IsHidden());
+    }
+}
+
 // A member's loot seen by the team (kind 4, code 9) with ENABLECHECKTEAMLOOT:
 // only a member in view and closer than 400 units.
 TEST_F(LootWindowsTest, ATeamMatesLootShowsOnlyWhenHeIsCloseWithTheCheckOn) {

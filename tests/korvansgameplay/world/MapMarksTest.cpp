@@ -5,9 +5,12 @@
 
 #include <vector>
 
+#include "ChatWindowLines.h"
 #include "GameTestFixture.h"
+#include "base/StringInfoManager.h"
 #include "pawn/KPlayerBase.h"
 #include "world/MapManager.h"
+#include "maps/MapMarkIcons.h"
 
 namespace {
 
@@ -74,6 +77,28 @@ TEST_F(MapMarksTest, MarkSizesAndPicturesByIconType) {
         EXPECT_EQ(w, 32);
         EXPECT_EQ(h, 32);
     }
+}
+
+// The NPC marks' debug lines name their case: a mark of an NPC type whose
+// actor in sight is no NPC, and a mark whose NPC is gone and whose NPC id
+// the table lacks.
+TEST_F(MapMarksTest, NpcMarksWithoutTheirNpcNameTheirCase) {
+    Singletons().Fresh<CStringInfoManager>();
+    ChatWindowLines chat(UI());
+    DebugLevel().Show(true);
+    MarkActor stone;
+    Bind(stone, 0x4400);
+    int32_t w = 0, h = 0;
+    EXPECT_EQ(CMapManager::GetPawnMarkSize(16, 0x4400, w, h), -1);
+    EXPECT_EQ(chat.Take(), (std::vector<std::u16string>{u"Debug：CMapManager::GetPawnMarkSize() eKNPCBase_Role"}));
+    EXPECT_EQ(CMapManager::GetPawnMarkSize(2048, 0x4401, w, h), 0) << "not in sight: the NPC size";
+    EXPECT_EQ(w, 13);
+    SPAWNICON2 icon;
+    icon.eIconType = 16;
+    icon.UID = 0x4401;
+    icon.NpcID = 555;
+    EXPECT_EQ(CMapManager::RefreshSymbolIcon2(icon), -1);
+    EXPECT_EQ(chat.Take(), (std::vector<std::u16string>{u"Debug：CMapManager::RefreshSymbolIcon2() GetNPCData 2"}));
 }
 
 TEST_F(MapMarksTest, TheTickHandsOnLoadedPawnsDropsGoneOnesAndKeepsLoadingOnes) {

@@ -11,6 +11,9 @@
 #include "HudTestSupport.h"
 #include "WindowTestSupport.h"
 #include "base/SysFunctionManager.h"
+#include "ValueScope.h"
+#include "base/StringInfoManager.h"
+#include "ChatWindowLines.h"
 #include "missions/MissionManager.h"
 #include "particles/KEmitterActor.h"
 #include "team/BattleGroundManager.h"
@@ -52,8 +55,10 @@ TEST_F(NPCHeadInfoTest, HostileMonstersAreNamedByLevelGap) {
     uint32_t word = 0;
     ASSERT_TRUE(info.NameColourWord(word));
     EXPECT_EQ(word, 0x0000FFu);
-    // A friendly NPC keeps the default green.
-    wolf->SetFightID(0);
+    // A friendly NPC (sharing a fight bit with the player) keeps the
+    // default green.
+    m_pPlayer->SetFightID(2);
+    wolf->SetFightID(2);
     ASSERT_TRUE(info.NameColourWord(word));
     EXPECT_EQ(word, CNPCHeadInfo::kDefaultColourWord);
     // On a battleground in state 3 the camp decides.
@@ -65,6 +70,93 @@ TEST_F(NPCHeadInfoTest, HostileMonstersAreNamedByLevelGap) {
     EXPECT_EQ(word, 0xFFCC00u);
     // The colour word's low byte is red.
     EXPECT_EQ(CNPCHeadInfo::ColourOfWord(0x225BFF, 100), (KColor{100, 255, 91, 34}));
+}
+
+// Hostility and monsters are the pawns' own answers (KPawnBase::IsHostile,
+// KNPCBase::IsMonster): a hostile NPC of a kind that is no monster (kind
+// byte 5) has no name drawn, a hostile monster its level colour.
+TEST_F(NPCHeadInfoTest, AHostileNPCThatIsNoMonsterHasNoName) {
+    KNPCBase* npc = m_Pawns.NPC(u"Bandit", 26, 100, &m_Data[0]);
+    npc->SetFightID(9);
+    ASSERT_TRUE(npc->IsHostile(m_pPlayer));
+    CNPCHeadInfo info(npc);
+    uint32_t word = 0;
+    for (const auto& [kind, named] : std::vector<std::pair<uint8_t, bool>>{{5, false}, {13, true}, {30, false}}) {
+        SCOPED_TRACE(int(kind));
+        npc->m_byNPCKind = kind;
+        ASSERT_EQ(npc->IsMonster(), named);
+        EXPECT_EQ(info.NameColourWord(word), named);
+        if (named) EXPECT_EQ(word, 0x0000FFu);
+    }
+}
+
+// The battle flag shows on a battleground in states 1, 11 and 7 over an NPC
+// whose record's column 105 is false and that no player summoned.
+TEST_F(NPCHeadInfoTest, TheBattleFlagFollowsTheRecordsColumnAndTheOwner) {
+    CBattleGroundManager* ground = Singletons().Fresh<CBattleGroundManager>();
+    ground->m_bBattleGroundMap = 1;
+    ground->SetBattleState(1);
+    KNPCBase* npc = m_Pawns.NPC(u"Banner", 20, 100, &m_Data[0]);
+    npc->m_nCampMask = 1;
+    CNPCHeadInfo info(npc);
+    // The flag's key count is drawn as text (the flag's picture needs the
+    // sample's sheets).
+    info.m_bKeyFlag = 1;
+    info.m_strKeyCount = KBasicString(u"3");
+    KViewport* camera = &UI().Viewport();
+    auto drawn = [&] {
+        m_Renderer.ClearCalls();
+        info.RenderBattleFlag(camera);
+        return m_Renderer.Calls("Draw3DText").size();
+    };
+    const size_t shown = drawn();
+    ASSERT_GT(shown, 0u) << "the flag draws";
+    m_Data[0].m_bQ = 1;
+    EXPECT_EQ(drawn(), 0u) << "the record keeps it hidden";
+    m_Data[0].m_bQ = 0;
+    npc->m_qwOwnerID = 77;
+    EXPECT_EQ(drawn(), 0u) << "a summoned NPC";
+    npc->m_qwOwnerID = 0;
+    ground->SetBattleState(3);
+    EXPECT_EQ(drawn(), 0u);
+}
+
+// The cases the marks cannot follow are debug lines, shown while debug
+// output is on.
+TEST_F(NPCHeadInfoTest, TheMarksDebugLinesNameTheirCase) {
+    Singletons().Fresh<CStringInfoManager>();
+    ChatWindowLines chat(UI());
+    ASSERT_NE(chat.Window(), nullptr);
+    auto lines = [&chat] { return chat.Take(); };
+    DebugLevel().Show(true);
+    KNPCBase* npc = m_Pawns.NPC(u"Elder", 10, 101, &m_Data[1]);
+    npc->m_nNPCID = 33;
+    CNPCHeadInfo info(npc);
+    lines();
+    // An index the missions do not know answers no valid state (13).
+    info.m_nQuestNpcIndex = 1 << 20;
+    info.UpdateQuestStatus_Emitter();
+    EXPECT_EQ(lines(), (std::vector<std::u16string>{u"Debug: CNPCHeadInfo::UpdateQuestStatus_Emitter() eStateTmp"}));
+    info.ResetQuestEmitter();
+    EXPECT_EQ(lines(), (std::vector<std::u16string>{u"Debug: CNPCHeadInfo::ResetQuestEmitter() eQuest_MAX"}));
+    info.m_nQuestNpcIndex = 33;
+    m_pMissions->SetNpcQuestState(33, 2);
+    info.ResetQuestEmitter();
+    EXPECT_EQ(lines(), (std::vector<std::u16string>{u"Debug: CNPCHeadInfo::ResetQuestEmitter()"})) << "no mark shown";
+    auto* stray = static_cast<KEmitterActor*>(KObject::CreateObject(KRUNTIME_CLASS(KEmitterActor)));
+    info.EraseQuestEmitter(stray);
+    EXPECT_EQ(lines(), (std::vector<std::u16string>{u"Debug: CNPCHeadInfo::EraseQuestEmitter()"})) << "no mark";
+    EXPECT_FALSE(stray->IsDestroyed());
+    stray->Destroy();
+    uint32_t word = 0;
+    info.NameColourWord(word);
+    EXPECT_EQ(lines(), (std::vector<std::u16string>{u"Debug: CNPCHeadInfo::RenderTitle() pMapData ERROR"}))
+        << "the main player has no map record";
+    // Off, nothing is shown.
+    DebugLevel().Show(false);
+    info.m_nQuestNpcIndex = 1 << 20;
+    info.UpdateQuestStatus_Emitter();
+    EXPECT_TRUE(lines().empty());
 }
 
 TEST_F(NPCHeadInfoTest, NamesFadeAndAreCutByDistance) {

@@ -46,7 +46,6 @@ const bool kKept[] = {
     TestIsolation::Keep("KOrvansWindowManager::s_pBulletinDlg", KOrvansWindowManager::s_pBulletinDlg),
     TestIsolation::Keep("KOrvansWindowManager::s_pSimpleBulletinDlg", KOrvansWindowManager::s_pSimpleBulletinDlg),
     TestIsolation::Keep("KPawnBase::s_bHideAllPawns", KPawnBase::s_bHideAllPawns),
-    TestIsolation::Keep("KPawnBase::s_nShadowType", KPawnBase::s_nShadowType),
     TestIsolation::Keep("KOrvansInputMapper::s_bCSCameraMode", KOrvansInputMapper::s_bCSCameraMode),
     TestIsolation::Keep("KOrvansInputMapper::s_bBoundingBoxMode", KOrvansInputMapper::s_bBoundingBoxMode),
     TestIsolation::Keep("KOrvansInputMapper::s_fDollCameraPitch", KOrvansInputMapper::s_fDollCameraPitch),
