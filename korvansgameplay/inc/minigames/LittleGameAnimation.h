@@ -1,7 +1,8 @@
 #pragma once
 // The texture animations of the little-game windows (start, arrow, warning
 // and bomb animations): each window keeps its own copy of the animation a
-// resource names, so that starting or stopping it touches no other window.
+// resource names (KTextureAnim::CopyAnimation), so that starting or stopping
+// it touches no other window; these free and draw such a copy.
 //
 // Main thread only.
 #include <cstdint>
@@ -12,9 +13,6 @@
 class KTextureAnim;
 
 namespace LittleGameAnimation {
-// An own copy of the texture animation a resource names (its frames copied),
-// or null when the resource is no texture animation.
-KTextureAnim* CopyAnimation(const KBasicString& name, int32_t repeat);
 // Destroys the copy and forgets it.
 void FreeAnimation(KTextureAnim*& anim);
 // The current frame of an animation at (x, y) with the frame's size, scaled;

@@ -26,7 +26,6 @@
 #include "ui/KSpellTileFun.h"
 #include "ui/KWindowManager.h"
 
-using LittleGameAnimation::CopyAnimation;
 using LittleGameAnimation::DrawAnimation;
 using LittleGameAnimation::FreeAnimation;
 
@@ -214,15 +213,16 @@ void KOrvanJewelKingDlg::InitWindow() {
 void KOrvanJewelKingDlg::BuildAnimations() {
     FreeAnimations();
     const int32_t region = KSystemConfig::Exists() ? KSystemConfig::Instance()->m_nRegionNo : 0;
-    m_pArrowAnim = CopyAnimation(u"STONEKING.UP", 1);
-    m_pStartAnim = CopyAnimation(region == 4   ? u"STONEKING.STARTCN"
-                                 : region == 6 ? u"STONEKING.STARTTK"
-                                               : u"STONEKING.START",
-                                 0);
+    m_pArrowAnim = KTextureAnim::CopyAnimation(u"STONEKING.UP", 1);
+    m_pStartAnim = KTextureAnim::CopyAnimation(region == 4   ? u"STONEKING.STARTCN"
+                                               : region == 6 ? u"STONEKING.STARTTK"
+                                                             : u"STONEKING.START",
+                                               0);
     static constexpr const char16_t* kWarnings[kKinds] = {u"STONEKING.0A", u"STONEKING.0D", u"STONEKING.0C",
                                                           u"STONEKING.0B", u"STONEKING.0E"};
-    for (int32_t kind = 0; kind < kKinds; ++kind) m_apWarningAnim[size_t(kind)] = CopyAnimation(kWarnings[kind], 1);
-    m_pBombAnim = CopyAnimation(u"STONEKING.BOMB", 1);
+    for (int32_t kind = 0; kind < kKinds; ++kind)
+        m_apWarningAnim[size_t(kind)] = KTextureAnim::CopyAnimation(kWarnings[kind], 1);
+    m_pBombAnim = KTextureAnim::CopyAnimation(u"STONEKING.BOMB", 1);
     for (KTextureAnim* anim : {m_pArrowAnim, m_apWarningAnim[0], m_apWarningAnim[1], m_apWarningAnim[2], m_apWarningAnim[3],
                                m_apWarningAnim[4], m_pBombAnim})
         if (anim) anim->PlayAnimation(1);

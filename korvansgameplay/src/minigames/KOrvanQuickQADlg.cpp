@@ -80,7 +80,7 @@ void KOrvanQuickQADlg::InitWindow() {
     KBasicString start = EffectEntry(kEffectKind, 2);
     if (start.IsEmpty()) start = u"STONEKING.START";
     LittleGameAnimation::FreeAnimation(m_pStartAnimation);
-    m_pStartAnimation = LittleGameAnimation::CopyAnimation(start, 0);
+    m_pStartAnimation = KTextureAnim::CopyAnimation(start, 0);
     if (KWindowManager::Exists()) {
         KWindowManager::Instance()->GetUIStringbyID(kTimeLabel, &m_strTimeLabel);
         KWindowManager::Instance()->GetUIStringbyID(kScoreLabel, &m_strScoreLabel);
