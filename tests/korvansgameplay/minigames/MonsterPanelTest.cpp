@@ -346,8 +346,11 @@ TEST_F(MonsterPanelTest, TheButtonsSendTheirRequests) {
 }
 
 // A collected monster shown while the summon window holds a current turn
-// takes that turn as the panel's turned one (renewed book only).
-TEST_F(MonsterPanelTest, TheSummonWindowsCurrentTurnBecomesThePanelsTurn) {
+// takes that turn as the panel's turned one (renewed book only). The end
+// of a transformation state forgets it again: the panel's turn-into caption
+// goes back, and with the renewed book the summon window forgets its
+// current monster.
+TEST_F(MonsterPanelTest, TheSummonWindowsTurnAndTheEndOfATransformation) {
     for (bool renewed : {true, false}) {
         SCOPED_TRACE(renewed ? "renewed" : "old");
         KOrvanMCollectBookMonsterInfo* panel = Open(renewed);
@@ -369,21 +372,8 @@ TEST_F(MonsterPanelTest, TheSummonWindowsCurrentTurnBecomesThePanelsTurn) {
         panel->m_bTurned = 0, panel->m_wTurned = 0;
         panel->UpdateData(1, 2, 3, 10, 1, 9, int32_t(kPanelKeyItem), kPanelTurnKey);
         EXPECT_EQ(panel->m_bTurned, 0);
-        Close();
-    }
-}
 
-// The end of a transformation state: the panel forgets the monster turned
-// into (its turn-into caption goes back), and with the renewed book the
-// summon window forgets its current monster.
-TEST_F(MonsterPanelTest, TheEndOfATransformationStateEndsTheTurn) {
-    for (bool renewed : {true, false}) {
-        SCOPED_TRACE(renewed ? "renewed" : "old");
-        KOrvanMCollectBookMonsterInfo* panel = Open(renewed);
-        ASSERT_NE(panel, nullptr);
-        KOrvanSummonMonsterDlg* summon = KOrvanSummonMonsterDlg::Find();
-        ASSERT_NE(summon, nullptr);
-        m_Player.m_byMonsterBookLevel = 2;
+        // Turned into the shown monster with no keys, then the state ends.
         panel->m_bTurned = 1, panel->m_wTurned = kPanelTurnKey;
         panel->UpdateData(1, 2, 3, 10, 1, 0, int32_t(kPanelKeyItem), kPanelTurnKey);
         ASSERT_EQ(Caption(panel->m_pTurnIntoBtn), u"<17442>");
