@@ -82,6 +82,30 @@ void KTextureAnim::ComputeTotalTime() {
     m_dTotalTime = total;
 }
 
+KTextureAnim* KTextureAnim::CopyAnimation(const KBasicString& name, int32_t repeat) {
+    auto* property = static_cast<KMaterialProperity*>(KObject::CreateObject(KRUNTIME_CLASS(KMaterialProperity)));
+    if (!property) return nullptr;
+    property->SetFullPkgName(name);
+    auto* source = dynamic_cast<KTextureAnim*>(property->DirectGetResource());
+    KTextureAnim* copy = nullptr;
+    if (source) copy = static_cast<KTextureAnim*>(KObject::CreateObject(KRUNTIME_CLASS(KTextureAnim)));
+    if (copy) {
+        copy->m_bRepeat = repeat;
+        copy->m_nRate = source->m_nRate;
+        for (KTextureFrame* frame : source->m_vcepTextureAnim) {
+            if (!frame) continue;
+            auto* own = static_cast<KTextureFrame*>(KObject::CreateObject(KRUNTIME_CLASS(KTextureFrame)));
+            if (!own) continue;
+            own->m_strTextureFrameResNameProp = frame->m_strTextureFrameResNameProp;
+            own->m_fKeyTime = frame->m_fKeyTime;
+            own->GetTextureFrameByPkgName();
+            copy->m_vcepTextureAnim.PushBack(own);
+        }
+    }
+    property->Destroy();
+    return copy;
+}
+
 void KTextureAnim::PlayAnimation(int play) {
     K_GUARD_BEGIN
     if (!play) {

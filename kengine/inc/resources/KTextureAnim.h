@@ -53,6 +53,11 @@ public:
     void Destroy() override;
     void DirectLoadSubMaterials(int depth) override;
 
+    // An own copy of the texture animation a resource names: its frames
+    // copied, its rate kept, the given repeat flag; null when the resource is
+    // no texture animation. A window that starts and stops its copy touches
+    // no other user of the resource.
+    static KTextureAnim* CopyAnimation(const KBasicString& name, int32_t repeat);
     // Starts (non-zero) or stops (zero).
     void PlayAnimation(int play);
     // Whether it still plays; ends a finished run that does not repeat, and

@@ -23,7 +23,15 @@ struct SMiniGameHooks {
         if (s_pfnRefreshMonsterTurnButtons) s_pfnRefreshMonsterTurnButtons(turnValue);
     }
     static inline void (*s_pfnMonsterBookRequest)(uint8_t& zone, uint8_t& monster) = nullptr;
+    // The end of a transformation state: the book panel forgets the monster
+    // turned into and recomputes its turn-into buttons.
     static inline void (*s_pfnRefreshMonsterTurnButtons)(uint16_t turnValue) = nullptr;
+    // The end of a monster-transformation state (state kind 25): the summon
+    // window forgets its current monster (renewed book only).
+    static void ClearSummonMonster() {
+        if (s_pfnClearSummonMonster) s_pfnClearSummonMonster();
+    }
+    static inline void (*s_pfnClearSummonMonster)() = nullptr;
 
     // The monster book's title page after the boss titles changed (while the
     // book and the page are shown) and after the shown title changed (the

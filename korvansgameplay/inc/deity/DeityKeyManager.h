@@ -85,7 +85,7 @@ public:
     int GetDeityKeyDes(int32_t keyId, SDeityKeyDes*& out);
     int GetDeityKeyValue(int32_t keyLevel, SDeityKeyValue*& out);
     // Index 0 to 6; a larger one gives index 0's name.
-    const KBasicString& GetEffectName(int32_t index) const;
+    const KBasicString& GetUIEmitterName(int32_t index) const;
     // Entry level - 1 of the key level table (levels 1 to 120), else -1.
     int32_t GetKeyLevelExp(int32_t level) const;
     // Puts one entry of the key level table (the tutorial's and the tests'

@@ -115,6 +115,8 @@ public:
     void class_PropertiesSetup() override;
     void Destroy() override;
     void Init() override;
+    // The sixteen line titles of the lines table: points and titles, no highlight.
+    void InitDNABuffTitle();
     void InitWindow() override;
     void RenderWindow(const KPoint& origin, int32_t mode) override;
     int OnShowWindow(int32_t shown) override;

@@ -39,7 +39,15 @@ class KScrollBarBase;
 // windows; it draws beams from the chosen key to the keys composed into it
 // and a lasting effect on the set-up key's line. Details in
 // src/deity/KDeityKeyPage.cpp and docs/game-windows.md.
-class KDeityKeyPage : public KPropertyPageBase {
+// The base of the state window's key pages: a property page that the state
+// window's layout names by class.
+class KDeityKeyVirClass : public KPropertyPageBase {
+    DECLARE_KRUNTIME_CLASS(KDeityKeyVirClass)
+public:
+    void class_PropertiesSetup() override {}
+};
+
+class KDeityKeyPage : public KDeityKeyVirClass {
     DECLARE_KRUNTIME_CLASS(KDeityKeyPage)
 public:
     static constexpr int32_t kPlaces = 10;

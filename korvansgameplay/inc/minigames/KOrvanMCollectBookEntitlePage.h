@@ -116,7 +116,9 @@ public:
     void AddArea(uint16_t area);
     void OnPrevAreaPage();
     void OnNextAreaPage();
-    void OnListClick(int32_t row);
+    // A row click: the list's own click, then the information panel; only
+    // while the book exists with this title page.
+    void ListCtrl_ItemClickCallback(KListCtrl* list, int32_t row);
 
     KComboBox* m_pTypeCombo = nullptr;
     KListCtrl* m_pList = nullptr;

@@ -26,6 +26,7 @@
 
 class KButtonBase;
 class KCheckBox;
+class KTextureAnim;
 class KRichEditorBase;
 
 class KOrvanQuickQADlg : public KDialogBase, public ILittleGameWindow {
@@ -104,8 +105,9 @@ public:
     int32_t m_nMisses = 0;
     double m_dGameOverTimer = 0.0;
     KBasicString m_strTimeLabel, m_strScoreLabel, m_strRankPrefix;
-    KBasicString m_strReadyPicture;      // the ready picture's name (effect-UI entry 1, else the child's)
-    KBasicString m_strStartAnimation;    // effect-UI entry 2, else "STONEKING.START"
+    // The start animation, an own copy of effect-UI entry 2 of kind 2083
+    // (else "STONEKING.START"); null when that names no texture animation.
+    KTextureAnim* m_pStartAnimation = nullptr;
 
     KButtonBase* m_pQuitBtn = nullptr;
     KButtonBase* m_pStartBtn = nullptr;
@@ -116,7 +118,7 @@ public:
     std::array<KCheckBox*, 4> m_apCheck{};
     KWindowBase* m_pRightMark = nullptr;
     KWindowBase* m_pWrongMark = nullptr;
-    KWindowBase* m_pReady = nullptr;
+    KWindowBase* m_pReady = nullptr;  // its back picture: effect-UI entry 1 of kind 2083 when there is one
 
 private:
     void ShowChild(KWindowBase* child, bool shown);

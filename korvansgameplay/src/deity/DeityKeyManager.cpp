@@ -255,7 +255,7 @@ int CDeityKeyManager::GetDeityKeyValue(int32_t keyLevel, SDeityKeyValue*& out) {
     return out ? 0 : -1;
 }
 
-const KBasicString& CDeityKeyManager::GetEffectName(int32_t index) const {
+const KBasicString& CDeityKeyManager::GetUIEmitterName(int32_t index) const {
     // The seven names are fixed: the same before the tables load (windows
     // made before the managers) as after.
     static const KBasicString kNames[7] = {KBasicString(u"UIEM02.B001"), KBasicString(u"UIEM02.B002"),

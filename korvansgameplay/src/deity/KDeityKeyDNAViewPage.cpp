@@ -204,6 +204,10 @@ void KDeityKeyDNAViewPage::class_PropertiesSetup() {}
 void KDeityKeyDNAViewPage::Init() {
     KPropertyPageBase::Init();
     if (!m_pTip) m_pTip = std::make_unique<KOrvanTipReferenceData>();
+    InitDNABuffTitle();
+}
+
+void KDeityKeyDNAViewPage::InitDNABuffTitle() {
     for (int32_t line = 0; line < kLines; ++line) {
         STitle& t = m_aTitle[size_t(line)];
         t.bHighlight = 0;

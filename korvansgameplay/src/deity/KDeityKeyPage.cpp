@@ -100,7 +100,7 @@ SEmitterInfo KeyPageSpawn(const KBasicString& package, int32_t x, int32_t y) {
 }
 
 KBasicString KeyPageEffectName(int32_t kind) {
-    return CDeityKeyManager::Exists() ? CDeityKeyManager::Instance()->GetEffectName(kind) : KBasicString();
+    return CDeityKeyManager::Exists() ? CDeityKeyManager::Instance()->GetUIEmitterName(kind) : KBasicString();
 }
 
 // Draws a bound control at a point whatever its hidden flag.

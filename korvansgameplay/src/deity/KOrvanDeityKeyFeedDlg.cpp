@@ -205,7 +205,7 @@ void KOrvanDeityKeyFeedDlg::OnLevUp() {
     if (!key || key->byKeyLev <= m_byKnownLevel) return;
     m_byKnownLevel = key->byKeyLev;
     const KPoint at = dkw::CentreOf(m_pKeyPicture);
-    if (CDeityKeyManager::Exists()) dkw::SpawnAt(CDeityKeyManager::Instance()->GetEffectName(2), at.x, at.y);
+    if (CDeityKeyManager::Exists()) dkw::SpawnAt(CDeityKeyManager::Instance()->GetUIEmitterName(2), at.x, at.y);
     SDeityKeyAttr* attr = dkw::KeyAttr(m_nChosenKey);
     KBasicString line = dkw::Text(dkw::ComposeInfo(m_nChosenKey) ? 18863 : 18864);
     if (attr) line += attr->strName;

@@ -502,7 +502,7 @@ void KOrvanDeityKeyFunctionDlg::PlayFunctionResult(int32_t kind) {
     const KPoint at = dkw::CentreOf(m_pCentrePicture);
     m_bBusy = 1;
     if (KWindowManager::Exists()) KWindowManager::Instance()->RegisterTickDialog(this);
-    m_strLastResultEffect = CDeityKeyManager::Exists() ? CDeityKeyManager::Instance()->GetEffectName(kind) : KBasicString();
+    m_strLastResultEffect = CDeityKeyManager::Exists() ? CDeityKeyManager::Instance()->GetUIEmitterName(kind) : KBasicString();
     m_ptLastResultEffect = at;
     dkw::SpawnAt(m_strLastResultEffect, at.x, at.y);
     if (kind == 0 || kind == 1) NewComposeKeyEffect(1);

@@ -193,7 +193,7 @@ void KOrvanDeityKeyRepairDlg::RepairDeityKey() {
 
 void KOrvanDeityKeyRepairDlg::PlayRepairResult() {
     const KPoint at = dkw::CentreOf(m_pKeyPicture);
-    m_strLastEffect = CDeityKeyManager::Exists() ? CDeityKeyManager::Instance()->GetEffectName(0) : KBasicString();
+    m_strLastEffect = CDeityKeyManager::Exists() ? CDeityKeyManager::Instance()->GetUIEmitterName(0) : KBasicString();
     dkw::SpawnAt(m_strLastEffect, at.x, at.y);
 }
 

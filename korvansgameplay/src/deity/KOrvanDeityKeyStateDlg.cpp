@@ -12,7 +12,8 @@
 #include "ui/KOrvansWindowManager.h"
 #include "ui/KWindowManager.h"
 
-IMPLEMENT_KRUNTIME_CLASS(KDeityKeyPage, KPropertyPageBase, 0)
+IMPLEMENT_KRUNTIME_CLASS(KDeityKeyVirClass, KPropertyPageBase, 0)
+IMPLEMENT_KRUNTIME_CLASS(KDeityKeyPage, KDeityKeyVirClass, 0)
 IMPLEMENT_KRUNTIME_CLASS(KOrvanDeityKeyStateVirClass, KDialogBase, 0)
 IMPLEMENT_KRUNTIME_CLASS(KOrvanDeityKeyStateDlg, KOrvanDeityKeyStateVirClass, 0)
 IMPLEMENT_KRUNTIME_CLASS(KOrvanDeityKeyStateExtendDlg, KOrvanDeityKeyStateVirClass, 0)

@@ -87,29 +87,7 @@ void KOrvanWorldMapDlg::InitWindow() {
 }
 
 KTextureAnim* KOrvanWorldMapDlg::CopyMarkerAnim(const char16_t* name) {
-    auto* property = static_cast<KMaterialProperity*>(KObject::CreateObject(KRUNTIME_CLASS(KMaterialProperity)));
-    if (!property) return nullptr;
-    property->SetFullPkgName(name);
-    auto* source = dynamic_cast<KTextureAnim*>(property->DirectGetResource());
-    KTextureAnim* copy = nullptr;
-    if (source) {
-        copy = static_cast<KTextureAnim*>(KObject::CreateObject(KRUNTIME_CLASS(KTextureAnim)));
-        if (copy) {
-            copy->m_bRepeat = 0;
-            copy->m_nRate = source->m_nRate;
-            for (KTextureFrame* frame : source->m_vcepTextureAnim) {
-                if (!frame) continue;
-                auto* own = static_cast<KTextureFrame*>(KObject::CreateObject(KRUNTIME_CLASS(KTextureFrame)));
-                if (!own) continue;
-                own->m_strTextureFrameResNameProp = frame->m_strTextureFrameResNameProp;
-                own->m_fKeyTime = frame->m_fKeyTime;
-                own->GetTextureFrameByPkgName();
-                copy->m_vcepTextureAnim.PushBack(own);
-            }
-        }
-    }
-    property->Destroy();
-    return copy;
+    return KTextureAnim::CopyAnimation(KBasicString(name), 0);
 }
 
 void KOrvanWorldMapDlg::Destroy() {

@@ -11,6 +11,7 @@
 #include "files/KSystemConfig.h"
 #include "minigames/ActivityLittleGameManager.h"
 #include "minigames/JewelKingManager.h"
+#include "minigames/LittleGameAnimation.h"
 #include "minigames/LittleGameTables.h"
 #include "minigames/MinigameMessages.h"
 #include "pawn/KPlayerBase.h"
@@ -24,6 +25,9 @@
 #include "ui/KRadioButtonBox.h"
 #include "ui/KSpellTileFun.h"
 #include "ui/KWindowManager.h"
+
+using LittleGameAnimation::DrawAnimation;
+using LittleGameAnimation::FreeAnimation;
 
 IMPLEMENT_KRUNTIME_CLASS(KOrvanJewelKingDlg, KDialogBase, 0)
 
@@ -79,49 +83,6 @@ constexpr int32_t kColumnBase[2][5] = {{40, 37, 34, 33, 33}, {33, 38, 33, 29, 33
 constexpr int32_t kColumnLast[2][5] = {{648, 647, 641, 640, 640}, {639, 651, 641, 629, 639}};
 constexpr int32_t kArrowX[16] = {8, 49, 93, 137, 181, 225, 269, 313, 357, 401, 445, 489, 533, 577, 621, 665};
 constexpr double kTopFallIntervals[6] = {15.0, 13.0, 11.0, 9.0, 7.0, 7.0};
-
-// An own copy of the texture animation a resource names (its frames copied),
-// or null when the resource is no texture animation.
-KTextureAnim* CopyAnimation(const char16_t* name, int32_t repeat) {
-    auto* property = static_cast<KMaterialProperity*>(KObject::CreateObject(KRUNTIME_CLASS(KMaterialProperity)));
-    if (!property) return nullptr;
-    property->SetFullPkgName(name);
-    auto* source = dynamic_cast<KTextureAnim*>(property->DirectGetResource());
-    KTextureAnim* copy = nullptr;
-    if (source) copy = static_cast<KTextureAnim*>(KObject::CreateObject(KRUNTIME_CLASS(KTextureAnim)));
-    if (copy) {
-        copy->m_bRepeat = repeat;
-        copy->m_nRate = source->m_nRate;
-        for (KTextureFrame* frame : source->m_vcepTextureAnim) {
-            if (!frame) continue;
-            auto* own = static_cast<KTextureFrame*>(KObject::CreateObject(KRUNTIME_CLASS(KTextureFrame)));
-            if (!own) continue;
-            own->m_strTextureFrameResNameProp = frame->m_strTextureFrameResNameProp;
-            own->m_fKeyTime = frame->m_fKeyTime;
-            own->GetTextureFrameByPkgName();
-            copy->m_vcepTextureAnim.PushBack(own);
-        }
-    }
-    property->Destroy();
-    return copy;
-}
-
-void FreeAnimation(KTextureAnim*& anim) {
-    if (anim && !anim->IsDestroyed()) anim->Destroy();
-    anim = nullptr;
-}
-
-// The current frame of an animation at (x, y) with the frame's size, scaled.
-void DrawAnimation(KTextureAnim* anim, float x, float y, float scale, KColor colour) {
-    KRenderInterface* renderer = g_KRenderInterface;
-    if (!anim || !renderer) return;
-    anim->IsPlaying();
-    KTexture* texture = anim->GetCurrentTextrue();
-    KBasicString name;
-    if (!texture || !anim->GetCurrentTextrueName(name)) return;
-    renderer->DrawTile(name, 0.0f, 0.0f, x, y, float(texture->m_nWidth), float(texture->m_nHeight), scale, scale, 0, &colour,
-                       0, 0, 1);
-}
 
 bool ValidKind(int32_t kind) { return kind >= 0 && kind < KOrvanJewelKingDlg::kKinds; }
 
@@ -252,15 +213,16 @@ void KOrvanJewelKingDlg::InitWindow() {
 void KOrvanJewelKingDlg::BuildAnimations() {
     FreeAnimations();
     const int32_t region = KSystemConfig::Exists() ? KSystemConfig::Instance()->m_nRegionNo : 0;
-    m_pArrowAnim = CopyAnimation(u"STONEKING.UP", 1);
-    m_pStartAnim = CopyAnimation(region == 4   ? u"STONEKING.STARTCN"
-                                 : region == 6 ? u"STONEKING.STARTTK"
-                                               : u"STONEKING.START",
-                                 0);
+    m_pArrowAnim = KTextureAnim::CopyAnimation(u"STONEKING.UP", 1);
+    m_pStartAnim = KTextureAnim::CopyAnimation(region == 4   ? u"STONEKING.STARTCN"
+                                               : region == 6 ? u"STONEKING.STARTTK"
+                                                             : u"STONEKING.START",
+                                               0);
     static constexpr const char16_t* kWarnings[kKinds] = {u"STONEKING.0A", u"STONEKING.0D", u"STONEKING.0C",
                                                           u"STONEKING.0B", u"STONEKING.0E"};
-    for (int32_t kind = 0; kind < kKinds; ++kind) m_apWarningAnim[size_t(kind)] = CopyAnimation(kWarnings[kind], 1);
-    m_pBombAnim = CopyAnimation(u"STONEKING.BOMB", 1);
+    for (int32_t kind = 0; kind < kKinds; ++kind)
+        m_apWarningAnim[size_t(kind)] = KTextureAnim::CopyAnimation(kWarnings[kind], 1);
+    m_pBombAnim = KTextureAnim::CopyAnimation(u"STONEKING.BOMB", 1);
     for (KTextureAnim* anim : {m_pArrowAnim, m_apWarningAnim[0], m_apWarningAnim[1], m_apWarningAnim[2], m_apWarningAnim[3],
                                m_apWarningAnim[4], m_pBombAnim})
         if (anim) anim->PlayAnimation(1);

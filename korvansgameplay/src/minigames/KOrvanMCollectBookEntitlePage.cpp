@@ -262,7 +262,7 @@ void KOrvanMCollectBookEntitlePage::InitWindow() {
             const KBasicString name = GetEntitleTypeString(type);
             if (!name.IsEmpty()) m_pTypeCombo->AddString(name);
         }
-    if (m_pList) m_pList->m_pfnItemClick = [this](KListCtrl*, int32_t row) { OnListClick(row); };
+    if (m_pList) m_pList->m_pfnItemClick = [this](KListCtrl* list, int32_t row) { ListCtrl_ItemClickCallback(list, row); };
     // The information panel is the page's neighbour in the book.
     if (!m_pInfo && m_pParent)
         for (KWindowBase* sibling : m_pParent->m_vecChild)
@@ -479,9 +479,10 @@ int KOrvanMCollectBookEntitlePage::OnCommand(uint32_t command, intptr_t param) {
     K_GUARD_END(u"KOrvanMCollectBookEntitlePage::OnCommand")
 }
 
-void KOrvanMCollectBookEntitlePage::OnListClick(int32_t row) {
-    if (!m_pList) return;
-    KListCtrl::ListCtrl_ClickCallback(m_pList, row);
+void KOrvanMCollectBookEntitlePage::ListCtrl_ItemClickCallback(KListCtrl* list, int32_t row) {
+    const KOrvanMonsterCollectBookDlg* book = KOrvanMonsterCollectBookDlg::s_pBook;
+    if (!book || !book->m_pEntitlePage || !list) return;
+    KListCtrl::ListCtrl_ClickCallback(list, row);
     UpdateEntitleInfo();
 }
 

@@ -9,15 +9,18 @@
 #include "core/KException.h"
 #include "core/LogManager.h"
 #include "minigames/ActivityLittleGameManager.h"
+#include "minigames/LittleGameAnimation.h"
 #include "minigames/MinigameMessages.h"
 #include "pawn/KPlayerBase.h"
 #include "render/KRenderInterface.h"
+#include "resources/KTextureAnim.h"
 #include "ui/EffectUIManager.h"
 #include "ui/KCheckBox.h"
 #include "ui/KListCtrl.h"
 #include "ui/KMessageBox.h"
 #include "ui/KRadioButtonBox.h"
 #include "ui/KRichEditor.h"
+#include "ui/KSpellTileFun.h"
 #include "ui/KWindowManager.h"
 
 IMPLEMENT_KRUNTIME_CLASS(KOrvanQuickQADlg, KDialogBase, 0)
@@ -72,9 +75,12 @@ void KOrvanQuickQADlg::InitWindow() {
     KListCtrl* list = children.Take<KListCtrl>();
     BindClick(m_pQuitBtn, [this] { OnQuitGame(); });
     BindClick(m_pStartBtn, [this] { OnStartGame(); });
-    m_strReadyPicture = EffectEntry(kEffectKind, 1);
-    m_strStartAnimation = EffectEntry(kEffectKind, 2);
-    if (m_strStartAnimation.IsEmpty()) m_strStartAnimation = u"STONEKING.START";
+    const KBasicString ready = EffectEntry(kEffectKind, 1);
+    if (!ready.IsEmpty() && m_pReady && m_pReady->m_pSpellTile) m_pReady->m_pSpellTile->CutPicSetName(0, ready);
+    KBasicString start = EffectEntry(kEffectKind, 2);
+    if (start.IsEmpty()) start = u"STONEKING.START";
+    LittleGameAnimation::FreeAnimation(m_pStartAnimation);
+    m_pStartAnimation = KTextureAnim::CopyAnimation(start, 0);
     if (KWindowManager::Exists()) {
         KWindowManager::Instance()->GetUIStringbyID(kTimeLabel, &m_strTimeLabel);
         KWindowManager::Instance()->GetUIStringbyID(kScoreLabel, &m_strScoreLabel);
@@ -91,6 +97,7 @@ void KOrvanQuickQADlg::Destroy() {
     K_GUARD_BEGIN
     m_Frame.DestroyEffect();
     m_Frame.FreeEntries();
+    LittleGameAnimation::FreeAnimation(m_pStartAnimation);
     KDialogBase::Destroy();
     K_GUARD_END(u"KOrvanQuickQADlg::Destroy")
 }
@@ -121,6 +128,7 @@ void KOrvanQuickQADlg::ResetData() {
     m_dStartAnimTime = kStartAnimTime;
     m_bCountDown = 0;
     m_bStartAnim = 0;
+    if (m_pStartAnimation) m_pStartAnimation->PlayAnimation(0);
     m_dReportTimer = 0.0;
     m_bScoreChanged = 0;
     m_dGameOverTimer = 0.0;
@@ -279,6 +287,7 @@ void KOrvanQuickQADlg::EndGame() {
 void KOrvanQuickQADlg::QuitGame() {
     K_GUARD_BEGIN
     m_bStartAnim = 0;
+    if (m_pStartAnimation) m_pStartAnimation->PlayAnimation(0);
     if (KWindowManager::Exists()) {
         KWindowManager* windows = KWindowManager::Instance();
         if (KMessageBox* box = windows->GetMessageBox())
@@ -347,6 +356,7 @@ void KOrvanQuickQADlg::TickWindow(KViewport* viewport, double elapsed) {
             m_dCountDownTime = kCountDownTime;
             m_bStartAnim = 1;
             m_dStartAnimTime = kStartAnimTime;
+            if (m_pStartAnimation) m_pStartAnimation->PlayAnimation(1);
             m_byState = eState_Playing;
             NextQuestion(true);
         } else {
@@ -427,16 +437,12 @@ void KOrvanQuickQADlg::RenderWindow(const KPoint& origin, int32_t mode) {
             renderer->DrawText(at.x + 45, at.y + 100, debug.c_str(), &grey, 0, 0, 14);
         }
     }
-    const float width = m_pReady ? float(m_pReady->m_nWidth) : 0.0f, height = m_pReady ? float(m_pReady->m_nHeight) : 0.0f;
-    if (m_bCountDown && !m_strReadyPicture.IsEmpty()) {
-        const KColor tint{m_byCountDownAlpha, 255, 255, 255};
-        renderer->DrawTile(m_strReadyPicture, 0.0f, 0.0f, float(at.x + 271), float(at.y + 266), width, height, 1.0f, 1.0f, 0,
-                           &tint, 0, 0, 1);
-    }
-    if (m_bStartAnim && !m_strStartAnimation.IsEmpty()) {
-        const KColor tint{m_byStartAnimAlpha, 255, 255, 255};
-        renderer->DrawTile(m_strStartAnimation, 0.0f, 0.0f, float(at.x + 271), float(at.y + 266), width, height, 1.0f, 1.0f,
-                           0, &tint, 0, 0, 1);
-    }
+    if (m_bCountDown && m_pReady && m_pReady->m_pSpellTile)
+        m_pReady->m_pSpellTile->DrawSpellTile(float(at.x + 271), float(at.y + 266), float(m_pReady->m_nWidth),
+                                              float(m_pReady->m_nHeight), 1.0f, 1.0f, 0,
+                                              KColor{m_byCountDownAlpha, 255, 255, 255}, 1, -1, 1);
+    if (m_bStartAnim)
+        LittleGameAnimation::DrawAnimation(m_pStartAnimation, float(at.x + 271), float(at.y + 266), 1.0f,
+                                           KColor{m_byStartAnimAlpha, 255, 255, 255});
     K_GUARD_END(u"KOrvanQuickQADlg::RenderWindow")
 }

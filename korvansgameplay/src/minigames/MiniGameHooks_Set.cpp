@@ -3,6 +3,8 @@
 #include "minigames/ActivityLittleGameManager.h"
 #include "minigames/KOrvanMCollectBookEntitlePage.h"
 #include "minigames/KOrvanMonsterCollectBookDlg.h"
+#include "minigames/KOrvanSummonMonsterDlg.h"
+#include "base/SysFunctionManager.h"
 
 namespace {
 const bool g_bMiniGameHooksSet = (SMiniGameHooks::s_pfnPlayingMiniGame = &CActivityLittleGameManager::IsPlayingMiniGame, true);
@@ -10,8 +12,16 @@ const bool g_bMonsterBookHooksSet = (SMiniGameHooks::s_pfnMonsterBookRequest = &
                                      SMiniGameHooks::s_pfnRefreshMonsterTurnButtons =
                                          [](uint16_t turnValue) {
                                              if (KOrvanMonsterCollectBookDlg* book = KOrvanMonsterCollectBookDlg::s_pBook)
-                                                 if (KOrvanMCollectBookMonsterInfo* panel = book->GetMonsterInfo())
+                                                 if (KOrvanMCollectBookMonsterInfo* panel = book->GetMonsterInfo()) {
+                                                     panel->EndTurn();
                                                      panel->RefreshTurnMobBtnState(turnValue);
+                                                 }
+                                         },
+                                     SMiniGameHooks::s_pfnClearSummonMonster =
+                                         [] {
+                                             if (!CSysFunctionManager::IsSwitchOn(FO_ENABLECHINAMOBCOLLECT)) return;
+                                             if (KOrvanSummonMonsterDlg* summon = KOrvanSummonMonsterDlg::Find())
+                                                 summon->ClearSummonMonster();
                                          },
                                      true);
 const bool g_bBossTitleHooksSet =

@@ -412,7 +412,10 @@ void KStateBase::EndState(int32_t silent, int32_t expired) {
     K_GUARD_BEGIN
     if (!m_pStateData || !m_bStarted) return;
     SStateData& record = *m_pStateData;
-    if (record.wStateKind == 25) SMiniGameHooks::RefreshMonsterTurnButtons(0);
+    if (record.wStateKind == 25) {
+        SMiniGameHooks::RefreshMonsterTurnButtons(0);
+        SMiniGameHooks::ClearSummonMonster();
+    }
     if (!silent && record.wTickPeriod == kStateActAtEnd && expired && OwnerMayAct()) Effect();
     if (!silent) ShowMessage(eMsgEnded, IsHarmful(), 0);
     for (const SEmitterInfo& effect : m_vecEffect) effect.DestroyEmitter(false);

@@ -121,8 +121,8 @@ TEST_F(DeityKeyManagerTest, DescriptionsPerKindAndRegion) {
     ASSERT_EQ(Keys()->GetKeyElfAttr(3, elf), 0);
     EXPECT_EQ(elf->nItemID, 900);
     EXPECT_EQ(elf->nCount, 2);
-    EXPECT_EQ(Keys()->GetEffectName(9).View(), u"UIEM02.B001");
-    EXPECT_EQ(Keys()->GetEffectName(6).View(), u"UIEM03.022");
+    EXPECT_EQ(Keys()->GetUIEmitterName(9).View(), u"UIEM02.B001");
+    EXPECT_EQ(Keys()->GetUIEmitterName(6).View(), u"UIEM03.022");
     EXPECT_EQ(Keys()->GetKeyLevelExp(1), 10);
     EXPECT_EQ(Keys()->GetKeyLevelExp(10), 255);
     EXPECT_EQ(Keys()->GetKeyLevelExp(66), 214000);

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "EngineTestRenderer.h"
 #include "KLogCapture.h"
 #include "LittleGameGLSupport.h"
 #include "ValueScope.h"
@@ -672,6 +673,50 @@ TEST_F(QuickQAWindowTest, TheQuitBoxEndsTheGameOnlyOnYes) {
     Answer(true), NextQuestion();
     EXPECT_FALSE(m_pQuiz->IsVisible());
     EXPECT_TRUE(Reports().empty());
+}
+
+// The count-down draws the ready child's own back picture at (271, 266),
+// with the count-down's fading alpha; once the questions start it is gone.
+TEST_F(LittleGameProtocolTest, TheQuizCountDownDrawsTheReadyChildsPicture) {
+    std::string layout = R"(<Layout><Dialog Class="KOrvanQuickQADlg" Width="800" Height="620">)";
+    for (int i = 0; i < 20; ++i) {
+        if (i == 16)
+            layout += R"(<Child Kind="KWindowBase" Width="120" Height="60" CutPicSet="QUIZ.READY"/>)";
+        else if (i == 1 || i == 2)
+            layout += R"(<Child Kind="KButton" Width="20" Height="20"/>)";
+        else
+            layout += R"(<Child Kind="KWindowBase" Width="10" Height="10"/>)";
+    }
+    layout += "</Dialog></Layout>";
+    const std::vector<KDialogBase*> made = LoadLayoutText(UI().Manager(), layout);
+    ASSERT_EQ(made.size(), 1u);
+    auto* quiz = dynamic_cast<KOrvanQuickQADlg*>(made[0]);
+    ASSERT_NE(quiz, nullptr);
+    ASSERT_NE(quiz->m_pReady, nullptr);
+    quiz->ShowWindow(18, 0);
+    EngineTestRenderer renderer;
+    ValueScope<KRenderInterface*> scope(g_KRenderInterface, &renderer);
+    auto readyDraws = [&] {
+        std::vector<std::vector<double>> out;
+        for (const auto& call : renderer.Calls("DrawTileName"))
+            if (call.text == u"QUIZ.READY") out.push_back({call.args[2], call.args[3], call.args[9]});
+        return out;
+    };
+    quiz->OnStartGame();
+    quiz->TickWindow(nullptr, 2.5);
+    renderer.ClearCalls();
+    quiz->RenderWindow(KPoint{0, 0}, 0);
+    const auto draws = readyDraws();
+    ASSERT_FALSE(draws.empty());
+    EXPECT_EQ(draws.back()[0], quiz->m_nX + 271);
+    EXPECT_EQ(draws.back()[1], quiz->m_nY + 266);
+    // Half a second left: alpha 127 (0x7F) over white.
+    EXPECT_EQ(uint32_t(draws.back()[2]), 0x7FFFFFFFu);
+    quiz->TickWindow(nullptr, 0.5);
+    renderer.ClearCalls();
+    quiz->RenderWindow(KPoint{0, 0}, 0);
+    EXPECT_TRUE(readyDraws().empty());
+    UI().Manager()->DestroyKDialog(made[0]);
 }
 
 // The jewel round on an injected generator and injected frame times. The

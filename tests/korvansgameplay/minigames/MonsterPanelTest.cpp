@@ -17,6 +17,7 @@
 #include "actors/KSkeletalMeshActor.h"
 #include "actors/KSkeletalMeshSection.h"
 #include "base/PopupCallbackData.h"
+#include "base/MiniGameHooks.h"
 #include "base/SysFunctionManager.h"
 #include "files/KSystemConfig.h"
 #include "character/EntitleManager.h"
@@ -342,6 +343,50 @@ TEST_F(MonsterPanelTest, TheButtonsSendTheirRequests) {
     book->ShowWindow(eShow_Show, 0);
     panel->OnCloseBook();
     EXPECT_TRUE(book->IsHidden());
+}
+
+// A collected monster shown while the summon window holds a current turn
+// takes that turn as the panel's turned one (renewed book only). The end
+// of a transformation state forgets it again: the panel's turn-into caption
+// goes back, and with the renewed book the summon window forgets its
+// current monster.
+TEST_F(MonsterPanelTest, TheSummonWindowsTurnAndTheEndOfATransformation) {
+    for (bool renewed : {true, false}) {
+        SCOPED_TRACE(renewed ? "renewed" : "old");
+        KOrvanMCollectBookMonsterInfo* panel = Open(renewed);
+        ASSERT_NE(panel, nullptr);
+        KOrvanSummonMonsterDlg* summon = KOrvanSummonMonsterDlg::Find();
+        ASSERT_NE(summon, nullptr);
+        m_Player.m_byMonsterBookLevel = 2;
+        summon->SetPendingSummonMonster(0, 3, 0x0555);
+        summon->CommitSummonMonster();
+        panel->m_bTurned = 0, panel->m_wTurned = 0;
+        // Not collected: nothing is taken.
+        panel->UpdateData(1, 2, 3, 10, 0, 9, int32_t(kPanelKeyItem), kPanelTurnKey);
+        EXPECT_EQ(panel->m_bTurned, 0);
+        panel->UpdateData(1, 2, 3, 10, 1, 9, int32_t(kPanelKeyItem), kPanelTurnKey);
+        EXPECT_EQ(panel->m_bTurned, renewed ? 1 : 0);
+        EXPECT_EQ(panel->m_wTurned, renewed ? 0x0555 : 0);
+        // A summon window without a current turn leaves the turn as it is.
+        summon->ClearSummonMonster();
+        panel->m_bTurned = 0, panel->m_wTurned = 0;
+        panel->UpdateData(1, 2, 3, 10, 1, 9, int32_t(kPanelKeyItem), kPanelTurnKey);
+        EXPECT_EQ(panel->m_bTurned, 0);
+
+        // Turned into the shown monster with no keys, then the state ends.
+        panel->m_bTurned = 1, panel->m_wTurned = kPanelTurnKey;
+        panel->UpdateData(1, 2, 3, 10, 1, 0, int32_t(kPanelKeyItem), kPanelTurnKey);
+        ASSERT_EQ(Caption(panel->m_pTurnIntoBtn), u"<17442>");
+        summon->SetPendingSummonMonster(1, 2, kPanelTurnKey);
+        summon->CommitSummonMonster();
+        SMiniGameHooks::RefreshMonsterTurnButtons(kPanelTurnKey);
+        SMiniGameHooks::ClearSummonMonster();
+        EXPECT_EQ(panel->m_bTurned, 0);
+        EXPECT_EQ(Caption(panel->m_pTurnIntoBtn), u"<17441>");
+        EXPECT_EQ(State(panel->m_pTurnIntoBtn), 2);
+        EXPECT_EQ(summon->GetCurrentTurnKey(), renewed ? 0 : kPanelTurnKey);
+        Close();
+    }
 }
 
 TEST_F(MonsterPanelTest, TheHelpButtonOpensTheHelpOfTheRegion) {
@@ -844,6 +889,23 @@ TEST_F(BookTitlesTest, CheckingARowSendsTheTitleAndUnchecksTheOthers) {
     m_Player.m_ShownBossEntitle = {0, 7, 2};
     m_pPage->UpdateCheckBox(0, 7, nullptr);
     EXPECT_EQ(m_pPage->m_vecRows[0].pCheckBox->GetCheck(), 1);
+}
+
+// A row click shows the row's chain in the information panel, only while
+// the book holds its title page.
+TEST_F(BookTitlesTest, ARowClickShowsItsChainWhileTheBookHasItsTitlePage) {
+    Kills(10, 5);
+    OpenTitles();
+    m_pPage->Update(0, 0);
+    ASSERT_EQ(m_pPage->m_pList->GetItemCount(), 1);
+    ASSERT_NE(m_pPage->m_pList->m_pfnItemClick, nullptr);
+    for (bool titlePage : {false, true}) {
+        SCOPED_TRACE(titlePage);
+        m_Open->m_pEntitlePage = titlePage ? m_pPage : nullptr;
+        m_pInfo->ClearData();
+        m_pPage->m_pList->m_pfnItemClick(m_pPage->m_pList, 0);
+        EXPECT_EQ(m_pInfo->m_vecGrades.size(), titlePage ? 3u : 0u);
+    }
 }
 
 TEST_F(BookTitlesTest, TheInformationPanelListsTheGrades) {
