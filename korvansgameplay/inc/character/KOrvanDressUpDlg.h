@@ -119,6 +119,11 @@ public:
     // The main player's look changed: dismount and reload the doll.
     void OnPlayerLookChanged();
 
+    // The merge effect of a tried weapon on the doll's attachment (6 or 7):
+    // none for merge id 0, attachment 11 and up, or without a row; 1 when an
+    // effect was spawned.
+    int EmitterUpdate(const struct SITEMATTR* row, uint16_t mergeId, int32_t attachment);
+
     // Places the window beside the one the try-on came from and shows it.
     void PopupDialog(KWindowBase* caller);
     struct SRect {
@@ -127,7 +132,7 @@ public:
     // Where the room goes: inside a mall's right edge, vertically centred;
     // else right of the root (or of the last open dialog when that leaves
     // room), left of it, or at the screen's right edge.
-    static KPoint PlaceBeside(const SRect& root, bool rootIsMall, const SRect* lastOpen, int32_t ownWidth,
+    static KPoint SetPosByDialog(const SRect& root, bool rootIsMall, const SRect* lastOpen, int32_t ownWidth,
                               int32_t ownHeight, int32_t screenWidth);
 
     // The dialogs whose showing (list A) or shown-state change (list B)

@@ -167,6 +167,12 @@ public:
     static float EyeDistance(int32_t characterType, bool zoomed);
     // One frame: wanted is the new wanted eye (the previous one is in glide).
     static void StepGlide(SGlide& glide, const KVector3& wanted);
+    // The render pass's camera: the wanted eye from the doll's bones for the
+    // doll's character type and the zoom, then one glide step toward it.
+    void DynamicZoomInOutDoll(KSkeletalMeshActor& doll, int32_t type);
+    // The main player's hair colour as one word (the start colour without
+    // a main player).
+    uint32_t GetRoleHairColor() const;
 
     KPlayerDollPreview m_Preview{0};
     KButtonBase* m_apButton[15] = {};

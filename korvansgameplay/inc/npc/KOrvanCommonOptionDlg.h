@@ -108,6 +108,9 @@ public:
     void Destroy() override;
     void InitWindow() override;
     void RenderWindow(const KPoint& origin, int32_t mode) override;
+    // Draws the current content's shown tip texts (size 14) relative to the
+    // window's corner at `at`.
+    void RenderTipText(const KPoint& at);
     // The current content's shown tip texts, which the window draws itself.
     void GetDrawnTexts(KVector<KBasicString>& out) override;
     void TickWindow(KViewport* viewport, double elapsed) override;

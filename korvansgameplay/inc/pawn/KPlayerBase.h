@@ -2179,7 +2179,7 @@ public:
     uint16_t m_wGuildCapeID = 0;
     // The cached badge texture of the player's guild (the head info's
     // emblem); null while none has come.
-    KTexture* GetGuildBadgeTexture() const;
+    KTexture* GetGuildCapeIcon() const;
     // ---- guild records (KPlayerBase_GamePlay_Guild.cpp) ----
     int32_t m_bInGuild = 0;                            // 1 while in a guild
     const struct SGuildIcon* m_pGuildIconRecord = nullptr;  // the guild manager's badge (not owned)

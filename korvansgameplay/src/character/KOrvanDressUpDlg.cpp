@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "actors/ActorManager.h"
+#include "actors/KCloakMeshActor.h"
 #include "actors/KMeshActor.h"
 #include "actors/KSkeletalMeshActor.h"
 #include "actors/KSkeletalMeshSection.h"
@@ -641,6 +642,12 @@ int32_t KOrvanDressUpDlg::LoadingPlayerDoll() {
     return 1;
 }
 
+int KOrvanDressUpDlg::EmitterUpdate(const SITEMATTR* row, uint16_t mergeId, int32_t attachment) {
+    KSkeletalMeshActor* doll = m_Preview.m_pDoll;
+    if (!doll || !row || mergeId == 0 || attachment < 0 || attachment >= 11) return 0;
+    return KPlayerBase::SpawnDollWeaponEffect(doll->m_apAttachment[attachment], row->unItemID, mergeId);
+}
+
 void KOrvanDressUpDlg::UpdatePlayerDoll() {
     KSkeletalMeshActor* doll = m_Preview.m_pDoll;
     KPlayerBase* player = GameClientBridge::MainPlayer();
@@ -672,12 +679,13 @@ void KOrvanDressUpDlg::UpdatePlayerDoll() {
                                      FirstName(attr->strStatMeshMaterial1PkName), 0, attr->unItemID);
         // A growing weapon shows its grow glow, any other its merge effect.
         const bool growing = attr->dwSystemFunctionFlag & kGrowingWeaponFlag;
-        for (KActor* hand : {weapon, attr->wClassify == 9 ? doll->m_apAttachment[6] : nullptr}) {
+        for (int32_t slot : {7, attr->wClassify == 9 ? 6 : -1}) {
+            KActor* hand = slot == 7 ? weapon : slot == 6 ? doll->m_apAttachment[6] : nullptr;
             if (!hand) continue;
             if (growing)
                 SpawnGrowEffect(hand, m_aTriedGrow[0]);
             else
-                KPlayerBase::SpawnDollWeaponEffect(hand, attr->unItemID, uint16_t(m_adwTried[eTried_MainMerge]));
+                EmitterUpdate(attr, uint16_t(m_adwTried[eTried_MainMerge]), slot);
         }
     }
     if (const SITEMATTR* attr = row(m_adwTried[eTried_OffHand])) {
@@ -687,12 +695,20 @@ void KOrvanDressUpDlg::UpdatePlayerDoll() {
         if (attr->dwSystemFunctionFlag & kGrowingWeaponFlag)
             SpawnGrowEffect(offHand, m_aTriedGrow[1]);
         else if (dagger)
-            KPlayerBase::SpawnDollWeaponEffect(offHand, attr->unItemID, uint16_t(m_adwTried[eTried_OffMerge]));
+            EmitterUpdate(attr, uint16_t(m_adwTried[eTried_OffMerge]), 6);
     }
     if (const SITEMATTR* attr = row(m_adwTried[eTried_Cape])) {
         KBasicString mesh;
         CItemManager::GetItemResourceName_AutoRename(attr, type, FirstName(attr->vecstrStatMesh1PkName), mesh);
-        AttachTried(doll, 3, mesh, FirstName(attr->strStatMeshMaterial1PkName), type, attr->unItemID);
+        KActor* cape = AttachTried(doll, 3, mesh, FirstName(attr->strStatMeshMaterial1PkName), type, attr->unItemID);
+        if (auto* cloak = dynamic_cast<KCloakMeshActor*>(cape)) {
+            // A guild cape (system flag 0x400000) carries the player's guild
+            // emblem when the player is in a guild and has one.
+            cloak->m_bReplaceMaterial = SITEMATTR::HasSystemFunctionFlag(attr, 0x400000);
+            KTexture* icon = cloak->m_bReplaceMaterial && player->m_qwGuildID != 0 ? player->GetGuildCapeIcon() : nullptr;
+            cloak->SetReplaceMaterial(icon);
+            cloak->EnablePhysics(0);
+        }
     }
     // A transformed doll wears the transformation's sections: the body
     // pieces wait until it ends.
@@ -714,7 +730,7 @@ void KOrvanDressUpDlg::UpdatePlayerDoll() {
     OnDirtyNotify();
 }
 
-KPoint KOrvanDressUpDlg::PlaceBeside(const SRect& root, bool rootIsMall, const SRect* lastOpen, int32_t ownWidth,
+KPoint KOrvanDressUpDlg::SetPosByDialog(const SRect& root, bool rootIsMall, const SRect* lastOpen, int32_t ownWidth,
                                      int32_t ownHeight, int32_t screenWidth) {
     if (rootIsMall) return KPoint{root.x + root.width - ownWidth, root.y + (root.height - ownHeight) / 2};
     SRect base = root;
@@ -746,7 +762,7 @@ void KOrvanDressUpDlg::PopupDialog(KWindowBase* caller) {
             last = SRect{dialog->m_nX, dialog->m_nY, dialog->m_nWidth, dialog->m_nHeight};
             lastOpen = &last;
         }
-        const KPoint at = PlaceBeside(rootRect, rootKind == kMallKind || rootKind == kNewMallKind, lastOpen, m_nWidth,
+        const KPoint at = SetPosByDialog(rootRect, rootKind == kMallKind || rootKind == kNewMallKind, lastOpen, m_nWidth,
                                       m_nHeight, windows->m_nScreenWidth);
         MoveTo(at.x, at.y, 0);
     }

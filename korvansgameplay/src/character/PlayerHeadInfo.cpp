@@ -219,7 +219,7 @@ void CPlayerHeadInfo::RenderTitle(KViewport* viewport) {
             if (player->m_wGuildCapeID != 0) {
                 // The guild's badge from the manager's cache; nothing while
                 // it has not come yet.
-                if (KTexture* badge = player->GetGuildBadgeTexture(); badge && g_KRenderInterface)
+                if (KTexture* badge = player->GetGuildCapeIcon(); badge && g_KRenderInterface)
                     g_KRenderInterface->Draw3DIcon(viewport, emblem.x, emblem.y, emblem.z, 2 * s, 2 * s, badge);
             } else {
                 DrawIcon(viewport, emblem, 2 * s, 2 * s, KBasicString(u"NSOCIAL.SOC050"));

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "FurnitureWindowSupport.h"
+#include "base/GuardKeyWindowHooks.h"
 #include "core/KException.h"
 #include "furniture/KOrvanFurnitureController2Dlg.h"
 #include "guild/GuildManager.h"
@@ -24,8 +25,6 @@ namespace FW = FurnitureWindows;
 
 namespace {
 
-// The guard-key panel, refreshed when it is in the layout.
-constexpr uint16_t kGuardKeyKind = 267;
 // The kind list of tab k (children 8-16): lists 0-6, 8 and 9.
 constexpr int32_t kTabCategory[9] = {0, 1, 2, 3, 4, 5, 6, 8, 9};
 
@@ -185,7 +184,7 @@ int KOrvanFurnitureControllerDlg::OnShowWindow(int32_t shown) {
     UpdateStorage();
     OnDirtyNotify();
     KWindowManager::NotifyGameUIEvent(0);
-    if (KDialogBase* guard = FW::Dialog(kGuardKeyKind)) guard->OnDirtyNotify();
+    SGuardKeyWindowHooks::UpdateUI();
     return result;
     K_GUARD_END(u"KOrvanFurnitureControllerDlg::OnShowWindow")
 }

@@ -459,7 +459,7 @@ void InfoDrawBadge(int32_t x, int32_t y) {
     const KPlayerBase* main = KPlayerBase::s_pMainPlayer;
     KRenderInterface* renderer = g_KRenderInterface;
     if (!main || !renderer) return;
-    if (KTexture* badge = main->GetGuildBadgeTexture())
+    if (KTexture* badge = main->GetGuildCapeIcon())
         renderer->DrawTile(badge, 0.0f, 0.0f, float(x), float(y), 24.0f, 24.0f, 2.0f, 2.0f, 0, &InfoWhite(), 1, 256, 1);
     else if (!main->m_pGuildIconRecord)
         renderer->DrawTile(KBasicString(u"NSOCIAL.SOC050"), 0.0f, 0.0f, float(x), float(y), 24.0f, 24.0f, 2.0f, 2.0f, 0,

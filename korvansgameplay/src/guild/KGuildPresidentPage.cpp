@@ -618,7 +618,7 @@ void KGuildPresidentPage::DrawLevelPanelAndBadge(const KPoint& origin, int32_t m
     if (!main || !main->m_bInGuild || !guild || !renderer || !BadgeShown(guild->GetGuildLev())) return;
     const KPoint at = BadgeOffset();
     const float x = float(origin.x + m_nX + at.x), y = float(origin.y + m_nY + at.y);
-    if (KTexture* badge = main->GetGuildBadgeTexture())
+    if (KTexture* badge = main->GetGuildCapeIcon())
         renderer->DrawTile(badge, 0.0f, 0.0f, x, y, 24.0f, 24.0f, 2.0f, 2.0f, 0, &White(), 1, 256, 1);
     else if (!main->m_pGuildIconRecord)
         renderer->DrawTile(KBasicString(u"NSOCIAL.SOC050"), 0.0f, 0.0f, x, y, 24.0f, 24.0f, 2.0f, 2.0f, 0, &White(), 1,

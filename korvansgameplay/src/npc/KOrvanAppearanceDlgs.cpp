@@ -516,10 +516,7 @@ void KOrvanSexTransformDlg::OnPalette() {
         windows->ShowDialog(1, KOrvanPaletteDlg::kKind, 0);
         return;
     }
-    const KPlayerBase* player = GameClientBridge::MainPlayer();
-    const uint8_t* c = player ? player->GetHairColor() : m_abyStartColour;
-    const uint32_t colour = uint32_t(c[0]) | uint32_t(c[1]) << 8 | uint32_t(c[2]) << 16 | uint32_t(c[3]) << 24;
-    palette->SetOriginalColor(colour);
+    palette->SetOriginalColor(GetRoleHairColor());
     palette->SetDecideCallback(this, OnDecideHairColorCallBack);
     palette->SetCancelCallback(this, OnCancelHairColorCallBack);
     palette->SetPreviewCallback(this, OnPreviewHairColorCallBack);
@@ -576,10 +573,7 @@ void KOrvanSexTransformDlg::AfterSexTransformSetup() {
 void KOrvanSexTransformDlg::UpdatePlayerDoll() {
     m_bReloadDoll = 1;
     SetFaceHairProperty();
-    if (const KPlayerBase* player = GameClientBridge::MainPlayer()) {
-        const uint8_t* c = player->GetHairColor();
-        SetHairColour(uint32_t(c[0]) | uint32_t(c[1]) << 8 | uint32_t(c[2]) << 16 | uint32_t(c[3]) << 24);
-    }
+    if (GameClientBridge::MainPlayer()) SetHairColour(GetRoleHairColor());
 }
 
 int32_t KOrvanSexTransformDlg::LoadingPlayerDoll() {
@@ -764,6 +758,32 @@ void KOrvanSexTransformDlg::StepGlide(SGlide& glide, const KVector3& wanted) {
     glide.eye.y = wanted.y;
 }
 
+void KOrvanSexTransformDlg::DynamicZoomInOutDoll(KSkeletalMeshActor& doll, int32_t type) {
+    const KVector3 b5 = doll.GetBonePosition(5), b8 = doll.GetBonePosition(8);
+    int32_t bone = 3;
+    float lift = 0.0f;
+    if (m_bZoom) {
+        bone = 8;
+        static constexpr float kLift[10] = {0.4f, 0.4f, 0.4f, 0.6f, 0.6f, 0.5f, 0.4f, 0.5f, 0.9f, 0.5f};
+        lift = type >= 0 && type <= 9 ? kLift[type] : 0.0f;
+    } else if (type == 4 || type == 5) {
+        bone = 5;
+    } else if (type == 6 || type == 7) {
+        bone = 2;
+    } else if (type > 9) {
+        bone = 0;
+    }
+    const KVector3 height = doll.GetBonePosition(uint16_t(bone));
+    const float side = b8.y + 1.5f * std::sin(float(m_Preview.m_nYaw) / 65536.0f * 2.0f * 3.1415193f);
+    StepGlide(m_Glide, KVector3{b5.x - EyeDistance(type, m_bZoom != 0), side, height.z + lift});
+}
+
+uint32_t KOrvanSexTransformDlg::GetRoleHairColor() const {
+    const KPlayerBase* player = GameClientBridge::MainPlayer();
+    const uint8_t* c = player ? player->GetHairColor() : m_abyStartColour;
+    return uint32_t(c[0]) | uint32_t(c[1]) << 8 | uint32_t(c[2]) << 16 | uint32_t(c[3]) << 24;
+}
+
 void KOrvanSexTransformDlg::RenderWindow(const KPoint& origin, int32_t mode) {
     K_GUARD_BEGIN
     if (IsHidden()) return;
@@ -785,23 +805,7 @@ void KOrvanSexTransformDlg::RenderWindow(const KPoint& origin, int32_t mode) {
     KSkeletalMeshActor* doll = m_Preview.m_pDoll;
     if (renderer && doll && ModelReady(player) && !m_bReloadDoll) {
         const int32_t type = player->GetCharacterType() & 1 ? player->GetCharacterType() - 1 : player->GetCharacterType() + 1;
-        const KVector3 b5 = doll->GetBonePosition(5), b8 = doll->GetBonePosition(8);
-        int32_t bone = 3;
-        float lift = 0.0f;
-        if (m_bZoom) {
-            bone = 8;
-            static constexpr float kLift[10] = {0.4f, 0.4f, 0.4f, 0.6f, 0.6f, 0.5f, 0.4f, 0.5f, 0.9f, 0.5f};
-            lift = type >= 0 && type <= 9 ? kLift[type] : 0.0f;
-        } else if (type == 4 || type == 5) {
-            bone = 5;
-        } else if (type == 6 || type == 7) {
-            bone = 2;
-        } else if (type > 9) {
-            bone = 0;
-        }
-        const KVector3 height = doll->GetBonePosition(uint16_t(bone));
-        const float side = b8.y + 1.5f * std::sin(float(m_Preview.m_nYaw) / 65536.0f * 2.0f * 3.1415193f);
-        StepGlide(m_Glide, KVector3{b5.x - EyeDistance(type, m_bZoom != 0), side, height.z + lift});
+        DynamicZoomInOutDoll(*doll, type);
         MirrorHiddenStates(*player, *doll);
         SetHairColour(uint32_t(m_abyColour[0]) | uint32_t(m_abyColour[1]) << 8 | uint32_t(m_abyColour[2]) << 16 |
                       uint32_t(m_abyColour[3]) << 24);

@@ -272,12 +272,16 @@ void KOrvanCommonOptionDlg::TickWindow(KViewport* viewport, double elapsed) {
 void KOrvanCommonOptionDlg::RenderWindow(const KPoint& origin, int32_t mode) {
     if (IsHidden()) return;
     KDialogBase::RenderWindow(origin, mode);
+    RenderTipText(KPoint{origin.x + m_nX, origin.y + m_nY});
+}
+
+void KOrvanCommonOptionDlg::RenderTipText(const KPoint& at) {
     KRenderInterface* renderer = g_KRenderInterface;
     if (!renderer || !m_pCurrent) return;
     for (const auto& tip : m_pCurrent->m_vecTipText) {
         if (!tip || !tip->m_bShow) continue;
-        renderer->DrawText(origin.x + m_nX + tip->m_nX, origin.y + m_nY + tip->m_nY, tip->m_strText.c_str(),
-                           &tip->m_Color, int32_t(0), 0, OptkTipFontSize);
+        renderer->DrawText(at.x + tip->m_nX, at.y + tip->m_nY, tip->m_strText.c_str(), &tip->m_Color, int32_t(0), 0,
+                           OptkTipFontSize);
     }
 }
 

@@ -282,7 +282,7 @@ int KPlayerBase::AttachEquip(uint32_t itemId, int32_t position) {
                 if (!cloak->m_pSkelMeshActor) cloak->SetupProperties();
                 cloak->m_bReplaceMaterial = m_bCloakEmblem;
                 // A guild cape put on after the badge came shows it at once.
-                cloak->SetReplaceMaterial(m_bCloakEmblem ? GetGuildBadgeTexture() : nullptr);
+                cloak->SetReplaceMaterial(m_bCloakEmblem ? GetGuildCapeIcon() : nullptr);
                 if (cloak->m_pSkelMeshActor && cloak->m_pSkelMeshActor->m_pAnimResName)
                     cloak->m_pSkelMeshActor->m_pAnimResName->SetFullPkgName(animation);
             }

@@ -136,7 +136,7 @@ void KPlayerBase::SetGuildCapeIcon(const SGuildIcon* icon) {
         cloak->SetReplaceMaterial(icon ? icon->pTexture : nullptr);
 }
 
-KTexture* KPlayerBase::GetGuildBadgeTexture() const {
+KTexture* KPlayerBase::GetGuildCapeIcon() const {
     // The record is the guild manager's: once its cache was cleared (a new
     // start, the manager made again at logout) the pointer names nothing.
     if (!m_pGuildIconRecord || !CGuildManager::Exists()) return nullptr;

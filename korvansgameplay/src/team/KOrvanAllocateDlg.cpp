@@ -74,13 +74,13 @@ bool KSubAllocate::UpdateMenuData() {
     m_pMenu->Clear();
     CTeamManager* team = CTeamManager::Exists() ? CTeamManager::Instance() : nullptr;
     if (!team || !team->IsLeader()) {
-        LogAllocate(u"KOrvanAllocateDlg::UpdateMenuData() Not Leader, the click is ignored.");
+        LogAllocate(u"KOrvanAllocateDlg::UpdateMenuData() ERROR!! Not Leader.");
         return false;
     }
     if (CRAIDManager::Exists() && CRAIDManager::Instance()->IsInRaid()) {
         UpdateRaidMenuData();
     } else if (!team->IsInTeam()) {
-        LogAllocate(u"KOrvanAllocateDlg::UpdateMenuData() No Team, the click is ignored.");
+        LogAllocate(u"KOrvanAllocateDlg::UpdateMenuData() ERROR!! No Team.");
         return false;
     } else if (!UpdateTeamMenuData()) {
         m_pMenu->Clear();
@@ -97,8 +97,8 @@ bool KSubAllocate::UpdateTeamMenuData() {
     const int32_t members = team->m_nTotalMemberCount;
     if (members - 1 > kAlMaxOthers) {
         CLogManager::Instance()->LogMessage(LOG_ERROR, kAlAllocLogCategory,
-                                            u"KOrvanAllocateDlg::UpdateTeamMenuData() %d other members, at most %d: "
-                                            u"the click is ignored\n",
+                                            u"KOrvanAllocateDlg::UpdateTeamMenuData() ERROR!! m_nMemberCount 超過上限. "
+                                            u"(%d other members, at most %d)\n",
                                             members - 1, kAlMaxOthers);
         return false;
     }
@@ -171,7 +171,7 @@ int KSubAllocate::OnCommand(uint32_t command, intptr_t param) {
     if (item->m_nCmdID != kMemberCommand) return 0;
     const uint64_t member = uint64_t(item->m_nParam2);
     if (member == 0) {
-        LogAllocate(u"KSubAllocate::OnCommand() ERROR!! pItem->unArg=0, the choice is ignored.");
+        LogAllocate(u"KSubAllocate::OnCommand() ERROR!! pItem->unArg=0.");
         return 0;
     }
     if (KPlayerBase* player = KPlayerBase::s_pMainPlayer)

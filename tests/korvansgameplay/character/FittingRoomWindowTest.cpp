@@ -45,7 +45,7 @@ TEST(FittingRoomPlacementTest, BesideTheCallersDialog) {
         {"the last dialog without room stays unused", {100, 80, 260, 340}, false, true, {600, 10, 300, 200}, 360, 80},
     };
     for (const Case& c : cases) {
-        const KPoint at = K::PlaceBeside(c.root, c.mall, c.hasLast ? &c.last : nullptr, 354, 474, 1024);
+        const KPoint at = K::SetPosByDialog(c.root, c.mall, c.hasLast ? &c.last : nullptr, 354, 474, 1024);
         EXPECT_EQ(at.x, c.x) << c.name;
         EXPECT_EQ(at.y, c.y) << c.name;
     }

@@ -292,7 +292,7 @@ TEST_F(HeadInfoTest, TheGuildLineCarriesTheCachedBadgeTexture) {
     m_Renderer.ClearCalls();
     m_pPlate->Render(camera);
     EXPECT_EQ(m_Renderer.Count("Draw3DIcon"), 0u);
-    EXPECT_EQ(m_pPlayer->GetGuildBadgeTexture(), nullptr);
+    EXPECT_EQ(m_pPlayer->GetGuildCapeIcon(), nullptr);
     m_pPlayer->SetGuildCapeIcon(nullptr);
 }
 }  // namespace

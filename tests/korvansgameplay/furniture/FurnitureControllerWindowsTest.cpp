@@ -3,6 +3,7 @@
 // wallpaper, agree, the shared press timer and the keys.
 #include "FurnitureWindowsFixture.h"
 
+#include "base/GuardKeyWindowHooks.h"
 #include "furniture/KOrvanFurnitureController2Dlg.h"
 #include "furniture/KOrvanFurnitureControllerDlg.h"
 #include "input/InputManager.h"
@@ -80,6 +81,21 @@ TEST_F(FurnitureControllerWindowTest, TheHousesPiecesShowTenAPage) {
     EXPECT_EQ(m_pDlg->m_strStoredCount, KBasicString(u"20"));
     EXPECT_EQ(m_pDlg->m_strSlash, KBasicString(u"/"));
     EXPECT_EQ(m_pDlg->m_strStorageMax, KBasicString(u"40"));
+}
+
+TEST_F(FurnitureControllerWindowTest, ShowingBringsTheGuardKeyBarUpToDate) {
+    ASSERT_NE(m_pDlg, nullptr);
+    static int s_nUpdates = 0;
+    s_nUpdates = 0;
+    struct Kept {
+        void (*const update)() = SGuardKeyWindowHooks::s_pfnUpdateUI;
+        ~Kept() { SGuardKeyWindowHooks::s_pfnUpdateUI = update; }
+    } kept;
+    SGuardKeyWindowHooks::s_pfnUpdateUI = [] { ++s_nUpdates; };
+    Open(Pieces(1, 302));
+    EXPECT_EQ(s_nUpdates, 1) << "the bar is brought up to date, not only redrawn";
+    m_pDlg->ShowWindow(eShow_Hide, 0);
+    EXPECT_EQ(s_nUpdates, 1) << "hiding leaves it";
 }
 
 TEST_F(FurnitureControllerWindowTest, RoomsFollowTheHouseGrade) {

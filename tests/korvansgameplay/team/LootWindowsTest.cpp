@@ -419,8 +419,8 @@ TEST_F(LootWindowsTest, TheAllocationMenuListsTheMembersAndAChoiceSendsTheMember
         int32_t inTeam, leader, inRaid;
         const char16_t* line;
     } const cases[] = {
-        {1, 0, 0, u"KOrvanAllocateDlg::UpdateMenuData() Not Leader"},
-        {0, 1, 0, u"KOrvanAllocateDlg::UpdateMenuData() Not Leader"},
+        {1, 0, 0, u"KOrvanAllocateDlg::UpdateMenuData() ERROR!! Not Leader."},
+        {0, 1, 0, u"KOrvanAllocateDlg::UpdateMenuData() ERROR!! Not Leader."},
     };
     for (const Case& c : cases) {
         m_pTeam->m_bInTeam = c.inTeam;
@@ -435,7 +435,7 @@ TEST_F(LootWindowsTest, TheAllocationMenuListsTheMembersAndAChoiceSendsTheMember
     LeadTeam({{u"A", 128}, {u"B", 128}, {u"C", 128}, {u"D", 128}, {u"E", 128}, {u"F", 128}});
     KLogCapture log;
     EXPECT_FALSE(row->UpdateMenuData());
-    EXPECT_TRUE(log.Contains(u"KOrvanAllocateDlg::UpdateTeamMenuData() 5 other members, at most 4")) << log.Dump();
+    EXPECT_TRUE(log.Contains(u"KOrvanAllocateDlg::UpdateTeamMenuData() ERROR!! m_nMemberCount 超過上限. (5 other members, at most 4)")) << log.Dump();
 }
 
 TEST_F(LootWindowsTest, TheAllocationWindowHidesForAPlayerWhoLeadsNothing) {
