@@ -69,6 +69,20 @@ protected:
         KMainPlayerController* controller = nullptr;
         ASSERT_NO_FATAL_FAILURE(EnterConnected(engine, server, kHostileMainId, mapId, m_pMain, controller));
     }
+    // An NPC of kind 10 beside the entered player.
+    static SSPAWNKNPCMONSTERINFO NpcNearThePlayer() {
+        SSPAWNKNPCMONSTERINFO record;
+        record.fX = 290.0f;
+        record.fY = 240.0f;
+        record.wNPCID = 10;
+        return record;
+    }
+    // The server's destroy order (8/0) for `id`.
+    static std::vector<uint8_t> DestroyOrder(uint64_t id) {
+        SObjectIdRecord gone;
+        gone.qwObjectID = id;
+        return testserver::RecordMessage(8, 0, gone);
+    }
     // The entering black board goes as a server's movie would end it: the
     // movie window is no longer the lock dialog.
     void EndEnteringBoard(KGamePlayEngine& engine) {
@@ -386,21 +400,13 @@ TEST_F(HostileServerEndToEndTest, DestroyOrdersForAnActorTwiceOrNeverSpawnedLeav
     KGamePlayEngine engine;
     std::unique_ptr<testserver::Server> server;
     ASSERT_NO_FATAL_FAILURE(Enter(engine, server, 0));
-    SSPAWNKNPCMONSTERINFO record;
-    record.fX = 290.0f;
-    record.fY = 240.0f;
-    record.wNPCID = 10;
-    const auto destroy = [](uint64_t id) {
-        SObjectIdRecord gone;
-        gone.qwObjectID = id;
-        return testserver::RecordMessage(8, 0, gone);
-    };
+    const SSPAWNKNPCMONSTERINFO record = NpcNearThePlayer();
     Deliver(engine, *server, {testserver::SpawnNPC(kHostileNpcId, record)});
     ASSERT_NE(Find(engine, kHostileNpcId), nullptr) << m_Log.Dump();
     m_Log.Clear();
     Deliver(engine, *server,
-            {destroy(kHostileNpcId), destroy(kHostileNpcId), destroy(0x3000000000000099ull),
-             testserver::SpawnNPC(kHostileNpcId, record), destroy(kHostileNpcId), destroy(kHostileNpcId)});
+            {DestroyOrder(kHostileNpcId), DestroyOrder(kHostileNpcId), DestroyOrder(0x3000000000000099ull),
+             testserver::SpawnNPC(kHostileNpcId, record), DestroyOrder(kHostileNpcId), DestroyOrder(kHostileNpcId)});
     for (int i = 0; i < 5; ++i) {
         Frame(engine, 100);
         KObject::RoutineWork(3600.0);
@@ -420,19 +426,11 @@ TEST_F(HostileServerEndToEndTest, ADestroyOrderForTheMainPlayerIsRefusedAndThePl
     KGamePlayEngine engine;
     std::unique_ptr<testserver::Server> server;
     ASSERT_NO_FATAL_FAILURE(Enter(engine, server, 0));
-    SSPAWNKNPCMONSTERINFO record;
-    record.fX = 290.0f;
-    record.fY = 240.0f;
-    record.wNPCID = 10;
-    const auto destroy = [](uint64_t id) {
-        SObjectIdRecord gone;
-        gone.qwObjectID = id;
-        return testserver::RecordMessage(8, 0, gone);
-    };
+    const SSPAWNKNPCMONSTERINFO record = NpcNearThePlayer();
     Deliver(engine, *server, {testserver::SpawnNPC(kHostileNpcId, record)});
     ASSERT_NE(Find(engine, kHostileNpcId), nullptr) << m_Log.Dump();
     m_Log.Clear();
-    Deliver(engine, *server, {destroy(kHostileMainId), destroy(kHostileNpcId)});
+    Deliver(engine, *server, {DestroyOrder(kHostileMainId), DestroyOrder(kHostileNpcId)});
     for (int i = 0; i < 5; ++i) {
         Frame(engine, 100);
         KObject::RoutineWork(3600.0);
