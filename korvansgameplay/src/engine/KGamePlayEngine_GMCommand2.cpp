@@ -93,9 +93,10 @@ struct SGMLocalCommand {
 
 CLogManager* Log() { return CLogManager::Instance(); }
 
-// A command whose subsystem is not built yet: consumed, one DEBUG line.
-int NotBuiltYet(const char16_t* name, const char16_t* what) {
-    Log()->LogMessage(LOG_DEBUG, kLogCategory, u"%s: %s is not built yet\n", name, what);
+// A command whose test data the game tree does not hold: consumed, one
+// DEBUG line.
+int CommandWithoutData(const char16_t* name, const char16_t* what) {
+    Log()->LogMessage(LOG_DEBUG, kLogCategory, u"%s: %s has no data in this game tree\n", name, what);
     return 1;
 }
 
@@ -245,10 +246,10 @@ int FindActor(KGamePlayEngine& engine, const KBasicString& args) {
 
 int MsgTest(KGamePlayEngine& engine, const KBasicString& args) {
     if (engine.CountGMWords(args, 3) < 3) return 1;
-    return NotBuiltYet(u"!MsgTest", u"the chat manager's message test");
+    return CommandWithoutData(u"!MsgTest", u"the chat manager's message test");
 }
 
-int WarpTest(KGamePlayEngine&, const KBasicString&) { return NotBuiltYet(u"!WarpTest", u"the map manager's scene test"); }
+int WarpTest(KGamePlayEngine&, const KBasicString&) { return CommandWithoutData(u"!WarpTest", u"the map manager's scene test"); }
 
 // The target panel's information switch: while on, a click on the panel asks
 // the server for the target's details (GM command 1009).

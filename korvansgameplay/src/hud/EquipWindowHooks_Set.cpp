@@ -15,6 +15,10 @@ T* EquipHookDialog(uint16_t kind) {
 }
 
 void InstallEquipWindowHooks() {
+    SEquipWindowHooks::s_pfnRingBarOpenSize = []() -> int32_t {
+        auto* bar = EquipHookDialog<KOrvanRingBarDlg>(KOrvanRingBarDlg::kKind);
+        return bar ? bar->GetOpenRingSize() : -1;
+    };
     SEquipWindowHooks::s_pfnTurnBarExists = [] {
         return EquipHookDialog<KOrvanTurnEquipBarDlg>(KOrvanTurnEquipBarDlg::kKind) != nullptr;
     };

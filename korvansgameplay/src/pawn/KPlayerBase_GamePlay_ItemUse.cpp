@@ -7,6 +7,7 @@
 #include "pawn/KPlayerBase.h"
 #include "mall/KIBCartTempPage.h"
 
+#include "base/EquipWindowHooks.h"
 #include "base/HyperLinkData.h"
 #include "base/OrvansDialogKinds_Crafting.h"
 #include "items/KOrvanEquipIdentifyDlg.h"
@@ -38,7 +39,6 @@
 #include "ui/KOrvansWindowManager.h"
 #include "ui/KWindowManager.h"
 #include "skills/KOrvanShortcutDlg.h"
-#include "hud/KOrvanEquipBars.h"
 
 namespace {
 
@@ -947,14 +947,11 @@ int KPlayerBase::CheckRingSlotItem(const SITEMATTR& attr) {
     // A ring-slot item opens the second slot (argument 0) or the third
     // (argument 1) of the ring bar: the ring size must allow it and the bar
     // must stand just before it.
-    auto* bar = KWindowManager::Exists()
-                    ? KWindowManager::Instance()->FindDialog<KOrvanRingBarDlg>(KOrvanRingBarDlg::kKind)
-                    : nullptr;
-    if (!bar) return -1;
+    const int32_t rings = SEquipWindowHooks::RingBarOpenSize();
+    if (rings < 0) return -1;
     const CFunctionOption* options =
         CSysFunctionManager::Exists() ? CSysFunctionManager::Instance()->m_pFunctionOption : nullptr;
     const int32_t size = options ? options->GetValue(FO_FUNCOPTRINGSIZE) : 0;
-    const int32_t rings = bar->GetOpenRingSize();
     switch (attr.GetArgument(0)) {
         case 0:
             if (size < 2) {

@@ -471,7 +471,7 @@ TEST_F(GMLocalCommandTest, GuideTipsHelpAndMapMarksReachTheirWindows) {
     ASSERT_NE(UI().Manager()->CreateKDialog(u"KOrvanUIOptionDlg", 0, 0, 400, 600, 2, 0, 0), nullptr);
     for (const char16_t* line : {u"!SetMapShow 1 TRUE", u"!SetMapShow 0 1", u"!SetMapShow 7 1", u"!SetMapShow 3 0"})
         EXPECT_EQ(Line(line), 1);
-    EXPECT_FALSE(m_Log.Contains(u"is not built yet")) << m_Log.Dump();
+    EXPECT_FALSE(m_Log.Contains(u"has no data in this game tree")) << m_Log.Dump();
 }
 
 TEST_F(GMLocalCommandTest, DirectMessagesOfOtherMainTypes) {
@@ -518,7 +518,7 @@ TEST_F(GMLocalCommandTest, ThePetCameraCommandSetsThePetPagesDollCamera) {
     EXPECT_FLOAT_EQ(page->m_fDollCameraHeight, 30.5f);
     EXPECT_FLOAT_EQ(page->m_fDollCameraDistance, 120.0f);
     EXPECT_EQ(page->m_bDollLoaded, 0) << "the next load takes them";
-    EXPECT_FALSE(m_Log.Contains(u"is not built yet")) << m_Log.Dump();
+    EXPECT_FALSE(m_Log.Contains(u"has no data in this game tree")) << m_Log.Dump();
 }
 
 TEST_F(GMLocalCommandTest, TheCacheColourTakesItsBytesWordByWord) {
@@ -578,7 +578,7 @@ TEST_F(GMLocalCommandTest, BroadcastOpensTheBulletinWindowInGMMode) {
     EXPECT_EQ(Line(u"!Broadcast"), 1);
     EXPECT_FALSE(window->IsHidden());
     EXPECT_EQ(window->m_bGMMode, 1);
-    EXPECT_FALSE(m_Log.Contains(u"is not built yet")) << m_Log.Dump();
+    EXPECT_FALSE(m_Log.Contains(u"has no data in this game tree")) << m_Log.Dump();
 }
 
 }  // namespace
@@ -603,7 +603,7 @@ TEST_F(GMLocalCommandTest, TargetInfoSwitchesThePanelsRequestOnAndOff) {
     Sent().Clear();
     panel->OnLButtonUp(KPoint{0, 0}, KPoint{1, 1});
     EXPECT_TRUE(Sent().Sent().empty());
-    EXPECT_FALSE(m_Log.Contains(u"is not built yet")) << m_Log.Dump();
+    EXPECT_FALSE(m_Log.Contains(u"has no data in this game tree")) << m_Log.Dump();
 }
 
 // "!ShowBounding" marks the boxes of NPCs, pets, players, interactive
@@ -651,7 +651,7 @@ TEST_F(GMLocalCommandTest, OfflineNPCsKeepTheirCounterAndTakeTheScript) {
     EXPECT_TRUE(other.m_strScriptName.IsEmpty());
     Bridge().UnBind(0xF0000000u, 0);
     Bridge().UnBind(0xF0000001u, 0);
-    EXPECT_FALSE(m_Log.Contains(u"is not built yet")) << m_Log.Dump();
+    EXPECT_FALSE(m_Log.Contains(u"has no data in this game tree")) << m_Log.Dump();
 }
 
 // "!Enchant id" gives the worn weapon a merge id of the merge table; an id
@@ -716,7 +716,7 @@ TEST_F(GMLocalCommandTest, DeleteEquipFeedsTheRemovalOfTheSlot) {
     ASSERT_EQ(m_Player.SetDollEquip(6, &sword, 0), 0);
     EXPECT_EQ(Line(u"!DeleteEquip 99"), 1);
     EXPECT_TRUE(m_Log.Contains(u"KPlayerBase::S2CDeleteEquip() position 99 out of range")) << m_Log.Dump();
-    EXPECT_FALSE(m_Log.Contains(u"is not built yet")) << m_Log.Dump();
+    EXPECT_FALSE(m_Log.Contains(u"has no data in this game tree")) << m_Log.Dump();
 }
 
 // "!ChangeGuildName" opens the guild page's rename input: the shared input
