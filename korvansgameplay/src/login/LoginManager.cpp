@@ -34,6 +34,7 @@
 #include "login/KOrvanSelectVWDlg.h"
 #include "login/KOrvanVerIDDlg.h"
 #include "login/LoginPublisherModule.h"
+#include "pawn/KPlayerBase.h"
 #include "tutorial/TutorialManager.h"
 #include "ui/KEdit.h"
 #include "ui/KWindowManager.h"

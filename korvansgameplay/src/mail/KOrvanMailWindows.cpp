@@ -11,6 +11,7 @@
 #include "ui/KOrvansWindowManager.h"
 #include "ui/KPictureBase.h"
 #include "ui/KRichEditor.h"
+#include "ui/KSpellTileFun.h"
 
 IMPLEMENT_KRUNTIME_CLASS(KOrvanMailDlg_NEW, KDialogBase, 0)
 IMPLEMENT_KRUNTIME_CLASS(KMailReceivePage_NEW, KPropertyPageBase, 0)

@@ -20,6 +20,7 @@
 #include "pawn/KPlayerBase.h"
 #include "team/TeamManager.h"
 #include "ui/KOrvansWindowManager.h"
+#include "WindowTestSupport.h"
 
 namespace {
 
