@@ -5,7 +5,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
+#include <string_view>
 
+#include "EncodingCache.h"
 #include "GameTreeWriter.h"
 #include "KByteOrder.h"
 #include "files/FileScramble.h"
@@ -27,9 +29,7 @@ void AudioWriterU16(Bytes& out, uint16_t v) {
     out.push_back(uint8_t(v >> 8));
 }
 
-}  // namespace
-
-Bytes EncodeOggTone(double seconds, uint32_t samplesPerSec, int channels, double frequency) {
+Bytes EncodeOggToneNow(double seconds, uint32_t samplesPerSec, int channels, double frequency) {
     Bytes out;
     if (channels < 1 || channels > 2 || samplesPerSec < 8000 || seconds < 0) return out;
     vorbis_info vi;
@@ -98,6 +98,19 @@ Bytes EncodeOggTone(double seconds, uint32_t samplesPerSec, int channels, double
     vorbis_comment_clear(&vc);
     vorbis_info_clear(&vi);
     return out;
+}
+
+}  // namespace
+
+// The encoding is kept between processes (EncodingCache.h); the encoder's
+// version is part of the key.
+Bytes EncodeOggTone(double seconds, uint32_t samplesPerSec, int channels, double frequency) {
+    if (channels < 1 || channels > 2 || samplesPerSec < 8000 || seconds < 0) return {};
+    const std::string_view version = vorbis_version_string();
+    GameTreeWriter::EncodingCache::Key key("ogg tone");
+    key.Add(version.data(), version.size()).Value(seconds).Value(samplesPerSec).Value(channels).Value(frequency);
+    return GameTreeWriter::EncodingCache::Encoded(
+        key, [&] { return EncodeOggToneNow(seconds, samplesPerSec, channels, frequency); });
 }
 
 Bytes ScrambleTrack(Bytes plain) {

@@ -1,10 +1,13 @@
 #include "GameTreeWriter.h"
 
+#include <lzma.h>
+
 #include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <system_error>
 
+#include "EncodingCache.h"
 #include "files/FileScramble.h"
 #include "files/Lzma86.h"
 #include "KByteOrder.h"
@@ -22,10 +25,16 @@ namespace {
 // data gives the same compressed stream, and the encoder's tables for 8 MB
 // (about 90 MB, cleared on every call) would cost far more than the
 // sample's small blocks themselves, in every test that writes a tree.
+// The encoding is kept between processes (EncodingCache.h).
 Bytes EncodeLzma86(const Bytes& plain) {
     uint32_t dictionary = 4096;
     while (dictionary < plain.size() && dictionary < LZMA86_SAVE_DICTIONARY) dictionary <<= 1;
-    return Lzma86_EncodeToVector(plain.data(), plain.size(), LZMA86_SAVE_LEVEL, dictionary, LZMA86_FILTER_NONE);
+    EncodingCache::Key key("lzma86");
+    key.Value(uint32_t(lzma_version_number()));
+    key.Value(int32_t(LZMA86_SAVE_LEVEL)).Value(dictionary).Value(int32_t(LZMA86_FILTER_NONE)).Add(plain.data(), plain.size());
+    return EncodingCache::Encoded(key, [&] {
+        return Lzma86_EncodeToVector(plain.data(), plain.size(), LZMA86_SAVE_LEVEL, dictionary, LZMA86_FILTER_NONE);
+    });
 }
 
 }  // namespace
