@@ -145,7 +145,7 @@ KResource* KResourceProperityBase::DirectGetResourceBase() {
     // The name and kind asked for: the manager's own line tells only a name
     // the tree lacks, not one whose block did not load.
     CLogManager::Instance()->LogMessage(LOG_DEBUG, kLogCategory,
-                                        u"KResourceProperityBase::DirectGetResourceBase(), Error!! %s [%d]\n",
+                                        u"KProperityBase::DirectGetResourceBase(), Error!! %s [%d]\n",
                                         m_ResName.m_strFullName, int32_t(GetResourceKind()));
     return nullptr;
     K_GUARD_END(u"KResourceProperityBase::DirectGetResourceBase")

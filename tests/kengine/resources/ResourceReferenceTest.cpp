@@ -114,7 +114,7 @@ TEST_F(ResourceReferenceTest, AFailedReferenceStopsAskingUntilItIsNamedAgain) {
     EXPECT_FALSE(property->IsFailed());
     EXPECT_EQ(property->DirectGetResourceBase(), nullptr);
     // The line names what was asked for and its kind (3, a static mesh).
-    EXPECT_TRUE(log.Contains(u"KResourceProperityBase::DirectGetResourceBase(), Error!! BOX.GONE [3]\n"))
+    EXPECT_TRUE(log.Contains(u"KProperityBase::DirectGetResourceBase(), Error!! BOX.GONE [3]\n"))
         << log.Dump();
     EXPECT_TRUE(property->IsFailed());
 
