@@ -94,6 +94,16 @@ endfunction()
 # with the same flags (PCH_FROM), so that it is compiled once. Sources under a
 # NO_UNITY_DIRS folder (relative to the target's source folder; later files
 # included) are compiled one by one, with the precompiled header.
+# korvans_no_false_bounds_warnings(<target>)
+# GCC before 13 reports false bounds warnings inside the standard library's
+# own memcpy when it inlines std::string and std::u16string copies far
+# enough (a unity batch, or a source compiled with the precompiled headers):
+# those three warnings are off for the target.
+function(korvans_no_false_bounds_warnings target)
+  target_compile_options(${target} PRIVATE
+    $<$<AND:$<CXX_COMPILER_ID:GNU>,$<VERSION_LESS:$<CXX_COMPILER_VERSION>,13>>:-Wno-array-bounds -Wno-stringop-overread -Wno-stringop-overflow>)
+endfunction()
+
 function(korvans_fast_build target)
   cmake_parse_arguments(ARG "" "PCH_FROM" "PCH;NO_UNITY_DIRS" ${ARGN})
   if(KORVANS_UNITY)
@@ -107,8 +117,7 @@ function(korvans_fast_build target)
     # With a whole batch in view, GCC 12 inlines std::u16string copies far
     # enough to report its known false bounds warnings inside the standard
     # library's own memcpy; the plain (sanitizer) build keeps both on.
-    target_compile_options(${target} PRIVATE
-      $<$<AND:$<CXX_COMPILER_ID:GNU>,$<VERSION_LESS:$<CXX_COMPILER_VERSION>,13>>:-Wno-array-bounds -Wno-stringop-overread -Wno-stringop-overflow>)
+    korvans_no_false_bounds_warnings(${target})
     if(ARG_NO_UNITY_DIRS)
       get_target_property(dir ${target} SOURCE_DIR)
       get_target_property(srcs ${target} SOURCES)
