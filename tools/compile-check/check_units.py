@@ -10,11 +10,17 @@ when it last passed is not checked again.
 
 The cache (default ~/.cache/korvans-compile-check, or KORVANS_CHECK_CACHE)
 holds one empty file per unit that passed, named by a hash of the compiler,
-the unit's command and its preprocessed text, with the source folder (--root)
-written as one placeholder, so that a second checkout on the same machine
-shares it. A changed header changes the text of exactly the units that
-include it, so they are checked again; a unit that fails or warns is never
-kept. Exits 1 when a unit does not compile, naming each and its first lines.
+the unit's command and the contents of every file its preprocessor read
+(the source and each header, system headers included), with the source
+folder (--root) written as one placeholder, so that a second checkout on the
+same machine shares it. Which files a unit reads is what the compiler
+reported (-MD) when the unit last passed, kept beside the markers; the
+preprocessed text is the same as long as the command and every one of those
+files are, and any change to what a unit includes is a change to one of
+them. So a changed header re-checks exactly the units that include it, and
+nothing is preprocessed to find that out; a unit that fails or warns is
+never kept. Exits 1 when a unit does not compile, naming each and its first
+lines.
 """
 import argparse
 import concurrent.futures
@@ -25,6 +31,8 @@ import re
 import shlex
 import subprocess
 import sys
+import tempfile
+import threading
 import time
 
 
@@ -60,13 +68,42 @@ def compiler_identity(compiler, cache):
     return cache[compiler]
 
 
-def unit_key(unit, root, identities):
-    """The hash of what decides the check's result, or None when the text
-    cannot be had (the check then runs and reports)."""
+def normal_path(path, root):
+    """A file the compiler read, with the source folder as a placeholder."""
+    path = os.path.normpath(path)
+    if root and (path == root or path.startswith(root + os.sep)):
+        return '<source>' + path[len(root):]
+    return path
+
+
+def real_path(path, root):
+    return root + path[len('<source>'):] if path.startswith('<source>') else path
+
+
+class Hasher:
+    """The SHA-256 of each file's contents, each file read once a run."""
+
+    def __init__(self):
+        self.known = {}
+        self.lock = threading.Lock()
+
+    def of(self, path):
+        with self.lock:
+            if path in self.known:
+                return self.known[path]
+        try:
+            with open(path, 'rb') as f:
+                digest = hashlib.sha256(f.read()).hexdigest()
+        except OSError:
+            digest = None
+        with self.lock:
+            self.known[path] = digest
+        return digest
+
+
+def command_key(unit, root, identities):
+    """The hash of the compiler, the unit's folder and its command."""
     argv = unit['argv']
-    run = subprocess.run(argv + ['-E', '-P', '-o', '-'], cwd=unit['directory'], capture_output=True)
-    if run.returncode != 0:
-        return None
     digest = hashlib.sha256()
     placeholder = b'<source>'
     root_bytes = root.encode() if root else b''
@@ -79,8 +116,49 @@ def unit_key(unit, root, identities):
     for a in argv[1:]:
         digest.update(normal(a.encode()))
         digest.update(b'\0')
-    digest.update(normal(run.stdout))
     return digest.hexdigest()
+
+
+def unit_key(command, files, root, hasher):
+    """The hash of the command and the contents of every file read, or None
+    when one of them cannot be read (the unit is then checked)."""
+    digest = hashlib.sha256(command.encode())
+    for name in sorted(files):
+        content = hasher.of(real_path(name, root))
+        if content is None:
+            return None
+        digest.update(b'\0' + name.encode() + b'\0' + content.encode())
+    return digest.hexdigest()
+
+
+def without_dependency_output(argv):
+    """The command without the build's own dependency file options."""
+    out, skip = [], False
+    for a in argv:
+        if skip:
+            skip = False
+        elif a in ('-MT', '-MF', '-MQ'):
+            skip = True
+        elif a not in ('-MD', '-MMD'):
+            out.append(a)
+    return out
+
+
+def read_dependencies(path, root):
+    """The files a -MD dependency file names, placeholders for the source folder."""
+    with open(path) as f:
+        text = f.read().replace('\\\n', ' ')
+    _, _, names = text.partition(':')
+    return sorted({normal_path(n, root) for n in names.split()})
+
+
+def keep(path, text):
+    """Writes a cache file under a temporary name and renames it into place."""
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    temporary = '%s.%d.%d' % (path, os.getpid(), threading.get_ident())
+    with open(temporary, 'w') as f:
+        f.write(text)
+    os.replace(temporary, path)
 
 
 def main():
@@ -106,16 +184,36 @@ def main():
     os.makedirs(args.cache, exist_ok=True)
     identities = {}
 
+    hasher = Hasher()
+    manifests = os.path.join(args.cache, 'files-read')
+
     def check(unit):
-        key = unit_key(unit, root, identities)
+        command = command_key(unit, root, identities)
+        manifest = os.path.join(manifests, command[:2], command)
+        try:
+            with open(manifest) as f:
+                files = json.load(f)
+        except (OSError, ValueError):
+            files = None
+        key = unit_key(command, files, root, hasher) if isinstance(files, list) else None
         marker = os.path.join(args.cache, key[:2], key) if key else None
         if marker and os.path.exists(marker):
             os.utime(marker)  # kept while it is used
+            os.utime(manifest)
             return unit['file'], 0, '', True
-        run = subprocess.run(unit['argv'] + ['-fsyntax-only'], cwd=unit['directory'], capture_output=True, text=True)
-        if marker and run.returncode == 0 and not run.stderr.strip():
-            os.makedirs(os.path.dirname(marker), exist_ok=True)
-            open(marker, 'w').close()
+        with tempfile.TemporaryDirectory(prefix='compile-check-') as scratch:
+            depfile = os.path.join(scratch, 'unit.d')
+            run = subprocess.run(without_dependency_output(unit['argv']) + ['-fsyntax-only', '-MD', '-MF', depfile],
+                                 cwd=unit['directory'], capture_output=True, text=True)
+            if run.returncode == 0 and not run.stderr.strip():
+                try:
+                    files = read_dependencies(depfile, root)
+                except OSError:
+                    files = None
+                key = unit_key(command, files, root, hasher) if files else None
+                if key:
+                    keep(manifest, json.dumps(files))
+                    keep(os.path.join(args.cache, key[:2], key), '')
         return unit['file'], run.returncode, run.stderr, False
 
     failed, skipped = [], 0

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """The compile check's cache on a small tree of its own: a second run skips
-what passed, a changed header re-checks exactly the units that include it,
+what passed, a changed header re-checks exactly the units that include it
+(directly or through another header, or since a change of their own),
 a broken one fails (and is not kept), and a second checkout of the same
 tree at another path shares the cache."""
 import json
@@ -22,7 +23,8 @@ def write(path, text):
 
 
 def tree(root):
-    write(os.path.join(root, 'inc', 'one.h'), 'inline int One() { return 1; }\n')
+    write(os.path.join(root, 'inc', 'deep.h'), 'inline int Deep() { return 0; }\n')
+    write(os.path.join(root, 'inc', 'one.h'), '#include "deep.h"\ninline int One() { return 1 + Deep(); }\n')
     write(os.path.join(root, 'inc', 'two.h'), 'inline int Two() { return 2; }\n')
     write(os.path.join(root, 'src', 'a.cpp'), '#include "one.h"\nint A() { return One(); }\n')
     write(os.path.join(root, 'src', 'b.cpp'), '#include "two.h"\nint B() { return Two(); }\n')
@@ -60,9 +62,22 @@ def main():
         rc, out = run(second, cache)
         expect(rc == 0 and '0 checked, 3 skipped' in out, 'a second checkout shares the cache', out)
         # A changed header: exactly its two units again.
-        write(os.path.join(first, 'inc', 'one.h'), 'inline int One() { return 11; }\n')
+        write(os.path.join(first, 'inc', 'one.h'), '#include "deep.h"\ninline int One() { return 11 + Deep(); }\n')
         rc, out = run(first, cache)
         expect(rc == 0 and '2 checked, 1 skipped' in out, 'a changed header re-checks the units that include it', out)
+        # A header reached through another one: the same two units.
+        write(os.path.join(first, 'inc', 'deep.h'), 'inline int Deep() { return 5; }\n')
+        rc, out = run(first, cache)
+        expect(rc == 0 and '2 checked, 1 skipped' in out, 'a header included through another re-checks its units', out)
+        # A unit that now includes another header reads a changed source.
+        write(os.path.join(first, 'src', 'b.cpp'), '#include "two.h"\n#include "three.h"\nint B() { return Two() + Three(); }\n')
+        write(os.path.join(first, 'inc', 'three.h'), 'inline int Three() { return 3; }\n')
+        rc, out = run(first, cache)
+        expect(rc == 0 and '1 checked, 2 skipped' in out, 'a unit that includes more is checked again', out)
+        write(os.path.join(first, 'inc', 'three.h'), 'inline int Three() { return 3 }\n')
+        rc, out = run(first, cache)
+        expect(rc == 1 and 'b.cpp' in out and '1 failed' in out, 'the newly included header is one of its files', out)
+        write(os.path.join(first, 'inc', 'three.h'), 'inline int Three() { return 3; }\n')
         # A broken header fails its units, every run, until it is mended.
         write(os.path.join(first, 'inc', 'two.h'), 'inline int Two() { return 2 }\n')
         for _ in range(2):
