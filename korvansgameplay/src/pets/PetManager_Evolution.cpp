@@ -6,6 +6,8 @@
 // Every value is outside input: a wrong column count, a talent, fuse key or
 // group given twice and a group naming an unknown talent log their line and
 // fail Init.
+#include <functional>
+
 #include "base/SysFunctionManager.h"
 #include "base/WorldTables.h"
 #include "character/CharacterTables.h"
@@ -60,6 +62,21 @@ int OpenFuseTable(CU16TableReader& table, const char16_t* region, const char16_t
     if (base != 0) Log(LOG_ERROR, u"CPetManager::%s() OpenFile[%s]  Region=%d  error\n", name, plain, base);
     else Log(LOG_FATAL, u"CPetManager::%s() Error!! Can`t Find File[%s]\n", name, plain);
     return -1;
+}
+
+// ReadRows for the tables that name an over-long line in a line of their
+// own ("wszBuff is too short N"), besides the reader's line with the path.
+int ReadRowsNamingLongLines(CU16TableReader& table, int32_t tableNo, int32_t lineUnits,
+                            const std::function<bool()>& onLine) {
+    for (;;) {
+        const int rc = table.ReadLine();
+        if (rc == 1) return 0;
+        if (rc != 0) {
+            Log(LOG_ERROR, u"wszBuff is too short %d, nReadLen = %d\n", tableNo, lineUnits);
+            return -1;
+        }
+        if (!onLine()) return -1;
+    }
 }
 
 }  // namespace
@@ -122,7 +139,7 @@ int CPetManager::LoadPetEvoAttrData() {
             Log(LOG_FATAL, u"CPetManager::LoadPetEvoAttrData() Error!! PetEvoAttrRateFileName\n");
         return -1;
     }
-    return CharacterTables::ReadRows(table, [&] {
+    return ReadRowsNamingLongLines(table, 91, kLineUnits, [&] {
         KBasicString cols[kEvoAttrColumns + 1];
         const int32_t n = table.Split(cols, kEvoAttrColumns + 1);
         if (n != kEvoAttrColumns) {
@@ -147,7 +164,7 @@ int CPetManager::LoadPetTalentData() {
     ClearPetTalentInfo();
     CU16TableReader table(kLineUnits);
     if (OpenFuseTable(table, kPetTalentRegion, kPetTalentPath, u"LoadPetTalentData") != 0) return -1;
-    return CharacterTables::ReadRows(table, [&] {
+    return ReadRowsNamingLongLines(table, 93, kLineUnits, [&] {
         KBasicString cols[kTalentColumns + 1];
         const int32_t n = table.Split(cols, kTalentColumns + 1);
         if (n != kTalentColumns) {
@@ -176,7 +193,7 @@ int CPetManager::LoadPetFuseData() {
     ClearPetFuseInfo();
     CU16TableReader table(kLongLineUnits);
     if (OpenFuseTable(table, kPetFuseRegion, kPetFusePath, u"LoadPetFuseData") != 0) return -1;
-    return CharacterTables::ReadRows(table, [&] {
+    return ReadRowsNamingLongLines(table, 93, kLongLineUnits, [&] {
         KBasicString cols[kFuseColumns + 1];
         const int32_t n = table.Split(cols, kFuseColumns + 1);
         if (n != kFuseColumns) {
@@ -211,7 +228,7 @@ int CPetManager::LoadPetGroupTalentData() {
     ClearPetGroupTalentInfo();
     CU16TableReader table(kLongLineUnits);
     if (OpenFuseTable(table, kPetGroupTalentRegion, kPetGroupTalentPath, u"LoadPetGroupTalentData") != 0) return -1;
-    return CharacterTables::ReadRows(table, [&] {
+    return ReadRowsNamingLongLines(table, 93, kLongLineUnits, [&] {
         KBasicString cols[kGroupTalentColumns + 1];
         const int32_t n = table.Split(cols, kGroupTalentColumns + 1);
         if (n != kGroupTalentColumns) {
