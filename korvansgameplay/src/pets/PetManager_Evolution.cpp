@@ -64,19 +64,10 @@ int OpenFuseTable(CU16TableReader& table, const char16_t* region, const char16_t
     return -1;
 }
 
-// ReadRows for the tables that name an over-long line in a line of their
-// own ("wszBuff is too short N"), besides the reader's line with the path.
-int ReadRowsNamingLongLines(CU16TableReader& table, int32_t tableNo, int32_t lineUnits,
-                            const std::function<bool()>& onLine) {
-    for (;;) {
-        const int rc = table.ReadLine();
-        if (rc == 1) return 0;
-        if (rc != 0) {
-            Log(LOG_ERROR, u"wszBuff is too short %d, nReadLen = %d\n", tableNo, lineUnits);
-            return -1;
-        }
-        if (!onLine()) return -1;
-    }
+// The line that names an over-long line of a fusion table (91 the rates,
+// 93 the other three) with its buffer's size in units.
+std::function<void()> TellLongLine(int32_t tableNo, int32_t lineUnits) {
+    return [tableNo, lineUnits] { Log(LOG_ERROR, u"wszBuff is too short %d, nReadLen = %d\n", tableNo, lineUnits); };
 }
 
 }  // namespace
@@ -139,7 +130,7 @@ int CPetManager::LoadPetEvoAttrData() {
             Log(LOG_FATAL, u"CPetManager::LoadPetEvoAttrData() Error!! PetEvoAttrRateFileName\n");
         return -1;
     }
-    return ReadRowsNamingLongLines(table, 91, kLineUnits, [&] {
+    return WorldTables::ReadLines(table, [&] {
         KBasicString cols[kEvoAttrColumns + 1];
         const int32_t n = table.Split(cols, kEvoAttrColumns + 1);
         if (n != kEvoAttrColumns) {
@@ -153,7 +144,7 @@ int CPetManager::LoadPetEvoAttrData() {
         for (int32_t k = 0; k < 10; ++k) rates->afRate[k] = cols[4 + k].ToFloat();
         m_vecPetEvoAttr.push_back(std::move(rates));
         return true;
-    });
+    }, TellLongLine(91, kLineUnits));
     K_GUARD_END(u"CPetManager::LoadPetEvoAttrData")
 }
 
@@ -164,7 +155,7 @@ int CPetManager::LoadPetTalentData() {
     ClearPetTalentInfo();
     CU16TableReader table(kLineUnits);
     if (OpenFuseTable(table, kPetTalentRegion, kPetTalentPath, u"LoadPetTalentData") != 0) return -1;
-    return ReadRowsNamingLongLines(table, 93, kLineUnits, [&] {
+    return WorldTables::ReadLines(table, [&] {
         KBasicString cols[kTalentColumns + 1];
         const int32_t n = table.Split(cols, kTalentColumns + 1);
         if (n != kTalentColumns) {
@@ -184,7 +175,7 @@ int CPetManager::LoadPetTalentData() {
         }
         m_mapPetTalent.emplace(uint32_t(id), std::move(talent));
         return true;
-    });
+    }, TellLongLine(93, kLineUnits));
     K_GUARD_END(u"CPetManager::LoadPetTalentData")
 }
 
@@ -193,7 +184,7 @@ int CPetManager::LoadPetFuseData() {
     ClearPetFuseInfo();
     CU16TableReader table(kLongLineUnits);
     if (OpenFuseTable(table, kPetFuseRegion, kPetFusePath, u"LoadPetFuseData") != 0) return -1;
-    return ReadRowsNamingLongLines(table, 93, kLongLineUnits, [&] {
+    return WorldTables::ReadLines(table, [&] {
         KBasicString cols[kFuseColumns + 1];
         const int32_t n = table.Split(cols, kFuseColumns + 1);
         if (n != kFuseColumns) {
@@ -219,7 +210,7 @@ int CPetManager::LoadPetFuseData() {
         const int32_t key = fuse->nFuseKey;
         m_mapPetFuse.emplace(key, std::move(fuse));
         return true;
-    });
+    }, TellLongLine(93, kLongLineUnits));
     K_GUARD_END(u"CPetManager::LoadPetFuseData")
 }
 
@@ -228,7 +219,7 @@ int CPetManager::LoadPetGroupTalentData() {
     ClearPetGroupTalentInfo();
     CU16TableReader table(kLongLineUnits);
     if (OpenFuseTable(table, kPetGroupTalentRegion, kPetGroupTalentPath, u"LoadPetGroupTalentData") != 0) return -1;
-    return ReadRowsNamingLongLines(table, 93, kLongLineUnits, [&] {
+    return WorldTables::ReadLines(table, [&] {
         KBasicString cols[kGroupTalentColumns + 1];
         const int32_t n = table.Split(cols, kGroupTalentColumns + 1);
         if (n != kGroupTalentColumns) {
@@ -267,7 +258,7 @@ int CPetManager::LoadPetGroupTalentData() {
         }
         m_mapPetGroupTalent.emplace(id, std::move(group));
         return true;
-    });
+    }, TellLongLine(93, kLongLineUnits));
     K_GUARD_END(u"CPetManager::LoadPetGroupTalentData")
 }
 

@@ -546,6 +546,25 @@ TEST_F(PetEvolutionTest, TheTypeWindowsCodesPredictionLinesAndRequest) {
     EXPECT_TRUE(log.Contains(u"the chosen pet is gone")) << log.Dump();
 }
 
+TEST_F(PetEvolutionTest, TheTypeWindowStopsTheBackpacksSplitWhileItsWidgetsPlaceTheStones) {
+    Switches().Set(FO_ENABLENEWPETEVOLUTION, 1);
+    Pets({Block(kFirst, kKind, u"Ember")});
+    auto* type = static_cast<KOrvanPetEvolutionTypeDlg_CN*>(
+        UI().Manager()->CreateKDialog(u"KOrvanPetEvolutionTypeDlg_CN", 0, 0, 310, 480, 2, 0, 0));
+    type->InitWindow();
+    type->ShowWindow(eShow_Hide, 0);
+    type->SetPet(kFirst);
+    for (int32_t autoPut : {0, 1}) {
+        SCOPED_TRACE(autoPut);
+        Switches().Set(FO_ENABLEAUTOPUTIBITEM, autoPut);
+        m_pBackpack->m_bCanCut = 1;
+        type->ShowWindow(eShow_Show, 0);
+        EXPECT_EQ(m_pBackpack->m_bCanCut, autoPut ? 0 : 1);
+        type->ShowWindow(eShow_Hide, 0);
+        EXPECT_EQ(m_pBackpack->m_bCanCut, 1);
+    }
+}
+
 TEST_F(PetEvolutionTest, TheResultWindowTakesTheReportAndScrollsOverIt) {
     struct Range {
         int32_t lines, span, range;
