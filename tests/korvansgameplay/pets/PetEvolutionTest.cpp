@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "AutoPutTestSupport.h"
 #include "GameTestFixture.h"
 #include "KLogCapture.h"
 #include "MessageWriter.h"
@@ -554,15 +555,7 @@ TEST_F(PetEvolutionTest, TheTypeWindowStopsTheBackpacksSplitWhileItsWidgetsPlace
     type->InitWindow();
     type->ShowWindow(eShow_Hide, 0);
     type->SetPet(kFirst);
-    for (int32_t autoPut : {0, 1}) {
-        SCOPED_TRACE(autoPut);
-        Switches().Set(FO_ENABLEAUTOPUTIBITEM, autoPut);
-        m_pBackpack->m_bCanCut = 1;
-        type->ShowWindow(eShow_Show, 0);
-        EXPECT_EQ(m_pBackpack->m_bCanCut, autoPut ? 0 : 1);
-        type->ShowWindow(eShow_Hide, 0);
-        EXPECT_EQ(m_pBackpack->m_bCanCut, 1);
-    }
+    ExpectSplitStopsWhileAutoPutWindowIsOpen(Switches(), *type, *m_pBackpack);
 }
 
 TEST_F(PetEvolutionTest, TheResultWindowTakesTheReportAndScrollsOverIt) {
