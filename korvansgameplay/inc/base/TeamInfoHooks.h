@@ -1,7 +1,7 @@
 #pragma once
 // What the pawns' head plates, their states and the map marks ask of the
-// team area without including it: whether a pawn is in the main player's
-// team or raid, whether a team sign still names its pawn, the name of an
+// team area without including it: whether an id is a member of the main
+// player's team, whether a team sign still names its pawn, the name of an
 // army rank, the battle ground's state and the team signs' map marks. The
 // team area sets the hooks when the program loads
 // (team/TeamInfoHooks_Set.cpp); without them no one is in a team, no sign
@@ -15,9 +15,6 @@
 class KPawnBase;
 
 struct STeamInfoHooks {
-    // The id is a member of the main player's team (while in a team) or
-    // of its raid (while in a raid).
-    static bool InMainPlayersTeam(uint64_t id) { return s_pfnInMainPlayersTeam && s_pfnInMainPlayersTeam(id); }
     // CTeamManager::IsTeamMember (false without the team manager).
     static bool IsTeamMember(uint64_t id) { return s_pfnIsTeamMember && s_pfnIsTeamMember(id); }
 
@@ -46,7 +43,6 @@ struct STeamInfoHooks {
     // a battle ground.
     static bool BattleGroundState(int32_t& state) { return s_pfnBattleGroundState && s_pfnBattleGroundState(state); }
 
-    static inline bool (*s_pfnInMainPlayersTeam)(uint64_t id) = nullptr;
     static inline bool (*s_pfnIsTeamMember)(uint64_t id) = nullptr;
     static inline int32_t (*s_pfnTeamSignShown)(KPawnBase* pawn, int32_t sign) = nullptr;
     static inline void (*s_pfnClearTeamSignMapMarks)() = nullptr;

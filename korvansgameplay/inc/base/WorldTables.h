@@ -44,6 +44,9 @@ bool RegionReleasedFlag(const KBasicString* cols, int32_t firstColumn, uint32_t&
 // onLine refused a line or a line did not fit the buffer (logged by the
 // reader), so a damaged table never loads as a shorter one.
 int ReadLines(CU16TableReader& table, const std::function<bool()>& onLine, bool skipComments = true);
+// ReadLines for the tables that name an over-long line in a line of their
+// own: onLongLine runs (after the reader's line) before the -1.
+int ReadLines(CU16TableReader& table, const std::function<bool()>& onLine, const std::function<void()>& onLongLine);
 
 // One log line of the world tables (category 13).
 template <class... A>

@@ -203,6 +203,9 @@ int CActivityManager::LoadActivity() {
         last = id;
         m_apActivity[size_t(id)] = std::move(data);
         return true;
+    }, [&] {
+        Log(LOG_ERROR, u"CActivityManager::LoadActivity() file[%s], wszBuff is too short, nReadLen = %d\n", kActivityPath,
+            4096);
     });
     K_GUARD_END(u"CActivityManager::LoadActivity")
 }
@@ -442,6 +445,9 @@ int CActivityManager::LoadActivityExCondition() {
         }
         last = id;
         return true;
+    }, [&] {
+        Log(LOG_ERROR, u"CActivityManager::LoadActivityExCondition() file[%s], wszBuff is too short, nReadLen = %d\n",
+            kExConditionPath, 2048);
     });
     K_GUARD_END(u"CActivityManager::LoadActivityExCondition")
 }

@@ -439,7 +439,8 @@ int CActivityManager::C2SActivityWarp(int32_t infoIndex) {
     if (GetActivityInfo(infoIndex, info) != 0 || !main) return -1;
     const KOrvanBattleGroundFuncDlg* battle = KOrvanBattleGroundFuncDlg::Find();
     if (!battle) return -1;
-    // The board hides itself on the warp once it is built.
+    // The player leaves for the battle: the board goes.
+    if (KOrvanActivityBoardDlg* board = KOrvanActivityBoardDlg::Find()) board->ShowWindow(eShow_Hide, 0);
     SActivityWarp warp{main->m_qwObjectId, battle->m_qwBattleKey, uint16_t(infoIndex), battle->m_wBattleKey};
     return SendRecord(ActivityWire::kGameRoute, eMainFuncType_Activity, ActivityWire::eSub_Warp, warp) == 0 ? 0 : -1;
     K_GUARD_END(u"CActivityManager::C2SActivityWarp")

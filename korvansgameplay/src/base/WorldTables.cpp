@@ -53,13 +53,29 @@ bool RegionReleasedFlag(const KBasicString* cols, int32_t firstColumn, uint32_t&
     return true;
 }
 
-int ReadLines(CU16TableReader& table, const std::function<bool()>& onLine, bool skipComments) {
+namespace {
+
+int ReadEveryLine(CU16TableReader& table, const std::function<bool()>& onLine, const std::function<void()>& onLongLine,
+                  bool skipComments) {
     for (;;) {
         const int rc = table.ReadLine(skipComments);
         if (rc == 1) return 0;
-        if (rc != 0) return -1;
+        if (rc != 0) {
+            if (onLongLine && table.IsOpen()) onLongLine();
+            return -1;
+        }
         if (!onLine()) return -1;
     }
+}
+
+}  // namespace
+
+int ReadLines(CU16TableReader& table, const std::function<bool()>& onLine, bool skipComments) {
+    return ReadEveryLine(table, onLine, std::function<void()>(), skipComments);
+}
+
+int ReadLines(CU16TableReader& table, const std::function<bool()>& onLine, const std::function<void()>& onLongLine) {
+    return ReadEveryLine(table, onLine, onLongLine, true);
 }
 
 }  // namespace WorldTables

@@ -1,6 +1,5 @@
 #include "character/HeadInfoRules.h"
 
-#include "base/TeamInfoHooks.h"
 #include "pawn/KNPCBase.h"
 #include "pawn/KPlayerBase.h"
 
@@ -25,10 +24,10 @@ bool IsMonster(KPawnBase* pawn) {
     return !static_cast<KNPCBase*>(pawn)->IsFunctionNPC();
 }
 
-bool IsInMainPlayersTeam(KPawnBase* pawn) {
-    if (!pawn) return false;
-    return STeamInfoHooks::InMainPlayersTeam(pawn->GetObjectID());
-}
+// The pawn's team mark, which the team and raid managers keep on the main
+// player and their members' pawns and the spawn gives a player who
+// appears later.
+bool IsInMainPlayersTeam(KPawnBase* pawn) { return pawn && pawn->m_bPartyMember != 0; }
 
 int32_t SkillStateCount(KPawnBase* pawn) {
     if (!pawn || !pawn->IsKindOf(KRUNTIME_CLASS(KPlayerBase))) return 0;

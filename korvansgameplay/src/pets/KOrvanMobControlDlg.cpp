@@ -14,6 +14,7 @@
 #include "skills/KAcceleratePicture.h"
 #include "ui/KDragDrop.h"
 #include "ui/KPictureBase.h"
+#include "ui/KSpellTileFun.h"
 #include "ui/KWindowManager.h"
 
 IMPLEMENT_KRUNTIME_CLASS(KOrvanMobControlDlg, KDialogBase, 0)
@@ -239,6 +240,13 @@ void KOrvanMobControlDlg::InitWindow() {
         // hidden and the slots after it (and the last info area) moved up.
         m_nWidth = 466;
         m_nHeight = 48;
+        if (m_pSpellTile) {
+            m_pSpellTile->CutPicSetName(0, KBasicString(u"MERCNARY.MERCNARY10"));
+            m_pSpellTile->CutPicX(0, 0.0f);
+            m_pSpellTile->CutPicY(0, 0.0f);
+            m_pSpellTile->CutPicWidth(0, 466.0f);
+            m_pSpellTile->CutPicHeight(0, 48.0f);
+        }
         if (m_apIcon[4]) m_apIcon[4]->ShowWindow(eShow_Hide, 0);
         for (int32_t k = 5; k < kSlots; ++k)
             if (m_apIcon[k]) m_apIcon[k]->MoveToDelta(-44, 0);

@@ -103,6 +103,9 @@ int KOrvanPetBotExLattice::QueryTipData(KWindowBase* hovered, KFormattedTextData
     if (direction) *direction = 0;
     if (data) *data = nullptr;
     m_Tip.ClearTipData();
+    // The tip belongs to the pet-bot window the lattice folds out of.
+    if (hovered && CTipManager::Exists())
+        if (KWindowBase* root = GetRootParentDialog()) CTipManager::Instance()->m_pTipOwner = root;
     if (index != -1 || !hovered) return 1;
     for (int32_t i = 0; i < kButtons; ++i)
         if (m_apButton[i] && hovered == m_apButton[i]) {

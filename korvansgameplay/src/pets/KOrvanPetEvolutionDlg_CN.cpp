@@ -474,6 +474,8 @@ int KOrvanPetEvolutionTypeDlg_CN::OnShowWindow(int32_t shown) {
         UpdateBtnState();
         AttachBackpack(true);
         if (CNAutoPutOn()) {
+            // The widgets place the stones: the backpack splits no stack meanwhile.
+            if (KOrvanBackpackMainDlg* backpack = CItemOperationCycle::Backpack()) backpack->m_bCanCut = 0;
             const SPetEvoData* record = StonePetRecord();
             for (int32_t i = 0; i < 2; ++i) {
                 KOrvanAutoPutItem* box = m_apAutoPut[i];
@@ -487,6 +489,8 @@ int KOrvanPetEvolutionTypeDlg_CN::OnShowWindow(int32_t shown) {
         }
     } else {
         AttachBackpack(false);
+        if (CNAutoPutOn())
+            if (KOrvanBackpackMainDlg* backpack = CItemOperationCycle::Backpack()) backpack->m_bCanCut = 1;
     }
     return result;
     K_GUARD_END(u"KOrvanPetEvolutionTypeDlg_CN::OnShowWindow")

@@ -107,14 +107,34 @@ KDialogBase* PetPageHolderOf() {
     return PetDialog(CSysFunctionManager::IsSwitchOn(FO_ENABLEEXTNEWGAMEUI) ? KOrvanCharStateExtendDlg::kKind
                                                                          : KOrvanCharStateDlg::kKind);
 }
+// The pet page of the character window, or null.
+KPetInfoPage* PetPageOf() {
+    auto* state = dynamic_cast<KOrvanCharStateDlg*>(PetPageHolderOf());
+    return state ? dynamic_cast<KPetInfoPage*>(state->GetPage(KOrvanCharStateDlg::ePage_Pet)) : nullptr;
+}
+// A pact that changes changes the player's attributes: the character
+// window's attribute page is drawn again.
+void PetRedrawAttributePage() {
+    auto* state = dynamic_cast<KOrvanCharStateDlg*>(PetPageHolderOf());
+    if (!state) return;
+    if (KPropertyPageBase* page = state->GetPage(KOrvanCharStateDlg::ePage_State)) page->OnDirtyNotify();
+}
 // The page refresh: the pet page rebuilds its list, texts and buttons and
 // the holder redraws what it shows.
 void PetRefreshPetPage() {
     KDialogBase* holder = PetPageHolderOf();
     if (!holder) return;
-    if (auto* state = dynamic_cast<KOrvanCharStateDlg*>(holder))
-        if (auto* page = dynamic_cast<KPetInfoPage*>(state->GetPage(KOrvanCharStateDlg::ePage_Pet))) page->RefreshUI();
+    if (KPetInfoPage* page = PetPageOf()) page->RefreshUI();
     holder->OnDirtyNotify();
+}
+// The buttons of both pet-bot windows, each while it is shown, after the
+// pet on duty's record changed.
+void PetRefreshBotButtons() {
+    if (!KWindowManager::Exists()) return;
+    KWindowManager* manager = KWindowManager::Instance();
+    if (auto* bot = manager->FindDialog<KOrvanPetBotDlg>(KOrvanPetBotDlg::kKind); PetShown(bot)) bot->RefreshBtnState();
+    if (auto* bot2 = manager->FindDialog<KOrvanPetBotDlg2>(KOrvanPetBotDlg2::kKind); PetShown(bot2))
+        bot2->RefreshBtnState();
 }
 // The pet-bot refresh: update type 42 refreshes both pet-bot windows.
 void PetRefreshPetBots() {
@@ -370,10 +390,7 @@ int KPlayerBase::UpdatePetAttrInfo(const SPetBlock& b) {
     if (b.byNameLen >= 1 && b.byNameLen <= SPetAttrInfo::kNameUnits)
         pet->SetName(std::u16string_view(b.szName, b.byNameLen));
     PetGiveSkills(*pet, b, PetBlockSkills(b));
-    if (SPetAttrInfo::IsOut(pet->nState) && pet->qwPetID == m_qwSummonPetID) {
-        if (KDialogBase* bot = PetDialog(KOrvanPetBotDlg::kKind); PetShown(bot)) bot->OnDirtyNotify();
-        if (KDialogBase* bot2 = PetDialog(eDialog_PetBotDlg2); PetShown(bot2)) bot2->OnDirtyNotify();
-    }
+    if (SPetAttrInfo::IsOut(pet->nState) && pet->qwPetID == m_qwSummonPetID) PetRefreshBotButtons();
     return 0;
 }
 
@@ -422,10 +439,7 @@ void KPlayerBase::ReplaceAllPetAttrInfo(const std::vector<SPetBlock>& blocks, ui
     }
     PetOfferMainPlayerPets(*this);
     PetRefreshPetPage();
-    if (SPetAttrInfo* pet = m_PetList.At(lastOut); pet && pet->qwPetID == m_qwSummonPetID) {
-        if (KDialogBase* bot = PetDialog(KOrvanPetBotDlg::kKind); PetShown(bot)) bot->OnDirtyNotify();
-        if (KDialogBase* bot2 = PetDialog(eDialog_PetBotDlg2); PetShown(bot2)) bot2->OnDirtyNotify();
-    }
+    if (SPetAttrInfo* pet = m_PetList.At(lastOut); pet && pet->qwPetID == m_qwSummonPetID) PetRefreshBotButtons();
 }
 
 void KPlayerBase::UpdatePetAttrValue(uint64_t petId, uint8_t kind, uint8_t byteValue, uint32_t value,
@@ -445,7 +459,9 @@ void KPlayerBase::UpdatePetAttrValue(uint64_t petId, uint8_t kind, uint8_t byteV
             const int32_t before = pet->nState;
             pet->nState = byteValue;
             KOrvanPetBotDlg* bot = PetBotOf();
-            KDialogBase* bot2 = PetDialog(eDialog_PetBotDlg2);
+            auto* bot2 = KWindowManager::Exists()
+                             ? KWindowManager::Instance()->FindDialog<KOrvanPetBotDlg2>(KOrvanPetBotDlg2::kKind)
+                             : nullptr;
             if (byteValue == 0) {
                 if (bot && bot->m_qwShownPetID == 0) m_bPendingPetMsg = 1;
             } else if (byteValue == 1 && before == 2) {
@@ -458,9 +474,12 @@ void KPlayerBase::UpdatePetAttrValue(uint64_t petId, uint8_t kind, uint8_t byteV
                 }
             } else if (byteValue == 3) {
                 if (bot && bot->m_qwShownPetID == pet->qwPetID) PetHide(bot);
-                if (bot2 && bot && bot->m_qwShownPetID == pet->qwPetID) PetHide(bot2);
+                if (bot2 && bot2->m_qwSettingPetID == pet->qwPetID) PetHide(bot2);
             }
-            if (PetShown(bot2)) bot2->OnDirtyNotify();
+            if (PetShown(bot2)) {
+                bot2->RefreshPetBotExLattice();
+                bot2->UpdataBtnSpecifyPetIcon();
+            }
             break;
         }
         case 3: pet->wHunger = low; break;
@@ -510,16 +529,14 @@ void KPlayerBase::UpdatePetAttrValue(uint64_t petId, uint8_t kind, uint8_t byteV
         case 29:
             if (CSysFunctionManager::IsSwitchOn(FO_ENABLEPETFUSE) && pet->oFuse) {
                 pet->oFuse->byPactState = byteValue;
+                if (KPetInfoPage* page = PetPageOf()) page->SetPetContrastUI(pet->qwPetID);
                 CalcAttr_StateChange();
-                PetRefreshPetPage();
+                PetRedrawAttributePage();
             }
             break;
         default: break;
         }
-        if (SPetAttrInfo::IsOut(pet->nState) && pet->qwPetID == m_qwSummonPetID) {
-            if (KDialogBase* bot = PetDialog(KOrvanPetBotDlg::kKind); PetShown(bot)) bot->OnDirtyNotify();
-            if (KDialogBase* bot2 = PetDialog(eDialog_PetBotDlg2); PetShown(bot2)) bot2->OnDirtyNotify();
-        }
+        if (SPetAttrInfo::IsOut(pet->nState) && pet->qwPetID == m_qwSummonPetID) PetRefreshBotButtons();
     }
     PetRefreshPetPage();
     if (auto* revive = dynamic_cast<KOrvanPetReviveDlg*>(PetDialog(kRecPetReviveDlg)))
@@ -738,10 +755,13 @@ int KPlayerBase::S2CReleasePet(CMessageReader& message) {
     if (GetPetAttrIndex(petId) < 0) return 0;
     RemovePetAttrInfo(petId);
     PetRefreshPetPage();
-    if (auto* choice = dynamic_cast<KOrvanChosPetDlg*>(PetDialog(kRecPetChoiceDlg)))
+    // A choice window that released the pet shows the list without it and
+    // takes its lock back.
+    if (auto* choice = dynamic_cast<KOrvanChosPetDlg*>(PetDialog(kRecPetChoiceDlg));
+        choice && choice->m_nFunctionType == KOrvanChosPetDlg::EPFT_PetTrade_Release) {
         choice->RefreshUI();
-    else if (KDialogBase* other = PetDialog(kRecPetChoiceDlg))
-        other->OnDirtyNotify();
+        KWindowManager::Instance()->LockDialog(kRecPetChoiceDlg, 0, 1, 0);
+    }
     PetRefreshPetBots();
     return 0;
 }
@@ -1035,7 +1055,7 @@ int KPlayerBase::S2CUpdatePetContractStoneInfo(CMessageReader& message) {
     pet->oFuse->vecStone[stone].vecData.assign(p + kHead, p + kHead + n);
     if (pet->oFuse->byPactState == 1) {
         CalcAttr_StateChange();
-        PetRefreshPetPage();
+        PetRedrawAttributePage();
     }
     return 0;
 }

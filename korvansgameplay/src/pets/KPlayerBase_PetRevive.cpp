@@ -6,6 +6,7 @@
 #include "base/SysFunctionManager.h"
 #include "bridge/GameMessage.h"
 #include "character/KOrvanCharStateDlg.h"
+#include "character/ModifyManager.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
 #include "npc/KOrvanCommonOptionDlg.h"
@@ -50,20 +51,21 @@ int KPlayerBase::S2CSetRevivePet(CMessageReader& message) {
         return GameMessageReceivers::DropShortPayload(u"KPlayerBase::S2CSetRevivePet", 4, int32_t(message.Remaining()),
                                                       PrkRevivePetOfferBytes);
     const uint8_t* bytes = message.Current();
-    KOrvanCommonOptionDlg* window = KOrvanCommonOptionDlg::Find();
-    if (!window) {
+    if (KOrvanCommonOptionDlg* window = KOrvanCommonOptionDlg::Find()) {
+        window->SetOptionFunc(KOrvanCommonOptionDlg::eOption_PetRevive);
+        window->ClearOptionButton();
+        window->AddMainMessage(PrUIString(21142));
+        if (bytes[9]) window->AddData(129, PrUIString(21138));
+        if (bytes[10]) window->AddData(130, PrUIString(21139));
+        if (bytes[11]) window->AddData(131, PrUIString(21140));
+        window->AddData(132, PrUIString(21141));
+        window->SetTimer(0.0f);
+        KWindowManager::Instance()->LockDialog(KOrvanCommonOptionDlg::kKind, 0, 1, 0);
+    } else {
         CLogManager::Instance()->LogMessage(LOG_ERROR, 13, u"KPlayerBase::S2CSetRevivePet() no option window\n");
-        return -1;
     }
-    window->SetOptionFunc(KOrvanCommonOptionDlg::eOption_PetRevive);
-    window->ClearOptionButton();
-    window->AddMainMessage(PrUIString(21142));
-    if (bytes[9]) window->AddData(129, PrUIString(21138));
-    if (bytes[10]) window->AddData(130, PrUIString(21139));
-    if (bytes[11]) window->AddData(131, PrUIString(21140));
-    window->AddData(132, PrUIString(21141));
-    window->SetTimer(0.0f);
-    KWindowManager::Instance()->LockDialog(KOrvanCommonOptionDlg::kKind, 0, 1, 0);
+    // The pet-bot windows show the offer's pet again, with the window or without.
+    if (CModifyManager::Exists()) CModifyManager::Instance()->RecvAllUpdateMessage(this, 42, 0);
     return 0;
     K_GUARD_END(u"KPlayerBase::S2CSetRevivePet")
 }

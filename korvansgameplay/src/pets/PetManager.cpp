@@ -14,6 +14,7 @@
 #include "base/WorldTables.h"
 #include "character/CharacterTables.h"
 #include "core/KException.h"
+#include "engine/EngineManagers.h"
 #include "files/FileIO.h"
 #include "skills/SkillManager.h"
 
@@ -33,7 +34,12 @@ constexpr int32_t kMaxSpeechParts = 20;
 
 using CharacterTables::Log;
 
-int32_t DefaultRandomIndex(int32_t count) { return count > 0 ? std::rand() % count : 0; }
+// The game's pre-drawn numbers choose the start question; before they exist
+// the first one is taken.
+int32_t DefaultRandomIndex(int32_t count) {
+    if (count <= 0 || !CProbabilityManager::Exists()) return 0;
+    return CProbabilityManager::Instance()->GetRandomNumber(0, count - 1);
+}
 
 // The integers of a list column split at the delimiter (at most maxParts).
 std::vector<int32_t> ListOf(const KBasicString& column, char16_t delimiter, int32_t maxParts, int32_t& parts) {
@@ -399,9 +405,14 @@ int CPetManager::LoadPetMainTypeData() {
             return false;
         }
         const int32_t type = cols[0].ToInt();
-        if (type < 1 || type > kMaxMainType) {
-            Log(LOG_FATAL, u"CPetManager::LoadPetMainTypeData() ERROR PetMainType[%d] outside 1-%d (line %d)\n", type,
-                kMaxMainType, table.LineNumber());
+        if (type > kMaxMainType) {
+            Log(LOG_FATAL, u"CPetManager::LoadPetMainTypeData() ERROR PetMainType[%d] > ePetMainType_Max[%d] !!", type,
+                kMaxMainType);
+            return false;
+        }
+        if (type < 1) {
+            Log(LOG_FATAL, u"CPetManager::LoadPetMainTypeData() ERROR PetMainType[%d] below 1 (line %d)\n", type,
+                table.LineNumber());
             return false;
         }
         int32_t parts = 0;

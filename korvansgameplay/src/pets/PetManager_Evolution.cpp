@@ -6,6 +6,8 @@
 // Every value is outside input: a wrong column count, a talent, fuse key or
 // group given twice and a group naming an unknown talent log their line and
 // fail Init.
+#include <functional>
+
 #include "base/SysFunctionManager.h"
 #include "base/WorldTables.h"
 #include "character/CharacterTables.h"
@@ -60,6 +62,12 @@ int OpenFuseTable(CU16TableReader& table, const char16_t* region, const char16_t
     if (base != 0) Log(LOG_ERROR, u"CPetManager::%s() OpenFile[%s]  Region=%d  error\n", name, plain, base);
     else Log(LOG_FATAL, u"CPetManager::%s() Error!! Can`t Find File[%s]\n", name, plain);
     return -1;
+}
+
+// The line that names an over-long line of a fusion table (91 the rates,
+// 93 the other three) with its buffer's size in units.
+std::function<void()> TellLongLine(int32_t tableNo, int32_t lineUnits) {
+    return [tableNo, lineUnits] { Log(LOG_ERROR, u"wszBuff is too short %d, nReadLen = %d\n", tableNo, lineUnits); };
 }
 
 }  // namespace
@@ -122,7 +130,7 @@ int CPetManager::LoadPetEvoAttrData() {
             Log(LOG_FATAL, u"CPetManager::LoadPetEvoAttrData() Error!! PetEvoAttrRateFileName\n");
         return -1;
     }
-    return CharacterTables::ReadRows(table, [&] {
+    return WorldTables::ReadLines(table, [&] {
         KBasicString cols[kEvoAttrColumns + 1];
         const int32_t n = table.Split(cols, kEvoAttrColumns + 1);
         if (n != kEvoAttrColumns) {
@@ -136,7 +144,7 @@ int CPetManager::LoadPetEvoAttrData() {
         for (int32_t k = 0; k < 10; ++k) rates->afRate[k] = cols[4 + k].ToFloat();
         m_vecPetEvoAttr.push_back(std::move(rates));
         return true;
-    });
+    }, TellLongLine(91, kLineUnits));
     K_GUARD_END(u"CPetManager::LoadPetEvoAttrData")
 }
 
@@ -147,7 +155,7 @@ int CPetManager::LoadPetTalentData() {
     ClearPetTalentInfo();
     CU16TableReader table(kLineUnits);
     if (OpenFuseTable(table, kPetTalentRegion, kPetTalentPath, u"LoadPetTalentData") != 0) return -1;
-    return CharacterTables::ReadRows(table, [&] {
+    return WorldTables::ReadLines(table, [&] {
         KBasicString cols[kTalentColumns + 1];
         const int32_t n = table.Split(cols, kTalentColumns + 1);
         if (n != kTalentColumns) {
@@ -167,7 +175,7 @@ int CPetManager::LoadPetTalentData() {
         }
         m_mapPetTalent.emplace(uint32_t(id), std::move(talent));
         return true;
-    });
+    }, TellLongLine(93, kLineUnits));
     K_GUARD_END(u"CPetManager::LoadPetTalentData")
 }
 
@@ -176,7 +184,7 @@ int CPetManager::LoadPetFuseData() {
     ClearPetFuseInfo();
     CU16TableReader table(kLongLineUnits);
     if (OpenFuseTable(table, kPetFuseRegion, kPetFusePath, u"LoadPetFuseData") != 0) return -1;
-    return CharacterTables::ReadRows(table, [&] {
+    return WorldTables::ReadLines(table, [&] {
         KBasicString cols[kFuseColumns + 1];
         const int32_t n = table.Split(cols, kFuseColumns + 1);
         if (n != kFuseColumns) {
@@ -202,7 +210,7 @@ int CPetManager::LoadPetFuseData() {
         const int32_t key = fuse->nFuseKey;
         m_mapPetFuse.emplace(key, std::move(fuse));
         return true;
-    });
+    }, TellLongLine(93, kLongLineUnits));
     K_GUARD_END(u"CPetManager::LoadPetFuseData")
 }
 
@@ -211,7 +219,7 @@ int CPetManager::LoadPetGroupTalentData() {
     ClearPetGroupTalentInfo();
     CU16TableReader table(kLongLineUnits);
     if (OpenFuseTable(table, kPetGroupTalentRegion, kPetGroupTalentPath, u"LoadPetGroupTalentData") != 0) return -1;
-    return CharacterTables::ReadRows(table, [&] {
+    return WorldTables::ReadLines(table, [&] {
         KBasicString cols[kGroupTalentColumns + 1];
         const int32_t n = table.Split(cols, kGroupTalentColumns + 1);
         if (n != kGroupTalentColumns) {
@@ -250,7 +258,7 @@ int CPetManager::LoadPetGroupTalentData() {
         }
         m_mapPetGroupTalent.emplace(id, std::move(group));
         return true;
-    });
+    }, TellLongLine(93, kLongLineUnits));
     K_GUARD_END(u"CPetManager::LoadPetGroupTalentData")
 }
 

@@ -3,24 +3,13 @@
 #include "base/TeamInfoHooks.h"
 #include "pawn/KPawnBase.h"
 #include "team/BattleGroundManager.h"
-#include "team/RAIDManager.h"
 #include "team/TeamManager.h"
 #include "team/TeamSignManager.h"
 
 namespace {
 
 const bool g_bTeamInfoHooksSet =
-    (STeamInfoHooks::s_pfnInMainPlayersTeam =
-         [](uint64_t id) {
-             if (CTeamManager::Exists() && CTeamManager::Instance()->IsInTeam() &&
-                 CTeamManager::Instance()->IsTeamMember(id))
-                 return true;
-             if (CRAIDManager::Exists() && CRAIDManager::Instance()->IsInRaid())
-                 for (const SRAIDMember& member : CRAIDManager::Instance()->m_vecMembers)
-                     if (member.m_qwId == id) return true;
-             return false;
-         },
-     STeamInfoHooks::s_pfnIsTeamMember =
+    (STeamInfoHooks::s_pfnIsTeamMember =
          [](uint64_t id) { return CTeamManager::Exists() && CTeamManager::Instance()->IsTeamMember(id); },
      STeamInfoHooks::s_pfnTeamSignShown =
          [](KPawnBase* pawn, int32_t sign) -> int32_t {

@@ -13,6 +13,7 @@
 #include "../chat/ChatLinesSupport.h"
 #include "KLogCapture.h"
 #include "activity/ActivityManager.h"
+#include "activity/KOrvanActivityBoardDlg.h"
 #include "activity/KOrvanTopPanel.h"
 #include "base/MapRecords.h"
 #include "base/SysFunctionManager.h"
@@ -376,6 +377,27 @@ TEST_F(ActivityMessagesTest, TheRequestsHaveTheirBytes) {
                                  {2, 67, 4, with({2, 0, 0, 0})},
                                  {2, 67, 2, with({2, 0, 0, 0, 0, 0, 0, 0})},
                              }));
+}
+
+TEST_F(ActivityMessagesTest, TheWarpHidesTheBoardAndCarriesTheBattleOfTheBattlegroundWindow) {
+    UI().Layouts({{7, 32, 18, 52, 42, 12, 37, 17, 40, 0}});
+    auto* battle = static_cast<KOrvanBattleGroundFuncDlg*>(
+        UI().Manager()->CreateKDialog(u"KOrvanBattleGroundFuncDlg", 0, 0, 300, 300, 2, 0, 1));
+    auto* board =
+        static_cast<KOrvanActivityBoardDlg*>(UI().Manager()->CreateKDialog(u"KOrvanActivityBoardDlg", 0, 0, 400, 300, 2, 0, 1));
+    ASSERT_NE(battle, nullptr);
+    ASSERT_NE(board, nullptr);
+    battle->m_qwBattleKey = 0x1122334455667788ull;
+    battle->m_wBattleKey = 0x0203;
+    board->ShowWindow(eShow_Show, 0);
+    Sent().Clear();
+    ASSERT_EQ(m_pActivities->C2SActivityWarp(1), 0);
+    EXPECT_FALSE(board->IsVisible());
+    ASSERT_EQ(Sent().Sent().size(), 1u);
+    EXPECT_EQ(Sent().Sent()[0].route, 3);
+    EXPECT_EQ(Sent().Sent()[0].byCmdType, 5);
+    const std::vector<uint8_t> tail(Sent().Sent()[0].payload.begin() + 8, Sent().Sent()[0].payload.end());
+    EXPECT_EQ(tail, (std::vector<uint8_t>{0x88, 0x77, 0x66, 0x55, 0x44, 0x33, 0x22, 0x11, 1, 0, 3, 2}));
 }
 
 TEST_F(ActivityMessagesTest, TheActivityCommandIsCheckedBeforeItGoesOut) {

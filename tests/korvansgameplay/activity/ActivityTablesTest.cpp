@@ -216,7 +216,13 @@ TEST_F(ActivityTablesTest, ABadRowFailsTheLoadWithItsLogLine) {
     SRow longRow;
     longRow.common = "1!1,0,2,0" + std::string(4100, ' ');
     m_Tree.WriteText(kActivityFile, longRow.Text());
-    EXPECT_EQ(Activities()->Init(), -1);
+    {
+        KLogCapture log;
+        EXPECT_EQ(Activities()->Init(), -1);
+        EXPECT_TRUE(log.Contains(u"CActivityManager::LoadActivity() file[..\\RiriData\\Common2\\ActivitiesList_GameDesign.KDat], "
+                                 u"wszBuff is too short, nReadLen = 4096"))
+            << log.Dump();
+    }
     // Ids that do not rise fail the load with their line; so do the
     // conditions' ids.
     {
@@ -235,6 +241,14 @@ TEST_F(ActivityTablesTest, ABadRowFailsTheLoadWithItsLogLine) {
         KLogCapture log;
         EXPECT_EQ(Activities()->Init(), -1);
         EXPECT_TRUE(log.Contains(u"CActivityManager::LoadActivityExCondition() error nActivityID=9")) << log.Dump();
+    }
+    m_Tree.WriteText(kConditionFile, "9\t-\t" + std::string(2100, '0') + "\n");
+    {
+        KLogCapture log;
+        EXPECT_EQ(Activities()->Init(), -1);
+        EXPECT_TRUE(log.Contains(u"CActivityManager::LoadActivityExCondition() file[..\\RiriData\\Common2\\"
+                                 u"ActivitiesList_ExCondition.Kdat], wszBuff is too short, nReadLen = 2048"))
+            << log.Dump();
     }
     // A region past 8 would pick columns past the region columns.
     {

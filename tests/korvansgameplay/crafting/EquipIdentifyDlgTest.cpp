@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "AutoPutTestSupport.h"
 #include "GameScopes.h"
 #include "GameTestFixture.h"
 #include "KLogCapture.h"
@@ -156,16 +157,7 @@ TEST_F(EquipIdentifyDlgTest, AWornEquipmentIsMarkedInTheEquipmentWindow) {
 // open; without it splitting stays allowed.
 TEST_F(EquipIdentifyDlgTest, AutomaticPlacementStopsStackSplittingWhileOpen) {
     ASSERT_NE(m_pDlg, nullptr);
-    for (int autoPut : {0, 1}) {
-        SCOPED_TRACE(autoPut);
-        Switches().Set(FO_ENABLEAUTOPUTIBITEM, autoPut);
-        m_pBackpack->m_bCanCut = 1;
-        m_pDlg->ShowWindow(eShow_Show, 0);
-        EXPECT_EQ(m_pBackpack->m_bCanCut, autoPut ? 0 : 1);
-        m_pDlg->ShowWindow(eShow_Hide, 0);
-        EXPECT_EQ(m_pBackpack->m_bCanCut, 1);
-    }
-    Switches().Set(FO_ENABLEAUTOPUTIBITEM, 0);
+    ExpectSplitStopsWhileAutoPutWindowIsOpen(Switches(), *m_pDlg, *m_pBackpack);
 }
 
 TEST_F(EquipIdentifyDlgTest, AgreeSendsTheRequestAndSuccessCloses) {

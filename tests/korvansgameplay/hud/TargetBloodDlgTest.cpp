@@ -64,6 +64,11 @@ TEST_F(TargetBloodDlgTest, NameColoursByRelationAndLevelGap) {
     EXPECT_EQ(Rgb(KOrvanTargetBloodDlg::TargetNameColour(friendly, m_pPlayer)), 0x00FF66u);
     KPlayerBase* other = m_Pawns.Player(u"Other", 1, 6);
     EXPECT_EQ(Rgb(KOrvanTargetBloodDlg::TargetNameColour(other, m_pPlayer)), 0xFFF500u);
+    // A team-mate is blue by his team mark, which the team and raid
+    // managers (and the spawn) keep on his pawn.
+    other->m_bPartyMember = 1;
+    EXPECT_EQ(Rgb(KOrvanTargetBloodDlg::TargetNameColour(other, m_pPlayer)), 0x00CCFFu);
+    other->m_bPartyMember = 0;
     other->SetCampMask(1);
     EXPECT_EQ(Rgb(KOrvanTargetBloodDlg::TargetNameColour(other, m_pPlayer)), 0xFF99FFu);
 }

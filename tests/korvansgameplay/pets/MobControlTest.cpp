@@ -20,6 +20,7 @@
 #include "pawn/KPet.h"
 #include "pawn/KPlayerBase.h"
 #include "pets/KOrvanMobControlDlg.h"
+#include "ui/KSpellTileFun.h"
 #include "pets/KOrvanPetBotDlg.h"
 #include "base/PetAttrInfo.h"
 #include "pets/PetManager.h"
@@ -144,6 +145,25 @@ TEST_F(MobControlTest, TheBarsCommandsSendTheirMessages) {
     Sent().Clear();
     EXPECT_TRUE(m_pBar->OnHotKeyCmd(4));
     EXPECT_TRUE(Sent().Sent().empty());
+}
+
+TEST_F(MobControlTest, RegionTwosBarIsNarrowerWithItsOwnBackPicture) {
+    Region().Set(2);
+    UI().Manager()->DestroyKDialog(m_pBar);
+    m_pBar = static_cast<KOrvanMobControlDlg*>(
+        UI().Manager()->CreateKDialog(u"KOrvanMobControlDlg", 0, 0, 510, 60, 2, 0, 1));
+    ASSERT_NE(m_pBar, nullptr);
+    m_pBar->InitWindow();
+    EXPECT_EQ(m_pBar->m_nWidth, 466);
+    EXPECT_EQ(m_pBar->m_nHeight, 48);
+    ASSERT_NE(m_pBar->m_pSpellTile, nullptr);
+    const SCutPicData* back = m_pBar->m_pSpellTile->AccessCutPic(0);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->m_strPicName, KBasicString(u"MERCNARY.MERCNARY10"));
+    EXPECT_FLOAT_EQ(back->m_fSrcX, 0.0f);
+    EXPECT_FLOAT_EQ(back->m_fSrcY, 0.0f);
+    EXPECT_FLOAT_EQ(back->m_fSrcWidth, 466.0f);
+    EXPECT_FLOAT_EQ(back->m_fSrcHeight, 48.0f);
 }
 
 TEST_F(MobControlTest, ADragInsideTheBarSwapsTwoSlots) {

@@ -644,10 +644,13 @@ TEST_F(PetBotTest, TheLatticeOffersTheFirstThreeCallablePetsAndAsksForTheChosenO
     EXPECT_FALSE(lattice->m_pBack2->IsHidden());
     EXPECT_TRUE(lattice->m_pBack3->IsHidden());
     EXPECT_EQ(lattice->m_apButton[0]->GetPic(1)->m_strPicName, KBasicString(u"P"));
-    // The tip of a button is its pet's name.
+    // The tip of a button is its pet's name, owned by the pet-bot window the
+    // lattice stands in.
+    CTipManager* tips = CTipManager::Instance();
     KFormattedTextData* tip = nullptr;
     EXPECT_EQ(lattice->QueryTipData(lattice->m_apButton[0], &tip, nullptr, nullptr, -1), 0);
     EXPECT_NE(tip, nullptr);
+    EXPECT_EQ(tips->m_pTipOwner, m_pBot2);
     EXPECT_EQ(lattice->QueryTipData(lattice->m_apButton[2], &tip, nullptr, nullptr, 0), 1);
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "AutoPutTestSupport.h"
 #include "GameTestFixture.h"
 #include "KLogCapture.h"
 #include "MessageWriter.h"
@@ -544,6 +545,17 @@ TEST_F(PetEvolutionTest, TheTypeWindowsCodesPredictionLinesAndRequest) {
     EXPECT_TRUE(PetRequests().empty());
     EXPECT_FALSE(type->IsVisible());
     EXPECT_TRUE(log.Contains(u"the chosen pet is gone")) << log.Dump();
+}
+
+TEST_F(PetEvolutionTest, TheTypeWindowStopsTheBackpacksSplitWhileItsWidgetsPlaceTheStones) {
+    Switches().Set(FO_ENABLENEWPETEVOLUTION, 1);
+    Pets({Block(kFirst, kKind, u"Ember")});
+    auto* type = static_cast<KOrvanPetEvolutionTypeDlg_CN*>(
+        UI().Manager()->CreateKDialog(u"KOrvanPetEvolutionTypeDlg_CN", 0, 0, 310, 480, 2, 0, 0));
+    type->InitWindow();
+    type->ShowWindow(eShow_Hide, 0);
+    type->SetPet(kFirst);
+    ExpectSplitStopsWhileAutoPutWindowIsOpen(Switches(), *type, *m_pBackpack);
 }
 
 TEST_F(PetEvolutionTest, TheResultWindowTakesTheReportAndScrollsOverIt) {

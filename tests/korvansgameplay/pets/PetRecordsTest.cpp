@@ -6,6 +6,8 @@
 // line.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -22,6 +24,8 @@
 #include "pawn/KPet.h"
 #include "pawn/KPlayerBase.h"
 #include "pets/KOrvanPetBotDlg.h"
+#include "pets/KOrvanChosPetDlg.h"
+#include "character/ModifyManager.h"
 #include "base/PetAttrInfo.h"
 #include "pets/PetManager.h"
 #include "pets/PetMessages.h"
@@ -457,6 +461,81 @@ TEST_F(PetRecordsTest, StatesOpenTheBotWindowsOnTheRequestAndHideThemWhenThePetG
     EXPECT_EQ(Ids(), (std::vector<uint64_t>{2}));
     EXPECT_EQ(m_pMain->GetOnDutyPet(), nullptr);
     EXPECT_EQ(m_pMain->m_qwSummonPetID, 0u);
+}
+
+TEST_F(PetRecordsTest, ChangesOfThePetOnDutyRefreshTheBotWindowsButtons) {
+    ASSERT_EQ(All({Block(1, kKindA, 0), Block(2, kKindB, 1)}), 0);
+    Pawn(kPawnA);
+    ASSERT_EQ(Command(0, {{1, kPawnA}}), 0);
+    ASSERT_TRUE(m_pBot2->IsVisible());
+    EXPECT_EQ(m_pBot2->m_qwSettingPetID, 1u);
+    // The CN window's familiarity icon follows the record of each change.
+    const struct {
+        const char* what;
+        std::function<int()> change;
+        const char16_t* icon;
+    } cases[] = {
+        {"a pet block", [&] {
+             SPetBlock b = Block(1, kKindA, 0);
+             b.wFamiliar = 9500;
+             return One(b, 1, 1);
+         }, u"PET.PETAI006"},
+        {"one attribute", [&] { return Attr(1, 4, 0, 3000); }, u"PET.PETAI008"},
+        {"all pets", [&] {
+             SPetBlock b = Block(1, kKindA, 3);
+             b.wFamiliar = 8000;
+             return All({b, Block(2, kKindB, 1)});
+         }, u"PET.PETAI005"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_pBot2->m_strFamiliarPic = KBasicString();
+        EXPECT_EQ(c.change(), 0);
+        EXPECT_EQ(m_pBot2->m_strFamiliarPic, c.icon);
+    }
+    // A resting pet is not on duty's: its change leaves the buttons alone.
+    m_pBot2->m_strFamiliarPic = KBasicString();
+    EXPECT_EQ(Attr(2, 4, 0, 9500), 0);
+    EXPECT_TRUE(m_pBot2->m_strFamiliarPic.IsEmpty());
+    // The second out-state hides each window whose own pet it is: the CN
+    // window by its settings pet, whatever the base window holds.
+    m_pBot->m_qwShownPetID = 0;
+    EXPECT_EQ(Attr(1, 2, 3), 0);
+    EXPECT_TRUE(m_pBot->IsVisible());
+    EXPECT_FALSE(m_pBot2->IsVisible());
+}
+
+TEST_F(PetRecordsTest, TheReleaseAndTheRevivalOfferRefreshTheirWindows) {
+    CModifyManager* updates = Singletons().Fresh<CModifyManager>();
+    ASSERT_EQ(All({Block(1, kKindA, 0), Block(2, kKindB, 1), Block(3, kKindB, 1)}), 0);
+    Pawn(kPawnA);
+    ASSERT_EQ(Command(0, {{1, kPawnA}}), 0);
+    // The revival offer refreshes the pet-bot windows, also without the
+    // option window to show it in.
+    updates->m_vecUpdates.clear();
+    EXPECT_EQ(Raw(4, std::vector<uint8_t>(12, 0)), 0);
+    const std::pair<const void*, int32_t> petBots{m_pMain.get(), 42};
+    EXPECT_EQ(updates->m_vecUpdates, (std::vector<std::pair<const void*, int32_t>>{petBots}));
+    // A release refreshes a choice window that released and locks it again;
+    // a choice window at another function is left alone.
+    auto* choice =
+        static_cast<KOrvanChosPetDlg*>(UI().Manager()->CreateKDialog(u"KOrvanChosPetDlg", 0, 0, 200, 100, 2, 0, 1));
+    ASSERT_NE(choice, nullptr);
+    auto release = [this](uint64_t id) {
+        CMessageWriter w;
+        w.WriteU64(kMainId);
+        w.WriteU64(id);
+        w.WriteU8(7);
+        w.WriteZeros(15);
+        return Dispatch(kPet, 0, w);
+    };
+    choice->m_nFunctionType = KOrvanChosPetDlg::kNoFunction;
+    EXPECT_EQ(release(3), 0);
+    EXPECT_NE(UI().Manager()->GetCurrentLayout()->GetLockDialog(), choice);
+    choice->m_nFunctionType = KOrvanChosPetDlg::EPFT_PetTrade_Release;
+    EXPECT_EQ(release(2), 0);
+    EXPECT_EQ(Ids(), (std::vector<uint64_t>{1}));
+    EXPECT_EQ(UI().Manager()->GetCurrentLayout()->GetLockDialog(), choice);
 }
 
 TEST_F(PetRecordsTest, RequestsCarryTheirBytes) {

@@ -14,6 +14,7 @@
 #include "ValueScope.h"
 #include "pawn/KPet.h"
 #include "base/PetAttrInfo.h"
+#include "engine/EngineManagers.h"
 #include "pets/PetManager.h"
 #include "skills/SkillManager.h"
 
@@ -142,6 +143,24 @@ TEST_F(PetTablesTest, TheTablesLoadAndAnswerTheirLookUps) {
     EXPECT_EQ(m_pPets->GetFamiliarLev(9), nullptr);
 }
 
+TEST_F(PetTablesTest, TheStartQuestionComesFromTheGamesPreDrawnNumbers) {
+    WriteGood();
+    ASSERT_EQ(m_pPets->Init(), 0);
+    // Without the pre-drawn numbers the test starts with the first question.
+    ASSERT_FALSE(CProbabilityManager::Exists());
+    const SPetEvoQuestData* first = m_pPets->GetFamiliarLev();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->nQuestID, 1);
+    CProbabilityManager* numbers = Singletons().Fresh<CProbabilityManager>();
+    numbers->m_vecNumbers.PushBack(0);
+    numbers->m_vecNumbers.PushBack(5);  // entry 1: 5 % 2 start questions picks the second
+    numbers->m_nNumberCursor = 0;
+    const SPetEvoQuestData* drawn = m_pPets->GetFamiliarLev();
+    ASSERT_NE(drawn, nullptr);
+    EXPECT_EQ(drawn->nQuestID, 3);
+    EXPECT_EQ(numbers->m_nNumberCursor, 1) << "one draw per start";
+}
+
 TEST_F(PetTablesTest, RegionsPickTheColumnBlockAndTheBaseRegionTheFile) {
     WriteGood();
     const struct {
@@ -201,9 +220,9 @@ TEST_F(PetTablesTest, EachDamagedTableFailsInitWithItsLine) {
         {"experience column count", "PetExp.KDat", "1\t100\n",
          u"CPetManager::LoadPetExpData() Error!! nTokenCount(2), PETEXPSIZE(3) (line 1)"},
         {"main type 6", "PetMainType.KDat", "6\tx\t54\n",
-         u"CPetManager::LoadPetMainTypeData() ERROR PetMainType[6] outside 1-5 (line 1)"},
+         u"CPetManager::LoadPetMainTypeData() ERROR PetMainType[6] > ePetMainType_Max[5] !!"},
         {"main type 0", "PetMainType.KDat", "0\tx\t54\n",
-         u"CPetManager::LoadPetMainTypeData() ERROR PetMainType[0] outside 1-5 (line 1)"},
+         u"CPetManager::LoadPetMainTypeData() ERROR PetMainType[0] below 1 (line 1)"},
         {"main type pet id past the table", "PetMainType.KDat", "1\tx\t65536\n",
          u"CPetManager::LoadPetMainTypeData() ERROR PetID[65536] out of range (line 1)"},
     };
@@ -454,6 +473,16 @@ TEST_F(PetTablesTest, DamagedEvolutionFusionAndCommandTablesFailInit) {
         {"rates column count", "Common1/Pet/PetEvolution2.KDat", "r\t55\n",
          u"CPetManager::LoadPetEvoAttrData() Error!! nTokenCount(2), PETEVOATTRRATESIZE(14) (line 1)"},
         {"over-long rates line", "Common1/Pet/PetEvolution2.KDat", std::string(2100, 'x') + "\n", u"PetEvolution2.KDat"},
+        {"over-long rates line, named", "Common1/Pet/PetEvolution2.KDat", std::string(2100, 'x') + "\n",
+         u"wszBuff is too short 91, nReadLen = 2048"},
+        {"over-long talent line", "Common1/Pet/PetTalent.KDat", std::string(2100, 'x') + "\n",
+         u"wszBuff is too short 93, nReadLen = 2048"},
+        {"over-long fuse line", "Common1/Pet/PetFuse.KDat", std::string(4100, 'x') + "\n",
+         u"wszBuff is too short 93, nReadLen = 4096"},
+        {"a fuse line of 4000 fits, then its columns fail", "Common1/Pet/PetFuse.KDat", std::string(4000, 'x') + "\n",
+         u"CPetManager::LoadPetFuseData() Error!! 程式需求欄位[12] != 表格欄位(1) (line 1)"},
+        {"over-long group line", "Common1/Pet/PetGroupTalent.KDat", std::string(4100, 'x') + "\n",
+         u"wszBuff is too short 93, nReadLen = 4096"},
         {"duplicate talent", "Common1/Pet/PetTalent.KDat", "44\t1\t0\n300\t0\t2\n",
          u"CPetManager::LoadPetTalentData() 有重複TalentID[44]!! (line 2)"},
         {"talent column count", "Common1/Pet/PetTalent.KDat", "1\t2\n",
