@@ -863,7 +863,7 @@ TEST_F(GuildSetupWindowTest, EveryPageDrawsItsBackLess30PixelsBeforeItsTexts) {
         KOrvanGuildSetupDlg* window = Build(renewed);
         Show(window);
         std::vector<KWindowBase*> pages = {window->InfoPage(), window->MemberPage(), window->PresidentPage(),
-                                           window->BattleHistoryPage(), window->SkillPage()};
+                                           window->BattleHistoryPage(), window->SkillPage(), window->CalendarPage()};
         if (renewed) pages.push_back(window->LevUpPage());
         for (KWindowBase* page : pages) {
             ASSERT_NE(page, nullptr);
