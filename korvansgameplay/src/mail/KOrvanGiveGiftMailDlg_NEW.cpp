@@ -10,6 +10,7 @@
 #include "pawn/KPlayerBase.h"
 #include "ui/KEdit.h"
 #include "ui/KItemPicture.h"
+#include "ui/KOrvanCalculateDlg.h"
 #include "ui/KLayoutReader.h"
 #include "ui/KOrvanPopupEdit.h"
 #include "ui/KOrvansWindowManager.h"
@@ -291,8 +292,10 @@ void KOrvanGiveGiftMailDlg::RenderWindow(const KPoint& origin, int32_t mode) {
     const int32_t x = origin.x + m_nX, y = origin.y + m_nY;
     const KColor white{uint8_t(GetAlphaLevel(0)), 255, 255, 255};
     DrawText(x + 36, y + 76, box->FixString(19), white, 14);
-    DrawText(x + 39, y + 357, box->FixString(22), white, 14);
-    DrawText(x + 39, y + 124, box->FixString(24), white, 14);
+    // The money label: its amounts take their money colours.
+    const KBasicString& money = box->FixString(22);
+    if (!money.IsEmpty()) DrawMoneyString(x + 39, y + 357, money, white, 0, 1, 14);
+    DrawText(x + 39, y + 480, box->FixString(24), white, 14);
     DrawText(x + 340, y + 570, box->FixString(26), white, 14);
     if (KRenderInterface* renderer = g_KRenderInterface) {
         const int32_t width = m_strPostage.IsEmpty() ? 0 : int32_t(renderer->CalcTextWidth(m_strPostage.c_str(), 14, 0));

@@ -35,6 +35,7 @@
 #include "ui/KEdit.h"
 #include "ui/KItemPicture.h"
 #include "ui/KLabel.h"
+#include "ui/KOrvanCalculateDlg.h"
 #include "ui/KScrollBar.h"
 #include "ui/KSpellTileFun.h"
 #include "ui/KRichEditorInput.h"
@@ -1100,4 +1101,32 @@ TEST_F(MailWindowsTest, TheOldGiftWindowTakesThePlainTitleAndTheGiftWhileTheNewM
     Switches().Set(FO_ENABLENEWMAILUI, 1);
     picker->SetRequestDlgKind(1804);
     EXPECT_FALSE(picker->DeliverName(KBasicString(u"Cy")));
+}
+
+// The gift mail draws the mail box's money label with its amount in the
+// amount's money colour, and the text label at (39, 480).
+TEST_F(MailWindowsTest, TheGiftMailDrawsTheMoneyLabelsAmountInItsColourAndTheTextLabelBelow) {
+    auto* gift = Make<KOrvanGiveGiftMailDlg_NEW>(u"KOrvanGiveGiftMailDlg_NEW");
+    AddSendChildren(gift, false);
+    gift->InitWindow();
+    m_pBox->SetFixString(22, KBasicString(u"Gold 12,000"));
+    m_pBox->SetFixString(24, KBasicString(u"Words"));
+    gift->m_bHidden = 0;
+    EngineTestRenderer renderer;
+    gift->RenderWindow(KPoint{0, 0}, 0);
+    const int32_t x = gift->m_nX, y = gift->m_nY;
+    bool words = false, amount = false;
+    for (const auto& call : renderer.Calls("DrawText")) {
+        if (call.text == u"Words") {
+            words = true;
+            EXPECT_EQ(call.args[0], x + 39);
+            EXPECT_EQ(call.args[1], y + 480);
+        }
+        if (call.text == u"12,000") {
+            amount = true;
+            EXPECT_EQ(call.args[2], double(GetMoneyAmountDifferColor(KBasicString(u"12,000")).ToARGB()));
+        }
+    }
+    EXPECT_TRUE(words);
+    EXPECT_TRUE(amount);
 }
