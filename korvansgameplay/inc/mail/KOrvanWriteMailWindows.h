@@ -96,6 +96,8 @@ public:
 protected:
     // The rows the text shows at once (the scroll bar's view).
     virtual int32_t ViewRows() const = 0;
+    // The text emptied and its scroll bar back at the top.
+    void ResetTextView();
     // The children a window has after the gold pictures.
     virtual void TakeMoreChildren(mail_windows::SChildren&) {}
 };

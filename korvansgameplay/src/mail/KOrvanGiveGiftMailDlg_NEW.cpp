@@ -86,11 +86,7 @@ bool KOrvanGiveGiftMailDlg_NEW::PutDefaultTitle(const KBasicString& title) {
 
 void KOrvanGiveGiftMailDlg_NEW::OnShowTexts(int32_t shown) {
     if (!shown) ClearTitle();
-    if (m_pREditContent) m_pREditContent->ClearContent();
-    if (m_pScrollBar && m_pREditContent) {
-        m_pScrollBar->SetRange(m_pREditContent->GetRowCount() - kRows);
-        m_pScrollBar->SetPosition(0);
-    }
+    ResetTextView();
 }
 
 void KOrvanGiveGiftMailDlg::ClearData() {

@@ -104,11 +104,7 @@ void KOrvanWriteMailDlg_NEW::ClearTitle() {
 
 void KOrvanWriteMailDlg_NEW::OnShowTexts() {
     ClearTitle();
-    if (m_pREditContent) m_pREditContent->ClearContent();
-    if (m_pScrollBar && m_pREditContent) {
-        m_pScrollBar->SetRange(m_pREditContent->GetRowCount() - kRows);
-        m_pScrollBar->SetPosition(0);
-    }
+    ResetTextView();
 }
 
 void KOrvanWriteMailDlg::ClearData() {

@@ -48,6 +48,15 @@ KBasicString SMailSendChecks::DefaultTitle(const uint32_t* itemIds, int32_t n) {
 
 int32_t KOrvanSendMailDlgBase::SlotCount() const { return Slots(); }
 
+void KOrvanSendMailDlgBase::ResetTextView() {
+    if (!m_pREditContent) return;
+    m_pREditContent->ClearContent();
+    if (m_pScrollBar) {
+        m_pScrollBar->SetRange(m_pREditContent->GetRowCount() - ViewRows());
+        m_pScrollBar->SetPosition(0);
+    }
+}
+
 void KOrvanSendMailDlgBase::InitWindow() {
     KDialogBase::InitWindow();
     SChildren get{this};

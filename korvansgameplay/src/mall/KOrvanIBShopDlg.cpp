@@ -25,6 +25,7 @@
 #include "render/KRenderInterface.h"
 #include "ui/KButtonBase.h"
 #include "ui/KSimpleLabel.h"
+#include "ui/KSpellTileFun.h"
 #include "ui/KWindowManager.h"
 
 IMPLEMENT_KRUNTIME_CLASS(KIBItemKindTreeCtrl, KTreeCtrl, 0)
