@@ -92,10 +92,17 @@ public:
     KScrollBarBase* m_pScrollBar = nullptr;
     KItemPicture* m_apIcon[kSlots] = {};
     KWindowBase* m_apGoldPic[2] = {};
+    // The background picture set InitWindow gave the window.
+    const KBasicString& Background() const { return m_strBackground; }
+    KBasicString m_strBackground;
 
 protected:
     // The rows the text shows at once (the scroll bar's view).
     virtual int32_t ViewRows() const = 0;
+    // The background picture sets of the six-slot and the one-slot forms.
+    virtual const char16_t* BackgroundName(bool sixSlots) const {
+        return sixSlots ? u"NMAIL.MAIL003CN" : u"NMAIL.MAIL003";
+    }
     // The text emptied and its scroll bar back at the top.
     void ResetTextView();
     // The children a window has after the gold pictures.
@@ -150,14 +157,11 @@ public:
     int32_t Postage() const;
     // The title as it would be sent.
     KBasicString Title() const;
-    // The background picture set InitWindow gave the window.
-    const KBasicString& Background() const { return m_strBackground; }
 
     uint8_t m_byFlags = 0;
     CCompItemData m_aCopy[kSlots];
     KBasicString m_strPostage2;
     KBasicString m_strUnit;
-    KBasicString m_strBackground;
 
     KLabel* m_pKindLabel = nullptr;
 
@@ -170,10 +174,6 @@ protected:
     KOrvanMailDlg_NEW* MailBox() const;
     // "KOrvanWriteMailDlg", the name the debug lines give.
     virtual const char16_t* DebugName() const { return u"KOrvanWriteMailDlg"; }
-    // The background picture sets of the six-slot and the one-slot forms.
-    virtual const char16_t* BackgroundName(bool sixSlots) const {
-        return sixSlots ? u"NMAIL.MAIL003CN" : u"NMAIL.MAIL003";
-    }
     // Writes the title in; false (with the debug line) when it is refused.
     virtual bool PutTitle(const KBasicString& title);
     virtual void ClearTitle();
@@ -278,6 +278,9 @@ public:
 
 protected:
     uint16_t MailBoxKind() const override { return 1807; }
+    const char16_t* BackgroundName(bool sixSlots) const override {
+        return sixSlots ? u"NMAIL02.MAIL003CN" : u"NMAIL02.MAIL003";
+    }
     void ClearTitle() override;
     bool PutDefaultTitle(const KBasicString& title) override;
     const char16_t* TitleTooLongLine() const override { return u"Debug: OnSendMail() m_pSubjectREdit Title too Length"; }

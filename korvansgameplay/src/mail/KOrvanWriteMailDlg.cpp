@@ -70,8 +70,6 @@ void KOrvanWriteMailDlg::TakeMoreChildren(SChildren& children) { m_pKindLabel = 
 
 void KOrvanWriteMailDlg::InitWindow() {
     KOrvanSendMailDlgBase::InitWindow();
-    m_strBackground = KBasicString(BackgroundName(SlotCount() == 6));
-    if (m_pSpellTile) m_pSpellTile->CutPicSetName(0, m_strBackground);
     if (m_pKindLabel && KindLabelWidth() > 0) m_pKindLabel->SetLabelWidth(KindLabelWidth());
 }
 

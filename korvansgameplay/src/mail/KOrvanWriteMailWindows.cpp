@@ -19,6 +19,7 @@
 #include "ui/KOrvansWindowManager.h"
 #include "ui/KRichEditorInput.h"
 #include "ui/KScrollBar.h"
+#include "ui/KSpellTileFun.h"
 
 using namespace mail_windows;
 using social_wire::StringText;
@@ -78,6 +79,8 @@ void KOrvanSendMailDlgBase::InitWindow() {
     m_apGoldPic[0] = get.Next();
     m_apGoldPic[1] = get.Next();
     TakeMoreChildren(get);
+    m_strBackground = KBasicString(BackgroundName(slots == 6));
+    if (m_pSpellTile) m_pSpellTile->CutPicSetName(0, m_strBackground);
     OnClick(m_pCloseBtn, [this] { OnClose(); });
     OnClick(m_pCloseBtn2, [this] { OnClose(); });
     OnClick(m_pSendBtn, [this] { OnSendMail(); });

@@ -1052,6 +1052,17 @@ TEST_F(MailWindowsTest, TheOldGiftWindowTakesThePlainTitleAndTheGiftWhileTheNewM
     latest->InitWindow();
     EXPECT_EQ(old->GetDialogKind(), 1804);
     EXPECT_EQ(latest->GetDialogKind(), 1808);
+    for (int six : {1, 0}) {
+        SCOPED_TRACE(six);
+        Switches().Set(FO_ENABLECHINAMAILUI, six);
+        old->InitWindow();
+        latest->InitWindow();
+        EXPECT_EQ(old->Background(), six ? u"NMAIL.MAIL003CN" : u"NMAIL.MAIL003");
+        EXPECT_EQ(latest->Background(), six ? u"NMAIL02.MAIL003CN" : u"NMAIL02.MAIL003");
+    }
+    Switches().Set(FO_ENABLECHINAMAILUI, 1);
+    old->InitWindow();
+    latest->InitWindow();
     ASSERT_NE(old->m_pSubjectEdit, nullptr);
     EXPECT_EQ(old->m_pSubjectREdit, nullptr);
     EXPECT_EQ(KOrvanGiveGiftMailDlg::Find(), old);
