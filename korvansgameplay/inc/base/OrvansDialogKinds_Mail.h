@@ -13,5 +13,6 @@ inline constexpr EOrvansDialogKinds eDialog_SocialMemberSelectDlg = EOrvansDialo
 inline constexpr EOrvansDialogKinds eDialog_NPCDNADlg = EOrvansDialogKinds(0x0403);
 inline constexpr EOrvansDialogKinds eDialog_WriteMailDlg = EOrvansDialogKinds(0x0706);
 inline constexpr EOrvansDialogKinds eDialog_WriteMailDlg_NEW = EOrvansDialogKinds(0x070E);
+inline constexpr EOrvansDialogKinds eDialog_GiveGiftMailDlg = EOrvansDialogKinds(0x070C);
 inline constexpr EOrvansDialogKinds eDialog_GiveGiftMailDlg_NEW = EOrvansDialogKinds(0x0710);
 inline constexpr EOrvansDialogKinds eDialog_MailSavePathDlg = EOrvansDialogKinds(0x070B);

@@ -92,10 +92,19 @@ public:
     KScrollBarBase* m_pScrollBar = nullptr;
     KItemPicture* m_apIcon[kSlots] = {};
     KWindowBase* m_apGoldPic[2] = {};
+    // The background picture set InitWindow gave the window.
+    const KBasicString& Background() const { return m_strBackground; }
+    KBasicString m_strBackground;
 
 protected:
     // The rows the text shows at once (the scroll bar's view).
     virtual int32_t ViewRows() const = 0;
+    // The background picture sets of the six-slot and the one-slot forms.
+    virtual const char16_t* BackgroundName(bool sixSlots) const {
+        return sixSlots ? u"NMAIL.MAIL003CN" : u"NMAIL.MAIL003";
+    }
+    // The text emptied and its scroll bar back at the top.
+    void ResetTextView();
     // The children a window has after the gold pictures.
     virtual void TakeMoreChildren(mail_windows::SChildren&) {}
 };
@@ -148,14 +157,11 @@ public:
     int32_t Postage() const;
     // The title as it would be sent.
     KBasicString Title() const;
-    // The background picture set InitWindow gave the window.
-    const KBasicString& Background() const { return m_strBackground; }
 
     uint8_t m_byFlags = 0;
     CCompItemData m_aCopy[kSlots];
     KBasicString m_strPostage2;
     KBasicString m_strUnit;
-    KBasicString m_strBackground;
 
     KLabel* m_pKindLabel = nullptr;
 
@@ -168,10 +174,6 @@ protected:
     KOrvanMailDlg_NEW* MailBox() const;
     // "KOrvanWriteMailDlg", the name the debug lines give.
     virtual const char16_t* DebugName() const { return u"KOrvanWriteMailDlg"; }
-    // The background picture sets of the six-slot and the one-slot forms.
-    virtual const char16_t* BackgroundName(bool sixSlots) const {
-        return sixSlots ? u"NMAIL.MAIL003CN" : u"NMAIL.MAIL003";
-    }
     // Writes the title in; false (with the debug line) when it is refused.
     virtual bool PutTitle(const KBasicString& title);
     virtual void ClearTitle();
@@ -210,10 +212,13 @@ protected:
     void OnShowTexts() override;
 };
 
-class KOrvanGiveGiftMailDlg_NEW : public KOrvanSendMailDlgBase {
-    DECLARE_KRUNTIME_CLASS(KOrvanGiveGiftMailDlg_NEW)
+// The gift mail of the old mail family (1804, with the mail box 1799): its
+// title is a plain edit. The _NEW form (1808, with the mail box 1807)
+// derives from it and changes only the points its overrides name.
+class KOrvanGiveGiftMailDlg : public KOrvanSendMailDlgBase {
+    DECLARE_KRUNTIME_CLASS(KOrvanGiveGiftMailDlg)
 public:
-    static constexpr uint16_t kKind = eDialog_GiveGiftMailDlg_NEW;
+    static constexpr uint16_t kKind = eDialog_GiveGiftMailDlg;
     static constexpr int32_t kRows = 12;
     void class_PropertiesSetup() override;
     uint16_t GetDialogKind() override { return kKind; }
@@ -224,7 +229,7 @@ public:
     int QueryTipData(KWindowBase* hovered, KFormattedTextData** data, int32_t* startMode, int32_t* direction,
                      int32_t index) override;
     void OnCancel() override { OnClose(); }
-    static KOrvanGiveGiftMailDlg_NEW* Find();
+    static KOrvanGiveGiftMailDlg* Find();
 
     void ClearData();
     // Spreads the bought item over the slots (count per slot) along the
@@ -232,12 +237,15 @@ public:
     bool SetSendMailItem(uint32_t itemId, uint8_t countPerSlot, int32_t slots);
     void UpdateReceiverName(const KBasicString& name);
     void UpdateAttachGold(int32_t accepted, int32_t value);
-    void SetSendMailTitle();
+    // The title box takes the gift's title (string 18071).
+    virtual void SetSendMailTitle();
     void UpdateRenderString();
     void SetGoldType(int32_t type);
     int OnSendMail() override;
     void OnClose() override;
     int32_t MoneyMaximum() const { return m_nMoneyMax; }
+    // The title as it would be sent.
+    virtual KBasicString Title() const;
 
     std::vector<uint8_t> m_vecBackpackIndex;
     int32_t m_nMoneyMax = 0;
@@ -245,6 +253,40 @@ public:
 
 protected:
     int32_t ViewRows() const override { return kRows; }
+    // The mail box of the family: its texts and its money kind.
+    virtual uint16_t MailBoxKind() const { return 1799; }
+    KOrvanMailDlg_NEW* MailBox() const;
+    virtual void ClearTitle();
+    // An empty title made from the items is written in; false (with its
+    // debug line) when it is refused.
+    virtual bool PutDefaultTitle(const KBasicString& title);
+    virtual const char16_t* TitleTooLongLine() const { return u"Debug: OnSendMail() m_pSubjectEdit LEN"; }
+    // What showing and hiding also do to the texts (the old form: nothing).
+    virtual void OnShowTexts(int32_t) {}
+};
+
+class KOrvanGiveGiftMailDlg_NEW : public KOrvanGiveGiftMailDlg {
+    DECLARE_KRUNTIME_CLASS(KOrvanGiveGiftMailDlg_NEW)
+public:
+    static constexpr uint16_t kKind = eDialog_GiveGiftMailDlg_NEW;
+    void class_PropertiesSetup() override;
+    uint16_t GetDialogKind() override { return kKind; }
+    static KOrvanGiveGiftMailDlg_NEW* Find();
+    // The gift's title as the rich input's default content.
+    void SetSendMailTitle() override;
+    KBasicString Title() const override;
+
+protected:
+    uint16_t MailBoxKind() const override { return 1807; }
+    const char16_t* BackgroundName(bool sixSlots) const override {
+        return sixSlots ? u"NMAIL02.MAIL003CN" : u"NMAIL02.MAIL003";
+    }
+    void ClearTitle() override;
+    bool PutDefaultTitle(const KBasicString& title) override;
+    const char16_t* TitleTooLongLine() const override { return u"Debug: OnSendMail() m_pSubjectREdit Title too Length"; }
+    // The text starts empty on showing; title and text are emptied on
+    // hiding; both set the scroll bar to the text's rows.
+    void OnShowTexts(int32_t shown) override;
 };
 
 class KOrvanMailSavePathDlg : public KDialogBase {

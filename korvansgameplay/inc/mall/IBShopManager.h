@@ -231,6 +231,9 @@ private:
     int SetShowcaseTypeData(CMessageReader& message);
     int SetShelfData(CMessageReader& message);
     int SetSpecialSalePage(CMessageReader& message);
+    // The special-sale page and the goods page of the region window take the
+    // page just received (also an empty one).
+    void RefreshSpecialSaleWindow();
     int SetBulletin(CMessageReader& message);
     // The region-4 wallet page takes a balance (the text: string 18102 or 18103).
     static void UpdateWallet(KOrvanIBShopDlg* window, int32_t balance, bool secondText);

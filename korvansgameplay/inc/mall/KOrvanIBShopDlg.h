@@ -127,6 +127,10 @@ public:
     void OnOpenHelpDlg();
     // The lucky-bar node's steps (a click on it, or its layout command).
     void ShowLuckyBarPage();
+    // The effect-UI pictures both editions take at set-up: the goods tab's
+    // four states (kind 811, entries 9-12), the lucky-bar page's back
+    // picture (entry 2 of the window's kind) and the window's own (entry 1).
+    void SetEffectPictures(uint16_t windowKind);
     // A category of a money kind: refused with message 18003 while its
     // switch is off (kinds 0-2), else its first page is asked for.
     void RequestCategory(int32_t moneyKind, int32_t categoryId, bool testSwitch);

@@ -103,9 +103,12 @@ bool KOrvanSocialMemberSelectDlg::DeliverName(const KBasicString& name) {
         write->UpdateReceiverName(name);
         break;
     }
-    case 1804:
-        // The old gift mail window is not among the windows.
-        return false;
+    case 1804: {
+        KOrvanGiveGiftMailDlg* gift = newMail ? nullptr : KOrvanGiveGiftMailDlg::Find();
+        if (!gift) return false;
+        gift->UpdateReceiverName(name);
+        break;
+    }
     case 1806: {
         KOrvanWriteMailDlg_NEW* write = newMail ? KOrvanWriteMailDlg_NEW::Find() : nullptr;
         if (!write) return false;

@@ -7,6 +7,7 @@
 #include "guild/GuildSetupSupport.h"
 #include "base/CountryWarHooks.h"
 #include "core/KException.h"
+#include "ui/DialogCacheDraw.h"
 #include "ui/KRichEditor.h"
 #include "ui/KScrollBar.h"
 #include "ui/KSpellTileFun.h"
@@ -78,5 +79,7 @@ int KDescriptionPage::OnCommand(uint32_t command, intptr_t param) {
 
 void KDescriptionPage::RenderWindow(const KPoint& origin, int32_t mode) {
     if (m_bHidden) return;
+    // The back picture over the castle-attack window, in the cache pass.
+    DialogCache::DrawPageBackOverParent(*this, origin, mode);
     KPropertyPageBase::RenderWindow(origin, mode);
 }

@@ -11,6 +11,7 @@
 #include "guild/KCalendar.h"
 #include "guild/KOrvanGuildSetupDlg.h"
 #include "pawn/KPlayerBase.h"
+#include "ui/DialogCacheDraw.h"
 #include "ui/KButtonBase.h"
 #include "ui/KComboBox.h"
 #include "ui/KLayoutReader.h"
@@ -651,6 +652,8 @@ void KGuildCalendarPage::UpdateEditGuildActivityComment(const void* data, int32_
 
 void KGuildCalendarPage::RenderWindow(const KPoint& origin, int32_t mode) {
     if (m_bHidden) return;
-    // The page's picture, its month grid and its fields (the window's cache).
+    // The page's picture less its foot (the window's picture shows it), then
+    // its month grid and its fields.
+    DialogCache::DrawPageBackShort(*this, origin, mode);
     KPropertyPageBase::RenderWindow(origin, mode);
 }

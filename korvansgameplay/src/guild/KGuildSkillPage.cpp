@@ -17,6 +17,7 @@
 #include "pawn/KPlayerBase.h"
 #include "skills/KSkillInfo.h"
 #include "skills/SkillManager.h"
+#include "ui/DialogCacheDraw.h"
 #include "ui/KButtonBase.h"
 #include "ui/KComboBox.h"
 #include "ui/KListCtrl.h"
@@ -153,6 +154,7 @@ void KGuildSkillPage::Destroy() {
 
 void KGuildSkillPage::RenderWindow(const KPoint& origin, int32_t mode) {
     if (m_bHidden) return;
+    DialogCache::DrawPageBackShort(*this, origin, mode);
     KPropertyPageBase::RenderWindow(origin, mode);
 }
 

@@ -2,6 +2,7 @@
 #include "guild/KOrvanGuildSetupDlg.h"
 
 #include "guild/GuildSetupSupport.h"
+#include "base/GuardKeyWindowHooks.h"
 #include "base/SysFunctionManager.h"
 #include "bridge/GameMessage.h"
 #include "core/KException.h"
@@ -237,8 +238,7 @@ int KOrvanGuildSetupDlg::OnShowWindow(int32_t shown) {
         if (m_apPage[eInfo]) m_PageManager.ShowPage(m_awRolePage[eInfo], 1);
         RefreshSwitchBtnState();
         KWindowManager::NotifyGameUIEvent(0);
-        // The guard-key window refreshes itself when it is shown again below;
-        // while this window opens it only needs to stay where it is.
+        SGuardKeyWindowHooks::UpdateUI();
     } else {
         m_PageManager.HideAllPage();
         KWindowManager::NotifyGameUIEvent(1);

@@ -1,5 +1,5 @@
-// KOrvanGiveGiftMailDlg_NEW: the gift mail of an item bought in the mall
-// as a gift.
+// KOrvanGiveGiftMailDlg and KOrvanGiveGiftMailDlg_NEW: the gift mail of an
+// item bought in the mall as a gift, in the old and the new mail family.
 #include <cstring>
 
 #include "MailWindowSupport.h"
@@ -10,29 +10,88 @@
 #include "pawn/KPlayerBase.h"
 #include "ui/KEdit.h"
 #include "ui/KItemPicture.h"
+#include "ui/KOrvanCalculateDlg.h"
 #include "ui/KLayoutReader.h"
 #include "ui/KOrvanPopupEdit.h"
 #include "ui/KOrvansWindowManager.h"
 #include "ui/KRichEditorInput.h"
 #include "ui/KScrollBar.h"
 
-IMPLEMENT_KRUNTIME_CLASS(KOrvanGiveGiftMailDlg_NEW, KDialogBase, 0)
+IMPLEMENT_KRUNTIME_CLASS(KOrvanGiveGiftMailDlg, KDialogBase, 0)
+IMPLEMENT_KRUNTIME_CLASS(KOrvanGiveGiftMailDlg_NEW, KOrvanGiveGiftMailDlg, 0)
 
 using namespace mail_windows;
 using social_wire::Debug;
 using social_wire::Decimal;
 using social_wire::StringText;
 
+void KOrvanGiveGiftMailDlg::class_PropertiesSetup() {}
 void KOrvanGiveGiftMailDlg_NEW::class_PropertiesSetup() {}
+
+KOrvanGiveGiftMailDlg* KOrvanGiveGiftMailDlg::Find() {
+    return KWindowManager::Exists() ? KWindowManager::Instance()->FindDialog<KOrvanGiveGiftMailDlg>(kKind) : nullptr;
+}
 
 KOrvanGiveGiftMailDlg_NEW* KOrvanGiveGiftMailDlg_NEW::Find() {
     return KWindowManager::Exists() ? KWindowManager::Instance()->FindDialog<KOrvanGiveGiftMailDlg_NEW>(kKind)
                                     : nullptr;
 }
 
-void KOrvanGiveGiftMailDlg_NEW::ClearData() {
-    if (m_pReceiverEdit) m_pReceiverEdit->SetWindowText(KBasicString(), 0);
+KOrvanMailDlg_NEW* KOrvanGiveGiftMailDlg::MailBox() const {
+    return KWindowManager::Exists() ? KWindowManager::Instance()->FindDialog<KOrvanMailDlg_NEW>(MailBoxKind()) : nullptr;
+}
+
+// ---- the title: a plain edit in the old form, a rich input in the new ----
+
+KBasicString KOrvanGiveGiftMailDlg::Title() const {
+    return m_pSubjectEdit ? m_pSubjectEdit->GetWindowText() : KBasicString();
+}
+
+void KOrvanGiveGiftMailDlg::ClearTitle() {
+    if (m_pSubjectEdit) m_pSubjectEdit->SetWindowText(KBasicString(), 0);
+}
+
+void KOrvanGiveGiftMailDlg::SetSendMailTitle() {
+    const KBasicString title = StringText(18071);
+    if (m_pSubjectEdit) m_pSubjectEdit->SetWindowText(title, title.Length());
+}
+
+bool KOrvanGiveGiftMailDlg::PutDefaultTitle(const KBasicString& title) {
+    if (m_pSubjectEdit) m_pSubjectEdit->SetWindowText(title, title.Length());
+    return true;
+}
+
+KBasicString KOrvanGiveGiftMailDlg_NEW::Title() const {
+    KBasicString title;
+    if (m_pSubjectREdit) m_pSubjectREdit->GetPureTextContent(title);
+    return title;
+}
+
+void KOrvanGiveGiftMailDlg_NEW::ClearTitle() {
     if (m_pSubjectREdit) m_pSubjectREdit->ClearContent();
+}
+
+void KOrvanGiveGiftMailDlg_NEW::SetSendMailTitle() {
+    if (m_pSubjectREdit) m_pSubjectREdit->SetDefaultContent(StringText(18071));
+}
+
+bool KOrvanGiveGiftMailDlg_NEW::PutDefaultTitle(const KBasicString& title) {
+    if (KRichEditorInput::CalculateLength(title) > 80) {
+        Debug(u"Debug: OnSendMail() m_pSubjectREdit SetDefaultTitle too long");
+        return false;
+    }
+    if (m_pSubjectREdit) m_pSubjectREdit->SetDefaultContent(title);
+    return true;
+}
+
+void KOrvanGiveGiftMailDlg_NEW::OnShowTexts(int32_t shown) {
+    if (!shown) ClearTitle();
+    ResetTextView();
+}
+
+void KOrvanGiveGiftMailDlg::ClearData() {
+    if (m_pReceiverEdit) m_pReceiverEdit->SetWindowText(KBasicString(), 0);
+    ClearTitle();
     if (m_pMoneyEdit) m_pMoneyEdit->SetWindowText(KBasicString(u"0"), 0);
     if (m_pREditContent) m_pREditContent->ClearContent();
     m_vecBackpackIndex.clear();
@@ -48,12 +107,12 @@ void KOrvanGiveGiftMailDlg_NEW::ClearData() {
     OnDirtyNotify();
 }
 
-bool KOrvanGiveGiftMailDlg_NEW::SetSendMailItem(uint32_t itemId, uint8_t countPerSlot, int32_t slots) {
+bool KOrvanGiveGiftMailDlg::SetSendMailItem(uint32_t itemId, uint8_t countPerSlot, int32_t slots) {
     if (!Backpack()) return false;
     const SITEMATTR* attr = ItemAttr(itemId);
     if (!attr) {
         Debug(u"Debug: SetSendMailItem() ItemID");
-        social_wire::Log(LOG_ERROR, u"KOrvanGiveGiftMailDlg_NEW::SetSendMailItem() item %d unknown\n", int32_t(itemId));
+        social_wire::Log(LOG_ERROR, u"KOrvanGiveGiftMailDlg::SetSendMailItem() item %d unknown\n", int32_t(itemId));
         return false;
     }
     CItemAreaMain* area = BackpackArea();
@@ -74,7 +133,7 @@ bool KOrvanGiveGiftMailDlg_NEW::SetSendMailItem(uint32_t itemId, uint8_t countPe
         // never runs past the stacks found.
         if (position >= m_vecBackpackIndex.size()) {
             social_wire::Log(LOG_ERROR,
-                             u"KOrvanGiveGiftMailDlg_NEW::SetSendMailItem() slot %d has no stack (%d found)\n", i,
+                             u"KOrvanGiveGiftMailDlg::SetSendMailItem() slot %d has no stack (%d found)\n", i,
                              int32_t(m_vecBackpackIndex.size()));
             for (SSlot& slot : m_aSlot) slot = SSlot();
             for (KItemPicture* icon : m_apIcon) Show(icon, false);
@@ -98,21 +157,17 @@ bool KOrvanGiveGiftMailDlg_NEW::SetSendMailItem(uint32_t itemId, uint8_t countPe
     return true;
 }
 
-void KOrvanGiveGiftMailDlg_NEW::UpdateReceiverName(const KBasicString& name) {
+void KOrvanGiveGiftMailDlg::UpdateReceiverName(const KBasicString& name) {
     SetReceiverName(this, m_pReceiverEdit, name, u"Debug: KOrvanGiveGiftMailDlg::UpdateReceiverName() isempty");
 }
 
-void KOrvanGiveGiftMailDlg_NEW::UpdateAttachGold(int32_t accepted, int32_t value) {
+void KOrvanGiveGiftMailDlg::UpdateAttachGold(int32_t accepted, int32_t value) {
     TakeAttachGold(accepted, value, m_nMoney, u"Debug: KOrvanGiveGiftMailDlg::UpdateAttachGold() nNum<0");
     UpdateRenderString();
 }
 
-void KOrvanGiveGiftMailDlg_NEW::SetSendMailTitle() {
-    if (m_pSubjectREdit) m_pSubjectREdit->SetDefaultContent(StringText(18071));
-}
-
-void KOrvanGiveGiftMailDlg_NEW::UpdateRenderString() {
-    if (!Box()) return;
+void KOrvanGiveGiftMailDlg::UpdateRenderString() {
+    if (!MailBox()) return;
     if (m_pMoneyEdit) m_pMoneyEdit->SetWindowText(Decimal(m_nMoney), 0);
     const int32_t kind = GetGoldType();
     KPlayerBase* main = KPlayerBase::s_pMainPlayer;
@@ -131,8 +186,8 @@ void KOrvanGiveGiftMailDlg_NEW::UpdateRenderString() {
     OnDirtyNotify();
 }
 
-void KOrvanGiveGiftMailDlg_NEW::SetGoldType(int32_t type) {
-    KOrvanMailDlg_NEW* box = Box();
+void KOrvanGiveGiftMailDlg::SetGoldType(int32_t type) {
+    KOrvanMailDlg_NEW* box = MailBox();
     if (!box) return;
     m_nGoldType = type;
     const int32_t k = GetGoldType();
@@ -140,18 +195,9 @@ void KOrvanGiveGiftMailDlg_NEW::SetGoldType(int32_t type) {
     box->SetMoneyTexts(k, true);
 }
 
-int KOrvanGiveGiftMailDlg_NEW::OnShowWindow(int32_t shown) {
+int KOrvanGiveGiftMailDlg::OnShowWindow(int32_t shown) {
     const int result = KDialogBase::OnShowWindow(shown);
-    if (shown) {
-        if (m_pREditContent) m_pREditContent->ClearContent();
-    } else {
-        if (m_pSubjectREdit) m_pSubjectREdit->ClearContent();
-        if (m_pREditContent) m_pREditContent->ClearContent();
-    }
-    if (m_pScrollBar && m_pREditContent) {
-        m_pScrollBar->SetRange(m_pREditContent->GetRowCount() - kRows);
-        m_pScrollBar->SetPosition(0);
-    }
+    OnShowTexts(shown);
     if (KOrvanBackpackMainDlg* backpack = Backpack()) {
         if (shown) {
             if (KOrvansWindowManager::Exists()) KOrvansWindowManager::Instance()->PlayShowDlgSound(this);
@@ -166,7 +212,7 @@ int KOrvanGiveGiftMailDlg_NEW::OnShowWindow(int32_t shown) {
     return result;
 }
 
-int KOrvanGiveGiftMailDlg_NEW::OnSendMail() {
+int KOrvanGiveGiftMailDlg::OnSendMail() {
     if (Disabled(m_pSendBtn)) return 1;
     const KBasicString receiver = m_pReceiverEdit ? m_pReceiverEdit->GetWindowText() : KBasicString();
     auto refuse = [](uint32_t id) {
@@ -181,21 +227,16 @@ int KOrvanGiveGiftMailDlg_NEW::OnSendMail() {
         if (!area || area->GetItemByIDIndex(m_aSlot[i].itemId, m_aSlot[i].backpackIndex, held) != CItemAreaMain::kFound)
             return refuse(13063);
     }
-    KBasicString title;
-    if (m_pSubjectREdit) m_pSubjectREdit->GetPureTextContent(title);
+    KBasicString title = Title();
     if (title.IsEmpty()) {
         if (!Switch(FO_ENABLEMAILSAVEPATH)) return refuse(13066);
         uint32_t ids[kSlots] = {};
         for (int32_t i = 0; i < SlotCount(); ++i) ids[i] = m_aSlot[i].itemId;
         title = SMailSendChecks::DefaultTitle(ids, SlotCount());
-        if (KRichEditorInput::CalculateLength(title) > 80) {
-            Debug(u"Debug: OnSendMail() m_pSubjectREdit SetDefaultTitle too long");
-            return 1;
-        }
-        if (m_pSubjectREdit) m_pSubjectREdit->SetDefaultContent(title);
+        if (!PutDefaultTitle(title)) return 1;
     }
     if (title.Length() > 80) {
-        Debug(u"Debug: OnSendMail() m_pSubjectREdit Title too Length");
+        Debug(TitleTooLongLine());
         return 1;
     }
     if (const uint32_t id = SMailSendChecks::CheckWords(title)) return refuse(id);
@@ -234,21 +275,23 @@ int KOrvanGiveGiftMailDlg_NEW::OnSendMail() {
     return 0;
 }
 
-void KOrvanGiveGiftMailDlg_NEW::OnClose() {
+void KOrvanGiveGiftMailDlg::OnClose() {
     ClearData();
     ShowWindow(eShow_Hide, 0);
 }
 
 
-void KOrvanGiveGiftMailDlg_NEW::RenderWindow(const KPoint& origin, int32_t mode) {
-    KOrvanMailDlg_NEW* box = Box();
+void KOrvanGiveGiftMailDlg::RenderWindow(const KPoint& origin, int32_t mode) {
+    KOrvanMailDlg_NEW* box = MailBox();
     if (m_bHidden || !box) return;
     KDialogBase::RenderWindow(origin, mode);
     const int32_t x = origin.x + m_nX, y = origin.y + m_nY;
     const KColor white{uint8_t(GetAlphaLevel(0)), 255, 255, 255};
     DrawText(x + 36, y + 76, box->FixString(19), white, 14);
-    DrawText(x + 39, y + 357, box->FixString(22), white, 14);
-    DrawText(x + 39, y + 124, box->FixString(24), white, 14);
+    // The money label: its amounts take their money colours.
+    const KBasicString& money = box->FixString(22);
+    if (!money.IsEmpty()) DrawMoneyString(x + 39, y + 357, money, white, 0, 1, 14);
+    DrawText(x + 39, y + 480, box->FixString(24), white, 14);
     DrawText(x + 340, y + 570, box->FixString(26), white, 14);
     if (KRenderInterface* renderer = g_KRenderInterface) {
         const int32_t width = m_strPostage.IsEmpty() ? 0 : int32_t(renderer->CalcTextWidth(m_strPostage.c_str(), 14, 0));
@@ -256,8 +299,8 @@ void KOrvanGiveGiftMailDlg_NEW::RenderWindow(const KPoint& origin, int32_t mode)
     }
 }
 
-void KOrvanGiveGiftMailDlg_NEW::GetDrawnTexts(KVector<KBasicString>& out) {
-    KOrvanMailDlg_NEW* box = Box();
+void KOrvanGiveGiftMailDlg::GetDrawnTexts(KVector<KBasicString>& out) {
+    KOrvanMailDlg_NEW* box = MailBox();
     if (!box) return;
     PushText(out, box->FixString(19));
     PushText(out, box->FixString(22));
@@ -266,13 +309,13 @@ void KOrvanGiveGiftMailDlg_NEW::GetDrawnTexts(KVector<KBasicString>& out) {
     PushText(out, m_strPostage);
 }
 
-int KOrvanGiveGiftMailDlg_NEW::OnCommand(uint32_t command, intptr_t param) {
+int KOrvanGiveGiftMailDlg::OnCommand(uint32_t command, intptr_t param) {
     const auto rows = [this] { return int32_t(m_pREditContent->GetRowCount()); };
     return FollowViewRow(this, command, param, m_pREditContent, m_pScrollBar, rows, kRows,
                          u"DEBUG: KOrvanGiveGiftMailDlg::OnCommand() eCmd_OnKey eSubCmd_RichEditorInput, wStartRow");
 }
 
-int KOrvanGiveGiftMailDlg_NEW::QueryTipData(KWindowBase* hovered, KFormattedTextData** data, int32_t* startMode,
+int KOrvanGiveGiftMailDlg::QueryTipData(KWindowBase* hovered, KFormattedTextData** data, int32_t* startMode,
                                             int32_t*, int32_t) {
     if (startMode) *startMode = 3;
     m_TipData.ClearTipData();

@@ -70,8 +70,6 @@ void KOrvanWriteMailDlg::TakeMoreChildren(SChildren& children) { m_pKindLabel = 
 
 void KOrvanWriteMailDlg::InitWindow() {
     KOrvanSendMailDlgBase::InitWindow();
-    m_strBackground = KBasicString(BackgroundName(SlotCount() == 6));
-    if (m_pSpellTile) m_pSpellTile->CutPicSetName(0, m_strBackground);
     if (m_pKindLabel && KindLabelWidth() > 0) m_pKindLabel->SetLabelWidth(KindLabelWidth());
 }
 
@@ -104,11 +102,7 @@ void KOrvanWriteMailDlg_NEW::ClearTitle() {
 
 void KOrvanWriteMailDlg_NEW::OnShowTexts() {
     ClearTitle();
-    if (m_pREditContent) m_pREditContent->ClearContent();
-    if (m_pScrollBar && m_pREditContent) {
-        m_pScrollBar->SetRange(m_pREditContent->GetRowCount() - kRows);
-        m_pScrollBar->SetPosition(0);
-    }
+    ResetTextView();
 }
 
 void KOrvanWriteMailDlg::ClearData() {

@@ -19,6 +19,7 @@
 #include "ui/KOrvansWindowManager.h"
 #include "ui/KRichEditorInput.h"
 #include "ui/KScrollBar.h"
+#include "ui/KSpellTileFun.h"
 
 using namespace mail_windows;
 using social_wire::StringText;
@@ -48,6 +49,15 @@ KBasicString SMailSendChecks::DefaultTitle(const uint32_t* itemIds, int32_t n) {
 
 int32_t KOrvanSendMailDlgBase::SlotCount() const { return Slots(); }
 
+void KOrvanSendMailDlgBase::ResetTextView() {
+    if (!m_pREditContent) return;
+    m_pREditContent->ClearContent();
+    if (m_pScrollBar) {
+        m_pScrollBar->SetRange(m_pREditContent->GetRowCount() - ViewRows());
+        m_pScrollBar->SetPosition(0);
+    }
+}
+
 void KOrvanSendMailDlgBase::InitWindow() {
     KDialogBase::InitWindow();
     SChildren get{this};
@@ -69,6 +79,8 @@ void KOrvanSendMailDlgBase::InitWindow() {
     m_apGoldPic[0] = get.Next();
     m_apGoldPic[1] = get.Next();
     TakeMoreChildren(get);
+    m_strBackground = KBasicString(BackgroundName(slots == 6));
+    if (m_pSpellTile) m_pSpellTile->CutPicSetName(0, m_strBackground);
     OnClick(m_pCloseBtn, [this] { OnClose(); });
     OnClick(m_pCloseBtn2, [this] { OnClose(); });
     OnClick(m_pSendBtn, [this] { OnSendMail(); });

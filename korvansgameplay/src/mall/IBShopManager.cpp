@@ -613,7 +613,7 @@ int CIBShopManager::ShowErrorMsgNew(CMessageReader& message) {
         return 0;
     case 6:
         if (RegionNo() == 4) {
-            if (window && KWindowManager::Exists() && !SMainPlayerHooks::IsMessageBoxPending()) {
+            if (window && !window->IsHidden() && KWindowManager::Exists() && !SMainPlayerHooks::IsMessageBoxPending()) {
                 SMainPlayerHooks::SetMessageBoxPending(1);
                 KWindowManager* manager = KWindowManager::Instance();
                 KBasicString text;
@@ -825,10 +825,12 @@ int CIBShopManager::SetSpecialSalePage(CMessageReader& message) {
     if (!ListFits(kNewReceiver, eIBShopCmd_NewIB_SpecialSalePage, message, head.byCount, SIBSpecialSaleEntry::kBytes))
         return -1;
     if (head.byCount == 0) {
+        // An empty page still reaches the window: the sale page empties.
         m_nStuffCount = 0;
         m_nPageCount = 0;
         m_nSpecialSaleState = 2;
         m_adwSpecialSaleValue[0] = 0;
+        RefreshSpecialSaleWindow();
         return 0;
     }
     if (head.byState > 2) {
@@ -872,6 +874,11 @@ int CIBShopManager::SetSpecialSalePage(CMessageReader& message) {
         stuff.byIndex = uint8_t(i);
         stuff.wShelfID = entry.byCategory;
     }
+    RefreshSpecialSaleWindow();
+    return 0;
+}
+
+void CIBShopManager::RefreshSpecialSaleWindow() {
     if (KOrvanIBShopDlg* window = NewMall() ? EditionWindow() : nullptr) {
         window->RefreshButtonState(2, m_nSecondSelector);
         if (auto* goods = dynamic_cast<KIBStuffListPage*>(window->m_pStuffListPage)) goods->ClearData();
@@ -881,7 +888,6 @@ int CIBShopManager::SetSpecialSalePage(CMessageReader& message) {
                           m_adwSpecialSaleValue[2]);
         }
     }
-    return 0;
 }
 
 int CIBShopManager::SetBulletin(CMessageReader& message) {

@@ -427,14 +427,11 @@ void KIBStuffListPage::SetData(int32_t first, int32_t second, const CIBShopManag
         m_apLine[i]->SetData(page.GetStuff(i));
         m_apLine[i]->RefreshLine(1);
     }
-    if (m_nPageCount <= 0) {
-        m_strPage = KBasicString(u"1");
-    } else {
-        KBasicString text = LineDecimal(m_nCurPage + 1);
-        text += u"/";
-        text += LineDecimal(m_nPageCount);
-        m_strPage = text;
-    }
+    // No page count reads as one page: "1/1".
+    KBasicString text = LineDecimal(m_nCurPage + 1);
+    text += u"/";
+    text += m_nPageCount <= 0 ? KBasicString(u"1") : LineDecimal(m_nPageCount);
+    m_strPage = text;
     OnDirtyNotify();
     K_GUARD_END(u"KIBStuffListPage::SetData")
 }

@@ -6,6 +6,7 @@
 #include "audio/KAudioManager.h"
 #include "base/GuardKeyWindowHooks.h"
 #include "base/ItemTableHooks.h"
+#include "base/OrvansDialogKinds_Mall.h"
 #include "base/StringInfoManager.h"
 #include "base/SysFunctionManager.h"
 #include "base/WindowChildCursor.h"
@@ -24,6 +25,7 @@
 #include "render/KRenderInterface.h"
 #include "ui/KButtonBase.h"
 #include "ui/KSimpleLabel.h"
+#include "ui/KSpellTileFun.h"
 #include "ui/KWindowManager.h"
 
 IMPLEMENT_KRUNTIME_CLASS(KIBItemKindTreeCtrl, KTreeCtrl, 0)
@@ -217,7 +219,29 @@ void KOrvanIBShopDlg::InitWindow() {
     if (!Switch(FO_ENABLENEWIBSHOPUI)) LoadIBPageTableCreateTreeCtrl();
     // Ticked from now on, also while hidden: the toggle timer runs always.
     if (KWindowManager::Exists()) KWindowManager::Instance()->RegisterTickDialog(this);
+    SetEffectPictures(eDialog_IBShopDlg);
+    KBasicString held;
+    if (s_pfnEffectPicture && m_pCartTempPage && m_pCartTempPage->m_pSpellTile &&
+        s_pfnEffectPicture(eDialog_IBShopDlg, 9, held))
+        m_pCartTempPage->m_pSpellTile->CutPicSetName(held.c_str());
     K_GUARD_END(u"KOrvanIBShopDlg::InitWindow")
+}
+
+void KOrvanIBShopDlg::SetEffectPictures(uint16_t windowKind) {
+    if (!s_pfnEffectPicture) return;
+    if (m_pStuffTab) {
+        // The goods tab's pictures for the states 0, 2, 1, 3; a missing
+        // entry leaves that state's picture as the layout set it.
+        const int32_t states[4] = {0, 2, 1, 3};
+        for (int32_t i = 0; i < 4; ++i) {
+            KBasicString picture;
+            if (s_pfnEffectPicture(eDialog_IBShopDlgCN, 9 + i, picture)) m_pStuffTab->SetPic(states[i], picture);
+        }
+    }
+    KBasicString picture;
+    if (m_pLuckyBarPage && m_pLuckyBarPage->m_pSpellTile && s_pfnEffectPicture(windowKind, 2, picture))
+        m_pLuckyBarPage->m_pSpellTile->CutPicSetName(picture.c_str());
+    if (m_pSpellTile && s_pfnEffectPicture(windowKind, 1, picture)) m_pSpellTile->CutPicSetName(picture.c_str());
 }
 
 void KOrvanIBShopDlg::Destroy() {

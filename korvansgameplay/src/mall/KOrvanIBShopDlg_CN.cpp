@@ -216,19 +216,6 @@ void KOrvanIBShopDlg_CN::InitWindow() {
     BindClick(m_pWalletTab, [this] { OnShowMyWallet_History(); });
     BindClick(m_pStuffTab, [this] { OnShowStuffList(); });
     BindClick(m_pResumeBtn, [this] { OnResumeGame(); });
-    if (m_pStuffTab && s_pfnEffectPicture) {
-        // The goods tab's pictures for the states 0, 2, 1, 3.
-        const int32_t states[4] = {0, 2, 1, 3};
-        for (int32_t i = 0; i < 4; ++i) {
-            KBasicString picture;
-            if (s_pfnEffectPicture(kKind, 9 + i, picture)) m_pStuffTab->SetPic(states[i], picture);
-        }
-    }
-    if (m_pLuckyBarPage && s_pfnEffectPicture) {
-        KBasicString picture;
-        if (s_pfnEffectPicture(kKind, 2, picture) && m_pLuckyBarPage->m_pSpellTile)
-            m_pLuckyBarPage->m_pSpellTile->CutPicSetName(picture.c_str());
-    }
     if (m_pMustBuyPic) m_pMustBuyPic->m_bCanDragDrop = 0;
     if (m_pHelpBtn) {
         const int32_t open = KSystemConfig::Exists() ? KSystemConfig::Instance()->m_nOpenVersion : 0;
@@ -246,8 +233,7 @@ void KOrvanIBShopDlg_CN::InitWindow() {
     mall->m_bTreeRebuildPending = 1;
     mall->m_qwBulletinDataVersion = 0;
     if (KWindowManager::Exists()) KWindowManager::Instance()->RegisterTickDialog(this);
-    KBasicString back;
-    if (s_pfnEffectPicture && s_pfnEffectPicture(kKind, 1, back) && m_pSpellTile) m_pSpellTile->CutPicSetName(back.c_str());
+    SetEffectPictures(kKind);
     K_GUARD_END(u"KOrvanIBShopDlg_CN::InitWindow")
 }
 

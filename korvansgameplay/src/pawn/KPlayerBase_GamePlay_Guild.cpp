@@ -9,11 +9,13 @@
 #include "actors/KCloakMeshActor.h"
 #include "base/GuildPlayerHooks.h"
 #include "base/MainPlayerHooks.h"
+#include "base/SocialWindowHooks.h"
 #include "base/StringInfoManager.h"
 #include "bridge/GameClientBridge.h"
 #include "core/LogManager.h"
 #include "guild/GuildManager.h"
 #include "guild/GuildMessages.h"
+#include "guild/KGuildPage.h"
 #include "items/CompItemData.h"
 #include "items/ItemAreaMain.h"
 #include "items/ItemManager.h"
@@ -153,6 +155,8 @@ int KPlayerBase::S2CUpdateGuildName(const uint8_t* payload, size_t size) {
         SetGuildName(p.Text(GuildWire::kPgdName, GuildWire::kNameUnits));
         m_nGuildLevel = p.U8(GuildWire::kPgdLevel);
         m_qwGuildID = p.U64(GuildWire::kPgdGuild);
+        if (main)
+            if (KGuildPage* page = SSocialWindowHooks::GuildPage()) page->UpdateGuildName(m_strGuildName);
         if (main && CGuildManager::Exists() && CGuildManager::Instance()->m_pGuildInfo)
             CGuildManager::Instance()->m_pGuildInfo->m_strGuildName = m_strGuildName;
     } else {

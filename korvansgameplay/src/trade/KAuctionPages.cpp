@@ -17,6 +17,7 @@
 #include "items/ItemManager.h"
 #include "base/ItemRecords.h"
 #include "pawn/KPlayerBase.h"
+#include "TradeWindowSupport.h"
 #include "trade/AuctionHouseManager.h"
 #include "trade/KOrvanAuctionBidDlg.h"
 #include "trade/KOrvanAuctionHouseDlg.h"
@@ -218,19 +219,6 @@ bool AuctionPackTip(KOrvanTipReferenceData& tip, const std::array<uint8_t, 240>&
     return tip.GenerateItemTipData(item.Head(), &arg, nullptr) == 0;
 }
 
-// The comparison tip: what the player wears where the hovered equipment goes.
-bool AuctionCompareTip(KOrvanTipReferenceData& tip, uint32_t itemId) {
-    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
-    const SITEMATTR* attr = AuctionAttr(itemId);
-    if (!player || !attr || attr->wClassify > 116 || attr->byRace != player->GetRace()) return false;
-    CCompItemData* worn = nullptr;
-    if (player->GetDollEquip(CItemManager::TransEquipClassify2Index(attr->wClassify), worn) != 100 || !worn) return false;
-    SItemTipArgument arg;
-    arg.pItem = worn;
-    arg.nAreaType = 1;
-    return tip.GenerateItemTipData(worn->Head(), &arg, nullptr) == 0;
-}
-
 // The tip of a hovered icon for the three pages: no pack yet asks for it
 // (one request a second), a pack gives the item's full tip.
 int AuctionQueryTip(const SAHItemBase* record, KWindowBase* hovered, SAuctionTipLock& lock,
@@ -251,7 +239,8 @@ int AuctionQueryTip(const SAHItemBase* record, KWindowBase* hovered, SAuctionTip
     tip.Clear();
     if (CTipManager::Exists() && CTipManager::Instance()->IsQueryingTip2()) {
         compare.Clear();
-        if (!AuctionCompareTip(compare, record->unItemID)) return 1;
+        // What the player wears where the hovered equipment goes.
+        if (!TradeWindows::WornComparisonTip(compare, record->unItemID)) return 1;
         if (data) *data = &compare;
         return 0;
     }

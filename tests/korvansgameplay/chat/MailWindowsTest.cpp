@@ -30,10 +30,12 @@
 #include "chat/KOrvanSocialMemberSelectDlg.h"
 #include "mail/KOrvanWriteMailWindows.h"
 #include "mail/MailManager.h"
+#include "mall/IBShopManager.h"
 #include "ui/KButtonBase.h"
 #include "ui/KEdit.h"
 #include "ui/KItemPicture.h"
 #include "ui/KLabel.h"
+#include "ui/KOrvanCalculateDlg.h"
 #include "ui/KScrollBar.h"
 #include "ui/KSpellTileFun.h"
 #include "ui/KRichEditorInput.h"
@@ -1034,4 +1036,108 @@ TEST_F(MailWindowsTest, ThePickersGuildPageDrawsItsBackOverThePicker) {
     const std::vector<std::string> order = renderer.Sequence();
     EXPECT_LT(std::find(order.begin(), order.end(), "DrawTileName") - order.begin(),
               std::find(order.begin(), order.end(), "DrawText") - order.begin());
+}
+
+// The old gift mail (1804) is the family's plain-title form: the mall's gift
+// opens it while the new mail windows are off (1808 while they are on), its
+// title is the edit the gift's title goes into, an over-long title stops
+// with its own debug line, and the picker's name reaches it only in its
+// family.
+TEST_F(MailWindowsTest, TheOldGiftWindowTakesThePlainTitleAndTheGiftWhileTheNewMailIsOff) {
+    auto* old = Make<KOrvanGiveGiftMailDlg>(u"KOrvanGiveGiftMailDlg");
+    AddSendChildren(old, false, true);
+    old->InitWindow();
+    auto* latest = Make<KOrvanGiveGiftMailDlg_NEW>(u"KOrvanGiveGiftMailDlg_NEW");
+    AddSendChildren(latest, false);
+    latest->InitWindow();
+    EXPECT_EQ(old->GetDialogKind(), 1804);
+    EXPECT_EQ(latest->GetDialogKind(), 1808);
+    for (int six : {1, 0}) {
+        SCOPED_TRACE(six);
+        Switches().Set(FO_ENABLECHINAMAILUI, six);
+        old->InitWindow();
+        latest->InitWindow();
+        EXPECT_EQ(old->Background(), six ? u"NMAIL.MAIL003CN" : u"NMAIL.MAIL003");
+        EXPECT_EQ(latest->Background(), six ? u"NMAIL02.MAIL003CN" : u"NMAIL02.MAIL003");
+    }
+    Switches().Set(FO_ENABLECHINAMAILUI, 1);
+    old->InitWindow();
+    latest->InitWindow();
+    ASSERT_NE(old->m_pSubjectEdit, nullptr);
+    EXPECT_EQ(old->m_pSubjectREdit, nullptr);
+    EXPECT_EQ(KOrvanGiveGiftMailDlg::Find(), old);
+    Make<KOrvanBackpackMainDlg>(u"KOrvanBackpackMainDlg");
+    m_Player.GetItemAreaMain()->PutItem(5, kMwPotion, 20);
+    ASSERT_NE(CIBShopManager::s_pfnOpenGiftMail, nullptr);
+    for (int newMail : {0, 1}) {
+        SCOPED_TRACE(newMail);
+        Switches().Set(FO_ENABLENEWMAILUI, newMail);
+        old->ShowWindow(eShow_Hide, 0);
+        latest->ShowWindow(eShow_Hide, 0);
+        CIBShopManager::s_pfnOpenGiftMail(kMwPotion, 10, 1);
+        KOrvanGiveGiftMailDlg* opened = newMail ? static_cast<KOrvanGiveGiftMailDlg*>(latest) : old;
+        KOrvanGiveGiftMailDlg* other = newMail ? old : static_cast<KOrvanGiveGiftMailDlg*>(latest);
+        EXPECT_FALSE(opened->IsHidden());
+        EXPECT_TRUE(other->IsHidden());
+        EXPECT_EQ(opened->m_aSlot[0].itemId, kMwPotion);
+        EXPECT_EQ(other->m_aSlot[0].itemId, 0u);
+        opened->OnClose();
+    }
+    Switches().Set(FO_ENABLENEWMAILUI, 0);
+    old->ClearData();
+    ASSERT_TRUE(old->SetSendMailItem(kMwPotion, 10, 1));
+    old->m_pReceiverEdit->SetWindowText(KBasicString(u"Ann"), 0);
+    // A title of 81 characters stops with the plain edit's line.
+    const std::u16string longTitle(81, u't');
+    old->m_pSubjectEdit->SetWindowText(KBasicString(std::u16string_view(longTitle)), 0);
+    Sent().Clear();
+    KLogCapture log;
+    EXPECT_EQ(old->OnSendMail(), 1);
+    EXPECT_TRUE(Sends().empty());
+    old->m_pSubjectEdit->SetWindowText(KBasicString(u"For you"), 0);
+    EXPECT_EQ(old->Title(), KBasicString(u"For you"));
+    EXPECT_EQ(old->OnSendMail(), 0);
+    ASSERT_EQ(Sends().size(), 1u);
+    EXPECT_EQ(Sends()[0].payload[200], 2);
+    EXPECT_TRUE(old->IsHidden());
+    EXPECT_TRUE(old->Title().IsEmpty()) << "sent: cleared";
+    // The picker's name reaches the old window only while the new mail is off.
+    auto* picker = Make<KOrvanSocialMemberSelectDlg>(u"KOrvanSocialMemberSelectDlg");
+    picker->AddClientWindow(u"KFriendSelectPage", 0, 0, 300, 300, 0, 1);
+    picker->AddClientWindow(u"KGuildSelectPage", 0, 0, 300, 300, 0, 1);
+    picker->InitWindow();
+    picker->SetRequestDlgKind(1804);
+    EXPECT_TRUE(picker->DeliverName(KBasicString(u"Bob")));
+    EXPECT_EQ(old->m_pReceiverEdit->GetWindowText(), u"Bob");
+    Switches().Set(FO_ENABLENEWMAILUI, 1);
+    picker->SetRequestDlgKind(1804);
+    EXPECT_FALSE(picker->DeliverName(KBasicString(u"Cy")));
+}
+
+// The gift mail draws the mail box's money label with its amount in the
+// amount's money colour, and the text label at (39, 480).
+TEST_F(MailWindowsTest, TheGiftMailDrawsTheMoneyLabelsAmountInItsColourAndTheTextLabelBelow) {
+    auto* gift = Make<KOrvanGiveGiftMailDlg_NEW>(u"KOrvanGiveGiftMailDlg_NEW");
+    AddSendChildren(gift, false);
+    gift->InitWindow();
+    m_pBox->SetFixString(22, KBasicString(u"Gold 12,000"));
+    m_pBox->SetFixString(24, KBasicString(u"Words"));
+    gift->m_bHidden = 0;
+    EngineTestRenderer renderer;
+    gift->RenderWindow(KPoint{0, 0}, 0);
+    const int32_t x = gift->m_nX, y = gift->m_nY;
+    bool words = false, amount = false;
+    for (const auto& call : renderer.Calls("DrawText")) {
+        if (call.text == u"Words") {
+            words = true;
+            EXPECT_EQ(call.args[0], x + 39);
+            EXPECT_EQ(call.args[1], y + 480);
+        }
+        if (call.text == u"12,000") {
+            amount = true;
+            EXPECT_EQ(call.args[2], double(GetMoneyAmountDifferColor(KBasicString(u"12,000")).ToARGB()));
+        }
+    }
+    EXPECT_TRUE(words);
+    EXPECT_TRUE(amount);
 }

@@ -117,7 +117,8 @@ protected:
         m_Tables.Set(GameTextTables::kHome, home);
         m_Tables.Write(m_Tree);
         EXPECT_EQ(Singletons().Fresh<CStringInfoManager>()->Init(), 0);
-        UI().Layouts({{8, 16, 24, 16, 16, 16, 40, 16, 48, 0}});
+        // Group 7 holds the mail windows up to the new gift mail (0x710).
+        UI().Layouts({{8, 16, 24, 16, 16, 16, 40, 17, 48, 0}});
         KOrvansWindowManager::s_pChannelSetDlg = static_cast<KOrvanChannelSetDlg*>(
             UI().Manager()->CreateKDialog(u"KOrvanChannelSetDlg", 0, 0, 300, 200, 2, 1, 1));
         m_Player.m_strName = KBasicString(u"Hero");

@@ -131,7 +131,7 @@ const SClassFamily kRegisteredClasses[] = {
       u"KOrvanFacebookCancelDlg", u"KOrvanFacebookLinkPublishDlg", u"KOrvanFinanceDlg", u"KOrvanFindDifferentDlg",
       u"KOrvanFunctionDlg", u"KOrvanFurnitureController2Dlg", u"KOrvanFurnitureControllerDlg",
       u"KOrvanFurnitureListDlg", u"KOrvanFurnitureManufactDlg", u"KOrvanFurnitureStorageMainDlg",
-      u"KOrvanGiftPackDlg", u"KOrvanGiveGiftMailDlg_NEW", u"KOrvanGMBroadcastDlg", u"KOrvanGMHelpDlg",
+      u"KOrvanGiftPackDlg", u"KOrvanGiveGiftMailDlg", u"KOrvanGiveGiftMailDlg_NEW", u"KOrvanGMBroadcastDlg", u"KOrvanGMHelpDlg",
       u"KOrvanGraphicOptionDlg", u"KOrvanGrowWeaponDlg", u"KOrvanGrowWeaponRestoreDlg", u"KOrvanGuardKeyDlg",
       u"KOrvanGuideSystemDlg", u"KOrvanGuideTipDlg", u"KOrvanGuildChampionshipDlg_Battle",
       u"KOrvanGuildChampionshipDlg_EighthFinals", u"KOrvanGuildChampionshipDlg_Elimination",
@@ -339,6 +339,6 @@ TEST(RegisteredClasses, EveryClassTheGameCreatesByNameIsRegisteredUnderItsBase) 
             ++checked;
         }
     }
-    EXPECT_EQ(checked, 760u);
+    EXPECT_EQ(checked, 761u);
     EXPECT_EQ(KRuntimeClass::ISA(u"KNoSuchClass", u"KObject"), -1);
 }

@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "../chat/SocialTestSupport.h"
+#include "BackPictureTestSupport.h"
+#include "EngineTestRenderer.h"
 #include "KLogCapture.h"
 #include "base/PopupCallbackData.h"
 #include "base/SysFunctionManager.h"
@@ -726,6 +728,21 @@ protected:
     KDialogBase* m_pDialog = nullptr;
     KDescriptionPage* m_pPage = nullptr;
 };
+
+// In the cache pass the page draws its back picture at the window's corner
+// over the window's width and height (the page is smaller), then its text.
+TEST_F(DescriptionPageTest, TheBackPictureCoversTheWindowInTheCachePass) {
+    ASSERT_TRUE(GiveBackPicture(m_pPage, u"NCASTLE.DESCBACK"));
+    m_pPage->m_bHidden = 0;
+    EngineTestRenderer renderer;
+    m_pPage->RenderWindow(KPoint{0, 0}, 1);
+    const STileExtent extent = TileExtent(renderer, u"NCASTLE.DESCBACK");
+    EXPECT_NEAR(extent.right, double(m_pDialog->m_nWidth), 0.01);
+    EXPECT_NEAR(extent.bottom, double(m_pDialog->m_nHeight), 0.01);
+    renderer.ClearCalls();
+    m_pPage->RenderWindow(KPoint{0, 0}, 0);
+    EXPECT_TRUE(renderer.Calls("DrawTileName").empty()) << "only the cache pass draws it";
+}
 
 TEST_F(DescriptionPageTest, TheRangeIsTheLinesPastTwentyFiveAndTheWheelStopsAtItsEnds) {
     struct Case {

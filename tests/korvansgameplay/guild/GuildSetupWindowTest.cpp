@@ -19,7 +19,9 @@
 #include "EngineTestRenderer.h"
 #include "ui/KSpellTileFun.h"
 #include "KLogCapture.h"
+#include "ValueScope.h"
 #include "activity/ActivityManager.h"
+#include "base/GuardKeyWindowHooks.h"
 #include "base/PopupCallbackData.h"
 #include "base/SysFunctionManager.h"
 #include "guild/GuildManager.h"
@@ -234,11 +236,15 @@ TEST_F(GuildSetupWindowTest, TheSwitchesFollowRankLevelAndFeatureSwitches) {
 }
 
 TEST_F(GuildSetupWindowTest, ShowingStartsOnTheInformationPageAndHistoryIsAskedOnEveryClick) {
+    static int32_t s_nGuardKeyUpdates = 0;
+    ValueScope<void (*)()> guardKey(SGuardKeyWindowHooks::s_pfnUpdateUI, +[] { ++s_nGuardKeyUpdates; });
     for (bool renewed : {false, true}) {
         SCOPED_TRACE(renewed ? "new form" : "base form");
         Switches().Set(FO_ENABLENEWGUILDSETUPUI, renewed ? 1 : 0);
         KOrvanGuildSetupDlg* window = Build(renewed);
+        s_nGuardKeyUpdates = 0;
         Show(window);
+        EXPECT_EQ(s_nGuardKeyUpdates, 1) << "the guard-key bar is brought up to date on showing";
         EXPECT_EQ(window->m_PageManager.m_wCurrentIndex, window->RolePageId(KOrvanGuildSetupDlg::eInfo));
         EXPECT_EQ(window->RoleButton(KOrvanGuildSetupDlg::eInfo)->m_nButtonState, 1);
         // The battle history is button 5 in both forms, although its page
@@ -857,7 +863,7 @@ TEST_F(GuildSetupWindowTest, EveryPageDrawsItsBackLess30PixelsBeforeItsTexts) {
         KOrvanGuildSetupDlg* window = Build(renewed);
         Show(window);
         std::vector<KWindowBase*> pages = {window->InfoPage(), window->MemberPage(), window->PresidentPage(),
-                                           window->BattleHistoryPage()};
+                                           window->BattleHistoryPage(), window->SkillPage(), window->CalendarPage()};
         if (renewed) pages.push_back(window->LevUpPage());
         for (KWindowBase* page : pages) {
             ASSERT_NE(page, nullptr);

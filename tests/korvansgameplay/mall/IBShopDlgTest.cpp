@@ -6,6 +6,7 @@
 
 #include "MallTestFixture.h"
 #include "RecordingSoundInterface.h"
+#include "ValueScope.h"
 #include "WindowTestSupport.h"
 #include "audio/KAudioManager.h"
 #include "base/SysFunctionManager.h"
@@ -15,6 +16,7 @@
 #include "engine/GameStates.h"
 #include "engine/KGamePlayEngine.h"
 #include "ui/KButtonBase.h"
+#include "ui/KSpellTileFun.h"
 #include "ui/KWindowManager.h"
 
 namespace {
@@ -273,3 +275,34 @@ TEST_F(IBShopDlgTest, TheMallKeyOpensOncePerTwoSecondsOfTicks) {
 }
 
 }  // namespace
+
+// The effect-UI pictures at set-up: the goods tab's states 0, 2, 1, 3 from
+// kind 811 entries 9-12, the lucky-bar page's back from 768/2, the holding
+// area's from 768/9 and the window's from 768/1; an entry the table lacks
+// leaves the layout's picture.
+TEST_F(IBShopDlgTest, SetUpTakesTheEffectPicturesOfTheTabThePagesAndTheWindow) {
+    using Effect = bool (*)(uint32_t, int32_t, KBasicString&);
+    ValueScope<Effect> effect(KOrvanIBShopDlg::s_pfnEffectPicture, +[](uint32_t kind, int32_t n, KBasicString& out) {
+        if (kind == 811 && n == 11) return false;
+        out.sprintf(u"FX.K%dN%d", int32_t(kind), n);
+        return true;
+    });
+    KOrvanIBShopDlg* shop = Build();
+    ASSERT_NE(shop, nullptr);
+    const auto pic = [](KButtonBase* tab, int32_t state) {
+        SCutPicData* data = tab ? tab->GetPic(state) : nullptr;
+        return data ? std::u16string(data->m_strPicName.View()) : std::u16string(u"-");
+    };
+    EXPECT_EQ(pic(shop->m_pStuffTab, 0), u"FX.K811N9");
+    EXPECT_EQ(pic(shop->m_pStuffTab, 2), u"FX.K811N10");
+    EXPECT_NE(pic(shop->m_pStuffTab, 1), u"FX.K811N11");
+    EXPECT_EQ(pic(shop->m_pStuffTab, 3), u"FX.K811N12");
+    const auto back = [](KWindowBase* window) {
+        SCutPicData* data = window && window->m_pSpellTile ? window->m_pSpellTile->AccessCutPic() : nullptr;
+        return data ? std::u16string(data->m_strPicName.View()) : std::u16string(u"-");
+    };
+    EXPECT_EQ(back(shop->m_pLuckyBarPage), u"FX.K768N2");
+    EXPECT_EQ(back(shop->m_pCartTempPage), u"FX.K768N9");
+    EXPECT_EQ(back(shop), u"FX.K768N1");
+    UI().Manager()->DestroyKDialog(shop);
+}

@@ -164,7 +164,7 @@ TEST_F(MallPagesTest, PagesFillTheirLinesAndPageWithinTheirCount) {
     page->OnNextPage();
     EXPECT_TRUE(Sent().Sent().empty()) << "the last page";
     ReceivePage(0, 0);
-    EXPECT_EQ(page->m_strPage, KBasicString(u"1"));
+    EXPECT_EQ(page->m_strPage, KBasicString(u"1/1"));
     EXPECT_EQ(page->m_nCurPage, 0);
     page->ClearData();
     EXPECT_TRUE(page->IsHidden());

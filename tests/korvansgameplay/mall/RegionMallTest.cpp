@@ -561,6 +561,12 @@ TEST_F(RegionMallTest, TheCountdownCountsDownAndAsksOnceAtZero) {
         EXPECT_EQ(sale->m_apLine[0]->m_pBuyNowBtn->m_nButtonState, s.state == 2 ? 2 : s.button)
             << int32_t(s.state) << " " << int32_t(s.stock);
     }
+    // An empty page reaches the window too: the sale ends there.
+    ASSERT_EQ(saleMessage(1, 100, 5), 0);
+    ASSERT_EQ(sale->m_byState, 1);
+    ASSERT_EQ(Mall(110, Message(SIBSpecialSaleHead{}, std::vector<SIBSpecialSaleEntry>{})), 0);
+    EXPECT_EQ(sale->m_byState, 2);
+    EXPECT_EQ(sale->m_apLine[0]->m_pBuyNowBtn->m_nButtonState, 2);
     UI().Manager()->DestroyKDialog(shop);
 }
 
@@ -683,6 +689,41 @@ TEST_F(RegionMallTest, TheWalletAsksForItsBalanceExchangesAndOpensTheRechargePag
         EXPECT_EQ(RecordingUrlOpener::Opened(), c.opened) << c.address;
         if (c.opened.empty()) EXPECT_TRUE(log.Contains(u"not opened")) << log.Dump();
     }
+    UI().Manager()->DestroyKDialog(shop);
+}
+
+// Result 6 of 28/16 in region 4 asks the recharge question (type 24, the
+// window its owner, tag 811, the question flag set) only while the window
+// is shown and no question is open; else the game message stands alone.
+TEST_F(RegionMallTest, TheRechargeQuestionOfResultSixAsksOnlyOverTheShownWindow) {
+    Region().Set(4);
+    KOrvanIBShopDlg_CN* shop = Build();
+    ASSERT_NE(shop, nullptr);
+    const auto result6 = [&] {
+        CMessageWriter w;
+        SIBResultRecord{6}.Write(w);
+        return Mall(16, std::vector<uint8_t>(w.Data(), w.Data() + w.Length()));
+    };
+    const struct {
+        bool shown;
+        int32_t pending;
+        bool asked;
+    } cases[] = {{false, 0, false}, {true, 1, false}, {true, 0, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.shown << " " << c.pending);
+        UI().Manager()->CloseMsgBox();
+        g_nBoxPending = c.pending;
+        shop->ShowWindow(c.shown ? eShow_Show : eShow_Hide, 0);
+        ASSERT_EQ(result6(), 0);
+        KMessageBox* box = UI().Manager()->GetMessageBox();
+        const bool asked = box && !box->IsHidden() && box->m_nMsgBoxTag == 811;
+        EXPECT_EQ(asked, c.asked);
+        if (!c.asked) continue;
+        EXPECT_EQ(box->m_wMsgType, 24);
+        EXPECT_EQ(box->m_pCallBackOwner, shop);
+        EXPECT_EQ(g_nBoxPending, 1);
+    }
+    UI().Manager()->CloseMsgBox();
     UI().Manager()->DestroyKDialog(shop);
 }
 

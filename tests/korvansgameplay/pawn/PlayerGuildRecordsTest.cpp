@@ -11,8 +11,11 @@
 #include "GameMessageTestSupport.h"
 #include "GameTestFixture.h"
 #include "KLogCapture.h"
+#include "ValueScope.h"
+#include "base/SocialWindowHooks.h"
 #include "guild/GuildManager.h"
 #include "guild/GuildMessages.h"
+#include "guild/KGuildPage.h"
 #include "items/ItemAreaMain.h"
 #include "pawn/KPlayerBase.h"
 
@@ -187,6 +190,25 @@ TEST_F(PlayerGuildRecordsTest, AGuildNameUpdateSetsOrClearsTheGuildIdentity) {
     EXPECT_EQ(m_pPlayer->m_wGuildCapeID, 0);
     // A message cut before the name changes nothing.
     EXPECT_EQ(m_pPlayer->S2CUpdateGuildName(p.data(), 20), -1);
+}
+
+// The main player's guild name reaches the social window's guild page; another
+// player's does not.
+TEST_F(PlayerGuildRecordsTest, TheMainPlayersGuildNameReachesTheGuildPage) {
+    static KGuildPage* s_pPage = nullptr;
+    KGuildPage page;
+    s_pPage = &page;
+    ValueScope<KGuildPage* (*)()> guildPage(SSocialWindowHooks::s_pfnGuildPage, +[] { return s_pPage; });
+    std::vector<uint8_t> p(GuildWire::kPgdBytes, 0);
+    p[GuildWire::kPgdState] = GuildWire::kInGuildState;
+    for (size_t i = 0; i < 4; ++i) GuildRecordPut16(p, GuildWire::kPgdName + 2 * i, uint16_t(u"Owls"[i]));
+    page.m_strCaption.Empty();
+    EXPECT_EQ(m_pPlayer->S2CUpdateGuildName(p.data(), p.size()), 0);
+    EXPECT_TRUE(page.m_strCaption.IsEmpty()) << "another player's guild";
+    ValueScope<KPlayerBase*> main(KPlayerBase::s_pMainPlayer, m_pPlayer.get());
+    EXPECT_EQ(m_pPlayer->S2CUpdateGuildName(p.data(), p.size()), 0);
+    EXPECT_NE(std::u16string(page.m_strCaption.View()).find(u"Owls"), std::u16string::npos);
+    s_pPage = nullptr;
 }
 
 }  // namespace
