@@ -352,6 +352,7 @@ void KOrvanSexTransformDlg::InitWindow() {
     BindClick(m_apButton[13], [this] { m_Preview.ReleaseTurn(); });
     BindClick(m_apButton[14], [this] { m_Preview.ReleaseTurn(); });
     m_Preview.Create(kGenderTexture, kGenderTextureHeight, 0);
+    m_Preview.m_ppGlow = m_apGlow;
     m_Preview.Projection(float(kGenderTexture), float(kGenderTextureHeight));
     if (const KPlayerBase* player = GameClientBridge::MainPlayer())
         for (int32_t i = 0; i < 4; ++i) m_abyColour[i] = m_abyStartColour[i] = player->GetHairColor()[i];
