@@ -20,8 +20,10 @@ class KSkeletalMeshActor;
 // when the texture could not be made the target (nothing drawn). The
 // texture is cleared to transparent black, or to clearColour when given;
 // beforeDoll (with its context) draws into the texture after the clear
-// and before the doll (a background picture).
+// and before the doll (a background picture), afterDoll (with the same
+// context) after the doll, before the target is restored (its effects).
 bool RenderDollToTexture(KRenderInterface* renderer, KRenderTexture* target, KSkeletalMeshActor* doll,
                          const KMatrix& view, const KMatrix& projection, KVector<KLight*>& lights,
                          KSkeletalMeshActor* mount = nullptr, const KColor* clearColour = nullptr,
-                         void (*beforeDoll)(void* context) = nullptr, void* context = nullptr);
+                         void (*beforeDoll)(void* context) = nullptr, void* context = nullptr,
+                         void (*afterDoll)(void* context) = nullptr);

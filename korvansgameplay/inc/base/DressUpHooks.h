@@ -12,8 +12,12 @@
 class KWindowBase;
 
 struct SDressUpHooks {
-    // KOrvanDressUpDlg::DressUp(itemId, source, mergeId, no worn record) on
-    // the dress-up window; false without one.
+    // KOrvanDressUpDlg::DressUp(itemId, source, mergeId, worn record) on
+    // the dress-up window; false without one. The record is the one the
+    // source stands for: a character window's picture gives the main
+    // player's worn item of its slot, a shortcut picture the backpack's item
+    // at its index (items) or the worn cape (equipment at position 12);
+    // anything else none.
     static bool TryOn(uint32_t itemId, KWindowBase* source, uint16_t mergeId) {
         return s_pfnTryOn && s_pfnTryOn(itemId, source, mergeId);
     }

@@ -21,6 +21,7 @@
 #include "core/KVector.h"
 
 struct KColor;
+class KEmitterActor;
 class KLight;
 class KRenderInterface;
 class KRenderTexture;
@@ -82,9 +83,27 @@ public:
     // window's alpha.
     void DrawTexture(KRenderInterface* renderer, float srcX, float srcY, float width, float height, float dstX,
                      float dstY, uint8_t alpha);
-    // One tick of the doll's effects: its attached emitters (moved with
-    // their bones) and the cape's cloth.
+    // One tick of the doll's effects. With the window's defence-item
+    // emitters (m_ppGlow: the fitting room, the gender-change window) it
+    // ticks them, the doll's attached emitters and every equipment
+    // attachment's emitters, then moves the attached emitters with their
+    // bones; in every form it ticks the cape's cloth.
     void TickEffects(double elapsed);
+    // Draws the doll's effects into the current target, after the doll:
+    // each equipment attachment's emitters (a hidden one is shown for its
+    // draw and hidden again, so a weapon effect hidden on the scene still
+    // shows on the doll); with m_ppGlow also the window's defence-item
+    // emitters and the doll's attached emitters, each shown first. Outside
+    // a level nothing else draws them.
+    void DrawEffects();
+    // Ticks each emitter of a skeletal actor's attached-emitter list (the
+    // doll's, the fitting room's ride actor's).
+    static void TickAttachedEmitters(KSkeletalMeshActor& actor, double elapsed);
+
+    // The window's five defence-item emitters (KPlayerBase's doll glows), or
+    // null for a preview that shows none (the hair-style window).
+    static constexpr int32_t kGlows = 5;
+    KEmitterActor** m_ppGlow = nullptr;
 
     KRenderTexture* m_pTexture = nullptr;
     KVector<KLight*> m_vecpLight;

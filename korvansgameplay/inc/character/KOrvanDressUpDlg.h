@@ -88,6 +88,9 @@ public:
     std::vector<STry> m_vecTries;
     std::array<uint32_t, eTried_Count> m_adwTried{};
     uint16_t m_wUpperMergeID = 0;
+    // The tint of the tried cape: the dyes of the worn record the try-on
+    // came with (KPlayerBase::DyeColourOf); 0 when it came without one.
+    uint32_t m_dwTriedCapeColour = 0;
     // Zoom target of the last try-on: 0 whole body, 1 head, -1 unchanged.
     int32_t m_nZoomTarget = -1;
     // Game message of the last check's refusal (19151-19154), 0 when it

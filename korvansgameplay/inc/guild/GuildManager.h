@@ -359,9 +359,8 @@ public:
 
     // ---- furniture rows ----
     // 0 and the row of a furniture id; -1 (null) for an unknown id and for
-    // the ids 0 and 0xFFFF. The rows known so far are those added with
-    // SetFurnitureData (the furniture table's reading comes with the guild
-    // house).
+    // the ids 0 and 0xFFFF. The rows are those of the furniture table
+    // (LoadFurnitureTable); SetFurnitureData adds or replaces one by hand.
     int32_t GetFurnitureDataByID(uint32_t furnitureId, const SFurnitureData*& out) const;
     void SetFurnitureData(const SFurnitureData& row) { m_mapFurnitureData[row.wFurnitureID] = row; }
 

@@ -87,6 +87,9 @@ public:
     // An actor is a pawn when its kind code has all bits of 0x11000000, an
     // NPC-type pawn (NPC, pet, monster master, tutorial NPC) with 0x11100000.
     static bool IsPawnKind(uint32_t kind) { return (kind & kPawnActorKind) == kPawnActorKind; }
+    // A cloak (equipment part 3) is drawn by its inner actor: this gives
+    // that actor the alpha level. Anything but a live cloak is left alone.
+    static void SetCloakAlpha(KActor* cloak, uint8_t alpha);
     static bool IsNPCKind(uint32_t kind) { return (kind & kNPCActorKind) == kNPCActorKind; }
     // The actor as a pawn, or null: the runtime class chain's answer, which
     // the message handlers ask for every message (cheaper than a dynamic

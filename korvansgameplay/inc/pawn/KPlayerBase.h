@@ -1883,6 +1883,13 @@ public:
     // given to the worn cloak's mesh (attachment 3) as its tint. The cloak
     // draws untinted while red, green and blue are all 0.
     void SetCloakColor(uint32_t colour);
+    // The tint of a cloak actor (a worn one or a doll's): the colour word
+    // as alpha, red, green, blue from the low byte up. Anything but a live
+    // mesh actor is left alone.
+    static void DyeCloak(KActor* cloak, uint32_t colour);
+    // The colour word of an item record's three dyes: alpha 255, then the
+    // dyes 1, 2 and 3.
+    static uint32_t DyeColourOf(const CCompItemData& record);
     uint32_t GetCloakColor() const { return m_dwCloakColor; }
     uint32_t m_dwCloakColor = 0x000000FFu;
     // The hair and face items the model wears (SetupHair, SetupFace).

@@ -11,7 +11,7 @@
 bool RenderDollToTexture(KRenderInterface* renderer, KRenderTexture* target, KSkeletalMeshActor* doll,
                          const KMatrix& view, const KMatrix& projection, KVector<KLight*>& lights,
                          KSkeletalMeshActor* mount, const KColor* clearColour, void (*beforeDoll)(void* context),
-                         void* context) {
+                         void* context, void (*afterDoll)(void* context)) {
     if (!renderer || !target || !doll || target->SetRenderTarget(0, 0) != 0) return false;
     const KColor clear = clearColour ? *clearColour : KColor{0, 0, 0, 0};
     KViewport* viewport = g_pActiveViewport;
@@ -28,6 +28,7 @@ bool RenderDollToTexture(KRenderInterface* renderer, KRenderTexture* target, KSk
         mount->AttachMeshSectionEffects();
     }
     doll->Render(nullptr, &lights, 0);
+    if (afterDoll) afterDoll(context);
     target->RestoreRenderTarget(0, 0);
     if (viewport) {
         renderer->SetTransform(2, &viewport->m_matView);

@@ -2,9 +2,11 @@
 
 #include <cmath>
 
+#include "actors/KMeshActor.h"
 #include "actors/KSkeletalMeshActor.h"
 #include "base/DollRender.h"
 #include "core/KColor.h"
+#include "particles/KEmitterActor.h"
 #include "render/KRenderInterface.h"
 #include "resources/KTexture.h"
 #include "resources/ResourceManager.h"
@@ -127,13 +129,40 @@ struct SBackground {
     KRenderInterface* renderer;
     const KBasicString* picture;
     uint8_t alpha;
+    KPlayerDollPreview* preview;
 };
 
 // The background picture over the texture rectangle the window shows.
 void DrawDollBackground(void* context) {
     const auto* b = static_cast<const SBackground*>(context);
+    if (!b->picture) return;
     const KColor white{b->alpha, 255, 255, 255};
     b->renderer->DrawTile(*b->picture, 0.0f, 0.0f, 423.0f, 298.0f, 185.0f, 226.0f, 1.25f, 1.5f, 0, &white, 0, 0, 0);
+}
+
+void DrawDollEffects(void* context) { static_cast<SBackground*>(context)->preview->DrawEffects(); }
+
+bool LiveEmitter(const KEmitterActor* emitter) { return emitter && !emitter->IsDestroyed(); }
+
+// Each emitter of an equipment attachment (a mesh actor's attached emitters).
+template <class F>
+void ForEachAttachmentEmitter(KSkeletalMeshActor& doll, F&& f) {
+    for (KActor* attachment : doll.m_apAttachment) {
+        auto* mesh = dynamic_cast<KMeshActor*>(attachment);
+        if (!mesh || mesh->IsDestroyed()) continue;
+        for (int32_t i = 0; i < mesh->m_vecpAttachEmitter.Count(); ++i)
+            if (SAttachEmitterData* record = mesh->m_vecpAttachEmitter[i]; record && LiveEmitter(record->m_pEmitter))
+                f(*record->m_pEmitter);
+    }
+}
+
+// Each emitter of the doll's own attached-emitter list.
+template <class F>
+void ForEachDollEmitter(KSkeletalMeshActor& doll, F&& f) {
+    for (int32_t i = 0; i < doll.m_vecpAttachEmitter.Count(); ++i)
+        if (KEffectAttachment* record = doll.m_vecpAttachEmitter[i];
+            record && !record->IsDestroyed() && LiveEmitter(record->m_pEmitter))
+            f(*record->m_pEmitter);
 }
 
 }  // namespace
@@ -146,9 +175,9 @@ bool KPlayerDollPreview::RenderDoll(KRenderInterface* renderer, const KVector3& 
     m_pDoll->m_Rot = KRotation{0, m_nYaw, 0};
     const KColor clear = ClearColour(clearWord);
     const KMatrix& projection = Projection(float(m_nTextureWidth), float(m_nTextureHeight));
-    SBackground context{renderer, background, alpha};
+    SBackground context{renderer, background, alpha, this};
     if (!RenderDollToTexture(renderer, m_pTexture, m_pDoll, DollView(eye), projection, m_vecpLight, mount, &clear,
-                             background ? DrawDollBackground : nullptr, &context))
+                             background ? DrawDollBackground : nullptr, &context, DrawDollEffects))
         return false;
     ++m_nRenders;
     return true;
@@ -162,8 +191,37 @@ void KPlayerDollPreview::DrawTexture(KRenderInterface* renderer, float srcX, flo
                        0, 0, 0);
 }
 
+void KPlayerDollPreview::DrawEffects() {
+    if (!m_pDoll) return;
+    ForEachAttachmentEmitter(*m_pDoll, [this](KEmitterActor& emitter) {
+        const int32_t hidden = emitter.m_bHide;
+        if (hidden) emitter.SetHide(0);
+        emitter.Render(nullptr, &m_vecpLight, 0);
+        if (hidden) emitter.SetHide(1);
+    });
+    if (!m_ppGlow) return;
+    auto showAndDraw = [this](KEmitterActor& emitter) {
+        emitter.SetHide(0);
+        emitter.Render(nullptr, &m_vecpLight, 0);
+    };
+    for (int32_t i = 0; i < kGlows; ++i)
+        if (LiveEmitter(m_ppGlow[i])) showAndDraw(*m_ppGlow[i]);
+    ForEachDollEmitter(*m_pDoll, showAndDraw);
+}
+
 void KPlayerDollPreview::TickEffects(double elapsed) {
     if (!m_pDoll) return;
+    if (m_ppGlow) {
+        auto tick = [elapsed](KEmitterActor& emitter) { emitter.Tick(elapsed); };
+        for (int32_t i = 0; i < kGlows; ++i)
+            if (LiveEmitter(m_ppGlow[i])) tick(*m_ppGlow[i]);
+        TickAttachedEmitters(*m_pDoll, elapsed);
+        ForEachAttachmentEmitter(*m_pDoll, tick);
+    }
     m_pDoll->TickEmitter(elapsed);
     if (KActor* cape = m_pDoll->m_apAttachment[3]; cape && !cape->IsDestroyed()) cape->Tick(elapsed);
+}
+
+void KPlayerDollPreview::TickAttachedEmitters(KSkeletalMeshActor& actor, double elapsed) {
+    ForEachDollEmitter(actor, [elapsed](KEmitterActor& emitter) { emitter.Tick(elapsed); });
 }

@@ -106,6 +106,7 @@ void KOrvanDressUpDlg::ClearTried() {
     m_adwTried.fill(0);
     m_adwTried[eTried_Riding] = riding;
     m_wUpperMergeID = 0;
+    m_dwTriedCapeColour = 0;
     m_aTriedGrow[0] = STriedGrow{};
     m_aTriedGrow[1] = STriedGrow{};
     for (int32_t position : {9, 4, 10}) KPlayerBase::EraseDollDefenseEmitter(m_Preview.m_pDoll, position, m_apDollGlow);
@@ -233,6 +234,7 @@ int32_t KOrvanDressUpDlg::DressUp(uint32_t itemId, KWindowBase* source, uint16_t
     } else if (c == 114) {
         if (m_adwTried[eTried_Cape] == itemId) return takeOffAgain();
         m_adwTried[eTried_Cape] = itemId;
+        m_dwTriedCapeColour = worn ? KPlayerBase::DyeColourOf(*worn) : 0;
         m_vecChangedAttach.push_back(3);
     } else if (c == 209 || c == 210) {
         m_nZoomTarget = 0;
@@ -285,6 +287,7 @@ int32_t KOrvanDressUpDlg::UnDressUp(uint32_t itemId) {
         m_adwTried[eTried_Lower] = 0;
     } else if (c == 114) {
         m_adwTried[eTried_Cape] = 0;
+        m_dwTriedCapeColour = 0;
     } else if (c == 209 || c == 210) {
         EndDollTurn();
         m_adwTried[eTried_Turn] = 0;
@@ -477,6 +480,7 @@ void KOrvanDressUpDlg::InitWindow() {
 
 void KOrvanDressUpDlg::CreatePlayerDoll() {
     m_Preview.Create(kTextureWidth, kTextureHeight, kDollStartYaw);
+    m_Preview.m_ppGlow = m_apDollGlow;
     if (!m_pRideActor) {
         m_pRideActor = static_cast<KSkeletalMeshActor*>(KObject::CreateObject(KRUNTIME_CLASS(KSkeletalMeshActor)));
         if (m_pRideActor) {
@@ -708,6 +712,10 @@ void KOrvanDressUpDlg::UpdatePlayerDoll() {
             KTexture* icon = cloak->m_bReplaceMaterial && player->m_qwGuildID != 0 ? player->GetGuildCapeIcon() : nullptr;
             cloak->SetReplaceMaterial(icon);
             cloak->EnablePhysics(0);
+            // The cape shows as the player's own would: its fade and, with
+            // the worn record, its dyes.
+            KPawnBase::SetCloakAlpha(cloak, player->m_byAlphaLevel);
+            if (m_dwTriedCapeColour) KPlayerBase::DyeCloak(cloak, m_dwTriedCapeColour);
         }
     }
     // A transformed doll wears the transformation's sections: the body
@@ -878,9 +886,14 @@ void KOrvanDressUpDlg::RenderPlayerDoll(const KPoint& at) {
     m_Preview.m_pDoll->m_byAlphaLevel = player->m_byAlphaLevel;
     const KBasicString background = BackgroundPicture(player->GetCharacterType());
     const uint8_t alpha = GetAlphaLevel(0);
+    // The doll is drawn even while the main camera is zoomed in on the
+    // player (which hides the pawns): the zoom's flag is off for the draw.
+    const int32_t zoomed = KPawnBase::s_bHideAllPawns;
+    KPawnBase::s_bHideAllPawns = 0;
     m_Preview.RenderDoll(renderer, m_vEye, KVector3{0.0f, 0.0f, 0.0f}, kClearWord,
                          m_adwTried[eTried_Riding] ? m_pRideActor : nullptr, background.IsEmpty() ? nullptr : &background,
                          alpha);
+    KPawnBase::s_bHideAllPawns = zoomed;
     m_Preview.DrawTexture(renderer, kSourceX, kSourceY, kSourceWidth, kSourceHeight, float(at.x + kDestX),
                           float(at.y + kDestY), alpha);
 }
@@ -921,7 +934,10 @@ void KOrvanDressUpDlg::TickWindow(KViewport* viewport, double elapsed) {
     };
     m_Preview.TickTurn(held(m_pTurnForward), held(m_pTurnBackward));
     m_Preview.TickEffects(elapsed);
-    if (m_pRideActor && !m_pRideActor->m_bHide) m_pRideActor->TickEmitter(elapsed);
+    if (m_pRideActor && !m_pRideActor->m_bHide) {
+        KPlayerDollPreview::TickAttachedEmitters(*m_pRideActor, elapsed);
+        m_pRideActor->TickEmitter(elapsed);
+    }
     KDialogBase::TickWindow(viewport, elapsed);
 }
 
@@ -981,8 +997,7 @@ int KOrvanDressUpDlg::SpawnGrowEffect(KActor* attachment, const STriedGrow& grow
 
 uint32_t KOrvanDressUpDlg::MountColour(const SITEMATTR& row, const CCompItemData* worn) {
     if (worn && (worn->GetDyeColor1() || worn->GetDyeColor2() || worn->GetDyeColor3()))
-        return 0xFFu | uint32_t(worn->GetDyeColor1()) << 8 | uint32_t(worn->GetDyeColor2()) << 16 |
-               uint32_t(worn->GetDyeColor3()) << 24;
+        return KPlayerBase::DyeColourOf(*worn);
     return 0xFFu | uint32_t(row.GetArgument(2) & 0xFF) << 8 | uint32_t(row.GetArgument(3) & 0xFF) << 16 |
            uint32_t(row.GetArgument(4) & 0xFF) << 24;
 }

@@ -320,7 +320,9 @@ void KOrvanFurnitureManufactDlg::UpdateBtnFormulaList() {
     }
     if (m_pScrollBar) {
         m_pScrollBar->SetRange(std::max(0, count - view));
-        m_pScrollBar->m_nPage = std::max(1, count / kViewRows);
+        // One page per full view of recipes: a list shorter than the view
+        // has no page to step (0), as the combo lists' bars do.
+        m_pScrollBar->m_nPage = count / kViewRows;
     }
     const int32_t onScreen = m_nSelectFormula - m_nScrollPos;
     if (m_nSelectFormula >= 0 && onScreen >= 0 && onScreen < view && m_apFormulaButton[onScreen])

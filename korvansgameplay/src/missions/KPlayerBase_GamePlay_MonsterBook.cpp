@@ -100,6 +100,13 @@ void BookNotifyKeys(KPlayerBase* player, KOrvanMCollectBookZonePage& page, int32
     }
 }
 
+// The summon window belongs to the renewed book: only with
+// ENABLECHINAMOBCOLLECT do the book's level and keys refresh its buttons.
+void BookRefreshSummonButtons() {
+    if (!CSysFunctionManager::IsSwitchOn(FO_ENABLECHINAMOBCOLLECT)) return;
+    if (KOrvanSummonMonsterDlg* summon = KOrvanSummonMonsterDlg::Find()) summon->RefreshButtonState();
+}
+
 }  // namespace
 
 int KPlayerBase::S2CViewMonsterPage(CMessageReader& message) {
@@ -307,7 +314,7 @@ int KPlayerBase::S2CUpdateMCollectFlagAndKey(CMessageReader& message) {
             BookNotify(this, 20, BookKeyIndex(zone + 1, 0, j));
             BookNotify(this, 21, BookKeyIndex(zone + 1, 0, j));
         }
-    if (KOrvanSummonMonsterDlg* summon = KOrvanSummonMonsterDlg::Find()) summon->RefreshButtonState();
+    BookRefreshSummonButtons();
     return 0;
 }
 
@@ -326,9 +333,9 @@ int KPlayerBase::S2CUpdateMobCollectionBookLev(CMessageReader& message) {
     BookStateEffect();
     KOrvanMonsterCollectBookDlg* book = OpenBook();
     if (book && !book->IsHidden()) book->OnDirtyNotify();
+    BookRefreshSummonButtons();
     BookText(17438);
     if (KOrvanMCollectBookMonsterInfo* panel = book ? book->GetMonsterInfo() : nullptr) panel->RefreshTurnMobBtn();
-    if (KOrvanSummonMonsterDlg* summon = KOrvanSummonMonsterDlg::Find()) summon->RefreshButtonState();
     return 0;
 }
 

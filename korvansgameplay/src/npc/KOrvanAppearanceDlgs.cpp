@@ -285,6 +285,11 @@ void KOrvanCoiffureDlg::RenderWindow(const KPoint& origin, int32_t mode) {
     DrawCacheBackPic(float(abs.x), float(abs.y), 1.0f, 1.0f, 0, &white, 0, 0, 0);
     KRenderInterface* renderer = g_KRenderInterface;
     if (renderer && LoadingPlayerDoll() && m_Preview.m_pDoll) {
+        // The portrait shows the head untinted: the head gear, the face and
+        // the hair draw without the blend colour a state may have set.
+        for (int32_t slot : {0, 1, 2, 8, kHairSlot})
+            if (KActor* part = m_Preview.m_pDoll->m_apAttachment[slot]; part && !part->IsDestroyed())
+                part->m_bEnableBlendColor = 0;
         m_Preview.RenderDoll(renderer, KVector3{m_fEyeX, m_fEyeY, m_fEyeHeight}, KVector3{0.0f, 0.0f, 0.0f},
                              kPortraitClear);
         m_Preview.DrawTexture(renderer, 0.25f, 0.25f, 128.0f, 128.0f, float(abs.x + 43), float(abs.y + 68),
@@ -352,6 +357,7 @@ void KOrvanSexTransformDlg::InitWindow() {
     BindClick(m_apButton[13], [this] { m_Preview.ReleaseTurn(); });
     BindClick(m_apButton[14], [this] { m_Preview.ReleaseTurn(); });
     m_Preview.Create(kGenderTexture, kGenderTextureHeight, 0);
+    m_Preview.m_ppGlow = m_apGlow;
     m_Preview.Projection(float(kGenderTexture), float(kGenderTextureHeight));
     if (const KPlayerBase* player = GameClientBridge::MainPlayer())
         for (int32_t i = 0; i < 4; ++i) m_abyColour[i] = m_abyStartColour[i] = player->GetHairColor()[i];

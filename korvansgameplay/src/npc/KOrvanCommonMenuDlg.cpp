@@ -142,6 +142,24 @@ void KOrvanCommonMenuDlg::UpdateShowUI() {
     OnDirtyNotify();
 }
 
+namespace {
+
+// A 26 x 26 cut of "NCOMPO.UIBUT" at (x, 61) with jambs 9 wide and
+// jambHeight high.
+void SetMenuRowFrame(KSpellTileFun& tile, int32_t index, float x, float jambHeight) {
+    SCutPicData* cut = tile.AccessCutPic(index);
+    if (!cut) return;
+    cut->m_strPicName = KBasicString(u"NCOMPO.UIBUT");
+    cut->m_fSrcX = x;
+    cut->m_fSrcY = 61.0f;
+    cut->m_fSrcWidth = 26.0f;
+    cut->m_fSrcHeight = 26.0f;
+    cut->m_fBorderX = 9.0f;
+    cut->m_fBorderY = jambHeight;
+}
+
+}  // namespace
+
 void KOrvanCommonMenuDlg::SetButtonNum(int32_t count) {
     K_GUARD_BEGIN
     m_nShownButtons = std::max(0, count);
@@ -154,6 +172,11 @@ void KOrvanCommonMenuDlg::SetButtonNum(int32_t count) {
         }
         for (int32_t state = 0; state < 4; ++state) button->SetPic(state, KBasicString(u"MISSION.MIS009"));
         button->SetIconSize(16, 16);
+        // The row's frames on the common button sheet: cut 6 and cut 5.
+        if (KSpellTileFun* tile = button->m_pSpellTile) {
+            SetMenuRowFrame(*tile, 6, 40.0f, 4.0f);
+            SetMenuRowFrame(*tile, 5, 66.0f, 9.0f);
+        }
         button->SetTextOffsetSize(1, 1);
         m_vecButton.push_back(button);
     }

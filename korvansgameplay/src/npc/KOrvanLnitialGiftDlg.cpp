@@ -132,6 +132,9 @@ int KOrvanLnitialGiftDlg::OnShowWindow(int32_t shown) {
     const int result = KDialogBase::OnShowWindow(shown);
     K_GUARD_BEGIN
     if (shown) {
+        // The boxes made the window taller than its layout: it is placed
+        // again by its alignment.
+        if (KWindowManager::Exists()) KWindowManager::Instance()->AdjustLayout(this);
         if (m_pConfirmButton) m_pConfirmButton->SetButtonDefaultState(kButtonDisabled);
         m_wChosenCareer = 0;
         UpdateData();

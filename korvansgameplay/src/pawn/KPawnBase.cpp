@@ -37,19 +37,17 @@ bool MiniGameHidesPawns() {
     return game && game->GetMiniGameMode() != 0;
 }
 
-// The cloak (equipment part 3) is drawn by its inner actor: it fades with
-// the pawn.
-void SetCloakAlpha(KPawnBase& pawn, uint8_t alpha) {
-    auto* cloak = dynamic_cast<KCloakMeshActor*>(pawn.m_apAttachment[3]);
-    if (cloak && !cloak->IsDestroyed() && cloak->m_pSkelMeshActor) cloak->m_pSkelMeshActor->m_byAlphaLevel = alpha;
-}
-
 // A player's dolls show the pawn's fade once it is done.
 void RefreshFadedPlayerDoll(KPawnBase& pawn) {
     if (pawn.GetActorKind() != KPawnBase::kPlayerActorKind || !KOrvansWindowManager::Exists()) return;
     if (auto* player = dynamic_cast<KPlayerBase*>(&pawn)) KOrvansWindowManager::Instance()->UpdatePlayerDollUI(player);
 }
 }  // namespace
+
+void KPawnBase::SetCloakAlpha(KActor* cloak, uint8_t alpha) {
+    auto* mesh = dynamic_cast<KCloakMeshActor*>(cloak);
+    if (mesh && !mesh->IsDestroyed() && mesh->m_pSkelMeshActor) mesh->m_pSkelMeshActor->m_byAlphaLevel = alpha;
+}
 
 KPawnBase::KPawnBase() = default;
 // The damage list's records and the slots go with their vectors and owners.
@@ -121,13 +119,13 @@ void KPawnBase::TickPawnTransparent(double dt) {
             if (m_fFadeOutTime <= m_dFadeOutElapsed) {
                 m_nFadePhase = kFadeSteady;
                 m_byAlphaLevel = static_cast<uint8_t>(m_byTransparentAlpha);
-                SetCloakAlpha(*this, static_cast<uint8_t>(m_byTransparentAlpha));
+                SetCloakAlpha(m_apAttachment[3], static_cast<uint8_t>(m_byTransparentAlpha));
                 RefreshFadedPlayerDoll(*this);
             }
         } else if (m_nFadePhase == kFadeSteady) {
             if (m_fFadeOutTime <= m_dFadeOutElapsed && m_bMainPlayer) {
                 m_byAlphaLevel = static_cast<uint8_t>(m_byTransparentAlpha);
-                SetCloakAlpha(*this, static_cast<uint8_t>(m_byTransparentAlpha));
+                SetCloakAlpha(m_apAttachment[3], static_cast<uint8_t>(m_byTransparentAlpha));
             }
         }
     } else if (m_nFadePhase == kFadeIn) {
@@ -140,7 +138,7 @@ void KPawnBase::TickPawnTransparent(double dt) {
             m_dFadeInElapsed = 0.0;
             m_byAlphaLevel = m_byFullAlphaLevel;
             m_nFadePhase = kFadeInDone;
-            SetCloakAlpha(*this, m_byFullAlphaLevel);
+            SetCloakAlpha(m_apAttachment[3], m_byFullAlphaLevel);
             RefreshFadedPlayerDoll(*this);
         }
     }

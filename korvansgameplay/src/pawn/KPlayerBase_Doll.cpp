@@ -102,8 +102,7 @@ int KPlayerBase::DressDollFromWorn(KSkeletalMeshActor* doll, const KPlayerBase* 
             cloak->m_bReplaceMaterial = SITEMATTR::HasSystemFunctionFlag(attr, 0x400000);
             const auto* worn = look ? dynamic_cast<const KCloakMeshActor*>(look->m_apAttachment[3]) : nullptr;
             cloak->SetReplaceMaterial(cloak->m_bReplaceMaterial && worn ? worn->m_pReplaceMaterial : nullptr);
-            cloak->m_bUseSectionColor = 1;
-            cloak->m_SectionColor = KColor(255, record->GetDyeColor1(), record->GetDyeColor2(), record->GetDyeColor3());
+            DyeCloak(cloak, DyeColourOf(*record));
         }
     }
     // Weapon effects: the off hand (8) on attachment 6, the main hand (6) on

@@ -133,10 +133,19 @@ int KPlayerBase::SetupHair(uint32_t itemId) {
 
 void KPlayerBase::SetCloakColor(uint32_t colour) {
     m_dwCloakColor = colour;
-    auto* cloak = dynamic_cast<KMeshActor*>(m_apAttachment[3]);
+    DyeCloak(m_apAttachment[3], colour);
+}
+
+void KPlayerBase::DyeCloak(KActor* actor, uint32_t colour) {
+    auto* cloak = dynamic_cast<KMeshActor*>(actor);
     if (!cloak || cloak->m_bDestroyed) return;
     cloak->m_bUseSectionColor = 1;
     cloak->m_SectionColor = KColor(uint8_t(colour), uint8_t(colour >> 8), uint8_t(colour >> 16), uint8_t(colour >> 24));
+}
+
+uint32_t KPlayerBase::DyeColourOf(const CCompItemData& record) {
+    return 0xFFu | uint32_t(record.GetDyeColor1()) << 8 | uint32_t(record.GetDyeColor2()) << 16 |
+           uint32_t(record.GetDyeColor3()) << 24;
 }
 
 int KPlayerBase::SetHairColor(uint32_t colour) {
@@ -288,9 +297,7 @@ int KPlayerBase::AttachEquip(uint32_t itemId, int32_t position) {
             }
             actor->DirectQueryResource();
             CCompItemData* record = nullptr;
-            if (GetDollEquip(12, record) == 100)
-                SetCloakColor(255u | uint32_t(record->GetDyeColor1()) << 8 | uint32_t(record->GetDyeColor2()) << 16 |
-                              uint32_t(record->GetDyeColor3()) << 24);
+            if (GetDollEquip(12, record) == 100) SetCloakColor(DyeColourOf(*record));
         }
     } else if (cls == 600) {
         if (!CreateAttachmentFor(kAttachFace, model, modelMaterial, kAttachFace, 0))

@@ -663,8 +663,8 @@ int KAcceleratePicture::OnLButtonUp(const KPoint& origin, const KPoint& cursor) 
     m_bPressed = 0;
     const uint8_t input = AccelInputState();
     if ((input & kAccelInputCtrl) && m_dwRealId) {
-        // Items (drag types 1 and 2) are tried on in the dress-up window; the
-        // worn record comes with the doll's equipment.
+        // Items (drag types 1 and 2) are tried on in the dress-up window,
+        // which takes their backpack or worn record itself.
         if (m_wDragType == 1 || m_wDragType == 2) SDressUpHooks::TryOn(m_dwRealId, this, m_wSourceIndex);
     } else if (m_bySubId != kNoSubId) {
         if (!(input & kAccelInputShift)) {

@@ -217,8 +217,8 @@ int KItemPicture::OnLButtonUp(const KPoint& origin, const KPoint& cursor) {
     if (m_nIndex == kNoIndex) return 0;
     const uint8_t input = ItemPicInputState();
     if ((input & kItemPicInputCtrl) && m_dwItemId) {
-        // Tried on in the dress-up window; the worn record comes with the
-        // doll's equipment.
+        // Tried on in the dress-up window, which takes the worn record of a
+        // character window's slot itself.
         SDressUpHooks::TryOn(m_dwItemId, this, m_wSourceIndex);
     } else if (!(input & kItemPicInputShift)) {
         SendCommand(0x0001);

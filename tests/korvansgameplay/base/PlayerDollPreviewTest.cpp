@@ -1,12 +1,16 @@
 // The appearance windows' doll preview: per-tick turning with wrap, the
-// release stopping the turn, and the projection built once.
+// release stopping the turn, the projection built once, and the doll's
+// effects drawn and ticked outside any level.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <vector>
 
+#include "actors/KMeshActor.h"
+#include "actors/KSkeletalMeshActor.h"
 #include "core/KColor.h"
 #include "base/KPlayerDollPreview.h"
+#include "particles/KEmitterActor.h"
 
 namespace {
 
@@ -107,6 +111,71 @@ TEST(PlayerDollPreviewTest, TheCameraLooksAlongXAtTheEyesSideAndHeight) {
     EXPECT_NEAR(ahead.y, 0.0f, 1e-4f);
     EXPECT_NEAR(ahead.z, 120.0f, 1e-3f);
     EXPECT_GT(apply(KVector3{0.0f, 2.5f, 40.0f}).y, 0.0f);
+}
+
+// An emitter that records its draws (and whether it was shown while drawn)
+// and its ticks.
+class DollEffectRecorder : public KEmitterActor {
+public:
+    // Not filed in the registry (the test owns it): live, as CreateObject
+    // leaves it.
+    DollEffectRecorder() { m_bDestroyed = 0; }
+    ~DollEffectRecorder() noexcept(false) override { m_bDestroyed = 1; }
+    int Render(KViewport*, void*, int32_t) override {
+        ++m_nDraws;
+        m_bShownWhenDrawn = m_bHide == 0;
+        return 0;
+    }
+    void Tick(double) override { ++m_nTicks; }
+    int32_t m_nDraws = 0;
+    int32_t m_nTicks = 0;
+    bool m_bShownWhenDrawn = false;
+};
+
+TEST(PlayerDollPreviewTest, TheDollsEffectsAreDrawnAndTickedWithoutALevel) {
+    struct Case {
+        const char* name;
+        bool glows;  // the fitting room's and the gender-change window's form
+    };
+    for (const Case& c : {Case{"hair-style form", false}, Case{"with glows", true}}) {
+        KPlayerDollPreview preview;
+        preview.m_pDoll = static_cast<KSkeletalMeshActor*>(KObject::CreateObject(KRUNTIME_CLASS(KSkeletalMeshActor)));
+        ASSERT_NE(preview.m_pDoll, nullptr);
+        auto* weapon = static_cast<KMeshActor*>(KObject::CreateObject(KRUNTIME_CLASS(KStaticMeshActor)));
+        preview.m_pDoll->m_apAttachment[7] = weapon;
+        DollEffectRecorder hiddenMerge, glow, attached;
+        hiddenMerge.m_bHide = 1;  // hidden on the scene
+        glow.m_bHide = 1;
+        attached.m_bHide = 1;
+        auto* record = new SAttachEmitterData;
+        record->m_pEmitter = &hiddenMerge;
+        weapon->m_vecpAttachEmitter.PushBack(record);
+        auto* effect = static_cast<KEffectAttachment*>(KObject::CreateObject(KRUNTIME_CLASS(KEffectAttachment)));
+        effect->m_pEmitter = &attached;
+        preview.m_pDoll->m_vecpAttachEmitter.PushBack(effect);
+        KEmitterActor* glows[KPlayerDollPreview::kGlows] = {nullptr, &glow, nullptr, nullptr, nullptr};
+        if (c.glows) preview.m_ppGlow = glows;
+
+        preview.DrawEffects();
+        preview.TickEffects(0.1);
+        // A weapon's effect shows on the doll and keeps its hidden state.
+        EXPECT_EQ(hiddenMerge.m_nDraws, 1) << c.name;
+        EXPECT_TRUE(hiddenMerge.m_bShownWhenDrawn) << c.name;
+        EXPECT_EQ(hiddenMerge.m_bHide, 1) << c.name;
+        // The glows and the doll's own emitters: shown and drawn, ticked,
+        // only in the form with glows.
+        const int32_t expected = c.glows ? 1 : 0;
+        for (DollEffectRecorder* e : {&glow, &attached}) {
+            EXPECT_EQ(e->m_nDraws, expected) << c.name;
+            EXPECT_EQ(e->m_nTicks, expected) << c.name;
+            EXPECT_EQ(e->m_bHide, c.glows ? 0 : 1) << c.name;
+        }
+        EXPECT_EQ(hiddenMerge.m_nTicks, expected) << c.name;
+
+        record->m_pEmitter = nullptr;  // the recorders are the test's
+        effect->m_pEmitter = nullptr;
+        preview.Destroy();
+    }
 }
 
 }  // namespace

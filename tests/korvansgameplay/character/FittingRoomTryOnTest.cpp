@@ -13,8 +13,12 @@
 #include "actors/ActorManager.h"
 #include "GameTestFixture.h"
 #include "KLogCapture.h"
+#include "ResourceTestSupport.h"
+#include "ValueScope.h"
 #include "WindowTestSupport.h"
+#include "actors/KCloakMeshActor.h"
 #include "actors/KSkeletalMeshSection.h"
+#include "base/DressUpHooks.h"
 #include "base/SysFunctionManager.h"
 #include "character/KOrvanDressUpDlg.h"
 #include "items/ItemManager.h"
@@ -24,6 +28,7 @@
 #include "options/KOrvansInputMapper.h"
 #include "pawn/KPlayerBase.h"
 #include "skills/SkillManager.h"
+#include "ui/KItemPicture.h"
 
 namespace {
 
@@ -310,6 +315,77 @@ TEST_F(FittingRoomTryOnTest, HairFollowsTheTriedHeadGear) {
 namespace {
 
 using K = KOrvanDressUpDlg;
+
+TEST_F(FittingRoomTryOnTest, TheTriedCapeWearsTheWornRecordsDyesAndThePlayersFade) {
+    // The cape's mesh, named for character type 2.
+    ResourceTestEnvironment env;
+    env.WritePackage(eResKind_SkeletalMesh, "CEQ", 5000, {{u"MA2", ResourceTestRecord(u"CEQ", u"MA2", 64, u"cape")}});
+    // Slots for the room (269) and the character windows (256, 286).
+    UI().Layouts({{8, 32, 24, 16, 16, 8, 8, 8, 8, 0}});
+    m_pRoom = static_cast<K*>(UI().Manager()->CreateKDialog(u"KOrvanDressUpDlg", 0, 0, 354, 474, 2, 1, 1));
+    ASSERT_NE(m_pRoom, nullptr);
+    SITEMATTR& cape = *CItemManager::Instance()->m_arrpItemAttr[kCape];
+    cape.vecstrStatMesh1PkName = {KBasicString(u"AEQ.MA2")};
+    cape.strStatMeshMaterial1PkName = {KBasicString(u"NONE")};
+    m_Main.m_byAlphaLevel = 90;
+    auto triedCape = [&]() { return dynamic_cast<KCloakMeshActor*>(m_pRoom->m_Preview.m_pDoll->m_apAttachment[3]); };
+    struct Case {
+        const char* name;
+        bool record;
+        uint32_t recordItem;
+        int32_t tinted;
+    };
+    const Case cases[] = {
+        {"without a record: untinted", false, kCape, 0},
+        {"the record's dyes", true, kCape, 1},
+        {"another item's record is not used", true, kHat, 0},
+    };
+    for (const Case& c : cases) {
+        CCompItemData worn;
+        worn.m_sHead.SetItemID(c.recordItem);
+        worn.SetDyeColor(200, 100, 50);
+        ASSERT_EQ(m_pRoom->DressUp(kCape, nullptr, 0, c.record ? &worn : nullptr), 1) << c.name;
+        KCloakMeshActor* tried = triedCape();
+        ASSERT_NE(tried, nullptr) << c.name;
+        EXPECT_EQ(tried->m_bUseSectionColor, c.tinted) << c.name;
+        if (c.tinted) {
+            EXPECT_EQ(tried->m_SectionColor.a, 255) << c.name;
+            EXPECT_EQ(tried->m_SectionColor.r, 200) << c.name;
+            EXPECT_EQ(tried->m_SectionColor.g, 100) << c.name;
+            EXPECT_EQ(tried->m_SectionColor.b, 50) << c.name;
+        }
+        ASSERT_NE(tried->m_pSkelMeshActor, nullptr) << c.name;
+        EXPECT_EQ(tried->m_pSkelMeshActor->m_byAlphaLevel, 90) << c.name << ": the player's fade";
+        // The second try takes it off again.
+        ASSERT_EQ(m_pRoom->DressUp(kCape, nullptr, 0, nullptr), 1) << c.name;
+        EXPECT_EQ(m_pRoom->m_adwTried[K::eTried_Cape], 0u) << c.name;
+        EXPECT_EQ(m_pRoom->m_dwTriedCapeColour, 0u) << c.name;
+    }
+    // A Ctrl click on the cape's picture in the character window brings the
+    // worn cape's record; the same picture elsewhere brings none.
+    m_Main.CreateUnfixDBData_NonLogin();
+    CCompItemData worn;
+    worn.m_sHead.SetItemID(kCape);
+    worn.SetDyeColor(7, 8, 9);
+    ASSERT_EQ(m_Main.SetDollEquip(12, &worn, 0), 0);
+    constexpr uint16_t kOtherDialog = 0x0201;
+    for (uint16_t kind : {uint16_t(256), uint16_t(286), kOtherDialog}) {
+        ValueScope<uint16_t> nextKind(KTestDialog::s_wNextKind, kind);
+        KWindowBase* window = UI().Manager()->CreateKDialog(u"KTestDialog", 400, 0, 100, 100, 2, 0, 1);
+        ASSERT_NE(window, nullptr);
+        window->AddClientWindow(u"KItemPicture", 0, 0, 32, 32, 0, 1);
+        auto* picture = dynamic_cast<KItemPicture*>(window->m_vecChild[0]);
+        ASSERT_NE(picture, nullptr);
+        picture->m_nIndex = 12;
+        ASSERT_TRUE(SDressUpHooks::TryOn(kCape, picture, 0)) << kind;
+        KCloakMeshActor* tried = triedCape();
+        ASSERT_NE(tried, nullptr) << kind;
+        EXPECT_EQ(tried->m_bUseSectionColor, kind == kOtherDialog ? 0 : 1) << kind;
+        if (kind != kOtherDialog) EXPECT_EQ(tried->m_SectionColor.b, 9) << kind;
+        ASSERT_TRUE(SDressUpHooks::TryOn(kCape, picture, 0)) << kind;  // off again
+        window->Destroy();
+    }
+}
 
 TEST_F(FittingRoomTryOnTest, TheMountSeatsTheDollOnTheRideActor) {
     // A room with its scene: the doll and the ride actor.

@@ -5,6 +5,7 @@
 #include "deity/DeityKeyManager.h"
 #include "base/SysFunctionManager.h"
 #include "pawn/KPlayerBase.h"
+#include "ui/KOrvanTipReferenceData.h"
 
 namespace {
 
@@ -178,6 +179,53 @@ TEST_F(DeityKeyManagerTest, BadTablesFailTheLoad) {
     KLogCapture log;
     EXPECT_EQ(Keys()->Init(), -1);
     EXPECT_TRUE(log.Contains(u"CDeityKeyElfManager::GetItem=900 error..."));
+}
+
+// A player pawn that the test owns.
+class ComposeTipPlayer : public KPlayerBase {
+public:
+    ComposeTipPlayer() { m_bDestroyed = 0; }
+    ~ComposeTipPlayer() noexcept(false) override { m_bDestroyed = 1; }
+};
+
+std::u16string ComposeTipTexts(const KFormattedTextData& tip) {
+    std::u16string all;
+    for (const SFormattedTextItem* item : tip.m_vecItems)
+        if (item && !item->m_strText.IsEmpty()) all += std::u16string(item->m_strText.View()) + u"\n";
+    return all;
+}
+
+TEST_F(DeityKeyManagerTest, TheCompositionTipReadsThePlayersComposedKeys) {
+    WorldTables::FStringLookup previous = WorldTables::SetStringLookup(&DeityLookup);
+    WriteTables();
+    Switches().Set(FO_ENABLENEWDEITYKEYTIP, 1);
+    ASSERT_EQ(Keys()->Init(), 0);
+    SDeityKeyAttr *multiplierKey = nullptr, *countKey = nullptr, *otherKey = nullptr;
+    ASSERT_EQ(Keys()->GetKeyAttr(34, multiplierKey), 0);
+    ASSERT_EQ(Keys()->GetKeyAttr(2, countKey), 0);
+    ASSERT_EQ(Keys()->GetKeyAttr(33, otherKey), 0);
+    ComposeTipPlayer player;
+    MainPlayerScope main(&player);
+    // Element key 5 holds 34 and 2 (held, level 2) and 33 (not held).
+    player.m_vecDeityKey.PushBack(SDeityKeyData{5, 2, 0, 0, 0});
+    player.m_vecDeityKey.PushBack(SDeityKeyData{34, 2, 5, 0, 0});
+    player.m_vecDeityKey.PushBack(SDeityKeyData{2, 2, 5, 0, 0});
+    player.m_vecComposeKeyInfo.push_back(SComposeKeyInfo{5, {{34, multiplierKey}, {33, otherKey}, {2, countKey}}});
+    // Each held composed key's line, its name first, carries the multiplier
+    // (1.5, level 2's c4, for key 34 of description kind 1) and the count
+    // (13, level 2's c3, for key 2 of kind 2) the element key's composed
+    // keys give; key 33, not held, has no line.
+    KOrvanTipReferenceData tip;
+    tip.GenerateDeityKeyComposeTipData(5);
+    EXPECT_EQ(ComposeTipTexts(tip), std::u16string(multiplierKey->strName.View()) + u"-1.5\n" +
+                                        std::u16string(countKey->strName.View()) + u"-13\n");
+    // A key with nothing composed, or without its record, adds nothing.
+    KOrvanTipReferenceData none;
+    none.GenerateDeityKeyComposeTipData(34);
+    player.m_vecComposeKeyInfo.push_back(SComposeKeyInfo{6, {}});
+    none.GenerateDeityKeyComposeTipData(6);
+    EXPECT_EQ(none.IsEmpty(), 1);
+    WorldTables::SetStringLookup(previous);
 }
 
 }  // namespace

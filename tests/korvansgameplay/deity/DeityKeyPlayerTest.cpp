@@ -520,6 +520,25 @@ TEST_F(DeityKeyElfTest, FightsMoveTheElfBetweenIdleAndActive) {
     EXPECT_EQ(m_pElf->m_wStamina, 0);
 }
 
+TEST_F(DeityKeyElfTest, TheSetUpKeysElfIsActiveAndTheOneTakenOffDormant) {
+    m_pHero->GetDeityKeyElement(2)->InitElf(m_pHero, 2);
+    CDeityKeyElf* second = m_pHero->GetDeityKeyElementElf(2);
+    ASSERT_NE(second, nullptr);
+    m_pElf->SetCurrentState(CDeityKeyElf::eState_Idle);
+    m_pHero->SetSetupDeityKeyID(1);
+    EXPECT_EQ(m_pElf->GetCurrentStateID(), CDeityKeyElf::eState_Active);
+    EXPECT_EQ(second->GetCurrentStateID(), CDeityKeyElf::eState_Dormancy);
+    m_pHero->SetSetupDeityKeyID(2);
+    EXPECT_EQ(m_pElf->GetCurrentStateID(), CDeityKeyElf::eState_Dormancy);
+    EXPECT_EQ(second->GetCurrentStateID(), CDeityKeyElf::eState_Active);
+    // Without ENABLEDEITYKEYELF the set-up key changes no elf.
+    Switches().Set(FO_ENABLEDEITYKEYELF, 0);
+    m_pHero->SetSetupDeityKeyID(1);
+    EXPECT_EQ(m_pHero->m_bySetupDeityKeyID, 1);
+    EXPECT_EQ(m_pElf->GetCurrentStateID(), CDeityKeyElf::eState_Dormancy);
+    EXPECT_EQ(second->GetCurrentStateID(), CDeityKeyElf::eState_Active);
+}
+
 TEST_F(DeityKeyElfTest, FrozenElvesAndIgnoredStates) {
     m_pElf->SetCurrentState(CDeityKeyElf::eState_Dormancy);
     m_pHero->TickDeityKey(3.0);

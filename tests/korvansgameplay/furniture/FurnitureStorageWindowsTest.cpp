@@ -252,6 +252,7 @@ TEST_F(FurnitureManufactWindowTest, RecipeListsScrollByTheirCount) {
     EXPECT_EQ(m_pDlg->m_nScrollPos, 0);
     EXPECT_EQ(ShownRows(), 5);
     EXPECT_EQ(m_pDlg->m_pScrollBar->m_nRange, 0);
+    EXPECT_EQ(m_pDlg->m_pScrollBar->m_nPage, 0) << "5 / 11: no page to step";
     m_pDlg->OnCommand(eCmd_SelChange, intptr_t((1 << 16) | 3));
     EXPECT_EQ(m_pDlg->m_nType, 3);
     EXPECT_EQ(ShownRows(), 0) << "no recipe makes a kind-3 piece";

@@ -23,6 +23,7 @@
 #include "bridge/GameClientBridge.h"
 #include "character/ModifyManager.h"
 #include "minigames/KOrvanMonsterCollectBookDlg.h"
+#include "minigames/KOrvanSummonMonsterDlg.h"
 #include "MonsterBookTestSupport.h"
 
 namespace {
@@ -610,6 +611,29 @@ KOrvanMonsterCollectBookDlg* BuildBook(WindowTestScope& ui, int32_t pages, bool 
     book->AddClientWindow(u"KLabel", 430, 40, 190, 18, 0, 1);
     book->InitWindow();
     return book;
+}
+
+// The book's level (33/11) and its flags and keys (33/9) refresh the
+// summon window's buttons only for the renewed book.
+TEST_F(MonsterBookTest, TheLevelAndTheKeysRefreshTheSummonWindowOnlyInTheRenewedBook) {
+    UI().Layouts({{7, 32, 18, 52, 42, 12, 37, 17, 40, 0}});
+    for (int32_t china : {0, 1}) {
+        SCOPED_TRACE(china);
+        Switches().Set(FO_ENABLECHINAMOBCOLLECT, china);
+        auto* summon = dynamic_cast<KOrvanSummonMonsterDlg*>(
+            UI().Manager()->CreateKDialog(u"KOrvanSummonMonsterDlg", 0, 0, 120, 100, 2, 1, 1));
+        ASSERT_NE(summon, nullptr);
+        ASSERT_EQ(KOrvanSummonMonsterDlg::Find(), summon);
+        for (int32_t sub : {11, 9}) {
+            SCOPED_TRACE(sub);
+            summon->m_strBackPic = u"UNTOUCHED";
+            std::vector<uint8_t> body(sub == 9 ? 34 : 1, 0);
+            body[0] = 1;  // book level 1
+            ASSERT_EQ(Send(uint8_t(sub), body), 0);
+            EXPECT_EQ(summon->m_strBackPic == KBasicString(u"UNTOUCHED"), china == 0);
+        }
+        UI().Manager()->DestroyKDialog(summon);
+    }
 }
 
 }  // namespace

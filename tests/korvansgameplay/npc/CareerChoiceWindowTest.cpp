@@ -130,6 +130,19 @@ TEST_F(CareerChoiceWindowTest, OneBoxIsTickedAndYesSendsTheChoice) {
     EXPECT_TRUE(Sent().Sent().empty());
 }
 
+TEST_F(CareerChoiceWindowTest, ShowingPlacesTheTallerWindowByItsAlignment) {
+    // Centred both ways on the 1024 x 768 screen, after the boxes made it
+    // 240 high.
+    m_pWindow->m_nHAlign = 4;
+    m_pWindow->m_nVAlign = 4;
+    m_pWindow->MoveToX(0, 0);
+    m_pWindow->MoveToY(0, 0);
+    ASSERT_EQ(m_pWindow->SetKeyIndex(1), 201);
+    UI().Manager()->ShowDialog(eShow_Show, KOrvanLnitialGiftDlg::kKind, 0);
+    EXPECT_EQ(m_pWindow->m_nX, (1024 - 300) / 2 - m_pWindow->m_wBorderRight + m_pWindow->m_wBorderLeft);
+    EXPECT_EQ(m_pWindow->m_nY, (768 - 240) / 2 - m_pWindow->m_wBorderBottom + m_pWindow->m_wBorderTop);
+}
+
 TEST_F(CareerChoiceWindowTest, KeyIndexesAboveTwoAreRefused) {
     const struct {
         int32_t key, result, stored;

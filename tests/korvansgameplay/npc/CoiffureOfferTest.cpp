@@ -7,9 +7,11 @@
 
 #include "GameScopes.h"
 #include "actors/ActorManager.h"
+#include "actors/KMeshActor.h"
 #include "actors/KSkeletalMeshActor.h"
 #include "GameTestFixture.h"
 #include "KLogCapture.h"
+#include "RecordingRenderInterface.h"
 #include "WindowTestSupport.h"
 #include "items/ItemManager.h"
 #include "base/ItemRecords.h"
@@ -149,6 +151,29 @@ TEST_F(CoiffurePortraitTest, APlayerWithoutHairKeepsThePortraitsHair) {
     // The portrait texture is the named material "HEADSHOT"."003".
     EXPECT_EQ(dlg->m_Preview.m_nTextureWidth, 256);
     EXPECT_EQ(dlg->m_Preview.m_nTextureHeight, 256);
+}
+
+TEST_F(CoiffurePortraitTest, ThePortraitsHeadDrawsWithoutTheBlendColour) {
+    m_Main.m_pResourceState = CSkelMeshActorStateRoutineWork::Instance();
+    auto* dlg = static_cast<KOrvanCoiffureDlg*>(
+        UI().Manager()->CreateKDialog(u"KOrvanCoiffureDlg", 0, 0, 214, 300, 2, 0, 1));
+    ASSERT_NE(dlg, nullptr);
+    KSkeletalMeshActor* doll = dlg->m_Preview.m_pDoll;
+    ASSERT_NE(doll, nullptr);
+    EXPECT_EQ(dlg->LoadingPlayerDoll(), 1);
+    for (int32_t slot = 0; slot < 10; ++slot) {
+        if (doll->m_apAttachment[slot] && !doll->m_apAttachment[slot]->IsDestroyed()) doll->m_apAttachment[slot]->Destroy();
+        doll->m_apAttachment[slot] = static_cast<KActor*>(KObject::CreateObject(KRUNTIME_CLASS(KStaticMeshActor)));
+        ASSERT_NE(doll->m_apAttachment[slot], nullptr);
+        doll->m_apAttachment[slot]->m_bEnableBlendColor = 1;
+    }
+    RecordingRenderInterface renderer;
+    dlg->RenderWindow(KPoint{0, 0}, 0);
+    // Head gear, face and hair lose it; the cape and the rest keep theirs.
+    for (int32_t slot = 0; slot < 10; ++slot) {
+        const bool head = slot <= 2 || slot == 8 || slot == 9;
+        EXPECT_EQ(doll->m_apAttachment[slot]->m_bEnableBlendColor, head ? 0 : 1) << slot;
+    }
 }
 
 }  // namespace

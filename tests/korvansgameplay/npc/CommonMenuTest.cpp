@@ -36,6 +36,7 @@
 #include "team/BattleGroundManager.h"
 #include "ui/KRichEditor.h"
 #include "ui/KScrollBar.h"
+#include "ui/KSpellTileFun.h"
 #include "ui/KTextButton.h"
 #include "world/KNPCDescribe.h"
 #include "world/NPCManager.h"
@@ -224,6 +225,25 @@ TEST_F(CommonMenuTest, RowsAndTheScrollBarFollowTheEntryCount) {
         for (int32_t i : c.shown) {
             EXPECT_EQ(m_pWindow->m_vecButton[size_t(i)]->m_nY, top + 24 + 24 * i);
             EXPECT_EQ(m_pWindow->m_vecButton[size_t(i)]->m_nX, 30);
+        }
+        // Each row's frames: cuts 6 and 5 of the common button sheet.
+        for (KTextButton* button : m_pWindow->m_vecButton) {
+            ASSERT_NE(button->m_pSpellTile, nullptr);
+            const struct {
+                int32_t index;
+                float x, jambHeight;
+            } frames[] = {{6, 40.0f, 4.0f}, {5, 66.0f, 9.0f}};
+            for (const auto& f : frames) {
+                const SCutPicData* cut = button->m_pSpellTile->AccessCutPic(f.index);
+                ASSERT_NE(cut, nullptr) << f.index;
+                EXPECT_EQ(cut->m_strPicName, KBasicString(u"NCOMPO.UIBUT")) << f.index;
+                EXPECT_FLOAT_EQ(cut->m_fSrcX, f.x) << f.index;
+                EXPECT_FLOAT_EQ(cut->m_fSrcY, 61.0f) << f.index;
+                EXPECT_FLOAT_EQ(cut->m_fSrcWidth, 26.0f) << f.index;
+                EXPECT_FLOAT_EQ(cut->m_fSrcHeight, 26.0f) << f.index;
+                EXPECT_FLOAT_EQ(cut->m_fBorderX, 9.0f) << f.index;
+                EXPECT_FLOAT_EQ(cut->m_fBorderY, f.jambHeight) << f.index;
+            }
         }
     }
     // The wheel: one row a notch, stopping at the range.
