@@ -78,6 +78,8 @@ private:
     void ShowWhole(const KColor& colour);
     void SetEditorAlpha(uint8_t alpha);
     void EndStep();
+    // Drops the cached picture when the window's size changed.
+    void DropCachedPicture();
 
     KBasicString m_strPending;
     uint32_t m_dwShown = 0;

@@ -248,7 +248,10 @@ void KIBCartTempPage::RenderWindow(const KPoint& origin, int32_t mode) {
     if (m_bHidden) return;
     const int32_t x = origin.x + m_nX, y = origin.y + m_nY;
     KColor white{255, 255, 255, 255};
-    DrawCacheBackPic(float(x), float(y), 1.0f, 1.0f, 0, &white, 0, -1, 1);
+    // At (x, y): the back picture adds the window's own place to the
+    // parent's origin it is given. Drawn into the window's cache once: the
+    // live pass over the cache would cover the cached children.
+    if (!(mode == 0 && m_bCached)) DrawCacheBackPic(float(origin.x), float(origin.y), 1.0f, 1.0f, 0, &white, 0, -1, 1);
     HeldText(x + 75, y + 29, HeldString(18061), KColor{GetAlphaLevel(0), 0, 0, 0});
     if (m_bShown) {
         RenderChilds(KPoint{origin.x + m_nX, origin.y + m_nY}, mode);

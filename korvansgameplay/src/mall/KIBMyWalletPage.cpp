@@ -245,7 +245,10 @@ void KIBMyWalletPage_CN::RenderWindow(const KPoint& origin, int32_t mode) {
     const int32_t x = origin.x + m_nX, y = origin.y + m_nY;
     const KColor black{GetAlphaLevel(0), 0, 0, 0};
     KColor back{255, 255, 255, 255};
-    DrawCacheBackPic(float(x), float(y), 1.0f, 1.0f, 0, &back, 0, -1, 1);
+    // At (x, y): the back picture adds the window's own place to the
+    // parent's origin it is given. Drawn into the window's cache once: the
+    // live pass over the cache would cover the cached children.
+    if (!(mode == 0 && m_bCached)) DrawCacheBackPic(float(origin.x), float(origin.y), 1.0f, 1.0f, 0, &back, 0, -1, 1);
     WalletDraw(x + 75, y + 29, m_astrText[eHeading], black);
     WalletDraw(x + 23, y + 77, m_astrText[eExplain0], black);
     WalletDraw(x + 23, y + 97, m_astrText[eExplain1], black);
@@ -313,7 +316,10 @@ void KIBMyWalletPage_R5::RenderWindow(const KPoint& origin, int32_t mode) {
     if (m_bHidden) return;
     const int32_t x = origin.x + m_nX, y = origin.y + m_nY;
     KColor back{255, 255, 255, 255};
-    DrawCacheBackPic(float(x), float(y), 1.0f, 1.0f, 0, &back, 0, -1, 1);
+    // At (x, y): the back picture adds the window's own place to the
+    // parent's origin it is given. Drawn into the window's cache once: the
+    // live pass over the cache would cover the cached children.
+    if (!(mode == 0 && m_bCached)) DrawCacheBackPic(float(origin.x), float(origin.y), 1.0f, 1.0f, 0, &back, 0, -1, 1);
     WalletDraw(x + 75, y + 29, m_strCaption, KColor{GetAlphaLevel(0), 0, 0, 0});
     KWindowBase::RenderChilds(KPoint{x, y}, mode);
     K_GUARD_END(u"KIBMyWalletPage_R5::RenderWindow")

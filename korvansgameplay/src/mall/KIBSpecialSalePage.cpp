@@ -286,7 +286,10 @@ void KIBSpecialSaleLine_CN::RenderWindow(const KPoint& origin, int32_t mode) {
     if (m_bHidden) return;
     const int32_t x = origin.x + m_nX, y = origin.y + m_nY;
     KColor back = kSaleWhite;
-    DrawCacheBackPic(float(x), float(y), 1.0f, 1.0f, 0, &back, 0, -1, 1);
+    // At (x, y): the back picture adds the window's own place to the
+    // parent's origin it is given. Drawn into the window's cache once: the
+    // live pass over the cache would cover the cached children.
+    if (!(mode == 0 && m_bCached)) DrawCacheBackPic(float(origin.x), float(origin.y), 1.0f, 1.0f, 0, &back, 0, -1, 1);
     if (!m_bFilled) return;
     SaleText(x + 9, y + 4, SaleFitted(m_Record.strName, 33), kSaleWhite);
     int32_t offset = 16;
@@ -537,7 +540,10 @@ void KIBSpecialSalePage_CN::RenderWindow(const KPoint& origin, int32_t mode) {
     if (m_bHidden) return;
     const int32_t x = origin.x + m_nX, y = origin.y + m_nY;
     KColor back = kSaleWhite;
-    DrawCacheBackPic(float(x), float(y), 1.0f, 1.0f, 0, &back, 0, -1, 1);
+    // At (x, y): the back picture adds the window's own place to the
+    // parent's origin it is given. Drawn into the window's cache once: the
+    // live pass over the cache would cover the cached children.
+    if (!(mode == 0 && m_bCached)) DrawCacheBackPic(float(origin.x), float(origin.y), 1.0f, 1.0f, 0, &back, 0, -1, 1);
     SaleText(x + 566 - SaleWidth(m_strPage, kSaleTextSize) / 2, y + 482, m_strPage,
              KColor{GetAlphaLevel(0), 255, 255, 255});
     KWindowBase::RenderChilds(KPoint{x, y}, mode);

@@ -327,7 +327,10 @@ void KIBStuffListLine::RenderWindow(const KPoint& origin, int32_t mode) {
     const int32_t x = origin.x + m_nX, y = origin.y + m_nY;
     const KColor white{255, 255, 255, 255};
     KColor back = white;
-    DrawCacheBackPic(float(x), float(y), 1.0f, 1.0f, 0, &back, 0, -1, 1);
+    // At (x, y): the back picture adds the window's own place to the
+    // parent's origin it is given. Drawn into the window's cache once: the
+    // live pass over the cache would cover the cached children.
+    if (!(mode == 0 && m_bCached)) DrawCacheBackPic(float(origin.x), float(origin.y), 1.0f, 1.0f, 0, &back, 0, -1, 1);
     if (!m_bFilled) return;
     const uint8_t alpha = GetAlphaLevel(0);
     LineText(x + 9, y + 4, LineFitted(m_Record.strName, 33), white);

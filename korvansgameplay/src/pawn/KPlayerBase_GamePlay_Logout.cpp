@@ -176,8 +176,9 @@ int KPlayerBase::S2CVerifyChangePassWord(CMessageReader& payload) {
     m_dwLastShownText = textId;
     KBasicString text;
     if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->GetStringInfoData(textId, text);
+    // A notice: the OK box (message type 2), not the close box.
     if (KWindowManager::Exists())
-        KWindowManager::Instance()->MessageBox(&text, 1, this, nullptr, 4, 4, 1, 0, 0xFFFF, 0, nullptr, 0, 0.0f, 0, 0, 0);
+        KWindowManager::Instance()->MessageBox(&text, 2, this, nullptr, 4, 4, 1, 0, 0xFFFF, 0, nullptr, 0, 0.0f, 0, 0, 0);
     return 0;
     K_GUARD_END(u"KPlayerBase::S2CVerifyChangePassWord")
 }

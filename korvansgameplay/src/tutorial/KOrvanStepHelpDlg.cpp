@@ -7,6 +7,7 @@
 #include "core/KException.h"
 #include "core/LogManager.h"
 #include "input/InputManager.h"
+#include "resources/KTexture.h"
 #include "tutorial/KOrvanTutorialMovieDlg.h"
 #include "tutorial/TutorialManager.h"
 #include "ui/KButtonBase.h"
@@ -104,7 +105,7 @@ void KOrvanStepHelpDlg::UpdateDialogWidth(int32_t wide) {
     if (m_pCorner) m_pCorner->m_nX = width - m_pCorner->m_nWidth - 26;
     if (m_pOKBtn) m_pOKBtn->m_nX = width - m_pOKBtn->m_nWidth - 35;
     if (m_pEditor) m_pEditor->m_nWidth = std::max(0, width - 35);
-    m_bCacheValid = 0;
+    DropCachedPicture();
     OnDirtyNotify();
     K_GUARD_END(u"KOrvanStepHelpDlg::UpdateDialogWidth")
 }
@@ -119,9 +120,18 @@ void KOrvanStepHelpDlg::UpdateDialogSize() {
         m_pEditor->m_byShowRows = uint8_t(std::clamp(m_pEditor->m_nHeight / kRowHeight, 0, 255));
     }
     if (m_pOKBtn) m_pOKBtn->m_nY = m_nHeight - m_pOKBtn->m_nHeight - 25;
-    m_bCacheValid = 0;
+    DropCachedPicture();
     OnDirtyNotify();
     K_GUARD_END(u"KOrvanStepHelpDlg::UpdateDialogSize")
+}
+
+// The cached picture is made at the window's size when it is drawn: kept
+// past a change of size it would cut the wider text and the moved OK
+// button at its old edge, and show its unwritten part beyond it.
+void KOrvanStepHelpDlg::DropCachedPicture() {
+    if (m_pCacheTexture && (m_pCacheTexture->m_nWidth != m_nWidth || m_pCacheTexture->m_nHeight != m_nHeight))
+        ReleaseCache();
+    m_bCacheValid = 0;
 }
 
 void KOrvanStepHelpDlg::SetButtonEnable(int32_t on) {

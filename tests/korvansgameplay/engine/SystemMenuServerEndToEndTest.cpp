@@ -23,6 +23,7 @@
 #include "pawn/KPlayerBase.h"
 #include "ui/KEdit.h"
 #include "ui/KKeyPad.h"
+#include "ui/KMessageBox.h"
 #include "ui/KOrvanPopupInputDlg.h"
 #include "ui/KWindowManager.h"
 
@@ -144,6 +145,10 @@ TEST_F(SystemMenuServerEndToEndTest, TheServerGivesTheGMLevelAndAnswersThePasswo
         main->m_dwLastShownText = 0;
         Deliver(engine, server, {testserver::ChangePassWordResult(kMainId, result)});
         EXPECT_EQ(main->m_dwLastShownText, text) << int(result);
+        // A notice in the OK box, not the close box.
+        KMessageBox* box = KWindowManager::Exists() ? KWindowManager::Instance()->GetMessageBox() : nullptr;
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->m_wMsgType, 2) << int(result);
     }
 
     server.Stop();

@@ -161,6 +161,21 @@ TEST_F(KeyDocumentTest, TheFunctionBarsCaptionsAreTheKeysOfItsWindows) {
             }
             EXPECT_EQ(caption, keyOf(commands[i])) << "the button of " << commands[i];
         }
+        // The pet and guild buttons a feature switch adds (regions 3 and 6)
+        // bear their Shift keys, the Shift written as an arrow: the guild's
+        // is no second "G" beside the social button's.
+        std::vector<std::string> switched;
+        for (const TiXmlElement* c = bar->FirstChildElement("Child"); c; c = c->NextSiblingElement("Child"))
+            if (c->Attribute("Switch") && std::string(c->Attribute("Switch")) == "ENABLEPETGUILDFUNCBTN" &&
+                c->Attribute("Title"))
+                switched.push_back(c->Attribute("Title"));
+        ASSERT_EQ(switched.size(), 2u);
+        const char* const switchedCommands[] = {"TOGGLE_PETDLG", "TOGGLE_GUILDDLG"};
+        for (size_t i = 0; i < 2; ++i) {
+            std::string key = keyOf(switchedCommands[i]);
+            ASSERT_EQ(key.rfind("SHIFT+", 0), 0u) << key;
+            EXPECT_EQ(switched[i], "\u21e7" + key.substr(6)) << "the button of " << switchedCommands[i];
+        }
     }
 }
 

@@ -9,8 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "EngineTestRenderer.h"
 #include "TutorialWindowsTestSupport.h"
 #include "input/InputManager.h"
+#include "resources/KTexture.h"
 #include "tutorial/KOrvanStepHelpDlg.h"
 #include "tutorial/KOrvanTutorialMovieDlg.h"
 #include "ui/KButtonBase.h"
@@ -86,6 +88,32 @@ TEST_F(StepHelpDlgTest, TheWindowWidensPastNinetyCharactersAndTakesTheTextsHeigh
         EXPECT_EQ(window->m_pEditor->m_nFontSize, 20);
         EXPECT_EQ(window->m_pEditor->m_byRowHeight, 20);
     }
+}
+
+// The window is drawn through a cached picture of its size: a text that
+// widens it (or adds lines) must have it made again at the new size, or the
+// wider text and the moved OK button are cut at the old edge and the part
+// beyond it shows what the picture never held.
+TEST_F(StepHelpDlgTest, TheCachedPictureFollowsTheWindowsNewSize) {
+    EngineTestRenderer renderer;
+    KOrvanStepHelpDlg* window = Load();
+    ASSERT_NE(window, nullptr);
+    window->SetHelpText(KBasicString(u"Walk with W"));
+    window->ShowWindow(eShow_Display, 0);
+    window->RenderWindow(KPoint{}, 0);
+    ASSERT_NE(window->m_pCacheTexture, nullptr) << "the window is drawn into its cache";
+    EXPECT_EQ(window->m_pCacheTexture->m_nWidth, kStepHelpBaseWidth);
+    window->SetHelpText(KBasicString(u"Talk"));
+    EXPECT_NE(window->m_pCacheTexture, nullptr) << "the same size keeps the picture";
+    window->SetHelpText(KBasicString(Repeat(u'a', 120)));
+    window->RenderWindow(KPoint{}, 0);
+    ASSERT_NE(window->m_pCacheTexture, nullptr);
+    EXPECT_EQ(window->m_pCacheTexture->m_nWidth, 500);
+    EXPECT_EQ(window->m_pCacheTexture->m_nHeight, window->m_nHeight);
+    window->SetHelpText(KBasicString(u"Walk with W"));
+    window->RenderWindow(KPoint{}, 0);
+    ASSERT_NE(window->m_pCacheTexture, nullptr);
+    EXPECT_EQ(window->m_pCacheTexture->m_nWidth, kStepHelpBaseWidth) << "narrow again";
 }
 
 TEST_F(StepHelpDlgTest, ATextFadesInCharacterByCharacterInAboutASecondThenHolds) {

@@ -172,8 +172,8 @@ TEST_F(OrvansWindowManagerTest, TheFunctionBarBindsEachSwitchProfilesChildren) {
             return w && w->GetStaticTextCount() > 0 ? std::u16string(w->GetStaticText(0).View()) : std::u16string(u"-");
         };
         EXPECT_EQ(caption(bar->m_pSkillBtn), u"J");
-        EXPECT_EQ(caption(bar->m_pPetBtn), p.full ? u"P" : u"-");
-        EXPECT_EQ(caption(bar->m_pGuildBtn), p.full ? u"G" : u"-");
+        EXPECT_EQ(caption(bar->m_pPetBtn), p.full ? u"\u21e7P" : u"-");
+        EXPECT_EQ(caption(bar->m_pGuildBtn), p.full ? u"\u21e7G" : u"-");
         EXPECT_EQ(caption(bar->m_pSocialBtn), u"G");
         EXPECT_EQ(caption(bar->m_pZuStoreBtn), u"T");
         EXPECT_EQ(caption(bar->m_pStorageWebBtn), p.full ? u"W" : u"-");

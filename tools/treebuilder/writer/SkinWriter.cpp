@@ -209,6 +209,23 @@ SkinCanvas Icon(int32_t size, const KColor& fill, const std::string& symbol) {
     return c;
 }
 
+// Copies the opaque texels of a picture onto a canvas at (x, y).
+void Overlay(SkinCanvas& canvas, const SkinCanvas& picture, int32_t x, int32_t y) {
+    for (int32_t py = 0; py < picture.Height(); ++py)
+        for (int32_t px = 0; px < picture.Width(); ++px) {
+            const KColor c = picture.At(px, py);
+            if (c.a) canvas.Fill(x + px, y + py, 1, 1, c);
+        }
+}
+
+// A gauge: a slot filled to a share of its inner width.
+SkinCanvas Gauge(int32_t w, int32_t h, const KColor& fill, float share) {
+    SkinCanvas c(w, h);
+    c.Box(0, 0, w, h, ESkinRole::Slot);
+    c.Fill(2, 2, int32_t(float(w - 4) * share), h - 4, fill);
+    return c;
+}
+
 std::u16string Number(const char16_t* prefix, int32_t n, int32_t digits, const char16_t* suffix = u"") {
     std::u16string s(prefix);
     std::string d = std::to_string(n);
@@ -1235,11 +1252,42 @@ void AddSkinPictures(std::vector<SamplePackage>& out) {
             const char* symbol;
         } signs[] = {{173, {255, 60, 150, 70}, "+"}, {198, {255, 60, 110, 190}, ">"}};
         for (const auto& sign : signs) {
-            const SkinCanvas icon = Icon(24, sign.fill, sign.symbol);
-            for (int32_t y = 0; y < icon.Height(); ++y)
-                for (int32_t x = 0; x < icon.Width(); ++x) panel.Fill(sign.x + x, 78 + y, 1, 1, icon.At(x, y));
+            Overlay(panel, Icon(24, sign.fill, sign.symbol), sign.x, 78);
         }
+        // The portrait's place at the panel's left (the tutorial form draws
+        // no doll of its own: the first lesson's "your own picture" rings
+        // this face): a framed slot with a head, its hair and eyes.
+        panel.Box(kTutorialPortraitX, kTutorialPortraitY, kTutorialPortraitSize, kTutorialPortraitSize, ESkinRole::Slot);
+        panel.Fill(kTutorialPortraitX + 3, kTutorialPortraitY + 3, kTutorialPortraitSize - 6, kTutorialPortraitSize - 6,
+                   KColor{255, 70, 96, 130});
+        const SkinCanvas head = Dot(40, KColor{255, 226, 184, 150});
+        const int32_t headX = kTutorialPortraitX + (kTutorialPortraitSize - 40) / 2, headY = kTutorialPortraitY + 14;
+        Overlay(panel, head, headX, headY);
+        panel.Fill(headX + 4, headY - 2, 32, 10, KColor{255, 110, 70, 40});
+        panel.Fill(headX + 11, headY + 18, 5, 5, KColor{255, 30, 30, 40});
+        panel.Fill(headX + 24, headY + 18, 5, 5, KColor{255, 30, 30, 40});
+        panel.Fill(headX + 15, headY + 30, 10, 2, KColor{255, 150, 70, 60});
+        panel.Fill(kTutorialPortraitX + 12, kTutorialPortraitY + kTutorialPortraitSize - 12, kTutorialPortraitSize - 24, 9,
+                   KColor{255, 60, 110, 190});
         objects.push_back(Object(u"NEWBORN2", u"USER", panel, true));
+        // The demonstration strip the tutorial's function bar shows at the
+        // bottom left, where the first lesson's last pointers ring: the
+        // experience bar (EXPBAR), the power bar (POWBAR), the shortcut
+        // bar's page buttons (PAGEBTN: show all, show one, add, remove and
+        // back, as the shortcut bar's five) and the pet's picture (PETPIC).
+        objects.push_back(Object(u"NEWBORN2", u"EXPBAR", Gauge(40, 12, KColor{255, 240, 160, 50}, 0.6f), true));
+        objects.push_back(Object(u"NEWBORN2", u"POWBAR", Gauge(60, 12, KColor{255, 60, 110, 230}, 0.8f), true));
+        {
+            SkinCanvas pages(44, 14);
+            const char* const marks[] = {"+", "-", ">", "<", "1"};
+            for (int32_t i = 0; i < 5; ++i) {
+                const SkinCanvas button = Icon(8, KColor{255, 90, 110, 150}, "");
+                Overlay(pages, button, i * 9, 3);
+                pages.TextCentred(i * 9, 0, 8, 14, marks[i], 1, SkinStyle(ESkinRole::Mark).mark);
+            }
+            objects.push_back(Object(u"NEWBORN2", u"PAGEBTN", pages, true));
+        }
+        objects.push_back(Object(u"NEWBORN2", u"PETPIC", Icon(32, KColor{255, 150, 110, 70}, "P"), true));
         add(u"NEWBORN2", std::move(objects));
         std::vector<ArchiveObject> system;
         system.push_back(Object(u"NEWBORN3", u"SYSTEM", BoxPicture(323, 360, ESkinRole::Window), true));

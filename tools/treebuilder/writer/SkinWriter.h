@@ -197,6 +197,9 @@ constexpr int32_t kMinimapDemoCentreX = 97, kMinimapDemoCentreY = 109;
 // The tutorial's state panel picture (NEWBORN2.USER): the whole panel,
 // cut at its full size from its top left corner.
 constexpr int32_t kTutorialStatePanelWidth = 300, kTutorialStatePanelHeight = 120;
+// The portrait's place on the tutorial's state panel (its middle under the
+// first lesson's pointer at (45, 63)).
+constexpr int32_t kTutorialPortraitX = 10, kTutorialPortraitY = 28, kTutorialPortraitSize = 70;
 
 // Every skin package of the sample tree, appended to out.
 void AddSkinPictures(std::vector<PackageWriter::SamplePackage>& out);
