@@ -65,7 +65,7 @@ std::vector<uint8_t> Reply(const STalkReplyHead& head, const std::vector<uint16_
 class NpcTalkTest : public MissionFilesTest {
 protected:
     void SetUp() override {
-        UI().Layouts({{8, 16, 24, 16, 16, 8, 8, 8, 8, 0}});
+        UI().Layouts({{8, 16, 24, 16, 16, 8, 8, 16, 8, 0}});
         KPlayerBase& player = StartPlayer(10);
         player.m_bMainPlayer = 1;
         player.m_pController = &m_Controller;
@@ -175,7 +175,7 @@ TEST_F(NpcTalkTest, ToggleNpcFuncViewSendsByItsFlag) {
 class NpcTalkWithoutMenuTest : public MissionFilesTest {};
 
 TEST_F(NpcTalkWithoutMenuTest, TheToggleIsFatal) {
-    UI().Layouts({{8, 16, 24, 16, 16, 8, 8, 8, 8, 0}});
+    UI().Layouts({{8, 16, 24, 16, 16, 8, 8, 16, 8, 0}});
     KPlayerBase& player = StartPlayer(10);
     ASSERT_EQ(KOrvanNpcMenuDlg::Find(), nullptr);
     EXPECT_ANY_THROW(player.ToggleNpcFuncView(2, 5, 0));
@@ -416,6 +416,23 @@ TEST_F(NpcTalkTest, ADeclineComplainsAndTheTalksEndSaysGoodbye) {
     EXPECT_TRUE(talk->IsHidden());
     m_pPlayer->StopClientNpcTalk(1);
     EXPECT_EQ(std::u16string(m_pNpc->m_strLastSequenceKey.View()), u"GOODBYE");
+    // The writing window of the mail interface in use closes with the talk;
+    // the other interface's stays.
+    KDialogBase* classic = UI().Manager()->CreateKDialog(u"KOrvanWriteMailDlg", 0, 0, 300, 300, 2, 1, 1);
+    KDialogBase* current = UI().Manager()->CreateKDialog(u"KOrvanWriteMailDlg_NEW", 0, 0, 300, 300, 2, 1, 1);
+    ASSERT_NE(classic, nullptr);
+    ASSERT_NE(current, nullptr);
+    ASSERT_EQ(UI().Manager()->GetDialog(0x070E), current);
+    ASSERT_EQ(UI().Manager()->GetDialog(0x0706), classic);
+    for (int32_t newMail : {1, 0}) {
+        SCOPED_TRACE(newMail);
+        Switches().Set(FO_ENABLENEWMAILUI, newMail);
+        classic->ShowWindow(eShow_Show, 0);
+        current->ShowWindow(eShow_Show, 0);
+        m_pPlayer->StopClientNpcTalk(1);
+        EXPECT_EQ(current->IsHidden(), newMail != 0);
+        EXPECT_EQ(classic->IsHidden(), newMail == 0);
+    }
     // Without a talking NPC nothing plays.
     m_pMenu->SetTalkNpcID(0);
     m_pNpc->m_strLastSequenceKey = KBasicString();
