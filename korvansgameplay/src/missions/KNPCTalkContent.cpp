@@ -241,6 +241,8 @@ void KNPCTalkContent::ClearContent() {
         m_pScrollBar->SetRange(0);
         m_pScrollBar->SetPosition(0);
     }
+    // A tip waiting to be shown again belonged to a line just destroyed.
+    if (CTipManager::Exists()) CTipManager::Instance()->ClearPendingTip2();
     K_GUARD_END(u"KNPCTalkContent::ClearContent")
 }
 

@@ -103,15 +103,25 @@ TEST_F(MissionConditionTest, EachTypeWithAndWithoutNegation) {
         CRAIDManager* r = CRAIDManager::Exists() ? CRAIDManager::Instance() : Singletons().Fresh<CRAIDManager>();
         r->m_bInRaid = 1;
         r->m_vecMembers.clear();
+        for (SRaidTeam& team : r->m_aTeams) team.vecMembers.clear();
         uint64_t id = 100;
-        for (auto [teamIndex, state] : members) r->m_vecMembers.push_back({id++, 0, teamIndex, state});
+        for (auto [teamIndex, state] : members) {
+            auto member = std::make_unique<SRaidMemberInfo>();
+            member->qwId = id;
+            r->m_aTeams[teamIndex % CRAIDManager::kTeams].vecMembers.push_back(std::move(member));
+            r->m_vecMembers.push_back({id++, 0, teamIndex, state});
+        }
     };
     auto guild = [this](int rank, int64_t money, std::vector<uint64_t> members) {
         CGuildManager* g = CGuildManager::Exists() ? CGuildManager::Instance() : Singletons().Fresh<CGuildManager>();
         g->m_bHasGuild = 1;
         g->m_nRank = rank;
         g->m_i64GuildMoney = money;
-        g->m_vecMemberIds = members;
+        g->m_pGuildInfo = std::make_unique<CGuildInfo>();
+        for (size_t i = 0; i < members.size(); ++i) {
+            g->m_pGuildInfo->m_apMembers[i] = std::make_unique<SGuildMemberInfo>();
+            g->m_pGuildInfo->m_apMembers[i]->m_qwMemberId = members[i];
+        }
     };
     const struct Case {
         const char* name;

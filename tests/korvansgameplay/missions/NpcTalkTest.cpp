@@ -20,6 +20,7 @@
 #include "MissionTestSupport.h"
 #include "TestPaths.h"
 #include "base/StringInfoManager.h"
+#include "guild/GuildManager.h"
 #include "missions/KMissionRequire.h"
 #include "missions/KMissionReward.h"
 #include "missions/KNPCTalkContent.h"
@@ -29,6 +30,7 @@
 #include "npc/KOrvanNpcMenuDlg.h"
 #include "pawn/KPlayerController.h"
 #include "pawn/KNPCBase.h"
+#include "team/RAIDManager.h"
 #include "ui/KTextButton.h"
 #include "world/KNPCDescribe.h"
 #include "world/NPCManager.h"
@@ -439,6 +441,51 @@ TEST_F(NpcTalkTest, ADeclineComplainsAndTheTalksEndSaysGoodbye) {
     m_pPlayer->StopClientNpcTalk(1);
     EXPECT_TRUE(m_pNpc->m_strLastSequenceKey.IsEmpty());
     Switches().Set(FO_ENABLENEWNPCMENU, 0);
+}
+
+// A shown talk takes part in the comparison tips; hiding it, or releasing
+// its replies, drops a tip waiting to be shown again over a line.
+TEST_F(NpcTalkTest, TheTalkJoinsTheSecondTipsAndDropsAPendingTip) {
+    CTipManager* tips = Singletons().Fresh<CTipManager>();
+    KOrvanNPCTalkDlg* talk = MakeTalk();
+    ASSERT_NE(talk, nullptr);
+    talk->ShowWindow(eShow_Show, 0);
+    EXPECT_NE(tips->FindTip2Dialog(KOrvanNPCTalkDlg::kKind), -1);
+    tips->SetReshowTip(10, 10, talk, 0, 0, 0);
+    talk->ClearMissionMsgData();
+    EXPECT_EQ(tips->GetReshowTip(), nullptr) << "released replies";
+    tips->SetReshowTip(10, 10, talk, 0, 0, 0);
+    talk->ShowWindow(eShow_Hide, 0);
+    EXPECT_EQ(tips->GetReshowTip(), nullptr) << "hidden";
+}
+
+// A guild raid: the player is in a guild and a raid, and every member of
+// the raid's teams is a member of the guild.
+TEST_F(NpcTalkTest, AGuildRaidHasOnlyGuildMembersInItsTeams) {
+    KOrvanNPCTalkDlg* talk = MakeTalk();
+    ASSERT_NE(talk, nullptr);
+    CGuildManager* guild = Singletons().Fresh<CGuildManager>();
+    CRAIDManager* raid = Singletons().Fresh<CRAIDManager>();
+    guild->m_pGuildInfo = std::make_unique<CGuildInfo>();
+    for (uint64_t id : {0x101ull, 0x102ull}) {
+        auto member = std::make_unique<SGuildMemberInfo>();
+        member->m_qwMemberId = id;
+        guild->m_pGuildInfo->m_apMembers[id & 0xF] = std::move(member);
+    }
+    auto join = [&](int32_t team, uint64_t id) {
+        auto member = std::make_unique<SRaidMemberInfo>();
+        member->qwId = id;
+        raid->m_aTeams[team].vecMembers.push_back(std::move(member));
+    };
+    join(0, 0x101);
+    join(9, 0x102);
+    EXPECT_EQ(talk->IsGuildRaid(), 0) << "no guild, no raid";
+    guild->m_bHasGuild = 1;
+    EXPECT_EQ(talk->IsGuildRaid(), 0) << "no raid";
+    raid->m_bInRaid = 1;
+    EXPECT_EQ(talk->IsGuildRaid(), 1);
+    join(4, 0x203);
+    EXPECT_EQ(talk->IsGuildRaid(), 0) << "a member from outside the guild";
 }
 
 // ---- the NPC menu ----------------------------------------------------------------------

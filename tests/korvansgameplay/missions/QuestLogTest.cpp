@@ -30,6 +30,7 @@
 #include "missions/KMissionListBox.h"
 #include "missions/KMissionRequire.h"
 #include "missions/KMissionReward.h"
+#include "missions/KOrvanNPCTalkDlg.h"
 #include "missions/KOrvanRecordDlg.h"
 #include "missions/MissionMessages.h"
 #include "ui/KCheckBox.h"
@@ -771,6 +772,29 @@ TEST_F(QuestLogTest, TheDebugLinesFollowTheCurrentMissionsData) {
     ASSERT_EQ(calls.size(), 6u);  // seven rows, the empty one not drawn
     EXPECT_EQ(calls[1].args[0], m_pLog->m_nX + m_pLog->m_nWidth);
     EXPECT_EQ(calls[1].args[1], m_pLog->m_nY + 18);
+}
+
+// The NPC talk window has the quest log draw the same lines while a talk
+// shows, at the talk window's origin; a hidden talk draws nothing.
+TEST_F(QuestLogTest, TheTalkWindowDrawsTheQuestLogsDebugLines) {
+    auto* talk = static_cast<KOrvanNPCTalkDlg*>(
+        UI().Manager()->CreateKDialog(u"KOrvanNPCTalkDlg", 0, 0, 420, 480, 2, 1, 1));
+    ASSERT_NE(talk, nullptr);
+    ASSERT_EQ(KOrvanRecordDlg::Find(), m_pLog);
+    DebugLevel().Show(true);
+    talk->ShowWindow(eShow_Show, 0);
+    m_Renderer.ClearCalls();
+    talk->RenderWindow(KPoint{5, 7}, 0);
+    const auto calls = m_Renderer.Calls("DrawText");
+    auto debugLine = [&](const auto& call) { return call.text == u"(Debug)***MissionInfo***"; };
+    const auto first = std::find_if(calls.begin(), calls.end(), debugLine);
+    ASSERT_NE(first, calls.end());
+    EXPECT_EQ(first->args[0], 5 + m_pLog->m_nX + m_pLog->m_nWidth);
+    EXPECT_EQ(first->args[1], 7 + m_pLog->m_nY);
+    talk->ShowWindow(eShow_Hide, 0);
+    m_Renderer.ClearCalls();
+    talk->RenderWindow(KPoint{5, 7}, 0);
+    EXPECT_TRUE(m_Renderer.Calls("DrawText").empty());
 }
 
 // The function bar's tip list as the hooks see it: a set of tracked ids
