@@ -11,6 +11,9 @@
 #include "GameTextTablesTestSupport.h"
 #include "ValueScope.h"
 #include "WindowTestSupport.h"
+#include "../minigames/MonsterBookTestSupport.h"
+#include "items/ItemAreaMain.h"
+#include "minigames/KOrvanMonsterCollectBookDlg.h"
 #include "chat/KOrvanChannelSetDlg.h"
 #include "files/KSystemConfig.h"
 #include "ui/KOrvansWindowManager.h"
@@ -441,6 +444,54 @@ TEST_F(NpcTalkTest, ADeclineComplainsAndTheTalksEndSaysGoodbye) {
     m_pPlayer->StopClientNpcTalk(1);
     EXPECT_TRUE(m_pNpc->m_strLastSequenceKey.IsEmpty());
     Switches().Set(FO_ENABLENEWNPCMENU, 0);
+}
+
+// An item line of a monster card counts the pack and what the book
+// registered of the card's monster; without that entry of the book no
+// line; without the switch the pack alone counts.
+TEST_F(NpcTalkTest, AMonsterCardLineCountsTheBooksEntry) {
+    KOrvanNPCTalkDlg* talk = MakeTalk();
+    ASSERT_NE(talk, nullptr);
+    ValueScope<KOrvanMonsterCollectBookDlg*> bookScope(KOrvanMonsterCollectBookDlg::s_pBook, nullptr);
+    MonsterBookHolder book;
+    SITEMATTR& card = AddItem(509);
+    card.wClassify = 509;
+    card.pnArgument = {3, 5};  // zone page 2, monster 4
+    card.byMaxStack = 99;
+    m_pPlayer->InitItem();
+    m_pPlayer->GetItemAreaMain()->PutItem(2, 509, 2);
+    talk->m_nCurPage = KOrvanNPCTalkDlg::kMissionPage;
+    talk->m_dwTalkCode = 1041;
+    SNpcTalkResponse reply;
+    reply.dwTalkCode = 1041;
+    reply.wCount = 1;
+    reply.arrItem[0] = SNpcTalkItem{206, 0, 0, 509, 5};
+    struct SCase {
+        const char* name;
+        bool switchOn, bookShown, entry;
+        int32_t lines, held;
+        bool done;
+    };
+    const SCase cases[] = {
+        {"pack and book", true, true, true, 1, 5, true},
+        {"no entry for the monster", true, true, false, 0, 0, false},
+        {"no book", true, false, true, 0, 0, false},
+        {"switch off: the pack alone", false, true, true, 1, 2, false},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Switches().Set(FO_ENABLECHINAMOBCOLLECT, c.switchOn ? 1 : 0);
+        book.Get()->m_aPages[2]->m_vecNodes = {{c.entry ? 4 : 3, 3}};
+        KOrvanMonsterCollectBookDlg::s_pBook = c.bookShown ? book.Get() : nullptr;
+        talk->ResetUIComponent();
+        EXPECT_EQ(talk->HandleMissionMsg_Parse(reply), 0);
+        KMissionRequire* require = talk->m_pContent->GetRequire();
+        ASSERT_EQ(require->m_vecItem.Count(), c.lines);
+        if (c.lines == 0) continue;
+        EXPECT_EQ(require->m_vecItem[0]->nCurrent, c.held);
+        EXPECT_EQ(require->m_vecItem[0]->bDone != 0, c.done);
+    }
+    Switches().Set(FO_ENABLECHINAMOBCOLLECT, 0);
 }
 
 // A shown talk takes part in the comparison tips; hiding it, or releasing
