@@ -6,6 +6,7 @@
 #include <fstream>
 #include <memory>
 #include <sstream>
+#include <tuple>
 
 #include "GameMessageTestSupport.h"
 #include "GameTextTablesTestSupport.h"
@@ -30,10 +31,12 @@
 #include "missions/KOrvanNPCTalkDlg.h"
 #include "missions/MissionMessages.h"
 #include "missions/NPCClientQuestManager.h"
+#include "missions/QuestMsgManager.h"
 #include "npc/KOrvanNpcMenuDlg.h"
 #include "pawn/KPlayerController.h"
 #include "pawn/KNPCBase.h"
 #include "team/RAIDManager.h"
+#include "ui/KSpellTileFun.h"
 #include "ui/KTextButton.h"
 #include "world/KNPCDescribe.h"
 #include "world/NPCManager.h"
@@ -444,6 +447,62 @@ TEST_F(NpcTalkTest, ADeclineComplainsAndTheTalksEndSaysGoodbye) {
     m_pPlayer->StopClientNpcTalk(1);
     EXPECT_TRUE(m_pNpc->m_strLastSequenceKey.IsEmpty());
     Switches().Set(FO_ENABLENEWNPCMENU, 0);
+}
+
+// The talk page's lines: an offered line for a mission not held, a line
+// per completable item (its quest counted once), chat lines with their
+// event tips (1-254 only); each line a 16-pixel cell background with the
+// two cuts of the button sheet; a tip line shows its tip instead of talking.
+TEST_F(NpcTalkTest, TheTalkPageListsItsLinesAndATipLineOnlyShowsItsTip) {
+    Switches().Set(FO_ENABLENEWNPCMENU, 0);
+    KOrvanNPCTalkDlg* talk = MakeTalk();
+    ASSERT_NE(talk, nullptr);
+    WriteAttr({MissionAttrRow(101), MissionAttrRow(102)});
+    ASSERT_EQ(m_pMissions->LoadMissionAttrData(), 0);
+    CMissionMsgManager* names = CMissionMsgManager::Exists() ? CMissionMsgManager::Instance()
+                                                             : Singletons().Fresh<CMissionMsgManager>();
+    for (uint32_t id : {101u, 102u})
+        names->SetQuestMsg(id, 1, KBasicString(u"Hunt"), 0, 0, SQuestBonus(), SQuestMonsterKey(), KBasicString());
+    CQuestMsgManager* texts = CQuestMsgManager::Instance();
+    texts->SetMsg(KBasicString(u"900001"), KBasicString(u"Weather?"));
+    texts->SetMsg(KBasicString(u"900002"), KBasicString(u"News?"));
+    m_pPlayer->GetMissionData(0)->wMissionID[0] = 102;
+    talk->m_nCurPage = KOrvanNPCTalkDlg::kTalkPage;
+    talk->m_dwTalkCode = 0;
+    SNpcTalkResponse reply;
+    const SNpcTalkItem items[] = {{201, 0, 0, 101, 0}, {201, 0, 0, 102, 0},   {202, 0, 0, 102, 0},
+                                  {202, 0, 0, 102, 0}, {203, 7, 0, 900001, 31}, {204, 255, 0, 900002, 32}};
+    reply.wCount = uint16_t(std::size(items));
+    for (size_t i = 0; i < std::size(items); ++i) reply.arrItem[i] = items[i];
+    ASSERT_EQ(talk->HandleMissionMsg_Parse(reply), 0);
+    KNPCTalkContent* content = talk->m_pContent;
+    ASSERT_EQ(content->m_vecOffered.size(), 1u) << "102 is held: not offered";
+    ASSERT_EQ(content->m_vecCompletable.size(), 2u);
+    EXPECT_EQ(content->m_vecCompletedQuest, (std::vector<uint32_t>{102}));
+    ASSERT_EQ(content->m_vecChat.size(), 2u);
+    EXPECT_EQ(content->m_vecChat[0]->m_nEventTip, 7);
+    EXPECT_EQ(content->m_vecChat[1]->m_nEventTip, 0) << "255 is no tip";
+    KSpellTileFun* tile = content->m_vecOffered[0]->m_pSpellTile;
+    ASSERT_NE(tile, nullptr);
+    const SCutPicData* cut6 = tile->AccessCutPic(6);
+    const SCutPicData* cut5 = tile->AccessCutPic(5);
+    const SCutPicData* cell = tile->AccessCutPic(0);
+    ASSERT_TRUE(cut6 && cut5 && cell);
+    EXPECT_EQ(std::u16string(cut6->m_strPicName.View()), u"NCOMPO.UIBUT");
+    EXPECT_EQ(std::make_tuple(cut6->m_fSrcX, cut6->m_fSrcY, cut6->m_fSrcWidth, cut6->m_fBorderX, cut6->m_fBorderY),
+              std::make_tuple(40.0f, 61.0f, 26.0f, 9.0f, 4.0f));
+    EXPECT_EQ(std::make_tuple(cut5->m_fSrcX, cut5->m_fBorderX, cut5->m_fBorderY), std::make_tuple(66.0f, 9.0f, 9.0f));
+    EXPECT_EQ(std::make_pair(cell->m_fSrcWidth, cell->m_fSrcHeight), std::make_pair(16.0f, 16.0f));
+    // Three groups of 1, 2 and 2 lines: 26 a line and 30 a group.
+    EXPECT_EQ(content->CalcTotalHeight(), 10 + (26 + 30) + (52 + 30) + (52 + 30) + 30);
+    // The tip line talks not; the other chat line asks for its option talk.
+    Sent().Clear();
+    content->OnCommand(eCmd_LClick, content->m_vecChat[0]->m_nParam);
+    EXPECT_TRUE(Sent().Sent().empty());
+    content->OnCommand(eCmd_LClick, content->m_vecChat[1]->m_nParam);
+    ASSERT_EQ(Sent().Sent().size(), 1u);
+    EXPECT_EQ(Sent().Sent()[0].payload[1], 1) << "option talk";
+    EXPECT_EQ(Sent().Sent()[0].payload[4], 32) << "option id";
 }
 
 // An item line of a monster card counts the pack and what the book
