@@ -210,6 +210,21 @@ protected:
     KOrvanRecordDlg* m_pLog = nullptr;
 };
 
+// The detail lists the kill, then the battleground line (kind 3, band 5,
+// two joins; one joined); an event flag has no line.
+TEST_F(QuestLogTest, TheDetailListsBattlegroundLinesButNoEventFlag) {
+    Need(61, eXQCT_RequestMissionEven, 12, 0);
+    Need(61, eXQCT_RequestBGJoin, 3 * 100000 + 5 * 1000 + 2, 0);
+    m_pPlayer->m_vecMissionBGData.push_back(SMissionBGData{61, 3, 5, 1, 1});
+    ASSERT_EQ(Login({LogEntry(0, 61)}), 0);
+    Click(61);
+    const KMissionRequire* require = Detail()->m_pRequire;
+    ASSERT_EQ(require->m_vecLine.Count(), 2);
+    EXPECT_EQ(require->m_vecLine[1]->nRequired, 2);
+    EXPECT_EQ(require->m_vecLine[1]->nCurrent, 1);
+    EXPECT_EQ(require->m_vecLine[1]->bDone, 0);
+}
+
 TEST_F(QuestLogTest, ALoginListFillsThePageByCatalogAndAClickShowsTheMission) {
     ASSERT_EQ(Login({LogEntry(0, 60), LogEntry(1, 61)}), 0);
     KMissionListBox* list = List();
