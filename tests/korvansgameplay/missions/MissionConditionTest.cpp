@@ -316,6 +316,36 @@ TEST_F(MissionConditionTest, KillSlotsAdvanceAlongTheWalk) {
     EXPECT_EQ(killSlot, 3);
 }
 
+// The item notices' search counts a monster card as the requirement check
+// does: the pack and the book's registered monsters, none without the book.
+TEST_F(MissionConditionTest, TheItemSearchCountsAMonsterCardWithTheBook) {
+    CMissionMsgManager* quests =
+        CMissionMsgManager::Exists() ? CMissionMsgManager::Instance() : Singletons().Fresh<CMissionMsgManager>();
+    quests->SetQuestMsg(50, 1, KBasicString(u"Cards"), 0, 0, SQuestBonus(), SQuestMonsterKey(), KBasicString());
+    SQuestCondition need;
+    need.byType = eXQCT_RequestItem;
+    need.nValue = 509;
+    need.nCount = 5;
+    quests->SetRequest(50, need);
+    m_pPlayer->GetMissionData(0)->wMissionID[1] = 50;
+    Switches().Set(FO_ENABLECHINAMOBCOLLECT, 1);
+    Pack().PutItem(2, 509, 2);
+    m_OpenBook->m_aPages[2]->m_vecNodes = {{4, 3}};
+    const struct {
+        bool book;
+        int32_t current, complete;
+    } cases[] = {{true, 5, 1}, {false, 0, 0}};
+    for (const auto& c : cases) {
+        KOrvanMonsterCollectBookDlg::s_pBook = c.book ? m_OpenBook.Get() : nullptr;
+        std::vector<SMissionRequireState> states;
+        m_pPlayer->QueryMissionCompleteByItem(509, states);
+        ASSERT_EQ(states.size(), 1u) << c.book;
+        EXPECT_EQ(states[0].arrEntry[0].nCurrent, c.current) << c.book;
+        EXPECT_EQ(states[0].arrEntry[0].bComplete, c.complete) << c.book;
+    }
+    Switches().Set(FO_ENABLECHINAMOBCOLLECT, 0);
+}
+
 TEST_F(MissionConditionTest, WithoutAMainPlayerNothingHolds) {
     m_MainPlayer.Set(nullptr);
     int32_t satisfied = 0, killSlot = 0;
