@@ -188,6 +188,45 @@ TEST_F(MinimapTest, ALevelItCannotShowLeavesAnEmptyMapAreaAtLevelTwoWithALogLine
     }
 }
 
+// The frame and the title go into the dialog's cache once; every frame
+// draws the cache at the dialog's place; a new map's title rebuilds it.
+TEST_F(MinimapTest, TheFrameAndTitleAreDrawnOnceIntoTheCache) {
+    auto* minimap = MakeMinimap();
+    ASSERT_NE(minimap, nullptr);
+    minimap->MoveTo(600, 4, 0);
+    auto frames = [&] {
+        size_t n = 0;
+        for (const auto& call : m_Renderer.Calls("DrawTileName"))
+            if (call.text == KOrvanMapDlg::kFramePicture) {
+                EXPECT_EQ(std::make_pair(call.args[2], call.args[3]), std::make_pair(0.0, 0.0)) << "into the cache";
+                ++n;
+            }
+        return n;
+    };
+    auto cacheDraws = [&] {
+        size_t n = 0;
+        for (const auto& call : m_Renderer.Calls("DrawTileTexture"))
+            if (call.args[2] == 600.0 && call.args[3] == 4.0 && call.args[12] == double(kTileBlendPremultiplied)) ++n;
+        return n;
+    };
+    m_Renderer.ClearCalls();
+    minimap->RenderWindow(KPoint{0, 0}, 0);
+    EXPECT_EQ(frames(), 1u);
+    EXPECT_EQ(cacheDraws(), 1u);
+    m_Renderer.ClearCalls();
+    minimap->RenderWindow(KPoint{0, 0}, 0);
+    EXPECT_EQ(frames(), 0u) << "the cache holds it";
+    EXPECT_EQ(cacheDraws(), 1u);
+    minimap->UpdateMapData(AddMap(30000, 2, u"Hills"), 512, 512);
+    m_Renderer.ClearCalls();
+    minimap->RenderWindow(KPoint{0, 0}, 0);
+    EXPECT_EQ(frames(), 1u) << "a new title";
+    bool titled = false;
+    for (const auto& call : m_Renderer.Calls("DrawText"))
+        titled = titled || (call.text.find(u"Hills") != std::u16string::npos && call.args[1] == 0.0);
+    EXPECT_TRUE(titled);
+}
+
 TEST_F(MinimapTest, TransformsAndTheStrictCircularView) {
     auto* minimap = MakeMinimap();
     ASSERT_NE(minimap, nullptr);
