@@ -779,6 +779,9 @@ Reaction SessionWorld::React(uint64_t session, const Message& m, bool handshake)
                 reaction.replies.push_back(RecordMessage(36, 4, SUpdatePawnInfoRecord{mainId, 9, 4, int16_t(17 | 1 << 8), 0}));
                 reaction.replies.push_back(ProgressWorld::LearnLifeSkill(17, 1));
                 reaction.replies.push_back(ProgressWorld::LifeSkillExp(0, 1, 0, 0));
+                // The stall skill learned (38/3 type 0): the minimap's stall
+                // beacon, disabled since the layout's build, comes on.
+                reaction.replies.push_back(ProgressWorld::LearnMiscSkill(0, 1));
                 if (p.items.At(kCrafterMaterialSlot).empty()) {
                     p.items.Put(kCrafterMaterialSlot, kCrafterMaterialId, 2);
                     reaction.replies.push_back(ItemWorld::Transaction(

@@ -217,7 +217,8 @@ public:
     // manufactures of NPC functions 13-19), called by the say line "crafter"
     // beside the player where the sample warp brings it (world (-200,
     // 100), server (56, 356)). The call teaches the player life skill 17
-    // (product type 0) at level 1 (36/4 type 9 group 4 bit 17, 38/1, 38/2),
+    // (product type 0) at level 1 (36/4 type 9 group 4 bit 17, 38/1, 38/2)
+    // and the stall skill (38/3 type 0: the minimap's stall beacon),
     // puts two of the draught's material (item 2701) into backpack slot 18
     // and begins the crafter's talk (54/0) at once.
     static constexpr uint64_t kCrafterId = 0x300000000000002Bull;

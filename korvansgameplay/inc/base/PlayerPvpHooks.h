@@ -40,11 +40,12 @@ struct SPlayerPvpHooks {
         return s_pfnHideShownCountdown && s_pfnHideShownCountdown(activityId);
     }
     // The foothold of a map (CFootholdWarManager): true with whether it is
-    // held and its holder's name, false when the map is none (or without
-    // the manager).
-    static bool FootholdOfMap(uint32_t mapId, bool& owned, KBasicString& owner) {
+    // held, its holder's name and the holding guild's id, false when the map
+    // is none (or without the manager).
+    static bool FootholdOfMap(uint32_t mapId, bool& owned, KBasicString& owner, uint64_t& ownerGuild) {
         owned = false;
-        return s_pfnFootholdOfMap && s_pfnFootholdOfMap(mapId, owned, owner);
+        ownerGuild = 0;
+        return s_pfnFootholdOfMap && s_pfnFootholdOfMap(mapId, owned, owner, ownerGuild);
     }
 
     static inline void (*s_pfnSetPvpSwitch)(int32_t on) = nullptr;
@@ -52,5 +53,6 @@ struct SPlayerPvpHooks {
     static inline void (*s_pfnEnterCountryWarYes)(uint8_t serialId) = nullptr;
     static inline void (*s_pfnRequestCastleBuildPage)(int32_t castle) = nullptr;
     static inline bool (*s_pfnHideShownCountdown)(int32_t& activityId) = nullptr;
-    static inline bool (*s_pfnFootholdOfMap)(uint32_t mapId, bool& owned, KBasicString& owner) = nullptr;
+    static inline bool (*s_pfnFootholdOfMap)(uint32_t mapId, bool& owned, KBasicString& owner,
+                                             uint64_t& ownerGuild) = nullptr;
 };

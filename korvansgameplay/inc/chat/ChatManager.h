@@ -50,6 +50,34 @@
 class KMenuItemData;
 class KWindowBase;
 
+// The chat types (the sub command of chat main type 20). 0x51, 0x60 and
+// 0xD1 are received only.
+enum EMESSAGECHANNEL : uint8_t {
+    eChannel_Range = 0x10,
+    eChannel_Map = 0x20,
+    eChannel_Team = 0x30,
+    eChannel_Raid = 0x40,
+    eChannel_Private = 0x50,
+    eChannel_PrivateEcho = 0x51,
+    eChannel_Type96 = 0x60,
+    eChannel_Trade = 0x70,
+    eChannel_Guild = 0x80,
+    eChannel_CountryWar = 0x90,
+    eChannel_BattleLobby = 0xA3,
+    eChannel_BattleTeam = 0xA4,
+    eChannel_Type176 = 0xB0,
+    eChannel_Type192 = 0xC0,
+    eChannel_GMHelp = 0xD0,
+    eChannel_GMHelpEcho = 0xD1,
+    eChannel_CountryWarCom = 0xE0,
+};
+
+// The result byte of a received chat message.
+enum ECHATMESSAGERESULT : uint8_t {
+    eChatResult_Delivered = 0,
+    eChatResult_Offline = 1,
+};
+
 class CChatManager : public CManagerBase, public KSingleton<CChatManager> {
     friend class KSingleton<CChatManager>;
 

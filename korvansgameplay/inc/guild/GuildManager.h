@@ -466,10 +466,8 @@ public:
     // The main player's guild grade (0 until the guild messages give it).
     int32_t m_nGuildGrade = 0;
     int32_t GuildGrade() const { return m_nGuildGrade; }
-    // The guild's money and its members' ids (the mission conditions read
-    // them; the guild messages fill them once they are applied).
+    // The guild's money (the mission conditions read it).
     int64_t m_i64GuildMoney = 0;
-    std::vector<uint64_t> m_vecMemberIds;
     // The guild-storage item the destroy box asks about (44/17 sends it).
     uint64_t m_qwStorageDropRequest = 0;
     // The guild storage (guild/GuildManager_Storage.cpp): open it (44/27),

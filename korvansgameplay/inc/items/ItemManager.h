@@ -153,6 +153,9 @@ public:
     int32_t GetItemInfoData(uint32_t itemId, const SITEMINFO*& out) const;
     const SEXCHANGEITEMATTR* GetExchangeItemData(uint32_t serialId) const;
     int32_t GetIdentifyTheAttribute(int32_t number) const;
+    // 1 when identification shows additive type `number` (its table value
+    // is set), else 0.
+    int32_t IsIdentifyTheAttribute(int32_t number) const { return GetIdentifyTheAttribute(number) != 0 ? 1 : 0; }
     int32_t GetEquipLowerLevData(uint32_t serial, const SEQUIPLOWERLEVATTR*& out) const;
     int32_t GetEquipLowerLevIndexData(uint32_t serial, const SEQUIPLOWERLEVKEY*& out) const;
     // The NPC's exchange records in file order, or null.

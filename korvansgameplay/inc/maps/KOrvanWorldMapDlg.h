@@ -65,6 +65,7 @@ public:
     const std::vector<SWorldMapL1Data*>& GetRegions() const { return m_vecpL1MapData; }
     // The tip lines of the last mouse move.
     const KFormattedTextData& GetTipData() const { return m_oTipData; }
+    KTexture* GetFootholdGuildIcon() const { return m_pFootholdGuildIcon; }
     const KBasicString& GetClosePicture() const { return m_strClosePic; }
     const KBasicString& GetHoverPicture() const { return m_strHoverPic; }
     const KBasicString& GetMapPicture() const { return m_strMapPic; }
@@ -155,4 +156,6 @@ private:
     double m_dHeadDistance = -1.0;
     double m_dBoatDistance = -1.0;
     KTexture* m_pFootholdGuildIcon = nullptr;
+    // The foothold holder's badge, 24 x 24, centred above the shown tip.
+    void RenderFootholdGuildIcon();
 };

@@ -107,25 +107,29 @@ int CChatManager::CS2CProcRecvChatCommand(uint8_t byCmdType, CMessageReader& mes
     SReceivedLine line;
     if (!ReadReceivedLine(message, line)) return -1;
     m_bPlayBattleMessageSound = 1;
-    if (line.m_byResult == 1) return CS2CChannelMessage_OfflineSender(line);
-    if (line.m_byResult != 0) {
+    if (line.m_byResult == eChatResult_Offline) return CS2CChannelMessage_OfflineSender(line);
+    if (line.m_byResult != eChatResult_Delivered) {
         ShowDebugLine(u"DEBUG:CS2CProcRecvChatCommand() ERROR, ECHATMESSAGERESULT=", line.m_byResult);
         return -1;
     }
     if (CBlacksManager::Exists() && CBlacksManager::Instance()->FindBlackByName(line.m_strName) >= 0) return -1;
     switch (byCmdType) {
-    case 0x10:
-    case 0x90: return CS2CChannelMessage_RangeAllPlayer(byCmdType, line, 0xFFFFFFFFu);
-    case 0x30: return CS2CChannelMessage_RangeAllPlayer(byCmdType, line, 0x00FFFFFFu);
-    case 0x40: return CS2CChannelMessage_RangeAllPlayer(byCmdType, line, 0x0099FFFFu);
-    case 0x80: return CS2CChannelMessage_RangeAllPlayer(byCmdType, line, 0x00FF00FFu);
-    case 0xE0: return CS2CChannelMessage_RangeAllPlayer(byCmdType, line, 0xFFCCFFFFu);
-    case 0x20: case 0x60: case 0x70: case 0xB0: case 0xC0: return CS2CChannelMessage_OtherAllPlayer(byCmdType, line);
-    case 0x50: return CS2CChannelMessage_PrivateReceiver(byCmdType, line);
-    case 0x51: return CS2CChannelMessage_PrivateSender(byCmdType, line);
-    case 0xA3: return CS2CChannelMessage_BattleLobby(line);
-    case 0xA4: return CS2CChannelMessage_BattleTeam(line);
-    case 0xD0: case 0xD1: return CS2CGMHelpMessage(byCmdType, line);
+    case eChannel_Range:
+    case eChannel_CountryWar: return CS2CChannelMessage_RangeAllPlayer(byCmdType, line, 0xFFFFFFFFu);
+    case eChannel_Team: return CS2CChannelMessage_RangeAllPlayer(byCmdType, line, 0x00FFFFFFu);
+    case eChannel_Raid: return CS2CChannelMessage_RangeAllPlayer(byCmdType, line, 0x0099FFFFu);
+    case eChannel_Guild: return CS2CChannelMessage_RangeAllPlayer(byCmdType, line, 0x00FF00FFu);
+    case eChannel_CountryWarCom: return CS2CChannelMessage_RangeAllPlayer(byCmdType, line, 0xFFCCFFFFu);
+    case eChannel_Map:
+    case eChannel_Type96:
+    case eChannel_Trade:
+    case eChannel_Type176:
+    case eChannel_Type192: return CS2CChannelMessage_OtherAllPlayer(byCmdType, line);
+    case eChannel_Private: return CS2CChannelMessage_PrivateReceiver(byCmdType, line);
+    case eChannel_PrivateEcho: return CS2CChannelMessage_PrivateSender(byCmdType, line);
+    case eChannel_BattleLobby: return CS2CChannelMessage_BattleLobby(line);
+    case eChannel_BattleTeam: return CS2CChannelMessage_BattleTeam(line);
+    case eChannel_GMHelp: case eChannel_GMHelpEcho: return CS2CGMHelpMessage(byCmdType, line);
     default:
         ShowDebugLine(u"DEBUG:CS2CProcRecvChatCommand() ERROR, EMESSAGECHANNEL=", byCmdType);
         return -1;

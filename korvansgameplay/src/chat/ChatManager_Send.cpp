@@ -41,12 +41,6 @@ constexpr uint32_t kBattleMessageLeaderMessage = 4705;
 constexpr uint32_t kTimedBanString = 5057;
 constexpr uint32_t kEndlessBanMessage = 5058;
 
-enum : uint8_t {
-    kRange = 0x10, kMap = 0x20, kTeam = 0x30, kRaid = 0x40, kPrivate = 0x50, kTrade = 0x70, kGuild = 0x80,
-    kCountryWar = 0x90, kBattleLobby = 0xA3, kBattleTeam = 0xA4, kType176 = 0xB0, kType192 = 0xC0,
-    kGMHelp = 0xD0, kCountryWarCom = 0xE0,
-};
-
 template <class... A>
 void ShowChatMessage(uint32_t id, const A&... args) {
     if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(id, args...);
@@ -62,7 +56,9 @@ bool OnWarLikeMap() {
 // Map, whisper, trade and guild chat are closed there: the line is refused
 // with a message.
 bool ClosedOnThisMap(uint8_t chatType) {
-    if (chatType != kMap && chatType != kPrivate && chatType != kTrade && chatType != kGuild) return false;
+    if (chatType != eChannel_Map && chatType != eChannel_Private && chatType != eChannel_Trade &&
+        chatType != eChannel_Guild)
+        return false;
     if (!OnWarLikeMap()) return false;
     ShowChatMessage(kClosedChannelMessage);
     return true;
@@ -72,7 +68,13 @@ bool ClosedOnThisMap(uint8_t chatType) {
 // may not go out. Only the player's own channels are banned.
 bool BannedFromChat(uint8_t chatType) {
     switch (chatType) {
-    case kRange: case kMap: case kTeam: case kRaid: case kPrivate: case kTrade: case kGuild: break;
+    case eChannel_Range:
+    case eChannel_Map:
+    case eChannel_Team:
+    case eChannel_Raid:
+    case eChannel_Private:
+    case eChannel_Trade:
+    case eChannel_Guild: break;
     default: return false;
     }
     const KPlayerBase* player = KPlayerBase::s_pMainPlayer;
@@ -134,13 +136,20 @@ int CChatManager::C2SProcessChat(const KBasicString& text, uint8_t chatType, con
     if (BannedFromChat(chatType)) return -1;
     // A builder's refusal is the line's: the caller keeps the text.
     switch (chatType) {
-    case kRange: return C2GSProcessChat_SendRange(chatType, outgoing);
-    case kMap:
-    case kTrade: return C2GSProcessChat_SendGroup(chatType, outgoing);
-    case kPrivate: return C2CSProcessChat_SendPrivate(chatType, outgoing, target);
-    case kTeam: case kRaid: case kGuild: case kCountryWar: case kBattleLobby: case kBattleTeam:
-    case kType176: case kType192: case kGMHelp: case kCountryWarCom:
-        return C2CSProcessChat_SendGroup(chatType, outgoing);
+    case eChannel_Range: return C2GSProcessChat_SendRange(chatType, outgoing);
+    case eChannel_Map:
+    case eChannel_Trade: return C2GSProcessChat_SendGroup(chatType, outgoing);
+    case eChannel_Private: return C2CSProcessChat_SendPrivate(chatType, outgoing, target);
+    case eChannel_Team:
+    case eChannel_Raid:
+    case eChannel_Guild:
+    case eChannel_CountryWar:
+    case eChannel_BattleLobby:
+    case eChannel_BattleTeam:
+    case eChannel_Type176:
+    case eChannel_Type192:
+    case eChannel_GMHelp:
+    case eChannel_CountryWarCom: return C2CSProcessChat_SendGroup(chatType, outgoing);
     default:
         if (IsDebugOutputOn() && CStringInfoManager::Exists())
             CStringInfoManager::Instance()->ShowGameMessage(u"DEBUG:C2SProcessChat ERROR, Type=%d", int32_t(chatType));

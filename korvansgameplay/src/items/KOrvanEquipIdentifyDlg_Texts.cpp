@@ -101,7 +101,7 @@ KBasicString Unit2(int32_t value) {
 }
 
 bool Filtered(const SConstSet& base, int32_t type) {
-    return base.GetValue(type) != 0 && CItemManager::Exists() && CItemManager::Instance()->GetIdentifyTheAttribute(type) != 0;
+    return base.GetValue(type) != 0 && CItemManager::Exists() && CItemManager::Instance()->IsIdentifyTheAttribute(type);
 }
 
 // The item's record, and its equipment record's own addons gathered as a

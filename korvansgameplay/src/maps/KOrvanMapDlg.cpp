@@ -853,13 +853,23 @@ void KOrvanMapDlg::RenderWindow(const KPoint& origin, int32_t mode) {
     const KPoint at{origin.x + m_nX, origin.y + m_nY};
     const uint8_t alpha = GetAlphaLevel(0);
     const KColor white(alpha, 255, 255, 255);
-    renderer->DrawTile(KBasicString(kFramePicture), 0.0f, 0.0f, float(at.x), float(at.y), float(kDialogWidth),
-                       float(kDialogHeight), 1.0f, 1.0f, 0, &white, 0, 0, 1);
-    if (!m_strTitle.IsEmpty()) {
-        const float width = renderer->CalcTextWidth(m_strTitle.c_str(), 14, 0);
-        const int32_t x = int32_t((float(m_nWidth) - width) * 0.5f + float(at.x - 10));
-        renderer->DrawText(x, at.y, m_strTitle.c_str(), &white, 0, 0, 14);
+    // The frame and the title are drawn once into the dialog's cache (the
+    // title's change, a new map, invalidates it) and the cache every frame.
+    if (!m_bCacheValid) {
+        StartCache();
+        const KColor opaque(255, 255, 255, 255);
+        renderer->DrawTile(KBasicString(kFramePicture), 0.0f, 0.0f, 0.0f, 0.0f, float(kDialogWidth),
+                           float(kDialogHeight), 1.0f, 1.0f, 0, &opaque, 1, 0, 1);
+        if (!m_strTitle.IsEmpty()) {
+            const float width = renderer->CalcTextWidth(m_strTitle.c_str(), 14, 0);
+            const int32_t x = int32_t((float(m_nWidth) - width) * 0.5f - 10.0f);
+            renderer->DrawText(x, 0, m_strTitle.c_str(), &opaque, 0, 0, 14);
+        }
+        EndCache();
     }
+    if (m_pCacheTexture)
+        renderer->DrawTile(static_cast<KTexture*>(m_pCacheTexture), 0.0f, 0.0f, float(at.x), float(at.y),
+                           float(m_nWidth), float(m_nHeight), 1.0f, 1.0f, 0, &white, 0, 0, kTileBlendPremultiplied);
     if (m_bMapPicLoaded && m_fZoomRate > 0.0f && m_nMapPicWidth > 0 && m_nMapPicHeight > 0 && m_pMapMaterial) {
         if (m_pMapMaterial->m_pInputProp2)
             if (auto* texture = dynamic_cast<KTexture*>(m_pMapMaterial->m_pInputProp2->GetResource()))

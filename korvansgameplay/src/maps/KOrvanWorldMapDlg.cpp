@@ -2,6 +2,8 @@
 // visited maps (docs/maps.md, "World map").
 #include "maps/KOrvanWorldMapDlg.h"
 
+#include "guild/GuildManager.h"
+
 #include <cmath>
 
 #include "audio/KAudioManager.h"
@@ -250,9 +252,15 @@ int KOrvanWorldMapDlg::OnMouseMove(const KPoint& origin, const KPoint& cursor, i
                     m_pFootholdGuildIcon = nullptr;
                     KBasicString owner;
                     bool owned = false;
+                    uint64_t ownerGuild = 0;
                     if (CSysFunctionManager::IsSwitchOn(FO_ENABLEFOOTHOLDWAR) &&
-                        SPlayerPvpHooks::FootholdOfMap(map->m_dwMapID, owned, owner) && owned)
+                        SPlayerPvpHooks::FootholdOfMap(map->m_dwMapID, owned, owner, ownerGuild) && owned) {
                         m_oTipData.AddNewLineString(owner, 0, 0, kTipWhite, 0, 0);
+                        // The holding guild's badge, over the tip.
+                        const SGuildIcon* badge =
+                            CGuildManager::Exists() ? CGuildManager::Instance()->GetGuildIcon(ownerGuild) : nullptr;
+                        m_pFootholdGuildIcon = badge ? badge->pTexture : nullptr;
+                    }
                 }
                 marks = true;
             } else {
@@ -603,6 +611,15 @@ void KOrvanWorldMapDlg::RenderObjectMark(const KPoint& origin) {
                            float(mine->Size.y), 1.0f, 1.0f, 0, &marks, 0, 0, 1);
 }
 
+void KOrvanWorldMapDlg::RenderFootholdGuildIcon() {
+    if (!m_pFootholdGuildIcon || !KWindowManager::Exists()) return;
+    const KDialogBase* tip = KWindowManager::Instance()->m_pTip;
+    if (!tip || tip->IsHidden()) return;
+    const KColor white{255, 255, 255, 255};
+    g_KRenderInterface->DrawTile(m_pFootholdGuildIcon, 0.0f, 0.0f, float(tip->m_nX + tip->m_nWidth / 2 - 12),
+                                 float(tip->m_nY - 24), 24.0f, 24.0f, 1.0f, 1.0f, 0, &white, 0, 0, 1);
+}
+
 void KOrvanWorldMapDlg::RenderWindow(const KPoint& origin, int32_t /*mode*/) {
     K_GUARD_BEGIN
     if (m_bHidden || !g_KRenderInterface) return;
@@ -613,5 +630,6 @@ void KOrvanWorldMapDlg::RenderWindow(const KPoint& origin, int32_t /*mode*/) {
     RenderMapInner(at);
     RenderObjectMark(at);
     if (m_bPathRun) RenderPathRun();
+    RenderFootholdGuildIcon();
     K_GUARD_END(u"KOrvanWorldMapDlg::RenderWindow")
 }

@@ -148,10 +148,8 @@ void KMissionDetail::AddSelectGetItem(uint32_t itemId, uint16_t count, int32_t h
 }
 
 void KMissionDetail::SetMissionRandomBonusReward(int32_t group, int32_t value) {
-    // The reward view fills the random bonus once it knows how; until then
-    // the switch alone decides and the call has nothing to show.
-    (void)group;
-    (void)value;
+    if (m_pReward && MissionViews::SwitchOn(FO_ENABLENEWRANDOMMISSION))
+        m_pReward->SetRandomMissionExBonusByMission(group, uint32_t(value));
 }
 
 void KMissionDetail::ClearReward() {

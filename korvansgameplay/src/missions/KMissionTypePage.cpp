@@ -141,7 +141,7 @@ void KMissionTypePage::UpdateMissionDetailByClick(int32_t state, uint32_t missio
                         detail->AddRequire(text, required, current, e.bComplete == 1);
                 };
                 for (int32_t i = 0; i < 10; ++i) {
-                    for (int32_t group : {0, 1, 6, 2, 3, 4}) {
+                    for (int32_t group : {0, 1, 6, 2, 3, 5}) {
                         const SMissionRequireEntry& e = require.arrEntry[size_t(group * 10 + i)];
                         const int32_t done = e.bComplete == 1;
                         switch (e.nKind) {

@@ -15,6 +15,7 @@
 #include "files/KSystemConfig.h"
 #include "missions/KMissionReward.h"
 #include "missions/KNPCTalkContent.h"
+#include "missions/KOrvanRecordDlg.h"
 #include "missions/MissionManager.h"
 #include "missions/MissionMessages.h"
 #include "missions/MissionMsgManager.h"
@@ -124,12 +125,16 @@ void KOrvanNPCTalkDlg::InitWindow() {
 void KOrvanNPCTalkDlg::RenderWindow(const KPoint& origin, int32_t mode) {
     if (IsHidden()) return;
     KDialogBase::RenderWindow(origin, mode);
+    // The quest log's mission debug lines, beside the quest log, while a
+    // talk shows.
+    if (KOrvanRecordDlg* log = KOrvanRecordDlg::Find()) log->RenderDebugInfo(origin);
 }
 
 int KOrvanNPCTalkDlg::OnShowWindow(int32_t shown) {
     const int result = KDialogBase::OnShowWindow(shown);
     if (shown) {
         if (KOrvansWindowManager::Exists()) KOrvansWindowManager::Instance()->PlayShowDlgSound(this);
+        if (CTipManager::Exists()) CTipManager::Instance()->SetTip2Enable(1, kKind);
         if (KWindowManager::Exists()) {
             const bool english = KSystemConfig::IsEnglishRegionLoaded();
             if (KDialogBase* chatRoom = KWindowManager::Instance()->GetDialog(english ? 2087 : 2052))
@@ -139,6 +144,7 @@ int KOrvanNPCTalkDlg::OnShowWindow(int32_t shown) {
         m_bTalkOpen = 0;
         m_dwTalkCode = 0;
         if (IsNewMenu()) ClearMissionMsgData();
+        if (CTipManager::Exists()) CTipManager::Instance()->ClearPendingTip2();
     }
     return result;
 }
@@ -158,7 +164,11 @@ const SNpcTalkResponse* KOrvanNPCTalkDlg::GetMissionMsgData(uint32_t code) {
     return found->second.get();
 }
 
-void KOrvanNPCTalkDlg::ClearMissionMsgData() { m_mapReply.clear(); }
+void KOrvanNPCTalkDlg::ClearMissionMsgData() {
+    m_mapReply.clear();
+    // A tip waiting to be shown again belonged to a line of a released reply.
+    if (CTipManager::Exists()) CTipManager::Instance()->ClearPendingTip2();
+}
 
 // ---- replies ------------------------------------------------------------------------
 
@@ -632,8 +642,4 @@ void KOrvanNPCTalkDlg::DelCompletedQuestID(uint16_t missionId) {
     if (m_pContent) m_pContent->DelCompletedQuestID(missionId);
 }
 
-int32_t KOrvanNPCTalkDlg::IsGuildRaid() {
-    // (The raid's member list joins with the raid data: until then the
-    // player is in no raid.)
-    return 0;
-}
+int32_t KOrvanNPCTalkDlg::IsGuildRaid() { return CMissionManager::IsGuildRaid(); }

@@ -3,6 +3,9 @@
 // views and the buttons.
 #include "missions/KOrvanNPCTalkDlg.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "base/StringInfoManager.h"
 #include "base/SysFunctionManager.h"
 #include "files/KSystemConfig.h"
@@ -258,8 +261,12 @@ int32_t KOrvanNPCTalkDlg::HandleMissionMsg_Parse(const SNpcTalkResponse& reply) 
                               CItemManager::Instance()->GetItemData(itemId, attr) == 0 && attr &&
                               attr->wClassify == 509;
             if (card) {
-                // (A monster card counts with the monster book; the line
-                // waits for the book's entry.)
+                // A monster card counts what the book registered of its
+                // monster too; without the book's page and entry no line.
+                const int64_t held = player->GetMissionItemCountForQuest(itemId, *attr);
+                if (held < 0) break;
+                require->AddRequireItem(itemId, int32_t(p2), int32_t(std::min<int64_t>(held, INT32_MAX)),
+                                        held >= int64_t(p2) ? 1 : 0);
                 break;
             }
             const int32_t held = player->GetMissionItemCount(itemId);

@@ -191,7 +191,6 @@ void KPlayerBase::SetEvenMissionFlag(int32_t bit, bool on) {
 int32_t KPlayerBase::GetMissionItemCount(uint32_t itemId) {
     CItemAreaMain* pack = GetItemAreaMain();
     if (!pack) return 0;
-    // (The monster book's share of a collection item joins with the book.)
     int32_t count = 0;
     for (int32_t page = 0; page < pack->GetMaxPage(); ++page) {
         if (CItemManager::Exists() && CItemManager::Instance()->IsPackForbid(page)) continue;
@@ -216,7 +215,14 @@ void KPlayerBase::QueryMissionCompleteByItem(uint32_t itemId, std::vector<SMissi
                 state.wMissionID = missionId;
                 SMissionRequireEntry& e = state.arrEntry[0];
                 const int32_t required = int32_t(std::clamp<int64_t>(need.nCount, 0, 0x7FFFFFFF));
-                const int32_t held = GetMissionItemCount(itemId);
+                // A monster card counts the book's share too (no book, page
+                // or entry: none held).
+                const SITEMATTR* item = nullptr;
+                const int64_t counted =
+                    CItemManager::Exists() && CItemManager::Instance()->GetItemData(itemId, item) == 0 && item
+                        ? GetMissionItemCountForQuest(itemId, *item)
+                        : GetMissionItemCount(itemId);
+                const int32_t held = int32_t(std::clamp<int64_t>(counted, 0, 0x7FFFFFFF));
                 e.nKind = EQCT_ITEM;
                 e.nKey = int32_t(uint32_t(uint64_t(need.nValue)));
                 e.nCurrent = std::min(std::max(held, 0), required);

@@ -3,9 +3,8 @@
 // give up, complete) with its chat lines, centre texts, sounds and event
 // tips, and the give-up request.
 //
-// A change is always stored; a window that does not exist only misses its
-// own call. The quest log and the NPC talk dialog are not built yet: their
-// calls are seams.
+// A change is always stored; a window that does not exist (the quest log,
+// the NPC talk dialog) only misses its own call.
 #include "pawn/KPlayerBase.h"
 
 #include <algorithm>

@@ -161,11 +161,12 @@ void KPlayerBase::StopClientNpcTalk(int32_t value) {
     if (KWindowManager::Exists()) {
         KWindowManager* windows = KWindowManager::Instance();
         windows->HideAllExclusiveDialog(0);
-        // The mail windows of the new mail interface (the classic ones are
-        // not part of this client).
-        if (CSysFunctionManager::IsSwitchOn(FO_ENABLENEWMAILUI))
-            for (uint16_t kind : {uint16_t(eDialog_ReadMailDlg_NEW), uint16_t(eDialog_WriteMailDlg_NEW)})
-                if (KDialogBase* mail = windows->GetDialog(kind)) mail->ShowWindow(eShow_Hide, 0);
+        // The mail reading and writing windows of the interface in use.
+        const bool newMail = CSysFunctionManager::IsSwitchOn(FO_ENABLENEWMAILUI);
+        const uint16_t read = newMail ? uint16_t(eDialog_ReadMailDlg_NEW) : uint16_t(eDialog_ReadMailDlg);
+        const uint16_t write = newMail ? uint16_t(eDialog_WriteMailDlg_NEW) : uint16_t(eDialog_WriteMailDlg);
+        for (uint16_t kind : {read, write})
+            if (KDialogBase* mail = windows->GetDialog(kind)) mail->ShowWindow(eShow_Hide, 0);
     }
     npc->PlayScriptByNpcSequence(KBasicString(u"BEHAVIOR"), KBasicString(u"GOODBYE"), 0, value);
 }

@@ -171,9 +171,11 @@ bool KPlayerBase::EndTimedMission(bool request) {
         SendRecord(eDestServerType_Game, eMainFuncType_Mission, 2, timeOut);
         if (KOrvanRecordDlg* log = KOrvanRecordDlg::Find()) log->UpdateMissionComplete(missionId, 0, 0, 1);
     } else {
+        // The evaluation's overall state (0 once the time is up), quietly.
         SMissionRequireState state;
         QueryMissionCompleteByQuest(missionId, nullptr, state);
-        if (KOrvanRecordDlg* log = KOrvanRecordDlg::Find()) log->UpdateMissionComplete(missionId, 0, 0, 1);
+        if (KOrvanRecordDlg* log = KOrvanRecordDlg::Find())
+            log->UpdateMissionComplete(missionId, state.nOverallState, 1, 1);
     }
     return true;
 }

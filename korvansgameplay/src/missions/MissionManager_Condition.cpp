@@ -50,11 +50,14 @@ int64_t ConditionCardCount(const SITEMATTR& card) {
 
 int32_t CMissionManager::IsGuildRaid() {
     if (!ConditionInGuild() || !ConditionInRaid()) return 0;
+    // The guild's members as the member list holds them.
     std::unordered_set<uint64_t> guild;
-    for (uint64_t id : CGuildManager::Instance()->m_vecMemberIds)
-        if (id != 0) guild.insert(id);
-    for (const SRAIDMember& member : CRAIDManager::Instance()->m_vecMembers)
-        if (member.m_byTeamIndex < 10 && !guild.count(member.m_qwId)) return 0;
+    if (const CGuildInfo* info = CGuildManager::Instance()->m_pGuildInfo.get())
+        for (const auto& member : info->m_apMembers)
+            if (member && member->m_qwMemberId != 0) guild.insert(member->m_qwMemberId);
+    for (const SRaidTeam& team : CRAIDManager::Instance()->m_aTeams)
+        for (const auto& member : team.vecMembers)
+            if (member && !guild.count(member->qwId)) return 0;
     return 1;
 }
 

@@ -5,10 +5,13 @@
 #include "MessageReader.h"
 #include "PlayerProgressText.h"
 #include "character/ModifyManager.h"
+#include "character/KOrvanCharStateDlg.h"
 #include "character/PlayerAttrManager.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
+#include "maps/KOrvanMapDlg.h"
 #include "ui/KOrvansWindowManager.h"
+#include "ui/KWindowManager.h"
 
 namespace {
 
@@ -222,10 +225,22 @@ int KPlayerBase::S2CLearnMiscSkill(CMessageReader& message) {
         PlayerProgress::Show(*this, 2318);
         return 0;
     }
-    if (type == 0) PlayerProgress::Show(*this, 2319);
-    else if (type == 1) PlayerProgress::Show(*this, 2320);
-    else {
-        PlayerProgress::Debug(u"Debug：S2CLearnMiscSkill() byMiscSkillType=");
+    if (!KOrvanCharStateDlg::Find()) return -1;
+    if (type == 0) {
+        PlayerProgress::Show(*this, 2319);
+        // The stall skill: the minimap's stall and auction-board beacons.
+        KOrvanMapDlg* minimap =
+            KWindowManager::Exists() ? KWindowManager::Instance()->FindDialog<KOrvanMapDlg>(KOrvanMapDlg::kKind) : nullptr;
+        if (minimap) {
+            minimap->ClearCommandTmp();
+            minimap->RefreshAuctionBBCallButton();
+        }
+    } else if (type == 1) {
+        PlayerProgress::Show(*this, 2320);
+    } else {
+        KBasicString line;
+        line.sprintf(u"Debug：S2CLearnMiscSkill() byMiscSkillType=%d", int32_t(type));
+        PlayerProgress::Debug(line.c_str());
         return -1;
     }
     return 0;

@@ -574,8 +574,9 @@ void KPlayerBase::ShowMapTitleBoard(const SMapData& map) {
     // through the checked formatter) or says it is free (84704).
     bool owned = false;
     KBasicString owner;
+    uint64_t ownerGuild = 0;
     if (CSysFunctionManager::IsSwitchOn(FO_ENABLEFOOTHOLDWAR))
-        if (SPlayerPvpHooks::FootholdOfMap(map.m_dwMapID, owned, owner)) {
+        if (SPlayerPvpHooks::FootholdOfMap(map.m_dwMapID, owned, owner, ownerGuild)) {
             KBasicString line;
             if (CStringInfoManager::Exists()) {
                 KBasicString format;

@@ -17,12 +17,15 @@ bool PlayerPvpHideShownCountdown(int32_t& activityId) {
     return true;
 }
 
-bool PlayerPvpFootholdOfMap(uint32_t mapId, bool& owned, KBasicString& owner) {
+bool PlayerPvpFootholdOfMap(uint32_t mapId, bool& owned, KBasicString& owner, uint64_t& ownerGuild) {
     if (!CFootholdWarManager::Exists()) return false;
     const SFootholdData* foothold = CFootholdWarManager::Instance()->GetFootholdDataByMapID(mapId);
     if (!foothold) return false;
     owned = CFootholdWarManager::IsFootholdOwned(foothold) != 0;
-    if (owned) owner = foothold->OwnerName();
+    if (owned) {
+        owner = foothold->OwnerName();
+        ownerGuild = foothold->qwGuildUID;
+    }
     return true;
 }
 

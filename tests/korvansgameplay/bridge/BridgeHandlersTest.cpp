@@ -179,6 +179,10 @@ TEST_F(BridgeHandlersTest, ShortPayloadsAndUnknownSubCommandsAreDroppedWithOneLi
     EXPECT_TRUE(log.Contains(u"ShowGameMessage Debug：ProcessBackpackCommand() Undefine Type")) << log.Dump();
     EXPECT_EQ(Send(eMainFuncType_ItemFunction, 0, Payload(kOtherId, {1})), 0);
     EXPECT_TRUE(log.Contains(u"ShowGameMessage Debug：EIBT_PetColorDye byColorType=1")) << log.Dump();
+    EXPECT_EQ(Send(eMainFuncType_Mission, 9, {}), -1);
+    EXPECT_TRUE(log.Contains(u"ShowGameMessage Debug：ProcessMissionCommand() Undefine Type")) << log.Dump();
+    EXPECT_EQ(Send(eMainFuncType_NPCTalk, 5, {}), -1);
+    EXPECT_TRUE(log.Contains(u"ShowGameMessage Debug：ProcessNPCTalkCommand() Undefine Type")) << log.Dump();
 }
 
 TEST_F(BridgeHandlersTest, StateTheHandlersKeep) {

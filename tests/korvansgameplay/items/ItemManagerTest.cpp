@@ -1176,6 +1176,8 @@ TEST_F(ItemManagerTest, EquipmentSetsStonesAndLoweringTablesAreRead) {
     EXPECT_EQ(m_pItems->GetIdentifyTheAttribute(16), 1);
     EXPECT_EQ(m_pItems->GetIdentifyTheAttribute(44), 1);
     EXPECT_EQ(m_pItems->GetIdentifyTheAttribute(93), 0);
+    EXPECT_EQ(m_pItems->IsIdentifyTheAttribute(16), 1);
+    EXPECT_EQ(m_pItems->IsIdentifyTheAttribute(93), 0);
     const SEQUIPLOWERLEVATTR* lower = nullptr;
     ASSERT_EQ(m_pItems->GetEquipLowerLevData(3, lower), 0);
     EXPECT_EQ(lower->arryEquipLowerLevProb[0], 1000);

@@ -20,6 +20,8 @@
 #include "base/SysFunctionManager.h"
 #include "maps/KEquipDamageIconSet.h"
 #include "maps/KOrvanMapDlg.h"
+#include "MessageReader.h"
+#include "ui/MainLayoutHooks.h"
 #include "files/KOptionConfig.h"
 #include "base/StringInfoManager.h"
 #include "items/CompItemData.h"
@@ -186,6 +188,45 @@ TEST_F(MinimapTest, ALevelItCannotShowLeavesAnEmptyMapAreaAtLevelTwoWithALogLine
         minimap->RenderWindow(KPoint{0, 0}, 0);
         EXPECT_EQ(m_Renderer.Count("DrawMaskTile"), 0u) << width;
     }
+}
+
+// The frame and the title go into the dialog's cache once; every frame
+// draws the cache at the dialog's place; a new map's title rebuilds it.
+TEST_F(MinimapTest, TheFrameAndTitleAreDrawnOnceIntoTheCache) {
+    auto* minimap = MakeMinimap();
+    ASSERT_NE(minimap, nullptr);
+    minimap->MoveTo(600, 4, 0);
+    auto frames = [&] {
+        size_t n = 0;
+        for (const auto& call : m_Renderer.Calls("DrawTileName"))
+            if (call.text == KOrvanMapDlg::kFramePicture) {
+                EXPECT_EQ(std::make_pair(call.args[2], call.args[3]), std::make_pair(0.0, 0.0)) << "into the cache";
+                ++n;
+            }
+        return n;
+    };
+    auto cacheDraws = [&] {
+        size_t n = 0;
+        for (const auto& call : m_Renderer.Calls("DrawTileTexture"))
+            if (call.args[2] == 600.0 && call.args[3] == 4.0 && call.args[12] == double(kTileBlendPremultiplied)) ++n;
+        return n;
+    };
+    m_Renderer.ClearCalls();
+    minimap->RenderWindow(KPoint{0, 0}, 0);
+    EXPECT_EQ(frames(), 1u);
+    EXPECT_EQ(cacheDraws(), 1u);
+    m_Renderer.ClearCalls();
+    minimap->RenderWindow(KPoint{0, 0}, 0);
+    EXPECT_EQ(frames(), 0u) << "the cache holds it";
+    EXPECT_EQ(cacheDraws(), 1u);
+    minimap->UpdateMapData(AddMap(30000, 2, u"Hills"), 512, 512);
+    m_Renderer.ClearCalls();
+    minimap->RenderWindow(KPoint{0, 0}, 0);
+    EXPECT_EQ(frames(), 1u) << "a new title";
+    bool titled = false;
+    for (const auto& call : m_Renderer.Calls("DrawText"))
+        titled = titled || (call.text.find(u"Hills") != std::u16string::npos && call.args[1] == 0.0);
+    EXPECT_TRUE(titled);
 }
 
 TEST_F(MinimapTest, TransformsAndTheStrictCircularView) {
@@ -357,6 +398,37 @@ TEST_F(MinimapTest, AMapRecordThatComesAfterTheLoadIsTakenOnTheNextTick) {
     minimap->TickWindow(nullptr, 1.0 / 60);  // loaded once: not again each tick
     EXPECT_EQ(log.CountAtLevel(LOG_ERROR), 0u);
     EXPECT_EQ(minimap->m_nMapReloads, reloads);
+}
+
+// The stall beacon follows the stall function (group 5 bit 0): set when
+// the main layout is readied, and again when the stall skill is learned
+// (38/3 type 0), which needs the character window; a failed learning or
+// another skill leaves it.
+TEST_F(MinimapTest, TheStallBeaconFollowsTheStallFunction) {
+    auto* minimap = MakeMinimap();
+    ASSERT_NE(minimap, nullptr);
+    ASSERT_NE(minimap->m_pBeacon[0], nullptr);
+    SMainLayoutHooks::PrepareMaps(*UI().Manager());
+    EXPECT_EQ(KOrvanMapDlg::ButtonState(minimap->m_pBeacon[0]), 2) << "no stall function: disabled";
+    m_Player.SetGameFunctionFlag(5, 0, 1);
+    auto learn = [&](uint8_t type, uint8_t flag) {
+        const uint8_t bytes[4] = {0, type, flag, 0};
+        CMessageReader message(bytes, sizeof bytes);
+        return m_Player.S2CLearnMiscSkill(message);
+    };
+    EXPECT_EQ(learn(0, 1), -1) << "no character window";
+    EXPECT_EQ(KOrvanMapDlg::ButtonState(minimap->m_pBeacon[0]), 2);
+    ASSERT_NE(UI().Manager()->CreateKDialog(u"KOrvanCharStateDlg", 0, 0, 300, 400, 2, 0, 1), nullptr);
+    EXPECT_EQ(learn(0, 0), 0) << "failed: only the text";
+    EXPECT_EQ(KOrvanMapDlg::ButtonState(minimap->m_pBeacon[0]), 2);
+    EXPECT_EQ(learn(1, 1), 0);
+    EXPECT_EQ(KOrvanMapDlg::ButtonState(minimap->m_pBeacon[0]), 2);
+    EXPECT_EQ(learn(0, 1), 0);
+    EXPECT_EQ(KOrvanMapDlg::ButtonState(minimap->m_pBeacon[0]), 0) << "the stall skill enables it";
+    EXPECT_EQ(learn(7, 1), -1);
+    m_Player.SetGameFunctionFlag(5, 0, 0);
+    SMainLayoutHooks::PrepareMaps(*UI().Manager());
+    EXPECT_EQ(KOrvanMapDlg::ButtonState(minimap->m_pBeacon[0]), 2);
 }
 
 TEST_F(MinimapTest, ABeaconFlipsItsPictureEverySixTenthsAndGoesPlainWhenOff) {

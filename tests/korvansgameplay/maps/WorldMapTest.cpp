@@ -4,12 +4,19 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
+#include <utility>
+#include <vector>
 #include <string>
 
 #include "EngineTestRenderer.h"
 #include "GameTestFixture.h"
 #include "WindowTestSupport.h"
+#include "ValueScope.h"
+#include "guild/GuildManager.h"
 #include "maps/KOrvanWorldMapDlg.h"
+#include "pvp/FootholdWarManager.h"
+#include "resources/KTexture.h"
 #include "pawn/KPlayerBase.h"
 #include "scene/KScenePath.h"
 #include "team/TeamManager.h"
@@ -188,6 +195,57 @@ TEST_F(WorldMapTest, RegionsAndMapsAreHitOnTheirBordersAndClicksSwitchTheView) {
     // The right button returns to the world view.
     world->OnRButtonDown(KPoint{0, 0}, KPoint{190, 190});
     EXPECT_EQ(world->IsWorldView(), 1);
+}
+
+// A held foothold under the cursor names its holder in the tip, and the
+// holding guild's badge is drawn 24 x 24 centred above the shown tip.
+TEST_F(WorldMapTest, AHeldFootholdShowsItsGuildsBadgeAboveTheTip) {
+    Switches().Set(FO_ENABLEFOOTHOLDWAR, 1);
+    SMapData* field = AddMap(20000, 16, u"Field");
+    SWorldMapL1Data* coast = AddRegion(1, 100, 100, 300, 300, u"WORLDMAP.COAST");
+    AddEntry(coast, 102, 2, field, 180, 180, 260, 260);
+    CFootholdWarManager* footholds = Singletons().Fresh<CFootholdWarManager>();
+    SFootholdData held;
+    held.qwGuildUID = 0x77;
+    held.dwMapID = 20000;
+    held.awName[0] = u'R';
+    held.awName[1] = u'y';
+    footholds->SetFootholdData(held);
+    CGuildManager* guilds = Singletons().Fresh<CGuildManager>();
+    auto* badge = static_cast<KTexture*>(KObject::CreateObject(u"KTexture"));
+    ASSERT_NE(badge, nullptr);
+    guilds->m_mapGuildIcon[0x77] = std::make_unique<SGuildIcon>(SGuildIcon{1, badge});
+    auto* world = MakeWorld();
+    ASSERT_NE(world, nullptr);
+    world->SetRegions(&m_pMaps->m_vecWorldMap);
+    world->OnLButtonDown(KPoint{0, 0}, KPoint{150, 150});
+    ASSERT_EQ(world->IsWorldView(), 0);
+    world->OnMouseMove(KPoint{0, 0}, KPoint{190, 190}, 0, 0);
+    EXPECT_EQ(world->GetFootholdGuildIcon(), badge);
+    auto* tip = UI().Manager()->CreateKDialog(u"KDialogBase", 400, 300, 120, 40, 2, 0, 1);
+    ASSERT_NE(tip, nullptr);
+    ValueScope<KDialogBase*> tipScope(UI().Manager()->m_pTip, tip);
+    auto badgeDraws = [&] {
+        std::vector<std::pair<double, double>> at;
+        for (const auto& call : m_Renderer.Calls("DrawTileTexture"))
+            if (call.args[4] == 24.0 && call.args[5] == 24.0) at.emplace_back(call.args[2], call.args[3]);
+        return at;
+    };
+    tip->ShowWindow(eShow_Show, 0);
+    m_Renderer.ClearCalls();
+    world->RenderWindow(KPoint{0, 0}, 0);
+    EXPECT_EQ(badgeDraws(), (std::vector<std::pair<double, double>>{{400 + 60 - 12, 300 - 24}}));
+    tip->ShowWindow(eShow_Hide, 0);
+    m_Renderer.ClearCalls();
+    world->RenderWindow(KPoint{0, 0}, 0);
+    EXPECT_TRUE(badgeDraws().empty()) << "no tip shown";
+    // A free foothold has no badge.
+    footholds->GetFootholdDataByMapID(20000)->qwGuildUID = 0;
+    world->OnMouseMove(KPoint{0, 0}, KPoint{190, 190}, 0, 0);
+    EXPECT_EQ(world->GetFootholdGuildIcon(), nullptr);
+    guilds->m_mapGuildIcon.clear();
+    badge->Destroy();
+    Switches().Set(FO_ENABLEFOOTHOLDWAR, 0);
 }
 
 TEST_F(WorldMapTest, VisitedFlagsStopAtTheirGroupAndTheTwoScansDifferAtScene256) {

@@ -103,15 +103,25 @@ TEST_F(MissionConditionTest, EachTypeWithAndWithoutNegation) {
         CRAIDManager* r = CRAIDManager::Exists() ? CRAIDManager::Instance() : Singletons().Fresh<CRAIDManager>();
         r->m_bInRaid = 1;
         r->m_vecMembers.clear();
+        for (SRaidTeam& team : r->m_aTeams) team.vecMembers.clear();
         uint64_t id = 100;
-        for (auto [teamIndex, state] : members) r->m_vecMembers.push_back({id++, 0, teamIndex, state});
+        for (auto [teamIndex, state] : members) {
+            auto member = std::make_unique<SRaidMemberInfo>();
+            member->qwId = id;
+            r->m_aTeams[teamIndex % CRAIDManager::kTeams].vecMembers.push_back(std::move(member));
+            r->m_vecMembers.push_back({id++, 0, teamIndex, state});
+        }
     };
     auto guild = [this](int rank, int64_t money, std::vector<uint64_t> members) {
         CGuildManager* g = CGuildManager::Exists() ? CGuildManager::Instance() : Singletons().Fresh<CGuildManager>();
         g->m_bHasGuild = 1;
         g->m_nRank = rank;
         g->m_i64GuildMoney = money;
-        g->m_vecMemberIds = members;
+        g->m_pGuildInfo = std::make_unique<CGuildInfo>();
+        for (size_t i = 0; i < members.size(); ++i) {
+            g->m_pGuildInfo->m_apMembers[i] = std::make_unique<SGuildMemberInfo>();
+            g->m_pGuildInfo->m_apMembers[i]->m_qwMemberId = members[i];
+        }
     };
     const struct Case {
         const char* name;
@@ -304,6 +314,36 @@ TEST_F(MissionConditionTest, KillSlotsAdvanceAlongTheWalk) {
     EXPECT_EQ(satisfied, 3);
     EXPECT_EQ(m_pMissions->CheckMissionCondition(first, satisfied, killSlot, 50), 0) << "slot 2 holds 0 kills";
     EXPECT_EQ(killSlot, 3);
+}
+
+// The item notices' search counts a monster card as the requirement check
+// does: the pack and the book's registered monsters, none without the book.
+TEST_F(MissionConditionTest, TheItemSearchCountsAMonsterCardWithTheBook) {
+    CMissionMsgManager* quests =
+        CMissionMsgManager::Exists() ? CMissionMsgManager::Instance() : Singletons().Fresh<CMissionMsgManager>();
+    quests->SetQuestMsg(50, 1, KBasicString(u"Cards"), 0, 0, SQuestBonus(), SQuestMonsterKey(), KBasicString());
+    SQuestCondition need;
+    need.byType = eXQCT_RequestItem;
+    need.nValue = 509;
+    need.nCount = 5;
+    quests->SetRequest(50, need);
+    m_pPlayer->GetMissionData(0)->wMissionID[1] = 50;
+    Switches().Set(FO_ENABLECHINAMOBCOLLECT, 1);
+    Pack().PutItem(2, 509, 2);
+    m_OpenBook->m_aPages[2]->m_vecNodes = {{4, 3}};
+    const struct {
+        bool book;
+        int32_t current, complete;
+    } cases[] = {{true, 5, 1}, {false, 0, 0}};
+    for (const auto& c : cases) {
+        KOrvanMonsterCollectBookDlg::s_pBook = c.book ? m_OpenBook.Get() : nullptr;
+        std::vector<SMissionRequireState> states;
+        m_pPlayer->QueryMissionCompleteByItem(509, states);
+        ASSERT_EQ(states.size(), 1u) << c.book;
+        EXPECT_EQ(states[0].arrEntry[0].nCurrent, c.current) << c.book;
+        EXPECT_EQ(states[0].arrEntry[0].bComplete, c.complete) << c.book;
+    }
+    Switches().Set(FO_ENABLECHINAMOBCOLLECT, 0);
 }
 
 TEST_F(MissionConditionTest, WithoutAMainPlayerNothingHolds) {

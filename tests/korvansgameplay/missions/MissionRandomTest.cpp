@@ -2,6 +2,10 @@
 
 #include "MessageReader.h"
 #include "MissionTestSupport.h"
+#include "missions/KMissionDetail.h"
+#include "missions/KMissionReward.h"
+
+#include <memory>
 
 namespace {
 
@@ -129,6 +133,27 @@ TEST_F(MissionRandomTest, RewardRowsBuildRecordsAndConsoles) {
         EXPECT_TRUE(log.Contains(c.line)) << std::u16string_view(c.line).size();
     }
     EXPECT_EQ(m_pMissions->GetRandomMissionInfo(300001, info), -1) << "a failed row enters nothing";
+}
+
+// The quest log's detail hands the random-mission bonus to its reward
+// view, only with the switch on: the group's next round and its limit.
+TEST_F(MissionRandomTest, TheDetailFillsTheRandomBonusOnlyWithTheSwitch) {
+    ASSERT_EQ(Group(1, "10,11,12"), 0);
+    ASSERT_EQ(Row(RandomRow(1, 1, 1)), 0);
+    ASSERT_EQ(Row(RandomRow(1, 1, 2)), 0);
+    ASSERT_EQ(Pick(1, {10, 11}, 7), 0);
+    Record(1, 1, 7);
+    std::unique_ptr<KMissionReward> reward = std::make_unique<KMissionReward>();
+    std::unique_ptr<KMissionDetail> detail = std::make_unique<KMissionDetail>();
+    detail->m_pReward = reward.get();
+    Switches().Set(FO_ENABLENEWRANDOMMISSION, 0);
+    detail->SetMissionRandomBonusReward(1, 10);
+    EXPECT_EQ(reward->m_nRandomRound, 0) << "switch off";
+    Switches().Set(FO_ENABLENEWRANDOMMISSION, 1);
+    detail->SetMissionRandomBonusReward(1, 10);
+    EXPECT_EQ(reward->m_nRandomRound, 2) << "one report of the cycle: the second round";
+    EXPECT_EQ(reward->m_nRandomRoundLimit, 2);
+    detail->m_pReward = nullptr;
 }
 
 // The position rule: with picks (10, 11, 12) of cycle 7 a player who

@@ -2,6 +2,7 @@
 // flag sets and their handlers (56/7, 56/8, 56/10, 56/11, 56/23, 56/24).
 #include <gtest/gtest.h>
 
+#include "KLogCapture.h"
 #include "MissionTestSupport.h"
 #include "missions/MissionMessages.h"
 
@@ -187,10 +188,14 @@ TEST_F(MissionStateTest, LookUpsFindSlotsAndCountAcrossTheLists) {
     EXPECT_EQ(P().GetMissionAcceptNum(0), 2);
     EXPECT_EQ(P().GetMissionAcceptNum(1), 1);
     EXPECT_EQ(P().GetMissionAcceptNum(2), 0) << "a missing list";
+    Singletons().Fresh<CStringInfoManager>();
     DebugLevel().Show(true);
+    KLogCapture log;
     EXPECT_EQ(P().GetMissionAcceptNum(3), 0);
+    EXPECT_TRUE(log.Contains(u"ShowGameMessage Debug：GetMissionAcceptNum() eType")) << log.Dump();
     EXPECT_EQ(P().GetQuestKillCountBySlot(60, 9), 10);
     EXPECT_EQ(P().GetQuestKillCountBySlot(60, 10), 0);
+    EXPECT_TRUE(log.Contains(u"ShowGameMessage Debug：GetQuestKillCountBySlot() nSlot")) << log.Dump();
     EXPECT_EQ(P().GetQuestKillCountBySlot(99, 0), 0);
     EXPECT_EQ(P().CheckMissionID(70), 1);
     EXPECT_EQ(P().CheckMissionID(99), 0);
@@ -198,6 +203,7 @@ TEST_F(MissionStateTest, LookUpsFindSlotsAndCountAcrossTheLists) {
     EXPECT_EQ(P().CheckEmptyMission(60), 1);
     EXPECT_EQ(P().CheckEmptyMission(61), 1) << "a missing unfixed list counts as empty";
     EXPECT_EQ(P().CheckEmptyMission(62), 0) << "list type 3 never exists";
+    EXPECT_TRUE(log.Contains(u"ShowGameMessage DEBUG: pPlayerData is NULL")) << log.Dump();
     P().GetMissionData(0)->wMissionID.fill(5);
     EXPECT_EQ(P().CheckEmptyMission(60), 0) << "a full list";
 

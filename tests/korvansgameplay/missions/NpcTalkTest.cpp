@@ -6,11 +6,15 @@
 #include <fstream>
 #include <memory>
 #include <sstream>
+#include <tuple>
 
 #include "GameMessageTestSupport.h"
 #include "GameTextTablesTestSupport.h"
 #include "ValueScope.h"
 #include "WindowTestSupport.h"
+#include "../minigames/MonsterBookTestSupport.h"
+#include "items/ItemAreaMain.h"
+#include "minigames/KOrvanMonsterCollectBookDlg.h"
 #include "chat/KOrvanChannelSetDlg.h"
 #include "files/KSystemConfig.h"
 #include "ui/KOrvansWindowManager.h"
@@ -20,15 +24,19 @@
 #include "MissionTestSupport.h"
 #include "TestPaths.h"
 #include "base/StringInfoManager.h"
+#include "guild/GuildManager.h"
 #include "missions/KMissionRequire.h"
 #include "missions/KMissionReward.h"
 #include "missions/KNPCTalkContent.h"
 #include "missions/KOrvanNPCTalkDlg.h"
 #include "missions/MissionMessages.h"
 #include "missions/NPCClientQuestManager.h"
+#include "missions/QuestMsgManager.h"
 #include "npc/KOrvanNpcMenuDlg.h"
 #include "pawn/KPlayerController.h"
 #include "pawn/KNPCBase.h"
+#include "team/RAIDManager.h"
+#include "ui/KSpellTileFun.h"
 #include "ui/KTextButton.h"
 #include "world/KNPCDescribe.h"
 #include "world/NPCManager.h"
@@ -65,7 +73,7 @@ std::vector<uint8_t> Reply(const STalkReplyHead& head, const std::vector<uint16_
 class NpcTalkTest : public MissionFilesTest {
 protected:
     void SetUp() override {
-        UI().Layouts({{8, 16, 24, 16, 16, 8, 8, 8, 8, 0}});
+        UI().Layouts({{8, 16, 24, 16, 16, 8, 8, 16, 8, 0}});
         KPlayerBase& player = StartPlayer(10);
         player.m_bMainPlayer = 1;
         player.m_pController = &m_Controller;
@@ -175,7 +183,7 @@ TEST_F(NpcTalkTest, ToggleNpcFuncViewSendsByItsFlag) {
 class NpcTalkWithoutMenuTest : public MissionFilesTest {};
 
 TEST_F(NpcTalkWithoutMenuTest, TheToggleIsFatal) {
-    UI().Layouts({{8, 16, 24, 16, 16, 8, 8, 8, 8, 0}});
+    UI().Layouts({{8, 16, 24, 16, 16, 8, 8, 16, 8, 0}});
     KPlayerBase& player = StartPlayer(10);
     ASSERT_EQ(KOrvanNpcMenuDlg::Find(), nullptr);
     EXPECT_ANY_THROW(player.ToggleNpcFuncView(2, 5, 0));
@@ -416,12 +424,178 @@ TEST_F(NpcTalkTest, ADeclineComplainsAndTheTalksEndSaysGoodbye) {
     EXPECT_TRUE(talk->IsHidden());
     m_pPlayer->StopClientNpcTalk(1);
     EXPECT_EQ(std::u16string(m_pNpc->m_strLastSequenceKey.View()), u"GOODBYE");
+    // The writing window of the mail interface in use closes with the talk;
+    // the other interface's stays.
+    KDialogBase* classic = UI().Manager()->CreateKDialog(u"KOrvanWriteMailDlg", 0, 0, 300, 300, 2, 1, 1);
+    KDialogBase* current = UI().Manager()->CreateKDialog(u"KOrvanWriteMailDlg_NEW", 0, 0, 300, 300, 2, 1, 1);
+    ASSERT_NE(classic, nullptr);
+    ASSERT_NE(current, nullptr);
+    ASSERT_EQ(UI().Manager()->GetDialog(0x070E), current);
+    ASSERT_EQ(UI().Manager()->GetDialog(0x0706), classic);
+    for (int32_t newMail : {1, 0}) {
+        SCOPED_TRACE(newMail);
+        Switches().Set(FO_ENABLENEWMAILUI, newMail);
+        classic->ShowWindow(eShow_Show, 0);
+        current->ShowWindow(eShow_Show, 0);
+        m_pPlayer->StopClientNpcTalk(1);
+        EXPECT_EQ(current->IsHidden(), newMail != 0);
+        EXPECT_EQ(classic->IsHidden(), newMail == 0);
+    }
     // Without a talking NPC nothing plays.
     m_pMenu->SetTalkNpcID(0);
     m_pNpc->m_strLastSequenceKey = KBasicString();
     m_pPlayer->StopClientNpcTalk(1);
     EXPECT_TRUE(m_pNpc->m_strLastSequenceKey.IsEmpty());
     Switches().Set(FO_ENABLENEWNPCMENU, 0);
+}
+
+// The talk page's lines: an offered line for a mission not held, a line
+// per completable item (its quest counted once), chat lines with their
+// event tips (1-254 only); each line a 16-pixel cell background with the
+// two cuts of the button sheet; a tip line shows its tip instead of talking.
+TEST_F(NpcTalkTest, TheTalkPageListsItsLinesAndATipLineOnlyShowsItsTip) {
+    Switches().Set(FO_ENABLENEWNPCMENU, 0);
+    KOrvanNPCTalkDlg* talk = MakeTalk();
+    ASSERT_NE(talk, nullptr);
+    WriteAttr({MissionAttrRow(101), MissionAttrRow(102)});
+    ASSERT_EQ(m_pMissions->LoadMissionAttrData(), 0);
+    CMissionMsgManager* names = CMissionMsgManager::Exists() ? CMissionMsgManager::Instance()
+                                                             : Singletons().Fresh<CMissionMsgManager>();
+    for (uint32_t id : {101u, 102u})
+        names->SetQuestMsg(id, 1, KBasicString(u"Hunt"), 0, 0, SQuestBonus(), SQuestMonsterKey(), KBasicString());
+    CQuestMsgManager* texts = CQuestMsgManager::Instance();
+    texts->SetMsg(KBasicString(u"900001"), KBasicString(u"Weather?"));
+    texts->SetMsg(KBasicString(u"900002"), KBasicString(u"News?"));
+    m_pPlayer->GetMissionData(0)->wMissionID[0] = 102;
+    talk->m_nCurPage = KOrvanNPCTalkDlg::kTalkPage;
+    talk->m_dwTalkCode = 0;
+    SNpcTalkResponse reply;
+    const SNpcTalkItem items[] = {{201, 0, 0, 101, 0}, {201, 0, 0, 102, 0},   {202, 0, 0, 102, 0},
+                                  {202, 0, 0, 102, 0}, {203, 7, 0, 900001, 31}, {204, 255, 0, 900002, 32}};
+    reply.wCount = uint16_t(std::size(items));
+    for (size_t i = 0; i < std::size(items); ++i) reply.arrItem[i] = items[i];
+    ASSERT_EQ(talk->HandleMissionMsg_Parse(reply), 0);
+    KNPCTalkContent* content = talk->m_pContent;
+    ASSERT_EQ(content->m_vecOffered.size(), 1u) << "102 is held: not offered";
+    ASSERT_EQ(content->m_vecCompletable.size(), 2u);
+    EXPECT_EQ(content->m_vecCompletedQuest, (std::vector<uint32_t>{102}));
+    ASSERT_EQ(content->m_vecChat.size(), 2u);
+    EXPECT_EQ(content->m_vecChat[0]->m_nEventTip, 7);
+    EXPECT_EQ(content->m_vecChat[1]->m_nEventTip, 0) << "255 is no tip";
+    KSpellTileFun* tile = content->m_vecOffered[0]->m_pSpellTile;
+    ASSERT_NE(tile, nullptr);
+    const SCutPicData* cut6 = tile->AccessCutPic(6);
+    const SCutPicData* cut5 = tile->AccessCutPic(5);
+    const SCutPicData* cell = tile->AccessCutPic(0);
+    ASSERT_TRUE(cut6 && cut5 && cell);
+    EXPECT_EQ(std::u16string(cut6->m_strPicName.View()), u"NCOMPO.UIBUT");
+    EXPECT_EQ(std::make_tuple(cut6->m_fSrcX, cut6->m_fSrcY, cut6->m_fSrcWidth, cut6->m_fBorderX, cut6->m_fBorderY),
+              std::make_tuple(40.0f, 61.0f, 26.0f, 9.0f, 4.0f));
+    EXPECT_EQ(std::make_tuple(cut5->m_fSrcX, cut5->m_fBorderX, cut5->m_fBorderY), std::make_tuple(66.0f, 9.0f, 9.0f));
+    EXPECT_EQ(std::make_pair(cell->m_fSrcWidth, cell->m_fSrcHeight), std::make_pair(16.0f, 16.0f));
+    // Three groups of 1, 2 and 2 lines: 26 a line and 30 a group.
+    EXPECT_EQ(content->CalcTotalHeight(), 10 + (26 + 30) + (52 + 30) + (52 + 30) + 30);
+    // The tip line talks not; the other chat line asks for its option talk.
+    Sent().Clear();
+    content->OnCommand(eCmd_LClick, content->m_vecChat[0]->m_nParam);
+    EXPECT_TRUE(Sent().Sent().empty());
+    content->OnCommand(eCmd_LClick, content->m_vecChat[1]->m_nParam);
+    ASSERT_EQ(Sent().Sent().size(), 1u);
+    EXPECT_EQ(Sent().Sent()[0].payload[1], 1) << "option talk";
+    EXPECT_EQ(Sent().Sent()[0].payload[4], 32) << "option id";
+}
+
+// An item line of a monster card counts the pack and what the book
+// registered of the card's monster; without that entry of the book no
+// line; without the switch the pack alone counts.
+TEST_F(NpcTalkTest, AMonsterCardLineCountsTheBooksEntry) {
+    KOrvanNPCTalkDlg* talk = MakeTalk();
+    ASSERT_NE(talk, nullptr);
+    ValueScope<KOrvanMonsterCollectBookDlg*> bookScope(KOrvanMonsterCollectBookDlg::s_pBook, nullptr);
+    MonsterBookHolder book;
+    SITEMATTR& card = AddItem(509);
+    card.wClassify = 509;
+    card.pnArgument = {3, 5};  // zone page 2, monster 4
+    card.byMaxStack = 99;
+    m_pPlayer->InitItem();
+    m_pPlayer->GetItemAreaMain()->PutItem(2, 509, 2);
+    talk->m_nCurPage = KOrvanNPCTalkDlg::kMissionPage;
+    talk->m_dwTalkCode = 1041;
+    SNpcTalkResponse reply;
+    reply.dwTalkCode = 1041;
+    reply.wCount = 1;
+    reply.arrItem[0] = SNpcTalkItem{206, 0, 0, 509, 5};
+    struct SCase {
+        const char* name;
+        bool switchOn, bookShown, entry;
+        int32_t lines, held;
+        bool done;
+    };
+    const SCase cases[] = {
+        {"pack and book", true, true, true, 1, 5, true},
+        {"no entry for the monster", true, true, false, 0, 0, false},
+        {"no book", true, false, true, 0, 0, false},
+        {"switch off: the pack alone", false, true, true, 1, 2, false},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Switches().Set(FO_ENABLECHINAMOBCOLLECT, c.switchOn ? 1 : 0);
+        book.Get()->m_aPages[2]->m_vecNodes = {{c.entry ? 4 : 3, 3}};
+        KOrvanMonsterCollectBookDlg::s_pBook = c.bookShown ? book.Get() : nullptr;
+        talk->ResetUIComponent();
+        EXPECT_EQ(talk->HandleMissionMsg_Parse(reply), 0);
+        KMissionRequire* require = talk->m_pContent->GetRequire();
+        ASSERT_EQ(require->m_vecItem.Count(), c.lines);
+        if (c.lines == 0) continue;
+        EXPECT_EQ(require->m_vecItem[0]->nCurrent, c.held);
+        EXPECT_EQ(require->m_vecItem[0]->bDone != 0, c.done);
+    }
+    Switches().Set(FO_ENABLECHINAMOBCOLLECT, 0);
+}
+
+// A shown talk takes part in the comparison tips; hiding it, or releasing
+// its replies, drops a tip waiting to be shown again over a line.
+TEST_F(NpcTalkTest, TheTalkJoinsTheSecondTipsAndDropsAPendingTip) {
+    CTipManager* tips = Singletons().Fresh<CTipManager>();
+    KOrvanNPCTalkDlg* talk = MakeTalk();
+    ASSERT_NE(talk, nullptr);
+    talk->ShowWindow(eShow_Show, 0);
+    EXPECT_NE(tips->FindTip2Dialog(KOrvanNPCTalkDlg::kKind), -1);
+    tips->SetReshowTip(10, 10, talk, 0, 0, 0);
+    talk->ClearMissionMsgData();
+    EXPECT_EQ(tips->GetReshowTip(), nullptr) << "released replies";
+    tips->SetReshowTip(10, 10, talk, 0, 0, 0);
+    talk->ShowWindow(eShow_Hide, 0);
+    EXPECT_EQ(tips->GetReshowTip(), nullptr) << "hidden";
+}
+
+// A guild raid: the player is in a guild and a raid, and every member of
+// the raid's teams is a member of the guild.
+TEST_F(NpcTalkTest, AGuildRaidHasOnlyGuildMembersInItsTeams) {
+    KOrvanNPCTalkDlg* talk = MakeTalk();
+    ASSERT_NE(talk, nullptr);
+    CGuildManager* guild = Singletons().Fresh<CGuildManager>();
+    CRAIDManager* raid = Singletons().Fresh<CRAIDManager>();
+    guild->m_pGuildInfo = std::make_unique<CGuildInfo>();
+    for (uint64_t id : {0x101ull, 0x102ull}) {
+        auto member = std::make_unique<SGuildMemberInfo>();
+        member->m_qwMemberId = id;
+        guild->m_pGuildInfo->m_apMembers[id & 0xF] = std::move(member);
+    }
+    auto join = [&](int32_t team, uint64_t id) {
+        auto member = std::make_unique<SRaidMemberInfo>();
+        member->qwId = id;
+        raid->m_aTeams[team].vecMembers.push_back(std::move(member));
+    };
+    join(0, 0x101);
+    join(9, 0x102);
+    EXPECT_EQ(talk->IsGuildRaid(), 0) << "no guild, no raid";
+    guild->m_bHasGuild = 1;
+    EXPECT_EQ(talk->IsGuildRaid(), 0) << "no raid";
+    raid->m_bInRaid = 1;
+    EXPECT_EQ(talk->IsGuildRaid(), 1);
+    join(4, 0x203);
+    EXPECT_EQ(talk->IsGuildRaid(), 0) << "a member from outside the guild";
 }
 
 // ---- the NPC menu ----------------------------------------------------------------------

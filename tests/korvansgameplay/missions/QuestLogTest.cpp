@@ -30,6 +30,7 @@
 #include "missions/KMissionListBox.h"
 #include "missions/KMissionRequire.h"
 #include "missions/KMissionReward.h"
+#include "missions/KOrvanNPCTalkDlg.h"
 #include "missions/KOrvanRecordDlg.h"
 #include "missions/MissionMessages.h"
 #include "ui/KCheckBox.h"
@@ -208,6 +209,21 @@ protected:
     CMissionMsgManager* m_pQuests = nullptr;
     KOrvanRecordDlg* m_pLog = nullptr;
 };
+
+// The detail lists the kill, then the battleground line (kind 3, band 5,
+// two joins; one joined); an event flag has no line.
+TEST_F(QuestLogTest, TheDetailListsBattlegroundLinesButNoEventFlag) {
+    Need(61, eXQCT_RequestMissionEven, 12, 0);
+    Need(61, eXQCT_RequestBGJoin, 3 * 100000 + 5 * 1000 + 2, 0);
+    m_pPlayer->m_vecMissionBGData.push_back(SMissionBGData{61, 3, 5, 1, 1});
+    ASSERT_EQ(Login({LogEntry(0, 61)}), 0);
+    Click(61);
+    const KMissionRequire* require = Detail()->m_pRequire;
+    ASSERT_EQ(require->m_vecLine.Count(), 2);
+    EXPECT_EQ(require->m_vecLine[1]->nRequired, 2);
+    EXPECT_EQ(require->m_vecLine[1]->nCurrent, 1);
+    EXPECT_EQ(require->m_vecLine[1]->bDone, 0);
+}
 
 TEST_F(QuestLogTest, ALoginListFillsThePageByCatalogAndAClickShowsTheMission) {
     ASSERT_EQ(Login({LogEntry(0, 60), LogEntry(1, 61)}), 0);
@@ -771,6 +787,29 @@ TEST_F(QuestLogTest, TheDebugLinesFollowTheCurrentMissionsData) {
     ASSERT_EQ(calls.size(), 6u);  // seven rows, the empty one not drawn
     EXPECT_EQ(calls[1].args[0], m_pLog->m_nX + m_pLog->m_nWidth);
     EXPECT_EQ(calls[1].args[1], m_pLog->m_nY + 18);
+}
+
+// The NPC talk window has the quest log draw the same lines while a talk
+// shows, at the talk window's origin; a hidden talk draws nothing.
+TEST_F(QuestLogTest, TheTalkWindowDrawsTheQuestLogsDebugLines) {
+    auto* talk = static_cast<KOrvanNPCTalkDlg*>(
+        UI().Manager()->CreateKDialog(u"KOrvanNPCTalkDlg", 0, 0, 420, 480, 2, 1, 1));
+    ASSERT_NE(talk, nullptr);
+    ASSERT_EQ(KOrvanRecordDlg::Find(), m_pLog);
+    DebugLevel().Show(true);
+    talk->ShowWindow(eShow_Show, 0);
+    m_Renderer.ClearCalls();
+    talk->RenderWindow(KPoint{5, 7}, 0);
+    const auto calls = m_Renderer.Calls("DrawText");
+    auto debugLine = [&](const auto& call) { return call.text == u"(Debug)***MissionInfo***"; };
+    const auto first = std::find_if(calls.begin(), calls.end(), debugLine);
+    ASSERT_NE(first, calls.end());
+    EXPECT_EQ(first->args[0], 5 + m_pLog->m_nX + m_pLog->m_nWidth);
+    EXPECT_EQ(first->args[1], 7 + m_pLog->m_nY);
+    talk->ShowWindow(eShow_Hide, 0);
+    m_Renderer.ClearCalls();
+    talk->RenderWindow(KPoint{5, 7}, 0);
+    EXPECT_TRUE(m_Renderer.Calls("DrawText").empty());
 }
 
 // The function bar's tip list as the hooks see it: a set of tracked ids

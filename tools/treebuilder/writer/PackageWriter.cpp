@@ -1120,7 +1120,7 @@ void AddMapPictures(std::vector<SamplePackage>& out) {
                        // the NPCs' mark (the NPC table's map picture)
                        u"NPC001"}},
         // (the world map's drawn pictures are added below)
-        {u"WORLDMAP", {u"CIRCLE", u"CIRCLE2", u"BOAT1", u"BOAT2", u"CC", u"X"}},
+        {u"WORLDMAP", {u"CIRCLE", u"CIRCLE2", u"BOAT1", u"BOAT2"}},
         {u"MINIMAP", {u"BOSS1CN", u"BOSS2CN", u"MIS01CN", u"MIS02CN", u"TEST01", u"TEST08", u"TEST11", u"WARPCN",
                       u"TEST02", u"TEST03",
                       // the monster book's reached-grade mark, the minimap's footprints
@@ -1177,6 +1177,22 @@ void AddMapPictures(std::vector<SamplePackage>& out) {
                   SkinWriter::CaptionButtonTexels(113, 113, SkinWriter::ESkinRole::ButtonNormal, "X", 6), true);
             drawn(u"W2M005L", 113, 113,
                   SkinWriter::CaptionButtonTexels(113, 113, SkinWriter::ESkinRole::ButtonHover, "X", 6), true);
+            // The travel's start and end markers (CC, X): texture
+            // animations of four frames each, played once.
+            for (const bool end : {false, true}) {
+                const std::u16string name = end ? u"X" : u"CC";
+                TextureAnimRecord anim;
+                anim.head.package = u"WORLDMAP";
+                anim.head.object = name;
+                anim.repeat = 0;
+                anim.rate = 10;
+                for (int32_t f = 0; f < 4; ++f) {
+                    const std::u16string frame = name + std::u16string(1, char16_t(u'1' + f));
+                    drawn(frame, 48, 48, SkinWriter::TravelMarkerTexels(48, end, f), true);
+                    anim.frames.push_back({u"WORLDMAP." + frame, 0.1f});
+                }
+                objects.push_back({name, TextureAnimBlock(anim)});
+            }
         } else if (std::u16string(package.package) == u"NMISSION") {
             // The NPC talk window's backgrounds: the talk page (MIS001) and
             // the mission page (MIS002). The talk window keeps its layout's

@@ -666,6 +666,28 @@ Bytes RegionHoverTexels(int32_t size) {
     return c.Texels();
 }
 
+Bytes TravelMarkerTexels(int32_t size, bool end, int32_t frame) {
+    SkinCanvas c(size, size);
+    const float centre = float(size - 1) * 0.5f;
+    // The start: a green ring that widens frame by frame; the end: a red
+    // cross that grows.
+    const float grow = 0.55f + 0.15f * float(frame);
+    const float radius = centre * grow, band = std::max(2.0f, float(size) / 12.0f);
+    for (int32_t y = 0; y < size; ++y)
+        for (int32_t x = 0; x < size; ++x) {
+            const float dx = float(x) - centre, dy = float(y) - centre;
+            bool on = false;
+            if (end) {
+                on = std::fabs(std::fabs(dx) - std::fabs(dy)) < band && std::fabs(dx) < radius;
+            } else {
+                const float r = std::sqrt(dx * dx + dy * dy);
+                on = std::fabs(r - radius) < band * 0.5f;
+            }
+            if (on) c.Fill(x, y, 1, 1, end ? KColor{255, 220, 50, 40} : KColor{255, 70, 220, 90});
+        }
+    return c.Texels();
+}
+
 Bytes MapEntryTexels(int32_t size, int32_t entry, bool visited) {
     SkinCanvas field = FieldMap(size, entry + 1);
     SkinCanvas c(size, size);

@@ -156,6 +156,9 @@ Bytes WorldFrameTexels(int32_t size);
 Bytes RegionMapTexels(int32_t size, int32_t region);
 // The light laid over a hovered region (alpha blended).
 Bytes RegionHoverTexels(int32_t size);
+// The world map's travel markers, frame by frame: the start (a ring) and
+// the end (a cross) of an automatic journey.
+Bytes TravelMarkerTexels(int32_t size, bool end, int32_t frame);
 // A map entry of a region view: a framed thumbnail of the map, brighter
 // and gold-framed once visited (alpha blended).
 Bytes MapEntryTexels(int32_t size, int32_t entry, bool visited);
