@@ -162,6 +162,15 @@ int ReleaseWindow(KViewport* viewport) {
         renderer->GetCurrentEffectName(g->m_strEffectName);
         renderer->ReleaseAllTextureResource();
         renderer->ReleaseAllSkelBufferResource();
+    }
+    // The dialogs' cached pictures and every unreferenced material, mesh and
+    // sound go with the device that drew them; the rebuild loads again what
+    // is still wanted.
+    if (KWindowManager::Exists()) KWindowManager::Instance()->ClearAllCache();
+    if (CResourceManager::Exists())
+        for (uint32_t kind : {eResKind_Material, eResKind_StaticMesh, eResKind_AnimMesh, eResKind_Sound})
+            CResourceManager::Instance()->DigestResource(kind);
+    if (KRenderInterface* renderer = g_KRenderInterface) {
         renderer->ReleaseResource();
         renderer->ReleaseDevice();
     }
