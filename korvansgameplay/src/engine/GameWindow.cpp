@@ -188,8 +188,13 @@ int ReleaseWindow(KViewport* viewport) {
 }
 
 namespace {
-void AfterRebuild(KEngine* engine) {
-    if (KWindowManager::Exists()) KWindowManager::Instance()->ClearAllCache();
+// A rebuild in another screen size (relaidOut) places every dialog again by
+// its alignment on the new screen.
+void AfterRebuild(KEngine* engine, KViewport* relaidOut = nullptr) {
+    if (KWindowManager::Exists()) {
+        KWindowManager::Instance()->ClearAllCache();
+        if (relaidOut) KWindowManager::Instance()->AdjustAllLayout(relaidOut);
+    }
     if (g_KRenderInterface) g_KRenderInterface->ClearDeviceLost();
     // The rebuild released the device resources: the actors query theirs again.
     if (auto* game = dynamic_cast<KGamePlayEngine*>(engine)) game->ResetAllActorFSM();
@@ -229,7 +234,7 @@ int OnToggleScreenMode(KEngine* engine, KViewport* viewport) {
     viewport->m_fNear = 1.0f;
     viewport->m_fFar = 11000.0f;
     viewport->UpdateProjMatrix();
-    AfterRebuild(engine);
+    AfterRebuild(engine, viewport);
     return 1;
     K_GUARD_END(u"OnToggleScreenMode")
 }

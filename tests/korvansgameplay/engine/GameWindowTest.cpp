@@ -24,6 +24,9 @@
 #include "PlatformPath.h"
 #include "PlatformWindow.h"
 #include "ResourceTestSupport.h"
+#include "resources/KMaterial.h"
+#include "ui/CommonResource.h"
+#include "ui/KWindowManager.h"
 #include "ValueScope.h"
 
 using namespace Platform;
@@ -181,10 +184,16 @@ TEST_F(GameWindowTest, AScreenModeRequestRebuildsTheWindowInThatMode) {
     bool requested = false;
     while (PeekWindowMessage(&message)) requested = requested || message.message == WindowMsg::ToggleScreenMode;
     ASSERT_TRUE(requested);
+    // The dialogs are placed again on the new screen.
+    KWindowManager* windows = m_Singletons.Fresh<KWindowManager>();
+    ValueScope<KMaterialProperity*> background(CCommonResource::s_pLoadingBackgroundMaterial, nullptr);
     EXPECT_EQ(OnToggleScreenMode(&m_Engine, &m_Viewport), 1);
     EXPECT_EQ(m_pGraphics->m_nWidth, 128);
     EXPECT_EQ(m_Viewport.GetWindowRecord()->nWidth, 128);
     EXPECT_EQ(Renderer()->GetPresentParameters().BackBufferHeight, 80u);
+    EXPECT_EQ(windows->m_nScreenWidth, 128);
+    EXPECT_EQ(windows->m_nScreenHeight, 80);
+    if (CCommonResource::s_pLoadingBackgroundMaterial) CCommonResource::s_pLoadingBackgroundMaterial->Destroy();
 }
 
 TEST_F(GameWindowTest, ADeviceThatCannotBeMadeEndsTheStartUpWithAMessage) {
