@@ -12,13 +12,13 @@
 // clang-format off
 constexpr SResourceKindDescriptor g_aResourceKinds[kResourceKindCount] = {
     // kind                  name                  archive code          folder       extension class                             record reader                                  accounted
-    {eResKind_Material,     u"material",           ARCHIVE_TEXTURE,      u"Textures", u".kwtx", KRUNTIME_CLASS(KMaterial),          KRECORD_READER(KMaterial::ReadRecord),          true},
-    {eResKind_SkeletalMesh, u"skeletal mesh",      ARCHIVE_SKELETALMESH, u"Skeletal", u".kwsk", KRUNTIME_CLASS(KSkeletalMesh),      KRECORD_READER(KSkeletalMesh::ReadRecord),      true},
-    {eResKind_SkeletalAnim, u"skeletal animation", ARCHIVE_ANIMATION,    u"Skeletal", u".kwan", KRUNTIME_CLASS(KSkeletalAnimation), KRECORD_READER(KSkeletalAnimation::ReadRecord), true},
-    {eResKind_StaticMesh,   u"static mesh",        ARCHIVE_STATICMESH,   u"Mesh",     u".kwsm", KRUNTIME_CLASS(KStaticMesh),        KRECORD_READER_PREPARED(KStaticMesh::ReadRecord, KMesh::PrepareRecord), true},
-    {eResKind_AnimMesh,     u"animated mesh",      ARCHIVE_ANIMATEDMESH, u"Mesh",     u".kwam", KRUNTIME_CLASS(KAnimMesh),          KRECORD_READER_PREPARED(KAnimMesh::ReadRecord, KMesh::PrepareRecord), true},
-    {eResKind_Emitter,      u"emitter package",    ARCHIVE_EMITTER,      u"Emitter",  u".kwea", KRUNTIME_CLASS(KParticle),          KRECORD_READER(KParticle::ReadRecord),          false},
-    {eResKind_Sound,        u"sound",              ARCHIVE_SOUND,        u"Sounds",   u".kwsu", KRUNTIME_CLASS(KAudio),             KRECORD_READER(KAudio::ReadRecord),             true},
+    {eResKind_Material,     u"material",           ARCHIVE_TEXTURE,      u"Textures", u".kwtx", KRUNTIME_CLASS(KMaterial),          KRECORD_READER_AS(KMaterial::ReadRecord, u"CResourceManager::OpenMaterialCallBackForResourceRiri"),          true},
+    {eResKind_SkeletalMesh, u"skeletal mesh",      ARCHIVE_SKELETALMESH, u"Skeletal", u".kwsk", KRUNTIME_CLASS(KSkeletalMesh),      KRECORD_READER_AS(KSkeletalMesh::ReadRecord, u"CResourceManager::OpenSkeletalCallBackForResourceRiri"),      true},
+    {eResKind_SkeletalAnim, u"skeletal animation", ARCHIVE_ANIMATION,    u"Skeletal", u".kwan", KRUNTIME_CLASS(KSkeletalAnimation), KRECORD_READER_AS(KSkeletalAnimation::ReadRecord, u"CResourceManager::OpenAnimationCallBackForResourceRiri"), true},
+    {eResKind_StaticMesh,   u"static mesh",        ARCHIVE_STATICMESH,   u"Mesh",     u".kwsm", KRUNTIME_CLASS(KStaticMesh),        KRECORD_READER_PREPARED_AS(KStaticMesh::ReadRecord, KMesh::PrepareRecord, u"CResourceManager::OpenStaticMeshCallBackForResourceRiri"), true},
+    {eResKind_AnimMesh,     u"animated mesh",      ARCHIVE_ANIMATEDMESH, u"Mesh",     u".kwam", KRUNTIME_CLASS(KAnimMesh),          KRECORD_READER_PREPARED_AS(KAnimMesh::ReadRecord, KMesh::PrepareRecord, u"CResourceManager::OpenAnimMeshCallBackForResourceRiri"), true},
+    {eResKind_Emitter,      u"emitter package",    ARCHIVE_EMITTER,      u"Emitter",  u".kwea", KRUNTIME_CLASS(KParticle),          KRECORD_READER_AS(KParticle::ReadRecord, u"CResourceManager::OpenEmitterCallBackForResourceRiri"),          false},
+    {eResKind_Sound,        u"sound",              ARCHIVE_SOUND,        u"Sounds",   u".kwsu", KRUNTIME_CLASS(KAudio),             KRECORD_READER_AS(KAudio::ReadRecord, u"CResourceManager::OpenSoundCallBackForResourceRiri"),             true},
 };
 // clang-format on
 

@@ -52,6 +52,11 @@ struct SRecordReader {
 // prepare function the loaders run.
 #define KRECORD_READER(function) SRecordReader{&function, u"" #function, nullptr}
 #define KRECORD_READER_PREPARED(function, prepare) SRecordReader{&function, u"" #function, &prepare}
+// A kind's row names its reader as the resource manager's open callback of
+// the kind ("CResourceManager::OpenMaterialCallBackForResourceRiri"): the
+// name the exception history and the refusal lines give.
+#define KRECORD_READER_AS(function, name) SRecordReader{&function, name, nullptr}
+#define KRECORD_READER_PREPARED_AS(function, prepare, name) SRecordReader{&function, name, &prepare}
 
 struct SResourceKindDescriptor {
     uint32_t m_nKind;                // EResourceKind; also the row's index

@@ -162,6 +162,15 @@ int ReleaseWindow(KViewport* viewport) {
         renderer->GetCurrentEffectName(g->m_strEffectName);
         renderer->ReleaseAllTextureResource();
         renderer->ReleaseAllSkelBufferResource();
+    }
+    // The dialogs' cached pictures and every unreferenced material, mesh and
+    // sound go with the device that drew them; the rebuild loads again what
+    // is still wanted.
+    if (KWindowManager::Exists()) KWindowManager::Instance()->ClearAllCache();
+    if (CResourceManager::Exists())
+        for (uint32_t kind : {eResKind_Material, eResKind_StaticMesh, eResKind_AnimMesh, eResKind_Sound})
+            CResourceManager::Instance()->DigestResource(kind);
+    if (KRenderInterface* renderer = g_KRenderInterface) {
         renderer->ReleaseResource();
         renderer->ReleaseDevice();
     }
@@ -179,8 +188,13 @@ int ReleaseWindow(KViewport* viewport) {
 }
 
 namespace {
-void AfterRebuild(KEngine* engine) {
-    if (KWindowManager::Exists()) KWindowManager::Instance()->ClearAllCache();
+// A rebuild in another screen size (relaidOut) places every dialog again by
+// its alignment on the new screen.
+void AfterRebuild(KEngine* engine, KViewport* relaidOut = nullptr) {
+    if (KWindowManager::Exists()) {
+        KWindowManager::Instance()->ClearAllCache();
+        if (relaidOut) KWindowManager::Instance()->AdjustAllLayout(relaidOut);
+    }
     if (g_KRenderInterface) g_KRenderInterface->ClearDeviceLost();
     // The rebuild released the device resources: the actors query theirs again.
     if (auto* game = dynamic_cast<KGamePlayEngine*>(engine)) game->ResetAllActorFSM();
@@ -220,7 +234,7 @@ int OnToggleScreenMode(KEngine* engine, KViewport* viewport) {
     viewport->m_fNear = 1.0f;
     viewport->m_fFar = 11000.0f;
     viewport->UpdateProjMatrix();
-    AfterRebuild(engine);
+    AfterRebuild(engine, viewport);
     return 1;
     K_GUARD_END(u"OnToggleScreenMode")
 }

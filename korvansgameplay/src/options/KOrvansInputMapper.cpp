@@ -359,12 +359,16 @@ int KOrvansInputMapper::PreProcessCommand(uint16_t command) {
             return 1;
         case eICmd_ToggleUI: {
             if (KPlayerBase::s_pMainPlayer && KInputCommandTargets::Get()->PlayingMiniGame()) return 1;
+            // Hiding tells the windows first (event 0: the effects drawn over
+            // the interface go with it), showing tells them after (event 1:
+            // they come back), so that a round trip leaves them as it found
+            // them (docs/ui.md).
             KWindowManager* windows = KWindowManager::Instance();
             if (!windows->m_bUIEnable) {
                 windows->m_bUIEnable = 1;
-                KWindowManager::NotifyGameUIEvent(0);
-            } else {
                 KWindowManager::NotifyGameUIEvent(1);
+            } else {
+                KWindowManager::NotifyGameUIEvent(0);
                 windows->m_bUIEnable = 0;
             }
             return 1;

@@ -7,6 +7,8 @@
 #include "MaterialTestSupport.h"
 #include "files/Archive.h"
 #include "resources/KRecordReader.h"
+#include "resources/KResourceKind.h"
+#include "core/KException.h"
 
 namespace {
 
@@ -103,6 +105,29 @@ TEST(RecordReader, AnArchiveWithoutALoadedBlockGivesNothing) {
     EXPECT_EQ(reader.Remaining(), 0);
     EXPECT_FALSE(reader.U8(byte));
     EXPECT_TRUE(log.Contains(u"ends inside a field")) << log.Dump();
+}
+
+// A fault thrown inside a kind's reader passes on with the name of the kind's
+// open callback added to the exception history.
+KResource* ThrowingRecord(KRecordReader&, KObject*&) {
+    K_FATAL_ASSERT(u"Src\\Test", 1, u"broken record");
+    return nullptr;
+}
+
+TEST(RecordReader, AFaultInsideAReaderNamesTheKindsCallbackInTheHistory) {
+    ResetExceptionHistory();
+    SRecordReader reader = GetResourceKindDescriptor(eResKind_Sound)->m_Reader;
+    reader.m_pfnRead = &ThrowingRecord;
+    CKArchive archive;
+    LoadBlock(archive, ArchiveBlock().U32(1).bytes());
+    KLogCapture log;
+    KResource* out = nullptr;
+    EXPECT_THROW(RunRecordReader(reader, &archive, &out), const char16_t*);
+    EXPECT_EQ(out, nullptr);
+    const std::u16string history = GetExceptionHistory();
+    EXPECT_NE(history.find(u"broken record"), std::u16string::npos);
+    EXPECT_NE(history.find(u"CResourceManager::OpenSoundCallBackForResourceRiri"), std::u16string::npos);
+    ResetExceptionHistory();
 }
 
 }  // namespace

@@ -18,20 +18,21 @@
 namespace {
 
 // The kinds as the package format fixes them: number, package extension,
-// archive code, size accounting.
+// archive code, size accounting, the open callback's name.
 const struct {
     uint32_t kind;
     const char16_t* extension;
     int archiveCode;
     bool accounted;
+    const char16_t* callback;
 } kExpectedKinds[] = {
-    {eResKind_Material, u".kwtx", ARCHIVE_TEXTURE, true},
-    {eResKind_SkeletalMesh, u".kwsk", ARCHIVE_SKELETALMESH, true},
-    {eResKind_SkeletalAnim, u".kwan", ARCHIVE_ANIMATION, true},
-    {eResKind_StaticMesh, u".kwsm", ARCHIVE_STATICMESH, true},
-    {eResKind_AnimMesh, u".kwam", ARCHIVE_ANIMATEDMESH, true},
-    {eResKind_Emitter, u".kwea", ARCHIVE_EMITTER, false},
-    {eResKind_Sound, u".kwsu", ARCHIVE_SOUND, true},
+    {eResKind_Material, u".kwtx", ARCHIVE_TEXTURE, true, u"CResourceManager::OpenMaterialCallBackForResourceRiri"},
+    {eResKind_SkeletalMesh, u".kwsk", ARCHIVE_SKELETALMESH, true, u"CResourceManager::OpenSkeletalCallBackForResourceRiri"},
+    {eResKind_SkeletalAnim, u".kwan", ARCHIVE_ANIMATION, true, u"CResourceManager::OpenAnimationCallBackForResourceRiri"},
+    {eResKind_StaticMesh, u".kwsm", ARCHIVE_STATICMESH, true, u"CResourceManager::OpenStaticMeshCallBackForResourceRiri"},
+    {eResKind_AnimMesh, u".kwam", ARCHIVE_ANIMATEDMESH, true, u"CResourceManager::OpenAnimMeshCallBackForResourceRiri"},
+    {eResKind_Emitter, u".kwea", ARCHIVE_EMITTER, false, u"CResourceManager::OpenEmitterCallBackForResourceRiri"},
+    {eResKind_Sound, u".kwsu", ARCHIVE_SOUND, true, u"CResourceManager::OpenSoundCallBackForResourceRiri"},
 };
 
 TEST(ResourceKind, EachRowDescribesItsKindAsThePackagesFixIt) {
@@ -49,6 +50,7 @@ TEST(ResourceKind, EachRowDescribesItsKindAsThePackagesFixIt) {
         ASSERT_NE(row->m_pClass, nullptr) << want.kind;
         ASSERT_NE(row->m_Reader.m_pfnRead, nullptr) << want.kind;
         ASSERT_NE(row->m_Reader.m_pszName, nullptr) << want.kind;
+        EXPECT_EQ(std::u16string(row->m_Reader.m_pszName), want.callback) << want.kind;
         readers.insert(row->m_Reader.m_pfnRead);
     }
     EXPECT_EQ(readers.size(), size_t(kResourceKindCount)) << "every kind has its own reader";

@@ -23,6 +23,10 @@
 #include "MaterialTestSupport.h"
 #include "PlatformPath.h"
 #include "PlatformWindow.h"
+#include "ResourceTestSupport.h"
+#include "resources/KMaterial.h"
+#include "ui/CommonResource.h"
+#include "ui/KWindowManager.h"
 #include "ValueScope.h"
 
 using namespace Platform;
@@ -110,6 +114,36 @@ TEST_F(GameWindowTest, ConstructWindowBuildsTheWindowTheDeviceAndTheResources) {
     EXPECT_EQ(input->m_pKeyboard, nullptr);
 }
 
+// Releasing the window lets go of every material, static mesh, animated mesh
+// and sound nothing holds any more; skeletal resources and held ones stay.
+TEST_F(GameWindowTest, ReleasingTheWindowDigestsTheUnreferencedResources) {
+    ResourceTestEnvironment resources;
+    auto add = [](uint32_t kind, const char16_t* name, bool release) {
+        auto* r = static_cast<KTestResource*>(KObject::CreateObject(KRUNTIME_CLASS(KTestResource)));
+        r->m_nKind = kind;
+        r->m_dwResourceSize = 4;
+        r->m_strPkgName = KBasicString(u"WINDOW");
+        r->m_strObjName = KBasicString(name);
+        KBasicString package(u"WINDOW"), object(name);
+        uint32_t id = 0;
+        EXPECT_EQ(CResourceManager::Instance()->AddResourceObject(package, object, kind, r, id), 0);
+        r->AddRef();
+        if (release) r->Release();
+        return r;
+    };
+    KTestResource* digested[] = {add(eResKind_Material, u"MAT", true), add(eResKind_StaticMesh, u"MESH", true),
+                                 add(eResKind_AnimMesh, u"ANIM", true), add(eResKind_Sound, u"SOUND", true)};
+    KTestResource* skeletal = add(eResKind_SkeletalMesh, u"SKEL", true);
+    KTestResource* held = add(eResKind_Material, u"HELD", false);
+    ASSERT_EQ(ConstructWindow(&m_Engine, &m_Viewport), 0);
+    ASSERT_EQ(ReleaseWindow(&m_Viewport), 0);
+    for (KTestResource* r : digested) EXPECT_TRUE(r->IsDestroyed()) << r->m_nKind;
+    EXPECT_FALSE(skeletal->IsDestroyed());
+    EXPECT_FALSE(held->IsDestroyed());
+    held->Release();
+    resources.DropAllResources();
+}
+
 TEST_F(GameWindowTest, ALostDeviceIsRebuiltOnceTheRendererSaysItMay) {
     ASSERT_EQ(ConstructWindow(&m_Engine, &m_Viewport), 0);
     KD3DInterface* renderer = Renderer();
@@ -150,10 +184,16 @@ TEST_F(GameWindowTest, AScreenModeRequestRebuildsTheWindowInThatMode) {
     bool requested = false;
     while (PeekWindowMessage(&message)) requested = requested || message.message == WindowMsg::ToggleScreenMode;
     ASSERT_TRUE(requested);
+    // The dialogs are placed again on the new screen.
+    KWindowManager* windows = m_Singletons.Fresh<KWindowManager>();
+    ValueScope<KMaterialProperity*> background(CCommonResource::s_pLoadingBackgroundMaterial, nullptr);
     EXPECT_EQ(OnToggleScreenMode(&m_Engine, &m_Viewport), 1);
     EXPECT_EQ(m_pGraphics->m_nWidth, 128);
     EXPECT_EQ(m_Viewport.GetWindowRecord()->nWidth, 128);
     EXPECT_EQ(Renderer()->GetPresentParameters().BackBufferHeight, 80u);
+    EXPECT_EQ(windows->m_nScreenWidth, 128);
+    EXPECT_EQ(windows->m_nScreenHeight, 80);
+    if (CCommonResource::s_pLoadingBackgroundMaterial) CCommonResource::s_pLoadingBackgroundMaterial->Destroy();
 }
 
 TEST_F(GameWindowTest, ADeviceThatCannotBeMadeEndsTheStartUpWithAMessage) {

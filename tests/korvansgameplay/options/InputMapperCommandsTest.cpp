@@ -24,6 +24,8 @@
 #include "options/KOrvansInputMapper.h"
 #include "pawn/KPlayerBase.h"
 #include "pawn/KPlayerController.h"
+#include "scene/KViewport.h"
+#include "ui/KWindowManager.h"
 #include "world/MapManager.h"
 #include "base/StringInfoManager.h"
 
@@ -374,6 +376,20 @@ TEST_F(InputMapperKeysTest, TheMapRulesReadTheMainPlayersMap) {
         UI().Manager()->GetDialog(768)->ShowWindow(1, 0);
     }
     main.m_bDestroyed = 1;
+}
+
+// Hiding the interface takes the effects drawn over it away with it, and
+// showing it again brings them back.
+TEST_F(InputMapperKeysTest, TogglingTheInterfaceHidesAndBringsBackTheEffectsOverIt) {
+    KWindowManager* windows = KWindowManager::Instance();
+    ValueScope<int32_t> enabled(windows->m_bUIEnable, 1);
+    ValueScope<uint8_t> overlay(g_bySceneOverlayAlpha, 255);
+    EXPECT_EQ(m_pMapper->PreProcessCommand(eICmd_ToggleUI), 1);
+    EXPECT_EQ(windows->m_bUIEnable, 0);
+    EXPECT_EQ(g_bySceneOverlayAlpha, 0);
+    EXPECT_EQ(m_pMapper->PreProcessCommand(eICmd_ToggleUI), 1);
+    EXPECT_EQ(windows->m_bUIEnable, 1);
+    EXPECT_EQ(g_bySceneOverlayAlpha, 255);
 }
 
 TEST_F(InputMapperKeysTest, HidingPlayersSetsTheSwitchAndLaterSpawnsFollowIt) {
