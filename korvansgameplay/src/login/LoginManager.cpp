@@ -342,7 +342,7 @@ int CLoginManager::GetIDSCServerInfoByIDSCID(int32_t index, SIDSCServerInfo** se
     return 0;
 }
 
-int32_t CLoginManager::ComputeServerIndex(const char* account) const {
+uint32_t CLoginManager::ComputeMemberCount(const char* account) const {
     uint32_t sum = 0;
     const int32_t region = LoginRegion();
     if (region == 2 || region == 4) {
@@ -352,8 +352,12 @@ int32_t CLoginManager::ComputeServerIndex(const char* account) const {
     } else {
         for (size_t i = 0; i < 64 && account[i]; ++i) sum += uint8_t(account[i]);
     }
+    return sum;
+}
+
+int32_t CLoginManager::ComputeServerIndex(const char* account) const {
     const uint32_t servers = m_nNumIDSCServers > 0 ? uint32_t(m_nNumIDSCServers) : 1u;
-    return int32_t(sum % servers);
+    return int32_t(ComputeMemberCount(account) % servers);
 }
 
 int CLoginManager::IDPwdProcess(const KBasicString& account, const KBasicString& password) {
@@ -423,7 +427,7 @@ int CLoginManager::IDPwdProcess(const KBasicString& account, const KBasicString&
     if (client) client->SetLoginInfo(server->szAddr, server->nPort);
     const std::u16string address(server->szAddr, server->szAddr + std::strlen(server->szAddr));
     LoginLog(LOG_ERROR, u"IDPwdProcess nMemberCount[%d] m_nNumIDSCServers[%d] szIDSCAddr[%s], nForClientPort[%d]\n",
-             index, m_nNumIDSCServers, address.c_str(), server->nPort);
+             int32_t(ComputeMemberCount(narrowAccount)), m_nNumIDSCServers, address.c_str(), server->nPort);
 
     std::vector<uint8_t> text(size_t(kWorldTextBytes), 0);
     SLoginReplyHeader header;

@@ -151,7 +151,7 @@ TEST_F(VerIDDlgTest, AnUntickedBoxForgetsTheAccountAndATickedOneKeepsItEscaped) 
     KLogCapture log;
     dialog->OnOK();  // no engine: the login ends in the connect-error text
     EXPECT_EQ(Remembered(), u"a%3Db");
-    EXPECT_TRUE(log.Contains(u"IDPwdProcess nMemberCount[")) << log.Dump();
+    EXPECT_TRUE(log.Contains(u"IDPwdProcess nMemberCount[256] m_nNumIDSCServers[1]")) << log.Dump();  // a + = + b
     EXPECT_FALSE(log.Contains(u"pw\n"));
     dialog->m_pRememberCheck->SetCheck(0);
     dialog->OnOK();
