@@ -293,9 +293,17 @@ TEST_F(PawnCoreTest, FlashRecordsJumpThenStopOrWalkOn) {
 }
 
 TEST_F(PawnCoreTest, ArrivalReturnsTheWalkerToIdle) {
+    // The walker turns toward where it walks, as a pawn turned at once
+    // toward that point from the same place faces.
+    PawnCoreNPC* compass = MakeNPC(2003, KVector3{0.0f, 0.0f, 0.0f});
+    compass->TurnPawn(KVector3{20.0f, 0.0f, 0.0f}, 0.0);
+    KRotation away = m_pNPC->m_Rot;
+    away.yaw = compass->m_Rot.yaw + 20000;
+    m_pNPC->SetRotation(away);
     ASSERT_EQ(Move(m_pNPC, MoveRecord(0, 0, 1, 0.0f, 0.0f, 20.0f, 0.0f)), 0);
     EXPECT_EQ(AI().GetCurrentState(), ePawnState_UpdatePos);
     TickAll(10, 0.25);  // 40 units a second: 20 units in half a second
+    EXPECT_EQ(m_pNPC->m_Rot.yaw % 65536, compass->m_Rot.yaw % 65536);
     EXPECT_NEAR(m_pNPC->m_Pos.x, 19.0f, 1.01f);
     EXPECT_EQ(AI().GetCurrentState(), ePawnState_Idle);
     EXPECT_EQ(AI().GetCmdQueue().Count(), 0);
@@ -361,10 +369,17 @@ TEST_F(PawnCoreTest, StartAttackPlays100Or101OverTheIntervalAndQueuesAtMostTwo) 
     EXPECT_EQ(AI().GetCmdQueue().Count(), 0);
     EXPECT_EQ(AI().GetCurrentState(), ePawnState_Idle);
     EXPECT_EQ(AI().m_bAttacking, 0);
+    // The attacker faces its target as the blow starts.
+    PawnCoreNPC* compass = MakeNPC(2003, KVector3{0.0f, 0.0f, 0.0f});
+    compass->TurnPawn(target->m_Pos, 0.0);
     for (int32_t draw : {0, 1}) {
         AI().SetCurrentState(ePawnState_Idle, 1, 0.0f);
         QueueDraws({draw});
+        KRotation away = m_pNPC->m_Rot;
+        away.yaw = compass->m_Rot.yaw + 20000;
+        m_pNPC->SetRotation(away);
         ASSERT_EQ(StartAtk(m_pNPC, StartAtkRecord(3, 77, 0.0f, 0.0f, 2002)), 0);
+        EXPECT_EQ(m_pNPC->m_Rot.yaw % 65536, compass->m_Rot.yaw % 65536);
         EXPECT_EQ(AI().GetCurrentState(), ePawnState_Motion);
         EXPECT_EQ(m_pNPC->LastMotion(), draw ? 101 : 100);
         EXPECT_DOUBLE_EQ(m_pNPC->playTimes.back(), 1.2f);
