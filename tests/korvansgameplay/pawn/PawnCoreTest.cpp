@@ -26,6 +26,7 @@
 #include "pawn/KAIController.h"
 #include "pawn/KNPCBase.h"
 #include "pawn/KOrvansController.h"
+#include "input/InputManager.h"
 #include "pawn/KPlayerBase.h"
 #include "pawn/PawnDataChangeManager.h"
 #include "pawn/KPet.h"
@@ -290,6 +291,17 @@ TEST_F(PawnCoreTest, FlashRecordsJumpThenStopOrWalkOn) {
     EXPECT_EQ(AI().GetCurrentState(), ePawnState_UpdatePos);
     ASSERT_EQ(AI().GetCmdQueue().Count(), 1);
     EXPECT_FLOAT_EQ(static_cast<UpdatePosCmd*>(AI().GetCmdQueue()[0])->m_fSpeed, 1.0f);
+    // A flash that stops gives the local player his input back; another
+    // pawn's flash leaves the lock alone.
+    CInputManager* input = Singletons().Fresh<CInputManager>();
+    for (int32_t main : {0, 1}) {
+        SCOPED_TRACE(main);
+        input->LockSwitch(1);
+        m_pNPC->m_bMainPlayer = main;
+        ASSERT_EQ(Move(m_pNPC, MoveRecord(4, 0, 2, m_pNPC->m_Pos.x, m_pNPC->m_Pos.y, 100.0f, 0.0f)), 0);
+        EXPECT_EQ(input->IsLock(), main ? 0 : 1);
+    }
+    m_pNPC->m_bMainPlayer = 0;
 }
 
 TEST_F(PawnCoreTest, ArrivalReturnsTheWalkerToIdle) {
