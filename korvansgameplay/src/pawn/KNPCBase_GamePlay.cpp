@@ -185,6 +185,7 @@ int KNPCBase::S2CUseSkill(CMessageReader& message) {
     }
     m_nSkillEndSlot = slot;
     ++m_nSkillEnds;
+    FinishStoppedSkill(slot, head.byResult);
     return 0;
     K_GUARD_END(u"KNPCBase::S2CUseSkill")
 }
