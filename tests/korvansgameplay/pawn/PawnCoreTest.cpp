@@ -304,6 +304,27 @@ TEST_F(PawnCoreTest, FlashRecordsJumpThenStopOrWalkOn) {
     m_pNPC->m_bMainPlayer = 0;
 }
 
+// 36/4 kind 36: the entry's motion plays and its standing motion becomes
+// the pawn's; an entry without one keeps the pawn's standing motion.
+TEST_F(PawnCoreTest, TheServersMotionKindSetsThePlayedAndTheStandingMotion) {
+    m_pTable->vecCommon[9]->strSecondName = KBasicString(u"B09L");
+    auto record = [](uint8_t motion) {
+        std::vector<uint8_t> b(16, 0);
+        b[8] = 36;
+        b[9] = motion;
+        return b;
+    };
+    m_pNPC->m_nDefaultMotionEndEvent = 0;
+    std::vector<uint8_t> nine = record(9);
+    CMessageReader first(nine.data(), nine.size());
+    ASSERT_EQ(m_pNPC->S2CSetMotion(first), 0);
+    EXPECT_EQ(m_pNPC->m_nDefaultMotionEndEvent, 9);
+    std::vector<uint8_t> four = record(4);
+    CMessageReader second(four.data(), four.size());
+    ASSERT_EQ(m_pNPC->S2CSetMotion(second), 0);
+    EXPECT_EQ(m_pNPC->m_nDefaultMotionEndEvent, 9) << "entry 4 has no standing motion";
+}
+
 TEST_F(PawnCoreTest, ArrivalReturnsTheWalkerToIdle) {
     // The walker turns toward where it walks, as a pawn turned at once
     // toward that point from the same place faces.
