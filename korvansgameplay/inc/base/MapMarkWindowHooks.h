@@ -85,6 +85,10 @@ struct SMapMarkWindowHooks {
     static int PawnMarkSize(int32_t kind, uint64_t uid, int32_t& width, int32_t& height) {
         return s_pfnPawnMarkSize ? s_pfnPawnMarkSize(kind, uid, width, height) : -1;
     }
+    // The size of an NPC's mark (maps/MapMarkIcons.h MapMarkNPCPawnSize).
+    static int NPCPawnMarkSize(int32_t kind, int32_t npcId, int32_t& width, int32_t& height) {
+        return s_pfnNPCPawnMarkSize ? s_pfnNPCPawnMarkSize(kind, npcId, width, height) : -1;
+    }
     static int RefreshSymbol(SPAWNICON2& icon) { return s_pfnRefreshSymbol ? s_pfnRefreshSymbol(icon) : -1; }
     static const char16_t* SymbolPicture(int32_t kind, int32_t region, int32_t chinaMissionMark) {
         return s_pfnSymbolPicture ? s_pfnSymbolPicture(kind, region, chinaMissionMark) : nullptr;
@@ -123,6 +127,7 @@ struct SMapMarkWindowHooks {
     static inline void (*s_pfnSetVisited)(KDialogBase* worldMap, uint32_t mapId) = nullptr;
     static inline void (*s_pfnUpdateVisited)(KDialogBase* worldMap, uint32_t mapId) = nullptr;
     static inline int (*s_pfnPawnMarkSize)(int32_t kind, uint64_t uid, int32_t& width, int32_t& height) = nullptr;
+    static inline int (*s_pfnNPCPawnMarkSize)(int32_t kind, int32_t npcId, int32_t& width, int32_t& height) = nullptr;
     static inline int (*s_pfnRefreshSymbol)(SPAWNICON2& icon) = nullptr;
     static inline const char16_t* (*s_pfnSymbolPicture)(int32_t kind, int32_t region, int32_t chinaMissionMark) = nullptr;
     static inline int (*s_pfnCircleSize)(int32_t kind, int32_t& width, int32_t& height) = nullptr;

@@ -30,6 +30,10 @@ struct SPlayerChatHooks {
     static void ShowCenterKeepInfo(const KBasicString& text) {
         if (s_pfnShowCenterKeepInfo) s_pfnShowCenterKeepInfo(text);
     }
+    // A passing line in a colour (0xRRGGBB).
+    static void ShowColorCenterInfo(const KBasicString& text, int32_t color) {
+        if (s_pfnShowColorCenterInfo) s_pfnShowColorCenterInfo(text, color);
+    }
     // The chat's country-war mode (CChatManager::SwitchCountryWarMode).
     static void SwitchCountryWarMode(int32_t on) {
         if (s_pfnSwitchCountryWarMode) s_pfnSwitchCountryWarMode(on);
@@ -96,6 +100,7 @@ struct SPlayerChatHooks {
 
     static inline void (*s_pfnSetPendingItemLink)(const SChatItemPack& pack) = nullptr;
     static inline void (*s_pfnShowCenterInfo)(const KBasicString& text, int32_t centerType) = nullptr;
+    static inline void (*s_pfnShowColorCenterInfo)(const KBasicString& text, int32_t color) = nullptr;
     static inline void (*s_pfnShowCenterKeepInfo)(const KBasicString& text) = nullptr;
     static inline void (*s_pfnSwitchCountryWarMode)(int32_t on) = nullptr;
     static inline void (*s_pfnSetChatBlock)(int32_t block) = nullptr;

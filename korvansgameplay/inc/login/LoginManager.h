@@ -165,8 +165,10 @@ public:
     int IDPwdProcess(const KBasicString& account, const KBasicString& password);
     // -1 (server null) when the index is not below the count.
     int GetIDSCServerInfoByIDSCID(int32_t index, SIDSCServerInfo** server);
-    // The login server's index for an account: the unsigned sum of its byte
-    // values modulo the server count (regions 2 and 4: of the launcher key).
+    // The member count of an account: the unsigned sum of its byte values
+    // (regions 2 and 4: of the launcher key); the login server's index is
+    // that count modulo the server count.
+    uint32_t ComputeMemberCount(const char* account) const;
     int32_t ComputeServerIndex(const char* account) const;
 
     // ---- states and road ----

@@ -113,6 +113,11 @@ int MapMarkCircleSize(int32_t iconType, int32_t& width, int32_t& height);
 // an unknown kind and for kinds 16 and 2048 of an object that is found but
 // is no NPC (13 x 13 also when the object is not found).
 int MapMarkPawnSize(int32_t kind, uint64_t uid, int32_t& width, int32_t& height);
+// The size of an NPC's mark by its kind (CMapManager::GetNPCPawnMarkSize):
+// a monster the large map counts as a boss 36 x 32 (its NPC record must
+// exist), another monster 13 x 13; kinds 16 and 2048 13 x 13 when the NPC
+// record exists; 4096, 8192, 16384 and 32768 11 x 12. -1 otherwise.
+int MapMarkNPCPawnSize(int32_t kind, int32_t npcId, int32_t& width, int32_t& height);
 // The picture of a pawn mark by its kind (CMapManager::RefreshSymbolIcon2):
 // 0, or -1 for an unknown kind or an NPC mark whose NPC is not found. A
 // monster the large map counts as a boss gets the boss picture and size.

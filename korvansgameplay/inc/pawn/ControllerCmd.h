@@ -210,9 +210,9 @@ public:
 
 private:
     KMainPlayerController* Main() const;
-    // The enemy is dropped; the target's marks are refreshed when it was
-    // the target too.
-    void DropEnemy();
+    // The enemy goes (with tellServer the server hears 43/0 mode 1); an enemy
+    // that is the target keeps the target mark only.
+    void DropEnemy(int32_t tellServer);
 };
 
 // Walks to a player, NPC, crystal or interactive actor and uses it (type 6).

@@ -407,6 +407,11 @@ public:
     void SkillDirectFinish(int32_t slot);
     void SkillProcessFinish(int32_t slot);
     void SkillEffectFinish(int32_t slot);
+    // A use the server stopped (42/1 results other than 1): a slot whose
+    // emitter's main phase runs, of a kind other than 5 (kind 1 only with
+    // main-phase time left), ends with its process phase unless the result
+    // is 19; any other ends at once. The skill-movement words are cleared.
+    void FinishStoppedSkill(int32_t slot, uint8_t result);
     // The slot's results as a finished effect shows them (a transfer
     // skill's share for the caster too), leaving none pending.
     void ShowSkillResults(int32_t slot);

@@ -272,6 +272,8 @@ public:
     static constexpr double kMultiJobTimeLimit = 10800.0;
     static constexpr int32_t kAttachFace = 8;
     static constexpr int32_t kAttachHair = 9;
+    // Empties one equipment attachment place (Destroy unless already destroyed).
+    void ReleaseAttachment(int32_t slot);
     // Armour-glow places: glove left and right, armour, boot left and right.
     static constexpr int32_t kDefenseEmitters = 5;
 
@@ -2801,8 +2803,6 @@ private:
     void PlaceActivityMark();
     // The position at the height of the "Link Head" bone.
     KVector3 LinkHeadPosition();
-    // Release of one attachment slot (Destroy unless already destroyed).
-    void ReleaseAttachment(int32_t slot);
     // Writes an item's body-part names into body part 0 or 1 of the mesh.
     int WriteBodyPart(const SITEMATTR* attr, int32_t part);
     KMeshActor* CreateAttachmentFor(int32_t slot, const KBasicString& mesh, const KBasicString& material,

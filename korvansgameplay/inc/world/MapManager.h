@@ -168,6 +168,8 @@ public:
     // and a mark's picture by its kind (the map windows answer both,
     // base/MapMarkWindowHooks.h).
     static int GetPawnMarkSize(int32_t iconType, uint64_t uid, int32_t& width, int32_t& height);
+    // An NPC's mark by its kind and NPC id (a boss on the large map is larger).
+    static int GetNPCPawnMarkSize(int32_t iconType, int32_t& width, int32_t& height, int32_t npcId);
     static int RefreshSymbolIcon2(SPAWNICON2& icon);
     static const char16_t* GetSymbolPicture(int32_t iconType, int32_t region, int32_t chinaMissionMark);
     static int GetCircleMarkSize(int32_t iconType, int32_t& width, int32_t& height);

@@ -52,6 +52,10 @@ const bool g_bPlayerChatHooksSet =
          [](const KBasicString& text, int32_t centerType) {
              if (KOrvanCenterInfoDlg* centre = PlayerChatCenterWindow()) centre->ShowCenterInfo(text, centerType);
          },
+     SPlayerChatHooks::s_pfnShowColorCenterInfo =
+         [](const KBasicString& text, int32_t color) {
+             if (KOrvanCenterInfoDlg* centre = PlayerChatCenterWindow()) centre->ShowColorCenterInfo(text, color);
+         },
      SPlayerChatHooks::s_pfnShowCenterKeepInfo =
          [](const KBasicString& text) {
              if (KOrvanCenterInfoDlg* centre = PlayerChatCenterWindow()) centre->ShowCenterKeepInfo(text);

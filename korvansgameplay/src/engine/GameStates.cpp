@@ -63,7 +63,9 @@ void SetSceneProjection(KViewport* viewport) {
 }  // namespace
 
 int GameStateBase::ChangeState(KGamePlayEngine* engine, GameStateBase* state) {
+    K_GUARD_BEGIN
     return engine ? engine->ChangeState(state) : 0;
+    K_GUARD_END(u"GameStateBase::ChangeState")
 }
 
 // --- start -----------------------------------------------------------------------------------

@@ -151,6 +151,9 @@ void KCharSettingDlg::InitWindow() {
     bind(m_pCheckNameButton, &KCharSettingDlg::OnCheckCharName);
     if (m_pNameEdit) {
         m_pNameEdit->SetFilterCallback(&CChatManager::NameFilterCallback);
+        // Once out of the key-input chain (the request passes to the
+        // creation dialog): Tab never moves from the name to another field.
+        UnregKeyInput(m_pNameEdit);
         m_pNameEdit->SetMaxLength(int32_t(kLoginNameMaxChars));
         if (CreateRegion() == 6) m_pNameEdit->m_typeCharacter = 3;
     }

@@ -1,5 +1,7 @@
 #include "login/KOrvanVerIDDlg.h"
 
+#include "ui/KSpellTileFun.h"
+
 #include <tinyxml.h>
 
 #include "core/KException.h"
@@ -86,6 +88,12 @@ void KOrvanVerIDDlg::InitWindow() {
             m_pPasswordEdit->m_typeCharacter = KEdit::eInput_AnyText;
         }
         m_nWidth = 420;
+        // The wider dialog draws its own picture at the new width.
+        if (m_pSpellTile) {
+            if (m_pSpellTile->Count() == 0) m_pSpellTile->CreateCutPicDataSize(1);
+            m_pSpellTile->CutPicSetName(0, KBasicString(u"NLOGIN.SIG006TK"));
+            m_pSpellTile->CutPicWidth(0, 420.0f);
+        }
         if (m_pLogoPicWnd) m_pLogoPicWnd->MoveToDelta(75, -40);
         if (m_pBackPicWnd) m_pBackPicWnd->MoveToDelta(56, 0);
         if (m_pLoginButton) m_pLoginButton->MoveToDelta(56, 0);

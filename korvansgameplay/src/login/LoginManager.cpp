@@ -2,7 +2,9 @@
 
 #include "base/ScriptHooks.h"
 #include "character/HeadInfo.h"
+#include "render/KBoardTransition.h"
 #include "render/KRenderInterface.h"
+#include "render/TransitionManager.h"
 
 #include <cstdio>
 #include <cstring>
@@ -340,7 +342,7 @@ int CLoginManager::GetIDSCServerInfoByIDSCID(int32_t index, SIDSCServerInfo** se
     return 0;
 }
 
-int32_t CLoginManager::ComputeServerIndex(const char* account) const {
+uint32_t CLoginManager::ComputeMemberCount(const char* account) const {
     uint32_t sum = 0;
     const int32_t region = LoginRegion();
     if (region == 2 || region == 4) {
@@ -350,8 +352,12 @@ int32_t CLoginManager::ComputeServerIndex(const char* account) const {
     } else {
         for (size_t i = 0; i < 64 && account[i]; ++i) sum += uint8_t(account[i]);
     }
+    return sum;
+}
+
+int32_t CLoginManager::ComputeServerIndex(const char* account) const {
     const uint32_t servers = m_nNumIDSCServers > 0 ? uint32_t(m_nNumIDSCServers) : 1u;
-    return int32_t(sum % servers);
+    return int32_t(ComputeMemberCount(account) % servers);
 }
 
 int CLoginManager::IDPwdProcess(const KBasicString& account, const KBasicString& password) {
@@ -421,7 +427,7 @@ int CLoginManager::IDPwdProcess(const KBasicString& account, const KBasicString&
     if (client) client->SetLoginInfo(server->szAddr, server->nPort);
     const std::u16string address(server->szAddr, server->szAddr + std::strlen(server->szAddr));
     LoginLog(LOG_ERROR, u"IDPwdProcess nMemberCount[%d] m_nNumIDSCServers[%d] szIDSCAddr[%s], nForClientPort[%d]\n",
-             index, m_nNumIDSCServers, address.c_str(), server->nPort);
+             int32_t(ComputeMemberCount(narrowAccount)), m_nNumIDSCServers, address.c_str(), server->nPort);
 
     std::vector<uint8_t> text(size_t(kWorldTextBytes), 0);
     SLoginReplyHeader header;
@@ -498,23 +504,34 @@ void CLoginManager::OnEnterVWorld() {
 void CLoginManager::OnExitVWorld() { ShowLoginDialog(1, KOrvanSelectVWDlg::kKind); }
 
 void CLoginManager::OnEnterChosChar() {
+    StopPath();
     // The manager script of the screen before (the creation's) ends.
     SScriptHooks::UseScript(KBasicString(), nullptr);
     m_nCurModel = 0;
     m_bZoomIn = 0;
-    // No speech bubble over the models while a character is chosen.
-    for (KPlayerBase* model : m_pLoginModel)
-        if (CHeadInfo* plate = model ? model->GetHeadInfo() : nullptr) plate->m_fBubbleTime = 0.0f;
+    if (CTransitionManager::Exists())
+        if (KBoardTransition* board = CTransitionManager::Instance()->GetDefaultBoardTransition(0, 0))
+            board->ShowOut(0.0f, 2, 1);
     auto* dialog = dynamic_cast<KOrvanChosCharDlg*>(LoginDialog(KOrvanChosCharDlg::kKind));
-    if (!dialog) return;
-    if (m_bySelChar == kNoSelection) {
+    if (dialog && m_bySelChar == kNoSelection) {
         KBasicString remembered;
         KOptionConfig::Instance()->GetVarValue(kLoginSection, KBasicString(u"DEFAULTROLEID"), remembered);
         int32_t value = 0;
         if (IsDecimal(remembered, &value) && value < m_vecPlayerList.Count()) m_bySelChar = uint8_t(value);
         if (m_bySelChar == kNoSelection && m_vecPlayerList.Count() > 0) m_bySelChar = 0;
     }
-    StopPath();
+    // The models stand in their choice pose, and no speech bubble is drawn
+    // over them while a character is chosen.
+    for (KPlayerBase* model : m_pLoginModel) {
+        if (!model) continue;
+        model->SetMotion(105, 0.0, 0, 0.1f);
+        if (CHeadInfo* plate = model->GetHeadInfo()) plate->m_fBubbleTime = 0.0f;
+    }
+    if (KPlayerBase* model = m_pLoginModel[m_nCurModel]) {
+        SetLoginModelPos(model->GetRace());
+        DirectSetLoginModelCamera(model->GetRace());
+    }
+    if (!dialog) return;
     dialog->InitPlayer(&m_vecPlayerList);
     ShowLoginDialog(0x12, KOrvanChosCharDlg::kKind);
 }
@@ -524,6 +541,7 @@ void CLoginManager::OnExitChosChar() {
     // their weapon record the bare hands'; the screen's grey goes.
     for (KPlayerBase* model : m_pLoginModel) {
         if (!model) continue;
+        model->m_bRenderFlag = 0;
         model->SetHide(1);
         model->DeteachAllEquipAttachment();
         model->SetWeaponAttr(0);
@@ -537,8 +555,11 @@ void CLoginManager::OnEnterCreateChar() {
     m_bZoomIn = 0;
     m_bFirstChoose = 1;
     StopPath();
-    for (KPlayerBase* model : m_pLoginModel)
-        if (model) model->SetHide(0);
+    for (KPlayerBase* model : m_pLoginModel) {
+        if (!model) continue;
+        model->m_bRenderFlag = 1;
+        model->SetHide(0);
+    }
     if (auto* dialog = dynamic_cast<KOrvanCreateCharDlg*>(LoginDialog(KOrvanCreateCharDlg::kKind))) {
         // The creation dresses the models afresh: no item of a chosen
         // character stays on them, nor its emitters.
@@ -554,6 +575,7 @@ void CLoginManager::OnEnterCreateChar() {
         dialog->SetAllSettingDlgButtonState(2);
         ShowLoginDialog(0x12, KOrvanCreateCharDlg::kKind);
     }
+    ChooseRace();
 }
 
 void CLoginManager::OnExitCreateChar() {
@@ -562,6 +584,8 @@ void CLoginManager::OnExitCreateChar() {
     for (KPlayerBase* model : m_pLoginModel) {
         if (!model) continue;
         model->SetScript(KBasicString());
+        model->ReleaseAttachment(0);
+        model->m_bRenderFlag = 0;
         model->SetHide(1);
     }
     ShowLoginDialog(1, 524);

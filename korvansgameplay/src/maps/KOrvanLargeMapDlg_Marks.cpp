@@ -65,10 +65,7 @@ namespace {
 
 // The size of an NPC's mark: the boss size for a boss, else the kind's.
 int NpcMarkSize(const KOrvanLargeMapDlg& map, int32_t kind, int32_t npcId, SPAWNICON2& icon) {
-    if (kind == 1 && map.ShowBoss(npcId)) {
-        icon.Size = {36, 32};
-        return 0;
-    }
+    if (map.ShowBoss(npcId)) return MapMarkNPCPawnSize(kind, npcId, icon.Size.x, icon.Size.y);
     return MapMarkPawnSize(kind, icon.UID, icon.Size.x, icon.Size.y);
 }
 
@@ -190,7 +187,7 @@ void KOrvanLargeMapDlg::PreLoadNPCPawnIcon() {
         icon->NpcID = entry.nId;
         icon->eIconType = kind;
         icon->byActiveType = entry.byActiveType;
-        if (NpcMarkSize(*this, kind, entry.nId, *icon) != 0) {
+        if (MapMarkNPCPawnSize(kind, entry.nId, icon->Size.x, icon->Size.y) != 0) {
             ZoneMarkLog(u"Debug：KOrvanLargeMapDlg::PreLoadNPCPawnIcon() GetNPCPawnMarkSize");
             return;
         }

@@ -240,6 +240,40 @@ int MapMarkPawnSize(int32_t kind, uint64_t uid, int32_t& width, int32_t& height)
     }
 }
 
+int MapMarkNPCPawnSize(int32_t kind, int32_t npcId, int32_t& width, int32_t& height) {
+    SZoneMapHooks::SNpcInfo npc;
+    switch (kind) {
+    case 1: {
+        const KOrvanLargeMapDlg* large =
+            KWindowManager::Exists() ? KWindowManager::Instance()->FindDialog<KOrvanLargeMapDlg>(KOrvanLargeMapDlg::kKind)
+                                     : nullptr;
+        if (large && large->ShowBoss(npcId)) {
+            if (SZoneMapHooks::NpcData(npcId, npc) != 0) return -1;
+            width = 36;
+            height = 32;
+            return 0;
+        }
+        width = 13;
+        height = 13;
+        return 0;
+    }
+    case 16:
+    case 2048:
+        if (SZoneMapHooks::NpcData(npcId, npc) != 0) {
+            PawnMarkDebugText(u"Debug：CMapManager::GetNPCPawnMarkSize() GetNPCData");
+            return -1;
+        }
+        width = 13;
+        height = 13;
+        return 0;
+    case 4096:
+    case 8192:
+    case 16384:
+    case 32768: width = 11; height = 12; return 0;
+    default: PawnMarkDebugText(u"Debug：CMapManager::GetNPCPawnMarkSize() eIconType"); return -1;
+    }
+}
+
 const char16_t* MapMarkSymbolPicture(int32_t kind, int32_t region, int32_t chinaMissionMark) {
     switch (kind) {
     case 1: return u"NMINIMAP.SYM001";

@@ -88,7 +88,8 @@ const bool g_bMapMarkWindowHooksSet =
          [](KDialogBase* worldMap, uint32_t mapId) {
              static_cast<KOrvanWorldMapDlg*>(worldMap)->UpdateVisited(mapId);
          },
-     SHooks::s_pfnPawnMarkSize = &MapMarkPawnSize, SHooks::s_pfnRefreshSymbol = &MapMarkRefreshSymbol,
+     SHooks::s_pfnPawnMarkSize = &MapMarkPawnSize, SHooks::s_pfnNPCPawnMarkSize = &MapMarkNPCPawnSize,
+     SHooks::s_pfnRefreshSymbol = &MapMarkRefreshSymbol,
      SHooks::s_pfnSymbolPicture = &MapMarkSymbolPicture, SHooks::s_pfnCircleSize = &MapMarkCircleSize,
      SHooks::s_pfnFlashSize = &MapMarkFlashSize, SHooks::s_pfnRefreshCircle = &MapMarkRefreshCircle,
      SHooks::s_pfnRefreshFlash = &MapMarkRefreshFlash,

@@ -116,11 +116,20 @@ int HuntCmd::IsTargetPawn(KPawnBase* pawn) { return pawn && pawn->GetObjectID() 
 
 KMainPlayerController* MoveCmd::Main() const { return dynamic_cast<KMainPlayerController*>(m_pController); }
 
-void MoveCmd::DropEnemy() {
+void MoveCmd::DropEnemy(int32_t tellServer) {
     KPawnBase* pawn = GetPawn();
     if (!pawn || !pawn->m_pEnemyPawn) return;
-    // The target's marks are refreshed with the target marks of the head info.
+    KPawnBase* enemy = pawn->m_pEnemyPawn;
+    auto* player = dynamic_cast<KPlayerBase*>(pawn);
+    // A walk started at once ends the lock on the enemy at the server; a
+    // confirmed one was answered by it already.
+    if (tellServer && player) player->C2SLockAndHunt(1, 0, 0);
     pawn->SetEnemyPawn(nullptr);
+    // The old enemy that is still the target keeps only the target's mark.
+    if (player && enemy == player->GetTargetPawn()) {
+        player->ClearDisplayMark(enemy);
+        player->SetDisplayMark1(enemy);
+    }
 }
 
 uint8_t MoveCmd::Init() {
@@ -139,9 +148,7 @@ uint8_t MoveCmd::Init() {
         m_bConfirmPending = 1;
         return kWalkTempSlot;
     }
-    // The lock on the enemy ends (the server hears it with the fight's lock
-    // message).
-    DropEnemy();
+    DropEnemy(1);
     main->m_vMoveGoal = m_vPoint;
     m_bConfirmPending = 0;
     return kWalkTempEndTarget;
@@ -165,7 +172,7 @@ int MoveCmd::Execute() {
 int MoveCmd::ConfirmCmd(uint16_t serial) {
     if (serial != m_wSerial) return 0;
     m_bConfirmPending = 0;
-    DropEnemy();
+    DropEnemy(0);
     return 1;
 }
 

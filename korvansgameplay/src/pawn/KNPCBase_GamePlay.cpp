@@ -150,6 +150,7 @@ int KNPCBase::UpdatePawnInfo(CMessageReader& message) {
 }
 
 int KNPCBase::S2CSetMotion(CMessageReader& message) {
+    K_GUARD_BEGIN
     // 36/4 of kind 36: the motion is the record's byte.
     CMessageReader at(message);
     SUpdatePawnInfoRecord info;
@@ -161,7 +162,11 @@ int KNPCBase::S2CSetMotion(CMessageReader& message) {
     SCHARACTER_MOTION* entry = FindMotionEntry(m < 40 ? m : m + 60);
     if (!entry) return 0;
     SetPlayMotion(m, entry->strAnimName, 0.0, 1, 0.1f);
+    // The entry's standing motion follows the played one (an entry without
+    // one keeps the pawn's).
+    if (!entry->strSecondName.IsEmpty()) KSkeletalMeshActor::SetDefaultMotion(m, entry->strSecondName, 0.0);
     return 0;
+    K_GUARD_END(u"KNPCBase::S2CSetMotion")
 }
 
 int KNPCBase::S2CUseSkill(CMessageReader& message) {
@@ -185,6 +190,7 @@ int KNPCBase::S2CUseSkill(CMessageReader& message) {
     }
     m_nSkillEndSlot = slot;
     ++m_nSkillEnds;
+    FinishStoppedSkill(slot, head.byResult);
     return 0;
     K_GUARD_END(u"KNPCBase::S2CUseSkill")
 }

@@ -4,6 +4,7 @@
 #include "bridge/GameClientBridge.h"
 #include "bridge/GameMessage.h"
 #include "core/KException.h"
+#include "input/InputManager.h"
 #include "core/LogManager.h"
 #include "MessageReader.h"
 #include "pawn/FightMessages.h"
@@ -394,6 +395,8 @@ int KOrvansController::S2CSpawnMove(CMessageReader& record) {
         PlacePawn(pawn, flash);
     }
     if (kind == 4) {
+        // The server's flash ends a local player's locked move: input again.
+        if (pawn->m_bMainPlayer && CInputManager::Exists()) CInputManager::Instance()->LockSwitch(0);
         SetCurrentState(ePawnState_Idle, 1, 0.0f);
         return 0;
     }

@@ -50,6 +50,22 @@ void KPawnBase::SkillProcessFinish(int32_t slot) {
     K_GUARD_END(u"KPawnBase::SkillProcessFinish")
 }
 
+void KPawnBase::FinishStoppedSkill(int32_t slot, uint8_t result) {
+    K_GUARD_BEGIN
+    if (SSkillSlot* effect = GetSkillEffect(slot)) {
+        const KSkillEmitterBase* emitter = effect->pEmitter;
+        const SSkillAttr* skill = effect->pSkill;
+        const bool playsOn = emitter && emitter->m_bFired && skill && skill->bySkillKind != 5 &&
+                             (skill->bySkillKind != 1 || emitter->m_fProcessTime > 0.0f) && result != 19;
+        if (playsOn)
+            SkillProcessFinish(slot);
+        else
+            SkillDirectFinish(slot);
+    }
+    m_anSkillMoveWord[0] = m_anSkillMoveWord[1] = 0;
+    K_GUARD_END(u"KPawnBase::FinishStoppedSkill")
+}
+
 void KPawnBase::SkillEffectFinish(int32_t slot) {
     K_GUARD_BEGIN
     SSkillSlot* effect = GetSkillEffect(slot);

@@ -172,7 +172,8 @@ int KPlayerBase::S2CReviverInvi(CMessageReader& message) {
 void KPlayerBase::RelevantNotify_Death(KPawnBase* pawn) {
     K_GUARD_BEGIN
     if (!pawn) return;
-    pawn->ClearDisplayMark();
+    // The player's own target and enemy marks under the dead pawn go too.
+    ClearDisplayMark(pawn);
     KPawnBase::RelevantNotify_Death(pawn);
     if (pawn == m_pTargetPawn) {
         m_pTargetPawn = nullptr;

@@ -28,12 +28,14 @@
 #include "pawn/MotionManager.h"
 #include "pawn/KPlayerController.h"
 #include "pawn/WarpMessages.h"
+#include "actors/KTriggerActor.h"
 #include "scene/KCarrierPoint.h"
 #include "scene/KLevel.h"
 #include "ui/KOrvanPopupInputDlg.h"
 #include "ui/KWindowManager.h"
 #include "base/StringInfoManager.h"
 #include "base/TopPanelHooks.h"
+#include "world/KInteractiveActor.h"
 #include "world/MapManager.h"
 #include "world/WarpRecordManager.h"
 #include "team/KOrvanBranchInstanceDlg.h"
@@ -437,6 +439,18 @@ void KPlayerBase::OnTouch(KActor* other) {
     K_GUARD_BEGIN
     if (!other || !m_bMainPlayer) return;
     const int kind = other->GetClassKind();
+    if (kind == KTriggerActor::kTriggerClassKind) {
+        // The interactive actors the trigger names are gathered.
+        KMainPlayerController* controller = GetMainController();
+        if (!controller) return;
+        for (int32_t i = 0; i < other->m_vecpTriggerActorData.Count(); ++i) {
+            const KTriggerActorData* link = other->m_vecpTriggerActorData[i];
+            KActor* linked = link ? link->m_pTargetActor : nullptr;
+            if (linked && !linked->m_bDestroyed && linked->GetActorKind() == KInteractiveActor::kInteractiveActorKind)
+                controller->C2SGather(uint64_t(linked->m_nObjectID));
+        }
+        return;
+    }
     if (kind != KCarrierPointBase::kClassKind && kind != KDoorCarrierPoint::kClassKind) return;
     auto* point = dynamic_cast<KCarrierPointBase*>(other);
     if (!point || point->m_strToCarrierPointName.IsEmpty() || point->m_bHide) return;

@@ -5,7 +5,10 @@
 #include "character/KOrvanTimeBarDlg.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
+#include "base/PlayerChatHooks.h"
+#include "base/StringInfoManager.h"
 #include "base/SysFunctionManager.h"
+#include "character/ModifyManager.h"
 #include "MessageReader.h"
 #include "pawn/FightMessages.h"
 #include "scene/KLevel.h"
@@ -97,6 +100,8 @@ int KPlayerController::SetCurrentState(int32_t id, int32_t interrupt, float para
         old->EndState();
     }
     next->BeginState(param);
+    // The windows that show the player's state.
+    if (m_pPawn && CModifyManager::Exists()) CModifyManager::Instance()->UpdateUI(m_pPawn, 6);
     return 0;
     K_GUARD_END(u"KPlayerController::SetCurrentState")
 }
@@ -144,7 +149,8 @@ void KPlayerController::EndAction(int32_t finished) {
 
 void KPlayerController::StartWarpThePawn() {
     K_GUARD_BEGIN
-    // The talk with an NPC ends with the NPC talk feature; its window hides.
+    // A talk with an NPC ends, and its window hides.
+    if (m_eCurPlayerState == 7 && m_pPawn && m_pPawn->m_bMainPlayer) m_pPawn->StopClientNpcTalk(1);
     if (KWindowManager::Exists())
         if (KDialogBase* talk = KWindowManager::Instance()->GetDialog(kNpcTalkDialog)) talk->ShowWindow(1, 0);
     K_GUARD_END(u"KPlayerController::StartWarpThePawn")
@@ -201,8 +207,12 @@ void KPlayerController::IntoFightState(const KVector3& point, int32_t fight) {
         PlacePawn(pawn, place);
     }
     if (pawn && m_eCurPlayerState == 2) pawn->SetMotion(fight ? 107 : 105, 0.0, 1, 0.1f);
-    // The centre message of entering and leaving a fight comes with the
-    // centre window.
+    if (pawn && pawn->m_bMainPlayer && CSysFunctionManager::IsSwitchOn(FO_ENABLESHOWFIGHTINFO) &&
+        fight != m_bFightState && CStringInfoManager::Exists()) {
+        KBasicString text;
+        CStringInfoManager::Instance()->GetStringInfoData(fight ? 56406 : 56407, text);
+        SPlayerChatHooks::ShowColorCenterInfo(text, 0xFFFFFF);
+    }
     m_bFightState = fight;
     K_GUARD_END(u"KPlayerController::IntoFightState")
 }
@@ -266,8 +276,17 @@ int KPlayerController::UseSkill(CMessageReader& message) {
         return -1;
     }
     const float seconds = float(use.wTime) / 10.0f;
+    // A skill that moves the pawn ends a queued walk where the pawn stands.
+    const uint8_t kind = skill->bySkillKind;
+    if (m_pPawn && (kind == 3 || kind == 10 || kind == 26))
+        for (int32_t i = 0; i < m_vecCmd.Count(); ++i)
+            if (m_vecCmd[i] && m_vecCmd[i]->GetType() == eCtrlCmd_UpdatePos) {
+                static_cast<UpdatePosCmd*>(m_vecCmd[i])->UpateDest(m_pPawn->m_Pos.x, m_pPawn->m_Pos.y, 1, 1.0f);
+                break;
+            }
     // The pawn plays the phase on its slot (emitter, turn, movement, results).
     if (m_pPawn) m_pPawn->SetSkillData(skill, payload, payloadBytes);
+    const bool main = m_pPawn && m_pPawn->m_bMainPlayer;
     KOrvanTimeBarDlg* bar = m_pPawn && m_pPawn->m_bMainPlayer ? KOrvanTimeBarDlg::Find() : nullptr;
     switch (use.byPhase) {
         case 0:
@@ -295,15 +314,19 @@ int KPlayerController::UseSkill(CMessageReader& message) {
             break;
         case 17:
             if (bar && skill->byLaunchBar && !bar->IsHidden()) bar->CloseBar(0);
+            if (main) m_pPawn->StartCoolDown(use.wSkillID, use.byLevel, seconds);
             break;
         case 18:
             if (m_eCurPlayerState == 36) {
                 m_CastState.Interrupt();
                 EndAction(36);
             }
-            if (bar && !bar->IsHidden()) bar->CloseBar(0);
+            if (main) {
+                if (bar && !bar->IsHidden()) bar->CloseBar(0);
+                m_pPawn->StartCoolDown(use.wSkillID, use.byLevel, seconds);
+            }
             break;
-        default: break;  // the cool-downs come with the shortcut bar
+        default: break;
     }
     // The hunt goes on against the enemy.
     if ((use.byPhase == 17 || use.byPhase == 18) && m_pPawn && m_pPawn->m_bMainPlayer && m_pPawn->m_pEnemyPawn)
@@ -317,6 +340,10 @@ int KPlayerController::StopSkill(CMessageReader& message) {
     static constexpr const char16_t* kReceiver = u"KPlayerController::StopSkill";
     SPlayerSkillUseRecord use;
     if (!ReadPlayerSkillUse(message, use, kReceiver)) return -1;
+    const float coolDown = float(use.wTime) / 10.0f;
+    if (m_pPawn && coolDown > 0.0f) m_pPawn->StartCoolDown(use.wSkillID, use.byLevel, coolDown);
+    const SSkillSlot* slot = m_pPawn ? m_pPawn->GetSkillEffect(use.head.bySlot) : nullptr;
+    if (slot && slot->bActive) m_pPawn->FinishStoppedSkill(use.head.bySlot, use.head.byResult);
     if (m_pPawn && m_pPawn->m_bMainPlayer) {
         if (auto* main = dynamic_cast<KMainPlayerController*>(this)) main->ClearTempCmd();
         if (KOrvanTimeBarDlg* bar = KOrvanTimeBarDlg::Find()) bar->CloseBar(1);
@@ -326,6 +353,7 @@ int KPlayerController::StopSkill(CMessageReader& message) {
         if (m_pCurPlayerState) m_pCurPlayerState->Interrupt();
         EndAction(state);
     }
+    if (m_pPawn) m_pPawn->m_anSkillMoveWord[0] = m_pPawn->m_anSkillMoveWord[1] = 0;
     if (m_pPawn && m_pPawn->m_bMainPlayer && m_pPawn->m_pEnemyPawn)
         InsertCtrlCmd(new HuntCmd(this, m_pPawn->m_pEnemyPawn->GetObjectID()));
     return 0;

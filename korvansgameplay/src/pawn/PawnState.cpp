@@ -53,7 +53,7 @@ int PawnStateBase::PawnRun(const KVector3& dest, float range, double dt, float f
     KVector3 direction;
     float distance = 0.0f;
     const int result = CheckDifference(dest, range, direction, distance);
-    // Turning toward the destination comes with the pawn's turning.
+    pawn->TurnPawn(pawn->m_vDestPos, dt);
     if (result == KOrvansController::kWithinRange) return KOrvansController::kWithinRange;
     const float step = static_cast<float>(pawn->GetRunRate() * dt * factor);
     double track = 0.0;
@@ -106,6 +106,7 @@ int PawnState_Motion::BeginState(uint8_t previous) {
     K_GUARD_BEGIN
     (void)previous;
     if (!m_pPawn) return 0;
+    if (KPawnBase* focus = m_pPawn->GetMotionFocusPawn()) m_pPawn->TurnPawn(focus->m_Pos, 0.0);
     double time = 0.0;
     if (m_bAttack) {
         m_nMotionID = DrawNumber(0, 1) ? 101 : 100;

@@ -61,6 +61,10 @@ int CMapManager::GetPawnMarkSize(int32_t iconType, uint64_t uid, int32_t& width,
     return SMarkHooks::PawnMarkSize(iconType, uid, width, height);
 }
 
+int CMapManager::GetNPCPawnMarkSize(int32_t iconType, int32_t& width, int32_t& height, int32_t npcId) {
+    return SMarkHooks::NPCPawnMarkSize(iconType, npcId, width, height);
+}
+
 int CMapManager::RefreshSymbolIcon2(SPAWNICON2& icon) { return SMarkHooks::RefreshSymbol(icon); }
 
 const char16_t* CMapManager::GetSymbolPicture(int32_t iconType, int32_t region, int32_t chinaMissionMark) {

@@ -25,6 +25,9 @@
 #include "login/LoginManager.h"
 #include "character/HeadInfo.h"
 #include "pawn/KPlayerBase.h"
+#include "render/KBoardTransition.h"
+#include "render/TransitionManager.h"
+#include "scene/KViewport.h"
 
 namespace {
 
@@ -327,23 +330,52 @@ TEST_F(LoginSceneTest, ChoosingACharacterGreetsOrGreysTheModel) {
 TEST_F(LoginSceneTest, TheModelsFollowTheChoiceAndTheCreationScreens) {
     Models();
     EngineTestRenderer renderer;
-    for (KPlayerBase* model : m_pLogin->m_pLoginModel) model->SetHide(0);
+    KViewport view;
+    ValueScope<KViewport*> active(g_pActiveViewport, &view);
+    for (KPlayerBase* model : m_pLogin->m_pLoginModel) {
+        model->SetHide(0);
+        model->m_bRenderFlag = 1;
+    }
     m_pLogin->OnExitChosChar();
-    for (KPlayerBase* model : m_pLogin->m_pLoginModel) EXPECT_EQ(model->m_bHide, 1);
+    for (KPlayerBase* model : m_pLogin->m_pLoginModel) {
+        EXPECT_EQ(model->m_bHide, 1);
+        EXPECT_EQ(model->m_bRenderFlag, 0);
+    }
     EXPECT_EQ(renderer.Count("ClearAppendEffect"), 1u);
+    // The creation shows both models and starts the chosen race's scripts.
+    m_pLogin->m_RaceScene[0].astrScript[1] = KBasicString(u"RaceFirst");
+    m_pLogin->m_RaceScene[0].astrScript[4] = KBasicString(u"RaceSecond");
     m_pLogin->OnEnterCreateChar();
-    for (KPlayerBase* model : m_pLogin->m_pLoginModel) EXPECT_EQ(model->m_bHide, 0);
-    // Back on the choice no model speaks.
+    for (KPlayerBase* model : m_pLogin->m_pLoginModel) {
+        EXPECT_EQ(model->m_bHide, 0);
+        EXPECT_EQ(model->m_bRenderFlag, 1);
+    }
+    EXPECT_EQ(m_pLogin->m_pLoginModel[0]->m_strScriptName, KBasicString(u"RaceFirst"));
+    EXPECT_EQ(m_pLogin->m_pLoginModel[1]->m_strScriptName, KBasicString(u"RaceSecond"));
+    // Back on the choice no model speaks; the board fades out and the
+    // current model stands on the choice place under the choice camera.
     for (KPlayerBase* model : m_pLogin->m_pLoginModel) {
         if (!model->GetHeadInfo()) model->SetHeadInfo(new CHeadInfo(model));
         model->GetHeadInfo()->m_fBubbleTime = 4.0f;
     }
+    m_pLogin->m_RaceScene[0].aPos[2] = KVector3(11.0f, 12.0f, 13.0f);
+    m_pLogin->m_RaceCamera[0][6] = SLoginCameraSetup{KVector3(0.0f, 0.0f, 0.0f), KVector3(30.0f, 40.0f, 0.0f)};
+    m_pLogin->m_pCurLoginState = CLoginChosChar::Instance();
+    CTransitionManager::Instance();
     m_pLogin->OnEnterChosChar();
+    m_pLogin->m_pCurLoginState = nullptr;
     for (KPlayerBase* model : m_pLogin->m_pLoginModel) EXPECT_FLOAT_EQ(model->GetHeadInfo()->m_fBubbleTime, 0.0f);
+    KBoardTransition* board = CTransitionManager::Instance()->GetDefaultBoardTransition(0, 0);
+    ASSERT_NE(board, nullptr);
+    EXPECT_EQ(board->m_nOutType, KBoardTransition::BOARD_EFFECT_IMMEDIATE);  // a fade of no time
+    EXPECT_FLOAT_EQ(m_pLogin->m_pLoginModel[0]->m_Pos.x, 11.0f);
+    EXPECT_FLOAT_EQ(view.m_vLookAt.x, 30.0f);
+    EXPECT_FLOAT_EQ(view.m_vLookAt.y, 40.0f);
     for (KPlayerBase* model : m_pLogin->m_pLoginModel) model->m_strScriptName = KBasicString(u"S1");
     m_pLogin->OnExitCreateChar();
     for (KPlayerBase* model : m_pLogin->m_pLoginModel) {
         EXPECT_EQ(model->m_bHide, 1);
+        EXPECT_EQ(model->m_bRenderFlag, 0);
         EXPECT_TRUE(model->m_strScriptName.IsEmpty());
     }
 }

@@ -10,6 +10,7 @@
 #include "files/KOptionConfig.h"
 #include "files/KSystemConfig.h"
 #include "login/KOrvanVerIDDlg.h"
+#include "ui/KSpellTileFun.h"
 #include "login/LoginManager.h"
 #include "ui/KButtonBase.h"
 #include "ui/KCheckBox.h"
@@ -150,7 +151,7 @@ TEST_F(VerIDDlgTest, AnUntickedBoxForgetsTheAccountAndATickedOneKeepsItEscaped) 
     KLogCapture log;
     dialog->OnOK();  // no engine: the login ends in the connect-error text
     EXPECT_EQ(Remembered(), u"a%3Db");
-    EXPECT_TRUE(log.Contains(u"IDPwdProcess nMemberCount[")) << log.Dump();
+    EXPECT_TRUE(log.Contains(u"IDPwdProcess nMemberCount[256] m_nNumIDSCServers[1]")) << log.Dump();  // a + = + b
     EXPECT_FALSE(log.Contains(u"pw\n"));
     dialog->m_pRememberCheck->SetCheck(0);
     dialog->OnOK();
@@ -171,6 +172,10 @@ TEST_F(VerIDDlgTest, RegionSixWidensTheDialogButStopsTheAccountAtTwelve) {
     EXPECT_EQ(dialog->m_pAccountEdit->nMaxLength, 12);
     EXPECT_EQ(dialog->m_pPasswordEdit->nMaxLength, 20);
     EXPECT_EQ(dialog->m_pAccountEdit->m_nWidth, 247);
+    ASSERT_NE(dialog->m_pSpellTile, nullptr);
+    ASSERT_NE(dialog->m_pSpellTile->AccessCutPic(0), nullptr);
+    EXPECT_EQ(dialog->m_pSpellTile->AccessCutPic(0)->m_strPicName, u"NLOGIN.SIG006TK");
+    EXPECT_FLOAT_EQ(dialog->m_pSpellTile->CutPicWidth(0, -1.0f), 420.0f);
     Region().Set(1);
     KOrvanVerIDDlg* first = Make();
     ASSERT_NE(first, nullptr);

@@ -395,6 +395,32 @@ TEST_F(ZoneMapTest, TheBossRule) {
     EXPECT_EQ(zone->FindPawnIcon(0x902), nullptr);
 }
 
+// An NPC's mark size by kind: a boss the large map shows is larger and
+// needs its record; kinds 16 and 2048 need the record; others fail.
+TEST_F(ZoneMapTest, TheNpcMarkSizeFollowsKindBossAndRecord) {
+    auto* zone = MakeZoneMap();
+    ASSERT_NE(zone, nullptr);
+    m_pHome->m_eInstanceType = 0;
+    Switches().Set(FO_ENABLEINSTANCELARGEMAP, 1);
+    m_World.npcs[500] = Npc(u"Ogre", 1, 4);
+    m_World.npcs[510] = Npc(u"Wolf", 1, 0);
+    m_World.npcs[10] = Npc(u"Guide");
+    const struct {
+        int32_t kind, npc, result, width, height;
+    } cases[] = {
+        {1, 500, 0, 36, 32},     {1, 510, 0, 13, 13},     {1, 999, 0, 13, 13},     {16, 10, 0, 13, 13},
+        {2048, 10, 0, 13, 13},   {16, 999, -1, -1, -1},   {4096, 999, 0, 11, 12},  {32768, 10, 0, 11, 12},
+        {2, 10, -1, -1, -1},     {1024, 10, -1, -1, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "kind " << c.kind << " npc " << c.npc);
+        int32_t width = -1, height = -1;
+        EXPECT_EQ(CMapManager::GetNPCPawnMarkSize(c.kind, width, height, c.npc), c.result);
+        EXPECT_EQ(width, c.width);
+        EXPECT_EQ(height, c.height);
+    }
+}
+
 TEST_F(ZoneMapTest, PreLoadedMarksAreTakenOverByIdAndByPlaceAndStayWhenTheNpcLeaves) {
     auto* zone = MakeZoneMap();
     ASSERT_NE(zone, nullptr);

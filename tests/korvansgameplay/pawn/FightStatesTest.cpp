@@ -13,6 +13,10 @@
 #include "SkillTableFill.h"
 #include "PlatformClock.h"
 #include "WalkFixture.h"
+#include "ValueScope.h"
+#include "base/SysFunctionManager.h"
+#include "base/StringInfoManager.h"
+#include "base/PlayerChatHooks.h"
 #include "character/CharacterMotionManager.h"
 #include "character/KOrvanTimeBarDlg.h"
 #include "WindowTestSupport.h"
@@ -218,6 +222,43 @@ TEST_F(FightStatesTest, CastRunsItsTimeAndAdjustRemainTimeScalesWhatIsLeft) {
     Main()->UseSkill(MessageOver(end.data(), int32_t(end.size())));
     EXPECT_EQ(Main()->GetCurrentState(), 2);
     EXPECT_EQ(cast.m_bySkillSlot, PlayerState_Cast::kNoSlot);
+}
+
+// A stop (42/1 result 12) ends the slot's use: without an emitter whose
+// main phase runs it ends at once; the skill-movement words go.
+TEST_F(FightStatesTest, AStoppedSkillEndsItsSlotAndTheMovementWords) {
+    SSkillAttr* skill = AddSkill(kSkill);
+    SSkillSlot* slot = m_pMain->GetSkillEffect(1);
+    ASSERT_NE(slot, nullptr);
+    slot->bActive = 1;
+    slot->pSkill = skill;
+    m_pMain->m_anSkillMoveWord[0] = 3;
+    m_pMain->m_anSkillMoveWord[1] = 4;
+    std::vector<uint8_t> stop = SkillUse(kMainId, 1, 0, kSkill, 0);
+    stop[9] = 12;
+    ASSERT_EQ(Main()->StopSkill(MessageOver(stop.data(), int32_t(stop.size()))), 0);
+    EXPECT_EQ(m_pMain->GetSkillEffect(1)->bActive, 0);
+    EXPECT_EQ(m_pMain->m_anSkillMoveWord[0], 0);
+    EXPECT_EQ(m_pMain->m_anSkillMoveWord[1], 0);
+}
+
+// With the fight-info switch the main player hears entering (56406) and
+// leaving (56407) a fight in the centre, white; no change says nothing.
+TEST_F(FightStatesTest, EnteringAndLeavingAFightIsToldInTheCentre) {
+    static std::vector<int32_t> s_Colours;
+    s_Colours.clear();
+    ValueScope<void (*)(const KBasicString&, int32_t)> hook(
+        SPlayerChatHooks::s_pfnShowColorCenterInfo, [](const KBasicString&, int32_t colour) { s_Colours.push_back(colour); });
+    Singletons().Fresh<CStringInfoManager>();
+    ASSERT_EQ(m_pMain->m_bMainPlayer, 1);
+    Main()->IntoFightState(m_pMain->m_Pos, 1);
+    EXPECT_TRUE(s_Colours.empty()) << "the switch is off";
+    Main()->IntoFightState(m_pMain->m_Pos, 0);
+    Switches().Set(FO_ENABLESHOWFIGHTINFO, 1);
+    Main()->IntoFightState(m_pMain->m_Pos, 1);
+    Main()->IntoFightState(m_pMain->m_Pos, 1);
+    Main()->IntoFightState(m_pMain->m_Pos, 0);
+    EXPECT_EQ(s_Colours, (std::vector<int32_t>{0xFFFFFF, 0xFFFFFF}));
 }
 
 TEST_F(FightStatesTest, ARescaleToNothingFinishesTheCastAtOnce) {

@@ -26,6 +26,7 @@
 #include "pawn/KAIController.h"
 #include "pawn/KNPCBase.h"
 #include "pawn/KOrvansController.h"
+#include "input/InputManager.h"
 #include "pawn/KPlayerBase.h"
 #include "pawn/PawnDataChangeManager.h"
 #include "pawn/KPet.h"
@@ -290,12 +291,52 @@ TEST_F(PawnCoreTest, FlashRecordsJumpThenStopOrWalkOn) {
     EXPECT_EQ(AI().GetCurrentState(), ePawnState_UpdatePos);
     ASSERT_EQ(AI().GetCmdQueue().Count(), 1);
     EXPECT_FLOAT_EQ(static_cast<UpdatePosCmd*>(AI().GetCmdQueue()[0])->m_fSpeed, 1.0f);
+    // A flash that stops gives the local player his input back; another
+    // pawn's flash leaves the lock alone.
+    CInputManager* input = Singletons().Fresh<CInputManager>();
+    for (int32_t main : {0, 1}) {
+        SCOPED_TRACE(main);
+        input->LockSwitch(1);
+        m_pNPC->m_bMainPlayer = main;
+        ASSERT_EQ(Move(m_pNPC, MoveRecord(4, 0, 2, m_pNPC->m_Pos.x, m_pNPC->m_Pos.y, 100.0f, 0.0f)), 0);
+        EXPECT_EQ(input->IsLock(), main ? 0 : 1);
+    }
+    m_pNPC->m_bMainPlayer = 0;
+}
+
+// 36/4 kind 36: the entry's motion plays and its standing motion becomes
+// the pawn's; an entry without one keeps the pawn's standing motion.
+TEST_F(PawnCoreTest, TheServersMotionKindSetsThePlayedAndTheStandingMotion) {
+    m_pTable->vecCommon[9]->strSecondName = KBasicString(u"B09L");
+    auto record = [](uint8_t motion) {
+        std::vector<uint8_t> b(16, 0);
+        b[8] = 36;
+        b[9] = motion;
+        return b;
+    };
+    m_pNPC->m_nDefaultMotionEndEvent = 0;
+    std::vector<uint8_t> nine = record(9);
+    CMessageReader first(nine.data(), nine.size());
+    ASSERT_EQ(m_pNPC->S2CSetMotion(first), 0);
+    EXPECT_EQ(m_pNPC->m_nDefaultMotionEndEvent, 9);
+    std::vector<uint8_t> four = record(4);
+    CMessageReader second(four.data(), four.size());
+    ASSERT_EQ(m_pNPC->S2CSetMotion(second), 0);
+    EXPECT_EQ(m_pNPC->m_nDefaultMotionEndEvent, 9) << "entry 4 has no standing motion";
 }
 
 TEST_F(PawnCoreTest, ArrivalReturnsTheWalkerToIdle) {
+    // The walker turns toward where it walks, as a pawn turned at once
+    // toward that point from the same place faces.
+    PawnCoreNPC* compass = MakeNPC(2003, KVector3{0.0f, 0.0f, 0.0f});
+    compass->TurnPawn(KVector3{20.0f, 0.0f, 0.0f}, 0.0);
+    KRotation away = m_pNPC->m_Rot;
+    away.yaw = compass->m_Rot.yaw + 20000;
+    m_pNPC->SetRotation(away);
     ASSERT_EQ(Move(m_pNPC, MoveRecord(0, 0, 1, 0.0f, 0.0f, 20.0f, 0.0f)), 0);
     EXPECT_EQ(AI().GetCurrentState(), ePawnState_UpdatePos);
     TickAll(10, 0.25);  // 40 units a second: 20 units in half a second
+    EXPECT_EQ(m_pNPC->m_Rot.yaw % 65536, compass->m_Rot.yaw % 65536);
     EXPECT_NEAR(m_pNPC->m_Pos.x, 19.0f, 1.01f);
     EXPECT_EQ(AI().GetCurrentState(), ePawnState_Idle);
     EXPECT_EQ(AI().GetCmdQueue().Count(), 0);
@@ -361,10 +402,17 @@ TEST_F(PawnCoreTest, StartAttackPlays100Or101OverTheIntervalAndQueuesAtMostTwo) 
     EXPECT_EQ(AI().GetCmdQueue().Count(), 0);
     EXPECT_EQ(AI().GetCurrentState(), ePawnState_Idle);
     EXPECT_EQ(AI().m_bAttacking, 0);
+    // The attacker faces its target as the blow starts.
+    PawnCoreNPC* compass = MakeNPC(2003, KVector3{0.0f, 0.0f, 0.0f});
+    compass->TurnPawn(target->m_Pos, 0.0);
     for (int32_t draw : {0, 1}) {
         AI().SetCurrentState(ePawnState_Idle, 1, 0.0f);
         QueueDraws({draw});
+        KRotation away = m_pNPC->m_Rot;
+        away.yaw = compass->m_Rot.yaw + 20000;
+        m_pNPC->SetRotation(away);
         ASSERT_EQ(StartAtk(m_pNPC, StartAtkRecord(3, 77, 0.0f, 0.0f, 2002)), 0);
+        EXPECT_EQ(m_pNPC->m_Rot.yaw % 65536, compass->m_Rot.yaw % 65536);
         EXPECT_EQ(AI().GetCurrentState(), ePawnState_Motion);
         EXPECT_EQ(m_pNPC->LastMotion(), draw ? 101 : 100);
         EXPECT_DOUBLE_EQ(m_pNPC->playTimes.back(), 1.2f);

@@ -461,6 +461,21 @@ TEST_F(PlayerHitPresentationTest, TargetAndEnemyMarksFollowTheirPawns) {
     enemyMark->Destroy();
 }
 
+// A target that dies is given up with its mark: the player's target mark
+// under it hides, the target is cleared.
+TEST_F(PlayerHitPresentationTest, ADeadTargetTakesItsMarkAlong) {
+    auto* targetMark = static_cast<KEmitterActor*>(KObject::CreateObject(&KEmitterActor::classKEmitterActor));
+    m_pMain->m_pTargetMark = targetMark;
+    ASSERT_EQ(m_pMain->SetTargetPawn(m_pOther), 0);
+    ASSERT_EQ(targetMark->m_bHidden, 0);
+    m_pMain->RelevantNotify_Death(m_pOther);
+    EXPECT_EQ(m_pMain->GetTargetPawn(), nullptr);
+    EXPECT_EQ(m_pMain->m_qwTargetID, 0u);
+    EXPECT_EQ(targetMark->m_bHidden, 1);
+    m_pMain->EraseEmitter(targetMark);
+    targetMark->Destroy();
+}
+
 // 29/70 hides a player in a battleground; when it is the main player's
 // target the target is given up as any other (its mark goes) and 43/0
 // mode 0 tells the server.

@@ -80,6 +80,32 @@ TEST_F(WalkCommandsTest, AClickDuringTheHuntsAttackWalksOnlyAfterTheMatchingStop
     EXPECT_NEAR(m_pMain->m_Pos.x, -100.0f, 0.05f);
 }
 
+// A click while an enemy is locked but not attacked walks at once and ends
+// the lock at the server (43/0 mode 1); a walk the server confirmed after
+// an interrupt sends no such message.
+TEST_F(WalkCommandsTest, AClickWithALockedEnemyEndsTheLockAtTheServer) {
+    KPlayerBase* enemy = MakePlayer(kEnemyId, KVector3{-100.0f, -100.0f, 0.0f}, false);
+    m_pMain->SetEnemyPawn(enemy);
+    Sent().Clear();
+    EXPECT_EQ(Main()->ClickFloor(KVector3{-100.0f, -150.0f, 0.0f}, nullptr), 0);
+    EXPECT_EQ(m_pMain->m_pEnemyPawn, nullptr);
+    std::vector<SSentGameMessage> locks;
+    for (const SSentGameMessage& m : Sent().Sent())
+        if (m.mainType == 43 && m.byCmdType == 0) locks.push_back(m);
+    ASSERT_EQ(locks.size(), 1u);
+    EXPECT_EQ(locks[0].payload, (std::vector<uint8_t>{1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+    EXPECT_TRUE(Interrupts().empty());
+}
+
+TEST_F(WalkCommandsTest, AConfirmedWalkSendsNoLockEnd) {
+    HuntAtArmsLength();
+    Main()->m_wConfirmSerial = 9;
+    Main()->ClickFloor(KVector3{-100.0f, -150.0f, 0.0f}, nullptr);
+    Sent().Clear();
+    EXPECT_EQ(StopAttack(1, 10), 0);
+    for (const SSentGameMessage& m : Sent().Sent()) EXPECT_FALSE(m.mainType == 43 && m.byCmdType == 0);
+}
+
 TEST_F(WalkCommandsTest, AStopAttackWithResultZeroReturnsToStand) {
     HuntAtArmsLength();
     Main()->m_wConfirmSerial = 7;

@@ -13,6 +13,7 @@
 #include "KLogCapture.h"
 #include "MaterialTestSupport.h"
 #include "WalkFixture.h"
+#include "actors/KTriggerActor.h"
 #include "world/KInteractiveActor.h"
 #include "input/InputManager.h"
 #include "pawn/WarpMessages.h"
@@ -210,6 +211,32 @@ TEST_F(WarpTest, TouchingACarrierPointAsksForItsWarpExactly) {
     m_pMain->OnTouch(point);
     EXPECT_TRUE(Sent().Sent().empty());
     EXPECT_FALSE(Locked());
+}
+
+// A trigger the main player touches asks to gather each interactive actor
+// it names (39/0); its other targets and another player's touch ask nothing.
+TEST_F(WarpTest, TouchingATriggerGathersItsInteractiveActors) {
+    auto* trigger = static_cast<KTriggerActor*>(KObject::CreateObject(KRUNTIME_CLASS(KTriggerActor)));
+    auto* herb = static_cast<KInteractiveActor*>(KObject::CreateObject(KRUNTIME_CLASS(KInteractiveActor)));
+    auto* rock = static_cast<KActor*>(KObject::CreateObject(KRUNTIME_CLASS(KActor)));
+    ASSERT_TRUE(trigger && herb && rock);
+    herb->m_nObjectID = 0x7302;
+    for (KActor* target : {static_cast<KActor*>(herb), rock}) {
+        auto* link = static_cast<KTriggerActorData*>(KObject::CreateObject(KRUNTIME_CLASS(KTriggerActorData)));
+        link->m_pTargetActor = target;
+        trigger->m_vecpTriggerActorData.PushBack(link);
+    }
+    Sent().Clear();
+    m_pMain->m_bMainPlayer = 0;
+    m_pMain->OnTouch(trigger);
+    EXPECT_TRUE(Sent().Sent().empty());
+    m_pMain->m_bMainPlayer = 1;
+    m_pMain->OnTouch(trigger);
+    EXPECT_EQ(Sent().Sent(), (std::vector<SSentGameMessage>{{3, 39, 0, {1, 0, 0, 0, 2, 0x73, 0, 0, 0, 0, 0, 0}}}));
+    for (KTriggerActorData* link : trigger->m_vecpTriggerActorData) link->m_pTargetActor = nullptr;
+    trigger->Destroy();
+    herb->Destroy();
+    rock->Destroy();
 }
 
 TEST_F(WarpTest, ARequestThatIsHeldBackLeavesNothingLocked) {
