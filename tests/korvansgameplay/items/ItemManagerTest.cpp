@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "GameFolderTestSupport.h"
+#include "ChatWindowLines.h"
 #include "GameTestFixture.h"
 #include "GameTextTablesTestSupport.h"
 #include "ItemTestTables.h"
@@ -446,6 +447,37 @@ TEST_F(ItemManagerTest, CellParsersFollowTheirRules) {
     attr.byFunction = 8;
     attr.wClassify = 500;  // three arguments by its class, two held: the third reads 0
     EXPECT_EQ(attr.GetArgument(2), 0);
+}
+
+// An argument past the bound is 0 either way; the debug line that says which
+// bound it passed (the kind's or, for kind 8, the class's) shows only while
+// the debug output is on.
+TEST_F(ItemManagerTest, AnArgumentPastItsBoundShowsWhichBoundWhileDebugIsOn) {
+    Singletons().Fresh<CStringInfoManager>();
+    ChatWindowLines chat(UI());
+    SITEMATTR attr;
+    attr.ParseStringData_pArgument(KBasicString(u"5,7"));
+    attr.byFunction = 1;
+    EXPECT_EQ(attr.GetArgument(2), 0);
+    EXPECT_TRUE(chat.Take().empty());
+    DebugLevel().Show(true);
+    struct Case {
+        uint8_t function;
+        uint16_t itemClass;
+        int32_t index;
+        std::vector<std::u16string> lines;
+    };
+    for (const Case& c : std::vector<Case>{{1, 0, 2, {u"Debug: SITEMATTR::GetArgument() 1"}},
+                                           {1, 0, -1, {u"Debug: SITEMATTR::GetArgument() 1"}},
+                                           {8, 106, 1, {u"Debug: SITEMATTR::GetArgument() 2"}},
+                                           {8, 106, 0, {}},
+                                           {1, 0, 1, {}}}) {
+        SCOPED_TRACE(int(c.function) * 1000 + c.index);
+        attr.byFunction = c.function;
+        attr.wClassify = c.itemClass;
+        attr.GetArgument(c.index);
+        EXPECT_EQ(chat.Take(), c.lines);
+    }
 }
 
 // The cell parsers read the parts of a cell as views into it: the parts, the
@@ -1083,6 +1115,18 @@ TEST_F(ItemTableErrorsTest, EveryItemRuleFailsInitWithItsLineAndKeepsTheRowsBefo
 }
 
 TEST_F(ItemTableErrorsTest, EveryOtherTableErrorFailsInitWithItsLine) { Run(OtherTableCases()); }
+
+// A doubled key row is said on the console as well as in the log.
+TEST_F(ItemTableErrorsTest, ADoubledLoweringKeyRowIsSaidOnTheConsoleToo) {
+    ItemTestTables tables;
+    tables.Append(ItemTestTables::kLowerLevKey,
+                  ItemTestTables::LowerLevRow(1, "0") + ItemTestTables::LowerLevRow(1, "0"));
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(Load(tables), -1);
+    EXPECT_NE(testing::internal::GetCapturedStdout().find(
+                  "CItemManager::LoadEquipLowerLevIndexData() SerialID Have Data Before! [1]\n"),
+              std::string::npos);
+}
 
 TEST_F(ItemManagerTest, RowsThatPassTheChecksWithTheirTablesLoad) {
     SkillTableFill::AddSkill(1, 1, 8, {5});
