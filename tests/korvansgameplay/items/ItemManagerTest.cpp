@@ -480,6 +480,53 @@ TEST_F(ItemManagerTest, AnArgumentPastItsBoundShowsWhichBoundWhileDebugIsOn) {
     }
 }
 
+// The item queries answer a neutral value for a number outside their lists;
+// each shows its own debug line then, and only while the debug output is on.
+TEST_F(ItemManagerTest, QueriesOutsideTheirListsShowTheirDebugLinesWhileDebugIsOn) {
+    Singletons().Fresh<CStringInfoManager>();
+    ChatWindowLines chat(UI());
+    CItemManager* items = Singletons().Fresh<CItemManager>();
+    CCompItemData record;
+    uint32_t colour = 0;
+    int32_t unit = 0;
+    struct Case {
+        const char* name;
+        std::function<void()> query;
+        const char16_t* line;
+    };
+    const std::vector<Case> cases{
+        {"set flag 8", [&] { CItemManager::SetPlayerItem_DynamicFlag(&record, 8, 1); },
+         u"DEBUG:CItemManager::SetPlayerItem_DynamicFlag"},
+        {"get flag 0", [&] { EXPECT_EQ(CItemManager::GetPlayerItem_DynamicFlag(&record, 0), 0); },
+         u"DEBUG:CItemManager::GetPlayerItem_DynamicFlag"},
+        {"class 115", [] { EXPECT_EQ(CItemManager::TransEquipClassify2Index(115), 17); },
+         u"Debug: TransEquipIndex2LinkPos() eClassify"},
+        {"position 3", [] { EXPECT_EQ(CItemManager::TransEquipIndex2EquipBDLIndex(3), 9); },
+         u"Debug: TransEquipIndex2EquipBDLIndex() eIndex"},
+        {"model 9", [] { EXPECT_EQ(CItemManager::TransEquipBDLIndex2EquipIndex(9), 17); },
+         u"Debug: TransEquipBDLIndex2EquipIndex() eIndex"},
+        {"rank 8", [&] { EXPECT_EQ(CItemManager::GetEquipColorByRank(8, colour), -1); },
+         u"Debug: CItemManager::GetEquipColorByRank() byEquipRank ERROR"},
+        {"unit 93", [&] { EXPECT_EQ(CItemManager::GetItemAdditiveUnit(93, unit, 0), -1); },
+         u"DEBUG: CItemManager::GetItemAdditiveUnit"},
+        {"region 17", [&] { items->GetRegionName(17); }, u"Debug: GetRegionName() eRegion"},
+    };
+    for (const bool on : {false, true}) {
+        DebugLevel().Show(on);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (on ? " on" : " off"));
+            c.query();
+            EXPECT_EQ(chat.Take(), on ? std::vector<std::u16string>{c.line} : std::vector<std::u16string>{});
+        }
+    }
+    // Inside their lists they answer quietly.
+    CItemManager::SetPlayerItem_DynamicFlag(&record, 7, 1);
+    EXPECT_EQ(CItemManager::GetPlayerItem_DynamicFlag(&record, 7), 1);
+    EXPECT_EQ(CItemManager::GetEquipColorByRank(7, colour), 0);
+    EXPECT_EQ(CItemManager::TransEquipBDLIndex2EquipIndex(8), 13);
+    EXPECT_TRUE(chat.Take().empty());
+}
+
 // The cell parsers read the parts of a cell as views into it: the parts, the
 // count and each part's number must be those of the copying split.
 TEST_F(ItemManagerTest, CellPartsAreThoseOfTheCopyingSplit) {
