@@ -730,7 +730,6 @@ void KRolePage::LoadingPlayerDoll() {
     m_pDoll->RefreshMeshSectionEffectAttachment();
     m_pDoll->m_fCurKeyFrame = player->m_fCurKeyFrame;
     m_nDollWeaponEffects = player->DressDollFromWorn(m_pDoll, player, m_pMountDoll);
-    SEquipWindowHooks::RefreshDoll();
     ++m_nDollLoads;
     m_bDollNeedsLoading = 0;
     OnDirtyNotify();

@@ -79,14 +79,6 @@ bool ShortcutLinkRefused(uint16_t type) {
     }
 }
 
-bool ShortcutLockedByOption() {
-    KConfigTokenBase* config = SGamePlaySettings::InterfaceSettings();
-    if (!config) return false;
-    KBasicString value;
-    if (config->GetVarValue(KBasicString(u"UIOPTIONSAVE"), KBasicString(u"LOCKSHORTCUT"), value) != KCONFIG_FOUND)
-        return false;
-    return !value.IsEmpty() && value != KBasicString(u"0");
-}
 
 }  // namespace
 
@@ -382,7 +374,7 @@ int KOrvanShortcutPage::OnDrop(SDragData* data) {
 void KOrvanShortcutPage::OnDropped(SDragData* data, const KPoint& point, int32_t result, int32_t cancelled) {
     (void)point, (void)cancelled;
     K_GUARD_BEGIN
-    if (!data || ShortcutLockedByOption() || result) return;
+    if (!data || KOrvanShortcutPage::IsLockedByOption() || result) return;
     if (ShortcutPagePointInside(*this, ShortcutPageCursor())) return;
     CPlayerShortcut* shortcut = ShortcutPageSet();
     if (!shortcut || m_nPageIndex < 0 || m_nLastDragSlot < 0) return;
@@ -392,6 +384,15 @@ void KOrvanShortcutPage::OnDropped(SDragData* data, const KPoint& point, int32_t
 }
 
 // ---- tips -----------------------------------------------------------------------------------
+
+bool KOrvanShortcutPage::IsLockedByOption() {
+    KConfigTokenBase* config = SGamePlaySettings::InterfaceSettings();
+    if (!config) return false;
+    KBasicString value;
+    if (config->GetVarValue(KBasicString(u"UIOPTIONSAVE"), KBasicString(u"LOCKSHORTCUT"), value) != KCONFIG_FOUND)
+        return false;
+    return !value.IsEmpty() && value != KBasicString(u"0");
+}
 
 uint32_t KOrvanShortcutPage::MacroTipStringId(uint32_t macro) {
     static constexpr uint32_t kIds[10] = {14164, 14165, 14224, 14225, 14365, 14366, 14367, 14368, 14369, 14370};
