@@ -1075,6 +1075,10 @@ public:
                                           int32_t withQuestName, int32_t width);
     // The mission notices of a backpack transaction's items.
     void UpdateMissionItemState(const SBackpackTransaction& t, int32_t commands);
+    // After a change of gold: the money requirement of the accepted missions
+    // told once when it is met (its mark cleared when it is not met any
+    // more), and the quest log's line of that mission refreshed.
+    void UpdateMissionGoldState();
     std::array<SPlayerMissionData, 2> m_arrMissionData{};
     SMissionDataExt m_FixMissionDataExt;
     std::vector<SUnfixMissionData> m_vecUnfixMissionData;

@@ -59,6 +59,7 @@ int KPlayerBase::S2CSetGold(CMessageReader& payload) {
     money = int64_t(amount);
     ShowChange(*this, before, money, type == 0 ? 50001 : 50063, type == 0 ? 50002 : 50064);
     if (KOrvansWindowManager::Exists()) KOrvansWindowManager::Instance()->UpdateBackpackUI(this);
+    if (type == 0) UpdateMissionGoldState();
     if (CModifyManager::Exists()) CModifyManager::Instance()->RecvAllUpdateMessage(this, type == 0 ? 14 : 29);
     return 0;
     K_GUARD_END(u"KPlayerBase::S2CSetGold")
