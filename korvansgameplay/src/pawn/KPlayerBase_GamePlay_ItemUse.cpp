@@ -940,19 +940,6 @@ int KPlayerBase::ProcUseItem_CheckFunction(uint32_t itemId) {
                 return -1;
             }
             return 0;
-        case 60: case 61: case 82: {
-            // A pet potion needs the commanded pet, of the item's level.
-            const SPetAttrInfo* pet = m_qwCommandedPetID ? GetPetAttrInfo(m_qwCommandedPetID) : nullptr;
-            if (!pet) {
-                ShowItemString(13869);
-                return -1;
-            }
-            if (pet->byLevel < attr->byMinLev) {
-                ShowItemString(13801);
-                return -1;
-            }
-            return 0;
-        }
         case 85: return CheckPetStateItem(*attr);
         case 80: return m_bMessageBoxPending ? -1 : CheckRingSlotItem(*attr);
         default: return function > 89 ? -1 : 0;
@@ -961,10 +948,12 @@ int KPlayerBase::ProcUseItem_CheckFunction(uint32_t itemId) {
 }
 
 int KPlayerBase::CheckPetStateItem(const SITEMATTR& attr) {
-    // The commanded pet's pawn, found by its id in the world.
+    // The commanded pet's pawn (S2CChangeInCmdPet names it), found by its
+    // object id in the world.
+    const uint64_t pawnId = m_qwOnDutyPetActorID;
     KActor* actor = nullptr;
-    if (m_qwCommandedPetID && KOrvansController::s_pBridge)
-        KOrvansController::s_pBridge->FindKActor(uint32_t(m_qwCommandedPetID), uint32_t(m_qwCommandedPetID >> 32), &actor);
+    if (pawnId && KOrvansController::s_pBridge)
+        KOrvansController::s_pBridge->FindKActor(uint32_t(pawnId), uint32_t(pawnId >> 32), &actor);
     if (!actor || actor->GetActorKind() != kPetActorKind || !actor->IsKindOf(KRUNTIME_CLASS(KPawnBase))) {
         ShowItemString(13869);
         return -1;

@@ -30,7 +30,6 @@
 #include "items/ItemAreaMain.h"
 #include "character/PlayerAttrManager.h"
 #include "items/ItemManager.h"
-#include "base/PetAttrInfo.h"
 #include "pawn/KPet.h"
 #include "pawn/KOrvansController.h"
 #include "mail/MarriageManager.h"
@@ -325,42 +324,23 @@ TEST_F(EquipWindowsTest, ASkillItemIsRefusedWhileTheEventStateForbidsItsCommand)
     Player().m_nRideItemID = 0;
 }
 
-// A pet potion (functions 60, 61, 82) needs the commanded pet, of at least
-// the item's level; a state for the pet (85) needs the pet's pawn in the
+// A state for the commanded pet (function 85) needs the pet's pawn in the
 // world and a known state.
-TEST_F(EquipWindowsTest, PetItemsNeedTheCommandedPet) {
-    constexpr uint32_t kPotionForPet = 1703, kStateForPet = 1704;
-    constexpr uint64_t kPetId = 0x0000000700000031ull;
-    Add(kPotionForPet, 200);
+TEST_F(EquipWindowsTest, APetStateItemNeedsTheCommandedPetsPawn) {
+    constexpr uint32_t kStateForPet = 1704;
+    constexpr uint64_t kPawnId = 0x0000000700000031ull;
     Add(kStateForPet, 200);
-    SITEMATTR& potion = *m_pItems->m_arrpItemAttr[kPotionForPet];
-    potion.byMinLev = 10;
     SITEMATTR& statePotion = *m_pItems->m_arrpItemAttr[kStateForPet];
     statePotion.byFunction = 85;
     statePotion.nArgumentCount = 1;
     statePotion.pnArgument = {41};
-    for (const uint8_t function : {60, 61, 82}) {
-        SCOPED_TRACE(int(function));
-        potion.byFunction = function;
-        Player().m_qwCommandedPetID = 0;
-        Player().m_PetList.vecPet.clear();
-        EXPECT_EQ(Player().ProcUseItem_CheckFunction(kPotionForPet), -1) << "no commanded pet";
-        Player().m_qwCommandedPetID = kPetId;
-        SPetAttrInfo pet;
-        pet.qwPetID = kPetId;
-        pet.byLevel = 9;
-        Player().m_PetList.vecPet.push_back(pet);
-        EXPECT_EQ(Player().ProcUseItem_CheckFunction(kPotionForPet), -1) << "below the item's level";
-        Player().m_PetList.vecPet[0].byLevel = 10;
-        EXPECT_EQ(Player().ProcUseItem_CheckFunction(kPotionForPet), 0);
-    }
-    // 85: the pet's pawn is not in the world yet.
-    EXPECT_EQ(Player().ProcUseItem_CheckFunction(kStateForPet), -1);
+    ValueScope<uint64_t> onDuty(Player().m_qwOnDutyPetActorID, kPawnId);
+    EXPECT_EQ(Player().ProcUseItem_CheckFunction(kStateForPet), -1) << "the pet's pawn is not in the world";
     ValueScope<GameClientBridge*> bridge(KOrvansController::s_pBridge, &Bridge());
     KPet* pawn = new KPet;
     pawn->m_bDestroyed = 0;
-    pawn->m_nObjectID = int64_t(kPetId);
-    Bridge().BindKActor(uint32_t(kPetId), uint32_t(kPetId >> 32), pawn);
+    pawn->m_nObjectID = int64_t(kPawnId);
+    Bridge().BindKActor(uint32_t(kPawnId), uint32_t(kPawnId >> 32), pawn);
     EXPECT_EQ(Player().ProcUseItem_CheckFunction(kStateForPet), -1) << "an unknown state";
     auto* state = new SStateData;
     state->wStateID = 41;
@@ -369,8 +349,6 @@ TEST_F(EquipWindowsTest, PetItemsNeedTheCommandedPet) {
     Bridge().UnBindAllKActor();
     pawn->m_bDestroyed = 1;
     delete pawn;
-    Player().m_PetList.vecPet.clear();
-    Player().m_qwCommandedPetID = 0;
 }
 
 TEST_F(EquipWindowsTest, RingBarOpensOneToFourSlotsAndDropsOnThem) {
