@@ -382,6 +382,11 @@ int CTipManager::HideTip(KWindowBase* window) {
     m_bFollowCursor = 0;
     m_nTipDialogKind = 0xFFFF;
     m_pTipContext = nullptr;
+    // What the window that asked for the tip told the item tips holds for
+    // that tip only.
+    m_nMobDropBindProb = 0;
+    m_bBackpackItem = 0;
+    m_bItemLink = 0;
     KWindowManager::Instance()->HideTip();
     m_pTipOwner = nullptr;
     m_LastShown = SReshowTip{};

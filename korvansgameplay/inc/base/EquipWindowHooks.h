@@ -1,13 +1,15 @@
 #pragma once
 // What the areas below the equipment windows ask of them without including
 // them: the player's equipment messages ask the turn-equipment bar (274)
-// for its group and choice, hand another player's equipment (87/1) to the
-// observed player's role page (282) and refresh the repair window; the
-// window manager refreshes the ring bar (279) and the equipment picker
-// (810) when the worn items change. The windows' source
-// (hud/EquipWindowHooks_Set.cpp) sets the hooks when the program loads; without
-// them, or while a window is not open, a request does nothing and a
-// question answers its "none" value.
+// for its group and choice and hand another player's equipment (87/1) to
+// the observed player's role page (282); the window manager refreshes the
+// ring bar (279) and the equipment picker (810) when the worn items change.
+// (The repair window, which the player's equipment messages include, and
+// the role page's doll, which the window manager reloads through
+// UpdatePlayerDollUI, are called directly.) The windows' source
+// (hud/EquipWindowHooks_Set.cpp) sets the hooks when the program loads;
+// without them, or while a window is not open, a request does nothing and
+// a question answers its "none" value.
 //
 // Main thread only.
 #include <cstdint>
@@ -41,17 +43,10 @@ struct SEquipWindowHooks {
     static void RefreshEquipWindows() {
         if (s_pfnRefreshEquipWindows) s_pfnRefreshEquipWindows();
     }
-    static void RepairWindowRefresh() {
-        if (s_pfnRepairWindowRefresh) s_pfnRepairWindowRefresh();
-    }
     // The equipment picker (810) shows a worn slot as pressed (an item
     // operation window holds that slot's item).
     static void PressEquipSlot(int32_t slot) {
         if (s_pfnPressEquipSlot) s_pfnPressEquipSlot(slot);
-    }
-    // The role page's doll reloads the player's look.
-    static void RefreshDoll() {
-        if (s_pfnRefreshDoll) s_pfnRefreshDoll();
     }
 
     static inline bool (*s_pfnTurnBarExists)() = nullptr;
@@ -61,7 +56,5 @@ struct SEquipWindowHooks {
     static inline bool (*s_pfnTurnBarRefresh)(KBasicString& picture) = nullptr;
     static inline int (*s_pfnObserveRole)(const uint8_t* payload, int32_t size) = nullptr;
     static inline void (*s_pfnRefreshEquipWindows)() = nullptr;
-    static inline void (*s_pfnRepairWindowRefresh)() = nullptr;
-    static inline void (*s_pfnRefreshDoll)() = nullptr;
     static inline void (*s_pfnPressEquipSlot)(int32_t slot) = nullptr;
 };

@@ -32,6 +32,8 @@
 #include "ui/KOrvanTipReferenceData.h"
 #include "ui/KPropertyPage.h"
 
+class KEmitterActor;
+
 class KDialogBase;
 class KItemPicture;
 class KMenuItemData;
@@ -214,6 +216,8 @@ public:
     KSkeletalMeshActor* m_pDoll = nullptr;
     KSkeletalMeshActor* m_pMountDoll = nullptr;  // the player's mount while he rides
     int32_t m_nDollWeaponEffects = 0;             // effects the last copy spawned
+    // The doll's armour glows (one per glow place: KPlayerBase::kDefenseEmitters).
+    KEmitterActor* m_apDollGlow[5] = {};
     KRenderTexture* m_pRenderTexture = nullptr;
     KVector<KLight*> m_vecpDollLight;
     KMatrix m_matProjection;

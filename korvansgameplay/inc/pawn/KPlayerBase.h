@@ -509,8 +509,15 @@ public:
     // of look's model: the cloak's emblem switch (a guild cloak at 12, with
     // look's emblem sheet) and dye, the weapon effects of enchanted weapons
     // at 8 and 6, and look's mount copied into mountDoll (hidden when look
-    // does not ride). The count of weapon effects spawned.
-    int DressDollFromWorn(KSkeletalMeshActor* doll, const KPlayerBase* look, KSkeletalMeshActor* mountDoll);
+    // does not ride). The count of weapon effects spawned. With glows, the
+    // armour glow of gloves, armour and boots (9, 4, 10) too: made on the
+    // doll where look carries its own glow there and wears an item of merge
+    // level 4 or more, erased elsewhere.
+    int DressDollFromWorn(KSkeletalMeshActor* doll, const KPlayerBase* look, KSkeletalMeshActor* mountDoll,
+                          KEmitterActor* glows[kDefenseEmitters] = nullptr);
+    // Whether the pawn carries its armour glow at the equipment position
+    // (both emitters of gloves and boots, the one of the armour).
+    bool CarriesDefenseItemEmitter(int32_t position) const;
     // The merge row's enchant effect ("%s%02d": its name and the item's
     // class) on a doll's weapon attachment at the weapon row's place; 0
     // (nothing spawned) for merge id 0, unknown items, a missing merge or
@@ -1070,6 +1077,10 @@ public:
                                           int32_t withQuestName, int32_t width);
     // The mission notices of a backpack transaction's items.
     void UpdateMissionItemState(const SBackpackTransaction& t, int32_t commands);
+    // After a change of gold: the money requirement of the accepted missions
+    // told once when it is met (its mark cleared when it is not met any
+    // more), and the quest log's line of that mission refreshed.
+    void UpdateMissionGoldState();
     std::array<SPlayerMissionData, 2> m_arrMissionData{};
     SMissionDataExt m_FixMissionDataExt;
     std::vector<SUnfixMissionData> m_vecUnfixMissionData;
@@ -1731,6 +1742,10 @@ public:
     };
     int ProcUseItem_Check(const SUseItemInfo& use, int32_t confirmed);
     int ProcUseItem_CheckFunction(uint32_t itemId);
+    // Function 85 (a state for the commanded pet): the pet's pawn must be in
+    // the world (13869), the state known, not refused by the pet's states
+    // (19007) and of no group the pet holds under another state (19098).
+    int CheckPetStateItem(const SITEMATTR& attr);
     // Function 80: the ring bar and FUNCOPTRINGSIZE allow the slot; -1 or 0.
     int CheckRingSlotItem(const SITEMATTR& attr);
     int ProcUseItem_DoFunction(const SUseItemInfo& use);

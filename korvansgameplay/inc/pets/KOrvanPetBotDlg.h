@@ -211,7 +211,8 @@ public:
     uint16_t m_wPetNumber = 0;
     int32_t m_bFilled = 0;
     // The shortcut-lock interface option (a locked bar keeps its shortcuts
-    // when one is dragged off).
+    // when one is dragged off): the shortcut bar's option by default
+    // (KOrvanShortcutPage::IsLockedByOption); tests give their own.
     static inline int32_t (*s_pfnShortcutLocked)() = nullptr;
 
 private:

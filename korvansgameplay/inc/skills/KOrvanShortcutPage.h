@@ -80,6 +80,9 @@ public:
     static KBasicString SpawnEffectOfClass(int32_t itemClass, bool inSafeArea, const KBasicString& ownEmitter);
     // The string id of macro 0-9's tip, 0 for other numbers.
     static uint32_t MacroTipStringId(uint32_t macro);
+    // The interface option that locks the bars (UIOPTIONSAVE LOCKSHORTCUT):
+    // a locked bar keeps a shortcut that is dragged off it.
+    static bool IsLockedByOption();
 
 protected:
     // The tutorial form (tutorial/KOrvanTutorialShortcutPage.h) reads these.

@@ -636,6 +636,7 @@ void KRolePage::Destroy() {
     m_pMenuData = nullptr;
     if (m_pDoll && !m_pDoll->IsDestroyed()) m_pDoll->Destroy();
     m_pDoll = nullptr;
+    for (KEmitterActor*& glow : m_apDollGlow) glow = nullptr;  // the doll's own, gone with it
     if (m_pMountDoll && !m_pMountDoll->IsDestroyed()) m_pMountDoll->Destroy();
     m_pMountDoll = nullptr;
     for (KLight* light : m_vecpDollLight)
@@ -729,8 +730,7 @@ void KRolePage::LoadingPlayerDoll() {
     m_pDoll->DirectQueryResource();
     m_pDoll->RefreshMeshSectionEffectAttachment();
     m_pDoll->m_fCurKeyFrame = player->m_fCurKeyFrame;
-    m_nDollWeaponEffects = player->DressDollFromWorn(m_pDoll, player, m_pMountDoll);
-    SEquipWindowHooks::RefreshDoll();
+    m_nDollWeaponEffects = player->DressDollFromWorn(m_pDoll, player, m_pMountDoll, m_apDollGlow);
     ++m_nDollLoads;
     m_bDollNeedsLoading = 0;
     OnDirtyNotify();

@@ -311,6 +311,7 @@ int KOrvanChannelSetDlg::OnLinkCommand(uint32_t command, intptr_t param) {
             }
         } else {
             m_ItemTip.ClearTipData();
+            if (CTipManager::Exists()) CTipManager::Instance()->m_bItemLink = 1;  // an item of nobody's bags
             if (m_ItemTip.GenerateItemTipData(uint32_t(link->m_nValue)) == 0 && KWindowManager::Exists())
                 KWindowManager::Instance()->ShowTip(tipAt, &m_ItemTip, 0, 0, 0, 0);
         }
@@ -352,6 +353,7 @@ int KOrvanChannelSetDlg::OnLinkCommand(uint32_t command, intptr_t param) {
                 return 1;
             }
             m_ItemTip.ClearTipData();
+            if (CTipManager::Exists()) CTipManager::Instance()->m_bItemLink = 1;
             if (m_ItemTip.GenerateLinkedItemTipData(*link) == 0 && KWindowManager::Exists()) {
                 if (IsDebugOutputOn())
                     m_ItemTip.AddNewLineTipString(KBasicString(u"(ItemPack In ChannelSet)"), KColor(255, 130, 130, 140), 0, 0);

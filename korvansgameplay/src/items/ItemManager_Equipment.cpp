@@ -1,6 +1,7 @@
 // CItemManager: the equipment, set, mount-stone, identification and
 // level-lowering tables.
 #include <algorithm>
+#include <cstdio>
 
 #include "core/KException.h"
 #include "core/LogManager.h"
@@ -363,7 +364,7 @@ int32_t CItemManager::LoadEquipLowerLevData() {
     CLogManager* log = EquipLog();
     CU16TableReader table(kLowerLevLineUnits);
     if (table.Open(kEquipLowerLevPath) != 0) {
-        log->LogMessage(LOG_ERROR, kLogCategory, u"OpenFile[%s] fall !!!\n)\n", kEquipLowerLevPath);
+        log->LogMessage(LOG_ERROR, kLogCategory, u"OpenFile[%s] fall !!!\n)", kEquipLowerLevPath);
         return -1;
     }
     KBasicString cols[12];
@@ -433,6 +434,8 @@ int32_t CItemManager::LoadEquipLowerLevIndexData() {
             return -1;
         }
         if (m_vecpEquipLowerLevKey[size_t(serial)]) {
+            // Said on the console too: a doubled key row is a data maker's mistake.
+            std::printf("CItemManager::LoadEquipLowerLevIndexData() SerialID Have Data Before! [%d]\n", serial);
             log->LogMessage(LOG_ERROR, kLogCategory,
                             u"CItemManager::LoadEquipLowerLevIndexData() SerialID Have Data Before! [%d]\n", serial);
             return -1;

@@ -5,7 +5,9 @@
 #include "character/HeadInfoRules.h"
 #include "character/PlayerAttrManager.h"
 #include "ui/KOrvanTipReferenceData.h"
+#include "base/PetAttrInfo.h"
 #include "pawn/KNPCBase.h"
+#include "pawn/KPet.h"
 #include "pawn/KPlayerBase.h"
 #include "ui/KWindowManager.h"
 #include "world/KGhostNPC.h"
@@ -107,16 +109,18 @@ void KOrvanTipReferenceData::Tip_AddNPCInfo(KNPCBase* pawn) {
 }
 
 void KOrvanTipReferenceData::Tip_AddMonsterInfo(KNPCBase* pawn, int32_t petForm) {
-    // Pets keep no record of their own yet, so the pet form names the pawn
-    // by its own name as well.
-    (void)petForm;
     KPlayerBase* main = KPlayerBase::s_pMainPlayer;
     if (!pawn || !main) return;
     const int32_t level = HeadInfoRules::PawnLevel(pawn);
     // The difference is a signed 8-bit value: beyond 127 levels it wraps.
     const int32_t difference = int8_t(uint8_t(level - int32_t(main->GetLev())));
     const KColor colour = TipColor(GetLevelColor(difference));
-    AddNewLineTipString(pawn->m_strNickName, colour, 0, 0);
+    // The pet form names a pet by its record's name when it has one.
+    KBasicString name = pawn->m_strNickName;
+    if (petForm && pawn->IsKindOf(KRUNTIME_CLASS(KPet)))
+        if (const SPetAttrInfo* record = static_cast<KPet*>(pawn)->GetPetAttr())
+            if (const KBasicString own = record->Name(); !own.IsEmpty()) name = own;
+    AddNewLineTipString(name, colour, 0, 0);
     AddNewLineTipString(PawnUIText(6402) + u" " + TipNumber(level), colour, 0, 0);
     // A monster kind outside 1-8 names no text: no third line.
     const SNPCData* data = pawn->m_pNPCData;

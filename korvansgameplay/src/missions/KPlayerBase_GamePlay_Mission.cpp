@@ -17,6 +17,7 @@
 #include "items/BackpackTransaction.h"
 #include "items/ItemAreaMain.h"
 #include "items/ItemManager.h"
+#include "missions/KOrvanRecordDlg.h"
 #include "missions/MissionManager.h"
 #include "missions/MissionMessages.h"
 #include "missions/MissionMsgManager.h"
@@ -272,6 +273,35 @@ void KPlayerBase::UpdateMissionItemState(const SBackpackTransaction& t, int32_t 
     }
     if (CModifyManager::Exists()) CModifyManager::Instance()->RecvAllUpdateMessage(this, 22, 0);
     K_GUARD_END(u"KPlayerBase::UpdateMissionItemState")
+}
+
+void KPlayerBase::UpdateMissionGoldState() {
+    K_GUARD_BEGIN
+    // The money requirement's entry and its notice mark.
+    constexpr int32_t kMoneyEntry = 20, kMoneyMark = 10;
+    if (!CMissionManager::Exists()) return;
+    SMissionRequireState state;
+    QueryMissionCompleteByGold(state);
+    if (state.wMissionID == 0) return;
+    const uint16_t missionId = state.wMissionID;
+    const SMissionRequireEntry& e = state.arrEntry[size_t(kMoneyEntry)];
+    bool told = false;
+    if (e.bComplete) {
+        if (!CMissionManager::IsMissionItemCompleteShown(missionId, kMoneyMark)) {
+            KBasicString line;
+            if (ComposeMissionCompleteByQuest(line, missionId, e, 1, -1) == 0 && CStringInfoManager::Exists())
+                CStringInfoManager::Instance()->ShowColorGameMessage(kMissionNoticeColour, line.c_str());
+            CMissionManager::SetMissionItemCompleteIsShown(missionId, kMoneyMark, 1);
+            told = true;
+        }
+    } else if (CMissionManager::IsMissionItemCompleteShown(missionId, kMoneyMark)) {
+        CMissionManager::SetMissionItemCompleteIsShown(missionId, kMoneyMark, 0);
+    }
+    SMissionRequireState require;
+    QueryMissionCompleteByQuest(missionId, nullptr, require);
+    if (KOrvanRecordDlg* log = KOrvanRecordDlg::Find())
+        log->UpdateMissionComplete(missionId, require.nOverallState, told ? 0 : 1, 1);
+    K_GUARD_END(u"KPlayerBase::UpdateMissionGoldState")
 }
 
 // ---- what the mission conditions ask ---------------------------------------

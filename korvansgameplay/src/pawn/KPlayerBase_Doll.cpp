@@ -5,6 +5,7 @@
 #include "actors/KSkeletalMeshActor.h"
 #include "actors/KSkeletalMeshSection.h"
 #include "pawn/KPlayerBase.h"
+#include "character/KOrvanDressUpDlg.h"
 #include "items/ItemMergeManager.h"
 #include "items/CompItemData.h"
 #include "items/ItemManager.h"
@@ -60,13 +61,21 @@ void KPlayerBase::CopyLookInto(KSkeletalMeshActor* doll, uint32_t skippedAttachm
 
 namespace {
 
-// The enchantment of a worn weapon on a doll attachment: the merge row's
-// effect (its name with the item's class) at the weapon row's place. A
-// grown weapon, or one without an effect, keeps the attachment's own
-// emitters. 1 when an effect was spawned.
+// The effect of a worn weapon on a doll attachment. A grown weapon shows
+// its grow row's glow once its grow level reaches the row's threshold (the
+// dress-up window's glow, the same rule) and keeps the attachment's own
+// emitters below it; an enchanted one the merge row's effect (its name with
+// the item's class) at the weapon row's place. Either needs the weapon's
+// effect record. 1 when an effect was spawned.
 int DressDollWeapon(KActor* attachment, const CCompItemData* record) {
-    if (!record || record->GetItemID() == 0 || !record->IsGrowWeaponEmpty()) return 0;
-    return KPlayerBase::SpawnDollWeaponEffect(attachment, record->GetItemID(), record->GetMergeID());
+    if (!record || record->GetItemID() == 0) return 0;
+    if (record->IsGrowWeaponEmpty())
+        return KPlayerBase::SpawnDollWeaponEffect(attachment, record->GetItemID(), record->GetMergeID());
+    const SWEAPONATTR* effect = nullptr;
+    if (!CWeaponManager::Exists() || CWeaponManager::Instance()->GetWeaponEffectData(record->GetItemID(), effect) != 0 ||
+        !effect)
+        return 0;
+    return KOrvanDressUpDlg::SpawnGrowEffect(attachment, KOrvanDressUpDlg::GrowEffectOf(record));
 }
 
 }  // namespace
@@ -89,7 +98,8 @@ int KPlayerBase::SpawnDollWeaponEffect(KActor* attachment, uint32_t itemId, uint
     return mesh->SpawnAttachEmitter(name, effect->vEnchantPos, effect->vEnchantSize, 1, 0) ? 1 : 0;
 }
 
-int KPlayerBase::DressDollFromWorn(KSkeletalMeshActor* doll, const KPlayerBase* look, KSkeletalMeshActor* mountDoll) {
+int KPlayerBase::DressDollFromWorn(KSkeletalMeshActor* doll, const KPlayerBase* look, KSkeletalMeshActor* mountDoll,
+                                   KEmitterActor* glows[kDefenseEmitters]) {
     if (!doll) return 0;
     int effects = 0;
     CCompItemData* record = nullptr;
@@ -114,6 +124,18 @@ int KPlayerBase::DressDollFromWorn(KSkeletalMeshActor* doll, const KPlayerBase* 
         if (CItemManager::Exists() && CItemManager::Instance()->GetItemData(record->GetItemID(), attr) == 0 && attr &&
             attr->wClassify == 9)
             effects += DressDollWeapon(doll->m_apAttachment[6], record);
+    }
+    // The armour glows, in the order gloves, armour, boots.
+    if (glows) {
+        for (int32_t position : {9, 4, 10}) {
+            CCompItemData* worn = nullptr;
+            if (look && look->CarriesDefenseItemEmitter(position) && GetDollEquip(position, worn) == 100 && worn &&
+                worn->GetMergeID() != 0 && worn->GetMergeID() % 100 >= 4)
+                SpawnDollDefenseEmitter(doll, look->GetCharacterType(), position, worn->GetItemID(), worn->GetMergeID(),
+                                        glows);
+            else
+                EraseDollDefenseEmitter(doll, position, glows);
+        }
     }
     // The mount: the wearer's ridden actor copied by name.
     if (mountDoll) {

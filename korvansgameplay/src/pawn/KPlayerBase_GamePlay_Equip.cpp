@@ -651,6 +651,14 @@ int32_t GlowPlaces(int32_t position, SGlowPlace out[2]) {
 
 }  // namespace
 
+bool KPlayerBase::CarriesDefenseItemEmitter(int32_t position) const {
+    SGlowPlace places[2];
+    const int32_t count = GlowPlaces(position, places);
+    for (int32_t i = 0; i < count; ++i)
+        if (!m_apDefenseItemEmitter[places[i].place]) return false;
+    return count > 0;
+}
+
 void KPlayerBase::DeteachDefenseItemEmitter(int32_t position) {
     SGlowPlace places[2];
     const int32_t count = GlowPlaces(position, places);

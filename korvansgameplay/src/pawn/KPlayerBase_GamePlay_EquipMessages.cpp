@@ -740,7 +740,6 @@ int KPlayerBase::S2CRepairEquip(CMessageReader& message) {
                 dlg->SetRepairAllCost(amount);
                 dlg->UpdateData();
             }
-            SEquipWindowHooks::RepairWindowRefresh();
             return 0;
         }
         case 2: EquipMsgShowString(2501); return 0;
@@ -760,7 +759,6 @@ int KPlayerBase::S2CRepairEquip(CMessageReader& message) {
                 dlg->SetRepairAllCost(amount);
                 dlg->ShowWindow(eShow_Show, 0);
             }
-            SEquipWindowHooks::RepairWindowRefresh();
             return 0;
         default:
             CLogManager::Instance()->LogMessage(LOG_NOTICE, kEquipMsgLogCategory,

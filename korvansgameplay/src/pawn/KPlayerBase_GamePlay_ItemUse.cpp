@@ -35,6 +35,9 @@
 #include "items/RentManager.h"
 #include "skills/SkillManager.h"
 #include "skills/StateManager.h"
+#include "base/PetAttrInfo.h"
+#include "pawn/KOrvansController.h"
+#include "world/KStateBase.h"
 #include "world/MapManager.h"
 #include "ui/KOrvansWindowManager.h"
 #include "ui/KWindowManager.h"
@@ -937,10 +940,43 @@ int KPlayerBase::ProcUseItem_CheckFunction(uint32_t itemId) {
                 return -1;
             }
             return 0;
+        case 85: return CheckPetStateItem(*attr);
         case 80: return m_bMessageBoxPending ? -1 : CheckRingSlotItem(*attr);
         default: return function > 89 ? -1 : 0;
     }
     K_GUARD_END(u"KPlayerBase::ProcUseItem_CheckFunction")
+}
+
+int KPlayerBase::CheckPetStateItem(const SITEMATTR& attr) {
+    // The commanded pet's pawn (S2CChangeInCmdPet names it), found by its
+    // object id in the world.
+    const uint64_t pawnId = m_qwOnDutyPetActorID;
+    KActor* actor = nullptr;
+    if (pawnId && KOrvansController::s_pBridge)
+        KOrvansController::s_pBridge->FindKActor(uint32_t(pawnId), uint32_t(pawnId >> 32), &actor);
+    if (!actor || actor->GetActorKind() != kPetActorKind || !actor->IsKindOf(KRUNTIME_CLASS(KPawnBase))) {
+        ShowItemString(13869);
+        return -1;
+    }
+    KPawnBase* pet = static_cast<KPawnBase*>(actor);
+    const int32_t stateId = attr.GetArgument(0);
+    const SStateData* state = CStateManager::Exists() && stateId >= 0 && stateId <= 0xFFFF
+                                  ? CStateManager::Instance()->GetStateData(uint32_t(stateId))
+                                  : nullptr;
+    if (!state) return -1;
+    if (pet->CheckSkillStatePileResult(uint16_t(stateId)) == 2) {
+        ShowItemString(19007);
+        return -1;
+    }
+    // Another state of the same group already on the pet.
+    for (KStateBase* listed : pet->m_vecpSkillState) {
+        const SStateData* on = listed ? listed->m_pStateData : nullptr;
+        if (on && on->wGroupID == state->wGroupID && on->wStateID != state->wStateID) {
+            ShowItemString(19098);
+            return -1;
+        }
+    }
+    return 0;
 }
 
 int KPlayerBase::CheckRingSlotItem(const SITEMATTR& attr) {

@@ -13,10 +13,13 @@
 #include "character/PlayerAttrManager.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
+#include "maps/KOrvanMapDlg.h"
+#include "maps/KOrvanRaidMapDlg.h"
 #include "pawn/KPlayerController.h"
 #include "base/PvpHooks.h"
 #include "ui/KOrvanGuideTipDlg.h"
 #include "ui/KOrvansWindowManager.h"
+#include "ui/KWindowManager.h"
 
 namespace {
 
@@ -56,6 +59,7 @@ int KPlayerBase::S2CSetGold(CMessageReader& payload) {
     money = int64_t(amount);
     ShowChange(*this, before, money, type == 0 ? 50001 : 50063, type == 0 ? 50002 : 50064);
     if (KOrvansWindowManager::Exists()) KOrvansWindowManager::Instance()->UpdateBackpackUI(this);
+    if (type == 0) UpdateMissionGoldState();
     if (CModifyManager::Exists()) CModifyManager::Instance()->RecvAllUpdateMessage(this, type == 0 ? 14 : 29);
     return 0;
     K_GUARD_END(u"KPlayerBase::S2CSetGold")
@@ -159,12 +163,20 @@ int KPlayerBase::S2CBattleGroundMessageNotify(CMessageReader& message) {
             }
             break;
         case 1:
-        case 2:
-            // The board transition and the map circles come with the
-            // battleground windows.
+            // The board transition of the side's notice.
             CLogManager::Instance()->LogMessage(LOG_NOTICE, PlayerProgress::kLogCategory,
                                                 u"KPlayerBase::S2CBattleGroundMessageNotify: notice %d not shown yet\n",
                                                 int32_t(kind));
+            break;
+        case 2:
+            // The actor's place pinged on the minimap and the raid map.
+            if (actor && KWindowManager::Exists()) {
+                const float x = float(int32_t(actor->m_Pos.x)), y = float(int32_t(actor->m_Pos.y));
+                KWindowManager* windows = KWindowManager::Instance();
+                if (auto* map = windows->FindDialog<KOrvanMapDlg>(KOrvanMapDlg::kKind)) map->AddCircleIcon(2, x, y, 3.0f);
+                if (auto* raid = windows->FindDialog<KOrvanRaidMapDlg>(KOrvanRaidMapDlg::kKind))
+                    raid->AddCircleIcon(uint32_t(actorId), uint32_t(actorId >> 32), x, y, 2, 3.0f);
+            }
             break;
         default: break;
     }

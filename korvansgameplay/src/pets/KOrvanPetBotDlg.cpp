@@ -15,6 +15,7 @@
 #include "pets/PetManager.h"
 #include "render/KRenderInterface.h"
 #include "skills/KOrvanShortcutDlg.h"
+#include "skills/KOrvanShortcutPage.h"
 #include "skills/SkillManager.h"
 #include "skills/KAcceleratePicture.h"
 #include "ui/KButtonBase.h"
@@ -822,7 +823,7 @@ void KOrvanPetBotDlg::OnDropped(SDragData* data, const KPoint& point, int32_t re
     K_GUARD_BEGIN
     (void)data;
     (void)cancelled;
-    const bool locked = s_pfnShortcutLocked && s_pfnShortcutLocked() != 0;
+    const bool locked = s_pfnShortcutLocked ? s_pfnShortcutLocked() != 0 : KOrvanShortcutPage::IsLockedByOption();
     if (locked || result || !BotMain() || MouseCursorInWindow(point.x, point.y)) return;
     if (m_nDragSource >= 0 && m_nDragSource < kShortcuts && m_apIcon[m_nDragSource])
         DeletePetBotShortcutByIndex(m_nDragSource);

@@ -79,14 +79,6 @@ bool ShortcutLinkRefused(uint16_t type) {
     }
 }
 
-bool ShortcutLockedByOption() {
-    KConfigTokenBase* config = SGamePlaySettings::InterfaceSettings();
-    if (!config) return false;
-    KBasicString value;
-    if (config->GetVarValue(KBasicString(u"UIOPTIONSAVE"), KBasicString(u"LOCKSHORTCUT"), value) != KCONFIG_FOUND)
-        return false;
-    return !value.IsEmpty() && value != KBasicString(u"0");
-}
 
 }  // namespace
 
@@ -382,7 +374,7 @@ int KOrvanShortcutPage::OnDrop(SDragData* data) {
 void KOrvanShortcutPage::OnDropped(SDragData* data, const KPoint& point, int32_t result, int32_t cancelled) {
     (void)point, (void)cancelled;
     K_GUARD_BEGIN
-    if (!data || ShortcutLockedByOption() || result) return;
+    if (!data || KOrvanShortcutPage::IsLockedByOption() || result) return;
     if (ShortcutPagePointInside(*this, ShortcutPageCursor())) return;
     CPlayerShortcut* shortcut = ShortcutPageSet();
     if (!shortcut || m_nPageIndex < 0 || m_nLastDragSlot < 0) return;
@@ -392,6 +384,15 @@ void KOrvanShortcutPage::OnDropped(SDragData* data, const KPoint& point, int32_t
 }
 
 // ---- tips -----------------------------------------------------------------------------------
+
+bool KOrvanShortcutPage::IsLockedByOption() {
+    KConfigTokenBase* config = SGamePlaySettings::InterfaceSettings();
+    if (!config) return false;
+    KBasicString value;
+    if (config->GetVarValue(KBasicString(u"UIOPTIONSAVE"), KBasicString(u"LOCKSHORTCUT"), value) != KCONFIG_FOUND)
+        return false;
+    return !value.IsEmpty() && value != KBasicString(u"0");
+}
 
 uint32_t KOrvanShortcutPage::MacroTipStringId(uint32_t macro) {
     static constexpr uint32_t kIds[10] = {14164, 14165, 14224, 14225, 14365, 14366, 14367, 14368, 14369, 14370};
@@ -445,8 +446,11 @@ int32_t KOrvanShortcutPage::RefreshShortcutTipData(int32_t page, int32_t slot) {
                 arg.nAreaType = 0;
                 arg.byAreaIndex = uint8_t(link.m_wSlotIndex);
                 arg.unTargetItemID = link.m_dwItemId;
+                arg.unOwnerID = uint32_t(main->m_qwObjectId);
                 built = m_TipData.GenerateItemTipData(item, &arg, nullptr);
             } else {
+                // The slot no longer holds it: the tip of the item as a link.
+                if (CTipManager::Exists()) CTipManager::Instance()->m_bItemLink = 1;
                 built = m_TipData.GenerateItemTipData(link.m_dwItemId);
             }
             if (built != 0) {
@@ -457,14 +461,27 @@ int32_t KOrvanShortcutPage::RefreshShortcutTipData(int32_t page, int32_t slot) {
             shown = link.m_wSlotIndex;
             break;
         }
-        case CPlayerShortcut::kPlaceEquipment:
-            if (m_TipData.GenerateItemTipData(link.m_dwItemId) != 0) {
+        case CPlayerShortcut::kPlaceEquipment: {
+            // The piece worn in the slot, with its own extension.
+            CCompItemData* worn = nullptr;
+            if (main->GetDollEquip(int32_t(link.m_wSlotIndex), worn) != 100 || !worn) {
+                ShortcutDebugLine(u"Debug：RefreshShortcutTipData() EDT_EquipedItem GetDollEquip");
+                return -1;
+            }
+            SItemTipArgument arg;
+            arg.nAreaType = 1;
+            arg.byAreaIndex = uint8_t(link.m_wSlotIndex);
+            arg.unTargetItemID = worn->GetItemID();
+            arg.unOwnerID = uint32_t(main->m_qwObjectId);
+            arg.pItem = worn;
+            if (m_TipData.GenerateItemTipData(worn->Head(), &arg, nullptr) != 0) {
                 ShortcutDebugLine(u"Debug：RefreshShortcutTipData() EDT_EquipedItem GenerateItemTipData");
                 return -1;
             }
             formatId = 14160;
             shown = link.m_wSlotIndex;
             break;
+        }
         case CPlayerShortcut::kTypeSkill: {
             const SSkillAttr* skill =
                 CSkillManager::Exists() && link.m_dwItemId <= 0xFFFF
@@ -474,14 +491,20 @@ int32_t KOrvanShortcutPage::RefreshShortcutTipData(int32_t page, int32_t slot) {
                 ShortcutDebugLine(u"Debug：RefreshShortcutTipData() EDT_Skill");
                 return -1;
             }
-            m_TipData.AddNewLineTipString(skill->strName, white, 1, 0);
+            m_TipData.GenerateSkillTipData(skill, 0, 0);
             formatId = 14160;
             shown = link.m_wSlotIndex;
             break;
         }
-        case CPlayerShortcut::kTypeEmotSymbol: formatId = 14161; shown = link.m_dwItemId; break;
-        case CPlayerShortcut::kTypeEmotAnimat: formatId = 14162; shown = link.m_dwItemId; break;
-        case CPlayerShortcut::kTypeBattleMessage: shown = link.m_dwItemId; break;
+        case CPlayerShortcut::kTypeEmotSymbol:
+        case CPlayerShortcut::kTypeEmotAnimat:
+        case CPlayerShortcut::kTypeBattleMessage:
+            m_TipData.GenerateEmotionTipData(link.m_dwItemId);
+            formatId = link.m_wDragType == CPlayerShortcut::kTypeEmotSymbol   ? 14161
+                       : link.m_wDragType == CPlayerShortcut::kTypeEmotAnimat ? 14162
+                                                                              : 0;
+            shown = link.m_dwItemId;
+            break;
         case CPlayerShortcut::kTypeMacro: {
             const uint32_t id = MacroTipStringId(link.m_dwItemId);
             if (!id) {

@@ -4,10 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "base/GamePlaySettings.h"
 #include "base/StringInfoManager.h"
 #include "core/KException.h"
-#include "files/KConfigTokenBase.h"
 #include "input/InputManager.h"
 #include "items/ItemAreaMain.h"
 #include "pawn/KPlayerBase.h"
@@ -54,15 +52,6 @@ int32_t BarUseSubStep() {
     if (!CTutorialManager::Exists()) return 0;
     const CTutorialState* state = CTutorialManager::Instance()->GetCurrentState();
     return state && state->GetStep() == kBarUseStep ? state->GetSubStep() : 0;
-}
-
-bool BarLockedByOption() {
-    KConfigTokenBase* config = SGamePlaySettings::InterfaceSettings();
-    if (!config) return false;
-    KBasicString value;
-    if (config->GetVarValue(KBasicString(u"UIOPTIONSAVE"), KBasicString(u"LOCKSHORTCUT"), value) != KCONFIG_FOUND)
-        return false;
-    return !value.IsEmpty() && value != KBasicString(u"0");
 }
 
 }  // namespace TutorialShortcutPageDetail
@@ -215,7 +204,7 @@ void KOrvanTutorialShortcutPage::OnDropped(SDragData* data, const KPoint& point,
         return;
     }
     CPlayerShortcut* shortcut = BarShortcut();
-    if (!data || !shortcut || BarLockedByOption() || result) return;
+    if (!data || !shortcut || KOrvanShortcutPage::IsLockedByOption() || result) return;
     if (BarInside(*this, BarCursor())) return;
     if (m_nPageIndex < 0 || m_nLastDragSlot < 0) return;
     shortcut->DelLinkData(m_nPageIndex, m_nLastDragSlot);

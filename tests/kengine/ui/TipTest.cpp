@@ -244,9 +244,16 @@ TEST_F(TipTest, HideTipKeepsAnotherDialogsTipAndTheTipsAreSafeBeforeTheSecondExi
     EXPECT_EQ(KWindowManager::IsTipShown(), 1);
     tips->m_bHideAllowed = 1;
     tips->m_bTipContextC = 1;
+    // What the asking window told the item tips lasts for its tip only.
+    tips->m_nMobDropBindProb = 30;
+    tips->m_bBackpackItem = 1;
+    tips->m_bItemLink = 1;
     tips->HideTip(nullptr);  // a null window hides whoever owns it
     EXPECT_EQ(KWindowManager::IsTipShown(), 0);
     EXPECT_EQ(tips->m_bTipContextC, 0);
+    EXPECT_EQ(tips->m_nMobDropBindProb, 0);
+    EXPECT_EQ(tips->m_bBackpackItem, 0);
+    EXPECT_EQ(tips->m_bItemLink, 0);
     EXPECT_EQ(tips->m_pTipOwner, nullptr);
 
     tips->SetReshowTip(1, 2, window, 3, 4, 5);

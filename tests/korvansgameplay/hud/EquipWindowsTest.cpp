@@ -20,6 +20,7 @@
 #include "actors/KCloakMeshActor.h"
 #include "actors/KSkeletalMeshActor.h"
 #include "actors/KSkeletalMeshSection.h"
+#include "particles/KEmitterActor.h"
 #include "character/KRolePage.h"
 #include "hud/KOrvanEquipBars.h"
 #include "hud/KOrvanEquipDlg.h"
@@ -29,6 +30,8 @@
 #include "items/ItemAreaMain.h"
 #include "character/PlayerAttrManager.h"
 #include "items/ItemManager.h"
+#include "pawn/KPet.h"
+#include "pawn/KOrvansController.h"
 #include "mail/MarriageManager.h"
 #include "options/KOrvansInputMapper.h"
 #include "skills/SkillManager.h"
@@ -321,6 +324,33 @@ TEST_F(EquipWindowsTest, ASkillItemIsRefusedWhileTheEventStateForbidsItsCommand)
     Player().m_nRideItemID = 0;
 }
 
+// A state for the commanded pet (function 85) needs the pet's pawn in the
+// world and a known state.
+TEST_F(EquipWindowsTest, APetStateItemNeedsTheCommandedPetsPawn) {
+    constexpr uint32_t kStateForPet = 1704;
+    constexpr uint64_t kPawnId = 0x0000000700000031ull;
+    Add(kStateForPet, 200);
+    SITEMATTR& statePotion = *m_pItems->m_arrpItemAttr[kStateForPet];
+    statePotion.byFunction = 85;
+    statePotion.nArgumentCount = 1;
+    statePotion.pnArgument = {41};
+    ValueScope<uint64_t> onDuty(Player().m_qwOnDutyPetActorID, kPawnId);
+    EXPECT_EQ(Player().ProcUseItem_CheckFunction(kStateForPet), -1) << "the pet's pawn is not in the world";
+    ValueScope<GameClientBridge*> bridge(KOrvansController::s_pBridge, &Bridge());
+    KPet* pawn = new KPet;
+    pawn->m_bDestroyed = 0;
+    pawn->m_nObjectID = int64_t(kPawnId);
+    Bridge().BindKActor(uint32_t(kPawnId), uint32_t(kPawnId >> 32), pawn);
+    EXPECT_EQ(Player().ProcUseItem_CheckFunction(kStateForPet), -1) << "an unknown state";
+    auto* state = new SStateData;
+    state->wStateID = 41;
+    Singletons().Fresh<CStateManager>()->m_mapState.InsertUniqueResize(41, state);
+    EXPECT_EQ(Player().ProcUseItem_CheckFunction(kStateForPet), 0);
+    Bridge().UnBindAllKActor();
+    pawn->m_bDestroyed = 1;
+    delete pawn;
+}
+
 TEST_F(EquipWindowsTest, RingBarOpensOneToFourSlotsAndDropsOnThem) {
     KOrvanRingBarDlg* bar = RingBar();
     ASSERT_NE(bar, nullptr);
@@ -495,6 +525,45 @@ TEST_F(EquipWindowsTest, TheDollTakesTheWornCloaksEmblemAndDyeAndTheMount) {
     Player().DressDollFromWorn(doll, &Player(), mount);
     EXPECT_EQ(mount->m_bHide, 1) << "off the mount";
     for (KSkeletalMeshActor* actor : {doll, mount, ridden}) actor->Destroy();
+}
+
+// The doll's armour glow: asked for at a position only while the wearer
+// carries its own glow there and wears an item of merge level 4 or more
+// (the glow itself then needs the item's defence effect row, which this
+// table lacks: the log line shows it was asked for).
+TEST_F(EquipWindowsTest, TheDollsArmourGlowFollowsTheWearersOwn) {
+    auto* doll = static_cast<KSkeletalMeshActor*>(KObject::CreateObject(KRUNTIME_CLASS(KSkeletalMeshActor)));
+    ASSERT_NE(doll, nullptr);
+    CCompItemData armour;
+    armour.SetItemID(kHelm);
+    armour.SetCount(1);
+    armour.SetMergeID(104);
+    ASSERT_EQ(Player().SetDollEquip(4, &armour, 0), 0);
+    KEmitterActor* glows[KPlayerBase::kDefenseEmitters] = {};
+    auto* marker = static_cast<KEmitterActor*>(KObject::CreateObject(KRUNTIME_CLASS(KEmitterActor)));
+    ASSERT_NE(marker, nullptr);
+    struct Case {
+        const char* name;
+        bool carries;
+        uint16_t merge;
+        bool asked;
+    } const cases[] = {
+        {"the wearer glows, merge level 4", true, 104, true},
+        {"the wearer has no glow", false, 104, false},
+        {"merge level 3", true, 103, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CCompItemData* worn = nullptr;
+        ASSERT_EQ(Player().GetDollEquip(4, worn), 100);
+        worn->SetMergeID(c.merge);
+        ValueScope<KEmitterActor*> own(Player().m_apDefenseItemEmitter[2], c.carries ? marker : nullptr);
+        KLogCapture log;
+        Player().DressDollFromWorn(doll, &Player(), nullptr, glows);
+        EXPECT_EQ(log.Contains(u"SpawnDollDefenseEmitter no effect row of item"), c.asked) << log.Dump();
+    }
+    marker->Destroy();
+    doll->Destroy();
 }
 
 TEST_F(EquipWindowsTest, PickerShowsSixPositionsAndPassesEscapeToOneHost) {

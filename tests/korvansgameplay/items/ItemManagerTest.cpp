@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "GameFolderTestSupport.h"
+#include "ChatWindowLines.h"
 #include "GameTestFixture.h"
 #include "GameTextTablesTestSupport.h"
 #include "ItemTestTables.h"
@@ -446,6 +447,84 @@ TEST_F(ItemManagerTest, CellParsersFollowTheirRules) {
     attr.byFunction = 8;
     attr.wClassify = 500;  // three arguments by its class, two held: the third reads 0
     EXPECT_EQ(attr.GetArgument(2), 0);
+}
+
+// An argument past the bound is 0 either way; the debug line that says which
+// bound it passed (the kind's or, for kind 8, the class's) shows only while
+// the debug output is on.
+TEST_F(ItemManagerTest, AnArgumentPastItsBoundShowsWhichBoundWhileDebugIsOn) {
+    Singletons().Fresh<CStringInfoManager>();
+    ChatWindowLines chat(UI());
+    SITEMATTR attr;
+    attr.ParseStringData_pArgument(KBasicString(u"5,7"));
+    attr.byFunction = 1;
+    EXPECT_EQ(attr.GetArgument(2), 0);
+    EXPECT_TRUE(chat.Take().empty());
+    DebugLevel().Show(true);
+    struct Case {
+        uint8_t function;
+        uint16_t itemClass;
+        int32_t index;
+        std::vector<std::u16string> lines;
+    };
+    for (const Case& c : std::vector<Case>{{1, 0, 2, {u"Debug: SITEMATTR::GetArgument() 1"}},
+                                           {1, 0, -1, {u"Debug: SITEMATTR::GetArgument() 1"}},
+                                           {8, 106, 1, {u"Debug: SITEMATTR::GetArgument() 2"}},
+                                           {8, 106, 0, {}},
+                                           {1, 0, 1, {}}}) {
+        SCOPED_TRACE(int(c.function) * 1000 + c.index);
+        attr.byFunction = c.function;
+        attr.wClassify = c.itemClass;
+        attr.GetArgument(c.index);
+        EXPECT_EQ(chat.Take(), c.lines);
+    }
+}
+
+// The item queries answer a neutral value for a number outside their lists;
+// each shows its own debug line then, and only while the debug output is on.
+TEST_F(ItemManagerTest, QueriesOutsideTheirListsShowTheirDebugLinesWhileDebugIsOn) {
+    Singletons().Fresh<CStringInfoManager>();
+    ChatWindowLines chat(UI());
+    CItemManager* items = Singletons().Fresh<CItemManager>();
+    CCompItemData record;
+    uint32_t colour = 0;
+    int32_t unit = 0;
+    struct Case {
+        const char* name;
+        std::function<void()> query;
+        const char16_t* line;
+    };
+    const std::vector<Case> cases{
+        {"set flag 8", [&] { CItemManager::SetPlayerItem_DynamicFlag(&record, 8, 1); },
+         u"DEBUG:CItemManager::SetPlayerItem_DynamicFlag"},
+        {"get flag 0", [&] { EXPECT_EQ(CItemManager::GetPlayerItem_DynamicFlag(&record, 0), 0); },
+         u"DEBUG:CItemManager::GetPlayerItem_DynamicFlag"},
+        {"class 115", [] { EXPECT_EQ(CItemManager::TransEquipClassify2Index(115), 17); },
+         u"Debug: TransEquipIndex2LinkPos() eClassify"},
+        {"position 3", [] { EXPECT_EQ(CItemManager::TransEquipIndex2EquipBDLIndex(3), 9); },
+         u"Debug: TransEquipIndex2EquipBDLIndex() eIndex"},
+        {"model 9", [] { EXPECT_EQ(CItemManager::TransEquipBDLIndex2EquipIndex(9), 17); },
+         u"Debug: TransEquipBDLIndex2EquipIndex() eIndex"},
+        {"rank 8", [&] { EXPECT_EQ(CItemManager::GetEquipColorByRank(8, colour), -1); },
+         u"Debug: CItemManager::GetEquipColorByRank() byEquipRank ERROR"},
+        {"unit 93", [&] { EXPECT_EQ(CItemManager::GetItemAdditiveUnit(93, unit, 0), -1); },
+         u"DEBUG: CItemManager::GetItemAdditiveUnit"},
+        {"region 17", [&] { items->GetRegionName(17); }, u"Debug: GetRegionName() eRegion"},
+    };
+    for (const bool on : {false, true}) {
+        DebugLevel().Show(on);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (on ? " on" : " off"));
+            c.query();
+            EXPECT_EQ(chat.Take(), on ? std::vector<std::u16string>{c.line} : std::vector<std::u16string>{});
+        }
+    }
+    // Inside their lists they answer quietly.
+    CItemManager::SetPlayerItem_DynamicFlag(&record, 7, 1);
+    EXPECT_EQ(CItemManager::GetPlayerItem_DynamicFlag(&record, 7), 1);
+    EXPECT_EQ(CItemManager::GetEquipColorByRank(7, colour), 0);
+    EXPECT_EQ(CItemManager::TransEquipBDLIndex2EquipIndex(8), 13);
+    EXPECT_TRUE(chat.Take().empty());
 }
 
 // The cell parsers read the parts of a cell as views into it: the parts, the
@@ -1083,6 +1162,18 @@ TEST_F(ItemTableErrorsTest, EveryItemRuleFailsInitWithItsLineAndKeepsTheRowsBefo
 }
 
 TEST_F(ItemTableErrorsTest, EveryOtherTableErrorFailsInitWithItsLine) { Run(OtherTableCases()); }
+
+// A doubled key row is said on the console as well as in the log.
+TEST_F(ItemTableErrorsTest, ADoubledLoweringKeyRowIsSaidOnTheConsoleToo) {
+    ItemTestTables tables;
+    tables.Append(ItemTestTables::kLowerLevKey,
+                  ItemTestTables::LowerLevRow(1, "0") + ItemTestTables::LowerLevRow(1, "0"));
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(Load(tables), -1);
+    EXPECT_NE(testing::internal::GetCapturedStdout().find(
+                  "CItemManager::LoadEquipLowerLevIndexData() SerialID Have Data Before! [1]\n"),
+              std::string::npos);
+}
 
 TEST_F(ItemManagerTest, RowsThatPassTheChecksWithTheirTablesLoad) {
     SkillTableFill::AddSkill(1, 1, 8, {5});

@@ -22,6 +22,8 @@
 #include "maps/KOrvanMapDlg.h"
 #include "MessageReader.h"
 #include "ui/MainLayoutHooks.h"
+#include "ValueScope.h"
+#include "pawn/KOrvansController.h"
 #include "files/KOptionConfig.h"
 #include "base/StringInfoManager.h"
 #include "items/CompItemData.h"
@@ -1102,6 +1104,39 @@ TEST_F(MinimapTest, TheWorldsBattleResultAndGrabCountReachTheMinimapAndTheNpc) {
         EXPECT_EQ(npc.m_bShowHeadNumber, c.shown);
         EXPECT_EQ(std::u16string(npc.m_strHeadNumber.View()), c.number);
     }
+    Bridge().UnBind(0x200, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// 29/68 kind 2: the actor's place (whole units) is pinged on the minimap
+// with a circle of kind 2 for three seconds; an actor not in the world
+// pings nothing.
+TEST_F(MinimapTest, ABattlegroundNoticeOfKindTwoPingsTheActorsPlace) {
+    KOrvanMapDlg* minimap = MakeMinimap();
+    ASSERT_NE(minimap, nullptr);
+    KPlayerBase other;
+    other.m_nObjectID = 0x200;
+    other.m_Pos = KVector3{120.75f, 340.5f, 0.0f};
+    Bridge().BindKActor(0x200, 0, &other);
+    ValueScope<GameClientBridge*> bridge(KOrvansController::s_pBridge, &Bridge());
+    auto notice = [](uint16_t kind, uint64_t actor) {
+        std::vector<uint8_t> bytes(20, 0);
+        bytes[10] = uint8_t(kind);
+        bytes[11] = uint8_t(kind >> 8);
+        for (int i = 0; i < 8; ++i) bytes[size_t(12 + i)] = uint8_t(actor >> (8 * i));
+        return bytes;
+    };
+    std::vector<uint8_t> absent = notice(2, 0x300);
+    CMessageReader none(absent.data(), absent.size());
+    EXPECT_EQ(m_Player.S2CBattleGroundMessageNotify(none), 0);
+    EXPECT_TRUE(minimap->GetCircleIcons().empty());
+    std::vector<uint8_t> present = notice(2, 0x200);
+    CMessageReader ping(present.data(), present.size());
+    EXPECT_EQ(m_Player.S2CBattleGroundMessageNotify(ping), 0);
+    ASSERT_EQ(minimap->GetCircleIcons().size(), 1u);
     Bridge().UnBind(0x200, 0);
 }
 

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "EngineTestRenderer.h"
+#include "MessageReader.h"
 #include "MissionTestSupport.h"
 #include "items/ItemAreaMain.h"
 #include "minigames/KOrvanMonsterCollectBookDlg.h"
@@ -154,6 +157,30 @@ TEST_F(MissionRequireTest, MoneyComparesByKindAndWholeAmounts) {
         EXPECT_EQ(gold.wMissionID, 70);
         EXPECT_EQ(gold.arrEntry[20], e);
     }
+}
+
+// A change of gold (36/4 type 1, gold) tells a met money requirement once:
+// its mark is set when it is met and cleared when the gold falls below it.
+// Silver does not re-evaluate it.
+TEST_F(MissionRequireTest, AGoldChangeMarksTheMetMoneyRequirementOnce) {
+    Need(70, eXQCT_RequestGold, 300, 0);
+    auto setMoney = [this](uint8_t type, int32_t amount) {
+        std::vector<uint8_t> bytes(16, 0);
+        bytes[9] = type;
+        for (int i = 0; i < 4; ++i) bytes[size_t(12 + i)] = uint8_t(uint32_t(amount) >> (8 * i));
+        CMessageReader message(bytes.data(), bytes.size());
+        EXPECT_EQ(m_pPlayer->S2CSetGold(message), 0);
+    };
+    CMissionManager::SetMissionItemCompleteIsShown(70, 10, 0);
+    setMoney(0, 100);
+    EXPECT_EQ(CMissionManager::IsMissionItemCompleteShown(70, 10), 0);
+    setMoney(0, 500);
+    EXPECT_EQ(CMissionManager::IsMissionItemCompleteShown(70, 10), 1);
+    setMoney(1, 0);
+    EXPECT_EQ(CMissionManager::IsMissionItemCompleteShown(70, 10), 1) << "silver leaves the mark";
+    setMoney(0, 200);
+    EXPECT_EQ(CMissionManager::IsMissionItemCompleteShown(70, 10), 0);
+    CMissionManager::SetMissionItemCompleteIsShown(70, 10, 0);
 }
 
 TEST_F(MissionRequireTest, TeamFlagsAndBattlegroundsFillTheirGroups) {

@@ -442,6 +442,17 @@ TEST_F(PetBotTest, ThePlayersShortcutChangesGoToTheServer) {
     stranger.m_pSourceWindow = m_pBot2;
     EXPECT_EQ(bot.OnDrop(&stranger), 0);
     // Off the window onto nothing: removed (code 8), unless the bar is locked.
+    // By default the lock is the shortcut bars' interface option.
+    {
+        ValueScope<int32_t (*)()> byOption(KOrvanPetBotDlg::s_pfnShortcutLocked, nullptr);
+        Singletons().Fresh<KInterfaceConfig>()->SetVarValue(KBasicString(u"UIOPTIONSAVE"), KBasicString(u"LOCKSHORTCUT"),
+                                                             KBasicString(u"1"));
+        Sent().Clear();
+        bot.m_nDragSource = 1;
+        bot.OnDropped(&drag, KPoint{900, 900}, 0, 0);
+        EXPECT_TRUE(Sent().Sent().empty());
+        EXPECT_FALSE(bot.Icon(1)->IsHidden());
+    }
     int32_t locked = 1;
     static int32_t* s_pLocked = nullptr;
     s_pLocked = &locked;

@@ -26,7 +26,10 @@
 #include "world/NPCManager.h"
 #include "skills/StateManager.h"
 #include "team/TeamSignManager.h"
+#include "TipDumpTestSupport.h"
 #include "ValueScope.h"
+#include "pawn/KPlayerBase.h"
+#include "ui/KOrvanTipReferenceData.h"
 
 namespace {
 
@@ -125,6 +128,26 @@ protected:
     std::unique_ptr<ActiveLevelScope> m_pActive;
     KPet* m_pPet = nullptr;
 };
+
+// The tip over a pet names it by its record's name once the record holds
+// one; before that by the pawn's own name.
+TEST_F(PetPawnTest, ItsTipNamesItByItsRecordsNameWhenTheRecordHoldsOne) {
+    KPlayerBase player;
+    ValueScope<KPlayerBase*> main(KPlayerBase::s_pMainPlayer, &player);
+    m_pPet->m_strNickName = u"Ember fox";
+    KOrvanTipReferenceData tip;
+    auto firstLine = [&tip] {
+        const std::string dump = TipDump::Dump(tip);
+        const size_t start = dump.find('"') + 1;
+        return dump.substr(start, dump.find('"', start) - start);
+    };
+    tip.GeneratePawnTipData(m_pPet);
+    EXPECT_EQ(firstLine(), "Ember fox");
+    ASSERT_TRUE(m_pPet->GetPetAttr()->SetName(u"Biscuit"));
+    tip.ClearTipData();
+    tip.GeneratePawnTipData(m_pPet);
+    EXPECT_EQ(firstLine(), "Biscuit");
+}
 
 TEST_F(PetPawnTest, AnInfoUpdateReadsThePetsLayoutKeepsMatchingStatesAndEndsTheOthers) {
     ASSERT_NE(m_pPet->GetPetAttr(), nullptr);

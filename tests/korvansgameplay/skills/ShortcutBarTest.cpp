@@ -9,10 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "ChatWindowLines.h"
 #include "GameScopes.h"
 #include "GameTestFixture.h"
 #include "KLogCapture.h"
+#include "TipDumpTestSupport.h"
 #include "ValueScope.h"
+#include "base/StringInfoManager.h"
+#include "items/ItemManager.h"
 #include "WindowTestSupport.h"
 #include "files/KConfigTokenBase.h"
 #include "input/InputManager.h"
@@ -26,6 +30,7 @@
 #include "skills/KAcceleratePicture.h"
 #include "ui/KButtonBase.h"
 #include "ui/KDragDrop.h"
+#include "ui/KOrvanTipReferenceData.h"
 
 namespace {
 
@@ -412,6 +417,59 @@ TEST_F(ShortcutBarTest, UseEffectsByItemClass) {
     EXPECT_EQ(KOrvanShortcutPage::MacroTipStringId(0), 14164u);
     EXPECT_EQ(KOrvanShortcutPage::MacroTipStringId(9), 14370u);
     EXPECT_EQ(KOrvanShortcutPage::MacroTipStringId(10), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+// The tip of an equipment link is that of the piece worn in its slot: an
+// empty slot gives no tip and names the look-up that failed. A backpack
+// link whose slot no longer holds the item is shown as a link.
+TEST_F(ShortcutBarTest, AnEquipmentLinksTipIsThePieceWornInItsSlot) {
+    Singletons().Fresh<CStringInfoManager>();
+    ChatWindowLines chat(UI());
+    CItemManager* items = Singletons().Fresh<CItemManager>();
+    items->m_arrpItemAttr.resize(2000);
+    auto attr = std::make_unique<SITEMATTR>();
+    attr->unItemID = 1001;
+    attr->wClassify = 3;
+    attr->strIconName = KBasicString(u"ICON.1001");
+    items->m_arrpItemAttr[1001] = std::move(attr);
+    ASSERT_NE(Load(), nullptr);
+    Set().m_bLoadedShortcut = 1;
+    KOrvanShortcutPage* bar = m_pDialog->GetPageWidget(0);
+    ASSERT_NE(bar, nullptr);
+    Set().AddLinkData(bar->GetPageIndex(), 0, CPlayerShortcut::kPlaceEquipment, 1001, 6);
+    ASSERT_EQ(Set().Entry(bar->GetPageIndex() * 10).byType, CPlayerShortcut::kPlaceEquipment) << bar->GetPageIndex();
+    (void)chat.Take();
+    DebugLevel().Show(true);
+    KFormattedTextData* data = nullptr;
+    int32_t start = 0, direction = 0;
+    EXPECT_EQ(bar->QueryTipData(bar, &data, &start, &direction, 0), 1);
+    EXPECT_EQ(chat.Take(), (std::vector<std::u16string>{u"Debug：RefreshShortcutTipData() EDT_EquipedItem GetDollEquip",
+                                                        u"Debug：KOrvanShortcutPage::QueryTipData() RefreshShortcutTipData"}));
+}
+
+}  // namespace
+
+namespace {
+
+// A skill link's tip is the skill's own tip, as the skill windows show it.
+TEST_F(ShortcutBarTest, ASkillLinksTipIsTheSkillsOwnTip) {
+    Singletons().Fresh<CStringInfoManager>();
+    ASSERT_NE(Load(), nullptr);
+    Set().m_bLoadedShortcut = 1;
+    KOrvanShortcutPage* bar = m_pDialog->GetPageWidget(0);
+    ASSERT_NE(bar, nullptr);
+    Set().AddLinkData(bar->GetPageIndex(), 2, CPlayerShortcut::kTypeSkill, 300, 4);
+    KFormattedTextData* data = nullptr;
+    int32_t start = 0, direction = 0;
+    ASSERT_EQ(bar->QueryTipData(bar, &data, &start, &direction, 2), 0);
+    ASSERT_NE(data, nullptr);
+    KOrvanTipReferenceData expected;
+    expected.GenerateSkillTipData(CSkillManager::Instance()->GetSkillData(300, 4), 0, 0);
+    EXPECT_EQ(TipDump::Dump(*static_cast<KOrvanTipReferenceData*>(data)), TipDump::Dump(expected));
 }
 
 }  // namespace
