@@ -474,7 +474,10 @@ void KOrvanJewelSniperDlg::QuitGame() {
     m_DestinyEmitter.DestroyEmitter(true);
     m_ChanceEmitter = SEmitterInfo{};
     m_DestinyEmitter = SEmitterInfo{};
-    m_Frame.QuitGame(this);
+    // The sniper's start sets the engine's and the player's flags, never
+    // the level's: the quit clears those two.
+    m_Frame.QuitGame(this, false);
+    CActivityLittleGameManager::SetMainPlayerMiniGame(false);
     K_GUARD_END(u"KOrvanJewelSniperDlg::QuitGame")
 }
 
