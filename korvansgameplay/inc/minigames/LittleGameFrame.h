@@ -126,9 +126,9 @@ public:
     bool CanQuit() const;
     // The quit after the game sent its player data: quit-sent, the quit
     // button's hover dropped, the shared box closed, the window hidden, the
-    // engine's and the level's mini-game flags cleared, the guard-key window
-    // refreshed.
-    void QuitGame(KDialogBase* window);
+    // engine's and (withLevel) the level's mini-game flags cleared, the
+    // guard-key window refreshed.
+    void QuitGame(KDialogBase* window, bool withLevel = true);
     // The end request of the game (the main player's id, request 1, the
     // game's type); -1 for a game without one.
     int SendEndRequest() const;

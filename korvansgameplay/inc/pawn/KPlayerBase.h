@@ -2393,6 +2393,10 @@ public:
     int S2CChangePetName(CMessageReader& message);
     int S2CChangeInCmdPet(CMessageReader& message);
     int S2CPetSkillReq(CMessageReader& message);
+    // Function codes 0 to 2 of the skill reply (a server message, though the
+    // name begins with C2S): the pet's skill list, then the skill window and
+    // the pet information page.
+    int C2SPetUpdateSkill(CMessageReader& message);
     int S2CUpdatePetPawn(CMessageReader& message);
     int S2CPetSit(CMessageReader& message);
     int S2CPetCoolDowns(CMessageReader& message);

@@ -13,6 +13,7 @@
 #include "minigames/ActivityLittleGameManager.h"
 #include "minigames/LittleGameTables.h"
 #include "minigames/MinigameMessages.h"
+#include "particles/EmitterElementText.h"
 #include "particles/EmitterManager.h"
 #include "pawn/KPlayerBase.h"
 #include "render/KRenderInterface.h"
@@ -375,6 +376,10 @@ void KOrvanFindDifferentDlg::TickIntro() {
         int32_t digits = 1;
         for (uint32_t n = m_wStage; n >= 10; n /= 10) ++digits;
         SpawnMark(m_IntroNumber, EffectName(eEffect_Number), pos.x + 358 + 35 * (digits + 1), pos.y + 354, 1.0f);
+        // The number effect's third element shows the stage number.
+        KBasicString number;
+        number.sprintf(u"%d", int32_t(m_wStage));
+        SetEmitterElementText(m_IntroNumber.emitter.GetEmitterActor(), 2, number);
         PlayFindSound(u"MSYS", u"611");
     } else if (!m_bIntroStartShown && m_dIntroTime >= kIntroStart) {
         m_bIntroStartShown = 1;

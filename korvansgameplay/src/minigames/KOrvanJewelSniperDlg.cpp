@@ -16,6 +16,7 @@
 #include "minigames/ActivityLittleGameManager.h"
 #include "minigames/JewelSniperManager.h"
 #include "minigames/MinigameMessages.h"
+#include "particles/EmitterElementText.h"
 #include "particles/EmitterManager.h"
 #include "pawn/KPlayerBase.h"
 #include "PlatformInput.h"
@@ -473,7 +474,10 @@ void KOrvanJewelSniperDlg::QuitGame() {
     m_DestinyEmitter.DestroyEmitter(true);
     m_ChanceEmitter = SEmitterInfo{};
     m_DestinyEmitter = SEmitterInfo{};
-    m_Frame.QuitGame(this);
+    // The sniper's start sets the engine's and the player's flags, never
+    // the level's: the quit clears those two.
+    m_Frame.QuitGame(this, false);
+    CActivityLittleGameManager::SetMainPlayerMiniGame(false);
     K_GUARD_END(u"KOrvanJewelSniperDlg::QuitGame")
 }
 
@@ -513,13 +517,19 @@ void KOrvanJewelSniperDlg::PlaySound(const char16_t* package, const char16_t* ob
                                                0);
 }
 
-void KOrvanJewelSniperDlg::ShowEmitter(const char16_t* name, int32_t x, int32_t y, float scale, int32_t) {
+void KOrvanJewelSniperDlg::ShowEmitter(const char16_t* name, int32_t x, int32_t y, float scale, int32_t number) {
     if (!CEmitterManager::Exists()) return;
     KEmitterActor* emitter = CEmitterManager::Instance()->SpawnPostUIEmitterActor(
         KBasicString(name), 0, 0, float(x), float(x), float(y), float(y), false, false);
     if (!emitter) return;
     emitter->SetScale(KVector3{scale, scale, scale});
     emitter->SetAlwaysShow();
+    // A points effect shows its number in its first element.
+    if (number >= 0) {
+        KBasicString text;
+        text.sprintf(u"%d", number);
+        SetEmitterElementText(emitter, 0, text);
+    }
 }
 
 void KOrvanJewelSniperDlg::OnItemChanged(int32_t kind) {

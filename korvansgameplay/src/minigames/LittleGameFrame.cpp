@@ -298,7 +298,7 @@ void CLittleGameFrame::OnQuitGame(KDialogBase* window, MsgBoxCallBack callBack) 
 
 bool CLittleGameFrame::CanQuit() const { return !m_pQuitBtn || m_pQuitBtn->m_nButtonState != 2; }
 
-void CLittleGameFrame::QuitGame(KDialogBase* window) {
+void CLittleGameFrame::QuitGame(KDialogBase* window, bool withLevel) {
     K_GUARD_BEGIN
     m_bQuitSent = 1;
     if (m_pQuitBtn) m_pQuitBtn->OnLeaveWindow();
@@ -312,7 +312,7 @@ void CLittleGameFrame::QuitGame(KDialogBase* window) {
     // answer's to clear.
     KPlayerBase* player = KPlayerBase::s_pMainPlayer;
     const int32_t busy = player ? player->m_bLittleGameBusy : 0;
-    CActivityLittleGameManager::SetMiniGameMode(false, true, true);
+    CActivityLittleGameManager::SetMiniGameMode(false, true, withLevel);
     if (player) player->m_bLittleGameBusy = busy;
     K_GUARD_END(u"CLittleGameFrame::QuitGame")
 }

@@ -23,7 +23,7 @@
 #include "base/ItemRecords.h"
 #include "particles/EmitterManager.h"
 #include "particles/KEmitterActor.h"
-#include "particles/KEmitterBase.h"
+#include "particles/EmitterElementText.h"
 #include "pawn/KOrvansController.h"
 #include "pawn/KPlayerBase.h"
 #include "pawn/KPlayerController.h"
@@ -142,9 +142,11 @@ KEmitterActor* KPawnBase::SpawnDamageEffect(const KVector3& position, int32_t ki
         position, KBasicString(name), nullptr, true, false, 0, 0, 0);
     // The number's digits go into the first element's text: the block row
     // of a sprite element, one digit sheet cell a character.
-    if (effect && number && effect->m_vecpEmitterProcs.Count() > 0)
-        if (auto* first = dynamic_cast<KSpriteEmitterProc*>(effect->m_vecpEmitterProcs[0]))
-            first->m_strUBlock.sprintf(u"%d", amount);
+    if (effect && number) {
+        KBasicString digits;
+        digits.sprintf(u"%d", amount);
+        SetEmitterElementText(effect, 0, digits);
+    }
     return effect;
     K_GUARD_END(u"KPawnBase::SpawnDamageEffect")
 }

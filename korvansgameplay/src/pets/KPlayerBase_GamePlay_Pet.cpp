@@ -899,18 +899,37 @@ int KPlayerBase::S2CChangeInCmdPet(CMessageReader& message) {
     return 0;
 }
 
+namespace {
+// The skill reply's entries (skill id, level) from byte 56, at most the list's size.
+void PetRefillSkills(SPetAttrInfo& pet, const uint8_t* p) {
+    const int32_t count = std::min<int32_t>(p[9], SPetAttrInfo::kMaxSkills);
+    pet.ClearSkillList();
+    for (int32_t i = 0; i < count; ++i) pet.vecSkill.push_back({PetU32(p + 52 + 8 * i), p[56 + 8 * i]});
+}
+constexpr size_t kPetSkillReqSize = 132;
+} // namespace
+
+int KPlayerBase::C2SPetUpdateSkill(CMessageReader& message) {
+    if (!message.Has(kPetSkillReqSize))
+        return PetShort(u"KPlayerBase::C2SPetUpdateSkill", 11, message, kPetSkillReqSize);
+    const uint8_t* p = message.Current();
+    if (SPetAttrInfo* pet = GetPetAttrInfo(PetU64(p))) PetRefillSkills(*pet, p);
+    KDialogBase* skillDlg = PetDialog(kRecPetSkillDlg);
+    SPetLearnState learn;
+    if (auto* learnDlg = dynamic_cast<KOrvanPetSkillDlg*>(skillDlg);
+        PetShown(skillDlg) && learnDlg && learn.Read(p, kPetSkillReqSize))
+        learnDlg->UpdatePetLearnState(learn);
+    if (PetShown(PetPageHolderOf())) PetRefreshPetPage();
+    return 0;
+}
+
 int KPlayerBase::S2CPetSkillReq(CMessageReader& message) {
-    constexpr size_t kNeed = 132;
+    constexpr size_t kNeed = kPetSkillReqSize;
     if (!message.Has(kNeed)) return PetShort(u"KPlayerBase::S2CPetSkillReq", 11, message, kNeed);
     const uint8_t* p = message.Current();
     const uint8_t code = p[8];
     const uint64_t petId = PetU64(p);
-    const int32_t count = std::min<int32_t>(p[9], SPetAttrInfo::kMaxSkills);
     KDialogBase* skillDlg = PetDialog(kRecPetSkillDlg);
-    auto refill = [&](SPetAttrInfo& pet) {
-        pet.ClearSkillList();
-        for (int32_t i = 0; i < count; ++i) pet.vecSkill.push_back({PetU32(p + 52 + 8 * i), p[56 + 8 * i]});
-    };
     auto* learnDlg = dynamic_cast<KOrvanPetSkillDlg*>(skillDlg);
     SPetLearnState learn;
     const bool learnRead = code <= 4 && learn.Read(p, kNeed);
@@ -918,10 +937,7 @@ int KPlayerBase::S2CPetSkillReq(CMessageReader& message) {
     case 0:
     case 1:
     case 2:
-        if (SPetAttrInfo* pet = GetPetAttrInfo(petId)) refill(*pet);
-        if (PetShown(skillDlg) && learnDlg && learnRead) learnDlg->UpdatePetLearnState(learn);
-        if (PetShown(PetPageHolderOf())) PetRefreshPetPage();
-        return 0;
+        return C2SPetUpdateSkill(message);
     case 3:
         if (PetShown(skillDlg) && learnDlg && learnRead) learnDlg->UpdatePetLearnState(learn);
         return 0;
@@ -933,7 +949,7 @@ int KPlayerBase::S2CPetSkillReq(CMessageReader& message) {
         return 0;
     case 6:
         if (SPetAttrInfo* pet = GetPetAttrInfo(petId)) {
-            refill(*pet);
+            PetRefillSkills(*pet, p);
             if (KOrvanPetBotDlg* bot = PetBotOf(); bot && bot->m_qwShownPetID == petId) bot->ReCheckSkillShortCut();
         }
         return 0;

@@ -19,6 +19,7 @@
 #include "MaterialTestSupport.h"
 #include "ParticleTestSupport.h"
 #include "particles/EmitterManager.h"
+#include "particles/EmitterElementText.h"
 #include "particles/KEmitterActor.h"
 #include "particles/KEmitterBase.h"
 #include "particles/KParticle.h"
@@ -95,6 +96,24 @@ TEST_F(EmitterManagerTest, SpawnsNumberFromOneAndResolveUntilTheEffectIsGone) {
     EXPECT_EQ(EmitterSpawn(u"EMITTER5000.FOUNTAIN"), nullptr);
     g_bTestSpawnEmitter = 0;
     EXPECT_EQ(m_pManager->m_dwNextEmitterID, 4u);
+}
+
+// A number effect shows its number as an element's text: a sprite
+// element's block row.
+TEST_F(EmitterManagerTest, AnElementsTextIsTheBlockRowOfASpriteElementOnly) {
+    KEmitterActor* fountain = EmitterSpawn(u"EMITTER5000.FOUNTAIN");
+    KEmitterActor* delayed = EmitterSpawn(u"EMITTER5000.DELAYED");
+    ASSERT_NE(fountain, nullptr);
+    ASSERT_NE(delayed, nullptr);
+    EXPECT_TRUE(SetEmitterElementText(fountain, 0, KBasicString(u"42")));
+    auto* sprite = dynamic_cast<KSpriteEmitterProc*>(fountain->m_vecpEmitterProcs[0]);
+    ASSERT_NE(sprite, nullptr);
+    EXPECT_EQ(sprite->m_strUBlock, u"42");
+    EXPECT_FALSE(SetEmitterElementText(fountain, 1, KBasicString(u"7"))) << "no second element";
+    EXPECT_FALSE(SetEmitterElementText(fountain, -1, KBasicString(u"7")));
+    EXPECT_FALSE(SetEmitterElementText(delayed, 0, KBasicString(u"7"))) << "not a sprite element";
+    EXPECT_FALSE(SetEmitterElementText(nullptr, 0, KBasicString(u"7")));
+    EXPECT_EQ(sprite->m_strUBlock, u"42");
 }
 
 TEST_F(EmitterManagerTest, LevelEmittersLiveInTheSceneMapAndItsSlotsAreReused) {

@@ -722,6 +722,8 @@ TEST_F(PetChoiceTest, TheItemTypesCheckTheirItemAndThePet) {
          Cat(Cat({24}, Id(kFirst)), {0x2c, 0x01, 0, 0, 0, 0, 0, 0})},
         {"a level item at the level", KOrvanChosPetDlg::EPFT_LevelItem, 0, 73, {1, 5}, true, {}},
         {"a level item of another kind", KOrvanChosPetDlg::EPFT_LevelItem, 0, 72, {1, 6}, true, {}},
+        {"a level item for pets above this one's level", KOrvanChosPetDlg::EPFT_LevelItem, 0, 73, {6, 7}, true, {}},
+        {"a level item past the kind's top", KOrvanChosPetDlg::EPFT_LevelItem, 0, 73, {1, 11}, true, {}},
         {"a stone on empty stones", KOrvanChosPetDlg::EPFT_ContractStone, 0, 84, {3}, false, {}},
         {"a stone on a pet that is out", KOrvanChosPetDlg::EPFT_ContractStone, 1, 84, {3}, false, {}},
         {"a fusion item without a fuse record", KOrvanChosPetDlg::EPFT_FuseItem, 1, 86, {}, false, {}},
@@ -746,6 +748,15 @@ TEST_F(PetChoiceTest, TheItemTypesCheckTheirItemAndThePet) {
             EXPECT_EQ(sent, (std::vector<std::vector<uint8_t>>{c.sent}));
     }
     EXPECT_EQ(m_pChoice->m_strInfo2, KBasicString()) << "the last case enabled OK";
+    // A stone whose first contract stone holds data goes out with the item's argument 0.
+    fuse(kSecond, {{7}});
+    Item(300, 84, {3});
+    m_pChoice->SetFunctionType(KOrvanChosPetDlg::EPFT_ContractStone);
+    m_pChoice->ShowWindow(eShow_Show, 0);
+    m_pChoice->OnCommand(KOrvanChosPetDlg::kLineCommand, 1);
+    Sent().Clear();
+    m_pChoice->OnOK();
+    EXPECT_EQ(PetRequests(), (std::vector<std::vector<uint8_t>>{Cat(Cat({34}, Id(kSecond)), {0x2c, 0x01, 0, 0, 3, 0, 0, 0})}));
 }
 
 TEST_F(PetChoiceTest, AnItemUseConfirmedLaterActsOnTheChosenPetOrNothing) {

@@ -685,6 +685,16 @@ TEST_F(PetRecordsTest, SkillPawnAndFusionMessagesFollowTheirLayouts) {
     skills[8] = 9;
     EXPECT_EQ(Raw(11, skills), 0);
     EXPECT_EQ(pet->aShortcut[5], (SPetSkillShortcut{105, 6, 1}));
+    // 11 codes 0 to 2 (the learn replies) replace the list with the message's entries too.
+    for (uint8_t code : {0, 1, 2}) {
+        SCOPED_TRACE(testing::Message() << "code " << int(code));
+        pet->vecSkill.assign(10, SPetSkillEntry{1, 1});
+        skills[8] = code;
+        skills[9] = uint8_t(1 + code);
+        EXPECT_EQ(Raw(11, skills), 0);
+        ASSERT_EQ(pet->vecSkill.size(), size_t(1 + code));
+        EXPECT_EQ(pet->vecSkill.back(), (SPetSkillEntry{uint32_t(100 + code), uint8_t(code + 1)}));
+    }
     // 19: a pet pawn's HP, MP, level and name; the name is at most 16 units.
     pawn->GetPetAttr()->byLevel = 0;
     std::vector<uint8_t> show(24 + 4, 0);
