@@ -271,6 +271,31 @@ TEST_F(RegionMallTest, RefreshShowPageShowsThePagesOfEachKind) {
     UI().Manager()->DestroyKDialog(shop);
 }
 
+// A layout button's command: sub-command the money kind, sub id the
+// category. Sub id 0 only releases the lucky bar; kinds 0-2 ask for the
+// category's first page (28/5) when their switch is on, kinds above 2
+// always; sub-command 0 with category 10 shows the lucky-bar page at once.
+TEST_F(RegionMallTest, ALayoutCommandAsksForItsCategory) {
+    KOrvanIBShopDlg_CN* shop = Build();
+    ASSERT_NE(shop, nullptr);
+    Switches().Set(FO_ENABLEIBCREDIT, 0);
+    Switches().Set(FO_ENABLEIBJEM, 1);
+    struct SCase {
+        uint32_t command;
+        intptr_t parameter;
+        size_t asked;
+    };
+    for (const SCase& c : {SCase{0x00000001u, 0, 0}, SCase{0x00010001u, 4, 0}, SCase{0x00000001u, 4, 1},
+                           SCase{0x00030001u, 7, 1}, SCase{0x00000001u, 10, 0}, SCase{0x00000002u, 7, 0}}) {
+        Sent().Clear();
+        shop->OnCommand(c.command, c.parameter);
+        ASSERT_EQ(SentOf(5).size(), c.asked) << std::hex << c.command << " " << c.parameter;
+        if (c.asked) EXPECT_EQ(SentOf(5)[0].payload[0], uint8_t(c.command >> 16));
+    }
+    EXPECT_FALSE(shop->m_pLuckyBarPage->IsHidden()) << "category 10 of kind 0";
+    UI().Manager()->DestroyKDialog(shop);
+}
+
 // Two special-sale clicks within 5 s of ticked time send one 28/109 (with
 // 200); the node is grey until the time has passed, then a click asks
 // again. A shelf click and paging and sorting send nothing.
@@ -567,6 +592,59 @@ TEST_F(RegionMallTest, TheCountdownCountsDownAndAsksOnceAtZero) {
     ASSERT_EQ(Mall(110, Message(SIBSpecialSaleHead{}, std::vector<SIBSpecialSaleEntry>{})), 0);
     EXPECT_EQ(sale->m_byState, 2);
     EXPECT_EQ(sale->m_apLine[0]->m_pBuyNowBtn->m_nButtonState, 2);
+    UI().Manager()->DestroyKDialog(shop);
+}
+
+// The sale line's description: at most 42 characters keep text size 18,
+// a longer one takes size 14 and lifts the editor by 5 once; a later short
+// one puts it back. Three goods fill the two lines only, the pager naming
+// page 1 of the server's count; a race-bound item takes its race's label colour.
+TEST_F(RegionMallTest, TheSaleLineFitsItsDescriptionAndTheSaleShowsTwoGoods) {
+    KOrvanIBShopDlg_CN* shop = Build();
+    ASSERT_NE(shop, nullptr);
+    KIBSpecialSalePage_CN* sale = shop->m_pSpecialSalePage;
+    KIBSpecialSaleLine_CN* line = sale->m_apLine[0];
+    ASSERT_NE(line->m_pDesc, nullptr);
+    const int32_t top = line->m_pDesc->m_nY;
+    struct SCase {
+        size_t length;
+        int32_t size, lift;
+    };
+    for (const SCase& c : {SCase{42, 18, 0}, SCase{43, 14, -5}, SCase{60, 14, -5}, SCase{10, 18, 0}}) {
+        SIBStuffData record;
+        record.strDesc = KBasicString(std::u16string(c.length, u'd').c_str());
+        line->SetData(record);
+        EXPECT_EQ(line->m_pDesc->m_byRowHeight, c.size) << c.length;
+        EXPECT_EQ(line->m_pDesc->m_nY - top, c.lift) << c.length;
+        EXPECT_EQ(line->m_nDescShift, c.lift) << c.length;
+    }
+    SIBStuffData elf;
+    elf.byRace = 2;
+    line->SetData(elf);
+    EXPECT_EQ(line->m_dwRaceColor, KIBStuffListLine::RaceColorWord(2));
+
+    SIBSpecialSaleHead head;
+    head.byCount = 3;
+    head.byPageCount = 3;
+    head.byState = 1;
+    head.dwValue[0] = 600;
+    std::vector<SIBSpecialSaleEntry> entries(3);
+    for (uint32_t i = 0; i < 3; ++i) {
+        entries[i].byCategory = 200;
+        entries[i].byBundleCount = 1;
+        entries[i].unItemID = kPotion;
+        entries[i].unStuffID = 10 + i;
+        entries[i].unPrice = 50;
+        entries[i].byMaxBuyCount = 2;
+    }
+    ASSERT_EQ(Mall(110, Message(head, entries)), 0);
+    EXPECT_EQ(sale->m_strPage, KBasicString(u"1/3"));
+    for (int32_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(sale->m_apLine[i]->m_bFilled, 1) << i;
+        EXPECT_EQ(sale->m_apLine[i]->m_Record.unStuffID, 10u + uint32_t(i)) << i;
+    }
+    EXPECT_FALSE(sale->m_pPrevBtn->IsHidden());
+    EXPECT_FALSE(sale->m_pNextBtn->IsHidden());
     UI().Manager()->DestroyKDialog(shop);
 }
 
