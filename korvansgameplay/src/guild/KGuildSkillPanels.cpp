@@ -102,6 +102,12 @@ void KGuildSkillRequire::RenderWindow(const KPoint& origin, int32_t mode) {
     m_nParentHeight = m_pParent ? m_pParent->m_nHeight : m_nHeight;
     const int32_t x = origin.x + m_nX, y = origin.y + m_nY, top = m_nY;
     const uint8_t alpha = GetAlphaLevel(0);
+    // Drawn in the full pass; in the other pass only without a cache
+    // (the cache already holds them).
+    if (mode == 0 && m_bCached) {
+        KWindowBase::RenderWindow(origin, mode);
+        return;
+    }
     int32_t d = 0;
     for (int32_t i = 0; i < m_vecLine.Count(); ++i, d += kLineStep)
         if (top + d >= 0 && top + d + 16 <= m_nParentHeight)
@@ -280,6 +286,10 @@ void KGuildSkillDescription::RenderWindow(const KPoint& origin, int32_t mode) {
     if (m_bHidden || !m_pParent) return;
     const int32_t x = origin.x + m_nX, y = origin.y + m_nY;
     const uint8_t alpha = GetAlphaLevel(0);
+    if (mode == 0 && m_bCached) {
+        KWindowBase::RenderWindow(origin, mode);
+        return;
+    }
     KVector<SLaidLine> lines;
     Layout(10 - m_nScrollOffset, &lines, true);
     for (int32_t i = 0; i < lines.Count(); ++i) {
