@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "ChatWindowLines.h"
 #include "GameTextTablesTestSupport.h"
 #include "KLogCapture.h"
 #include "MallTestFixture.h"
@@ -767,6 +768,32 @@ TEST_F(RegionMallTest, TheWalletAsksForItsBalanceExchangesAndOpensTheRechargePag
         EXPECT_EQ(RecordingUrlOpener::Opened(), c.opened) << c.address;
         if (c.opened.empty()) EXPECT_TRUE(log.Contains(u"not opened")) << log.Dump();
     }
+    UI().Manager()->DestroyKDialog(shop);
+}
+
+// A link's tip request: with a link the page's link tip is emptied; with
+// none, while debug texts are on, the page writes its debug line to the
+// chat (nothing while they are off).
+TEST_F(RegionMallTest, AnEmptyLinkTipWritesTheWalletsDebugLine) {
+    Singletons().Fresh<CStringInfoManager>();
+    ChatWindowLines chat(UI());
+    KOrvanIBShopDlg_CN* shop = Build();
+    ASSERT_NE(shop, nullptr);
+    KIBMyWalletPage_CN* wallet = shop->m_pWalletPage;
+    ASSERT_NE(wallet, nullptr);
+    const uint32_t tip = (uint32_t(KIBMyWalletPage_CN::kLinkKind) << 16) | uint32_t(KIBMyWalletPage_CN::kEventLinkTip);
+    chat.Take();
+    for (bool on : {false, true}) {
+        DebugLevel().Show(on);
+        wallet->OnCommand(tip, 0);
+        EXPECT_EQ(chat.Take(), on ? std::vector<std::u16string>{u"Debug：KIBMyWalletPage_CN::OnCommand() "
+                                                                u"eSubCmd_HyperLink_LinkString NULL"}
+                                  : std::vector<std::u16string>{})
+            << on;
+    }
+    SHyperLinkData link;
+    wallet->OnCommand(tip, reinterpret_cast<intptr_t>(&link));
+    EXPECT_TRUE(chat.Take().empty()) << "a link's tip writes nothing";
     UI().Manager()->DestroyKDialog(shop);
 }
 
