@@ -11,6 +11,7 @@
 #include "ui/KRichEditor.h"
 #include "ui/KScrollBar.h"
 #include "ui/KWindowManager.h"
+#include "ui/TipDialogKind.h"
 
 IMPLEMENT_KRUNTIME_CLASS(KGuildSkillRequire, KWindowBase, 0)
 IMPLEMENT_KRUNTIME_CLASS(KGuildSkillDescription, KWindowBase, 0)
@@ -139,10 +140,8 @@ void KGuildSkillRequire::GetDrawnTexts(KVector<KBasicString>& out) {
 
 int KGuildSkillRequire::QueryTipData(KWindowBase* hovered, KFormattedTextData** data, int32_t* startMode,
                                      int32_t* direction, int32_t index) {
-    (void)hovered;
-    (void)direction;
-    if (startMode) *startMode = 3;
-    m_TipData.Clear();
+    // The tip belongs to the hovered window's dialog.
+    BeginTipQuery(m_TipData, hovered, startMode, direction);
     if (index < 0 || index >= m_vecItem.Count()) return 1;
     m_TipData.GenerateItemTipData(m_vecItem[index].dwItemID);
     if (data) *data = &m_TipData;

@@ -351,6 +351,20 @@ TEST_F(GuildSkillTest, RequirementPanelHeightsFollowItsLinesAndItems) {
     EXPECT_EQ(U(drawn[0]), u"A5");
     EXPECT_EQ(U(drawn[1]), u"Oak log × 3");
     EXPECT_EQ(panel->m_vecChild.Count(), 1) << "one picture for the one known item";
+    // The item's tip names the panel's dialog as its owner; an index past
+    // the items gives none.
+    {
+        Singletons().Fresh<CTipManager>();
+        host->m_wKind = 0x0777;
+        CTipManager::Instance()->m_nTipDialogKind = 0xFFFF;
+        KFormattedTextData* tip = nullptr;
+        int32_t start = 0, direction = 0;
+        EXPECT_EQ(panel->QueryTipData(panel->m_vecChild[0], &tip, &start, &direction, 0), 0);
+        EXPECT_EQ(tip, &panel->m_TipData);
+        EXPECT_EQ(start, 3);
+        EXPECT_EQ(CTipManager::Instance()->m_nTipDialogKind, 0x0777u);
+        EXPECT_EQ(panel->QueryTipData(panel->m_vecChild[0], &tip, &start, &direction, 1), 1);
+    }
     panel->ClearRequire();
     EXPECT_EQ(panel->m_vecChild.Count(), 0);
 }
