@@ -140,6 +140,15 @@ protected:
         for (int32_t s : {FO_ENABLEFRUITMACHINE1, FO_ENABLEFRUITMACHINE2, FO_ENABLEFRUITMACHINE3}) Switches().Set(s, 0);
         for (int32_t bar : bars) Switches().Set(FO_ENABLEFRUITMACHINE1 + bar - 1, 1);
     }
+    // The base mall with bar 1 offered, its machine expanded (the tile).
+    KIBFruitMachine* ExpandedFirstBar(KOrvanIBShopDlg*& shop) {
+        OfferBars({1});
+        shop = Build();
+        if (!shop) return nullptr;
+        KIBFruitMachine* machine = Page(shop)->GetFruitMachine(0);
+        KIBCartTempPage::OnEnterFruitMachine(machine);
+        return machine;
+    }
     // The server's 28/15 for a bar.
     int LuckyResult(uint8_t bar, uint32_t itemId, uint8_t count = 2) {
         SIBLuckyBarResult result;
@@ -291,12 +300,10 @@ TEST_F(FruitMachineTest, StartSendsOnePlayUntilTheDelivery) {
 // the spin's effects off the doll (the page's stop, run by the mall's data
 // refresh); the base mall's start does not stop the doll.
 TEST_F(FruitMachineTest, AStopErasesTheSpinsEffects) {
-    OfferBars({1});
-    KOrvanIBShopDlg* shop = Build();
-    ASSERT_NE(shop, nullptr);
+    KOrvanIBShopDlg* shop = nullptr;
+    KIBFruitMachine* machine = ExpandedFirstBar(shop);
+    ASSERT_NE(machine, nullptr);
     KIBFruitMachinePage* page = Page(shop);
-    KIBFruitMachine* machine = page->GetFruitMachine(0);
-    KIBCartTempPage::OnEnterFruitMachine(machine);
     ASSERT_NE(machine->m_pDoll, nullptr);
     auto spark = [&] {
         auto* record = static_cast<KEffectAttachment*>(KObject::CreateObject(KRUNTIME_CLASS(KEffectAttachment)));
@@ -321,12 +328,9 @@ TEST_F(FruitMachineTest, AStopErasesTheSpinsEffects) {
 // and ignored; W0ID02's end plays W0ID03, whose end puts the prize into the
 // holding area and returns the doll to W0ID01.
 TEST_F(FruitMachineTest, TheSpinRevealsTheBoardAndDeliversThePrize) {
-    OfferBars({1});
-    KOrvanIBShopDlg* shop = Build();
-    ASSERT_NE(shop, nullptr);
-    KIBFruitMachinePage* page = Page(shop);
-    KIBFruitMachine* machine = page->GetFruitMachine(0);
-    KIBCartTempPage::OnEnterFruitMachine(machine);
+    KOrvanIBShopDlg* shop = nullptr;
+    KIBFruitMachine* machine = ExpandedFirstBar(shop);
+    ASSERT_NE(machine, nullptr);
     machine->OnStartPlay();
     ASSERT_EQ(LuckyResult(1, 7001, 3), 0);
     EXPECT_EQ(m_pMall->bNoLuckyPrize, 0);

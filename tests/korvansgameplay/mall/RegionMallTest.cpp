@@ -48,6 +48,25 @@ protected:
         UI().Manager()->InitMessageBox(WindowTestLayouts());
     }
 
+    // A running special sale's message (28/110): n potions (stuff ids 10,
+    // 11, ...) with that much stock each, on a page of that many.
+    static std::vector<uint8_t> RunningSale(uint8_t goods, uint8_t pageCount, uint8_t stock) {
+        SIBSpecialSaleHead head;
+        head.byCount = goods;
+        head.byPageCount = pageCount;
+        head.byState = 1;
+        head.dwValue[0] = 600;
+        std::vector<SIBSpecialSaleEntry> entries(goods);
+        for (uint32_t i = 0; i < goods; ++i) {
+            entries[i].byCategory = 200;
+            entries[i].byBundleCount = 1;
+            entries[i].unItemID = kPotion;
+            entries[i].unStuffID = 10 + i;
+            entries[i].unPrice = 50;
+            entries[i].byMaxBuyCount = stock;
+        }
+        return Message(head, entries);
+    }
     static KButtonBase* Button(KWindowBase* parent, int32_t param = 0) {
         auto* b = static_cast<KButtonBase*>(parent->AddClientWindow(u"KButton", 0, 0, 20, 20, 0, 1));
         b->m_nParam = param;
@@ -624,21 +643,7 @@ TEST_F(RegionMallTest, TheSaleLineFitsItsDescriptionAndTheSaleShowsTwoGoods) {
     line->SetData(elf);
     EXPECT_EQ(line->m_dwRaceColor, KIBStuffListLine::RaceColorWord(2));
 
-    SIBSpecialSaleHead head;
-    head.byCount = 3;
-    head.byPageCount = 3;
-    head.byState = 1;
-    head.dwValue[0] = 600;
-    std::vector<SIBSpecialSaleEntry> entries(3);
-    for (uint32_t i = 0; i < 3; ++i) {
-        entries[i].byCategory = 200;
-        entries[i].byBundleCount = 1;
-        entries[i].unItemID = kPotion;
-        entries[i].unStuffID = 10 + i;
-        entries[i].unPrice = 50;
-        entries[i].byMaxBuyCount = 2;
-    }
-    ASSERT_EQ(Mall(110, Message(head, entries)), 0);
+    ASSERT_EQ(Mall(110, RunningSale(3, 3, 2)), 0);
     EXPECT_EQ(sale->m_strPage, KBasicString(u"1/3"));
     for (int32_t i = 0; i < 2; ++i) {
         EXPECT_EQ(sale->m_apLine[i]->m_bFilled, 1) << i;
@@ -655,18 +660,7 @@ TEST_F(RegionMallTest, TheSaleLineFitsItsDescriptionAndTheSaleShowsTwoGoods) {
 TEST_F(RegionMallTest, TheSpecialSaleBuysOneUnitOnYes) {
     KOrvanIBShopDlg_CN* shop = Build();
     ASSERT_NE(shop, nullptr);
-    SIBSpecialSaleHead head;
-    head.byCount = 1;
-    head.byPageCount = 1;
-    head.byState = 1;
-    head.dwValue[0] = 600;
-    std::vector<SIBSpecialSaleEntry> entries(1);
-    entries[0].byCategory = 200;
-    entries[0].byBundleCount = 1;
-    entries[0].unItemID = kPotion;
-    entries[0].unPrice = 50;
-    entries[0].byMaxBuyCount = 3;
-    ASSERT_EQ(Mall(110, Message(head, entries)), 0);
+    ASSERT_EQ(Mall(110, RunningSale(1, 1, 3)), 0);
     KIBSpecialSaleLine_CN* line = shop->m_pSpecialSalePage->m_apLine[0];
     struct SCase {
         int32_t answer;
