@@ -5,6 +5,7 @@
 #include "ShopWorld.h"
 #include "WorldMessages.h"
 #include "trade/AuctionMessages.h"
+#include "trade/TradeMessages.h"
 
 namespace testserver {
 
@@ -42,6 +43,12 @@ bool AuctionWorld::React(const Message& m, std::vector<std::vector<uint8_t>>& re
     const std::vector<uint8_t>& b = m.bytes;
     if (m.mainType() == 54 && m.subCommand() == 1 && b.size() >= 16 && b[4] == kAuctionFunction) {
         m_qwNpcId = AuctionU64(b, 8);
+        // The player's stall size (47/12 kind 1) with the first opening: the
+        // own pages hold that many auctions and bids.
+        if (!m_bStallSizeGiven) {
+            m_bStallSizeGiven = true;
+            replies.push_back(RecordMessage(kStallMain, 12, SStallSizeRecord{1, kStallSize, 0}));
+        }
         replies.push_back(AuctionMessage(eAuctionCmd_Open, SAuctionOpenRecord{0, 0, m_qwNpcId}));
         return true;
     }

@@ -5,8 +5,9 @@
 //       walk's end once the       function 112): its auction line
 //       storage was asked         (a step away and back to the guide)
 //   54/1 function 33          -> 58/2: the house opens at that NPC, no own
-//       (the menu's auction        auctions or bids
-//       line)
+//       (the menu's auction        auctions or bids; the first opening
+//       line)                      gives the player's stall size first
+//                                  (47/12 kind 1, 20 slots)
 //   58/31, 58/12 (a search)   -> 58/13: page 0 of 1 with a draught (2001)
 //                                and a pelt (2002)
 //   58/27, 58/29              -> 58/28, 58/30: the own pages (one unsold
@@ -36,6 +37,8 @@ public:
     static constexpr uint8_t kAuctionFunction = 33;
     static constexpr uint64_t kDraughtAuction = 0x0000000100000001ull;
     static constexpr uint64_t kPeltAuction = 0x0000000100000002ull;
+    static constexpr uint8_t kStallMain = 47;
+    static constexpr uint8_t kStallSize = 20;
 
     // Answers a message of the auction house; false for one it does not
     // handle.
@@ -80,6 +83,7 @@ public:
 private:
     uint64_t m_qwNpcId = 0;
     int m_nWalkEnds = 0;
+    bool m_bStallSizeGiven = false;
     std::vector<uint8_t> m_vecResults;
     std::vector<uint8_t> m_vecNotify;
     std::vector<std::vector<uint8_t>> m_vecRequests;

@@ -484,7 +484,13 @@ Reaction SessionWorld::React(uint64_t session, const Message& m, bool handshake)
             if (!p.entered) {
                 p.entered = true;
                 if (m_options.wolfFallen) WolfFallen(p);
-                if (m_options.wolfFallen && m_options.roadGuide) p.shop.AfterTheFight();
+                if (m_options.wolfFallen && m_options.roadGuide) {
+                    p.shop.AfterTheFight();
+                    // The house's first take-back is refused (result 9), the
+                    // second gives the item back (notify 25).
+                    p.auction.ScriptResult(9);
+                    p.auction.ScriptNotify(eAuctionNotify_ItemTaken);
+                }
             }
             SLoginPlayerInfo character;
             const bool known = m_options.character && m_options.character(id, character);

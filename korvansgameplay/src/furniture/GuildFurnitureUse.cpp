@@ -10,7 +10,6 @@
 #include "bridge/GameMessage.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
-#include "files/KSystemConfig.h"
 #include "furniture/KFurnitureActor.h"
 #include "guild/GuildManager.h"
 #include "guild/GuildMessages.h"
@@ -388,16 +387,10 @@ int CGuildManager::S2CFurnitureManufact(const uint8_t* payload, size_t size) {
     if (!p.Has(0, 1)) return -1;
     FurnitureWindowRefresh::ManufactAnswered();
     const uint8_t result = p.U8(0);
-    // Made (1) and failed (4) show over the main player, by region.
+    // Made (1) and failed (4) show over the main player, by region (the
+    // making family's effects: success and failure).
     if (result == 1 || result == 4)
-        if (KPlayerBase* main = KPlayerBase::s_pMainPlayer) {
-            const int32_t region = KSystemConfig::Exists() ? KSystemConfig::Instance()->m_nRegionNo : 0;
-            const bool made = result == 1;
-            const char16_t* effect = region == 4   ? (made ? u"SYSTEM.SUCCESSBCN" : u"SYSTEM.FAILUREBCN")
-                                     : region == 6 ? (made ? u"SYSTEM.SUCCESSTR" : u"SYSTEM.FAILURETR")
-                                                   : (made ? u"SYSTEM.SUCCESS" : u"SYSTEM.FAILURE");
-            main->SpawnEffect(KBasicString(effect), KVector3{0.0f, 0.0f, main->GetPawnHeight()});
-        }
+        if (KPlayerBase* main = KPlayerBase::s_pMainPlayer) main->SpawnCraftingEffect(main, 1, result == 1 ? 0 : 2);
     // 1 made, 2 and 3 their refusals, 0, 4 and 5 failed; another is only a debug line.
     static constexpr uint32_t kTexts[6] = {18423, 18420, 18421, 18422, 18423, 18423};
     if (result > 5) {

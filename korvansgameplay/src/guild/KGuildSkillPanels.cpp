@@ -11,6 +11,7 @@
 #include "ui/KRichEditor.h"
 #include "ui/KScrollBar.h"
 #include "ui/KWindowManager.h"
+#include "ui/TipDialogKind.h"
 
 IMPLEMENT_KRUNTIME_CLASS(KGuildSkillRequire, KWindowBase, 0)
 IMPLEMENT_KRUNTIME_CLASS(KGuildSkillDescription, KWindowBase, 0)
@@ -102,6 +103,12 @@ void KGuildSkillRequire::RenderWindow(const KPoint& origin, int32_t mode) {
     m_nParentHeight = m_pParent ? m_pParent->m_nHeight : m_nHeight;
     const int32_t x = origin.x + m_nX, y = origin.y + m_nY, top = m_nY;
     const uint8_t alpha = GetAlphaLevel(0);
+    // Drawn in the full pass; in the other pass only without a cache
+    // (the cache already holds them).
+    if (mode == 0 && m_bCached) {
+        KWindowBase::RenderWindow(origin, mode);
+        return;
+    }
     int32_t d = 0;
     for (int32_t i = 0; i < m_vecLine.Count(); ++i, d += kLineStep)
         if (top + d >= 0 && top + d + 16 <= m_nParentHeight)
@@ -133,10 +140,8 @@ void KGuildSkillRequire::GetDrawnTexts(KVector<KBasicString>& out) {
 
 int KGuildSkillRequire::QueryTipData(KWindowBase* hovered, KFormattedTextData** data, int32_t* startMode,
                                      int32_t* direction, int32_t index) {
-    (void)hovered;
-    (void)direction;
-    if (startMode) *startMode = 3;
-    m_TipData.Clear();
+    // The tip belongs to the hovered window's dialog.
+    BeginTipQuery(m_TipData, hovered, startMode, direction);
     if (index < 0 || index >= m_vecItem.Count()) return 1;
     m_TipData.GenerateItemTipData(m_vecItem[index].dwItemID);
     if (data) *data = &m_TipData;
@@ -280,6 +285,10 @@ void KGuildSkillDescription::RenderWindow(const KPoint& origin, int32_t mode) {
     if (m_bHidden || !m_pParent) return;
     const int32_t x = origin.x + m_nX, y = origin.y + m_nY;
     const uint8_t alpha = GetAlphaLevel(0);
+    if (mode == 0 && m_bCached) {
+        KWindowBase::RenderWindow(origin, mode);
+        return;
+    }
     KVector<SLaidLine> lines;
     Layout(10 - m_nScrollOffset, &lines, true);
     for (int32_t i = 0; i < lines.Count(); ++i) {

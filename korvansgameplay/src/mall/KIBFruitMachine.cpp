@@ -380,9 +380,8 @@ void KIBFruitMachine::RefreshShowPage(int32_t expand) {
     show(m_pBackBtn, expand != 0);
     if (expand) {
         LoadNPCDoll();
-    } else if (m_pDoll) {
+    } else {
         StopFruitMachine();
-        m_pDoll->EraseAllEmitter(1);
     }
     RefreshButtonState(expand);
     OnDirtyNotify();
@@ -395,6 +394,9 @@ void KIBFruitMachine::StopFruitMachine() {
     m_pDoll->m_nMotionState = 0;
     m_pDoll->m_strPlayMotion = m_pDoll->m_strDefaultMotion;
     m_pDoll->ResetPlayMotionPhase();
+    // The spin's effects go with it: a stop before the next play (or the
+    // mall's refresh of its prize data) leaves no sparks of the last spin.
+    m_pDoll->EraseAllEmitter(1);
 }
 
 void KIBFruitMachine::RefreshButtonState(int32_t enable) {

@@ -545,6 +545,8 @@ int KOrvanIBShopDlg_CN::OnCommand(uint32_t command, intptr_t parameter) {
         ShowLuckyBarPageCN();
     else if (c == 0)
         UpdateLuckyBarCartTempData(1);
+    else
+        RequestCategory(k, c, k <= 2);
     return 1;
     K_GUARD_END(u"KOrvanIBShopDlg_CN::OnCommand")
 }

@@ -4,6 +4,7 @@
 // injected time for the manufacture bar.
 #include "FurnitureWindowsFixture.h"
 
+#include "ChatWindowLines.h"
 #include "KLogCapture.h"
 #include "furniture/KOrvanFurnitureListDlg.h"
 #include "furniture/KOrvanFurnitureManufactDlg.h"
@@ -353,6 +354,40 @@ TEST_F(FurnitureManufactWindowTest, AgreeRunsTheBarOnceAndSendsOneOrderWhenItFil
     m_pDlg->m_pTimeBar->TickWindow(nullptr, 5.0);
     EXPECT_TRUE(SentOf(0x51).empty());
     EXPECT_TRUE(m_pDlg->IsHidden());
+}
+
+// The manufacture answer: made (1) and failed (4) play the making
+// family's effect over the main player, named by region; the refusals
+// play nothing. A result past 5 shows only a debug line, and only while
+// debug texts are on.
+TEST_F(FurnitureManufactWindowTest, TheAnswerPlaysItsEffectOverTheMainPlayerByRegion) {
+    struct SCase {
+        int32_t region;
+        uint8_t result;
+        const char16_t* effect;
+    };
+    const SCase cases[] = {{0, 1, u"SYSTEM.SUCCESS"},    {0, 4, u"SYSTEM.FAILURE"},    {4, 1, u"SYSTEM.SUCCESSBCN"},
+                           {4, 4, u"SYSTEM.FAILUREBCN"}, {6, 1, u"SYSTEM.SUCCESSTR"},  {6, 4, u"SYSTEM.FAILURETR"},
+                           {0, 2, u""},                  {0, 3, u""},                  {0, 0, u""}};
+    for (const SCase& c : cases) {
+        Region().Set(c.region);
+        m_Main.m_strLastCraftingEffect = KBasicString();
+        ASSERT_EQ(Receive(82, {c.result}), 0);
+        EXPECT_EQ(std::u16string(m_Main.m_strLastCraftingEffect.View()), std::u16string(c.effect))
+            << c.region << " " << int32_t(c.result);
+    }
+    Region().Set(0);
+    ChatWindowLines chat(UI());
+    chat.Take();
+    for (bool on : {false, true}) {
+        DebugLevel().Show(on);
+        m_Main.m_strLastCraftingEffect = KBasicString();
+        ASSERT_EQ(Receive(82, {9}), 0);
+        EXPECT_TRUE(m_Main.m_strLastCraftingEffect.IsEmpty());
+        EXPECT_EQ(chat.Take(), on ? std::vector<std::u16string>{u"Debug：S2CFurnitureManufact() byRetval=9"}
+                                  : std::vector<std::u16string>{})
+            << on;
+    }
 }
 
 TEST_F(FurnitureManufactWindowTest, TheOrderRefusesRecipeNumbersPastItsByte) {

@@ -3,6 +3,8 @@
 // accepted items, its 77/3 from the slots that qualify and its cancel.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstdint>
 #include <fstream>
 #include <iterator>
@@ -47,7 +49,7 @@ protected:
         m_pAffairs = Singletons().Fresh<CDomesticAffairsManager>();
         m_pInfo = static_cast<KOrvanDomesticAffairsBuildingInfoDlg*>(
             UI().Manager()->CreateKDialog(u"KOrvanDomesticAffairsBuildingInfoDlg", 0, 0, 500, 320, 2, 0, 0));
-        m_pInfo->AddClientWindow(u"KWindowBase", 0, 0, 10, 10, 0, 0);
+        static_cast<KTestWindow*>(m_pInfo->AddClientWindow(u"KTestWindow", 0, 0, 10, 10, 0, 0))->m_strName = "first";
         m_pInfo->AddClientWindow(u"KListCtrl", 10, 30, 480, 200, 0, 1);
         m_pInfo->AddClientWindow(u"KButton", 10, 270, 30, 20, 0, 0);
         m_pInfo->AddClientWindow(u"KButton", 60, 270, 30, 20, 0, 0);
@@ -170,6 +172,26 @@ TEST_F(GuildBuildingWindowsTest, TheLevelTablePagesFiveOpenLevelsAfterTheFirst) 
     EXPECT_EQ(m_pInfo->m_pLevels, nullptr);
     EXPECT_EQ(m_pAffairs->GetBuildingData(4, 3, levels), -1);
     EXPECT_EQ(m_pAffairs->GetBuildingData(5, 1, levels), -1);
+}
+
+// Escape: the first child hears that the mouse left it, and the window
+// (2074) hides through the manager, forgetting the building it showed.
+TEST_F(GuildBuildingWindowsTest, CancellingTheLevelTableHidesItAndTellsItsFirstChild) {
+    m_pAffairs->SetBuildingData(1, 4, Levels(7));
+    const DomesticBuildingLevels* levels = nullptr;
+    ASSERT_EQ(m_pAffairs->GetBuildingData(4, 1, levels), 0);
+    m_pInfo->SetBuildingInfo(levels);
+    m_pInfo->SetBuildingLevel(3, 40);
+    UI().Manager()->ShowDialog(eShow_Show, KOrvanDomesticAffairsBuildingInfoDlg::kKind, 0);
+    ASSERT_FALSE(m_pInfo->IsHidden());
+    m_pInfo->OnPageDown();
+    UI().ClearEvents();
+    m_pInfo->OnCancel();
+    const std::vector<std::string> events = UI().Events();
+    EXPECT_NE(std::find(events.begin(), events.end(), "first.Leave"), events.end());
+    EXPECT_TRUE(m_pInfo->IsHidden());
+    EXPECT_EQ(m_pInfo->m_pLevels, nullptr);
+    EXPECT_EQ(m_pInfo->m_nPage, 0);
 }
 
 TEST_F(GuildBuildingWindowsTest, TheContributionSendsTheSlotsThatQualify) {

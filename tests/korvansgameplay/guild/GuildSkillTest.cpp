@@ -13,6 +13,9 @@
 #include "../chat/SocialTestSupport.h"
 #include "GameConfigTestTree.h"
 #include "KLogCapture.h"
+#include "RecordingRenderInterface.h"
+#include "ValueScope.h"
+#include "render/KRenderInterface.h"
 #include "base/MapRecords.h"
 #include "base/SysFunctionManager.h"
 #include "guild/GuildManager.h"
@@ -348,8 +351,68 @@ TEST_F(GuildSkillTest, RequirementPanelHeightsFollowItsLinesAndItems) {
     EXPECT_EQ(U(drawn[0]), u"A5");
     EXPECT_EQ(U(drawn[1]), u"Oak log × 3");
     EXPECT_EQ(panel->m_vecChild.Count(), 1) << "one picture for the one known item";
+    // The item's tip names the panel's dialog as its owner; an index past
+    // the items gives none.
+    {
+        Singletons().Fresh<CTipManager>();
+        host->m_wKind = 0x0777;
+        CTipManager::Instance()->m_nTipDialogKind = 0xFFFF;
+        KFormattedTextData* tip = nullptr;
+        int32_t start = 0, direction = 0;
+        EXPECT_EQ(panel->QueryTipData(panel->m_vecChild[0], &tip, &start, &direction, 0), 0);
+        EXPECT_EQ(tip, &panel->m_TipData);
+        EXPECT_EQ(start, 3);
+        EXPECT_EQ(CTipManager::Instance()->m_nTipDialogKind, 0x0777u);
+        EXPECT_EQ(panel->QueryTipData(panel->m_vecChild[0], &tip, &start, &direction, 1), 1);
+    }
     panel->ClearRequire();
     EXPECT_EQ(panel->m_vecChild.Count(), 0);
+}
+
+// The panel draws its lines and items inside its parent's height only: an
+// item whose 35 pixels do not fit has its picture hidden. They are drawn
+// in the full pass (1) and in the other pass only without a cache.
+TEST_F(GuildSkillTest, RequirementPanelsClipToTheParentAndDrawInTheFullPass) {
+    struct Texts : RecordingRenderInterface {
+        int DrawText(int32_t, int32_t y, const char16_t* text, const KColor*, int32_t, int32_t, int32_t) override {
+            drawn.push_back({std::u16string(text ? text : u""), y});
+            return 0;
+        }
+        std::vector<std::pair<std::u16string, int32_t>> drawn;
+    } renderer;
+    ValueScope<KRenderInterface*> scope(g_KRenderInterface, &renderer);
+    KTestDialog* host = Make<KTestDialog>(u"KTestDialog");
+    ASSERT_NE(host, nullptr);
+    host->m_nHeight = 100;
+    auto* panel = static_cast<KGuildSkillRequire*>(host->AddClientWindow(u"KGuildSkillRequire", 0, 0, 200, 10, 0, 1));
+    ASSERT_NE(panel, nullptr);
+    panel->AddRequire(KBasicString(u"A"), 5);
+    panel->AddRequireItem(101, 3);
+    KWindowBase* picture = panel->m_vecChild[0];
+    struct SCase {
+        int32_t top, mode, cached;
+        std::vector<std::u16string> texts;
+        bool pictureShown;
+    };
+    const SCase cases[] = {
+        {0, 1, 0, {u"A5", u"Oak log × 3"}, true},
+        {0, 0, 0, {u"A5", u"Oak log × 3"}, true},
+        {0, 0, 1, {}, true},
+        {40, 1, 1, {u"A5"}, false},   // the item at 76: 76 + 35 > 100
+        {-20, 1, 0, {u"Oak log × 3"}, true},
+    };
+    for (const SCase& c : cases) {
+        panel->m_nY = c.top;
+        panel->m_bCached = c.cached;
+        picture->ShowWindow(c.pictureShown ? eShow_Hide : eShow_Show, 0);
+        renderer.drawn.clear();
+        panel->RenderWindow(KPoint{0, 0}, c.mode);
+        std::vector<std::u16string> texts;
+        for (const auto& t : renderer.drawn) texts.push_back(t.first);
+        EXPECT_EQ(texts, c.texts) << c.top << " " << c.mode << " " << c.cached;
+        if (c.texts.empty()) continue;
+        EXPECT_EQ(!picture->IsHidden(), c.pictureShown) << c.top;
+    }
 }
 
 TEST_F(GuildSkillTest, DescriptionScrollRangeIsTheOverflowInSixteenPixelSteps) {

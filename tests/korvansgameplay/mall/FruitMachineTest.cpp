@@ -140,6 +140,15 @@ protected:
         for (int32_t s : {FO_ENABLEFRUITMACHINE1, FO_ENABLEFRUITMACHINE2, FO_ENABLEFRUITMACHINE3}) Switches().Set(s, 0);
         for (int32_t bar : bars) Switches().Set(FO_ENABLEFRUITMACHINE1 + bar - 1, 1);
     }
+    // The base mall with bar 1 offered, its machine expanded (the tile).
+    KIBFruitMachine* ExpandedFirstBar(KOrvanIBShopDlg*& shop) {
+        OfferBars({1});
+        shop = Build();
+        if (!shop) return nullptr;
+        KIBFruitMachine* machine = Page(shop)->GetFruitMachine(0);
+        KIBCartTempPage::OnEnterFruitMachine(machine);
+        return machine;
+    }
     // The server's 28/15 for a bar.
     int LuckyResult(uint8_t bar, uint32_t itemId, uint8_t count = 2) {
         SIBLuckyBarResult result;
@@ -287,17 +296,41 @@ TEST_F(FruitMachineTest, StartSendsOnePlayUntilTheDelivery) {
     UI().Manager()->DestroyKDialog(shop);
 }
 
+// A stop ends the spin's one-shot motion without its end notice and takes
+// the spin's effects off the doll (the page's stop, run by the mall's data
+// refresh); the base mall's start does not stop the doll.
+TEST_F(FruitMachineTest, AStopErasesTheSpinsEffects) {
+    KOrvanIBShopDlg* shop = nullptr;
+    KIBFruitMachine* machine = ExpandedFirstBar(shop);
+    ASSERT_NE(machine, nullptr);
+    KIBFruitMachinePage* page = Page(shop);
+    ASSERT_NE(machine->m_pDoll, nullptr);
+    auto spark = [&] {
+        auto* record = static_cast<KEffectAttachment*>(KObject::CreateObject(KRUNTIME_CLASS(KEffectAttachment)));
+        ASSERT_NE(record, nullptr);
+        machine->m_pDoll->m_vecpAttachEmitter.PushBack(record);
+    };
+    spark();
+    ASSERT_EQ(LuckyResult(1, 7001), 0);
+    page->StopFruitMachine();
+    EXPECT_TRUE(machine->m_pDoll->m_vecpAttachEmitter.IsEmpty());
+    EXPECT_EQ(machine->m_pDoll->m_nMotionState, 0) << "the spin's motion ends with the stop";
+    machine->m_pDoll->PlayMotionEndingFun(7, KBasicString(u"W0ID03"));
+    spark();
+    machine->OnStartPlay();
+    EXPECT_EQ(machine->m_pDoll->m_vecpAttachEmitter.Count(), 1) << "the base mall's start does not stop the doll";
+    page->StopFruitMachine();
+    UI().Manager()->DestroyKDialog(shop);
+}
+
 // 28/15 plays W0ID02; its hit event (index 0 or 1) fades the board in over
 // 85 frames and out over 85, then hides it; a hit index above 1 is logged
 // and ignored; W0ID02's end plays W0ID03, whose end puts the prize into the
 // holding area and returns the doll to W0ID01.
 TEST_F(FruitMachineTest, TheSpinRevealsTheBoardAndDeliversThePrize) {
-    OfferBars({1});
-    KOrvanIBShopDlg* shop = Build();
-    ASSERT_NE(shop, nullptr);
-    KIBFruitMachinePage* page = Page(shop);
-    KIBFruitMachine* machine = page->GetFruitMachine(0);
-    KIBCartTempPage::OnEnterFruitMachine(machine);
+    KOrvanIBShopDlg* shop = nullptr;
+    KIBFruitMachine* machine = ExpandedFirstBar(shop);
+    ASSERT_NE(machine, nullptr);
     machine->OnStartPlay();
     ASSERT_EQ(LuckyResult(1, 7001, 3), 0);
     EXPECT_EQ(m_pMall->bNoLuckyPrize, 0);

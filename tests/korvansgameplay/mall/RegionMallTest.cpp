@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "ChatWindowLines.h"
 #include "GameTextTablesTestSupport.h"
 #include "KLogCapture.h"
 #include "MallTestFixture.h"
@@ -47,6 +48,25 @@ protected:
         UI().Manager()->InitMessageBox(WindowTestLayouts());
     }
 
+    // A running special sale's message (28/110): n potions (stuff ids 10,
+    // 11, ...) with that much stock each, on a page of that many.
+    static std::vector<uint8_t> RunningSale(uint8_t goods, uint8_t pageCount, uint8_t stock) {
+        SIBSpecialSaleHead head;
+        head.byCount = goods;
+        head.byPageCount = pageCount;
+        head.byState = 1;
+        head.dwValue[0] = 600;
+        std::vector<SIBSpecialSaleEntry> entries(goods);
+        for (uint32_t i = 0; i < goods; ++i) {
+            entries[i].byCategory = 200;
+            entries[i].byBundleCount = 1;
+            entries[i].unItemID = kPotion;
+            entries[i].unStuffID = 10 + i;
+            entries[i].unPrice = 50;
+            entries[i].byMaxBuyCount = stock;
+        }
+        return Message(head, entries);
+    }
     static KButtonBase* Button(KWindowBase* parent, int32_t param = 0) {
         auto* b = static_cast<KButtonBase*>(parent->AddClientWindow(u"KButton", 0, 0, 20, 20, 0, 1));
         b->m_nParam = param;
@@ -268,6 +288,31 @@ TEST_F(RegionMallTest, RefreshShowPageShowsThePagesOfEachKind) {
                   (std::vector<int32_t>(c.pages, c.pages + 6)))
             << c.kind << " " << c.selectType;
     }
+    UI().Manager()->DestroyKDialog(shop);
+}
+
+// A layout button's command: sub-command the money kind, sub id the
+// category. Sub id 0 only releases the lucky bar; kinds 0-2 ask for the
+// category's first page (28/5) when their switch is on, kinds above 2
+// always; sub-command 0 with category 10 shows the lucky-bar page at once.
+TEST_F(RegionMallTest, ALayoutCommandAsksForItsCategory) {
+    KOrvanIBShopDlg_CN* shop = Build();
+    ASSERT_NE(shop, nullptr);
+    Switches().Set(FO_ENABLEIBCREDIT, 0);
+    Switches().Set(FO_ENABLEIBJEM, 1);
+    struct SCase {
+        uint32_t command;
+        intptr_t parameter;
+        size_t asked;
+    };
+    for (const SCase& c : {SCase{0x00000001u, 0, 0}, SCase{0x00010001u, 4, 0}, SCase{0x00000001u, 4, 1},
+                           SCase{0x00030001u, 7, 1}, SCase{0x00000001u, 10, 0}, SCase{0x00000002u, 7, 0}}) {
+        Sent().Clear();
+        shop->OnCommand(c.command, c.parameter);
+        ASSERT_EQ(SentOf(5).size(), c.asked) << std::hex << c.command << " " << c.parameter;
+        if (c.asked) EXPECT_EQ(SentOf(5)[0].payload[0], uint8_t(c.command >> 16));
+    }
+    EXPECT_FALSE(shop->m_pLuckyBarPage->IsHidden()) << "category 10 of kind 0";
     UI().Manager()->DestroyKDialog(shop);
 }
 
@@ -570,24 +615,52 @@ TEST_F(RegionMallTest, TheCountdownCountsDownAndAsksOnceAtZero) {
     UI().Manager()->DestroyKDialog(shop);
 }
 
+// The sale line's description: at most 42 characters keep text size 18,
+// a longer one takes size 14 and lifts the editor by 5 once; a later short
+// one puts it back. Three goods fill the two lines only, the pager naming
+// page 1 of the server's count; a race-bound item takes its race's label colour.
+TEST_F(RegionMallTest, TheSaleLineFitsItsDescriptionAndTheSaleShowsTwoGoods) {
+    KOrvanIBShopDlg_CN* shop = Build();
+    ASSERT_NE(shop, nullptr);
+    KIBSpecialSalePage_CN* sale = shop->m_pSpecialSalePage;
+    KIBSpecialSaleLine_CN* line = sale->m_apLine[0];
+    ASSERT_NE(line->m_pDesc, nullptr);
+    const int32_t top = line->m_pDesc->m_nY;
+    struct SCase {
+        size_t length;
+        int32_t size, lift;
+    };
+    for (const SCase& c : {SCase{42, 18, 0}, SCase{43, 14, -5}, SCase{60, 14, -5}, SCase{10, 18, 0}}) {
+        SIBStuffData record;
+        record.strDesc = KBasicString(std::u16string(c.length, u'd').c_str());
+        line->SetData(record);
+        EXPECT_EQ(line->m_pDesc->m_byRowHeight, c.size) << c.length;
+        EXPECT_EQ(line->m_pDesc->m_nY - top, c.lift) << c.length;
+        EXPECT_EQ(line->m_nDescShift, c.lift) << c.length;
+    }
+    SIBStuffData elf;
+    elf.byRace = 2;
+    line->SetData(elf);
+    EXPECT_EQ(line->m_dwRaceColor, KIBStuffListLine::RaceColorWord(2));
+
+    ASSERT_EQ(Mall(110, RunningSale(3, 3, 2)), 0);
+    EXPECT_EQ(sale->m_strPage, KBasicString(u"1/3"));
+    for (int32_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(sale->m_apLine[i]->m_bFilled, 1) << i;
+        EXPECT_EQ(sale->m_apLine[i]->m_Record.unStuffID, 10u + uint32_t(i)) << i;
+    }
+    EXPECT_FALSE(sale->m_pPrevBtn->IsHidden());
+    EXPECT_FALSE(sale->m_pNextBtn->IsHidden());
+    UI().Manager()->DestroyKDialog(shop);
+}
+
 // The special sale's buy: one unit asked; yes sends 44 bytes and only then
 // marks the purchase pending; no asks for the goods page again; any other
 // answer is taken as no without a request.
 TEST_F(RegionMallTest, TheSpecialSaleBuysOneUnitOnYes) {
     KOrvanIBShopDlg_CN* shop = Build();
     ASSERT_NE(shop, nullptr);
-    SIBSpecialSaleHead head;
-    head.byCount = 1;
-    head.byPageCount = 1;
-    head.byState = 1;
-    head.dwValue[0] = 600;
-    std::vector<SIBSpecialSaleEntry> entries(1);
-    entries[0].byCategory = 200;
-    entries[0].byBundleCount = 1;
-    entries[0].unItemID = kPotion;
-    entries[0].unPrice = 50;
-    entries[0].byMaxBuyCount = 3;
-    ASSERT_EQ(Mall(110, Message(head, entries)), 0);
+    ASSERT_EQ(Mall(110, RunningSale(1, 1, 3)), 0);
     KIBSpecialSaleLine_CN* line = shop->m_pSpecialSalePage->m_apLine[0];
     struct SCase {
         int32_t answer;
@@ -689,6 +762,32 @@ TEST_F(RegionMallTest, TheWalletAsksForItsBalanceExchangesAndOpensTheRechargePag
         EXPECT_EQ(RecordingUrlOpener::Opened(), c.opened) << c.address;
         if (c.opened.empty()) EXPECT_TRUE(log.Contains(u"not opened")) << log.Dump();
     }
+    UI().Manager()->DestroyKDialog(shop);
+}
+
+// A link's tip request: with a link the page's link tip is emptied; with
+// none, while debug texts are on, the page writes its debug line to the
+// chat (nothing while they are off).
+TEST_F(RegionMallTest, AnEmptyLinkTipWritesTheWalletsDebugLine) {
+    Singletons().Fresh<CStringInfoManager>();
+    ChatWindowLines chat(UI());
+    KOrvanIBShopDlg_CN* shop = Build();
+    ASSERT_NE(shop, nullptr);
+    KIBMyWalletPage_CN* wallet = shop->m_pWalletPage;
+    ASSERT_NE(wallet, nullptr);
+    const uint32_t tip = (uint32_t(KIBMyWalletPage_CN::kLinkKind) << 16) | uint32_t(KIBMyWalletPage_CN::kEventLinkTip);
+    chat.Take();
+    for (bool on : {false, true}) {
+        DebugLevel().Show(on);
+        wallet->OnCommand(tip, 0);
+        EXPECT_EQ(chat.Take(), on ? std::vector<std::u16string>{u"Debug：KIBMyWalletPage_CN::OnCommand() "
+                                                                u"eSubCmd_HyperLink_LinkString NULL"}
+                                  : std::vector<std::u16string>{})
+            << on;
+    }
+    SHyperLinkData link;
+    wallet->OnCommand(tip, reinterpret_cast<intptr_t>(&link));
+    EXPECT_TRUE(chat.Take().empty()) << "a link's tip writes nothing";
     UI().Manager()->DestroyKDialog(shop);
 }
 

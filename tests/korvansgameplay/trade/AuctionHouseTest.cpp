@@ -987,6 +987,7 @@ TEST_F(AuctionHouseTest, TheBoardDrawsTheSeparatorBetweenTwoNotices) {
 // goes to the world, the world's answers come back through the dispatcher.
 TEST_F(AuctionHouseTest, TheTestWorldOpensSearchesAndClosesTheHouse) {
     testserver::AuctionWorld world;
+    std::vector<std::vector<uint8_t>> stallSizes;
     auto feed = [&](const std::vector<uint8_t>& request) {
         testserver::Message m;
         m.bytes = request;
@@ -994,6 +995,10 @@ TEST_F(AuctionHouseTest, TheTestWorldOpensSearchesAndClosesTheHouse) {
         EXPECT_TRUE(world.React(m, replies));
         for (const std::vector<uint8_t>& reply : replies) {
             ASSERT_GE(reply.size(), 4u);
+            if (reply[2] == 47) {
+                stallSizes.push_back(reply);
+                continue;
+            }
             Dispatch58(reply[3], std::vector<uint8_t>(reply.begin() + 4, reply.end()));
         }
     };
@@ -1006,6 +1011,8 @@ TEST_F(AuctionHouseTest, TheTestWorldOpensSearchesAndClosesTheHouse) {
     std::vector<uint8_t> function = {3, 0, 54, 1, 33, 0, 0, 0};
     for (int i = 0; i < 8; ++i) function.push_back(uint8_t(kAuctioneer >> (8 * i)));
     feed(function);
+    // The first opening gives the player's stall size (47/12 kind 1, 20).
+    EXPECT_EQ(stallSizes, (std::vector<std::vector<uint8_t>>{{9, 0, 47, 12, 1, 20, 0, 0}}));
     EXPECT_FALSE(m_pHouse->IsHidden());
     EXPECT_EQ(m_pManager->m_n64NpcID, kAuctioneer);
     m_pView->OnSearch();
