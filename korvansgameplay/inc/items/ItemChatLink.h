@@ -12,7 +12,8 @@ namespace ItemChatLink {
 // Inserts the link into the window that has the key focus when that window
 // is a rich input line or an edit line of the chat window (513) or of a
 // bulletin window (1800, 1801). An edit line takes one link only ("Link>1").
-// 1 when inserted, else 0 (a failed pack gives a debug message).
-int32_t InsertIntoFocusedInput(const CCompItemData& item);
+// 1 when inserted, else 0 (a missing item, null here, and a failed pack
+// give a debug message once the focused input is a link target).
+int32_t InsertIntoFocusedInput(const CCompItemData* item);
 
 }  // namespace ItemChatLink

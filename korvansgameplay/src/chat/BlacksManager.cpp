@@ -1,5 +1,6 @@
 #include "chat/BlacksManager.h"
 
+#include <new>
 #include <string_view>
 
 #include "base/MainPlayerHooks.h"
@@ -101,7 +102,11 @@ int CBlacksManager::GetBlack(int32_t index, SBlackData** out) const {
 
 int CBlacksManager::AddBlack(uint64_t uid, const KBasicString& name) {
     if (FindBlack(uid) >= 0) return 1;
-    auto* entry = new SBlackData();
+    auto* entry = new (std::nothrow) SBlackData();
+    if (!entry) {
+        BlackLog(LOG_ERROR, u"CPlayerBlacksInfo::AddBlack() pBlackData=NULL\n");
+        return 8;
+    }
     entry->m_strName = name;
     entry->m_qwUID = uid;
     m_vecBlacks.PushBack(entry);

@@ -30,7 +30,7 @@ uint32_t RecordKey(int32_t index) { return index >= 0 ? uint32_t(index) : 0xFFFF
 
 namespace ItemChatLink {
 
-int32_t InsertIntoFocusedInput(const CCompItemData& item) {
+int32_t InsertIntoFocusedInput(const CCompItemData* item) {
     KWindowBase* focus = KWindowManager::GetFocus();
     if (!focus || !focus->m_pParent || !IsLinkTargetDialog(focus->GetRootParentDialog())) return 0;
     const int32_t kind = focus->GetWindowKind();
@@ -41,11 +41,15 @@ int32_t InsertIntoFocusedInput(const CCompItemData& item) {
         ItemChatLinkDebug(u"Link>1");
         return 0;
     }
+    if (!item) {
+        ItemChatLinkDebug(u"Debug: item link GetItemByIdx");
+        return 0;
+    }
     uint8_t block[CCompItemData::kChatLinkSize + 2] = {};
     KBasicString text;
-    if (item.GetItemID() == 0 || item.PackInChat_New(block, CCompItemData::kChatLinkSize) < 0 ||
-        KItemLinkText::BuildLinkText(block, size_t(KItemLinkText::kPackedBytes), RecordKey(item.nForgeNameIdx),
-                                     RecordKey(item.nLowerLevIdx), text) != KItemLinkText::kLinkDone) {
+    if (item->GetItemID() == 0 || item->PackInChat_New(block, CCompItemData::kChatLinkSize) < 0 ||
+        KItemLinkText::BuildLinkText(block, size_t(KItemLinkText::kPackedBytes), RecordKey(item->nForgeNameIdx),
+                                     RecordKey(item->nLowerLevIdx), text) != KItemLinkText::kLinkDone) {
         ItemChatLinkDebug(u"Debug: item link PackInChat");
         return 0;
     }

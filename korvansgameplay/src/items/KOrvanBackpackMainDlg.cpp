@@ -822,8 +822,8 @@ void KOrvanBackpackMainDlg::UpdateMenuData(int32_t slot) {
 int32_t KOrvanBackpackMainDlg::InsertHyperLink(int32_t realIndex) {
     CItemAreaMain* area = BackpackPages::MainBackpack();
     CCompItemData* item = nullptr;
-    if (!area || area->GetItemByIdx(realIndex, item) != CItemAreaMain::kFound || !item) return 0;
-    return ItemChatLink::InsertIntoFocusedInput(*item);
+    if (!area || area->GetItemByIdx(realIndex, item) != CItemAreaMain::kFound) item = nullptr;
+    return ItemChatLink::InsertIntoFocusedInput(item);
 }
 
 int KOrvanBackpackMainDlg::OnCommand(uint32_t command, intptr_t param) {

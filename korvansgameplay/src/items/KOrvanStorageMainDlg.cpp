@@ -803,7 +803,7 @@ int32_t KOrvanStorageMainDlg::InsertHyperLink(int32_t global) {
         DebugLine(u"Debug: KOrvanStorageMainDlg::InsertHyperLink() GetItemByIdx");
         return 0;
     }
-    return ItemChatLink::InsertIntoFocusedInput(*item);
+    return ItemChatLink::InsertIntoFocusedInput(item);
 }
 
 int KOrvanStorageMainDlg::OnCommand(uint32_t command, intptr_t param) {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "audio/SystemSoundManager.h"
+#include "base/GamePlaySettings.h"
 #include "base/StringInfoManager.h"
 #include "base/SysFunctionManager.h"
 #include "chat/ChatManager.h"
@@ -17,6 +18,7 @@
 #include "missions/QuestMsgManager.h"
 #include "pawn/KPlayerBase.h"
 #include "render/KRenderInterface.h"
+#include "tutorial/TutorialManager.h"
 #include "npc/EventTipManager.h"
 #include "ui/KLayoutReader.h"
 #include "ui/KRichEditor.h"
@@ -49,6 +51,15 @@ int32_t LevelClass(int32_t difference) {
     if (difference >= -1) return 2;
     if (difference < -7) return 4;
     return 3;
+}
+
+// The player whose level marks a low-level mission: the tutorial's player
+// while the tutorial state runs, the main player otherwise.
+KPlayerBase* TalkLevelPlayer() {
+    const SGamePlaySettings* game = GamePlaySettings();
+    if (game && game->CurrentGameStateKind() == SGamePlaySettings::eGameState_Tutorial && CTutorialManager::Exists())
+        return CTutorialManager::Instance()->GetPlayer();
+    return KPlayerBase::s_pMainPlayer;
 }
 
 }  // namespace
@@ -158,8 +169,8 @@ void KNPCTalkContent::AddListedMission(int32_t index, const KBasicString& name, 
     KResponseButton* line = MakeLine(index, text, info);
     if (!line) return;
     const bool monster = MonsterCollect(info.qwPARAM1);
-    if (info.wItemType == 201 && !monster && KPlayerBase::s_pMainPlayer) {
-        const int32_t difference = attr->nMissionLevel - int32_t(KPlayerBase::s_pMainPlayer->GetLev());
+    if (KPlayerBase* player = TalkLevelPlayer(); info.wItemType == 201 && !monster && player) {
+        const int32_t difference = attr->nMissionLevel - int32_t(player->GetLev());
         line->m_bLowLevel = LevelClass(difference) == 4 ? 1 : 0;
     }
     RefreshMissionBtnPic(*line, state, monster ? 1 : 0);

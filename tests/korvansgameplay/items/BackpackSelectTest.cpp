@@ -4,9 +4,12 @@
 // link a Shift-click puts into the chat input.
 #include <gtest/gtest.h>
 
+#include "ChatWindowLines.h"
+
 #include <memory>
 #include <string>
 
+#include "ChatWindowLines.h"
 #include "GameScopes.h"
 #include "GameTestFixture.h"
 #include "WindowTestSupport.h"
@@ -327,6 +330,13 @@ TEST_F(BackpackLinkTest, TheLinkCarriesTheMakerByItsSwitchAndAnEditLineTakesOne)
     // An empty slot and a slot past the backpack link nothing.
     EXPECT_EQ(m_pBackpack->InsertHyperLink(7), 0);
     EXPECT_EQ(m_pBackpack->InsertHyperLink(255), 0);
+    // Into a line that takes links, a missing item says so on the debug line.
+    Singletons().Fresh<CStringInfoManager>();
+    ChatWindowLines chat(UI());
+    DebugLevel().Show(true);
+    ChatEdit();
+    EXPECT_EQ(m_pBackpack->InsertHyperLink(7), 0);
+    EXPECT_EQ(chat.Take(), (std::vector<std::u16string>{u"Debug: item link GetItemByIdx"}));
 }
 
 TEST_F(BackpackLinkTest, TheLoweredLevelFollowsTheMaker) {

@@ -74,7 +74,7 @@ TEST_F(ItemChatLinkTest, OnlyTheChatAndBulletinInputsTakeTheLink) {
     for (const Case& c : cases) {
         KEdit* edit = EditIn(c.kind);
         if (!chatEdit) chatEdit = edit;
-        EXPECT_EQ(ItemChatLink::InsertIntoFocusedInput(m_Item), c.taken ? 1 : 0) << c.name;
+        EXPECT_EQ(ItemChatLink::InsertIntoFocusedInput(&m_Item), c.taken ? 1 : 0) << c.name;
         const KBasicString text = edit->GetWindowText();
         EXPECT_EQ(text.IsEmpty(), !c.taken) << c.name;
         if (c.taken) EXPECT_EQ(LinkedItem(text), 1001u) << c.name;
@@ -83,9 +83,10 @@ TEST_F(ItemChatLinkTest, OnlyTheChatAndBulletinInputsTakeTheLink) {
     KEdit* edit = chatEdit;
     edit->SetWindowText(KBasicString(), 0);
     KWindowManager::Instance()->SetFocus(nullptr);
-    EXPECT_EQ(ItemChatLink::InsertIntoFocusedInput(m_Item), 0);
+    EXPECT_EQ(ItemChatLink::InsertIntoFocusedInput(&m_Item), 0);
     KWindowManager::Instance()->SetFocus(edit);
-    EXPECT_EQ(ItemChatLink::InsertIntoFocusedInput(CCompItemData()), 0);
+    const CCompItemData empty;
+    EXPECT_EQ(ItemChatLink::InsertIntoFocusedInput(&empty), 0);
     EXPECT_TRUE(edit->GetWindowText().IsEmpty());
 }
 
@@ -99,12 +100,12 @@ TEST_F(ItemChatLinkTest, AnEditLineTakesOneLinkWithTheMakersName) {
     m_Player.m_vecForgeNameData.push_back(std::make_unique<SForgeNameData>(forge));
     m_Item.nForgeNameIdx = 4;
     KEdit* edit = EditIn(uint16_t(eDialog_ChannelSetDlg));
-    ASSERT_EQ(ItemChatLink::InsertIntoFocusedInput(m_Item), 1);
+    ASSERT_EQ(ItemChatLink::InsertIntoFocusedInput(&m_Item), 1);
     const std::u16string text(edit->GetWindowText().View());
     ASSERT_EQ(text.size(), size_t(2 + 116 + 8 + 1));
     EXPECT_EQ(text.substr(0, 2), u"\\T");
     EXPECT_EQ(text.substr(118), u"FSmithF;\\");
-    EXPECT_EQ(ItemChatLink::InsertIntoFocusedInput(m_Item), 0) << "one link per line";
+    EXPECT_EQ(ItemChatLink::InsertIntoFocusedInput(&m_Item), 0) << "one link per line";
     EXPECT_EQ(std::u16string(edit->GetWindowText().View()), text);
 }
 

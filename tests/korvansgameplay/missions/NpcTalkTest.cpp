@@ -24,6 +24,8 @@
 #include "MissionTestSupport.h"
 #include "TestPaths.h"
 #include "base/StringInfoManager.h"
+#include "engine/GameStates.h"
+#include "engine/KGamePlayEngine.h"
 #include "guild/GuildManager.h"
 #include "missions/KMissionRequire.h"
 #include "missions/KMissionReward.h"
@@ -36,6 +38,7 @@
 #include "pawn/KPlayerController.h"
 #include "pawn/KNPCBase.h"
 #include "team/RAIDManager.h"
+#include "tutorial/TutorialManager.h"
 #include "ui/KSpellTileFun.h"
 #include "ui/KTextButton.h"
 #include "world/KNPCDescribe.h"
@@ -503,6 +506,47 @@ TEST_F(NpcTalkTest, TheTalkPageListsItsLinesAndATipLineOnlyShowsItsTip) {
     ASSERT_EQ(Sent().Sent().size(), 1u);
     EXPECT_EQ(Sent().Sent()[0].payload[1], 1) << "option talk";
     EXPECT_EQ(Sent().Sent()[0].payload[4], 32) << "option id";
+}
+
+// A mission far below the player's level marks its line; while the tutorial
+// runs, the tutorial player's level is the one compared.
+TEST_F(NpcTalkTest, TheLowLevelMarkComparesTheTutorialPlayersLevelInTheTutorial) {
+    Switches().Set(FO_ENABLENEWNPCMENU, 0);
+    KOrvanNPCTalkDlg* talk = MakeTalk();
+    ASSERT_NE(talk, nullptr);
+    WriteAttr({MissionAttrRow(101)});
+    ASSERT_EQ(m_pMissions->LoadMissionAttrData(), 0);
+    CMissionMsgManager* names = CMissionMsgManager::Exists() ? CMissionMsgManager::Instance()
+                                                             : Singletons().Fresh<CMissionMsgManager>();
+    names->SetQuestMsg(101, 1, KBasicString(u"Hunt"), 0, 0, SQuestBonus(), SQuestMonsterKey(), KBasicString());
+    KGamePlayEngine engine;
+    ValueScope<KEngine*> engineScope(g_pKEngine, &engine);
+    KPlayerBase tutor;
+    tutor.SetPlayerLev(3);
+    Singletons().Fresh<CTutorialManager>()->SetPlayer(&tutor);
+    const struct {
+        const char* what;
+        bool tutorial;
+        int32_t lowLevel;
+    } cases[] = {
+        {"the main player of level 10 against level 1", false, 1},
+        {"the tutorial player of level 3 against level 1", true, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine.SetCurrentState(c.tutorial ? GameState_Tutorial::Instance() : nullptr);
+        talk->m_nCurPage = KOrvanNPCTalkDlg::kTalkPage;
+        talk->m_dwTalkCode = 0;
+        SNpcTalkResponse reply;
+        reply.wCount = 1;
+        reply.arrItem[0] = {201, 0, 0, 101, 0};
+        ASSERT_EQ(talk->HandleMissionMsg_Parse(reply), 0);
+        // The content keeps the lines of earlier talks: the newest is this one.
+        ASSERT_FALSE(talk->m_pContent->m_vecOffered.empty());
+        EXPECT_EQ(talk->m_pContent->m_vecOffered.back()->m_bLowLevel, c.lowLevel);
+    }
+    engine.SetCurrentState(nullptr);
+    CTutorialManager::Instance()->SetPlayer(nullptr);
 }
 
 // An item line of a monster card counts the pack and what the book
