@@ -1,13 +1,16 @@
 #include "ui/KItemPicture.h"
 
 #include "base/DressUpHooks.h"
+#include "base/ItemPictureHooks.h"
 
 #include <tinyxml.h>
 
 #include "core/LogManager.h"
 #include "input/InputManager.h"
 #include "render/KRenderInterface.h"
+#include "ui/KDialogBase.h"
 #include "ui/KLayoutReader.h"
+#include "ui/KOrvanTipReferenceData.h"
 #include "ui/KSpellTileFun.h"
 #include "ui/KWindowManager.h"
 #include "base/StringInfoManager.h"
@@ -178,6 +181,13 @@ void KItemPicture::RenderWindow(const KPoint& origin, int32_t mode) {
         RenderItemCount(x, y);
     }
     m_bNeedCalculateAlpha = 1;
+    if (KOrvanTipReferenceData::IsItemInfoMode()) {
+        KWindowBase* dialog = GetParentDialog();
+        if (const CCompItemData* item =
+                dialog ? SItemPictureHooks::ShownItem(static_cast<KDialogBase*>(dialog)->GetDialogKind(), m_nIndex)
+                       : nullptr)
+            DrawIconItemInfoLetters(SItemPictureHooks::InfoLetters(item), x, y, 8, false);
+    }
 }
 
 int KItemPicture::XMLSetProperties(TiXmlElement* element) {
