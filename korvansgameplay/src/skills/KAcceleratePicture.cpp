@@ -770,7 +770,11 @@ void KAcceleratePicture::OnLeaveWindow() {
 
 void KAcceleratePicture::OnIntoWindow() {
     if (m_bySubId == kNoSubId || !IsVisible() || !CTipManager::Exists()) return;
-    if (CTipManager::Instance()->ShowTip(GetWindowPos(), this, m_bySubId, m_nWidth, m_nHeight) < 0)
+    // Remembered too: a tip whose data comes later from the server is shown
+    // again from this request.
+    const KPoint at = GetWindowPos();
+    CTipManager::Instance()->SetReshowTip(at.x, at.y, this, m_bySubId, m_nWidth, m_nHeight);
+    if (CTipManager::Instance()->ShowTip(at, this, m_bySubId, m_nWidth, m_nHeight) < 0)
         DebugLine(u"Debug: KAcceleratePicture ShowTip");
 }
 

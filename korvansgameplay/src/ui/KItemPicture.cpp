@@ -280,7 +280,11 @@ void KItemPicture::OnLeaveWindow() {
 
 void KItemPicture::OnIntoWindow() {
     if (!IsVisible() || !CTipManager::Exists()) return;
-    if (CTipManager::Instance()->ShowTip(GetWindowPos(), this, m_nIndex, m_nWidth, m_nHeight) < 0 && IsDebugOutputOn() &&
+    // Remembered too: a tip whose data comes later from the server is shown
+    // again from this request.
+    const KPoint at = GetWindowPos();
+    CTipManager::Instance()->SetReshowTip(at.x, at.y, this, m_nIndex, m_nWidth, m_nHeight);
+    if (CTipManager::Instance()->ShowTip(at, this, m_nIndex, m_nWidth, m_nHeight) < 0 && IsDebugOutputOn() &&
         CStringInfoManager::Exists())
         CStringInfoManager::Instance()->ShowGameMessage(u"Debug: KItemPicture ShowTip");
 }

@@ -274,6 +274,33 @@ TEST_F(IconPicturesTest, IconStateWordsAndBadStates) {
     EXPECT_TRUE(log.Contains(u"KItemPicture::SetShowIconState eState ERROR"));
 }
 
+TEST_F(IconPicturesTest, HoveringAnIconRemembersItsTipRequest) {
+    CTipManager* tips = Singletons().Fresh<CTipManager>();
+    auto* slot = Add<KAcceleratePicture>(u"KAcceleratePicture");
+    auto* item = Add<KItemPicture>(u"KItemPicture");
+    slot->SetSubID(4);
+    item->SetItemIndex(6);
+    struct SCase {
+        KWindowBase* icon;
+        int32_t param;
+    } const cases[] = {{slot, 4}, {item, 6}};
+    for (const SCase& c : cases) {
+        tips->ClearReshowTip();
+        c.icon->OnIntoWindow();
+        const CTipManager::SReshowTip* request = tips->GetReshowTip();
+        ASSERT_NE(request, nullptr) << c.param;
+        EXPECT_EQ(request->m_pWindow, c.icon);
+        EXPECT_EQ(request->m_nParam, c.param);
+        EXPECT_EQ(request->m_Point.x, c.icon->GetWindowPos().x);
+        EXPECT_EQ(request->m_nAnchorWidth, 32);
+    }
+    // A slot without a sub id asks for no tip.
+    tips->ClearReshowTip();
+    slot->SetSubID(KAcceleratePicture::kNoSubId);
+    slot->OnIntoWindow();
+    EXPECT_EQ(tips->GetReshowTip(), nullptr);
+}
+
 TEST_F(IconPicturesTest, ItemPictureFramesCommandsAndLayers) {
     auto* item = Add<KItemPicture>(u"KItemPicture");
     item->InitHoverPic();
