@@ -226,11 +226,14 @@ int KItemPicture::OnLButtonUp(const KPoint& origin, const KPoint& cursor) {
     m_bPressed = 0;
     if (m_nIndex == kNoIndex) return 0;
     const uint8_t input = ItemPicInputState();
+    // Ctrl tries the item on in the dress-up window (which takes the worn
+    // record of a character window's slot itself); without that window the
+    // release is an ordinary click.
+    bool triedOn = false;
     if ((input & kItemPicInputCtrl) && m_dwItemId) {
-        // Tried on in the dress-up window, which takes the worn record of a
-        // character window's slot itself.
-        SDressUpHooks::TryOn(m_dwItemId, this, m_wSourceIndex);
-    } else if (!(input & kItemPicInputShift)) {
+        triedOn = SDressUpHooks::TryOn(m_dwItemId, this, m_wSourceIndex);
+    }
+    if (!triedOn && !(input & kItemPicInputShift)) {
         SendCommand(0x0001);
         if (m_pfnClickHandler && m_pParent) {
             ClickHandler handler = m_pfnClickHandler;
@@ -238,7 +241,7 @@ int KItemPicture::OnLButtonUp(const KPoint& origin, const KPoint& cursor) {
             handler(origin, cursor, 1);
             if (m_pParent) m_pParent->m_pfnClickHandler = nullptr;
         }
-    } else {
+    } else if (!triedOn) {
         SendCommand(0x0033);
     }
     OnDirtyNotify();

@@ -472,6 +472,21 @@ TEST_F(IconItemInfoLettersTest, TheItemIconOfTheCharacterWindowWritesItsWornItem
     other->RenderWindow({0, 0}, 0);
     EXPECT_TRUE(Letters().empty());
 
+    // Ctrl-click without a dress-up window is an ordinary click; with one it
+    // tries the item on and sends nothing.
+    m_pInput->m_byInputState = 0x20;
+    icon->SetItemID(kSword);
+    character->m_vecCommand.clear();
+    icon->OnLButtonUp({0, 0}, {15, 25});
+    EXPECT_EQ(character->m_vecCommand, (std::vector<std::pair<uint32_t, intptr_t>>{{0x70001, 0}}));
+    character->m_vecCommand.clear();
+    auto* dressUp = static_cast<KOrvanDressUpDlg*>(UI().Manager()->CreateKDialog(u"KOrvanDressUpDlg", 0, 0, 10, 10, 1, 1, 1));
+    ASSERT_NE(dressUp, nullptr);
+    icon->OnLButtonUp({0, 0}, {15, 25});
+    ASSERT_EQ(dressUp->m_vecTries.size(), 1u);
+    EXPECT_EQ(dressUp->m_vecTries[0].unItemID, kSword);
+    EXPECT_EQ(dressUp->m_vecTries[0].pSource, icon);
+    EXPECT_TRUE(character->m_vecCommand.empty());
 }
 
 TEST_F(IconItemInfoLettersTest, AnItemsCoolDownKeyComesFromTheSkillItsFunctionNames) {
