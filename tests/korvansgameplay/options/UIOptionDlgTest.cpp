@@ -23,6 +23,8 @@
 #include "missions/KOrvanRecordDlg.h"
 #include "hud/KOrvanTargetBloodDlg.h"
 #include "options/KOrvanUIOptionDlg.h"
+#include "pets/KOrvanPetBotDlg.h"
+#include "skills/KOrvanShortcutPage.h"
 #include "ui/KCheckBox.h"
 
 namespace {
@@ -225,6 +227,19 @@ TEST_F(UIOptionDlgTest, OKAndApplySettingsSwitchTheStateTargetAndQuestRecordWind
     target->m_bShowPercent = 5;
     dialog->ApplySettings();
     EXPECT_EQ(target->m_bShowPercent, 5);
+    UI().Manager()->CloseAllDialog();
+}
+
+TEST_F(UIOptionDlgTest, TheShortcutLockReachesTheBarsLock) {
+    // The shortcut bar and the pet-bot window (by default) read this lock.
+    KOrvanUIOptionDlg* dialog = Load();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_EQ(KOrvanPetBotDlg::s_pfnShortcutLocked, nullptr);
+    for (int32_t on : {1, 0, 1}) {
+        dialog->m_apCheck[KOrvanUIOptionDlg::eLockShortcut]->SetCheck(on);
+        dialog->OnOK();
+        EXPECT_EQ(KOrvanShortcutPage::IsLockedByOption(), on != 0) << on;
+    }
     UI().Manager()->CloseAllDialog();
 }
 
