@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "EngineTestRenderer.h"
+#include "base/SkillStateCountDownHooks.h"
 #include "GameTestFixture.h"
 #include "character/KOrvanDressUpDlg.h"
 #include "KLogCapture.h"
@@ -531,6 +532,32 @@ TEST_F(IconItemInfoLettersTest, AnItemsCoolDownKeyComesFromTheSkillItsFunctionNa
     EXPECT_EQ(slot->IsPetBotCoolDown(), 1);
     slot->SetInitData(1, 600, 0, 2, KBasicString());
     EXPECT_EQ(slot->IsPetBotCoolDown(), 0);
+}
+
+TEST_F(IconItemInfoLettersTest, ASkillStatesSlotCoolsWhileItsOwnerHoldsTheStateAndIsDoneWhenItRunsOut) {
+    static SSkillStateCountDownHooks::SCountDown s_Entry;
+    static bool s_bHeld = false;
+    ValueScope<bool (*)(KPawnBase*, uint16_t, uint8_t, SSkillStateCountDownHooks::SCountDown&)> hook(
+        SSkillStateCountDownHooks::s_pfnCountDown,
+        [](KPawnBase*, uint16_t, uint8_t, SSkillStateCountDownHooks::SCountDown& out) {
+            if (s_bHeld) out = s_Entry;
+            return s_bHeld;
+        });
+    auto* slot = Add<KAcceleratePicture>(u"KAcceleratePicture");
+    slot->m_nDialogKind = 258;  // the state window: the main player's states
+    slot->SetInitData(4, 77, 0, 0, KBasicString(u"ICON.STATE"));
+    struct SStep {
+        bool held;
+        uint32_t remain;
+        int32_t state;
+    } const steps[] = {{false, 0, 0}, {true, 5, 2}, {true, 3, 2}, {true, 0, 5}, {true, 0, 0},
+                       {true, 4, 2}, {false, 0, 5}, {false, 0, 0}};
+    for (const SStep& step : steps) {
+        s_bHeld = step.held;
+        s_Entry.nRemainSec = step.remain;
+        slot->TickWindow(nullptr, 0.1);
+        EXPECT_EQ(slot->m_byCoolDownState, step.state) << step.held << " " << step.remain;
+    }
 }
 
 TEST_F(IconItemInfoLettersTest, TheShortcutBarsTimersReachTheSlotsWithoutATestTimer) {
