@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "EngineTestRenderer.h"
+#include "base/ItemPictureHooks.h"
 #include "base/SkillStateCountDownHooks.h"
 #include "GameTestFixture.h"
 #include "character/KOrvanDressUpDlg.h"
@@ -488,6 +489,11 @@ TEST_F(IconItemInfoLettersTest, TheItemIconOfTheCharacterWindowWritesItsWornItem
     EXPECT_EQ(dressUp->m_vecTries[0].unItemID, kSword);
     EXPECT_EQ(dressUp->m_vecTries[0].pSource, icon);
     EXPECT_TRUE(character->m_vecCommand.empty());
+    // The record it brings is the worn item of the slot shown at index 0,
+    // the one the letters above came from.
+    CCompItemData* shownWorn = nullptr;
+    ASSERT_EQ(m_Player.GetDollEquip(position, shownWorn), 100);
+    EXPECT_EQ(SItemPictureHooks::ShownItem(256, 0), shownWorn);
 }
 
 TEST_F(IconItemInfoLettersTest, AnItemsCoolDownKeyComesFromTheSkillItsFunctionNames) {
