@@ -155,6 +155,10 @@ protected:
     // One debug line as a game message, while debug output is on.
     static void DebugLine(const char16_t* text);
     int32_t QueryTimer(SAccelCountDown& out, bool forTick) const;
+    void TickSkillState();
+    // The item-information mode's letters over an item's picture (drag
+    // types 1 and 2).
+    void DrawItemInfoLetters(float x, float y);
     void DrawNormalIcon(float x, float y);
     void DrawForbidden(float x, float y);
     void DrawCoolDownAlpha(float x, float y);

@@ -9,6 +9,7 @@
 #include "core/KColor.h"
 
 class KSpellTileFun;
+struct SItemInfoLetters;
 
 // The "A" form of an icon's picture, remembered per widget so that a
 // picture drawn every frame costs no new name.
@@ -25,6 +26,12 @@ void DrawIconAPicture(KSpellTileFun* tile, SIconAPicture& cache, float x, float 
 // 10 pixels above the bottom edge); nothing for an empty text (or null).
 void DrawIconCornerCount(const KBasicString& text, float x, float y, int32_t width, int32_t height, const KColor& color);
 void DrawIconCornerCount(const char16_t* text, float x, float y, int32_t width, int32_t height, const KColor& color);
+
+// The item-information mode's ("!ItemInfo") letters over an item picture
+// at (x, y), size 12, outlined: "U", "T", "B" and "D" along the top in
+// green, "E" in red `rowDy` pixels below, and with `bindRow` "V" and "N"
+// beside it in green (base/ItemPictureHooks.h says what each stands for).
+void DrawIconItemInfoLetters(const SItemInfoLetters& letters, float x, float y, int32_t rowDy, bool bindRow);
 
 // The short item link of a Shift-clicked icon.
 struct SIconItemLink {

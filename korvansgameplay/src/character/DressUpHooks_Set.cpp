@@ -1,6 +1,7 @@
 // The dress-up window answers the pictures and menus below it
 // (base/DressUpHooks.h), set when the program loads.
 #include "base/DressUpHooks.h"
+#include "base/ItemPictureHooks.h"
 #include "character/KOrvanDressUpDlg.h"
 #include "items/CompItemData.h"
 #include "items/ItemAreaMain.h"
@@ -34,7 +35,9 @@ const CCompItemData* WornRecordOf(KWindowBase* source) {
     if (auto* picture = dynamic_cast<KItemPicture*>(source)) {
         const uint16_t root = RootDialogKind(picture);
         if (root != kCharacterDlgKind && root != kCharacterExtendDlgKind) return nullptr;
-        return main->GetDollEquip(picture->m_nIndex, record) == 100 ? record : nullptr;
+        // The worn item of the equipment slot the picture's index stands for,
+        // as the item-information letters find it.
+        return SItemPictureHooks::ShownItem(root, picture->m_nIndex);
     }
     if (auto* shortcut = dynamic_cast<KAcceleratePicture*>(source)) {
         if (shortcut->m_wDragType == 1) {

@@ -1,6 +1,7 @@
 #include "options/KOrvanUIOptionDlg.h"
 
 #include "maps/KOrvanLargeMapDlg.h"
+#include "missions/KOrvanRecordDlg.h"
 #include "maps/KOrvanMapDlg.h"
 #include "team/KOrvanTeamMemberDlg.h"
 
@@ -220,10 +221,10 @@ void KOrvanUIOptionDlg::ApplyOption(int32_t option, int32_t value, bool changedB
     case eShowMobHpMpPercent:
         if (KOrvanTargetBloodDlg* target = UIFindWindow<KOrvanTargetBloodDlg>()) target->m_bShowPercent = value;
         break;
-    default:
-        // The team (1541) and quest-record (1030) windows' switches: those
-        // windows take them when they are built.
+    case eShowMissionTip:
+        if (KOrvanRecordDlg* record = UIFindWindow<KOrvanRecordDlg>()) record->m_bShowMissionTip = value;
         break;
+    default: break;
     }
 }
 

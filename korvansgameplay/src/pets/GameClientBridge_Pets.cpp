@@ -59,9 +59,10 @@ int GameClientBridge::ProcessPetCommand(uint8_t byCmdType, CMessageReader& messa
             return 0;
         case 10: return 0;
         default:
-            return ReportUnknownSubCommand(eUnknownSub_LogLine,
-                                           u"ProcessPetCommand() ePet_CommonCmd bySubCommand OUT OF RANGE bySubCommand=",
-                                           command, true, LOG_ERROR);
+            // The fatal report of this line is the ERROR line alone.
+            CLogManager::Instance()->LogMessage(
+                LOG_ERROR, 13, u"ProcessPetCommand() ePet_CommonCmd bySubCommand (=%d) OUT OF RANGE\n", int32_t(command));
+            return -1;
         }
     }
     case 1: return player->ShowPetGameMessage(message) != 0 ? -1 : 0;
@@ -101,8 +102,9 @@ int GameClientBridge::ProcessPetCommand(uint8_t byCmdType, CMessageReader& messa
     }
     case 36: return player->S2CChangeInCmdPet(message);
     default:
-        return ReportUnknownSubCommand(eUnknownSub_LogLine, u"ProcessPetCommand() byCmdType OUT OF RANGE byCmdType=",
-                                       byCmdType, true, LOG_ERROR);
+        CLogManager::Instance()->LogMessage(LOG_ERROR, 13, u"ProcessPetCommand() byCmdType (=%d) OUT OF RANGE\n",
+                                            int32_t(byCmdType));
+        return -1;
     }
 }
 GAME_MESSAGE_HANDLER(eMainFuncType_Pet, GameClientBridge, ProcessPetCommand);

@@ -3,13 +3,16 @@
 #include <tinyxml.h>
 
 #include "base/DressUpHooks.h"
+#include "base/ItemPictureHooks.h"
 #include "base/SkillStateCountDownHooks.h"
 #include "ui/IconPictureDrawing.h"
 
 #include <cmath>
 
+#include "character/CareerManager.h"
 #include "core/LogManager.h"
 #include "input/InputManager.h"
+#include "items/ItemAreaMain.h"
 #include "items/ItemManager.h"
 #include "pawn/KPlayerBase.h"
 #include "render/KRenderInterface.h"
@@ -21,6 +24,7 @@
 #include "ui/KDialogBase.h"
 #include "ui/KEdit.h"
 #include "ui/KLayoutReader.h"
+#include "ui/KOrvanTipReferenceData.h"
 #include "ui/KOrvansWindowManager.h"
 #include "ui/KSpellTileFun.h"
 #include "ui/KWindowManager.h"
@@ -174,7 +178,7 @@ void KAcceleratePicture::UpdateCDID() {
         case 1:
         case 2: {
             const SITEMATTR* item = nullptr;
-            if (!CItemManager::Exists() || !CItemManager::Instance()->GetItemData(m_dwRealId, item) || !item) return;
+            if (!CItemManager::Exists() || CItemManager::Instance()->GetItemData(m_dwRealId, item) != 0 || !item) return;
             uint32_t skill = 0;
             uint32_t level = 1;
             switch (item->byFunction) {
@@ -185,7 +189,15 @@ void KAcceleratePicture::UpdateCDID() {
                     skill = uint32_t(item->GetArgument(0));
                     level = uint32_t(item->GetArgument(1));
                     break;
-                case 25: skill = uint32_t(item->GetArgument(3)); break;
+                case 25: {
+                    // A career item: the skill of the player's career line, else the common one.
+                    KPlayerBase* main = AccelMainPlayer();
+                    const bool inherits = main && CCareerManager::Exists() &&
+                                          CCareerManager::Instance()->IsInheritCareer(
+                                              main->GetCareer(), uint16_t(item->GetArgument(0)));
+                    skill = uint32_t(item->GetArgument(inherits ? 1 : 3));
+                    break;
+                }
                 default: skill = 0; break;
             }
             if (skill) AccelSkillCoolDownGroup(skill, level, m_nCoolDownId);
@@ -219,7 +231,7 @@ void KAcceleratePicture::UpdateCDID() {
 int32_t KAcceleratePicture::IsPetBotCoolDown() const {
     if (m_wDragType == 1) {
         const SITEMATTR* item = nullptr;
-        if (CItemManager::Exists() && CItemManager::Instance()->GetItemData(m_dwRealId, item) && item)
+        if (CItemManager::Exists() && CItemManager::Instance()->GetItemData(m_dwRealId, item) == 0 && item)
             return item->byFunction == 60 || item->byFunction == 61 || item->byFunction == 82;
         return 0;
     }
@@ -258,7 +270,7 @@ void KAcceleratePicture::TickWindow(KViewport* viewport, double elapsed) {
     const bool cooling = t == 1 || t == 2 || t == 3 || t == 24 || t == 25;
     if (!cooling) {
         if (t == 4) {
-            if (!QueryOwner()) DebugLine(u"Debug: KAcceleratePicture::TickWindow() 2");
+            TickSkillState();
             return;
         }
         if (!AccelKindIn(t, {0, 5, 6, 8, 11, 14, 15, 22})) DebugLine(u"Debug: KAcceleratePicture::TickWindow() m_wType");
@@ -276,7 +288,7 @@ void KAcceleratePicture::TickWindow(KViewport* viewport, double elapsed) {
                 }
             } else if (t != 24 && AccelMainPlayer() && s_pfnItemCoolDown && s_pfnItemCoolDown(m_dwRealId) > 0.0f) {
                 const SITEMATTR* item = nullptr;
-                if (CItemManager::Exists() && CItemManager::Instance()->GetItemData(m_dwRealId, item) && item &&
+                if (CItemManager::Exists() && CItemManager::Instance()->GetItemData(m_dwRealId, item) == 0 && item &&
                     item->fCoolDownTime != 0.0f) {
                     m_fAlphaStep = item->fCoolDownTime <= 1.0f ? 255.0f : 255.0f / item->fCoolDownTime;
                     m_byCoolDownState = eCD_Cooling;
@@ -309,6 +321,30 @@ void KAcceleratePicture::TickWindow(KViewport* viewport, double elapsed) {
                 m_fShineTime = 1.0f;
                 m_byCoolDownState = eCD_Done;
             }
+            break;
+        default: m_byCoolDownState = eCD_Idle; break;
+    }
+}
+
+// A skill state's slot: cooling while its owner holds the state entry,
+// done once the entry's seconds have run out (or the entry is gone), then
+// idle again.
+void KAcceleratePicture::TickSkillState() {
+    KActor* owner = QueryOwner();
+    auto* pawn = owner && owner->IsKindOf(KRUNTIME_CLASS(KPawnBase)) ? static_cast<KPawnBase*>(owner) : nullptr;
+    if (!pawn) {
+        DebugLine(u"Debug: KAcceleratePicture::TickWindow() 2");
+        return;
+    }
+    SSkillStateCountDownHooks::SCountDown entry;
+    const bool held = m_dwRealId <= 0xFFFF &&
+                      SSkillStateCountDownHooks::CountDown(pawn, uint16_t(m_dwRealId), m_byIndex, entry);
+    switch (m_byCoolDownState) {
+        case eCD_Idle:
+            if (held) m_byCoolDownState = eCD_Cooling;
+            break;
+        case eCD_Cooling:
+            if (!held || entry.nRemainSec == 0) m_byCoolDownState = eCD_Done;
             break;
         default: m_byCoolDownState = eCD_Idle; break;
     }
@@ -602,6 +638,20 @@ void KAcceleratePicture::RenderWindow(const KPoint& origin, int32_t) {
         default: DebugLine(u"Debug: KAcceleratePicture::RenderWindow() m_wType"); return;
     }
     m_bNeedCalculateAlpha = 1;
+    if ((t == 1 || t == 2) && KOrvanTipReferenceData::IsItemInfoMode()) DrawItemInfoLetters(x, y);
+}
+
+void KAcceleratePicture::DrawItemInfoLetters(float x, float y) {
+    KPlayerBase* main = AccelMainPlayer();
+    if (!main) return;
+    CCompItemData* item = nullptr;
+    if (m_wDragType == 1) {
+        CItemAreaMain* backpack = main->GetItemAreaMain();
+        if (!backpack || backpack->GetItemByIdx(m_byIndex, item) != 0) item = nullptr;
+    } else if (main->GetDollEquip(m_byIndex, item) != 100) {
+        item = nullptr;
+    }
+    if (item) DrawIconItemInfoLetters(SItemPictureHooks::InfoLetters(item), x, y, 12, true);
 }
 
 // ---- layout ----
@@ -720,7 +770,11 @@ void KAcceleratePicture::OnLeaveWindow() {
 
 void KAcceleratePicture::OnIntoWindow() {
     if (m_bySubId == kNoSubId || !IsVisible() || !CTipManager::Exists()) return;
-    if (CTipManager::Instance()->ShowTip(GetWindowPos(), this, m_bySubId, m_nWidth, m_nHeight) < 0)
+    // Remembered too: a tip whose data comes later from the server is shown
+    // again from this request.
+    const KPoint at = GetWindowPos();
+    CTipManager::Instance()->SetReshowTip(at.x, at.y, this, m_bySubId, m_nWidth, m_nHeight);
+    if (CTipManager::Instance()->ShowTip(at, this, m_bySubId, m_nWidth, m_nHeight) < 0)
         DebugLine(u"Debug: KAcceleratePicture ShowTip");
 }
 

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "base/ItemPictureHooks.h"
 #include "render/KRenderInterface.h"
 #include "ui/KEdit.h"
 #include "ui/KWindowManager.h"
@@ -33,6 +34,29 @@ void DrawIconCornerCount(const char16_t* text, float x, float y, int32_t width, 
 
 void DrawIconCornerCount(const KBasicString& text, float x, float y, int32_t width, int32_t height, const KColor& color) {
     DrawIconCornerCount(text.c_str(), x, y, width, height, color);
+}
+
+void DrawIconItemInfoLetters(const SItemInfoLetters& letters, float x, float y, int32_t rowDy, bool bindRow) {
+    if (!g_KRenderInterface) return;
+    const KColor green(255, 0, 255, 0);
+    const KColor red(255, 255, 0, 0);
+    struct SLetter {
+        bool on;
+        const char16_t* text;
+        int32_t dx, dy;
+        const KColor* color;
+    };
+    const SLetter row[] = {{letters.bUseLocked, u"U", 0, 0, &green},
+                           {letters.bTicket, u"T", 8, 0, &green},
+                           {letters.bUnbind, u"B", 16, 0, &green},
+                           {letters.bIdentified, u"D", 24, 0, &green},
+                           {letters.bEquipEmpty, u"E", 0, rowDy, &red},
+                           {bindRow && letters.bEverUnbind, u"V", 8, rowDy, &green},
+                           {bindRow && letters.bHasUID, u"N", 16, rowDy, &green}};
+    for (const SLetter& letter : row)
+        if (letter.on)
+            g_KRenderInterface->DrawText(int32_t(x) + letter.dx, int32_t(y) + letter.dy, letter.text, letter.color,
+                                         int32_t(1), 1, 12);
 }
 
 KBasicString SIconItemLink::MakeText(uint32_t itemId, uint16_t sourceIndex) {

@@ -1,13 +1,16 @@
 #include "ui/KItemPicture.h"
 
 #include "base/DressUpHooks.h"
+#include "base/ItemPictureHooks.h"
 
 #include <tinyxml.h>
 
 #include "core/LogManager.h"
 #include "input/InputManager.h"
 #include "render/KRenderInterface.h"
+#include "ui/KDialogBase.h"
 #include "ui/KLayoutReader.h"
+#include "ui/KOrvanTipReferenceData.h"
 #include "ui/KSpellTileFun.h"
 #include "ui/KWindowManager.h"
 #include "base/StringInfoManager.h"
@@ -178,6 +181,13 @@ void KItemPicture::RenderWindow(const KPoint& origin, int32_t mode) {
         RenderItemCount(x, y);
     }
     m_bNeedCalculateAlpha = 1;
+    if (KOrvanTipReferenceData::IsItemInfoMode()) {
+        KWindowBase* dialog = GetParentDialog();
+        if (const CCompItemData* item =
+                dialog ? SItemPictureHooks::ShownItem(static_cast<KDialogBase*>(dialog)->GetDialogKind(), m_nIndex)
+                       : nullptr)
+            DrawIconItemInfoLetters(SItemPictureHooks::InfoLetters(item), x, y, 8, false);
+    }
 }
 
 int KItemPicture::XMLSetProperties(TiXmlElement* element) {
@@ -216,11 +226,14 @@ int KItemPicture::OnLButtonUp(const KPoint& origin, const KPoint& cursor) {
     m_bPressed = 0;
     if (m_nIndex == kNoIndex) return 0;
     const uint8_t input = ItemPicInputState();
+    // Ctrl tries the item on in the dress-up window (which takes the worn
+    // record of a character window's slot itself); without that window the
+    // release is an ordinary click.
+    bool triedOn = false;
     if ((input & kItemPicInputCtrl) && m_dwItemId) {
-        // Tried on in the dress-up window, which takes the worn record of a
-        // character window's slot itself.
-        SDressUpHooks::TryOn(m_dwItemId, this, m_wSourceIndex);
-    } else if (!(input & kItemPicInputShift)) {
+        triedOn = SDressUpHooks::TryOn(m_dwItemId, this, m_wSourceIndex);
+    }
+    if (!triedOn && !(input & kItemPicInputShift)) {
         SendCommand(0x0001);
         if (m_pfnClickHandler && m_pParent) {
             ClickHandler handler = m_pfnClickHandler;
@@ -228,7 +241,7 @@ int KItemPicture::OnLButtonUp(const KPoint& origin, const KPoint& cursor) {
             handler(origin, cursor, 1);
             if (m_pParent) m_pParent->m_pfnClickHandler = nullptr;
         }
-    } else {
+    } else if (!triedOn) {
         SendCommand(0x0033);
     }
     OnDirtyNotify();
@@ -270,7 +283,11 @@ void KItemPicture::OnLeaveWindow() {
 
 void KItemPicture::OnIntoWindow() {
     if (!IsVisible() || !CTipManager::Exists()) return;
-    if (CTipManager::Instance()->ShowTip(GetWindowPos(), this, m_nIndex, m_nWidth, m_nHeight) < 0 && IsDebugOutputOn() &&
+    // Remembered too: a tip whose data comes later from the server is shown
+    // again from this request.
+    const KPoint at = GetWindowPos();
+    CTipManager::Instance()->SetReshowTip(at.x, at.y, this, m_nIndex, m_nWidth, m_nHeight);
+    if (CTipManager::Instance()->ShowTip(at, this, m_nIndex, m_nWidth, m_nHeight) < 0 && IsDebugOutputOn() &&
         CStringInfoManager::Exists())
         CStringInfoManager::Instance()->ShowGameMessage(u"Debug: KItemPicture ShowTip");
 }

@@ -20,8 +20,11 @@
 #include "options/KInterfaceConfig.h"
 #include "chat/KOrvanCenterInfoDlg.h"
 #include "hud/KOrvanStateDlg.h"
+#include "missions/KOrvanRecordDlg.h"
 #include "hud/KOrvanTargetBloodDlg.h"
 #include "options/KOrvanUIOptionDlg.h"
+#include "pets/KOrvanPetBotDlg.h"
+#include "skills/KOrvanShortcutPage.h"
 #include "ui/KCheckBox.h"
 
 namespace {
@@ -179,37 +182,44 @@ TEST_F(UIOptionDlgTest, GuideTipSwitchMapMarksAndAShortLayout) {
     EXPECT_TRUE(Has(File(), "SHOWNPCNAME=1"));
 }
 
-TEST_F(UIOptionDlgTest, OKAndApplySettingsSwitchTheStateAndTargetWindows) {
+TEST_F(UIOptionDlgTest, OKAndApplySettingsSwitchTheStateTargetAndQuestRecordWindows) {
     Switches().Set(FO_ENABLESHOWMOBHPMPPERCENT, 1);
     auto* state = static_cast<KOrvanStateDlg*>(UI().Manager()->CreateKDialog(u"KOrvanStateDlg", 0, 0, 300, 120, 2, 0, 1));
     auto* target = static_cast<KOrvanTargetBloodDlg*>(
         UI().Manager()->CreateKDialog(u"KOrvanTargetBloodDlg", 300, 0, 200, 100, 2, 0, 1));
+    auto* record = static_cast<KOrvanRecordDlg*>(UI().Manager()->CreateKDialog(u"KOrvanRecordDlg", 0, 200, 300, 200, 2, 0, 1));
     ASSERT_NE(state, nullptr);
     ASSERT_NE(target, nullptr);
+    ASSERT_NE(record, nullptr);
     KOrvanUIOptionDlg* dialog = Load();
     ASSERT_NE(dialog, nullptr);
     // The copy as read (HP/MP numbers and percentages off, target's target
-    // on) goes to the windows only when applied.
+    // and the quest record's mission tips on) goes to the windows only when
+    // applied.
     state->m_bShowNumbers = 7;
     target->m_bShowTargetTarget = 7;
     target->m_bShowPercent = 7;
+    record->m_bShowMissionTip = 7;
     dialog->ApplySettings();
     EXPECT_EQ(state->m_bShowNumbers, 0);
     EXPECT_EQ(target->m_bShowTargetTarget, 1);
     EXPECT_EQ(target->m_bShowPercent, 0);
+    EXPECT_EQ(record->m_bShowMissionTip, 1);
 
     struct Case {
-        int hpMp, targetTarget, percent;
-    } const cases[] = {{1, 0, 1}, {0, 1, 0}, {1, 1, 1}};
+        int hpMp, targetTarget, percent, missionTip;
+    } const cases[] = {{1, 0, 1, 0}, {0, 1, 0, 1}, {1, 1, 1, 0}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.hpMp << c.targetTarget << c.percent);
+        SCOPED_TRACE(testing::Message() << c.hpMp << c.targetTarget << c.percent << c.missionTip);
         dialog->m_apCheck[KOrvanUIOptionDlg::eShowHpMp]->SetCheck(c.hpMp);
         dialog->m_apCheck[KOrvanUIOptionDlg::eShowTargetTarget]->SetCheck(c.targetTarget);
         dialog->m_apCheck[KOrvanUIOptionDlg::eShowMobHpMpPercent]->SetCheck(c.percent);
+        dialog->m_apCheck[KOrvanUIOptionDlg::eShowMissionTip]->SetCheck(c.missionTip);
         dialog->OnOK();
         EXPECT_EQ(state->m_bShowNumbers, c.hpMp);
         EXPECT_EQ(target->m_bShowTargetTarget, c.targetTarget);
         EXPECT_EQ(target->m_bShowPercent, c.percent);
+        EXPECT_EQ(record->m_bShowMissionTip, c.missionTip);
         EXPECT_TRUE(Has(File(), "SHOWHPMP=" + std::to_string(c.hpMp))) << File();
     }
     // Without the percentages' feature the target window keeps its switch.
@@ -217,6 +227,19 @@ TEST_F(UIOptionDlgTest, OKAndApplySettingsSwitchTheStateAndTargetWindows) {
     target->m_bShowPercent = 5;
     dialog->ApplySettings();
     EXPECT_EQ(target->m_bShowPercent, 5);
+    UI().Manager()->CloseAllDialog();
+}
+
+TEST_F(UIOptionDlgTest, TheShortcutLockReachesTheBarsLock) {
+    // The shortcut bar and the pet-bot window (by default) read this lock.
+    KOrvanUIOptionDlg* dialog = Load();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_EQ(KOrvanPetBotDlg::s_pfnShortcutLocked, nullptr);
+    for (int32_t on : {1, 0, 1}) {
+        dialog->m_apCheck[KOrvanUIOptionDlg::eLockShortcut]->SetCheck(on);
+        dialog->OnOK();
+        EXPECT_EQ(KOrvanShortcutPage::IsLockedByOption(), on != 0) << on;
+    }
     UI().Manager()->CloseAllDialog();
 }
 

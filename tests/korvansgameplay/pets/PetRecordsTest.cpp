@@ -860,7 +860,7 @@ TEST_F(PetRecordsTest, BadInputIsDroppedWithALineAndChangesNothing) {
         const char16_t* line;
     } cases[] = {
         {0, 16, {}, u"ProcessPetCommand"},
-        {0, 28, {{16, 8}}, u"ePet_CommonCmd bySubCommand OUT OF RANGE bySubCommand=8"},
+        {0, 28, {{16, 8}}, u"ProcessPetCommand() ePet_CommonCmd bySubCommand (=8) OUT OF RANGE"},
         {0, 27, {{16, 0}}, u"S2CUpdatePetAttrInfo2"},
         {2, 335, {}, u"S2CUpdatePetAttrInfo"},
         {3, 12, {{8, 1}}, u"S2CUpdateAllPetAttrInfo"},
@@ -874,8 +874,8 @@ TEST_F(PetRecordsTest, BadInputIsDroppedWithALineAndChangesNothing) {
         {19, 25, {{17, 1}}, u"S2CUpdatePetPawn"},
         {21, 23, {{8, 1}}, u"S2CPetCoolDowns"},
         {36, 19, {{1, 1}}, u"S2CChangeInCmdPet"},
-        {9, 4, {}, u"byCmdType OUT OF RANGE byCmdType=9"},
-        {37, 4, {}, u"byCmdType OUT OF RANGE byCmdType=37"},
+        {9, 4, {}, u"ProcessPetCommand() byCmdType (=9) OUT OF RANGE"},
+        {37, 4, {}, u"ProcessPetCommand() byCmdType (=37) OUT OF RANGE"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "sub " << int(c.sub) << " length " << c.length);

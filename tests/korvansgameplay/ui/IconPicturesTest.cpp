@@ -7,14 +7,29 @@
 
 #include <string>
 #include <utility>
+#include <memory>
 #include <vector>
 
 #include "EngineTestRenderer.h"
+#include "base/ItemPictureHooks.h"
+#include "base/SkillStateCountDownHooks.h"
 #include "GameTestFixture.h"
 #include "character/KOrvanDressUpDlg.h"
 #include "KLogCapture.h"
+#include "ValueScope.h"
 #include "WindowTestSupport.h"
 #include "input/InputManager.h"
+#include "GameScopes.h"
+#include "SkillTableFill.h"
+#include "skills/PlayerShortcut.h"
+#include "skills/SkillManager.h"
+#include "character/CareerManager.h"
+#include "character/KRolePage.h"
+#include "engine/KEngine.h"
+#include "pawn/KPlayerBase.h"
+#include "items/CompItemData.h"
+#include "items/ItemManager.h"
+#include "items/ItemAreaMain.h"
 #include "skills/KAcceleratePicture.h"
 #include "ui/KEdit.h"
 #include "ui/KItemPicture.h"
@@ -39,11 +54,9 @@ protected:
         UI().Layouts({{7, 32, 18, 52, 42, 12, 37, 17, 40, 0}});
         m_pDialog = UI().Dialog(0x110, 0, 0, 600, 400, 2);
         m_pInput = Singletons().Fresh<CInputManager>();
-        KAcceleratePicture::s_pfnShortcutTimer = IconTestTimer;
         g_bIconTestTimerRuns = 0;
         KAcceleratePicture::s_strLinkScratch = KBasicString();
     }
-    ~IconPicturesTest() override { KAcceleratePicture::s_pfnShortcutTimer = nullptr; }
 
     template <class T>
     T* Add(const char16_t* className) {
@@ -63,6 +76,7 @@ protected:
     }
 
     EngineTestRenderer m_Renderer;
+    ValueScope<KAcceleratePicture::TimerLookup> m_ShortcutTimer{KAcceleratePicture::s_pfnShortcutTimer, IconTestTimer};
     KTestDialog* m_pDialog = nullptr;
     CInputManager* m_pInput = nullptr;
 };
@@ -262,6 +276,33 @@ TEST_F(IconPicturesTest, IconStateWordsAndBadStates) {
     EXPECT_TRUE(log.Contains(u"KItemPicture::SetShowIconState eState ERROR"));
 }
 
+TEST_F(IconPicturesTest, HoveringAnIconRemembersItsTipRequest) {
+    CTipManager* tips = Singletons().Fresh<CTipManager>();
+    auto* slot = Add<KAcceleratePicture>(u"KAcceleratePicture");
+    auto* item = Add<KItemPicture>(u"KItemPicture");
+    slot->SetSubID(4);
+    item->SetItemIndex(6);
+    struct SCase {
+        KWindowBase* icon;
+        int32_t param;
+    } const cases[] = {{slot, 4}, {item, 6}};
+    for (const SCase& c : cases) {
+        tips->ClearReshowTip();
+        c.icon->OnIntoWindow();
+        const CTipManager::SReshowTip* request = tips->GetReshowTip();
+        ASSERT_NE(request, nullptr) << c.param;
+        EXPECT_EQ(request->m_pWindow, c.icon);
+        EXPECT_EQ(request->m_nParam, c.param);
+        EXPECT_EQ(request->m_Point.x, c.icon->GetWindowPos().x);
+        EXPECT_EQ(request->m_nAnchorWidth, 32);
+    }
+    // A slot without a sub id asks for no tip.
+    tips->ClearReshowTip();
+    slot->SetSubID(KAcceleratePicture::kNoSubId);
+    slot->OnIntoWindow();
+    EXPECT_EQ(tips->GetReshowTip(), nullptr);
+}
+
 TEST_F(IconPicturesTest, ItemPictureFramesCommandsAndLayers) {
     auto* item = Add<KItemPicture>(u"KItemPicture");
     item->InitHoverPic();
@@ -308,6 +349,246 @@ TEST_F(IconPicturesTest, ItemPictureFramesCommandsAndLayers) {
     item->SetItemID(321);
     EXPECT_EQ(item->OnLButtonClick({0, 0}, {1, 1}), 1);
     EXPECT_EQ(std::u16string(KAcceleratePicture::s_strLinkScratch.View()), u"\\I321\\");
+}
+
+// The letters "!ItemInfo" writes over an item: where, in which colour and
+// for which flag of the record, on the icon slot (backpack and worn items)
+// and on the item icon (the character window's worn items).
+class IconItemInfoLettersTest : public IconPicturesTest {
+protected:
+    IconItemInfoLettersTest() {
+        m_pItems = Singletons().Fresh<CItemManager>();
+        m_pItems->m_arrpItemAttr.resize(kItemIdSlots);
+        m_pItems->m_arrpEquipmentAttr.resize(kItemIdSlots);
+        for (uint32_t id : {kSword, kHerb}) {
+            auto attr = std::make_unique<SITEMATTR>();
+            attr->unItemID = id;
+            m_pItems->m_arrpItemAttr[id] = std::move(attr);
+        }
+        auto sword = std::make_unique<SEQUIPMENTATTR>();
+        sword->unItemID = kSword;
+        m_pItems->m_arrpEquipmentAttr[kSword] = std::move(sword);
+        m_Player.CreateUnfixDBData_NonLogin();
+        m_Player.GetItemAreaMain()->SetMaxArea(100);
+        m_Engine.m_nDebugMode = 7;
+    }
+    ~IconItemInfoLettersTest() noexcept override {}
+    // Every flag of the letters set on the record at backpack index 2.
+    CCompItemData* FlaggedSword() {
+        CItemAreaMain* pack = m_Player.GetItemAreaMain();
+        EXPECT_EQ(pack->PutItem(2, kSword, 1), 0);
+        CCompItemData* item = nullptr;
+        EXPECT_EQ(pack->GetItemByIdx(2, item), 0);
+        CItemManager::SetPlayerItem_DynamicFlag(item, 6, 1);
+        CItemManager::SetPlayerItem_DynamicFlag(item, 1, 1);
+        item->SetSPlayerItemIdentifyFlag(1);
+        item->n64BindUID = 0x1234;
+        const STimeLimitTicketData ticket{2, 0, 9};
+        const SPaymentUnbindData unbind{2, 0, 77};
+        EXPECT_EQ(m_Player.AddTimeLimitTicketData(&ticket), 0);
+        EXPECT_EQ(m_Player.AddPaymentUnbindData(&unbind), 0);
+        return item;
+    }
+    struct SLetterAt {
+        std::u16string text;
+        int32_t x, y;
+        uint32_t argb;
+        bool operator==(const SLetterAt&) const = default;
+    };
+    std::vector<SLetterAt> Letters() const {
+        std::vector<SLetterAt> out;
+        for (const auto& call : m_Renderer.Calls("DrawText"))
+            if (call.args[5] == 12.0) out.push_back({call.text, int32_t(call.args[0]), int32_t(call.args[1]), uint32_t(call.args[2])});
+        return out;
+    }
+
+    static constexpr uint32_t kSword = 500, kHerb = 501;
+    static constexpr uint32_t kGreen = 0xFF00FF00u, kRed = 0xFFFF0000u;
+    CItemManager* m_pItems = nullptr;
+    KPlayerBase m_Player;
+    MainPlayerScope m_Main{&m_Player};
+    KEngine m_Engine;
+    ValueScope<KEngine*> m_RunningEngine{g_pKEngine, &m_Engine};
+};
+
+TEST_F(IconItemInfoLettersTest, TheSlotWritesALetterPerFlagOfItsBackpackOrWornItem) {
+    FlaggedSword();
+    auto* slot = Add<KAcceleratePicture>(u"KAcceleratePicture");
+    slot->m_nDialogKind = 775;
+    slot->SetInitData(1, kSword, 0, 2, KBasicString(u"ICON.SWORD"));
+    slot->RenderWindow({0, 0}, 0);
+    EXPECT_EQ(Letters(), (std::vector<SLetterAt>{{u"U", 10, 20, kGreen},
+                                                 {u"T", 18, 20, kGreen},
+                                                 {u"B", 26, 20, kGreen},
+                                                 {u"D", 34, 20, kGreen},
+                                                 {u"E", 10, 32, kRed},
+                                                 {u"V", 18, 32, kGreen},
+                                                 {u"N", 26, 32, kGreen}}));
+
+    // Outside the mode, and for a content that is not an item, nothing.
+    m_Engine.m_nDebugMode = 0;
+    m_Renderer.ClearCalls();
+    slot->RenderWindow({0, 0}, 0);
+    EXPECT_TRUE(Letters().empty());
+    m_Engine.m_nDebugMode = 7;
+    slot->SetInitData(5, kSword, 0, 2, KBasicString(u"ICON.SWORD"));
+    m_Renderer.ClearCalls();
+    slot->RenderWindow({0, 0}, 0);
+    EXPECT_TRUE(Letters().empty());
+
+    // A worn plain item with no flags: an equipment row with empty extra
+    // data is the only letter ("E"); a herb has none.
+    CCompItemData worn;
+    worn.SetItemID(kSword);
+    ASSERT_EQ(m_Player.SetDollEquip(4, &worn, 0), 0);
+    slot->SetInitData(2, kSword, 0, 4, KBasicString(u"ICON.SWORD"));
+    m_Renderer.ClearCalls();
+    slot->RenderWindow({0, 0}, 0);
+    EXPECT_EQ(Letters(), (std::vector<SLetterAt>{{u"E", 10, 32, kRed}}));
+    worn.SetItemID(kHerb);
+    ASSERT_EQ(m_Player.SetDollEquip(4, &worn, 0), 0);
+    m_Renderer.ClearCalls();
+    slot->RenderWindow({0, 0}, 0);
+    EXPECT_TRUE(Letters().empty());
+}
+
+TEST_F(IconItemInfoLettersTest, TheItemIconOfTheCharacterWindowWritesItsWornItemsLetters) {
+    CCompItemData worn;
+    worn.SetItemID(kSword);
+    worn.SetSPlayerItemIdentifyFlag(1);
+    worn.n64BindUID = 7;  // no "N" on the item icon
+    const uint8_t position = KRolePage::TransRegionView2Real(0);
+    ASSERT_EQ(m_Player.SetDollEquip(position, &worn, 0), 0);
+    KTestDialog* character = UI().Dialog(256, 0, 0, 300, 300, 1);
+    auto* icon = static_cast<KItemPicture*>(character->AddClientWindow(u"KItemPicture", 10, 20, 32, 32, 0, 1));
+    ASSERT_NE(icon, nullptr);
+    icon->SetItemIndex(0);
+    icon->SetItemPic(KBasicString(u"ICON.SWORD"), 1);
+    icon->RenderWindow({0, 0}, 0);
+    EXPECT_EQ(Letters(), (std::vector<SLetterAt>{{u"D", 34, 20, kGreen}, {u"E", 10, 28, kRed}}));
+    // The same icon in a window of another kind shows no item.
+    m_Renderer.ClearCalls();
+    auto* other = static_cast<KItemPicture*>(m_pDialog->AddClientWindow(u"KItemPicture", 10, 20, 32, 32, 0, 1));
+    other->SetItemIndex(0);
+    other->SetItemPic(KBasicString(u"ICON.SWORD"), 1);
+    other->RenderWindow({0, 0}, 0);
+    EXPECT_TRUE(Letters().empty());
+
+    // Ctrl-click without a dress-up window is an ordinary click; with one it
+    // tries the item on and sends nothing.
+    m_pInput->m_byInputState = 0x20;
+    icon->SetItemID(kSword);
+    character->m_vecCommand.clear();
+    icon->OnLButtonUp({0, 0}, {15, 25});
+    EXPECT_EQ(character->m_vecCommand, (std::vector<std::pair<uint32_t, intptr_t>>{{0x70001, 0}}));
+    character->m_vecCommand.clear();
+    auto* dressUp = static_cast<KOrvanDressUpDlg*>(UI().Manager()->CreateKDialog(u"KOrvanDressUpDlg", 0, 0, 10, 10, 1, 1, 1));
+    ASSERT_NE(dressUp, nullptr);
+    icon->OnLButtonUp({0, 0}, {15, 25});
+    ASSERT_EQ(dressUp->m_vecTries.size(), 1u);
+    EXPECT_EQ(dressUp->m_vecTries[0].unItemID, kSword);
+    EXPECT_EQ(dressUp->m_vecTries[0].pSource, icon);
+    EXPECT_TRUE(character->m_vecCommand.empty());
+    // The record it brings is the worn item of the slot shown at index 0,
+    // the one the letters above came from.
+    CCompItemData* shownWorn = nullptr;
+    ASSERT_EQ(m_Player.GetDollEquip(position, shownWorn), 100);
+    EXPECT_EQ(SItemPictureHooks::ShownItem(256, 0), shownWorn);
+}
+
+TEST_F(IconItemInfoLettersTest, AnItemsCoolDownKeyComesFromTheSkillItsFunctionNames) {
+    Singletons().Fresh<CSkillManager>();
+    Singletons().Fresh<CCareerManager>();
+    SkillTableFill::AddCareer(3, 0);
+    SkillTableFill::AddCareer(4, 3);
+    SkillTableFill::AddCareer(9, 0);
+    for (uint16_t skill : {70, 71, 72, 73}) SkillTableFill::AddSkill(skill, 1, 0, {});
+    SkillTableFill::AddSkill(72, 2, 0, {});
+    CSkillManager::Instance()->GetSkillData(70, 1)->wCoolDownID = 11;
+    CSkillManager::Instance()->GetSkillData(72, 2)->wCoolDownID = 12;
+    CSkillManager::Instance()->GetSkillData(71, 1)->wCoolDownID = 13;
+    CSkillManager::Instance()->GetSkillData(73, 1)->wCoolDownID = 14;
+    auto item = [&](uint32_t id, uint8_t function, std::vector<int32_t> args) {
+        auto attr = std::make_unique<SITEMATTR>();
+        attr->unItemID = id;
+        attr->byFunction = function;
+        attr->pnArgument = std::move(args);
+        attr->nArgumentCount = int32_t(attr->pnArgument.size());
+        m_pItems->m_arrpItemAttr[id] = std::move(attr);
+    };
+    item(600, 1, {70});
+    item(601, 60, {72, 2});
+    item(602, 25, {3, 71, 0, 73});  // career line 3: skill 71, others skill 73
+    item(603, 8, {70});
+    m_Player.m_wCareer = 4;  // inherits career 3
+    struct SCase {
+        uint32_t item;
+        uint16_t career;
+        int32_t key;
+    } const cases[] = {{600, 4, 11}, {601, 4, 12}, {602, 4, 13}, {602, 9, 14}, {603, 4, -1}, {999, 4, -1}};
+    auto* slot = Add<KAcceleratePicture>(u"KAcceleratePicture");
+    slot->m_nDialogKind = 527;
+    for (const SCase& c : cases) {
+        m_Player.m_wCareer = c.career;
+        slot->SetInitData(1, c.item, 0, 2, KBasicString());
+        EXPECT_EQ(slot->m_nCoolDownId, c.key) << c.item << " career " << c.career;
+    }
+    // A pet-bot item (function 60) takes its cool-down from the pet bot.
+    slot->SetInitData(1, 601, 0, 2, KBasicString());
+    EXPECT_EQ(slot->IsPetBotCoolDown(), 1);
+    slot->SetInitData(1, 600, 0, 2, KBasicString());
+    EXPECT_EQ(slot->IsPetBotCoolDown(), 0);
+}
+
+TEST_F(IconItemInfoLettersTest, ASkillStatesSlotCoolsWhileItsOwnerHoldsTheStateAndIsDoneWhenItRunsOut) {
+    static SSkillStateCountDownHooks::SCountDown s_Entry;
+    static bool s_bHeld = false;
+    ValueScope<bool (*)(KPawnBase*, uint16_t, uint8_t, SSkillStateCountDownHooks::SCountDown&)> hook(
+        SSkillStateCountDownHooks::s_pfnCountDown,
+        [](KPawnBase*, uint16_t, uint8_t, SSkillStateCountDownHooks::SCountDown& out) {
+            if (s_bHeld) out = s_Entry;
+            return s_bHeld;
+        });
+    auto* slot = Add<KAcceleratePicture>(u"KAcceleratePicture");
+    slot->m_nDialogKind = 258;  // the state window: the main player's states
+    slot->SetInitData(4, 77, 0, 0, KBasicString(u"ICON.STATE"));
+    struct SStep {
+        bool held;
+        uint32_t remain;
+        int32_t state;
+    } const steps[] = {{false, 0, 0}, {true, 5, 2}, {true, 3, 2}, {true, 0, 5}, {true, 0, 0},
+                       {true, 4, 2}, {false, 0, 5}, {false, 0, 0}};
+    for (const SStep& step : steps) {
+        s_bHeld = step.held;
+        s_Entry.nRemainSec = step.remain;
+        slot->TickWindow(nullptr, 0.1);
+        EXPECT_EQ(slot->m_byCoolDownState, step.state) << step.held << " " << step.remain;
+    }
+}
+
+TEST_F(IconItemInfoLettersTest, TheShortcutBarsTimersReachTheSlotsWithoutATestTimer) {
+    ValueScope<KAcceleratePicture::TimerLookup> real{KAcceleratePicture::s_pfnShortcutTimer, m_ShortcutTimer.Previous()};
+    ASSERT_NE(KAcceleratePicture::s_pfnShortcutTimer, nullptr);
+    ASSERT_NE(KAcceleratePicture::s_pfnItemCoolDown, nullptr);
+    ASSERT_EQ(m_Player.GetPlayerShortcut()->SetAccelCountDown(21, 4.0f, 1), 0);
+    auto* slot = Add<KAcceleratePicture>(u"KAcceleratePicture");
+    slot->m_nDialogKind = 527;
+    slot->SetInitData(3, 40, 0, 1, KBasicString(u"ICON.SKILL"));
+    slot->m_nCoolDownId = 21;
+    slot->TickWindow(nullptr, 0.0);
+    EXPECT_EQ(slot->m_byCoolDownState, KAcceleratePicture::eCD_Cooling);
+
+    // An item without a key cools down by the player's item cool-down.
+    auto attr = std::make_unique<SITEMATTR>();
+    attr->unItemID = 610;
+    attr->fCoolDownTime = 5.0f;
+    m_pItems->m_arrpItemAttr[610] = std::move(attr);
+    ASSERT_EQ(m_Player.StartItemCoolDown(610), 0);
+    slot->SetInitData(1, 610, 0, 2, KBasicString(u"ICON.ITEM"));
+    slot->m_byCoolDownState = KAcceleratePicture::eCD_Idle;
+    slot->TickWindow(nullptr, 0.0);
+    EXPECT_EQ(slot->m_byCoolDownState, KAcceleratePicture::eCD_Cooling);
+    EXPECT_FLOAT_EQ(slot->m_fAlphaStep, 255.0f / 5.0f);
 }
 
 }  // namespace
