@@ -398,6 +398,8 @@ void KTreeCtrl::DrawRow(CTreeNode* node, int32_t x, int32_t y, const SClip& clip
                 tip->SetPosition(m_ptMouse, eTipStart_Cursor, eTipDir_Left, 0, 0);
                 tip->ShowWindow(eShow_Show, 0);
             } else if (!tip->m_bHidden) {
+                // A node without a tip empties the tip before hiding it.
+                tip->SetTip(KBasicString());
                 tip->ShowWindow(eShow_Hide, 0);
             }
         }

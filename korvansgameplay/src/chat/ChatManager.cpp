@@ -240,7 +240,8 @@ int CChatManager::ParseSingleHyperLink(std::u16string_view body, SHyperLinkData*
         link->m_Color = linkColor;
         return 1;
     case u'P': {
-        const int32_t id = ChatNumberAfter(body, 0);
+        // NPC ids are 16 bits: the number's low 16 bits name the NPC.
+        const int32_t id = int32_t(uint16_t(ChatNumberAfter(body, 0)));
         SNPCData* npc = nullptr;
         if (!CNPCManager::Exists() || CNPCManager::Instance()->GetNPCData(id, npc) != 0 || !npc) return 0;
         link->m_wKind = HyperLinkNPC;

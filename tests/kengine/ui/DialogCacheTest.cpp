@@ -400,3 +400,31 @@ TEST_F(DialogCacheTest, TheDemoLayoutBuildsAMovableDialogLabelsAndAnExclusiveExc
     EXPECT_FALSE(dialogs[2]->IsHidden());
     EXPECT_TRUE(dialogs[3]->IsHidden());
 }
+
+TEST_F(DialogCacheTest, OnlyTopLevelDialogsJoinTheTickListAndFollowAScreenResize) {
+    auto ticked = [](KWindowBase* w) {
+        for (KWindowBase* t : KWindowManager::s_vecTickDialog)
+            if (t == w) return true;
+        return false;
+    };
+    KTestDialog* top = m_ui.Dialog(0x0201, 900, 700, 200, 100, 2, 1);
+    ASSERT_NE(top, nullptr);
+    auto* page = static_cast<KDialogBase*>(top->AddClientWindow(u"KTestDialog", 150, 80, 100, 50, 0, 1));
+    ASSERT_NE(page, nullptr);
+    page->m_bHidden = 1;
+
+    top->ShowWindow(eShow_Display, 0);
+    EXPECT_TRUE(ticked(top));
+    page->ShowWindow(eShow_Display, 0);
+    EXPECT_FALSE(ticked(page));  // a page is ticked through its dialog
+
+    top->OnAdjustLayout(800, 600);
+    EXPECT_EQ(top->m_nX, 600);  // 800 - 200
+    EXPECT_EQ(top->m_nY, 500);  // 600 - 100
+    page->OnAdjustLayout(10, 10);
+    EXPECT_EQ(page->m_nX, 150);
+    EXPECT_EQ(page->m_nY, 80);
+
+    top->ShowWindow(eShow_Hide, 0);
+    EXPECT_FALSE(ticked(top));
+}

@@ -343,6 +343,9 @@ TEST_F(TreeCtrlTest, EnglishRegionsShortenCaptionsAndTheHoveredOneShowsItsTip) {
     tree->OnMouseMove(KPoint{100, 100}, KPoint{120, 114}, 0, 0);
     Draw(tree);
     EXPECT_TRUE(tip->IsHidden());
+    // Over a node without a tip the tip is emptied before it is hidden.
+    for (const SFormattedTextItem* item : tip->m_TextTip.m_vecItems)
+        if (item) EXPECT_TRUE(item->m_strText.IsEmpty());
     // Hovered captions take the hover colour (blue).
     const auto texts = m_Renderer.Calls("DrawText");
     ASSERT_EQ(texts.size(), 2u);

@@ -335,3 +335,40 @@ TEST_F(WindowBaseTest, NotificationsAndCommandsTravelUpToTheParentWithPointerSiz
     EXPECT_EQ(m_pDialog->AddClientWindow(u"KNoSuchWidget", 1), nullptr);
     EXPECT_EQ(m_pDialog->AddClientWindow(u"KObject", 1), nullptr);  // not a window
 }
+
+TEST_F(WindowBaseTest, HidingTheCaptureWindowLetsTheCaptureGoAndTakesItsHover) {
+    KTestWindow* child = m_pDialog->AddChild("C", 0, 0, 50, 20);
+    Move(110, 110);
+    ASSERT_EQ(child->m_bHovered, 1);
+    child->ObtainCapture();
+    child->ShowWindow(eShow_Hide, 0);
+    EXPECT_EQ(child->m_bHovered, 0);
+    EXPECT_EQ(KWindowManager::GetCapture(), nullptr);
+
+    // Hiding a window that does not hold the capture leaves it where it is.
+    KTestWindow* other = m_pDialog->AddChild("O", 60, 0, 20, 20);
+    m_pDialog->ObtainCapture();
+    other->ShowWindow(eShow_Hide, 0);
+    EXPECT_EQ(KWindowManager::GetCapture(), m_pDialog);
+}
+
+TEST_F(WindowBaseTest, AutoMoveCentresOnTheScreenOnlyWhenBothAlignmentsAreCentre) {
+    struct Case {
+        int32_t hAlign, vAlign;
+        int32_t wantX, wantY;
+    } const cases[] = {
+        {4, 4, 412, 334},  // (1024 - 200) / 2, (768 - 100) / 2
+        {4, 6, 100, 100},
+        {6, 4, 100, 100},
+        {0, 2, 100, 100},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.hAlign << "/" << c.vAlign);
+        m_pDialog->MoveTo(100, 100, 0);
+        m_pDialog->m_nHAlign = c.hAlign;
+        m_pDialog->m_nVAlign = c.vAlign;
+        m_pDialog->AutoMoveWindow();
+        EXPECT_EQ(m_pDialog->m_nX, c.wantX);
+        EXPECT_EQ(m_pDialog->m_nY, c.wantY);
+    }
+}

@@ -33,6 +33,7 @@ TEST_F(ChatCodeParserTest, EachCodeCaseParsesToItsRecord) {
         {u"MHarbour", 1, HyperLinkMap, u"[Harbour]", 0},
         {u"P12", 1, HyperLinkNPC, u"[Guard]", 12},
         {u"P13", 0, 0, u"", 0},                                     // an NPC the table does not hold
+        {u"P65548", 1, HyperLinkNPC, u"[Guard]", 12},               // 65536 + 12: its low 16 bits
         {u"I7001C5", 1, HyperLinkItem, u"[Sword]", 7001},
         {u"I7002", 0, 0, u"", 0},                                   // no link flag
         {u"L12SLabel", 1, HyperLinkNumberedText, u"[Label]", 12},
