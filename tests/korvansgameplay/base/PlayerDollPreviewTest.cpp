@@ -85,7 +85,7 @@ TEST(PlayerDollPreviewTest, ClearColourIsTheDevicesColourWord) {
         uint32_t word;
         KColor colour;  // alpha, red, green, blue
     };
-    // 255 is alpha 0: the window's background shows through the portrait.
+    // 255 is alpha 0 and blue 255 (the hair-style portrait's ground).
     const std::vector<Case> cases = {{0, {0, 0, 0, 0}},
                                      {255, {0, 0, 0, 255}},
                                      {0xFF000000u, {255, 0, 0, 0}},
