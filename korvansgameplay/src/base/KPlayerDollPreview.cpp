@@ -187,8 +187,11 @@ void KPlayerDollPreview::DrawTexture(KRenderInterface* renderer, float srcX, flo
                                      float dstX, float dstY, uint8_t alpha) {
     if (!renderer || !m_pTexture) return;
     const KColor white{alpha, 255, 255, 255};
+    // Alpha written, and an alpha reference above 255: alpha test, reference
+    // and blending come from the render texture itself (a plain opaque copy
+    // with its defaults).
     renderer->DrawTile(static_cast<KTexture*>(m_pTexture), srcX, srcY, dstX, dstY, width, height, 1.0f, 1.0f, 0, &white,
-                       0, 0, 0);
+                       1, uint32_t(-1), 1);
 }
 
 void KPlayerDollPreview::DrawEffects() {

@@ -136,7 +136,7 @@ namespace {
 
 constexpr int32_t kPortraitTexture = 256;
 constexpr int32_t kPortraitYaw = 16384;
-// Transparent: the window's background shows round the portrait.
+// Alpha 0, blue 255: the copy is opaque, so the portrait's ground is blue.
 constexpr uint32_t kPortraitClear = 255;
 constexpr int32_t kHairSlot = 9;
 

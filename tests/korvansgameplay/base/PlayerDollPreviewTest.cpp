@@ -11,6 +11,9 @@
 #include "core/KColor.h"
 #include "base/KPlayerDollPreview.h"
 #include "particles/KEmitterActor.h"
+#include "resources/KTexture.h"
+
+#include "EngineTestRenderer.h"
 
 namespace {
 
@@ -82,7 +85,7 @@ TEST(PlayerDollPreviewTest, ClearColourIsTheDevicesColourWord) {
         uint32_t word;
         KColor colour;  // alpha, red, green, blue
     };
-    // 255 is alpha 0: the window's background shows through the portrait.
+    // 255 is alpha 0 and blue 255 (the hair-style portrait's ground).
     const std::vector<Case> cases = {{0, {0, 0, 0, 0}},
                                      {255, {0, 0, 0, 255}},
                                      {0xFF000000u, {255, 0, 0, 0}},
@@ -111,6 +114,24 @@ TEST(PlayerDollPreviewTest, TheCameraLooksAlongXAtTheEyesSideAndHeight) {
     EXPECT_NEAR(ahead.y, 0.0f, 1e-4f);
     EXPECT_NEAR(ahead.z, 120.0f, 1e-3f);
     EXPECT_GT(apply(KVector3{0.0f, 2.5f, 40.0f}).y, 0.0f);
+}
+
+TEST(PlayerDollPreviewTest, TheTextureIsCopiedWithItsOwnAlphaStates) {
+    // The copy writes alpha and hands alpha test and blending to the render
+    // texture (a reference above 255): a copy blended by the tile's own
+    // choices would let the window show through the doll's background.
+    EngineTestRenderer renderer;
+    KRenderTexture texture;
+    KPlayerDollPreview preview;
+    preview.m_pTexture = &texture;
+    preview.DrawTexture(&renderer, 0.25f, 0.25f, 128.0f, 128.0f, 143.0f, 168.0f, 0x80);
+    preview.m_pTexture = nullptr;
+    const auto tiles = renderer.Calls("DrawTileTexture");
+    ASSERT_EQ(tiles.size(), 1u);
+    EXPECT_EQ(tiles[0].object, &texture);
+    const std::vector<double> expected = {0.25, 0.25, 143.0, 168.0, 128.0, 128.0, 1.0, 1.0, 0.0,
+                                          double(0x80FFFFFFu), 1.0, double(0xFFFFFFFFu), 1.0};
+    EXPECT_EQ(tiles[0].args, expected);
 }
 
 // An emitter that records its draws (and whether it was shown while drawn)
