@@ -50,6 +50,13 @@ size_t KeptFiles(const fs::path& folder) {
     return n;
 }
 
+// A scratch folder that KORVANS_TREE_CACHE names for the scope's lifetime.
+struct KeptFolder {
+    ScratchGameTree tree{"encoding-cache"};
+    fs::path folder = tree.Path("kept");
+    TreeCacheVariable variable{folder.string()};
+};
+
 fs::path OnlyKeptFile(const fs::path& folder) {
     for (const auto& entry : fs::recursive_directory_iterator(folder))
         if (entry.is_regular_file()) return entry.path();
@@ -59,9 +66,8 @@ fs::path OnlyKeptFile(const fs::path& folder) {
 }  // namespace
 
 TEST(EncodingCache, AnEncodingIsDoneOncePerKeyAndReadBackInAnotherCall) {
-    ScratchGameTree tree("encoding-cache");
-    const fs::path folder = tree.Path("kept");
-    TreeCacheVariable variable(folder.string());
+    KeptFolder kept;
+    const fs::path& folder = kept.folder;
     int encodes = 0;
     auto encode = [&] {
         ++encodes;
@@ -123,9 +129,8 @@ TEST(EncodingCache, AKeptFileThatWasCutOrChangedIsEncodedAgainAndRewritten) {
     };
     for (const Damage& damage : damages) {
         SCOPED_TRACE(damage.name);
-        ScratchGameTree tree("encoding-cache");
-        const fs::path folder = tree.Path("kept");
-        TreeCacheVariable variable(folder.string());
+        KeptFolder kept;
+        const fs::path& folder = kept.folder;
         int encodes = 0;
         auto encode = [&] {
             ++encodes;
