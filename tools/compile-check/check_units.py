@@ -81,11 +81,14 @@ def real_path(path, root):
 
 
 class Hasher:
-    """The SHA-256 of each file's contents, each file read once a run."""
+    """The SHA-256 of each file's contents, each file read once a run. The
+    source folder's name in a file (a unity batch includes its sources by
+    their full paths) is the placeholder, as in the command."""
 
-    def __init__(self):
+    def __init__(self, root):
         self.known = {}
         self.lock = threading.Lock()
+        self.root = root.encode() if root else b''
 
     def of(self, path):
         with self.lock:
@@ -93,7 +96,10 @@ class Hasher:
                 return self.known[path]
         try:
             with open(path, 'rb') as f:
-                digest = hashlib.sha256(f.read()).hexdigest()
+                data = f.read()
+            if self.root:
+                data = data.replace(self.root, b'<source>')
+            digest = hashlib.sha256(data).hexdigest()
         except OSError:
             digest = None
         with self.lock:
@@ -184,7 +190,7 @@ def main():
     os.makedirs(args.cache, exist_ok=True)
     identities = {}
 
-    hasher = Hasher()
+    hasher = Hasher(root)
     manifests = os.path.join(args.cache, 'files-read')
 
     def check(unit):

@@ -29,9 +29,14 @@ def tree(root):
     write(os.path.join(root, 'src', 'a.cpp'), '#include "one.h"\nint A() { return One(); }\n')
     write(os.path.join(root, 'src', 'b.cpp'), '#include "two.h"\nint B() { return Two(); }\n')
     write(os.path.join(root, 'src', 'c.cpp'), '#include "one.h"\n#include "two.h"\nint C() { return One() + Two(); }\n')
-    units = [{'file': os.path.join(root, 'src', n), 'directory': os.path.join(root, 'build'),
-              'argv': [COMPILER, '-std=c++20', '-Wall', '-Werror', '-I' + os.path.join(root, 'inc'),
-                       os.path.join(root, 'src', n)]} for n in ('a.cpp', 'b.cpp', 'c.cpp')]
+    # A generated batch that includes a source by its full path, as a unity
+    # batch does: the same text in every checkout but for the folder's name.
+    write(os.path.join(root, 'build', 'batch.cxx'), '#include "%s"\n' % os.path.join(root, 'src', 'd.cpp'))
+    write(os.path.join(root, 'src', 'd.cpp'), 'int D() { return 4; }\n')
+    units = [{'file': f, 'directory': os.path.join(root, 'build'),
+              'argv': [COMPILER, '-std=c++20', '-Wall', '-Werror', '-I' + os.path.join(root, 'inc'), f]}
+             for f in [os.path.join(root, 'src', n) for n in ('a.cpp', 'b.cpp', 'c.cpp')] +
+             [os.path.join(root, 'build', 'batch.cxx')]]
     os.makedirs(os.path.join(root, 'build'), exist_ok=True)
     write(os.path.join(root, 'units.json'), json.dumps(units))
 
@@ -54,26 +59,26 @@ def main():
         first, second, cache = (os.path.join(scratch, n) for n in ('first', 'second', 'cache'))
         tree(first)
         rc, out = run(first, cache)
-        expect(rc == 0 and '3 units, 3 checked, 0 skipped' in out, 'the first run checks every unit', out)
+        expect(rc == 0 and '4 units, 4 checked, 0 skipped' in out, 'the first run checks every unit', out)
         rc, out = run(first, cache)
-        expect(rc == 0 and '3 checked' not in out and '0 checked, 3 skipped' in out, 'a second run skips them all', out)
+        expect(rc == 0 and '4 checked' not in out and '0 checked, 4 skipped' in out, 'a second run skips them all', out)
         # Another checkout of the same text at another path: the same keys.
         tree(second)
         rc, out = run(second, cache)
-        expect(rc == 0 and '0 checked, 3 skipped' in out, 'a second checkout shares the cache', out)
+        expect(rc == 0 and '0 checked, 4 skipped' in out, 'a second checkout shares the cache, its batch naming its own folder too', out)
         # A changed header: exactly its two units again.
         write(os.path.join(first, 'inc', 'one.h'), '#include "deep.h"\ninline int One() { return 11 + Deep(); }\n')
         rc, out = run(first, cache)
-        expect(rc == 0 and '2 checked, 1 skipped' in out, 'a changed header re-checks the units that include it', out)
+        expect(rc == 0 and '2 checked, 2 skipped' in out, 'a changed header re-checks the units that include it', out)
         # A header reached through another one: the same two units.
         write(os.path.join(first, 'inc', 'deep.h'), 'inline int Deep() { return 5; }\n')
         rc, out = run(first, cache)
-        expect(rc == 0 and '2 checked, 1 skipped' in out, 'a header included through another re-checks its units', out)
+        expect(rc == 0 and '2 checked, 2 skipped' in out, 'a header included through another re-checks its units', out)
         # A unit that now includes another header reads a changed source.
         write(os.path.join(first, 'src', 'b.cpp'), '#include "two.h"\n#include "three.h"\nint B() { return Two() + Three(); }\n')
         write(os.path.join(first, 'inc', 'three.h'), 'inline int Three() { return 3; }\n')
         rc, out = run(first, cache)
-        expect(rc == 0 and '1 checked, 2 skipped' in out, 'a unit that includes more is checked again', out)
+        expect(rc == 0 and '1 checked, 3 skipped' in out, 'a unit that includes more is checked again', out)
         write(os.path.join(first, 'inc', 'three.h'), 'inline int Three() { return 3 }\n')
         rc, out = run(first, cache)
         expect(rc == 1 and 'b.cpp' in out and '1 failed' in out, 'the newly included header is one of its files', out)
@@ -86,13 +91,13 @@ def main():
                    '2 failed' in out, 'a broken header fails the units that include it', out)
         write(os.path.join(first, 'inc', 'two.h'), 'inline int Two() { return 2; }\n')
         rc, out = run(first, cache)
-        expect(rc == 0 and '0 checked, 3 skipped' in out, 'the mended header is the text that passed before', out)
+        expect(rc == 0 and '0 checked, 4 skipped' in out, 'the mended header is the text that passed before', out)
         # A changed flag is another command: checked again.
         units = json.load(open(os.path.join(first, 'units.json')))
         units[0]['argv'].insert(1, '-DEXTRA=1')
         write(os.path.join(first, 'units.json'), json.dumps(units))
         rc, out = run(first, cache)
-        expect(rc == 0 and '1 checked, 2 skipped' in out, 'a changed command re-checks its unit', out)
+        expect(rc == 0 and '1 checked, 3 skipped' in out, 'a changed command re-checks its unit', out)
         print('1 passed, 0 failed')
     finally:
         shutil.rmtree(scratch, ignore_errors=True)
