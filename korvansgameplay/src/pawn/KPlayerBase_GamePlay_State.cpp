@@ -12,6 +12,7 @@
 #include "character/PlayerHeadInfo.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
+#include "base/OrvansDialogKinds_Skills.h"
 #include "base/PlayerPetHooks.h"
 #include "base/SysFunctionManager.h"
 #include "items/ItemManager.h"
@@ -22,6 +23,8 @@
 #include "skills/StateManager.h"
 #include "skills/TurnManager.h"
 #include "base/StringInfoManager.h"
+#include "ui/KDialogBase.h"
+#include "ui/KWindowManager.h"
 #include "world/UpdateInfoMessages.h"
 
 namespace {
@@ -60,13 +63,17 @@ int KPlayerBase::S2CChangeState(CMessageReader& payload) {
     K_GUARD_END(u"KPlayerBase::S2CChangeState")
 }
 
-// The pet step: the shown pet-bot windows refresh.
+// The shortcut bar and, with the pet system, the shown pet-bot windows
+// refresh.
 void KPlayerBase::UpdateShortcutUI() {
     K_GUARD_BEGIN
-    if (CSysFunctionManager::IsSwitchOn(FO_ENABLEPETSYS))
-        SPlayerPetHooks::RefreshShownBot();
-    if (CSysFunctionManager::IsSwitchOn(FO_ENABLECHINAPETBOTUI))
-        SPlayerPetHooks::RefreshShownBot2();
+    // The shortcut bar draws its slots again at its next frame.
+    if (KWindowManager::Exists())
+        if (KDialogBase* shortcuts = KWindowManager::Instance()->GetDialog(eDialog_ShortcutDlg)) shortcuts->OnDirtyNotify();
+    if (!CSysFunctionManager::IsSwitchOn(FO_ENABLEPETSYS)) return;
+    SPlayerPetHooks::RefreshShownBot();
+    // The second bot window belongs to the pet system too.
+    if (CSysFunctionManager::IsSwitchOn(FO_ENABLECHINAPETBOTUI)) SPlayerPetHooks::RefreshShownBot2();
     K_GUARD_END(u"KPlayerBase::UpdateShortcutUI")
 }
 
