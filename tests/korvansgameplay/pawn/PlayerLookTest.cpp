@@ -47,6 +47,7 @@
 #include "base/StringInfoManager.h"
 #include "base/PlayerWindowHooks.h"
 #include "base/PlayerPetHooks.h"
+#include "team/TeamSignManager.h"
 #include "ui/KOrvansWindowManager.h"
 #include "pawn/FightMessages.h"
 #include "skills/StateManager.h"
@@ -1512,6 +1513,15 @@ protected:
         return player->S2CUpdateInfo(reader);
     }
 };
+
+// The team sign the sign manager holds for the player shows over it.
+TEST_F(PlayerUpdateInfoTest, TheTeamSignOfThePlayerShows) {
+    Singletons().Fresh<CTeamSignManager>()->m_bEnabled = 1;
+    ValueScope<uint64_t> slot(CTeamSignManager::s_aTeamSignSlots[3].m_qwActorId, m_pPlayer->GetObjectID());
+    const uint32_t ids[9] = {};
+    Apply(m_pPlayer, UpdateInfo(ids, 0));
+    EXPECT_EQ(m_pPlayer->GetPlayerHeadInfo()->m_nTeamSign, 3);
+}
 
 TEST_F(PlayerUpdateInfoTest, HiddenItemsStayInTheRecordAndMainPlayerZerosKeepTheModel) {
     const uint32_t ids[9] = {0, 0, 0, 0, 110, 0, 111, 0, 0};
