@@ -34,6 +34,10 @@ struct SEquipWindowHooks {
     // ---- the ring bar (279) ----
     // How many of its slots are open, or -1 without the bar.
     static int32_t RingBarOpenSize() { return s_pfnRingBarOpenSize ? s_pfnRingBarOpenSize() : -1; }
+    // Opens that many of its slots (the player update 36/4 of type 38).
+    static void RingBarSetOpenSize(int32_t count) {
+        if (s_pfnRingBarSetOpenSize) s_pfnRingBarSetOpenSize(count);
+    }
     // ---- the observed player's role page (282) ----
     // UpdateDataFromServer with the payload of 87/1 (0, or -1 ignored).
     static int ObserveRole(const uint8_t* payload, int32_t size) {
@@ -51,6 +55,7 @@ struct SEquipWindowHooks {
 
     static inline bool (*s_pfnTurnBarExists)() = nullptr;
     static inline int32_t (*s_pfnRingBarOpenSize)() = nullptr;
+    static inline void (*s_pfnRingBarSetOpenSize)(int32_t count) = nullptr;
     static inline int32_t (*s_pfnTurnBarDetectGroup)() = nullptr;
     static inline void (*s_pfnTurnBarSelect)(int32_t selection) = nullptr;
     static inline bool (*s_pfnTurnBarRefresh)(KBasicString& picture) = nullptr;

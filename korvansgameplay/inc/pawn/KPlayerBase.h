@@ -363,6 +363,12 @@ public:
     int32_t SetGameFunctionFlag(int32_t group, int32_t bit, int32_t on);
     int32_t GetManufactType(int32_t& type) const;
     int S2CSetGameFuncFlag(CMessageReader& payload);
+    // A player state word (36/4 type 5, 36/2): the state's parameter, then the
+    // controller's SetCurrentType (action, state id).
+    void ApplyPlayerStateWord(uint8_t param, uint32_t word);
+    // Group 5 of the game-function flags changed (bit 5 the monster book,
+    // 18 and 21 the item-mall backpack pages).
+    void RefreshMiscFunctionFlag(int32_t bit, int32_t on);
     void SetPlayerScriptState(uint8_t state, uint8_t apply);
     void SetPlayerJoinActivityState(int32_t join);
     void SetNeedRefrshNPCMenuByServer(int32_t value);

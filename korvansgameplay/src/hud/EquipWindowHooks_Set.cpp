@@ -19,6 +19,9 @@ void InstallEquipWindowHooks() {
         auto* bar = EquipHookDialog<KOrvanRingBarDlg>(KOrvanRingBarDlg::kKind);
         return bar ? bar->GetOpenRingSize() : -1;
     };
+    SEquipWindowHooks::s_pfnRingBarSetOpenSize = [](int32_t count) {
+        if (auto* bar = EquipHookDialog<KOrvanRingBarDlg>(KOrvanRingBarDlg::kKind)) bar->SetOpenRingSize(count);
+    };
     SEquipWindowHooks::s_pfnTurnBarExists = [] {
         return EquipHookDialog<KOrvanTurnEquipBarDlg>(KOrvanTurnEquipBarDlg::kKind) != nullptr;
     };

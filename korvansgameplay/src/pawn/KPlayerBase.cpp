@@ -3,6 +3,7 @@
 // of 36/4 (docs/pawns.md, "Player pawn").
 #include "pawn/KPlayerBase.h"
 
+#include "base/EquipWindowHooks.h"
 #include "base/MainPlayerHooks.h"
 #include "world/KGhostManager.h"
 
@@ -609,7 +610,10 @@ int KPlayerBase::UpdatePawnInfo(CMessageReader& payload) {
             SpawnDamageEffect_MP(0, m_nLastDamageNumber);
             break;
         case 38:
-            if (byte13 >= 1 && byte13 <= 4) m_byOpenRings = byte13;
+            if (byte13 >= 1 && byte13 <= 4) {
+                m_byOpenRings = byte13;
+                SEquipWindowHooks::RingBarSetOpenSize(byte13);
+            }
             break;
         case 39: S2CSetGWExp(payload); break;
         case 41: S2CSetChatBan(payload); break;

@@ -10,6 +10,8 @@
 #include "MessageWriter.h"
 #include "actors/ActorManager.h"
 #include "actors/KSkeletalMeshSection.h"
+#include "character/EntitleData.h"
+#include "character/EntitleManager.h"
 #include "character/ModifyManager.h"
 #include "character/PlayerAttrManager.h"
 #include "character/PlayerHeadInfo.h"
@@ -20,12 +22,16 @@
 #include "base/SysFunctionManager.h"
 #include "bridge/SpawnMessages.h"
 #include "items/ItemManager.h"
+#include "minigames/KOrvanMonsterCollectBookDlg.h"
 #include "particles/EmitterManager.h"
 #include "particles/KEmitterActor.h"
 #include "pawn/KPlayerBase.h"
 #include "pawn/LoginTailMessages.h"
 #include "npc/EventTipManager.h"
+#include "npc/KOrvanNpcMenuDlg.h"
 #include "base/StringInfoManager.h"
+#include "ui/KOrvansWindowManager.h"
+#include "ui/KWindowManager.h"
 
 namespace {
 
@@ -165,6 +171,9 @@ void KPlayerBase::RefreshLifeSkillData() {
     for (const SLifeSkillEntry& entry : list)
         if (entry.byType == 5) ordered.PushBack(entry);
     list = ordered;
+    // The life-skill page of the character-state window, when shown
+    // (the modify manager's update type 28).
+    if (CModifyManager::Exists()) CModifyManager::Instance()->RecvAllUpdateMessage(this, 28);
     K_GUARD_END(u"KPlayerBase::RefreshLifeSkillData")
 }
 
@@ -386,12 +395,41 @@ void KPlayerBase::ApplyLoginTail(CMessageReader& tail) {
 
 // ---------------------------------------------------------------- 36/4 type 9
 
+// A miscellaneous function turned on or off: the monster book follows its
+// tab flag, and once opened the titles it can give are asked for again;
+// the item-mall backpack pages redraw the backpack.
+void KPlayerBase::RefreshMiscFunctionFlag(int32_t bit, int32_t on) {
+    if (bit == 5) {
+        auto* book = KWindowManager::Exists() ? KWindowManager::Instance()->FindDialog<KOrvanMonsterCollectBookDlg>(
+                                                    KOrvanMonsterCollectBookDlg::kDialogKind)
+                                              : nullptr;
+        if (book && !book->IsHidden()) book->UpdateFunFlagUI();
+        if (!on || !CEntitleManager::Exists()) return;
+        CEntitleManager* titles = CEntitleManager::Instance();
+        if (!CSysFunctionManager::IsSwitchOn(FO_ENABLENEWENTITLESELRULE)) {
+            titles->C2GSGetEntitleFlag(4);
+            titles->C2GSGetEntitleFlag(0);
+            return;
+        }
+        for (int32_t type = 0; type <= 17; ++type) {
+            KVector<SEntitleData*>* list = titles->GetEntitleTypeData(type);
+            if (!list) continue;
+            bool any = false;
+            for (const SEntitleData* record : *list) any = any || (record && record->bEnabled && record->bAdjective == 1);
+            if (any) titles->C2GSGetEntitleFlag(type);
+        }
+    } else if (bit == 18 || bit == 21) {
+        if (KOrvansWindowManager::Exists()) KOrvansWindowManager::Instance()->UpdateBackpackUI(this);
+    }
+}
+
 int KPlayerBase::S2CSetGameFuncFlag(CMessageReader& payload) {
     K_GUARD_BEGIN
     uint8_t group = 0, bit = 0, on = 0;
     if (!payload.ReadAt(9, group) || !payload.ReadAt(10, bit) || !payload.ReadAt(11, on))
         return GameMessageReceivers::DropShortPayload(u"KPlayerBase::S2CSetGameFuncFlag", 4, int32_t(payload.Size()), 12);
     const int result = SetGameFunctionFlag(group, bit, on);
+    if (group == 5 && result == 0 && m_bMainPlayer) RefreshMiscFunctionFlag(bit, on);
     if (group == 6 && bit == 0 && on && result == 0 && m_bMainPlayer) SDeityKeyStateHooks::DeityFunctionsOpened();
     if (group == 9 && on && result == 0 && m_bMainPlayer) {
         const SEventTipData* tip =
@@ -485,7 +523,10 @@ void KPlayerBase::SetPlayerJoinActivityState(int32_t join) {
 }
 
 void KPlayerBase::SetNeedRefrshNPCMenuByServer(int32_t value) {
+    // Only while the main player talks to an NPC through the menu window.
     if (!m_bMainPlayer) return;
+    const KOrvanNpcMenuDlg* menu = KOrvanNpcMenuDlg::Find();
+    if (!menu || !menu->GetTalkNpcPawn()) return;
     m_bNeedRefreshNPCMenu = CSysFunctionManager::IsSwitchOn(FO_ENABLENEWNPCMENU) ? value : 0;
 }
 

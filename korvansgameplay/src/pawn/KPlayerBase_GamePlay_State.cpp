@@ -12,6 +12,7 @@
 #include "character/PlayerHeadInfo.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
+#include "base/OrvansDialogKinds_Skills.h"
 #include "base/PlayerPetHooks.h"
 #include "base/SysFunctionManager.h"
 #include "items/ItemManager.h"
@@ -21,7 +22,10 @@
 #include "pawn/KPlayerController.h"
 #include "skills/StateManager.h"
 #include "skills/TurnManager.h"
+#include "team/TeamSignManager.h"
 #include "base/StringInfoManager.h"
+#include "ui/KDialogBase.h"
+#include "ui/KWindowManager.h"
 #include "world/UpdateInfoMessages.h"
 
 namespace {
@@ -54,19 +58,30 @@ int KPlayerBase::S2CChangeState(CMessageReader& payload) {
     const uint32_t word = change.dwStateWord;
     if (!m_pController) return 0;
     m_pController->SetServerState(serverState);
-    if (PlayerStateBase* state = m_pController->FindPlayerState(int32_t(word & 0xFF))) state->SetParam(param);
-    m_pController->SetCurrentType(int32_t(word >> 8), int32_t(word & 0xFF), 0.0f);
+    ApplyPlayerStateWord(param, word);
     return 0;
     K_GUARD_END(u"KPlayerBase::S2CChangeState")
 }
 
-// The pet step: the shown pet-bot windows refresh.
+// The state word's player state (low 8 bits) takes the parameter, then the
+// controller enters it with the action (bits 8-31).
+void KPlayerBase::ApplyPlayerStateWord(uint8_t param, uint32_t word) {
+    if (!m_pController) return;
+    if (PlayerStateBase* state = m_pController->FindPlayerState(int32_t(word & 0xFF))) state->SetParam(param);
+    m_pController->SetCurrentType(int32_t(word >> 8), int32_t(word & 0xFF), 0.0f);
+}
+
+// The shortcut bar and, with the pet system, the shown pet-bot windows
+// refresh.
 void KPlayerBase::UpdateShortcutUI() {
     K_GUARD_BEGIN
-    if (CSysFunctionManager::IsSwitchOn(FO_ENABLEPETSYS))
-        SPlayerPetHooks::RefreshShownBot();
-    if (CSysFunctionManager::IsSwitchOn(FO_ENABLECHINAPETBOTUI))
-        SPlayerPetHooks::RefreshShownBot2();
+    // The shortcut bar draws its slots again at its next frame.
+    if (KWindowManager::Exists())
+        if (KDialogBase* shortcuts = KWindowManager::Instance()->GetDialog(eDialog_ShortcutDlg)) shortcuts->OnDirtyNotify();
+    if (!CSysFunctionManager::IsSwitchOn(FO_ENABLEPETSYS)) return;
+    SPlayerPetHooks::RefreshShownBot();
+    // The second bot window belongs to the pet system too.
+    if (CSysFunctionManager::IsSwitchOn(FO_ENABLECHINAPETBOTUI)) SPlayerPetHooks::RefreshShownBot2();
     K_GUARD_END(u"KPlayerBase::UpdateShortcutUI")
 }
 
@@ -200,21 +215,31 @@ int KPlayerBase::S2CUpdateInfo(CMessageReader& payload) {
         if (offState == 100 && classOf(off->GetItemID()) >= 0 && classOf(off->GetItemID()) < 16)
             UpdateTempEquipState(8, off->GetItemID(), 0);
     }
-    if (before != m_pWeaponAttr) ++m_nWeaponReplayCount;
+    // A new weapon record: the current player state plays its motion again.
+    if (before != m_pWeaponAttr) {
+        ++m_nWeaponReplayCount;
+        if (m_pController)
+            if (PlayerStateBase* state = m_pController->FindPlayerState(m_pController->GetCurrentState()))
+                state->PlayMotionByState();
+    }
     // 9. Stall state and after-image.
     m_wStallState = info.wStallState;
     SetWeaponToRemainImage();
-    // 10. Player state.
-    if (m_pController) {
-        const uint32_t word = info.dwStateWord;
-        m_pController->SetCurrentType(int32_t(word >> 8), int32_t(word & 0xFF), float(info.byStateParam));
-    }
+    // 10. Player state, as 36/4 type 5 sets it, then the newest
+    // transformation again.
+    ApplyPlayerStateWord(info.byStateParam, info.dwStateWord);
+    ResetTurnProcess();
     // 11. Hidden other players.
     const int32_t hideAll = KPawnBase::s_bHideAllPawns;
     if (hideAll != m_bHideAllPlayersStateCopy) {
         m_bHideAllPlayersStateCopy = hideAll;
         if (!m_bMainPlayer) GetPlayerHeadInfo()->m_byVisible = (hideAll == 0 && (m_byScriptState & 1)) ? 0 : 1;
         HideAttachEmitter(hideAll);
+    }
+    // 12. The team sign over the player.
+    if (CTeamSignManager::Exists()) {
+        const int32_t sign = CTeamSignManager::Instance()->FindTeamSignIndex(uint64_t(GetObjectID()));
+        if (sign < 10) GetPlayerHeadInfo()->SetTeamSign(sign);
     }
     // 13. Transformation.
     if (info.byTurnChanged) {

@@ -97,8 +97,10 @@ int KPlayerBase::SetTargetPawn(KActor* actor) {
     if (pawn == m_pTargetPawn) return -1;
     m_pTargetPawn = pawn;
     m_qwTargetID = pawn->GetObjectID();
-    // The player and its target observe each other's death.
-    if (CPawnDataChangeManager::Exists()) CPawnDataChangeManager::Instance()->ObserveEachOther(pawn, this);
+    // The player and its target observe each other's death (a player that
+    // selects itself observes nobody).
+    if (pawn != this && CPawnDataChangeManager::Exists())
+        CPawnDataChangeManager::Instance()->ObserveEachOther(pawn, this);
     if (!main) return 0;
     UpdateTargetBloodUI();
     UpdateShortcutUI();

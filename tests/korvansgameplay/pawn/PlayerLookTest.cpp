@@ -24,11 +24,14 @@
 #include "resources/KTexture.h"
 #include "actors/KMeshActor.h"
 #include "character/CareerManager.h"
+#include "character/EntitleManager.h"
 #include "character/ModifyManager.h"
 #include "character/PlayerAttrManager.h"
 #include "character/PlayerHeadInfo.h"
 #include "items/ItemMergeManager.h"
 #include "engine/GameStates.h"
+#include "base/EquipWindowHooks.h"
+#include "base/PlayerWindowHooks.h"
 #include "base/SysFunctionManager.h"
 #include "items/DefenseManager.h"
 #include "items/ItemManager.h"
@@ -44,6 +47,7 @@
 #include "base/StringInfoManager.h"
 #include "base/PlayerWindowHooks.h"
 #include "base/PlayerPetHooks.h"
+#include "team/TeamSignManager.h"
 #include "ui/KOrvansWindowManager.h"
 #include "pawn/FightMessages.h"
 #include "skills/StateManager.h"
@@ -664,6 +668,21 @@ TEST_F(PlayerLookTest, TheMainPlayersMotionsRefreshItsShortcuts) {
     m_pPlayer->m_bMainPlayer = 0;
 }
 
+// The second pet-bot window is refreshed only with the pet system on.
+TEST_F(PlayerLookTest, TheSecondBotWindowFollowsThePetSystem) {
+    static int first = 0, second = 0;
+    first = second = 0;
+    ValueScope<void (*)()> bot(SPlayerPetHooks::s_pfnRefreshShownBot, [] { ++first; });
+    ValueScope<void (*)()> bot2(SPlayerPetHooks::s_pfnRefreshShownBot2, [] { ++second; });
+    Switches().Set(FO_ENABLECHINAPETBOTUI, 1);
+    m_pPlayer->UpdateShortcutUI();
+    EXPECT_EQ(first + second, 0);
+    Switches().Set(FO_ENABLEPETSYS, 1);
+    m_pPlayer->UpdateShortcutUI();
+    EXPECT_EQ(first, 1);
+    EXPECT_EQ(second, 1);
+}
+
 // The ride restriction hides the weapons while it is set; cleared, they
 // show again, except on mount item 5121 while they are hidden.
 TEST_F(PlayerLookTest, TheRideRestrictionLocksTheWeaponsVisibility) {
@@ -831,12 +850,57 @@ TEST_F(PlayerLookTest, LifeSkillRefreshKeepsLearnedFirst) {
     };
     EXPECT_EQ(types(), (std::vector<int>{1, 3, 5}));
     m_pPlayer->SetGameFunctionFlag(4, 18, 0);
+    CModifyManager::Instance()->m_vecUpdates.clear();
     m_pPlayer->RefreshLifeSkillData();
     EXPECT_EQ(types(), (std::vector<int>{3, 5, 5}));
+    // The shown life-skill page follows.
+    ASSERT_FALSE(CModifyManager::Instance()->m_vecUpdates.empty());
+    EXPECT_EQ(CModifyManager::Instance()->m_vecUpdates.back(), (std::pair<const void*, int32_t>{m_pPlayer, 28}));
     m_pPlayer->SetGameFunctionFlag(4, 17, 1);
     m_pPlayer->RefreshLifeSkillData();
     EXPECT_EQ(types(), (std::vector<int>{3, 0, 5}));
     EXPECT_EQ(m_pPlayer->m_pUnfixDBData->vecLifeSkill[1].byLev, 1);
+}
+
+// Group 5: the monster book's flag asks for the titles again (groups 4
+// and 0 without the selection rule), the mall backpack pages redraw the
+// backpack; other bits and a cleared book flag do neither.
+TEST_F(PlayerLookTest, GroupFiveFlagsRefreshTheirWindows) {
+    m_pPlayer->m_bMainPlayer = 1;
+    ASSERT_EQ(Login(m_pPlayer, LoginRecord()), 0);
+    Switches().Set(FO_ENABLENEWENTITLE, 1);
+    Singletons().Fresh<CEntitleManager>();
+    Singletons().Fresh<KOrvansWindowManager>();
+    static int32_t s_backpackRefreshes = 0;
+    s_backpackRefreshes = 0;
+    ValueScope<void (*)(KPlayerBase*)> backpack(SPlayerWindowHooks::s_pfnUpdateBackpack,
+                                               [](KPlayerBase*) { ++s_backpackRefreshes; });
+    struct SCase {
+        uint8_t bit;
+        uint8_t on;
+        size_t titleRequests;
+        int32_t backpackRefreshes;
+    };
+    const SCase cases[] = {{5, 1, 2, 0}, {5, 0, 0, 0}, {18, 1, 0, 1}, {21, 0, 0, 1}, {20, 1, 0, 0}};
+    for (const SCase& c : cases) {
+        Sent().Clear();
+        s_backpackRefreshes = 0;
+        CMessageWriter w;
+        w.WriteU64(kLookPlayerId);
+        w.WriteU8(9);
+        w.WriteU8(5);
+        w.WriteU8(c.bit);
+        w.WriteU8(c.on);
+        w.WriteZeros(4);
+        CMessageReader reader(w.Data(), size_t(w.Length()));
+        EXPECT_EQ(m_pPlayer->UpdatePawnInfo(reader), 0);
+        EXPECT_EQ(m_pPlayer->GetGameFunctionFlag(5, c.bit), c.on) << int(c.bit);
+        size_t titles = 0;
+        for (const SSentGameMessage& sent : Sent().Sent())
+            if (sent.mainType == eMainFuncType_Entitle && sent.byCmdType == 6) ++titles;
+        EXPECT_EQ(titles, c.titleRequests) << int(c.bit) << " " << int(c.on);
+        EXPECT_EQ(s_backpackRefreshes, c.backpackRefreshes) << int(c.bit);
+    }
 }
 
 TEST_F(PlayerLookTest, AGroupNineTipSendsTheGiftMail) {
@@ -919,12 +983,23 @@ TEST_F(PlayerLookTest, SmallUpdatesChangeOnlyTheirValue) {
     m_pPlayer->UpdatePawnInfo(gm);
     EXPECT_EQ(m_pPlayer->m_byGMLevel, 5);
     EXPECT_EQ(m_pPlayer->GetHP(), 100);
+    // The ring bar opens as many slots as the update names, 1 to 4 only.
+    static std::vector<int32_t> s_ringBarSizes;
+    s_ringBarSizes.clear();
+    ValueScope<void (*)(int32_t)> ringHook(SEquipWindowHooks::s_pfnRingBarSetOpenSize,
+                                          [](int32_t count) { s_ringBarSizes.push_back(count); });
     for (uint8_t rings : {0, 5}) {
         CMessageWriter w;
         CMessageReader ring = Update(w, 38, rings, 0, 0);
         m_pPlayer->UpdatePawnInfo(ring);
         EXPECT_EQ(m_pPlayer->m_byOpenRings, 0) << int(rings);
     }
+    EXPECT_TRUE(s_ringBarSizes.empty());
+    CMessageWriter w4;
+    CMessageReader threeRings = Update(w4, 38, 3, 0, 0);
+    m_pPlayer->UpdatePawnInfo(threeRings);
+    EXPECT_EQ(m_pPlayer->m_byOpenRings, 3);
+    EXPECT_EQ(s_ringBarSizes, std::vector<int32_t>{3});
     CMessageWriter w2;
     CMessageReader hp = Update(w2, 3, 0, 0, 4321);
     m_pPlayer->UpdatePawnInfo(hp);
@@ -1438,6 +1513,15 @@ protected:
         return player->S2CUpdateInfo(reader);
     }
 };
+
+// The team sign the sign manager holds for the player shows over it.
+TEST_F(PlayerUpdateInfoTest, TheTeamSignOfThePlayerShows) {
+    Singletons().Fresh<CTeamSignManager>()->m_bEnabled = 1;
+    ValueScope<uint64_t> slot(CTeamSignManager::s_aTeamSignSlots[3].m_qwActorId, m_pPlayer->GetObjectID());
+    const uint32_t ids[9] = {};
+    Apply(m_pPlayer, UpdateInfo(ids, 0));
+    EXPECT_EQ(m_pPlayer->GetPlayerHeadInfo()->m_nTeamSign, 3);
+}
 
 TEST_F(PlayerUpdateInfoTest, HiddenItemsStayInTheRecordAndMainPlayerZerosKeepTheModel) {
     const uint32_t ids[9] = {0, 0, 0, 0, 110, 0, 111, 0, 0};
