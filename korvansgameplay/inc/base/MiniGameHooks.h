@@ -42,6 +42,11 @@ struct SMiniGameHooks {
     static void RefreshBossTitleCheck(int32_t type, int32_t group) {
         if (s_pfnRefreshBossTitleCheck) s_pfnRefreshBossTitleCheck(type, group);
     }
+    // The shown monster book's tabs after its function flag changed.
+    static void RefreshShownBookFunctionFlag() {
+        if (s_pfnRefreshShownBookFunctionFlag) s_pfnRefreshShownBookFunctionFlag();
+    }
+    static inline void (*s_pfnRefreshShownBookFunctionFlag)() = nullptr;
     static inline void (*s_pfnRefreshBossTitlePage)() = nullptr;
     static inline void (*s_pfnRefreshBossTitleCheck)(int32_t type, int32_t group) = nullptr;
 };

@@ -4,7 +4,9 @@
 // tutorial player's default look from its appearance record
 // (KTutorialPlayer::BuildDefaultSkelMesh_Tutorial), and the tutorial's
 // player id (CTutorialManager::SetPlayerID; the manager made when there is
-// none). The tutorial area's source (tutorial/PlayerTutorialHooks_Set.cpp)
+// none), and the tutorial's player (CTutorialManager::GetPlayer, null without
+// the manager), which the NPC talk's level marks compare while the tutorial
+// runs. The tutorial area's source (tutorial/PlayerTutorialHooks_Set.cpp)
 // sets the hooks when the program loads; without them nothing happens.
 //
 // Main thread only.
@@ -12,6 +14,7 @@
 #include <cstdint>
 
 class KActor;
+class KPlayerBase;
 
 struct SPlayerTutorialHooks {
     // Nothing when the actor is no tutorial player.
@@ -22,6 +25,9 @@ struct SPlayerTutorialHooks {
         if (s_pfnSetPlayerId) s_pfnSetPlayerId(id);
     }
 
+    static KPlayerBase* TutorialPlayer() { return s_pfnTutorialPlayer ? s_pfnTutorialPlayer() : nullptr; }
+
     static inline void (*s_pfnBuildDefaultLook)(KActor* spawned, const uint8_t* record, size_t length) = nullptr;
     static inline void (*s_pfnSetPlayerId)(uint64_t id) = nullptr;
+    static inline KPlayerBase* (*s_pfnTutorialPlayer)() = nullptr;
 };

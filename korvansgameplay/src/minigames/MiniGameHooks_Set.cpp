@@ -1,5 +1,6 @@
 // The mini-games' answers to the areas below them (base/MiniGameHooks.h).
 #include "base/MiniGameHooks.h"
+#include "ui/KWindowManager.h"
 #include "minigames/ActivityLittleGameManager.h"
 #include "minigames/KOrvanMCollectBookEntitlePage.h"
 #include "minigames/KOrvanMonsterCollectBookDlg.h"
@@ -30,6 +31,13 @@ const bool g_bBossTitleHooksSet =
          [](int32_t type, int32_t group) {
              if (KOrvanMonsterCollectBookDlg* book = KOrvanMonsterCollectBookDlg::s_pBook)
                  if (KOrvanMCollectBookEntitlePage* page = book->m_pEntitlePage) page->UpdateCheckBox(type, group, nullptr);
+         },
+     SMiniGameHooks::s_pfnRefreshShownBookFunctionFlag =
+         [] {
+             auto* book = KWindowManager::Exists() ? KWindowManager::Instance()->FindDialog<KOrvanMonsterCollectBookDlg>(
+                                                         KOrvanMonsterCollectBookDlg::kDialogKind)
+                                                   : nullptr;
+             if (book && !book->IsHidden()) book->UpdateFunFlagUI();
          },
      true);
 }  // namespace

@@ -18,7 +18,7 @@
 #include "missions/QuestMsgManager.h"
 #include "pawn/KPlayerBase.h"
 #include "render/KRenderInterface.h"
-#include "tutorial/TutorialManager.h"
+#include "base/PlayerTutorialHooks.h"
 #include "npc/EventTipManager.h"
 #include "ui/KLayoutReader.h"
 #include "ui/KRichEditor.h"
@@ -57,8 +57,8 @@ int32_t LevelClass(int32_t difference) {
 // while the tutorial state runs, the main player otherwise.
 KPlayerBase* TalkLevelPlayer() {
     const SGamePlaySettings* game = GamePlaySettings();
-    if (game && game->CurrentGameStateKind() == SGamePlaySettings::eGameState_Tutorial && CTutorialManager::Exists())
-        return CTutorialManager::Instance()->GetPlayer();
+    if (game && game->CurrentGameStateKind() == SGamePlaySettings::eGameState_Tutorial)
+        if (KPlayerBase* tutorial = SPlayerTutorialHooks::TutorialPlayer()) return tutorial;
     return KPlayerBase::s_pMainPlayer;
 }
 

@@ -22,10 +22,10 @@
 #include "base/SysFunctionManager.h"
 #include "bridge/SpawnMessages.h"
 #include "items/ItemManager.h"
-#include "minigames/KOrvanMonsterCollectBookDlg.h"
 #include "particles/EmitterManager.h"
 #include "particles/KEmitterActor.h"
 #include "pawn/KPlayerBase.h"
+#include "base/MiniGameHooks.h"
 #include "pawn/LoginTailMessages.h"
 #include "npc/EventTipManager.h"
 #include "npc/KOrvanNpcMenuDlg.h"
@@ -400,10 +400,7 @@ void KPlayerBase::ApplyLoginTail(CMessageReader& tail) {
 // the item-mall backpack pages redraw the backpack.
 void KPlayerBase::RefreshMiscFunctionFlag(int32_t bit, int32_t on) {
     if (bit == 5) {
-        auto* book = KWindowManager::Exists() ? KWindowManager::Instance()->FindDialog<KOrvanMonsterCollectBookDlg>(
-                                                    KOrvanMonsterCollectBookDlg::kDialogKind)
-                                              : nullptr;
-        if (book && !book->IsHidden()) book->UpdateFunFlagUI();
+        SMiniGameHooks::RefreshShownBookFunctionFlag();
         if (!on || !CEntitleManager::Exists()) return;
         CEntitleManager* titles = CEntitleManager::Instance();
         if (!CSysFunctionManager::IsSwitchOn(FO_ENABLENEWENTITLESELRULE)) {

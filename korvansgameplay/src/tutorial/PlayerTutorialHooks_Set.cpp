@@ -13,6 +13,9 @@ const bool g_bPlayerTutorialHooksSet =
                  tutorialPlayer->BuildDefaultSkelMesh_Tutorial(record, length);
          },
      SPlayerTutorialHooks::s_pfnSetPlayerId = [](uint64_t id) { CTutorialManager::Instance()->SetPlayerID(id); },
+     SPlayerTutorialHooks::s_pfnTutorialPlayer = []() -> KPlayerBase* {
+         return CTutorialManager::Exists() ? CTutorialManager::Instance()->GetPlayer() : nullptr;
+     },
      true);
 
 }  // namespace

@@ -1423,7 +1423,7 @@ void AddSkinPictures(std::vector<SamplePackage>& out) {
     }
 
     // NLOGIN.LOGOR00 to LOGOR09, the login screen's logo by region (200 by
-    // 80): the sample's name on a framed plate.
+    // 80): the sample's name on a framed plate; SIG006TK below.
     {
         const std::u16string p = u"NLOGIN";
         std::vector<ArchiveObject> objects;
@@ -1435,6 +1435,11 @@ void AddSkinPictures(std::vector<SamplePackage>& out) {
             logo.TextCentred(0, 50, 200, 20, "SAMPLE CLIENT", 2, kCaption);
             objects.push_back(Object(p, Number(u"LOGOR", region, 2), logo));
         }
+        // SIG006TK: region 6's account dialog draws its own picture at its
+        // wider size (420 by 160).
+        SkinCanvas sign(420, 160);
+        sign.Box(0, 0, 420, 160, ESkinRole::Window);
+        objects.push_back(Object(p, u"SIG006TK", sign));
         add(p, std::move(objects));
     }
 
