@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -412,4 +413,40 @@ TEST_F(RenderSetterTest, TheBuildsMaterialStateAndTheSpecularSwitches) {
     EXPECT_FLOAT_EQ(m.Emissive.g, 0.0f);
     r->EnableSpecularLight(0);
     EXPECT_EQ(r.Device().GetRenderState(GfxRenderState::SpecularEnable), 0u);
+}
+
+// The cache counts the bytes of every texture it holds, an update copies a
+// texture's new texels into its device texture's level 0 (building it first
+// when it has none), and releasing takes the bytes off again.
+TEST_F(RenderSetterTest, TheTextureCacheCountsItsBytesAndUpdatesLevelZero) {
+    KD3DInterface::s_dwTextureBytes = 0;
+    KTexture* a = MakeTestTexture(4, 1, 2, 3);
+    KTexture* b = MakeTestTexture(2, 9, 9, 9);
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    a->m_bReleaseAfterUpload = 0;  // its texels stay to be updated
+    EXPECT_EQ(r->UpdateTextureResource(a), 0);  // no device texture yet: built
+    ASSERT_NE(a->m_nTextureHandle, -1);
+    r->SetTextureResource(b);
+    EXPECT_EQ(KD3DInterface::s_dwTextureBytes, 64u + 16u);
+
+    ASSERT_NE(a->m_pMipmap, nullptr);
+    EXPECT_EQ(b->m_pMipmap, nullptr);  // released after its upload
+    std::memset(a->m_pMipmap, 0x5A, size_t(a->m_nDataSize));
+    EXPECT_EQ(r->UpdateTextureResource(a), 0);
+    auto* device = static_cast<GfxTexture*>(r->FindDeviceTexture(a));
+    ASSERT_NE(device, nullptr);
+    GfxLockedRect locked;
+    ASSERT_TRUE(GfxSucceeded(device->LockRect(0, &locked, nullptr, 0)));
+    EXPECT_EQ(static_cast<const uint8_t*>(locked.pBits)[0], 0x5A);
+    EXPECT_EQ(static_cast<const uint8_t*>(locked.pBits)[4 * 4 * 4 - 1], 0x5A);
+    device->UnlockRect(0);
+
+    r->ReleaseTextureResource(b);
+    EXPECT_EQ(KD3DInterface::s_dwTextureBytes, 64u);
+    EXPECT_EQ(r->FindDeviceTexture(b), nullptr);
+    EXPECT_NE(r->FindDeviceTexture(a), nullptr);
+    r->ReleaseAllTextureResource();
+    EXPECT_EQ(KD3DInterface::s_dwTextureBytes, 0u);
+    EXPECT_EQ(a->m_nTextureHandle, -1);
 }
