@@ -283,4 +283,38 @@ TEST_F(CodeBookTest, TheTextDumpListsPaintMaterialsAndBlendElementsInUtf16) {
               u"GroupA = %d, ElementA = 100%s, GroupB = , ElementB = \n");
 }
 
+// Start-up: without the list in the system configuration the manager fails;
+// with it each listed file is read and then the footstep table; a file that
+// cannot be read ends the list and leaves the footsteps unread, and start-up
+// goes on.
+TEST_F(CodeBookTest, InitReadsTheListedFilesThenTheFootstepsAndNeedsTheList) {
+    m_Env.Tree().Write("RiriData/ClientSide/TerrainFootstep.dat", GameTreeWriter::Utf16Text(u"Grass\tFS_GRASS\n"));
+    {
+        KLogCapture log;
+        EXPECT_EQ(m_pBook->Init(), -1);
+        EXPECT_TRUE(log.Contains(u"MATCODEBOOKLOADPACKAGELIST")) << log.Dump();
+        EXPECT_EQ(m_pBook->m_vecstrFootstepPkgName.Count(), 0);
+    }
+    KSystemConfig* config = KSystemConfig::Instance();
+    const KBasicString list(u"MATCODEBOOKLOADPACKAGELIST");
+    ASSERT_EQ(config->SetSectionValue(list), 0);
+    ASSERT_EQ(config->SetVarValue(list, KBasicString(u"LOADCODEBOOK0000"), KBasicString(u"TERRAIN")), 0);
+
+    m_Env.Tree().Write(kCodeBookFile, GameTreeWriter::BuildCodeBookFile(
+                                          5000, GameTreeWriter::CodeBookBody(GameTreeWriter::SampleCodeBooks())));
+    EXPECT_EQ(m_pBook->Init(), 0);
+    EXPECT_EQ(m_pBook->m_vecpCodeBook.Count(), 4);
+    ASSERT_EQ(m_pBook->m_vecstrFootstepPkgName.Count(), m_pBook->m_vecstrElementName.Count());
+    EXPECT_TRUE(m_pBook->m_vecstrFootstepPkgName[0] == u"FS_GRASS");
+
+    GameTreeWriter::ArchiveBlock wrongTag;
+    wrongTag.String(u"KMATCODEBOOK").U32(1);
+    m_Env.Tree().Write(kCodeBookFile, GameTreeWriter::BuildCodeBookFile(4999, wrongTag.bytes()));
+    Fresh();
+    KLogCapture log;
+    EXPECT_EQ(m_pBook->Init(), 0);
+    EXPECT_EQ(m_pBook->m_vecpCodeBook.Count(), 0);
+    EXPECT_EQ(m_pBook->m_vecstrFootstepPkgName.Count(), 0);
+}
+
 }  // namespace
