@@ -60,6 +60,41 @@ TEST_F(PrimitiveDrawTest, TheDrawCallsDrawOnlyTheirTypes) {
     EXPECT_TRUE(Draws().empty());
 }
 
+// Drawing from memory: kind 1 sets 12-byte positions, kind 2 20-byte
+// positions with one coordinate pair, any other kind keeps the format; only
+// lists of lines and triangles are drawn. An indexed draw with refresh
+// factor 1 first sends the record's texture factor.
+TEST_F(PrimitiveDrawTest, MemoryDrawsTakeTheirKindsFormatAndIndexedDrawsCanRefreshTheFactor) {
+    const std::vector<float> vertices(60, 0.0f);
+    struct Case {
+        uint32_t type, kind;
+        const char* draw;  // null: nothing drawn
+    } const cases[] = {
+        {2, 1, "DrawPrimitiveUP(2,1,12)"},
+        {4, 2, "DrawPrimitiveUP(4,1,20)"},
+        {4, 7, "DrawPrimitiveUP(4,1,20)"},  // the format of the call before
+        {5, 1, nullptr},
+        {3, 2, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.type << " " << c.kind);
+        r.Device().ClearCalls();
+        EXPECT_EQ(r->DrawPrimitiveUP(c.type, c.kind, vertices.data(), 1), 0);
+        if (c.draw) {
+            EXPECT_EQ(Draws(), (std::vector<std::string>{c.draw}));
+        } else {
+            EXPECT_TRUE(Draws().empty());
+        }
+    }
+
+    r->GetCurrentRenderState()->m_TextureFactor = KColor{0x80, 0x11, 0x22, 0x33};
+    r->GetDevice()->SetRenderState(GfxRenderState::TextureFactor, 0);
+    r->DrawIndexedPrimitive(4, 0, 0, 3, 0, 1, 0);
+    EXPECT_EQ(r.Device().GetRenderState(GfxRenderState::TextureFactor), 0u);
+    r->DrawIndexedPrimitive(4, 0, 0, 3, 0, 1, 1);
+    EXPECT_EQ(r.Device().GetRenderState(GfxRenderState::TextureFactor), 0x80112233u);
+}
+
 TEST_F(PrimitiveDrawTest, LinesDrawAListOrAStripOfTheirPointsAndRefuseOtherTypes) {
     struct Case {
         uint32_t type;
