@@ -5,9 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "FontTestSupport.h"
 #include "GfxNullDevice.h"
 #include "KLogCapture.h"
 #include "RendererTestSupport.h"
+#include "render/Font.h"
 #include "render/KD3DInterface.h"
 
 using namespace Platform;
@@ -56,6 +58,41 @@ TEST_F(PrimitiveDrawTest, TheDrawCallsDrawOnlyTheirTypes) {
     EXPECT_EQ(r->DrawPrimitive(6, 0, 1), 0);
     EXPECT_EQ(r->DrawIndexedPrimitive(3, 0, 0, 3, 0, 1, 0), 0);
     EXPECT_TRUE(Draws().empty());
+}
+
+// Drawing from memory: kind 1 sets 12-byte positions, kind 2 20-byte
+// positions with one coordinate pair, any other kind keeps the format; only
+// lists of lines and triangles are drawn. An indexed draw with refresh
+// factor 1 first sends the record's texture factor.
+TEST_F(PrimitiveDrawTest, MemoryDrawsTakeTheirKindsFormatAndIndexedDrawsCanRefreshTheFactor) {
+    const std::vector<float> vertices(60, 0.0f);
+    struct Case {
+        uint32_t type, kind;
+        const char* draw;  // null: nothing drawn
+    } const cases[] = {
+        {2, 1, "DrawPrimitiveUP(2,1,12)"},
+        {4, 2, "DrawPrimitiveUP(4,1,20)"},
+        {4, 7, "DrawPrimitiveUP(4,1,20)"},  // the format of the call before
+        {5, 1, nullptr},
+        {3, 2, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.type << " " << c.kind);
+        r.Device().ClearCalls();
+        EXPECT_EQ(r->DrawPrimitiveUP(c.type, c.kind, vertices.data(), 1), 0);
+        if (c.draw) {
+            EXPECT_EQ(Draws(), (std::vector<std::string>{c.draw}));
+        } else {
+            EXPECT_TRUE(Draws().empty());
+        }
+    }
+
+    r->GetCurrentRenderState()->m_TextureFactor = KColor{0x80, 0x11, 0x22, 0x33};
+    r->GetDevice()->SetRenderState(GfxRenderState::TextureFactor, 0);
+    r->DrawIndexedPrimitive(4, 0, 0, 3, 0, 1, 0);
+    EXPECT_EQ(r.Device().GetRenderState(GfxRenderState::TextureFactor), 0u);
+    r->DrawIndexedPrimitive(4, 0, 0, 3, 0, 1, 1);
+    EXPECT_EQ(r.Device().GetRenderState(GfxRenderState::TextureFactor), 0x80112233u);
 }
 
 TEST_F(PrimitiveDrawTest, LinesDrawAListOrAStripOfTheirPointsAndRefuseOtherTypes) {
@@ -122,3 +159,44 @@ TEST_F(PrimitiveDrawTest, PointsDrawAsSpritesAndFastLinesTakeAtMostAHundredSegme
 }
 
 }  // namespace
+
+// The text front: heights and widths come from the region's font, scaled by
+// a tenth for world units, and the outline form puts the font's outline
+// colour back after its draw.
+TEST(RendererTextFront, HeightsAndWidthsFollowTheFontAndTheOutlineColourComesBack) {
+    struct Case {
+        int region;        // 0: the glyph-cache font at 12 pixels; 7: the Latin font at 16
+        float height20;    // GetFontHeight(20): the font's height plus the size's excess
+    } const cases[] = {{0, 20.0f}, {7, 20.0f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.region);
+        FontTestWorld world(c.region, FontTestWorld::SampleFontInfo() +
+                                          "7\tDejaVuSans.ttf\twqy-microhei.ttc\t1.0\t16\t0\t0\t6\t1.0\n");
+        if (!world.Ready()) GTEST_SKIP() << world.Why();
+        NullRendererFixture r;
+        ASSERT_EQ(r.Build(), 0);
+        CD3DCacheFontBase* font = r->GetCacheFont();
+        ASSERT_NE(font, nullptr);
+        EXPECT_FLOAT_EQ(r->GetFontHeight(20, 0), c.height20);
+        EXPECT_FLOAT_EQ(r->GetFontHeight(20, 1), c.height20 * 0.1f);
+        EXPECT_FLOAT_EQ(r->GetFontHeight(14, 0), c.height20 - 6.0f);
+
+        float ab = 0.0f, a = 0.0f;
+        ASSERT_EQ(font->CalcTextWidth(u"AB", ab, 14), 0);
+        ASSERT_EQ(font->CalcTextWidth(u"A", a, 20), 0);
+        ASSERT_GT(ab, 0.0f);
+        EXPECT_FLOAT_EQ(r->CalcTextWidth(u"AB", 14, 0), ab);
+        EXPECT_FLOAT_EQ(r->CalcTextWidth(u"AB", 14, 1), ab * 0.1f);
+        float one = 0.0f;
+        r->GetCharWidth(u'A', one, 20, 1);
+        EXPECT_FLOAT_EQ(one, a * 0.1f);
+
+        const KColor outline{255, 0x11, 0x22, 0x33};
+        r->SetTextColorOutline(&outline);
+        ASSERT_NE(font->GetTextColorOutline(), nullptr);
+        EXPECT_EQ(*font->GetTextColorOutline(), 0xFF112233u);
+        const KColor white{255, 255, 255, 255};
+        r->DrawText(4, 4, u"Hi", &white, 0xFF00FF00u, 0, 14);
+        EXPECT_EQ(*font->GetTextColorOutline(), 0xFF112233u);
+    }
+}

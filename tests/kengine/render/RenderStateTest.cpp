@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -291,3 +292,161 @@ TEST_F(RenderStateTest, StagesAndStateRecordsPastEightAreNeverWrittenOrApplied) 
 }
 
 }  // namespace
+
+namespace {
+
+class RenderSetterTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_EQ(r.Build(), 0); }
+    CRenderState& Record() { return *r->GetCurrentRenderState(); }
+    MaterialObjectScope objects;
+    NullRendererFixture r;
+};
+
+}  // namespace
+
+// A transition's blend type chooses the factors, its alpha scales the alpha
+// reference and stage 0 takes the texture's alpha times the diffuse; a
+// skipped transition leaves the record alone.
+TEST_F(RenderSetterTest, TransitionStatesBlendByTypeAndScaleTheAlphaReference) {
+    struct Case {
+        int32_t type;
+        uint32_t src, dest;
+    } const cases[] = {
+        {0, GfxBlend::SrcAlpha, GfxBlend::InvSrcAlpha},
+        {1, GfxBlend::One, GfxBlend::One},
+        {2, GfxBlend::SrcAlpha, GfxBlend::One},
+        {7, GfxBlend::Zero, GfxBlend::SrcColor},  // other types keep the factors
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        Record().ResetFrom(*r->GetDefaultRenderState());
+        Record().m_dwSrcBlend = GfxBlend::Zero;
+        Record().m_dwDestBlend = GfxBlend::SrcColor;
+        ASSERT_EQ(r->SetTransitionState(0, nullptr, c.type, 128), 0);
+        EXPECT_EQ(Record().m_dwSrcBlend, c.src);
+        EXPECT_EQ(Record().m_dwDestBlend, c.dest);
+        EXPECT_EQ(Record().m_bAlphaBlend, 1u);
+        EXPECT_EQ(Record().m_dwAlphaRef, 63u);  // 128 / 255 x 127, truncated
+        EXPECT_EQ(Record().m_Stages[0].m_dwAlphaOp, GfxTop::Modulate);
+        EXPECT_EQ(Record().m_Stages[0].m_dwAlphaArg1, GfxTa::Texture);
+        EXPECT_EQ(Record().m_Stages[0].m_dwAlphaArg2, GfxTa::Diffuse);
+    }
+    Record().ResetFrom(*r->GetDefaultRenderState());
+    ASSERT_EQ(r->SetTransitionState(1, nullptr, 1, 0), 0);
+    EXPECT_EQ(Record().m_dwAlphaRef, 127u);
+    EXPECT_EQ(Record().m_bAlphaBlend, 0u);
+    EXPECT_EQ(Record().m_dwSrcBlend, GfxBlend::SrcAlpha);
+}
+
+// The lens flare blends additively or over, unlit, untested and one-sided,
+// modulating its wrapped texture by the vertex colour in stage 0.
+TEST_F(RenderSetterTest, LensFlareStatesBlendAdditivelyOrOverWithAWrappedTexture) {
+    KTexture* t = MakeTestTexture(4, 10, 20, 30);
+    ASSERT_NE(t, nullptr);
+    for (uint32_t additive : {1u, 0u}) {
+        SCOPED_TRACE(additive);
+        Record().ResetFrom(*r->GetDefaultRenderState());
+        Record().m_bLighting = 1;
+        Record().m_bAlphaTest = 1;
+        Record().m_bTwoSided = 1;
+        Record().m_dwHighestStage = 3;
+        ASSERT_EQ(r->SetLensFlareState(&t, additive), 0);
+        EXPECT_EQ(Record().m_dwDestBlend, additive ? GfxBlend::One : GfxBlend::InvSrcAlpha);
+        EXPECT_EQ(Record().m_dwSrcBlend, GfxBlend::SrcAlpha);
+        EXPECT_EQ(Record().m_bAlphaBlend, 1u);
+        EXPECT_EQ(Record().m_bLighting, 0u);
+        EXPECT_EQ(Record().m_bAlphaTest, 0u);
+        EXPECT_EQ(Record().m_bTwoSided, 0u);
+        EXPECT_EQ(Record().m_dwHighestStage, 0u);
+        const SStageState& st = Record().m_Stages[0];
+        EXPECT_EQ(st.m_dwColorOp, GfxTop::Modulate);
+        EXPECT_EQ(st.m_dwColorArg1, GfxTa::Texture);
+        EXPECT_EQ(st.m_dwColorArg2, GfxTa::Diffuse);
+        EXPECT_EQ(st.m_dwAlphaOp, GfxTop::Modulate);
+        EXPECT_EQ(st.m_dwAddressU, GfxAddress::Wrap);
+        EXPECT_EQ(st.m_dwAddressV, GfxAddress::Wrap);
+        EXPECT_NE(st.m_pTexture, nullptr);
+    }
+    KTexture* none = nullptr;
+    EXPECT_EQ(r->SetLensFlareState(&none, 0), -1);
+}
+
+// A scale divides the coordinates (a scale of 0 stands for 10000) and moves
+// them so that the scaled picture stays centred; the factor moves u alone.
+TEST_F(RenderSetterTest, MaterialScaleDividesAndRecentresTheCoordinates) {
+    r->SetMaterialScale(2.0f, 4.0f, 1.0f, 3.0f, 1);
+    const SStageState& st = Record().m_Stages[1];
+    EXPECT_EQ(st.m_bTransform, 1u);
+    EXPECT_EQ(st.m_dwTransformFlags, GfxTtf::Count2);
+    EXPECT_FLOAT_EQ(st.m_matTexture.m[0][0], 0.5f);
+    EXPECT_FLOAT_EQ(st.m_matTexture.m[1][1], 0.25f);
+    EXPECT_FLOAT_EQ(st.m_matTexture.m[2][0], 1.5f);  // (2 x 0.5 - 0.5) x 3
+    EXPECT_FLOAT_EQ(st.m_matTexture.m[2][1], 1.5f);  // 4 x 0.5 - 0.5
+    r->SetMaterialScale(0.0f, 1.0f, 1.0f, 1.0f, 2);
+    EXPECT_FLOAT_EQ(Record().m_Stages[2].m_matTexture.m[0][0], 10000.0f);
+}
+
+// The build leaves the device material white with power 20, lit colours
+// from the vertex colour and specular and emissive from the material; the
+// specular switches go straight to the device.
+TEST_F(RenderSetterTest, TheBuildsMaterialStateAndTheSpecularSwitches) {
+    GfxDevice& device = *r->GetDevice();
+    GfxMaterial m;
+    ASSERT_TRUE(GfxSucceeded(device.GetMaterial(&m)));
+    EXPECT_FLOAT_EQ(m.Diffuse.r, 1.0f);
+    EXPECT_FLOAT_EQ(m.Ambient.g, 1.0f);
+    EXPECT_FLOAT_EQ(m.Specular.b, 1.0f);
+    EXPECT_FLOAT_EQ(m.Emissive.r, 0.0f);
+    EXPECT_FLOAT_EQ(m.Power, 20.0f);
+    EXPECT_EQ(r.Device().GetRenderState(GfxRenderState::DiffuseMaterialSource), GfxMaterialSource::Color1);
+    EXPECT_EQ(r.Device().GetRenderState(GfxRenderState::SpecularMaterialSource), GfxMaterialSource::Material);
+    EXPECT_EQ(r.Device().GetRenderState(GfxRenderState::AmbientMaterialSource), GfxMaterialSource::Color1);
+    EXPECT_EQ(r.Device().GetRenderState(GfxRenderState::EmissiveMaterialSource), GfxMaterialSource::Material);
+
+    r->EnableSpecularLight(1);
+    EXPECT_EQ(r.Device().GetRenderState(GfxRenderState::SpecularEnable), 1u);
+    r->SetSpecularPower(7.5f);
+    ASSERT_TRUE(GfxSucceeded(device.GetMaterial(&m)));
+    EXPECT_FLOAT_EQ(m.Power, 7.5f);
+    EXPECT_FLOAT_EQ(m.Diffuse.a, 1.0f);
+    EXPECT_FLOAT_EQ(m.Emissive.g, 0.0f);
+    r->EnableSpecularLight(0);
+    EXPECT_EQ(r.Device().GetRenderState(GfxRenderState::SpecularEnable), 0u);
+}
+
+// The cache counts the bytes of every texture it holds, an update copies a
+// texture's new texels into its device texture's level 0 (building it first
+// when it has none), and releasing takes the bytes off again.
+TEST_F(RenderSetterTest, TheTextureCacheCountsItsBytesAndUpdatesLevelZero) {
+    KD3DInterface::s_dwTextureBytes = 0;
+    KTexture* a = MakeTestTexture(4, 1, 2, 3);
+    KTexture* b = MakeTestTexture(2, 9, 9, 9);
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    a->m_bReleaseAfterUpload = 0;  // its texels stay to be updated
+    EXPECT_EQ(r->UpdateTextureResource(a), 0);  // no device texture yet: built
+    ASSERT_NE(a->m_nTextureHandle, -1);
+    r->SetTextureResource(b);
+    EXPECT_EQ(KD3DInterface::s_dwTextureBytes, 64u + 16u);
+
+    ASSERT_NE(a->m_pMipmap, nullptr);
+    EXPECT_EQ(b->m_pMipmap, nullptr);  // released after its upload
+    std::memset(a->m_pMipmap, 0x5A, size_t(a->m_nDataSize));
+    EXPECT_EQ(r->UpdateTextureResource(a), 0);
+    auto* device = static_cast<GfxTexture*>(r->FindDeviceTexture(a));
+    ASSERT_NE(device, nullptr);
+    GfxLockedRect locked;
+    ASSERT_TRUE(GfxSucceeded(device->LockRect(0, &locked, nullptr, 0)));
+    EXPECT_EQ(static_cast<const uint8_t*>(locked.pBits)[0], 0x5A);
+    EXPECT_EQ(static_cast<const uint8_t*>(locked.pBits)[4 * 4 * 4 - 1], 0x5A);
+    device->UnlockRect(0);
+
+    r->ReleaseTextureResource(b);
+    EXPECT_EQ(KD3DInterface::s_dwTextureBytes, 64u);
+    EXPECT_EQ(r->FindDeviceTexture(b), nullptr);
+    EXPECT_NE(r->FindDeviceTexture(a), nullptr);
+    r->ReleaseAllTextureResource();
+    EXPECT_EQ(KD3DInterface::s_dwTextureBytes, 0u);
+    EXPECT_EQ(a->m_nTextureHandle, -1);
+}

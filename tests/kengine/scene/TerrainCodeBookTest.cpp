@@ -257,4 +257,64 @@ TEST_F(CodeBookTest, FootstepsNameTheEffectOfEachElement) {
     EXPECT_EQ(log.Count(u"CTerrainMaterialRiri::LoadFootstepData() Error! Lava not exist!"), 1u);
 }
 
+TEST_F(CodeBookTest, TheTextDumpListsPaintMaterialsAndBlendElementsInUtf16) {
+    std::vector<CodeBookRecord> books = GameTreeWriter::SampleCodeBooks();
+    books.resize(1);
+    CodeBookRecord odd;  // names with "%", and (below) a type the dump has no word for
+    odd.resource = u"TERRAIN.ROCK";
+    odd.aElement = u"100%s";
+    odd.aGroup = u"%d";
+    books.push_back(odd);
+    ASSERT_EQ(Load(GameTreeWriter::BuildCodeBookFile(5000, GameTreeWriter::CodeBookBody(books))), 0);
+    ASSERT_EQ(m_pBook->m_vecnCodeBookType.Count(), 2);
+    m_pBook->m_vecnCodeBookType[1] = 5;
+    m_pBook->SaveMatCodeBookTEXT();
+    const std::vector<uint8_t> bytes = m_Env.Tree().Read("RiriData/ClientSide1/MatCodeBook/Terrain.txt");
+    ASSERT_GE(bytes.size(), 2u);
+    EXPECT_EQ(bytes[0], 0xFF);
+    EXPECT_EQ(bytes[1], 0xFE);
+    std::u16string text;
+    for (size_t i = 2; i + 1 < bytes.size(); i += 2) text += char16_t(bytes[i] | (bytes[i + 1] << 8));
+    EXPECT_EQ(text,
+              u"[m_vecstrPaintMaterialPkgName  0] = TERRAIN.GRASS\n"
+              u"[m_vecstrPaintMaterialPkgName  1] = TERRAIN.ROCK\n"
+              u"[m_vecoBlendElement  0] = Single Element, GroupA = Green, ElementA = Grass, GroupB = Dry, "
+              u"ElementB = Sand\n"
+              u"GroupA = %d, ElementA = 100%s, GroupB = , ElementB = \n");
+}
+
+// Start-up: without the list in the system configuration the manager fails;
+// with it each listed file is read and then the footstep table; a file that
+// cannot be read ends the list and leaves the footsteps unread, and start-up
+// goes on.
+TEST_F(CodeBookTest, InitReadsTheListedFilesThenTheFootstepsAndNeedsTheList) {
+    m_Env.Tree().Write("RiriData/ClientSide/TerrainFootstep.dat", GameTreeWriter::Utf16Text(u"Grass\tFS_GRASS\n"));
+    {
+        KLogCapture log;
+        EXPECT_EQ(m_pBook->Init(), -1);
+        EXPECT_TRUE(log.Contains(u"MATCODEBOOKLOADPACKAGELIST")) << log.Dump();
+        EXPECT_EQ(m_pBook->m_vecstrFootstepPkgName.Count(), 0);
+    }
+    KSystemConfig* config = KSystemConfig::Instance();
+    const KBasicString list(u"MATCODEBOOKLOADPACKAGELIST");
+    ASSERT_EQ(config->SetSectionValue(list), 0);
+    ASSERT_EQ(config->SetVarValue(list, KBasicString(u"LOADCODEBOOK0000"), KBasicString(u"TERRAIN")), 0);
+
+    m_Env.Tree().Write(kCodeBookFile, GameTreeWriter::BuildCodeBookFile(
+                                          5000, GameTreeWriter::CodeBookBody(GameTreeWriter::SampleCodeBooks())));
+    EXPECT_EQ(m_pBook->Init(), 0);
+    EXPECT_EQ(m_pBook->m_vecpCodeBook.Count(), 4);
+    ASSERT_EQ(m_pBook->m_vecstrFootstepPkgName.Count(), m_pBook->m_vecstrElementName.Count());
+    EXPECT_TRUE(m_pBook->m_vecstrFootstepPkgName[0] == u"FS_GRASS");
+
+    GameTreeWriter::ArchiveBlock wrongTag;
+    wrongTag.String(u"KMATCODEBOOK").U32(1);
+    m_Env.Tree().Write(kCodeBookFile, GameTreeWriter::BuildCodeBookFile(4999, wrongTag.bytes()));
+    Fresh();
+    KLogCapture log;
+    EXPECT_EQ(m_pBook->Init(), 0);
+    EXPECT_EQ(m_pBook->m_vecpCodeBook.Count(), 0);
+    EXPECT_EQ(m_pBook->m_vecstrFootstepPkgName.Count(), 0);
+}
+
 }  // namespace

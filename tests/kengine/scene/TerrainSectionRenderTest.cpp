@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "EngineScopes.h"
 #include "KLogCapture.h"
 #include "KObjectSystemScope.h"
 #include "KSingletonScope.h"
@@ -20,6 +21,7 @@
 #include "scene/KTerrain.h"
 #include "scene/KTerrainSection.h"
 #include "scene/KViewport.h"
+#include "scene/KWeatherController.h"
 #include "scene/TerrainMaterialRiri.h"
 #include "LevelTestSupport.h"
 
@@ -233,4 +235,97 @@ TEST_F(SectionRenderTest, TheColourMapSwapsInForTheLightMapAndANewPackageDropsTh
     ASSERT_NE(s.m_pShadowColorMaterial, nullptr);
     m_pTerrain->SetColorMap();
     EXPECT_EQ(s.m_pShadowColorMaterial, nullptr);
+}
+
+// The light-map combiners follow the level's light operation and the
+// device's stages, and the draw sets the light operation and the stage
+// constant (the weather's shadow) to match.
+TEST_F(SectionRenderTest, TheLightMapsFollowTheLightOperationAndTheStagesTheDeviceHas) {
+    SceneTestRenderer renderer;
+    KViewport viewport;
+    KLevel level;
+    ActiveLevelScope active(&level);
+    auto* weather = static_cast<KWeatherController*>(KObject::CreateObject(KRUNTIME_CLASS(KWeatherController)));
+    ASSERT_NE(weather, nullptr);
+    weather->m_pLevel = &level;
+    weather->SetupTimeSlotDefaultProperty();
+    weather->m_bFlowTime = 0;
+    for (KWeatherTimeSlot* slot : weather->m_vcepStaticTimeSlot) slot->m_nShadowAlpha = 200;
+    level.m_pWeatherController = weather;
+    const uint32_t shade = uint32_t(255 - weather->GetShadowAlpha());
+    m_pTerrain->m_bUseLightMap = 1;
+    m_pTerrain->m_bySectionRenderArg1 = 3;
+    KTerrainSection& s = Section();
+    s.m_strName = u"LMAP.SEC00";
+    SetSlotMaterial(0, u"TILE.GRASS");
+    UseSlots({0});
+    struct Case {
+        int32_t lightOp;
+        uint32_t support;  // capability 0: three texture stages
+        uint8_t lighting;
+        const char16_t* first;  // the combiner's first layer
+        int32_t stage, preStage, mod2x, mod4x;
+        double opEnable, opValue;  // the draw's light operation
+        bool stageConstant;
+    } const cases[] = {
+        {4, 0, 1, u"TILE.GRASS", KCombiner::STAGE_OP_MODULATE, 0, 0, 0, 3, 5, false},
+        {4, 1, 1, u"LMAP.SEC00", KCombiner::STAGE_OP_MODULATE, 1, 0, 0, 3, 5, true},
+        {8, 1, 1, u"LMAP.SEC00", 1, 5, 1, 0, 0, 4, false},
+        {9, 0, 0, u"LMAP.SEC00", 1, 5, 0, 1, 3, 10, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lightOp * 10 + int(c.support));
+        level.m_nLightOperation = c.lightOp;
+        renderer.m_dwSupport = c.support;
+        m_pTerrain->m_bySectionRenderArg0 = c.lighting;
+        s.CombineLightMap();
+        ASSERT_EQ(s.m_vecpLightMapMaterial.Count(), 1);
+        const KCombiner* combiner = s.m_vecpLightMapMaterial[0];
+        ASSERT_NE(combiner->m_pInputProp1, nullptr);
+        ASSERT_NE(combiner->m_pInputProp2, nullptr);
+        const std::u16string first(combiner->m_pInputProp1->GetFullName().View());
+        const std::u16string second(combiner->m_pInputProp2->GetFullName().View());
+        EXPECT_EQ(first, c.first);
+        EXPECT_EQ(second, first == u"LMAP.SEC00" ? u"TILE.GRASS" : u"LMAP.SEC00");
+        EXPECT_EQ(combiner->m_nStageOperation, c.stage);
+        EXPECT_EQ(combiner->m_nPreStageOperation, c.preStage);
+        EXPECT_EQ(combiner->m_bMod2X_AddSig, c.mod2x);
+        EXPECT_EQ(combiner->m_bMod4X_AddSig2X, c.mod4x);
+
+        renderer.ClearCalls();
+        s.RenderSection(&viewport, nullptr, 0);
+        ASSERT_EQ(renderer.Count("SetLightMapOp"), 1u);
+        EXPECT_EQ(renderer.Last("SetLightMapOp").args[0], c.opEnable);
+        EXPECT_EQ(renderer.Last("SetLightMapOp").args[1], c.opValue);
+        ASSERT_EQ(renderer.Count("SetBlendColorState"), c.stageConstant ? 1u : 0u);
+        if (c.stageConstant) {
+            const RecordingRenderInterface::Call call = renderer.Last("SetBlendColorState");
+            EXPECT_EQ(call.args[0], 0.0);
+            EXPECT_EQ(uint32_t(call.args[1]), 0xFF000000u | shade << 16 | shade << 8 | shade);
+            EXPECT_EQ(call.args[2], 4.0);
+        }
+        EXPECT_EQ(renderer.Count("DrawPrimitiveIB"), 1u);
+    }
+    level.m_pWeatherController = nullptr;
+    weather->Destroy();
+}
+
+// The bounding display: the box's twelve edges and three rings of the sphere.
+TEST_F(SectionRenderTest, TheBoundingDisplayDrawsTheBoxEdgesAndThreeRings) {
+    SceneTestRenderer renderer;
+    KViewport viewport;
+    SetSlotMaterial(0, u"TERRAIN.GRASS");
+    UseSlots({0});
+    Section().m_bShowBounding = 1;
+    Section().RenderSection(&viewport, nullptr, 0);
+    ASSERT_EQ(renderer.Count("Draw3DLine"), 1u);
+    EXPECT_EQ(uint32_t(renderer.Last("Draw3DLine").args[0]), 0x5050FFFFu);
+    EXPECT_EQ(renderer.Last("Draw3DLine").args[2], 24.0);  // twelve edges, two points each
+    const std::vector<RecordingRenderInterface::Call> rings = renderer.Calls("Draw3DCircle");
+    ASSERT_EQ(rings.size(), 3u);
+    for (const auto& ring : rings) {
+        EXPECT_EQ(uint32_t(ring.args[0]), 0xA0A0FFFFu);
+        EXPECT_FLOAT_EQ(float(ring.args[4]), Section().m_fSphereRadius);
+    }
+    Section().m_bShowBounding = 0;
 }

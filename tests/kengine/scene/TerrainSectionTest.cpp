@@ -134,6 +134,36 @@ TEST_F(SectionTest, RaysAndHeightsFindTheNearestFace) {
     EXPECT_NEAR(t, 20.0f, 1e-4f);
 }
 
+// A ray across two sections takes the nearer hit, whichever section the
+// terrain visits first (row 4 before row 5).
+TEST_F(SectionTest, ARayAcrossTwoSectionsTakesTheNearerHitInEitherDirection) {
+    for (int row : {4, 5}) {
+        KTerrainSection& s = At(4, row);  // x 0 to 16; y 0 to 16 (row 4), 16 to 32 (row 5)
+        const float ridge = row == 4 ? 8.0f : 24.0f;
+        KVector<float> heights;
+        for (const STerrainVertex& v : s.m_vecVertex) heights.PushBack(v.y == ridge ? 6.0f : 0.0f);
+        ASSERT_EQ(s.SetHeightField(heights), 1);
+    }
+    struct Case {
+        float startY, dirY;
+        float distance, hitY;
+    } const cases[] = {
+        {30.0f, -1.0f, 4.0f, 26.0f},  // from row 5 toward row 4: row 5's ridge is nearer
+        {2.0f, 1.0f, 4.0f, 6.0f},     // from row 4 toward row 5: row 4's ridge is nearer
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.startY);
+        float t = 0.0f;
+        KVector3 point, normal;
+        ASSERT_EQ(m_pTerrain->CheckIntersect(KVector3{6, c.startY, 3}, KVector3{0, c.dirY, 0}, t, point, 1000.0f,
+                                             normal),
+                  1);
+        EXPECT_NEAR(t, c.distance, 1e-4f);
+        EXPECT_NEAR(point.y, c.hitY, 1e-4f);
+        EXPECT_GT(normal.y * -c.dirY, 0.0f);  // the slope facing the ray
+    }
+}
+
 // The height test reads each cell's faces from the section's copy of them;
 // its answers must be the lists' own, bit for bit, wherever the point lies
 // (cell and section edges, the far edges, beside the terrain, in holes

@@ -1,6 +1,6 @@
-// The reflected members of the weather classes and the sky box: names,
-// registry codes and groups in registration order, and the members whose
-// edits run a change callback.
+// The reflected members of the weather classes, the sky box and the
+// terrain: names, registry codes and groups in registration order, and the
+// members whose edits run a change callback.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -88,6 +88,10 @@ TEST(WeatherSkyProperties, EveryClassRegistersItsMembersInOrderWithGroupsAndCall
           "m_strMoonShineMaterialName", "m_fNight2DayStartTime", "m_fNight2DayEndTime", "m_fDay2NightStartTime",
           "m_fDay2NightEndTime", "m_vScale", "m_fHeight"},
          {}},
+        {u"KTerrain",
+         {"m_bEnableShadowColorBlend:12", "m_strShadowColorPkg:14", "m_bSwapShadowColor:12", "m_bShowBounding:12"},
+         {"m_strShadowColorPkg", "m_bSwapShadowColor", "m_bShowBounding"},
+         {u"ShadowMap", u"ShadowMap", u"ShadowMap", u"Bounding"}},
         {u"KSkyBoxMaterialAttr",
          {"m_bUseDecayAlpha:12", "m_bUseSkyColorBlend:12", "m_bUseLevelLightOp:12", "m_nFogUsage:15"},
          {},

@@ -531,3 +531,58 @@ TEST_F(EditTest, ALinkInsertedAtTheCursorSurvivesTypingAroundItAndEscapeLetsGo) 
     EXPECT_NE(KWindowManager::GetFocus(), edit);
     EXPECT_EQ(CInputManager::Instance()->m_bKeyRepeat, 0);
 }
+
+TEST_F(EditTest, TabLockingHidingAndLosingTheFocusHandOnTheFocusAndTheComposition) {
+    KEdit* first = Edit();
+    KEdit* second = Edit();
+    // Tab hands the focus to the next edit of the dialog, and round.
+    first->ObtainFocus();
+    EXPECT_EQ(first->OnKey(15), 1);
+    EXPECT_EQ(KWindowManager::GetFocus(), second);
+    second->OnKey(15);
+    EXPECT_EQ(KWindowManager::GetFocus(), first);
+    // A locked edit leaves the Tab round, takes no click and does not blink.
+    second->SetLockInput(1);
+    first->OnKey(15);
+    EXPECT_EQ(KWindowManager::GetFocus(), first);
+    const KPoint origin = m_pDialog->GetWindowPos();
+    EXPECT_EQ(second->OnLButtonDown(origin, KPoint{origin.x + 15, origin.y + 15}), 1);
+    EXPECT_EQ(KWindowManager::GetFocus(), first);
+    second->TickWindow(&m_ui.Viewport(), 0.5);
+    EXPECT_EQ(second->m_bCursorPhase, 1);
+
+    // Losing the focus submits an open composition.
+    CInputManager* input = CInputManager::Instance();
+    input->m_bComposing = 1;
+    input->m_strComposition = u"ko";
+    first->ReleaseFocus();
+    EXPECT_EQ(input->m_bComposing, 0);
+    EXPECT_TRUE(input->m_strComposition.empty());
+
+    // Hidden in key-pad mode, the edit drops the key pad's cursor.
+    first->SetKeyPadInput(1);
+    first->SetKeyPadCursor(1);
+    first->ShowWindow(eShow_Hide, 0);
+    EXPECT_EQ(first->m_bKeyPadCursor, 0);
+}
+
+TEST_F(EditTest, TheAlignmentPlacesTheTextAndTheCursorOffset) {
+    struct Case {
+        const char* align;
+        int32_t offset;  // 180 wide, "abcd" 40 pixels
+    } const cases[] = {{"Left", 0}, {"Right", 140}, {"Middle", 70}};
+    for (const Case& c : cases) {
+        KEdit* edit = Edit(std::string("Align=\"") + c.align + "\"");
+        edit->SetWindowText(KBasicString(u"abcd"), 4);
+        edit->ObtainFocus();
+        const KPoint origin = m_pDialog->GetWindowPos();
+        m_Renderer.ClearCalls();
+        edit->RenderWindow(origin, 0);
+        const auto texts = m_Renderer.Calls("DrawText");
+        ASSERT_EQ(texts.size(), 2u) << c.align;
+        EXPECT_EQ(texts[0].text, u"_");
+        EXPECT_EQ(texts[0].args[0], origin.x + 10 + c.offset + 40) << c.align;
+        EXPECT_EQ(texts[1].text, u"abcd");
+        EXPECT_EQ(texts[1].args[0], origin.x + 10 + c.offset) << c.align;
+    }
+}

@@ -417,3 +417,48 @@ TEST_F(ListItemTest, ARowBackgroundSpansTheListAndARowWithoutListDrawsNone) {
     row->Render(KPoint{0, 0}, 1, 1);
     for (const auto& call : m_renderer.Calls("DrawTileName")) EXPECT_NE(call.text, u"PIC.NESTED");
 }
+
+// Text styles reach the renderer, per line in a multi-line text (the last
+// line takes the content's own); an integer's colour from a null pointer
+// stays; a row's Destroy empties its contents and texts, and a child-window
+// content gives its window back to the list.
+TEST_F(ListItemTest, StylesPerLineAndARowsDestroyEmptiesItsContents) {
+    KListItem* row = Row(u"R");
+    auto* text = static_cast<KListItemString*>(row->AddContent(eListContent_String, -1));
+    text->SetTextStyle(1);
+    text->AddMultiLineMode(2);
+    text->SetMultilineMode(1);
+    text->SetString(KBasicString(u"ab\ncd"));
+    m_renderer.ClearCalls();
+    text->Render(KPoint{0, 0}, 0);
+    const std::vector<RecordingRenderInterface::Call> lines = m_renderer.Calls("DrawText");
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].args[3], 2.0);  // line 0: its own style
+    EXPECT_EQ(lines[1].args[3], 1.0);  // the last line: the content's
+    text->SetMultilineMode(0);
+    m_renderer.ClearCalls();
+    text->Render(KPoint{0, 0}, 0);
+    ASSERT_EQ(m_renderer.Count("DrawText"), 1u);
+    EXPECT_EQ(m_renderer.Last("DrawText").args[3], 1.0);
+    KBasicString copy;
+    text->GetString(copy);
+    EXPECT_EQ(std::u16string(copy.View()), u"ab\ncd");
+
+    auto* number = static_cast<KListItemInteger*>(row->AddContent(eListContent_Integer, -1));
+    const KColor red{255, 255, 0, 0};
+    number->SetColor(&red);
+    number->SetColor(static_cast<const KColor*>(nullptr));
+    number->SetValue(-42);
+    m_renderer.ClearCalls();
+    number->Render(KPoint{0, 0}, 0);
+    EXPECT_EQ(m_renderer.Last("DrawText").text, u"-42");
+    EXPECT_EQ(m_renderer.Last("DrawText").args[2], double(0xFFFF0000u));
+
+    auto* child = static_cast<KListItemWinObject*>(row->AddContent(eListContent_WinObject, -1));
+    ASSERT_NE(child->SetWinObject(u"KTestWindow", 8, 8), nullptr);
+    const int32_t children = m_pList->m_vecChild.Count();
+    row->Destroy();
+    EXPECT_EQ(row->m_vecContents.Count(), 0);
+    EXPECT_EQ(m_pList->m_vecChild.Count(), children - 1);
+    EXPECT_TRUE(row->m_Label.m_strText.IsEmpty());
+}

@@ -455,4 +455,37 @@ TEST_F(RichEditorInputTest, FocusTurnsKeyRepeatOnAndTheIMEStandsAtTheCursor) {
     EXPECT_EQ(m_pInput->m_bCursorOn, 1);
 }
 
+// The owner's copies: the whole text, the text without its line breaks (10
+// and 13), and the exported characters without them; the cache pass draws
+// nothing of the input, the frame pass draws its text.
+TEST_F(RichEditorInputTest, TheOwnersCopiesLeaveOutLineBreaksAndOnlyTheFramePassDraws) {
+    m_Renderer.m_fCharWidth = 10.0f;
+    m_pInput->SetDefaultContent(KBasicString(u"ab\r"));
+    Type(u"c");
+    m_pInput->OnChar(u"\r");  // Enter breaks the line with a line feed
+    Type(u"d");
+    EXPECT_EQ(Text(), u"ab\rc\nd");
+    KBasicString plain(u">");
+    m_pInput->GetNoNLPureTextContent(plain);
+    EXPECT_EQ(std::u16string(plain.View()), u">abcd");
+    KVector<SColorTextChar> out;
+    m_pInput->GetNoNewLineContent(out);
+    ASSERT_EQ(out.Count(), 4);
+    EXPECT_EQ(out[2].m_wChar, u'c');
+    EXPECT_EQ(out[3].m_wChar, u'd');
+
+    const KPoint origin = m_pOwner->GetWindowPos();
+    m_Renderer.ClearCalls();
+    m_pInput->RenderWindow(origin, 1);
+    EXPECT_EQ(m_Renderer.Count("DrawText"), 0u);
+    m_pInput->RenderWindow(origin, 0);
+    EXPECT_GE(m_Renderer.Count("DrawText"), 2u);  // one run on each of the two rows
+
+    // The owner's scroll bar sets the first row as it is, with no notice.
+    TakeNotices();
+    m_pInput->SetStartRow(7);
+    EXPECT_EQ(m_pInput->m_nStartRow, 7);
+    EXPECT_TRUE(TakeNotices().empty());
+}
+
 }  // namespace
