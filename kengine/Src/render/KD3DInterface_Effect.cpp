@@ -289,7 +289,7 @@ void KD3DInterface::DoPostProcess2() {
     CopySceneToRenderTexture(m_pSceneRT);
     if (!RenderTextureDevice(m_pSceneRT)) return;
 
-    const KColor fogColor{255, 0, 0, 0};  // the colour word 255: opaque black
+    const KColor fogColor{0, 0, 0, 255};  // the colour word 255 (fog is off)
     SetFogState(0, &fogColor, 0.0f, 0.0f);
     m_pd3dDevice->SetRenderState(GfxRenderState::Lighting, 0);
     m_pd3dDevice->SetRenderState(GfxRenderState::AlphaBlendEnable, 0);
@@ -435,7 +435,7 @@ void KD3DInterface::DoDepthOfField(float focus) {
     if (!m_pSceneRT) return;
     CopySceneToRenderTexture(m_pSceneRT);
     SetZEnable(0);
-    const KColor fogColor{255, 0, 0, 0};  // the colour word 255: opaque black
+    const KColor fogColor{0, 0, 0, 255};  // the colour word 255 (fog is off)
     SetFogState(0, &fogColor, 0.0f, 0.0f);
     m_pd3dDevice->SetRenderState(GfxRenderState::Lighting, 0);
     m_pd3dDevice->SetRenderState(GfxRenderState::AlphaBlendEnable, 0);
