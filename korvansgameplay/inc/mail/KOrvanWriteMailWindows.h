@@ -27,7 +27,7 @@ class KLabel;
 class KOrvanPopupEdit;
 class KRichEditorInput;
 class KScrollBarBase;
-class KOrvanMailDlg_NEW;
+class KOrvanMailDlg;
 
 // What both sending windows check, in the order they check it.
 struct SMailSendChecks {
@@ -171,7 +171,7 @@ protected:
     void TakeMoreChildren(mail_windows::SChildren& children) override;
     // The mail box of the family: its texts, and the window close shows.
     virtual uint16_t MailBoxKind() const { return 1799; }
-    KOrvanMailDlg_NEW* MailBox() const;
+    KOrvanMailDlg* MailBox() const;
     // "KOrvanWriteMailDlg", the name the debug lines give.
     virtual const char16_t* DebugName() const { return u"KOrvanWriteMailDlg"; }
     // Writes the title in; false (with the debug line) when it is refused.
@@ -255,7 +255,7 @@ protected:
     int32_t ViewRows() const override { return kRows; }
     // The mail box of the family: its texts and its money kind.
     virtual uint16_t MailBoxKind() const { return 1799; }
-    KOrvanMailDlg_NEW* MailBox() const;
+    KOrvanMailDlg* MailBox() const;
     virtual void ClearTitle();
     // An empty title made from the items is written in; false (with its
     // debug line) when it is refused.

@@ -37,8 +37,8 @@ KOrvanGiveGiftMailDlg_NEW* KOrvanGiveGiftMailDlg_NEW::Find() {
                                     : nullptr;
 }
 
-KOrvanMailDlg_NEW* KOrvanGiveGiftMailDlg::MailBox() const {
-    return KWindowManager::Exists() ? KWindowManager::Instance()->FindDialog<KOrvanMailDlg_NEW>(MailBoxKind()) : nullptr;
+KOrvanMailDlg* KOrvanGiveGiftMailDlg::MailBox() const {
+    return KWindowManager::Exists() ? KWindowManager::Instance()->FindDialog<KOrvanMailDlg>(MailBoxKind()) : nullptr;
 }
 
 // ---- the title: a plain edit in the old form, a rich input in the new ----
@@ -187,7 +187,7 @@ void KOrvanGiveGiftMailDlg::UpdateRenderString() {
 }
 
 void KOrvanGiveGiftMailDlg::SetGoldType(int32_t type) {
-    KOrvanMailDlg_NEW* box = MailBox();
+    KOrvanMailDlg* box = MailBox();
     if (!box) return;
     m_nGoldType = type;
     const int32_t k = GetGoldType();
@@ -282,7 +282,7 @@ void KOrvanGiveGiftMailDlg::OnClose() {
 
 
 void KOrvanGiveGiftMailDlg::RenderWindow(const KPoint& origin, int32_t mode) {
-    KOrvanMailDlg_NEW* box = MailBox();
+    KOrvanMailDlg* box = MailBox();
     if (m_bHidden || !box) return;
     KDialogBase::RenderWindow(origin, mode);
     const int32_t x = origin.x + m_nX, y = origin.y + m_nY;
@@ -300,7 +300,7 @@ void KOrvanGiveGiftMailDlg::RenderWindow(const KPoint& origin, int32_t mode) {
 }
 
 void KOrvanGiveGiftMailDlg::GetDrawnTexts(KVector<KBasicString>& out) {
-    KOrvanMailDlg_NEW* box = MailBox();
+    KOrvanMailDlg* box = MailBox();
     if (!box) return;
     PushText(out, box->FixString(19));
     PushText(out, box->FixString(22));

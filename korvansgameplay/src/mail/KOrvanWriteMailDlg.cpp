@@ -53,8 +53,8 @@ KOrvanWriteMailDlg_NEW* KOrvanWriteMailDlg_NEW::Find() {
     return KWindowManager::Exists() ? KWindowManager::Instance()->FindDialog<KOrvanWriteMailDlg_NEW>(kKind) : nullptr;
 }
 
-KOrvanMailDlg_NEW* KOrvanWriteMailDlg::MailBox() const {
-    return KWindowManager::Exists() ? KWindowManager::Instance()->FindDialog<KOrvanMailDlg_NEW>(MailBoxKind()) : nullptr;
+KOrvanMailDlg* KOrvanWriteMailDlg::MailBox() const {
+    return KWindowManager::Exists() ? KWindowManager::Instance()->FindDialog<KOrvanMailDlg>(MailBoxKind()) : nullptr;
 }
 
 KBasicString KOrvanWriteMailDlg::DebugLine(const char16_t* what) const {
@@ -176,7 +176,7 @@ int32_t KOrvanWriteMailDlg::Postage() const {
 }
 
 void KOrvanWriteMailDlg::UpdateRenderString() {
-    KOrvanMailDlg_NEW* box = MailBox();
+    KOrvanMailDlg* box = MailBox();
     if (!box) return;
     if (m_pMoneyEdit) m_pMoneyEdit->SetWindowText(Decimal(m_nMoney), 0);
     const int32_t kind = GetGoldType();
@@ -237,7 +237,7 @@ void KOrvanWriteMailDlg::UpdateAttachGold(int32_t accepted, int32_t value) {
 }
 
 void KOrvanWriteMailDlg::SetGoldType(int32_t type) {
-    KOrvanMailDlg_NEW* box = MailBox();
+    KOrvanMailDlg* box = MailBox();
     if (!box) return;
     m_nGoldType = type;
     const int32_t k = GetGoldType();
@@ -441,7 +441,7 @@ void KOrvanWriteMailDlg::OnClose() {
 
 
 void KOrvanWriteMailDlg::RenderWindow(const KPoint& origin, int32_t mode) {
-    KOrvanMailDlg_NEW* box = MailBox();
+    KOrvanMailDlg* box = MailBox();
     if (m_bHidden || !box) return;
     KDialogBase::RenderWindow(origin, mode);
     // The six text lines: receiver label, kind, money label, text label,
@@ -460,7 +460,7 @@ void KOrvanWriteMailDlg::RenderWindow(const KPoint& origin, int32_t mode) {
 }
 
 void KOrvanWriteMailDlg::GetDrawnTexts(KVector<KBasicString>& out) {
-    KOrvanMailDlg_NEW* box = MailBox();
+    KOrvanMailDlg* box = MailBox();
     if (!box) return;
     PushText(out, box->FixString(19));
     const int32_t kind = (m_byFlags & 0x02) ? 8 : (m_byFlags & 0x04) ? 10 : (m_byFlags & 0x08) ? 9 : -1;
