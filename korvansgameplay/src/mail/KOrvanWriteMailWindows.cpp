@@ -25,6 +25,7 @@
 
 using namespace mail_windows;
 using social_wire::StringText;
+using social_wire::Debug;
 
 // ---- the shared checks ------------------------------------------------------------------
 
