@@ -1,7 +1,8 @@
 #pragma once
-// The mail box window (KOrvanMailDlg_NEW, dialog 1807) with its receive and
-// send-and-back pages and their lines, and the read-mail window
-// (KOrvanReadMailDlg_NEW, dialog 1805).
+// The mail box window (KOrvanMailDlg 1799, KOrvanMailDlg_NEW 1807) with its
+// receive and send-and-back pages and their lines, and the read-mail window
+// (KOrvanReadMailDlg 1797, KOrvanReadMailDlg_NEW 1805). Each window exists
+// in the two forms of the mail family; ENABLENEWMAILUI chooses the one used.
 //
 // The mail box owns the 33 fixed render strings every mail window draws by
 // index (pictures 0-3, string-table texts 4-32; 21, 22, 23 and 25 follow
@@ -31,10 +32,14 @@ class KPictureBase;
 class KRichEditorBase;
 class KScrollBarBase;
 class KLabel;
+class KOrvanMailDlg;
+class KOrvanWriteMailDlg;
 
-// One line of a mail list page.
-class KSubMailListLine_NEW : public KWindowBase {
-    DECLARE_KRUNTIME_CLASS(KSubMailListLine_NEW)
+// One line of a mail list page. The old form (the mail box 1799) is the
+// body; the _NEW form (1807) changes its children, its title, its texts and
+// its tips.
+class KSubMailListLine : public KWindowBase {
+    DECLARE_KRUNTIME_CLASS(KSubMailListLine)
 public:
     void class_PropertiesSetup() override;
     void InitWindow() override;
@@ -48,10 +53,12 @@ public:
                      int32_t index) override;
     void GetDrawnTexts(KVector<KBasicString>& out) override;
 
-    void UpdateMemberData(const SMailListEntry& entry);
+    virtual void UpdateMemberData(const SMailListEntry& entry);
     void SetSelect(int32_t selected) { m_bSelected = selected; }
     // The tip lines of a tip index (what QueryTipData shows), for tests.
-    bool BuildTip(int32_t index);
+    virtual bool BuildTip(int32_t index);
+    // The mail box of the line's form (null while it is missing).
+    virtual KOrvanMailDlg* Box() const;
 
     KItemPicture* m_pIcon = nullptr;
     KPictureBase* m_pAttachPic = nullptr;
@@ -63,14 +70,36 @@ public:
     uint8_t m_byAttach = 0;
     KBasicString m_strSender;
     KBasicString m_strNumber;
-    KBasicString m_strTitle;  // as shown (shortened)
+    KBasicString m_strTitle;  // as shown (shortened in the _NEW form)
     KOrvanTipReferenceData m_TipData;
+
+protected:
+    // The hover and selection pictures of the box under the line.
+    void DrawMarks(KOrvanMailDlg& box, int32_t x, int32_t y);
+    // The fixed render string of the line's kind (10, 8, 9), -1 for none.
+    int32_t KindString() const;
+    // The sender text (step 1 of a fill) and the entry's flags.
+    void TakeSender(const SMailListEntry& entry);
 };
 
-// The two list pages: one class, told apart by their list type.
-class KMailListPage_NEW : public KPropertyPageBase {
+class KSubMailListLine_NEW : public KSubMailListLine {
+    DECLARE_KRUNTIME_CLASS(KSubMailListLine_NEW)
 public:
-    explicit KMailListPage_NEW(uint8_t listType);
+    void class_PropertiesSetup() override;
+    void InitWindow() override;
+    void RenderWindow(const KPoint& origin, int32_t mode) override;
+    void GetDrawnTexts(KVector<KBasicString>& out) override;
+    void UpdateMemberData(const SMailListEntry& entry) override;
+    bool BuildTip(int32_t index) override;
+    KOrvanMailDlg* Box() const override;
+};
+
+// The two list pages of both forms: one body, told apart by their list
+// type and their form (the mail box, the write window and the lines it
+// works with).
+class KMailListPage : public KPropertyPageBase {
+public:
+    KMailListPage(uint8_t listType, bool newForm);
     static constexpr int32_t kMaxLines = 7;
 
     void InitWindow() override;
@@ -95,13 +124,17 @@ public:
     int32_t Capacity() const { return CMailManager::kListSize[m_byListType].maxMails; }
     const KBasicString& CapacityText() const { return m_strCapacity; }
     const KBasicString& PageText() const { return m_strPage; }
+    // The page's class name, which its debug lines carry.
     const char16_t* ClassName() const;
+    // The mail box of the page's form (1799 or 1807; null while missing).
+    KOrvanMailDlg* Box() const;
 
     uint8_t m_byListType;
+    bool m_bNewForm;
     int32_t m_nUpdates = 0;
     int32_t m_nSelectIndex = -1;
     int32_t m_nNowPage = 0;
-    KSubMailListLine_NEW* m_apLine[kMaxLines] = {};
+    KSubMailListLine* m_apLine[kMaxLines] = {};
     KButtonBase* m_pWriteBtn = nullptr;
     KButtonBase* m_pDeleteBtn = nullptr;
     KButtonBase* m_pPrevBtn = nullptr;
@@ -115,25 +148,41 @@ public:
 private:
     int32_t PageCount() const;
     int32_t RealCount() const;
+    KBasicString DebugLine(const char16_t* head, const char16_t* tail) const;
 };
 
-class KMailReceivePage_NEW : public KMailListPage_NEW {
+class KMailReceivePage : public KMailListPage {
+    DECLARE_KRUNTIME_CLASS(KMailReceivePage)
+public:
+    KMailReceivePage() : KMailListPage(EMLT_Receive, false) {}
+    void class_PropertiesSetup() override;
+};
+class KMailSendAndBackPage : public KMailListPage {
+    DECLARE_KRUNTIME_CLASS(KMailSendAndBackPage)
+public:
+    KMailSendAndBackPage() : KMailListPage(EMLT_SendAndBack, false) {}
+    void class_PropertiesSetup() override;
+};
+class KMailReceivePage_NEW : public KMailListPage {
     DECLARE_KRUNTIME_CLASS(KMailReceivePage_NEW)
 public:
-    KMailReceivePage_NEW() : KMailListPage_NEW(EMLT_Receive) {}
+    KMailReceivePage_NEW() : KMailListPage(EMLT_Receive, true) {}
     void class_PropertiesSetup() override;
 };
-class KMailSendAndBackPage_NEW : public KMailListPage_NEW {
+class KMailSendAndBackPage_NEW : public KMailListPage {
     DECLARE_KRUNTIME_CLASS(KMailSendAndBackPage_NEW)
 public:
-    KMailSendAndBackPage_NEW() : KMailListPage_NEW(EMLT_SendAndBack) {}
+    KMailSendAndBackPage_NEW() : KMailListPage(EMLT_SendAndBack, true) {}
     void class_PropertiesSetup() override;
 };
 
-class KOrvanMailDlg_NEW : public KDialogBase {
-    DECLARE_KRUNTIME_CLASS(KOrvanMailDlg_NEW)
+// The mail box. The old form (1799) is the body; the _NEW form (1807)
+// changes its kind, its two line icons and the read and write windows it
+// closes with it. ENABLENEWMAILUI chooses the form (Current()).
+class KOrvanMailDlg : public KDialogBase {
+    DECLARE_KRUNTIME_CLASS(KOrvanMailDlg)
 public:
-    static constexpr uint16_t kKind = eDialog_MailDlg_NEW;
+    static constexpr uint16_t kKind = eDialog_MailDlg;
     static constexpr int32_t kFixStrings = 33;
     void class_PropertiesSetup() override;
     uint16_t GetDialogKind() override { return kKind; }
@@ -142,7 +191,13 @@ public:
     void RenderWindow(const KPoint& origin, int32_t mode) override;
     void GetDrawnTexts(KVector<KBasicString>& out) override;
     void OnCancel() override { OnClose(); }
-    static KOrvanMailDlg_NEW* Find();
+    static KOrvanMailDlg* Find();
+    // The mail box of the form ENABLENEWMAILUI chooses.
+    static KOrvanMailDlg* Current();
+    virtual bool IsNewForm() const { return false; }
+    // The read and write windows of this form (1797/1798, 1805/1806).
+    uint16_t ReadKind() const;
+    uint16_t WriteKind() const;
 
     void UpdateFixRenderString();
     void OnSwitchPage1();
@@ -150,7 +205,7 @@ public:
     void RefreshSwitchBtnState();
     void OnClose();
     // The page of a list type (null when the layout lacks it).
-    KMailListPage_NEW* GetPage(uint8_t listType) {
+    KMailListPage* GetPage(uint8_t listType) {
         return listType == EMLT_Receive ? m_pPage1 : listType == EMLT_SendAndBack ? m_pPage2 : nullptr;
     }
     // The fixed render string of an index (an empty text past the table).
@@ -167,19 +222,33 @@ public:
     KButtonBase* m_pCloseBtn = nullptr;
     KButtonBase* m_pTab1 = nullptr;
     KButtonBase* m_pTab2 = nullptr;
-    KMailListPage_NEW* m_pPage1 = nullptr;
-    KMailListPage_NEW* m_pPage2 = nullptr;
+    KMailListPage* m_pPage1 = nullptr;
+    KMailListPage* m_pPage2 = nullptr;
     KWindowBase* m_pHoverPic = nullptr;
     KWindowBase* m_pSelectPic = nullptr;
     KPropertyPageManager m_PageManager;
     KBasicString m_astrCaption[3];
 };
 
-// The read-mail window.
-class KOrvanReadMailDlg_NEW : public KDialogBase {
-    DECLARE_KRUNTIME_CLASS(KOrvanReadMailDlg_NEW)
+class KOrvanMailDlg_NEW : public KOrvanMailDlg {
+    DECLARE_KRUNTIME_CLASS(KOrvanMailDlg_NEW)
 public:
-    static constexpr uint16_t kKind = eDialog_ReadMailDlg_NEW;
+    static constexpr uint16_t kKind = eDialog_MailDlg_NEW;
+    void class_PropertiesSetup() override;
+    uint16_t GetDialogKind() override { return kKind; }
+    static KOrvanMailDlg_NEW* Find();
+    bool IsNewForm() const override { return true; }
+};
+
+// The read-mail window. The old form (1797, with the mail box 1799 and the
+// write window 1798) is the body; the _NEW form (1805, with 1807 and 1806)
+// changes its background, its title view (a rich-text view for a label),
+// its rows of text and its save. The text is white in both: the rich view
+// keeps no colour of its own for the old form's "default colour".
+class KOrvanReadMailDlg : public KDialogBase {
+    DECLARE_KRUNTIME_CLASS(KOrvanReadMailDlg)
+public:
+    static constexpr uint16_t kKind = eDialog_ReadMailDlg;
     static constexpr int32_t kSlots = 6;
     static constexpr int64_t kMaxGold = 2140000000;
     void class_PropertiesSetup() override;
@@ -194,7 +263,16 @@ public:
     int QueryTipData(KWindowBase* hovered, KFormattedTextData** data, int32_t* startMode, int32_t* direction,
                      int32_t index) override;
     void OnCancel() override { OnClose(); }
-    static KOrvanReadMailDlg_NEW* Find();
+    static KOrvanReadMailDlg* Find();
+    // The read window of the form ENABLENEWMAILUI chooses.
+    static KOrvanReadMailDlg* Current();
+    virtual bool IsNewForm() const { return false; }
+    // The mail box of this form (null while it is missing).
+    KOrvanMailDlg* Box() const;
+    // The write window of this form (null while it is missing).
+    KOrvanWriteMailDlg* WriteWindow() const;
+    // The background picture set InitWindow gave the window.
+    const KBasicString& Background() const { return m_strBackground; }
 
     // Shows a mail detail (the manager calls it before it shows the window).
     void UpdateData(const SUIMAILCONTENT& detail);
@@ -248,10 +326,42 @@ public:
     KButtonBase* m_pGoldBtn = nullptr;
     KButtonBase* m_pItemBtn = nullptr;
     KLabel* m_pSenderLabel = nullptr;
-    KRichEditorBase* m_pTitleView = nullptr;
+    KLabel* m_pTitleLabel = nullptr;         // the old form's title
+    KRichEditorBase* m_pTitleView = nullptr;  // the _NEW form's title
     KEdit* m_pMoneyEdit = nullptr;
     KRichEditorBase* m_pTextView = nullptr;
     KScrollBarBase* m_pScrollBar = nullptr;
     KItemPicture* m_apIcon[kSlots] = {};
     KWindowBase* m_apGoldPic[2] = {};
+    KBasicString m_strBackground;
+
+protected:
+    // The rows of text the view shows at once (the scroll bar's view).
+    virtual int32_t ViewRows() const { return 12; }
+    virtual const char16_t* BackgroundName(bool sixSlots) const {
+        return sixSlots ? u"NMAIL.MAIL003CN" : u"NMAIL.MAIL003";
+    }
+    virtual const char16_t* ClassName() const { return u"KOrvanReadMailDlg"; }
+    // The mail's title into the form's title view.
+    virtual void PutTitle(const KBasicString& title);
+    virtual int SaveMail();
+};
+
+class KOrvanReadMailDlg_NEW : public KOrvanReadMailDlg {
+    DECLARE_KRUNTIME_CLASS(KOrvanReadMailDlg_NEW)
+public:
+    static constexpr uint16_t kKind = eDialog_ReadMailDlg_NEW;
+    void class_PropertiesSetup() override;
+    uint16_t GetDialogKind() override { return kKind; }
+    static KOrvanReadMailDlg_NEW* Find();
+    bool IsNewForm() const override { return true; }
+
+protected:
+    int32_t ViewRows() const override { return 11; }
+    const char16_t* BackgroundName(bool sixSlots) const override {
+        return sixSlots ? u"NMAIL02.MAIL003CN" : u"NMAIL02.MAIL003";
+    }
+    const char16_t* ClassName() const override { return u"KOrvanReadMailDlg_NEW"; }
+    void PutTitle(const KBasicString& title) override;
+    int SaveMail() override;
 };

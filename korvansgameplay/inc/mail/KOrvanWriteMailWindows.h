@@ -27,7 +27,7 @@ class KLabel;
 class KOrvanPopupEdit;
 class KRichEditorInput;
 class KScrollBarBase;
-class KOrvanMailDlg_NEW;
+class KOrvanMailDlg;
 
 // What both sending windows check, in the order they check it.
 struct SMailSendChecks {
@@ -107,6 +107,22 @@ protected:
     void ResetTextView();
     // The children a window has after the gold pictures.
     virtual void TakeMoreChildren(mail_windows::SChildren&) {}
+
+    // The send checks both windows make, in their order. Each answers 0
+    // when passed, 1 after its debug line, or the game message shown.
+    // An attached item no longer at its backpack place: 13063.
+    int CheckHeldAttachments() const;
+    // An empty title becomes the default one (13066 without
+    // ENABLEMAILSAVEPATH); then its length and its words.
+    int CheckTitle(KBasicString& title);
+    // The receiver's length, the text's (typed and plain) and its words.
+    int CheckReceiverAndText(const KBasicString& receiver, const KBasicString& text, int32_t typedLength) const;
+    // The attachment records of the slots into the request; the one-slot
+    // form keeps its slot even when empty, as a write sends it.
+    void PutSlots(SMailSendRequest& mail, bool keepTheOneSlot) const;
+    // Writes a default title in; false (with its debug line) when refused.
+    virtual bool PutDefaultTitle(const KBasicString& title) = 0;
+    virtual const char16_t* TitleTooLongLine() const { return u"Debug: OnSendMail() m_pSubjectEdit LEN"; }
 };
 
 // The write window of the old mail family (1798, with the mail box 1799):
@@ -171,13 +187,13 @@ protected:
     void TakeMoreChildren(mail_windows::SChildren& children) override;
     // The mail box of the family: its texts, and the window close shows.
     virtual uint16_t MailBoxKind() const { return 1799; }
-    KOrvanMailDlg_NEW* MailBox() const;
+    KOrvanMailDlg* MailBox() const;
     // "KOrvanWriteMailDlg", the name the debug lines give.
     virtual const char16_t* DebugName() const { return u"KOrvanWriteMailDlg"; }
     // Writes the title in; false (with the debug line) when it is refused.
     virtual bool PutTitle(const KBasicString& title);
+    bool PutDefaultTitle(const KBasicString& title) override { return PutTitle(title); }
     virtual void ClearTitle();
-    virtual const char16_t* TitleTooLongLine() const { return u"Debug: OnSendMail() m_pSubjectEdit LEN"; }
     // The kind label's width, or 0 to keep the layout's.
     virtual int32_t KindLabelWidth() const { return 425; }
     // What showing (after the backpack steps) and hiding (before them)
@@ -255,12 +271,9 @@ protected:
     int32_t ViewRows() const override { return kRows; }
     // The mail box of the family: its texts and its money kind.
     virtual uint16_t MailBoxKind() const { return 1799; }
-    KOrvanMailDlg_NEW* MailBox() const;
+    KOrvanMailDlg* MailBox() const;
     virtual void ClearTitle();
-    // An empty title made from the items is written in; false (with its
-    // debug line) when it is refused.
-    virtual bool PutDefaultTitle(const KBasicString& title);
-    virtual const char16_t* TitleTooLongLine() const { return u"Debug: OnSendMail() m_pSubjectEdit LEN"; }
+    bool PutDefaultTitle(const KBasicString& title) override;
     // What showing and hiding also do to the texts (the old form: nothing).
     virtual void OnShowTexts(int32_t) {}
 };

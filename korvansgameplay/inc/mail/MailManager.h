@@ -24,6 +24,8 @@
 #include "KByteOrder.h"
 #include "MessageReader.h"
 
+class KOrvanMailDlg;
+
 enum eMailListType : uint8_t { EMLT_Receive = 0, EMLT_SendAndBack = 1, EMLT_Count = 2 };
 
 // One mail of a list page, 244 bytes kept as they arrived.
@@ -191,7 +193,9 @@ public:
     int AutoSend_ReceiveRescission();
 
     // ---- the saved mail file (MailManager_Save.cpp) ----
-    // 0 when the file was written; -1 after game message 13062.
+    // 0 when the file was written; -1 after game message 13062. The labels
+    // are the old mail box's (1799) or the _NEW one's (1807).
+    int SaveMailFile(const SUIMAILCONTENT* mail);
     int SaveMailFile_NEW(const SUIMAILCONTENT* mail);
     // The file name of a local time: "OrvansMail%04d%02d%02d_%02d%02d%02d.txt".
     static KBasicString MailFileName(uint16_t year, uint16_t month, uint16_t day, uint16_t hour, uint16_t minute,
@@ -215,6 +219,7 @@ private:
     int SendUidRequest(uint8_t sub, uint8_t listType, uint64_t uid);
     void RefreshPage(uint8_t listType);
     void RefuseDetail();
+    int SaveMailFileWith(const SUIMAILCONTENT* mail, KOrvanMailDlg* box, const char16_t* name);
 
     bool m_bLists = false;
     int32_t m_nReceiveShown = 0;

@@ -298,8 +298,9 @@ int CGuildManager::ProcRecvGuildCommand(uint8_t byCmdType, CMessageReader& messa
     default: {
         const int furniture = ProcRecvFurnitureCommand(byCmdType, p.data, p.size);
         if (furniture != 1) return furniture;
-        // The guild storage's money comes with its feature.
-        return GameMessageReceivers::DropUnbuiltReceiver(byCmdType, message);
+        // Every sub command of the size rule has its handler above or among
+        // the furniture's; one that reaches here is out of the table.
+        return Drop(u"ProcRecvGuildCommand() byGuildCommand (=%d) OUT OF RANGE\n", byCmdType);
     }
     }
     K_GUARD_END(u"CGuildManager::ProcRecvGuildCommand")

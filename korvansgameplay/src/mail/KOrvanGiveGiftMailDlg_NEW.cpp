@@ -37,8 +37,8 @@ KOrvanGiveGiftMailDlg_NEW* KOrvanGiveGiftMailDlg_NEW::Find() {
                                     : nullptr;
 }
 
-KOrvanMailDlg_NEW* KOrvanGiveGiftMailDlg::MailBox() const {
-    return KWindowManager::Exists() ? KWindowManager::Instance()->FindDialog<KOrvanMailDlg_NEW>(MailBoxKind()) : nullptr;
+KOrvanMailDlg* KOrvanGiveGiftMailDlg::MailBox() const {
+    return KWindowManager::Exists() ? KWindowManager::Instance()->FindDialog<KOrvanMailDlg>(MailBoxKind()) : nullptr;
 }
 
 // ---- the title: a plain edit in the old form, a rich input in the new ----
@@ -187,7 +187,7 @@ void KOrvanGiveGiftMailDlg::UpdateRenderString() {
 }
 
 void KOrvanGiveGiftMailDlg::SetGoldType(int32_t type) {
-    KOrvanMailDlg_NEW* box = MailBox();
+    KOrvanMailDlg* box = MailBox();
     if (!box) return;
     m_nGoldType = type;
     const int32_t k = GetGoldType();
@@ -220,54 +220,20 @@ int KOrvanGiveGiftMailDlg::OnSendMail() {
         return int(id);
     };
     if (const uint32_t id = SMailSendChecks::CheckReceiver(receiver)) return refuse(id);
-    CItemAreaMain* area = BackpackArea();
-    for (int32_t i = 0; i < SlotCount(); ++i) {
-        if (!m_aSlot[i].itemId) continue;
-        CCompItemData* held = nullptr;
-        if (!area || area->GetItemByIDIndex(m_aSlot[i].itemId, m_aSlot[i].backpackIndex, held) != CItemAreaMain::kFound)
-            return refuse(13063);
-    }
+    if (const int id = CheckHeldAttachments()) return refuse(uint32_t(id));
     KBasicString title = Title();
-    if (title.IsEmpty()) {
-        if (!Switch(FO_ENABLEMAILSAVEPATH)) return refuse(13066);
-        uint32_t ids[kSlots] = {};
-        for (int32_t i = 0; i < SlotCount(); ++i) ids[i] = m_aSlot[i].itemId;
-        title = SMailSendChecks::DefaultTitle(ids, SlotCount());
-        if (!PutDefaultTitle(title)) return 1;
-    }
-    if (title.Length() > 80) {
-        Debug(TitleTooLongLine());
-        return 1;
-    }
-    if (const uint32_t id = SMailSendChecks::CheckWords(title)) return refuse(id);
-    if (receiver.Length() > 16) {
-        Debug(u"Debug: OnSendMail() m_pReceiverEdit LEN");
-        return 1;
-    }
+    if (const int result = CheckTitle(title)) return result == 1 ? 1 : refuse(uint32_t(result));
     KBasicString text;
     if (m_pREditContent) m_pREditContent->GetPureTextContent(text);
-    if (text.Length() > 512) {
-        Debug(u"Debug: OnSendMail() m_pREditContent LEN");
-        return 1;
-    }
-    if (const uint32_t id = SMailSendChecks::CheckWords(text)) return refuse(id);
+    if (const int result = CheckReceiverAndText(receiver, text, text.Length()))
+        return result == 1 ? 1 : refuse(uint32_t(result));
     SMailSendRequest mail;
     mail.subject = title;
     mail.receiver = receiver;
     mail.kindFlags = 2;
     mail.source = 2;
     mail.gold = uint32_t(m_nMoney);
-    size_t record = 0;
-    for (int32_t i = 0; i < SlotCount(); ++i) {
-        const SSlot& slot = m_aSlot[i];
-        if (!slot.itemId) continue;
-        auto& out = mail.slots[record++];
-        std::memcpy(out.data(), &slot.itemId, 4);
-        out[4] = slot.count;
-        out[5] = uint8_t(area ? area->TransGlobalIndex2Page(slot.backpackIndex) : 0);
-        out[6] = uint8_t(area ? area->TransGlobalIndex2Local(slot.backpackIndex) : 0);
-        out[7] = 0;
-    }
+    PutSlots(mail, false);
     mail.text = text;
     if (!CMailManager::Exists() || CMailManager::Instance()->C2SSendMail(mail) != 0) return 1;
     ClearData();
@@ -282,7 +248,7 @@ void KOrvanGiveGiftMailDlg::OnClose() {
 
 
 void KOrvanGiveGiftMailDlg::RenderWindow(const KPoint& origin, int32_t mode) {
-    KOrvanMailDlg_NEW* box = MailBox();
+    KOrvanMailDlg* box = MailBox();
     if (m_bHidden || !box) return;
     KDialogBase::RenderWindow(origin, mode);
     const int32_t x = origin.x + m_nX, y = origin.y + m_nY;
@@ -300,7 +266,7 @@ void KOrvanGiveGiftMailDlg::RenderWindow(const KPoint& origin, int32_t mode) {
 }
 
 void KOrvanGiveGiftMailDlg::GetDrawnTexts(KVector<KBasicString>& out) {
-    KOrvanMailDlg_NEW* box = MailBox();
+    KOrvanMailDlg* box = MailBox();
     if (!box) return;
     PushText(out, box->FixString(19));
     PushText(out, box->FixString(22));

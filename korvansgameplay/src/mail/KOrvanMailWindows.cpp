@@ -1,4 +1,5 @@
-// KOrvanMailDlg_NEW (the mail box), its two list pages and their lines.
+// The mail box of both forms (KOrvanMailDlg, KOrvanMailDlg_NEW), its two
+// list pages and their lines.
 #include "mail/KOrvanMailWindows.h"
 
 #include "MailWindowSupport.h"
@@ -13,19 +14,27 @@
 #include "ui/KRichEditor.h"
 #include "ui/KSpellTileFun.h"
 
-IMPLEMENT_KRUNTIME_CLASS(KOrvanMailDlg_NEW, KDialogBase, 0)
+IMPLEMENT_KRUNTIME_CLASS(KOrvanMailDlg, KDialogBase, 0)
+IMPLEMENT_KRUNTIME_CLASS(KOrvanMailDlg_NEW, KOrvanMailDlg, 0)
+IMPLEMENT_KRUNTIME_CLASS(KMailReceivePage, KPropertyPageBase, 0)
+IMPLEMENT_KRUNTIME_CLASS(KMailSendAndBackPage, KPropertyPageBase, 0)
 IMPLEMENT_KRUNTIME_CLASS(KMailReceivePage_NEW, KPropertyPageBase, 0)
 IMPLEMENT_KRUNTIME_CLASS(KMailSendAndBackPage_NEW, KPropertyPageBase, 0)
-IMPLEMENT_KRUNTIME_CLASS(KSubMailListLine_NEW, KWindowBase, 0)
+IMPLEMENT_KRUNTIME_CLASS(KSubMailListLine, KWindowBase, 0)
+IMPLEMENT_KRUNTIME_CLASS(KSubMailListLine_NEW, KSubMailListLine, 0)
 
 using namespace mail_windows;
 using social_wire::Debug;
 using social_wire::Decimal;
 using social_wire::StringText;
 
+void KOrvanMailDlg::class_PropertiesSetup() {}
 void KOrvanMailDlg_NEW::class_PropertiesSetup() {}
+void KMailReceivePage::class_PropertiesSetup() {}
+void KMailSendAndBackPage::class_PropertiesSetup() {}
 void KMailReceivePage_NEW::class_PropertiesSetup() {}
 void KMailSendAndBackPage_NEW::class_PropertiesSetup() {}
+void KSubMailListLine::class_PropertiesSetup() {}
 void KSubMailListLine_NEW::class_PropertiesSetup() {}
 
 namespace {
@@ -34,10 +43,17 @@ const KColor kLineGreen{255, 110, 202, 120};
 const KColor kLineNotice{255, 106, 231, 253};
 
 // The string ids of the fixed render strings 4-32 (0-3 are pictures).
-constexpr uint32_t kFixIds[KOrvanMailDlg_NEW::kFixStrings] = {
+constexpr uint32_t kFixIds[KOrvanMailDlg::kFixStrings] = {
     0,     0,     0,     0,     13003, 13031, 13032, 13007, 13004, 13005, 13006, 13008, 13012, 13013, 13009, 13010, 13011,
     13014, 13015, 13016, 13017, 13018, 13019, 13020, 13021, 13022, 13023, 13083, 13026, 13027, 13028, 13029, 13030};
-const char16_t* const kFixPictures[4] = {u"NMAIL.MAIL008", u"NMAIL.MAIL007", u"NMAIL.MAIL002", u"NMAIL.MAIL006"};
+// The pictures 0-3 of the old form and of the _NEW form (the read and the
+// unread line icons differ).
+const char16_t* const kFixPictures[2][4] = {{u"NMAIL.MAIL005", u"NMAIL.MAIL004", u"NMAIL.MAIL002", u"NMAIL.MAIL006"},
+                                            {u"NMAIL.MAIL008", u"NMAIL.MAIL007", u"NMAIL.MAIL002", u"NMAIL.MAIL006"}};
+
+KOrvanMailDlg* BoxOfForm(bool newForm) {
+    return newForm ? static_cast<KOrvanMailDlg*>(KOrvanMailDlg_NEW::Find()) : KOrvanMailDlg::Find();
+}
 
 KColor WithAlpha(KColor colour, uint8_t alpha) {
     colour.a = alpha;
@@ -50,22 +66,35 @@ int32_t PagesOf(int32_t count, int32_t perPage) { return count <= 0 ? 0 : (count
 
 // ---- the mail box ---------------------------------------------------------------------
 
+KOrvanMailDlg* KOrvanMailDlg::Find() {
+    return KWindowManager::Exists() ? KWindowManager::Instance()->FindDialog<KOrvanMailDlg>(kKind) : nullptr;
+}
+
 KOrvanMailDlg_NEW* KOrvanMailDlg_NEW::Find() {
     return KWindowManager::Exists() ? KWindowManager::Instance()->FindDialog<KOrvanMailDlg_NEW>(kKind) : nullptr;
 }
 
-void KOrvanMailDlg_NEW::InitWindow() {
+KOrvanMailDlg* KOrvanMailDlg::Current() { return BoxOfForm(Switch(FO_ENABLENEWMAILUI)); }
+
+uint16_t KOrvanMailDlg::ReadKind() const {
+    return IsNewForm() ? uint16_t(eDialog_ReadMailDlg_NEW) : uint16_t(eDialog_ReadMailDlg);
+}
+uint16_t KOrvanMailDlg::WriteKind() const {
+    return IsNewForm() ? uint16_t(eDialog_WriteMailDlg_NEW) : uint16_t(eDialog_WriteMailDlg);
+}
+
+void KOrvanMailDlg::InitWindow() {
     KDialogBase::InitWindow();
     SChildren get{this};
     m_pCloseBtn = AsButton(get.Next());
     m_pTab1 = AsButton(get.Next());
     m_pTab2 = AsButton(get.Next());
-    m_pPage1 = get.Take<KMailReceivePage_NEW>();
-    m_pPage2 = get.Take<KMailSendAndBackPage_NEW>();
+    m_pPage1 = get.Take<KMailListPage>();
+    m_pPage2 = get.Take<KMailListPage>();
     m_pHoverPic = get.Next();
     m_pSelectPic = get.Next();
     // The pages show only through the page manager (the received one first).
-    for (KMailListPage_NEW* page : {m_pPage1, m_pPage2})
+    for (KMailListPage* page : {m_pPage1, m_pPage2})
         if (page) {
             m_PageManager.AddPage(page);
             page->ShowWindow(eShow_Hide, 0);
@@ -79,24 +108,24 @@ void KOrvanMailDlg_NEW::InitWindow() {
     ShowWindow(eShow_Hide, 0);
 }
 
-void KOrvanMailDlg_NEW::UpdateFixRenderString() {
+void KOrvanMailDlg::UpdateFixRenderString() {
     for (int32_t i = 0; i < kFixStrings; ++i)
-        m_astrFix[size_t(i)] = i < 4 ? KBasicString(kFixPictures[i]) : StringText(kFixIds[i]);
+        m_astrFix[size_t(i)] = i < 4 ? KBasicString(kFixPictures[IsNewForm() ? 1 : 0][i]) : StringText(kFixIds[i]);
     m_bFixStrings = true;
     OnDirtyNotify();
 }
 
-const KBasicString& KOrvanMailDlg_NEW::FixString(int32_t index) const {
+const KBasicString& KOrvanMailDlg::FixString(int32_t index) const {
     static const KBasicString empty;
-    if (!m_bFixStrings) const_cast<KOrvanMailDlg_NEW*>(this)->UpdateFixRenderString();
+    if (!m_bFixStrings) const_cast<KOrvanMailDlg*>(this)->UpdateFixRenderString();
     return index >= 0 && index < kFixStrings ? m_astrFix[size_t(index)] : empty;
 }
 
-void KOrvanMailDlg_NEW::SetFixString(int32_t index, const KBasicString& text) {
+void KOrvanMailDlg::SetFixString(int32_t index, const KBasicString& text) {
     if (index >= 0 && index < kFixStrings) m_astrFix[size_t(index)] = text;
 }
 
-void KOrvanMailDlg_NEW::SetMoneyTexts(int32_t kind, bool gift) {
+void KOrvanMailDlg::SetMoneyTexts(int32_t kind, bool gift) {
     if (!m_bFixStrings) UpdateFixRenderString();
     static constexpr uint32_t kGold[4] = {13018, 13019, 13020, 13022}, kSilver[4] = {13076, 13077, 13078, 13079};
     static constexpr int32_t kPlaces[4] = {21, 22, 23, 25};
@@ -109,14 +138,14 @@ void KOrvanMailDlg_NEW::SetMoneyTexts(int32_t kind, bool gift) {
     OnDirtyNotify();
 }
 
-const KBasicString (&KOrvanMailDlg_NEW::Captions())[3] {
+const KBasicString (&KOrvanMailDlg::Captions())[3] {
     m_astrCaption[0] = FixString(8);
     m_astrCaption[1] = FixString(10);
     m_astrCaption[2] = FixString(9);
     return m_astrCaption;
 }
 
-int KOrvanMailDlg_NEW::OnShowWindow(int32_t shown) {
+int KOrvanMailDlg::OnShowWindow(int32_t shown) {
     const int result = KDialogBase::OnShowWindow(shown);
     if (shown) {
         SStateWindowHooks::SetNewMailTip(0);
@@ -131,14 +160,14 @@ int KOrvanMailDlg_NEW::OnShowWindow(int32_t shown) {
     return result;
 }
 
-void KOrvanMailDlg_NEW::OnSwitchPage1() {
+void KOrvanMailDlg::OnSwitchPage1() {
     if (Disabled(m_pTab1) || !m_pPage1) return;
     m_PageManager.ShowPage(m_pPage1->m_wPageIndex, 1);
     RefreshSwitchBtnState();
     if (CMailManager::Exists()) CMailManager::Instance()->C2SGetMailList(EMLT_Receive, uint8_t(m_pPage1->GetNowPage()));
 }
 
-void KOrvanMailDlg_NEW::OnSwitchPage2() {
+void KOrvanMailDlg::OnSwitchPage2() {
     if (Disabled(m_pTab2) || !m_pPage2) return;
     m_PageManager.ShowPage(m_pPage2->m_wPageIndex, 1);
     RefreshSwitchBtnState();
@@ -146,7 +175,7 @@ void KOrvanMailDlg_NEW::OnSwitchPage2() {
         CMailManager::Instance()->C2SGetMailList(EMLT_SendAndBack, uint8_t(m_pPage2->GetNowPage()));
 }
 
-void KOrvanMailDlg_NEW::RefreshSwitchBtnState() {
+void KOrvanMailDlg::RefreshSwitchBtnState() {
     SetState(m_pTab1, 0);
     SetState(m_pTab2, 0);
     KPropertyPageBase* current = m_PageManager.GetCurrentPage();
@@ -158,14 +187,14 @@ void KOrvanMailDlg_NEW::RefreshSwitchBtnState() {
         Debug(u"Debug：RefreshSwitchBtnState() PageID");
 }
 
-void KOrvanMailDlg_NEW::OnClose() {
+void KOrvanMailDlg::OnClose() {
     ShowWindow(eShow_Hide, 0);
-    ShowDialog(KOrvanReadMailDlg_NEW::kKind, false);
-    ShowDialog(KOrvanWriteMailDlg_NEW::kKind, false);
+    ShowDialog(ReadKind(), false);
+    ShowDialog(WriteKind(), false);
     if (KPlayerBase* main = KPlayerBase::s_pMainPlayer) main->ToggleNpcFuncView(2, 7, 0);
 }
 
-void KOrvanMailDlg_NEW::RenderWindow(const KPoint& origin, int32_t mode) {
+void KOrvanMailDlg::RenderWindow(const KPoint& origin, int32_t mode) {
     if (m_bHidden) return;
     KDialogBase::RenderWindow(origin, mode);
     const int32_t x = origin.x + m_nX, y = origin.y + m_nY;
@@ -180,7 +209,7 @@ void KOrvanMailDlg_NEW::RenderWindow(const KPoint& origin, int32_t mode) {
     if (current && current == m_pPage2) DrawText(x + 420, y + 48, m_pPage2->CapacityText(), white, 14);
 }
 
-void KOrvanMailDlg_NEW::GetDrawnTexts(KVector<KBasicString>& out) {
+void KOrvanMailDlg::GetDrawnTexts(KVector<KBasicString>& out) {
     PushText(out, FixString(17));
     KPropertyPageBase* current = m_PageManager.GetCurrentPage();
     if (current && current == m_pPage1) PushText(out, m_pPage1->CapacityText());
@@ -189,16 +218,26 @@ void KOrvanMailDlg_NEW::GetDrawnTexts(KVector<KBasicString>& out) {
 
 // ---- the pages ------------------------------------------------------------------------
 
-KMailListPage_NEW::KMailListPage_NEW(uint8_t listType) : m_byListType(listType) {}
+KMailListPage::KMailListPage(uint8_t listType, bool newForm) : m_byListType(listType), m_bNewForm(newForm) {}
 
-const char16_t* KMailListPage_NEW::ClassName() const {
-    return m_byListType == EMLT_Receive ? u"KMailReceivePage_NEW" : u"KMailSendAndBackPage_NEW";
+const char16_t* KMailListPage::ClassName() const {
+    if (m_byListType == EMLT_Receive) return m_bNewForm ? u"KMailReceivePage_NEW" : u"KMailReceivePage";
+    return m_bNewForm ? u"KMailSendAndBackPage_NEW" : u"KMailSendAndBackPage";
 }
 
-void KMailListPage_NEW::InitWindow() {
+KOrvanMailDlg* KMailListPage::Box() const { return BoxOfForm(m_bNewForm); }
+
+KBasicString KMailListPage::DebugLine(const char16_t* head, const char16_t* tail) const {
+    KBasicString line(head);
+    line += ClassName();
+    line += tail;
+    return line;
+}
+
+void KMailListPage::InitWindow() {
     KPropertyPageBase::InitWindow();
     SChildren get{this};
-    for (int32_t i = 0; i < LinesPerPage(); ++i) m_apLine[i] = get.Take<KSubMailListLine_NEW>();
+    for (int32_t i = 0; i < LinesPerPage(); ++i) m_apLine[i] = get.Take<KSubMailListLine>();
     m_pWriteBtn = AsButton(get.Next());
     m_pDeleteBtn = AsButton(get.Next());
     m_pPrevBtn = AsButton(get.Next());
@@ -217,22 +256,22 @@ void KMailListPage_NEW::InitWindow() {
     SetNowPage(0);
 }
 
-int KMailListPage_NEW::OnShowWindow(int32_t shown) {
+int KMailListPage::OnShowWindow(int32_t shown) {
     const int result = KWindowBase::OnShowWindow(shown);
     if (shown) UpdateMemberData();
     OnDirtyNotify();
     return result;
 }
 
-int32_t KMailListPage_NEW::RealCount() const {
+int32_t KMailListPage::RealCount() const {
     if (!CMailManager::Exists()) return 0;
     CMailManager* mail = CMailManager::Instance();
     return m_byListType == EMLT_Receive ? mail->GetMailListRealCount(EMLT_Receive) : mail->GetMailCount_Back();
 }
 
-int32_t KMailListPage_NEW::PageCount() const { return PagesOf(RealCount(), LinesPerPage()); }
+int32_t KMailListPage::PageCount() const { return PagesOf(RealCount(), LinesPerPage()); }
 
-void KMailListPage_NEW::SetNowPage(int32_t page) {
+void KMailListPage::SetNowPage(int32_t page) {
     const int32_t pages = PageCount();
     if (pages > 0 && m_nNowPage >= pages) m_nNowPage = pages - 1;
     if (page >= 0 && page < pages) {
@@ -241,7 +280,7 @@ void KMailListPage_NEW::SetNowPage(int32_t page) {
     }
 }
 
-void KMailListPage_NEW::UpdateMemberData() {
+void KMailListPage::UpdateMemberData() {
     ++m_nUpdates;
     if (!CMailManager::Exists()) return;
     CMailManager* mail = CMailManager::Instance();
@@ -262,7 +301,7 @@ void KMailListPage_NEW::UpdateMemberData() {
             ++k;
         }
         for (int32_t i = 0; i < perPage; ++i) {
-            KSubMailListLine_NEW* line = m_apLine[i];
+            KSubMailListLine* line = m_apLine[i];
             SMailListEntry* entry = nullptr;
             while (k < held) {
                 entry = mail->GetMailListEntry(EMLT_Receive, k);
@@ -311,14 +350,14 @@ void KMailListPage_NEW::UpdateMemberData() {
     m_strPage += Decimal(pages);
     if (m_byListType == EMLT_SendAndBack) {
         m_strSent = KBasicString();
-        if (KOrvanMailDlg_NEW* box = Box()) m_strSent.sprintf(box->FixString(16).c_str(), mail->GetMailCount_Send());
+        if (KOrvanMailDlg* box = Box()) m_strSent.sprintf(box->FixString(16).c_str(), mail->GetMailCount_Send());
     }
     OnDirtyNotify();
 }
 
-void KMailListPage_NEW::SetItemSelect(int32_t index) {
+void KMailListPage::SetItemSelect(int32_t index) {
     m_nSelectIndex = index;
-    for (KSubMailListLine_NEW* line : m_apLine)
+    for (KSubMailListLine* line : m_apLine)
         if (line) line->SetSelect(0);
     const int32_t perPage = LinesPerPage();
     const int32_t row = index - perPage * m_nNowPage;
@@ -328,20 +367,21 @@ void KMailListPage_NEW::SetItemSelect(int32_t index) {
     }
 }
 
-void KMailListPage_NEW::RefreshButtonState() {
+void KMailListPage::RefreshButtonState() {
     const int32_t pages = PageCount();
     SetState(m_pPrevBtn, m_nNowPage == 0 ? 2 : 0);
     SetState(m_pNextBtn, pages > 1 && m_nNowPage + 1 < pages ? 0 : 2);
     SetState(m_pDeleteBtn, m_nSelectIndex == -1 ? 2 : 0);
 }
 
-int KMailListPage_NEW::OnCommand(uint32_t command, intptr_t param) {
+int KMailListPage::OnCommand(uint32_t command, intptr_t param) {
     const uint32_t sub = command >> 16, event = command & 0xFFFFu;
     if (sub != 20 || (event != eCmd_LClick && event != eCmd_LDBClick)) return 0;
     const int32_t row = int32_t(uint32_t(param) & 0xFFFFu);
     if (row >= LinesPerPage()) {
-        Debug(event == eCmd_LClick ? u"DEBUG: KMailReceivePage_NEW::OnCommand() Line eCmd_LClick, wSubID"
-                                   : u"DEBUG: KMailReceivePage_NEW::OnCommand() Line eCmd_LDBClick, wSubID");
+        Debug(DebugLine(u"DEBUG: ", event == eCmd_LClick ? u"::OnCommand() Line eCmd_LClick, wSubID"
+                                                          : u"::OnCommand() Line eCmd_LDBClick, wSubID")
+                  .c_str());
         return 1;
     }
     SetItemSelect(row + LinesPerPage() * m_nNowPage);
@@ -350,19 +390,23 @@ int KMailListPage_NEW::OnCommand(uint32_t command, intptr_t param) {
         const SMailListEntry* entry = nullptr;
         if (!CMailManager::Exists() || CMailManager::Instance()->GetMailListData(m_byListType, m_nSelectIndex, entry) != 0 ||
             !entry) {
-            Debug(u"DEBUG: KMailReceivePage_NEW::OnCommand() GetMailListData");
+            Debug(DebugLine(u"DEBUG: ", u"::OnCommand() GetMailListData").c_str());
             return 1;
         }
-        ShowDialog(KOrvanMailDlg_NEW::kKind, false);
+        ShowDialog(m_bNewForm ? KOrvanMailDlg_NEW::kKind : KOrvanMailDlg::kKind, false);
         CMailManager::Instance()->C2SMailRecvDetail(m_byListType, entry->Uid());
     }
     return 1;
 }
 
-void KMailListPage_NEW::OnWriteMail() {
+void KMailListPage::OnWriteMail() {
     if (Disabled(m_pWriteBtn)) return;
-    ShowDialog(KOrvanMailDlg_NEW::kKind, false);
-    KOrvanWriteMailDlg_NEW* write = KOrvanWriteMailDlg_NEW::Find();
+    ShowDialog(m_bNewForm ? KOrvanMailDlg_NEW::kKind : KOrvanMailDlg::kKind, false);
+    KOrvanWriteMailDlg* write =
+        KWindowManager::Exists()
+            ? KWindowManager::Instance()->FindDialog<KOrvanWriteMailDlg>(
+                  m_bNewForm ? uint16_t(eDialog_WriteMailDlg_NEW) : uint16_t(eDialog_WriteMailDlg))
+            : nullptr;
     if (!write) return;
     write->ClearData();
     write->SetMailFlag(0x02);
@@ -371,12 +415,12 @@ void KMailListPage_NEW::OnWriteMail() {
     write->ShowWindow(eShow_Show, 0);
 }
 
-void KMailListPage_NEW::OnDeleteMail() {
+void KMailListPage::OnDeleteMail() {
     if (Disabled(m_pDeleteBtn) || m_nSelectIndex == -1) return;
     const SMailListEntry* entry = nullptr;
     if (!CMailManager::Exists() || CMailManager::Instance()->GetMailListData(m_byListType, m_nSelectIndex, entry) != 0 ||
         !entry) {
-        Debug(u"Debug：KMailReceivePage_NEW::OnDeleteMail() GetMailListData");
+        Debug(DebugLine(u"Debug：", u"::OnDeleteMail() GetMailListData").c_str());
         return;
     }
     if (entry->bytes[10] != 0) {
@@ -396,20 +440,20 @@ void KMailListPage_NEW::OnDeleteMail() {
     RefreshButtonState();
 }
 
-void KMailListPage_NEW::OnBtnPrevPage() {
+void KMailListPage::OnBtnPrevPage() {
     if (Disabled(m_pPrevBtn)) return;
     SetNowPage(m_nNowPage - 1);
     if (CMailManager::Exists()) CMailManager::Instance()->C2SGetMailList(m_byListType, uint8_t(m_nNowPage));
 }
 
-void KMailListPage_NEW::OnBtnNextPage() {
+void KMailListPage::OnBtnNextPage() {
     if (Disabled(m_pNextBtn)) return;
     SetNowPage(m_nNowPage + 1);
     if (CMailManager::Exists()) CMailManager::Instance()->C2SGetMailList(m_byListType, uint8_t(m_nNowPage));
 }
 
-void KMailListPage_NEW::RenderWindow(const KPoint& origin, int32_t mode) {
-    KOrvanMailDlg_NEW* box = Box();
+void KMailListPage::RenderWindow(const KPoint& origin, int32_t mode) {
+    KOrvanMailDlg* box = Box();
     if (m_bHidden || !box) return;
     const int32_t x = origin.x + m_nX, y = origin.y + m_nY;
     const uint8_t alpha = uint8_t(GetAlphaLevel(0));
@@ -444,14 +488,26 @@ void KMailListPage_NEW::RenderWindow(const KPoint& origin, int32_t mode) {
     DrawText(x + m_nWidth + 50, y + 18, marked, grey, 14);
 }
 
-void KMailListPage_NEW::GetDrawnTexts(KVector<KBasicString>& out) {
+void KMailListPage::GetDrawnTexts(KVector<KBasicString>& out) {
     if (m_byListType == EMLT_SendAndBack) PushText(out, m_strSent);
-    if (KOrvanMailDlg_NEW* box = Box()) PushText(out, box->FixString(18));
+    if (KOrvanMailDlg* box = Box()) PushText(out, box->FixString(18));
     PushText(out, m_strPage);
 }
 
 // ---- a line ---------------------------------------------------------------------------
 
+KOrvanMailDlg* KSubMailListLine::Box() const { return KOrvanMailDlg::Find(); }
+KOrvanMailDlg* KSubMailListLine_NEW::Box() const { return KOrvanMailDlg_NEW::Find(); }
+
+// The old line: child 0 the icon, child 1 the title.
+void KSubMailListLine::InitWindow() {
+    KWindowBase::InitWindow();
+    SChildren get{this};
+    m_pIcon = get.Take<KItemPicture>();
+    m_pTitle = get.Take<KRichEditorBase>();
+}
+
+// The _NEW line: 0 the icon, 2 the attachment picture, 5 the title.
 void KSubMailListLine_NEW::InitWindow() {
     KWindowBase::InitWindow();
     SChildren get{this};
@@ -462,26 +518,24 @@ void KSubMailListLine_NEW::InitWindow() {
     m_pTitle = get.Take<KRichEditorBase>();
 }
 
-int KSubMailListLine_NEW::XMLSetProperties(TiXmlElement* element) {
+int KSubMailListLine::XMLSetProperties(TiXmlElement* element) {
     int32_t sub = 0;
     if (element && LayoutReadInt(element, "SubID", sub)) {
-        if (sub >= 0 && sub < KMailListPage_NEW::kMaxLines)
+        if (sub >= 0 && sub < KMailListPage::kMaxLines)
             m_wSubID = uint16_t(sub);
         else
-            social_wire::Log(LOG_ERROR, u"KSubMailListLine_NEW::XMLSetProperties() SubID (=%d) out of range, 0 kept\n",
-                             sub);
+            social_wire::Log(LOG_ERROR, u"%s::XMLSetProperties() SubID (=%d) out of range, 0 kept\n",
+                             GetRuntimeClass()->m_pszClassName, sub);
     }
     return KWindowBase::XMLSetProperties(element);
 }
 
-void KSubMailListLine_NEW::OnLeaveWindow() {
+void KSubMailListLine::OnLeaveWindow() {
     KWindowBase::OnLeaveWindow();
     m_bHover = 0;
 }
 
-void KSubMailListLine_NEW::UpdateMemberData(const SMailListEntry& entry) {
-    KOrvanMailDlg_NEW* box = Box();
-    if (!box) return;
+void KSubMailListLine::TakeSender(const SMailListEntry& entry) {
     m_byFlags = entry.Flags();
     if (m_byFlags & 0x08)
         m_strSender = StringText(13001);
@@ -490,6 +544,29 @@ void KSubMailListLine_NEW::UpdateMemberData(const SMailListEntry& entry) {
     m_strNumber = Decimal(entry.bytes[8]);
     if (IsDebugOutputOn() && CMailManager::Exists()) CMailManager::Instance()->DebugCheckMailState(m_byFlags);
     m_byAttach = entry.bytes[10];
+}
+
+int32_t KSubMailListLine::KindString() const {
+    return (m_byFlags & 0x04) ? 10 : (m_byFlags & 0x02) ? 8 : (m_byFlags & 0x08) ? 9 : -1;
+}
+
+void KSubMailListLine::UpdateMemberData(const SMailListEntry& entry) {
+    KOrvanMailDlg* box = Box();
+    if (!box) return;
+    TakeSender(entry);
+    if (m_pIcon) m_pIcon->SetItemPic(box->FixString((m_byFlags & 1) ? 0 : 1), 1);
+    m_strTitle = entry.Subject();
+    if (m_pTitle) {
+        m_pTitle->ClearData(1);
+        m_pTitle->AddParagraph(m_strTitle, kMailWhite, 0, 1);
+    }
+    OnDirtyNotify();
+}
+
+void KSubMailListLine_NEW::UpdateMemberData(const SMailListEntry& entry) {
+    KOrvanMailDlg* box = Box();
+    if (!box) return;
+    TakeSender(entry);
     if (m_pIcon) {
         m_pIcon->SetItemPic(box->FixString((m_byFlags & 1) ? 0 : 1), 1);
         // A reused line goes back to the plain icon for a mail that is not
@@ -511,47 +588,98 @@ void KSubMailListLine_NEW::UpdateMemberData(const SMailListEntry& entry) {
 // A press on a line is the line's: it selects the mail. Answered as taken,
 // so it does not go on to the scene behind the (unmovable) mail box, where
 // it would walk the player to the ground or the pawn under the cursor.
-int KSubMailListLine_NEW::OnLButtonDown(const KPoint& origin, const KPoint& cursor) {
+int KSubMailListLine::OnLButtonDown(const KPoint& origin, const KPoint& cursor) {
     m_bSelected = 1;
     if (m_pParent) m_pParent->OnCommand((20u << 16) | uint32_t(eCmd_LClick), intptr_t(m_wSubID));
     KWindowBase::OnLButtonDown(origin, cursor);
     return 1;
 }
 
-int KSubMailListLine_NEW::OnLButtonDBClick(const KPoint& origin, const KPoint& cursor) {
+int KSubMailListLine::OnLButtonDBClick(const KPoint& origin, const KPoint& cursor) {
     if (m_pParent) m_pParent->OnCommand((20u << 16) | uint32_t(eCmd_LDBClick), intptr_t(m_wSubID));
     KWindowBase::OnLButtonDown(origin, cursor);
     return 1;
 }
 
-void KSubMailListLine_NEW::RenderWindow(const KPoint& origin, int32_t mode) {
-    KOrvanMailDlg_NEW* box = Box();
+void KSubMailListLine::DrawMarks(KOrvanMailDlg& box, int32_t x, int32_t y) {
+    KColor opaque = kMailWhite;
+    if (m_bHover && box.m_pHoverPic) box.m_pHoverPic->DrawCacheBackPic(0, float(x), float(y), 1, 1, 0, &opaque, 0, 0, 0);
+    if (m_bSelected && box.m_pSelectPic)
+        box.m_pSelectPic->DrawCacheBackPic(0, float(x), float(y), 1, 1, 0, &opaque, 0, 0, 0);
+}
+
+void KSubMailListLine::RenderWindow(const KPoint& origin, int32_t mode) {
+    KOrvanMailDlg* box = Box();
     if (m_bHidden || !box) return;
     const int32_t x = origin.x + m_nX, y = origin.y + m_nY;
-    const KColor white = WithAlpha(kMailWhite, uint8_t(GetAlphaLevel(0)));
-    KColor opaque = kMailWhite;
-    if (m_bHover && box->m_pHoverPic) box->m_pHoverPic->DrawCacheBackPic(0, float(x), float(y), 1, 1, 0, &opaque, 0, 0, 0);
-    if (m_bSelected && box->m_pSelectPic)
-        box->m_pSelectPic->DrawCacheBackPic(0, float(x), float(y), 1, 1, 0, &opaque, 0, 0, 0);
-    DrawText(x + 6, y + 12, box->FixString(4), white, 14);
-    DrawText(x + 67, y + 12, m_strSender, white, 14);
-    const int32_t kind = (m_byFlags & 0x04) ? 10 : (m_byFlags & 0x02) ? 8 : (m_byFlags & 0x08) ? 9 : -1;
-    if (kind >= 0) DrawText(x + 6, y + 40, box->FixString(kind), white, 14);
+    const uint8_t alpha = uint8_t(GetAlphaLevel(0));
+    const KColor white = WithAlpha(kMailWhite, alpha);
+    const KColor green = WithAlpha(kLineGreen, alpha), notice = WithAlpha(kLineNotice, alpha);
+    // The hover and selection marks go under the texts, which they would
+    // otherwise cover.
+    DrawMarks(*box, x, y);
+    DrawText(x + 40, y + 12, box->FixString(4), white, 14);
+    DrawText(x + 95, y + 12, m_strSender, white, 14);
+    if (const int32_t kind = KindString(); kind >= 0) DrawText(x + 40, y + 35, box->FixString(kind), white, 14);
+    DrawText(x + 341, y + 6, box->FixString(7), green, 12);
+    DrawText(x + 427, y + 6, m_strNumber, green, 12);
+    DrawText(x + 341, y + 23, box->FixString(11), green, 12);
+    DrawText(x + 417, y + 23, box->FixString(m_byAttach ? 12 : 13), green, 12);
+    if (m_byFlags & 0x08) {
+        if (m_byFlags & 0x10)
+            DrawText(x + 343, y + 47, box->FixString(14), notice, 12);
+        else if (m_byFlags & 0x20)
+            DrawText(x + 343, y + 47, box->FixString(15), notice, 12);
+    }
     KWindowBase::RenderWindow(origin, mode);
 }
 
-void KSubMailListLine_NEW::GetDrawnTexts(KVector<KBasicString>& out) {
-    KOrvanMailDlg_NEW* box = Box();
+void KSubMailListLine_NEW::RenderWindow(const KPoint& origin, int32_t mode) {
+    KOrvanMailDlg* box = Box();
+    if (m_bHidden || !box) return;
+    const int32_t x = origin.x + m_nX, y = origin.y + m_nY;
+    const KColor white = WithAlpha(kMailWhite, uint8_t(GetAlphaLevel(0)));
+    DrawMarks(*box, x, y);
+    DrawText(x + 6, y + 12, box->FixString(4), white, 14);
+    DrawText(x + 67, y + 12, m_strSender, white, 14);
+    if (const int32_t kind = KindString(); kind >= 0) DrawText(x + 6, y + 40, box->FixString(kind), white, 14);
+    KWindowBase::RenderWindow(origin, mode);
+}
+
+void KSubMailListLine::GetDrawnTexts(KVector<KBasicString>& out) {
+    KOrvanMailDlg* box = Box();
     if (!box) return;
     PushText(out, box->FixString(4));
     PushText(out, m_strSender);
-    const int32_t kind = (m_byFlags & 0x04) ? 10 : (m_byFlags & 0x02) ? 8 : (m_byFlags & 0x08) ? 9 : -1;
-    if (kind >= 0) PushText(out, box->FixString(kind));
+    if (const int32_t kind = KindString(); kind >= 0) PushText(out, box->FixString(kind));
+    PushText(out, box->FixString(7));
+    PushText(out, m_strNumber);
+    PushText(out, box->FixString(11));
+    PushText(out, box->FixString(m_byAttach ? 12 : 13));
+    if ((m_byFlags & 0x08) && (m_byFlags & 0x30)) PushText(out, box->FixString((m_byFlags & 0x10) ? 14 : 15));
     PushText(out, m_strTitle);
 }
 
+void KSubMailListLine_NEW::GetDrawnTexts(KVector<KBasicString>& out) {
+    KOrvanMailDlg* box = Box();
+    if (!box) return;
+    PushText(out, box->FixString(4));
+    PushText(out, m_strSender);
+    if (const int32_t kind = KindString(); kind >= 0) PushText(out, box->FixString(kind));
+    PushText(out, m_strTitle);
+}
+
+// The old line's one tip: whether the mail was read.
+bool KSubMailListLine::BuildTip(int32_t index) {
+    KOrvanMailDlg* box = Box();
+    if (!box || index != 0) return false;
+    m_TipData.ClearTipData();
+    m_TipData.AddNewLineTipString(box->FixString((m_byFlags & 1) ? 5 : 6), kMailWhite, 0, 0);
+    return true;
+}
+
 bool KSubMailListLine_NEW::BuildTip(int32_t index) {
-    KOrvanMailDlg_NEW* box = Box();
+    KOrvanMailDlg* box = Box();
     if (!box) return false;
     m_TipData.ClearTipData();
     if (index == 0) {
@@ -577,8 +705,8 @@ bool KSubMailListLine_NEW::BuildTip(int32_t index) {
     return false;
 }
 
-int KSubMailListLine_NEW::QueryTipData(KWindowBase*, KFormattedTextData** data, int32_t* startMode, int32_t*,
-                                       int32_t index) {
+int KSubMailListLine::QueryTipData(KWindowBase*, KFormattedTextData** data, int32_t* startMode, int32_t*,
+                                   int32_t index) {
     if (startMode) *startMode = 3;
     if (!BuildTip(index)) return 1;
     if (data) *data = &m_TipData;

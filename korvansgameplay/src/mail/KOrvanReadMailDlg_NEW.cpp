@@ -1,4 +1,5 @@
-// KOrvanReadMailDlg_NEW: one opened mail, its attachments and the actions
+// The read-mail window of both forms (KOrvanReadMailDlg,
+// KOrvanReadMailDlg_NEW): one opened mail, its attachments and the actions
 // on it.
 #include <cstring>
 
@@ -16,28 +17,65 @@
 #include "ui/KOrvansWindowManager.h"
 #include "ui/KRichEditor.h"
 #include "ui/KScrollBar.h"
+#include "ui/KSpellTileFun.h"
 
-IMPLEMENT_KRUNTIME_CLASS(KOrvanReadMailDlg_NEW, KDialogBase, 0)
+IMPLEMENT_KRUNTIME_CLASS(KOrvanReadMailDlg, KDialogBase, 0)
+IMPLEMENT_KRUNTIME_CLASS(KOrvanReadMailDlg_NEW, KOrvanReadMailDlg, 0)
 
 using namespace mail_windows;
 using social_wire::Debug;
 using social_wire::Decimal;
 using social_wire::StringText;
 
+void KOrvanReadMailDlg::class_PropertiesSetup() {}
 void KOrvanReadMailDlg_NEW::class_PropertiesSetup() {}
 
-namespace {
-constexpr int32_t kReadViewRows = 11;
-
-}  // namespace
+KOrvanReadMailDlg* KOrvanReadMailDlg::Find() {
+    return KWindowManager::Exists() ? KWindowManager::Instance()->FindDialog<KOrvanReadMailDlg>(kKind) : nullptr;
+}
 
 KOrvanReadMailDlg_NEW* KOrvanReadMailDlg_NEW::Find() {
     return KWindowManager::Exists() ? KWindowManager::Instance()->FindDialog<KOrvanReadMailDlg_NEW>(kKind) : nullptr;
 }
 
-int32_t KOrvanReadMailDlg_NEW::SlotCount() const { return Slots(); }
+KOrvanReadMailDlg* KOrvanReadMailDlg::Current() {
+    if (Switch(FO_ENABLENEWMAILUI)) return KOrvanReadMailDlg_NEW::Find();
+    return Find();
+}
 
-void KOrvanReadMailDlg_NEW::InitWindow() {
+KOrvanMailDlg* KOrvanReadMailDlg::Box() const {
+    if (IsNewForm()) return KOrvanMailDlg_NEW::Find();
+    return KOrvanMailDlg::Find();
+}
+
+// The write window a reply or a mail written again goes to (1798, 1806).
+KOrvanWriteMailDlg* KOrvanReadMailDlg::WriteWindow() const {
+    if (!KWindowManager::Exists()) return nullptr;
+    return KWindowManager::Instance()->FindDialog<KOrvanWriteMailDlg>(
+        IsNewForm() ? uint16_t(eDialog_WriteMailDlg_NEW) : uint16_t(eDialog_WriteMailDlg));
+}
+
+void KOrvanReadMailDlg::PutTitle(const KBasicString& title) {
+    if (m_pTitleLabel) m_pTitleLabel->SetStaticText(title, 0);
+}
+
+void KOrvanReadMailDlg_NEW::PutTitle(const KBasicString& title) {
+    if (!m_pTitleView) return;
+    m_pTitleView->ClearData(1);
+    m_pTitleView->AddParagraph(title, kMailWhite, 0, 1);
+}
+
+int KOrvanReadMailDlg::SaveMail() {
+    return CMailManager::Exists() ? CMailManager::Instance()->SaveMailFile(&m_MailContent) : -1;
+}
+
+int KOrvanReadMailDlg_NEW::SaveMail() {
+    return CMailManager::Exists() ? CMailManager::Instance()->SaveMailFile_NEW(&m_MailContent) : -1;
+}
+
+int32_t KOrvanReadMailDlg::SlotCount() const { return Slots(); }
+
+void KOrvanReadMailDlg::InitWindow() {
     KDialogBase::InitWindow();
     SChildren get{this};
     m_pCloseBtn = AsButton(get.Next());
@@ -49,7 +87,9 @@ void KOrvanReadMailDlg_NEW::InitWindow() {
     m_pGoldBtn = AsButton(get.Next());
     m_pItemBtn = AsButton(get.Next());
     m_pSenderLabel = get.Take<KLabel>();
-    m_pTitleView = get.Take<KRichEditorBase>();
+    KWindowBase* title = get.Next();
+    m_pTitleLabel = dynamic_cast<KLabel*>(title);
+    m_pTitleView = dynamic_cast<KRichEditorBase*>(title);
     m_pMoneyEdit = get.Take<KEdit>();
     m_pTextView = get.Take<KRichEditorBase>();
     m_pScrollBar = get.Take<KScrollBarBase>();
@@ -80,20 +120,30 @@ void KOrvanReadMailDlg_NEW::InitWindow() {
         SetState(m_pSavePathBtn, 2);
         m_pSavePathBtn->ShowWindow(eShow_Hide, 0);
     }
+    // The take-items button: the narrow standard size beside six icons,
+    // the normal one beside one; its caption is fitted to it again.
     if (slots == 6) {
         place(m_pItemBtn, 408, 517);
     } else {
         place(m_pItemBtn, 382, 517);
         if (m_apIcon[0]) m_apIcon[0]->SetRelativePos(239, 513);
     }
+    if (m_pItemBtn) {
+        m_pItemBtn->m_nWidth = slots == 6 ? 59 : 85;
+        m_pItemBtn->m_nHeight = 24;
+        if (m_pItemBtn->m_vecStaticText.Count() > 0 && m_pItemBtn->m_vecStaticText[0])
+            m_pItemBtn->SetStaticText(KBasicString(m_pItemBtn->m_vecStaticText[0]->m_strOriginal), 0);
+    }
+    m_strBackground = KBasicString(BackgroundName(slots == 6));
+    if (m_pSpellTile) m_pSpellTile->CutPicSetName(0, m_strBackground);
     if (m_pScrollBar) {
-        m_pScrollBar->SetViewRange(kReadViewRows);
+        m_pScrollBar->SetViewRange(ViewRows());
         m_pScrollBar->SetRange(0);
     }
     ShowWindow(eShow_Hide, 0);
 }
 
-int KOrvanReadMailDlg_NEW::OnShowWindow(int32_t shown) {
+int KOrvanReadMailDlg::OnShowWindow(int32_t shown) {
     const int result = KDialogBase::OnShowWindow(shown);
     if (KOrvanBackpackMainDlg* backpack = Backpack()) {
         if (shown) {
@@ -108,7 +158,7 @@ int KOrvanReadMailDlg_NEW::OnShowWindow(int32_t shown) {
     return result;
 }
 
-void KOrvanReadMailDlg_NEW::UpdateData(const SUIMAILCONTENT& detail) {
+void KOrvanReadMailDlg::UpdateData(const SUIMAILCONTENT& detail) {
     ++m_nUpdates;
     CMailManager* mail = CMailManager::Exists() ? CMailManager::Instance() : nullptr;
     const SMailListEntry* entry = nullptr;
@@ -124,10 +174,7 @@ void KOrvanReadMailDlg_NEW::UpdateData(const SUIMAILCONTENT& detail) {
         else if (m_byFlags & 0x06)
             m_pSenderLabel->SetStaticText(detail.strSender, 0);
     }
-    if (m_pTitleView) {
-        m_pTitleView->ClearData(1);
-        m_pTitleView->AddParagraph(detail.strSubject, kMailWhite, 0, 1);
-    }
+    PutTitle(detail.strSubject);
     if (m_pTextView) {
         m_pTextView->ClearData(1);
         if (detail.wContextStrLen != 0) m_pTextView->AddParagraph(detail.strText, kMailWhite, 0, 1);
@@ -145,7 +192,7 @@ void KOrvanReadMailDlg_NEW::UpdateData(const SUIMAILCONTENT& detail) {
         if (i >= slots || attachment.itemLength == 0) continue;
         if (slot.item.Unpack_New3(1, attachment.item.data(), attachment.itemLength) < 0) {
             Debug(u"Debug：KOrvanReadMailDlg::UpdateData() nItemLen");
-            social_wire::Log(LOG_ERROR, u"KOrvanReadMailDlg_NEW::UpdateData() attachment %d unreadable\n", i);
+            social_wire::Log(LOG_ERROR, u"KOrvanReadMailDlg::UpdateData() attachment %d unreadable\n", i);
             slot = SSlot();
             return;
         }
@@ -160,7 +207,7 @@ void KOrvanReadMailDlg_NEW::UpdateData(const SUIMAILCONTENT& detail) {
         slot.level = Switch(FO_ENABLEEQUIPLOWERLEV) ? attachment.level : 0;
     }
     if (m_pScrollBar && m_pTextView) {
-        m_pScrollBar->SetRange(m_pTextView->GetLineCount() - kReadViewRows);
+        m_pScrollBar->SetRange(m_pTextView->GetLineCount() - ViewRows());
         m_pScrollBar->SetPosition(0);
     }
     if (!entry) {
@@ -175,7 +222,7 @@ void KOrvanReadMailDlg_NEW::UpdateData(const SUIMAILCONTENT& detail) {
     OnDirtyNotify();
 }
 
-void KOrvanReadMailDlg_NEW::UpdateRenderString() {
+void KOrvanReadMailDlg::UpdateRenderString() {
     if (!Box()) return;
     if ((m_byFlags & 0x08) && (m_byFlags & 0x30)) {
         m_strNotice = KBasicString();
@@ -185,7 +232,7 @@ void KOrvanReadMailDlg_NEW::UpdateRenderString() {
     OnDirtyNotify();
 }
 
-void KOrvanReadMailDlg_NEW::UpdateAttachItemIcon() {
+void KOrvanReadMailDlg::UpdateAttachItemIcon() {
     for (int32_t i = 0; i < SlotCount(); ++i) {
         KItemPicture* icon = m_apIcon[i];
         const SSlot& slot = m_aSlot[i];
@@ -196,7 +243,7 @@ void KOrvanReadMailDlg_NEW::UpdateAttachItemIcon() {
         const SITEMATTR* attr = nullptr;
         if (!CItemManager::Exists() || CItemManager::Instance()->GetItemData(slot.itemId, attr) != 0 || !attr) {
             Debug(u"Debug：UpdateAttachItemIcon() m_zoAttachItem.unItemID");
-            social_wire::Log(LOG_ERROR, u"KOrvanReadMailDlg_NEW: attachment item %d is not in the item table\n",
+            social_wire::Log(LOG_ERROR, u"%s: attachment item %d is not in the item table\n", ClassName(),
                              int32_t(slot.itemId));
             break;
         }
@@ -208,14 +255,14 @@ void KOrvanReadMailDlg_NEW::UpdateAttachItemIcon() {
     OnDirtyNotify();
 }
 
-bool KOrvanReadMailDlg_NEW::HasAttachments() const {
+bool KOrvanReadMailDlg::HasAttachments() const {
     if (m_nAttachedMoney != 0) return true;
     for (int32_t i = 0; i < SlotCount(); ++i)
         if (m_aSlot[i].itemId) return true;
     return false;
 }
 
-void KOrvanReadMailDlg_NEW::RefreshBtnState() {
+void KOrvanReadMailDlg::RefreshBtnState() {
     if (m_eMailListType == EMLT_Receive) {
         Show(m_pReplyBtn, true);
         Show(m_pRewriteBtn, false);
@@ -233,18 +280,18 @@ void KOrvanReadMailDlg_NEW::RefreshBtnState() {
     OnDirtyNotify();
 }
 
-int32_t KOrvanReadMailDlg_NEW::GetGoldType() const {
+int32_t KOrvanReadMailDlg::GetGoldType() const {
     return ShownGoldType(m_nGoldType);
 }
 
-void KOrvanReadMailDlg_NEW::SetGoldType(int32_t type) {
+void KOrvanReadMailDlg::SetGoldType(int32_t type) {
     if (!Box()) return;
     m_nGoldType = type;
     ShowGoldPicture(m_apGoldPic, GetGoldType());
 }
 
-void KOrvanReadMailDlg_NEW::RenderWindow(const KPoint& origin, int32_t mode) {
-    KOrvanMailDlg_NEW* box = Box();
+void KOrvanReadMailDlg::RenderWindow(const KPoint& origin, int32_t mode) {
+    KOrvanMailDlg* box = Box();
     if (m_bHidden || !box) return;
     KDialogBase::RenderWindow(origin, mode);
     const int32_t x = origin.x + m_nX, y = origin.y + m_nY;
@@ -263,8 +310,8 @@ void KOrvanReadMailDlg_NEW::RenderWindow(const KPoint& origin, int32_t mode) {
     DrawText(x + 39, y + 480, box->FixString(30), white, 14);
 }
 
-void KOrvanReadMailDlg_NEW::GetDrawnTexts(KVector<KBasicString>& out) {
-    KOrvanMailDlg_NEW* box = Box();
+void KOrvanReadMailDlg::GetDrawnTexts(KVector<KBasicString>& out) {
+    KOrvanMailDlg* box = Box();
     if (!box) return;
     if (m_byFlags & 0x08) PushText(out, m_strNotice);
     PushText(out, box->FixString(28));
@@ -274,19 +321,19 @@ void KOrvanReadMailDlg_NEW::GetDrawnTexts(KVector<KBasicString>& out) {
     PushText(out, box->FixString(30));
 }
 
-void KOrvanReadMailDlg_NEW::OnClose() {
+void KOrvanReadMailDlg::OnClose() {
     ShowWindow(eShow_Hide, 0);
-    ShowDialog(KOrvanMailDlg_NEW::kKind, true);
+    if (KOrvanMailDlg* box = Box()) box->ShowWindow(eShow_Show, 0);
 }
 
-void KOrvanReadMailDlg_NEW::OnReplyMail() {
+void KOrvanReadMailDlg::OnReplyMail() {
     if (Disabled(m_pReplyBtn)) return;
     if (m_eMailListType != EMLT_Receive) {
         Debug(u"Debug：KOrvanReadMailDlg::OnReplyMail() m_eMailListType");
         return;
     }
-    ShowDialog(KOrvanMailDlg_NEW::kKind, false);
-    KOrvanWriteMailDlg_NEW* write = KOrvanWriteMailDlg_NEW::Find();
+    if (KOrvanMailDlg* box = Box()) box->ShowWindow(eShow_Hide, 0);
+    KOrvanWriteMailDlg* write = WriteWindow();
     if (!write) return;
     SUIMAILCONTENT reply = m_MailContent;
     reply.strSecondName = reply.strSender;
@@ -301,14 +348,14 @@ void KOrvanReadMailDlg_NEW::OnReplyMail() {
     write->ShowWindow(eShow_Show, 0);
 }
 
-void KOrvanReadMailDlg_NEW::OnRewriteMail() {
+void KOrvanReadMailDlg::OnRewriteMail() {
     if (Disabled(m_pRewriteBtn)) return;
     if (m_eMailListType != EMLT_SendAndBack) {
         Debug(u"Debug：KOrvanReadMailDlg::OnRewriteMail() m_eMailListType");
         return;
     }
-    ShowDialog(KOrvanMailDlg_NEW::kKind, false);
-    KOrvanWriteMailDlg_NEW* write = KOrvanWriteMailDlg_NEW::Find();
+    if (KOrvanMailDlg* box = Box()) box->ShowWindow(eShow_Hide, 0);
+    KOrvanWriteMailDlg* write = WriteWindow();
     if (!write) return;
     SUIMAILCONTENT again = m_MailContent;
     again.strSecondName = KBasicString();
@@ -319,7 +366,7 @@ void KOrvanReadMailDlg_NEW::OnRewriteMail() {
     write->ShowWindow(eShow_Show, 0);
 }
 
-void KOrvanReadMailDlg_NEW::OnDeleteMail() {
+void KOrvanReadMailDlg::OnDeleteMail() {
     if (Disabled(m_pDeleteBtn)) return;
     if (HasAttachments()) {
         social_wire::Show(13065);
@@ -344,17 +391,17 @@ void KOrvanReadMailDlg_NEW::OnDeleteMail() {
                                      code, 0, &uid, int32_t(sizeof(uid)), 0.0f, 0, 0, 0);
 }
 
-int KOrvanReadMailDlg_NEW::OnSaveMail() {
+int KOrvanReadMailDlg::OnSaveMail() {
     if (Disabled(m_pSaveBtn)) return -1;
-    return CMailManager::Exists() ? CMailManager::Instance()->SaveMailFile_NEW(&m_MailContent) : -1;
+    return SaveMail();
 }
 
-void KOrvanReadMailDlg_NEW::OnSavePath() {
+void KOrvanReadMailDlg::OnSavePath() {
     if (!Switch(FO_ENABLEMAILSAVEPATH) || Disabled(m_pSavePathBtn)) return;
     ShowDialog(KOrvanMailSavePathDlg::kKind, true);
 }
 
-void KOrvanReadMailDlg_NEW::OnGetAttachGold() {
+void KOrvanReadMailDlg::OnGetAttachGold() {
     if (Disabled(m_pGoldBtn)) return;
     if (m_nAttachedMoney <= 0) {
         Debug(u"Debug：KOrvanReadMailDlg::OnGetAttachGold() m_nAttachedMoney");
@@ -374,7 +421,7 @@ void KOrvanReadMailDlg_NEW::OnGetAttachGold() {
     RefreshBtnState();
 }
 
-void KOrvanReadMailDlg_NEW::OnGetAttachItem() {
+void KOrvanReadMailDlg::OnGetAttachItem() {
     if (Disabled(m_pItemBtn)) return;
     KPlayerBase* main = KPlayerBase::s_pMainPlayer;
     CItemAreaMain* backpack = main ? main->GetItemAreaMain() : nullptr;
@@ -405,7 +452,7 @@ void KOrvanReadMailDlg_NEW::OnGetAttachItem() {
     RefreshBtnState();
 }
 
-void KOrvanReadMailDlg_NEW::OnAttachResult(uint8_t command, uint8_t result) {
+void KOrvanReadMailDlg::OnAttachResult(uint8_t command, uint8_t result) {
     if (command == 5 && m_bTakingGold) {
         m_bTakingGold = false;
         if (result == 0) {
@@ -432,22 +479,22 @@ void KOrvanReadMailDlg_NEW::OnAttachResult(uint8_t command, uint8_t result) {
     RefreshBtnState();
 }
 
-void KOrvanReadMailDlg_NEW::OnScrollBarNotify(int32_t position) {
+void KOrvanReadMailDlg::OnScrollBarNotify(int32_t position) {
     if (auto* view = dynamic_cast<KRichEditor*>(m_pTextView)) view->SetCurrentPos(position);
 }
 
-int KOrvanReadMailDlg_NEW::OnCommand(uint32_t command, intptr_t param) {
+int KOrvanReadMailDlg::OnCommand(uint32_t command, intptr_t param) {
     const auto rows = [this] { return int32_t(m_pTextView->GetLineCount()); };
-    return FollowViewRow(this, command, param, m_pTextView, m_pScrollBar, rows, kReadViewRows,
+    return FollowViewRow(this, command, param, m_pTextView, m_pScrollBar, rows, ViewRows(),
                          u"DEBUG: KOrvanReadMailDlg::OnCommand() eCmd_OnKey eSubCmd_RichEditorInput, wStartRow");
 }
 
-int KOrvanReadMailDlg_NEW::OnMouseWheel(int32_t delta) {
+int KOrvanReadMailDlg::OnMouseWheel(int32_t delta) {
     return WheelViewRow(delta, m_pTextView, m_pScrollBar,
                         [this](int32_t position) { OnScrollBarNotify(position); });
 }
 
-int KOrvanReadMailDlg_NEW::QueryTipData(KWindowBase* hovered, KFormattedTextData** data, int32_t* startMode, int32_t*,
+int KOrvanReadMailDlg::QueryTipData(KWindowBase* hovered, KFormattedTextData** data, int32_t* startMode, int32_t*,
                                         int32_t) {
     if (startMode) *startMode = 3;
     m_TipData.ClearTipData();

@@ -53,8 +53,8 @@ KOrvanWriteMailDlg_NEW* KOrvanWriteMailDlg_NEW::Find() {
     return KWindowManager::Exists() ? KWindowManager::Instance()->FindDialog<KOrvanWriteMailDlg_NEW>(kKind) : nullptr;
 }
 
-KOrvanMailDlg_NEW* KOrvanWriteMailDlg::MailBox() const {
-    return KWindowManager::Exists() ? KWindowManager::Instance()->FindDialog<KOrvanMailDlg_NEW>(MailBoxKind()) : nullptr;
+KOrvanMailDlg* KOrvanWriteMailDlg::MailBox() const {
+    return KWindowManager::Exists() ? KWindowManager::Instance()->FindDialog<KOrvanMailDlg>(MailBoxKind()) : nullptr;
 }
 
 KBasicString KOrvanWriteMailDlg::DebugLine(const char16_t* what) const {
@@ -176,7 +176,7 @@ int32_t KOrvanWriteMailDlg::Postage() const {
 }
 
 void KOrvanWriteMailDlg::UpdateRenderString() {
-    KOrvanMailDlg_NEW* box = MailBox();
+    KOrvanMailDlg* box = MailBox();
     if (!box) return;
     if (m_pMoneyEdit) m_pMoneyEdit->SetWindowText(Decimal(m_nMoney), 0);
     const int32_t kind = GetGoldType();
@@ -237,7 +237,7 @@ void KOrvanWriteMailDlg::UpdateAttachGold(int32_t accepted, int32_t value) {
 }
 
 void KOrvanWriteMailDlg::SetGoldType(int32_t type) {
-    KOrvanMailDlg_NEW* box = MailBox();
+    KOrvanMailDlg* box = MailBox();
     if (!box) return;
     m_nGoldType = type;
     const int32_t k = GetGoldType();
@@ -377,37 +377,14 @@ int KOrvanWriteMailDlg::OnSendMail() {
         }
         if (!main || !main->CheckSufficientGoldByGoldType(int64_t(m_nMoney) + Postage(), nullptr, 0, goldType))
             return refuse(13058);
-        CItemAreaMain* area = BackpackArea();
-        for (int32_t i = 0; i < SlotCount(); ++i) {
-            if (!m_aSlot[i].itemId) continue;
-            CCompItemData* held = nullptr;
-            if (!area || area->GetItemByIDIndex(m_aSlot[i].itemId, m_aSlot[i].backpackIndex, held) != CItemAreaMain::kFound)
-                return refuse(13063);
-        }
+        if (const int id = CheckHeldAttachments()) return refuse(uint32_t(id));
     }
     KBasicString title = Title();
-    if (title.IsEmpty()) {
-        if (!Switch(FO_ENABLEMAILSAVEPATH)) return refuse(13066);
-        uint32_t ids[kSlots] = {};
-        for (int32_t i = 0; i < SlotCount(); ++i) ids[i] = m_aSlot[i].itemId;
-        title = SMailSendChecks::DefaultTitle(ids, SlotCount());
-        if (!PutTitle(title)) return 1;
-    }
-    if (title.Length() > 80) {
-        Debug(TitleTooLongLine());
-        return 1;
-    }
-    if (const uint32_t id = SMailSendChecks::CheckWords(title)) return refuse(id);
-    if (receiver.Length() > 16) {
-        Debug(u"Debug: OnSendMail() m_pReceiverEdit LEN");
-        return 1;
-    }
+    if (const int result = CheckTitle(title)) return result == 1 ? 1 : refuse(uint32_t(result));
     const KBasicString text = PlainText(m_pREditContent);
-    if ((m_pREditContent ? m_pREditContent->GetTextLength() : 0) > 512 || text.Length() > 512) {
-        Debug(u"Debug: OnSendMail() m_pREditContent LEN");
-        return 1;
-    }
-    if (const uint32_t id = SMailSendChecks::CheckWords(text)) return refuse(id);
+    if (const int result =
+            CheckReceiverAndText(receiver, text, m_pREditContent ? int32_t(m_pREditContent->GetTextLength()) : 0))
+        return result == 1 ? 1 : refuse(uint32_t(result));
 
     SMailSendRequest mail;
     mail.subject = title;
@@ -415,18 +392,7 @@ int KOrvanWriteMailDlg::OnSendMail() {
     mail.kindFlags = (m_byFlags & 0x04) ? 4 : (m_byFlags & 0x40) ? 0x42 : 2;
     mail.source = 0;
     mail.gold = uint32_t(m_nMoney);
-    CItemAreaMain* area = BackpackArea();
-    size_t record = 0;
-    for (int32_t i = 0; i < SlotCount(); ++i) {
-        const SSlot& slot = m_aSlot[i];
-        if (!slot.itemId && SlotCount() != 1) continue;
-        auto& out = mail.slots[record++];
-        std::memcpy(out.data(), &slot.itemId, 4);
-        out[4] = slot.count;
-        out[5] = uint8_t(area ? area->TransGlobalIndex2Page(slot.backpackIndex) : 0);
-        out[6] = uint8_t(area ? area->TransGlobalIndex2Local(slot.backpackIndex) : 0);
-        out[7] = 0;
-    }
+    PutSlots(mail, true);
     mail.text = text;
     if (!CMailManager::Exists() || CMailManager::Instance()->C2SSendMail(mail) != 0) return 1;
     ShowWindow(eShow_Hide, 0);
@@ -441,7 +407,7 @@ void KOrvanWriteMailDlg::OnClose() {
 
 
 void KOrvanWriteMailDlg::RenderWindow(const KPoint& origin, int32_t mode) {
-    KOrvanMailDlg_NEW* box = MailBox();
+    KOrvanMailDlg* box = MailBox();
     if (m_bHidden || !box) return;
     KDialogBase::RenderWindow(origin, mode);
     // The six text lines: receiver label, kind, money label, text label,
@@ -460,7 +426,7 @@ void KOrvanWriteMailDlg::RenderWindow(const KPoint& origin, int32_t mode) {
 }
 
 void KOrvanWriteMailDlg::GetDrawnTexts(KVector<KBasicString>& out) {
-    KOrvanMailDlg_NEW* box = MailBox();
+    KOrvanMailDlg* box = MailBox();
     if (!box) return;
     PushText(out, box->FixString(19));
     const int32_t kind = (m_byFlags & 0x02) ? 8 : (m_byFlags & 0x04) ? 10 : (m_byFlags & 0x08) ? 9 : -1;

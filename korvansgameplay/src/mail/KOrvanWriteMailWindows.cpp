@@ -1,6 +1,8 @@
 // What the write and gift mail windows share (mail/KOrvanWriteMailWindows.h):
 // the checks of a mail about to go (SMailSendChecks) and the sending
 // window's base (KOrvanSendMailDlgBase).
+#include <cstring>
+
 #include "mail/KOrvanWriteMailWindows.h"
 
 #include "MailWindowSupport.h"
@@ -23,6 +25,7 @@
 
 using namespace mail_windows;
 using social_wire::StringText;
+using social_wire::Debug;
 
 // ---- the shared checks ------------------------------------------------------------------
 
@@ -90,6 +93,60 @@ void KOrvanSendMailDlgBase::InitWindow() {
         m_pScrollBar->SetRange(0);
     }
     ShowWindow(eShow_Hide, 0);
+}
+
+int KOrvanSendMailDlgBase::CheckHeldAttachments() const {
+    CItemAreaMain* area = BackpackArea();
+    for (int32_t i = 0; i < SlotCount(); ++i) {
+        if (!m_aSlot[i].itemId) continue;
+        CCompItemData* held = nullptr;
+        if (!area || area->GetItemByIDIndex(m_aSlot[i].itemId, m_aSlot[i].backpackIndex, held) != CItemAreaMain::kFound)
+            return 13063;
+    }
+    return 0;
+}
+
+int KOrvanSendMailDlgBase::CheckTitle(KBasicString& title) {
+    if (title.IsEmpty()) {
+        if (!Switch(FO_ENABLEMAILSAVEPATH)) return 13066;
+        uint32_t ids[kSlots] = {};
+        for (int32_t i = 0; i < SlotCount(); ++i) ids[i] = m_aSlot[i].itemId;
+        title = SMailSendChecks::DefaultTitle(ids, SlotCount());
+        if (!PutDefaultTitle(title)) return 1;
+    }
+    if (title.Length() > 80) {
+        Debug(TitleTooLongLine());
+        return 1;
+    }
+    return int(SMailSendChecks::CheckWords(title));
+}
+
+int KOrvanSendMailDlgBase::CheckReceiverAndText(const KBasicString& receiver, const KBasicString& text,
+                                                int32_t typedLength) const {
+    if (receiver.Length() > 16) {
+        Debug(u"Debug: OnSendMail() m_pReceiverEdit LEN");
+        return 1;
+    }
+    if (typedLength > 512 || text.Length() > 512) {
+        Debug(u"Debug: OnSendMail() m_pREditContent LEN");
+        return 1;
+    }
+    return int(SMailSendChecks::CheckWords(text));
+}
+
+void KOrvanSendMailDlgBase::PutSlots(SMailSendRequest& mail, bool keepTheOneSlot) const {
+    CItemAreaMain* area = BackpackArea();
+    size_t record = 0;
+    for (int32_t i = 0; i < SlotCount(); ++i) {
+        const SSlot& slot = m_aSlot[i];
+        if (!slot.itemId && !(keepTheOneSlot && SlotCount() == 1)) continue;
+        auto& out = mail.slots[record++];
+        std::memcpy(out.data(), &slot.itemId, 4);
+        out[4] = slot.count;
+        out[5] = uint8_t(area ? area->TransGlobalIndex2Page(slot.backpackIndex) : 0);
+        out[6] = uint8_t(area ? area->TransGlobalIndex2Local(slot.backpackIndex) : 0);
+        out[7] = 0;
+    }
 }
 
 void KOrvanSendMailDlgBase::OnInviteMember() { PickMemberFor(m_pInviteBtn, GetDialogKind()); }

@@ -307,8 +307,8 @@ int CMailManager::C2SDelMail(uint8_t listType, uint64_t uid) { return SendUidReq
 
 int CMailManager::DeleteConfirmed(uint8_t listType, uint64_t uid) {
     const int sent = C2SDelMail(listType, uid);
-    if (KOrvanReadMailDlg_NEW* read = KOrvanReadMailDlg_NEW::Find()) read->ShowWindow(eShow_Hide, 0);
-    if (KOrvanMailDlg_NEW* box = KOrvanMailDlg_NEW::Find()) box->ShowWindow(eShow_Show, 0);
+    if (KOrvanReadMailDlg* read = KOrvanReadMailDlg::Current()) read->ShowWindow(eShow_Hide, 0);
+    if (KOrvanMailDlg* box = KOrvanMailDlg::Current()) box->ShowWindow(eShow_Show, 0);
     return sent;
 }
 int CMailManager::C2SGetMailAttachItem(uint8_t listType, uint64_t uid) { return SendUidRequest(4, listType, uid); }
@@ -402,8 +402,8 @@ int CMailManager::UpdateMailList_SendAndBack(uint8_t page, uint8_t countA, uint8
 }
 
 void CMailManager::RefreshPage(uint8_t listType) {
-    if (KOrvanMailDlg_NEW* box = KOrvanMailDlg_NEW::Find())
-        if (KMailListPage_NEW* page = box->GetPage(listType)) page->UpdateMemberData();
+    if (KOrvanMailDlg* box = KOrvanMailDlg::Current())
+        if (KMailListPage* page = box->GetPage(listType)) page->UpdateMemberData();
 }
 
 int CMailManager::AutoSend_ReceiveRescission() {
@@ -507,14 +507,14 @@ int CMailManager::S2CMailRecvDetail(CMessageReader& message) {
 }
 
 int CMailManager::S2CMailRecvDetail_NEW(const SUIMAILCONTENT& detail) {
-    KOrvanReadMailDlg_NEW* read = KOrvanReadMailDlg_NEW::Find();
-    KOrvanMailDlg_NEW* box = KOrvanMailDlg_NEW::Find();
+    KOrvanReadMailDlg* read = KOrvanReadMailDlg::Current();
+    KOrvanMailDlg* box = KOrvanMailDlg::Current();
     if (!read || !box) return 0;
     if (detail.byMailListType >= EMLT_Count) {
         Debug(u"Debug：S2CMailRecvDetail() byMailListType");
         return -1;
     }
-    KMailListPage_NEW* page = box->GetPage(detail.byMailListType);
+    KMailListPage* page = box->GetPage(detail.byMailListType);
     if (page && page->GetSelectRow() == detail.byRow) {
         if (SMailListEntry* entry = GetMailListEntry(detail.byMailListType, detail.byRow)) {
             entry->SetRead();
@@ -534,7 +534,7 @@ int CMailManager::GS2CMailResult(CMessageReader& message) {
     const uint8_t command = U8(message, 0), result = U8(message, 1);
     // A take of items or gold keeps them shown until this answer.
     if (command == 4 || command == 5)
-        if (KOrvanReadMailDlg_NEW* read = KOrvanReadMailDlg_NEW::Find()) read->OnAttachResult(command, result);
+        if (KOrvanReadMailDlg* read = KOrvanReadMailDlg::Current()) read->OnAttachResult(command, result);
     switch (result) {
     case 0:
         switch (command) {
@@ -558,8 +558,8 @@ int CMailManager::GS2CMailResult(CMessageReader& message) {
             Show(13060);
         else
             Debug(u"Debug: GS2CMailResult() EMRT_GetAttachFull EMAIL_COMMAND");
-        if (KOrvanReadMailDlg_NEW* read = KOrvanReadMailDlg_NEW::Find()) read->ShowWindow(eShow_Hide, 0);
-        if (KOrvanMailDlg_NEW* box = KOrvanMailDlg_NEW::Find()) box->ShowWindow(eShow_Show, 0);
+        if (KOrvanReadMailDlg* read = KOrvanReadMailDlg::Current()) read->ShowWindow(eShow_Hide, 0);
+        if (KOrvanMailDlg* box = KOrvanMailDlg::Current()) box->ShowWindow(eShow_Show, 0);
         break;
     case 7: Show(50060); break;
     case 8: Show(50045); break;

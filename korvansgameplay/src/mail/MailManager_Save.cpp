@@ -1,4 +1,5 @@
-// CMailManager::SaveMailFile_NEW: the open mail as a UTF-16 text file named
+// CMailManager::SaveMailFile and SaveMailFile_NEW (the old and the _NEW
+// mail box's captions): the open mail as a UTF-16 text file named
 // by the local time, in the folder SAVEPATH names or the game folder's
 // "Message" folder. The process's working folder is never changed: the
 // path is built whole and handed to the file writer.
@@ -54,10 +55,17 @@ bool CMailManager::BuildMailFileText(const SUIMAILCONTENT& mail, const KBasicStr
     return true;
 }
 
+int CMailManager::SaveMailFile(const SUIMAILCONTENT* mail) {
+    return SaveMailFileWith(mail, KOrvanMailDlg::Find(), u"SaveMailFile");
+}
+
 int CMailManager::SaveMailFile_NEW(const SUIMAILCONTENT* mail) {
-    KOrvanMailDlg_NEW* box = KOrvanMailDlg_NEW::Find();
-    auto refuse = [](const char16_t* why) {
-        Log(LOG_ERROR, u"CMailManager::SaveMailFile_NEW() %s\n", why);
+    return SaveMailFileWith(mail, KOrvanMailDlg_NEW::Find(), u"SaveMailFile_NEW");
+}
+
+int CMailManager::SaveMailFileWith(const SUIMAILCONTENT* mail, KOrvanMailDlg* box, const char16_t* name) {
+    auto refuse = [name](const char16_t* why) {
+        Log(LOG_ERROR, u"CMailManager::%s() %s\n", name, why);
         Show(13062);
         return -1;
     };

@@ -71,7 +71,8 @@ inline void ShowDialog(uint16_t kind, bool shown) {
 }
 inline bool Switch(int32_t number) { return CSysFunctionManager::IsSwitchOn(number); }
 inline int32_t Slots() { return Switch(FO_ENABLECHINAMAILUI) ? 6 : 1; }
-inline KOrvanMailDlg_NEW* Box() { return KOrvanMailDlg_NEW::Find(); }
+// The mail box of the form ENABLENEWMAILUI chooses.
+inline KOrvanMailDlg* Box() { return KOrvanMailDlg::Current(); }
 inline void DrawText(int32_t x, int32_t y, const KBasicString& text, const KColor& colour, int32_t size) {
     if (KRenderInterface* renderer = g_KRenderInterface)
         if (!text.IsEmpty()) renderer->DrawText(x, y, text.c_str(), &colour, int32_t(0), 1, size);

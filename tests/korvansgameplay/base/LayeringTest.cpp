@@ -7,7 +7,9 @@
 // any more (the list only shrinks).
 //
 // An include's area is the folder it names ("pets/PetManager.h" is the pet
-// area's) when the game library has that header under inc/; the engine
+// area's, in quotes or in angle brackets) when the game library has that
+// header under inc/, or the folder a relative path ("../../inc/pets/...",
+// "../pets/...") reaches from the including file; the engine
 // library's headers ("engine/KEngine.h", "core/...") are no area's. An
 // area's message records (its "...Messages.h" headers) may be included from
 // every level, and they include nothing above the bridge but each other.
@@ -136,6 +138,42 @@ std::string LayerAreaOf(const std::string& path) {
     return end == std::string::npos ? std::string() : path.substr(side + 4, end - side - 4);
 }
 
+// The game library header or source an include names, as the area's path
+// ("pets/PetManager.h", or "src/pets/X.h" for a source folder's header
+// reached by a relative path) and its area; false for any other include.
+bool LayerTarget(const std::string& from, const std::string& spelled, const std::set<std::string>& files,
+                 std::string& target, std::string& area) {
+    static const std::regex areaPath("^([a-z]+)/.+");
+    std::smatch m;
+    if (spelled.rfind("../", 0) == 0 || spelled.rfind("./", 0) == 0) {
+        // Resolved against the including file's folder.
+        std::vector<std::string> parts;
+        std::string folder = from.substr(0, from.rfind('/'));
+        std::istringstream whole(folder + "/" + spelled);
+        for (std::string part; std::getline(whole, part, '/');) {
+            if (part.empty() || part == ".") continue;
+            if (part == "..") {
+                if (parts.empty()) return false;
+                parts.pop_back();
+            } else {
+                parts.push_back(part);
+            }
+        }
+        std::string resolved;
+        for (const std::string& part : parts) resolved += (resolved.empty() ? "" : "/") + part;
+        if (!files.count(resolved)) return false;
+        area = LayerAreaOf(resolved);
+        if (area.empty()) return false;
+        const std::string inc = "korvansgameplay/inc/";
+        target = resolved.rfind(inc, 0) == 0 ? resolved.substr(inc.size()) : resolved.substr(std::string("korvansgameplay/").size());
+        return true;
+    }
+    if (!std::regex_match(spelled, m, areaPath) || !files.count("korvansgameplay/inc/" + spelled)) return false;
+    target = spelled;
+    area = m[1];
+    return true;
+}
+
 // The includes of 'files' against the rules: one text for each include that
 // runs up, each area on no level, and (with 'used') the exceptions that let
 // an include pass.
@@ -145,7 +183,8 @@ std::vector<std::string> LayerFaults(const std::vector<SSeamSource>& files, cons
     for (const SSeamSource& f : files) headers.insert(f.path);
     const auto bridge = rules.level.find("bridge");
     const int recordLevel = bridge == rules.level.end() ? 0 : bridge->second;
-    const std::regex include(R"re(^[ \t]*#[ \t]*include[ \t]*"(([a-z]+)/[^"]+)")re");
+    // "area/...", <area/...> and a relative "../../inc/area/..." alike.
+    const std::regex include(R"re(^[ \t]*#[ \t]*include[ \t]*(?:"([^"]+)"|<([^>]+)>))re");
     std::vector<std::string> out;
     std::set<std::string> unplaced;
     for (const SSeamSource& f : files) {
@@ -165,8 +204,9 @@ std::vector<std::string> LayerFaults(const std::vector<SSeamSource>& files, cons
             ++lineNumber;
             std::smatch m;
             if (line.find("include") == std::string::npos || !std::regex_search(line, m, include)) continue;
-            const std::string target = m[1], to = m[2];
-            if (!headers.count("korvansgameplay/inc/" + target)) continue;  // the engine's, or no header
+            std::string target, to;
+            if (!LayerTarget(f.path, m[1].matched ? std::string(m[1]) : std::string(m[2]), headers, target, to))
+                continue;  // the engine's, a system header or none
             const auto toLevel = rules.level.find(to);
             const std::string where = f.path + ":" + std::to_string(lineNumber) + " includes \"" + target + "\"";
             if (toLevel == rules.level.end()) {
@@ -282,6 +322,20 @@ TEST(LayeringTest, AnIncludeThatRunsUpFailsUnlessTheRuleNamesIt) {
         {"the engine's header of an area's name", "korvansgameplay/src/base/Strings.cpp", "#include \"engine/KEngine.h\"\n", nullptr},
         {"a commented include", "korvansgameplay/src/base/Strings.cpp", "// #include \"pets/PetManager.h\"\n/* #include \"pets/PetManager.h\" */\n", nullptr},
         {"a header of its own folder", "korvansgameplay/src/base/Strings.cpp", "#include \"StringsPrivate.h\"\n", nullptr},
+        // Every form an include takes is read: angle brackets and relative paths.
+        {"up, in angle brackets", "korvansgameplay/src/pawn/KPlayerBase.cpp", "#include <pets/PetManager.h>\n",
+         "includes \"pets/PetManager.h\": 'pawn' (level 3) includes 'pets' (level 4)"},
+        {"up, by a relative path", "korvansgameplay/src/pawn/KPlayerBase.cpp", "#include \"../../inc/pets/PetManager.h\"\n",
+         "includes \"pets/PetManager.h\": 'pawn' (level 3) includes 'pets' (level 4)"},
+        {"up, to another source folder's header", "korvansgameplay/src/ui/KList.cpp", "#include \"../pawn/PawnPrivate.h\"\n",
+         "includes \"src/pawn/PawnPrivate.h\": 'ui' (level 2) includes 'pawn' (level 3)",
+         "korvansgameplay/src/pawn/PawnPrivate.h"},
+        {"down, by a relative path", "korvansgameplay/src/pets/PetManager.cpp", "#include \"../../inc/pawn/KPlayerBase.h\"\n",
+         nullptr},
+        {"a system header in angle brackets", "korvansgameplay/src/pawn/KPlayerBase.cpp", "#include <vector>\n#include <sys/stat.h>\n",
+         nullptr},
+        {"a relative path out of the tree", "korvansgameplay/src/pawn/KPlayerBase.cpp", "#include \"../../../../x/pets/PetManager.h\"\n",
+         nullptr},
         {"an area on no level", "korvansgameplay/src/mall/Shop.cpp", "#include \"base/Hooks.h\"\n", "the area 'mall'"},
         // The unplaced area's header is one of its files too: the area is named once.
         {"an include of an area on no level", "korvansgameplay/src/pets/PetManager.cpp", "#include \"mall/Shop.h\"\n",

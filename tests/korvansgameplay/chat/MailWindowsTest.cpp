@@ -31,6 +31,7 @@
 #include "mail/KOrvanWriteMailWindows.h"
 #include "mail/MailManager.h"
 #include "mall/IBShopManager.h"
+#include "npc/KOrvanNpcMenuDlg.h"
 #include "ui/KButtonBase.h"
 #include "ui/KEdit.h"
 #include "ui/KItemPicture.h"
@@ -81,12 +82,12 @@ protected:
         OpenBridge();
         m_pBox = Make<KOrvanMailDlg_NEW>(u"KOrvanMailDlg_NEW");
         for (int i = 0; i < 3; ++i) m_pBox->AddClientWindow(u"KButton", 0, 0, 40, 20, 0, 1);
-        m_pPage1 = static_cast<KMailListPage_NEW*>(m_pBox->AddClientWindow(u"KMailReceivePage_NEW", 0, 0, 400, 500, 0, 1));
+        m_pPage1 = static_cast<KMailListPage*>(m_pBox->AddClientWindow(u"KMailReceivePage_NEW", 0, 0, 400, 500, 0, 1));
         m_pPage2 =
-            static_cast<KMailListPage_NEW*>(m_pBox->AddClientWindow(u"KMailSendAndBackPage_NEW", 0, 0, 400, 500, 0, 1));
+            static_cast<KMailListPage*>(m_pBox->AddClientWindow(u"KMailSendAndBackPage_NEW", 0, 0, 400, 500, 0, 1));
         m_pBox->AddClientWindow(u"KWindowBase", 0, 0, 10, 10, 0, 1);
         m_pBox->AddClientWindow(u"KWindowBase", 0, 0, 10, 10, 0, 1);
-        for (KMailListPage_NEW* page : {m_pPage1, m_pPage2}) {
+        for (KMailListPage* page : {m_pPage1, m_pPage2}) {
             const int lines = page->LinesPerPage();
             for (int i = 0; i < lines; ++i) {
                 auto* line = static_cast<KSubMailListLine_NEW*>(
@@ -146,8 +147,8 @@ protected:
     CMailManager* m_pMail = nullptr;
     CItemManager* m_pItems = nullptr;
     KOrvanMailDlg_NEW* m_pBox = nullptr;
-    KMailListPage_NEW* m_pPage1 = nullptr;
-    KMailListPage_NEW* m_pPage2 = nullptr;
+    KMailListPage* m_pPage1 = nullptr;
+    KMailListPage* m_pPage2 = nullptr;
     KOrvanWriteMailDlg_NEW* m_pWrite = nullptr;
 };
 
@@ -751,7 +752,7 @@ TEST_F(MailWindowsTest, AnEntryThatNeverArrivedAndAnUnknownItemAreLogLines) {
     EXPECT_EQ(read->m_aSlot[0].itemId, 150u);
     EXPECT_TRUE(log.Contains(u"is not in the item table"));
     // The line's tips: the read state, the number, the attachment mark.
-    KSubMailListLine_NEW* line = m_pPage1->m_apLine[0];
+    KSubMailListLine* line = m_pPage1->m_apLine[0];
     m_pPage1->SetNowPage(0);
     m_pPage1->UpdateMemberData();
     EXPECT_TRUE(line->BuildTip(0));
@@ -1140,4 +1141,147 @@ TEST_F(MailWindowsTest, TheGiftMailDrawsTheMoneyLabelsAmountInItsColourAndTheTex
     }
     EXPECT_TRUE(words);
     EXPECT_TRUE(amount);
+}
+
+// The old mail family (ENABLENEWMAILUI 0): the box 1799 with its own pages
+// and lines, the read window 1797 and the write window 1798 work with one
+// another and leave the _NEW windows alone.
+TEST_F(MailWindowsTest, TheOldFormsWorkWithTheirOwnBoxPagesLinesAndWindows) {
+    auto* box = Make<KOrvanMailDlg>(u"KOrvanMailDlg");
+    for (int i = 0; i < 3; ++i) box->AddClientWindow(u"KButton", 0, 0, 40, 20, 0, 1);
+    auto* page1 = static_cast<KMailListPage*>(box->AddClientWindow(u"KMailReceivePage", 0, 0, 400, 500, 0, 1));
+    auto* page2 = static_cast<KMailListPage*>(box->AddClientWindow(u"KMailSendAndBackPage", 0, 0, 400, 500, 0, 1));
+    box->AddClientWindow(u"KWindowBase", 0, 0, 10, 10, 0, 1);
+    box->AddClientWindow(u"KWindowBase", 0, 0, 10, 10, 0, 1);
+    for (KMailListPage* page : {page1, page2}) {
+        for (int i = 0; i < page->LinesPerPage(); ++i) {
+            auto* line = static_cast<KSubMailListLine*>(
+                page->AddClientWindow(u"KSubMailListLine", 0, 60 * i, 460, 58, 0, 1));
+            line->m_wSubID = uint16_t(i);
+            line->AddClientWindow(u"KItemPicture", 0, 0, 32, 32, 0, 1);
+            line->AddClientWindow(u"KRichEditor", 40, 20, 300, 18, 0, 1);
+            line->InitWindow();
+        }
+        for (int i = 0; i < 4; ++i) page->AddClientWindow(u"KButton", 0, 0, 40, 20, 0, 1);
+        page->InitWindow();
+    }
+    box->InitWindow();
+    auto* write = Make<KOrvanWriteMailDlg>(u"KOrvanWriteMailDlg");
+    AddSendChildren(write, true, true);
+    write->InitWindow();
+    auto* read = Make<KOrvanReadMailDlg>(u"KOrvanReadMailDlg");
+    for (int i = 0; i < 8; ++i) read->AddClientWindow(u"KButton", 0, 0, 40, 20, 0, 1);
+    read->AddClientWindow(u"KLabel", 0, 0, 100, 16, 0, 1);
+    read->AddClientWindow(u"KLabel", 0, 0, 300, 16, 0, 1);  // the old form's plain title
+    read->AddClientWindow(u"KEdit", 0, 0, 100, 18, 0, 1);
+    read->AddClientWindow(u"KRichEditor", 0, 0, 400, 200, 0, 1);
+    read->AddClientWindow(u"KScrollBar", 0, 0, 16, 200, 0, 1);
+    read->InitWindow();
+
+    EXPECT_EQ(box->GetDialogKind(), 1799);
+    EXPECT_EQ(box->FixString(0), u"NMAIL.MAIL005");
+    EXPECT_EQ(box->FixString(1), u"NMAIL.MAIL004");
+    EXPECT_EQ(box->FixString(2), u"NMAIL.MAIL002");
+    EXPECT_EQ(read->GetDialogKind(), 1797);
+    ASSERT_NE(read->m_pTitleLabel, nullptr);
+    EXPECT_EQ(read->m_pTitleView, nullptr);
+    EXPECT_EQ(read->m_pScrollBar->m_nViewRange, 12);
+    EXPECT_EQ(page1->LinesPerPage(), 7);
+    EXPECT_EQ(page2->LinesPerPage(), 6);
+
+    // With the switch off the mail manager fills the old box's page.
+    Switches().Set(FO_ENABLENEWMAILUI, 0);
+    EXPECT_EQ(KOrvanMailDlg::Current(), box);
+    EXPECT_EQ(KOrvanReadMailDlg::Current(), read);
+    const std::u16string title(45, u't');
+    SocialPayload list = MwPage(0, 0, 1, 1, 40);
+    list.Text(8 + 12, title);
+    const int32_t newUpdates = m_pPage1->m_nUpdates;
+    ASSERT_EQ(Send(kMwMail, 1, list), 0);
+    EXPECT_EQ(m_pPage1->m_nUpdates, newUpdates);
+    KSubMailListLine* line = page1->m_apLine[0];
+    EXPECT_FALSE(line->IsHidden());
+    EXPECT_EQ(line->m_strSender, u"Bob");
+    EXPECT_EQ(line->m_strTitle, KBasicString(std::u16string_view(title)));  // not cut as in the _NEW line
+    EXPECT_TRUE(line->BuildTip(0));
+    EXPECT_FALSE(line->BuildTip(1));  // the number and the attachment mark are drawn, not tips
+    KVector<KBasicString> drawn;
+    line->GetDrawnTexts(drawn);
+    EXPECT_TRUE(std::find(drawn.begin(), drawn.end(), KBasicString(u"0")) != drawn.end());  // the number text
+
+    // A debug line names the page's own class.
+    {
+        ValueScope<int32_t> debug(DebugMessageLevel, kDebugMessageLevelOn);
+        page2->OnCommand((20u << 16) | uint32_t(eCmd_LClick), 9);
+        EXPECT_TRUE(InChat(u"DEBUG: KMailSendAndBackPage::OnCommand() Line eCmd_LClick, wSubID"));
+        m_pPage2->OnCommand((20u << 16) | uint32_t(eCmd_LDBClick), 9);
+        EXPECT_TRUE(InChat(u"DEBUG: KMailSendAndBackPage_NEW::OnCommand() Line eCmd_LDBClick, wSubID"));
+    }
+
+    // A double click hides the old box and asks for the mail; the write
+    // button opens the old write window.
+    box->ShowWindow(eShow_Show, 0);
+    m_pBox->ShowWindow(eShow_Show, 0);
+    Sent().Clear();
+    page1->OnCommand((20u << 16) | uint32_t(eCmd_LDBClick), 0);
+    EXPECT_TRUE(box->IsHidden());
+    EXPECT_FALSE(m_pBox->IsHidden());
+    EXPECT_EQ(SentOf(kMwMail).size(), 1u);
+    page1->OnWriteMail();
+    EXPECT_FALSE(write->IsHidden());
+    EXPECT_TRUE(m_pWrite->IsHidden());
+
+    // The old read window puts the title into its label and replies into
+    // the old write window.
+    SUIMAILCONTENT detail;
+    detail.byFlags = 2;
+    detail.strSender = KBasicString(u"Bob");
+    detail.strSubject = KBasicString(u"Hello");
+    read->UpdateData(detail);
+    EXPECT_EQ(read->m_pTitleLabel->GetStaticText(0), u"Hello");
+    read->OnReplyMail();
+    EXPECT_EQ(write->m_pReceiverEdit->GetWindowText(), u"Bob");
+    EXPECT_EQ(m_pWrite->m_pReceiverEdit->GetWindowText(), u"");
+
+    // Closing the old box hides the old read and write windows only (and
+    // ends the NPC's mail function through the NPC menu).
+    ASSERT_NE(Make<KOrvanNpcMenuDlg>(u"KOrvanNpcMenuDlg"), nullptr);
+    read->ShowWindow(eShow_Show, 0);
+    write->ShowWindow(eShow_Show, 0);
+    m_pWrite->ShowWindow(eShow_Show, 0);
+    box->ShowWindow(eShow_Show, 0);
+    box->OnCancel();
+    EXPECT_TRUE(read->IsHidden());
+    EXPECT_TRUE(write->IsHidden());
+    EXPECT_FALSE(m_pWrite->IsHidden());
+    Switches().Set(FO_ENABLENEWMAILUI, 1);
+}
+
+// The read window's take-items button and background follow the layout's
+// slots, in each form.
+TEST_F(MailWindowsTest, TheReadWindowsItemButtonAndBackgroundFollowTheSlots) {
+    auto* old = Make<KOrvanReadMailDlg>(u"KOrvanReadMailDlg");
+    auto* latest = Make<KOrvanReadMailDlg_NEW>(u"KOrvanReadMailDlg_NEW");
+    for (KOrvanReadMailDlg* read : {old, static_cast<KOrvanReadMailDlg*>(latest)})
+        for (int i = 0; i < 8; ++i) read->AddClientWindow(u"KButton", 0, 0, 70, 30, 0, 1);
+    struct SCase {
+        int slots;
+        int32_t width;
+        const char16_t* old;
+        const char16_t* latest;
+    };
+    for (const SCase& c : {SCase{6, 59, u"NMAIL.MAIL003CN", u"NMAIL02.MAIL003CN"},
+                           SCase{1, 85, u"NMAIL.MAIL003", u"NMAIL02.MAIL003"}}) {
+        SCOPED_TRACE(c.slots);
+        Switches().Set(FO_ENABLECHINAMAILUI, c.slots == 6);
+        for (KOrvanReadMailDlg* read : {old, static_cast<KOrvanReadMailDlg*>(latest)}) {
+            read->InitWindow();
+            ASSERT_NE(read->m_pItemBtn, nullptr);
+            EXPECT_EQ(read->m_pItemBtn->m_nWidth, c.width);
+            EXPECT_EQ(read->m_pItemBtn->m_nHeight, 24);
+        }
+        EXPECT_EQ(old->Background(), c.old);
+        EXPECT_EQ(latest->Background(), c.latest);
+    }
+    Switches().Set(FO_ENABLECHINAMAILUI, 1);
 }

@@ -48,7 +48,8 @@ const SClassFamily kRegisteredClasses[] = {
       u"KExtraSkillPage", u"KFriendPage", u"KFriendSelectPage", u"KGuildBattleHistoryPage", u"KGuildCalendarPage",
       u"KGuildInfoPage", u"KGuildInfoPage_CN", u"KGuildLevUpPage_CN", u"KGuildPage", u"KGuildPresidentPage",
       u"KGuildPresidentPage_CN", u"KGuildSelectPage", u"KGuildSkillPage", u"KHusbandWifeSkillPage",
-      u"KLivingSkilleExtendPage", u"KLivingSkillPage", u"KMailReceivePage_NEW", u"KMailSendAndBackPage_NEW",
+      u"KLivingSkilleExtendPage", u"KLivingSkillPage", u"KMailReceivePage", u"KMailReceivePage_NEW", u"KMailSendAndBackPage",
+      u"KMailSendAndBackPage_NEW",
       u"KManageAuctionsPage", u"KManageBidsPage", u"KMiscellaneousPage", u"KMissionTypePage", u"KMultiCareer",
       u"KOrvanActivityPrizePage", u"KOrvanBattleGroundLobbyPage", u"KOrvanBattleGroundTeamPage",
       u"KOrvanCountryWarPage", u"KOrvanHusbandWifePage", u"KOrvanPetSkillListPage", u"KOrvanTodayActivitiesPage",
@@ -105,7 +106,7 @@ const SClassFamily kRegisteredClasses[] = {
       u"KSimpleLabel", u"KSimplePicture", u"KSkillInfo", u"KSkillLvSelector", u"KSlider", u"KSubActivityLine",
       u"KSubAfterEquipFrame", u"KSubAttribString", u"KSubBattleMessage", u"KSubBlackLine", u"KSubBuildingLine",
       u"KSubButtonEventTip", u"KSubEmotAnimat", u"KSubEmotSymbol", u"KSubExpBar", u"KSubFriendLine",
-      u"KSubFriendSelectLine", u"KSubGuildLine", u"KSubGuildSelectLine", u"KSubItemBase", u"KSubMailListLine_NEW",
+      u"KSubFriendSelectLine", u"KSubGuildLine", u"KSubGuildSelectLine", u"KSubItemBase", u"KSubMailListLine", u"KSubMailListLine_NEW",
       u"KSubNowEquipFrame", u"KSubNPCTradeLine", u"KSubProduceBuildingLine", u"KSubSellLine", u"KSubTeamMember",
       u"KTeamMember", u"KTextImageViewerBase", u"KTimeBar", u"KTreeCtrl", u"KTriggerTipWindow", u"KViewerLine",
       u"KWantAddGuildPlayerList", u"SPayInfoSubItemLine", u"SPayInfoSubLine"
@@ -144,7 +145,7 @@ const SClassFamily kRegisteredClasses[] = {
       u"KOrvanItemMergeDlg", u"KOrvanItemMergeDlgNew", u"KOrvanItemMergeExtendDlgNew", u"KOrvanItemMountDlg",
       u"KOrvanItemPunchHoleDlg", u"KOrvanItemPunchHoleExtendDlg", u"KOrvanJewelKingDlg", u"KOrvanJewelRoundDlg",
       u"KOrvanJewelSniperDlg", u"KOrvanLargeMapDlg", u"KOrvanLessonSelectDlg", u"KOrvanLnitialGiftDlg",
-      u"KOrvanMailDlg_NEW", u"KOrvanMailSavePathDlg", u"KOrvanManufactHelpDlg", u"KOrvanMapDlg",
+      u"KOrvanMailDlg", u"KOrvanMailDlg_NEW", u"KOrvanMailSavePathDlg", u"KOrvanManufactHelpDlg", u"KOrvanMapDlg",
       u"KOrvanMobControlDlg", u"KOrvanMonsterCollectBookDlg", u"KOrvanMonsterCollectBookInfoDlg",
       u"KOrvanMovieDlg", u"KOrvanNoticeDlg", u"KOrvanNPCDNAChangeKeyDlg", u"KOrvanNPCDNADlg",
       u"KOrvanNPCDNAViewDataDlg", u"KOrvanNpcMenuDlg", u"KOrvanNPCPayViewDataDlg", u"KOrvanNPCRecordDlg",
@@ -156,7 +157,7 @@ const SClassFamily kRegisteredClasses[] = {
       u"KOrvanPetSkillDlg", u"KOrvanPetSkillInfoDlg", u"KOrvanPetSoulPactConfirmDlg", u"KOrvanPetSoulPactDlg",
       u"KOrvanPetTestDlg", u"KOrvanPoisonMakeDlg", u"KOrvanPopupInputDlg", u"KOrvanPopupRichInputDlg",
       u"KOrvanPortableTradeDlg", u"KOrvanProposDlg", u"KOrvanQuickQADlg", u"KOrvanRaidDlg", u"KOrvanRaidMapDlg",
-      u"KOrvanRaidTeamInfoDlg", u"KOrvanReadMailDlg_NEW", u"KOrvanRecordDlg", u"KOrvanRecruitListDlg",
+      u"KOrvanRaidTeamInfoDlg", u"KOrvanReadMailDlg", u"KOrvanReadMailDlg_NEW", u"KOrvanRecordDlg", u"KOrvanRecruitListDlg",
       u"KOrvanRepairDlg", u"KOrvanRepairExtendDlg", u"KOrvanRingBarDlg", u"KOrvanSelectVWDlg",
       u"KOrvanSerialNumberHistoryDlg", u"KOrvanSerialNumberInputDlg", u"KOrvanSexTransformDlg",
       u"KOrvanShortcutDlg", u"KOrvanSiegeManufactDlg", u"KOrvanSignButtonDlg", u"KOrvanSignDlg",
@@ -168,7 +169,7 @@ const SClassFamily kRegisteredClasses[] = {
       u"KOrvanTeamSearchListDlg", u"KOrvanTeamSearchListDlg_NEW", u"KOrvanTeamSearchListExtendDlg_NEW",
       u"KOrvanTeamSearchRequireDlg", u"KOrvanTeamSearchRequireDlg_NEW", u"KOrvanTextImageDescriptionDlg",
       u"KOrvanTimeBarDlg", u"KOrvanTopPanel", u"KOrvanTurnEquipBarDlg", u"KOrvanUIOptionDlg", u"KOrvanVerIDDlg",
-      u"KOrvanVerIDSubMenu", u"KOrvanWorldMapDlg", u"KOrvanWriteMailDlg_NEW", u"KTeamInfo", u"KTip", u"KTip2",
+      u"KOrvanVerIDSubMenu", u"KOrvanWorldMapDlg", u"KOrvanWriteMailDlg", u"KOrvanWriteMailDlg_NEW", u"KTeamInfo", u"KTip", u"KTip2",
       u"KTipInfo", u"KTotalMissionTipControlPanel"
      }},
     {u"KKeyPad", {u"KKeyPad_TR"}},
@@ -339,6 +340,6 @@ TEST(RegisteredClasses, EveryClassTheGameCreatesByNameIsRegisteredUnderItsBase) 
             ++checked;
         }
     }
-    EXPECT_EQ(checked, 761u);
+    EXPECT_EQ(checked, 767u);
     EXPECT_EQ(KRuntimeClass::ISA(u"KNoSuchClass", u"KObject"), -1);
 }

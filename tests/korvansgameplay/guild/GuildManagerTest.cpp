@@ -189,6 +189,19 @@ TEST_F(GuildManagerTest, UnlistedSizesSubsAndNoticeCodesAreDroppedWithALine) {
         EXPECT_TRUE(log.Contains(c.line)) << ::testing::PrintToString(log.Messages());
         EXPECT_TRUE(Sent().Sent().empty());
     }
+    // Every sub command the size rule lets through reaches a handler: none
+    // is dropped as an unbuilt receiver, whatever its payload.
+    for (int sub = 0; sub < 256; ++sub) {
+        int32_t size = 0;
+        bool atMost = false;
+        if (!CGuildManager::GuildSizeRule(uint8_t(sub), size, atMost)) continue;
+        SCOPED_TRACE(sub);
+        KLogCapture log;
+        Receive(uint8_t(sub), std::vector<uint8_t>(size > 0 ? size_t(size) : 1, 0));
+        EXPECT_FALSE(log.Contains(u"not built")) << ::testing::PrintToString(log.Messages());
+        EXPECT_FALSE(log.Contains(u"byGuildCommand")) << ::testing::PrintToString(log.Messages());
+    }
+    Sent().Clear();
     // A known notice and a quiet one are taken.
     EXPECT_EQ(Receive(62, {3, 0, 0, 0}), 0);
     EXPECT_EQ(Receive(62, {15, 0, 0, 0}), 0);
