@@ -81,6 +81,8 @@ class KScriptSpeak : public KScriptCmd {
     DECLARE_KRUNTIME_CLASS(KScriptSpeak)
 public:
     void class_PropertiesSetup() override;
+    // A made command holds no script-string id until its line is read.
+    void Init() override { m_nMsgID = 0; }
     int Run(double dt, KPawnBase* owner) override;
     KScriptCmd* Clone() override;
     KBasicString GetName() override { return KBasicString(u"Speak"); }

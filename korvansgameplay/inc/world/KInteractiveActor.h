@@ -74,6 +74,9 @@ public:
     int CreateMobileStaticMesh();
     int CreateEmitterActor();
     void SetupCollectionData();
+    // The record's collision box (its four collision words) on the actor
+    // given: the interactive actor itself or its skeletal body.
+    void ApplyCollectionBox(KActor* actor) const;
     // Plays motion 'index' of the motion table on a skeletal visual; an
     // index the table lacks does nothing.
     void SetMotion(int32_t index);

@@ -344,7 +344,8 @@ int BornOfflineNPC(KGamePlayEngine& engine, const KBasicString& args) {
         return 1;
     }
     const KVector3 at{player->m_Pos.x + 100.0f, player->m_Pos.y, player->m_Pos.z + 10.0f};
-    KNPCBase* npc = CNPCManager::Instance()->SpawnNPC(KRUNTIME_CLASS(KNPCBase), uint16_t(npcId), at, KRotation{}, 1);
+    // An offline NPC of this client, not the server's: spawn value 0.
+    KNPCBase* npc = CNPCManager::Instance()->SpawnNPC(KRUNTIME_CLASS(KNPCBase), uint16_t(npcId), at, KRotation{}, 0);
     if (!npc) return 1;
     npc->FallingDown();
     const uint32_t idLow = g_dwOfflineNPCID++;

@@ -89,8 +89,7 @@ int KScriptMMSpawnActor::Run(double, KPawnBase* owner) {
     if (!CNPCManager::Exists() || m_nNPCID < 0 || m_nNPCID > 0xFFFF) return eScriptRun_Next;
     auto* actor = dynamic_cast<KGhostNPC*>(
         CNPCManager::Instance()->SpawnGhostNPC(KRUNTIME_CLASS(KGhostNPC), uint16_t(m_nNPCID), p, m_Rot, 0));
-    if (!actor || actor->IsDestroyed()) return eScriptRun_Next;
-    level->RegKActor(actor, 1);
+    if (!actor || actor->IsDestroyed()) return eScriptRun_Next;  // the spawn registered it with the scene
     actor->m_ActorName = m_strActorRealName;
     if (!m_strActorNickName.IsEmpty()) {
         actor->m_strNickName = m_strActorNickName;

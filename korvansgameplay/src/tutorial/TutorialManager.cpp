@@ -148,6 +148,7 @@ void CTutorialManager::Tick(double dt, int32_t n) {
             m_fInputLockSeconds = 0.0f;
         }
     }
+    TickDisplay(dt);  // the presentation
     if (m_pCurrentState) m_pCurrentState->OnTick(this, dt, n);
     K_GUARD_END(u"CTutorialManager::Tick")
 }

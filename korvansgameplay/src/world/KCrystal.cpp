@@ -11,6 +11,7 @@
 #include "scene/KLight.h"
 #include "world/NPCHeadInfo.h"
 #include "world/NPCManager.h"
+#include "world/NPCManager.h"
 #include "world/UpdateInfoMessages.h"
 
 IMPLEMENT_KRUNTIME_CLASS(KCrystal, KInteractiveActor, 0)
@@ -65,6 +66,9 @@ void KCrystal::InitProperties() {
             for (int32_t i = 0; i < eEffectCount; ++i) m_strEffect[i] = KBasicString(kMeshCrystalEffects[i]);
             m_pMobileMesh = dynamic_cast<KMobileStaticMesh*>(m_pInnerActor);
             if (m_pMobileMesh) {
+                // The record's motion settings turn, pulse and move the mesh.
+                if (m_pInterActiveNPCData && m_pInterActiveNPCData->m_pMobile)
+                    m_pMobileMesh->m_oMobile = *m_pInterActiveNPCData->m_pMobile;
                 ShowEffect(eNeutral);
                 m_pMobileMesh->m_bEnableVisableDist = 0;
                 m_pMobileMesh->m_bFreeResource = 0;  // keeps its resources out of view

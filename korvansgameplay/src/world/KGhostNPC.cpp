@@ -268,15 +268,15 @@ void KGhostNPC::InitProperties() {
     }
     SetDestPosition(m_Pos);
     KPawnBase::InitProperties();
-    // The ghost's name plate: its name (and, when a script makes it speak,
-    // its bubble) floats over it as over any NPC; ghosts carry no marks.
-    if (!GetHeadInfo()) SetHeadInfo(new CNPCHeadInfo(this));
+    // The record's rate (hundredths) and speed, as an NPC pawn takes them.
+    m_fAtkInterval = static_cast<float>(m_pNPCData->m_wJ) / 100.0f;
     m_fBaseSpeed = static_cast<float>(m_pNPCData->m_wSpeed1);
     SetHP(100);
     m_nMaxHP = 1;
     SetMP(100);
     m_nMaxMP = 1;
-    // The name plate over the ghost (its nick name, set above).
+    // The ghost's name plate: its name (and, when a script makes it speak,
+    // its bubble) floats over it as over any NPC; ghosts carry no marks.
     SetHeadInfo(new CNPCHeadInfo(this));
     m_fMoveSpeed = 35.0f;
     m_nObjectID = int64_t(s_nNextGhostUid++);

@@ -15,7 +15,11 @@
 #include "base/GamePlaySettings.h"
 #include "particles/EmitterManager.h"
 #include "particles/KEmitterActor.h"
+#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerController.h"
 #include "scene/KLevel.h"
+#include "scene/KSceneMap.h"
+#include "world/MapManager.h"
 #include "world/NPCManager.h"
 #include "world/UpdateInfoMessages.h"
 
@@ -119,11 +123,13 @@ void KInteractiveActor::CreateTrigger() {
     m_vecTrigger.PushBack(trigger);
 }
 
-void KInteractiveActor::SetupCollectionData() {
-    if (!m_pInterActiveNPCData) return;
+void KInteractiveActor::SetupCollectionData() { ApplyCollectionBox(this); }
+
+void KInteractiveActor::ApplyCollectionBox(KActor* actor) const {
+    if (!m_pInterActiveNPCData || !actor) return;
     const uint16_t* w = m_pInterActiveNPCData->m_wW;
-    KActor::SetupCollectionData(float(w[1]) / 20.0f, float(w[0]) / 20.0f, float(w[2]) / 20.0f, 0.0f, 0.0f,
-                                float(w[3]) / 10.0f + float(w[0]) / 20.0f);
+    actor->SetupCollectionData(float(w[1]) / 20.0f, float(w[0]) / 20.0f, float(w[2]) / 20.0f, 0.0f, 0.0f,
+                               float(w[3]) / 10.0f + float(w[0]) / 20.0f);
 }
 
 int KInteractiveActor::CreateStaticMesh() {
@@ -209,6 +215,7 @@ int KInteractiveActor::CreateSkeletalMesh() {
     SetPosition(m_Pos);
     skeletal->SetPosition(m_Pos);
     skeletal->SetRotation(m_Rot);
+    ApplyCollectionBox(skeletal);  // the body's hit box is the actor's
     if (m_pInterActiveNPCData->m_fX1 != 1.0f && m_pInterActiveNPCData->m_fX1 > 0.0f) {
         const float s = m_pInterActiveNPCData->m_fX1;
         skeletal->SetScale(KVector3{s, s, s});
@@ -233,7 +240,11 @@ void KInteractiveActor::Tick(double dt) {
 
 int KInteractiveActor::Render(KViewport* viewport, void* lights, int32_t pass) {
     if (!m_pInnerActor || m_pInnerActor->IsDestroyed()) return 0;
-    if (pass == 1 || pass == 3) return -1;
+    if (pass == 1 || pass == 3) {
+        // Drawn in the scene's alpha pass (pass 2, drawn as pass 0).
+        if (m_pLevel && m_pLevel->m_pSceneMap) m_pLevel->m_pSceneMap->ProcessAlphaActor(this);
+        return -1;
+    }
     return m_pInnerActor->Render(viewport, lights, pass == 2 ? 0 : pass);
 }
 
@@ -260,10 +271,24 @@ int KInteractiveActor::CheckIntersect(const KVector3& origin, const KVector3& di
 void KInteractiveActor::Destroy() {
     K_GUARD_BEGIN
     if (IsDestroyed()) return;
+    // Its marks leave the minimap and the zone map.
+    if (CMapManager::Exists()) CMapManager::Instance()->UpdateMap_DelInteractiveActor(this);
     const uint8_t kind = GetVisualKind();
     if (m_pInnerActor && kind != kVisualNone) {
-        if (!m_pInnerActor->IsDestroyed()) m_pInnerActor->Destroy();
+        if (auto* emitter = kind == kVisualEmitter ? dynamic_cast<KEmitterActor*>(m_pInnerActor) : nullptr) {
+            if (!emitter->IsDestroyed()) emitter->DestroyEmitter(true);
+        } else if (!m_pInnerActor->IsDestroyed()) {
+            m_pInnerActor->Destroy();
+        }
         m_pInnerActor = nullptr;
+    }
+    // A main player gathering from it stands again.
+    if (KPlayerBase* main = KPlayerBase::s_pMainPlayer) {
+        KPlayerController* controller = main->GetPlayerController();
+        if (controller && m_nObjectID >= 0 && controller->m_qwGatherActorID == uint64_t(m_nObjectID)) {
+            controller->SetCurrentState(2, 1, 0.0f);
+            controller->m_qwGatherActorID = 0;
+        }
     }
     if (GameClientBridge* bridge = InteractiveBridge()) {
         if (m_pInterActiveNPCData) {

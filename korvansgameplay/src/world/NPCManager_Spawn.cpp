@@ -20,17 +20,29 @@ constexpr int kSpawnLogCategory = 13;
 // The engine's active level (the active level itself where no engine runs).
 KLevel* SpawnLevel() { return g_pKEngine ? g_pKEngine->GetActiveKLevel() : g_pActiveLevel; }
 
-// Spawns an actor of the class that must be a 'Base', uninitialised.
+// Spawns an actor of the class that must be a 'Base', uninitialised and
+// out of the scene's octree: it is registered once its set-up knows its body
+// (RegisterInScene). The spawn value is the level's network-spawn mark: 1
+// for the server's actors, 0 for those of scripts, the tutorial and the
+// game-master command, which the level's removal of the server's actors
+// leaves standing.
 template <class Base>
 Base* SpawnUninitialised(KRuntimeClass* actorClass, const KVector3& position, const KRotation& rotation,
-                         int32_t reg) {
+                         int32_t value) {
     KLevel* level = SpawnLevel();
     if (!level || !actorClass) return nullptr;
-    KActor* actor = level->SpawnKActor(actorClass, position, rotation, uint8_t(reg ? 1 : 0), 0, 1);
+    KActor* actor = level->SpawnKActor(actorClass, position, rotation, 0, 0, uint8_t(value ? 1 : 0));
     if (!actor) return nullptr;
     Base* typed = dynamic_cast<Base*>(actor);
     if (!typed) level->DestroyKActor(actor);
     return typed;
+}
+
+// Registers the set-up actor with its level's scene (octree on), so rays,
+// heights and culling find it.
+void RegisterInScene(KActor* actor) {
+    if (!actor || actor->IsDestroyed()) return;
+    if (KLevelBase* level = actor->m_pLevel) level->RegKActor(actor, 1);
 }
 
 template <class Actor>
@@ -48,6 +60,7 @@ Actor* SpawnInteractive(CNPCManager& manager, KRuntimeClass* actorClass, uint16_
     if (!actor) return nullptr;
     actor->SetInterActiveNPCData(data);
     actor->InitProperties();
+    RegisterInScene(actor);
     return actor;
 }
 
@@ -101,6 +114,7 @@ KNPCBase* SpawnNPCOf(CNPCManager& manager, const char16_t* what, KRuntimeClass* 
             npc->Destroy();
         return nullptr;
     }
+    RegisterInScene(npc);
     return MapCheck(npc, what) ? npc : nullptr;
 }
 
@@ -131,6 +145,7 @@ KPawnBase* CNPCManager::SpawnGhostNPC(KRuntimeClass* ghostClass, uint16_t npcId,
     else if (auto* clientGhost = dynamic_cast<KGhostNPC*>(ghost))
         clientGhost->SetNPCID(npcId);
     ghost->InitProperties();
+    RegisterInScene(ghost);
     return MapCheck(ghost, u"CNPCManager::SpawnGhostNPC") ? ghost : nullptr;
     K_GUARD_END(u"CNPCManager::SpawnGhostNPC")
 }

@@ -831,6 +831,13 @@ TEST_F(NpcPawnTest, SpawnsShareTheKindsTemplateAndCheckTheMap) {
         keep(m_pNPCs->SpawnTutorialNPC(KRUNTIME_CLASS(KNPCBase), kMonster, KVector3{20.0f, 10.0f, 0.0f}, facing, 0)));
     ASSERT_NE(first, nullptr) << log.Dump();
     ASSERT_NE(second, nullptr);
+    // Both stand in the scene once set up (rays and heights find them); the
+    // spawn value marks the server's pawn only, so the level's removal of
+    // the server's actors leaves the tutorial's.
+    EXPECT_EQ(first->m_bInOctree, 1);
+    EXPECT_EQ(second->m_bInOctree, 1);
+    EXPECT_EQ(first->m_bNetworkSpawn, 1);
+    EXPECT_EQ(second->m_bNetworkSpawn, 0);
     EXPECT_EQ(first->m_nNPCID, kMonster);
     EXPECT_EQ(first->m_pMapData, nullptr) << "no main player: no map check and no map record";
     KSkeletalMeshActor* kind = monster->m_pResourceTemplate;
@@ -904,6 +911,8 @@ TEST_F(NpcPawnTest, SpawnsShareTheKindsTemplateAndCheckTheMap) {
     KCrystal* crystal = m_pNPCs->SpawnCrystal(KRUNTIME_CLASS(KCrystal), 6, KVector3{}, facing, 1);
     ASSERT_NE(crystal, nullptr) << log.Dump();
     EXPECT_EQ(plain->m_pResourceTemplate, nullptr);
+    EXPECT_EQ(actor->m_bInOctree, 1);
+    EXPECT_EQ(crystal->m_bInOctree, 1);
 
     // Leaving the map: every template goes; the next spawn builds anew.
     KSkeletalMeshActor* interactiveKind = mesh->m_pResourceTemplate;

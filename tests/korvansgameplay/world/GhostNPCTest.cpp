@@ -239,11 +239,15 @@ TEST_F(GhostNPCTest, TimerNumbersAtTheEndsOf32BitsNeverFire) {
 }
 
 TEST_F(GhostNPCTest, InitRegistersAndDestroyUnregisters) {
+    m_pNPCs->m_vecNPCData[59999]->m_wJ = 250;
+    m_pNPCs->m_vecNPCData[59999]->m_wSpeed1 = 7;
     KGhostNPC* first = MakeGhost(u"A");
     KGhostNPC* second = MakeGhost(u"A");
     KGhostNPC* empty = MakeGhost(u"");
     EXPECT_EQ(first->m_fMoveSpeed, 35.0f);
     EXPECT_EQ(first->m_nHP, 100);
+    EXPECT_FLOAT_EQ(first->GetAtkInterval(), 2.5f);  // the record's rate 250, in hundredths
+    EXPECT_FLOAT_EQ(first->m_fBaseSpeed, 7.0f);      // the record's first speed
     EXPECT_EQ(first->m_nObjectID, int64_t(0xFD000000u));
     EXPECT_EQ(second->m_nObjectID, int64_t(0xFD000001u));
     EXPECT_EQ(m_pGhosts->m_vecGhost.Count(), 3);

@@ -97,6 +97,9 @@ TEST_F(InteractiveActorTest, GatherUpdateAndHostility) {
 TEST_F(InteractiveActorTest, ACrystalFollowsItsTransitions) {
     SInterActiveNPCData data;
     data.m_byResourceKind = KInteractiveActor::kVisualMobileMesh;
+    data.m_pMobile = new CMobile;  // the record's motion settings (freed with the record)
+    data.m_pMobile->m_bRotationEnabled = 1;
+    data.m_pMobile->m_fRotateSpeed = 7.5f;
     auto* crystal = static_cast<KCrystal*>(KObject::CreateObject(KRUNTIME_CLASS(KCrystal)));
     ASSERT_NE(crystal, nullptr);
     crystal->SetInterActiveNPCData(&data);
@@ -104,6 +107,8 @@ TEST_F(InteractiveActorTest, ACrystalFollowsItsTransitions) {
     KMobileStaticMesh* mesh = crystal->m_pMobileMesh;
     ASSERT_NE(mesh, nullptr);
     EXPECT_EQ(crystal->m_pInnerActor, mesh);
+    EXPECT_EQ(mesh->m_oMobile.m_bRotationEnabled, 1);  // the mesh moves by the record's settings
+    EXPECT_FLOAT_EQ(mesh->m_oMobile.m_fRotateSpeed, 7.5f);
     EXPECT_EQ(crystal->m_strShownEffect, u"SYSTEM.BAT01");
     EXPECT_EQ(crystal->m_abyStatePair[0], 255);
     // Its name plate comes with it.
