@@ -20,6 +20,7 @@
 #include "base/SysFunctionManager.h"
 #include "base/WorldTables.h"
 #include "chat/ChatManager.h"
+#include "chat/IgnoreWordManager.h"
 #include "ui/KRichEditor.h"
 #include "pawn/KPlayerBase.h"
 #include "team/BattleGroundManager.h"
@@ -647,6 +648,24 @@ TEST_F(BattleGroundWindowsTest, LobbyAndTeamChatLinesReachTheirPages) {
     EXPECT_TRUE(Lobby()->m_pChatView->m_vecLines[0]->m_strText.View().ends_with(u"hi"));
     EXPECT_TRUE(TeamPage()->m_pChatView->m_vecLines[0]->m_strText.View().ends_with(u"hi"));
     EXPECT_EQ(Lobby()->m_bNewChatLine, 1);
+}
+
+// The pages' lines have their forbidden words masked and no item-link
+// split: a line whose link is cut short is shown as it came, not dropped.
+TEST_F(BattleGroundWindowsTest, LobbyAndTeamLinesAreMaskedWithoutTheItemLinkSplit) {
+    ASSERT_NE(m_pWindow, nullptr);
+    CChatManager* chat = Singletons().Fresh<CChatManager>();
+    Singletons().Fresh<CIgnoreWordManager>()->AddChatIgnoreWord(u"abc");
+    CChatManager::SReceivedLine line;
+    line.m_strName = u"Bob";
+    line.m_strText = u"abc \\Tx";
+    EXPECT_EQ(chat->CS2CChannelMessage_BattleLobby(line), 0);
+    EXPECT_EQ(chat->CS2CChannelMessage_BattleTeam(line), 0);
+    ASSERT_EQ(Lobby()->m_pChatView->GetLineCount(), 1);
+    ASSERT_EQ(TeamPage()->m_pChatView->GetLineCount(), 1);
+    EXPECT_TRUE(Lobby()->m_pChatView->m_vecLines[0]->m_strText.View().ends_with(u"*** \\Tx"))
+        << KBasicStringToUtf8(Lobby()->m_pChatView->m_vecLines[0]->m_strText);
+    EXPECT_TRUE(TeamPage()->m_pChatView->m_vecLines[0]->m_strText.View().ends_with(u"*** \\Tx"));
 }
 
 // The texts of a tip, joined by "|".
