@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "AutoPutTestSupport.h"
 #include "GameScopes.h"
 #include "GameTestFixture.h"
 #include "WindowTestSupport.h"
@@ -109,6 +110,11 @@ protected:
     KOrvanBackpackMainDlg* m_pBackpack = nullptr;
     KOrvanItemManufactDlg* m_pDlg = nullptr;
 };
+
+TEST_F(ItemManufactDlgTest, AutomaticPlacementStopsStackSplittingWhileOpen) {
+    ASSERT_NE(m_pDlg, nullptr);
+    ExpectSplitStopsWhileAutoPutWindowIsOpen(Switches(), *m_pDlg, *m_pBackpack);
+}
 
 TEST_F(ItemManufactDlgTest, EachRepetitionSendsOneRequestAfterItsBar) {
     ASSERT_NE(m_pDlg, nullptr);
