@@ -121,6 +121,12 @@ protected:
         m_pMap->m_eInstanceType = on ? 12 : 3;
         w->SwitchCountryWarMode(on ? 1 : 0);
     }
+    // The entry of a menu with that command id, or null.
+    static SMenuItem* MenuEntry(KMenuItemData* menu, int32_t id) {
+        for (int32_t i = 0; menu && i < KMenuItemData::kMaxItems; ++i)
+            if (menu->m_pItems[i].m_nCmdID == id) return &menu->m_pItems[i];
+        return nullptr;
+    }
     // A click on an option-menu item (the menu flips it, then tells the window).
     static void ToggleMenuItem(KOrvanChannelSetDlg* w, int tab, int channel) {
         KMenuItemData* menu = w->OptionMenu(tab);
@@ -369,10 +375,7 @@ TEST_F(ChatWindowLayoutTest, TheGuildEntryNeedsTheGuildsChatAuthority) {
     ASSERT_NE(w, nullptr);
     CGuildManager* guild = Singletons().Fresh<CGuildManager>();
     w->RefreshChannelTypeMenu(0, 1);
-    KMenuItemData* menu = w->ChatTypeMenu();
-    SMenuItem* entry = nullptr;
-    for (int32_t i = 0; i < KMenuItemData::kMaxItems; ++i)
-        if (menu->m_pItems[i].m_nCmdID == 0x80) entry = &menu->m_pItems[i];
+    SMenuItem* entry = MenuEntry(w->ChatTypeMenu(), 0x80);
     ASSERT_NE(entry, nullptr);
     w->SetNowChatType(0x30);
     w->OnCommand(eCmd_MenuItem, reinterpret_cast<intptr_t>(entry));
@@ -444,9 +447,7 @@ TEST_F(ChatWindowLayoutTest, TheChatTypeFollowsTheCountryWarMode) {
     // The war command entry needs a leading guild's leader.
     w->RefreshChannelTypeMenu(1, 1);
     KMenuItemData* menu = w->ChatTypeMenu();
-    SMenuItem* command = nullptr;
-    for (int32_t i = 0; i < KMenuItemData::kMaxItems; ++i)
-        if (menu->m_pItems[i].m_nCmdID == 0xE0) command = &menu->m_pItems[i];
+    SMenuItem* command = MenuEntry(menu, 0xE0);
     ASSERT_NE(command, nullptr);
     EXPECT_EQ(command->m_nEnableState, 2);
     // The whisper entry leaves range chat and puts "/w " in the line.
