@@ -206,6 +206,8 @@ public:
     void ToggleShow();
     int IsVisible() const;
     bool IsHidden() const { return m_bHidden != 0; }
+    // A view that sizes itself to its content is empty at height 0.
+    bool IsZeroHeight() const { return m_nHeight == 0; }
     uint8_t GetAlphaLevel(int32_t force);
 
     // ---- capture and focus ----

@@ -257,6 +257,8 @@ private:
     int SendGroupLine(uint8_t route, uint8_t chatType, const KBasicString& text);
     bool BattleMessagesAllowed(const KBasicString& text, KBasicString& out) const;
     KBasicString StringText(uint32_t id) const;
+    // The speaker's name code, the separator and the text of a received line.
+    KBasicString SpeakerLine(const SReceivedLine& line) const;
     void ShowDebugString(uint32_t stringId);
     void ShowDebugText(const char16_t* text);
     bool ParseBattleMessage(std::u16string_view name, SHyperLinkData* link, bool brackets);

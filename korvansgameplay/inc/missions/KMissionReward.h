@@ -146,7 +146,6 @@ public:
     void SetRandomMissionExBonusByMission(int32_t group, uint32_t unused);
     bool HasSelectItems() const { return m_vecSelectItem.Count() > 0; }
     bool HasSelectKeys() const { return m_vecKeyPair.Count() > 0; }
-    bool IsEmpty() const { return m_nHeight == 0; }
     void SetMissionID(uint16_t missionId) { m_wMissionID = missionId; }
     void SetHighlight(int32_t on) { m_bHighlight = on ? 1 : 0; }
 

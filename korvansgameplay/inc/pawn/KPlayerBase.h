@@ -2696,6 +2696,9 @@ public:
     int S2CSetBattleScore(CMessageReader& message);
     int S2CSetBonus(CMessageReader& message);
     int S2CBattleGroundMessageNotify(CMessageReader& message);
+    // The board of notice kind 1: the side's picture and its line (string
+    // 14295 for side 1, else 14296). The side is the pawn's camp mask.
+    void ShowBattleSideBoard();
     // The PVP value held to +-10,000 (the evil-title tint follows it).
     void SetPVPInfo(int32_t value);
     int16_t GetPVPInfo() const { return int16_t(m_wPVPInfo); }

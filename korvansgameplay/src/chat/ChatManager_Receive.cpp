@@ -157,9 +157,7 @@ int CChatManager::MaskWithItemLink(const KBasicString& text, KBasicString& out) 
 }
 
 int CChatManager::CS2CChannelMessage_RangeAllPlayer(uint8_t chatType, const SReceivedLine& line, uint32_t bubbleColour) {
-    KBasicString shown = NameCode(line.m_strName);
-    shown += StringText(kSeparatorString);
-    shown += line.m_strText;
+    const KBasicString shown = SpeakerLine(line);
     GameClientBridge* bridge = GameClientBridge::OpenBridge();
     KActor* actor = nullptr;
     if (bridge && bridge->FindKActor(line.m_strName, &actor) == 1 && actor &&
@@ -175,11 +173,8 @@ int CChatManager::CS2CChannelMessage_RangeAllPlayer(uint8_t chatType, const SRec
 }
 
 int CChatManager::CS2CChannelMessage_OtherAllPlayer(uint8_t chatType, const SReceivedLine& line) {
-    KBasicString shown = NameCode(line.m_strName);
-    shown += StringText(kSeparatorString);
-    shown += line.m_strText;
     KBasicString masked;
-    if (MaskWithItemLink(shown, masked) != 0) return -1;
+    if (MaskWithItemLink(SpeakerLine(line), masked) != 0) return -1;
     return ShowChannelMessage(masked, chatType);
 }
 
@@ -208,36 +203,42 @@ int CChatManager::CS2CChannelMessage_OfflineSender(const SReceivedLine&) {
 }
 
 // The battleground window's lobby and team pages show these lines (the
-// speaker's name code, the separator, the masked text); without the window
+// speaker's name code, the separator, the text with its forbidden words
+// masked; an item link there is text like any other); without the window
 // or its page the line is dropped.
 namespace {
 
-KOrvanBattleGroundFuncDlg* ChatBattleWindow() { return KOrvanBattleGroundFuncDlg::Find(); }
+// The words of the forbidden list replaced, without the item-link split.
+KBasicString MaskWordsOnly(const KBasicString& text) {
+    KBasicString masked = text;
+    if (CIgnoreWordManager::Exists()) CIgnoreWordManager::Instance()->ReplaceChatIgnoreWord(text, masked);
+    return masked;
+}
 
-}  // namespace
-
-int CChatManager::CS2CChannelMessage_BattleLobby(const SReceivedLine& line) {
-    KOrvanBattleGroundFuncDlg* window = ChatBattleWindow();
-    if (!window || !window->LobbyPage()) return -1;
-    KBasicString shown = NameCode(line.m_strName);
-    shown += StringText(kSeparatorString);
-    shown += line.m_strText;
-    KBasicString masked;
-    if (MaskWithItemLink(shown, masked) != 0) return -1;
-    window->LobbyPage()->ShowChannelMessage(masked);
+template <class Page>
+int ShowOnBattlePage(Page* (KOrvanBattleGroundFuncDlg::*page)() const, const KBasicString& line) {
+    KOrvanBattleGroundFuncDlg* window = KOrvanBattleGroundFuncDlg::Find();
+    Page* shownOn = window ? (window->*page)() : nullptr;
+    if (!shownOn) return -1;
+    shownOn->ShowChannelMessage(MaskWordsOnly(line));
     return 0;
 }
 
-int CChatManager::CS2CChannelMessage_BattleTeam(const SReceivedLine& line) {
-    KOrvanBattleGroundFuncDlg* window = ChatBattleWindow();
-    if (!window || !window->TeamPage()) return -1;
+}  // namespace
+
+KBasicString CChatManager::SpeakerLine(const SReceivedLine& line) const {
     KBasicString shown = NameCode(line.m_strName);
     shown += StringText(kSeparatorString);
     shown += line.m_strText;
-    KBasicString masked;
-    if (MaskWithItemLink(shown, masked) != 0) return -1;
-    window->TeamPage()->ShowChannelMessage(masked);
-    return 0;
+    return shown;
+}
+
+int CChatManager::CS2CChannelMessage_BattleLobby(const SReceivedLine& line) {
+    return ShowOnBattlePage(&KOrvanBattleGroundFuncDlg::LobbyPage, SpeakerLine(line));
+}
+
+int CChatManager::CS2CChannelMessage_BattleTeam(const SReceivedLine& line) {
+    return ShowOnBattlePage(&KOrvanBattleGroundFuncDlg::TeamPage, SpeakerLine(line));
 }
 
 int CChatManager::CS2CGMHelpMessage(uint8_t chatType, const SReceivedLine& line) {
@@ -257,9 +258,7 @@ int CChatManager::CS2CGMHelpMessage(uint8_t chatType, const SReceivedLine& line)
     }
     shown += StringText(kSeparatorString);
     shown += line.m_strText;
-    KBasicString masked = shown;
-    if (CIgnoreWordManager::Exists()) CIgnoreWordManager::Instance()->ReplaceChatIgnoreWord(shown, masked);
-    if (!s_pfnShowGMHelpLine(masked)) return -1;
+    if (!s_pfnShowGMHelpLine(MaskWordsOnly(shown))) return -1;
     if (chatType == 0xD1 && line.m_byNotice == 1) {
         KBasicString notice = StringText(kNoticeString);
         notice += u"[";

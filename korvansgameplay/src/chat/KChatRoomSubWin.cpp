@@ -1,6 +1,7 @@
 // KChatRoomSubWin and KChatRoomMemberLine: the chat-room window's member
 // list and its rows.
 #include "chat/KChatRoomSubWin.h"
+#include "input/InputManager.h"
 
 #include <algorithm>
 
@@ -265,8 +266,9 @@ void KChatRoomSubWin::OpenMenu(uint64_t uid, const KBasicString& name, KActor* a
     request.m_dwTargetIdLow = uint32_t(uid);
     request.m_dwTargetIdHigh = uint32_t(uid >> 32);
     request.m_strTargetName = name;
-    const KPoint at = GetWindowPos();
-    request.m_nX = at.x + m_nWidth / 2;
+    // The menu opens where the player clicked.
+    const KPoint at = CInputManager::Exists() ? CInputManager::Instance()->m_ptCursor : GetWindowPos();
+    request.m_nX = at.x;
     request.m_nY = at.y;
     if (!KOrvansWindowManager::Exists()) return;
     KOrvansWindowManager::Instance()->CommonUpdatePopupMenu(request);
@@ -309,6 +311,13 @@ int KChatRoomSubWin::OnCommand(uint32_t command, intptr_t param) {
     if (event == 6) {
         auto* item = reinterpret_cast<SMenuItem*>(param);
         if (!item || !KOrvansWindowManager::Exists()) return 1;
+        // An entry that names nobody is about the selected member.
+        if (item->m_strName.IsEmpty() && m_nSelected >= 0 && m_nSelected < MemberCount()) {
+            const SChatRoomMember& member = m_vecMembers[size_t(m_nSelected)];
+            item->m_nParam1 = int32_t(uint32_t(member.uid));
+            item->m_nParam2 = intptr_t(uint32_t(member.uid >> 32));
+            item->m_strName = member.name;
+        }
         SPopupMenuChoice choice;
         choice.m_nMenuClass = 0;
         choice.m_dwSource = 6;

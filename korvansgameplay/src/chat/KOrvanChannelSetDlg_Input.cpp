@@ -45,7 +45,6 @@ constexpr int32_t kShortMessageLimit = 16;  // display units
 constexpr uint32_t kTooLongString = 4706;
 constexpr uint32_t kClosedMapString = 4707;
 constexpr uint32_t kTalkingString = 4708;
-constexpr uint16_t kDressUpKind = 269;
 
 void Show(uint32_t id) {
     if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(id);
@@ -53,6 +52,13 @@ void Show(uint32_t id) {
 
 bool ShiftHeld() { return CInputManager::Exists() && (CInputManager::Instance()->m_byInputState & 0x40); }
 bool CtrlHeld() { return CInputManager::Exists() && (CInputManager::Instance()->m_byInputState & 0x20); }
+
+// The dress-up window (269), which a Ctrl click on an item link tries the
+// item on in; null without it.
+KOrvanDressUpDlg* DressUpWindow() {
+    return KWindowManager::Exists() ? KWindowManager::Instance()->FindDialog<KOrvanDressUpDlg>(KOrvanDressUpDlg::kKind)
+                                    : nullptr;
+}
 
 }  // namespace channel_set_input
 using namespace channel_set_input;
@@ -314,6 +320,10 @@ int KOrvanChannelSetDlg::OnLinkCommand(uint32_t command, intptr_t param) {
             if (CTipManager::Exists()) CTipManager::Instance()->m_bItemLink = 1;  // an item of nobody's bags
             if (m_ItemTip.GenerateItemTipData(uint32_t(link->m_nValue)) == 0 && KWindowManager::Exists())
                 KWindowManager::Instance()->ShowTip(tipAt, &m_ItemTip, 0, 0, 0, 0);
+            // With Ctrl the item is tried on as well (an item by id carries
+            // no merge id).
+            if (CtrlHeld())
+                if (KOrvanDressUpDlg* dressUp = DressUpWindow()) dressUp->DressUp(uint32_t(link->m_nValue), this, 0, nullptr);
         }
         return 1;
     case 11: {
@@ -345,10 +355,7 @@ int KOrvanChannelSetDlg::OnLinkCommand(uint32_t command, intptr_t param) {
             // maker's name and lowered level go with it into the tip, and it
             // is what the dress-up window tries on.
             if (CtrlHeld()) {
-                auto* dressUp = KWindowManager::Exists()
-                                    ? KWindowManager::Instance()->FindDialog<KOrvanDressUpDlg>(KOrvanDressUpDlg::kKind)
-                                    : nullptr;
-                if (dressUp)
+                if (KOrvanDressUpDlg* dressUp = DressUpWindow())
                     dressUp->DressUp(link->m_dwItemId, this, KOrvanTipReferenceData::LinkedItemMergeID(*link), nullptr);
                 return 1;
             }

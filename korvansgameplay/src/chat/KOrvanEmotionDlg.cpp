@@ -12,6 +12,7 @@
 #include "base/SocialWire.h"
 #include "bridge/GameClientBridge.h"
 #include "chat/KOrvanChannelSetDlg.h"
+#include "items/KOrvanItemManufactDlg.h"
 #include "items/KOrvanPoisonMakeDlg.h"
 #include "items/KOrvanSiegeManufactDlg.h"
 #include "files/KSystemConfig.h"
@@ -48,6 +49,9 @@ namespace {
 
 constexpr uint32_t kEmotionIconCommand = 7;
 constexpr int32_t kMacroLegalCommand = 16;
+// The manufacture type of the item manufacture a player opens by talent
+// (an NPC opens the others).
+constexpr int32_t kTalentManufactType = 3;
 
 const bool g_bEmotionWindowHooksSet = (SEmotionWindowHooks::s_pfnOnStallFunc =
                                            [] {
@@ -335,6 +339,13 @@ void KOrvanEmotionDlg::OnMacroCmd(uint32_t number) {
         if (!talent(0)) return refuse();
         KDialogBase* window = EmotionDialog(773);
         if (!window) return;
+        // A shown window of another manufacture than the talent's own (an
+        // NPC's) stays open and says so.
+        if (auto* manufacture = dynamic_cast<KOrvanItemManufactDlg*>(window);
+            manufacture && !manufacture->IsHidden() && manufacture->m_eManufactType != kTalentManufactType) {
+            Show(15958);
+            return;
+        }
         if (toggleOff(window)) return;
         if (!legal) return Debug(u"Debug: KOrvanEmotionDlg::OnMacroCmd()1 CheckIsLegalCommand Block OK");
         if (items && items->IsBlockNonStateItem())

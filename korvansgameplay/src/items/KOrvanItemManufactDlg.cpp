@@ -654,6 +654,10 @@ void KOrvanItemManufactDlg::ClearAllData() {
 // ---- opening and closing ----
 
 void KOrvanItemManufactDlg::AfterShowWindow(int32_t shown) {
+    // With automatic placement the backpack splits no stack while the
+    // window is open.
+    if (MD::SwitchOn(FO_ENABLEAUTOPUTIBITEM))
+        if (KOrvanBackpackMainDlg* backpack = MD::Backpack()) backpack->m_bCanCut = shown ? 0 : 1;
     if (shown) {
         if (m_pAgreeButton) m_pAgreeButton->MoveTo(213, 438, 0);
         if (m_pStopButton) m_pStopButton->MoveTo(305, 438, 0);

@@ -73,7 +73,10 @@ void KOrvanItemManufactDlg::OnAgree() {
     if (CheckAutoPutItem() != 0) return;
     DisableCountButtons();
     MD::SetButton(m_pAgreeButton, 2);
-    if (m_pAutoPut && MD::SwitchOn(FO_ENABLEAUTOPUTIBITEM)) m_pAutoPut->EnableCheckBox(0);
+    if (m_pAutoPut && MD::SwitchOn(FO_ENABLEAUTOPUTIBITEM)) {
+        m_pAutoPut->EnableCheckBox(0);
+        m_pAutoPut->SetEnable(0);
+    }
     ResetTimeBar();
     if (m_pStopButton) RefreshButtonPicture(m_pStopButton, m_strStopRunning, -1);
     if (m_eManufactType == 3) MD::WorkPose(main);

@@ -5,6 +5,7 @@
 #include "items/KOrvanItemMergeDlg.h"
 
 #include "ItemMergeWindowSteps.h"
+#include "base/EquipWindowHooks.h"
 #include "base/StringInfoManager.h"
 #include "base/SysFunctionManager.h"
 #include "character/ItemFunctionManager.h"
@@ -373,7 +374,11 @@ void KOrvanItemMergeDlgNew::ClearData4Response(int32_t flag, const uint8_t* answ
 }
 
 int32_t KOrvanItemMergeDlgNew::RegetMergeItem() {
-    if (m_oOriginEquip.bySource != eItemOpSource_Backpack && m_oOriginEquip.bySource != eItemOpSource_Worn) return 1;
+    const uint8_t source = m_oOriginEquip.bySource;
+    if (source != eItemOpSource_Backpack && source != eItemOpSource_Worn) return 1;
+    // A worn equipment is looked for in the equipment window's pictures as
+    // they are now.
+    if (source == eItemOpSource_Worn) SEquipWindowHooks::RefreshEquipWindows();
     CCompItemData* equip = EquipInstance();
     if (!equip) {
         MergeDlgNew::Log(u"%s::RegetMergeItem()   CANNOT Use Non-Existing Item/Equip!!! nRealIndex=%d\n", LogName(),
@@ -387,7 +392,17 @@ int32_t KOrvanItemMergeDlgNew::RegetMergeItem() {
         CItemOperationCycle::ShowMessage(20226);
         return 1;
     }
-    if (m_oOriginEquip.bySource == eItemOpSource_Backpack) CItemOperationCycle::MarkTaken(m_oOriginEquip);
+    // What the answer left may no longer be merged: a locked item, or one
+    // with an unbind entry.
+    if (CItemManager::GetPlayerItem_DynamicFlag(equip, 5)) {
+        CItemOperationCycle::ShowMessage(CItemOperationCycle::kFlag5Message);
+        return 1;
+    }
+    if (const KPlayerBase* main = KPlayerBase::s_pMainPlayer; main && main->GetPaymentUnbindData(equip->nPaymentUnbindIdx)) {
+        CItemOperationCycle::ShowMessage(CItemOperationCycle::kUnbindMessage);
+        return 1;
+    }
+    CItemOperationCycle::MarkTaken(m_oOriginEquip, source);
     return 0;
 }
 

@@ -249,12 +249,21 @@ int CheckMaterials(const Record& r, const SCheckWords& w) {
 
 // The whole repetitions the backpack pays for (999 at most), 0 when short
 // of one, -1 for a material missing from the item table.
+// A formula's material that the item table lacks: the debug line naming
+// the query and the item, and the query's answer.
+int32_t MissingMaterial(const char16_t* query, uint32_t itemId, int32_t answer) {
+    KBasicString line;
+    line.sprintf(u"Debug:%s() unMaterialID=%d", query, int32_t(itemId));
+    QueryDebug(line);
+    return answer;
+}
+
 template <class Record>
 int32_t MaxRepetitions(KPlayerBase* player, const Record& r) {
     const CItemAreaMain* area = player->GetItemAreaMain();
     int32_t best = CItemManufactureManager::kMaxProcessTimes;
     for (int32_t i = 0; i < r.nOptionCount && i < 5; ++i) {
-        if (!Item(r.zunMaterialID[i])) return -1;
+        if (!Item(r.zunMaterialID[i])) return MissingMaterial(u"GetLifeSkillMaxExp", r.zunMaterialID[i], -1);
         const int32_t held = area ? area->GetTotalPushedByItemID(r.zunMaterialID[i]) : 0;
         const int32_t needed = r.zwMaterialCount[i];
         if (needed < 1) return -1;
@@ -268,7 +277,7 @@ template <class Record>
 int32_t PayMaterials(KPlayerBase* player, const Record& r) {
     const CItemAreaMain* area = player->GetItemAreaMain();
     for (int32_t i = 0; i < r.nOptionCount && i < 5; ++i) {
-        if (!Item(r.zunMaterialID[i])) return 7;
+        if (!Item(r.zunMaterialID[i])) return MissingMaterial(u"CheckManufactPay_Material", r.zunMaterialID[i], 7);
         if (!area || area->GetTotalPushedByItemID(r.zunMaterialID[i]) < int32_t(r.zwMaterialCount[i])) return 4;
     }
     return 2;
@@ -514,18 +523,17 @@ int32_t CItemManufactureManager::GetManufactData(int32_t byLifeJobLev, int32_t b
     const std::vector<std::vector<SManufactFormulaList>>* table = nullptr;
     if (eManufactType == kTypeSmith) table = &m_vecType1;
     if (eManufactType == kTypeLife) table = &m_vecType2;
-    if (table) {
-        if (byLifeJobType < 0 || size_t(byLifeJobType) >= table->size()) return -1;
+    if (table && byLifeJobType >= 0 && size_t(byLifeJobType) < table->size()) {
         const auto& group = (*table)[size_t(byLifeJobType)];
-        if (byLifeJobLev < 0 || size_t(byLifeJobLev) >= group.size()) return -1;
-        out = &group[size_t(byLifeJobLev)];
-        return 0;
+        if (byLifeJobLev >= 0 && size_t(byLifeJobLev) < group.size()) out = &group[size_t(byLifeJobLev)];
     }
-    if (eManufactType == kTypeTalent) {
-        if (byLifeJobLev < 0 || size_t(byLifeJobLev) >= m_vecType3.size()) return -1;
+    if (eManufactType == kTypeTalent && byLifeJobLev >= 0 && size_t(byLifeJobLev) < m_vecType3.size())
         out = &m_vecType3[size_t(byLifeJobLev)];
-        return 0;
-    }
+    if (out) return 0;
+    KBasicString line;
+    line.sprintf(u"Debug:CItemManufactureManager::GetManufactData() Type=%d, JobType=%d, JobLev=%d", eManufactType,
+                 byLifeJobType, byLifeJobLev);
+    QueryDebug(line);
     return -1;
 }
 
@@ -534,8 +542,8 @@ int32_t CItemManufactureManager::GetManufactDataByIDIndex(int32_t byLifeJobLev, 
                                                           const SItemManufactData*& out) const {
     out = nullptr;
     const SManufactFormulaList* list = nullptr;
-    if (GetManufactData(byLifeJobLev, byLifeJobType, eManufactType, list) != 0 || nFormulaIndex < 0 ||
-        size_t(nFormulaIndex) >= list->size()) {
+    if (GetManufactData(byLifeJobLev, byLifeJobType, eManufactType, list) != 0) return -1;  // told there
+    if (nFormulaIndex < 0 || size_t(nFormulaIndex) >= list->size()) {
         KBasicString line;
         line.sprintf(u"Debug:CItemManufactureManager::GetManufactDataByIDIndex() Type=%d, JobType=%d, JobLev=%d, Index=%d",
                      eManufactType, byLifeJobType, byLifeJobLev, nFormulaIndex);
@@ -569,6 +577,10 @@ int32_t CItemManufactureManager::TransLifeSkillType2DataType(int32_t& byLifeJobT
         byLifeJobType = 0;
         return 0;
     }
+    KBasicString line;
+    line.sprintf(u"Debug:CItemManufactureManager::TransLifeSkillType2DataType() Type=%d, LifeSkillFlag=%d", eManufactType,
+                 eLifeSkillFlag);
+    QueryDebug(line);
     return -1;
 }
 

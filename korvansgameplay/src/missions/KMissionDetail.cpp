@@ -186,7 +186,7 @@ void KMissionDetail::CalcTotalHeight() {
     if (DetailHasLines(m_pObjective)) h += 30 + DetailTextHeight(m_pObjective) + 10;
     if (DetailHasLines(m_pDescript)) h += 30 + DetailTextHeight(m_pDescript) + 10;
     if (m_pRequire && !m_pRequire->IsEmpty()) h += m_pRequire->GetHeight() + 10;
-    if (m_pReward && m_pReward->GetHeight() != 0) h += m_pReward->GetHeight() + 10;
+    if (m_pReward && !m_pReward->IsZeroHeight()) h += m_pReward->GetHeight() + 10;
     m_nTotalHeight = h;
     const int32_t over = m_nTotalHeight - m_nHeight;
     m_nScrollRange = over > 0 ? (over + kScrollRow - 1) / kScrollRow : 0;
@@ -250,7 +250,7 @@ void KMissionDetail::RenderWindow(const KPoint& origin, int32_t mode) {
                 c += m_pRequire->GetHeight() + 10;
             }
         }
-        if (m_pReward && m_pReward->GetHeight() != 0) {
+        if (m_pReward && !m_pReward->IsZeroHeight()) {
             m_pReward->MoveToY(c, 0);
             c += m_pReward->GetHeight() + 10;
         }

@@ -283,7 +283,7 @@ int32_t KNPCTalkContent::CalcTotalHeight() {
         if (!m_strObjective.IsEmpty()) h += 30 + (m_pObjective ? m_pObjective->m_nHeight : 0) + 10;
         if (!m_strDescript.IsEmpty()) h += 30 + (m_pDescript ? m_pDescript->m_nHeight : 0) + 10;
         if (m_pRequire && !m_pRequire->IsEmpty()) h += m_pRequire->GetHeight() + 10;
-        if (m_pReward && !m_pReward->IsEmpty()) h += m_pReward->GetHeight() + 10;
+        if (m_pReward && !m_pReward->IsZeroHeight()) h += m_pReward->GetHeight() + 10;
     }
     h += 30;
     m_nTotalHeight = h;
@@ -422,7 +422,7 @@ void KNPCTalkContent::RenderWindow(const KPoint& origin, int32_t mode) {
             m_pRequire->MoveTo(m_pRequire->m_nX, y, 0);
             y += m_pRequire->GetHeight() + 10;
         }
-        if (m_pReward && !m_pReward->IsEmpty()) {
+        if (m_pReward && !m_pReward->IsZeroHeight()) {
             m_pReward->MoveTo(m_pReward->m_nX, y, 0);
             y += m_pReward->GetHeight() + 10;
         }

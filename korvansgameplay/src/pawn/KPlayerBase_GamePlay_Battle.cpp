@@ -146,6 +146,25 @@ KColor BoardColor(uint32_t value) {
 
 }  // namespace
 
+void KPlayerBase::ShowBattleSideBoard() {
+    if (!CTransitionManager::Exists()) return;
+    auto* board = static_cast<KBoardTransition*>(CTransitionManager::Instance()->SpawnTransition(TRANSITION_BOARD, 1, 1));
+    if (!board) return;
+    int32_t screenW = 0, screenH = 0;
+    ScreenSize(screenW, screenH);
+    board->SetMaterial(0, 0, KBasicString(u"SYS.014"));
+    board->SetRect((screenW - 256) / 2, 100, 256, 128);
+    // The battlegrounds part the players by camp mask (the name colours
+    // and the hidden NPC marks read it too): mask 1 is the first side.
+    const bool firstSide = m_nCampMask == 1;
+    KBasicString text;
+    if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->GetStringInfoData(firstSide ? 14295 : 14296, text);
+    const float width = g_KRenderInterface ? g_KRenderInterface->CalcTextWidth(text.c_str(), 32, 0) : 0.0f;
+    board->AddTxt(text, (screenW - int32_t(width)) / 2, 136, 330, 32, BoardColor(firstSide ? 0x0000F2FFu : 0xFFE62EFFu),
+                  2, BoardColor(0x000000FFu));
+    board->ShowInOut(2.0f, 2.0f, 2.0f, 2, 2, 1);
+}
+
 int KPlayerBase::S2CBattleGroundResult(CMessageReader& message) {
     if (message.Size() != 12) {
         CLogManager::Instance()->LogMessage(LOG_ERROR, 13, u"KPlayerBase::S2CBattleGroundResult: %d bytes, 12 wanted\n",

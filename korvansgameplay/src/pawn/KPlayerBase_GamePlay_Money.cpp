@@ -162,12 +162,7 @@ int KPlayerBase::S2CBattleGroundMessageNotify(CMessageReader& message) {
                 PlayerProgress::Show(*this, actor == GetEnemyPawn() ? 58001 : 1207, name);
             }
             break;
-        case 1:
-            // The board transition of the side's notice.
-            CLogManager::Instance()->LogMessage(LOG_NOTICE, PlayerProgress::kLogCategory,
-                                                u"KPlayerBase::S2CBattleGroundMessageNotify: notice %d not shown yet\n",
-                                                int32_t(kind));
-            break;
+        case 1: ShowBattleSideBoard(); break;
         case 2:
             // The actor's place pinged on the minimap and the raid map.
             if (actor && KWindowManager::Exists()) {

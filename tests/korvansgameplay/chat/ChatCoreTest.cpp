@@ -3,6 +3,7 @@
 // messages), and how each received chat type shows in the chat window.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,8 @@
 #include "GameMessageTestSupport.h"
 #include "HudTestSupport.h"
 #include "KLogCapture.h"
+#include "RecordingSoundInterface.h"
+#include "audio/SystemSoundManager.h"
 #include "character/HeadInfo.h"
 #include "character/PlayerHeadInfo.h"
 #include "pawn/KNPCBase.h"
@@ -320,6 +323,91 @@ TEST_F(ChatCoreTest, TheChatTypeFormGivesEachTypeItsChannelAndColour) {
     m_pWindow->ShowChannelMessage(KBasicString(u"x"), uint8_t(0xA3));
     EXPECT_TRUE(TakeLines().empty());
     EXPECT_TRUE(log.Contains(u"unknown")) << log.Dump();
+}
+
+// Sound 42 marks a whisper (by the chat window, once), the echo of one's
+// own whisper and a help line (before the help window is looked for); a
+// blocked speaker's whisper and the other lines play nothing.
+TEST_F(ChatCoreTest, SoundFortyTwoMarksWhispersEchoesAndHelpLines) {
+    m_pBlacks->AddBlack(0x77, KBasicString(u"Rival"));
+    Singletons().Fresh<CSystemSoundManager>();
+    SoundRequestRecorder::NameSystemSounds({42});
+    SoundRequestRecorder sounds;
+    const std::vector<std::string> played{"SYSSOUND.S42"}, silent;
+    struct Case {
+        const char* why;
+        uint8_t chatType;
+        std::vector<uint8_t> payload;
+        const std::vector<std::string>& sounds;
+    } const cases[] = {
+        {"a whisper received", 0x50, Received(u"Bob", u"psst"), played},
+        {"one's own whisper's echo", 0x51, Received(u"Bob", u"psst"), played},
+        {"a help line without its window", 0xD0, Received(u"GM", u"hi"), played},
+        {"a blocked speaker's whisper", 0x50, Received(u"Rival", u"psst"), silent},
+        {"say", 0x10, Received(u"Bob", u"hi"), silent},
+        {"the addressee is offline", 0x50, Received(u"Bob", u"psst", 1), silent},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        sounds.Clear();
+        DispatchBytes(20, c.chatType, c.payload);
+        EXPECT_EQ(sounds.Requests(), c.sounds);
+    }
+}
+
+// The refusals a player is not told of leave a debug line while debug
+// lines are on, and nothing while they are off; the war-mode switch says
+// which way it went.
+TEST_F(ChatCoreTest, SilentRefusalsAndTheWarSwitchShowDebugLinesOnlyWhileDebugIsOn) {
+    struct Case {
+        const char* why;
+        std::function<void()> act;
+        std::u16string debugLine;
+    } const cases[] = {
+        {"an empty line", [&] { m_pChat->C2SProcessChat(KBasicString(), 0x10, KBasicString()); },
+         u"Debug: CChatManager::C2SProcessChat() Word>MAX"},
+        {"a line of 256 characters",
+         [&] { m_pChat->C2SProcessChat(KBasicString(std::u16string(256, u'a')), 0x10, KBasicString()); },
+         u"Debug: CChatManager::C2SProcessChat() Word>MAX"},
+        {"a type that is received only", [&] { m_pChat->C2SProcessChat(KBasicString(u"hi"), 0x51, KBasicString()); },
+         u"DEBUG:C2SProcessChat ERROR, Type=81"},
+        {"war mode on", [&] { m_pChat->SwitchCountryWarMode(1); }, u"Debug: CChatManager::SwitchCountryWarMode() TRUE"},
+        {"war mode off", [&] { m_pChat->SwitchCountryWarMode(0); },
+         u"Debug: CChatManager::SwitchCountryWarMode() FALSE"},
+    };
+    for (const Case& c : cases)
+        for (const bool debug : {false, true}) {
+            SCOPED_TRACE(std::string(c.why) + (debug ? ", debug on" : ", debug off"));
+            ValueScope<int32_t> level(DebugMessageLevel, debug ? kDebugMessageLevelOn : kDebugMessageLevelOff);
+            Sent().Clear();
+            TakeLines();
+            c.act();
+            EXPECT_TRUE(Sent().Sent().empty());
+            EXPECT_EQ(TakeLines(), debug ? std::vector<std::u16string>{c.debugLine} : std::vector<std::u16string>{});
+        }
+}
+
+// A name box keeps the letters and digits every region allows and the
+// region's own letters; spaces, punctuation and other scripts are left out.
+TEST_F(ChatCoreTest, TheNameFilterKeepsTheRegionsLetters) {
+    struct Case {
+        int32_t region;
+        std::u16string typed;
+        std::u16string kept;
+    } const cases[] = {
+        {7, u"Ab 9-\u00E7\u015F", u"Ab9"},
+        {6, u"Ab \u015F\u0130\u00E9", u"Ab\u015F\u0130"},
+        {2, u"x\u30A2\u31F0\uFF66\u4E00\u9FA4", u"x\u30A2\u31F0\uFF66\u4E00"},
+        {0, u"x\u4E00\u9FA3\u9FA4\u30A2!", u"x\u4E00\u9FA3"},
+        {0, u"", u""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.region);
+        Region().Set(c.region);
+        std::vector<char16_t> out(c.typed.size() + 1, u'?');
+        EXPECT_EQ(CChatManager::NameFilterCallback(c.typed.c_str(), out.data(), int32_t(out.size())), 1);
+        EXPECT_EQ(std::u16string(out.data()), c.kept);
+    }
 }
 
 TEST_F(ChatCoreTest, TheWarMapSwitchReachesTheChatWindow) {

@@ -16,14 +16,19 @@
 #include "base/GamePlaySettings.h"
 #include "base/MiniGameHooks.h"
 #include "base/PopupCallbackData.h"
+#include "base/PopupMenuData.h"
+#include "base/PopupMenuHooks.h"
 #include "base/SysFunctionManager.h"
 #include "chat/ChatRoomManager.h"
 #include "mail/KOrvanAddNewChatRoomDlg.h"
 #include "mail/KOrvanChatRoomLobbyDlg.h"
+#include "input/InputManager.h"
 #include "ui/KButtonBase.h"
 #include "ui/KCheckBox.h"
 #include "ui/KEdit.h"
 #include "ui/KListCtrl.h"
+#include "ui/KOrvansWindowManager.h"
+#include "ui/KPopupMenu.h"
 #include "ui/KRichEditorInput.h"
 #include "ui/KWindowManager.h"
 
@@ -154,6 +159,54 @@ TEST_F(ChatRoomWindowsTest, TenMembersScrollAndRowZeroAtPositionOneKicksTheSecon
     ASSERT_GE(texts.size(), 2u);
     EXPECT_EQ(texts[texts.size() - 2], u"<14439>\\NB\\<14442>");
     EXPECT_EQ(texts.back(), u"<14439>\\N\\<14441>");
+}
+
+// A choice of the member list's pop-up menu whose entry names nobody is
+// about the selected member: the entry takes the member's id and name
+// before the choice is carried out; an entry with a name keeps it.
+TEST_F(ChatRoomWindowsTest, AMenuChoiceWithoutATargetIsAboutTheSelectedMember) {
+    ASSERT_NE(m_pRoom, nullptr);
+    if (!KOrvansWindowManager::Exists()) Singletons().Fresh<KOrvansWindowManager>();  // the menu's carrier
+    KChatRoomSubWin* members = m_pRoom->GetMemberWin();
+    ASSERT_NE(members, nullptr);
+    for (int i = 0; i < 3; ++i)
+        members->AddMember({uint64_t(0x2000000100ull + uint64_t(i)), KBasicString(std::u16string(1, char16_t(u'A' + i)))});
+    m_pRoom->UpdateMemberData();
+    static std::vector<std::pair<uint64_t, std::u16string>> s_Chosen;
+    s_Chosen.clear();
+    ValueScope<void (*)(const SPopupMenuChoice&)> run(SPopupMenuHooks::s_pfnRunChoice, [](const SPopupMenuChoice& c) {
+        const SMenuItem* item = c.m_pMenuItem;
+        s_Chosen.emplace_back((uint64_t(uint32_t(item->m_nParam2)) << 32) | uint32_t(item->m_nParam1),
+                              std::u16string(item->m_strName.View()));
+    });
+    members->OnCommand((KChatRoomSubWin::kLineSelect << 16) | 1u, 1);  // member B
+    SMenuItem blank;
+    EXPECT_EQ(members->OnCommand(6, reinterpret_cast<intptr_t>(&blank)), 1);
+    SMenuItem named;
+    named.m_nParam1 = 0x77;
+    named.m_strName = u"Zed";
+    EXPECT_EQ(members->OnCommand(6, reinterpret_cast<intptr_t>(&named)), 1);
+    ASSERT_EQ(s_Chosen.size(), 2u);
+    EXPECT_EQ(s_Chosen[0], (std::pair<uint64_t, std::u16string>{0x2000000101ull, u"B"}));
+    EXPECT_EQ(s_Chosen[1], (std::pair<uint64_t, std::u16string>{0x77, u"Zed"}));
+    // With nobody selected the blank entry stays blank.
+    members->UpdateMemberLine();
+    SMenuItem again;
+    members->OnCommand(6, reinterpret_cast<intptr_t>(&again));
+    ASSERT_EQ(s_Chosen.size(), 3u);
+    EXPECT_EQ(s_Chosen[2], (std::pair<uint64_t, std::u16string>{0, u""}));
+    // A right click on a row opens the member's menu where the cursor is.
+    static std::vector<SPopupMenuData> s_Asked;
+    s_Asked.clear();
+    ValueScope<void (*)(SPopupMenuData&)> update(SPopupMenuHooks::s_pfnUpdateMenu,
+                                                 [](SPopupMenuData& request) { s_Asked.push_back(request); });
+    ValueScope<KPoint> cursor(CInputManager::Instance()->m_ptCursor, KPoint{321, 123});
+    members->OnCommand((KChatRoomSubWin::kLineSelect << 16) | 2u, 2);  // member C
+    ASSERT_EQ(s_Asked.size(), 1u);
+    EXPECT_EQ(s_Asked[0].m_nX, 321);
+    EXPECT_EQ(s_Asked[0].m_nY, 123);
+    EXPECT_EQ(s_Asked[0].m_nUIKind, 7);
+    EXPECT_EQ(std::u16string(s_Asked[0].m_strTargetName.View()), u"C");
 }
 
 TEST_F(ChatRoomWindowsTest, TypedLinesGoOutCutAndInviteesOverSixteenAreRefused) {

@@ -38,6 +38,7 @@
 #include "ui/KOrvanRichEditor.h"
 #include "ui/KOrvansWindowManager.h"
 #include "ui/KDragDrop.h"
+#include "ui/KFormattedTextData.h"
 #include "ui/KPopupMenu.h"
 #include "ui/KScrollBar.h"
 
@@ -119,6 +120,12 @@ protected:
     void SetWarMap(KOrvanChannelSetDlg* w, bool on) {
         m_pMap->m_eInstanceType = on ? 12 : 3;
         w->SwitchCountryWarMode(on ? 1 : 0);
+    }
+    // The entry of a menu with that command id, or null.
+    static SMenuItem* MenuEntry(KMenuItemData* menu, int32_t id) {
+        for (int32_t i = 0; menu && i < KMenuItemData::kMaxItems; ++i)
+            if (menu->m_pItems[i].m_nCmdID == id) return &menu->m_pItems[i];
+        return nullptr;
     }
     // A click on an option-menu item (the menu flips it, then tells the window).
     static void ToggleMenuItem(KOrvanChannelSetDlg* w, int tab, int channel) {
@@ -361,6 +368,61 @@ TEST_F(ChatWindowLayoutTest, AWhisperIsDrawnOnTheFirstBoardInItsColour) {
     EXPECT_TRUE(w->Board(1)->m_bHidden);
 }
 
+// The guild entry of the chat-type menu needs the guild's chat authority:
+// without it the chat type stays; with it the type is guild chat.
+TEST_F(ChatWindowLayoutTest, TheGuildEntryNeedsTheGuildsChatAuthority) {
+    KOrvanChannelSetDlg* w = Window();
+    ASSERT_NE(w, nullptr);
+    CGuildManager* guild = Singletons().Fresh<CGuildManager>();
+    w->RefreshChannelTypeMenu(0, 1);
+    SMenuItem* entry = MenuEntry(w->ChatTypeMenu(), 0x80);
+    ASSERT_NE(entry, nullptr);
+    w->SetNowChatType(0x30);
+    w->OnCommand(eCmd_MenuItem, reinterpret_cast<intptr_t>(entry));
+    EXPECT_EQ(w->GetNowChatType(), 0x30);
+    guild->m_bHasGuild = 7;
+    guild->m_pGuildInfo = std::make_unique<CGuildInfo>();
+    guild->m_nRank = 1;
+    guild->m_pGuildInfo->m_awRankRight[1] = 32;
+    w->OnCommand(eCmd_MenuItem, reinterpret_cast<intptr_t>(entry));
+    EXPECT_EQ(w->GetNowChatType(), 0x80);
+}
+
+// The window's buttons and the bulletin board answer the tip of their
+// string; a board with chat lines and a call for an item get none.
+TEST_F(ChatWindowLayoutTest, TheButtonsAndTheBulletinBoardHaveTips) {
+    KOrvanChannelSetDlg* w = Window();
+    ASSERT_NE(w, nullptr);
+    const struct {
+        KWindowBase* window;
+        uint32_t id;
+    } cases[] = {{w->m_pFoldButton, 14076},      {w->Board(4), 14078},
+                 {w->m_pChatTypeButton, 14063},  {w->m_pFocusModeButton, 14279},
+                 {w->m_pSystemChannelButton, 14280}, {w->Board(0), 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        ASSERT_NE(c.window, nullptr);
+        KFormattedTextData* tip = nullptr;
+        int32_t mode = -1, direction = -1;
+        const int answer = w->QueryTipData(c.window, &tip, &mode, &direction, -1);
+        EXPECT_EQ(mode, 3);
+        EXPECT_EQ(direction, 0);
+        if (!c.id) {
+            EXPECT_EQ(answer, 1);
+            continue;
+        }
+        ASSERT_EQ(answer, 0);
+        ASSERT_NE(tip, nullptr);
+        KBasicString expected;
+        ASSERT_EQ(CStringInfoManager::Instance()->GetStringInfoData(c.id, expected), 0);
+        std::u16string text;
+        for (int32_t i = 0; i < tip->m_vecItems.Count(); ++i)
+            if (tip->m_vecItems[i]) text += tip->m_vecItems[i]->m_strText.View();
+        EXPECT_EQ(text, std::u16string(expected.View()));
+        EXPECT_EQ(w->QueryTipData(c.window, &tip, &mode, &direction, 0), 1);
+    }
+}
+
 TEST_F(ChatWindowLayoutTest, TheChatTypeFollowsTheCountryWarMode) {
     KOrvanChannelSetDlg* w = Window();
     ASSERT_NE(w, nullptr);
@@ -385,9 +447,7 @@ TEST_F(ChatWindowLayoutTest, TheChatTypeFollowsTheCountryWarMode) {
     // The war command entry needs a leading guild's leader.
     w->RefreshChannelTypeMenu(1, 1);
     KMenuItemData* menu = w->ChatTypeMenu();
-    SMenuItem* command = nullptr;
-    for (int32_t i = 0; i < KMenuItemData::kMaxItems; ++i)
-        if (menu->m_pItems[i].m_nCmdID == 0xE0) command = &menu->m_pItems[i];
+    SMenuItem* command = MenuEntry(menu, 0xE0);
     ASSERT_NE(command, nullptr);
     EXPECT_EQ(command->m_nEnableState, 2);
     // The whisper entry leaves range chat and puts "/w " in the line.
@@ -554,6 +614,18 @@ TEST_F(ChatWindowLayoutTest, AnItemLinksTipCarriesItsMakerAndCtrlTriesItOn) {
     w->OnCommand(click, reinterpret_cast<intptr_t>(&link));
     ASSERT_EQ(dressUp->m_vecTries.size(), 2u);
     EXPECT_EQ(dressUp->m_vecTries[1], (KOrvanDressUpDlg::STry{1202, w, 0}));
+    // A link of an item by its id ("\I") is tried on too, without a merge
+    // id; without Ctrl it only shows its tip.
+    SHyperLinkData byId;
+    byId.m_wKind = 10;
+    byId.m_nValue = 1201;
+    const uint32_t idClick = (10u << 16) | uint32_t(KOrvanRichEditor::kEventLClick);
+    w->OnCommand(idClick, reinterpret_cast<intptr_t>(&byId));
+    ASSERT_EQ(dressUp->m_vecTries.size(), 3u);
+    EXPECT_EQ(dressUp->m_vecTries[2], (KOrvanDressUpDlg::STry{1201, w, 0}));
+    input->m_byInputState = uint8_t(input->m_byInputState & ~0x20);
+    w->OnCommand(idClick, reinterpret_cast<intptr_t>(&byId));
+    EXPECT_EQ(dressUp->m_vecTries.size(), 3u);
 }
 
 TEST_F(ChatWindowLayoutTest, APressOnATabSelectsIt) {

@@ -10,6 +10,7 @@
 #include "KLogCapture.h"
 #include "base/GamePlaySettings.h"
 #include "chat/KOrvanEmotionDlg.h"
+#include "items/KOrvanItemManufactDlg.h"
 #include "ui/KButtonBase.h"
 #include "ui/KDragDrop.h"
 #include "ui/KItemPicture.h"
@@ -127,6 +128,31 @@ TEST_F(EmotionWindowTest, MacroFiveNeedsTheTalentAndTogglesThePoisonWindowInMode
     m_pEmotions->OnCommand(kClick, intptr_t(0x1030000 + 5));
     EXPECT_FALSE(poison->IsHidden());
     EXPECT_TRUE(TakeLines().empty());
+}
+
+// Macro 2 closes the item manufacture a player opened by talent (type 3);
+// one an NPC opened stays open with message 15958; without the talent the
+// macro is refused with 1063.
+TEST_F(EmotionWindowTest, MacroTwoClosesOnlyTheTalentsOwnManufacture) {
+    auto* manufacture = dynamic_cast<KOrvanItemManufactDlg*>(
+        UI().Manager()->CreateKDialog(u"KOrvanItemManufactDlg", 0, 0, 300, 300, 2, 0, 0));
+    ASSERT_NE(manufacture, nullptr);
+    const uint32_t macroTwo = 0x1030000 + 2;
+    m_Player.m_abyTalentValue[0] = 0;
+    manufacture->ShowWindow(eShow_Show, 0);
+    manufacture->m_eManufactType = 3;
+    m_pEmotions->OnCommand(kClick, intptr_t(macroTwo));
+    EXPECT_EQ(TakeLines(), std::vector<std::u16string>{u"#1063"});
+    EXPECT_FALSE(manufacture->IsHidden());
+    m_Player.m_abyTalentValue[0] = 1;
+    manufacture->m_eManufactType = 1;  // an NPC's smithing
+    m_pEmotions->OnCommand(kClick, intptr_t(macroTwo));
+    EXPECT_EQ(TakeLines(), std::vector<std::u16string>{u"#15958"});
+    EXPECT_FALSE(manufacture->IsHidden());
+    manufacture->m_eManufactType = 3;
+    m_pEmotions->OnCommand(kClick, intptr_t(macroTwo));
+    EXPECT_TRUE(TakeLines().empty());
+    EXPECT_TRUE(manufacture->IsHidden());
 }
 
 TEST_F(EmotionWindowTest, ABattleMessageOffABattleMapInsertsNothing) {

@@ -214,6 +214,43 @@ TEST_F(EquipIdentifyDlgTest, TextsShowTheValuesNowAndTheirRanges) {
     EXPECT_NE(text.View().find(u"+1.5%"), std::u16string_view::npos);
 }
 
+// With EQUIPIDENTIFYNPC the socket capacity gets a line in both texts (the
+// after text only while the capacity can change); without it neither has
+// one. A card of an unknown level widens nothing.
+TEST_F(EquipIdentifyDlgTest, TheSocketLinesFollowTheSwitchAndAnUnknownCardIsNoCard) {
+    ASSERT_NE(m_pDlg, nullptr);
+    CCompItemData armour;
+    armour.SetItemID(kArmour);
+    armour.SetEquipInfo_AdditiveValue(4, 3);
+    m_pItems->m_arrpEquipmentAttr[kArmour]->byEquipRank = 3;  // sockets 1 to 4
+    const SConstSet now;
+    auto texts = [&] {
+        KBasicString before, after;
+        m_pDlg->GenEquipNowAddonString(before, &armour, now, 1);
+        m_pDlg->GenEquipAfterAddonString(after, &armour, now, 1);
+        return std::pair{std::u16string(before.View()), std::u16string(after.View())};
+    };
+    Switches().Set(FO_EQUIPIDENTIFYNPC, 0);
+    EXPECT_EQ(texts(), (std::pair{std::u16string(), std::u16string()}));
+    Switches().Set(FO_EQUIPIDENTIFYNPC, 1);
+    EXPECT_EQ(texts(), (std::pair{std::u16string(u" 3\\n"), std::u16string(u" 3 - 4\\n")}));
+    m_pItems->m_arrpEquipmentAttr[kArmour]->byEquipRank = 0;  // no sockets to gain
+    EXPECT_EQ(texts(), (std::pair{std::u16string(u" 3\\n"), std::u16string()}));
+    Switches().Set(FO_EQUIPIDENTIFYNPC, 0);
+    // STR 100: a card of level 4 gives the ranges of no card.
+    m_pItems->m_arrnIdentifyTheAttribute[11] = 1;
+    SConstSet strength;
+    const std::pair<int32_t, int32_t> value[] = {{11, 100}};
+    SConstSet::AddAdditiveList(strength, value, 1);
+    KBasicString plain, carded;
+    m_pDlg->GenEquipAfterAddonString(plain, &armour, strength, 1);
+    m_pItems->m_arrpItemAttr[kCard]->pnArgument = {4};
+    m_pDlg->m_oIdentifyQualityCard = {4, kCard};
+    m_pDlg->GenEquipAfterAddonString(carded, &armour, strength, 1);
+    EXPECT_EQ(carded.View(), plain.View());
+    EXPECT_EQ(plain.View(), u"+60(-40%) - +140(+40%)\\n");
+}
+
 TEST_F(EquipIdentifyDlgTest, WeaponLinesWidenTheAttackBySpread) {
     ASSERT_NE(m_pDlg, nullptr);
     CCompItemData sword;

@@ -3,12 +3,15 @@
 #include <string>
 #include <vector>
 
+#include "AutoPutTestSupport.h"
 #include "GameScopes.h"
 #include "GameTestFixture.h"
 #include "WindowTestSupport.h"
+#include "base/SysFunctionManager.h"
 #include "crafting/CraftingMessages.h"
 #include "items/ItemAreaMain.h"
 #include "items/KOrvanBackpackMainDlg.h"
+#include "items/KOrvanAutoPutItem.h"
 #include "items/KOrvanItemManufactDlg.h"
 #include "pawn/KPlayerBase.h"
 #include "ui/KButtonBase.h"
@@ -109,6 +112,40 @@ protected:
     KOrvanBackpackMainDlg* m_pBackpack = nullptr;
     KOrvanItemManufactDlg* m_pDlg = nullptr;
 };
+
+TEST_F(ItemManufactDlgTest, AutomaticPlacementStopsStackSplittingWhileOpen) {
+    ASSERT_NE(m_pDlg, nullptr);
+    ExpectSplitStopsWhileAutoPutWindowIsOpen(Switches(), *m_pDlg, *m_pBackpack);
+}
+
+// With automatic placement a run takes the placement widget out of play
+// from its start to its end.
+TEST_F(ItemManufactDlgTest, ARunDisablesThePlacementWidgetUntilItEnds) {
+    Switches().Set(FO_ENABLEAUTOPUTIBITEM, 1);
+    KOrvanItemManufactDlg* window = m_pDlg;
+    ASSERT_NE(window, nullptr);
+    // The widget as child 48, bound by a second initialisation.
+    window->AddClientWindow(u"KOrvanAutoPutItem", 0, 0, 30, 20, 0, 1);
+    window->InitWindow();
+    ASSERT_NE(window->m_pAutoPut, nullptr);
+    window->ShowWindow(eShow_Show, 0);
+    window->SetManufactInfo(2);
+    window->m_eLifeSkillFlag = 17;
+    window->m_byLifeJobLev = 1;
+    window->m_nFormulaRealIndex = 0;
+    window->m_nProcessTimes = window->m_nProcessTimesMax = 2;
+    window->m_pAgreeButton->SetButtonDefaultState(0);
+    window->OnAgree();
+    ASSERT_TRUE(window->IsRunning());
+    EXPECT_EQ(window->m_pAutoPut->m_bEnable, 0);
+    window->ExecuteAutoProcess(0);  // the next repetition keeps it out
+    ASSERT_TRUE(window->IsRunning());
+    EXPECT_EQ(window->m_pAutoPut->m_bEnable, 0);
+    window->ExecuteAutoProcess(1);
+    EXPECT_FALSE(window->IsRunning());
+    EXPECT_EQ(window->m_pAutoPut->m_bEnable, 1);
+    Switches().Set(FO_ENABLEAUTOPUTIBITEM, 0);
+}
 
 TEST_F(ItemManufactDlgTest, EachRepetitionSendsOneRequestAfterItsBar) {
     ASSERT_NE(m_pDlg, nullptr);

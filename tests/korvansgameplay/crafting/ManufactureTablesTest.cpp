@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "ItemTestTables.h"
 #include "KLogCapture.h"
 #include "ValueScope.h"
+#include "base/GameMessageHooks.h"
 #include "base/StringInfoManager.h"
 #include "base/SysFunctionManager.h"
 #include "files/KSystemConfig.h"
@@ -255,6 +257,44 @@ TEST_F(ManufactureTablesTest, TranslationsBetweenFlagsGroupsAndFunctions) {
     const int functions[][2] = {{8, 13}, {9, 14}, {10, 15}, {17, 16}, {18, 17}, {19, 18}, {20, 19}, {21, 20},
                                 {11, 112}, {22, 112}, {16, 112}};
     for (const auto& f : functions) EXPECT_EQ(CItemManufactureManager::TransLifeSkillFlag2NpcFunc(f[0]), f[1]) << f[0];
+}
+
+// A query that finds nothing names itself and what it was asked in a
+// debug line while debug lines are on, and says nothing while they are off.
+TEST_F(ManufactureTablesTest, FailedQueriesShowADebugLineOnlyWhileDebugIsOn) {
+    ASSERT_EQ(LoadItems(), 0);
+    ASSERT_EQ(LoadManufact(MT::ManufactRow(2, 0, 1, {{6, "1"}, {8, "2"}, {9, "10"}, {10, "1"}})), 0);
+    static std::vector<std::u16string> s_Lines;
+    ValueScope<bool (*)()> window(SGameMessageHooks::s_pfnHasChatWindow, [] { return true; });
+    ValueScope<void (*)(const KBasicString&, uint8_t, int32_t)> chat(
+        SGameMessageHooks::s_pfnShowChatLine,
+        [](const KBasicString& text, uint8_t, int32_t) { s_Lines.emplace_back(text.View()); });
+    ManufactPlayer player;
+    player.GetItemAreaMain()->SetMaxArea(60);
+    struct Case {
+        const char* what;
+        std::function<void()> ask;
+        std::u16string line;
+    } const cases[] = {
+        {"a flag of no group", [] { int32_t g = 0; CItemManufactureManager::TransLifeSkillType2DataType(g, 1, 11); },
+         u"Debug:CItemManufactureManager::TransLifeSkillType2DataType() Type=1, LifeSkillFlag=11"},
+        {"a level past the group",
+         [] {
+             const SManufactFormulaList* list = nullptr;
+             Manufact()->GetManufactData(9, 0, 2, list);
+         },
+         u"Debug:CItemManufactureManager::GetManufactData() Type=2, JobType=0, JobLev=9"},
+        {"a formula past the list", [&] { Manufact()->GetLifeSkillMaxExp(&player, 2, 0, 1, 3); },
+         u"Debug:CItemManufactureManager::GetManufactDataByIDIndex() Type=2, JobType=0, JobLev=1, Index=3"},
+    };
+    for (const Case& c : cases)
+        for (const bool debug : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (debug ? ", debug on" : ", debug off"));
+            ValueScope<int32_t> level(DebugMessageLevel, debug ? kDebugMessageLevelOn : kDebugMessageLevelOff);
+            s_Lines.clear();
+            c.ask();
+            EXPECT_EQ(s_Lines, debug ? std::vector<std::u16string>{c.line} : std::vector<std::u16string>{});
+        }
 }
 
 TEST_F(ManufactureTablesTest, TheLearnedJobIsNamedByItsProductType) {

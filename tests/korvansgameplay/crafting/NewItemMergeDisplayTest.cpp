@@ -6,6 +6,8 @@
 // scroll kept for another agree.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -306,6 +308,48 @@ TEST_F(NewItemMergeDisplayTest, TheExtendFormPlacesItsCostAndEffectsByItsOwnRule
     extend->ClearChoice();
     extend->OnCommand(20, 5);
     EXPECT_EQ(extend->eNewScrollType, KOrvanItemMergeDlgNew::kNoScroll);
+}
+
+// With automatic placement the answer finds the sword again for another
+// attempt only while it may still be merged: locked (18956) or with an
+// unbind entry (50045) it leaves the window; else it stays, shown as taken.
+TEST_F(NewItemMergeDisplayTest, TheAnswerRegainsOnlyASwordThatMayStillBeMerged) {
+    Switches().Set(FO_BASETABLEREGION, 4);
+    Switches().Set(FO_ENABLEAUTOPUTIBITEM, 1);
+    auto* dlg = LoadSample<KOrvanItemMergeDlgNew>(StoneBox());
+    ASSERT_NE(dlg, nullptr);
+    ASSERT_TRUE(dlg->AutoPutOn());
+    CCompItemData* sword = nullptr;
+    ASSERT_EQ(m_Main.GetItemAreaMain()->GetItemByIdx(0, sword), CItemAreaMain::kFound);
+    ASSERT_NE(sword, nullptr);
+    m_Main.m_vecPaymentUnbind.PushBack(SPaymentUnbindData{0, 0, 10});
+    const int32_t noEntry = sword->nPaymentUnbindIdx;
+    struct Case {
+        const char* what;
+        bool locked, unbound;
+        std::u16string refusal;
+    } const cases[] = {
+        {"a plain sword stays", false, false, u""},
+        {"a locked sword leaves", true, false, S(18956)},
+        {"a sword with an unbind entry leaves", false, true, S(50045)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        dlg->ClearData();
+        Drop(*dlg, kSword, 0);
+        ASSERT_EQ(dlg->m_oOriginEquip.unItemID, kSword);
+        sword->Head().SetDynamicFlag(5, c.locked ? 1 : 0);
+        sword->nPaymentUnbindIdx = c.unbound ? 0 : noEntry;
+        m_pBackpack->ClearDragCount();
+        const size_t before = ChatLines().size();
+        EXPECT_EQ(Handle(Answer(10, 0)), 0);
+        const std::vector<std::u16string> lines = NewLines(before);
+        EXPECT_EQ(std::count(lines.begin(), lines.end(), c.refusal), c.refusal.empty() ? 0 : 1);
+        EXPECT_EQ(dlg->m_oOriginEquip.unItemID, c.refusal.empty() ? uint32_t(kSword) : 0u);
+        EXPECT_EQ(m_pBackpack->GetDragCount(kSword, 0), c.refusal.empty() ? 1 : 0);
+        sword->Head().SetDynamicFlag(5, 0);
+        sword->nPaymentUnbindIdx = noEntry;
+    }
 }
 
 TEST_F(NewItemMergeDisplayTest, WithAutomaticPlacementTheSwordAndScrollStayForAnotherAgree) {

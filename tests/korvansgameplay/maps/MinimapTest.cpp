@@ -32,6 +32,8 @@
 #include "options/KOrvanUIOptionDlg.h"
 #include "pawn/KNPCBase.h"
 #include "pawn/KPlayerBase.h"
+#include "render/KBoardTransition.h"
+#include "render/TransitionManager.h"
 #include "team/TeamManager.h"
 #include "ui/KButtonBase.h"
 #include "ui/KGamePictures.h"
@@ -1138,6 +1140,50 @@ TEST_F(MinimapTest, ABattlegroundNoticeOfKindTwoPingsTheActorsPlace) {
     EXPECT_EQ(m_Player.S2CBattleGroundMessageNotify(ping), 0);
     ASSERT_EQ(minimap->GetCircleIcons().size(), 1u);
     Bridge().UnBind(0x200, 0);
+}
+
+// 29/68 kind 1: a board of the side's notice, its picture centred at the
+// top and one line: the first side's text in its colour for camp mask 1,
+// the second side's in the other colour for any other mask.
+TEST_F(MinimapTest, ABattlegroundNoticeOfKindOneShowsTheSidesBoard) {
+    ScratchGameTree tree("battleside");
+    GameTextTables strings;
+    strings.m_Files[GameTextTables::kBase] += "14295\tx\t0\t0\n14296\tx\t0\t0\n";
+    strings.m_Files[GameTextTables::kHome] += "14295\tRed side\n14296\tBlue side\n";
+    strings.Write(tree);
+    ASSERT_EQ(Singletons().Fresh<CStringInfoManager>()->Init(), 0);
+    auto* transitions = Singletons().Fresh<CTransitionManager>();
+    ValueScope<int32_t> width(UI().Manager()->m_nScreenWidth, 1024);
+    std::vector<uint8_t> bytes(20, 0);
+    bytes[10] = 1;
+    const struct {
+        int32_t mask;
+        const char16_t* text;
+        KColor color;
+    } sides[] = {{1, u"Red side", KColor(0xFF, 0xF2, 0x00, 0x00)},
+                 {2, u"Blue side", KColor(0xFF, 0x2E, 0xE6, 0xFF)},
+                 {0, u"Blue side", KColor(0xFF, 0x2E, 0xE6, 0xFF)}};
+    for (const auto& side : sides) {
+        SCOPED_TRACE(side.mask);
+        m_Player.SetCampMask(side.mask);
+        CMessageReader notice(bytes.data(), bytes.size());
+        EXPECT_EQ(m_Player.S2CBattleGroundMessageNotify(notice), 0);
+        ASSERT_EQ(transitions->m_vecTopLevel.Count(), 1);
+        auto* board = dynamic_cast<KBoardTransition*>(transitions->m_vecTopLevel[0]);
+        ASSERT_NE(board, nullptr);
+        EXPECT_EQ(board->m_rcBoard.nX, (1024 - 256) / 2);
+        EXPECT_EQ(board->m_rcBoard.nY, 100);
+        EXPECT_EQ(board->m_rcBoard.nWidth, 256);
+        EXPECT_EQ(board->m_rcBoard.nHeight, 128);
+        EXPECT_FLOAT_EQ(board->m_fHoldTime, 2.0f);
+        ASSERT_EQ(board->m_vecText.Count(), 1);
+        EXPECT_EQ(std::u16string(board->m_vecText[0]->m_strText.View()), side.text);
+        EXPECT_EQ(board->m_vecText[0]->m_oColor, side.color);
+        EXPECT_EQ(board->m_vecText[0]->m_nY, 136);
+        EXPECT_EQ(board->m_vecText[0]->m_nFontSize, 32);
+        transitions->DestroyTransition(board);
+    }
+    m_Player.SetCampMask(0);
 }
 
 }  // namespace

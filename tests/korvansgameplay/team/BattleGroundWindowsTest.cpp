@@ -20,6 +20,7 @@
 #include "base/SysFunctionManager.h"
 #include "base/WorldTables.h"
 #include "chat/ChatManager.h"
+#include "chat/IgnoreWordManager.h"
 #include "ui/KRichEditor.h"
 #include "pawn/KPlayerBase.h"
 #include "team/BattleGroundManager.h"
@@ -634,19 +635,41 @@ TEST_F(BattleGroundWindowsTest, CreateListsTypesAndMemberCounts) {
 
 // The lobby and team chat lines reach their pages' chat views; a line
 // without the window is dropped.
-TEST_F(BattleGroundWindowsTest, LobbyAndTeamChatLinesReachTheirPages) {
-    ASSERT_NE(m_pWindow, nullptr);
-    CChatManager* chat = Singletons().Fresh<CChatManager>();
+// Bob's line received for the lobby and for the team page: the one line
+// each page then shows (empty when a page shows none or more).
+std::pair<std::u16string, std::u16string> ShowBobsLineOnBothPages(KOrvanBattleGroundLobbyPage* lobby,
+                                                                   KOrvanBattleGroundTeamPage* team,
+                                                                   const std::u16string& text) {
+    CChatManager* chat = CChatManager::Instance();
     CChatManager::SReceivedLine line;
     line.m_strName = u"Bob";
-    line.m_strText = u"hi";
+    line.m_strText = KBasicString(text);
     EXPECT_EQ(chat->CS2CChannelMessage_BattleLobby(line), 0);
     EXPECT_EQ(chat->CS2CChannelMessage_BattleTeam(line), 0);
-    ASSERT_EQ(Lobby()->m_pChatView->GetLineCount(), 1);
-    ASSERT_EQ(TeamPage()->m_pChatView->GetLineCount(), 1);
-    EXPECT_TRUE(Lobby()->m_pChatView->m_vecLines[0]->m_strText.View().ends_with(u"hi"));
-    EXPECT_TRUE(TeamPage()->m_pChatView->m_vecLines[0]->m_strText.View().ends_with(u"hi"));
+    auto only = [](KRichEditorBase* view) {
+        return view && view->GetLineCount() == 1 ? std::u16string(view->m_vecLines[0]->m_strText.View()) : std::u16string();
+    };
+    return {only(lobby->m_pChatView), only(team->m_pChatView)};
+}
+
+TEST_F(BattleGroundWindowsTest, LobbyAndTeamChatLinesReachTheirPages) {
+    ASSERT_NE(m_pWindow, nullptr);
+    Singletons().Fresh<CChatManager>();
+    const auto [lobby, team] = ShowBobsLineOnBothPages(Lobby(), TeamPage(), u"hi");
+    EXPECT_TRUE(lobby.ends_with(u"hi")) << KBasicStringToUtf8(KBasicString(lobby));
+    EXPECT_TRUE(team.ends_with(u"hi"));
     EXPECT_EQ(Lobby()->m_bNewChatLine, 1);
+}
+
+// The pages' lines have their forbidden words masked and no item-link
+// split: a line whose link is cut short is shown as it came, not dropped.
+TEST_F(BattleGroundWindowsTest, LobbyAndTeamLinesAreMaskedWithoutTheItemLinkSplit) {
+    ASSERT_NE(m_pWindow, nullptr);
+    Singletons().Fresh<CChatManager>();
+    Singletons().Fresh<CIgnoreWordManager>()->AddChatIgnoreWord(u"abc");
+    const auto [lobby, team] = ShowBobsLineOnBothPages(Lobby(), TeamPage(), u"abc \\Tx");
+    EXPECT_TRUE(lobby.ends_with(u"*** \\Tx")) << KBasicStringToUtf8(KBasicString(lobby));
+    EXPECT_TRUE(team.ends_with(u"*** \\Tx"));
 }
 
 // The texts of a tip, joined by "|".
