@@ -51,6 +51,11 @@ public:
     // The title effect on a player's skeletal actor, at bone "Bip01".
     static void PlayEntitleEffect(KPlayerBase* player);
     static KBasicString EntitleEffectName();
+    // A title announcement at the centre of the screen as well, formatted
+    // from the id's text with its table entry's message type. An entry whose
+    // own type already puts the game message at the centre (1 or 2) is not
+    // shown there twice.
+    static void ShowTitleAtCentre(uint32_t id, const KBasicString& title, const KBasicString* name = nullptr);
 
 private:
     CEntitleManager() = default;

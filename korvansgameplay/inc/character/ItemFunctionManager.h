@@ -78,8 +78,6 @@ public:
     static FGuideLock s_pfnBackpackGuideLock;
     // The main player's current map type (1 and 12 refuse the guide); the
     // map code installs it, 0 until then.
-    using FMapType = int32_t (*)();
-    static FMapType s_pfnCurrentMapType;
     // The item mall's showcase and shelf of an item (-1 when none); the item
     // mall installs it. Null: every entry stays -1.
     using FShelfInfo = void (*)(uint32_t itemId, int32_t& showcase, int32_t& shelf, int32_t& extra);

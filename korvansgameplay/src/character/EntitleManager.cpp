@@ -10,6 +10,7 @@
 #include "character/PlayerHeadInfo.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
+#include "base/GameMessageHooks.h"
 #include "base/SysFunctionManager.h"
 #include "base/GuildStandingHooks.h"
 #include "pawn/KPlayerBase.h"
@@ -165,6 +166,20 @@ void CEntitleManager::ProcRecvEntitleCommand_Setting(const SEntitleShownRecord& 
     K_GUARD_END(u"CEntitleManager::ProcRecvEntitleCommand_Setting")
 }
 
+void CEntitleManager::ShowTitleAtCentre(uint32_t id, const KBasicString& title, const KBasicString* name) {
+    if (!CStringInfoManager::Exists()) return;
+    const KBasicString* format = nullptr;
+    uint8_t type = 0, centre = 0;
+    CStringInfoManager::Instance()->GetStringData_Info(id, format, type, centre);
+    if (!format || type == 1 || type == 2) return;
+    KBasicString line;
+    if (name)
+        line.sprintf(format->c_str(), *name, title);
+    else
+        line.sprintf(format->c_str(), title);
+    SGameMessageHooks::ShowCenterInfo(line, centre);
+}
+
 void CEntitleManager::ProcRecvEntitleCommand_NewEntitleMessage(const SEntitleGainedRecord& message) {
     K_GUARD_BEGIN
     const KPlayerBase* main = KPlayerBase::s_pMainPlayer;
@@ -174,8 +189,11 @@ void CEntitleManager::ProcRecvEntitleCommand_NewEntitleMessage(const SEntitleGai
     CStringInfoManager* strings = CStringInfoManager::Instance();
     if (message.qwObjectId == main->m_qwObjectId)
         strings->ShowGameMessage(17453, title);
-    else if (SGuildStandingHooks::HasGuild())
-        strings->ShowGameMessage(17452, KBasicString(std::u16string_view(message.strName)), title);
+    else if (SGuildStandingHooks::HasGuild()) {
+        const KBasicString name(std::u16string_view(message.strName));
+        strings->ShowGameMessage(17452, name, title);
+        ShowTitleAtCentre(17452, title, &name);
+    }
     K_GUARD_END(u"CEntitleManger_TheBoss::ProcRecvEntitleCommand_NewEntitleMessage")
 }
 

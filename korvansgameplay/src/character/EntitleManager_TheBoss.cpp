@@ -9,6 +9,7 @@
 #include "character/PlayerHeadInfo.h"
 #include "core/KException.h"
 #include "base/SysFunctionManager.h"
+#include "character/EntitleManager.h"
 #include "files/FileIO.h"
 #include "base/GuildStandingHooks.h"
 #include "pawn/KPlayerBase.h"
@@ -390,14 +391,21 @@ void CEntitleManger_TheBoss::ProcRecvEntitleCommand_NewEntitleMessage(const SEnt
     const KBasicString& title = found->strDescription;
     if (message.byBroadcast) {
         strings->ShowGameMessage(17457, title);
+        CEntitleManager::ShowTitleAtCentre(17457, title);
         return;
     }
     const KPlayerBase* main = KPlayerBase::s_pMainPlayer;
     if (!main) return;
+    // The gainer's and a guild fellow's lines go to the centre as well only
+    // while the new titles are off (the new title message announces them).
+    const bool centre = !CSysFunctionManager::SwitchValue(FO_ENABLENEWENTITLE);
     if (message.qwObjectId == main->m_qwObjectId) {
         strings->ShowGameMessage(17453, title);
+        if (centre) CEntitleManager::ShowTitleAtCentre(17453, title);
     } else if (SGuildStandingHooks::HasGuild()) {
-        strings->ShowGameMessage(17452, KBasicString(std::u16string_view(message.strName)), title);
+        const KBasicString name(std::u16string_view(message.strName));
+        strings->ShowGameMessage(17452, name, title);
+        if (centre) CEntitleManager::ShowTitleAtCentre(17452, title, &name);
     }
     K_GUARD_END(u"CEntitleManger_TheBoss::ProcRecvEntitleCommand_NewEntitleMessage")
 }

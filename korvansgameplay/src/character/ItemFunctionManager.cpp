@@ -15,7 +15,6 @@ REGISTER_KSINGLETON(CItemFunctionManager);
 namespace {
 
 int NoBackpackWindow() { return -1; }
-int32_t UnknownMapType() { return 0; }
 
 constexpr int kItemListParts = 128;
 
@@ -29,7 +28,6 @@ int SplitItemIds(const KBasicString& text, std::vector<KBasicString>& parts) {
 }  // namespace
 
 CItemFunctionManager::FGuideLock CItemFunctionManager::s_pfnBackpackGuideLock = &NoBackpackWindow;
-CItemFunctionManager::FMapType CItemFunctionManager::s_pfnCurrentMapType = &UnknownMapType;
 CItemFunctionManager::FShelfInfo CItemFunctionManager::s_pfnIBItemShelfInfo = nullptr;
 
 // The item mall places the guide's goods on its shelves, and asks for the
@@ -342,7 +340,10 @@ void CItemFunctionManager::TriggerIBItemGuide(int32_t funcType) {
         if (strings) strings->ShowGameMessage(1253);
         return;
     }
-    const int32_t mapType = s_pfnCurrentMapType ? s_pfnCurrentMapType() : 0;
+    // The main player's current map: instance types 1 and 12 (the country
+    // war) have no item mall.
+    const KPlayerBase* main = KPlayerBase::s_pMainPlayer;
+    const int32_t mapType = main ? const_cast<KPlayerBase*>(main)->GetMapType() : -1;
     if (mapType == 1 || mapType == 12) {
         if (strings) strings->ShowGameMessage(4707);
         return;

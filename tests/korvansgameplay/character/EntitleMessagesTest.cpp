@@ -231,6 +231,13 @@ protected:
             for (const KBasicString& line : m_pChat->LinesOfChannel(uint8_t(channel))) out.emplace_back(line.View());
         return out;
     }
+    std::vector<std::u16string> CentreLines() {
+        KVector<KBasicString> drawn;
+        KOrvansWindowManager::s_pCenterInfoDlg->GetDrawnTexts(drawn);
+        std::vector<std::u16string> out;
+        for (const KBasicString& line : drawn) out.emplace_back(line.View());
+        return out;
+    }
     ValueScope<int32_t> m_Language;
     ValueScope<KOrvanChannelSetDlg*> m_Chat;
     ValueScope<KOrvanCenterInfoDlg*> m_Center;
@@ -249,6 +256,14 @@ TEST_F(EntitleAnnouncementTest, GainedTitlesAreAnnouncedToTheirReaders) {
     ASSERT_EQ(Dispatch(eMainFuncType_Entitle, 3, SEntitleBossGainedRecord{kTitlePlayerId, 1, 1, 0, 0, u"Me"}), 0);
     ASSERT_EQ(Dispatch(eMainFuncType_Entitle, 3, SEntitleBossGainedRecord{kTitlePlayerId, 1, 7, 0, 0, u"Me"}), 0);  // no tier 7
     EXPECT_EQ(ChatLines(), (std::vector<std::u16string>{u"you: T1402", u"guild Ayla: T1402", u"all: T5012", u"you: T5011"}));
+    // A guild fellow's new title and a broadcast boss title go to the centre
+    // of the screen too; the gainer's own boss title only while the new
+    // titles are off.
+    EXPECT_EQ(CentreLines(), (std::vector<std::u16string>{u"guild Ayla: T1402", u"all: T5012"}));
+    Switches().Set(FO_ENABLENEWENTITLE, 0);
+    ASSERT_EQ(Dispatch(eMainFuncType_Entitle, 3, SEntitleBossGainedRecord{kTitlePlayerId, 1, 1, 0, 0, u"Me"}), 0);
+    // (The centre keeps two passing lines: the newest takes the oldest one's place.)
+    EXPECT_EQ(CentreLines(), (std::vector<std::u16string>{u"you: T5011", u"all: T5012"}));
 }
 
 }  // namespace

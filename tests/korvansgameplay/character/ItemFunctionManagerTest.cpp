@@ -4,6 +4,7 @@
 #include "CharacterTableFixture.h"
 #include "character/ItemFunctionManager.h"
 #include "base/SysFunctionManager.h"
+#include "base/MapRecords.h"
 #include "pawn/KPlayerBase.h"
 #include "ValueScope.h"
 
@@ -94,8 +95,6 @@ TEST_F(ItemFunctionManagerTest, BadTablesFailTheLoad) {
 
 int g_nGuideLockAnswer = 0;
 int GuideLockForTest() { return g_nGuideLockAnswer; }
-int32_t g_nMapTypeForTest = 0;
-int32_t MapTypeForTest() { return g_nMapTypeForTest; }
 
 TEST_F(ItemFunctionManagerTest, TheGuideOpensTheMallOfItsForm) {
     WriteFunctions();
@@ -107,7 +106,8 @@ TEST_F(ItemFunctionManagerTest, TheGuideOpensTheMallOfItsForm) {
     MainPlayerScope main;
     main.Set(&player);
     ValueScope<CItemFunctionManager::FGuideLock> lock(CItemFunctionManager::s_pfnBackpackGuideLock, &GuideLockForTest);
-    ValueScope<CItemFunctionManager::FMapType> map(CItemFunctionManager::s_pfnCurrentMapType, &MapTypeForTest);
+    SMapData map;  // the main player's current map
+    player.m_pNowMapData = &map;
     struct SCase {
         const char* name;
         int lock, mapType, type, newMall;
@@ -119,12 +119,14 @@ TEST_F(ItemFunctionManagerTest, TheGuideOpensTheMallOfItsForm) {
         {"time lock", 1, 0, 3, 0, {}},
         {"no backpack", -1, 0, 3, 0, {}},
         {"country war map", 0, 12, 3, 0, {}},
+        {"a map of instance type 1", 0, 1, 3, 0, {}},
+        {"a map of another type", 0, 3, 3, 0, {{1, 3}}},
         {"no guide", 0, 0, 2, 0, {}},
     };
     for (const SCase& c : cases) {
         player.m_vecIBShopRequest.Resize(0);
         g_nGuideLockAnswer = c.lock;
-        g_nMapTypeForTest = c.mapType;
+        map.m_eInstanceType = c.mapType;
         Switches().Set(FO_ENABLENEWIBSHOPUI, c.newMall);
         Functions()->TriggerIBItemGuide(c.type);
         EXPECT_EQ(std::vector<KPlayerBase::SIBShopRequest>(player.m_vecIBShopRequest.begin(), player.m_vecIBShopRequest.end()),
@@ -137,6 +139,7 @@ TEST_F(ItemFunctionManagerTest, TheGuideOpensTheMallOfItsForm) {
     g_nGuideLockAnswer = 0;
     Functions()->TriggerIBItemGuide(3);
     EXPECT_EQ(player.m_vecIBShopRequest.Count(), 0);
+    player.m_pNowMapData = nullptr;
 }
 
 }  // namespace
