@@ -11,7 +11,6 @@
 #include "scene/KLight.h"
 #include "world/NPCHeadInfo.h"
 #include "world/NPCManager.h"
-#include "world/NPCManager.h"
 #include "world/UpdateInfoMessages.h"
 
 IMPLEMENT_KRUNTIME_CLASS(KCrystal, KInteractiveActor, 0)
