@@ -42,6 +42,11 @@ protected:
         payload.WriteBytes(message.data() + 4, message.size() - 4);
         return Dispatch(message[2], message[3], payload);
     }
+    // A whole message (header and payload) through a bridge of the test's own.
+    static int DispatchTo(GameClientBridge& bridge, const std::vector<uint8_t>& message) {
+        CMessageReader reader(message.data() + 4, message.size() - 4);
+        return bridge.DispatchMessage(message[2], message[3], reader);
+    }
 };
 
 TEST_F(SpawnMessagesTest, WrongSizesUnknownKindsAndFailedFactoriesAreDropped) {
@@ -99,10 +104,7 @@ TEST_F(SpawnMessagesTest, ACreatedNPCIsBoundByIdAndNameAndASecondSpawnOnlyUpdate
     npc.nFightValue = 3;
     npc.qwOwnerID = 77;
     npc.byState = 2;
-    auto dispatch = [&](const std::vector<uint8_t>& message) {
-        CMessageReader reader(message.data() + 4, message.size() - 4);
-        return bridge.DispatchMessage(message[2], message[3], reader);
-    };
+    auto dispatch = [&](const std::vector<uint8_t>& message) { return DispatchTo(bridge, message); };
     EXPECT_EQ(dispatch(testserver::SpawnNPC(0x55, npc)), 0);
     ASSERT_EQ(bridge.created.size(), 1u);
     KNPCBase* made = bridge.created[0];
@@ -199,10 +201,7 @@ TEST_F(SpawnMessagesTest, AnotherPlayerInTheMainPlayersTeamIsAPartyMember) {
     CTeamManager* team = Singletons().Fresh<CTeamManager>();
     team->m_bInTeam = 1;
     team->SetMemberIds({0x71});
-    auto dispatch = [&](const std::vector<uint8_t>& message) {
-        CMessageReader reader(message.data() + 4, message.size() - 4);
-        return bridge.DispatchMessage(message[2], message[3], reader);
-    };
+    auto dispatch = [&](const std::vector<uint8_t>& message) { return DispatchTo(bridge, message); };
     SSPAWNOTHERPAWNINFO other;
     EXPECT_EQ(dispatch(testserver::SpawnOtherPawn(0x71, other)), 0);
     EXPECT_EQ(dispatch(testserver::SpawnOtherPawn(0x72, other)), 0);
@@ -227,10 +226,7 @@ TEST_F(SpawnMessagesTest, EachNewPawnQueuesItsMapMarkOnceAndAKnownIdQueuesNone) 
     ASSERT_EQ(bridge.Open(), 1);
     bridge.SetSender(&Sent());
     CMapManager* maps = Singletons().Fresh<CMapManager>();
-    auto dispatch = [&](const std::vector<uint8_t>& message) {
-        CMessageReader reader(message.data() + 4, message.size() - 4);
-        return bridge.DispatchMessage(message[2], message[3], reader);
-    };
+    auto dispatch = [&](const std::vector<uint8_t>& message) { return DispatchTo(bridge, message); };
     SSPAWNOTHERPAWNINFO other;
     EXPECT_EQ(dispatch(testserver::SpawnOtherPawn(0x1'0000'0081ull, other)), 0);
     ASSERT_EQ(maps->m_vecPendingMark.size(), 1u);
