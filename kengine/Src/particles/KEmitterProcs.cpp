@@ -226,6 +226,8 @@ int KMeshEmitterProc::RenderParticles(KViewport* camera) {
             }
             const KColor tint(uint8_t(p.m_Color >> 24), uint8_t(p.m_Color >> 16), uint8_t(p.m_Color >> 8),
                               uint8_t(p.m_Color));
+            // The particle's colour tints the lit mesh and its alpha fades it.
+            r->SetLightingStage(1, 4);
             r->SetTextureFactorStage(1, &tint, 4);
             r->SetAlphaLevel(uint8_t(p.m_Color >> 24));
             if (state != 0) continue;
@@ -713,11 +715,14 @@ int KTrackEmitterProc::RenderParticles(KViewport* camera) {
     ProcLights(r, m_pOwner);
     if (r->SetParticleState(this) != 0) return 1;
     r->ApplyParticleState(1);
-    bool zwrite = false;
+    bool first = true;
     for (m_nStreamFirst = 0; m_nStreamFirst < m_nTrackQuads;) {
         if (r->SetTrackEmitterStreamBuffer(this, camera) != 0 || m_nStreamLimit <= 0) break;
-        if (!zwrite && m_pTrackEmitter->m_bZWriteEnable) r->SetZWriteEnable(1);
-        zwrite = true;
+        if (first) {
+            if (m_pTrackEmitter->m_bZWriteEnable) r->SetZWriteEnable(1);
+            r->SetLightingStage(1, 4);
+            first = false;
+        }
         r->DrawPrimitiveIB(4, 0, 0, uint32_t(4 * m_nStreamLimit), 0, uint32_t(2 * m_nStreamLimit), 1);
         m_nStreamFirst += m_nStreamLimit;
     }

@@ -273,13 +273,18 @@ int KProjector::RenderProjection(KViewport* viewport, bool setMaterialState) {
     if (!m_pMaterial || !GetProjectTerrain() || !r) return -1;
     if (setMaterialState && m_nFrontMode == 1) m_bValid = 0;
     if (!m_bValid) CollectTriangleList();
+    // The gathered positions are world positions: the viewport's world
+    // matrix is identity while they draw and is given back afterwards.
     const KMatrix identity;
+    const KMatrix saved = viewport ? viewport->m_matWorld : identity;
+    if (viewport) viewport->m_matWorld = identity;
     r->SetTransform(256, &identity);
     int result = -1;
     if (r->SetProjectorStreamBuffer(this) == 0 &&
         (!setMaterialState || r->SetCurrentState(viewport, m_pMaterial, nullptr) == 0)) {
         if (setMaterialState) {
             r->EnableLighting(m_pMaterial->m_bAcceptLight ? 1 : 0, 0);
+            r->SetLightingStage(m_pMaterial->m_bAcceptLight ? 1 : 0, 4);
             // The first lights of the current level, at most 8.
             CLightManager* lightsOfLevel = g_pActiveLevel ? g_pActiveLevel->m_pLightManager : nullptr;
             if (m_pMaterial->m_bAcceptLight && lightsOfLevel)
@@ -301,6 +306,7 @@ int KProjector::RenderProjection(KViewport* viewport, bool setMaterialState) {
         r->SetZWriteEnable(1);
         result = 0;
     }
-    r->SetTransform(256, &identity);
+    if (viewport) viewport->m_matWorld = saved;
+    r->SetTransform(256, &saved);
     return result;
 }

@@ -350,6 +350,10 @@ public:
     void SetBlendColorState(uint32_t enable, const KColor* color, uint32_t operation) {
         SetTextureFactorStage(enable, color, operation);
     }
+    // The second colour stage of the current state: whether and how the lit
+    // diffuse colour combines with the texture (4 modulate); the projector
+    // and the mesh and track particles set it before they draw.
+    void SetLightingStage(uint32_t enable, uint32_t operation) { SetDiffuseStage(enable, operation); }
     // The lighting state: the value when forced or when the current
     // material takes light, else 0.
     void SetLightingState(uint32_t value, uint32_t force) { EnableLighting(value, force); }

@@ -20,7 +20,7 @@ GAME_MESSAGE_HANDLER(eMainFuncType_RankGame, GameClientBridge, ProcessRankGameCo
 
 // Sign-in: the sign manager's handler by sub command, then the command's
 // debug line (only while debug lines are on). An unknown sub command is
-// logged and dropped; the link stays.
+// logged and reported, and dropped; the link stays.
 int GameClientBridge::ProcessSignCommand(uint8_t byCmdType, CMessageReader& message) {
     CSignManager* sign = CSignManager::Instance();
     const char16_t* line = nullptr;
@@ -49,7 +49,8 @@ int GameClientBridge::ProcessSignCommand(uint8_t byCmdType, CMessageReader& mess
     default:
         CLogManager::Instance()->LogMessage(LOG_ERROR, 13, u"ProcessSignCommand() byCmdType (=%d) OUT OF RANGE\n",
                                             int32_t(byCmdType));
-        return -1;
+        return ReportUnknownSubCommand(eUnknownSub_FatalReport, u"ProcessSignCommand() byCmdType OUT OF RANGE", byCmdType,
+                                       false, 1, 0);
     }
     ReportUnknownSubCommand(eUnknownSub_DebugLine, line, byCmdType, false);
     return rc;

@@ -43,7 +43,7 @@ uint32_t GuildSkillResultText(int32_t code) {
 }  // namespace
 
 int GameClientBridge::ProcessGuildSkillCommand(uint8_t byCmdType, CMessageReader& message) {
-    if (!CSysFunctionManager::IsSwitchOn(FO_ENABLEGUILDSKILL)) return 0;
+    if (!CSysFunctionManager::IsSwitchOn(FO_ENABLEGUILDSKILL)) return -1;  // dropped while guild skills are off
     const SGuildPayload p{message.Current(), message.Remaining()};
     switch (byCmdType) {
     case 5: return CGuildManager::Exists() ? CGuildManager::Instance()->S2CUpdateGuildSkillInfo(message) : 0;

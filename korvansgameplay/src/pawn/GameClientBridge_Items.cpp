@@ -368,7 +368,11 @@ int GameClientBridge::ProcessSerialItemCommand(uint8_t byCmdType, CMessageReader
         auto* gift = dynamic_cast<KOrvanGiftPackDlg*>(Dialog(kGiftPackDlg));
         if (!gift) return 0;
         gift->UpdateData(pack);
-        if (gift->IsHidden()) KWindowManager::Instance()->ShowDialog(eShow_Show, kGiftPackDlg, 0);
+        if (gift->IsHidden()) {
+            // Another exclusive window would refuse it: those go first.
+            KWindowManager::Instance()->HideAllExclusiveDialog(0);
+            KWindowManager::Instance()->ShowDialog(eShow_Show, kGiftPackDlg, 0);
+        }
         return 0;
     }
     case 22: {

@@ -14,6 +14,7 @@
 #include "pawn/MoveMessages.h"
 #include "pawn/SloganMessages.h"
 #include "pawn/SystemMessages.h"
+#include "base/BroadcastTextHooks.h"
 #include "base/StringInfoManager.h"
 #include "bridge/ObjectMessages.h"
 #include "world/KInteractiveActor.h"
@@ -231,7 +232,11 @@ int GameClientBridge::ProcessSystemCommand(uint8_t byCmdType, CMessageReader& me
             player->StartServerCloseTime();
             return 0;
         }
-        CStringInfoManager::Instance()->ShowGameMessage(1268, close.nSeconds);
+        // The notice of a close to come, as an event tip of the centre window.
+        KBasicString format, text;
+        if (CStringInfoManager::Instance()->GetStringInfoData(1268, format) != 0) return 0;
+        text.sprintf(format.c_str(), close.nSeconds);
+        SBroadcastTextHooks::ShowCenterEventTip(text);
         return 0;
     }
     default: return -1;

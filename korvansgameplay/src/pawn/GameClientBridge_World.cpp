@@ -26,14 +26,17 @@
 #include "scene/KLevel.h"
 #include "scene/KTerrain.h"
 #include "scene/KWeatherController.h"
+#include "skills/KOrvanShortcutDlg.h"
 #include "team/RAIDManager.h"
 #include "team/TeamManager.h"
 #include "base/StringInfoManager.h"
 #include "world/KCrystal.h"
+#include "world/KGhostManager.h"
 #include "world/UpdateInfoMessages.h"
 #include "world/KInteractiveActor.h"
 #include "world/MapManager.h"
 #include "world/NPCManager.h"
+#include "ui/KWindowManager.h"
 #include "PlatformClock.h"
 #include "PlatformThread.h"
 
@@ -219,6 +222,10 @@ int GameClientBridge::HandleSpawnKActor(uint8_t kind, CMessageReader& message, K
         // The model loads again once the login record has dressed it.
         player->m_pResourceState = CSkelMeshActorStateLoseResource::Instance();
         if (player->InitMainPlayerData(raw, rawLength) != 0) return 0;
+        // The shortcut bar (527) shows the links the login record brought.
+        if (KWindowManager::Exists())
+            if (KOrvanShortcutDlg* bar = KWindowManager::Instance()->FindDialog<KOrvanShortcutDlg>(KOrvanShortcutDlg::kKind))
+                bar->RefreshShortcutPic();
         player->FallingDown();
         player->C2SSystemCmd(1);
         if (CMapManager::Exists()) CMapManager::Instance()->SetCurrentMapID(record.dwMapID);
@@ -306,7 +313,11 @@ int GameClientBridge::HandleSpawnKActor(uint8_t kind, CMessageReader& message, K
                 log->LogMessage(LOG_ERROR, kWorldLogCategory,
                                 pet ? u"CreateKpet NPCID[%d] error!!!\n" : u"CreateKNPCBase NPCID[%d] error!!!\n",
                                 int32_t(record.wNPCID));
-                return 0;
+                // Then the report of the check, as for a wrong size.
+                return DropSpawnPayload(kind,
+                                        pet ? u"m_pmbRecv->length() == sizeof(SSPAWNKPETINFO)!! pPetInitVar->wNPCID Error!!"
+                                            : u"m_pmbRecv->length() == sizeof(SSPAWNKNPCMONSTERINFO)!! pMonsterInitVar->wNPCID Error!!",
+                                        pet ? 1055 : 1119);
             }
             npc->FallingDown();
             if (record.byFlags & 1) npc->m_wStateFlags = 0;
@@ -377,6 +388,8 @@ int GameClientBridge::HandleSpawnKActor(uint8_t kind, CMessageReader& message, K
     actor->m_nObjectID = int64_t(id);
     // A player keeps the id the requests, tips and menus name it by too.
     if (KPlayerBase* player = AsPlayer(actor)) player->m_qwObjectId = id;
+    // Its mark joins the map windows once it is loaded (the map manager's tick).
+    if (CMapManager::Exists()) CMapManager::Instance()->UpdateMap_AddPawn(actor);
     KBasicString name = SpawnBindName(actor);
     if (!name.IsEmpty()) {
         KActor* named = nullptr;
@@ -547,6 +560,9 @@ int GameClientBridge::ProcessGameInfoCommand(uint8_t byCmdType, CMessageReader& 
         KLevel* level = g_pKEngine ? g_pKEngine->GetActiveKLevel() : nullptr;
         if (!level || !level->m_pWeatherController) return 0;
         level->m_pWeatherController->SetGameTime(double(float(int32_t(clock.byHour) * 60 + int32_t(clock.byMinute))));
+        // The ghosts' timers start from the new hour: the jump itself runs
+        // no timer script.
+        if (KGhostManager::Exists()) KGhostManager::Instance()->GetNowTime();
         return 0;
     }
     default: return 0;

@@ -12,6 +12,7 @@
 #include "KLogCapture.h"
 #include "KObjectSystemScope.h"
 #include "MaterialTestSupport.h"
+#include "MeshActorTestSupport.h"
 #include "ParticleTestSupport.h"
 #include "RendererTestSupport.h"
 #include "actors/KMesh.h"
@@ -508,7 +509,7 @@ TEST(EmitterBatches, BigSpriteAndSparkDrawsGoOutInBatchesThatFit) {
 namespace {
 
 TEST_F(EmitterDrawTest, MeshParticlesDrawOncePerSectionAndTakeTheirSpawnTurn) {
-    RecordingRenderInterface renderer;
+    MeshActorTestRenderer renderer;
     KMeshEmitter def;
     def.m_MeshRot.y = KRange{0.25f, 0.25f};
     def.m_nNumParticles = 10;
@@ -534,8 +535,13 @@ TEST_F(EmitterDrawTest, MeshParticlesDrawOncePerSectionAndTakeTheirSpawnTurn) {
     SMeshResourceHooks& hooks = GetMeshResourceHooks();
     const auto stale = hooks.pfnIsStale;
     hooks.pfnIsStale = nullptr;
+    renderer.ClearCalls();
     EXPECT_EQ(proc->RenderParticles(m_pCamera), 30);
     hooks.pfnIsStale = stale;
+    // Each draw modulates the lit mesh (second colour stage) before the
+    // particle's colour tints it.
+    EXPECT_EQ(renderer.Count("SetDiffuseStage"), 30u);
+    EXPECT_EQ(renderer.Last("SetDiffuseStage").args, (std::vector<double>{1, 4}));
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "EngineTestRenderer.h"
 #include "KObjectSystemScope.h"
 #include "KSingletonScope.h"
+#include "MeshActorTestSupport.h"
 #include "core/ClassPropertiesRiri.h"
 #include "particles/KProjector.h"
 #include "particles/KShadowMap.h"
@@ -98,9 +99,26 @@ TEST_F(ProjectorTest, GatheringIsCachedUntilASettingChanges) {
     p->SetFront(same);
     p->RenderNoSetMaterialState(m_pCamera);
     EXPECT_EQ(p->m_nGatherCount, 1) << "nothing changed";
-    p->SetPosition(KVector3{8.0f, 0.0f, 0.0f});
-    p->Render(m_pCamera, nullptr, 0);
-    EXPECT_EQ(p->m_nGatherCount, 2);
+    {
+        // The draw sets the lighting stage from the material and gives the
+        // viewport's world matrix back when it is done.
+        MeshActorTestRenderer renderer;
+        m_pCamera->m_matWorld.SetIdentity();
+        m_pCamera->m_matWorld.m[3][0] = 5.0f;
+        m_pCamera->m_matWorld.m[3][1] = 6.0f;
+        m_pCamera->m_matWorld.m[3][2] = 7.0f;
+        p->SetPosition(KVector3{8.0f, 0.0f, 0.0f});
+        ASSERT_EQ(p->Render(m_pCamera, nullptr, 0), 0);
+        EXPECT_EQ(p->m_nGatherCount, 2);
+        EXPECT_EQ(renderer.Last("SetDiffuseStage").args,
+                  (std::vector<double>{double(m_pTexture->m_bAcceptLight ? 1 : 0), 4}));
+        const std::vector<RecordingRenderInterface::Call> worlds = renderer.Calls("SetTransform");
+        ASSERT_EQ(worlds.size(), 2u);
+        EXPECT_EQ(worlds[0].args, (std::vector<double>{256, 0, 0, 0, 1, 0})) << "identity while drawing";
+        EXPECT_EQ(worlds[1].args, (std::vector<double>{256, 5, 6, 7, 1, 0})) << "the viewport's own after";
+        EXPECT_EQ(m_pCamera->m_matWorld.m[3][1], 6.0f);
+        m_pCamera->m_matWorld.SetIdentity();
+    }
 
     // Front mode 1: every Render gathers, RenderNoSetMaterialState only after a change.
     p->SetFrontMode(1);

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "ChatWindowLines.h"
 #include "GameTestFixture.h"
 #include "KLogCapture.h"
 #include "PublishTestSupport.h"
@@ -18,6 +19,7 @@
 #include "bridge/GameClientBridge.h"
 #include "core/KMissingNames.h"
 #include "GameFolderTestSupport.h"
+#include "GameTextTablesTestSupport.h"
 #include "HelpTestTables.h"
 #include "ValueScope.h"
 #include "chat/KOrvanChannelSetDlg.h"
@@ -26,6 +28,13 @@
 #include "trade/NpcTradeManager.h"
 #include "world/KInteractiveActor.h"
 #include "world/NPCManager.h"
+#include "world/KGhostManager.h"
+#include "items/KOrvanBuyRightNowConfirmDlg.h"
+#include "EngineScopes.h"
+#include "engine/KGamePlayEngine.h"
+#include "scene/KLevel.h"
+#include "scene/KWeatherController.h"
+#include "base/BroadcastTextHooks.h"
 #include "base/StringInfoManager.h"
 
 namespace {
@@ -322,6 +331,88 @@ TEST_F(BridgeHandlersTest, LimitedGoodsFollowTheShopUpdate) {
     EXPECT_EQ(Send(eMainFuncType_NPCTrade, 3, other), 0);
     EXPECT_EQ(remain(1, 0), 5);
     EXPECT_EQ(Send(eMainFuncType_NPCTrade, 2, Payload(kMainId)), -1);
+}
+
+TEST_F(BridgeHandlersTest, AGiftPackHidesTheExclusiveWindowsBeforeItShows) {
+    UI().Layouts({{7, 32, 18, 52, 42, 12, 37, 17, 40, 0}});
+    auto* gift = static_cast<KOrvanGiftPackDlg*>(UI().Manager()->CreateKDialog(u"KOrvanGiftPackDlg", 0, 0, 300, 200, 2, 1, 1));
+    ASSERT_NE(gift, nullptr);
+    gift->m_nShowAct = eShowAct_Exclusive;
+    KTestDialog* other = UI().Dialog(0x0100, 0, 0, 10, 10, 2, 1);
+    ASSERT_NE(other, nullptr);
+    other->m_nShowAct = eShowAct_Exclusive;
+    UI().Manager()->ShowDialog(eShow_Display, 0x0100, 0);
+    ASSERT_FALSE(other->IsHidden());
+    // Byte 22 of 0: the pack is shown, the other exclusive window hidden.
+    EXPECT_EQ(Send(eMainFuncType_SerialItem, 27, Payload(kMainId)), 0);
+    EXPECT_FALSE(gift->IsHidden());
+    EXPECT_TRUE(other->IsHidden());
+    UI().Manager()->DestroyKDialog(gift);
+}
+
+TEST_F(BridgeHandlersTest, TheGameClockSetsTheLevelsTimeAndTheGhostsTimersStartFromIt) {
+    KGamePlayEngine game;
+    ValueScope<KEngine*> engine(g_pKEngine, &game);
+    KLevel* level = game.AddKLevel(KBasicString(u"CLOCK"), 1);
+    ASSERT_NE(level, nullptr);
+    ActiveLevelScope active(level);
+    auto* weather = static_cast<KWeatherController*>(KObject::CreateObject(KRUNTIME_CLASS(KWeatherController)));
+    level->m_pWeatherController = weather;
+    KGhostManager* ghosts = Singletons().Fresh<KGhostManager>();
+    ghosts->m_fLastHour = -1.0f;
+    // Hour byte 2, minute byte 30: 150.
+    EXPECT_EQ(Send(eMainFuncType_GameInfo, 1, {2, 30}), 0);
+    EXPECT_DOUBLE_EQ(weather->GetGameTime(), 150.0);
+    EXPECT_EQ(ghosts->m_fLastHour, weather->GetTime()) << "the ghosts' last hour is the new one";
+    level->m_pWeatherController = nullptr;
+    weather->Destroy();
+    game.DelKLevel(level);
+}
+
+TEST_F(BridgeHandlersTest, AServerCloseNoticeIsAnEventTipOfTheCentreWindowWithItsValue) {
+    ScratchGameTree tree("server-close");
+    GameTextTables texts;  // ids in order: 1268 between 1199 and 1296
+    texts.Set(GameTextTables::kBase, "#id\tnote\ttype\tcentre\n1\tx\t0\t0\n1199\tx\t0\t0\n1268\tx\t0\t0\n1296\tx\t0\t0\n");
+    texts.Set(GameTextTables::kHome, "#id\ttext\n1\tHello %s\n1199\t%d seconds\n1268\tclosing in %d minutes\n1296\tOK\n");
+    texts.Write(tree);
+    ASSERT_EQ(Singletons().Fresh<CStringInfoManager>()->Init(), 0);
+    ChatWindowLines chat(UI());
+    chat.Take();
+    static std::vector<std::u16string> tips;
+    tips.clear();
+    ValueScope<void (*)(const KBasicString&)> hook(SBroadcastTextHooks::s_pfnShowCenterEventTip,
+                                                   [](const KBasicString& text) { tips.emplace_back(text.View()); });
+    // Byte 4 of 0: the notice, string 1268 with the value at offset 0.
+    EXPECT_EQ(Send(eMainFuncType_System, 5, {15, 0, 0, 0, 0}), 0);
+    EXPECT_EQ(tips, (std::vector<std::u16string>{u"closing in 15 minutes"}));
+    EXPECT_EQ(chat.Take(), std::vector<std::u16string>{}) << "not a chat line";
+    EXPECT_EQ(m_Main.m_bServerCloseCountDown, 0);
+}
+
+TEST_F(BridgeHandlersTest, TheExchangeResultShowsItsMessageOnSuccessAndItsDiagnosticEitherWay) {
+    ScratchGameTree tree("exchange-result");
+    HelpTestTables texts;
+    texts.AddString(16294, "#16294");
+    texts.Write(tree);
+    ASSERT_EQ(Singletons().Fresh<CStringInfoManager>()->Init(), 0);
+    ChatWindowLines chat(UI());
+    const struct {
+        uint8_t result;
+        bool debug;
+        std::vector<std::u16string> shown;
+    } cases[] = {
+        {1, false, {u"#16294"}},
+        {1, true, {u"#16294", u"Debug：ExchangeItem Success"}},
+        {0, false, {}},
+        {0, true, {u"Debug：ExchangeItem Fail"}},
+        {2, true, {u"Debug：ExchangeItem Fail"}},
+    };
+    for (const auto& c : cases) {
+        DebugLevel().Show(c.debug);
+        chat.Take();
+        EXPECT_EQ(Send(eMainFuncType_NPCTrade, 1, std::vector<uint8_t>{c.result}), 0) << int(c.result);
+        EXPECT_EQ(chat.Take(), c.shown) << int(c.result) << " " << c.debug;
+    }
 }
 
 TEST_F(BridgeHandlersTest, GatheringSerialItemsAndTheSocialNetworkByTable) {

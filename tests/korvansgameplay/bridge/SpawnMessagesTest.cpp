@@ -17,6 +17,7 @@
 #include "pawn/KNPCBase.h"
 #include "pawn/KPlayerBase.h"
 #include "team/TeamManager.h"
+#include "world/MapManager.h"
 
 namespace {
 
@@ -41,6 +42,11 @@ protected:
         payload.WriteBytes(message.data() + 4, message.size() - 4);
         return Dispatch(message[2], message[3], payload);
     }
+    // A whole message (header and payload) through a bridge of the test's own.
+    static int DispatchTo(GameClientBridge& bridge, const std::vector<uint8_t>& message) {
+        CMessageReader reader(message.data() + 4, message.size() - 4);
+        return bridge.DispatchMessage(message[2], message[3], reader);
+    }
 };
 
 TEST_F(SpawnMessagesTest, WrongSizesUnknownKindsAndFailedFactoriesAreDropped) {
@@ -54,6 +60,9 @@ TEST_F(SpawnMessagesTest, WrongSizesUnknownKindsAndFailedFactoriesAreDropped) {
     std::vector<uint8_t> shortOther = testserver::WorldMessage(7, 1, std::vector<uint8_t>(343, 0));
     std::vector<uint8_t> longInteractive = testserver::WorldMessage(7, 3, std::vector<uint8_t>(29, 0));
     std::vector<uint8_t> unknown = testserver::WorldMessage(7, 6, std::vector<uint8_t>(40, 0));
+    SSPAWNKPETINFO petRecord;
+    petRecord.wNPCID = 11;
+    std::vector<uint8_t> pet = testserver::SpawnPet(2, petRecord);
     struct Case {
         const char* name;
         const std::vector<uint8_t>& message;
@@ -66,6 +75,11 @@ TEST_F(SpawnMessagesTest, WrongSizesUnknownKindsAndFailedFactoriesAreDropped) {
         {"an interactive actor of 29 bytes", longInteractive, u"(src\\GameClientBridge:1150)"},
         {"kind 6", unknown, u"(src\\GameClientBridge:1249) Fatal error!! byCmdType=6"},
         {"the plain bridge makes no NPC", good, u"CreateKNPCBase NPCID[10] error!!!"},
+        {"then the NPC check's report", good,
+         u"(src\\GameClientBridge:1119) m_pmbRecv->length() == sizeof(SSPAWNKNPCMONSTERINFO)!! pMonsterInitVar->wNPCID Error!!"},
+        {"the plain bridge makes no pet", pet, u"CreateKpet NPCID[11] error!!!"},
+        {"then the pet check's report", pet,
+         u"(src\\GameClientBridge:1055) m_pmbRecv->length() == sizeof(SSPAWNKPETINFO)!! pPetInitVar->wNPCID Error!!"},
     };
     for (const Case& c : cases) {
         KLogCapture log;
@@ -90,10 +104,7 @@ TEST_F(SpawnMessagesTest, ACreatedNPCIsBoundByIdAndNameAndASecondSpawnOnlyUpdate
     npc.nFightValue = 3;
     npc.qwOwnerID = 77;
     npc.byState = 2;
-    auto dispatch = [&](const std::vector<uint8_t>& message) {
-        CMessageReader reader(message.data() + 4, message.size() - 4);
-        return bridge.DispatchMessage(message[2], message[3], reader);
-    };
+    auto dispatch = [&](const std::vector<uint8_t>& message) { return DispatchTo(bridge, message); };
     EXPECT_EQ(dispatch(testserver::SpawnNPC(0x55, npc)), 0);
     ASSERT_EQ(bridge.created.size(), 1u);
     KNPCBase* made = bridge.created[0];
@@ -190,10 +201,7 @@ TEST_F(SpawnMessagesTest, AnotherPlayerInTheMainPlayersTeamIsAPartyMember) {
     CTeamManager* team = Singletons().Fresh<CTeamManager>();
     team->m_bInTeam = 1;
     team->SetMemberIds({0x71});
-    auto dispatch = [&](const std::vector<uint8_t>& message) {
-        CMessageReader reader(message.data() + 4, message.size() - 4);
-        return bridge.DispatchMessage(message[2], message[3], reader);
-    };
+    auto dispatch = [&](const std::vector<uint8_t>& message) { return DispatchTo(bridge, message); };
     SSPAWNOTHERPAWNINFO other;
     EXPECT_EQ(dispatch(testserver::SpawnOtherPawn(0x71, other)), 0);
     EXPECT_EQ(dispatch(testserver::SpawnOtherPawn(0x72, other)), 0);
@@ -207,6 +215,29 @@ TEST_F(SpawnMessagesTest, AnotherPlayerInTheMainPlayersTeamIsAPartyMember) {
     EXPECT_EQ(bridge.created[2]->m_bPartyMember, 0);
     for (KPlayerBase* player : bridge.created) {
         bridge.UnBind(uint32_t(player->m_nObjectID), 0);
+        player->Destroy();
+    }
+    bridge.Close();
+}
+
+TEST_F(SpawnMessagesTest, EachNewPawnQueuesItsMapMarkOnceAndAKnownIdQueuesNone) {
+    KObjectSystemScope objects;
+    PlayerFactoryBridge bridge;
+    ASSERT_EQ(bridge.Open(), 1);
+    bridge.SetSender(&Sent());
+    CMapManager* maps = Singletons().Fresh<CMapManager>();
+    auto dispatch = [&](const std::vector<uint8_t>& message) { return DispatchTo(bridge, message); };
+    SSPAWNOTHERPAWNINFO other;
+    EXPECT_EQ(dispatch(testserver::SpawnOtherPawn(0x1'0000'0081ull, other)), 0);
+    ASSERT_EQ(maps->m_vecPendingMark.size(), 1u);
+    EXPECT_EQ(maps->m_vecPendingMark[0].dwIDLow, 0x81u);
+    EXPECT_EQ(maps->m_vecPendingMark[0].dwIDHigh, 1u);
+    EXPECT_EQ(maps->m_vecPendingMark[0].nIconType, 2) << "another player";
+    // The same id again only updates the pawn: no second mark.
+    EXPECT_EQ(dispatch(testserver::SpawnOtherPawn(0x1'0000'0081ull, other)), 0);
+    EXPECT_EQ(maps->m_vecPendingMark.size(), 1u);
+    for (KPlayerBase* player : bridge.created) {
+        bridge.UnBind(uint32_t(player->m_nObjectID), uint32_t(uint64_t(player->m_nObjectID) >> 32));
         player->Destroy();
     }
     bridge.Close();

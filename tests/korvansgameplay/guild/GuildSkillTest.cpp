@@ -805,10 +805,10 @@ TEST_F(GuildSkillTest, TheListsOfTheMessagesTakeWhatFitsAndLogTheRest) {
     EXPECT_TRUE(log.Contains(u"83/8 past 20 personal guild skills (20 held)"));
     EXPECT_EQ(m_Player.m_vecPersonalGuildSkill.Count(), 21);
     EXPECT_EQ(Dispatch83(8, SocialPayload(13)), -1);
-    // With the switch off nothing is read.
+    // With the switch off nothing is read: the message is dropped.
     Switches().Set(FO_ENABLEGUILDSKILL, 0);
     m_pGuild->m_vecGuildSkill.clear();
-    EXPECT_EQ(Dispatch83(5, five), 0);
+    EXPECT_EQ(Dispatch83(5, five), -1);
     EXPECT_TRUE(m_pGuild->m_vecGuildSkill.empty());
 }
 

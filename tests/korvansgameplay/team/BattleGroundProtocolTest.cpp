@@ -527,6 +527,11 @@ TEST_F(BattleGroundProtocolTest, WarSignAndLittleGameBodies) {
         {78, 2, -1, u"ProcessFootholdWarCommand() byCmdType (=2) OUT OF RANGE"},
         {79, 4, 0, nullptr},
         {79, 5, -1, u"ProcessSignCommand() byCmdType (=5) OUT OF RANGE"},
+        // After the ERROR line, each handler's report of the sub command.
+        {76, 10, -1, u"ProcessCountryWarCommand() byCmdType OUT OF RANGE byCmdType=10"},
+        {77, 9, -1, u"ProcessDomesticAffairsCommand() byCmdType OUT OF RANGE byCmdType=9"},
+        {78, 2, -1, u"ProcessFootholdWarCommand() byCmdType OUT OF RANGE byCmdType=2"},
+        {79, 5, -1, u"ProcessSignCommand() byCmdType OUT OF RANGE byCmdType=5"},
         {92, 14, -1, u"byCmdType=14 payload of 4 bytes, 480 needed, message dropped"},  // a rank list is 480 bytes
         {90, 14, -1, u"byCmdType=14 payload of 4 bytes, 480 needed, message dropped"},
         {96, 5, -1, nullptr},

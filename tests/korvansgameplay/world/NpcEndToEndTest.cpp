@@ -150,7 +150,12 @@ TEST_F(NpcEndToEndTest, MonstersBuffsTransformationsAndFights) {
     ASSERT_EQ(CNPCManager::Instance()->InitNpcResource(10), 0);
     EXPECT_NE(record->m_pResourceTemplate, nullptr);
     EXPECT_NE(record->m_pResourceTemplate, first);
-    EXPECT_EQ(m_Log.Count(u"message dropped"), 0u) << m_Log.Dump();
+    // Only the stranger's spawn was dropped: its NPC id has no record, so
+    // the factory made nothing and the check reported it.
+    EXPECT_EQ(m_Log.Count(u"message dropped"), 1u) << m_Log.Dump();
+    EXPECT_EQ(m_Log.Count(u"(src\\GameClientBridge:1119) m_pmbRecv->length() == sizeof(SSPAWNKNPCMONSTERINFO)!! "
+                          u"pMonsterInitVar->wNPCID Error!!"),
+              1u);
     server.Stop();
     engine.Destroy();
 }
