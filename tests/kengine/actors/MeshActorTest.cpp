@@ -688,6 +688,36 @@ TEST_F(MeshActorTest, ProjectorTrianglesAreInWorldCoordinatesAndNoneForTurnedAct
     EXPECT_EQ(actor->CollectCollisionTriangle(out, box, KVector3{0, 0, 1}), 0);  // facing along the direction
     actor->m_Rot = KRotation{0, 0, 1};
     EXPECT_EQ(actor->CollectCollisionTriangle(out, box, KVector3{0, 0, -1}), 0);
+    // Fading in (not routine work): none either.
+    actor->m_Rot = KRotation{};
+    actor->SetResourceState(CMeshActorStateFadeInWork::Instance());
+    EXPECT_EQ(actor->CollectCollisionTriangle(out, box, KVector3{0, 0, -1}), 0);
+    actor->Destroy();
+}
+
+// A turned actor's ray goes into the mesh's frame through the inverse
+// rotation, and the hit point comes back through the world matrix.
+TEST_F(MeshActorTest, ATurnedActorIsHitWhereItsTurnedMeshIs) {
+    KStaticMesh* mesh = MeshTestQueryMesh(Solid(u"T.FACE"));
+    mesh->ComputeOBB();
+    KStaticMeshActor* actor = MakeTestStaticMeshActor(mesh, {});
+    actor->SetBoundingBox(mesh->m_Box);
+    actor->ComputeCurrentWorldMatrix();
+    actor->UpdateWorldCenter();
+    float t = 0.0f;
+    KVector3 point, normal;
+    // The faces cover x + y <= 0 of their square: (5, 5) is outside.
+    EXPECT_EQ(actor->CheckIntersect(KVector3{5, 5, 20}, KVector3{0, 0, -1}, t, point, 1000.0f, 0, normal), 0);
+    // A half turn about z brings the faces over (5, 5).
+    actor->SetRotation(KRotation{0, 0, 32768});
+    actor->ComputeCurrentWorldMatrix();
+    actor->UpdateWorldCenter();
+    ASSERT_EQ(actor->CheckIntersect(KVector3{5, 5, 20}, KVector3{0, 0, -1}, t, point, 1000.0f, 0, normal), 1);
+    EXPECT_NEAR(t, 15.0f, 1e-4f);
+    EXPECT_NEAR(point.x, 5.0f, 1e-3f);
+    EXPECT_NEAR(point.y, 5.0f, 1e-3f);
+    EXPECT_NEAR(point.z, 5.0f, 1e-4f);
+    EXPECT_EQ(actor->CheckIntersect(KVector3{-5, -5, 20}, KVector3{0, 0, -1}, t, point, 1000.0f, 0, normal), 0);
     actor->Destroy();
 }
 
