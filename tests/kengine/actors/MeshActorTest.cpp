@@ -8,12 +8,14 @@
 
 #include <cmath>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "KLogCapture.h"
 #include "KObjectSystemScope.h"
 #include "KSingletonScope.h"
 #include "MaterialTestSupport.h"
+#include "EngineScopes.h"
 #include "MeshActorTestSupport.h"
 #include "RendererTestSupport.h"
 #include "actors/ActorManager.h"
@@ -29,6 +31,8 @@
 #include "scene/KLevel.h"
 #include "scene/KSceneMap.h"
 #include "scene/KViewport.h"
+#include "scene/KWeatherController.h"
+#include "ValueScope.h"
 
 namespace {
 
@@ -481,6 +485,79 @@ TEST_F(MeshActorPassTest, NightLightWaitsItsDelaySwitchesTriggersAndSwapsTheFirs
     EXPECT_EQ(actor->m_bNightLightRequest, 1);
     lamp->Destroy();
     actor->Destroy();
+}
+
+// Specular light and the sky colour are switched on for the actor's draw
+// only, each when both the engine (or the level's weather) and the actor or
+// its material ask for it.
+TEST_F(MeshActorPassTest, SpecularLightAndTheSkyColourHoldOnlyForTheDraw) {
+    KStaticMeshActor* actor = Actor(1, {Solid(u"T.SKY")});
+    actor->m_pLevel = m_pLevel;
+    ActiveLevelScope active(m_pLevel);
+    KEngine engine;
+    ValueScope<KEngine*> engineSlot(g_pKEngine);
+    g_pKEngine = &engine;
+    engine.m_bSpecularLight = 1;
+    m_pLevel->m_bUseSpecularLight = 1;
+    auto specularOrder = [&]() {
+        std::vector<std::string> order;
+        for (const std::string& name : renderer.Sequence())
+            if (name == "EnableSpecularLight" || name == "DrawPrimitiveIB") order.push_back(name);
+        return order;
+    };
+    actor->m_bAcceptSpecularLight = 1;
+    actor->Render(nullptr, nullptr, kRenderModeAll);
+    EXPECT_EQ(specularOrder(), (std::vector<std::string>{"EnableSpecularLight", "DrawPrimitiveIB", "EnableSpecularLight"}));
+    EXPECT_EQ(renderer.Calls("EnableSpecularLight").at(0).args.at(0), 1.0);
+    EXPECT_EQ(renderer.Calls("EnableSpecularLight").at(1).args.at(0), 0.0);
+    for (const bool levelUses : {false, true}) {
+        renderer.ClearCalls();
+        m_pLevel->m_bUseSpecularLight = levelUses ? 1 : 0;
+        actor->m_bAcceptSpecularLight = levelUses ? 0 : 1;
+        actor->Render(nullptr, nullptr, kRenderModeAll);
+        EXPECT_EQ(renderer.Count("EnableSpecularLight"), 0u) << levelUses;
+    }
+
+    // The sky colour (the weather's default white at alpha 0.5) tints a
+    // material that accepts it; the actor's own blend comes back after.
+    auto* material = dynamic_cast<KMaterial*>(actor->m_vecpMeshMaterialProp[0]->GetHeldResource());
+    ASSERT_NE(material, nullptr);
+    auto* weather = static_cast<KWeatherController*>(KObject::CreateObject(KRUNTIME_CLASS(KWeatherController)));
+    ASSERT_NE(weather, nullptr);
+    weather->m_pLevel = m_pLevel;
+    m_pLevel->m_pWeatherController = weather;
+    actor->m_bEnableBlendColor = 0;
+    actor->m_BlendColor = 0xFFFFFFFFu;
+    renderer.ClearCalls();
+    actor->Render(nullptr, nullptr, kRenderModeAll);
+    EXPECT_EQ(renderer.Calls("SetTextureFactorStage").at(0).args, (std::vector<double>{0, 255, 255, 255, 255, 4}));
+    material->m_bAcceptSkyColorBlend = 1;
+    renderer.ClearCalls();
+    actor->Render(nullptr, nullptr, kRenderModeAll);
+    EXPECT_EQ(renderer.Calls("SetTextureFactorStage").at(0).args, (std::vector<double>{1, 127, 255, 255, 255, 4}));
+    EXPECT_EQ(actor->m_bEnableBlendColor, 0);
+    EXPECT_EQ(actor->m_BlendColor, 0xFFFFFFFFu);
+    material->m_bAcceptSkyColorBlend = 0;
+    m_pLevel->m_pWeatherController = nullptr;
+    weather->Destroy();
+    actor->m_pLevel = nullptr;
+    actor->Destroy();
+}
+
+// The build step hides an actor none of whose sections has a real material
+// (missing or the placeholder), files it again with its box and starts the
+// fade-in from alpha 0.
+TEST_F(MeshActorPassTest, TheBuildStepHidesAnActorWithNoRealMaterial) {
+    for (const bool real : {false, true}) {
+        SCOPED_TRACE(real);
+        KStaticMeshActor* actor = Actor(2, {Solid(u"TERRAIN.000"), real ? Solid(u"T.REAL") : Solid(u"TERRAIN.000")});
+        actor->m_byAlphaLevel = 255;
+        actor->OnUpdateBuildInfo(0.0);
+        EXPECT_EQ(actor->m_bHide, real ? 0 : 1);
+        EXPECT_EQ(actor->m_byAlphaLevel, 0);
+        EXPECT_STREQ(MeshTestStateName(actor), "fadein");
+        actor->Destroy();
+    }
 }
 
 TEST_F(MeshActorPassTest, TheShineFadesWithDistanceAndAngle) {
