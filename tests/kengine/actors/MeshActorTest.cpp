@@ -637,6 +637,49 @@ TEST_F(MeshActorTest, AttachedEmittersFollowTheActorAndDeadOnesAreDropped) {
     actor->Destroy();
 }
 
+// The mesh's default emitter is spawned by the build step only while the
+// actor has no attached emitter, never for "NONE.NONE"; hiding the actor
+// hides its trigger emitters but no other trigger target.
+TEST_F(MeshActorTest, TheDefaultEmitterComesOncePerBuildAndHidingReachesTriggerEmitters) {
+    RecordingEmitterSpawn spawns;
+    KStaticMeshActor* actor = Actor(1, {Solid()});
+    KMesh* mesh = actor->GetMesh();
+    ASSERT_NE(mesh, nullptr);
+    mesh->m_oEmitterOffset = KVector3{0, 0, 3};
+    actor->OnUpdateBuildInfo(0.0);
+    EXPECT_EQ(spawns.Spawns().size(), 0u);  // "NONE.NONE": none
+    mesh->m_strEmitterPkgName = u"FX.SMOKE";
+    actor->OnUpdateBuildInfo(0.0);
+    ASSERT_EQ(spawns.Spawns().size(), 1u);
+    EXPECT_EQ(spawns.Spawns()[0].name, u"FX.SMOKE");
+    EXPECT_FLOAT_EQ(spawns.Spawns()[0].position.z, actor->m_Pos.z + 3.0f);
+    actor->OnUpdateBuildInfo(0.0);  // one is attached already
+    EXPECT_EQ(spawns.Spawns().size(), 1u);
+    actor->DestroyAllAttachEmitter();
+    actor->SpawnMeshDefaultAttachEmitter(0);
+    EXPECT_EQ(spawns.Spawns().size(), 2u);
+
+    auto* sparks = static_cast<KEmitterActor*>(KObject::CreateObject(KRUNTIME_CLASS(KEmitterActor)));
+    auto* lamp = static_cast<KStaticMeshActor*>(KObject::CreateObject(KRUNTIME_CLASS(KStaticMeshActor)));
+    for (KActor* target : {static_cast<KActor*>(sparks), static_cast<KActor*>(lamp)}) {
+        auto* trigger = static_cast<KTriggerActorData*>(KObject::CreateObject(KRUNTIME_CLASS(KTriggerActorData)));
+        trigger->m_pTargetActor = target;
+        actor->m_vecpTriggerActorData.PushBack(trigger);
+    }
+    actor->SetHide(1);
+    EXPECT_EQ(sparks->m_bHide, 1);
+    EXPECT_EQ(lamp->m_bHide, 0);
+    EXPECT_EQ(spawns.Spawns()[1].emitter->m_bHide, 1);  // the attached one too
+    actor->SetHide(0);
+    EXPECT_EQ(sparks->m_bHide, 0);
+    // A fade-out hides the trigger emitters.
+    actor->ReleaseResource();
+    EXPECT_EQ(sparks->m_bHide, 1);
+    lamp->Destroy();
+    sparks->Destroy();
+    actor->Destroy();
+}
+
 TEST_F(MeshActorTest, MirrorListsResolveAtMostFortyNamesAndSkipGoneActors) {
     KLevel* level = static_cast<KLevel*>(KObject::CreateObject(KRUNTIME_CLASS(KLevel)));
     ASSERT_EQ(level->m_Octree.CreateOctree(1024, 1024), 0);
