@@ -196,6 +196,76 @@ TEST_F(MeshActorTest, FadeToAlphaCarriesFractionsAndHidesAtZero) {
     actor->Destroy();
 }
 
+// An actor read from a level file (m_bFreeResource clear) keeps its
+// resources referenced through a release; one made at run time lets them go.
+TEST_F(MeshActorTest, OnlyActorsMadeAtRunTimeLetTheirResourcesGoOnRelease) {
+    for (const uint8_t free : {uint8_t(0), uint8_t(1)}) {
+        SCOPED_TRACE(int(free));
+        KStaticMeshActor* actor = Actor(1, {Solid()});
+        actor->m_bFreeResource = free;
+        actor->SetResourceState(CMeshActorStateReleaseResource::Instance());
+        actor->Tick(0.0);
+        EXPECT_STREQ(MeshTestStateName(actor), "lose");
+        EXPECT_EQ(actor->m_pMeshProp->GetHeldResource() != nullptr, free == 0);
+        EXPECT_EQ(actor->m_vecpMeshMaterialProp[0]->GetHeldResource() != nullptr, free == 0);
+        actor->Destroy();
+    }
+}
+
+// An actor not drawn since its last tick hides its attached emitters; its
+// next draw shows them again.
+TEST_F(MeshActorTest, AttachedEmittersHideWhileTheActorIsNotDrawn) {
+    RecordingEmitterSpawn spawns;
+    KStaticMeshActor* actor = Actor(1, {Solid()});
+    KEmitterActor* e = actor->SpawnAttachEmitter(KBasicString(u"FX.ONE"), KVector3{}, KVector3{1, 1, 1}, 0, 0);
+    ASSERT_NE(e, nullptr);
+    actor->Render(nullptr, nullptr, kRenderModeAll);
+    actor->Tick(0.1);  // drawn since the last tick
+    EXPECT_EQ(e->m_bHide, 0);
+    actor->Tick(0.1);  // not drawn
+    EXPECT_EQ(e->m_bHide, 1);
+    actor->Render(nullptr, nullptr, kRenderModeAll);
+    EXPECT_EQ(e->m_bHide, 0);
+    actor->Destroy();
+}
+
+// Billboard modes copy the camera's yaw (or pitch and yaw) whether or not the
+// resources are held; the normal view draws one red line per vertex normal.
+TEST_F(MeshActorTest, OrientationModesFollowTheCameraAndNormalsDrawAsRedLines) {
+    KStaticMeshActor* actor = Actor(1, {Solid()});
+    KViewport viewport;
+    viewport.m_Rot = KRotation{0, 1000, 2000};
+    struct Case {
+        int32_t mode;
+        int32_t pitch, yaw;
+    } const cases[] = {{KMeshActor::ORI_NORMAL, 5, 6}, {KMeshActor::ORI_CAMERA_YAW, 5, 2000},
+                       {KMeshActor::ORI_CAMERA, 1000, 2000}};
+    for (const Case& c : cases) {
+        actor->m_eOrientationMode = c.mode;
+        actor->m_Rot = KRotation{0, 5, 6};
+        actor->SetResourceState(CMeshActorStateLoseResource::Instance());
+        static_cast<KMeshActor*>(actor)->KMeshActor::Render(&viewport, nullptr, kRenderModeAll);
+        EXPECT_EQ(actor->m_Rot.pitch, c.pitch) << c.mode;
+        EXPECT_EQ(actor->m_Rot.yaw, c.yaw) << c.mode;
+    }
+    actor->m_eOrientationMode = KMeshActor::ORI_NORMAL;
+    actor->m_bDrawVertexNormal = 1;
+    for (float x : {1.0f, 2.0f}) {
+        SMeshVertex v;
+        v.m_vPosition = KVector3{x, 0, 0};
+        v.m_vNormal = KVector3{0, 0, 1};
+        actor->GetMesh()->m_vecVertex.PushBack(v);
+    }
+    renderer.ClearCalls();
+    static_cast<KMeshActor*>(actor)->KMeshActor::Render(nullptr, nullptr, kRenderModeAll);
+    ASSERT_EQ(renderer.Count("Draw3DLine"), 1u);
+    const auto line = renderer.Last("Draw3DLine");
+    EXPECT_EQ(line.args.at(0), double(0xFFFF0000u));  // opaque red
+    EXPECT_EQ(line.args.at(1), 2.0);                   // a list of segments, one per vertex
+    EXPECT_EQ(line.args.at(2), 4.0);
+    actor->Destroy();
+}
+
 TEST_F(MeshActorTest, UpdateMaterialGrowsTheListUnnamed) {
     KStaticMeshActor* actor = Actor(1, {Solid()});
     actor->UpdateMaterial(3, KBasicString(u"P.NEW"));
