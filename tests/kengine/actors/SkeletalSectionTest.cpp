@@ -198,6 +198,22 @@ TEST_F(SkeletalSectionTest, TheSectionRebuildsItsParticleCopiesEachTime) {
     EXPECT_EQ(section->m_pSkelMeshProp, nullptr);
 }
 
+// The mesh name's change hook rebuilds the section under the new name.
+TEST_F(SkeletalSectionTest, TheMeshNameHookRebuildsTheSection) {
+    auto* section = SKEL_SECTION_MAKE(KSkeletalMeshSection);
+    section->m_strSkelMeshResname = u"SKELETAL5000.MAN";
+    KSkeletalMeshSection::CallBackFunction(section);
+    EXPECT_EQ(section->m_pSkelMeshProp->GetFullName(), u"SKELETAL5000.MAN");
+    KSkeletalMesh* mesh = section->m_pSkelMeshProp->GetResource();
+    ASSERT_NE(mesh, nullptr);
+    EXPECT_EQ(section->m_vecpParticleAttachment.Count(), mesh->m_vecpParticleInfo.Count());
+    EXPECT_GT(section->m_vecpParticleAttachment.Count(), 0);
+    // The particle list's hook has no edited actor to refresh.
+    KSkeletalMeshSection::ParticleCallBackFunction(section);
+    EXPECT_EQ(section->m_vecpParticleAttachment.Count(), mesh->m_vecpParticleInfo.Count());
+    section->Destroy();
+}
+
 TEST_F(SkeletalSectionTest, AParticleEntrySpawnsAtItsBoneOrAtTheActor) {
     auto* actor = SKEL_SECTION_MAKE(KTestSpawnActor);
     actor->m_vScaleSize = {2.0f, 2.0f, 4.0f};
