@@ -214,6 +214,26 @@ TEST_F(SkeletalSectionTest, TheMeshNameHookRebuildsTheSection) {
     section->Destroy();
 }
 
+// An after-image instance starts on the definition's default material and
+// renames both its copy and its material property on a change; Destroy lets
+// the property go.
+TEST_F(SkeletalSectionTest, AnAfterImageNamesItsMaterialFromItsDefinition) {
+    auto* image = SKEL_SECTION_MAKE(KMotionRemainImage);
+    ASSERT_NE(image->m_pMaterialProp, nullptr);
+    EXPECT_EQ(image->m_pMaterialProp->GetFullName(), u"SYS.028");
+    image->ChangeMaterial(KBasicString(u"SYS.021"));
+    EXPECT_EQ(image->m_oRemainData.m_strMaterial, u"SYS.021");
+    EXPECT_EQ(image->m_pMaterialProp->GetFullName(), u"SYS.021");
+    EXPECT_EQ(image->GetMaterial(), nullptr);  // asked for, not delivered yet
+    ASSERT_EQ(mgr->FlushPendingLoads(kResourceTestWaitMs), 0);
+    ASSERT_NE(image->GetMaterial(), nullptr);
+    EXPECT_EQ(image->GetMaterial()->m_strObjName, u"021");
+    KMaterialProperity* property = image->m_pMaterialProp;
+    image->Destroy();
+    EXPECT_TRUE(property->IsDestroyed());
+    EXPECT_EQ(image->m_pMaterialProp, nullptr);
+}
+
 TEST_F(SkeletalSectionTest, AParticleEntrySpawnsAtItsBoneOrAtTheActor) {
     auto* actor = SKEL_SECTION_MAKE(KTestSpawnActor);
     actor->m_vScaleSize = {2.0f, 2.0f, 4.0f};
