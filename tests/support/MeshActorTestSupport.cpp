@@ -57,6 +57,9 @@ int MeshActorTestRenderer::BumpProcess(uint32_t, KStaticMesh*, int32_t section, 
 void MeshActorTestRenderer::RenderDepth(KStaticMesh*, KVector<KMaterialProperity*>* materials) {
     Record("RenderDepthStatic", {}, {}, materials);
 }
+void MeshActorTestRenderer::RenderDepth(KAnimMeshActor* actor, uint32_t alpha) {
+    Record("RenderDepthAnim", {double(alpha)}, {}, actor);
+}
 int MeshActorTestRenderer::ApplyParticleState(uint32_t apply) {
     Record("ApplyParticleState", {double(apply)});
     return 0;

@@ -35,6 +35,7 @@ class KStaticMesh;
 //   "DrawIndexedPrimitive": start index, primitive count, last
 //   "SetAnimStreamBuffer": stable-changed flag (object = position stream)
 //   "WaterProcess" / "BumpProcess": section; "RenderDepthStatic": (object = material list)
+//   "RenderDepthAnim": alpha flag (object = the actor)
 //   "ApplyParticleState": flag; "SetDepthBias": bias; "EnableSpecularLight": flag
 //   "SetTransform": kind, then with a matrix its translation x, y, z and m[0][0], m[0][1]
 //   "SetZEnable": value
@@ -59,6 +60,7 @@ public:
     int BumpProcess(uint32_t ignored1, KStaticMesh* mesh, int32_t section, KMaterialProperity* material,
                     KMaterialProperity* bump, uint32_t ignored2) override;
     void RenderDepth(KStaticMesh* mesh, KVector<KMaterialProperity*>* materials) override;
+    void RenderDepth(KAnimMeshActor* actor, uint32_t alpha) override;
     int ApplyParticleState(uint32_t apply) override;
     int SetDepthBias(float bias) override;
     int EnableSpecularLight(uint32_t enable) override;

@@ -105,8 +105,8 @@ void KMotionFrames::class_PropertiesSetup() {
 
 void KMotionFrames::Destroy() {
     K_GUARD_BEGIN
-    DestroyAll(m_vecpHitFrame);
     DestroyAll(m_vecpRemainImageRes);
+    DestroyAll(m_vecpHitFrame);
     KObject::Destroy();
     K_GUARD_END(u"KMotionFrames::Destroy")
 }

@@ -116,5 +116,12 @@ void KSkeletalMeshSection::GetSkeletalMeshResource() {
     K_GUARD_END(u"KSkeletalMeshSection::GetSkeletalMeshResource")
 }
 
-void KSkeletalMeshSection::CallBackFunction(KObject*) {}
+void KSkeletalMeshSection::CallBackFunction(KObject* object) {
+    K_GUARD_BEGIN
+    auto* section = dynamic_cast<KSkeletalMeshSection*>(object);
+    if (!section || !section->m_pSkelMeshProp) return;
+    section->m_pSkelMeshProp->SetFullPkgName(section->m_strSkelMeshResname);
+    section->GetSkeletalMeshResource();
+    K_GUARD_END(u"KSkeletalMeshSection::CallBackFunction")
+}
 void KSkeletalMeshSection::ParticleCallBackFunction(KObject*) {}

@@ -72,8 +72,11 @@ public:
     // mesh's entries (each copy and its entry point at each other). Without
     // a loadable mesh the copies stay as they are.
     void GetSkeletalMeshResource();
-    // The change hooks of the reflected members. They rebuild an edited
-    // actor, which this client never has: both do nothing.
+    // The change hooks of the reflected members (nothing in the client calls
+    // them). The mesh name's hook rebuilds the section: the mesh property
+    // takes m_strSkelMeshResname and the particle copies are made again. The
+    // edited actor both hooks would refresh is never set in the client, so
+    // the particle list's hook does nothing.
     static void CallBackFunction(KObject* section);
     static void ParticleCallBackFunction(KObject* section);
 

@@ -2,7 +2,9 @@
 // the animation clock and the level record.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <cstring>
 #include <limits>
 #include <vector>
@@ -19,6 +21,7 @@
 #include "engine/EngineManagers.h"
 #include "files/Archive.h"
 #include "scene/KLevel.h"
+#include "scene/KSceneMap.h"
 #include "scene/TerrainMaterialRiri.h"
 #include "EngineScopes.h"
 
@@ -152,6 +155,103 @@ TEST_F(AnimMeshActorTest, EachSectionDrawsEveryElementWithTheStatesOfTheFirst) {
         }
         EXPECT_EQ(renderer.Last("SetAnimStreamBuffer").args[0], 0.0);
     }
+}
+
+TEST_F(AnimMeshActorTest, PassesDeferFadingActorsAndAlphaMaterialsAndDepthPassesDrawNoElement) {
+    KAnimMeshActor* a = Actor({10000}, 2);
+    KAnimMeshActor* glass =
+        MakeTestAnimMeshActor(MakeTestAnimMesh({10000}), {MakeTestMaterialProperty(u"T.GLASS", true)}, 1);
+    auto* level = static_cast<KLevel*>(KObject::CreateObject(KRUNTIME_CLASS(KLevel)));
+    KSceneMap scene;
+    KSceneMap* keptScene = level->m_pSceneMap;
+    level->m_pSceneMap = &scene;
+    a->m_pLevel = level;
+    glass->m_pLevel = level;
+
+    // A fading actor: passes 1 and 3 hand it to the scene map (its collision
+    // list while a collision keeps it see-through), pass 2 draws it as pass 0.
+    a->m_byAlphaLevel = 128;
+    renderer.ClearCalls();
+    EXPECT_EQ(a->Render(nullptr, nullptr, kRenderModeMain), 0);
+    ASSERT_EQ(scene.m_vecpAlphaActor.Count(), 1);
+    EXPECT_EQ(scene.m_vecpAlphaActor[0], a);
+    a->m_bCollisionAlphaActive = 1;
+    a->m_nCollisionAlphaStamp = g_nOcclusionStamp;
+    EXPECT_EQ(a->Render(nullptr, nullptr, kRenderModeDepth), 0);
+    ASSERT_EQ(scene.m_vecpSkelActor.Count(), 1);
+    EXPECT_EQ(scene.m_vecpSkelActor[0], a);
+    EXPECT_EQ(renderer.Count("DrawPrimitiveIB") + renderer.Count("RenderDepthAnim"), 0u);
+    a->m_bCollisionAlphaActive = 0;
+    a->Render(nullptr, nullptr, kRenderModeAlpha);
+    EXPECT_EQ(renderer.Count("DrawPrimitiveIB"), 2u);  // its solid material, both elements
+
+    // Opaque: the depth passes go through the renderer's depth pass of the
+    // whole actor (alpha flag on pass 4) and draw no element.
+    a->m_byAlphaLevel = 255;
+    renderer.ClearCalls();
+    EXPECT_EQ(a->Render(nullptr, nullptr, kRenderModeDepth), 0);
+    EXPECT_EQ(a->Render(nullptr, nullptr, kRenderModeDepthAlpha), 0);
+    const auto depth = renderer.Calls("RenderDepthAnim");
+    ASSERT_EQ(depth.size(), 2u);
+    EXPECT_EQ(depth[0].args[0], 0.0);
+    EXPECT_EQ(depth[1].args[0], 1.0);
+    EXPECT_EQ(depth[0].object, a);
+    EXPECT_EQ(renderer.Count("DrawPrimitiveIB"), 0u);
+
+    // A translucent material: pass 1 queues the actor once and skips it,
+    // pass 2 draws it.
+    renderer.ClearCalls();
+    scene.m_vecpAlphaActor.Resize(0);
+    glass->Render(nullptr, nullptr, kRenderModeMain);
+    EXPECT_EQ(renderer.Count("DrawPrimitiveIB"), 0u);
+    ASSERT_EQ(scene.m_vecpAlphaActor.Count(), 1);
+    EXPECT_EQ(scene.m_vecpAlphaActor[0], glass);
+    glass->Render(nullptr, nullptr, kRenderModeAlpha);
+    EXPECT_EQ(renderer.Count("DrawPrimitiveIB"), 1u);
+
+    a->m_pLevel = nullptr;
+    glass->m_pLevel = nullptr;
+    level->m_pSceneMap = keptScene;
+    level->Destroy();
+}
+
+// What each property row's change callback redoes.
+TEST_F(AnimMeshActorTest, EachPropertyCallbackRedoesItsOwnPart) {
+    KAnimMeshActor* a = Actor({10000, 20000}, 3);
+    a->m_bAttachTerrain = 0;
+    a->m_bCircleArea = 1;
+    a->InitBuildMesh();
+    // The two switches only mark the matrices stale.
+    a->m_bMatrixReady = 1;
+    KAnimMeshActor::InvalidateMatrix(a);
+    EXPECT_EQ(a->m_bMatrixReady, 0u);
+    EXPECT_FLOAT_EQ(a->m_vecBiasScale[0].x, 1.0f);
+    // The scale range draws the scales again (fractions z, y, x) and marks the matrices stale.
+    a->m_bMatrixReady = 1;
+    const float range[6] = {2.0f, 2.0f, 3.0f, 3.0f, 4.0f, 4.0f};
+    std::copy(std::begin(range), std::end(range), std::begin(a->m_ScaleRange));
+    KAnimMeshActor::CallBackFunctionBiasScale(a);
+    EXPECT_EQ(a->m_bMatrixReady, 0u);
+    EXPECT_FLOAT_EQ(a->m_vecBiasScale[2].x, 2.0f);
+    EXPECT_FLOAT_EQ(a->m_vecBiasScale[2].z, 4.0f);
+    // The placement rows draw the offsets again (a disc of radius 0: all at the actor).
+    a->m_fRadius = 0.0f;
+    KAnimMeshActor::CallBackFunctionBiasTranslate(a);
+    ASSERT_EQ(a->m_vecBiasTranslate.Count(), 3);
+    EXPECT_FLOAT_EQ(a->m_vecBiasTranslate[1].x, 0.0f);
+    // The element count makes all three lists again.
+    a->m_wElementNum = 5;
+    KAnimMeshActor::CallBackFunctionElementNum(a);
+    EXPECT_EQ(a->m_vecBiasTranslate.Count(), 5);
+    EXPECT_EQ(a->m_vecBiasScale.Count(), 5);
+    EXPECT_EQ(a->m_vecBiasRotate.Count(), 5);
+    // A speed of 0 shows the base pose at once.
+    a->Tick(0.5);
+    a->ProcessAnim();
+    ASSERT_FLOAT_EQ(FirstZ(a), 1.5f);
+    a->m_fAnimSpeed = 0.0f;
+    KAnimMeshActor::CallBackFunctionAnimSpeed(a);
+    EXPECT_FLOAT_EQ(FirstZ(a), 0.0f);
 }
 
 TEST_F(AnimMeshActorTest, TheClockStepsAtMostThirtyTimesASecondAndWraps) {

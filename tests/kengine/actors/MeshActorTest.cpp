@@ -8,12 +8,14 @@
 
 #include <cmath>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "KLogCapture.h"
 #include "KObjectSystemScope.h"
 #include "KSingletonScope.h"
 #include "MaterialTestSupport.h"
+#include "EngineScopes.h"
 #include "MeshActorTestSupport.h"
 #include "RendererTestSupport.h"
 #include "actors/ActorManager.h"
@@ -29,6 +31,8 @@
 #include "scene/KLevel.h"
 #include "scene/KSceneMap.h"
 #include "scene/KViewport.h"
+#include "scene/KWeatherController.h"
+#include "ValueScope.h"
 
 namespace {
 
@@ -189,6 +193,76 @@ TEST_F(MeshActorTest, FadeToAlphaCarriesFractionsAndHidesAtZero) {
     actor->Tick(0.25);
     EXPECT_EQ(actor->m_byAlphaLevel, 200);
     EXPECT_EQ(actor->m_bFadingUp, 0u);
+    actor->Destroy();
+}
+
+// An actor read from a level file (m_bFreeResource clear) keeps its
+// resources referenced through a release; one made at run time lets them go.
+TEST_F(MeshActorTest, OnlyActorsMadeAtRunTimeLetTheirResourcesGoOnRelease) {
+    for (const uint8_t free : {uint8_t(0), uint8_t(1)}) {
+        SCOPED_TRACE(int(free));
+        KStaticMeshActor* actor = Actor(1, {Solid()});
+        actor->m_bFreeResource = free;
+        actor->SetResourceState(CMeshActorStateReleaseResource::Instance());
+        actor->Tick(0.0);
+        EXPECT_STREQ(MeshTestStateName(actor), "lose");
+        EXPECT_EQ(actor->m_pMeshProp->GetHeldResource() != nullptr, free == 0);
+        EXPECT_EQ(actor->m_vecpMeshMaterialProp[0]->GetHeldResource() != nullptr, free == 0);
+        actor->Destroy();
+    }
+}
+
+// An actor not drawn since its last tick hides its attached emitters; its
+// next draw shows them again.
+TEST_F(MeshActorTest, AttachedEmittersHideWhileTheActorIsNotDrawn) {
+    RecordingEmitterSpawn spawns;
+    KStaticMeshActor* actor = Actor(1, {Solid()});
+    KEmitterActor* e = actor->SpawnAttachEmitter(KBasicString(u"FX.ONE"), KVector3{}, KVector3{1, 1, 1}, 0, 0);
+    ASSERT_NE(e, nullptr);
+    actor->Render(nullptr, nullptr, kRenderModeAll);
+    actor->Tick(0.1);  // drawn since the last tick
+    EXPECT_EQ(e->m_bHide, 0);
+    actor->Tick(0.1);  // not drawn
+    EXPECT_EQ(e->m_bHide, 1);
+    actor->Render(nullptr, nullptr, kRenderModeAll);
+    EXPECT_EQ(e->m_bHide, 0);
+    actor->Destroy();
+}
+
+// Billboard modes copy the camera's yaw (or pitch and yaw) whether or not the
+// resources are held; the normal view draws one red line per vertex normal.
+TEST_F(MeshActorTest, OrientationModesFollowTheCameraAndNormalsDrawAsRedLines) {
+    KStaticMeshActor* actor = Actor(1, {Solid()});
+    KViewport viewport;
+    viewport.m_Rot = KRotation{0, 1000, 2000};
+    struct Case {
+        int32_t mode;
+        int32_t pitch, yaw;
+    } const cases[] = {{KMeshActor::ORI_NORMAL, 5, 6}, {KMeshActor::ORI_CAMERA_YAW, 5, 2000},
+                       {KMeshActor::ORI_CAMERA, 1000, 2000}};
+    for (const Case& c : cases) {
+        actor->m_eOrientationMode = c.mode;
+        actor->m_Rot = KRotation{0, 5, 6};
+        actor->SetResourceState(CMeshActorStateLoseResource::Instance());
+        static_cast<KMeshActor*>(actor)->KMeshActor::Render(&viewport, nullptr, kRenderModeAll);
+        EXPECT_EQ(actor->m_Rot.pitch, c.pitch) << c.mode;
+        EXPECT_EQ(actor->m_Rot.yaw, c.yaw) << c.mode;
+    }
+    actor->m_eOrientationMode = KMeshActor::ORI_NORMAL;
+    actor->m_bDrawVertexNormal = 1;
+    for (float x : {1.0f, 2.0f}) {
+        SMeshVertex v;
+        v.m_vPosition = KVector3{x, 0, 0};
+        v.m_vNormal = KVector3{0, 0, 1};
+        actor->GetMesh()->m_vecVertex.PushBack(v);
+    }
+    renderer.ClearCalls();
+    static_cast<KMeshActor*>(actor)->KMeshActor::Render(nullptr, nullptr, kRenderModeAll);
+    ASSERT_EQ(renderer.Count("Draw3DLine"), 1u);
+    const auto line = renderer.Last("Draw3DLine");
+    EXPECT_EQ(line.args.at(0), double(0xFFFF0000u));  // opaque red
+    EXPECT_EQ(line.args.at(1), 2.0);                   // a list of segments, one per vertex
+    EXPECT_EQ(line.args.at(2), 4.0);
     actor->Destroy();
 }
 
@@ -483,6 +557,79 @@ TEST_F(MeshActorPassTest, NightLightWaitsItsDelaySwitchesTriggersAndSwapsTheFirs
     actor->Destroy();
 }
 
+// Specular light and the sky colour are switched on for the actor's draw
+// only, each when both the engine (or the level's weather) and the actor or
+// its material ask for it.
+TEST_F(MeshActorPassTest, SpecularLightAndTheSkyColourHoldOnlyForTheDraw) {
+    KStaticMeshActor* actor = Actor(1, {Solid(u"T.SKY")});
+    actor->m_pLevel = m_pLevel;
+    ActiveLevelScope active(m_pLevel);
+    KEngine engine;
+    ValueScope<KEngine*> engineSlot(g_pKEngine);
+    g_pKEngine = &engine;
+    engine.m_bSpecularLight = 1;
+    m_pLevel->m_bUseSpecularLight = 1;
+    auto specularOrder = [&]() {
+        std::vector<std::string> order;
+        for (const std::string& name : renderer.Sequence())
+            if (name == "EnableSpecularLight" || name == "DrawPrimitiveIB") order.push_back(name);
+        return order;
+    };
+    actor->m_bAcceptSpecularLight = 1;
+    actor->Render(nullptr, nullptr, kRenderModeAll);
+    EXPECT_EQ(specularOrder(), (std::vector<std::string>{"EnableSpecularLight", "DrawPrimitiveIB", "EnableSpecularLight"}));
+    EXPECT_EQ(renderer.Calls("EnableSpecularLight").at(0).args.at(0), 1.0);
+    EXPECT_EQ(renderer.Calls("EnableSpecularLight").at(1).args.at(0), 0.0);
+    for (const bool levelUses : {false, true}) {
+        renderer.ClearCalls();
+        m_pLevel->m_bUseSpecularLight = levelUses ? 1 : 0;
+        actor->m_bAcceptSpecularLight = levelUses ? 0 : 1;
+        actor->Render(nullptr, nullptr, kRenderModeAll);
+        EXPECT_EQ(renderer.Count("EnableSpecularLight"), 0u) << levelUses;
+    }
+
+    // The sky colour (the weather's default white at alpha 0.5) tints a
+    // material that accepts it; the actor's own blend comes back after.
+    auto* material = dynamic_cast<KMaterial*>(actor->m_vecpMeshMaterialProp[0]->GetHeldResource());
+    ASSERT_NE(material, nullptr);
+    auto* weather = static_cast<KWeatherController*>(KObject::CreateObject(KRUNTIME_CLASS(KWeatherController)));
+    ASSERT_NE(weather, nullptr);
+    weather->m_pLevel = m_pLevel;
+    m_pLevel->m_pWeatherController = weather;
+    actor->m_bEnableBlendColor = 0;
+    actor->m_BlendColor = 0xFFFFFFFFu;
+    renderer.ClearCalls();
+    actor->Render(nullptr, nullptr, kRenderModeAll);
+    EXPECT_EQ(renderer.Calls("SetTextureFactorStage").at(0).args, (std::vector<double>{0, 255, 255, 255, 255, 4}));
+    material->m_bAcceptSkyColorBlend = 1;
+    renderer.ClearCalls();
+    actor->Render(nullptr, nullptr, kRenderModeAll);
+    EXPECT_EQ(renderer.Calls("SetTextureFactorStage").at(0).args, (std::vector<double>{1, 127, 255, 255, 255, 4}));
+    EXPECT_EQ(actor->m_bEnableBlendColor, 0);
+    EXPECT_EQ(actor->m_BlendColor, 0xFFFFFFFFu);
+    material->m_bAcceptSkyColorBlend = 0;
+    m_pLevel->m_pWeatherController = nullptr;
+    weather->Destroy();
+    actor->m_pLevel = nullptr;
+    actor->Destroy();
+}
+
+// The build step hides an actor none of whose sections has a real material
+// (missing or the placeholder), files it again with its box and starts the
+// fade-in from alpha 0.
+TEST_F(MeshActorPassTest, TheBuildStepHidesAnActorWithNoRealMaterial) {
+    for (const bool real : {false, true}) {
+        SCOPED_TRACE(real);
+        KStaticMeshActor* actor = Actor(2, {Solid(u"TERRAIN.000"), real ? Solid(u"T.REAL") : Solid(u"TERRAIN.000")});
+        actor->m_byAlphaLevel = 255;
+        actor->OnUpdateBuildInfo(0.0);
+        EXPECT_EQ(actor->m_bHide, real ? 0 : 1);
+        EXPECT_EQ(actor->m_byAlphaLevel, 0);
+        EXPECT_STREQ(MeshTestStateName(actor), "fadein");
+        actor->Destroy();
+    }
+}
+
 TEST_F(MeshActorPassTest, TheShineFadesWithDistanceAndAngle) {
     KStaticMeshActor* actor = Actor(1, {Solid()});
     actor->m_bActiveNightLight = 1;
@@ -557,6 +704,49 @@ TEST_F(MeshActorTest, AttachedEmittersFollowTheActorAndDeadOnesAreDropped) {
     EXPECT_TRUE(third->IsDestroyed());
     EXPECT_EQ(actor->m_vecpAttachEmitter.Count(), 0);
     e->Destroy();
+    actor->Destroy();
+}
+
+// The mesh's default emitter is spawned by the build step only while the
+// actor has no attached emitter, never for "NONE.NONE"; hiding the actor
+// hides its trigger emitters but no other trigger target.
+TEST_F(MeshActorTest, TheDefaultEmitterComesOncePerBuildAndHidingReachesTriggerEmitters) {
+    RecordingEmitterSpawn spawns;
+    KStaticMeshActor* actor = Actor(1, {Solid()});
+    KMesh* mesh = actor->GetMesh();
+    ASSERT_NE(mesh, nullptr);
+    mesh->m_oEmitterOffset = KVector3{0, 0, 3};
+    actor->OnUpdateBuildInfo(0.0);
+    EXPECT_EQ(spawns.Spawns().size(), 0u);  // "NONE.NONE": none
+    mesh->m_strEmitterPkgName = u"FX.SMOKE";
+    actor->OnUpdateBuildInfo(0.0);
+    ASSERT_EQ(spawns.Spawns().size(), 1u);
+    EXPECT_EQ(spawns.Spawns()[0].name, u"FX.SMOKE");
+    EXPECT_FLOAT_EQ(spawns.Spawns()[0].position.z, actor->m_Pos.z + 3.0f);
+    actor->OnUpdateBuildInfo(0.0);  // one is attached already
+    EXPECT_EQ(spawns.Spawns().size(), 1u);
+    actor->DestroyAllAttachEmitter();
+    actor->SpawnMeshDefaultAttachEmitter(0);
+    EXPECT_EQ(spawns.Spawns().size(), 2u);
+
+    auto* sparks = static_cast<KEmitterActor*>(KObject::CreateObject(KRUNTIME_CLASS(KEmitterActor)));
+    auto* lamp = static_cast<KStaticMeshActor*>(KObject::CreateObject(KRUNTIME_CLASS(KStaticMeshActor)));
+    for (KActor* target : {static_cast<KActor*>(sparks), static_cast<KActor*>(lamp)}) {
+        auto* trigger = static_cast<KTriggerActorData*>(KObject::CreateObject(KRUNTIME_CLASS(KTriggerActorData)));
+        trigger->m_pTargetActor = target;
+        actor->m_vecpTriggerActorData.PushBack(trigger);
+    }
+    actor->SetHide(1);
+    EXPECT_EQ(sparks->m_bHide, 1);
+    EXPECT_EQ(lamp->m_bHide, 0);
+    EXPECT_EQ(spawns.Spawns()[1].emitter->m_bHide, 1);  // the attached one too
+    actor->SetHide(0);
+    EXPECT_EQ(sparks->m_bHide, 0);
+    // A fade-out hides the trigger emitters.
+    actor->ReleaseResource();
+    EXPECT_EQ(sparks->m_bHide, 1);
+    lamp->Destroy();
+    sparks->Destroy();
     actor->Destroy();
 }
 
@@ -688,6 +878,36 @@ TEST_F(MeshActorTest, ProjectorTrianglesAreInWorldCoordinatesAndNoneForTurnedAct
     EXPECT_EQ(actor->CollectCollisionTriangle(out, box, KVector3{0, 0, 1}), 0);  // facing along the direction
     actor->m_Rot = KRotation{0, 0, 1};
     EXPECT_EQ(actor->CollectCollisionTriangle(out, box, KVector3{0, 0, -1}), 0);
+    // Fading in (not routine work): none either.
+    actor->m_Rot = KRotation{};
+    actor->SetResourceState(CMeshActorStateFadeInWork::Instance());
+    EXPECT_EQ(actor->CollectCollisionTriangle(out, box, KVector3{0, 0, -1}), 0);
+    actor->Destroy();
+}
+
+// A turned actor's ray goes into the mesh's frame through the inverse
+// rotation, and the hit point comes back through the world matrix.
+TEST_F(MeshActorTest, ATurnedActorIsHitWhereItsTurnedMeshIs) {
+    KStaticMesh* mesh = MeshTestQueryMesh(Solid(u"T.FACE"));
+    mesh->ComputeOBB();
+    KStaticMeshActor* actor = MakeTestStaticMeshActor(mesh, {});
+    actor->SetBoundingBox(mesh->m_Box);
+    actor->ComputeCurrentWorldMatrix();
+    actor->UpdateWorldCenter();
+    float t = 0.0f;
+    KVector3 point, normal;
+    // The faces cover x + y <= 0 of their square: (5, 5) is outside.
+    EXPECT_EQ(actor->CheckIntersect(KVector3{5, 5, 20}, KVector3{0, 0, -1}, t, point, 1000.0f, 0, normal), 0);
+    // A half turn about z brings the faces over (5, 5).
+    actor->SetRotation(KRotation{0, 0, 32768});
+    actor->ComputeCurrentWorldMatrix();
+    actor->UpdateWorldCenter();
+    ASSERT_EQ(actor->CheckIntersect(KVector3{5, 5, 20}, KVector3{0, 0, -1}, t, point, 1000.0f, 0, normal), 1);
+    EXPECT_NEAR(t, 15.0f, 1e-4f);
+    EXPECT_NEAR(point.x, 5.0f, 1e-3f);
+    EXPECT_NEAR(point.y, 5.0f, 1e-3f);
+    EXPECT_NEAR(point.z, 5.0f, 1e-4f);
+    EXPECT_EQ(actor->CheckIntersect(KVector3{-5, -5, 20}, KVector3{0, 0, -1}, t, point, 1000.0f, 0, normal), 0);
     actor->Destroy();
 }
 

@@ -322,6 +322,38 @@ TEST_F(MeshRecordTest, AnimatedMeshFrames) {
     EXPECT_TRUE(log.Contains(u"3 positions per key frame for 4 vertices")) << log.Dump();
 }
 
+// Destroy lets the renderer drop the device buffers it made, frees the box
+// tree and the streams and destroys the material references; the animated
+// mesh frees its key frames first.
+TEST_F(MeshRecordTest, DestroyReleasesTheDeviceBuffersTheTreeTheMaterialsAndTheFrames) {
+    for (const bool animated : {false, true}) {
+        SCOPED_TRACE(animated);
+        MeshRecord r = Quad();
+        r.keyFrames = {MeshKeyFrame{1000, {{0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}}}};
+        KMesh* mesh = animated ? static_cast<KMesh*>(ReadMesh<KAnimMesh>(eResKind_AnimMesh, AnimMeshBlock(r)))
+                               : static_cast<KMesh*>(ReadMesh<KStaticMesh>(eResKind_StaticMesh, StaticMeshBlock(r)));
+        ASSERT_NE(mesh, nullptr);
+        ASSERT_NE(mesh->m_pOBBTree, nullptr);
+        ASSERT_EQ(mesh->m_vecpMaterial.Count(), 2);
+        KMaterialProperity* material = mesh->m_vecpMaterial[1];
+        RecordingRenderInterface renderer;
+        mesh->m_StreamBuffer.m_nVertexBufferID = 7;
+        mesh->m_StreamBuffer.m_nIndexBufferID = 8;
+        mesh->Destroy();
+        ASSERT_EQ(renderer.Count("RemoveVertexStreamBuffer"), 1u);
+        EXPECT_EQ(renderer.Last("RemoveVertexStreamBuffer").args.at(0), 7.0);
+        ASSERT_EQ(renderer.Count("RemoveIndexStreamBuffer"), 1u);
+        EXPECT_EQ(renderer.Last("RemoveIndexStreamBuffer").args.at(0), 8.0);
+        EXPECT_EQ(mesh->m_StreamBuffer.m_nVertexBufferID, -1);
+        EXPECT_EQ(mesh->m_StreamBuffer.m_pVertexData, nullptr);
+        EXPECT_EQ(mesh->m_StreamBuffer.m_pIndexData, nullptr);
+        EXPECT_EQ(mesh->m_pOBBTree, nullptr);
+        EXPECT_EQ(mesh->m_vecpMaterial.Count(), 0);
+        EXPECT_TRUE(material->IsDestroyed());
+        if (auto* moving = dynamic_cast<KAnimMesh*>(mesh)) EXPECT_EQ(moving->m_vecpKeyFrame.Count(), 0);
+    }
+}
+
 TEST_F(MeshRecordTest, KeyFrameCountsWhoseByteProductOverflowsAreRefused) {
     // Frame count and positions per frame both come from the record; their
     // byte product (frames x (4 + 12 x positions)) passes 64 bits for the

@@ -497,6 +497,40 @@ TEST_P(SkeletalRecordSample, SampleSkeletalPackagesLoad) {
     EXPECT_EQ(attack->m_vecpHitFrame[4]->m_wFrameIndex, 59);
 }
 
+// The end-frame row's hook keeps the end frame within the recorded frame
+// count (truncated toward zero); Destroy reaches a motion's after-image
+// definitions and hit frames.
+TEST_F(SkeletalRecord, TheEndFrameHookClampsToTheRecordedFramesAndDestroyReachesEveryEvent) {
+    const struct {
+        uint16_t end;
+        float total;
+        uint16_t after;
+    } cases[] = {{40, 35.9f, 35}, {40, 40.5f, 40}, {40, 40.0f, 40}, {12, 0.5f, 0}};
+    for (const auto& c : cases) {
+        auto* motion = static_cast<KMotionFrames*>(KObject::CreateObject(KRUNTIME_CLASS(KMotionFrames)));
+        motion->m_wEndFrame = c.end;
+        motion->m_fTotalFrame = c.total;
+        KMotionFrames::FixError_PreCallBack(motion);
+        EXPECT_EQ(motion->m_wEndFrame, c.after) << c.total;
+        motion->Destroy();
+    }
+    SkeletalAnimRecord a = Animation();
+    auto* anim = Read<KSkeletalAnimation>(eResKind_SkeletalAnim, SkeletalAnimBlock(a));
+    ASSERT_NE(anim, nullptr);
+    KMotionFrames* motion = nullptr;
+    for (KMotionFrames* m : anim->m_vecpMotionFrames)
+        if (m->m_vecpHitFrame.Count() > 0 && m->m_vecpRemainImageRes.Count() > 0) motion = m;
+    ASSERT_NE(motion, nullptr);
+    KHitFrames* hit = motion->m_vecpHitFrame[0];
+    KRemainImageData* image = motion->m_vecpRemainImageRes[0];
+    motion->Destroy();
+    EXPECT_TRUE(hit->IsDestroyed());
+    EXPECT_TRUE(image->IsDestroyed());
+    EXPECT_EQ(motion->m_vecpHitFrame.Count(), 0);
+    EXPECT_EQ(motion->m_vecpRemainImageRes.Count(), 0);
+    anim->Destroy();
+}
+
 TEST_F(SkeletalRecord, EqualMotionNamesFindTheFirstAndOneBoneSizesToEight) {
     SkeletalAnimRecord a = Animation();
     a.motions[1].name = a.motions[0].name;

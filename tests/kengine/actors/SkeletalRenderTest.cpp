@@ -597,6 +597,33 @@ TEST_F(CloakRender, ATintedCloakIgnoresSectionColoursHiddenAndTransparentCloaksD
     cloak->Destroy();
 }
 
+TEST_F(CloakRender, PassesOneAndThreeQueueTheCloakPassFourDrawsTheInnerDepthAtTheCloak) {
+    KCloakMeshActor* cloak = MakeCloak({u"TEXTURE5000.CHECKER", u"TEXTURE5000.CHECKER"}, u"SKELANIM5000.WALK");
+    KSkeletalMeshActor* inner = cloak->m_pSkelMeshActor;
+    auto* level = static_cast<KLevel*>(KObject::CreateObject(KRUNTIME_CLASS(KLevel)));
+    KSceneMap scene;
+    KSceneMap* keptScene = level->m_pSceneMap;
+    level->m_pSceneMap = &scene;
+    cloak->m_pLevel = level;
+    // The alpha list takes the cloak, never its inner actor (which is in no level).
+    EXPECT_EQ(cloak->Render(nullptr, nullptr, 1), -1);
+    EXPECT_EQ(cloak->Render(nullptr, nullptr, 3), -1);
+    EXPECT_TRUE(renderer.m_vecCalls.empty());
+    ASSERT_EQ(scene.m_vecpAlphaActor.Count(), 1);
+    EXPECT_EQ(scene.m_vecpAlphaActor[0], cloak);
+    // The depth pass draws the inner actor at the cloak's own world matrix.
+    cloak->KActor::m_matWorld.m[3][0] = 42.0f;
+    ASSERT_NE(inner->m_matWorld.m[3][0], 42.0f);
+    EXPECT_EQ(cloak->Render(nullptr, nullptr, 4), 0);
+    EXPECT_EQ(renderer.Sequence(), (std::vector<std::string>{"SetTransform", "RenderDepthSkeletal"}));
+    EXPECT_EQ(First("SetTransform").at(1), 42.0);
+    EXPECT_EQ(renderer.Last("RenderDepthSkeletal").object, inner);
+    cloak->m_pLevel = nullptr;
+    level->m_pSceneMap = keptScene;
+    level->Destroy();
+    cloak->Destroy();
+}
+
 TEST_F(CloakRender, TheCloakTicksItsInnerActorsEmitters) {
     KCloakMeshActor* cloak = MakeCloak({}, u"ACIB01.A01");
     KSkeletalMeshActor* inner = cloak->m_pSkelMeshActor;
@@ -740,6 +767,27 @@ TEST_F(BrowserActor, AnEntryCarriesItsPlayTimeAndBlending) {
 }
 
 // "NONE.NONE" (or no name) empties a slot: the actor it held goes.
+// The editor rows' callbacks: the named motion plays once for its own frames
+// at its rate (a name the animation lacks plays nothing); the default motion
+// row becomes the clock's default motion.
+TEST_F(BrowserActor, ThePlayAndDefaultMotionRowsReachTheClock) {
+    KBrowserSkelMeshActor* a = MakeBrowser();
+    KSkeletalAnimation* anim = a->m_pAnimResName->GetResource();
+    ASSERT_NE(anim, nullptr);
+    const KMotionFrames* attack = anim->m_vecpMotionFrames[anim->GetMotionFramesIndex(u"W0AT01")];
+    a->m_strPlayMotionEditor = u"W0AT01";
+    KBrowserSkelMeshActor::PlayMotionCallBackFun(a);
+    EXPECT_EQ(a->m_strPlayMotion, u"W0AT01");
+    EXPECT_NEAR(a->m_dPlayTrackTime, double(attack->m_wEndFrame) / attack->m_fFrameRate, 1e-9);
+    a->m_strPlayMotionEditor = u"NOSUCH";
+    KBrowserSkelMeshActor::PlayMotionCallBackFun(a);
+    EXPECT_EQ(a->m_strPlayMotion, u"W0AT01");
+    a->m_strDefaultMotionProp = u"W0AT01";
+    KBrowserSkelMeshActor::DefaultMotionCallBackFun(a);
+    EXPECT_EQ(a->m_strDefaultMotion, u"W0AT01");
+    a->Destroy();
+}
+
 TEST_F(BrowserActor, AnEmptyAttachmentNameRemovesTheSlotsActor) {
     KBrowserSkelMeshActor* a = MakeBrowser();
     a->m_strEquipAttachmentName[6] = u"STATICMESH5000.BOX";

@@ -198,6 +198,42 @@ TEST_F(SkeletalSectionTest, TheSectionRebuildsItsParticleCopiesEachTime) {
     EXPECT_EQ(section->m_pSkelMeshProp, nullptr);
 }
 
+// The mesh name's change hook rebuilds the section under the new name.
+TEST_F(SkeletalSectionTest, TheMeshNameHookRebuildsTheSection) {
+    auto* section = SKEL_SECTION_MAKE(KSkeletalMeshSection);
+    section->m_strSkelMeshResname = u"SKELETAL5000.MAN";
+    KSkeletalMeshSection::CallBackFunction(section);
+    EXPECT_EQ(section->m_pSkelMeshProp->GetFullName(), u"SKELETAL5000.MAN");
+    KSkeletalMesh* mesh = section->m_pSkelMeshProp->GetResource();
+    ASSERT_NE(mesh, nullptr);
+    EXPECT_EQ(section->m_vecpParticleAttachment.Count(), mesh->m_vecpParticleInfo.Count());
+    EXPECT_GT(section->m_vecpParticleAttachment.Count(), 0);
+    // The particle list's hook has no edited actor to refresh.
+    KSkeletalMeshSection::ParticleCallBackFunction(section);
+    EXPECT_EQ(section->m_vecpParticleAttachment.Count(), mesh->m_vecpParticleInfo.Count());
+    section->Destroy();
+}
+
+// An after-image instance starts on the definition's default material and
+// renames both its copy and its material property on a change; Destroy lets
+// the property go.
+TEST_F(SkeletalSectionTest, AnAfterImageNamesItsMaterialFromItsDefinition) {
+    auto* image = SKEL_SECTION_MAKE(KMotionRemainImage);
+    ASSERT_NE(image->m_pMaterialProp, nullptr);
+    EXPECT_EQ(image->m_pMaterialProp->GetFullName(), u"SYS.028");
+    image->ChangeMaterial(KBasicString(u"SYS.021"));
+    EXPECT_EQ(image->m_oRemainData.m_strMaterial, u"SYS.021");
+    EXPECT_EQ(image->m_pMaterialProp->GetFullName(), u"SYS.021");
+    EXPECT_EQ(image->GetMaterial(), nullptr);  // asked for, not delivered yet
+    ASSERT_EQ(mgr->FlushPendingLoads(kResourceTestWaitMs), 0);
+    ASSERT_NE(image->GetMaterial(), nullptr);
+    EXPECT_EQ(image->GetMaterial()->m_strObjName, u"021");
+    KMaterialProperity* property = image->m_pMaterialProp;
+    image->Destroy();
+    EXPECT_TRUE(property->IsDestroyed());
+    EXPECT_EQ(image->m_pMaterialProp, nullptr);
+}
+
 TEST_F(SkeletalSectionTest, AParticleEntrySpawnsAtItsBoneOrAtTheActor) {
     auto* actor = SKEL_SECTION_MAKE(KTestSpawnActor);
     actor->m_vScaleSize = {2.0f, 2.0f, 4.0f};
