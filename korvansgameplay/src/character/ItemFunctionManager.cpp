@@ -8,6 +8,7 @@
 #include "files/FileIO.h"
 #include "mall/IBShopManager.h"
 #include "pawn/KPlayerBase.h"
+#include "base/MapRecords.h"
 #include "base/StringInfoManager.h"
 
 REGISTER_KSINGLETON(CItemFunctionManager);
@@ -15,7 +16,11 @@ REGISTER_KSINGLETON(CItemFunctionManager);
 namespace {
 
 int NoBackpackWindow() { return -1; }
-int32_t UnknownMapType() { return 0; }
+// The instance type of the main player's current map (0 without one).
+int32_t MainPlayerMapType() {
+    const KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    return player && player->m_pNowMapData ? player->m_pNowMapData->m_eInstanceType : 0;
+}
 
 constexpr int kItemListParts = 128;
 
@@ -29,7 +34,7 @@ int SplitItemIds(const KBasicString& text, std::vector<KBasicString>& parts) {
 }  // namespace
 
 CItemFunctionManager::FGuideLock CItemFunctionManager::s_pfnBackpackGuideLock = &NoBackpackWindow;
-CItemFunctionManager::FMapType CItemFunctionManager::s_pfnCurrentMapType = &UnknownMapType;
+CItemFunctionManager::FMapType CItemFunctionManager::s_pfnCurrentMapType = &MainPlayerMapType;
 CItemFunctionManager::FShelfInfo CItemFunctionManager::s_pfnIBItemShelfInfo = nullptr;
 
 // The item mall places the guide's goods on its shelves, and asks for the

@@ -1,6 +1,10 @@
 // The item function table and the item-mall guide.
 #include <gtest/gtest.h>
 
+#include <utility>
+
+#include "base/MapRecords.h"
+
 #include "CharacterTableFixture.h"
 #include "character/ItemFunctionManager.h"
 #include "base/SysFunctionManager.h"
@@ -137,6 +141,29 @@ TEST_F(ItemFunctionManagerTest, TheGuideOpensTheMallOfItsForm) {
     g_nGuideLockAnswer = 0;
     Functions()->TriggerIBItemGuide(3);
     EXPECT_EQ(player.m_vecIBShopRequest.Count(), 0);
+}
+
+// Without a test's own map type the guide reads the main player's current
+// map: its instance types 1 and 12 refuse the guide, another one opens it.
+TEST_F(ItemFunctionManagerTest, TheGuideIsRefusedOnTheMainPlayersWarMaps) {
+    WriteFunctions();
+    Switches().Set(FO_ENABLEIBITEMGUIDEINFO, 1);
+    Switches().Set(FO_ENABLEIBSHOP, 1);
+    Write("RiriData/Common1/IBItemGuideInfo_R0.KDat", GuideRows({2}));
+    ASSERT_EQ(Functions()->Init(), 0);
+    KPlayerBase player;
+    MainPlayerScope main;
+    main.Set(&player);
+    ValueScope<CItemFunctionManager::FGuideLock> lock(CItemFunctionManager::s_pfnBackpackGuideLock, &GuideLockForTest);
+    g_nGuideLockAnswer = 0;
+    SMapData map;
+    ValueScope<SMapData*> now(player.m_pNowMapData, &map);
+    for (const auto& [type, opens] : {std::pair{1, false}, std::pair{12, false}, std::pair{3, true}}) {
+        player.m_vecIBShopRequest.Resize(0);
+        map.m_eInstanceType = type;
+        Functions()->TriggerIBItemGuide(3);
+        EXPECT_EQ(player.m_vecIBShopRequest.Count(), opens ? 1 : 0) << type;
+    }
 }
 
 }  // namespace
