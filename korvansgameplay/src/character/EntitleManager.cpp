@@ -11,6 +11,7 @@
 #include "core/KException.h"
 #include "core/LogManager.h"
 #include "base/SysFunctionManager.h"
+#include "base/GameMessageHooks.h"
 #include "base/GuildStandingHooks.h"
 #include "pawn/KPlayerBase.h"
 #include "base/StringInfoManager.h"
@@ -171,12 +172,34 @@ void CEntitleManager::ProcRecvEntitleCommand_NewEntitleMessage(const SEntitleGai
     if (!CSysFunctionManager::SwitchValue(FO_ENABLENEWENTITLE) || !main || !CStringInfoManager::Exists()) return;
     const SEntitleData* record = GetEntitleInfoByFlagID(message.wType, message.wFlagID);
     const KBasicString title = record ? record->strTitle : KBasicString();
-    CStringInfoManager* strings = CStringInfoManager::Instance();
-    if (message.qwObjectId == main->m_qwObjectId)
-        strings->ShowGameMessage(17453, title);
-    else if (SGuildStandingHooks::HasGuild())
-        strings->ShowGameMessage(17452, KBasicString(std::u16string_view(message.strName)), title);
+    if (message.qwObjectId == main->m_qwObjectId) {
+        AnnounceTitle(kOwnTitleString, false, title);
+    } else if (SGuildStandingHooks::HasGuild()) {
+        const KBasicString name(std::u16string_view(message.strName));
+        AnnounceTitle(kGuildTitleString, true, name, &title);
+    }
     K_GUARD_END(u"CEntitleManger_TheBoss::ProcRecvEntitleCommand_NewEntitleMessage")
+}
+
+void CEntitleManager::AnnounceTitle(uint32_t stringId, bool centre, const KBasicString& first,
+                                    const KBasicString* second) {
+    if (!CStringInfoManager::Exists()) return;
+    CStringInfoManager* strings = CStringInfoManager::Instance();
+    if (second)
+        strings->ShowGameMessage(stringId, first, *second);
+    else
+        strings->ShowGameMessage(stringId, first);
+    if (!centre || !SGameMessageHooks::HasCenterText()) return;
+    const KBasicString* format = nullptr;
+    uint8_t type = 0, centreType = 0;
+    strings->GetStringData_Info(stringId, format, type, centreType);
+    if (!format) return;
+    KBasicString line;
+    if (second)
+        line.sprintf(format->c_str(), first, *second);
+    else
+        line.sprintf(format->c_str(), first);
+    SGameMessageHooks::ShowCenterInfo(line, centreType);
 }
 
 int CEntitleManager::ProcRecvEntitleCommand(uint8_t byCmdType, CMessageReader& message, GameKActorHashMap& actors) {

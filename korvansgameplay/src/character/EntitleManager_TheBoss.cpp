@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "character/CharacterTables.h"
+#include "character/EntitleManager.h"
 #include "character/EntitleMessages.h"
 #include "character/PlayerHeadInfo.h"
 #include "core/KException.h"
@@ -32,6 +33,7 @@ const SEntitleRowTexts kBossTitleTexts{
 };
 
 constexpr uint8_t kBossTitleColour[4] = {255, 255, 245, 0};
+constexpr uint32_t kBroadcastTitleString = 17457;  // a boss title gained, to everyone
 
 }  // namespace
 
@@ -365,7 +367,10 @@ void CEntitleManger_TheBoss::ProcRecvEntitleCommand_Setting(const SEntitleBossSe
     if (list[i]->wLevel != message.wLevel) return;
     player->GetPlayerHeadInfo()->SetEntitleString(list[i]->strDescription, kBossTitleColour);
     player->m_ShownBossEntitle = {message.wType, message.wGroup, message.wLevel};
-    if (player == KPlayerBase::s_pMainPlayer) SMiniGameHooks::RefreshBossTitleCheck(message.wType, message.wGroup);
+    // The monster book is the main player's: another player's title
+    // changes none of its boxes.
+    if (player == KPlayerBase::s_pMainPlayer && !CSysFunctionManager::IsSwitchOn(FO_ENABLEDELMCBENTITLETAB))
+        SMiniGameHooks::RefreshBossTitleCheck(message.wType, message.wGroup);
     K_GUARD_END(u"CEntitleManger_TheBoss::ProcRecvEntitleCommand_Setting")
 }
 
@@ -385,19 +390,21 @@ void CEntitleManger_TheBoss::ProcRecvEntitleCommand_NewEntitleMessage(const SEnt
     for (int32_t i = records->Count() - 1; i >= 0 && !found; --i)
         if ((*records)[i]->wLevel == message.wLevel) found = (*records)[i];
     delete records;
-    if (!found || !CStringInfoManager::Exists()) return;
-    CStringInfoManager* strings = CStringInfoManager::Instance();
+    if (!found) return;
     const KBasicString& title = found->strDescription;
     if (message.byBroadcast) {
-        strings->ShowGameMessage(17457, title);
+        CEntitleManager::AnnounceTitle(kBroadcastTitleString, true, title);
         return;
     }
     const KPlayerBase* main = KPlayerBase::s_pMainPlayer;
     if (!main) return;
+    // The new title system announces in the chat window only.
+    const bool centre = !CSysFunctionManager::IsSwitchOn(FO_ENABLENEWENTITLE);
     if (message.qwObjectId == main->m_qwObjectId) {
-        strings->ShowGameMessage(17453, title);
+        CEntitleManager::AnnounceTitle(CEntitleManager::kOwnTitleString, centre, title);
     } else if (SGuildStandingHooks::HasGuild()) {
-        strings->ShowGameMessage(17452, KBasicString(std::u16string_view(message.strName)), title);
+        const KBasicString name(std::u16string_view(message.strName));
+        CEntitleManager::AnnounceTitle(CEntitleManager::kGuildTitleString, centre, name, &title);
     }
     K_GUARD_END(u"CEntitleManger_TheBoss::ProcRecvEntitleCommand_NewEntitleMessage")
 }

@@ -242,13 +242,23 @@ TEST_F(EntitleAnnouncementTest, GainedTitlesAreAnnouncedToTheirReaders) {
     ASSERT_EQ(Dispatch(eMainFuncType_Entitle, 8, SEntitleGainedRecord{kTitlePlayerId, 2, 4, u"Me"}), 0);
     ASSERT_EQ(Dispatch(eMainFuncType_Entitle, 8, SEntitleGainedRecord{kTitleOtherId, 2, 4, u"Ayla"}), 0);
     EXPECT_EQ(ChatLines(), (std::vector<std::u16string>{u"you: T1402"}));
+    auto centre = [] { return std::u16string(KOrvansWindowManager::s_pCenterInfoDlg->CenterText().View()); };
+    EXPECT_EQ(centre(), u"") << "the own title goes to the chat window only";
     CGuildManager::Instance()->m_bHasGuild = 1;
     ASSERT_EQ(Dispatch(eMainFuncType_Entitle, 8, SEntitleGainedRecord{kTitleOtherId, 2, 4, u"Ayla"}), 0);
-    // 63/3: a boss title, broadcast or the gainer's own (description texts).
+    EXPECT_EQ(centre(), u"guild Ayla: T1402") << "a guild member's title in the centre too";
+    // 63/3: a boss title, broadcast or the gainer's own (description texts);
+    // the broadcast also in the centre, the own one in the centre only while
+    // the new title system is off.
     ASSERT_EQ(Dispatch(eMainFuncType_Entitle, 3, SEntitleBossGainedRecord{kTitleOtherId, 1, 2, 0, 1, u"Ayla"}), 0);
+    EXPECT_EQ(centre(), u"all: T5012");
     ASSERT_EQ(Dispatch(eMainFuncType_Entitle, 3, SEntitleBossGainedRecord{kTitlePlayerId, 1, 1, 0, 0, u"Me"}), 0);
+    EXPECT_EQ(centre(), u"all: T5012");
     ASSERT_EQ(Dispatch(eMainFuncType_Entitle, 3, SEntitleBossGainedRecord{kTitlePlayerId, 1, 7, 0, 0, u"Me"}), 0);  // no tier 7
     EXPECT_EQ(ChatLines(), (std::vector<std::u16string>{u"you: T1402", u"guild Ayla: T1402", u"all: T5012", u"you: T5011"}));
+    Switches().Set(FO_ENABLENEWENTITLE, 0);
+    ASSERT_EQ(Dispatch(eMainFuncType_Entitle, 3, SEntitleBossGainedRecord{kTitlePlayerId, 1, 1, 0, 0, u"Me"}), 0);
+    EXPECT_EQ(centre(), u"you: T5011");
 }
 
 }  // namespace
