@@ -747,6 +747,14 @@ TEST_F(EquipBarsTest, TheRolePagesBarButtonsOpenAndCloseTheirBars) {
         EXPECT_FALSE(b.bar->IsHidden());
         EXPECT_EQ(b.bar->m_nX, b.button->m_nX + b.button->m_nWidth + m_pDlg->m_nX + page->m_nX + 5);
         EXPECT_EQ(b.bar->m_nY, b.button->m_nY + m_pDlg->m_nY + page->m_nY - 8);
+        // The dialog dragged away: its mouse move docks the shown bar again.
+        m_pDlg->m_nX += 30;
+        m_pDlg->m_nY += 20;
+        m_pDlg->OnMouseMove(KPoint{0, 0}, KPoint{-1, -1}, 30, 20);
+        EXPECT_EQ(b.bar->m_nX, b.button->m_nX + b.button->m_nWidth + m_pDlg->m_nX + page->m_nX + 5);
+        EXPECT_EQ(b.bar->m_nY, b.button->m_nY + m_pDlg->m_nY + page->m_nY - 8);
+        m_pDlg->m_nX -= 30;
+        m_pDlg->m_nY -= 20;
         button->OnAction(KPoint{0, 0}, KPoint{0, 0});
         EXPECT_TRUE(b.bar->IsHidden());
     }
