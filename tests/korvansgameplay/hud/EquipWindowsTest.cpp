@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "CharStateTestSupport.h"
+#include "GameMessageTestSupport.h"
 #include "HudTestSupport.h"
 #include "KLogCapture.h"
 #include "NumberedStringTable.h"
@@ -897,6 +898,25 @@ TEST_F(EquipBarsTest, TheTurnBarUsesDroppedTurnItemsOnlyAndAlwaysAnswers1) {
         EXPECT_EQ(m_pBar->OnDrop(&drag), 1) << c.name;
         EXPECT_EQ(Sent().Sent(), c.sent) << c.name;
     }
+}
+
+// A skill the server refuses or stops (42/1 with another result than 1)
+// has the role page's turn-equipment button show the current group again.
+TEST_F(EquipBarsTest, ARefusedSkillRefreshesTheRolePagesTurnButton) {
+    ASSERT_NE(m_pBar, nullptr);
+    KRolePage* page = Page();
+    ASSERT_NE(page, nullptr);
+    std::vector<uint8_t> answer(36, 0);
+    const uint64_t id = Player().m_qwObjectId;
+    for (int i = 0; i < 8; ++i) answer[size_t(i)] = uint8_t(id >> (8 * i));
+    answer[9] = 10;  // the cool-down still runs
+    answer[11] = 1;
+    const int32_t before = page->m_nTurnBarRefreshes;
+    EXPECT_EQ(Player().S2CUseSkill(MessageOver(answer.data(), int32_t(answer.size()))), 0);
+    EXPECT_EQ(page->m_nTurnBarRefreshes, before) << "another player's answer";
+    ValueScope<uint8_t> main(Player().m_bMainPlayer, 1);
+    EXPECT_EQ(Player().S2CUseSkill(MessageOver(answer.data(), int32_t(answer.size()))), 0);
+    EXPECT_EQ(page->m_nTurnBarRefreshes, before + 1);
 }
 
 // A group dragged out of the bar and let go where no window took it uses
