@@ -73,6 +73,17 @@ protected:
         b->m_nParam = param;
         return b;
     }
+    // The gift pack window with its layout's three children.
+    KOrvanGiftPackDlg* GiftPack() {
+        auto* gift =
+            static_cast<KOrvanGiftPackDlg*>(UI().Manager()->CreateKDialog(u"KOrvanGiftPackDlg", 0, 0, 300, 200, 2, 1, 1));
+        if (!gift) return nullptr;
+        gift->AddClientWindow(u"KWindowBase", 0, 0, 10, 10, 0, 1);
+        gift->AddClientWindow(u"KWindowBase", 0, 0, 10, 10, 0, 1);
+        Button(gift);
+        gift->InitWindow();
+        return gift;
+    }
     static void BuildGoodsPage(KWindowBase* page) {
         Button(page);
         Button(page);
@@ -986,12 +997,8 @@ TEST_F(RegionMallTest, DebugOutputWritesTheBulletinLines) {
 // 59/27 shows the pack (byte 22 not 0 changes nothing); Open sends 59/25
 // with the key and slot (16 bytes); hiding forgets the pack.
 TEST_F(RegionMallTest, TheGiftPackShowsItsItemAndOpens) {
-    auto* gift = static_cast<KOrvanGiftPackDlg*>(UI().Manager()->CreateKDialog(u"KOrvanGiftPackDlg", 0, 0, 300, 200, 2, 1, 1));
+    KOrvanGiftPackDlg* gift = GiftPack();
     ASSERT_NE(gift, nullptr);
-    gift->AddClientWindow(u"KWindowBase", 0, 0, 10, 10, 0, 1);
-    gift->AddClientWindow(u"KWindowBase", 0, 0, 10, 10, 0, 1);
-    Button(gift);
-    gift->InitWindow();
     SGiftPackRecord pack;
     pack.dwKeyLow = 0x0A0B0C0D;
     pack.dwKeyHigh = 0x01020304;
@@ -1020,12 +1027,8 @@ TEST_F(RegionMallTest, TheGiftPackShowsItsItemAndOpens) {
 TEST_F(RegionMallTest, TheGiftPacksTipNamesItsOwnerAndAddsTheDebugLine) {
     NumberedStringTable strings(Singletons(), {7034});
     ASSERT_EQ(strings.InitResult(), 0);
-    auto* gift = static_cast<KOrvanGiftPackDlg*>(UI().Manager()->CreateKDialog(u"KOrvanGiftPackDlg", 0, 0, 300, 200, 2, 1, 1));
+    KOrvanGiftPackDlg* gift = GiftPack();
     ASSERT_NE(gift, nullptr);
-    gift->AddClientWindow(u"KWindowBase", 0, 0, 10, 10, 0, 1);
-    gift->AddClientWindow(u"KWindowBase", 0, 0, 10, 10, 0, 1);
-    Button(gift);
-    gift->InitWindow();
     SGiftPackRecord pack;
     pack.unItemID = kPotion;
     pack.byCount = 3;
