@@ -57,11 +57,21 @@ void ItemWorld::Put(int slot, uint32_t itemId, uint8_t count, uint64_t key) {
     m_arrHasSockets[size_t(slot)] = false;
 }
 
-void ItemWorld::SetEndurance(int slot, uint16_t endurance) {
-    if (slot < 0 || slot >= kSlots) return;
-    std::array<uint8_t, 16>& head = m_arrSlot[size_t(slot)].head;
+namespace {
+void PutEndurance(std::array<uint8_t, 16>& head, uint16_t endurance) {
     head[4] = uint8_t(endurance);
     head[5] = uint8_t((head[5] & 0xFC) | ((endurance >> 8) & 0x03));
+}
+}  // namespace
+
+void ItemWorld::SetEndurance(int slot, uint16_t endurance) {
+    if (slot < 0 || slot >= kSlots) return;
+    PutEndurance(m_arrSlot[size_t(slot)].head, endurance);
+}
+
+void ItemWorld::SetWornEndurance(int position, uint16_t endurance) {
+    if (position < 0 || position >= int(m_arrWorn.size())) return;
+    PutEndurance(m_arrWorn[size_t(position)].head, endurance);
 }
 
 uint32_t ItemWorld::CheckSum(int block) const {

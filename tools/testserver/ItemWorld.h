@@ -126,6 +126,8 @@ public:
     void Put(int slot, uint32_t itemId, uint8_t count, uint64_t key = 0);
     // The endurance of a slot's piece (the low 10 bits of head bytes 4-5).
     void SetEndurance(int slot, uint16_t endurance);
+    // The same for the piece worn at a doll position (0-16).
+    void SetWornEndurance(int position, uint16_t endurance);
     // The grow weapon the world keeps in a slot (50/14 sends its grow
     // block with the slot's page); a 46/45 for it raises the level (an
     // upgrade step) and the answer names its place (item changed).

@@ -141,7 +141,7 @@ uint32_t ReadU32(const std::vector<uint8_t>& bytes, size_t at) {
     return uint32_t(bytes[at]) | (uint32_t(bytes[at + 1]) << 8) | (uint32_t(bytes[at + 2]) << 16) |
            (uint32_t(bytes[at + 3]) << 24);
 }
-// A repair answer (49/sub, sub 0-6): the result byte, three zeros, the
+// A repair answer (49/sub, sub 0-7): the result byte, three zeros, the
 // amount.
 std::vector<uint8_t> RepairAnswer(uint8_t sub, uint8_t result, int32_t amount) {
     const uint32_t a = uint32_t(amount);
@@ -901,6 +901,29 @@ Reaction SessionWorld::React(uint64_t session, const Message& m, bool handshake)
         if (m.mainType() == 54 && m.subCommand() == 1 && m.bytes.size() >= 16 && m.bytes[4] == 12 &&
             ReadU32(m.bytes, 8) == uint32_t(kRepairerId) && ReadU32(m.bytes, 12) == uint32_t(kRepairerId >> 32))
             reaction.replies.push_back(RepairAnswer(2, 7, kRepairAllCost));
+        // A repair with a tool (49/7: the source, 0 a backpack slot or 1 a
+        // worn position, then the tool's slot and id) mends the piece to
+        // its full endurance: 49/7 result 1 and the piece's new endurance
+        // (46/6 or 46/7 type 0). A place that holds nothing is answered
+        // result 0 (not repaired).
+        if (m.mainType() == 49 && m.subCommand() == 7 && m.bytes.size() >= 16) {
+            const uint8_t source = m.bytes[4], place = m.bytes[5];
+            bool repaired = false;
+            ItemWorld::SSlot worn;
+            if (place < EquipWorld::kPositions) worn.head = p.items.WornHead(place);
+            if (source == 1 && !worn.empty()) {
+                p.items.SetWornEndurance(place, kSampleMaxEndurance);
+                reaction.replies.push_back(RepairAnswer(7, 1, 0));
+                reaction.replies.push_back(EquipWorld::ModifyWorn(0, {{place, kSampleMaxEndurance, worn.ItemId()}}));
+                repaired = true;
+            } else if (source == 0 && place < ItemWorld::kSlots && !p.items.At(place).empty()) {
+                p.items.SetEndurance(place, kSampleMaxEndurance);
+                reaction.replies.push_back(RepairAnswer(7, 1, 0));
+                reaction.replies.push_back(ItemWorld::Modify(0, 0, {{place, kSampleMaxEndurance}}));
+                repaired = true;
+            }
+            if (!repaired) reaction.replies.push_back(RepairAnswer(7, 0, 0));
+        }
         if (m.mainType() == 49 && m.bytes.size() >= 8 && m.subCommand() <= 5) {
             const uint8_t sub = m.subCommand();
             if (sub == 4 || sub == 5)

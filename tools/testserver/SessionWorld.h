@@ -157,6 +157,10 @@ public:
     // The mending hammer (function 50): it mends a worn piece to its full
     // endurance; the sample sword enters at endurance 0.
     static constexpr uint32_t kSampleRepairToolId = 2601;
+    // The full endurance of the sample's pieces that wear (the equipment
+    // table's maximum of each is 100): a repair with a tool (49/7) mends
+    // to it.
+    static constexpr uint16_t kSampleMaxEndurance = 100;
 
     explicit SessionWorld(const Options& options);
     ~SessionWorld();

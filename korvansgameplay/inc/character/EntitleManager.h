@@ -26,6 +26,10 @@ class CEntitleManager : public CManagerBase, public KSingleton<CEntitleManager> 
 
 public:
     static constexpr int32_t kFileSlots = 9;
+    // The announcements of gained titles: another player's (the name, the
+    // title), the main player's own (the title).
+    static constexpr uint32_t kGuildTitleString = 17452;
+    static constexpr uint32_t kOwnTitleString = 17453;
 
     ~CEntitleManager() override;
     // 0, or 1 when a title table fails to load.
@@ -48,14 +52,15 @@ public:
     int ProcRecvEntitleCommand(uint8_t byCmdType, CMessageReader& message, GameKActorHashMap& actors);
     void ProcRecvEntitleCommand_Setting(const SEntitleShownRecord& record, KPlayerBase* player);
     void ProcRecvEntitleCommand_NewEntitleMessage(const SEntitleGainedRecord& record);
+    // A gained title's announcement: string stringId formatted with the
+    // texts (second null: one text) in the chat window, and with centre
+    // also in the centre of the screen, with the centre type its table
+    // entry carries.
+    static void AnnounceTitle(uint32_t stringId, bool centre, const KBasicString& first,
+                              const KBasicString* second = nullptr);
     // The title effect on a player's skeletal actor, at bone "Bip01".
     static void PlayEntitleEffect(KPlayerBase* player);
     static KBasicString EntitleEffectName();
-    // A title announcement at the centre of the screen as well, formatted
-    // from the id's text with its table entry's message type. An entry whose
-    // own type already puts the game message at the centre (1 or 2) is not
-    // shown there twice.
-    static void ShowTitleAtCentre(uint32_t id, const KBasicString& title, const KBasicString* name = nullptr);
 
 private:
     CEntitleManager() = default;

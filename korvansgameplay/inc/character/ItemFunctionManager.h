@@ -71,13 +71,15 @@ public:
     // deleted) for an id past the slots.
     bool TakeFunctionRecord(SITEMFUNATTR* record);
 
-    // The backpack window's guide lock (the backpack window is not built
-    // yet; it installs its own): -1 no backpack window, 1 locked (nothing
-    // happens), 0 free, and the lock is now started.
+    // The backpack window's guide lock (the backpack window installs it):
+    // -1 no backpack window, 1 locked (nothing happens), 0 free, and the
+    // lock is now started.
     using FGuideLock = int (*)();
     static FGuideLock s_pfnBackpackGuideLock;
-    // The main player's current map type (1 and 12 refuse the guide); the
-    // map code installs it, 0 until then.
+    // The main player's current map type (1 and 12 refuse the guide): the
+    // instance type of its current map, 0 without one (tests put their own).
+    using FMapType = int32_t (*)();
+    static FMapType s_pfnCurrentMapType;
     // The item mall's showcase and shelf of an item (-1 when none); the item
     // mall installs it. Null: every entry stays -1.
     using FShelfInfo = void (*)(uint32_t itemId, int32_t& showcase, int32_t& shelf, int32_t& extra);

@@ -94,6 +94,9 @@ public:
     int MouseCursorInWindow(int32_t ox, int32_t oy, int32_t px, int32_t py) override;
     using KDialogBase::MouseCursorInWindow;
     void OnCancel() override;
+    // The dialog's own move (a drag), then the turn-equipment and ring bars
+    // docked beside the role page's buttons follow it.
+    int OnMouseMove(const KPoint& origin, const KPoint& cursor, int32_t dx, int32_t dy) override;
 
     // The dialog the game uses (256, or 286 with ENABLEEXTNEWGAMEUI), or null.
     static KOrvanCharStateDlg* Find();

@@ -71,7 +71,8 @@ public:
     void OnDropped(SDragData* data, const KPoint& point, int32_t result, int32_t cancelled) override;
     // A slot's tip (index 0-16, the shown slot): the worn item's tooltip,
     // or the position's name over an empty slot; slot 13 only while the
-    // debug output is on. 1: no tip.
+    // debug output is on, which adds the worn item's id and position in
+    // grey. The stat ranges and the buttons: StatAndButtonTip. 1: no tip.
     int QueryTipData(KWindowBase* hovered, KFormattedTextData** data, int32_t* startMode, int32_t* direction,
                      int32_t index) override;
     void Destroy() override;
@@ -97,6 +98,25 @@ public:
     // 255. at: the page's screen origin.
     static void ShowTipInRange(KWindowBase* page, const KPoint& at, const KPoint& cursor, const STipRange& range,
                                uint8_t& tipSlot);
+    // The buttons of a role page that answer tips of their own (index -1).
+    struct SButtonTips {
+        KWindowBase* const* turnButtons;  // two
+        KWindowBase* turnBarButton;
+        KWindowBase* ringBarButton;
+    };
+    // The tips both role pages give besides their slots: a stat range
+    // (index 17-27 the left value of stat line index - 17, 28-38 the right
+    // value of line index - 28) names its stat in light blue with the value
+    // in its colour, then what the value means (the left or right lead, the
+    // line's text, the tail); a button (index -1) its use: the turn buttons
+    // 14043 and 14044, the turn-equipment bar's 19091 and 19092 in green
+    // (placed beside it), the ring bar's the name of position 11. 1: none.
+    static int StatAndButtonTip(KOrvanTipReferenceData& tip, KWindowBase* hovered, int32_t index,
+                                std::span<const SRoleStatText> stats, const SButtonTips& buttons, int32_t* startMode,
+                                int32_t* direction);
+    // While the debug output is on: string 14171 as the format of the worn
+    // item's id and its position, in grey.
+    static void AddWornDebugLine(KOrvanTipReferenceData& tip, uint32_t itemId, int32_t position);
 
     // The equipment position of a shown slot: the table of shown slots 0-13,
     // 14-16 to themselves, anything else 255 (with the debug line).

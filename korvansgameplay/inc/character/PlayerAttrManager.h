@@ -97,10 +97,6 @@ public:
     // Life-skill level 0 to 49, else -1.
     int32_t GetLifeSkillExp(int32_t level) const;
 
-    // The interface option AUTOREMOVERIDE (the option window sets it): with
-    // the switch ENABLEAUTOREMOVERIDE it picks the riding permission rows.
-    void SetAutoRemoveRideOption(int32_t on) { m_bAutoRemoveRide = on; }
-
     // The experience formula of the open regions (level 1 to 120).
     static int32_t FormulaLevelExp(int32_t level);
 
@@ -145,6 +141,5 @@ private:
     // of sixteen per id below 4096, the masks of one state side by side.
     std::vector<uint32_t> m_vecMaskTable;
     KVector<SRaceAttrData*> m_vecRace;  // 5 slots, owned, null without a row
-    int32_t m_bAutoRemoveRide = 0;
     KBasicString m_strNoRace;
 };

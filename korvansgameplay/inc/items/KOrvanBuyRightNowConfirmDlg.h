@@ -67,6 +67,9 @@ class KOrvanGiftPackDlg : public KDialogBase {
 public:
     static constexpr uint16_t kKind = eDialog_GiftPackDlg;
     static constexpr int32_t kEntries = 3;
+    // The debug line of an entry's tip: a format of the item id, the entry
+    // and the entry count.
+    static constexpr uint32_t kGiftDebugString = 7034;
 
     struct SGiftItem {
         uint32_t unItemID = 0;

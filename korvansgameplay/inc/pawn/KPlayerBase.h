@@ -1752,6 +1752,9 @@ public:
     // the world (13869), the state known, not refused by the pet's states
     // (19007) and of no group the pet holds under another state (19098).
     int CheckPetStateItem(const SITEMATTR& attr);
+    // Functions 60, 61 and 82 (pet potions): a pet on duty (13869) at the
+    // item's minimum level (13801).
+    int CheckPetPotionItem(const SITEMATTR& attr);
     // Function 80: the ring bar and FUNCOPTRINGSIZE allow the slot; -1 or 0.
     int CheckRingSlotItem(const SITEMATTR& attr);
     int ProcUseItem_DoFunction(const SUseItemInfo& use);

@@ -132,6 +132,9 @@ public:
     void RenderWindow(const KPoint& origin, int32_t mode) override;
     int OnMouseWheel(int32_t delta) override;
     int OnShowWindow(int32_t shown) override;
+    // The buy button's caption (string 18810 for the deity-key compose,
+    // 18811 otherwise), centred on the button.
+    void SetBuyCaption(uint32_t stringId);
     void OnScrollBarNotify(int32_t position) override;
     int OnCommand(uint32_t command, intptr_t param) override;
     int AskDragData(int32_t element, SDragData* data) override;

@@ -10,8 +10,8 @@
 #include "character/PlayerHeadInfo.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
-#include "base/GameMessageHooks.h"
 #include "base/SysFunctionManager.h"
+#include "base/GameMessageHooks.h"
 #include "base/GuildStandingHooks.h"
 #include "pawn/KPlayerBase.h"
 #include "base/StringInfoManager.h"
@@ -166,35 +166,40 @@ void CEntitleManager::ProcRecvEntitleCommand_Setting(const SEntitleShownRecord& 
     K_GUARD_END(u"CEntitleManager::ProcRecvEntitleCommand_Setting")
 }
 
-void CEntitleManager::ShowTitleAtCentre(uint32_t id, const KBasicString& title, const KBasicString* name) {
-    if (!CStringInfoManager::Exists()) return;
-    const KBasicString* format = nullptr;
-    uint8_t type = 0, centre = 0;
-    CStringInfoManager::Instance()->GetStringData_Info(id, format, type, centre);
-    if (!format || type == 1 || type == 2) return;
-    KBasicString line;
-    if (name)
-        line.sprintf(format->c_str(), *name, title);
-    else
-        line.sprintf(format->c_str(), title);
-    SGameMessageHooks::ShowCenterInfo(line, centre);
-}
-
 void CEntitleManager::ProcRecvEntitleCommand_NewEntitleMessage(const SEntitleGainedRecord& message) {
     K_GUARD_BEGIN
     const KPlayerBase* main = KPlayerBase::s_pMainPlayer;
     if (!CSysFunctionManager::SwitchValue(FO_ENABLENEWENTITLE) || !main || !CStringInfoManager::Exists()) return;
     const SEntitleData* record = GetEntitleInfoByFlagID(message.wType, message.wFlagID);
     const KBasicString title = record ? record->strTitle : KBasicString();
-    CStringInfoManager* strings = CStringInfoManager::Instance();
-    if (message.qwObjectId == main->m_qwObjectId)
-        strings->ShowGameMessage(17453, title);
-    else if (SGuildStandingHooks::HasGuild()) {
+    if (message.qwObjectId == main->m_qwObjectId) {
+        AnnounceTitle(kOwnTitleString, false, title);
+    } else if (SGuildStandingHooks::HasGuild()) {
         const KBasicString name(std::u16string_view(message.strName));
-        strings->ShowGameMessage(17452, name, title);
-        ShowTitleAtCentre(17452, title, &name);
+        AnnounceTitle(kGuildTitleString, true, name, &title);
     }
     K_GUARD_END(u"CEntitleManger_TheBoss::ProcRecvEntitleCommand_NewEntitleMessage")
+}
+
+void CEntitleManager::AnnounceTitle(uint32_t stringId, bool centre, const KBasicString& first,
+                                    const KBasicString* second) {
+    if (!CStringInfoManager::Exists()) return;
+    CStringInfoManager* strings = CStringInfoManager::Instance();
+    if (second)
+        strings->ShowGameMessage(stringId, first, *second);
+    else
+        strings->ShowGameMessage(stringId, first);
+    if (!centre || !SGameMessageHooks::HasCenterText()) return;
+    const KBasicString* format = nullptr;
+    uint8_t type = 0, centreType = 0;
+    strings->GetStringData_Info(stringId, format, type, centreType);
+    if (!format) return;
+    KBasicString line;
+    if (second)
+        line.sprintf(format->c_str(), first, *second);
+    else
+        line.sprintf(format->c_str(), first);
+    SGameMessageHooks::ShowCenterInfo(line, centreType);
 }
 
 int CEntitleManager::ProcRecvEntitleCommand(uint8_t byCmdType, CMessageReader& message, GameKActorHashMap& actors) {

@@ -5,11 +5,11 @@
 #include <algorithm>
 
 #include "character/CharacterTables.h"
+#include "character/EntitleManager.h"
 #include "character/EntitleMessages.h"
 #include "character/PlayerHeadInfo.h"
 #include "core/KException.h"
 #include "base/SysFunctionManager.h"
-#include "character/EntitleManager.h"
 #include "files/FileIO.h"
 #include "base/GuildStandingHooks.h"
 #include "pawn/KPlayerBase.h"
@@ -33,6 +33,7 @@ const SEntitleRowTexts kBossTitleTexts{
 };
 
 constexpr uint8_t kBossTitleColour[4] = {255, 255, 245, 0};
+constexpr uint32_t kBroadcastTitleString = 17457;  // a boss title gained, to everyone
 
 }  // namespace
 
@@ -366,7 +367,10 @@ void CEntitleManger_TheBoss::ProcRecvEntitleCommand_Setting(const SEntitleBossSe
     if (list[i]->wLevel != message.wLevel) return;
     player->GetPlayerHeadInfo()->SetEntitleString(list[i]->strDescription, kBossTitleColour);
     player->m_ShownBossEntitle = {message.wType, message.wGroup, message.wLevel};
-    if (player == KPlayerBase::s_pMainPlayer) SMiniGameHooks::RefreshBossTitleCheck(message.wType, message.wGroup);
+    // The monster book is the main player's: another player's title
+    // changes none of its boxes.
+    if (player == KPlayerBase::s_pMainPlayer && !CSysFunctionManager::IsSwitchOn(FO_ENABLEDELMCBENTITLETAB))
+        SMiniGameHooks::RefreshBossTitleCheck(message.wType, message.wGroup);
     K_GUARD_END(u"CEntitleManger_TheBoss::ProcRecvEntitleCommand_Setting")
 }
 
@@ -386,26 +390,21 @@ void CEntitleManger_TheBoss::ProcRecvEntitleCommand_NewEntitleMessage(const SEnt
     for (int32_t i = records->Count() - 1; i >= 0 && !found; --i)
         if ((*records)[i]->wLevel == message.wLevel) found = (*records)[i];
     delete records;
-    if (!found || !CStringInfoManager::Exists()) return;
-    CStringInfoManager* strings = CStringInfoManager::Instance();
+    if (!found) return;
     const KBasicString& title = found->strDescription;
     if (message.byBroadcast) {
-        strings->ShowGameMessage(17457, title);
-        CEntitleManager::ShowTitleAtCentre(17457, title);
+        CEntitleManager::AnnounceTitle(kBroadcastTitleString, true, title);
         return;
     }
     const KPlayerBase* main = KPlayerBase::s_pMainPlayer;
     if (!main) return;
-    // The gainer's and a guild fellow's lines go to the centre as well only
-    // while the new titles are off (the new title message announces them).
-    const bool centre = !CSysFunctionManager::SwitchValue(FO_ENABLENEWENTITLE);
+    // The new title system announces in the chat window only.
+    const bool centre = !CSysFunctionManager::IsSwitchOn(FO_ENABLENEWENTITLE);
     if (message.qwObjectId == main->m_qwObjectId) {
-        strings->ShowGameMessage(17453, title);
-        if (centre) CEntitleManager::ShowTitleAtCentre(17453, title);
+        CEntitleManager::AnnounceTitle(CEntitleManager::kOwnTitleString, centre, title);
     } else if (SGuildStandingHooks::HasGuild()) {
         const KBasicString name(std::u16string_view(message.strName));
-        strings->ShowGameMessage(17452, name, title);
-        if (centre) CEntitleManager::ShowTitleAtCentre(17452, title, &name);
+        CEntitleManager::AnnounceTitle(CEntitleManager::kGuildTitleString, centre, name, &title);
     }
     K_GUARD_END(u"CEntitleManger_TheBoss::ProcRecvEntitleCommand_NewEntitleMessage")
 }

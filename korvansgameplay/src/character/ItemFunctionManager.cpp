@@ -8,6 +8,7 @@
 #include "files/FileIO.h"
 #include "mall/IBShopManager.h"
 #include "pawn/KPlayerBase.h"
+#include "base/MapRecords.h"
 #include "base/StringInfoManager.h"
 
 REGISTER_KSINGLETON(CItemFunctionManager);
@@ -15,6 +16,11 @@ REGISTER_KSINGLETON(CItemFunctionManager);
 namespace {
 
 int NoBackpackWindow() { return -1; }
+// The instance type of the main player's current map (0 without one).
+int32_t MainPlayerMapType() {
+    const KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    return player && player->m_pNowMapData ? player->m_pNowMapData->m_eInstanceType : 0;
+}
 
 constexpr int kItemListParts = 128;
 
@@ -28,6 +34,7 @@ int SplitItemIds(const KBasicString& text, std::vector<KBasicString>& parts) {
 }  // namespace
 
 CItemFunctionManager::FGuideLock CItemFunctionManager::s_pfnBackpackGuideLock = &NoBackpackWindow;
+CItemFunctionManager::FMapType CItemFunctionManager::s_pfnCurrentMapType = &MainPlayerMapType;
 CItemFunctionManager::FShelfInfo CItemFunctionManager::s_pfnIBItemShelfInfo = nullptr;
 
 // The item mall places the guide's goods on its shelves, and asks for the
@@ -340,10 +347,7 @@ void CItemFunctionManager::TriggerIBItemGuide(int32_t funcType) {
         if (strings) strings->ShowGameMessage(1253);
         return;
     }
-    // The main player's current map: instance types 1 and 12 (the country
-    // war) have no item mall.
-    const KPlayerBase* main = KPlayerBase::s_pMainPlayer;
-    const int32_t mapType = main ? const_cast<KPlayerBase*>(main)->GetMapType() : -1;
+    const int32_t mapType = s_pfnCurrentMapType ? s_pfnCurrentMapType() : 0;
     if (mapType == 1 || mapType == 12) {
         if (strings) strings->ShowGameMessage(4707);
         return;

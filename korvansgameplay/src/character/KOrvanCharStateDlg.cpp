@@ -324,6 +324,17 @@ void KOrvanCharStateDlg::OnCancel() {
     if (KWindowManager* windows = CharStateWindows()) windows->ShowDialog(eShow_Hide, GetDialogKind(), 0);
 }
 
+int KOrvanCharStateDlg::OnMouseMove(const KPoint& origin, const KPoint& cursor, int32_t dx, int32_t dy) {
+    K_GUARD_BEGIN
+    const int rc = KDialogBase::OnMouseMove(origin, cursor, dx, dy);
+    if (KRolePage* role = GetRolePage()) {
+        role->RefreshTurnEquipBarPos();
+        role->RefreshRingBarPos();
+    }
+    return rc;
+    K_GUARD_END(u"KOrvanCharStateDlg::OnMouseMove")
+}
+
 int KOrvanCharStateDlg::MouseCursorInWindow(int32_t ox, int32_t oy, int32_t px, int32_t py) {
     if (KDialogBase::MouseCursorInWindow(ox, oy, px, py)) return 1;
     if (m_pSideWindow && !m_pSideWindow->IsHidden())

@@ -81,6 +81,20 @@ KBasicString RoleString(uint32_t id) {
     return text;
 }
 
+// The tips' texts and colours.
+constexpr uint32_t kWornDebugString = 14171;    // a format: the item id, the position
+constexpr uint32_t kTurnLeftTipString = 14043;  // 14044 the second turn button
+constexpr uint32_t kTurnRightTipString = 14044;
+constexpr uint32_t kTurnBarTipString = 19091;  // and 19092 below it
+constexpr uint8_t kRingBarRegion = 11;
+constexpr int32_t kFirstStatTip = 17;  // 17-27 left values, 28-38 right values
+constexpr int32_t kStatLines = 11;
+constexpr uint32_t kStatTitleBase = 16795;  // + the additive type
+constexpr uint32_t kStatLeftLead = 14445, kStatLeftTail = 14446;
+constexpr uint32_t kStatRightLead = 14447, kStatRightTail = 14448;
+constexpr uint32_t kStatLineText = 14449;  // + the stat line
+const KColor kTipDebugGrey{255, 130, 130, 140};
+
 // Shown slot -> equipment position.
 constexpr uint8_t kShownToPosition[KRolePage::kSlots] = {3, 11, 9, 4, 7, 10, 0, 1, 2, 6, 8, 5, 12, 13};
 
@@ -530,14 +544,21 @@ int KRolePage::QueryTipData(KWindowBase* hovered, KFormattedTextData** data, int
         if (auto* root = dynamic_cast<KDialogBase*>(hovered->GetRootParentDialog()))
             tips->m_nTipDialogKind = root->GetDialogKind();
     }
-    if (index < 0 || index > 16 || (tips && tips->IsQueryingTip2())) return 1;
+    if (tips && tips->IsQueryingTip2()) return 1;
+    if (index < 0 || index > 16) {
+        const SButtonTips buttons{m_apTurnButton, m_pTurnBarButton, m_pRingBarButton};
+        if (StatAndButtonTip(m_TipData, hovered, index, m_aStat, buttons, startMode, direction) != 0) return 1;
+        if (data) *data = &m_TipData;
+        return 0;
+    }
     if (index == 13 && !IsDebugOutputOn()) return 1;
     KPlayerBase* player = Player();
     if (!player) return 1;
     const uint8_t position = TransRegionView2Real(index);
     if (position > 16) return 1;
     CCompItemData* worn = nullptr;
-    if (player->GetDollEquip(position, worn) == 100 && worn && worn->GetItemID() != 0) {
+    const bool wears = player->GetDollEquip(position, worn) == 100 && worn && worn->GetItemID() != 0;
+    if (wears) {
         SItemTipArgument arg;
         arg.nOwnerType = 0;
         arg.nAreaType = 1;
@@ -554,9 +575,58 @@ int KRolePage::QueryTipData(KWindowBase* hovered, KFormattedTextData** data, int
         const KItemPicture* picture = GetSlotPicture(index);
         if (direction) *direction = picture && picture->m_nX > m_nWidth / 2 ? 5 : 2;
     }
+    AddWornDebugLine(m_TipData, wears ? worn->GetItemID() : 0, position);
     if (data) *data = &m_TipData;
     return 0;
     K_GUARD_END(u"KRolePage::QueryTipData")
+}
+
+void KRolePage::AddWornDebugLine(KOrvanTipReferenceData& tip, uint32_t itemId, int32_t position) {
+    if (!IsDebugOutputOn() || !CStringInfoManager::Exists()) return;
+    KBasicString format, line;
+    CStringInfoManager::Instance()->GetStringInfoData(kWornDebugString, format);
+    line.sprintf(format.c_str(), int32_t(itemId), position);
+    tip.AddNewLineTipString(line, kTipDebugGrey, 0, 0);
+}
+
+int KRolePage::StatAndButtonTip(KOrvanTipReferenceData& tip, KWindowBase* hovered, int32_t index,
+                                std::span<const SRoleStatText> stats, const SButtonTips& buttons, int32_t* startMode,
+                                int32_t* direction) {
+    const KColor white{255, 255, 255, 255};
+    if (index == -1) {
+        if (!hovered) return 1;
+        if (hovered == buttons.turnButtons[0] || hovered == buttons.turnButtons[1]) {
+            tip.AddNewLineTipString(hovered == buttons.turnButtons[0] ? kTurnLeftTipString : kTurnRightTipString, white,
+                                    0, 0);
+            return 0;
+        }
+        if (hovered == buttons.turnBarButton) {
+            tip.AddNewLineTipString(kTurnBarTipString, white, 0, 0);
+            tip.AddNewLineTipString(kTurnBarTipString + 1, KColor{255, 0, 255, 0}, 0, 0);
+            if (startMode) *startMode = 2;
+            if (direction) *direction = 5;
+            return 0;
+        }
+        if (hovered == buttons.ringBarButton && CItemManager::Exists()) {
+            tip.AddNewLineTipString(CItemManager::Instance()->GetRegionName(kRingBarRegion), white, 0, 0);
+            return 0;
+        }
+        return 1;
+    }
+    const bool left = index >= kFirstStatTip && index < kFirstStatTip + kStatLines;
+    const bool right = index >= kFirstStatTip + kStatLines && index < kFirstStatTip + 2 * kStatLines;
+    if (!left && !right) return 1;
+    const int32_t line = index - kFirstStatTip - (right ? kStatLines : 0);
+    const int32_t record = 2 * line + (right ? 1 : 0);
+    if (size_t(record) >= stats.size()) return 1;
+    const SRoleStatText& stat = stats[size_t(record)];
+    tip.AddNewLineTipString(uint32_t(kStatTitleBase + StatRecordType(record)), 100, 0, KColor{255, 150, 150, 255}, 0,
+                            0);
+    tip.AddTipString(KBasicString(u"  ") + stat.strText, 40, 0, stat.color, 0, 0);
+    tip.AddNewLineTipString(right ? kStatRightLead : kStatLeftLead, 290, 290, white, 1, 0);
+    tip.AddTipString(uint32_t(kStatLineText + line), 290, 290, white, 1, 0);
+    tip.AddTipString(right ? kStatRightTail : kStatLeftTail, 290, 290, white, 1, 0);
+    return 0;
 }
 
 KBasicString KRolePage::ManualRepairText(const KBasicString& name, int32_t current, int32_t ceiling, int32_t target) {

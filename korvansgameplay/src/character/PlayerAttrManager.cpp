@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "base/GamePlaySettings.h"
 #include "character/CharacterTables.h"
 #include "core/KException.h"
 #include "base/SysFunctionManager.h"
@@ -346,7 +347,11 @@ int CPlayerAttrManager::SetSkelMeshData(int32_t build, const SPCAttrData& look) 
 }
 
 bool CPlayerAttrManager::UsesPlainRide(int32_t category) const {
-    return category == eState_Ride && CSysFunctionManager::SwitchValue(FO_ENABLEAUTOREMOVERIDE) && !m_bAutoRemoveRide;
+    if (category != eState_Ride || !CSysFunctionManager::SwitchValue(FO_ENABLEAUTOREMOVERIDE)) return false;
+    // The interface option AUTOREMOVERIDE, as the option window keeps it on
+    // the game engine (off while no game engine runs).
+    const SGamePlaySettings* game = GamePlaySettings();
+    return !(game && game->GetInterfaceOption(SGamePlaySettings::eIO_AutoRemoveRide));
 }
 
 int CPlayerAttrManager::GetStateDataPos(int32_t category, int32_t stateId) {

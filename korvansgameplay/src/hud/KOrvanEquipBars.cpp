@@ -88,7 +88,6 @@ const KColor kTipDebugGrey{255, 130, 130, 140};
 constexpr uint32_t kDropHereString = 19094;
 constexpr uint32_t kInUseString = 19093;
 constexpr uint32_t kEmptyGroupString = 19095;  // 19095-19097 for groups 0-2
-constexpr uint32_t kWornDebugString = 14171;
 
 CTipManager* BarsTips() { return CTipManager::Exists() ? CTipManager::Instance() : nullptr; }
 bool QueryingSecondTip() {
@@ -310,14 +309,9 @@ int KOrvanRingBarDlg::QueryTipData(KWindowBase* hovered, KFormattedTextData** da
         arg.nDataSource = 0;
         if (RingTip(this, m_TipData, player, arg, position, m_apRingPic[size_t(slot)], startMode, direction) != 0)
             return 1;
-        if (IsDebugOutputOn() && CStringInfoManager::Exists()) {
-            KBasicString format, line;
-            CStringInfoManager::Instance()->GetStringInfoData(kWornDebugString, format);
-            CCompItemData* worn = nullptr;
-            const uint32_t id = player && player->GetDollEquip(position, worn) == 100 && worn ? worn->GetItemID() : 0;
-            line.sprintf(format.c_str(), int32_t(id), int32_t(position));
-            m_TipData.AddNewLineTipString(line, kTipDebugGrey, 0, 0);
-        }
+        CCompItemData* worn = nullptr;
+        const uint32_t id = player && player->GetDollEquip(position, worn) == 100 && worn ? worn->GetItemID() : 0;
+        KRolePage::AddWornDebugLine(m_TipData, id, position);
     }
     if (data) *data = &m_TipData;
     return 0;

@@ -347,14 +347,24 @@ void KOrvanTargetRolePageDlg::RenderWindow(const KPoint& origin, int32_t mode) {
 int KOrvanTargetRolePageDlg::QueryTipData(KWindowBase* hovered, KFormattedTextData** data, int32_t* startMode,
                                           int32_t* direction, int32_t index) {
     K_GUARD_BEGIN
-    (void)hovered;
     if (startMode) *startMode = 3;
     if (direction) *direction = 0;
     m_TipData.Clear();
-    if (!m_pDoll || index < 0 || index > 16 || (index == 13 && !IsDebugOutputOn())) return 1;
+    if (!m_pDoll) return 1;
+    CTipManager* tips = CTipManager::Exists() ? CTipManager::Instance() : nullptr;
+    if (index < 0 || index > 16) {
+        // The stat ranges and the buttons answer as on the role page (no
+        // second tip).
+        const KRolePage::SButtonTips buttons{m_apTurnButton, m_pTurnBarButton, m_pRingBarButton};
+        if ((tips && tips->IsQueryingTip2()) ||
+            KRolePage::StatAndButtonTip(m_TipData, hovered, index, m_aStat, buttons, startMode, direction) != 0)
+            return 1;
+        if (data) *data = &m_TipData;
+        return 0;
+    }
+    if (index == 13 && !IsDebugOutputOn()) return 1;
     const uint8_t position = KRolePage::TransRegionView2Real(index);
     if (position > 16) return 1;
-    CTipManager* tips = CTipManager::Exists() ? CTipManager::Instance() : nullptr;
     CCompItemData* worn = nullptr;
     if (m_pDoll->GetDollEquip(position, worn) != 100 || !worn || worn->GetItemID() == 0) {
         // An empty slot names its position (no comparison).
@@ -363,6 +373,7 @@ int KOrvanTargetRolePageDlg::QueryTipData(KWindowBase* hovered, KFormattedTextDa
         if (startMode) *startMode = 2;
         const KItemPicture* picture = index < KRolePage::kSlots ? m_apSlot[size_t(index)] : nullptr;
         if (direction) *direction = picture && picture->m_nX > m_nWidth / 2 ? 5 : 2;
+        KRolePage::AddWornDebugLine(m_TipData, 0, position);
         if (data) *data = &m_TipData;
         return 0;
     }
@@ -389,6 +400,7 @@ int KOrvanTargetRolePageDlg::QueryTipData(KWindowBase* hovered, KFormattedTextDa
         arg.pItem = worn;
         if (m_TipData.GenerateItemTipData(worn->Head(), &arg, nullptr) != 0) return 1;
     }
+    KRolePage::AddWornDebugLine(m_TipData, arg.unTargetItemID, position);
     if (data) *data = &m_TipData;
     return 0;
     K_GUARD_END(u"KOrvanTargetRolePageDlg::QueryTipData")

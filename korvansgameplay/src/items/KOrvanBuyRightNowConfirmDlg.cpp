@@ -13,6 +13,7 @@
 #include "ui/KButtonBase.h"
 #include "ui/KItemPicture.h"
 #include "ui/KRichEditor.h"
+#include "ui/KOrvanTipReferenceData.h"
 #include "ui/KWindowManager.h"
 
 IMPLEMENT_KRUNTIME_CLASS(KOrvanBuyRightNowConfirmDlg, KDialogBase, 0)
@@ -210,11 +211,19 @@ int KOrvanGiftPackDlg::QueryTipData(KWindowBase* hovered, KFormattedTextData** d
     if (startMode) *startMode = 3;
     if (direction) *direction = 0;
     m_TipData.Clear();
+    if (hovered && CTipManager::Exists()) CTipManager::Instance()->m_nTipDialogKind = kKind;
     if (index < 0 || index >= m_nEntries || !m_aGiftItem[index].unItemID || !KOrvanIBShopDlg::s_pfnItemTip) return 1;
-    (void)hovered;
     KFormattedTextData* tip = KOrvanIBShopDlg::s_pfnItemTip(m_aGiftItem[index].unItemID, false);
     if (!tip) return 1;
     m_TipData = *tip;
+    if (IsDebugOutputOn() && CStringInfoManager::Exists()) {
+        // String 7034 as the format of the item id, the entry and the
+        // entry count (3), in debug grey.
+        KBasicString format, line;
+        CStringInfoManager::Instance()->GetStringInfoData(kGiftDebugString, format);
+        line.sprintf(format.c_str(), int32_t(m_aGiftItem[index].unItemID), index, int32_t(kEntries));
+        KOrvanTipReferenceData::AsTipBuilder(m_TipData).AddNewLineTipString(line, KColor{255, 130, 130, 140}, 0, 0);
+    }
     if (data) *data = &m_TipData;
     return 0;
     K_GUARD_END(u"KOrvanGiftPackDlg::QueryTipData")

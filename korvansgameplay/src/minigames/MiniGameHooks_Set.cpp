@@ -29,8 +29,10 @@ const bool g_bBossTitleHooksSet =
     (SMiniGameHooks::s_pfnRefreshBossTitlePage = &KOrvanMonsterCollectBookDlg::RefreshEntitlePage,
      SMiniGameHooks::s_pfnRefreshBossTitleCheck =
          [](int32_t type, int32_t group) {
-             if (KOrvanMonsterCollectBookDlg* book = KOrvanMonsterCollectBookDlg::s_pBook)
-                 if (KOrvanMCollectBookEntitlePage* page = book->m_pEntitlePage) page->UpdateCheckBox(type, group, nullptr);
+             // Only the shown book's shown title page.
+             KOrvanMonsterCollectBookDlg* book = KOrvanMonsterCollectBookDlg::s_pBook;
+             if (!book || book->IsHidden() || !book->m_bEntitlePageShown) return;
+             if (KOrvanMCollectBookEntitlePage* page = book->m_pEntitlePage) page->UpdateCheckBox(type, group, nullptr);
          },
      SMiniGameHooks::s_pfnRefreshShownBookFunctionFlag =
          [] {

@@ -34,6 +34,8 @@
 namespace {
 
 constexpr int32_t kSkillPlayLog = 13;
+// The source name the table faults of the skill rows are logged under.
+constexpr const char16_t* kSkillPlaySource = u"src\\KPawnBase_GamePlay_Skill";
 
 // Offsets of the 42/1 payload (from the caster's object id).
 constexpr size_t kUseSlot = 10, kUsePhase = 12, kUseCount = 13, kUseSkill = 14, kUseTime = 16, kUseTarget = 20,
@@ -332,10 +334,14 @@ bool KPawnBase::StartSkillMovement(const SSkillAttr& skill, const uint8_t* messa
         // table fault: logged, no movement.
         const int32_t tenths = param(1) - param(2) - param(3);
         if (param(1) == 0 || p.Count() < 4 || tenths <= 0) {
-            CLogManager::Instance()->LogMessage(LOG_ERROR, kSkillPlayLog,
-                                                u"KPawnBase::SetSkillData jump skill %d has no flight time (%d params),"
-                                                u" not moved\n",
-                                                int32_t(skill.wSkillID), int32_t(p.Count()));
+            if (param(1) == 0)
+                CLogManager::Instance()->LogMessage(LOG_ERROR, kSkillPlayLog, u"(%s:%d) %s\n", kSkillPlaySource, 1209,
+                                                    u"Jump skill time == 0! Table error!\n");
+            else
+                CLogManager::Instance()->LogMessage(LOG_ERROR, kSkillPlayLog,
+                                                    u"KPawnBase::SetSkillData jump skill %d has no flight time (%d "
+                                                    u"params), not moved\n",
+                                                    int32_t(skill.wSkillID), int32_t(p.Count()));
             m_bJump = 0;
             m_fJumpWait = 0.0f;
             return false;
@@ -344,9 +350,8 @@ bool KPawnBase::StartSkillMovement(const SSkillAttr& skill, const uint8_t* messa
         m_fJumpTime = d / m_fChargeSpeed + m_fJumpWait;
     } else {
         if (param(1) < 1) {
-            CLogManager::Instance()->LogMessage(LOG_ERROR, kSkillPlayLog,
-                                                u"KPawnBase::SetSkillData charge skill %d has speed %d, not moved\n",
-                                                int32_t(skill.wSkillID), param(1));
+            CLogManager::Instance()->LogMessage(LOG_ERROR, kSkillPlayLog, u"(%s:%d) %s\n", kSkillPlaySource, 1199,
+                                                u"Charge skill speed == 0! Table error!\n");
             m_pChargeTarget = nullptr;
             return false;
         }

@@ -940,11 +940,27 @@ int KPlayerBase::ProcUseItem_CheckFunction(uint32_t itemId) {
                 return -1;
             }
             return 0;
+        case 60: case 61: case 82: return CheckPetPotionItem(*attr);
         case 85: return CheckPetStateItem(*attr);
         case 80: return m_bMessageBoxPending ? -1 : CheckRingSlotItem(*attr);
         default: return function > 89 ? -1 : 0;
     }
     K_GUARD_END(u"KPlayerBase::ProcUseItem_CheckFunction")
+}
+
+int KPlayerBase::CheckPetPotionItem(const SITEMATTR& attr) {
+    // A pet potion acts on the pet on duty: its record must be held, at
+    // the item's minimum level or above.
+    const SPetAttrInfo* pet = GetOnDutyPet();
+    if (!pet) {
+        ShowItemString(13869);
+        return -1;
+    }
+    if (pet->byLevel < attr.byMinLev) {
+        ShowItemString(13801);
+        return -1;
+    }
+    return 0;
 }
 
 int KPlayerBase::CheckPetStateItem(const SITEMATTR& attr) {

@@ -13,6 +13,8 @@
 #include "base/StringInfoManager.h"
 #include "base/SysFunctionManager.h"
 #include "bridge/GameClientBridge.h"
+#include "character/KOrvanCharStateDlg.h"
+#include "character/KRolePage.h"
 #include "bridge/GameMessage.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
@@ -513,7 +515,13 @@ int KPlayerBase::S2CUseSkill(CMessageReader& message) {
         CMessageReader again(message);
         m_pController->StopSkill(again);
     }
-    if (m_bMainPlayer) ResponseSkillError(use.wSkillID, use.byLevel, result, 0);
+    if (m_bMainPlayer) {
+        ResponseSkillError(use.wSkillID, use.byLevel, result, 0);
+        // A refused or stopped transformation skill: the role page's
+        // turn-equipment button shows the group that is current again.
+        KOrvanCharStateDlg* character = KOrvanCharStateDlg::Find();
+        if (KRolePage* role = character ? character->GetRolePage() : nullptr) role->UpdateTurnEquipBarBtn();
+    }
     return 0;
     K_GUARD_END(u"KPlayerBase::S2CUseSkill")
 }

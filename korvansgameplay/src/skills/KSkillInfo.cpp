@@ -7,6 +7,7 @@
 #include "base/StringInfoManager.h"
 #include "bridge/GameClientBridge.h"
 #include "character/CareerManager.h"
+#include "character/KOrvanCharStateDlg.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
 #include "ui/KOrvanTipReferenceData.h"
@@ -61,6 +62,23 @@ int32_t TopLevelOnLine(const KVector<SCAREERATTR*>& line, uint16_t talentKey) {
         if (key >= 0) best = std::max(best, (key & 0xF) + 1);
     }
     return best;
+}
+
+// The tip builder of a cell's owner dialog: the skill tree's, or the
+// character window's (256, 286); null for any other owner.
+KOrvanTipReferenceData* OwnerTipBuilder(KWindowBase* owner) {
+    if (!owner) return nullptr;
+    if (owner->IsKindOf(KRUNTIME_CLASS(KOrvanSkillTreeDlg))) return &static_cast<KOrvanSkillTreeDlg*>(owner)->m_TipData;
+    if (owner->IsKindOf(KRUNTIME_CLASS(KOrvanCharStateDlg))) return &static_cast<KOrvanCharStateDlg*>(owner)->m_TipData;
+    return nullptr;
+}
+
+// The title line of a plain skill's tip by its owner: the skill tree 21062,
+// the character windows 21143, the guild setup windows 21207.
+uint32_t PlainSkillTipTitle(uint16_t ownerKind) {
+    if (ownerKind == 256 || ownerKind == 286) return 21143;
+    if (ownerKind == 1538 || ownerKind == 1563) return 21207;
+    return 21062;
 }
 
 }  // namespace skillcell
@@ -403,8 +421,7 @@ int KSkillInfo::AskDragData(int32_t element, SDragData* data) {
 }
 
 KOrvanTipReferenceData* KSkillInfo::GenerateTipData(uint8_t level, bool top) {
-    KOrvanSkillTreeDlg* tree = TreeOwner();
-    KOrvanTipReferenceData* builder = tree ? &tree->m_TipData : nullptr;
+    KOrvanTipReferenceData* builder = skillcell::OwnerTipBuilder(m_pOwnerDlg);
     if (m_pTalent) {
         const uint32_t key = level == 0 ? GetTalentKey() : uint32_t(GetTalentKey() + level - 1);
         const STalentData* record = CTalentManager::Exists() ? CTalentManager::Instance()->GetTalentData(key) : nullptr;
@@ -439,7 +456,8 @@ KOrvanTipReferenceData* KSkillInfo::GenerateTipData(uint8_t level, bool top) {
     if (!builder) return nullptr;
     builder->ClearTipData();
     KBasicString title;
-    if (KWindowManager::Exists()) KWindowManager::Instance()->GetUIStringbyID(21062, &title);
+    if (KWindowManager::Exists())
+        KWindowManager::Instance()->GetUIStringbyID(skillcell::PlainSkillTipTitle(OwnerKind()), &title);
     builder->AddTipString(title, ColourOfValue(0x00B4FFFFu), 0, 0);
     builder->GenerateSkillTipData(skill, 0, 0);
     if (IsDebugOutputOn() && KWindowManager::Exists()) {

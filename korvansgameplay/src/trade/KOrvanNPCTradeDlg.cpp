@@ -832,6 +832,13 @@ void KOrvanNPCTradeDlg::OnScrollBarNotify(int32_t position) {
     if (!m_bHoldSaleList) UpdateSaleList();
 }
 
+void KOrvanNPCTradeDlg::SetBuyCaption(uint32_t stringId) {
+    // The caption of the mode, placed to fit the button (centred).
+    if (!m_pBuyButton || m_pBuyButton->GetStaticTextCount() == 0) return;
+    m_pBuyButton->SetStaticText(NpcShop::Text(stringId), 0);
+    m_pBuyButton->SetCommonButtonSize(1);
+}
+
 int KOrvanNPCTradeDlg::OnShowWindow(int32_t shown) {
     const int rc = KDialogBase::OnShowWindow(shown);
     KWindowManager* windows = KWindowManager::Exists() ? KWindowManager::Instance() : nullptr;
@@ -845,11 +852,11 @@ int KOrvanNPCTradeDlg::OnShowWindow(int32_t shown) {
                 NpcShop::ShowMessage(18880);
                 return rc;
             }
-            if (m_pBuyButton && m_pBuyButton->GetStaticTextCount() > 0) m_pBuyButton->SetStaticText(NpcShop::Text(18810), 0);
+            SetBuyCaption(18810);
             if (KOrvansWindowManager::Exists()) KOrvansWindowManager::Instance()->PlayShowDlgSound(this);
             return rc;
         }
-        if (m_pBuyButton && m_pBuyButton->GetStaticTextCount() > 0) m_pBuyButton->SetStaticText(NpcShop::Text(18811), 0);
+        SetBuyCaption(18811);
         if (backpack) {
             windows->ShowDialog(eShow_Show, KOrvanBackpackMainDlg::kKind, 0);
             backpack->SetAttachDialog(1);

@@ -231,13 +231,6 @@ protected:
             for (const KBasicString& line : m_pChat->LinesOfChannel(uint8_t(channel))) out.emplace_back(line.View());
         return out;
     }
-    std::vector<std::u16string> CentreLines() {
-        KVector<KBasicString> drawn;
-        KOrvansWindowManager::s_pCenterInfoDlg->GetDrawnTexts(drawn);
-        std::vector<std::u16string> out;
-        for (const KBasicString& line : drawn) out.emplace_back(line.View());
-        return out;
-    }
     ValueScope<int32_t> m_Language;
     ValueScope<KOrvanChannelSetDlg*> m_Chat;
     ValueScope<KOrvanCenterInfoDlg*> m_Center;
@@ -249,21 +242,23 @@ TEST_F(EntitleAnnouncementTest, GainedTitlesAreAnnouncedToTheirReaders) {
     ASSERT_EQ(Dispatch(eMainFuncType_Entitle, 8, SEntitleGainedRecord{kTitlePlayerId, 2, 4, u"Me"}), 0);
     ASSERT_EQ(Dispatch(eMainFuncType_Entitle, 8, SEntitleGainedRecord{kTitleOtherId, 2, 4, u"Ayla"}), 0);
     EXPECT_EQ(ChatLines(), (std::vector<std::u16string>{u"you: T1402"}));
+    auto centre = [] { return std::u16string(KOrvansWindowManager::s_pCenterInfoDlg->CenterText().View()); };
+    EXPECT_EQ(centre(), u"") << "the own title goes to the chat window only";
     CGuildManager::Instance()->m_bHasGuild = 1;
     ASSERT_EQ(Dispatch(eMainFuncType_Entitle, 8, SEntitleGainedRecord{kTitleOtherId, 2, 4, u"Ayla"}), 0);
-    // 63/3: a boss title, broadcast or the gainer's own (description texts).
+    EXPECT_EQ(centre(), u"guild Ayla: T1402") << "a guild member's title in the centre too";
+    // 63/3: a boss title, broadcast or the gainer's own (description texts);
+    // the broadcast also in the centre, the own one in the centre only while
+    // the new title system is off.
     ASSERT_EQ(Dispatch(eMainFuncType_Entitle, 3, SEntitleBossGainedRecord{kTitleOtherId, 1, 2, 0, 1, u"Ayla"}), 0);
+    EXPECT_EQ(centre(), u"all: T5012");
     ASSERT_EQ(Dispatch(eMainFuncType_Entitle, 3, SEntitleBossGainedRecord{kTitlePlayerId, 1, 1, 0, 0, u"Me"}), 0);
+    EXPECT_EQ(centre(), u"all: T5012");
     ASSERT_EQ(Dispatch(eMainFuncType_Entitle, 3, SEntitleBossGainedRecord{kTitlePlayerId, 1, 7, 0, 0, u"Me"}), 0);  // no tier 7
     EXPECT_EQ(ChatLines(), (std::vector<std::u16string>{u"you: T1402", u"guild Ayla: T1402", u"all: T5012", u"you: T5011"}));
-    // A guild fellow's new title and a broadcast boss title go to the centre
-    // of the screen too; the gainer's own boss title only while the new
-    // titles are off.
-    EXPECT_EQ(CentreLines(), (std::vector<std::u16string>{u"guild Ayla: T1402", u"all: T5012"}));
     Switches().Set(FO_ENABLENEWENTITLE, 0);
     ASSERT_EQ(Dispatch(eMainFuncType_Entitle, 3, SEntitleBossGainedRecord{kTitlePlayerId, 1, 1, 0, 0, u"Me"}), 0);
-    // (The centre keeps two passing lines: the newest takes the oldest one's place.)
-    EXPECT_EQ(CentreLines(), (std::vector<std::u16string>{u"you: T5011", u"all: T5012"}));
+    EXPECT_EQ(centre(), u"you: T5011");
 }
 
 }  // namespace

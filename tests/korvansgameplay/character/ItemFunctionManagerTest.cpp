@@ -1,10 +1,13 @@
 // The item function table and the item-mall guide.
 #include <gtest/gtest.h>
 
+#include <utility>
+
+#include "base/MapRecords.h"
+
 #include "CharacterTableFixture.h"
 #include "character/ItemFunctionManager.h"
 #include "base/SysFunctionManager.h"
-#include "base/MapRecords.h"
 #include "pawn/KPlayerBase.h"
 #include "ValueScope.h"
 
@@ -95,19 +98,30 @@ TEST_F(ItemFunctionManagerTest, BadTablesFailTheLoad) {
 
 int g_nGuideLockAnswer = 0;
 int GuideLockForTest() { return g_nGuideLockAnswer; }
+int32_t g_nMapTypeForTest = 0;
+int32_t MapTypeForTest() { return g_nMapTypeForTest; }
 
-TEST_F(ItemFunctionManagerTest, TheGuideOpensTheMallOfItsForm) {
-    WriteFunctions();
-    Switches().Set(FO_ENABLEIBITEMGUIDEINFO, 1);
-    Switches().Set(FO_ENABLEIBSHOP, 1);
-    Write("RiriData/Common1/IBItemGuideInfo_R0.KDat", GuideRows({2}));
-    ASSERT_EQ(Functions()->Init(), 0);
-    KPlayerBase player;
-    MainPlayerScope main;
-    main.Set(&player);
-    ValueScope<CItemFunctionManager::FGuideLock> lock(CItemFunctionManager::s_pfnBackpackGuideLock, &GuideLockForTest);
-    SMapData map;  // the main player's current map
-    player.m_pNowMapData = &map;
+// The guide's tables loaded (type 2 skipped), the mall on, a main player
+// and the test's own backpack guide lock (free).
+class ItemGuideTest : public ItemFunctionManagerTest {
+protected:
+    void SetUp() override {
+        WriteFunctions();
+        Switches().Set(FO_ENABLEIBITEMGUIDEINFO, 1);
+        Switches().Set(FO_ENABLEIBSHOP, 1);
+        Write("RiriData/Common1/IBItemGuideInfo_R0.KDat", GuideRows({2}));
+        ASSERT_EQ(Functions()->Init(), 0);
+        m_Main.Set(&m_Player);
+        g_nGuideLockAnswer = 0;
+    }
+    ~ItemGuideTest() noexcept override {}
+    KPlayerBase m_Player;
+    MainPlayerScope m_Main;
+    ValueScope<CItemFunctionManager::FGuideLock> m_Lock{CItemFunctionManager::s_pfnBackpackGuideLock, &GuideLockForTest};
+};
+
+TEST_F(ItemGuideTest, TheGuideOpensTheMallOfItsForm) {
+    ValueScope<CItemFunctionManager::FMapType> map(CItemFunctionManager::s_pfnCurrentMapType, &MapTypeForTest);
     struct SCase {
         const char* name;
         int lock, mapType, type, newMall;
@@ -119,27 +133,37 @@ TEST_F(ItemFunctionManagerTest, TheGuideOpensTheMallOfItsForm) {
         {"time lock", 1, 0, 3, 0, {}},
         {"no backpack", -1, 0, 3, 0, {}},
         {"country war map", 0, 12, 3, 0, {}},
-        {"a map of instance type 1", 0, 1, 3, 0, {}},
-        {"a map of another type", 0, 3, 3, 0, {{1, 3}}},
         {"no guide", 0, 0, 2, 0, {}},
     };
     for (const SCase& c : cases) {
-        player.m_vecIBShopRequest.Resize(0);
+        m_Player.m_vecIBShopRequest.Resize(0);
         g_nGuideLockAnswer = c.lock;
-        map.m_eInstanceType = c.mapType;
+        g_nMapTypeForTest = c.mapType;
         Switches().Set(FO_ENABLENEWIBSHOPUI, c.newMall);
         Functions()->TriggerIBItemGuide(c.type);
-        EXPECT_EQ(std::vector<KPlayerBase::SIBShopRequest>(player.m_vecIBShopRequest.begin(), player.m_vecIBShopRequest.end()),
+        EXPECT_EQ(std::vector<KPlayerBase::SIBShopRequest>(m_Player.m_vecIBShopRequest.begin(), m_Player.m_vecIBShopRequest.end()),
                   c.requests)
             << c.name;
     }
     EXPECT_EQ(Functions()->m_nIBGuideFuncType, 4);
     Switches().Set(FO_ENABLEIBITEMGUIDEINFO, 0);
-    player.m_vecIBShopRequest.Resize(0);
+    m_Player.m_vecIBShopRequest.Resize(0);
     g_nGuideLockAnswer = 0;
     Functions()->TriggerIBItemGuide(3);
-    EXPECT_EQ(player.m_vecIBShopRequest.Count(), 0);
-    player.m_pNowMapData = nullptr;
+    EXPECT_EQ(m_Player.m_vecIBShopRequest.Count(), 0);
+}
+
+// Without a test's own map type the guide reads the main player's current
+// map: its instance types 1 and 12 refuse the guide, another one opens it.
+TEST_F(ItemGuideTest, TheGuideIsRefusedOnTheMainPlayersWarMaps) {
+    SMapData map;
+    ValueScope<SMapData*> now(m_Player.m_pNowMapData, &map);
+    for (const auto& [type, opens] : {std::pair{1, false}, std::pair{12, false}, std::pair{3, true}}) {
+        m_Player.m_vecIBShopRequest.Resize(0);
+        map.m_eInstanceType = type;
+        Functions()->TriggerIBItemGuide(3);
+        EXPECT_EQ(m_Player.m_vecIBShopRequest.Count(), opens ? 1 : 0) << type;
+    }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "CharacterTableFixture.h"
 #include "character/BoundingBoxManager.h"
 #include "character/PlayerAttrManager.h"
+#include "engine/KGamePlayEngine.h"
 #include "base/SysFunctionManager.h"
 #include "pawn/KPlayerBase.h"
 #include "ValueScope.h"
@@ -145,8 +146,14 @@ TEST_F(PlayerAttrManagerTest, TheAutoRemoveRideOptionPicksThePlainRidingRows) {
     Switches().Set(FO_ENABLEAUTOREMOVERIDE, 1);
     EXPECT_EQ(Attr()->GetEvent2State(&player, 12), 1);  // option off: the plain copy
     EXPECT_EQ(Attr()->GetEvent2State(&player, 14), 0);
-    Attr()->SetAutoRemoveRideOption(1);
+    // The option as the interface options window keeps it on the game
+    // engine: on, the region's rows again.
+    KGamePlayEngine engine;
+    ValueScope<KEngine*> running(g_pKEngine, &engine);
+    EXPECT_EQ(Attr()->GetEvent2State(&player, 12), 1);
+    engine.m_aInterfaceOptions[KGamePlayEngine::eIO_AutoRemoveRide] = 1;
     EXPECT_EQ(Attr()->GetEvent2State(&player, 12), 0);
+    EXPECT_EQ(Attr()->GetEvent2State(&player, 14), 1);
 }
 
 TEST_F(PlayerAttrManagerTest, BuildsRacesAndColours) {

@@ -149,8 +149,9 @@ TEST_F(RolePageRepairTest, TheBoxNamesTheItemAndItsEndurances) {
 }
 
 // A worn slot's tip is the item's tooltip; an empty slot names its
-// position, placed by the picture's side; slot 13 and indexes past 16 give
-// none.
+// position, placed by the picture's side; slot 13 gives none, index 17 is
+// the first stat range's tip, and an index past the ranges or a button
+// index from no button gives none.
 TEST_F(RolePageRepairTest, SlotTipsShowTheWornItemOrThePositionsName) {
     ASSERT_NE(m_pPage, nullptr);
     Wear(40, 120);
@@ -160,7 +161,7 @@ TEST_F(RolePageRepairTest, SlotTipsShowTheWornItemOrThePositionsName) {
         int32_t index;
         int answer;
         int32_t start;
-    } const cases[] = {{9, 0, 3}, {8, 0, 2}, {13, 1, 3}, {17, 1, 3}, {-1, 1, 3}};
+    } const cases[] = {{9, 0, 3}, {8, 0, 2}, {13, 1, 3}, {17, 0, 3}, {39, 1, 3}, {-1, 1, 3}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.index);
         data = nullptr;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "CharStateTestSupport.h"
+#include "GameMessageTestSupport.h"
 #include "HudTestSupport.h"
 #include "KLogCapture.h"
 #include "NumberedStringTable.h"
@@ -21,6 +22,7 @@
 #include "actors/KSkeletalMeshActor.h"
 #include "actors/KSkeletalMeshSection.h"
 #include "particles/KEmitterActor.h"
+#include "base/PetAttrInfo.h"
 #include "character/KRolePage.h"
 #include "hud/KOrvanEquipBars.h"
 #include "hud/KOrvanEquipDlg.h"
@@ -349,6 +351,41 @@ TEST_F(EquipWindowsTest, APetStateItemNeedsTheCommandedPetsPawn) {
     Bridge().UnBindAllKActor();
     pawn->m_bDestroyed = 1;
     delete pawn;
+}
+
+// A pet potion (functions 60, 61 and 82) needs a pet on duty at the
+// item's minimum level: without one, or below that level, it is refused.
+TEST_F(EquipWindowsTest, APetPotionNeedsAPetOnDutyAtItsMinimumLevel) {
+    constexpr uint32_t kPetPotion = 1705;
+    constexpr uint64_t kPetId = 0x0000000500000001ull;
+    Add(kPetPotion, 200);
+    SITEMATTR& potion = *m_pItems->m_arrpItemAttr[kPetPotion];
+    potion.byMinLev = 5;
+    SPetAttrInfo pet;
+    pet.qwPetID = kPetId;
+    Player().m_PetList.vecPet.push_back(pet);
+    struct Case {
+        uint64_t onDuty;
+        uint8_t level;
+        int result;
+    } const cases[] = {
+        {0, 9, -1},       // no pet on duty
+        {kPetId + 1, 9, -1},  // a pet on duty the player does not hold
+        {kPetId, 4, -1},  // below the item's minimum level
+        {kPetId, 5, 0},
+        {kPetId, 9, 0},
+    };
+    for (uint8_t function : {uint8_t(60), uint8_t(61), uint8_t(82)}) {
+        potion.byFunction = function;
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::to_string(function) + " level " + std::to_string(c.level));
+            Player().m_qwSummonPetID = c.onDuty;
+            Player().m_PetList.vecPet[0].byLevel = c.level;
+            EXPECT_EQ(Player().ProcUseItem_CheckFunction(kPetPotion), c.result);
+        }
+    }
+    Player().m_qwSummonPetID = 0;
+    Player().m_PetList.vecPet.clear();
 }
 
 TEST_F(EquipWindowsTest, RingBarOpensOneToFourSlotsAndDropsOnThem) {
@@ -711,6 +748,14 @@ TEST_F(EquipBarsTest, TheRolePagesBarButtonsOpenAndCloseTheirBars) {
         EXPECT_FALSE(b.bar->IsHidden());
         EXPECT_EQ(b.bar->m_nX, b.button->m_nX + b.button->m_nWidth + m_pDlg->m_nX + page->m_nX + 5);
         EXPECT_EQ(b.bar->m_nY, b.button->m_nY + m_pDlg->m_nY + page->m_nY - 8);
+        // The dialog dragged away: its mouse move docks the shown bar again.
+        m_pDlg->m_nX += 30;
+        m_pDlg->m_nY += 20;
+        m_pDlg->OnMouseMove(KPoint{0, 0}, KPoint{-1, -1}, 30, 20);
+        EXPECT_EQ(b.bar->m_nX, b.button->m_nX + b.button->m_nWidth + m_pDlg->m_nX + page->m_nX + 5);
+        EXPECT_EQ(b.bar->m_nY, b.button->m_nY + m_pDlg->m_nY + page->m_nY - 8);
+        m_pDlg->m_nX -= 30;
+        m_pDlg->m_nY -= 20;
         button->OnAction(KPoint{0, 0}, KPoint{0, 0});
         EXPECT_TRUE(b.bar->IsHidden());
     }
@@ -853,6 +898,25 @@ TEST_F(EquipBarsTest, TheTurnBarUsesDroppedTurnItemsOnlyAndAlwaysAnswers1) {
         EXPECT_EQ(m_pBar->OnDrop(&drag), 1) << c.name;
         EXPECT_EQ(Sent().Sent(), c.sent) << c.name;
     }
+}
+
+// A skill the server refuses or stops (42/1 with another result than 1)
+// has the role page's turn-equipment button show the current group again.
+TEST_F(EquipBarsTest, ARefusedSkillRefreshesTheRolePagesTurnButton) {
+    ASSERT_NE(m_pBar, nullptr);
+    KRolePage* page = Page();
+    ASSERT_NE(page, nullptr);
+    std::vector<uint8_t> answer(36, 0);
+    const uint64_t id = Player().m_qwObjectId;
+    for (int i = 0; i < 8; ++i) answer[size_t(i)] = uint8_t(id >> (8 * i));
+    answer[9] = 10;  // the cool-down still runs
+    answer[11] = 1;
+    const int32_t before = page->m_nTurnBarRefreshes;
+    EXPECT_EQ(Player().S2CUseSkill(MessageOver(answer.data(), int32_t(answer.size()))), 0);
+    EXPECT_EQ(page->m_nTurnBarRefreshes, before) << "another player's answer";
+    ValueScope<uint8_t> main(Player().m_bMainPlayer, 1);
+    EXPECT_EQ(Player().S2CUseSkill(MessageOver(answer.data(), int32_t(answer.size()))), 0);
+    EXPECT_EQ(page->m_nTurnBarRefreshes, before + 1);
 }
 
 // A group dragged out of the bar and let go where no window took it uses
@@ -1059,6 +1123,86 @@ TEST_F(EquipWindowsTest, MovingOverAnEmptySlotShowsItsTipOnBothRolePages) {
         EXPECT_EQ(*p.tipSlot, KRolePage::kNoPosition);
         EXPECT_TRUE(UI().Manager()->GetTip()->IsHidden());
     }
+}
+
+// The stat ranges and the buttons give the same tips on both role pages:
+// a stat's title in light blue with its value in the value's colour, then
+// what the value means; each button its use. The debug output adds the
+// worn piece's id and position to a slot's tip.
+TEST_F(EquipWindowsTest, StatRangesAndButtonsGiveTheirTipsOnBothRolePages) {
+    NumberedStringTable strings(Singletons(), {14043, 14044, 14171, 14445, 14446, 14447, 14448, 14449, 14459, 16856,
+                                               16857, 16876, 16877, 19091, 19092});
+    ASSERT_EQ(strings.InitResult(), 0);
+    m_pItems->m_arrstrRegionName[11] = KBasicString(u"Ring");
+    KRolePage* page = Page();
+    ASSERT_NE(page, nullptr);
+    KOrvanTargetRolePageDlg* observed = ObservedPage();
+    ASSERT_NE(observed, nullptr);
+    const SRoleStatText right = KRolePage::MakeStatText(-25, 0), left = KRolePage::MakeStatText(40, 40);
+    page->m_aStat[1] = right;
+    page->m_aStat[20] = left;
+    observed->m_aStat[1] = right;
+    observed->m_aStat[20] = left;
+    const KColor blue{255, 150, 150, 255}, white{255, 255, 255, 255}, green{255, 0, 255, 0};
+    struct Window {
+        const char* name;
+        KWindowBase* window;
+        KWindowBase* turn0;
+        KWindowBase* turn1;
+        KWindowBase* turnBar;
+        KWindowBase* ringBar;
+        KWindowBase* range0;
+    } const windows[] = {
+        {"own", page, page->m_apTurnButton[0], page->m_apTurnButton[1], page->m_pTurnBarButton,
+         page->m_pRingBarButton, page->m_apStatRange[0]},
+        {"observed", observed, observed->m_apTurnButton[0], observed->m_apTurnButton[1],
+         observed->m_pTurnBarButton, observed->m_pRingBarButton, observed->m_apStatRange[0]},
+    };
+    for (const Window& w : windows) {
+        SCOPED_TRACE(w.name);
+        struct Case {
+            KWindowBase* hovered;
+            int32_t index;
+            int answer;
+            std::u16string text;
+            std::vector<KColor> colours;
+            int32_t mode;
+        } const cases[] = {
+            // Stat line 0's right value (type 62), line 10's left (type 81).
+            {w.range0, 28, 0, u"T16857|  -2|T14447|T14449|T14448", {blue, right.color, white, white, white}, 3},
+            {w.range0, 27, 0, u"T16876|  4|T14445|T14459|T14446", {blue, left.color, white, white, white}, 3},
+            {w.range0, 39, 1, u"", {}, 3},
+            {w.turn0, -1, 0, u"T14043", {white}, 3},
+            {w.turn1, -1, 0, u"T14044", {white}, 3},
+            {w.turnBar, -1, 0, u"T19091|T19092", {white, green}, 2},
+            {w.ringBar, -1, 0, u"Ring", {white}, 3},
+            {w.range0, -1, 1, u"", {}, 3},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.index);
+            KFormattedTextData* data = nullptr;
+            int32_t mode = 0, direction = 0;
+            ASSERT_EQ(w.window->QueryTipData(c.hovered, &data, &mode, &direction, c.index), c.answer);
+            if (c.answer != 0) continue;
+            ASSERT_NE(data, nullptr);
+            EXPECT_EQ(TipText(*data), c.text);
+            EXPECT_EQ(mode, c.mode);
+            std::vector<KColor> colours;
+            for (int32_t i = 0; i < data->m_vecItems.Count(); ++i)
+                if (!data->m_vecItems[i]->m_strText.IsEmpty()) colours.push_back(data->m_vecItems[i]->m_Color);
+            EXPECT_EQ(colours, c.colours);
+        }
+    }
+    // The debug output adds the slot's piece and position in grey.
+    Wear(Player(), 6, kSword);  // shown slot 9
+    KFormattedTextData* data = nullptr;
+    ASSERT_EQ(page->QueryTipData(page->m_apSlot[0], &data, nullptr, nullptr, 0), 0);
+    EXPECT_EQ(TipText(*data).find(u"T14171"), std::u16string::npos) << "no debug line while the debug output is off";
+    DebugLevel().Show(true);
+    ASSERT_EQ(page->QueryTipData(page->m_apSlot[0], &data, nullptr, nullptr, 0), 0);
+    ASSERT_GE(data->m_vecItems.Count(), 2);
+    EXPECT_EQ(std::u16string(data->m_vecItems[data->m_vecItems.Count() - 1]->m_strText.View()), u"T14171");
+    EXPECT_EQ(data->m_vecItems[data->m_vecItems.Count() - 1]->m_Color, (KColor{255, 130, 130, 140}));
 }
 
 // The equipment picker's tip: a worn piece at the picture's position gives

@@ -12,6 +12,7 @@
 #include "GameTextTablesTestSupport.h"
 #include "KLogCapture.h"
 #include "MallTestFixture.h"
+#include "NumberedStringTable.h"
 #include "base/HyperLinkData.h"
 #include "RecordingRenderInterface.h"
 #include "RecordingUrlOpener.h"
@@ -71,6 +72,17 @@ protected:
         auto* b = static_cast<KButtonBase*>(parent->AddClientWindow(u"KButton", 0, 0, 20, 20, 0, 1));
         b->m_nParam = param;
         return b;
+    }
+    // The gift pack window with its layout's three children.
+    KOrvanGiftPackDlg* GiftPack() {
+        auto* gift =
+            static_cast<KOrvanGiftPackDlg*>(UI().Manager()->CreateKDialog(u"KOrvanGiftPackDlg", 0, 0, 300, 200, 2, 1, 1));
+        if (!gift) return nullptr;
+        gift->AddClientWindow(u"KWindowBase", 0, 0, 10, 10, 0, 1);
+        gift->AddClientWindow(u"KWindowBase", 0, 0, 10, 10, 0, 1);
+        Button(gift);
+        gift->InitWindow();
+        return gift;
     }
     static void BuildGoodsPage(KWindowBase* page) {
         Button(page);
@@ -985,12 +997,8 @@ TEST_F(RegionMallTest, DebugOutputWritesTheBulletinLines) {
 // 59/27 shows the pack (byte 22 not 0 changes nothing); Open sends 59/25
 // with the key and slot (16 bytes); hiding forgets the pack.
 TEST_F(RegionMallTest, TheGiftPackShowsItsItemAndOpens) {
-    auto* gift = static_cast<KOrvanGiftPackDlg*>(UI().Manager()->CreateKDialog(u"KOrvanGiftPackDlg", 0, 0, 300, 200, 2, 1, 1));
+    KOrvanGiftPackDlg* gift = GiftPack();
     ASSERT_NE(gift, nullptr);
-    gift->AddClientWindow(u"KWindowBase", 0, 0, 10, 10, 0, 1);
-    gift->AddClientWindow(u"KWindowBase", 0, 0, 10, 10, 0, 1);
-    Button(gift);
-    gift->InitWindow();
     SGiftPackRecord pack;
     pack.dwKeyLow = 0x0A0B0C0D;
     pack.dwKeyHigh = 0x01020304;
@@ -1011,6 +1019,35 @@ TEST_F(RegionMallTest, TheGiftPackShowsItsItemAndOpens) {
     Sent().Clear();
     gift->OnOpenGiftPack();
     EXPECT_TRUE(Sent().Sent().empty()) << "forgotten when hidden";
+    UI().Manager()->DestroyKDialog(gift);
+}
+
+// The entry's tip is its item's tip; the window names itself the tip's
+// owner, and the debug output adds string 7034 in grey.
+TEST_F(RegionMallTest, TheGiftPacksTipNamesItsOwnerAndAddsTheDebugLine) {
+    NumberedStringTable strings(Singletons(), {7034});
+    ASSERT_EQ(strings.InitResult(), 0);
+    KOrvanGiftPackDlg* gift = GiftPack();
+    ASSERT_NE(gift, nullptr);
+    SGiftPackRecord pack;
+    pack.unItemID = kPotion;
+    pack.byCount = 3;
+    gift->UpdateData(pack);
+    CTipManager* tips = Singletons().Fresh<CTipManager>();
+    auto lastText = [](const KFormattedTextData& tip) {
+        for (int32_t i = tip.m_vecItems.Count() - 1; i >= 0; --i)
+            if (!tip.m_vecItems[i]->m_strText.IsEmpty()) return std::u16string(tip.m_vecItems[i]->m_strText.View());
+        return std::u16string();
+    };
+    KFormattedTextData* data = nullptr;
+    ASSERT_EQ(gift->QueryTipData(gift->m_aGiftItem[0].pPicture, &data, nullptr, nullptr, 0), 0);
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(tips->m_nTipDialogKind, uint32_t(KOrvanGiftPackDlg::kKind));
+    EXPECT_NE(lastText(*data), u"T7034") << "no debug line while the debug output is off";
+    DebugLevel().Show(true);
+    ASSERT_EQ(gift->QueryTipData(gift->m_aGiftItem[0].pPicture, &data, nullptr, nullptr, 0), 0);
+    EXPECT_EQ(lastText(*data), u"T7034");
+    EXPECT_EQ(gift->QueryTipData(gift->m_aGiftItem[1].pPicture, &data, nullptr, nullptr, 1), 1) << "an empty entry";
     UI().Manager()->DestroyKDialog(gift);
 }
 

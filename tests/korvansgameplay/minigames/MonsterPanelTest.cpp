@@ -13,6 +13,7 @@
 #include "GameTextTablesTestSupport.h"
 #include "KLogCapture.h"
 #include "ValueScope.h"
+#include "character/EntitleMessages.h"
 #include "WindowTestSupport.h"
 #include "actors/KSkeletalMeshActor.h"
 #include "actors/KSkeletalMeshSection.h"
@@ -889,6 +890,41 @@ TEST_F(BookTitlesTest, CheckingARowSendsTheTitleAndUnchecksTheOthers) {
     m_Player.m_ShownBossEntitle = {0, 7, 2};
     m_pPage->UpdateCheckBox(0, 7, nullptr);
     EXPECT_EQ(m_pPage->m_vecRows[0].pCheckBox->GetCheck(), 1);
+}
+
+// A boss title the server shows for the main player checks its row only
+// while the book and its title page are shown and the book's title tab is
+// not taken out (ENABLEDELMCBENTITLETAB off).
+TEST_F(BookTitlesTest, AShownBossTitleChecksItsRowOnlyOnTheShownTitlePage) {
+    Kills(10, 5);
+    OpenTitles();
+    m_pPage->Update(0, 0);
+    ASSERT_EQ(m_pPage->m_vecRows.size(), 1u);
+    KCheckBox* box = m_pPage->m_vecRows[0].pCheckBox;
+    ASSERT_NE(box, nullptr);
+    m_Open->ShowWindow(eShow_Display, 0);
+    ValueScope<bool> titlePage(m_Open->m_bEntitlePageShown, true);
+    struct Case {
+        const char* name;
+        bool pageShown;
+        int32_t tabTakenOut;
+        int expected;
+    } const cases[] = {
+        {"the title page shown", true, 0, 1},
+        {"the title page not shown", false, 0, 0},
+        {"the title tab taken out", true, 1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        box->SetCheck(0);
+        m_Open->m_bEntitlePageShown = c.pageShown;
+        Switches().Set(FO_ENABLEDELMCBENTITLETAB, c.tabTakenOut);
+        SEntitleBossSetRecord shown;
+        shown.wGroup = 7;
+        shown.wLevel = 2;
+        m_pBoss->ProcRecvEntitleCommand_Setting(shown, &m_Player);
+        EXPECT_EQ(box->GetCheck(), c.expected);
+    }
 }
 
 // A row click shows the row's chain in the information panel, only while

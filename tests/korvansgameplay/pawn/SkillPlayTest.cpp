@@ -273,13 +273,17 @@ TEST_F(SkillPlayTest, ChargeAndJumpMoveByTheirRowsAndFaultyRowsDoNot) {
         float speed;
         float wait;
         float xAfterTwelveTicks;  // the target lies 100 units to the right
+        const char16_t* line = nullptr;  // the table fault's log line
     } const cases[] = {
         // The wait ends after 8 ticks of 40 ms: 5 ticks of flight.
         {"jump 1.5 s, 0.3 s wait, 0.2 s landing", 26, {1, 15, 3, 2}, true, 100.0f, 0.3f, -130.0f},
         {"charge at 50 per second", 26, {0, 50, 0, 0}, true, 50.0f, 0.0f, -126.0f},
         {"jump without flight time", 26, {1, 5, 3, 2}, false, 0, 0, -150.0f},
         {"jump without its wait and landing", 26, {1, 15}, false, 0, 0, -150.0f},
-        {"charge of speed 0", 26, {0, 0, 0, 0}, false, 0, 0, -150.0f},
+        {"jump of time 0", 26, {1, 0, 0, 0}, false, 0, 0, -150.0f,
+         u"(src\\KPawnBase_GamePlay_Skill:1209) Jump skill time == 0! Table error!"},
+        {"charge of speed 0", 26, {0, 0, 0, 0}, false, 0, 0, -150.0f,
+         u"(src\\KPawnBase_GamePlay_Skill:1199) Charge skill speed == 0! Table error!"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -295,6 +299,7 @@ TEST_F(SkillPlayTest, ChargeAndJumpMoveByTheirRowsAndFaultyRowsDoNot) {
         ASSERT_EQ(Play(m_pMain, skill, Use(kMainId, 16, 20, kSkillPlayOtherId, 0, 0)), 0);
         EXPECT_EQ(m_pMain->m_bCharging, c.moves ? 1 : 0);
         if (!c.moves) EXPECT_GT(log.CountAtLevel(LOG_ERROR), 0u);
+        if (c.line) EXPECT_TRUE(log.Contains(c.line)) << log.Dump();
         if (c.moves) {
             EXPECT_FLOAT_EQ(m_pMain->m_fChargeSpeed, c.speed);
             EXPECT_FLOAT_EQ(m_pMain->m_fJumpWait, c.wait);

@@ -15,6 +15,7 @@
 #include "SessionWorldEntry.h"
 #include "AppearanceWorld.h"
 #include "CareerWorld.h"
+#include "EquipWorld.h"
 #include "GuideWorld.h"
 #include "ItemWorld.h"
 #include "OptionWorld.h"
@@ -481,6 +482,41 @@ TEST(ServiceWorldsInSessionTest, TheSessionWorldAnswersThroughTheServiceWorldsOn
     EXPECT_EQ(warp.replies, (std::vector<Bytes>{testserver::OptionWorld::NpcFuncAnswer(1, 10, 0, kNpc)}));
     EXPECT_EQ(world.Option().Requests().Of(54, 1).size(), 1u);
     EXPECT_EQ(world.Appearance().Requests().All().size(), 1u);
+}
+
+// A repair with a tool (49/7) mends a worn piece or a backpack piece to the
+// sample's full endurance: result 1 and the piece's new endurance (46/7 for
+// the doll, 46/6 for the backpack, type 0); an empty place gets result 0.
+TEST(ServiceWorldsInSessionTest, ARepairWithAToolMendsThePieceAndSaysSo) {
+    testserver::SessionWorld::Options options;
+    options.spawnSample = true;
+    testserver::SessionWorld world(options);
+    testserver::Message login = SessionWorldEntryMessage();
+    world.React(login, true);
+    auto endurance = [](const std::array<uint8_t, 16>& head) { return int(head[4] | (head[5] & 3) << 8); };
+    ASSERT_EQ(endurance(world.Items().WornHead(6)), 0) << "the sample sword enters worn out";
+    auto repair = [](uint8_t source, uint8_t place) {
+        Bytes b = {3, 0, 49, 7, source, place, 0, 0};
+        Put32(b, 62);
+        Put32(b, testserver::SessionWorld::kSampleRepairToolId);
+        return Msg(b);
+    };
+    const Bytes done = {9, 0, 49, 7, 1, 0, 0, 0, 0, 0, 0, 0};
+    const Bytes refused = {9, 0, 49, 7, 0, 0, 0, 0, 0, 0, 0, 0};
+    const testserver::Reaction worn = world.React(repair(1, 6), false);
+    ASSERT_EQ(worn.replies.size(), 2u);
+    EXPECT_EQ(worn.replies[0], done);
+    EXPECT_EQ(worn.replies[1], testserver::EquipWorld::ModifyWorn(0, {{6, 100, 1001}}));
+    EXPECT_EQ(endurance(world.Items().WornHead(6)), 100);
+    const int slot = 0;  // the sample's first stack
+    ASSERT_FALSE(world.Items().At(slot).empty());
+    const testserver::Reaction packed = world.React(repair(0, uint8_t(slot)), false);
+    ASSERT_EQ(packed.replies.size(), 2u);
+    EXPECT_EQ(packed.replies[0], done);
+    EXPECT_EQ(packed.replies[1], testserver::ItemWorld::Modify(0, 0, {{slot, 100}}));
+    EXPECT_EQ(endurance(world.Items().At(slot).head), 100);
+    EXPECT_EQ(world.React(repair(1, 12), false).replies, std::vector<Bytes>{refused}) << "nothing worn there";
+    EXPECT_EQ(world.React(repair(1, 200), false).replies, std::vector<Bytes>{refused}) << "no such position";
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 // drags.
 #include <gtest/gtest.h>
 
+#include "character/KOrvanCharStateDlg.h"
+
 #include "SkillTreeTestSupport.h"
 #include "skills/PlayerShortcut.h"
 #include "skills/KAcceleratePicture.h"
@@ -243,6 +245,31 @@ TEST_F(SkillPagesTest, TipsOfPlainAndTalentCells) {
         if (c.debug) EXPECT_EQ(runs.back(), u"Level 2 %s");
         if (c.cell == plain) EXPECT_EQ(tip->m_vecItems[0]->m_Color, KColor(255, 255, 180, 0));
     }
+}
+
+// A plain skill cell of the character window builds its tip in that
+// window's tip builder, under the character window's title line; owners
+// without a builder give no tip.
+TEST_F(SkillPagesTest, APlainCellOfTheCharacterWindowTipsThroughItsBuilder) {
+    Skill(160, 2, 0);
+    m_pSkills->GetSkillData(160, 2)->strName = KBasicString(u"Ember");
+    m_Player.RegisterExtraSkill(160, 2);
+    Square(0, 0, 0, Talent(1, 2));
+    ASSERT_NE(Open(), nullptr);
+    SetUIStrings({{21062, u"Extra skill"}, {21143, u"Character skill"}});
+    m_pDlg->m_pExtraSkillPage->Construct(nullptr);
+    ASSERT_EQ(m_pDlg->m_pExtraSkillPage->m_vecSkillInfo.Count(), 1);
+    KSkillInfo* plain = m_pDlg->m_pExtraSkillPage->m_vecSkillInfo[0];
+    KOrvanCharStateDlg character;
+    plain->UpdateIconInfo(160, &character);
+    KOrvanTipReferenceData* tip = plain->GenerateTipData(2, true);
+    ASSERT_EQ(tip, &character.m_TipData);
+    const std::vector<std::u16string> runs = TipRuns(*tip);
+    ASSERT_GE(runs.size(), 3u);
+    EXPECT_EQ(std::vector<std::u16string>(runs.begin(), runs.begin() + 3),
+              (std::vector<std::u16string>{u"Character skill", u"|", u"Ember"}));
+    plain->UpdateIconInfo(160, m_pDlg->m_pExtraSkillPage);  // a page: no builder of its own
+    EXPECT_EQ(plain->GenerateTipData(2, true), nullptr);
 }
 
 TEST_F(SkillPagesTest, MacroRangesOfTalentKeys) {

@@ -458,6 +458,22 @@ TEST_F(NPCTradeDlgTest, TabsPagesAndPageRequests) {
     EXPECT_EQ(m_pShop->AutoGenerateSwitchPage(), -1);
 }
 
+// Opening the shop captions the buy button (18811) and centres its
+// caption on the button.
+TEST_F(NPCTradeDlgTest, OpeningTheShopCentresTheBuyButtonsCaption) {
+    ASSERT_NE(m_pShop->m_pBuyButton, nullptr);
+    m_pShop->m_pBuyButton->m_nWidth = 60;
+    const KColor white{255, 255, 255, 255};
+    m_pShop->m_pBuyButton->AddStaticText(KBasicString(u"old"), 0, 0, white, white);
+    ASSERT_EQ(m_pShop->m_pBuyButton->GetStaticTextCount(), 1);
+    m_pShop->ShowWindow(eShow_Display, 0);
+    const SStaticText& caption = *m_pShop->m_pBuyButton->m_vecStaticText[0];
+    const float width = g_KRenderInterface ? g_KRenderInterface->CalcTextWidth(caption.m_strText.c_str(),
+                                                                               m_pShop->m_pBuyButton->m_nHeight - 2 * caption.m_nY, 0)
+                                           : 0.0f;
+    EXPECT_EQ(caption.m_nX, int32_t((60.0f - width) * 0.5f));
+}
+
 // NPC function 57 opens the shop window through its hook: deity-key goods
 // (mode 4, ten lines a page), page 3 with its tabs hidden, the heading of
 // string 16031; a window that showed before is shown again on top.

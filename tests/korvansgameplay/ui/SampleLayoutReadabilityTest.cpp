@@ -155,7 +155,10 @@ TEST_F(SampleLayoutReadabilityTest, EveryNumberHasACaptionBesideItAndNoTextStand
         }
         std::vector<SRect> captions, values;
         for (const TiXmlElement* e = holder->FirstChildElement("Child"); e; e = e->NextSiblingElement("Child")) {
-            if (Attr(e, "Kind") != "KWindowBase" || !Attr(e, "Switch").empty()) continue;
+            // The role page's status ranges are tip windows (they open their
+            // tips); the other texts are plain windows.
+            const std::string kind = Attr(e, "Kind");
+            if ((kind != "KWindowBase" && kind != "KTriggerTipWindow") || !Attr(e, "Switch").empty()) continue;
             const std::string title = Attr(e, "Title");
             // The role page's status ranges: the page draws their numbers.
             if (title.empty() && !Attr(e, "ShowIndex").empty() && IntAttr(e, "Width") > 1)

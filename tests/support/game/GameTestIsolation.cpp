@@ -53,6 +53,7 @@ const bool kKept[] = {
     TestIsolation::Keep("KOrvansInputMapper::s_bHideOtherPlayers", KOrvansInputMapper::s_bHideOtherPlayers),
     TestIsolation::Keep("KMainPlayerController::s_dKeyMoveClock", KMainPlayerController::s_dKeyMoveClock),
     TestIsolation::Keep("CItemFunctionManager::s_pfnBackpackGuideLock", CItemFunctionManager::s_pfnBackpackGuideLock),
+    TestIsolation::Keep("CItemFunctionManager::s_pfnCurrentMapType", CItemFunctionManager::s_pfnCurrentMapType),
     TestIsolation::Keep("CItemFunctionManager::s_pfnIBItemShelfInfo", CItemFunctionManager::s_pfnIBItemShelfInfo),
     TestIsolation::Keep("CPawnDataChangeManager::s_pfnRelevantNotifyDeath", CPawnDataChangeManager::s_pfnRelevantNotifyDeath),
     TestIsolation::Keep("KAcceleratePicture::s_pfnShortcutTimer", KAcceleratePicture::s_pfnShortcutTimer),
