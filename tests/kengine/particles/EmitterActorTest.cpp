@@ -242,6 +242,42 @@ TEST_F(EmitterManagerTest, PostUIPlacementsUnprojectTheirAnchorPixelBeforeTheUIC
     SetActiveViewport(previous);
 }
 
+// A window's effect at a screen point lies on that pixel's row and column,
+// and moving it takes it to the new pixel.
+TEST_F(EmitterManagerTest, AnEffectAtAScreenPointStandsOnItsPixelAndMovesToAnother) {
+    auto* camera = static_cast<KViewport*>(KObject::CreateObject(u"KViewport"));
+    ASSERT_NE(camera, nullptr);
+    KWindowRecord record;
+    record.nWidth = 1024;
+    record.nHeight = 768;
+    camera->SetWindowRecord(record);
+    KViewport* previous = g_pActiveViewport;
+    SetActiveViewport(camera);
+    auto pixel = [camera](int32_t x, int32_t y) {
+        SViewportState saved;
+        camera->Backup(saved);
+        camera->SetCamera(KVector3{0.0f, 0.0f, 0.0f}, KVector3{1.0f, 0.0f, 0.0f}, KVector3{0.0f, 0.0f, 1.0f});
+        KVector3 at, direction;
+        camera->ScreenToWorld(x, y, 60, at, direction);
+        camera->Recover(saved);
+        return at;
+    };
+    auto expectAt = [](const KVector3& got, const KVector3& want, const char* what) {
+        EXPECT_NEAR(got.x, want.x, 1e-3f) << what;
+        EXPECT_NEAR(got.y, want.y, 1e-3f) << what;
+        EXPECT_NEAR(got.z, want.z, 1e-3f) << what;
+    };
+    KEmitterActor* effect = m_pManager->SpawnPostUIEmitterAt(KBasicString(u"EMITTER5000.FOUNTAIN"), 300.0f, 420.0f);
+    ASSERT_NE(effect, nullptr);
+    expectAt(effect->m_Pos, pixel(300, 420), "spawned");
+    ASSERT_TRUE(pixel(300, 420).NotEqual(pixel(300, 0))) << "the row is kept, not the screen's top";
+    m_pManager->MovePostUIEmitterTo(effect, 700.0f, 90.0f);
+    expectAt(effect->m_Pos, pixel(700, 90), "moved");
+    m_pManager->MovePostUIEmitterTo(nullptr, 1.0f, 1.0f);
+    effect->DestroyEmitter(true);
+    SetActiveViewport(previous);
+}
+
 // ---- the tick -------------------------------------------------------------------------
 
 // A procedure that records its updates and resets and finishes when told.
