@@ -17,6 +17,7 @@
 #include "StreamTestSupport.h"
 #include "ValueScope.h"
 #include "actors/ActorManager.h"
+#include "actors/KMeshActor.h"
 #include "character/PlayerAttrManager.h"
 #include "core/FrameTimer.h"
 #include "items/ItemManager.h"
@@ -99,6 +100,21 @@ TEST(CoiffurePortraitGLTest, TheDollStandsAndDrawsIntoTheShownQuarterAtOnce) {
     const SCovered whole = draw();
     EXPECT_GT(whole.bottom - whole.top, whole.right - whole.left) << whole.top << "-" << whole.bottom;
     EXPECT_LT(whole.top, 64);
+    // Another reload keeps the worn parts that are the player's own (the
+    // same mesh and loaded material) and drops what he does not wear.
+    KActor* face = doll->m_apAttachment[KPlayerBase::kAttachFace];
+    ASSERT_NE(face, nullptr);
+    auto* stray = static_cast<KActor*>(KObject::CreateObject(KRUNTIME_CLASS(KStaticMeshActor)));
+    ASSERT_NE(stray, nullptr);
+    ASSERT_EQ(player->m_apAttachment[1], nullptr);
+    doll->m_apAttachment[1] = stray;
+    dlg->UpdatePlayerDoll();
+    EXPECT_EQ(dlg->m_bReloadDoll, 0);
+    EXPECT_EQ(doll->m_apAttachment[KPlayerBase::kAttachFace], face) << "the player's own face is kept";
+    EXPECT_FALSE(face->IsDestroyed());
+    EXPECT_EQ(doll->m_apAttachment[1], nullptr) << "head gear the player does not wear goes";
+    EXPECT_TRUE(stray->IsDestroyed());
+
     dlg->Destroy();
     player->Destroy();
 }
