@@ -192,13 +192,20 @@ TEST_F(EmitterManagerTest, AWeatherStageShowsItsPackageThroughTheManager) {
     KWeatherEffect::s_pfnRemoveEmitter = remover;
 }
 
-TEST_F(EmitterManagerTest, PostUIPlacementsUnprojectTheirAnchorPixelBeforeTheUICamera) {
+// A viewport of a 1024 x 768 screen (null when none can be made).
+KViewport* EmitterTestScreenViewport() {
     auto* camera = static_cast<KViewport*>(KObject::CreateObject(u"KViewport"));
-    ASSERT_NE(camera, nullptr);
+    if (!camera) return nullptr;
     KWindowRecord record;
     record.nWidth = 1024;
     record.nHeight = 768;
     camera->SetWindowRecord(record);
+    return camera;
+}
+
+TEST_F(EmitterManagerTest, PostUIPlacementsUnprojectTheirAnchorPixelBeforeTheUICamera) {
+    KViewport* camera = EmitterTestScreenViewport();
+    ASSERT_NE(camera, nullptr);
     camera->SetCamera(KVector3{100.0f, 50.0f, 20.0f}, KVector3{0.0f, 0.0f, 0.0f}, KVector3{0.0f, 0.0f, 1.0f});
     KViewport* previous = g_pActiveViewport;
     SetActiveViewport(camera);
@@ -245,12 +252,8 @@ TEST_F(EmitterManagerTest, PostUIPlacementsUnprojectTheirAnchorPixelBeforeTheUIC
 // A window's effect at a screen point lies on that pixel's row and column,
 // and moving it takes it to the new pixel.
 TEST_F(EmitterManagerTest, AnEffectAtAScreenPointStandsOnItsPixelAndMovesToAnother) {
-    auto* camera = static_cast<KViewport*>(KObject::CreateObject(u"KViewport"));
+    KViewport* camera = EmitterTestScreenViewport();
     ASSERT_NE(camera, nullptr);
-    KWindowRecord record;
-    record.nWidth = 1024;
-    record.nHeight = 768;
-    camera->SetWindowRecord(record);
     KViewport* previous = g_pActiveViewport;
     SetActiveViewport(camera);
     auto pixel = [camera](int32_t x, int32_t y) {

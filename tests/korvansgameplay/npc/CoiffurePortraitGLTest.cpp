@@ -5,22 +5,15 @@
 // quarter the window shows (the top left) is drawn over.
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <algorithm>
 #include <vector>
 
 #include "GfxDevice.h"
-#include "KSingletonScope.h"
-#include "MaterialTestSupport.h"
-#include "RendererTestSupport.h"
-#include "SampleLookTestSupport.h"
+#include "SampleLookGLTestSupport.h"
 #include "StreamTestSupport.h"
 #include "ValueScope.h"
 #include "actors/ActorManager.h"
 #include "actors/KMeshActor.h"
-#include "character/PlayerAttrManager.h"
-#include "core/FrameTimer.h"
-#include "items/ItemManager.h"
 #include "npc/KOrvanAppearanceDlgs.h"
 #include "pawn/KPlayerBase.h"
 #include "render/KD3DInterface.h"
@@ -28,29 +21,24 @@
 
 namespace {
 
-TEST(CoiffurePortraitGLTest, TheDollStandsAndDrawsIntoTheShownQuarterAtOnce) {
-    RecordTestEnvironment env;
-    TestClockScope clock;
-    KSingletonScope singletons;
-    CFrameTimer* timer = singletons.Fresh<CFrameTimer>();
-    timer->Init();
-    GLRendererFixture gl(256, 256);
-    if (!gl.Ready()) GTEST_SKIP() << gl.Why();
-    env.WriteSamplePackages();
-    InstallSampleTreeLook(*singletons.Fresh<CItemManager>(), *singletons.Fresh<CPlayerAttrManager>(), 200);
+class CoiffurePortraitGLTest : public SampleLookGLTest {
+protected:
+    CoiffurePortraitGLTest() {
+        m_nDeviceSide = 256;
+        m_bTreeLook = true;
+    }
+};
 
-    auto* player = static_cast<KPlayerBase*>(KObject::CreateObject(KRUNTIME_CLASS(KPlayerBase)));
+TEST_F(CoiffurePortraitGLTest, TheDollStandsAndDrawsIntoTheShownQuarterAtOnce) {
+    GLRendererFixture& gl = *m_GL;
+    KPlayerBase* player = NewSampleLookPlayer(0);
     ASSERT_NE(player, nullptr);
-    player->SetupProperties();
-    player->InitProperties();
-    player->SetCharacterType(0);
-    ASSERT_EQ(player->InitMeshData(), 0);
     player->m_bMainPlayer = 1;
     ValueScope<KPlayerBase*> main(KPlayerBase::s_pMainPlayer, player);
     player->DirectQueryResource();
     for (int k = 0; k < 10; ++k) {
-        clock.AdvanceMs(100);
-        timer->Update();
+        m_Clock.AdvanceMs(100);
+        m_pTimer->Update();
         player->Tick(0.1);
     }
 
