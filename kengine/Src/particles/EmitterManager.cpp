@@ -112,6 +112,22 @@ KEmitterActor* CEmitterManager::SpawnPostUIEmitterActor(const KBasicString& pack
     K_GUARD_END(u"CEmitterManager::SpawnPostUIEmitterActor")
 }
 
+KEmitterActor* CEmitterManager::SpawnPostUIEmitterAt(const KBasicString& packageName, float x, float y) {
+    return SpawnPostUIEmitterActor(packageName, 0, 2, x, 0.0f, y, 0.0f, false, false);
+}
+
+void CEmitterManager::MovePostUIEmitterTo(KEmitterActor* emitter, float x, float y) {
+    K_GUARD_BEGIN
+    if (!emitter || emitter->IsDestroyed()) return;
+    SPostUIPlacement placement;
+    placement.m_fLeft = x;
+    placement.m_fTop = y;
+    KVector3 position = emitter->m_Pos;
+    CalculatePostUIWorldPos(placement, position);
+    emitter->SetPosition(position);
+    K_GUARD_END(u"CEmitterManager::MovePostUIEmitterTo")
+}
+
 void CEmitterManager::CalculatePostUIWorldPos(const SPostUIPlacement& placement, KVector3& out) {
     K_GUARD_BEGIN
     KViewport* viewport = g_pActiveViewport;

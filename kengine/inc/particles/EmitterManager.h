@@ -56,6 +56,10 @@ public:
     KEmitterActor* SpawnPostUIEmitterActor(const KBasicString& packageName, int32_t hAlign, int32_t vAlign,
                                            float left, float right, float top, float bottom, bool relative,
                                            bool secondLayer);
+    // The same at a screen point (anchored at the screen's left and top).
+    KEmitterActor* SpawnPostUIEmitterAt(const KBasicString& packageName, float x, float y);
+    // Puts a post-UI emitter (null: nothing) on a screen point.
+    void MovePostUIEmitterTo(KEmitterActor* emitter, float x, float y);
     // The world point in front of the UI camera for a screen placement.
     void CalculatePostUIWorldPos(const SPostUIPlacement& placement, KVector3& out);
     // The live emitter of an id (in the scene map's table or the manager's), or null.

@@ -83,6 +83,10 @@ public:
     // window's alpha.
     void DrawTexture(KRenderInterface* renderer, float srcX, float srcY, float width, float height, float dstX,
                      float dstY, uint8_t alpha);
+    // After a reload: the doll's animation rebuilt (its key frame and bone
+    // frames worked out once), started at the given key-frame time, and its
+    // resources marked held, so that it draws at once.
+    void RestartAnimation(float keyFrame);
     // One tick of the doll's effects. With the window's defence-item
     // emitters (m_ppGlow: the fitting room, the gender-change window) it
     // ticks them, the doll's attached emitters and every equipment

@@ -257,6 +257,8 @@ public:
 protected:
     // The player the page shows (the main player here).
     virtual KPlayerBase* Player() const;
+    // The debug note of a drag from a cell whose slot holds nothing.
+    virtual const char16_t* EmptyDragNote() const { return u"DEBUG.KRolePage::AskDragData()"; }
     // The doll copied from the player's look once a reload is pending and
     // the player's model is loaded.
     virtual void LoadingPlayerDoll();

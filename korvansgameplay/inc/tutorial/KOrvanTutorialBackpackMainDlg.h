@@ -140,8 +140,9 @@ public:
     static void DropOutside(KOrvanTutorialBackpackMainDlg* main, KWindowBase& window, const SDragData* data,
                             const KPoint& point, int32_t result, int32_t cancelled);
     // The tip of the item at a global backpack index into `tip`: 0 with
-    // *data set, 1 for an empty slot.
-    static int PackItemTip(KOrvanTipReferenceData& tip, CItemAreaMain& area, int32_t globalIndex,
+    // *data set, 1 for an empty slot. The tip manager learns that a
+    // backpack item of the window of tipKind is shown.
+    static int PackItemTip(KOrvanTipReferenceData& tip, CItemAreaMain& area, int32_t globalIndex, uint16_t tipKind,
                            KFormattedTextData** data);
 
 private:

@@ -76,6 +76,7 @@ public:
 
 protected:
     KPlayerBase* Player() const override;
+    const char16_t* EmptyDragNote() const override { return u"DEBUG.KTutorialRolePage::AskDragData()"; }
     // Once the tutorial player holds its resources: its look, the stand
     // motion (code 105) at the player's key frame.
     void LoadingPlayerDoll() override;

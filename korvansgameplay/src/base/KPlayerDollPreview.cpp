@@ -72,8 +72,8 @@ bool KPlayerDollPreview::Create(int32_t width, int32_t height, int32_t dollYaw, 
     if (!m_pDoll) {
         m_pDoll = static_cast<KSkeletalMeshActor*>(KObject::CreateObject(KRUNTIME_CLASS(KSkeletalMeshActor)));
         if (m_pDoll) {
-            m_pDoll->m_Pos = KVector3{0.0f, 0.0f, 0.0f};
-            m_pDoll->m_Rot = KRotation{0, dollYaw, 0};
+            m_pDoll->SetPosition(KVector3{0.0f, 0.0f, 0.0f});
+            m_pDoll->SetRotation(KRotation{0, 0, dollYaw});
             m_pDoll->SetupProperties();
             m_pDoll->InitProperties();
             // The player's attachment bones: head gear, cape, feet, hands,
@@ -171,8 +171,13 @@ bool KPlayerDollPreview::RenderDoll(KRenderInterface* renderer, const KVector3& 
                                     uint32_t clearWord, KSkeletalMeshActor* mount, const KBasicString* background,
                                     uint8_t alpha) {
     if (!renderer || !m_pTexture || !m_pDoll) return false;
+    // The doll turns about the vertical by the window's yaw at the window's
+    // placement: its world matrix and its frame are both built from that.
     m_pDoll->m_Pos = placement;
-    m_pDoll->m_Rot = KRotation{0, m_nYaw, 0};
+    m_pDoll->m_Rot = KRotation{0, 0, m_nYaw};
+    m_pDoll->ComputeCurrentWorldMatrix();
+    m_pDoll->RebuildActorCoords();
+    m_pDoll->GetCurrentKeyFrame(0);
     const KColor clear = ClearColour(clearWord);
     const KMatrix& projection = Projection(float(m_nTextureWidth), float(m_nTextureHeight));
     SBackground context{renderer, background, alpha, this};
@@ -181,6 +186,15 @@ bool KPlayerDollPreview::RenderDoll(KRenderInterface* renderer, const KVector3& 
         return false;
     ++m_nRenders;
     return true;
+}
+
+void KPlayerDollPreview::RestartAnimation(float keyFrame) {
+    if (!m_pDoll) return;
+    m_pDoll->RestoreAnimation();
+    m_pDoll->GetCurrentKeyFrame(0);
+    m_pDoll->GetCurrentBonesCoords(0);
+    m_pDoll->SetKeyFrame(keyFrame);
+    m_pDoll->SetPossessResource(1);
 }
 
 void KPlayerDollPreview::DrawTexture(KRenderInterface* renderer, float srcX, float srcY, float width, float height,

@@ -641,7 +641,7 @@ int32_t KOrvanDressUpDlg::LoadingPlayerDoll() {
     doll->m_strPlayMotion = u"W0ID01";
     doll->DirectQueryResource();
     doll->RefreshMeshSectionEffectAttachment();
-    doll->m_fCurKeyFrame = player->m_fCurKeyFrame;
+    m_Preview.RestartAnimation(player->m_fCurKeyFrame);
     SetZoomInCamera(m_nCameraTarget);
     return 1;
 }

@@ -323,7 +323,7 @@ int KRolePage::AskDragData(int32_t element, SDragData* data) {
     const uint8_t position = TransRegionView2Real(element);
     CCompItemData* worn = nullptr;
     if (player->GetDollEquip(position, worn) != 100 || !worn) {
-        RoleDebug(u"DEBUG.KRolePage::AskDragData()");
+        RoleDebug(EmptyDragNote());
         return 0;
     }
     const SITEMATTR* attr = RoleItem(worn->GetItemID());

@@ -770,7 +770,7 @@ void SpawnUIEffect(KWindowBase* window, const char16_t* package, int32_t dx, int
     if (!CEmitterManager::Exists()) return;
     const KPoint pos = window->GetWindowPos();
     const float x = float(pos.x + dx), y = float(pos.y + dy);
-    CEmitterManager::Instance()->SpawnPostUIEmitterActor(KBasicString(package), 0, 0, x, x, y, y, false, false);
+    CEmitterManager::Instance()->SpawnPostUIEmitterAt(KBasicString(package), x, y);
 }
 }  // namespace
 

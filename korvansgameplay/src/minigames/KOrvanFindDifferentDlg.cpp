@@ -262,7 +262,7 @@ void KOrvanFindDifferentDlg::SpawnMark(SMark& mark, const KBasicString& name, in
     mark.nY = y;
     if (!CEmitterManager::Exists() || name.IsEmpty()) return;
     KEmitterActor* emitter =
-        CEmitterManager::Instance()->SpawnPostUIEmitterActor(name, 0, 0, float(x), float(x), float(y), float(y), false, false);
+        CEmitterManager::Instance()->SpawnPostUIEmitterAt(name, float(x), float(y));
     if (!emitter) return;
     if (scale != 1.0f) emitter->SetScale(KVector3{scale, scale, scale});
     emitter->SetAlwaysShow();

@@ -213,9 +213,10 @@ int KOrvanJewelSniperDlg::OnShowWindow(int32_t shown) {
 }
 
 void KOrvanJewelSniperDlg::ShowEffectEmitter(SEmitterInfo& info, const char16_t* name, float x, float y, float scale) {
-    if (info.m_dwEmitterID != 0 || !CEmitterManager::Exists()) return;
-    KEmitterActor* emitter = CEmitterManager::Instance()->SpawnPostUIEmitterActor(KBasicString(name), 0, 0, x, x, y, y,
-                                                                                  false, false);
+    if (!CEmitterManager::Exists()) return;
+    // A live effect follows its place (the start of the track, the cannon).
+    if (info.m_dwEmitterID != 0) return CEmitterManager::Instance()->MovePostUIEmitterTo(info.GetEmitterActor(), x, y);
+    KEmitterActor* emitter = CEmitterManager::Instance()->SpawnPostUIEmitterAt(KBasicString(name), x, y);
     if (!emitter) return;
     emitter->SetScale(KVector3{scale, scale, scale});
     emitter->SetAlwaysShow();
@@ -519,8 +520,7 @@ void KOrvanJewelSniperDlg::PlaySound(const char16_t* package, const char16_t* ob
 
 void KOrvanJewelSniperDlg::ShowEmitter(const char16_t* name, int32_t x, int32_t y, float scale, int32_t number) {
     if (!CEmitterManager::Exists()) return;
-    KEmitterActor* emitter = CEmitterManager::Instance()->SpawnPostUIEmitterActor(
-        KBasicString(name), 0, 0, float(x), float(x), float(y), float(y), false, false);
+    KEmitterActor* emitter = CEmitterManager::Instance()->SpawnPostUIEmitterAt(KBasicString(name), float(x), float(y));
     if (!emitter) return;
     emitter->SetScale(KVector3{scale, scale, scale});
     emitter->SetAlwaysShow();

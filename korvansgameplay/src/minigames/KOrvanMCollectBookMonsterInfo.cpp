@@ -447,7 +447,7 @@ void KOrvanMCollectBookMonsterInfo::OnSpawnEffect(int32_t kind) {
     if (!CEmitterManager::Exists()) return;
     const KPoint at = GetWindowPos();
     const float x = float(at.x + 169), y = float(at.y + 162);
-    CEmitterManager::Instance()->SpawnPostUIEmitterActor(KBasicString(name), 0, 0, x, x, y, y, false, false);
+    CEmitterManager::Instance()->SpawnPostUIEmitterAt(KBasicString(name), x, y);
 }
 
 void KOrvanMCollectBookMonsterInfo::RenderTurnedPic(const KPoint& at, uint16_t turnKey) {

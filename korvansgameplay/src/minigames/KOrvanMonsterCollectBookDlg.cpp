@@ -542,8 +542,8 @@ void KOrvanMonsterCollectBookDlg::SpawnEffect(int32_t kind) {
     if (!CEmitterManager::Exists()) return;
     const KPoint pos = GetWindowPos();
     const float x = float(pos.x + 550), y = float(pos.y + (kind == 0 ? 242 : 360));
-    m_pEffect = CEmitterManager::Instance()->SpawnPostUIEmitterActor(
-        KBasicString(kind == 0 ? u"UIEM02.D004" : u"UIEM02.D006"), 0, 0, x, x, y, y, false, false);
+    m_pEffect = CEmitterManager::Instance()->SpawnPostUIEmitterAt(KBasicString(kind == 0 ? u"UIEM02.D004" : u"UIEM02.D006"),
+                                                                  x, y);
 }
 
 void KOrvanMonsterCollectBookDlg::UpdateFunFlagUI() {

@@ -199,7 +199,7 @@ bool CLittleGameFrame::ShowResultEffect(KDialogBase* window, const KBasicString&
     if (!CEmitterManager::Exists()) return false;
     const KPoint pos = window->GetWindowPos();
     const float x = float(pos.x + m_nEffectHalfWidth), y = float(pos.y + m_nEffectHalfHeight);
-    KEmitterActor* emitter = CEmitterManager::Instance()->SpawnPostUIEmitterActor(name, 0, 0, x, x, y, y, false, false);
+    KEmitterActor* emitter = CEmitterManager::Instance()->SpawnPostUIEmitterAt(name, x, y);
     if (!emitter) return false;
     emitter->SetScale(KVector3{2.0f, 2.0f, 2.0f});
     emitter->SetAlwaysShow();

@@ -5,6 +5,9 @@
 #include "PlatformClock.h"
 #include "actors/ActorManager.h"
 #include "actors/KMeshActor.h"
+#include "resources/KMaterial.h"
+#include "actors/KMesh.h"
+#include "skills/TurnManager.h"
 #include "actors/KSkeletalMeshActor.h"
 #include "actors/KSkeletalMeshSection.h"
 #include "base/WindowChildCursor.h"
@@ -220,18 +223,93 @@ void KOrvanCoiffureDlg::UpdatePlayerDoll() {
     LoadingPlayerDoll();
 }
 
+namespace {
+
+// A transformation that is still going on (its record's kind 1 or 2).
+bool IsTransforming(const KPlayerBase& player) {
+    return player.m_pNowTurnAttr && (player.m_pNowTurnAttr->byTurnType == 1 || player.m_pNowTurnAttr->byTurnType == 2);
+}
+
+KBasicString FirstMaterialName(const KMeshActor& mesh) {
+    return mesh.m_vecpMeshMaterialProp.Count() > 0 && mesh.m_vecpMeshMaterialProp[0]
+               ? mesh.m_vecpMeshMaterialProp[0]->GetFullName()
+               : KBasicString(u"NONE");
+}
+
+// The portrait's attachment stays while it is the player's own: the same
+// mesh name with one material each, the same loaded material.
+bool SameAttachment(KMeshActor& part, KMeshActor& worn) {
+    if (part.m_strMeshResProp != worn.m_strMeshResProp) return false;
+    if (part.m_vecpMeshMaterialProp.Count() != 1 || worn.m_vecpMeshMaterialProp.Count() != 1) return false;
+    KMaterialProperity* a = part.m_vecpMeshMaterialProp[0];
+    KMaterialProperity* b = worn.m_vecpMeshMaterialProp[0];
+    if (!a || !b) return false;
+    KResource* loaded = a->DirectGetResource();
+    return loaded && loaded == b->DirectGetResource();
+}
+
+// One attachment of the portrait brought to the player's: kept, made
+// again, made or dropped; a kept or made one carries the effect the
+// player's mesh names.
+void FollowAttachment(KSkeletalMeshActor& doll, const KPlayerBase& player, int32_t slot) {
+    KActor*& own = doll.m_apAttachment[slot];
+    if (own && own->IsDestroyed()) own = nullptr;
+    auto* worn = dynamic_cast<KMeshActor*>(player.m_apAttachment[slot]);
+    if (worn && (worn->IsDestroyed() || worn->m_strMeshResProp.IsEmpty())) worn = nullptr;
+    if (!worn) {
+        if (own) own->Destroy();
+        own = nullptr;
+        return;
+    }
+    auto* part = dynamic_cast<KMeshActor*>(own);
+    if (!part || !SameAttachment(*part, *worn)) {
+        if (own) own->Destroy();
+        own = nullptr;
+        part = doll.CreatAttachment(worn->m_strMeshResProp, FirstMaterialName(*worn), slot, 0);
+        own = part;
+        if (!part) return;
+        part->DirectQueryResource();
+    }
+    if (KMesh* mesh = worn->DirectGetMesh(); mesh && mesh->m_strEmitterPkgName != kNullResourceName) {
+        part->DestroyAllAttachEmitter();
+        part->SpawnAttachEmitter(mesh->m_strEmitterPkgName, mesh->m_oEmitterOffset, mesh->m_oEmitterScale,
+                                 mesh->m_bRotateEmitter, 0);
+    }
+}
+
+// The player's body on the portrait: the skeleton's flag, the animation and
+// the first section (by name: the doll loads its own).
+void TakeOverBody(KSkeletalMeshActor& doll, const KPlayerBase& player) {
+    doll.m_bOwnSkeleton = player.m_bOwnSkeleton;
+    for (KSkeletalMeshSection* section : doll.m_vecpMeshSection)
+        if (section && !section->IsDestroyed()) section->Destroy();
+    doll.m_vecpMeshSection.Resize(0);
+    if (!doll.m_pAnimResName)
+        doll.m_pAnimResName = static_cast<KSkelAnimProperity*>(KObject::CreateObject(KRUNTIME_CLASS(KSkelAnimProperity)));
+    if (doll.m_pAnimResName && player.m_pAnimResName)
+        doll.m_pAnimResName->SetFullPkgName(player.m_pAnimResName->GetFullName());
+    if (player.m_vecpMeshSection.Count() == 0 || !player.m_vecpMeshSection[0]) return;
+    const KSkeletalMeshSection* first = player.m_vecpMeshSection[0];
+    const auto& materials = first->m_vecpSectionMaterialProp;
+    doll.AddSection(first->m_strSkelMeshResname,
+                    materials.Count() > 0 && materials[0] ? materials[0]->GetFullName() : KBasicString(u"NONE"));
+}
+
+}  // namespace
+
 int32_t KOrvanCoiffureDlg::LoadingPlayerDoll() {
     KPlayerBase* player = GameClientBridge::MainPlayer();
     if (!m_bReloadDoll) return ModelReady(player) ? 1 : 0;
     KSkeletalMeshActor* doll = m_Preview.m_pDoll;
     if (!doll || !ModelReady(player)) return 0;
-    // A transformed look has no head to show: the portrait waits.
-    if (player->IsTurnModel()) return 0;
+    // A finished transformation has no head of the player's to show: the
+    // portrait waits. One still going on keeps the portrait's body and
+    // follows the worn parts.
+    const bool transforming = IsTransforming(*player);
+    if (player->IsTurnModel() && !transforming) return 0;
+    if (!transforming) TakeOverBody(*doll, *player);
     // Head gear, cape, face and hair; the hands, feet and mount are left out.
-    uint32_t skipped = 0;
-    for (int32_t slot = 0; slot < KSkeletalMeshActor::kAttachSlots; ++slot)
-        if (slot > 3 && slot != 8 && slot != kHairSlot) skipped |= 1u << slot;
-    player->CopyLookInto(doll, skipped);
+    for (int32_t slot : {0, 1, 2, 3, KPlayerBase::kAttachFace, kHairSlot}) FollowAttachment(*doll, *player, slot);
     if (KMeshActor* hair = PlayerHair(player); hair && hair->m_vecpMeshMaterialProp.Count() > 0)
         TintLikePlayer(doll->m_apAttachment[kHairSlot], player, hair);
     else
@@ -240,7 +318,7 @@ int32_t KOrvanCoiffureDlg::LoadingPlayerDoll() {
     doll->m_strPlayMotion = u"W0ID01";
     doll->DirectQueryResource();
     doll->RefreshMeshSectionEffectAttachment();
-    doll->m_fCurKeyFrame = player->m_fCurKeyFrame;
+    m_Preview.RestartAnimation(player->m_fCurKeyFrame);
     m_bReloadDoll = 0;
     OnDirtyNotify();
     return 1;
@@ -285,11 +363,17 @@ void KOrvanCoiffureDlg::RenderWindow(const KPoint& origin, int32_t mode) {
     DrawCacheBackPic(float(abs.x), float(abs.y), 1.0f, 1.0f, 0, &white, 0, 0, 0);
     KRenderInterface* renderer = g_KRenderInterface;
     if (renderer && LoadingPlayerDoll() && m_Preview.m_pDoll) {
+        KSkeletalMeshActor* doll = m_Preview.m_pDoll;
+        if (const KPlayerBase* player = GameClientBridge::MainPlayer()) {
+            doll->m_byAlphaLevel = player->m_byAlphaLevel;
+            // The worn parts hang on the player's own attachment bones.
+            for (int32_t slot : {0, 1, 2, 3, KPlayerBase::kAttachFace, kHairSlot})
+                doll->m_astrAttachBoneName[slot] = player->m_astrAttachBoneName[slot];
+        }
         // The portrait shows the head untinted: the head gear, the face and
         // the hair draw without the blend colour a state may have set.
         for (int32_t slot : {0, 1, 2, 8, kHairSlot})
-            if (KActor* part = m_Preview.m_pDoll->m_apAttachment[slot]; part && !part->IsDestroyed())
-                part->m_bEnableBlendColor = 0;
+            if (KActor* part = doll->m_apAttachment[slot]; part && !part->IsDestroyed()) part->m_bEnableBlendColor = 0;
         m_Preview.RenderDoll(renderer, KVector3{m_fEyeX, m_fEyeY, m_fEyeHeight}, KVector3{0.0f, 0.0f, 0.0f},
                              kPortraitClear);
         m_Preview.DrawTexture(renderer, 0.25f, 0.25f, 128.0f, 128.0f, float(abs.x + 43), float(abs.y + 68),
@@ -614,7 +698,7 @@ int32_t KOrvanSexTransformDlg::LoadingPlayerDoll() {
     doll->m_strPlayMotion = idle;
     doll->DirectQueryResource();
     doll->RefreshMeshSectionEffectAttachment();
-    doll->m_fCurKeyFrame = player->m_fCurKeyFrame;
+    m_Preview.RestartAnimation(player->m_fCurKeyFrame);
     m_bReloadDoll = 0;
     // The chosen (or start) hair and face on the fresh copy.
     UpdateHairStyle();

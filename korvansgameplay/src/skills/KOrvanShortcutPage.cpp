@@ -560,7 +560,7 @@ void KOrvanShortcutPage::OnSpawnEffect(uint32_t itemId) {
         if (effect.IsEmpty() || !CEmitterManager::Exists()) continue;
         const KPoint at = m_apIcon[size_t(i)]->GetWindowPos();
         const float x = float(at.x + 16), y = float(at.y + 16);
-        CEmitterManager::Instance()->SpawnPostUIEmitterActor(effect, 0, 0, x, x, y, y, false, false);
+        CEmitterManager::Instance()->SpawnPostUIEmitterAt(effect, x, y);
     }
     K_GUARD_END(u"KOrvanShortcutPage::OnSpawnEffect")
 }

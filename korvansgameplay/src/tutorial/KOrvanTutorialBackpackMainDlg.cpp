@@ -712,15 +712,15 @@ int KOrvanTutorialBackpackMainDlg::QueryTipData(KWindowBase* hovered, KFormatted
     K_GUARD_BEGIN
     KPlayerBase* player = TutorialForms::Player();
     CItemAreaMain* area = player ? player->GetItemAreaMain() : nullptr;
-    if (!area || !data) return 1;
     if (startMode) *startMode = 3;
     if (direction) *direction = 0;
     m_TipData.ClearTipData();
+    if (!area || !data) return 1;
     const bool tip2 = CTipManager::Exists() && CTipManager::Instance()->IsQueryingTip2();
     const KColor white{255, 255, 255, 255};
     if (index >= 0 && index < kSlotsPerPage) {
         const int32_t g = index + GetCurrentPage() * kSlotsPerPage;
-        if (!tip2) return PackItemTip(m_TipData, *area, g, data);
+        if (!tip2) return PackItemTip(m_TipData, *area, g, kKind, data);
         SPLAYERITEM item;
         if (area->GetItemByIdx_ITEM(g, item) != CItemAreaMain::kFound || item.GetItemID() == 0) return 1;
         return QueryCompareTip(g, data);
@@ -739,9 +739,14 @@ int KOrvanTutorialBackpackMainDlg::QueryTipData(KWindowBase* hovered, KFormatted
 }
 
 int KOrvanTutorialBackpackMainDlg::PackItemTip(KOrvanTipReferenceData& tip, CItemAreaMain& area, int32_t globalIndex,
-                                               KFormattedTextData** data) {
+                                               uint16_t tipKind, KFormattedTextData** data) {
     SPLAYERITEM item;
     if (area.GetItemByIdx_ITEM(globalIndex, item) != CItemAreaMain::kFound || item.GetItemID() == 0) return 1;
+    // The item tip knows where it is shown: a backpack item of this window.
+    if (CTipManager::Exists()) {
+        CTipManager::Instance()->m_nTipDialogKind = tipKind;
+        CTipManager::Instance()->m_bBackpackItem = 1;
+    }
     CCompItemData* record = nullptr;
     area.GetItemByIdx(globalIndex, record);
     SItemTipArgument arg;

@@ -197,7 +197,7 @@ int KOrvanTutorialBackpackSubDlgBase::QueryTipData(KWindowBase* hovered, KFormat
             KOrvanTutorialBackpackMainDlg* main = TutorialMain();
             return main ? main->QueryCompareTip(g, data) : 1;
         }
-        return KOrvanTutorialBackpackMainDlg::PackItemTip(m_TipData, *area, g, data);
+        return KOrvanTutorialBackpackMainDlg::PackItemTip(m_TipData, *area, g, GetDialogKind(), data);
     }
     if (tip2 || !hovered) return 1;
     uint32_t text = 0;

@@ -462,6 +462,7 @@ void CTutorialManager::OnPlayerUseItem(uint32_t itemId) {
     K_GUARD_BEGIN
     const bool first = IsAt(kLessonIndex6, 10, 1);
     if (!first && !IsAt(kLessonIndex6, 10, 4)) return;
+    ClearTutorialEffectByIndex(0);
     RemoveFirst(m_vecUseItems, itemId);
     // The first use (of two listed items) leaves one; the second leaves none.
     if (m_vecUseItems.size() == (first ? 1u : 0u)) Advance();

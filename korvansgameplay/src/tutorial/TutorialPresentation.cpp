@@ -20,6 +20,7 @@
 #include "pawn/KNPCBase.h"
 #include "pawn/KPlayerBase.h"
 #include "pawn/KPlayerController.h"
+#include "tutorial/KTutorialPlayer.h"
 #include "render/KBoardTransition.h"
 #include "render/KRenderInterface.h"
 #include "render/TransitionManager.h"
@@ -451,7 +452,10 @@ void CTutorialManager::MouseMove(int32_t, int32_t, float) {
 void CTutorialManager::EnableMonitorScale(int32_t on) {
     K_GUARD_BEGIN
     if (on || !Dialog(kStepHelp)) return;
-    // The tutorial controller's cursor hint goes with the cursor kind.
+    // The tutorial controller's cursor hint goes, then the cursor kind.
+    if (m_pPlayer)
+        if (auto* controller = dynamic_cast<KTutorialManagerController*>(m_pPlayer->GetController()))
+            controller->UpdateCursorState(0);
     if (g_pActiveViewport) g_pActiveViewport->SetCursorType(0);
     K_GUARD_END(u"CTutorialManager::EnableMonitorScale")
 }

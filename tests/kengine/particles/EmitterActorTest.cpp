@@ -192,13 +192,20 @@ TEST_F(EmitterManagerTest, AWeatherStageShowsItsPackageThroughTheManager) {
     KWeatherEffect::s_pfnRemoveEmitter = remover;
 }
 
-TEST_F(EmitterManagerTest, PostUIPlacementsUnprojectTheirAnchorPixelBeforeTheUICamera) {
+// A viewport of a 1024 x 768 screen (null when none can be made).
+KViewport* EmitterTestScreenViewport() {
     auto* camera = static_cast<KViewport*>(KObject::CreateObject(u"KViewport"));
-    ASSERT_NE(camera, nullptr);
+    if (!camera) return nullptr;
     KWindowRecord record;
     record.nWidth = 1024;
     record.nHeight = 768;
     camera->SetWindowRecord(record);
+    return camera;
+}
+
+TEST_F(EmitterManagerTest, PostUIPlacementsUnprojectTheirAnchorPixelBeforeTheUICamera) {
+    KViewport* camera = EmitterTestScreenViewport();
+    ASSERT_NE(camera, nullptr);
     camera->SetCamera(KVector3{100.0f, 50.0f, 20.0f}, KVector3{0.0f, 0.0f, 0.0f}, KVector3{0.0f, 0.0f, 1.0f});
     KViewport* previous = g_pActiveViewport;
     SetActiveViewport(camera);
@@ -239,6 +246,38 @@ TEST_F(EmitterManagerTest, PostUIPlacementsUnprojectTheirAnchorPixelBeforeTheUIC
         EXPECT_NEAR(got.z, want.z, 1e-3f) << c.x << "," << c.y;
     }
     EXPECT_FALSE(camera->m_Pos.NotEqual(eyeBefore)) << "the camera is put back";
+    SetActiveViewport(previous);
+}
+
+// A window's effect at a screen point lies on that pixel's row and column,
+// and moving it takes it to the new pixel.
+TEST_F(EmitterManagerTest, AnEffectAtAScreenPointStandsOnItsPixelAndMovesToAnother) {
+    KViewport* camera = EmitterTestScreenViewport();
+    ASSERT_NE(camera, nullptr);
+    KViewport* previous = g_pActiveViewport;
+    SetActiveViewport(camera);
+    auto pixel = [camera](int32_t x, int32_t y) {
+        SViewportState saved;
+        camera->Backup(saved);
+        camera->SetCamera(KVector3{0.0f, 0.0f, 0.0f}, KVector3{1.0f, 0.0f, 0.0f}, KVector3{0.0f, 0.0f, 1.0f});
+        KVector3 at, direction;
+        camera->ScreenToWorld(x, y, 60, at, direction);
+        camera->Recover(saved);
+        return at;
+    };
+    auto expectAt = [](const KVector3& got, const KVector3& want, const char* what) {
+        EXPECT_NEAR(got.x, want.x, 1e-3f) << what;
+        EXPECT_NEAR(got.y, want.y, 1e-3f) << what;
+        EXPECT_NEAR(got.z, want.z, 1e-3f) << what;
+    };
+    KEmitterActor* effect = m_pManager->SpawnPostUIEmitterAt(KBasicString(u"EMITTER5000.FOUNTAIN"), 300.0f, 420.0f);
+    ASSERT_NE(effect, nullptr);
+    expectAt(effect->m_Pos, pixel(300, 420), "spawned");
+    ASSERT_TRUE(pixel(300, 420).NotEqual(pixel(300, 0))) << "the row is kept, not the screen's top";
+    m_pManager->MovePostUIEmitterTo(effect, 700.0f, 90.0f);
+    expectAt(effect->m_Pos, pixel(700, 90), "moved");
+    m_pManager->MovePostUIEmitterTo(nullptr, 1.0f, 1.0f);
+    effect->DestroyEmitter(true);
     SetActiveViewport(previous);
 }
 

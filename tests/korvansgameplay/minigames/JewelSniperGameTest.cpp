@@ -849,3 +849,158 @@ TEST_F(JewelSniperGameTest, RoomForAShotGrowsWithItsStepsAndNeverThrowsBallsToTh
 }
 
 }  // namespace
+namespace {
+
+// During the roll-in every ball counts as pushed, so a gap closes at once;
+// afterwards the group ahead of the gap stands. A ball being pulled back
+// ends the push pass: it and the balls ahead of it stay.
+TEST_F(JewelSniperGameTest, TheRollInClosesGapsAndABallPulledBackEndsThePush) {
+    Load(LineTrack(600));
+    struct Case {
+        const char* what;
+        double rollIn;
+        int32_t pulledBack;  // chain index with MoveType 1, -1 none
+        std::vector<int32_t> points;
+    };
+    const Case cases[] = {
+        {"rolling in", 0.0, -1, {102, 134, 166}},
+        {"rolled in", 2.0, -1, {102, 200, 232}},
+        {"rolling in, the middle pulled back", 0.0, 1, {102, 200, 232}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_Game.ReturnAllBalls();
+        m_Game.m_dRollIn = c.rollIn;
+        Chain({0, 1, 2}, {100, 200, 232});
+        if (c.pulledBack >= 0) m_Game.m_vecChain[size_t(c.pulledBack)]->MoveType = 1;
+        m_Game.MoveBallList(2.0f);
+        EXPECT_EQ(Points(), c.points);
+    }
+    // Joined balls follow the back ball, up to the first ball pulled back.
+    m_Game.ReturnAllBalls();
+    m_Game.m_dRollIn = 2.0;
+    Chain({0, 1, 2, 3}, {100, 132, 164, 196});
+    m_Game.m_vecChain[2]->MoveType = 1;
+    m_Game.MoveBallList(2.0f);
+    EXPECT_EQ(Points(), (std::vector<int32_t>{102, 134, 164, 196}));
+}
+
+// A group keeps its pull-back only behind a ball of its kind (or one pulled
+// back itself); it rejoins 32 after the ball behind, stops being pulled and
+// a clear is tried there. The sound plays on each tick that moved a ball.
+TEST_F(JewelSniperGameTest, APulledBackGroupStopsBehindAnotherKindAndRejoinsItsOwn) {
+    Load(LineTrack(600));
+    m_Game.m_dRollIn = 2.0;
+    Chain({0, 1, 1}, {100, 200, 232});
+    m_Game.m_vecChain[1]->MoveType = m_Game.m_vecChain[2]->MoveType = 1;
+    m_Game.BackBallList(10.0f);
+    EXPECT_EQ(Points(), (std::vector<int32_t>{100, 200, 232})) << "behind another kind: no pull";
+    EXPECT_EQ(m_Game.m_vecChain[1]->MoveType + m_Game.m_vecChain[2]->MoveType, 0);
+    EXPECT_EQ(m_Host.Count("MAGHIT02CHOP005"), 0);
+
+    m_Game.ReturnAllBalls();
+    Chain({2, 2, 3}, {100, 200, 232});
+    m_Game.m_vecChain[1]->MoveType = m_Game.m_vecChain[2]->MoveType = 1;
+    m_Game.BackBallList(10.0f);
+    EXPECT_EQ(Points(), (std::vector<int32_t>{100, 190, 222})) << "its own kind behind: the group comes back";
+    EXPECT_EQ(m_Host.Count("MAGHIT02CHOP005"), 1);
+    CJewelSniperGame::s_nComboCounter = 2;
+    for (int i = 0; i < 10 && m_Game.m_vecChain[1]->MoveType; ++i) m_Game.BackBallList(10.0f);
+    EXPECT_EQ(Points(), (std::vector<int32_t>{100, 132, 164}));
+    EXPECT_EQ(m_Game.m_vecChain[1]->MoveType + m_Game.m_vecChain[2]->MoveType, 0);
+    EXPECT_EQ(m_Game.m_vecChain[0]->ConnectFront, 1);
+    EXPECT_EQ(m_Game.m_vecChain[1]->ConnectBack, 1);
+    EXPECT_EQ(CJewelSniperGame::s_nComboCounter, 1) << "two of a kind: the clear failed";
+    const int moved = m_Host.Count("MAGHIT02CHOP005");
+    m_Game.BackBallList(10.0f);
+    EXPECT_EQ(m_Host.Count("MAGHIT02CHOP005"), moved) << "nothing pulled: no sound";
+}
+
+// The tick's distances: the chance effect 100 stops the chain and the
+// outlet while pull-backs go on; pausing stops all three; the game-over
+// phase runs the chain at 8000 points a second and produces nothing.
+TEST_F(JewelSniperGameTest, TheTickStopsTheChainForTheChanceEffectAndRushesItAfterTheEnd) {
+    Load(LineTrack(3000));
+    m_Row.nBallSpeed = 100;
+    struct Case {
+        const char* what;
+        int32_t chance, paused, over;
+        std::vector<int32_t> points;
+        size_t chainAfter;
+    };
+    // Balls at 1000 (back), then a gap, then a group of the back ball's kind
+    // pulled back: 0.03 s pushes 3, pulls back 72, the rush pushes 240.
+    const Case cases[] = {
+        {"playing", 105, 0, 0, {1003, 1328, 1360}, 4},
+        {"the chain stopped", 100, 0, 0, {1000, 1328, 1360}, 3},
+        {"paused", 105, 1, 0, {1000, 1400, 1432}, 3},
+        {"game over", 105, 0, 1, {1240, 1328, 1360}, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_Game.SetDefaultProp();
+        m_Game.m_dRollIn = 2.0;
+        m_Game.m_dReportTime = 25.0;
+        m_Game.m_nCannonX = 350;
+        Chain({1, 1, 1}, {1000, 1400, 1432});
+        m_Game.m_vecChain[1]->MoveType = m_Game.m_vecChain[2]->MoveType = 1;
+        m_Game.m_vecChain[0]->ConnectBack = 1;
+        if (c.chance != 105) m_Game.SetChanceEffect(c.chance, 10.0);
+        m_Game.m_bPaused = c.paused;
+        m_Game.m_bGameOver = c.over;
+        m_Game.TickGame(0.03);
+        std::vector<int32_t> points = Points();
+        if (points.size() == 4) points.erase(points.begin());  // the ball that entered behind
+        EXPECT_EQ(points, c.points);
+        EXPECT_EQ(m_Game.m_vecChain.size(), c.chainAfter) << "a ball enters only while playing";
+    }
+}
+
+// An insertion whose ball ahead left the chain gives its ball back; one
+// with no point 32 before its ball ahead waits; a shot apart from the ball
+// behind is still joined to it when the ball ahead had been joined behind.
+TEST_F(JewelSniperGameTest, AnInsertionWaitsGivesItsBallBackOrJoinsByTheBallAhead) {
+    Load(LineTrack(600));
+    m_Game.m_dRollIn = 2.0;
+    auto record = [this](KSniperBallData* behind, KSniperBallData* ahead) {
+        SSniperTracingBall r;
+        r.pBall = m_Game.GetBallFromPool(4);
+        r.pBehind = behind;
+        r.pAhead = ahead;
+        r.nStep = 6;
+        m_Game.m_vecTracing.push_back(r);
+        return r.pBall;
+    };
+    Chain({0}, {100});
+    KSniperBallData* gone = m_Game.GetBallFromPool(1);
+    m_Game.PutBallToPool(gone);
+    KSniperBallData* shot = record(m_Game.m_vecChain[0], m_Game.m_vecPool.back());
+    m_Game.ProcTracingBall();
+    EXPECT_TRUE(m_Game.m_vecTracing.empty());
+    EXPECT_EQ(shot->IsInPool, 1) << "the ball ahead had gone";
+    EXPECT_EQ(m_Game.m_vecChain.size(), 1u);
+
+    m_Game.ReturnAllBalls();
+    Chain({0}, {10});
+    record(nullptr, m_Game.m_vecChain[0]);
+    m_Game.ProcTracingBall();
+    EXPECT_EQ(m_Game.m_vecTracing.size(), 1u) << "no point 32 before the ball ahead: it waits";
+    PutBackTracing();
+
+    for (int32_t aheadJoined : {0, 1}) {
+        SCOPED_TRACE(aheadJoined);
+        m_Game.ReturnAllBalls();
+        Chain({0, 1}, {60, 132});
+        m_Game.m_vecChain[1]->ConnectBack = aheadJoined;
+        KSniperBallData* behind = m_Game.m_vecChain[0];
+        KSniperBallData* in = record(behind, m_Game.m_vecChain[1]);
+        m_Game.ProcTracingBall();
+        ASSERT_TRUE(m_Game.m_vecTracing.empty());
+        EXPECT_EQ(Points(), (std::vector<int32_t>{60, 100, 132}));
+        EXPECT_EQ(in->ConnectFront, 1);
+        EXPECT_EQ(in->ConnectBack, aheadJoined);
+        EXPECT_EQ(behind->ConnectFront, aheadJoined);
+    }
+}
+
+}  // namespace

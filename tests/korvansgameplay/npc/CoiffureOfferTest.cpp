@@ -177,3 +177,51 @@ TEST_F(CoiffurePortraitTest, ThePortraitsHeadDrawsWithoutTheBlendColour) {
 }
 
 }  // namespace
+
+#include "actors/KSkeletalMeshSection.h"
+#include "skills/TurnManager.h"
+
+namespace {
+
+class CoiffureReloadTest : public CoiffureOfferTest {};
+
+// The portrait's reload by the player's transformation: a finished one (a
+// model of kind other than 1, 2 or 3) leaves the portrait waiting; one still
+// going on (kind 1 or 2) follows the worn parts but keeps the portrait's
+// body; without one (or kind 3) the portrait takes the player's first body
+// section and his animation.
+TEST_F(CoiffureReloadTest, ATransformationDecidesWhetherThePortraitTakesTheBody) {
+    m_Main.m_pResourceState = CSkelMeshActorStateRoutineWork::Instance();
+    m_Main.AddSection(KBasicString(u"ABODY.U01"), KBasicString(u"CHARSKIN.ATLAS"));
+    m_Main.AddSection(KBasicString(u"ABODY.L01"), KBasicString(u"CHARSKIN.ATLAS"));
+    auto* dlg = static_cast<KOrvanCoiffureDlg*>(
+        UI().Manager()->CreateKDialog(u"KOrvanCoiffureDlg", 0, 0, 214, 300, 2, 1, 1));
+    ASSERT_NE(dlg, nullptr);
+    KSkeletalMeshActor* doll = dlg->m_Preview.m_pDoll;
+    ASSERT_NE(doll, nullptr);
+    struct Case {
+        int32_t kind;  // -1: no transformation
+        int32_t loaded;
+        const char16_t* firstSection;  // what the portrait wears after
+    };
+    const Case cases[] = {{4, 0, u"OWN.BODY"}, {0, 0, u"OWN.BODY"}, {1, 1, u"OWN.BODY"},
+                          {2, 1, u"OWN.BODY"}, {3, 1, u"ABODY.U01"}, {-1, 1, u"ABODY.U01"}};
+    STurnData turn;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        for (KSkeletalMeshSection* section : doll->m_vecpMeshSection)
+            if (section && !section->IsDestroyed()) section->Destroy();
+        doll->m_vecpMeshSection.Resize(0);
+        doll->AddSection(KBasicString(u"OWN.BODY"), KBasicString(u"NONE"));
+        turn.byTurnType = uint8_t(c.kind < 0 ? 0 : c.kind);
+        m_Main.m_pNowTurnAttr = c.kind < 0 ? nullptr : &turn;
+        dlg->UpdatePlayerDoll();
+        EXPECT_EQ(dlg->m_bReloadDoll, c.loaded ? 0 : 1);
+        ASSERT_GE(doll->m_vecpMeshSection.Count(), 1);
+        EXPECT_EQ(doll->m_vecpMeshSection.Count(), 1) << "one body section";
+        EXPECT_EQ(doll->m_vecpMeshSection[0]->m_strSkelMeshResname, c.firstSection);
+    }
+    m_Main.m_pNowTurnAttr = nullptr;
+}
+
+}  // namespace

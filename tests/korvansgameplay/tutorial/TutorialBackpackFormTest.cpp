@@ -410,6 +410,16 @@ TEST_F(TutorialBackpackFormTest, CellsSkipItemsWithoutARowAndTipsNameTheButtons)
     // The money colour by digits.
     EXPECT_EQ(*Form::GetMoneyAmountDifferColor(KBasicString(u"12,345")), (KColor{255, 30, 255, 0}));
     EXPECT_EQ(*Form::GetMoneyAmountDifferColor(KBasicString(u"12a45")), (KColor{255, 255, 255, 255}));
+    // A cell's tip tells the tip manager that a backpack item of this window
+    // is shown.
+    CTipManager* tips = CTipManager::Instance();
+    tips->m_bBackpackItem = 0;
+    tips->m_nTipDialogKind = 0xFFFF;
+    KFormattedTextData* tip = nullptr;
+    int32_t mode = 0, direction = 0;
+    ASSERT_EQ(m_pPack->QueryTipData(nullptr, &tip, &mode, &direction, 1), 0);
+    EXPECT_EQ(tips->m_bBackpackItem, 1);
+    EXPECT_EQ(tips->m_nTipDialogKind, uint32_t(KOrvanTutorialBackpackMainDlg::kKind));
 }
 
 TEST_F(TutorialBackpackFormTest, PageWindowsMoveBetweenPagesThroughTheBackpack) {

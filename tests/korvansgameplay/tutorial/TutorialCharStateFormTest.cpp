@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "KLogCapture.h"
+#include "base/StringInfoManager.h"
 #include "actors/KSkeletalMeshActor.h"
 #include "TutorialFormsTestSupport.h"
 #include "items/CompItemData.h"
@@ -122,11 +123,16 @@ TEST_F(TutorialCharStateFormTest, WornPiecesDragFromTheirCellsExceptCellElevenAn
         EXPECT_EQ(drag.m_dwItemId, kCsFirstSlotItem + c.slot);
         EXPECT_EQ(drag.m_pSourceWindow, m_pRole);
     }
-    // A cell whose slot emptied since it was drawn gives nothing.
+    // A cell whose slot emptied since it was drawn gives nothing, with the
+    // tutorial page's own debug note.
     const CCompItemData empty;
     m_Player.SetDollEquip(3, &empty, 0);
     SDragData drag;
+    DebugLevel().Show(true);
+    Singletons().Fresh<CStringInfoManager>();
+    KLogCapture log;
     EXPECT_EQ(m_pRole->AskDragData(0, &drag), 0);
+    EXPECT_TRUE(log.Contains(u"DEBUG.KTutorialRolePage::AskDragData()")) << log.Dump();
 }
 
 TEST_F(TutorialCharStateFormTest, DropsFromTheBackpackAnswerByWhatTheSlotHolds) {

@@ -13,6 +13,7 @@
 #include "GameTestFixture.h"
 #include "KLogCapture.h"
 #include "ValueScope.h"
+#include "WindowTestSupport.h"
 #include "pawn/KNPCBase.h"
 #include "pawn/KOrvansController.h"
 #include "tutorial/KTutorialPlayer.h"
@@ -449,6 +450,18 @@ TEST_F(TutorialControllerTest, TheHintCursorHoldsTheCursorUntilItIsTurnedOff) {
     m_pController->UpdateCursorState(&point);  // left alone while the hint shows
     EXPECT_EQ(KWindowManager::Instance()->m_byUICursor, 15);
     m_pController->UpdateCursorState(0);
+    EXPECT_EQ(m_pController->m_bHintCursor, 0);
+    EXPECT_EQ(KWindowManager::Instance()->m_byUICursor, 0);
+    // The lessons' end of the screen scaling turns the hint off as well, but
+    // only while the step help window exists.
+    m_pController->UpdateCursorState(1);
+    m_pManager->EnableMonitorScale(0);
+    EXPECT_EQ(m_pController->m_bHintCursor, 1) << "no step help window";
+    UI().Layouts({{0, 0, 0, 0, 0, 0, 0, 0, 0, 2}});
+    ASSERT_NE(UI().Dialog(0x901, 0, 0, 100, 100, 2, 1, {0}), nullptr);
+    m_pManager->EnableMonitorScale(1);
+    EXPECT_EQ(m_pController->m_bHintCursor, 1);
+    m_pManager->EnableMonitorScale(0);
     EXPECT_EQ(m_pController->m_bHintCursor, 0);
     EXPECT_EQ(KWindowManager::Instance()->m_byUICursor, 0);
 }

@@ -19,6 +19,8 @@
 #include "input/KControllerBase.h"
 #include "pawn/KNPCBase.h"
 #include "tutorial/LessonScript.h"
+#include "MaterialTestSupport.h"
+#include "particles/EmitterManager.h"
 #include "tutorial/TutorialManager.h"
 
 namespace {
@@ -378,6 +380,30 @@ TEST_F(TutorialManagerTest, PlayerEventsAdvanceOnlyAtTheirLessonStepAndSubStep) 
         EXPECT_EQ(state->GetSubStep(), c.subStep + (c.advances ? 1 : 0));
         if (c.debug) EXPECT_EQ(m_Log.Count(c.debug), lines + 1);
         list.clear();
+    }
+}
+
+// An item used in the practice takes the pointing effect of index 0 away;
+// elsewhere it stays.
+TEST_F(TutorialManagerTest, AnItemUsedInThePracticeClearsTheFirstPointingEffect) {
+    RecordTestEnvironment env;
+    env.WriteSamplePackages();
+    Singletons().Fresh<CEmitterManager>();
+    struct Case {
+        int32_t subStep;
+        bool cleared;
+    };
+    for (const Case& c : {Case{1, true}, Case{4, true}, Case{2, false}}) {
+        SCOPED_TRACE(c.subStep);
+        Place(4, 10, c.subStep);
+        m_pManager->ClearTutorialEffect();
+        m_pManager->ShowTutorialEffect(0, 100.0f, 0.0f, 100.0f, 0.0f, 0);
+        ASSERT_NE(m_pManager->GetTutorialEffect(0), nullptr);
+        m_pManager->m_vecUseItems = {501, 502};
+        m_pManager->OnPlayerUseItem(501);
+        EXPECT_EQ(m_pManager->GetTutorialEffect(0) == nullptr, c.cleared);
+        m_pManager->ClearTutorialEffect();
+        m_pManager->m_vecUseItems.clear();
     }
 }
 
