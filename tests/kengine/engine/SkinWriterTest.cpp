@@ -119,6 +119,18 @@ TEST(SkinWriter, FramesShowAnOutlineApartFromTheirFill) {
     EXPECT_EQ(Texel(back, SkinWriter::kWindowBackWidth, window.x + window.width / 2, window.y + 8),
               SkinWriter::SkinStyle(ESkinRole::Window).mark);
     EXPECT_LT(SkinWriter::kWindowTitleBand, window.jamb);  // the band stays in the top jamb, never repeated
+    // The untitled frame (the message and count-down boxes cut it at y 24,
+    // 64 by 64 with jambs 28) is the same frame without the band: a box
+    // without a title draws no empty band over its text.
+    const SkinWriter::SSkinCut plain = SkinWriter::kUntitledWindowCut;
+    EXPECT_EQ(plain.y, 24);
+    EXPECT_EQ(plain.width, 64);
+    EXPECT_EQ(plain.jamb, 28);
+    for (int32_t y = plain.y + 3; y < plain.y + plain.jamb; ++y)
+        EXPECT_EQ(Texel(back, SkinWriter::kWindowBackWidth, plain.x + plain.width / 2, y),
+                  SkinWriter::SkinStyle(ESkinRole::Window).fill)
+            << "row " << y - plain.y << " of the untitled frame";
+    EXPECT_EQ(Texel(back, SkinWriter::kWindowBackWidth, plain.x, plain.y), SkinWriter::SkinStyle(ESkinRole::Window).border);
 }
 
 // A dialog a player reads hides the world behind it: every texel of the
