@@ -334,8 +334,10 @@ Bytes WindowBackTexels() {
     }
     const SSkinCut window = WindowBackCut(ESkinRole::Window);
     WindowFrame(c, window.x, window.y, window.width, window.height);
-    c.Box(kUntitledWindowCut.x, kUntitledWindowCut.y, kUntitledWindowCut.width, kUntitledWindowCut.height,
-          ESkinRole::Window);
+    const SSkinCut& plain = kUntitledWindowCut;
+    c.Box(plain.x, plain.y, plain.width, plain.height, ESkinRole::Window);
+    const int32_t inset = SkinStyle(ESkinRole::Window).borderWidth + 1;
+    c.Fill(plain.x + inset, plain.y + inset, plain.width - 2 * inset, plain.height - 2 * inset, kUntitledWindowFill);
     return c.Texels();
 }
 

@@ -82,8 +82,10 @@ struct SSkinCut {
 // Inset, Slot); an empty cut for the other roles.
 SSkinCut WindowBackCut(ESkinRole role);
 // The window frame without a title band: a box with no title draws no empty
-// band over its text.
+// band over its text. Its fill is a little lighter than a window's, so that
+// a message box stands out over the window that asked it.
 constexpr SSkinCut kUntitledWindowCut{0, 24, 64, 64, 28};
+constexpr KColor kUntitledWindowFill{255, 40, 50, 80};
 constexpr int32_t kWindowBackWidth = 64;
 constexpr int32_t kWindowBackHeight = 208;
 // The height of the title band at the top of the window frame.
