@@ -15,7 +15,10 @@ def cut(y, w, j, x=0):
     if x: s += ' CutPicX="%d"' % x
     if y: s += ' CutPicY="%d"' % y
     return s + ' CutPicWidth="%d" CutPicHeight="%d" CutPicJambWidth="%d" CutPicJambHeight="%d"' % (w, w, j, j)
+# A window with a title gets the frame with the title band, one without it
+# the untitled frame (the one the message boxes draw).
 WINDOW = cut(24, 64, 28)
+TITLED_WINDOW = cut(144, 64, 28)
 PANEL = cut(0, 24, 8)
 HUD = cut(112, 24, 8)
 INSET = cut(88, 24, 8)
@@ -44,7 +47,7 @@ BUTTONS = {'KButton', 'KOKButton', 'KCancelButton'}
 
 def role(kind, tagtext, parents):
     if 'CutPicSet=' in tagtext: return None
-    if kind in WINDOWS: return (WINDOW, [])
+    if kind in WINDOWS: return (TITLED_WINDOW if re.search(r'\bTitle(UIStrID)?="', tagtext) else WINDOW, [])
     if kind in PANELS: return (PANEL, [])
     if kind in HUDS: return (HUD, [])
     parent = parents[-1][0] if parents else ''

@@ -4,6 +4,7 @@
 // before a slot starts.
 #include <algorithm>
 
+#include "ActivityText.h"
 #include "activity/ActivityManager.h"
 #include "activity/KOrvanActivityBoardDlg.h"
 #include "activity/KOrvanActivityPrizeDlg.h"
@@ -33,16 +34,8 @@ void MessageLog(int level, const char16_t* format, const A&... args) {
     CLogManager::Instance()->LogMessage(level, 13, format, args...);
 }
 
-template <class... A>
-void ShowText(uint32_t id, const A&... args) {
-    if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(id, args...);
-}
-
-KBasicString StringText(uint32_t id) {
-    KBasicString text;
-    if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->GetStringInfoData(id, text);
-    return text;
-}
+using activity_text::ShowText;
+KBasicString StringText(uint32_t id) { return activity_text::Text(id); }
 
 KDialogBase* Dialog(uint16_t kind) { return KWindowManager::Exists() ? KWindowManager::Instance()->GetDialog(kind) : nullptr; }
 

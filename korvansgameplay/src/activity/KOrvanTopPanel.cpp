@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "ActivityText.h"
 #include "activity/KOrvanFacebookLinkPublishDlg.h"
 #include "base/BulletinRecordLine.h"
 #include "base/GamePlaySettings.h"
@@ -74,17 +75,11 @@ bool On(int32_t number) { return CSysFunctionManager::IsSwitchOn(number); }
 bool ShiftHeld() { return CInputManager::Exists() && (CInputManager::Instance()->m_byInputState & 0x40); }
 bool CtrlHeld() { return CInputManager::Exists() && (CInputManager::Instance()->m_byInputState & 0x20); }
 
-void ShowText(uint32_t id) {
-    if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(id);
-}
+using activity_text::ShowText;
 void DebugLine(const char16_t* text) {
     if (IsDebugOutputOn() && CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(text);
 }
-KBasicString Text(uint32_t id) {
-    KBasicString text;
-    if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->GetStringInfoData(id, text);
-    return text;
-}
+using activity_text::Text;
 void Show(KWindowBase* window, bool shown) {
     if (window) window->ShowWindow(shown ? eShow_Display : eShow_Hide, 0);
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <set>
 #include <string>
 
@@ -119,6 +120,24 @@ TEST(SkinWriter, FramesShowAnOutlineApartFromTheirFill) {
     EXPECT_EQ(Texel(back, SkinWriter::kWindowBackWidth, window.x + window.width / 2, window.y + 8),
               SkinWriter::SkinStyle(ESkinRole::Window).mark);
     EXPECT_LT(SkinWriter::kWindowTitleBand, window.jamb);  // the band stays in the top jamb, never repeated
+    // The untitled frame (the message and count-down boxes cut it at y 24,
+    // 64 by 64 with jambs 28) is the same frame without the band: a box
+    // without a title draws no empty band over its text. Its fill stands
+    // out from a window's (by more than a glance's 16 in a channel), so a
+    // message box shows over the window that asked it.
+    const SkinWriter::SSkinCut plain = SkinWriter::kUntitledWindowCut;
+    EXPECT_EQ(plain.y, 24);
+    EXPECT_EQ(plain.width, 64);
+    EXPECT_EQ(plain.jamb, 28);
+    for (int32_t y = plain.y + 3; y < plain.y + plain.height - 3; ++y)
+        EXPECT_EQ(Texel(back, SkinWriter::kWindowBackWidth, plain.x + plain.width / 2, y), SkinWriter::kUntitledWindowFill)
+            << "row " << y - plain.y << " of the untitled frame";
+    const KColor windowFill = SkinWriter::SkinStyle(ESkinRole::Window).fill;
+    const KColor boxFill = SkinWriter::kUntitledWindowFill;
+    EXPECT_GT(std::max({std::abs(boxFill.r - windowFill.r), std::abs(boxFill.g - windowFill.g),
+                        std::abs(boxFill.b - windowFill.b)}),
+              16);
+    EXPECT_EQ(Texel(back, SkinWriter::kWindowBackWidth, plain.x, plain.y), SkinWriter::SkinStyle(ESkinRole::Window).border);
 }
 
 // A dialog a player reads hides the world behind it: every texel of the

@@ -317,6 +317,44 @@ TEST(CharacterLookSampleTreeTest, EveryNpcsCollisionBoxHoldsItsFigure) {
     EXPECT_GT(rows, 0u);
 }
 
+// The same for the players' depth and height: each character type's box
+// (PlayerAttr.KDat columns 15 and 16, the man's and the woman's box id, into
+// BoundingBox.KDat: height, width and depth in tenths, the pawn halving
+// width and depth as twentieths) reaches as far forward as the person its
+// plain look draws and as high, and no more than a unit farther. The
+// collision radius is the half depth, and the hunt starts the blows at the
+// two radii and the reach apart: a shallower box walked the player into the
+// wolf. (The width stays the torso's, BoundingBox.KDat says why.)
+TEST(CharacterLookSampleTreeTest, EveryPlayersCollisionBoxReachesAsFarAsItsFigure) {
+    std::map<std::string, Row> boxes;
+    for (const Row& r : SourceRows("RiriData/Common1/BoundingBox.KDat"))
+        if (r.size() >= 7) boxes.emplace(r[0], r);
+    int32_t types = 0;
+    for (const Row& r : SourceRows("RiriData/ClientSide1/PlayerAttr.KDat")) {
+        ASSERT_GT(r.size(), 16u) << r[0];
+        const int race = std::stoi(r[0]);
+        for (int gender = 0; gender < 2; ++gender) {
+            const int type = race * 2 + gender;
+            CharacterWriter::SFigureExtent figure;
+            ASSERT_TRUE(CharacterWriter::PlayerFigureExtent(type, &figure)) << type;
+            const auto box = boxes.find(r[size_t(15 + gender)]);
+            ASSERT_NE(box, boxes.end()) << "type " << type << " box " << r[size_t(15 + gender)];
+            const Row& b = box->second;
+            const float height = std::stof(b[3]) / 10.0f, halfX = std::stof(b[5]) / 20.0f;
+            const struct {
+                const char* side;
+                float box, drawn;
+            } sides[] = {{"depth", halfX, figure.halfX}, {"top", height, figure.height}};
+            for (const auto& side : sides) {
+                EXPECT_GE(side.box, side.drawn) << "type " << type << " " << side.side;
+                EXPECT_LE(side.box, side.drawn + 1.0f) << "type " << type << " " << side.side;
+            }
+            ++types;
+        }
+    }
+    EXPECT_EQ(types, 10);
+}
+
 // A player of each character type, dressed in the sample look, seen from
 // its front (-x): head, torso and legs show where a person has them, in the
 // colours of the atlas, and the two types of a race differ in their shirt.

@@ -3,18 +3,28 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
+#include <memory>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "SampleTreeTestSupport.h"
 #include "KLogCapture.h"
 #include "KObjectSystemScope.h"
 #include "KSingletonScope.h"
+#include "PackageWriter.h"
+#include "PlatformText.h"
+#include "ParticleSource.h"
 #include "character/CareerManager.h"
 #include "engine/GameManagerStartOrder.h"
 #include "base/SysFunctionManager.h"
 #include "files/KSystemConfig.h"
 #include "files/RiriDataPackManager.h"
+#include "particles/KParticle.h"
+#include "resources/KResource.h"
 #include "skills/AIModuleManager.h"
 #include "skills/KSkillEmitterBase.h"
 #include "skills/DNABuffManager.h"
@@ -236,6 +246,98 @@ TEST(SkillStartOrder, TheTablesFollowWhatTheyRead) {
     EXPECT_LT(at[u"CNPCManager"], at[u"CTurnManager"]);
     EXPECT_LT(at[u"CTurnManager"], at[u"CAIModuleManager"]);
     EXPECT_LT(at[u"CAIModuleManager"], at[u"CDNABuffManager"]);
+}
+
+}  // namespace
+
+namespace {
+
+// Every particle package of the sample's sources, read at each archive
+// version it lists, by its full object name (PACKAGE.OBJECT).
+struct SSampleParticles {
+    std::vector<std::unique_ptr<PackageWriter::ParticleSourceFile>> files;
+    std::map<std::u16string, const PackageWriter::ParticleRecord*> objects;
+};
+
+::testing::AssertionResult ReadSampleParticles(const std::filesystem::path& dataFolder, SSampleParticles& out) {
+    std::vector<std::filesystem::path> sources;
+    for (const auto& entry : std::filesystem::directory_iterator(PackageWriter::ParticleSourceFolder(dataFolder)))
+        if (entry.path().extension() == ".txt") sources.push_back(entry.path());
+    for (const std::filesystem::path& path : sources) {
+        std::ifstream in(path, std::ios::binary);
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::string error;
+        PackageWriter::ParticleSourceFile first;
+        if (!PackageWriter::ReadParticleSource(text, 0, first, &error))
+            return ::testing::AssertionFailure() << path << ": " << error;
+        for (int32_t version : first.Versions()) {
+            auto file = std::make_unique<PackageWriter::ParticleSourceFile>();
+            if (!PackageWriter::ReadParticleSource(text, version, *file, &error))
+                return ::testing::AssertionFailure() << path << ": " << error;
+            for (const PackageWriter::ParticleRecord& object : file->Objects()) out.objects[object.fullName] = &object;
+            out.files.push_back(std::move(file));
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
+class SkillEffectSampleTree : public SampleTreeTest {};
+
+// A sprite emitter draws each particle with its material's picture. One
+// whose source names no material keeps the emitters' default, the plain
+// white dot the engine's own test effects use: the test puff drew a white
+// blot of them over the struck player's head. So every effect a skill
+// shows (cast, launch, hit, involved hit) that the sample's particle
+// sources define draws its sprites with a material of its own choosing,
+// one the sample holds.
+TEST_F(SkillEffectSampleTree, EverySpriteOfASkillsEffectsHasAMaterialOfItsOwn) {
+    KLogCapture log;
+    ASSERT_TRUE(LoadSampleBase(SSampleTreeForm{"Plain", 0, false}, log));
+    ASSERT_EQ(CCareerManager::Instance()->Init(), 0) << log.Dump();
+    ASSERT_EQ(CStateManager::Instance()->Init(), 0) << log.Dump();
+    ASSERT_EQ(CTalentManager::Instance()->Init(), 0) << log.Dump();
+    ASSERT_EQ(CSkillManager::Instance()->Init(), 0) << log.Dump();
+
+    SSampleParticles particles;
+    ASSERT_TRUE(ReadSampleParticles(GameConfigTestTree::DataFolder(), particles));
+    std::vector<PackageWriter::SamplePackage> packages;
+    std::string error;
+    ASSERT_TRUE(PackageWriter::SamplePackages(GameConfigTestTree::DataFolder(), packages, &error)) << error;
+    std::set<std::u16string> materials;
+    for (const PackageWriter::SamplePackage& package : packages)
+        if (package.kind == uint32_t(eResKind_Material))
+            for (const GameTreeWriter::ArchiveObject& object : package.objects)
+                materials.insert(package.name + u"." + object.name);
+
+    // The emitters' default material, which a source that names none keeps.
+    const std::u16string engineDefault(KSpriteEmitter().m_strMaterialRes.View());
+    int32_t effects = 0;
+    for (auto it = CSkillManager::Instance()->m_mapSkill.Begin(); !it.IsEnd(); ++it) {
+        const SSkillAttr* skill = it.Value();
+        const struct {
+            const char* phase;
+            const SEffectPack& pack;
+        } phases[] = {{"cast", skill->oSkCastEffect},
+                      {"launch", skill->oSkLaunchEffect},
+                      {"hit", skill->oSkHitEffect},
+                      {"involved hit", skill->oSkHitInvolveEffect}};
+        for (const auto& phase : phases)
+            for (int32_t i = 0; i < phase.pack.Count(); ++i) {
+                const std::u16string name(phase.pack.GetEntry(i)->strResName.View());
+                const auto found = particles.objects.find(name);
+                if (found == particles.objects.end()) continue;
+                ++effects;
+                for (const PackageWriter::EmitterEntry& entry : found->second->emitters) {
+                    const auto* sprite = dynamic_cast<const KSpriteEmitter*>(entry.emitter);
+                    if (!sprite) continue;
+                    const std::u16string material(sprite->m_strMaterialRes.View());
+                    EXPECT_TRUE(materials.count(material) == 1 && material != engineDefault)
+                        << "skill " << skill->wSkillID << " level " << int(skill->byLev) << ", its " << phase.phase
+                        << " effect " << Platform::Utf16ToUtf8(name) << ": a sprite of material " << Platform::Utf16ToUtf8(material);
+                }
+            }
+    }
+    EXPECT_GT(effects, 10) << "the skills' effects were found in the particle sources";
 }
 
 }  // namespace

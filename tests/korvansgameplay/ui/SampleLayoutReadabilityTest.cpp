@@ -30,7 +30,7 @@ bool ShowsText(const TiXmlElement* e) {
     return !Attr(e, "Title").empty() || !Attr(e, "TitleUIStrID").empty() || !Attr(e, "Text").empty();
 }
 bool FramedWindow(const TiXmlElement* e) {
-    return e && Attr(e, "CutPicSet") == "NWINDOW.UIBACK" && Attr(e, "CutPicY") == "24";
+    return e && Attr(e, "CutPicSet") == "NWINDOW.UIBACK" && Attr(e, "CutPicY") == "144";
 }
 
 std::vector<std::string> SampleLayoutFiles() {

@@ -479,6 +479,18 @@ void Add(std::vector<SamplePackage>& out, uint32_t kind, const std::u16string& n
 
 }  // namespace
 
+namespace {
+SFigureExtent FigureExtentOfBoxes(const std::vector<Box>& boxes) {
+    SFigureExtent out;
+    for (const Box& b : boxes) {
+        out.halfX = std::max({out.halfX, std::fabs(b.x0), std::fabs(b.x1)});
+        out.halfY = std::max({out.halfY, std::fabs(b.y0), std::fabs(b.y1)});
+        out.height = std::max(out.height, b.z1);
+    }
+    return out;
+}
+}  // namespace
+
 bool NpcFigureExtent(const std::u16string& body, SFigureExtent* out) {
     std::vector<Box> boxes;
     if (body == u"GUIDE") boxes = Guide();
@@ -487,12 +499,17 @@ bool NpcFigureExtent(const std::u16string& body, SFigureExtent* out) {
     else if (body == u"FOLK") boxes = Villager();
     else if (body == u"WOLF") boxes = Wolf();
     else return false;
-    *out = SFigureExtent{};
-    for (const Box& b : boxes) {
-        out->halfX = std::max({out->halfX, std::fabs(b.x0), std::fabs(b.x1)});
-        out->halfY = std::max({out->halfY, std::fabs(b.y0), std::fabs(b.y1)});
-        out->height = std::max(out->height, b.z1);
-    }
+    *out = FigureExtentOfBoxes(boxes);
+    return true;
+}
+
+bool PlayerFigureExtent(int32_t type, SFigureExtent* out) {
+    if (type < 0 || type >= int32_t(TypeLetters().size())) return false;
+    const int32_t race = type / 2, gender = type % 2;
+    std::vector<Box> boxes = UpperBody(type, false);
+    for (const std::vector<Box>& part : {LowerBody(type), Head(race, gender, 0), Hair(race, gender, 0)})
+        boxes.insert(boxes.end(), part.begin(), part.end());
+    *out = FigureExtentOfBoxes(boxes);
     return true;
 }
 

@@ -70,6 +70,10 @@ struct SFigureExtent {
     float halfX = 0.0f, halfY = 0.0f, height = 0.0f;
 };
 bool NpcFigureExtent(const std::u16string& body, SFigureExtent* out);
+// The same for a player of a character type (0 to 9) in the sample's plain
+// look: its body, trousers, first face and first hair style. False for
+// another type.
+bool PlayerFigureExtent(int32_t type, SFigureExtent* out);
 
 // Makes a character motion package stand: the root bone keeps its place
 // and facing in every motion (the other bones move as before), so that a

@@ -1196,7 +1196,7 @@ void AddMapPictures(std::vector<SamplePackage>& out) {
         } else if (std::u16string(package.package) == u"NMISSION") {
             // The NPC talk window's backgrounds: the talk page (MIS001) and
             // the mission page (MIS002). The talk window keeps its layout's
-            // cut of the window sheet (the titled frame at (0, 24), 64 by 64)
+            // cut of the window sheet (the titled frame at (0, 144), 64 by 64)
             // when the page names one of them, so each is the window sheet:
             // a 64 by 64 panel cut there beyond its bottom drew a lighter,
             // see-through fill and a gold band of its border.

@@ -60,7 +60,7 @@ const SSkinStyle kStyles[int32_t(ESkinRole::Count)] = {
 };
 
 const SSkinCut kWindowBackCuts[] = {
-    {0, 24, 64, 64, 28},  // Window
+    {0, 144, 64, 64, 28},  // Window
     {0, 0, 24, 24, 8},    // Panel
     {0, 112, 24, 24, 8},  // Hud
     {0, 88, 24, 24, 8},   // Inset
@@ -334,6 +334,10 @@ Bytes WindowBackTexels() {
     }
     const SSkinCut window = WindowBackCut(ESkinRole::Window);
     WindowFrame(c, window.x, window.y, window.width, window.height);
+    const SSkinCut& plain = kUntitledWindowCut;
+    c.Box(plain.x, plain.y, plain.width, plain.height, ESkinRole::Window);
+    const int32_t inset = SkinStyle(ESkinRole::Window).borderWidth + 1;
+    c.Fill(plain.x + inset, plain.y + inset, plain.width - 2 * inset, plain.height - 2 * inset, kUntitledWindowFill);
     return c.Texels();
 }
 

@@ -4,11 +4,13 @@
 // that a new window gets a fitting look by naming a role's picture.
 //
 // The roles and the cut rectangles they live at:
-//   NWINDOW.UIBACK (64 by 144): the panel frame, 24 by 24 with jambs 8 at
-//   (0, 0); the titled window frame, 64 by 64 with jambs 28 at (0, 24); the
-//   sunken field (edits, lists), 24 by 24 with jambs 8 at (0, 88); the item
-//   slot, 24 by 24 with jambs 8 at (24, 88); the HUD panel, 24 by 24 with
-//   jambs 8 at (0, 112).
+//   NWINDOW.UIBACK (64 by 208): the panel frame, 24 by 24 with jambs 8 at
+//   (0, 0); the untitled window frame, 64 by 64 with jambs 28 at (0, 24)
+//   (the message and count-down boxes, which the engine cuts there, and the
+//   layouts' windows without a title); the sunken field (edits, lists), 24
+//   by 24 with jambs 8 at (0, 88); the item slot, 24 by 24 with jambs 8 at
+//   (24, 88); the HUD panel, 24 by 24 with jambs 8 at (0, 112); the titled
+//   window frame, the same frame with its title band, at (0, 144).
 //   NCOMPO.UIBUT (256 by 128): the button states and marks (see
 //   PackageWriter.h, UiButtonCut), the list buttons, the highlights and the
 //   time bar.
@@ -76,11 +78,16 @@ const SSkinStyle& SkinStyle(ESkinRole role);
 struct SSkinCut {
     int32_t x = 0, y = 0, width = 0, height = 0, jamb = 0;
 };
-// NWINDOW.UIBACK's cuts by role (Window, Panel, Hud, Inset, Slot); an empty
-// cut for the other roles.
+// NWINDOW.UIBACK's cuts by role (Window, the titled frame; Panel, Hud,
+// Inset, Slot); an empty cut for the other roles.
 SSkinCut WindowBackCut(ESkinRole role);
+// The window frame without a title band: a box with no title draws no empty
+// band over its text. Its fill is a little lighter than a window's, so that
+// a message box stands out over the window that asked it.
+constexpr SSkinCut kUntitledWindowCut{0, 24, 64, 64, 28};
+constexpr KColor kUntitledWindowFill{255, 40, 50, 80};
 constexpr int32_t kWindowBackWidth = 64;
-constexpr int32_t kWindowBackHeight = 144;
+constexpr int32_t kWindowBackHeight = 208;
 // The height of the title band at the top of the window frame.
 constexpr int32_t kWindowTitleBand = 20;
 
