@@ -743,8 +743,7 @@ int32_t CMissionMsgManager::IsMonsterCollectMission(uint16_t id) const {
 }
 
 int32_t CMissionMsgManager::GetMissionAccepType(uint16_t id) const {
-    const SMISSIONATTR* attr = nullptr;
-    if (!CMissionManager::Exists() || CMissionManager::GetMissionAttrByID(id, attr) != 0) return 0;
-    if (attr->nAcceptType >= 2) return attr->nAcceptType;
-    return IsMonsterCollectMission(id) ? 1 : 0;
+    // The mission manager answers from its attribute record and asks back
+    // whether the mission collects monsters.
+    return CMissionManager::Exists() ? CMissionManager::Instance()->GetMissionAccepType(id) : 0;
 }

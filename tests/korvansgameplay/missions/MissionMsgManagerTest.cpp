@@ -312,6 +312,8 @@ TEST_F(MissionMsgManagerTest, TheQueries) {
     for (SCase c : {SCase{21, 1}, SCase{22, 3}, SCase{23, 0}, SCase{24, 0}, SCase{99, 0}}) {
         SCOPED_TRACE(c.id);
         EXPECT_EQ(Messages()->GetMissionAccepType(c.id), c.accept) << "24 has no attribute record";
+        // The mission windows ask the mission manager: the same answer.
+        EXPECT_EQ(CMissionManager::Instance()->GetMissionAccepType(c.id), c.accept);
     }
     DebugMessageLevelScope debug(kDebugMessageLevelOff);
     EXPECT_EQ(Messages()->IsBonusMission(99), 0);
