@@ -40,6 +40,7 @@
 #include "team/RAIDManager.h"
 #include "tutorial/TutorialManager.h"
 #include "ui/KSpellTileFun.h"
+#include "ui/KRichEditor.h"
 #include "ui/KTextButton.h"
 #include "world/KNPCDescribe.h"
 #include "world/NPCManager.h"
