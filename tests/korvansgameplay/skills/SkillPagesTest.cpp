@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "SkillTreeTestSupport.h"
+#include "guild/GuildSkillManager.h"
 #include "skills/PlayerShortcut.h"
 #include "skills/KAcceleratePicture.h"
 #include "ui/KDragDrop.h"
@@ -192,6 +193,42 @@ TEST_F(SkillPagesTest, DragsFromTheSelectorAndTheCellLandWhereTheyShould) {
     selector->OnDropped(&drag, KPoint{0, 0}, 1, 0);
     EXPECT_EQ(selector->m_bDragging, 0);
     EXPECT_TRUE(selector->IsHidden());
+}
+
+// A guild member's own skill (a guild skill row of kind 1) is a macro: the
+// plain cell drags it as macro 9 and the level selector refuses it; a guild
+// skill of the guild (kind 0) goes the other way.
+TEST_F(SkillPagesTest, AMembersOwnGuildSkillDragsAsAMacroFromTheCellOnly) {
+    Skill(140, 2, 0);
+    Skill(140, 1, 0);
+    m_Player.RegisterExtraSkill(140, 2);
+    ASSERT_NE(OpenWide(8), nullptr);
+    KExtraSkillPage* page = m_pDlg->m_pExtraSkillPage;
+    page->Construct(nullptr);
+    ASSERT_EQ(page->m_vecSkillInfo.Count(), 1);
+    KSkillInfo* cell = page->m_vecSkillInfo[0];
+    KSkillLvSelector* selector = m_pDlg->m_pSkillLvSelector;
+    CGuildSkillManager* rows = Singletons().Fresh<CGuildSkillManager>();
+    for (const int32_t kind : {1, 0}) {
+        SCOPED_TRACE(kind);
+        rows->Clear();
+        SGuildSkillRow row;
+        row.wSkillID = 140;
+        row.byLevel = 2;
+        row.nKind = kind;
+        rows->SetGuildSkill(row);
+        SDragData drag;
+        EXPECT_EQ(cell->AskDragData(0, &drag), kind == 1 ? 1 : 0);
+        if (kind == 1) {
+            EXPECT_EQ(drag.m_wDragType, KSkillInfo::kDragMacro);
+            EXPECT_EQ(drag.m_dwItemId, KSkillInfo::kMacroGuildSkill);
+            EXPECT_EQ(drag.m_pSourceWindow, cell);
+        }
+        selector->SetSkill(cell, m_pDlg);
+        drag.Clear();
+        EXPECT_EQ(selector->AskDragData(2, &drag), kind == 1 ? 0 : 1);
+        selector->OnDropped(&drag, KPoint{0, 0}, 1, 0);
+    }
 }
 
 // The texts of a tip run by run; a new line as "|".
