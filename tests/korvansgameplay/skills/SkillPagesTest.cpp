@@ -30,6 +30,14 @@ protected:
         Square(0, 0, 0, Talent(1, 1));
         return Open();
     }
+    // The one cell of the extra page, for the extra skill the player has
+    // registered (null when the page shows another count of cells).
+    KSkillInfo* OnlyExtraCell() {
+        if (!OpenWide(8)) return nullptr;
+        KExtraSkillPage* page = m_pDlg->m_pExtraSkillPage;
+        page->Construct(nullptr);
+        return page->m_vecSkillInfo.Count() == 1 ? page->m_vecSkillInfo[0] : nullptr;
+    }
 };
 
 TEST_F(SkillPagesTest, TheGridPlacesCellsByTheUsableWidth) {
@@ -96,11 +104,8 @@ TEST_F(SkillPagesTest, TheExtraPageGroupsByTheSkillPageAndPlacesTheSecondTitle) 
 TEST_F(SkillPagesTest, AnExtraSkillRegisteredAtLevelThreeOffersOnlyLevelThree) {
     Skill(120, 3, 0);
     m_Player.RegisterExtraSkill(120, 3);
-    ASSERT_NE(OpenWide(8), nullptr);
-    KExtraSkillPage* page = m_pDlg->m_pExtraSkillPage;
-    page->Construct(nullptr);
-    ASSERT_EQ(page->m_vecSkillInfo.Count(), 1);
-    KSkillInfo* cell = page->m_vecSkillInfo[0];
+    KSkillInfo* cell = OnlyExtraCell();
+    ASSERT_NE(cell, nullptr);
     EXPECT_EQ(cell->m_byMaxLv, 3);
     EXPECT_EQ(cell->m_byMinLv, 2);
     EXPECT_TRUE(cell->m_pAddBtn->IsHidden()) << "a plain cell is never addable";
@@ -202,11 +207,8 @@ TEST_F(SkillPagesTest, AMembersOwnGuildSkillDragsAsAMacroFromTheCellOnly) {
     Skill(140, 2, 0);
     Skill(140, 1, 0);
     m_Player.RegisterExtraSkill(140, 2);
-    ASSERT_NE(OpenWide(8), nullptr);
-    KExtraSkillPage* page = m_pDlg->m_pExtraSkillPage;
-    page->Construct(nullptr);
-    ASSERT_EQ(page->m_vecSkillInfo.Count(), 1);
-    KSkillInfo* cell = page->m_vecSkillInfo[0];
+    KSkillInfo* cell = OnlyExtraCell();
+    ASSERT_NE(cell, nullptr);
     KSkillLvSelector* selector = m_pDlg->m_pSkillLvSelector;
     CGuildSkillManager* rows = Singletons().Fresh<CGuildSkillManager>();
     for (const int32_t kind : {1, 0}) {
