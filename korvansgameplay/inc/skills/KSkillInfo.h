@@ -42,6 +42,8 @@ public:
     static constexpr uint16_t kSkillTreeOwner = 260;
     static constexpr uint16_t kDragSkill = 3;
     static constexpr uint16_t kDragMacro = 15;
+    // The macro command of a guild member's own skill (kind 1).
+    static constexpr uint32_t kMacroGuildSkill = 9;
     static constexpr uint32_t kCountWhite = 0xFFFFFFFFu;
     static constexpr uint32_t kCountRed = 0x0000FFFFu;
 

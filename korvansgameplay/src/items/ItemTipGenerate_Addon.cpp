@@ -10,6 +10,7 @@
 #include "pawn/KPlayerBase.h"
 #include "skills/ConstSet.h"
 #include "skills/TalentManager.h"
+#include "ItemTipSets.h"
 
 namespace {
 
@@ -48,20 +49,6 @@ KBasicString AoFormat(const char16_t* format, double value) {
     return text;
 }
 
-SConstSet AoSetOf(const AddOnList& list) {
-    SConstSet set;
-    for (const SADDONDATA& entry : list) {
-        const std::pair<int32_t, int32_t> pair{int32_t(entry.unType), entry.nValue};
-        SConstSet::AddAdditiveList(set, &pair, 1);
-    }
-    return set;
-}
-
-void AoAddPair(SConstSet& set, int32_t type, int32_t value) {
-    const std::pair<int32_t, int32_t> pair{type, value};
-    SConstSet::AddAdditiveList(set, &pair, 1);
-}
-
 const SEQUIPMENTATTR* AoEquip(uint32_t itemId) {
     const SEQUIPMENTATTR* equip = nullptr;
     if (CItemManager::Exists()) CItemManager::Instance()->GetEquipmentData(itemId, equip);
@@ -81,7 +68,7 @@ void KOrvanTipReferenceData::Tip_AddEquipAddon4OnlyID(const SITEMATTR* attr) {
     const SEQUIPMENTATTR* equip = AoEquip(attr->unItemID);
     KColor colour;
     if (!AoRankColour(equip, colour)) return;
-    Tip_AddEquipAddonAll4OnlyID(AoSetOf(equip->vecAddOn), colour, 1);
+    Tip_AddEquipAddonAll4OnlyID(ItemTipSets::AddOnSet(equip->vecAddOn), colour, 1);
 }
 
 void KOrvanTipReferenceData::Tip_AddEquipAddonAll4OnlyID(const SConstSet& set, const KColor& colour,
@@ -114,21 +101,8 @@ void KOrvanTipReferenceData::Tip_AddEquipAddon4FullData(const SITEMATTR* attr, c
     const SEQUIPMENTATTR* equip = AoEquip(attr->unItemID);
     KColor colour;
     if (!AoRankColour(equip, colour)) return;
-    SConstSet table = AoSetOf(equip->vecAddOn);
-    AoAddPair(table, 2, equip->nAttack1);
-    AoAddPair(table, 4, equip->nAttack2);
-    AoAddPair(table, 3, equip->nDefence1);
-    AoAddPair(table, 5, equip->nDefence2);
-    SConstSet own;
-    if (item->pEquipInfo) {
-        AoAddPair(own, 2, item->pEquipInfo->arrwBaseValue[0]);
-        AoAddPair(own, 4, item->pEquipInfo->arrwBaseValue[1]);
-        AoAddPair(own, 3, item->pEquipInfo->arrwBaseValue[2]);
-        AoAddPair(own, 5, item->pEquipInfo->arrwBaseValue[3]);
-        for (const SEQUIPADDITIVE& entry : item->pEquipInfo->vecAdditive)
-            if (entry.dwAttr <= 5 || (entry.dwAttr >= 11 && entry.dwAttr <= 92))
-                AoAddPair(own, int32_t(entry.dwAttr), int32_t(entry.dwValue));
-    }
+    const SConstSet table = ItemTipSets::TableSet(*equip);
+    const SConstSet own = ItemTipSets::ItemSet(*item);
     const int32_t identify = CSysFunctionManager::IsSwitchOn(FO_EQUIPIDENTIFYNPC) && item->pEquipInfo
                                  ? int32_t(item->pEquipInfo->arrwBaseValue[4])
                                  : 0;
@@ -158,7 +132,7 @@ void KOrvanTipReferenceData::Tip_AddEquipAddonAll4IdentifiedEquip(uint32_t itemI
         run(text);
         if (debug) AddDebugLine(KBasicString(u"[DEBUG]nValue_New=") + AoNumber(holes));
     }
-    const SConstSet listed = AoSetOf(equip->vecAddOn);
+    const SConstSet listed = ItemTipSets::AddOnSet(equip->vecAddOn);
     const SAdditiveToken* rows = CItemMergeManager::AdditiveTokens();
     for (int32_t index : kAddonDisplayOrder) {
         const SAdditiveToken& row = rows[index];
@@ -231,7 +205,7 @@ void KOrvanTipReferenceData::Tip_AddEquipPackage(const SITEMATTR* attr, const vo
     const KColor amber = TipColor(TipColors::kAmber);
     for (int32_t stage = 3; stage <= 6; ++stage) {
         const bool active = stage <= worn;
-        Tip_AddEquipPackageAddon(stage, AoSetOf(set->arrvecStageAddOn[size_t(stage - 3)]), active ? amber : grey);
+        Tip_AddEquipPackageAddon(stage, ItemTipSets::AddOnSet(set->arrvecStageAddOn[size_t(stage - 3)]), active ? amber : grey);
     }
     const uint16_t talents[4] = {0, set->wTalentID1, set->wTalentID2, set->wTalentID3};
     for (int32_t stage = 3; stage <= 6; ++stage) {

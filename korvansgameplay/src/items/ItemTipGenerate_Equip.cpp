@@ -14,6 +14,49 @@
 #include "items/WeaponManager.h"
 #include "skills/ConstSet.h"
 #include "ui/KWindowManager.h"
+#include "ItemTipSets.h"
+
+namespace ItemTipSets {
+
+void AddPair(SConstSet& set, int32_t type, int32_t value) {
+    const std::pair<int32_t, int32_t> pair{type, value};
+    SConstSet::AddAdditiveList(set, &pair, 1);
+}
+
+void AddAddOns(SConstSet& set, const AddOnList& list) {
+    for (const SADDONDATA& entry : list) AddPair(set, int32_t(entry.unType), entry.nValue);
+}
+
+SConstSet AddOnSet(const AddOnList& list) {
+    SConstSet set;
+    AddAddOns(set, list);
+    return set;
+}
+
+SConstSet TableSet(const SEQUIPMENTATTR& equip) {
+    SConstSet set = AddOnSet(equip.vecAddOn);
+    AddPair(set, 2, equip.nAttack1);
+    AddPair(set, 4, equip.nAttack2);
+    AddPair(set, 3, equip.nDefence1);
+    AddPair(set, 5, equip.nDefence2);
+    return set;
+}
+
+SConstSet ItemSet(const CCompItemData& item) {
+    SConstSet set;
+    if (!item.pEquipInfo) return set;
+    AddPair(set, 2, item.pEquipInfo->arrwBaseValue[0]);
+    AddPair(set, 4, item.pEquipInfo->arrwBaseValue[1]);
+    AddPair(set, 3, item.pEquipInfo->arrwBaseValue[2]);
+    AddPair(set, 5, item.pEquipInfo->arrwBaseValue[3]);
+    for (const SEQUIPADDITIVE& entry : item.pEquipInfo->vecAdditive) {
+        const uint32_t number = entry.dwAttr;
+        if (number <= 5 || (number >= 11 && number <= 92)) AddPair(set, int32_t(number), int32_t(entry.dwValue));
+    }
+    return set;
+}
+
+}  // namespace ItemTipSets
 
 namespace {
 
@@ -57,44 +100,6 @@ bool EqHasText(uint32_t id) {
     const SStringInfo* info = nullptr;
     return CStringInfoManager::Exists() && CStringInfoManager::Instance()->GetStringInfo(id, info) == 0 && info &&
            info->m_pstrText;
-}
-
-void EqAddAddOns(SConstSet& set, const AddOnList& list) {
-    for (const SADDONDATA& entry : list) {
-        const std::pair<int32_t, int32_t> pair{int32_t(entry.unType), entry.nValue};
-        SConstSet::AddAdditiveList(set, &pair, 1);
-    }
-}
-
-void EqAddPair(SConstSet& set, int32_t type, int32_t value) {
-    const std::pair<int32_t, int32_t> pair{type, value};
-    SConstSet::AddAdditiveList(set, &pair, 1);
-}
-
-// The table set of an equipment: its add-ons plus its attack and defence.
-SConstSet EqTableSet(const SEQUIPMENTATTR& equip) {
-    SConstSet set;
-    EqAddAddOns(set, equip.vecAddOn);
-    EqAddPair(set, 2, equip.nAttack1);
-    EqAddPair(set, 4, equip.nAttack2);
-    EqAddPair(set, 3, equip.nDefence1);
-    EqAddPair(set, 5, equip.nDefence2);
-    return set;
-}
-
-// The item set of a record: its base values and its own additive entries.
-SConstSet EqItemSet(const CCompItemData& item) {
-    SConstSet set;
-    if (!item.pEquipInfo) return set;
-    EqAddPair(set, 2, item.pEquipInfo->arrwBaseValue[0]);
-    EqAddPair(set, 4, item.pEquipInfo->arrwBaseValue[1]);
-    EqAddPair(set, 3, item.pEquipInfo->arrwBaseValue[2]);
-    EqAddPair(set, 5, item.pEquipInfo->arrwBaseValue[3]);
-    for (const SEQUIPADDITIVE& entry : item.pEquipInfo->vecAdditive) {
-        const uint32_t number = entry.dwAttr;
-        if (number <= 5 || (number >= 11 && number <= 92)) EqAddPair(set, int32_t(number), int32_t(entry.dwValue));
-    }
-    return set;
 }
 
 // The name colour of an equipment: white, or its rank colour below class
@@ -244,7 +249,7 @@ void KOrvanTipReferenceData::Tip_AddWeaponAttack(const SITEMATTR* attr) {
     const SWEAPONATTR* weapon = EqWeaponAttr(attr->unItemID);
     if (!equip || !weapon) return;
     SConstSet table;
-    EqAddAddOns(table, equip->vecAddOn);
+    ItemTipSets::AddAddOns(table, equip->vecAddOn);
     const KColor white = EqC(TipColors::kWhite);
     auto line = [&](uint32_t label, int32_t base, int32_t range) {
         int32_t low = 0, high = 0;
@@ -262,8 +267,8 @@ void KOrvanTipReferenceData::Tip_AddWeaponAttack(const SITEMATTR* attr, const CC
     const SEQUIPMENTATTR* equip = EqEquipAttr(attr->unItemID);
     const SWEAPONATTR* weapon = EqWeaponAttr(attr->unItemID);
     if (!equip || !weapon) return;
-    const SConstSet table = EqTableSet(*equip);
-    const SConstSet own = EqItemSet(*item);
+    const SConstSet table = ItemTipSets::TableSet(*equip);
+    const SConstSet own = ItemTipSets::ItemSet(*item);
     const KColor white = EqC(TipColors::kWhite);
     auto line = [&](uint32_t label, int32_t base, int32_t tableRange, int32_t ownBase, int32_t ownRange,
                     int32_t width) {
@@ -298,8 +303,8 @@ void KOrvanTipReferenceData::Tip_AddEquipDefence(const SITEMATTR* attr, const CC
     if (!attr->IsEquipClass109To113()) return;
     const SEQUIPMENTATTR* equip = EqEquipAttr(attr->unItemID);
     if (!equip) return;
-    const SConstSet table = EqTableSet(*equip);
-    const SConstSet own = EqItemSet(*item);
+    const SConstSet table = ItemTipSets::TableSet(*equip);
+    const SConstSet own = ItemTipSets::ItemSet(*item);
     const KColor white = EqC(TipColors::kWhite);
     for (const auto& [label, number] : {std::pair<uint32_t, int32_t>{14358, 3}, {14359, 5}}) {
         KBasicString text = EqText(label) + KBasicString(u" ") + EqNumber(table.GetValue(number));

@@ -258,8 +258,11 @@ int32_t CMissionManager::IsMonsterCollectMission(int32_t missionId) const {
 }
 
 int32_t CMissionManager::GetMissionAccepType(int32_t missionId) const {
+    // A mission without an attribute record has no accept type, even when
+    // its messages make it a monster-collect mission.
     const SMISSIONATTR* attr = nullptr;
-    if (FindMissionAttr(missionId, attr) == 0 && attr->nAcceptType >= 2) return attr->nAcceptType;
+    if (FindMissionAttr(missionId, attr) != 0) return 0;
+    if (attr->nAcceptType >= 2) return attr->nAcceptType;
     return IsMonsterCollectMission(missionId) ? 1 : 0;
 }
 

@@ -8,6 +8,7 @@
 #include "base/SysFunctionManager.h"
 #include "core/LogManager.h"
 #include "missions/KOrvanNPCTalkDlg.h"
+#include "missions/KOrvanRecordDlg.h"
 #include "missions/MissionManager.h"
 #include "missions/NPCClientQuestManager.h"
 #include "pawn/KPlayerBase.h"
@@ -189,10 +190,12 @@ int CMissionManager::S2CUpdateMonsterMissionRandomKey(CMessageReader& payload) {
         return GameMessageReceivers::DropShortPayload(u"CMissionManager::S2CUpdateMonsterMissionRandomKey", 19,
                                                       int32_t(payload.Size()), 4);
     m_nMonsterMissionKey = key;
-    // The quest log's text colours and the dirty notices of the quest log
-    // and the NPC talk dialog follow through the update of type 43 the
-    // dispatcher sends after this message.
+    // The quest log colours its mission lines by what may be taken now.
+    KOrvanRecordDlg* questLog = KOrvanRecordDlg::Find();
+    if (questLog) questLog->RefreshTextBtnColor();
     UpdateAllNpcQuestState();
+    if (questLog) questLog->OnDirtyNotify();
+    if (KOrvanNPCTalkDlg* talk = KOrvanNPCTalkDlg::Find()) talk->OnDirtyNotify();
     return 0;
 }
 

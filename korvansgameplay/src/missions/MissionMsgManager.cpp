@@ -291,7 +291,6 @@ int32_t CMissionMsgManager::LoadQuest(const TiXmlElement* quest) {
     // how it reads, and its missing-data texts.
     enum EMissionMsgRead {
         eRead_TextCount,     // text: nValue (32-bit), optional count: nCount
-        eRead_Text64Count,   // text read as an unsigned 64-bit number, optional count
         eRead_CountGold,     // count: nValue, GoldType: nCount (both required)
         eRead_Magin,         // text: nValue, optional counttype/countvalue in the bytes
         eRead_Presence,      // the element alone
@@ -315,7 +314,7 @@ int32_t CMissionMsgManager::LoadQuest(const TiXmlElement* quest) {
     static const char16_t* const kGoldCount = u"MissionXML lost reward_gold/count inside data!";
     static const SMissionMsgElement kRequests[] = {
         {"request_kill", eXQCT_RequestKill, true, eRead_TextCount, u"MissionXML lost request_kill inside data!"},
-        {"request_mapkill", eXQCT_RequestMapKill, true, eRead_Text64Count,
+        {"request_mapkill", eXQCT_RequestMapKill, true, eRead_TextCount,
          u"MissionXML lost request_Mapkill inside data!"},
         {"request_item", eXQCT_RequestItem, true, eRead_TextCount, u"MissionXML lost request_item inside data!"},
         {"request_gold", eXQCT_RequestGold, false, eRead_CountGold, u"MissionXML lost request_gold/count inside data!",
@@ -367,9 +366,8 @@ int32_t CMissionMsgManager::LoadQuest(const TiXmlElement* quest) {
         };
         switch (d.read) {
             case eRead_TextCount:
-            case eRead_Text64Count:
                 if (!text) return lost(d.missing);
-                c.nValue = d.read == eRead_Text64Count ? int64_t(ParseUInt64(text)) : MissionMsgInt(text);
+                c.nValue = MissionMsgInt(text);
                 c.nCount = MissionMsgAttrOr0(e, "count");
                 return true;
             case eRead_Text:
@@ -745,8 +743,7 @@ int32_t CMissionMsgManager::IsMonsterCollectMission(uint16_t id) const {
 }
 
 int32_t CMissionMsgManager::GetMissionAccepType(uint16_t id) const {
-    const SMISSIONATTR* attr = nullptr;
-    if (!CMissionManager::Exists() || CMissionManager::GetMissionAttrByID(id, attr) != 0) return 0;
-    if (attr->nAcceptType >= 2) return attr->nAcceptType;
-    return IsMonsterCollectMission(id) ? 1 : 0;
+    // The mission manager answers from its attribute record and asks back
+    // whether the mission collects monsters.
+    return CMissionManager::Exists() ? CMissionManager::Instance()->GetMissionAccepType(id) : 0;
 }

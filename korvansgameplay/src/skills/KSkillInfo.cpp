@@ -10,6 +10,7 @@
 #include "character/KOrvanCharStateDlg.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
+#include "guild/GuildSkillManager.h"
 #include "ui/KOrvanTipReferenceData.h"
 #include "pawn/KPlayerBase.h"
 #include "skills/KOrvanSkillTreeDlg.h"
@@ -79,6 +80,14 @@ uint32_t PlainSkillTipTitle(uint16_t ownerKind) {
     if (ownerKind == 256 || ownerKind == 286) return 21143;
     if (ownerKind == 1538 || ownerKind == 1563) return 21207;
     return 21062;
+}
+
+// Whether the skill at the level is a guild member's own skill (a guild
+// skill row of kind 1): those are macros, dragged from the cell itself.
+bool IsPersonalGuildSkill(uint16_t skillId, uint8_t level) {
+    const SGuildSkillRow* row = nullptr;
+    return CGuildSkillManager::Exists() && CGuildSkillManager::Instance()->GetGuildSkill(skillId, level, &row) == 0 &&
+           row && row->nKind == 1;
 }
 
 }  // namespace skillcell
@@ -414,8 +423,14 @@ int KSkillInfo::AskDragData(int32_t element, SDragData* data) {
         data->m_strPicName = m_pIcon ? m_pIcon->GetPictureName() : KBasicString();
         return 1;
     }
-    // Guild skills of kind 1 are macros; the guild skill rows come with the
-    // guild window.
+    if (skillcell::IsPersonalGuildSkill(m_wSkillID, GetLv())) {
+        data->m_wDragType = kDragMacro;
+        data->m_dwItemId = kMacroGuildSkill;
+        data->m_wSlotIndex = 0;
+        data->m_pSourceWindow = this;
+        data->m_strPicName = m_pIcon ? m_pIcon->GetPictureName() : KBasicString();
+        return 1;
+    }
     skillcell::DebugLine(u"Debug: KSkillLvSelector::AskDragData() m_pSkillInfo");
     return 0;
 }
@@ -481,7 +496,11 @@ int KSkillInfo::QueryTipData(KWindowBase* hovered, KFormattedTextData** data, in
         out = GenerateTipData(GetNowLv(), true);
     } else if (!m_pTalent) {
         const uint16_t kind = OwnerKind();
-        if (kind == 260 || kind == 1044 || kind == 256 || kind == 286 || kind == 1538 || kind == 1563) {
+        if ((kind == 1538 || kind == 1563) && skillcell::IsPersonalGuildSkill(m_wSkillID, GetLv())) {
+            // A member's own guild skill is dragged from the cell: its tip,
+            // not the level selector.
+            out = GenerateTipData(GetNowLv(), true);
+        } else if (kind == 260 || kind == 1044 || kind == 256 || kind == 286 || kind == 1538 || kind == 1563) {
             KOrvanSkillTreeDlg* tree = TreeOwner();
             if (tree && tree->m_pSkillLvSelector) tree->m_pSkillLvSelector->SetSkill(this, m_pOwnerDlg);
         }
@@ -601,8 +620,14 @@ void KSkillLvSelector::SetSkill(KSkillInfo* cell, KWindowBase* owner) {
 }
 
 void KSkillLvSelector::RenderWindow(const KPoint& origin, int32_t mode) {
+    K_GUARD_BEGIN
     if (IsHidden()) return;
+    // The back picture frames the icons: 7 pixels round them, 46 high.
+    if (mode != 1 && m_pSpellTile && m_pSpellTile->Count() > 0)
+        m_pSpellTile->DrawSpellTile(float(origin.x + m_nX - 7), float(origin.y + m_nY - 7), float(m_nWidth + 7), 46.0f,
+                                    1.0f, 1.0f, 0, KColor{GetAlphaLevel(0), 255, 255, 255}, 0, -1, 1);
     KWindowBase::RenderWindow(origin, mode);
+    K_GUARD_END(u"KSkillLvSelector::RenderWindow")
 }
 
 void KSkillLvSelector::OnLeaveWindow() {
@@ -649,6 +674,7 @@ int KSkillLvSelector::AskDragData(int32_t element, SDragData* data) {
         }
         data->m_dwItemId = talent->wCol11;
     } else {
+        if (skillcell::IsPersonalGuildSkill(m_pSkillInfo->m_wSkillID, uint8_t(level))) return 0;
         data->m_dwItemId = m_pSkillInfo->m_wSkillID;
     }
     data->m_wDragType = KSkillInfo::kDragSkill;

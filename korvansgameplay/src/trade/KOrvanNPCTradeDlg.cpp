@@ -13,6 +13,7 @@
 #include "core/KException.h"
 #include "core/LogManager.h"
 #include "deity/DeityKeyManager.h"
+#include "deity/DeityKeyMessages.h"
 #include "files/KSystemConfig.h"
 #include "input/InputManager.h"
 #include "items/ItemAreaMain.h"
@@ -120,6 +121,23 @@ int32_t ModeOf(int32_t functionType) {
 }
 
 KPlayerBase* Main() { return KPlayerBase::s_pMainPlayer; }
+
+// The item tips read whether a shop is open (the sale line of a backpack
+// item's tip).
+void MarkShopOpen(int32_t open) {
+    if (CTipManager::Exists()) CTipManager::Instance()->m_bNpcShopOpen = open;
+}
+
+// A deity-key shop for a player without its game function: the compose
+// answer's result 9 (string 18880), handled as if the server had sent it.
+void RefuseDeityKeyShop(KPlayerBase& player) {
+    SDeityKeyResultRecord refused;
+    refused.byResult = 9;
+    CMessageWriter record;
+    refused.Write(record);
+    CMessageReader reader(record.Data(), size_t(record.Length()));
+    player.S2CComposeDeityKey(reader);
+}
 
 }  // namespace NpcShop
 
@@ -635,17 +653,16 @@ void KOrvanNPCTradeDlg::RefreshPageBtn() {
         int32_t x = m_apTabs[0] ? m_apTabs[0]->m_nX : 0;
         for (int32_t k = 0; k < kTabCount && k < list->Count(); ++k) {
             KButtonBase* tab = m_apTabs[size_t(k)];
+            const SNPCTRADEPAGE* page = list->Page(k);
             // A page the table never names gets no tab.
-            if (!tab || !list->Page(k)) continue;
-            tab->MoveToX(x, 0);
-            x += tab->m_nWidth;
+            if (!tab || !page) continue;
+            // The page's title on the tab, the next tab after it.
+            x = RefreshButtonPicture(tab, page->strTitle, x);
             NpcShop::Show(tab, true);
         }
     }
-    uint8_t first = m_nTradeMode == eNPCTradeMode_DeityKeyMisc ? 3 : 0;
+    const uint8_t first = m_nTradeMode == eNPCTradeMode_DeityKeyMisc ? 3 : 0;
     if (m_nTradeMode == eNPCTradeMode_DeityKey) NpcShop::Show(m_apTabs[3], false);
-    // The shown page is the one the shop starts on, so no request goes out.
-    m_byCurrentPage = first;
     RefreshSwitchPage(first);
     OnDirtyNotify();
     K_GUARD_END(u"KOrvanNPCTradeDlg::RefreshPageBtn")
@@ -849,9 +866,11 @@ int KOrvanNPCTradeDlg::OnShowWindow(int32_t shown) {
             KPlayerBase* player = NpcShop::Main();
             if (!player || !player->GetGameFunctionFlag(6, 0)) {
                 OnCancel();
-                NpcShop::ShowMessage(18880);
+                // The refusal is the compose answer's own (its result 9).
+                if (player) NpcShop::RefuseDeityKeyShop(*player);
                 return rc;
             }
+            NpcShop::MarkShopOpen(1);
             SetBuyCaption(18810);
             if (KOrvansWindowManager::Exists()) KOrvansWindowManager::Instance()->PlayShowDlgSound(this);
             return rc;
@@ -862,6 +881,7 @@ int KOrvanNPCTradeDlg::OnShowWindow(int32_t shown) {
             backpack->SetAttachDialog(1);
         }
         if (CTipManager::Exists()) CTipManager::Instance()->SetTip2Enable(1, kKind);
+        NpcShop::MarkShopOpen(1);
         const int32_t page = AutoGenerateSwitchPage();
         if (page != -1) RefreshSwitchPage(uint8_t(page));
         if (KOrvansWindowManager::Exists()) KOrvansWindowManager::Instance()->PlayShowDlgSound(this);
@@ -872,6 +892,7 @@ int KOrvanNPCTradeDlg::OnShowWindow(int32_t shown) {
             backpack->SetAttachDialog(0);
         }
         if (CTipManager::Exists()) CTipManager::Instance()->SetTip2Enable(0, kKind);
+        NpcShop::MarkShopOpen(0);
     }
     return rc;
 }

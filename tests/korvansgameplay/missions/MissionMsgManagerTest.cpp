@@ -73,7 +73,7 @@ TEST_F(MissionMsgManagerTest, EveryElementGivesItsKindInTheFilesOrder) {
         "<request_teammembercount>1</request_teammembercount><request_guildraid/><request_guildteam/>"
         "<request_raid/><request_team/><request_magin counttype=\"1\" countvalue=\"2\">9</request_magin>"
         "<request_gold count=\"100\" GoldType=\"0\"/><request_item count=\"2\">5</request_item>"
-        "<request_mapkill count=\"5\">8589934592</request_mapkill><request_kill count=\"3\">10</request_kill>"
+        "<request_mapkill count=\"5\">8589934597</request_mapkill><request_kill count=\"3\">10</request_kill>"
         "<request_kill count=\"1\">10</request_kill>";
     AddMission(7);
     KLogCapture log;
@@ -103,7 +103,7 @@ TEST_F(MissionMsgManagerTest, EveryElementGivesItsKindInTheFilesOrder) {
                   Cond(0, 10, 1), Cond(0, 10, 3), Cond(1, 5, 2), Cond(2, 100, 0), Cond(3, 9, 0, 1, 2),
                   Cond(4, 1001001, 4), Cond(5, 1999999), Cond(6, 0), Cond(7, 0), Cond(8, 0), Cond(9, 0), Cond(10, 1),
                   Cond(11, 5), Cond(12, 12), Cond(13, 14), Cond(14, 15), Cond(15, int64_t(UINT64_MAX)),
-                  Cond(30, int64_t(1) << 33, 5)}));
+                  Cond(30, 5, 5)}));  // a map id is a 32-bit number (2^33 + 5 wraps to 5)
     // Rewards: the monster-key ones first, then the reading order.
     EXPECT_EQ(List(q->vecReward),
               (std::vector<SQuestCondition>{
@@ -312,6 +312,8 @@ TEST_F(MissionMsgManagerTest, TheQueries) {
     for (SCase c : {SCase{21, 1}, SCase{22, 3}, SCase{23, 0}, SCase{24, 0}, SCase{99, 0}}) {
         SCOPED_TRACE(c.id);
         EXPECT_EQ(Messages()->GetMissionAccepType(c.id), c.accept) << "24 has no attribute record";
+        // The mission windows ask the mission manager: the same answer.
+        EXPECT_EQ(CMissionManager::Instance()->GetMissionAccepType(c.id), c.accept);
     }
     DebugMessageLevelScope debug(kDebugMessageLevelOff);
     EXPECT_EQ(Messages()->IsBonusMission(99), 0);

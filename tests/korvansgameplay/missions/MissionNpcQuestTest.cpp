@@ -2,6 +2,8 @@
 
 #include "MessageReader.h"
 #include "MissionTestSupport.h"
+#include "WindowTestSupport.h"
+#include "ui/KWindowManager.h"
 #include "engine/KGamePlayEngine.h"
 #include "pawn/KNPCBase.h"
 #include "world/PreLoadNPCManager.h"
@@ -162,6 +164,23 @@ TEST_F(MissionNpcQuestTest, TheMonsterKeyMessageRecomputesTheTalkNpcs) {
     EXPECT_EQ(m_pMissions->S2CUpdateMonsterMissionRandomKey(shortMessage), -1);
     EXPECT_EQ(m_pMissions->m_nMonsterMissionKey, 2);
     EXPECT_TRUE(log.Contains(u"S2CUpdateMonsterMissionRandomKey"));
+}
+
+// 56/19 changes what the quest log may offer and what the talk window
+// shows: both are drawn anew.
+TEST_F(MissionNpcQuestTest, TheMonsterKeyMessageRedrawsTheQuestLogAndTheTalkWindow) {
+    UI().Layouts({{8, 16, 24, 16, 16, 8, 8, 16, 8, 0}});
+    auto* questLog = dynamic_cast<KDialogBase*>(UI().Manager()->CreateKDialog(u"KOrvanRecordDlg", 0, 0, 420, 500, 2, 0, 0));
+    auto* talk = dynamic_cast<KDialogBase*>(UI().Manager()->CreateKDialog(u"KOrvanNPCTalkDlg", 0, 0, 420, 480, 2, 1, 1));
+    ASSERT_NE(questLog, nullptr);
+    ASSERT_NE(talk, nullptr);
+    questLog->m_bCacheValid = 1;
+    talk->m_bCacheValid = 1;
+    const uint8_t key[4] = {5, 0, 0, 0};
+    CMessageReader message(key, sizeof key);
+    EXPECT_EQ(m_pMissions->S2CUpdateMonsterMissionRandomKey(message), 0);
+    EXPECT_EQ(questLog->m_bCacheValid, 0);
+    EXPECT_EQ(talk->m_bCacheValid, 0);
 }
 
 TEST_F(MissionNpcQuestTest, FollowAndReportNpcsAreLookedUp) {

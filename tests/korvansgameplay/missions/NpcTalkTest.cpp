@@ -40,6 +40,7 @@
 #include "team/RAIDManager.h"
 #include "tutorial/TutorialManager.h"
 #include "ui/KSpellTileFun.h"
+#include "ui/KRichEditor.h"
 #include "ui/KTextButton.h"
 #include "world/KNPCDescribe.h"
 #include "world/NPCManager.h"
@@ -787,6 +788,52 @@ TEST_F(NpcTalkTest, TheMissionLinesOfAReply) {
     reply.arrItem[2] = SNpcTalkItem{205, 0, 0, 1, 0};
     EXPECT_EQ(m_pMenu->HandleMissionMsg_Parse(reply), 0);
     EXPECT_TRUE(m_pMenu->m_vecMenuItem.empty());
+}
+
+// The reply's other parts: a random-group mission takes the random suffix
+// (7111) whatever its category, the conversation header stands even when no
+// conversation text is found, and of two descriptions the later one shows.
+TEST_F(NpcTalkTest, RandomSuffixConversationHeaderAndTheLastDescription) {
+    Switches().Set(FO_ENABLENEWNPCMENU, 1);
+    Switches().Set(FO_ENABLENEWRANDOMMISSION, 1);
+    m_pMenu->AddClientWindow(u"KWindowBase", 0, 0, 10, 10, 0, 1);
+    m_pMenu->AddClientWindow(u"KWindowBase", 0, 0, 10, 10, 0, 1);
+    m_pMenu->AddClientWindow(u"KRichEditor", 0, 0, 200, 100, 0, 1);
+    m_pMenu->InitWindow();
+    ASSERT_NE(m_pMenu->m_pDescript, nullptr);
+    Region().Set(0);
+    GameTextTables tables;
+    tables.Set(GameTextTables::kBase, "1\tx\t0\t0\n7020\tx\t0\t0\n7109\tx\t0\t0\n7111\tx\t0\t0\n7114\tx\t0\t0\n");
+    tables.Set(GameTextTables::kHome, "1\tone\n7020\tTalk\n7109\t (main)\n7111\t (random)\n7114\tMissions\n");
+    tables.Write(m_Tree);
+    ASSERT_EQ(Singletons().Fresh<CStringInfoManager>()->Init(), 0);
+    WriteAttr({MissionAttrRow(101), MissionAttrRow(102)});
+    ASSERT_EQ(m_pMissions->LoadMissionAttrData(), 0);
+    const KBasicString group[2] = {u"1", u"102"};
+    ASSERT_EQ(m_pMissions->ReadMissionRandomGroupRow(group, 2), 0);
+    CMissionMsgManager* names = CMissionMsgManager::Exists() ? CMissionMsgManager::Instance()
+                                                             : Singletons().Fresh<CMissionMsgManager>();
+    for (uint32_t id : {101u, 102u})
+        names->SetQuestMsg(id, 1, KBasicString(u"Hunt"), 0, 0, SQuestBonus(), SQuestMonsterKey(), KBasicString());
+    CQuestMsgManager* texts = CQuestMsgManager::Instance();
+    texts->SetMsg(KBasicString(u"900011"), KBasicString(u"First words"));
+    texts->SetMsg(KBasicString(u"900012"), KBasicString(u"Last words"));
+    SNpcTalkResponse reply;
+    const SNpcTalkItem items[] = {{201, 0, 0, 101, 0}, {201, 0, 0, 102, 0}, {203, 0, 0, 900099, 0},
+                                  {200, 0, 0, 900011, 0}, {200, 0, 0, 900012, 0}};
+    reply.wCount = uint16_t(std::size(items));
+    for (size_t i = 0; i < std::size(items); ++i) reply.arrItem[i] = items[i];
+    EXPECT_EQ(m_pMenu->HandleMissionMsg_Parse(reply), 0);
+    std::vector<std::pair<int32_t, std::u16string>> lines;
+    for (const auto& line : m_pMenu->m_vecMenuItem)
+        lines.emplace_back(line->nNpcFunc, std::u16string(line->stCaption.m_strText.View()));
+    // The conversation's header stands, though its one text is missing.
+    EXPECT_EQ(lines, (std::vector<std::pair<int32_t, std::u16string>>{
+                         {-1, u"Missions"}, {67, u"Hunt (main)"}, {67, u"Hunt (random)"}, {-1, u"Talk"}}));
+    KBasicString description;
+    m_pMenu->m_pDescript->DebugGetVecSeparateText(description);
+    EXPECT_NE(std::u16string(description.View()).find(u"Last words"), std::u16string::npos);
+    EXPECT_EQ(std::u16string(description.View()).find(u"First words"), std::u16string::npos);
 }
 
 TEST_F(NpcTalkTest, LinesAreLaidOutFrom160AndCutAt426) {

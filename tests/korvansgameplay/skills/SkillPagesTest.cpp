@@ -7,6 +7,7 @@
 #include "character/KOrvanCharStateDlg.h"
 
 #include "SkillTreeTestSupport.h"
+#include "guild/GuildSkillManager.h"
 #include "skills/PlayerShortcut.h"
 #include "skills/KAcceleratePicture.h"
 #include "ui/KDragDrop.h"
@@ -30,6 +31,14 @@ protected:
         Tree(columns, 3);
         Square(0, 0, 0, Talent(1, 1));
         return Open();
+    }
+    // The one cell of the extra page, for the extra skill the player has
+    // registered (null when the page shows another count of cells).
+    KSkillInfo* OnlyExtraCell() {
+        if (!OpenWide(8)) return nullptr;
+        KExtraSkillPage* page = m_pDlg->m_pExtraSkillPage;
+        page->Construct(nullptr);
+        return page->m_vecSkillInfo.Count() == 1 ? page->m_vecSkillInfo[0] : nullptr;
     }
 };
 
@@ -97,11 +106,8 @@ TEST_F(SkillPagesTest, TheExtraPageGroupsByTheSkillPageAndPlacesTheSecondTitle) 
 TEST_F(SkillPagesTest, AnExtraSkillRegisteredAtLevelThreeOffersOnlyLevelThree) {
     Skill(120, 3, 0);
     m_Player.RegisterExtraSkill(120, 3);
-    ASSERT_NE(OpenWide(8), nullptr);
-    KExtraSkillPage* page = m_pDlg->m_pExtraSkillPage;
-    page->Construct(nullptr);
-    ASSERT_EQ(page->m_vecSkillInfo.Count(), 1);
-    KSkillInfo* cell = page->m_vecSkillInfo[0];
+    KSkillInfo* cell = OnlyExtraCell();
+    ASSERT_NE(cell, nullptr);
     EXPECT_EQ(cell->m_byMaxLv, 3);
     EXPECT_EQ(cell->m_byMinLv, 2);
     EXPECT_TRUE(cell->m_pAddBtn->IsHidden()) << "a plain cell is never addable";
@@ -194,6 +200,39 @@ TEST_F(SkillPagesTest, DragsFromTheSelectorAndTheCellLandWhereTheyShould) {
     selector->OnDropped(&drag, KPoint{0, 0}, 1, 0);
     EXPECT_EQ(selector->m_bDragging, 0);
     EXPECT_TRUE(selector->IsHidden());
+}
+
+// A guild member's own skill (a guild skill row of kind 1) is a macro: the
+// plain cell drags it as macro 9 and the level selector refuses it; a guild
+// skill of the guild (kind 0) goes the other way.
+TEST_F(SkillPagesTest, AMembersOwnGuildSkillDragsAsAMacroFromTheCellOnly) {
+    Skill(140, 2, 0);
+    Skill(140, 1, 0);
+    m_Player.RegisterExtraSkill(140, 2);
+    KSkillInfo* cell = OnlyExtraCell();
+    ASSERT_NE(cell, nullptr);
+    KSkillLvSelector* selector = m_pDlg->m_pSkillLvSelector;
+    CGuildSkillManager* rows = Singletons().Fresh<CGuildSkillManager>();
+    for (const int32_t kind : {1, 0}) {
+        SCOPED_TRACE(kind);
+        rows->Clear();
+        SGuildSkillRow row;
+        row.wSkillID = 140;
+        row.byLevel = 2;
+        row.nKind = kind;
+        rows->SetGuildSkill(row);
+        SDragData drag;
+        EXPECT_EQ(cell->AskDragData(0, &drag), kind == 1 ? 1 : 0);
+        if (kind == 1) {
+            EXPECT_EQ(drag.m_wDragType, KSkillInfo::kDragMacro);
+            EXPECT_EQ(drag.m_dwItemId, KSkillInfo::kMacroGuildSkill);
+            EXPECT_EQ(drag.m_pSourceWindow, cell);
+        }
+        selector->SetSkill(cell, m_pDlg);
+        drag.Clear();
+        EXPECT_EQ(selector->AskDragData(2, &drag), kind == 1 ? 0 : 1);
+        selector->OnDropped(&drag, KPoint{0, 0}, 1, 0);
+    }
 }
 
 // The texts of a tip run by run; a new line as "|".

@@ -48,7 +48,7 @@ protected:
           m_Chat(KOrvansWindowManager::s_pChannelSetDlg), m_Main(&m_Player) {
         Region().Set(0);
         const std::vector<std::pair<int, std::string>> texts = {
-            {2100, "not enough money"}, {3031, "Leader"}, {3033, "Elder"}, {6501, "pay %lld silver?"}, {16031, "Deity key goods"}, {16219, "sell it?"}, {20315, "Gold"}, {20316, "Silver"}, {84702, "only for %s"}};
+            {2100, "not enough money"}, {3031, "Leader"}, {3033, "Elder"}, {6501, "pay %lld silver?"}, {16031, "Deity key goods"}, {16219, "sell it?"}, {18880, "no key shop for you"}, {20315, "Gold"}, {20316, "Silver"}, {84702, "only for %s"}};
         std::string base, home;
         for (const auto& [id, text] : texts) {
             base += std::to_string(id) + "\tx\t0\t0\n";
@@ -423,12 +423,19 @@ TEST_F(NPCTradeDlgTest, TabsPagesAndPageRequests) {
     Page(1, {SNPCTRADEITEM(100, 1, 0, 0, 1)});
     Page(3, {SNPCTRADEITEM(100, 1, 0, 0, 3), SNPCTRADEITEM(100, 1, 0, 0, 3)});
     Page(7, {SNPCTRADEITEM(100, 1, 0, 0, 7)});  // past the five tabs
+    m_pTrade->GetNpcTradePageList(kShop)->Page(0)->strTitle = KBasicString(u"Arms");
+    m_pTrade->GetNpcTradePageList(kShop)->Page(2)->strTitle = KBasicString(u"Potions");
+    for (KButtonBase* tab : m_pShop->m_apTabs)
+        tab->AddStaticText(KBasicString(), 0, 0, KColor{255, 255, 255, 255}, KColor{255, 255, 255, 255});
     m_pShop->RefreshPageBtn();
     m_pShop->ShowWindow(eShow_Display, 0);
     EXPECT_FALSE(m_pShop->m_apTabs[0]->IsHidden());
     EXPECT_TRUE(m_pShop->m_apTabs[1]->IsHidden());  // a null page gets no tab
     EXPECT_FALSE(m_pShop->m_apTabs[2]->IsHidden());
-    EXPECT_EQ(m_pShop->m_apTabs[2]->m_nX, m_pShop->m_apTabs[0]->m_nX + 40);
+    // Each shown tab carries its page's title, the next one 2 past its end.
+    EXPECT_EQ(std::u16string(m_pShop->m_apTabs[0]->GetStaticText(0).View()), u"Arms");
+    EXPECT_EQ(std::u16string(m_pShop->m_apTabs[2]->GetStaticText(0).View()), u"Potions");
+    EXPECT_EQ(m_pShop->m_apTabs[2]->m_nX, m_pShop->m_apTabs[0]->m_nX + m_pShop->m_apTabs[0]->m_nWidth + 2);
     EXPECT_TRUE(Sent().Sent().empty());  // the first page is the shown one
     Switches().Set(FO_ENABLENPCLIMITTRADE, 1);
     // The shown page again: no request, the list rebuilt.
@@ -472,6 +479,55 @@ TEST_F(NPCTradeDlgTest, OpeningTheShopCentresTheBuyButtonsCaption) {
                                                                                m_pShop->m_pBuyButton->m_nHeight - 2 * caption.m_nY, 0)
                                            : 0.0f;
     EXPECT_EQ(caption.m_nX, int32_t((60.0f - width) * 0.5f));
+}
+
+// A shop that opens on another page than the one it last showed asks the
+// server for its first page too (with limited goods on).
+TEST_F(NPCTradeDlgTest, OpeningOnAnotherPageThanTheLastAsksForIt) {
+    Item(100, 1);
+    Page(1, {SNPCTRADEITEM(100, 1, 0, 0, 1)});
+    Page(2, {SNPCTRADEITEM(100, 1, 0, 0, 2)});
+    Switches().Set(FO_ENABLENPCLIMITTRADE, 1);
+    m_pShop->m_byCurrentPage = 1;
+    m_pShop->RefreshPageBtn();
+    EXPECT_EQ(Sent().Sent(), (std::vector<SSentGameMessage>{Message(eMainFuncType_NPCTrade, 3,
+                                                                    SNpcTradePageRequest{kShop, 0})}));
+    EXPECT_EQ(m_pShop->m_byCurrentPage, 0);
+    Sent().Clear();
+    m_pShop->RefreshPageBtn();
+    EXPECT_TRUE(Sent().Sent().empty()) << "the shown page is not asked again";
+}
+
+// Showing the shop tells the item tips that a shop is open, and hiding it
+// takes that back; the deity-key shop (mode 2) opens only for a player with
+// its game function (6, 0), else it closes again with the compose answer's
+// refusal (string 18880).
+TEST_F(NPCTradeDlgTest, ShowingMarksTheShopOpenForTipsAndTheKeyShopNeedsItsFunction) {
+    Singletons().Fresh<CTipManager>();
+    // The shop's cancel tells the NPC menu (which a talk always has).
+    ASSERT_NE(UI().Manager()->CreateKDialog(u"KOrvanNpcMenuDlg", 0, 0, 330, 440, 2, 1, 1), nullptr);
+    m_Player.CreateUnfixDBData();
+    struct SCase {
+        int32_t mode;
+        bool function;
+        bool staysOpen;
+    };
+    for (const SCase& c : {SCase{eNPCTradeMode_Gold, false, true}, SCase{eNPCTradeMode_Silver, false, true},
+                           SCase{eNPCTradeMode_DeityKey, true, true}, SCase{eNPCTradeMode_DeityKey, false, false}}) {
+        SCOPED_TRACE(testing::Message() << "mode " << c.mode << " function " << c.function);
+        m_Player.SetGameFunctionFlag(6, 0, c.function ? 1 : 0);
+        m_pShop->m_nTradeMode = c.mode;
+        const std::vector<std::u16string> before = Lines();
+        const auto refusals = [](const std::vector<std::u16string>& lines) {
+            return std::count(lines.begin(), lines.end(), u"no key shop for you");
+        };
+        m_pShop->ShowWindow(eShow_Show, 0);
+        EXPECT_EQ(!m_pShop->IsHidden(), c.staysOpen);
+        EXPECT_EQ(CTipManager::Instance()->m_bNpcShopOpen, c.staysOpen ? 1 : 0);
+        EXPECT_EQ(refusals(Lines()) - refusals(before), c.staysOpen ? 0 : 1);
+        m_pShop->ShowWindow(eShow_Hide, 0);
+        EXPECT_EQ(CTipManager::Instance()->m_bNpcShopOpen, 0);
+    }
 }
 
 // NPC function 57 opens the shop window through its hook: deity-key goods
