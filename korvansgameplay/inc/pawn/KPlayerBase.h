@@ -892,7 +892,6 @@ public:
     int32_t m_bRemainImageShowsWeapon = 0;
     int32_t m_bCloakEmblem = 0;
     int32_t m_nWeaponReplayCount = 0;  // 36/2 changed the weapon record (the state replays its motion)
-    uint8_t m_byTurnItemGroup = 255;   // 36/2 and spawn records: the transformation of item group 0-2
     int32_t m_nHairRefreshCount = 0;  // RefreshHairType calls (the hair-type code comes with its feature)
     int32_t m_nLastEquipSound = -1;  // the last system sound played (tests read it)
 

@@ -746,8 +746,16 @@ TEST_F(FightInputTest, TheTargetWindowsRightClickMenusAreOwnedByTheController) {
     // monster's id, owned by the controller.
     team->m_bInTeam = 1;
     team->m_bLeader = 1;
+    popup->SetDockingAlign(0, 0);
+    popup->SetHideOnLeave(1);
+    popup->SetHideAfterClick(0);
     ASSERT_TRUE(rightClick(wolf));
     EXPECT_EQ(popup->m_pOwner, owner);
+    // Opens right and down, hides after a choice, stays when the mouse leaves.
+    EXPECT_EQ(popup->m_bOpenRight, 1);
+    EXPECT_EQ(popup->m_bOpenDown, 1);
+    EXPECT_EQ(popup->m_bHideAfterClick, 1);
+    EXPECT_EQ(popup->m_bHideOnLeave, 0);
     EXPECT_EQ(Main()->m_nLastPopupKind, 1);
     ASSERT_NE(Main()->m_pNpcMenu, nullptr);
     SMenuItem* root = Main()->m_pNpcMenu->GetRoot();

@@ -392,12 +392,20 @@ TEST_F(FightStatesTest, AFreezeBeforeAnyStoredMotionSetsNone) {
 }
 
 TEST_F(FightStatesTest, LeavingTheDeadStateDeclinesAPendingReviveOfferOnce) {
+    m_pMain->m_bLittleGameBusy = 1;
     Main()->SetCurrentType(KPlayerController::kActionForceDead, KPlayerController::kStateForce, 0.0f);
     ASSERT_EQ(Main()->GetCurrentState(), 3);
     EXPECT_EQ(Main()->m_DeadState.m_bDeadMsgShown, 0);
+    EXPECT_EQ(m_pMain->m_bLittleGameBusy, 0) << "death ends the mini-game mode";
+    // The dying motion's end holds the animation on its last frame; the
+    // pawn's own tick (its skill states) is not paused.
+    Main()->MotionEnd(4);
+    EXPECT_EQ(m_pMain->m_bMotionHold, 1);
+    EXPECT_EQ(m_pMain->m_bPause, 0);
     m_pMain->m_bReviveOfferPending = 1;
     Sent().Clear();
     Main()->SetCurrentState(2, 1, 0.0f);
+    EXPECT_EQ(m_pMain->m_bMotionHold, 0);
     ASSERT_EQ(Sent().Sent().size(), 1u);
     EXPECT_EQ(Sent().Sent()[0].mainType, 42);
     EXPECT_EQ(Sent().Sent()[0].byCmdType, 9);
@@ -431,10 +439,12 @@ TEST_F(FightStatesTest, APauseLocksTheInputOfATeamMemberWhoDoesNotLead) {
         CInputManager::Instance()->m_bLockSwitch = 0;
         Main()->SetCurrentState(9, 1, 0.0f);
         EXPECT_EQ(m_pMain->m_bPause, 1);
+        EXPECT_EQ(m_pMain->m_bMotionHold, 1) << "the animation stops too";
         EXPECT_EQ(CInputManager::Instance()->m_bLockSwitch, leader ? 0 : 1) << leader;
         Main()->SetCurrentState(2, 1, 0.0f);
         EXPECT_EQ(CInputManager::Instance()->m_bLockSwitch, 0);
         EXPECT_EQ(m_pMain->m_bPause, 0);
+        EXPECT_EQ(m_pMain->m_bMotionHold, 0);
     }
     team->m_bInTeam = 0;
 }

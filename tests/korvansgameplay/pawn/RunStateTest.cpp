@@ -10,6 +10,8 @@
 
 #include "MessageWriter.h"
 #include "WalkFixture.h"
+#include "maps/KOrvanLargeMapDlg.h"
+#include "maps/KOrvanMapDlg.h"
 #include "world/MapManager.h"
 
 namespace {
@@ -88,6 +90,24 @@ TEST_F(RunStateTest, FootprintsFollowTheTerrainWidth) {
         RunM().GenerateFootPrint(three, KVector3{}, k.width);
         EXPECT_EQ(size_t(RunM().m_vecFootPrint.Count()), k.threeNodes) << k.width;
     }
+    // A laid-out trail raises the footprint flags of the zone map and the
+    // minimap.
+    UI().Layouts({{7, 32, 18, 52, 42, 12, 37, 17, 40, 0}});
+    auto* zone = dynamic_cast<KOrvanLargeMapDlg*>(
+        UI().Manager()->CreateKDialog(u"KOrvanLargeMapDlg", 0, 0, 400, 400, 2, 0, 1));
+    auto* minimap =
+        dynamic_cast<KOrvanMapDlg*>(UI().Manager()->CreateKDialog(u"KOrvanMapDlg", 0, 0, 181, 199, 2, 0, 1));
+    ASSERT_NE(zone, nullptr);
+    ASSERT_NE(minimap, nullptr);
+    zone->m_bShowFootPrint = 0;
+    minimap->SetShowFootPrint(0);
+    {
+        KVector<KVector3> one;
+        one.PushBack(KVector3{100.0f, 0.0f, 0.0f});
+        RunM().GenerateFootPrint(one, KVector3{}, 2048);
+    }
+    EXPECT_EQ(zone->m_bShowFootPrint, 1);
+    EXPECT_EQ(minimap->IsShowFootPrint(), 1);
     // A held direction key: none.
     Main()->m_bKeyDir[0] = 1;
     KVector<KVector3> one;
@@ -99,11 +119,13 @@ TEST_F(RunStateTest, FootprintsFollowTheTerrainWidth) {
 TEST_F(RunStateTest, OnlineThePawnsSpeedOfflineAlways45) {
     struct Case {
         int32_t online;
-        float speed, moved;
+        float speed, factor, moved;
     };
-    const Case cases[] = {{1, 40.0f, 0.8f}, {1, 10.0f, 0.2f}, {0, 40.0f, 0.9f}, {0, 10.0f, 0.9f}};
+    const Case cases[] = {{1, 40.0f, 1.0f, 0.8f}, {1, 10.0f, 1.0f, 0.2f}, {1, 40.0f, 1.5f, 1.2f},
+                          {0, 40.0f, 1.0f, 0.9f}, {0, 10.0f, 1.0f, 0.9f}, {0, 40.0f, 1.5f, 0.9f}};
     for (const Case& k : cases) {
         ValueScope<int32_t> online(g_bConnectToServer, k.online);
+        ValueScope<float> factor(m_pMain->m_fRunFactor, k.factor);
         Main()->ClearCmd();
         Main()->SetCurrentState(2, 0, 0.0f);
         m_pMain->m_Pos = KVector3{-150.0f, -150.0f, 0.0f};
@@ -114,6 +136,37 @@ TEST_F(RunStateTest, OnlineThePawnsSpeedOfflineAlways45) {
         EXPECT_NEAR(m_pMain->m_Pos.x + 150.0f, k.moved, 1e-3) << k.online << " " << k.speed;
         EXPECT_EQ(m_pMain->m_Pos.y, -150.0f);
     }
+}
+
+// The walk toward a carrier point: arriving on the travel point ends the
+// travel (flag and word); a walk that ends elsewhere keeps it. The run
+// begins with the turning clock at 0.
+TEST_F(RunStateTest, ArrivingOnTheTravelPointEndsTheTravel) {
+    const struct {
+        const char* what;
+        KVector3 travelPoint;
+        int32_t travelAfter;
+    } cases[] = {{"on the point", KVector3{-140.0f, -150.0f, 0.0f}, 0},
+                 {"short of the point", KVector3{-120.0f, -150.0f, 0.0f}, 1}};
+    for (const auto& c : cases) {
+        Main()->ClearCmd();
+        Main()->SetCurrentState(2, 0, 0.0f);
+        m_pMain->m_Pos = KVector3{-150.0f, -150.0f, 0.0f};
+        m_pMain->m_bTravel = 1;
+        m_pMain->m_nTravelWord = 7;
+        m_pMain->m_vTravelDest = c.travelPoint;
+        m_pMain->m_dTurnElapsed = 5.0;
+        Main()->ClickFloor(KVector3{-140.0f, -150.0f, 0.0f}, nullptr);
+        ASSERT_EQ(Main()->GetCurrentState(), 0) << c.what;
+        EXPECT_EQ(m_pMain->m_dTurnElapsed, 0.0) << c.what;
+        Run(1.0);
+        EXPECT_EQ(Main()->GetCurrentState(), 2) << c.what;
+        EXPECT_NEAR(m_pMain->m_Pos.x, -140.0f, 0.05f) << c.what;
+        EXPECT_EQ(m_pMain->m_bTravel, c.travelAfter) << c.what;
+        EXPECT_EQ(m_pMain->m_nTravelWord, c.travelAfter ? 7 : 0) << c.what;
+    }
+    m_pMain->m_bTravel = 0;
+    m_pMain->m_nTravelWord = 0;
 }
 
 TEST_F(RunStateTest, AGoalUnderThePawnStandsWithoutAnyMessage) {
