@@ -267,7 +267,9 @@ public:
         m_bFightMode = mask == 0 ? 1 : 0;
     }
     KPawnBase* GetMotionFocusPawn();
-    void SetMotionFocusPawn(KPawnBase* pawn);
+    // Sets the pawn the current motion's hits land on (0) or clears it
+    // (-1): null, or a function NPC that no follow mission leads, clears it.
+    int SetMotionFocusPawn(KPawnBase* pawn);
     // Sets (0) or clears (-1) the enemy. A new enemy other than the pawn
     // itself and the pawn observe each other's death (both registered in
     // CPawnDataChangeManager); the same enemy again changes nothing (0).

@@ -1913,7 +1913,6 @@ public:
     // dyes 1, 2 and 3.
     static uint32_t DyeColourOf(const CCompItemData& record);
     uint32_t GetCloakColor() const { return m_dwCloakColor; }
-    uint32_t m_dwCloakColor = 0x000000FFu;
     // The hair and face items the model wears (SetupHair, SetupFace).
     uint32_t m_unHairItemID = 0;
     uint32_t m_unFaceItemID = 0;
@@ -2648,6 +2647,11 @@ public:
     void SetLev();
     void SetDownLev();
     void CalcMaxExp();
+    // 29/68 kind 1: the board of the battleground side's notice.
+    void ShowBattleSideBoard();
+    // The main player's experience after 36/4 type 0 or 11: the character
+    // window's state page and the function bar show it.
+    void RefreshExpWindows();
     void SetLev_GuildTip();
     int32_t m_nMaxExp = -1;
     // -- careers and job levels --

@@ -16,7 +16,11 @@
 #include "maps/KOrvanMapDlg.h"
 #include "maps/KOrvanRaidMapDlg.h"
 #include "pawn/KPlayerController.h"
+#include "base/CharacterPageHooks.h"
 #include "base/PvpHooks.h"
+#include "render/KBoardTransition.h"
+#include "render/KRenderInterface.h"
+#include "render/TransitionManager.h"
 #include "ui/KOrvanGuideTipDlg.h"
 #include "ui/KOrvansWindowManager.h"
 #include "ui/KWindowManager.h"
@@ -139,6 +143,7 @@ int KPlayerBase::S2CSetBonus(CMessageReader& message) {
     // it the value sent.
     m_CharRecord.dwBonusPoint = uint32_t(bonus);
     ShowChange(*this, before, bonus, 20314, 20313);
+    SCharacterPageHooks::UpdateShownLifeSkillDetail();
     if (CModifyManager::Exists()) CModifyManager::Instance()->RecvAllUpdateMessage(this, 26);
     return 0;
 }
@@ -162,12 +167,7 @@ int KPlayerBase::S2CBattleGroundMessageNotify(CMessageReader& message) {
                 PlayerProgress::Show(*this, actor == GetEnemyPawn() ? 58001 : 1207, name);
             }
             break;
-        case 1:
-            // The board transition of the side's notice.
-            CLogManager::Instance()->LogMessage(LOG_NOTICE, PlayerProgress::kLogCategory,
-                                                u"KPlayerBase::S2CBattleGroundMessageNotify: notice %d not shown yet\n",
-                                                int32_t(kind));
-            break;
+        case 1: ShowBattleSideBoard(); break;
         case 2:
             // The actor's place pinged on the minimap and the raid map.
             if (actor && KWindowManager::Exists()) {
@@ -181,6 +181,29 @@ int KPlayerBase::S2CBattleGroundMessageNotify(CMessageReader& message) {
         default: break;
     }
     return 0;
+}
+
+// The battleground's side notice: the side's text on the picture
+// "SYS.014", in 2 s, held 2 s, out 2 s.
+void KPlayerBase::ShowBattleSideBoard() {
+    K_GUARD_BEGIN
+    if (!CTransitionManager::Exists()) return;
+    auto* board = static_cast<KBoardTransition*>(CTransitionManager::Instance()->SpawnTransition(TRANSITION_BOARD, 1, 1));
+    if (!board) return;
+    const int32_t screenW = KWindowManager::Exists() ? KWindowManager::Instance()->m_nScreenWidth : 0;
+    board->SetMaterial(0, 0, KBasicString(u"SYS.014"));
+    board->SetRect((screenW - 256) / 2, 100, 256, 128);
+    const bool sideOne = m_byBattleGroundSide == 1;
+    KBasicString text;
+    if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->GetStringInfoData(sideOne ? 14295 : 14296, text);
+    // The colour word from its low byte up: alpha, red, green, blue (red for
+    // side 1, cyan for the other).
+    const uint32_t word = sideOne ? 0x0000F2FFu : 0xFFE62EFFu;
+    const KColor colour(uint8_t(word), uint8_t(word >> 8), uint8_t(word >> 16), uint8_t(word >> 24));
+    const float width = g_KRenderInterface ? g_KRenderInterface->CalcTextWidth(text.c_str(), 32, 0) : 0.0f;
+    board->AddTxt(text, int32_t(float(screenW - int32_t(width)) / 2.0f), 136, 330, 32, colour, 2, KColor(0, 0, 0, 255));
+    board->ShowInOut(2.0f, 2.0f, 2.0f, 2, 2, 1);
+    K_GUARD_END(u"KPlayerBase::ShowBattleSideBoard")
 }
 
 // ---------------------------------------------------------------- small states
@@ -220,7 +243,7 @@ int KPlayerBase::S2CUpdateColorInfo(CMessageReader& payload) {
     if (position != kCloakPosition) return 0;
     CCompItemData* record = nullptr;
     if (GetDollEquip(kCloakPosition, record) == 100 && record) record->SetDyeColor(colour[0], colour[1], colour[2]);
-    m_dwCloakColor = 0xFFu | uint32_t(colour[0]) << 8 | uint32_t(colour[1]) << 16 | uint32_t(colour[2]) << 24;
+    SetCloakColor(0xFFu | uint32_t(colour[0]) << 8 | uint32_t(colour[1]) << 16 | uint32_t(colour[2]) << 24);
     return 0;
 }
 

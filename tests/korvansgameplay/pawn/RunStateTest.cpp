@@ -71,6 +71,13 @@ TEST_F(RunStateTest, APathAroundTheWallKeepsOnlyNodesWithClearLinesBetweenThem) 
 
 TEST_F(RunStateTest, FootprintsFollowTheTerrainWidth) {
     m_pMain->m_Pos = KVector3{0.0f, 0.0f, 0.0f};
+    // The footprints of a path of one node 100 units away.
+    auto oneNode = [this](int32_t width) {
+        KVector<KVector3> one;
+        one.PushBack(KVector3{100.0f, 0.0f, 0.0f});
+        RunM().GenerateFootPrint(one, KVector3{}, width);
+        return size_t(RunM().m_vecFootPrint.Count());
+    };
     struct Case {
         int32_t width;
         size_t oneNode, threeNodes;
@@ -79,10 +86,7 @@ TEST_F(RunStateTest, FootprintsFollowTheTerrainWidth) {
     // and 64: e = ceil(128 / s), split by leg length.
     const Case cases[] = {{2048, 4, 4}, {4096, 3, 2}, {8192, 2, 2}, {512, 0, 0}, {1024, 0, 0}};
     for (const Case& k : cases) {
-        KVector<KVector3> one;
-        one.PushBack(KVector3{100.0f, 0.0f, 0.0f});
-        RunM().GenerateFootPrint(one, KVector3{}, k.width);
-        EXPECT_EQ(size_t(RunM().m_vecFootPrint.Count()), k.oneNode) << k.width;
+        EXPECT_EQ(oneNode(k.width), k.oneNode) << k.width;
         KVector<KVector3> three;
         three.PushBack(KVector3{0.0f, 0.0f, 0.0f});
         three.PushBack(KVector3{64.0f, 0.0f, 0.0f});
@@ -101,19 +105,12 @@ TEST_F(RunStateTest, FootprintsFollowTheTerrainWidth) {
     ASSERT_NE(minimap, nullptr);
     zone->m_bShowFootPrint = 0;
     minimap->SetShowFootPrint(0);
-    {
-        KVector<KVector3> one;
-        one.PushBack(KVector3{100.0f, 0.0f, 0.0f});
-        RunM().GenerateFootPrint(one, KVector3{}, 2048);
-    }
+    EXPECT_EQ(oneNode(2048), 4u);
     EXPECT_EQ(zone->m_bShowFootPrint, 1);
     EXPECT_EQ(minimap->IsShowFootPrint(), 1);
     // A held direction key: none.
     Main()->m_bKeyDir[0] = 1;
-    KVector<KVector3> one;
-    one.PushBack(KVector3{100.0f, 0.0f, 0.0f});
-    RunM().GenerateFootPrint(one, KVector3{}, 2048);
-    EXPECT_EQ(RunM().m_vecFootPrint.Count(), 0);
+    EXPECT_EQ(oneNode(2048), 0u);
 }
 
 TEST_F(RunStateTest, OnlineThePawnsSpeedOfflineAlways45) {
