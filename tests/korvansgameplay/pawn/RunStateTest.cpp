@@ -10,6 +10,7 @@
 
 #include "MessageWriter.h"
 #include "WalkFixture.h"
+#include "WindowTestSupport.h"
 #include "maps/KOrvanLargeMapDlg.h"
 #include "maps/KOrvanMapDlg.h"
 #include "world/MapManager.h"
