@@ -162,8 +162,9 @@ int KPlayerBase::S2CBattleGroundMessageNotify(CMessageReader& message) {
     switch (kind) {
         case 0:
             if (actor) {
-                auto* player = dynamic_cast<KPlayerBase*>(actor);
-                const KBasicString name = player ? player->m_strName : KBasicString();
+                // Any pawn's name: a player's or a monster's.
+                auto* pawn = dynamic_cast<KPawnBase*>(actor);
+                const KBasicString name = pawn ? pawn->m_strNickName : KBasicString();
                 PlayerProgress::Show(*this, actor == GetEnemyPawn() ? 58001 : 1207, name);
             }
             break;

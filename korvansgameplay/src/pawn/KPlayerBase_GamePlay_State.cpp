@@ -396,6 +396,9 @@ int KPlayerBase::UpdateOtherPlayerData(CMessageReader& message, CMessageReader* 
 
 void KPlayerBase::TurnWeaponRefresh(uint32_t itemId) {
     SetWeaponAttr(itemId);
+    // The current player state shows the motion of the new weapon.
+    if (m_pController)
+        if (PlayerStateBase* state = m_pController->GetCurPlayerState()) state->PlayMotionByState();
     SetWeaponToRemainImage();
 }
 

@@ -646,3 +646,23 @@ TEST_F(FightStatesTest, TheServersGatherUpdatePlaysTheKindsMotionAndFinishesTheG
 }
 
 }  // namespace
+
+namespace {
+
+// A transformation's weapon refresh: the weapon record, then the current
+// player state shows its motion again, then the after-image.
+class ReplayProbeState : public PlayerStateBase {
+public:
+    void PlayMotionByState() override { ++m_nReplays; }
+    int32_t m_nReplays = 0;
+};
+
+TEST_F(FightStatesTest, ATransformationsWeaponRefreshReplaysTheStatesMotion) {
+    ReplayProbeState probe;
+    ValueScope<PlayerStateBase*> current(Main()->m_pCurPlayerState, &probe);
+    // A mesh transformation takes the weapon away (bare hands).
+    m_pMain->TurnMeshModel();
+    EXPECT_EQ(probe.m_nReplays, 1);
+}
+
+}  // namespace
