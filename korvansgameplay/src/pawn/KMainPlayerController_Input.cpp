@@ -128,11 +128,13 @@ int KMainPlayerController::OnLButtonDown(SClientPoint* point) {
             break;
         case kTypeSkillTarget:
             if (FreeCameraRefuses()) return 0;
-            HitTest(point->x, point->y, actor, cursor, where, 1);
-            // The waiting ground skill takes the point; with no skill under
-            // way it runs from the temporary slot, and when it ends there the
-            // player stands.
-            if (auto* skill = dynamic_cast<UseSkillCmd*>(m_pSkillConfirmCmd)) {
+            // The waiting ground skill takes the point that was hit (a click
+            // on nothing leaves it waiting); with no skill under way it runs
+            // from the temporary slot, and when it ends there the player
+            // stands.
+            if (auto* skill = HitTest(point->x, point->y, actor, cursor, where, 1)
+                                  ? dynamic_cast<UseSkillCmd*>(m_pSkillConfirmCmd)
+                                  : nullptr) {
                 skill->SetTargetPos(where.x, where.y);
                 if (m_pPawn && !m_pPawn->m_bSkillInProgress && m_pTempCmd == skill && ExecuteCmd() == 0)
                     SetCurrentState(2, 1, 0.0f);
