@@ -267,7 +267,9 @@ public:
         m_bFightMode = mask == 0 ? 1 : 0;
     }
     KPawnBase* GetMotionFocusPawn();
-    void SetMotionFocusPawn(KPawnBase* pawn);
+    // Sets the pawn the current motion's hits land on (0) or clears it
+    // (-1): null, or a function NPC that no follow mission leads, clears it.
+    int SetMotionFocusPawn(KPawnBase* pawn);
     // Sets (0) or clears (-1) the enemy. A new enemy other than the pawn
     // itself and the pawn observe each other's death (both registered in
     // CPawnDataChangeManager); the same enemy again changes nothing (0).
@@ -501,6 +503,8 @@ public:
     int32_t m_bSkillGuard = 0;
     // 42/10: added to the base run speed by the run states.
     float m_fRunSpeedBonus = 0.0f;
+    // The run states and the keyboard walk multiply the running speed by it.
+    float m_fRunFactor = 1.0f;
     // Damage immunity (negative skill changes shown as 0) and the damage
     // shield, both set from the pawn's states.
     int32_t m_bDamageImmune = 0;
@@ -652,6 +656,10 @@ public:
     int TurnRequest(SStateData* state, int32_t end);
     int TurnProcess(SStateData* state, int32_t end);
     void AssignTurnModel(SStateData* state);
+    // A transformation index of a server record: 0 takes the assigned one
+    // off, 1-3 assign the pawn's state of item group 0-2 (when it has one);
+    // above 3 nothing changes and the answer is false.
+    bool AssignTurnModelByIndex(uint8_t index);
     void ResetTurnProcess();
     virtual void SetNowTurnAttr(SStateData* state);
     int32_t GetTurnEquipGroupByState(SStateData* state);

@@ -892,7 +892,6 @@ public:
     int32_t m_bRemainImageShowsWeapon = 0;
     int32_t m_bCloakEmblem = 0;
     int32_t m_nWeaponReplayCount = 0;  // 36/2 changed the weapon record (the state replays its motion)
-    uint8_t m_byTurnItemGroup = 255;   // 36/2 and spawn records: the transformation of item group 0-2
     int32_t m_nHairRefreshCount = 0;  // RefreshHairType calls (the hair-type code comes with its feature)
     int32_t m_nLastEquipSound = -1;  // the last system sound played (tests read it)
 
@@ -1734,8 +1733,6 @@ public:
     // The exploit rank and the 64-bit guild id (least forms until their
     // messages come).
     uint8_t m_byExploitRank = 0;
-    // The battleground side (1: the red row on top of the status window).
-    uint8_t m_byBattleGroundSide = 0;
     uint64_t m_qwGuildID = 0;
     // ---- item use (KPlayerBase_GamePlay_ItemUse.cpp) ----
     // The use record: the use part of the backpack window's pending record.
@@ -1917,7 +1914,6 @@ public:
     // dyes 1, 2 and 3.
     static uint32_t DyeColourOf(const CCompItemData& record);
     uint32_t GetCloakColor() const { return m_dwCloakColor; }
-    uint32_t m_dwCloakColor = 0x000000FFu;
     // The hair and face items the model wears (SetupHair, SetupFace).
     uint32_t m_unHairItemID = 0;
     uint32_t m_unFaceItemID = 0;
@@ -2652,6 +2648,9 @@ public:
     void SetLev();
     void SetDownLev();
     void CalcMaxExp();
+    // The main player's experience after 36/4 type 0 or 11: the character
+    // window's state page and the function bar show it.
+    void RefreshExpWindows();
     void SetLev_GuildTip();
     int32_t m_nMaxExp = -1;
     // -- careers and job levels --

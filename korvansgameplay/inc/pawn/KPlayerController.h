@@ -212,6 +212,7 @@ public:
     // 43/2 for the main player: ends the queue and the hunt on the attacker,
     // confirms the waiting walk of the serial.
     int S2CStopAtk(CMessageReader& record) override;
+    // The dying motions (4, 5) end: the animation holds their last frame.
     void MotionEnd(int32_t motion) override;
     void ChangeDest(const KVector3& point, float speed) override;
     // Shows the click marker at the point and runs there.
@@ -228,6 +229,9 @@ public:
     void ClientEvent_PlayMotionEndingFun(int32_t kind, int32_t motion) override;
     // Ids 0 and 1 answer the main player's own run and attack states.
     PlayerStateBase* GetPlayerState(int32_t id) override;
+    // The pawn stays on the last frame of motion 4 or 5: the animation holds
+    // and the key frame is the motion's frame count.
+    void HoldLastFrame(int32_t motion);
 
     // ---- the slots of the main player ----
     // A new non-zero serial for a command that waits for the server (0 for

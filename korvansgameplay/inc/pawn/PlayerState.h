@@ -90,7 +90,11 @@ public:
     double PlayerRun(float x, float y, float z, float stopDistance, double dt);
     // The run motion with its cycle time; raiseSlow lifts a speed below 10.
     void PlayRunMotion(bool raiseSlow);
-    // The pawn's speed in units per second while running online.
+    // The run cycle's time (motion 108's track time over the speed online);
+    // false when the pawn has no run motion.
+    bool RunCycleTime(bool raiseSlow, double& time) const;
+    // The pawn's speed in units per second while running online (the riding
+    // speed or the run rate, times the run factor).
     float RunSpeed() const;
 
     int32_t m_bStop = 0;

@@ -15,6 +15,11 @@ const bool g_bGuardKeyWindowHooksSet = (SGuardKeyWindowHooks::s_pfnHide =
                                                 if (KOrvanGuardKeyDlg* guard = KOrvanGuardKeyDlg::Find())
                                                     guard->UpdateGuardKeyUI();
                                             },
+                                        SGuardKeyWindowHooks::s_pfnRefreshUI =
+                                            [] {
+                                                if (KOrvanGuardKeyDlg* guard = KOrvanGuardKeyDlg::Find())
+                                                    guard->RefreshUI();
+                                            },
                                         true);
 
 }  // namespace

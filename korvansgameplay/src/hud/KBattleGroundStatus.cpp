@@ -86,7 +86,8 @@ void KBattleGroundStatus::RenderWindow(const KPoint& origin, int32_t mode) {
     auto s = [battle](int32_t i) { return battle ? int32_t(battle->ScoreValue(i)) : 0; };
     const int32_t x = (type == 1 || type == 7 || type == 11) ? x0 + 36 : x0;
     KPlayerBase* player = KPlayerBase::s_pMainPlayer;
-    const bool sideOne = player && player->m_byBattleGroundSide == 1;
+    // The battle side is the camp mask (1: the first side's rows on top).
+    const bool sideOne = player && player->m_nCampMask == 1;
     int32_t A = sideOne ? y0 : y0 + 90;
     int32_t B = sideOne ? y0 + 90 : y0;
     KBasicString line;

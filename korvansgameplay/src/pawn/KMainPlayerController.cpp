@@ -16,6 +16,8 @@
 #include "particles/KEmitterActor.h"
 #include "particles/KProjector.h"
 #include "pawn/FightMessages.h"
+#include "pawn/KNPCBase.h"
+#include "pawn/KPlayerBase.h"
 #include "pawn/KPlayerController.h"
 #include "scene/KLevel.h"
 #include "scene/KTerrain.h"
@@ -71,6 +73,7 @@ int KMainPlayerController::Init() {
 
 void KMainPlayerController::Destroy() {
     K_GUARD_BEGIN
+    if (m_bMovingCamera) OnEndMoveCamera();
     if (CInputManager::Exists() && CInputManager::Instance()->m_pController == this)
         CInputManager::Instance()->m_pController = nullptr;
     if (m_pClickMark && !m_pClickMark->IsDestroyed()) m_pClickMark->Destroy();
@@ -372,7 +375,11 @@ void KMainPlayerController::PawnMove(const KVector3& point, uint8_t range, float
     if (g_bConnectToServer) {
         if (m_dwPlayerFlags & kFlagLockedEnemy) {
             m_dwPlayerFlags &= ~kFlagLockedEnemy;
-            if (pawn->m_pEnemyPawn) pawn->SetEnemyPawn(nullptr);
+            if (KPawnBase* enemy = pawn->m_pEnemyPawn) {
+                pawn->SetEnemyPawn(nullptr);
+                // The target keeps its mark as the target, no longer as the enemy.
+                if (enemy == pawn->GetTargetPawn()) pawn->SetDisplayMark1(enemy);
+            }
         } else {
             m_dwPlayerFlags &= ~kFlagApproach;
         }
@@ -389,8 +396,17 @@ void KMainPlayerController::StartAtk() {
                                         u"KMainPlayerController::StartAtk the main player attacks by commands only\n");
 }
 
+void KMainPlayerController::HoldLastFrame(int32_t motion) {
+    if (!m_pPawn) return;
+    m_pPawn->m_bMotionHold = 1;
+    KBasicString name;
+    uint16_t frames = 0;
+    if (m_pPawn->GetMotionName(motion, name) && m_pPawn->GetMotionDefaultFrameNum(name, frames) && frames)
+        m_pPawn->SetKeyFrame(float(frames));
+}
+
 void KMainPlayerController::MotionEnd(int32_t motion) {
-    if ((motion == 4 || motion == 5) && m_pPawn) m_pPawn->m_bPause = 1;
+    if (motion == 4 || motion == 5) HoldLastFrame(motion);
 }
 
 void KMainPlayerController::ClientEvent_PlayMotionEndingFun(int32_t kind, int32_t motion) {
@@ -399,7 +415,7 @@ void KMainPlayerController::ClientEvent_PlayMotionEndingFun(int32_t kind, int32_
         return;
     }
     (void)motion;
-    if ((kind == 4 || kind == 5) && m_pPawn) m_pPawn->m_bPause = 1;
+    if (kind == 4 || kind == 5) HoldLastFrame(kind);
 }
 
 int KMainPlayerController::ClientEvent_Sitdown(uint8_t sitStyle) {
@@ -479,15 +495,14 @@ int KMainPlayerController::S2CLockAndHunt(CMessageReader& payload) {
     const KVector3 place{x - float(hw), y - float(hh), locked->m_Pos.z};
     const float dx = place.x - locked->m_Pos.x, dy = place.y - locked->m_Pos.y, dz = place.z - locked->m_Pos.z;
     if (dx * dx + dy * dy + dz * dz >= 3600.0f) PlacePawn(locked, place);
+    auto* player = dynamic_cast<KPlayerBase*>(locked);
     locked->SetHP(hp);
-    locked->m_nMaxHP = maxHP;
-    if (auto* player = dynamic_cast<KPlayerBase*>(locked)) {
-        player->SetMP(mp);
-        player->SetTargetPawnByRid(ownTarget);
-    } else {
-        locked->m_nMaxMP = maxMP;
-        locked->SetEnemyPawnByRid(ownTarget);
-    }
+    locked->SetMaxHP(maxHP);
+    if (player) player->SetMP(mp);
+    else if (auto* npc = dynamic_cast<KNPCBase*>(locked)) npc->SetMP(mp);
+    locked->SetMaxMP(maxMP);
+    if (player) player->SetTargetPawnByRid(ownTarget);
+    else locked->SetEnemyPawnByRid(ownTarget);
     if (mode == 3) {
         HideClickMark();
         InsertCtrlCmd(new HuntCmd(this, lockedID));

@@ -477,8 +477,15 @@ int KMainPlayerController::ShowTeamSignMenu(KPawnBase* pawn, const SClientPoint&
     m_nNpcMenuEntries = m_pNpcMenu->GetItemCount();
     if (m_nNpcMenuEntries <= 0 || !KWindowManager::Exists()) return 0;
     m_nLastPopupKind = 1;
+    KWindowManager* windows = KWindowManager::Instance();
+    // Opens right and down, hides after a choice, stays when the mouse leaves.
+    if (auto* popup = windows->FindDialog<KPopupMenu>(3)) {
+        popup->SetDockingAlign(1, 1);
+        popup->SetHideAfterClick(1);
+        popup->SetHideOnLeave(0);
+    }
     const KPoint at{point.x, point.y};
-    KWindowManager::Instance()->ShowPopupMenu(1, static_cast<KControllerBase*>(this), &at, m_pNpcMenu, 0.66f);
+    windows->ShowPopupMenu(1, static_cast<KControllerBase*>(this), &at, m_pNpcMenu, 0.66f);
     return 1;
     K_GUARD_END(u"KMainPlayerController::ShowTeamSignMenu")
 }

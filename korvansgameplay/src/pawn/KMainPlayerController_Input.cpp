@@ -16,6 +16,7 @@
 #include "guild/GuildManager.h"
 #include "input/InputManager.h"
 #include "input/InputMapper.h"
+#include "pawn/ControllerCmd.h"
 #include "pawn/KPlayerController.h"
 #include "scene/KLevel.h"
 #include "scene/KTerrain.h"
@@ -127,8 +128,17 @@ int KMainPlayerController::OnLButtonDown(SClientPoint* point) {
             break;
         case kTypeSkillTarget:
             if (FreeCameraRefuses()) return 0;
-            HitTest(point->x, point->y, actor, cursor, where, 1);
-            // The skill's ground target comes with UseSkillCmd.
+            // The waiting ground skill takes the point that was hit (a click
+            // on nothing leaves it waiting); with no skill under way it runs
+            // from the temporary slot, and when it ends there the player
+            // stands.
+            if (auto* skill = HitTest(point->x, point->y, actor, cursor, where, 1)
+                                  ? dynamic_cast<UseSkillCmd*>(m_pSkillConfirmCmd)
+                                  : nullptr) {
+                skill->SetTargetPos(where.x, where.y);
+                if (m_pPawn && !m_pPawn->m_bSkillInProgress && m_pTempCmd == skill && ExecuteCmd() == 0)
+                    SetCurrentState(2, 1, 0.0f);
+            }
             m_pHoverActor = actor;
             m_nCursorType = cursor;
             if (g_pActiveViewport) g_pActiveViewport->SetCursorType(uint8_t(cursor));
@@ -505,7 +515,7 @@ void KMainPlayerController::TickKeyboard(double dt) {
         const float length = dir.Length();
         dir = length > 0.0f ? dir * (1.0f / length) : KVector3{};
         float speed = pawn->IsRiding() ? pawn->GetRideSpeed() : pawn->GetRunRate();
-        speed *= 1.0f;  // the run factor
+        speed *= pawn->m_fRunFactor;
         KVector3 goal = pawn->m_Pos + dir * speed * 0.5f;
         const float c = dir.x * s_vLastKeyDir.x + dir.y * s_vLastKeyDir.y + dir.z * s_vLastKeyDir.z;
         const int32_t n = m_RunState.m_vecPathNode.Count();

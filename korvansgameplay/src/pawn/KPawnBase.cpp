@@ -7,6 +7,8 @@
 #include "core/EngineSettings.h"
 #include "character/HeadInfo.h"
 #include "core/KException.h"
+#include "pawn/KNPCBase.h"
+#include "pawn/KPet.h"
 #include "pawn/KOrvansController.h"
 #include "pawn/KPlayerBase.h"
 #include "bridge/GameClientBridge.h"
@@ -405,9 +407,19 @@ KPawnBase* KPawnBase::GetMotionFocusPawn() {
     return m_pMotionFocusPawn;
 }
 
-void KPawnBase::SetMotionFocusPawn(KPawnBase* pawn) {
+int KPawnBase::SetMotionFocusPawn(KPawnBase* pawn) {
+    if (pawn && pawn == m_pMotionFocusPawn) return 0;
+    const uint32_t kind = pawn ? pawn->GetActorKind() : 0;
+    const auto* npc = kind == kNPCActorKind || kind == kPetActorKind ? dynamic_cast<const KNPCBase*>(pawn) : nullptr;
+    // A function NPC (a shop, a teller) is no target of blows.
+    if (!pawn || (npc && npc->IsFunctionNPC() && !npc->IsFollowMissionNPC())) {
+        m_pMotionFocusPawn = nullptr;
+        m_qwMotionFocusID = 0;
+        return -1;
+    }
     m_pMotionFocusPawn = pawn;
-    m_qwMotionFocusID = pawn ? pawn->GetObjectID() : 0;
+    m_qwMotionFocusID = pawn->GetObjectID();
+    return 0;
 }
 
 void KPawnBase::ForgetPawn(KPawnBase* gone) {
@@ -418,14 +430,19 @@ void KPawnBase::ForgetPawn(KPawnBase* gone) {
 
 int KPawnBase::SetEnemyPawn(KPawnBase* pawn) {
     K_GUARD_BEGIN
+    // A pet keeps a copy of its enemy's id of its own (its bot's skills aim
+    // by it).
+    auto* pet = GetActorKind() == kPetActorKind ? dynamic_cast<KPet*>(this) : nullptr;
     if (!pawn) {
         m_pEnemyPawn = nullptr;
         m_qwEnemyID = 0;
+        if (pet) pet->m_qwEnemyID = 0;
         return -1;
     }
     if (pawn == m_pEnemyPawn) return 0;
     m_pEnemyPawn = pawn;
     m_qwEnemyID = pawn->GetObjectID();
+    if (pet) pet->m_qwEnemyID = m_qwEnemyID;
     if (CPawnDataChangeManager::Exists()) CPawnDataChangeManager::Instance()->ObserveEachOther(pawn, this);
     return 0;
     K_GUARD_END(u"KPawnBase::SetEnemyPawn")

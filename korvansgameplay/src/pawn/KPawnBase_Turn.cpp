@@ -202,6 +202,17 @@ void KPawnBase::AssignTurnModel(SStateData* s) {
     K_GUARD_END(u"KPawnBase::AssignTurnModel")
 }
 
+bool KPawnBase::AssignTurnModelByIndex(uint8_t index) {
+    if (index > 3) return false;
+    if (index == 0) {
+        AssignTurnModel(nullptr);
+        return true;
+    }
+    SStateData* state = nullptr;
+    if (FindNowTurnStateAttrByItemGroup(uint8_t(index - 1), state) == 0 && state) AssignTurnModel(state);
+    return true;
+}
+
 void KPawnBase::ResetTurnProcess() {
     if (!m_vecTurnModel.IsEmpty()) {
         SetNowTurnAttr(m_vecTurnModel[m_vecTurnModel.Count() - 1]);

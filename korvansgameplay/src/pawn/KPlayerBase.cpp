@@ -374,8 +374,10 @@ void KPlayerBase::UpdatePlayerListener() {
 void KPlayerBase::SetPosition(const KVector3& position) {
     K_GUARD_BEGIN
     KPawnBase::SetPosition(position);
+    // The main player's moves only (docs/pawns.md, "The main player's moves").
+    if (!m_bMainPlayer && this != s_pMainPlayer) return;
     if (m_bMainPlayer) UpdatePlayerListener();
-    // Ghost NPCs: a moving player may start their approach scripts.
+    // Ghost NPCs: the main player walking near may start their approach scripts.
     if (KGhostManager::Exists()) KGhostManager::Instance()->CheckDangerPosition(position);
     K_GUARD_END(u"KPlayerBase::SetPosition")
 }

@@ -675,13 +675,7 @@ int KPlayerBase::S2CUpdateAssignTurnModelRes(CMessageReader& message) {
     }
     KPlayerBase* player = this;
     if (s_pMainPlayer && answer.qwObjectID == s_pMainPlayer->GetObjectID()) player = s_pMainPlayer;
-    if (answer.byIndex == 0) {
-        player->AssignTurnModel(nullptr);
-    } else {
-        SStateData* state = nullptr;
-        if (player->FindNowTurnStateAttrByItemGroup(uint8_t(answer.byIndex - 1), state) == 0 && state)
-            player->AssignTurnModel(state);
-    }
+    player->AssignTurnModelByIndex(answer.byIndex);
     if (player->m_bMainPlayer && player->m_byAssignTurnState == 2) {
         player->m_byAssignTurnModelIndex = answer.byIndex;
         player->m_byAssignTurnSecondIndex = answer.bySecondIndex;

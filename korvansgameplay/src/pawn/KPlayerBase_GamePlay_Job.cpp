@@ -12,9 +12,11 @@
 #include "core/LogManager.h"
 #include "items/ItemManager.h"
 #include "npc/EventTipManager.h"
+#include "skills/KOrvanSkillTreeDlg.h"
 #include "ui/KOrvanGuideTipDlg.h"
 #include "ui/KOrvansWindowManager.h"
 #include "ui/KWindowManager.h"
+#include "base/CharacterPageHooks.h"
 #include "base/TopPanelHooks.h"
 #include "base/WorldTables.h"
 
@@ -186,6 +188,7 @@ int KPlayerBase::S2CSetJobExp(CMessageReader& payload) {
         SetDownJobLev();
     }
     SetPlayerJobExp(exp);
+    RefreshExpWindows();
     return 0;
     K_GUARD_END(u"KPlayerBase::S2CSetJobExp")
 }
@@ -237,6 +240,11 @@ int KPlayerBase::S2CChangeCareer(CMessageReader& payload) {
     }
     SetCareer(career);
     PlayerProgress::RecalcStats(*this);
+    // The skill tree builds itself again for the new career.
+    if (KOrvanSkillTreeDlg* tree = KOrvanSkillTreeDlg::Find()) {
+        tree->ConstructTree();
+        tree->RefreshInfo();
+    }
     if (CModifyManager::Exists()) CModifyManager::Instance()->RecvAllUpdateMessage(this, 8);
     return 0;
     K_GUARD_END(u"KPlayerBase::S2CChangeCareer")
@@ -289,6 +297,7 @@ int KPlayerBase::S2CSetMultiCareerInfo(CMessageReader& payload) {
     if (kind == 0) {
         SetMultiJob(index);
         CalcJobMaxExp();
+        SCharacterPageHooks::SetNowKeyOfSoul(index);
         PlayerProgress::Show(*this, 19170);
         ResetSwitchTimer(*this);
     } else if (kind == 1) {
@@ -296,6 +305,7 @@ int KPlayerBase::S2CSetMultiCareerInfo(CMessageReader& payload) {
         if (!slot) return 0;
         PlayerProgress::Show(*this, 19169);
         slot->nState = 1;
+        SCharacterPageHooks::SetOpenKeyOfSoul(index);
         if (index == 1) ResetSwitchTimer(*this);
     }
     return 0;
@@ -324,6 +334,7 @@ int KPlayerBase::S2CSetupMultiCareerInfo(CMessageReader& payload) {
     m_bMultiJobRunning = state;
     m_byMultiJobRate = rate;
     m_dMultiJobTime = time;
+    if (state != 0) SCharacterPageHooks::ShowSwitchTimer(rate, time);
     for (int32_t i = 0; i < count; ++i) {
         const size_t at = kFirstEntry + size_t(i) * kMultiJobEntryBytes;
         uint8_t career = 0, jobLevel = 0, slotState = 0;

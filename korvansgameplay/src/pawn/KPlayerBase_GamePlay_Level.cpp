@@ -15,9 +15,13 @@
 #include "ui/KOrvansWindowManager.h"
 
 #include "actors/KSkeletalMeshActor.h"
+#include "base/CharacterPageHooks.h"
+#include "base/FunctionBarHooks.h"
+#include "base/GuardKeyWindowHooks.h"
 #include "base/PlayerMailHooks.h"
 #include "base/StringInfoManager.h"
 #include "base/SysFunctionManager.h"
+#include "base/TeamPanelHooks.h"
 #include "base/TopPanelHooks.h"
 #include "base/WorldTables.h"
 
@@ -114,10 +118,23 @@ void RefillConsciousness(KPlayerBase& player) {
     if (keyed && full) {
         const int32_t now = FullConsciousness(level);
         player.SetConsciousness(now >= 0 ? now * mult : -mult);
+    } else if (CSysFunctionManager::IsSwitchOn(FO_ENABLENEWGUARDKEYTIMEBAR)) {
+        // The bar shows the new level's reserve against what is kept.
+        SGuardKeyWindowHooks::RefreshUI();
     }
 }
 
+// The state window's guide button follows the level.
+void RefreshGuideButton() {
+    if (CSysFunctionManager::IsSwitchOn(FO_ENABLEGUIDE)) STeamPanelHooks::RefreshGuideButton();
+}
+
 }  // namespace
+
+void KPlayerBase::RefreshExpWindows() {
+    SCharacterPageHooks::UpdateStatePageExp();
+    SFunctionBarHooks::RefreshTexts(KOrvansWindowManager::s_pFunctionDlg);
+}
 
 void KPlayerBase::CalcMaxExp() {
     const int32_t level = GetLev();
@@ -154,6 +171,7 @@ void KPlayerBase::SetLev() {
     SetLev_Prompt(1);
     if (CSysFunctionManager::IsSwitchOn(FO_ENABLEEVENTTIP) && CEventTipManager::Exists())
         CEventTipManager::Instance()->ShowEventTip(0, GetLev(), 0);
+    RefreshGuideButton();
     K_GUARD_END(u"KPlayerBase::SetLev")
 }
 
@@ -167,6 +185,7 @@ void KPlayerBase::SetDownLev() {
     CalcMaxExp();
     RefreshLevelWindows(*this);
     RefillConsciousness(*this);
+    RefreshGuideButton();
     K_GUARD_END(u"KPlayerBase::SetDownLev")
 }
 
@@ -202,6 +221,7 @@ int KPlayerBase::S2CSetExp(CMessageReader& payload) {
         SetDownLev();
     }
     SetPlayerExp(exp);
+    RefreshExpWindows();
     return 0;
     K_GUARD_END(u"KPlayerBase::S2CSetExp")
 }

@@ -16,7 +16,11 @@
 #include "maps/KOrvanMapDlg.h"
 #include "maps/KOrvanRaidMapDlg.h"
 #include "pawn/KPlayerController.h"
+#include "base/CharacterPageHooks.h"
 #include "base/PvpHooks.h"
+#include "render/KBoardTransition.h"
+#include "render/KRenderInterface.h"
+#include "render/TransitionManager.h"
 #include "ui/KOrvanGuideTipDlg.h"
 #include "ui/KOrvansWindowManager.h"
 #include "ui/KWindowManager.h"
@@ -139,6 +143,7 @@ int KPlayerBase::S2CSetBonus(CMessageReader& message) {
     // it the value sent.
     m_CharRecord.dwBonusPoint = uint32_t(bonus);
     ShowChange(*this, before, bonus, 20314, 20313);
+    SCharacterPageHooks::UpdateShownLifeSkillDetail();
     if (CModifyManager::Exists()) CModifyManager::Instance()->RecvAllUpdateMessage(this, 26);
     return 0;
 }
@@ -157,8 +162,9 @@ int KPlayerBase::S2CBattleGroundMessageNotify(CMessageReader& message) {
     switch (kind) {
         case 0:
             if (actor) {
-                auto* player = dynamic_cast<KPlayerBase*>(actor);
-                const KBasicString name = player ? player->m_strName : KBasicString();
+                // Any pawn's name: a player's or a monster's.
+                auto* pawn = dynamic_cast<KPawnBase*>(actor);
+                const KBasicString name = pawn ? pawn->m_strNickName : KBasicString();
                 PlayerProgress::Show(*this, actor == GetEnemyPawn() ? 58001 : 1207, name);
             }
             break;
@@ -215,7 +221,7 @@ int KPlayerBase::S2CUpdateColorInfo(CMessageReader& payload) {
     if (position != kCloakPosition) return 0;
     CCompItemData* record = nullptr;
     if (GetDollEquip(kCloakPosition, record) == 100 && record) record->SetDyeColor(colour[0], colour[1], colour[2]);
-    m_dwCloakColor = 0xFFu | uint32_t(colour[0]) << 8 | uint32_t(colour[1]) << 16 | uint32_t(colour[2]) << 24;
+    SetCloakColor(0xFFu | uint32_t(colour[0]) << 8 | uint32_t(colour[1]) << 16 | uint32_t(colour[2]) << 24);
     return 0;
 }
 

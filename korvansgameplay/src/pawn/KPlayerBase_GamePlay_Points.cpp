@@ -210,12 +210,25 @@ void RenewAura(KPlayerBase& player) {
     player.ReSpawnPotentialLevEffect();
 }
 
-// kind 0 the general and element potentials, 1 HP, 2 MP.
-void MainPlayerRefresh(KPlayerBase& player, int32_t kind = 0) {
+// The general, HP and MP potentials (kind 0, 1, 2): the values, the
+// stir-potential window and the character window's pages.
+void MainPlayerRefresh(KPlayerBase& player, int32_t kind) {
     if (kind == 1) player.CalcMaxHp();
     else if (kind == 2) player.CalcMaxMp();
     else player.CalcPlayerConst();
+    if (auto* window = PotentialWindow<KOrvanStirPotentialDlg>()) {
+        window->OnUpdate();
+        window->m_bSkipConfirm = 1;
+    }
     if (KOrvansWindowManager::Exists()) KOrvansWindowManager::Instance()->UpdateCharStateUI(&player, 1);
+}
+
+// The element potentials: the values, the element window and the
+// character window's result.
+void ElementRefresh(KPlayerBase& player) {
+    player.CalcPlayerConst();
+    ElementWindowAnswered();
+    if (KOrvanCharStateDlg* character = KOrvanCharStateDlg::Find()) character->ShowConstResult();
 }
 
 }  // namespace
@@ -225,12 +238,8 @@ void KPlayerBase::SetPotentialLev(uint8_t level, int32_t silent) {
     m_byGeneralPotentialLev = level;
     RenewAura(*this);
     if (!m_bMainPlayer) return;
-    MainPlayerRefresh(*this);
+    MainPlayerRefresh(*this, 0);
     PotentialResult(*this, level > old, 50067, 50068, silent == 0);
-    if (auto* window = PotentialWindow<KOrvanStirPotentialDlg>()) {
-        window->OnUpdate();
-        window->m_bSkipConfirm = 1;
-    }
 }
 
 void KPlayerBase::SetHPPotentialLev(uint8_t level, int32_t silent) {
@@ -257,9 +266,8 @@ int KPlayerBase::SetEleAtkPotentialLev(uint8_t element, uint8_t level) {
     m_abyElemAtkPotentialLev[element] = level;
     RenewAura(*this);
     if (!m_bMainPlayer) return 0;
-    MainPlayerRefresh(*this);
+    ElementRefresh(*this);
     PotentialResult(*this, level > old, 50069, 50070, true);
-    ElementWindowAnswered();
     return 1;
 }
 
@@ -269,9 +277,8 @@ int KPlayerBase::SetEleDefPotentialLev(uint8_t element, uint8_t level) {
     m_abyElemDefPotentialLev[element] = level;
     RenewAura(*this);
     if (!m_bMainPlayer) return 0;
-    MainPlayerRefresh(*this);
+    ElementRefresh(*this);
     PotentialResult(*this, level > old, 50071, 50072, true);
-    ElementWindowAnswered();
     return 1;
 }
 

@@ -95,8 +95,9 @@ int KPlayerBase::S2CUpdateInfo(CMessageReader& payload) {
     m_byServerState = uint8_t(info.byServerState & 0x7F);
     if (m_pController) m_pController->SetServerState(info.byServerState);
     SetHide(info.byHide);
-    // 2. Deity keys: the composed-key list, at most four pairs.
-    m_bySetupDeityKeyID = info.bySetupDeityKeyID;
+    // 2. Deity keys: the set-up key, the composed-key list (at most four
+    // pairs), the set-up key's compose record and the aura.
+    SetSetupDeityKeyID(info.bySetupDeityKeyID);
     m_vecComposeKey.Resize(0);
     int32_t pairs = info.byComposedKeys;
     if (pairs > 4) {
@@ -116,7 +117,10 @@ int KPlayerBase::S2CUpdateInfo(CMessageReader& payload) {
             entry.aby[2] = m_bySetupDeityKeyID;
             m_vecComposeKey.PushBack(entry);
         }
+        SetComposeKeyInfo(m_bySetupDeityKeyID);
     }
+    const uint8_t aura[4] = {info.bySetupKeyPart, info.byComposedKeys, info.bySetupDeityKeyID, 0};
+    ResetDeityKeyEffect(aura, false);
     // 3. Fight rules.
     if (info.byFightRules == 0) {
         SetCampMask(info.dwFightValue);
@@ -125,8 +129,9 @@ int KPlayerBase::S2CUpdateInfo(CMessageReader& payload) {
             plate->SetKeyDisplay(false);
             m_byDisplayKeyNum = 255;
         } else {
-            plate->SetKeyDisplay(true);
+            if (!plate->IsKeyDisplay()) plate->SetKeyDisplay(true);
             m_byDisplayKeyNum = info.byDisplayKeyNum;
+            SetDisplayKeyNum(info.byDisplayKeyNum);
         }
     } else {
         SetFightID(int32_t(info.dwFightValue));
@@ -241,13 +246,8 @@ int KPlayerBase::S2CUpdateInfo(CMessageReader& payload) {
         const int32_t sign = CTeamSignManager::Instance()->FindTeamSignIndex(uint64_t(GetObjectID()));
         if (sign < 10) GetPlayerHeadInfo()->SetTeamSign(sign);
     }
-    // 13. Transformation.
-    if (info.byTurnChanged) {
-        const uint8_t turn = info.byTurnItem;
-        if (turn > 3) return 0;
-        if (turn == 0) ClearTurnState();
-        else m_byTurnItemGroup = uint8_t(turn - 1);
-    }
+    // 13. Transformation: an index above 3 ends the update here.
+    if (info.byTurnChanged && !AssignTurnModelByIndex(info.byTurnItem)) return 0;
     // 14. HP, MP and the pawn flag.
     m_nHP = info.nHP;
     m_nMP = info.nMP;
@@ -379,16 +379,11 @@ int KPlayerBase::UpdateOtherPlayerData(CMessageReader& message, CMessageReader* 
     m_wPVPInfo = uint16_t(int16_t(pvp));
     m_bEvilTint = pvp < 0 && CSysFunctionManager::IsSwitchOn(FO_ENABLEPVPBLENDCOLOR) ? 1 : 0;
     // 7. Transformation.
-    if (record.byTurnChanged) {
-        const uint8_t turn = record.byTurnItem;
-        if (turn > 3) {
-            if (IsDebugOutputOn() && CStringInfoManager::Exists())
-                CStringInfoManager::Instance()->ShowGameMessage(
-                    u"(DEBUG)KPlayerBase::UpdateOtherPlayerData() byAssignTurnModelIndex ERROR");
-            return 0;
-        }
-        if (turn == 0) ClearTurnState();
-        else m_byTurnItemGroup = uint8_t(turn - 1);
+    if (record.byTurnChanged && !AssignTurnModelByIndex(record.byTurnItem)) {
+        if (IsDebugOutputOn() && CStringInfoManager::Exists())
+            CStringInfoManager::Instance()->ShowGameMessage(
+                u"(DEBUG)KPlayerBase::UpdateOtherPlayerData() byAssignTurnModelIndex ERROR");
+        return 0;
     }
     // 8. The model loads again; the plate reads the pawn again.
     m_pResourceState = CSkelMeshActorStateLoseResource::Instance();
@@ -401,6 +396,9 @@ int KPlayerBase::UpdateOtherPlayerData(CMessageReader& message, CMessageReader* 
 
 void KPlayerBase::TurnWeaponRefresh(uint32_t itemId) {
     SetWeaponAttr(itemId);
+    // The current player state shows the motion of the new weapon.
+    if (m_pController)
+        if (PlayerStateBase* state = m_pController->GetCurPlayerState()) state->PlayMotionByState();
     SetWeaponToRemainImage();
 }
 

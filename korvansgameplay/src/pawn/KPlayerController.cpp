@@ -181,7 +181,7 @@ int KPlayerController::S2CStartAtk(CMessageReader& record) {
 }
 
 void KPlayerController::MotionEnd(int32_t motion) {
-    if ((motion == 4 || motion == 5) && m_pPawn) m_pPawn->m_bPause = 1;
+    if ((motion == 4 || motion == 5) && m_pPawn) m_pPawn->m_bMotionHold = 1;  // stays on the last frame
 }
 
 void KPlayerController::ChangeDest(const KVector3& point, float speed) {

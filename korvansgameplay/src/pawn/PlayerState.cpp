@@ -79,7 +79,9 @@ void PlayerState_Stand::Process(double* dt) {
     if (m_fIdleTimer >= 0.0f) return;
     m_fIdleTimer = float(StandRandom(20, 30));
     if (!m_pPawn) return;
-    if (m_pPawn->IsTurnModel()) return;  // a transformed pawn has no idle motions of its own
+    // A pawn transformed into a model without attribute records has no idle
+    // motions of its own.
+    if (m_pPawn->IsTurnModel() && m_pPawn->GetNowTurnStateAttrSize() == 0) return;
     const int32_t playing = m_pPawn->m_nPlayMotionEndEvent;
     if (m_pPawn->IsPlayMotionRunning() && (playing == 40 || playing == 42)) return;
     if (m_pPawn->IsRiding()) return;

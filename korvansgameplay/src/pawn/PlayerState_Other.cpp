@@ -4,6 +4,7 @@
 // camera, and the local player's windows and flags (docs/fight-input.md).
 // Every window is found by its kind and skipped when it does not exist.
 #include "character/KOrvanTimeBarDlg.h"
+#include "base/GamePlaySettings.h"
 #include "base/PlayerChatHooks.h"
 #include "base/GuardKeyWindowHooks.h"
 #include "base/StateWindowHooks.h"
@@ -18,6 +19,8 @@
 #include "pawn/PawnDataChangeManager.h"
 #include "pawn/PlayerState.h"
 #include "base/TradeWindowHooks.h"
+#include "scene/KLevel.h"
+#include "scene/KSceneMap.h"
 #include "scene/KViewport.h"
 #include "team/TeamManager.h"
 #include "ui/KDialogBase.h"
@@ -91,7 +94,11 @@ void PlayerState_Dead::BeginState(float param) {
         StateSetDeadFlag(1);
         if (KDialogBase* guard = StateDialog(kGuardKeyDialog)) guard->ShowWindow(eShow_Hide, 0);
         StateHideDialog(eDialog_TimeBarDlg);
-        // The mini-game mode ends with the mini-games.
+        // The mini-game mode ends: the game engine's, the scene's and the
+        // player's flags.
+        if (SGamePlaySettings* game = GamePlaySettings()) game->SetMiniGameMode(0);
+        if (g_pActiveLevel && g_pActiveLevel->m_pSceneMap) g_pActiveLevel->m_pSceneMap->m_bHideEmitter = 0;
+        m_pPawn->m_bLittleGameBusy = 0;
     }
     if (CItemManager::Exists() && CItemManager::Instance()->IsBlockNonStateItem())
         CItemManager::Instance()->SetBlockNonStateItem(0);
@@ -112,9 +119,9 @@ void PlayerState_Dead::Process(double* dt) {
     KBasicString dying;
     if (!m_pPawn->GetMotionName(kDyingMotion, dying)) return;
     const int32_t phase = m_pPawn->m_nMotionState;
-    if (!(phase == 0 || ((phase == 1 || phase == 2) && m_pPawn->m_bPause))) return;
+    if (!(phase == 0 || ((phase == 1 || phase == 2) && m_pPawn->m_bMotionHold))) return;
     // The body lies on the last frame of its dying motion, every tick.
-    m_pPawn->m_bPause = 1;
+    m_pPawn->m_bMotionHold = 1;
     uint16_t frames = 0;
     if (m_pPawn->GetMotionDefaultFrameNum(dying, frames) && frames) {
         m_pPawn->SetMotion(kDyingMotion, 0.0, 0, 0.1f);
@@ -134,16 +141,16 @@ void PlayerState_Dead::EndState() {
     m_pPawn->m_byAlphaLevel = 255;
     m_pPawn->m_byFullAlphaLevel = 255;
     m_pPawn->IdleMotion(1);
-    m_pPawn->m_bPause = 0;
+    m_pPawn->m_bMotionHold = 0;
     m_pPawn->S2CSetBanState(0);
     if (!StateIsLocal(m_pPawn)) return;
     StateSetDeadFlag(0);
     // A revive offer still open is declined (42/9, answer 0).
     KPlayerBase::MessageDlgCallBack(m_pPawn, 0, KPlayerBase::kReviveOfferBox, nullptr, 0);
     StateHideDialog(kReviveOptionDialog);
-    if (KWindowManager::Exists()) KWindowManager::Instance()->CloseMsgBox();
     // The guard-key panel that death hid comes back.
     SGuardKeyWindowHooks::UpdateUI();
+    if (KWindowManager::Exists()) KWindowManager::Instance()->CloseMsgBox();
     K_GUARD_END(u"PlayerState_Dead::EndState")
 }
 
@@ -166,7 +173,7 @@ void PlayerState_Talk::BeginState(float param) {
 
 void PlayerState_Talk::EndState() {
     K_GUARD_BEGIN
-    // The NPC talk itself ends with the NPC talk feature.
+    if (StateIsLocal(m_pPawn)) m_pPawn->StopClientNpcTalk(1);
     if (m_pPawn && m_pPawn == KPlayerBase::s_pMainPlayer)
         if (auto* main = dynamic_cast<KMainPlayerController*>(m_pController)) main->m_bPollKeyboard = 1;
     K_GUARD_END(u"PlayerState_Talk::EndState")
@@ -252,6 +259,7 @@ void PlayerState_Pause::BeginState(float param) {
     PlayerStateBase::BeginState(param);
     if (!m_pPawn) return;
     m_pPawn->m_bPause = 1;
+    m_pPawn->m_bMotionHold = 1;
     if (!StateIsLocal(m_pPawn)) return;
     const bool follower = CTeamManager::Exists() && CTeamManager::Instance()->IsInTeam() && !m_pPawn->CheckPlayerIsLeader();
     if (follower) {
@@ -266,6 +274,7 @@ void PlayerState_Pause::EndState() {
     K_GUARD_BEGIN
     if (!m_pPawn) return;
     m_pPawn->m_bPause = 0;
+    m_pPawn->m_bMotionHold = 0;
     if (!StateIsLocal(m_pPawn)) return;
     CInputManager::Instance()->LockSwitch(0);
     if (KWindowManager::Exists()) KWindowManager::SetPauseTimeBar(0);

@@ -7,6 +7,7 @@
 #include "bridge/GameClientBridge.h"
 #include "core/KException.h"
 #include "engine/KEngine.h"
+#include "maps/KOrvanLargeMapDlg.h"
 #include "maps/KOrvanMapDlg.h"
 #include "pawn/KPlayerBase.h"
 #include "pawn/KPlayerController.h"
@@ -53,20 +54,28 @@ bool InStraightWalkYard(const KVector3& p) {
 
 float PlayerState_Run::RunSpeed() const {
     if (!m_pPawn) return 0.0f;
-    if (m_pPawn->m_nRideItemID) return m_pPawn->m_fRideSpeed + m_pPawn->m_fRideSpeedBonus;
-    return m_pPawn->GetRunRate();
+    const float speed =
+        m_pPawn->m_nRideItemID ? m_pPawn->m_fRideSpeed + m_pPawn->m_fRideSpeedBonus : m_pPawn->GetRunRate();
+    return speed * m_pPawn->m_fRunFactor;
+}
+
+bool PlayerState_Run::RunCycleTime(bool raiseSlow, double& time) const {
+    time = 0.0;
+    if (!m_pPawn || !m_pPawn->GetMotionDefaultTrackTime(kRunMotion, time)) return false;
+    if (g_bConnectToServer) {
+        float speed = RunSpeed();
+        if (raiseSlow && speed < 10.0f) speed = 10.0f;
+        const float rate = m_pPawn->m_nRideItemID ? speed / 60.0f : speed / 40.0f;
+        if (rate > 0.0f) time = time / double(rate);
+    }
+    return true;
 }
 
 void PlayerState_Run::PlayRunMotion(bool raiseSlow) {
     K_GUARD_BEGIN
     if (!m_pPawn) return;
     double t = 0.0;
-    if (m_pPawn->GetMotionDefaultTrackTime(kRunMotion, t) && g_bConnectToServer) {
-        float speed = RunSpeed();
-        if (raiseSlow && speed < 10.0f) speed = 10.0f;
-        const float rate = m_pPawn->m_nRideItemID ? speed / 60.0f : speed / 40.0f;
-        if (rate > 0.0f) t = t / double(rate);
-    }
+    RunCycleTime(raiseSlow, t);
     m_pPawn->SetMotion(kRunMotion, t - 0.1, 1, 0.1f);
     K_GUARD_END(u"PlayerState_Run::PlayRunMotion")
 }
@@ -75,6 +84,7 @@ void PlayerState_Run::BeginState(float param) {
     K_GUARD_BEGIN
     PlayerStateBase::BeginState(param);
     m_bStop = 0;
+    if (m_pPawn) m_pPawn->m_dTurnElapsed = 0.0;
     PlayRunMotion(true);
     if (m_pController) m_pController->m_dwPlayerFlags |= KPlayerController::kFlagRunning;
     K_GUARD_END(u"PlayerState_Run::BeginState")
@@ -111,6 +121,8 @@ double PlayerState_Run::PlayerRun(float x, float y, float z, float stopDistance,
         }
         return dt;
     }
+    // The looping run cycle keeps pace with the speed.
+    if (double cycle = 0.0; RunCycleTime(true, cycle)) pawn->m_dDefaultTrackTime = cycle;
     const double step = g_bConnectToServer ? dt * double(RunSpeed()) : dt * double(kOfflineSpeed);
     KVector3 next;
     double result = 0.0;
@@ -255,6 +267,11 @@ int PlayerState_RunM::IsArrive() {
     }
     if (RunHorizontalSq(m_pPawn->m_Pos, m_pPawn->m_vDestPos) < 0.01f) {
         m_bStop = 1;
+        // The walk toward a carrier point ends on the point.
+        if (m_pPawn->m_bTravel && RunHorizontalSq(m_pPawn->m_Pos, m_pPawn->m_vTravelDest) <= 0.1f * 0.1f) {
+            m_pPawn->m_bTravel = 0;
+            m_pPawn->m_nTravelWord = 0;
+        }
         return 1;
     }
     return 0;
@@ -354,10 +371,13 @@ void PlayerState_RunM::GenerateFootPrint(const KVector<KVector3>& nodes, const K
     K_GUARD_END(u"PlayerState_RunM::GenerateFootPrint")
 }
 
-// The minimap draws the new trail (the zone map reads it on its own).
+// The zone map and the minimap draw the new trail.
 void PlayerState_RunM::ShowMapFootPrint() {
     if (!KWindowManager::Exists()) return;
-    if (auto* minimap = dynamic_cast<KOrvanMapDlg*>(KWindowManager::Instance()->GetDialog(KOrvanMapDlg::kKind)))
+    KWindowManager* windows = KWindowManager::Instance();
+    if (auto* zone = dynamic_cast<KOrvanLargeMapDlg*>(windows->GetDialog(KOrvanLargeMapDlg::kKind)))
+        zone->m_bShowFootPrint = 1;
+    if (auto* minimap = dynamic_cast<KOrvanMapDlg*>(windows->GetDialog(KOrvanMapDlg::kKind)))
         minimap->SetShowFootPrint(1);
 }
 
@@ -489,7 +509,14 @@ void PlayerState_RunM::Process(double* dt) {
         if (g_pActiveViewport) g_pActiveViewport->m_bViewChanged = 1;
         if (IsArrive()) {
             m_vecFootPrint.Resize(0);
-            m_pController->EndAction(0);
+            if (m_pPawn->m_bTravel) {
+                // A leg of the walk toward a carrier point: the pawn stands
+                // without a stop message.
+                m_bStop = 0;
+                m_pController->SetCurrentState(2, 0, 0.0f);
+            } else {
+                m_pController->EndAction(0);
+            }
             if (m_bStop) m_pController->SetCurrentState(2, 1, 0.0f);
             return;
         }

@@ -16,6 +16,7 @@
 #include "LoginService.h"
 #include "NetTestSupport.h"
 #include "files/KSystemConfig.h"
+#include "items/ItemManager.h"
 #include "login/LoginClient.h"
 #include "login/LoginManager.h"
 #include "PlatformClock.h"
@@ -227,6 +228,38 @@ TEST_F(LoginClientTest, TheReplyTable) {
         const auto worldReply = LoginReplyBytes(1, std::vector<uint8_t>(11, 1));
         CMessageReader world(worldReply.data(), worldReply.size());
         EXPECT_EQ(m_Client.ReadSelectWorldReply(world, nullptr), 5);
+    }
+}
+
+// The login model's main weapon (record offset 176) and off hand (160) lose
+// their merge id when the item has system-function bit 25; other heads and
+// other items keep theirs.
+TEST_F(LoginClientTest, APlayerListItemWithFunctionBit25LosesItsMergeIdOnTheWeaponPlaces) {
+    CItemManager* items = m_Singletons.Fresh<CItemManager>();
+    items->m_arrpItemAttr.resize(16);
+    for (uint32_t id : {8u, 9u}) {
+        auto attr = std::make_unique<SITEMATTR>();
+        attr->unItemID = id;
+        attr->dwSystemFunctionFlag = id == 9 ? 0x2000000u : 0x1000000u;
+        items->m_arrpItemAttr[id] = std::move(attr);
+    }
+    const struct {
+        int offset;
+        uint8_t item;
+        uint16_t kept;
+    } heads[] = {{176, 9, 0}, {160, 9, 0}, {80, 9, 7}, {176, 8, 7}, {160, 8, 7}};
+    for (const auto& h : heads) {
+        SCOPED_TRACE(h.offset * 100 + h.item);
+        std::vector<uint8_t> body = PlayerListBody(1, 240);
+        body[size_t(4 + h.offset)] = h.item;
+        body[size_t(4 + h.offset + 6)] = 7;
+        const auto reply = LoginReplyBytes(1, body);
+        CMessageReader reader(reply.data(), reply.size());
+        KVector<SLoginPlayerInfo> players;
+        ASSERT_EQ(LoginClient::ReadPlayerListReply(reader, nullptr, &players), 1);
+        ASSERT_EQ(players.Count(), 1);
+        EXPECT_EQ(players[0].HeadAt(h.offset)->ItemID(), h.item);
+        EXPECT_EQ(players[0].HeadAt(h.offset)->MergeID(), h.kept);
     }
 }
 

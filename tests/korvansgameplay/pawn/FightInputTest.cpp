@@ -29,6 +29,7 @@
 #include "ui/KPopupMenu.h"
 #include "ui/KWindowManager.h"
 #include "pawn/KNPCBase.h"
+#include "pawn/KPet.h"
 #include "skills/KOrvanShortcutDlg.h"
 #include "skills/SkillManager.h"
 #include "actors/KMeshActor.h"
@@ -746,8 +747,16 @@ TEST_F(FightInputTest, TheTargetWindowsRightClickMenusAreOwnedByTheController) {
     // monster's id, owned by the controller.
     team->m_bInTeam = 1;
     team->m_bLeader = 1;
+    popup->SetDockingAlign(0, 0);
+    popup->SetHideOnLeave(1);
+    popup->SetHideAfterClick(0);
     ASSERT_TRUE(rightClick(wolf));
     EXPECT_EQ(popup->m_pOwner, owner);
+    // Opens right and down, hides after a choice, stays when the mouse leaves.
+    EXPECT_EQ(popup->m_bOpenRight, 1);
+    EXPECT_EQ(popup->m_bOpenDown, 1);
+    EXPECT_EQ(popup->m_bHideAfterClick, 1);
+    EXPECT_EQ(popup->m_bHideOnLeave, 0);
     EXPECT_EQ(Main()->m_nLastPopupKind, 1);
     ASSERT_NE(Main()->m_pNpcMenu, nullptr);
     SMenuItem* root = Main()->m_pNpcMenu->GetRoot();
@@ -1144,6 +1153,45 @@ TEST_F(FightInputTest, ASeatIsUsedOnlyThroughItsBone) {
     EXPECT_EQ(atk.payload[2] | (atk.payload[3] << 8), 0x0203);
     EXPECT_EQ(guild->m_bUseFurniture, 1);
     guild->m_pSelectedFurniture = nullptr;
+}
+
+}  // namespace
+
+namespace {
+
+// The motion focus takes monsters and players; a function NPC (kinds 22 to
+// 51) that no follow mission leads clears it, and so does null.
+TEST_F(FightInputTest, TheMotionFocusRefusesFunctionNpcs) {
+    const struct {
+        uint8_t kind;
+        int result;
+    } cases[] = {{12, 0}, {21, 0}, {22, -1}, {30, -1}, {51, -1}, {52, 0}};
+    uint64_t id = 0x3100;
+    for (const auto& c : cases) {
+        KNPCBase* npc = MakeNPC(++id, KVector3{-100.0f, -150.0f, 0.0f}, c.kind);
+        m_pMain->SetMotionFocusPawn(m_pMain);
+        EXPECT_EQ(m_pMain->SetMotionFocusPawn(npc), c.result) << int(c.kind);
+        EXPECT_EQ(m_pMain->GetMotionFocusPawn(), c.result == 0 ? npc : nullptr) << int(c.kind);
+    }
+    EXPECT_EQ(m_pMain->SetMotionFocusPawn(nullptr), -1);
+    EXPECT_EQ(m_pMain->m_qwMotionFocusID, 0u);
+}
+
+}  // namespace
+
+namespace {
+
+// A pet's own copy of its enemy's id (what its bot aims its skills by)
+// follows the enemy it is given, and goes with it.
+TEST_F(FightInputTest, APetsEnemyCopyFollowsItsEnemy) {
+    KNPCBase* wolf = MakeNPC(0x3201, KVector3{-100.0f, -150.0f, 0.0f}, 12);
+    auto* pet = static_cast<KPet*>(KObject::CreateObject(KRUNTIME_CLASS(KPet)));
+    ASSERT_NE(pet, nullptr);
+    EXPECT_EQ(pet->SetEnemyPawn(wolf), 0);
+    EXPECT_EQ(pet->m_qwEnemyID, 0x3201u);
+    EXPECT_EQ(pet->SetEnemyPawn(nullptr), -1);
+    EXPECT_EQ(pet->m_qwEnemyID, 0u);
+    pet->Destroy();
 }
 
 }  // namespace

@@ -392,12 +392,20 @@ TEST_F(FightStatesTest, AFreezeBeforeAnyStoredMotionSetsNone) {
 }
 
 TEST_F(FightStatesTest, LeavingTheDeadStateDeclinesAPendingReviveOfferOnce) {
+    m_pMain->m_bLittleGameBusy = 1;
     Main()->SetCurrentType(KPlayerController::kActionForceDead, KPlayerController::kStateForce, 0.0f);
     ASSERT_EQ(Main()->GetCurrentState(), 3);
     EXPECT_EQ(Main()->m_DeadState.m_bDeadMsgShown, 0);
+    EXPECT_EQ(m_pMain->m_bLittleGameBusy, 0) << "death ends the mini-game mode";
+    // The dying motion's end holds the animation on its last frame; the
+    // pawn's own tick (its skill states) is not paused.
+    Main()->MotionEnd(4);
+    EXPECT_EQ(m_pMain->m_bMotionHold, 1);
+    EXPECT_EQ(m_pMain->m_bPause, 0);
     m_pMain->m_bReviveOfferPending = 1;
     Sent().Clear();
     Main()->SetCurrentState(2, 1, 0.0f);
+    EXPECT_EQ(m_pMain->m_bMotionHold, 0);
     ASSERT_EQ(Sent().Sent().size(), 1u);
     EXPECT_EQ(Sent().Sent()[0].mainType, 42);
     EXPECT_EQ(Sent().Sent()[0].byCmdType, 9);
@@ -431,10 +439,12 @@ TEST_F(FightStatesTest, APauseLocksTheInputOfATeamMemberWhoDoesNotLead) {
         CInputManager::Instance()->m_bLockSwitch = 0;
         Main()->SetCurrentState(9, 1, 0.0f);
         EXPECT_EQ(m_pMain->m_bPause, 1);
+        EXPECT_EQ(m_pMain->m_bMotionHold, 1) << "the animation stops too";
         EXPECT_EQ(CInputManager::Instance()->m_bLockSwitch, leader ? 0 : 1) << leader;
         Main()->SetCurrentState(2, 1, 0.0f);
         EXPECT_EQ(CInputManager::Instance()->m_bLockSwitch, 0);
         EXPECT_EQ(m_pMain->m_bPause, 0);
+        EXPECT_EQ(m_pMain->m_bMotionHold, 0);
     }
     team->m_bInTeam = 0;
 }
@@ -633,6 +643,26 @@ TEST_F(FightStatesTest, TheServersGatherUpdatePlaysTheKindsMotionAndFinishesTheG
     Dispatch(eMainFuncType_UpdateInfo, 4, shortUpdate);
     EXPECT_EQ(Motion(m_pOther), 7);
     EXPECT_TRUE(log.Contains(u"short update"));
+}
+
+}  // namespace
+
+namespace {
+
+// A transformation's weapon refresh: the weapon record, then the current
+// player state shows its motion again, then the after-image.
+class ReplayProbeState : public PlayerStateBase {
+public:
+    void PlayMotionByState() override { ++m_nReplays; }
+    int32_t m_nReplays = 0;
+};
+
+TEST_F(FightStatesTest, ATransformationsWeaponRefreshReplaysTheStatesMotion) {
+    ReplayProbeState probe;
+    ValueScope<PlayerStateBase*> current(Main()->m_pCurPlayerState, &probe);
+    // A mesh transformation takes the weapon away (bare hands).
+    m_pMain->TurnMeshModel();
+    EXPECT_EQ(probe.m_nReplays, 1);
 }
 
 }  // namespace

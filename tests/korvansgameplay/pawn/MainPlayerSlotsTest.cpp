@@ -219,3 +219,32 @@ TEST_F(MainPlayerHitTest, AHitWhileSeatedStandsUpUnlessCommandsAreQueued) {
 }
 
 }  // namespace
+
+namespace {
+
+// 43/0 hands the locked player all four values through its setters: HP,
+// maximum HP, MP and maximum MP.
+TEST_F(MainPlayerSlotsTest, LockAndHuntSetsTheLockedPlayersHpMpAndTheirMaxima) {
+    KPlayerBase* other = MakePlayer(0x2000000000000002ull, KVector3{-140.0f, -150.0f, 0.0f}, false);
+    other->m_nMaxMP = 1;
+    CMessageWriter payload;
+    payload.WriteU64(kMainId);
+    payload.WriteU8(1);  // not a hunt
+    payload.WriteZeros(3);
+    payload.WriteU64(uint64_t(other->m_nObjectID));
+    payload.WriteU64(0);
+    payload.WriteI32(30);
+    payload.WriteI32(40);
+    payload.WriteI32(5);
+    payload.WriteI32(60);
+    payload.WriteF32(-140.0f + 256.0f);
+    payload.WriteF32(-150.0f + 256.0f);
+    KLogCapture log;
+    ASSERT_EQ(Dispatch(43, 0, payload), 0) << log.Dump();
+    EXPECT_EQ(other->m_nHP, 30);
+    EXPECT_EQ(other->m_nMaxHP, 40);
+    EXPECT_EQ(other->GetMP(), 5);
+    EXPECT_EQ(other->m_nMaxMP, 60);
+}
+
+}  // namespace

@@ -42,6 +42,7 @@
 #include "pawn/KOrvansController.h"
 #include "pawn/KPlayerController.h"
 #include "pawn/PlayerProgress.h"
+#include "skills/StateManager.h"
 #include "skills/TurnManager.h"
 #include "npc/EventTipManager.h"
 #include "base/StringInfoManager.h"
@@ -1564,6 +1565,35 @@ TEST_F(PlayerUpdateInfoTest, ComposedKeysAreHeldToFour) {
     EXPECT_TRUE(log.Contains(u"9 composed keys held to 4"));
 }
 
+// The set-up key, its record at 20-22 (the aura) and the transformation
+// index 0 (the assigned transformation comes off) go through the player's
+// own calls.
+TEST_F(PlayerUpdateInfoTest, DeityKeyAuraAndTurnIndexZeroGoThroughThePlayer) {
+    const uint32_t ids[9] = {};
+    std::vector<uint8_t> p = UpdateInfo(ids, 0);
+    p[20 - 4] = 30;
+    p[21 - 4] = 2;
+    p[22 - 4] = 6;
+    SStateData assigned;
+    m_pPlayer->m_pAssignTurnState = &assigned;
+    p[52 - 4] = 0;
+    p[53 - 4] = 1;
+    Apply(m_pPlayer, p);
+    EXPECT_EQ(m_pPlayer->m_bySetupDeityKeyID, 6);
+    EXPECT_TRUE(m_pPlayer->m_bHasDeityKeyEffect);
+    EXPECT_EQ(m_pPlayer->m_abyDeityKeyEffect[0], 30);
+    EXPECT_EQ(m_pPlayer->m_abyDeityKeyEffect[1], 2);
+    EXPECT_EQ(m_pPlayer->m_abyDeityKeyEffect[2], 6);
+    EXPECT_EQ(m_pPlayer->m_pAssignTurnState, nullptr);
+    EXPECT_EQ(m_pPlayer->m_bAssignTurnChanged, 1);
+    // Without the present flag the assignment stays.
+    m_pPlayer->m_pAssignTurnState = &assigned;
+    p[53 - 4] = 0;
+    Apply(m_pPlayer, p);
+    EXPECT_EQ(m_pPlayer->m_pAssignTurnState, &assigned);
+    m_pPlayer->m_pAssignTurnState = nullptr;
+}
+
 TEST_F(PlayerUpdateInfoTest, KeyCountAndTransformationIndex) {
     const uint32_t ids[9] = {};
     std::vector<uint8_t> p = UpdateInfo(ids, 0);
@@ -1574,6 +1604,7 @@ TEST_F(PlayerUpdateInfoTest, KeyCountAndTransformationIndex) {
     Apply(m_pPlayer, p);
     EXPECT_TRUE(m_pPlayer->GetPlayerHeadInfo()->IsKeyDisplay());
     EXPECT_EQ(m_pPlayer->m_byDisplayKeyNum, 3);
+    EXPECT_EQ(m_pPlayer->GetHeadInfo()->m_strKeyCount.View(), u"3") << "the plate shows the count";
     // A transformation index of 4 leaves HP and MP as they were.
     p[52 - 4] = 4;
     p[53 - 4] = 1;

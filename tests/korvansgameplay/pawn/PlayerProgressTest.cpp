@@ -15,14 +15,20 @@
 #include "KLogCapture.h"
 #include "ValueScope.h"
 #include "WindowTestSupport.h"
+#include "base/CharacterPageHooks.h"
+#include "base/GuardKeyWindowHooks.h"
 #include "base/StringInfoManager.h"
 #include "base/SysFunctionManager.h"
+#include "base/TeamPanelHooks.h"
 #include "character/CareerManager.h"
 #include "character/PlayerAttrManager.h"
 #include "chat/KOrvanChannelSetDlg.h"
 #include "files/KSystemConfig.h"
 #include "pawn/KPlayerBase.h"
+#include "render/KBoardTransition.h"
+#include "render/TransitionManager.h"
 #include "ui/KOrvansWindowManager.h"
+#include "ui/KWindowManager.h"
 
 namespace {
 
@@ -51,6 +57,8 @@ const std::pair<int, const char*> kTexts[] = {
     {7100, "%s: a new career"},
     {7101, "%s: advanced"},
     {7102, "%s: back again"},
+    {14295, "Side one"},
+    {14296, "Side two"},
     {50001, "Gold +%lld"},
     {50002, "Gold -%lld"},
     {50063, "Silver +%lld"},
@@ -566,6 +574,50 @@ TEST_F(PlayerProgressTest, ABattleScoreFallShowsTheDifference) {
     EXPECT_EQ(NewChatLines(), (std::vector<std::u16string>{u"Score -2"}));
 }
 
+// 29/68 kind 1: the side's notice comes as a board over the picture
+// "SYS.014", red text for side 1, cyan for the other, in, held and out in
+// 2 s each. 29/71 asks the shown life-skill page for its battle record.
+TEST_F(PlayerProgressTest, TheBattlegroundSideNoticeIsABoardAndTheBonusRefreshesTheLifeSkillPage) {
+    CTransitionManager* transitions = Singletons().Fresh<CTransitionManager>();
+    const int32_t width = KWindowManager::Instance()->m_nScreenWidth;
+    const struct {
+        uint8_t side;
+        const char16_t* text;
+        KColor colour;
+    } cases[] = {{1, u"Side one", KColor(0xFF, 0xF2, 0x00, 0x00)}, {2, u"Side two", KColor(0xFF, 0x2E, 0xE6, 0xFF)}};
+    for (const auto& c : cases) {
+        m_Player.m_nCampMask = c.side;  // the battlegrounds part the players by camp mask
+        std::vector<uint8_t> bytes(20, 0);
+        bytes[10] = 1;
+        CMessageReader notice(bytes.data(), bytes.size());
+        ASSERT_EQ(m_Player.S2CBattleGroundMessageNotify(notice), 0);
+        ASSERT_GT(transitions->m_vecTopLevel.Count(), 0);
+        auto* board = dynamic_cast<KBoardTransition*>(transitions->m_vecTopLevel[transitions->m_vecTopLevel.Count() - 1]);
+        ASSERT_NE(board, nullptr);
+        EXPECT_EQ(board->m_rcBoard.nX, (width - 256) / 2);
+        EXPECT_EQ(board->m_rcBoard.nY, 100);
+        EXPECT_EQ(board->m_rcBoard.nWidth, 256);
+        EXPECT_EQ(board->m_rcBoard.nHeight, 128);
+        ASSERT_EQ(board->m_vecText.Count(), 1);
+        EXPECT_EQ(board->m_vecText[0]->m_strText.View(), c.text);
+        EXPECT_EQ(board->m_vecText[0]->m_oColor, c.colour);
+        EXPECT_EQ(board->m_vecText[0]->m_nY, 136);
+        EXPECT_EQ(board->m_vecText[0]->m_nFontSize, 32);
+        EXPECT_FLOAT_EQ(board->m_fInTime, 2.0f);
+        EXPECT_FLOAT_EQ(board->m_fHoldTime, 2.0f);
+        EXPECT_FLOAT_EQ(board->m_fOutTime, 2.0f);
+    }
+    m_Player.m_nCampMask = 0;
+    static int s_nDetail = 0;
+    s_nDetail = 0;
+    ValueScope<void (*)()> detail(SCharacterPageHooks::s_pfnUpdateShownLifeSkillDetail, [] { ++s_nDetail; });
+    std::vector<uint8_t> bonus(12, 0);
+    bonus[8] = 7;
+    CMessageReader reader(bonus.data(), bonus.size());
+    ASSERT_EQ(m_Player.S2CSetBonus(reader), 0);
+    EXPECT_EQ(s_nDetail, 1);
+}
+
 // ---------------------------------------------------------------- small states
 
 TEST_F(PlayerProgressTest, ATimedChatBanCountsDownOnTheTicksItIsGiven) {
@@ -710,3 +762,56 @@ TEST_F(PlayerProgressTest, EachCareerSlotHasItsOwnShortcutSet) {
     m_Player.m_nMultiJobIndex = 5;  // outside the slots
     EXPECT_EQ(m_Player.GetPlayerShortcut(), first);
 }
+
+namespace {
+
+std::vector<std::string> g_vecProgressHookCalls;
+
+// The windows that follow the experience, the level and the career slots:
+// the character window's state page and multi-career page, the guide button
+// and the guard key bar, each asked through its face when its report comes.
+TEST_F(PlayerProgressTest, ReportsAskTheirWindowsThroughTheFaces) {
+    g_vecProgressHookCalls.clear();
+    ValueScope<void (*)()> exp(SCharacterPageHooks::s_pfnUpdateStatePageExp,
+                               [] { g_vecProgressHookCalls.push_back("exp"); });
+    ValueScope<void (*)(int32_t)> now(SCharacterPageHooks::s_pfnSetNowKeyOfSoul, [](int32_t slot) {
+        g_vecProgressHookCalls.push_back("now " + std::to_string(slot));
+    });
+    ValueScope<void (*)(int32_t)> open(SCharacterPageHooks::s_pfnSetOpenKeyOfSoul, [](int32_t slot) {
+        g_vecProgressHookCalls.push_back("open " + std::to_string(slot));
+    });
+    ValueScope<void (*)(uint8_t, double)> timer(SCharacterPageHooks::s_pfnShowSwitchTimer, [](uint8_t count, double) {
+        g_vecProgressHookCalls.push_back("timer " + std::to_string(count));
+    });
+    ValueScope<void (*)()> guide(STeamPanelHooks::s_pfnRefreshGuideButton,
+                                 [] { g_vecProgressHookCalls.push_back("guide"); });
+    ValueScope<void (*)()> guard(SGuardKeyWindowHooks::s_pfnRefreshUI,
+                                 [] { g_vecProgressHookCalls.push_back("guard"); });
+    Switches().Set(FO_ENABLEMULTIPLEJOB, 1);
+    Switches().Set(FO_ENABLEGUIDE, 1);
+    Switches().Set(FO_ENABLENEWGUARDKEYTIMEBAR, 1);
+    m_Player.SetPlayerLev(5);
+    m_Player.SetConsciousness(1);  // not full: the bar is redrawn
+    const struct {
+        const char* what;
+        std::vector<uint8_t> report;
+        std::vector<std::string> calls;
+    } cases[] = {
+        {"a level rise", Exp(6, 10, 10), {"guard", "guide", "exp"}},
+        {"the same level", Exp(6, 10, 20), {"exp"}},
+        {"a level drop", Exp(4, -10, 0), {"guard", "guide", "exp"}},
+        {"job experience", UpdatePayload(11, {{9, 1, 1}, {12, 5, 4}, {16, 5, 4}}), {"exp"}},
+        {"slot 1 added", UpdatePayload(42, {{9, 1, 1}, {10, 2, 1}}), {}},
+        {"slot 1 current", UpdatePayload(43, {{9, 1, 1}, {10, 2, 1}, {11, 0, 1}}), {"now 1"}},
+        {"slot 1 opened", UpdatePayload(43, {{9, 1, 1}, {10, 2, 1}, {11, 1, 1}}), {"open 1"}},
+        {"the timer running", UpdatePayload(44, {{9, 0, 1}, {10, 1, 1}, {11, 3, 1}}), {"timer 3"}},
+        {"the timer stopped", UpdatePayload(44, {{9, 0, 1}, {10, 0, 1}, {11, 3, 1}}), {}},
+    };
+    for (const auto& c : cases) {
+        g_vecProgressHookCalls.clear();
+        EXPECT_EQ(Update(c.report), 0) << c.what;
+        EXPECT_EQ(g_vecProgressHookCalls, c.calls) << c.what;
+    }
+}
+
+}  // namespace

@@ -10,6 +10,9 @@
 
 #include "MessageWriter.h"
 #include "WalkFixture.h"
+#include "WindowTestSupport.h"
+#include "maps/KOrvanLargeMapDlg.h"
+#include "maps/KOrvanMapDlg.h"
 #include "world/MapManager.h"
 
 namespace {
@@ -69,6 +72,13 @@ TEST_F(RunStateTest, APathAroundTheWallKeepsOnlyNodesWithClearLinesBetweenThem) 
 
 TEST_F(RunStateTest, FootprintsFollowTheTerrainWidth) {
     m_pMain->m_Pos = KVector3{0.0f, 0.0f, 0.0f};
+    // The footprints of a path of one node 100 units away.
+    auto oneNode = [this](int32_t width) {
+        KVector<KVector3> one;
+        one.PushBack(KVector3{100.0f, 0.0f, 0.0f});
+        RunM().GenerateFootPrint(one, KVector3{}, width);
+        return size_t(RunM().m_vecFootPrint.Count());
+    };
     struct Case {
         int32_t width;
         size_t oneNode, threeNodes;
@@ -77,10 +87,7 @@ TEST_F(RunStateTest, FootprintsFollowTheTerrainWidth) {
     // and 64: e = ceil(128 / s), split by leg length.
     const Case cases[] = {{2048, 4, 4}, {4096, 3, 2}, {8192, 2, 2}, {512, 0, 0}, {1024, 0, 0}};
     for (const Case& k : cases) {
-        KVector<KVector3> one;
-        one.PushBack(KVector3{100.0f, 0.0f, 0.0f});
-        RunM().GenerateFootPrint(one, KVector3{}, k.width);
-        EXPECT_EQ(size_t(RunM().m_vecFootPrint.Count()), k.oneNode) << k.width;
+        EXPECT_EQ(oneNode(k.width), k.oneNode) << k.width;
         KVector<KVector3> three;
         three.PushBack(KVector3{0.0f, 0.0f, 0.0f});
         three.PushBack(KVector3{64.0f, 0.0f, 0.0f});
@@ -88,22 +95,35 @@ TEST_F(RunStateTest, FootprintsFollowTheTerrainWidth) {
         RunM().GenerateFootPrint(three, KVector3{}, k.width);
         EXPECT_EQ(size_t(RunM().m_vecFootPrint.Count()), k.threeNodes) << k.width;
     }
+    // A laid-out trail raises the footprint flags of the zone map and the
+    // minimap.
+    UI().Layouts({{7, 32, 18, 52, 42, 12, 37, 17, 40, 0}});
+    auto* zone = dynamic_cast<KOrvanLargeMapDlg*>(
+        UI().Manager()->CreateKDialog(u"KOrvanLargeMapDlg", 0, 0, 400, 400, 2, 0, 1));
+    auto* minimap =
+        dynamic_cast<KOrvanMapDlg*>(UI().Manager()->CreateKDialog(u"KOrvanMapDlg", 0, 0, 181, 199, 2, 0, 1));
+    ASSERT_NE(zone, nullptr);
+    ASSERT_NE(minimap, nullptr);
+    zone->m_bShowFootPrint = 0;
+    minimap->SetShowFootPrint(0);
+    EXPECT_EQ(oneNode(2048), 4u);
+    EXPECT_EQ(zone->m_bShowFootPrint, 1);
+    EXPECT_EQ(minimap->IsShowFootPrint(), 1);
     // A held direction key: none.
     Main()->m_bKeyDir[0] = 1;
-    KVector<KVector3> one;
-    one.PushBack(KVector3{100.0f, 0.0f, 0.0f});
-    RunM().GenerateFootPrint(one, KVector3{}, 2048);
-    EXPECT_EQ(RunM().m_vecFootPrint.Count(), 0);
+    EXPECT_EQ(oneNode(2048), 0u);
 }
 
 TEST_F(RunStateTest, OnlineThePawnsSpeedOfflineAlways45) {
     struct Case {
         int32_t online;
-        float speed, moved;
+        float speed, factor, moved;
     };
-    const Case cases[] = {{1, 40.0f, 0.8f}, {1, 10.0f, 0.2f}, {0, 40.0f, 0.9f}, {0, 10.0f, 0.9f}};
+    const Case cases[] = {{1, 40.0f, 1.0f, 0.8f}, {1, 10.0f, 1.0f, 0.2f}, {1, 40.0f, 1.5f, 1.2f},
+                          {0, 40.0f, 1.0f, 0.9f}, {0, 10.0f, 1.0f, 0.9f}, {0, 40.0f, 1.5f, 0.9f}};
     for (const Case& k : cases) {
         ValueScope<int32_t> online(g_bConnectToServer, k.online);
+        ValueScope<float> factor(m_pMain->m_fRunFactor, k.factor);
         Main()->ClearCmd();
         Main()->SetCurrentState(2, 0, 0.0f);
         m_pMain->m_Pos = KVector3{-150.0f, -150.0f, 0.0f};
@@ -114,6 +134,37 @@ TEST_F(RunStateTest, OnlineThePawnsSpeedOfflineAlways45) {
         EXPECT_NEAR(m_pMain->m_Pos.x + 150.0f, k.moved, 1e-3) << k.online << " " << k.speed;
         EXPECT_EQ(m_pMain->m_Pos.y, -150.0f);
     }
+}
+
+// The walk toward a carrier point: arriving on the travel point ends the
+// travel (flag and word); a walk that ends elsewhere keeps it. The run
+// begins with the turning clock at 0.
+TEST_F(RunStateTest, ArrivingOnTheTravelPointEndsTheTravel) {
+    const struct {
+        const char* what;
+        KVector3 travelPoint;
+        int32_t travelAfter;
+    } cases[] = {{"on the point", KVector3{-140.0f, -150.0f, 0.0f}, 0},
+                 {"short of the point", KVector3{-120.0f, -150.0f, 0.0f}, 1}};
+    for (const auto& c : cases) {
+        Main()->ClearCmd();
+        Main()->SetCurrentState(2, 0, 0.0f);
+        m_pMain->m_Pos = KVector3{-150.0f, -150.0f, 0.0f};
+        m_pMain->m_bTravel = 1;
+        m_pMain->m_nTravelWord = 7;
+        m_pMain->m_vTravelDest = c.travelPoint;
+        m_pMain->m_dTurnElapsed = 5.0;
+        Main()->ClickFloor(KVector3{-140.0f, -150.0f, 0.0f}, nullptr);
+        ASSERT_EQ(Main()->GetCurrentState(), 0) << c.what;
+        EXPECT_EQ(m_pMain->m_dTurnElapsed, 0.0) << c.what;
+        Run(1.0);
+        EXPECT_EQ(Main()->GetCurrentState(), 2) << c.what;
+        EXPECT_NEAR(m_pMain->m_Pos.x, -140.0f, 0.05f) << c.what;
+        EXPECT_EQ(m_pMain->m_bTravel, c.travelAfter) << c.what;
+        EXPECT_EQ(m_pMain->m_nTravelWord, c.travelAfter ? 7 : 0) << c.what;
+    }
+    m_pMain->m_bTravel = 0;
+    m_pMain->m_nTravelWord = 0;
 }
 
 TEST_F(RunStateTest, AGoalUnderThePawnStandsWithoutAnyMessage) {
