@@ -15,6 +15,7 @@
 #include "skills/TalentManager.h"
 #include "skills/KAcceleratePicture.h"
 #include "ui/KOrvanTipReferenceData.h"
+#include "ui/TipDialogKind.h"
 #include "ui/KRichEditor.h"
 #include "ui/KScrollBar.h"
 #include "ui/KWindowManager.h"
@@ -338,7 +339,7 @@ int KOrvanWeaponState::QueryTipData(KWindowBase* hovered, KFormattedTextData** d
     if (startMode) *startMode = 3;
     if (direction) *direction = 0;
     m_pTip->Clear();
-    (void)hovered;
+    NoteTipDialogKind(hovered);
     if (index < 0) return 1;
     const SSkillIcon* entry = nullptr;
     if (index < 32 && index < m_vecElementSkill.Count()) entry = &m_vecElementSkill[index];
