@@ -19,6 +19,8 @@
 #include "character/PlayerAttrManager.h"
 #include "items/GrowWeaponManager.h"
 #include "items/KOrvanGrowWeaponDlg.h"
+#include "skills/KAcceleratePicture.h"
+#include "skills/SkillManager.h"
 #include "skills/TalentManager.h"
 #include "ui/KButtonBase.h"
 #include "ui/KItemPicture.h"
@@ -372,7 +374,7 @@ TEST_F(GrowWeaponDlgTest, NoMaterialShowsItsMessageOncePerOpening) {
     EXPECT_EQ(NewLines(before), (std::vector<std::u16string>{S(13918)}));
 }
 
-TEST_F(GrowWeaponDlgTest, TipsTellTheTipManagerWhoseTipTheyBuild) {
+TEST_F(GrowWeaponDlgTest, TipsAndSkillIconsNameTheWindowTheyBelongTo) {
     CTipManager* tips = Singletons().Fresh<CTipManager>();
     PutWeapon(0, 100, 99999999);
     auto* grow = Load<KOrvanGrowWeaponDlg>("KOrvanGrowWeaponDlg", 55);
@@ -388,7 +390,16 @@ TEST_F(GrowWeaponDlgTest, TipsTellTheTipManagerWhoseTipTheyBuild) {
         grow->QueryTipData(grow->m_pWeaponIcon, &data, &mode, &direction, sub);
         EXPECT_EQ(tips->m_nTipDialogKind, uint32_t(KOrvanGrowWeaponDlg::kKind));
     }
-    // The state panel names the dialog it sits in.
+    // The state panel names the dialog it sits in: to the tip manager, and
+    // on its skill icons, which draw their level count as the dialog's.
+    Singletons().Fresh<CSkillManager>();
+    SkillTableFill::AddSkill(300, 2, 0, {});
+    grow->m_pBefore->AddElementSkill(300, 2);
+    grow->m_pBefore->AddGrowWeaponSkill(300, 2);
+    ASSERT_EQ(grow->m_pBefore->m_vecElementSkill.Count(), 1);
+    ASSERT_NE(grow->m_pBefore->m_vecGrowSkill[0].pIcon, nullptr);
+    EXPECT_EQ(grow->m_pBefore->m_vecElementSkill[0].pIcon->m_nDialogKind, int32_t(KOrvanGrowWeaponDlg::kKind));
+    EXPECT_EQ(grow->m_pBefore->m_vecGrowSkill[0].pIcon->m_nDialogKind, int32_t(KOrvanGrowWeaponDlg::kKind));
     tips->m_nTipDialogKind = 0x400;
     KFormattedTextData* data = nullptr;
     int32_t mode = 0, direction = 0;
