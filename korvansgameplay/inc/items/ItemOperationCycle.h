@@ -192,6 +192,10 @@ public:
     // with an item fills its slot; ticked without an item shows 19380 and
     // gives -1; not ticked empties the slot. 0 to go on.
     int32_t TakeBoxChoices();
+    // One box's step of the same: ticked with an item fills its slot, ticked
+    // without one shows emptyMessage and gives -1; not ticked empties the
+    // slot, or leaves it as it is with keepUnticked.
+    int32_t TakeBoxChoice(int32_t k, uint32_t emptyMessage, bool keepUnticked);
     // After the window's validation: -1 without the backpack window, else
     // every bound slot's item is marked taken and 0.
     int32_t MarkBoxSlotsTaken();

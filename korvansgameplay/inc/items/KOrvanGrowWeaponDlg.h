@@ -180,6 +180,8 @@ protected:
     // The confirmation of the step about to be sent: false when no box opened.
     virtual bool AskConfirmation() { return false; }
     virtual bool StepConfirmed() const { return false; }
+    // Tells the tip manager that the tip being built belongs to this window.
+    void NoteTipOwner();
     int QueryWeaponTip(KFormattedTextData** data);
     int QueryItemTip(const KItemPicture* icon, KFormattedTextData** data);
     bool OpenConfirmation(uint32_t format, uint32_t materialId, int32_t level);

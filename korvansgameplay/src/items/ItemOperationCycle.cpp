@@ -271,25 +271,30 @@ void CItemOperationCycle::UpdateAutoPutBoxes(bool hasMainItem) {
     }
 }
 
-int32_t CItemOperationCycle::TakeBoxChoices() {
-    for (int32_t k = 0; k < m_nBoxes; ++k) {
-        KOrvanAutoPutItem* box = m_apBox[k];
-        SItemOpSlot& slot = *m_apBoxSlot[k];
-        const bool ticked = box->m_pCheckBox && box->m_pCheckBox->GetCheck() != 0;
-        if (!ticked) {
-            slot = SItemOpSlot{};
-            continue;
-        }
-        uint32_t id = 0;
-        uint8_t index = 0;
-        box->GetTheSelectItemIDAndIndex(id, index);
-        if (id == 0) {
-            ShowMessage(kEmptyBoxMessage);
-            return -1;
-        }
-        slot.unItemID = id;
-        slot.byIndex = index;
+int32_t CItemOperationCycle::TakeBoxChoice(int32_t k, uint32_t emptyMessage, bool keepUnticked) {
+    if (k < 0 || k >= m_nBoxes) return 0;
+    KOrvanAutoPutItem* box = m_apBox[k];
+    SItemOpSlot& slot = *m_apBoxSlot[k];
+    const bool ticked = box->m_pCheckBox && box->m_pCheckBox->GetCheck() != 0;
+    if (!ticked) {
+        if (!keepUnticked) slot = SItemOpSlot{};
+        return 0;
     }
+    uint32_t id = 0;
+    uint8_t index = 0;
+    box->GetTheSelectItemIDAndIndex(id, index);
+    if (id == 0) {
+        ShowMessage(emptyMessage);
+        return -1;
+    }
+    slot.unItemID = id;
+    slot.byIndex = index;
+    return 0;
+}
+
+int32_t CItemOperationCycle::TakeBoxChoices() {
+    for (int32_t k = 0; k < m_nBoxes; ++k)
+        if (TakeBoxChoice(k, kEmptyBoxMessage, false) != 0) return -1;
     return 0;
 }
 

@@ -392,6 +392,12 @@ void KOrvanGrowWeaponBase::OnConfirmWeaponGrow(void* owner, int32_t answer, uint
         window->RefreshUI();
 }
 
+void KOrvanGrowWeaponBase::NoteTipOwner() {
+    // The item tips read the owner's kind (its bind line depends on it);
+    // without this a kind left by another window would be read.
+    if (CTipManager::Exists()) CTipManager::Instance()->m_nTipDialogKind = GetDialogKind();
+}
+
 int KOrvanGrowWeaponBase::QueryWeaponTip(KFormattedTextData** data) {
     CCompItemData* item = Weapon();
     if (!item) return 1;
@@ -634,6 +640,7 @@ int KOrvanGrowWeaponDlg::QueryTipData(KWindowBase* hovered, KFormattedTextData**
     K_GUARD_BEGIN
     (void)hovered;
     CItemOperationCycle::BeginTip(m_pTip.get(), startMode, direction);
+    NoteTipOwner();
     switch (index) {
     case -1: return 1;
     case 0: return QueryWeaponTip(data);
@@ -741,6 +748,7 @@ int KOrvanGrowWeaponRestoreDlg::QueryTipData(KWindowBase* hovered, KFormattedTex
     K_GUARD_BEGIN
     (void)hovered;
     CItemOperationCycle::BeginTip(m_pTip.get(), startMode, direction);
+    NoteTipOwner();
     switch (index) {
     case -1: return 1;
     case 0: return QueryWeaponTip(data);

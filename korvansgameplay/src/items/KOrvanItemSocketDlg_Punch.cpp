@@ -162,8 +162,13 @@ const SItemOpSlot* KOrvanItemPunchHoleVirClass::DragSlot(int32_t element) const 
 bool KOrvanItemPunchHoleVirClass::OnOwnCommand(uint32_t event, uint32_t, intptr_t param) {
     switch (event) {
         case PunchWindow::kBoxChangedCommand:
+            // The tool and the lucky stone follow their boxes at once (the
+            // tool icon, the rate and agree read them); the anti-destroy box
+            // is read only at agree.
             if (m_Cycle.AutoPutOn()) {
+                m_oPunchHoleTool = BoxChoice(m_apAutoPut[2]);
                 m_oLuckyStone = BoxChoice(m_apAutoPut[0]);
+                UpdateMaterialIcon();
                 UpdateRenderString();
                 UpdateBtnState();
             }
@@ -183,17 +188,12 @@ bool KOrvanItemPunchHoleVirClass::OnOwnCommand(uint32_t event, uint32_t, intptr_
 
 int32_t KOrvanItemPunchHoleVirClass::CheckAutoPutItem() {
     if (!m_Cycle.AutoPutOn()) return 0;
-    // The tool's box first: without a tool there is nothing to punch with.
-    KOrvanAutoPutItem* toolBox = m_apAutoPut[2];
-    const bool toolTicked = toolBox->m_pCheckBox && toolBox->m_pCheckBox->GetCheck() != 0;
-    uint32_t toolId = 0;
-    uint8_t toolIndex = 0;
-    if (toolTicked) toolBox->GetTheSelectItemIDAndIndex(toolId, toolIndex);
-    if (toolId == 0) {
-        CItemOperationCycle::ShowMessage(19379);
-        return -1;
-    }
-    if (m_Cycle.TakeBoxChoices() != 0) return -1;
+    // Boxes 0 lucky stone, 1 anti-destroy stone, 2 tool. The tool's box
+    // first: ticked without a tool is 19379; not ticked, the tool slot keeps
+    // what it holds.
+    if (m_Cycle.TakeBoxChoice(2, 19379, true) != 0) return -1;
+    if (m_Cycle.TakeBoxChoice(0, CItemOperationCycle::kEmptyBoxMessage, false) != 0) return -1;
+    if (m_Cycle.TakeBoxChoice(1, CItemOperationCycle::kEmptyBoxMessage, false) != 0) return -1;
     if (CCompItemData* equip = EquipAtIndex();
         equip && !m_oAntiDestroyStone.IsEmpty() && !CItemMountManager::CheckAntiDestroyStoneLev(equip, m_oAntiDestroyStone.unItemID)) {
         CItemOperationCycle::ShowMessage(19333);
@@ -216,7 +216,18 @@ void KOrvanItemPunchHoleVirClass::RefreshAll() {
     UpdateBtnState();
 }
 
-void KOrvanItemPunchHoleVirClass::UpdateAutoPutItem() { m_Cycle.UpdateAutoPutBoxes(!m_oOriginEquip.IsEmpty()); }
+void KOrvanItemPunchHoleVirClass::UpdateAutoPutItem() {
+    const bool held[3] = {!m_oLuckyStone.IsEmpty(), !m_oAntiDestroyStone.IsEmpty(), !m_oPunchHoleTool.IsEmpty()};
+    m_Cycle.UpdateAutoPutBoxes(!m_oOriginEquip.IsEmpty());
+    if (!m_Cycle.AutoPutOn() || m_Cycle.IsBusy() || m_oOriginEquip.IsEmpty()) return;
+    // A box that took over its slot's item: the lucky stone and the tool
+    // slots read the box's choice back (its index may have moved, or the
+    // item be gone); the anti-destroy slot is emptied and its box holds the
+    // choice until agree.
+    if (held[0]) m_oLuckyStone = BoxChoice(m_apAutoPut[0]);
+    if (held[1]) m_oAntiDestroyStone = SItemOpSlot{};
+    if (held[2]) m_oPunchHoleTool = BoxChoice(m_apAutoPut[2]);
+}
 
 namespace PunchWindow {
 

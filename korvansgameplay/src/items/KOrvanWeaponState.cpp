@@ -14,7 +14,9 @@
 #include "skills/StateManager.h"
 #include "skills/TalentManager.h"
 #include "skills/KAcceleratePicture.h"
+#include "ui/KDialogBase.h"
 #include "ui/KOrvanTipReferenceData.h"
+#include "ui/TipDialogKind.h"
 #include "ui/KRichEditor.h"
 #include "ui/KScrollBar.h"
 #include "ui/KWindowManager.h"
@@ -123,6 +125,9 @@ bool KOrvanWeaponState::AddSkill(KVector<SSkillIcon>& list, uint32_t skillId, ui
     entry.unSkillLev = skill->byLev;
     auto* icon = dynamic_cast<KAcceleratePicture*>(AddClientWindow(u"KAcceleratePicture", 0, 0, 32, 32, 0, 1));
     if (icon) {
+        // The icon draws its level count (and answers drags) as an icon of
+        // the dialog the panel sits in.
+        if (auto* root = dynamic_cast<KDialogBase*>(GetRootParentDialog())) icon->m_nDialogKind = root->GetDialogKind();
         icon->SetInitData(3, skill->wSkillID, 0, 0, skill->strIconName);
         icon->SetShowCount(uint16_t(skill->byLev));
         icon->SetSubID(uint8_t(grow ? 32 + list.Count() : list.Count()));
@@ -338,7 +343,7 @@ int KOrvanWeaponState::QueryTipData(KWindowBase* hovered, KFormattedTextData** d
     if (startMode) *startMode = 3;
     if (direction) *direction = 0;
     m_pTip->Clear();
-    (void)hovered;
+    NoteTipDialogKind(hovered);
     if (index < 0) return 1;
     const SSkillIcon* entry = nullptr;
     if (index < 32 && index < m_vecElementSkill.Count()) entry = &m_vecElementSkill[index];

@@ -19,10 +19,13 @@
 #include "character/PlayerAttrManager.h"
 #include "items/GrowWeaponManager.h"
 #include "items/KOrvanGrowWeaponDlg.h"
+#include "skills/KAcceleratePicture.h"
+#include "skills/SkillManager.h"
 #include "skills/TalentManager.h"
 #include "ui/KButtonBase.h"
 #include "ui/KItemPicture.h"
 #include "ui/KRichEditor.h"
+#include "ui/KWindowManager.h"
 
 namespace {
 
@@ -369,6 +372,45 @@ TEST_F(GrowWeaponDlgTest, NoMaterialShowsItsMessageOncePerOpening) {
     dlg->ShowWindow(eShow_Hide, 0);
     dlg->ShowWindow(eShow_Show, 0);
     EXPECT_EQ(NewLines(before), (std::vector<std::u16string>{S(13918)}));
+}
+
+TEST_F(GrowWeaponDlgTest, TipsAndSkillIconsNameTheWindowTheyBelongTo) {
+    CTipManager* tips = Singletons().Fresh<CTipManager>();
+    PutWeapon(0, 100, 99999999);
+    auto* grow = Load<KOrvanGrowWeaponDlg>("KOrvanGrowWeaponDlg", 55);
+    ASSERT_NE(grow, nullptr);
+    grow->GWUpgradeByItemDlg(kWeapon, 0);
+    // A kind left by another window (the NPC talk window's, which turns
+    // on the mission-bind line of item tips) is replaced by the window's.
+    for (int32_t sub : {0, 1, 2, 7, -1}) {
+        SCOPED_TRACE(sub);
+        tips->m_nTipDialogKind = 0x400;
+        KFormattedTextData* data = nullptr;
+        int32_t mode = 0, direction = 0;
+        grow->QueryTipData(grow->m_pWeaponIcon, &data, &mode, &direction, sub);
+        EXPECT_EQ(tips->m_nTipDialogKind, uint32_t(KOrvanGrowWeaponDlg::kKind));
+    }
+    // The state panel names the dialog it sits in: to the tip manager, and
+    // on its skill icons, which draw their level count as the dialog's.
+    Singletons().Fresh<CSkillManager>();
+    SkillTableFill::AddSkill(300, 2, 0, {});
+    grow->m_pBefore->AddElementSkill(300, 2);
+    grow->m_pBefore->AddGrowWeaponSkill(300, 2);
+    ASSERT_EQ(grow->m_pBefore->m_vecElementSkill.Count(), 1);
+    ASSERT_NE(grow->m_pBefore->m_vecGrowSkill[0].pIcon, nullptr);
+    EXPECT_EQ(grow->m_pBefore->m_vecElementSkill[0].pIcon->m_nDialogKind, int32_t(KOrvanGrowWeaponDlg::kKind));
+    EXPECT_EQ(grow->m_pBefore->m_vecGrowSkill[0].pIcon->m_nDialogKind, int32_t(KOrvanGrowWeaponDlg::kKind));
+    tips->m_nTipDialogKind = 0x400;
+    KFormattedTextData* data = nullptr;
+    int32_t mode = 0, direction = 0;
+    grow->m_pBefore->QueryTipData(grow->m_pBefore, &data, &mode, &direction, 0);
+    EXPECT_EQ(tips->m_nTipDialogKind, uint32_t(KOrvanGrowWeaponDlg::kKind));
+    grow->ShowWindow(eShow_Hide, 0);
+    auto* restore = Load<KOrvanGrowWeaponRestoreDlg>("KOrvanGrowWeaponRestoreDlg", 56);
+    ASSERT_NE(restore, nullptr);
+    tips->m_nTipDialogKind = 0x400;
+    restore->QueryTipData(restore->m_pWeaponIcon, &data, &mode, &direction, 1);
+    EXPECT_EQ(tips->m_nTipDialogKind, uint32_t(KOrvanGrowWeaponRestoreDlg::kKind));
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "base/SysFunctionManager.h"
 #include "bridge/GameMessage.h"
 #include "crafting/CraftingMessages.h"
+#include "character/ItemFunctionManager.h"
 #include "items/ItemMergeManager.h"
 #include "items/ItemMountManager.h"
 #include "items/KOrvanItemMountDlg.h"
@@ -378,15 +379,20 @@ TEST_F(SocketWindowsTest, TheBoxesRefuseAMissingToolStoneOrAWeakAntiDestroyStone
     Put(5, kAnti);
     Drop(dlg, kWeapon, 2);
     size_t before = ChatLines().size();
-    // The tool box not ticked: 19379.
-    dlg->m_apAutoPut[2]->m_pCheckBox->m_bCheck = 0;
-    EXPECT_EQ(dlg->CheckAutoPutItem(), -1);
-    // The tool chosen, the lucky box ticked with nothing in it: 19380.
     auto choose = [](KOrvanAutoPutItem* box, uint32_t id, int32_t index) {
         box->m_pCheckBox->m_bCheck = 1;
         box->m_pItemPic->SetItemID(id);
         box->m_pItemPic->SetItemIndex(index);
     };
+    // The tool box not ticked: the tool slot keeps what it holds.
+    for (KOrvanAutoPutItem* box : dlg->m_apAutoPut) box->m_pCheckBox->m_bCheck = 0;
+    dlg->m_oPunchHoleTool = SItemOpSlot{3, kTool};
+    EXPECT_EQ(dlg->CheckAutoPutItem(), 0);
+    EXPECT_EQ(dlg->m_oPunchHoleTool.unItemID, uint32_t(kTool));
+    // The tool box ticked with nothing in it: 19379.
+    choose(dlg->m_apAutoPut[2], 0, 3);
+    EXPECT_EQ(dlg->CheckAutoPutItem(), -1);
+    // The tool chosen, the lucky box ticked with nothing in it: 19380.
     choose(dlg->m_apAutoPut[2], kTool, 3);
     dlg->m_apAutoPut[0]->m_pCheckBox->m_bCheck = 1;
     dlg->m_apAutoPut[0]->m_pItemPic->SetItemID(0);
@@ -397,6 +403,57 @@ TEST_F(SocketWindowsTest, TheBoxesRefuseAMissingToolStoneOrAWeakAntiDestroyStone
     EXPECT_EQ(dlg->CheckAutoPutItem(), -1);
     EXPECT_TRUE(dlg->m_oAntiDestroyStone.IsEmpty());
     EXPECT_EQ(NewLines(before), (std::vector<std::u16string>{S(19379), S(19380), S(19333)}));
+}
+
+TEST_F(SocketWindowsTest, ThePunchBoxesHandTheirToolAndLuckyStoneToTheRateAndAgree) {
+    Switches().Set(FO_ENABLEAUTOPUTIBITEM, 1);
+    Switches().Set(FO_ENABLESHOWSUCCESSRATE, 1);
+    CItemFunctionManager* guides = Singletons().Fresh<CItemFunctionManager>();
+    for (auto [type, id] : {std::pair<int32_t, uint32_t>{10, kLucky}, {11, kAnti}, {32, kTool}}) {
+        auto* record = new SIBITEMGUIDEINFO;
+        record->wFuncType = uint16_t(type);
+        record->vecunItemID.PushBack(id);
+        guides->SetIBItemGuideInfo(type, record);
+    }
+    auto* dlg = Load<KOrvanItemPunchHoleDlg>("KOrvanItemPunchHoleDlg");
+    ASSERT_NE(dlg, nullptr);
+    ASSERT_TRUE(dlg->m_Cycle.AutoPutOn());
+    Sockets(Put(2, kWeapon), {0xFFFE});  // band 2, one socket: 70
+    Put(3, kTool);
+    Put(4, kLucky);  // +15
+    Drop(dlg, kWeapon, 2);
+    KOrvanAutoPutItem* lucky = dlg->m_apAutoPut[0];
+    KOrvanAutoPutItem* tool = dlg->m_apAutoPut[2];
+    ASSERT_EQ(tool->m_pItemPic->m_dwItemId, uint32_t(kTool));  // the first fitting tool, not ticked
+    EXPECT_EQ(dlg->m_strRate, KBasicString(u"Chance "));
+    EXPECT_EQ(dlg->m_pAgreeButton->m_nButtonState, 2);
+    // Ticking a box reaches the window as event 7: the tool and the lucky
+    // stone take the boxes' choices, and the rate and agree follow.
+    tool->m_pCheckBox->m_bCheck = 1;
+    dlg->OnCommand(7, 0);
+    EXPECT_EQ(dlg->m_oPunchHoleTool.unItemID, uint32_t(kTool));
+    EXPECT_EQ(dlg->m_oPunchHoleTool.byIndex, 3);
+    EXPECT_EQ(dlg->m_strRate, KBasicString(u"Chance 70%"));
+    EXPECT_EQ(dlg->m_pAgreeButton->m_nButtonState, 0);
+    lucky->m_pCheckBox->m_bCheck = 1;
+    dlg->OnCommand(7, 0);
+    EXPECT_EQ(dlg->m_oLuckyStone.unItemID, uint32_t(kLucky));
+    EXPECT_EQ(dlg->m_strRate, KBasicString(u"Chance 85%"));
+    // A refresh while the slots hold their items reads the boxes' choices
+    // back: the tool moved to slot 6 is found there; the anti-destroy slot
+    // is left to its box.
+    m_Main.GetItemAreaMain()->RemoveItem(3);
+    Put(6, kTool);
+    dlg->m_oAntiDestroyStone = SItemOpSlot{5, kAnti};
+    dlg->UpdateAutoPutItem();
+    EXPECT_EQ(dlg->m_oPunchHoleTool.byIndex, 6);
+    EXPECT_EQ(dlg->m_oLuckyStone.byIndex, 4);
+    EXPECT_TRUE(dlg->m_oAntiDestroyStone.IsEmpty());
+    // Unticking the tool's box empties the tool slot; agree is off again.
+    tool->m_pCheckBox->m_bCheck = 0;
+    dlg->OnCommand(7, 0);
+    EXPECT_TRUE(dlg->m_oPunchHoleTool.IsEmpty());
+    EXPECT_EQ(dlg->m_pAgreeButton->m_nButtonState, 2);
 }
 
 TEST_F(SocketWindowsTest, SocketTipsNameOpenedEmptyAndMountedSockets) {
