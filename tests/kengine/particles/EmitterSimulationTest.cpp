@@ -432,36 +432,37 @@ TEST(EmitterSimulation, RevolutionAndLanding) {
     ScopedRandomTables tables(1.0f);
     const KVector3 zero;
 
-    // A quarter turn per second about z around the spawn centre; the
-    // vector-scale keys at or after the particle's relative age all apply.
+    // One particle at (1, 0, 0) revolving about z around the spawn centre
+    // at the rate given, after one tick of dt.
+    const auto revolved = [&](float turnsPerSecond, float dt) {
+        EmitterSimDefinition once;
+        once.m_vStartLocationOffset = {1, 0, 0};
+        once.m_bUseRevolution = 1;
+        once.m_RevolutionsPerSecondRange = {{0, 0}, {0, 0}, {turnsPerSecond, turnsPerSecond}};
+        FakeEmitterOwner spinner;
+        KEmitterBase& turn = spinner.AddProcedure(once);
+        turn.SpawnParticle(0, 0.0f, 0, 0, &zero);
+        turn.m_nUsedParticles = 1;
+        turn.UpdateParticles(dt);
+        return turn.m_vecParticles[0].m_vPos;
+    };
+    EmitterSimExpectVec(revolved(0.25f, 1.0f), EmitterSimVec(0, -1, 0), "a quarter turn (a turn by minus the angle)",
+                        1e-3f);
+    // The angle is rate x scale x dt x 65535 in that order: 1.514 turns a
+    // second for 0.1 s gives 9922 units (grouped as rate x (dt x 65535) it
+    // would round to 9921.999 and truncate to another table entry).
+    const KVector3 exact = revolved(1.514f, 0.1f);
+    const KVector3 want = KVector3{1, 0, 0}.RotateAboutAxis({0, 0, 1}, 9922);
+    EXPECT_FLOAT_EQ(exact.x, want.x);
+    EXPECT_FLOAT_EQ(exact.y, want.y);
+
+    // The vector-scale keys at or after the particle's relative age all apply.
     EmitterSimDefinition def;
     def.m_vStartLocationOffset = {1, 0, 0};
     def.m_bUseRevolution = 1;
     def.m_RevolutionsPerSecondRange = {{0, 0}, {0, 0}, {0.25f, 0.25f}};
     FakeEmitterOwner owner;
     KEmitterBase& proc = owner.AddProcedure(def);
-    proc.SpawnParticle(0, 0.0f, 0, 0, &zero);
-    proc.m_nUsedParticles = 1;
-    proc.UpdateParticles(1.0f);
-    EmitterSimExpectVec(proc.m_vecParticles[0].m_vPos, EmitterSimVec(0, -1, 0),
-                        "a quarter turn (a turn by minus the angle)", 1e-3f);
-    {
-        // The angle is rate x scale x dt x 65535 in that order: 1.514 turns a
-        // second for 0.1 s gives 9922 units (grouped as rate x (dt x 65535)
-        // it would round to 9921.999 and truncate to another table entry).
-        EmitterSimDefinition exact;
-        exact.m_vStartLocationOffset = {1, 0, 0};
-        exact.m_bUseRevolution = 1;
-        exact.m_RevolutionsPerSecondRange = {{0, 0}, {0, 0}, {1.514f, 1.514f}};
-        FakeEmitterOwner spinner;
-        KEmitterBase& turn = spinner.AddProcedure(exact);
-        turn.SpawnParticle(0, 0.0f, 0, 0, &zero);
-        turn.m_nUsedParticles = 1;
-        turn.UpdateParticles(0.1f);
-        const KVector3 want = KVector3{1, 0, 0}.RotateAboutAxis({0, 0, 1}, 9922);
-        EXPECT_FLOAT_EQ(turn.m_vecParticles[0].m_vPos.x, want.x);
-        EXPECT_FLOAT_EQ(turn.m_vecParticles[0].m_vPos.y, want.y);
-    }
     KTimeScale late, early;
     late.m_fRelativeTime = 1.0f;
     late.m_vRelativeSize = {2, 2, 2};
@@ -471,6 +472,7 @@ TEST(EmitterSimulation, RevolutionAndLanding) {
     def.m_vecpVectorScale.PushBack(&early);
     def.m_bUseVectorScale = 1;
     proc.SpawnParticle(0, 0.0f, 0, 0, &zero);
+    proc.m_nUsedParticles = 1;
     proc.UpdateParticles(1.0f);
     EmitterSimExpectVec(proc.m_vecParticles[0].m_vPos, EmitterSimVec(0, -2, 0), "scaled by the later key", 1e-3f);
     def.m_vecpVectorScale.Resize(0);
