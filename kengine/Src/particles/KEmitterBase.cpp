@@ -451,10 +451,13 @@ int32_t KEmitterBase::UpdateParticles(float dt) {
                     for (const KTimeScale* key : def->m_vecpVectorScale)
                         if (key && key->m_fRelativeTime >= rel) e = EmitterBaseMul(e, key->m_vRelativeSize);
                 }
-                const KVector3 turns = EmitterBaseMul(p->m_vRevolutionRate, p->m_vRevolutionScale) * (dt * 65535.0f);
-                e = e.RotateAboutAxis({1.0f, 0.0f, 0.0f}, EmitterBaseTrunc(turns.x));
-                e = e.RotateAboutAxis({0.0f, 1.0f, 0.0f}, EmitterBaseTrunc(turns.y));
-                e = e.RotateAboutAxis({0.0f, 0.0f, 1.0f}, EmitterBaseTrunc(turns.z));
+                // rate x scale x dt x 65535, left to right: grouping dt with
+                // 65535 first rounds differently and can give another angle.
+                const KVector3 rs = EmitterBaseMul(p->m_vRevolutionRate, p->m_vRevolutionScale);
+                const auto angle = [dt](float turns) { return EmitterBaseTrunc(turns * dt * 65535.0f); };
+                e = e.RotateAboutAxis({1.0f, 0.0f, 0.0f}, angle(rs.x));
+                e = e.RotateAboutAxis({0.0f, 1.0f, 0.0f}, angle(rs.y));
+                e = e.RotateAboutAxis({0.0f, 0.0f, 1.0f}, angle(rs.z));
                 p->m_vPos = c + e;
             }
         }

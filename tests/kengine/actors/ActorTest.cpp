@@ -367,6 +367,33 @@ TEST(ActorGeometry, BoxSetUpScalingAndTurning) {
     EXPECT_EQ(actor.m_OBB.m_vLocalCenter, (KVector3{0, 0, 6}));
 }
 
+// The two property steps of a plain actor: SetupProperties stands the
+// default box (radius 10, half height 10) on it; InitProperties makes the
+// world matrix from the placement written directly (as a loaded record
+// does) and forgets the lights chosen before, so they are chosen again.
+TEST(ActorGeometry, ThePropertyStepsGiveTheDefaultBoxTheMatrixAndNoLights) {
+    KObjectSystemScope objects;
+    KActor actor;
+    actor.m_Pos = KVector3{1, 2, 3};
+    actor.SetupProperties();
+    EXPECT_EQ(actor.m_OBB.m_vExtent, (KVector3{10, 10, 10}));
+    EXPECT_EQ(actor.m_OBB.m_vLocalCenter, (KVector3{0, 0, 10}));
+
+    auto* light = static_cast<KLight*>(KObject::CreateObject(KRUNTIME_CLASS(KLight)));
+    light->m_Pos = KVector3{1, 2, 3};
+    light->m_fRange = 100.0f;
+    KVector<KLight*> lights;
+    lights.PushBack(light);
+    actor.UpdateLight(lights);
+    ASSERT_EQ(actor.m_vecpLight.Count(), 1);
+
+    actor.m_Pos = KVector3{4, 5, 6};
+    actor.m_vScaleSize = KVector3{2, 2, 2};
+    actor.InitProperties();
+    EXPECT_EQ(actor.m_vecpLight.Count(), 0);
+    ActorTestExpectNear(actor.m_matWorld.TransformPoint(KVector3{1, 0, 0}), KVector3{6, 5, 6});
+}
+
 TEST(ActorGeometry, RaysDistancesAndSaturation) {
     KActor actor;
     actor.SetupCollectionData(10.0f, 10.0f);  // box from (-10, -10, 0) to (10, 10, 20)

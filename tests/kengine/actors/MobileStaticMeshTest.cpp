@@ -51,6 +51,70 @@ TEST(MobileComputeTest, ThePulseRunsOneWayPerScaleTimeAndFoldsALongFrame) {
     EXPECT_EQ(stopped.m_fCurAngle, 0.0f);
 }
 
+// Each stage in turn: a switched-off stage puts its value back (size 1,
+// angle 0) and the next stage runs; a stage that cannot run (a pulse or a
+// turn time of 0 or less) stops the whole computation, so nothing after it
+// moves; switched-off movement leaves the offset.
+TEST(MobileComputeTest, SwitchedOffStagesResetAndStoppedStagesHoldWhatFollows) {
+    struct Case {
+        const char* name;
+        uint8_t scale;
+        float scaleTime;
+        uint8_t rotation;
+        float rotateSpeed;
+        uint8_t move;
+        float wantScale;
+        bool angleMoves;
+        bool offsetMoves;
+    };
+    const Case cases[] = {
+        {"all on", 1, 1.0f, 1, 4.0f, 1, 0.55f, true, true},
+        {"pulse off: size 1, the rest runs", 0, 1.0f, 1, 4.0f, 1, 1.0f, true, true},
+        {"pulse time 0: everything holds", 1, 0.0f, 1, 4.0f, 1, 7.0f, false, false},
+        {"turn off: angle 0, the movement runs", 1, 1.0f, 0, 4.0f, 1, 0.55f, false, true},
+        {"turn time 0: the movement holds", 1, 1.0f, 1, 0.0f, 1, 0.55f, false, false},
+        {"movement off: the offset stays", 1, 1.0f, 1, 4.0f, 0, 0.55f, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CMobile m;
+        m.m_bScaleEnabled = c.scale;
+        m.m_fScaleTime = c.scaleTime;
+        m.m_bRotationEnabled = c.rotation;
+        m.m_fRotatedStartAngle = 1.0f;
+        m.m_fRotatedEndAngle = 360.0f;
+        m.m_fRotateSpeed = c.rotateSpeed;
+        m.m_bRotateBack = 0;
+        m.m_bMoveEnabled = c.move;
+        m.m_eMoveKind = CMobile::MOVE_SPIRAL;
+        m.m_fCurScale = 7.0f;   // what a stage that runs or resets replaces
+        m.m_fCurAngle = 0.5f;   // in range: a running turn goes on from here
+        m.m_v3dOffset = KVector3{-1.0f, -1.0f, -1.0f};
+        m.Compute(nullptr, 0.5);
+        EXPECT_NEAR(m.m_fCurScale, c.wantScale, 1e-5f);
+        if (c.angleMoves)
+            EXPECT_GT(m.m_fCurAngle, 0.5f);
+        else
+            EXPECT_EQ(m.m_fCurAngle, c.rotation ? 0.5f : 0.0f);
+        EXPECT_EQ(m.m_v3dOffset != KVector3(-1.0f, -1.0f, -1.0f), c.offsetMoves);
+    }
+
+    // A path without moving back always runs forward; more than eight nodes
+    // are cut to eight.
+    CMobile path;
+    path.m_bMoveEnabled = 1;
+    path.m_eMoveKind = CMobile::MOVE_PATH;
+    path.m_bMoveBack = 0;
+    path.m_bForward = 0;
+    path.m_cNumOfPathNode = 12;
+    path.m_v3dPathNode[2] = KVector3{10.0f, 0.0f, 0.0f};
+    path.Compute(nullptr, 0.25);
+    EXPECT_EQ(path.m_bForward, 1);
+    EXPECT_EQ(path.m_cNumOfPathNode, 8);
+    EXPECT_EQ(path.m_cCurNode, 1);
+    EXPECT_EQ(path.m_cNextNode, 2);
+}
+
 TEST(MobileComputeTest, AFullTurnAdvancesAtTheEnginesQuarterTurnPerSecondAndWraps) {
     CMobile m;
     m.m_bRotationEnabled = 1;

@@ -197,6 +197,19 @@ TEST(SkeletalPoseSampling, CloseRotationsBlendLinearlyFarOnesByTheSineTable) {
         const KQuaternion q = opposite.Sample(4.0f * 0.9f, false).second;
         EXPECT_LT(q.w, 0.0f);
     }
+    {
+        // On the wrap to key 0 a far-side key 0 is negated first: the short
+        // way round, blended linearly (unflipped, the dot product -0.95
+        // would take the long way by the sine table, x turning negative).
+        const KQuaternion near = MotionQuatWithDot(0.95f);
+        const KQuaternion farSide{-near.x, -near.y, -near.z, -near.w};
+        MotionTrackFixture wrap({0.0f, 10.0f}, {farSide, kMotionIdentityQ}, {{0, 0, 0}}, 20);
+        const KQuaternion q = wrap.Sample(10.0f + 10.0f * t, true).second;
+        KQuaternion want{t * near.x, 0.0f, 0.0f, 1.0f - t + t * near.w};
+        want.Normalize();
+        EXPECT_NEAR(q.x, want.x, 1e-5f);
+        EXPECT_NEAR(q.w, want.w, 1e-5f);
+    }
 }
 
 TEST(SkeletalPoseSampling, LongTracksAreSearchedByHalvingAndBadTracksAreSkipped) {
@@ -860,6 +873,58 @@ TEST_F(SkeletalMotionTest, DestroyKeepsSharedResources) {
     EXPECT_TRUE(anim->IsDestroyed());
     EXPECT_TRUE(effect->IsDestroyed());
     EXPECT_EQ(owner->m_pTurnSkel, nullptr);
+}
+
+// What the actor passes on to what it holds: hiding reaches its attached
+// emitters, a scale ratio scales them too, and Destroy of a turned actor
+// that keeps no shared set destroys the turned set and the section colours.
+TEST_F(SkeletalMotionTest, HideScaleAndDestroyReachWhatTheActorHolds) {
+    KTestMotionActor* owner = MakeActor();
+    auto* emitter = static_cast<KEmitterActor*>(KObject::CreateObject(KRUNTIME_CLASS(KEmitterActor)));
+    auto* record = static_cast<KEffectAttachment*>(KObject::CreateObject(KRUNTIME_CLASS(KEffectAttachment)));
+    record->m_pEmitter = emitter;
+    record->m_strAttachBoneName = u"Bip01";  // on a bone: follows the owner's hiding
+    emitter->m_pEffectAttachment = record;
+    owner->m_vecpAttachEmitter.PushBack(record);
+    owner->SetHide(1);
+    EXPECT_EQ(owner->m_bHide, 1);
+    EXPECT_EQ(emitter->m_bHide, 1);
+
+    owner->SetScaleRatio(KVector3{2.0f, 2.0f, 2.0f});
+    EXPECT_EQ(owner->m_vScaleSize, (KVector3{2.0f, 2.0f, 2.0f}));
+    EXPECT_EQ(emitter->m_vScaleSize, (KVector3{2.0f, 2.0f, 2.0f}));
+
+    KSkeletalMeshSection* own = owner->m_vecpMeshSection[0];
+    auto* worn = static_cast<KSkeletalMeshSection*>(KObject::CreateObject(KRUNTIME_CLASS(KSkeletalMeshSection)));
+    auto* wornAnim = static_cast<KSkelAnimProperity*>(KObject::CreateObject(KRUNTIME_CLASS(KSkelAnimProperity)));
+    owner->m_pTurnSkel->m_vecpMeshSection.PushBack(worn);
+    owner->m_pTurnSkel->m_pAnimResName = wornAnim;
+    owner->m_bOwnSkeleton = 0;
+    auto* colour = static_cast<KSkelMeshSectionColor*>(KObject::CreateObject(KRUNTIME_CLASS(KSkelMeshSectionColor)));
+    owner->m_vecpMeshSectionColor.PushBack(colour);
+    owner->Destroy();
+    EXPECT_TRUE(worn->IsDestroyed());
+    EXPECT_TRUE(wornAnim->IsDestroyed());
+    EXPECT_FALSE(own->IsDestroyed());  // the own set is not the one worn
+    EXPECT_TRUE(colour->IsDestroyed());
+    EXPECT_EQ(owner->m_vecpMeshSectionColor.Count(), 0);
+    EXPECT_TRUE(record->IsDestroyed());
+    EXPECT_EQ(owner->m_vecpAttachEmitter.Count(), 0);
+    own->Destroy();
+}
+
+// A bone name asked of an actor whose animation is not loaded: no index,
+// and a debug line saying why.
+TEST_F(SkeletalMotionTest, ABoneNameWithoutTheAnimationLoadedIsNotFound) {
+    auto* actor = static_cast<KSkeletalMeshActor*>(KObject::CreateObject(u"KSkeletalMeshActor"));
+    actor->InitProperties();
+    actor->SetupProperties();
+    KLogCapture log;
+    uint16_t index = 77;
+    EXPECT_EQ(actor->GetBoneIndexByName(u"Bip01 Spine1", index), 0);
+    EXPECT_EQ(index, 77);
+    EXPECT_EQ(log.Count(u"KSkeletalMeshActor::GetBoneIndexByName Resource Not Found"), 1u);
+    actor->Destroy();
 }
 
 TEST_F(SkeletalMotionTest, ReflectedTablesOfTheActorAndItsCompanions) {

@@ -190,6 +190,11 @@ TEST_F(SkeletalRecord, MeshFieldsInRecordOrder) {
     EXPECT_FLOAT_EQ(info->m_fScale, 0.5f);
     EXPECT_EQ(mesh->GetResourceSize(), mesh->ComputeResourceSize());
     EXPECT_EQ(mesh->m_nRenderBufferIndex, -1);
+
+    // The mesh ends the particle entries it made.
+    mesh->Destroy();
+    EXPECT_TRUE(info->IsDestroyed());
+    EXPECT_EQ(mesh->m_vecpParticleInfo.Count(), 0);
 }
 
 TEST_F(SkeletalRecord, EmptyMeshAndEmptyMotion) {

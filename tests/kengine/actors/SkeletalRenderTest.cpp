@@ -31,6 +31,7 @@
 #include "resources/KMaterial.h"
 #include "resources/KTexture.h"
 #include "scene/KLevel.h"
+#include "scene/KLight.h"
 #include "scene/KSceneMap.h"
 #include "scene/KViewport.h"
 #include "ui/CommonResource.h"
@@ -151,6 +152,42 @@ TEST_F(SkeletalRender, PassCasesDrawDeferOrGoThroughTheDepthPass) {
     level->m_pSceneMap = keptScene;
     level->Destroy();
     actor->Destroy();
+}
+
+// Before drawing, pass 0 chooses the lights again when the actor moved (and
+// hands them to every batch), draws the box when asked for it or for the
+// display mark, and the shadow request lasts one frame.
+TEST_F(SkeletalRender, TheMainPassChoosesLightsDrawsTheBoxAndEndsTheShadowRequest) {
+    KSkeletalMeshActor* actor = MakeActor();
+    auto* light = static_cast<KLight*>(KObject::CreateObject(KRUNTIME_CLASS(KLight)));
+    light->m_Pos = actor->m_vWorldCenter;
+    light->m_fRange = 100.0f;
+    KVector<KLight*> lights;
+    lights.PushBack(light);
+    actor->m_bLightDirty = 1;
+    actor->m_bDrawBoundingBox = 1;
+    actor->SetNeedRenderShadow(1);
+    EXPECT_EQ(actor->Render(nullptr, &lights, 0), -1);
+    EXPECT_EQ(actor->m_bLightDirty, 0);
+    ASSERT_EQ(actor->m_vecpLight.Count(), 1);
+    EXPECT_EQ(renderer.Count("AddLight"), 2u);  // once per batch
+    EXPECT_EQ(renderer.Count("Draw3DLine"), 1u);
+    EXPECT_EQ(actor->m_bNeedRenderShadow, 0);
+
+    // The display mark draws the box too; a clean light choice is kept.
+    renderer.ClearCalls();
+    actor->m_bDrawBoundingBox = 0;
+    actor->m_bDisplayMark = 1;
+    KVector<KLight*> none;
+    EXPECT_EQ(actor->Render(nullptr, &none, 0), -1);
+    EXPECT_EQ(actor->m_vecpLight.Count(), 1);
+    EXPECT_EQ(renderer.Count("Draw3DLine"), 1u);
+    actor->m_bDisplayMark = 0;
+    renderer.ClearCalls();
+    EXPECT_EQ(actor->Render(nullptr, &none, 0), -1);
+    EXPECT_EQ(renderer.Count("Draw3DLine"), 0u);
+    actor->Destroy();
+    light->Destroy();
 }
 
 TEST_F(SkeletalRender, ATranslucentActorWritesDepthFirstThenColourAndReusesItsSkinning) {

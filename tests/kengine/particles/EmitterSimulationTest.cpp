@@ -162,6 +162,50 @@ TEST(EmitterSimulation, RingWrapAndRingSizes) {
     EXPECT_FLOAT_EQ(burst.m_fSpawnCarry, 0.0f);
 }
 
+// A reset starts the emitter again: counters, flags and the sound clock go
+// back, the carry and the idle time stay, the delays are drawn (start delay
+// first) and the definition's values are copied.
+TEST(EmitterSimulation, AResetClearsTheRunKeepsTheCarryAndCopiesTheDefinition) {
+    ScopedRandomTables tables(0.5f);
+    EmitterSimDefinition def;
+    def.m_nNumParticles = 6;
+    def.m_InitialDelayRange = {0.0f, 2.0f};
+    def.m_AutoResetTimeRange = {10.0f, 20.0f};
+    FakeEmitterOwner owner;
+    KEmitterBase& proc = owner.AddProcedure(def);
+    proc.m_fSpawnRate = 3.0f;
+    proc.UpdateParticles(1.0f);
+    proc.m_fSpawnCarry = 0.25f;
+    proc.m_fIdleTime = 0.5f;
+    proc.m_bFinished = proc.m_bWarmedUp = proc.m_bSoundStarted = 1;
+    proc.m_dSoundDelay = 3.0;
+    proc.m_bReset = 0;
+    def.m_bRespawnDeadParticles = 1;
+    def.m_fFadeOutStartTime = 1.5f;
+    def.m_fInitialParticlesPerSecond = 9.0f;
+    def.m_SphereRadiusRange = {3.0f, 4.0f};
+    ScopedRandomTables fresh(0.5f);  // the cursors back at the first entry
+    fresh.SetFraction(0, 0.25f);     // the start delay
+    fresh.SetFraction(1, 0.75f);     // then the automatic-reset delay
+    proc.ResetEmitter(&owner.m_Actor);
+    EXPECT_EQ(proc.m_nUsedParticles, 0);
+    EXPECT_EQ(proc.m_nNextParticle, 0);
+    EXPECT_EQ(proc.m_nSpawnCount, 0);
+    EXPECT_EQ(proc.m_bReset, 1);
+    EXPECT_EQ(proc.m_bFinished + proc.m_bWarmedUp + proc.m_bSoundStarted, 0);
+    EXPECT_EQ(proc.m_dSoundDelay, 0.0);
+    EXPECT_FLOAT_EQ(proc.m_fSpawnCarry, 0.25f);
+    EXPECT_FLOAT_EQ(proc.m_fIdleTime, 0.5f);
+    EXPECT_FLOAT_EQ(proc.m_fInitialDelay, 0.5f);
+    EXPECT_FLOAT_EQ(proc.m_fAutoResetDelay, 17.5f);
+    EXPECT_EQ(proc.m_bRespawnDead, 1);
+    EXPECT_FLOAT_EQ(proc.m_fFadeOutStart, 1.5f);
+    EXPECT_FLOAT_EQ(proc.m_fSpawnRate, 9.0f);
+    EXPECT_FLOAT_EQ(proc.m_RadiusRange.m_fMax, 4.0f);
+    ASSERT_EQ(proc.m_vecParticles.Count(), 6);
+    for (const SParticle& p : proc.m_vecParticles) EXPECT_EQ(p.m_nFlags, 0u);  // the ring starts dead
+}
+
 TEST(EmitterSimulation, InitialTimeBeyondTheLifeRespawnsWithTheOvershoot) {
     ScopedRandomTables tables(1.0f);
     EmitterSimDefinition def;
@@ -388,19 +432,37 @@ TEST(EmitterSimulation, RevolutionAndLanding) {
     ScopedRandomTables tables(1.0f);
     const KVector3 zero;
 
-    // A quarter turn per second about z around the spawn centre; the
-    // vector-scale keys at or after the particle's relative age all apply.
+    // One particle at (1, 0, 0) revolving about z around the spawn centre
+    // at the rate given, after one tick of dt.
+    const auto revolved = [&](float turnsPerSecond, float dt) {
+        EmitterSimDefinition once;
+        once.m_vStartLocationOffset = {1, 0, 0};
+        once.m_bUseRevolution = 1;
+        once.m_RevolutionsPerSecondRange = {{0, 0}, {0, 0}, {turnsPerSecond, turnsPerSecond}};
+        FakeEmitterOwner spinner;
+        KEmitterBase& turn = spinner.AddProcedure(once);
+        turn.SpawnParticle(0, 0.0f, 0, 0, &zero);
+        turn.m_nUsedParticles = 1;
+        turn.UpdateParticles(dt);
+        return turn.m_vecParticles[0].m_vPos;
+    };
+    EmitterSimExpectVec(revolved(0.25f, 1.0f), EmitterSimVec(0, -1, 0), "a quarter turn (a turn by minus the angle)",
+                        1e-3f);
+    // The angle is rate x scale x dt x 65535 in that order: 1.514 turns a
+    // second for 0.1 s gives 9922 units (grouped as rate x (dt x 65535) it
+    // would round to 9921.999 and truncate to another table entry).
+    const KVector3 exact = revolved(1.514f, 0.1f);
+    const KVector3 want = KVector3{1, 0, 0}.RotateAboutAxis({0, 0, 1}, 9922);
+    EXPECT_FLOAT_EQ(exact.x, want.x);
+    EXPECT_FLOAT_EQ(exact.y, want.y);
+
+    // The vector-scale keys at or after the particle's relative age all apply.
     EmitterSimDefinition def;
     def.m_vStartLocationOffset = {1, 0, 0};
     def.m_bUseRevolution = 1;
     def.m_RevolutionsPerSecondRange = {{0, 0}, {0, 0}, {0.25f, 0.25f}};
     FakeEmitterOwner owner;
     KEmitterBase& proc = owner.AddProcedure(def);
-    proc.SpawnParticle(0, 0.0f, 0, 0, &zero);
-    proc.m_nUsedParticles = 1;
-    proc.UpdateParticles(1.0f);
-    EmitterSimExpectVec(proc.m_vecParticles[0].m_vPos, EmitterSimVec(0, -1, 0),
-                        "a quarter turn (a turn by minus the angle)", 1e-3f);
     KTimeScale late, early;
     late.m_fRelativeTime = 1.0f;
     late.m_vRelativeSize = {2, 2, 2};
@@ -410,6 +472,7 @@ TEST(EmitterSimulation, RevolutionAndLanding) {
     def.m_vecpVectorScale.PushBack(&early);
     def.m_bUseVectorScale = 1;
     proc.SpawnParticle(0, 0.0f, 0, 0, &zero);
+    proc.m_nUsedParticles = 1;
     proc.UpdateParticles(1.0f);
     EmitterSimExpectVec(proc.m_vecParticles[0].m_vPos, EmitterSimVec(0, -2, 0), "scaled by the later key", 1e-3f);
     def.m_vecpVectorScale.Resize(0);

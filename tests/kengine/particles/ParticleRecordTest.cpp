@@ -5,6 +5,7 @@
 
 #include "engine/KEngine.h"
 #include "KLogCapture.h"
+#include "KObjectSystemScope.h"
 #include "particles/KParticle.h"
 #include "MaterialTestSupport.h"
 #include "PackageWriter.h"
@@ -439,6 +440,11 @@ TEST(ParticleRecordDefaults, NewDefinitionsCarryTheirDefaults) {
     EXPECT_FLOAT_EQ(s.m_fDepthBias, -0.0005f);
     EXPECT_EQ(s.m_byUSubdivisions, 16);
     EXPECT_EQ(s.m_strUBlockIndex, u"123");
+    EXPECT_EQ(s.m_vProjectionNormal, (KVector3{-1.0f, 0.0f, 0.0f}));
+    EXPECT_EQ(s.m_nAlignType, 0);
+    KSparkEmitter k;
+    ExpectRange(k.m_LineSegmentsRange, 5, 5, "spark segments");
+    ExpectRange(k.m_TimeBetweenSegmentsRange, 0, 0, "spark segment time");
     KMeshEmitter m;
     EXPECT_EQ(m.m_strStaticMeshResName, u"SYSTEM.TEAPOT");
     EXPECT_EQ(m.m_bUseMeshMaterial, 1);
@@ -447,11 +453,59 @@ TEST(ParticleRecordDefaults, NewDefinitionsCarryTheirDefaults) {
     EXPECT_EQ(b.m_nHighFrequencyPoints, 10);
     KTrackEmitter t;
     EXPECT_EQ(t.m_bySegmentNum, 10);
+    EXPECT_FLOAT_EQ(t.m_fLineWidth, 0.1f);
+    EXPECT_FLOAT_EQ(t.m_fSampleDiffTime, 0.05f);
     EXPECT_FLOAT_EQ(t.m_vFaceToDir.z, 1.0f);
     KParticle p;
     EXPECT_EQ(p.m_strFullName, u"NONE.NONE");
     EXPECT_EQ(p.m_bAutoDestroy, 1);
     EXPECT_EQ(p.m_bKeepAttach, 1);
+}
+
+// The base definition's own defaults and type code, and its Destroy: null
+// slots and keys already destroyed are passed over, every list ends empty.
+TEST(ParticleRecordDefaults, TheBaseDefinitionAndItsDestroy) {
+    KObjectSystemScope objects;
+    auto* e = static_cast<KEmitter*>(KObject::CreateObject(KRUNTIME_CLASS(KEmitter)));
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->GetEmitterType(), 255u);
+    EXPECT_EQ(e->GetClassKind(), 24);
+    EXPECT_EQ(e->m_nSourceBlendMode, 1);
+    EXPECT_EQ(e->m_nDestBlendMode, 1);
+    EXPECT_EQ(e->m_nAddVelocityFromOtherEmitter, -1);
+    EXPECT_FLOAT_EQ(e->m_fSoundMaxRange, 128.0f);
+    EXPECT_FLOAT_EQ(e->m_fSoundMinRange, 32.0f);
+    EXPECT_FLOAT_EQ(e->m_fIndependentOverTimeRate, 2.0f);
+    EXPECT_EQ(e->m_bUseRegularSizeScale, 1);
+    EXPECT_EQ(e->m_bAutomaticInitialSpawning, 1);
+    for (const KRange* r : {&e->m_ColorRandRange.x, &e->m_ColorRandRange.y, &e->m_ColorRandRange.z,
+                            &e->m_StartSizeRange.x, &e->m_StartSizeRange.z, &e->m_AddVelocityMultiplierRange.x,
+                            &e->m_AddVelocityMultiplierRange.z})
+        ExpectRange(*r, 1, 1, "ranges of 1");
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_FLOAT_EQ(e->m_FadeInFactor[i], 1.0f);
+        EXPECT_FLOAT_EQ(e->m_FadeOutFactor[i], 1.0f);
+    }
+    EXPECT_EQ(e->m_vSpinCCWorCW, (KVector3{1.0f, 1.0f, 1.0f}));
+    EXPECT_EQ(e->m_bUseColorScale, 0);
+    EXPECT_EQ(e->m_pOwnerParticle, nullptr);
+
+    auto* live = static_cast<KParticleColorScale*>(KObject::CreateObject(KRUNTIME_CLASS(KParticleColorScale)));
+    auto* dead = static_cast<KTimeScale*>(KObject::CreateObject(KRUNTIME_CLASS(KTimeScale)));
+    dead->Destroy();
+    auto* speed = static_cast<KParticleVelocityScale*>(KObject::CreateObject(KRUNTIME_CLASS(KParticleVelocityScale)));
+    e->m_vecpColorScale.PushBack(nullptr);
+    e->m_vecpColorScale.PushBack(live);
+    e->m_vecpSizeScale.PushBack(dead);
+    e->m_vecpVelocityScale.PushBack(speed);
+    e->Destroy();
+    EXPECT_TRUE(e->IsDestroyed());
+    EXPECT_TRUE(live->IsDestroyed());
+    EXPECT_TRUE(speed->IsDestroyed());
+    for (int32_t n : {e->m_vecpColorScale.Count(), e->m_vecpRevolutionScale.Count(), e->m_vecpRotationScale.Count(),
+                      e->m_vecpSizeScale.Count(), e->m_vecpVectorScale.Count(), e->m_vecpSubdivisionScale.Count(),
+                      e->m_vecpVelocityScale.Count()})
+        EXPECT_EQ(n, 0);
 }
 
 class ParticleRecordSample : public ::testing::TestWithParam<int32_t> {};
