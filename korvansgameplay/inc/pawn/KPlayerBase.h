@@ -2016,6 +2016,9 @@ public:
     int S2CKeyTrade(CMessageReader& message);
     int S2CFeedExpKey(CMessageReader& message);
     int S2CComposeDeityKey(CMessageReader& message);
+    // A compose answer built here (the player's own id, no key) and handed
+    // to S2CComposeDeityKey, for a refusal the client decides itself.
+    int AnswerComposeDeityKeyLocally(uint8_t result);
     int S2CDiscomposeDeityKey(CMessageReader& message);
     int S2CUpdateDeityKey(CMessageReader& message);
     int S2CSetupDeityKey(CMessageReader& message);

@@ -469,6 +469,16 @@ int KPlayerBase::S2CComposeDeityKey(CMessageReader& message) {
     return 0;
 }
 
+int KPlayerBase::AnswerComposeDeityKeyLocally(uint8_t result) {
+    SDeityKeyResultRecord local;
+    local.qwObjectID = uint64_t(m_nObjectID);
+    local.byResult = result;
+    CMessageWriter written;
+    local.Write(written);
+    CMessageReader answer(written.Data(), size_t(written.Length()));
+    return S2CComposeDeityKey(answer);
+}
+
 int KPlayerBase::S2CDiscomposeDeityKey(CMessageReader& message) {
     SDeityKeyResultRecord discompose;
     if (!ReadRecord(message, discompose)) return -1;

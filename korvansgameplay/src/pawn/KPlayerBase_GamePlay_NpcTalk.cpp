@@ -124,13 +124,11 @@ bool BeginFunctionWindow(int32_t function) {
     const bool english = KSystemConfig::IsEnglishRegionLoaded();
     switch (function) {
     case 8:
-        // The guild NPC window beside the talk, with the NPC's description.
-        HideAll();
-        if (SPlayerGuildWindowHooks::HasNpcWindow()) {
+        // The guild NPC window learns the NPC's description only: it opens
+        // on the server's answer to the guild functions (26/30).
+        if (SPlayerGuildWindowHooks::HasNpcWindow())
             if (KOrvanNpcMenuDlg* menu = KOrvanNpcMenuDlg::Find())
                 SPlayerGuildWindowHooks::DescribeNpc(menu->GetTalkNpcPawn());
-            Show(eDialog_GuildNPCFuncDlg);
-        }
         return true;
     case 13: case 14: case 15: case 16: case 17: case 18: case 19: case 20:
         HideAll();
@@ -537,8 +535,10 @@ int KPlayerBase::S2CNpcTalk_BeginFunc(CMessageReader& message) {
                 if (Dialog(264)) KWindowManager::Instance()->ShowDialog(18, 264, 0);
             }
         } else {
+            // Without the flag the menu comes back and the compose answer's
+            // own result 9 tells why.
             Show(KOrvanNpcMenuDlg::kKind);
-            ShowString(18880);
+            AnswerComposeDeityKeyLocally(9);
         }
         break;
     case 60: {

@@ -583,10 +583,12 @@ int KPlayerBase::S2CSetStallSize(CMessageReader& message) {
         case 2: m_wStallState = record.wState; break;
         default: StallDebug(u"Debug：S2CSetStallSize() byType"); return -1;
     }
-    // The character window's detail page shows the stall size and state.
+    // The character window's detail page shows the stall size and state:
+    // the battlefield page of the extended window, else the life-skill page.
     if (KWindowManager* windows = StallWindows())
-        if (KDialogBase* page = windows->GetDialog(CModifyManager::CharStateDialogKind()); page && !page->IsHidden())
-            page->OnDirtyNotify();
+        if (KDialogBase* character = windows->GetDialog(CModifyManager::CharStateDialogKind());
+            character && !character->IsHidden() && CModifyManager::s_pfnRunHudStep)
+            CModifyManager::s_pfnRunHudStep(CModifyManager::eStep_BattleDetail, character);
     return 0;
     K_GUARD_END(u"KPlayerBase::S2CSetStallSize")
 }

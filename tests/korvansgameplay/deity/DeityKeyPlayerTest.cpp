@@ -70,7 +70,7 @@ protected:
             {"18831", "Set up %s"},   {"18832", "Took off %s"}, {"18833", "Compose failed"}, {"18834", "Composed %s"},
             {"18839", "Compose six"}, {"18840", "Damaged"},      {"18841", "Repaired %s"},    {"18842", "Repair failed"},
             {"18844", "Split %s"},    {"18845", "Split failed"}, {"18850", "Too little"},    {"18851", "Used %s"},
-            {"18852", "Not used"},    {"18853", "Set-up three"}, {"18855", "Not now"},       {"20317", "Sixteen"},
+            {"18852", "Not used"},    {"18853", "Set-up three"}, {"18855", "Not now"},       {"18880", "No key functions here"},       {"20317", "Sixteen"},
             {"50030", "No money"},
         };
         std::string base, texts;
@@ -368,6 +368,9 @@ TEST_F(DeityKeyPlayerTest, TheKeyFunctionsResultsShowOneStringEach) {
         {"repair failed", 7, at17(0, 2), 0, u"Repair failed"},
         {"short", 1, {0, 0, 0}, -1, u""},
     };
+    // A refusal the client decides itself reads as the compose answer's result.
+    EXPECT_EQ(m_pHero->AnswerComposeDeityKeyLocally(9), 0);
+    EXPECT_EQ(LastLine(), u"No key functions here");
     for (const Case& c : cases) {
         const size_t before = LineCount();
         EXPECT_EQ(Send(c.sub, c.bytes), c.result) << c.name;

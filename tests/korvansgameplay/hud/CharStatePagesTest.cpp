@@ -8,6 +8,7 @@
 #include "CharStateTestSupport.h"
 #include "HudTestSupport.h"
 #include "KLogCapture.h"
+#include "MessageWriter.h"
 #include "base/StringInfoManager.h"
 #include "base/SysFunctionManager.h"
 #include "character/ItemFunctionManager.h"
@@ -388,6 +389,25 @@ TEST_F(LifeSkillPageTest, TheDetailLinesStayEmptyWithoutABattleScore) {
     page->UpdateSubDetailData();
     EXPECT_EQ(page->m_pExploitLabel->GetStaticText(0).View(), u"");
     EXPECT_EQ(page->m_pScoreLabel->GetStaticText(0).View(), u"345");
+}
+
+// The server's stall size (47/12) refreshes the detail lines of the shown
+// character window, which show the player's stall places.
+TEST_F(LifeSkillPageTest, AStallSizeAnswerRefreshesTheShownDetailLines) {
+    KLivingSkillPage* page = Page();
+    ASSERT_NE(page, nullptr);
+    ASSERT_NE(page->m_pBonusLabel, nullptr);
+    ASSERT_FALSE(m_pDlg->IsHidden());
+    Player().m_CharRecord.dwBonusPoint = 12;
+    ASSERT_NE(page->m_pBonusLabel->GetStaticText(0).View(), u"12");
+    CMessageWriter w;
+    w.WriteU8(1);
+    w.WriteU8(3);
+    w.WriteU16(0);
+    CMessageReader size(w.Data(), size_t(w.Length()));
+    EXPECT_EQ(Player().S2CSetStallSize(size), 0);
+    EXPECT_EQ(Player().m_byStallSize, 3);
+    EXPECT_EQ(page->m_pBonusLabel->GetStaticText(0).View(), u"12");
 }
 
 }  // namespace

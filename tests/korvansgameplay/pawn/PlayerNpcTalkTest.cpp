@@ -276,4 +276,11 @@ TEST_F(PlayerNpcTalkTest, FunctionWindowsOpenBehindTheirSwitchesAndFlags) {
         EXPECT_EQ(Talk(1, c.function, 0), 0);
         for (auto& [kind, window] : windows) EXPECT_EQ(window->IsVisible(), kind == c.window) << kind;
     }
+    // Without the deity-key flag the compose functions bring the NPC menu back.
+    for (uint8_t function : {25, 26, 27}) {
+        SCOPED_TRACE(int(function));
+        m_pMenu->ShowWindow(1, 0);
+        EXPECT_EQ(Talk(1, function, 0), 0);
+        EXPECT_TRUE(m_pMenu->IsVisible());
+    }
 }
