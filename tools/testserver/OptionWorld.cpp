@@ -13,6 +13,9 @@ constexpr uint8_t kWarpItemOpened = 27;
 constexpr uint8_t kWarpItemClosed = 28;
 constexpr uint8_t kPetReviveCommand = 4;
 
+// The guild NPC function of the NPC function requests (54/1).
+constexpr uint8_t kGuildNpcFunction = 8;
+
 }  // namespace
 
 std::vector<uint8_t> OptionWorld::ReviveOffer(uint64_t id, uint16_t kindBits, float seconds) {
@@ -79,6 +82,10 @@ bool OptionWorld::React(const Message& m, std::vector<std::vector<uint8_t>>& rep
         if (!ReadItemRequest(m, request)) return false;
         m_requests.Note(b);
         replies.push_back(NpcFuncAnswer(1, request.byFunction, FunctionResult(request.byFunction), request.qwNpcID));
+        // The guild NPC's functions (8) are opened by the guild answer
+        // 26/30: allowed.
+        if (request.byFunction == kGuildNpcFunction && FunctionResult(request.byFunction) == 0)
+            replies.push_back(WorldMessage(26, 30, {1, 0, 0, 0}));
         return true;
     }
     if (main == 44 && sub >= 25 && sub <= 27 && b.size() >= 8) {

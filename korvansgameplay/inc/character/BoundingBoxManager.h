@@ -45,4 +45,5 @@ public:
 private:
     CBoundingBoxManager() = default;
     std::map<uint16_t, SBoundingBoxData> m_Boxes;
+    int32_t m_nLinesRead = 0;  // the table's lines read at the last Init
 };

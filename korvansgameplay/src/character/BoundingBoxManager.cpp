@@ -11,7 +11,9 @@ int CBoundingBoxManager::Init() {
     m_Boxes.clear();
     CU16TableReader table(1024);
     if (table.Open(kPath) != 0) return -1;
-    return CharacterTables::ReadRows(table, [&] { return GetParserToken(table.Line()) == 0; });
+    const int rc = CharacterTables::ReadRows(table, [&] { return GetParserToken(table.Line()) == 0; });
+    m_nLinesRead = table.LineNumber();
+    return rc;
     K_GUARD_END(u"CBoundingBoxManager::Init")
 }
 
@@ -44,6 +46,10 @@ int CBoundingBoxManager::GetBox(uint16_t boxId, SBoundingBoxData& out) {
     auto it = m_Boxes.find(boxId);
     if (it == m_Boxes.end()) {
         CharacterTables::Log(LOG_ERROR, u"CBoundingBoxManager::GetBox() NotFound. BoxID =%d\n", int32_t(boxId));
+        // Which table lacks the box, and how far it was read: a table cut
+        // at a line end loads whole-looking rows and only this shows it.
+        CharacterTables::Log(LOG_ERROR, u"CBoundingBoxManager: %s holds no box %d (%d boxes, read to its end, line %d)\n",
+                             kPath, int32_t(boxId), int32_t(m_Boxes.size()), m_nLinesRead);
         K_FATAL_ASSERT(u"src\\BoundingBoxManager", 112, u"Fatal error!!");
     }
     out = it->second;

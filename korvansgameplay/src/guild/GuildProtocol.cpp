@@ -16,6 +16,7 @@
 #include "guild/GuildManager.h"
 #include "guild/GuildMessages.h"
 #include "guild/KGuildPage.h"
+#include "pawn/KPlayerBase.h"
 #include "base/SocialWindowHooks.h"
 #include "ui/KDialogBase.h"
 #include "ui/KWindowManager.h"
@@ -167,7 +168,17 @@ int CGuildManager::ProcRecvGuildCommand(uint8_t byCmdType, CMessageReader& messa
     case 28: return S2CSetMemberListPageIndex(message);
     case 29: return S2CSetMemberListPageIndex_SMS(message);
     case 30:
-        if (p.U8(0) == 0 && KWindowManager::Exists()) SGuildPlayerHooks::OkBox(3037);
+        // The answer to opening the guild NPC's functions: allowed shows
+        // the guild NPC window over the exclusive ones; refused says why
+        // and ends the NPC's guild function.
+        if (p.U8(0) == 1 && KWindowManager::Exists()) {
+            KWindowManager* windows = KWindowManager::Instance();
+            windows->HideAllExclusiveDialog(0);
+            windows->ShowDialog(eShow_Show, KOrvanGuildNPCFuncDlg::kKind, 0);  // shown, with the focus
+        } else if (p.U8(0) == 0) {
+            if (KWindowManager::Exists()) SGuildPlayerHooks::OkBox(3037);
+            if (KPlayerBase* main = KPlayerBase::s_pMainPlayer) main->ToggleNpcFuncView(2, 8, 0);
+        }
         return 0;
     case 35:
     case 88: return S2CBadgeData(byCmdType, message);

@@ -421,3 +421,23 @@ TEST_F(GuildNpcWindowsTest, ShortLayoutsAreLoggedAndWorkWithWhatTheyGive) {
 }
 
 }  // namespace
+
+// 26/30, the answer to opening the guild NPC's functions, refused (0): the
+// window stays hidden and the NPC's guild function ends (54/2, function 8).
+// (The allowed answer showing the window is the guild session's step.)
+TEST_F(GuildNpcWindowsTest, ARefusedOpeningAnswerEndsTheFunction) {
+    ASSERT_NE(UI().Manager()->CreateKDialog(u"KOrvanNpcMenuDlg", 0, 0, 330, 440, 2, 0, 1), nullptr);
+    m_pNpc->ShowWindow(eShow_Hide, 0);
+    const int32_t before = m_Player.m_vecNpcFuncViewRequest.Count();
+    ASSERT_EQ(Send(26, 30, SocialPayload(4)), 0);
+    EXPECT_TRUE(m_pNpc->IsHidden());
+    ASSERT_EQ(m_Player.m_vecNpcFuncViewRequest.Count(), before + 1);
+    const auto& last = m_Player.m_vecNpcFuncViewRequest[before];
+    EXPECT_EQ(last.nMode, 2);
+    EXPECT_EQ(last.nKind, 8);
+    // An answer of another value does neither.
+    SocialPayload other(4);
+    other.U8(0, 7);
+    ASSERT_EQ(Send(26, 30, other), 0);
+    EXPECT_EQ(m_Player.m_vecNpcFuncViewRequest.Count(), before + 1);
+}
