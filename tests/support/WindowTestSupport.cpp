@@ -153,6 +153,7 @@ int KTestDialog::QueryTipData(KWindowBase*, KFormattedTextData** data, int32_t* 
     ++m_nTipQueries;
     m_nLastTipIndex = index;
     if (!m_bAnswerTip) return 1;
+    if (m_bAskTip2After) CTipManager::Instance()->RequestTip2AfterQuery();
     if (data) *data = CTipManager::Instance()->IsQueryingTip2() ? &m_Tip2 : &m_Tip;
     if (startMode && m_nTipStartMode >= 0) *startMode = m_nTipStartMode;
     if (direction && m_nTipDirection >= 0) *direction = m_nTipDirection;

@@ -104,7 +104,8 @@ public:
     void TickWindow(KViewport* viewport, double elapsed) override;
     int OnDirtyNotify() override;
     // With m_bAnswerTip: answers m_Tip (m_Tip2 while the tip manager asks
-    // for the second tip) for any index and keeps the index asked.
+    // for the second tip) for any index and keeps the index asked; with
+    // m_bAskTip2After it asks the tip manager for the second tip too.
     int QueryTipData(KWindowBase* hovered, KFormattedTextData** data, int32_t* startMode, int32_t* direction,
                      int32_t index) override;
     // Drag and drop by "CanDragDrop": 1 gives its elements (logs
@@ -129,6 +130,7 @@ public:
     uint32_t m_uLastCommand = 0;
     intptr_t m_nLastParam = 0;
     int32_t m_bAnswerTip = 0;
+    int32_t m_bAskTip2After = 0;  // answering, also asks for the second tip after its own
     int32_t m_nTipStartMode = -1;  // >= 0: written to the start mode asked
     int32_t m_nTipDirection = -1;  // >= 0: written to the direction asked
     int32_t m_nLastTipIndex = -100;

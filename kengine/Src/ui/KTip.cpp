@@ -2,6 +2,7 @@
 #include "ui/KTip.h"
 
 #include <algorithm>
+#include <utility>
 #include <tinyxml.h>
 
 #include "actors/KActor.h"
@@ -296,13 +297,18 @@ int CTipManager::ShowTip(const KPoint& point, KWindowBase* window, int32_t tipIn
     KFormattedTextData* data = nullptr;
     int32_t startMode = eTipStart_CursorColumn, direction = eTipDir_Up;
     if (!window) return -1;
-    if (QueryWindowTip(window, &data, &startMode, &direction, tipIndex) != 0) return 0;
+    m_bTip2AfterQuery = 0;
+    const int32_t answered = QueryWindowTip(window, &data, &startMode, &direction, tipIndex);
+    // The request holds for this query only.
+    const int32_t tip2Asked = std::exchange(m_bTip2AfterQuery, 0);
+    if (answered != 0) return 0;
     m_pTipOwner = window->GetRootParentDialog();
     KWindowManager* manager = KWindowManager::Instance();
     if (manager->ShowTip(point, data, startMode, direction, anchorWidth, anchorHeight) != 0) return -1;
     m_LastShown = SReshowTip{1, point, window, tipIndex, anchorWidth, anchorHeight};
-    if (m_bTip2InUse && m_pTipOwner && m_pTipOwner->GetWindowKind() == eWindowKind_Dialog &&
-        FindTip2Dialog(static_cast<KDialogBase*>(m_pTipOwner)->GetDialogKind()) != -1)
+    const bool ownerListed = m_pTipOwner && m_pTipOwner->GetWindowKind() == eWindowKind_Dialog &&
+                             FindTip2Dialog(static_cast<KDialogBase*>(m_pTipOwner)->GetDialogKind()) != -1;
+    if (m_bTip2InUse && (ownerListed || tip2Asked))
         ShowTip2_AfterQuery(point, window, startMode, direction, anchorWidth, anchorHeight, tipIndex);
     if (KDialogBase* tip = manager->m_pTip) tip->ShowWindow(eShow_Show, 0);
     return 0;

@@ -463,6 +463,14 @@ public:
     void SetTip2Enable(int32_t enable, uint32_t dialogKind);
     int32_t FindTip2Dialog(uint32_t dialogKind) const;
     int32_t IsQueryingTip2() const { return m_bQueryingTip2; }
+    // Asked by a window from its QueryTipData: the ShowTip that is asking
+    // also asks that window for the second tip after the first, whatever
+    // its dialog's kind, while the second tip is in use by some dialog
+    // (m_bTip2InUse). Asked while the second tip itself is queried, or with
+    // no dialog using the second tip, it changes nothing.
+    void RequestTip2AfterQuery() {
+        if (m_bTip2InUse && !m_bQueryingTip2) m_bTip2AfterQuery = 1;
+    }
     static void GetTipPos(KPoint& out, const KPoint& point, int32_t direction);
     void SetReshowTip(int32_t x, int32_t y, KWindowBase* window, int32_t tipIndex, int32_t anchorWidth,
                       int32_t anchorHeight);
@@ -483,6 +491,7 @@ public:
     KTip2* m_pTip2 = nullptr;
     int32_t m_bTip2InUse = 0;
     int32_t m_bQueryingTip2 = 0;
+    int32_t m_bTip2AfterQuery = 0;  // set by RequestTip2AfterQuery, read by the ShowTip asking
     int32_t m_bTipContextA = 0;
     // Read by the state tips: their remaining time shows while set (the
     // target window clears it while it builds the tip of a non-pet

@@ -351,7 +351,9 @@ protected:
     void MarkDirty() { OnDirtyNotify(); }
     // The icon of this window under the screen cursor, or -1.
     int32_t IconUnderCursor(const KPoint& cursor, KAcceleratePicture* const* icons) const;
-    void RenderForbidBoard();
+    // The board of a forbidden page: the picture at the position and the
+    // two texts of the forbidden page.
+    void RenderForbidBoard_Normal(const KPoint& position);
     void RenderVisibleChildren(const KPoint& origin, int32_t mode);
     void FullPageRefresh(int32_t page);
 

@@ -635,9 +635,8 @@ void KOrvanBackpackMainDlg::RenderVisibleChildren(const KPoint& origin, int32_t 
     draw(m_pDropBtn);
 }
 
-void KOrvanBackpackMainDlg::RenderForbidBoard() {
-    if (!BackpackPages::PackForbidden(m_nSwitchPage) || !g_KRenderInterface) return;
-    const KPoint at = GetWindowPos();
+void KOrvanBackpackMainDlg::RenderForbidBoard_Normal(const KPoint& at) {
+    if (!g_KRenderInterface) return;
     KColor white{255, 255, 255, 255};
     if (m_pForbidBoard)
         m_pForbidBoard->DrawCacheBackPic(0, float(at.x), float(at.y), 1.0f, 1.0f, 0, &white, 0, -1, 1);
@@ -699,8 +698,8 @@ void KOrvanBackpackMainDlg::RenderWindow(const KPoint& origin, int32_t mode) {
     RenderDragTargetPage(abs);
     if (CSysFunctionManager::IsSwitchOn(FO_ENABLEIBITEMGUIDEINFO))
         RenderForbidBoard_IBGuide(abs, 1);
-    else
-        RenderForbidBoard();
+    else if (BackpackPages::PackForbidden(m_nSwitchPage))
+        RenderForbidBoard_Normal(abs);
     DropDragTargetOutside();
     if (IsDebugOutputOn() && renderer) {
         CItemAreaMain* area = BackpackPages::MainBackpack();

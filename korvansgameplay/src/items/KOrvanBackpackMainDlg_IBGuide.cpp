@@ -177,7 +177,7 @@ void KOrvanBackpackMainDlg::RenderForbidBoard_IBGuide(const KPoint& position, in
     K_GUARD_BEGIN
     KPlayerBase* player = KPlayerBase::s_pMainPlayer;
     if (CItemManager::Exists() && CItemManager::Instance()->IsPackForbid(m_nSwitchPage)) {
-        RenderForbidBoard();
+        RenderForbidBoard_Normal(position);
         return;
     }
     if (m_nSwitchPage + 1 > BackpackPages::MaxPage(player)) {

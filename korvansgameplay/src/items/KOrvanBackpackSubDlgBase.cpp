@@ -862,6 +862,8 @@ int KOrvanBackpackSubDlgBase::QueryTipData(KWindowBase* hovered, KFormattedTextD
             if (data) *data = &m_EquipTipData;
             return 0;
         }
+        // The comparison with what the player wears comes second.
+        if (tips) tips->RequestTip2AfterQuery();
         SItemTipArgument arg;
         arg.nOwnerType = 0;
         arg.nAreaType = 0;

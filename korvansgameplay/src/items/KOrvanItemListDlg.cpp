@@ -337,6 +337,8 @@ int KOrvanItemListDlg::QueryTipData(KWindowBase* hovered, KFormattedTextData** d
     if (tips) tips->m_nTipDialogKind = kKind;
     if (itemId == 0) return 1;
     if (!tips || !tips->IsQueryingTip2()) {
+        // The comparison with what the player wears comes second.
+        if (tips) tips->RequestTip2AfterQuery();
         if (m_TipData.GenerateItemTipData(itemId) != 0) return 1;
         if (data) *data = &m_TipData;
         return 0;

@@ -221,6 +221,39 @@ TEST_F(TipTest, ATooWidePairStandsAtTheLeftEdgeSideBySide) {
     EXPECT_EQ(tips->m_bQueryingTip2, 0);
 }
 
+// A window may ask, while it answers, for the second tip after its own:
+// its dialog's kind need not be listed, but some dialog must use the
+// second tip, and the request holds for that one tip only.
+TEST_F(TipTest, AWindowAskingForTheSecondTipGetsItWhileAnotherDialogUsesIt) {
+    KTip* tip = InitTips();
+    CTipManager* tips = CTipManager::Instance();
+    ASSERT_TRUE(tip && tips->m_pTip2);
+    m_pDialog->m_bAnswerTip = 1;
+    m_pDialog->m_Tip = Text(u"first");
+    m_pDialog->m_Tip2 = Text(u"second");
+    KTestWindow* window = m_pDialog->AddChild("W", 10, 10, 20, 20);
+    const auto secondShown = [&] { return !tips->m_pTip2->IsHidden(); };
+
+    m_pDialog->m_bAskTip2After = 1;  // no dialog uses the second tip: asked in vain
+    ASSERT_EQ(tips->ShowTip(KPoint{300, 300}, window, 0, 20, 20), 0);
+    EXPECT_FALSE(secondShown());
+    EXPECT_EQ(tips->m_bTip2AfterQuery, 0);
+
+    tips->SetTip2Enable(1, 0x0300);  // another kind than the asking dialog's
+    const int32_t queries = m_pDialog->m_nTipQueries;
+    ASSERT_EQ(tips->ShowTip(KPoint{300, 300}, window, 0, 20, 20), 0);
+    EXPECT_TRUE(secondShown());
+    EXPECT_EQ(m_pDialog->m_nTipQueries, queries + 2);  // the first tip, then the second
+    EXPECT_EQ(tips->m_pTip2->m_nX, tip->m_nX + tip->m_nWidth);
+    EXPECT_EQ(tips->m_bTip2AfterQuery, 0);
+    EXPECT_EQ(tips->m_bQueryingTip2, 0);
+
+    m_pDialog->m_bAskTip2After = 0;  // not asked: the unlisted dialog gets one tip
+    tips->HideTip(nullptr);
+    ASSERT_EQ(tips->ShowTip(KPoint{300, 300}, window, 0, 20, 20), 0);
+    EXPECT_FALSE(secondShown());
+}
+
 TEST_F(TipTest, HideTipKeepsAnotherDialogsTipAndTheTipsAreSafeBeforeTheSecondExists) {
     CTipManager* tips = CTipManager::Instance();
     KTestWindow* window = m_pDialog->AddChild("W", 10, 10, 20, 20);

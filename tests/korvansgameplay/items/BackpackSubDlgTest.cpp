@@ -386,7 +386,7 @@ TEST_F(BackpackSubDlgTest, ButtonTipsAndTheItemTip) {
     m_Tables.Set(GameTextTables::kHome, "1\tone\n14069\tSort\n14070\tDrop\n19201\tDock\n");
     m_Tables.Write(m_Tree);
     ASSERT_EQ(Singletons().Fresh<CStringInfoManager>()->Init(), 0);
-    Singletons().Fresh<CTipManager>();
+    CTipManager* tips = Singletons().Fresh<CTipManager>();
     Backpack().PutItem(60, kPagesOre, 2);
     KOrvanBackpackSubDlgBase* dialog = OpenSeparate(3);
     KFormattedTextData* tip = nullptr;
@@ -404,11 +404,17 @@ TEST_F(BackpackSubDlgTest, ButtonTipsAndTheItemTip) {
     // The board and the guide button without a guide record give none.
     EXPECT_EQ(dialog->QueryTipData(dialog->m_pForbidBoard, &tip, &start, &direction, -1), 1);
     EXPECT_EQ(dialog->QueryTipData(dialog->m_pIBGuideButton, &tip, &start, &direction, -1), 1);
-    // An icon over a filled slot gives the item's tip, an empty one none.
+    EXPECT_EQ(tips->m_bTip2AfterQuery, 0);  // the buttons' tips have no comparison
+    // An icon over a filled slot gives the item's tip and asks for the
+    // worn item's comparison after it (the shown page uses the second
+    // tip); an empty one gives none.
     tip = nullptr;
     EXPECT_EQ(dialog->QueryTipData(dialog->m_pItemIcon[0], &tip, &start, &direction, 0), 0);
     EXPECT_EQ(tip, &dialog->m_TipData);
+    EXPECT_EQ(tips->m_bTip2AfterQuery, 1);
+    tips->m_bTip2AfterQuery = 0;
     EXPECT_EQ(dialog->QueryTipData(dialog->m_pItemIcon[1], &tip, &start, &direction, 1), 1);
+    EXPECT_EQ(tips->m_bTip2AfterQuery, 0);
 }
 
 TEST_F(BackpackSubDlgTest, TheDropTableByDragType) {

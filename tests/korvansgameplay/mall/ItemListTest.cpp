@@ -370,6 +370,14 @@ TEST_F(ItemListTest, AListedPictureGivesItsItemsTip) {
     EXPECT_EQ(startMode, 3);
     EXPECT_EQ(direction, 0);
     EXPECT_EQ(tips->m_nTipDialogKind, KOrvanItemListDlg::kKind);
+    EXPECT_EQ(tips->m_bTip2AfterQuery, 0);  // no dialog uses the second tip
+    // While one does, the list asks for the worn item's comparison after
+    // the listed item's tip.
+    tips->SetTip2Enable(1, 0x0200);
+    EXPECT_EQ(m_pList->QueryTipData(cell->m_pWindow, &tip, &startMode, &direction, -1), 0);
+    EXPECT_EQ(tips->m_bTip2AfterQuery, 1);
+    EXPECT_EQ(tip, &m_pList->m_TipData);
+    tips->m_bTip2AfterQuery = 0;
     for (KWindowBase* none : {static_cast<KWindowBase*>(nullptr), m_pList->m_pFrame,
                               static_cast<KWindowBase*>(m_pList->m_pPrevButton),
                               static_cast<KWindowBase*>(m_pList->m_pNextButton)})

@@ -127,18 +127,30 @@ TEST_F(TurnDNAAITablesTest, DNABuffsLoadInOrderAndAnswerTheirStrings) {
     EXPECT_EQ(dna->GetStringInfoID(2), 502);
     EXPECT_EQ(dna->GetStringInfoID(7), 0);  // only in the guild file
     EXPECT_EQ(dna->GetDNAGuildBuffStringInfoID(7), 707);
+    // The guild file has its own texts and counts its ids afresh.
     const struct {
+        bool guild;
         const char* file;
         const char16_t* text;
-    } cases[] = {{"1\ta\t1\n3\tb\t2\n3\tc\t3\n", u"CDNABuffManager::ProduceDNABuffData error nBuffID=3"},
-                 {"1\ta\n", u"CDNABuffManager::ProduceDNABuffData Bad Column number nCount=2, DNABUFFCOLSIZE=3"},
-                 {"0\ta\t1\n", u"CDNABuffManager::ProduceDNABuffData error nBuffID=0"}};
+    } cases[] = {
+        {false, "1\ta\t1\n3\tb\t2\n3\tc\t3\n", u"CDNABuffManager::ProduceDNABuffData error nBuffID=3"},
+        {false, "1\ta\n", u"CDNABuffManager::ProduceDNABuffData Bad Column number nCount=2, DNABUFFCOLSIZE=3"},
+        {false, "0\ta\t1\n", u"CDNABuffManager::ProduceDNABuffData error nBuffID=0"},
+        {true, "2\tg\t1\n2\th\t2\n", u"CDNABuffManager::ProduceDNAGuildBuffData error nBuffID=2"},
+        {true, "1\tg\n",
+         u"CDNABuffManager::ProduceDNAGuildBuffData Bad Column number nCount=2, DNAGUILDBUFFCOLSIZE=3"},
+    };
     for (const auto& c : cases) {
-        Write("RiriData/Common1/DNABuff.KDat", c.file);
+        Write("RiriData/Common1/DNABuff.KDat", c.guild ? "5\ta\t1\n" : c.file);
+        Write("RiriData/Common1/DNAGuildBuff.KDat", c.guild ? c.file : "7\tg\t707\n");
         KLogCapture log;
         EXPECT_ANY_THROW(dna->Init()) << c.file;
         EXPECT_TRUE(log.Contains(c.text)) << log.Dump();
     }
+    // Ids of the guild file start again from 1 after the buff file's 5.
+    Write("RiriData/Common1/DNAGuildBuff.KDat", "1\tg\t701\n");
+    ASSERT_EQ(dna->Init(), 0);
+    EXPECT_EQ(dna->GetDNAGuildBuffStringInfoID(1), 701);
     std::filesystem::remove(m_Tree.Path("RiriData/Common1/DNAGuildBuff.KDat"));
     Write("RiriData/Common1/DNABuff.KDat", "1\ta\t1\n");
     EXPECT_EQ(dna->Init(), -1);
