@@ -845,6 +845,8 @@ int KOrvanNPCTradeDlg::OnShowWindow(int32_t shown) {
     auto* backpack = windows ? windows->FindDialog<KOrvanBackpackMainDlg>(KOrvanBackpackMainDlg::kKind) : nullptr;
     if (shown) {
         if (m_nTradeMode > eNPCTradeMode_DeityKeyMisc) return rc;
+        // The item tips of the backpack show their sale lines while set.
+        if (CTipManager::Exists()) CTipManager::Instance()->m_bNpcShopOpen = 1;
         if (m_nTradeMode == eNPCTradeMode_DeityKey) {
             KPlayerBase* player = NpcShop::Main();
             if (!player || !player->GetGameFunctionFlag(6, 0)) {
@@ -871,7 +873,10 @@ int KOrvanNPCTradeDlg::OnShowWindow(int32_t shown) {
             windows->ShowDialog(eShow_Hide, KOrvanBackpackMainDlg::kKind, 0);
             backpack->SetAttachDialog(0);
         }
-        if (CTipManager::Exists()) CTipManager::Instance()->SetTip2Enable(0, kKind);
+        if (CTipManager::Exists()) {
+            CTipManager::Instance()->SetTip2Enable(0, kKind);
+            CTipManager::Instance()->m_bNpcShopOpen = 0;
+        }
     }
     return rc;
 }

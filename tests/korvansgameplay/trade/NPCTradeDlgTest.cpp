@@ -32,6 +32,7 @@
 #include "ui/KOrvansWindowManager.h"
 #include "ui/KPopupMenu.h"
 #include "ui/KScrollBar.h"
+#include "ui/KWindowManager.h"
 
 namespace {
 
@@ -472,6 +473,17 @@ TEST_F(NPCTradeDlgTest, OpeningTheShopCentresTheBuyButtonsCaption) {
                                                                                m_pShop->m_pBuyButton->m_nHeight - 2 * caption.m_nY, 0)
                                            : 0.0f;
     EXPECT_EQ(caption.m_nX, int32_t((60.0f - width) * 0.5f));
+}
+
+// The backpack's item tips show their sale lines while the shop is open.
+TEST_F(NPCTradeDlgTest, TheTipManagerKnowsWhileTheShopIsOpen) {
+    CTipManager* tips = CTipManager::Instance();
+    tips->m_bNpcShopOpen = 0;
+    m_pShop->m_nTradeMode = eNPCTradeMode_Gold;
+    m_pShop->ShowWindow(eShow_Show, 0);
+    EXPECT_EQ(tips->m_bNpcShopOpen, 1);
+    m_pShop->ShowWindow(eShow_Hide, 0);
+    EXPECT_EQ(tips->m_bNpcShopOpen, 0);
 }
 
 // NPC function 57 opens the shop window through its hook: deity-key goods
