@@ -118,6 +118,9 @@ public:
     void RenderPlayerDoll(const KPoint& at);
     // Whether the pawn's model is loaded (fading in or in use).
     static bool ModelLoaded(const KSkeletalMeshActor* actor);
+    // While the animation plays: its current frame at the window position
+    // + (226, 41), 42 x 34, with the window's alpha.
+    void RenderAnimation(const KPoint& at);
     void SetFlashParam(uint32_t repeat, float duration, uint32_t colour);
     void SetRhythmTexturePlay(int32_t on);
     // The camera offsets of a character type (x, y, height); false for a

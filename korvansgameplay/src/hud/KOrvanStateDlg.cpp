@@ -631,6 +631,7 @@ void KOrvanStateDlg::RenderWindow(const KPoint& origin, int32_t mode) {
         const int32_t w = int32_t(renderer->CalcTextWidth(m_strLevelText.c_str(), 14, 0));
         renderer->DrawText(m_pLevelBadge->m_nWidth / 2 - w / 2, 92, m_strLevelText.c_str(), &badge, int32_t(0), 1, 14);
     }
+    RenderAnimation(abs);
     K_GUARD_END(u"KOrvanStateDlg::RenderWindow")
 }
 
@@ -758,6 +759,15 @@ void KOrvanStateDlg::SetShowTeamDNABuffBulb(int32_t on, uint16_t id) {
         }
     }
     OnDirtyNotify();
+}
+
+void KOrvanStateDlg::RenderAnimation(const KPoint& at) {
+    if (!m_bAnimationPlaying || !m_pAnimation || !g_KRenderInterface) return;
+    KBasicString frame;
+    if (!m_pAnimation->GetCurrentTextrueName(frame) || frame.IsEmpty()) return;
+    const KColor colour{GetAlphaLevel(0), 255, 255, 255};
+    g_KRenderInterface->DrawTile(frame, 0.0f, 0.0f, float(at.x + 226), float(at.y + 41), 42.0f, 34.0f, 1.0f, 1.0f, 0,
+                                 &colour, 0, 0, 1);
 }
 
 void KOrvanStateDlg::PlayAnimation() {

@@ -239,7 +239,11 @@ int KOrvanTutorialNPCTradeDlg::OnShowWindow(int32_t shown) {
             windows->ShowDialog(eShow_Show, KOrvanBackpackMainDlg::kKind, 0);
             backpack->SetAttachDialog(1);
         }
-        if (CTipManager::Exists()) CTipManager::Instance()->SetTip2Enable(1, kKind);
+        if (CTipManager::Exists()) {
+            CTipManager::Instance()->SetTip2Enable(1, kKind);
+            // The item tips of the backpack show their sale lines while set.
+            CTipManager::Instance()->m_bNpcShopOpen = 1;
+        }
         const int32_t page = AutoGenerateSwitchPage();
         if (page != -1) RefreshSwitchPage(uint8_t(page));
         if (KOrvansWindowManager::Exists()) KOrvansWindowManager::Instance()->PlayShowDlgSound(this);
@@ -248,7 +252,10 @@ int KOrvanTutorialNPCTradeDlg::OnShowWindow(int32_t shown) {
             windows->ShowDialog(eShow_Hide, KOrvanBackpackMainDlg::kKind, 0);
             backpack->SetAttachDialog(0);
         }
-        if (CTipManager::Exists()) CTipManager::Instance()->SetTip2Enable(0, kKind);
+        if (CTipManager::Exists()) {
+            CTipManager::Instance()->SetTip2Enable(0, kKind);
+            CTipManager::Instance()->m_bNpcShopOpen = 0;
+        }
     }
     return rc;
     K_GUARD_END(u"KOrvanTutorialNPCTradeDlg::OnShowWindow")

@@ -129,6 +129,7 @@ void KOrvanTutorialStateDlg::RenderWindow(const KPoint& origin, int32_t mode) {
     }
     if (renderer && m_pTeamSignPic && CTeamManager::Exists() && CTeamManager::Instance()->IsInTeam())
         m_pTeamSignPic->RenderWindow(abs, mode);
+    RenderAnimation(abs);
     if (renderer && IsDebugOutputOn()) {
         const KColor red{alpha, 255, 0, 0}, blue{alpha, 150, 150, 255};
         KBasicString line;

@@ -97,6 +97,16 @@ EFormResult RefreshSwitchPage(KDialogBase& window, const SLessonAction& action) 
     return EFormResult::OtherWindow;
 }
 
+// The character window shown only while it has its role page: without it
+// the lesson's equipment has nothing to show there.
+EFormResult ShowWithRolePage(KDialogBase& window, const SLessonAction& action) {
+    auto* character = As<KOrvanTutorialCharStateDlg>(window);
+    if (!character) return EFormResult::OtherWindow;
+    if (!character->TutorialRolePage()) return EFormResult::NoPart;
+    KWindowManager::Instance()->ShowDialog(action.b, uint16_t(action.a), 0);
+    return EFormResult::Done;
+}
+
 EFormResult MoveTo(KDialogBase& window, const SLessonAction& action) {
     window.MoveTo(action.b, action.c, 0);
     return EFormResult::Done;
@@ -207,6 +217,7 @@ constexpr std::array kOperations{
     SFormOperation{u"TweakPoint", &TweakPoint},
     SFormOperation{u"RefreshSwitchPage", &RefreshSwitchPage},
     SFormOperation{u"MoveTo", &MoveTo},
+    SFormOperation{u"ShowWithRolePage", &ShowWithRolePage},
     SFormOperation{u"OnCommand", &OnCommand},
     SFormOperation{u"SetLayoutChildState", &SetLayoutChildState},
     SFormOperation{u"SetPageButtonState", &SetPageButtonState},

@@ -299,7 +299,9 @@ int CTutorialManager::C2SCompleteTutorial(uint32_t idLow, uint32_t idHigh) {
                                             u"CTutorialManager::C2SCompleteTutorial without a game bridge\n");
         return -1;
     }
-    const int sent = bridge->Send(message, int32_t(sizeof(message)), true);
+    // Queued, not flushed: it leaves with the connection's next block, once
+    // the spawn of the main player has the network running again.
+    const int sent = bridge->Send(message, int32_t(sizeof(message)), false);
     if (sent != 0) {
         CLogManager::Instance()->LogMessage(LOG_ERROR, kLogCategory,
                                             u"CTutorialManager::C2SCompleteTutorial not sent (%d)\n", sent);

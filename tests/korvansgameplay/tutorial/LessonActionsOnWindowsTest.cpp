@@ -427,6 +427,9 @@ TEST_F(LessonFormRowsTest, TheCharacterWindowRowsSwitchPagesTweakPointsAndSetBut
         SLessonAction action;
         std::function<void()> check;
     } rows[] = {
+        {"hidden", lesson::Window(256, u"Hide"), [&] { EXPECT_FALSE(character->IsVisible()); }},
+        {"shown again: it has its role page", lesson::Window(256, u"ShowWithRolePage", 18),
+         [&] { EXPECT_TRUE(character->IsVisible()); }},
         {"the state page shown", lesson::Window(256, u"RefreshSwitchPage", 1),
          [&] { EXPECT_EQ(character->GetCurrentPage(), statePage); }},
         {"a point added to the fifth row", lesson::Window(256, u"TweakPoint", 1, 4),
@@ -493,6 +496,8 @@ TEST_F(LessonFormRowsTest, RowsOnMissingOrOtherWindowsAreSkippedAndUnknownOperat
         {"a fill on a window of another class", lesson::Window(527, u"UpdateTutorialData_Lesson5"),
          u"has no such operation, skipped"},
         {"points on the backpack", lesson::Window(775, u"TweakPoint", 1, 4), u"has no such operation, skipped"},
+        {"the role-page show on the backpack", lesson::Window(775, u"ShowWithRolePage", 18),
+         u"has no such operation, skipped"},
         {"a cell command of a skill the tree lacks", lesson::Window(260, u"SkillOnCommand 9999", 0x10001, 1),
          u"lacks the part it works on, skipped"},
         {"a cell command without a skill number", lesson::Window(260, u"SkillOnCommand x", 0x10001, 1),

@@ -9,6 +9,7 @@
 #include "EngineTestRenderer.h"
 #include "TutorialWindowsTestSupport.h"
 #include "pawn/KPlayerBase.h"
+#include "resources/KTextureAnim.h"
 #include "tutorial/KOrvanTutorialCenterInfoDlg.h"
 #include "tutorial/KOrvanTutorialSocialDlg.h"
 #include "tutorial/KOrvanTutorialStateDlg.h"
@@ -108,6 +109,42 @@ TEST_F(TutorialFormsTest, TheStatePanelDrawsTheTutorialPlayersBarsByTheirShare) 
     renderer.ClearCalls();
     panel->RenderWindow(KPoint{0, 0}, 0);
     EXPECT_EQ(numbers(), 3);
+}
+
+// The panel's animation: its current frame beside the bars while it plays.
+TEST_F(TutorialFormsTest, TheStatePanelDrawsItsAnimationOnlyWhileItPlays) {
+    auto* panel = LoadText<KOrvanTutorialStateDlg>(TutorialStateLayout());
+    ASSERT_NE(panel, nullptr);
+    auto* anim = static_cast<KTextureAnim*>(KObject::CreateObject(KRUNTIME_CLASS(KTextureAnim)));
+    auto* frame = static_cast<KTextureFrame*>(KObject::CreateObject(KRUNTIME_CLASS(KTextureFrame)));
+    ASSERT_NE(anim, nullptr);
+    ASSERT_NE(frame, nullptr);
+    frame->m_strTextureFrameResNameProp = KBasicString(u"USERINFO.F01");
+    frame->GetTextureFrameByPkgName();
+    anim->m_vcepTextureAnim.PushBack(frame);
+    anim->m_pCurrentFrame = frame;
+    KTextureAnim* before = panel->m_pAnimation;
+    panel->m_pAnimation = anim;
+    EngineTestRenderer renderer;
+    auto frames = [&] {
+        std::vector<std::vector<double>> out;
+        for (const auto& call : renderer.Calls("DrawTileName"))
+            if (call.text == u"USERINFO.F01") out.push_back({call.args[2], call.args[3], call.args[4], call.args[5]});
+        return out;
+    };
+    for (const int32_t playing : {0, 1}) {
+        SCOPED_TRACE(playing);
+        panel->m_bAnimationPlaying = playing;
+        renderer.ClearCalls();
+        panel->RenderWindow(KPoint{0, 0}, 0);
+        if (playing)
+            EXPECT_EQ(frames(), (std::vector<std::vector<double>>{{226, 41, 42, 34}}));
+        else
+            EXPECT_TRUE(frames().empty());
+    }
+    panel->m_bAnimationPlaying = 0;
+    panel->m_pAnimation = before;
+    anim->Destroy();
 }
 
 TEST_F(TutorialFormsTest, TheStatePanelKeepsItsButtonsDisabledAndSwallowsClicksAndCommands) {

@@ -712,7 +712,7 @@ TEST_F(TutorialLessonScriptTest, LessonNineDoesItsTable) {
                              "527 ClearTutorialData; 256 SetPageButtonState 2,2; 256 SetPageButtonState 3,2; "
                              "256 SetPageButtonState 4,2"},
                     {{1, 2}, "Timer off; Text 17660; 514 EnalbedDialogFunction 1"},
-                    {{1, 3}, "Text 17661; help moved 0,-80; 775 Show 18; 256 Show 18"},
+                    {{1, 3}, "Text 17661; help moved 0,-80; 775 Show 18; 256 ShowWithRolePage 18"},
                     {{1, 13}, "775 UsePackItem4Tutorial 0; Mouse lock; Timer 1.5"},
                     {{1, 14}, "Timer off; Pass"},
                     {{1, 15}, "775 UsePackItem4Tutorial 1; Timer 1.5"},

@@ -299,7 +299,7 @@ TEST_F(TutorialManagerTest, ArmingTwiceInOneSubStepOnlyLogsAndTheInputLockRunsOu
     EXPECT_EQ(m_Log.Count(u"DEBUG: CTutorialManager::CheckDoubleNextSubStepError"), 1u);
 }
 
-TEST_F(TutorialManagerTest, TheCompletionMessageIsSixteenBytesFlushedAtOnce) {
+TEST_F(TutorialManagerTest, TheCompletionMessageIsSixteenBytesQueuedNotFlushed) {
     struct Case {
         const char* name;
         bool allFinished;
@@ -322,7 +322,7 @@ TEST_F(TutorialManagerTest, TheCompletionMessageIsSixteenBytesFlushedAtOnce) {
         EXPECT_EQ(fields[0], 0xF0000001u);
         EXPECT_EQ(fields[1], 0x00000002u);
         EXPECT_EQ(fields[2], c.lastField);
-        EXPECT_EQ(Sent().Flushes(), 1);
+        EXPECT_EQ(Sent().Flushes(), 0);
     }
     // A refused message is reported, not taken for sent.
     Sent().SetPutResult(-1);

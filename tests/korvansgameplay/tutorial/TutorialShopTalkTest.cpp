@@ -31,6 +31,7 @@
 #include "ui/KButtonBase.h"
 #include "ui/KDragDrop.h"
 #include "ui/KOrvansWindowManager.h"
+#include "ui/KWindowManager.h"
 
 namespace {
 
@@ -264,10 +265,15 @@ TEST_F(TutorialShopTalkTest, LessonSevenLocksTwoButtonsAndPractisesItemEleven) {
 }
 
 TEST_F(TutorialShopTalkTest, OpeningShowsTheBuyCaptionAndCancelHides) {
+    CTipManager* tips = CTipManager::Instance();
+    tips->m_bNpcShopOpen = 0;
     m_pShop->ShowWindow(eShow_Show, 0);
     EXPECT_FALSE(m_pShop->IsHidden());
+    // The backpack's item tips show their sale lines while the shop is open.
+    EXPECT_EQ(tips->m_bNpcShopOpen, 1);
     m_pShop->OnCancel();
     EXPECT_TRUE(m_pShop->IsHidden());
+    EXPECT_EQ(tips->m_bNpcShopOpen, 0);
     EXPECT_TRUE(Sent().Sent().empty());
 }
 
