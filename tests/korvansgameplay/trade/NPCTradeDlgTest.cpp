@@ -529,16 +529,6 @@ TEST_F(NPCTradeDlgTest, ShowingMarksTheShopOpenForTipsAndTheKeyShopNeedsItsFunct
         m_pShop->ShowWindow(eShow_Hide, 0);
         EXPECT_EQ(CTipManager::Instance()->m_bNpcShopOpen, 0);
     }
-
-// The backpack's item tips show their sale lines while the shop is open.
-TEST_F(NPCTradeDlgTest, TheTipManagerKnowsWhileTheShopIsOpen) {
-    CTipManager* tips = CTipManager::Instance();
-    tips->m_bNpcShopOpen = 0;
-    m_pShop->m_nTradeMode = eNPCTradeMode_Gold;
-    m_pShop->ShowWindow(eShow_Show, 0);
-    EXPECT_EQ(tips->m_bNpcShopOpen, 1);
-    m_pShop->ShowWindow(eShow_Hide, 0);
-    EXPECT_EQ(tips->m_bNpcShopOpen, 0);
 }
 
 // NPC function 57 opens the shop window through its hook: deity-key goods
