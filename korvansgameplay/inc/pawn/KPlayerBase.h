@@ -2815,8 +2815,6 @@ public:
     uint16_t m_wCareer = 0;          // the pawn's own career
     SConstPoint m_InvestConstPoint;  // the pawn's own invested points
     SLearnSkillInfo m_LearnSkillInfo;
-    // A set bit (by equipment message index) leaves that equipment out of the sums.
-    uint16_t m_wEquipDisabledMask = 0;
     float m_fTwoHandFactor = 0.0f;
     struct STalentNote {
         KBasicString strText;
