@@ -444,6 +444,13 @@ public:
     int SetupBody(uint32_t itemId);
     int SetupFace(uint32_t itemId);
     int SetupHair(uint32_t itemId);
+    // The motion running now (the play motion, else the default one) played
+    // again from its start: a motion that hides the weapon covers new models.
+    void PlayCurrentMotionAgain();
+    // The attachment slot a doll position's model hangs on (0-2 head
+    // pieces, 7 main hand, 6 off hand, 3 cloak); -1 for the positions
+    // without one (body parts and the rest).
+    static int32_t AttachmentOfDollPosition(int32_t position);
     int SetHairColor(uint32_t colour);
     const uint8_t* GetHairColor() const { return m_abyHairColor; }
     int IsAttachWeapon() const;
@@ -886,8 +893,6 @@ public:
     int32_t m_bClass13Weapon = 0;
     int32_t m_bOffHandClass1 = 0;
     int32_t m_bOffHandClass0 = 0;
-    int32_t m_bSheathed = 0;
-    int32_t m_bTempWeaponHidden = 0;
     uint8_t m_byHairType = 0;
     int32_t m_bRemainImageShowsWeapon = 0;
     int32_t m_bCloakEmblem = 0;
@@ -2812,8 +2817,6 @@ public:
     uint16_t m_wCareer = 0;          // the pawn's own career
     SConstPoint m_InvestConstPoint;  // the pawn's own invested points
     SLearnSkillInfo m_LearnSkillInfo;
-    // A set bit (by equipment message index) leaves that equipment out of the sums.
-    uint16_t m_wEquipDisabledMask = 0;
     float m_fTwoHandFactor = 0.0f;
     struct STalentNote {
         KBasicString strText;

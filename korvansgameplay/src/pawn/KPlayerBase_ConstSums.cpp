@@ -106,7 +106,8 @@ void KPlayerBase::CalcEquipConst() {
         if (CheckItemUsable(itemId) != 0) continue;
         if (CItemManager::IsModelEquipPos(p)) {
             const uint8_t index = CItemManager::TransEquipIndex2EquipBDLIndex(p);
-            if (index < 16 && (m_wEquipDisabledMask >> index) & 1) continue;
+            // The main player's hiding mask, as 46/18 left it.
+            if (index < 16 && (s_EquipHide.wMask >> index) & 1) continue;
         }
 
         const bool offHand = p == 8 && twoWeapons;

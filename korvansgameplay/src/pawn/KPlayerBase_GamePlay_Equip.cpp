@@ -232,8 +232,9 @@ int KPlayerBase::AttachEquip(uint32_t itemId, int32_t position) {
     const KBasicString& modelMaterial = FirstOf(attr->strStatMeshMaterial1PkName);
     const KBasicString& left = FirstOf(attr->vecstrStatMesh2PkName);
     const KBasicString& leftMaterial = FirstOf(attr->vecstrStatMeshMaterial2PkName);
+    // The pawn sheathes while SetMotion plays motion 0 or 30.
     auto hideHandsWhileSheathed = [this] {
-        if (!m_bSheathed) return;
+        if (!m_bIdleMotion) return;
         if (m_apAttachment[7]) m_apAttachment[7]->SetHide(1);
         if (m_apAttachment[6]) m_apAttachment[6]->SetHide(1);
     };
@@ -322,9 +323,28 @@ int KPlayerBase::AttachEquip(uint32_t itemId, int32_t position) {
         if (m_apAttachment[7]) m_apAttachment[7]->SetHide(1);
         if (m_apAttachment[6]) m_apAttachment[6]->SetHide(1);
     }
-    if (m_bTempWeaponHidden) m_bTempWeaponHidden = 0;
+    // A motion that hid the weapon hid the model this call replaced: the
+    // current motion plays again and hides the new one.
+    if (m_byWeaponHiddenByMotion) {
+        m_byWeaponHiddenByMotion = 0;
+        PlayCurrentMotionAgain();
+    }
     return 1;
     K_GUARD_END(u"KPlayerBase::AttachEquip")
+}
+
+void KPlayerBase::PlayCurrentMotionAgain() {
+    SetMotion(m_nMotionState != 0 ? m_nPlayMotionEndEvent : m_nDefaultMotionEndEvent, 0.0, 0, 0.1f);
+}
+
+int32_t KPlayerBase::AttachmentOfDollPosition(int32_t position) {
+    switch (position) {
+        case 0: case 1: case 2: return position;
+        case 6: return 7;
+        case 8: return 6;
+        case 12: return 3;
+        default: return -1;
+    }
 }
 
 int KPlayerBase::DeteachEquip(uint32_t itemId, int32_t position) {

@@ -651,16 +651,29 @@ int KPlayerBase::S2CEquipDisabledRes(CMessageReader& message) {
         if (position > kLastDollPosition) break;
         CCompItemData* worn = nullptr;
         const uint32_t itemId = player->GetDollEquip(position, worn) == 100 ? worn->GetItemID() : 0;
+        // A hidden piece supplies no weapon attributes.
+        uint32_t source = itemId;
         if (itemId) {
-            if (answer.wHideMask & (1u << index))
+            if (answer.wHideMask & (1u << index)) {
                 player->DeteachEquip(itemId, position);
-            else
-                player->AttachEquip(itemId, position == 8 ? 8 : position);
+                source = 0;
+            } else {
+                const int32_t slot = AttachmentOfDollPosition(position);
+                if (slot >= 0 && player->m_apAttachment[slot]) {
+                    if (position == 0) player->RefreshHairType(0, answer.wHideMask);
+                } else {
+                    player->AttachEquip(itemId, position);
+                }
+            }
         }
-        player->UpdateTempEquipState(position, itemId, 1);
+        player->UpdateTempEquipState(position, source, 1);
         if (position == 0) player->RefreshHairType(0, answer.wHideMask);
     }
-    if (isMain) player->RefreshAfterEquipChange();
+    player->PlayCurrentMotionAgain();
+    if (isMain) {
+        player->CalcTalentConst();
+        player->RefreshAfterEquipChange();
+    }
     return 0;
     K_GUARD_END(u"KPlayerBase::S2CEquipDisabledRes")
 }

@@ -18,6 +18,7 @@
 #include "base/EquipWindowHooks.h"
 #include "base/SysFunctionManager.h"
 #include "items/EquipMessages.h"
+#include "items/WeaponManager.h"
 #include "pawn/KPlayerBase.h"
 
 namespace {
@@ -359,6 +360,33 @@ TEST_F(EquipMessagesTest, HidingACloakOfTheGuildShowsTheDebugLineNotTheRefusal) 
     EXPECT_TRUE(log.Contains(u"EEBI_Cloak SKIP")) << log.Dump();
     EXPECT_EQ(KPlayerBase::s_EquipHide.wMask, 0x80);
     EXPECT_EQ(KPlayerBase::s_EquipHide.dwObjectLow, 5u);
+}
+
+// A hidden off-hand weapon supplies no weapon attributes: the pawn fights
+// bare-handed until the mask shows the weapon again.
+TEST_F(EquipMessagesTest, HidingTheOffHandWeaponLeavesThePawnBareHanded) {
+    constexpr uint32_t kDagger = 1501;
+    AddEquip(kDagger, 1, 100);
+    CWeaponManager* weapons = Singletons().Fresh<CWeaponManager>();
+    weapons->m_arrpWeaponAttr.resize(63000);
+    for (uint32_t id : {kDagger, 62000u}) {
+        weapons->m_arrpWeaponAttr[id] = std::make_unique<SWEAPONATTR>();
+        weapons->m_arrpWeaponAttr[id]->unItemID = id;
+    }
+    Wear(8, kDagger);
+    ASSERT_NE(m_Player.GetWeaponAttr(), nullptr);
+    EXPECT_EQ(m_Player.GetWeaponAttr()->unItemID, kDagger);
+    struct SCase {
+        uint16_t mask;
+        uint32_t source;
+    } const cases[] = {{0x40, 62000u}, {0x00, kDagger}, {0x50, 62000u}, {0x20, kDagger}};
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.mask);
+        EXPECT_EQ(Dispatch(eMainFuncType_Backpack, 18, SEquipHideAnswer{kMainId, c.mask, 1}), 0);
+        ASSERT_NE(m_Player.GetWeaponAttr(), nullptr);
+        EXPECT_EQ(m_Player.GetWeaponAttr()->unItemID, c.source);
+        EXPECT_EQ(Worn(8), kDagger) << "hiding keeps the record";
+    }
 }
 
 TEST_F(EquipMessagesTest, TurnModelAnswerAndItsSettling) {

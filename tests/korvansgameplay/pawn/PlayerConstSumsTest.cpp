@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "ValueScope.h"
 #include "GameTestFixture.h"
 #include "KLogCapture.h"
 #include "MessageReader.h"
@@ -193,6 +194,7 @@ public:
 // ---------------------------------------------------------------- equipment
 
 TEST_F(PlayerConstSumsTest, EquipmentSumsByWeightsMergesStonesAndSkipRules) {
+    ValueScope<uint16_t> hidden(KPlayerBase::s_EquipHide.wMask, 0);
     struct Case {
         const char* name;
         std::function<void(PlayerConstSumsTest&)> setup;
@@ -299,7 +301,7 @@ TEST_F(PlayerConstSumsTest, EquipmentSumsByWeightsMergesStonesAndSkipRules) {
         {"a disabled position, a count of 0 and an item without records are left out",
          [](PlayerConstSumsTest& t) {
              Info(t.Wear(4, kMail), 0, 0, 50, 0);
-             t.m_Player.m_wEquipDisabledMask = uint16_t(1u << CItemManager::TransEquipIndex2EquipBDLIndex(4));
+             KPlayerBase::s_EquipHide.wMask = uint16_t(1u << CItemManager::TransEquipIndex2EquipBDLIndex(4));
              CCompItemData* helm = t.Wear(0, kHelm);
              Info(helm, 0, 0, 7, 0);
              helm->SetCount(0);
@@ -313,7 +315,7 @@ TEST_F(PlayerConstSumsTest, EquipmentSumsByWeightsMergesStonesAndSkipRules) {
         SCOPED_TRACE(c.name);
         for (int p = 0; p < KPlayerBase::kDollPositions; ++p) Wear(p, 0);
         m_Player.m_fTwoHandFactor = 0.0f;
-        m_Player.m_wEquipDisabledMask = 0;
+        KPlayerBase::s_EquipHide.wMask = 0;
         c.setup(*this);
         m_Player.CalcEquipConst();
         for (const auto& [type, value] : c.wantE) EXPECT_EQ(m_Player.m_EquipConst.GetValue(type), value) << "E." << type;

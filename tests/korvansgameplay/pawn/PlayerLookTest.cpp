@@ -24,6 +24,7 @@
 #include "resources/KTexture.h"
 #include "actors/KMeshActor.h"
 #include "character/CareerManager.h"
+#include "character/CharacterMotionManager.h"
 #include "character/EntitleManager.h"
 #include "character/ModifyManager.h"
 #include "character/PlayerAttrManager.h"
@@ -719,6 +720,40 @@ TEST_F(PlayerLookTest, TheRideRestrictionLocksTheWeaponsVisibility) {
     player->m_nRideItemID = 0;
     KPlayerBase* bare = NewPlayer();
     EXPECT_EQ(bare->IsWeaponHidden(), 1) << "no weapon part counts as hidden";
+}
+
+// A weapon put on while the pawn sheathes (motion 0 or 30) is hidden at
+// once; one put on while a motion hides the weapon is hidden again by that
+// motion, played anew.
+TEST_F(PlayerLookTest, SheathingAndWeaponHidingMotionsCoverANewWeapon) {
+    ResourceTestEnvironment env;
+    env.WritePackage(eResKind_StaticMesh, "AEQ", 5000, {{u"MA0", ResourceTestRecord(u"AEQ", u"MA0", 64, u"mesh")}});
+    SCHARACTERTYPE_MOTION_ATTR table;
+    for (int32_t n = 0; n < 8; ++n) {
+        auto* m = new SCHARACTER_MOTION;
+        m->nMotionKey = n;
+        m->strAnimName = KBasicString(u"B00");
+        m->bFlag1 = n == 5 ? 1 : 0;
+        table.vecCommon.PushBack(m);
+    }
+    KPlayerBase* player = NewPlayer();
+    player->SetCharacterMotionAttr(&table);
+    struct SCase {
+        int32_t motion;
+        int32_t hidden;
+    } const cases[] = {{0, 1}, {30, 1}, {6, 0}, {5, 1}};
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.motion);
+        player->SetMotion(c.motion, 0.0, 0, 0.1f);
+        ASSERT_EQ(player->AttachEquip(110, 17), 1);
+        ASSERT_NE(player->m_apAttachment[7], nullptr);
+        EXPECT_EQ(player->m_apAttachment[7]->m_bHide, c.hidden);
+    }
+    EXPECT_EQ(player->m_byWeaponHiddenByMotion, 1) << "the replayed motion holds the weapon hidden";
+    EXPECT_EQ(player->m_nPlayMotionEndEvent, 5);
+    player->SetMotion(6, 0.0, 0, 0.1f);
+    EXPECT_EQ(player->m_apAttachment[7]->m_bHide, 0) << "the next motion shows it again";
+    player->m_pMotionAttr = nullptr;
 }
 
 TEST_F(PlayerLookTest, MalformedLoginRecordsAreClampedOrDropped) {
