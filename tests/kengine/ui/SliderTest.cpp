@@ -139,3 +139,31 @@ TEST_F(SliderTest, AGapNoLongerThanTheBarOrARangeOfZeroKeepsTheBarAtTheStart) {
         slider->OnLButtonUp(m_Origin, KPoint{150, 110});
     }
 }
+
+TEST_F(SliderTest, LayoutBarPicturesReplaceTheVerticalOnesAndOnlyAGapSizeMarksTheOwnerDirty) {
+    auto* slider = static_cast<KSlider*>(m_pDialog->AddClientWindow(u"KSlider", 0, 0, 20, 180, 0, 0));
+    ASSERT_NE(slider, nullptr);
+    TiXmlDocument document;
+    ASSERT_TRUE(LayoutParseText(document,
+                                "<S Type=\"V\" Width=\"20\" Height=\"180\">"
+                                "<BarEnabledPic CutPicSet=\"UI.BARN\"/><BarPressedPic CutPicSet=\"UI.BARP\"/>"
+                                "<BarHoverPic CutPicSet=\"UI.BARH\"/></S>",
+                                u"slider"));
+    slider->XMLSetProperties(document.RootElement());
+    EXPECT_EQ(slider->m_nSliderType, 0);
+    EXPECT_EQ(slider->m_pSpellTile->AccessCutPic(1)->m_strPicName, KBasicString(u"UI.BARN"));
+    EXPECT_EQ(slider->m_pSpellTile->AccessCutPic(2)->m_strPicName, KBasicString(u"UI.BARP"));
+    EXPECT_EQ(slider->m_pSpellTile->AccessCutPic(3)->m_strPicName, KBasicString(u"UI.BARH"));
+
+    // The gap's size tells the owner; the switch bar's does not. Neither
+    // recomputes the units per pixel.
+    const float units = slider->m_fUnitsPerPixel;
+    const int32_t dirty = m_pDialog->m_nDirty;
+    slider->SetSizeSwitchBar(13, 20);
+    EXPECT_EQ(slider->m_nSlideLengthV, 122);
+    EXPECT_EQ(m_pDialog->m_nDirty, dirty);
+    slider->SetSizeSliderGap(7, 160);
+    EXPECT_EQ(slider->m_nSlideLengthV, 140);
+    EXPECT_EQ(m_pDialog->m_nDirty, dirty + 1);
+    EXPECT_FLOAT_EQ(slider->m_fUnitsPerPixel, units);
+}
