@@ -23,11 +23,11 @@ protected:
         ASSERT_NE(m_pDialog, nullptr);
     }
     // A slider at (0, 0) in the dialog, 180 x 20.
-    KSlider* Slider(const std::string& attributes = "") {
+    KSlider* Slider(const std::string& attributes = "", const std::string& children = "") {
         auto* slider = static_cast<KSlider*>(m_pDialog->AddClientWindow(u"KSlider", 0, 0, 180, 20, 0, 0));
         if (!slider) return nullptr;
         TiXmlDocument document;
-        const std::string xml = "<S Width=\"180\" Height=\"20\" " + attributes + "/>";
+        const std::string xml = "<S Width=\"180\" Height=\"20\" " + attributes + ">" + children + "</S>";
         if (!LayoutParseText(document, xml.c_str(), u"slider")) return nullptr;
         slider->XMLSetProperties(document.RootElement());
         slider->InitWindow();
@@ -141,15 +141,10 @@ TEST_F(SliderTest, AGapNoLongerThanTheBarOrARangeOfZeroKeepsTheBarAtTheStart) {
 }
 
 TEST_F(SliderTest, LayoutBarPicturesReplaceTheVerticalOnesAndOnlyAGapSizeMarksTheOwnerDirty) {
-    auto* slider = static_cast<KSlider*>(m_pDialog->AddClientWindow(u"KSlider", 0, 0, 20, 180, 0, 0));
+    KSlider* slider = Slider("Type=\"V\"",
+                             "<BarEnabledPic CutPicSet=\"UI.BARN\"/><BarPressedPic CutPicSet=\"UI.BARP\"/>"
+                             "<BarHoverPic CutPicSet=\"UI.BARH\"/>");
     ASSERT_NE(slider, nullptr);
-    TiXmlDocument document;
-    ASSERT_TRUE(LayoutParseText(document,
-                                "<S Type=\"V\" Width=\"20\" Height=\"180\">"
-                                "<BarEnabledPic CutPicSet=\"UI.BARN\"/><BarPressedPic CutPicSet=\"UI.BARP\"/>"
-                                "<BarHoverPic CutPicSet=\"UI.BARH\"/></S>",
-                                u"slider"));
-    slider->XMLSetProperties(document.RootElement());
     EXPECT_EQ(slider->m_nSliderType, 0);
     EXPECT_EQ(slider->m_pSpellTile->AccessCutPic(1)->m_strPicName, KBasicString(u"UI.BARN"));
     EXPECT_EQ(slider->m_pSpellTile->AccessCutPic(2)->m_strPicName, KBasicString(u"UI.BARP"));
