@@ -385,6 +385,7 @@ void KD3DInterface::ReleaseAllSkelBufferResource() {
     if (CResourceManager::Exists()) {
         KObject* object = KObject::CreateObject(u"KSkelMeshProperity");
         if (auto* property = dynamic_cast<KSkelMeshProperity*>(object)) {
+            property->Init();
             KVector<KBasicString> names;
             CResourceManager::Instance()->GetUsingResourceNameList(eResKind_SkeletalMesh, names);
             for (int32_t i = 0; i < names.Count(); ++i) {

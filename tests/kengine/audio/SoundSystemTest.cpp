@@ -106,6 +106,37 @@ TEST_F(SoundSystemTest, TheListenerTakesTheDistanceFactorAndTheThreadStopsOnDest
     EXPECT_EQ(m_System.Play2DSound(0, m_Mono8, 10, m_Samples.data(), 1.0, 0), -1);
 }
 
+TEST_F(SoundSystemTest, ASecondInitIsRefusedAndKeepsTheDeviceAndItsChannels) {
+    Platform::AudioDevice* device = m_System.m_pDevice.get();
+    ASSERT_EQ(m_System.Play2DSound(0, m_Mono8, uint32_t(m_Samples.size()), m_Samples.data(), 1.0, 1), 0);
+    EXPECT_EQ(m_System.InitKSoundLib(0, 2), -1);
+    EXPECT_EQ(m_System.m_pDevice.get(), device);
+    EXPECT_EQ(m_System.m_vecp2DSound.size(), 2u);
+    EXPECT_EQ(m_System.Sound2DIsPlaying(0), 1);
+    // After Destroy the same system initialises again.
+    m_System.Destroy();
+    EXPECT_EQ(m_System.InitKSoundLib(0, 2), 0);
+    EXPECT_TRUE(m_System.m_vecp2DSound.empty());
+}
+
+TEST(SoundInterface, WithoutASoundSystemEveryOperationAnswersWithoutOne) {
+    KD3DSoundInterface sound;
+    const float v[9] = {0, 0, 0, 0, 0, 0, 1, 1000, 100};
+    const SWaveFormat mono = MakePcmWaveFormat(1, 22050, 8);
+    float seconds = 0;
+    EXPECT_EQ(sound.StartAudioThread(), -1);
+    EXPECT_EQ(sound.Play2DSound(0, mono, 0, nullptr, 1.0, 0), -1);
+    EXPECT_EQ(sound.Play3DSound(0, v, 0, mono, 0, nullptr, 1.0, 0), -1);
+    EXPECT_EQ(sound.GetMusicTotalLen(0, seconds), -1);
+    // The queries answer the sound system's value, and there is none.
+    EXPECT_EQ(sound.Sound2DIsPlaying(0), 0);
+    EXPECT_EQ(sound.Sound3DIsPlaying(0), 0);
+    EXPECT_EQ(sound.MusicPlaying(0), 0);
+    EXPECT_EQ(sound.SetListenerPara(v, v, v), 0);
+    EXPECT_EQ(sound.DestroyAllSoundChannels(), 0);
+    sound.Destroy();  // nothing to destroy
+}
+
 TEST(WaveFile, ReadsMonoWavesAndRefusesDamage) {
     using AudioWriter::BuildWaveFile;
     const AudioWriter::Bytes samples(101, 0x80);

@@ -433,3 +433,18 @@ TEST_F(ComboBoxTest, AutoWidthFitsTheWidestEntryWithinMaxWidth) {
         box->Destroy();
     }
 }
+
+TEST_F(ComboBoxTest, ASelectionMarksTheParentDirtyAndAChildsDirtyNoticeStopsAtTheBox) {
+    KComboBox* box = Combo(ComboItems(3));
+    ASSERT_NE(box, nullptr);
+    int32_t dirty = m_pDialog->m_nDirty;
+    box->SetCurSel(1, 0);
+    EXPECT_EQ(m_pDialog->m_nDirty, dirty + 1);
+    // The list bar's notice only makes the box draw its static texts again.
+    dirty = m_pDialog->m_nDirty;
+    box->m_bCached = 1;
+    ASSERT_NE(box->m_pScrollBar, nullptr);
+    box->m_pScrollBar->OnDirtyNotify();
+    EXPECT_EQ(box->m_bCached, 0);
+    EXPECT_EQ(m_pDialog->m_nDirty, dirty);
+}

@@ -142,6 +142,33 @@ TEST_F(RichEditorTest, TheLastLineStaysInViewAndThePositionAndTheRowUnderAPointF
     EXPECT_EQ(m_Renderer.Last("DrawText").text, u"back");
 }
 
+TEST_F(RichEditorTest, ErasingAParagraphTakesItsLinesOnlyAndReportsLinesOutOfOrder) {
+    m_pEditor->m_nWidth = 200;
+    m_pEditor->m_bShowLastLine = 0;
+    Add(u"a1\na2");
+    Add(u"b1\nb2");
+    Add(u"c1");
+    m_pEditor->SetCurrentPos(2);
+    {
+        KLogCapture log;
+        m_pEditor->EraseParagraph(7);  // no such paragraph
+        EXPECT_EQ(m_pEditor->GetLineCount(), 5);
+        m_pEditor->EraseParagraph(1);
+        EXPECT_EQ(Lines(), (std::vector<std::u16string>{u"a1", u"a2", u"c1"}));
+        EXPECT_EQ(m_pEditor->m_vecParagraphs.Count(), 2);
+        EXPECT_EQ(m_pEditor->m_wCurrentPos, 2);  // the first shown line stays
+        EXPECT_FALSE(log.Contains(u"can not find data")) << log.Dump();
+    }
+    // A line of another paragraph inside paragraph 0's lines ends the
+    // collection with a line; what was collected goes.
+    m_pEditor->m_vecLines[1]->m_nParagraph = 2;
+    KLogCapture log;
+    m_pEditor->EraseParagraph(0);
+    EXPECT_EQ(log.Count(u"KRichEditorBase::EraseParagraph() can not find data\n"), 1u) << log.Dump();
+    EXPECT_EQ(Lines(), (std::vector<std::u16string>{u"a2", u"c1"}));
+    EXPECT_EQ(m_pEditor->m_vecParagraphs.Count(), 1);
+}
+
 TEST_F(RichEditorTest, ASingleLineIsCentredAndShownRowsDrawInsideTheParent) {
     m_pEditor->m_nWidth = 100;
     m_pEditor->m_byShowRows = 3;

@@ -23,11 +23,11 @@ protected:
         ASSERT_NE(m_pDialog, nullptr);
     }
     // A slider at (0, 0) in the dialog, 180 x 20.
-    KSlider* Slider(const std::string& attributes = "") {
+    KSlider* Slider(const std::string& attributes = "", const std::string& children = "") {
         auto* slider = static_cast<KSlider*>(m_pDialog->AddClientWindow(u"KSlider", 0, 0, 180, 20, 0, 0));
         if (!slider) return nullptr;
         TiXmlDocument document;
-        const std::string xml = "<S Width=\"180\" Height=\"20\" " + attributes + "/>";
+        const std::string xml = "<S Width=\"180\" Height=\"20\" " + attributes + ">" + children + "</S>";
         if (!LayoutParseText(document, xml.c_str(), u"slider")) return nullptr;
         slider->XMLSetProperties(document.RootElement());
         slider->InitWindow();
@@ -138,4 +138,27 @@ TEST_F(SliderTest, AGapNoLongerThanTheBarOrARangeOfZeroKeepsTheBarAtTheStart) {
         EXPECT_EQ(slider->GetValue(), 0);
         slider->OnLButtonUp(m_Origin, KPoint{150, 110});
     }
+}
+
+TEST_F(SliderTest, LayoutBarPicturesReplaceTheVerticalOnesAndOnlyAGapSizeMarksTheOwnerDirty) {
+    KSlider* slider = Slider("Type=\"V\"",
+                             "<BarEnabledPic CutPicSet=\"UI.BARN\"/><BarPressedPic CutPicSet=\"UI.BARP\"/>"
+                             "<BarHoverPic CutPicSet=\"UI.BARH\"/>");
+    ASSERT_NE(slider, nullptr);
+    EXPECT_EQ(slider->m_nSliderType, 0);
+    EXPECT_EQ(slider->m_pSpellTile->AccessCutPic(1)->m_strPicName, KBasicString(u"UI.BARN"));
+    EXPECT_EQ(slider->m_pSpellTile->AccessCutPic(2)->m_strPicName, KBasicString(u"UI.BARP"));
+    EXPECT_EQ(slider->m_pSpellTile->AccessCutPic(3)->m_strPicName, KBasicString(u"UI.BARH"));
+
+    // The gap's size tells the owner; the switch bar's does not. Neither
+    // recomputes the units per pixel.
+    const float units = slider->m_fUnitsPerPixel;
+    const int32_t dirty = m_pDialog->m_nDirty;
+    slider->SetSizeSwitchBar(13, 20);
+    EXPECT_EQ(slider->m_nSlideLengthV, 122);
+    EXPECT_EQ(m_pDialog->m_nDirty, dirty);
+    slider->SetSizeSliderGap(7, 160);
+    EXPECT_EQ(slider->m_nSlideLengthV, 140);
+    EXPECT_EQ(m_pDialog->m_nDirty, dirty + 1);
+    EXPECT_FLOAT_EQ(slider->m_fUnitsPerPixel, units);
 }
