@@ -617,20 +617,19 @@ TEST_F(ZoneMapTest, ActorsInSightFollowTheirMarksAndKind63NpcsGetNone) {
             out = it->second;
             return 1;
         });
-    SMapWindowHooks::SActor smith;
-    smith.bNPC = 1;
-    smith.bHasNPCData = 1;
-    smith.nNPCKind = 1;
-    smith.bFunctionNPC = 1;
-    smith.nNPCID = 40;
-    smith.strName = u"Smith";
-    SMapWindowHooks::SActor hidden = smith;
-    hidden.nNPCKind = 63;
-    hidden.nNPCID = 41;
-    SMapWindowHooks::SActor guard = smith;
-    guard.bFunctionNPC = 0;
-    guard.nNPCID = 42;
-    guard.strName = u"Guard";
+    // An NPC pawn with its NPC data: the kind, function flag, id and name.
+    auto npc = [](int32_t kind, int32_t function, int32_t id, const char16_t* name) {
+        SMapWindowHooks::SActor actor;
+        actor.bNPC = actor.bHasNPCData = 1;
+        actor.nNPCKind = kind;
+        actor.bFunctionNPC = function;
+        actor.nNPCID = id;
+        actor.strName = name;
+        return actor;
+    };
+    const SMapWindowHooks::SActor smith = npc(1, 1, 40, u"Smith");
+    const SMapWindowHooks::SActor hidden = npc(63, 1, 41, u"Hidden");
+    const SMapWindowHooks::SActor guard = npc(1, 0, 42, u"Guard");
     actors = {{0x801, smith}, {0x802, hidden}, {0x803, guard}};
     m_World.npcs[42] = Npc(u"Guard");
     zone->AddPawnIcon(0x801, 0, 0.0f, 0.0f, KBasicString(u"Smith"), 16, 40);
