@@ -16,6 +16,7 @@
 #include "HudTestSupport.h"
 #include "KLogCapture.h"
 #include "MapWorld.h"
+#include "ValueScope.h"
 #include "WindowTestSupport.h"
 #include "base/MapWindowHooks.h"
 #include "base/MissionHooks.h"
@@ -597,6 +598,64 @@ TEST_F(ZoneMapTest, MissionMarksTurnBetweenOfferAndPlainAndTheWalkNeverRunsOffTh
     KLogCapture log;
     zone->UpdateMissionState();
     EXPECT_TRUE(log.Contains(u"byActiveType"));
+}
+
+// Actors in sight: a function NPC's mark follows the actor and takes the
+// mission kinds with the actor's name; an NPC in sight that is not a
+// function NPC keeps its mark as it is (even with a mission to offer); an
+// NPC whose data has kind 63 gets no mark at all.
+TEST_F(ZoneMapTest, ActorsInSightFollowTheirMarksAndKind63NpcsGetNone) {
+    auto* zone = MakeZoneMap();
+    ASSERT_NE(zone, nullptr);
+    zone->UpdateMapData(m_pHome, 2048, 2048);
+    static std::map<uint64_t, SMapWindowHooks::SActor> actors;
+    actors.clear();
+    ValueScope<decltype(SMapWindowHooks::s_pfnFindActor)> find(
+        SMapWindowHooks::s_pfnFindActor, [](uint64_t uid, SMapWindowHooks::SActor& out) {
+            auto it = actors.find(uid);
+            if (it == actors.end()) return 0;
+            out = it->second;
+            return 1;
+        });
+    // An NPC pawn with its NPC data: the kind, function flag, id and name.
+    auto npc = [](int32_t kind, int32_t function, int32_t id, const char16_t* name) {
+        SMapWindowHooks::SActor actor;
+        actor.bNPC = actor.bHasNPCData = 1;
+        actor.nNPCKind = kind;
+        actor.bFunctionNPC = function;
+        actor.nNPCID = id;
+        actor.strName = name;
+        return actor;
+    };
+    const SMapWindowHooks::SActor smith = npc(1, 1, 40, u"Smith");
+    const SMapWindowHooks::SActor hidden = npc(63, 1, 41, u"Hidden");
+    const SMapWindowHooks::SActor guard = npc(1, 0, 42, u"Guard");
+    actors = {{0x801, smith}, {0x802, hidden}, {0x803, guard}};
+    m_World.npcs[42] = Npc(u"Guard");
+    zone->AddPawnIcon(0x801, 0, 0.0f, 0.0f, KBasicString(u"Smith"), 16, 40);
+    zone->AddPawnIcon(0x802, 0, 0.0f, 0.0f, KBasicString(u"Hidden"), 16, 41);
+    zone->AddPawnIcon(0x803, 0, 0.0f, 0.0f, KBasicString(u"Guard"), 16, 42);
+    EXPECT_EQ(zone->FindPawnIcon(0x802), nullptr);
+    ASSERT_NE(zone->FindPawnIcon(0x801), nullptr);
+    ASSERT_NE(zone->FindPawnIcon(0x803), nullptr);
+    m_World.questState[40] = 1;
+    m_World.questState[42] = 1;
+    actors[0x801].fX = 800.0f;
+    zone->UpdateMissionState();
+    KPoint moved;
+    zone->TransWorldPosToMapPos(800, 0, moved);
+    const SPAWNICON2* mark = zone->FindPawnIcon(0x801);
+    EXPECT_EQ(mark->eIconType, 128);
+    EXPECT_EQ(Str(mark->strName), u"Smith(new)");
+    EXPECT_EQ(int32_t(mark->oPosition.x), moved.x);
+    EXPECT_EQ(int32_t(mark->oPosition.y), moved.y);
+    EXPECT_EQ(zone->FindPawnIcon(0x803)->eIconType, 16);
+    EXPECT_EQ(Str(zone->FindPawnIcon(0x803)->strName), u"Guard");
+    // The mission taken: back to the plain kind and name.
+    m_World.questState.erase(40);
+    zone->UpdateMissionState();
+    EXPECT_EQ(zone->FindPawnIcon(0x801)->eIconType, 16);
+    EXPECT_EQ(Str(zone->FindPawnIcon(0x801)->strName), u"Smith");
 }
 
 TEST_F(ZoneMapTest, OneCircleAtATime) {

@@ -34,6 +34,7 @@
 #include "missions/MissionMsgManager.h"
 #include "pawn/KPlayerBase.h"
 #include "ui/KItemPicture.h"
+#include "ui/KLabel.h"
 #include "ui/KOrvanRichEditor.h"
 #include "ui/KRichEditor.h"
 #include "world/MapManager.h"
@@ -109,6 +110,39 @@ protected:
         m_pPlayer->m_wCurrentQuestID = kQuest;
         m_pPlayer->m_FixMissionDataExt.byBonusRounds = rounds;
         m_pPlayer->m_FixMissionDataExt.byBonusCount = count;
+    }
+    // Keys 5 (named by text 7048, kind 0) and 6 (7049, kind 1) and the elf
+    // the table needs beside them.
+    void InstallKeys() {
+        auto write = [&](const std::string& relative, const std::string& text) {
+            const GameTreeWriter::Bytes bytes = GameTreeWriter::Utf16TextFromUtf8(text, true);
+            ASSERT_TRUE(GameTreeWriter::WriteFileBytes(m_Tree.Path(relative), bytes)) << relative;
+        };
+        std::string keyRows;
+        for (const auto& [id, name, kind] : {std::tuple{5, "7048", 0}, std::tuple{6, "7049", 1}}) {
+            std::vector<std::string> cols(17, "0");
+            cols[0] = std::to_string(id);
+            cols[1] = "k";
+            cols[2] = name;
+            cols[3] = "7002";
+            cols[5] = std::to_string(kind);
+            cols[8] = "1";
+            for (size_t i = 0; i < cols.size(); ++i) keyRows += (i ? "\t" : "") + cols[i];
+            keyRows += "\n";
+        }
+        write("RiriData/Common1/KeyAttr.KDat", keyRows);
+        write("RiriData/Common1/DeityKeyElfAttr.KDat", "3\t0\t7002\t7002\t7002\t900,2\t0\t0\t0\t0\t900\t0\t0\tELF\n");
+        KLogCapture log;
+        {
+            // The elf's item 900 is not in this fixture's item table: the keys
+            // are read with every item id known, whatever an earlier test left
+            // installed.
+            struct SAnyItemKnown {
+                CharacterTables::FIdLookup previous = CharacterTables::SetItemLookup(nullptr);
+                ~SAnyItemKnown() { CharacterTables::SetItemLookup(previous); }
+            } anyItem;
+            ASSERT_EQ(Singletons().Fresh<CDeityKeyManager>()->Init(), 0) << log.Dump();
+        }
     }
     template <class T>
     T* Make(KTestDialog* parent, const char16_t* kind, int32_t height = 260) {
@@ -352,37 +386,7 @@ TEST_F(MissionViewsTest, PictureKindsHaveTheirOwnIndexes) {
 // answers from its own list; either picture of a key pair tips its own key
 // (in regions above 2); an index of no picture, or -1, has no tip.
 TEST_F(MissionViewsTest, RewardTipsFollowThePictureIndexes) {
-    // Keys 5 (named by text 7048, kind 0) and 6 (7049, kind 1) and the elf
-    // the table needs beside them.
-    auto write = [&](const std::string& relative, const std::string& text) {
-        const GameTreeWriter::Bytes bytes = GameTreeWriter::Utf16TextFromUtf8(text, true);
-        ASSERT_TRUE(GameTreeWriter::WriteFileBytes(m_Tree.Path(relative), bytes)) << relative;
-    };
-    std::string keyRows;
-    for (const auto& [id, name, kind] : {std::tuple{5, "7048", 0}, std::tuple{6, "7049", 1}}) {
-        std::vector<std::string> cols(17, "0");
-        cols[0] = std::to_string(id);
-        cols[1] = "k";
-        cols[2] = name;
-        cols[3] = "7002";
-        cols[5] = std::to_string(kind);
-        cols[8] = "1";
-        for (size_t i = 0; i < cols.size(); ++i) keyRows += (i ? "\t" : "") + cols[i];
-        keyRows += "\n";
-    }
-    write("RiriData/Common1/KeyAttr.KDat", keyRows);
-    write("RiriData/Common1/DeityKeyElfAttr.KDat", "3\t0\t7002\t7002\t7002\t900,2\t0\t0\t0\t0\t900\t0\t0\tELF\n");
-    KLogCapture log;
-    {
-        // The elf's item 900 is not in this fixture's item table: the keys
-        // are read with every item id known, whatever an earlier test left
-        // installed.
-        struct SAnyItemKnown {
-            CharacterTables::FIdLookup previous = CharacterTables::SetItemLookup(nullptr);
-            ~SAnyItemKnown() { CharacterTables::SetItemLookup(previous); }
-        } anyItem;
-        ASSERT_EQ(Singletons().Fresh<CDeityKeyManager>()->Init(), 0) << log.Dump();
-    }
+    InstallKeys();
     for (uint32_t id : {10u, 20u, 21u}) m_pItems->m_arrpItemAttr[id]->wClassify = 200;  // goods with a tip
     KMissionReward* view = Reward();
     view->AddAlwaysGetItem(10, 1, 0, 0, 0);
@@ -424,6 +428,42 @@ TEST_F(MissionViewsTest, RewardTipsFollowThePictureIndexes) {
         EXPECT_EQ(tipOf(c.index, texts), c.result) << c.name;
         if (!c.has.empty()) EXPECT_NE(texts.find(c.has), std::u16string::npos) << c.name;
     }
+}
+
+// A key pair row: picture 1 at x 8, picture 2 at x 160, each label 34
+// pixels right of and 11 below its picture; the chosen pair's labels turn
+// red only while the highlight is set.
+TEST_F(MissionViewsTest, KeyPairRowsPlacePicturesAndLabels) {
+    InstallKeys();
+    KMissionReward* view = Reward();
+    view->AddSelectGetKey(5, 6);
+    view->AddSelectGetKey(6, 5);
+    ASSERT_EQ(view->m_vecKeyPair.Count(), 2);
+    view->m_nSelectKey = 1;
+    for (int32_t highlight : {0, 1}) {
+        view->m_bHighlight = highlight;
+        const auto drawn = Draw(view);
+        ASSERT_NE(Find(drawn, u"Choose one"), nullptr);
+        EXPECT_EQ(Find(drawn, u"Choose one")->y, 30);
+        for (int32_t i = 0; i < 2; ++i) {
+            KMissionReward::SRewardKeyPair* pair = view->m_vecKeyPair[i];
+            const int32_t r = 30 + 26 + 32 * i;
+            EXPECT_EQ(pair->pPicture1->m_nX, 8) << i;
+            EXPECT_EQ(pair->pPicture1->m_nY, r) << i;
+            EXPECT_EQ(pair->pPicture2->m_nX, KMissionReward::kKeyPicture2X) << i;
+            EXPECT_EQ(pair->pPicture2->m_nY, r) << i;
+            EXPECT_EQ(pair->pLabel1->m_nX, 8 + 34) << i;
+            EXPECT_EQ(pair->pLabel1->m_nY, r + 11) << i;
+            EXPECT_EQ(pair->pLabel2->m_nX, KMissionReward::kKeyPicture2X + 34) << i;
+            EXPECT_EQ(pair->pLabel2->m_nY, r + 11) << i;
+            const uint32_t colour = highlight && i == 1 ? 0xFFFF0000u : kWhite;
+            for (KLabel* label : {pair->pLabel1, pair->pLabel2}) {
+                ASSERT_NE(label->m_pText, nullptr);
+                EXPECT_EQ(label->m_pText->m_Color.ToARGB(), colour) << i << " highlight " << highlight;
+            }
+        }
+    }
+    EXPECT_EQ(view->GetHeight(), 32 * 2 + 36 + 30);
 }
 
 TEST_F(MissionViewsTest, ChoiceGettersAnswerOnlyValidChoices) {
