@@ -19,8 +19,8 @@
 // includes the file of its own kinds only, and so does a source that names a
 // kind, so an edited row recompiles the users of that window and nothing
 // else; `scripts/include-cost --dialog-kinds --limit 20` checks that each
-// row file stays within 20 sources. The kind of a window not built yet is
-// added to the file of its area as that window is built.
+// row file stays within 20 sources. A new window's kind is added to the
+// file of its area together with the window.
 #include <cstdint>
 
 enum EOrvansDialogKinds : uint16_t {

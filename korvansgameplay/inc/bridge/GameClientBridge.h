@@ -205,10 +205,9 @@ public:
     // True when the payload holds 'needed' bytes; otherwise the message is
     // dropped with DropShortPayload's line naming the handler.
     static bool PayloadHolds(const CMessageReader& message, int32_t needed);
-    // A seam: the operation "Class::Method" is not built yet and a message
-    // reached it. A NOTICE line "<name> not built yet: <n> bytes\n"; 0. The
-    // change that builds the method calls it here instead (docs/architecture.md,
-    // "Seams").
+    // A stand-in for the step "Class::Method": a NOTICE line with the name,
+    // and 0. No game code calls it: PendingOperationSeamTest fails on any
+    // call (docs/architecture.md, "Seams").
     static int PendingOperation(CPendingOperationName name, int32_t length);
     static int PendingOperation(CPendingOperationName name, const CMessageReader& message) {
         return PendingOperation(name, int32_t(message.Size()));

@@ -250,8 +250,9 @@ public:
     // A payload shorter than its record: dropped with a log line naming the
     // handler. Returns -1.
     static int DropShortPayload(const char16_t* receiver, uint8_t byCmdType, int32_t length, int32_t needed);
-    // A handler whose feature is not built yet: dropped with a NOTICE line
-    // "<name> not built yet: ...". Returns -1.
+    // A message whose row's handler is detached (only tests detach one, or
+    // stand in with this): dropped with a NOTICE line naming the handler,
+    // the main type, the sub command and the size. Returns -1.
     static int DropUnbuiltReceiver(const char16_t* receiver, uint8_t mainType, uint8_t byCmdType, int32_t length);
     // The same for the message being dispatched: the least form of a
     // handler's body, which names neither itself nor its main type.

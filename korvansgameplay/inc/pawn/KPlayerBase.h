@@ -1192,8 +1192,8 @@ public:
 
     // ---- item-mall requests ----
     // The mall's open requests by item-function type (the new mall's session
-    // and the old mall's guide). The item mall is not built yet: each
-    // request is recorded here (and logged) until it sends its message.
+    // and the old mall's guide). Each goes out through the item mall's open
+    // request and is recorded here as well, which the tests read.
     struct SIBShopRequest {
         int32_t nKind = 0;  // 0 the new mall's session, 1 the old mall's guide
         int32_t nFuncType = 0;
@@ -1527,13 +1527,9 @@ public:
     int32_t m_nLastServerCloseSeconds = -1;
 
     // ---- the server's messages (the bridge's handlers call these) ----
-    // Operations whose features are not built yet log "KPlayerBase::<name>
-    // not built yet: <n> bytes" and answer 0 until their features fill them
-    // (KPlayerBase_GamePlay_Bridge.cpp). Each takes a reader over the whole
-    // payload (the object id first, where the message has one), so the
-    // feature that fills one reads its records from it without a change of
-    // form. (Built bodies that still index the payload take message.Data()
-    // and message.Size(), the whole payload, until they move to records.)
+    // Each takes a reader over the whole payload (the object id first, where
+    // the message has one) and reads its records from it; bodies that index
+    // the payload take message.Data() and message.Size(), the whole payload.
     // logout, warps and revival (3, 34)
     int S2CLogoutRes(CMessageReader& message);
     int S2CWarpPassportConfirm(CMessageReader& message);

@@ -1,6 +1,5 @@
 // Steps the bridge's handlers share: the actor a payload names and the length
-// check. The operations of features not built yet are logged in
-// PendingOperationName.cpp; the main player and the player class tests
+// check; the main player and the player class tests
 // (MainPlayer, AsPlayer, AsMainPlayer) are the player's:
 // pawn/GameClientBridge_Pawn.cpp.
 #include "bridge/GameClientBridge.h"

@@ -5,8 +5,8 @@
 // handlers attach themselves under these names from the files of the
 // subsystems they serve (GAME_MESSAGE_HANDLER, bridge/GameMessage.h); this
 // file knows none of them. Every row has its handler (CheckRoutes, run when
-// a bridge opens); a handler whose feature is not built yet drops the
-// message with a NOTICE line and the connection stays. A main type without a
+// a bridge opens); a row whose handler is detached (only tests detach one)
+// drops the message with a NOTICE line and the connection stays. A main type without a
 // row closes the connection: the stream is no longer trusted.
 #include <array>
 #include <string_view>
