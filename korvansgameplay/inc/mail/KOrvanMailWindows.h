@@ -192,7 +192,9 @@ public:
     void GetDrawnTexts(KVector<KBasicString>& out) override;
     void OnCancel() override { OnClose(); }
     static KOrvanMailDlg* Find();
-    // The mail box of the form ENABLENEWMAILUI chooses.
+    // The mail box of a form (1807 or 1799), and of the form ENABLENEWMAILUI
+    // chooses.
+    static KOrvanMailDlg* OfForm(bool newForm);
     static KOrvanMailDlg* Current();
     virtual bool IsNewForm() const { return false; }
     // The read and write windows of this form (1797/1798, 1805/1806).

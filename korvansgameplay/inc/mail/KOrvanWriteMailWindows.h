@@ -150,6 +150,8 @@ public:
                      int32_t index) override;
     void OnCancel() override { OnClose(); }
     static KOrvanWriteMailDlg* Find();
+    // The write window of a form of the mail family: 1806 or 1798.
+    static KOrvanWriteMailDlg* OfForm(bool newForm);
 
     void ClearData();
     void SetMailFlag(uint8_t flags) { m_byFlags = flags; }

@@ -51,9 +51,6 @@ constexpr uint32_t kFixIds[KOrvanMailDlg::kFixStrings] = {
 const char16_t* const kFixPictures[2][4] = {{u"NMAIL.MAIL005", u"NMAIL.MAIL004", u"NMAIL.MAIL002", u"NMAIL.MAIL006"},
                                             {u"NMAIL.MAIL008", u"NMAIL.MAIL007", u"NMAIL.MAIL002", u"NMAIL.MAIL006"}};
 
-KOrvanMailDlg* BoxOfForm(bool newForm) {
-    return newForm ? static_cast<KOrvanMailDlg*>(KOrvanMailDlg_NEW::Find()) : KOrvanMailDlg::Find();
-}
 
 KColor WithAlpha(KColor colour, uint8_t alpha) {
     colour.a = alpha;
@@ -74,7 +71,12 @@ KOrvanMailDlg_NEW* KOrvanMailDlg_NEW::Find() {
     return KWindowManager::Exists() ? KWindowManager::Instance()->FindDialog<KOrvanMailDlg_NEW>(kKind) : nullptr;
 }
 
-KOrvanMailDlg* KOrvanMailDlg::Current() { return BoxOfForm(Switch(FO_ENABLENEWMAILUI)); }
+KOrvanMailDlg* KOrvanMailDlg::OfForm(bool newForm) {
+    if (newForm) return KOrvanMailDlg_NEW::Find();
+    return Find();
+}
+
+KOrvanMailDlg* KOrvanMailDlg::Current() { return OfForm(Switch(FO_ENABLENEWMAILUI)); }
 
 uint16_t KOrvanMailDlg::ReadKind() const {
     return IsNewForm() ? uint16_t(eDialog_ReadMailDlg_NEW) : uint16_t(eDialog_ReadMailDlg);
@@ -225,7 +227,7 @@ const char16_t* KMailListPage::ClassName() const {
     return m_bNewForm ? u"KMailSendAndBackPage_NEW" : u"KMailSendAndBackPage";
 }
 
-KOrvanMailDlg* KMailListPage::Box() const { return BoxOfForm(m_bNewForm); }
+KOrvanMailDlg* KMailListPage::Box() const { return KOrvanMailDlg::OfForm(m_bNewForm); }
 
 KBasicString KMailListPage::DebugLine(const char16_t* head, const char16_t* tail) const {
     KBasicString line(head);
@@ -402,11 +404,7 @@ int KMailListPage::OnCommand(uint32_t command, intptr_t param) {
 void KMailListPage::OnWriteMail() {
     if (Disabled(m_pWriteBtn)) return;
     ShowDialog(m_bNewForm ? KOrvanMailDlg_NEW::kKind : KOrvanMailDlg::kKind, false);
-    KOrvanWriteMailDlg* write =
-        KWindowManager::Exists()
-            ? KWindowManager::Instance()->FindDialog<KOrvanWriteMailDlg>(
-                  m_bNewForm ? uint16_t(eDialog_WriteMailDlg_NEW) : uint16_t(eDialog_WriteMailDlg))
-            : nullptr;
+    KOrvanWriteMailDlg* write = KOrvanWriteMailDlg::OfForm(m_bNewForm);
     if (!write) return;
     write->ClearData();
     write->SetMailFlag(0x02);

@@ -43,17 +43,10 @@ KOrvanReadMailDlg* KOrvanReadMailDlg::Current() {
     return Find();
 }
 
-KOrvanMailDlg* KOrvanReadMailDlg::Box() const {
-    if (IsNewForm()) return KOrvanMailDlg_NEW::Find();
-    return KOrvanMailDlg::Find();
-}
+KOrvanMailDlg* KOrvanReadMailDlg::Box() const { return KOrvanMailDlg::OfForm(IsNewForm()); }
 
 // The write window a reply or a mail written again goes to (1798, 1806).
-KOrvanWriteMailDlg* KOrvanReadMailDlg::WriteWindow() const {
-    if (!KWindowManager::Exists()) return nullptr;
-    return KWindowManager::Instance()->FindDialog<KOrvanWriteMailDlg>(
-        IsNewForm() ? uint16_t(eDialog_WriteMailDlg_NEW) : uint16_t(eDialog_WriteMailDlg));
-}
+KOrvanWriteMailDlg* KOrvanReadMailDlg::WriteWindow() const { return KOrvanWriteMailDlg::OfForm(IsNewForm()); }
 
 void KOrvanReadMailDlg::PutTitle(const KBasicString& title) {
     if (m_pTitleLabel) m_pTitleLabel->SetStaticText(title, 0);

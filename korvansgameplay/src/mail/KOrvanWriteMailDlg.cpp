@@ -49,6 +49,11 @@ KOrvanWriteMailDlg* KOrvanWriteMailDlg::Find() {
     return KWindowManager::Exists() ? KWindowManager::Instance()->FindDialog<KOrvanWriteMailDlg>(kKind) : nullptr;
 }
 
+KOrvanWriteMailDlg* KOrvanWriteMailDlg::OfForm(bool newForm) {
+    if (newForm) return KOrvanWriteMailDlg_NEW::Find();
+    return Find();
+}
+
 KOrvanWriteMailDlg_NEW* KOrvanWriteMailDlg_NEW::Find() {
     return KWindowManager::Exists() ? KWindowManager::Instance()->FindDialog<KOrvanWriteMailDlg_NEW>(kKind) : nullptr;
 }
