@@ -31,9 +31,8 @@ public:
     // The lobby of the region (2086 in English regions, else 2050), or null.
     static IChatRoomLobby* Find() {
         if (!KWindowManager::Exists()) return nullptr;
-        KDialogBase* dialog = KWindowManager::Instance()->GetDialog(
+        return KWindowManager::Instance()->FindDialog<IChatRoomLobby>(
             uint16_t(KSystemConfig::IsEnglishRegionLoaded() ? eDialog_ChatRoomLobbyExtendDlg : eDialog_ChatRoomLobbyDlg));
-        return dynamic_cast<IChatRoomLobby*>(dialog);
     }
 };
 

@@ -39,7 +39,9 @@ KBasicString StringText(uint32_t id) { return activity_text::Text(id); }
 
 KDialogBase* Dialog(uint16_t kind) { return KWindowManager::Exists() ? KWindowManager::Instance()->GetDialog(kind) : nullptr; }
 
-KOrvanTopPanel* TopPanel() { return dynamic_cast<KOrvanTopPanel*>(Dialog(KOrvanTopPanel::kKind)); }
+KOrvanTopPanel* TopPanel() {
+    return KWindowManager::Exists() ? KWindowManager::Instance()->FindDialog<KOrvanTopPanel>(KOrvanTopPanel::kKind) : nullptr;
+}
 
 bool Shown(uint16_t kind) {
     KDialogBase* dialog = Dialog(kind);
@@ -257,7 +259,8 @@ int CActivityManager::S2CActivityCommonProc(CMessageReader& message) {
 int CActivityManager::S2CActivitySurviveInsInfo(CMessageReader& message) {
     SActivitySurviveInsInfo info;
     if (!ReadRecord(message, info)) return -1;
-    if (auto* map = dynamic_cast<KOrvanMapDlg*>(Dialog(KOrvanMapDlg::kKind))) map->ShowSurviveInsInfo(info.nFirst, info.nSecond);
+    if (auto* map = KWindowManager::Exists() ? KWindowManager::Instance()->FindDialog<KOrvanMapDlg>(KOrvanMapDlg::kKind) : nullptr)
+        map->ShowSurviveInsInfo(info.nFirst, info.nSecond);
     return 0;
 }
 

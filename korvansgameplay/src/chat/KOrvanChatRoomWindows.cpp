@@ -90,9 +90,8 @@ KBasicString KOrvanChatRoomVirClass::TalkLogName(int32_t year, int32_t month, in
 
 KOrvanChatRoomVirClass* KOrvanChatRoomVirClass::Find() {
     if (!KWindowManager::Exists()) return nullptr;
-    KDialogBase* dialog = KWindowManager::Instance()->GetDialog(
+    return KWindowManager::Instance()->FindDialog<KOrvanChatRoomVirClass>(
         KSystemConfig::IsEnglishRegionLoaded() ? KOrvanChatRoomExtendDlg::kKind : KOrvanChatRoomDlg::kKind);
-    return dynamic_cast<KOrvanChatRoomVirClass*>(dialog);
 }
 
 void KOrvanChatRoomVirClass::Destroy() { KDialogBase::Destroy(); }

@@ -81,7 +81,7 @@ namespace {
 const bool g_bGMHelpSinkSet = (CChatManager::SetGMHelpSink([](const KBasicString& line) {
     if (!KWindowManager::Exists()) return false;
     KWindowManager* windows = KWindowManager::Instance();
-    auto* help = static_cast<KOrvanGMHelpDlg*>(windows->GetDialog(KOrvanGMHelpDlg::kKind));
+    auto* help = windows->FindDialog<KOrvanGMHelpDlg>(KOrvanGMHelpDlg::kKind);
     if (!help) return false;
     if (help->IsHidden()) windows->ShowDialog(0x12, KOrvanGMHelpDlg::kKind, 0);
     help->ShowMessage(line);

@@ -153,10 +153,10 @@ int CGuildManager::S2COpenStorage(CMessageReader& message) {
         GuildStorageDebug(state == eGSOpen_IsLoaded ? u"Debug: GStorage process...eOSS_IsLoaded!!"
                                                  : u"Debug: GStorage process...eOSS_LoadOk!!");
         KWindowManager* windows = KWindowManager::Exists() ? KWindowManager::Instance() : nullptr;
-        KDialogBase* storage = windows ? windows->GetDialog(eDialog_GuildStorageMainDlg) : nullptr;
+        auto* storage = windows ? windows->FindDialog<KOrvanGuildStorageMainDlg>(eDialog_GuildStorageMainDlg) : nullptr;
         if (!storage || !storage->IsHidden()) return 0;
         windows->HideAllExclusiveDialog(0);
-        if (auto* window = dynamic_cast<KOrvanGuildStorageMainDlg*>(storage)) window->UpdateStorage();
+        storage->UpdateStorage();
         windows->ShowDialog(0x12, eDialog_GuildStorageMainDlg, 0);
         if (auto* backpack = windows->FindDialog<KOrvanBackpackMainDlg>(KOrvanBackpackMainDlg::kKind))
             backpack->ReceiveAllAlonePage();

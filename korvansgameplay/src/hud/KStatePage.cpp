@@ -510,7 +510,7 @@ int KStatePage::OnShowWindow(int32_t shown) {
             UpdateRenderString(1);
             KWindowBase* dialog = GetParentDialog();
             auto* minimap = KWindowManager::Exists()
-                                ? dynamic_cast<KOrvanMapDlg*>(KWindowManager::Instance()->GetDialog(KOrvanMapDlg::kKind))
+                                ? KWindowManager::Instance()->FindDialog<KOrvanMapDlg>(KOrvanMapDlg::kKind)
                                 : nullptr;
             if (minimap && dialog && !dialog->IsHidden()) minimap->UpdateLevelUpPrompt(0, 0);
         }

@@ -8,7 +8,7 @@ namespace {
 
 KOrvanStateDlg* TeamPanelStateWindow() {
     if (!KWindowManager::Exists()) return nullptr;
-    return dynamic_cast<KOrvanStateDlg*>(KWindowManager::Instance()->GetDialog(KOrvanStateDlg::kKind));
+    return KWindowManager::Instance()->FindDialog<KOrvanStateDlg>(KOrvanStateDlg::kKind);
 }
 
 const bool g_bTeamPanelHooksSet = (STeamPanelHooks::s_pfnRefreshStateMenu =

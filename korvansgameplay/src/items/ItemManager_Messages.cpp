@@ -101,7 +101,7 @@ void RefreshPunchHoleWindow() {
     if (!KWindowManager::Exists()) return;
     const uint16_t kind =
         KSystemConfig::Instance()->IsEnglishRegion() ? kPunchHoleDlgEnglish : kPunchHoleDlg;
-    auto* dialog = dynamic_cast<KOrvanItemPunchHoleVirClass*>(KWindowManager::Instance()->GetDialog(kind));
+    auto* dialog = KWindowManager::Instance()->FindDialog<KOrvanItemPunchHoleVirClass>(kind);
     if (!dialog || dialog->m_bHidden) return;
     dialog->UpdateRenderString();
 }

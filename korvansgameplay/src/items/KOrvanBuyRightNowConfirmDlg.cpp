@@ -25,7 +25,7 @@ void KOrvanBuyRightNowConfirmDlg::class_PropertiesSetup() {}
 
 KOrvanBuyRightNowConfirmDlg* KOrvanBuyRightNowConfirmDlg::Find() {
     if (!KWindowManager::Exists()) return nullptr;
-    return dynamic_cast<KOrvanBuyRightNowConfirmDlg*>(KWindowManager::Instance()->GetDialog(kKind));
+    return KWindowManager::Instance()->FindDialog<KOrvanBuyRightNowConfirmDlg>(kKind);
 }
 
 void KOrvanBuyRightNowConfirmDlg::InitWindow() {
@@ -105,7 +105,7 @@ void KOrvanGiftPackDlg::class_PropertiesSetup() {}
 
 KOrvanGiftPackDlg* KOrvanGiftPackDlg::Find() {
     if (!KWindowManager::Exists()) return nullptr;
-    return dynamic_cast<KOrvanGiftPackDlg*>(KWindowManager::Instance()->GetDialog(kKind));
+    return KWindowManager::Instance()->FindDialog<KOrvanGiftPackDlg>(kKind);
 }
 
 void KOrvanGiftPackDlg::Destroy() {

@@ -53,7 +53,7 @@ void KOrvanItemListDlg::class_PropertiesSetup() {}
 
 KOrvanItemListDlg* KOrvanItemListDlg::Find() {
     if (!KWindowManager::Exists()) return nullptr;
-    return dynamic_cast<KOrvanItemListDlg*>(KWindowManager::Instance()->GetDialog(kKind));
+    return KWindowManager::Instance()->FindDialog<KOrvanItemListDlg>(kKind);
 }
 
 int32_t KOrvanItemListDlg::ColumnsOf(int32_t region) {

@@ -96,7 +96,7 @@ void KOrvanChatRoomLobbyVirClass::InitWindow() {
         m_pRoomList->SetItemClickCallback([kind](KListCtrl* list, int32_t row) {
             if (list) list->SelectItem(row, 1, 1);
             if (!KWindowManager::Exists()) return;
-            if (auto* lobby = dynamic_cast<KOrvanChatRoomLobbyVirClass*>(KWindowManager::Instance()->GetDialog(kind)))
+            if (auto* lobby = KWindowManager::Instance()->FindDialog<KOrvanChatRoomLobbyVirClass>(kind))
                 lobby->SetSelectChatRoom(row);
         });
         m_pRoomList->SetColumnHoverCallback([](KListCtrl*, int32_t) {});

@@ -550,7 +550,7 @@ int KIBFruitMachine::OnMouseMove(const KPoint& origin, const KPoint& cursor, int
 
 int KIBFruitMachine::OnRButtonUp(const KPoint& origin, const KPoint& cursor) {
     if (s_pfnShowCanObtainItemData && KWindowManager::Exists())
-        if (auto* list = dynamic_cast<KDialogBase*>(KWindowManager::Instance()->GetDialog(kMachineItemListDialog)))
+        if (auto* list = KWindowManager::Instance()->GetDialog(kMachineItemListDialog))
             s_pfnShowCanObtainItemData(list, this, cursor);
     return KWindowBase::OnRButtonUp(origin, cursor);
 }

@@ -178,7 +178,7 @@ void KOrvanIBShopDlg::class_PropertiesSetup() {}
 
 KOrvanIBShopDlg* KOrvanIBShopDlg::FindKind(uint16_t kind) {
     if (!KWindowManager::Exists()) return nullptr;
-    return dynamic_cast<KOrvanIBShopDlg*>(KWindowManager::Instance()->GetDialog(kind));
+    return KWindowManager::Instance()->FindDialog<KOrvanIBShopDlg>(kind);
 }
 
 void KOrvanIBShopDlg::InitWindow() {

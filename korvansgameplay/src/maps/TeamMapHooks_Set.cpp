@@ -57,7 +57,7 @@ const bool g_bTeamMapHooksSet =
      STeamMapHooks::s_pfnEnableMinimapRaid =
          [](int32_t enable) {
              if (!KWindowManager::Exists()) return;
-             if (auto* mini = dynamic_cast<KOrvanMapDlg*>(KWindowManager::Instance()->GetDialog(KOrvanMapDlg::kKind)))
+             if (auto* mini = KWindowManager::Instance()->FindDialog<KOrvanMapDlg>(KOrvanMapDlg::kKind))
                  mini->EnableRaid(enable);
          },
      true);

@@ -82,7 +82,7 @@ void PlaceButton(KButtonBase* button, int32_t x, int32_t y, bool shown, int32_t 
 
 KPopupMenu* SharedPopupMenu() {
     if (!KWindowManager::Exists()) return nullptr;
-    return dynamic_cast<KPopupMenu*>(KWindowManager::Instance()->GetDialog(KPopupMenu::kKind));
+    return KWindowManager::Instance()->FindDialog<KPopupMenu>(KPopupMenu::kKind);
 }
 
 KPoint MenuPoint() {

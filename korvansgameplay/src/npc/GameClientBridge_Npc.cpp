@@ -138,7 +138,7 @@ int GameClientBridge::ProcessBroadcastCommand(uint8_t byCmdType, CMessageReader&
         }
         if (activity->m_bNewActivity && CSysFunctionManager::IsSwitchOn(FO_ENABLESHRINKACTIVITYBTN)) {
             auto* panel = KWindowManager::Exists()
-                              ? dynamic_cast<KOrvanTopPanel*>(KWindowManager::Instance()->GetDialog(KOrvanTopPanel::kKind))
+                              ? KWindowManager::Instance()->FindDialog<KOrvanTopPanel>(KOrvanTopPanel::kKind)
                               : nullptr;
             const KPlayerBase* player = KPlayerBase::s_pMainPlayer;
             if (panel && panel->IsActivityBtnShining() && player && player->m_nPrizeSize == 0)
@@ -217,7 +217,7 @@ int GameClientBridge::ProcessBroadcastCommand(uint8_t byCmdType, CMessageReader&
         return -1;
     }
     if (!KWindowManager::Exists()) return 0;
-    auto* window = static_cast<KOrvanGMBroadcastDlg*>(KWindowManager::Instance()->GetDialog(KOrvanGMBroadcastDlg::kKind));
+    auto* window = KWindowManager::Instance()->FindDialog<KOrvanGMBroadcastDlg>(KOrvanGMBroadcastDlg::kKind);
     if (!window) return 0;
     window->ShowWindow(0x12, 0);
     window->AddMessage(cells, cells.Count(), 0, wordType);

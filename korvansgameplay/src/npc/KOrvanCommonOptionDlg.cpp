@@ -39,7 +39,7 @@ void KOrvanCommonOptionDlg::class_PropertiesSetup() {}
 
 KOrvanCommonOptionDlg* KOrvanCommonOptionDlg::Find() {
     if (!KWindowManager::Exists()) return nullptr;
-    return dynamic_cast<KOrvanCommonOptionDlg*>(KWindowManager::Instance()->GetDialog(kKind));
+    return KWindowManager::Instance()->FindDialog<KOrvanCommonOptionDlg>(kKind);
 }
 
 void KOrvanCommonOptionDlg::InitWindow() {

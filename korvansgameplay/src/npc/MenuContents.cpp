@@ -124,7 +124,7 @@ public:
     int OnCommand(int32_t h) override {
         KWindowManager* windows = McWindows();
         const uint16_t kind = KSystemConfig::IsEnglishRegionLoaded() ? KOrvanHelpExtendDlg::kKind : KOrvanHelpDlg::kKind;
-        auto* help = windows ? dynamic_cast<KOrvanHelpVirClass*>(windows->GetDialog(kind)) : nullptr;
+        auto* help = windows ? windows->FindDialog<KOrvanHelpVirClass>(kind) : nullptr;
         if (!help || !Valid(h)) return 0;
         windows->ShowDialog(eShow_Show, kind, 0);
         const SHelpGroup& group = *CHelpInfoManager::Instance()->m_vecGroups[size_t(h)];

@@ -66,7 +66,7 @@ public:
         if (auto* tree = windows->FindDialog<KOrvanSkillTreeDlg>(KOrvanSkillTreeDlg::kKind)) tree->ClosePointReductionUI();
         const uint16_t state = CSysFunctionManager::IsSwitchOn(FO_ENABLEEXTNEWGAMEUI) ? KOrvanCharStateExtendDlg::kKind
                                                                                          : KOrvanCharStateDlg::kKind;
-        if (auto* character = dynamic_cast<KOrvanCharStateDlg*>(windows->GetDialog(state)))
+        if (auto* character = windows->FindDialog<KOrvanCharStateDlg>(state))
             character->ClosePointReductionUI();
     }
     int OnCommand(uint32_t command, intptr_t param) override {

@@ -350,7 +350,7 @@ int KPlayerBase::S2CGrowWeaponUpgradeResult(CMessageReader& message) {
                                                  result.dwNewItemID, uint8_t(result.nNewSlot), 1);
         for (const uint16_t kind : kinds) {
             auto* window = KWindowManager::Exists()
-                               ? dynamic_cast<KOrvanGrowWeaponBase*>(KWindowManager::Instance()->GetDialog(kind))
+                               ? KWindowManager::Instance()->FindDialog<KOrvanGrowWeaponBase>(kind)
                                : nullptr;
             if (!window || (onlyShown && window->IsHidden())) continue;
             if (result.byItemChanged && result.nNewSlot >= 0 && result.nNewSlot < 256)

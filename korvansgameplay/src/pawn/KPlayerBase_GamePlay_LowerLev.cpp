@@ -124,8 +124,8 @@ int KPlayerBase::S2CUpdateEquipLowerLevData(CMessageReader& message) {
     }
     RefreshLowerLevBackpack(this);
     const bool english = KSystemConfig::IsEnglishRegionLoaded();
-    auto* window = KWindowManager::Exists() ? dynamic_cast<KOrvanEquipLowerLevVirClass*>(KWindowManager::Instance()->GetDialog(
-                                                  english ? kLowerLevExtendDlg : kLowerLevDlg))
+    auto* window = KWindowManager::Exists() ? KWindowManager::Instance()->FindDialog<KOrvanEquipLowerLevVirClass>(
+                                                  english ? kLowerLevExtendDlg : kLowerLevDlg)
                                             : nullptr;
     if (window && !window->IsHidden()) {
         window->ClearData4Response(1, p, int32_t(message.Size()));

@@ -45,7 +45,7 @@ void TradeMessage(uint32_t id, const KBasicString& name) {
 
 KOrvanBackpackMainDlg* TradeBackpack() {
     KWindowManager* windows = TradeWindows();
-    return windows ? dynamic_cast<KOrvanBackpackMainDlg*>(windows->GetDialog(KOrvanBackpackMainDlg::kKind)) : nullptr;
+    return windows ? windows->FindDialog<KOrvanBackpackMainDlg>(KOrvanBackpackMainDlg::kKind) : nullptr;
 }
 
 void ClearTaken() {

@@ -142,8 +142,8 @@ int KPlayerBase::S2CReviverInvi(CMessageReader& message) {
     const uint16_t keyValue = m_pNowMapData ? uint16_t(m_pNowMapData->GetKeyValue(1)) : 0;
     BuildReviveOffer(record.wKind, keyValue, m_ReviveOffer);
     m_ReviveOffer.fSeconds = record.fSeconds;
-    auto* window = KWindowManager::Exists() ? dynamic_cast<KOrvanCommonOptionDlg*>(
-                                                  KWindowManager::Instance()->GetDialog(KOrvanCommonOptionDlg::kKind))
+    auto* window = KWindowManager::Exists() ? KWindowManager::Instance()->FindDialog<KOrvanCommonOptionDlg>(
+                                                  KOrvanCommonOptionDlg::kKind)
                                             : nullptr;
     if (!window) {
         CLogManager::Instance()->LogMessage(LOG_ERROR, 13, u"KPlayerBase::S2CReviverInvi() no option window: kind %d\n",

@@ -49,7 +49,7 @@ void StallLog(int32_t level, const char16_t* format, int32_t value) {
 
 KOrvanBackpackMainDlg* StallBackpack() {
     KWindowManager* windows = StallWindows();
-    return windows ? dynamic_cast<KOrvanBackpackMainDlg*>(windows->GetDialog(KOrvanBackpackMainDlg::kKind)) : nullptr;
+    return windows ? windows->FindDialog<KOrvanBackpackMainDlg>(KOrvanBackpackMainDlg::kKind) : nullptr;
 }
 
 void ShowStallDialog(int32_t flags, uint16_t kind) {

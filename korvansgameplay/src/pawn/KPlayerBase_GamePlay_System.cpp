@@ -71,7 +71,7 @@ KBasicString& SharedMessage() {
 // The broadcast window (kind 0x0208), when it exists, shows the cells.
 int ShowBroadcastCells(const KVector<SGMTextCell>& cells, int32_t kind, uint8_t wordType) {
     if (!KWindowManager::Exists()) return 0;
-    auto* window = static_cast<KOrvanGMBroadcastDlg*>(KWindowManager::Instance()->GetDialog(KOrvanGMBroadcastDlg::kKind));
+    auto* window = KWindowManager::Instance()->FindDialog<KOrvanGMBroadcastDlg>(KOrvanGMBroadcastDlg::kKind);
     if (!window) return 0;
     window->ShowWindow(0x12, 0);
     window->AddMessage(cells, cells.Count(), kind, wordType);

@@ -96,8 +96,8 @@ int KPlayerBase::ShowWarpResult(uint8_t code, uint16_t instanceId) {
     case 9: {
         ShowPlayerText(8008);
         // The instance can no longer be entered: its choice, if shown, goes.
-        auto* window = KWindowManager::Exists() ? dynamic_cast<KOrvanCommonOptionDlg*>(
-                                                      KWindowManager::Instance()->GetDialog(KOrvanCommonOptionDlg::kKind))
+        auto* window = KWindowManager::Exists() ? KWindowManager::Instance()->FindDialog<KOrvanCommonOptionDlg>(
+                                                      KOrvanCommonOptionDlg::kKind)
                                                 : nullptr;
         if (window && window->IsVisible() && window->GetCurrentOptionKind() == uint32_t(KOrvanCommonOptionDlg::kOptionCommonInstance)) {
             KWindowManager::LayerManager* layout = KWindowManager::Instance()->GetCurrentLayout();
@@ -379,8 +379,8 @@ int KPlayerBase::S2CommonInsWarpRes(CMessageReader& message) {
     const uint16_t instanceId = offer.wInstanceID;
     SMapInstanceInfo* instance = nullptr;
     if (CMapManager::Exists()) CMapManager::Instance()->GetInstanceInfoByInstanceID(instanceId, instance);
-    auto* window = KWindowManager::Exists() ? dynamic_cast<KOrvanCommonOptionDlg*>(
-                                                  KWindowManager::Instance()->GetDialog(KOrvanCommonOptionDlg::kKind))
+    auto* window = KWindowManager::Exists() ? KWindowManager::Instance()->FindDialog<KOrvanCommonOptionDlg>(
+                                                  KOrvanCommonOptionDlg::kKind)
                                             : nullptr;
     // The offer answers this player's request: without an offer to show,
     // the request's lock still goes, or the player could not move again.

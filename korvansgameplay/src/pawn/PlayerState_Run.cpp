@@ -375,9 +375,9 @@ void PlayerState_RunM::GenerateFootPrint(const KVector<KVector3>& nodes, const K
 void PlayerState_RunM::ShowMapFootPrint() {
     if (!KWindowManager::Exists()) return;
     KWindowManager* windows = KWindowManager::Instance();
-    if (auto* zone = dynamic_cast<KOrvanLargeMapDlg*>(windows->GetDialog(KOrvanLargeMapDlg::kKind)))
+    if (auto* zone = windows->FindDialog<KOrvanLargeMapDlg>(KOrvanLargeMapDlg::kKind))
         zone->m_bShowFootPrint = 1;
-    if (auto* minimap = dynamic_cast<KOrvanMapDlg*>(windows->GetDialog(KOrvanMapDlg::kKind)))
+    if (auto* minimap = windows->FindDialog<KOrvanMapDlg>(KOrvanMapDlg::kKind))
         minimap->SetShowFootPrint(1);
 }
 

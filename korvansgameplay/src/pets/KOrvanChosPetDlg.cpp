@@ -75,7 +75,7 @@ SPetLearnState LearnStateOf(const SPetAttrInfo& pet) {
 
 KOrvanBackpackMainDlg* ChoiceBackpack() {
     return KWindowManager::Exists()
-               ? dynamic_cast<KOrvanBackpackMainDlg*>(KWindowManager::Instance()->GetDialog(KOrvanBackpackMainDlg::kKind))
+               ? KWindowManager::Instance()->FindDialog<KOrvanBackpackMainDlg>(KOrvanBackpackMainDlg::kKind)
                : nullptr;
 }
 

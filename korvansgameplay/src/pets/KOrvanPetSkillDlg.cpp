@@ -83,7 +83,7 @@ SSkillAttr* SkillRecord(uint32_t skillId, int32_t level) {
 
 KOrvanBackpackMainDlg* SkillBackpack() {
     return KWindowManager::Exists()
-               ? dynamic_cast<KOrvanBackpackMainDlg*>(KWindowManager::Instance()->GetDialog(KOrvanBackpackMainDlg::kKind))
+               ? KWindowManager::Instance()->FindDialog<KOrvanBackpackMainDlg>(KOrvanBackpackMainDlg::kKind)
                : nullptr;
 }
 

@@ -33,7 +33,7 @@ int KPlayerBase::C2SRevivePet(uint8_t kind) {
     if (!KWindowManager::Exists()) return -1;
     const uint16_t page = CSysFunctionManager::IsSwitchOn(FO_ENABLEEXTNEWGAMEUI) ? KOrvanCharStateExtendDlg::kKind
                                                                                 : KOrvanCharStateDlg::kKind;
-    auto* character = dynamic_cast<KOrvanCharStateDlg*>(KWindowManager::Instance()->GetDialog(page));
+    auto* character = KWindowManager::Instance()->FindDialog<KOrvanCharStateDlg>(page);
     if (!character || character->m_qwChosenPetID == 0) return -1;
     CMessageWriter message;
     WriteProtoHeader(message, eDestServerType_Game, PrkPetMainType, 0);

@@ -6,7 +6,7 @@
 namespace {
 
 KOrvanPetBotDlg* CoolDownPetBotWindow() {
-    return KWindowManager::Exists() ? dynamic_cast<KOrvanPetBotDlg*>(KWindowManager::Instance()->GetDialog(KOrvanPetBotDlg::kKind))
+    return KWindowManager::Exists() ? KWindowManager::Instance()->FindDialog<KOrvanPetBotDlg>(KOrvanPetBotDlg::kKind)
                                     : nullptr;
 }
 

@@ -95,7 +95,7 @@ KWindowManager* Windows() { return KWindowManager::Exists() ? KWindowManager::In
 template <class T>
 T* Dialog(uint16_t kind) {
     KWindowManager* windows = Windows();
-    return windows ? dynamic_cast<T*>(windows->GetDialog(kind)) : nullptr;
+    return windows ? windows->FindDialog<T>(kind) : nullptr;
 }
 
 bool NewForm() { return CSysFunctionManager::IsSwitchOn(FO_ENABLENEWSEARCHTEAM); }

@@ -153,7 +153,7 @@ void KSubAllocate::OnBtnAlloc() {
     m_pFirstButton->OnLeaveWindow();
     if (!UpdateMenuData() || !KWindowManager::Exists()) return;
     KWindowManager* manager = KWindowManager::Instance();
-    if (auto* popup = dynamic_cast<KPopupMenu*>(manager->GetDialog(3))) {
+    if (auto* popup = manager->FindDialog<KPopupMenu>(3)) {
         popup->SetDockingAlign(1, 1);
         popup->SetHideAfterClick(1);
         popup->SetHideOnLeave(1);

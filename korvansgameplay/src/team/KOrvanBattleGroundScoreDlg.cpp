@@ -33,7 +33,7 @@ void KOrvanBattleGroundScoreDlg::TickWindow(double passed) {
 
 KOrvanBattleGroundScoreDlg* KOrvanBattleGroundScoreDlg::Find() {
     if (!KWindowManager::Exists()) return nullptr;
-    return dynamic_cast<KOrvanBattleGroundScoreDlg*>(KWindowManager::Instance()->GetDialog(kKind));
+    return KWindowManager::Instance()->FindDialog<KOrvanBattleGroundScoreDlg>(kKind);
 }
 
 void KOrvanBattleGroundScoreDlg::AddScore(const SBattleScoreEntry& entry) {

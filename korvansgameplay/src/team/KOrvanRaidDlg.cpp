@@ -48,7 +48,7 @@ KBasicString RdlgText(uint32_t id) {
 
 KOrvanRaidTeamInfoDlg* RdlgTeamPanels() {
     if (!KWindowManager::Exists()) return nullptr;
-    return dynamic_cast<KOrvanRaidTeamInfoDlg*>(KWindowManager::Instance()->GetDialog(KOrvanRaidTeamInfoDlg::kKind));
+    return KWindowManager::Instance()->FindDialog<KOrvanRaidTeamInfoDlg>(KOrvanRaidTeamInfoDlg::kKind);
 }
 
 void RdlgDrawPic(KWindowBase* picture, int32_t x, int32_t y) {

@@ -30,7 +30,7 @@ constexpr int32_t kTmdLogCategory = 13;
 
 KOrvanTeamMemberDlg* TmdTeamWindow() {
     if (!KWindowManager::Exists()) return nullptr;
-    return dynamic_cast<KOrvanTeamMemberDlg*>(KWindowManager::Instance()->GetDialog(KOrvanTeamMemberDlg::kKind));
+    return KWindowManager::Instance()->FindDialog<KOrvanTeamMemberDlg>(KOrvanTeamMemberDlg::kKind);
 }
 
 // Draws a picture window's first cut picture at a screen point, its cut x

@@ -34,7 +34,7 @@ constexpr uint32_t kRaidYesNoBox = 24;
 template <class T>
 T* RaidWindow(uint16_t kind) {
     if (!KWindowManager::Exists()) return nullptr;
-    return dynamic_cast<T*>(KWindowManager::Instance()->GetDialog(kind));
+    return KWindowManager::Instance()->FindDialog<T>(kind);
 }
 
 void RaidShowLine(uint32_t id) {

@@ -68,12 +68,12 @@ KPlayerBase* TeamMainPlayer() { return KPlayerBase::s_pMainPlayer; }
 
 KOrvanTeamMemberDlg* TeamMemberWindow() {
     if (!KWindowManager::Exists()) return nullptr;
-    return dynamic_cast<KOrvanTeamMemberDlg*>(KWindowManager::Instance()->GetDialog(KOrvanTeamMemberDlg::kKind));
+    return KWindowManager::Instance()->FindDialog<KOrvanTeamMemberDlg>(KOrvanTeamMemberDlg::kKind);
 }
 
 KOrvanBufferDlgBase* TeamAllocationWindow() {
     if (!KWindowManager::Exists()) return nullptr;
-    return dynamic_cast<KOrvanBufferDlgBase*>(KWindowManager::Instance()->GetDialog(kTeamAllocationWindowKind));
+    return KWindowManager::Instance()->FindDialog<KOrvanBufferDlgBase>(kTeamAllocationWindowKind);
 }
 
 KPawnBase* TeamPawnById(uint64_t id) {

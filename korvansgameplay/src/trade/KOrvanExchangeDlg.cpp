@@ -38,7 +38,7 @@ void KOrvanExchangeDlg::class_PropertiesSetup() {}
 
 KOrvanExchangeDlg* KOrvanExchangeDlg::Find() {
     KWindowManager* windows = TradeWindows::Windows();
-    return windows ? dynamic_cast<KOrvanExchangeDlg*>(windows->GetDialog(kKind)) : nullptr;
+    return windows ? windows->FindDialog<KOrvanExchangeDlg>(kKind) : nullptr;
 }
 
 void KOrvanExchangeDlg::InitWindow() {
@@ -83,7 +83,7 @@ int32_t KOrvanExchangeDlg::SlotsInUse() const {
 
 uint16_t KOrvanExchangeDlg::TalkingNpc() {
     KWindowManager* windows = TradeWindows::Windows();
-    auto* menu = windows ? dynamic_cast<KOrvanNpcMenuDlg*>(windows->GetDialog(KOrvanNpcMenuDlg::kKind)) : nullptr;
+    auto* menu = windows ? windows->FindDialog<KOrvanNpcMenuDlg>(KOrvanNpcMenuDlg::kKind) : nullptr;
     const auto* npc = menu ? dynamic_cast<const KNPCBase*>(menu->GetTalkNpcPawn()) : nullptr;
     return npc && npc->m_pNPCData ? uint16_t(npc->m_pNPCData->wNpcID) : uint16_t(0);
 }

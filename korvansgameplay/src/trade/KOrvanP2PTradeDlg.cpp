@@ -65,7 +65,7 @@ void KOrvanP2PTradeDlg::class_PropertiesSetup() {}
 
 KOrvanP2PTradeDlg* KOrvanP2PTradeDlg::Find() {
     KWindowManager* windows = TradeWindows::Windows();
-    return windows ? dynamic_cast<KOrvanP2PTradeDlg*>(windows->GetDialog(kKind)) : nullptr;
+    return windows ? windows->FindDialog<KOrvanP2PTradeDlg>(kKind) : nullptr;
 }
 
 void KOrvanP2PTradeDlg::InitWindow() {

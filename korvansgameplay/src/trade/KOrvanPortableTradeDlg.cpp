@@ -45,7 +45,7 @@ void KOrvanPortableTradeDlg::class_PropertiesSetup() {}
 
 KOrvanPortableTradeDlg* KOrvanPortableTradeDlg::Find() {
     KWindowManager* windows = TradeWindows::Windows();
-    return windows ? dynamic_cast<KOrvanPortableTradeDlg*>(windows->GetDialog(kKind)) : nullptr;
+    return windows ? windows->FindDialog<KOrvanPortableTradeDlg>(kKind) : nullptr;
 }
 
 void KOrvanPortableTradeDlg::InitWindow() {

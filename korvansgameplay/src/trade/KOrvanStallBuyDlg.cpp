@@ -145,7 +145,7 @@ void KOrvanStallBuyDlg::class_PropertiesSetup() {}
 
 KOrvanStallBuyDlg* KOrvanStallBuyDlg::Find() {
     KWindowManager* windows = TradeWindows::Windows();
-    return windows ? dynamic_cast<KOrvanStallBuyDlg*>(windows->GetDialog(kKind)) : nullptr;
+    return windows ? windows->FindDialog<KOrvanStallBuyDlg>(kKind) : nullptr;
 }
 
 void KOrvanStallBuyDlg::InitWindow() {

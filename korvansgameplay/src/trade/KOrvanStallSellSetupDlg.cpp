@@ -56,7 +56,7 @@ void KOrvanStallSellSetupDlg::class_PropertiesSetup() {}
 
 KOrvanStallSellSetupDlg* KOrvanStallSellSetupDlg::Find() {
     KWindowManager* windows = TradeWindows::Windows();
-    return windows ? dynamic_cast<KOrvanStallSellSetupDlg*>(windows->GetDialog(kKind)) : nullptr;
+    return windows ? windows->FindDialog<KOrvanStallSellSetupDlg>(kKind) : nullptr;
 }
 
 void KOrvanStallSellSetupDlg::InitWindow() {

@@ -24,7 +24,7 @@ inline KPlayerBase* Main() { return KPlayerBase::s_pMainPlayer; }
 inline KWindowManager* Windows() { return KWindowManager::Exists() ? KWindowManager::Instance() : nullptr; }
 inline KOrvanBackpackMainDlg* Backpack() {
     KWindowManager* windows = Windows();
-    return windows ? dynamic_cast<KOrvanBackpackMainDlg*>(windows->GetDialog(KOrvanBackpackMainDlg::kKind)) : nullptr;
+    return windows ? windows->FindDialog<KOrvanBackpackMainDlg>(KOrvanBackpackMainDlg::kKind) : nullptr;
 }
 inline KBasicString Text(uint32_t id) {
     KBasicString text;

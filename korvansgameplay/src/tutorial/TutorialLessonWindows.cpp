@@ -30,12 +30,12 @@ bool CTutorialManager::EnableTutorialFormFunction(uint16_t kind, int32_t enable)
     if (!KWindowManager::Exists()) return false;
     KWindowManager* windows = KWindowManager::Instance();
     if (kind == KOrvanTutorialStateDlg::kKind) {
-        auto* state = dynamic_cast<KOrvanTutorialStateDlg*>(windows->GetDialog(kind));
+        auto* state = windows->FindDialog<KOrvanTutorialStateDlg>(kind);
         if (state) state->EnalbedDialogFunction(enable);
         return state != nullptr;
     }
     if (kind == KOrvanTutorialTopPanelDlg::kKind) {
-        auto* panel = dynamic_cast<KOrvanTutorialTopPanelDlg*>(windows->GetDialog(kind));
+        auto* panel = windows->FindDialog<KOrvanTutorialTopPanelDlg>(kind);
         if (panel) panel->EnalbedDialogFunction(enable);
         return panel != nullptr;
     }

@@ -143,7 +143,7 @@ void CTutorialManager::HideAllDialog() {
     if (!windows) return;
     windows->HideAllExclusiveDialog(0);
     if (auto* centre = windows->FindDialog<KOrvanCenterInfoDlg>(kCenterInfo)) centre->ShowCenterKeepInfo(KBasicString());
-    if (auto* centre = dynamic_cast<KOrvanTutorialCenterInfoDlg*>(windows->GetDialog(kCenterInfo)))
+    if (auto* centre = windows->FindDialog<KOrvanTutorialCenterInfoDlg>(kCenterInfo))
         centre->SetKeepInfoColor(KOrvanTutorialCenterInfoDlg::kWhite);
     if (auto* backpack = windows->FindDialog<KOrvanBackpackMainDlg>(kBackpack)) backpack->ReceiveAllAlonePage();
     Show(eShow_Hide, kBackpack);
