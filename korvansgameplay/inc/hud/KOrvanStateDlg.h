@@ -149,6 +149,8 @@ public:
     void SpawnMobCollectEffect();
 
     // ---- beacons and buttons ----
+    // The beacons start still, with their normal and blinking pictures.
+    void InitBeaconData();
     void SetNewMailTip(int32_t flag);
     void RefreshGuideBtnState();
     void TickBeacon(double dt);

@@ -42,6 +42,7 @@ int32_t KOrvanTutorialStateDlg::BarWidth(int32_t value, int32_t maximum) {
 void KOrvanTutorialStateDlg::InitWindow() {
     K_GUARD_BEGIN
     KDialogBase::InitWindow();
+    InitBeaconData();
     SWindowChildCursor children{this};
     for (KWindowBase*& button : m_arrpMenuBtn) button = children.Next();
     for (int32_t i = 0; i < kIconSlotCount; ++i) children.Next();

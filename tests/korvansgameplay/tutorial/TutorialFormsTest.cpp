@@ -153,6 +153,10 @@ TEST_F(TutorialFormsTest, TheStatePanelKeepsItsButtonsDisabledAndSwallowsClicksA
     ASSERT_NE(panel, nullptr);
     for (KWindowBase* button : panel->m_arrpMenuBtn)
         EXPECT_EQ(static_cast<KButtonBase*>(button)->m_nButtonState, eButtonState_Disabled);
+    // The game panel's beacon set-up: still, with the beacons' pictures.
+    EXPECT_EQ(panel->m_astrBeaconPic[0].View(), u"NUSERINFO.PUI35");
+    EXPECT_EQ(panel->m_astrBeaconBlinkPic[2].View(), u"NUSERINFO.PUI37S");
+    EXPECT_EQ(panel->m_abBlinking[1], 0);
     EXPECT_EQ(panel->OnCommand(1, 0), 1);
     EXPECT_EQ(panel->OnLButtonUp(KPoint{0, 0}, KPoint{10, 10}), 1) << "a click on the panel stays on it";
     EXPECT_EQ(panel->OnLButtonUp(KPoint{0, 0}, KPoint{600, 600}), 0);
