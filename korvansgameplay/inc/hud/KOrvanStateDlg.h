@@ -23,6 +23,7 @@
 #include "core/KVector.h"
 #include "base/OrvansDialogKinds_Hud_State.h"
 #include "ui/KDialogBase.h"
+#include "ui/KOrvanTipReferenceData.h"
 
 class KAcceleratePicture;
 class KCountDownBox;
@@ -148,6 +149,8 @@ public:
     void SpawnMobCollectEffect();
 
     // ---- beacons and buttons ----
+    // The beacons start still, with their normal and blinking pictures.
+    void InitBeaconData();
     void SetNewMailTip(int32_t flag);
     void RefreshGuideBtnState();
     void TickBeacon(double dt);
@@ -218,6 +221,7 @@ public:
     float m_fChatRoomDelay = 0.0f;
     int32_t m_nLeaderState = -1;
     KBasicString m_strLastTip;  // the text of the last tip handed out
+    KOrvanTipReferenceData m_TipData;  // the tip builder the tutorial form's tips are written into
     void* m_pMenuData = nullptr;  // the menu rows come with the pop-up menus
 
     // ---- DNA ----

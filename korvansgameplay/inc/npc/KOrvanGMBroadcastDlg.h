@@ -51,6 +51,9 @@ public:
     uint16_t GetDialogKind() override { return kKind; }
     void Destroy() override;
     void InitWindow() override;
+    // The plain window drawing of the strip and its line: no cached picture
+    // (the line moves every frame).
+    void RenderWindow(const KPoint& origin, int32_t mode) override;
     void TickWindow(KViewport* viewport, double elapsed) override;
     int OnShowWindow(int32_t shown) override;
     void OnAdjustLayout(int32_t screenWidth, int32_t screenHeight) override;

@@ -30,6 +30,7 @@ public:
     static constexpr int32_t kSwitchTip2 = 14228;  // the second switch window
     static constexpr int32_t kMenuTip = 14300;
     static constexpr int32_t kMenuTipLine = 14301;
+    static constexpr int32_t kSwitchTipWidth = 100;
 
     void class_PropertiesSetup() override;
     void InitWindow() override;

@@ -236,13 +236,7 @@ void KOrvanStateDlg::BindChildren() {
 void KOrvanStateDlg::InitWindow() {
     K_GUARD_BEGIN
     KDialogBase::InitWindow();
-    static const char16_t* const kBeacon[kBeaconCount] = {u"NUSERINFO.PUI35", u"NUSERINFO.PUI36", u"NUSERINFO.PUI37"};
-    for (int32_t i = 0; i < kBeaconCount; ++i) {
-        m_abBlinking[i] = 0;
-        m_abBeaconNormalSet[i] = 0;
-        m_astrBeaconPic[i] = kBeacon[i];
-        m_astrBeaconBlinkPic[i].sprintf(u"%sS", kBeacon[i]);
-    }
+    InitBeaconData();
     if (!m_pMenuData) m_pMenuData = KObject::CreateObject(u"KMenuItemData");
     UpdateMenuData(1);
     BindChildren();
@@ -268,6 +262,16 @@ void KOrvanStateDlg::InitWindow() {
     RefreshShowUI_DNAKeySign();
     RefreshGuideBtnState();
     K_GUARD_END(u"KOrvanStateDlg::InitWindow")
+}
+
+void KOrvanStateDlg::InitBeaconData() {
+    static const char16_t* const kBeacon[kBeaconCount] = {u"NUSERINFO.PUI35", u"NUSERINFO.PUI36", u"NUSERINFO.PUI37"};
+    for (int32_t i = 0; i < kBeaconCount; ++i) {
+        m_abBlinking[i] = 0;
+        m_abBeaconNormalSet[i] = 0;
+        m_astrBeaconPic[i] = kBeacon[i];
+        m_astrBeaconBlinkPic[i].sprintf(u"%sS", kBeacon[i]);
+    }
 }
 
 void KOrvanStateDlg::CreatePortrait() {

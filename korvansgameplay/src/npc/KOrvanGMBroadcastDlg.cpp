@@ -54,6 +54,10 @@ void KOrvanGMBroadcastDlg::InitWindow() {
     K_GUARD_END(u"KOrvanGMBroadcastDlg::InitWindow")
 }
 
+void KOrvanGMBroadcastDlg::RenderWindow(const KPoint& origin, int32_t mode) {
+    KWindowBase::RenderWindow(origin, mode);
+}
+
 int KOrvanGMBroadcastDlg::OnShowWindow(int32_t shown) {
     const int result = KDialogBase::OnShowWindow(shown);
     if (shown && KOrvansWindowManager::Exists()) KOrvansWindowManager::Instance()->PlayShowDlgSound(this);

@@ -332,8 +332,7 @@ int32_t KTutorialSkillInfo::TutorialRefreshChildSkillState() {
 int32_t KTutorialSkillInfo::GetTutorialNowCareerCanLearnSkillTopLev() const {
     KVector<SCAREERATTR*> line;
     if (!CCareerManager::Exists() ||
-        !CCareerManager::Instance()->GetInheritCareerData(KOrvanTutorialSkillTreeDlg::kTutorialCareer, line) ||
-        line.Count() == 0)
+        !CCareerManager::Instance()->GetInheritCareerData(KOrvanTutorialSkillTreeDlg::kTutorialCareer, line))
         return -1;
     if (!CTalentManager::Exists()) return 0;
     int32_t best = 0;
@@ -388,7 +387,9 @@ int KTutorialSkillInfo::OnCommand(uint32_t command, intptr_t param) {
         SetCountLook(m_byAddLv > 0 ? kCountRed : kCountWhite);
         if (m_pIcon && !IsLocked() && uint8_t(GetLv() + m_byAddLv) != 0)
             m_pIcon->SetEquipPicShowType(tutorialskilltree::kIconNormal);
-        TutorialRefreshChildSkillState();
+        // The game cell's walk: a point added can only open children, and
+        // an opening lights the same link groups either walk reaches.
+        RefreshChildSkillState();
         return 1;
     }
     if (param == 0) {

@@ -19,6 +19,7 @@ namespace {
 constexpr const char16_t* kTutorialStatePicture = u"NEWBORN2.USER";
 constexpr int32_t kTutorialLevelPrefix = 6402;
 constexpr KColor kTutorialStateWhite{255, 255, 255, 255};
+constexpr KColor kTutorialStateTipTitle{255, 150, 150, 255};  // light blue
 
 void SetSwitchState(KWindowBase* window, int32_t state) {
     if (auto* button = dynamic_cast<KButtonBase*>(window)) button->SetButtonDefaultState(state);
@@ -41,6 +42,7 @@ int32_t KOrvanTutorialStateDlg::BarWidth(int32_t value, int32_t maximum) {
 void KOrvanTutorialStateDlg::InitWindow() {
     K_GUARD_BEGIN
     KDialogBase::InitWindow();
+    InitBeaconData();
     SWindowChildCursor children{this};
     for (KWindowBase*& button : m_arrpMenuBtn) button = children.Next();
     for (int32_t i = 0; i < kIconSlotCount; ++i) children.Next();
@@ -157,25 +159,30 @@ int KOrvanTutorialStateDlg::QueryTipData(KWindowBase* hovered, KFormattedTextDat
     if (startMode) *startMode = 3;
     if (direction) *direction = 0;
     m_strLastTip.Empty();
-    auto text = [](int32_t id) {
-        KBasicString out;
-        if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->GetStringInfoData(uint32_t(id), out, 1);
-        return out;
-    };
+    m_TipData.ClearTipData();
     if (index == -1) {
         if (!hovered) return 1;
+        int32_t lines = 0;
         if (hovered == SecondSwitch()) {
-            m_strLastTip = text(kSwitchTip2);
+            lines = m_TipData.AddNewLineTipString(uint32_t(kSwitchTip2), kSwitchTipWidth, 0, kTutorialStateWhite, 0, 0);
         } else if (hovered == FirstSwitch()) {
-            m_strLastTip = text(kSwitchTip1);
+            lines = m_TipData.AddNewLineTipString(uint32_t(kSwitchTip1), kSwitchTipWidth, 0, kTutorialStateWhite, 0, 0);
         } else if (hovered == m_arrpMenuBtn[1]) {
-            m_strLastTip = text(kMenuTip);
-            m_strLastTip += u"\n";
-            m_strLastTip += text(kMenuTipLine);
+            lines = m_TipData.AddNewLineTipString(uint32_t(kMenuTip), KOrvanTipReferenceData::kTipWidth, 0,
+                                                  kTutorialStateTipTitle, 1, 0);
+            lines += m_TipData.AddNewLineTipString(uint32_t(kMenuTipLine), KOrvanTipReferenceData::kTipWidth, 0,
+                                                   kTutorialStateWhite, 1, 0);
+        } else if (hovered == m_arrpMenuBtn[0]) {
+            // The first button's entry is the game panel's new-mail tip
+            // flag: pointing at it clears it, and it gives no tip.
+            m_bNewMailTip = 0;
+            return 1;
         } else {
             return 1;
         }
-        return m_strLastTip.IsEmpty() ? 1 : 0;
+        if (lines == 0) return 1;
+        if (data) *data = &m_TipData;
+        return 0;
     }
     // The game panel's tips read the main player; without one, none.
     if (!KPlayerBase::s_pMainPlayer) return 1;

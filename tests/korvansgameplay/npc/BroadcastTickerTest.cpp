@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "../chat/ChatLinesSupport.h"
+#include "EngineTestRenderer.h"
 #include "KLogCapture.h"
 #include "WindowTestSupport.h"
 #include "base/SysFunctionManager.h"
@@ -154,6 +155,28 @@ TEST_F(BroadcastTickerTest, TheLineLeavesTheScreenMargin) {
         m_pTicker->OnAdjustLayout(c.screen, 768);
         EXPECT_EQ(m_pTicker->GetBulletin()->m_nWidth, c.width) << c.screen;
     }
+}
+
+// The strip draws itself and its line every frame as a plain window: a
+// cached picture would hold the line where it stood when it was taken.
+TEST_F(BroadcastTickerTest, TheStripDrawsItsMovingLineWithoutACachedPicture) {
+    ASSERT_NE(m_pTicker, nullptr);
+    EngineTestRenderer renderer;
+    m_pTicker->ShowWindow(eShow_Show, 0);
+    Add(u"moving", 0, 33);
+    m_pTicker->TickWindow(nullptr, 0.0);
+    std::vector<double> xs;
+    for (int frame = 0; frame < 2; ++frame) {
+        renderer.ClearCalls();
+        m_pTicker->RenderWindow(KPoint{0, 0}, 0);
+        for (const auto& call : renderer.Calls("DrawText"))
+            if (call.text == u"m") xs.push_back(call.args[0]);  // the line's first character
+        EXPECT_EQ(m_pTicker->m_bCacheValid, 0) << "no cache was taken";
+        EXPECT_EQ(m_pTicker->m_pCacheTexture, nullptr);
+        Run(1.0);
+    }
+    ASSERT_EQ(xs.size(), 2u) << "the line is drawn once a frame";
+    EXPECT_LT(xs[1], xs[0]) << "and where it has moved to";
 }
 
 TEST_F(BroadcastTickerTest, WithoutItsLineMessagesWait) {

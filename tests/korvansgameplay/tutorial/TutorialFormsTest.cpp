@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "EngineTestRenderer.h"
+#include "TipDumpTestSupport.h"
 #include "TutorialWindowsTestSupport.h"
 #include "pawn/KPlayerBase.h"
 #include "resources/KTextureAnim.h"
@@ -152,6 +153,10 @@ TEST_F(TutorialFormsTest, TheStatePanelKeepsItsButtonsDisabledAndSwallowsClicksA
     ASSERT_NE(panel, nullptr);
     for (KWindowBase* button : panel->m_arrpMenuBtn)
         EXPECT_EQ(static_cast<KButtonBase*>(button)->m_nButtonState, eButtonState_Disabled);
+    // The game panel's beacon set-up: still, with the beacons' pictures.
+    EXPECT_EQ(panel->m_astrBeaconPic[0].View(), u"NUSERINFO.PUI35");
+    EXPECT_EQ(panel->m_astrBeaconBlinkPic[2].View(), u"NUSERINFO.PUI37S");
+    EXPECT_EQ(panel->m_abBlinking[1], 0);
     EXPECT_EQ(panel->OnCommand(1, 0), 1);
     EXPECT_EQ(panel->OnLButtonUp(KPoint{0, 0}, KPoint{10, 10}), 1) << "a click on the panel stays on it";
     EXPECT_EQ(panel->OnLButtonUp(KPoint{0, 0}, KPoint{600, 600}), 0);
@@ -175,6 +180,56 @@ TEST_F(TutorialFormsTest, TheStatePanelKeepsItsButtonsDisabledAndSwallowsClicksA
         EXPECT_TRUE(Bars(renderer).empty());
         shortPanel->EnalbedDialogFunction(1);
     }
+}
+
+// The panel's own tips: the two switch windows one narrow white line each,
+// the second button a wrapped two-line tip; the first button's entry (the
+// new-mail tip flag) is cleared and it has no tip, nor has anything else.
+TEST_F(TutorialFormsTest, TheStatePanelsTipsNameTheSwitchesAndTheSecondButton) {
+    auto* panel = LoadText<KOrvanTutorialStateDlg>(TutorialStateLayout());
+    ASSERT_NE(panel, nullptr);
+    struct Case {
+        const char* name;
+        KWindowBase* hovered;
+        int result;
+        std::vector<std::string> lines;
+    } const cases[] = {
+        {"the second switch", panel->SecondSwitch(), 0,
+         {"T \"s14228\" w=100/0 c=0xFFFFFFFF wrap=0 align=0"}},
+        {"the first switch", panel->FirstSwitch(), 0, {"T \"s14229\" w=100/0 c=0xFFFFFFFF wrap=0 align=0"}},
+        {"the second button", panel->m_arrpMenuBtn[1], 0,
+         {"T \"s14300\" w=290/0 c=0xFF9696FF wrap=1 align=0", "T \"s14301\" w=290/0 c=0xFFFFFFFF wrap=1 align=0"}},
+        {"the first button", panel->m_arrpMenuBtn[0], 1, {}},
+        {"the third button", panel->m_arrpMenuBtn[2], 1, {}},
+        {"the bar", panel->m_pBarPic, 1, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NE(c.hovered, nullptr);
+        panel->m_bNewMailTip = 1;
+        KFormattedTextData* data = nullptr;
+        int32_t kind = -5, flag = -5;
+        EXPECT_EQ(panel->QueryTipData(c.hovered, &data, &kind, &flag, -1), c.result);
+        EXPECT_EQ(kind, 3);
+        EXPECT_EQ(flag, 0);
+        EXPECT_EQ(panel->m_bNewMailTip, c.hovered == panel->m_arrpMenuBtn[0] ? 0 : 1);
+        if (c.lines.empty()) {
+            EXPECT_EQ(data, nullptr);
+            continue;
+        }
+        ASSERT_EQ(data, static_cast<KFormattedTextData*>(&panel->m_TipData));
+        const std::string dump = TipDump::Dump(*data);
+        size_t from = 0;
+        for (const std::string& line : c.lines) {
+            const size_t at = dump.find(line, from);
+            EXPECT_NE(at, std::string::npos) << line << " in\n" << dump;
+            if (at != std::string::npos) from = at + line.size();
+        }
+    }
+    // Without the engine's main player the icon and bar tips give nothing.
+    KFormattedTextData* data = nullptr;
+    EXPECT_EQ(panel->QueryTipData(panel->m_pBarPic, &data, nullptr, nullptr, 44), 1);
+    EXPECT_EQ(data, nullptr);
 }
 
 TEST_F(TutorialFormsTest, TheCentreTextBlinksInATenSecondCycle) {

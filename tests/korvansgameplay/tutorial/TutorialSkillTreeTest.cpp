@@ -5,9 +5,12 @@
 // talent and skill tips written from the tutorial player. Nothing is sent.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "EngineTestRenderer.h"
 #include "GameTestFixture.h"
 #include "GameTextTablesTestSupport.h"
 #include "KLogCapture.h"
@@ -349,6 +352,168 @@ TEST_F(TutorialSkillTreeTest, TheSkillIconGoesToTheTutorialControllerOnly) {
     m_pManager->SetPlayer(nullptr);
     EXPECT_EQ(m_pDlg->OnCommand(0x80002, intptr_t(word)), 0) << "only a left click";
     EXPECT_TRUE(Sent().Sent().empty());
+}
+
+// What a cell shows through its icon as points come and go: the icon's
+// look (0 normal, 3 greyed), its hover frame (a learned talent that gives a
+// skill), its count and the count's colour.
+TEST_F(TutorialSkillTreeTest, TheIconShowsTheLevelTheAddedPointsAndWhetherTheSkillIsLearned) {
+    Square(0, 0, 0, Talent(1, 3, {}, 8272));
+    Square(2, 0, 0, Talent(2, 2, {0x10}));
+    ASSERT_NE(Open(), nullptr);
+    struct Look {
+        int32_t style, hover, count;
+        uint32_t colour;
+        bool locked;
+    };
+    struct Step {
+        const char* name;
+        std::function<void()> act;
+        Look one, two;
+    };
+    const uint32_t white = KSkillInfo::kCountWhite, red = KSkillInfo::kCountRed;
+    const Step steps[] = {
+        {"opened: level 0 greyed, the child locked", [] {}, {3, 0, 0, white, false}, {3, 0, 0, white, true}},
+        {"a point added: normal, red count, the child opens at level 0",
+         [&] { Add(Cell(1)); }, {0, 0, 1, red, false}, {3, 0, 0, white, false}},
+        {"taken back: greyed again, the child locks", [&] { Remove(Cell(1)); }, {3, 0, 0, white, false},
+         {3, 0, 0, white, true}},
+        {"submitted: learned, the skill's hover frame on, white count",
+         [&] {
+             Add(Cell(1));
+             Submit();
+         },
+         {0, 1, 1, white, false}, {3, 0, 0, white, false}},
+        {"a point in the talent without skill: normal and red, no hover frame", [&] { Add(Cell(2)); },
+         {0, 1, 1, white, false}, {0, 0, 1, red, false}},
+        {"reset: the talent gives its point back and is greyed at level 0",
+         [&] { m_pDlg->ResetAddPoint(false); }, {0, 1, 1, white, false}, {3, 0, 0, white, false}},
+        {"learned without skill: normal, still no hover frame",
+         [&] {
+             Add(Cell(2));
+             Submit();
+         },
+         {0, 1, 1, white, false}, {0, 0, 1, white, false}},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.name);
+        s.act();
+        for (const auto& [base, look] : {std::pair{1, s.one}, std::pair{2, s.two}}) {
+            SCOPED_TRACE(base);
+            KTutorialSkillInfo* cell = Cell(uint16_t(base));
+            ASSERT_NE(cell, nullptr);
+            EXPECT_EQ(cell->m_pIcon->m_nEquipPicShowType, look.style);
+            EXPECT_EQ(cell->m_pIcon->m_bShowMouseHover, look.hover);
+            EXPECT_EQ(cell->m_pIcon->m_wShowCount, look.count);
+            EXPECT_EQ(cell->m_pIcon->m_CountColor, TipColor(look.colour));
+            EXPECT_EQ(cell->IsLocked(), look.locked);
+        }
+    }
+}
+
+// A cell's frame is drawn in the background pass (or when the cell keeps no
+// cache), wide while a button is offered and from the skill set for a
+// talent that gives a skill; the lock goes over the children outside the
+// background pass only.
+TEST_F(TutorialSkillTreeTest, TheCellDrawsItsFrameInTheBackgroundPassAndItsLockOverTheChildren) {
+    Square(2, 2, 0, Talent(1, 3, {}, 8272));
+    Square(6, 2, 0, Talent(2, 2));
+    Square(2, 6, 0, Talent(3, 1, {0x11}));
+    ASSERT_NE(Open(), nullptr);
+    EngineTestRenderer renderer;
+    struct Case {
+        const char* name;
+        uint16_t cell;
+        int32_t mode, cached;
+        uint16_t points;
+        std::vector<std::vector<double>> frames;  // x, y, width of each frame tile
+        const char16_t* frame;
+        bool lock;
+    };
+    const Case cases[] = {
+        {"skill with buttons, background pass", 1, 1, 1, 3, {{55, 55, 62}}, u"NSKILL.SKI018", false},
+        {"talent with buttons, background pass", 2, 1, 1, 3, {{183, 55, 62}}, u"NSKILL.SKI019", false},
+        {"skill without points: narrow", 1, 1, 1, 0, {{55, 55, 48}}, u"NSKILL.SKI020", false},
+        {"talent without points: narrow", 2, 1, 1, 0, {{183, 55, 48}}, u"NSKILL.SKI021", false},
+        {"cached cell, live pass: no frame", 1, 0, 1, 3, {}, u"", false},
+        {"uncached cell, live pass: frame", 2, 0, 0, 3, {{183, 55, 62}}, u"NSKILL.SKI019", false},
+        {"locked, background pass: no lock yet", 3, 1, 1, 3, {{55, 183, 48}}, u"NSKILL.SKI021", false},
+        {"locked, live pass of a cached cell: the lock only", 3, 0, 1, 3, {}, u"", true},
+        {"locked, uncached: frame and lock", 3, 0, 0, 3, {{55, 183, 48}}, u"NSKILL.SKI021", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_pDlg->m_wRemainPoint = c.points;
+        m_pDlg->SetNowRemainPoint(c.points);
+        KTutorialSkillInfo* cell = Cell(c.cell);
+        ASSERT_NE(cell, nullptr);
+        cell->m_bCached = c.cached;
+        renderer.ClearCalls();
+        cell->RenderWindow(KPoint{0, 0}, c.mode);
+        std::vector<std::vector<double>> frames;
+        int locks = 0;
+        for (const auto& call : renderer.Calls("DrawTileName")) {
+            if (call.text == u"NSKILL.SKI028") {
+                ++locks;
+                EXPECT_EQ(call.args[2], cell->m_nX + 5);
+                EXPECT_EQ(call.args[3], cell->m_nY + 5);
+                EXPECT_EQ(call.args[4], 48);
+            } else if (call.text.rfind(u"NSKILL.SKI0", 0) == 0) {
+                frames.push_back({call.args[2], call.args[3], call.args[4]});
+                EXPECT_EQ(call.args[5], 48) << "48 pixels high";
+            }
+        }
+        EXPECT_EQ(frames, c.frames);
+        EXPECT_EQ(cell->m_strShownFrame.View(), c.frame);
+        EXPECT_EQ(locks, c.lock ? 1 : 0);
+        cell->m_bCached = 0;
+    }
+    // A hidden cell draws nothing.
+    Cell(1)->ShowWindow(eShow_Hide, 0);
+    renderer.ClearCalls();
+    Cell(1)->RenderWindow(KPoint{0, 0}, 1);
+    EXPECT_TRUE(renderer.Calls("DrawTileName").empty());
+}
+
+// Over a learned talent that gives a skill the cell shows no tip of its own
+// but brings the level selector over itself; every other cell writes its
+// talent's tip; a window's own request (-1) gets none.
+TEST_F(TutorialSkillTreeTest, ALearnedSkillHandsItsTipToTheLevelSelector) {
+    Square(0, 0, 0, Talent(1, 3, {}, 8272));
+    Square(2, 0, 0, Talent(2, 2));
+    ASSERT_NE(Open(), nullptr);
+    Add(Cell(1));
+    Add(Cell(2));
+    Submit();
+    KSkillLvSelector* selector = m_pDlg->m_pSkillLvSelector;
+    ASSERT_NE(selector, nullptr);
+    struct Case {
+        const char* name;
+        uint16_t cell;
+        int32_t index;
+        int result;
+        bool tip, selector;
+    };
+    const Case cases[] = {
+        {"a window's request", 1, -1, 1, false, false},
+        {"the learned skill: the selector", 1, 0, 1, false, true},
+        {"the learned skill asked for its own tip", 1, 1, 0, true, false},
+        {"a learned talent without skill: its tip", 2, 0, 0, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        selector->m_pSkillInfo = nullptr;
+        KFormattedTextData* data = nullptr;
+        int32_t kind = -5, flag = -5;
+        EXPECT_EQ(Cell(c.cell)->QueryTipData(Cell(c.cell), &data, &kind, &flag, c.index), c.result);
+        EXPECT_EQ(kind, 3);
+        EXPECT_EQ(flag, 0);
+        EXPECT_EQ(data != nullptr, c.tip);
+        if (c.tip)
+            EXPECT_EQ(data, static_cast<KFormattedTextData*>(&m_pDlg->m_TutorialTipData))
+                << "written into the window's builder";
+        EXPECT_EQ(selector->m_pSkillInfo == Cell(c.cell), c.selector);
+    }
 }
 
 struct SBadTree {
