@@ -467,10 +467,25 @@ TEST_F(SkeletalRender, AStaticMeshAttachmentWithoutItsBoneSitsAtTheActorPlusItsO
     auto* turned = new SStaticMeshAttachment;
     turned->m_pMeshActor = MakeRecordingAttachment();
     turned->m_bTurnedForm = 1;
+    // The root bone is found as index 0, the index of a record not yet
+    // resolved: found all the same, so it sits on the root.
+    auto* root = new SStaticMeshAttachment;
+    root->m_pMeshActor = MakeRecordingAttachment();
+    root->m_strAttachBoneName = u"Bip01";
+    root->m_vPosOffset = KVector3{4.0f, 5.0f, 6.0f};
+    root->m_RotOffset = KRotation{0, 0, 100};
     actor->m_vecpStaticMeshAttachment.PushBack(lost);
     actor->m_vecpStaticMeshAttachment.PushBack(held);
     actor->m_vecpStaticMeshAttachment.PushBack(turned);
+    actor->m_vecpStaticMeshAttachment.PushBack(root);
     actor->RenderEquip(nullptr, &actor->m_vecpLight, 0, 0, 1);
+    const KVector3 onRoot = actor->GetBonePosition(0, 4.0f, 5.0f, 6.0f);
+    EXPECT_EQ(root->m_wAttachBoneIndex, 0);
+    EXPECT_NEAR(root->m_pMeshActor->m_Pos.x, onRoot.x, 1e-3f);
+    EXPECT_NEAR(root->m_pMeshActor->m_Pos.y, onRoot.y, 1e-3f);
+    EXPECT_NEAR(root->m_pMeshActor->m_Pos.z, onRoot.z, 1e-3f);
+    EXPECT_EQ(root->m_pMeshActor->m_Rot.yaw, (actor->GetBoneRotation(0).yaw + 100) & 0xFFFF);
+    EXPECT_NE(root->m_pMeshActor->m_Rot.yaw, 4096);
     EXPECT_EQ(lost->m_pMeshActor->m_Pos.x, 11.0f);
     EXPECT_EQ(lost->m_pMeshActor->m_Pos.z, 33.0f);
     EXPECT_EQ(lost->m_pMeshActor->m_Rot.yaw, 4096);
