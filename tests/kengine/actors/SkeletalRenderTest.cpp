@@ -13,6 +13,7 @@
 #include "actors/ActorManager.h"
 #include "actors/KBrowserSkelMeshActor.h"
 #include "actors/KCloakMeshActor.h"
+#include "actors/KMeshActor.h"
 #include "actors/KSkeletalAnimation.h"
 #include "actors/KSkeletalMesh.h"
 #include "actors/KSkeletalMeshActor.h"
@@ -432,6 +433,43 @@ TEST_F(SkeletalRender, EquipmentIsDrawnInSlotOrderOnItsBonesWithTheWearersLook) 
     for (int32_t i = 0; i < KSkeletalMeshActor::kAttachSlots; ++i)
         EXPECT_EQ(slots[i]->m_vecDraws.size(), i == 5 ? 2u : 1u) << i;
     actor->m_bOwnSkeleton = 1;
+    actor->Destroy();
+}
+
+TEST_F(SkeletalRender, EquipmentTakesTheWearersFlashRenderColourAndLighting) {
+    KSkeletalMeshActor* actor = MakeActor();
+    RecordingAttachment* ring = MakeRecordingAttachment();
+    auto* shield = static_cast<KStaticMeshActor*>(KObject::CreateObject(KRUNTIME_CLASS(KStaticMeshActor)));
+    ASSERT_NE(shield, nullptr);
+    actor->m_apAttachment[1] = ring;
+    actor->m_apAttachment[2] = shield;
+    auto* charm = new SStaticMeshAttachment;
+    charm->m_pMeshActor = MakeRecordingAttachment();
+    actor->m_vecpStaticMeshAttachment.PushBack(charm);
+    actor->m_bHitFlash = 1;
+    actor->m_byHitFlashLevel = 90;
+    actor->m_bLighting = 0;
+    actor->m_bRenderColor = 1;
+    actor->m_dwRenderColor = 0x11223344u;
+    actor->RenderEquip(nullptr, &actor->m_vecpLight, 0, 0, 1);
+    EXPECT_EQ(shield->m_bHitFlash, 1);
+    EXPECT_EQ(shield->m_byHitFlashLevel, 90);
+    for (KActor* a : {static_cast<KActor*>(ring), static_cast<KActor*>(shield), charm->m_pMeshActor}) {
+        EXPECT_EQ(a->m_bLighting, 0);
+        EXPECT_EQ(a->m_bEnableBlendColor, 1);
+        EXPECT_EQ(a->m_BlendColor, 0x11223344u);
+    }
+    // Without a render colour the attachments keep their own blend colour.
+    ring->m_bEnableBlendColor = 0;
+    ring->m_BlendColor = 0xFFFFFFFFu;
+    actor->m_bRenderColor = 0;
+    actor->m_bHitFlash = 0;
+    actor->m_bLighting = 1;
+    actor->RenderEquip(nullptr, &actor->m_vecpLight, 0, 0, 1);
+    EXPECT_EQ(ring->m_bEnableBlendColor, 0);
+    EXPECT_EQ(ring->m_BlendColor, 0xFFFFFFFFu);
+    EXPECT_EQ(ring->m_bLighting, 1);
+    EXPECT_EQ(shield->m_bHitFlash, 0);
     actor->Destroy();
 }
 
