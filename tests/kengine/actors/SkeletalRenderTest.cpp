@@ -387,8 +387,16 @@ TEST_F(SkeletalRender, RibbonsDrawTwoVerticesPerSampleAndSkipShortTrails) {
     EXPECT_EQ(Args("SetZWriteEnable"), (std::vector<std::vector<double>>{{0}, {1}}));
     EXPECT_EQ(Args("SetAlphaLevel"), (std::vector<std::vector<double>>{{77}}));
     EXPECT_EQ(Args("EnableLighting"), (std::vector<std::vector<double>>{{0, 0}}));
-    // While blending, or without resources, nothing.
+    // No current motion, or one past the effect's motions: nothing, not even the depth-write switch.
     renderer.ClearCalls();
+    const int32_t motion = actor->m_nCurMotionIndex;
+    for (int32_t index : {-1, int32_t(effect->m_vecpMotionFramesEffect.Count())}) {
+        actor->m_nCurMotionIndex = index;
+        EXPECT_EQ(actor->RenderRemainImage(nullptr), -1) << index;
+    }
+    actor->m_nCurMotionIndex = motion;
+    EXPECT_TRUE(renderer.m_vecCalls.empty());
+    // While blending, or without resources, nothing.
     actor->m_bBlending = 1;
     EXPECT_EQ(actor->RenderRemainImage(nullptr), -1);
     actor->m_bPossessResource = 0;

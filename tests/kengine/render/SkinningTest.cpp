@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "render/KD3DInterface_Skeletal.h"
+#include "core/KException.h"
+#include "core/LogManager.h"
 #include "KLogCapture.h"
 #include "KObjectSystemScope.h"
 #include "actors/KSkeletalMeshActor.h"
@@ -282,6 +284,22 @@ TEST(RemainImage, ParallelTipsSlideOntoTheBladePlaneAndNeverBack) {
     BuildRemainImageVertices(leaning, 2, parallel, out);
     EXPECT_NEAR(out[2].x, 0.0f, 1e-3f);
     EXPECT_NEAR(out[2].z, 10.0f, 1e-3f);
+    // Roots along a straight line, blades leaning forward: each tip is the
+    // previous one slid along the line onto the new blade's plane, so the tip
+    // edge stays parallel to the roots (at z 10) where plain tips (base plus
+    // blade: x 16 and 26, z 8) would not.
+    const SRemainImageSample forward[3] = {
+        {{0, 0, 0}, {0, 0, 1}}, {{10, 0, 0}, {0.6f, 0, 0.8f}}, {{20, 0, 0}, {0.6f, 0, 0.8f}}};
+    SRemainImageVertex three[6] = {};
+    BuildRemainImageVertices(forward, 3, parallel, three);
+    EXPECT_NEAR(three[2].x, 17.5f, 1e-3f);
+    EXPECT_NEAR(three[4].x, 27.5f, 1e-3f);
+    for (int i : {0, 2, 4}) EXPECT_NEAR(three[i].z, 10.0f, 1e-3f) << i;
+    KRemainImageData plain;
+    Settings(plain, 10.0f, {0, 0, 0}, 0);
+    BuildRemainImageVertices(forward, 3, plain, three);
+    EXPECT_NEAR(three[2].x, 16.0f, 1e-3f);
+    EXPECT_NEAR(three[4].z, 8.0f, 1e-3f);
     // Two samples at one place have no edge to slide along: the tip stays too.
     const SRemainImageSample still[2] = {{{0, 0, 0}, {0, 0, 1}}, {{0, 0, 0}, {1, 0, 0}}};
     BuildRemainImageVertices(still, 2, parallel, out);
@@ -428,8 +446,23 @@ TEST_F(SkeletalStreams, ALevelOfAnotherSizeGetsBuffersOfItsOwnInTheSameSlot) {
 TEST_F(SkeletalStreams, ASectionWithoutAMeshIsFatal) {
     int32_t section = 0;
     KLogCapture log;
-    EXPECT_ANY_THROW(r->SetSkeletalMeshStreamBuffer(actor, &section, 0));
-    EXPECT_TRUE(log.Contains(u"Section[0], KSkeletalMeshActor::GetCurrentBonesCoords pSkelMeshTmp == NULL!"));
+    ResetExceptionHistory();
+    EXPECT_THROW(r->SetSkeletalMeshStreamBuffer(actor, &section, 0), const char16_t*);
+    // The fatal text, then the guarded call that let it through.
+    const std::u16string history = GetExceptionHistory();
+    EXPECT_NE(history.find(u"Fatal error!! (at :359)"), std::u16string::npos);
+    EXPECT_NE(history.find(u"KD3DInterface::SetSkeletalMeshStreamBuffer"), std::u16string::npos);
+    ResetExceptionHistory();
+    // The notice names the call and the section, then the fatal line its place.
+    bool notice = false, fatal = false;
+    for (const KLogCaptureEntry& e : log.Entries()) {
+        notice = notice || (e.level == LOG_NOTICE &&
+                            e.message == u"[KSkeletalMeshActor::GetCurrentBonesCoords] Section[0], "
+                                         u"KSkeletalMeshActor::GetCurrentBonesCoords pSkelMeshTmp == NULL!\n");
+        fatal = fatal || (e.level == LOG_FATAL && e.message == u"(Src\\KD3DInterface_Skeletal:359) Fatal error!!\n");
+    }
+    EXPECT_TRUE(notice) << log.Dump();
+    EXPECT_TRUE(fatal) << log.Dump();
     // The worn set's list is empty while the actor is not turned.
     EXPECT_ANY_THROW(r->SetSkeletalMeshStreamBuffer(actor, &section, 1));
 }
