@@ -735,6 +735,58 @@ TEST_F(CloakRender, TheCloakTicksItsInnerActorsEmitters) {
     cloak->Destroy();
 }
 
+// An emitter the test owns that counts its draws.
+class CapeEffectRecorder : public KEmitterActor {
+public:
+    // Not filed in the registry: live, as CreateObject leaves it.
+    CapeEffectRecorder() { m_bDestroyed = 0; }
+    ~CapeEffectRecorder() noexcept(false) override { m_bDestroyed = 1; }
+    int Render(KViewport*, void*, int32_t pass) override {
+        ++m_nDraws;
+        m_nPass = pass;
+        return 0;
+    }
+    int32_t m_nDraws = 0;
+    int32_t m_nPass = -1;
+};
+
+TEST_F(CloakRender, AWornCapeDrawsItsInnerActorsEmittersWhenAskedAndShown) {
+    KSkeletalMeshActor* wearer = MakeActor();
+    KCloakMeshActor* cloak = MakeCloak({}, u"ACIB01.A01");
+    KSkeletalMeshActor* inner = cloak->m_pSkelMeshActor;
+    CapeEffectRecorder effect;
+    auto* record = static_cast<KEffectAttachment*>(KObject::CreateObject(KRUNTIME_CLASS(KEffectAttachment)));
+    record->m_pEmitter = &effect;
+    inner->m_vecpAttachEmitter.PushBack(record);
+    struct Case {
+        const char* name;
+        int32_t slot;
+        int32_t withCapeEffects;
+        uint8_t hidden;
+        int32_t draws;
+    };
+    const Case cases[] = {
+        {"worn and asked", 3, 1, 0, 1},
+        {"not asked (the shadow pass)", 3, 0, 0, 0},
+        {"the cape hidden", 3, 1, 1, 0},
+        {"carried in another slot", 4, 1, 0, 0},
+    };
+    for (const Case& c : cases) {
+        wearer->m_apAttachment[3] = wearer->m_apAttachment[4] = nullptr;
+        wearer->m_apAttachment[c.slot] = cloak;
+        cloak->m_bHide = c.hidden;
+        effect.m_nDraws = 0;
+        wearer->RenderEquip(nullptr, &wearer->m_vecpLight, 0, 2, c.withCapeEffects);
+        EXPECT_EQ(effect.m_nDraws, c.draws) << c.name;
+        if (c.draws) EXPECT_EQ(effect.m_nPass, 0) << c.name;  // not the attachments' pass
+    }
+    cloak->m_bHide = 0;
+    inner->m_vecpAttachEmitter.Resize(0);
+    record->m_pEmitter = nullptr;
+    record->Destroy();
+    wearer->Destroy();
+}
+
 TEST_F(CloakRender, AWornFollowingCapeTakesTheWearersKeyFrameAndMotion) {
     KSkeletalMeshActor* wearer = MakeActor();
     KCloakMeshActor* cloak = MakeCloak({}, u"ACIB01.A01");
