@@ -459,6 +459,10 @@ TEST_F(SkeletalRender, EquipmentTakesTheWearersFlashRenderColourAndLighting) {
     actor->m_bLighting = 0;
     actor->m_bRenderColor = 1;
     actor->m_dwRenderColor = 0x11223344u;
+    actor->SetScale(KVector3{2.0f, 3.0f, 4.0f});
+    // A mark left on an attachment goes when the wearer has none.
+    ring->m_bDisplayMark = 1;
+    charm->m_pMeshActor->m_bDisplayMark = 1;
     actor->RenderEquip(nullptr, &actor->m_vecpLight, 0, 0, 1);
     EXPECT_EQ(shield->m_bHitFlash, 1);
     EXPECT_EQ(shield->m_byHitFlashLevel, 90);
@@ -466,6 +470,10 @@ TEST_F(SkeletalRender, EquipmentTakesTheWearersFlashRenderColourAndLighting) {
         EXPECT_EQ(a->m_bLighting, 0);
         EXPECT_EQ(a->m_bEnableBlendColor, 1);
         EXPECT_EQ(a->m_BlendColor, 0x11223344u);
+        EXPECT_EQ(a->m_bDisplayMark, 0);
+        EXPECT_EQ(a->m_vScaleSize.x, 2.0f);
+        EXPECT_EQ(a->m_vScaleSize.y, 3.0f);
+        EXPECT_EQ(a->m_vScaleSize.z, 4.0f);
     }
     // Without a render colour the attachments keep their own blend colour.
     ring->m_bEnableBlendColor = 0;
