@@ -261,6 +261,49 @@ TEST_F(SkeletalRender, AMissingMeshMaterialOrStreamEndsTheFrameWithoutEquipment)
     renderer.m_nSkinResult = 0;
 }
 
+TEST_F(SkeletalRender, EveryWayOutGivesTheViewportItsWorldTransformBack) {
+    struct Case {
+        const char* name;
+        int (*call)(KSkeletalMeshActor*, KViewport*);
+        int skin;      // what the stream set-up answers
+        bool placed;   // the actor's world went to the renderer
+    };
+    const Case cases[] = {
+        {"main pass", [](KSkeletalMeshActor* a, KViewport* v) { return a->Render(v, nullptr, 0); }, 0, true},
+        {"alpha pass", [](KSkeletalMeshActor* a, KViewport* v) { return a->Render(v, nullptr, 2); }, 0, true},
+        {"depth pass", [](KSkeletalMeshActor* a, KViewport* v) { return a->Render(v, nullptr, 4); }, 0, true},
+        {"main pass, stream refused", [](KSkeletalMeshActor* a, KViewport* v) { return a->Render(v, nullptr, 0); }, -1,
+         true},
+        {"queued pass", [](KSkeletalMeshActor* a, KViewport* v) { return a->Render(v, nullptr, 1); }, 0, false},
+        {"after-images", [](KSkeletalMeshActor* a, KViewport* v) { return a->PostRender(v, nullptr); }, 0, true},
+        {"shadow", [](KSkeletalMeshActor* a, KViewport* v) { return a->ShadowRender(v, nullptr); }, 0, true},
+        {"shadow, stream refused", [](KSkeletalMeshActor* a, KViewport* v) { return a->ShadowRender(v, nullptr); }, -1,
+         true},
+    };
+    for (const Case& c : cases) {
+        KSkeletalMeshActor* actor = MakeActor();
+        actor->SetPosition(KVector3{100.0f, 0.0f, 0.0f});
+        actor->Tick(0.0);
+        KViewport viewport;
+        viewport.m_matWorld.m[3][0] = 77.0f;
+        renderer.m_nSkinResult = c.skin;
+        renderer.ClearCalls();
+        c.call(actor, &viewport);
+        EXPECT_EQ(viewport.m_matWorld.m[3][0], 77.0f) << c.name;
+        const auto transforms = Args("SetTransform");
+        if (c.placed) {
+            ASSERT_FALSE(transforms.empty()) << c.name;
+            EXPECT_EQ(transforms[0].at(0), 256.0) << c.name;
+            EXPECT_EQ(transforms[0].at(1), double(actor->m_matWorld.m[3][0])) << c.name;
+            EXPECT_NE(actor->m_matWorld.m[3][0], 77.0f) << c.name;
+        } else {
+            EXPECT_TRUE(transforms.empty()) << c.name;
+        }
+        actor->Destroy();
+    }
+    renderer.m_nSkinResult = 0;
+}
+
 TEST_F(SkeletalRender, TheEngineDefaultMaterialSkipsItsBatchAndAFailedStateItsDraw) {
     KSkeletalMeshActor* actor = MakeActor();
     // Slot 0 shows a material that stands in for the engine's default one.
