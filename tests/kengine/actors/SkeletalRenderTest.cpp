@@ -786,26 +786,11 @@ TEST_F(CloakRender, TheCloakTicksItsInnerActorsEmitters) {
     cloak->Destroy();
 }
 
-// An emitter the test owns that counts its draws.
-class CapeEffectRecorder : public KEmitterActor {
-public:
-    // Not filed in the registry: live, as CreateObject leaves it.
-    CapeEffectRecorder() { m_bDestroyed = 0; }
-    ~CapeEffectRecorder() noexcept(false) override { m_bDestroyed = 1; }
-    int Render(KViewport*, void*, int32_t pass) override {
-        ++m_nDraws;
-        m_nPass = pass;
-        return 0;
-    }
-    int32_t m_nDraws = 0;
-    int32_t m_nPass = -1;
-};
-
 TEST_F(CloakRender, AWornCapeDrawsItsInnerActorsEmittersWhenAskedAndShown) {
     KSkeletalMeshActor* wearer = MakeActor();
     KCloakMeshActor* cloak = MakeCloak({}, u"ACIB01.A01");
     KSkeletalMeshActor* inner = cloak->m_pSkelMeshActor;
-    CapeEffectRecorder effect;
+    RecordingEmitter effect;
     auto* record = static_cast<KEffectAttachment*>(KObject::CreateObject(KRUNTIME_CLASS(KEffectAttachment)));
     record->m_pEmitter = &effect;
     inner->m_vecpAttachEmitter.PushBack(record);
@@ -829,7 +814,7 @@ TEST_F(CloakRender, AWornCapeDrawsItsInnerActorsEmittersWhenAskedAndShown) {
         effect.m_nDraws = 0;
         wearer->RenderEquip(nullptr, &wearer->m_vecpLight, 0, 2, c.withCapeEffects);
         EXPECT_EQ(effect.m_nDraws, c.draws) << c.name;
-        if (c.draws) EXPECT_EQ(effect.m_nPass, 0) << c.name;  // not the attachments' pass
+        if (c.draws) EXPECT_EQ(effect.m_nLastPass, 0) << c.name;  // not the attachments' pass
     }
     cloak->m_bHide = 0;
     inner->m_vecpAttachEmitter.Resize(0);
