@@ -386,6 +386,7 @@ int KPlayerBase::S2CUseEquip_Pure(const SUseEquipAnswer& answer) {
                 if (const SITEMATTR* oldAttr = EquipMsgItem(old.GetItemID()))
                     DeteachEquip4Type(oldAttr->wClassify, position);
             AttachEquip(answer.dwItemID, position == 8 ? 8 : position);
+            EquipMsgWeaponChanged(this, attr->wClassify);
         } else if (position == 9 || position == 10) {
             SetDollEquip(position, &record, 0);
             DeteachDefenseItemEmitter(position);
@@ -460,6 +461,7 @@ int KPlayerBase::S2CUnuseEquip_Pure(const SUnuseEquipAnswer& answer) {
     } else if (CItemManager::IsModelEquipPos(position)) {
         SetDollEquip(position, &empty, 0);
         DeteachEquip4Type(cls, position);
+        EquipMsgWeaponChanged(this, uint16_t(cls));
     } else if (position == 9 || position == 10) {
         SetDollEquip(position, &empty, 0);
         DeteachDefenseItemEmitter(position);
@@ -542,6 +544,7 @@ int KPlayerBase::S2CUnuseEquip_Pure_ForPVP(CMessageReader& message) {
     SetDollEquip(position, &empty, 0);
     if (CItemManager::IsModelEquipPos(position)) {
         DeteachEquip4Type(cls, position);
+        EquipMsgWeaponChanged(this, cls);
     } else if (position == 9 || position == 10) {
         DeteachDefenseItemEmitter(position);
     }
@@ -584,6 +587,7 @@ int KPlayerBase::S2CDeleteEquip(CMessageReader& message) {
     SetDollEquip(position, &empty, 0);
     if (CItemManager::IsModelEquipPos(position)) {
         DeteachEquip4Type(cls, position);
+        EquipMsgWeaponChanged(this, cls);
     } else if (position == 9 || position == 10) {
         DeteachDefenseItemEmitter(position);
     }

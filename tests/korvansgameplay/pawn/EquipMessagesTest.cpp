@@ -22,6 +22,8 @@
 #include "items/EquipMessages.h"
 #include "items/WeaponManager.h"
 #include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerController.h"
+#include "pawn/PlayerState.h"
 
 namespace {
 
@@ -549,6 +551,57 @@ TEST_F(EquipMessagesTest, PvpLossAnnouncesRefusesAndFillsTheReceiversBackpack) {
     EXPECT_EQ(Sent().Sent(), std::vector<SSentGameMessage>{Extension(0, 0, kMainId)});
     Bridge().UnBindAllKActor();
     Bridge().BindKActor(uint32_t(kMainId), uint32_t(kMainId >> 32), &m_Player);
+}
+
+class ReplayCountingState : public PlayerStateBase {
+public:
+    void PlayMotionByState() override { ++m_nPlayed; }
+    int32_t m_nPlayed = 0;
+};
+
+// A weapon put on or taken off plays the current state's motion again (the
+// new weapon's motion set), on the main player and on another player in
+// view; armour does not.
+TEST_F(EquipMessagesTest, AWeaponChangePlaysTheStatesMotionAgain) {
+    BackpackTestPlayer other;
+    other.m_nObjectID = 0x99;
+    other.CreateUnfixDBData_NonLogin();
+    struct Case {
+        const char* name;
+        bool main;
+        uint32_t item;
+        uint8_t position;
+        int32_t played;  // after the put-on and the take-off
+    } const cases[] = {
+        {"main player, sword", true, kSword, 6, 2},
+        {"main player, armour", true, kArmour, 4, 0},
+        {"another player, sword", false, kSword, 6, 2},
+        {"another player, armour", false, kArmour, 4, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        KPlayerBase& player = c.main ? static_cast<KPlayerBase&>(m_Player) : static_cast<KPlayerBase&>(other);
+        KPlayerController* own = player.GetPlayerController();
+        KPlayerController controller;
+        ReplayCountingState state;
+        controller.SetPawn(&player);
+        controller.m_pCurPlayerState = &state;
+        player.SetController(&controller);
+        SUseEquipAnswer on;
+        on.qwObjectID = uint64_t(player.m_nObjectID);
+        on.bySlot = 9;
+        on.byPosition = c.position;
+        on.dwItemID = c.item;
+        EXPECT_EQ(player.S2CUseEquip_Pure(on), 0);
+        SUnuseEquipAnswer off;
+        off.qwObjectID = uint64_t(player.m_nObjectID);
+        off.bySlot = 9;
+        off.dwPosition = c.position;
+        EXPECT_EQ(player.S2CUnuseEquip_Pure(off), 0);
+        EXPECT_EQ(state.m_nPlayed, c.played);
+        player.SetController(own);
+        Backpack().RemoveItem(9);
+    }
 }
 
 }  // namespace
