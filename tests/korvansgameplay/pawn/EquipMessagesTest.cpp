@@ -15,11 +15,13 @@
 #include "KLogCapture.h"
 #include "MessageWriter.h"
 #include "ValueScope.h"
+#include "WindowTestSupport.h"
 #include "base/EquipWindowHooks.h"
 #include "base/HyperLinkData.h"
 #include "base/PlayerChatHooks.h"
 #include "base/SysFunctionManager.h"
 #include "items/EquipMessages.h"
+#include "items/KOrvanItemMergeDlg.h"
 #include "items/WeaponManager.h"
 #include "pawn/KPlayerBase.h"
 #include "pawn/KPlayerController.h"
@@ -362,6 +364,17 @@ TEST_F(EquipMessagesTest, ModifyChangesNothingWhenOneEntryIsBad) {
     EXPECT_EQ(sword->GetMergeID(), 1204);
     EXPECT_EQ(Send(eMainFuncType_Backpack, 7, message(5, {{6, 0, 1, kSword}})), 0);
     EXPECT_EQ(sword->Head().GetDynamicFlag(4), 1);
+    // An open merge window is refreshed for every endurance entry.
+    UI().Layouts({{7, 32, 18, 52, 42, 12, 37, 17, 40, 0}});
+    auto* merge = static_cast<KOrvanItemMergeDlg*>(
+        UI().Manager()->CreateKDialog(u"KOrvanItemMergeDlg", 0, 0, 200, 100, 2, 0, 1));
+    ASSERT_NE(merge, nullptr);
+    merge->ShowWindow(eShow_Display, 0);
+    merge->m_nRefreshCount = 0;
+    EXPECT_EQ(Send(eMainFuncType_Backpack, 7, message(0, {{6, 0, 400, kSword}, {11, 0, 0, kRing}})), 0);
+    EXPECT_EQ(merge->m_nRefreshCount, 2);
+    EXPECT_EQ(Send(eMainFuncType_Backpack, 7, message(1, {{6, 0, 3, kSword}})), 0);
+    EXPECT_EQ(merge->m_nRefreshCount, 2) << "a merge id change refreshes nothing here";
 }
 
 TEST_F(EquipMessagesTest, HidingACloakOfTheGuildShowsTheDebugLineNotTheRefusal) {
