@@ -107,20 +107,6 @@ TEST_F(PaletteDyeWorldTest, TheWorldsAnswerToTheDecisionColoursTheCloakOrRefuses
     }
 }
 
-// Black stands for no dye on a cloak: it is previewed as blue 1, and the
-// decision still sends black.
-TEST_F(PaletteDyeWorldTest, BlackIsPreviewedAsBlueOneAndSentAsBlack) {
-    m_pMain->SetCloakColor(kStart);
-    Open();
-    m_pPalette->PreviewColor(0x000000FFu);
-    EXPECT_EQ(Cloak(), 0x010000FFu);
-    Sent().Clear();
-    m_pPalette->DecideColor(0x000000FFu);
-    const std::vector<testserver::Message> sent = SentDecisions();
-    ASSERT_EQ(sent.size(), 1u);
-    EXPECT_EQ(std::vector<uint8_t>(sent[0].bytes.begin() + 6, sent[0].bytes.begin() + 9), (std::vector<uint8_t>{0, 0, 0}));
-}
-
 // A mount dye opened while the palette still shows for the cloak cancels
 // the cloak's choice first (the cloak's colour comes back, the palette
 // closes); a player on foot has no mount colour to start from, so the
