@@ -104,6 +104,27 @@ void EquipMsgWeaponChanged(KPlayerBase* player, uint16_t cls) {
     if (cls < 16) player->RefreshWeaponState();
 }
 
+// A worn piece leaves the doll (take-off, loss, deletion). The main player
+// checks the usability, hears it and refreshes the weapon; another player
+// changes its model for model positions, its glow for gloves and boots.
+void EquipMsgTakeOff(KPlayerBase* player, int32_t position, uint16_t cls) {
+    const CCompItemData empty;
+    if (player->m_bMainPlayer) {
+        player->SetDollEquip(position, &empty, 1);
+        player->DeteachEquip4Type(cls, position);
+        player->PlayDeteachEquipSound(cls);
+        EquipMsgWeaponChanged(player, cls);
+        return;
+    }
+    player->SetDollEquip(position, &empty, 0);
+    if (CItemManager::IsModelEquipPos(position)) {
+        player->DeteachEquip4Type(cls, position);
+        EquipMsgWeaponChanged(player, cls);
+    } else if (position == 9 || position == 10) {
+        player->DeteachDefenseItemEmitter(position);
+    }
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- requests
@@ -451,23 +472,7 @@ int KPlayerBase::S2CUnuseEquip_Pure(const SUnuseEquipAnswer& answer) {
     if (!attr) return -1;
     if (EquipMsgCheckFit(u"S2CUnuseEquip_Pure", attr, position) != 0) return -1;
     const CCompItemData old = *worn;
-    const CCompItemData empty;
-    const int32_t cls = attr->wClassify;
-    if (m_bMainPlayer) {
-        SetDollEquip(position, &empty, 1);
-        DeteachEquip4Type(cls, position);
-        PlayDeteachEquipSound(cls);
-        EquipMsgWeaponChanged(this, uint16_t(cls));
-    } else if (CItemManager::IsModelEquipPos(position)) {
-        SetDollEquip(position, &empty, 0);
-        DeteachEquip4Type(cls, position);
-        EquipMsgWeaponChanged(this, uint16_t(cls));
-    } else if (position == 9 || position == 10) {
-        SetDollEquip(position, &empty, 0);
-        DeteachDefenseItemEmitter(position);
-    } else {
-        SetDollEquip(position, &empty, 0);
-    }
+    EquipMsgTakeOff(this, position, attr->wClassify);
     if (!m_bMainPlayer) return 0;
     s_EquipHide.wMask = answer.wHideMask;
     RefreshAfterEquipChange();
@@ -524,14 +529,10 @@ int KPlayerBase::S2CUnuseEquip_Pure_ForPVP(CMessageReader& message) {
         return 0;
     }
     if (EquipMsgCheckFit(u"S2CUnuseEquip_Pure_ForPVP", attr, position) != 0) return -1;
-    const CCompItemData empty;
-    const uint16_t cls = attr->wClassify;
+    const KBasicString itemName = attr->strItemName;
     if (m_bMainPlayer) {
-        if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(18896, attr->strItemName, name);
-        SetDollEquip(position, &empty, 1);
-        DeteachEquip4Type(cls, position);
-        PlayDeteachEquipSound(cls);
-        EquipMsgWeaponChanged(this, cls);
+        if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(18896, itemName, name);
+        EquipMsgTakeOff(this, position, attr->wClassify);
         s_EquipHide.wMask = answer.wHideMask;
         RefreshAfterEquipChange();
         auto transaction = std::make_unique<SBackpackTransaction>();
@@ -540,14 +541,7 @@ int KPlayerBase::S2CUnuseEquip_Pure_ForPVP(CMessageReader& message) {
         ProcTransaction_Backpack_PVPDropEquip(*transaction);
         return 0;
     }
-    const KBasicString itemName = attr->strItemName;
-    SetDollEquip(position, &empty, 0);
-    if (CItemManager::IsModelEquipPos(position)) {
-        DeteachEquip4Type(cls, position);
-        EquipMsgWeaponChanged(this, cls);
-    } else if (position == 9 || position == 10) {
-        DeteachDefenseItemEmitter(position);
-    }
+    EquipMsgTakeOff(this, position, attr->wClassify);
     if (main && answer.qwReceiverID == main->GetObjectID()) {
         // The main player receives the piece: his backpack shows it.
         if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(18897, name, itemName);
@@ -574,23 +568,8 @@ int KPlayerBase::S2CDeleteEquip(CMessageReader& message) {
     if (!attr) return -1;
     // Rings may be deleted where take-off accepts them (11 and 14-16).
     if (EquipMsgCheckFit(u"S2CDeleteEquip", attr, position) != 0) return -1;
-    const CCompItemData empty;
-    const uint16_t cls = attr->wClassify;
-    if (m_bMainPlayer) {
-        SetDollEquip(position, &empty, 1);
-        DeteachEquip4Type(cls, position);
-        PlayDeteachEquipSound(cls);
-        EquipMsgWeaponChanged(this, cls);
-        RefreshAfterEquipChange();
-        return 0;
-    }
-    SetDollEquip(position, &empty, 0);
-    if (CItemManager::IsModelEquipPos(position)) {
-        DeteachEquip4Type(cls, position);
-        EquipMsgWeaponChanged(this, cls);
-    } else if (position == 9 || position == 10) {
-        DeteachDefenseItemEmitter(position);
-    }
+    EquipMsgTakeOff(this, position, attr->wClassify);
+    if (m_bMainPlayer) RefreshAfterEquipChange();
     return 0;
     K_GUARD_END(u"KPlayerBase::S2CDeleteEquip")
 }
