@@ -14,6 +14,7 @@
 #include "BackpackTestSupport.h"
 #include "KLogCapture.h"
 #include "MessageWriter.h"
+#include "ReplayCountingPlayerState.h"
 #include "ValueScope.h"
 #include "WindowTestSupport.h"
 #include "base/EquipWindowHooks.h"
@@ -25,7 +26,6 @@
 #include "items/WeaponManager.h"
 #include "pawn/KPlayerBase.h"
 #include "pawn/KPlayerController.h"
-#include "pawn/PlayerState.h"
 
 namespace {
 
@@ -566,12 +566,6 @@ TEST_F(EquipMessagesTest, PvpLossAnnouncesRefusesAndFillsTheReceiversBackpack) {
     Bridge().BindKActor(uint32_t(kMainId), uint32_t(kMainId >> 32), &m_Player);
 }
 
-class ReplayCountingState : public PlayerStateBase {
-public:
-    void PlayMotionByState() override { ++m_nPlayed; }
-    int32_t m_nPlayed = 0;
-};
-
 // A weapon put on or taken off plays the current state's motion again (the
 // new weapon's motion set), on the main player and on another player in
 // view; armour does not.
@@ -596,7 +590,7 @@ TEST_F(EquipMessagesTest, AWeaponChangePlaysTheStatesMotionAgain) {
         KPlayerBase& player = c.main ? static_cast<KPlayerBase&>(m_Player) : static_cast<KPlayerBase&>(other);
         KPlayerController* own = player.GetPlayerController();
         KPlayerController controller;
-        ReplayCountingState state;
+        ReplayCountingPlayerState state;
         controller.SetPawn(&player);
         controller.m_pCurPlayerState = &state;
         player.SetController(&controller);
