@@ -573,6 +573,14 @@ public:
     // name (ENABLEFORGENAME) and its lowered level (ENABLEEQUIPLOWERLEV),
     // the last two for ranked equipment up to class 116 only.
     void CarryWornDataToBackpack(const CCompItemData& old, int32_t slot);
+    // After a weapon changed: the current player state plays its motion
+    // again (the new weapon's motion set) and the after-image takes the
+    // weapon.
+    void RefreshWeaponState();
+    // The chat link of an item (its 232-byte chat packing, and its maker's
+    // name and lowered level when their switches are on and the backpack's
+    // records hold them); -1 when the item does not pack.
+    int32_t PackItemChatLink(const CCompItemData& item, struct SChatItemPack& pack) const;
     // The confirmation box's OK (function codes 35 and 36): the pending
     // put-on sent again, confirmed and unlimited.
     void UseEquipBoxAnswer(int32_t answer);
