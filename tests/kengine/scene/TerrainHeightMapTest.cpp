@@ -13,6 +13,7 @@
 #include "RecordingRenderInterface.h"
 #include "ValueScope.h"
 #include "actors/KMeshActor.h"
+#include "core/EngineSettings.h"
 #include "scene/KLevel.h"
 #include "scene/KViewport.h"
 #include "scene/KTerrain.h"
