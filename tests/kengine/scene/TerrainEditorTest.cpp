@@ -40,6 +40,14 @@ protected:
         m_pTerrain->m_vecWalkableGrid.Resize(32 * 32);
         std::memset(m_pTerrain->m_vecWalkableGrid.GetData(), 0, 32 * 32);
     }
+    // Walkable block 0 alone marked dirty, then the overlay drawn.
+    void RedrawWalkableBlockZero() {
+        KViewport viewport;
+        m_pTerrain->m_vecWalkableDirtyBlock.Resize(0);
+        m_pTerrain->UpdateWalkableSectionVB(0, KTerrain::OVERLAY_WALKABLE);
+        m_pTerrain->m_bWalkableOverlayDirty = 1;
+        m_pTerrain->DrawWalkableSector(&viewport);
+    }
     // The summed area of a triangle list in the x-y plane.
     static float TriangleListArea(const KVector<SOverlayVertex>& list) {
         float area = 0.0f;
@@ -273,11 +281,7 @@ TEST_F(TerrainEditorTest, WalkableOverlayMergesCoplanarCellsOfARow) {
         EmptyWalkableGrid();
         for (int32_t cell : {0, 1, 2, 3, 5, 31, 32}) m_pTerrain->m_vecWalkableGrid[cell] = 2;
         SceneTestRenderer renderer;
-        KViewport viewport;
-        m_pTerrain->m_vecWalkableDirtyBlock.Resize(0);
-        m_pTerrain->UpdateWalkableSectionVB(0, KTerrain::OVERLAY_WALKABLE);
-        m_pTerrain->m_bWalkableOverlayDirty = 1;
-        m_pTerrain->DrawWalkableSector(&viewport);
+        RedrawWalkableBlockZero();
         ASSERT_EQ(renderer.Count("SetTerrainWalkableStream"), 1u) << c.what;
         EXPECT_EQ(renderer.Last("SetTerrainWalkableStream").args[1], double(c.vertices)) << c.what;
         EXPECT_EQ(renderer.Count("RenderTerrainWalkable"), 1u) << c.what;
@@ -383,11 +387,7 @@ TEST_F(TerrainEditorTest, WalkableOverlayShowsWalkableCellsAndSingleAttributeBit
         EmptyWalkableGrid();
         m_pTerrain->m_vecWalkableGrid[10] = c.byte;
         SceneTestRenderer renderer;
-        KViewport viewport;
-        m_pTerrain->m_vecWalkableDirtyBlock.Resize(0);
-        m_pTerrain->UpdateWalkableSectionVB(10, KTerrain::OVERLAY_WALKABLE);
-        m_pTerrain->m_bWalkableOverlayDirty = 1;
-        m_pTerrain->DrawWalkableSector(&viewport);
+        RedrawWalkableBlockZero();
         ASSERT_EQ(renderer.Count("SetTerrainWalkableStream"), 1u) << int(c.byte);
         EXPECT_EQ(renderer.Last("SetTerrainWalkableStream").args[1], double(c.vertices)) << int(c.byte);
     }
