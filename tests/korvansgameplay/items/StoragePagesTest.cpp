@@ -12,11 +12,13 @@
 #include <vector>
 
 #include "BackpackTestSupport.h"
+#include "EngineTestRenderer.h"
 #include "GameTextTablesTestSupport.h"
 #include "KLogCapture.h"
 #include "ValueScope.h"
 #include "WindowTestSupport.h"
 #include "base/PopupCallbackData.h"
+#include "base/SysFunctionManager.h"
 #include "files/KSystemConfig.h"
 #include "input/InputManager.h"
 #include "items/ItemAreaMain.h"
@@ -72,7 +74,7 @@ protected:
           m_Language(KSystemConfig::Instance()->m_nNowLanguage, 0) {
         Region().Set(0);
         std::string base = "1\tx\t0\t0\n", home = "1\tone\n";
-        for (int id : {2222, 2223, 2224, 2225, 2226, 2227, 2228, 2229, 2230, 2802, 19202}) {
+        for (int id : {2222, 2223, 2224, 2225, 2226, 2227, 2228, 2229, 2230, 2233, 2802, 19202}) {
             base += std::to_string(id) + "\tx\t0\t0\n";
             home += std::to_string(id) + "\t<" + std::to_string(id) + ">\n";
         }
@@ -237,6 +239,48 @@ TEST_F(StoragePagesTest, RentTextsOfThePageWindows) {
     m_Player.SetStoragePageState(4, 0);
     Page(4)->UpdateRentState();
     EXPECT_EQ(std::u16string(Page(4)->m_strRentState.View()), u"<2222>0<2223>");
+}
+
+TEST_F(StoragePagesTest, InGuideModeTheRentButtonShowsWhereAPageCanBeBought) {
+    ASSERT_NE(m_pMain, nullptr);
+    OpenStorage();
+    // Page 0 rented, 2 overdue, 3 never rented, 4 a mission page, 5 closed.
+    const struct {
+        int page;
+        bool shown;
+    } cases[] = {{0, false}, {2, true}, {3, true}, {4, false}, {5, true}};
+    for (const auto& c : cases) {
+        Page(c.page)->UpdateRentState();
+        EXPECT_TRUE(Page(c.page)->m_pRentButton->IsHidden()) << "without guide mode, page " << c.page;
+    }
+    Switches().Set(FO_ENABLEIBITEMGUIDEINFO, 1);
+    for (const auto& c : cases) {
+        Page(c.page)->UpdateRentState();
+        EXPECT_EQ(!Page(c.page)->m_pRentButton->IsHidden(), c.shown) << c.page;
+    }
+}
+
+TEST_F(StoragePagesTest, InGuideModeTheCacheHoldsTheOwnBoardUpToRegionTwo) {
+    ASSERT_NE(m_pMain, nullptr);
+    OpenStorage();
+    EngineTestRenderer renderer;
+    Switches().Set(FO_ENABLEIBITEMGUIDEINFO, 1);
+    StoragePage* page = Page(5);  // closed
+    page->ShowWindow(0x12, 0);
+    page->UpdateRentState();
+    auto guideBoardDrawn = [&](int32_t region) {
+        Region().Set(region);
+        renderer.ClearCalls();
+        page->OnDirtyNotify();
+        page->RenderWindow(KPoint{0, 0}, 0);
+        for (const auto& call : renderer.Calls("DrawText"))
+            if (call.text == u"<2233>") return true;
+        return false;
+    };
+    EXPECT_FALSE(guideBoardDrawn(2));
+    EXPECT_TRUE(guideBoardDrawn(3));
+    Switches().Set(FO_ENABLEIBITEMGUIDEINFO, 0);
+    EXPECT_FALSE(guideBoardDrawn(3));
 }
 
 TEST_F(StoragePagesTest, TheTargetOfADropAtTheCursor) {
