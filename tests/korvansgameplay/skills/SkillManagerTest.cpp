@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "KLogCapture.h"
 #include "SkillTableFixture.h"
 #include "character/CareerManager.h"
 #include "items/ItemManager.h"
@@ -210,6 +211,18 @@ TEST_F(SkillManagerTest, TreeBlocksPlaceExplicitAndAutomaticCellsAndLinkNodes) {
     ASSERT_EQ(first->vecCell.Count(), 2);
     EXPECT_EQ(first->vecCell[0].pTalent->wTalentID, 16);
     EXPECT_EQ(first->vecCell[1].byCol, 1);
+    EXPECT_EQ(Skills()->GetSkillTreeData(2), nullptr);
+}
+
+TEST_F(SkillManagerTest, TheRegionalTreeFileIsReadFirstAndAnEmptyHeaderLineIsSkipped) {
+    WriteSkills({SkillRowOf(100, 1)});
+    // BASETABLEREGION is 0, and "SkillTree_R0.dat" still comes before the plain file.
+    Write("RiriData/ClientSide1/SkillTree.dat", "2 0 0 0\n");
+    Write("RiriData/ClientSide1/SkillTree_R0.dat", "\n1 0 0 0\n");
+    KLogCapture log;
+    ASSERT_EQ(Skills()->Init(), 0) << log.Dump();
+    EXPECT_TRUE(log.Contains(u"CSkillManager::LoadSkillTreeData() else nTokenCount=0")) << log.Dump();
+    EXPECT_NE(Skills()->GetSkillTreeData(1), nullptr);
     EXPECT_EQ(Skills()->GetSkillTreeData(2), nullptr);
 }
 
