@@ -22,6 +22,7 @@
 #include "engine/KEngine.h"
 #include "files/KSystemConfig.h"
 #include "input/InputManager.h"
+#include "items/ItemUseMessages.h"
 #include "items/KOrvanBackpackMainDlg.h"
 #include "items/KOrvanBackpackSubDlgs.h"
 #include "items/KOrvanStorageMainDlg.h"
@@ -233,6 +234,39 @@ TEST_F(BackpackSubDlgTest, GuideModeCaptionsAndColours) {
     Region().Set(0);
     Page(9)->UpdateRenderString();
     EXPECT_EQ(Page(9)->m_pPageTab->GetStaticText(0), KBasicString(u"10"));
+}
+
+// The use answer plays the item's effect on its slot while the backpack
+// shows, on a separate page's icon too; a hidden backpack plays none.
+struct SUseEffectsSeen {
+    static inline std::vector<std::pair<std::u16string, KPoint>> s_vecSeen;
+    static void Record(const KBasicString& package, float x, float y) {
+        s_vecSeen.emplace_back(std::u16string(package.View()), KPoint{int32_t(x), int32_t(y)});
+    }
+};
+
+TEST_F(BackpackSubDlgTest, AUsedItemsEffectPlaysOnItsSlotWhileTheBackpackShows) {
+    ValueScope<KOrvanBackpackMainDlg::UseEffectSpawner> spawner(KOrvanBackpackMainDlg::s_pfnSpawnUseEffect,
+                                                              &SUseEffectsSeen::Record);
+    SUseEffectsSeen::s_vecSeen.clear();
+    m_pItems->m_arrpItemAttr[kPagesHerb]->wClassify = 210;
+    KOrvanBackpackSubDlgBase* page = OpenSeparate(1);
+    Backpack().SetLoadedPageData(1);
+    Backpack().PutItem(23, kPagesHerb, 5);
+    SUseItemAnswer answer;
+    answer.byType = 0;
+    answer.bySlot = 23;
+    answer.dwItemID = kPagesHerb;
+    Dispatch(46, 11, answer);
+    ASSERT_EQ(SUseEffectsSeen::s_vecSeen.size(), 1u);
+    EXPECT_EQ(SUseEffectsSeen::s_vecSeen[0].first, u"UIEM01.009");
+    const KPoint icon = page->m_pItemIcon[3]->GetWindowPos();
+    EXPECT_EQ(SUseEffectsSeen::s_vecSeen[0].second.x, icon.x + 16);
+    EXPECT_EQ(SUseEffectsSeen::s_vecSeen[0].second.y, icon.y + 16);
+    m_pMain->ShowWindow(eShow_Hide, 0);
+    Dispatch(46, 11, answer);
+    EXPECT_EQ(SUseEffectsSeen::s_vecSeen.size(), 1u);
+    SUseEffectsSeen::s_vecSeen.clear();
 }
 
 TEST_F(BackpackSubDlgTest, TheDragTargetHighlightsTheTabOfItsPageWindow) {
