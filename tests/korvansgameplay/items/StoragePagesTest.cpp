@@ -537,6 +537,14 @@ TEST_F(StoragePagesTest, PageIconsSkipAnUnknownItemAndSortWaitsTwoRefreshes) {
     page->OnSortItem();
     EXPECT_EQ(Sent().Sent(), (std::vector<SSentGameMessage>{{3, 44, 7, {1, 0, 0, 0}}}));
     EXPECT_EQ(page->m_bCanSort, 0);
+    // Showing the page again is no refresh: the wait stays, and the icons
+    // show as the last refresh filled them.
+    page->ShowWindow(1, 0);
+    page->ShowWindow(0x12, 0);
+    EXPECT_EQ(page->m_bSortPending, 1);
+    EXPECT_FALSE(page->m_pItemIcon[0]->IsHidden());
+    EXPECT_TRUE(page->m_pItemIcon[1]->IsHidden());
+    EXPECT_FALSE(page->m_pItemIcon[2]->IsHidden());
     page->UpdateStorageBtn();
     EXPECT_EQ(page->m_bCanSort, 0);
     page->UpdateStorageBtn();
