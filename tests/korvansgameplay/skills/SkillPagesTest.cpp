@@ -4,6 +4,8 @@
 // drags.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "character/KOrvanCharStateDlg.h"
 #include "guild/KOrvanGuildSetupDlg.h"
 #include "pets/KOrvanPetSkillInfoDlg.h"
@@ -33,6 +35,20 @@ protected:
         Tree(columns, 3);
         Square(0, 0, 0, Talent(1, 1));
         return Open();
+    }
+    // The extra page's one cell, for skill 160 ("Ember" at level 2; level 1
+    // too) registered at level 2, in a window with one talent; null when the
+    // page shows another count of cells.
+    KSkillInfo* EmberCell() {
+        Skill(160, 2, 0);
+        Skill(160, 1, 0);
+        m_pSkills->GetSkillData(160, 2)->strName = KBasicString(u"Ember");
+        m_Player.RegisterExtraSkill(160, 2);
+        Square(0, 0, 0, Talent(1, 2));
+        if (!Open()) return nullptr;
+        KExtraSkillPage* page = m_pDlg->m_pExtraSkillPage;
+        page->Construct(nullptr);
+        return page->m_vecSkillInfo.Count() == 1 ? page->m_vecSkillInfo[0] : nullptr;
     }
     // The one cell of the extra page, for the extra skill the player has
     // registered (null when the page shows another count of cells).
@@ -291,24 +307,22 @@ TEST_F(SkillPagesTest, TipsOfPlainAndTalentCells) {
 // A plain skill cell of the character window builds its tip in that
 // window's tip builder, under the character window's title line; owners
 // without a builder give no tip.
+// The first three runs of a tip: its title, the line break, the skill's name.
+std::vector<std::u16string> TitleRuns(const KFormattedTextData& tip) {
+    std::vector<std::u16string> runs = TipRuns(tip);
+    runs.resize(std::min<size_t>(runs.size(), 3));
+    return runs;
+}
+
 TEST_F(SkillPagesTest, APlainCellOfTheCharacterWindowTipsThroughItsBuilder) {
-    Skill(160, 2, 0);
-    m_pSkills->GetSkillData(160, 2)->strName = KBasicString(u"Ember");
-    m_Player.RegisterExtraSkill(160, 2);
-    Square(0, 0, 0, Talent(1, 2));
-    ASSERT_NE(Open(), nullptr);
+    KSkillInfo* plain = EmberCell();
+    ASSERT_NE(plain, nullptr);
     SetUIStrings({{21062, u"Extra skill"}, {21143, u"Character skill"}});
-    m_pDlg->m_pExtraSkillPage->Construct(nullptr);
-    ASSERT_EQ(m_pDlg->m_pExtraSkillPage->m_vecSkillInfo.Count(), 1);
-    KSkillInfo* plain = m_pDlg->m_pExtraSkillPage->m_vecSkillInfo[0];
     KOrvanCharStateDlg character;
     plain->UpdateIconInfo(160, &character);
     KOrvanTipReferenceData* tip = plain->GenerateTipData(2, true);
     ASSERT_EQ(tip, &character.m_TipData);
-    const std::vector<std::u16string> runs = TipRuns(*tip);
-    ASSERT_GE(runs.size(), 3u);
-    EXPECT_EQ(std::vector<std::u16string>(runs.begin(), runs.begin() + 3),
-              (std::vector<std::u16string>{u"Character skill", u"|", u"Ember"}));
+    EXPECT_EQ(TitleRuns(*tip), (std::vector<std::u16string>{u"Character skill", u"|", u"Ember"}));
     plain->UpdateIconInfo(160, m_pDlg->m_pExtraSkillPage);  // a page: no builder of its own
     EXPECT_EQ(plain->GenerateTipData(2, true), nullptr);
 }
@@ -318,16 +332,9 @@ TEST_F(SkillPagesTest, APlainCellOfTheCharacterWindowTipsThroughItsBuilder) {
 // owner's child on first use) and tips through the owner's builder, under
 // the owner's title; the pet skill window hands out no tip.
 TEST_F(SkillPagesTest, PlainCellsOfOtherWindowsOpenTheirOwnersSelectorAndTipThroughItsBuilder) {
-    Skill(160, 2, 0);
-    Skill(160, 1, 0);
-    m_pSkills->GetSkillData(160, 2)->strName = KBasicString(u"Ember");
-    m_Player.RegisterExtraSkill(160, 2);
-    Square(0, 0, 0, Talent(1, 2));
-    ASSERT_NE(Open(), nullptr);
+    KSkillInfo* plain = EmberCell();
+    ASSERT_NE(plain, nullptr);
     SetUIStrings({{21143, u"Character skill"}, {21207, u"Guild skill"}});
-    m_pDlg->m_pExtraSkillPage->Construct(nullptr);
-    ASSERT_EQ(m_pDlg->m_pExtraSkillPage->m_vecSkillInfo.Count(), 1);
-    KSkillInfo* plain = m_pDlg->m_pExtraSkillPage->m_vecSkillInfo[0];
     KOrvanCharStateDlg character;
     KOrvanCharStateExtendDlg characterExtend;
     KOrvanGuildSetupDlg guild;
@@ -368,10 +375,7 @@ TEST_F(SkillPagesTest, PlainCellsOfOtherWindowsOpenTheirOwnersSelectorAndTipThro
             continue;
         }
         ASSERT_EQ(tip, c.cells->SkillCellTipBuilder());
-        const std::vector<std::u16string> runs = TipRuns(*tip);
-        ASSERT_GE(runs.size(), 3u);
-        EXPECT_EQ(std::vector<std::u16string>(runs.begin(), runs.begin() + 3),
-                  (std::vector<std::u16string>{c.title, u"|", u"Ember"}));
+        EXPECT_EQ(TitleRuns(*tip), (std::vector<std::u16string>{c.title, u"|", u"Ember"}));
     }
 }
 
