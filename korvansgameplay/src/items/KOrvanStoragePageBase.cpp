@@ -295,8 +295,8 @@ void KOrvanStoragePageBase::OnDropItem() {
 void KOrvanStoragePageBase::OnCancel() {
     if (IsDisabled(m_pCloseButton)) return;
     if (m_pCloseButton) m_pCloseButton->OnLeaveWindow();
+    // The storage window takes the page back; without it nothing happens.
     if (KOrvanStorageWindowBase* main = Host()) main->HideItemPage(m_wSubID);
-    else ShowWindow(1, 0);
 }
 
 int KOrvanStoragePageBase::OnShowWindow(int32_t shown) {

@@ -590,6 +590,12 @@ TEST_F(StoragePagesTest, APageIsPulledOutByItsTabAndComesBackOverTheMovedWindow)
     m_pMain->SetInsidePage(3, 0);
     Page(3)->OnCancel();
     EXPECT_EQ(m_pMain->IsInsidePage(3), 1);
+    // Without the storage window a page window's close does nothing.
+    Page(5)->ShowWindow(0x12, 0);
+    UI().Manager()->DestroyKDialog(m_pMain);
+    m_pMain = nullptr;
+    Page(5)->OnCancel();
+    EXPECT_FALSE(Page(5)->IsHidden());
 }
 
 TEST_F(StoragePagesTest, TheAccountRentStateByRecordAndClock) {
