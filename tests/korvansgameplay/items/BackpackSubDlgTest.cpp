@@ -45,6 +45,20 @@ public:
 };
 IMPLEMENT_KRUNTIME_CLASS(KBackpackPagesTestMainDlg, KOrvanBackpackMainDlg, 0)
 
+// A stall setup window (kind 1280) that records what is dropped on it.
+class KBackpackPagesTestStallDlg : public KDialogBase {
+    DECLARE_KRUNTIME_CLASS(KBackpackPagesTestStallDlg)
+public:
+    void class_PropertiesSetup() override {}
+    uint16_t GetDialogKind() override { return 1280; }
+    int OnDrop(SDragData* data) override {
+        if (data) m_vecDrops.push_back(*data);
+        return 1;
+    }
+    std::vector<SDragData> m_vecDrops;
+};
+IMPLEMENT_KRUNTIME_CLASS(KBackpackPagesTestStallDlg, KDialogBase, 0)
+
 namespace {
 
 constexpr uint64_t kPagesOwner = 0x1122334455667788ull;
@@ -267,6 +281,37 @@ TEST_F(BackpackSubDlgTest, AUsedItemsEffectPlaysOnItsSlotWhileTheBackpackShows) 
     Dispatch(46, 11, answer);
     EXPECT_EQ(SUseEffectsSeen::s_vecSeen.size(), 1u);
     SUseEffectsSeen::s_vecSeen.clear();
+}
+
+// With the stall setup window shown while the player is not stalling, a
+// double click drops the item onto it as a drag from its page would: from
+// a separate page's window the record is that window's; an icon that gives
+// no drag record drops nothing and says so.
+TEST_F(BackpackSubDlgTest, ADoubleClickDropsTheItemOntoTheStallSetupAsADragWould) {
+    auto* stall = static_cast<KBackpackPagesTestStallDlg*>(
+        UI().Manager()->CreateKDialog(u"KBackpackPagesTestStallDlg", 0, 0, 200, 200, 3, 1, 1));
+    ASSERT_NE(stall, nullptr);
+    stall->ShowWindow(eShow_Show, 0);
+    KOrvanBackpackSubDlgBase* page = OpenSeparate(1);
+    Backpack().PutItem(23, kPagesOre, 4);
+    page->UpdateBackPackBtn();
+    m_Player.m_nPlayerStateId = 0;
+    m_pMain->OnDBClickItem4Real(23);
+    ASSERT_EQ(stall->m_vecDrops.size(), 1u);
+    SDragData dragged;
+    ASSERT_EQ(page->AskDragData(3, &dragged), 1);
+    const SDragData& dropped = stall->m_vecDrops[0];
+    EXPECT_EQ(dropped.m_wDragType, dragged.m_wDragType);
+    EXPECT_EQ(dropped.m_dwItemId, kPagesOre);
+    EXPECT_EQ(dropped.m_wSlotIndex, 23);
+    EXPECT_EQ(dropped.m_pSourceWindow, page);
+    EXPECT_EQ(dropped.m_strPicName, KBasicString(u"ICONS.ORE"));
+    // An empty slot of that page: no record, nothing dropped, the debug line.
+    DebugLevel().Show(true);
+    KLogCapture log;
+    m_pMain->OnDBClickItem4Real(24);
+    EXPECT_EQ(stall->m_vecDrops.size(), 1u);
+    EXPECT_TRUE(log.Contains(u"KOrvanBackpackMainDlg::OnStallDBClick4Real() AskDragData")) << log.Dump();
 }
 
 TEST_F(BackpackSubDlgTest, TheDragTargetHighlightsTheTabOfItsPageWindow) {
