@@ -277,10 +277,25 @@ TEST_F(BackpackSubDlgTest, AUsedItemsEffectPlaysOnItsSlotWhileTheBackpackShows) 
     const KPoint icon = page->m_pItemIcon[3]->GetWindowPos();
     EXPECT_EQ(SUseEffectsSeen::s_vecSeen[0].second.x, icon.x + 16);
     EXPECT_EQ(SUseEffectsSeen::s_vecSeen[0].second.y, icon.y + 16);
+    // The effect by the item's class, outside a safe area (no level here).
+    const struct {
+        uint16_t itemClass;
+        const char16_t* effect;  // null: none
+    } classes[] = {{200, u"UIEM01.010"}, {201, u"UIEM01.008"}, {210, u"UIEM01.009"}, {509, u"OWN.USE"}, {100, nullptr}};
+    m_pItems->m_arrpItemAttr[kPagesHerb]->strResourceName1 = u"OWN.USE";
+    for (const auto& c : classes) {
+        SCOPED_TRACE(c.itemClass);
+        m_pItems->m_arrpItemAttr[kPagesHerb]->wClassify = c.itemClass;
+        SUseEffectsSeen::s_vecSeen.clear();
+        m_pMain->OnSpawnEffect(kPagesHerb, 23);
+        ASSERT_EQ(SUseEffectsSeen::s_vecSeen.size(), c.effect ? 1u : 0u);
+        if (c.effect) EXPECT_EQ(SUseEffectsSeen::s_vecSeen[0].first, c.effect);
+    }
+    m_pItems->m_arrpItemAttr[kPagesHerb]->wClassify = 210;
+    SUseEffectsSeen::s_vecSeen.clear();
     m_pMain->ShowWindow(eShow_Hide, 0);
     Dispatch(46, 11, answer);
-    EXPECT_EQ(SUseEffectsSeen::s_vecSeen.size(), 1u);
-    SUseEffectsSeen::s_vecSeen.clear();
+    EXPECT_TRUE(SUseEffectsSeen::s_vecSeen.empty());
 }
 
 // With the stall setup window shown while the player is not stalling, a
