@@ -517,6 +517,66 @@ TEST_F(StoragePagesTest, PageWindowsRefuseByTheirLockAndForwardCommands) {
     EXPECT_EQ(Page(1)->m_pItemIcon[1]->m_dwItemId, kPagesDraught);
 }
 
+// Every item operation of a locked page refuses with its own debug line:
+// the operation's head and the reason (a locked mission page, an overdue
+// rent, a closed page).
+TEST_F(StoragePagesTest, EachRefusedOperationNamesItselfAndItsReason) {
+    ASSERT_NE(m_pMain, nullptr);
+    OpenStorage();
+    DebugLevel().Show(true);
+    const struct {
+        int page;
+        const char16_t* reason;
+    } pages[] = {{4, u"Mission Need"}, {2, u"Rent Overdue"}, {5, u"InitForbid"}};
+    const struct {
+        const char* name;
+        const char16_t* head;
+        void (*run)(StoragePage*);
+    } operations[] = {
+        {"OnCommand", u"Debug: OnCommand() SKIP. ",
+         [](StoragePage* p) { p->OnCommand(uint32_t(StorageMain::kIconCommand) << 16 | 1, 0); }},
+        {"AskDragData", u"Debug: KOrvanStorageSubDlgBase::AskDragData() SKIP. ",
+         [](StoragePage* p) {
+             SDragData d;
+             p->AskDragData(0, &d);
+         }},
+        {"OnDrop", u"Debug: KOrvanStorageSubDlgBase::OnDrop() SKIP. ",
+         [](StoragePage* p) {
+             SDragData d = Drag(1, kPagesDraught, 0);
+             p->OnDrop(&d);
+         }},
+        {"OnSortItem", u"Debug: OnSortItem() SKIP. ",
+         [](StoragePage* p) {
+             p->m_pSortButton->m_nButtonState = eButtonState_Normal;
+             p->OnSortItem();
+         }},
+        {"OnDropItem", u"Debug: OnDropItem() SKIP. ",
+         [](StoragePage* p) {
+             p->m_pDropButton->m_nButtonState = eButtonState_Normal;
+             p->OnDropItem();
+         }},
+        {"OnDropped", nullptr,
+         [](StoragePage* p) {
+             SDragData d = Drag(7, kPagesDraught, p->GetSubID() * 40);
+             p->OnDropped(&d, KPoint{-50, -50}, 0, 0);
+         }},
+    };
+    for (const auto& pg : pages)
+        for (const auto& op : operations) {
+            SCOPED_TRACE(std::string(op.name) + " on page " + std::to_string(pg.page));
+            std::u16string line = op.head ? std::u16string(op.head) + pg.reason
+                                  : pg.page == 4
+                                      ? u"Debug: KOrvanStorageSubDlgBase::KOrvanStorageMainDlg() SKIP. Mission Need"
+                                      : std::u16string(u"Debug: KOrvanStorageSubDlgBase::KOrvanStorageMainDlg::OnDropped() "
+                                                       u"SKIP. ") + pg.reason;
+            Sent().Clear();
+            KLogCapture log;
+            op.run(Page(pg.page));
+            EXPECT_TRUE(log.Contains(line.c_str())) << log.Dump();
+            EXPECT_TRUE(Sent().Sent().empty());
+        }
+}
+
 TEST_F(StoragePagesTest, PageIconsSkipAnUnknownItemAndSortWaitsTwoRefreshes) {
     ASSERT_NE(m_pMain, nullptr);
     OpenStorage();
