@@ -2,6 +2,7 @@
 // extension rows, order rules, the husband-and-wife list and the skill tree.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 
 #include "KLogCapture.h"
@@ -245,6 +246,11 @@ TEST_F(SkillManagerTest, BadTreeBlocksFailInit) {
         EXPECT_EQ(Skills()->Init(), -1) << c.tree;
         EXPECT_TRUE(log.Contains(c.text)) << c.tree << log.Dump();
     }
+    // Neither the regional nor the plain tree file: the open fails Init.
+    std::filesystem::remove(m_Tree.Path("RiriData/ClientSide1/SkillTree.dat"));
+    KLogCapture log;
+    EXPECT_EQ(Skills()->Init(), -1);
+    EXPECT_TRUE(log.Contains(u"CSkillManager::LoadSkillTreeData() Open SkillTree.dat  Region=0  error")) << log.Dump();
 }
 
 TEST_F(SkillManagerTest, ProduceIndexKeyRequiresRisingKeys) {
