@@ -1180,10 +1180,14 @@ int KPlayerBase::S2CUseItem(CMessageReader& message) {
             command.nCount = -1;
             command.sItem.SetItemID(answer.dwItemID);
             ProcTransaction_Backpack(*transaction);
-            if (attr->dwSystemFunctionFlag & 0x10000u) StartItemCoolDown(answer.dwItemID);
-            // The bar plays the use's effect over the icons linking the item.
-            if (m_bMainPlayer)
+            // The shown backpack plays the use's effect on the slot, the bar
+            // over the icons linking the item.
+            if (m_bMainPlayer) {
+                KOrvanBackpackMainDlg* window = UseBackpackWindow();
+                if (window && !window->IsHidden()) window->OnSpawnEffect(answer.dwItemID, answer.bySlot);
                 if (KOrvanShortcutDlg* bar = KOrvanShortcutDlg::Find()) bar->OnSpawnEffect(answer.dwItemID);
+            }
+            if (attr->dwSystemFunctionFlag & 0x10000u) StartItemCoolDown(answer.dwItemID);
             return 0;
         }
         case 1:
