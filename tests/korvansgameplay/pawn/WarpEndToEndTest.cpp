@@ -46,6 +46,7 @@
 #include "scene/KWeatherController.h"
 #include "options/InputCommandTargets.h"
 #include "script/KOrvanMovieDlg.h"
+#include "ui/KDialogBase.h"
 #include "ui/KWindowManager.h"
 #include "world/MapManager.h"
 
@@ -526,9 +527,15 @@ TEST_F(WarpEndToEndTest, TwoWarpsInARowKeepTheTimeOfDayAndTheMapRulesFollowThePl
     order.qwObjectID = kWarpMainId;
     order.fX = -150.0f;
     order.fY = -120.0f;
+    // The quest log open before a map change is closed by it.
+    KDialogBase* questLog = KWindowManager::Instance()->GetDialog(0x0406);
+    ASSERT_NE(questLog, nullptr);
     for (uint32_t map : {20000u, 30000u}) {
         order.dwMapID = map;
+        questLog->ShowWindow(eShow_Show, 0);
+        ASSERT_FALSE(questLog->IsHidden());
         Deliver(engine, *server, {testserver::RecordMessage(34, 33, order)});
+        EXPECT_TRUE(questLog->IsHidden()) << map;
         for (int i = 0; i < 40 && m_pMain->m_bWarping; ++i) Frame(engine, 100);
         ASSERT_EQ(m_pMain->m_bWarping, 0) << map << m_Log.Dump();
         ASSERT_NE(m_pMain->m_pNowMapData, nullptr);
