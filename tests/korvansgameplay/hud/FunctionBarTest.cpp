@@ -213,6 +213,22 @@ TEST_F(FunctionBarTest, TheNewMallsWindowTakesTheButtonAndTheCartAnswers) {
     }
 }
 
+// The old mall's window (768) lowers its count of bought items waiting too,
+// whether or not its bought-items page is there.
+TEST_F(FunctionBarTest, TheOldMallsWindowCountsTheCartAnswersDown) {
+    Switches().Set(FO_ENABLEIBSHOP, 1);
+    auto* mall = static_cast<KOrvanIBShopDlg*>(UI().Manager()->CreateKDialog(u"KOrvanIBShopDlg", 0, 0, 300, 300, 2, 1, 1));
+    ASSERT_NE(mall, nullptr);
+    ASSERT_EQ(KOrvanIBShopDlg::FindKind(768), mall);
+    mall->m_nCartTempCount = 2;
+    for (int32_t left : {1, 0, 0}) {
+        const std::vector<uint8_t> cart(20, 0);
+        CMessageReader reader(cart.data(), cart.size());
+        EXPECT_EQ(m_Player.S2CCartTemp(reader), 0);
+        EXPECT_EQ(mall->m_nCartTempCount, left);
+    }
+}
+
 // The battleground score window's clock (seconds passed) moves the bar's
 // battleground clock; hiding the status sets both to 0 passed.
 TEST_F(FunctionBarTest, TheScoreWindowsClockMovesTheBattlegroundClock) {
