@@ -14,6 +14,7 @@
 #include "KLogCapture.h"
 #include "MaterialTestSupport.h"
 #include "WalkFixture.h"
+#include "actors/KSkeletalMeshActor.h"
 #include "actors/KTriggerActor.h"
 #include "world/KInteractiveActor.h"
 #include "input/InputManager.h"
@@ -357,6 +358,25 @@ TEST_F(WarpTest, TheEndOfAWarpPutsTheSetUpDeityKeysAuraBack) {
     m_pMain->m_bySetupDeityKeyID = 0;
     m_pMain->OnWarpEnd();
     EXPECT_FALSE(m_pMain->m_bHasDeityKeyEffect);
+}
+
+// A player who rides has its mount's mesh effects made again at the warp's
+// end (the old ones are let go first), a player on foot leaves the mount be.
+TEST_F(WarpTest, TheEndOfAWarpRefreshesTheMountsMeshEffects) {
+    auto* mount = static_cast<KSkeletalMeshActor*>(KObject::CreateObject(KRUNTIME_CLASS(KSkeletalMeshActor)));
+    ASSERT_NE(mount, nullptr);
+    m_pMain->m_pMountActor = mount;
+    for (int32_t ride : {0, 7}) {
+        SCOPED_TRACE(ride);
+        m_pMain->m_nRideItemID = ride;
+        mount->m_vecSectionEffectBone.Resize(0);
+        mount->m_vecSectionEffectBone.PushBack(3);  // an effect of the old place
+        m_pMain->OnWarpEnd();
+        EXPECT_EQ(mount->m_vecSectionEffectBone.Count(), ride ? 0 : 1);
+    }
+    m_pMain->m_nRideItemID = 0;
+    m_pMain->m_pMountActor = nullptr;
+    mount->Destroy();
 }
 
 // A branch choice needs the branch window: without it nothing is asked and
