@@ -40,13 +40,7 @@ protected:
         texts[17536] = "<17536>";
         texts[59007] = "<59007:%d>";
         texts[59008] = "<59008:%d>";
-        std::string base = "1\tx\t0\t0\n", home = "1\tone\n";
-        for (const auto& [id, text] : texts) {
-            base += std::to_string(id) + "\tx\t0\t0\n";
-            home += std::to_string(id) + "\t" + text + "\n";
-        }
-        m_Tables.Set(GameTextTables::kBase, base);
-        m_Tables.Set(GameTextTables::kHome, home);
+        m_Tables.SetStrings(texts);
         m_Tables.Write(m_Tree);
         EXPECT_EQ(Singletons().Fresh<CStringInfoManager>()->Init(), 0);
         UI().Layouts({{8, 16, 24, 16, 16, 8, 40, 8, 8, 0}});
