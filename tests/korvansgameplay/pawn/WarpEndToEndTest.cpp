@@ -31,6 +31,7 @@
 #include "WorldMessages.h"
 #include "base/EquipWindowHooks.h"
 #include "base/SysFunctionManager.h"
+#include "chat/KOrvanChannelSetDlg.h"
 #include "input/InputManager.h"
 #include "maps/KOrvanMapDlg.h"
 #include "pawn/KPlayerBase.h"
@@ -48,6 +49,7 @@
 #include "options/InputCommandTargets.h"
 #include "script/KOrvanMovieDlg.h"
 #include "ui/KDialogBase.h"
+#include "ui/KOrvansWindowManager.h"
 #include "ui/KWindowManager.h"
 #include "world/MapManager.h"
 
@@ -554,6 +556,62 @@ TEST_F(WarpEndToEndTest, TwoWarpsInARowKeepTheTimeOfDayAndTheMapRulesFollowThePl
         EXPECT_EQ(KInputCommandTargets::Get()->MainPlayerMap(), m_pMain->m_pNowMapData) << map;
         m_pMain->m_pLevel->AddKViewport(m_pViewport);
     }
+    End(engine, *server);
+}
+
+// The battleground map (S004R000, instance type 12): entering it switches
+// the chat into its country-war channels, tells the pet out (82/0, [12] 2)
+// and, for a game master, sends command 1010; leaving it for another map
+// switches the chat back and hides the raid map and the score window.
+TEST_F(WarpEndToEndTest, TheBattlegroundMapSwitchesTheChatAndLeavingItHidesItsWindows) {
+    KGamePlayEngine engine;
+    std::unique_ptr<testserver::Server> server;
+    ASSERT_NO_FATAL_FAILURE(Enter(engine, server));
+    KWindowManager* windows = KWindowManager::Instance();
+    KOrvanChannelSetDlg* chat = KOrvansWindowManager::s_pChannelSetDlg;
+    ASSERT_NE(chat, nullptr);
+    KDialogBase* raid = windows->GetDialog(0x0703);
+    KDialogBase* score = windows->GetDialog(1547);
+    ASSERT_TRUE(raid && score);
+    m_pMain->m_qwSummonPetID = 0x0000000500000077ull;
+    SOtherMapWarpInfo order;
+    order.qwObjectID = kWarpMainId;
+    order.fX = -150.0f;
+    order.fY = -120.0f;
+    const struct {
+        uint32_t map;
+        int32_t countryWar;
+        bool petTold;
+    } steps[] = {{40000u, 1, true}, {10000u, 0, false}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.map);
+        raid->ShowWindow(eShow_Display, 0);
+        score->ShowWindow(eShow_Display, 0);
+        server->ClearReceived();
+        order.dwMapID = step.map;
+        Deliver(engine, *server, {testserver::RecordMessage(34, 33, order)});
+        for (int i = 0; i < 40 && m_pMain->m_bWarping; ++i) Frame(engine, 100);
+        ASSERT_EQ(m_pMain->m_bWarping, 0) << m_Log.Dump();
+        ASSERT_EQ(m_pMain->m_pNowMapData->m_dwMapID, step.map);
+        m_pMain->m_pLevel->AddKViewport(m_pViewport);
+        Frame(engine, 100);
+        EXPECT_EQ(chat->m_bCountryWarMode, step.countryWar);
+        // The arrival and the pet's message leave in one flush, the pet's
+        // after the arrival.
+        ASSERT_TRUE(nettest::WaitFor([&] { return ServerHas(*server, 34, 43); }, 10000));
+        if (step.petTold) EXPECT_TRUE(nettest::WaitFor([&] { return ServerHas(*server, 82, 0); }, 10000));
+        bool petTold = false;
+        for (const testserver::Message& m : server->Received())
+            if (m.mainType() == 82 && m.subCommand() == 0) {
+                const std::vector<uint8_t> p = m.payload();
+                petTold = p.size() >= 9 && p[0] == 0x77 && p[4] == 0x05 && p[8] == 2;
+            }
+        EXPECT_EQ(petTold, step.petTold);
+        // Leaving the battleground hides its windows; entering it leaves them.
+        EXPECT_EQ(raid->IsHidden(), !step.countryWar);
+        EXPECT_EQ(score->IsHidden(), !step.countryWar);
+    }
+    m_pMain->m_qwSummonPetID = 0;
     End(engine, *server);
 }
 
