@@ -559,6 +559,39 @@ TEST_F(WarpEndToEndTest, TwoWarpsInARowKeepTheTimeOfDayAndTheMapRulesFollowThePl
     End(engine, *server);
 }
 
+// An order into another map travels the world map's path first when the
+// path's first key is of the map's group the player leaves (101 / 100 is
+// 10000 / 10000): the loading board waits for the travel's end. A path
+// from another group (201) goes to the loading board at once.
+TEST_F(WarpEndToEndTest, AWorldMapPathFromThisMapsGroupIsTravelledBeforeTheLoadingBoard) {
+    KGamePlayEngine engine;
+    std::unique_ptr<testserver::Server> server;
+    ASSERT_NO_FATAL_FAILURE(Enter(engine, server));
+    SOtherMapWarpInfo order;
+    order.qwObjectID = kWarpMainId;
+    order.fX = -150.0f;
+    order.fY = -120.0f;
+    const struct {
+        uint32_t map;
+        uint16_t from, to;
+        int32_t travels;
+    } steps[] = {{20000u, 101, 201, 1}, {10000u, 101, 201, 0}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.map);
+        order.dwMapID = step.map;
+        order.wPathFrom = step.from;
+        order.wPathTo = step.to;
+        Deliver(engine, *server, {testserver::RecordMessage(34, 33, order)});
+        EXPECT_EQ(m_pMain->m_bWarpPathRunning, step.travels);
+        for (int i = 0; i < 400 && m_pMain->m_bWarping; ++i) Frame(engine, 100);
+        ASSERT_EQ(m_pMain->m_bWarping, 0) << m_Log.Dump();
+        EXPECT_EQ(m_pMain->m_bWarpPathRunning, 0);
+        ASSERT_EQ(m_pMain->m_pNowMapData->m_dwMapID, step.map);
+        m_pMain->m_pLevel->AddKViewport(m_pViewport);
+    }
+    End(engine, *server);
+}
+
 // The battleground map (S004R000, instance type 12): entering it switches
 // the chat into its country-war channels, tells the pet out (82/0, [12] 2)
 // and, for a game master, sends command 1010; leaving it for another map
