@@ -156,6 +156,22 @@ protected:
         point->SetBounding();
         return point;
     }
+    // A map change of the main player into the map, at (-150, -120).
+    static SOtherMapWarpInfo MapChangeOrder(uint32_t map) {
+        SOtherMapWarpInfo order;
+        order.qwObjectID = kWarpMainId;
+        order.dwMapID = map;
+        order.fX = -150.0f;
+        order.fY = -120.0f;
+        return order;
+    }
+    // Frames of 100 ms until the warp ended (at most that many); the camera
+    // joins the new level.
+    void RunWarpToItsEnd(KGamePlayEngine& engine, int32_t frames) {
+        for (int i = 0; i < frames && m_pMain->m_bWarping; ++i) Frame(engine, 100);
+        ASSERT_EQ(m_pMain->m_bWarping, 0) << m_Log.Dump();
+        m_pMain->m_pLevel->AddKViewport(m_pViewport);
+    }
     void LookDownAt(float x, float y) { PointCameraDown(m_pViewport, x, y); }
     void ClickCentre(KGamePlayEngine& engine) {
         ValueScope<KViewport*> active(g_pActiveViewport, m_pViewport);
@@ -567,10 +583,6 @@ TEST_F(WarpEndToEndTest, AWorldMapPathFromThisMapsGroupIsTravelledBeforeTheLoadi
     KGamePlayEngine engine;
     std::unique_ptr<testserver::Server> server;
     ASSERT_NO_FATAL_FAILURE(Enter(engine, server));
-    SOtherMapWarpInfo order;
-    order.qwObjectID = kWarpMainId;
-    order.fX = -150.0f;
-    order.fY = -120.0f;
     const struct {
         uint32_t map;
         uint16_t from, to;
@@ -578,24 +590,22 @@ TEST_F(WarpEndToEndTest, AWorldMapPathFromThisMapsGroupIsTravelledBeforeTheLoadi
     } steps[] = {{20000u, 101, 201, 1}, {10000u, 101, 201, 0}};
     for (const auto& step : steps) {
         SCOPED_TRACE(step.map);
-        order.dwMapID = step.map;
+        SOtherMapWarpInfo order = MapChangeOrder(step.map);
         order.wPathFrom = step.from;
         order.wPathTo = step.to;
         Deliver(engine, *server, {testserver::RecordMessage(34, 33, order)});
         EXPECT_EQ(m_pMain->m_bWarpPathRunning, step.travels);
-        for (int i = 0; i < 400 && m_pMain->m_bWarping; ++i) Frame(engine, 100);
-        ASSERT_EQ(m_pMain->m_bWarping, 0) << m_Log.Dump();
+        ASSERT_NO_FATAL_FAILURE(RunWarpToItsEnd(engine, 400));
         EXPECT_EQ(m_pMain->m_bWarpPathRunning, 0);
         ASSERT_EQ(m_pMain->m_pNowMapData->m_dwMapID, step.map);
-        m_pMain->m_pLevel->AddKViewport(m_pViewport);
     }
     End(engine, *server);
 }
 
 // The battleground map (S004R000, instance type 12): entering it switches
-// the chat into its country-war channels, tells the pet out (82/0, [12] 2)
-// and, for a game master, sends command 1010; leaving it for another map
-// switches the chat back and hides the raid map and the score window.
+// the chat into its country-war channels and tells the pet out (82/0,
+// [12] 2); leaving it for another map switches the chat back and hides the
+// raid map and the score window.
 TEST_F(WarpEndToEndTest, TheBattlegroundMapSwitchesTheChatAndLeavingItHidesItsWindows) {
     KGamePlayEngine engine;
     std::unique_ptr<testserver::Server> server;
@@ -607,10 +617,6 @@ TEST_F(WarpEndToEndTest, TheBattlegroundMapSwitchesTheChatAndLeavingItHidesItsWi
     KDialogBase* score = windows->GetDialog(1547);
     ASSERT_TRUE(raid && score);
     m_pMain->m_qwSummonPetID = 0x0000000500000077ull;
-    SOtherMapWarpInfo order;
-    order.qwObjectID = kWarpMainId;
-    order.fX = -150.0f;
-    order.fY = -120.0f;
     const struct {
         uint32_t map;
         int32_t countryWar;
@@ -621,12 +627,9 @@ TEST_F(WarpEndToEndTest, TheBattlegroundMapSwitchesTheChatAndLeavingItHidesItsWi
         raid->ShowWindow(eShow_Display, 0);
         score->ShowWindow(eShow_Display, 0);
         server->ClearReceived();
-        order.dwMapID = step.map;
-        Deliver(engine, *server, {testserver::RecordMessage(34, 33, order)});
-        for (int i = 0; i < 40 && m_pMain->m_bWarping; ++i) Frame(engine, 100);
-        ASSERT_EQ(m_pMain->m_bWarping, 0) << m_Log.Dump();
+        Deliver(engine, *server, {testserver::RecordMessage(34, 33, MapChangeOrder(step.map))});
+        ASSERT_NO_FATAL_FAILURE(RunWarpToItsEnd(engine, 40));
         ASSERT_EQ(m_pMain->m_pNowMapData->m_dwMapID, step.map);
-        m_pMain->m_pLevel->AddKViewport(m_pViewport);
         Frame(engine, 100);
         EXPECT_EQ(chat->m_bCountryWarMode, step.countryWar);
         // The arrival and the pet's message leave in one flush, the pet's
