@@ -311,6 +311,9 @@ public:
     int IsReallyHide() override;
     void ReSpawnEffect() override;
     void OnUpdateBuildInfo(double dt) override { KPawnBase::OnUpdateBuildInfo(dt); }
+    // The skeletal actor's release, then the deity-key effect record goes,
+    // so the next aura record is applied in full.
+    void OnUpdateReleaseResource(double dt) override;
 
     // ---- the pawn's slots ----
     KOrvansController* GetController() override;
@@ -970,6 +973,9 @@ public:
     // The aura of the set-up key: {level, composed count, key id, 0};
     // unless forced, a record equal in its first three bytes changes nothing.
     void ResetDeityKeyEffect(const uint8_t (&record)[4], bool force);
+    // The aura of the set-up key again, from the key list and its compose
+    // info; nothing without a set-up key the list holds.
+    void ResetSetupDeityKeyEffect(bool force);
     void CleanDeityKeyEffect();
     void HideDeityKeyEffect();
     void ShowDeityKeyEffect();
