@@ -455,7 +455,8 @@ TEST_F(TerrainEditorTest, OverlayFailuresNameTheOperationAndInitClearsTheCursor)
         KViewport viewport;
         m_pTerrain->UpdateWalkableSectionVB(0, c.grid);
         m_pTerrain->m_bWalkableOverlayDirty = m_pTerrain->m_bSafeGridOverlayDirty = 1;
-        EXPECT_THROW((m_pTerrain->*c.draw)(&viewport), const char16_t*);
+        KTerrain* terrain = m_pTerrain;
+        EXPECT_THROW((terrain->*c.draw)(&viewport), const char16_t*);
         EXPECT_NE(GetExceptionHistory().find(c.name), std::u16string::npos);
     }
     ResetExceptionHistory();

@@ -253,6 +253,27 @@ std::vector<std::string> LayerFaults(const std::vector<SSeamSource>& files, cons
     return out;
 }
 
+// One include case: a file of that path and text among the headers given
+// (and one more where 'extraHeader' names it) gives that one fault, or none.
+struct SLayerCase {
+    const char* name;
+    const char* path;
+    const char* text;
+    const char* fault;
+    const char* extraHeader = nullptr;
+};
+
+template <size_t N>
+void ExpectLayerCases(const std::vector<SSeamSource>& headers, const SLayerCase (&cases)[N], const SLayerRules& rules,
+                      const SLayerLibrary& lib) {
+    for (const SLayerCase& c : cases) {
+        std::vector<SSeamSource> files = headers;
+        if (c.extraHeader) files.push_back(SeamSource(c.extraHeader, ""));
+        files.push_back(SeamSource(c.path, c.text));
+        ExpectOneFaultOrNone(LayerFaults(files, rules, nullptr, lib), c.name, c.fault);
+    }
+}
+
 const char* const kTable =
     "### The layering rule\n"
     "\n"
@@ -314,14 +335,7 @@ TEST(LayeringTest, AnIncludeThatRunsUpFailsUnlessTheRuleNamesIt) {
         LayerFile("korvansgameplay/inc/chat/ChatManager.h", ""),
         LayerFile("korvansgameplay/inc/bridge/GameMessage.h", ""),
     };
-    struct SCase {
-        const char* name;
-        const char* path;
-        const char* text;
-        const char* fault;
-        const char* extraHeader = nullptr;
-    };
-    const SCase cases[] = {
+    const SLayerCase cases[] = {
         {"down a level", "korvansgameplay/src/pets/PetManager.cpp", "#include \"pawn/KPlayerBase.h\"\n", nullptr},
         {"its own level", "korvansgameplay/src/pets/PetManager.cpp", "#include \"chat/ChatManager.h\"\n", nullptr},
         {"up a level", "korvansgameplay/src/pawn/KPlayerBase.cpp", "#include \"base/Hooks.h\"\n#include \"pets/PetManager.h\"\n",
@@ -356,12 +370,7 @@ TEST(LayeringTest, AnIncludeThatRunsUpFailsUnlessTheRuleNamesIt) {
         {"an include of an area on no level", "korvansgameplay/src/pets/PetManager.cpp", "#include \"mall/Shop.h\"\n",
          "the area 'mall'", "korvansgameplay/inc/mall/Shop.h"},
     };
-    for (const SCase& c : cases) {
-        std::vector<SSeamSource> files = headers;
-        if (c.extraHeader) files.push_back(LayerFile(c.extraHeader, ""));
-        files.push_back(LayerFile(c.path, c.text));
-        ExpectOneFaultOrNone(LayerFaults(files, rules), c.name, c.fault);
-    }
+    ExpectLayerCases(headers, cases, rules, kGameLibrary);
 }
 
 // The engine library is read the same way: its sources under Src/, its
@@ -389,13 +398,7 @@ TEST(LayeringTest, TheEngineLibrarysIncludesAreReadInEveryForm) {
         LayerFile("kengine/Src/scene/ScenePrivate.h", ""),
         LayerFile("korvansgameplay/inc/pets/PetManager.h", ""),
     };
-    struct SCase {
-        const char* name;
-        const char* path;
-        const char* text;
-        const char* fault;
-    };
-    const SCase cases[] = {
+    const SLayerCase cases[] = {
         {"down", "kengine/Src/scene/KLevel.cpp", "#include \"actors/KActor.h\"\n#include \"core/KMath.h\"\n", nullptr},
         {"up, in quotes", "kengine/Src/actors/KActor.cpp", "#include \"scene/KLevel.h\"\n",
          "KActor.cpp:1 includes \"scene/KLevel.h\": 'actors' (level 2) includes 'scene' (level 3)"},
@@ -410,11 +413,7 @@ TEST(LayeringTest, TheEngineLibrarysIncludesAreReadInEveryForm) {
         {"a file named Messages", "kengine/inc/actors/ActorMessages.h", "#include \"scene/KLevel.h\"\n",
          "'actors' (level 2) includes 'scene' (level 3)"},
     };
-    for (const SCase& c : cases) {
-        std::vector<SSeamSource> files = headers;
-        files.push_back(LayerFile(c.path, c.text));
-        ExpectOneFaultOrNone(LayerFaults(files, rules, nullptr, kEngineLibrary), c.name, c.fault);
-    }
+    ExpectLayerCases(headers, cases, rules, kEngineLibrary);
 }
 
 // The library's includes against its rule in docs/architecture.md, and
