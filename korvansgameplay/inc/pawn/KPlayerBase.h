@@ -2095,22 +2095,22 @@ public:
     int C2SMobControlAtkTarget();
     // Refused with ResponseSkillError while the skill's cool-down runs (10)
     // or the bar's check fails; nothing without the skill, the bar or the
-    // pet-on-duty pawn that casts it.
+    // commanded pet's pawn that casts it (m_qwOnDutyPetActorID, a pet in
+    // view).
     int C2SMobControlUseSkill(uint16_t skillId, uint8_t level, uint64_t targetId, float value1, float value2,
                               int32_t extra);
     int C2SMobControlSummonMob(uint8_t first, uint8_t second);
     // The commanded pet's forms (65/9-65/12). Move type 1 goes out in
     // regions 0-2 only on a map of kind 11 or 13, attack type 0 in region 2
     // only on kind 13; elsewhere game message 13800 shows and nothing is
-    // sent. The skill goes out with its record, the pet-bot window and the
-    // commanded pet's record.
+    // sent. 65/9 and 65/10 carry the commanded pet's id (the pet on duty,
+    // m_qwSummonPetID, 0 without one). The skill goes out with its record,
+    // the pet-bot window and the commanded pet's record (GetOnDutyPet).
     int C2SMobControlPetSetMoveType(uint8_t moveType);
     int C2SMobControlPetSetAtkType(uint8_t atkType);
     int C2SMobControlPetAtkTarget();
     int C2SMobControlPetUseSkill(uint16_t skillId, uint8_t level, uint64_t objectId, uint64_t targetId, float value1,
                                  float value2, int32_t extra);
-    // The pet the player commands (65/8 action 0 names it), 0 none.
-    uint64_t m_qwCommandedPetID = 0;
     uint32_t m_adwLoginSpawnValue[2] = {};  // login spawn record, offsets 240 and 244
     int32_t m_nLastAnswerBoxCode = 0;       // the callback code of the last answer box (m_bMessageBoxPending)
     // The server-close count-down (73/5): on, and its two time accumulators.
