@@ -2078,13 +2078,10 @@ public:
     uint16_t m_wPVPInfo = 0;  // the PVP value's 16 bits (-10000..10000)
     int32_t m_nConsciousness = 0;
     uint8_t m_byWalkFlag = 0;               // extra walkability bits (35/2)
-    uint64_t m_qwControlledMobID = 0;       // the mob the main player controls (65/2), 0 none
-    // The pawn of the controlled mob (null none; ForgetPawn drops it).
+    // The pawn of the controlled mob (65/2; null none; ForgetPawn drops it,
+    // and so does the server's destroy order of its id).
     KPawnBase* GetMobControlPawn() const { return m_pMobControlPawn; }
-    void SetMobControlPawn(KPawnBase* pawn) {
-        m_pMobControlPawn = pawn;
-        m_qwControlledMobID = pawn ? pawn->GetObjectID() : 0;
-    }
+    void SetMobControlPawn(KPawnBase* pawn) { m_pMobControlPawn = pawn; }
     KPawnBase* m_pMobControlPawn = nullptr;
     // The controlled mob's object id, 0 without one.
     uint64_t GetMobControlPawnID() const { return m_pMobControlPawn ? m_pMobControlPawn->GetObjectID() : 0; }

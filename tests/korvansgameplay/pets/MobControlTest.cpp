@@ -413,13 +413,19 @@ TEST_F(MobControlTest, AHandOverShowsTheBarAndFillsTheFreeSlotsWithSkills) {
     EXPECT_TRUE(m_pBar->IsVisible());
     ASSERT_EQ(Dispatch(kMob, 2, HandOver({}, 1)), 0);
     EXPECT_FALSE(m_pBar->IsVisible());
-    // The server destroying the mob leaves the player none.
+    // The server destroying the mob leaves the player none: the destroy
+    // order compares its id with the mob-control pawn's, whether or not the
+    // actor is still found; another actor's destroy leaves the mob.
     ASSERT_EQ(Dispatch(kMob, 2, HandOver({})), 0);
+    CMessageWriter other;
+    other.WriteU64(kMobId + 1);
+    EXPECT_EQ(Dispatch(8, 0, other), 0);
+    EXPECT_EQ(m_pMain->GetMobControlPawnID(), kMobId);
     CMessageWriter gone;
     gone.WriteU64(kMobId);
     Bridge().UnBind(uint32_t(kMobId), uint32_t(kMobId >> 32));
-    m_pMain->ForgetPawn(m_pMob);
     EXPECT_EQ(Dispatch(8, 0, gone), 0);
+    EXPECT_EQ(m_pMain->GetMobControlPawn(), nullptr);
     EXPECT_EQ(m_pMain->GetMobControlPawnID(), 0u);
 }
 
