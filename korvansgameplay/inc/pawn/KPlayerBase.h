@@ -2092,13 +2092,10 @@ public:
     uint16_t m_wPVPInfo = 0;  // the PVP value's 16 bits (-10000..10000)
     int32_t m_nConsciousness = 0;
     uint8_t m_byWalkFlag = 0;               // extra walkability bits (35/2)
-    uint64_t m_qwControlledMobID = 0;       // the mob the main player controls (65/2), 0 none
-    // The pawn of the controlled mob (null none; ForgetPawn drops it).
+    // The pawn of the controlled mob (65/2; null none; ForgetPawn drops it,
+    // and so does the server's destroy order of its id).
     KPawnBase* GetMobControlPawn() const { return m_pMobControlPawn; }
-    void SetMobControlPawn(KPawnBase* pawn) {
-        m_pMobControlPawn = pawn;
-        m_qwControlledMobID = pawn ? pawn->GetObjectID() : 0;
-    }
+    void SetMobControlPawn(KPawnBase* pawn) { m_pMobControlPawn = pawn; }
     KPawnBase* m_pMobControlPawn = nullptr;
     // The controlled mob's object id, 0 without one.
     uint64_t GetMobControlPawnID() const { return m_pMobControlPawn ? m_pMobControlPawn->GetObjectID() : 0; }
@@ -2109,22 +2106,22 @@ public:
     int C2SMobControlAtkTarget();
     // Refused with ResponseSkillError while the skill's cool-down runs (10)
     // or the bar's check fails; nothing without the skill, the bar or the
-    // pet-on-duty pawn that casts it.
+    // commanded pet's pawn that casts it (m_qwOnDutyPetActorID, a pet in
+    // view).
     int C2SMobControlUseSkill(uint16_t skillId, uint8_t level, uint64_t targetId, float value1, float value2,
                               int32_t extra);
     int C2SMobControlSummonMob(uint8_t first, uint8_t second);
     // The commanded pet's forms (65/9-65/12). Move type 1 goes out in
     // regions 0-2 only on a map of kind 11 or 13, attack type 0 in region 2
     // only on kind 13; elsewhere game message 13800 shows and nothing is
-    // sent. The skill goes out with its record, the pet-bot window and the
-    // commanded pet's record.
+    // sent. 65/9 and 65/10 carry the commanded pet's id (the pet on duty,
+    // m_qwSummonPetID, 0 without one). The skill goes out with its record,
+    // the pet-bot window and the commanded pet's record (GetOnDutyPet).
     int C2SMobControlPetSetMoveType(uint8_t moveType);
     int C2SMobControlPetSetAtkType(uint8_t atkType);
     int C2SMobControlPetAtkTarget();
     int C2SMobControlPetUseSkill(uint16_t skillId, uint8_t level, uint64_t objectId, uint64_t targetId, float value1,
                                  float value2, int32_t extra);
-    // The pet the player commands (65/8 action 0 names it), 0 none.
-    uint64_t m_qwCommandedPetID = 0;
     uint32_t m_adwLoginSpawnValue[2] = {};  // login spawn record, offsets 240 and 244
     int32_t m_nLastAnswerBoxCode = 0;       // the callback code of the last answer box (m_bMessageBoxPending)
     // The server-close count-down (73/5): on, and its two time accumulators.
