@@ -108,4 +108,85 @@ TEST(StatePortraitGLTest, TheMainPlayersDollIsDrawnIntoThePortraitTexture) {
     player->Destroy();
 }
 
+
+// The portrait as the window draws it, with its own camera (character
+// type 0: 8.8 in front of the doll at height 16.65, for a figure 20 tall,
+// as far again for the sample's 38): the doll stands turned
+// a quarter about the vertical, so the camera sees it (tipped over, it lay
+// below the view), and the round mask NUSERINFO.PUI20 the combiner
+// multiplies it by lets its colours through (a dark mask left the portrait
+// place dark), lit by the doll's sun with its colours set up (a sun only
+// made draws the doll black), drawn at the window's place, 82 x 82.
+TEST(StatePortraitGLTest, TheWindowsOwnCameraAndMaskShowTheDollOnTheScreen) {
+    RecordTestEnvironment env;
+    TestClockScope clock;
+    KSingletonScope singletons;
+    CFrameTimer* timer = singletons.Fresh<CFrameTimer>();
+    timer->Init();
+    GLRendererFixture gl(256, 256, true);
+    if (!gl.Ready()) GTEST_SKIP() << gl.Why();
+    env.WriteSamplePackages();
+    InstallSampleTreeLook(*singletons.Fresh<CItemManager>(), *singletons.Fresh<CPlayerAttrManager>(), 200);
+
+    auto* player = static_cast<KPlayerBase*>(KObject::CreateObject(KRUNTIME_CLASS(KPlayerBase)));
+    ASSERT_NE(player, nullptr);
+    player->SetupProperties();
+    player->InitProperties();
+    player->SetCharacterType(0);
+    ASSERT_EQ(player->InitMeshData(), 0);
+    player->m_bMainPlayer = 1;
+    // The sample person's box: 38 units from the feet to the top.
+    player->m_OBB.m_vLocalCenter = KVector3{0.0f, 0.0f, 19.0f};
+    player->m_OBB.m_vExtent = KVector3{6.0f, 9.0f, 19.0f};
+    ValueScope<KPlayerBase*> main(KPlayerBase::s_pMainPlayer, player);
+    auto* dlg = static_cast<KOrvanStateDlg*>(KObject::CreateObject(KRUNTIME_CLASS(KOrvanStateDlg)));
+    ASSERT_NE(dlg, nullptr);
+    dlg->InitWindow();
+    EXPECT_EQ(dlg->m_pDoll->m_Rot, (KRotation{0, 0, 0x4000}));
+    player->DirectQueryResource();
+    for (int k = 0; k < 11; ++k) {
+        clock.AdvanceMs(100);
+        timer->Update();
+        dlg->TickWindow(nullptr, 0.1);
+    }
+    ASSERT_EQ(dlg->m_bDollReloadPending, 0);
+    // The window drawn at full alpha.
+    dlg->m_byAlphaMode = 2;
+    dlg->m_byAlphaLevel = 255;
+    dlg->m_bNeedCalculateAlpha = 1;
+    const KColor black(255, 0, 0, 0);
+    gl->Lock(gl.Record());
+    gl->Clear(gl.Record(), 0, 1, 1, &black, 1.0f);
+    dlg->RenderPlayerDoll(KPoint{40, 60});
+    gl->UnLock();
+    ASSERT_EQ(dlg->m_nDollRenders, 1);
+    ASSERT_EQ(dlg->m_nPortraitDraws, 1);
+    const std::vector<uint32_t> px = gl.ReadBack();
+    ASSERT_EQ(px.size(), size_t(256) * 256);
+    // Bright pixels: the doll's colours (shirt, skin, hair), not the black
+    // screen nor a doll darkened by the mask.
+    auto bright = [&](int x0, int x1, int y0, int y1) {
+        size_t n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) {
+                const uint32_t w = px[size_t(y) * 256 + size_t(x)];
+                n += ((w >> 16 & 0xFFu) > 64 || (w >> 8 & 0xFFu) > 64 || (w & 0xFFu) > 64) ? 1 : 0;
+            }
+        return n;
+    };
+    const size_t inside = bright(41, 123, 60, 142);
+    EXPECT_GT(inside, size_t(82 * 82 / 3)) << inside;
+    // The 38-unit figure is seen from 1.9 times as far and high: its head
+    // in profile reaches the portrait's top rows (the hair), and the left
+    // quarter before the face is empty. At the table's own distance the
+    // camera stood in the figure's hand: the whole round filled, no hair.
+    EXPECT_GT(bright(41, 123, 60, 70), 50u);
+    EXPECT_LT(bright(41, 61, 60, 142), 50u);
+    // Nothing outside the portrait's 82 x 82.
+    EXPECT_EQ(bright(0, 256, 0, 60) + bright(0, 256, 142, 256) + bright(0, 41, 60, 142) + bright(123, 256, 60, 142),
+              0u);
+    dlg->Destroy();
+    player->Destroy();
+}
+
 }  // namespace

@@ -1241,15 +1241,17 @@ void AddSkinPictures(std::vector<SamplePackage>& out) {
 
     // NUSERINFO: BAR, the life and mana bars (of the target window too),
     // white so that the colour each bar is drawn with is the colour seen;
-    // PUI20, the portrait's mask; PUI35 to PUI37, the three beacons, each
-    // with its blinking form (S).
+    // PUI20, the portrait's mask (white inside its round: the window's
+    // combiner multiplies the portrait by it, so a coloured mask would tint
+    // the doll and a dark one hide it); PUI35 to PUI37, the three beacons,
+    // each with its blinking form (S).
     {
         const std::u16string p = u"NUSERINFO";
         std::vector<ArchiveObject> objects;
         SkinCanvas bar(PackageWriter::kStateBarWidth, PackageWriter::kStateBarHeight);
         bar.Fill(0, 0, bar.Width(), bar.Height(), KColor{255, 255, 255, 255});
         objects.push_back(Object(p, u"BAR", bar, true));
-        SkinCanvas mask = Dot(64, KColor{200, 30, 36, 56});
+        SkinCanvas mask = Dot(64, KColor{255, 255, 255, 255});
         objects.push_back(Object(p, u"PUI20", mask));
         const KColor beacons[3] = {{255, 90, 200, 90}, {255, 230, 190, 60}, {255, 210, 60, 60}};
         for (int32_t i = 0; i < 3; ++i) {
