@@ -1266,7 +1266,13 @@ void AddSkinPictures(std::vector<SamplePackage>& out) {
     // bars the row of effect signs the first lesson's pointers show (the
     // tutorial player has no effects of his own): the mending's and the
     // haste's, as the states' icons UI.STATE001 and STATE002 look, 24 by
-    // 24, their middles at (185, 90) and (210, 90).
+    // 24, their middles at (185, 90) and (210, 90); between the bars and
+    // the signs the experience gauge, its middle at (151, 66), where the
+    // pointer of "Here is your level and the experience ..." rings; and
+    // right of the signs the two standing signs (team and guild), their
+    // middle at (245, 75), where the pointer of "The signs at the right of
+    // your picture show how you stand with others." rings (the tutorial
+    // form draws neither of its own).
     // NEWBORN3: SYSTEM, the picture the tutorial's system menu may draw in
     // place of its buttons (323 by 360).
     {
@@ -1282,6 +1288,13 @@ void AddSkinPictures(std::vector<SamplePackage>& out) {
         for (const auto& sign : signs) {
             Overlay(panel, Icon(24, sign.fill, sign.symbol), sign.x, 78);
         }
+        Overlay(panel, Gauge(120, 8, KColor{255, 240, 200, 60}, 0.45f), 91, 62);
+        const struct {
+            int32_t x;
+            KColor fill;
+            const char* symbol;
+        } standing[] = {{226, {255, 200, 170, 60}, "T"}, {246, {255, 170, 90, 200}, "G"}};
+        for (const auto& sign : standing) Overlay(panel, Icon(18, sign.fill, sign.symbol), sign.x, 66);
         // The portrait's place at the panel's left (the tutorial form draws
         // no doll of its own: the first lesson's "your own picture" rings
         // this face): a framed slot with a head, its hair and eyes.
