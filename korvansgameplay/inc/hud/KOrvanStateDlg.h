@@ -127,7 +127,7 @@ public:
     // type outside 0-9 (the offsets stay).
     static bool DollCameraOffsets(int32_t characterType, float out[3]);
     // The height of figure the camera offsets frame: the doll's collision
-    // box (half height 10).
+    // box (extent 5, 10, 10 about its origin: half height 10).
     static constexpr float kDollFrameHeight = 20.0f;
     // How much farther and higher the camera stands for a player whose
     // unscaled height (the top of his collision box) is top: top over the

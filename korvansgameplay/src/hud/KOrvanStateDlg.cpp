@@ -294,6 +294,8 @@ void KOrvanStateDlg::CreatePortrait() {
                 u"Link L Hand", u"Link R Hand", u"Link Head", u"Link Head", u"Bip01"};
             for (int32_t slot = 0; slot < KSkeletalMeshActor::kAttachSlots; ++slot)
                 m_pDoll->m_astrAttachBoneName[slot] = kDollBones[slot];
+            m_pDoll->m_OBB.m_vExtent = KVector3{5.0f, 10.0f, kDollFrameHeight / 2.0f};
+            m_pDoll->m_OBB.m_vLocalCenter = KVector3{0.0f, 0.0f, 0.0f};
         }
     }
     AddDollSunLight(m_vecpDollLight);

@@ -142,6 +142,9 @@ TEST_F(StatePortraitGLTest, TheWindowsOwnCameraAndMaskShowTheDollOnTheScreen) {
     player->m_OBB.m_vLocalCenter = KVector3{0.0f, 0.0f, 19.0f};
     player->m_OBB.m_vExtent = KVector3{6.0f, 9.0f, 19.0f};
     EXPECT_EQ(dlg->m_pDoll->m_Rot, (KRotation{0, 0, 0x4000}));
+    // Its collision box: extent 5, 10, 10 about the origin.
+    EXPECT_EQ(dlg->m_pDoll->m_OBB.m_vExtent, (KVector3{5.0f, 10.0f, 10.0f}));
+    EXPECT_EQ(dlg->m_pDoll->m_OBB.m_vLocalCenter, (KVector3{0.0f, 0.0f, 0.0f}));
     player->DirectQueryResource();
     for (int k = 0; k < 11; ++k) Tick(0.1);
     ASSERT_EQ(dlg->m_bDollReloadPending, 0);
