@@ -220,8 +220,9 @@ public:
     int32_t m_bShowNumbers = 0;
     float m_fChatRoomDelay = 0.0f;
     int32_t m_nLeaderState = -1;
-    KBasicString m_strLastTip;  // the text of the last tip handed out
-    KOrvanTipReferenceData m_TipData;  // the tip builder the tutorial form's tips are written into
+    // The tip builder QueryTipData fills and hands out (the tutorial form's
+    // own tips are written into it as well).
+    KOrvanTipReferenceData m_TipData;
     void* m_pMenuData = nullptr;  // the menu rows come with the pop-up menus
 
     // ---- DNA ----

@@ -117,6 +117,17 @@ constexpr const char16_t* kStateDlgSource = u"src\\KOrvanStateDlg";
 constexpr int32_t kLevelPrefixString = 6402;
 constexpr int32_t kDNAKeyTipString = 17125;
 constexpr int32_t kStateIndexTipString = 14178;
+// The tips' string ids; a two-line tip's line is the id after its title.
+constexpr uint32_t kHPTip = 14001;              // and 14002
+constexpr uint32_t kMPTip = 14003;              // and 14004
+constexpr uint32_t kMonsterCollectionTip = 14228;
+constexpr uint32_t kDeityKeyTip = 14229;
+constexpr uint32_t kChatRoomTip = 14300;       // and 14301
+constexpr uint32_t kMailTip = 14316;           // and 14317
+constexpr uint32_t kMentorTip = 14318;         // and 14319
+constexpr uint32_t kExtraGaugeTip = 14460;      // and 14461
+constexpr uint32_t kDNATeamTip = 17351;
+constexpr int32_t kButtonTipWidth = 100;
 const KColor kStateWhite{255, 255, 255, 255};
 
 void LogStateDlg(const char16_t* text) {
@@ -1000,42 +1011,164 @@ int KOrvanStateDlg::OnRButtonUp(const KPoint& origin, const KPoint& cursor) {
     return KDialogBase::OnRButtonUp(origin, cursor);
 }
 
-void KOrvanStateDlg::OnLeaveWindow() { KDialogBase::OnLeaveWindow(); }
+void KOrvanStateDlg::OnLeaveWindow() {
+    // The tip of a child the cursor left with the window goes with it.
+    if (CTipManager::Exists()) CTipManager::Instance()->HideTip(this);
+    KDialogBase::OnLeaveWindow();
+}
 
+namespace {
+// The state window's debug lines go to the chat while debug output is on.
+void StateTipDebugLine(const char16_t* text) {
+    if (IsDebugOutputOn() && CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(text);
+}
+}  // namespace
+
+// Sub ids 44-49 name the bars, the DNA key and the bulbs; 0 up to the state
+// count are the state icons; -1 asks by window. A tip is handed out (0) only
+// where a row of the table built one; 1 is no tip.
 int KOrvanStateDlg::QueryTipData(KWindowBase* hovered, KFormattedTextData** data, int32_t* startMode,
                                  int32_t* direction, int32_t index) {
-    (void)hovered;
-    (void)startMode;
-    (void)direction;
+    K_GUARD_BEGIN
     if (data) *data = nullptr;
+    if (startMode) *startMode = 3;
+    if (direction) *direction = 0;
+    m_TipData.ClearTipData();
+    const KColor white = TipColor(TipColors::kWhite);
+    const KColor title = TipColor(TipColors::kLightBlue);
+    const KColor value = TipColor(TipColors::kYellow);
+    const int32_t width = KOrvanTipReferenceData::kTipWidth;
+    auto handOut = [this, data] {
+        if (m_TipData.IsEmpty()) return 1;
+        if (data) *data = &m_TipData;
+        return 0;
+    };
+    // A title in light blue and its line in white, both 290 wide.
+    auto twoLines = [&](uint32_t head, uint32_t line) {
+        m_TipData.AddNewLineTipString(head, width, 0, title, 1, 0);
+        m_TipData.AddNewLineTipString(line, width, 0, white, 1, 0);
+    };
+    if (index == -1) {
+        if (!hovered) return 1;
+        if (hovered == m_pMonsterCollectionBtn) {
+            m_TipData.AddNewLineTipString(kMonsterCollectionTip, kButtonTipWidth, 0, white, 0, 0);
+        } else if (hovered == m_pDeityKeyBtn) {
+            m_TipData.AddNewLineTipString(kDeityKeyTip, kButtonTipWidth, 0, white, 0, 0);
+        } else if (hovered == m_apBeacon[1]) {
+            twoLines(kChatRoomTip, kChatRoomTip + 1);
+        } else if (hovered == m_apBeacon[0]) {
+            // Pointing at the mail beacon reads the new mail's note.
+            m_bNewMailTip = 0;
+            twoLines(kMailTip, kMailTip + 1);
+        } else if (hovered == m_apBeacon[2]) {
+            twoLines(kMentorTip, kMentorTip + 1);
+        } else {
+            return 1;
+        }
+        return handOut();
+    }
     KPlayerBase* player = KPlayerBase::s_pMainPlayer;
     if (!player) return 1;
-    if (index == ESSTT_DNAKEY) {
-        if (!m_bDNAKeyShown || !m_bDNAKeyTipEnabled) return 1;
-        // The string is data: it goes through the checked formatter.
-        m_strLastTip.sprintf(UIString(kDNAKeyTipString).c_str(), int32_t(player->m_abyDNAData[0]));
-        return 0;
+    CStateManager* table = CStateManager::Exists() ? CStateManager::Instance() : nullptr;
+    auto record = [table](uint16_t id) { return table ? table->GetStateData(id) : nullptr; };
+    // A bar row: its title 100 wide, the value and its maximum in yellow, its
+    // explanation on a new line.
+    auto barRows = [&](uint32_t head, int32_t current, int32_t maximum, uint32_t line) {
+        m_TipData.AddNewLineTipString(head, kButtonTipWidth, 0, title, 0, 0);
+        KBasicString text;
+        text.sprintf(u"%d / %d", current, maximum);
+        m_TipData.AddTipString(text, value, 0, 0);
+        m_TipData.AddNewLineTipString(line, width, 0, white, 1, 0);
+    };
+    // A bulb's state: its tip while the main player holds it.
+    auto bulbTip = [&](int32_t bulb, uint16_t id, const char16_t* off, const char16_t* missing) {
+        if (!m_bBulbShown[bulb]) {
+            StateTipDebugLine(off);
+            return 1;
+        }
+        KStateBase* state = player->GetSkillState(id);
+        if (!state) {
+            StateTipDebugLine(missing);
+            return 1;
+        }
+        if (m_TipData.GenerateSkillStateTipData(record(id), state->m_nRemainSec, 0, 0) != 0) return 1;
+        return handOut();
+    };
+    switch (index) {
+        case ESSTT_HP:
+            barRows(kHPTip, player->GetHP(), player->GetMaxHP(), kHPTip + 1);
+            if (player->m_bExtraGauge)
+                barRows(kExtraGaugeTip, player->m_nExtraGauge, player->m_nExtraGaugeMax, kExtraGaugeTip + 1);
+            return handOut();
+        case ESSTT_MP:
+            barRows(kMPTip, player->GetMP(), player->m_nMaxMP, kMPTip + 1);
+            return handOut();
+        case ESSTT_DNAKEY: {
+            if (!m_bDNAKeyShown || !m_bDNAKeyTipEnabled) {
+                StateTipDebugLine(u"Debug：KOrvanStateDlg::QueryTipData() ESSTT_DNAKEY");
+                return 1;
+            }
+            // The string is data: it goes through the checked formatter.
+            KBasicString text;
+            text.sprintf(UIString(kDNAKeyTipString).c_str(), int32_t(player->m_abyDNAData[0]));
+            m_TipData.AddNewLineTipString(text, width, 0, white, 1, 0);
+            return handOut();
+        }
+        case ESSTT_DNABULB1:
+            return bulbTip(0, m_wPersonalBulbId, u"Debug：KOrvanStateDlg::QueryTipData() ESSTT_DNABULB1",
+                           u"Debug：KOrvanStateDlg::QueryTipData() ESSTT_DNABULB1 State");
+        case ESSTT_DNABULB3:
+            return bulbTip(2, m_wGuildBulbId, u"Debug：KOrvanStateDlg::QueryTipData() ESSTT_DNABULB3",
+                           u"Debug：KOrvanStateDlg::QueryTipData() ESSTT_DNABULB3 State");
+        case ESSTT_DNABULB2: {
+            if (!m_bBulbShown[1]) {
+                StateTipDebugLine(u"Debug：KOrvanStateDlg::QueryTipData() ESSTT_DNABULB2");
+                return 1;
+            }
+            m_TipData.AddNewLineTipString(kDNATeamTip, width, 0, title, 1, 0);
+            for (uint16_t id : m_vecTeamDNAIds) {
+                KStateBase* state = player->GetSkillState(id);
+                if (!state) {
+                    // One team state gone: the whole tip waits for the next update.
+                    StateTipDebugLine(u"Debug：KOrvanStateDlg::QueryTipData() ESSTT_DNABULB2 State");
+                    m_TipData.ClearTipData();
+                    return 1;
+                }
+                m_TipData.GenerateDNATeamBuffTipData(record(id), state->m_nRemainSec, 0, 0);
+            }
+            return handOut();
+        }
+        default:
+            break;
     }
-    if (index >= 0 && index < ESSTT_HP) {
-        // A tip past the state list, or for an entry without a record, is no tip.
-        const KVector<SPlayerSkillState>* states = SkillStatesOf(player);
-        if (!states || index >= states->Count()) return 1;
+    const KVector<SPlayerSkillState>* states = SkillStatesOf(player);
+    const int32_t count = states ? states->Count() : 0;
+    if (index >= 0 && index < count) {
         const uint16_t id = (*states)[index].wStateID;
-        const SStateData* record = CStateManager::Exists() ? CStateManager::Instance()->GetStateData(id) : nullptr;
-        if (!record) {
+        KStateBase* entry = player->GetSkillStateCountDown(id, uint8_t(index));
+        if (!entry) return 1;
+        const SStateData* row = record(id);
+        if (!row) {
             CLogManager::Instance()->LogMessage(LOG_WARNING, kLogCategory, u"(%s:%d) %s %d\n", kStateDlgSource, 0,
                                                 u"KOrvanStateDlg::QueryTipData() no state record for", int32_t(id));
             return 1;
         }
-        m_strLastTip = record->strSkillMemo;
+        if (m_TipData.GenerateSkillStateTipData(row, entry->m_nRemainSec, 0, 0) != 0) {
+            StateTipDebugLine(u"Debug：KOrvanStateDlg::QueryTipData() SkillState");
+            m_TipData.ClearTipData();
+            return 1;
+        }
         if (IsDebugOutputOn()) {
             KBasicString line;
             line.sprintf(UIString(kStateIndexTipString).c_str(), index);
-            m_strLastTip += line;
+            m_TipData.AddNewLineTipString(line, width, 0, TipColor(TipColors::kDebugGrey), 1, 0);
         }
-        return 0;
+        return handOut();
     }
+    // 41-43, 50 and 51 name children that carry no tip.
+    if (index < 41 || index > 51) StateTipDebugLine(u"Debug：KOrvanStateDlg::QueryTipData() nStateIndex");
     return 1;
+    K_GUARD_END(u"KOrvanStateDlg::QueryTipData")
 }
 
 // ---- count-down boxes -------------------------------------------------------------------------

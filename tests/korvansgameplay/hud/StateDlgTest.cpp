@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
 
 #include "GameMessageTestSupport.h"
 #include "ValueScope.h"
@@ -16,6 +20,9 @@
 #include "GameTestFixture.h"
 #include "MessageWriter.h"
 #include "HudTestSupport.h"
+#include "ChatWindowLines.h"
+#include "NumberedStringTable.h"
+#include "TipDumpTestSupport.h"
 #include "KLogCapture.h"
 #include "MeshActorTestSupport.h"
 #include "particles/KEmitterActor.h"
@@ -185,24 +192,185 @@ TEST_F(StateDlgTest, DNADigitsAndBulbs) {
     EXPECT_EQ(m_pDlg->m_wGuildBulbId, 0);
 }
 
-TEST_F(StateDlgTest, TipsGoThroughTheCheckedFormatterAndPastTheListGiveNone) {
+// The tip of a sub id (or of a window for -1): its dump, or "(none)".
+std::string StateTip(KOrvanStateDlg* dlg, KWindowBase* hovered, int32_t index, int* answer = nullptr) {
+    KFormattedTextData* data = nullptr;
+    int32_t kind = -5, extra = -5;
+    const int result = dlg->QueryTipData(hovered, &data, &kind, &extra, index);
+    if (answer) *answer = result;
+    EXPECT_EQ(kind, 3);
+    EXPECT_EQ(extra, 0);
+    if (result != 0) {
+        EXPECT_EQ(data, nullptr);
+        return "(none)";
+    }
+    EXPECT_EQ(data, static_cast<KFormattedTextData*>(&dlg->m_TipData));
+    return data ? TipDump::Dump(*data) : "(null)";
+}
+
+// Each line of a tip, in order, with its run's width, colour and wrap.
+std::vector<std::string> TipRuns(const std::string& dump) {
+    std::vector<std::string> out;
+    std::istringstream in(dump);
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("T ", 0) != 0) continue;
+        out.push_back(line.substr(0, line.find(" align=")));
+    }
+    return out;
+}
+
+TEST_F(StateDlgTest, EveryTipOfTheTableAndItsDebugLine) {
+    NumberedStringTable strings(Singletons(), {14001, 14002, 14003, 14004, 14228, 14229, 14300, 14301, 14316,
+                                               14317, 14318, 14319, 14460, 14461, 17351});
+    ASSERT_EQ(strings.InitResult(), 0);
+    ChatWindowLines chat(UI());
+    DebugLevel().Show(true);
+    m_pPlayer->m_nMaxHP = 200;
+    m_pPlayer->SetHP(50);
+    m_pPlayer->m_nMaxMP = 100;
+    m_pPlayer->SetMP(60);
     m_pPlayer->m_abyDNAData[0] = 7;
     m_pDlg->RefreshShowUI_DNAKeySign();
-    EXPECT_EQ(m_pDlg->QueryTipData(nullptr, nullptr, nullptr, nullptr, KOrvanStateDlg::ESSTT_DNAKEY), 0);
-    EXPECT_EQ(m_pDlg->m_strLastTip.View(), u"Key 7");
+    AddState(130);
+    AddState(131);
+    ASSERT_NE(m_pPlayer->SetSkillState(130, 0, 0, 0, 0, 1), nullptr);
+    ASSERT_NE(m_pPlayer->SetSkillState(131, 0, 0, 0, 0, 1), nullptr);
+    const std::string white = "c=0xFFFFFFFF", blue = "c=0xFF9696FF", yellow = "c=0x00FFFFFF", grey = "c=0x8C8282FF";
+    const std::string haste = "T \"Haste\" w=0/0 " + blue + " wrap=0";
+    const std::string runs = "T \"Runs faster\" w=290/0 " + white + " wrap=1";
+    // With debug output on the builder adds the state's id and picture.
+    auto teamPart = [&](const char* id) {
+        return std::vector<std::string>{std::string("T \"") + id + "\" w=0/0 " + grey + " wrap=0",
+                                        "T \"Texture=[ICON.STATE]\" w=0/0 " + grey + " wrap=0", runs};
+    };
+    auto stateTip = [&](const char* id, std::vector<std::string> tail = {}) {
+        std::vector<std::string> out{haste};
+        for (const std::string& run : teamPart(id)) out.push_back(run);
+        for (const std::string& run : tail) out.push_back(run);
+        return out;
+    };
+    std::vector<std::string> teamTip{"T \"T17351\" w=290/0 " + blue + " wrap=1"};
+    for (const char* id : {"130", "131"})
+        for (const std::string& run : teamPart(id)) teamTip.push_back(run);
+    struct SCase {
+        const char* name;
+        std::function<void()> setup;
+        KWindowBase* hovered;
+        int32_t index;
+        std::vector<std::string> runs;  // empty: no tip
+        std::vector<std::u16string> chat;
+    };
+    const SCase cases[] = {
+        {"monster collection", nullptr, m_pDlg->m_pMonsterCollectionBtn, -1,
+         {"T \"T14228\" w=100/0 " + white + " wrap=0"}, {}},
+        {"deity key", nullptr, m_pDlg->m_pDeityKeyBtn, -1, {"T \"T14229\" w=100/0 " + white + " wrap=0"}, {}},
+        {"chat room", nullptr, m_pDlg->m_apBeacon[1], -1,
+         {"T \"T14300\" w=290/0 " + blue + " wrap=1", "T \"T14301\" w=290/0 " + white + " wrap=1"}, {}},
+        {"mail", nullptr, m_pDlg->m_apBeacon[0], -1,
+         {"T \"T14316\" w=290/0 " + blue + " wrap=1", "T \"T14317\" w=290/0 " + white + " wrap=1"}, {}},
+        {"mentor", nullptr, m_pDlg->m_apBeacon[2], -1,
+         {"T \"T14318\" w=290/0 " + blue + " wrap=1", "T \"T14319\" w=290/0 " + white + " wrap=1"}, {}},
+        {"another window", nullptr, m_pDlg->m_pBarPic, -1, {}, {}},
+        {"HP", nullptr, nullptr, KOrvanStateDlg::ESSTT_HP,
+         {"T \"T14001\" w=100/0 " + blue + " wrap=0", "T \"50 / 200\" w=0/0 " + yellow + " wrap=0",
+          "T \"T14002\" w=290/0 " + white + " wrap=1"},
+         {}},
+        {"HP with the extra gauge",
+         [this] {
+             m_pPlayer->m_bExtraGauge = 1;
+             m_pPlayer->m_nExtraGauge = 3;
+             m_pPlayer->m_nExtraGaugeMax = 9;
+         },
+         nullptr, KOrvanStateDlg::ESSTT_HP,
+         {"T \"T14001\" w=100/0 " + blue + " wrap=0", "T \"50 / 200\" w=0/0 " + yellow + " wrap=0",
+          "T \"T14002\" w=290/0 " + white + " wrap=1", "T \"T14460\" w=100/0 " + blue + " wrap=0",
+          "T \"3 / 9\" w=0/0 " + yellow + " wrap=0", "T \"T14461\" w=290/0 " + white + " wrap=1"},
+         {}},
+        {"MP", nullptr, nullptr, KOrvanStateDlg::ESSTT_MP,
+         {"T \"T14003\" w=100/0 " + blue + " wrap=0", "T \"60 / 100\" w=0/0 " + yellow + " wrap=0",
+          "T \"T14004\" w=290/0 " + white + " wrap=1"},
+         {}},
+        {"DNA key", nullptr, nullptr, KOrvanStateDlg::ESSTT_DNAKEY, {"T \"Key 7\" w=290/0 " + white + " wrap=1"}, {}},
+        {"DNA key while its tip is off", [this] { m_pDlg->m_bDNAKeyTipEnabled = 0; }, nullptr,
+         KOrvanStateDlg::ESSTT_DNAKEY, {}, {u"Debug：KOrvanStateDlg::QueryTipData() ESSTT_DNAKEY"}},
+        {"personal bulb off", nullptr, nullptr, KOrvanStateDlg::ESSTT_DNABULB1, {},
+         {u"Debug：KOrvanStateDlg::QueryTipData() ESSTT_DNABULB1"}},
+        {"personal bulb", [this] { m_pDlg->SetShowSingleDNABuffBulb(1, 130); }, nullptr,
+         KOrvanStateDlg::ESSTT_DNABULB1, stateTip("130"), {}},
+        {"personal bulb of a state the player lost", [this] { m_pDlg->SetShowSingleDNABuffBulb(1, 999); }, nullptr,
+         KOrvanStateDlg::ESSTT_DNABULB1, {}, {u"Debug：KOrvanStateDlg::QueryTipData() ESSTT_DNABULB1 State"}},
+        {"guild bulb off", nullptr, nullptr, KOrvanStateDlg::ESSTT_DNABULB3, {},
+         {u"Debug：KOrvanStateDlg::QueryTipData() ESSTT_DNABULB3"}},
+        {"guild bulb", [this] { m_pDlg->SetShowGuildDNABuffBulb(1, 131); }, nullptr,
+         KOrvanStateDlg::ESSTT_DNABULB3, stateTip("131"), {}},
+        {"guild bulb of a state the player lost", [this] { m_pDlg->SetShowGuildDNABuffBulb(1, 998); }, nullptr,
+         KOrvanStateDlg::ESSTT_DNABULB3, {}, {u"Debug：KOrvanStateDlg::QueryTipData() ESSTT_DNABULB3 State"}},
+        {"team bulb off", nullptr, nullptr, KOrvanStateDlg::ESSTT_DNABULB2, {},
+         {u"Debug：KOrvanStateDlg::QueryTipData() ESSTT_DNABULB2"}},
+        {"team bulb",
+         [this] {
+             m_pDlg->SetShowTeamDNABuffBulb(1, 130);
+             m_pDlg->SetShowTeamDNABuffBulb(1, 131);
+         },
+         nullptr, KOrvanStateDlg::ESSTT_DNABULB2, teamTip, {}},
+        {"team bulb with one state gone",
+         [this] {
+             m_pDlg->SetShowTeamDNABuffBulb(1, 130);
+             m_pDlg->m_vecTeamDNAIds.PushBack(997);
+         },
+         nullptr, KOrvanStateDlg::ESSTT_DNABULB2, {}, {u"Debug：KOrvanStateDlg::QueryTipData() ESSTT_DNABULB2 State"}},
+        {"a state icon", nullptr, nullptr, 1, stateTip("131", {"T \" #1\" w=290/0 " + grey + " wrap=1"}), {}},
+        {"past the state list", nullptr, nullptr, 2, {}, {u"Debug：KOrvanStateDlg::QueryTipData() nStateIndex"}},
+        {"a held child", nullptr, nullptr, 41, {}, {}},
+        {"the bar", nullptr, nullptr, 50, {}, {}},
+        {"the team sign", nullptr, nullptr, 51, {}, {}},
+        {"past the children", nullptr, nullptr, 52, {}, {u"Debug：KOrvanStateDlg::QueryTipData() nStateIndex"}},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_pDlg->SetShowSingleDNABuffBulb(0, 0);
+        m_pDlg->SetShowGuildDNABuffBulb(0, 0);
+        m_pDlg->SetShowTeamDNABuffBulb(0, 130);
+        m_pDlg->SetShowTeamDNABuffBulb(0, 131);
+        m_pDlg->m_vecTeamDNAIds.Resize(0);
+        m_pDlg->m_bDNAKeyTipEnabled = 1;
+        m_pPlayer->m_bExtraGauge = 0;
+        if (c.setup) c.setup();
+        chat.Take();
+        const std::string dump = StateTip(m_pDlg, c.hovered, c.index);
+        if (c.runs.empty())
+            EXPECT_EQ(dump, "(none)");
+        else
+            EXPECT_EQ(TipRuns(dump), c.runs) << dump;
+        EXPECT_EQ(chat.Take(), c.chat);
+    }
+}
+
+TEST_F(StateDlgTest, StateTipsComeFromTheLiveEntryAndTheMailTipReadsTheNote) {
+    NumberedStringTable strings(Singletons(), {14316, 14317});
+    m_pPlayer->m_abyDNAData[0] = 7;
+    m_pDlg->RefreshShowUI_DNAKeySign();
     // A string from data with a text conversion prints its own text.
-    SetUIStrings({{17125, u"Key %s"}});
-    EXPECT_EQ(m_pDlg->QueryTipData(nullptr, nullptr, nullptr, nullptr, KOrvanStateDlg::ESSTT_DNAKEY), 0);
-    EXPECT_EQ(m_pDlg->m_strLastTip.View(), u"Key %s");
+    SetUIStrings({{17125, u"Key %s"}, {14178, u"#%d"}});
+    EXPECT_NE(StateTip(m_pDlg, nullptr, KOrvanStateDlg::ESSTT_DNAKEY).find("\"Key %s\""), std::string::npos);
+    // Login-record states without their live entry give no tip, nor do
+    // entries past the list; debug output off, no index line.
     GiveStates({100});
-    EXPECT_EQ(m_pDlg->QueryTipData(nullptr, nullptr, nullptr, nullptr, 0), 0);
-    EXPECT_EQ(m_pDlg->QueryTipData(nullptr, nullptr, nullptr, nullptr, 5), 1);  // past the list
-    SPlayerSkillState unknown;
-    unknown.wStateID = 4242;
-    m_pPlayer->m_vecSkillState.PushBack(unknown);
-    KLogCapture log;
-    EXPECT_EQ(m_pDlg->QueryTipData(nullptr, nullptr, nullptr, nullptr, 1), 1);
-    EXPECT_TRUE(log.Contains(u"no state record"));
+    EXPECT_EQ(StateTip(m_pDlg, nullptr, 0), "(none)");
+    AddState(130);
+    ASSERT_NE(m_pPlayer->SetSkillState(130, 0, 0, 0, 0, 1), nullptr);
+    const std::string tip = StateTip(m_pDlg, nullptr, 0);
+    EXPECT_NE(tip.find("\"Haste\""), std::string::npos);
+    EXPECT_EQ(tip.find("#0"), std::string::npos);
+    EXPECT_EQ(StateTip(m_pDlg, nullptr, 5), "(none)");
+    // Pointing at the mail beacon clears the new-mail note (not its blinking).
+    m_pDlg->SetNewMailTip(1);
+    EXPECT_NE(StateTip(m_pDlg, m_pDlg->m_apBeacon[0], -1), "(none)");
+    EXPECT_EQ(m_pDlg->m_bNewMailTip, 0);
+    EXPECT_EQ(m_pDlg->m_abBlinking[0], 1);
+    // No main player: none of the player's tips.
+    m_Main.Set(nullptr);
+    EXPECT_EQ(StateTip(m_pDlg, nullptr, KOrvanStateDlg::ESSTT_HP), "(none)");
 }
 
 TEST_F(StateDlgTest, CountDownIdsStackingAndTexts) {
