@@ -15,6 +15,8 @@
 #include "bridge/GameMessage.h"
 #include "character/ModifyManager.h"
 #include "core/FrameTimer.h"
+#include "input/InputManager.h"
+#include "PlatformPath.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
 #include "base/SysFunctionManager.h"
@@ -26,6 +28,7 @@
 #include "hud/KStatePage.h"
 #include "team/KBattlefieldPage.h"
 #include "particles/EmitterManager.h"
+#include "pawn/KPlayerController.h"
 #include "pawn/KPlayerBase.h"
 #include "render/KRenderInterface.h"
 #include "resources/KMaterial.h"
@@ -117,6 +120,8 @@ constexpr const char16_t* kStateDlgSource = u"src\\KOrvanStateDlg";
 constexpr int32_t kLevelPrefixString = 6402;
 constexpr int32_t kDNAKeyTipString = 17125;
 constexpr int32_t kStateIndexTipString = 14178;
+constexpr int32_t kNewMailNoteString = 13068;
+constexpr int32_t kDebugLineStep = 15;
 // The tips' string ids; a two-line tip's line is the id after its title.
 constexpr uint32_t kHPTip = 14001;              // and 14002
 constexpr uint32_t kMPTip = 14003;              // and 14004
@@ -608,6 +613,7 @@ void KOrvanStateDlg::RenderWindow(const KPoint& origin, int32_t mode) {
     if (m_bCacheValid && m_pCacheTexture && renderer)
         renderer->DrawTile(static_cast<KTexture*>(m_pCacheTexture), 0.0f, 0.0f, float(abs.x), float(abs.y),
                            float(m_nWidth), float(m_nHeight), 1.0f, 1.0f, 0, &kStateWhite, 0, 0, kTileBlendPremultiplied);
+    RenderNewMailTip(mode);
     RenderChilds(abs, mode);
     RenderPlayerDoll(abs);
     const int32_t hp = player->GetHP(), maxHP = player->GetMaxHP();
@@ -621,24 +627,27 @@ void KOrvanStateDlg::RenderWindow(const KPoint& origin, int32_t mode) {
     const KBasicString bar = m_pBarPic ? KBasicString(u"NUSERINFO.BAR") : KBasicString();
     if (renderer && m_pBarPic) {
         const KColor hpColour{255, 255, 55, 55}, mpColour{255, 26, 68, 255};
-        if (m_nHPBarWidth > 0)
+        if (m_nHPBarWidth > 0) {
             renderer->DrawTile(bar, 0, 0, float(abs.x + 81), float(abs.y + 36), float(m_nHPBarWidth), 8, 1, 1, 0,
                                &hpColour, 0, 0, 1);
+            // The extra gauge lies over the life bar in its own colour and mode.
+            m_nGaugeBarWidth = player->m_bExtraGauge ? barWidth(player->m_nExtraGauge, player->m_nExtraGaugeMax) : 0;
+            const KColor gaugeColour{80, 255, 255, 0};
+            if (m_nGaugeBarWidth > 0)
+                renderer->DrawTile(bar, 0, 0, float(abs.x + 81), float(abs.y + 36), float(m_nGaugeBarWidth), 8, 1, 1,
+                                   0, &gaugeColour, 0, 0, 4);
+        }
         if (m_nMPBarWidth > 0)
             renderer->DrawTile(bar, 0, 0, float(abs.x + 81), float(abs.y + 46), float(m_nMPBarWidth), 8, 1, 1, 0,
                                &mpColour, 0, 0, 1);
         if (m_bShowNumbers) {
-            KBasicString value;
-            value.sprintf(u"%d", hp);
-            renderer->DrawText(abs.x + 142 - int32_t(renderer->CalcTextWidth(value.c_str(), 10, 0)), abs.y + 35,
-                               value.c_str(), &text, int32_t(0), 1, 10);
-            value.sprintf(u"%d", mp);
-            renderer->DrawText(abs.x + 142 - int32_t(renderer->CalcTextWidth(value.c_str(), 10, 0)), abs.y + 45,
-                               value.c_str(), &text, int32_t(0), 1, 10);
-            value.sprintf(u"  /  %d", maxHP);
-            renderer->DrawText(abs.x + 142, abs.y + 35, value.c_str(), &text, int32_t(0), 1, 10);
-            value.sprintf(u"  /  %d", maxMP);
-            renderer->DrawText(abs.x + 142, abs.y + 45, value.c_str(), &text, int32_t(0), 1, 10);
+            const KVector<KBasicString> numbers = BarNumbers(player);
+            // Current values end at x = 142, the maxima start there.
+            for (int32_t i = 0; i < numbers.Count(); ++i) {
+                const int32_t y = abs.y + (i % 2 == 0 ? 35 : 45);
+                const int32_t w = i < 2 ? int32_t(renderer->CalcTextWidth(numbers[i].c_str(), 10, 0)) : 0;
+                renderer->DrawText(abs.x + 142 - w, y, numbers[i].c_str(), &text, int32_t(0), 1, 10);
+            }
         }
     }
     if (renderer && levelBadge && m_pLevelBadge && !m_pLevelBadge->IsHidden()) {
@@ -647,6 +656,12 @@ void KOrvanStateDlg::RenderWindow(const KPoint& origin, int32_t mode) {
         renderer->DrawText(m_pLevelBadge->m_nWidth / 2 - w / 2, 92, m_strLevelText.c_str(), &badge, int32_t(0), 1, 14);
     }
     RenderAnimation(abs);
+    if (renderer && IsDebugOutputOn()) {
+        const KVector<KBasicString> lines = DebugLines(player);
+        for (int32_t i = 0; i < lines.Count(); ++i)
+            renderer->DrawText(abs.x + 320, abs.y + 20 + kDebugLineStep * i, lines[i].c_str(), &text, int32_t(0), 1,
+                               14);
+    }
     K_GUARD_END(u"KOrvanStateDlg::RenderWindow")
 }
 
@@ -659,19 +674,81 @@ void KOrvanStateDlg::GetDrawnTexts(KVector<KBasicString>& out) {
         out.PushBack(m_strLevelText);
         out.PushBack(player->m_strName);
     }
-    if (m_pBarPic && m_bShowNumbers) {
-        KBasicString value;
-        value.sprintf(u"%d", player->GetHP());
-        out.PushBack(value);
-        value.sprintf(u"%d", player->GetMP());
-        out.PushBack(value);
-        value.sprintf(u"  /  %d", player->GetMaxHP());
-        out.PushBack(value);
-        value.sprintf(u"  /  %d", player->m_nMaxMP);
-        out.PushBack(value);
-    }
+    if (m_bNewMailTip && m_apBeacon[0]) out.PushBack(UIString(kNewMailNoteString));
+    if (m_pBarPic && m_bShowNumbers)
+        for (const KBasicString& number : BarNumbers(player)) out.PushBack(number);
     if (CSysFunctionManager::IsSwitchOn(FO_ENABLEMAINPLAYERLEVUI) && m_pLevelBadge && !m_pLevelBadge->IsHidden())
         out.PushBack(m_strLevelText);
+}
+
+KVector<KBasicString> KOrvanStateDlg::BarNumbers(KPlayerBase* player) {
+    KVector<KBasicString> out;
+    KBasicString value;
+    // The extra gauge's numbers take the place of the life's.
+    const bool gauge = player->m_bExtraGauge != 0;
+    value.sprintf(u"%d", gauge ? player->m_nExtraGauge : player->GetHP());
+    out.PushBack(value);
+    value.sprintf(u"%d", player->GetMP());
+    out.PushBack(value);
+    if (gauge)
+        value.sprintf(u" / %d", player->m_nExtraGaugeMax);
+    else
+        value.sprintf(u"  /  %d", player->GetMaxHP());
+    out.PushBack(value);
+    value.sprintf(u"  /  %d", player->m_nMaxMP);
+    out.PushBack(value);
+    return out;
+}
+
+KVector<KBasicString> KOrvanStateDlg::DebugLines(KPlayerBase* player) {
+    KVector<KBasicString> out;
+    KBasicString line;
+    const std::u16string folder = Platform::GetGameFolder().u16string();
+    line.sprintf(u"(DEBUG)NowDir%s", folder.c_str());
+    out.PushBack(line);
+    line.sprintf(u"(DEBUG)HP=%d / %d", player->GetHP(), player->GetMaxHP());
+    out.PushBack(line);
+    line.sprintf(u"(DEBUG)MP=%d / %d", player->GetMP(), player->m_nMaxMP);
+    out.PushBack(line);
+    line.sprintf(u"(DEBUG)UID=%llu", static_cast<unsigned long long>(player->GetObjectID()));
+    out.PushBack(line);
+    line.sprintf(u"(DEBUG)GuildUID=%llu", static_cast<unsigned long long>(player->m_qwGuildID));
+    out.PushBack(line);
+    const KPoint cursor = CInputManager::Exists() ? CInputManager::Instance()->m_ptCursor : KPoint{0, 0};
+    line.sprintf(u"(DEBUG)Mouse=%d,%d", cursor.x, cursor.y);
+    out.PushBack(line);
+    if (player->m_bDrawBoundingBox) {
+        // The box's full sizes and its floor above the feet, times 10: the
+        // pawn's box record as it was given.
+        const KVector3& e = player->m_OBB.m_vExtent;
+        const double floor = double(player->m_OBB.m_vLocalCenter.z - e.z);
+        line.sprintf(u"(DEBUG)BBox Length = %2.2f, Width = %2.2f, Height = %2.2f, Floap = %2.2f", double(e.y) * 20.0,
+                     double(e.x) * 20.0, double(e.z) * 20.0, floor * 10.0);
+        out.PushBack(line);
+    }
+    KWindowBase* hovered = KWindowManager::Exists() ? KWindowManager::Instance()->GetMouseClientWindow() : nullptr;
+    KBasicString picture;
+    if (const KSpellTileFun* tile = hovered ? hovered->m_pSpellTile : nullptr) {
+        const int32_t n = tile->m_nCurPic;
+        if (n >= 0 && n < tile->m_vecCutPic.Count() && tile->m_vecCutPic[n]) picture = tile->m_vecCutPic[n]->m_strPicName;
+    }
+    line.sprintf(u"(DEBUG)Pic=%s", picture.c_str());
+    out.PushBack(line);
+    return out;
+}
+
+void KOrvanStateDlg::RenderNewMailTip(int32_t mode) {
+    KWindowBase* beacon = m_apBeacon[0];
+    KRenderInterface* renderer = g_KRenderInterface;
+    if (!m_bNewMailTip || !beacon || mode == 1 || !renderer) return;
+    const KBasicString text = UIString(kNewMailNoteString);
+    const int32_t w = int32_t(renderer->CalcTextWidth(text.c_str(), 14, 0));
+    const KPoint pos = beacon->GetWindowPos();
+    const int32_t x = pos.x + beacon->m_nWidth, y = pos.y + beacon->m_nHeight / 2;
+    const KColor frame{GetAlphaLevel(0), 255, 255, 255};
+    KSpellTileFun::DrawSpellTile(KBasicString(u"NALLIANCE.ALS019"), 0.0f, 0.0f, 32.0f, 32.0f, float(x), float(y),
+                                 float(w + 12), 24.0f, 12.0f, 12.0f, 1.0f, 1.0f, 0, frame, 0, 0, 1);
+    renderer->DrawText(x + 5, y + 5, text.c_str(), &kStateWhite, int32_t(0), 1, 14);
 }
 
 void KOrvanStateDlg::TickWindow(KViewport* viewport, double elapsed) {
@@ -992,8 +1069,12 @@ int KOrvanStateDlg::OnLButtonDown(const KPoint& origin, const KPoint& cursor) {
 }
 
 int KOrvanStateDlg::OnLButtonUp(const KPoint& origin, const KPoint& cursor) {
+    // A click on the panel itself: the player selects himself, as a click
+    // on his figure would.
     if (!KDialogBase::OnLButtonUp(origin, cursor))
-        if (KPlayerBase* player = KPlayerBase::s_pMainPlayer) player->SetTargetPawn(player);
+        if (KPlayerBase* player = KPlayerBase::s_pMainPlayer)
+            if (KMainPlayerController* controller = player->GetMainController())
+                controller->ClientEvent_ClickPlayer(player, 0);
     return 1;
 }
 

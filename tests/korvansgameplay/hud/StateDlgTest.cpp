@@ -32,6 +32,7 @@
 #include "base/StateWindowHooks.h"
 #include "hud/KCountDownBox.h"
 #include "hud/KOrvanStateDlg.h"
+#include "pawn/KPlayerController.h"
 #include "skills/StateManager.h"
 #include "skills/KAcceleratePicture.h"
 #include "ui/KTimeBar.h"
@@ -373,6 +374,115 @@ TEST_F(StateDlgTest, StateTipsComeFromTheLiveEntryAndTheMailTipReadsTheNote) {
     EXPECT_EQ(StateTip(m_pDlg, nullptr, KOrvanStateDlg::ESSTT_HP), "(none)");
 }
 
+TEST_F(StateDlgTest, TheExtraGaugeTheNewMailNoteAndTheDebugLinesAreDrawn) {
+    SetUIStrings({{6402, u"Lv."}, {13068, u"New mail"}});
+    m_pPlayer->m_nMaxHP = 200;
+    m_pPlayer->SetHP(50);
+    m_pPlayer->m_nMaxMP = 100;
+    m_pPlayer->SetMP(40);
+    auto draw = [this](int32_t mode) {
+        m_pDlg->m_bCacheValid = 0;
+        m_Renderer.ClearCalls();
+        m_pDlg->RenderWindow(KPoint{0, 0}, mode);
+    };
+    // The gauge's tiles: (x, y, width, colour, mode) of the bar tiles in mode 4.
+    auto gaugeTiles = [this] {
+        std::vector<std::vector<double>> out;
+        for (const auto& call : m_Renderer.Calls("DrawTileName"))
+            if (call.text == u"NUSERINFO.BAR" && call.args[12] == 4.0)
+                out.push_back({call.args[2], call.args[3], call.args[4], call.args[9]});
+        return out;
+    };
+    const double gaugeColour = double(KColor{80, 255, 255, 0}.ToARGB());
+    struct SGauge {
+        int32_t on, value, maximum;
+        std::vector<std::vector<double>> tiles;
+    } const gauges[] = {
+        {0, 3, 9, {}},
+        {1, 3, 9, {{81, 36, 46, gaugeColour}}},  // 139 * 3 / 9
+        {1, 12, 9, {{81, 36, 139, gaugeColour}}},
+        {1, 0, 9, {}},
+    };
+    for (const SGauge& g : gauges) {
+        SCOPED_TRACE(testing::Message() << "gauge " << g.on << " " << g.value << "/" << g.maximum);
+        m_pPlayer->m_bExtraGauge = g.on;
+        m_pPlayer->m_nExtraGauge = g.value;
+        m_pPlayer->m_nExtraGaugeMax = g.maximum;
+        draw(0);
+        EXPECT_EQ(gaugeTiles(), g.tiles);
+    }
+    m_pPlayer->m_bExtraGauge = 0;
+
+    // The new-mail note beside the mail beacon: a framed text, not in a
+    // cached pass (mode 1).
+    auto noteDrawn = [this] {
+        for (const auto& call : m_Renderer.Calls("DrawText"))
+            if (call.text == u"New mail") return true;
+        return false;
+    };
+    draw(0);
+    EXPECT_FALSE(noteDrawn());
+    m_pDlg->SetNewMailTip(1);
+    draw(0);
+    EXPECT_TRUE(noteDrawn());
+    EXPECT_GT(m_Renderer.Count("DrawTileName"), 0u);
+    bool framed = false;
+    for (const auto& call : m_Renderer.Calls("DrawTileName")) framed = framed || call.text == u"NALLIANCE.ALS019";
+    EXPECT_TRUE(framed);
+    draw(1);
+    EXPECT_FALSE(noteDrawn());
+    m_pDlg->SetNewMailTip(0);
+
+    // Debug output on: the overlay's lines at x = 320 from y = 20 down.
+    auto debugLines = [this] {
+        std::vector<std::pair<double, std::u16string>> out;
+        for (const auto& call : m_Renderer.Calls("DrawText"))
+            if (call.text.rfind(u"(DEBUG)", 0) == 0 && call.args[0] == 320.0) out.emplace_back(call.args[1], call.text);
+        return out;
+    };
+    draw(0);
+    EXPECT_TRUE(debugLines().empty());
+    DebugLevel().Show(true);
+    draw(0);
+    const auto lines = debugLines();
+    ASSERT_GE(lines.size(), 6u);
+    EXPECT_EQ(lines[0].first, 20.0);
+    EXPECT_EQ(lines[0].second.rfind(u"(DEBUG)NowDir", 0), 0u);
+    EXPECT_EQ(lines[1], std::make_pair(35.0, std::u16string(u"(DEBUG)HP=50 / 200")));
+    EXPECT_EQ(lines[2].second, u"(DEBUG)MP=40 / 100");
+    EXPECT_EQ(lines[3].second, u"(DEBUG)UID=5");
+    EXPECT_EQ(lines[4].second, u"(DEBUG)GuildUID=0");
+    EXPECT_EQ(lines.back().second.rfind(u"(DEBUG)Pic=", 0), 0u);
+    // The box line while the pawn's box is drawn: the box record back (200
+    // long, 20 wide, 20 high as the fixture gives it).
+    m_pPlayer->m_bDrawBoundingBox = 1;
+    draw(0);
+    bool box = false;
+    for (const auto& line : debugLines())
+        box = box || line.second == u"(DEBUG)BBox Length = 20.00, Width = 20.00, Height = 200.00, Floap = 0.00";
+    EXPECT_TRUE(box);
+    m_pPlayer->m_bDrawBoundingBox = 0;
+}
+
+TEST_F(StateDlgTest, AClickOnThePanelSelectsThePlayerThroughHisController) {
+    m_pDlg->ShowWindow(eShow_Show, 0);
+    const KPoint inside{m_pDlg->m_nX + 250, m_pDlg->m_nY + 100};
+    // Without the main player's controller the click selects no one.
+    EXPECT_EQ(m_pDlg->OnLButtonUp(KPoint{0, 0}, inside), 1);
+    EXPECT_EQ(m_pPlayer->GetTargetPawn(), nullptr);
+    KPlayerController* old = m_pPlayer->GetPlayerController();
+    auto* main = new KMainPlayerController;
+    main->SetPawn(m_pPlayer);
+    m_pPlayer->SetController(main);
+    main->Init();
+    EXPECT_EQ(m_pDlg->OnLButtonUp(KPoint{0, 0}, inside), 1);
+    EXPECT_EQ(m_pPlayer->GetTargetPawn(), m_pPlayer);
+    m_pPlayer->SetTargetPawn(nullptr);
+    m_pPlayer->SetController(old);
+    main->Destroy();
+    delete main;
+}
+
 TEST_F(StateDlgTest, CountDownIdsStackingAndTexts) {
     CFrameTimer::Instance()->m_dTotalTime = 100.0;
     const KBasicString title(u"Event");
@@ -543,6 +653,7 @@ TEST_F(StateDlgTest, TheDrawnTextsAreWhatADrawPaintsAndTheDumpListsThem) {
         int32_t badgeSwitch, badgeHidden, numbers;
         uint8_t level;
         std::vector<std::u16string> texts;
+        int32_t gauge = 0;  // the extra gauge (3 of 9) is active
     };
     const SCase cases[] = {
         {0, 0, 0, 30, {u"Lv.30", u"Hero"}},
@@ -551,7 +662,10 @@ TEST_F(StateDlgTest, TheDrawnTextsAreWhatADrawPaintsAndTheDumpListsThem) {
         {1, 1, 0, 7, {u"Hero"}},
         {0, 0, 1, 2, {u"Lv.2", u"Hero", u"50", u"40", u"  /  200", u"  /  100"}},
         {1, 0, 1, 2, {u"Hero", u"50", u"40", u"  /  200", u"  /  100", u"2"}},
+        {0, 0, 1, 2, {u"Lv.2", u"Hero", u"3", u"40", u" / 9", u"  /  100"}, 1},
     };
+    m_pPlayer->m_nExtraGauge = 3;
+    m_pPlayer->m_nExtraGaugeMax = 9;
     m_pPlayer->m_nMaxHP = 200;
     m_pPlayer->SetHP(50);
     m_pPlayer->m_nMaxMP = 100;
@@ -562,6 +676,7 @@ TEST_F(StateDlgTest, TheDrawnTextsAreWhatADrawPaintsAndTheDumpListsThem) {
         Switches().Set(FO_ENABLEMAINPLAYERLEVUI, c.badgeSwitch);
         m_pDlg->m_pLevelBadge->m_bHidden = c.badgeHidden;
         m_pDlg->m_bShowNumbers = c.numbers;
+        m_pPlayer->m_bExtraGauge = c.gauge;
         m_pPlayer->SetPlayerLev(c.level);
         m_pDlg->UpdateRenderString();
         KVector<KBasicString> drawn;
