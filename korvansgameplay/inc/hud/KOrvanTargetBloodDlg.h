@@ -18,6 +18,7 @@
 #include "core/KColor.h"
 #include "base/OrvansDialogKinds_Hud_TargetBlood.h"
 #include "ui/KDialogBase.h"
+#include "ui/KOrvanTipReferenceData.h"
 
 class KAcceleratePicture;
 class KPawnBase;
@@ -34,6 +35,9 @@ public:
     static constexpr int32_t kNPCTimerString = 8417;
     // The object id no player carries: such a player gets no menu.
     static constexpr uint64_t kNoMenuPlayerId = 4294000000ull;
+    // The sub id of the game-master info tip (asked while the GM info mode is on).
+    static constexpr int32_t kGMInfoTipIndex = 99;
+    static constexpr int32_t kDebugLineStep = 15;
 
     void class_PropertiesSetup() override;
     uint16_t GetDialogKind() override { return kKind; }
@@ -59,6 +63,8 @@ public:
     static KBasicString FormatNPCTimer(float seconds);
     // Whether a player target gets the player menu (4294000000 does not).
     static bool PlayerGetsMenu(uint64_t objectId) { return objectId != kNoMenuPlayerId; }
+    // The debug overlay's lines for the target (drawn while debug output is on).
+    KVector<KBasicString> DebugLines(KPawnBase* target);
 
     KAcceleratePicture* m_apIcon[kIconCount] = {};
     KWindowBase* m_pBarPic = nullptr;
@@ -82,5 +88,6 @@ public:
     KColor m_ShownNameColour;
     int32_t m_nIconsShown = 0;
     int32_t m_nIconSize = 32;
-    KBasicString m_strLastTip;
+    // The tip builder QueryTipData fills and hands out.
+    KOrvanTipReferenceData m_TipData;
 };

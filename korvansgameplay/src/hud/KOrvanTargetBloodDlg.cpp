@@ -6,6 +6,10 @@
 #include "character/ModifyManager.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
+#include "base/StringInfoManager.h"
+#include "input/InputManager.h"
+#include "ui/KOrvansWindowManager.h"
+#include "world/KStateBase.h"
 #include "hud/KOrvanStateDlg.h"
 #include "pawn/KNPCBase.h"
 #include "pawn/KPlayerController.h"
@@ -35,6 +39,10 @@ KBasicString TargetUIString(int32_t id) {
 KAcceleratePicture* TargetIcon(KWindowBase* child) {
     return child && child->IsKindOf(KRUNTIME_CLASS(KAcceleratePicture)) ? static_cast<KAcceleratePicture*>(child)
                                                                        : nullptr;
+}
+
+void TargetDebugLine(const char16_t* text) {
+    if (IsDebugOutputOn() && CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(text);
 }
 
 bool IsDeadPlayer(KPawnBase* pawn) {
@@ -244,6 +252,32 @@ void KOrvanTargetBloodDlg::RenderWindow(const KPoint& origin, int32_t mode) {
             renderer->DrawText(abs.x + m_nWidth + 2, abs.y + 20, nextName.c_str(), &colour, int32_t(0), 1, 14);
         }
     }
+    // The box frames: the frame picture sized to the text, left of it.
+    auto drawFrame = [&](KWindowBase* frame, int32_t textWidth, int32_t top) {
+        if (!frame || !frame->m_pSpellTile) return;
+        frame->m_nWidth = textWidth + 23;
+        frame->m_nHeight = 20;
+        frame->m_pSpellTile->DrawSpellTile(float(abs.x + m_nWidth - 11), float(abs.y + top), float(textWidth + 23),
+                                           20.0f, 1.0f, 1.0f, 0, KColor{alpha, 255, 255, 255}, 0, 0, 1);
+    };
+    if (m_bTargetTargetShown) drawFrame(m_pTargetTargetFrame, m_anTargetTargetRect[2] - 23, 17);
+    // The remaining time of a timed NPC.
+    m_bTimerShown = 0;
+    if (m_bTimerEnabled && renderer && target->GetActorKind() == KPawnBase::kNPCActorKind) {
+        const float remain = static_cast<KNPCBase*>(target)->m_fRemainTime;
+        if (remain > 0.0f) {
+            const KBasicString text = FormatNPCTimer(remain);
+            const int32_t w = int32_t(renderer->CalcTextWidth(text.c_str(), 14, 0));
+            m_anTimerRect[0] = abs.x + m_nWidth - 10;
+            m_anTimerRect[1] = abs.y + 41;
+            m_anTimerRect[2] = w + 23;
+            m_anTimerRect[3] = 26;
+            m_bTimerShown = 1;
+            drawFrame(m_pTimerFrame, w, 41);
+            const KColor colour{uint8_t(alpha * 0.75f), 255, 255, 255};
+            renderer->DrawText(abs.x + m_nWidth + 2, abs.y + 44, text.c_str(), &colour, int32_t(0), 1, 14);
+        }
+    }
     // Percentages of hostile monsters.
     if (m_bShowPercent && renderer && KPawnBase::IsNPCKind(target->GetActorKind()) &&
         HeadInfoRules::IsMonster(target) && HeadInfoRules::IsHostile(target, player)) {
@@ -256,7 +290,30 @@ void KOrvanTargetBloodDlg::RenderWindow(const KPoint& origin, int32_t mode) {
         w = int32_t(renderer->CalcTextWidth(text.c_str(), 10, 0));
         renderer->DrawText(abs.x + 18 + (kBarWidth - w) / 2, abs.y + 54, text.c_str(), &white, int32_t(0), 1, 10);
     }
+    if (renderer && IsDebugOutputOn()) {
+        const KVector<KBasicString> lines = DebugLines(target);
+        const KColor white{alpha, 255, 255, 255};
+        for (int32_t i = 0; i < lines.Count(); ++i)
+            renderer->DrawText(abs.x + 157, abs.y + kDebugLineStep * i, lines[i].c_str(), &white, int32_t(0), 1, 14);
+    }
     K_GUARD_END(u"KOrvanTargetBloodDlg::RenderWindow")
+}
+
+KVector<KBasicString> KOrvanTargetBloodDlg::DebugLines(KPawnBase* target) {
+    KVector<KBasicString> out;
+    KBasicString line;
+    line.sprintf(u"HP %d %%", int32_t(m_fHPFraction * 100.0f));
+    out.PushBack(line);
+    line.sprintf(u"MP %d %%", int32_t(m_fMPFraction * 100.0f));
+    out.PushBack(line);
+    line.sprintf(u"UID %llu", static_cast<unsigned long long>(target->GetObjectID()));
+    out.PushBack(line);
+    line.sprintf(u"Pos(%f, %f)", double(target->m_Pos.x), double(target->m_Pos.y));
+    out.PushBack(line);
+    const KVector3 dir = target->m_Rot.GetXAxis();
+    line.sprintf(u"Dir(%f,%f,%f)", double(dir.x), double(dir.y), double(dir.z));
+    out.PushBack(line);
+    return out;
 }
 
 // ---- input ----------------------------------------------------------------------------------
@@ -267,12 +324,7 @@ int KOrvanTargetBloodDlg::OnLButtonUp(const KPoint& origin, const KPoint& cursor
     if (m_bTargetTargetShown && player && cursor.x >= m_anTargetTargetRect[0] &&
         cursor.x <= m_anTargetTargetRect[0] + m_anTargetTargetRect[2] && cursor.y >= m_anTargetTargetRect[1] &&
         cursor.y <= m_anTargetTargetRect[1] + m_anTargetTargetRect[3])
-        if (KPawnBase* target = player->GetTargetPawn()) {
-            KPawnBase* next = target->IsKindOf(KRUNTIME_CLASS(KPlayerBase))
-                                  ? static_cast<KPlayerBase*>(target)->GetTargetPawn()
-                                  : target->GetEnemyPawn();
-            if (next) player->SetTargetPawn(next);
-        }
+        if (KMainPlayerController* controller = player->GetMainController()) controller->TargetTarget();
     return 1;
 }
 
@@ -288,7 +340,10 @@ int KOrvanTargetBloodDlg::OnRButtonUp(const KPoint& origin, const KPoint& cursor
         !(player->CheckPlayerIsLeader() && KPawnBase::IsNPCKind(target->GetActorKind())))
         return 1;
     KMainPlayerController* controller = player->GetMainController();
-    if (!controller) return 1;
+    if (!controller) {
+        TargetDebugLine(u"Debug：Channel eCmd_RClick pController NULL");
+        return 1;
+    }
     const SClientPoint at{cursor.x, cursor.y};
     if (otherPlayer) {
         if (!PlayerGetsMenu(target->GetObjectID())) return 1;
@@ -301,18 +356,27 @@ int KOrvanTargetBloodDlg::OnRButtonUp(const KPoint& origin, const KPoint& cursor
 
 int KOrvanTargetBloodDlg::OnShowWindow(int32_t shown) {
     const int result = KDialogBase::OnShowWindow(shown);
-    if (!shown && KPlayerBase::s_pMainPlayer && CModifyManager::Exists())
+    if (shown) {
+        if (KOrvansWindowManager::Exists()) KOrvansWindowManager::Instance()->PlayShowDlgSound(this);
+    } else if (KPlayerBase::s_pMainPlayer && CModifyManager::Exists()) {
         CModifyManager::Instance()->RecvAllUpdateMessage(KPlayerBase::s_pMainPlayer, 7);
+    }
     return result;
 }
 
 void KOrvanTargetBloodDlg::OnIntoWindow() {
     KDialogBase::OnIntoWindow();
+    if (m_bGMInfoMode && CTipManager::Exists()) {
+        const SClientPoint cursor = CInputManager::Exists() ? CInputManager::Instance()->m_ptCursor : SClientPoint{};
+        if (CTipManager::Instance()->ShowTip(KPoint{cursor.x, cursor.y}, this, kGMInfoTipIndex, 0, 0) == 0)
+            TargetDebugLine(u"Debug: KOrvanTargetBloodDlg ShowTip");
+    }
     OnDirtyNotify();
 }
 
 void KOrvanTargetBloodDlg::OnLeaveWindow() {
     KDialogBase::OnLeaveWindow();
+    if (CTipManager::Exists()) CTipManager::Instance()->HideTip(this);
     OnDirtyNotify();
 }
 
@@ -330,9 +394,20 @@ int KOrvanTargetBloodDlg::MouseCursorInWindow(int32_t px, int32_t py) {
 
 int KOrvanTargetBloodDlg::QueryTipData(KWindowBase* hovered, KFormattedTextData** data, int32_t* startMode,
                                        int32_t* direction, int32_t index) {
+    K_GUARD_BEGIN
+    (void)hovered;
     if (data) *data = nullptr;
+    if (startMode) *startMode = 3;
+    if (direction) *direction = 0;
+    m_TipData.ClearTipData();
     if (index == -1) return 1;
-    if (index == 99) return 0;
+    if (index == kGMInfoTipIndex) {
+        // The game-master info: the tip manager fills it below the cursor.
+        if (startMode) *startMode = 1;
+        if (direction) *direction = 7;
+        if (data) *data = &m_TipData;
+        return 0;
+    }
     KPlayerBase* player = KPlayerBase::s_pMainPlayer;
     KPawnBase* target = player ? player->GetTargetPawn() : nullptr;
     const KVector<SPlayerSkillState>* states = KOrvanStateDlg::SkillStatesOf(target);
@@ -345,6 +420,20 @@ int KOrvanTargetBloodDlg::QueryTipData(KWindowBase* hovered, KFormattedTextData*
                                             u"KOrvanStateDlg::QueryTipData() pStateAttr = NULL!!");
         return 1;
     }
-    m_strLastTip = record->strSkillMemo;
+    if (KStateBase* entry = target->GetSkillStateCountDown(id, uint8_t(index))) {
+        // The remaining time shows only on a pet's states.
+        CTipManager* tips = CTipManager::Exists() ? CTipManager::Instance() : nullptr;
+        if (tips) tips->m_bShowStateTime = target->GetActorKind() == KPawnBase::kPetActorKind ? 1 : 0;
+        m_TipData.GenerateSkillStateTipData(record, entry->m_nRemainSec, 0, 0);
+        if (tips) tips->m_bShowStateTime = 1;
+        if (IsDebugOutputOn()) {
+            KBasicString line;
+            line.sprintf(u"StateIndex=%d", index);
+            m_TipData.AddNewLineTipString(line, KOrvanTipReferenceData::kTipWidth, 0, TipColor(TipColors::kDebugGrey),
+                                          1, 0);
+        }
+    }
+    if (data) *data = &m_TipData;
     return 0;
+    K_GUARD_END(u"KOrvanTargetBloodDlg::QueryTipData")
 }
