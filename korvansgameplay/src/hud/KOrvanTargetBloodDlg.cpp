@@ -231,6 +231,23 @@ void KOrvanTargetBloodDlg::RenderWindow(const KPoint& origin, int32_t mode) {
                            float(m_nWidth), float(m_nHeight), 1.0f, 1.0f, 0, &white, 0, 0, kTileBlendPremultiplied);
         RenderChilds(abs, mode);
     }
+    // A box right of the window (the target's target, the NPC timer): its
+    // frame picture sized to the text, then the text.
+    auto showBox = [&](int32_t rect[4], KWindowBase* frame, const KBasicString& text, int32_t top) {
+        const int32_t w = int32_t(renderer->CalcTextWidth(text.c_str(), 14, 0));
+        rect[0] = abs.x + m_nWidth - 10;
+        rect[1] = abs.y + top;
+        rect[2] = w + 23;
+        rect[3] = 26;
+        if (frame && frame->m_pSpellTile) {
+            frame->m_nWidth = w + 23;
+            frame->m_nHeight = 20;
+            frame->m_pSpellTile->DrawSpellTile(float(abs.x + m_nWidth - 11), float(abs.y + top), float(w + 23), 20.0f,
+                                               1.0f, 1.0f, 0, KColor{alpha, 255, 255, 255}, 0, 0, 1);
+        }
+        const KColor colour{uint8_t(alpha * 0.75f), 255, 255, 255};
+        renderer->DrawText(abs.x + m_nWidth + 2, abs.y + top + 3, text.c_str(), &colour, int32_t(0), 1, 14);
+    };
     // The target's own target.
     m_bTargetTargetShown = 0;
     if (m_bShowTargetTarget && renderer) {
@@ -242,40 +259,17 @@ void KOrvanTargetBloodDlg::RenderWindow(const KPoint& origin, int32_t mode) {
             const KBasicString nextName = next->IsKindOf(KRUNTIME_CLASS(KPlayerBase))
                                               ? static_cast<KPlayerBase*>(next)->m_strName
                                               : next->m_strNickName;
-            const int32_t w = int32_t(renderer->CalcTextWidth(nextName.c_str(), 14, 0));
-            m_anTargetTargetRect[0] = abs.x + m_nWidth - 10;
-            m_anTargetTargetRect[1] = abs.y + 17;
-            m_anTargetTargetRect[2] = w + 23;
-            m_anTargetTargetRect[3] = 26;
+            showBox(m_anTargetTargetRect, m_pTargetTargetFrame, nextName, 17);
             m_bTargetTargetShown = 1;
-            const KColor colour{uint8_t(alpha * 0.75f), 255, 255, 255};
-            renderer->DrawText(abs.x + m_nWidth + 2, abs.y + 20, nextName.c_str(), &colour, int32_t(0), 1, 14);
         }
     }
-    // The box frames: the frame picture sized to the text, left of it.
-    auto drawFrame = [&](KWindowBase* frame, int32_t textWidth, int32_t top) {
-        if (!frame || !frame->m_pSpellTile) return;
-        frame->m_nWidth = textWidth + 23;
-        frame->m_nHeight = 20;
-        frame->m_pSpellTile->DrawSpellTile(float(abs.x + m_nWidth - 11), float(abs.y + top), float(textWidth + 23),
-                                           20.0f, 1.0f, 1.0f, 0, KColor{alpha, 255, 255, 255}, 0, 0, 1);
-    };
-    if (m_bTargetTargetShown) drawFrame(m_pTargetTargetFrame, m_anTargetTargetRect[2] - 23, 17);
     // The remaining time of a timed NPC.
     m_bTimerShown = 0;
     if (m_bTimerEnabled && renderer && target->GetActorKind() == KPawnBase::kNPCActorKind) {
         const float remain = static_cast<KNPCBase*>(target)->m_fRemainTime;
         if (remain > 0.0f) {
-            const KBasicString text = FormatNPCTimer(remain);
-            const int32_t w = int32_t(renderer->CalcTextWidth(text.c_str(), 14, 0));
-            m_anTimerRect[0] = abs.x + m_nWidth - 10;
-            m_anTimerRect[1] = abs.y + 41;
-            m_anTimerRect[2] = w + 23;
-            m_anTimerRect[3] = 26;
+            showBox(m_anTimerRect, m_pTimerFrame, FormatNPCTimer(remain), 41);
             m_bTimerShown = 1;
-            drawFrame(m_pTimerFrame, w, 41);
-            const KColor colour{uint8_t(alpha * 0.75f), 255, 255, 255};
-            renderer->DrawText(abs.x + m_nWidth + 2, abs.y + 44, text.c_str(), &colour, int32_t(0), 1, 14);
         }
     }
     // Percentages of hostile monsters.

@@ -42,6 +42,14 @@ protected:
         dlg->InitWindow();
         return dlg;
     }
+    // A state record of the table.
+    SStateData* AddState(uint16_t id, const char16_t* memo) {
+        auto* state = new SStateData;
+        state->wStateID = id;
+        state->strSkillMemo = memo;
+        m_pStates->m_mapState.InsertUniqueResize(uint32_t(id), state);
+        return state;
+    }
     HudTestRenderer m_Renderer;
     HudPawns m_Pawns;
     MainPlayerScope m_Main;
@@ -143,11 +151,7 @@ TEST_F(TargetBloodDlgTest, StateTipsTheGMInfoTipAndTheIndexLine) {
     ASSERT_NE(dlg, nullptr);
     Singletons().Fresh<CTipManager>();
     KPlayerBase* other = m_Pawns.Player(u"Other", 1, 6);
-    auto* state = new SStateData;
-    state->wStateID = 410;
-    state->strSkillMemo = u"Haste,Runs faster";
-    state->nContinueTime = 3661;
-    m_pStates->m_mapState.InsertUniqueResize(uint32_t(410), state);
+    AddState(410, u"Haste,Runs faster")->nContinueTime = 3661;
     ASSERT_NE(other->SetSkillState(410, 0, 0, 0, 0, 1), nullptr);
     m_pPlayer->SetTargetPawn(other);
     auto ask = [dlg](int32_t index, int32_t* kind = nullptr, int32_t* extra = nullptr) {
@@ -276,11 +280,7 @@ TEST_F(TargetBloodDlgTest, ChoosingATargetShowsTheWindowWithItsIconsAndLosingItH
     dlg->ShowWindow(eShow_Hide, 0);
     KOrvansWindowManager::Instance();  // the game's window manager refreshes the icons
     KNPCBase* monster = m_Pawns.NPC(u"Wolf", 25, 300, &m_Data[7]);
-    auto* state = new SStateData;
-    state->wStateID = 410;
-    state->strSkillMemo = u"A,B";
-    state->bCol109 = 1;
-    m_pStates->m_mapState.InsertUniqueResize(uint32_t(410), state);
+    AddState(410, u"A,B")->bCol109 = 1;
     ASSERT_NE(monster->SetSkillState(410, 0, 0, 0, 0, 1), nullptr);
     ASSERT_EQ(monster->m_vecpSkillState.Count(), 1);
 
