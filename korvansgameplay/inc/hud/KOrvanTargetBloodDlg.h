@@ -22,6 +22,7 @@
 
 class KAcceleratePicture;
 class KPawnBase;
+struct SPetAttrInfo;
 
 class KOrvanTargetBloodDlg : public KDialogBase {
     DECLARE_KRUNTIME_CLASS(KOrvanTargetBloodDlg)
@@ -63,6 +64,13 @@ public:
     static KBasicString FormatNPCTimer(float seconds);
     // Whether a player target gets the player menu (4294000000 does not).
     static bool PlayerGetsMenu(uint64_t objectId) { return objectId != kNoMenuPlayerId; }
+    // The name shown for a target: a pet's record name (else its own name),
+    // uncut; any other target's name cut to 145 pixels with "...".
+    static KBasicString ShownName(KPawnBase* target);
+    // The level of the level line: players' and NPCs' own, a pet's record's,
+    // a ghost NPC's table row's; -1 (an empty line) for anything else.
+    static int32_t ShownLevel(KPawnBase* target);
+    static const SPetAttrInfo* PetRecordOf(KPawnBase* pawn);
     // The debug overlay's lines for the target (drawn while debug output is on).
     KVector<KBasicString> DebugLines(KPawnBase* target);
 

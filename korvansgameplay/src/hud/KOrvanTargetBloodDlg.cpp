@@ -11,7 +11,10 @@
 #include "ui/KOrvansWindowManager.h"
 #include "world/KStateBase.h"
 #include "hud/KOrvanStateDlg.h"
+#include "base/PetAttrInfo.h"
 #include "pawn/KNPCBase.h"
+#include "pawn/KPet.h"
+#include "world/KGhostNPC.h"
 #include "pawn/KPlayerController.h"
 #include "pawn/KPlayerBase.h"
 #include "render/KRenderInterface.h"
@@ -114,6 +117,43 @@ KColor KOrvanTargetBloodDlg::TargetNameColour(KPawnBase* target, KPawnBase* play
     return KColor{255, 166, 166, 166};
 }
 
+const SPetAttrInfo* KOrvanTargetBloodDlg::PetRecordOf(KPawnBase* pawn) {
+    if (!pawn || pawn->GetActorKind() != KPawnBase::kPetActorKind || !pawn->IsKindOf(KRUNTIME_CLASS(KPet)))
+        return nullptr;
+    return static_cast<KPet*>(pawn)->GetPetAttr();
+}
+
+KBasicString KOrvanTargetBloodDlg::ShownName(KPawnBase* target) {
+    if (target->GetActorKind() == KPawnBase::kPetActorKind) {
+        // A pet's own name from its record when it has one, never cut.
+        const SPetAttrInfo* record = PetRecordOf(target);
+        if (record && record->byNameLen > 0)
+            return KBasicString(std::u16string_view(record->szName,
+                                                    std::min<size_t>(record->byNameLen, SPetAttrInfo::kNameUnits)));
+        return target->m_strNickName;
+    }
+    const KBasicString name = target->IsKindOf(KRUNTIME_CLASS(KPlayerBase))
+                                  ? static_cast<KPlayerBase*>(target)->m_strName
+                                  : target->m_strNickName;
+    int32_t shortened = 0;
+    KBasicString cut;
+    return StringTooLongProcess1(cut, 145, 14, shortened, KBasicString(u"..."), name);
+}
+
+int32_t KOrvanTargetBloodDlg::ShownLevel(KPawnBase* target) {
+    const uint32_t kind = target->GetActorKind();
+    if (kind == KPawnBase::kPlayerActorKind || kind == KPawnBase::kNPCActorKind) return HeadInfoRules::PawnLevel(target);
+    if (kind == KPawnBase::kPetActorKind) {
+        const SPetAttrInfo* record = PetRecordOf(target);
+        return record ? int32_t(record->byLevel) : -1;
+    }
+    if (kind == kGhostKind && target->IsKindOf(KRUNTIME_CLASS(KGhostNPC))) {
+        const SNPCData* data = static_cast<KGhostNPC*>(target)->m_pNPCData;
+        return data ? int32_t(data->m_wLevel) : -1;
+    }
+    return -1;
+}
+
 // ---- icons ----------------------------------------------------------------------------------
 
 void KOrvanTargetBloodDlg::UpdateSpecState(KPawnBase* pawn) {
@@ -189,15 +229,12 @@ void KOrvanTargetBloodDlg::RenderWindow(const KPoint& origin, int32_t mode) {
     m_fMPFraction = fraction(mp, target->m_nMaxMP > 0 ? target->m_nMaxMP : 1);
     m_ShownNameColour = TargetNameColour(target, player);
     m_ShownNameColour.a = alpha;
-    KBasicString name = target->IsKindOf(KRUNTIME_CLASS(KPlayerBase)) ? static_cast<KPlayerBase*>(target)->m_strName
-                                                                      : target->m_strNickName;
-    int32_t shortened = 0;
-    KBasicString cut;
-    if (target->GetActorKind() != KPawnBase::kPetActorKind)
-        name = StringTooLongProcess1(cut, 145, 14, shortened, KBasicString(u"..."), name);
-    m_strShownName = name;
-    const int32_t level = HeadInfoRules::PawnLevel(target);
-    m_strShownLevel.sprintf(u"%s %d", m_strLevelPrefix.c_str(), level);
+    m_strShownName = ShownName(target);
+    const int32_t level = ShownLevel(target);
+    if (level >= 0)
+        m_strShownLevel.sprintf(u"%s %d", m_strLevelPrefix.c_str(), level);
+    else
+        m_strShownLevel.Empty();
     if (!m_bCacheValid) {
         StartCache();
         // The back picture (the layout's cut picture), under the bars.
@@ -255,10 +292,15 @@ void KOrvanTargetBloodDlg::RenderWindow(const KPoint& origin, int32_t mode) {
                               ? static_cast<KPlayerBase*>(target)->GetTargetPawn()
                               : target->GetEnemyPawn();
         if (next == target) next = nullptr;
-        if (next) {
-            const KBasicString nextName = next->IsKindOf(KRUNTIME_CLASS(KPlayerBase))
-                                              ? static_cast<KPlayerBase*>(next)->m_strName
-                                              : next->m_strNickName;
+        KBasicString nextName;
+        if (next && next->GetActorKind() == KPawnBase::kPetActorKind) {
+            // A pet without its record shows nothing.
+            if (PetRecordOf(next)) nextName = ShownName(next);
+        } else if (next) {
+            nextName = next->IsKindOf(KRUNTIME_CLASS(KPlayerBase)) ? static_cast<KPlayerBase*>(next)->m_strName
+                                                                   : next->m_strNickName;
+        }
+        if (!nextName.IsEmpty()) {
             showBox(m_anTargetTargetRect, m_pTargetTargetFrame, nextName, 17);
             m_bTargetTargetShown = 1;
         }

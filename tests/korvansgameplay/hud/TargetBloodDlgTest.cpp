@@ -9,6 +9,8 @@
 #include "ChatWindowLines.h"
 #include "TipDumpTestSupport.h"
 #include "world/KStateBase.h"
+#include "pawn/KPet.h"
+#include "world/KGhostNPC.h"
 
 #include "GameTestFixture.h"
 #include "HudTestSupport.h"
@@ -231,6 +233,45 @@ TEST_F(TargetBloodDlgTest, ATimedNPCShowsItsRemainingTimeInItsBox) {
     EXPECT_TRUE(timerText().empty());
     EXPECT_EQ(dlg->m_bTimerShown, 0);
     EXPECT_EQ(dlg->MouseCursorInWindow(300 + 200 + 5, 50), 0);
+}
+
+// The level line by kind: a player's and an NPC's own level, a ghost NPC's
+// table row's, nothing for a pet without its record (nor for another
+// kind); a pet's name is never cut, and a pet without its record is no
+// one's target's target.
+TEST_F(TargetBloodDlgTest, TheLevelLineAndTheNameByTheTargetsKind) {
+    KPlayerBase* other = m_Pawns.Player(u"Other", 7, 6);
+    EXPECT_EQ(KOrvanTargetBloodDlg::ShownLevel(other), 7);
+    KNPCBase* wolf = m_Pawns.NPC(u"Wolf", 25, 300, &m_Data[0]);
+    EXPECT_EQ(KOrvanTargetBloodDlg::ShownLevel(wolf), 25);
+    KGhostNPC ghost;
+    m_Data[1].m_wLevel = 33;
+    ghost.m_pNPCData = &m_Data[1];
+    EXPECT_EQ(ghost.GetActorKind(), 0x11400000u);
+    EXPECT_EQ(KOrvanTargetBloodDlg::ShownLevel(&ghost), 33);
+    ghost.m_pNPCData = nullptr;
+    EXPECT_EQ(KOrvanTargetBloodDlg::ShownLevel(&ghost), -1);
+    KPet pet;
+    const KBasicString longName(u"AVeryLongPetNameThatRunsPastTheBox");
+    pet.m_strNickName = longName;
+    EXPECT_EQ(KOrvanTargetBloodDlg::ShownLevel(&pet), -1);
+    EXPECT_EQ(KOrvanTargetBloodDlg::ShownName(&pet).View(), longName.View());
+    wolf->m_strNickName = longName;
+    EXPECT_NE(KOrvanTargetBloodDlg::ShownName(wolf).View(), longName.View());  // cut with "..."
+
+    // The wolf targets the record-less pet: no box beside the window.
+    KOrvanTargetBloodDlg* dlg = MakeDialog();
+    ASSERT_NE(dlg, nullptr);
+    m_pPlayer->SetTargetPawn(wolf);
+    dlg->ShowWindow(eShow_Show, 0);
+    wolf->m_pEnemyPawn = &pet;
+    dlg->RenderWindow(KPoint{0, 0}, 0);
+    EXPECT_EQ(dlg->m_bTargetTargetShown, 0);
+    wolf->m_pEnemyPawn = other;
+    dlg->RenderWindow(KPoint{0, 0}, 0);
+    EXPECT_EQ(dlg->m_bTargetTargetShown, 1);
+    wolf->m_pEnemyPawn = nullptr;
+    m_pPlayer->SetTargetPawn(nullptr);
 }
 
 TEST_F(TargetBloodDlgTest, HidesWithoutTargetAndShowsTheTargetsName) {
