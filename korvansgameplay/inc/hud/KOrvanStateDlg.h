@@ -270,6 +270,9 @@ public:
 
 private:
     void BindChildren();
+    // One of the window's own pictures (DNA key, bulbs, team sign) at its
+    // place from `at`, its size, white with the alpha.
+    static void DrawOwnPicture(KWindowBase* picture, const KPoint& at, uint8_t alpha);
     void CreatePortrait();
     void DestroyPortrait();
     void PlaceSideIcon(KAcceleratePicture* icon, int32_t k, int32_t size, int32_t perColumn);

@@ -247,6 +247,18 @@ void KOrvanStateDlg::BindChildren() {
     bind(m_apBeacon[2], [this] { OnSysShortcutGuildCallBack(); });
     bind(m_pDeityKeyBtn, [this] { OnButtonDeityKey(); });
     bind(m_pMonsterCollectionBtn, [this] { OnBtnMonsterCollection(); });
+    // The DNA pictures and the team sign are drawn by the window by their
+    // state, not in the children's pass.
+    for (KWindowBase* own : {m_pDNAFrame, m_apDNADigit[0], m_apDNADigit[1], m_apBulb[0], m_apBulb[1], m_apBulb[2],
+                             m_pTeamSignPic})
+        if (own) own->ShowWindow(eShow_Hide, 0);
+}
+
+void KOrvanStateDlg::DrawOwnPicture(KWindowBase* picture, const KPoint& at, uint8_t alpha) {
+    if (!picture || !picture->m_pSpellTile) return;
+    picture->m_pSpellTile->DrawSpellTile(float(at.x + picture->m_nX), float(at.y + picture->m_nY),
+                                         float(picture->m_nWidth), float(picture->m_nHeight), 1.0f, 1.0f, 0,
+                                         KColor{alpha, 255, 255, 255}, 0, 0, 1);
 }
 
 void KOrvanStateDlg::InitWindow() {
@@ -607,6 +619,15 @@ void KOrvanStateDlg::RenderWindow(const KPoint& origin, int32_t mode) {
                 renderer->DrawText(145, 14, player->m_strName.c_str(), &text, int32_t(0), 1, 14);
             }
         }
+        // The key's digits while it is shown, else its frame at half alpha;
+        // each bulb that is on.
+        if (m_bDNAKeyShown) {
+            for (KWindowBase* digit : m_apDNADigit) DrawOwnPicture(digit, KPoint{0, 0}, alpha);
+        } else {
+            DrawOwnPicture(m_pDNAFrame, KPoint{0, 0}, 128);
+        }
+        for (int32_t i = 0; i < 3; ++i)
+            if (m_bBulbShown[i]) DrawOwnPicture(m_apBulb[i], KPoint{0, 0}, alpha);
         RenderChilds(KPoint{0, 0}, 1);
         EndCache();
     }
@@ -650,6 +671,8 @@ void KOrvanStateDlg::RenderWindow(const KPoint& origin, int32_t mode) {
             }
         }
     }
+    if (m_pTeamSignPic && CTeamManager::Exists() && CTeamManager::Instance()->IsInTeam())
+        DrawOwnPicture(m_pTeamSignPic, abs, alpha);
     if (renderer && levelBadge && m_pLevelBadge && !m_pLevelBadge->IsHidden()) {
         const KColor badge{alpha, 250, 240, 60};
         const int32_t w = int32_t(renderer->CalcTextWidth(m_strLevelText.c_str(), 14, 0));

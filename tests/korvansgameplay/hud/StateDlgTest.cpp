@@ -34,6 +34,8 @@
 #include "hud/KOrvanStateDlg.h"
 #include "pawn/KPlayerController.h"
 #include "skills/StateManager.h"
+#include "team/TeamManager.h"
+#include "ui/KSpellTileFun.h"
 #include "skills/KAcceleratePicture.h"
 #include "ui/KTimeBar.h"
 
@@ -481,6 +483,42 @@ TEST_F(StateDlgTest, AClickOnThePanelSelectsThePlayerThroughHisController) {
     m_pPlayer->SetController(old);
     main->Destroy();
     delete main;
+}
+
+// The DNA key's digits or (while no key shows) its frame at half alpha,
+// the bulbs that are on and the team sign in a team: the window draws them,
+// the children's pass does not.
+TEST_F(StateDlgTest, TheDNAPicturesAndTheTeamSignAreDrawnByTheirState) {
+    KWindowBase* pictures[] = {m_pDlg->m_pDNAFrame, m_pDlg->m_apDNADigit[0], m_pDlg->m_apDNADigit[1],
+                               m_pDlg->m_apBulb[0], m_pDlg->m_apBulb[1], m_pDlg->m_apBulb[2], m_pDlg->m_pTeamSignPic};
+    const char16_t* names[] = {u"T.FRAME", u"T.TENS", u"T.UNITS", u"T.BULB1", u"T.BULB2", u"T.BULB3", u"T.TEAM"};
+    for (int i = 0; i < 7; ++i) {
+        ASSERT_NE(pictures[i], nullptr);
+        ASSERT_NE(pictures[i]->m_pSpellTile, nullptr);
+        pictures[i]->m_pSpellTile->CutPicSetName(names[i]);
+        EXPECT_TRUE(pictures[i]->IsHidden()) << i;  // never in the children's pass
+    }
+    // Each picture drawn, with its alpha byte.
+    auto drawn = [this] {
+        m_pDlg->m_bCacheValid = 0;
+        m_Renderer.ClearCalls();
+        m_pDlg->RenderWindow(KPoint{0, 0}, 0);
+        std::vector<std::pair<std::u16string, uint32_t>> out;
+        for (const auto& call : m_Renderer.Calls("DrawTileName"))
+            if (call.text.rfind(u"T.", 0) == 0) out.emplace_back(call.text, uint32_t(call.args[9]) >> 24);
+        return out;
+    };
+    using Drawn = std::vector<std::pair<std::u16string, uint32_t>>;
+    const uint32_t alpha = m_pDlg->GetAlphaLevel(0);
+    EXPECT_EQ(drawn(), (Drawn{{u"T.FRAME", 128}}));
+    m_pPlayer->m_abyDNAData[0] = 7;
+    m_pDlg->RefreshShowUI_DNAKeySign();
+    m_pDlg->SetShowTeamDNABuffBulb(1, 130);
+    EXPECT_EQ(drawn(), (Drawn{{u"T.TENS", alpha}, {u"T.UNITS", alpha}, {u"T.BULB2", alpha}}));
+    CTeamManager* team = Singletons().Fresh<CTeamManager>();
+    team->m_bInTeam = 1;
+    EXPECT_EQ(drawn(), (Drawn{{u"T.TENS", alpha}, {u"T.UNITS", alpha}, {u"T.BULB2", alpha}, {u"T.TEAM", alpha}}));
+    team->m_bInTeam = 0;
 }
 
 TEST_F(StateDlgTest, CountDownIdsStackingAndTexts) {
