@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ChatWindowLines.h"
+#include "RecordingSoundInterface.h"
 #include "TipDumpTestSupport.h"
 #include "world/KStateBase.h"
 #include "pawn/KPet.h"
@@ -187,6 +188,20 @@ TEST_F(TargetBloodDlgTest, StateTipsTheGMInfoTipAndTheIndexLine) {
     EXPECT_EQ(tip.find("StateIndex="), std::string::npos);
     DebugLevel().Show(true);
     EXPECT_NE(ask(0).find("\"StateIndex=0\" w=290/0 c=0x8C8282FF"), std::string::npos);
+}
+
+// Showing the window plays its show sound; hiding it does not.
+TEST_F(TargetBloodDlgTest, ShowingTheWindowPlaysItsShowSound) {
+    KOrvanTargetBloodDlg* dlg = MakeDialog();
+    ASSERT_NE(dlg, nullptr);
+    Singletons().Fresh<KOrvansWindowManager>();
+    dlg->m_strShowSound = u"SND.TARGET";
+    dlg->ShowWindow(eShow_Hide, 0);
+    SoundRequestRecorder sounds;
+    dlg->ShowWindow(eShow_Show, 0);
+    EXPECT_EQ(sounds.Requests(), (std::vector<std::string>{"SND.TARGET"}));
+    dlg->ShowWindow(eShow_Hide, 0);
+    EXPECT_EQ(sounds.Requests().size(), 1u);
 }
 
 // A right click without the main player's controller says so in debug.
