@@ -274,16 +274,8 @@ void KOrvanStateDlg::InitWindow() {
     CreatePortrait();
     UpdatePlayerDoll();
     SetFlashParam(3, 0.8f, 0xFF800000u);
-    if (!m_pAnimation) {
-        KMaterialProperity* prop = CreateMaterialProperity();
-        if (prop) {
-            prop->SetFullPkgName(u"USERINFO.000");
-            KMaterial* material = prop->DirectGetResource();
-            if (material && material->IsKindOf(KRUNTIME_CLASS(KTextureAnim)))
-                m_pAnimation = static_cast<KTextureAnim*>(material);
-            prop->Destroy();
-        }
-    }
+    // The window's own copy of the animation, played once per start.
+    if (!m_pAnimation) m_pAnimation = KTextureAnim::CopyAnimation(KBasicString(u"USERINFO.000"), 0);
     if (KWindowManager::Exists()) KWindowManager::Instance()->RegisterTickDialog(this);
     m_strLevelPrefix = UIString(kLevelPrefixString);
     UpdateRenderString();
@@ -393,6 +385,7 @@ void KOrvanStateDlg::Destroy() {
         m_pMenuData = nullptr;
     }
     DestroyPortrait();
+    if (m_pAnimation && !m_pAnimation->IsDestroyed()) m_pAnimation->Destroy();
     m_pAnimation = nullptr;
     m_vecCountDown.Resize(0);
     m_vecSideIcon.Resize(0);
