@@ -458,6 +458,12 @@ void KOrvanStateDlg::UpdateSpecState(KPawnBase* pawn) {
                     AsIcon(AddClientWindow(u"KAcceleratePicture", 0, 0, size, size, 0, 1));
                 if (!icon) break;
                 PlaceSideIcon(icon, side, size, size == 32 ? 10 : 20);
+                // The whole 32 x 32 picture, scaled to the icon's size.
+                if (KSpellTileFun* tile = icon->m_pSpellTile) {
+                    if (tile->Count() == 0) tile->CreateCutPicDataSize(1, 32.0f, 32.0f);
+                    tile->CutPicWidth(32.0f);
+                    tile->CutPicHeight(32.0f);
+                }
                 icon->m_nDialogKind = kKind;
                 icon->SetCountColor(KColor{255, 220, 220, 0});
                 icon->SetShowMouseHover(1);

@@ -157,6 +157,12 @@ TEST_F(StateDlgTest, TheSideColumnShrinksAtItsEleventhIcon) {
     // x = screen width - size * (k / per column + 1) - 10, y = 325 + size * (k % per column).
     EXPECT_EQ(m_pDlg->m_vecSideIcon[10]->GetWindowPos().x, 1024 - 16 - 10);
     EXPECT_EQ(m_pDlg->m_vecSideIcon[10]->GetWindowPos().y, 325 + 160);
+    // An icon made at 16 pixels still cuts the whole 32 x 32 picture.
+    const KSpellTileFun* tile = m_pDlg->m_vecSideIcon[10]->m_pSpellTile;
+    ASSERT_NE(tile, nullptr);
+    ASSERT_GT(tile->m_vecCutPic.Count(), 0);
+    EXPECT_EQ(tile->m_vecCutPic[0]->m_fSrcWidth, 32.0f);
+    EXPECT_EQ(tile->m_vecCutPic[0]->m_fSrcHeight, 32.0f);
 }
 
 TEST_F(StateDlgTest, DNADigitsAndBulbs) {
