@@ -10,6 +10,7 @@
 // Only the main thread uses a device. Nothing here includes SDL or GL.
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "GfxEffect.h"
@@ -99,6 +100,12 @@ public:
     // DeviceNotReset. The OpenGL device never loses itself otherwise.
     void InjectDeviceLost(uint32_t lostChecks = 0);
     bool IsLost() const { return m_lost; }
+    // What a device answers an operation that can fail on a driver
+    // ("CreateVertexBuffer", "CreateIndexBuffer", "SetStreamSource",
+    // "SetIndices", "Lock" of a buffer) before it does anything: Ok, but for
+    // a test device told to fail it (NullGfxDevice::FailCalls). Called by
+    // the operations themselves.
+    virtual GfxResult InjectedFailure(std::string_view operation);
 
     // ---- gamma ----
     GfxResult SetGammaRamp(uint32_t swapChain, uint32_t flags, const GfxGammaRamp& ramp);

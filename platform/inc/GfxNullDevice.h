@@ -66,6 +66,15 @@ public:
     const std::vector<std::string>& BuiltEffects() const { return m_builtEffects; }
     void RefuseEffectBuilds(std::vector<std::string> refused) { m_refusedEffects = std::move(refused); }
 
+    // Failure injection: the calls of an operation (one of those
+    // InjectedFailure names) after the first 'succeedFirst' answer 'result'
+    // 'times' times, then succeed again. Each call adds one rule; rules of
+    // one operation are used in the order they were added.
+    void FailCalls(std::string operation, uint32_t succeedFirst = 0, GfxResult result = GfxResult::Fail,
+                   uint32_t times = 1);
+    void ClearFailures() { m_failures.clear(); }
+    GfxResult InjectedFailure(std::string_view operation) override;
+
 private:
     friend class NullGfxSystem;
     explicit NullGfxDevice(const GfxPresentParameters& params);
@@ -102,6 +111,13 @@ private:
     bool m_occlusion = true;
     std::vector<std::string> m_builtEffects;
     std::vector<std::string> m_refusedEffects;
+    struct SFailure {
+        std::string operation;
+        uint32_t succeedFirst;
+        GfxResult result;
+        uint32_t times;
+    };
+    std::vector<SFailure> m_failures;
 };
 
 class NullGfxSystem : public GfxSystem {

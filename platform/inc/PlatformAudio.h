@@ -74,6 +74,11 @@ public:
     void Set3D(const float position[3], const float velocity[3], float minDistance, float maxDistance,
                bool headRelative);
     void SetPosition(const float position[3]);
+    // What the voice plays with now, as OpenAL reports it: whether its
+    // position is relative to the listener (false for a 2-D voice), and
+    // whether it is muted beyond its maximum distance.
+    bool IsHeadRelative() const;
+    bool IsMuted() const { return m_bMuted; }
 
 private:
     friend class AudioDevice;

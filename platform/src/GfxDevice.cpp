@@ -294,6 +294,7 @@ GfxResult GfxDevice::CreateVertexBuffer(uint32_t length, uint32_t usage, uint32_
     Rec("CreateVertexBuffer(%u,0x%X,0x%X,%u)", length, usage, fvf, uint32_t(pool));
     if (!out) return GfxResult::InvalidCall;
     *out = nullptr;
+    if (const GfxResult injected = InjectedFailure("CreateVertexBuffer"); GfxFailed(injected)) return injected;
     if (length == 0 || length > kMaxBufferBytes) return GfxResult::InvalidCall;
     auto* b = new GfxVertexBuffer(this, length, usage, fvf, pool);
     BackendCreateBuffer(*b);
@@ -306,6 +307,7 @@ GfxResult GfxDevice::CreateIndexBuffer(uint32_t length, uint32_t usage, GfxForma
     Rec("CreateIndexBuffer(%u,0x%X,%u,%u)", length, usage, uint32_t(format), uint32_t(pool));
     if (!out) return GfxResult::InvalidCall;
     *out = nullptr;
+    if (const GfxResult injected = InjectedFailure("CreateIndexBuffer"); GfxFailed(injected)) return injected;
     if (length == 0 || length > kMaxBufferBytes) return GfxResult::InvalidCall;
     if (format != GfxFormat::Index16 && format != GfxFormat::Index32) return GfxResult::InvalidCall;
     auto* b = new GfxIndexBuffer(this, length, usage, format, pool);
@@ -686,6 +688,7 @@ GfxResult GfxDevice::SetVertexDeclaration(GfxVertexDeclaration* declaration) {
 
 GfxResult GfxDevice::SetStreamSource(uint32_t stream, GfxVertexBuffer* buffer, uint32_t offset, uint32_t stride) {
     Rec("SetStreamSource(%u,%p,%u,%u)", stream, static_cast<void*>(buffer), offset, stride);
+    if (const GfxResult injected = InjectedFailure("SetStreamSource"); GfxFailed(injected)) return injected;
     if (stream >= kGfxMaxStreams) return GfxResult::InvalidCall;
     if (buffer && (buffer->GetDevice() != this || offset > buffer->GetLength())) return GfxResult::InvalidCall;
     m_streamRefs[stream].Assign(buffer);
@@ -708,11 +711,14 @@ GfxResult GfxDevice::GetStreamSource(uint32_t stream, GfxVertexBuffer** buffer, 
 
 GfxResult GfxDevice::SetIndices(GfxIndexBuffer* indices) {
     Rec("SetIndices(%p)", static_cast<void*>(indices));
+    if (const GfxResult injected = InjectedFailure("SetIndices"); GfxFailed(injected)) return injected;
     if (indices && indices->GetDevice() != this) return GfxResult::InvalidCall;
     m_indexRef.Assign(indices);
     m_state.indices = indices;
     return GfxResult::Ok;
 }
+
+GfxResult GfxDevice::InjectedFailure(std::string_view) { return GfxResult::Ok; }
 
 GfxVertexLayout GfxDevice::CurrentLayout() const {
     if (m_state.declaration) return m_state.declaration->Layout();

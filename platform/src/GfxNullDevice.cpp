@@ -32,6 +32,25 @@ void NullGfxDevice::RecordCall(const std::string& call) {
 
 NullGfxDevice::~NullGfxDevice() { DetachAllResources(); }
 
+void NullGfxDevice::FailCalls(std::string operation, uint32_t succeedFirst, GfxResult result, uint32_t times) {
+    if (times == 0) return;
+    m_failures.push_back(SFailure{std::move(operation), succeedFirst, result, times});
+}
+
+GfxResult NullGfxDevice::InjectedFailure(std::string_view operation) {
+    for (auto it = m_failures.begin(); it != m_failures.end(); ++it) {
+        if (it->operation != operation) continue;
+        if (it->succeedFirst > 0) {
+            --it->succeedFirst;
+            return GfxResult::Ok;
+        }
+        const GfxResult result = it->result;
+        if (--it->times == 0) m_failures.erase(it);
+        return result;
+    }
+    return GfxResult::Ok;
+}
+
 size_t NullGfxDevice::CountCalls(std::string_view prefix) const {
     size_t n = 0;
     for (const auto& c : m_calls)

@@ -209,6 +209,8 @@ GfxBuffer::~GfxBuffer() { DetachNow(); }
 GfxResult GfxBuffer::Lock(uint32_t offset, uint32_t size, void** data, uint32_t flags) {
     if (!data) return GfxResult::InvalidCall;
     *data = nullptr;
+    if (GfxDevice* device = GetDevice())
+        if (const GfxResult injected = device->InjectedFailure("Lock"); GfxFailed(injected)) return injected;
     uint32_t length = GetLength();
     if (offset > length) return GfxResult::InvalidCall;
     if (size == 0) size = length - offset;

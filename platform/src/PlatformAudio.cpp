@@ -342,6 +342,14 @@ void AudioBuffer::SetPosition(const float position[3]) {
     ApplyGain();
 }
 
+bool AudioBuffer::IsHeadRelative() const {
+    if (!m_b3D) return false;
+    m_pDevice->MakeCurrent();
+    ALint relative = AL_FALSE;
+    alGetSourcei(m_uSource, AL_SOURCE_RELATIVE, &relative);
+    return relative == AL_TRUE;
+}
+
 // --- streams -------------------------------------------------------------------------------
 
 AudioStream::AudioStream(AudioDevice* device, int blockCount) : m_pDevice(device), m_nBlockCount(blockCount) {}

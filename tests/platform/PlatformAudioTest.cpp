@@ -1,6 +1,7 @@
 // The sound device the client's start opens on a helper thread: who takes
 // it, when the sound system opens its own instead, and that a device nobody
-// takes is closed. OpenAL's silent null driver (tests/main sets it).
+// takes is closed; a 3-D voice's head-relative flag. OpenAL's silent null
+// driver (tests/main sets it).
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -126,6 +127,35 @@ TEST_F(AudioEarlyOpenTest, ADeviceNobodyTookIsClosedAtFinish) {
     Platform::StartAudioDeviceOpen();
     Platform::FinishAudioDeviceOpen();
     EXPECT_EQ(Platform::AudioDevice::LiveCount(), m_nLiveBefore);
+}
+
+// The head-relative flag of a 3-D voice reaches OpenAL's source and is
+// cleared again by the next Set3D without it; with it, the voice's position
+// counts from the listener, so the mute beyond the maximum distance follows.
+TEST_F(AudioEarlyOpenTest, AVoiceIsHeadRelativeOnlyWhileItsLastSet3DSaidSo) {
+    std::unique_ptr<Platform::AudioDevice> device = Platform::AudioDevice::Open();
+    ASSERT_TRUE(device) << "OpenAL's null driver did not open";
+    std::unique_ptr<Platform::AudioBuffer> voice = device->CreateBuffer(true);
+    std::unique_ptr<Platform::AudioBuffer> flat = device->CreateBuffer(false);
+    ASSERT_TRUE(voice && flat);
+    EXPECT_FALSE(voice->IsHeadRelative());
+    const float listener[3] = {5000, 0, 0}, still[3] = {0, 0, 0}, orientation[6] = {0, 1, 0, 0, 0, 1};
+    device->SetListener(listener, still, orientation, 0.1f);
+    const float near[3] = {10, 0, 0};
+    struct Case {
+        bool headRelative;
+        bool muted;  // 10 units from the listener, or 4,990 from it
+    };
+    for (const Case& c : {Case{true, false}, Case{false, true}, Case{true, false}}) {
+        voice->Set3D(near, still, 100.0f, 1000.0f, c.headRelative);
+        EXPECT_EQ(voice->IsHeadRelative(), c.headRelative);
+        EXPECT_EQ(voice->IsMuted(), c.muted) << "head-relative " << c.headRelative;
+    }
+    // A 2-D voice has no position to make relative.
+    flat->Set3D(near, still, 100.0f, 1000.0f, true);
+    EXPECT_FALSE(flat->IsHeadRelative());
+    voice.reset();
+    flat.reset();
 }
 
 }  // namespace

@@ -50,3 +50,12 @@ int RecordingAttachment::Render(KViewport*, void*, int32_t pass) {
 RecordingAttachment* MakeRecordingAttachment() {
     return static_cast<RecordingAttachment*>(KObject::CreateObject(KRUNTIME_CLASS(RecordingAttachment)));
 }
+
+int RecordingEmitter::Render(KViewport*, void*, int32_t pass) {
+    ++m_nDraws;
+    m_nLastPass = pass;
+    m_bShownWhenDrawn = m_bHide == 0;
+    return 0;
+}
+
+void RecordingEmitter::Tick(double) { ++m_nTicks; }

@@ -7,11 +7,15 @@
 //
 //     RecordingAttachment* a = MakeRecordingAttachment();  // an actor that logs its draws
 //     actor->m_apAttachment[3] = a;
+//
+//     RecordingEmitter effect;                 // an emitter the test owns, counting draws and ticks
+//     record->m_pEmitter = &effect;
 #include <cstdint>
 #include <vector>
 
 #include "MeshActorTestSupport.h"
 #include "actors/KActor.h"
+#include "particles/KEmitterActor.h"
 
 // MeshActorTestRenderer that also records, into the same call log:
 //   "SetSkeletalMeshStreamBuffer": section, turned set
@@ -53,3 +57,19 @@ public:
     static int32_t s_nNextOrder;
 };
 RecordingAttachment* MakeRecordingAttachment();
+
+// An emitter that a test owns (not filed in the object registry, so live
+// as CreateObject would leave it): counts its draws, with the pass of the
+// last and whether it was shown then, and its ticks. Take it out of every
+// record that points to it before the records end.
+class RecordingEmitter : public KEmitterActor {
+public:
+    RecordingEmitter() { m_bDestroyed = 0; }
+    ~RecordingEmitter() noexcept(false) override { m_bDestroyed = 1; }
+    int Render(KViewport* viewport, void* lights, int32_t pass) override;
+    void Tick(double dt) override;
+    int32_t m_nDraws = 0;
+    int32_t m_nLastPass = -1;
+    bool m_bShownWhenDrawn = false;
+    int32_t m_nTicks = 0;
+};

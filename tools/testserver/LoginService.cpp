@@ -320,7 +320,8 @@ std::vector<uint8_t> LoginService::Answer(LoginRequest& request) {
         // the configured first one on, so that no two pads in a row look
         // alike.
         SLoginKeyPadReply digits{};
-        const std::vector<uint8_t> order = KeyPadOrder(m_config.keyPadFirst + m_nKeyPadOrders++);
+        const uint32_t shown = m_config.keyPadCount ? m_config.keyPadCount->fetch_add(1) : m_nKeyPadOrders++;
+        const std::vector<uint8_t> order = KeyPadOrder(m_config.keyPadFirst + shown);
         for (uint32_t i = 0; i < 10; ++i) digits.abyDigit[i] = order[i];
         CMessageWriter out;
         digits.Write(out);

@@ -37,6 +37,7 @@
 // them is refused with result kRefusedListFull: "The character list is
 // full.").
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <map>
@@ -87,6 +88,11 @@ public:
         std::map<uint32_t, int16_t> refusals;                            // result field of a refusal
         // Which of the ten digit orders the first key pad shows (KeyPadOrder).
         uint32_t keyPadFirst = 0;
+        // The count of pads shown so far, shared with the world's
+        // change-password pads (SessionWorld::Options::keyPadCount) so that
+        // the pad after the entry's shows another order; unset, the service
+        // counts its own.
+        std::atomic<uint32_t>* keyPadCount = nullptr;
         std::map<uint32_t, std::vector<std::vector<uint8_t>>> rawReplies;  // sent instead of the reply
         std::map<uint32_t, bool> silent;                                  // no reply at all
         // Refuse the first N world selections (result field 8), then accept.

@@ -705,8 +705,10 @@ Reaction SessionWorld::React(uint64_t session, const Message& m, bool handshake)
         // places on for every pad so that no two pads in a row look alike;
         // sub-code 32: the old and the new password (17 bytes each), answered
         // by the result (36/4 kind 32): 0 changed, 1 when either is empty.
-        if (m.mainType() == 36 && m.subCommand() == 4 && m.bytes.size() >= 5 && m.bytes[4] == 31)
-            reaction.replies.push_back(ChangePassWordKeyPad(mainId, KeyPadOrder(m_options.keyPadFirst + p.passwordPads++)));
+        if (m.mainType() == 36 && m.subCommand() == 4 && m.bytes.size() >= 5 && m.bytes[4] == 31) {
+            const uint32_t shown = m_options.keyPadCount ? m_options.keyPadCount->fetch_add(1) : p.passwordPads++;
+            reaction.replies.push_back(ChangePassWordKeyPad(mainId, KeyPadOrder(m_options.keyPadFirst + shown)));
+        }
         if (m.mainType() == 36 && m.subCommand() == 4 && m.bytes.size() >= 5 && m.bytes[4] == 32) {
             const bool both = m.bytes.size() >= 5 + 2 * kPasswordFieldBytes + 1 && m.bytes[5] != 0 &&
                               m.bytes[5 + kPasswordFieldBytes] != 0;

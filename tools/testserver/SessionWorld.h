@@ -19,6 +19,7 @@
 // beyond the kRememberedPlayers used last. React without a session number
 // acts for session 0 (a test's one session).
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -90,6 +91,11 @@ public:
         // Which of the ten digit orders the first change-password key pad
         // shows (KeyPadOrder), the later ones following it.
         uint32_t keyPadFirst = 0;
+        // The count of pads shown so far, shared with the login service's
+        // (LoginService::Config::keyPadCount): every pad of a run, the
+        // entry's and the change of password's, takes the next order.
+        // Unset, each player's change-password pads count on their own.
+        std::atomic<uint32_t>* keyPadCount = nullptr;
         // The entered character's record by its id (the login service's
         // LoginService::CharacterById), whose character type, face, hair and
         // hair colour the spawn carries; unset, or false for the id: the

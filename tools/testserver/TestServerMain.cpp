@@ -389,6 +389,11 @@ int main(int argc, char** argv) {
     };
     world.keyPadFirst = keyPadFirst;
     loginConfig.keyPadFirst = keyPadFirst;
+    // One count of pads for both services: the change of password's pad
+    // follows the entry's with another order.
+    std::atomic<uint32_t> keyPadCount{0};
+    world.keyPadCount = &keyPadCount;
+    loginConfig.keyPadCount = &keyPadCount;
     testserver::SessionWorld sessionWorld(world);
     // Each session plays the character its own handshake entered.
     sessionWorld.Serve(config);

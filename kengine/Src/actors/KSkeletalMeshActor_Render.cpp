@@ -321,11 +321,16 @@ int KSkeletalMeshActor::RenderEquip(KViewport* viewport, KVector<KLight*>* light
         if (!a || a->IsDestroyed() || !a->PossessResource()) continue;
         a->SetScale(m_vScaleSize);
         SkelRenderDressAttachment(this, a, depthPass);
-        if (record->m_wAttachBoneIndex == 0) {
+        // Index 0 means not yet resolved, so a record on the root bone (which
+        // the look-up answers with 0) is looked up in every frame and still
+        // sits on its bone.
+        bool onBone = record->m_wAttachBoneIndex != 0;
+        if (!onBone) {
             uint16_t found = 0;
-            if (GetBoneIndexByName(record->m_strAttachBoneName, found)) record->m_wAttachBoneIndex = found;
+            onBone = GetBoneIndexByName(record->m_strAttachBoneName, found) != 0;
+            if (onBone) record->m_wAttachBoneIndex = found;
         }
-        if (record->m_wAttachBoneIndex != 0) {
+        if (onBone) {
             const KRotation bone = GetBoneRotation(record->m_wAttachBoneIndex);
             const KRotation& o = record->m_RotOffset;
             auto angle = [](int32_t x, int32_t y) { return int32_t((int64_t(x) + int64_t(y)) & 0xFFFF); };

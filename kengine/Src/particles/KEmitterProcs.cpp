@@ -48,6 +48,15 @@ void ProcLights(KRenderInterface* r, KEmitterActor* owner) {
 
 bool ProcMaterialLoads(KMaterialProperity* prop) { return prop && prop->DirectGetResource(); }
 
+// The state of a later batch of one procedure's draw: a draw resets the
+// render-state record (its lights and stages), so each batch after the
+// first sets the lights and the particle state again, or it would draw
+// unlit and untextured. 0, or SetParticleState's failure.
+int ProcBatchState(KRenderInterface* r, KEmitterBase* proc, KEmitterActor* owner) {
+    ProcLights(r, owner);
+    return r->SetParticleState(proc);
+}
+
 // The world matrix of the beam and spark procedures (camera-facing modes 1
 // and 2 rotate by the camera; relative coordinates follow the owner).
 KMatrix ProcStreamWorld(KEmitterBase& proc, const KEmitter& def, KViewport* camera) {
@@ -531,11 +540,10 @@ int KBeamEmitterProc::RenderParticles(KViewport* camera) {
         ProcLights(r, owner);
         if (r->SetParticleState(this) == 0) {
             r->ApplyParticleState(1);
-            bool zwrite = false;
             for (m_nStreamFirst = 0; m_nStreamFirst < n;) {
                 if (r->SetBeamEmitterStreamBuffer(this) != 0 || m_nStreamLimit <= 0) break;
-                if (!zwrite && def->m_bZWriteEnable) r->SetZWriteEnable(1);
-                zwrite = true;
+                if (m_nStreamFirst > 0 && ProcBatchState(r, this, owner) != 0) break;
+                if (def->m_bZWriteEnable) r->SetZWriteEnable(1);
                 const int32_t beams = std::min(m_nStreamLimit, n - m_nStreamFirst);
                 r->DrawPrimitiveIB(4, 0, 0, uint32_t(2 * H * beams), 0, uint32_t(2 * (H - 1) * beams), 1);
                 m_nStreamFirst += beams;
@@ -715,14 +723,11 @@ int KTrackEmitterProc::RenderParticles(KViewport* camera) {
     ProcLights(r, m_pOwner);
     if (r->SetParticleState(this) != 0) return 1;
     r->ApplyParticleState(1);
-    bool first = true;
     for (m_nStreamFirst = 0; m_nStreamFirst < m_nTrackQuads;) {
         if (r->SetTrackEmitterStreamBuffer(this, camera) != 0 || m_nStreamLimit <= 0) break;
-        if (first) {
-            if (m_pTrackEmitter->m_bZWriteEnable) r->SetZWriteEnable(1);
-            r->SetLightingStage(1, 4);
-            first = false;
-        }
+        if (m_nStreamFirst > 0 && ProcBatchState(r, this, m_pOwner) != 0) break;
+        if (m_pTrackEmitter->m_bZWriteEnable) r->SetZWriteEnable(1);
+        r->SetLightingStage(1, 4);
         r->DrawPrimitiveIB(4, 0, 0, uint32_t(4 * m_nStreamLimit), 0, uint32_t(2 * m_nStreamLimit), 1);
         m_nStreamFirst += m_nStreamLimit;
     }

@@ -50,6 +50,7 @@ KTerrain::~KTerrain() noexcept(false) {
 void KTerrain::Init() {
     K_GUARD_BEGIN
     KObject::Init();
+    m_nCursorGrid = -1;  // no tile under the editor's cursor
     if (!m_pPathFinder) {
         m_pPathFinder = std::make_unique<SPathFinderData>();
         InitializePathfinder(m_pPathFinder.get());

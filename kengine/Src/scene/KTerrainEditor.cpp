@@ -20,15 +20,18 @@
 #include "ui/CommonResource.h"
 
 void KTerrain::UpdateWalkableSectionVB(int32_t index, int32_t grid) {
+    K_GUARD_BEGIN
     if (index < 0) return;
     KVector<int32_t>& list = grid == OVERLAY_SAFEGRID ? m_vecSafeGridDirtyBlock : m_vecWalkableDirtyBlock;
     const int32_t block = index / kOverlayBlockCells;
     for (int32_t b : list)
         if (b == block) return;
     list.PushBack(block);
+    K_GUARD_END(u"KTerrain::UpdateWalkableSectionVB")
 }
 
 void KTerrain::BuildEditorLine() {
+    K_GUARD_BEGIN
     m_vecEditorLine.Resize(0);
     const int32_t s = 8 * m_nGridSize;
     if (s <= 0 || m_nTerrainWidth <= 0 || m_nTerrainHeight <= 0) return;
@@ -47,6 +50,7 @@ void KTerrain::BuildEditorLine() {
         m_vecEditorLine.PushBack(KVector3{x, forward ? h2 : -h2, 0.0f});
         forward = !forward;
     }
+    K_GUARD_END(u"KTerrain::BuildEditorLine")
 }
 
 KBasicString KTerrain::SelectMarkerName(int32_t count) {
@@ -74,25 +78,31 @@ int KTerrain::GetSelectGridForSelectGrid(int32_t n) {
 }
 
 void KTerrain::ClearSelectInfo(int32_t n) {
+    K_GUARD_BEGIN
     if (n < 0 || n >= m_vecSelectInfo.Count()) return;
     m_vecSelectInfo[n]->vecVertex.Resize(0);
     m_vecSelectInfo[n]->vecTile.Resize(0);
+    K_GUARD_END(u"KTerrain::ClearSelectInfo")
 }
 
 void KTerrain::ClearSelectGrid(int32_t flag) {
+    K_GUARD_BEGIN
     if (!flag) return;
     m_vecClipTriangle.Resize(0);
     m_vecSelectGridVertex.Resize(0);
     m_vecFenceGrid.Resize(0);
     m_vecSelectGrid.Resize(0);
+    K_GUARD_END(u"KTerrain::ClearSelectGrid")
 }
 
 int KTerrain::AddFenceGrid(int32_t tile) {
+    K_GUARD_BEGIN
     if (tile < 0 || tile >= m_nMaxGridIndex) return 0;
     for (int32_t listed : m_vecFenceGrid)
         if (listed == tile) return 1;
     m_vecFenceGrid.PushBack(tile);
     return 0;
+    K_GUARD_END(u"KTerrain::AddFenceGrid")
 }
 
 void KTerrain::SetBoxExtent(SEditorBox& box) {
@@ -160,6 +170,7 @@ void TerrainEditorFlushRun(KVector<SOverlayVertex>& out, STerrainEditorRun& run)
 }  // namespace
 
 void KTerrain::DrawWalkableSector(KViewport* viewport) {
+    K_GUARD_BEGIN
     KRenderInterface* r = g_KRenderInterface;
     if (!r) return;
     if (m_bWalkableOverlayDirty) {
@@ -198,9 +209,11 @@ void KTerrain::DrawWalkableSector(KViewport* viewport) {
         m_bWalkableOverlayDirty = 0;
     }
     r->RenderTerrainWalkable(viewport);
+    K_GUARD_END(u"KTerrain::DrawWalkableSector")
 }
 
 void KTerrain::DrawSafeGrid(KViewport* viewport) {
+    K_GUARD_BEGIN
     KRenderInterface* r = g_KRenderInterface;
     if (!r) return;
     if (m_bSafeGridOverlayDirty) {
@@ -220,6 +233,7 @@ void KTerrain::DrawSafeGrid(KViewport* viewport) {
         m_bSafeGridOverlayDirty = 0;
     }
     r->RenderTerrainSafeGrid(viewport);
+    K_GUARD_END(u"KTerrain::DrawSafeGrid")
 }
 
 void KTerrain::DrawEditorPass(KViewport* viewport) {

@@ -71,6 +71,9 @@ public:
     uint8_t m_byFloor = 1;
     int32_t m_bShow = 1;
     int32_t m_bEnableCarrier = 1;
+    // Set by the game when a world-map path starts at the point (the world
+    // map travels it, a touch asks for no warp); not saved with the level.
+    int32_t m_bPathMark = 0;
 
 private:
     void RegisterCarrierPoint();

@@ -22,6 +22,12 @@ class KSkeletalMeshActor;
 // beforeDoll (with its context) draws into the texture after the clear
 // and before the doll (a background picture), afterDoll (with the same
 // context) after the doll, before the target is restored (its effects).
+// Puts the doll's sun into an empty light list: a KSunLight with its
+// properties set up (its colours and direction; a light only made has
+// none, and the doll would be drawn black). A list that holds a light is
+// left as it is.
+void AddDollSunLight(KVector<KLight*>& lights);
+
 bool RenderDollToTexture(KRenderInterface* renderer, KRenderTexture* target, KSkeletalMeshActor* doll,
                          const KMatrix& view, const KMatrix& projection, KVector<KLight*>& lights,
                          KSkeletalMeshActor* mount = nullptr, const KColor* clearColour = nullptr,

@@ -38,7 +38,8 @@ struct SPlayerChatHooks {
     static void SwitchCountryWarMode(int32_t on) {
         if (s_pfnSwitchCountryWarMode) s_pfnSwitchCountryWarMode(on);
     }
-    // The chat window's block (KOrvanChannelSetDlg::SetUIBlock).
+    // The chat window's block (KOrvanChannelSetDlg::SetUIBlock), and the
+    // social window's friend and guild pages'.
     static void SetChatBlock(int32_t block) {
         if (s_pfnSetChatBlock) s_pfnSetChatBlock(block);
     }

@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "base/OrvansDialogKinds_Character.h"
+#include "base/SkillCellOwner.h"
 #include "character/KRolePage.h"
 #include "ui/KOrvanTipReferenceData.h"
 #include "ui/KDialogBase.h"
@@ -55,7 +56,7 @@ public:
     KOrvanTipReferenceData m_TipData;  // never filled: the page answers
 };
 
-class KOrvanCharStateDlg : public KDialogBase {
+class KOrvanCharStateDlg : public KDialogBase, public ISkillCellOwner {
     DECLARE_KRUNTIME_CLASS(KOrvanCharStateDlg)
 public:
     static constexpr uint16_t kKind = eDialog_CharStateDlg;
@@ -138,6 +139,9 @@ public:
     static int32_t TabPageId(int32_t tab);
     // The tab (0-based) that shows a page id, -1 for none.
     static int32_t PageIdTab(int32_t pageId);
+
+    // The skill cells of the pages tip through the window's builder.
+    KOrvanTipReferenceData* SkillCellTipBuilder() override { return &m_TipData; }
 
     KOrvanTipReferenceData m_TipData;
     KButtonBase* m_pCloseBtn = nullptr;

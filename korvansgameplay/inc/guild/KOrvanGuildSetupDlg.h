@@ -26,7 +26,9 @@
 #include <cstdint>
 
 #include "base/OrvansDialogKinds_Guild.h"
+#include "base/SkillCellOwner.h"
 #include "ui/KDialogBase.h"
+#include "ui/KOrvanTipReferenceData.h"
 #include "ui/KPropertyPage.h"
 
 class KButtonBase;
@@ -39,7 +41,7 @@ class KGuildPresidentPage;
 class KGuildSkillPage;
 class KWindowBase;
 
-class KOrvanGuildSetupDlg : public KDialogBase {
+class KOrvanGuildSetupDlg : public KDialogBase, public ISkillCellOwner {
     DECLARE_KRUNTIME_CLASS(KOrvanGuildSetupDlg)
 public:
     static constexpr uint16_t kKind = eDialog_GuildSetupDlg;
@@ -58,6 +60,10 @@ public:
     using KDialogBase::MouseCursorInWindow;
     int MouseCursorInWindow(int32_t ox, int32_t oy, int32_t px, int32_t py) override;
     void OnCancel() override;
+    // The guild skill page's cells tip through the window's builder.
+    KOrvanTipReferenceData* SkillCellTipBuilder() override { return &m_TipData; }
+
+    KOrvanTipReferenceData m_TipData;
 
     // The window of the form ENABLENEWGUILDSETUPUI selects, or null.
     static KOrvanGuildSetupDlg* FindShown();

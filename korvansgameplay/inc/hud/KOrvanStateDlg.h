@@ -136,6 +136,13 @@ public:
     // The camera offsets of a character type (x, y, height); false for a
     // type outside 0-9 (the offsets stay).
     static bool DollCameraOffsets(int32_t characterType, float out[3]);
+    // The height of figure the camera offsets frame: the doll's collision
+    // box (extent 5, 10, 10 about its origin: half height 10).
+    static constexpr float kDollFrameHeight = 20.0f;
+    // How much farther and higher the camera stands for a player whose
+    // unscaled height (the top of his collision box) is top: top over the
+    // framed height for a taller figure, else 1 (the offsets as they are).
+    static float DollFrameScale(float top) { return top > kDollFrameHeight ? top / kDollFrameHeight : 1.0f; }
     // The player's skill states as the pawn keeps them (null for pawns that
     // keep none yet).
     static const KVector<SPlayerSkillState>* SkillStatesOf(KPawnBase* pawn);

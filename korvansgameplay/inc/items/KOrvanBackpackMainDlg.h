@@ -164,6 +164,10 @@ public:
     // Position of slot g's icon relative to this window.
     bool GetGridPosByIndex(int32_t realIndex, KPoint& out);
     void OnSpawnEffect(uint32_t itemId, int32_t realIndex);
+    // Plays a use effect over the interface at a screen point (through the
+    // emitter manager); a test puts a recorder in its place.
+    using UseEffectSpawner = void (*)(const KBasicString& package, float x, float y);
+    static UseEffectSpawner s_pfnSpawnUseEffect;
 
     // ---- drag and drop ----
     // A global index, or 255 for none. In query mode no tip, message or

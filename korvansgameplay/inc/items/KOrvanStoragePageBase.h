@@ -70,6 +70,11 @@ public:
     // Icons from the area; an item the item table does not know leaves its
     // own slot empty (logged) and the rest are shown.
     void UpdateStorageBtn();
+    // What showing does with the icons: all hidden, then those of the page's
+    // occupied slots shown as the last refresh filled them (an icon that
+    // refresh left for another item, or none, stays hidden). The sort's
+    // wait is not touched: showing is no refresh.
+    void ShowOccupiedIcons();
     void UpdateRenderString();
     void RefreshSelectIcon();
     virtual void UpdateRentState() {}

@@ -107,5 +107,10 @@ protected:
     void DrawIntoCache() override;
 
 private:
-    void DrawLayers(const KPoint& abs, bool live);
+    // The rent and count texts (in the cache).
+    void DrawPageTexts(const KPoint& abs);
+    // The page's own lock board: the mission board with 2231 and 2232 over a
+    // locked mission page, the forbid board and its two windows over a
+    // closed or overdue page, nothing over an open page.
+    void DrawOwnBoard(const KPoint& abs);
 };

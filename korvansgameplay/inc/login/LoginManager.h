@@ -40,6 +40,7 @@ inline void WipeLoginText(KBasicString& text) {
     for (int32_t i = 0; text.m_pBuffer && i < text.m_iCapacity * 16; ++i) text.m_pBuffer[i] = 0;
     text.Empty();
 }
+class KMovieTransition;
 class KPlayerBase;
 
 // One state of the login; each class has one object for the program's life.
@@ -302,7 +303,8 @@ public:
     int32_t m_nCurModel = 0;
     int32_t m_nLookCharIndex = -1;
     KPlayerBase* m_pLoginModel[2] = {nullptr, nullptr};
-    void* m_pMovieTransition = nullptr;
+    // The login scene's letterbox (Init spawns it, StartLogin lets it go).
+    KMovieTransition* m_pMovieTransition = nullptr;
     int32_t m_bZoomIn = 0;
     int32_t m_bFirstChoose = 0;
     // ---- the login scene's mouse pause (LoginManager_Pause.cpp) ----
@@ -334,6 +336,9 @@ private:
     void ClearServerList();
     void ReadLoginServers();
     void RunLauncherRoad();
+    // Init's movie transition: the one of an earlier entry destroyed, a new
+    // one spawned into the normal list, its bars coming in over a second.
+    void StartLoginMovie();
     // Fatal error of this manager: logged and thrown.
     [[noreturn]] static void Fatal(int line, const char16_t* text);
 };

@@ -122,6 +122,12 @@ public:
     virtual void OnShowCartList();
     void OnShowCartTemp();
     void OnShowHistory();
+    // The bought items waiting to be taken into the backpack: one fewer
+    // for each that came (50/3), never below 0.
+    void DecreaseCartTempCount() {
+        if (m_nCartTempCount > 0) --m_nCartTempCount;
+    }
+    int32_t m_nCartTempCount = 0;
     virtual void OnShowStuffList();
     void OnResumeGame();
     void OnOpenHelpDlg();
@@ -313,11 +319,6 @@ public:
 
     // The region window, or null (also in the base mall).
     static KOrvanIBShopDlg_CN* Find();
-
-    void DecreaseCartTempCount() {
-        if (m_nCartTempCount > 0) --m_nCartTempCount;
-    }
-    int32_t m_nCartTempCount = 0;
 
     // ---- bound children of this edition ----
     KButtonBase* m_pWalletTab = nullptr;

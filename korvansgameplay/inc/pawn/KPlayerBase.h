@@ -311,6 +311,9 @@ public:
     int IsReallyHide() override;
     void ReSpawnEffect() override;
     void OnUpdateBuildInfo(double dt) override { KPawnBase::OnUpdateBuildInfo(dt); }
+    // The skeletal actor's release, then the deity-key effect record goes,
+    // so the next aura record is applied in full.
+    void OnUpdateReleaseResource(double dt) override;
 
     // ---- the pawn's slots ----
     KOrvansController* GetController() override;
@@ -573,6 +576,14 @@ public:
     // name (ENABLEFORGENAME) and its lowered level (ENABLEEQUIPLOWERLEV),
     // the last two for ranked equipment up to class 116 only.
     void CarryWornDataToBackpack(const CCompItemData& old, int32_t slot);
+    // After a weapon changed: the current player state plays its motion
+    // again (the new weapon's motion set) and the after-image takes the
+    // weapon.
+    void RefreshWeaponState();
+    // The chat link of an item (its 232-byte chat packing, and its maker's
+    // name and lowered level when their switches are on and the backpack's
+    // records hold them); -1 when the item does not pack.
+    int32_t PackItemChatLink(const CCompItemData& item, struct SChatItemPack& pack) const;
     // The confirmation box's OK (function codes 35 and 36): the pending
     // put-on sent again, confirmed and unlimited.
     void UseEquipBoxAnswer(int32_t answer);
@@ -962,6 +973,9 @@ public:
     // The aura of the set-up key: {level, composed count, key id, 0};
     // unless forced, a record equal in its first three bytes changes nothing.
     void ResetDeityKeyEffect(const uint8_t (&record)[4], bool force);
+    // The aura of the set-up key again, from the key list and its compose
+    // info; nothing without a set-up key the list holds.
+    void ResetSetupDeityKeyEffect(bool force);
     void CleanDeityKeyEffect();
     void HideDeityKeyEffect();
     void ShowDeityKeyEffect();
@@ -2078,13 +2092,10 @@ public:
     uint16_t m_wPVPInfo = 0;  // the PVP value's 16 bits (-10000..10000)
     int32_t m_nConsciousness = 0;
     uint8_t m_byWalkFlag = 0;               // extra walkability bits (35/2)
-    uint64_t m_qwControlledMobID = 0;       // the mob the main player controls (65/2), 0 none
-    // The pawn of the controlled mob (null none; ForgetPawn drops it).
+    // The pawn of the controlled mob (65/2; null none; ForgetPawn drops it,
+    // and so does the server's destroy order of its id).
     KPawnBase* GetMobControlPawn() const { return m_pMobControlPawn; }
-    void SetMobControlPawn(KPawnBase* pawn) {
-        m_pMobControlPawn = pawn;
-        m_qwControlledMobID = pawn ? pawn->GetObjectID() : 0;
-    }
+    void SetMobControlPawn(KPawnBase* pawn) { m_pMobControlPawn = pawn; }
     KPawnBase* m_pMobControlPawn = nullptr;
     // The controlled mob's object id, 0 without one.
     uint64_t GetMobControlPawnID() const { return m_pMobControlPawn ? m_pMobControlPawn->GetObjectID() : 0; }
@@ -2095,22 +2106,22 @@ public:
     int C2SMobControlAtkTarget();
     // Refused with ResponseSkillError while the skill's cool-down runs (10)
     // or the bar's check fails; nothing without the skill, the bar or the
-    // pet-on-duty pawn that casts it.
+    // commanded pet's pawn that casts it (m_qwOnDutyPetActorID, a pet in
+    // view).
     int C2SMobControlUseSkill(uint16_t skillId, uint8_t level, uint64_t targetId, float value1, float value2,
                               int32_t extra);
     int C2SMobControlSummonMob(uint8_t first, uint8_t second);
     // The commanded pet's forms (65/9-65/12). Move type 1 goes out in
     // regions 0-2 only on a map of kind 11 or 13, attack type 0 in region 2
     // only on kind 13; elsewhere game message 13800 shows and nothing is
-    // sent. The skill goes out with its record, the pet-bot window and the
-    // commanded pet's record.
+    // sent. 65/9 and 65/10 carry the commanded pet's id (the pet on duty,
+    // m_qwSummonPetID, 0 without one). The skill goes out with its record,
+    // the pet-bot window and the commanded pet's record (GetOnDutyPet).
     int C2SMobControlPetSetMoveType(uint8_t moveType);
     int C2SMobControlPetSetAtkType(uint8_t atkType);
     int C2SMobControlPetAtkTarget();
     int C2SMobControlPetUseSkill(uint16_t skillId, uint8_t level, uint64_t objectId, uint64_t targetId, float value1,
                                  float value2, int32_t extra);
-    // The pet the player commands (65/8 action 0 names it), 0 none.
-    uint64_t m_qwCommandedPetID = 0;
     uint32_t m_adwLoginSpawnValue[2] = {};  // login spawn record, offsets 240 and 244
     int32_t m_nLastAnswerBoxCode = 0;       // the callback code of the last answer box (m_bMessageBoxPending)
     // The server-close count-down (73/5): on, and its two time accumulators.

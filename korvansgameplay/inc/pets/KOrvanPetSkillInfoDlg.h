@@ -21,6 +21,7 @@
 #include <memory>
 #include <vector>
 
+#include "base/SkillCellOwner.h"
 #include "ui/KDialogBase.h"
 #include "ui/KOrvanTipReferenceData.h"
 #include "ui/KPropertyPage.h"
@@ -98,7 +99,7 @@ private:
     void FillRow(KPetSkillSubLine* row, const SEntry& entry, bool listA);
 };
 
-class KOrvanPetSkillInfoDlg : public KDialogBase {
+class KOrvanPetSkillInfoDlg : public KDialogBase, public ISkillCellOwner {
     DECLARE_KRUNTIME_CLASS(KOrvanPetSkillInfoDlg)
 public:
     static constexpr uint16_t kKind = 1044;
@@ -120,6 +121,8 @@ public:
     void RefreshSwitchButtonState();
     // A click on the switch button (nothing while it is disabled).
     void OnSwitchPage1();
+    // Its skill cells open the level selector and hand out no tip.
+    KOrvanTipReferenceData* SkillCellTipBuilder() override { return nullptr; }
 
     KOrvanTipReferenceData m_TipData;
     KWindowBase* m_apUnused[2] = {};

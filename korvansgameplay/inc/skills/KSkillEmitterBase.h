@@ -6,7 +6,7 @@
 //
 //     SetDefaultValue(&spawn)   // -1: the kind refuses the record; give up
 //     InitProperties()          // the cast pack on the caster, as a rule
-//     SetProcessTime(seconds)   // the main phase: the process time, fired
+//     StartMainEffect(seconds)  // the main phase: the process time, fired
 //     StartMainEffectStep2()    // the hit frame (track balls launch here)
 //     Tick(dt) ... Destroy()
 //
@@ -51,7 +51,7 @@ public:
     // skill (kinds refuse records whose parameters they cannot use).
     virtual int SetDefaultValue(const SSkillEmitterSpawn* spawn);
     // The main phase starts: m_fProcessTime = seconds, m_bFired = 1.
-    virtual void SetProcessTime(float seconds);
+    virtual void StartMainEffect(float seconds);
     // The hit step of the main effect: nothing in the base.
     virtual void StartMainEffectStep2() {}
     // Removes the first handle of that emitter actor from the main list, or

@@ -18,7 +18,7 @@ public:
     void class_PropertiesSetup() override;
     void InitProperties() override;
     // The main pack on the caster; the cast effect ends.
-    void SetProcessTime(float seconds) override;
+    void StartMainEffect(float seconds) override;
     // Once fired: the process time runs down, then the effect phase ends
     // (reported on every later tick until the emitter goes).
     void Tick(double dt) override;
@@ -32,7 +32,7 @@ public:
     void class_PropertiesSetup() override;
     void InitProperties() override;
     // The cast effect ends; no main pack.
-    void SetProcessTime(float seconds) override;
+    void StartMainEffect(float seconds) override;
     // Clears the fired flag; nothing else.
     void Tick(double dt) override;
     void Destroy() override;
@@ -63,7 +63,7 @@ public:
     void InitProperties() override;
     // Looks up the target's hit bone (or sets the ground point onto the
     // level) and spawns the beams on the caster; the cast effect ends.
-    void SetProcessTime(float seconds) override;
+    void StartMainEffect(float seconds) override;
     // Stopped: the use ends (every tick). Fired: the beams aim at the
     // target's hit bone, box centre or the ground point, and the caster
     // turns to it.
@@ -85,7 +85,7 @@ public:
     // below: logged, -1.
     int SetDefaultValue(const SSkillEmitterSpawn* spawn) override;
     void InitProperties() override;
-    void SetProcessTime(float seconds) override;
+    void StartMainEffect(float seconds) override;
     // Once fired: at most one bolt and one hit per frame, each on its timer.
     void Tick(double dt) override;
     void Destroy() override;

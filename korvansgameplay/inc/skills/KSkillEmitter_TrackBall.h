@@ -36,7 +36,7 @@ public:
     // Pre-spawned balls, then the cast pack on the caster.
     void InitProperties() override;
     // The process time, and the cast effect ends.
-    void SetProcessTime(float seconds) override;
+    void StartMainEffect(float seconds) override;
     // The launch: once, and not after a stop.
     void StartMainEffectStep2() override;
     void Tick(double dt) override;

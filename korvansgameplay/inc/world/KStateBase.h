@@ -79,8 +79,12 @@ public:
     // Harmful by the record's flags (bit value 2).
     bool IsHarmful() const;
     // The owner may take periodic actions now: no state of the owner blocks
-    // them (a record whose periodic-actions-allowed value is 0).
+    // them (a record whose periodic-actions-allowed value is 0), and, for a
+    // pawn other than the main player, its second state flag is clear.
     bool OwnerMayAct() const;
+    // The second state flag: bit value 2 of the owner's state flag word
+    // (KPawnBase::m_wStateFlags, the OR of its states' flag words).
+    static constexpr uint16_t kSecondStateFlag = 0x0002;
     // A started kind-12 state of the owner absorbs harmful amounts.
     bool OwnerAbsorbs() const;
     // The owner's damage flags from its started states: m_bDamageShield

@@ -8,6 +8,15 @@
 #include "scene/KLight.h"
 #include "scene/KViewport.h"
 
+void AddDollSunLight(KVector<KLight*>& lights) {
+    if (!lights.IsEmpty()) return;
+    if (auto* sun = static_cast<KLight*>(KObject::CreateObject(KRUNTIME_CLASS(KSunLight)))) {
+        sun->SetupProperties();
+        sun->InitProperties();
+        lights.PushBack(sun);
+    }
+}
+
 bool RenderDollToTexture(KRenderInterface* renderer, KRenderTexture* target, KSkeletalMeshActor* doll,
                          const KMatrix& view, const KMatrix& projection, KVector<KLight*>& lights,
                          KSkeletalMeshActor* mount, const KColor* clearColour, void (*beforeDoll)(void* context),

@@ -63,12 +63,7 @@ bool KPlayerDollPreview::Create(int32_t width, int32_t height, int32_t dollYaw, 
             }
         }
     }
-    if (m_vecpLight.IsEmpty())
-        if (auto* sun = static_cast<KLight*>(KObject::CreateObject(KRUNTIME_CLASS(KSunLight)))) {
-            sun->SetupProperties();
-            sun->InitProperties();
-            m_vecpLight.PushBack(sun);
-        }
+    AddDollSunLight(m_vecpLight);
     if (!m_pDoll) {
         m_pDoll = static_cast<KSkeletalMeshActor*>(KObject::CreateObject(KRUNTIME_CLASS(KSkeletalMeshActor)));
         if (m_pDoll) {

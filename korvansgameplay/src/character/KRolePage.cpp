@@ -472,14 +472,7 @@ void KRolePage::CreatePlayerDoll() {
             m_pMountDoll->m_bHide = 1;
         }
     }
-    // The doll's sun with its own colours and direction (a light only made
-    // has none: the doll would be drawn black).
-    if (m_vecpDollLight.IsEmpty())
-        if (auto* sun = static_cast<KLight*>(KObject::CreateObject(KRUNTIME_CLASS(KSunLight)))) {
-            sun->SetupProperties();
-            sun->InitProperties();
-            m_vecpDollLight.PushBack(sun);
-        }
+    AddDollSunLight(m_vecpDollLight);
 }
 
 int KRolePage::OnMouseMove(const KPoint& origin, const KPoint& cursor, int32_t dx, int32_t dy) {

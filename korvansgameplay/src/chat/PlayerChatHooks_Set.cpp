@@ -8,6 +8,7 @@
 #include "chat/KOrvanCenterInfoDlg.h"
 #include "chat/KOrvanChannelSetDlg.h"
 #include "chat/KOrvanChatRoomWindows.h"
+#include "chat/KFriendPage.h"
 #include "chat/KOrvanEmotionDlg.h"
 #include "chat/KOrvanSocialDlg.h"
 #include "guild/KGuildPage.h"
@@ -67,6 +68,11 @@ const bool g_bPlayerChatHooksSet =
      SPlayerChatHooks::s_pfnSetChatBlock =
          [](int32_t block) {
              if (KOrvanChannelSetDlg* chat = KOrvansWindowManager::s_pChannelSetDlg) chat->SetUIBlock(block);
+             // The social window's friend and guild pages whisper too.
+             if (KOrvanSocialDlg* social = KOrvanSocialDlg::Find()) {
+                 if (social->m_pFriendPage) social->m_pFriendPage->SetUIBlock(block);
+                 if (KGuildPage* guild = social->GetGuildPage()) guild->SetUIBlock(block);
+             }
          },
      SPlayerChatHooks::s_pfnWhisperTo =
          [](const KBasicString& name) {

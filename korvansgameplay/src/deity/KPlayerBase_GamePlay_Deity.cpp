@@ -224,6 +224,15 @@ void KPlayerBase::ResetDeityKeyEffect(const uint8_t (&record)[4], bool force) {
     }
 }
 
+void KPlayerBase::ResetSetupDeityKeyEffect(bool force) {
+    if (m_bySetupDeityKeyID == 0) return;
+    const SDeityKeyData* key = GetDeityKeyByID(m_bySetupDeityKeyID);
+    if (!key) return;
+    const SComposeKeyInfo* info = GetComposeKeyInfoByID(m_bySetupDeityKeyID);
+    const uint8_t record[4] = {key->byKeyLev, uint8_t(info ? info->vecKeys.size() : 0), key->byKeyID, 0};
+    ResetDeityKeyEffect(record, force);
+}
+
 void KPlayerBase::CleanDeityKeyEffect() {
     KSkeletalMeshActor* actor = m_pSkeletalMeshActor;
     for (KEmitterActor* effect : m_vecDeityKeyEffect)
@@ -305,13 +314,7 @@ int KPlayerBase::S2CUpdateDeityKey(CMessageReader& message) {
                                   m_vecComposeKeyInfo.end());
         for (int32_t i = 0; i < m_vecDeityKey.Count(); ++i) SetComposeKeyInfo(m_vecDeityKey[i].byKeyID);
     }
-    if (m_bySetupDeityKeyID != 0) {
-        if (const SDeityKeyData* key = GetDeityKeyByID(m_bySetupDeityKeyID)) {
-            const SComposeKeyInfo* info = GetComposeKeyInfoByID(m_bySetupDeityKeyID);
-            const uint8_t record[4] = {key->byKeyLev, uint8_t(info ? info->vecKeys.size() : 0), key->byKeyID, 0};
-            ResetDeityKeyEffect(record, false);
-        }
-    }
+    ResetSetupDeityKeyEffect(false);
     // A shown key page follows the new list at once (a key taken away
     // leaves the page).
     if (KOrvanDeityKeyStateVirClass* state = KOrvanDeityKeyStateVirClass::Find(); state && !state->IsHidden())

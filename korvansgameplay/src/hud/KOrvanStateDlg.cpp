@@ -310,7 +310,7 @@ void KOrvanStateDlg::CreatePortrait() {
     if (!m_pDoll) {
         m_pDoll = static_cast<KSkeletalMeshActor*>(KObject::CreateObject(KRUNTIME_CLASS(KSkeletalMeshActor)));
         if (m_pDoll) {
-            m_pDoll->m_Rot = KRotation{0, 0x4000, 0};
+            m_pDoll->m_Rot = KRotation{0, 0, 0x4000};  // a quarter turn about the vertical
             m_pDoll->SetupProperties();
             m_pDoll->InitProperties();
             static const char16_t* const kDollBones[KSkeletalMeshActor::kAttachSlots] = {
@@ -318,10 +318,11 @@ void KOrvanStateDlg::CreatePortrait() {
                 u"Link L Hand", u"Link R Hand", u"Link Head", u"Link Head", u"Bip01"};
             for (int32_t slot = 0; slot < KSkeletalMeshActor::kAttachSlots; ++slot)
                 m_pDoll->m_astrAttachBoneName[slot] = kDollBones[slot];
+            m_pDoll->m_OBB.m_vExtent = KVector3{5.0f, 10.0f, kDollFrameHeight / 2.0f};
+            m_pDoll->m_OBB.m_vLocalCenter = KVector3{0.0f, 0.0f, 0.0f};
         }
     }
-    if (m_vecpDollLight.IsEmpty())
-        if (auto* sun = static_cast<KLight*>(KObject::CreateObject(KRUNTIME_CLASS(KSunLight)))) m_vecpDollLight.PushBack(sun);
+    AddDollSunLight(m_vecpDollLight);
     if (!m_pCombiner) {
         m_pCombiner = static_cast<KCombiner*>(KObject::CreateObject(KRUNTIME_CLASS(KCombiner)));
         if (m_pCombiner) {
@@ -565,8 +566,12 @@ void KOrvanStateDlg::RenderPlayerDoll(const KPoint& at) {
         m_bDollProjectionBuilt = 1;
     }
     m_pDoll->m_Pos = KVector3{0.0f, 0.0f, 0.0f};
-    const float x = m_afDollCamera[0], y = m_afDollCamera[1], height = m_afDollCamera[2];
-    const KMatrix view = KLookAtLHMatrix(KVector3{x, y + 0.4f, height}, KVector3{0.0f, y - 0.4f, height},
+    // A figure taller than the offsets frame (the sample's person is 38
+    // units) is seen from as much farther and higher, so that the portrait
+    // holds the same part of it.
+    const float k = DollFrameScale(player->GetUnscaledCollisionTop());
+    const float x = m_afDollCamera[0] * k, y = m_afDollCamera[1] * k, height = m_afDollCamera[2] * k;
+    const KMatrix view = KLookAtLHMatrix(KVector3{x, y + 0.4f * k, height}, KVector3{0.0f, y - 0.4f * k, height},
                                          KVector3{0.0f, 0.0f, 1.0f});
     if (RenderDollToTexture(renderer, m_pRenderTexture, m_pDoll, view, m_matDollProjection, m_vecpDollLight)) ++m_nDollRenders;
     m_bPortraitReady = 1;

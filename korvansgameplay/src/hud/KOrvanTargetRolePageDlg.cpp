@@ -87,8 +87,7 @@ void KOrvanTargetRolePageDlg::InitWindow() {
         (*actor)->InitProperties();
     }
     if (m_pMountDoll) m_pMountDoll->m_bHide = 1;
-    if (m_vecpDollLight.IsEmpty())
-        if (auto* sun = static_cast<KLight*>(KObject::CreateObject(KRUNTIME_CLASS(KSunLight)))) m_vecpDollLight.PushBack(sun);
+    AddDollSunLight(m_vecpDollLight);
     m_matProjection = KPerspectiveFovLHMatrix(1.0471731f, float(KRolePage::kDollTextureWidth),
                                               float(KRolePage::kDollTextureHeight), 1.0f, 11000.0f);
     K_GUARD_END(u"KOrvanTargetRolePageDlg::InitWindow")

@@ -699,6 +699,17 @@ void KOrvanBackpackMainDlg::OnItemKeyPadFunc4Real(int32_t g) {
 
 // ---- the click report and the use effect ----
 
+namespace BackpackActions {
+
+void ActSpawnUseEffect(const KBasicString& package, float x, float y) {
+    if (CEmitterManager::Exists())
+        CEmitterManager::Instance()->SpawnPostUIEmitterActor(package, 0, 2, x, 0.0f, y, 0.0f, false, false);
+}
+
+}  // namespace BackpackActions
+
+KOrvanBackpackMainDlg::UseEffectSpawner KOrvanBackpackMainDlg::s_pfnSpawnUseEffect = &BackpackActions::ActSpawnUseEffect;
+
 void KOrvanBackpackMainDlg::OnGuildTip44Real(int32_t g) {
     K_GUARD_BEGIN
     CCompItemData* item = BackpackActions::ActItem(g);
@@ -735,6 +746,6 @@ void KOrvanBackpackMainDlg::OnSpawnEffect(uint32_t itemId, int32_t g) {
     if (!GetGridPosByIndex(g, slot)) return;
     const KPoint me = GetWindowPos();
     const float x = float(slot.x + me.x + 16), y = float(slot.y + me.y + 16);
-    if (CEmitterManager::Exists()) CEmitterManager::Instance()->SpawnPostUIEmitterActor(package, 0, 2, x, 0.0f, y, 0.0f, false, false);
+    if (s_pfnSpawnUseEffect) s_pfnSpawnUseEffect(package, x, y);
     K_GUARD_END(u"KOrvanBackpackMainDlg::OnSpawnEffect")
 }

@@ -152,6 +152,24 @@ void KOrvanStoragePageBase::UpdateStorageBtn() {
     K_GUARD_END(u"KOrvanStoragePageBase::UpdateStorageBtn")
 }
 
+void KOrvanStoragePageBase::ShowOccupiedIcons() {
+    KItemPicture** icons = Icons();
+    if (!icons) return;
+    const int32_t slots = Rules().nPageSlots;
+    for (int32_t i = 0; i < slots; ++i)
+        if (icons[i]) icons[i]->ShowWindow(1, 0);
+    CItemAreaMain* area = PageArea();
+    if (!area) return;
+    const int32_t first = int32_t(m_wSubID) * slots;
+    const int32_t end = std::min(first + slots, area->GetLastUnemptyIndex() + 1);
+    for (int32_t g = first; g < end; ++g) {
+        KItemPicture* icon = icons[g - first];
+        if (!icon || area->IsEmpty(g)) continue;
+        const uint32_t id = area->GetItemIDByIndex(g);
+        if (id != 0 && icon->m_dwItemId == id) icon->ShowWindow(0x12, 0);
+    }
+}
+
 void KOrvanStoragePageBase::UpdateRenderString() {
     CItemAreaMain* area = PageArea();
     const bool has = area && m_wSubID < area->GetPageCount();
@@ -277,8 +295,8 @@ void KOrvanStoragePageBase::OnDropItem() {
 void KOrvanStoragePageBase::OnCancel() {
     if (IsDisabled(m_pCloseButton)) return;
     if (m_pCloseButton) m_pCloseButton->OnLeaveWindow();
+    // The storage window takes the page back; without it nothing happens.
     if (KOrvanStorageWindowBase* main = Host()) main->HideItemPage(m_wSubID);
-    else ShowWindow(1, 0);
 }
 
 int KOrvanStoragePageBase::OnShowWindow(int32_t shown) {
@@ -286,7 +304,7 @@ int KOrvanStoragePageBase::OnShowWindow(int32_t shown) {
     const int result = KWindowBase::OnShowWindow(shown);
     KOrvanStorageWindowBase* main = Host();
     if (!shown || !main) return result;
-    UpdateStorageBtn();
+    ShowOccupiedIcons();
     if (Rules().bRentStateOnShow) UpdateRentState();
     UpdateRenderString();
     OnDirtyNotify();

@@ -167,12 +167,23 @@ void KOrvanStorageSubDlgBase::UpdateRentState() {
     }
     const Main::SRentView view = Main::RentView(page, state, rent, SubMissionFlag(), hours);
     if (view.nRentState >= 0) m_eRentState = view.nRentState;
+    if (view.bKeepText && state == Main::kPageRent) {
+        // A rent state outside 0-2 stops here: text, tab and rent button stay.
+        SubDebug(u"Debug: KOrvanStorageSubDlgBase::UpdateRentState() m_eRentState");
+        return;
+    }
     if (view.bKeepText)
-        SubDebug(state == Main::kPageRent ? u"Debug: KOrvanStorageSubDlgBase::UpdateRentState() m_eRentState"
-                                          : u"Debug: KOrvanStorageSubDlgBase::UpdateRentState() m_wSubID");
+        SubDebug(u"Debug: KOrvanStorageSubDlgBase::UpdateRentState() m_wSubID");
     else
         m_strRentState = view.strText;
-    RefreshRentButtonPicture();
+    if (CSysFunctionManager::IsSwitchOn(FO_ENABLEIBITEMGUIDEINFO)) {
+        RefreshRentButtonPicture();
+        // Nothing to buy on a mission page or a page whose rent runs.
+        if (m_pRentButton) {
+            const bool nothingToBuy = state == Main::kPageMission || m_eRentState == Main::kRentRunning;
+            m_pRentButton->ShowWindow(nothingToBuy ? 1 : 0x12, 0);
+        }
+    }
     OnDirtyNotify();
     K_GUARD_END(u"KOrvanStorageSubDlgBase::UpdateRentState")
 }
@@ -184,23 +195,22 @@ void KOrvanStorageSubDlgBase::GetDrawnTexts(KVector<KBasicString>& out) {
     out.PushBack(m_strRentState);
 }
 
-void KOrvanStorageSubDlgBase::DrawLayers(const KPoint& abs, bool live) {
+void KOrvanStorageSubDlgBase::DrawPageTexts(const KPoint& abs) {
+    KRenderInterface* renderer = g_KRenderInterface;
+    if (!renderer) return;
+    const uint8_t alpha = GetAlphaLevel(0);
+    const KColor text = IsLocked() ? KColor{alpha, 255, 0, 0} : KColor{alpha, 255, 255, 255};
+    renderer->DrawText(abs.x + 30, abs.y + 218, m_strRentState.c_str(), &text, 0, 0, 14);
+    const KColor count{alpha, 255, 255, 255};
+    const int32_t width = int32_t(renderer->CalcTextWidth(m_strCount.c_str(), 14, 0));
+    renderer->DrawText(abs.x + 336 - width / 2, abs.y + 218, m_strCount.c_str(), &count, 0, 0, 14);
+}
+
+void KOrvanStorageSubDlgBase::DrawOwnBoard(const KPoint& abs) {
     KRenderInterface* renderer = g_KRenderInterface;
     KColor white{255, 255, 255, 255};
     const uint32_t state = SubPageState(m_wSubID);
-    const bool flag = SubMissionFlag();
-    if (!live) {
-        const uint8_t alpha = GetAlphaLevel(0);
-        const KColor text = IsLocked() ? KColor{alpha, 255, 0, 0} : KColor{alpha, 255, 255, 255};
-        if (renderer) {
-            renderer->DrawText(abs.x + 30, abs.y + 218, m_strRentState.c_str(), &text, 0, 0, 14);
-            const KColor count{alpha, 255, 255, 255};
-            const int32_t width = int32_t(renderer->CalcTextWidth(m_strCount.c_str(), 14, 0));
-            renderer->DrawText(abs.x + 336 - width / 2, abs.y + 218, m_strCount.c_str(), &count, 0, 0, 14);
-        }
-        return;
-    }
-    if (state == Main::kPageMission && !flag) {
+    if (state == Main::kPageMission && !SubMissionFlag()) {
         if (m_pMissionBoard)
             m_pMissionBoard->DrawCacheBackPic(0, float(abs.x), float(abs.y), 1.0f, 1.0f, 0, &white, 0, -1, 1);
         if (renderer) {
@@ -219,8 +229,14 @@ void KOrvanStorageSubDlgBase::DrawLayers(const KPoint& abs, bool live) {
 }
 
 void KOrvanStorageSubDlgBase::DrawIntoCache() {
-    DrawLayers(KPoint{0, 0}, false);
-    if (CSysFunctionManager::IsSwitchOn(FO_ENABLEIBITEMGUIDEINFO)) RenderForbidBoard_IBGuide(KPoint{0, 0}, 1);
+    DrawPageTexts(KPoint{0, 0});
+    if (!CSysFunctionManager::IsSwitchOn(FO_ENABLEIBITEMGUIDEINFO)) return;
+    // In guide mode the cache keeps the page's own board up to region 2 and
+    // the item-mall guide's board above it.
+    if (KOrvanStorageWindowBase::RegionNumber() <= 2)
+        DrawOwnBoard(KPoint{0, 0});
+    else
+        RenderForbidBoard_IBGuide(KPoint{0, 0}, 1);
 }
 
 void KOrvanStorageSubDlgBase::RenderWindow(const KPoint& origin, int32_t mode) {
@@ -239,7 +255,7 @@ void KOrvanStorageSubDlgBase::RenderWindow(const KPoint& origin, int32_t mode) {
     }
     RenderChilds(abs, mode);
     RenderDragTargetPage(abs);
-    if (!guide) DrawLayers(abs, true);
+    if (!guide) DrawOwnBoard(abs);
     KOrvanStorageMainDlg* main = MainDlg();
     if (main && main->GetDragTargetPage() == m_wSubID) {
         const KPoint cursor = SubCursor();

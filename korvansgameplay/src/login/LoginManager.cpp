@@ -3,6 +3,7 @@
 #include "base/ScriptHooks.h"
 #include "character/HeadInfo.h"
 #include "render/KBoardTransition.h"
+#include "render/KMovieTransition.h"
 #include "render/KRenderInterface.h"
 #include "render/TransitionManager.h"
 
@@ -280,6 +281,7 @@ int CLoginManager::Init() {
     LoadLoginData();
     InitLoginModel();
     FreezeLoginWeather();
+    StartLoginMovie();
     PlayPath();
     if (!m_bLauncherLogin) SetCurrentState(CLoginIDPwd::Instance());
     if (LoginClient* client = Client()) client->Init();
@@ -287,6 +289,26 @@ int CLoginManager::Init() {
     if (m_bLauncherLogin) RunLauncherRoad();
     return 0;
     K_GUARD_END(u"CLoginManager::Init")
+}
+
+void CLoginManager::StartLoginMovie() {
+    K_GUARD_BEGIN
+    // Without the engine's transition manager there is nothing to draw on.
+    CTransitionManager* transitions = CTransitionManager::Exists() ? CTransitionManager::Instance() : nullptr;
+    if (!transitions) {
+        m_pMovieTransition = nullptr;
+        return;
+    }
+    // An entry before this one left its letterbox: it goes first (only when
+    // the manager still holds it).
+    if (m_pMovieTransition && transitions->IsTransitionExist(m_pMovieTransition))
+        transitions->DestroyTransition(m_pMovieTransition);
+    m_pMovieTransition = dynamic_cast<KMovieTransition*>(transitions->SpawnTransition(TRANSITION_MOVIE, 0, 1));
+    if (!m_pMovieTransition) return;
+    // The bars come in over the scene; the login windows keep their own fade.
+    m_pMovieTransition->m_bFadeWindows = 0;
+    m_pMovieTransition->MovieIn(1.0f, 0);
+    K_GUARD_END(u"CLoginManager::StartLoginMovie")
 }
 
 void CLoginManager::RunLauncherRoad() {
@@ -789,6 +811,10 @@ void CLoginManager::StartLogin() {
             dialog->MsgBox_EnterError(text);
         return;
     }
+    // The letterbox slides out over a second and then leaves the manager.
+    if (m_pMovieTransition && CTransitionManager::Exists() &&
+        CTransitionManager::Instance()->IsTransitionExist(m_pMovieTransition))
+        m_pMovieTransition->MovieOut(1.0f, 1);
     m_pMovieTransition = nullptr;
     const KBasicString world = m_nSelVWorld >= 0 && m_nSelVWorld < m_vecVWorld.Count()
                                    ? m_vecVWorld[m_nSelVWorld]->strName

@@ -513,7 +513,7 @@ int GameClientBridge::ProcessDestroyKActorCommand(uint8_t byCmdType, CMessageRea
     // The controlled mob goes first, so the main player never keeps a
     // destroyed one.
     if (KPlayerBase* main = MainPlayer())
-        if (main->m_qwControlledMobID == id) main->m_qwControlledMobID = 0;
+        if (id != 0 && main->GetMobControlPawnID() == id) main->SetMobControlPawn(nullptr);
     KActor* actor = FindPayloadActor(message);
     if (!actor) return 0;
     // The main player is the client's own: a destroy order naming it would

@@ -7,7 +7,9 @@
 #include "base/MainPlayerHooks.h"
 #include "world/KGhostManager.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "MessageReader.h"
 #include "actors/KMeshActor.h"
@@ -405,6 +407,16 @@ void KPlayerBase::ReSpawnEffect() {
     if (GetDollEquip(8, record) == 100 && LookupItem(record->GetItemID(), attr)) CreateEquipEnchant(8, 6, attr);
     ReSpawnAllDefenseItemEmitter();
     K_GUARD_END(u"KPlayerBase::ReSpawnEffect")
+}
+
+void KPlayerBase::OnUpdateReleaseResource(double dt) {
+    K_GUARD_BEGIN
+    KPawnBase::OnUpdateReleaseResource(dt);
+    // The deity-key effect record goes with the resources: the aura's next
+    // record is applied whatever it says.
+    m_bHasDeityKeyEffect = false;
+    std::fill(std::begin(m_abyDeityKeyEffect), std::end(m_abyDeityKeyEffect), uint8_t(0));
+    K_GUARD_END(u"KPlayerBase::OnUpdateReleaseResource")
 }
 
 // ---------------------------------------------------------------- life

@@ -12,6 +12,7 @@ void KPlayerBase::ShowLayerCarrierPoint() {
     if (!m_pLevel || !CMapManager::Exists()) return;
     CMapManager* maps = CMapManager::Instance();
     const uint16_t player = m_wMapLayer;
+    const bool autoPath = CSysFunctionManager::IsSwitchOn(FO_ENABLEMISSIONAUTOFINDPATH);
     for (SCarrierPointInfo* record : m_pLevel->m_vecpCarrierPointInfo) {
         if (!record || !record->m_pActor) continue;
         SWarpAttrData* attr = nullptr;
@@ -19,8 +20,10 @@ void KPlayerBase::ShowLayerCarrierPoint() {
         KCarrierPointBase* actor = record->m_pActor;
         const uint16_t value = attr->m_wLayer;
         if (value <= 1) {
-            // A point of every layer: hidden only when its attribute says so.
+            // A point of every layer: hidden only when its attribute says
+            // so, marked when a world-map path starts at it.
             if (attr->m_bHidden) actor->SetHide(1);
+            if (autoPath && maps->IsWorldMapPathData(record->m_dwPointId)) actor->m_bPathMark = 1;
             continue;
         }
         const bool sameGroup = (player >> 8) == (value >> 8) && (player & value & 0xFF) != 0;

@@ -23,6 +23,10 @@
 #include "items/ItemAreaMain.h"
 #include "items/ItemManager.h"
 #include "items/KOrvanBackpackMainDlg.h"
+#include "items/KOrvanItemMergeDlg.h"
+#include "base/PlayerChatHooks.h"
+#include "base/HyperLinkData.h"
+#include "skills/TurnManager.h"
 #include "pawn/KPlayerBase.h"
 #include "ui/KOrvansWindowManager.h"
 #include "ui/KWindowManager.h"
@@ -64,6 +68,61 @@ int32_t EquipMsgPositionFits(int32_t ownPosition, int32_t position) {
     if (ownPosition == 11) return position == 11 || (position >= 14 && position <= 16) ? 0 : 3;
     if (position == 6 || position == 8) return ownPosition == 6 || ownPosition == 8 ? 0 : 2;
     return position == ownPosition ? 0 : 1;
+}
+
+// The fit check of a handler: 0 when the position suits the item, else its
+// "nRegion" debug line (named after the handler) and -1.
+int32_t EquipMsgCheckFit(const char16_t* handler, const SITEMATTR* attr, int32_t position) {
+    const int32_t fit = EquipMsgPositionFits(CItemManager::TransEquipClassify2Index(attr->wClassify), position);
+    if (fit == 0) return 0;
+    if (IsDebugOutputOn() && CStringInfoManager::Exists()) {
+        KBasicString text;
+        text.sprintf(u"DEBUG.KPlayerBase::%s() nRegion %d", handler, fit);
+        CStringInfoManager::Instance()->ShowGameMessage(text.c_str());
+    }
+    return -1;
+}
+
+// A growing weapon (system flag 0x2000000) takes the answer's growth level
+// and second grow byte into its grow block.
+void EquipMsgApplyGrow(CCompItemData& record, const SITEMATTR* attr, const SUseEquipAnswer& answer) {
+    constexpr uint32_t kGrowingWeapon = 0x2000000;
+    if (!SITEMATTR::HasSystemFunctionFlag(attr, kGrowingWeapon)) return;
+    SGROWWEAPONDATA* grow = record.EnsureGrowWeapon();
+    grow->byLev = answer.byGrowLevel;
+    grow->arrbyGrowAttr[0] = answer.bySecondGrow;
+}
+
+// The item extensions of the player's areas (50/14).
+void EquipMsgAskExtension(uint8_t area, uint8_t page, const KPlayerBase* player) {
+    const uint64_t id = player->GetObjectID();
+    CItemManager::C2SGetItemExtension(area, page, int32_t(uint32_t(id)), int32_t(uint32_t(id >> 32)), 0);
+}
+
+// Every handler's weapon refresh: only weapon classes (below 16).
+void EquipMsgWeaponChanged(KPlayerBase* player, uint16_t cls) {
+    if (cls < 16) player->RefreshWeaponState();
+}
+
+// A worn piece leaves the doll (take-off, loss, deletion). The main player
+// checks the usability, hears it and refreshes the weapon; another player
+// changes its model for model positions, its glow for gloves and boots.
+void EquipMsgTakeOff(KPlayerBase* player, int32_t position, uint16_t cls) {
+    const CCompItemData empty;
+    if (player->m_bMainPlayer) {
+        player->SetDollEquip(position, &empty, 1);
+        player->DeteachEquip4Type(cls, position);
+        player->PlayDeteachEquipSound(cls);
+        EquipMsgWeaponChanged(player, cls);
+        return;
+    }
+    player->SetDollEquip(position, &empty, 0);
+    if (CItemManager::IsModelEquipPos(position)) {
+        player->DeteachEquip4Type(cls, position);
+        EquipMsgWeaponChanged(player, cls);
+    } else if (position == 9 || position == 10) {
+        player->DeteachDefenseItemEmitter(position);
+    }
 }
 
 }  // namespace
@@ -321,8 +380,11 @@ int KPlayerBase::S2CUseEquip_Pure(const SUseEquipAnswer& answer) {
             record.SetCount(1);
         }
         record.SetMergeID(answer.wMergeID);
+        EquipMsgApplyGrow(record, attr, answer);
         SetDollEquip(position, &record, 1);
-        const bool keepTurnLook = IsTurnModel() && (attr->wClassify == 109 || attr->wClassify == 110);
+        // Turn equipment (kind 3) keeps its own body pieces on the model.
+        const bool keepTurnLook = m_pNowTurnAttr && m_pNowTurnAttr->byTurnType == 3 &&
+                                  (attr->wClassify == 109 || attr->wClassify == 110);
         if (!keepTurnLook) {
             if (answer.bySwapped && old.GetItemID()) {
                 if (const SITEMATTR* oldAttr = EquipMsgItem(old.GetItemID()))
@@ -331,12 +393,13 @@ int KPlayerBase::S2CUseEquip_Pure(const SUseEquipAnswer& answer) {
             AttachEquip(answer.dwItemID, position == 8 ? 8 : position);
         }
         PlayAttachEquipSound(answer.dwItemID);
-        if (attr->wClassify < 16) SetWeaponToRemainImage();
+        EquipMsgWeaponChanged(this, attr->wClassify);
     } else {
         CCompItemData record;
         record.SetItemID(answer.dwItemID);
         record.SetCount(1);
         record.SetMergeID(answer.wMergeID);
+        EquipMsgApplyGrow(record, attr, answer);
         const int32_t own = CItemManager::TransEquipClassify2Index(attr->wClassify);
         if (CItemManager::IsModelEquipPos(own)) {
             SetDollEquip(position, &record, 0);
@@ -344,6 +407,7 @@ int KPlayerBase::S2CUseEquip_Pure(const SUseEquipAnswer& answer) {
                 if (const SITEMATTR* oldAttr = EquipMsgItem(old.GetItemID()))
                     DeteachEquip4Type(oldAttr->wClassify, position);
             AttachEquip(answer.dwItemID, position == 8 ? 8 : position);
+            EquipMsgWeaponChanged(this, attr->wClassify);
         } else if (position == 9 || position == 10) {
             SetDollEquip(position, &record, 0);
             DeteachDefenseItemEmitter(position);
@@ -373,6 +437,7 @@ int KPlayerBase::S2CUseEquip_Pure(const SUseEquipAnswer& answer) {
     }
     ProcTransaction_Backpack(*transaction);
     if (transaction->byCmdCount == 2) CarryWornDataToBackpack(old, answer.bySlot);
+    EquipMsgAskExtension(CItemManager::EIRA_Equip, 0, this);
     return 0;
     K_GUARD_END(u"KPlayerBase::S2CUseEquip_Pure")
 }
@@ -405,31 +470,9 @@ int KPlayerBase::S2CUnuseEquip_Pure(const SUnuseEquipAnswer& answer) {
         return -1;
     }
     if (!attr) return -1;
-    static const char16_t* const kFitTexts[] = {u"", u"DEBUG.KPlayerBase::S2CUnuseEquip_Pure() nRegion 1",
-                                                u"DEBUG.KPlayerBase::S2CUnuseEquip_Pure() nRegion 2",
-                                                u"DEBUG.KPlayerBase::S2CUnuseEquip_Pure() nRegion 3"};
-    const int32_t fit = EquipMsgPositionFits(CItemManager::TransEquipClassify2Index(attr->wClassify), position);
-    if (fit != 0) {
-        EquipMsgDebug(kFitTexts[fit]);
-        return -1;
-    }
+    if (EquipMsgCheckFit(u"S2CUnuseEquip_Pure", attr, position) != 0) return -1;
     const CCompItemData old = *worn;
-    const CCompItemData empty;
-    const int32_t cls = attr->wClassify;
-    if (m_bMainPlayer) {
-        SetDollEquip(position, &empty, 1);
-        DeteachEquip4Type(cls, position);
-        PlayDeteachEquipSound(cls);
-        if (cls < 16) SetWeaponToRemainImage();
-    } else if (CItemManager::IsModelEquipPos(position)) {
-        SetDollEquip(position, &empty, 0);
-        DeteachEquip4Type(cls, position);
-    } else if (position == 9 || position == 10) {
-        SetDollEquip(position, &empty, 0);
-        DeteachDefenseItemEmitter(position);
-    } else {
-        SetDollEquip(position, &empty, 0);
-    }
+    EquipMsgTakeOff(this, position, attr->wClassify);
     if (!m_bMainPlayer) return 0;
     s_EquipHide.wMask = answer.wHideMask;
     RefreshAfterEquipChange();
@@ -463,31 +506,33 @@ int KPlayerBase::S2CUnuseEquip_Pure_ForPVP(CMessageReader& message) {
         return -1;
     }
     const int32_t position = int32_t(answer.dwPosition);
-    if (answer.byResult != 0) return -1;
+    if (answer.byResult != 0) {
+        if (m_bMainPlayer) ShowItemResponseError(EIPT_UnuseEquip, answer.byResult, 0, position);
+        return -1;
+    }
     CCompItemData* worn = nullptr;
     KPlayerBase* main = s_pMainPlayer;
     const KBasicString name(answer.strReceiverName.c_str());
     if (GetDollEquip(position, worn) != 100) return -1;
     const SITEMATTR* attr = EquipMsgItem(worn->GetItemID());
     if (!attr) return -1;
-    auto show = [](uint32_t id, const KBasicString& a, const KBasicString& b) {
-        if (!CStringInfoManager::Exists()) return;
-        KBasicString format, text;
-        CStringInfoManager::Instance()->GetStringInfoData(id, format);
-        text.sprintf(format.c_str(), a.c_str(), b.c_str());
-        CStringInfoManager::Instance()->ShowGameMessage(text.c_str());
-    };
     if (m_bMainPlayer && answer.byAnnounceOnly) {
-        show(50056, attr->strItemName, KBasicString(u""));
+        // Only the announcement: the worn piece as a chat link.
+        SChatItemPack pack;
+        if (PackItemChatLink(*worn, pack) < 0) {
+            EquipMsgDebug(u"Debug: ShowItemResponseBefore() PackInChat");
+            return 0;
+        }
+        if (!CStringInfoManager::Exists()) return 0;
+        SPlayerChatHooks::SetPendingItemLink(pack);
+        CStringInfoManager::Instance()->ShowGameMessage(50056, u"\\T\\");
         return 0;
     }
-    if (EquipMsgPositionFits(CItemManager::TransEquipClassify2Index(attr->wClassify), position) != 0) return -1;
-    const CCompItemData empty;
+    if (EquipMsgCheckFit(u"S2CUnuseEquip_Pure_ForPVP", attr, position) != 0) return -1;
+    const KBasicString itemName = attr->strItemName;
     if (m_bMainPlayer) {
-        show(18896, attr->strItemName, name);
-        SetDollEquip(position, &empty, 1);
-        DeteachEquip4Type(attr->wClassify, position);
-        PlayDeteachEquipSound(attr->wClassify);
+        if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(18896, itemName, name);
+        EquipMsgTakeOff(this, position, attr->wClassify);
         s_EquipHide.wMask = answer.wHideMask;
         RefreshAfterEquipChange();
         auto transaction = std::make_unique<SBackpackTransaction>();
@@ -496,9 +541,14 @@ int KPlayerBase::S2CUnuseEquip_Pure_ForPVP(CMessageReader& message) {
         ProcTransaction_Backpack_PVPDropEquip(*transaction);
         return 0;
     }
-    SetDollEquip(position, &empty, 0);
-    if (CItemManager::IsModelEquipPos(position)) DeteachEquip4Type(attr->wClassify, position);
-    if (main && answer.qwReceiverID == main->GetObjectID()) show(18897, name, attr->strItemName);
+    EquipMsgTakeOff(this, position, attr->wClassify);
+    if (main && answer.qwReceiverID == main->GetObjectID()) {
+        // The main player receives the piece: his backpack shows it.
+        if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(18897, name, itemName);
+        if (KOrvansWindowManager::Exists()) KOrvansWindowManager::Instance()->UpdateBackpackUI(main);
+        const KOrvanBackpackMainDlg* backpack = EquipMsgBackpack();
+        EquipMsgAskExtension(CItemManager::EIRA_Backpack, uint8_t(backpack ? backpack->GetCurrentPage() : 0), main);
+    }
     return 0;
     K_GUARD_END(u"KPlayerBase::S2CUnuseEquip_Pure_ForPVP")
 }
@@ -517,22 +567,9 @@ int KPlayerBase::S2CDeleteEquip(CMessageReader& message) {
     const SITEMATTR* attr = EquipMsgItem(worn->GetItemID());
     if (!attr) return -1;
     // Rings may be deleted where take-off accepts them (11 and 14-16).
-    static const char16_t* const kFitTexts[] = {u"", u"DEBUG.KPlayerBase::S2CDeleteEquip() nRegion 1",
-                                                u"DEBUG.KPlayerBase::S2CDeleteEquip() nRegion 2",
-                                                u"DEBUG.KPlayerBase::S2CDeleteEquip() nRegion 3"};
-    const int32_t fit = EquipMsgPositionFits(CItemManager::TransEquipClassify2Index(attr->wClassify), position);
-    if (fit != 0) {
-        EquipMsgDebug(kFitTexts[fit]);
-        return -1;
-    }
-    const CCompItemData empty;
-    SetDollEquip(position, &empty, m_bMainPlayer ? 1 : 0);
-    if (CItemManager::IsModelEquipPos(position) || m_bMainPlayer) DeteachEquip4Type(attr->wClassify, position);
-    if (m_bMainPlayer) {
-        PlayDeteachEquipSound(attr->wClassify);
-        if (attr->wClassify < 16) SetWeaponToRemainImage();
-        RefreshAfterEquipChange();
-    }
+    if (EquipMsgCheckFit(u"S2CDeleteEquip", attr, position) != 0) return -1;
+    EquipMsgTakeOff(this, position, attr->wClassify);
+    if (m_bMainPlayer) RefreshAfterEquipChange();
     return 0;
     K_GUARD_END(u"KPlayerBase::S2CDeleteEquip")
 }
@@ -587,8 +624,17 @@ int KPlayerBase::S2CModifyAllEquip(CMessageReader& message) {
         switch (type) {
             case 0: {
                 worn->SetEndurance(entry.wValue);
-                const int32_t maximum = CItemManager::Instance()->GetMaxDamage(entry.dwItemID);
-                if (entry.wValue == 0 || int32_t(entry.wValue) == maximum) statsChanged = true;
+                if (entry.wValue == 0) {
+                    statsChanged = true;
+                } else {
+                    const SEQUIPMENTATTR* row = nullptr;
+                    if (CItemManager::Instance()->GetEquipmentData(entry.dwItemID, row) != 0 || !row) {
+                        EquipMsgDebug(u"Debug: S2CModifyAllEquip() RgIndex OutOfRange");
+                        return -1;
+                    }
+                    if (int32_t(entry.wValue) == row->nMaxDamage) statsChanged = true;
+                }
+                KOrvanItemMergeDlg::RefreshOpen();
                 break;
             }
             case 1: worn->SetMergeID(entry.wValue); break;

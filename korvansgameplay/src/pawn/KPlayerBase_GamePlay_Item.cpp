@@ -20,6 +20,7 @@
 #include "items/ItemNoticeMessages.h"
 #include "items/KOrvanItemMergeDlg.h"
 #include "pawn/KPlayerBase.h"
+#include "skills/ConstSet.h"
 
 #include <cstdint>
 #include "team/DiceMessages.h"
@@ -72,6 +73,8 @@ int KPlayerBase::InitItem() {
     GetStorageArea()->SetOwner(1, this);
     CreateStallItemList();
     CreatePortableTradeList();
+    // The equipment's sums start empty; the worn items fill them again.
+    SConstSet::Clear(m_EquipConst);
     return 0;
 }
 

@@ -128,7 +128,9 @@ int KPlayerBase::OpenDyePalette(CMessageReader& message, EDyeKind kind) {
     uint32_t colour = 0;
     switch (kind) {
     case eDyeHorse:
-        if (!palette->IsHidden()) palette->CancelColor();
+        // A palette still shown for an earlier choice is cancelled first
+        // (its owner puts its colour back).
+        if (!palette->IsHidden()) palette->OnCancel();
         if (GetHorseColor(colour) != 0) {
             DyeDebug(u"Debug: Dying is failed!! Cann't read the starting color");
             return -1;

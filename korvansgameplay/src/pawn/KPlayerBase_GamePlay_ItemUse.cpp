@@ -619,27 +619,12 @@ bool LinkFromArea(const KPlayerBase& player, CItemAreaMain* area, int32_t slot, 
         link.bPending = false;
         return true;
     }
-    uint8_t block[CCompItemData::kChatLinkSize + 2] = {};
-    if (item->PackInChat_New(block, CCompItemData::kChatLinkSize) < 0) {
+    link.Pack = SChatItemPack{};
+    if (player.PackItemChatLink(*item, link.Pack) < 0) {
         if (IsDebugOutputOn() && CStringInfoManager::Exists())
             CStringInfoManager::Instance()->ShowGameMessage(packFailed);
         return false;
     }
-    link.Pack = SChatItemPack{};
-    for (int32_t i = 0; i < SItemLinkSplitRecord::kPackedUnits; ++i)
-        link.Pack.m_awPackData[i] = char16_t(LoadLe<uint16_t>(block + 2 * i));
-    if (SwitchOn(FO_ENABLEFORGENAME) && item->nForgeNameIdx >= 0)
-        if (const SForgeNameData* forge = player.GetForgeNameData(0, uint32_t(item->nForgeNameIdx))) {
-            int32_t length = 0;
-            while (length < SItemLinkSplitRecord::kMaxForgeNameUnits && forge->m_szName[length] != 0) {
-                link.Pack.m_awForgeName[length] = forge->m_szName[length];
-                ++length;
-            }
-            link.Pack.m_nForgeNameLength = length;
-        }
-    if (SwitchOn(FO_ENABLEEQUIPLOWERLEV) && item->nLowerLevIdx >= 0)
-        if (const SEquipLowerLevData* lower = player.GetEquipLowerLevData(0, uint32_t(item->nLowerLevIdx)))
-            link.Pack.m_nLowerLevel = lower->m_byLowerLevel;
     link.strText = KBasicString(u"\\T\\");
     link.bPending = true;
     return true;
@@ -683,6 +668,27 @@ bool IsKind(uint32_t kind, uint32_t bits) { return (kind & bits) == bits; }
 int32_t RegionNumber() { return KSystemConfig::Exists() ? KSystemConfig::Instance()->m_nRegionNo : 0; }
 
 }  // namespace
+
+int32_t KPlayerBase::PackItemChatLink(const CCompItemData& item, SChatItemPack& pack) const {
+    uint8_t block[CCompItemData::kChatLinkSize + 2] = {};
+    if (item.PackInChat_New(block, CCompItemData::kChatLinkSize) < 0) return -1;
+    pack = SChatItemPack{};
+    for (int32_t i = 0; i < SItemLinkSplitRecord::kPackedUnits; ++i)
+        pack.m_awPackData[i] = char16_t(LoadLe<uint16_t>(block + 2 * i));
+    if (SwitchOn(FO_ENABLEFORGENAME) && item.nForgeNameIdx >= 0)
+        if (const SForgeNameData* forge = GetForgeNameData(0, uint32_t(item.nForgeNameIdx))) {
+            int32_t length = 0;
+            while (length < SItemLinkSplitRecord::kMaxForgeNameUnits && forge->m_szName[length] != 0) {
+                pack.m_awForgeName[length] = forge->m_szName[length];
+                ++length;
+            }
+            pack.m_nForgeNameLength = length;
+        }
+    if (SwitchOn(FO_ENABLEEQUIPLOWERLEV) && item.nLowerLevIdx >= 0)
+        if (const SEquipLowerLevData* lower = GetEquipLowerLevData(0, uint32_t(item.nLowerLevIdx)))
+            pack.m_nLowerLevel = lower->m_byLowerLevel;
+    return 0;
+}
 
 void KPlayerBase::ShowItemResponseBefore(int32_t kind, int32_t code, uint32_t itemId, uint32_t word2, uint32_t word3,
                                          int32_t count, uint32_t partnerLow, uint32_t partnerHigh, int32_t slot,
@@ -1174,10 +1180,14 @@ int KPlayerBase::S2CUseItem(CMessageReader& message) {
             command.nCount = -1;
             command.sItem.SetItemID(answer.dwItemID);
             ProcTransaction_Backpack(*transaction);
-            if (attr->dwSystemFunctionFlag & 0x10000u) StartItemCoolDown(answer.dwItemID);
-            // The bar plays the use's effect over the icons linking the item.
-            if (m_bMainPlayer)
+            // The shown backpack plays the use's effect on the slot, the bar
+            // over the icons linking the item.
+            if (m_bMainPlayer) {
+                KOrvanBackpackMainDlg* window = UseBackpackWindow();
+                if (window && !window->IsHidden()) window->OnSpawnEffect(answer.dwItemID, answer.bySlot);
                 if (KOrvanShortcutDlg* bar = KOrvanShortcutDlg::Find()) bar->OnSpawnEffect(answer.dwItemID);
+            }
+            if (attr->dwSystemFunctionFlag & 0x10000u) StartItemCoolDown(answer.dwItemID);
             return 0;
         }
         case 1:

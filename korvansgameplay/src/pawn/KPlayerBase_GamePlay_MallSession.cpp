@@ -67,6 +67,7 @@ int KPlayerBase::S2CCartTemp(CMessageReader& message) {
                 held->RefreshCartTempData();
                 held->RefreshButtonState();
             }
+            shop->DecreaseCartTempCount();
         }
     }
     MallSessionString(18007);

@@ -68,12 +68,7 @@ static void MergeRefreshWorn(KPlayerBase& player, int32_t position, uint16_t mer
     const bool turnedKeepsLook = player.m_pNowTurnAttr && player.m_pNowTurnAttr->byTurnType == 3 &&
                                  (attr->wClassify == 109 || attr->wClassify == 110);
     if (!turnedKeepsLook) player.AttachEquip(worn->GetItemID(), position);
-    if (attr->wClassify <= 15) {
-        if (player.m_pController)
-            if (PlayerStateBase* state = player.m_pController->GetPlayerState(player.m_pController->GetCurrentStateID()))
-                state->PlayMotionByState();
-        player.SetWeaponToRemainImage();
-    }
+    if (attr->wClassify <= 15) player.RefreshWeaponState();
 }
 
 int KPlayerBase::S2CItemMerge(CMessageReader& message) {

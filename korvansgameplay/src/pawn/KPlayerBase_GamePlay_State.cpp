@@ -396,6 +396,10 @@ int KPlayerBase::UpdateOtherPlayerData(CMessageReader& message, CMessageReader* 
 
 void KPlayerBase::TurnWeaponRefresh(uint32_t itemId) {
     SetWeaponAttr(itemId);
+    RefreshWeaponState();
+}
+
+void KPlayerBase::RefreshWeaponState() {
     // The current player state shows the motion of the new weapon.
     if (m_pController)
         if (PlayerStateBase* state = m_pController->GetCurPlayerState()) state->PlayMotionByState();

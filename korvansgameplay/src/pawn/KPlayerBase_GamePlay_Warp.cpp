@@ -50,6 +50,7 @@
 #include "world/NPCManager.h"
 #include "world/PreLoadNPCManager.h"
 #include "base/FunctionBarHooks.h"
+#include "base/EquipWindowHooks.h"
 
 namespace {
 
@@ -61,6 +62,7 @@ constexpr uint32_t kWarpFailText = 8000;
 constexpr int kWarpLogCategory = 13;
 constexpr uint16_t kRaidMapDialog = 1795;
 constexpr uint16_t kBattleGroundScoreDialog = 1547;
+constexpr uint16_t kQuestLogDialog = 1030;
 constexpr const char16_t* kSameMapBoard = u"SYS.007";
 constexpr const char16_t* kLoadingIcon = u"BGM00.BGM00";
 constexpr uint32_t kTitleTextColor = 0xA0F2F3FFu;
@@ -344,10 +346,19 @@ int KPlayerBase::StartOtherMapWarp(const SOtherMapWarpInfo& info) {
     }
     int result = 0;
     if (!m_bWarpPathRunning) result = ShowLoadingBoards();
-    if (info.byClearDice && CSysFunctionManager::IsSwitchOn(FO_ENABLEDICEALLOCATE))
-        if (KWindowManager::Exists())
-            if (auto* dice = KWindowManager::Instance()->FindDialog<KOrvanDiceAllocateDlg>(KOrvanDiceAllocateDlg::kKind))
-                dice->ClearData();
+    // A turn group in use is chosen again once the new map stands (the
+    // assignment timer of the turn equipment, TickAssignTurnEquip).
+    if (SEquipWindowHooks::TurnBarExists()) {
+        const int32_t group = SEquipWindowHooks::TurnBarDetectGroup();
+        if (group >= -1 && group <= 2) StartAssignTurnTimer();
+    }
+    if (KWindowManager::Exists()) {
+        KWindowManager* windows = KWindowManager::Instance();
+        if (info.byClearDice && CSysFunctionManager::IsSwitchOn(FO_ENABLEDICEALLOCATE))
+            if (auto* dice = windows->FindDialog<KOrvanDiceAllocateDlg>(KOrvanDiceAllocateDlg::kKind)) dice->ClearData();
+        if (KDialogBase* questLog = windows->GetDialog(kQuestLogDialog); questLog && !questLog->IsHidden())
+            questLog->ShowWindow(eShow_Hide, 0);
+    }
     return result;
     K_GUARD_END(u"KPlayerBase::StartOtherMapWarp")
 }
@@ -504,9 +515,18 @@ int KPlayerBase::OnOtherMapWarp() {
     if (IsBlockMapType(target->m_eInstanceType)) block = true;
     Hide3DSceneOtherMapCarrierPoint();
     if (block) OnWarpUICallBack();
+    DirectQueryResource();
     KGhostManager::Instance()->LoadGhost(target->m_strMapID);
-    if (m_pController) m_pController->StopWarpThePawn();
-    if (m_pController) m_pController->m_vMoveGoal = m_Pos;
+    if (PossessResource()) {
+        // The pose of the new place at once: the first frame in the new
+        // map draws the player standing, not its last pose of the old one.
+        GetCurrentKeyFrame(0);
+        GetCurrentBonesCoords(0);
+    }
+    if (m_pController) {
+        m_pController->StopWarpThePawn();
+        m_pController->ChangeDest(m_Pos, 0.0f);
+    }
     SetBlendColorInTime(0xFFFFFFFFu, 0.08f, 0);
     const bool endBoard = ArmWarpEndBoard();
     if (target->m_nShaderType != -1 && g_KRenderInterface)
@@ -611,12 +631,17 @@ void KPlayerBase::ReleaseLevelEmitters() {
 void KPlayerBase::OnWarpEnd() {
     K_GUARD_BEGIN
     ReSpawnEffect();
-    if (m_bMainPlayer && m_pNowMapData && m_pNowMapData->m_eInstanceType != 9)
-        if (CGuildManager::Exists()) {
+    if (KSkeletalMeshActor* mount = GetMount()) mount->RefreshMeshSectionEffectAttachment();
+    if (m_bMainPlayer) {
+        // The set-up deity key's aura again, in full: its emitters went with
+        // the old place.
+        ResetSetupDeityKeyEffect(true);
+        if (m_pNowMapData && m_pNowMapData->m_eInstanceType != 9 && CGuildManager::Exists()) {
             // The territory host of the last invitation is left behind.
             CGuildManager::Instance()->m_dwHostIdLow = 0;
             CGuildManager::Instance()->m_dwHostIdHigh = 0;
         }
+    }
     if (KWindowManager::Exists()) KWindowManager::Instance()->NotifyGameUIEvent(3);
     // The backpack is asked for again a little after the warp.
     StartReloadBackpack();

@@ -21,6 +21,7 @@
 #include "base/SysFunctionManager.h"
 #include "input/InputManager.h"
 #include "items/KOrvanBackpackMainDlg.h"
+#include "maps/KOrvanMapDlg.h"
 #include "npc/KOrvanCommonOptionDlg.h"
 #include "files/KSystemConfig.h"
 #include "character/PlayerHeadInfo.h"
@@ -217,16 +218,21 @@ int KPlayerBase::S2CEnableWarp(CMessageReader& message) {
                                             count, held);
         return -1;
     }
-    if (!m_pLevel) return 0;
+    // The minimap's warp icons follow the points, so the message needs it.
+    KOrvanMapDlg* minimap =
+        KWindowManager::Exists() ? KWindowManager::Instance()->FindDialog<KOrvanMapDlg>(KOrvanMapDlg::kKind) : nullptr;
+    if (!minimap) return -1;
     for (int32_t i = 0; i < count; ++i) {
         SCarrierPointShownRecord entry;
         entry.Read(message);  // the count is held to what was received above
         const uint32_t id = entry.wPointID;
-        for (SCarrierPointInfo* record : m_pLevel->m_vecpCarrierPointInfo) {
-            if (!record || record->m_dwPointId != id) continue;
-            if (record->m_pActor) record->m_pActor->SetHide(entry.byShown ? 0 : 1);
-            break;
-        }
+        if (m_pLevel)
+            for (SCarrierPointInfo* record : m_pLevel->m_vecpCarrierPointInfo) {
+                if (!record || record->m_dwPointId != id) continue;
+                if (record->m_pActor) record->m_pActor->SetHide(entry.byShown ? 0 : 1);
+                break;
+            }
+        minimap->SetShowWarpIcon(entry.wPointID, entry.byShown);
     }
     return 0;
     K_GUARD_END(u"KPlayerBase::S2CEnableWarp")
@@ -317,10 +323,16 @@ int KPlayerBase::C2SPetInstanceWarp(uint8_t tier) {
 int KPlayerBase::C2SBranchWarp(uint32_t first, uint32_t second, uint8_t autoFlag) {
     K_GUARD_BEGIN
     if (!m_bMainPlayer) return -1;
-    // The choice is made: the branch window goes, and input stays locked
-    // until the warp's answer.
-    if (KOrvanBranchInstanceDlg* window = KOrvanBranchInstanceDlg::Find(); window && !window->IsHidden())
-        window->CloseWindow();
+    // The choice is made in the branch window, which goes; input stays
+    // locked until the warp's answer. Without the window nothing is asked
+    // (and nothing locked, so the player can go on).
+    KOrvanBranchInstanceDlg* window = KOrvanBranchInstanceDlg::Find();
+    if (!window) {
+        CLogManager::Instance()->LogMessage(LOG_ERROR, kWarpRequestLogCategory,
+                                            u"KPlayerBase::C2SBranchWarp() no branch window: nothing asked\n");
+        return -1;
+    }
+    if (!window->IsHidden()) window->CloseWindow();
     LockInputForWarp();
     CMessageWriter message;
     WriteProtoHeader(message, eDestServerType_Game, kWarpRequestMainType, m_byBranchCode);

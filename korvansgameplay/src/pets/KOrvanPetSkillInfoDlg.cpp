@@ -145,7 +145,9 @@ void KOrvanPetSkillListPage::FillRow(KPetSkillSubLine* row, const SEntry& entry,
         if (row->m_pFrame) row->m_pFrame->ShowWindow(eShow_Show, 0);
         if (KSkillInfo* cell = row->m_pSkillCell) {
             cell->SetMaxLv(uint8_t(entry.nLevel));
-            cell->UpdateIconInfo(uint16_t(entry.dwSkillID), this);
+            // The cell's owner is the pet skill window, whose level selector
+            // serves the skill cells of its pages.
+            cell->UpdateIconInfo(uint16_t(entry.dwSkillID), GetParentDialog() ? GetParentDialog() : this);
             cell->SetIconSubID(2);
             cell->ShowWindow(eShow_Show, 0);
             if (listA) cell->RefreshBtnState();

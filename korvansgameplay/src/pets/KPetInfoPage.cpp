@@ -396,7 +396,9 @@ void KPetInfoPage::UpdateRenderString() {
         auto* cell = dynamic_cast<KSkillInfo*>(m_apSkillCell[i]);
         if (!cell) continue;
         cell->SetMaxLv(entry.byLevel);
-        cell->UpdateIconInfo(uint16_t(entry.dwSkillID), this);
+        // The cell's owner is the character window: its level selector and
+        // tip builder serve the skill cells of its pages.
+        cell->UpdateIconInfo(uint16_t(entry.dwSkillID), GetParentDialog() ? GetParentDialog() : this);
         cell->SetIconSubID(2);
         cell->ShowWindow(eShow_Show, 0);
         cell->RefreshBtnState();

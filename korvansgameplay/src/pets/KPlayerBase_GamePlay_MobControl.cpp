@@ -81,7 +81,8 @@ int KPlayerBase::C2SMobControlUseSkill(uint16_t skillId, uint8_t level, uint64_t
         ResponseSkillError(skillId, level, 10, 0);
         return -1;
     }
-    // The caster is the pawn of the pet on duty, when it is a pet in view.
+    // The caster is the commanded pet's pawn: the pet on duty that 82/36
+    // named (its pawn id), when it is a pet in view.
     KPawnBase* caster = m_qwOnDutyPetActorID ? KOrvansController::GetPawnByID(m_qwOnDutyPetActorID) : nullptr;
     if (!caster || caster->GetActorKind() != kPetActorKind) return -1;
     KPawnBase* target = caster->GetEnemyPawn();
@@ -112,7 +113,7 @@ int KPlayerBase::C2SMobControlPetSetMoveType(uint8_t moveType) {
             return -1;
         }
     }
-    return SendRecord(eDestServerType_Game, kMobControlMain, 9, SMobControlSetPetType{moveType, m_qwSummonPetID ? m_qwSummonPetID : m_qwCommandedPetID});
+    return SendRecord(eDestServerType_Game, kMobControlMain, 9, SMobControlSetPetType{moveType, m_qwSummonPetID});
     K_GUARD_END(u"KPlayerBase::C2SMobControlPetSetMoveType")
 }
 
@@ -122,7 +123,7 @@ int KPlayerBase::C2SMobControlPetSetAtkType(uint8_t atkType) {
         ShowText(13800);
         return -1;
     }
-    return SendRecord(eDestServerType_Game, kMobControlMain, 10, SMobControlSetPetType{atkType, m_qwSummonPetID ? m_qwSummonPetID : m_qwCommandedPetID});
+    return SendRecord(eDestServerType_Game, kMobControlMain, 10, SMobControlSetPetType{atkType, m_qwSummonPetID});
     K_GUARD_END(u"KPlayerBase::C2SMobControlPetSetAtkType")
 }
 
@@ -134,7 +135,7 @@ int KPlayerBase::C2SMobControlPetUseSkill(uint16_t skillId, uint8_t level, uint6
                                           float value1, float value2, int32_t extra) {
     K_GUARD_BEGIN
     const SSkillAttr* skill = CSkillManager::Exists() ? CSkillManager::Instance()->GetSkillData(skillId, level) : nullptr;
-    if (!skill || !PetBotWindow() || !SPetAttrLists::Find(m_qwCommandedPetID)) return -1;
+    if (!skill || !PetBotWindow() || !GetOnDutyPet()) return -1;
     SMobControlPetUseSkill use;
     use.byLevel = level;
     use.byExtra = extra < 0 ? 0xFF : uint8_t(extra);
@@ -297,7 +298,6 @@ int KPlayerBase::S2CMobControlPetSetUIInfo(CMessageReader& message) {
     // A pet's number is its kind, the NPC id its pawn was made from.
     window->m_wPetNumber = uint16_t(static_cast<KNPCBase*>(pawn)->m_nNPCID);
     window->m_bFilled = 1;
-    m_qwCommandedPetID = info.qwPetID;
     window->ShowWindow(eShow_Show, 0);
     ShowDialogKind(eDialog_PetBotDlg2, true);
     return 0;

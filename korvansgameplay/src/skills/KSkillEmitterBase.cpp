@@ -74,7 +74,7 @@ int KSkillEmitterBase::SetDefaultValue(const SSkillEmitterSpawn* spawn) {
     K_GUARD_END(u"KSkillEmitterBase::SetDefaultValue")
 }
 
-void KSkillEmitterBase::SetProcessTime(float seconds) {
+void KSkillEmitterBase::StartMainEffect(float seconds) {
     m_fProcessTime = seconds;
     m_bFired = 1;
 }

@@ -4,9 +4,9 @@
 
 #include "core/KException.h"
 #include "core/LogManager.h"
-#include "engine/EngineManagers.h"
 #include "particles/KEmitterBase.h"
 #include "particles/KParticle.h"
+#include "PlatformClock.h"
 #include "pawn/KPawnBase.h"
 #include "skills/EffectPack.h"
 #include "skills/SkillManager.h"
@@ -52,12 +52,12 @@ void KSkillEmitter_UnfoldEffect::InitProperties() {
     K_GUARD_END(u"KSkillEmitter_UnfoldEffect::InitProperties")
 }
 
-void KSkillEmitter_UnfoldEffect::SetProcessTime(float seconds) {
+void KSkillEmitter_UnfoldEffect::StartMainEffect(float seconds) {
     K_GUARD_BEGIN
-    KSkillEmitterBase::SetProcessTime(seconds);
+    KSkillEmitterBase::StartMainEffect(seconds);
     SpawnLaunchOnCaster();
     DestroyEmitterList(m_vecEmitter2, true);
-    K_GUARD_END(u"KSkillEmitter_UnfoldEffect::SetProcessTime")
+    K_GUARD_END(u"KSkillEmitter_UnfoldEffect::StartMainEffect")
 }
 
 void KSkillEmitter_UnfoldEffect::Tick(double dt) {
@@ -87,11 +87,11 @@ void KSkillEmitter_FixedTime::InitProperties() {
     K_GUARD_END(u"KSkillEmitter_FixedTime::InitProperties")
 }
 
-void KSkillEmitter_FixedTime::SetProcessTime(float seconds) {
+void KSkillEmitter_FixedTime::StartMainEffect(float seconds) {
     K_GUARD_BEGIN
-    KSkillEmitterBase::SetProcessTime(seconds);
+    KSkillEmitterBase::StartMainEffect(seconds);
     DestroyEmitterList(m_vecEmitter2, true);
-    K_GUARD_END(u"KSkillEmitter_FixedTime::SetProcessTime")
+    K_GUARD_END(u"KSkillEmitter_FixedTime::StartMainEffect")
 }
 
 void KSkillEmitter_FixedTime::Tick(double dt) {
@@ -157,9 +157,9 @@ void KSkillEmitter_Plasma::InitProperties() {
     K_GUARD_END(u"KSkillEmitter_Plasma::InitProperties")
 }
 
-void KSkillEmitter_Plasma::SetProcessTime(float seconds) {
+void KSkillEmitter_Plasma::StartMainEffect(float seconds) {
     K_GUARD_BEGIN
-    KSkillEmitterBase::SetProcessTime(seconds);
+    KSkillEmitterBase::StartMainEffect(seconds);
     if (!m_bStopped) {
         if (m_qwTargetID != 0) {
             KPawnBase* target = FindPawnByID(m_qwTargetID);
@@ -173,7 +173,7 @@ void KSkillEmitter_Plasma::SetProcessTime(float seconds) {
         SpawnLaunchOnCaster();
     }
     DestroyEmitterList(m_vecEmitter2, true);
-    K_GUARD_END(u"KSkillEmitter_Plasma::SetProcessTime")
+    K_GUARD_END(u"KSkillEmitter_Plasma::StartMainEffect")
 }
 
 KVector3 KSkillEmitter_Plasma::AimPoint() {
@@ -254,11 +254,11 @@ void KSkillEmitter_LightingBolt::InitProperties() {
     K_GUARD_END(u"KSkillEmitter_LightingBolt::InitProperties")
 }
 
-void KSkillEmitter_LightingBolt::SetProcessTime(float seconds) {
+void KSkillEmitter_LightingBolt::StartMainEffect(float seconds) {
     K_GUARD_BEGIN
-    KSkillEmitterBase::SetProcessTime(seconds);
+    KSkillEmitterBase::StartMainEffect(seconds);
     DestroyEmitterList(m_vecEmitter2, true);
-    K_GUARD_END(u"KSkillEmitter_LightingBolt::SetProcessTime")
+    K_GUARD_END(u"KSkillEmitter_LightingBolt::StartMainEffect")
 }
 
 void KSkillEmitter_LightingBolt::Strike() {
@@ -271,10 +271,10 @@ void KSkillEmitter_LightingBolt::Strike() {
         SetTargetOntoLevel();
         destination = m_vTargetPos;
     }
+    // The jitter comes from the C run-time generator, x first: -4 to 4.
     KVector3 strike = destination + m_vOffset;
-    CProbabilityManager* random = CProbabilityManager::Instance();
-    strike.x += float(random->GetRandomNumber(0, 8) - 4);
-    strike.y += float(random->GetRandomNumber(0, 8) - 4);
+    strike.x += float(Platform::Rand() % 9 - 4);
+    strike.y += float(Platform::Rand() % 9 - 4);
     if (!HasLaunchPack()) return;
     KVector<SEmitterInfo> spawned;
     m_pLaunchEffect->Spawn(this, strike, spawned);

@@ -78,11 +78,11 @@ void KSkillEmitter_TrackBall::InitProperties() {
     K_GUARD_END(u"KSkillEmitter_TrackBall::InitProperties")
 }
 
-void KSkillEmitter_TrackBall::SetProcessTime(float seconds) {
+void KSkillEmitter_TrackBall::StartMainEffect(float seconds) {
     K_GUARD_BEGIN
-    KSkillEmitterBase::SetProcessTime(seconds);
+    KSkillEmitterBase::StartMainEffect(seconds);
     DestroyEmitterList(m_vecEmitter2, true);
-    K_GUARD_END(u"KSkillEmitter_TrackBall::SetProcessTime")
+    K_GUARD_END(u"KSkillEmitter_TrackBall::StartMainEffect")
 }
 
 void KSkillEmitter_TrackBall::SpawnBall() {

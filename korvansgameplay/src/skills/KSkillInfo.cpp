@@ -7,7 +7,7 @@
 #include "base/StringInfoManager.h"
 #include "bridge/GameClientBridge.h"
 #include "character/CareerManager.h"
-#include "character/KOrvanCharStateDlg.h"
+#include "base/SkillCellOwner.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
 #include "guild/GuildSkillManager.h"
@@ -65,13 +65,31 @@ int32_t TopLevelOnLine(const KVector<SCAREERATTR*>& line, uint16_t talentKey) {
     return best;
 }
 
-// The tip builder of a cell's owner dialog: the skill tree's, or the
-// character window's (256, 286); null for any other owner.
+// The tip builder of a cell's owner dialog: the skill tree's, or the one
+// a window of plain skill cells keeps (null: none, or any other owner).
 KOrvanTipReferenceData* OwnerTipBuilder(KWindowBase* owner) {
     if (!owner) return nullptr;
     if (owner->IsKindOf(KRUNTIME_CLASS(KOrvanSkillTreeDlg))) return &static_cast<KOrvanSkillTreeDlg*>(owner)->m_TipData;
-    if (owner->IsKindOf(KRUNTIME_CLASS(KOrvanCharStateDlg))) return &static_cast<KOrvanCharStateDlg*>(owner)->m_TipData;
+    if (auto* cells = dynamic_cast<ISkillCellOwner*>(owner)) return cells->SkillCellTipBuilder();
     return nullptr;
+}
+
+// The level selector of a cell's owner dialog: the skill tree's, or the
+// one a window of plain skill cells keeps, made as its child the first
+// time a cell opens it; null for any other owner.
+KSkillLvSelector* OwnerLvSelector(KWindowBase* owner) {
+    if (!owner) return nullptr;
+    if (owner->IsKindOf(KRUNTIME_CLASS(KOrvanSkillTreeDlg)))
+        return static_cast<KOrvanSkillTreeDlg*>(owner)->m_pSkillLvSelector;
+    auto* cells = dynamic_cast<ISkillCellOwner*>(owner);
+    if (!cells) return nullptr;
+    if (!cells->m_pCellLvSelector) {
+        cells->m_pCellLvSelector = owner->AddClientWindow(u"KSkillLvSelector", 0, 0, 0, 0, 0, 1);
+        if (cells->m_pCellLvSelector) cells->m_pCellLvSelector->ShowWindow(eShow_Hide, 0);
+    }
+    KWindowBase* selector = cells->m_pCellLvSelector;
+    return selector && selector->IsKindOf(KRUNTIME_CLASS(KSkillLvSelector)) ? static_cast<KSkillLvSelector*>(selector)
+                                                                            : nullptr;
 }
 
 // The title line of a plain skill's tip by its owner: the skill tree 21062,
@@ -501,8 +519,7 @@ int KSkillInfo::QueryTipData(KWindowBase* hovered, KFormattedTextData** data, in
             // not the level selector.
             out = GenerateTipData(GetNowLv(), true);
         } else if (kind == 260 || kind == 1044 || kind == 256 || kind == 286 || kind == 1538 || kind == 1563) {
-            KOrvanSkillTreeDlg* tree = TreeOwner();
-            if (tree && tree->m_pSkillLvSelector) tree->m_pSkillLvSelector->SetSkill(this, m_pOwnerDlg);
+            if (KSkillLvSelector* selector = skillcell::OwnerLvSelector(m_pOwnerDlg)) selector->SetSkill(this, m_pOwnerDlg);
         }
     } else if (m_pTalent->wCol11 != 0 && IsLearned()) {
         KOrvanSkillTreeDlg* tree = TreeOwner();

@@ -65,8 +65,9 @@ int KPlayerBase::S2CTradeResponse(CMessageReader& message) {
         return -1;
     }
     if (kind == 1 || kind == 2) {
+        // Bought or sold: the money texts change; the lines and the
+        // selection stay.
         if (CSystemSoundManager::Exists()) CSystemSoundManager::Instance()->PlaySystemSound(kind == 1 ? 111 : 112);
-        shop->UpdateSaleList();
         shop->UpdateRenderString();
         return 0;
     }

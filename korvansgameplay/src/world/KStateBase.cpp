@@ -71,6 +71,9 @@ bool KStateBase::OwnerMayAct() const {
     if (!m_pOwner) return false;
     for (KStateBase* state : m_pOwner->m_vecpSkillState)
         if (state && state->m_bStarted && state->m_pStateData && !state->m_pStateData->bCol113) return false;
+    // The second state flag holds the periodic actions of every pawn but
+    // the main player.
+    if (!StateOwnerIsMainPlayer(m_pOwner) && (m_pOwner->m_wStateFlags & kSecondStateFlag) != 0) return false;
     return true;
 }
 

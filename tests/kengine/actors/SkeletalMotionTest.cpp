@@ -655,6 +655,46 @@ TEST_F(SkeletalMotionTest, LaterActorsCopyTheCacheAndTrailsFadeOut) {
     EXPECT_EQ(first->GetRemainTrail(0), nullptr);
 }
 
+TEST_F(SkeletalMotionTest, AShrinkingTrailDropsItsOldestSamplesFromTheFadeFrameToTheEnd) {
+    KTestMotionActor* actor = MakeActor();
+    ASSERT_NE(actor->m_pAnimationEffect, nullptr);
+    KMotionRemainImage* image = actor->m_pAnimationEffect->m_vecpMotionFramesEffect[0]->m_vecpMotionRemainImage[0];
+    KRemainImageData& data = image->m_oRemainData;
+    ASSERT_EQ(data.m_vecRemainSample.Count(), 200);  // newest first, ten a frame
+    data.m_nStartTrackFrame = 5;
+    data.m_nFadeTrackFrame = 20;
+    data.m_nEndTrackFrame = 25;
+    data.m_fDecayWeight = 0.75f;
+    data.m_byFadeType = KRemainImageData::REMAINFADETYPE_DECRE;
+    actor->m_nCurMotionIndex = 0;
+    struct Case {
+        float keyFrame;
+        int32_t count;  // samples shown
+        int32_t first;  // the newest shown
+    };
+    // n = (kf - 5) x 10 x 0.75 from (25 - kf) x 10 on; from frame 20 on the
+    // count is lowered by (1 - (25 - kf) / 5) x n: the oldest go first.
+    const Case cases[] = {
+        {10.0f, 37, 150},  // before the fade
+        {20.0f, 112, 50},  // at the fade frame: nothing dropped yet
+        {22.0f, 77, 30},   // 127 less 50
+        {24.0f, 29, 10},   // 142 less 113
+        {25.0f, 0, 0},     // the end frame empties the trail
+    };
+    for (const Case& c : cases) {
+        actor->SetKeyFrame(c.keyFrame);
+        actor->UpdataRemainImage(0.0);
+        const KVector<SRemainImageSample>* trail = actor->GetRemainTrail(0);
+        ASSERT_NE(trail, nullptr) << c.keyFrame;
+        ASSERT_EQ(trail->Count(), c.count) << c.keyFrame;
+        if (c.count == 0) continue;
+        ExpectNear3((*trail)[0].m_vOrigin, data.m_vecRemainSample[c.first].m_vOrigin, "newest");
+        ExpectNear3((*trail)[c.count - 1].m_vOrigin, data.m_vecRemainSample[c.first + c.count - 1].m_vOrigin,
+                    "oldest kept");
+        EXPECT_EQ(image->m_byAlpha, 255) << c.keyFrame;  // shrinking leaves the alpha alone
+    }
+}
+
 // ---- bad data ---------------------------------------------------------------------------------
 
 TEST_F(SkeletalMotionTest, MissingOrBrokenResourcesLeaveTheActorWithoutAPose) {

@@ -13,6 +13,7 @@
 #include "actors/ActorManager.h"
 #include "actors/KBrowserSkelMeshActor.h"
 #include "actors/KCloakMeshActor.h"
+#include "actors/KMeshActor.h"
 #include "actors/KSkeletalAnimation.h"
 #include "actors/KSkeletalMesh.h"
 #include "actors/KSkeletalMeshActor.h"
@@ -260,6 +261,49 @@ TEST_F(SkeletalRender, AMissingMeshMaterialOrStreamEndsTheFrameWithoutEquipment)
     renderer.m_nSkinResult = 0;
 }
 
+TEST_F(SkeletalRender, EveryWayOutGivesTheViewportItsWorldTransformBack) {
+    struct Case {
+        const char* name;
+        int (*call)(KSkeletalMeshActor*, KViewport*);
+        int skin;      // what the stream set-up answers
+        bool placed;   // the actor's world went to the renderer
+    };
+    const Case cases[] = {
+        {"main pass", [](KSkeletalMeshActor* a, KViewport* v) { return a->Render(v, nullptr, 0); }, 0, true},
+        {"alpha pass", [](KSkeletalMeshActor* a, KViewport* v) { return a->Render(v, nullptr, 2); }, 0, true},
+        {"depth pass", [](KSkeletalMeshActor* a, KViewport* v) { return a->Render(v, nullptr, 4); }, 0, true},
+        {"main pass, stream refused", [](KSkeletalMeshActor* a, KViewport* v) { return a->Render(v, nullptr, 0); }, -1,
+         true},
+        {"queued pass", [](KSkeletalMeshActor* a, KViewport* v) { return a->Render(v, nullptr, 1); }, 0, false},
+        {"after-images", [](KSkeletalMeshActor* a, KViewport* v) { return a->PostRender(v, nullptr); }, 0, true},
+        {"shadow", [](KSkeletalMeshActor* a, KViewport* v) { return a->ShadowRender(v, nullptr); }, 0, true},
+        {"shadow, stream refused", [](KSkeletalMeshActor* a, KViewport* v) { return a->ShadowRender(v, nullptr); }, -1,
+         true},
+    };
+    for (const Case& c : cases) {
+        KSkeletalMeshActor* actor = MakeActor();
+        actor->SetPosition(KVector3{100.0f, 0.0f, 0.0f});
+        actor->Tick(0.0);
+        KViewport viewport;
+        viewport.m_matWorld.m[3][0] = 77.0f;
+        renderer.m_nSkinResult = c.skin;
+        renderer.ClearCalls();
+        c.call(actor, &viewport);
+        EXPECT_EQ(viewport.m_matWorld.m[3][0], 77.0f) << c.name;
+        const auto transforms = Args("SetTransform");
+        if (c.placed) {
+            ASSERT_FALSE(transforms.empty()) << c.name;
+            EXPECT_EQ(transforms[0].at(0), 256.0) << c.name;
+            EXPECT_EQ(transforms[0].at(1), double(actor->m_matWorld.m[3][0])) << c.name;
+            EXPECT_NE(actor->m_matWorld.m[3][0], 77.0f) << c.name;
+        } else {
+            EXPECT_TRUE(transforms.empty()) << c.name;
+        }
+        actor->Destroy();
+    }
+    renderer.m_nSkinResult = 0;
+}
+
 TEST_F(SkeletalRender, TheEngineDefaultMaterialSkipsItsBatchAndAFailedStateItsDraw) {
     KSkeletalMeshActor* actor = MakeActor();
     // Slot 0 shows a material that stands in for the engine's default one.
@@ -386,8 +430,16 @@ TEST_F(SkeletalRender, RibbonsDrawTwoVerticesPerSampleAndSkipShortTrails) {
     EXPECT_EQ(Args("SetZWriteEnable"), (std::vector<std::vector<double>>{{0}, {1}}));
     EXPECT_EQ(Args("SetAlphaLevel"), (std::vector<std::vector<double>>{{77}}));
     EXPECT_EQ(Args("EnableLighting"), (std::vector<std::vector<double>>{{0, 0}}));
-    // While blending, or without resources, nothing.
+    // No current motion, or one past the effect's motions: nothing, not even the depth-write switch.
     renderer.ClearCalls();
+    const int32_t motion = actor->m_nCurMotionIndex;
+    for (int32_t index : {-1, int32_t(effect->m_vecpMotionFramesEffect.Count())}) {
+        actor->m_nCurMotionIndex = index;
+        EXPECT_EQ(actor->RenderRemainImage(nullptr), -1) << index;
+    }
+    actor->m_nCurMotionIndex = motion;
+    EXPECT_TRUE(renderer.m_vecCalls.empty());
+    // While blending, or without resources, nothing.
     actor->m_bBlending = 1;
     EXPECT_EQ(actor->RenderRemainImage(nullptr), -1);
     actor->m_bPossessResource = 0;
@@ -435,6 +487,51 @@ TEST_F(SkeletalRender, EquipmentIsDrawnInSlotOrderOnItsBonesWithTheWearersLook) 
     actor->Destroy();
 }
 
+TEST_F(SkeletalRender, EquipmentTakesTheWearersFlashRenderColourAndLighting) {
+    KSkeletalMeshActor* actor = MakeActor();
+    RecordingAttachment* ring = MakeRecordingAttachment();
+    auto* shield = static_cast<KStaticMeshActor*>(KObject::CreateObject(KRUNTIME_CLASS(KStaticMeshActor)));
+    ASSERT_NE(shield, nullptr);
+    actor->m_apAttachment[1] = ring;
+    actor->m_apAttachment[2] = shield;
+    auto* charm = new SStaticMeshAttachment;
+    charm->m_pMeshActor = MakeRecordingAttachment();
+    actor->m_vecpStaticMeshAttachment.PushBack(charm);
+    actor->m_bHitFlash = 1;
+    actor->m_byHitFlashLevel = 90;
+    actor->m_bLighting = 0;
+    actor->m_bRenderColor = 1;
+    actor->m_dwRenderColor = 0x11223344u;
+    actor->SetScale(KVector3{2.0f, 3.0f, 4.0f});
+    // A mark left on an attachment goes when the wearer has none.
+    ring->m_bDisplayMark = 1;
+    charm->m_pMeshActor->m_bDisplayMark = 1;
+    actor->RenderEquip(nullptr, &actor->m_vecpLight, 0, 0, 1);
+    EXPECT_EQ(shield->m_bHitFlash, 1);
+    EXPECT_EQ(shield->m_byHitFlashLevel, 90);
+    for (KActor* a : {static_cast<KActor*>(ring), static_cast<KActor*>(shield), charm->m_pMeshActor}) {
+        EXPECT_EQ(a->m_bLighting, 0);
+        EXPECT_EQ(a->m_bEnableBlendColor, 1);
+        EXPECT_EQ(a->m_BlendColor, 0x11223344u);
+        EXPECT_EQ(a->m_bDisplayMark, 0);
+        EXPECT_EQ(a->m_vScaleSize.x, 2.0f);
+        EXPECT_EQ(a->m_vScaleSize.y, 3.0f);
+        EXPECT_EQ(a->m_vScaleSize.z, 4.0f);
+    }
+    // Without a render colour the attachments keep their own blend colour.
+    ring->m_bEnableBlendColor = 0;
+    ring->m_BlendColor = 0xFFFFFFFFu;
+    actor->m_bRenderColor = 0;
+    actor->m_bHitFlash = 0;
+    actor->m_bLighting = 1;
+    actor->RenderEquip(nullptr, &actor->m_vecpLight, 0, 0, 1);
+    EXPECT_EQ(ring->m_bEnableBlendColor, 0);
+    EXPECT_EQ(ring->m_BlendColor, 0xFFFFFFFFu);
+    EXPECT_EQ(ring->m_bLighting, 1);
+    EXPECT_EQ(shield->m_bHitFlash, 0);
+    actor->Destroy();
+}
+
 TEST_F(SkeletalRender, RegionSevenLeavesEquipmentOutOfTheDepthPrePassOnly) {
     for (int32_t region : {0, 7}) {
         KSystemConfig::Instance()->m_nRegionNo = region;
@@ -467,10 +564,25 @@ TEST_F(SkeletalRender, AStaticMeshAttachmentWithoutItsBoneSitsAtTheActorPlusItsO
     auto* turned = new SStaticMeshAttachment;
     turned->m_pMeshActor = MakeRecordingAttachment();
     turned->m_bTurnedForm = 1;
+    // The root bone is found as index 0, the index of a record not yet
+    // resolved: found all the same, so it sits on the root.
+    auto* root = new SStaticMeshAttachment;
+    root->m_pMeshActor = MakeRecordingAttachment();
+    root->m_strAttachBoneName = u"Bip01";
+    root->m_vPosOffset = KVector3{4.0f, 5.0f, 6.0f};
+    root->m_RotOffset = KRotation{0, 0, 100};
     actor->m_vecpStaticMeshAttachment.PushBack(lost);
     actor->m_vecpStaticMeshAttachment.PushBack(held);
     actor->m_vecpStaticMeshAttachment.PushBack(turned);
+    actor->m_vecpStaticMeshAttachment.PushBack(root);
     actor->RenderEquip(nullptr, &actor->m_vecpLight, 0, 0, 1);
+    const KVector3 onRoot = actor->GetBonePosition(0, 4.0f, 5.0f, 6.0f);
+    EXPECT_EQ(root->m_wAttachBoneIndex, 0);
+    EXPECT_NEAR(root->m_pMeshActor->m_Pos.x, onRoot.x, 1e-3f);
+    EXPECT_NEAR(root->m_pMeshActor->m_Pos.y, onRoot.y, 1e-3f);
+    EXPECT_NEAR(root->m_pMeshActor->m_Pos.z, onRoot.z, 1e-3f);
+    EXPECT_EQ(root->m_pMeshActor->m_Rot.yaw, (actor->GetBoneRotation(0).yaw + 100) & 0xFFFF);
+    EXPECT_NE(root->m_pMeshActor->m_Rot.yaw, 4096);
     EXPECT_EQ(lost->m_pMeshActor->m_Pos.x, 11.0f);
     EXPECT_EQ(lost->m_pMeshActor->m_Pos.z, 33.0f);
     EXPECT_EQ(lost->m_pMeshActor->m_Rot.yaw, 4096);
@@ -672,6 +784,43 @@ TEST_F(CloakRender, TheCloakTicksItsInnerActorsEmitters) {
     cloak->Tick(0.05);
     EXPECT_EQ(emitter->m_bStarted, 1);
     cloak->Destroy();
+}
+
+TEST_F(CloakRender, AWornCapeDrawsItsInnerActorsEmittersWhenAskedAndShown) {
+    KSkeletalMeshActor* wearer = MakeActor();
+    KCloakMeshActor* cloak = MakeCloak({}, u"ACIB01.A01");
+    KSkeletalMeshActor* inner = cloak->m_pSkelMeshActor;
+    RecordingEmitter effect;
+    auto* record = static_cast<KEffectAttachment*>(KObject::CreateObject(KRUNTIME_CLASS(KEffectAttachment)));
+    record->m_pEmitter = &effect;
+    inner->m_vecpAttachEmitter.PushBack(record);
+    struct Case {
+        const char* name;
+        int32_t slot;
+        int32_t withCapeEffects;
+        uint8_t hidden;
+        int32_t draws;
+    };
+    const Case cases[] = {
+        {"worn and asked", 3, 1, 0, 1},
+        {"not asked (the shadow pass)", 3, 0, 0, 0},
+        {"the cape hidden", 3, 1, 1, 0},
+        {"carried in another slot", 4, 1, 0, 0},
+    };
+    for (const Case& c : cases) {
+        wearer->m_apAttachment[3] = wearer->m_apAttachment[4] = nullptr;
+        wearer->m_apAttachment[c.slot] = cloak;
+        cloak->m_bHide = c.hidden;
+        effect.m_nDraws = 0;
+        wearer->RenderEquip(nullptr, &wearer->m_vecpLight, 0, 2, c.withCapeEffects);
+        EXPECT_EQ(effect.m_nDraws, c.draws) << c.name;
+        if (c.draws) EXPECT_EQ(effect.m_nLastPass, 0) << c.name;  // not the attachments' pass
+    }
+    cloak->m_bHide = 0;
+    inner->m_vecpAttachEmitter.Resize(0);
+    record->m_pEmitter = nullptr;
+    record->Destroy();
+    wearer->Destroy();
 }
 
 TEST_F(CloakRender, AWornFollowingCapeTakesTheWearersKeyFrameAndMotion) {

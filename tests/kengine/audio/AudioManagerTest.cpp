@@ -37,9 +37,10 @@ protected:
         return m_pAudio->Play2DSound(nullptr, KBasicString(u"SYSSOUND"), KBasicString(object), 1, channel, id,
                                      duration, 0);
     }
-    int Play3D(KActor* owner, const SAudioInfo& info, int32_t group, int32_t* channel, int32_t* id) {
+    int Play3D(KActor* owner, const SAudioInfo& info, int32_t group, int32_t* channel, int32_t* id,
+               int32_t headRelative = 0) {
         const float at[3] = {1.0f, 2.0f, 3.0f};
-        return m_pAudio->Play3DSound(owner, 0, at, KBasicString(u"SYSSOUND"), KBasicString(u"CLICK"), info, group,
+        return m_pAudio->Play3DSound(owner, headRelative, at, KBasicString(u"SYSSOUND"), KBasicString(u"CLICK"), info, group,
                                      0.0, channel, id, 0);
     }
     // A sound resource of the given size registered under SIZED.<name>.
@@ -235,7 +236,12 @@ TEST_F(AudioManagerTest, OwnersAreToldByTheirSerialNumberAndMovingSoundsTravel) 
     info.v3dVelocity[0] = 10.0f;
     int32_t channel = -1, id = 0;
     ASSERT_EQ(Play3D(&actor, info, 0, &channel, &id), 0);
+    EXPECT_EQ(m_Sound.Last("Play3DSound").headRelative, 0);
     EXPECT_EQ(m_pAudio->CheckChannelOwner(&actor, channel), KAudioManager::kOwnedChannel);
+    // A sound that follows the listener's head passes its flag on.
+    int32_t headChannel = -1, headId = 0;
+    ASSERT_EQ(Play3D(nullptr, info, 1, &headChannel, &headId, 1), 0);
+    EXPECT_EQ(m_Sound.Last("Play3DSound").headRelative, 1);
     KActor stranger;
     EXPECT_EQ(m_pAudio->CheckChannelOwner(&stranger, channel), KAudioManager::kForeignChannel);
     EXPECT_EQ(m_pAudio->CheckChannelOwner(&actor, 32), -1);

@@ -62,6 +62,30 @@ TEST_F(SoundSystemTest, PlaysSetTheAttenuationOfTheirVolumeAndGain) {
     EXPECT_EQ(m_System.m_vecp2DSound[0]->SetPosition(params), 1);  // 2-D channels have no position
 }
 
+// The head-relative flag of a 3-D play is set on the channel's voice and
+// cleared by the next play without it; any non-zero flag counts. With it the
+// position counts from the listener: 10 units ahead of a listener 5,000
+// units away is within the maximum distance, and without it is beyond.
+TEST_F(SoundSystemTest, AThreeDPlaySetsAndClearsTheHeadRelativeFlagOfItsVoice) {
+    const float listener[3] = {5000, 0, 0}, still[3] = {0, 0, 0}, orientation[6] = {0, 1, 0, 0, 0, 1};
+    ASSERT_EQ(m_System.SetListenerPara(listener, still, orientation), 0);
+    const float params[9] = {10, 0, 0, 0, 0, 0, 1, 1000, 100};
+    struct Case {
+        int32_t flag;
+        bool headRelative;
+    };
+    for (const Case& c : {Case{1, true}, Case{0, false}, Case{7, true}, Case{0, false}}) {
+        ASSERT_EQ(m_System.Play3DSound(1, params, c.flag, m_Mono8, uint32_t(m_Samples.size()), m_Samples.data(), 1.0, 0),
+                  0);
+        const Platform::AudioBuffer* voice = m_System.m_vecp3DSound[1]->m_pBuffer.get();
+        ASSERT_NE(voice, nullptr);
+        EXPECT_EQ(voice->IsHeadRelative(), c.headRelative) << "flag " << c.flag;
+        EXPECT_EQ(voice->IsMuted(), !c.headRelative) << "flag " << c.flag;
+    }
+    // The other channel keeps its own flag.
+    EXPECT_FALSE(m_System.m_vecp3DSound[0]->m_pBuffer->IsHeadRelative());
+}
+
 TEST_F(SoundSystemTest, SoundsPlayInTheirOwnFormatOrAreRefusedWithALine) {
     const std::vector<uint8_t> stereo16(44100 * 4, 0);
     const SWaveFormat stereo = MakePcmWaveFormat(2, 44100, 16);

@@ -6,7 +6,9 @@
 // sprites as the device has them at draw time.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "KLogCapture.h"
@@ -17,6 +19,7 @@
 #include "RendererTestSupport.h"
 #include "actors/KMesh.h"
 #include "resources/KResourceProperity.h"
+#include "resources/KTexture.h"
 #include "RecordingRenderInterface.h"
 #include "particles/KEmitterActor.h"
 #include "particles/KEmitterBase.h"
@@ -502,11 +505,111 @@ TEST(EmitterBatches, BigSpriteAndSparkDrawsGoOutInBatchesThatFit) {
     EXPECT_EQ(track->RenderParticles(camera), 1);
     EXPECT_EQ(r.Device().CountCalls("DrawIndexedPrimitive(4,0,0,4000,0,2000)"), 1u);
     EXPECT_EQ(r.Device().CountCalls("DrawIndexedPrimitive(4,0,0,2120,0,1060)"), 1u);
+    // Every batch draws with the track's material and its lighting stage
+    // (the texture modulated by the vertex colour), the later one too.
+    ASSERT_EQ(r.Device().Draws().size(), 2u);
+    for (const Platform::NullGfxDevice::DrawRecord& draw : r.Device().Draws()) {
+        SCOPED_TRACE(draw.call);
+        EXPECT_NE(draw.state.textures[0], nullptr);
+        EXPECT_EQ(draw.state.Stage(0, Platform::GfxStageState::ColorOp), Platform::GfxTop::Modulate);
+        EXPECT_EQ(draw.state.Stage(0, Platform::GfxStageState::ColorArg1), Platform::GfxTa::Texture);
+        EXPECT_EQ(draw.state.Stage(0, Platform::GfxStageState::ColorArg2), Platform::GfxTa::Diffuse);
+    }
 }
 
 }  // namespace
 
 namespace {
+
+// A track draws each batch with its lights, its particle state, its z-write
+// and the lighting stage (the second colour stage modulating, 1 and 4) set
+// before the draw; a draw resets the state, so a later batch sets them again.
+TEST_F(EmitterDrawTest, EveryTrackBatchSetsItsStateAndLightingStageBeforeItsDraw) {
+    struct TrackBatchRenderer : MeshActorTestRenderer {
+        int SetParticleState(KEmitterBase*) override {
+            Record("SetParticleState", {});
+            return 0;
+        }
+        int SetZWriteEnable(uint32_t value) override {
+            Record("SetZWriteEnable", {double(value)});
+            return 0;
+        }
+        // Three quads a batch at most; one beam a batch.
+        int SetTrackEmitterStreamBuffer(KTrackEmitterProc* proc, void*) override {
+            proc->m_nStreamLimit = std::min(3, proc->m_nTrackQuads - proc->m_nStreamFirst);
+            Record("SetTrackEmitterStreamBuffer", {double(proc->m_nStreamFirst)});
+            return 0;
+        }
+        int SetBeamEmitterStreamBuffer(KBeamEmitterProc* proc) override {
+            proc->m_nStreamLimit = 1;
+            Record("SetBeamEmitterStreamBuffer", {double(proc->m_nStreamFirst)});
+            return 0;
+        }
+    };
+    auto* texture = static_cast<KTexture*>(KObject::CreateObject(KRUNTIME_CLASS(KTexture)));
+    texture->AddRef();
+    texture->m_nTextureHandle = 1;  // uploaded: not a stale picture to read again
+    auto giveMaterial = [texture](KEmitterBase* proc) {
+        proc->m_pMaterialProp->SetFullPkgName(u"TEST.TRAIL");
+        proc->m_pMaterialProp->m_pResource = texture;
+        texture->AddRef();
+        proc->m_pMaterialProp->m_bFailed = 0;
+    };
+    // The calls of the draw that a batch's look depends on, in order.
+    auto drawOrder = [](const RecordingRenderInterface& renderer) {
+        std::vector<std::string> order;
+        for (const RecordingRenderInterface::Call& call : renderer.m_vecCalls) {
+            if (call.name == "SetDiffuseStage")
+                order.push_back("lighting " + std::to_string(int(call.args[0])) + "," +
+                                std::to_string(int(call.args[1])));
+            else if (call.name == "DrawPrimitiveIB")
+                order.push_back("draw " + std::to_string(int(call.args[1])));
+            else if (call.name == "SetParticleState" || call.name == "SetZWriteEnable" ||
+                     call.name == "SetTrackEmitterStreamBuffer" || call.name == "SetBeamEmitterStreamBuffer" ||
+                     call.name == "EnableLighting")
+                order.push_back(call.name);
+        }
+        return order;
+    };
+    TrackBatchRenderer renderer;
+    KTrackEmitter def;
+    def.m_bZWriteEnable = 1;
+    auto* proc = static_cast<KTrackEmitterProc*>(KObject::CreateObject(KRUNTIME_CLASS(KTrackEmitterProc)));
+    ASSERT_NE(proc, nullptr);
+    proc->SetResourceRef(&def);
+    ASSERT_NE(proc->m_pMaterialProp, nullptr);
+    giveMaterial(proc);
+    proc->m_nTrackQuads = 5;
+    renderer.ClearCalls();
+    EXPECT_EQ(proc->RenderParticles(m_pCamera), 1);
+    EXPECT_EQ(drawOrder(renderer), (std::vector<std::string>{"EnableLighting", "SetParticleState", "SetTrackEmitterStreamBuffer",
+                                               "SetZWriteEnable", "lighting 1,4", "draw 6",
+                                               "SetTrackEmitterStreamBuffer", "EnableLighting", "SetParticleState",
+                                               "SetZWriteEnable", "lighting 1,4", "draw 4"}));
+    EXPECT_EQ(proc->m_nStreamFirst, 0) << "back to the start for the next frame";
+
+    // Two beams drawn one a batch: the second sets lights and state again too.
+    KBeamEmitter beamDef;
+    beamDef.m_nHighFrequencyPoints = 8;
+    beamDef.m_nLowFrequencyPoints = 3;
+    beamDef.m_nNumParticles = 2;
+    beamDef.m_bZWriteEnable = 1;
+    auto* beam = static_cast<KBeamEmitterProc*>(KObject::CreateObject(KRUNTIME_CLASS(KBeamEmitterProc)));
+    ASSERT_NE(beam, nullptr);
+    beam->SetResourceRef(&beamDef);
+    beam->ResetEmitter(&m_Owner.m_Actor);
+    giveMaterial(beam);
+    beam->SpawnParticle(0, 0.0f, 0, 0, nullptr);
+    beam->SpawnParticle(1, 0.0f, 0, 1, nullptr);
+    beam->m_nUsedParticles = 2;
+    renderer.ClearCalls();
+    EXPECT_EQ(beam->RenderParticles(m_pCamera), 2);
+    EXPECT_EQ(drawOrder(renderer),
+              (std::vector<std::string>{"EnableLighting", "SetParticleState", "SetBeamEmitterStreamBuffer",
+                                        "SetZWriteEnable", "draw 14", "SetBeamEmitterStreamBuffer", "EnableLighting",
+                                        "SetParticleState", "SetZWriteEnable", "draw 14"}));
+    texture->Release();
+}
 
 TEST_F(EmitterDrawTest, MeshParticlesDrawOncePerSectionAndTakeTheirSpawnTurn) {
     MeshActorTestRenderer renderer;

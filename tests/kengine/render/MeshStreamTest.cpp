@@ -3,13 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "render/KD3DInterface.h"
 #include "KLogCapture.h"
+#include "core/KException.h"
 #include "resources/KMaterial.h"
 #include "actors/KMesh.h"
 #include "MaterialTestSupport.h"
+#include "PlatformText.h"
 #include "RendererTestSupport.h"
 
 using namespace Platform;
@@ -230,6 +234,82 @@ TEST_F(MeshStreamTest, AnimatedPositionsUploadEveryCallTheStablePartOnlyWhenChan
     EXPECT_NE(stable.m_pIndexData, nullptr);
     Free(positions);
     Free(stable);
+}
+
+// Every device failure of a static section is fatal: its own line at level
+// 3, then the fatal line with the source and line number, and "Fatal
+// Error!!" thrown with the line, under the function's name.
+TEST_F(MeshStreamTest, StaticStreamDeviceFailuresAreFatalWithTheirOwnLines) {
+    struct Case {
+        uint32_t kind;
+        const char* operation;
+        uint32_t succeedFirst;  // calls of the operation that still succeed
+        const char16_t* message;
+        int line;
+    };
+    for (const Case& c : {Case{0, "CreateVertexBuffer", 0, u"CreateVertexBuffer error.\n", 56},
+                          Case{1, "CreateVertexBuffer", 0, u"CreateVertexBuffer error.\n", 65},
+                          Case{5, "CreateVertexBuffer", 0, u"CreateVertexBuffer error.\n", 74},
+                          Case{0, "Lock", 0, u"Lock memory error error.\n", 87},
+                          Case{0, "SetStreamSource", 0, u"SetStreamSource error.\n", 121},
+                          Case{0, "CreateIndexBuffer", 0, u"CreateIndexBuffer error.\n", 143},
+                          Case{1, "Lock", 1, u"Lock memory error.\n", 155},
+                          Case{5, "SetIndices", 0, u"SetIndices error.\n", 187}}) {
+        SCOPED_TRACE(testing::Message() << c.operation << " of kind " << c.kind << ", line " << c.line);
+        SStreamBuffer s = Record(c.kind, StreamBytes(48, 1), {0, 1, 2}, 48);
+        ResetExceptionHistory();
+        KLogCapture log;
+        r.Device().FailCalls(c.operation, c.succeedFirst);
+        EXPECT_THROW(r->SetStaticStreamBuffer(&s), const char16_t*);
+        r.Device().ClearFailures();
+        const std::u16string lineText = u"(Src\\KD3DInterface_StaticMesh:" + Platform::Utf8ToUtf16(std::to_string(c.line)) +
+                                        u") Fatal Error!!\n";
+        std::vector<std::pair<int, std::u16string>> lines;
+        for (const KLogCaptureEntry& e : log.Entries()) lines.emplace_back(e.level, e.message);
+        EXPECT_EQ(lines, (std::vector<std::pair<int, std::u16string>>{{LOG_NOTICE, c.message}, {LOG_FATAL, lineText}}))
+            << log.Dump();
+        EXPECT_EQ(GetExceptionHistory(), u"Exception History: Fatal Error!! (at :" + Platform::Utf8ToUtf16(std::to_string(c.line)) +
+                                             u")\n\nKD3DInterface::SetStaticStreamBuffer");
+        Free(s);
+    }
+    ResetExceptionHistory();
+    // Injected failures are used up: the next section uploads.
+    SStreamBuffer s = Record(0, StreamBytes(48, 1), {0, 1, 2}, 48);
+    EXPECT_EQ(r->SetStaticStreamBuffer(&s), 0);
+    Free(s);
+}
+
+// An animated section logs its failure and answers -1; nothing is thrown.
+TEST_F(MeshStreamTest, AnimatedStreamDeviceFailuresLogAndAnswerMinusOne) {
+    struct Case {
+        const char* operation;
+        uint32_t succeedFirst;
+        const char16_t* message;
+    };
+    for (const Case& c : {Case{"CreateVertexBuffer", 0, u"CreateVertexBuffer error.\n"},
+                          Case{"Lock", 0, u"Lock memory error error.\n"},
+                          Case{"SetStreamSource", 0, u"SetStreamSource error.\n"},
+                          Case{"CreateVertexBuffer", 1, u"CreateStableVertexBuffer error.\n"},
+                          Case{"Lock", 1, u"Lock memory error error.\n"},
+                          Case{"SetStreamSource", 1, u"SetStreamSource error.\n"},
+                          Case{"CreateIndexBuffer", 0, u"CreateIndexBuffer error.\n"},
+                          Case{"Lock", 2, u"Lock memory error.\n"},
+                          Case{"SetIndices", 0, u"SetIndices error.\n"}}) {
+        SCOPED_TRACE(testing::Message() << c.operation << " after " << c.succeedFirst);
+        SStreamBuffer positions = Record(2, StreamBytes(12, 5), {}, 12);
+        SStreamBuffer stable = Record(2, StreamBytes(40, 7), {0, 1, 2}, 40);
+        ResetExceptionHistory();
+        KLogCapture log;
+        r.Device().FailCalls(c.operation, c.succeedFirst);
+        EXPECT_EQ(r->SetAnimStreamBuffer(&positions, &stable, 1), -1);
+        r.Device().ClearFailures();
+        std::vector<std::pair<int, std::u16string>> lines;
+        for (const KLogCaptureEntry& e : log.Entries()) lines.emplace_back(e.level, e.message);
+        EXPECT_EQ(lines, (std::vector<std::pair<int, std::u16string>>{{LOG_NOTICE, c.message}})) << log.Dump();
+        EXPECT_EQ(GetExceptionHistory(), u"Exception History: ");
+        Free(positions);
+        Free(stable);
+    }
 }
 
 TEST(MeshStreamSampleTest, TheSampleBoxDrawsEachSectionFromItsCachedStreams) {

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "render/KD3DInterface_Skeletal.h"
+#include "core/KException.h"
+#include "core/LogManager.h"
 #include "KLogCapture.h"
 #include "KObjectSystemScope.h"
 #include "actors/KSkeletalMeshActor.h"
@@ -282,6 +284,22 @@ TEST(RemainImage, ParallelTipsSlideOntoTheBladePlaneAndNeverBack) {
     BuildRemainImageVertices(leaning, 2, parallel, out);
     EXPECT_NEAR(out[2].x, 0.0f, 1e-3f);
     EXPECT_NEAR(out[2].z, 10.0f, 1e-3f);
+    // Roots along a straight line, blades leaning forward: each tip is the
+    // previous one slid along the line onto the new blade's plane, so the tip
+    // edge stays parallel to the roots (at z 10) where plain tips (base plus
+    // blade: x 16 and 26, z 8) would not.
+    const SRemainImageSample forward[3] = {
+        {{0, 0, 0}, {0, 0, 1}}, {{10, 0, 0}, {0.6f, 0, 0.8f}}, {{20, 0, 0}, {0.6f, 0, 0.8f}}};
+    SRemainImageVertex three[6] = {};
+    BuildRemainImageVertices(forward, 3, parallel, three);
+    EXPECT_NEAR(three[2].x, 17.5f, 1e-3f);
+    EXPECT_NEAR(three[4].x, 27.5f, 1e-3f);
+    for (int i : {0, 2, 4}) EXPECT_NEAR(three[i].z, 10.0f, 1e-3f) << i;
+    KRemainImageData plain;
+    Settings(plain, 10.0f, {0, 0, 0}, 0);
+    BuildRemainImageVertices(forward, 3, plain, three);
+    EXPECT_NEAR(three[2].x, 16.0f, 1e-3f);
+    EXPECT_NEAR(three[4].z, 8.0f, 1e-3f);
     // Two samples at one place have no edge to slide along: the tip stays too.
     const SRemainImageSample still[2] = {{{0, 0, 0}, {0, 0, 1}}, {{0, 0, 0}, {1, 0, 0}}};
     BuildRemainImageVertices(still, 2, parallel, out);
@@ -428,8 +446,23 @@ TEST_F(SkeletalStreams, ALevelOfAnotherSizeGetsBuffersOfItsOwnInTheSameSlot) {
 TEST_F(SkeletalStreams, ASectionWithoutAMeshIsFatal) {
     int32_t section = 0;
     KLogCapture log;
-    EXPECT_ANY_THROW(r->SetSkeletalMeshStreamBuffer(actor, &section, 0));
-    EXPECT_TRUE(log.Contains(u"Section[0], KSkeletalMeshActor::GetCurrentBonesCoords pSkelMeshTmp == NULL!"));
+    ResetExceptionHistory();
+    EXPECT_THROW(r->SetSkeletalMeshStreamBuffer(actor, &section, 0), const char16_t*);
+    // The fatal text, then the guarded call that let it through.
+    const std::u16string history = GetExceptionHistory();
+    EXPECT_NE(history.find(u"Fatal error!! (at :359)"), std::u16string::npos);
+    EXPECT_NE(history.find(u"KD3DInterface::SetSkeletalMeshStreamBuffer"), std::u16string::npos);
+    ResetExceptionHistory();
+    // The notice names the call and the section, then the fatal line its place.
+    bool notice = false, fatal = false;
+    for (const KLogCaptureEntry& e : log.Entries()) {
+        notice = notice || (e.level == LOG_NOTICE &&
+                            e.message == u"[KSkeletalMeshActor::GetCurrentBonesCoords] Section[0], "
+                                         u"KSkeletalMeshActor::GetCurrentBonesCoords pSkelMeshTmp == NULL!\n");
+        fatal = fatal || (e.level == LOG_FATAL && e.message == u"(Src\\KD3DInterface_Skeletal:359) Fatal error!!\n");
+    }
+    EXPECT_TRUE(notice) << log.Dump();
+    EXPECT_TRUE(fatal) << log.Dump();
     // The worn set's list is empty while the actor is not turned.
     EXPECT_ANY_THROW(r->SetSkeletalMeshStreamBuffer(actor, &section, 1));
 }
@@ -438,6 +471,7 @@ TEST_F(SkeletalStreams, AfterImageBuffersGrowForLongerTrailsAndShortTrailsDrawNo
     AddTrail(1);   // trail 0: one sample
     AddTrail(3);   // trail 1
     AddTrail(2);   // trail 2
+    AddTrail(5);   // trail 3
     r.Device().ClearCalls();
     EXPECT_EQ(r->SetRemainImageStreamBuffer(actor, 0), -1);
     EXPECT_EQ(r->SetRemainImageStreamBuffer(actor, 7), -1);
@@ -458,6 +492,23 @@ TEST_F(SkeletalStreams, AfterImageBuffersGrowForLongerTrailsAndShortTrailsDrawNo
     ASSERT_EQ(r->SetRemainImageStreamBuffer(actor, 2), 0);
     EXPECT_EQ(r.Device().CountCalls("Create"), 0u);
     EXPECT_EQ(Stream0(&stride), vb);
+    // A longer one makes both again at exactly its size, and its ribbon fills them whole.
+    r.Device().ClearCalls();
+    ASSERT_EQ(r->SetRemainImageStreamBuffer(actor, 3), 0);
+    EXPECT_TRUE(r.Device().HasCall("CreateVertexBuffer(240,0x208,0x142,0)"));
+    EXPECT_TRUE(r.Device().HasCall("CreateIndexBuffer(48,0x8,7,1)"));
+    GfxVertexBuffer* longer = Stream0(&stride);
+    ASSERT_NE(longer, nullptr);
+    EXPECT_EQ(longer->GetLength(), 240u);
+    const auto* ribbon = reinterpret_cast<const SRemainImageVertex*>(longer->Data());
+    // The last sample's base at x 4 and its tip 10 above it, u = 4 / 5.
+    EXPECT_FLOAT_EQ(ribbon[9].x, 4.0f);
+    EXPECT_NEAR(ribbon[8].x, 4.0f, 1e-3f);
+    EXPECT_NEAR(ribbon[8].z - ribbon[9].z, 10.0f, 1e-3f);
+    EXPECT_FLOAT_EQ(ribbon[8].u, 0.8f);
+    const auto* longIdx = reinterpret_cast<const uint16_t*>(r->GetDevice()->GetIndices()->Data());
+    EXPECT_EQ(longIdx[23], 8);
+    EXPECT_EQ(longIdx[22], 9);
 }
 
 TEST(RemainImage, AnInstanceEndsWithItsEmbeddedDefinition) {
@@ -546,6 +597,52 @@ TEST(SkinningGL, TheSampleManDrawnInTwoPosesDiffersWhereTheBonesMoved) {
     // at the reused corner.
     EXPECT_FALSE(lit(at(straight, 59, 44)));
     EXPECT_TRUE(lit(at(bentPx, 59, 44)));
+    actor->Destroy();
+}
+
+TEST(SkinningGL, AnAfterImageDrawnThroughTheActorShowsItsRibbonInItsColour) {
+    RecordTestEnvironment env;
+    GLRendererFixture gl(96, 96);
+    if (!gl.Ready()) GTEST_SKIP() << gl.Why();
+
+    // The current motion's one after-image, green, 20 units long; its trail
+    // (newest first) runs from x -10 to x 10 along the ground, the blade up,
+    // so that the ribbon faces the side view (drawn without a material, it
+    // has one face).
+    auto* actor = static_cast<KSkeletalMeshActor*>(KObject::CreateObject(u"KSkeletalMeshActor"));
+    ASSERT_NE(actor, nullptr);
+    actor->m_bPossessResource = 1;
+    actor->m_nCurMotionIndex = 0;
+    actor->m_pAnimationEffect = static_cast<KAnimationEffect*>(KObject::CreateObject(u"KAnimationEffect"));
+    KAnimationEffect* effect = actor->m_pAnimationEffect;
+    effect->m_vecpMotionFramesEffect.PushBack(
+        static_cast<KMotionFramesEffect*>(KObject::CreateObject(u"KMotionFramesEffect")));
+    auto* image = static_cast<KMotionRemainImage*>(KObject::CreateObject(u"KMotionRemainImage"));
+    image->m_oRemainData.m_fLength = 20.0f;
+    image->m_oRemainData.m_vBoneOffset = KVector3{0.0f, 0.0f, 0.0f};
+    image->m_oRemainData.m_oColor = KColor(255, 0, 255, 0);
+    image->m_byAlpha = 255;
+    effect->m_vecpMotionFramesEffect[0]->m_vecpMotionRemainImage.PushBack(image);
+    KVector<SRemainImageSample> trail;
+    for (float x : {-10.0f, 0.0f, 10.0f}) trail.PushBack({{x, 0, 0}, {0, 0, 1}});
+    effect->m_vecTrail.PushBack(trail);
+
+    const std::vector<uint32_t> drawn = DrawSideView(gl, [&]() { EXPECT_EQ(actor->PostRender(nullptr, nullptr), 0); });
+    ASSERT_EQ(drawn.size(), 96u * 96u);
+    // Screen x = 48 - 1.6 wx, y = 48 - 1.6 (wz - 10): the ribbon covers
+    // x 32..64, y 32..64, and nothing else.
+    const size_t inside = LitPixels(drawn, 96, 34, 62, 34, 62);
+    EXPECT_GT(inside, 28u * 28u * 9u / 10u);
+    EXPECT_EQ(LitPixels(drawn, 96, 0, 96, 0, 96) - LitPixels(drawn, 96, 31, 65, 31, 65), 0u);
+    const uint32_t centre = drawn[48 * 96 + 48];
+    EXPECT_GT((centre >> 8) & 0xFFu, 200u) << std::hex << centre;  // green
+    EXPECT_LT((centre >> 16) & 0xFFu, 40u) << std::hex << centre;
+    EXPECT_LT(centre & 0xFFu, 40u) << std::hex << centre;
+
+    // The trail down to one sample draws nothing.
+    effect->m_vecTrail[0].Resize(1);
+    const std::vector<uint32_t> none = DrawSideView(gl, [&]() { EXPECT_EQ(actor->PostRender(nullptr, nullptr), 0); });
+    EXPECT_EQ(LitPixels(none, 96, 0, 96, 0, 96), 0u);
     actor->Destroy();
 }
 

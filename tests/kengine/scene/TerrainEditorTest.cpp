@@ -7,11 +7,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "KObjectSystemScope.h"
 #include "KSingletonScope.h"
 #include "SceneTestRenderer.h"
+#include "core/KException.h"
 #include "engine/KEngine.h"
 #include "resources/KMaterial.h"
 #include "scene/KTerrain.h"
@@ -37,6 +39,14 @@ protected:
     void EmptyWalkableGrid() {
         m_pTerrain->m_vecWalkableGrid.Resize(32 * 32);
         std::memset(m_pTerrain->m_vecWalkableGrid.GetData(), 0, 32 * 32);
+    }
+    // Walkable block 0 alone marked dirty, then the overlay drawn.
+    void RedrawWalkableBlockZero() {
+        KViewport viewport;
+        m_pTerrain->m_vecWalkableDirtyBlock.Resize(0);
+        m_pTerrain->UpdateWalkableSectionVB(0, KTerrain::OVERLAY_WALKABLE);
+        m_pTerrain->m_bWalkableOverlayDirty = 1;
+        m_pTerrain->DrawWalkableSector(&viewport);
     }
     // The summed area of a triangle list in the x-y plane.
     static float TriangleListArea(const KVector<SOverlayVertex>& list) {
@@ -67,6 +77,16 @@ TEST_F(TerrainEditorTest, TheClientDrawsNoOverlayWhateverTheShowSwitches) {
     ASSERT_EQ(renderer.Count("Draw3DLine"), 1u);
     EXPECT_EQ(renderer.Last("Draw3DLine").args[0], double(0xFF009CFFu));
     EXPECT_EQ(renderer.Last("Draw3DLine").args[1], 3.0);
+    // The strip is drawn over everything: depth testing off around it, and on again after.
+    std::vector<std::string> depthAndLine;
+    for (const RecordingRenderInterface::Call& call : renderer.m_vecCalls)
+        if (call.name == "Draw3DLine" || call.name == "SetZEnable")
+            depthAndLine.push_back(call.name == "Draw3DLine" ? "line" : "depth " + std::to_string(int(call.args[0])));
+    const auto line = std::find(depthAndLine.begin(), depthAndLine.end(), "line");
+    ASSERT_NE(line, depthAndLine.begin());
+    ASSERT_NE(line + 1, depthAndLine.end());
+    EXPECT_EQ(*(line - 1), "depth 0");
+    EXPECT_EQ(*(line + 1), "depth 1");
 }
 
 TEST_F(TerrainEditorTest, BlocksMarkersFencesAndExtents) {
@@ -261,11 +281,7 @@ TEST_F(TerrainEditorTest, WalkableOverlayMergesCoplanarCellsOfARow) {
         EmptyWalkableGrid();
         for (int32_t cell : {0, 1, 2, 3, 5, 31, 32}) m_pTerrain->m_vecWalkableGrid[cell] = 2;
         SceneTestRenderer renderer;
-        KViewport viewport;
-        m_pTerrain->m_vecWalkableDirtyBlock.Resize(0);
-        m_pTerrain->UpdateWalkableSectionVB(0, KTerrain::OVERLAY_WALKABLE);
-        m_pTerrain->m_bWalkableOverlayDirty = 1;
-        m_pTerrain->DrawWalkableSector(&viewport);
+        RedrawWalkableBlockZero();
         ASSERT_EQ(renderer.Count("SetTerrainWalkableStream"), 1u) << c.what;
         EXPECT_EQ(renderer.Last("SetTerrainWalkableStream").args[1], double(c.vertices)) << c.what;
         EXPECT_EQ(renderer.Count("RenderTerrainWalkable"), 1u) << c.what;
@@ -357,6 +373,97 @@ TEST_F(TerrainEditorTest, CreatingAndLoadingPrepareOverlaysOnlyForTheEditor) {
         EXPECT_EQ(m_pTerrain->m_vecSafeGridDirtyBlock.Count(), editorMode ? 2 : 0);
         EXPECT_EQ(m_pTerrain->m_bSafeGridOverlayDirty, editorMode);
     }
+}
+
+TEST_F(TerrainEditorTest, WalkableOverlayShowsWalkableCellsAndSingleAttributeBits) {
+    // Walk levels 1 and 2 and a byte that is one attribute bit get a quad;
+    // an unwalkable cell, a level with an attribute bit and two bits do not.
+    struct Case {
+        uint8_t byte;
+        int32_t vertices;
+    };
+    for (const Case& c : {Case{0, 0}, Case{1, 6}, Case{2, 6}, Case{3, 0}, Case{16, 6}, Case{32, 6}, Case{64, 6},
+                          Case{128, 6}, Case{17, 0}, Case{48, 0}, Case{0x22, 0}}) {
+        EmptyWalkableGrid();
+        m_pTerrain->m_vecWalkableGrid[10] = c.byte;
+        SceneTestRenderer renderer;
+        RedrawWalkableBlockZero();
+        ASSERT_EQ(renderer.Count("SetTerrainWalkableStream"), 1u) << int(c.byte);
+        EXPECT_EQ(renderer.Last("SetTerrainWalkableStream").args[1], double(c.vertices)) << int(c.byte);
+    }
+}
+
+TEST_F(TerrainEditorTest, OverlaysRebuildDirtyBlocksFromTheEndAndAlwaysDraw) {
+    // Two neighbouring safe cells in one plane stay two quads (the safe grid
+    // is never merged); block 1 lies past this small grid and gets an empty stream.
+    EmptyWalkableGrid();
+    m_pTerrain->m_vecSafeGrid.Resize(32 * 32);
+    std::memset(m_pTerrain->m_vecSafeGrid.GetData(), 0, 32 * 32);
+    m_pTerrain->m_vecSafeGrid[0] = 1;
+    m_pTerrain->m_vecSafeGrid[1] = 3;
+    m_pTerrain->m_vecSafeGridDirtyBlock.Resize(0);
+    m_pTerrain->UpdateWalkableSectionVB(0, KTerrain::OVERLAY_SAFEGRID);
+    m_pTerrain->UpdateWalkableSectionVB(16384, KTerrain::OVERLAY_SAFEGRID);
+
+    SceneTestRenderer renderer;
+    KViewport viewport;
+    // Not marked dirty: the blocks wait, the streams are drawn as they are.
+    m_pTerrain->m_bSafeGridOverlayDirty = 0;
+    m_pTerrain->DrawSafeGrid(&viewport);
+    EXPECT_EQ(renderer.Count("SetTerrainSafeGridStream"), 0u);
+    EXPECT_EQ(renderer.Count("RenderTerrainSafeGrid"), 1u);
+    EXPECT_EQ(m_pTerrain->m_vecSafeGridDirtyBlock.Count(), 2);
+
+    m_pTerrain->m_bSafeGridOverlayDirty = 1;
+    m_pTerrain->DrawSafeGrid(&viewport);
+    const std::vector<RecordingRenderInterface::Call> streams = renderer.Calls("SetTerrainSafeGridStream");
+    ASSERT_EQ(streams.size(), 2u);
+    EXPECT_EQ(streams[0].args, std::vector<double>({1.0, 0.0}));   // the last block first
+    EXPECT_EQ(streams[1].args, std::vector<double>({0.0, 12.0}));  // two quads, not one
+    EXPECT_EQ(renderer.Count("RenderTerrainSafeGrid"), 2u);
+    EXPECT_EQ(m_pTerrain->m_vecSafeGridDirtyBlock.Count(), 0);
+    EXPECT_EQ(m_pTerrain->m_bSafeGridOverlayDirty, 0);
+
+    // The walkable overlay the same way: drawn again with nothing to rebuild.
+    m_pTerrain->m_vecWalkableGrid[0] = 2;
+    m_pTerrain->m_vecWalkableDirtyBlock.Resize(0);
+    m_pTerrain->UpdateWalkableSectionVB(0, KTerrain::OVERLAY_WALKABLE);
+    m_pTerrain->m_bWalkableOverlayDirty = 1;
+    m_pTerrain->DrawWalkableSector(&viewport);
+    m_pTerrain->DrawWalkableSector(&viewport);
+    EXPECT_EQ(renderer.Count("SetTerrainWalkableStream"), 1u);
+    EXPECT_EQ(renderer.Count("RenderTerrainWalkable"), 2u);
+}
+
+TEST_F(TerrainEditorTest, OverlayFailuresNameTheOperationAndInitClearsTheCursor) {
+    // A renderer whose overlay streams fail.
+    struct FailingStreams : SceneTestRenderer {
+        void SetTerrainWalkableStream(const KVector<SOverlayVertex>&, int32_t) override { throw u"walkable stream"; }
+        void SetTerrainSafeGridStream(const KVector<SOverlayVertex>&, int32_t) override { throw u"safe-grid stream"; }
+    };
+    EmptyWalkableGrid();
+    m_pTerrain->m_vecSafeGrid.Resize(32 * 32);
+    struct Case {
+        const char16_t* name;
+        void (KTerrain::*draw)(KViewport*);
+        int32_t grid;
+    };
+    for (const Case& c : {Case{u"KTerrain::DrawWalkableSector", &KTerrain::DrawWalkableSector, KTerrain::OVERLAY_WALKABLE},
+                          Case{u"KTerrain::DrawSafeGrid", &KTerrain::DrawSafeGrid, KTerrain::OVERLAY_SAFEGRID}}) {
+        ResetExceptionHistory();
+        FailingStreams renderer;
+        KViewport viewport;
+        m_pTerrain->UpdateWalkableSectionVB(0, c.grid);
+        m_pTerrain->m_bWalkableOverlayDirty = m_pTerrain->m_bSafeGridOverlayDirty = 1;
+        KTerrain* terrain = m_pTerrain;
+        EXPECT_THROW((terrain->*c.draw)(&viewport), const char16_t*);
+        EXPECT_NE(GetExceptionHistory().find(c.name), std::u16string::npos);
+    }
+    ResetExceptionHistory();
+
+    m_pTerrain->m_nCursorGrid = 12;
+    m_pTerrain->Init();
+    EXPECT_EQ(m_pTerrain->m_nCursorGrid, -1);
 }
 
 }  // namespace

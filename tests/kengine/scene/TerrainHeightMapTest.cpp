@@ -11,7 +11,9 @@
 #include "KObjectSystemScope.h"
 #include "KSingletonScope.h"
 #include "RecordingRenderInterface.h"
+#include "ValueScope.h"
 #include "actors/KMeshActor.h"
+#include "core/EngineSettings.h"
 #include "scene/KLevel.h"
 #include "scene/KViewport.h"
 #include "scene/KTerrain.h"
@@ -144,6 +146,13 @@ TEST_F(TerrainHeightMapTest, TheFogCullsDistantSectionsOnlyWhileItIsOn) {
     m_pLevel->m_pTerrain->Render(&camera, nullptr, kRenderModeDepth);
     EXPECT_GT(renderer.m_nSections, 0);
     EXPECT_LT(renderer.m_nSections, 64);
+    // The world editor leaves the fog distance out: only the frustum decides.
+    {
+        ValueScope<int32_t> editor(g_bEditorMode, 1);
+        renderer.m_nSections = 0;
+        m_pLevel->m_pTerrain->Render(&camera, nullptr, kRenderModeDepth);
+        EXPECT_EQ(renderer.m_nSections, 64);
+    }
     g_pActiveLevel = previous;
 }
 

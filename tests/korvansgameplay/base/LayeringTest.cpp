@@ -37,6 +37,20 @@ struct SLayerException {
     std::string why;
 };
 
+// A library whose areas stand on levels: its folder, its source side's
+// folder ("src/" or "Src/"), the heading of its rule in docs/architecture.md
+// and the area whose message records every level may include (none: no
+// records).
+struct SLayerLibrary {
+    std::string root;
+    std::string sources;
+    std::string heading;
+    std::string recordArea;
+};
+
+const SLayerLibrary kGameLibrary{"korvansgameplay/", "src/", "### The layering rule", "bridge"};
+const SLayerLibrary kEngineLibrary{"kengine/", "Src/", "### The engine library's layering rule", ""};
+
 struct SLayerRules {
     std::map<std::string, int> level;  // by area
     std::vector<SLayerException> exceptions;
@@ -68,11 +82,11 @@ std::vector<std::string> LayerRowCells(const std::string& line) {
     return cells;
 }
 
-// The rules of the section headed "### The layering rule": the rows of its
+// The rules of the section with that heading: the rows of its
 // tables whose first cell is a level's number name that level's areas in
 // their second cell (each in backquotes); the rows whose first cell is
 // "`a` -> `b`" are exceptions, the second cell their reason.
-SLayerRules ReadLayerRules(const std::string& markdown) {
+SLayerRules ReadLayerRules(const std::string& markdown, const std::string& heading = kGameLibrary.heading) {
     SLayerRules rules;
     std::istringstream in(markdown);
     std::string line;
@@ -83,10 +97,10 @@ SLayerRules ReadLayerRules(const std::string& markdown) {
     while (std::getline(in, line)) {
         ++lineNumber;
         if (line.rfind("#", 0) == 0) {
-            const bool heading = line.rfind("### The layering rule", 0) == 0;
-            if (heading) seen = true;
+            const bool ours = line == heading || line.rfind(heading + " ", 0) == 0;
+            if (ours) seen = true;
             if (inside && (line.rfind("## ", 0) == 0 || line.rfind("### ", 0) == 0)) inside = false;
-            if (heading) inside = true;
+            if (ours) inside = true;
             continue;
         }
         if (!inside) continue;
@@ -114,7 +128,7 @@ SLayerRules ReadLayerRules(const std::string& markdown) {
             rules.exceptions.push_back({m[1], m[2], cells[1]});
         }
     }
-    if (!seen) rules.problems.push_back("no section \"### The layering rule\"");
+    if (!seen) rules.problems.push_back("no section \"" + heading + "\"");
     else if (rules.level.empty()) rules.problems.push_back("the layering rule's table names no level");
     for (const SLayerException& e : rules.exceptions)
         for (const std::string& area : {e.from, e.to})
@@ -128,21 +142,21 @@ bool LayerEndsWith(const std::string& s, const std::string& suffix) {
     return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
-// "korvansgameplay/inc/<area>/..." or "korvansgameplay/src/<area>/...": the area; empty otherwise.
-std::string LayerAreaOf(const std::string& path) {
-    const std::string library = "korvansgameplay/";
+// "<library>/inc/<area>/..." or "<library>/src/<area>/...": the area; empty otherwise.
+std::string LayerAreaOf(const std::string& path, const SLayerLibrary& lib) {
+    const std::string& library = lib.root;
     if (path.compare(0, library.size(), library) != 0) return {};
     const size_t side = library.size();
-    if (path.compare(side, 4, "inc/") != 0 && path.compare(side, 4, "src/") != 0) return {};
+    if (path.compare(side, 4, "inc/") != 0 && path.compare(side, 4, lib.sources) != 0) return {};
     const size_t end = path.find('/', side + 4);
     return end == std::string::npos ? std::string() : path.substr(side + 4, end - side - 4);
 }
 
-// The game library header or source an include names, as the area's path
+// The library's header or source an include names, as the area's path
 // ("pets/PetManager.h", or "src/pets/X.h" for a source folder's header
 // reached by a relative path) and its area; false for any other include.
 bool LayerTarget(const std::string& from, const std::string& spelled, const std::set<std::string>& files,
-                 std::string& target, std::string& area) {
+                 std::string& target, std::string& area, const SLayerLibrary& lib) {
     static const std::regex areaPath("^([a-z]+)/.+");
     std::smatch m;
     if (spelled.rfind("../", 0) == 0 || spelled.rfind("./", 0) == 0) {
@@ -162,13 +176,13 @@ bool LayerTarget(const std::string& from, const std::string& spelled, const std:
         std::string resolved;
         for (const std::string& part : parts) resolved += (resolved.empty() ? "" : "/") + part;
         if (!files.count(resolved)) return false;
-        area = LayerAreaOf(resolved);
+        area = LayerAreaOf(resolved, lib);
         if (area.empty()) return false;
-        const std::string inc = "korvansgameplay/inc/";
-        target = resolved.rfind(inc, 0) == 0 ? resolved.substr(inc.size()) : resolved.substr(std::string("korvansgameplay/").size());
+        const std::string inc = lib.root + "inc/";
+        target = resolved.rfind(inc, 0) == 0 ? resolved.substr(inc.size()) : resolved.substr(lib.root.size());
         return true;
     }
-    if (!std::regex_match(spelled, m, areaPath) || !files.count("korvansgameplay/inc/" + spelled)) return false;
+    if (!std::regex_match(spelled, m, areaPath) || !files.count(lib.root + "inc/" + spelled)) return false;
     target = spelled;
     area = m[1];
     return true;
@@ -178,17 +192,18 @@ bool LayerTarget(const std::string& from, const std::string& spelled, const std:
 // runs up, each area on no level, and (with 'used') the exceptions that let
 // an include pass.
 std::vector<std::string> LayerFaults(const std::vector<SSeamSource>& files, const SLayerRules& rules,
-                                     std::set<size_t>* used = nullptr) {
+                                     std::set<size_t>* used = nullptr, const SLayerLibrary& lib = kGameLibrary) {
     std::set<std::string> headers;
     for (const SSeamSource& f : files) headers.insert(f.path);
-    const auto bridge = rules.level.find("bridge");
-    const int recordLevel = bridge == rules.level.end() ? 0 : bridge->second;
+    const auto bridge = lib.recordArea.empty() ? rules.level.end() : rules.level.find(lib.recordArea);
+    const bool records = bridge != rules.level.end();
+    const int recordLevel = records ? bridge->second : 0;
     // "area/...", <area/...> and a relative "../../inc/area/..." alike.
     const std::regex include(R"re(^[ \t]*#[ \t]*include[ \t]*(?:"([^"]+)"|<([^>]+)>))re");
     std::vector<std::string> out;
     std::set<std::string> unplaced;
     for (const SSeamSource& f : files) {
-        const std::string from = LayerAreaOf(f.path);
+        const std::string from = LayerAreaOf(f.path, lib);
         if (from.empty()) continue;
         const auto fromLevel = rules.level.find(from);
         if (fromLevel == rules.level.end()) {
@@ -196,7 +211,7 @@ std::vector<std::string> LayerFaults(const std::vector<SSeamSource>& files, cons
                 out.push_back("the area '" + from + "' (" + f.path + ") stands on no level of the layering rule");
             continue;
         }
-        const bool record = LayerEndsWith(f.path, "Messages.h");
+        const bool record = records && LayerEndsWith(f.path, "Messages.h");
         std::istringstream in(f.text);
         std::string line;
         int lineNumber = 0;
@@ -205,7 +220,7 @@ std::vector<std::string> LayerFaults(const std::vector<SSeamSource>& files, cons
             std::smatch m;
             if (line.find("include") == std::string::npos || !std::regex_search(line, m, include)) continue;
             std::string target, to;
-            if (!LayerTarget(f.path, m[1].matched ? std::string(m[1]) : std::string(m[2]), headers, target, to))
+            if (!LayerTarget(f.path, m[1].matched ? std::string(m[1]) : std::string(m[2]), headers, target, to, lib))
                 continue;  // the engine's, a system header or none
             const auto toLevel = rules.level.find(to);
             const std::string where = f.path + ":" + std::to_string(lineNumber) + " includes \"" + target + "\"";
@@ -214,7 +229,7 @@ std::vector<std::string> LayerFaults(const std::vector<SSeamSource>& files, cons
                     out.push_back("the area '" + to + "' (" + where + ") stands on no level of the layering rule");
                 continue;
             }
-            if (LayerEndsWith(target, "Messages.h")) continue;
+            if (records && LayerEndsWith(target, "Messages.h")) continue;
             if (record) {
                 if (toLevel->second > recordLevel)
                     out.push_back(where + ": a message record header includes nothing above the bridge's level "
@@ -231,11 +246,32 @@ std::vector<std::string> LayerFaults(const std::vector<SSeamSource>& files, cons
             }
             out.push_back(where + ": '" + from + "' (level " + std::to_string(fromLevel->second) + ") includes '" +
                           to + "' (level " + std::to_string(toLevel->second) +
-                          "), which stands above it: ask through a face in base, move the type to the area it "
+                          "), which stands above it: ask through a face below, move the type to the area it "
                           "belongs to, or name the exception and its reason in docs/architecture.md");
         }
     }
     return out;
+}
+
+// One include case: a file of that path and text among the headers given
+// (and one more where 'extraHeader' names it) gives that one fault, or none.
+struct SLayerCase {
+    const char* name;
+    const char* path;
+    const char* text;
+    const char* fault;
+    const char* extraHeader = nullptr;
+};
+
+template <size_t N>
+void ExpectLayerCases(const std::vector<SSeamSource>& headers, const SLayerCase (&cases)[N], const SLayerRules& rules,
+                      const SLayerLibrary& lib) {
+    for (const SLayerCase& c : cases) {
+        std::vector<SSeamSource> files = headers;
+        if (c.extraHeader) files.push_back(SeamSource(c.extraHeader, ""));
+        files.push_back(SeamSource(c.path, c.text));
+        ExpectOneFaultOrNone(LayerFaults(files, rules, nullptr, lib), c.name, c.fault);
+    }
 }
 
 const char* const kTable =
@@ -299,14 +335,7 @@ TEST(LayeringTest, AnIncludeThatRunsUpFailsUnlessTheRuleNamesIt) {
         LayerFile("korvansgameplay/inc/chat/ChatManager.h", ""),
         LayerFile("korvansgameplay/inc/bridge/GameMessage.h", ""),
     };
-    struct SCase {
-        const char* name;
-        const char* path;
-        const char* text;
-        const char* fault;
-        const char* extraHeader = nullptr;
-    };
-    const SCase cases[] = {
+    const SLayerCase cases[] = {
         {"down a level", "korvansgameplay/src/pets/PetManager.cpp", "#include \"pawn/KPlayerBase.h\"\n", nullptr},
         {"its own level", "korvansgameplay/src/pets/PetManager.cpp", "#include \"chat/ChatManager.h\"\n", nullptr},
         {"up a level", "korvansgameplay/src/pawn/KPlayerBase.cpp", "#include \"base/Hooks.h\"\n#include \"pets/PetManager.h\"\n",
@@ -341,29 +370,73 @@ TEST(LayeringTest, AnIncludeThatRunsUpFailsUnlessTheRuleNamesIt) {
         {"an include of an area on no level", "korvansgameplay/src/pets/PetManager.cpp", "#include \"mall/Shop.h\"\n",
          "the area 'mall'", "korvansgameplay/inc/mall/Shop.h"},
     };
-    for (const SCase& c : cases) {
-        std::vector<SSeamSource> files = headers;
-        if (c.extraHeader) files.push_back(LayerFile(c.extraHeader, ""));
-        files.push_back(LayerFile(c.path, c.text));
-        ExpectOneFaultOrNone(LayerFaults(files, rules), c.name, c.fault);
-    }
+    ExpectLayerCases(headers, cases, rules, kGameLibrary);
 }
 
-TEST(LayeringTest, TheGameLibraryKeepsItsFloors) {
+// The engine library is read the same way: its sources under Src/, its
+// headers under inc/, every form of an include; a header of the game
+// library's is no area of the engine's.
+TEST(LayeringTest, TheEngineLibrarysIncludesAreReadInEveryForm) {
+    const char* const table =
+        "### The engine library's layering rule\n"
+        "\n"
+        "| level | areas | what stands there |\n"
+        "|---|---|---|\n"
+        "| 1 | `core` | x |\n"
+        "| 2 | `actors` | y |\n"
+        "| 3 | `scene` | z |\n"
+        "\n"
+        "| exception | why |\n"
+        "|---|---|\n"
+        "| `core` -> `actors` | a reason |\n";
+    const SLayerRules rules = ReadLayerRules(table, kEngineLibrary.heading);
+    EXPECT_TRUE(rules.problems.empty()) << rules.problems.front();
+    const std::vector<SSeamSource> headers = {
+        LayerFile("kengine/inc/core/KMath.h", ""),
+        LayerFile("kengine/inc/actors/KActor.h", ""),
+        LayerFile("kengine/inc/scene/KLevel.h", ""),
+        LayerFile("kengine/Src/scene/ScenePrivate.h", ""),
+        LayerFile("korvansgameplay/inc/pets/PetManager.h", ""),
+    };
+    const SLayerCase cases[] = {
+        {"down", "kengine/Src/scene/KLevel.cpp", "#include \"actors/KActor.h\"\n#include \"core/KMath.h\"\n", nullptr},
+        {"up, in quotes", "kengine/Src/actors/KActor.cpp", "#include \"scene/KLevel.h\"\n",
+         "KActor.cpp:1 includes \"scene/KLevel.h\": 'actors' (level 2) includes 'scene' (level 3)"},
+        {"up, in angle brackets", "kengine/inc/actors/KMesh.h", "#include <scene/KLevel.h>\n",
+         "'actors' (level 2) includes 'scene' (level 3)"},
+        {"up, by a relative path", "kengine/Src/actors/KActor.cpp", "#include \"../../inc/scene/KLevel.h\"\n",
+         "'actors' (level 2) includes 'scene' (level 3)"},
+        {"up, to another source folder's header", "kengine/Src/actors/KActor.cpp", "#include \"../scene/ScenePrivate.h\"\n",
+         "includes \"Src/scene/ScenePrivate.h\": 'actors' (level 2) includes 'scene' (level 3)"},
+        {"up, named by the rule", "kengine/Src/core/KObject.cpp", "#include \"actors/KActor.h\"\n", nullptr},
+        {"the game library's header", "kengine/Src/core/KObject.cpp", "#include \"pets/PetManager.h\"\n", nullptr},
+        {"a file named Messages", "kengine/inc/actors/ActorMessages.h", "#include \"scene/KLevel.h\"\n",
+         "'actors' (level 2) includes 'scene' (level 3)"},
+    };
+    ExpectLayerCases(headers, cases, rules, kEngineLibrary);
+}
+
+// The library's includes against its rule in docs/architecture.md, and
+// every exception of the rule still needed.
+void ExpectTheLibraryKeepsItsFloors(const SLayerLibrary& lib, size_t atLeast) {
     std::ifstream in(KorvansSourceDir() / "docs" / "architecture.md", std::ios::binary);
     ASSERT_TRUE(in) << "no docs/architecture.md under " << KorvansSourceDir();
     const std::string markdown((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const SLayerRules rules = ReadLayerRules(markdown);
+    const SLayerRules rules = ReadLayerRules(markdown, lib.heading);
     for (const std::string& p : rules.problems) ADD_FAILURE() << "docs/architecture.md: " << p;
-    const std::vector<SSeamSource> files = SeamReadTree({"korvansgameplay/inc", "korvansgameplay/src"});
-    ASSERT_GT(files.size(), 500u);
+    const std::vector<SSeamSource> files = SeamReadTree({lib.root + "inc", lib.root + lib.sources.substr(0, 3)});
+    ASSERT_GT(files.size(), atLeast);
     std::set<size_t> used;
-    for (const std::string& fault : LayerFaults(files, rules, &used)) ADD_FAILURE() << fault;
+    for (const std::string& fault : LayerFaults(files, rules, &used, lib)) ADD_FAILURE() << fault;
     for (size_t i = 0; i < rules.exceptions.size(); ++i)
         if (!used.count(i))
             ADD_FAILURE() << "no include of '" << rules.exceptions[i].from << "' runs up to '" << rules.exceptions[i].to
-                          << "' now (" << rules.exceptions[i].why
-                          << "): take the exception off docs/architecture.md's layering rule";
+                          << "' now (" << rules.exceptions[i].why << "): take the exception off docs/architecture.md's \""
+                          << lib.heading.substr(4) << "\"";
 }
+
+TEST(LayeringTest, TheGameLibraryKeepsItsFloors) { ExpectTheLibraryKeepsItsFloors(kGameLibrary, 500); }
+
+TEST(LayeringTest, TheEngineLibraryKeepsItsFloors) { ExpectTheLibraryKeepsItsFloors(kEngineLibrary, 250); }
 
 }  // namespace

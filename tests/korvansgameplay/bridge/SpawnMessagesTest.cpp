@@ -5,17 +5,24 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "GameMessageTestSupport.h"
 #include "GameTestFixture.h"
 #include "KLogCapture.h"
 #include "KObjectSystemScope.h"
+#include "ValueScope.h"
+#include "WindowTestSupport.h"
 #include "WorldMessages.h"
 #include "bridge/GameClientBridge.h"
+#include "base/GamePlaySettings.h"
 #include "bridge/SpawnMessages.h"
+#include "character/PlayerAttrManager.h"
 #include "pawn/KNPCBase.h"
 #include "pawn/KPlayerBase.h"
+#include "skills/KOrvanShortcutDlg.h"
+#include "ui/KWindowManager.h"
 #include "team/TeamManager.h"
 #include "world/MapManager.h"
 
@@ -139,11 +146,13 @@ TEST_F(SpawnMessagesTest, ACreatedNPCIsBoundByIdAndNameAndASecondSpawnOnlyUpdate
     bridge.Close();
 }
 
-// A bridge whose player factory makes bare players (no level) for kind 1.
+// A bridge whose player factory makes bare players (no level) for one kind
+// (1, another player, unless the test asks for another).
 class PlayerFactoryBridge : public GameClientBridge {
 public:
+    explicit PlayerFactoryBridge(int32_t kindMade = 1) : m_nKindMade(kindMade) {}
     KActor* CreateKActor(uint32_t, int32_t kind, const KVector3&, const KRotation&, uint8_t) override {
-        if (kind != 1) return nullptr;
+        if (kind != m_nKindMade) return nullptr;
         auto* player = static_cast<KPlayerBase*>(KObject::CreateObject(KRUNTIME_CLASS(KPlayerBase)));
         player->SetupProperties();
         player->InitProperties();
@@ -151,6 +160,7 @@ public:
         return player;
     }
     std::vector<KPlayerBase*> created;
+    int32_t m_nKindMade;
 };
 
 TEST(SpawnRecordLayoutTest, AnotherPlayersRecordKeepsEveryFieldAtItsOffset) {
@@ -241,6 +251,54 @@ TEST_F(SpawnMessagesTest, EachNewPawnQueuesItsMapMarkOnceAndAKnownIdQueuesNone) 
         player->Destroy();
     }
     bridge.Close();
+}
+
+
+int g_nSpawnBarRefreshes = 0;
+void CountSpawnBarRefresh() { ++g_nSpawnBarRefreshes; }
+
+// The main player's spawn redraws the shortcut bar (527) once the login
+// record filled its links; another player's spawn leaves the bar alone.
+TEST_F(SpawnMessagesTest, TheMainPlayersSpawnRedrawsTheShortcutBar) {
+    KObjectSystemScope objects;
+    ValueScope<void (*)()> hook(KOrvanShortcutDlg::s_pfnRefreshPetBotPics, &CountSpawnBarRefresh);
+    g_nSpawnBarRefreshes = 0;
+    UI().Layouts({{7, 32, 18, 52, 42, 12, 37, 17, 40, 0}});
+    KDialogBase* bar = UI().Manager()->CreateKDialog(u"KOrvanShortcutDlg", 0, 0, 400, 40, 2, 0, 1);
+    ASSERT_NE(bar, nullptr);
+    ASSERT_EQ(KWindowManager::Instance()->FindDialog<KOrvanShortcutDlg>(KOrvanShortcutDlg::kKind), bar);
+
+    // What the login record needs to dress the main player: a look for its
+    // character type and this client's version.
+    CPlayerAttrManager* looks = Singletons().Fresh<CPlayerAttrManager>();
+    SPCAttrData look;
+    look.m_strDefaultSkelAnim = KBasicString(u"MAN.ANIM");
+    looks->SetSkelMeshData(0, look);
+    SSPAWNLOGINPLAYERINFO record;
+    record.dwServerVersion = uint32_t(SGamePlaySettings::kClientVersion);
+
+    PlayerFactoryBridge login(0);
+    ASSERT_EQ(login.Open(), 1);
+    login.SetSender(&Sent());
+    EXPECT_EQ(DispatchTo(login, testserver::SpawnLoginPlayer(0x31, record)), 0);
+    ASSERT_EQ(login.created.size(), 1u) << "the main player";
+    EXPECT_EQ(g_nSpawnBarRefreshes, 1);
+    // A spawn that makes no main player redraws nothing.
+    PlayerFactoryBridge other;
+    ASSERT_EQ(other.Open(), 1);
+    other.SetSender(&Sent());
+    EXPECT_EQ(DispatchTo(other, testserver::SpawnOtherPawn(0x32, SSPAWNOTHERPAWNINFO{})), 0);
+    ASSERT_EQ(other.created.size(), 1u);
+    EXPECT_EQ(g_nSpawnBarRefreshes, 1);
+
+    for (PlayerFactoryBridge* bridge : {&login, &other}) {
+        for (KPlayerBase* player : bridge->created) {
+            bridge->UnBind(uint32_t(player->m_nObjectID), 0);
+            player->Destroy();
+        }
+        bridge->Close();
+    }
+    UI().Manager()->DestroyKDialog(bar);
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "guild/KGuildPage.h"
 #include "chat/KOrvanSocialDlg.h"
 #include "chat/KOrvanHusbandWifePage.h"
+#include "base/MapRecords.h"
 #include "npc/KOrvanNpcMenuDlg.h"
 #include "ui/KButtonBase.h"
 #include "ui/KLabel.h"
@@ -419,6 +420,30 @@ TEST_F(SocialWindowTest, ThePickersFriendPageShowsItsPageAndWhoIsOnline) {
         drawn = drawn || (t.text == u"<16081>1 / 1" && t.x == 11 && t.y == 308 && t.colour == 0xFFFFFFFFu);
     EXPECT_TRUE(drawn);
     page->Destroy();
+}
+
+}  // namespace
+
+namespace {
+
+// A warp into a map of type 1 or 12 blocks the whisper of the social
+// window's friend and guild pages with the chat's; any other map frees it.
+TEST_F(SocialWindowTest, AWarpsMapTypeBlocksTheFriendAndGuildPagesWhispers) {
+    SMapData map;
+    m_Player.m_pNowMapData = &map;
+    KGuildPage* guild = m_pSocial->GetGuildPage();
+    ASSERT_NE(guild, nullptr);
+    const struct {
+        int32_t type;
+        int32_t block;
+    } cases[] = {{1, 1}, {2, 0}, {12, 1}, {7, 0}};
+    for (const auto& c : cases) {
+        map.m_eInstanceType = c.type;
+        m_Player.OnWarpUICallBack();
+        EXPECT_EQ(Page()->m_bUIBlock, c.block) << c.type;
+        EXPECT_EQ(guild->m_bUIBlock, c.block) << c.type;
+    }
+    m_Player.m_pNowMapData = nullptr;
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -51,14 +52,7 @@ protected:
         std::sort(texts.begin(), texts.end());
         texts.erase(std::unique(texts.begin(), texts.end(), [](const auto& a, const auto& b) { return a.first == b.first; }),
                     texts.end());
-        std::string base = "1\tx\t0\t0\n", home = "1\tone\n";
-        for (const auto& [id, text] : texts) {
-            if (id == 1) continue;
-            base += std::to_string(id) + "\tx\t0\t0\n";
-            home += std::to_string(id) + "\t" + text + "\n";
-        }
-        m_Tables.Set(GameTextTables::kBase, base);
-        m_Tables.Set(GameTextTables::kHome, home);
+        m_Tables.SetStrings(std::map<int32_t, std::string>(texts.begin(), texts.end()));
         m_Tables.Write(m_Tree);
         EXPECT_EQ(Singletons().Fresh<CStringInfoManager>()->Init(), 0);
         Singletons().Fresh<KOrvansWindowManager>();

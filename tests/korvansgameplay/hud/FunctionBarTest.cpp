@@ -185,6 +185,17 @@ protected:
         return ids;
     }
 
+    // Three cart answers (50/3) from a count of 2: 1, 0, and never below 0.
+    void ExpectCartAnswersCountDown(KOrvanIBShopDlg& mall) {
+        mall.m_nCartTempCount = 2;
+        for (int32_t left : {1, 0, 0}) {
+            const std::vector<uint8_t> cart(20, 0);
+            CMessageReader reader(cart.data(), cart.size());
+            EXPECT_EQ(m_Player.S2CCartTemp(reader), 0);
+            EXPECT_EQ(mall.m_nCartTempCount, left);
+        }
+    }
+
     std::unique_ptr<KPlayerBase> m_pPlayer = std::make_unique<KPlayerBase>();
     KPlayerBase& m_Player = *m_pPlayer;
     KPlayerBase* m_pPreviousMain = KPlayerBase::s_pMainPlayer;
@@ -204,13 +215,17 @@ TEST_F(FunctionBarTest, TheNewMallsWindowTakesTheButtonAndTheCartAnswers) {
     EXPECT_EQ(mall->m_bToggleReady, 1);
     bar->OnOpenZuStoreDlg();
     EXPECT_EQ(mall->m_bToggleReady, 0) << "the button took the new mall's flag";
-    mall->m_nCartTempCount = 2;
-    for (int32_t left : {1, 0, 0}) {
-        const std::vector<uint8_t> cart(20, 0);
-        CMessageReader reader(cart.data(), cart.size());
-        EXPECT_EQ(m_Player.S2CCartTemp(reader), 0);
-        EXPECT_EQ(mall->m_nCartTempCount, left);
-    }
+    ExpectCartAnswersCountDown(*mall);
+}
+
+// The old mall's window (768) lowers its count of bought items waiting too,
+// whether or not its bought-items page is there.
+TEST_F(FunctionBarTest, TheOldMallsWindowCountsTheCartAnswersDown) {
+    Switches().Set(FO_ENABLEIBSHOP, 1);
+    auto* mall = static_cast<KOrvanIBShopDlg*>(UI().Manager()->CreateKDialog(u"KOrvanIBShopDlg", 0, 0, 300, 300, 2, 1, 1));
+    ASSERT_NE(mall, nullptr);
+    ASSERT_EQ(KOrvanIBShopDlg::FindKind(768), mall);
+    ExpectCartAnswersCountDown(*mall);
 }
 
 // The battleground score window's clock (seconds passed) moves the bar's

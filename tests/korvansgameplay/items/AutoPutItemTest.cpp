@@ -11,6 +11,7 @@
 #include "GameTestFixture.h"
 #include "KLogCapture.h"
 #include "WindowTestSupport.h"
+#include "base/SysFunctionManager.h"
 #include "character/ItemFunctionManager.h"
 #include "items/ItemAreaMain.h"
 #include "items/ItemManager.h"
@@ -381,6 +382,45 @@ TEST_F(AutoPutItemTest, BadGuideTypesInTheLayoutAreLoggedAndTakenAsNone) {
         ASSERT_NE(widget, nullptr);
         EXPECT_EQ(widget->GuideType(), c.type) << c.value;
         EXPECT_EQ(log.Contains(u"GuideType="), c.logged) << c.value;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A click on the guide area opens the item mall on the guide's goods only
+// for an active widget whose picture is empty and whose box is unticked,
+// and only when the guide record names goods to search.
+TEST_F(AutoPutItemTest, AGuideClickOpensTheMallOnlyForAnActiveEmptyUntickedWidget) {
+    ASSERT_NE(m_pWidget, nullptr);
+    Switches().Set(FO_ENABLEIBITEMGUIDEINFO, 1);
+    Switches().Set(FO_ENABLEIBSHOP, 1);
+    ASSERT_NE(UI().Manager()->CreateKDialog(u"KOrvanBackpackMainDlg", 0, 0, 10, 10, 3, 1, 1), nullptr);
+    const struct {
+        const char* name;
+        int32_t active;
+        uint32_t pictureItem;
+        int32_t ticked;
+        std::vector<uint32_t> search;
+        bool opens;
+    } rows[] = {
+        {"active, empty and unticked", 1, 0, 0, {150}, true},
+        {"inactive", 0, 0, 0, {150}, false},
+        {"an item in the picture", 1, 150, 0, {150}, false},
+        {"the box ticked", 1, 0, 1, {150}, false},
+        {"a guide without goods to search", 1, 0, 0, {}, false},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        Guide(r.search, {151});
+        m_pWidget->m_bActive = r.active;
+        m_pWidget->m_pItemPic->SetItemID(r.pictureItem);
+        m_pWidget->EnableCheckBox(1);
+        m_pWidget->m_pCheckBox->SetCheck(r.ticked);
+        Sent().Clear();
+        EXPECT_EQ(m_pWidget->OnCommand(0x3A, 0), 1);
+        EXPECT_EQ(!Sent().Sent().empty(), r.opens);
     }
 }
 

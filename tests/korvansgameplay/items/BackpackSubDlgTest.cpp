@@ -22,6 +22,7 @@
 #include "engine/KEngine.h"
 #include "files/KSystemConfig.h"
 #include "input/InputManager.h"
+#include "items/ItemUseMessages.h"
 #include "items/KOrvanBackpackMainDlg.h"
 #include "items/KOrvanBackpackSubDlgs.h"
 #include "items/KOrvanStorageMainDlg.h"
@@ -43,6 +44,20 @@ public:
     std::vector<std::pair<uint32_t, intptr_t>> m_vecCommands;
 };
 IMPLEMENT_KRUNTIME_CLASS(KBackpackPagesTestMainDlg, KOrvanBackpackMainDlg, 0)
+
+// A stall setup window (kind 1280) that records what is dropped on it.
+class KBackpackPagesTestStallDlg : public KDialogBase {
+    DECLARE_KRUNTIME_CLASS(KBackpackPagesTestStallDlg)
+public:
+    void class_PropertiesSetup() override {}
+    uint16_t GetDialogKind() override { return 1280; }
+    int OnDrop(SDragData* data) override {
+        if (data) m_vecDrops.push_back(*data);
+        return 1;
+    }
+    std::vector<SDragData> m_vecDrops;
+};
+IMPLEMENT_KRUNTIME_CLASS(KBackpackPagesTestStallDlg, KDialogBase, 0)
 
 namespace {
 
@@ -233,6 +248,85 @@ TEST_F(BackpackSubDlgTest, GuideModeCaptionsAndColours) {
     Region().Set(0);
     Page(9)->UpdateRenderString();
     EXPECT_EQ(Page(9)->m_pPageTab->GetStaticText(0), KBasicString(u"10"));
+}
+
+// The use answer plays the item's effect on its slot while the backpack
+// shows, on a separate page's icon too; a hidden backpack plays none.
+struct SUseEffectsSeen {
+    static inline std::vector<std::pair<std::u16string, KPoint>> s_vecSeen;
+    static void Record(const KBasicString& package, float x, float y) {
+        s_vecSeen.emplace_back(std::u16string(package.View()), KPoint{int32_t(x), int32_t(y)});
+    }
+};
+
+TEST_F(BackpackSubDlgTest, AUsedItemsEffectPlaysOnItsSlotWhileTheBackpackShows) {
+    ValueScope<KOrvanBackpackMainDlg::UseEffectSpawner> spawner(KOrvanBackpackMainDlg::s_pfnSpawnUseEffect,
+                                                              &SUseEffectsSeen::Record);
+    SUseEffectsSeen::s_vecSeen.clear();
+    m_pItems->m_arrpItemAttr[kPagesHerb]->wClassify = 210;
+    KOrvanBackpackSubDlgBase* page = OpenSeparate(1);
+    Backpack().SetLoadedPageData(1);
+    Backpack().PutItem(23, kPagesHerb, 5);
+    SUseItemAnswer answer;
+    answer.byType = 0;
+    answer.bySlot = 23;
+    answer.dwItemID = kPagesHerb;
+    Dispatch(46, 11, answer);
+    ASSERT_EQ(SUseEffectsSeen::s_vecSeen.size(), 1u);
+    EXPECT_EQ(SUseEffectsSeen::s_vecSeen[0].first, u"UIEM01.009");
+    const KPoint icon = page->m_pItemIcon[3]->GetWindowPos();
+    EXPECT_EQ(SUseEffectsSeen::s_vecSeen[0].second.x, icon.x + 16);
+    EXPECT_EQ(SUseEffectsSeen::s_vecSeen[0].second.y, icon.y + 16);
+    // The effect by the item's class, outside a safe area (no level here).
+    const struct {
+        uint16_t itemClass;
+        const char16_t* effect;  // null: none
+    } classes[] = {{200, u"UIEM01.010"}, {201, u"UIEM01.008"}, {210, u"UIEM01.009"}, {509, u"OWN.USE"}, {100, nullptr}};
+    m_pItems->m_arrpItemAttr[kPagesHerb]->strResourceName1 = u"OWN.USE";
+    for (const auto& c : classes) {
+        SCOPED_TRACE(c.itemClass);
+        m_pItems->m_arrpItemAttr[kPagesHerb]->wClassify = c.itemClass;
+        SUseEffectsSeen::s_vecSeen.clear();
+        m_pMain->OnSpawnEffect(kPagesHerb, 23);
+        ASSERT_EQ(SUseEffectsSeen::s_vecSeen.size(), c.effect ? 1u : 0u);
+        if (c.effect) EXPECT_EQ(SUseEffectsSeen::s_vecSeen[0].first, c.effect);
+    }
+    m_pItems->m_arrpItemAttr[kPagesHerb]->wClassify = 210;
+    SUseEffectsSeen::s_vecSeen.clear();
+    m_pMain->ShowWindow(eShow_Hide, 0);
+    Dispatch(46, 11, answer);
+    EXPECT_TRUE(SUseEffectsSeen::s_vecSeen.empty());
+}
+
+// With the stall setup window shown while the player is not stalling, a
+// double click drops the item onto it as a drag from its page would: from
+// a separate page's window the record is that window's; an icon that gives
+// no drag record drops nothing and says so.
+TEST_F(BackpackSubDlgTest, ADoubleClickDropsTheItemOntoTheStallSetupAsADragWould) {
+    auto* stall = static_cast<KBackpackPagesTestStallDlg*>(
+        UI().Manager()->CreateKDialog(u"KBackpackPagesTestStallDlg", 0, 0, 200, 200, 3, 1, 1));
+    ASSERT_NE(stall, nullptr);
+    stall->ShowWindow(eShow_Show, 0);
+    KOrvanBackpackSubDlgBase* page = OpenSeparate(1);
+    Backpack().PutItem(23, kPagesOre, 4);
+    page->UpdateBackPackBtn();
+    m_Player.m_nPlayerStateId = 0;
+    m_pMain->OnDBClickItem4Real(23);
+    ASSERT_EQ(stall->m_vecDrops.size(), 1u);
+    SDragData dragged;
+    ASSERT_EQ(page->AskDragData(3, &dragged), 1);
+    const SDragData& dropped = stall->m_vecDrops[0];
+    EXPECT_EQ(dropped.m_wDragType, dragged.m_wDragType);
+    EXPECT_EQ(dropped.m_dwItemId, kPagesOre);
+    EXPECT_EQ(dropped.m_wSlotIndex, 23);
+    EXPECT_EQ(dropped.m_pSourceWindow, page);
+    EXPECT_EQ(dropped.m_strPicName, KBasicString(u"ICONS.ORE"));
+    // An empty slot of that page: no record, nothing dropped, the debug line.
+    DebugLevel().Show(true);
+    KLogCapture log;
+    m_pMain->OnDBClickItem4Real(24);
+    EXPECT_EQ(stall->m_vecDrops.size(), 1u);
+    EXPECT_TRUE(log.Contains(u"KOrvanBackpackMainDlg::OnStallDBClick4Real() AskDragData")) << log.Dump();
 }
 
 TEST_F(BackpackSubDlgTest, TheDragTargetHighlightsTheTabOfItsPageWindow) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <utility>
 #include <functional>
 #include <memory>
 #include <string>
@@ -57,6 +58,15 @@ const int kTextIds[] = {2100,  2104,  2127,  2129,  2202,  2206,  2809,  1112,  
                         18977, 18994, 18995, 19001, 19011, 19012, 19013, 19014, 19033, 19058, 19158, 19200, 19910,
                         50003, 50035, 50037, 50044, 50045, 50060, 50061, 84070, 84071, 84707,
                         18937, 19088, 19178, 18210};
+// The texts of the item-mall service results, by result kind.
+const std::pair<uint8_t, int> kServiceTexts[] = {
+    {0, 18937},  {1, 18940},  {2, 18939},  {3, 18941},  {4, 18945},  {5, 18942},  {6, 18943},  {11, 18946},
+    {12, 19056}, {13, 18953}, {14, 18954}, {15, 18958}, {16, 18951}, {17, 18935}, {18, 19200}, {19, 2819},
+    {20, 2821},  {21, 50207}, {22, 2389},  {23, 2390},  {24, 2823},  {25, 50208}, {26, 50062}, {37, 18210},
+    {45, 19010}, {46, 16732}, {47, 19015}, {48, 19016}, {49, 19030}, {50, 19031}, {51, 19032}, {56, 19087},
+    {57, 19088}, {58, 19034}, {59, 19035}, {67, 19090}, {68, 19089}, {69, 19162}, {70, 19163}, {71, 19164},
+    {72, 19165}, {73, 19166}, {74, 19167}, {75, 19168}, {76, 19173}, {77, 19174}, {78, 19177}, {79, 19178},
+};
 const int kLinkedIds[] = {2202, 50035, 50037, 2809, 18915};
 // The strings of the transaction texts, with their arguments in order.
 struct SFormattedText {
@@ -83,7 +93,9 @@ protected:
         std::string base = "1\tx\t0\t0\n", home = "1\tone\n";
         std::vector<int> ids(std::begin(kTextIds), std::end(kTextIds));
         for (const SFormattedText& text : kTransactionTexts) ids.push_back(text.id);
-        std::sort(ids.begin(), ids.end());  // the tables list rising ids
+        for (const auto& [kind, id] : kServiceTexts) ids.push_back(id);
+        std::sort(ids.begin(), ids.end());  // the tables list rising ids, once each
+        ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
         for (int id : ids) {
             const auto formatted = std::find_if(std::begin(kTransactionTexts), std::end(kTransactionTexts),
                                                 [id](const SFormattedText& text) { return text.id == id; });
@@ -491,6 +503,15 @@ TEST_F(ItemUseTest, ServiceResultsShowTheirTextOrWindowAndUnknownKindsAreRefused
         CMessageReader reader(bytes.data(), bytes.size());
         EXPECT_EQ(m_Main.S2CIBUseResult(reader), c.result) << int(c.kind);
         EXPECT_EQ(NewLines(before), c.lines) << int(c.kind);
+    }
+    // Every text row shows its own text.
+    for (const auto& [kind, id] : kServiceTexts) {
+        const size_t before = ChatLines().size();
+        const std::vector<uint8_t> bytes = IBUseResult(kind);
+        CMessageReader reader(bytes.data(), bytes.size());
+        EXPECT_EQ(m_Main.S2CIBUseResult(reader), 0) << int(kind);
+        const std::string text = "s" + std::to_string(id);
+        EXPECT_EQ(NewLines(before), std::vector<std::u16string>{std::u16string(text.begin(), text.end())}) << int(kind);
     }
     // Shorter than its fields: dropped with a line.
     KLogCapture log;

@@ -12,11 +12,13 @@
 #include <vector>
 
 #include "BackpackTestSupport.h"
+#include "EngineTestRenderer.h"
 #include "GameTextTablesTestSupport.h"
 #include "KLogCapture.h"
 #include "ValueScope.h"
 #include "WindowTestSupport.h"
 #include "base/PopupCallbackData.h"
+#include "base/SysFunctionManager.h"
 #include "files/KSystemConfig.h"
 #include "input/InputManager.h"
 #include "items/ItemAreaMain.h"
@@ -72,7 +74,7 @@ protected:
           m_Language(KSystemConfig::Instance()->m_nNowLanguage, 0) {
         Region().Set(0);
         std::string base = "1\tx\t0\t0\n", home = "1\tone\n";
-        for (int id : {2222, 2223, 2224, 2225, 2226, 2227, 2228, 2229, 2230, 2802, 19202}) {
+        for (int id : {2222, 2223, 2224, 2225, 2226, 2227, 2228, 2229, 2230, 2233, 2802, 19202}) {
             base += std::to_string(id) + "\tx\t0\t0\n";
             home += std::to_string(id) + "\t<" + std::to_string(id) + ">\n";
         }
@@ -237,6 +239,48 @@ TEST_F(StoragePagesTest, RentTextsOfThePageWindows) {
     m_Player.SetStoragePageState(4, 0);
     Page(4)->UpdateRentState();
     EXPECT_EQ(std::u16string(Page(4)->m_strRentState.View()), u"<2222>0<2223>");
+}
+
+TEST_F(StoragePagesTest, InGuideModeTheRentButtonShowsWhereAPageCanBeBought) {
+    ASSERT_NE(m_pMain, nullptr);
+    OpenStorage();
+    // Page 0 rented, 2 overdue, 3 never rented, 4 a mission page, 5 closed.
+    const struct {
+        int page;
+        bool shown;
+    } cases[] = {{0, false}, {2, true}, {3, true}, {4, false}, {5, true}};
+    for (const auto& c : cases) {
+        Page(c.page)->UpdateRentState();
+        EXPECT_TRUE(Page(c.page)->m_pRentButton->IsHidden()) << "without guide mode, page " << c.page;
+    }
+    Switches().Set(FO_ENABLEIBITEMGUIDEINFO, 1);
+    for (const auto& c : cases) {
+        Page(c.page)->UpdateRentState();
+        EXPECT_EQ(!Page(c.page)->m_pRentButton->IsHidden(), c.shown) << c.page;
+    }
+}
+
+TEST_F(StoragePagesTest, InGuideModeTheCacheHoldsTheOwnBoardUpToRegionTwo) {
+    ASSERT_NE(m_pMain, nullptr);
+    OpenStorage();
+    EngineTestRenderer renderer;
+    Switches().Set(FO_ENABLEIBITEMGUIDEINFO, 1);
+    StoragePage* page = Page(5);  // closed
+    page->ShowWindow(0x12, 0);
+    page->UpdateRentState();
+    auto guideBoardDrawn = [&](int32_t region) {
+        Region().Set(region);
+        renderer.ClearCalls();
+        page->OnDirtyNotify();
+        page->RenderWindow(KPoint{0, 0}, 0);
+        for (const auto& call : renderer.Calls("DrawText"))
+            if (call.text == u"<2233>") return true;
+        return false;
+    };
+    EXPECT_FALSE(guideBoardDrawn(2));
+    EXPECT_TRUE(guideBoardDrawn(3));
+    Switches().Set(FO_ENABLEIBITEMGUIDEINFO, 0);
+    EXPECT_FALSE(guideBoardDrawn(3));
 }
 
 TEST_F(StoragePagesTest, TheTargetOfADropAtTheCursor) {
@@ -473,6 +517,66 @@ TEST_F(StoragePagesTest, PageWindowsRefuseByTheirLockAndForwardCommands) {
     EXPECT_EQ(Page(1)->m_pItemIcon[1]->m_dwItemId, kPagesDraught);
 }
 
+// Every item operation of a locked page refuses with its own debug line:
+// the operation's head and the reason (a locked mission page, an overdue
+// rent, a closed page).
+TEST_F(StoragePagesTest, EachRefusedOperationNamesItselfAndItsReason) {
+    ASSERT_NE(m_pMain, nullptr);
+    OpenStorage();
+    DebugLevel().Show(true);
+    const struct {
+        int page;
+        const char16_t* reason;
+    } pages[] = {{4, u"Mission Need"}, {2, u"Rent Overdue"}, {5, u"InitForbid"}};
+    const struct {
+        const char* name;
+        const char16_t* head;
+        void (*run)(StoragePage*);
+    } operations[] = {
+        {"OnCommand", u"Debug: OnCommand() SKIP. ",
+         [](StoragePage* p) { p->OnCommand(uint32_t(StorageMain::kIconCommand) << 16 | 1, 0); }},
+        {"AskDragData", u"Debug: KOrvanStorageSubDlgBase::AskDragData() SKIP. ",
+         [](StoragePage* p) {
+             SDragData d;
+             p->AskDragData(0, &d);
+         }},
+        {"OnDrop", u"Debug: KOrvanStorageSubDlgBase::OnDrop() SKIP. ",
+         [](StoragePage* p) {
+             SDragData d = Drag(1, kPagesDraught, 0);
+             p->OnDrop(&d);
+         }},
+        {"OnSortItem", u"Debug: OnSortItem() SKIP. ",
+         [](StoragePage* p) {
+             p->m_pSortButton->m_nButtonState = eButtonState_Normal;
+             p->OnSortItem();
+         }},
+        {"OnDropItem", u"Debug: OnDropItem() SKIP. ",
+         [](StoragePage* p) {
+             p->m_pDropButton->m_nButtonState = eButtonState_Normal;
+             p->OnDropItem();
+         }},
+        {"OnDropped", nullptr,
+         [](StoragePage* p) {
+             SDragData d = Drag(7, kPagesDraught, p->GetSubID() * 40);
+             p->OnDropped(&d, KPoint{-50, -50}, 0, 0);
+         }},
+    };
+    for (const auto& pg : pages)
+        for (const auto& op : operations) {
+            SCOPED_TRACE(std::string(op.name) + " on page " + std::to_string(pg.page));
+            std::u16string line = op.head ? std::u16string(op.head) + pg.reason
+                                  : pg.page == 4
+                                      ? u"Debug: KOrvanStorageSubDlgBase::KOrvanStorageMainDlg() SKIP. Mission Need"
+                                      : std::u16string(u"Debug: KOrvanStorageSubDlgBase::KOrvanStorageMainDlg::OnDropped() "
+                                                       u"SKIP. ") + pg.reason;
+            Sent().Clear();
+            KLogCapture log;
+            op.run(Page(pg.page));
+            EXPECT_TRUE(log.Contains(line.c_str())) << log.Dump();
+            EXPECT_TRUE(Sent().Sent().empty());
+        }
+}
+
 TEST_F(StoragePagesTest, PageIconsSkipAnUnknownItemAndSortWaitsTwoRefreshes) {
     ASSERT_NE(m_pMain, nullptr);
     OpenStorage();
@@ -493,6 +597,14 @@ TEST_F(StoragePagesTest, PageIconsSkipAnUnknownItemAndSortWaitsTwoRefreshes) {
     page->OnSortItem();
     EXPECT_EQ(Sent().Sent(), (std::vector<SSentGameMessage>{{3, 44, 7, {1, 0, 0, 0}}}));
     EXPECT_EQ(page->m_bCanSort, 0);
+    // Showing the page again is no refresh: the wait stays, and the icons
+    // show as the last refresh filled them.
+    page->ShowWindow(1, 0);
+    page->ShowWindow(0x12, 0);
+    EXPECT_EQ(page->m_bSortPending, 1);
+    EXPECT_FALSE(page->m_pItemIcon[0]->IsHidden());
+    EXPECT_TRUE(page->m_pItemIcon[1]->IsHidden());
+    EXPECT_FALSE(page->m_pItemIcon[2]->IsHidden());
     page->UpdateStorageBtn();
     EXPECT_EQ(page->m_bCanSort, 0);
     page->UpdateStorageBtn();
@@ -538,6 +650,12 @@ TEST_F(StoragePagesTest, APageIsPulledOutByItsTabAndComesBackOverTheMovedWindow)
     m_pMain->SetInsidePage(3, 0);
     Page(3)->OnCancel();
     EXPECT_EQ(m_pMain->IsInsidePage(3), 1);
+    // Without the storage window a page window's close does nothing.
+    Page(5)->ShowWindow(0x12, 0);
+    UI().Manager()->DestroyKDialog(m_pMain);
+    m_pMain = nullptr;
+    Page(5)->OnCancel();
+    EXPECT_FALSE(Page(5)->IsHidden());
 }
 
 TEST_F(StoragePagesTest, TheAccountRentStateByRecordAndClock) {

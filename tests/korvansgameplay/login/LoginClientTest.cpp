@@ -15,6 +15,8 @@
 #include "KSingletonScope.h"
 #include "LoginService.h"
 #include "NetTestSupport.h"
+#include "SessionWorld.h"
+#include "SessionWorldEntry.h"
 #include "files/KSystemConfig.h"
 #include "items/ItemManager.h"
 #include "login/LoginClient.h"
@@ -415,6 +417,37 @@ TEST_F(LoginClientServerTest, TheFirstKeyPadShowsTheConfiguredOrderAndTheNextPad
         EXPECT_EQ(std::vector<uint8_t>(keyPad, keyPad + 10), testserver::KeyPadOrder(n)) << n;
         EXPECT_NE(std::vector<uint8_t>(keyPad, keyPad + 10), testserver::KeyPadOrder(0)) << n;
     }
+}
+
+// The entry's pad and the change of password's pad share one count (as the
+// test server's main sets them up): the change's pad, the next one shown,
+// takes the order after the entry's, not the same one again.
+TEST_F(LoginClientServerTest, TheChangeOfPasswordsPadFollowsTheEntrysPadWithAnotherOrder) {
+    std::atomic<uint32_t> shown{0};
+    testserver::LoginService::Config service;
+    service.keyPadFirst = 3;
+    service.keyPadCount = &shown;
+    Start(service);
+    uint8_t keyPad[12] = {};
+    ASSERT_EQ(m_Client.GetKeyPadNum(keyPad, 3000), 1);
+    EXPECT_EQ(std::vector<uint8_t>(keyPad, keyPad + 10), testserver::KeyPadOrder(3));
+    EXPECT_EQ(shown.load(), 1u);
+
+    testserver::SessionWorld::Options options;
+    options.spawnSample = true;
+    options.keyPadFirst = 3;
+    options.keyPadCount = &shown;
+    testserver::SessionWorld world(options);
+    world.React(SessionWorldEntryMessage(), true);
+    testserver::Message ask;
+    ask.bytes = {2, 0, 36, 4, 31, 0, 0, 0};
+    const testserver::Reaction reaction = world.React(ask, false);
+    std::vector<uint8_t> digits;
+    for (const std::vector<uint8_t>& reply : reaction.replies)
+        if (reply.size() >= 4 + 8 + 11 && reply[2] == 36 && reply[3] == 4 && reply[12] == 31)
+            digits.assign(reply.begin() + 13, reply.begin() + 23);
+    EXPECT_EQ(digits, testserver::KeyPadOrder(4));
+    EXPECT_EQ(shown.load(), 2u);
 }
 
 TEST_F(LoginClientServerTest, ASilentServerTimesOutAndAClosedConnectionEndsTheWaitAtTheNextPoll) {

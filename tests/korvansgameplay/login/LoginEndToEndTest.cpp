@@ -24,6 +24,8 @@
 #include "files/KSystemConfig.h"
 #include "login/KOrvanVerIDDlg.h"
 #include "login/LoginManager.h"
+#include "render/KMovieTransition.h"
+#include "render/TransitionManager.h"
 #include "tutorial/TutorialManager.h"
 #include "ui/KEdit.h"
 #include "ui/KWindowManager.h"
@@ -106,11 +108,37 @@ protected:
 TEST_F(LoginEndToEndTest, AccountAndPasswordTypedIntoTheAccountDialogLeadIntoTheGame) {
     CLoginManager* login = CLoginManager::Instance();
     ASSERT_EQ(login->Init(), 0);
+    // The login scene's letterbox: a movie transition of the normal list
+    // whose bars come in over a second, leaving the windows' fade alone, and
+    // stay; a second entry replaces it.
+    EXPECT_EQ(login->m_pMovieTransition, nullptr) << "no transition manager, no letterbox";
+    CTransitionManager* transitions = Singletons().Fresh<CTransitionManager>();
+    ASSERT_EQ(login->Init(), 0);
+    KMovieTransition* first = login->m_pMovieTransition;
+    ASSERT_NE(first, nullptr);
+    ASSERT_EQ(login->Init(), 0);
+    EXPECT_EQ(transitions->IsTransitionExist(first), 0) << "the first entry's letterbox went";
+    KMovieTransition* movie = login->m_pMovieTransition;
+    ASSERT_NE(movie, nullptr);
+    EXPECT_EQ(transitions->IsTransitionExist(movie), 1);
+    EXPECT_EQ(movie->m_nDirection, KMovieTransition::MOVIE_IN);
+    EXPECT_EQ(movie->m_bActive, 1);
+    EXPECT_EQ(movie->m_bAutoDestroy, 0);
+    EXPECT_FLOAT_EQ(movie->m_fDuration, 1.0f);
+    EXPECT_EQ(movie->m_bFadeWindows, 0);
+    EXPECT_EQ(KWindowManager::Instance()->m_byUIFadeMode, KWindowManager::UIFADE_NONE);
+    transitions->Tick(0.5, 0);
+    transitions->Tick(0.5, 0);
+    transitions->Tick(0.5, 0);
+    EXPECT_EQ(movie->m_bActive, 0);
+    EXPECT_FLOAT_EQ(movie->m_fTopBar, KMovieTransition::kTopBarMax) << "the bars stay over the login frames";
+    EXPECT_EQ(transitions->IsTransitionExist(movie), 1);
     // A start that cannot go on (no character chosen yet) leaves no
-    // may-start flag behind.
+    // may-start flag behind, and the letterbox as it was.
     CTutorialManager::Instance()->m_bCanStartTutorial = 1;
     login->StartLogin();
     EXPECT_EQ(CTutorialManager::Instance()->m_bCanStartTutorial, 0);
+    EXPECT_EQ(login->m_pMovieTransition, movie);
     auto* dialog = dynamic_cast<KOrvanVerIDDlg*>(KWindowManager::Instance()->GetDialog(KOrvanVerIDDlg::kKind));
     ASSERT_NE(dialog, nullptr);
     ASSERT_FALSE(dialog->IsHidden());
@@ -135,6 +163,13 @@ TEST_F(LoginEndToEndTest, AccountAndPasswordTypedIntoTheAccountDialogLeadIntoThe
     CTutorialManager::Instance()->m_bCanStartTutorial = 1;
     login->StartLogin();
     EXPECT_EQ(CTutorialManager::Instance()->m_bCanStartTutorial, 1);
+    // The start lets the letterbox slide out; the manager destroys it then.
+    EXPECT_EQ(login->m_pMovieTransition, nullptr);
+    ASSERT_EQ(transitions->IsTransitionExist(movie), 1);
+    EXPECT_EQ(movie->m_nDirection, KMovieTransition::MOVIE_OUT);
+    EXPECT_EQ(movie->m_bActive, 1);
+    EXPECT_EQ(movie->m_bAutoDestroy, 1);
+    EXPECT_FLOAT_EQ(movie->m_fDuration, 1.0f);
 
     // What the login service saw, byte-exact: the login's blocks decipher to
     // the typed texts.

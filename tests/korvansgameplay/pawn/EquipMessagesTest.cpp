@@ -14,12 +14,18 @@
 #include "BackpackTestSupport.h"
 #include "KLogCapture.h"
 #include "MessageWriter.h"
+#include "ReplayCountingPlayerState.h"
 #include "ValueScope.h"
+#include "WindowTestSupport.h"
 #include "base/EquipWindowHooks.h"
+#include "base/HyperLinkData.h"
+#include "base/PlayerChatHooks.h"
 #include "base/SysFunctionManager.h"
 #include "items/EquipMessages.h"
+#include "items/KOrvanItemMergeDlg.h"
 #include "items/WeaponManager.h"
 #include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerController.h"
 
 namespace {
 
@@ -77,6 +83,12 @@ protected:
         for (int b = 0; b < 8; ++b) sums[size_t(b)] = Backpack().GenerateCheckSum(b);
         undo();
         return sums;
+    }
+    // 50/14: the item extensions of an area's page for the player.
+    static SSentGameMessage Extension(uint8_t area, uint8_t page, uint64_t id) {
+        std::vector<uint8_t> bytes{area, page, 0, 0};
+        for (int i = 0; i < 8; ++i) bytes.push_back(uint8_t(id >> (8 * i)));
+        return {3, 50, 14, bytes};
     }
     static SSentGameMessage PutOn(uint8_t slot, uint8_t confirmed, uint8_t position, uint32_t id) {
         return {3, eMainFuncType_Backpack, 8,
@@ -138,6 +150,9 @@ TEST_F(EquipMessagesTest, PutOnAnswerFillsTheDollAndTakesTheItemOutOfTheBackpack
     EXPECT_EQ(Dispatch(eMainFuncType_Backpack, 9, answer), 0);
     EXPECT_EQ(Worn(6), kSword);
     EXPECT_EQ(Item(9) ? Item(9)->GetItemID() : 0u, 0u);
+    EXPECT_EQ(Sent().Sent(), std::vector<SSentGameMessage>{Extension(1, 0, kMainId)})
+        << "the worn items' extensions are asked for";
+    Sent().Clear();
 
     // Take it off: the request byte-exact, then the answer puts it back.
     EXPECT_EQ(m_Player.SetUnuseEquipPackage(6), 0);
@@ -349,6 +364,17 @@ TEST_F(EquipMessagesTest, ModifyChangesNothingWhenOneEntryIsBad) {
     EXPECT_EQ(sword->GetMergeID(), 1204);
     EXPECT_EQ(Send(eMainFuncType_Backpack, 7, message(5, {{6, 0, 1, kSword}})), 0);
     EXPECT_EQ(sword->Head().GetDynamicFlag(4), 1);
+    // An open merge window is refreshed for every endurance entry.
+    UI().Layouts({{7, 32, 18, 52, 42, 12, 37, 17, 40, 0}});
+    auto* merge = static_cast<KOrvanItemMergeDlg*>(
+        UI().Manager()->CreateKDialog(u"KOrvanItemMergeDlg", 0, 0, 200, 100, 2, 0, 1));
+    ASSERT_NE(merge, nullptr);
+    merge->ShowWindow(eShow_Display, 0);
+    merge->m_nRefreshCount = 0;
+    EXPECT_EQ(Send(eMainFuncType_Backpack, 7, message(0, {{6, 0, 400, kSword}, {11, 0, 0, kRing}})), 0);
+    EXPECT_EQ(merge->m_nRefreshCount, 2);
+    EXPECT_EQ(Send(eMainFuncType_Backpack, 7, message(1, {{6, 0, 3, kSword}})), 0);
+    EXPECT_EQ(merge->m_nRefreshCount, 2) << "a merge id change refreshes nothing here";
 }
 
 TEST_F(EquipMessagesTest, HidingACloakOfTheGuildShowsTheDebugLineNotTheRefusal) {
@@ -362,30 +388,46 @@ TEST_F(EquipMessagesTest, HidingACloakOfTheGuildShowsTheDebugLineNotTheRefusal) 
     EXPECT_EQ(KPlayerBase::s_EquipHide.dwObjectLow, 5u);
 }
 
-// A hidden off-hand weapon supplies no weapon attributes: the pawn fights
-// bare-handed until the mask shows the weapon again.
-TEST_F(EquipMessagesTest, HidingTheOffHandWeaponLeavesThePawnBareHanded) {
+// The weapon attributes after the hiding mask: the position-8 pass comes
+// last and takes the position-6 weapon when the off hand supplies none, so
+// a hidden main-hand weapon still gives the motions (hiding is a look); a
+// hidden off-hand weapon gives nothing, and the pawn without a main-hand
+// weapon fights bare-handed until the mask shows it again.
+TEST_F(EquipMessagesTest, HidingAWeaponLeavesTheAttributesOfTheLastPass) {
     constexpr uint32_t kDagger = 1501;
     AddEquip(kDagger, 1, 100);
     CWeaponManager* weapons = Singletons().Fresh<CWeaponManager>();
     weapons->m_arrpWeaponAttr.resize(63000);
-    for (uint32_t id : {kDagger, 62000u}) {
+    for (uint32_t id : {kSword, kDagger, 62000u}) {
         weapons->m_arrpWeaponAttr[id] = std::make_unique<SWEAPONATTR>();
         weapons->m_arrpWeaponAttr[id]->unItemID = id;
     }
-    Wear(8, kDagger);
-    ASSERT_NE(m_Player.GetWeaponAttr(), nullptr);
-    EXPECT_EQ(m_Player.GetWeaponAttr()->unItemID, kDagger);
     struct SCase {
+        const char* name;
+        uint32_t main, off;
         uint16_t mask;
         uint32_t source;
-    } const cases[] = {{0x40, 62000u}, {0x00, kDagger}, {0x50, 62000u}, {0x20, kDagger}};
+    } const cases[] = {
+        {"off hand hidden", 0, kDagger, 0x40, 62000u},
+        {"off hand shown", 0, kDagger, 0x00, kDagger},
+        {"both hands hidden, main hand empty", 0, kDagger, 0x50, 62000u},
+        {"trousers hidden", 0, kDagger, 0x20, kDagger},
+        {"main hand hidden, off hand empty", kSword, 0, 0x10, kSword},
+        {"off hand hidden beside a main hand", kSword, kDagger, 0x40, kSword},
+        {"both hands hidden", kSword, kDagger, 0x50, kSword},
+        {"both shown: the off hand", kSword, kDagger, 0x00, kDagger},
+    };
     for (const SCase& c : cases) {
-        SCOPED_TRACE(c.mask);
+        SCOPED_TRACE(c.name);
+        Wear(6, c.main);
+        Wear(8, c.off);
         EXPECT_EQ(Dispatch(eMainFuncType_Backpack, 18, SEquipHideAnswer{kMainId, c.mask, 1}), 0);
         ASSERT_NE(m_Player.GetWeaponAttr(), nullptr);
         EXPECT_EQ(m_Player.GetWeaponAttr()->unItemID, c.source);
-        EXPECT_EQ(Worn(8), kDagger) << "hiding keeps the record";
+        EXPECT_EQ(Worn(8), c.off) << "hiding keeps the record";
+        EXPECT_EQ(Worn(6), c.main) << "hiding keeps the record";
+        Wear(6, 0);
+        Wear(8, 0);
     }
 }
 
@@ -440,6 +482,132 @@ TEST_F(EquipMessagesTest, ObservedEquipmentIsCheckedBeforeTheWindowSeesIt) {
         EXPECT_EQ(Send(eMainFuncType_RoleOfObservation, c.sub, c.bytes), c.result) << c.name;
         EXPECT_EQ(s_nSeen - before, c.result == 0 ? 1 : 0) << c.name;
         if (c.line) EXPECT_TRUE(log.Contains(c.line)) << c.name << log.Dump();
+    }
+}
+
+// A growing weapon takes the answer's growth level and second grow byte
+// into its grow block, on the main player and on another player alike.
+TEST_F(EquipMessagesTest, PutOnAnswerGivesAGrowingWeaponItsGrowBytes) {
+    m_pItems->m_arrpItemAttr[kSword]->dwSystemFunctionFlag = 0x2000000;
+    BackpackTestPlayer other;
+    other.m_nObjectID = 0x99;
+    other.CreateUnfixDBData_NonLogin();
+    for (KPlayerBase* player : {static_cast<KPlayerBase*>(&m_Player), static_cast<KPlayerBase*>(&other)}) {
+        SCOPED_TRACE(player == &m_Player ? "main player" : "another player");
+        Backpack().PutItem(9, kSword, 1);
+        SUseEquipAnswer answer;
+        answer.qwObjectID = uint64_t(player->m_nObjectID);
+        answer.bySlot = 9;
+        answer.byPosition = 6;
+        answer.dwItemID = kSword;
+        answer.byGrowLevel = 7;
+        answer.bySecondGrow = 3;
+        player->S2CUseEquip_Pure(answer);
+        CCompItemData* worn = nullptr;
+        ASSERT_EQ(player->GetDollEquip(6, worn), 100);
+        ASSERT_NE(worn->pGrowWeapon, nullptr);
+        EXPECT_EQ(worn->pGrowWeapon->byLev, 7);
+        EXPECT_EQ(worn->pGrowWeapon->arrbyGrowAttr[0], 3);
+        Backpack().RemoveItem(9);
+    }
+    // Another item keeps no grow block.
+    Backpack().PutItem(9, kArmour, 1);
+    SUseEquipAnswer armour;
+    armour.qwObjectID = kMainId;
+    armour.bySlot = 9;
+    armour.byPosition = 4;
+    armour.dwItemID = kArmour;
+    armour.byGrowLevel = 7;
+    m_Player.S2CUseEquip_Pure(armour);
+    CCompItemData* worn = nullptr;
+    ASSERT_EQ(m_Player.GetDollEquip(4, worn), 100);
+    EXPECT_EQ(worn->pGrowWeapon, nullptr);
+}
+
+// 46/48: a refused answer changes nothing; the announcement keeps the piece
+// and puts its chat link where the chat line takes it; another player's
+// loss to the main player refreshes the main player's backpack and asks
+// for its extensions.
+TEST_F(EquipMessagesTest, PvpLossAnnouncesRefusesAndFillsTheReceiversBackpack) {
+    static int s_nLinks = 0;
+    s_nLinks = 0;
+    ValueScope<void (*)(const SChatItemPack&)> link(SPlayerChatHooks::s_pfnSetPendingItemLink,
+                                                    [](const SChatItemPack& pack) { s_nLinks += pack.IsEmpty() ? 0 : 1; });
+    Wear(6, kSword);
+    SPvpLoseEquipAnswer answer = SPvpLoseEquipAnswer::Sample();
+    answer.qwObjectID = kMainId;
+    answer.qwReceiverID = 0x99;
+    answer.byResult = 4;
+    EXPECT_EQ(Dispatch(eMainFuncType_Backpack, 48, answer), -1) << "refused";
+    EXPECT_EQ(Worn(6), kSword);
+    answer.byResult = 0;
+    answer.byAnnounceOnly = 1;
+    EXPECT_EQ(Dispatch(eMainFuncType_Backpack, 48, answer), 0);
+    EXPECT_EQ(Worn(6), kSword) << "only announced";
+    EXPECT_EQ(s_nLinks, 1) << "the worn piece's link";
+
+    BackpackTestPlayer other;
+    other.m_nObjectID = 0x99;
+    other.CreateUnfixDBData_NonLogin();
+    CCompItemData sword;
+    sword.SetItemID(kSword);
+    sword.SetCount(1);
+    ASSERT_EQ(other.SetDollEquip(6, &sword, 0), 0);
+    Bridge().BindKActor(0x99, 0, &other);
+    answer.qwObjectID = 0x99;
+    answer.byAnnounceOnly = 0;
+    answer.qwReceiverID = kMainId;
+    Sent().Clear();
+    EXPECT_EQ(Dispatch(eMainFuncType_Backpack, 48, answer), 0);
+    CCompItemData* worn = nullptr;
+    EXPECT_NE(other.GetDollEquip(6, worn), 100) << "the loser's doll is cleared";
+    EXPECT_EQ(Sent().Sent(), std::vector<SSentGameMessage>{Extension(0, 0, kMainId)});
+    Bridge().UnBindAllKActor();
+    Bridge().BindKActor(uint32_t(kMainId), uint32_t(kMainId >> 32), &m_Player);
+}
+
+// A weapon put on or taken off plays the current state's motion again (the
+// new weapon's motion set), on the main player and on another player in
+// view; armour does not.
+TEST_F(EquipMessagesTest, AWeaponChangePlaysTheStatesMotionAgain) {
+    BackpackTestPlayer other;
+    other.m_nObjectID = 0x99;
+    other.CreateUnfixDBData_NonLogin();
+    struct Case {
+        const char* name;
+        bool main;
+        uint32_t item;
+        uint8_t position;
+        int32_t played;  // after the put-on and the take-off
+    } const cases[] = {
+        {"main player, sword", true, kSword, 6, 2},
+        {"main player, armour", true, kArmour, 4, 0},
+        {"another player, sword", false, kSword, 6, 2},
+        {"another player, armour", false, kArmour, 4, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        KPlayerBase& player = c.main ? static_cast<KPlayerBase&>(m_Player) : static_cast<KPlayerBase&>(other);
+        KPlayerController* own = player.GetPlayerController();
+        KPlayerController controller;
+        ReplayCountingPlayerState state;
+        controller.SetPawn(&player);
+        controller.m_pCurPlayerState = &state;
+        player.SetController(&controller);
+        SUseEquipAnswer on;
+        on.qwObjectID = uint64_t(player.m_nObjectID);
+        on.bySlot = 9;
+        on.byPosition = c.position;
+        on.dwItemID = c.item;
+        EXPECT_EQ(player.S2CUseEquip_Pure(on), 0);
+        SUnuseEquipAnswer off;
+        off.qwObjectID = uint64_t(player.m_nObjectID);
+        off.bySlot = 9;
+        off.dwPosition = c.position;
+        EXPECT_EQ(player.S2CUnuseEquip_Pure(off), 0);
+        EXPECT_EQ(state.m_nPlayed, c.played);
+        player.SetController(own);
+        Backpack().RemoveItem(9);
     }
 }
 

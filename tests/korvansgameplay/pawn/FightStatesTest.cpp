@@ -12,6 +12,7 @@
 #include "KLogCapture.h"
 #include "SkillTableFill.h"
 #include "PlatformClock.h"
+#include "ReplayCountingPlayerState.h"
 #include "WalkFixture.h"
 #include "ValueScope.h"
 #include "base/SysFunctionManager.h"
@@ -651,18 +652,12 @@ namespace {
 
 // A transformation's weapon refresh: the weapon record, then the current
 // player state shows its motion again, then the after-image.
-class ReplayProbeState : public PlayerStateBase {
-public:
-    void PlayMotionByState() override { ++m_nReplays; }
-    int32_t m_nReplays = 0;
-};
-
 TEST_F(FightStatesTest, ATransformationsWeaponRefreshReplaysTheStatesMotion) {
-    ReplayProbeState probe;
+    ReplayCountingPlayerState probe;
     ValueScope<PlayerStateBase*> current(Main()->m_pCurPlayerState, &probe);
     // A mesh transformation takes the weapon away (bare hands).
     m_pMain->TurnMeshModel();
-    EXPECT_EQ(probe.m_nReplays, 1);
+    EXPECT_EQ(probe.m_nPlayed, 1);
 }
 
 }  // namespace

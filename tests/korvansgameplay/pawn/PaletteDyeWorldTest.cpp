@@ -107,4 +107,26 @@ TEST_F(PaletteDyeWorldTest, TheWorldsAnswerToTheDecisionColoursTheCloakOrRefuses
     }
 }
 
+// A mount dye opened while the palette still shows for the cloak cancels
+// the cloak's choice first (the cloak's colour comes back, the palette
+// closes); a player on foot has no mount colour to start from, so the
+// palette stays closed.
+TEST_F(PaletteDyeWorldTest, AMountDyeCancelsTheChoiceStillShownFirst) {
+    m_pMain->SetCloakColor(kStart);
+    Open();
+    m_pPalette->PreviewColor(0x302010FFu);
+    ASSERT_EQ(Cloak(), 0x302010FFu);
+    // 50/0 type 0 for the main player: result 0, the dye in slot 4.
+    CMessageWriter payload;
+    payload.WriteU64(kMainId);
+    payload.WriteU8(0);
+    payload.WriteU8(0);
+    payload.WriteU8(4);
+    payload.WriteU8(0);
+    payload.WriteU32(testserver::AppearanceWorld::kCloakDyeId);
+    EXPECT_EQ(Dispatch(50, 0, payload), -1) << "no mount colour";
+    EXPECT_EQ(Cloak(), kStart);
+    EXPECT_TRUE(m_pPalette->IsHidden());
+}
+
 }  // namespace

@@ -560,11 +560,10 @@ TEST_F(PlayerHitPresentationTest, ASizeStateRecomputesTheChaseAndTheTargetMark) 
 TEST_F(PlayerHitPresentationTest, TheControlledMobIsForgottenWithItsPawn) {
     m_pMain->SetMobControlPawn(m_pOther);
     EXPECT_EQ(m_pMain->GetMobControlPawn(), m_pOther);
-    EXPECT_EQ(m_pMain->m_qwControlledMobID, 0x701u);
+    EXPECT_EQ(m_pMain->GetMobControlPawnID(), 0x701u);
     m_pMain->ForgetPawn(m_pOther);
     EXPECT_EQ(m_pMain->GetMobControlPawn(), nullptr);
-    m_pMain->SetMobControlPawn(nullptr);
-    EXPECT_EQ(m_pMain->m_qwControlledMobID, 0u);
+    EXPECT_EQ(m_pMain->GetMobControlPawnID(), 0u);
 }
 
 TEST_F(PlayerHitPresentationTest, TheAttackRangeAddsTheBonusWhenItFits) {

@@ -20,8 +20,10 @@
 #include "chat/KOrvanChannelSetDlg.h"
 #include "files/KSystemConfig.h"
 #include "items/CompItemData.h"
+#include "items/ItemAreaMain.h"
 #include "items/ItemManager.h"
 #include "pawn/KPlayerBase.h"
+#include "skills/ConstSet.h"
 #include "team/KOrvanDiceAllocateDlg.h"
 #include "trade/KOrvanNPCTradeDlg.h"
 #include "ui/KOrvansWindowManager.h"
@@ -89,6 +91,18 @@ protected:
     CItemManager* m_pItems = nullptr;
     KPlayerBase m_Player;
 };
+
+// A second InitItem keeps the areas and re-owns them; the equipment's
+// sums start empty again.
+TEST_F(PlayerItemServicesTest, InitItemKeepsTheAreasAndEmptiesTheEquipmentSums) {
+    CItemAreaMain* backpack = m_Player.GetItemAreaMain();
+    CItemAreaMain* storage = m_Player.GetStorageArea();
+    m_Player.m_EquipConst.m_nValue[0] = 40;
+    EXPECT_EQ(m_Player.InitItem(), 0);
+    EXPECT_EQ(m_Player.GetItemAreaMain(), backpack);
+    EXPECT_EQ(m_Player.GetStorageArea(), storage);
+    EXPECT_EQ(m_Player.m_EquipConst.GetValue(0), 0);
+}
 
 TEST_F(PlayerItemServicesTest, TheWeaponMotionKindFollowsTheItemClass) {
     struct Case {

@@ -407,6 +407,40 @@ TEST_F(PlayerStorageTest, TheSortAnswerSortsThePageItself) {
     EXPECT_EQ(Dispatch(44, 7, answer), -1);
 }
 
+// The rent and open progress (44/0, 44/3): which states end the NPC's
+// storage function (life flag 2, function 5, no request), which open the
+// rent notice box, and which are refused.
+TEST_F(PlayerStorageTest, TheRentAndOpenStatesEndTheStorageFunctionOrAreRefused) {
+    UI().Layouts({{7, 32, 18, 52, 42, 12, 37, 17, 40, 0}});
+    OpenBoxes();
+    ASSERT_NE(UI().Manager()->CreateKDialog(u"KOrvanNpcMenuDlg", 0, 0, 200, 300, 2, 1, 1), nullptr);
+    const KPlayerBase::SNpcFuncViewRequest endStorage{2, 5, 0};
+    struct SCase {
+        uint8_t sub;
+        uint8_t state;
+        int result;
+        bool ends;  // the storage function ends
+        bool box;   // the rent notice box opens
+    };
+    const SCase cases[] = {
+        {0, 1, 0, false, false}, {0, 2, 0, true, true},    {0, 3, 0, false, false}, {0, 4, 0, true, false},
+        {0, 5, -1, false, false}, {3, 5, 0, false, false},  {3, 6, 0, true, false},  {3, 7, 0, false, false},
+        {3, 10, 0, true, false}, {3, 11, 0, true, false},  {3, 4, -1, false, false}, {3, 12, -1, false, false},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << "44/" << int(c.sub) << " state " << int(c.state));
+        m_Player.m_vecNpcFuncViewRequest.Resize(0);
+        if (KMessageBox* box = UI().Manager()->GetMessageBox()) box->ShowWindow(eShow_Hide, 0);
+        EXPECT_EQ(Send(44, c.sub, {c.state}), c.result);
+        EXPECT_EQ(m_Player.m_vecNpcFuncViewRequest.Count(), c.ends ? 1 : 0);
+        if (c.ends && m_Player.m_vecNpcFuncViewRequest.Count() == 1)
+            EXPECT_EQ(m_Player.m_vecNpcFuncViewRequest[0], endStorage);
+        KMessageBox* box = UI().Manager()->GetMessageBox();
+        EXPECT_EQ(box && !box->IsHidden(), c.box);
+    }
+    m_Player.m_vecNpcFuncViewRequest.Resize(0);
+}
+
 TEST_F(PlayerStorageTest, TheOpenQuestionAnswersYesOrNo) {
     OpenBoxes();
     EXPECT_EQ(Send(44, 1, {}), 0);

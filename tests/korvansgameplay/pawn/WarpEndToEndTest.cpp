@@ -29,7 +29,9 @@
 #include "TestServer.h"
 #include "ValueScope.h"
 #include "WorldMessages.h"
+#include "base/EquipWindowHooks.h"
 #include "base/SysFunctionManager.h"
+#include "chat/KOrvanChannelSetDlg.h"
 #include "input/InputManager.h"
 #include "maps/KOrvanMapDlg.h"
 #include "pawn/KPlayerBase.h"
@@ -46,6 +48,8 @@
 #include "scene/KWeatherController.h"
 #include "options/InputCommandTargets.h"
 #include "script/KOrvanMovieDlg.h"
+#include "ui/KDialogBase.h"
+#include "ui/KOrvansWindowManager.h"
 #include "ui/KWindowManager.h"
 #include "world/MapManager.h"
 
@@ -151,6 +155,22 @@ protected:
         point->m_bCollision = 1;
         point->SetBounding();
         return point;
+    }
+    // A map change of the main player into the map, at (-150, -120).
+    static SOtherMapWarpInfo MapChangeOrder(uint32_t map) {
+        SOtherMapWarpInfo order;
+        order.qwObjectID = kWarpMainId;
+        order.dwMapID = map;
+        order.fX = -150.0f;
+        order.fY = -120.0f;
+        return order;
+    }
+    // Frames of 100 ms until the warp ended (at most that many); the camera
+    // joins the new level.
+    void RunWarpToItsEnd(KGamePlayEngine& engine, int32_t frames) {
+        for (int i = 0; i < frames && m_pMain->m_bWarping; ++i) Frame(engine, 100);
+        ASSERT_EQ(m_pMain->m_bWarping, 0) << m_Log.Dump();
+        m_pMain->m_pLevel->AddKViewport(m_pViewport);
     }
     void LookDownAt(float x, float y) { PointCameraDown(m_pViewport, x, y); }
     void ClickCentre(KGamePlayEngine& engine) {
@@ -526,9 +546,20 @@ TEST_F(WarpEndToEndTest, TwoWarpsInARowKeepTheTimeOfDayAndTheMapRulesFollowThePl
     order.qwObjectID = kWarpMainId;
     order.fX = -150.0f;
     order.fY = -120.0f;
+    // The quest log open before a map change is closed by it.
+    KDialogBase* questLog = KWindowManager::Instance()->GetDialog(0x0406);
+    ASSERT_NE(questLog, nullptr);
     for (uint32_t map : {20000u, 30000u}) {
         order.dwMapID = map;
+        questLog->ShowWindow(eShow_Show, 0);
+        ASSERT_FALSE(questLog->IsHidden());
+        m_pMain->m_bAssignTurnTimer = 0;
         Deliver(engine, *server, {testserver::RecordMessage(34, 33, order)});
+        EXPECT_TRUE(questLog->IsHidden()) << map;
+        // The turn-equipment bar names a group (-1: none in use): the turn
+        // assignment is armed again for the new map.
+        ASSERT_TRUE(SEquipWindowHooks::TurnBarExists());
+        EXPECT_EQ(m_pMain->m_bAssignTurnTimer, 1) << map;
         for (int i = 0; i < 40 && m_pMain->m_bWarping; ++i) Frame(engine, 100);
         ASSERT_EQ(m_pMain->m_bWarping, 0) << map << m_Log.Dump();
         ASSERT_NE(m_pMain->m_pNowMapData, nullptr);
@@ -541,6 +572,82 @@ TEST_F(WarpEndToEndTest, TwoWarpsInARowKeepTheTimeOfDayAndTheMapRulesFollowThePl
         EXPECT_EQ(KInputCommandTargets::Get()->MainPlayerMap(), m_pMain->m_pNowMapData) << map;
         m_pMain->m_pLevel->AddKViewport(m_pViewport);
     }
+    End(engine, *server);
+}
+
+// An order into another map travels the world map's path first when the
+// path's first key is of the map's group the player leaves (101 / 100 is
+// 10000 / 10000): the loading board waits for the travel's end. A path
+// from another group (201) goes to the loading board at once.
+TEST_F(WarpEndToEndTest, AWorldMapPathFromThisMapsGroupIsTravelledBeforeTheLoadingBoard) {
+    KGamePlayEngine engine;
+    std::unique_ptr<testserver::Server> server;
+    ASSERT_NO_FATAL_FAILURE(Enter(engine, server));
+    const struct {
+        uint32_t map;
+        uint16_t from, to;
+        int32_t travels;
+    } steps[] = {{20000u, 101, 201, 1}, {10000u, 101, 201, 0}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.map);
+        SOtherMapWarpInfo order = MapChangeOrder(step.map);
+        order.wPathFrom = step.from;
+        order.wPathTo = step.to;
+        Deliver(engine, *server, {testserver::RecordMessage(34, 33, order)});
+        EXPECT_EQ(m_pMain->m_bWarpPathRunning, step.travels);
+        ASSERT_NO_FATAL_FAILURE(RunWarpToItsEnd(engine, 400));
+        EXPECT_EQ(m_pMain->m_bWarpPathRunning, 0);
+        ASSERT_EQ(m_pMain->m_pNowMapData->m_dwMapID, step.map);
+    }
+    End(engine, *server);
+}
+
+// The battleground map (S004R000, instance type 12): entering it switches
+// the chat into its country-war channels and tells the pet out (82/0,
+// [12] 2); leaving it for another map switches the chat back and hides the
+// raid map and the score window.
+TEST_F(WarpEndToEndTest, TheBattlegroundMapSwitchesTheChatAndLeavingItHidesItsWindows) {
+    KGamePlayEngine engine;
+    std::unique_ptr<testserver::Server> server;
+    ASSERT_NO_FATAL_FAILURE(Enter(engine, server));
+    KWindowManager* windows = KWindowManager::Instance();
+    KOrvanChannelSetDlg* chat = KOrvansWindowManager::s_pChannelSetDlg;
+    ASSERT_NE(chat, nullptr);
+    KDialogBase* raid = windows->GetDialog(0x0703);
+    KDialogBase* score = windows->GetDialog(1547);
+    ASSERT_TRUE(raid && score);
+    m_pMain->m_qwSummonPetID = 0x0000000500000077ull;
+    const struct {
+        uint32_t map;
+        int32_t countryWar;
+        bool petTold;
+    } steps[] = {{40000u, 1, true}, {10000u, 0, false}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.map);
+        raid->ShowWindow(eShow_Display, 0);
+        score->ShowWindow(eShow_Display, 0);
+        server->ClearReceived();
+        Deliver(engine, *server, {testserver::RecordMessage(34, 33, MapChangeOrder(step.map))});
+        ASSERT_NO_FATAL_FAILURE(RunWarpToItsEnd(engine, 40));
+        ASSERT_EQ(m_pMain->m_pNowMapData->m_dwMapID, step.map);
+        Frame(engine, 100);
+        EXPECT_EQ(chat->m_bCountryWarMode, step.countryWar);
+        // The arrival and the pet's message leave in one flush, the pet's
+        // after the arrival.
+        ASSERT_TRUE(nettest::WaitFor([&] { return ServerHas(*server, 34, 43); }, 10000));
+        if (step.petTold) EXPECT_TRUE(nettest::WaitFor([&] { return ServerHas(*server, 82, 0); }, 10000));
+        bool petTold = false;
+        for (const testserver::Message& m : server->Received())
+            if (m.mainType() == 82 && m.subCommand() == 0) {
+                const std::vector<uint8_t> p = m.payload();
+                petTold = p.size() >= 9 && p[0] == 0x77 && p[4] == 0x05 && p[8] == 2;
+            }
+        EXPECT_EQ(petTold, step.petTold);
+        // Leaving the battleground hides its windows; entering it leaves them.
+        EXPECT_EQ(raid->IsHidden(), !step.countryWar);
+        EXPECT_EQ(score->IsHidden(), !step.countryWar);
+    }
+    m_pMain->m_qwSummonPetID = 0;
     End(engine, *server);
 }
 

@@ -13,6 +13,7 @@
 #include "GameTextTablesTestSupport.h"
 #include "GameTreeWriter.h"
 #include "KLogCapture.h"
+#include "ReplayCountingPlayerState.h"
 #include "WalkFixture.h"
 #include "WindowTestSupport.h"
 #include "character/ItemFunctionManager.h"
@@ -556,11 +557,6 @@ TEST_F(WarpRequestTest, ThePasswordKeyPadShowsItsPrompts) {
 
 // ---- the animation and the title board ------------------------------------------------------------
 
-class RecordingStand : public PlayerStateBase {
-public:
-    void PlayMotionByState() override { ++m_nPlayed; }
-    int32_t m_nPlayed = 0;
-};
 
 class StateAskingController : public KPlayerController {
 public:
@@ -568,7 +564,7 @@ public:
         m_nAsked = id;
         return &m_State;
     }
-    RecordingStand m_State;
+    ReplayCountingPlayerState m_State;
     int32_t m_nAsked = -1;
 };
 

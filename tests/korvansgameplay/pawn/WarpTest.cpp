@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
 #include <limits>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "KLogCapture.h"
 #include "MaterialTestSupport.h"
 #include "WalkFixture.h"
+#include "actors/KSkeletalMeshActor.h"
 #include "actors/KTriggerActor.h"
 #include "world/KInteractiveActor.h"
 #include "input/InputManager.h"
@@ -22,6 +24,8 @@
 #include "scene/KCarrierPoint.h"
 #include "scene/KViewport.h"
 #include "world/MapManager.h"
+#include "maps/KOrvanMapDlg.h"
+#include "maps/MapMarkIcons.h"
 #include "npc/KOrvanCommonOptionDlg.h"
 #include "WindowTestSupport.h"
 #include "../npc/NpcWindowsTestSupport.h"
@@ -294,6 +298,98 @@ TEST_F(WarpTest, CarrierPointsFollowThePlayersLayer) {
     record->m_pActor = nullptr;
 }
 
+// A point of every layer (attribute 0 or 1) where a world-map path starts is
+// marked while ENABLEMISSIONAUTOFINDPATH is on; a hidden attribute hides it.
+TEST_F(WarpTest, PointsOfEveryLayerAreMarkedWhereAWorldMapPathStarts) {
+    auto* path = new SWorldMapPathData;
+    path->m_dwWarpIDA = 4301;
+    path->m_dwWarpIDB = 4401;
+    m_pMaps->m_vecWorldMapPath.PushBack(path);
+    const struct {
+        uint32_t point;
+        int32_t attrHidden;
+        int32_t autoPath;
+        int32_t marked;
+        int32_t hidden;
+    } cases[] = {{4301, 0, 1, 1, 0}, {4301, 0, 0, 0, 0}, {4302, 0, 1, 0, 0}, {4301, 1, 1, 1, 1}};
+    for (const auto& c : cases) {
+        auto* attr = new SWarpAttrData;
+        attr->m_dwWarpID = c.point;
+        attr->m_wLayer = 1;
+        attr->m_bHidden = c.attrHidden;
+        m_pMaps->m_vecWarpAttr.Resize(0);
+        m_pMaps->m_vecWarpAttr.PushBack(attr);
+        Switches().Set(FO_ENABLEMISSIONAUTOFINDPATH, c.autoPath);
+        KBasicString name;
+        name.sprintf(u"%d", int32_t(c.point));
+        KCarrierPoint* actor = PointActor(name.c_str(), u"4401");
+        auto* record = new SCarrierPointInfo;
+        record->m_dwPointId = c.point;
+        record->m_pActor = actor;
+        m_pLevel->m_vecpCarrierPointInfo.PushBack(record);
+        m_pMain->ShowLayerCarrierPoint();
+        EXPECT_EQ(actor->m_bPathMark, c.marked) << c.point << " " << c.autoPath;
+        EXPECT_EQ(actor->m_bHide, c.hidden) << c.point << " " << c.attrHidden;
+        record->m_pActor = nullptr;
+        m_pLevel->m_vecpCarrierPointInfo.Resize(m_pLevel->m_vecpCarrierPointInfo.Count() - 1);
+        delete record;
+        delete attr;
+        m_pMaps->m_vecWarpAttr.Resize(0);
+    }
+}
+
+// The deity-key aura's record goes with the player's resources, and the end
+// of a warp puts the set-up key's aura back from the key list.
+TEST_F(WarpTest, TheEndOfAWarpPutsTheSetUpDeityKeysAuraBack) {
+    m_pMain->m_vecDeityKey.PushBack(SDeityKeyData{3, 42, 0, 0, 0});
+    m_pMain->m_bySetupDeityKeyID = 3;
+    m_pMain->OnWarpEnd();
+    ASSERT_TRUE(m_pMain->m_bHasDeityKeyEffect);
+    EXPECT_EQ(std::vector<uint8_t>(std::begin(m_pMain->m_abyDeityKeyEffect), std::end(m_pMain->m_abyDeityKeyEffect)),
+              (std::vector<uint8_t>{42, 0, 3, 0}));
+    m_pMain->OnUpdateReleaseResource(0.0);
+    EXPECT_FALSE(m_pMain->m_bHasDeityKeyEffect);
+    EXPECT_EQ(m_pMain->m_abyDeityKeyEffect[2], 0);
+    m_pMain->OnWarpEnd();
+    EXPECT_TRUE(m_pMain->m_bHasDeityKeyEffect);
+    EXPECT_EQ(m_pMain->m_abyDeityKeyEffect[0], 42);
+    // Without a set-up key nothing is put back.
+    m_pMain->OnUpdateReleaseResource(0.0);
+    m_pMain->m_bySetupDeityKeyID = 0;
+    m_pMain->OnWarpEnd();
+    EXPECT_FALSE(m_pMain->m_bHasDeityKeyEffect);
+}
+
+// A player who rides has its mount's mesh effects made again at the warp's
+// end (the old ones are let go first), a player on foot leaves the mount be.
+TEST_F(WarpTest, TheEndOfAWarpRefreshesTheMountsMeshEffects) {
+    auto* mount = static_cast<KSkeletalMeshActor*>(KObject::CreateObject(KRUNTIME_CLASS(KSkeletalMeshActor)));
+    ASSERT_NE(mount, nullptr);
+    m_pMain->m_pMountActor = mount;
+    for (int32_t ride : {0, 7}) {
+        SCOPED_TRACE(ride);
+        m_pMain->m_nRideItemID = ride;
+        mount->m_vecSectionEffectBone.Resize(0);
+        mount->m_vecSectionEffectBone.PushBack(3);  // an effect of the old place
+        m_pMain->OnWarpEnd();
+        EXPECT_EQ(mount->m_vecSectionEffectBone.Count(), ride ? 0 : 1);
+    }
+    m_pMain->m_nRideItemID = 0;
+    m_pMain->m_pMountActor = nullptr;
+    mount->Destroy();
+}
+
+// A branch choice needs the branch window: without it nothing is asked and
+// nothing stays locked.
+TEST_F(WarpTest, ABranchRequestWithoutTheBranchWindowAsksNothing) {
+    m_pMain->m_byBranchCode = 45;
+    KLogCapture log;
+    EXPECT_EQ(m_pMain->C2SBranchWarp(1, 2, 1), -1);
+    EXPECT_TRUE(Sent().Sent().empty());
+    EXPECT_FALSE(Locked());
+    EXPECT_TRUE(log.Contains(u"KPlayerBase::C2SBranchWarp() no branch window"));
+}
+
 TEST_F(WarpTest, PointsOfOtherMapsAreHiddenAfterAMapChange) {
     KCarrierPoint* here = PointActor(u"101", u"201");
     KCarrierPoint* there = PointActor(u"201", u"101");
@@ -543,8 +639,19 @@ TEST_F(WarpTest, TheShownWarpPointsAreBoundedByWhatArrived) {
     enable.WriteU8(0);
     enable.WriteU8(0);
     enable.WriteU16(4203);
+    // Without the minimap the message changes nothing.
+    EXPECT_EQ(Dispatch(37, 9, enable), -1);
+    EXPECT_EQ(actor->m_bHide, 0);
+    UI().Layouts({{7, 32, 18, 52, 42, 12, 37, 17, 40, 0}});
+    auto* minimap = dynamic_cast<KOrvanMapDlg*>(UI().Manager()->CreateKDialog(u"KOrvanMapDlg", 0, 0, 181, 199, 2, 0, 1));
+    ASSERT_NE(minimap, nullptr);
+    minimap->AddPawnIcon(4203, 0, 0.0f, 0.0f, KBasicString(u"4203"), 512);
+    ASSERT_EQ(minimap->GetPawnIcons().size(), 1u);
+    SPAWNICON2* warpIcon = minimap->GetPawnIcons()[0].get();
+    ASSERT_EQ(warpIcon->eIconType, 512);
     EXPECT_EQ(Dispatch(37, 9, enable), 0);
     EXPECT_EQ(actor->m_bHide, 1);
+    EXPECT_EQ(warpIcon->eIconType, 0);  // the minimap's warp icon follows
     CMessageWriter past;
     past.WriteU64(kMainId);
     past.WriteU8(3);  // three named, one sent

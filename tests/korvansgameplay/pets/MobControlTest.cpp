@@ -413,13 +413,19 @@ TEST_F(MobControlTest, AHandOverShowsTheBarAndFillsTheFreeSlotsWithSkills) {
     EXPECT_TRUE(m_pBar->IsVisible());
     ASSERT_EQ(Dispatch(kMob, 2, HandOver({}, 1)), 0);
     EXPECT_FALSE(m_pBar->IsVisible());
-    // The server destroying the mob leaves the player none.
+    // The server destroying the mob leaves the player none: the destroy
+    // order compares its id with the mob-control pawn's, whether or not the
+    // actor is still found; another actor's destroy leaves the mob.
     ASSERT_EQ(Dispatch(kMob, 2, HandOver({})), 0);
+    CMessageWriter other;
+    other.WriteU64(kMobId + 1);
+    EXPECT_EQ(Dispatch(8, 0, other), 0);
+    EXPECT_EQ(m_pMain->GetMobControlPawnID(), kMobId);
     CMessageWriter gone;
     gone.WriteU64(kMobId);
     Bridge().UnBind(uint32_t(kMobId), uint32_t(kMobId >> 32));
-    m_pMain->ForgetPawn(m_pMob);
     EXPECT_EQ(Dispatch(8, 0, gone), 0);
+    EXPECT_EQ(m_pMain->GetMobControlPawn(), nullptr);
     EXPECT_EQ(m_pMain->GetMobControlPawnID(), 0u);
 }
 
@@ -465,22 +471,49 @@ TEST_F(MobControlTest, TheServersAnswersFollowTheirResultTables) {
 }
 
 TEST_F(MobControlTest, TheSkillCommandCastsWithThePetOnDuty) {
+    // The caster is the commanded pet's pawn: the pawn that 82/36 put on
+    // duty (m_qwOnDutyPetActorID), only when it is a pet in view.
+    constexpr uint64_t kPawnId = 0x99;
     KPlayerBase other;  // not a pet: no caster
     other.m_bDestroyed = 0;
-    other.m_nObjectID = 0x99;
-    Bridge().BindKActor(0x99, 0, &other);
-    m_pMain->m_qwOnDutyPetActorID = 0x99;
+    other.m_nObjectID = int64_t(kPawnId);
+    Bridge().BindKActor(uint32_t(kPawnId), 0, &other);
+    m_pMain->m_qwOnDutyPetActorID = kPawnId;
     EXPECT_EQ(m_pMain->C2SMobControlUseSkill(70, 1, 0, 0.0f, 0.0f, -1), -1);
     EXPECT_TRUE(Sent().Sent().empty());
-    Bridge().UnBind(0x99, 0);
+    Bridge().UnBind(uint32_t(kPawnId), 0);
     other.m_bDestroyed = 1;
-    // The message itself, as the bar's skill shortcut would send it.
-    SMobControlUseSkill use{1, 0xFF, 70, {0x1122334455667788ull, 1.0f, 2.0f}};
-    CMessageWriter w;
-    use.Write(w);
-    EXPECT_EQ(std::vector<uint8_t>(w.Data(), w.Data() + w.Length()),
-              (std::vector<uint8_t>{1, 0xFF, 70, 0, 0x88, 0x77, 0x66, 0x55, 0x44, 0x33, 0x22, 0x11, 0, 0, 0x80, 0x3F,
-                                    0, 0, 0, 0x40}));
+
+    KPet pet;
+    pet.m_bDestroyed = 0;
+    pet.m_nObjectID = int64_t(kPawnId);
+    Bridge().BindKActor(uint32_t(kPawnId), 0, &pet);
+    // A skill of a target type the bar's check lets through without a target.
+    ValueScope<uint8_t> anyTarget(m_pSkills->GetSkillData(70, 1)->wTargetType, uint8_t(2));
+    const struct {
+        const char* what;
+        uint64_t onDuty;
+        bool sent;
+    } cases[] = {
+        {"no pet on duty: a pet in view casts nothing", 0, false},
+        {"another pawn on duty", 0x98, false},
+        {"the pet on duty casts", kPawnId, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_pMain->m_qwOnDutyPetActorID = c.onDuty;
+        Sent().Clear();
+        m_pMain->C2SMobControlUseSkill(70, 1, 0x1122334455667788ull, 1.0f, 2.0f, -1);
+        if (c.sent)
+            EXPECT_EQ(Sent().Sent(), (std::vector<SSentGameMessage>{
+                                         {3, kMob, 4, {1, 0xFF, 70, 0, 0x88, 0x77, 0x66, 0x55, 0x44, 0x33, 0x22, 0x11,
+                                                       0, 0, 0x80, 0x3F, 0, 0, 0, 0x40}}}));
+        else
+            EXPECT_TRUE(Sent().Sent().empty());
+    }
+    m_pMain->m_qwOnDutyPetActorID = 0;
+    Bridge().UnBind(uint32_t(kPawnId), 0);
+    pet.m_bDestroyed = 1;
 }
 
 TEST_F(MobControlTest, ShortAnswersAreDroppedWithALineAndNothingApplied) {
@@ -534,7 +567,7 @@ TEST_F(MobControlTest, ThePetFormsKeepTheirMapKindRulesAndCarryThePetsId) {
     };
     SMapData map;
     m_pMain->m_pNowMapData = &map;
-    m_pMain->m_qwCommandedPetID = kPetId;
+    m_pMain->m_qwSummonPetID = kPetId;
     const struct {
         const char* what;
         int32_t region, mapKind;
@@ -571,7 +604,7 @@ TEST_F(MobControlTest, ThePetFormsKeepTheirMapKindRulesAndCarryThePetsId) {
     }
     // Without a commanded pet the id field is 0; the attack order is 65/11.
     Region().Set(0);
-    m_pMain->m_qwCommandedPetID = 0;
+    m_pMain->m_qwSummonPetID = 0;
     Sent().Clear();
     m_pMain->C2SMobControlPetSetAtkType(3);
     m_pMain->C2SMobControlPetAtkTarget();
@@ -579,32 +612,31 @@ TEST_F(MobControlTest, ThePetFormsKeepTheirMapKindRulesAndCarryThePetsId) {
               (std::vector<SSentGameMessage>{{3, kMob, 10, head(3, 0)}, {3, kMob, 11, {1, 0, 0, 0}}}));
     m_pMain->m_pNowMapData = nullptr;
 
-    // 65/12 needs the skill, the pet-bot window and the commanded pet's record.
-    struct Pets : IPetAttrList {
-        SPetAttrInfo pet;
-        const SPetAttrInfo* FindPet(uint64_t id) const override { return id == pet.qwPetID ? &pet : nullptr; }
-    } pets;
-    pets.pet.qwPetID = kPetId;
-    ValueScope<const IPetAttrList*> list(SPetAttrLists::s_pCurrent, &pets);
-    m_pMain->m_qwCommandedPetID = kPetId;
+    // 65/12 needs the skill, the pet-bot window and the commanded pet's
+    // record: the record of the pet on duty in the player's list.
+    SPetAttrInfo record;
+    record.qwPetID = kPetId;
+    m_pMain->m_PetList.vecPet.push_back(record);
+    m_pMain->m_qwSummonPetID = kPetId;
     Sent().Clear();
     EXPECT_EQ(m_pMain->C2SMobControlPetUseSkill(70, 1, 0x55, 0x66, 1.0f, 2.0f, -1), -1) << "no pet-bot window";
     auto* window = static_cast<KOrvanPetBotDlg*>(
         UI().Manager()->CreateKDialog(u"KOrvanPetBotDlg", 0, 0, 200, 100, 2, 0, 1));
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(m_pMain->C2SMobControlPetUseSkill(71, 1, 0x55, 0x66, 1.0f, 2.0f, -1), -1) << "no skill record";
-    m_pMain->m_qwCommandedPetID = 0x99;
+    m_pMain->m_qwSummonPetID = 0x99;
     EXPECT_EQ(m_pMain->C2SMobControlPetUseSkill(70, 1, 0x55, 0x66, 1.0f, 2.0f, -1), -1) << "no pet record";
     EXPECT_TRUE(Sent().Sent().empty());
-    m_pMain->m_qwCommandedPetID = kPetId;
+    m_pMain->m_qwSummonPetID = kPetId;
     m_pMain->C2SMobControlPetUseSkill(70, 1, 0x55, 0x66, 1.0f, 2.0f, -1);
     EXPECT_EQ(Sent().Sent(), (std::vector<SSentGameMessage>{
                                  {3, kMob, 12, {1, 0xFF, 70, 0, 0x55, 0, 0, 0, 0, 0, 0, 0, 0x66, 0, 0, 0,
                                                 0, 0, 0, 0, 0, 0, 0x80, 0x3F, 0, 0, 0, 0x40}}}));
 
-    // 65/8: a pet in view fills the window with its number and names the
-    // commanded pet; another actor or a hide leaves the number.
-    m_pMain->m_qwCommandedPetID = 0;
+    // 65/8: a pet in view fills the window with its number; the commanded
+    // pet stays the one on duty. Another actor or a hide leaves the number.
+    m_pMain->m_PetList.Clear();
+    m_pMain->m_qwSummonPetID = 0;
     KPet pet;
     pet.m_bDestroyed = 0;
     pet.m_nObjectID = int64_t(kPetId);
@@ -617,7 +649,8 @@ TEST_F(MobControlTest, ThePetFormsKeepTheirMapKindRulesAndCarryThePetsId) {
     ASSERT_EQ(Dispatch(kMob, 8, SMobControlPetUIInfo{kMainId, kPetId, 0}), 0);
     EXPECT_EQ(window->m_wPetNumber, 0x2345);
     EXPECT_EQ(window->m_bFilled, 1);
-    EXPECT_EQ(m_pMain->m_qwCommandedPetID, kPetId);
+    EXPECT_EQ(m_pMain->m_qwSummonPetID, 0u);
+    EXPECT_EQ(m_pMain->m_qwOnDutyPetActorID, 0u);
     EXPECT_TRUE(window->IsVisible());
     ASSERT_EQ(Dispatch(kMob, 8, SMobControlPetUIInfo{kMainId, kPetId, 1}), 0);
     EXPECT_FALSE(window->IsVisible());

@@ -1438,6 +1438,16 @@ TEST_F(PetSkillInfoTest, TheRowsShowBothListsThreeAtATimeAndFollowTheScrollBar) 
     EXPECT_EQ(m_pPage->m_apRowA[0]->m_pSkillCell->GetLv(), 1);
     EXPECT_EQ(m_pPage->m_apRowA[0]->m_pSkillCell->m_wSkillID, kHowl);
     EXPECT_EQ(m_pPage->m_apRowB[0]->m_pSkillCell->GetLv(), 2);
+    // The cells belong to the window: a hovered one opens the window's level
+    // selector and hands out no tip.
+    KSkillInfo* cell = m_pPage->m_apRowA[0]->m_pSkillCell;
+    EXPECT_EQ(cell->m_pOwnerDlg, m_pInfo);
+    KFormattedTextData* tip = nullptr;
+    int32_t start = 0, direction = 0;
+    EXPECT_EQ(cell->QueryTipData(cell, &tip, &start, &direction, 0), 1);
+    ASSERT_NE(m_pInfo->m_pCellLvSelector, nullptr);
+    EXPECT_FALSE(m_pInfo->m_pCellLvSelector->IsHidden());
+    EXPECT_EQ(cell->GenerateTipData(1, true), nullptr);
     // Scrolling one row: rebuilt from the second entry; the end of the
     // range sets the at-end flag.
     m_pPage->m_bAtEnd = 0;

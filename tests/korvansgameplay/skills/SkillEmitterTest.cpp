@@ -8,6 +8,7 @@
 
 #include "KLogCapture.h"
 #include "ParticleTestSupport.h"
+#include "PlatformClock.h"
 #include "SkillEmitterTestSupport.h"
 #include "base/StringInfoManager.h"
 #include "engine/EngineManagers.h"
@@ -89,7 +90,7 @@ TEST_F(SkillEmitterTest, ProcessTimeFiresAndASpawnWithoutSkillIsRefused) {
     EXPECT_EQ(base->m_pLaunchEffect, &skill.oSkLaunchEffect);
     EXPECT_EQ(base->m_pHitInvolveEffect, &skill.oSkHitInvolveEffect);
     EXPECT_EQ(base->m_bFired, 0);
-    base->SetProcessTime(1.5f);
+    base->StartMainEffect(1.5f);
     EXPECT_FLOAT_EQ(base->m_fProcessTime, 1.5f);
     EXPECT_EQ(base->m_bFired, 1);
     base->Destroy();
@@ -208,7 +209,7 @@ TEST_F(SkillEmitterTest, BallsHandOverTheirSharesAsTheyArrive) {
         caster->m_nSkillResultsApplied = caster->m_nSkillResultsTransferred = 0;
         auto* ball = Ball(skill);
         const int32_t depth = CStringInfoManager::Instance()->QueueDepth();
-        ball->SetProcessTime(0.2f);
+        ball->StartMainEffect(0.2f);
         std::vector<int32_t> applied;
         for (int32_t i = 0; i < 24 && !ball->IsDestroyed(); ++i) {
             ball->Tick(0.1);
@@ -338,7 +339,7 @@ TEST_F(SkillEmitterTest, BoltsAndHitsFollowTheirTimers) {
         bolt->InitProperties();
         SkillEmitterWorld::Use(caster, 0, skill, bolt);
         caster->m_nSkillResultsApplied = 0;
-        bolt->SetProcessTime(0.0f);
+        bolt->StartMainEffect(0.0f);
         std::vector<int32_t> bolts, hits;
         size_t spawned = world.Spawns().size();
         for (int32_t t = 1; t <= 12 && !bolt->IsDestroyed(); ++t) {
@@ -354,20 +355,29 @@ TEST_F(SkillEmitterTest, BoltsAndHitsFollowTheirTimers) {
     }
 }
 
-TEST_F(SkillEmitterTest, BoltStrikesJitterAroundTheTargetWithTheEngineRandom) {
+TEST_F(SkillEmitterTest, BoltStrikesJitterAroundTheTargetWithTheCRandom) {
+    // The strike's jitter is (rand() % 9) - 4 on x, then on y, from the C
+    // run-time generator; the engine's pre-drawn tables play no part.
     ScopedRandomTables random(0.5f);
     SSkillAttr& skill = world.Skill({1, 1}, u"FX.BOLT,128");
-    auto* bolt = NewEmitter<KSkillEmitter_LightingBolt>();
-    SSkillEmitterSpawn spawn = SkillEmitterWorld::SpawnRecord(caster, 0x20, target->m_Pos, skill);
-    ASSERT_EQ(bolt->SetDefaultValue(&spawn), 0);
-    bolt->SetProcessTime(0.0f);
-    bolt->Tick(0.1);
-    ASSERT_EQ(world.Spawns().size(), 1u);
-    const KVector3 at = world.Spawns()[0].position;
-    EXPECT_LE(std::fabs(at.x - 100.0f), 4.0f);
-    EXPECT_LE(std::fabs(at.y), 4.0f);
-    EXPECT_EQ(at.x, std::floor(at.x)) << "whole-number jitter";
-    bolt->Destroy();
+    for (const uint32_t seed : {7u, 12345u}) {
+        SCOPED_TRACE(seed);
+        Platform::SRand(seed);
+        const int32_t dx = Platform::Rand() % 9 - 4;
+        const int32_t dy = Platform::Rand() % 9 - 4;
+        Platform::SRand(seed);
+        const size_t before = world.Spawns().size();
+        auto* bolt = NewEmitter<KSkillEmitter_LightingBolt>();
+        SSkillEmitterSpawn spawn = SkillEmitterWorld::SpawnRecord(caster, 0x20, target->m_Pos, skill);
+        ASSERT_EQ(bolt->SetDefaultValue(&spawn), 0);
+        bolt->StartMainEffect(0.0f);
+        bolt->Tick(0.1);
+        ASSERT_EQ(world.Spawns().size(), before + 1);
+        const KVector3 at = world.Spawns()[before].position;
+        EXPECT_EQ(at.x, target->m_Pos.x + float(dx));
+        EXPECT_EQ(at.y, target->m_Pos.y + float(dy));
+        bolt->Destroy();
+    }
 }
 
 TEST_F(SkillEmitterTest, BoltRecordsWithoutACountAreRefused) {
@@ -405,7 +415,7 @@ TEST_F(SkillEmitterTest, UnfoldEndsAfterItsTimeAndFixedTimeWaitsForTheSkillCode)
         unfold->InitProperties();
         EXPECT_EQ(unfold->m_vecEmitter2.Count(), 1) << "the cast effect";
         SkillEmitterWorld::Use(caster, 0, skill, unfold);
-        unfold->SetProcessTime(c.seconds);
+        unfold->StartMainEffect(c.seconds);
         EXPECT_EQ(unfold->m_vecEmitter2.Count(), 0);
         EXPECT_EQ(unfold->m_vecEmitter.Count(), 1) << "the main effect";
         int32_t ticks = 0;
@@ -421,7 +431,7 @@ TEST_F(SkillEmitterTest, UnfoldEndsAfterItsTimeAndFixedTimeWaitsForTheSkillCode)
     ASSERT_EQ(fixed->SetDefaultValue(&spawn), 0);
     fixed->InitProperties();
     SkillEmitterWorld::Use(caster, 0, skill, fixed);
-    fixed->SetProcessTime(0.0f);
+    fixed->StartMainEffect(0.0f);
     EXPECT_EQ(fixed->m_vecEmitter.Count(), 0) << "no main pack";
     for (int32_t i = 0; i < 50; ++i) fixed->Tick(0.1);
     EXPECT_FALSE(fixed->IsDestroyed());
@@ -466,7 +476,7 @@ TEST_F(SkillEmitterTest, APlasmaBeamFollowsItsTargetAndKeepsItsLastAim) {
     ASSERT_EQ(plasma->SetDefaultValue(&spawn), 0);
     plasma->InitProperties();
     SkillEmitterWorld::Use(caster, 0, skill, plasma);
-    plasma->SetProcessTime(2.0f);
+    plasma->StartMainEffect(2.0f);
     ASSERT_EQ(plasma->m_vecEmitter.Count(), 1);
     auto* beam = static_cast<KBeamEmitterProc*>(plasma->m_vecEmitter[0].GetEmitterActor()->m_vecpEmitterProcs[0]);
     const KVector3 path[] = {{100, 0, 0}, {100, 50, 0}};

@@ -2,8 +2,10 @@
 // extension rows, order rules, the husband-and-wife list and the skill tree.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 
+#include "KLogCapture.h"
 #include "SkillTableFixture.h"
 #include "character/CareerManager.h"
 #include "items/ItemManager.h"
@@ -213,6 +215,18 @@ TEST_F(SkillManagerTest, TreeBlocksPlaceExplicitAndAutomaticCellsAndLinkNodes) {
     EXPECT_EQ(Skills()->GetSkillTreeData(2), nullptr);
 }
 
+TEST_F(SkillManagerTest, TheRegionalTreeFileIsReadFirstAndAnEmptyHeaderLineIsSkipped) {
+    WriteSkills({SkillRowOf(100, 1)});
+    // BASETABLEREGION is 0, and "SkillTree_R0.dat" still comes before the plain file.
+    Write("RiriData/ClientSide1/SkillTree.dat", "2 0 0 0\n");
+    Write("RiriData/ClientSide1/SkillTree_R0.dat", "\n1 0 0 0\n");
+    KLogCapture log;
+    ASSERT_EQ(Skills()->Init(), 0) << log.Dump();
+    EXPECT_TRUE(log.Contains(u"CSkillManager::LoadSkillTreeData() else nTokenCount=0")) << log.Dump();
+    EXPECT_NE(Skills()->GetSkillTreeData(1), nullptr);
+    EXPECT_EQ(Skills()->GetSkillTreeData(2), nullptr);
+}
+
 TEST_F(SkillManagerTest, BadTreeBlocksFailInit) {
     const struct {
         const char* tree;
@@ -232,6 +246,11 @@ TEST_F(SkillManagerTest, BadTreeBlocksFailInit) {
         EXPECT_EQ(Skills()->Init(), -1) << c.tree;
         EXPECT_TRUE(log.Contains(c.text)) << c.tree << log.Dump();
     }
+    // Neither the regional nor the plain tree file: the open fails Init.
+    std::filesystem::remove(m_Tree.Path("RiriData/ClientSide1/SkillTree.dat"));
+    KLogCapture log;
+    EXPECT_EQ(Skills()->Init(), -1);
+    EXPECT_TRUE(log.Contains(u"CSkillManager::LoadSkillTreeData() Open SkillTree.dat  Region=0  error")) << log.Dump();
 }
 
 TEST_F(SkillManagerTest, ProduceIndexKeyRequiresRisingKeys) {

@@ -4,7 +4,11 @@
 // drags.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "character/KOrvanCharStateDlg.h"
+#include "guild/KOrvanGuildSetupDlg.h"
+#include "pets/KOrvanPetSkillInfoDlg.h"
 
 #include "SkillTreeTestSupport.h"
 #include "guild/GuildSkillManager.h"
@@ -31,6 +35,20 @@ protected:
         Tree(columns, 3);
         Square(0, 0, 0, Talent(1, 1));
         return Open();
+    }
+    // The extra page's one cell, for skill 160 ("Ember" at level 2; level 1
+    // too) registered at level 2, in a window with one talent; null when the
+    // page shows another count of cells.
+    KSkillInfo* EmberCell() {
+        Skill(160, 2, 0);
+        Skill(160, 1, 0);
+        m_pSkills->GetSkillData(160, 2)->strName = KBasicString(u"Ember");
+        m_Player.RegisterExtraSkill(160, 2);
+        Square(0, 0, 0, Talent(1, 2));
+        if (!Open()) return nullptr;
+        KExtraSkillPage* page = m_pDlg->m_pExtraSkillPage;
+        page->Construct(nullptr);
+        return page->m_vecSkillInfo.Count() == 1 ? page->m_vecSkillInfo[0] : nullptr;
     }
     // The one cell of the extra page, for the extra skill the player has
     // registered (null when the page shows another count of cells).
@@ -289,26 +307,76 @@ TEST_F(SkillPagesTest, TipsOfPlainAndTalentCells) {
 // A plain skill cell of the character window builds its tip in that
 // window's tip builder, under the character window's title line; owners
 // without a builder give no tip.
+// The first three runs of a tip: its title, the line break, the skill's name.
+std::vector<std::u16string> TitleRuns(const KFormattedTextData& tip) {
+    std::vector<std::u16string> runs = TipRuns(tip);
+    runs.resize(std::min<size_t>(runs.size(), 3));
+    return runs;
+}
+
 TEST_F(SkillPagesTest, APlainCellOfTheCharacterWindowTipsThroughItsBuilder) {
-    Skill(160, 2, 0);
-    m_pSkills->GetSkillData(160, 2)->strName = KBasicString(u"Ember");
-    m_Player.RegisterExtraSkill(160, 2);
-    Square(0, 0, 0, Talent(1, 2));
-    ASSERT_NE(Open(), nullptr);
+    KSkillInfo* plain = EmberCell();
+    ASSERT_NE(plain, nullptr);
     SetUIStrings({{21062, u"Extra skill"}, {21143, u"Character skill"}});
-    m_pDlg->m_pExtraSkillPage->Construct(nullptr);
-    ASSERT_EQ(m_pDlg->m_pExtraSkillPage->m_vecSkillInfo.Count(), 1);
-    KSkillInfo* plain = m_pDlg->m_pExtraSkillPage->m_vecSkillInfo[0];
     KOrvanCharStateDlg character;
     plain->UpdateIconInfo(160, &character);
     KOrvanTipReferenceData* tip = plain->GenerateTipData(2, true);
     ASSERT_EQ(tip, &character.m_TipData);
-    const std::vector<std::u16string> runs = TipRuns(*tip);
-    ASSERT_GE(runs.size(), 3u);
-    EXPECT_EQ(std::vector<std::u16string>(runs.begin(), runs.begin() + 3),
-              (std::vector<std::u16string>{u"Character skill", u"|", u"Ember"}));
+    EXPECT_EQ(TitleRuns(*tip), (std::vector<std::u16string>{u"Character skill", u"|", u"Ember"}));
     plain->UpdateIconInfo(160, m_pDlg->m_pExtraSkillPage);  // a page: no builder of its own
     EXPECT_EQ(plain->GenerateTipData(2, true), nullptr);
+}
+
+// The windows of plain skill cells keep a level selector and a tip builder
+// of their own: a hovered cell opens the owner's selector (made as the
+// owner's child on first use) and tips through the owner's builder, under
+// the owner's title; the pet skill window hands out no tip.
+TEST_F(SkillPagesTest, PlainCellsOfOtherWindowsOpenTheirOwnersSelectorAndTipThroughItsBuilder) {
+    KSkillInfo* plain = EmberCell();
+    ASSERT_NE(plain, nullptr);
+    SetUIStrings({{21143, u"Character skill"}, {21207, u"Guild skill"}});
+    KOrvanCharStateDlg character;
+    KOrvanCharStateExtendDlg characterExtend;
+    KOrvanGuildSetupDlg guild;
+    KOrvanGuildSetupDlg_CN guildCN;
+    KOrvanPetSkillInfoDlg pet;
+    const struct {
+        const char* name;
+        KDialogBase* owner;
+        ISkillCellOwner* cells;
+        const char16_t* title;  // null: no tip
+    } cases[] = {
+        {"character window", &character, &character, u"Character skill"},
+        {"extended character window", &characterExtend, &characterExtend, u"Character skill"},
+        {"guild setup", &guild, &guild, u"Guild skill"},
+        {"new guild setup", &guildCN, &guildCN, u"Guild skill"},
+        {"pet skill window", &pet, &pet, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        plain->UpdateIconInfo(160, c.owner);
+        KFormattedTextData* data = nullptr;
+        int32_t start = 0, direction = 0;
+        EXPECT_EQ(plain->QueryTipData(plain, &data, &start, &direction, 0), 1);
+        auto* selector = dynamic_cast<KSkillLvSelector*>(c.cells->m_pCellLvSelector);
+        ASSERT_NE(selector, nullptr);
+        EXPECT_EQ(selector->m_pParent, c.owner);
+        EXPECT_FALSE(selector->IsHidden());
+        EXPECT_EQ(selector->m_pSkillInfo, plain);
+        EXPECT_EQ(selector->m_vecLvIcon.Count(), 1);  // an extra skill offers its own level
+        EXPECT_TRUE(m_pDlg->m_pSkillLvSelector->IsHidden()) << "the skill tree's own selector stays closed";
+        // A second hover reuses the owner's selector.
+        selector->OnDropped(nullptr, KPoint{0, 0}, 1, 0);
+        plain->QueryTipData(plain, &data, &start, &direction, 0);
+        EXPECT_EQ(c.cells->m_pCellLvSelector, selector);
+        KOrvanTipReferenceData* tip = plain->GenerateTipData(2, true);
+        if (!c.title) {
+            EXPECT_EQ(tip, nullptr);
+            continue;
+        }
+        ASSERT_EQ(tip, c.cells->SkillCellTipBuilder());
+        EXPECT_EQ(TitleRuns(*tip), (std::vector<std::u16string>{c.title, u"|", u"Ember"}));
+    }
 }
 
 TEST_F(SkillPagesTest, MacroRangesOfTalentKeys) {

@@ -12,7 +12,12 @@
 #include "KLogCapture.h"
 #include "TestPaths.h"
 #include "WindowTestSupport.h"
+#include "ValueScope.h"
+#include "base/SysFunctionManager.h"
 #include "bridge/GameMessage.h"
+#include "engine/KEngine.h"
+#include "engine/KGamePlayEngine.h"
+#include "input/InputManager.h"
 #include "team/KOrvanBranchInstanceDlg.h"
 #include "ui/KLabel.h"
 #include "ui/KListCtrl.h"
@@ -81,6 +86,42 @@ TEST_F(BranchInstanceDlgTest, TheBestBranchIsChosenFirst) {
     const Case cases[] = {{{0, 1, 0, 2, 2}, 3}, {{0, 1, 1}, 1}, {{0, 0}, 0}, {{5, 0}, 1}, {{5, 7}, -1}, {{}, -1}};
     for (const Case& c : cases)
         EXPECT_EQ(KOrvanBranchInstanceDlg::BestBranch(c.states.data(), int32_t(c.states.size())), c.best);
+}
+
+// Code 45 with the interface option CHOOSESCENEBRANCH 0 and ENABLEBRANCHBTN
+// on asks for the first branch at once (34/45, auto 1); code 44, or either
+// setting the other way, offers the window.
+TEST_F(BranchInstanceDlgTest, ACode45OfferWithoutTheChoiceAsksForTheFirstBranchAtOnce) {
+    KGamePlayEngine game;
+    ValueScope<KEngine*> engine(g_pKEngine, &game);
+    const std::vector<uint8_t> asked = {0, 0, 0, 0, 0, 0, 0, 0, 0x23, 0x01, 0, 1, 10, 0, 0, 0, 100, 0, 0, 0};
+    const struct {
+        const char* why;
+        uint8_t code;
+        int32_t option;
+        int32_t branchSwitch;
+        bool asksAtOnce;
+    } cases[] = {{"code 45, no choice", 45, 0, 1, true},
+                 {"code 44 always offers", 44, 0, 1, false},
+                 {"the choice is on", 45, 1, 1, false},
+                 {"the branch button is off", 45, 0, 0, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        Switches().Set(FO_ENABLEBRANCHBTN, c.branchSwitch);
+        game.m_aInterfaceOptions[SGamePlaySettings::eIO_ChooseSceneBranch] = c.option;
+        m_pWindow->ShowWindow(eShow_Hide, 0);
+        Sent().Clear();
+        ASSERT_EQ(SendOffer(c.code, {2, 1}), 0);
+        if (c.asksAtOnce) {
+            EXPECT_EQ(Sent().Sent(), (std::vector<SSentGameMessage>{{3, 34, 45, asked}}));
+            EXPECT_TRUE(m_pWindow->IsHidden());
+        } else {
+            EXPECT_TRUE(Sent().Sent().empty());
+            EXPECT_FALSE(m_pWindow->IsHidden());
+        }
+        if (UI().Manager()->GetCurrentLayout()) UI().Manager()->GetCurrentLayout()->UnLockDialog(m_pWindow, 1);
+    }
+    CInputManager::Instance()->LockSwitch(0);
 }
 
 TEST_F(BranchInstanceDlgTest, AnOfferFillsTheWindowAndWarpSendsTheChosenBranch) {

@@ -13,6 +13,7 @@
 #include "GameTestFixture.h"
 #include "GameTextTablesTestSupport.h"
 #include "KLogCapture.h"
+#include "MessageReader.h"
 #include "ValueScope.h"
 #include "WindowTestSupport.h"
 #include "base/StringInfoManager.h"
@@ -208,6 +209,26 @@ TEST_F(NPCTradeDlgTest, ADoubleClickBuysTheLineOnceTheMoneySuffices) {
     m_pShop->m_nPriceRate = 100;
     m_pShop->BuyItem4NpcOnReal(101, 1, 255);
     EXPECT_TRUE(Sent().Sent().empty());
+}
+
+// The shop's answer to a purchase or a sale (55/0 kinds 1 and 2) shows the
+// money the player has now and leaves the lines and their selection, so
+// the selected goods can be bought again at once.
+TEST_F(NPCTradeDlgTest, APurchaseOrSaleAnswerRefreshesTheMoneyAndKeepsTheSelection) {
+    Item(100, 100);
+    Page(1, {SNPCTRADEITEM(100, 100, 0, 0, 1), SNPCTRADEITEM(100, 100, 0, 0, 1)});
+    m_pShop->UpdateSaleList();
+    for (uint8_t kind : {uint8_t(1), uint8_t(2)}) {
+        SCOPED_TRACE(int(kind));
+        m_pShop->SetItemSelect(1);
+        m_Player.m_nGold = 700 + kind;
+        std::vector<uint8_t> answer(24, 0);
+        answer[5] = kind;
+        CMessageReader reader(answer.data(), answer.size());
+        EXPECT_EQ(m_Player.S2CTradeResponse(reader), 0);
+        EXPECT_EQ(m_pShop->m_strMoney, kind == 1 ? KBasicString(u"701") : KBasicString(u"702"));
+        EXPECT_EQ(m_pShop->m_nSelectedIndex, 1);
+    }
 }
 
 TEST_F(NPCTradeDlgTest, GoodsLimitedToAGuildRankAreBoughtOnlyFromThatRankUp) {

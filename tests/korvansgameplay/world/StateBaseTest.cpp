@@ -12,6 +12,7 @@
 #include "KObjectSystemScope.h"
 #include "KSingletonScope.h"
 #include "MeshActorTestSupport.h"
+#include "ValueScope.h"
 #include "files/KSystemConfig.h"
 #include "actors/ActorManager.h"
 #include "character/CharacterMotionManager.h"
@@ -337,6 +338,31 @@ TEST_F(StateBaseTest, AStateThatBlocksPeriodicActionsHoldsTheOthers) {
     s->Tick(1.0);
     EXPECT_EQ(s->m_nPeriodicCount, 1);
     End(m_pOther, s, 1);
+}
+
+TEST_F(StateBaseTest, TheSecondStateFlagHoldsPeriodicActionsOfOtherPawnsOnly) {
+    SStateData& ticking = Record(52);
+    ticking.wTickPeriod = 1;
+    const struct {
+        const char* what;
+        bool main;
+        uint16_t flags;
+        int32_t actions;
+    } cases[] = {
+        {"another pawn, flag clear", false, 0x0001, 1},
+        {"another pawn, second flag set", false, 0x0002, 0},
+        {"another pawn, every flag set", false, 0xFFFF, 0},
+        {"the main player, second flag set", true, 0x0002, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        KPawnBase* owner = c.main ? static_cast<KPawnBase*>(m_pMain) : m_pOther;
+        ValueScope<uint16_t> flags(owner->m_wStateFlags, c.flags);
+        KStateBase* s = Start(owner, ticking, 0, 0, 0, 1);
+        s->Tick(1.0);
+        EXPECT_EQ(s->m_nPeriodicCount, c.actions);
+        End(owner, s, 1);
+    }
 }
 
 TEST_F(StateBaseTest, TheCountDownTakesWholeSecondsAndStopsAtZero) {

@@ -453,6 +453,23 @@ TEST_F(WorldRecordHooksTest, GroupsStartAtTheMasterAndPlaceTheirMembersAndMarker
     // A member added to a shown group gets its marker at once.
     RecordsAppend(group, group->m_vecpMonster, u"KSingleMonster", u"m_vecpMonster");
     EXPECT_EQ(GroupMarkers(), 3);
+
+    // The member's own offsets and rotation re-place its marker through
+    // their hooks, each from the member's group.
+    group->m_Rota = KRotation{};
+    RecordsChanged(group, u"m_Rota");
+    ASSERT_EQ(own->m_Pos, (KVector3{10, 10, 0}));
+    member->m_nXOffset = 30;
+    RecordsChanged(member, u"m_nXOffset");
+    EXPECT_EQ(own->m_Pos, (KVector3{30, 10, 0}));
+    member->m_nYOffset = -5;
+    RecordsChanged(member, u"m_nYOffset");
+    EXPECT_EQ(own->m_Pos, (KVector3{30, -5, 0}));
+    member->m_Rotator = KRotation{0, 0, 60000};
+    RecordsChanged(member, u"m_Rotator");
+    EXPECT_EQ(own->m_Rot.yaw, 60000);
+    EXPECT_EQ(own->m_Pos, (KVector3{30, -5, 0})) << "the member's own turn leaves its place";
+    EXPECT_EQ(base->m_Pos, (KVector3{0, 0, 0}));
 }
 
 TEST(WorldRecordPose, RotationSumsKeepTheirLowSixteenBits) {

@@ -10,6 +10,7 @@
 // The set loads with region 0 and language 0: string ids 1, 2, 1199 and
 // 1296 to 1299 with texts, account-service index 1 (string 1), script
 // strings 1 and 2, mission key "Q1" (translation row 100).
+#include <cstdint>
 #include <map>
 #include <string>
 
@@ -55,6 +56,19 @@ public:
     // Replaces (or adds) a file; an empty text with remove removes it.
     void Set(const std::string& relative, const std::string& utf8) { m_Files[relative] = utf8; }
     void Remove(const std::string& relative) { m_Files.erase(relative); }
+    // The string table of exactly these ids (and id 1, which the table
+    // needs), each with its text (UTF-8), in rising order, every record of
+    // type 0 and centre kind 0.
+    void SetStrings(const std::map<int32_t, std::string>& texts) {
+        std::string base = "1\tx\t0\t0\n", home = "1\tone\n";
+        for (const auto& [id, text] : texts) {
+            if (id == 1) continue;
+            base += std::to_string(id) + "\tx\t0\t0\n";
+            home += std::to_string(id) + "\t" + text + "\n";
+        }
+        m_Files[kBase] = base;
+        m_Files[kHome] = home;
+    }
     // Every file of another region and language (copies of the home files).
     void AddLanguage(int region, int language) {
         m_Files[Foreign(region, language)] = m_Files[kHome];

@@ -1241,15 +1241,17 @@ void AddSkinPictures(std::vector<SamplePackage>& out) {
 
     // NUSERINFO: BAR, the life and mana bars (of the target window too),
     // white so that the colour each bar is drawn with is the colour seen;
-    // PUI20, the portrait's mask; PUI35 to PUI37, the three beacons, each
-    // with its blinking form (S).
+    // PUI20, the portrait's mask (white inside its round: the window's
+    // combiner multiplies the portrait by it, so a coloured mask would tint
+    // the doll and a dark one hide it); PUI35 to PUI37, the three beacons,
+    // each with its blinking form (S).
     {
         const std::u16string p = u"NUSERINFO";
         std::vector<ArchiveObject> objects;
         SkinCanvas bar(PackageWriter::kStateBarWidth, PackageWriter::kStateBarHeight);
         bar.Fill(0, 0, bar.Width(), bar.Height(), KColor{255, 255, 255, 255});
         objects.push_back(Object(p, u"BAR", bar, true));
-        SkinCanvas mask = Dot(64, KColor{200, 30, 36, 56});
+        SkinCanvas mask = Dot(64, KColor{255, 255, 255, 255});
         objects.push_back(Object(p, u"PUI20", mask));
         const KColor beacons[3] = {{255, 90, 200, 90}, {255, 230, 190, 60}, {255, 210, 60, 60}};
         for (int32_t i = 0; i < 3; ++i) {
@@ -1264,7 +1266,13 @@ void AddSkinPictures(std::vector<SamplePackage>& out) {
     // bars the row of effect signs the first lesson's pointers show (the
     // tutorial player has no effects of his own): the mending's and the
     // haste's, as the states' icons UI.STATE001 and STATE002 look, 24 by
-    // 24, their middles at (185, 90) and (210, 90).
+    // 24, their middles at (185, 90) and (210, 90); between the bars and
+    // the signs the experience gauge, its middle at (151, 66), where the
+    // pointer of "Here is your level and the experience ..." rings; and
+    // right of the signs the two standing signs (team and guild), their
+    // middle at (245, 75), where the pointer of "The signs at the right of
+    // your picture show how you stand with others." rings (the tutorial
+    // form draws neither of its own).
     // NEWBORN3: SYSTEM, the picture the tutorial's system menu may draw in
     // place of its buttons (323 by 360).
     {
@@ -1280,6 +1288,13 @@ void AddSkinPictures(std::vector<SamplePackage>& out) {
         for (const auto& sign : signs) {
             Overlay(panel, Icon(24, sign.fill, sign.symbol), sign.x, 78);
         }
+        Overlay(panel, Gauge(120, 8, KColor{255, 240, 200, 60}, 0.45f), 91, 62);
+        const struct {
+            int32_t x;
+            KColor fill;
+            const char* symbol;
+        } standing[] = {{226, {255, 200, 170, 60}, "T"}, {246, {255, 170, 90, 200}, "G"}};
+        for (const auto& sign : standing) Overlay(panel, Icon(18, sign.fill, sign.symbol), sign.x, 66);
         // The portrait's place at the panel's left (the tutorial form draws
         // no doll of its own: the first lesson's "your own picture" rings
         // this face): a framed slot with a head, its hair and eyes.
