@@ -83,8 +83,9 @@ public:
     void RenderWindow(const KPoint& origin, int32_t mode) override;
     // What RenderWindow paints itself: the name and the level (the level in
     // the badge while FO_ENABLEMAINPLAYERLEVUI is on and the badge shows),
-    // and with the numbers on, HP and MP with their maxima. Nothing while
-    // hidden or without a main player.
+    // the new-mail note, and with the numbers on, HP (or the extra gauge)
+    // and MP with their maxima. Nothing while hidden or without a main
+    // player.
     void GetDrawnTexts(KVector<KBasicString>& out) override;
     void TickWindow(KViewport* viewport, double elapsed) override;
     int OnLButtonDown(const KPoint& origin, const KPoint& cursor) override;
@@ -117,6 +118,14 @@ public:
     // the window (alpha 127 for a dead player). Skipped while the doll
     // waits for the player's model.
     void RenderPlayerDoll(const KPoint& at);
+    // The bar numbers in drawing order: current life (or the extra gauge's
+    // value while it is active), current mana, then their maxima.
+    static KVector<KBasicString> BarNumbers(KPlayerBase* player);
+    // The debug overlay's lines (drawn while debug output is on).
+    static KVector<KBasicString> DebugLines(KPlayerBase* player);
+    // While the new-mail note is set: "new mail" in a frame beside the mail
+    // beacon (not in a cached pass, mode 1).
+    void RenderNewMailTip(int32_t mode);
     // Whether the pawn's model is loaded (fading in or in use).
     static bool ModelLoaded(const KSkeletalMeshActor* actor);
     // While the animation plays: its current frame at the window position
@@ -221,14 +230,16 @@ public:
     KBasicString m_strLevelPrefix;
     int32_t m_nHPBarWidth = 0;  // the last bars drawn
     int32_t m_nMPBarWidth = 0;
+    int32_t m_nGaugeBarWidth = 0;  // the extra gauge over the life bar
     int32_t m_nFixedShown = 0;  // fixed states counted by the last UpdateSpecState
     int32_t m_nSideShown = 0;
     int32_t m_bPlayerDead = 0;
     int32_t m_bShowNumbers = 0;
     float m_fChatRoomDelay = 0.0f;
     int32_t m_nLeaderState = -1;
-    KBasicString m_strLastTip;  // the text of the last tip handed out
-    KOrvanTipReferenceData m_TipData;  // the tip builder the tutorial form's tips are written into
+    // The tip builder QueryTipData fills and hands out (the tutorial form's
+    // own tips are written into it as well).
+    KOrvanTipReferenceData m_TipData;
     void* m_pMenuData = nullptr;  // the menu rows come with the pop-up menus
 
     // ---- DNA ----
@@ -266,6 +277,9 @@ public:
 
 private:
     void BindChildren();
+    // One of the window's own pictures (DNA key, bulbs, team sign) at its
+    // place from `at`, its size, white with the alpha.
+    static void DrawOwnPicture(KWindowBase* picture, const KPoint& at, uint8_t alpha);
     void CreatePortrait();
     void DestroyPortrait();
     void PlaceSideIcon(KAcceleratePicture* icon, int32_t k, int32_t size, int32_t perColumn);

@@ -18,9 +18,11 @@
 #include "core/KColor.h"
 #include "base/OrvansDialogKinds_Hud_TargetBlood.h"
 #include "ui/KDialogBase.h"
+#include "ui/KOrvanTipReferenceData.h"
 
 class KAcceleratePicture;
 class KPawnBase;
+struct SPetAttrInfo;
 
 class KOrvanTargetBloodDlg : public KDialogBase {
     DECLARE_KRUNTIME_CLASS(KOrvanTargetBloodDlg)
@@ -34,6 +36,9 @@ public:
     static constexpr int32_t kNPCTimerString = 8417;
     // The object id no player carries: such a player gets no menu.
     static constexpr uint64_t kNoMenuPlayerId = 4294000000ull;
+    // The sub id of the game-master info tip (asked while the GM info mode is on).
+    static constexpr int32_t kGMInfoTipIndex = 99;
+    static constexpr int32_t kDebugLineStep = 15;
 
     void class_PropertiesSetup() override;
     uint16_t GetDialogKind() override { return kKind; }
@@ -59,6 +64,15 @@ public:
     static KBasicString FormatNPCTimer(float seconds);
     // Whether a player target gets the player menu (4294000000 does not).
     static bool PlayerGetsMenu(uint64_t objectId) { return objectId != kNoMenuPlayerId; }
+    // The name shown for a target: a pet's record name (else its own name),
+    // uncut; any other target's name cut to 145 pixels with "...".
+    static KBasicString ShownName(KPawnBase* target);
+    // The level of the level line: players' and NPCs' own, a pet's record's,
+    // a ghost NPC's table row's; -1 (an empty line) for anything else.
+    static int32_t ShownLevel(KPawnBase* target);
+    static const SPetAttrInfo* PetRecordOf(KPawnBase* pawn);
+    // The debug overlay's lines for the target (drawn while debug output is on).
+    KVector<KBasicString> DebugLines(KPawnBase* target);
 
     KAcceleratePicture* m_apIcon[kIconCount] = {};
     KWindowBase* m_pBarPic = nullptr;
@@ -82,5 +96,6 @@ public:
     KColor m_ShownNameColour;
     int32_t m_nIconsShown = 0;
     int32_t m_nIconSize = 32;
-    KBasicString m_strLastTip;
+    // The tip builder QueryTipData fills and hands out.
+    KOrvanTipReferenceData m_TipData;
 };

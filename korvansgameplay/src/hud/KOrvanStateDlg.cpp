@@ -15,6 +15,8 @@
 #include "bridge/GameMessage.h"
 #include "character/ModifyManager.h"
 #include "core/FrameTimer.h"
+#include "input/InputManager.h"
+#include "PlatformPath.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
 #include "base/SysFunctionManager.h"
@@ -26,6 +28,7 @@
 #include "hud/KStatePage.h"
 #include "team/KBattlefieldPage.h"
 #include "particles/EmitterManager.h"
+#include "pawn/KPlayerController.h"
 #include "pawn/KPlayerBase.h"
 #include "render/KRenderInterface.h"
 #include "resources/KMaterial.h"
@@ -117,6 +120,19 @@ constexpr const char16_t* kStateDlgSource = u"src\\KOrvanStateDlg";
 constexpr int32_t kLevelPrefixString = 6402;
 constexpr int32_t kDNAKeyTipString = 17125;
 constexpr int32_t kStateIndexTipString = 14178;
+constexpr int32_t kNewMailNoteString = 13068;
+constexpr int32_t kDebugLineStep = 15;
+// The tips' string ids; a two-line tip's line is the id after its title.
+constexpr uint32_t kHPTip = 14001;              // and 14002
+constexpr uint32_t kMPTip = 14003;              // and 14004
+constexpr uint32_t kMonsterCollectionTip = 14228;
+constexpr uint32_t kDeityKeyTip = 14229;
+constexpr uint32_t kChatRoomTip = 14300;       // and 14301
+constexpr uint32_t kMailTip = 14316;           // and 14317
+constexpr uint32_t kMentorTip = 14318;         // and 14319
+constexpr uint32_t kExtraGaugeTip = 14460;      // and 14461
+constexpr uint32_t kDNATeamTip = 17351;
+constexpr int32_t kButtonTipWidth = 100;
 const KColor kStateWhite{255, 255, 255, 255};
 
 void LogStateDlg(const char16_t* text) {
@@ -231,6 +247,18 @@ void KOrvanStateDlg::BindChildren() {
     bind(m_apBeacon[2], [this] { OnSysShortcutGuildCallBack(); });
     bind(m_pDeityKeyBtn, [this] { OnButtonDeityKey(); });
     bind(m_pMonsterCollectionBtn, [this] { OnBtnMonsterCollection(); });
+    // The DNA pictures and the team sign are drawn by the window by their
+    // state, not in the children's pass.
+    for (KWindowBase* own : {m_pDNAFrame, m_apDNADigit[0], m_apDNADigit[1], m_apBulb[0], m_apBulb[1], m_apBulb[2],
+                             m_pTeamSignPic})
+        if (own) own->ShowWindow(eShow_Hide, 0);
+}
+
+void KOrvanStateDlg::DrawOwnPicture(KWindowBase* picture, const KPoint& at, uint8_t alpha) {
+    if (!picture || !picture->m_pSpellTile) return;
+    picture->m_pSpellTile->DrawSpellTile(float(at.x + picture->m_nX), float(at.y + picture->m_nY),
+                                         float(picture->m_nWidth), float(picture->m_nHeight), 1.0f, 1.0f, 0,
+                                         KColor{alpha, 255, 255, 255}, 0, 0, 1);
 }
 
 void KOrvanStateDlg::InitWindow() {
@@ -246,16 +274,8 @@ void KOrvanStateDlg::InitWindow() {
     CreatePortrait();
     UpdatePlayerDoll();
     SetFlashParam(3, 0.8f, 0xFF800000u);
-    if (!m_pAnimation) {
-        KMaterialProperity* prop = CreateMaterialProperity();
-        if (prop) {
-            prop->SetFullPkgName(u"USERINFO.000");
-            KMaterial* material = prop->DirectGetResource();
-            if (material && material->IsKindOf(KRUNTIME_CLASS(KTextureAnim)))
-                m_pAnimation = static_cast<KTextureAnim*>(material);
-            prop->Destroy();
-        }
-    }
+    // The window's own copy of the animation, played once per start.
+    if (!m_pAnimation) m_pAnimation = KTextureAnim::CopyAnimation(KBasicString(u"USERINFO.000"), 0);
     if (KWindowManager::Exists()) KWindowManager::Instance()->RegisterTickDialog(this);
     m_strLevelPrefix = UIString(kLevelPrefixString);
     UpdateRenderString();
@@ -366,6 +386,7 @@ void KOrvanStateDlg::Destroy() {
         m_pMenuData = nullptr;
     }
     DestroyPortrait();
+    if (m_pAnimation && !m_pAnimation->IsDestroyed()) m_pAnimation->Destroy();
     m_pAnimation = nullptr;
     m_vecCountDown.Resize(0);
     m_vecSideIcon.Resize(0);
@@ -438,6 +459,12 @@ void KOrvanStateDlg::UpdateSpecState(KPawnBase* pawn) {
                     AsIcon(AddClientWindow(u"KAcceleratePicture", 0, 0, size, size, 0, 1));
                 if (!icon) break;
                 PlaceSideIcon(icon, side, size, size == 32 ? 10 : 20);
+                // The whole 32 x 32 picture, scaled to the icon's size.
+                if (KSpellTileFun* tile = icon->m_pSpellTile) {
+                    if (tile->Count() == 0) tile->CreateCutPicDataSize(1, 32.0f, 32.0f);
+                    tile->CutPicWidth(32.0f);
+                    tile->CutPicHeight(32.0f);
+                }
                 icon->m_nDialogKind = kKind;
                 icon->SetCountColor(KColor{255, 220, 220, 0});
                 icon->SetShowMouseHover(1);
@@ -596,12 +623,22 @@ void KOrvanStateDlg::RenderWindow(const KPoint& origin, int32_t mode) {
                 renderer->DrawText(145, 14, player->m_strName.c_str(), &text, int32_t(0), 1, 14);
             }
         }
+        // The key's digits while it is shown, else its frame at half alpha;
+        // each bulb that is on.
+        if (m_bDNAKeyShown) {
+            for (KWindowBase* digit : m_apDNADigit) DrawOwnPicture(digit, KPoint{0, 0}, alpha);
+        } else {
+            DrawOwnPicture(m_pDNAFrame, KPoint{0, 0}, 128);
+        }
+        for (int32_t i = 0; i < 3; ++i)
+            if (m_bBulbShown[i]) DrawOwnPicture(m_apBulb[i], KPoint{0, 0}, alpha);
         RenderChilds(KPoint{0, 0}, 1);
         EndCache();
     }
     if (m_bCacheValid && m_pCacheTexture && renderer)
         renderer->DrawTile(static_cast<KTexture*>(m_pCacheTexture), 0.0f, 0.0f, float(abs.x), float(abs.y),
                            float(m_nWidth), float(m_nHeight), 1.0f, 1.0f, 0, &kStateWhite, 0, 0, kTileBlendPremultiplied);
+    RenderNewMailTip(mode);
     RenderChilds(abs, mode);
     RenderPlayerDoll(abs);
     const int32_t hp = player->GetHP(), maxHP = player->GetMaxHP();
@@ -615,32 +652,43 @@ void KOrvanStateDlg::RenderWindow(const KPoint& origin, int32_t mode) {
     const KBasicString bar = m_pBarPic ? KBasicString(u"NUSERINFO.BAR") : KBasicString();
     if (renderer && m_pBarPic) {
         const KColor hpColour{255, 255, 55, 55}, mpColour{255, 26, 68, 255};
-        if (m_nHPBarWidth > 0)
+        if (m_nHPBarWidth > 0) {
             renderer->DrawTile(bar, 0, 0, float(abs.x + 81), float(abs.y + 36), float(m_nHPBarWidth), 8, 1, 1, 0,
                                &hpColour, 0, 0, 1);
+            // The extra gauge lies over the life bar in its own colour and mode.
+            m_nGaugeBarWidth = player->m_bExtraGauge ? barWidth(player->m_nExtraGauge, player->m_nExtraGaugeMax) : 0;
+            const KColor gaugeColour{80, 255, 255, 0};
+            if (m_nGaugeBarWidth > 0)
+                renderer->DrawTile(bar, 0, 0, float(abs.x + 81), float(abs.y + 36), float(m_nGaugeBarWidth), 8, 1, 1,
+                                   0, &gaugeColour, 0, 0, 4);
+        }
         if (m_nMPBarWidth > 0)
             renderer->DrawTile(bar, 0, 0, float(abs.x + 81), float(abs.y + 46), float(m_nMPBarWidth), 8, 1, 1, 0,
                                &mpColour, 0, 0, 1);
         if (m_bShowNumbers) {
-            KBasicString value;
-            value.sprintf(u"%d", hp);
-            renderer->DrawText(abs.x + 142 - int32_t(renderer->CalcTextWidth(value.c_str(), 10, 0)), abs.y + 35,
-                               value.c_str(), &text, int32_t(0), 1, 10);
-            value.sprintf(u"%d", mp);
-            renderer->DrawText(abs.x + 142 - int32_t(renderer->CalcTextWidth(value.c_str(), 10, 0)), abs.y + 45,
-                               value.c_str(), &text, int32_t(0), 1, 10);
-            value.sprintf(u"  /  %d", maxHP);
-            renderer->DrawText(abs.x + 142, abs.y + 35, value.c_str(), &text, int32_t(0), 1, 10);
-            value.sprintf(u"  /  %d", maxMP);
-            renderer->DrawText(abs.x + 142, abs.y + 45, value.c_str(), &text, int32_t(0), 1, 10);
+            const KVector<KBasicString> numbers = BarNumbers(player);
+            // Current values end at x = 142, the maxima start there.
+            for (int32_t i = 0; i < numbers.Count(); ++i) {
+                const int32_t y = abs.y + (i % 2 == 0 ? 35 : 45);
+                const int32_t w = i < 2 ? int32_t(renderer->CalcTextWidth(numbers[i].c_str(), 10, 0)) : 0;
+                renderer->DrawText(abs.x + 142 - w, y, numbers[i].c_str(), &text, int32_t(0), 1, 10);
+            }
         }
     }
+    if (m_pTeamSignPic && CTeamManager::Exists() && CTeamManager::Instance()->IsInTeam())
+        DrawOwnPicture(m_pTeamSignPic, abs, alpha);
     if (renderer && levelBadge && m_pLevelBadge && !m_pLevelBadge->IsHidden()) {
         const KColor badge{alpha, 250, 240, 60};
         const int32_t w = int32_t(renderer->CalcTextWidth(m_strLevelText.c_str(), 14, 0));
         renderer->DrawText(m_pLevelBadge->m_nWidth / 2 - w / 2, 92, m_strLevelText.c_str(), &badge, int32_t(0), 1, 14);
     }
     RenderAnimation(abs);
+    if (renderer && IsDebugOutputOn()) {
+        const KVector<KBasicString> lines = DebugLines(player);
+        for (int32_t i = 0; i < lines.Count(); ++i)
+            renderer->DrawText(abs.x + 320, abs.y + 20 + kDebugLineStep * i, lines[i].c_str(), &text, int32_t(0), 1,
+                               14);
+    }
     K_GUARD_END(u"KOrvanStateDlg::RenderWindow")
 }
 
@@ -653,19 +701,81 @@ void KOrvanStateDlg::GetDrawnTexts(KVector<KBasicString>& out) {
         out.PushBack(m_strLevelText);
         out.PushBack(player->m_strName);
     }
-    if (m_pBarPic && m_bShowNumbers) {
-        KBasicString value;
-        value.sprintf(u"%d", player->GetHP());
-        out.PushBack(value);
-        value.sprintf(u"%d", player->GetMP());
-        out.PushBack(value);
-        value.sprintf(u"  /  %d", player->GetMaxHP());
-        out.PushBack(value);
-        value.sprintf(u"  /  %d", player->m_nMaxMP);
-        out.PushBack(value);
-    }
+    if (m_bNewMailTip && m_apBeacon[0]) out.PushBack(UIString(kNewMailNoteString));
+    if (m_pBarPic && m_bShowNumbers)
+        for (const KBasicString& number : BarNumbers(player)) out.PushBack(number);
     if (CSysFunctionManager::IsSwitchOn(FO_ENABLEMAINPLAYERLEVUI) && m_pLevelBadge && !m_pLevelBadge->IsHidden())
         out.PushBack(m_strLevelText);
+}
+
+KVector<KBasicString> KOrvanStateDlg::BarNumbers(KPlayerBase* player) {
+    KVector<KBasicString> out;
+    KBasicString value;
+    // The extra gauge's numbers take the place of the life's.
+    const bool gauge = player->m_bExtraGauge != 0;
+    value.sprintf(u"%d", gauge ? player->m_nExtraGauge : player->GetHP());
+    out.PushBack(value);
+    value.sprintf(u"%d", player->GetMP());
+    out.PushBack(value);
+    if (gauge)
+        value.sprintf(u" / %d", player->m_nExtraGaugeMax);
+    else
+        value.sprintf(u"  /  %d", player->GetMaxHP());
+    out.PushBack(value);
+    value.sprintf(u"  /  %d", player->m_nMaxMP);
+    out.PushBack(value);
+    return out;
+}
+
+KVector<KBasicString> KOrvanStateDlg::DebugLines(KPlayerBase* player) {
+    KVector<KBasicString> out;
+    KBasicString line;
+    const std::u16string folder = Platform::GetGameFolder().u16string();
+    line.sprintf(u"(DEBUG)NowDir%s", folder.c_str());
+    out.PushBack(line);
+    line.sprintf(u"(DEBUG)HP=%d / %d", player->GetHP(), player->GetMaxHP());
+    out.PushBack(line);
+    line.sprintf(u"(DEBUG)MP=%d / %d", player->GetMP(), player->m_nMaxMP);
+    out.PushBack(line);
+    line.sprintf(u"(DEBUG)UID=%llu", static_cast<unsigned long long>(player->GetObjectID()));
+    out.PushBack(line);
+    line.sprintf(u"(DEBUG)GuildUID=%llu", static_cast<unsigned long long>(player->m_qwGuildID));
+    out.PushBack(line);
+    const KPoint cursor = CInputManager::Exists() ? CInputManager::Instance()->m_ptCursor : KPoint{0, 0};
+    line.sprintf(u"(DEBUG)Mouse=%d,%d", cursor.x, cursor.y);
+    out.PushBack(line);
+    if (player->m_bDrawBoundingBox) {
+        // The box's full sizes and its floor above the feet, times 10: the
+        // pawn's box record as it was given.
+        const KVector3& e = player->m_OBB.m_vExtent;
+        const double floor = double(player->m_OBB.m_vLocalCenter.z - e.z);
+        line.sprintf(u"(DEBUG)BBox Length = %2.2f, Width = %2.2f, Height = %2.2f, Floap = %2.2f", double(e.y) * 20.0,
+                     double(e.x) * 20.0, double(e.z) * 20.0, floor * 10.0);
+        out.PushBack(line);
+    }
+    KWindowBase* hovered = KWindowManager::Exists() ? KWindowManager::Instance()->GetMouseClientWindow() : nullptr;
+    KBasicString picture;
+    if (const KSpellTileFun* tile = hovered ? hovered->m_pSpellTile : nullptr) {
+        const int32_t n = tile->m_nCurPic;
+        if (n >= 0 && n < tile->m_vecCutPic.Count() && tile->m_vecCutPic[n]) picture = tile->m_vecCutPic[n]->m_strPicName;
+    }
+    line.sprintf(u"(DEBUG)Pic=%s", picture.c_str());
+    out.PushBack(line);
+    return out;
+}
+
+void KOrvanStateDlg::RenderNewMailTip(int32_t mode) {
+    KWindowBase* beacon = m_apBeacon[0];
+    KRenderInterface* renderer = g_KRenderInterface;
+    if (!m_bNewMailTip || !beacon || mode == 1 || !renderer) return;
+    const KBasicString text = UIString(kNewMailNoteString);
+    const int32_t w = int32_t(renderer->CalcTextWidth(text.c_str(), 14, 0));
+    const KPoint pos = beacon->GetWindowPos();
+    const int32_t x = pos.x + beacon->m_nWidth, y = pos.y + beacon->m_nHeight / 2;
+    const KColor frame{GetAlphaLevel(0), 255, 255, 255};
+    KSpellTileFun::DrawSpellTile(KBasicString(u"NALLIANCE.ALS019"), 0.0f, 0.0f, 32.0f, 32.0f, float(x), float(y),
+                                 float(w + 12), 24.0f, 12.0f, 12.0f, 1.0f, 1.0f, 0, frame, 0, 0, 1);
+    renderer->DrawText(x + 5, y + 5, text.c_str(), &kStateWhite, int32_t(0), 1, 14);
 }
 
 void KOrvanStateDlg::TickWindow(KViewport* viewport, double elapsed) {
@@ -986,8 +1096,12 @@ int KOrvanStateDlg::OnLButtonDown(const KPoint& origin, const KPoint& cursor) {
 }
 
 int KOrvanStateDlg::OnLButtonUp(const KPoint& origin, const KPoint& cursor) {
+    // A click on the panel itself: the player selects himself, as a click
+    // on his figure would.
     if (!KDialogBase::OnLButtonUp(origin, cursor))
-        if (KPlayerBase* player = KPlayerBase::s_pMainPlayer) player->SetTargetPawn(player);
+        if (KPlayerBase* player = KPlayerBase::s_pMainPlayer)
+            if (KMainPlayerController* controller = player->GetMainController())
+                controller->ClientEvent_ClickPlayer(player, 0);
     return 1;
 }
 
@@ -1005,42 +1119,164 @@ int KOrvanStateDlg::OnRButtonUp(const KPoint& origin, const KPoint& cursor) {
     return KDialogBase::OnRButtonUp(origin, cursor);
 }
 
-void KOrvanStateDlg::OnLeaveWindow() { KDialogBase::OnLeaveWindow(); }
+void KOrvanStateDlg::OnLeaveWindow() {
+    // The tip of a child the cursor left with the window goes with it.
+    if (CTipManager::Exists()) CTipManager::Instance()->HideTip(this);
+    KDialogBase::OnLeaveWindow();
+}
 
+namespace {
+// The state window's debug lines go to the chat while debug output is on.
+void StateTipDebugLine(const char16_t* text) {
+    if (IsDebugOutputOn() && CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(text);
+}
+}  // namespace
+
+// Sub ids 44-49 name the bars, the DNA key and the bulbs; 0 up to the state
+// count are the state icons; -1 asks by window. A tip is handed out (0) only
+// where a row of the table built one; 1 is no tip.
 int KOrvanStateDlg::QueryTipData(KWindowBase* hovered, KFormattedTextData** data, int32_t* startMode,
                                  int32_t* direction, int32_t index) {
-    (void)hovered;
-    (void)startMode;
-    (void)direction;
+    K_GUARD_BEGIN
     if (data) *data = nullptr;
+    if (startMode) *startMode = 3;
+    if (direction) *direction = 0;
+    m_TipData.ClearTipData();
+    const KColor white = TipColor(TipColors::kWhite);
+    const KColor title = TipColor(TipColors::kLightBlue);
+    const KColor value = TipColor(TipColors::kYellow);
+    const int32_t width = KOrvanTipReferenceData::kTipWidth;
+    auto handOut = [this, data] {
+        if (m_TipData.IsEmpty()) return 1;
+        if (data) *data = &m_TipData;
+        return 0;
+    };
+    // A title in light blue and its line in white, both 290 wide.
+    auto twoLines = [&](uint32_t head, uint32_t line) {
+        m_TipData.AddNewLineTipString(head, width, 0, title, 1, 0);
+        m_TipData.AddNewLineTipString(line, width, 0, white, 1, 0);
+    };
+    if (index == -1) {
+        if (!hovered) return 1;
+        if (hovered == m_pMonsterCollectionBtn) {
+            m_TipData.AddNewLineTipString(kMonsterCollectionTip, kButtonTipWidth, 0, white, 0, 0);
+        } else if (hovered == m_pDeityKeyBtn) {
+            m_TipData.AddNewLineTipString(kDeityKeyTip, kButtonTipWidth, 0, white, 0, 0);
+        } else if (hovered == m_apBeacon[1]) {
+            twoLines(kChatRoomTip, kChatRoomTip + 1);
+        } else if (hovered == m_apBeacon[0]) {
+            // Pointing at the mail beacon reads the new mail's note.
+            m_bNewMailTip = 0;
+            twoLines(kMailTip, kMailTip + 1);
+        } else if (hovered == m_apBeacon[2]) {
+            twoLines(kMentorTip, kMentorTip + 1);
+        } else {
+            return 1;
+        }
+        return handOut();
+    }
     KPlayerBase* player = KPlayerBase::s_pMainPlayer;
     if (!player) return 1;
-    if (index == ESSTT_DNAKEY) {
-        if (!m_bDNAKeyShown || !m_bDNAKeyTipEnabled) return 1;
-        // The string is data: it goes through the checked formatter.
-        m_strLastTip.sprintf(UIString(kDNAKeyTipString).c_str(), int32_t(player->m_abyDNAData[0]));
-        return 0;
+    CStateManager* table = CStateManager::Exists() ? CStateManager::Instance() : nullptr;
+    auto record = [table](uint16_t id) { return table ? table->GetStateData(id) : nullptr; };
+    // A bar row: its title 100 wide, the value and its maximum in yellow, its
+    // explanation on a new line.
+    auto barRows = [&](uint32_t head, int32_t current, int32_t maximum, uint32_t line) {
+        m_TipData.AddNewLineTipString(head, kButtonTipWidth, 0, title, 0, 0);
+        KBasicString text;
+        text.sprintf(u"%d / %d", current, maximum);
+        m_TipData.AddTipString(text, value, 0, 0);
+        m_TipData.AddNewLineTipString(line, width, 0, white, 1, 0);
+    };
+    // A bulb's state: its tip while the main player holds it.
+    auto bulbTip = [&](int32_t bulb, uint16_t id, const char16_t* off, const char16_t* missing) {
+        if (!m_bBulbShown[bulb]) {
+            StateTipDebugLine(off);
+            return 1;
+        }
+        KStateBase* state = player->GetSkillState(id);
+        if (!state) {
+            StateTipDebugLine(missing);
+            return 1;
+        }
+        if (m_TipData.GenerateSkillStateTipData(record(id), state->m_nRemainSec, 0, 0) != 0) return 1;
+        return handOut();
+    };
+    switch (index) {
+        case ESSTT_HP:
+            barRows(kHPTip, player->GetHP(), player->GetMaxHP(), kHPTip + 1);
+            if (player->m_bExtraGauge)
+                barRows(kExtraGaugeTip, player->m_nExtraGauge, player->m_nExtraGaugeMax, kExtraGaugeTip + 1);
+            return handOut();
+        case ESSTT_MP:
+            barRows(kMPTip, player->GetMP(), player->m_nMaxMP, kMPTip + 1);
+            return handOut();
+        case ESSTT_DNAKEY: {
+            if (!m_bDNAKeyShown || !m_bDNAKeyTipEnabled) {
+                StateTipDebugLine(u"Debug：KOrvanStateDlg::QueryTipData() ESSTT_DNAKEY");
+                return 1;
+            }
+            // The string is data: it goes through the checked formatter.
+            KBasicString text;
+            text.sprintf(UIString(kDNAKeyTipString).c_str(), int32_t(player->m_abyDNAData[0]));
+            m_TipData.AddNewLineTipString(text, width, 0, white, 1, 0);
+            return handOut();
+        }
+        case ESSTT_DNABULB1:
+            return bulbTip(0, m_wPersonalBulbId, u"Debug：KOrvanStateDlg::QueryTipData() ESSTT_DNABULB1",
+                           u"Debug：KOrvanStateDlg::QueryTipData() ESSTT_DNABULB1 State");
+        case ESSTT_DNABULB3:
+            return bulbTip(2, m_wGuildBulbId, u"Debug：KOrvanStateDlg::QueryTipData() ESSTT_DNABULB3",
+                           u"Debug：KOrvanStateDlg::QueryTipData() ESSTT_DNABULB3 State");
+        case ESSTT_DNABULB2: {
+            if (!m_bBulbShown[1]) {
+                StateTipDebugLine(u"Debug：KOrvanStateDlg::QueryTipData() ESSTT_DNABULB2");
+                return 1;
+            }
+            m_TipData.AddNewLineTipString(kDNATeamTip, width, 0, title, 1, 0);
+            for (uint16_t id : m_vecTeamDNAIds) {
+                KStateBase* state = player->GetSkillState(id);
+                if (!state) {
+                    // One team state gone: the whole tip waits for the next update.
+                    StateTipDebugLine(u"Debug：KOrvanStateDlg::QueryTipData() ESSTT_DNABULB2 State");
+                    m_TipData.ClearTipData();
+                    return 1;
+                }
+                m_TipData.GenerateDNATeamBuffTipData(record(id), state->m_nRemainSec, 0, 0);
+            }
+            return handOut();
+        }
+        default:
+            break;
     }
-    if (index >= 0 && index < ESSTT_HP) {
-        // A tip past the state list, or for an entry without a record, is no tip.
-        const KVector<SPlayerSkillState>* states = SkillStatesOf(player);
-        if (!states || index >= states->Count()) return 1;
+    const KVector<SPlayerSkillState>* states = SkillStatesOf(player);
+    const int32_t count = states ? states->Count() : 0;
+    if (index >= 0 && index < count) {
         const uint16_t id = (*states)[index].wStateID;
-        const SStateData* record = CStateManager::Exists() ? CStateManager::Instance()->GetStateData(id) : nullptr;
-        if (!record) {
+        KStateBase* entry = player->GetSkillStateCountDown(id, uint8_t(index));
+        if (!entry) return 1;
+        const SStateData* row = record(id);
+        if (!row) {
             CLogManager::Instance()->LogMessage(LOG_WARNING, kLogCategory, u"(%s:%d) %s %d\n", kStateDlgSource, 0,
                                                 u"KOrvanStateDlg::QueryTipData() no state record for", int32_t(id));
             return 1;
         }
-        m_strLastTip = record->strSkillMemo;
+        if (m_TipData.GenerateSkillStateTipData(row, entry->m_nRemainSec, 0, 0) != 0) {
+            StateTipDebugLine(u"Debug：KOrvanStateDlg::QueryTipData() SkillState");
+            m_TipData.ClearTipData();
+            return 1;
+        }
         if (IsDebugOutputOn()) {
             KBasicString line;
             line.sprintf(UIString(kStateIndexTipString).c_str(), index);
-            m_strLastTip += line;
+            m_TipData.AddNewLineTipString(line, width, 0, TipColor(TipColors::kDebugGrey), 1, 0);
         }
-        return 0;
+        return handOut();
     }
+    // 41-43, 50 and 51 name children that carry no tip.
+    if (index < 41 || index > 51) StateTipDebugLine(u"Debug：KOrvanStateDlg::QueryTipData() nStateIndex");
     return 1;
+    K_GUARD_END(u"KOrvanStateDlg::QueryTipData")
 }
 
 // ---- count-down boxes -------------------------------------------------------------------------

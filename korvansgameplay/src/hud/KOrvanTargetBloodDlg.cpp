@@ -6,8 +6,15 @@
 #include "character/ModifyManager.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
+#include "base/StringInfoManager.h"
+#include "input/InputManager.h"
+#include "ui/KOrvansWindowManager.h"
+#include "world/KStateBase.h"
 #include "hud/KOrvanStateDlg.h"
+#include "base/PetAttrInfo.h"
 #include "pawn/KNPCBase.h"
+#include "pawn/KPet.h"
+#include "world/KGhostNPC.h"
 #include "pawn/KPlayerController.h"
 #include "pawn/KPlayerBase.h"
 #include "render/KRenderInterface.h"
@@ -35,6 +42,10 @@ KBasicString TargetUIString(int32_t id) {
 KAcceleratePicture* TargetIcon(KWindowBase* child) {
     return child && child->IsKindOf(KRUNTIME_CLASS(KAcceleratePicture)) ? static_cast<KAcceleratePicture*>(child)
                                                                        : nullptr;
+}
+
+void TargetDebugLine(const char16_t* text) {
+    if (IsDebugOutputOn() && CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(text);
 }
 
 bool IsDeadPlayer(KPawnBase* pawn) {
@@ -104,6 +115,43 @@ KColor KOrvanTargetBloodDlg::TargetNameColour(KPawnBase* target, KPawnBase* play
     if (v >= -4) return KColor{255, 255, 175, 120};
     if (v >= -9) return KColor{255, 255, 255, 255};
     return KColor{255, 166, 166, 166};
+}
+
+const SPetAttrInfo* KOrvanTargetBloodDlg::PetRecordOf(KPawnBase* pawn) {
+    if (!pawn || pawn->GetActorKind() != KPawnBase::kPetActorKind || !pawn->IsKindOf(KRUNTIME_CLASS(KPet)))
+        return nullptr;
+    return static_cast<KPet*>(pawn)->GetPetAttr();
+}
+
+KBasicString KOrvanTargetBloodDlg::ShownName(KPawnBase* target) {
+    if (target->GetActorKind() == KPawnBase::kPetActorKind) {
+        // A pet's own name from its record when it has one, never cut.
+        const SPetAttrInfo* record = PetRecordOf(target);
+        if (record && record->byNameLen > 0)
+            return KBasicString(std::u16string_view(record->szName,
+                                                    std::min<size_t>(record->byNameLen, SPetAttrInfo::kNameUnits)));
+        return target->m_strNickName;
+    }
+    const KBasicString name = target->IsKindOf(KRUNTIME_CLASS(KPlayerBase))
+                                  ? static_cast<KPlayerBase*>(target)->m_strName
+                                  : target->m_strNickName;
+    int32_t shortened = 0;
+    KBasicString cut;
+    return StringTooLongProcess1(cut, 145, 14, shortened, KBasicString(u"..."), name);
+}
+
+int32_t KOrvanTargetBloodDlg::ShownLevel(KPawnBase* target) {
+    const uint32_t kind = target->GetActorKind();
+    if (kind == KPawnBase::kPlayerActorKind || kind == KPawnBase::kNPCActorKind) return HeadInfoRules::PawnLevel(target);
+    if (kind == KPawnBase::kPetActorKind) {
+        const SPetAttrInfo* record = PetRecordOf(target);
+        return record ? int32_t(record->byLevel) : -1;
+    }
+    if (kind == kGhostKind && target->IsKindOf(KRUNTIME_CLASS(KGhostNPC))) {
+        const SNPCData* data = static_cast<KGhostNPC*>(target)->m_pNPCData;
+        return data ? int32_t(data->m_wLevel) : -1;
+    }
+    return -1;
 }
 
 // ---- icons ----------------------------------------------------------------------------------
@@ -181,15 +229,12 @@ void KOrvanTargetBloodDlg::RenderWindow(const KPoint& origin, int32_t mode) {
     m_fMPFraction = fraction(mp, target->m_nMaxMP > 0 ? target->m_nMaxMP : 1);
     m_ShownNameColour = TargetNameColour(target, player);
     m_ShownNameColour.a = alpha;
-    KBasicString name = target->IsKindOf(KRUNTIME_CLASS(KPlayerBase)) ? static_cast<KPlayerBase*>(target)->m_strName
-                                                                      : target->m_strNickName;
-    int32_t shortened = 0;
-    KBasicString cut;
-    if (target->GetActorKind() != KPawnBase::kPetActorKind)
-        name = StringTooLongProcess1(cut, 145, 14, shortened, KBasicString(u"..."), name);
-    m_strShownName = name;
-    const int32_t level = HeadInfoRules::PawnLevel(target);
-    m_strShownLevel.sprintf(u"%s %d", m_strLevelPrefix.c_str(), level);
+    m_strShownName = ShownName(target);
+    const int32_t level = ShownLevel(target);
+    if (level >= 0)
+        m_strShownLevel.sprintf(u"%s %d", m_strLevelPrefix.c_str(), level);
+    else
+        m_strShownLevel.Empty();
     if (!m_bCacheValid) {
         StartCache();
         // The back picture (the layout's cut picture), under the bars.
@@ -223,6 +268,23 @@ void KOrvanTargetBloodDlg::RenderWindow(const KPoint& origin, int32_t mode) {
                            float(m_nWidth), float(m_nHeight), 1.0f, 1.0f, 0, &white, 0, 0, kTileBlendPremultiplied);
         RenderChilds(abs, mode);
     }
+    // A box right of the window (the target's target, the NPC timer): its
+    // frame picture sized to the text, then the text.
+    auto showBox = [&](int32_t rect[4], KWindowBase* frame, const KBasicString& text, int32_t top) {
+        const int32_t w = int32_t(renderer->CalcTextWidth(text.c_str(), 14, 0));
+        rect[0] = abs.x + m_nWidth - 10;
+        rect[1] = abs.y + top;
+        rect[2] = w + 23;
+        rect[3] = 26;
+        if (frame && frame->m_pSpellTile) {
+            frame->m_nWidth = w + 23;
+            frame->m_nHeight = 20;
+            frame->m_pSpellTile->DrawSpellTile(float(abs.x + m_nWidth - 11), float(abs.y + top), float(w + 23), 20.0f,
+                                               1.0f, 1.0f, 0, KColor{alpha, 255, 255, 255}, 0, 0, 1);
+        }
+        const KColor colour{uint8_t(alpha * 0.75f), 255, 255, 255};
+        renderer->DrawText(abs.x + m_nWidth + 2, abs.y + top + 3, text.c_str(), &colour, int32_t(0), 1, 14);
+    };
     // The target's own target.
     m_bTargetTargetShown = 0;
     if (m_bShowTargetTarget && renderer) {
@@ -230,18 +292,26 @@ void KOrvanTargetBloodDlg::RenderWindow(const KPoint& origin, int32_t mode) {
                               ? static_cast<KPlayerBase*>(target)->GetTargetPawn()
                               : target->GetEnemyPawn();
         if (next == target) next = nullptr;
-        if (next) {
-            const KBasicString nextName = next->IsKindOf(KRUNTIME_CLASS(KPlayerBase))
-                                              ? static_cast<KPlayerBase*>(next)->m_strName
-                                              : next->m_strNickName;
-            const int32_t w = int32_t(renderer->CalcTextWidth(nextName.c_str(), 14, 0));
-            m_anTargetTargetRect[0] = abs.x + m_nWidth - 10;
-            m_anTargetTargetRect[1] = abs.y + 17;
-            m_anTargetTargetRect[2] = w + 23;
-            m_anTargetTargetRect[3] = 26;
+        KBasicString nextName;
+        if (next && next->GetActorKind() == KPawnBase::kPetActorKind) {
+            // A pet without its record shows nothing.
+            if (PetRecordOf(next)) nextName = ShownName(next);
+        } else if (next) {
+            nextName = next->IsKindOf(KRUNTIME_CLASS(KPlayerBase)) ? static_cast<KPlayerBase*>(next)->m_strName
+                                                                   : next->m_strNickName;
+        }
+        if (!nextName.IsEmpty()) {
+            showBox(m_anTargetTargetRect, m_pTargetTargetFrame, nextName, 17);
             m_bTargetTargetShown = 1;
-            const KColor colour{uint8_t(alpha * 0.75f), 255, 255, 255};
-            renderer->DrawText(abs.x + m_nWidth + 2, abs.y + 20, nextName.c_str(), &colour, int32_t(0), 1, 14);
+        }
+    }
+    // The remaining time of a timed NPC.
+    m_bTimerShown = 0;
+    if (m_bTimerEnabled && renderer && target->GetActorKind() == KPawnBase::kNPCActorKind) {
+        const float remain = static_cast<KNPCBase*>(target)->m_fRemainTime;
+        if (remain > 0.0f) {
+            showBox(m_anTimerRect, m_pTimerFrame, FormatNPCTimer(remain), 41);
+            m_bTimerShown = 1;
         }
     }
     // Percentages of hostile monsters.
@@ -256,7 +326,30 @@ void KOrvanTargetBloodDlg::RenderWindow(const KPoint& origin, int32_t mode) {
         w = int32_t(renderer->CalcTextWidth(text.c_str(), 10, 0));
         renderer->DrawText(abs.x + 18 + (kBarWidth - w) / 2, abs.y + 54, text.c_str(), &white, int32_t(0), 1, 10);
     }
+    if (renderer && IsDebugOutputOn()) {
+        const KVector<KBasicString> lines = DebugLines(target);
+        const KColor white{alpha, 255, 255, 255};
+        for (int32_t i = 0; i < lines.Count(); ++i)
+            renderer->DrawText(abs.x + 157, abs.y + kDebugLineStep * i, lines[i].c_str(), &white, int32_t(0), 1, 14);
+    }
     K_GUARD_END(u"KOrvanTargetBloodDlg::RenderWindow")
+}
+
+KVector<KBasicString> KOrvanTargetBloodDlg::DebugLines(KPawnBase* target) {
+    KVector<KBasicString> out;
+    KBasicString line;
+    line.sprintf(u"HP %d %%", int32_t(m_fHPFraction * 100.0f));
+    out.PushBack(line);
+    line.sprintf(u"MP %d %%", int32_t(m_fMPFraction * 100.0f));
+    out.PushBack(line);
+    line.sprintf(u"UID %llu", static_cast<unsigned long long>(target->GetObjectID()));
+    out.PushBack(line);
+    line.sprintf(u"Pos(%f, %f)", double(target->m_Pos.x), double(target->m_Pos.y));
+    out.PushBack(line);
+    const KVector3 dir = target->m_Rot.GetXAxis();
+    line.sprintf(u"Dir(%f,%f,%f)", double(dir.x), double(dir.y), double(dir.z));
+    out.PushBack(line);
+    return out;
 }
 
 // ---- input ----------------------------------------------------------------------------------
@@ -267,12 +360,7 @@ int KOrvanTargetBloodDlg::OnLButtonUp(const KPoint& origin, const KPoint& cursor
     if (m_bTargetTargetShown && player && cursor.x >= m_anTargetTargetRect[0] &&
         cursor.x <= m_anTargetTargetRect[0] + m_anTargetTargetRect[2] && cursor.y >= m_anTargetTargetRect[1] &&
         cursor.y <= m_anTargetTargetRect[1] + m_anTargetTargetRect[3])
-        if (KPawnBase* target = player->GetTargetPawn()) {
-            KPawnBase* next = target->IsKindOf(KRUNTIME_CLASS(KPlayerBase))
-                                  ? static_cast<KPlayerBase*>(target)->GetTargetPawn()
-                                  : target->GetEnemyPawn();
-            if (next) player->SetTargetPawn(next);
-        }
+        if (KMainPlayerController* controller = player->GetMainController()) controller->TargetTarget();
     return 1;
 }
 
@@ -288,7 +376,10 @@ int KOrvanTargetBloodDlg::OnRButtonUp(const KPoint& origin, const KPoint& cursor
         !(player->CheckPlayerIsLeader() && KPawnBase::IsNPCKind(target->GetActorKind())))
         return 1;
     KMainPlayerController* controller = player->GetMainController();
-    if (!controller) return 1;
+    if (!controller) {
+        TargetDebugLine(u"Debug：Channel eCmd_RClick pController NULL");
+        return 1;
+    }
     const SClientPoint at{cursor.x, cursor.y};
     if (otherPlayer) {
         if (!PlayerGetsMenu(target->GetObjectID())) return 1;
@@ -301,18 +392,27 @@ int KOrvanTargetBloodDlg::OnRButtonUp(const KPoint& origin, const KPoint& cursor
 
 int KOrvanTargetBloodDlg::OnShowWindow(int32_t shown) {
     const int result = KDialogBase::OnShowWindow(shown);
-    if (!shown && KPlayerBase::s_pMainPlayer && CModifyManager::Exists())
+    if (shown) {
+        if (KOrvansWindowManager::Exists()) KOrvansWindowManager::Instance()->PlayShowDlgSound(this);
+    } else if (KPlayerBase::s_pMainPlayer && CModifyManager::Exists()) {
         CModifyManager::Instance()->RecvAllUpdateMessage(KPlayerBase::s_pMainPlayer, 7);
+    }
     return result;
 }
 
 void KOrvanTargetBloodDlg::OnIntoWindow() {
     KDialogBase::OnIntoWindow();
+    if (m_bGMInfoMode && CTipManager::Exists()) {
+        const SClientPoint cursor = CInputManager::Exists() ? CInputManager::Instance()->m_ptCursor : SClientPoint{};
+        if (CTipManager::Instance()->ShowTip(KPoint{cursor.x, cursor.y}, this, kGMInfoTipIndex, 0, 0) == 0)
+            TargetDebugLine(u"Debug: KOrvanTargetBloodDlg ShowTip");
+    }
     OnDirtyNotify();
 }
 
 void KOrvanTargetBloodDlg::OnLeaveWindow() {
     KDialogBase::OnLeaveWindow();
+    if (CTipManager::Exists()) CTipManager::Instance()->HideTip(this);
     OnDirtyNotify();
 }
 
@@ -330,9 +430,20 @@ int KOrvanTargetBloodDlg::MouseCursorInWindow(int32_t px, int32_t py) {
 
 int KOrvanTargetBloodDlg::QueryTipData(KWindowBase* hovered, KFormattedTextData** data, int32_t* startMode,
                                        int32_t* direction, int32_t index) {
+    K_GUARD_BEGIN
+    (void)hovered;
     if (data) *data = nullptr;
+    if (startMode) *startMode = 3;
+    if (direction) *direction = 0;
+    m_TipData.ClearTipData();
     if (index == -1) return 1;
-    if (index == 99) return 0;
+    if (index == kGMInfoTipIndex) {
+        // The game-master info: the tip manager fills it below the cursor.
+        if (startMode) *startMode = 1;
+        if (direction) *direction = 7;
+        if (data) *data = &m_TipData;
+        return 0;
+    }
     KPlayerBase* player = KPlayerBase::s_pMainPlayer;
     KPawnBase* target = player ? player->GetTargetPawn() : nullptr;
     const KVector<SPlayerSkillState>* states = KOrvanStateDlg::SkillStatesOf(target);
@@ -345,6 +456,20 @@ int KOrvanTargetBloodDlg::QueryTipData(KWindowBase* hovered, KFormattedTextData*
                                             u"KOrvanStateDlg::QueryTipData() pStateAttr = NULL!!");
         return 1;
     }
-    m_strLastTip = record->strSkillMemo;
+    if (KStateBase* entry = target->GetSkillStateCountDown(id, uint8_t(index))) {
+        // The remaining time shows only on a pet's states.
+        CTipManager* tips = CTipManager::Exists() ? CTipManager::Instance() : nullptr;
+        if (tips) tips->m_bShowStateTime = target->GetActorKind() == KPawnBase::kPetActorKind ? 1 : 0;
+        m_TipData.GenerateSkillStateTipData(record, entry->m_nRemainSec, 0, 0);
+        if (tips) tips->m_bShowStateTime = 1;
+        if (IsDebugOutputOn()) {
+            KBasicString line;
+            line.sprintf(u"StateIndex=%d", index);
+            m_TipData.AddNewLineTipString(line, KOrvanTipReferenceData::kTipWidth, 0, TipColor(TipColors::kDebugGrey),
+                                          1, 0);
+        }
+    }
+    if (data) *data = &m_TipData;
     return 0;
+    K_GUARD_END(u"KOrvanTargetBloodDlg::QueryTipData")
 }

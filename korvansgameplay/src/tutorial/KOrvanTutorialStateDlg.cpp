@@ -158,7 +158,6 @@ int KOrvanTutorialStateDlg::QueryTipData(KWindowBase* hovered, KFormattedTextDat
     if (data) *data = nullptr;
     if (startMode) *startMode = 3;
     if (direction) *direction = 0;
-    m_strLastTip.Empty();
     m_TipData.ClearTipData();
     if (index == -1) {
         if (!hovered) return 1;

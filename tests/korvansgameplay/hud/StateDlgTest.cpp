@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
 
 #include "GameMessageTestSupport.h"
 #include "ValueScope.h"
@@ -16,6 +20,9 @@
 #include "GameTestFixture.h"
 #include "MessageWriter.h"
 #include "HudTestSupport.h"
+#include "ChatWindowLines.h"
+#include "NumberedStringTable.h"
+#include "TipDumpTestSupport.h"
 #include "KLogCapture.h"
 #include "MeshActorTestSupport.h"
 #include "particles/KEmitterActor.h"
@@ -25,7 +32,10 @@
 #include "base/StateWindowHooks.h"
 #include "hud/KCountDownBox.h"
 #include "hud/KOrvanStateDlg.h"
+#include "pawn/KPlayerController.h"
 #include "skills/StateManager.h"
+#include "team/TeamManager.h"
+#include "ui/KSpellTileFun.h"
 #include "skills/KAcceleratePicture.h"
 #include "ui/KTimeBar.h"
 
@@ -147,6 +157,12 @@ TEST_F(StateDlgTest, TheSideColumnShrinksAtItsEleventhIcon) {
     // x = screen width - size * (k / per column + 1) - 10, y = 325 + size * (k % per column).
     EXPECT_EQ(m_pDlg->m_vecSideIcon[10]->GetWindowPos().x, 1024 - 16 - 10);
     EXPECT_EQ(m_pDlg->m_vecSideIcon[10]->GetWindowPos().y, 325 + 160);
+    // An icon made at 16 pixels still cuts the whole 32 x 32 picture.
+    const KSpellTileFun* tile = m_pDlg->m_vecSideIcon[10]->m_pSpellTile;
+    ASSERT_NE(tile, nullptr);
+    ASSERT_GT(tile->m_vecCutPic.Count(), 0);
+    EXPECT_EQ(tile->m_vecCutPic[0]->m_fSrcWidth, 32.0f);
+    EXPECT_EQ(tile->m_vecCutPic[0]->m_fSrcHeight, 32.0f);
 }
 
 TEST_F(StateDlgTest, DNADigitsAndBulbs) {
@@ -185,24 +201,330 @@ TEST_F(StateDlgTest, DNADigitsAndBulbs) {
     EXPECT_EQ(m_pDlg->m_wGuildBulbId, 0);
 }
 
-TEST_F(StateDlgTest, TipsGoThroughTheCheckedFormatterAndPastTheListGiveNone) {
+// The tip of a sub id (or of a window for -1): its dump, or "(none)".
+std::string StateTip(KOrvanStateDlg* dlg, KWindowBase* hovered, int32_t index, int* answer = nullptr) {
+    KFormattedTextData* data = nullptr;
+    int32_t kind = -5, extra = -5;
+    const int result = dlg->QueryTipData(hovered, &data, &kind, &extra, index);
+    if (answer) *answer = result;
+    EXPECT_EQ(kind, 3);
+    EXPECT_EQ(extra, 0);
+    if (result != 0) {
+        EXPECT_EQ(data, nullptr);
+        return "(none)";
+    }
+    EXPECT_EQ(data, static_cast<KFormattedTextData*>(&dlg->m_TipData));
+    return data ? TipDump::Dump(*data) : "(null)";
+}
+
+// Each line of a tip, in order, with its run's width, colour and wrap.
+std::vector<std::string> TipRuns(const std::string& dump) {
+    std::vector<std::string> out;
+    std::istringstream in(dump);
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("T ", 0) != 0) continue;
+        out.push_back(line.substr(0, line.find(" align=")));
+    }
+    return out;
+}
+
+TEST_F(StateDlgTest, EveryTipOfTheTableAndItsDebugLine) {
+    NumberedStringTable strings(Singletons(), {14001, 14002, 14003, 14004, 14228, 14229, 14300, 14301, 14316,
+                                               14317, 14318, 14319, 14460, 14461, 17351});
+    ASSERT_EQ(strings.InitResult(), 0);
+    ChatWindowLines chat(UI());
+    DebugLevel().Show(true);
+    m_pPlayer->m_nMaxHP = 200;
+    m_pPlayer->SetHP(50);
+    m_pPlayer->m_nMaxMP = 100;
+    m_pPlayer->SetMP(60);
     m_pPlayer->m_abyDNAData[0] = 7;
     m_pDlg->RefreshShowUI_DNAKeySign();
-    EXPECT_EQ(m_pDlg->QueryTipData(nullptr, nullptr, nullptr, nullptr, KOrvanStateDlg::ESSTT_DNAKEY), 0);
-    EXPECT_EQ(m_pDlg->m_strLastTip.View(), u"Key 7");
+    AddState(130);
+    AddState(131);
+    ASSERT_NE(m_pPlayer->SetSkillState(130, 0, 0, 0, 0, 1), nullptr);
+    ASSERT_NE(m_pPlayer->SetSkillState(131, 0, 0, 0, 0, 1), nullptr);
+    const std::string white = "c=0xFFFFFFFF", blue = "c=0xFF9696FF", yellow = "c=0x00FFFFFF", grey = "c=0x8C8282FF";
+    const std::string haste = "T \"Haste\" w=0/0 " + blue + " wrap=0";
+    const std::string runs = "T \"Runs faster\" w=290/0 " + white + " wrap=1";
+    // With debug output on the builder adds the state's id and picture.
+    auto teamPart = [&](const char* id) {
+        return std::vector<std::string>{std::string("T \"") + id + "\" w=0/0 " + grey + " wrap=0",
+                                        "T \"Texture=[ICON.STATE]\" w=0/0 " + grey + " wrap=0", runs};
+    };
+    auto stateTip = [&](const char* id, std::vector<std::string> tail = {}) {
+        std::vector<std::string> out{haste};
+        for (const std::string& run : teamPart(id)) out.push_back(run);
+        for (const std::string& run : tail) out.push_back(run);
+        return out;
+    };
+    std::vector<std::string> teamTip{"T \"T17351\" w=290/0 " + blue + " wrap=1"};
+    for (const char* id : {"130", "131"})
+        for (const std::string& run : teamPart(id)) teamTip.push_back(run);
+    struct SCase {
+        const char* name;
+        std::function<void()> setup;
+        KWindowBase* hovered;
+        int32_t index;
+        std::vector<std::string> runs;  // empty: no tip
+        std::vector<std::u16string> chat;
+    };
+    const SCase cases[] = {
+        {"monster collection", nullptr, m_pDlg->m_pMonsterCollectionBtn, -1,
+         {"T \"T14228\" w=100/0 " + white + " wrap=0"}, {}},
+        {"deity key", nullptr, m_pDlg->m_pDeityKeyBtn, -1, {"T \"T14229\" w=100/0 " + white + " wrap=0"}, {}},
+        {"chat room", nullptr, m_pDlg->m_apBeacon[1], -1,
+         {"T \"T14300\" w=290/0 " + blue + " wrap=1", "T \"T14301\" w=290/0 " + white + " wrap=1"}, {}},
+        {"mail", nullptr, m_pDlg->m_apBeacon[0], -1,
+         {"T \"T14316\" w=290/0 " + blue + " wrap=1", "T \"T14317\" w=290/0 " + white + " wrap=1"}, {}},
+        {"mentor", nullptr, m_pDlg->m_apBeacon[2], -1,
+         {"T \"T14318\" w=290/0 " + blue + " wrap=1", "T \"T14319\" w=290/0 " + white + " wrap=1"}, {}},
+        {"another window", nullptr, m_pDlg->m_pBarPic, -1, {}, {}},
+        {"HP", nullptr, nullptr, KOrvanStateDlg::ESSTT_HP,
+         {"T \"T14001\" w=100/0 " + blue + " wrap=0", "T \"50 / 200\" w=0/0 " + yellow + " wrap=0",
+          "T \"T14002\" w=290/0 " + white + " wrap=1"},
+         {}},
+        {"HP with the extra gauge",
+         [this] {
+             m_pPlayer->m_bExtraGauge = 1;
+             m_pPlayer->m_nExtraGauge = 3;
+             m_pPlayer->m_nExtraGaugeMax = 9;
+         },
+         nullptr, KOrvanStateDlg::ESSTT_HP,
+         {"T \"T14001\" w=100/0 " + blue + " wrap=0", "T \"50 / 200\" w=0/0 " + yellow + " wrap=0",
+          "T \"T14002\" w=290/0 " + white + " wrap=1", "T \"T14460\" w=100/0 " + blue + " wrap=0",
+          "T \"3 / 9\" w=0/0 " + yellow + " wrap=0", "T \"T14461\" w=290/0 " + white + " wrap=1"},
+         {}},
+        {"MP", nullptr, nullptr, KOrvanStateDlg::ESSTT_MP,
+         {"T \"T14003\" w=100/0 " + blue + " wrap=0", "T \"60 / 100\" w=0/0 " + yellow + " wrap=0",
+          "T \"T14004\" w=290/0 " + white + " wrap=1"},
+         {}},
+        {"DNA key", nullptr, nullptr, KOrvanStateDlg::ESSTT_DNAKEY, {"T \"Key 7\" w=290/0 " + white + " wrap=1"}, {}},
+        {"DNA key while its tip is off", [this] { m_pDlg->m_bDNAKeyTipEnabled = 0; }, nullptr,
+         KOrvanStateDlg::ESSTT_DNAKEY, {}, {u"Debug：KOrvanStateDlg::QueryTipData() ESSTT_DNAKEY"}},
+        {"personal bulb off", nullptr, nullptr, KOrvanStateDlg::ESSTT_DNABULB1, {},
+         {u"Debug：KOrvanStateDlg::QueryTipData() ESSTT_DNABULB1"}},
+        {"personal bulb", [this] { m_pDlg->SetShowSingleDNABuffBulb(1, 130); }, nullptr,
+         KOrvanStateDlg::ESSTT_DNABULB1, stateTip("130"), {}},
+        {"personal bulb of a state the player lost", [this] { m_pDlg->SetShowSingleDNABuffBulb(1, 999); }, nullptr,
+         KOrvanStateDlg::ESSTT_DNABULB1, {}, {u"Debug：KOrvanStateDlg::QueryTipData() ESSTT_DNABULB1 State"}},
+        {"guild bulb off", nullptr, nullptr, KOrvanStateDlg::ESSTT_DNABULB3, {},
+         {u"Debug：KOrvanStateDlg::QueryTipData() ESSTT_DNABULB3"}},
+        {"guild bulb", [this] { m_pDlg->SetShowGuildDNABuffBulb(1, 131); }, nullptr,
+         KOrvanStateDlg::ESSTT_DNABULB3, stateTip("131"), {}},
+        {"guild bulb of a state the player lost", [this] { m_pDlg->SetShowGuildDNABuffBulb(1, 998); }, nullptr,
+         KOrvanStateDlg::ESSTT_DNABULB3, {}, {u"Debug：KOrvanStateDlg::QueryTipData() ESSTT_DNABULB3 State"}},
+        {"team bulb off", nullptr, nullptr, KOrvanStateDlg::ESSTT_DNABULB2, {},
+         {u"Debug：KOrvanStateDlg::QueryTipData() ESSTT_DNABULB2"}},
+        {"team bulb",
+         [this] {
+             m_pDlg->SetShowTeamDNABuffBulb(1, 130);
+             m_pDlg->SetShowTeamDNABuffBulb(1, 131);
+         },
+         nullptr, KOrvanStateDlg::ESSTT_DNABULB2, teamTip, {}},
+        {"team bulb with one state gone",
+         [this] {
+             m_pDlg->SetShowTeamDNABuffBulb(1, 130);
+             m_pDlg->m_vecTeamDNAIds.PushBack(997);
+         },
+         nullptr, KOrvanStateDlg::ESSTT_DNABULB2, {}, {u"Debug：KOrvanStateDlg::QueryTipData() ESSTT_DNABULB2 State"}},
+        {"a state icon", nullptr, nullptr, 1, stateTip("131", {"T \" #1\" w=290/0 " + grey + " wrap=1"}), {}},
+        {"past the state list", nullptr, nullptr, 2, {}, {u"Debug：KOrvanStateDlg::QueryTipData() nStateIndex"}},
+        {"a held child", nullptr, nullptr, 41, {}, {}},
+        {"the bar", nullptr, nullptr, 50, {}, {}},
+        {"the team sign", nullptr, nullptr, 51, {}, {}},
+        {"past the children", nullptr, nullptr, 52, {}, {u"Debug：KOrvanStateDlg::QueryTipData() nStateIndex"}},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_pDlg->SetShowSingleDNABuffBulb(0, 0);
+        m_pDlg->SetShowGuildDNABuffBulb(0, 0);
+        m_pDlg->SetShowTeamDNABuffBulb(0, 130);
+        m_pDlg->SetShowTeamDNABuffBulb(0, 131);
+        m_pDlg->m_vecTeamDNAIds.Resize(0);
+        m_pDlg->m_bDNAKeyTipEnabled = 1;
+        m_pPlayer->m_bExtraGauge = 0;
+        if (c.setup) c.setup();
+        chat.Take();
+        const std::string dump = StateTip(m_pDlg, c.hovered, c.index);
+        if (c.runs.empty())
+            EXPECT_EQ(dump, "(none)");
+        else
+            EXPECT_EQ(TipRuns(dump), c.runs) << dump;
+        EXPECT_EQ(chat.Take(), c.chat);
+    }
+}
+
+TEST_F(StateDlgTest, StateTipsComeFromTheLiveEntryAndTheMailTipReadsTheNote) {
+    NumberedStringTable strings(Singletons(), {14316, 14317});
+    m_pPlayer->m_abyDNAData[0] = 7;
+    m_pDlg->RefreshShowUI_DNAKeySign();
     // A string from data with a text conversion prints its own text.
-    SetUIStrings({{17125, u"Key %s"}});
-    EXPECT_EQ(m_pDlg->QueryTipData(nullptr, nullptr, nullptr, nullptr, KOrvanStateDlg::ESSTT_DNAKEY), 0);
-    EXPECT_EQ(m_pDlg->m_strLastTip.View(), u"Key %s");
+    SetUIStrings({{17125, u"Key %s"}, {14178, u"#%d"}});
+    EXPECT_NE(StateTip(m_pDlg, nullptr, KOrvanStateDlg::ESSTT_DNAKEY).find("\"Key %s\""), std::string::npos);
+    // Login-record states without their live entry give no tip, nor do
+    // entries past the list; debug output off, no index line.
     GiveStates({100});
-    EXPECT_EQ(m_pDlg->QueryTipData(nullptr, nullptr, nullptr, nullptr, 0), 0);
-    EXPECT_EQ(m_pDlg->QueryTipData(nullptr, nullptr, nullptr, nullptr, 5), 1);  // past the list
-    SPlayerSkillState unknown;
-    unknown.wStateID = 4242;
-    m_pPlayer->m_vecSkillState.PushBack(unknown);
-    KLogCapture log;
-    EXPECT_EQ(m_pDlg->QueryTipData(nullptr, nullptr, nullptr, nullptr, 1), 1);
-    EXPECT_TRUE(log.Contains(u"no state record"));
+    EXPECT_EQ(StateTip(m_pDlg, nullptr, 0), "(none)");
+    AddState(130);
+    ASSERT_NE(m_pPlayer->SetSkillState(130, 0, 0, 0, 0, 1), nullptr);
+    const std::string tip = StateTip(m_pDlg, nullptr, 0);
+    EXPECT_NE(tip.find("\"Haste\""), std::string::npos);
+    EXPECT_EQ(tip.find("#0"), std::string::npos);
+    EXPECT_EQ(StateTip(m_pDlg, nullptr, 5), "(none)");
+    // Pointing at the mail beacon clears the new-mail note (not its blinking).
+    m_pDlg->SetNewMailTip(1);
+    EXPECT_NE(StateTip(m_pDlg, m_pDlg->m_apBeacon[0], -1), "(none)");
+    EXPECT_EQ(m_pDlg->m_bNewMailTip, 0);
+    EXPECT_EQ(m_pDlg->m_abBlinking[0], 1);
+    // No main player: none of the player's tips.
+    m_Main.Set(nullptr);
+    EXPECT_EQ(StateTip(m_pDlg, nullptr, KOrvanStateDlg::ESSTT_HP), "(none)");
+}
+
+TEST_F(StateDlgTest, TheExtraGaugeTheNewMailNoteAndTheDebugLinesAreDrawn) {
+    SetUIStrings({{6402, u"Lv."}, {13068, u"New mail"}});
+    m_pPlayer->m_nMaxHP = 200;
+    m_pPlayer->SetHP(50);
+    m_pPlayer->m_nMaxMP = 100;
+    m_pPlayer->SetMP(40);
+    auto draw = [this](int32_t mode) {
+        m_pDlg->m_bCacheValid = 0;
+        m_Renderer.ClearCalls();
+        m_pDlg->RenderWindow(KPoint{0, 0}, mode);
+    };
+    // The gauge's tiles: (x, y, width, colour, mode) of the bar tiles in mode 4.
+    auto gaugeTiles = [this] {
+        std::vector<std::vector<double>> out;
+        for (const auto& call : m_Renderer.Calls("DrawTileName"))
+            if (call.text == u"NUSERINFO.BAR" && call.args[12] == 4.0)
+                out.push_back({call.args[2], call.args[3], call.args[4], call.args[9]});
+        return out;
+    };
+    const double gaugeColour = double(KColor{80, 255, 255, 0}.ToARGB());
+    struct SGauge {
+        int32_t on, value, maximum;
+        std::vector<std::vector<double>> tiles;
+    } const gauges[] = {
+        {0, 3, 9, {}},
+        {1, 3, 9, {{81, 36, 46, gaugeColour}}},  // 139 * 3 / 9
+        {1, 12, 9, {{81, 36, 139, gaugeColour}}},
+        {1, 0, 9, {}},
+    };
+    for (const SGauge& g : gauges) {
+        SCOPED_TRACE(testing::Message() << "gauge " << g.on << " " << g.value << "/" << g.maximum);
+        m_pPlayer->m_bExtraGauge = g.on;
+        m_pPlayer->m_nExtraGauge = g.value;
+        m_pPlayer->m_nExtraGaugeMax = g.maximum;
+        draw(0);
+        EXPECT_EQ(gaugeTiles(), g.tiles);
+    }
+    m_pPlayer->m_bExtraGauge = 0;
+
+    // The new-mail note beside the mail beacon: a framed text, not in a
+    // cached pass (mode 1).
+    auto noteDrawn = [this] {
+        for (const auto& call : m_Renderer.Calls("DrawText"))
+            if (call.text == u"New mail") return true;
+        return false;
+    };
+    draw(0);
+    EXPECT_FALSE(noteDrawn());
+    m_pDlg->SetNewMailTip(1);
+    draw(0);
+    EXPECT_TRUE(noteDrawn());
+    EXPECT_GT(m_Renderer.Count("DrawTileName"), 0u);
+    bool framed = false;
+    for (const auto& call : m_Renderer.Calls("DrawTileName")) framed = framed || call.text == u"NALLIANCE.ALS019";
+    EXPECT_TRUE(framed);
+    draw(1);
+    EXPECT_FALSE(noteDrawn());
+    m_pDlg->SetNewMailTip(0);
+
+    // Debug output on: the overlay's lines at x = 320 from y = 20 down.
+    auto debugLines = [this] {
+        std::vector<std::pair<double, std::u16string>> out;
+        for (const auto& call : m_Renderer.Calls("DrawText"))
+            if (call.text.rfind(u"(DEBUG)", 0) == 0 && call.args[0] == 320.0) out.emplace_back(call.args[1], call.text);
+        return out;
+    };
+    draw(0);
+    EXPECT_TRUE(debugLines().empty());
+    DebugLevel().Show(true);
+    draw(0);
+    const auto lines = debugLines();
+    ASSERT_GE(lines.size(), 6u);
+    EXPECT_EQ(lines[0].first, 20.0);
+    EXPECT_EQ(lines[0].second.rfind(u"(DEBUG)NowDir", 0), 0u);
+    EXPECT_EQ(lines[1], std::make_pair(35.0, std::u16string(u"(DEBUG)HP=50 / 200")));
+    EXPECT_EQ(lines[2].second, u"(DEBUG)MP=40 / 100");
+    EXPECT_EQ(lines[3].second, u"(DEBUG)UID=5");
+    EXPECT_EQ(lines[4].second, u"(DEBUG)GuildUID=0");
+    EXPECT_EQ(lines.back().second.rfind(u"(DEBUG)Pic=", 0), 0u);
+    // The box line while the pawn's box is drawn: the box record back (200
+    // long, 20 wide, 20 high as the fixture gives it).
+    m_pPlayer->m_bDrawBoundingBox = 1;
+    draw(0);
+    bool box = false;
+    for (const auto& line : debugLines())
+        box = box || line.second == u"(DEBUG)BBox Length = 20.00, Width = 20.00, Height = 200.00, Floap = 0.00";
+    EXPECT_TRUE(box);
+    m_pPlayer->m_bDrawBoundingBox = 0;
+}
+
+TEST_F(StateDlgTest, AClickOnThePanelSelectsThePlayerThroughHisController) {
+    m_pDlg->ShowWindow(eShow_Show, 0);
+    const KPoint inside{m_pDlg->m_nX + 250, m_pDlg->m_nY + 100};
+    // Without the main player's controller the click selects no one.
+    EXPECT_EQ(m_pDlg->OnLButtonUp(KPoint{0, 0}, inside), 1);
+    EXPECT_EQ(m_pPlayer->GetTargetPawn(), nullptr);
+    KPlayerController* old = m_pPlayer->GetPlayerController();
+    auto* main = new KMainPlayerController;
+    main->SetPawn(m_pPlayer);
+    m_pPlayer->SetController(main);
+    main->Init();
+    EXPECT_EQ(m_pDlg->OnLButtonUp(KPoint{0, 0}, inside), 1);
+    EXPECT_EQ(m_pPlayer->GetTargetPawn(), m_pPlayer);
+    m_pPlayer->SetTargetPawn(nullptr);
+    m_pPlayer->SetController(old);
+    main->Destroy();
+    delete main;
+}
+
+// The DNA key's digits or (while no key shows) its frame at half alpha,
+// the bulbs that are on and the team sign in a team: the window draws them,
+// the children's pass does not.
+TEST_F(StateDlgTest, TheDNAPicturesAndTheTeamSignAreDrawnByTheirState) {
+    KWindowBase* pictures[] = {m_pDlg->m_pDNAFrame, m_pDlg->m_apDNADigit[0], m_pDlg->m_apDNADigit[1],
+                               m_pDlg->m_apBulb[0], m_pDlg->m_apBulb[1], m_pDlg->m_apBulb[2], m_pDlg->m_pTeamSignPic};
+    const char16_t* names[] = {u"T.FRAME", u"T.TENS", u"T.UNITS", u"T.BULB1", u"T.BULB2", u"T.BULB3", u"T.TEAM"};
+    for (int i = 0; i < 7; ++i) {
+        ASSERT_NE(pictures[i], nullptr);
+        ASSERT_NE(pictures[i]->m_pSpellTile, nullptr);
+        pictures[i]->m_pSpellTile->CutPicSetName(names[i]);
+        EXPECT_TRUE(pictures[i]->IsHidden()) << i;  // never in the children's pass
+    }
+    // Each picture drawn, with its alpha byte.
+    auto drawn = [this] {
+        m_pDlg->m_bCacheValid = 0;
+        m_Renderer.ClearCalls();
+        m_pDlg->RenderWindow(KPoint{0, 0}, 0);
+        std::vector<std::pair<std::u16string, uint32_t>> out;
+        for (const auto& call : m_Renderer.Calls("DrawTileName"))
+            if (call.text.rfind(u"T.", 0) == 0) out.emplace_back(call.text, uint32_t(call.args[9]) >> 24);
+        return out;
+    };
+    using Drawn = std::vector<std::pair<std::u16string, uint32_t>>;
+    const uint32_t alpha = m_pDlg->GetAlphaLevel(0);
+    EXPECT_EQ(drawn(), (Drawn{{u"T.FRAME", 128}}));
+    m_pPlayer->m_abyDNAData[0] = 7;
+    m_pDlg->RefreshShowUI_DNAKeySign();
+    m_pDlg->SetShowTeamDNABuffBulb(1, 130);
+    EXPECT_EQ(drawn(), (Drawn{{u"T.TENS", alpha}, {u"T.UNITS", alpha}, {u"T.BULB2", alpha}}));
+    CTeamManager* team = Singletons().Fresh<CTeamManager>();
+    team->m_bInTeam = 1;
+    EXPECT_EQ(drawn(), (Drawn{{u"T.TENS", alpha}, {u"T.UNITS", alpha}, {u"T.BULB2", alpha}, {u"T.TEAM", alpha}}));
+    team->m_bInTeam = 0;
 }
 
 TEST_F(StateDlgTest, CountDownIdsStackingAndTexts) {
@@ -375,6 +697,7 @@ TEST_F(StateDlgTest, TheDrawnTextsAreWhatADrawPaintsAndTheDumpListsThem) {
         int32_t badgeSwitch, badgeHidden, numbers;
         uint8_t level;
         std::vector<std::u16string> texts;
+        int32_t gauge = 0;  // the extra gauge (3 of 9) is active
     };
     const SCase cases[] = {
         {0, 0, 0, 30, {u"Lv.30", u"Hero"}},
@@ -383,7 +706,10 @@ TEST_F(StateDlgTest, TheDrawnTextsAreWhatADrawPaintsAndTheDumpListsThem) {
         {1, 1, 0, 7, {u"Hero"}},
         {0, 0, 1, 2, {u"Lv.2", u"Hero", u"50", u"40", u"  /  200", u"  /  100"}},
         {1, 0, 1, 2, {u"Hero", u"50", u"40", u"  /  200", u"  /  100", u"2"}},
+        {0, 0, 1, 2, {u"Lv.2", u"Hero", u"3", u"40", u" / 9", u"  /  100"}, 1},
     };
+    m_pPlayer->m_nExtraGauge = 3;
+    m_pPlayer->m_nExtraGaugeMax = 9;
     m_pPlayer->m_nMaxHP = 200;
     m_pPlayer->SetHP(50);
     m_pPlayer->m_nMaxMP = 100;
@@ -394,6 +720,7 @@ TEST_F(StateDlgTest, TheDrawnTextsAreWhatADrawPaintsAndTheDumpListsThem) {
         Switches().Set(FO_ENABLEMAINPLAYERLEVUI, c.badgeSwitch);
         m_pDlg->m_pLevelBadge->m_bHidden = c.badgeHidden;
         m_pDlg->m_bShowNumbers = c.numbers;
+        m_pPlayer->m_bExtraGauge = c.gauge;
         m_pPlayer->SetPlayerLev(c.level);
         m_pDlg->UpdateRenderString();
         KVector<KBasicString> drawn;

@@ -2,6 +2,17 @@
 // who gets a menu, tips, and the item areas' three small operations.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "ChatWindowLines.h"
+#include "RecordingSoundInterface.h"
+#include "TipDumpTestSupport.h"
+#include "world/KStateBase.h"
+#include "pawn/KPet.h"
+#include "world/KGhostNPC.h"
+
 #include "GameTestFixture.h"
 #include "HudTestSupport.h"
 #include "KLogCapture.h"
@@ -33,6 +44,14 @@ protected:
             dlg->AddClientWindow(i < 20 ? u"KAcceleratePicture" : u"KSimplePicture", 0, 0, 32, 32, 0, 1);
         dlg->InitWindow();
         return dlg;
+    }
+    // A state record of the table.
+    SStateData* AddState(uint16_t id, const char16_t* memo) {
+        auto* state = new SStateData;
+        state->wStateID = id;
+        state->strSkillMemo = memo;
+        m_pStates->m_mapState.InsertUniqueResize(uint32_t(id), state);
+        return state;
     }
     HudTestRenderer m_Renderer;
     HudPawns m_Pawns;
@@ -126,6 +145,150 @@ TEST_F(TargetBloodDlgTest, IconsAndTips) {
     EXPECT_TRUE(log.Contains(u"pStateAttr = NULL!!"));
 }
 
+// The tips: by window none, the game-master info's sub id an empty tip
+// below the cursor, a state's tip with its remaining time only for a pet
+// (the tip manager's flag cleared while it is built and set again after),
+// and its index line while debug output is on.
+TEST_F(TargetBloodDlgTest, StateTipsTheGMInfoTipAndTheIndexLine) {
+    KOrvanTargetBloodDlg* dlg = MakeDialog();
+    ASSERT_NE(dlg, nullptr);
+    Singletons().Fresh<CTipManager>();
+    KPlayerBase* other = m_Pawns.Player(u"Other", 1, 6);
+    AddState(410, u"Haste,Runs faster")->nContinueTime = 3661;
+    ASSERT_NE(other->SetSkillState(410, 0, 0, 0, 0, 1), nullptr);
+    m_pPlayer->SetTargetPawn(other);
+    auto ask = [dlg](int32_t index, int32_t* kind = nullptr, int32_t* extra = nullptr) {
+        KFormattedTextData* data = nullptr;
+        int32_t k = -5, e = -5;
+        const int result = dlg->QueryTipData(nullptr, &data, &k, &e, index);
+        if (kind) *kind = k;
+        if (extra) *extra = e;
+        if (result != 0) {
+            EXPECT_EQ(data, nullptr);
+            return std::string("(none)");
+        }
+        EXPECT_EQ(data, static_cast<KFormattedTextData*>(&dlg->m_TipData));
+        return TipDump::Dump(*data);
+    };
+    int32_t kind = 0, extra = 0;
+    EXPECT_EQ(ask(-1, &kind, &extra), "(none)");
+    EXPECT_EQ(kind, 3);
+    EXPECT_EQ(extra, 0);
+    EXPECT_EQ(ask(KOrvanTargetBloodDlg::kGMInfoTipIndex, &kind, &extra), "");
+    EXPECT_EQ(kind, 1);
+    EXPECT_EQ(extra, 7);
+    EXPECT_EQ(ask(1), "(none)");  // past the list
+    CTipManager::Instance()->m_bShowStateTime = 1;
+    const std::string tip = ask(0, &kind, &extra);
+    EXPECT_EQ(kind, 3);
+    EXPECT_NE(tip.find("\"Runs faster\""), std::string::npos) << tip;
+    // Another player's state: no remaining-time line (3661 s would add one).
+    EXPECT_EQ(std::count(tip.begin(), tip.end(), '\n'), 4) << tip;
+    EXPECT_EQ(CTipManager::Instance()->m_bShowStateTime, 1);
+    EXPECT_EQ(tip.find("StateIndex="), std::string::npos);
+    DebugLevel().Show(true);
+    EXPECT_NE(ask(0).find("\"StateIndex=0\" w=290/0 c=0x8C8282FF"), std::string::npos);
+}
+
+// Showing the window plays its show sound; hiding it does not.
+TEST_F(TargetBloodDlgTest, ShowingTheWindowPlaysItsShowSound) {
+    KOrvanTargetBloodDlg* dlg = MakeDialog();
+    ASSERT_NE(dlg, nullptr);
+    Singletons().Fresh<KOrvansWindowManager>();
+    dlg->m_strShowSound = u"SND.TARGET";
+    dlg->ShowWindow(eShow_Hide, 0);
+    SoundRequestRecorder sounds;
+    dlg->ShowWindow(eShow_Show, 0);
+    EXPECT_EQ(sounds.Requests(), (std::vector<std::string>{"SND.TARGET"}));
+    dlg->ShowWindow(eShow_Hide, 0);
+    EXPECT_EQ(sounds.Requests().size(), 1u);
+}
+
+// A right click without the main player's controller says so in debug.
+TEST_F(TargetBloodDlgTest, ARightClickWithoutTheControllerSaysSoInDebug) {
+    KOrvanTargetBloodDlg* dlg = MakeDialog();
+    ASSERT_NE(dlg, nullptr);
+    Singletons().Fresh<CStringInfoManager>();
+    ChatWindowLines chat(UI());
+    DebugLevel().Show(true);
+    KPlayerBase* other = m_Pawns.Player(u"Other", 1, 6);
+    m_pPlayer->SetTargetPawn(other);
+    chat.Take();
+    EXPECT_EQ(dlg->OnRButtonUp(KPoint{0, 0}, KPoint{310, 10}), 1);
+    EXPECT_EQ(chat.Take(), (std::vector<std::u16string>{u"Debug：Channel eCmd_RClick pController NULL"}));
+}
+
+// A timed NPC: its remaining time right of the window in its frame, a box
+// the cursor is in; at 0 no box.
+TEST_F(TargetBloodDlgTest, ATimedNPCShowsItsRemainingTimeInItsBox) {
+    KOrvanTargetBloodDlg* dlg = MakeDialog();
+    ASSERT_NE(dlg, nullptr);
+    KNPCBase* npc = m_Pawns.NPC(u"Courier", 20, 300, &m_Data[0]);
+    npc->m_fRemainTime = 125.7f;
+    m_pPlayer->SetTargetPawn(npc);
+    dlg->ShowWindow(eShow_Show, 0);
+    auto timerText = [this] {
+        std::vector<double> at;
+        for (const auto& call : m_Renderer.Calls("DrawText"))
+            if (call.text == u"2:05") at = {call.args[0], call.args[1]};
+        return at;
+    };
+    m_Renderer.ClearCalls();
+    dlg->RenderWindow(KPoint{0, 0}, 0);
+    EXPECT_EQ(timerText(), (std::vector<double>{300 + 200 + 2, 0 + 44}));
+    ASSERT_EQ(dlg->m_bTimerShown, 1);
+    EXPECT_EQ(dlg->m_anTimerRect[0], 300 + 200 - 10);
+    EXPECT_EQ(dlg->m_anTimerRect[1], 41);
+    EXPECT_EQ(dlg->m_anTimerRect[3], 26);
+    EXPECT_EQ(dlg->m_pTimerFrame->m_nWidth, dlg->m_anTimerRect[2]);
+    EXPECT_EQ(dlg->MouseCursorInWindow(300 + 200 + 5, 50), 1);
+    npc->m_fRemainTime = 0.0f;
+    m_Renderer.ClearCalls();
+    dlg->RenderWindow(KPoint{0, 0}, 0);
+    EXPECT_TRUE(timerText().empty());
+    EXPECT_EQ(dlg->m_bTimerShown, 0);
+    EXPECT_EQ(dlg->MouseCursorInWindow(300 + 200 + 5, 50), 0);
+}
+
+// The level line by kind: a player's and an NPC's own level, a ghost NPC's
+// table row's, nothing for a pet without its record (nor for another
+// kind); a pet's name is never cut, and a pet without its record is no
+// one's target's target.
+TEST_F(TargetBloodDlgTest, TheLevelLineAndTheNameByTheTargetsKind) {
+    KPlayerBase* other = m_Pawns.Player(u"Other", 7, 6);
+    EXPECT_EQ(KOrvanTargetBloodDlg::ShownLevel(other), 7);
+    KNPCBase* wolf = m_Pawns.NPC(u"Wolf", 25, 300, &m_Data[0]);
+    EXPECT_EQ(KOrvanTargetBloodDlg::ShownLevel(wolf), 25);
+    KGhostNPC ghost;
+    m_Data[1].m_wLevel = 33;
+    ghost.m_pNPCData = &m_Data[1];
+    EXPECT_EQ(ghost.GetActorKind(), 0x11400000u);
+    EXPECT_EQ(KOrvanTargetBloodDlg::ShownLevel(&ghost), 33);
+    ghost.m_pNPCData = nullptr;
+    EXPECT_EQ(KOrvanTargetBloodDlg::ShownLevel(&ghost), -1);
+    KPet pet;
+    const KBasicString longName(u"AVeryLongPetNameThatRunsPastTheBox");
+    pet.m_strNickName = longName;
+    EXPECT_EQ(KOrvanTargetBloodDlg::ShownLevel(&pet), -1);
+    EXPECT_EQ(KOrvanTargetBloodDlg::ShownName(&pet).View(), longName.View());
+    wolf->m_strNickName = longName;
+    EXPECT_NE(KOrvanTargetBloodDlg::ShownName(wolf).View(), longName.View());  // cut with "..."
+
+    // The wolf targets the record-less pet: no box beside the window.
+    KOrvanTargetBloodDlg* dlg = MakeDialog();
+    ASSERT_NE(dlg, nullptr);
+    m_pPlayer->SetTargetPawn(wolf);
+    dlg->ShowWindow(eShow_Show, 0);
+    wolf->m_pEnemyPawn = &pet;
+    dlg->RenderWindow(KPoint{0, 0}, 0);
+    EXPECT_EQ(dlg->m_bTargetTargetShown, 0);
+    wolf->m_pEnemyPawn = other;
+    dlg->RenderWindow(KPoint{0, 0}, 0);
+    EXPECT_EQ(dlg->m_bTargetTargetShown, 1);
+    wolf->m_pEnemyPawn = nullptr;
+    m_pPlayer->SetTargetPawn(nullptr);
+}
+
 TEST_F(TargetBloodDlgTest, HidesWithoutTargetAndShowsTheTargetsName) {
     KOrvanTargetBloodDlg* dlg = MakeDialog();
     dlg->RenderWindow(KPoint{0, 0}, 0);
@@ -173,11 +336,7 @@ TEST_F(TargetBloodDlgTest, ChoosingATargetShowsTheWindowWithItsIconsAndLosingItH
     dlg->ShowWindow(eShow_Hide, 0);
     KOrvansWindowManager::Instance();  // the game's window manager refreshes the icons
     KNPCBase* monster = m_Pawns.NPC(u"Wolf", 25, 300, &m_Data[7]);
-    auto* state = new SStateData;
-    state->wStateID = 410;
-    state->strSkillMemo = u"A,B";
-    state->bCol109 = 1;
-    m_pStates->m_mapState.InsertUniqueResize(uint32_t(410), state);
+    AddState(410, u"A,B")->bCol109 = 1;
     ASSERT_NE(monster->SetSkillState(410, 0, 0, 0, 0, 1), nullptr);
     ASSERT_EQ(monster->m_vecpSkillState.Count(), 1);
 

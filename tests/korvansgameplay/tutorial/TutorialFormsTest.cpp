@@ -230,6 +230,13 @@ TEST_F(TutorialFormsTest, TheStatePanelsTipsNameTheSwitchesAndTheSecondButton) {
     KFormattedTextData* data = nullptr;
     EXPECT_EQ(panel->QueryTipData(panel->m_pBarPic, &data, nullptr, nullptr, 44), 1);
     EXPECT_EQ(data, nullptr);
+    // With one, the bar's sub id gives the game panel's HP tip.
+    MainPlayerScope main(&m_Player);
+    m_Player.m_nMaxHP = 80;
+    m_Player.SetHP(20);
+    ASSERT_EQ(panel->QueryTipData(panel->m_pBarPic, &data, nullptr, nullptr, 44), 0);
+    ASSERT_EQ(data, static_cast<KFormattedTextData*>(&panel->m_TipData));
+    EXPECT_NE(TipDump::Dump(*data).find("\"20 / 80\""), std::string::npos) << TipDump::Dump(*data);
 }
 
 TEST_F(TutorialFormsTest, TheCentreTextBlinksInATenSecondCycle) {
