@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "KByteOrder.h"
 #include "MissionWorld.h"
 #include "WorldMessages.h"
 #include "pawn/WarpMessages.h"
@@ -61,6 +62,21 @@ std::vector<uint8_t> PvpWorld::BranchOffer(uint16_t carrierPoint, uint32_t mapId
     return WorldMessage(34, 45, Bytes(w));
 }
 
+std::vector<uint8_t> PvpWorld::BranchWarp(uint64_t mainId, uint32_t first, uint32_t second) {
+    for (const SBranch& b : SampleBranches()) {
+        if (b.dwFirst != first || b.dwSecond != second) continue;
+        SOtherMapWarpInfo order;
+        order.qwObjectID = mainId;
+        order.dwMapID = kBranchMapId;
+        order.fX = kBranchArrivalX;
+        order.fY = kBranchArrivalY;
+        order.nYaw = kBranchArrivalYaw;
+        order.byBranch = b.byNumber;
+        return RecordMessage(34, 33, order);
+    }
+    return RecordMessage(34, 0, SWarpResultRecord{mainId, kBranchRefused, 0, 0});
+}
+
 bool PvpWorld::React(const Message& m, uint64_t mainId, std::vector<std::vector<uint8_t>>& replies) {
     if (Says(m, "billboard")) {
         SSPAWNKNPCMONSTERINFO keeper;
@@ -87,7 +103,11 @@ bool PvpWorld::React(const Message& m, uint64_t mainId, std::vector<std::vector<
         return true;
     }
     if (m.mainType() == 34 && m.subCommand() == kBranchCode && m.bytes.size() == 24) {
-        if (m.bytes[15] == 1) replies.push_back(RecordMessage(34, 0, SWarpResultRecord{mainId, 0, 0, 0}));
+        // The chosen branch entry's two values at 16 and 20.
+        KByteReader values(m.bytes.data() + 16, 8);
+        uint32_t first = 0, second = 0;
+        if (m.bytes[15] == 1 && values.ReadU32(first) && values.ReadU32(second))
+            replies.push_back(BranchWarp(mainId, first, second));
         return true;
     }
     if (m.mainType() == 74 && m.subCommand() == 1 && m.bytes.size() >= 8) {

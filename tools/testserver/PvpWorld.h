@@ -16,8 +16,12 @@
 //                                  sample's is)
 //   34/4 (another branch of the map, the system menu's Change branch)
 //                                -> the same offer
-//   34/44 choice 1               -> 34/0 code 0 (closed in this world),
-//                                  which releases the warp's lock
+//   34/44 choice 1 of an offered -> 34/33 the move to that branch of map 0
+//   branch                         (its number at 33), at the sample spawn
+//                                  (server 106, 106) facing east; the
+//                                  client's arrival (34/43) ends the warp
+//   34/44 choice 1 of another     -> 34/0 code 10 (refused), which
+//   entry                            releases the warp's lock
 //   34/44 choice 2               -> kept in the record only
 //   74/1 a ranking page          -> 74/2 that type's page (page 0: the
 //                                  three entries of the PvP page)
@@ -41,6 +45,11 @@ public:
     static constexpr uint16_t kBranchCarrierPoint = 0x0101;
     static constexpr uint32_t kBranchMapId = 0;
     static constexpr uint8_t kBranchCode = 44;
+    // Where a change of branch puts the player: the sample spawn.
+    static constexpr float kBranchArrivalX = 106.0f;
+    static constexpr float kBranchArrivalY = 106.0f;
+    static constexpr int32_t kBranchArrivalYaw = 0x8000;
+    static constexpr uint8_t kBranchRefused = 10;
 
     struct SBillboardEntry {
         uint8_t byValue = 0;
@@ -64,6 +73,10 @@ public:
     // 34/45: the offer's carrier point, branch code, map and branches.
     static std::vector<uint8_t> BranchOffer(uint16_t carrierPoint, uint32_t mapId, const std::vector<SBranch>& branches);
     static std::vector<SBranch> SampleBranches();
+    // The answer to a branch choice (34/44, choice 1) of the entry with
+    // these two values: the move to that branch (34/33), or the refusal
+    // (34/0, kBranchRefused) for an entry the offer did not hold.
+    static std::vector<uint8_t> BranchWarp(uint64_t mainId, uint32_t first, uint32_t second);
     // 74/2: a ranking page of the type asked (74/1 type, kind, page): page
     // 0 the sample's three entries (44 bytes each: value, place, the
     // number, the name in 18 units), another page none.

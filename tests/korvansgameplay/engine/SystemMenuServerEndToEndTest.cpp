@@ -21,6 +21,7 @@
 #include "engine/KOrvanSystemDlg.h"
 #include "files/KSystemConfig.h"
 #include "pawn/KPlayerBase.h"
+#include "pawn/WarpMessages.h"
 #include "ui/KEdit.h"
 #include "ui/KKeyPad.h"
 #include "ui/KMessageBox.h"
@@ -224,4 +225,38 @@ TEST(SystemMenuWorld, ThePasswordChangeAndTheBranchChangeAreAnswered) {
     ASSERT_NE(offer, nullptr);
     EXPECT_EQ((*offer)[6], testserver::PvpWorld::SampleBranches().size());
     EXPECT_EQ((*offer)[7], testserver::PvpWorld::kBranchCode);
+
+    // The choice of an offered branch moves the player there (34/33: map 0,
+    // that branch's number, the spawn's place); an entry the offer did not
+    // hold is refused (34/0), and the cancel (choice 2) is not answered.
+    const auto choice = [](uint8_t flag, uint32_t first, uint32_t second) {
+        std::vector<uint8_t> bytes{3, 0, 34, testserver::PvpWorld::kBranchCode, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 0, flag};
+        for (uint32_t v : {first, second})
+            for (int b = 0; b < 4; ++b) bytes.push_back(uint8_t(v >> (8 * b)));
+        return ClientMessage(bytes);
+    };
+    for (const testserver::PvpWorld::SBranch& b : testserver::PvpWorld::SampleBranches()) {
+        SCOPED_TRACE(int(b.byNumber));
+        const testserver::Reaction moved = world.React(choice(1, b.dwFirst, b.dwSecond), false);
+        const std::vector<uint8_t>* order = FirstOf(moved, 34, 33);
+        ASSERT_NE(order, nullptr);
+        ASSERT_EQ(order->size(), 4u + 32u);
+        SOtherMapWarpInfo read;
+        CMessageReader reader(order->data() + 4, order->size() - 4);
+        ASSERT_TRUE(read.Read(reader));
+        EXPECT_EQ(read.dwMapID, testserver::PvpWorld::kBranchMapId);
+        EXPECT_EQ(read.byBranch, b.byNumber);
+        EXPECT_EQ(read.fX, testserver::PvpWorld::kBranchArrivalX);
+        EXPECT_EQ(read.fY, testserver::PvpWorld::kBranchArrivalY);
+        EXPECT_EQ(FirstOf(moved, 34, 0), nullptr);
+    }
+    const testserver::Reaction refused = world.React(choice(1, 11, 102), false);
+    EXPECT_EQ(FirstOf(refused, 34, 33), nullptr);
+    const std::vector<uint8_t>* result = FirstOf(refused, 34, 0);
+    ASSERT_NE(result, nullptr);
+    ASSERT_GE(result->size(), 13u);
+    EXPECT_EQ((*result)[12], testserver::PvpWorld::kBranchRefused);
+    const testserver::Reaction cancelled = world.React(choice(2, 0, 0), false);
+    EXPECT_EQ(FirstOf(cancelled, 34, 33), nullptr);
+    EXPECT_EQ(FirstOf(cancelled, 34, 0), nullptr);
 }
