@@ -8,7 +8,7 @@
 #include "core/ClassPropertiesRiri.h"
 #include "ui/CommonResource.h"
 #include "particles/EmitterManager.h"
-#include "engine/EngineManagers.h"
+#include "files/EngineManagers.h"
 #include "render/Font.h"
 #include "core/FrameTimer.h"
 #include "input/InputManager.h"

@@ -8,7 +8,7 @@
 #include "core/KException.h"
 #include "core/LogManager.h"
 #include "core/ManagerManagerer.h"
-#include "engine/EngineManagers.h"
+#include "files/EngineManagers.h"
 #include "engine/GameManagerStartOrder.h"
 #include "engine/KGamePlayEngine.h"
 #include "engine/KOrvanSystemDlg.h"

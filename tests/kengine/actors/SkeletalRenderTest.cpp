@@ -19,7 +19,7 @@
 #include "actors/KSkeletalMeshActor.h"
 #include "actors/KSkeletalMeshSection.h"
 #include "core/ClassPropertiesRiri.h"
-#include "engine/EngineManagers.h"
+#include "files/EngineManagers.h"
 #include "core/FrameTimer.h"
 #include "files/KSystemConfig.h"
 #include "KLogCapture.h"

@@ -10,7 +10,7 @@
 #include "actors/ActorManager.h"
 #include "ui/CommonResource.h"
 #include "particles/EmitterManager.h"
-#include "engine/EngineManagers.h"
+#include "files/EngineManagers.h"
 #include "EngineTestRenderer.h"
 #include "EngineTestTree.h"
 #include "render/Font.h"
