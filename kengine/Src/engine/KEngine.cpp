@@ -6,7 +6,7 @@
 #include "actors/ActorManager.h"
 #include "files/Archive.h"
 #include "core/ClassPropertiesRiri.h"
-#include "ui/CommonResource.h"
+#include "resources/CommonResource.h"
 #include "particles/EmitterManager.h"
 #include "files/EngineManagers.h"
 #include "render/Font.h"

@@ -32,7 +32,7 @@
 #include "resources/ResourceManager.h"
 #include "scene/KLevel.h"
 #include "scene/KViewport.h"
-#include "ui/CommonResource.h"
+#include "resources/CommonResource.h"
 #include "npc/EventTipManager.h"
 #include "ui/KOrvansWindowManager.h"
 #include "ui/KWindowManager.h"

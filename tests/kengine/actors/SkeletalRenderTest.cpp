@@ -35,7 +35,7 @@
 #include "scene/KLight.h"
 #include "scene/KSceneMap.h"
 #include "scene/KViewport.h"
-#include "ui/CommonResource.h"
+#include "resources/CommonResource.h"
 #include "ValueScope.h"
 
 namespace {

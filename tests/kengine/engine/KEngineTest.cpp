@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "actors/ActorManager.h"
-#include "ui/CommonResource.h"
+#include "resources/CommonResource.h"
 #include "particles/EmitterManager.h"
 #include "files/EngineManagers.h"
 #include "EngineTestRenderer.h"
