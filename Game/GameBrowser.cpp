@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/EngineManagers.h"
+#include "files/EngineManagers.h"
 #include "core/FrameTimer.h"
 #include "engine/GameWindow.h"
 #include "PlatformWindow.h"

@@ -21,7 +21,7 @@
 
 #include "ConfigTreeWriter.h"
 #include "core/EngineFeatureSwitches.h"
-#include "engine/EngineManagers.h"
+#include "files/EngineManagers.h"
 #include "core/KException.h"
 #include "files/KOptionConfig.h"
 #include "files/KSystemConfig.h"

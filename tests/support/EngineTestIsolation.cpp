@@ -29,7 +29,7 @@
 #include "scene/KSceneMap.h"
 #include "scene/KViewport.h"
 #include "scene/KWeatherController.h"
-#include "ui/CommonResource.h"
+#include "resources/CommonResource.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <sstream>
 
 #include "ConfigTreeWriter.h"
-#include "engine/EngineManagers.h"
+#include "files/EngineManagers.h"
 #include "files/KSystemConfig.h"
 
 namespace fs = std::filesystem;

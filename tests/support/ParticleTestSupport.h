@@ -18,7 +18,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/EngineManagers.h"
+#include "files/EngineManagers.h"
 #include "particles/KEmitterActor.h"
 #include "particles/KEmitterBase.h"
 

@@ -64,7 +64,7 @@ std::vector<uint8_t> SolidTexels(int32_t size, uint8_t r, uint8_t g, uint8_t b, 
 
 #include <cstring>
 
-#include "ui/CommonResource.h"
+#include "resources/CommonResource.h"
 #include "resources/KMaterial.h"
 #include "resources/KTexture.h"
 #include "TestPaths.h"

@@ -2,7 +2,7 @@
 
 #include "TestIsolation.h"
 
-#include "ui/CommonResource.h"
+#include "resources/CommonResource.h"
 
 #include <tinyxml.h>
 

@@ -13,7 +13,7 @@
 #include "ConfigTreeWriter.h"
 #include "GameTreeWriter.h"
 #include "PlatformPath.h"
-#include "engine/EngineManagers.h"
+#include "files/EngineManagers.h"
 #include "files/KSystemConfig.h"
 #include "render/Font.h"
 

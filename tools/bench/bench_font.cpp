@@ -19,7 +19,7 @@
 #include "BenchRatio.h"
 #include "BenchFontTree.h"
 #include "ConfigTreeWriter.h"
-#include "engine/EngineManagers.h"
+#include "files/EngineManagers.h"
 #include "render/Font.h"
 #include "GameTreeWriter.h"
 #include "GfxDevice.h"

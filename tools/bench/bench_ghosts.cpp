@@ -18,7 +18,7 @@
 #include "core/ClassPropertiesRiri.h"
 #include "core/KObject.h"
 #include "core/LogManager.h"
-#include "engine/EngineManagers.h"
+#include "files/EngineManagers.h"
 #include "pawn/KPawnBase.h"
 #include "pawn/PawnState.h"
 #include "scene/KLevel.h"

@@ -24,7 +24,7 @@
 #include "resources/KMaterial.h"
 #include "resources/KTexture.h"
 #include "scene/KViewport.h"
-#include "ui/CommonResource.h"
+#include "resources/CommonResource.h"
 #include "skills/KAcceleratePicture.h"
 #include "ui/KWindowManager.h"
 

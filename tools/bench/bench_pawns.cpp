@@ -9,7 +9,7 @@
 #include "BenchLevel.h"
 #include "BenchRatio.h"
 #include "core/KMath.h"
-#include "engine/EngineManagers.h"
+#include "files/EngineManagers.h"
 #include "items/WeaponManager.h"
 #include "pawn/KAIController.h"
 #include "pawn/KNPCBase.h"

@@ -26,7 +26,7 @@
 #include "GfxDevice.h"
 #include "PlatformPath.h"
 #include "core/ClassPropertiesRiri.h"
-#include "engine/EngineManagers.h"
+#include "files/EngineManagers.h"
 #include "core/KObject.h"
 #include "files/KSystemConfig.h"
 #include "render/Font.h"

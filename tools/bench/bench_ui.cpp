@@ -34,7 +34,7 @@
 #include "core/KObject.h"
 #include "input/InputManager.h"
 #include "scene/KViewport.h"
-#include "ui/CommonResource.h"
+#include "resources/CommonResource.h"
 #include "ui/KDialogBase.h"
 #include "ui/KWindowManager.h"
 #include "GfxDevice.h"

@@ -7,7 +7,7 @@
 #include "actors/KMesh.h"
 #include "actors/KMeshActor.h"
 #include "core/ClassPropertiesRiri.h"
-#include "engine/EngineManagers.h"
+#include "files/EngineManagers.h"
 #include "core/EngineSettings.h"
 #include "core/KException.h"
 #include "resources/KResourceProperity.h"

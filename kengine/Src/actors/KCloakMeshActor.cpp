@@ -15,7 +15,7 @@
 #include "scene/KLevel.h"
 #include "scene/KSceneMap.h"
 #include "scene/KViewport.h"
-#include "ui/CommonResource.h"
+#include "resources/CommonResource.h"
 
 IMPLEMENT_KRUNTIME_CLASS(KCloakMeshActor, KAnimMeshActor, 1)
 

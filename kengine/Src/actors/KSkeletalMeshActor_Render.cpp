@@ -10,7 +10,7 @@
 #include "actors/KSkeletalMesh.h"
 #include "actors/KSkeletalMeshActor.h"
 #include "actors/KSkeletalMeshSection.h"
-#include "engine/EngineManagers.h"
+#include "files/EngineManagers.h"
 #include "core/FrameTimer.h"
 #include "core/EngineSettings.h"
 #include "core/KException.h"

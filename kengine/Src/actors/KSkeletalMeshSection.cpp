@@ -6,7 +6,7 @@
 #include "core/KException.h"
 #include "actors/KSkeletalAnimation.h"
 #include "actors/KSkeletalMesh.h"
-#include "ui/CommonResource.h"
+#include "resources/CommonResource.h"
 
 IMPLEMENT_KRUNTIME_CLASS(KSkelMaterialProperity, KResourceProperityBase, 1)
 IMPLEMENT_KRUNTIME_CLASS(KSkelMeshProperity, KResourceProperityBase, 1)

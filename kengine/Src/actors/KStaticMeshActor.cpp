@@ -1,6 +1,6 @@
 #include "actors/KMeshActor.h"
 
-#include "engine/EngineManagers.h"
+#include "files/EngineManagers.h"
 
 #include <algorithm>
 

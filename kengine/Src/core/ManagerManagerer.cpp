@@ -2,9 +2,9 @@
 
 #include <limits>
 
+#include "core/FileReadStops.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
-#include "files/FileIO.h"
 #include "PlatformClock.h"
 
 // ------------------------------------------------------------ CManagerTimer

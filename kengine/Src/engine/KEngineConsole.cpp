@@ -1,5 +1,5 @@
 // The engine's developer console and debug overlay.
-#include "engine/EngineManagers.h"
+#include "files/EngineManagers.h"
 #include "input/InputManager.h"
 #include "audio/KAudioManager.h"
 #include "engine/KEngine.h"

@@ -4,7 +4,7 @@
 #include "audio/KAudio.h"
 #include "audio/KAudioManager.h"
 #include "core/ClassPropertiesRiri.h"
-#include "engine/EngineManagers.h"
+#include "files/EngineManagers.h"
 #include "core/EngineSettings.h"
 #include "core/KException.h"
 #include "files/Archive.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "core/ClassPropertiesRiri.h"
-#include "engine/EngineManagers.h"
+#include "files/EngineManagers.h"
 #include "core/EngineServices.h"
 #include "core/KException.h"
 #include "core/LogManager.h"

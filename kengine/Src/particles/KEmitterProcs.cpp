@@ -6,7 +6,7 @@
 
 #include "actors/KMesh.h"
 #include "core/ClassPropertiesRiri.h"
-#include "engine/EngineManagers.h"
+#include "files/EngineManagers.h"
 #include "core/KException.h"
 #include "resources/KResourceProperity.h"
 #include "core/LogManager.h"

@@ -1,7 +1,7 @@
 #include "particles/KParticle.h"
 
 #include "core/ClassPropertiesRiri.h"
-#include "engine/EngineManagers.h"
+#include "files/EngineManagers.h"
 #include "core/KException.h"
 
 IMPLEMENT_KRUNTIME_CLASS(KEmitter, KObject, 0)

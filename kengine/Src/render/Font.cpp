@@ -8,7 +8,7 @@
 #include <cstring>
 #include <string>
 
-#include "engine/EngineManagers.h"
+#include "files/EngineManagers.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
 #include "PlatformPath.h"

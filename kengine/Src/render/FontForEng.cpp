@@ -1,7 +1,7 @@
 // CD3DCacheFontForEng: the glyph-cache font of the English regions (3, 6, 7).
 // Two caches: 16-pixel glyphs for screen text, drawn one by one through the
 // sprite, and 28-pixel glyphs for world text.
-#include "engine/EngineManagers.h"
+#include "files/EngineManagers.h"
 #include "render/Font.h"
 #include "FontBatch.h"
 #include "GfxDevice.h"

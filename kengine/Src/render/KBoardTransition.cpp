@@ -2,7 +2,7 @@
 #include "ui/KWindowManager.h"
 
 #include "core/ClassPropertiesRiri.h"
-#include "ui/CommonResource.h"
+#include "resources/CommonResource.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
 #include "resources/KMaterial.h"

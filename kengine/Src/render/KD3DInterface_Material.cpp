@@ -13,7 +13,7 @@
 #include "resources/KMaterial.h"
 #include "resources/KTexture.h"
 #include "resources/KTextureAnim.h"
-#include "ui/CommonResource.h"
+#include "resources/CommonResource.h"
 
 using namespace Platform;
 using KD3DDetail::IsTexture;

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <vector>
 
-#include "ui/CommonResource.h"
+#include "resources/CommonResource.h"
 #include "render/DrawLine.h"
 #include "render/Font.h"
 #include "render/KD3DInterface.h"

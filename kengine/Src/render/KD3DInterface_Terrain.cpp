@@ -4,7 +4,7 @@
 // frame with a fixed common material.
 #include <cstring>
 
-#include "ui/CommonResource.h"
+#include "resources/CommonResource.h"
 #include "render/KD3DInterface.h"
 #include "KD3DInterfaceDetail.h"
 #include "core/KException.h"

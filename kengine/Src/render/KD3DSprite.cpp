@@ -2,7 +2,7 @@
 // blended.
 #include "render/KD3DSprite.h"
 
-#include "ui/CommonResource.h"
+#include "resources/CommonResource.h"
 #include "GfxDevice.h"
 #include "render/KD3DInterface.h"
 #include "core/KException.h"

@@ -1,7 +1,7 @@
 #include "render/KMovieTransition.h"
 
 #include "core/ClassPropertiesRiri.h"
-#include "ui/CommonResource.h"
+#include "resources/CommonResource.h"
 #include "core/KException.h"
 #include "resources/KMaterial.h"
 #include "render/KRenderInterface.h"

@@ -1,7 +1,7 @@
 #include "render/TransitionManager.h"
 
 #include "core/ClassPropertiesRiri.h"
-#include "ui/CommonResource.h"
+#include "resources/CommonResource.h"
 #include "core/FrameTimer.h"
 #include "render/KBlurTransition.h"
 #include "render/KBoardTransition.h"

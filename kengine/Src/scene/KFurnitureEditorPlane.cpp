@@ -9,7 +9,7 @@
 #include "core/LogManager.h"
 #include "resources/KMaterial.h"
 #include "scene/KViewport.h"
-#include "ui/CommonResource.h"
+#include "resources/CommonResource.h"
 
 IMPLEMENT_KRUNTIME_CLASS(KFurnitureEditorPlane, KActor, 1)
 

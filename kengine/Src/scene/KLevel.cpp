@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string>
 
-#include "engine/EngineManagers.h"
+#include "files/EngineManagers.h"
 #include "core/ClassPropertiesRiri.h"
 #include "actors/KMeshActor.h"
 #include "actors/KTriggerActor.h"

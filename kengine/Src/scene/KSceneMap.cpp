@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "engine/EngineManagers.h"
+#include "files/EngineManagers.h"
 #include "actors/KActor.h"
 #include "actors/KMeshActor.h"
 #include "actors/KSkeletalMeshActor.h"

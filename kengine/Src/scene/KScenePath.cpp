@@ -12,7 +12,7 @@
 #include "render/KRenderInterface.h"
 #include "resources/KMaterial.h"
 #include "scene/KViewport.h"
-#include "ui/CommonResource.h"
+#include "resources/CommonResource.h"
 
 IMPLEMENT_KRUNTIME_CLASS(KScenePathControlNode, KActor, 1)
 IMPLEMENT_KRUNTIME_CLASS(KScenePath, KActor, 1)

@@ -17,7 +17,7 @@
 #include "resources/KMaterial.h"
 #include "scene/KTerrain.h"
 #include "scene/KViewport.h"
-#include "ui/CommonResource.h"
+#include "resources/CommonResource.h"
 
 void KTerrain::UpdateWalkableSectionVB(int32_t index, int32_t grid) {
     K_GUARD_BEGIN

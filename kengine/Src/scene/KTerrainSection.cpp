@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "actors/KMeshActor.h"
-#include "engine/EngineManagers.h"
+#include "files/EngineManagers.h"
 #include "core/KException.h"
 #include "core/KMathStep.h"
 #include "core/LogManager.h"

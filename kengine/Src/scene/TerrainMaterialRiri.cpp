@@ -12,7 +12,7 @@
 #include "files/KSystemConfig.h"
 #include "resources/KMaterial.h"
 #include "resources/ResourceManager.h"
-#include "ui/CommonResource.h"
+#include "resources/CommonResource.h"
 
 namespace {
 constexpr const char16_t* kTerrainMaterialSource = u"Src\\TerrainMaterialRiri";

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/EngineManagers.h"
+#include "files/EngineManagers.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
 #include "files/KSystemConfig.h"

@@ -10,7 +10,7 @@
 #include "resources/KMaterial.h"
 #include "resources/KTextureAnim.h"
 #include "scene/KViewport.h"
-#include "ui/CommonResource.h"
+#include "resources/CommonResource.h"
 #include "ui/KDialogBase.h"
 #include "ui/KWindowManager.h"
 

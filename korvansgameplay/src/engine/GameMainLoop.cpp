@@ -2,7 +2,7 @@
 
 #include "core/FrameTimer.h"
 #include "core/LogManager.h"
-#include "engine/EngineManagers.h"
+#include "files/EngineManagers.h"
 #include "engine/GameStates.h"
 #include "engine/GameWindow.h"
 #include "engine/KGamePlayEngine.h"

@@ -3,7 +3,7 @@
 // once per frame while a mode other than 3 is set.
 #include "actors/KSkeletalMeshActor.h"
 #include "core/KException.h"
-#include "engine/EngineManagers.h"
+#include "files/EngineManagers.h"
 #include "engine/KGamePlayEngine.h"
 #include "pawn/KPlayerBase.h"
 #include "pawn/KPlayerController.h"

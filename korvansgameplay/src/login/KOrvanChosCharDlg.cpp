@@ -24,7 +24,7 @@
 #include "scene/KViewport.h"
 #include "scene/KWeatherController.h"
 #include "tutorial/TutorialManager.h"
-#include "ui/CommonResource.h"
+#include "resources/CommonResource.h"
 #include "ui/KButtonBase.h"
 #include "ui/KKeyPad.h"
 #include "ui/KListCtrl.h"

@@ -5,7 +5,7 @@
 #include "base/LoginNoticeHooks.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
-#include "engine/EngineManagers.h"
+#include "files/EngineManagers.h"
 #include "engine/KEngine.h"
 #include "files/KConfigTokenBase.h"
 #include "files/KOptionConfig.h"

@@ -25,7 +25,7 @@
 #include "scene/KTerrain.h"
 #include "skills/EffectPack.h"
 #include "skills/SkillManager.h"
-#include "ui/CommonResource.h"
+#include "resources/CommonResource.h"
 
 IMPLEMENT_KRUNTIME_CLASS(KPawnBase, KSkeletalMeshActor, 0)
 

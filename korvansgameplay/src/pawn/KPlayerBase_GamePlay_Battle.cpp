@@ -26,7 +26,7 @@
 #include "render/KRenderInterface.h"
 #include "render/TransitionManager.h"
 #include "resources/KMaterial.h"
-#include "ui/CommonResource.h"
+#include "resources/CommonResource.h"
 #include "base/SysFunctionManager.h"
 #include "base/WorldTables.h"
 #include "npc/KOrvanNpcMenuDlg.h"

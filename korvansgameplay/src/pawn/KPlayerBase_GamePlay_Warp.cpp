@@ -41,7 +41,7 @@
 #include "scene/KViewport.h"
 #include "ui/KOrvansWindowManager.h"
 #include "scene/KWeatherController.h"
-#include "ui/CommonResource.h"
+#include "resources/CommonResource.h"
 #include "ui/KDialogBase.h"
 #include "ui/KWindowManager.h"
 #include "base/StringInfoManager.h"

@@ -1,7 +1,7 @@
 #include "pawn/PlayerState.h"
 
 #include "core/KException.h"
-#include "engine/EngineManagers.h"
+#include "files/EngineManagers.h"
 #include "pawn/KPlayerBase.h"
 #include "pawn/KPlayerController.h"
 

@@ -21,7 +21,7 @@
 #include "core/KException.h"
 #include "core/LogManager.h"
 #include "pets/KOrvanPetPotentialDlg.h"
-#include "engine/EngineManagers.h"
+#include "files/EngineManagers.h"
 #include "files/KSystemConfig.h"
 #include "pawn/KNPCBase.h"
 #include "pawn/KOrvansController.h"

@@ -14,7 +14,7 @@
 #include "base/WorldTables.h"
 #include "character/CharacterTables.h"
 #include "core/KException.h"
-#include "engine/EngineManagers.h"
+#include "files/EngineManagers.h"
 #include "files/FileIO.h"
 #include "skills/SkillManager.h"
 

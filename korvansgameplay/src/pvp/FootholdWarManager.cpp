@@ -7,7 +7,7 @@
 #include "bridge/GameMessage.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
-#include "engine/EngineManagers.h"
+#include "files/EngineManagers.h"
 #include "files/FileIO.h"
 #include "ui/KWindowManager.h"
 

@@ -3,7 +3,7 @@
 #include "core/KColor.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
-#include "engine/EngineManagers.h"
+#include "files/EngineManagers.h"
 #include "pawn/KPlayerBase.h"
 #include "scene/KLevel.h"
 #include "script/MovieActorScriptCmds.h"

@@ -4,7 +4,7 @@
 #include "PlatformPath.h"
 #include "core/ClassPropertiesRiri.h"
 #include "core/LogManager.h"
-#include "engine/EngineManagers.h"
+#include "files/EngineManagers.h"
 #include "base/GamePlaySettings.h"
 #include "pawn/KPawnBase.h"
 #include "scene/KLevel.h"

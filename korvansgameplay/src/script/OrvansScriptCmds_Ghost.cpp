@@ -4,7 +4,7 @@
 // G_SetGravityState, G_SetDefMotionAndRunRate, G_SetDefaultMotion,
 // G_SetShowOrHide).
 #include "core/ClassPropertiesRiri.h"
-#include "engine/EngineManagers.h"
+#include "files/EngineManagers.h"
 #include "pawn/KPlayerBase.h"
 #include "scene/KLevel.h"
 #include "scene/KScenePath.h"

@@ -1,7 +1,7 @@
 // The ghost commands that move the ghost: G_MoveTo, G_SetScenePathCrtlActor,
 // G_SetFollowWho and the idle wander G_HappyTime.
 #include "core/ClassPropertiesRiri.h"
-#include "engine/EngineManagers.h"
+#include "files/EngineManagers.h"
 #include "pawn/KPlayerBase.h"
 #include "scene/KLevel.h"
 #include "scene/KScenePath.h"

@@ -4,7 +4,7 @@
 
 #include "core/KException.h"
 #include "core/LogManager.h"
-#include "engine/EngineManagers.h"
+#include "files/EngineManagers.h"
 #include "pawn/KPawnBase.h"
 #include "scene/KLevel.h"
 #include "skills/EffectPack.h"

@@ -10,7 +10,7 @@
 #include "core/EngineServices.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
-#include "engine/EngineManagers.h"
+#include "files/EngineManagers.h"
 #include "files/FileIO.h"
 #include "pawn/KPlayerBase.h"
 #include "scene/KLevel.h"

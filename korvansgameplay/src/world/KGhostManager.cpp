@@ -13,7 +13,7 @@
 #include "scene/KLevel.h"
 #include "scene/KViewport.h"
 #include "scene/KWeatherController.h"
-#include "ui/CommonResource.h"
+#include "resources/CommonResource.h"
 #include "ui/KWindowManager.h"
 #include "base/ScriptTokens.h"
 #include "base/StringInfoManager.h"

@@ -11,7 +11,7 @@
 #include "core/ClassPropertiesRiri.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
-#include "engine/EngineManagers.h"
+#include "files/EngineManagers.h"
 #include "files/Archive.h"
 #include "pawn/KPlayerBase.h"
 #include "scene/KLevel.h"

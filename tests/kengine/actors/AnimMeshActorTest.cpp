@@ -18,7 +18,7 @@
 #include "actors/ActorManager.h"
 #include "actors/KMesh.h"
 #include "actors/KMeshActor.h"
-#include "engine/EngineManagers.h"
+#include "files/EngineManagers.h"
 #include "files/Archive.h"
 #include "scene/KLevel.h"
 #include "scene/KSceneMap.h"

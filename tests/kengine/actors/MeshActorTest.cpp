@@ -4,7 +4,7 @@
 // box queries.
 #include <gtest/gtest.h>
 
-#include "engine/EngineManagers.h"
+#include "files/EngineManagers.h"
 
 #include <cmath>
 #include <cstring>

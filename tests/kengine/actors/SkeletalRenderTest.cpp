@@ -19,7 +19,7 @@
 #include "actors/KSkeletalMeshActor.h"
 #include "actors/KSkeletalMeshSection.h"
 #include "core/ClassPropertiesRiri.h"
-#include "engine/EngineManagers.h"
+#include "files/EngineManagers.h"
 #include "core/FrameTimer.h"
 #include "files/KSystemConfig.h"
 #include "KLogCapture.h"
@@ -35,7 +35,7 @@
 #include "scene/KLight.h"
 #include "scene/KSceneMap.h"
 #include "scene/KViewport.h"
-#include "ui/CommonResource.h"
+#include "resources/CommonResource.h"
 #include "ValueScope.h"
 
 namespace {

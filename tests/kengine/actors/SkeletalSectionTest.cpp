@@ -17,7 +17,7 @@
 #include "particles/EmitterManager.h"
 #include "particles/KEmitterActor.h"
 #include "resources/KMaterial.h"
-#include "ui/CommonResource.h"
+#include "resources/CommonResource.h"
 #include "ValueScope.h"
 
 // A skeletal actor that records the emitters it is asked to spawn.

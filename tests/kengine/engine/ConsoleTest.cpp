@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core/ClassPropertiesRiri.h"
-#include "engine/EngineManagers.h"
+#include "files/EngineManagers.h"
 #include "EngineTestRenderer.h"
 #include "audio/KAudioManager.h"
 #include "RecordingSoundInterface.h"

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "actors/ActorManager.h"
-#include "ui/CommonResource.h"
+#include "resources/CommonResource.h"
 #include "particles/EmitterManager.h"
-#include "engine/EngineManagers.h"
+#include "files/EngineManagers.h"
 #include "EngineTestRenderer.h"
 #include "EngineTestTree.h"
 #include "render/Font.h"

@@ -12,7 +12,7 @@
 
 #include "ConfigTestTree.h"
 #include "ConfigTreeWriter.h"
-#include "engine/EngineManagers.h"
+#include "files/EngineManagers.h"
 #include "KLogCapture.h"
 #include "PackageWriter.h"
 #include "SkinWriter.h"

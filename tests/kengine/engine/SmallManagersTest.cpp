@@ -10,7 +10,7 @@
 
 #include "ConfigTestTree.h"
 #include "ConfigTreeWriter.h"
-#include "engine/EngineManagers.h"
+#include "files/EngineManagers.h"
 #include "input/KControllerBase.h"
 #include "KByteOrder.h"
 #include "KLogCapture.h"

@@ -8,7 +8,7 @@
 #include <limits>
 
 #include "LevelTestSupport.h"
-#include "engine/EngineManagers.h"
+#include "files/EngineManagers.h"
 #include "KObjectSystemScope.h"
 #include "KSingletonScope.h"
 #include "ParticleTestSupport.h"

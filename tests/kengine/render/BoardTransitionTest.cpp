@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/CommonResource.h"
+#include "resources/CommonResource.h"
 #include "EngineFeatureSwitchesScope.h"
 #include "EngineTestRenderer.h"
 #include "render/KBoardTransition.h"

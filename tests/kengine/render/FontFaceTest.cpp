@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/EngineManagers.h"
+#include "files/EngineManagers.h"
 #include "render/Font.h"
 #include "FontTestSupport.h"
 #include "core/KException.h"

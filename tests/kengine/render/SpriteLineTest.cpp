@@ -16,7 +16,7 @@
 #include "GfxNullDeviceFixture.h"
 #include "render/KD3DSprite.h"
 #include "resources/KTexture.h"
-#include "ui/CommonResource.h"
+#include "resources/CommonResource.h"
 #include "MaterialTestSupport.h"
 #include "RendererTestSupport.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/CommonResource.h"
+#include "resources/CommonResource.h"
 #include "EngineTestRenderer.h"
 #include "core/FrameTimer.h"
 #include "render/KBlurTransition.h"

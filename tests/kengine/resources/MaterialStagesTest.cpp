@@ -6,7 +6,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "ui/CommonResource.h"
+#include "resources/CommonResource.h"
 #include "core/FrameTimer.h"
 #include "render/KD3DInterface.h"
 #include "particles/KEmitterBase.h"

@@ -19,7 +19,7 @@
 #include "core/KException.h"
 #include "files/Archive.h"
 #include "actors/KTriggerActor.h"
-#include "engine/EngineManagers.h"
+#include "files/EngineManagers.h"
 #include "scene/KLevel.h"
 #include "scene/KLight.h"
 #include "scene/KSceneMap.h"

@@ -18,7 +18,7 @@
 #include "input/InputManager.h"
 #include "resources/KMaterial.h"
 #include "resources/KTextureAnim.h"
-#include "ui/CommonResource.h"
+#include "resources/CommonResource.h"
 #include "ui/KLayoutReader.h"
 #include "ui/KPictureBase.h"
 #include "ui/KSimpleLabel.h"

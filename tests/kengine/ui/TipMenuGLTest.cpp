@@ -12,7 +12,7 @@
 #include "render/KD3DInterface.h"
 #include "resources/KMaterial.h"
 #include "resources/KTexture.h"
-#include "ui/CommonResource.h"
+#include "resources/CommonResource.h"
 #include "ui/KButton.h"
 #include "ui/KPopupMenu.h"
 #include "ui/KTip.h"

@@ -10,7 +10,7 @@
 #include "KLogCapture.h"
 #include "ListTestSupport.h"
 #include "WindowTestSupport.h"
-#include "engine/EngineManagers.h"
+#include "files/EngineManagers.h"
 #include "ClockTestSupport.h"
 #include "input/InputManager.h"
 #include "input/KControllerBase.h"

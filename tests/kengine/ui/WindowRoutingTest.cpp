@@ -13,7 +13,7 @@
 #include "input/InputManager.h"
 #include "resources/KMaterial.h"
 #include "resources/KTexture.h"
-#include "ui/CommonResource.h"
+#include "resources/CommonResource.h"
 
 namespace {
 

@@ -37,7 +37,7 @@
 #include "options/KInterfaceConfig.h"
 #include "options/KKbSetConfig.h"
 #include "options/KOrvansInputMapper.h"
-#include "engine/EngineManagers.h"
+#include "files/EngineManagers.h"
 #include "engine/GameWindow.h"
 #include "render/KD3DInterface.h"
 #include "scene/KViewport.h"

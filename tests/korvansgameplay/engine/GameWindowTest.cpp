@@ -25,7 +25,7 @@
 #include "PlatformWindow.h"
 #include "ResourceTestSupport.h"
 #include "resources/KMaterial.h"
-#include "ui/CommonResource.h"
+#include "resources/CommonResource.h"
 #include "ui/KWindowManager.h"
 #include "ValueScope.h"
 

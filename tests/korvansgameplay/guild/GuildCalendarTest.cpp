@@ -17,7 +17,7 @@
 #include "base/PopupCallbackData.h"
 #include "base/SysFunctionManager.h"
 #include "chat/IgnoreWordManager.h"
-#include "engine/EngineManagers.h"
+#include "files/EngineManagers.h"
 #include "guild/GuildManager.h"
 #include "guild/KCalendar.h"
 #include "guild/KDescriptionPage.h"

@@ -21,7 +21,7 @@
 #include "character/CharacterMotionManager.h"
 #include "character/KOrvanTimeBarDlg.h"
 #include "WindowTestSupport.h"
-#include "engine/EngineManagers.h"
+#include "files/EngineManagers.h"
 #include "hud/KOrvanStateDlg.h"
 #include "input/InputManager.h"
 #include "skills/SkillManager.h"

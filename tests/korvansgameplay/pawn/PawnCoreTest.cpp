@@ -18,7 +18,7 @@
 #include "ParticleTestSupport.h"
 #include "bridge/GameClientBridge.h"
 #include "character/CharacterMotionManager.h"
-#include "engine/EngineManagers.h"
+#include "files/EngineManagers.h"
 #include "engine/KGamePlayEngine.h"
 #include "items/WeaponManager.h"
 #include "pawn/ControllerCmd.h"

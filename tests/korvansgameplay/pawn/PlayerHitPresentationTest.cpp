@@ -31,7 +31,7 @@
 #include "scene/KLevel.h"
 #include "actors/KMeshActor.h"
 #include "engine/KEngine.h"
-#include "ui/CommonResource.h"
+#include "resources/CommonResource.h"
 #include "scene/KShakeViewport.h"
 #include "scene/KViewport.h"
 #include "scene/TerrainMaterialRiri.h"

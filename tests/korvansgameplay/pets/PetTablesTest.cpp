@@ -14,7 +14,7 @@
 #include "ValueScope.h"
 #include "pawn/KPet.h"
 #include "base/PetAttrInfo.h"
-#include "engine/EngineManagers.h"
+#include "files/EngineManagers.h"
 #include "pets/PetManager.h"
 #include "skills/SkillManager.h"
 

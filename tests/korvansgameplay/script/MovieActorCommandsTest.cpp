@@ -8,7 +8,7 @@
 
 #include "../world/GhostTestSupport.h"
 #include "KLogCapture.h"
-#include "engine/EngineManagers.h"
+#include "files/EngineManagers.h"
 #include "script/MovieActorScriptCmds.h"
 #include "ValueScope.h"
 #include "pawn/KPlayerBase.h"

@@ -11,7 +11,7 @@
 #include "PlatformClock.h"
 #include "SkillEmitterTestSupport.h"
 #include "base/StringInfoManager.h"
-#include "engine/EngineManagers.h"
+#include "files/EngineManagers.h"
 #include "skills/KSkillEmitter_Timed.h"
 #include "skills/KSkillEmitter_TrackBall.h"
 #include "skills/KSkillEmitter_TrackKey.h"

@@ -19,7 +19,7 @@
 #include "base/StringInfoManager.h"
 #include "base/SysFunctionManager.h"
 #include "base/WorldTables.h"
-#include "engine/EngineManagers.h"
+#include "files/EngineManagers.h"
 #include "files/KSystemConfig.h"
 #include "pawn/KPlayerBase.h"
 #include "team/BattleGroundManager.h"

@@ -1,4 +1,4 @@
-#include "engine/EngineManagers.h"
+#include "files/EngineManagers.h"
 
 #include <cmath>
 #include <memory>
@@ -7,7 +7,6 @@
 
 #include "files/FileIO.h"
 #include "KByteOrder.h"
-#include "input/KControllerBase.h"
 #include "core/KException.h"
 #include "core/KMath.h"
 #include "files/KSystemConfig.h"
@@ -15,11 +14,6 @@
 #include "core/LogManager.h"
 #include "PlatformClock.h"
 #include "PlatformText.h"
-
-// --- KControllerBase -------------------------------------------------------------
-
-KControllerBase::KControllerBase() = default;
-KControllerBase::~KControllerBase() = default;
 
 // --- CEngineStats ----------------------------------------------------------------
 

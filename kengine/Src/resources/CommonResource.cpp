@@ -1,4 +1,4 @@
-#include "ui/CommonResource.h"
+#include "resources/CommonResource.h"
 
 #include <atomic>
 #include <mutex>
