@@ -329,6 +329,15 @@ protected:
         KSkeletalMesh* mesh = section->m_pSkelMeshProp->DirectGetResource();
         return mesh;
     }
+    // The sample man in the actor's first section, its two bones posed (the
+    // second 10 up).
+    KSkeletalMesh* AddSampleMan() {
+        env.WriteSamplePackages();
+        KSkeletalMesh* mesh = AddSection(u"SKELETAL5000.MAN");
+        actor->m_vecBonesCoords.PushBack(TestFrame());
+        actor->m_vecBonesCoords.PushBack(TestFrame(0, 0, 10));
+        return mesh;
+    }
     // Trail j of the current motion with n samples.
     void AddTrail(int32_t samples) {
         if (!actor->m_pAnimationEffect) {
@@ -359,11 +368,8 @@ protected:
 };
 
 TEST_F(SkeletalStreams, AMeshGetsItsBuffersOnceAndIsSkinnedIntoThemOnEveryCall) {
-    env.WriteSamplePackages();
-    KSkeletalMesh* mesh = AddSection(u"SKELETAL5000.MAN");
+    KSkeletalMesh* mesh = AddSampleMan();
     ASSERT_NE(mesh, nullptr);
-    actor->m_vecBonesCoords.PushBack(TestFrame());
-    actor->m_vecBonesCoords.PushBack(TestFrame(0, 0, 10));
     int32_t section = 0;
     r.Device().ClearCalls();
     ASSERT_EQ(r->SetSkeletalMeshStreamBuffer(actor, &section, 0), 0);
@@ -517,11 +523,8 @@ TEST_F(SkeletalStreams, AfterImageBuffersGrowForLongerTrailsAndShortTrailsDrawNo
 // buffers: -1, one error line naming the mesh and the buffer, and the mesh
 // keeps no slot; the next call with a willing device makes them.
 TEST_F(SkeletalStreams, ARefusedMeshBufferAnswersMinusOneWithItsLineAndLeavesNoSlot) {
-    env.WriteSamplePackages();
-    KSkeletalMesh* mesh = AddSection(u"SKELETAL5000.MAN");
+    KSkeletalMesh* mesh = AddSampleMan();
     ASSERT_NE(mesh, nullptr);
-    actor->m_vecBonesCoords.PushBack(TestFrame());
-    actor->m_vecBonesCoords.PushBack(TestFrame(0, 0, 10));
     const std::u16string name = std::u16string(mesh->m_strPkgName.c_str()) + u"." + mesh->m_strObjName.c_str();
     const struct {
         const char* operation;
