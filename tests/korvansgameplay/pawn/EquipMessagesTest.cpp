@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "BackpackTestSupport.h"
+#include "GlowRecordingPlayer.h"
 #include "KLogCapture.h"
 #include "MessageWriter.h"
 #include "ReplayCountingPlayerState.h"
@@ -22,6 +23,7 @@
 #include "base/HyperLinkData.h"
 #include "base/PlayerChatHooks.h"
 #include "base/SysFunctionManager.h"
+#include "items/DefenseManager.h"
 #include "items/EquipMessages.h"
 #include "items/KOrvanItemMergeDlg.h"
 #include "items/WeaponManager.h"
@@ -719,6 +721,64 @@ TEST_F(EquipMessagesTest, AnotherPlayersGlovesAndBootsLoseTheirGlowWithThePiece)
         EXPECT_NE(other.GetDollEquip(c.position, worn), 100) << "the doll is cleared";
         EXPECT_EQ(other.m_apDefenseItemEmitter[c.places[0]], nullptr);
         EXPECT_EQ(other.m_apDefenseItemEmitter[c.places[1]], nullptr);
+    }
+    Bridge().UnBindAllKActor();
+    Bridge().BindKActor(uint32_t(kMainId), uint32_t(kMainId >> 32), &m_Player);
+}
+
+// Another player putting on gloves or boots of merge level 7: the old glow
+// goes and the piece's own is spawned on both hands or feet, unless the
+// player is transformed (then none).
+TEST_F(EquipMessagesTest, AnotherPlayersGlovesAndBootsGlowAgainUnlessTransformed) {
+    auto* defense = Singletons().Fresh<CDefenseManager>();
+    defense->m_arrpWeaponAttr.resize(2000);
+    for (uint32_t id : {kGloves, kBoots}) defense->m_arrpWeaponAttr[id] = std::make_unique<SWEAPONATTR>();
+    TGlowRecordingPlayer<BackpackTestPlayer> other;
+    other.m_nObjectID = 0x99;
+    other.CreateUnfixDBData_NonLogin();
+    Bridge().BindKActor(0x99, 0, &other);
+    KEmitterActor marks[2];
+    struct Case {
+        const char* name;
+        uint32_t item;
+        uint8_t position;
+        bool transformed;
+        std::vector<std::u16string> bones;  // where the new glow is spawned
+        int32_t places[2];
+    } const cases[] = {
+        {"gloves", kGloves, 9, false, {u"Bip01 L Forearm", u"Bip01 R Forearm"}, {0, 1}},
+        {"boots", kBoots, 10, false, {u"Bip01 L Foot", u"Bip01 R Foot"}, {3, 4}},
+        {"gloves, transformed", kGloves, 9, true, {}, {0, 1}},
+        {"boots, transformed", kBoots, 10, true, {}, {3, 4}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        STurnData turn;
+        turn.byTurnType = 1;
+        ValueScope<STurnData*> now(other.m_pNowTurnAttr, c.transformed ? &turn : nullptr);
+        ValueScope<KEmitterActor*> first(other.m_apDefenseItemEmitter[c.places[0]], &marks[0]);
+        ValueScope<KEmitterActor*> second(other.m_apDefenseItemEmitter[c.places[1]], &marks[1]);
+        other.m_vecSpawned.clear();
+        SUseEquipAnswer on;
+        on.qwObjectID = 0x99;
+        on.bySlot = 9;
+        on.byPosition = c.position;
+        on.wMergeID = 107;
+        on.dwItemID = c.item;
+        EXPECT_EQ(Dispatch(eMainFuncType_Backpack, 9, on), 0);
+        EXPECT_EQ(Worn(c.position), 0u) << "the main player's doll is not touched";
+        CCompItemData* worn = nullptr;
+        ASSERT_EQ(other.GetDollEquip(c.position, worn), 100);
+        EXPECT_EQ(worn->GetItemID(), c.item);
+        EXPECT_EQ(worn->GetMergeID(), 107);
+        std::vector<std::u16string> bones;
+        for (const std::u16string& spawned : other.m_vecSpawned) bones.push_back(spawned.substr(spawned.find(u'@') + 1));
+        EXPECT_EQ(bones, c.bones);
+        for (int32_t place : c.places) {
+            KEmitterActor* glow = other.m_apDefenseItemEmitter[place];
+            EXPECT_TRUE(glow != &marks[0] && glow != &marks[1]) << "the old glow went, place " << place;
+            EXPECT_EQ(glow != nullptr, !c.transformed) << "place " << place;
+        }
     }
     Bridge().UnBindAllKActor();
     Bridge().BindKActor(uint32_t(kMainId), uint32_t(kMainId >> 32), &m_Player);
