@@ -88,6 +88,17 @@ protected:
         if (player.m_vecpMeshSection.Count() <= part || !player.m_vecpMeshSection[part]) return {};
         return std::u16string(player.m_vecpMeshSection[part]->m_strSkelMeshResname.View());
     }
+    // Another player in view (object id 0x99), found by the handlers; the
+    // main player alone again after.
+    void BindOther(KPlayerBase& other) {
+        other.m_nObjectID = 0x99;
+        other.CreateUnfixDBData_NonLogin();
+        Bridge().BindKActor(0x99, 0, &other);
+    }
+    void BindMainOnly() {
+        Bridge().UnBindAllKActor();
+        Bridge().BindKActor(uint32_t(kMainId), uint32_t(kMainId >> 32), &m_Player);
+    }
     uint32_t Worn(int32_t position) {
         CCompItemData* worn = nullptr;
         return m_Player.GetDollEquip(position, worn) == 100 ? worn->GetItemID() : 0;
@@ -676,9 +687,7 @@ TEST_F(EquipMessagesTest, TurnEquipmentKeepsItsBodyPiecesOnThePutOnAnswer) {
 // off both hands or both feet.
 TEST_F(EquipMessagesTest, AnotherPlayersGlovesAndBootsLoseTheirGlowWithThePiece) {
     BackpackTestPlayer other;
-    other.m_nObjectID = 0x99;
-    other.CreateUnfixDBData_NonLogin();
-    Bridge().BindKActor(0x99, 0, &other);
+    BindOther(other);
     KEmitterActor marks[2];
     struct Case {
         const char* name;
@@ -722,8 +731,7 @@ TEST_F(EquipMessagesTest, AnotherPlayersGlovesAndBootsLoseTheirGlowWithThePiece)
         EXPECT_EQ(other.m_apDefenseItemEmitter[c.places[0]], nullptr);
         EXPECT_EQ(other.m_apDefenseItemEmitter[c.places[1]], nullptr);
     }
-    Bridge().UnBindAllKActor();
-    Bridge().BindKActor(uint32_t(kMainId), uint32_t(kMainId >> 32), &m_Player);
+    BindMainOnly();
 }
 
 // Another player putting on gloves or boots of merge level 7: the old glow
@@ -734,9 +742,7 @@ TEST_F(EquipMessagesTest, AnotherPlayersGlovesAndBootsGlowAgainUnlessTransformed
     defense->m_arrpWeaponAttr.resize(2000);
     for (uint32_t id : {kGloves, kBoots}) defense->m_arrpWeaponAttr[id] = std::make_unique<SWEAPONATTR>();
     TGlowRecordingPlayer<BackpackTestPlayer> other;
-    other.m_nObjectID = 0x99;
-    other.CreateUnfixDBData_NonLogin();
-    Bridge().BindKActor(0x99, 0, &other);
+    BindOther(other);
     KEmitterActor marks[2];
     struct Case {
         const char* name;
@@ -780,8 +786,7 @@ TEST_F(EquipMessagesTest, AnotherPlayersGlovesAndBootsGlowAgainUnlessTransformed
             EXPECT_EQ(glow != nullptr, !c.transformed) << "place " << place;
         }
     }
-    Bridge().UnBindAllKActor();
-    Bridge().BindKActor(uint32_t(kMainId), uint32_t(kMainId >> 32), &m_Player);
+    BindMainOnly();
 }
 
 }  // namespace
