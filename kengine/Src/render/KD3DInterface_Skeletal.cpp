@@ -331,23 +331,30 @@ int KD3DInterface::SetSkeletalMeshStreamBuffer(KSkeletalMeshActor* actor, int32_
     if (!own) slot = m_vecSkelVB.Count();
     const bool fits = own && m_vecSkelSlot[slot].pLOD == lod && m_vecSkelSlot[slot].dwVertexCount == vertexCount &&
                       m_vecSkelSlot[slot].dwIndexCount == indexCount && m_vecSkelVB[slot] && m_vecSkelIB[slot];
+    // A device that refuses a buffer leaves the mesh without a slot (or in
+    // its old one) and says which buffer it was.
+    auto refused = [&](const char16_t* what, uint32_t bytes) {
+        Log()->LogMessage(LOG_ERROR, kLogCategory, u"SetSkeletalMeshStreamBuffer: [%s.%s] %s of %d bytes refused.\n",
+                          mesh->m_strPkgName.c_str(), mesh->m_strObjName.c_str(), what, bytes);
+        return -1;
+    };
     if (!fits) {
         GfxVertexBuffer* vb = nullptr;
         GfxIndexBuffer* ib = nullptr;
-        if (GfxFailed(m_pd3dDevice->CreateVertexBuffer(vertexCount * sizeof(SSkinnedVertex),
-                                                       GfxUsage::Dynamic | GfxUsage::WriteOnly, kSkinnedVertexFvf,
-                                                       GfxPool::Default, &vb)))
-            return -1;
+        const uint32_t vertexBytes = vertexCount * uint32_t(sizeof(SSkinnedVertex));
+        if (GfxFailed(m_pd3dDevice->CreateVertexBuffer(vertexBytes, GfxUsage::Dynamic | GfxUsage::WriteOnly,
+                                                       kSkinnedVertexFvf, GfxPool::Default, &vb)))
+            return refused(u"the vertex buffer", vertexBytes);
         if (GfxFailed(m_pd3dDevice->CreateIndexBuffer(indexCount * 2, GfxUsage::WriteOnly, GfxFormat::Index16,
                                                       GfxPool::Managed, &ib))) {
             ReleaseRef(vb);
-            return -1;
+            return refused(u"the index buffer", indexCount * 2);
         }
         void* p = nullptr;
         if (GfxFailed(ib->Lock(0, indexCount * 2, &p, 0)) || !p) {
             ReleaseRef(vb);
             ReleaseRef(ib);
-            return -1;
+            return refused(u"the lock of the index buffer", indexCount * 2);
         }
         std::memcpy(p, lod->m_vecIndex.GetData(), indexCount * 2);
         ib->Unlock();
@@ -367,7 +374,8 @@ int KD3DInterface::SetSkeletalMeshStreamBuffer(KSkeletalMeshActor* actor, int32_
     GfxVertexBuffer* vb = m_vecSkelVB[slot];
     if (!mesh->m_bSkipSkinning) {
         void* p = nullptr;
-        if (GfxFailed(vb->Lock(0, vertexCount * sizeof(SSkinnedVertex), &p, GfxLock::Discard)) || !p) return -1;
+        if (GfxFailed(vb->Lock(0, vertexCount * sizeof(SSkinnedVertex), &p, GfxLock::Discard)) || !p)
+            return refused(u"the lock of the vertex buffer", vertexCount * uint32_t(sizeof(SSkinnedVertex)));
         const int skinned = SetSkelMeshVertexBuffer(mesh, actor, p, vertexCount);
         vb->Unlock();
         if (skinned != 0) return -1;
@@ -415,13 +423,18 @@ int KD3DInterface::SetRemainImageStreamBuffer(KSkeletalMeshActor* actor, int32_t
     const uint32_t n = uint32_t(samples->Count());
     const uint32_t vertexBytes = n * 2 * sizeof(SRemainImageVertex);
     const uint32_t indexBytes = (n - 1) * 12;
+    auto refused = [&](const char16_t* what, uint32_t bytes) {
+        Log()->LogMessage(LOG_ERROR, kLogCategory, u"SetRemainImageStreamBuffer: trail %d: %s of %d bytes refused.\n",
+                          trail, what, bytes);
+        return -1;
+    };
     if (!m_pRemainImageVB || m_dwRemainImageVBBytes < vertexBytes) {
         ReleaseRef(m_pRemainImageVB);
         m_dwRemainImageVBBytes = 0;
         if (GfxFailed(m_pd3dDevice->CreateVertexBuffer(vertexBytes, GfxUsage::Dynamic | GfxUsage::WriteOnly,
                                                        kRemainImageVertexFvf, GfxPool::Default, &m_pRemainImageVB))) {
             m_pRemainImageVB = nullptr;
-            return -1;
+            return refused(u"the vertex buffer", vertexBytes);
         }
         m_dwRemainImageVBBytes = vertexBytes;
     }
@@ -431,16 +444,18 @@ int KD3DInterface::SetRemainImageStreamBuffer(KSkeletalMeshActor* actor, int32_t
         if (GfxFailed(m_pd3dDevice->CreateIndexBuffer(indexBytes, GfxUsage::WriteOnly, GfxFormat::Index16,
                                                       GfxPool::Managed, &m_pRemainImageIB))) {
             m_pRemainImageIB = nullptr;
-            return -1;
+            return refused(u"the index buffer", indexBytes);
         }
         m_dwRemainImageIBBytes = indexBytes;
     }
     void* p = nullptr;
-    if (GfxFailed(m_pRemainImageVB->Lock(0, vertexBytes, &p, GfxLock::Discard)) || !p) return -1;
+    if (GfxFailed(m_pRemainImageVB->Lock(0, vertexBytes, &p, GfxLock::Discard)) || !p)
+        return refused(u"the lock of the vertex buffer", vertexBytes);
     SetRemainImageVertexBuffer(actor, trail, p);
     m_pRemainImageVB->Unlock();
     p = nullptr;
-    if (GfxFailed(m_pRemainImageIB->Lock(0, indexBytes, &p, 0)) || !p) return -1;
+    if (GfxFailed(m_pRemainImageIB->Lock(0, indexBytes, &p, 0)) || !p)
+        return refused(u"the lock of the index buffer", indexBytes);
     SetRemainImageIndexBuffer(actor, trail, p);
     m_pRemainImageIB->Unlock();
     m_pd3dDevice->SetStreamSource(0, m_pRemainImageVB, 0, sizeof(SRemainImageVertex));

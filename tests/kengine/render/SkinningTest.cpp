@@ -6,6 +6,8 @@
 
 #include <cmath>
 #include <cstring>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "render/KD3DInterface_Skeletal.h"
@@ -327,6 +329,15 @@ protected:
         KSkeletalMesh* mesh = section->m_pSkelMeshProp->DirectGetResource();
         return mesh;
     }
+    // The sample man in the actor's first section, its two bones posed (the
+    // second 10 up).
+    KSkeletalMesh* AddSampleMan() {
+        env.WriteSamplePackages();
+        KSkeletalMesh* mesh = AddSection(u"SKELETAL5000.MAN");
+        actor->m_vecBonesCoords.PushBack(TestFrame());
+        actor->m_vecBonesCoords.PushBack(TestFrame(0, 0, 10));
+        return mesh;
+    }
     // Trail j of the current motion with n samples.
     void AddTrail(int32_t samples) {
         if (!actor->m_pAnimationEffect) {
@@ -357,11 +368,8 @@ protected:
 };
 
 TEST_F(SkeletalStreams, AMeshGetsItsBuffersOnceAndIsSkinnedIntoThemOnEveryCall) {
-    env.WriteSamplePackages();
-    KSkeletalMesh* mesh = AddSection(u"SKELETAL5000.MAN");
+    KSkeletalMesh* mesh = AddSampleMan();
     ASSERT_NE(mesh, nullptr);
-    actor->m_vecBonesCoords.PushBack(TestFrame());
-    actor->m_vecBonesCoords.PushBack(TestFrame(0, 0, 10));
     int32_t section = 0;
     r.Device().ClearCalls();
     ASSERT_EQ(r->SetSkeletalMeshStreamBuffer(actor, &section, 0), 0);
@@ -509,6 +517,87 @@ TEST_F(SkeletalStreams, AfterImageBuffersGrowForLongerTrailsAndShortTrailsDrawNo
     const auto* longIdx = reinterpret_cast<const uint16_t*>(r->GetDevice()->GetIndices()->Data());
     EXPECT_EQ(longIdx[23], 8);
     EXPECT_EQ(longIdx[22], 9);
+}
+
+// A device that refuses a buffer (or its lock) while a mesh gets its
+// buffers: -1, one error line naming the mesh and the buffer, and the mesh
+// keeps no slot; the next call with a willing device makes them.
+TEST_F(SkeletalStreams, ARefusedMeshBufferAnswersMinusOneWithItsLineAndLeavesNoSlot) {
+    KSkeletalMesh* mesh = AddSampleMan();
+    ASSERT_NE(mesh, nullptr);
+    const std::u16string name = std::u16string(mesh->m_strPkgName.c_str()) + u"." + mesh->m_strObjName.c_str();
+    const struct {
+        const char* operation;
+        uint32_t succeedFirst;
+        std::u16string line;
+        int32_t slots;  // buffer slots after the refusal
+    } cases[] = {
+        {"CreateVertexBuffer", 0, u"the vertex buffer of 160 bytes refused.\n", 0},
+        {"CreateIndexBuffer", 0, u"the index buffer of 12 bytes refused.\n", 0},
+        {"Lock", 0, u"the lock of the index buffer of 12 bytes refused.\n", 0},
+        // The buffers were made: the slot stays, its skinning waits for the next call.
+        {"Lock", 1, u"the lock of the vertex buffer of 160 bytes refused.\n", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.operation << " after " << c.succeedFirst);
+        r->ReleaseAllSkelBufferResource();
+        ASSERT_EQ(mesh->m_nRenderBufferIndex, -1);
+        int32_t section = 0;
+        KLogCapture log;
+        r.Device().FailCalls(c.operation, c.succeedFirst);
+        EXPECT_EQ(r->SetSkeletalMeshStreamBuffer(actor, &section, 0), -1);
+        r.Device().ClearFailures();
+        std::vector<std::pair<int, std::u16string>> lines;
+        for (const KLogCaptureEntry& e : log.Entries()) lines.emplace_back(e.level, e.message);
+        EXPECT_EQ(lines, (std::vector<std::pair<int, std::u16string>>{
+                             {LOG_ERROR, u"SetSkeletalMeshStreamBuffer: [" + name + u"] " + c.line}}))
+            << log.Dump();
+        EXPECT_EQ(r->GetSkelBufferCount(), c.slots);
+        EXPECT_EQ(mesh->m_nRenderBufferIndex, c.slots - 1);
+        EXPECT_EQ(r->SetSkeletalMeshStreamBuffer(actor, &section, 0), 0);
+        EXPECT_EQ(mesh->m_nRenderBufferIndex, 0);
+        EXPECT_EQ(r->GetSkelBufferCount(), 1);
+    }
+}
+
+// The after-image buffers refused: -1 with the trail's line, nothing bound,
+// and a refused buffer is made again by the next call (its size forgotten).
+// Each case draws a longer trail than the last, so both buffers are due.
+TEST_F(SkeletalStreams, ARefusedAfterImageBufferAnswersMinusOneWithItsLine) {
+    const struct {
+        int32_t samples;
+        const char* operation;
+        uint32_t succeedFirst;
+        std::u16string line;
+        size_t creates;  // buffers the next call makes
+    } cases[] = {
+        {3, "CreateVertexBuffer", 0, u"trail 0: the vertex buffer of 144 bytes refused.\n", 2},
+        {4, "CreateIndexBuffer", 0, u"trail 1: the index buffer of 36 bytes refused.\n", 1},
+        {5, "Lock", 0, u"trail 2: the lock of the vertex buffer of 240 bytes refused.\n", 0},
+        {6, "Lock", 1, u"trail 3: the lock of the index buffer of 60 bytes refused.\n", 0},
+    };
+    for (const auto& c : cases) AddTrail(c.samples);
+    int32_t trail = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.operation << " after " << c.succeedFirst);
+        r->GetDevice()->SetStreamSource(0, nullptr, 0, 0);
+        KLogCapture log;
+        r.Device().FailCalls(c.operation, c.succeedFirst);
+        EXPECT_EQ(r->SetRemainImageStreamBuffer(actor, trail), -1);
+        r.Device().ClearFailures();
+        std::vector<std::pair<int, std::u16string>> lines;
+        for (const KLogCaptureEntry& e : log.Entries()) lines.emplace_back(e.level, e.message);
+        EXPECT_EQ(lines, (std::vector<std::pair<int, std::u16string>>{
+                             {LOG_ERROR, u"SetRemainImageStreamBuffer: " + c.line}}))
+            << log.Dump();
+        uint32_t stride = 0;
+        EXPECT_EQ(Stream0(&stride), nullptr) << "nothing bound";
+        r.Device().ClearCalls();
+        EXPECT_EQ(r->SetRemainImageStreamBuffer(actor, trail), 0);
+        EXPECT_EQ(r.Device().CountCalls("Create"), c.creates);
+        EXPECT_NE(Stream0(&stride), nullptr);
+        ++trail;
+    }
 }
 
 TEST(RemainImage, AnInstanceEndsWithItsEmbeddedDefinition) {

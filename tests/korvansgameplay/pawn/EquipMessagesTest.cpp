@@ -12,20 +12,25 @@
 #include <vector>
 
 #include "BackpackTestSupport.h"
+#include "GlowRecordingPlayer.h"
 #include "KLogCapture.h"
 #include "MessageWriter.h"
 #include "ReplayCountingPlayerState.h"
 #include "ValueScope.h"
 #include "WindowTestSupport.h"
+#include "actors/KSkeletalMeshSection.h"
 #include "base/EquipWindowHooks.h"
 #include "base/HyperLinkData.h"
 #include "base/PlayerChatHooks.h"
 #include "base/SysFunctionManager.h"
+#include "items/DefenseManager.h"
 #include "items/EquipMessages.h"
 #include "items/KOrvanItemMergeDlg.h"
 #include "items/WeaponManager.h"
+#include "particles/KEmitterActor.h"
 #include "pawn/KPlayerBase.h"
 #include "pawn/KPlayerController.h"
+#include "skills/TurnManager.h"
 
 namespace {
 
@@ -34,6 +39,9 @@ constexpr uint32_t kSword = 1001;
 constexpr uint32_t kRing = 1201;
 constexpr uint32_t kArmour = 1301;
 constexpr uint32_t kCloak = 1401;
+constexpr uint32_t kTrousers = 1302;
+constexpr uint32_t kGloves = 1501;
+constexpr uint32_t kBoots = 1502;
 
 class EquipMessagesTest : public BackpackTestBase {
 public:
@@ -46,6 +54,9 @@ protected:
         AddEquip(kRing, 108, 300);
         AddEquip(kArmour, 109, 400);
         AddEquip(kCloak, 114, 200);
+        AddEquip(kTrousers, 110, 400);
+        AddEquip(kGloves, 111, 300);
+        AddEquip(kBoots, 112, 300);
         StartMainPlayer();
         m_Player.CreateUnfixDBData_NonLogin();
         Backpack().SetMaxArea(140);
@@ -59,6 +70,7 @@ protected:
         attr->pbCareer[0] = 1;
         attr->byMaxStack = 1;
         attr->strItemName = u"Thing";
+        attr->strResourceName1 = u"BODY.PIECE";
         m_pItems->m_arrpItemAttr[id] = std::move(attr);
         auto equipment = std::make_unique<SEQUIPMENTATTR>();
         equipment->nMaxDamage = maxDamage;
@@ -69,6 +81,23 @@ protected:
         record.SetItemID(id);
         record.SetCount(1);
         ASSERT_EQ(m_Player.SetDollEquip(position, &record, 0), 0);
+    }
+    // The mesh a body part of the player's model shows ("" before the
+    // model has that part).
+    static std::u16string BodyPart(KPlayerBase& player, int32_t part) {
+        if (player.m_vecpMeshSection.Count() <= part || !player.m_vecpMeshSection[part]) return {};
+        return std::u16string(player.m_vecpMeshSection[part]->m_strSkelMeshResname.View());
+    }
+    // Another player in view (object id 0x99), found by the handlers; the
+    // main player alone again after.
+    void BindOther(KPlayerBase& other) {
+        other.m_nObjectID = 0x99;
+        other.CreateUnfixDBData_NonLogin();
+        Bridge().BindKActor(0x99, 0, &other);
+    }
+    void BindMainOnly() {
+        Bridge().UnBindAllKActor();
+        Bridge().BindKActor(uint32_t(kMainId), uint32_t(kMainId >> 32), &m_Player);
     }
     uint32_t Worn(int32_t position) {
         CCompItemData* worn = nullptr;
@@ -609,6 +638,155 @@ TEST_F(EquipMessagesTest, AWeaponChangePlaysTheStatesMotionAgain) {
         player.SetController(own);
         Backpack().RemoveItem(9);
     }
+}
+
+// The main player's put-on answer writes armour and trousers into the
+// model's body, except under a kind-3 transformation (turn equipment),
+// whose own body pieces stay; any other transformation and any other class
+// take the new piece.
+TEST_F(EquipMessagesTest, TurnEquipmentKeepsItsBodyPiecesOnThePutOnAnswer) {
+    struct Case {
+        const char* name;
+        uint8_t turnType;  // 0: no transformation
+        uint32_t item;
+        uint8_t position;
+        int32_t part;
+        bool written;
+    } const cases[] = {
+        {"armour, no transformation", 0, kArmour, 4, 0, true},
+        {"trousers, no transformation", 0, kTrousers, 7, 1, true},
+        {"armour, turn equipment", 3, kArmour, 4, 0, false},
+        {"trousers, turn equipment", 3, kTrousers, 7, 1, false},
+        {"armour, a model transformation", 1, kArmour, 4, 0, true},
+        {"trousers, a model transformation", 1, kTrousers, 7, 1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        STurnData turn;
+        turn.byTurnType = c.turnType;
+        ValueScope<STurnData*> now(m_Player.m_pNowTurnAttr, c.turnType ? &turn : nullptr);
+        for (KSkeletalMeshSection* section : m_Player.m_vecpMeshSection)
+            if (section) section->m_strSkelMeshResname = u"NONE";
+        const std::u16string before = BodyPart(m_Player, c.part);
+        Backpack().PutItem(9, c.item, 1);
+        SUseEquipAnswer on;
+        on.qwObjectID = kMainId;
+        on.bySlot = 9;
+        on.byPosition = c.position;
+        on.dwItemID = c.item;
+        EXPECT_EQ(Dispatch(eMainFuncType_Backpack, 9, on), 0);
+        EXPECT_EQ(Worn(c.position), c.item) << "the doll holds it either way";
+        EXPECT_EQ(BodyPart(m_Player, c.part) != before, c.written) << "part " << c.part << ": " << before.size();
+        Wear(c.position, 0);
+        Backpack().RemoveItem(9);
+    }
+}
+
+// Another player's gloves and boots carry no model, only their glow: every
+// answer that takes them off the doll (46/10, 46/46, 46/48) takes the glow
+// off both hands or both feet.
+TEST_F(EquipMessagesTest, AnotherPlayersGlovesAndBootsLoseTheirGlowWithThePiece) {
+    BackpackTestPlayer other;
+    BindOther(other);
+    KEmitterActor marks[2];
+    struct Case {
+        const char* name;
+        uint8_t sub;
+        uint32_t item;
+        uint8_t position;
+        int32_t places[2];  // the glow's two places
+    } const cases[] = {
+        {"gloves taken off", 10, kGloves, 9, {0, 1}}, {"boots taken off", 10, kBoots, 10, {3, 4}},
+        {"gloves deleted", 46, kGloves, 9, {0, 1}},   {"boots deleted", 46, kBoots, 10, {3, 4}},
+        {"gloves lost", 48, kGloves, 9, {0, 1}},      {"boots lost", 48, kBoots, 10, {3, 4}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CCompItemData piece;
+        piece.SetItemID(c.item);
+        piece.SetCount(1);
+        ASSERT_EQ(other.SetDollEquip(c.position, &piece, 0), 0);
+        ValueScope<KEmitterActor*> first(other.m_apDefenseItemEmitter[c.places[0]], &marks[0]);
+        ValueScope<KEmitterActor*> second(other.m_apDefenseItemEmitter[c.places[1]], &marks[1]);
+        int result = -1;
+        if (c.sub == 10) {
+            SUnuseEquipAnswer off;
+            off.qwObjectID = 0x99;
+            off.dwPosition = c.position;
+            result = Dispatch(eMainFuncType_Backpack, 10, off);
+        } else if (c.sub == 46) {
+            result = Dispatch(eMainFuncType_Backpack, 46, SDeleteEquipAnswer{0x99, c.position});
+        } else {
+            SPvpLoseEquipAnswer lost = SPvpLoseEquipAnswer::Sample();
+            lost.qwObjectID = 0x99;
+            lost.byResult = 0;
+            lost.byAnnounceOnly = 0;
+            lost.qwReceiverID = 0x98;
+            lost.dwPosition = c.position;
+            result = Dispatch(eMainFuncType_Backpack, 48, lost);
+        }
+        EXPECT_EQ(result, 0);
+        CCompItemData* worn = nullptr;
+        EXPECT_NE(other.GetDollEquip(c.position, worn), 100) << "the doll is cleared";
+        EXPECT_EQ(other.m_apDefenseItemEmitter[c.places[0]], nullptr);
+        EXPECT_EQ(other.m_apDefenseItemEmitter[c.places[1]], nullptr);
+    }
+    BindMainOnly();
+}
+
+// Another player putting on gloves or boots of merge level 7: the old glow
+// goes and the piece's own is spawned on both hands or feet, unless the
+// player is transformed (then none).
+TEST_F(EquipMessagesTest, AnotherPlayersGlovesAndBootsGlowAgainUnlessTransformed) {
+    auto* defense = Singletons().Fresh<CDefenseManager>();
+    defense->m_arrpWeaponAttr.resize(2000);
+    for (uint32_t id : {kGloves, kBoots}) defense->m_arrpWeaponAttr[id] = std::make_unique<SWEAPONATTR>();
+    TGlowRecordingPlayer<BackpackTestPlayer> other;
+    BindOther(other);
+    KEmitterActor marks[2];
+    struct Case {
+        const char* name;
+        uint32_t item;
+        uint8_t position;
+        bool transformed;
+        std::vector<std::u16string> bones;  // where the new glow is spawned
+        int32_t places[2];
+    } const cases[] = {
+        {"gloves", kGloves, 9, false, {u"Bip01 L Forearm", u"Bip01 R Forearm"}, {0, 1}},
+        {"boots", kBoots, 10, false, {u"Bip01 L Foot", u"Bip01 R Foot"}, {3, 4}},
+        {"gloves, transformed", kGloves, 9, true, {}, {0, 1}},
+        {"boots, transformed", kBoots, 10, true, {}, {3, 4}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        STurnData turn;
+        turn.byTurnType = 1;
+        ValueScope<STurnData*> now(other.m_pNowTurnAttr, c.transformed ? &turn : nullptr);
+        ValueScope<KEmitterActor*> first(other.m_apDefenseItemEmitter[c.places[0]], &marks[0]);
+        ValueScope<KEmitterActor*> second(other.m_apDefenseItemEmitter[c.places[1]], &marks[1]);
+        other.m_vecSpawned.clear();
+        SUseEquipAnswer on;
+        on.qwObjectID = 0x99;
+        on.bySlot = 9;
+        on.byPosition = c.position;
+        on.wMergeID = 107;
+        on.dwItemID = c.item;
+        EXPECT_EQ(Dispatch(eMainFuncType_Backpack, 9, on), 0);
+        EXPECT_EQ(Worn(c.position), 0u) << "the main player's doll is not touched";
+        CCompItemData* worn = nullptr;
+        ASSERT_EQ(other.GetDollEquip(c.position, worn), 100);
+        EXPECT_EQ(worn->GetItemID(), c.item);
+        EXPECT_EQ(worn->GetMergeID(), 107);
+        std::vector<std::u16string> bones;
+        for (const std::u16string& spawned : other.m_vecSpawned) bones.push_back(spawned.substr(spawned.find(u'@') + 1));
+        EXPECT_EQ(bones, c.bones);
+        for (int32_t place : c.places) {
+            KEmitterActor* glow = other.m_apDefenseItemEmitter[place];
+            EXPECT_TRUE(glow != &marks[0] && glow != &marks[1]) << "the old glow went, place " << place;
+            EXPECT_EQ(glow != nullptr, !c.transformed) << "place " << place;
+        }
+    }
+    BindMainOnly();
 }
 
 }  // namespace

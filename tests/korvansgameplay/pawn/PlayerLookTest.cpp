@@ -11,6 +11,7 @@
 #include "GameFolderTestSupport.h"
 #include "GameTestFixture.h"
 #include "GameTextTablesTestSupport.h"
+#include "GlowRecordingPlayer.h"
 #include "ResourceTestSupport.h"
 #include "ValueScope.h"
 #include "files/KSystemConfig.h"
@@ -99,20 +100,6 @@ std::unique_ptr<SITEMATTR> LookItem(uint32_t id, uint16_t cls) {
     attr->strResourceName3 = KBasicString(u"ACIB01.A01");
     return attr;
 }
-
-// A player whose effect attachments are recorded (name@bone) and answered
-// with plain emitters it owns.
-class GlowRecordingPlayer : public KPlayerBase {
-public:
-    KEmitterActor* SpawnEffectAttachment(const KBasicString& name, const KBasicString& bone, const KVector3&,
-                                         int32_t) override {
-        m_vecSpawned.push_back(std::u16string(name.View()) + u"@" + std::u16string(bone.View()));
-        m_vecEmitters.push_back(std::make_unique<KEmitterActor>());
-        return m_vecEmitters.back().get();
-    }
-    std::vector<std::u16string> m_vecSpawned;
-    std::vector<std::unique_ptr<KEmitterActor>> m_vecEmitters;
-};
 
 class PlayerLookTest : public GameTestFixture {
 protected:

@@ -617,13 +617,24 @@ TEST_F(WarpEndToEndTest, TheBattlegroundMapSwitchesTheChatAndLeavingItHidesItsWi
     KDialogBase* score = windows->GetDialog(1547);
     ASSERT_TRUE(raid && score);
     m_pMain->m_qwSummonPetID = 0x0000000500000077ull;
+    // A game master entering the battleground tells the server so (game
+    // master command 1010, text "1"); a player without the level does not,
+    // nor does a game master entering another map.
     const struct {
         uint32_t map;
+        int32_t gmLevel;
         int32_t countryWar;
         bool petTold;
-    } steps[] = {{40000u, 1, true}, {10000u, 0, false}};
+        bool gmTold;
+    } steps[] = {{40000u, 1, 1, true, true}, {10000u, 1, 0, false, false}, {40000u, 0, 1, true, false}};
+    auto gmBattleground = [](const testserver::Message& m) {
+        const std::vector<uint8_t> p = m.payload();
+        return m.mainType() == 70 && p.size() >= 16 && p[3] == 1 && (p[4] | p[5] << 8) == 1010 && p[12] == u'1' &&
+               p[13] == 0 && p[14] == 0 && p[15] == 0;
+    };
     for (const auto& step : steps) {
         SCOPED_TRACE(step.map);
+        m_pMain->m_nGMLevel = step.gmLevel;
         raid->ShowWindow(eShow_Display, 0);
         score->ShowWindow(eShow_Display, 0);
         server->ClearReceived();
@@ -643,11 +654,48 @@ TEST_F(WarpEndToEndTest, TheBattlegroundMapSwitchesTheChatAndLeavingItHidesItsWi
                 petTold = p.size() >= 9 && p[0] == 0x77 && p[4] == 0x05 && p[8] == 2;
             }
         EXPECT_EQ(petTold, step.petTold);
+        if (step.gmTold)
+            EXPECT_TRUE(nettest::WaitFor(
+                [&] {
+                    const auto& got = server->Received();
+                    return std::any_of(got.begin(), got.end(), gmBattleground);
+                },
+                10000));
+        const auto& got = server->Received();
+        EXPECT_EQ(std::any_of(got.begin(), got.end(), gmBattleground), step.gmTold);
         // Leaving the battleground hides its windows; entering it leaves them.
         EXPECT_EQ(raid->IsHidden(), !step.countryWar);
         EXPECT_EQ(score->IsHidden(), !step.countryWar);
     }
     m_pMain->m_qwSummonPetID = 0;
+    m_pMain->m_nGMLevel = 0;
+    End(engine, *server);
+}
+
+// The map change itself leaves the player posed and still in the new
+// place: its key frame is taken there before any frame of the new map
+// runs, and the controller's move goal is where it now stands (a walk
+// ordered in the old map does not go on in the new one).
+TEST_F(WarpEndToEndTest, TheMapChangePosesThePlayerAndStopsItsWalkWhereItLands) {
+    KGamePlayEngine engine;
+    std::unique_ptr<testserver::Server> server;
+    ASSERT_NO_FATAL_FAILURE(Enter(engine, server));
+    m_pMain->DirectQueryResource();
+    ASSERT_TRUE(m_pMain->PossessResource()) << m_Log.Dump();
+    // A key frame taken before the map change has that time; the change
+    // takes the frame again at its own.
+    m_pMain->m_dCurTime = -1.0;
+    m_pController->m_vMoveGoal = KVector3{900.0f, 900.0f, 0.0f};
+    m_pMain->m_OtherMapWarpInfo = MapChangeOrder(20000);
+    ASSERT_EQ(m_pMain->OnOtherMapWarp(), 0) << m_Log.Dump();
+    ASSERT_EQ(m_pMain->m_pNowMapData->m_dwMapID, 20000u);
+    EXPECT_NE(m_pMain->m_dCurTime, -1.0) << "the key frame of the new place";
+    EXPECT_FALSE(m_pMain->m_vecBonesCoords.Count() == 0);
+    EXPECT_FLOAT_EQ(m_pController->m_vMoveGoal.x, m_pMain->m_Pos.x);
+    EXPECT_FLOAT_EQ(m_pController->m_vMoveGoal.y, m_pMain->m_Pos.y);
+    EXPECT_FLOAT_EQ(m_pMain->m_Pos.x, -150.0f);
+    EXPECT_FLOAT_EQ(m_pMain->m_Pos.y, -120.0f);
+    RunWarpToItsEnd(engine, 40);
     End(engine, *server);
 }
 
