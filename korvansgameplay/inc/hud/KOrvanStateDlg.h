@@ -280,6 +280,11 @@ private:
     // One of the window's own pictures (DNA key, bulbs, team sign) at its
     // place from `at`, its size, white with the alpha.
     static void DrawOwnPicture(KWindowBase* picture, const KPoint& at, uint8_t alpha);
+    // A picture child's picture at `at` itself (not at its own place).
+    static void DrawPictureAt(KWindowBase* picture, const KPoint& at, uint8_t alpha);
+    // The children's pass without the level badge, which RenderWindow draws
+    // itself at the window position.
+    void RenderChildsWithoutBadge(const KPoint& origin, int32_t mode);
     void CreatePortrait();
     void DestroyPortrait();
     void PlaceSideIcon(KAcceleratePicture* icon, int32_t k, int32_t size, int32_t perColumn);

@@ -71,6 +71,12 @@ public:
     // a ghost NPC's table row's; -1 (an empty line) for anything else.
     static int32_t ShownLevel(KPawnBase* target);
     static const SPetAttrInfo* PetRecordOf(KPawnBase* pawn);
+    // The new-mob-type byte of an NPC target's table row (by its NPC id);
+    // -1 for any other target or an NPC id the table lacks.
+    static int32_t NewMobTypeOf(KPawnBase* target);
+    // The elite frames of new-mob types 1 and 2 around the window at its
+    // screen position (nothing for any other type).
+    static void DrawEliteFrames(int32_t newMobType, const KPoint& at);
     // The debug overlay's lines for the target (drawn while debug output is on).
     KVector<KBasicString> DebugLines(KPawnBase* target);
 

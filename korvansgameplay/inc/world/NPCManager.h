@@ -85,7 +85,7 @@ struct SNPCData {
     int32_t m_nY = 0;
     int32_t m_nAvailability = 1;     // cols 41-67 by region and open version
     int32_t m_bS = 1;                // col 108
-    uint8_t m_byT = 0;               // col 113
+    uint8_t m_byNewMobType = 0;      // col 113: 1 and 2 mark the elite monsters the target window frames
     KSkeletalMeshActor* m_pResourceTemplate = nullptr;  // built on first spawn; shared by copies
 };
 

@@ -255,10 +255,23 @@ void KOrvanStateDlg::BindChildren() {
 }
 
 void KOrvanStateDlg::DrawOwnPicture(KWindowBase* picture, const KPoint& at, uint8_t alpha) {
+    if (picture) DrawPictureAt(picture, KPoint{at.x + picture->m_nX, at.y + picture->m_nY}, alpha);
+}
+
+void KOrvanStateDlg::DrawPictureAt(KWindowBase* picture, const KPoint& at, uint8_t alpha) {
     if (!picture || !picture->m_pSpellTile) return;
-    picture->m_pSpellTile->DrawSpellTile(float(at.x + picture->m_nX), float(at.y + picture->m_nY),
-                                         float(picture->m_nWidth), float(picture->m_nHeight), 1.0f, 1.0f, 0,
-                                         KColor{alpha, 255, 255, 255}, 0, 0, 1);
+    picture->m_pSpellTile->DrawSpellTile(float(at.x), float(at.y), float(picture->m_nWidth),
+                                         float(picture->m_nHeight), 1.0f, 1.0f, 0, KColor{alpha, 255, 255, 255}, 0, 0,
+                                         1);
+}
+
+void KOrvanStateDlg::RenderChildsWithoutBadge(const KPoint& origin, int32_t mode) {
+    // The badge stays shown (its shown state is the switch's), but the
+    // window draws it at its own position after the bars.
+    const int32_t hidden = m_pLevelBadge ? m_pLevelBadge->m_bHidden : 0;
+    if (m_pLevelBadge) m_pLevelBadge->m_bHidden = 1;
+    RenderChilds(origin, mode);
+    if (m_pLevelBadge) m_pLevelBadge->m_bHidden = hidden;
 }
 
 void KOrvanStateDlg::InitWindow() {
@@ -632,14 +645,14 @@ void KOrvanStateDlg::RenderWindow(const KPoint& origin, int32_t mode) {
         }
         for (int32_t i = 0; i < 3; ++i)
             if (m_bBulbShown[i]) DrawOwnPicture(m_apBulb[i], KPoint{0, 0}, alpha);
-        RenderChilds(KPoint{0, 0}, 1);
+        RenderChildsWithoutBadge(KPoint{0, 0}, 1);
         EndCache();
     }
     if (m_bCacheValid && m_pCacheTexture && renderer)
         renderer->DrawTile(static_cast<KTexture*>(m_pCacheTexture), 0.0f, 0.0f, float(abs.x), float(abs.y),
                            float(m_nWidth), float(m_nHeight), 1.0f, 1.0f, 0, &kStateWhite, 0, 0, kTileBlendPremultiplied);
     RenderNewMailTip(mode);
-    RenderChilds(abs, mode);
+    RenderChildsWithoutBadge(abs, mode);
     RenderPlayerDoll(abs);
     const int32_t hp = player->GetHP(), maxHP = player->GetMaxHP();
     const int32_t mp = player->GetMP(), maxMP = player->m_nMaxMP;
@@ -678,6 +691,7 @@ void KOrvanStateDlg::RenderWindow(const KPoint& origin, int32_t mode) {
     if (m_pTeamSignPic && CTeamManager::Exists() && CTeamManager::Instance()->IsInTeam())
         DrawOwnPicture(m_pTeamSignPic, abs, alpha);
     if (renderer && levelBadge && m_pLevelBadge && !m_pLevelBadge->IsHidden()) {
+        DrawPictureAt(m_pLevelBadge, abs, alpha);
         const KColor badge{alpha, 250, 240, 60};
         const int32_t w = int32_t(renderer->CalcTextWidth(m_strLevelText.c_str(), 14, 0));
         renderer->DrawText(m_pLevelBadge->m_nWidth / 2 - w / 2, 92, m_strLevelText.c_str(), &badge, int32_t(0), 1, 14);

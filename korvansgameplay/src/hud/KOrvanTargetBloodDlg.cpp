@@ -74,6 +74,10 @@ void KOrvanTargetBloodDlg::InitWindow() {
     m_pTargetTargetFrame = child(kIconCount + 1);
     m_pTimerFrame = child(kIconCount + 2);
     m_pNameLabel = child(kIconCount + 3);
+    // The label draws its own lines; its static text stays out of the
+    // window's generic static-text drawing and width fitting.
+    if (m_pNameLabel && m_pNameLabel->m_vecStaticText.Count() > 0 && m_pNameLabel->m_vecStaticText[0])
+        m_pNameLabel->m_vecStaticText[0]->m_bShow = 0;
     m_strLevelPrefix = TargetUIString(6402);
     K_GUARD_END(u"KOrvanTargetBloodDlg::InitWindow")
 }
@@ -152,6 +156,32 @@ int32_t KOrvanTargetBloodDlg::ShownLevel(KPawnBase* target) {
         return data ? int32_t(data->m_wLevel) : -1;
     }
     return -1;
+}
+
+int32_t KOrvanTargetBloodDlg::NewMobTypeOf(KPawnBase* target) {
+    if (!target || target->GetActorKind() != KPawnBase::kNPCActorKind || !CNPCManager::Exists()) return -1;
+    SNPCData* row = nullptr;
+    if (CNPCManager::Instance()->GetNPCData(static_cast<KNPCBase*>(target)->m_nNPCID, row) != 0 || !row) return -1;
+    return int32_t(row->m_byNewMobType);
+}
+
+void KOrvanTargetBloodDlg::DrawEliteFrames(int32_t newMobType, const KPoint& at) {
+    KRenderInterface* renderer = g_KRenderInterface;
+    if (!renderer || (newMobType != 1 && newMobType != 2)) return;
+    struct SFrame {
+        const char16_t* name;
+        int32_t dx, dy;
+    };
+    // Type 1: two narrow side pieces (39 x 74); type 2: two wide wings (88 x 56).
+    static constexpr SFrame kNarrow[2] = {{u"TARGET.TARGET03", -23, 2}, {u"TARGET.TARGET04", 184, 2}};
+    static constexpr SFrame kWide[2] = {{u"TARGET.TARGET01", -33, -19}, {u"TARGET.TARGET02", 145, -19}};
+    const SFrame* frames = newMobType == 1 ? kNarrow : kWide;
+    const float w = newMobType == 1 ? 39.0f : 88.0f;
+    const float h = newMobType == 1 ? 74.0f : 56.0f;
+    const KColor white{255, 255, 255, 255};
+    for (int32_t i = 0; i < 2; ++i)
+        renderer->DrawTile(KBasicString(frames[i].name), 0, 0, float(at.x + frames[i].dx), float(at.y + frames[i].dy),
+                           w, h, 1, 1, 0, &white, 0, 0, 1);
 }
 
 // ---- icons ----------------------------------------------------------------------------------
@@ -268,6 +298,7 @@ void KOrvanTargetBloodDlg::RenderWindow(const KPoint& origin, int32_t mode) {
                            float(m_nWidth), float(m_nHeight), 1.0f, 1.0f, 0, &white, 0, 0, kTileBlendPremultiplied);
         RenderChilds(abs, mode);
     }
+    DrawEliteFrames(NewMobTypeOf(target), abs);
     // A box right of the window (the target's target, the NPC timer): its
     // frame picture sized to the text, then the text.
     auto showBox = [&](int32_t rect[4], KWindowBase* frame, const KBasicString& text, int32_t top) {
@@ -349,6 +380,11 @@ KVector<KBasicString> KOrvanTargetBloodDlg::DebugLines(KPawnBase* target) {
     const KVector3 dir = target->m_Rot.GetXAxis();
     line.sprintf(u"Dir(%f,%f,%f)", double(dir.x), double(dir.y), double(dir.z));
     out.PushBack(line);
+    const int32_t newMobType = NewMobTypeOf(target);
+    if (newMobType >= 0) {
+        line.sprintf(u"NewMobType( %d )", newMobType);
+        out.PushBack(line);
+    }
     return out;
 }
 

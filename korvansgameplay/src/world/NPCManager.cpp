@@ -334,7 +334,7 @@ int CNPCManager::GetParserToken(SNPCData* npc, const KBasicString* cols, const K
             return -1;
         }
     }
-    npc->m_byT = uint8_t(cols[113].ToInt());
+    npc->m_byNewMobType = uint8_t(cols[113].ToInt());
     return 0;
     K_GUARD_END(u"CNPCManager::GetParserToken")
 }

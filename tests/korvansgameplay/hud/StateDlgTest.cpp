@@ -527,6 +527,35 @@ TEST_F(StateDlgTest, TheDNAPicturesAndTheTeamSignAreDrawnByTheirState) {
     team->m_bInTeam = 0;
 }
 
+// The level badge is drawn once, by the window, at the window's position
+// (not at the badge's own place in the children's pass), under its level
+// text; it stays shown while the switch is on.
+TEST_F(StateDlgTest, TheLevelBadgeIsDrawnAtTheWindowPosition) {
+    KWindowBase* badge = m_pDlg->m_pLevelBadge;
+    ASSERT_NE(badge, nullptr);
+    ASSERT_NE(badge->m_pSpellTile, nullptr);
+    badge->m_pSpellTile->CutPicSetName(u"T.BADGE");
+    badge->SetRelativePos(0, 70);
+    m_pDlg->SetRelativePos(40, 8);
+    auto badgeTiles = [this] {
+        m_pDlg->m_bCacheValid = 0;
+        m_Renderer.ClearCalls();
+        m_pDlg->RenderWindow(KPoint{0, 0}, 0);
+        std::vector<std::pair<double, double>> at;
+        for (const auto& call : m_Renderer.Calls("DrawTileName"))
+            if (call.text == u"T.BADGE") at.emplace_back(call.args[2], call.args[3]);
+        return at;
+    };
+    Switches().Set(FO_ENABLEMAINPLAYERLEVUI, 0);
+    badge->ShowWindow(eShow_Hide, 0);
+    EXPECT_TRUE(badgeTiles().empty());
+    Switches().Set(FO_ENABLEMAINPLAYERLEVUI, 1);
+    badge->ShowWindow(eShow_Show, 0);
+    using At = std::vector<std::pair<double, double>>;
+    EXPECT_EQ(badgeTiles(), (At{{40.0, 8.0}}));
+    EXPECT_FALSE(badge->IsHidden());  // shown again after the children's pass
+}
+
 TEST_F(StateDlgTest, CountDownIdsStackingAndTexts) {
     CFrameTimer::Instance()->m_dTotalTime = 100.0;
     const KBasicString title(u"Event");

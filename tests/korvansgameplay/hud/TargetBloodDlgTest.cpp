@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "ChatWindowLines.h"
@@ -13,6 +14,7 @@
 #include "pawn/KPet.h"
 #include "world/KGhostNPC.h"
 
+#include "GameScopes.h"
 #include "GameTestFixture.h"
 #include "HudTestSupport.h"
 #include "KLogCapture.h"
@@ -24,6 +26,7 @@
 #include "skills/StateManager.h"
 #include "skills/KAcceleratePicture.h"
 #include "ui/KOrvansWindowManager.h"
+#include "world/NPCManager.h"
 
 namespace {
 
@@ -286,6 +289,96 @@ TEST_F(TargetBloodDlgTest, TheLevelLineAndTheNameByTheTargetsKind) {
     dlg->RenderWindow(KPoint{0, 0}, 0);
     EXPECT_EQ(dlg->m_bTargetTargetShown, 1);
     wolf->m_pEnemyPawn = nullptr;
+    m_pPlayer->SetTargetPawn(nullptr);
+}
+
+// The elite frames come from the new-mob-type byte of the NPC's table row
+// (looked up by its NPC id), drawn around the window's screen place; the
+// debug overlay names the byte for NPCs only.
+TEST_F(TargetBloodDlgTest, EliteFramesAndTheNewMobTypeLineComeFromTheNPCTableRow) {
+    CNPCManager* npcs = Singletons().Fresh<CNPCManager>();
+    constexpr int32_t kNpcId = 40;
+    while (npcs->m_vecNPCData.Count() <= kNpcId) npcs->m_vecNPCData.PushBack(nullptr);
+    auto* row = new SNPCData();
+    row->wNpcID = uint16_t(kNpcId);
+    npcs->m_vecNPCData[kNpcId] = row;
+    KOrvanTargetBloodDlg* dlg = MakeDialog();
+    ASSERT_NE(dlg, nullptr);
+    KNPCBase* monster = m_Pawns.NPC(u"Wolf", 25, 300, &m_Data[0]);
+    monster->m_nNPCID = kNpcId;
+    m_pPlayer->SetTargetPawn(monster);
+    dlg->ShowWindow(eShow_Show, 0);
+    // Each frame drawn: its name, x, y, width, height.
+    using SFrame = std::tuple<std::u16string, double, double, double, double>;
+    auto frames = [this] {
+        std::vector<SFrame> out;
+        for (const auto& call : m_Renderer.Calls("DrawTileName"))
+            if (call.text.rfind(u"TARGET.TARGET", 0) == 0)
+                out.emplace_back(call.text, call.args[2], call.args[3], call.args[4], call.args[5]);
+        return out;
+    };
+    struct SCase {
+        uint8_t type;
+        int32_t npcId;
+        std::vector<SFrame> frames;
+    };
+    const SCase cases[] = {
+        {0, kNpcId, {}},
+        {1, kNpcId, {{u"TARGET.TARGET03", 300 - 23, 2, 39, 74}, {u"TARGET.TARGET04", 300 + 184, 2, 39, 74}}},
+        {2, kNpcId, {{u"TARGET.TARGET01", 300 - 33, -19, 88, 56}, {u"TARGET.TARGET02", 300 + 145, -19, 88, 56}}},
+        {3, kNpcId, {}},
+        {2, kNpcId + 1, {}},  // an id the table lacks
+    };
+    for (const SCase& c : cases) {
+        row->m_byNewMobType = c.type;
+        monster->m_nNPCID = c.npcId;
+        m_Renderer.ClearCalls();
+        dlg->RenderWindow(KPoint{0, 0}, 0);
+        EXPECT_EQ(frames(), c.frames) << "type " << int(c.type) << ", id " << c.npcId;
+    }
+    monster->m_nNPCID = kNpcId;
+    row->m_byNewMobType = 2;
+    {
+        DebugMessageLevelScope debug(kDebugMessageLevelOn);
+        const KVector<KBasicString> lines = dlg->DebugLines(monster);
+        ASSERT_GT(lines.Count(), 0);
+        EXPECT_EQ(lines[lines.Count() - 1].View(), u"NewMobType( 2 )");
+        KPlayerBase* other = m_Pawns.Player(u"Other", 7, 6);
+        const KVector<KBasicString> playerLines = dlg->DebugLines(other);
+        for (int32_t i = 0; i < playerLines.Count(); ++i)
+            EXPECT_EQ(playerLines[i].View().find(u"NewMobType"), std::u16string_view::npos);
+        EXPECT_EQ(playerLines.Count() + 1, lines.Count());
+    }
+    // Only an NPC is framed: the player as his own target is not.
+    m_pPlayer->SetTargetPawn(m_pPlayer);
+    m_Renderer.ClearCalls();
+    dlg->RenderWindow(KPoint{0, 0}, 0);
+    EXPECT_TRUE(frames().empty());
+    m_pPlayer->SetTargetPawn(nullptr);
+}
+
+// The name label draws its own lines: its static text is kept out of the
+// window's generic static-text drawing, and the name still shows.
+TEST_F(TargetBloodDlgTest, TheNameLabelsStaticTextIsNotDrawnAsAStaticText) {
+    auto* dlg = static_cast<KOrvanTargetBloodDlg*>(
+        UI().Manager()->CreateKDialog(u"KOrvanTargetBloodDlg", 300, 0, 200, 100, 2, 0, 1));
+    ASSERT_NE(dlg, nullptr);
+    for (int32_t i = 0; i < 24; ++i)
+        dlg->AddClientWindow(i < 20 ? u"KAcceleratePicture" : i < 23 ? u"KSimplePicture" : u"KLabel", 0, 0, 32, 32, 0, 1);
+    KWindowBase* label = dlg->m_vecChild[23];
+    ASSERT_GT(label->GetStaticTextCount(), 0);
+    ASSERT_EQ(label->m_vecStaticText[0]->m_bShow, 1);
+    dlg->InitWindow();
+    ASSERT_EQ(dlg->m_pNameLabel, label);
+    EXPECT_EQ(label->m_vecStaticText[0]->m_bShow, 0);
+    KNPCBase* monster = m_Pawns.NPC(u"Wolf", 25, 300, &m_Data[0]);
+    m_pPlayer->SetTargetPawn(monster);
+    dlg->ShowWindow(eShow_Show, 0);
+    m_Renderer.ClearCalls();
+    dlg->RenderWindow(KPoint{0, 0}, 0);
+    int32_t drawn = 0;
+    for (const auto& call : m_Renderer.Calls("DrawText")) drawn += call.text == u"Wolf" ? 1 : 0;
+    EXPECT_EQ(drawn, 1);  // once, by the label itself
     m_pPlayer->SetTargetPawn(nullptr);
 }
 

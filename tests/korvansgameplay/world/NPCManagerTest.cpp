@@ -18,7 +18,7 @@ WorldRow NPCRow(int id, int kind = 12) {
     r.Set(0, std::to_string(id)).Set(1, "n").Set(4, "3").Set(5, "42").Set(18, "100").Set(19, "50").Set(20, "6").Set(23, "125");
     r.Set(39, "1.5").Set(70, "NPC.MESH").Set(71, "NPC.ANIM").Set(72, "NPC.MAT").Set(73, "NONE");
     r.Set(79, "1.25").Set(81, std::to_string(kind)).Set(82, "35").Set(83, "47").Set(96, "1").Set(98, "NONE");
-    r.Set(110, "NONE");
+    r.Set(110, "NONE").Set(113, "2");
     return r;
 }
 
@@ -76,6 +76,7 @@ TEST_F(NPCManagerTest, TheTablesLoadAndAnswer) {
     EXPECT_EQ(monster->m_wSpeed2, 4);
     EXPECT_FLOAT_EQ(monster->m_fScale, 1.25f);
     EXPECT_EQ(monster->m_strMeshName.View(), u"NPC.MESH");
+    EXPECT_EQ(monster->m_byNewMobType, 2) << "the new-mob type of the last column";
     EXPECT_EQ(NPC()->GetNPCPawnIconType(*monster), 1);
     EXPECT_EQ(NPC()->GetNPCPawnIconType(*Npc(20)), 16);
     EXPECT_EQ(NPC()->GetNPCPawnIconType(*Npc(30)), 16);  // DefaultNPC: MISSION alone at the top
