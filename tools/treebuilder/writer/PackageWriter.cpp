@@ -1827,9 +1827,10 @@ void AddLuckyBarMachine(std::vector<SamplePackage>& out) {
     machine.object = u"UIM001";
     machine.particles.clear();
     for (SkeletalLODEntry& l : machine.lods) {
-        // Skeletal meshes stand along their x axis (the skinning turns it
-        // upright): x is the height here, z the depth.
-        l.points = {{0, 22, 0, 0, 0, -100}, {0, -6, 0, 0, 0, -100}, {20, 22, 0, 0, 0, -100}, {20, -6, 0, 0, 0, -100}};
+        // The machine's face in the y-z plane (z the height), facing -x,
+        // where the machine's camera stands: the doll's draw turn (a small
+        // yaw) keeps it facing the camera.
+        l.points = {{0, 22, 0, -100, 0, 0}, {0, -6, 0, -100, 0, 0}, {0, 22, 20, -100, 0, 0}, {0, -6, 20, -100, 0, 0}};
         // Every corner on the root bone: the machine stands rigid.
         l.skinStream.clear();
         AppendSkinRecord(l.skinStream, {{0, 65535}}, true, 0.0f, 0.0f);
@@ -1839,9 +1840,9 @@ void AddLuckyBarMachine(std::vector<SamplePackage>& out) {
         AppendSkinReuse(l.skinStream, 0, 2.0f, 0.0f);
         l.skinStream.push_back(kSkinEndWord);
         for (SSkelFace& f : l.faces) {
-            f.m_fNormal[0] = 0.0f;
+            f.m_fNormal[0] = -1.0f;
             f.m_fNormal[1] = 0.0f;
-            f.m_fNormal[2] = -1.0f;
+            f.m_fNormal[2] = 0.0f;
         }
     }
     Add(out, eResKind_SkeletalMesh, u"SYSTEM01", 5000, {{u"UIM001", SkeletalMeshBlock(machine)}});
