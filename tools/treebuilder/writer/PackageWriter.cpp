@@ -1820,7 +1820,8 @@ void AddSkyPackages(std::vector<SamplePackage>& out) {
 // "UIT002" to "UIT004"). Its animations "UIA001" to "UIA003" (bars 1-3)
 // hold the idle "W0ID01", the first spin phase "W0ID02" (a sound at its
 // first frame, the hit event that reveals the prize at frame 30) and the
-// second phase "W0ID03".
+// second phase "W0ID03". The package also holds "UIQ001", an upright quad
+// for the dolls that face their figure to the camera by a quarter turn.
 void AddLuckyBarMachine(std::vector<SamplePackage>& out) {
     SkeletalMeshRecord machine = SampleMan(5000);
     machine.package = u"SYSTEM01";
@@ -1845,7 +1846,21 @@ void AddLuckyBarMachine(std::vector<SamplePackage>& out) {
             f.m_fNormal[2] = 0.0f;
         }
     }
-    Add(out, eResKind_SkeletalMesh, u"SYSTEM01", 5000, {{u"UIM001", SkeletalMeshBlock(machine)}});
+    // "UIQ001": the same quad standing in the x-z plane, facing -y, as the
+    // character figures do: the dolls that turn their figure a quarter
+    // about the vertical towards a camera on -x (the monster book's and
+    // the pet page's) see it whole. It plays the machine's animations.
+    SkeletalMeshRecord figure = machine;
+    figure.object = u"UIQ001";
+    for (SkeletalLODEntry& l : figure.lods) {
+        l.points = {{22, 0, 0, 0, -100, 0}, {-6, 0, 0, 0, -100, 0}, {22, 0, 20, 0, -100, 0}, {-6, 0, 20, 0, -100, 0}};
+        for (SSkelFace& f : l.faces) {
+            f.m_fNormal[0] = 0.0f;
+            f.m_fNormal[1] = -1.0f;
+        }
+    }
+    Add(out, eResKind_SkeletalMesh, u"SYSTEM01", 5000,
+        {{u"UIM001", SkeletalMeshBlock(machine)}, {u"UIQ001", SkeletalMeshBlock(figure)}});
     Add(out, eResKind_Material, u"SYSTEM01", 5000,
         {{u"UIT001", TextureBlock(Painted(u"SYSTEM01", u"UIT001", 16, 16, SolidTexels(16, 200, 160, 60), 0))},
          {u"UIT002", TextureBlock(Painted(u"SYSTEM01", u"UIT002", 16, 16, SolidTexels(16, 210, 60, 60), 0))},
