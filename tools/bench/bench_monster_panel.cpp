@@ -83,7 +83,7 @@ struct MonsterPanelBenchWorld {
         panel->m_nHeight = 500;
         panel->InitWindow();
         KMCBookDoll::SModel model;
-        model.strMesh = u"SYSTEM01.UIM001";
+        model.strMesh = u"SYSTEM01.UIQ001";
         model.strAnimation = u"SYSTEM01.UIA001";
         model.strMaterial = u"SYSTEM01.UIT001";
         model.strMaterial2 = u"SYSTEM01.UIT002";

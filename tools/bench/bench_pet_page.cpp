@@ -81,7 +81,7 @@ struct PetPageBenchWorld {
         while (npcs->m_vecNPCData.Count() <= kPetKind) npcs->m_vecNPCData.PushBack(nullptr);
         auto* npc = new SNPCData;
         npc->wNpcID = kPetKind;
-        npc->m_strMeshName = KBasicString(u"SYSTEM01.UIM001");
+        npc->m_strMeshName = KBasicString(u"SYSTEM01.UIQ001");
         npc->m_strAnimName = KBasicString(u"SYSTEM01.UIA001");
         npc->m_strMaterialName = KBasicString(u"SYSTEM01.UIT001");
         npc->m_strMaterialName2 = KBasicString(u"SYSTEM01.UIT002");

@@ -118,6 +118,13 @@ public:
     // the window (alpha 127 for a dead player). Skipped while the doll
     // waits for the player's model.
     void RenderPlayerDoll(const KPoint& at);
+    // Before each portrait draw: the doll's head parts (attachments 0-2),
+    // cape (3), face (8) and hair (9) take the section colour and the hide
+    // flag of the player's attachment in the same slot; the hair then takes
+    // the player's hair colour (colour mode 8); the blend colour of the head
+    // parts, the face and the hair is switched off, so that a flash or tint
+    // on the player in the world does not reach the portrait.
+    static void CopyPortraitLook(KSkeletalMeshActor* doll, const KPlayerBase& player);
     // The bar numbers in drawing order: current life (or the extra gauge's
     // value while it is active), current mana, then their maxima.
     static KVector<KBasicString> BarNumbers(KPlayerBase* player);

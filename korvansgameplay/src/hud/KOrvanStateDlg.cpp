@@ -570,6 +570,27 @@ void KOrvanStateDlg::LoadingPlayerDoll() {
     OnDirtyNotify();
 }
 
+void KOrvanStateDlg::CopyPortraitLook(KSkeletalMeshActor* doll, const KPlayerBase& player) {
+    if (!doll) return;
+    for (const int32_t slot : {0, 1, 2, 3, 8, 9}) {
+        auto* mine = dynamic_cast<KMeshActor*>(doll->m_apAttachment[slot]);
+        const auto* worn = dynamic_cast<const KMeshActor*>(player.m_apAttachment[slot]);
+        if (!mine || mine->IsDestroyed() || !worn || worn->IsDestroyed()) continue;
+        mine->m_bUseSectionColor = worn->m_bUseSectionColor;
+        mine->m_SectionColor = worn->m_SectionColor;
+        mine->m_nSectionColorMode = worn->m_nSectionColorMode;
+        mine->m_bHide = worn->m_bHide;
+    }
+    if (auto* hair = dynamic_cast<KMeshActor*>(doll->m_apAttachment[KPlayerBase::kAttachHair]); hair && !hair->IsDestroyed()) {
+        const uint8_t* colour = player.GetHairColor();
+        hair->m_bUseSectionColor = 1;
+        hair->m_nSectionColorMode = 8;
+        hair->m_SectionColor = KColor(colour[0], colour[1], colour[2], colour[3]);
+    }
+    for (const int32_t slot : {0, 1, 2, 8, 9})
+        if (KActor* part = doll->m_apAttachment[slot]) part->m_bEnableBlendColor = 0;
+}
+
 void KOrvanStateDlg::RenderPlayerDoll(const KPoint& at) {
     KPlayerBase* player = KPlayerBase::s_pMainPlayer;
     KRenderInterface* renderer = g_KRenderInterface;
@@ -586,6 +607,7 @@ void KOrvanStateDlg::RenderPlayerDoll(const KPoint& at) {
     const float x = m_afDollCamera[0] * k, y = m_afDollCamera[1] * k, height = m_afDollCamera[2] * k;
     const KMatrix view = KLookAtLHMatrix(KVector3{x, y + 0.4f * k, height}, KVector3{0.0f, y - 0.4f * k, height},
                                          KVector3{0.0f, 0.0f, 1.0f});
+    CopyPortraitLook(m_pDoll, *player);
     if (RenderDollToTexture(renderer, m_pRenderTexture, m_pDoll, view, m_matDollProjection, m_vecpDollLight)) ++m_nDollRenders;
     m_bPortraitReady = 1;
     const KColor colour{uint8_t(m_bPlayerDead ? 127 : GetAlphaLevel(0)), 255, 255, 255};

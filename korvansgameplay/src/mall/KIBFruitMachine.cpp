@@ -283,7 +283,7 @@ void KIBFruitMachine::CreateNPCDoll() {
         if (m_pDoll) {
             m_pDoll->m_pOwner = this;
             m_pDoll->m_Pos = KVector3{0.0f, 0.0f, 0.0f};
-            m_pDoll->m_Rot = KRotation{0, 0x4000, 0};
+            m_pDoll->m_Rot = KRotation{0, 0, 0x4000};
             m_pDoll->SetupProperties();
             m_pDoll->InitProperties();
             if (auto* section =
@@ -498,8 +498,12 @@ void KIBFruitMachine::RenderNPCDoll(const KPoint& at) {
         m_bProjectionBuilt = 1;
     }
     m_pDoll->m_Pos = KVector3{0.0f, -8.0f, 0.0f};
-    m_pDoll->m_Rot = KRotation{0, kDollYaw, 0};
+    m_pDoll->m_Rot = KRotation{0, 0, kDollYaw};
+    // The doll lives in no level: its frame and its world matrix (which the
+    // skinning and the attachments use) are built here from the draw's
+    // place and turn, not left from the last tick.
     m_pDoll->RebuildActorCoords();
+    m_pDoll->ComputeCurrentWorldMatrix();
     const KVector3 eye{-200.0f, 0.0f, 10.0f}, lookAt{0.0f, 0.0f, 10.0f}, up{0.0f, 0.0f, 1.0f};
     const KMatrix view = KLookAtLHMatrix(eye, lookAt, up);
     if (m_pCamera) m_pCamera->SetCamera(eye, lookAt, up);

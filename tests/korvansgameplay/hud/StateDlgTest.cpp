@@ -957,3 +957,79 @@ TEST_F(StateDlgTest, TheDollsHitFrameEmittersEndAsTheWindowTicks) {
         EXPECT_TRUE(!KObject::IsObjectFiled(spawn.emitter) || spawn.emitter->IsDestroyed());
 }
 
+
+// Each portrait draw takes the look the player shows in the world: the
+// section colour and hide flag of the head parts (0-2), the cape (3), the
+// face (8) and the hair (9), never of the other slots; the hair's own tint
+// is the player's hair colour in colour mode 8; the blend colour (a flash
+// or tint in the world) is off on the head parts, the face and the hair,
+// and left to the cape.
+TEST_F(StateDlgTest, ThePortraitTakesThePlayersTintsHideFlagsAndHairColour) {
+    ASSERT_NE(m_pPlayer->AddSection(KBasicString(u"A01.U01"), KBasicString(u"TEX.U01")), nullptr);
+    m_pPlayer->m_pResourceState = CSkelMeshActorStateRoutineWork::Instance();
+    m_pDlg->TickWindow(nullptr, 0.02);
+    KSkeletalMeshActor* doll = m_pDlg->m_pDoll;
+    ASSERT_NE(doll, nullptr);
+    ASSERT_EQ(m_pDlg->m_bDollReloadPending, 0);
+    // The worn parts and the doll's copies (the doll destroys its own).
+    for (const int32_t slot : {0, 1, 2, 4, 5, 8, 9}) {
+        m_pPlayer->m_apAttachment[slot] = MakeSetUpActor<KStaticMeshActor>();
+        doll->m_apAttachment[slot] = MakeSetUpActor<KStaticMeshActor>();
+    }
+    struct SWornParts {
+        KPlayerBase* player;
+        ~SWornParts() {
+            for (KActor*& part : player->m_apAttachment)
+                if (part) {
+                    part->Destroy();
+                    part = nullptr;
+                }
+        }
+    } cleanup{m_pPlayer};
+    auto mesh = [](KActor* actor) { return dynamic_cast<KMeshActor*>(actor); };
+    for (const int32_t slot : {0, 1, 2, 4, 5, 8, 9}) ASSERT_NE(mesh(doll->m_apAttachment[slot]), nullptr) << slot;
+    struct SCase {
+        int32_t slot;
+        int32_t hidden;           // the player's attachment
+        uint8_t tinted;           // the player's section colour switch
+        bool copied;              // the doll takes hide flag and tint
+        uint8_t blendAfter;       // the doll's blend colour switch after the draw
+    };
+    const SCase cases[] = {
+        {0, 1, 1, true, 0}, {1, 0, 1, true, 0}, {2, 1, 0, true, 0}, {4, 1, 1, false, 1},
+        {5, 1, 1, false, 1}, {8, 1, 1, true, 0}, {9, 0, 0, true, 0},
+    };
+    for (const SCase& c : cases) {
+        KMeshActor* worn = mesh(m_pPlayer->m_apAttachment[c.slot]);
+        worn->m_bHide = c.hidden;
+        worn->m_bUseSectionColor = c.tinted;
+        worn->m_SectionColor = KColor{255, uint8_t(10 + c.slot), 20, 30};
+        worn->m_nSectionColorMode = 4;
+        doll->m_apAttachment[c.slot]->m_bEnableBlendColor = 1;
+    }
+    m_pPlayer->m_abyHairColor[0] = 255;
+    m_pPlayer->m_abyHairColor[1] = 90;
+    m_pPlayer->m_abyHairColor[2] = 60;
+    m_pPlayer->m_abyHairColor[3] = 30;
+    m_pDlg->RenderWindow(KPoint{0, 0}, 0);
+    ASSERT_EQ(m_pDlg->m_nDollRenders, 1);
+    for (const SCase& c : cases) {
+        KMeshActor* part = mesh(doll->m_apAttachment[c.slot]);
+        EXPECT_EQ(part->m_bHide, c.copied ? c.hidden : 0) << c.slot;
+        EXPECT_EQ(part->m_bEnableBlendColor, c.blendAfter) << c.slot;
+        if (c.slot == 9) continue;
+        EXPECT_EQ(part->m_bUseSectionColor, c.copied ? c.tinted : 0) << c.slot;
+        if (c.copied) {
+            EXPECT_EQ(part->m_SectionColor.r, uint8_t(10 + c.slot)) << c.slot;
+            EXPECT_EQ(part->m_nSectionColorMode, 4) << c.slot;
+        }
+    }
+    KMeshActor* hair = mesh(doll->m_apAttachment[9]);
+    EXPECT_EQ(hair->m_bUseSectionColor, 1);
+    EXPECT_EQ(hair->m_nSectionColorMode, 8);
+    EXPECT_EQ(hair->m_SectionColor.r, 90);
+    EXPECT_EQ(hair->m_SectionColor.g, 60);
+    EXPECT_EQ(hair->m_SectionColor.b, 30);
+    // Without a doll there is nothing to copy.
+    KOrvanStateDlg::CopyPortraitLook(nullptr, *m_pPlayer);
+}

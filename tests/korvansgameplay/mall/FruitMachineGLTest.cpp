@@ -1,8 +1,9 @@
 // The lucky-bar machine's doll on the OpenGL device: the sample tree's
 // machine ("SYSTEM01.UIM001" with the frame "UIT001" and bar 1's face
 // "UIT002", animated by "UIA001") drawn into the machine's 625 x 450
-// texture with the machine's camera, read back: the cleared grey around
-// the machine's quad, the quad in the middle; the spin's first phase ends
+// texture with the machine's camera and its draw turn (a small yaw), read
+// back: the cleared grey around the machine's quad, the quad facing the
+// camera over the middle; the spin's first phase ends
 // into the second, whose end returns the doll to its idle motion.
 #include <gtest/gtest.h>
 
@@ -78,6 +79,11 @@ TEST(FruitMachineGLTest, TheMachinesDollIsDrawnIntoItsTextureAndSpins) {
     for (uint32_t word : px) covered += (word & 0x00FFFFFFu) != 0x969696u ? 1 : 0;
     EXPECT_GT(covered, px.size() / 10) << covered;
     EXPECT_LT(covered, px.size()) << covered;
+    // The machine's face stands across the camera's view: its middle is
+    // covered, and it is seen whole (not a strip seen from its edge).
+    EXPECT_NE(rgb(width / 2, height / 2), 0x969696u);
+    EXPECT_NE(rgb(width / 2, height / 4), 0x969696u);
+    EXPECT_NE(rgb(width / 2, height * 3 / 4), 0x969696u);
 
     // The spin: W0ID02 ends into W0ID03, whose end brings back W0ID01.
     doll->SetPlayMotion(0, KBasicString(u"W0ID02"), 0.0, 0, 0.1f);

@@ -39,10 +39,10 @@ TEST(MonsterPanelGLTest, TheDollIsDrawnIntoItsTexture) {
     panel->InitWindow();
     ASSERT_NE(panel->m_Doll.m_pDoll, nullptr);
     ASSERT_NE(panel->m_Doll.m_pRenderTexture, nullptr);
-    // The sample machine's quad (its frame and face), which the doll's
+    // The sample's upright quad UIQ001 (the machine's frame and face), which the doll's
     // camera sees whole from the distance a model of size 400 gives.
     KMCBookDoll::SModel model;
-    model.strMesh = u"SYSTEM01.UIM001";
+    model.strMesh = u"SYSTEM01.UIQ001";
     model.strAnimation = u"SYSTEM01.UIA001";
     model.strMaterial = u"SYSTEM01.UIT001";
     model.strMaterial2 = u"SYSTEM01.UIT002";

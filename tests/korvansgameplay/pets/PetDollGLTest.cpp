@@ -30,14 +30,14 @@ TEST(PetDollGLTest, TheDollIsDrawnIntoThePagesTextureAndTurns) {
     GLRendererFixture gl(800, 600);
     if (!gl.Ready()) GTEST_SKIP() << gl.Why();
     env.WriteSamplePackages();
-    // The pet kind's NPC wears the sample machine's quad, seen whole from
+    // The pet kind's NPC wears the sample's upright quad UIQ001, seen whole from
     // the camera of a model of size 400.
     constexpr uint16_t kKind = 54;
     CNPCManager* npcs = singletons.Fresh<CNPCManager>();
     while (npcs->m_vecNPCData.Count() <= kKind) npcs->m_vecNPCData.PushBack(nullptr);
     auto* npc = new SNPCData;
     npc->wNpcID = kKind;
-    npc->m_strMeshName = KBasicString(u"SYSTEM01.UIM001");
+    npc->m_strMeshName = KBasicString(u"SYSTEM01.UIQ001");
     npc->m_strAnimName = KBasicString(u"SYSTEM01.UIA001");
     npc->m_strMaterialName = KBasicString(u"SYSTEM01.UIT001");
     npc->m_strMaterialName2 = KBasicString(u"SYSTEM01.UIT002");

@@ -1820,16 +1820,18 @@ void AddSkyPackages(std::vector<SamplePackage>& out) {
 // "UIT002" to "UIT004"). Its animations "UIA001" to "UIA003" (bars 1-3)
 // hold the idle "W0ID01", the first spin phase "W0ID02" (a sound at its
 // first frame, the hit event that reveals the prize at frame 30) and the
-// second phase "W0ID03".
+// second phase "W0ID03". The package also holds "UIQ001", an upright quad
+// for the dolls that face their figure to the camera by a quarter turn.
 void AddLuckyBarMachine(std::vector<SamplePackage>& out) {
     SkeletalMeshRecord machine = SampleMan(5000);
     machine.package = u"SYSTEM01";
     machine.object = u"UIM001";
     machine.particles.clear();
     for (SkeletalLODEntry& l : machine.lods) {
-        // Skeletal meshes stand along their x axis (the skinning turns it
-        // upright): x is the height here, z the depth.
-        l.points = {{0, 22, 0, 0, 0, -100}, {0, -6, 0, 0, 0, -100}, {20, 22, 0, 0, 0, -100}, {20, -6, 0, 0, 0, -100}};
+        // The machine's face in the y-z plane (z the height), facing -x,
+        // where the machine's camera stands: the doll's draw turn (a small
+        // yaw) keeps it facing the camera.
+        l.points = {{0, 22, 0, -100, 0, 0}, {0, -6, 0, -100, 0, 0}, {0, 22, 20, -100, 0, 0}, {0, -6, 20, -100, 0, 0}};
         // Every corner on the root bone: the machine stands rigid.
         l.skinStream.clear();
         AppendSkinRecord(l.skinStream, {{0, 65535}}, true, 0.0f, 0.0f);
@@ -1839,12 +1841,26 @@ void AddLuckyBarMachine(std::vector<SamplePackage>& out) {
         AppendSkinReuse(l.skinStream, 0, 2.0f, 0.0f);
         l.skinStream.push_back(kSkinEndWord);
         for (SSkelFace& f : l.faces) {
-            f.m_fNormal[0] = 0.0f;
+            f.m_fNormal[0] = -1.0f;
             f.m_fNormal[1] = 0.0f;
-            f.m_fNormal[2] = -1.0f;
+            f.m_fNormal[2] = 0.0f;
         }
     }
-    Add(out, eResKind_SkeletalMesh, u"SYSTEM01", 5000, {{u"UIM001", SkeletalMeshBlock(machine)}});
+    // "UIQ001": the same quad standing in the x-z plane, facing -y, as the
+    // character figures do: the dolls that turn their figure a quarter
+    // about the vertical towards a camera on -x (the monster book's and
+    // the pet page's) see it whole. It plays the machine's animations.
+    SkeletalMeshRecord figure = machine;
+    figure.object = u"UIQ001";
+    for (SkeletalLODEntry& l : figure.lods) {
+        l.points = {{22, 0, 0, 0, -100, 0}, {-6, 0, 0, 0, -100, 0}, {22, 0, 20, 0, -100, 0}, {-6, 0, 20, 0, -100, 0}};
+        for (SSkelFace& f : l.faces) {
+            f.m_fNormal[0] = 0.0f;
+            f.m_fNormal[1] = -1.0f;
+        }
+    }
+    Add(out, eResKind_SkeletalMesh, u"SYSTEM01", 5000,
+        {{u"UIM001", SkeletalMeshBlock(machine)}, {u"UIQ001", SkeletalMeshBlock(figure)}});
     Add(out, eResKind_Material, u"SYSTEM01", 5000,
         {{u"UIT001", TextureBlock(Painted(u"SYSTEM01", u"UIT001", 16, 16, SolidTexels(16, 200, 160, 60), 0))},
          {u"UIT002", TextureBlock(Painted(u"SYSTEM01", u"UIT002", 16, 16, SolidTexels(16, 210, 60, 60), 0))},
