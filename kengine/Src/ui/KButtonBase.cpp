@@ -229,9 +229,19 @@ void KButtonBase::RenderWindow(const KPoint& origin, int32_t mode) {
     if (mode != 0 || (!m_bCached && d == s)) {
         drawState(s);
         RenderStaticText(place, mode, UseOutlineText(s), 0);
+        // Back in its lasting look after a passing one, the button is drawn
+        // in full for this frame only: its title drawn onto the screen does
+        // not blend as the titles drawn into the cache do (it looks thinner
+        // and greyer, like a disabled one), so the dialog rebuilds its cache
+        // and draws the button from it again, as every other button.
+        if (mode == 0 && m_bPassingLookDrawn) {
+            m_bPassingLookDrawn = 0;
+            OnDirtyNotify();
+        }
     } else if (d != s) {
         drawState(d);
         m_bCached = 0;
+        m_bPassingLookDrawn = 1;
         RenderStaticText(place, 0, UseOutlineText(d), 0);
     }
     m_bNeedCalculateAlpha = 1;

@@ -87,4 +87,8 @@ public:
     int32_t m_bOutWindowIgnoreAct = 1;
     KBasicString m_strLClickSound;  // "PACKAGE.OBJECT"
     KFormattedTextData m_TipContent;
+    // Set while a passing look (hover, pressed) is drawn over the dialog's
+    // cached picture; the frame the button is back in its lasting look asks
+    // its dialog for a new cache (see RenderWindow).
+    int32_t m_bPassingLookDrawn = 0;
 };

@@ -5,6 +5,7 @@
 #include <tinyxml.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -279,6 +280,54 @@ TEST_F(ButtonTest, DisabledTitleIsGreyPressedTitleShiftsAndPassingStatesDrawOver
     EXPECT_EQ(lastText().args[0], 110 + textPos.x + 1);
     EXPECT_EQ(lastText().args[1], 110 + textPos.y + 1);
     EXPECT_EQ(button->m_bCached, 0);
+}
+
+// A click in a dialog drawn from its cache: after the hover and the press
+// the title goes back into the cache and is drawn from it, in the same look
+// as before the click, instead of being drawn onto the screen every frame.
+TEST_F(ButtonTest, AfterAClickTheTitleIsDrawnFromTheDialogsCacheAsBefore) {
+    EngineTestRenderer renderer;
+    KButtonBase* button = Button("Title=\"Graphics\"");
+    ASSERT_NE(button, nullptr);
+    auto frameTexts = [&]() {
+        renderer.ClearCalls();
+        m_pDialog->RenderWindow(KPoint{0, 0}, 0);
+        return renderer.Calls("DrawText");
+    };
+
+    const auto before = frameTexts();
+    ASSERT_EQ(before.size(), 1u);
+    EXPECT_EQ(before[0].args[4], 1.0);  // into the cache, writing alpha
+    EXPECT_TRUE(frameTexts().empty());
+
+    // Two ways through a passing look and back: a click (the release lets
+    // the capture go with the cursor elsewhere), and a hover.
+    const std::vector<std::pair<const char*, std::function<void()>>> ways = {
+        {"click", [&] { EXPECT_EQ(button->OnLButtonUp(m_Origin, m_Inside), 1); }},
+        {"hover", [&] {
+             button->OnIntoWindow();
+             ASSERT_EQ(frameTexts().size(), 1u);
+             button->OnLeaveWindow();
+         }},
+    };
+    for (const auto& [name, end] : ways) {
+        SCOPED_TRACE(name);
+        button->OnIntoWindow();
+        button->OnLButtonDown(m_Origin, m_Inside);
+        const auto pressed = frameTexts();  // over the cache, in the pressed look
+        ASSERT_EQ(pressed.size(), 1u);
+        EXPECT_EQ(pressed[0].args[4], 0.0);
+        end();
+        const auto back = frameTexts();  // the one frame drawn in full
+        ASSERT_EQ(back.size(), 1u);
+        EXPECT_EQ(back[0].args[4], 0.0);
+        const auto rebuilt = frameTexts();
+        ASSERT_EQ(rebuilt.size(), 1u);
+        EXPECT_EQ(rebuilt[0].args, before[0].args);  // the same look as before the click
+        EXPECT_EQ(button->m_bCached, 1);
+        EXPECT_TRUE(frameTexts().empty());
+        EXPECT_TRUE(frameTexts().empty());
+    }
 }
 
 TEST_F(ButtonTest, OKAndCancelCloseTheirDialogUnlessShownDisabledAndDoNothingElseWithoutOne) {
