@@ -142,5 +142,7 @@ public:
     // The role page of the character window re-applies the adjustable
     // riding camera (KRolePage::UpdateCameraPosByGMCmd); false without it.
     virtual bool RolePageCameraMoved();
-    virtual bool AdjustBoundingBox(int32_t value, float delta) { return false; }
+    // One of the main player's four debug bounding-box values (0..3)
+    // changed by delta; false without a main player or for another index.
+    virtual bool AdjustBoundingBox(int32_t value, float delta);
 };

@@ -1,5 +1,7 @@
 #include "options/InputCommandTargets.h"
 
+#include <iterator>
+
 #include "chat/ChatRoomManager.h"
 #include "chat/KOrvanChannelSetDlg.h"
 #include "guild/GuildManager.h"
@@ -252,6 +254,13 @@ void KInputCommandTargets::MonsterBookSelectFirstNode() {
 }
 
 int32_t KInputCommandTargets::MonsterBookMaxZone() { return CSysFunctionManager::SwitchValue(FO_MOBCOLLECTMAXZONE); }
+
+bool KInputCommandTargets::AdjustBoundingBox(int32_t value, float delta) {
+    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    if (!player || value < 0 || value >= int32_t(std::size(player->m_afDebugBoundingBox))) return false;
+    player->m_afDebugBoundingBox[value] += delta;
+    return true;
+}
 
 bool KInputCommandTargets::BattleInfoRequest() {
     KPlayerBase* player = KPlayerBase::s_pMainPlayer;

@@ -310,6 +310,27 @@ TEST_F(InputMapperCommandsTest, TheDefaultTargetsReadTheTeamTheGuildAndTheMonste
     EXPECT_FALSE(targets.MonsterBookActivated());
     player.m_byMonsterBookActive = 1;
     EXPECT_TRUE(targets.MonsterBookActivated());
+    EXPECT_TRUE(targets.AdjustBoundingBox(3, 0.5f));
+    EXPECT_TRUE(targets.AdjustBoundingBox(3, 0.5f));
+    EXPECT_TRUE(targets.AdjustBoundingBox(0, -0.5f));
+    EXPECT_FALSE(targets.AdjustBoundingBox(4, 0.5f));
+    EXPECT_EQ(std::vector<float>(std::begin(player.m_afDebugBoundingBox), std::end(player.m_afDebugBoundingBox)),
+              (std::vector<float>{-0.5f, 0.0f, 0.0f, 1.0f}));
+}
+
+// "!SetBBPos": the camera and forward/backward keys move the main player's
+// debug bounding-box values by 0.5 and are taken; left and right change none.
+TEST_F(InputMapperKeysTest, TheBoundingBoxModeMovesTheMainPlayersDebugValues) {
+    ValueScope<int32_t> mode(KOrvansInputMapper::s_bBoundingBoxMode, 1);
+    MainPlayerScope main;
+    KPlayerBase player;
+    KPlayerBase::s_pMainPlayer = &player;
+    for (uint16_t command : {eICmd_CameraNear, eICmd_CameraNear, eICmd_CameraFar, eICmd_CameraNear, eICmd_CameraPitchDown,
+                             eICmd_CameraYawLeft, eICmd_MoveForward, eICmd_MoveLeft, eICmd_MoveRight})
+        EXPECT_EQ(m_pMapper->ProcessCommand(command), 1) << command;
+    EXPECT_EQ(std::vector<float>(std::begin(player.m_afDebugBoundingBox), std::end(player.m_afDebugBoundingBox)),
+              (std::vector<float>{0.5f, 0.5f, -0.5f, 1.0f}));
+    EXPECT_TRUE(m_Targets.Calls().empty()) << "the camera does not move";
 }
 
 TEST_F(InputMapperKeysTest, MessagesOfTheGuildMallAndMonsterBookCommands) {
