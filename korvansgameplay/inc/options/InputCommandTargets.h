@@ -51,8 +51,9 @@ public:
     virtual bool RecoverDirection();
     // Whether the tutorial player and its controller exist.
     virtual bool TutorialControllerExists();
-    // The team member's actor (index 0..3), or null.
-    virtual KActor* TeamMemberActor(int32_t index) { return nullptr; }
+    // The actor of the team manager's member id at a place (0..3) found in
+    // the world, or null (no such place, no such actor).
+    virtual KActor* TeamMemberActor(int32_t index);
 
     // ---- chat window (KOrvanChannelSetDlg) and chat manager ----
     // Whether the player stands on a country-war map (the chat manager).
@@ -93,7 +94,9 @@ public:
     // The team-sign keys (1-9, 0: slots 0-9) toggle the sign on the main
     // player's current target; false when no request went out.
     virtual bool TeamSignRegister(int32_t sign);
-    virtual bool RotateSelectFurniture(int32_t direction) { return false; }
+    // The guild house's selected furniture turned one way (0) or the other
+    // (1); false without the guild manager.
+    virtual bool RotateSelectFurniture(int32_t direction);
     // The guild key: the guild notices on (26/62 command 46, 1 and 0);
     // whether the main player is in a guild (the guild manager's record).
     virtual bool GuildSetNotifyState();
@@ -101,7 +104,9 @@ public:
     // The battleground score request of the main player (29/7); false
     // without a main player.
     virtual bool BattleInfoRequest();
-    virtual bool SubBranchWarp() { return false; }
+    // The main player's move to another branch of its map; false without
+    // a main player.
+    virtual bool SubBranchWarp();
     // Whether the main player plays a mini-game now (base/MiniGameHooks.h).
     virtual bool PlayingMiniGame();
     // The item mall's ready flag (cleared by the call) and its two values.
@@ -114,12 +119,14 @@ public:
     virtual bool IBShopNewSession();
     // The lucky bar manager's check value of bar 1-3.
     virtual uint32_t LuckyBarCheckSum(int32_t bar);
-    // The monster book: activated by the player; the remembered zone and
-    // page (-1 none).
-    virtual bool MonsterBookActivated() { return false; }
-    virtual void MonsterBookZonePage(int32_t& zone, int32_t& page) { zone = page = -1; }
-    virtual void MonsterBookSelectFirstNode() {}
-    virtual int32_t MonsterBookMaxZone() { return 0; }
+    // The monster book: activated by the main player; the remembered zone
+    // and page (-1 none) of the book window while it exists (its current zone
+    // and that zone page's current node); the first node of zone page 0
+    // selected; MOBCOLLECTMAXZONE.
+    virtual bool MonsterBookActivated();
+    virtual void MonsterBookZonePage(int32_t& zone, int32_t& page);
+    virtual void MonsterBookSelectFirstNode();
+    virtual int32_t MonsterBookMaxZone();
     // Chat rooms.
     // Whether the main player may open the chat-room windows now (the
     // chat-room manager's check of request kind 1, which shows 14434 when not).
@@ -135,5 +142,7 @@ public:
     // The role page of the character window re-applies the adjustable
     // riding camera (KRolePage::UpdateCameraPosByGMCmd); false without it.
     virtual bool RolePageCameraMoved();
-    virtual bool AdjustBoundingBox(int32_t value, float delta) { return false; }
+    // One of the main player's four debug bounding-box values (0..3)
+    // changed by delta; false without a main player or for another index.
+    virtual bool AdjustBoundingBox(int32_t value, float delta);
 };

@@ -2239,6 +2239,9 @@ public:
     int32_t m_nExtraGauge = 0;
     int32_t m_nExtraGaugeMax = 0;
     uint8_t m_byMonsterBookActive = 0;  // the monster book's activation byte
+    // The four debug bounding-box values that the "!SetBBPos" mode's keys
+    // change by 0.5 (KInputCommandTargets::AdjustBoundingBox).
+    float m_afDebugBoundingBox[4] = {};
 
     // Carrier points of the map layer (KPlayerBase_GamePlay_CarrierPoint.cpp).
     int IsShowCarrierPoint(uint32_t carrierPointId);

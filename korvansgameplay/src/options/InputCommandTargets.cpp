@@ -1,5 +1,7 @@
 #include "options/InputCommandTargets.h"
 
+#include <iterator>
+
 #include "chat/ChatRoomManager.h"
 #include "chat/KOrvanChannelSetDlg.h"
 #include "guild/GuildManager.h"
@@ -19,6 +21,9 @@
 #include "chat/KOrvanChannelEdit.h"
 #include "ui/KWindowManager.h"
 #include "base/MiniGameHooks.h"
+#include "bridge/GameClientBridge.h"
+#include "minigames/KOrvanMonsterCollectBookDlg.h"
+#include "team/TeamManager.h"
 #include "base/GamePlaySettings.h"
 #include "base/SysFunctionManager.h"
 #include "tutorial/TutorialManager.h"
@@ -204,6 +209,57 @@ KOrvanChannelSetDlg* TargetsChatWindow() {
 bool KInputCommandTargets::TeamSignRegister(int32_t sign) {
     if (!CTeamSignManager::Exists()) return false;
     return CTeamSignManager::Instance()->LeaderRegisterTeamSign(sign, CTeamSignManager::kEmptyActorId) == 0;
+}
+
+KActor* KInputCommandTargets::TeamMemberActor(int32_t index) {
+    if (!CTeamManager::Exists() || index < 0 || index >= CTeamManager::Instance()->GetOtherMemberCount()) return nullptr;
+    const uint64_t id = CTeamManager::Instance()->GetMemberId(index);
+    GameClientBridge* bridge = GameClientBridge::OpenBridge();
+    KActor* actor = nullptr;
+    if (!bridge || bridge->FindKActor(uint32_t(id), uint32_t(id >> 32), &actor) != 1) return nullptr;
+    return actor;
+}
+
+bool KInputCommandTargets::RotateSelectFurniture(int32_t direction) {
+    if (!CGuildManager::Exists()) return false;
+    CGuildManager::Instance()->OnRotateSelectFurniture(direction);
+    return true;
+}
+
+bool KInputCommandTargets::SubBranchWarp() {
+    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    if (!player) return false;
+    player->StartLocationSubBranchWarp();
+    return true;
+}
+
+bool KInputCommandTargets::MonsterBookActivated() {
+    return KPlayerBase::s_pMainPlayer && KPlayerBase::s_pMainPlayer->m_byMonsterBookActive != 0;
+}
+
+void KInputCommandTargets::MonsterBookZonePage(int32_t& zone, int32_t& page) {
+    zone = page = -1;
+    KOrvanMonsterCollectBookDlg* book = KOrvanMonsterCollectBookDlg::s_pBook;
+    if (!book) return;
+    zone = book->m_nZone;
+    const KOrvanMCollectBookZonePage* zonePage =
+        zone >= 0 && zone < KOrvanMonsterCollectBookDlg::kZonePages ? book->GetZonePage(zone) : nullptr;
+    const KOrvanMCollectBookZonePage::SNode* node = zonePage ? zonePage->GetCurrentNode() : nullptr;
+    if (node) page = node->nMonster;
+}
+
+void KInputCommandTargets::MonsterBookSelectFirstNode() {
+    if (KOrvanMonsterCollectBookDlg* book = KOrvanMonsterCollectBookDlg::s_pBook)
+        if (KOrvanMCollectBookZonePage* first = book->GetZonePage(0)) first->SetFirstNodeSelected();
+}
+
+int32_t KInputCommandTargets::MonsterBookMaxZone() { return CSysFunctionManager::SwitchValue(FO_MOBCOLLECTMAXZONE); }
+
+bool KInputCommandTargets::AdjustBoundingBox(int32_t value, float delta) {
+    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    if (!player || value < 0 || value >= int32_t(std::size(player->m_afDebugBoundingBox))) return false;
+    player->m_afDebugBoundingBox[value] += delta;
+    return true;
 }
 
 bool KInputCommandTargets::BattleInfoRequest() {

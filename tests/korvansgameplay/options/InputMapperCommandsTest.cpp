@@ -20,11 +20,14 @@
 #include "base/SysFunctionManager.h"
 #include "input/InputManager.h"
 #include "login/LoginManager.h"
+#include "guild/GuildManager.h"
+#include "options/InputCommandTargets.h"
 #include "options/KKbSetConfig.h"
 #include "options/KOrvansInputMapper.h"
 #include "pawn/KPlayerBase.h"
 #include "pawn/KPlayerController.h"
 #include "scene/KViewport.h"
+#include "team/TeamManager.h"
 #include "ui/KWindowManager.h"
 #include "world/MapManager.h"
 #include "base/StringInfoManager.h"
@@ -272,6 +275,62 @@ TEST_F(InputMapperKeysTest, CommandsReachTheirTargets) {
     EXPECT_EQ(m_pMapper->ProcessKeyUpCommand(eICmd_CameraRecoverDirection), 1);
     EXPECT_EQ(m_pMapper->ProcessKeyUpCommand(eICmd_ToggleHelp), 0);
     EXPECT_EQ(m_Targets.Calls(), (Calls{"SetPressKeyBoardCamera 5 0", "RecoverDirection"}));
+}
+
+// The default targets of the team keys, the furniture keys, the branch key
+// and the monster-book key read the game's own managers and windows.
+TEST_F(InputMapperCommandsTest, TheDefaultTargetsReadTheTeamTheGuildAndTheMonsterBook) {
+    KInputCommandTargets targets;
+    EXPECT_EQ(targets.TeamMemberActor(0), nullptr) << "no team manager";
+    EXPECT_FALSE(targets.RotateSelectFurniture(0)) << "no guild manager";
+    EXPECT_FALSE(targets.SubBranchWarp()) << "no main player";
+    EXPECT_FALSE(targets.MonsterBookActivated());
+    int32_t zone = 5, page = 5;
+    targets.MonsterBookZonePage(zone, page);
+    EXPECT_EQ(zone, -1) << "no book window";
+    EXPECT_EQ(page, -1);
+    Switches().Set(FO_MOBCOLLECTMAXZONE, 7);
+    EXPECT_EQ(targets.MonsterBookMaxZone(), 7);
+
+    KPlayerBase member;
+    Bridge().BindKActor(0x900, 0x1, &member);
+    CTeamManager* team = Singletons().Fresh<CTeamManager>();
+    team->SetMemberIds({0x100000900ull, 0x901});
+    EXPECT_EQ(targets.TeamMemberActor(0), &member) << "the 64-bit id of place 0";
+    EXPECT_EQ(targets.TeamMemberActor(1), nullptr) << "a member not in view";
+    EXPECT_EQ(targets.TeamMemberActor(2), nullptr) << "past the member ids";
+    EXPECT_EQ(targets.TeamMemberActor(-1), nullptr);
+    Bridge().UnBind(0x900, 0x1);
+
+    Singletons().Fresh<CGuildManager>();
+    EXPECT_TRUE(targets.RotateSelectFurniture(1));
+    MainPlayerScope main;
+    KPlayerBase player;
+    KPlayerBase::s_pMainPlayer = &player;
+    EXPECT_FALSE(targets.MonsterBookActivated());
+    player.m_byMonsterBookActive = 1;
+    EXPECT_TRUE(targets.MonsterBookActivated());
+    EXPECT_TRUE(targets.AdjustBoundingBox(3, 0.5f));
+    EXPECT_TRUE(targets.AdjustBoundingBox(3, 0.5f));
+    EXPECT_TRUE(targets.AdjustBoundingBox(0, -0.5f));
+    EXPECT_FALSE(targets.AdjustBoundingBox(4, 0.5f));
+    EXPECT_EQ(std::vector<float>(std::begin(player.m_afDebugBoundingBox), std::end(player.m_afDebugBoundingBox)),
+              (std::vector<float>{-0.5f, 0.0f, 0.0f, 1.0f}));
+}
+
+// "!SetBBPos": the camera and forward/backward keys move the main player's
+// debug bounding-box values by 0.5 and are taken; left and right change none.
+TEST_F(InputMapperKeysTest, TheBoundingBoxModeMovesTheMainPlayersDebugValues) {
+    ValueScope<int32_t> mode(KOrvansInputMapper::s_bBoundingBoxMode, 1);
+    MainPlayerScope main;
+    KPlayerBase player;
+    KPlayerBase::s_pMainPlayer = &player;
+    for (uint16_t command : {eICmd_CameraNear, eICmd_CameraNear, eICmd_CameraFar, eICmd_CameraNear, eICmd_CameraPitchDown,
+                             eICmd_CameraYawLeft, eICmd_MoveForward, eICmd_MoveLeft, eICmd_MoveRight})
+        EXPECT_EQ(m_pMapper->ProcessCommand(command), 1) << command;
+    EXPECT_EQ(std::vector<float>(std::begin(player.m_afDebugBoundingBox), std::end(player.m_afDebugBoundingBox)),
+              (std::vector<float>{0.5f, 0.5f, -0.5f, 1.0f}));
+    EXPECT_TRUE(m_Targets.Calls().empty()) << "the camera does not move";
 }
 
 TEST_F(InputMapperKeysTest, MessagesOfTheGuildMallAndMonsterBookCommands) {

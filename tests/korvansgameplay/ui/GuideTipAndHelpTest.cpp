@@ -7,6 +7,7 @@
 #include "GameTestFixture.h"
 #include "HelpTestTables.h"
 #include "KLogCapture.h"
+#include "RecordingSoundInterface.h"
 #include "ValueScope.h"
 #include "ViewerTestSupport.h"
 #include "WindowTestSupport.h"
@@ -18,6 +19,7 @@
 #include "ui/KButtonBase.h"
 #include "ui/KOrvanGuideTipDlg.h"
 #include "ui/KOrvanHelpDlg.h"
+#include "ui/KOrvansWindowManager.h"
 #include "base/StringInfoManager.h"
 
 namespace {
@@ -229,6 +231,43 @@ TEST_F(GuideTipAndHelpTest, TheHelpBookShowsVisibleTopicsPagesAndTags) {
         EXPECT_EQ(help->m_pTree->m_pRootNode->m_pFirstChild->m_bExpand, 0);
         help->OnCancel();
         EXPECT_TRUE(help->IsHidden());
+    }
+}
+
+// A leaf clicked in either tree shows its page in the region's help window
+// (2085 in the English regions, else 2055); a group only opens or closes.
+// Each show sounds the window's show sound.
+TEST_F(GuideTipAndHelpTest, ATreeClickShowsThePageInTheRegionsHelpWindowAndAShowSounds) {
+    Singletons().Fresh<KOrvansWindowManager>();
+    SoundRequestRecorder sounds;
+    auto* help = Load<KOrvanHelpDlg>(HelpLayout("KOrvanHelpDlg"), KRUNTIME_CLASS(KOrvanHelpDlg));
+    auto* extend = Load<KOrvanHelpExtendDlg>(HelpLayout("KOrvanHelpExtendDlg"), KRUNTIME_CLASS(KOrvanHelpExtendDlg));
+    ASSERT_TRUE(help && extend && help->m_pTree && extend->m_pViewer);
+    help->m_strShowSound = u"HELP.OPEN";
+    extend->m_strShowSound = u"HELP.WIDE";
+    for (KOrvanHelpVirClass* window : {static_cast<KOrvanHelpVirClass*>(help), static_cast<KOrvanHelpVirClass*>(extend)}) {
+        window->ShowWindow(eShow_Hide, 0);
+        window->ShowWindow(eShow_Show, 0);
+    }
+    EXPECT_EQ(sounds.Requests(), (std::vector<std::string>{"HELP.OPEN", "HELP.WIDE"}));
+    CTreeNode* group = help->m_pTree->m_pRootNode->m_pFirstChild;  // "Basics"
+    ASSERT_TRUE(group && group->m_pFirstChild);
+    CTreeNode* moving = group->m_pFirstChild;
+    struct Case {
+        int32_t region;
+        std::vector<std::string> plain, english;
+    };
+    for (const Case& c : std::vector<Case>{{1, {"Walk@14", "Run@14", ""}, {}}, {3, {}, {"Walk@14", "Run@14", ""}}}) {
+        SCOPED_TRACE(c.region);
+        ValueScope<int32_t> region(KSystemConfig::Instance()->m_nRegionNo, c.region);
+        help->m_pViewer->ClearSubWindow();
+        extend->m_pViewer->ClearSubWindow();
+        help->m_pTree->OnClickNode(group, KPoint{0, 0});  // a group: no page anywhere
+        EXPECT_TRUE(ViewerLineTexts(help->m_pViewer).empty() && ViewerLineTexts(extend->m_pViewer).empty());
+        help->m_pTree->OnClickNode(moving, KPoint{0, 0});
+        EXPECT_EQ(help->m_pTree->m_pSelectNode, moving);
+        EXPECT_EQ(ViewerLineTexts(help->m_pViewer), c.plain);
+        EXPECT_EQ(ViewerLineTexts(extend->m_pViewer), c.english);
     }
 }
 
