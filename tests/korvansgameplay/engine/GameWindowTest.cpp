@@ -372,7 +372,9 @@ TEST_F(GameWindowTest, EachPassSleeps100MsWhileHiddenAndOtherwiseYieldsAtMostEve
         uint32_t advanceMs;
         uint32_t sleptMs;  // what the pass itself sleeps
     };
-    const Step steps[] = {{0, 1}, {0, 0}, {98, 0}, {150, 1}, {20, 0}};
+    // The yield waits for more than 0.1 s: exactly 100 ms after the last
+    // one is not yet enough, the next millisecond is.
+    const Step steps[] = {{0, 1}, {0, 0}, {98, 0}, {150, 1}, {20, 0}, {79, 0}, {1, 1}};
     for (const Step& step : steps) {
         c.Advance(step.advanceMs);
         before = c.tickMs;
