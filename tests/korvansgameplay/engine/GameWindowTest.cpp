@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "engine/GameWindow.h"
+#include "core/FrameTimer.h"
 #include "GfxNullDevice.h"
 #include "render/KD3DInterface.h"
 #include "engine/KGamePlayEngine.h"
@@ -372,14 +373,24 @@ TEST_F(GameWindowTest, EachPassSleeps100MsWhileHiddenAndOtherwiseYieldsAtMostEve
         uint32_t advanceMs;
         uint32_t sleptMs;  // what the pass itself sleeps
     };
-    // The yield waits for more than 0.1 s: exactly 100 ms after the last
-    // one is not yet enough, the next millisecond is.
-    const Step steps[] = {{0, 1}, {0, 0}, {98, 0}, {150, 1}, {20, 0}, {79, 0}, {1, 1}};
+    const Step steps[] = {{0, 1}, {0, 0}, {98, 0}, {150, 1}, {20, 0}};
     for (const Step& step : steps) {
         c.Advance(step.advanceMs);
         before = c.tickMs;
         EXPECT_EQ(EndFramePass(&m_Engine, &m_Viewport, &pacing), 0);
         EXPECT_EQ(c.tickMs - before, step.sleptMs) << "after " << step.advanceMs << " ms";
+    }
+    // The interval is the 32-bit float 0.1 (0.1000000015 s): a pass a hair
+    // over a tenth of a second after the last yield does not yield yet.
+    struct Since {
+        double seconds;
+        uint32_t sleptMs;
+    } const since[] = {{0.1000000005, 0}, {0.1000000025, 1}};
+    for (const Since& s : since) {
+        pacing.dLastYield = GetElapsedSeconds() - s.seconds;
+        before = c.tickMs;
+        EXPECT_EQ(EndFramePass(&m_Engine, &m_Viewport, &pacing), 0);
+        EXPECT_EQ(c.tickMs - before, s.sleptMs) << s.seconds << " s since the last yield";
     }
 }
 
