@@ -28,10 +28,12 @@
 namespace {
 
 // Pauses of the main loop: 100 ms per pass while nobody can see the window,
-// otherwise a 1 ms yield at most once every 0.1 s.
+// otherwise a 1 ms yield once more than 0.1 s has passed since the last one.
+// The interval is the 32-bit float 0.1 (a little over a tenth): a pass
+// exactly 100 ms after the last yield does not yield yet.
 constexpr uint32_t kHiddenPassMicroseconds = 100000;
 constexpr uint32_t kYieldMicroseconds = 1000;
-constexpr double kYieldIntervalSeconds = 0.1;
+constexpr double kYieldIntervalSeconds = double(0.1f);
 
 bool g_bWindowRebuilding = false;
 KBoardTransition* g_pBrightnessOverlay = nullptr;
@@ -381,7 +383,7 @@ int EndFramePass(KEngine* engine, KViewport* viewport, SMainLoopPacing* pacing) 
         SleepMicroseconds(kHiddenPassMicroseconds);
     } else if (pacing) {
         const double now = GetElapsedSeconds();
-        if (now - pacing->dLastYield >= kYieldIntervalSeconds) {
+        if (now - pacing->dLastYield > kYieldIntervalSeconds) {
             SleepMicroseconds(kYieldMicroseconds);
             pacing->dLastYield = now;
         }

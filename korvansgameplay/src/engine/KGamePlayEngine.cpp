@@ -399,12 +399,12 @@ int KGamePlayEngine::Destroy() {
         m_pBridge = nullptr;
     }
     KOrvansWindowManager::Destroy();
+    CLoginManager::Destroy();
+    if (CIBShopManager::Exists()) CIBShopManager::DestroyInstance();
     // The account's settings files are saved and freed (nothing when no
     // account was loaded).
     KKbSetConfig::Destroy();
     KInterfaceConfig::Destroy();
-    CLoginManager::Destroy();
-    if (CIBShopManager::Exists()) CIBShopManager::DestroyInstance();
     GameState_Login::ReleaseInstance();
     GameState_Logout::ReleaseInstance();
     GameState_Playing::ReleaseInstance();

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "engine/GameWindow.h"
+#include "core/FrameTimer.h"
 #include "GfxNullDevice.h"
 #include "render/KD3DInterface.h"
 #include "engine/KGamePlayEngine.h"
@@ -378,6 +379,18 @@ TEST_F(GameWindowTest, EachPassSleeps100MsWhileHiddenAndOtherwiseYieldsAtMostEve
         before = c.tickMs;
         EXPECT_EQ(EndFramePass(&m_Engine, &m_Viewport, &pacing), 0);
         EXPECT_EQ(c.tickMs - before, step.sleptMs) << "after " << step.advanceMs << " ms";
+    }
+    // The interval is the 32-bit float 0.1 (0.1000000015 s): a pass a hair
+    // over a tenth of a second after the last yield does not yield yet.
+    struct Since {
+        double seconds;
+        uint32_t sleptMs;
+    } const since[] = {{0.1000000005, 0}, {0.1000000025, 1}};
+    for (const Since& s : since) {
+        pacing.dLastYield = GetElapsedSeconds() - s.seconds;
+        before = c.tickMs;
+        EXPECT_EQ(EndFramePass(&m_Engine, &m_Viewport, &pacing), 0);
+        EXPECT_EQ(c.tickMs - before, s.sleptMs) << s.seconds << " s since the last yield";
     }
 }
 

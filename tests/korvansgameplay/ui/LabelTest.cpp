@@ -121,6 +121,45 @@ TEST_F(LabelTest, EnglishRegionsHitBoxAndTip) {
     EXPECT_EQ(label->QueryTipData(label, &tip, nullptr, nullptr, 0), 1);
 }
 
+TEST_F(LabelTest, EnglishRegionsRightAlignedBoxAndTipPlaceAndHiddenTop) {
+    Region().Set(3);
+    Switches().Set(FO_ENABLEENGLISHBREAKLINE, 1);
+    KLabel* label = NewLabel();
+    label->m_nHAlign = 1;  // right: the box ends at the label's x
+    label->SetLabelWidth(60);
+    label->SetText(KBasicString(u"abcdefghij"));
+    EXPECT_EQ(label->MouseCursorInWindow(0, 0, 40 - 60, 10), 1);
+    EXPECT_EQ(label->MouseCursorInWindow(0, 0, 40 - 61, 10), 0);
+    EXPECT_EQ(label->MouseCursorInWindow(0, 0, 40, 10), 1);
+    EXPECT_EQ(label->MouseCursorInWindow(0, 0, 41, 10), 0);
+
+    // Hovering the shortened text shows the whole text as a tip, placed at
+    // the box's left; leaving hides it.
+    UI().Manager()->InitTip(WindowTestLayouts());
+    ASSERT_NE(UI().Manager()->GetTip(), nullptr);
+    CTipManager* tips = CTipManager::Instance();
+    tips->m_LastShown = CTipManager::SReshowTip{};
+    label->OnIntoWindow();
+    EXPECT_EQ(KWindowManager::IsTipShown(), 1);
+    EXPECT_EQ(tips->GetLastShownTip().m_pWindow, label);
+    EXPECT_EQ(tips->GetLastShownTip().m_Point.x, label->GetWindowPos().x - 60);
+    EXPECT_EQ(tips->GetLastShownTip().m_Point.y, label->GetWindowPos().y);
+    EXPECT_EQ(tips->m_pTipOwner, m_pDialog);
+    label->OnLeaveWindow();
+    EXPECT_EQ(KWindowManager::IsTipShown(), 0);
+
+    // A text that fits asks for no tip.
+    tips->m_LastShown = CTipManager::SReshowTip{};
+    label->SetText(KBasicString(u"abc"));
+    label->OnIntoWindow();
+    EXPECT_EQ(tips->GetLastShownTip().m_pWindow, nullptr);
+    EXPECT_EQ(KWindowManager::IsTipShown(), 0);
+
+    // While the label's top-most window is hidden nothing hits it.
+    m_pDialog->m_bHidden = 1;
+    EXPECT_EQ(label->MouseCursorInWindow(0, 0, 30, 10), 0);
+}
+
 TEST_F(LabelTest, TheWeightedLengthCut) {
     struct Case {
         int32_t region;

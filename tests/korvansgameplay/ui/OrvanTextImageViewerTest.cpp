@@ -156,4 +156,24 @@ TEST_F(OrvanTextImageViewerTest, HelpDialogsShowRegionalPicturesAndNoneInRegionT
     EXPECT_EQ(Page(other, u"<IMG_SRC=UI.PIC_WIDTH=40_HEIGHT=20>"), (std::vector<std::string>{"_0 [UI.PIC 40x20]", ""}));
 }
 
+TEST_F(OrvanTextImageViewerTest, TheDescriptionDialogShowsRegionalPicturesOnlyOutsideRegionsZeroToTwoAndFour) {
+    KOrvanTextImageViewer* viewer = Viewer(216, 0x820);
+    ASSERT_NE(viewer, nullptr);
+    struct Case {
+        int32_t region;
+        std::vector<std::string> lines;
+    } const cases[] = {
+        {0, {"_0 [UI.PIC 40x20]", ""}},
+        {2, {"_0 [UI.PIC 40x20]", ""}},
+        {3, {"_0", ""}},  // regional, and region 3 has no regional pictures
+        {4, {"_0 [UI.PIC 40x20]", ""}},
+        {5, {"_0 [UI.PIC 40x20]", ""}},  // regional: "UIQAV.PIC" is not there, so as written
+        {6, {"_0", ""}},
+    };
+    for (const Case& c : cases) {
+        Region().Set(c.region);
+        EXPECT_EQ(Page(viewer, u"<IMG_SRC=UI.PIC_WIDTH=40_HEIGHT=20>"), c.lines) << "region " << c.region;
+    }
+}
+
 }  // namespace
