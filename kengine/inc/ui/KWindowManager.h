@@ -181,6 +181,11 @@ public:
         ReportDialogClassMismatch(kind, dialog, typeid(T));
         return nullptr;
     }
+    // FindDialog on the running manager; null while there is none.
+    template <class T>
+    static T* Find(uint16_t kind) {
+        return Exists() ? Instance()->FindDialog<T>(kind) : nullptr;
+    }
     static uint16_t GetDialogKindByClassName(const char16_t* className);
     void ClearAllCache();
     // The kind of a top-level dialog (kNoKind for anything else).

@@ -40,7 +40,7 @@ KBasicString StringText(uint32_t id) { return activity_text::Text(id); }
 KDialogBase* Dialog(uint16_t kind) { return KWindowManager::Exists() ? KWindowManager::Instance()->GetDialog(kind) : nullptr; }
 
 KOrvanTopPanel* TopPanel() {
-    return KWindowManager::Exists() ? KWindowManager::Instance()->FindDialog<KOrvanTopPanel>(KOrvanTopPanel::kKind) : nullptr;
+    return KWindowManager::Find<KOrvanTopPanel>(KOrvanTopPanel::kKind);
 }
 
 bool Shown(uint16_t kind) {
@@ -259,7 +259,7 @@ int CActivityManager::S2CActivityCommonProc(CMessageReader& message) {
 int CActivityManager::S2CActivitySurviveInsInfo(CMessageReader& message) {
     SActivitySurviveInsInfo info;
     if (!ReadRecord(message, info)) return -1;
-    if (auto* map = KWindowManager::Exists() ? KWindowManager::Instance()->FindDialog<KOrvanMapDlg>(KOrvanMapDlg::kKind) : nullptr)
+    if (auto* map = KWindowManager::Find<KOrvanMapDlg>(KOrvanMapDlg::kKind))
         map->ShowSurviveInsInfo(info.nFirst, info.nSecond);
     return 0;
 }

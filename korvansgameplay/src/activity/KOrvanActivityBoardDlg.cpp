@@ -92,7 +92,7 @@ using namespace activity_board;
 void KOrvanActivityBoardDlg::class_PropertiesSetup() {}
 
 KOrvanActivityBoardDlg* KOrvanActivityBoardDlg::Find() {
-    return KWindowManager::Exists() ? KWindowManager::Instance()->FindDialog<KOrvanActivityBoardDlg>(kKind) : nullptr;
+    return KWindowManager::Find<KOrvanActivityBoardDlg>(kKind);
 }
 
 void KOrvanActivityBoardDlg::InitWindow() {

@@ -279,7 +279,7 @@ void KOrvanActivityPrizePage::UpdatePrizeInfo(int32_t page, int32_t count) {
 void KOrvanActivityPrizeDlg::class_PropertiesSetup() {}
 
 KOrvanActivityPrizeDlg* KOrvanActivityPrizeDlg::Find() {
-    return KWindowManager::Exists() ? KWindowManager::Instance()->FindDialog<KOrvanActivityPrizeDlg>(kKind) : nullptr;
+    return KWindowManager::Find<KOrvanActivityPrizeDlg>(kKind);
 }
 
 KOrvanActivityPrizePage* KOrvanActivityPrizeDlg::FindPage(int32_t listKind) {

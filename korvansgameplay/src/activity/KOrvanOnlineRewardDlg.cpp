@@ -36,7 +36,7 @@ using namespace online_reward;
 void KOrvanOnlineRewardDlg::class_PropertiesSetup() {}
 
 KOrvanOnlineRewardDlg* KOrvanOnlineRewardDlg::Find() {
-    return KWindowManager::Exists() ? KWindowManager::Instance()->FindDialog<KOrvanOnlineRewardDlg>(kKind) : nullptr;
+    return KWindowManager::Find<KOrvanOnlineRewardDlg>(kKind);
 }
 
 bool KOrvanOnlineRewardDlg::Compact() const { return CSysFunctionManager::IsSwitchOn(FO_ENABLENEWONLINEREWARD); }

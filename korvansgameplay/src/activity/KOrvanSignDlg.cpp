@@ -298,7 +298,7 @@ int KSignSubLine::QueryTipData(KWindowBase* hovered, KFormattedTextData** data, 
 void KOrvanSignDlg::class_PropertiesSetup() {}
 
 KOrvanSignDlg* KOrvanSignDlg::Find() {
-    return KWindowManager::Exists() ? KWindowManager::Instance()->FindDialog<KOrvanSignDlg>(kKind) : nullptr;
+    return KWindowManager::Find<KOrvanSignDlg>(kKind);
 }
 
 void KOrvanSignDlg::InitWindow() {
@@ -442,7 +442,7 @@ void KOrvanSignDlg::OnCancel() {
 void KOrvanSignButtonDlg::class_PropertiesSetup() {}
 
 KOrvanSignButtonDlg* KOrvanSignButtonDlg::Find() {
-    return KWindowManager::Exists() ? KWindowManager::Instance()->FindDialog<KOrvanSignButtonDlg>(kKind) : nullptr;
+    return KWindowManager::Find<KOrvanSignButtonDlg>(kKind);
 }
 
 void KOrvanSignButtonDlg::InitWindow() {

@@ -53,7 +53,7 @@ KOrvanBulletinHistoryDlg::~KOrvanBulletinHistoryDlg() noexcept(false) = default;
 void KOrvanBulletinHistoryDlg::class_PropertiesSetup() {}
 
 KOrvanBulletinHistoryDlg* KOrvanBulletinHistoryDlg::Find() {
-    return KWindowManager::Exists() ? KWindowManager::Instance()->FindDialog<KOrvanBulletinHistoryDlg>(kKind) : nullptr;
+    return KWindowManager::Find<KOrvanBulletinHistoryDlg>(kKind);
 }
 
 void KOrvanBulletinHistoryDlg::InitWindow() {

@@ -189,7 +189,7 @@ int KSubEmotPageBase::QueryTipData(KWindowBase*, KFormattedTextData** data, int3
 // ---- the window -----------------------------------------------------------------------------
 
 KOrvanEmotionDlg* KOrvanEmotionDlg::Find() {
-    return KWindowManager::Exists() ? KWindowManager::Instance()->FindDialog<KOrvanEmotionDlg>(kKind) : nullptr;
+    return KWindowManager::Find<KOrvanEmotionDlg>(kKind);
 }
 
 void KOrvanEmotionDlg::InitWindow() {

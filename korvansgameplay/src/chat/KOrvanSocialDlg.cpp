@@ -23,7 +23,7 @@ KGuildPage* SocialFindGuildPage(KWindowBase* window) {
 KGuildPage* KOrvanSocialDlg::GetGuildPage() { return m_pGuildPage ? m_pGuildPage : SocialFindGuildPage(this); }
 
 KOrvanSocialDlg* KOrvanSocialDlg::Find() {
-    return KWindowManager::Exists() ? KWindowManager::Instance()->FindDialog<KOrvanSocialDlg>(kKind) : nullptr;
+    return KWindowManager::Find<KOrvanSocialDlg>(kKind);
 }
 
 

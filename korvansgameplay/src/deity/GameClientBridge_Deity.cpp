@@ -30,7 +30,7 @@ constexpr int kDeityLogCategory = 13;
 
 // The main layout's state window, when it exists.
 KOrvanStateDlg* DNAStateDlg() {
-    return KWindowManager::Exists() ? KWindowManager::Instance()->FindDialog<KOrvanStateDlg>(KOrvanStateDlg::kKind) : nullptr;
+    return KWindowManager::Find<KOrvanStateDlg>(KOrvanStateDlg::kKind);
 }
 
 KBasicString Text(uint32_t id) {

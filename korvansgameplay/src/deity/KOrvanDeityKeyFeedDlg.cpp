@@ -51,7 +51,7 @@ KOrvanDeityKeyFeedDlg::~KOrvanDeityKeyFeedDlg() noexcept(false) = default;
 void KOrvanDeityKeyFeedDlg::class_PropertiesSetup() {}
 
 KOrvanDeityKeyFeedDlg* KOrvanDeityKeyFeedDlg::Find() {
-    return KWindowManager::Exists() ? KWindowManager::Instance()->FindDialog<KOrvanDeityKeyFeedDlg>(kKind) : nullptr;
+    return KWindowManager::Find<KOrvanDeityKeyFeedDlg>(kKind);
 }
 
 void KOrvanDeityKeyFeedDlg::Init() {

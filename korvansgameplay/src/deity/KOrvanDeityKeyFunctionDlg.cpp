@@ -129,7 +129,7 @@ KOrvanDeityKeyFunctionDlg::~KOrvanDeityKeyFunctionDlg() noexcept(false) = defaul
 void KOrvanDeityKeyFunctionDlg::class_PropertiesSetup() {}
 
 KOrvanDeityKeyFunctionDlg* KOrvanDeityKeyFunctionDlg::Find() {
-    return KWindowManager::Exists() ? KWindowManager::Instance()->FindDialog<KOrvanDeityKeyFunctionDlg>(kKind) : nullptr;
+    return KWindowManager::Find<KOrvanDeityKeyFunctionDlg>(kKind);
 }
 
 void KOrvanDeityKeyFunctionDlg::Init() {

@@ -36,7 +36,7 @@ KOrvanDeityKeyRepairDlg::~KOrvanDeityKeyRepairDlg() noexcept(false) = default;
 void KOrvanDeityKeyRepairDlg::class_PropertiesSetup() {}
 
 KOrvanDeityKeyRepairDlg* KOrvanDeityKeyRepairDlg::Find() {
-    return KWindowManager::Exists() ? KWindowManager::Instance()->FindDialog<KOrvanDeityKeyRepairDlg>(kKind) : nullptr;
+    return KWindowManager::Find<KOrvanDeityKeyRepairDlg>(kKind);
 }
 
 void KOrvanDeityKeyRepairDlg::Init() {

@@ -142,7 +142,7 @@ KOrvanGuardKeyDlg::~KOrvanGuardKeyDlg() noexcept(false) = default;
 void KOrvanGuardKeyDlg::class_PropertiesSetup() {}
 
 KOrvanGuardKeyDlg* KOrvanGuardKeyDlg::Find() {
-    return KWindowManager::Exists() ? KWindowManager::Instance()->FindDialog<KOrvanGuardKeyDlg>(kKind) : nullptr;
+    return KWindowManager::Find<KOrvanGuardKeyDlg>(kKind);
 }
 
 bool KOrvanGuardKeyDlg::IsNewForm() { return CSysFunctionManager::IsSwitchOn(FO_ENABLENEWGUARDKEYTIMEBAR); }

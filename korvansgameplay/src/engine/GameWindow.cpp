@@ -295,7 +295,7 @@ void OnCloseRequest(KEngine* engine) {
     // state does not change here. A layout without the menu leaves the
     // player no other way out of the window, so the game shuts down.
     KOrvanSystemDlg* menu =
-        KWindowManager::Exists() ? KWindowManager::Instance()->FindDialog<KOrvanSystemDlg>(KOrvanSystemDlg::kKind) : nullptr;
+        KWindowManager::Find<KOrvanSystemDlg>(KOrvanSystemDlg::kKind);
     if (menu && KPlayerBase::s_pMainPlayer) {
         menu->OnForceExitGame();
         return;

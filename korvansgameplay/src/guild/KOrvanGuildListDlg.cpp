@@ -17,7 +17,7 @@ using namespace social_wire;
 void KOrvanGuildListDlg::class_PropertiesSetup() {}
 
 KOrvanGuildListDlg* KOrvanGuildListDlg::Find() {
-    return KWindowManager::Exists() ? KWindowManager::Instance()->FindDialog<KOrvanGuildListDlg>(kKind) : nullptr;
+    return KWindowManager::Find<KOrvanGuildListDlg>(kKind);
 }
 
 void KOrvanGuildListDlg::InitWindow() {

@@ -60,7 +60,7 @@ void AskGuildBox(uint32_t stringId, uint16_t purpose) {
 }  // namespace
 
 KOrvanGuildNPCFuncDlg* KOrvanGuildNPCFuncDlg::Find() {
-    return KWindowManager::Exists() ? KWindowManager::Instance()->FindDialog<KOrvanGuildNPCFuncDlg>(kKind) : nullptr;
+    return KWindowManager::Find<KOrvanGuildNPCFuncDlg>(kKind);
 }
 
 void KOrvanGuildNPCFuncDlg::Destroy() {

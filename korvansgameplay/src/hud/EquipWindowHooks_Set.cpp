@@ -11,7 +11,7 @@ namespace {
 
 template <class T>
 T* EquipHookDialog(uint16_t kind) {
-    return KWindowManager::Exists() ? KWindowManager::Instance()->FindDialog<T>(kind) : nullptr;
+    return KWindowManager::Find<T>(kind);
 }
 
 void InstallEquipWindowHooks() {

@@ -483,7 +483,7 @@ void KOrvanEquipIdentifyDlg::UpdateRenderString() {
 
 void KOrvanEquipIdentifyDlg::UpdateTitle() {
     KOrvanNpcMenuDlg* menu =
-        KWindowManager::Exists() ? KWindowManager::Instance()->FindDialog<KOrvanNpcMenuDlg>(KOrvanNpcMenuDlg::kKind) : nullptr;
+        KWindowManager::Find<KOrvanNpcMenuDlg>(KOrvanNpcMenuDlg::kKind);
     KPawnBase* npc = menu ? menu->GetTalkNpcPawn() : nullptr;
     if (npc) SetStaticText(npc->m_strNickName, 0);
 }

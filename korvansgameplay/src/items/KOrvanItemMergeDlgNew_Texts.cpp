@@ -311,7 +311,7 @@ void KOrvanItemMergeDlgNew::UpdateRenderString() {
     const bool rates = SwitchOn(FO_ENABLESHOWSUCCESSRATE);
     // 1: the NPC's name and the title of its configuration.
     KOrvanNpcMenuDlg* menu =
-        KWindowManager::Exists() ? KWindowManager::Instance()->FindDialog<KOrvanNpcMenuDlg>(KOrvanNpcMenuDlg::kKind) : nullptr;
+        KWindowManager::Find<KOrvanNpcMenuDlg>(KOrvanNpcMenuDlg::kKind);
     if (menu) {
         KBasicString name;
         if (menu->GetTalkNpcName(name) == 0 || !name.IsEmpty()) SetStaticText(name, 0);

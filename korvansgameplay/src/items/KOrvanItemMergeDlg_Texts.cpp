@@ -243,7 +243,7 @@ void KOrvanItemMergeDlg::UpdateRenderString() {
     K_GUARD_BEGIN
     const bool english = KSystemConfig::IsEnglishRegionLoaded();
     KOrvanNpcMenuDlg* menu =
-        KWindowManager::Exists() ? KWindowManager::Instance()->FindDialog<KOrvanNpcMenuDlg>(KOrvanNpcMenuDlg::kKind) : nullptr;
+        KWindowManager::Find<KOrvanNpcMenuDlg>(KOrvanNpcMenuDlg::kKind);
     if (menu) {
         KBasicString name;
         if (menu->GetTalkNpcName(name) == 0 || !name.IsEmpty()) SetStaticText(name, 0);

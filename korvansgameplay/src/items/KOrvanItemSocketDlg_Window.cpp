@@ -114,7 +114,7 @@ void KOrvanItemSocketDlgBase::DrawCaptionOver(const KBasicString& text, const KW
 
 void KOrvanItemSocketDlgBase::UpdateNpcTexts() {
     KOrvanNpcMenuDlg* menu =
-        KWindowManager::Exists() ? KWindowManager::Instance()->FindDialog<KOrvanNpcMenuDlg>(KOrvanNpcMenuDlg::kKind) : nullptr;
+        KWindowManager::Find<KOrvanNpcMenuDlg>(KOrvanNpcMenuDlg::kKind);
     if (!menu) return;
     KBasicString name;
     if (m_pNameLabel && menu->GetTalkNpcName(name) == 0) m_pNameLabel->SetStaticText(name, 0);

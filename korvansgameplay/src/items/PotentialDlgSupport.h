@@ -33,7 +33,7 @@ void DrawAt(const char16_t* text, int32_t x, int32_t y, int32_t size, const KCol
 
 template <class T>
 T* Find(uint16_t kind) {
-    return KWindowManager::Exists() ? KWindowManager::Instance()->FindDialog<T>(kind) : nullptr;
+    return KWindowManager::Find<T>(kind);
 }
 
 }  // namespace PotentialDlg

@@ -38,7 +38,7 @@ void BulletinBox(int32_t uiText, const KBasicString* formatted, int32_t align) {
 
 template <class T>
 T* Dialog(uint16_t kind) {
-    return KWindowManager::Exists() ? KWindowManager::Instance()->FindDialog<T>(kind) : nullptr;
+    return KWindowManager::Find<T>(kind);
 }
 }  // namespace
 

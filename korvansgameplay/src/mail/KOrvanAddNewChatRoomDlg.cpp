@@ -30,7 +30,7 @@ constexpr uint8_t kNewRoomScanEscape = 1, kNewRoomScanClose = 19;
 }  // namespace
 
 KOrvanAddNewChatRoomDlg* KOrvanAddNewChatRoomDlg::Find() {
-    return KWindowManager::Exists() ? KWindowManager::Instance()->FindDialog<KOrvanAddNewChatRoomDlg>(kKind) : nullptr;
+    return KWindowManager::Find<KOrvanAddNewChatRoomDlg>(kKind);
 }
 
 void KOrvanAddNewChatRoomDlg::InitWindow() {

@@ -57,7 +57,7 @@ KOrvanBulletinDlg::~KOrvanBulletinDlg() noexcept(false) = default;
 void KOrvanBulletinDlg::class_PropertiesSetup() {}
 
 KOrvanBulletinDlg* KOrvanBulletinDlg::Find() {
-    return KWindowManager::Exists() ? KWindowManager::Instance()->FindDialog<KOrvanBulletinDlg>(kKind) : nullptr;
+    return KWindowManager::Find<KOrvanBulletinDlg>(kKind);
 }
 
 void KOrvanBulletinDlg::InitWindow() {

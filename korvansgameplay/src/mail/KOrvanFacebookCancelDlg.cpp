@@ -14,7 +14,7 @@ KOrvanFacebookCancelDlg::~KOrvanFacebookCancelDlg() noexcept(false) = default;
 void KOrvanFacebookCancelDlg::class_PropertiesSetup() {}
 
 KOrvanFacebookCancelDlg* KOrvanFacebookCancelDlg::Find() {
-    return KWindowManager::Exists() ? KWindowManager::Instance()->FindDialog<KOrvanFacebookCancelDlg>(kKind) : nullptr;
+    return KWindowManager::Find<KOrvanFacebookCancelDlg>(kKind);
 }
 
 void KOrvanFacebookCancelDlg::InitWindow() {

@@ -29,7 +29,7 @@ void KOrvanGiveGiftMailDlg::class_PropertiesSetup() {}
 void KOrvanGiveGiftMailDlg_NEW::class_PropertiesSetup() {}
 
 KOrvanGiveGiftMailDlg* KOrvanGiveGiftMailDlg::Find() {
-    return KWindowManager::Exists() ? KWindowManager::Instance()->FindDialog<KOrvanGiveGiftMailDlg>(kKind) : nullptr;
+    return KWindowManager::Find<KOrvanGiveGiftMailDlg>(kKind);
 }
 
 KOrvanGiveGiftMailDlg_NEW* KOrvanGiveGiftMailDlg_NEW::Find() {
@@ -38,7 +38,7 @@ KOrvanGiveGiftMailDlg_NEW* KOrvanGiveGiftMailDlg_NEW::Find() {
 }
 
 KOrvanMailDlg* KOrvanGiveGiftMailDlg::MailBox() const {
-    return KWindowManager::Exists() ? KWindowManager::Instance()->FindDialog<KOrvanMailDlg>(MailBoxKind()) : nullptr;
+    return KWindowManager::Find<KOrvanMailDlg>(MailBoxKind());
 }
 
 // ---- the title: a plain edit in the old form, a rich input in the new ----

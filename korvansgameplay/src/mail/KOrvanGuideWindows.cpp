@@ -42,7 +42,7 @@ constexpr int32_t kGuideLevel = 70;
 
 template <class T>
 T* FindGuideWindow() {
-    return KWindowManager::Exists() ? KWindowManager::Instance()->FindDialog<T>(T::kKind) : nullptr;
+    return KWindowManager::Find<T>(T::kKind);
 }
 
 KBasicString GuideText(uint32_t id) {

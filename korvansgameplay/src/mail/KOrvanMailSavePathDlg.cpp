@@ -25,7 +25,7 @@ const KBasicString kKey(u"SAVEPATH");
 }  // namespace
 
 KOrvanMailSavePathDlg* KOrvanMailSavePathDlg::Find() {
-    return KWindowManager::Exists() ? KWindowManager::Instance()->FindDialog<KOrvanMailSavePathDlg>(kKind) : nullptr;
+    return KWindowManager::Find<KOrvanMailSavePathDlg>(kKind);
 }
 
 void KOrvanMailSavePathDlg::InitWindow() {

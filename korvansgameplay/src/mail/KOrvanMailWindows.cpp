@@ -64,11 +64,11 @@ int32_t PagesOf(int32_t count, int32_t perPage) { return count <= 0 ? 0 : (count
 // ---- the mail box ---------------------------------------------------------------------
 
 KOrvanMailDlg* KOrvanMailDlg::Find() {
-    return KWindowManager::Exists() ? KWindowManager::Instance()->FindDialog<KOrvanMailDlg>(kKind) : nullptr;
+    return KWindowManager::Find<KOrvanMailDlg>(kKind);
 }
 
 KOrvanMailDlg_NEW* KOrvanMailDlg_NEW::Find() {
-    return KWindowManager::Exists() ? KWindowManager::Instance()->FindDialog<KOrvanMailDlg_NEW>(kKind) : nullptr;
+    return KWindowManager::Find<KOrvanMailDlg_NEW>(kKind);
 }
 
 KOrvanMailDlg* KOrvanMailDlg::OfForm(bool newForm) {

@@ -118,7 +118,7 @@ KOrvanNPCDNADlg::~KOrvanNPCDNADlg() noexcept(false) = default;
 void KOrvanNPCDNADlg::class_PropertiesSetup() {}
 
 KOrvanNPCDNADlg* KOrvanNPCDNADlg::Find() {
-    return KWindowManager::Exists() ? KWindowManager::Instance()->FindDialog<KOrvanNPCDNADlg>(kKind) : nullptr;
+    return KWindowManager::Find<KOrvanNPCDNADlg>(kKind);
 }
 
 void KOrvanNPCDNADlg::InitWindow() {
@@ -500,7 +500,7 @@ KOrvanNPCDNAChangeKeyDlg::~KOrvanNPCDNAChangeKeyDlg() noexcept(false) = default;
 void KOrvanNPCDNAChangeKeyDlg::class_PropertiesSetup() {}
 
 KOrvanNPCDNAChangeKeyDlg* KOrvanNPCDNAChangeKeyDlg::Find() {
-    return KWindowManager::Exists() ? KWindowManager::Instance()->FindDialog<KOrvanNPCDNAChangeKeyDlg>(kKind) : nullptr;
+    return KWindowManager::Find<KOrvanNPCDNAChangeKeyDlg>(kKind);
 }
 
 void KOrvanNPCDNAChangeKeyDlg::SetChangeKeyType(int32_t type) {

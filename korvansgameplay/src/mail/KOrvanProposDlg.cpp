@@ -59,7 +59,7 @@ KOrvanProposDlg::~KOrvanProposDlg() noexcept(false) = default;
 void KOrvanProposDlg::class_PropertiesSetup() {}
 
 KOrvanProposDlg* KOrvanProposDlg::Find() {
-    return KWindowManager::Exists() ? KWindowManager::Instance()->FindDialog<KOrvanProposDlg>(kKind) : nullptr;
+    return KWindowManager::Find<KOrvanProposDlg>(kKind);
 }
 
 void KOrvanProposDlg::Init() {

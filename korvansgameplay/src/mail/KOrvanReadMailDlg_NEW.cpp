@@ -31,11 +31,11 @@ void KOrvanReadMailDlg::class_PropertiesSetup() {}
 void KOrvanReadMailDlg_NEW::class_PropertiesSetup() {}
 
 KOrvanReadMailDlg* KOrvanReadMailDlg::Find() {
-    return KWindowManager::Exists() ? KWindowManager::Instance()->FindDialog<KOrvanReadMailDlg>(kKind) : nullptr;
+    return KWindowManager::Find<KOrvanReadMailDlg>(kKind);
 }
 
 KOrvanReadMailDlg_NEW* KOrvanReadMailDlg_NEW::Find() {
-    return KWindowManager::Exists() ? KWindowManager::Instance()->FindDialog<KOrvanReadMailDlg_NEW>(kKind) : nullptr;
+    return KWindowManager::Find<KOrvanReadMailDlg_NEW>(kKind);
 }
 
 KOrvanReadMailDlg* KOrvanReadMailDlg::Current() {

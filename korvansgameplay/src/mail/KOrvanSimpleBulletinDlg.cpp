@@ -29,7 +29,7 @@ KOrvanSimpleBulletinDlg::~KOrvanSimpleBulletinDlg() noexcept(false) = default;
 void KOrvanSimpleBulletinDlg::class_PropertiesSetup() {}
 
 KOrvanSimpleBulletinDlg* KOrvanSimpleBulletinDlg::Find() {
-    return KWindowManager::Exists() ? KWindowManager::Instance()->FindDialog<KOrvanSimpleBulletinDlg>(kKind) : nullptr;
+    return KWindowManager::Find<KOrvanSimpleBulletinDlg>(kKind);
 }
 
 void KOrvanSimpleBulletinDlg::InitWindow() {

@@ -46,7 +46,7 @@ KBasicString PlainText(const KRichEditorInput* input) {
 // ---- the window ---------------------------------------------------------------------
 
 KOrvanWriteMailDlg* KOrvanWriteMailDlg::Find() {
-    return KWindowManager::Exists() ? KWindowManager::Instance()->FindDialog<KOrvanWriteMailDlg>(kKind) : nullptr;
+    return KWindowManager::Find<KOrvanWriteMailDlg>(kKind);
 }
 
 KOrvanWriteMailDlg* KOrvanWriteMailDlg::OfForm(bool newForm) {
@@ -55,11 +55,11 @@ KOrvanWriteMailDlg* KOrvanWriteMailDlg::OfForm(bool newForm) {
 }
 
 KOrvanWriteMailDlg_NEW* KOrvanWriteMailDlg_NEW::Find() {
-    return KWindowManager::Exists() ? KWindowManager::Instance()->FindDialog<KOrvanWriteMailDlg_NEW>(kKind) : nullptr;
+    return KWindowManager::Find<KOrvanWriteMailDlg_NEW>(kKind);
 }
 
 KOrvanMailDlg* KOrvanWriteMailDlg::MailBox() const {
-    return KWindowManager::Exists() ? KWindowManager::Instance()->FindDialog<KOrvanMailDlg>(MailBoxKind()) : nullptr;
+    return KWindowManager::Find<KOrvanMailDlg>(MailBoxKind());
 }
 
 KBasicString KOrvanWriteMailDlg::DebugLine(const char16_t* what) const {

@@ -15,7 +15,7 @@ CMarriageManager* PlayerMailMarriage() { return CMarriageManager::Exists() ? CMa
 
 template <class D>
 D* PlayerMailDialog(uint16_t kind) {
-    return KWindowManager::Exists() ? KWindowManager::Instance()->FindDialog<D>(kind) : nullptr;
+    return KWindowManager::Find<D>(kind);
 }
 
 void PlayerMailShowProposeWindow(uint64_t targetId) {

@@ -30,7 +30,7 @@ constexpr int32_t kEventTipFlagMax[6] = {0, 255, 16, 64, 1, 1};
 
 template <class T>
 T* EventTipDialog() {
-    return KWindowManager::Exists() ? KWindowManager::Instance()->FindDialog<T>(T::kKind) : nullptr;
+    return KWindowManager::Find<T>(T::kKind);
 }
 
 bool EventTipSwitchText(const KBasicString& text) {

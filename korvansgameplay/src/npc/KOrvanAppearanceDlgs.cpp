@@ -39,11 +39,11 @@ void KOrvanCoiffureDlg::class_PropertiesSetup() {}
 void KOrvanSexTransformDlg::class_PropertiesSetup() {}
 
 KOrvanCoiffureDlg* KOrvanCoiffureDlg::Find() {
-    return KWindowManager::Exists() ? KWindowManager::Instance()->FindDialog<KOrvanCoiffureDlg>(kKind) : nullptr;
+    return KWindowManager::Find<KOrvanCoiffureDlg>(kKind);
 }
 
 KOrvanSexTransformDlg* KOrvanSexTransformDlg::Find() {
-    return KWindowManager::Exists() ? KWindowManager::Instance()->FindDialog<KOrvanSexTransformDlg>(kKind) : nullptr;
+    return KWindowManager::Find<KOrvanSexTransformDlg>(kKind);
 }
 
 namespace {

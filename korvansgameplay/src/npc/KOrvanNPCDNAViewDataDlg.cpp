@@ -87,7 +87,7 @@ KOrvanNPCDNAViewDataDlg::~KOrvanNPCDNAViewDataDlg() noexcept(false) = default;
 void KOrvanNPCDNAViewDataDlg::class_PropertiesSetup() {}
 
 KOrvanNPCDNAViewDataDlg* KOrvanNPCDNAViewDataDlg::Find() {
-    return KWindowManager::Exists() ? KWindowManager::Instance()->FindDialog<KOrvanNPCDNAViewDataDlg>(kKind) : nullptr;
+    return KWindowManager::Find<KOrvanNPCDNAViewDataDlg>(kKind);
 }
 
 void KOrvanNPCDNAViewDataDlg::InitWindow() {

@@ -41,7 +41,7 @@ KOrvanNoticeDlg::~KOrvanNoticeDlg() noexcept(false) = default;
 void KOrvanNoticeDlg::class_PropertiesSetup() {}
 
 KOrvanNoticeDlg* KOrvanNoticeDlg::Find() {
-    return KWindowManager::Exists() ? KWindowManager::Instance()->FindDialog<KOrvanNoticeDlg>(kKind) : nullptr;
+    return KWindowManager::Find<KOrvanNoticeDlg>(kKind);
 }
 
 void KOrvanNoticeDlg::InitWindow() {

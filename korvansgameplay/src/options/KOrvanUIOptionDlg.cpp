@@ -104,7 +104,7 @@ KOrvanGuideTipDlg* UIGuideTip() {
 // A window the switches address, or null while the layout lacks it.
 template <class T>
 T* UIFindWindow() {
-    return KWindowManager::Exists() ? KWindowManager::Instance()->FindDialog<T>(T::kKind) : nullptr;
+    return KWindowManager::Find<T>(T::kKind);
 }
 
 void UIShowGuideTips(int32_t show) {

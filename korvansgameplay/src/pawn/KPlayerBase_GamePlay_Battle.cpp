@@ -72,7 +72,7 @@ Window* ShownMapWindow() {
 
 template <class Window>
 Window* MapWindowOf() {
-    return KWindowManager::Exists() ? KWindowManager::Instance()->FindDialog<Window>(Window::kKind) : nullptr;
+    return KWindowManager::Find<Window>(Window::kKind);
 }
 
 }  // namespace

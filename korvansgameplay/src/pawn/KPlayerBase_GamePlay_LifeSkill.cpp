@@ -230,7 +230,7 @@ int KPlayerBase::S2CLearnMiscSkill(CMessageReader& message) {
         PlayerProgress::Show(*this, 2319);
         // The stall skill: the minimap's stall and auction-board beacons.
         KOrvanMapDlg* minimap =
-            KWindowManager::Exists() ? KWindowManager::Instance()->FindDialog<KOrvanMapDlg>(KOrvanMapDlg::kKind) : nullptr;
+            KWindowManager::Find<KOrvanMapDlg>(KOrvanMapDlg::kKind);
         if (minimap) {
             minimap->ClearCommandTmp();
             minimap->RefreshAuctionBBCallButton();

@@ -144,7 +144,7 @@ namespace {
 // The potential windows an answer refreshes (null while not made).
 template <class T>
 T* PotentialWindow() {
-    return KWindowManager::Exists() ? KWindowManager::Instance()->FindDialog<T>(T::kKind) : nullptr;
+    return KWindowManager::Find<T>(T::kKind);
 }
 
 void ElementWindowAnswered() {

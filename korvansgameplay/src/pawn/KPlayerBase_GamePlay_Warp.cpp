@@ -322,7 +322,7 @@ int KPlayerBase::StartOtherMapWarp(const SOtherMapWarpInfo& info) {
             // while it travels another path) the loading boards follow at
             // once.
             KOrvanWorldMapDlg* world =
-                KWindowManager::Exists() ? KWindowManager::Instance()->FindDialog<KOrvanWorldMapDlg>(KOrvanWorldMapDlg::kKind) : nullptr;
+                KWindowManager::Find<KOrvanWorldMapDlg>(KOrvanWorldMapDlg::kKind);
             if (world && !world->IsPathRunning()) {
                 m_bWarpPathRunning = 1;
                 world->SetPathRunEndCallBack(this, [](void* player) { OnWarpPathCallBack(static_cast<KPlayerBase*>(player)); });

@@ -220,7 +220,7 @@ int KPlayerBase::S2CEnableWarp(CMessageReader& message) {
     }
     // The minimap's warp icons follow the points, so the message needs it.
     KOrvanMapDlg* minimap =
-        KWindowManager::Exists() ? KWindowManager::Instance()->FindDialog<KOrvanMapDlg>(KOrvanMapDlg::kKind) : nullptr;
+        KWindowManager::Find<KOrvanMapDlg>(KOrvanMapDlg::kKind);
     if (!minimap) return -1;
     for (int32_t i = 0; i < count; ++i) {
         SCarrierPointShownRecord entry;

@@ -84,7 +84,7 @@ void PopupSendFollowMissionNotice() {
 
 template <class D>
 D* PopupDialog(uint16_t kind) {
-    return KWindowManager::Exists() ? KWindowManager::Instance()->FindDialog<D>(kind) : nullptr;
+    return KWindowManager::Find<D>(kind);
 }
 
 void PopupGameMessage(uint32_t id) {

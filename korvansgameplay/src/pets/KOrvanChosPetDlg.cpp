@@ -94,7 +94,7 @@ void ChoiceLogGone(const char16_t* where) {
 }  // namespace
 
 KOrvanChosPetDlg* KOrvanChosPetDlg::Find() {
-    return KWindowManager::Exists() ? KWindowManager::Instance()->FindDialog<KOrvanChosPetDlg>(kKind) : nullptr;
+    return KWindowManager::Find<KOrvanChosPetDlg>(kKind);
 }
 
 void KOrvanChosPetDlg::InitWindow() {

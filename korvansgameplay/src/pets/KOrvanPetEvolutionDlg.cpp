@@ -181,7 +181,7 @@ void KOrvanPetEvolutionDlg::ShowEntryState(KOrvanPetEvolutionState* state,
 }
 
 KOrvanPetEvolutionDlg* KOrvanPetEvolutionDlg::Find() {
-    return KWindowManager::Exists() ? KWindowManager::Instance()->FindDialog<KOrvanPetEvolutionDlg>(kKind) : nullptr;
+    return KWindowManager::Find<KOrvanPetEvolutionDlg>(kKind);
 }
 
 bool KOrvanPetEvolutionDlg::Ready(const SPetAttrInfo& pet, const SPetEvoData& record, int64_t gold) {

@@ -86,7 +86,7 @@ const std::vector<std::unique_ptr<SPetEvolutionEntry>>* KOrvanPetEvolutionList_C
 // ---------------------------------------------------------------- the evolution window
 
 KOrvanPetEvolutionDlg_CN* KOrvanPetEvolutionDlg_CN::Find() {
-    return KWindowManager::Exists() ? KWindowManager::Instance()->FindDialog<KOrvanPetEvolutionDlg_CN>(kKind) : nullptr;
+    return KWindowManager::Find<KOrvanPetEvolutionDlg_CN>(kKind);
 }
 
 void KOrvanPetEvolutionDlg_CN::InitWindow() {

@@ -97,7 +97,7 @@ int KOrvanPetHatchRes::OnMouseWheel(int32_t delta) {
 // ---------------------------------------------------------------- the window
 
 KOrvanPetHatchDlg* KOrvanPetHatchDlg::Find() {
-    return KWindowManager::Exists() ? KWindowManager::Instance()->FindDialog<KOrvanPetHatchDlg>(kKind) : nullptr;
+    return KWindowManager::Find<KOrvanPetHatchDlg>(kKind);
 }
 
 bool KOrvanPetHatchDlg::Hatching() const {

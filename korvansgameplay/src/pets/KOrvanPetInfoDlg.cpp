@@ -42,7 +42,7 @@ int32_t InfoTextWidth(const KBasicString& text) {
 }  // namespace
 
 KOrvanPetInfoDlg* KOrvanPetInfoDlg::Find() {
-    return KWindowManager::Exists() ? KWindowManager::Instance()->FindDialog<KOrvanPetInfoDlg>(kKind) : nullptr;
+    return KWindowManager::Find<KOrvanPetInfoDlg>(kKind);
 }
 
 void KOrvanPetInfoDlg::Destroy() {

@@ -172,7 +172,7 @@ int KOrvanPetMergeState::OnMouseWheel(int32_t delta) {
 // ---------------------------------------------------------------- the window
 
 KOrvanPetMergeDlg* KOrvanPetMergeDlg::Find() {
-    return KWindowManager::Exists() ? KWindowManager::Instance()->FindDialog<KOrvanPetMergeDlg>(kKind) : nullptr;
+    return KWindowManager::Find<KOrvanPetMergeDlg>(kKind);
 }
 
 int32_t KOrvanPetMergeDlg::FuseCount(const SPetAttrInfo& pet) { return pet.oFuse ? int32_t(pet.oFuse->wFuseValue) : 0; }

@@ -209,7 +209,7 @@ void KOrvanPetPotentialDlg::OnOK() {
 
 void KOrvanPetPotentialDlg::OnConfirmUseItemFunction(void*, int32_t answer, uint16_t, void*, int32_t) {
     if (KPlayerBase* main = KPlayerBase::s_pMainPlayer) main->m_bMessageBoxPending = 0;
-    auto* dlg = KWindowManager::Exists() ? KWindowManager::Instance()->FindDialog<KOrvanPetPotentialDlg>(kKind) : nullptr;
+    auto* dlg = KWindowManager::Find<KOrvanPetPotentialDlg>(kKind);
     if (!dlg) return;
     if (answer == 8) dlg->Send(dlg->m_nPetIndex);
     else if (answer == 16) dlg->OnUpdate();

@@ -141,7 +141,7 @@ int32_t SPetLearnState::LevelOf(uint32_t skillId) const {
 // ---- the window ----
 
 KOrvanPetSkillDlg* KOrvanPetSkillDlg::Find() {
-    return KWindowManager::Exists() ? KWindowManager::Instance()->FindDialog<KOrvanPetSkillDlg>(kKind) : nullptr;
+    return KWindowManager::Find<KOrvanPetSkillDlg>(kKind);
 }
 
 int32_t KOrvanPetSkillDlg::ChoiceType() {

@@ -214,7 +214,7 @@ KOrvanPetSkillInfoDlg::~KOrvanPetSkillInfoDlg() = default;
 void KOrvanPetSkillInfoDlg::class_PropertiesSetup() {}
 
 KOrvanPetSkillInfoDlg* KOrvanPetSkillInfoDlg::Find() {
-    return KWindowManager::Exists() ? KWindowManager::Instance()->FindDialog<KOrvanPetSkillInfoDlg>(kKind) : nullptr;
+    return KWindowManager::Find<KOrvanPetSkillInfoDlg>(kKind);
 }
 
 void KOrvanPetSkillInfoDlg::InitWindow() {

@@ -96,7 +96,7 @@ KOrvanPetSoulPactDlg::~KOrvanPetSoulPactDlg() noexcept(false) {
 }
 
 KOrvanPetSoulPactDlg* KOrvanPetSoulPactDlg::Find() {
-    return KWindowManager::Exists() ? KWindowManager::Instance()->FindDialog<KOrvanPetSoulPactDlg>(kKind) : nullptr;
+    return KWindowManager::Find<KOrvanPetSoulPactDlg>(kKind);
 }
 
 KOrvanPetSoulPactDlg* KOrvanPetSoulPactDlg::FindShown() {

@@ -34,7 +34,7 @@ bool Disabled(const KButtonBase* button) { return !button || button->m_nButtonSt
 }  // namespace
 
 KOrvanPetTestDlg* KOrvanPetTestDlg::Find() {
-    return KWindowManager::Exists() ? KWindowManager::Instance()->FindDialog<KOrvanPetTestDlg>(kKind) : nullptr;
+    return KWindowManager::Find<KOrvanPetTestDlg>(kKind);
 }
 
 void KOrvanPetTestDlg::InitWindow() {

@@ -308,7 +308,7 @@ void KAttackCastlePage::RenderWindow(const KPoint& origin, int32_t mode) {
 void KOrvanAttackCastleDlg::class_PropertiesSetup() {}
 
 KOrvanAttackCastleDlg* KOrvanAttackCastleDlg::Find() {
-    return KWindowManager::Exists() ? KWindowManager::Instance()->FindDialog<KOrvanAttackCastleDlg>(kKind) : nullptr;
+    return KWindowManager::Find<KOrvanAttackCastleDlg>(kKind);
 }
 
 void KOrvanAttackCastleDlg::Destroy() {

@@ -18,7 +18,7 @@ using namespace country_war_ui;
 void KOrvanBidDlg::class_PropertiesSetup() {}
 
 KOrvanBidDlg* KOrvanBidDlg::Find() {
-    return KWindowManager::Exists() ? KWindowManager::Instance()->FindDialog<KOrvanBidDlg>(kKind) : nullptr;
+    return KWindowManager::Find<KOrvanBidDlg>(kKind);
 }
 
 void KOrvanBidDlg::Destroy() {

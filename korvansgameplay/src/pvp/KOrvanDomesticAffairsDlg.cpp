@@ -20,7 +20,7 @@ IMPLEMENT_KRUNTIME_CLASS(KOrvanDomesticAffairsDlg, KDialogBase, 0)
 void KOrvanDomesticAffairsDlg::class_PropertiesSetup() {}
 
 KOrvanDomesticAffairsDlg* KOrvanDomesticAffairsDlg::Find() {
-    return KWindowManager::Exists() ? KWindowManager::Instance()->FindDialog<KOrvanDomesticAffairsDlg>(kKind) : nullptr;
+    return KWindowManager::Find<KOrvanDomesticAffairsDlg>(kKind);
 }
 
 void KOrvanDomesticAffairsDlg::InitWindow() {

@@ -35,7 +35,7 @@ KBasicString FinanceAmount(int64_t value) { return domestic_text::Decimal(int32_
 void KOrvanFinanceDlg::class_PropertiesSetup() {}
 
 KOrvanFinanceDlg* KOrvanFinanceDlg::Find() {
-    return KWindowManager::Exists() ? KWindowManager::Instance()->FindDialog<KOrvanFinanceDlg>(kKind) : nullptr;
+    return KWindowManager::Find<KOrvanFinanceDlg>(kKind);
 }
 
 int64_t KOrvanFinanceDlg::Gold() {

@@ -92,7 +92,7 @@ KOrvanRecruitListDlg* RecruitWindow() { return KOrvanRecruitListDlg::Find(); }
 void KOrvanRecruitListDlg::class_PropertiesSetup() {}
 
 KOrvanRecruitListDlg* KOrvanRecruitListDlg::Find() {
-    return KWindowManager::Exists() ? KWindowManager::Instance()->FindDialog<KOrvanRecruitListDlg>(kKind) : nullptr;
+    return KWindowManager::Find<KOrvanRecruitListDlg>(kKind);
 }
 
 bool KOrvanRecruitListDlg::RequestWar(uint8_t& serialId) {

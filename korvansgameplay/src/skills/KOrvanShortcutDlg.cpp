@@ -71,7 +71,7 @@ CPlayerShortcut* ShortcutDlgSet() {
 }  // namespace
 
 KOrvanShortcutDlg* KOrvanShortcutDlg::Find() {
-    return KWindowManager::Exists() ? KWindowManager::Instance()->FindDialog<KOrvanShortcutDlg>(kKind) : nullptr;
+    return KWindowManager::Find<KOrvanShortcutDlg>(kKind);
 }
 
 void KOrvanShortcutDlg::Init() {

@@ -315,7 +315,7 @@ int CAuctionHouseManager::ProcShowMsg(CMessageReader& message) {
         return 0;
     }
     case 21:
-        if (KOrvanMapDlg* map = KWindowManager::Exists() ? KWindowManager::Instance()->FindDialog<KOrvanMapDlg>(KOrvanMapDlg::kKind) : nullptr) map->m_bNewAuctionNotice = 1;
+        if (KOrvanMapDlg* map = KWindowManager::Find<KOrvanMapDlg>(KOrvanMapDlg::kKind)) map->m_bNewAuctionNotice = 1;
         return 0;
     case 22: return 0;
     default:
