@@ -21,6 +21,16 @@ them. So a changed header re-checks exactly the units that include it, and
 nothing is preprocessed to find that out; a unit that fails or warns is
 never kept. Exits 1 when a unit does not compile, naming each and its first
 lines.
+
+The standard library's headers (and, for the test programs, the test
+framework's) are parsed once per group of units that share the flags that
+shape them, into a precompiled prefix that each unit of the group is checked
+with (--prefix-min: only groups of at least that many units; 0 turns it
+off). A unit still reads every header of the project through its own
+include lines, so a missing project include still fails it; what the prefix
+hides is a missing include of a standard header the prefix holds, as the
+build's own precompiled headers do. The prefix's text and the headers it read
+are part of each unit's key.
 """
 import argparse
 import concurrent.futures
@@ -59,6 +69,121 @@ def units_of_build(build, only):
                 keep.append(a)
         units.append({'file': entry['file'], 'directory': entry['directory'], 'argv': keep})
     return units
+
+
+# The prefix's headers: the standard ones most of the project includes, and
+# for a test program's units (those built with the test framework's threads
+# flag) the framework and the file headers the tests use.
+PREFIX_STANDARD = ['algorithm', 'array', 'cmath', 'cstddef', 'cstdint', 'cstdio', 'cstdlib', 'cstring',
+                   'functional', 'iterator', 'limits', 'map', 'memory', 'optional', 'set', 'string',
+                   'string_view', 'utility', 'vector']
+PREFIX_TESTS = PREFIX_STANDARD + ['filesystem', 'fstream', 'gtest/gtest.h']
+TEST_FRAMEWORK_FLAG = '-DGTEST_HAS_PTHREAD=1'
+
+
+def prefix_flags(argv):
+    """The flags of a unit that shape a precompiled prefix of standard
+    headers: the compiler, the language, code generation, optimisation,
+    debugging and warning options, and the macros the standard and test
+    framework headers read (the project's own macros they never read)."""
+    flags = [argv[0]]
+    for a in argv[1:]:
+        if a.startswith(('-std', '-f', '-O', '-g', '-m', '-U', '-W')):
+            flags.append(a)
+        elif a.startswith('-D') and (a.startswith(('-D_', '-DNDEBUG')) or 'GTEST' in a or 'GMOCK' in a):
+            flags.append(a)
+    return flags
+
+
+def prefix_text(flags):
+    headers = PREFIX_TESTS if TEST_FRAMEWORK_FLAG in flags else PREFIX_STANDARD
+    return ''.join('#include <%s>\n' % h for h in headers)
+
+
+class Prefixes:
+    """The precompiled prefix of each group of units, made when a unit of the
+    group is first checked and kept in the folder for later runs while its
+    text, flags and headers are the same."""
+
+    def __init__(self, folder, root, hasher, identities):
+        self.folder = folder
+        self.root = root
+        self.hasher = hasher
+        self.identities = identities
+        self.lock = threading.Lock()
+        self.locks = {}
+        self.made = {}
+
+    @staticmethod
+    def group(flags):
+        return hashlib.sha256('\0'.join(flags + [prefix_text(flags)]).encode()).hexdigest()[:16]
+
+    def header(self, flags):
+        return os.path.join(self.folder, self.group(flags), 'prefix.h')
+
+    def write_header(self, flags):
+        """The prefix's header, written when it is not there (its text is one
+        of the files of every key of its units, so it is written before a
+        unit is looked up; making the precompiled form waits for a unit to
+        check)."""
+        header = self.header(flags)
+        text = prefix_text(flags)
+        with self.lock:
+            try:
+                with open(header) as f:
+                    if f.read() == text:
+                        return header
+            except OSError:
+                pass
+            keep(header, text)
+        return header
+
+    def files(self, flags):
+        """The files the prefix read (placeholders for the source folder),
+        making it first when needed; None when it cannot be made."""
+        group = self.group(flags)
+        with self.lock:
+            lock = self.locks.setdefault(group, threading.Lock())
+        with lock:
+            if group in self.made:
+                return self.made[group]
+            self.made[group] = self.make(flags)
+            return self.made[group]
+
+    def stamp_of(self, flags, files):
+        digest = hashlib.sha256(compiler_identity(flags[0], self.identities).encode())
+        for a in flags[1:]:
+            digest.update(b'\0' + a.encode())
+        for name in files:
+            content = self.hasher.of(real_path(name, self.root))
+            if content is None:
+                return None
+            digest.update(b'\0' + name.encode() + b'\0' + content.encode())
+        return digest.hexdigest()
+
+    def make(self, flags):
+        header = self.header(flags)
+        folder = os.path.dirname(header)
+        stamp = os.path.join(folder, 'prefix.stamp')
+        try:
+            with open(stamp) as f:
+                kept = json.load(f)
+            if (os.path.exists(header + '.gch') and isinstance(kept, dict) and
+                    kept.get('stamp') == self.stamp_of(flags, kept.get('files', []))):
+                return kept['files']
+        except (OSError, ValueError):
+            pass
+        os.makedirs(folder, exist_ok=True)
+        depfile = os.path.join(folder, 'prefix.d')
+        run = subprocess.run(flags + ['-x', 'c++-header', header, '-o', header + '.gch', '-MD', '-MF', depfile],
+                             cwd=folder, capture_output=True, text=True)
+        if run.returncode != 0:
+            print('compile-check: the prefix %s could not be made, its units are checked without it:\n%s' %
+                  (header, '\n'.join(run.stderr.splitlines()[:10])), flush=True)
+            return None
+        files = read_dependencies(depfile, self.root)
+        keep(stamp, json.dumps({'stamp': self.stamp_of(flags, files), 'files': files}))
+        return files
 
 
 def compiler_identity(compiler, cache):
@@ -176,14 +301,27 @@ def main():
     parser.add_argument('--cache', default=os.environ.get('KORVANS_CHECK_CACHE') or
                         os.path.join(os.path.expanduser('~'), '.cache', 'korvans-compile-check'))
     parser.add_argument('--root', default='')
+    parser.add_argument('--prefix-min', type=int, default=8)
+    parser.add_argument('--prefix-folder')
     args = parser.parse_args()
     only = re.compile(args.only)
     if args.build:
-        units = units_of_build(args.build, only)
+        units = units_of_build(args.build, re.compile(''))
     elif args.units:
-        units = [u for u in json.load(open(args.units)) if only.search(u['file'])]
+        units = json.load(open(args.units))
     else:
         parser.error('--build or --units')
+    # A group's size is counted over every unit, so that a unit is checked
+    # the same way (and keeps its key) whatever --only picks.
+    sizes = {}
+    for unit in units:
+        unit['prefix'] = prefix_flags(unit['argv'])
+        group = Prefixes.group(unit['prefix'])
+        sizes[group] = sizes.get(group, 0) + 1
+    for unit in units:
+        if args.prefix_min <= 0 or sizes[Prefixes.group(unit['prefix'])] < args.prefix_min:
+            unit['prefix'] = None
+    units = [u for u in units if only.search(u['file'])]
     if not units:
         sys.exit('compile-check: no compile command found')
     root = os.path.realpath(args.root) if args.root else ''
@@ -192,8 +330,17 @@ def main():
 
     hasher = Hasher(root)
     manifests = os.path.join(args.cache, 'files-read')
+    prefixes = Prefixes(os.path.realpath(args.prefix_folder or os.path.join(
+        args.build or os.path.dirname(os.path.abspath(args.units)), 'compile-check-prefix')), root, hasher, identities)
 
     def check(unit):
+        prefix_files = None
+        if unit['prefix']:
+            # The prefix's header comes first; its text and its headers are
+            # files of the unit's key.
+            header = prefixes.write_header(unit['prefix'])
+            unit = dict(unit, argv=[unit['argv'][0], '-include', header] + unit['argv'][1:])
+            prefix_files = [normal_path(header, root)]
         command = command_key(unit, root, identities)
         manifest = os.path.join(manifests, command[:2], command)
         try:
@@ -207,6 +354,15 @@ def main():
             os.utime(marker)  # kept while it is used
             os.utime(manifest)
             return unit['file'], 0, '', True
+        if prefix_files is not None:
+            made = prefixes.files(unit['prefix'])
+            if made is None:
+                unit = dict(unit, argv=[unit['argv'][0]] + unit['argv'][3:])
+                prefix_files = None
+                command = command_key(unit, root, identities)
+                manifest = os.path.join(manifests, command[:2], command)
+            else:
+                prefix_files = sorted(set(prefix_files + made))
         with tempfile.TemporaryDirectory(prefix='compile-check-') as scratch:
             depfile = os.path.join(scratch, 'unit.d')
             run = subprocess.run(without_dependency_output(unit['argv']) + ['-fsyntax-only', '-MD', '-MF', depfile],
@@ -216,6 +372,8 @@ def main():
                     files = read_dependencies(depfile, root)
                 except OSError:
                     files = None
+                if files and prefix_files:
+                    files = sorted(set(files + prefix_files))
                 key = unit_key(command, files, root, hasher) if files else None
                 if key:
                     keep(manifest, json.dumps(files))

@@ -41,9 +41,9 @@ def tree(root):
     write(os.path.join(root, 'units.json'), json.dumps(units))
 
 
-def run(root, cache):
+def run(root, cache, *extra):
     p = subprocess.run([sys.executable, CHECK, '--units', os.path.join(root, 'units.json'), '--cache', cache,
-                        '--root', root, '--jobs', '2'], capture_output=True, text=True)
+                        '--root', root, '--jobs', '2'] + list(extra), capture_output=True, text=True)
     return p.returncode, p.stdout + p.stderr
 
 
@@ -51,6 +51,39 @@ def expect(condition, what, output):
     if not condition:
         print('FAILED: ' + what + '\n' + output)
         sys.exit(1)
+
+
+def prefix_cases(scratch):
+    """The units checked with the precompiled prefix of standard headers: it
+    is made once, kept between runs and checkouts, and every project header
+    is still read through the unit's own include lines."""
+    first, second, cache = (os.path.join(scratch, n) for n in ('prefix-first', 'prefix-second', 'prefix-cache'))
+    tree(first)
+    rc, out = run(first, cache, '--prefix-min', '1')
+    gch = [os.path.join(d, f) for d, _, fs in os.walk(os.path.join(first, 'compile-check-prefix')) for f in fs
+           if f.endswith('.gch')]
+    expect(rc == 0 and '4 units, 4 checked, 0 skipped' in out and len(gch) == 1,
+           'the units of one group are checked with one precompiled prefix', out)
+    made = os.path.getmtime(gch[0])
+    rc, out = run(first, cache, '--prefix-min', '1')
+    expect(rc == 0 and '0 checked, 4 skipped' in out, 'a second run with the prefix skips them all', out)
+    # Without the prefix the command is another one: each unit is checked.
+    rc, out = run(first, cache)
+    expect(rc == 0 and '4 checked' in out, 'a unit checked without the prefix has a key of its own', out)
+    tree(second)
+    rc, out = run(second, cache, '--prefix-min', '1')
+    expect(rc == 0 and '0 checked, 4 skipped' in out, 'a second checkout shares the keys made with the prefix', out)
+    # A project header is not in the prefix: a broken one fails its units,
+    # and a unit that uses it without including it fails.
+    write(os.path.join(first, 'inc', 'two.h'), 'inline int Two() { return 2 }\n')
+    rc, out = run(first, cache, '--prefix-min', '1')
+    expect(rc == 1 and 'b.cpp' in out and 'c.cpp' in out and '2 failed' in out,
+           'a broken project header fails its units with the prefix too', out)
+    write(os.path.join(first, 'inc', 'two.h'), 'inline int Two() { return 2; }\n')
+    write(os.path.join(first, 'src', 'b.cpp'), '#include <vector>\nint B() { return Two(); }\n')
+    rc, out = run(first, cache, '--prefix-min', '1')
+    expect(rc == 1 and 'b.cpp' in out and '1 failed' in out, 'a missing project include still fails', out)
+    expect(os.path.getmtime(gch[0]) == made, 'the kept prefix is used again, not made anew', out)
 
 
 def main():
@@ -98,6 +131,7 @@ def main():
         write(os.path.join(first, 'units.json'), json.dumps(units))
         rc, out = run(first, cache)
         expect(rc == 0 and '1 checked, 3 skipped' in out, 'a changed command re-checks its unit', out)
+        prefix_cases(scratch)
         print('1 passed, 0 failed')
     finally:
         shutil.rmtree(scratch, ignore_errors=True)
