@@ -34,8 +34,8 @@
 #include <utility>
 #include <vector>
 
-#include "base/OrvansDialogKinds_Activity.h"
 #include "core/KBasicString.h"
+#include "base/OrvansDialogKinds_Activity_FacebookLinkPublish.h"
 #include "ui/KDialogBase.h"
 
 class CMessageReader;

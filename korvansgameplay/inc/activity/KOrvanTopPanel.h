@@ -23,7 +23,6 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "base/OrvansDialogKinds_Activity.h"
 #include "core/KBasicString.h"
 #include "ui/KDialogBase.h"
 #include "ui/KOrvanTipReferenceData.h"
@@ -37,7 +36,7 @@ struct SHyperLinkData;
 class KOrvanTopPanel : public KDialogBase {
     DECLARE_KRUNTIME_CLASS(KOrvanTopPanel)
 public:
-    static constexpr uint16_t kKind = eDialog_TopPanel;
+    static const uint16_t kKind;  // eDialog_TopPanel, defined in its source
     // The width the layout is drawn for, the strip's height.
     static constexpr int32_t kLayoutWidth = 1024;
     static constexpr int32_t kStripHeight = 32;

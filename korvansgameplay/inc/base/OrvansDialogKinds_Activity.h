@@ -8,7 +8,6 @@
 inline constexpr EOrvansDialogKinds eDialog_OnlineRewardDlg = EOrvansDialogKinds(0x0118);
 inline constexpr EOrvansDialogKinds eDialog_OnlineReward_SpecialIPDlg = EOrvansDialogKinds(0x0119);
 inline constexpr EOrvansDialogKinds eDialog_TopPanel = EOrvansDialogKinds(0x0203);
-inline constexpr EOrvansDialogKinds eDialog_FacebookLinkPublishDlg = EOrvansDialogKinds(0x0613);
 inline constexpr EOrvansDialogKinds eDialog_SignDlg = EOrvansDialogKinds(0x0620);
 inline constexpr EOrvansDialogKinds eDialog_SignButtonDlg = EOrvansDialogKinds(0x0621);
 inline constexpr EOrvansDialogKinds eDialog_MonsterCollectBookDlg = EOrvansDialogKinds(0x0805);

@@ -8,7 +8,6 @@
 // OrvansDialogKinds_Chat_CenterInfo.h.
 #include "base/OrvansDialogKinds.h"
 
-inline constexpr EOrvansDialogKinds eDialog_EmotionDlg = EOrvansDialogKinds(0x0101);
 inline constexpr EOrvansDialogKinds eDialog_ChannelSetDlg = EOrvansDialogKinds(0x0201);
 inline constexpr EOrvansDialogKinds eDialog_ChatRoomLobbyDlg = EOrvansDialogKinds(0x0802);
 inline constexpr EOrvansDialogKinds eDialog_ChatRoomDlg = EOrvansDialogKinds(0x0804);

@@ -8,14 +8,10 @@
 inline constexpr EOrvansDialogKinds eDialog_SocialDlg = EOrvansDialogKinds(0x0600);
 inline constexpr EOrvansDialogKinds eDialog_GuildMemberStateDlg = EOrvansDialogKinds(0x0601);
 inline constexpr EOrvansDialogKinds eDialog_GuildSetupDlg = EOrvansDialogKinds(0x0602);
-inline constexpr EOrvansDialogKinds eDialog_GuildNPCFuncDlg = EOrvansDialogKinds(0x0603);
 inline constexpr EOrvansDialogKinds eDialog_GuildListDlg = EOrvansDialogKinds(0x0604);
 inline constexpr EOrvansDialogKinds eDialog_GuildSkillLearnConfirmDlg = EOrvansDialogKinds(0x061A);
 inline constexpr EOrvansDialogKinds eDialog_GuildSetupDlg_CN = EOrvansDialogKinds(0x061B);
 inline constexpr EOrvansDialogKinds eDialog_GuildStorageMainDlg = EOrvansDialogKinds(0x080B);
 // The guild house's furniture windows (furniture/).
-inline constexpr EOrvansDialogKinds eDialog_FurnitureStorageMainDlg = EOrvansDialogKinds(0x0811);
-inline constexpr EOrvansDialogKinds eDialog_FurnitureManufactDlg = EOrvansDialogKinds(0x0812);
 inline constexpr EOrvansDialogKinds eDialog_FurnitureListDlg = EOrvansDialogKinds(0x0813);
 inline constexpr EOrvansDialogKinds eDialog_FurnitureControllerDlg = EOrvansDialogKinds(0x0814);
-inline constexpr EOrvansDialogKinds eDialog_FurnitureController2Dlg = EOrvansDialogKinds(0x0815);

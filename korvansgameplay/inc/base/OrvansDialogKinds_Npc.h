@@ -6,17 +6,8 @@
 #include "base/OrvansDialogKinds.h"
 
 inline constexpr EOrvansDialogKinds eDialog_CommonOptionDlg = EOrvansDialogKinds(0x0106);
-inline constexpr EOrvansDialogKinds eDialog_PassportDlg = EOrvansDialogKinds(0x010E);
-inline constexpr EOrvansDialogKinds eDialog_LnitialGiftDlg = EOrvansDialogKinds(0x011D);
-inline constexpr EOrvansDialogKinds eDialog_GMBroadcastDlg = EOrvansDialogKinds(0x0208);
-inline constexpr EOrvansDialogKinds eDialog_NPCRecordDlg = EOrvansDialogKinds(0x0401);
 inline constexpr EOrvansDialogKinds eDialog_NpcMenuDlg = EOrvansDialogKinds(0x0402);
 inline constexpr EOrvansDialogKinds eDialog_CommonMenuDlg = EOrvansDialogKinds(0x0407);
 inline constexpr EOrvansDialogKinds eDialog_NPCPayViewDataDlg = EOrvansDialogKinds(0x0408);
 inline constexpr EOrvansDialogKinds eDialog_PlayerMapPosDlg = EOrvansDialogKinds(0x0423);
-inline constexpr EOrvansDialogKinds eDialog_BulletinDlg = EOrvansDialogKinds(0x0708);
-inline constexpr EOrvansDialogKinds eDialog_SimpleBulletinDlg = EOrvansDialogKinds(0x0709);
 inline constexpr EOrvansDialogKinds eDialog_BulletinHistoryDlg = EOrvansDialogKinds(0x070A);
-inline constexpr EOrvansDialogKinds eDialog_SerialNumberInputDlg = EOrvansDialogKinds(0x0808);
-inline constexpr EOrvansDialogKinds eDialog_SerialNumberHistoryDlg = EOrvansDialogKinds(0x0809);
-inline constexpr EOrvansDialogKinds eDialog_EventTipWindowDlg = EOrvansDialogKinds(0x081F);

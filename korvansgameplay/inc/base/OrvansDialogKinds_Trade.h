@@ -6,12 +6,10 @@
 #include "base/OrvansDialogKinds.h"
 
 inline constexpr EOrvansDialogKinds eDialog_NPCTradeDlg = EOrvansDialogKinds(0x0503);
-inline constexpr EOrvansDialogKinds eDialog_AuctionHouseDlg = EOrvansDialogKinds(0x0504);
 inline constexpr EOrvansDialogKinds eDialog_AuctionSetupDlg = EOrvansDialogKinds(0x0505);
 inline constexpr EOrvansDialogKinds eDialog_AuctionBidDlg = EOrvansDialogKinds(0x0506);
 inline constexpr EOrvansDialogKinds eDialog_AuctionBBCallDlg = EOrvansDialogKinds(0x0507);
 inline constexpr EOrvansDialogKinds eDialog_ExchangeDlg = EOrvansDialogKinds(0x0419);
 inline constexpr EOrvansDialogKinds eDialog_StallSellSetupDlg = EOrvansDialogKinds(0x0500);
-inline constexpr EOrvansDialogKinds eDialog_StallBuyDlg = EOrvansDialogKinds(0x0501);
 inline constexpr EOrvansDialogKinds eDialog_P2PTradeDlg = EOrvansDialogKinds(0x0502);
 inline constexpr EOrvansDialogKinds eDialog_PortableTradeDlg = EOrvansDialogKinds(0x050A);

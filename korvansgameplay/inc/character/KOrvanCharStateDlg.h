@@ -27,7 +27,6 @@
 #include <cstdint>
 #include <vector>
 
-#include "base/OrvansDialogKinds_Character.h"
 #include "base/SkillCellOwner.h"
 #include "character/KRolePage.h"
 #include "ui/KOrvanTipReferenceData.h"
@@ -59,7 +58,7 @@ public:
 class KOrvanCharStateDlg : public KDialogBase, public ISkillCellOwner {
     DECLARE_KRUNTIME_CLASS(KOrvanCharStateDlg)
 public:
-    static constexpr uint16_t kKind = eDialog_CharStateDlg;
+    static const uint16_t kKind;  // eDialog_CharStateDlg, defined in its source
     static constexpr int32_t kMaxPages = 7;
     enum EPageId : int32_t {
         ePage_Role = 0,
@@ -160,7 +159,7 @@ protected:
 class KOrvanCharStateExtendDlg : public KOrvanCharStateDlg {
     DECLARE_KRUNTIME_CLASS(KOrvanCharStateExtendDlg)
 public:
-    static constexpr uint16_t kKind = eDialog_CharStateExtendDlg;
+    static const uint16_t kKind;  // eDialog_CharStateExtendDlg, defined in its source
     void class_PropertiesSetup() override;
     uint16_t GetDialogKind() override { return kKind; }
 

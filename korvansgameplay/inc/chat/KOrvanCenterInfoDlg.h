@@ -17,13 +17,12 @@
 #include <deque>
 
 #include "core/KBasicString.h"
-#include "base/OrvansDialogKinds_Chat_CenterInfo.h"
 #include "ui/KDialogBase.h"
 
 class KOrvanCenterInfoDlg : public KDialogBase {
     DECLARE_KRUNTIME_CLASS(KOrvanCenterInfoDlg)
 public:
-    static constexpr uint16_t kKind = eDialog_CenterInfoDlg;
+    static const uint16_t kKind;  // eDialog_CenterInfoDlg, defined in its source
     static constexpr int32_t kFontSize = 18;
     static constexpr int32_t kTipFontSize = 26;
     static constexpr float kFadeIn = 0.3f;

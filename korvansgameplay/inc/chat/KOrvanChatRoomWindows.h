@@ -19,7 +19,6 @@
 #include <functional>
 #include <string>
 
-#include "base/OrvansDialogKinds_Chat.h"
 #include "chat/KChatRoomSubWin.h"
 #include "core/KBasicString.h"
 #include "ui/KDialogBase.h"
@@ -150,7 +149,7 @@ protected:
 class KOrvanChatRoomDlg : public KOrvanChatRoomVirClass {
     DECLARE_KRUNTIME_CLASS(KOrvanChatRoomDlg)
 public:
-    static constexpr uint16_t kKind = eDialog_ChatRoomDlg;
+    static const uint16_t kKind;  // eDialog_ChatRoomDlg, defined in its source
     void class_PropertiesSetup() override;
     uint16_t GetDialogKind() override { return kKind; }
 };
@@ -158,7 +157,7 @@ public:
 class KOrvanChatRoomExtendDlg : public KOrvanChatRoomVirClass {
     DECLARE_KRUNTIME_CLASS(KOrvanChatRoomExtendDlg)
 public:
-    static constexpr uint16_t kKind = eDialog_ChatRoomExtendDlg;
+    static const uint16_t kKind;  // eDialog_ChatRoomExtendDlg, defined in its source
     void class_PropertiesSetup() override;
     uint16_t GetDialogKind() override { return kKind; }
 };

@@ -18,8 +18,8 @@
 // Main thread only.
 #include <cstdint>
 
-#include "base/OrvansDialogKinds_Chat.h"
 #include "ui/KDialogBase.h"
+#include "base/OrvansDialogKinds_Chat_Emotion.h"
 #include "ui/KOrvanTipReferenceData.h"
 #include "ui/KWindowBase.h"
 

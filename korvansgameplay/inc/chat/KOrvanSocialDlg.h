@@ -17,7 +17,6 @@
 // Main thread only.
 #include <cstdint>
 
-#include "base/OrvansDialogKinds_Guild.h"
 #include "core/KBasicString.h"
 #include "ui/KDialogBase.h"
 #include "ui/KPropertyPage.h"
@@ -31,7 +30,7 @@ class KOrvanHusbandWifePage;
 class KOrvanSocialDlg : public KDialogBase {
     DECLARE_KRUNTIME_CLASS(KOrvanSocialDlg)
 public:
-    static constexpr uint16_t kKind = eDialog_SocialDlg;
+    static const uint16_t kKind;  // eDialog_SocialDlg, defined in its source
     static constexpr int32_t kHelpEntry = 1004;
     void class_PropertiesSetup() override;
     uint16_t GetDialogKind() override { return kKind; }

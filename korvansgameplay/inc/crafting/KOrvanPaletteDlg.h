@@ -11,8 +11,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "base/OrvansDialogKinds_Crafting.h"
 #include "ui/KDialogBase.h"
+#include "base/OrvansDialogKinds_Crafting_Palette.h"
 
 class KButtonBase;
 class KOrvanTipReferenceData;

@@ -12,7 +12,6 @@
 // Main thread only.
 #include <cstdint>
 
-#include "base/OrvansDialogKinds_Deity.h"
 #include "core/KBasicString.h"
 #include "core/KColor.h"
 #include "core/KWideFormat.h"

@@ -18,7 +18,6 @@
 #include <cstdint>
 #include <memory>
 
-#include "base/OrvansDialogKinds_Deity.h"
 #include "deity/KDeityKeyDNAViewPage.h"
 #include "deity/KDeityKeySubLine.h"
 #include "particles/KEmitterActor.h"
@@ -237,7 +236,7 @@ public:
 class KOrvanDeityKeyStateDlg : public KOrvanDeityKeyStateVirClass {
     DECLARE_KRUNTIME_CLASS(KOrvanDeityKeyStateDlg)
 public:
-    static constexpr uint16_t kKind = eDialog_DeityKeyStateDlg;
+    static const uint16_t kKind;  // eDialog_DeityKeyStateDlg, defined in its source
     void class_PropertiesSetup() override;
     uint16_t GetDialogKind() override { return kKind; }
 };
@@ -245,7 +244,7 @@ public:
 class KOrvanDeityKeyStateExtendDlg : public KOrvanDeityKeyStateVirClass {
     DECLARE_KRUNTIME_CLASS(KOrvanDeityKeyStateExtendDlg)
 public:
-    static constexpr uint16_t kKind = eDialog_DeityKeyStateExtendDlg;
+    static const uint16_t kKind;  // eDialog_DeityKeyStateExtendDlg, defined in its source
     void class_PropertiesSetup() override;
     uint16_t GetDialogKind() override { return kKind; }
 };

@@ -14,7 +14,6 @@
 #include <cstdint>
 
 #include "core/KBasicString.h"
-#include "base/OrvansDialogKinds_Engine.h"
 #include "ui/KDialogBase.h"
 
 class KPlayerBase;
@@ -22,7 +21,7 @@ class KPlayerBase;
 class KOrvanSystemDlg : public KDialogBase {
     DECLARE_KRUNTIME_CLASS(KOrvanSystemDlg)
 public:
-    static constexpr uint16_t kKind = eDialog_SystemDlg;
+    static const uint16_t kKind;  // eDialog_SystemDlg, defined in its source
     static constexpr int32_t kChildCount = 11;
     // The option and help windows the menu toggles.
     static constexpr uint16_t kGraphicOptionKind = 521;

@@ -19,8 +19,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "base/OrvansDialogKinds_Guild.h"
 #include "ui/KDialogBase.h"
+#include "base/OrvansDialogKinds_Guild_FurnitureController2.h"
 
 class KButtonBase;
 class KMainPlayerController;

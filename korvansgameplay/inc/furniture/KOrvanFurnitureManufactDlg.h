@@ -22,8 +22,8 @@
 #include <memory>
 #include <vector>
 
-#include "base/OrvansDialogKinds_Guild.h"
 #include "core/KBasicString.h"
+#include "base/OrvansDialogKinds_Guild_FurnitureManufact.h"
 #include "ui/KDialogBase.h"
 
 class KButtonBase;

@@ -16,8 +16,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "base/OrvansDialogKinds_Guild.h"
 #include "core/KBasicString.h"
+#include "base/OrvansDialogKinds_Guild_FurnitureStorageMain.h"
 #include "ui/KDialogBase.h"
 
 class KButtonBase;

@@ -11,7 +11,6 @@
 // Main thread only.
 #include <cstdint>
 
-#include "base/OrvansDialogKinds_Guild.h"
 #include "guild/KGuildPage.h"
 #include "ui/KDialogBase.h"
 
@@ -21,7 +20,7 @@ class KOrvanPopupEdit;
 class KOrvanGuildMemberStateDlg : public KDialogBase {
     DECLARE_KRUNTIME_CLASS(KOrvanGuildMemberStateDlg)
 public:
-    static constexpr uint16_t kKind = eDialog_GuildMemberStateDlg;
+    static const uint16_t kKind;  // eDialog_GuildMemberStateDlg, defined in its source
     static constexpr int32_t kTextLimit = 32;  // comment and advice characters
     void class_PropertiesSetup() override;
     uint16_t GetDialogKind() override { return kKind; }

@@ -11,8 +11,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "base/OrvansDialogKinds_Guild.h"
 #include "core/KBasicString.h"
+#include "base/OrvansDialogKinds_Guild_GuildNPCFunc.h"
 #include "ui/KDialogBase.h"
 
 class KPawnBase;

@@ -25,7 +25,6 @@
 // Main thread only.
 #include <cstdint>
 
-#include "base/OrvansDialogKinds_Guild.h"
 #include "base/SkillCellOwner.h"
 #include "ui/KDialogBase.h"
 #include "ui/KOrvanTipReferenceData.h"
@@ -44,7 +43,7 @@ class KWindowBase;
 class KOrvanGuildSetupDlg : public KDialogBase, public ISkillCellOwner {
     DECLARE_KRUNTIME_CLASS(KOrvanGuildSetupDlg)
 public:
-    static constexpr uint16_t kKind = eDialog_GuildSetupDlg;
+    static const uint16_t kKind;  // eDialog_GuildSetupDlg, defined in its source
     static constexpr uint16_t kGuardKeyKind = 267;
     // The page roles, the order of the base form's pages and buttons.
     enum ERole { eInfo, eMember, eCalendar, ePresident, eBattle, eSkill, eLevUp, eRoles };
@@ -134,7 +133,7 @@ protected:
 class KOrvanGuildSetupDlg_CN : public KOrvanGuildSetupDlg {
     DECLARE_KRUNTIME_CLASS(KOrvanGuildSetupDlg_CN)
 public:
-    static constexpr uint16_t kKind = eDialog_GuildSetupDlg_CN;
+    static const uint16_t kKind;  // eDialog_GuildSetupDlg_CN, defined in its source
     void class_PropertiesSetup() override;
     uint16_t GetDialogKind() override { return kKind; }
     void InitWindow() override;

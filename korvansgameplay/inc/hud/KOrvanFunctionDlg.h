@@ -17,7 +17,6 @@
 #include <string>
 #include <vector>
 
-#include "base/OrvansDialogKinds_Hud.h"
 #include "core/KBasicString.h"
 #include "core/KVector.h"
 #include "ui/KOrvanTipReferenceData.h"
@@ -33,7 +32,7 @@ struct SMapData;
 class KOrvanFunctionDlg : public KDialogBase {
     DECLARE_KRUNTIME_CLASS(KOrvanFunctionDlg)
 public:
-    static constexpr uint16_t kKind = eDialog_FunctionDlg;
+    static const uint16_t kKind;  // eDialog_FunctionDlg, defined in its source
     static constexpr double kSendAllTipsDelay = 5.0;
 
     void class_PropertiesSetup() override;

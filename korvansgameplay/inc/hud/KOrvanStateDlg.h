@@ -21,7 +21,6 @@
 #include "core/KBasicString.h"
 #include "core/KMath.h"
 #include "core/KVector.h"
-#include "base/OrvansDialogKinds_Hud_State.h"
 #include "ui/KDialogBase.h"
 #include "ui/KOrvanTipReferenceData.h"
 
@@ -41,7 +40,7 @@ struct SPopupMenuData;
 class KOrvanStateDlg : public KDialogBase {
     DECLARE_KRUNTIME_CLASS(KOrvanStateDlg)
 public:
-    static constexpr uint16_t kKind = eDialog_StateDlg;
+    static const uint16_t kKind;  // eDialog_StateDlg, defined in its source
     static constexpr int32_t kBeaconCount = 3;
     static constexpr int32_t kFixedIconCount = 40;
     static constexpr int32_t kMaxSideIcons = 50;

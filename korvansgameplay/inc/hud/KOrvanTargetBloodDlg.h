@@ -16,7 +16,6 @@
 
 #include "core/KBasicString.h"
 #include "core/KColor.h"
-#include "base/OrvansDialogKinds_Hud_TargetBlood.h"
 #include "ui/KDialogBase.h"
 #include "ui/KOrvanTipReferenceData.h"
 
@@ -27,7 +26,7 @@ struct SPetAttrInfo;
 class KOrvanTargetBloodDlg : public KDialogBase {
     DECLARE_KRUNTIME_CLASS(KOrvanTargetBloodDlg)
 public:
-    static constexpr uint16_t kKind = eDialog_TargetBloodDlg;
+    static const uint16_t kKind;  // eDialog_TargetBloodDlg, defined in its source
     static constexpr int32_t kIconCount = 20;
     static constexpr int32_t kBarWidth = 163;
     // The level line's middle and the name label's place (window-relative).

@@ -15,7 +15,6 @@
 #include <cstdint>
 #include <vector>
 
-#include "base/OrvansDialogKinds_Items.h"
 #include "core/KVector.h"
 #include "ui/KOrvanTipReferenceData.h"
 #include "ui/KDialogBase.h"
@@ -99,7 +98,7 @@ private:
 class KOrvanAutoFindItemListDlg : public KDialogBase {
     DECLARE_KRUNTIME_CLASS(KOrvanAutoFindItemListDlg)
 public:
-    static constexpr uint16_t kKind = eDialog_AutoFindItemListDlg;
+    static const uint16_t kKind;  // eDialog_AutoFindItemListDlg, defined in its source
     static constexpr int32_t kPictures = 24;
     static constexpr int32_t kColumns = 6;
     static constexpr int32_t kCell = 36;

@@ -17,8 +17,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "base/OrvansDialogKinds_Crafting.h"
 #include "core/KBasicString.h"
+#include "base/OrvansDialogKinds_Crafting_EquipIdentify.h"
 #include "ui/KDialogBase.h"
 #include "ui/KDragDrop.h"
 

@@ -20,7 +20,6 @@
 #include <cstdint>
 #include <vector>
 
-#include "base/OrvansDialogKinds_Crafting.h"
 #include "core/KBasicString.h"
 #include "items/KOrvanManufactDlgBase.h"
 
@@ -31,12 +30,10 @@ class KPictureBase;
 struct SItemManufactData;
 struct SPLAYERITEM;
 
-inline constexpr EOrvansDialogKinds eDialog_ItemManufactDlg = EOrvansDialogKinds(0x0305);
-
 class KOrvanItemManufactDlg : public KOrvanManufactDlgBase {
     DECLARE_KRUNTIME_CLASS(KOrvanItemManufactDlg)
 public:
-    static constexpr uint16_t kKind = eDialog_ItemManufactDlg;
+    static const uint16_t kKind;  // eDialog_ItemManufactDlg, defined in its source
     static constexpr int32_t kChildren = 49;
     static constexpr int32_t kMaxShownTimes = 99;
     static constexpr int32_t kMaxLifeSkillLev = 10;

@@ -12,7 +12,6 @@
 #include <cstdint>
 #include <memory>
 
-#include "base/OrvansDialogKinds_Crafting.h"
 #include "core/KBasicString.h"
 #include "items/ItemOperationCycle.h"
 #include "ui/KDialogBase.h"
@@ -43,7 +42,7 @@ struct SPLAYERITEM;
 class KOrvanItemMergeDlg : public KDialogBase {
     DECLARE_KRUNTIME_CLASS(KOrvanItemMergeDlg)
 public:
-    static constexpr uint16_t kKind = eDialog_ItemMergeDlg;
+    static const uint16_t kKind;  // eDialog_ItemMergeDlg, defined in its source
     static constexpr int32_t kScrollTypes = 13, kNoScroll = 13, kLines = 10, kMaterials = 5;
     static constexpr uint16_t kEquipSubId = 5, kLuckySubId = 6, kAntiDestroySubId = 7, kAssuranceSubId = 8;
     static constexpr uint16_t kLuckyClass = 500, kAntiDestroyClass = 506, kAssuranceClass = 518;
@@ -212,7 +211,7 @@ public:
 class KOrvanItemMergeDlgNew : public KOrvanItemMergeVirClass {
     DECLARE_KRUNTIME_CLASS(KOrvanItemMergeDlgNew)
 public:
-    static constexpr uint16_t kKind = eDialog_ItemMergeDlgNew;
+    static const uint16_t kKind;  // eDialog_ItemMergeDlgNew, defined in its source
     static constexpr int32_t kNoScroll = 13, kScrollTypes = 13, kMaxLines = 10, kMaterials = 5, kResults = 6;
     static constexpr uint16_t kStoneClass = 528;
     static constexpr uint16_t kEquipSubId = 5, kStoneSubId = 7;
@@ -353,7 +352,7 @@ private:
 class KOrvanItemMergeExtendDlgNew : public KOrvanItemMergeDlgNew {
     DECLARE_KRUNTIME_CLASS(KOrvanItemMergeExtendDlgNew)
 public:
-    static constexpr uint16_t kKind = eDialog_ItemMergeExtendDlgNew;
+    static const uint16_t kKind;  // eDialog_ItemMergeExtendDlgNew, defined in its source
 
     void class_PropertiesSetup() override;
     uint16_t GetDialogKind() override { return kKind; }

@@ -16,7 +16,6 @@
 #include <cstdint>
 #include <memory>
 
-#include "base/OrvansDialogKinds_Crafting.h"
 #include "core/KBasicString.h"
 #include "items/ItemOperationCycle.h"
 #include "ui/KDialogBase.h"
@@ -282,7 +281,7 @@ public:
 class KOrvanItemMountDlg : public KOrvanItemSocketDlgBase {
     DECLARE_KRUNTIME_CLASS(KOrvanItemMountDlg)
 public:
-    static constexpr uint16_t kKind = eDialog_ItemMountDlg;
+    static const uint16_t kKind;  // eDialog_ItemMountDlg, defined in its source
     static constexpr int32_t kStoneLevels = 13, kSockets = 6;
     // The chance table in tenths of a percent, by stone level (0-12) and
     // socket index (0-5); -1 outside.
@@ -477,7 +476,7 @@ public:
 class KOrvanItemPunchHoleDlg : public KOrvanItemPunchHoleVirClass {
     DECLARE_KRUNTIME_CLASS(KOrvanItemPunchHoleDlg)
 public:
-    static constexpr uint16_t kKind = eDialog_ItemPunchHoleDlg;
+    static const uint16_t kKind;  // eDialog_ItemPunchHoleDlg, defined in its source
     void class_PropertiesSetup() override;
     uint16_t GetDialogKind() override { return kKind; }
 };
@@ -485,7 +484,7 @@ public:
 class KOrvanItemPunchHoleExtendDlg : public KOrvanItemPunchHoleVirClass {
     DECLARE_KRUNTIME_CLASS(KOrvanItemPunchHoleExtendDlg)
 public:
-    static constexpr uint16_t kKind = eDialog_ItemPunchHoleExtendDlg;
+    static const uint16_t kKind;  // eDialog_ItemPunchHoleExtendDlg, defined in its source
     void class_PropertiesSetup() override;
     SLabelPlace LabelPlace(int32_t k) const override;
     const char16_t* AutoPutBackground() const override { return u"TK.INLAY001TK"; }
@@ -498,7 +497,7 @@ public:
 class KOrvanItemDismountDlg : public KOrvanItemSocketDlgBase {
     DECLARE_KRUNTIME_CLASS(KOrvanItemDismountDlg)
 public:
-    static constexpr uint16_t kKind = eDialog_ItemDismountDlg;
+    static const uint16_t kKind;  // eDialog_ItemDismountDlg, defined in its source
     static constexpr uint32_t kPliersItemID = 100047;
     static constexpr int64_t kCost = 1000;
     // The message of a result code (0 none).

@@ -11,7 +11,6 @@
 // Main thread only.
 #include <cstdint>
 
-#include "base/OrvansDialogKinds_Mail.h"
 #include "core/KBasicString.h"
 #include "ui/KDialogBase.h"
 

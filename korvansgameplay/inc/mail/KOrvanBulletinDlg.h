@@ -15,8 +15,8 @@
 // Main thread only.
 #include <cstdint>
 
-#include "base/OrvansDialogKinds_Npc.h"
 #include "core/KBasicString.h"
+#include "base/OrvansDialogKinds_Npc_Bulletin.h"
 #include "ui/KDialogBase.h"
 
 class KButtonBase;

@@ -17,7 +17,6 @@
 #include <array>
 #include <cstdint>
 
-#include "base/OrvansDialogKinds_Mail.h"
 #include "core/KBasicString.h"
 #include "items/CompItemData.h"
 #include "mail/MailManager.h"
@@ -182,7 +181,7 @@ public:
 class KOrvanMailDlg : public KDialogBase {
     DECLARE_KRUNTIME_CLASS(KOrvanMailDlg)
 public:
-    static constexpr uint16_t kKind = eDialog_MailDlg;
+    static const uint16_t kKind;  // eDialog_MailDlg, defined in its source
     static constexpr int32_t kFixStrings = 33;
     void class_PropertiesSetup() override;
     uint16_t GetDialogKind() override { return kKind; }
@@ -235,7 +234,7 @@ public:
 class KOrvanMailDlg_NEW : public KOrvanMailDlg {
     DECLARE_KRUNTIME_CLASS(KOrvanMailDlg_NEW)
 public:
-    static constexpr uint16_t kKind = eDialog_MailDlg_NEW;
+    static const uint16_t kKind;  // eDialog_MailDlg_NEW, defined in its source
     void class_PropertiesSetup() override;
     uint16_t GetDialogKind() override { return kKind; }
     static KOrvanMailDlg_NEW* Find();
@@ -250,7 +249,7 @@ public:
 class KOrvanReadMailDlg : public KDialogBase {
     DECLARE_KRUNTIME_CLASS(KOrvanReadMailDlg)
 public:
-    static constexpr uint16_t kKind = eDialog_ReadMailDlg;
+    static const uint16_t kKind;  // eDialog_ReadMailDlg, defined in its source
     static constexpr int32_t kSlots = 6;
     static constexpr int64_t kMaxGold = 2140000000;
     void class_PropertiesSetup() override;
@@ -352,7 +351,7 @@ protected:
 class KOrvanReadMailDlg_NEW : public KOrvanReadMailDlg {
     DECLARE_KRUNTIME_CLASS(KOrvanReadMailDlg_NEW)
 public:
-    static constexpr uint16_t kKind = eDialog_ReadMailDlg_NEW;
+    static const uint16_t kKind;  // eDialog_ReadMailDlg_NEW, defined in its source
     void class_PropertiesSetup() override;
     uint16_t GetDialogKind() override { return kKind; }
     static KOrvanReadMailDlg_NEW* Find();

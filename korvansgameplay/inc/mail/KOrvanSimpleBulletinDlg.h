@@ -10,8 +10,8 @@
 // Main thread only.
 #include <cstdint>
 
-#include "base/OrvansDialogKinds_Npc.h"
 #include "core/KBasicString.h"
+#include "base/OrvansDialogKinds_Npc_SimpleBulletin.h"
 #include "ui/KDialogBase.h"
 
 class KButtonBase;

@@ -13,8 +13,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "base/OrvansDialogKinds_Mail.h"
 #include "core/KBasicString.h"
+#include "base/OrvansDialogKinds_Mail_WriteMail.h"
 #include "items/CompItemData.h"
 #include "mail/MailManager.h"
 #include "ui/KDialogBase.h"

@@ -27,7 +27,6 @@
 #include <memory>
 #include <vector>
 
-#include "base/OrvansDialogKinds_Mall.h"
 #include "core/KBasicString.h"
 #include "ui/KDialogBase.h"
 #include "ui/KFormattedTextData.h"
@@ -70,7 +69,7 @@ public:
 class KOrvanIBShopDlg : public KDialogBase {
     DECLARE_KRUNTIME_CLASS(KOrvanIBShopDlg)
 public:
-    static constexpr uint16_t kKind = eDialog_IBShopDlg;
+    static const uint16_t kKind;  // eDialog_IBShopDlg, defined in its source
     static constexpr double kToggleInterval = 2.0;
     static constexpr int32_t kLuckyBarCategory = 10;
     static constexpr const char16_t* kPageTableFormat = u"..\\RiriData\\ClientSide1\\IBPageTable_R%d.KDat";
@@ -271,7 +270,7 @@ struct SBulletinContent;
 class KOrvanIBShopDlg_CN : public KOrvanIBShopDlg {
     DECLARE_KRUNTIME_CLASS(KOrvanIBShopDlg_CN)
 public:
-    static constexpr uint16_t kKind = eDialog_IBShopDlgCN;
+    static const uint16_t kKind;  // eDialog_IBShopDlgCN, defined in its source
     static constexpr float kSpecialSaleCoolDown = 5.0f;
     static constexpr const char16_t* kBlinkPicture = u"SHOPMALL.MAL072S";
     static constexpr int32_t kMaxBulletinCells = 512;

@@ -17,7 +17,6 @@
 #include <cstdint>
 #include <vector>
 
-#include "base/OrvansDialogKinds_Maps.h"
 #include "base/ZoneMapHooks.h"
 #include "maps/KOrvanMapMarkDlg.h"
 #include "maps/MapMarkIcons.h"
@@ -28,7 +27,7 @@ struct SMapData;
 class KOrvanLargeMapDlg : public KOrvanMapMarkDlg {
     DECLARE_KRUNTIME_CLASS(KOrvanLargeMapDlg)
 public:
-    static constexpr uint16_t kKind = eDialog_LargeMapDlg;
+    static const uint16_t kKind;  // eDialog_LargeMapDlg, defined in its source
     static constexpr int32_t kDialogSize = 600;
     static constexpr int32_t kAreaMin = 44;
     static constexpr int32_t kAreaMax = 556;

@@ -13,7 +13,6 @@
 #include <cstdint>
 #include <vector>
 
-#include "base/OrvansDialogKinds_Maps.h"
 #include "core/KMath.h"
 #include "core/KVector.h"
 #include "maps/KOrvanMapMarkDlg.h"
@@ -29,7 +28,7 @@ struct SMapData;
 class KOrvanMapDlg : public KOrvanMapMarkDlg {
     DECLARE_KRUNTIME_CLASS(KOrvanMapDlg)
 public:
-    static constexpr uint16_t kKind = eDialog_MapDlg;
+    static const uint16_t kKind;  // eDialog_MapDlg, defined in its source
     static constexpr int32_t kMaxZoomLevel = 4;
     // The help book's entry of the help button.
     static constexpr int32_t kHelpEntry = 1010;

@@ -11,7 +11,6 @@
 #include <cstdint>
 #include <vector>
 
-#include "base/OrvansDialogKinds_Maps.h"
 #include "base/ZoneMapHooks.h"
 #include "maps/KOrvanMapMarkDlg.h"
 #include "maps/MapMarkIcons.h"
@@ -22,7 +21,7 @@ struct SMapData;
 class KOrvanRaidMapDlg : public KOrvanMapMarkDlg {
     DECLARE_KRUNTIME_CLASS(KOrvanRaidMapDlg)
 public:
-    static constexpr uint16_t kKind = eDialog_RaidMapDlg;
+    static const uint16_t kKind;  // eDialog_RaidMapDlg, defined in its source
     static constexpr double kTeamSignInterval = 3.0;
     static constexpr int32_t kTitleHeight = 28;
 

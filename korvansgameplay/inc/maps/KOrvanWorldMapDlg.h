@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "base/MapRecords.h"
-#include "base/OrvansDialogKinds_Maps.h"
 #include "maps/KOrvanMapMarkDlg.h"
 #include "maps/MapMarkIcons.h"
 #include "ui/KFormattedTextData.h"
@@ -21,7 +20,7 @@ class KTexture;
 class KOrvanWorldMapDlg : public KOrvanMapMarkDlg {
     DECLARE_KRUNTIME_CLASS(KOrvanWorldMapDlg)
 public:
-    static constexpr uint16_t kKind = eDialog_WorldMapDlg;
+    static const uint16_t kKind;  // eDialog_WorldMapDlg, defined in its source
 
     // The travel steps (EPathRunStep).
     enum EPathRunStep : uint8_t {

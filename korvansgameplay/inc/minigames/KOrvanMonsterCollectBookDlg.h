@@ -26,7 +26,6 @@
 #include <cstdint>
 #include <vector>
 
-#include "base/OrvansDialogKinds_Activity.h"
 #include "core/KBasicString.h"
 #include "minigames/KOrvanMCollectBookMonsterInfo.h"
 #include "ui/KDialogBase.h"
@@ -200,7 +199,7 @@ private:
 class KOrvanMonsterCollectBookDlg : public KDialogBase {
     DECLARE_KRUNTIME_CLASS(KOrvanMonsterCollectBookDlg)
 public:
-    static constexpr uint16_t kKind = eDialog_MonsterCollectBookDlg;
+    static const uint16_t kKind;  // eDialog_MonsterCollectBookDlg, defined in its source
     static constexpr int32_t kDialogKind = 2053;
     static constexpr int32_t kZonePages = 30;
     // The open book, or null.

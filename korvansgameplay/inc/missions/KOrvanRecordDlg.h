@@ -13,7 +13,6 @@
 // Main thread only.
 #include <cstdint>
 
-#include "base/OrvansDialogKinds_Missions.h"
 #include "core/KBasicString.h"
 #include "core/KVector.h"
 #include "missions/KMissionTypePage.h"
@@ -27,7 +26,7 @@ class KCheckBox;
 class KOrvanRecordDlg : public KDialogBase {
     DECLARE_KRUNTIME_CLASS(KOrvanRecordDlg)
 public:
-    static constexpr uint16_t kKind = eDialog_RecordDlg;
+    static const uint16_t kKind;  // eDialog_RecordDlg, defined in its source
     static constexpr int32_t kPages = 4;
     static constexpr uint16_t kGiveUpFunctionCode = 16;
     static constexpr uint32_t kChooseRewardMessage = 51602;

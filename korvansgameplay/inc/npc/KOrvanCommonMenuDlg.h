@@ -15,7 +15,6 @@
 #include <memory>
 #include <vector>
 
-#include "base/OrvansDialogKinds_Npc.h"
 #include "core/KBasicString.h"
 #include "ui/KDialogBase.h"
 
@@ -69,7 +68,7 @@ protected:
 class KOrvanCommonMenuDlg : public KDialogBase {
     DECLARE_KRUNTIME_CLASS(KOrvanCommonMenuDlg)
 public:
-    static constexpr uint16_t kKind = eDialog_CommonMenuDlg;
+    static const uint16_t kKind;  // eDialog_CommonMenuDlg, defined in its source
     static constexpr int32_t kRowStep = 24;
     static constexpr int32_t kButtonX = 30;
     static constexpr int32_t kUnscrolledRows = 10;

@@ -16,7 +16,6 @@
 #include <memory>
 #include <vector>
 
-#include "base/OrvansDialogKinds_Npc.h"
 #include "core/KBasicString.h"
 #include "ui/KDialogBase.h"
 
@@ -82,7 +81,7 @@ protected:
 class KOrvanCommonOptionDlg : public KDialogBase {
     DECLARE_KRUNTIME_CLASS(KOrvanCommonOptionDlg)
 public:
-    static constexpr uint16_t kKind = eDialog_CommonOptionDlg;
+    static const uint16_t kKind;  // eDialog_CommonOptionDlg, defined in its source
     // The kinds of the ten contents.
     enum : int32_t {
         eOption_Revive = 0,

@@ -10,8 +10,8 @@
 // Main thread only.
 #include <cstdint>
 
-#include "base/OrvansDialogKinds_Npc.h"
 #include "ui/KDialogBase.h"
+#include "base/OrvansDialogKinds_Npc_EventTipWindow.h"
 
 struct SEventTipData;
 class KButtonBase;

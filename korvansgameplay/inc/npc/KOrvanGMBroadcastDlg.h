@@ -20,8 +20,8 @@
 #include <deque>
 #include <vector>
 
-#include "base/OrvansDialogKinds_Npc.h"
 #include "pawn/KPlayerBase.h"
+#include "base/OrvansDialogKinds_Npc_GMBroadcast.h"
 #include "ui/KDialogBase.h"
 
 class KOrvanBulletin;

@@ -18,8 +18,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "base/OrvansDialogKinds_Npc.h"
 #include "core/KBasicString.h"
+#include "base/OrvansDialogKinds_Npc_LnitialGift.h"
 #include "ui/KDialogBase.h"
 
 class KButtonBase;

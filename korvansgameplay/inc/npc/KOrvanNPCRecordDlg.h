@@ -11,8 +11,8 @@
 // portrait, 10 the hint label. Main thread only.
 #include <cstdint>
 
-#include "base/OrvansDialogKinds_Npc.h"
 #include "core/KBasicString.h"
+#include "base/OrvansDialogKinds_Npc_NPCRecord.h"
 #include "ui/KDialogBase.h"
 
 class KLabel;

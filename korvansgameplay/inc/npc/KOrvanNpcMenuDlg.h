@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "base/NpcTalkResponse.h"
-#include "base/OrvansDialogKinds_Npc.h"
 #include "core/KBasicString.h"
 #include "ui/KDialogBase.h"
 
@@ -39,7 +38,7 @@ struct SNpcMenuItem {
 class KOrvanNpcMenuDlg : public KDialogBase {
     DECLARE_KRUNTIME_CLASS(KOrvanNpcMenuDlg)
 public:
-    static constexpr uint16_t kKind = eDialog_NpcMenuDlg;
+    static const uint16_t kKind;  // eDialog_NpcMenuDlg, defined in its source
     static constexpr int32_t kMaxLineButtons = 13;
     static constexpr int32_t kNewMenuLineButtons = 11;
     static constexpr int32_t kViewRange = 11;

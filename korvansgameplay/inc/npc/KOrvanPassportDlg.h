@@ -26,7 +26,7 @@
 #include <cstdint>
 
 #include "core/KBasicString.h"
-#include "base/OrvansDialogKinds_Npc.h"
+#include "base/OrvansDialogKinds_Npc_Passport.h"
 #include "ui/KDialogBase.h"
 
 class KButtonBase;

@@ -26,8 +26,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "base/OrvansDialogKinds_Npc.h"
 #include "core/KBasicString.h"
+#include "base/OrvansDialogKinds_Npc_SerialNumber.h"
 #include "ui/KDialogBase.h"
 
 class CMessageReader;

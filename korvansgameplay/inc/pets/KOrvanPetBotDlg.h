@@ -20,7 +20,6 @@
 #include <vector>
 
 #include "base/CoolDownData.h"
-#include "base/OrvansDialogKinds_Pets.h"
 #include "core/KBasicString.h"
 #include "ui/KDialogBase.h"
 #include "ui/KDragDrop.h"
@@ -68,7 +67,7 @@ struct SPetBotShortcut {
 class KOrvanPetBotDlg : public KDialogBase {
     DECLARE_KRUNTIME_CLASS(KOrvanPetBotDlg)
 public:
-    static constexpr uint16_t kKind = eDialog_PetBotDlg;
+    static const uint16_t kKind;  // eDialog_PetBotDlg, defined in its source
     static constexpr int32_t kShortcuts = 6;
     static constexpr int32_t kCoolDowns = 50;
     static constexpr int32_t kTimerRunning = 100;
@@ -245,7 +244,7 @@ struct SPetBotSavedSetting {
 class KOrvanPetBotDlg2 : public KDialogBase {
     DECLARE_KRUNTIME_CLASS(KOrvanPetBotDlg2)
 public:
-    static constexpr uint16_t kKind = eDialog_PetBotDlg2;
+    static const uint16_t kKind;  // eDialog_PetBotDlg2, defined in its source
     static constexpr int32_t kPlayLockMinutes = 60;
 
     void class_PropertiesSetup() override {}

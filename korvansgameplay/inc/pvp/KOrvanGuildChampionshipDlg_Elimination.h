@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "pvp/KOrvanGuildChampionshipDlg_EighthFinals.h"
+#include "base/OrvansDialogKinds_Pvp.h"
 
 class KLabel;
 

@@ -16,7 +16,6 @@
 
 #include "core/KBasicString.h"
 #include "core/KVector.h"
-#include "base/OrvansDialogKinds_Script.h"
 #include "ui/KDialogBase.h"
 
 class KActor;
@@ -27,7 +26,7 @@ class CHyperLinkString;
 class KOrvanMovieDlg : public KDialogBase {
     DECLARE_KRUNTIME_CLASS(KOrvanMovieDlg)
 public:
-    static constexpr uint16_t kKind = eDialog_MovieDlg;
+    static const uint16_t kKind;  // eDialog_MovieDlg, defined in its source
     // The Escape hint's UI string.
     static constexpr uint32_t kEscapeHintText = 16734;
     // Sub-kind byte and markers of the 36/4 messages this dialog sends.

@@ -20,7 +20,6 @@
 #include <array>
 #include <cstdint>
 
-#include "base/OrvansDialogKinds_Skills.h"
 #include "ui/KOrvanTipReferenceData.h"
 #include "ui/KDialogBase.h"
 
@@ -31,7 +30,7 @@ class KOrvanShortcutPage;
 class KOrvanShortcutDlg : public KDialogBase {
     DECLARE_KRUNTIME_CLASS(KOrvanShortcutDlg)
 public:
-    static constexpr uint16_t kKind = eDialog_ShortcutDlg;
+    static const uint16_t kKind;  // eDialog_ShortcutDlg, defined in its source
     static constexpr int32_t kPageCount = 6;
     static constexpr int32_t kButtonCount = 5;
     static constexpr int32_t kButtonShowAll = 0, kButtonShowOne = 1, kButtonAdd = 2, kButtonDel = 3,

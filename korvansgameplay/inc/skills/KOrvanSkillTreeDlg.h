@@ -9,7 +9,6 @@
 // The slots the tutorial forms override stay virtual. Main thread only.
 #include <cstdint>
 
-#include "base/OrvansDialogKinds_Skills.h"
 #include "core/KBasicString.h"
 #include "core/KVector.h"
 #include "ui/KOrvanTipReferenceData.h"
@@ -28,7 +27,7 @@ class KHusbandWifeSkillPage;
 class KOrvanSkillTreeDlg : public KDialogBase {
     DECLARE_KRUNTIME_CLASS(KOrvanSkillTreeDlg)
 public:
-    static constexpr uint16_t kKind = eDialog_SkillTreeDlg;
+    static const uint16_t kKind;  // eDialog_SkillTreeDlg, defined in its source
     static constexpr int32_t kChildren = 23;
     static constexpr int32_t kResetSound = 24;
     static constexpr int32_t kReductionFuncType = 70;

@@ -9,8 +9,8 @@
 // Main thread only.
 #include <cstdint>
 
-#include "base/OrvansDialogKinds_Team.h"
 #include "team/KOrvanBufferDlgBase.h"
+#include "base/OrvansDialogKinds_Team_Allocate.h"
 
 class KMenuItemData;
 

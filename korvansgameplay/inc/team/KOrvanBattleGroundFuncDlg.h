@@ -23,7 +23,6 @@
 #include <string>
 #include <vector>
 
-#include "base/OrvansDialogKinds_Team.h"
 #include "team/BattleGroundMessages.h"
 #include "ui/KDialogBase.h"
 #include "ui/KOrvanTipReferenceData.h"
@@ -261,7 +260,7 @@ public:
 class KOrvanBattleGroundFuncDlg : public KDialogBase {
     DECLARE_KRUNTIME_CLASS(KOrvanBattleGroundFuncDlg)
 public:
-    static constexpr uint16_t kKind = eDialog_BattleGroundFuncDlg;
+    static const uint16_t kKind;  // eDialog_BattleGroundFuncDlg, defined in its source
     static constexpr int32_t kHelpTopic = 23001;
 
     void class_PropertiesSetup() override;

@@ -15,8 +15,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "base/OrvansDialogKinds_Team.h"
 #include "core/KBasicString.h"
+#include "base/OrvansDialogKinds_Team_BattleGroundScore.h"
 #include "team/BattleGroundMessages.h"
 #include "ui/KDialogBase.h"
 

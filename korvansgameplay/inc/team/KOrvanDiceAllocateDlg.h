@@ -10,8 +10,8 @@
 // Main thread only.
 #include <cstdint>
 
-#include "base/OrvansDialogKinds_Team.h"
 #include "team/KOrvanBufferDlgBase.h"
+#include "base/OrvansDialogKinds_Team_DiceAllocate.h"
 
 class KSubDiceAlloc : public KSubItemBase {
     DECLARE_KRUNTIME_CLASS(KSubDiceAlloc)

@@ -13,7 +13,7 @@
 
 #include "core/KBasicString.h"
 
-#include "base/OrvansDialogKinds_Team.h"
+#include "base/OrvansDialogKinds_Team_TeamSearch.h"
 #include "team/TeamMessages.h"
 #include "ui/KDialogBase.h"
 

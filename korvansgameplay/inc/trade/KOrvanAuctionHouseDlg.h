@@ -12,8 +12,8 @@
 // Main thread only.
 #include <cstdint>
 
-#include "base/OrvansDialogKinds_Trade.h"
 #include "ui/KDialogBase.h"
+#include "base/OrvansDialogKinds_Trade_AuctionHouse.h"
 #include "ui/KPropertyPage.h"
 
 class KButtonBase;

@@ -22,7 +22,6 @@
 #include <array>
 #include <cstdint>
 
-#include "base/OrvansDialogKinds_Trade.h"
 #include "core/KBasicString.h"
 #include "trade/NpcTradeMessages.h"
 #include "ui/KOrvanTipReferenceData.h"
@@ -115,7 +114,7 @@ public:
 class KOrvanNPCTradeDlg : public KDialogBase {
     DECLARE_KRUNTIME_CLASS(KOrvanNPCTradeDlg)
 public:
-    static constexpr uint16_t kKind = eDialog_NPCTradeDlg;
+    static const uint16_t kKind;  // eDialog_NPCTradeDlg, defined in its source
     static constexpr int32_t kLineCount = 10;
     static constexpr int32_t kTabCount = 5;
     // The function types of the NPC menu that open a shop.

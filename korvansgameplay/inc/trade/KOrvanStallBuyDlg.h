@@ -15,8 +15,8 @@
 #include <array>
 #include <cstdint>
 
-#include "base/OrvansDialogKinds_Trade.h"
 #include "core/KBasicString.h"
+#include "base/OrvansDialogKinds_Trade_StallBuy.h"
 #include "ui/KDialogBase.h"
 #include "ui/KOrvanTipReferenceData.h"
 

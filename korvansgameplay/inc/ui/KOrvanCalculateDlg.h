@@ -17,7 +17,6 @@
 #include <cstdint>
 
 #include "core/KBasicString.h"
-#include "base/OrvansDialogKinds_Ui_Calculate.h"
 #include "core/KColor.h"
 #include "core/KVector.h"
 #include <vector>
@@ -86,7 +85,7 @@ protected:
 class KOrvanCalculateDlg : public KOrvanCalculatorBase {
     DECLARE_KRUNTIME_CLASS(KOrvanCalculateDlg)
 public:
-    static constexpr uint16_t kKind = eDialog_CalculateDlg;
+    static const uint16_t kKind;  // eDialog_CalculateDlg, defined in its source
 
     void class_PropertiesSetup() override;
     uint16_t GetDialogKind() override { return kKind; }

@@ -16,7 +16,6 @@
 #include <vector>
 
 #include "core/KBasicString.h"
-#include "base/OrvansDialogKinds_Ui_GuideTip.h"
 #include "ui/KDialogBase.h"
 #include "ui/KFormattedTextData.h"
 
@@ -63,7 +62,7 @@ public:
 class KOrvanGuideTipDlg : public KDialogBase {
     DECLARE_KRUNTIME_CLASS(KOrvanGuideTipDlg)
 public:
-    static constexpr uint16_t kKind = eDialog_GuideTipDlg;
+    static const uint16_t kKind;  // eDialog_GuideTipDlg, defined in its source
     static constexpr float kBlinkTime = 0.6f;
     static constexpr float kShowTime = 3.0f;
     static constexpr float kBubbleTime = 0.8f;  // the bubble shows while more than this is left

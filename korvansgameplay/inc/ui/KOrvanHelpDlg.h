@@ -9,7 +9,6 @@
 // Main thread only.
 #include <cstdint>
 
-#include "base/OrvansDialogKinds_Ui_Help.h"
 #include "ui/KDialogBase.h"
 #include "ui/KTreeCtrl.h"
 
@@ -61,7 +60,7 @@ private:
 class KOrvanHelpDlg : public KOrvanHelpVirClass {
     DECLARE_KRUNTIME_CLASS(KOrvanHelpDlg)
 public:
-    static constexpr uint16_t kKind = eDialog_HelpDlg;
+    static const uint16_t kKind;  // eDialog_HelpDlg, defined in its source
     void class_PropertiesSetup() override;
     uint16_t GetDialogKind() override { return kKind; }
 };
@@ -69,7 +68,7 @@ public:
 class KOrvanHelpExtendDlg : public KOrvanHelpVirClass {
     DECLARE_KRUNTIME_CLASS(KOrvanHelpExtendDlg)
 public:
-    static constexpr uint16_t kKind = eDialog_HelpExtendDlg;
+    static const uint16_t kKind;  // eDialog_HelpExtendDlg, defined in its source
     void class_PropertiesSetup() override;
     uint16_t GetDialogKind() override { return kKind; }
 };

@@ -22,7 +22,6 @@
 #include <cstdint>
 
 #include "core/KBasicString.h"
-#include "base/OrvansDialogKinds_Ui_PopupInput.h"
 #include "core/KVector.h"
 #include "ui/KDialogBase.h"
 
@@ -35,7 +34,7 @@ class KSimpleLabel;
 class KOrvanPopupInputDlg : public KDialogBase {
     DECLARE_KRUNTIME_CLASS(KOrvanPopupInputDlg)
 public:
-    static constexpr uint16_t kKind = eDialog_PopupInputDlg;
+    static const uint16_t kKind;  // eDialog_PopupInputDlg, defined in its source
     static constexpr int32_t kFieldCount = 3;
     static constexpr int32_t kTextUnits = 1024;
 

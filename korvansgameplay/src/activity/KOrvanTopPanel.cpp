@@ -10,6 +10,7 @@
 #include "base/GamePlaySettings.h"
 #include "base/HyperLinkData.h"
 #include "base/MapRecords.h"
+#include "base/OrvansDialogKinds_Activity.h"
 #include "base/PopupMenuData.h"
 #include "base/OrvansDialogKinds_Npc.h"
 #include "base/StringInfoManager.h"
@@ -36,6 +37,8 @@
 #include "ui/KWindowManager.h"
 
 IMPLEMENT_KRUNTIME_CLASS(KOrvanTopPanel, KDialogBase, 0)
+
+const uint16_t KOrvanTopPanel::kKind = eDialog_TopPanel;
 
 namespace top_panel {
 

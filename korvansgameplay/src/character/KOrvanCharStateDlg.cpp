@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/OrvansDialogKinds_Character.h"
 #include "base/StringInfoManager.h"
 #include "base/SysFunctionManager.h"
 #include "character/ModifyManager.h"
@@ -19,7 +20,11 @@
 
 IMPLEMENT_KRUNTIME_CLASS(KSubAttribString, KWindowBase, 0)
 IMPLEMENT_KRUNTIME_CLASS(KOrvanCharStateDlg, KDialogBase, 0)
+
+const uint16_t KOrvanCharStateDlg::kKind = eDialog_CharStateDlg;
 IMPLEMENT_KRUNTIME_CLASS(KOrvanCharStateExtendDlg, KOrvanCharStateDlg, 0)
+
+const uint16_t KOrvanCharStateExtendDlg::kKind = eDialog_CharStateExtendDlg;
 
 void KSubAttribString::class_PropertiesSetup() {}
 void KOrvanCharStateDlg::class_PropertiesSetup() {}

@@ -2,12 +2,15 @@
 
 #include <algorithm>
 
+#include "base/OrvansDialogKinds_Chat_CenterInfo.h"
 #include "base/SysFunctionManager.h"
 #include "core/KException.h"
 #include "render/KRenderInterface.h"
 #include "ui/KWindowManager.h"
 
 IMPLEMENT_KRUNTIME_CLASS(KOrvanCenterInfoDlg, KDialogBase, 0)
+
+const uint16_t KOrvanCenterInfoDlg::kKind = eDialog_CenterInfoDlg;
 
 namespace center_info {
 

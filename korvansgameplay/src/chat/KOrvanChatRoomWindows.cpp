@@ -9,6 +9,7 @@
 #include "PlatformClock.h"
 #include "PlatformPath.h"
 #include "base/GamePlaySettings.h"
+#include "base/OrvansDialogKinds_Chat.h"
 #include "base/StateWindowHooks.h"
 #include "base/WindowChildCursor.h"
 #include "bridge/GameMessage.h"
@@ -31,7 +32,11 @@
 
 IMPLEMENT_KRUNTIME_CLASS(KOrvanChatRoomVirClass, KDialogBase, 0)
 IMPLEMENT_KRUNTIME_CLASS(KOrvanChatRoomDlg, KOrvanChatRoomVirClass, 0)
+
+const uint16_t KOrvanChatRoomDlg::kKind = eDialog_ChatRoomDlg;
 IMPLEMENT_KRUNTIME_CLASS(KOrvanChatRoomExtendDlg, KOrvanChatRoomVirClass, 0)
+
+const uint16_t KOrvanChatRoomExtendDlg::kKind = eDialog_ChatRoomExtendDlg;
 
 void KOrvanChatRoomVirClass::class_PropertiesSetup() {}
 void KOrvanChatRoomDlg::class_PropertiesSetup() {}

@@ -1,11 +1,14 @@
 #include "chat/KOrvanSocialDlg.h"
 
+#include "base/OrvansDialogKinds_Guild.h"
 #include "guild/GuildManager.h"
 #include "guild/KGuildPage.h"
 #include "guild/KOrvanGuildMemberStateDlg.h"
 #include "ui/KWindowManager.h"
 
 IMPLEMENT_KRUNTIME_CLASS(KOrvanSocialDlg, KDialogBase, 0)
+
+const uint16_t KOrvanSocialDlg::kKind = eDialog_SocialDlg;
 
 void KOrvanSocialDlg::class_PropertiesSetup() {}
 

@@ -2,6 +2,7 @@
 // button; both forms share these bodies.
 #include "deity/KOrvanDeityKeyStateDlg.h"
 
+#include "base/OrvansDialogKinds_Deity.h"
 #include "base/SysFunctionManager.h"
 #include "base/WindowChildCursor.h"
 #include "bridge/GameClientBridge.h"
@@ -16,7 +17,11 @@ IMPLEMENT_KRUNTIME_CLASS(KDeityKeyVirClass, KPropertyPageBase, 0)
 IMPLEMENT_KRUNTIME_CLASS(KDeityKeyPage, KDeityKeyVirClass, 0)
 IMPLEMENT_KRUNTIME_CLASS(KOrvanDeityKeyStateVirClass, KDialogBase, 0)
 IMPLEMENT_KRUNTIME_CLASS(KOrvanDeityKeyStateDlg, KOrvanDeityKeyStateVirClass, 0)
+
+const uint16_t KOrvanDeityKeyStateDlg::kKind = eDialog_DeityKeyStateDlg;
 IMPLEMENT_KRUNTIME_CLASS(KOrvanDeityKeyStateExtendDlg, KOrvanDeityKeyStateVirClass, 0)
+
+const uint16_t KOrvanDeityKeyStateExtendDlg::kKind = eDialog_DeityKeyStateExtendDlg;
 
 void KDeityKeyPage::class_PropertiesSetup() {}
 void KOrvanDeityKeyStateVirClass::class_PropertiesSetup() {}

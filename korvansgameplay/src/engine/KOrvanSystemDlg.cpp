@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "base/OrvansDialogKinds_Engine.h"
 #include "bridge/GameMessage.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
@@ -17,6 +18,8 @@
 #include "base/StringInfoManager.h"
 
 IMPLEMENT_KRUNTIME_CLASS(KOrvanSystemDlg, KDialogBase, 0)
+
+const uint16_t KOrvanSystemDlg::kKind = eDialog_SystemDlg;
 
 namespace {
 constexpr int32_t kSystemDlgLogCategory = 13;

@@ -9,7 +9,6 @@
 #include <string_view>
 
 #include "base/GuildPlayerHooks.h"
-#include "base/OrvansDialogKinds_Guild.h"
 #include "base/StringInfoManager.h"
 #include "base/WorldTables.h"
 #include "bridge/GameMessage.h"

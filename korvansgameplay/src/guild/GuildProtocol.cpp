@@ -7,7 +7,6 @@
 #include <cstring>
 
 #include "base/GuildPlayerHooks.h"
-#include "base/OrvansDialogKinds_Guild.h"
 #include "base/StringInfoManager.h"
 #include "bridge/GameMessage.h"
 #include "core/KException.h"

@@ -2,6 +2,7 @@
 #include "guild/KOrvanGuildMemberStateDlg.h"
 
 #include "base/MapRecords.h"
+#include "base/OrvansDialogKinds_Guild.h"
 #include "base/StringInfoManager.h"
 #include "character/CareerManager.h"
 #include "base/SocialChatHooks.h"
@@ -17,6 +18,8 @@
 #include "world/MapManager.h"
 
 IMPLEMENT_KRUNTIME_CLASS(KOrvanGuildMemberStateDlg, KDialogBase, 0)
+
+const uint16_t KOrvanGuildMemberStateDlg::kKind = eDialog_GuildMemberStateDlg;
 
 using namespace social_wire;
 

@@ -1,6 +1,7 @@
 // KOrvanGuildSetupDlg and KOrvanGuildSetupDlg_CN: the guild setup window.
 #include "guild/KOrvanGuildSetupDlg.h"
 
+#include "base/OrvansDialogKinds_Guild.h"
 #include "guild/GuildSetupSupport.h"
 #include "base/GuardKeyWindowHooks.h"
 #include "base/SysFunctionManager.h"
@@ -21,7 +22,11 @@
 #include "ui/KWindowManager.h"
 
 IMPLEMENT_KRUNTIME_CLASS(KOrvanGuildSetupDlg, KDialogBase, 0)
+
+const uint16_t KOrvanGuildSetupDlg::kKind = eDialog_GuildSetupDlg;
 IMPLEMENT_KRUNTIME_CLASS(KOrvanGuildSetupDlg_CN, KOrvanGuildSetupDlg, 0)
+
+const uint16_t KOrvanGuildSetupDlg_CN::kKind = eDialog_GuildSetupDlg_CN;
 
 using namespace social_wire;
 using namespace guild_setup;

@@ -5,6 +5,7 @@
 #include "PlatformProcess.h"
 #include "base/GamePlaySettings.h"
 #include "base/MissionTipHooks.h"
+#include "base/OrvansDialogKinds_Hud.h"
 #include "base/StringInfoManager.h"
 #include "base/SysFunctionManager.h"
 #include "bridge/GameMessage.h"
@@ -38,6 +39,8 @@
 #include "world/MapManager.h"
 
 IMPLEMENT_KRUNTIME_CLASS(KOrvanFunctionDlg, KDialogBase, 0)
+
+const uint16_t KOrvanFunctionDlg::kKind = eDialog_FunctionDlg;
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include "hud/KOrvanStateDlg.h"
 
-#include "base/OrvansDialogKinds_Deity.h"
-
 #include "base/MiniGameHooks.h"
 #include "base/DollRender.h"
+#include "base/OrvansDialogKinds_Deity.h"
+#include "base/OrvansDialogKinds_Hud_State.h"
 #include "world/KStateBase.h"
 
 #include <algorithm>
@@ -51,6 +51,8 @@
 #include "base/StringInfoManager.h"
 
 IMPLEMENT_KRUNTIME_CLASS(KOrvanStateDlg, KDialogBase, 0)
+
+const uint16_t KOrvanStateDlg::kKind = eDialog_StateDlg;
 
 // The update steps of the character data refresh this window
 // (character/ModifyManager.h).

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/OrvansDialogKinds_Hud_TargetBlood.h"
 #include "character/HeadInfoRules.h"
 #include "character/ModifyManager.h"
 #include "core/KException.h"
@@ -27,6 +28,8 @@
 #include "world/NPCManager.h"
 
 IMPLEMENT_KRUNTIME_CLASS(KOrvanTargetBloodDlg, KDialogBase, 0)
+
+const uint16_t KOrvanTargetBloodDlg::kKind = eDialog_TargetBloodDlg;
 
 namespace {
 

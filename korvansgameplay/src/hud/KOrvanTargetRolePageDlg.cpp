@@ -4,6 +4,7 @@
 #include "actors/ActorManager.h"
 #include "actors/KSkeletalMeshActor.h"
 #include "base/DollRender.h"
+#include "base/OrvansDialogKinds_Hud_Equip.h"
 #include "base/StringInfoManager.h"
 #include "base/SysFunctionManager.h"
 #include "bridge/GameClientBridge.h"

@@ -1,7 +1,8 @@
 #include "items/ItemChatLink.h"
 
 #include "base/OrvansDialogKinds_Chat.h"
-#include "base/OrvansDialogKinds_Npc.h"
+#include "base/OrvansDialogKinds_Npc_Bulletin.h"
+#include "base/OrvansDialogKinds_Npc_SimpleBulletin.h"
 #include "base/StringInfoManager.h"
 #include "items/CompItemData.h"
 #include "ui/KDialogBase.h"

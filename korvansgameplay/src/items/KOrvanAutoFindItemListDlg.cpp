@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "base/OrvansDialogKinds_Items.h"
 #include "core/ClassPropertiesRiri.h"
 #include "core/KException.h"
 #include "items/ItemManager.h"
@@ -15,6 +16,8 @@
 #include "ui/KWindowManager.h"
 
 IMPLEMENT_KRUNTIME_CLASS(KOrvanAutoFindItemListDlg, KDialogBase, 0)
+
+const uint16_t KOrvanAutoFindItemListDlg::kKind = eDialog_AutoFindItemListDlg;
 
 namespace AutoFindList {
 

@@ -6,6 +6,7 @@
 
 #include "KOrvanItemManufactDlgShared.h"
 #include "audio/SystemSoundManager.h"
+#include "base/OrvansDialogKinds_Crafting.h"
 #include "base/SysFunctionManager.h"
 #include "character/ItemFunctionManager.h"
 #include "core/KException.h"
@@ -34,6 +35,8 @@
 #include "world/NPCManager.h"
 
 IMPLEMENT_KRUNTIME_CLASS(KOrvanItemManufactDlg, KOrvanManufactDlgBase, 0)
+
+const uint16_t KOrvanItemManufactDlg::kKind = eDialog_ItemManufactDlg;
 
 void KOrvanItemManufactDlg::class_PropertiesSetup() {}
 

@@ -1,13 +1,20 @@
 #include "items/KOrvanItemMergeDlg.h"
 
+#include "base/OrvansDialogKinds_Crafting.h"
 #include "base/SysFunctionManager.h"
 #include "files/KSystemConfig.h"
 #include "ui/KWindowManager.h"
 
 IMPLEMENT_KRUNTIME_CLASS(KOrvanItemMergeDlg, KDialogBase, 0)
+
+const uint16_t KOrvanItemMergeDlg::kKind = eDialog_ItemMergeDlg;
 IMPLEMENT_KRUNTIME_CLASS(KOrvanItemMergeVirClass, KDialogBase, 0)
 IMPLEMENT_KRUNTIME_CLASS(KOrvanItemMergeDlgNew, KOrvanItemMergeVirClass, 0)
+
+const uint16_t KOrvanItemMergeDlgNew::kKind = eDialog_ItemMergeDlgNew;
 IMPLEMENT_KRUNTIME_CLASS(KOrvanItemMergeExtendDlgNew, KOrvanItemMergeDlgNew, 0)
+
+const uint16_t KOrvanItemMergeExtendDlgNew::kKind = eDialog_ItemMergeExtendDlgNew;
 
 void KOrvanItemMergeDlg::class_PropertiesSetup() {}
 void KOrvanItemMergeVirClass::class_PropertiesSetup() {}

@@ -1,6 +1,9 @@
 #include "items/KOrvanItemMountDlg.h"
+#include "base/OrvansDialogKinds_Crafting.h"
 
 IMPLEMENT_KRUNTIME_CLASS(KOrvanItemDismountDlg, KOrvanItemSocketDlgBase, 0)
+
+const uint16_t KOrvanItemDismountDlg::kKind = eDialog_ItemDismountDlg;
 
 void KOrvanItemDismountDlg::class_PropertiesSetup() {}
 

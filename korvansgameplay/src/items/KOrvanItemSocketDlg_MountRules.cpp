@@ -1,11 +1,14 @@
 #include "items/KOrvanItemMountDlg.h"
 
+#include "base/OrvansDialogKinds_Crafting.h"
 #include "base/SysFunctionManager.h"
 #include "bridge/GameMessage.h"
 #include "crafting/CraftingMessages.h"
 
 IMPLEMENT_KRUNTIME_CLASS(KOrvanItemSocketDlgBase, KDialogBase, 0)
 IMPLEMENT_KRUNTIME_CLASS(KOrvanItemMountDlg, KOrvanItemSocketDlgBase, 0)
+
+const uint16_t KOrvanItemMountDlg::kKind = eDialog_ItemMountDlg;
 
 void KOrvanItemSocketDlgBase::class_PropertiesSetup() {}
 void KOrvanItemMountDlg::class_PropertiesSetup() {}

@@ -1,10 +1,15 @@
 #include <cmath>
 
 #include "items/KOrvanItemMountDlg.h"
+#include "base/OrvansDialogKinds_Crafting.h"
 
 IMPLEMENT_KRUNTIME_CLASS(KOrvanItemPunchHoleVirClass, KOrvanItemSocketDlgBase, 0)
 IMPLEMENT_KRUNTIME_CLASS(KOrvanItemPunchHoleDlg, KOrvanItemPunchHoleVirClass, 0)
+
+const uint16_t KOrvanItemPunchHoleDlg::kKind = eDialog_ItemPunchHoleDlg;
 IMPLEMENT_KRUNTIME_CLASS(KOrvanItemPunchHoleExtendDlg, KOrvanItemPunchHoleVirClass, 0)
+
+const uint16_t KOrvanItemPunchHoleExtendDlg::kKind = eDialog_ItemPunchHoleExtendDlg;
 
 void KOrvanItemPunchHoleVirClass::class_PropertiesSetup() {}
 void KOrvanItemPunchHoleDlg::class_PropertiesSetup() {}

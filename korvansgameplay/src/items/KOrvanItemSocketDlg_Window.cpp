@@ -4,6 +4,7 @@
 // guide triggers and the boxes, the NPC's name and title, icons, captions,
 // money and rates.
 #include "base/StringInfoManager.h"
+#include "base/OrvansDialogKinds_Crafting.h"
 #include "base/SysFunctionManager.h"
 #include "character/ItemFunctionManager.h"
 #include "core/KException.h"

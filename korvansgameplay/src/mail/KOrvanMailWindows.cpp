@@ -3,6 +3,8 @@
 #include "mail/KOrvanMailWindows.h"
 
 #include "MailWindowSupport.h"
+#include "base/OrvansDialogKinds_Mail.h"
+#include "base/OrvansDialogKinds_Mail_WriteMail.h"
 #include "base/PlayerMailHooks.h"
 #include "base/StateWindowHooks.h"
 #include "mail/KOrvanWriteMailWindows.h"
@@ -15,7 +17,11 @@
 #include "ui/KSpellTileFun.h"
 
 IMPLEMENT_KRUNTIME_CLASS(KOrvanMailDlg, KDialogBase, 0)
+
+const uint16_t KOrvanMailDlg::kKind = eDialog_MailDlg;
 IMPLEMENT_KRUNTIME_CLASS(KOrvanMailDlg_NEW, KOrvanMailDlg, 0)
+
+const uint16_t KOrvanMailDlg_NEW::kKind = eDialog_MailDlg_NEW;
 IMPLEMENT_KRUNTIME_CLASS(KMailReceivePage, KPropertyPageBase, 0)
 IMPLEMENT_KRUNTIME_CLASS(KMailSendAndBackPage, KPropertyPageBase, 0)
 IMPLEMENT_KRUNTIME_CLASS(KMailReceivePage_NEW, KPropertyPageBase, 0)

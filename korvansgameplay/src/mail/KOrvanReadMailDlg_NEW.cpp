@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "MailWindowSupport.h"
+#include "base/OrvansDialogKinds_Mail.h"
 #include "base/PlayerMailHooks.h"
 #include "items/ItemAreaMain.h"
 #include "items/ItemManager.h"
@@ -20,7 +21,11 @@
 #include "ui/KSpellTileFun.h"
 
 IMPLEMENT_KRUNTIME_CLASS(KOrvanReadMailDlg, KDialogBase, 0)
+
+const uint16_t KOrvanReadMailDlg::kKind = eDialog_ReadMailDlg;
 IMPLEMENT_KRUNTIME_CLASS(KOrvanReadMailDlg_NEW, KOrvanReadMailDlg, 0)
+
+const uint16_t KOrvanReadMailDlg_NEW::kKind = eDialog_ReadMailDlg_NEW;
 
 using namespace mail_windows;
 using social_wire::Debug;

@@ -31,6 +31,8 @@
 IMPLEMENT_KRUNTIME_CLASS(KIBItemKindTreeCtrl, KTreeCtrl, 0)
 IMPLEMENT_KRUNTIME_CLASS(KOrvanIBShopDlg, KDialogBase, 0)
 
+const uint16_t KOrvanIBShopDlg::kKind = eDialog_IBShopDlg;
+
 namespace {
 
 constexpr uint16_t kGuardKeyDialog = 267;

@@ -6,6 +6,7 @@
 #include "base/FunctionBarHooks.h"
 #include "base/OrvansDialogKinds_Hud.h"
 #include "base/MainPlayerHooks.h"
+#include "base/OrvansDialogKinds_Mall.h"
 #include "base/StringInfoManager.h"
 #include "base/SysFunctionManager.h"
 #include "base/WindowChildCursor.h"
@@ -31,6 +32,8 @@
 
 IMPLEMENT_KRUNTIME_CLASS(KIBItemKindTreeCtrl_CN, KTreeCtrl, 0)
 IMPLEMENT_KRUNTIME_CLASS(KOrvanIBShopDlg_CN, KOrvanIBShopDlg, 0)
+
+const uint16_t KOrvanIBShopDlg_CN::kKind = eDialog_IBShopDlgCN;
 
 namespace {
 

@@ -9,6 +9,7 @@
 
 #include "base/GamePlaySettings.h"
 #include "base/MapWindowHooks.h"
+#include "base/OrvansDialogKinds_Maps.h"
 #include "base/StringInfoManager.h"
 #include "base/SysFunctionManager.h"
 #include "core/FrameTimer.h"
@@ -27,6 +28,8 @@
 #include "ui/KWindowManager.h"
 
 IMPLEMENT_KRUNTIME_CLASS(KOrvanLargeMapDlg, KDialogBase, 0)
+
+const uint16_t KOrvanLargeMapDlg::kKind = eDialog_LargeMapDlg;
 
 namespace {
 

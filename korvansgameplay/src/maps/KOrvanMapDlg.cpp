@@ -8,6 +8,7 @@
 
 #include "base/GamePlaySettings.h"
 #include "base/MapWindowHooks.h"
+#include "base/OrvansDialogKinds_Maps.h"
 #include "base/StringInfoManager.h"
 #include "base/SysFunctionManager.h"
 #include "bridge/GameClientBridge.h"
@@ -32,6 +33,8 @@
 #include "ui/KWindowManager.h"
 
 IMPLEMENT_KRUNTIME_CLASS(KOrvanMapDlg, KDialogBase, 0)
+
+const uint16_t KOrvanMapDlg::kKind = eDialog_MapDlg;
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "base/MapWindowHooks.h"
+#include "base/OrvansDialogKinds_Maps.h"
 #include "base/StringInfoManager.h"
 #include "core/FrameTimer.h"
 #include "core/KColor.h"
@@ -19,6 +20,8 @@
 #include "ui/KWindowManager.h"
 
 IMPLEMENT_KRUNTIME_CLASS(KOrvanRaidMapDlg, KDialogBase, 0)
+
+const uint16_t KOrvanRaidMapDlg::kKind = eDialog_RaidMapDlg;
 
 namespace {
 

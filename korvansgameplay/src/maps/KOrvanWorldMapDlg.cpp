@@ -2,6 +2,7 @@
 // visited maps (docs/maps.md, "World map").
 #include "maps/KOrvanWorldMapDlg.h"
 
+#include "base/OrvansDialogKinds_Maps.h"
 #include "guild/GuildManager.h"
 
 #include <cmath>
@@ -20,6 +21,8 @@
 #include "ui/KWindowManager.h"
 
 IMPLEMENT_KRUNTIME_CLASS(KOrvanWorldMapDlg, KDialogBase, 0)
+
+const uint16_t KOrvanWorldMapDlg::kKind = eDialog_WorldMapDlg;
 
 namespace {
 

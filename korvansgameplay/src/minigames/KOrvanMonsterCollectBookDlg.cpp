@@ -1,4 +1,5 @@
 #include "minigames/KOrvanMonsterCollectBookDlg.h"
+#include "base/OrvansDialogKinds_Activity.h"
 #include "minigames/KOrvanMCollectBookEntitlePage.h"
 #include "minigames/KOrvanSummonMonsterDlg.h"
 
@@ -31,6 +32,8 @@
 IMPLEMENT_KRUNTIME_CLASS(KMobCollectTreeCtrl, KTreeCtrl, 0)
 IMPLEMENT_KRUNTIME_CLASS(KOrvanMCollectBookZonePage, KWindowBase, 0)
 IMPLEMENT_KRUNTIME_CLASS(KOrvanMonsterCollectBookDlg, KDialogBase, 0)
+
+const uint16_t KOrvanMonsterCollectBookDlg::kKind = eDialog_MonsterCollectBookDlg;
 
 KOrvanMonsterCollectBookDlg* KOrvanMonsterCollectBookDlg::s_pBook = nullptr;
 

@@ -2,6 +2,7 @@
 
 #include "MessageReader.h"
 #include "MissionViewText.h"
+#include "base/OrvansDialogKinds_Missions.h"
 #include "bridge/GameMessage.h"
 #include "base/FunctionBarHooks.h"
 #include "base/GamePlaySettings.h"
@@ -24,6 +25,8 @@
 #include "ui/KWindowManager.h"
 
 IMPLEMENT_KRUNTIME_CLASS(KOrvanRecordDlg, KDialogBase, 0)
+
+const uint16_t KOrvanRecordDlg::kKind = eDialog_RecordDlg;
 
 namespace {
 constexpr uint32_t kGiveUpString = 7030;

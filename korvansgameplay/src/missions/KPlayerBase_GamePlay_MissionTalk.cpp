@@ -6,6 +6,7 @@
 
 #include "base/NpcTalkResponse.h"
 #include "base/OrvansDialogKinds_Mail.h"
+#include "base/OrvansDialogKinds_Mail_WriteMail.h"
 #include "base/StringInfoManager.h"
 #include "base/SysFunctionManager.h"
 #include "bridge/GameClientBridge.h"

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/OrvansDialogKinds_Npc.h"
 #include "base/StringInfoManager.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
@@ -20,6 +21,8 @@
 #include "world/NPCManager.h"
 
 IMPLEMENT_KRUNTIME_CLASS(KOrvanCommonMenuDlg, KDialogBase, 0)
+
+const uint16_t KOrvanCommonMenuDlg::kKind = eDialog_CommonMenuDlg;
 
 namespace {
 

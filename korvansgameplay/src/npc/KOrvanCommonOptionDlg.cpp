@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "base/OrvansDialogKinds_Npc.h"
 #include "base/StringInfoManager.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
@@ -14,6 +15,8 @@
 #include "ui/KWindowManager.h"
 
 IMPLEMENT_KRUNTIME_CLASS(KOrvanCommonOptionDlg, KDialogBase, 0)
+
+const uint16_t KOrvanCommonOptionDlg::kKind = eDialog_CommonOptionDlg;
 
 namespace {
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "activity/RankManager.h"
+#include "base/OrvansDialogKinds_Npc.h"
 #include "base/PvpHooks.h"
 #include "base/StringInfoManager.h"
 #include "base/SysFunctionManager.h"
@@ -21,6 +22,8 @@
 #include "world/NPCManager.h"
 
 IMPLEMENT_KRUNTIME_CLASS(KOrvanNpcMenuDlg, KDialogBase, 0)
+
+const uint16_t KOrvanNpcMenuDlg::kKind = eDialog_NpcMenuDlg;
 
 namespace {
 

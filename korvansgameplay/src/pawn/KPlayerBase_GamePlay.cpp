@@ -1,7 +1,6 @@
 // KPlayerBase: the main player's login record and per-login data, the
 // game-function flags, the life-skill list, the script and activity marks
 // (docs/pawns.md, "Login record").
-#include "base/OrvansDialogKinds_Deity.h"
 #include <algorithm>
 #include <bit>
 #include <cstring>
@@ -10,6 +9,7 @@
 #include "MessageWriter.h"
 #include "actors/ActorManager.h"
 #include "actors/KSkeletalMeshSection.h"
+#include "base/OrvansDialogKinds_Deity.h"
 #include "character/EntitleData.h"
 #include "character/EntitleManager.h"
 #include "character/ModifyManager.h"

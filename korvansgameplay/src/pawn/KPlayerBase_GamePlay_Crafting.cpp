@@ -3,7 +3,6 @@
 // with their texts, success and failure effects and the windows' repeated
 // work (docs/crafting.md, "Manufacture results").
 #include "items/KOrvanCrystalizeDlg.h"
-#include "base/OrvansDialogKinds_Crafting.h"
 #include "base/StringInfoManager.h"
 #include "bridge/GameClientBridge.h"
 #include "bridge/GameMessage.h"

@@ -6,6 +6,7 @@
 // text, player state and window step; a kind whose window the layout lacks
 // changes nothing and answers -1.
 #include "items/KOrvanElemAtkPotentialDlg.h"
+#include "base/OrvansDialogKinds_Skills.h"
 #include "items/KOrvanHpMpPotentialDlg.h"
 #include "pawn/KPlayerBase.h"
 
@@ -72,7 +73,7 @@ enum class EIBUseStep : uint8_t {
 
 // Dialog ids the table names; kRepair is the repair window of the region.
 constexpr uint16_t kRepair = 0xFFFF, kStorage = KOrvanStorageMainDlg::kKind, kRecord = KOrvanNPCRecordDlg::kKind,
-                   kSkillTree = KOrvanSkillTreeDlg::kKind, kCharState = 0xFFFE, kPaymentUnbind = 802,
+                   kSkillTree = eDialog_SkillTreeDlg, kCharState = 0xFFFE, kPaymentUnbind = 802,
                    kStirPotential = 273, kElemAtkPotential = 275, kHpMpPotential = 278, kService1290 = 1290;
 
 // One row per result kind: its text (0 none; for Career, LevelCap and

@@ -4,7 +4,6 @@
 // struck pawn's reaction, camera shakes, the floating number and the
 // combat line of the chat (docs/pawns.md, "Hit presentation").
 #include "MessageWriter.h"
-#include "base/OrvansDialogKinds_Chat.h"
 #include "base/PlayerChatHooks.h"
 #include "base/StateWindowHooks.h"
 #include "base/StringInfoManager.h"

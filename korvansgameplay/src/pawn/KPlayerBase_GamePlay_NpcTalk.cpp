@@ -28,7 +28,6 @@
 #include "items/KOrvanGrowWeaponDlg.h"
 #include "core/LogManager.h"
 #include "guild/GuildManager.h"
-#include "base/OrvansDialogKinds_Guild.h"
 #include "items/KOrvanBackpackMainDlg.h"
 #include "npc/KOrvanCommonMenuDlg.h"
 #include "npc/KOrvanNPCDNAViewDataDlg.h"

@@ -11,7 +11,6 @@
 #include "base/TradeWindowHooks.h"
 #include "core/KException.h"
 #include "base/OrvansDialogKinds_Character.h"
-#include "base/OrvansDialogKinds_Chat_CenterInfo.h"
 #include "input/InputManager.h"
 #include "items/ItemManager.h"
 #include "pawn/KPlayerBase.h"

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "base/OrvansDialogKinds_Pets.h"
 #include "base/StringInfoManager.h"
 #include "base/SysFunctionManager.h"
 #include "bridge/GameMessage.h"
@@ -23,6 +24,8 @@
 #include "ui/KWindowManager.h"
 
 IMPLEMENT_KRUNTIME_CLASS(KOrvanPetBotDlg, KDialogBase, 0)
+
+const uint16_t KOrvanPetBotDlg::kKind = eDialog_PetBotDlg;
 
 namespace {
 

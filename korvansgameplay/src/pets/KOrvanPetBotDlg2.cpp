@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "base/StringInfoManager.h"
+#include "base/OrvansDialogKinds_Pets.h"
 #include "base/SysFunctionManager.h"
 #include "core/KException.h"
 #include "files/KSystemConfig.h"
@@ -26,6 +27,8 @@
 #include "ui/KWindowManager.h"
 
 IMPLEMENT_KRUNTIME_CLASS(KOrvanPetBotDlg2, KDialogBase, 0)
+
+const uint16_t KOrvanPetBotDlg2::kKind = eDialog_PetBotDlg2;
 
 namespace {
 

@@ -3,6 +3,7 @@
 // dropped with the handler's line and changes nothing.
 #include "pawn/KPlayerBase.h"
 
+#include "base/OrvansDialogKinds_Pets.h"
 #include "base/StringInfoManager.h"
 #include "bridge/GameMessage.h"
 #include "core/KException.h"

@@ -12,6 +12,7 @@
 #include <cstring>
 
 #include "base/StringInfoManager.h"
+#include "base/OrvansDialogKinds_Pets.h"
 #include "base/SysFunctionManager.h"
 #include "bridge/GameClientBridge.h"
 #include "bridge/GameMessage.h"

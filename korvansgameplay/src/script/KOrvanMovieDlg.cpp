@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "base/OrvansDialogKinds_Script.h"
 #include "bridge/GameMessage.h"
 #include "core/KColor.h"
 #include "core/KException.h"
@@ -22,6 +23,8 @@
 #include "base/StringInfoManager.h"
 
 IMPLEMENT_KRUNTIME_CLASS(KOrvanMovieDlg, KDialogBase, 0)
+
+const uint16_t KOrvanMovieDlg::kKind = eDialog_MovieDlg;
 
 namespace {
 

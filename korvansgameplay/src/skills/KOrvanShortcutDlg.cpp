@@ -3,6 +3,7 @@
 #include <string>
 
 #include "base/GamePlaySettings.h"
+#include "base/OrvansDialogKinds_Skills.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
 #include "files/KConfigTokenBase.h"
@@ -15,6 +16,8 @@
 #include "ui/KWindowManager.h"
 
 IMPLEMENT_KRUNTIME_CLASS(KOrvanShortcutDlg, KDialogBase, 0)
+
+const uint16_t KOrvanShortcutDlg::kKind = eDialog_ShortcutDlg;
 
 void KOrvanShortcutDlg::class_PropertiesSetup() {}
 

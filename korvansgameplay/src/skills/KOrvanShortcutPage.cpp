@@ -4,7 +4,8 @@
 
 #include "base/GamePlaySettings.h"
 #include "base/OrvansDialogKinds_Character.h"
-#include "base/OrvansDialogKinds_Chat.h"
+#include "base/OrvansDialogKinds_Chat_Emotion.h"
+#include "base/OrvansDialogKinds_Skills.h"
 #include "base/StringInfoManager.h"
 #include "core/KException.h"
 #include "core/LogManager.h"

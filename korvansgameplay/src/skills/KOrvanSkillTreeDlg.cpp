@@ -6,6 +6,7 @@
 
 #include "audio/SystemSoundManager.h"
 #include "base/MarriageHooks.h"
+#include "base/OrvansDialogKinds_Skills.h"
 #include "base/StringInfoManager.h"
 #include "base/SysFunctionManager.h"
 #include "bridge/GameClientBridge.h"
@@ -34,6 +35,8 @@
 #include "base/OrvansDialogKinds_Maps.h"
 
 IMPLEMENT_KRUNTIME_CLASS(KOrvanSkillTreeDlg, KDialogBase, 0)
+
+const uint16_t KOrvanSkillTreeDlg::kKind = eDialog_SkillTreeDlg;
 
 struct KOrvanSkillTreeDlg::SAddPointEffect {
     SEmitterInfo emitter;

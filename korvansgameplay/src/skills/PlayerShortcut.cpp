@@ -1,6 +1,7 @@
 #include "skills/PlayerShortcut.h"
 
 #include "base/OrvansDialogKinds_Hud.h"
+#include "base/OrvansDialogKinds_Skills.h"
 #include "base/StringInfoManager.h"
 #include "bridge/GameMessage.h"
 #include "core/LogManager.h"

@@ -3,6 +3,7 @@
 
 #include "base/ChatLineHooks.h"
 #include "base/GuardKeyWindowHooks.h"
+#include "base/OrvansDialogKinds_Team.h"
 #include "base/StringInfoManager.h"
 #include "base/SysFunctionManager.h"
 #include "base/TeamMapHooks.h"
@@ -26,6 +27,8 @@
 
 IMPLEMENT_KRUNTIME_CLASS(KOrvanBattleGroundPageBase, KPropertyPageBase, 0)
 IMPLEMENT_KRUNTIME_CLASS(KOrvanBattleGroundFuncDlg, KDialogBase, 0)
+
+const uint16_t KOrvanBattleGroundFuncDlg::kKind = eDialog_BattleGroundFuncDlg;
 
 void KOrvanBattleGroundPageBase::class_PropertiesSetup() {}
 void KOrvanBattleGroundFuncDlg::class_PropertiesSetup() {}

@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "base/StringInfoManager.h"
+#include "base/OrvansDialogKinds_Team.h"
 #include "base/SysFunctionManager.h"
 #include "base/WindowChildCursor.h"
 #include "base/WorldTables.h"

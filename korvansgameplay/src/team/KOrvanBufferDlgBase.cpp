@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "base/OrvansDialogKinds_Team.h"
 #include "base/ItemTableHooks.h"
+#include "base/OrvansDialogKinds_Team_Allocate.h"
 #include "base/StringInfoManager.h"
 #include "core/KException.h"
 #include "core/LogManager.h"

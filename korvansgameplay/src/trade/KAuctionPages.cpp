@@ -5,7 +5,8 @@
 #include <vector>
 
 #include "base/OrvansDialogKinds_Chat.h"
-#include "base/OrvansDialogKinds_Npc.h"
+#include "base/OrvansDialogKinds_Npc_Bulletin.h"
+#include "base/OrvansDialogKinds_Npc_SimpleBulletin.h"
 #include "base/StringInfoManager.h"
 #include "base/SysFunctionManager.h"
 #include "character/PlayerAttrManager.h"

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "base/OrvansDialogKinds_Trade.h"
 #include "base/PopupCallbackData.h"
 
 #include "base/StringInfoManager.h"
@@ -35,6 +36,8 @@
 
 IMPLEMENT_KRUNTIME_CLASS(KSubNPCTradeLine, KWindowBase, 0)
 IMPLEMENT_KRUNTIME_CLASS(KOrvanNPCTradeDlg, KDialogBase, 0)
+
+const uint16_t KOrvanNPCTradeDlg::kKind = eDialog_NPCTradeDlg;
 
 namespace NpcShop {
 

@@ -2,6 +2,7 @@
 
 #include <climits>
 
+#include "base/OrvansDialogKinds_Ui_Calculate.h"
 #include "core/ClassPropertiesRiri.h"
 #include "core/KException.h"
 #include "files/KSystemConfig.h"
@@ -17,6 +18,8 @@
 
 IMPLEMENT_KRUNTIME_CLASS(KOrvanCalculatorBase, KDialogBase, 0)
 IMPLEMENT_KRUNTIME_CLASS(KOrvanCalculateDlg, KOrvanCalculatorBase, 0)
+
+const uint16_t KOrvanCalculateDlg::kKind = eDialog_CalculateDlg;
 
 void KOrvanCalculatorBase::class_PropertiesSetup() {}
 void KOrvanCalculateDlg::class_PropertiesSetup() {}

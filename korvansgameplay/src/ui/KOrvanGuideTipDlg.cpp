@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <tinyxml.h>
 
+#include "base/OrvansDialogKinds_Ui_GuideTip.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
 #include "base/GamePlaySettings.h"
@@ -25,6 +26,8 @@
 
 IMPLEMENT_KRUNTIME_CLASS(KTipInfo, KDialogBase, 0)
 IMPLEMENT_KRUNTIME_CLASS(KOrvanGuideTipDlg, KDialogBase, 0)
+
+const uint16_t KOrvanGuideTipDlg::kKind = eDialog_GuideTipDlg;
 
 void KTipInfo::class_PropertiesSetup() {}
 void KOrvanGuideTipDlg::class_PropertiesSetup() {}

@@ -1,5 +1,6 @@
 #include "ui/KOrvanHelpDlg.h"
 
+#include "base/OrvansDialogKinds_Ui_Help.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
 #include "files/KSystemConfig.h"
@@ -12,7 +13,11 @@
 IMPLEMENT_KRUNTIME_CLASS(KHelpTreeCtrl, KTreeCtrl, 0)
 IMPLEMENT_KRUNTIME_CLASS(KOrvanHelpVirClass, KDialogBase, 0)
 IMPLEMENT_KRUNTIME_CLASS(KOrvanHelpDlg, KOrvanHelpVirClass, 0)
+
+const uint16_t KOrvanHelpDlg::kKind = eDialog_HelpDlg;
 IMPLEMENT_KRUNTIME_CLASS(KOrvanHelpExtendDlg, KOrvanHelpVirClass, 0)
+
+const uint16_t KOrvanHelpExtendDlg::kKind = eDialog_HelpExtendDlg;
 
 void KHelpTreeCtrl::class_PropertiesSetup() {}
 void KOrvanHelpVirClass::class_PropertiesSetup() {}

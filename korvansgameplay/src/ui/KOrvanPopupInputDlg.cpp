@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "base/ChatRoomFaces.h"
+#include "base/OrvansDialogKinds_Ui_PopupInput.h"
 #include "core/ClassPropertiesRiri.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
@@ -22,6 +23,8 @@
 #include "base/StringInfoManager.h"
 
 IMPLEMENT_KRUNTIME_CLASS(KOrvanPopupInputDlg, KDialogBase, 0)
+
+const uint16_t KOrvanPopupInputDlg::kKind = eDialog_PopupInputDlg;
 
 void KOrvanPopupInputDlg::class_PropertiesSetup() {}
 

@@ -1,6 +1,8 @@
 // KOrvansWindowManager: Init and the layouts, the cached dialogs, the UI
 // caption table and the drag words.
 #include "ui/KOrvansWindowManager.h"
+#include "base/OrvansDialogKinds_Npc_Bulletin.h"
+#include "base/OrvansDialogKinds_Npc_SimpleBulletin.h"
 #include "ui/MainLayoutHooks.h"
 
 #include <tinyxml.h>
@@ -13,7 +15,6 @@
 #include "core/KWideChar.h"
 #include "core/LogManager.h"
 #include "base/FunctionBarHooks.h"
-#include "base/OrvansDialogKinds_Npc.h"
 #include "base/SysFunctionManager.h"
 #include "files/FileIO.h"
 #include "files/KSystemConfig.h"

@@ -21,6 +21,7 @@
 #include "ValueScope.h"
 #include "WindowTestSupport.h"
 #include "base/DeityKeyWindowHooks.h"
+#include "base/OrvansDialogKinds_Deity.h"
 #include "base/StringInfoManager.h"
 #include "chat/KOrvanChannelSetDlg.h"
 #include "deity/DeityKeyManager.h"

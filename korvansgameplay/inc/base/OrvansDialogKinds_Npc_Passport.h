@@ -1,0 +1,7 @@
+#pragma once
+// The dialog kind of KOrvanPassportDlg (npc/KOrvanPassportDlg.h), a value of
+// the one type EOrvansDialogKinds (base/OrvansDialogKinds.h). Its header and
+// the users that name the row include this file alone.
+#include "base/OrvansDialogKinds.h"
+
+inline constexpr EOrvansDialogKinds eDialog_PassportDlg = EOrvansDialogKinds(0x010E);

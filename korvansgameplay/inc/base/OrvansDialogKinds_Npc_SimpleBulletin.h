@@ -1,0 +1,8 @@
+#pragma once
+// The dialog kind of KOrvanSimpleBulletinDlg
+// (mail/KOrvanSimpleBulletinDlg.h), a value of the one type
+// EOrvansDialogKinds (base/OrvansDialogKinds.h). Its header and the users
+// that name the row include this file alone.
+#include "base/OrvansDialogKinds.h"
+
+inline constexpr EOrvansDialogKinds eDialog_SimpleBulletinDlg = EOrvansDialogKinds(0x0709);
