@@ -185,6 +185,14 @@ std::vector<uint8_t> SessionWorld::DenWolf() {
     return SpawnNPC(kDenWolfId, wolf);
 }
 
+std::vector<uint8_t> SessionWorld::EliteWolf() {
+    SSPAWNKNPCMONSTERINFO wolf;
+    wolf.fX = kEliteWolfServerX;
+    wolf.fY = kEliteWolfServerY;
+    wolf.wNPCID = kEliteWolfNpcId;
+    return SpawnNPC(kEliteWolfId, wolf);
+}
+
 std::vector<std::vector<uint8_t>> SessionWorld::FallAnswer(uint64_t mainId) {
     constexpr uint16_t kOrdinaryChoices = OptionWorld::kReviveHere | OptionWorld::kReviveTown | OptionWorld::kReviveStone;
     return {UpdatePawnInfo(mainId, 3, 0), UpdatePawnInfo(mainId, 14, 0),
@@ -511,6 +519,7 @@ Reaction SessionWorld::React(uint64_t session, const Message& m, bool handshake)
             // game-master commands of the chat line ("!GameInfo") act.
             if (m_options.gmLevel > 0) reaction.replies.push_back(GMLevel(id, uint8_t(m_options.gmLevel)));
             reaction.replies.push_back(SampleWolf());
+            if (m_options.eliteWolf) reaction.replies.push_back(EliteWolf());
             // The game clock (73/4: the passed minute at payload offset 4).
             reaction.replies.push_back(GameClock(kSampleGameMinute));
             // The backpack: its size and its stacks (46/5, 46/13); the pages'
