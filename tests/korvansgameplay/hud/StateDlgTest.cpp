@@ -24,7 +24,6 @@
 #include "NumberedStringTable.h"
 #include "TipDumpTestSupport.h"
 #include "KLogCapture.h"
-#include "ResourceTestSupport.h"
 #include "resources/KMaterial.h"
 #include "MeshActorTestSupport.h"
 #include "particles/KEmitterActor.h"
@@ -54,9 +53,6 @@ protected:
         m_pPlayer = m_Pawns.Player(u"Hero", 30, 5);
         m_pPlayer->m_bMainPlayer = 1;
         m_Main.Set(m_pPlayer);
-        // The portrait's mask: with it and the window's own combined
-        // picture (HEADSHOT.002) loaded, the portrait is ready.
-        m_pMask = m_Resources.AddTexture(u"NUSERINFO", u"PUI20");
         m_pDlg = static_cast<KOrvanStateDlg*>(
             UI().Manager()->CreateKDialog(u"KOrvanStateDlg", 0, 0, 300, 120, 2, 0, 1));
         // The layout's sixty children in their order.
@@ -66,12 +62,7 @@ protected:
         }
         m_pDlg->InitWindow();
     }
-    ~StateDlgTest() override {
-        CFrameTimer::Instance()->m_dTotalTime = 0.0;
-        // The window gives its portrait's resources back to the manager
-        // before the manager ends.
-        KWindowManager::Destroy();
-    }
+    ~StateDlgTest() override { CFrameTimer::Instance()->m_dTotalTime = 0.0; }
     void AddState(uint16_t id, bool shown = true) {
         auto* state = new SStateData;
         state->wStateID = id;
@@ -95,11 +86,12 @@ protected:
         return n;
     }
 
-    ResourceTestEnvironment m_Resources{false};  // the window manager's scope holds the objects
+    // The portrait's mask: with it and the window's own combined picture
+    // (HEADSHOT.002) loaded, the portrait is ready.
+    StatePortraitResources m_Portrait{UI()};
     HudTestRenderer m_Renderer;
     HudPawns m_Pawns;
     MainPlayerScope m_Main;
-    KTexture* m_pMask = nullptr;
     CStateManager* m_pStates = nullptr;
     KPlayerBase* m_pPlayer = nullptr;
     KOrvanStateDlg* m_pDlg = nullptr;
@@ -511,7 +503,7 @@ TEST_F(StateDlgTest, TheExtraGaugeTheNewMailNoteAndTheDebugLinesAreDrawn) {
 // rhythm's centre) is shown only while the combiner's mask and the rhythm's
 // material, the combined portrait, are loaded.
 TEST_F(StateDlgTest, ThePortraitShowsOnlyOnceItsMaskAndItsCombinedPictureAreLoaded) {
-    ASSERT_NE(m_pMask, nullptr);
+    ASSERT_NE(m_Portrait.Mask(), nullptr);
     ASSERT_NE(m_pPlayer->AddSection(KBasicString(u"A01.U01"), KBasicString(u"TEX.U01")), nullptr);
     m_pPlayer->m_pResourceState = CSkelMeshActorStateRoutineWork::Instance();
     m_pDlg->TickWindow(nullptr, 0.02);
@@ -526,7 +518,7 @@ TEST_F(StateDlgTest, ThePortraitShowsOnlyOnceItsMaskAndItsCombinedPictureAreLoad
     // rhythm reads.
     EXPECT_EQ(portrait->GetFullName(), u"HEADSHOT.002");
     EXPECT_EQ(mask->GetFullName(), u"NUSERINFO.PUI20");
-    ASSERT_NE(m_Resources.AddTexture(u"NUSERINFO", u"LATE"), nullptr);
+    ASSERT_NE(m_Portrait.Env().AddTexture(u"NUSERINFO", u"LATE"), nullptr);
     struct SCase {
         const char16_t* mask;
         const char16_t* portrait;
