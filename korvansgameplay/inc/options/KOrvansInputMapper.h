@@ -155,8 +155,8 @@ public:
 
     // Process-wide state of the debug camera adjusting mode
     // ("!SetCSCameraPos") and the doll camera.
-    // (The bounding-box mode is the game settings', which the state window
-    // reads too: SDebugBoundingBoxMode::s_bOn.)
+    // (The bounding-box mode of "!SetBBPos" stands below, where the state
+    // window reads it too: SDebugBoundingBoxMode, base/DebugBoundingBoxMode.h.)
     static int32_t s_bCSCameraMode;
     static float s_fDollCameraPitch;
     static float s_fDollCameraYaw;
