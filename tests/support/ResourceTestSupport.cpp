@@ -6,7 +6,9 @@
 #include "core/ClassPropertiesRiri.h"
 #include "resources/KResourceProperity.h"
 #include "files/KSystemConfig.h"
+#include "resources/KTexture.h"
 #include "PackageWriter.h"
+#include "RendererTestSupport.h"
 #include "resources/KRecordReader.h"
 
 IMPLEMENT_KRUNTIME_CLASS(KTestResource, KResource, 0)
@@ -94,7 +96,8 @@ bool ResourceTestIsStale(KResource* mesh) {
     return mesh && mesh->IsKindOf(KRUNTIME_CLASS(KTestResource)) && static_cast<KTestResource*>(mesh)->m_bStale;
 }
 
-ResourceTestEnvironment::ResourceTestEnvironment() {
+ResourceTestEnvironment::ResourceTestEnvironment(bool ownObjects) {
+    if (ownObjects) m_Objects.emplace(true);
     KTestResource::s_nBuildCount = 0;
     m_SavedMeshHooks = GetMeshResourceHooks();
     CResourceManager* manager = CResourceManager::Instance();
@@ -136,4 +139,16 @@ void ResourceTestEnvironment::RemovePackage(uint32_t kind, const std::string& pa
 
 void ResourceTestEnvironment::DropAllResources() {
     if (CResourceManager::Exists()) CResourceManager::Instance()->ReleaseAllResources(true, kResourceTestWaitMs);
+}
+
+KTexture* ResourceTestEnvironment::AddTexture(const char16_t* package, const char16_t* object) {
+    KTexture* texture = MakeTestTexture(2, 255, 255, 255, 255);
+    if (!texture) return nullptr;
+    KBasicString p(package), o(object);
+    uint32_t id = 0;
+    if (Manager()->AddResourceObject(p, o, eResKind_Material, texture, id) != 0) {
+        texture->Destroy();
+        return nullptr;
+    }
+    return texture;
 }

@@ -15,6 +15,7 @@
 // destroys the manager, so a test may end with resources still loaded.
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -65,9 +66,15 @@ void InstallResourceTestReaders(CResourceManager* manager);
 // Stale test for KTestResource (m_bStale) as the mesh hook.
 bool ResourceTestIsStale(KResource* mesh);
 
+class KTexture;
+
 class ResourceTestEnvironment {
 public:
-    ResourceTestEnvironment();
+    // ownObjects: bring the object system up and down too. A fixture whose
+    // objects another scope holds (the window manager's, WindowTestScope)
+    // passes false and ends the windows that hold resources before this
+    // environment ends.
+    explicit ResourceTestEnvironment(bool ownObjects = true);
     ~ResourceTestEnvironment();
     ResourceTestEnvironment(const ResourceTestEnvironment&) = delete;
     ResourceTestEnvironment& operator=(const ResourceTestEnvironment&) = delete;
@@ -85,8 +92,15 @@ public:
     // counts a test took by hand go too.
     void DropAllResources();
 
+    // A stand-in picture: a white 2 x 2 texture (MakeTestTexture) registered
+    // with the manager as "PACKAGE.OBJECT", as the program registers the
+    // materials it makes itself; a reference of that name finds it loaded.
+    // Null when the manager refuses the name (already registered). The
+    // manager ends it with the rest (UnloadResource ends it earlier).
+    KTexture* AddTexture(const char16_t* package, const char16_t* object);
+
 private:
-    KObjectSystemScope m_Objects{true};
+    std::optional<KObjectSystemScope> m_Objects;
     FileTestTree m_Tree;
     SMeshResourceHooks m_SavedMeshHooks;
 };

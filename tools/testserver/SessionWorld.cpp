@@ -156,13 +156,7 @@ std::vector<uint8_t> SessionWorld::ItemUseResult(uint64_t id, uint8_t kind, uint
     return WorldMessage(50, 8, payload);
 }
 
-std::vector<uint8_t> SessionWorld::SampleWolf() {
-    SSPAWNKNPCMONSTERINFO wolf;
-    wolf.fX = kWolfServerX;
-    wolf.fY = kWolfServerY;
-    wolf.wNPCID = kWolfNpcId;
-    return SpawnNPC(kWolfId, wolf);
-}
+std::vector<uint8_t> SessionWorld::SampleWolf() { return SpawnNPC(kWolfId, kWolfNpcId, kWolfServerX, kWolfServerY); }
 
 std::vector<uint8_t> SessionWorld::LowerLevAnswer(uint64_t mainId, uint8_t type, uint8_t slot, uint8_t levels,
                                                  uint32_t itemId) {
@@ -177,13 +171,9 @@ std::vector<uint8_t> SessionWorld::LowerLevAnswer(uint64_t mainId, uint8_t type,
     return WorldMessage(46, 39, payload);
 }
 
-std::vector<uint8_t> SessionWorld::DenWolf() {
-    SSPAWNKNPCMONSTERINFO wolf;
-    wolf.fX = kDenWolfServerX;
-    wolf.fY = kDenWolfServerY;
-    wolf.wNPCID = kWolfNpcId;
-    return SpawnNPC(kDenWolfId, wolf);
-}
+std::vector<uint8_t> SessionWorld::DenWolf() { return SpawnNPC(kDenWolfId, kWolfNpcId, kDenWolfServerX, kDenWolfServerY); }
+
+std::vector<uint8_t> SessionWorld::EliteWolf() { return SpawnNPC(kEliteWolfId, kEliteWolfNpcId, kEliteWolfServerX, kEliteWolfServerY); }
 
 std::vector<std::vector<uint8_t>> SessionWorld::FallAnswer(uint64_t mainId) {
     constexpr uint16_t kOrdinaryChoices = OptionWorld::kReviveHere | OptionWorld::kReviveTown | OptionWorld::kReviveStone;
@@ -511,6 +501,7 @@ Reaction SessionWorld::React(uint64_t session, const Message& m, bool handshake)
             // game-master commands of the chat line ("!GameInfo") act.
             if (m_options.gmLevel > 0) reaction.replies.push_back(GMLevel(id, uint8_t(m_options.gmLevel)));
             reaction.replies.push_back(SampleWolf());
+            if (m_options.eliteWolf) reaction.replies.push_back(EliteWolf());
             // The game clock (73/4: the passed minute at payload offset 4).
             reaction.replies.push_back(GameClock(kSampleGameMinute));
             // The backpack: its size and its stacks (46/5, 46/13); the pages'

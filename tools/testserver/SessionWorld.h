@@ -125,6 +125,10 @@ public:
         // (34/41) by the player standing again where it fell
         // (ReviveAnswer).
         bool denWolf = false;
+        // The alpha wolf (kEliteWolfId, NPC 60, whose table row marks it an
+        // elite monster of new-mob type 2: the target window's wings) stands
+        // beside the grey wolf from the entry on.
+        bool eliteWolf = false;
         // The backpack's first page holds the turn item "Wolf Guise"
         // (kTurnItemId, class 209) in kTurnItemSlot.
         bool turnItem = false;
@@ -390,6 +394,14 @@ public:
     static constexpr float kDenWolfServerX = 105.0f;
     static constexpr float kDenWolfServerY = 58.0f;
     static std::vector<uint8_t> DenWolf();
+    // The alpha wolf (NPC 60, an elite of new-mob type 2) at server (166,
+    // 131), world (-90, -125): ahead of the spawn point, left of the grey
+    // wolf and farther, so that Tab still takes the grey wolf.
+    static constexpr uint64_t kEliteWolfId = 0x3000000000000044ull;
+    static constexpr uint16_t kEliteWolfNpcId = 60;
+    static constexpr float kEliteWolfServerX = 166.0f;
+    static constexpr float kEliteWolfServerY = 131.0f;
+    static std::vector<uint8_t> EliteWolf();
     // The player's fall to the den wolf: its HP 0 (36/4 type 3), its death
     // (36/4 type 14) and the revive offer of the three ordinary choices
     // (34/41, kind bits 0x7, kFallReviveSeconds).

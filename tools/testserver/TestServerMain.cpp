@@ -2,7 +2,7 @@
 //
 //   testserver --keys FILE [--table-folder DIR] [--port N] [--scramble]
 //              [--no-keepalive] [--identity-permutation] [--idle-timeout S]
-//   testserver ... [--record FILE] [--world-sample [--world-gm-level N] [--world-loot-dice] [--world-storekeeper] [--world-battle-team] [--world-look-items] [--world-den-wolf] [--world-turn-item] [--world-wolf-fallen [--world-road-guide]] [--tutorial-spawn]] [--close-after MAIN:SUB[:N]] [--keypad-first N]
+//   testserver ... [--record FILE] [--world-sample [--world-gm-level N] [--world-loot-dice] [--world-storekeeper] [--world-battle-team] [--world-look-items] [--world-den-wolf] [--world-elite-wolf] [--world-turn-item] [--world-wolf-fallen [--world-road-guide]] [--tutorial-spawn]] [--close-after MAIN:SUB[:N]] [--keypad-first N]
 //              [--login-refuse TYPE:RESULT]
 //   testserver --help
 //
@@ -41,7 +41,7 @@ const char kUsage[] =
     "                  [--identity-permutation] [--idle-timeout S]\n"
     "                  [--login-port N --login-account NAME:PASSWORD [--login-world TEXT] [--login-sample]\n"
     "                   [--login-refuse TYPE:RESULT] [--login-character NAME:TYPE:FACE:HAIR:RRGGBB]]\n"
-    "                  [--record FILE] [--world-sample [--world-gm-level N] [--world-loot-dice] [--world-storekeeper] [--world-battle-team] [--world-look-items] [--world-den-wolf] [--world-turn-item] [--world-wolf-fallen [--world-road-guide]] [--tutorial-spawn]] [--close-after MAIN:SUB[:N]] [--keypad-first N]\n"
+    "                  [--record FILE] [--world-sample [--world-gm-level N] [--world-loot-dice] [--world-storekeeper] [--world-battle-team] [--world-look-items] [--world-den-wolf] [--world-elite-wolf] [--world-turn-item] [--world-wolf-fallen [--world-road-guide]] [--tutorial-spawn]] [--close-after MAIN:SUB[:N]] [--keypad-first N]\n"
     "                  [--session-sync FILE]\n"
     "       testserver --help\n"
     "\n"
@@ -98,6 +98,8 @@ const char kUsage[] =
     "  --world-den-wolf         with --world-sample: a second grey wolf comes out when the\n"
     "                           instance is declined; attacked, it strikes the player down (the revive\n"
     "                           choices), and any choice revives the player where it fell\n"
+    "  --world-elite-wolf       with --world-sample: the alpha wolf (NPC 60, an elite monster whose\n"
+    "                           target window wears the elite wings) stands beside the grey wolf\n"
     "  --world-turn-item        with --world-sample: the backpack's slot 5 holds the turn item\n"
     "                           \"Wolf Guise\" (1701, class 209)\n"
     "  --world-wolf-fallen      with --world-sample: a character enters the first time as after\n"
@@ -284,6 +286,8 @@ int main(int argc, char** argv) {
             world.roadGuide = true;
         } else if (a == "--world-den-wolf") {
             world.denWolf = true;
+        } else if (a == "--world-elite-wolf") {
+            world.eliteWolf = true;
         } else if (a == "--world-turn-item") {
             world.turnItem = true;
         } else if (a == "--tutorial-spawn") {

@@ -80,6 +80,15 @@ inline std::vector<uint8_t> SpawnOtherPawn(uint64_t id, const SSPAWNOTHERPAWNINF
 inline std::vector<uint8_t> SpawnNPC(uint64_t id, const SSPAWNKNPCMONSTERINFO& r) {
     return WorldMessage(7, eSpawnActor_NPCMonster, IdAndRecord(id, r));
 }
+// An NPC of a table id standing at a server point, the rest of its record
+// as a fresh record has it.
+inline std::vector<uint8_t> SpawnNPC(uint64_t id, uint16_t npcId, float serverX, float serverY) {
+    SSPAWNKNPCMONSTERINFO r;
+    r.fX = serverX;
+    r.fY = serverY;
+    r.wNPCID = npcId;
+    return SpawnNPC(id, r);
+}
 inline std::vector<uint8_t> SpawnInteractive(uint64_t id, const SSPAWNINTERACTIVEACTORINFO& r) {
     return WorldMessage(7, eSpawnActor_InteractiveActor, IdAndRecord(id, r));
 }

@@ -113,10 +113,15 @@ public:
     // the idle motion W0ID01 and loads. Nothing while no reload is pending.
     void LoadingPlayerDoll();
     // Draws the doll into HEADSHOT.001 through its camera (field of view
-    // 1.0471731, near 1, far 11000), then the rhythm's centre 82 x 82 at
-    // the window (alpha 127 for a dead player). Skipped while the doll
-    // waits for the player's model.
+    // 1.0471731, near 1, far 11000), then, once the portrait is ready
+    // (PortraitLoaded), the rhythm's centre 82 x 82 at the window (alpha
+    // 127 for a dead player). Skipped while the doll waits for the player's
+    // model.
     void RenderPlayerDoll(const KPoint& at);
+    // The portrait is ready when the combiner's mask (NUSERINFO.PUI20) and
+    // the rhythm's material (the combined portrait, HEADSHOT.002) are
+    // loaded; asking starts a load that has not begun.
+    bool PortraitLoaded();
     // Before each portrait draw: the doll's head parts (attachments 0-2),
     // cape (3), face (8) and hair (9) take the section colour and the hide
     // flag of the player's attachment in the same slot; the hair then takes

@@ -153,10 +153,11 @@ public:
     // The item mall's close message (28/3, route 3) with its two values.
     static int SendIBShopClose(uint32_t first, uint32_t second);
 
-    // Process-wide state of the debug adjusting modes ("!SetCSCameraPos",
-    // "!SetBBPos") and the doll camera.
+    // Process-wide state of the debug camera adjusting mode
+    // ("!SetCSCameraPos") and the doll camera.
+    // (The bounding-box mode of "!SetBBPos" stands below, where the state
+    // window reads it too: SDebugBoundingBoxMode, base/DebugBoundingBoxMode.h.)
     static int32_t s_bCSCameraMode;
-    static int32_t s_bBoundingBoxMode;
     static float s_fDollCameraPitch;
     static float s_fDollCameraYaw;
     // The hide switch itself is the game settings' (base/GamePlaySettings.h).

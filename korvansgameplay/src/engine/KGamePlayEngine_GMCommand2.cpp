@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "PlatformPath.h"
+#include "base/DebugBoundingBoxMode.h"
 #include "actors/KSkeletalMeshActor.h"
 #include "audio/KAudioManager.h"
 #include "base/NpcMenuHooks.h"
@@ -509,7 +510,7 @@ int SetCSCameraPos(KGamePlayEngine&, const KBasicString&) {
 }
 
 int SetBBPos(KGamePlayEngine&, const KBasicString&) {
-    KOrvansInputMapper::s_bBoundingBoxMode = KOrvansInputMapper::s_bBoundingBoxMode ? 0 : 1;
+    SDebugBoundingBoxMode::s_bOn = SDebugBoundingBoxMode::s_bOn ? 0 : 1;
     return 1;
 }
 

@@ -1,5 +1,6 @@
 #include "hud/KOrvanStateDlg.h"
 
+#include "base/DebugBoundingBoxMode.h"
 #include "base/MiniGameHooks.h"
 #include "base/DollRender.h"
 #include "base/OrvansDialogKinds_Deity.h"
@@ -611,11 +612,18 @@ void KOrvanStateDlg::RenderPlayerDoll(const KPoint& at) {
                                          KVector3{0.0f, 0.0f, 1.0f});
     CopyPortraitLook(m_pDoll, *player);
     if (RenderDollToTexture(renderer, m_pRenderTexture, m_pDoll, view, m_matDollProjection, m_vecpDollLight)) ++m_nDollRenders;
-    m_bPortraitReady = 1;
+    m_bPortraitReady = PortraitLoaded() ? 1 : 0;
+    if (!m_bPortraitReady) return;
     const KColor colour{uint8_t(m_bPlayerDead ? 127 : GetAlphaLevel(0)), 255, 255, 255};
     // The centre of the pulsed portrait (texture coordinates 0.25-0.75).
     renderer->DrawMaskTile(m_pRhythm, 0.25f, 0.25f, 0.75f, 0.75f, float(at.x + 1), float(at.y), 82.0f, 82.0f, &colour);
     ++m_nPortraitDraws;
+}
+
+bool KOrvanStateDlg::PortraitLoaded() {
+    KMaterialProperity* mask = m_pCombiner ? m_pCombiner->m_pInputProp1 : nullptr;
+    KMaterialProperity* portrait = m_pRhythm ? m_pRhythm->m_pTextureProp : nullptr;
+    return mask && mask->GetResource() && portrait && portrait->GetResource();
 }
 
 void KOrvanStateDlg::SetFlashParam(uint32_t repeat, float duration, uint32_t colour) {
@@ -782,13 +790,12 @@ KVector<KBasicString> KOrvanStateDlg::DebugLines(KPlayerBase* player) {
     const KPoint cursor = CInputManager::Exists() ? CInputManager::Instance()->m_ptCursor : KPoint{0, 0};
     line.sprintf(u"(DEBUG)Mouse=%d,%d", cursor.x, cursor.y);
     out.PushBack(line);
-    if (player->m_bDrawBoundingBox) {
-        // The box's full sizes and its floor above the feet, times 10: the
-        // pawn's box record as it was given.
-        const KVector3& e = player->m_OBB.m_vExtent;
-        const double floor = double(player->m_OBB.m_vLocalCenter.z - e.z);
-        line.sprintf(u"(DEBUG)BBox Length = %2.2f, Width = %2.2f, Height = %2.2f, Floap = %2.2f", double(e.y) * 20.0,
-                     double(e.x) * 20.0, double(e.z) * 20.0, floor * 10.0);
+    if (SDebugBoundingBoxMode::s_bOn) {
+        // The four debug box values that the "!SetBBPos" mode's keys move, in
+        // their order (forward/backward, yaw, pitch, near/far), times 10.
+        const float* box = player->m_afDebugBoundingBox;
+        line.sprintf(u"(DEBUG)BBox Length = %2.2f, Width = %2.2f, Height = %2.2f, Floap = %2.2f", double(box[0]) * 10.0,
+                     double(box[1]) * 10.0, double(box[2]) * 10.0, double(box[3]) * 10.0);
         out.PushBack(line);
     }
     KWindowBase* hovered = KWindowManager::Exists() ? KWindowManager::Instance()->GetMouseClientWindow() : nullptr;

@@ -1,5 +1,6 @@
 #include "options/KOrvansInputMapper.h"
 
+#include "base/DebugBoundingBoxMode.h"
 #include "hud/KOrvanFunctionDlg.h"
 #include "mall/IBShopManager.h"
 
@@ -25,7 +26,6 @@
 #include "world/MapManager.h"
 
 int32_t KOrvansInputMapper::s_bCSCameraMode = 0;
-int32_t KOrvansInputMapper::s_bBoundingBoxMode = 0;
 float KOrvansInputMapper::s_fDollCameraPitch = 15.0f;
 float KOrvansInputMapper::s_fDollCameraYaw = -100.0f;
 
@@ -412,7 +412,7 @@ int KOrvansInputMapper::ProcessDebugAdjust(uint16_t command) {
     const bool camera = command >= eICmd_CameraNear && command <= eICmd_CameraYawRight;
     const bool move = command >= eICmd_MoveForward && command <= eICmd_MoveRight;
     if (!camera && !move) return -1;
-    if (!s_bCSCameraMode && !s_bBoundingBoxMode) return -1;
+    if (!s_bCSCameraMode && !SDebugBoundingBoxMode::s_bOn) return -1;
     KInputCommandTargets* targets = KInputCommandTargets::Get();
     if (camera && s_bCSCameraMode) {
         switch (command) {
@@ -423,9 +423,9 @@ int KOrvansInputMapper::ProcessDebugAdjust(uint16_t command) {
             default: break;
         }
         targets->RolePageCameraMoved();
-        if (!s_bBoundingBoxMode) return 1;
+        if (!SDebugBoundingBoxMode::s_bOn) return 1;
     }
-    if (!s_bBoundingBoxMode) return -1;
+    if (!SDebugBoundingBoxMode::s_bOn) return -1;
     if (KPlayerBase::s_pMainPlayer) {
         switch (command) {
             case eICmd_CameraNear: targets->AdjustBoundingBox(3, 0.5f); break;

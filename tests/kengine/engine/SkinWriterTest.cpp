@@ -60,7 +60,8 @@ TEST(SkinWriter, ThePicturesTheWindowsNameAreInTheTree) {
         u"NCHOICE.ROL002",   u"NCHOICE.ROL003",   u"NCHOICE.ROL022",   u"NCSERVER.SER002",   u"NCSERVER.SER009",
         u"NLOGIN.LOGOR00",   u"HEADSHOT.001",     u"HEADSHOT.002",     u"USERINFO.000",      u"UIEM01.002",
         u"UIEM02.B004",      u"UIEM02.C006",      u"UIEM02.D005",      u"UIEM03.021",        u"BGLOGO.FRAME",
-        u"NGUIDE.TIP",       u"NGUIDE.TIPL",      u"NGUIDE.TIPB",      u"NGUIDE.TIPBL",
+        u"NGUIDE.TIP",       u"NGUIDE.TIPL",      u"NGUIDE.TIPB",      u"NGUIDE.TIPBL",     u"TARGET.TARGET01",
+        u"TARGET.TARGET02",  u"TARGET.TARGET03",  u"TARGET.TARGET04",
     };
     for (const char16_t* base : {u"NCHOICE.ROL008", u"NCHOICE.ROL011"})
         for (const char16_t* suffix : {u"", u"P", u"D", u"L"}) names.push_back(std::u16string(base) + suffix);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "base/DebugBoundingBoxMode.h"
 #include "ConfigTestTree.h"
 #include "GameTestFixture.h"
 #include "KLogCapture.h"
@@ -604,6 +605,18 @@ TEST_F(GMLocalCommandTest, TargetInfoSwitchesThePanelsRequestOnAndOff) {
     panel->OnLButtonUp(KPoint{0, 0}, KPoint{1, 1});
     EXPECT_TRUE(Sent().Sent().empty());
     EXPECT_FALSE(m_Log.Contains(u"has no data in this game tree")) << m_Log.Dump();
+}
+
+// "!SetBBPos" flips the bounding-box mode that the key mapper's camera and
+// movement keys and the state window's box line read; the pawns' own box
+// display stays as it was.
+TEST_F(GMLocalCommandTest, SetBBPosFlipsTheBoundingBoxMode) {
+    ValueScope<int32_t> mode(SDebugBoundingBoxMode::s_bOn, 0);
+    for (const int32_t expected : {1, 0, 1}) {
+        EXPECT_EQ(Line(u"!SetBBPos"), 1);
+        EXPECT_EQ(SDebugBoundingBoxMode::s_bOn, expected);
+    }
+    EXPECT_EQ(KOrvansInputMapper::s_bCSCameraMode, 0) << "the camera mode is a switch of its own";
 }
 
 // "!ShowBounding" marks the boxes of NPCs, pets, players, interactive

@@ -65,6 +65,7 @@ protected:
         return dialog;
     }
 
+    StatePortraitResources m_Portrait{UI()};  // the portrait's mask
     HudTestRenderer m_Renderer;
     HudPawns m_Pawns;
     MainPlayerScope m_Main;

@@ -24,10 +24,12 @@
 #include "NumberedStringTable.h"
 #include "TipDumpTestSupport.h"
 #include "KLogCapture.h"
+#include "resources/KMaterial.h"
 #include "MeshActorTestSupport.h"
 #include "particles/KEmitterActor.h"
 #include "WindowTestSupport.h"
 #include "core/FrameTimer.h"
+#include "base/DebugBoundingBoxMode.h"
 #include "base/SysFunctionManager.h"
 #include "base/StateWindowHooks.h"
 #include "hud/KCountDownBox.h"
@@ -84,6 +86,9 @@ protected:
         return n;
     }
 
+    // The portrait's mask: with it and the window's own combined picture
+    // (HEADSHOT.002) loaded, the portrait is ready.
+    StatePortraitResources m_Portrait{UI()};
     HudTestRenderer m_Renderer;
     HudPawns m_Pawns;
     MainPlayerScope m_Main;
@@ -461,15 +466,88 @@ TEST_F(StateDlgTest, TheExtraGaugeTheNewMailNoteAndTheDebugLinesAreDrawn) {
     EXPECT_EQ(lines[3].second, u"(DEBUG)UID=5");
     EXPECT_EQ(lines[4].second, u"(DEBUG)GuildUID=0");
     EXPECT_EQ(lines.back().second.rfind(u"(DEBUG)Pic=", 0), 0u);
-    // The box line while the pawn's box is drawn: the box record back (200
-    // long, 20 wide, 20 high as the fixture gives it).
+    // The box line only while the "!SetBBPos" mode is on: the player's four
+    // debug box values, each times 10, between the mouse and the picture
+    // lines. The pawn's own box display does not bring it.
+    auto boxLines = [&] {
+        std::vector<std::u16string> out;
+        for (const auto& line : debugLines())
+            if (line.second.rfind(u"(DEBUG)BBox", 0) == 0) out.push_back(line.second);
+        return out;
+    };
+    const float values[4] = {1.5f, -0.5f, 12.25f, 0.0f};
+    std::copy(std::begin(values), std::end(values), m_pPlayer->m_afDebugBoundingBox);
     m_pPlayer->m_bDrawBoundingBox = 1;
     draw(0);
-    bool box = false;
-    for (const auto& line : debugLines())
-        box = box || line.second == u"(DEBUG)BBox Length = 20.00, Width = 20.00, Height = 200.00, Floap = 0.00";
-    EXPECT_TRUE(box);
+    EXPECT_TRUE(boxLines().empty());
     m_pPlayer->m_bDrawBoundingBox = 0;
+    {
+        ValueScope<int32_t> mode(SDebugBoundingBoxMode::s_bOn, 1);
+        draw(0);
+        EXPECT_EQ(boxLines(), std::vector<std::u16string>{
+                                  u"(DEBUG)BBox Length = 15.00, Width = -5.00, Height = 122.50, Floap = 0.00"});
+        const auto withBox = debugLines();
+        ASSERT_EQ(withBox.size(), lines.size() + 1);
+        EXPECT_EQ(withBox[withBox.size() - 2].second.rfind(u"(DEBUG)BBox", 0), 0u);
+        EXPECT_EQ(withBox.back().second.rfind(u"(DEBUG)Pic=", 0), 0u);
+        DebugLevel().Show(false);
+        draw(0);
+        EXPECT_TRUE(debugLines().empty()) << "no overlay without debug output";
+        DebugLevel().Show(true);
+    }
+    draw(0);
+    EXPECT_TRUE(boxLines().empty());
+}
+
+// The doll is drawn into its texture every frame; the portrait (the
+// rhythm's centre) is shown only while the combiner's mask and the rhythm's
+// material, the combined portrait, are loaded.
+TEST_F(StateDlgTest, ThePortraitShowsOnlyOnceItsMaskAndItsCombinedPictureAreLoaded) {
+    ASSERT_NE(m_Portrait.Mask(), nullptr);
+    ASSERT_NE(m_pPlayer->AddSection(KBasicString(u"A01.U01"), KBasicString(u"TEX.U01")), nullptr);
+    m_pPlayer->m_pResourceState = CSkelMeshActorStateRoutineWork::Instance();
+    m_pDlg->TickWindow(nullptr, 0.02);
+    ASSERT_EQ(m_pDlg->m_bDollReloadPending, 0);
+    ASSERT_NE(m_pDlg->m_pCombiner, nullptr);
+    ASSERT_NE(m_pDlg->m_pRhythm, nullptr);
+    KMaterialProperity* mask = m_pDlg->m_pCombiner->m_pInputProp1;
+    KMaterialProperity* portrait = m_pDlg->m_pRhythm->m_pTextureProp;
+    ASSERT_NE(mask, nullptr);
+    ASSERT_NE(portrait, nullptr);
+    // The window's combined picture is registered under the name its
+    // rhythm reads.
+    EXPECT_EQ(portrait->GetFullName(), u"HEADSHOT.002");
+    EXPECT_EQ(mask->GetFullName(), u"NUSERINFO.PUI20");
+    ASSERT_NE(m_Portrait.Env().AddTexture(u"NUSERINFO", u"LATE"), nullptr);
+    struct SCase {
+        const char16_t* mask;
+        const char16_t* portrait;
+        bool ready;
+    };
+    const SCase cases[] = {
+        {u"NUSERINFO.PUI20", u"HEADSHOT.002", true},
+        {u"NUSERINFO.NOMASK", u"HEADSHOT.002", false},  // the mask missing
+        {u"NUSERINFO.PUI20", u"HEADSHOT.NONE", false},  // the combined picture missing
+        {u"NUSERINFO.NOMASK", u"HEADSHOT.NONE", false},
+        {u"NUSERINFO.LATE", u"HEADSHOT.002", true},     // a mask that came later
+    };
+    for (const SCase& c : cases) {
+        mask->SetFullPkgName(c.mask);
+        portrait->SetFullPkgName(c.portrait);
+        const int32_t renders = m_pDlg->m_nDollRenders, draws = m_pDlg->m_nPortraitDraws;
+        m_Renderer.ClearCalls();
+        m_pDlg->RenderPlayerDoll(KPoint{40, 60});
+        EXPECT_EQ(m_pDlg->m_nDollRenders, renders + 1) << "the doll is drawn into its texture all the same";
+        EXPECT_EQ(m_pDlg->m_bPortraitReady, c.ready ? 1 : 0) << Platform::Utf16ToUtf8(c.mask);
+        EXPECT_EQ(m_pDlg->m_nPortraitDraws, draws + (c.ready ? 1 : 0));
+        ASSERT_EQ(m_Renderer.Count("DrawMaskTile"), c.ready ? 1u : 0u) << Platform::Utf16ToUtf8(c.portrait);
+        if (c.ready) {
+            const auto& tile = m_Renderer.Last("DrawMaskTile");
+            EXPECT_EQ(tile.object, m_pDlg->m_pRhythm);
+            EXPECT_EQ(tile.args[4], 41.0);  // x + 1
+            EXPECT_EQ(tile.args[5], 60.0);
+        }
+    }
 }
 
 TEST_F(StateDlgTest, AClickOnThePanelSelectsThePlayerThroughHisController) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "GameFolderTestSupport.h"
+#include "base/DebugBoundingBoxMode.h"
 #include "GameScopes.h"
 #include "GameTestFixture.h"
 #include "InputTestSupport.h"
@@ -321,7 +322,7 @@ TEST_F(InputMapperCommandsTest, TheDefaultTargetsReadTheTeamTheGuildAndTheMonste
 // "!SetBBPos": the camera and forward/backward keys move the main player's
 // debug bounding-box values by 0.5 and are taken; left and right change none.
 TEST_F(InputMapperKeysTest, TheBoundingBoxModeMovesTheMainPlayersDebugValues) {
-    ValueScope<int32_t> mode(KOrvansInputMapper::s_bBoundingBoxMode, 1);
+    ValueScope<int32_t> mode(SDebugBoundingBoxMode::s_bOn, 1);
     MainPlayerScope main;
     KPlayerBase player;
     KPlayerBase::s_pMainPlayer = &player;

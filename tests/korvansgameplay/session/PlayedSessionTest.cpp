@@ -2153,6 +2153,8 @@ const SPlayedCase kPlayedSessions[] = {
                          "list, the close"},
     SPlayedCase{"main-road", "the way in, a walk around the wall and back, the fight with the wolf to its death, "
                              "the server list, the close"},
+    SPlayedCase{"elite", "the way in with the alpha wolf beside the grey wolf: the elite locked, its target "
+                         "window with the elite wings, the logout"},
     SPlayedCase{"chat-and-team", "range chat, a whisper, the chat tabs and fold, Bob invited into a team and left, "
                                  "team search, its requirements and a team's information, the logout"},
     SPlayedCase{"pets", "the mob control bar, a pet summoned by a say line, the pet page's summon and put-away, "

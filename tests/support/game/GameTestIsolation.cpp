@@ -5,6 +5,7 @@
 // paths, the input command targets and the name plates drawn.
 #include "TestIsolation.h"
 
+#include "base/DebugBoundingBoxMode.h"
 #include "base/StringInfoManager.h"
 #include "character/ItemFunctionManager.h"
 #include "engine/KGamePlayEngine.h"
@@ -47,7 +48,7 @@ const bool kKept[] = {
     TestIsolation::Keep("KOrvansWindowManager::s_pSimpleBulletinDlg", KOrvansWindowManager::s_pSimpleBulletinDlg),
     TestIsolation::Keep("KPawnBase::s_bHideAllPawns", KPawnBase::s_bHideAllPawns),
     TestIsolation::Keep("KOrvansInputMapper::s_bCSCameraMode", KOrvansInputMapper::s_bCSCameraMode),
-    TestIsolation::Keep("KOrvansInputMapper::s_bBoundingBoxMode", KOrvansInputMapper::s_bBoundingBoxMode),
+    TestIsolation::Keep("SDebugBoundingBoxMode::s_bOn", SDebugBoundingBoxMode::s_bOn),
     TestIsolation::Keep("KOrvansInputMapper::s_fDollCameraPitch", KOrvansInputMapper::s_fDollCameraPitch),
     TestIsolation::Keep("KOrvansInputMapper::s_fDollCameraYaw", KOrvansInputMapper::s_fDollCameraYaw),
     TestIsolation::Keep("KOrvansInputMapper::s_bHideOtherPlayers", KOrvansInputMapper::s_bHideOtherPlayers),

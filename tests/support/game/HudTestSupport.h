@@ -8,10 +8,14 @@
 #include <vector>
 
 #include "EngineTestRenderer.h"
+#include "ResourceTestSupport.h"
 #include "character/PlayerHeadInfo.h"
 #include "pawn/KNPCBase.h"
 #include "pawn/KPlayerBase.h"
 #include "pawn/KPlayerController.h"
+#include "ui/KWindowManager.h"
+
+class WindowTestScope;
 #include "world/NPCManager.h"
 
 class HudTestRenderer : public EngineTestRenderer {
@@ -56,6 +60,32 @@ public:
             if (call.text == text) colour = uint32_t(call.args[3]);
         return colour;
     }
+};
+
+// What the state window's portrait reads besides the doll: a resource
+// manager with the stand-in mask NUSERINFO.PUI20 registered, so that the
+// window's combined portrait (HEADSHOT.002, which the window registers
+// itself) and its mask are loaded and the portrait is drawn once the
+// player's model is. A member of a game fixture, made before the window
+// with the fixture's window manager scope, which holds the objects:
+//
+//     StatePortraitResources m_Portrait{UI()};
+//
+// At its end it ends the window manager first, so that the windows give
+// their portrait resources back to the manager before the manager goes.
+class StatePortraitResources {
+public:
+    explicit StatePortraitResources(WindowTestScope&) : m_pMask(m_Env.AddTexture(u"NUSERINFO", u"PUI20")) {}
+    ~StatePortraitResources() { KWindowManager::Destroy(); }
+    StatePortraitResources(const StatePortraitResources&) = delete;
+    StatePortraitResources& operator=(const StatePortraitResources&) = delete;
+
+    ResourceTestEnvironment& Env() { return m_Env; }
+    KTexture* Mask() const { return m_pMask; }
+
+private:
+    ResourceTestEnvironment m_Env{false};
+    KTexture* m_pMask = nullptr;
 };
 
 // Pawns the test owns: players with a controller, NPCs.

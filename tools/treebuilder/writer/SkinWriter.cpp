@@ -1261,6 +1261,67 @@ void AddSkinPictures(std::vector<SamplePackage>& out) {
         add(p, std::move(objects));
     }
 
+    // TARGET: the target window's elite frames, drawn round the window for a
+    // targeted NPC whose table row marks it elite (the row's new-mob type):
+    // type 2 the two wings over its top corners, TARGET01 (left, its root at
+    // the right edge) and TARGET02 (right, mirrored), 88 by 56; type 1 the
+    // two narrow side pieces, TARGET03 (left) and TARGET04 (right), 39 by
+    // 74. Gold with a dark edge, clear round the shapes.
+    {
+        const std::u16string p = u"TARGET";
+        const KColor gold{255, 235, 190, 60}, light{255, 255, 235, 150}, edge{255, 90, 55, 10};
+        // One wing: four feathers fanning out from a root at the right edge
+        // (x = 87, y = 40), each a band that narrows to its tip; mirrored
+        // for the right wing.
+        auto wing = [&](bool mirror) {
+            SkinCanvas c(88, 56);
+            const float rootX = 87.0f, rootY = 40.0f;
+            const float tips[4][2] = {{4.0f, 6.0f}, {10.0f, 20.0f}, {20.0f, 33.0f}, {34.0f, 45.0f}};
+            for (int32_t y = 0; y < c.Height(); ++y)
+                for (int32_t x = 0; x < c.Width(); ++x) {
+                    const float px = float(x), py = float(y);
+                    int32_t inside = 0;  // 1 the feather's body, 2 its edge
+                    bool lit = false;
+                    for (const auto& tip : tips) {
+                        const float dx = tip[0] - rootX, dy = tip[1] - rootY;
+                        const float length = std::sqrt(dx * dx + dy * dy);
+                        // Along the feather from the root (0) to the tip (1), and across it.
+                        const float along = ((px - rootX) * dx + (py - rootY) * dy) / (length * length);
+                        const float across = std::fabs((px - rootX) * dy - (py - rootY) * dx) / length;
+                        if (along < 0.0f || along > 1.0f) continue;
+                        const float half = 1.0f + 6.0f * (1.0f - along);
+                        if (across <= half - 1.2f) {
+                            inside = 1;
+                            lit = lit || across < 1.0f;
+                        } else if (across <= half && inside == 0) {
+                            inside = 2;
+                        }
+                    }
+                    if (inside == 0) continue;
+                    c.Fill(mirror ? c.Width() - 1 - x : x, y, 1, 1, inside == 2 ? edge : (lit ? light : gold));
+                }
+            return c;
+        };
+        // One side piece: a gold bar down the window's side with a point at
+        // its middle, its outer edge dark.
+        auto side = [&](bool mirror) {
+            SkinCanvas c(39, 74);
+            for (int32_t y = 0; y < c.Height(); ++y) {
+                const int32_t fromMiddle = std::abs(y - 37);
+                const int32_t reach = 8 + std::max(0, 28 - fromMiddle);  // widest at the middle
+                for (int32_t x = 0; x < std::min(reach, c.Width()); ++x) {
+                    const int32_t outer = c.Width() - 1 - x;  // x counted from the window's side
+                    const bool border = x >= reach - 2 || y < 2 || y > c.Height() - 3;
+                    const KColor colour = border ? edge : (x < 4 ? light : gold);
+                    c.Fill(mirror ? x : outer, y, 1, 1, colour);
+                }
+            }
+            return c;
+        };
+        add(p, {Object(p, u"TARGET01", wing(false)), Object(p, u"TARGET02", wing(true)),
+                Object(p, u"TARGET03", side(false)), Object(p, u"TARGET04", side(true))});
+    }
+
     // NEWBORN2: USER, the tutorial's state panel, the whole panel (the
     // tutorial layout cuts it at its full size): its frame, and under the
     // bars the row of effect signs the first lesson's pointers show (the
