@@ -6,6 +6,7 @@
 #include "core/KException.h"
 #include "core/KVector.h"
 #include "particles/KParticle.h"
+#include "resources/KMaterial.h"
 #include "resources/KResourceProperity.h"
 #include "resources/ResourceManager.h"
 
