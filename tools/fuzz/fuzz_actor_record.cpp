@@ -6,8 +6,8 @@
 #include <memory>
 
 #include "FileFuzzSupport.h"
+#include "actors/KAudioActor.h"
 #include "actors/KTriggerActor.h"
-#include "audio/KAudioActor.h"
 #include "files/Archive.h"
 #include "world/KNPCPath.h"
 #include "world/KPathNode.h"

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "FileFuzzSupport.h"
+#include "actors/KAudioActor.h"
 #include "actors/KTriggerActor.h"
-#include "audio/KAudioActor.h"
 #include "core/ClassPropertiesRiri.h"
 #include "core/KException.h"
 #include "core/KObject.h"

@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "PlatformPath.h"
-#include "actors/KActor.h"
 #include "audio/KAudio.h"
 #include "core/FrameTimer.h"
 #include "core/EngineSettings.h"
@@ -195,8 +194,6 @@ KAudio* AudioGetSound(const KBasicString& packageName, const KBasicString& objec
         return nullptr;
     return dynamic_cast<KAudio*>(resource);
 }
-
-int32_t AudioOwnerTag(KActor* owner) { return owner ? owner->m_nSerialNumber : 0; }
 
 }  // namespace
 

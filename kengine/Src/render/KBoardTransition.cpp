@@ -1,5 +1,4 @@
 #include "render/KBoardTransition.h"
-#include "ui/KWindowManager.h"
 
 #include "core/ClassPropertiesRiri.h"
 #include "resources/CommonResource.h"
@@ -7,6 +6,7 @@
 #include "core/LogManager.h"
 #include "resources/KMaterial.h"
 #include "render/KRenderInterface.h"
+#include "render/ScreenFace.h"
 #include "resources/KTexture.h"
 #include "resources/KTextureAnim.h"
 #include "scene/KViewport.h"
@@ -217,7 +217,7 @@ int KBoardTransition::AddTxt(const KBasicString& text, int32_t x, int32_t y, int
     K_GUARD_BEGIN
     if (text.IsEmpty()) return m_vecText.Count();
     KBasicString source(text);
-    if (EngineFeatureSwitches().bEnglishBreakLine) KWindowManager::BreakLine(source, width, 4, fontSize);
+    if (EngineFeatureSwitches().bEnglishBreakLine) ScreenBreakLine(source, width, 4, fontSize);
 
     SBoardText* record = new SBoardText();
     record->m_oColor = color;
@@ -342,8 +342,8 @@ int KBoardTransition::Render(KViewport* viewport) {
     const KColor tint(m_byAlpha, 255, 255, 255);
     for (SBoardPicture* p : m_vecPicture) {
         if (!p) continue;
-        KSpellTileFun::DrawCutPic(p->m_CutPic, float(p->m_nX), float(p->m_nY), float(p->m_nWidth),
-                                  float(p->m_nHeight), 1.0f, 1.0f, 0, tint, 1, -1, 1);
+        ScreenDrawCutPic(p->m_CutPic, float(p->m_nX), float(p->m_nY), float(p->m_nWidth), float(p->m_nHeight), 1.0f, 1.0f,
+                         0, tint, 1, -1, 1);
     }
     for (SBoardText* t : m_vecText) {
         if (!t) continue;

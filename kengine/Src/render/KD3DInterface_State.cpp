@@ -1,5 +1,5 @@
-// The render-state record: its reset from the defaults, its stages, and how
-// a draw applies it to the device and resets it afterwards.
+// The render-state record's stages, and how a draw applies it to the device
+// and resets it afterwards (the record itself: KD3DRenderState.cpp).
 #include <algorithm>
 #include <cstring>
 
@@ -7,22 +7,7 @@
 
 using namespace Platform;
 
-// ---- the render-state record -------------------------------------------------------
-
-void CRenderState::Init() {
-    m_dwResetStart = uint32_t(kResetOffset());
-    for (GfxLight& l : m_Lights) {
-        l.Diffuse = GfxColorValue{};
-        l.Specular = GfxColorValue{};
-        l.Ambient = GfxColorValue{};
-    }
-}
-
-void CRenderState::ResetFrom(const CRenderState& defaults) {
-    const size_t start = kResetOffset();
-    std::memcpy(reinterpret_cast<uint8_t*>(this) + start, reinterpret_cast<const uint8_t*>(&defaults) + start,
-                sizeof(CRenderState) - start);
-}
+// ---- the record's stages -------------------------------------------------------
 
 SStageState& KD3DInterface::Stage(uint32_t index) {
     if (m_pCurrentRenderState && index < kRenderStageCount) return m_pCurrentRenderState->m_Stages[index];

@@ -5,8 +5,8 @@
 #include "core/KException.h"
 #include "resources/KMaterial.h"
 #include "render/KRenderInterface.h"
+#include "render/ScreenFace.h"
 #include "scene/KViewport.h"
-#include "ui/KWindowManager.h"
 
 namespace {
 constexpr const char16_t* kKMovieTransitionSource = u"Src\\KMovieTransition";
@@ -30,7 +30,7 @@ void KMovieTransition::Start(float time, int32_t autoDestroy, int32_t direction)
 void KMovieTransition::MovieIn(float time, int32_t autoDestroy) {
     K_GUARD_BEGIN
     if (time < 0.0f) K_FATAL_ASSERT(kKMovieTransitionSource, 100, u"KMovieTransition::ShowIn error!");
-    if (m_bFadeWindows) KWindowManager::Instance()->StartUIFade(KWindowManager::UIFADE_OUT, time, m_byWindowFade);
+    if (m_bFadeWindows) ScreenFadeWindows(false, time, m_byWindowFade);
     Start(time, autoDestroy, MOVIE_IN);
     K_GUARD_END(u"KMovieTransition::MovieIn")
 }
@@ -38,7 +38,7 @@ void KMovieTransition::MovieIn(float time, int32_t autoDestroy) {
 void KMovieTransition::MovieOut(float time, int32_t autoDestroy) {
     K_GUARD_BEGIN
     if (time < 0.0f) K_FATAL_ASSERT(kKMovieTransitionSource, 117, u"KMovieTransition::ShowOut error!");
-    if (m_bFadeWindows) KWindowManager::Instance()->StartUIFade(KWindowManager::UIFADE_IN, time, m_byWindowFade);
+    if (m_bFadeWindows) ScreenFadeWindows(true, time, m_byWindowFade);
     Start(time, autoDestroy, MOVIE_OUT);
     K_GUARD_END(u"KMovieTransition::MovieOut")
 }

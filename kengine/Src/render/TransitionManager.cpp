@@ -9,8 +9,8 @@
 #include "resources/KMaterial.h"
 #include "render/KMovieTransition.h"
 #include "render/KRenderInterface.h"
+#include "render/ScreenFace.h"
 #include "scene/KViewport.h"
-#include "ui/KWindowManager.h"
 
 namespace {
 constexpr const char16_t* kTransitionManagerSource = u"Src\\TransitionManager";
@@ -261,7 +261,7 @@ void CTransitionManager::PresentLoadingFrame() {
 void CTransitionManager::PreTransition() {
     K_GUARD_BEGIN
     g_bTransitionSettled = 0;
-    KWindowManager::Instance()->HideTip();
+    ScreenHideTip();
     K_GUARD_END(u"CTransitionManager::PreTransition")
 }
 

@@ -6,10 +6,6 @@
 #include <string>
 #include <string_view>
 
-#include "actors/ActorManager.h"
-#include "actors/KMeshActor.h"
-#include "actors/KSkeletalMeshActor.h"
-#include "actors/KSkeletalMeshSection.h"
 #include "core/KException.h"
 #include "core/KMath.h"
 #include "core/LogManager.h"
@@ -69,44 +65,6 @@ const SCommonResourceSlot kCommonResourceSlots[] = {
     {&CCommonResource::s_pLoadingBackgroundMaterial, nullptr},
 };
 
-// The eight character preloads: animation letter A to H.
-constexpr char16_t kCommonResourcePreloadLetters[] = u"ABCDEFGH";
-
-void CommonResourceMakeNameBoard() {
-    auto* board = static_cast<KStaticMeshActor*>(KObject::CreateObject(u"KStaticMeshActor"));
-    CCommonResource::s_pNameBoard = board;
-    if (!board) return;
-    board->SetupProperties();
-    board->SetMeshName(KBasicString(u"SYSTEM.BOARD"));
-    if (board->m_pMeshProp) board->m_pMeshProp->DirectGetResource();
-    // Drawn by pawns outside any level: it never passes the query states of
-    // a level's actors, so it starts in the routine work that lets it draw.
-    board->SetResourceState(CMeshActorStateRoutineWork::Instance());
-    board->SetRotation(KRotation{0, -16384, 0});
-    board->UpdateMaterial(0, KBasicString(u"SYS.042"));
-    if (board->m_vecpMeshMaterialProp.Count() > 0 && board->m_vecpMeshMaterialProp[0]) board->m_vecpMeshMaterialProp[0]->DirectGetResource();
-}
-
-void CommonResourcePreloadCharacters() {
-    for (int i = 0; i < 8; ++i) {
-        const char16_t letter = kCommonResourcePreloadLetters[i];
-        auto* actor = static_cast<KSkeletalMeshActor*>(KObject::CreateObject(u"KSkeletalMeshActor"));
-        if (!actor) continue;
-        actor->SetupProperties();
-        KBasicString anim;
-        anim += letter;
-        anim += u"001.001";
-        KBasicString mesh;
-        mesh += letter;
-        mesh += u"01.M01";
-        if (actor->m_pAnimResName) actor->m_pAnimResName->SetFullPkgName(anim);
-        actor->AddSection(mesh, KBasicString(u"SYS.001"));
-        actor->DirectQueryResource();
-        // Only the resources are kept resident; the actor goes.
-        if (!actor->IsDestroyed()) actor->Destroy();
-    }
-}
-
 }  // namespace
 
 int CCommonResource::Init() {
@@ -116,8 +74,8 @@ int CCommonResource::Init() {
         if (*s.slot && s.name) (*s.slot)->SetFullPkgName(s.name);
     for (const SCommonResourceSlot& s : kCommonResourceSlots)
         if (*s.slot && s.name) (*s.slot)->DirectGetResource();
-    CommonResourceMakeNameBoard();
-    CommonResourcePreloadCharacters();
+    MakeNameBoard();
+    PreloadCharacters();
     return 0;
     K_GUARD_END(u"CCommonResource::Init")
 }

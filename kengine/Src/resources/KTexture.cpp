@@ -4,7 +4,7 @@
 
 #include "core/ClassPropertiesRiri.h"
 #include "core/KException.h"
-#include "render/KRenderInterface.h"
+#include "resources/TextureDevice.h"
 
 IMPLEMENT_KRUNTIME_CLASS(KTexture, KBitmapMaterial, 1)
 IMPLEMENT_KRUNTIME_CLASS(KRenderTexture, KTexture, 0)
@@ -68,7 +68,7 @@ void KTexture::ReleaseMipmap() {
 void KTexture::Destroy() {
     K_GUARD_BEGIN
     ReleaseMipmap();
-    if (g_KRenderInterface) g_KRenderInterface->ReleaseTextureResource(this);
+    TextureDeviceRelease(this);
     KBitmapMaterial::Destroy();
     K_GUARD_END(u"KTexture::Destroy")
 }
@@ -127,7 +127,7 @@ void KRenderTexture::class_PropertiesSetup() {}
 void KRenderTexture::Destroy() {
     K_GUARD_BEGIN
     ReleaseMipmap();
-    if (g_KRenderInterface) g_KRenderInterface->ReleaseTextureResource(this);
+    TextureDeviceRelease(this);
     KBitmapMaterial::Destroy();
     K_GUARD_END(u"KRenderTexture::Destroy")
 }
@@ -139,20 +139,20 @@ void KRenderTexture::Initial(int32_t width, int32_t height) {
     m_byPixelFormat = eTexFormat_RenderTarget;
     const int64_t size = ComputeLevel0Size(m_byPixelFormat, width, height);
     m_nDataSize = size > 0 && size <= INT32_MAX ? int32_t(size) : 0;
-    if (g_KRenderInterface) g_KRenderInterface->SetTextureResource(this);
+    TextureDeviceCreate(this);
     SetResourceSize(uint32_t(m_nDataSize) + 32);
     K_GUARD_END(u"KRenderTexture::Initial")
 }
 
 int KRenderTexture::SetRenderTarget(uint32_t flag, uint32_t index) {
     K_GUARD_BEGIN
-    return g_KRenderInterface ? g_KRenderInterface->SetRenderTarget(index, this, flag) : -1;
+    return TextureDeviceSetTarget(index, this, flag);
     K_GUARD_END(u"KRenderTexture::SetRenderTarget")
 }
 
 int KRenderTexture::RestoreRenderTarget(uint32_t flag, uint32_t index) {
     K_GUARD_BEGIN
-    return g_KRenderInterface ? g_KRenderInterface->RestoreRenderTarget(index, this, flag) : -1;
+    return TextureDeviceRestoreTarget(index, this, flag);
     K_GUARD_END(u"KRenderTexture::RestoreRenderTarget")
 }
 
@@ -215,7 +215,7 @@ int KCubeMap::QueryCubeTexture() {
             m_nMipLevels = first->m_nMipLevels;
         }
     }
-    if (g_KRenderInterface) g_KRenderInterface->SetTextureResource(this);
+    TextureDeviceCreate(this);
     m_bReady = 1;
     return 0;
     K_GUARD_END(u"KCubeMap::QueryCubeTexture")

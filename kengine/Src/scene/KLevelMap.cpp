@@ -22,6 +22,7 @@
 #include "KByteOrder.h"
 #include "PlatformPath.h"
 #include "render/KRenderInterface.h"
+#include "render/ScreenFace.h"
 #include "render/TransitionManager.h"
 #include "resources/ResourceManager.h"
 #include "scene/KCarrierPoint.h"
@@ -29,7 +30,6 @@
 #include "scene/KLight.h"
 #include "scene/KSkyBox.h"
 #include "scene/KViewport.h"
-#include "ui/KWindowManager.h"
 
 KLevelBase* KLevelBase::s_pLoadingLevel = nullptr;
 
@@ -240,7 +240,7 @@ int KLevelBase::LoadMap(const KBasicString& name) {
         renderer->ReleaseAllTextureResource();
         renderer->ReleaseAllSkelBufferResource();
     }
-    if (KWindowManager::Exists()) KWindowManager::Instance()->ClearAllCache();
+    ScreenClearWindowCaches();
     if (CResourceManager::Exists())
         for (uint32_t kind : {0u, 3u, 4u, 6u, 1u, 2u}) CResourceManager::Instance()->DigestResource(kind);
     KObject::RoutineWork(60.0);

@@ -13,12 +13,12 @@
 #include "core/KException.h"
 #include "core/KObject.h"
 #include "core/LogManager.h"
-#include "input/InputManager.h"
 #include "particles/EmitterManager.h"
 #include "particles/KEmitterActor.h"
 #include "particles/KProjector.h"
 #include "particles/KShadowMap.h"
 #include "render/KRenderInterface.h"
+#include "render/ScreenFace.h"
 #include "resources/KTexture.h"
 #include "scene/KFrustum.h"
 #include "scene/KLensFlare.h"
@@ -436,9 +436,10 @@ void KSceneMap::RenderActor(KLevelBase* level, KViewport* viewport, int32_t) {
             level->m_pShadowMap->Render(viewport, lights, 0);
         KProjector* projector = level->m_pProjector;
         if (projector && projector->m_pMaterial) {  // the projector follows the cursor while it has a material
-            const SClientPoint cursor = CInputManager::Instance()->m_ptCursor;
+            int32_t cursorX = 0, cursorY = 0;
+            ScreenCursor(cursorX, cursorY);
             KVector3 hit;
-            if (viewport->ScreenHitToWorld(nullptr, cursor.x, cursor.y, hit, 4)) {
+            if (viewport->ScreenHitToWorld(nullptr, cursorX, cursorY, hit, 4)) {
                 projector->SetPosition(hit);
                 projector->Render(viewport, lights, 0);
             }

@@ -13,9 +13,9 @@
 #include "PlatformPath.h"
 #include "PlatformText.h"
 #include "render/Font.h"
+#include "render/ScreenFace.h"
 #include "render/TransitionManager.h"
 #include "scene/KLevel.h"
-#include "ui/KWindowManager.h"
 #include "scene/KShakeViewport.h"
 
 namespace {
@@ -656,7 +656,7 @@ void KViewport::Tick(double dt) {
     }
     UpdateCameraData(m_nCameraMode, m_nLookMode, m_nChaseKind, dt);
     if (!(m_nCameraMode == 1 && m_nLookMode == 1 && m_nChaseKind != CHASE_POINT)) SetListener();
-    if (KWindowManager::Exists()) KWindowManager::Instance()->TickAllWindow(this, dt);
+    ScreenTickWindows(this, dt);
     K_GUARD_END(u"KViewport::Tick")
 }
 
@@ -707,7 +707,7 @@ int KViewport::Render() {
     const bool topFirst = EngineSettings() && EngineSettings()->m_bVUR;
     transitions->Render(this);
     if (topFirst) transitions->TopLevelRender(this);
-    KWindowManager::Instance()->RenderAllDialog(this);
+    ScreenRenderWindows(this);
     if (!topFirst) transitions->TopLevelRender(this);
     m_bViewChanged = 0;
     return 0;

@@ -180,3 +180,8 @@ private:
 
 // The interface the manager talks to (g_pKSoundInterface).
 KSoundInterface* GetSoundInterface();
+
+// The tag a sound played for an actor keeps, so that CheckChannelOwner
+// knows the actor again: its serial number, 0 without an actor. Defined
+// with the actor (actors/KActor.cpp), whose number it reads.
+int32_t AudioOwnerTag(const KActor* owner);

@@ -22,8 +22,8 @@
 
 #include "core/KBasicString.h"
 #include "core/KColor.h"
-#include "ui/KSpellTileFun.h"
 #include "core/KVector.h"
+#include "render/CutPicture.h"
 #include "render/TransitionManager.h"
 
 class KMaterialProperity;

@@ -88,4 +88,8 @@ public:
 private:
     CCommonResource() = default;
     ~CCommonResource() override = default;
+    // Init's actors, made with the actors (actors/CommonResourceActors.cpp):
+    // the name board, and the eight characters whose resources stay resident.
+    static void MakeNameBoard();
+    static void PreloadCharacters();
 };

@@ -69,7 +69,8 @@ struct SResourceKindDescriptor {
     bool m_bSizeAccounted;           // size limits and the zero-reference list apply
 };
 
-// Every kind, in kind order (row i describes kind i).
+// Every kind, in kind order (row i describes kind i); put together above the
+// areas of the kinds' classes, in engine/ResourceKindTable.cpp.
 extern const SResourceKindDescriptor g_aResourceKinds[kResourceKindCount];
 
 // The row of a kind; null for eResKind_None and above.

@@ -516,6 +516,8 @@ private:
     // Reads a catalogue from an open file into a new CObjectCatalog (the file
     // is closed). Null when it cannot be read.
     int DirectLoadPackage(const KBasicString& packageName, bool warmEmitterResources);
+    // Queues the pictures and the meshes' pictures an emitter package names.
+    // Defined with the particles it reads (particles/ResourceManager_Emitter.cpp).
     void WarmEmitterResources(KResource* particle);
     // Runs op on the kind's record under the size lock and returns what it
     // returns: -1 for a kind out of range or without a record, 0 (op not

@@ -1,4 +1,4 @@
-#include "audio/KAudioActor.h"
+#include "actors/KAudioActor.h"
 
 #include <cstring>
 
@@ -13,6 +13,8 @@
 #include "scene/KLevel.h"
 
 IMPLEMENT_KRUNTIME_CLASS(KAudioActor, KActor, 1)
+
+int32_t AudioOwnerTag(const KActor* owner) { return owner ? owner->m_nSerialNumber : 0; }
 
 void KAudioActor::class_PropertiesSetup() {
     K_GUARD_BEGIN

@@ -12,7 +12,7 @@
 #include "MeshActorTestSupport.h"
 #include "PlatformClock.h"
 #include "RecordingSoundInterface.h"
-#include "audio/KAudioActor.h"
+#include "actors/KAudioActor.h"
 #include "audio/KAudioManager.h"
 #include "core/ClassPropertiesRiri.h"
 #include "core/FrameTimer.h"
