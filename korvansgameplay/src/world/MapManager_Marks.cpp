@@ -15,7 +15,7 @@
 #include "pawn/KPlayerBase.h"
 #include "ui/KWindowManager.h"
 #include "base/StringInfoManager.h"
-#include "base/TeamInfoHooks.h"
+#include "team/TeamInfoQueries.h"
 #include "world/KCrystal.h"
 #include "world/KInteractiveActor.h"
 #include "world/NPCManager.h"
@@ -192,7 +192,7 @@ void CMapManager::UpdateMap_Reload() {
          {SMarkHooks::eMiniMap, SMarkHooks::eRaidMap, SMarkHooks::eLargeMap, SMarkHooks::eWorldMap})
         SMarkHooks::ReloadMapData(which, windows.apWindow[which]);
     // The signs' map positions belong to the old map.
-    STeamInfoHooks::ClearTeamSignMapMarks();
+    STeamInfoQueries::ClearTeamSignMapMarks();
     K_GUARD_END(u"CMapManager::UpdateMap_Reload")
 }
 
@@ -290,5 +290,5 @@ int CMapManager::TickMarks(double dt) {
 
 void CMapManager::Tick(double dt, int32_t) {
     TickMarks(dt);
-    STeamInfoHooks::UpdateTeamSignMapMarks();
+    STeamInfoQueries::UpdateTeamSignMapMarks();
 }
