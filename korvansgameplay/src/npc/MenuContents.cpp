@@ -324,7 +324,8 @@ protected:
         if (!windows) return;
         const uint16_t kind = CSysFunctionManager::IsSwitchOn(FO_ENABLENEWMERGESYSTEM) ? 815 : 769;
         // The kind is set before the window shows (window 815 only).
-        if (auto* merge = dynamic_cast<KOrvanItemMergeDlgNew*>(windows->GetDialog(kind))) merge->SetMergeKind(f - 104);
+        if (kind == KOrvanItemMergeDlgNew::kKind)
+            if (auto* merge = windows->FindDialog<KOrvanItemMergeDlgNew>(kind)) merge->SetMergeKind(f - 104);
         windows->ShowDialog(eShow_Show, kind, 0);
     }
 };
