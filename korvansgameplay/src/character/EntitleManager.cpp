@@ -12,7 +12,7 @@
 #include "core/LogManager.h"
 #include "base/SysFunctionManager.h"
 #include "base/GameMessageHooks.h"
-#include "base/GuildStandingHooks.h"
+#include "guild/GuildManager.h"
 #include "pawn/KPlayerBase.h"
 #include "base/StringInfoManager.h"
 
@@ -174,7 +174,7 @@ void CEntitleManager::ProcRecvEntitleCommand_NewEntitleMessage(const SEntitleGai
     const KBasicString title = record ? record->strTitle : KBasicString();
     if (message.qwObjectId == main->m_qwObjectId) {
         AnnounceTitle(kOwnTitleString, false, title);
-    } else if (SGuildStandingHooks::HasGuild()) {
+    } else if (CGuildManager::Exists() && CGuildManager::Instance()->m_bHasGuild != 0) {
         const KBasicString name(std::u16string_view(message.strName));
         AnnounceTitle(kGuildTitleString, true, name, &title);
     }

@@ -1,6 +1,5 @@
 #include "character/ModifyManager.h"
 
-#include "base/AppearanceWindowHooks.h"
 #include "base/StringInfoManager.h"
 #include "base/SysFunctionManager.h"
 #include "character/KOrvanCharStateDlg.h"
@@ -8,6 +7,7 @@
 #include "character/KRolePage.h"
 #include "files/KSystemConfig.h"
 #include "items/KOrvanItemMountDlg.h"
+#include "npc/KOrvanAppearanceDlgs.h"
 #include "base/MinimapHooks.h"
 #include "base/OrvansDialogKinds_Maps.h"
 #include "pawn/KPawnBase.h"
@@ -134,10 +134,13 @@ bool CModifyManager::RunStep(EStep step, KPawnBase* pawn, int32_t updateType, in
         case S::eStep_LookRefresh: {
             // The look's dolls in order: the gender change, the fitting
             // room, the state window's portrait, the hair-style window.
-            SAppearanceWindowHooks::RefreshGenderChangeDoll();
+            if (auto* gender = dynamic_cast<KOrvanSexTransformDlg*>(Live(KOrvanSexTransformDlg::kKind))) {
+                gender->AfterSexTransformSetup();
+                gender->UpdatePlayerDoll();
+            }
             if (auto* room = dynamic_cast<KOrvanDressUpDlg*>(Live(KOrvanDressUpDlg::kKind))) room->OnPlayerLookChanged();
             const bool portrait = s_pfnRefreshStateWindow && s_pfnRefreshStateWindow(kStateWindowDoll);
-            SAppearanceWindowHooks::RefreshHairStyleDoll();
+            if (auto* hair = dynamic_cast<KOrvanCoiffureDlg*>(Live(KOrvanCoiffureDlg::kKind))) hair->UpdatePlayerDoll();
             return portrait;
         }
         case S::eStep_DirtyBoth: {
