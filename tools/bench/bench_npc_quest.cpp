@@ -14,6 +14,7 @@
 #include "missions/MissionManager.h"
 #include "missions/NPCClientQuestManager.h"
 #include "pawn/KPlayerBase.h"
+#include "pawn/MissionRequire.h"
 #include "world/PreLoadNPCManager.h"
 
 namespace {

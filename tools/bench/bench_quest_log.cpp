@@ -32,6 +32,7 @@
 #include "missions/MissionManager.h"
 #include "missions/MissionMsgManager.h"
 #include "pawn/KPlayerBase.h"
+#include "pawn/MissionRequire.h"
 #include "ui/KWindowManager.h"
 #include "world/NPCManager.h"
 

@@ -22,6 +22,7 @@
 #include "missions/MissionManager.h"
 #include "missions/MissionMsgManager.h"
 #include "missions/NPCClientQuestManager.h"
+#include "missions/PlayerMissionState.h"
 #include "missions/QuestMsgManager.h"
 #include "pawn/KPlayerBase.h"
 #include "world/NPCManager.h"
@@ -80,7 +81,7 @@ void EvaluateAll(CMissionManager* missions, CNPCClientQuestManager* quests) {
         if (quests->GetNPCClientQuestByNPCID(npc, list) != 0) continue;
         int32_t satisfied = 0, killSlot = 0;
         for (const SNPCClientQuest& c : list) {
-            s_pClientQuestPlayer->m_wCheckMissionID = c.wQuestID;
+            s_pClientQuestPlayer->MissionState().m_wCheckMissionID = c.wQuestID;
             missions->CheckMissionCondition(c, satisfied, killSlot, c.wQuestID);
         }
         const SNPCQuestScript* script = nullptr;

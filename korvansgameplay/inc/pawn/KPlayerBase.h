@@ -36,6 +36,7 @@
 #include "items/CompItemData.h"
 #include "pawn/StallItem.h"
 #include "pawn/KPawnBase.h"
+#include "pawn/KPlayerAreaState.h"
 #include "pawn/PlayerProgress.h"
 #include "pawn/Skill.h"
 #include "pawn/WarpMessages.h"
@@ -44,7 +45,6 @@
 #include "items/ItemAreaMain.h"
 #include "items/ItemUseMessages.h"
 #include "items/RentService.h"
-#include "pawn/MissionRequire.h"
 #include "skills/PlayerShortcut.h"
 #include "skills/FlyingSkill.h"
 
@@ -247,6 +247,20 @@ struct SPlayerGatherRecord;
 struct SItemManufactRequest;
 struct SPoisonManufactureRequest;
 struct SLootMessage;
+struct SPlayerMissionData;
+struct SMissionDataExt;
+struct SMissionRequireEntry;
+struct SMissionRequireState;
+struct SPlayerMissionState;
+template <>
+SPlayerMissionState* KPlayerAreaState<SPlayerMissionState>::New();
+template <>
+void KPlayerAreaState<SPlayerMissionState>::Delete(SPlayerMissionState* pState);
+struct SPlayerMiniGameState;
+template <>
+SPlayerMiniGameState* KPlayerAreaState<SPlayerMiniGameState>::New();
+template <>
+void KPlayerAreaState<SPlayerMiniGameState>::Delete(SPlayerMiniGameState* pState);
 
 class KPlayerBase : public KPawnBase {
     DECLARE_KRUNTIME_CLASS(KPlayerBase)
@@ -1105,24 +1119,12 @@ public:
     // told once when it is met (its mark cleared when it is not met any
     // more), and the quest log's line of that mission refreshed.
     void UpdateMissionGoldState();
-    std::array<SPlayerMissionData, 2> m_arrMissionData{};
-    SMissionDataExt m_FixMissionDataExt;
-    std::vector<SUnfixMissionData> m_vecUnfixMissionData;
-    // Remaining seconds and timer-failed marks of the timed mission of the
-    // fixed lists [0] and of the unfixed list [1].
-    std::array<float, 2> m_afMissionTimer{};
-    std::array<int32_t, 2> m_anTimerMissionFailed{};
-    // The quest the player is looking at (written by the dialogs).
-    uint16_t m_wCurrentQuestID = 0;
-    // Random-mission group data by group 0-99, battleground progress and
-    // repeat-mission data (list 0 groups 0-2, list 1 groups 3-5).
-    static constexpr int32_t kMissionRankGroups = 100;
-    std::array<SMissionRankData, kMissionRankGroups> m_arrMissionRankData{};
-    std::vector<SMissionBGData> m_vecMissionBGData;
-    std::array<std::array<SRepeatMissionData, 3>, 2> m_arrRepeatMissionData{};
+    // The mission lists, timers, the current quest and the rest of the
+    // player's mission data (missions/PlayerMissionState.h).
+    KPlayerAreaState<SPlayerMissionState> m_MissionState;
+    SPlayerMissionState& MissionState() { return *m_MissionState; }
+    const SPlayerMissionState& MissionState() const { return *m_MissionState; }
     // ---- what the mission conditions ask (KPlayerBase_GamePlay_Mission.cpp) ----
-    // The mission under test, written before each condition is evaluated.
-    uint16_t m_wCheckMissionID = 0;
     // 1 when the race (below 5) is the player's; 5 or more is logged, 0.
     int32_t CheckRace(int32_t race) const;
     int32_t CheckClass(int32_t career) const;       // the career's 8 bits equal
@@ -1134,7 +1136,6 @@ public:
     // when absent; SetFollowMissionState changes or appends one record.
     uint8_t GetFollowMissionState(uint16_t missionId) const;
     void SetFollowMissionState(uint16_t missionId, uint8_t state);
-    std::vector<SFollowMissionState> m_vecFollowMissionState;
     // ---- timers and bonus rounds (KPlayerBase_GamePlay_MissionTimer.cpp) ----
     // The queries work on the current quest's list: the fixed lists'
     // extension for acceptance types 0 and 1, else the unfixed record's.
@@ -1178,6 +1179,11 @@ public:
     int64_t GetMissionItemCountForQuest(uint32_t itemId, const SITEMATTR& item);
     // Whether the quest is the timed mission whose time ran out.
     bool IsMissionTimeUp(uint16_t questId);
+    // The timed mission the mission tip of a mission of acceptance type
+    // `type` counts down: its list's remaining seconds and the timed
+    // mission's id; false while that list runs no timer, its time is out or
+    // no timed mission is held.
+    bool QueryTimerMissionRemain(int32_t type, float& seconds, uint16_t& missionId);
     // A held mission belongs to the random group.
     int32_t CheckMissionRandomByGroup(int32_t group);
     // The player's cycle value of the group is the pick list's.
@@ -1189,14 +1195,13 @@ public:
     int32_t GetMissionBGData(int64_t value, uint16_t questId, int32_t kind, int32_t out[4]) const;
     int32_t GetPlayerMissionBGData(uint16_t questId, int32_t bgKind, int32_t band, int32_t result) const;
     int32_t CheckBattleGroundCondition(uint16_t questId, int32_t result, int64_t value) const;
-    uint8_t m_byLifeMasterMask = 0;  // bit n: master n (0-4) reached
     int32_t CheckLifeMaster(int32_t master) const;
-    // The monster book's open zones (a zone n - 1 is open while this is at
-    // least n).
-    uint8_t m_byMonsterBookOpenZones = 0;
-    // The monster book's level (33/9, 33/11): above 0 the book shows its
-    // level picture and the detail panel's turn-into buttons may enable.
-    uint8_t m_byMonsterBookLevel = 0;
+    // The mini-games' and the monster book's data: a mini-game window holds
+    // the player, the book's open zones, level and activation byte
+    // (minigames/PlayerMiniGameState.h).
+    KPlayerAreaState<SPlayerMiniGameState> m_MiniGameState;
+    SPlayerMiniGameState& MiniGameState() { return *m_MiniGameState; }
+    const SPlayerMiniGameState& MiniGameState() const { return *m_MiniGameState; }
     // 1 when the book's zone (0-based) is open, else 0.
     int32_t IsMonsterZoneOpened(int32_t zone) const;
     // Tells the server a guide tip was read or asks for an event tip's
@@ -1593,8 +1598,10 @@ public:
     int32_t GetOtherPCTOPCTradeStep() const { return m_nOtherPCTOPCTradeStep; }
     void SetMyPCTOPCTradeStep(int32_t step) { m_nMyPCTOPCTradeStep = step; }
     void SetOtherPCTOPCTradeStep(int32_t step) { m_nOtherPCTOPCTradeStep = step; }
-    // Set by the mini-game windows: invitations are answered busy.
-    int32_t m_bLittleGameBusy = 0;
+    // Set by the mini-game windows: invitations are answered busy
+    // (MiniGameState().m_bLittleGameBusy).
+    int32_t IsLittleGameBusy() const;
+    void SetLittleGameBusy(int32_t busy);
     // 41/2: the answer to an invitation (0 accept, 2 refused, 3 busy).
     int execC2SInvitePCTOPCTradeResp2(uint64_t inviterId, uint8_t answer);
     // 41/10: a change of the own offer (refused silently for an item with
@@ -2162,7 +2169,7 @@ public:
     int32_t m_bMessageBoxPending = 0;
     int32_t IsMessageBoxEngaged() const { return m_bMessageBoxPending; }
     // The follow-mission target (S2CUpdateFollowMissionTarget); 0 = none.
-    uint64_t m_qwFollowMissionTarget = 0;
+    uint64_t GetFollowMissionTarget() const;
     // Bits of the commands the current event state forbids (command n is
     // bit n; the permission table fills it once it is applied).
     uint64_t m_qwForbiddenCommands = 0;
@@ -2238,7 +2245,6 @@ public:
     int32_t m_bExtraGauge = 0;
     int32_t m_nExtraGauge = 0;
     int32_t m_nExtraGaugeMax = 0;
-    uint8_t m_byMonsterBookActive = 0;  // the monster book's activation byte
     // The four debug bounding-box values that the "!SetBBPos" mode's keys
     // change by 0.5 (KInputCommandTargets::AdjustBoundingBox).
     float m_afDebugBoundingBox[4] = {};

@@ -491,22 +491,8 @@ bool KMissionTip::QueryRemainTime(float& seconds, KBasicString& quest) const {
     const int32_t type = SMissionTipHooks::MissionAttrType(m_nMissionID);
     if (type < 0) return false;
     float left = 0.0f;
-    if (type < 2) {
-        if (!player->m_FixMissionDataExt.byTimerRunning || player->m_afMissionTimer[0] == 0.0f) return false;
-        left = player->m_afMissionTimer[0];
-    } else {
-        const SMissionDataExt* ext = player->GetMissionDataExt(type);
-        if (!ext || !ext->byTimerRunning || player->m_afMissionTimer[1] == 0.0f) return false;
-        left = player->m_afMissionTimer[1];
-    }
-    int32_t listType = 0, slot = 0;
-    if (player->QueryTimerMissionIndex(listType, slot) != 0) return false;
     uint16_t key = 0;
-    if (listType < 2)
-        key = player->m_arrMissionData[size_t(listType)].wMissionID[size_t(slot)];
-    else if (!player->m_vecUnfixMissionData.empty())
-        key = player->m_vecUnfixMissionData.front().sData.wMissionID[size_t(slot)];
-    if (key == 0) return false;
+    if (!player->QueryTimerMissionRemain(type, left, key)) return false;
     quest = SMissionTipHooks::QuestName(key);
     seconds = left;
     return true;

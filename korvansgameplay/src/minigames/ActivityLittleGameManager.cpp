@@ -17,6 +17,7 @@
 #include "minigames/JewelRoundManager.h"
 #include "minigames/LittleGameWindow.h"
 #include "minigames/MinigameMessages.h"
+#include "minigames/PlayerMiniGameState.h"
 #include "pawn/KPlayerBase.h"
 #include "scene/KLevel.h"
 #include "scene/KSceneMap.h"
@@ -64,7 +65,7 @@ int32_t EndMessage(uint8_t result) {
 
 bool CActivityLittleGameManager::IsPlayingMiniGame() {
     const KPlayerBase* player = KPlayerBase::s_pMainPlayer;
-    return player && player->m_bLittleGameBusy != 0;
+    return player && player->MiniGameState().m_bLittleGameBusy != 0;
 }
 
 KDialogBase* CActivityLittleGameManager::FindDialog(uint16_t kind) {
@@ -88,7 +89,7 @@ void CActivityLittleGameManager::ShowGameWindow(uint16_t kind, bool reset, bool 
 }
 
 void CActivityLittleGameManager::SetMainPlayerMiniGame(bool on) {
-    if (KPlayerBase* player = KPlayerBase::s_pMainPlayer) player->m_bLittleGameBusy = on ? 1 : 0;
+    if (KPlayerBase* player = KPlayerBase::s_pMainPlayer) player->MiniGameState().m_bLittleGameBusy = on ? 1 : 0;
 }
 
 void CActivityLittleGameManager::SetMiniGameMode(bool on, bool engine, bool withLevel) {

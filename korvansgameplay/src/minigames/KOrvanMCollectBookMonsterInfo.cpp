@@ -13,6 +13,7 @@
 #include "items/ItemAreaMain.h"
 #include "minigames/KOrvanMonsterCollectBookDlg.h"
 #include "minigames/KOrvanSummonMonsterDlg.h"
+#include "minigames/PlayerMiniGameState.h"
 #include "particles/EmitterManager.h"
 #include "pawn/KPlayerBase.h"
 #include "render/KRenderInterface.h"
@@ -367,7 +368,7 @@ void KOrvanMCollectBookMonsterInfo::RefreshTurnMobBtnState(uint16_t turnKey) {
     K_GUARD_BEGIN
     const bool renewed = Renewed();
     const KPlayerBase* player = KPlayerBase::s_pMainPlayer;
-    const int32_t bookLevel = player ? player->m_byMonsterBookLevel : 0;
+    const int32_t bookLevel = player ? player->MiniGameState().m_byMonsterBookLevel : 0;
     if (turnKey != 0 && (renewed || bookLevel > 0)) {
         PanelShow(m_pTurnIntoBtn, kShow);
         RefreshTurnMobBtn();
@@ -391,7 +392,7 @@ void KOrvanMCollectBookMonsterInfo::RefreshTurnMobBtnState(uint16_t turnKey) {
 
 void KOrvanMCollectBookMonsterInfo::RefreshTurnMobBtn() {
     const KPlayerBase* player = KPlayerBase::s_pMainPlayer;
-    const int32_t level = player ? player->m_byMonsterBookLevel : 0;
+    const int32_t level = player ? player->MiniGameState().m_byMonsterBookLevel : 0;
     const bool key = m_wTurnValue != 0;
     auto show = [](KWindowBase* button, bool shown) { PanelShow(button, shown ? kShow : kHide); };
     if (Renewed()) {

@@ -17,6 +17,7 @@
 #include "core/LogManager.h"
 #include "base/StringInfoManager.h"
 #include "files/FileIO.h"
+#include "minigames/PlayerMiniGameState.h"
 #include "particles/EmitterManager.h"
 #include "pawn/KPlayerBase.h"
 #include "render/KRenderInterface.h"
@@ -497,7 +498,7 @@ void KOrvanMonsterCollectBookDlg::RenderWindow(const KPoint& origin, int32_t mod
         StartCache();
         DrawOwnBackground(white);
         const KPlayerBase* player = KPlayerBase::s_pMainPlayer;
-        if (player && player->m_byMonsterBookLevel > 0 && renderer)
+        if (player && player->MiniGameState().m_byMonsterBookLevel > 0 && renderer)
             renderer->DrawTile(KBasicString(u"BOOK.BOOK020"), 0.0f, 0.0f, 0.0f, 0.0f, float(m_nWidth), float(m_nHeight),
                                1.0f, 1.0f, 0, &white, 0, 0, 1);
         EndCache();
@@ -788,7 +789,7 @@ void KOrvanMonsterCollectBookDlg::OnPrevPage() {
 void KOrvanMonsterCollectBookDlg::OnNextPage() {
     const int32_t next = m_nZone + 1;
     const KPlayerBase* player = KPlayerBase::s_pMainPlayer;
-    const int32_t opened = player ? player->m_byMonsterBookOpenZones : 0;
+    const int32_t opened = player ? player->MiniGameState().m_byMonsterBookOpenZones : 0;
     if (m_nZone < 0 || next >= kZonePages || next >= CSysFunctionManager::SwitchValue(FO_MOBCOLLECTMAXZONE) ||
         next >= opened)
         return;
@@ -803,7 +804,7 @@ void KOrvanMonsterCollectBookDlg::OnNextPage() {
 
 void KOrvanMonsterCollectBookDlg::OnSwitchMonsterPage() {
     const KPlayerBase* player = KPlayerBase::s_pMainPlayer;
-    if (!player || player->m_byMonsterBookOpenZones == 0) {
+    if (!player || player->MiniGameState().m_byMonsterBookOpenZones == 0) {
         RefreshShowPage(0, -1);
         return;
     }

@@ -11,6 +11,7 @@
 #include "core/LogManager.h"
 #include "items/ItemAreaMain.h"
 #include "minigames/KOrvanMonsterCollectBookDlg.h"
+#include "minigames/PlayerMiniGameState.h"
 #include "pawn/KPlayerBase.h"
 #include "render/KRenderInterface.h"
 #include "ui/KButtonBase.h"
@@ -139,7 +140,7 @@ void KOrvanSummonMonsterDlg::OnCancel() {
 void KOrvanSummonMonsterDlg::RefreshButtonState() {
     K_GUARD_BEGIN
     const KPlayerBase* player = KPlayerBase::s_pMainPlayer;
-    const int32_t level = player ? player->m_byMonsterBookLevel : 0;
+    const int32_t level = player ? player->MiniGameState().m_byMonsterBookLevel : 0;
     // The option selects the row by the level; without it the level counts
     // from 1 and level 0 shows the turn button disabled.
     const int32_t row = CSysFunctionManager::IsSwitchOn(FO_ENABLECHINAMOBCOLLECT) ? level : level - 1;

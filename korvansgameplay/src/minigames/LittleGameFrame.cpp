@@ -8,6 +8,7 @@
 #include "files/KSystemConfig.h"
 #include "minigames/ActivityLittleGameManager.h"
 #include "minigames/MinigameMessages.h"
+#include "minigames/PlayerMiniGameState.h"
 #include "particles/EmitterManager.h"
 #include "pawn/KPlayerBase.h"
 #include "ui/KButtonBase.h"
@@ -311,9 +312,9 @@ void CLittleGameFrame::QuitGame(KDialogBase* window, bool withLevel) {
     // The engine's and the level's flags; the main player's is the end
     // answer's to clear.
     KPlayerBase* player = KPlayerBase::s_pMainPlayer;
-    const int32_t busy = player ? player->m_bLittleGameBusy : 0;
+    const int32_t busy = player ? player->MiniGameState().m_bLittleGameBusy : 0;
     CActivityLittleGameManager::SetMiniGameMode(false, true, withLevel);
-    if (player) player->m_bLittleGameBusy = busy;
+    if (player) player->MiniGameState().m_bLittleGameBusy = busy;
     K_GUARD_END(u"CLittleGameFrame::QuitGame")
 }
 

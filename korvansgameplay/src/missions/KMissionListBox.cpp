@@ -8,6 +8,7 @@
 #include "missions/MissionMsgManager.h"
 #include "missions/MissionManager.h"
 #include "missions/NPCClientQuestManager.h"
+#include "missions/PlayerMissionState.h"
 #include "pawn/KPlayerBase.h"
 #include "ui/KButtonBase.h"
 #include "ui/KCheckBox.h"
@@ -103,11 +104,13 @@ void SMISSIONLISTBOXINFO::RefreshMissionTimer() {
                        CNPCClientQuestManager::Instance()->IsTimerMission(uint16_t(dwMissionID));
     if (!timed) return;
     if (attr->nAcceptType < 2) {
-        if (player->m_FixMissionDataExt.byTimerRunning != 0 && player->m_afMissionTimer[0] == 0.0f) bTimeOut = 1;
+        if (player->MissionState().m_FixMissionDataExt.byTimerRunning != 0 &&
+            player->MissionState().m_afMissionTimer[0] == 0.0f)
+            bTimeOut = 1;
         return;
     }
     const SMissionDataExt* ext = player->GetUnfixMissionDataExt(attr->nAcceptType - 2);
-    if (ext && ext->byTimerRunning != 0 && player->m_afMissionTimer[1] == 0.0f) bTimeOut = 1;
+    if (ext && ext->byTimerRunning != 0 && player->MissionState().m_afMissionTimer[1] == 0.0f) bTimeOut = 1;
 }
 
 // ---- the list ----

@@ -6,6 +6,7 @@
 #include "base/ItemRecords.h"
 #include "missions/MissionMsgManager.h"
 #include "MissionViewText.h"
+#include "missions/PlayerMissionState.h"
 #include "pawn/KPlayerBase.h"
 #include "ui/KDialogBase.h"
 #include "ui/KItemPicture.h"
@@ -253,7 +254,7 @@ void KMissionRequire::AddBGRequest(int32_t kind, int64_t value) {
     K_GUARD_BEGIN
     KPlayerBase* player = KPlayerBase::s_pMainPlayer;
     if (!player) return;
-    const uint16_t questId = player->m_wCurrentQuestID;
+    const uint16_t questId = player->MissionState().m_wCurrentQuestID;
     if (questId == 0 || questId == 0xFFFF) return;
     const int64_t subKind = value / 100000;
     const int64_t rounds = (value % 100000) / 1000;
@@ -345,7 +346,7 @@ void KMissionRequire::DrawTimeRow(int32_t x, int32_t y) {
     if (format.IsEmpty()) return;
     KPlayerBase* player = KPlayerBase::s_pMainPlayer;
     if (player) {
-        const float timer = player->m_afMissionTimer[0];
+        const float timer = player->MissionState().m_afMissionTimer[0];
         m_dwTimeRemain = timer > 0.0f ? uint32_t(timer) : 0u;
     }
     if (m_dwTimeRemain == 0) return;

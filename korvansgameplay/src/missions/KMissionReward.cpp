@@ -9,6 +9,7 @@
 #include "missions/MissionManager.h"
 #include "missions/MissionMsgManager.h"
 #include "MissionViewText.h"
+#include "missions/PlayerMissionState.h"
 #include "pawn/KPlayerBase.h"
 #include "ui/KItemPicture.h"
 #include "ui/KLabel.h"
@@ -340,7 +341,7 @@ int32_t KMissionReward::IsAddShowBonus(int32_t kind, int32_t value) {
     K_GUARD_BEGIN
     KPlayerBase* player = KPlayerBase::s_pMainPlayer;
     if (!player) return 0;
-    const uint16_t questId = player->m_wCurrentQuestID;
+    const uint16_t questId = player->MissionState().m_wCurrentQuestID;
     const SMISSIONATTR* attr = nullptr;
     if (CMissionManager::GetMissionAttrByID(questId, attr) != 0 || !attr) return 0;
     if ((attr->nFlags & SMISSIONATTR::kFlagBonus) == 0) return 0;

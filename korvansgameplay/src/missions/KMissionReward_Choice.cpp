@@ -21,6 +21,7 @@
 #include "ui/KItemPicture.h"
 #include "ui/KWindowManager.h"
 #include "MissionViewText.h"
+#include "missions/PlayerMissionState.h"
 
 namespace {
 
@@ -85,10 +86,13 @@ int32_t KMissionReward::IsRightSelectedItemIDBonus() {
     switch (item->nConditionKind) {
     case 0: {
         const SMISSIONATTR* attr = nullptr;
-        if (CMissionManager::GetMissionAttrByID(player->m_wCurrentQuestID, attr) != 0 || !attr) return 1;
+        if (CMissionManager::GetMissionAttrByID(player->MissionState().m_wCurrentQuestID, attr) != 0 || !attr) return 1;
         const int32_t type =
-            CMissionManager::Exists() ? CMissionManager::Instance()->GetMissionAccepType(player->m_wCurrentQuestID) : 0;
-        const SMissionDataExt* ext = type < 2 ? &player->m_FixMissionDataExt : player->GetUnfixMissionDataExt(type - 2);
+            CMissionManager::Exists()
+                ? CMissionManager::Instance()->GetMissionAccepType(player->MissionState().m_wCurrentQuestID)
+                : 0;
+        const SMissionDataExt* ext =
+            type < 2 ? &player->MissionState().m_FixMissionDataExt : player->GetUnfixMissionDataExt(type - 2);
         if (!ext || int32_t(ext->byBonusCount) == item->nConditionValue) return 1;
         if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(kWrongBonusCountText);
         return 0;
@@ -115,8 +119,8 @@ void KMissionReward::SetRandomMissionExBonusByMission(int32_t group, uint32_t un
     // The round: one past the completed rounds of the same cycle, else 1.
     int32_t round = 1;
     const KPlayerBase* player = KPlayerBase::s_pMainPlayer;
-    if (player && group >= 0 && group < KPlayerBase::kMissionRankGroups) {
-        const SMissionRankData& progress = player->m_arrMissionRankData[size_t(group)];
+    if (player && group >= 0 && group < SPlayerMissionState::kMissionRankGroups) {
+        const SMissionRankData& progress = player->MissionState().m_arrMissionRankData[size_t(group)];
         if (progress.dwValueA > 0 && int32_t(progress.dwValueB) == picks.front()->nCycle)
             round = int32_t(progress.dwValueA) + 1;
     }

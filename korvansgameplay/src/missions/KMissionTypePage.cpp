@@ -11,6 +11,7 @@
 #include "missions/MissionManager.h"
 #include "missions/MissionMsgManager.h"
 #include "missions/NPCClientQuestManager.h"
+#include "missions/PlayerMissionState.h"
 #include "pawn/KPlayerBase.h"
 #include "world/MapManager.h"
 #include "world/NPCManager.h"
@@ -96,7 +97,7 @@ void KMissionTypePage::UpdateMissionDetailByClick(int32_t state, uint32_t missio
     if (!line || (missionId != 0 && missionId != line->dwMissionID) || !m_pMissionDetail) return;
     const uint16_t id = uint16_t(line->dwMissionID);
     KPlayerBase* player = DetailPlayer();
-    if (player) player->m_wCurrentQuestID = id;
+    if (player) player->MissionState().m_wCurrentQuestID = id;
     KMissionDetail* detail = m_pMissionDetail;
     if (detail->m_pReward) detail->m_pReward->m_wMissionID = id;
     const SQuestMsgData* quest = nullptr;
@@ -236,10 +237,11 @@ void KMissionTypePage::UpdateMissionDetailByClick(int32_t state, uint32_t missio
         const bool timed = CNPCClientQuestManager::Exists() && CNPCClientQuestManager::Instance()->IsTimerMission(id);
         if (player && timed && CMissionManager::GetMissionAttrByID(id, attr) == 0 && attr) {
             if (attr->nAcceptType < 2) {
-                if (player->m_FixMissionDataExt.byTimerRunning)
-                    detail->SetTimeRemain(uint32_t(std::lround(player->m_afMissionTimer[0])));
+                if (player->MissionState().m_FixMissionDataExt.byTimerRunning)
+                    detail->SetTimeRemain(uint32_t(std::lround(player->MissionState().m_afMissionTimer[0])));
             } else if (const SMissionDataExt* ext = player->GetUnfixMissionDataExt(attr->nAcceptType - 2)) {
-                if (ext->byTimerRunning) detail->SetTimeRemain(uint32_t(std::lround(player->m_afMissionTimer[1])));
+                if (ext->byTimerRunning)
+                    detail->SetTimeRemain(uint32_t(std::lround(player->MissionState().m_afMissionTimer[1])));
             }
         }
     }

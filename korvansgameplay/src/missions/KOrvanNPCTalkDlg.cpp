@@ -19,6 +19,7 @@
 #include "missions/MissionManager.h"
 #include "missions/MissionMessages.h"
 #include "missions/MissionMsgManager.h"
+#include "missions/PlayerMissionState.h"
 #include "missions/QuestMsgManager.h"
 #include "npc/KOrvanNpcMenuDlg.h"
 #include "pawn/KPlayerBase.h"
@@ -176,9 +177,9 @@ void KOrvanNPCTalkDlg::ResponseNpcTalk(uint16_t npcId, NpcTalkResponsePtr reply)
     K_GUARD_BEGIN
     if (!reply) return;
     KPlayerBase* player = KPlayerBase::s_pMainPlayer;
-    if (player) player->m_wCurrentQuestID = reply->QuestID();
+    if (player) player->MissionState().m_wCurrentQuestID = reply->QuestID();
     if (CSysFunctionManager::IsSwitchOn(FO_ENABLENONPCMISSIONACCEPT) && CMissionManager::Exists() && player &&
-        CMissionManager::Instance()->GetRandomMissionGroup(player->m_wCurrentQuestID) != 0) {
+        CMissionManager::Instance()->GetRandomMissionGroup(player->MissionState().m_wCurrentQuestID) != 0) {
         for (int32_t i = 0; i < reply->wCount; ++i)
             if (reply->arrItem[size_t(i)].wItemType == 219 || reply->arrItem[size_t(i)].wItemType == 220) return;
     }
@@ -444,7 +445,7 @@ void KOrvanNPCTalkDlg::OnAccept() {
     if (CMissionManager::Exists() && CMissionManager::GetMissionAttrByID(q, attr) == 0 && attr) {
         const int32_t list = CMissionManager::Instance()->GetMissionAccepType(q);
         const SMissionDataExt* ext =
-            list >= 2 ? player->GetUnfixMissionDataExt(list - 2) : &player->m_FixMissionDataExt;
+            list >= 2 ? player->GetUnfixMissionDataExt(list - 2) : &player->MissionState().m_FixMissionDataExt;
         c = ext ? ext->wBonusQuestID : 0;
     }
     const bool bonus = CMissionMsgManager::Exists() && CMissionMsgManager::Instance()->IsBonusMission(q);
@@ -621,7 +622,7 @@ void KOrvanNPCTalkDlg::UpdateTimer(uint16_t missionId) {
     if (missionId != m_dwTalkCode / 10) return;
     auto found = m_mapReply.find(m_dwTalkCode);
     if (found == m_mapReply.end() || !found->second) return;
-    if (KPlayerBase::s_pMainPlayer) KPlayerBase::s_pMainPlayer->m_wCurrentQuestID = missionId;
+    if (KPlayerBase::s_pMainPlayer) KPlayerBase::s_pMainPlayer->MissionState().m_wCurrentQuestID = missionId;
     const int32_t scroll = m_pContent ? m_pContent->GetScrollPosition() : 0;
     const int32_t selected = m_pContent ? m_pContent->GetSelectedItemIndex() : -1;
     if (HandleMissionMsg_RefreshUI(*found->second) == 0 && m_pContent) {

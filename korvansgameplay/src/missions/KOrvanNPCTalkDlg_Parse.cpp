@@ -20,6 +20,7 @@
 #include "missions/MissionMessages.h"
 #include "missions/MissionMsgManager.h"
 #include "missions/NPCClientQuestManager.h"
+#include "missions/PlayerMissionState.h"
 #include "missions/QuestMsgManager.h"
 #include "npc/KOrvanNpcMenuDlg.h"
 #include "pawn/KPlayerBase.h"
@@ -328,8 +329,8 @@ int32_t KOrvanNPCTalkDlg::HandleMissionMsg_Parse(const SNpcTalkResponse& reply) 
             if (!reward) break;
             uint32_t amount = ParseScaled(player, item.wItemType == 212 ? 1 : 2, 0, p1);
             if (CMissionManager::Exists() && player)
-                amount = uint32_t(CMissionManager::Instance()->MinusMissionExp4Difficulty(int32_t(amount),
-                                                                                          player->m_wCurrentQuestID));
+                amount = uint32_t(CMissionManager::Instance()->MinusMissionExp4Difficulty(
+                    int32_t(amount), player->MissionState().m_wCurrentQuestID));
             if (item.wItemType == 212)
                 reward->SetExp(int32_t(amount));
             else

@@ -14,6 +14,7 @@
 #include "missions/MissionManager.h"
 #include "missions/MissionMsgManager.h"
 #include "missions/NPCClientQuestManager.h"
+#include "missions/PlayerMissionState.h"
 #include "missions/QuestMsgManager.h"
 #include "pawn/KNPCBase.h"
 #include "pawn/KPlayerBase.h"
@@ -95,7 +96,7 @@ void KOrvanNpcMenuDlg::SetNPCMenu2(NpcTalkResponsePtr reply) {
     KPawnBase* pawn = GetTalkNpcPawn();
     if (pawn) SetNpcName(KBasicString(pawn->m_strNickName));
     if (IsHidden()) ShowWindow(eShow_Show, 0);
-    if (KPlayerBase::s_pMainPlayer) KPlayerBase::s_pMainPlayer->m_wCurrentQuestID = reply->QuestID();
+    if (KPlayerBase::s_pMainPlayer) KPlayerBase::s_pMainPlayer->MissionState().m_wCurrentQuestID = reply->QuestID();
     const SNpcTalkResponse& shown = *reply;
     // The talk window keeps the reply (its cache answers a later click);
     // without one it lives until this call ends.

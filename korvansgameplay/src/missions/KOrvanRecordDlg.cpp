@@ -17,6 +17,7 @@
 #include "missions/KMissionReward.h"
 #include "missions/MissionManager.h"
 #include "missions/MissionMsgManager.h"
+#include "missions/PlayerMissionState.h"
 #include "pawn/KPlayerBase.h"
 #include "ui/KButtonBase.h"
 #include "ui/KCheckBox.h"
@@ -563,7 +564,7 @@ KVector<KBasicString> KOrvanRecordDlg::DebugRows() {
     };
     KPlayerBase* player = KPlayerBase::s_pMainPlayer;
     CMissionManager* missions = CMissionManager::Exists() ? CMissionManager::Instance() : nullptr;
-    const uint16_t now = player ? player->m_wCurrentQuestID : 0;
+    const uint16_t now = player ? player->MissionState().m_wCurrentQuestID : 0;
     put(0, u"(Debug)***MissionInfo***");
     put(1, KBasicString(u"(Debug)m_nMonsterMissionRandomKey=") + num(missions ? missions->m_nMonsterMissionKey : 0));
     put(2, KBasicString(u"(Debug)GetNowMissionID=") + num(now));
@@ -589,11 +590,13 @@ KVector<KBasicString> KOrvanRecordDlg::DebugRows() {
         put(5, KBasicString(u"(Debug)SCountMax=") + num(attr->nValue4) + u" LCountMax=" + num(attr->nValue9));
         put(7, u"(Debug)*****Normal Mission*****");
         put(8, u"(Debug)*****Now Mission*****");
-        listRows(9, 1, player->m_FixMissionDataExt, u"(Debug)TimerMissionFailed=", player->m_anTimerMissionFailed[0]);
+        listRows(9, 1, player->MissionState().m_FixMissionDataExt, u"(Debug)TimerMissionFailed=",
+                 player->MissionState().m_anTimerMissionFailed[0]);
         timerRow = 15;
         if (const SMissionDataExt* guild = player->GetUnfixMissionDataExt(0)) {
             put(15, u"(Debug)*****Guild Mission*****");
-            listRows(16, 0, *guild, u"(Debug)GuildTimerMissionFailed=", player->m_anTimerMissionFailed[1]);
+            listRows(16, 0, *guild, u"(Debug)GuildTimerMissionFailed=",
+                     player->MissionState().m_anTimerMissionFailed[1]);
             timerRow = 21;
         }
     }

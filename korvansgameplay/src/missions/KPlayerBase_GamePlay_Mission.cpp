@@ -23,6 +23,7 @@
 #include "missions/MissionMsgManager.h"
 #include "missions/NPCClientQuestManager.h"
 #include "character/ModifyManager.h"
+#include "missions/PlayerMissionState.h"
 #include "npc/EventTipManager.h"
 #include "ui/KOrvansWindowManager.h"
 
@@ -44,22 +45,24 @@ bool MissionTransactionKindQuiet(uint8_t kind) {
 // ---- the lists and their look-ups --------------------------------------------
 
 SPlayerMissionData* KPlayerBase::GetMissionData(int32_t type) {
-    if (type == 0 || type == 1) return &m_arrMissionData[size_t(type)];
+    if (type == 0 || type == 1) return &MissionState().m_arrMissionData[size_t(type)];
     if (type == 2) return GetUnfixMissionData(0);
     return nullptr;
 }
 
 SPlayerMissionData* KPlayerBase::GetUnfixMissionData(int32_t kind) {
     if (kind != 0) return nullptr;
-    for (size_t i = m_vecUnfixMissionData.size(); i-- > 0;)
-        if (m_vecUnfixMissionData[i].byKind == kind) return &m_vecUnfixMissionData[i].sData;
+    for (size_t i = MissionState().m_vecUnfixMissionData.size(); i-- > 0;)
+        if (MissionState().m_vecUnfixMissionData[i].byKind == kind)
+            return &MissionState().m_vecUnfixMissionData[i].sData;
     return nullptr;
 }
 
 SMissionDataExt* KPlayerBase::GetUnfixMissionDataExt(int32_t kind) {
     if (kind != 0) return nullptr;
-    for (size_t i = m_vecUnfixMissionData.size(); i-- > 0;)
-        if (m_vecUnfixMissionData[i].byKind == kind) return &m_vecUnfixMissionData[i].sExt;
+    for (size_t i = MissionState().m_vecUnfixMissionData.size(); i-- > 0;)
+        if (MissionState().m_vecUnfixMissionData[i].byKind == kind)
+            return &MissionState().m_vecUnfixMissionData[i].sExt;
     return nullptr;
 }
 
@@ -70,14 +73,14 @@ const SMissionDataExt* KPlayerBase::GetUnfixMissionDataExt(int32_t kind) const {
 SPlayerMissionData* KPlayerBase::AddUnfixMissionData(int32_t kind) {
     if (kind != 0) return nullptr;
     if (SPlayerMissionData* data = GetUnfixMissionData(kind)) return data;
-    SUnfixMissionData& record = m_vecUnfixMissionData.emplace_back();
+    SUnfixMissionData& record = MissionState().m_vecUnfixMissionData.emplace_back();
     record.byKind = uint8_t(kind);
     return &record.sData;
 }
 
 SMissionDataExt* KPlayerBase::GetMissionDataExt(int32_t type) {
     if (type < 0) return nullptr;
-    if (type < 2) return &m_FixMissionDataExt;
+    if (type < 2) return &MissionState().m_FixMissionDataExt;
     return GetUnfixMissionDataExt(type - 2);
 }
 
@@ -136,7 +139,7 @@ int32_t KPlayerBase::CheckEmptyMission(uint16_t missionId) {
     return 0;
 }
 
-void KPlayerBase::ClearFollowMissionList() { m_vecFollowMissionState.clear(); }
+void KPlayerBase::ClearFollowMissionList() { MissionState().m_vecFollowMissionState.clear(); }
 
 // ---- the three flag sets ---------------------------------------------------------
 
@@ -334,18 +337,18 @@ int32_t KPlayerBase::CheckMissionID(uint16_t missionId) {
 
 
 uint8_t KPlayerBase::GetFollowMissionState(uint16_t missionId) const {
-    for (const SFollowMissionState& record : m_vecFollowMissionState)
+    for (const SFollowMissionState& record : MissionState().m_vecFollowMissionState)
         if (record.wMissionID == missionId) return record.byState;
     return 0;
 }
 
 void KPlayerBase::SetFollowMissionState(uint16_t missionId, uint8_t state) {
-    for (SFollowMissionState& record : m_vecFollowMissionState)
+    for (SFollowMissionState& record : MissionState().m_vecFollowMissionState)
         if (record.wMissionID == missionId) {
             record.byState = state;
             return;
         }
-    m_vecFollowMissionState.push_back({missionId, state});
+    MissionState().m_vecFollowMissionState.push_back({missionId, state});
 }
 
 
@@ -365,7 +368,7 @@ uint8_t KPlayerBase::GetQuestKillCountBySlot(uint16_t missionId, int32_t slot) {
 }
 
 int32_t KPlayerBase::CheckLifeMaster(int32_t master) const {
-    return master >= 0 && master <= 4 && ((m_byLifeMasterMask >> master) & 1u) ? 1 : 0;
+    return master >= 0 && master <= 4 && ((MissionState().m_byLifeMasterMask >> master) & 1u) ? 1 : 0;
 }
 
 // ---- the flag handlers (56/7, 56/8, 56/10, 56/11, 56/23, 56/24) ----------------

@@ -24,6 +24,7 @@
 #include "missions/MissionManager.h"
 #include "missions/MissionMessages.h"
 #include "missions/MissionMsgManager.h"
+#include "missions/PlayerMissionState.h"
 #include "npc/EventTipManager.h"
 #include "ui/KOrvansWindowManager.h"
 
@@ -173,7 +174,7 @@ int KPlayerBase::S2CInitFixMissionState(CMessageReader& message) {
             mission_list::Refused(kHandler, u"a slot of 20 or more ends the list");
             return -1;
         }
-        SPlayerMissionData& list = m_arrMissionData[i < head.byCount0 ? 0 : 1];
+        SPlayerMissionData& list = MissionState().m_arrMissionData[i < head.byCount0 ? 0 : 1];
         list.wMissionID[entry.wQuestIndex] = entry.wMissionID;
         list.byProgress[entry.wQuestIndex] = entry.byProgress;
         const SMissionRequireState state = EvaluateListedMission(*this, entry.wMissionID, entry);
@@ -193,14 +194,14 @@ int KPlayerBase::S2CInitUnfixMissionState(CMessageReader& message) {
     SMissionUnfixInitHead head;
     if (!ReadRecord(message, head)) return -1;
     if (head.byCount > SPlayerMissionData::kSlots) {
-        m_vecUnfixMissionData.clear();
+        MissionState().m_vecUnfixMissionData.clear();
         mission_list::Debug(u"DEBUG: S2CInitUnfixMissionState() eMISSION_LoginInit CHECK");
         mission_list::Refused(kHandler, u"a count above 20");
         return -1;
     }
     std::vector<SMissionProgressEntry> entries;
     if (!ReadMissionEntries(message, head.byCount, entries, kHandler)) return -1;
-    m_vecUnfixMissionData.clear();
+    MissionState().m_vecUnfixMissionData.clear();
     SUnfixMissionData record;
     for (const SMissionProgressEntry& entry : entries) {
         if (entry.wQuestIndex >= SPlayerMissionData::kSlots) {
@@ -211,12 +212,12 @@ int KPlayerBase::S2CInitUnfixMissionState(CMessageReader& message) {
         record.sData.wMissionID[entry.wQuestIndex] = entry.wMissionID;
         record.sData.byProgress[entry.wQuestIndex] = entry.byProgress;
         // The checks of this entry see the entries stored so far.
-        m_vecUnfixMissionData.push_back(record);
+        MissionState().m_vecUnfixMissionData.push_back(record);
         const SMissionRequireState state = EvaluateListedMission(*this, entry.wMissionID, entry);
         mission_list::MarkMetRequirements(state, entry.wMissionID);
         mission_list::QuestLogInsert(entry.wMissionID, state.nOverallState, 0);
     }
-    m_vecUnfixMissionData.push_back(record);
+    MissionState().m_vecUnfixMissionData.push_back(record);
     mission_list::QuestLogTips();
     return 0;
     K_GUARD_END(u"KPlayerBase::S2CInitUnfixMissionState")

@@ -14,6 +14,7 @@
 #include "minigames/KOrvanMonsterCollectBookDlg.h"
 #include "missions/MissionManager.h"
 #include "missions/MissionMsgManager.h"
+#include "missions/PlayerMissionState.h"
 #include "pawn/KPlayerBase.h"
 #include "render/KRenderInterface.h"
 #include "team/RAIDManager.h"
@@ -121,7 +122,7 @@ int32_t KPlayerBase::CheckMissionRandomGroupByCompGroup(int32_t group) const {
 }
 
 int32_t KPlayerBase::GetPlayerMissionBGData(uint16_t questId, int32_t bgKind, int32_t band, int32_t result) const {
-    for (const SMissionBGData& record : m_vecMissionBGData)
+    for (const SMissionBGData& record : MissionState().m_vecMissionBGData)
         if (record.dwQuestID == questId && int64_t(record.dwBGKind) == bgKind && int64_t(record.dwBGBand) == band &&
             int64_t(record.dwResultKind) == result)
             return RequireClamp(record.dwCount);
@@ -150,9 +151,9 @@ int32_t KPlayerBase::CheckBattleGroundCondition(uint16_t questId, int32_t result
 
 void KPlayerBase::GetMissionRandomRecord(int32_t group, int32_t& reports, int32_t& cycle) const {
     reports = cycle = 0;
-    if (group < 0 || group >= int32_t(m_arrMissionRankData.size())) return;
-    reports = int32_t(m_arrMissionRankData[size_t(group)].dwValueA);
-    cycle = int32_t(m_arrMissionRankData[size_t(group)].dwValueB);
+    if (group < 0 || group >= int32_t(MissionState().m_arrMissionRankData.size())) return;
+    reports = int32_t(MissionState().m_arrMissionRankData[size_t(group)].dwValueA);
+    cycle = int32_t(MissionState().m_arrMissionRankData[size_t(group)].dwValueB);
 }
 
 // ---- counts ---------------------------------------------------------------------

@@ -20,6 +20,7 @@
 #include "missions/MissionManager.h"
 #include "missions/MissionMessages.h"
 #include "missions/MissionMsgManager.h"
+#include "missions/PlayerMissionState.h"
 #include "pawn/KNPCBase.h"
 #include "pawn/KOrvansController.h"
 #include "pawn/KPlayerBase.h"
@@ -42,11 +43,12 @@ double KPlayerBase::s_dRefreshMissionUICountdown = 1.0;
 const SMissionDataExt* KPlayerBase::GetCurrentQuestDataExt(int32_t& timer) {
     timer = -1;
     const SMISSIONATTR* attr = nullptr;
-    if (!CMissionManager::Exists() || CMissionManager::GetMissionAttrByID(m_wCurrentQuestID, attr) != 0 || !attr)
+    if (!CMissionManager::Exists() ||
+        CMissionManager::GetMissionAttrByID(MissionState().m_wCurrentQuestID, attr) != 0 || !attr)
         return nullptr;
     if (attr->nAcceptType < 2) {
         timer = 0;
-        return &m_FixMissionDataExt;
+        return &MissionState().m_FixMissionDataExt;
     }
     timer = 1;
     return GetUnfixMissionDataExt(attr->nAcceptType - 2);
@@ -67,19 +69,21 @@ int32_t KPlayerBase::GetBonusRounds() {
 int32_t KPlayerBase::GetBonusRemunration(int32_t kind, int32_t value) {
     int32_t timer = 0;
     const SMissionDataExt* ext = GetCurrentQuestDataExt(timer);
-    if (!ext || ext->wBonusQuestID == 0 || ext->wBonusQuestID != m_wCurrentQuestID) return 0;
+    if (!ext || ext->wBonusQuestID == 0 || ext->wBonusQuestID != MissionState().m_wCurrentQuestID) return 0;
     const SMISSIONATTR* attr = nullptr;
-    if (CMissionManager::GetMissionAttrByID(m_wCurrentQuestID, attr) != 0 || !attr) return 0;
+    if (CMissionManager::GetMissionAttrByID(MissionState().m_wCurrentQuestID, attr) != 0 || !attr) return 0;
     return attr->IsGetBonusRemunration(ext->byBonusCount, kind, value);
 }
 
 int64_t KPlayerBase::GetMissionBonusInterval() {
     int32_t timer = 0;
     const SMissionDataExt* ext = GetCurrentQuestDataExt(timer);
-    if (!ext || timer < 0 || ext->wBonusQuestID != m_wCurrentQuestID || m_wCurrentQuestID == 0) return 0;
+    if (!ext || timer < 0 || ext->wBonusQuestID != MissionState().m_wCurrentQuestID ||
+        MissionState().m_wCurrentQuestID == 0)
+        return 0;
     const SQuestMsgData* quest = nullptr;
-    if (!CMissionMsgManager::Exists() || CMissionMsgManager::Instance()->GetQuestData(m_wCurrentQuestID, quest) != 0 ||
-        !quest) {
+    if (!CMissionMsgManager::Exists() ||
+        CMissionMsgManager::Instance()->GetQuestData(MissionState().m_wCurrentQuestID, quest) != 0 || !quest) {
         TimerDebug(u"DEBUG.KPlayerBase::GetMissionBonus()");
         return 0;
     }
@@ -87,22 +91,23 @@ int64_t KPlayerBase::GetMissionBonusInterval() {
     const int64_t separate = quest->sBonus.nTimerParagraph;
     const int64_t step = separate != 0 ? window / separate : window;
     const int64_t elapsed =
-        int64_t(double(quest->nTimerMaxMinute) * 60.0 - double(m_afMissionTimer[size_t(timer)]));
+        int64_t(double(quest->nTimerMaxMinute) * 60.0 - double(MissionState().m_afMissionTimer[size_t(timer)]));
     if (elapsed < window && step != 0) return separate - elapsed / step;
     return 0;
 }
 
 uint32_t KPlayerBase::GetMissionBonus(uint32_t reward) {
     const SMISSIONATTR* attr = nullptr;
-    if (!CMissionManager::Exists() || CMissionManager::GetMissionAttrByID(m_wCurrentQuestID, attr) != 0 || !attr)
+    if (!CMissionManager::Exists() ||
+        CMissionManager::GetMissionAttrByID(MissionState().m_wCurrentQuestID, attr) != 0 || !attr)
         return 0;
     int32_t timer = 0;
     const SMissionDataExt* ext = GetCurrentQuestDataExt(timer);
     if (!ext) return 0;
-    if (ext->wBonusQuestID != m_wCurrentQuestID) return reward;
+    if (ext->wBonusQuestID != MissionState().m_wCurrentQuestID) return reward;
     const SQuestMsgData* quest = nullptr;
-    if (!CMissionMsgManager::Exists() || CMissionMsgManager::Instance()->GetQuestData(m_wCurrentQuestID, quest) != 0 ||
-        !quest) {
+    if (!CMissionMsgManager::Exists() ||
+        CMissionMsgManager::Instance()->GetQuestData(MissionState().m_wCurrentQuestID, quest) != 0 || !quest) {
         TimerDebug(u"DEBUG.KPlayerBase::GetMissionBonus()");
         return 0;
     }
@@ -116,7 +121,7 @@ uint32_t KPlayerBase::GetMissionBonus(uint32_t reward) {
 int32_t KPlayerBase::CheckTimer() {
     int32_t timer = 0;
     const SMissionDataExt* ext = GetCurrentQuestDataExt(timer);
-    if (!ext || timer < 0 || !ext->byTimerRunning || !(m_afMissionTimer[size_t(timer)] > 0.0f)) return 0;
+    if (!ext || timer < 0 || !ext->byTimerRunning || !(MissionState().m_afMissionTimer[size_t(timer)] > 0.0f)) return 0;
     int32_t type = 0, slot = 0;
     if (QueryTimerMissionIndex(type, slot) != 0) {
         TimerDebug(u"Debug：KPlayerBase::CheckTimer() QueryTimerMissionIndex");
@@ -135,13 +140,38 @@ bool KPlayerBase::IsMissionTimeUp(uint16_t questId) {
     const SMISSIONATTR* attr = nullptr;
     if (questId == 0 || !CMissionManager::Exists() || CMissionManager::GetMissionAttrByID(questId, attr) != 0 || !attr)
         return false;
-    const SMissionDataExt* ext = attr->nAcceptType < 2 ? &m_FixMissionDataExt : GetUnfixMissionDataExt(attr->nAcceptType - 2);
+    const SMissionDataExt* ext =
+        attr->nAcceptType < 2 ? &MissionState().m_FixMissionDataExt : GetUnfixMissionDataExt(attr->nAcceptType - 2);
     if (!ext || !ext->byTimerRunning) return false;
     int32_t type = 0, slot = 0;
     if (QueryTimerMissionIndex(type, slot) != 0) return false;
     const SPlayerMissionData* data = GetMissionData(type);
     if (!data || data->wMissionID[size_t(slot)] != questId) return false;
-    return m_afMissionTimer[attr->nAcceptType < 2 ? 0 : 1] == 0.0f;
+    return MissionState().m_afMissionTimer[attr->nAcceptType < 2 ? 0 : 1] == 0.0f;
+}
+
+bool KPlayerBase::QueryTimerMissionRemain(int32_t type, float& seconds, uint16_t& missionId) {
+    const SPlayerMissionState& state = MissionState();
+    float left = 0.0f;
+    if (type < 2) {
+        if (!state.m_FixMissionDataExt.byTimerRunning || state.m_afMissionTimer[0] == 0.0f) return false;
+        left = state.m_afMissionTimer[0];
+    } else {
+        const SMissionDataExt* ext = GetMissionDataExt(type);
+        if (!ext || !ext->byTimerRunning || state.m_afMissionTimer[1] == 0.0f) return false;
+        left = state.m_afMissionTimer[1];
+    }
+    int32_t listType = 0, slot = 0;
+    if (QueryTimerMissionIndex(listType, slot) != 0) return false;
+    uint16_t key = 0;
+    if (listType < 2)
+        key = state.m_arrMissionData[size_t(listType)].wMissionID[size_t(slot)];
+    else if (!state.m_vecUnfixMissionData.empty())
+        key = state.m_vecUnfixMissionData.front().sData.wMissionID[size_t(slot)];
+    if (key == 0) return false;
+    seconds = left;
+    missionId = key;
+    return true;
 }
 
 // ---- the count-down ----------------------------------------------------------------
@@ -184,17 +214,17 @@ void KPlayerBase::TickMissionTimer(double dt) {
     K_GUARD_BEGIN
     // Neither timer set (most players, most frames): nothing below would
     // act, and the mission records stay unread.
-    if (m_afMissionTimer[0] == 0.0f && m_afMissionTimer[1] == 0.0f) return;
-    SMissionDataExt* exts[2] = {&m_FixMissionDataExt, GetUnfixMissionDataExt(0)};
+    if (MissionState().m_afMissionTimer[0] == 0.0f && MissionState().m_afMissionTimer[1] == 0.0f) return;
+    SMissionDataExt* exts[2] = {&MissionState().m_FixMissionDataExt, GetUnfixMissionDataExt(0)};
     for (size_t k = 0; k < 2; ++k) {
-        if (!exts[k] || !exts[k]->byTimerRunning || m_afMissionTimer[k] == 0.0f) continue;
-        const float left = float(double(m_afMissionTimer[k]) - dt);
+        if (!exts[k] || !exts[k]->byTimerRunning || MissionState().m_afMissionTimer[k] == 0.0f) continue;
+        const float left = float(double(MissionState().m_afMissionTimer[k]) - dt);
         if (left > 0.0f) {
-            m_afMissionTimer[k] = left;
+            MissionState().m_afMissionTimer[k] = left;
             TickRefreshMissionUI(dt);
             continue;
         }
-        m_afMissionTimer[k] = 0.0f;
+        MissionState().m_afMissionTimer[k] = 0.0f;
         if (!EndTimedMission(true)) return;
     }
     K_GUARD_END(u"KPlayerBase::TickMissionTimer")
@@ -224,11 +254,11 @@ int KPlayerBase::S2CSetDueDate(CMessageReader& message) {
     if (!message.Ok())
         return GameMessageReceivers::DropShortPayload(u"KPlayerBase::S2CSetDueDate", 6, int32_t(message.Size()), 4);
     if (type < 2) {
-        m_FixMissionDataExt.byTimerRunning = timer;
-        m_afMissionTimer[0] = float(seconds);
+        MissionState().m_FixMissionDataExt.byTimerRunning = timer;
+        MissionState().m_afMissionTimer[0] = float(seconds);
     } else if (SMissionDataExt* ext = GetUnfixMissionDataExt(type - 2)) {
         ext->byTimerRunning = timer;
-        m_afMissionTimer[1] = float(seconds);
+        MissionState().m_afMissionTimer[1] = float(seconds);
     }
     if (timer != 0 && seconds == 0) {
         int32_t list = 0, slot = 0;
@@ -254,7 +284,7 @@ int KPlayerBase::S2CSetFailTimerMission(CMessageReader& message) {
     if (!message.Ok())
         return GameMessageReceivers::DropShortPayload(u"KPlayerBase::S2CSetFailTimerMission", 14,
                                                       int32_t(message.Size()), 2);
-    m_anTimerMissionFailed[type < 2 ? 0 : 1] = failed;
+    MissionState().m_anTimerMissionFailed[type < 2 ? 0 : 1] = failed;
     if (CModifyManager::Exists()) CModifyManager::Instance()->RecvAllUpdateMessage(this, 10, 0);
     return 0;
 }
@@ -268,7 +298,7 @@ int KPlayerBase::S2CSetBonusCount(CMessageReader& message) {
     message.ReadU8(rounds);
     if (!message.Ok())
         return GameMessageReceivers::DropShortPayload(u"KPlayerBase::S2CSetBonusCount", 12, int32_t(message.Size()), 7);
-    SMissionDataExt* ext = type < 2 ? &m_FixMissionDataExt : GetUnfixMissionDataExt(type - 2);
+    SMissionDataExt* ext = type < 2 ? &MissionState().m_FixMissionDataExt : GetUnfixMissionDataExt(type - 2);
     if (ext) {
         ext->byBonusCount = count;
         ext->byBonusRounds = rounds;
@@ -284,7 +314,7 @@ int KPlayerBase::S2CSetBonusQuestID(CMessageReader& message) {
     message.ReadU16(quest);
     if (!message.Ok())
         return GameMessageReceivers::DropShortPayload(u"KPlayerBase::S2CSetBonusQuestID", 13, int32_t(message.Size()), 4);
-    SMissionDataExt* ext = type < 2 ? &m_FixMissionDataExt : GetUnfixMissionDataExt(type - 2);
+    SMissionDataExt* ext = type < 2 ? &MissionState().m_FixMissionDataExt : GetUnfixMissionDataExt(type - 2);
     if (ext) ext->wBonusQuestID = quest;
     return 0;
 }
@@ -382,7 +412,7 @@ int KPlayerBase::S2CSetFollowMissionState(CMessageReader& message) {
         message.ReadU16(missionId);
         message.ReadU8(state);
         message.ReadU8(unused);
-        m_vecFollowMissionState.push_back(SFollowMissionState{missionId, state});
+        MissionState().m_vecFollowMissionState.push_back(SFollowMissionState{missionId, state});
     }
     if (CModifyManager::Exists()) CModifyManager::Instance()->RecvAllUpdateMessage(this, 33, 0);
     return 0;
@@ -413,7 +443,7 @@ int KPlayerBase::S2CUpdateFollowMissionTarget(CMessageReader& payload) {
         return GameMessageReceivers::DropShortPayload(u"KPlayerBase::S2CUpdateFollowMissionTarget", 4,
                                                       int32_t(payload.Size()), 20);
     if (flag != 0) {
-        m_qwFollowMissionTarget = target;
+        MissionState().m_qwFollowMissionTarget = target;
         return 0;
     }
     GameClientBridge* bridge =
@@ -424,6 +454,8 @@ int KPlayerBase::S2CUpdateFollowMissionTarget(CMessageReader& payload) {
     if (auto* npc = dynamic_cast<KNPCBase*>(actor)) npc->m_nFollowPlayerID = uint64_t(m_nObjectID);
     return 0;
 }
+
+uint64_t KPlayerBase::GetFollowMissionTarget() const { return MissionState().m_qwFollowMissionTarget; }
 
 int KPlayerBase::S2CSetMissionTip(CMessageReader& message) {
     uint8_t count = 0;
@@ -461,8 +493,9 @@ int KPlayerBase::S2CUpdateMissionRankDataAll(CMessageReader& message) {
         uint8_t group = 0;
         SMissionRankData record;
         if (!ReadRankRecord(message, group, record, kReceiver)) continue;
-        if (group >= kMissionRankGroups) continue;  // groups end at 99; the next records still count
-        m_arrMissionRankData[group] = std::move(record);
+        if (group >= SPlayerMissionState::kMissionRankGroups)
+            continue;  // groups end at 99; the next records still count
+        MissionState().m_arrMissionRankData[group] = std::move(record);
     }
     return 0;
 }
@@ -475,8 +508,8 @@ int KPlayerBase::S2CUpdateMissionRankDataGroup(CMessageReader& message) {
         if (!message.Ok()) return GameMessageReceivers::DropShortPayload(kReceiver, 29, int32_t(message.Size()), 8);
         return -1;
     }
-    if (group >= kMissionRankGroups) return -1;
-    m_arrMissionRankData[group] = std::move(record);
+    if (group >= SPlayerMissionState::kMissionRankGroups) return -1;
+    MissionState().m_arrMissionRankData[group] = std::move(record);
     return 0;
 }
 
@@ -486,7 +519,7 @@ int KPlayerBase::S2CUpdateMissionBGData(CMessageReader& message) {
     if (!message.Ok() || !message.Seek(2) || !message.Has(size_t(count) * 8))
         return GameMessageReceivers::DropShortPayload(u"KPlayerBase::S2CUpdateMissionBGData", 30,
                                                       int32_t(message.Size()), 2 + 8 * int32_t(count));
-    m_vecMissionBGData.clear();
+    MissionState().m_vecMissionBGData.clear();
     for (int32_t i = 0; i < count; ++i) {
         uint16_t quest = 0, kind = 0, amount = 0;
         uint8_t band = 0, result = 0;
@@ -495,7 +528,7 @@ int KPlayerBase::S2CUpdateMissionBGData(CMessageReader& message) {
         message.ReadU8(band);
         message.ReadU8(result);
         message.ReadU16(amount);
-        m_vecMissionBGData.push_back(SMissionBGData{quest, kind, band, result, amount});
+        MissionState().m_vecMissionBGData.push_back(SMissionBGData{quest, kind, band, result, amount});
     }
     return 0;
 }
@@ -504,7 +537,7 @@ int KPlayerBase::S2CUpdateRepeatMissionData(CMessageReader& message) {
     if (!message.Has(size_t(kRepeatGroups) * kRepeatGroupSize))
         return GameMessageReceivers::DropShortPayload(u"KPlayerBase::S2CUpdateRepeatMissionData", 31,
                                                       int32_t(message.Size()), kRepeatGroups * kRepeatGroupSize);
-    for (auto& list : m_arrRepeatMissionData)
+    for (auto& list : MissionState().m_arrRepeatMissionData)
         for (SRepeatMissionData& group : list) group = SRepeatMissionData{};
     for (int32_t g = 0; g < kRepeatGroups; ++g) {
         message.Seek(size_t(g) * kRepeatGroupSize);
@@ -520,7 +553,7 @@ int KPlayerBase::S2CUpdateRepeatMissionData(CMessageReader& message) {
                                                 g, int32_t(count), kRepeatEntryLimit);
             continue;
         }
-        SRepeatMissionData& group = m_arrRepeatMissionData[size_t(g / 3)][size_t(g % 3)];
+        SRepeatMissionData& group = MissionState().m_arrRepeatMissionData[size_t(g / 3)][size_t(g % 3)];
         group.byValue1 = first;
         group.byValue2 = second;
         message.Seek(size_t(g) * kRepeatGroupSize + 4);

@@ -18,9 +18,11 @@
 #include "base/StateWindowHooks.h"
 #include "minigames/KOrvanMonsterCollectBookDlg.h"
 #include "minigames/KOrvanSummonMonsterDlg.h"
+#include "minigames/PlayerMiniGameState.h"
 #include "missions/KOrvanRecordDlg.h"
 #include "missions/MissionManager.h"
 #include "pawn/KPlayerBase.h"
+#include "pawn/MissionRequire.h"
 #include "ui/KWindowManager.h"
 #include "world/NPCManager.h"
 
@@ -150,9 +152,9 @@ int KPlayerBase::S2CUpdateMonsterKey(CMessageReader& message) {
     if (!book) return 0;
     const int32_t zone = p.U8(8), monster = p.U8(9), type = p.U8(10), state = p.U8(11);
     const int32_t detail = p.U8(12) != 0 ? 1 : 0, keys = p.U8(13), opened = p.U8(14);
-    if (opened > m_byMonsterBookOpenZones) {
+    if (opened > MiniGameState().m_byMonsterBookOpenZones) {
         BookText(17427, opened);
-        m_byMonsterBookOpenZones = uint8_t(opened);
+        MiniGameState().m_byMonsterBookOpenZones = uint8_t(opened);
         book->RefreshButtonState();
     }
     KOrvanMCollectBookZonePage* page = book->GetZonePage(zone);
@@ -269,7 +271,9 @@ int KPlayerBase::S2CActivateMonsterCollection(CMessageReader& message) {
     if (!p.Has(9)) return BookShort(u"S2CActivateMonsterCollection", p, 9);
     // The activation: the opened zones, and the state window's book button
     // opens the book from now on (the introduction before it).
-    if (s_pMainPlayer) s_pMainPlayer->m_byMonsterBookOpenZones = p.U8(8), s_pMainPlayer->m_byMonsterBookActive = 1;
+    if (s_pMainPlayer)
+        s_pMainPlayer->MiniGameState().m_byMonsterBookOpenZones = p.U8(8),
+        s_pMainPlayer->MiniGameState().m_byMonsterBookActive = 1;
     BookStateEffect();
     KDialogBase* info = KWindowManager::Exists() ? KWindowManager::Instance()->GetDialog(2054) : nullptr;
     if (info && !info->IsHidden()) {
@@ -287,7 +291,7 @@ int KPlayerBase::S2CUpdateMCollectFlagAndKey(CMessageReader& message) {
     constexpr size_t kCounts = 12, kPairs = kCounts + kBookZones;
     const SBookPayload p = BookPayloadOf(message);
     if (!p.Has(kPairs)) return BookShort(u"S2CUpdateMCollectFlagAndKey", p, kPairs);
-    m_byMonsterBookLevel = p.U8(8);
+    MiniGameState().m_byMonsterBookLevel = p.U8(8);
     KOrvanMonsterCollectBookDlg* book = OpenBook();
     size_t at = kPairs;
     std::array<int32_t, kBookZones> sent{};  // the monsters each zone's pairs really carried
@@ -321,7 +325,7 @@ int KPlayerBase::S2CUpdateMCollectFlagAndKey(CMessageReader& message) {
 int KPlayerBase::S2COpenNewZone(CMessageReader& message) {
     const SBookPayload p = BookPayloadOf(message);
     if (!p.Has(9)) return BookShort(u"S2COpenNewZone", p, 9);
-    if (s_pMainPlayer) s_pMainPlayer->m_byMonsterBookOpenZones = p.U8(8);
+    if (s_pMainPlayer) s_pMainPlayer->MiniGameState().m_byMonsterBookOpenZones = p.U8(8);
     if (KOrvanMonsterCollectBookDlg* book = OpenBook(); book && !book->IsHidden()) book->RefreshButtonState();
     return 0;
 }
@@ -329,7 +333,7 @@ int KPlayerBase::S2COpenNewZone(CMessageReader& message) {
 int KPlayerBase::S2CUpdateMobCollectionBookLev(CMessageReader& message) {
     const SBookPayload p = BookPayloadOf(message);
     if (!p.Has(9)) return BookShort(u"S2CUpdateMobCollectionBookLev", p, 9);
-    if (s_pMainPlayer) s_pMainPlayer->m_byMonsterBookLevel = p.U8(8);
+    if (s_pMainPlayer) s_pMainPlayer->MiniGameState().m_byMonsterBookLevel = p.U8(8);
     BookStateEffect();
     KOrvanMonsterCollectBookDlg* book = OpenBook();
     if (book && !book->IsHidden()) book->OnDirtyNotify();
@@ -340,5 +344,8 @@ int KPlayerBase::S2CUpdateMobCollectionBookLev(CMessageReader& message) {
 }
 
 int32_t KPlayerBase::IsMonsterZoneOpened(int32_t zone) const {
-    return m_byMonsterBookOpenZones > 0 && zone >= 0 && zone <= int32_t(m_byMonsterBookOpenZones) - 1 ? 1 : 0;
+    return MiniGameState().m_byMonsterBookOpenZones > 0 && zone >= 0 &&
+                   zone <= int32_t(MiniGameState().m_byMonsterBookOpenZones) - 1
+               ? 1
+               : 0;
 }

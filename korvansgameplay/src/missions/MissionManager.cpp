@@ -18,6 +18,7 @@
 #include "world/KNPCDescribe.h"
 #include "world/NPCManager.h"
 #include "base/WorldTables.h"
+#include "missions/PlayerMissionState.h"
 
 REGISTER_KSINGLETON(CMissionManager);
 
@@ -246,7 +247,7 @@ int32_t CMissionManager::CheckBonusMissionEnding(int32_t missionId) const {
     if (FindMissionAttr(missionId, attr) != 0 || !player) return 0;
     // The list's extension: its bonus quest, then the bonus count and the
     // bonus rounds as the first and second end markers.
-    const SMissionDataExt* record = attr->nAcceptType <= 1 ? &player->m_FixMissionDataExt
+    const SMissionDataExt* record = attr->nAcceptType <= 1 ? &player->MissionState().m_FixMissionDataExt
                                                            : player->GetUnfixMissionDataExt(attr->nAcceptType - 2);
     if (!record || record->wBonusQuestID == 0) return 0;
     const uint8_t marker = attr->nBonusKind > 1 ? record->byBonusRounds : record->byBonusCount;

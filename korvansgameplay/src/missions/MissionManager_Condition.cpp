@@ -11,6 +11,7 @@
 #include "items/ItemAreaMain.h"
 #include "items/ItemManager.h"
 #include "minigames/KOrvanMonsterCollectBookDlg.h"
+#include "minigames/PlayerMiniGameState.h"
 #include "missions/NPCClientQuestManager.h"
 #include "pawn/KPlayerBase.h"
 #include "team/RAIDManager.h"
@@ -152,7 +153,7 @@ int32_t CMissionManager::CheckMissionCondition(const SNPCClientQuest& c, int32_t
         case ECQCT_EMPTYKEYCHIP: f = 255 - int64_t(player->m_byKeyChip) >= a0 ? 1 : 0; break;
         case ECQCT_DEITYKEY: f = player->GetDeityKeyByID(int32_t(a0)) ? 1 : 0; break;
         case ECQCT_MONSTERBOOK_ENABLE:
-            f = int64_t(player->m_byMonsterBookOpenZones) >= a0 ? 1 : 0;
+            f = int64_t(player->MiniGameState().m_byMonsterBookOpenZones) >= a0 ? 1 : 0;
             if (f && CSysFunctionManager::IsSwitchOn(FO_ENABLECHECKBOOKANDDEITY) && !player->GetGameFunctionFlag(6, 0)) f = 0;
             break;
         case ECQCT_MONSTERFLAG: f = player->IsMonsterFlagSet(int32_t(a0)) ? 1 : 0; break;

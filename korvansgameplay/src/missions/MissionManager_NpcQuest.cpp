@@ -14,6 +14,7 @@
 #include "pawn/KPlayerBase.h"
 #include "MessageReader.h"
 #include "bridge/GameMessage.h"
+#include "missions/PlayerMissionState.h"
 #include "world/PreLoadNPCManager.h"
 
 namespace {
@@ -33,7 +34,7 @@ uint16_t NpcQuestCountdownMission(KPlayerBase& player, bool& closed, int32_t& li
     if (player.QueryTimerMissionIndex(list, slot) != 0) return 0;
     const SPlayerMissionData* data = player.GetMissionData(list);
     if (!data || slot < 0 || slot >= SPlayerMissionData::kSlots) return 0;
-    closed = player.m_anTimerMissionFailed[list >= 2 ? 1 : 0] != 0;
+    closed = player.MissionState().m_anTimerMissionFailed[list >= 2 ? 1 : 0] != 0;
     return data->wMissionID[size_t(slot)];
 }
 
@@ -144,7 +145,7 @@ void CMissionManager::UpdateNpcQuestState(uint16_t npcId) {
         if (countdownClosed && countdownMission != 0 && c.wQuestID == countdownMission) continue;
         // The mission under test is the player's current quest while its
         // conditions are asked (the timer and bonus tests read it).
-        player->m_wCheckMissionID = player->m_wCurrentQuestID = c.wQuestID;
+        player->MissionState().m_wCheckMissionID = player->MissionState().m_wCurrentQuestID = c.wQuestID;
         ++counted;
         if (!enabled || random == 2) continue;
         CheckMissionCondition(c, met, killSlot, c.wQuestID);
@@ -256,7 +257,7 @@ void CMissionManager::DebugCheckMatchQuest(uint16_t npcId, std::vector<KBasicStr
             NpcQuestDebugFlush(tip, work, false);
             continue;
         }
-        player->m_wCheckMissionID = player->m_wCurrentQuestID = c.wQuestID;
+        player->MissionState().m_wCheckMissionID = player->MissionState().m_wCurrentQuestID = c.wQuestID;
         const int32_t slotBefore = killSlot;
         int32_t met = 0;
         CheckMissionCondition(c, met, killSlot, 0);

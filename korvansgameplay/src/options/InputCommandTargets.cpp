@@ -30,6 +30,7 @@
 #include "team/TeamSignManager.h"
 #include "character/KOrvanCharStateDlg.h"
 #include "character/KRolePage.h"
+#include "minigames/PlayerMiniGameState.h"
 
 namespace {
 
@@ -234,7 +235,7 @@ bool KInputCommandTargets::SubBranchWarp() {
 }
 
 bool KInputCommandTargets::MonsterBookActivated() {
-    return KPlayerBase::s_pMainPlayer && KPlayerBase::s_pMainPlayer->m_byMonsterBookActive != 0;
+    return KPlayerBase::s_pMainPlayer && KPlayerBase::s_pMainPlayer->MiniGameState().m_byMonsterBookActive != 0;
 }
 
 void KInputCommandTargets::MonsterBookZonePage(int32_t& zone, int32_t& page) {

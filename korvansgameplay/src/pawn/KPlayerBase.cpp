@@ -168,7 +168,7 @@ void KPlayerBase::Tick(double dt) {
     __builtin_prefetch(&m_pPlayerHeadInfo);
     __builtin_prefetch(&m_ElfCast);
     __builtin_prefetch(reinterpret_cast<const char*>(&m_ElfCast) + sizeof(m_ElfCast) - 1);
-    __builtin_prefetch(&m_afMissionTimer);
+    __builtin_prefetch(m_MissionState.operator->());
     __builtin_prefetch(&m_byChatBanState);
     __builtin_prefetch(&m_pConcourseTimer);
     // 1. Cool-downs.

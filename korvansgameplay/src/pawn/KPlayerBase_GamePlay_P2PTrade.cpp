@@ -130,7 +130,7 @@ int KPlayerBase::execS2CInvitePCTOPCTrade(CMessageReader& message) {
     };
     if (SMainPlayerHooks::IsBlackListedName(name))
         return answer(ePCTOPCTradeAnswer_Refuse);
-    if (m_bLittleGameBusy) return answer(ePCTOPCTradeAnswer_Busy);
+    if (IsLittleGameBusy()) return answer(ePCTOPCTradeAnswer_Busy);
     CancelItemSelect();
     const SGamePlaySettings* settings = GamePlaySettings();
     if (settings && settings->GetInterfaceOption(SGamePlaySettings::eIO_NoP2PTrade))

@@ -311,7 +311,7 @@ void RunPopupMenuChoice(const SPopupMenuChoice& choice) {
             } else if (team->IsInTeam()) {
                 team->LeaveTeam(id);
             }
-            if (main->m_qwFollowMissionTarget != 0) PopupSendFollowMissionNotice();
+            if (main->GetFollowMissionTarget() != 0) PopupSendFollowMissionNotice();
             break;
         }
         case 27:

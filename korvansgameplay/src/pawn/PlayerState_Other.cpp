@@ -97,7 +97,7 @@ void PlayerState_Dead::BeginState(float param) {
         // player's flags.
         if (SGamePlaySettings* game = GamePlaySettings()) game->SetMiniGameMode(0);
         if (g_pActiveLevel && g_pActiveLevel->m_pSceneMap) g_pActiveLevel->m_pSceneMap->m_bHideEmitter = 0;
-        m_pPawn->m_bLittleGameBusy = 0;
+        m_pPawn->SetLittleGameBusy(0);
     }
     if (CItemManager::Exists() && CItemManager::Instance()->IsBlockNonStateItem())
         CItemManager::Instance()->SetBlockNonStateItem(0);

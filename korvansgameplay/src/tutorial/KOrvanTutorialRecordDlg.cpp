@@ -9,6 +9,7 @@
 #include "missions/KMissionDetail.h"
 #include "missions/KMissionListBox.h"
 #include "pawn/KPlayerBase.h"
+#include "pawn/MissionRequire.h"
 #include "tutorial/TutorialManager.h"
 #include "tutorial/TutorialForms.h"
 #include "ui/KButtonBase.h"

@@ -38,6 +38,7 @@
 #include "ui/KWindowManager.h"
 #include "scene/KViewport.h"
 #include "ValueScope.h"
+#include "missions/PlayerMissionState.h"
 
 namespace {
 
@@ -178,7 +179,7 @@ protected:
     // The main player holds these missions (the tips accept them).
     void Accept(std::initializer_list<uint16_t> ids) {
         int32_t slot = 0;
-        for (uint16_t id : ids) m_Player.m_arrMissionData[0].wMissionID[size_t(slot++)] = id;
+        for (uint16_t id : ids) m_Player.MissionState().m_arrMissionData[0].wMissionID[size_t(slot++)] = id;
     }
     static std::vector<int32_t> Order(const KOrvanFunctionDlg& bar) {
         std::vector<int32_t> ids;
@@ -312,7 +313,7 @@ TEST_F(FunctionBarTest, TextsShowFullAmountsAndTheMissionCounterOfTwenty) {
     EXPECT_EQ(bar->m_pSilverLabel->GetStaticText(0), KBasicString(u"4294967297"));
     EXPECT_EQ(bar->m_pMissionLabel->GetStaticText(0), KBasicString(u"2/20"));
     Accept({});
-    m_Player.m_arrMissionData[0] = SPlayerMissionData{};
+    m_Player.MissionState().m_arrMissionData[0] = SPlayerMissionData{};
     bar->UpdateRenderString();
     EXPECT_EQ(bar->m_pMissionLabel->GetStaticText(0), KBasicString(u"0/20"));
 }

@@ -34,6 +34,7 @@
 #include "base/StateWindowHooks.h"
 #include "hud/KCountDownBox.h"
 #include "hud/KOrvanStateDlg.h"
+#include "minigames/PlayerMiniGameState.h"
 #include "pawn/KPlayerController.h"
 #include "skills/StateManager.h"
 #include "team/TeamManager.h"
@@ -748,7 +749,7 @@ TEST_F(StateDlgTest, ButtonsSendTheirRequests) {
     Switches().Set(FO_ENABLEMOBCOLLECT, 1);
     Switches().Set(FO_ENABLECHATROOM, 1);
     Switches().Set(FO_ENABLEGUIDE, 1);
-    m_pPlayer->m_byMonsterBookActive = 1;
+    m_pPlayer->MiniGameState().m_byMonsterBookActive = 1;
     m_pDlg->OnBtnMonsterCollection();
     // 33/1 with the zone at byte 4, 33/3 with the zone and the node; the rest zero.
     EXPECT_EQ(Sent().Sent(), (std::vector<SSentGameMessage>{{3, 33, 1, {0, 0, 0, 0}}, {3, 33, 3, {0, 0, 0, 0}}}));

@@ -34,6 +34,7 @@
 #include "missions/MissionManager.h"
 #include "missions/MissionMsgManager.h"
 #include "pawn/KPlayerBase.h"
+#include "pawn/MissionRequire.h"
 #include "pvp/PVPManager.h"
 #include "ui/KMessageBox.h"
 #include "ui/KOrvansWindowManager.h"

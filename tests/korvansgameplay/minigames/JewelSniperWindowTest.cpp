@@ -28,6 +28,7 @@
 #include "minigames/JewelSniperManager.h"
 #include "minigames/KOrvanJewelSniperDlg.h"
 #include "minigames/LittleGameTables.h"
+#include "minigames/PlayerMiniGameState.h"
 #include "pawn/KPlayerBase.h"
 #include "ui/KButtonBase.h"
 #include "ui/KOrvansWindowManager.h"
@@ -274,9 +275,10 @@ TEST_F(JewelSniperWindowTest, TheQuitBoxAnswersActByTagAndOthersAreLogged) {
     // The end answer's quit: the final report (reason 0) and the window hidden.
     Sent().Clear();
     m_pDlg->m_Game.SetScore(77);
-    m_Player.m_bLittleGameBusy = 1;
+    m_Player.MiniGameState().m_bLittleGameBusy = 1;
     m_pDlg->QuitGame();
-    EXPECT_EQ(m_Player.m_bLittleGameBusy, 0) << "the sniper's quit ends the player's mini-game mode itself";
+    EXPECT_EQ(m_Player.MiniGameState().m_bLittleGameBusy, 0)
+        << "the sniper's quit ends the player's mini-game mode itself";
     ASSERT_EQ(SentOf(18).size(), 1u);
     EXPECT_EQ(SentOf(18)[0].payload, (std::vector<uint8_t>{77, 0, 0, 0, 0, 0, 0, 0}));
     EXPECT_FALSE(m_pDlg->IsVisible());

@@ -35,6 +35,7 @@
 #include "minigames/QuickQAManager.h"
 #include "minigames/LittleGameWindow.h"
 #include "minigames/MinigameMessages.h"
+#include "minigames/PlayerMiniGameState.h"
 #include "pawn/KPlayerBase.h"
 #include "ui/KButtonBase.h"
 #include "ui/KOrvansWindowManager.h"
@@ -278,11 +279,11 @@ TEST_F(LittleGameProtocolTest, EndAnswersShowTheirTextsAndQuitTheGame) {
     for (const Case& c : cases) {
         SCOPED_TRACE(int(c.result));
         round->m_nLevel = c.level, round->m_dTimeLeft = c.timeLeft;
-        m_Player.m_bLittleGameBusy = 1;
+        m_Player.MiniGameState().m_bLittleGameBusy = 1;
         EXPECT_EQ(Send(90, 0, {c.result, 1, 0}), 0);
         EXPECT_EQ(TakeLines(), c.lines);
         EXPECT_EQ(round->TakeCalls(), Calls{"QuitGame"});
-        EXPECT_EQ(m_Player.m_bLittleGameBusy, 0);
+        EXPECT_EQ(m_Player.MiniGameState().m_bLittleGameBusy, 0);
     }
     // The start answer asks for the first board's columns with the level.
     round->m_nLevel = 7;
@@ -320,12 +321,12 @@ TEST_F(LittleGameProtocolTest, StartAnswersShowTheWindowsInTheirMode) {
     EXPECT_EQ(Send(92, 0, {1, 0, 1}), 0);
     EXPECT_TRUE(king->IsVisible());
     EXPECT_EQ(king->TakeCalls(), Calls{"SetDefaultProp"});
-    EXPECT_EQ(m_Player.m_bLittleGameBusy, 1);
-    m_Player.m_bLittleGameBusy = 0;
+    EXPECT_EQ(m_Player.MiniGameState().m_bLittleGameBusy, 1);
+    m_Player.MiniGameState().m_bLittleGameBusy = 0;
     EXPECT_EQ(Send(95, 0, {1, 0, 3}), 0);  // the sniper always resets
     EXPECT_TRUE(sniper->IsVisible());
     EXPECT_EQ(sniper->TakeCalls(), Calls{"SetDefaultProp"});
-    EXPECT_EQ(m_Player.m_bLittleGameBusy, 1);
+    EXPECT_EQ(m_Player.MiniGameState().m_bLittleGameBusy, 1);
     EXPECT_EQ(Send(94, 0, {1, 0, 2}), 0);
     EXPECT_TRUE(find->IsVisible());
     EXPECT_TRUE(find->TakeCalls().empty());
@@ -366,7 +367,7 @@ TEST_F(LittleGameProtocolTest, TheJewelRoundsBoardAndLevelMessages) {
     EXPECT_EQ(round->TakeCalls(), (Calls{"SetDefaultProp", "InitialGame 4", "SetPlayLocked 1"}));
     ASSERT_EQ(Sent().Sent().size(), 1u);
     EXPECT_EQ(Sent().Sent()[0], (SSentGameMessage{3, 90, 1, {1, 0, 0, 0}}));
-    EXPECT_EQ(m_Player.m_bLittleGameBusy, 1);
+    EXPECT_EQ(m_Player.MiniGameState().m_bLittleGameBusy, 1);
     // The count-down: only result 1; game types 1 and 3 take it silently.
     EXPECT_EQ(Send(90, 1, {1, 3, 0}), 0);
     EXPECT_EQ(round->TakeCalls(), Calls{"StartCountDown 3"});
@@ -598,7 +599,7 @@ TEST_F(QuickQAWindowTest, FourMissesInARowEndTheGameWithTheFinalReport) {
     EXPECT_EQ(data.byUpdateReason, 0);
     EXPECT_EQ(reports[0].route, 2);
     EXPECT_FALSE(m_pQuiz->IsVisible());
-    EXPECT_EQ(m_Player.m_bLittleGameBusy, 0);
+    EXPECT_EQ(m_Player.MiniGameState().m_bLittleGameBusy, 0);
 }
 
 TEST_F(QuickQAWindowTest, APeriodicReportFollowsOnlyAChange) {

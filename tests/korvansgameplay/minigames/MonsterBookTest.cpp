@@ -25,6 +25,7 @@
 #include "minigames/KOrvanMonsterCollectBookDlg.h"
 #include "minigames/KOrvanSummonMonsterDlg.h"
 #include "MonsterBookTestSupport.h"
+#include "minigames/PlayerMiniGameState.h"
 
 namespace {
 
@@ -238,7 +239,7 @@ TEST_F(MonsterBookTest, TheFlagsAndKeysOfEveryZone) {
     for (uint8_t b : {1, 5, 0, 7, 1, 2}) body.push_back(b);  // zone 0: (1,5) (0,7) (1,2)
     for (uint8_t b : {0, 9, 1, 4}) body.push_back(b);        // zone 1: (0,9) (1,4)
     ASSERT_EQ(Send(9, body), 0);
-    EXPECT_EQ(m_pPlayer->m_byMonsterBookLevel, 4);
+    EXPECT_EQ(m_pPlayer->MiniGameState().m_byMonsterBookLevel, 4);
     EXPECT_EQ(States(0), (std::vector<int>{3, 0, 3}));
     EXPECT_EQ(Keys(0), (std::vector<int>{5, 7, 2}));
     EXPECT_EQ(States(1), (std::vector<int>{0, 3, 2}));
@@ -270,7 +271,7 @@ TEST_F(MonsterBookTest, AKeyUpdatePlaysEffectsOnlyOnAChange) {
     OpenBook();
     WriteZones({{1, Row(1, 1, 10, 600, 7) + Row(2, 1, 40) + Row(3, 2, 41)}});
     ASSERT_EQ(m_Open->LoadMonsterTable(), 0);
-    m_pPlayer->m_byMonsterBookOpenZones = 1;
+    m_pPlayer->MiniGameState().m_byMonsterBookOpenZones = 1;
     struct SCase {
         const char* name;
         bool shown;
@@ -302,7 +303,7 @@ TEST_F(MonsterBookTest, AKeyUpdatePlaysEffectsOnlyOnAChange) {
     // A higher opened count is stored and opens the next button; show flag 1 shows the book.
     m_Open->ShowWindow(eShow_Hide, 0);
     ASSERT_EQ(Send(6, {0, 0, 1, 3, 0, 1, 3, 1}), 0);
-    EXPECT_EQ(m_pPlayer->m_byMonsterBookOpenZones, 3);
+    EXPECT_EQ(m_pPlayer->MiniGameState().m_byMonsterBookOpenZones, 3);
     EXPECT_FALSE(m_Open->IsHidden());
     EXPECT_EQ(m_Open->m_nNextState, 0);
     // Everything collected: the whole zone's key.
@@ -332,15 +333,15 @@ TEST_F(MonsterBookTest, NoticesActivationOpenedZonesAndLevel) {
     for (const KBasicString& e : m_Open->m_pPanel->m_vecEffects) effects.emplace_back(e.View());
     EXPECT_EQ(effects, (std::vector<std::u16string>{u"UIEM04.001", u"UIEM04.001", u"UIEM04.002", u"UIEM04.003"}));
     // 33/8, 33/10, 33/11 store on the main player.
-    m_pPlayer->m_byMonsterBookActive = 0;
+    m_pPlayer->MiniGameState().m_byMonsterBookActive = 0;
     ASSERT_EQ(Send(8, {2}), 0);
-    EXPECT_EQ(m_pPlayer->m_byMonsterBookOpenZones, 2);
-    EXPECT_EQ(m_pPlayer->m_byMonsterBookActive, 1);  // the book button opens the book from now on
+    EXPECT_EQ(m_pPlayer->MiniGameState().m_byMonsterBookOpenZones, 2);
+    EXPECT_EQ(m_pPlayer->MiniGameState().m_byMonsterBookActive, 1);  // the book button opens the book from now on
     EXPECT_EQ(Updates().back(), (std::pair{18, 0}));
     ASSERT_EQ(Send(10, {5}, kOtherPlayerId), 0);
-    EXPECT_EQ(m_pPlayer->m_byMonsterBookOpenZones, 5);
+    EXPECT_EQ(m_pPlayer->MiniGameState().m_byMonsterBookOpenZones, 5);
     ASSERT_EQ(Send(11, {3}), 0);
-    EXPECT_EQ(m_pPlayer->m_byMonsterBookLevel, 3);
+    EXPECT_EQ(m_pPlayer->MiniGameState().m_byMonsterBookLevel, 3);
     EXPECT_EQ(m_Open->m_nRedraws, 1);
 }
 
@@ -363,14 +364,14 @@ TEST_F(MonsterBookTest, ShortMessagesAreDroppedWithALine) {
         {10, {}, u"S2COpenNewZone: 8 bytes, 9 needed"},
         {11, {}, u"S2CUpdateMobCollectionBookLev: 8 bytes, 9 needed"},
     };
-    m_pPlayer->m_byMonsterBookOpenZones = 4;
+    m_pPlayer->MiniGameState().m_byMonsterBookOpenZones = 4;
     for (const SCase& c : cases) {
         KLogCapture log;
         EXPECT_EQ(Send(c.sub, c.body), -1) << int(c.sub);
         EXPECT_TRUE(log.Contains(c.line)) << log.Dump();
     }
-    EXPECT_EQ(m_pPlayer->m_byMonsterBookOpenZones, 4);
-    EXPECT_EQ(m_pPlayer->m_byMonsterBookLevel, 0);
+    EXPECT_EQ(m_pPlayer->MiniGameState().m_byMonsterBookOpenZones, 4);
+    EXPECT_EQ(m_pPlayer->MiniGameState().m_byMonsterBookLevel, 0);
     // An id that is no player: dropped.
     EXPECT_EQ(Send(8, {1}, 0x7000000000000001ull), -1);
 }
@@ -381,7 +382,7 @@ TEST_F(MonsterBookTest, OpenedZonesAndKillCounts) {
         int zone, result;
     };
     for (const SZone& c : {SZone{0, 0, 0}, {0, 29, 0}, {3, 0, 1}, {3, 2, 1}, {3, 3, 0}, {3, -1, 0}, {30, 29, 1}}) {
-        m_pPlayer->m_byMonsterBookOpenZones = c.opened;
+        m_pPlayer->MiniGameState().m_byMonsterBookOpenZones = c.opened;
         EXPECT_EQ(m_pPlayer->IsMonsterZoneOpened(c.zone), c.result) << int(c.opened) << " " << c.zone;
     }
     struct SDefeat {
@@ -495,7 +496,7 @@ TEST_F(MonsterBookTest, PagingAsksForTheNeighbouringZone) {
     for (const SCase& c : cases) {
         KOrvanMonsterCollectBookDlg& book = OpenBook();
         Switches().Set(FO_MOBCOLLECTMAXZONE, c.maxZone);
-        m_pPlayer->m_byMonsterBookOpenZones = uint8_t(c.opened);
+        m_pPlayer->MiniGameState().m_byMonsterBookOpenZones = uint8_t(c.opened);
         for (Page* page : book.m_aPages) page->m_vecNodes = {{0}, {1}};
         book.m_nZone = c.zone;
         book.m_nPrevState = book.m_nNextState = 0;
@@ -517,7 +518,7 @@ TEST_F(MonsterBookTest, PagingAsksForTheNeighbouringZone) {
 TEST_F(MonsterBookTest, TheMonsterTabSendsOnePairPerHalfSecond) {
     Sent();
     KOrvanMonsterCollectBookDlg& book = OpenBook();
-    m_pPlayer->m_byMonsterBookOpenZones = 3;
+    m_pPlayer->MiniGameState().m_byMonsterBookOpenZones = 3;
     book.m_pPanel->UpdateData(2, 5, 1, 10, 0, 0, 0, 0);
     book.m_nZone = 2;
     const std::vector<SSentGameMessage> pair = {{3, 33, 1, {2, 0, 0, 0}}, {3, 33, 3, {2, 5, 0, 0}}};
@@ -538,7 +539,7 @@ TEST_F(MonsterBookTest, TheMonsterTabSendsOnePairPerHalfSecond) {
     // With no zone opened the tab hides every page and sends nothing.
     book.TickPacing(0.5);
     book.m_aPages[0]->ShowWindow(eShow_Display, 0);
-    m_pPlayer->m_byMonsterBookOpenZones = 0;
+    m_pPlayer->MiniGameState().m_byMonsterBookOpenZones = 0;
     book.OnSwitchMonsterPage();
     EXPECT_TRUE(Sent().Sent().empty());
     EXPECT_TRUE(book.m_aPages[0]->IsHidden());

@@ -28,6 +28,7 @@
 #include "MonsterBookTestSupport.h"
 #include "minigames/KOrvanMonsterCollectBookInfoDlg.h"
 #include "minigames/KOrvanSummonMonsterDlg.h"
+#include "minigames/PlayerMiniGameState.h"
 #include "ui/KButtonBase.h"
 #include "ui/KCheckBox.h"
 #include "ui/KLabel.h"
@@ -197,7 +198,7 @@ TEST_F(MonsterPanelTest, TurnButtonsFollowKeysBookLevelAndTurnKey) {
         SCOPED_TRACE(c.name);
         KOrvanMCollectBookMonsterInfo* panel = Open(c.renewed);
         ASSERT_NE(panel, nullptr);
-        m_Player.m_byMonsterBookLevel = c.bookLevel;
+        m_Player.MiniGameState().m_byMonsterBookLevel = c.bookLevel;
         Backpack().RemoveItem(5);
         if (c.backpack) Backpack().PutItem(5, kPanelKeyItem, uint8_t(c.backpack));
         panel->m_bTurned = c.turnedHere ? 1 : 0;
@@ -266,7 +267,7 @@ TEST_F(MonsterPanelTest, DetailLinesNameAndDollFollowTheIdentificationLevel) {
 TEST_F(MonsterPanelTest, AMonsterWithoutItsNpcRecordClearsThePanel) {
     KOrvanMCollectBookMonsterInfo* panel = Open(true);
     ASSERT_NE(panel, nullptr);
-    m_Player.m_byMonsterBookLevel = 2;
+    m_Player.MiniGameState().m_byMonsterBookLevel = 2;
     panel->UpdateData(0, 1, 3, 10, 1, 9, int32_t(kPanelKeyItem), kPanelTurnKey);
     ASSERT_TRUE(Shown(panel->m_pTurnIntoBtn) && Shown(panel->m_pCallBtn) && Shown(panel->m_pTurnBtn1));
     KLogCapture log;
@@ -291,7 +292,7 @@ TEST_F(MonsterPanelTest, TheButtonsSendTheirRequests) {
     ASSERT_NE(panel, nullptr);
     KOrvanSummonMonsterDlg* summon = KOrvanSummonMonsterDlg::Find();
     ASSERT_NE(summon, nullptr);
-    m_Player.m_byMonsterBookLevel = 2;
+    m_Player.MiniGameState().m_byMonsterBookLevel = 2;
     panel->UpdateData(4, 7, 3, 10, 1, 9, int32_t(kPanelKeyItem), kPanelTurnKey);
     Sent();
     panel->OnTurnMob();
@@ -358,7 +359,7 @@ TEST_F(MonsterPanelTest, TheSummonWindowsTurnAndTheEndOfATransformation) {
         ASSERT_NE(panel, nullptr);
         KOrvanSummonMonsterDlg* summon = KOrvanSummonMonsterDlg::Find();
         ASSERT_NE(summon, nullptr);
-        m_Player.m_byMonsterBookLevel = 2;
+        m_Player.MiniGameState().m_byMonsterBookLevel = 2;
         summon->SetPendingSummonMonster(0, 3, 0x0555);
         summon->CommitSummonMonster();
         panel->m_bTurned = 0, panel->m_wTurned = 0;
@@ -525,7 +526,7 @@ protected:
     using Page = KOrvanMCollectBookZonePage;
     SummonMonsterTest() {
         Switches().Set(FO_MOBCOLLECTMAXZONE, 10);
-        m_Player.m_byMonsterBookOpenZones = 10;
+        m_Player.MiniGameState().m_byMonsterBookOpenZones = 10;
         m_Renderer.m_fCharWidth = 10.0f;
         Open(true);
         m_pDlg = KOrvanSummonMonsterDlg::Find();
@@ -576,7 +577,7 @@ TEST_F(SummonMonsterTest, TheButtonsFollowTheBookLevel) {
     for (const SCase& c : cases) {
         SCOPED_TRACE(std::to_string(c.option) + " level " + std::to_string(c.level));
         Switches().Set(FO_ENABLECHINAMOBCOLLECT, c.option);
-        m_Player.m_byMonsterBookLevel = uint8_t(c.level);
+        m_Player.MiniGameState().m_byMonsterBookLevel = uint8_t(c.level);
         m_pDlg->RefreshButtonState();
         EXPECT_EQ(m_pDlg->m_strBackPic, KBasicString(c.back));
         EXPECT_EQ(m_pDlg->m_pTurnBtn->m_nX, c.turnX);
@@ -587,7 +588,7 @@ TEST_F(SummonMonsterTest, TheButtonsFollowTheBookLevel) {
         EXPECT_EQ(m_pDlg->m_pCloseBtn->m_nY, c.closeY);
     }
     // Another level changes nothing.
-    m_Player.m_byMonsterBookLevel = 7;
+    m_Player.MiniGameState().m_byMonsterBookLevel = 7;
     m_pDlg->RefreshButtonState();
     EXPECT_EQ(m_pDlg->m_strBackPic, KBasicString(u"BOOK2.KEY03CN"));
 }

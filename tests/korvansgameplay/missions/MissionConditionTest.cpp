@@ -7,6 +7,8 @@
 #include "items/ItemAreaMain.h"
 #include "minigames/KOrvanMonsterCollectBookDlg.h"
 #include "../minigames/MonsterBookTestSupport.h"
+#include "minigames/PlayerMiniGameState.h"
+#include "missions/PlayerMissionState.h"
 #include "team/RAIDManager.h"
 #include "team/TeamManager.h"
 
@@ -34,7 +36,7 @@ protected:
         for (int negate = 0; negate < 2; ++negate) {
             c.bNegate = negate;
             int32_t satisfied = 0, killSlot = 0;
-            m_pPlayer->m_wCheckMissionID = m_pPlayer->m_wCurrentQuestID = c.wQuestID;
+            m_pPlayer->MissionState().m_wCheckMissionID = m_pPlayer->MissionState().m_wCurrentQuestID = c.wQuestID;
             results[negate] = m_pMissions->CheckMissionCondition(c, satisfied, killSlot, c.wQuestID);
             EXPECT_EQ(satisfied, results[negate]);
         }
@@ -49,8 +51,8 @@ protected:
         timed.byType = ECQCT_TIMER_USABLE;
         Singletons().Fresh<CNPCClientQuestManager>()->AddQuest(timed);
         m_pPlayer->GetMissionData(0)->wMissionID[6] = 50;
-        m_pPlayer->m_FixMissionDataExt.byTimerRunning = 1;
-        m_pPlayer->m_afMissionTimer[0] = seconds;
+        m_pPlayer->MissionState().m_FixMissionDataExt.byTimerRunning = 1;
+        m_pPlayer->MissionState().m_afMissionTimer[0] = seconds;
     }
     // Mission 50 the bonus quest with 25 of 30 minutes left: rewards x 1.3.
     void TimedBonus() {
@@ -61,9 +63,9 @@ protected:
         CMissionMsgManager* quests =
             CMissionMsgManager::Exists() ? CMissionMsgManager::Instance() : Singletons().Fresh<CMissionMsgManager>();
         quests->SetQuestMsg(50, 1, KBasicString(u"Race"), 1, 30, bonus, SQuestMonsterKey(), KBasicString());
-        m_pPlayer->m_FixMissionDataExt.byTimerRunning = 1;
-        m_pPlayer->m_FixMissionDataExt.wBonusQuestID = 50;
-        m_pPlayer->m_afMissionTimer[0] = 25 * 60.0f;
+        m_pPlayer->MissionState().m_FixMissionDataExt.byTimerRunning = 1;
+        m_pPlayer->MissionState().m_FixMissionDataExt.wBonusQuestID = 50;
+        m_pPlayer->MissionState().m_afMissionTimer[0] = 25 * 60.0f;
     }
 
     ValueScope<KOrvanMonsterCollectBookDlg*> m_Book;
@@ -139,15 +141,17 @@ TEST_F(MissionConditionTest, EachTypeWithAndWithoutNegation) {
         {"level reached", Condition(6, 30), [] {}, 1, 0},
         {"level not reached", Condition(6, 31), [] {}, 0, 1},
         {"timer usable", Condition(7), [] {}, 1, 0},
-        {"timer running", Condition(7), [&] { p.m_FixMissionDataExt.byTimerRunning = 1; }, 0, 1},
+        {"timer running", Condition(7), [&] { p.MissionState().m_FixMissionDataExt.byTimerRunning = 1; }, 0, 1},
         {"timer counting", Condition(8), [&] { TimedMission(30.0f); }, 1, 0},
         {"timer at its end", Condition(8), [&] { TimedMission(0.0f); }, 0, 1},
         {"timer without a timed mission", Condition(8),
-         [&] { p.m_FixMissionDataExt.byTimerRunning = 1, p.m_afMissionTimer[0] = 30.0f; }, 0, 1},
+         [&] { p.MissionState().m_FixMissionDataExt.byTimerRunning = 1, p.MissionState().m_afMissionTimer[0] = 30.0f; },
+         0, 1},
         {"mission flag", Condition(9, 2303), [&] { p.SetMissionFlag(2303, true); }, 1, 0},
         {"mission flag clear", Condition(9, 12), [] {}, 0, 1},
         {"accepted", Condition(10, 51), [&] { p.GetMissionData(0)->wMissionID[4] = 51; }, 1, 0},
-        {"accepted in the unfixed list", Condition(10, 51), [&] { p.AddUnfixMissionData(0)->wMissionID[19] = 51; }, 1, 0},
+        {"accepted in the unfixed list", Condition(10, 51), [&] { p.AddUnfixMissionData(0)->wMissionID[19] = 51; }, 1,
+         0},
         {"not accepted", Condition(10, 51), [] {}, 0, 1},
         {"items enough", Condition(11, 500, 3), [&] { Pack().PutItem(2, 500, 3); }, 1, 0},
         {"items short", Condition(11, 500, 3), [&] { Pack().PutItem(2, 500, 2); }, 0, 1},
@@ -188,10 +192,14 @@ TEST_F(MissionConditionTest, EachTypeWithAndWithoutNegation) {
          },
          0, 0},
         {"empty item room", Condition(12, 80), [] {}, 1, 1},
-        {"kills exact", Condition(13, 10, 5), [&] { p.GetMissionData(0)->wMissionID[0] = 50, p.GetMissionData(0)->byProgress[0][0] = 5; }, 1, 0},
-        {"kills beyond", Condition(13, 10, 5), [&] { p.GetMissionData(0)->wMissionID[0] = 50, p.GetMissionData(0)->byProgress[0][0] = 6; }, 0, 0},
-        {"kills short", Condition(13, 10, 5), [&] { p.GetMissionData(0)->wMissionID[0] = 50, p.GetMissionData(0)->byProgress[0][0] = 4; }, 0, 1},
-        {"map kills", Condition(42, 3, 2), [&] { p.GetMissionData(1)->wMissionID[3] = 50, p.GetMissionData(1)->byProgress[3][0] = 2; }, 1, 0},
+        {"kills exact", Condition(13, 10, 5),
+         [&] { p.GetMissionData(0)->wMissionID[0] = 50, p.GetMissionData(0)->byProgress[0][0] = 5; }, 1, 0},
+        {"kills beyond", Condition(13, 10, 5),
+         [&] { p.GetMissionData(0)->wMissionID[0] = 50, p.GetMissionData(0)->byProgress[0][0] = 6; }, 0, 0},
+        {"kills short", Condition(13, 10, 5),
+         [&] { p.GetMissionData(0)->wMissionID[0] = 50, p.GetMissionData(0)->byProgress[0][0] = 4; }, 0, 1},
+        {"map kills", Condition(42, 3, 2),
+         [&] { p.GetMissionData(1)->wMissionID[3] = 50, p.GetMissionData(1)->byProgress[3][0] = 2; }, 1, 0},
         {"gold accept", Condition(14, 1000, 0, 0), [] {}, 1, 1},
         {"gold report", Condition(14, 1000, 0, 1), [&] { p.m_nGold = 1000; }, 1, 0},
         {"gold report short", Condition(14, 1000, 0, 1), [&] { p.m_nGold = 999; }, 0, 1},
@@ -200,8 +208,7 @@ TEST_F(MissionConditionTest, EachTypeWithAndWithoutNegation) {
         {"type 15", Condition(15), [] {}, 0, 0},
         {"gold space", Condition(16, 1000), [&] { p.m_nGold = 2139999000; }, 1, 0},
         {"gold space full", Condition(16, 1001), [&] { p.m_nGold = 2139999000; }, 0, 1},
-        {"gold space with the bonus", Condition(16, 1000),
-         [&] { p.m_nGold = 2139999000, TimedBonus(); }, 0, 1},
+        {"gold space with the bonus", Condition(16, 1000), [&] { p.m_nGold = 2139999000, TimedBonus(); }, 0, 1},
         {"silver space", Condition(16, 1000, 1), [&] { p.m_nSilver = 2139999000; }, 1, 0},
         {"space of kind 2", Condition(16, 1, 2), [] {}, 0, 1},
         {"job level", Condition(17, 3), [&] { p.SetPlayerJobLev(3); }, 1, 0},
@@ -212,25 +219,45 @@ TEST_F(MissionConditionTest, EachTypeWithAndWithoutNegation) {
         {"game function flag clear", Condition(19, 2, 5), [] {}, 0, 1},
         {"key chip room", Condition(20, 5), [&] { p.m_byKeyChip = 250; }, 1, 0},
         {"key chip room short", Condition(20, 6), [&] { p.m_byKeyChip = 250; }, 0, 1},
-        {"deity key", Condition(21, 9), [&] { p.m_vecDeityKey.PushBack({9, 1, 0}); }, 1, 0},
+        {"deity key", Condition(21, 9),
+         [&] {
+             p.m_vecDeityKey.PushBack({9, 1, 0});
+         },
+         1, 0},
         {"deity key absent", Condition(21, 9), [] {}, 0, 1},
-        {"book zone open", Condition(22, 3), [&] { p.m_byMonsterBookOpenZones = 3; }, 1, 0},
-        {"book zone closed", Condition(22, 3), [&] { p.m_byMonsterBookOpenZones = 2; }, 0, 1},
+        {"book zone open", Condition(22, 3), [&] { p.MiniGameState().m_byMonsterBookOpenZones = 3; }, 1, 0},
+        {"book zone closed", Condition(22, 3), [&] { p.MiniGameState().m_byMonsterBookOpenZones = 2; }, 0, 1},
         {"book zone with deity check", Condition(22, 3),
-         [&] { p.m_byMonsterBookOpenZones = 3, Switches().Set(FO_ENABLECHECKBOOKANDDEITY, 1); }, 0, 1},
+         [&] { p.MiniGameState().m_byMonsterBookOpenZones = 3, Switches().Set(FO_ENABLECHECKBOOKANDDEITY, 1); }, 0, 1},
         {"monster flag", Condition(23, 1000), [&] { p.SetMonsterFlag(1000, true); }, 1, 0},
         {"monster flag clear", Condition(23, 1000), [] {}, 0, 1},
         {"monster key count", Condition(24, 1001001, 1), [] {}, 0, 0},
         {"monster key 0", Condition(25, 0), [&] { KOrvanMonsterCollectBookDlg::s_pBook = m_OpenBook.Get(); }, 0, 0},
         {"zone collected", Condition(25, 3999999),
-         [&] { m_OpenBook->m_aPages[2]->m_bZoneCollected = true, KOrvanMonsterCollectBookDlg::s_pBook = m_OpenBook.Get(); }, 1, 0},
-        {"zone not collected", Condition(25, 3999999), [&] { KOrvanMonsterCollectBookDlg::s_pBook = m_OpenBook.Get(); }, 0, 1},
+         [&] {
+             m_OpenBook->m_aPages[2]->m_bZoneCollected = true, KOrvanMonsterCollectBookDlg::s_pBook = m_OpenBook.Get();
+         },
+         1, 0},
+        {"zone not collected", Condition(25, 3999999), [&] { KOrvanMonsterCollectBookDlg::s_pBook = m_OpenBook.Get(); },
+         0, 1},
         {"type collected", Condition(25, 3004999),
-         [&] { m_OpenBook->m_aPages[2]->m_vecCollectedTypes = {3}, KOrvanMonsterCollectBookDlg::s_pBook = m_OpenBook.Get(); }, 1, 0},
+         [&] {
+             m_OpenBook->m_aPages[2]->m_vecCollectedTypes = {3},
+             KOrvanMonsterCollectBookDlg::s_pBook = m_OpenBook.Get();
+         },
+         1, 0},
         {"monster collected", Condition(25, 3004006),
-         [&] { m_OpenBook->m_aPages[2]->m_vecCollected = {{3, 5}}, KOrvanMonsterCollectBookDlg::s_pBook = m_OpenBook.Get(); }, 1, 0},
+         [&] {
+             m_OpenBook->m_aPages[2]->m_vecCollected = {{3, 5}},
+             KOrvanMonsterCollectBookDlg::s_pBook = m_OpenBook.Get();
+         },
+         1, 0},
         {"another monster", Condition(25, 3004007),
-         [&] { m_OpenBook->m_aPages[2]->m_vecCollected = {{3, 5}}, KOrvanMonsterCollectBookDlg::s_pBook = m_OpenBook.Get(); }, 0, 1},
+         [&] {
+             m_OpenBook->m_aPages[2]->m_vecCollected = {{3, 5}},
+             KOrvanMonsterCollectBookDlg::s_pBook = m_OpenBook.Get();
+         },
+         0, 1},
         {"zone beyond the book", Condition(25, 200999999),
          [&] { KOrvanMonsterCollectBookDlg::s_pBook = m_OpenBook.Get(); }, 0, 0},
         {"book closed", Condition(25, 3999999), [] {}, 0, 0},
@@ -248,20 +275,52 @@ TEST_F(MissionConditionTest, EachTypeWithAndWithoutNegation) {
         {"raid", Condition(31), [&] { raid({}); }, 1, 1},
         {"team kind 1", Condition(32), [&] { team(1, {}); }, 1, 1},
         {"team kind 2", Condition(32), [&] { team(2, {}); }, 0, 0},
-        {"guild raid", Condition(33), [&] { guild(0, 0, {100, 101, 0}), raid({{0, 0}, {9, 0}}); }, 1, 1},
-        {"raid with a stranger", Condition(33), [&] { guild(0, 0, {100}), raid({{0, 0}, {9, 0}}); }, 0, 0},
-        {"present team members", Condition(34, 2), [&] { team(0, {0x80, 0x82, 0x81, 0x00}); }, 1, 1},
-        {"too few team members", Condition(34, 3), [&] { team(0, {0x80, 0x82, 0x81, 0x00}); }, 0, 0},
-        {"present raid members", Condition(35, 2), [&] { raid({{0, 0}, {9, 0x08}, {3, 0xFF}, {4, 0x07}}); }, 1, 1},
-        {"too few raid members", Condition(35, 3), [&] { raid({{0, 0}, {9, 0x08}, {3, 0xFF}, {4, 0x07}}); }, 0, 0},
+        {"guild raid", Condition(33),
+         [&] {
+             guild(0, 0, {100, 101, 0}), raid({{0, 0}, {9, 0}});
+         },
+         1, 1},
+        {"raid with a stranger", Condition(33),
+         [&] {
+             guild(0, 0, {100}), raid({{0, 0}, {9, 0}});
+         },
+         0, 0},
+        {"present team members", Condition(34, 2),
+         [&] {
+             team(0, {0x80, 0x82, 0x81, 0x00});
+         },
+         1, 1},
+        {"too few team members", Condition(34, 3),
+         [&] {
+             team(0, {0x80, 0x82, 0x81, 0x00});
+         },
+         0, 0},
+        {"present raid members", Condition(35, 2),
+         [&] {
+             raid({{0, 0}, {9, 0x08}, {3, 0xFF}, {4, 0x07}});
+         },
+         1, 1},
+        {"too few raid members", Condition(35, 3),
+         [&] {
+             raid({{0, 0}, {9, 0x08}, {3, 0xFF}, {4, 0x07}});
+         },
+         0, 0},
         {"monster mission key", Condition(36, 4), [&] { m_pMissions->m_nMonsterMissionKey = 4; }, 1, 0},
         {"no monster mission key", Condition(36, 4), [] {}, 0, 1},
         {"event flag", Condition(37, 1023), [&] { p.SetEvenMissionFlag(1023, true); }, 1, 0},
         {"event flag 1024", Condition(37, 1024), [] {}, 0, 1},
-        {"battleground", Condition(39, 9), [&] { p.m_vecMissionBGData = {{50, 0, 0, 2, 9}}; }, 1, 1},
-        {"battleground of another kind", Condition(38, 9), [&] { p.m_vecMissionBGData = {{50, 0, 0, 2, 9}}; }, 0, 0},
-        {"life master", Condition(41, 4), [&] { p.m_byLifeMasterMask = 0x10; }, 1, 1},
-        {"life master 5", Condition(41, 5), [&] { p.m_byLifeMasterMask = 0xFF; }, 0, 0},
+        {"battleground", Condition(39, 9),
+         [&] {
+             p.MissionState().m_vecMissionBGData = {{50, 0, 0, 2, 9}};
+         },
+         1, 1},
+        {"battleground of another kind", Condition(38, 9),
+         [&] {
+             p.MissionState().m_vecMissionBGData = {{50, 0, 0, 2, 9}};
+         },
+         0, 0},
+        {"life master", Condition(41, 4), [&] { p.MissionState().m_byLifeMasterMask = 0x10; }, 1, 1},
+        {"life master 5", Condition(41, 5), [&] { p.MissionState().m_byLifeMasterMask = 0xFF; }, 0, 0},
         {"type 43", Condition(43), [] {}, 0, 0},
     };
     for (const Case& c : cases) {
@@ -271,17 +330,17 @@ TEST_F(MissionConditionTest, EachTypeWithAndWithoutNegation) {
         // Back to the starting state.
         p.SetCharacterType(0);
         p.SetCareer(0);
-        p.m_FixMissionDataExt = SMissionDataExt{};
-        p.m_afMissionTimer = {};
+        p.MissionState().m_FixMissionDataExt = SMissionDataExt{};
+        p.MissionState().m_afMissionTimer = {};
         Singletons().Fresh<CNPCClientQuestManager>();
         p.m_nGold = p.m_nSilver = 0;
         p.SetPlayerJobLev(0);
         p.m_byKeyChip = 0;
         p.m_vecDeityKey.Resize(0);
-        p.m_byMonsterBookOpenZones = 0;
-        p.m_vecFollowMissionState.clear();
-        p.m_vecMissionBGData.clear();
-        p.m_byLifeMasterMask = 0;
+        p.MiniGameState().m_byMonsterBookOpenZones = 0;
+        p.MissionState().m_vecFollowMissionState.clear();
+        p.MissionState().m_vecMissionBGData.clear();
+        p.MissionState().m_byLifeMasterMask = 0;
         for (int list = 0; list < 3; ++list)
             if (SPlayerMissionData* data = p.GetMissionData(list)) *data = SPlayerMissionData{};
         for (int slot = 0; slot < Pack().GetTotalSize(); ++slot) Pack().RemoveItem(slot);

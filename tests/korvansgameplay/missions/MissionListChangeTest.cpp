@@ -15,6 +15,7 @@
 #include "items/ItemAreaMain.h"
 #include "chat/KOrvanChannelSetDlg.h"
 #include "missions/MissionMessages.h"
+#include "missions/PlayerMissionState.h"
 #include "npc/EventTipManager.h"
 #include "ui/GuideTipMessages.h"
 #include "ui/KOrvansWindowManager.h"
@@ -133,16 +134,17 @@ TEST_F(MissionListChangeTest, FixedInitialisationChecksItsCountsAndSlots) {
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.name);
-        P().m_arrMissionData = {};
+        P().MissionState().m_arrMissionData = {};
         KLogCapture log;
         CMessageWriter payload;
         c.payload.Write(payload);
         EXPECT_EQ(Dispatch(eMainFuncType_Mission, 3, payload), c.result);
         int stored = 0;
         for (int list = 0; list < 2; ++list)
-            for (uint16_t id : P().m_arrMissionData[size_t(list)].wMissionID) stored += id != 0;
+            for (uint16_t id : P().MissionState().m_arrMissionData[size_t(list)].wMissionID) stored += id != 0;
         EXPECT_EQ(stored, c.count);
-        for (auto [list, slot] : c.stored) EXPECT_EQ(P().m_arrMissionData[size_t(list)].wMissionID[size_t(slot)], 60);
+        for (auto [list, slot] : c.stored)
+            EXPECT_EQ(P().MissionState().m_arrMissionData[size_t(list)].wMissionID[size_t(slot)], 60);
         if (c.line) EXPECT_TRUE(log.Contains(c.line));
     }
 }
@@ -150,9 +152,10 @@ TEST_F(MissionListChangeTest, FixedInitialisationChecksItsCountsAndSlots) {
 TEST_F(MissionListChangeTest, UnfixedInitialisationRebuildsTheRecordsAndEndsWithTheWholeList) {
     P().AddUnfixMissionData(0)->wMissionID[0] = 99;
     EXPECT_EQ(SendUnfix(UnfixInit(2, {Entry(4, 61, 3), Entry(7, 61)})), 0);
-    ASSERT_EQ(P().m_vecUnfixMissionData.size(), 3u) << "a copy per entry, then the whole list";
-    EXPECT_EQ(P().m_vecUnfixMissionData[0].sData.wMissionID[7], 0) << "the first copy has the first entry only";
-    EXPECT_EQ(P().m_vecUnfixMissionData[0].sData.wMissionID[0], 0) << "the old records are gone";
+    ASSERT_EQ(P().MissionState().m_vecUnfixMissionData.size(), 3u) << "a copy per entry, then the whole list";
+    EXPECT_EQ(P().MissionState().m_vecUnfixMissionData[0].sData.wMissionID[7], 0)
+        << "the first copy has the first entry only";
+    EXPECT_EQ(P().MissionState().m_vecUnfixMissionData[0].sData.wMissionID[0], 0) << "the old records are gone";
     const SPlayerMissionData* list = P().GetMissionData(2);
     EXPECT_EQ(list->wMissionID[4], 61);
     EXPECT_EQ(list->wMissionID[7], 61);
@@ -160,10 +163,10 @@ TEST_F(MissionListChangeTest, UnfixedInitialisationRebuildsTheRecordsAndEndsWith
 
     KLogCapture log;
     EXPECT_EQ(SendUnfix(UnfixInit(21, {})), -1);
-    EXPECT_TRUE(P().m_vecUnfixMissionData.empty()) << "a count of 21 leaves the list empty";
+    EXPECT_TRUE(P().MissionState().m_vecUnfixMissionData.empty()) << "a count of 21 leaves the list empty";
     EXPECT_TRUE(log.Contains(u"a count above 20"));
     EXPECT_EQ(SendUnfix(UnfixInit(2, {Entry(1, 61), Entry(20, 61)})), -1);
-    ASSERT_EQ(P().m_vecUnfixMissionData.size(), 1u) << "the copy of the entry before the bad slot stays";
+    ASSERT_EQ(P().MissionState().m_vecUnfixMissionData.size(), 1u) << "the copy of the entry before the bad slot stays";
     EXPECT_EQ(P().GetMissionData(2)->wMissionID[1], 61);
     EXPECT_EQ(SendUnfix(UnfixInit(3, {Entry(1, 61)})), -1);
     EXPECT_EQ(P().GetMissionData(2)->wMissionID[1], 61) << "a short message changes nothing";
@@ -226,20 +229,21 @@ TEST_F(MissionListChangeTest, EndingTheTimedMissionStopsItsTimerAndOnlyThatOne) 
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.name);
-        P().m_arrMissionData = {};
-        if (c.timedSlot) P().m_arrMissionData[0].wMissionID[c.timedSlot] = 60;
-        P().m_arrMissionData[0].wMissionID[c.endedSlot] = c.endedId;
-        P().m_FixMissionDataExt = {1, 2, 60, 3, 7, 8};
+        P().MissionState().m_arrMissionData = {};
+        if (c.timedSlot) P().MissionState().m_arrMissionData[0].wMissionID[c.timedSlot] = 60;
+        P().MissionState().m_arrMissionData[0].wMissionID[c.endedSlot] = c.endedId;
+        P().MissionState().m_FixMissionDataExt = {1, 2, 60, 3, 7, 8};
         // 61 is an unfixed mission; keep it in the fixed list for this case
         // by giving it the fixed list's type.
         m_pMissions->GetMissionAttrForWrite(61)->nAcceptType = 0;
         KLogCapture log;
         EXPECT_EQ(Dispatch(eMainFuncType_Mission, 2, Change(3, c.endedSlot, c.endedId)), 0);
-        EXPECT_EQ(P().m_arrMissionData[0].wMissionID[c.endedSlot], 0) << "the slot is cleared in every case";
+        EXPECT_EQ(P().MissionState().m_arrMissionData[0].wMissionID[c.endedSlot], 0)
+            << "the slot is cleared in every case";
         if (c.timerStops) {
-            EXPECT_EQ(P().m_FixMissionDataExt, (SMissionDataExt{0, 2, 60, 3, 0, 0}));
+            EXPECT_EQ(P().MissionState().m_FixMissionDataExt, (SMissionDataExt{0, 2, 60, 3, 0, 0}));
         } else {
-            EXPECT_EQ(P().m_FixMissionDataExt, (SMissionDataExt{1, 2, 60, 3, 7, 8}));
+            EXPECT_EQ(P().MissionState().m_FixMissionDataExt, (SMissionDataExt{1, 2, 60, 3, 7, 8}));
         }
         if (c.line) EXPECT_TRUE(log.Contains(c.line));
     }

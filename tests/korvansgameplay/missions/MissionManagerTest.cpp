@@ -5,6 +5,7 @@
 #include "MissionTestSupport.h"
 #include "base/MissionHooks.h"
 #include "guild/GuildManager.h"
+#include "missions/PlayerMissionState.h"
 
 namespace {
 
@@ -267,9 +268,9 @@ TEST_F(MissionAttrTest, BonusEndingReadsTheRecordOfTheAcceptType) {
     EXPECT_EQ(missions->CheckBonusMissionEnding(20), 0) << "no player";
     KPlayerBase& player = StartPlayer();
     EXPECT_EQ(missions->CheckBonusMissionEnding(20), 0) << "the record carries no mission";
-    player.m_FixMissionDataExt.wBonusQuestID = 20;
-    player.m_FixMissionDataExt.byBonusCount = 0;
-    player.m_FixMissionDataExt.byBonusRounds = 1;
+    player.MissionState().m_FixMissionDataExt.wBonusQuestID = 20;
+    player.MissionState().m_FixMissionDataExt.byBonusCount = 0;
+    player.MissionState().m_FixMissionDataExt.byBonusRounds = 1;
     EXPECT_EQ(missions->CheckBonusMissionEnding(20), 1);
     EXPECT_EQ(missions->CheckBonusMissionEnding(21), 0) << "bonus kind 2 reads the second marker";
     EXPECT_EQ(missions->CheckBonusMissionEnding(22), 0) << "no unfixed record";
@@ -278,7 +279,7 @@ TEST_F(MissionAttrTest, BonusEndingReadsTheRecordOfTheAcceptType) {
     first.sExt.byBonusCount = 1;
     last.sExt.wBonusQuestID = 22;
     last.sExt.byBonusRounds = 5;
-    player.m_vecUnfixMissionData = {first, last};
+    player.MissionState().m_vecUnfixMissionData = {first, last};
     EXPECT_EQ(missions->CheckBonusMissionEnding(22), 1) << "the last record of kind 0";
     EXPECT_EQ(missions->CheckBonusMissionEnding(24), 0) << "no unfixed kind 1";
     EXPECT_EQ(missions->CheckBonusMissionEnding(23), 0) << "no attribute record";

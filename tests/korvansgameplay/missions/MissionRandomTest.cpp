@@ -4,6 +4,7 @@
 #include "MissionTestSupport.h"
 #include "missions/KMissionDetail.h"
 #include "missions/KMissionReward.h"
+#include "missions/PlayerMissionState.h"
 
 #include <memory>
 
@@ -68,8 +69,8 @@ protected:
         return m_pMissions->S2CUpdateRandomMissionForGroup(message);
     }
     void Record(int group, uint32_t reports, uint32_t cycle) {
-        m_pPlayer->m_arrMissionRankData[size_t(group)].dwValueA = reports;
-        m_pPlayer->m_arrMissionRankData[size_t(group)].dwValueB = cycle;
+        m_pPlayer->MissionState().m_arrMissionRankData[size_t(group)].dwValueA = reports;
+        m_pPlayer->MissionState().m_arrMissionRankData[size_t(group)].dwValueB = cycle;
     }
     CMissionManager* m_pMissions = nullptr;
 };

@@ -8,6 +8,7 @@
 #include "items/ItemAreaMain.h"
 #include "minigames/KOrvanMonsterCollectBookDlg.h"
 #include "../minigames/MonsterBookTestSupport.h"
+#include "missions/PlayerMissionState.h"
 #include "render/KRenderInterface.h"
 #include "team/TeamManager.h"
 #include "world/MapManager.h"
@@ -188,7 +189,7 @@ TEST_F(MissionRequireTest, TeamFlagsAndBattlegroundsFillTheirGroups) {
     Need(70, eXQCT_RequestTeam, 0);
     Need(70, eXQCT_RequestMissionEven, 12);
     Need(70, eXQCT_RequestBGVictory, 3 * 100000 + 5 * 1000 + 2);
-    m_pPlayer->m_vecMissionBGData = {{70, 3, 5, 2, 7}, {70, 3, 5, 1, 9}};
+    m_pPlayer->MissionState().m_vecMissionBGData = {{70, 3, 5, 2, 7}, {70, 3, 5, 1, 9}};
     m_pPlayer->SetEvenMissionFlag(12, true);
     const SMissionRequireState s = Evaluate(70);
     EXPECT_EQ(s.arrEntry[30].nSubKind, 4);

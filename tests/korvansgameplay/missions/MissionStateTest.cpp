@@ -5,6 +5,7 @@
 #include "KLogCapture.h"
 #include "MissionTestSupport.h"
 #include "missions/MissionMessages.h"
+#include "missions/PlayerMissionState.h"
 
 namespace {
 
@@ -167,13 +168,13 @@ TEST_F(MissionStateTest, UnfixedLookUpsTakeTheLastRecordOfKindZero) {
     SUnfixMissionData second;
     second.sData.wMissionID[4] = 61;
     second.sExt.byTimerRunning = 1;
-    P().m_vecUnfixMissionData.push_back(second);
+    P().MissionState().m_vecUnfixMissionData.push_back(second);
     EXPECT_EQ(P().GetMissionData(2)->wMissionID[4], 61) << "the last of several";
     EXPECT_EQ(P().GetUnfixMissionDataExt(0)->byTimerRunning, 1);
     EXPECT_EQ(P().GetUnfixMissionData(1), nullptr) << "kind 1 never exists";
-    EXPECT_EQ(P().GetMissionDataExt(0), &P().m_FixMissionDataExt);
-    EXPECT_EQ(P().GetMissionDataExt(1), &P().m_FixMissionDataExt) << "the fixed lists share theirs";
-    EXPECT_EQ(P().GetMissionDataExt(2), &P().m_vecUnfixMissionData.back().sExt);
+    EXPECT_EQ(P().GetMissionDataExt(0), &P().MissionState().m_FixMissionDataExt);
+    EXPECT_EQ(P().GetMissionDataExt(1), &P().MissionState().m_FixMissionDataExt) << "the fixed lists share theirs";
+    EXPECT_EQ(P().GetMissionDataExt(2), &P().MissionState().m_vecUnfixMissionData.back().sExt);
 }
 
 TEST_F(MissionStateTest, LookUpsFindSlotsAndCountAcrossTheLists) {
@@ -207,11 +208,11 @@ TEST_F(MissionStateTest, LookUpsFindSlotsAndCountAcrossTheLists) {
     P().GetMissionData(0)->wMissionID.fill(5);
     EXPECT_EQ(P().CheckEmptyMission(60), 0) << "a full list";
 
-    P().m_vecFollowMissionState = {{8, 2}, {8, 3}};
+    P().MissionState().m_vecFollowMissionState = {{8, 2}, {8, 3}};
     EXPECT_EQ(P().GetFollowMissionState(8), 2) << "the first record";
     EXPECT_EQ(P().GetFollowMissionState(9), 0);
     P().ClearFollowMissionList();
-    EXPECT_TRUE(P().m_vecFollowMissionState.empty());
+    EXPECT_TRUE(P().MissionState().m_vecFollowMissionState.empty());
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "hud/KOrvanFunctionDlg.h"
 #include "missions/KOrvanNPCTalkDlg.h"
 #include "missions/MissionMessages.h"
+#include "missions/PlayerMissionState.h"
 #include "pawn/KNPCBase.h"
 
 namespace {
@@ -65,10 +66,10 @@ protected:
 // is refreshed once a second, the time-out goes once, byte for byte.
 TEST_F(MissionTimerTest, ADueDateTimesOutOnceAndRefreshesTheTalkTimer) {
     ASSERT_EQ(DueDate(0, 1, 3), 0);
-    EXPECT_EQ(m_pPlayer->m_afMissionTimer[0], 3.0f);
+    EXPECT_EQ(m_pPlayer->MissionState().m_afMissionTimer[0], 3.0f);
     for (int i = 0; i < 20; ++i) m_pPlayer->TickMissionTimer(0.25);
     EXPECT_EQ(m_TalkDlg.m_vecTimerUpdates, (std::vector<uint16_t>{80, 80}));
-    EXPECT_EQ(m_pPlayer->m_afMissionTimer[0], 0.0f);
+    EXPECT_EQ(m_pPlayer->MissionState().m_afMissionTimer[0], 0.0f);
     const std::vector<uint8_t> expected{0, eMISSION_TimeOut, 0, 0, 0, 0, 80, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
     ASSERT_EQ(TimeOuts().size(), 1u);
     EXPECT_EQ(TimeOuts()[0].payload, expected);
@@ -86,12 +87,12 @@ TEST_F(MissionTimerTest, EachTimerCountsDownWhileTheOtherIsUnset) {
     const SCase cases[] = {{0, 2.5f, 0.0f}, {2, 0.0f, 2.5f}};
     for (const SCase& c : cases) {
         SCOPED_TRACE(int(c.type));
-        m_pPlayer->m_afMissionTimer = {};
+        m_pPlayer->MissionState().m_afMissionTimer = {};
         ASSERT_NE(m_pPlayer->AddUnfixMissionData(0), nullptr);
         ASSERT_EQ(DueDate(c.type, 1, 3), 0);
         m_pPlayer->TickMissionTimer(0.5);
-        EXPECT_EQ(m_pPlayer->m_afMissionTimer[0], c.left0);
-        EXPECT_EQ(m_pPlayer->m_afMissionTimer[1], c.left1);
+        EXPECT_EQ(m_pPlayer->MissionState().m_afMissionTimer[0], c.left0);
+        EXPECT_EQ(m_pPlayer->MissionState().m_afMissionTimer[1], c.left1);
         EXPECT_TRUE(TimeOuts().empty());
     }
 }
@@ -101,7 +102,7 @@ TEST_F(MissionTimerTest, EachTimerCountsDownWhileTheOtherIsUnset) {
 TEST_F(MissionTimerTest, ALongTickEndsAtZeroAndSendsWithoutTheText) {
     ASSERT_EQ(DueDate(0, 1, 2), 0);
     m_pPlayer->TickMissionTimer(10.0);
-    EXPECT_EQ(m_pPlayer->m_afMissionTimer[0], 0.0f);
+    EXPECT_EQ(m_pPlayer->MissionState().m_afMissionTimer[0], 0.0f);
     EXPECT_EQ(TimeOuts().size(), 1u);
 }
 
@@ -111,35 +112,35 @@ TEST_F(MissionTimerTest, AZeroDueDateEndsAtOnceWithoutARequest) {
     for (int i = 0; i < 8; ++i) m_pPlayer->TickMissionTimer(0.5);
     EXPECT_TRUE(TimeOuts().empty());
     EXPECT_TRUE(m_TalkDlg.m_vecTimerUpdates.empty());
-    EXPECT_EQ(m_pPlayer->m_FixMissionDataExt.byTimerRunning, 1);
+    EXPECT_EQ(m_pPlayer->MissionState().m_FixMissionDataExt.byTimerRunning, 1);
     KLogCapture log;
     const uint8_t cut[3] = {0, 1, 0};
     CMessageReader shortMessage(cut, sizeof cut);
     EXPECT_EQ(m_pPlayer->S2CSetDueDate(shortMessage), -1);
-    EXPECT_EQ(m_pPlayer->m_FixMissionDataExt.byTimerRunning, 1) << "a short message changes nothing";
+    EXPECT_EQ(m_pPlayer->MissionState().m_FixMissionDataExt.byTimerRunning, 1) << "a short message changes nothing";
 }
 
 // TimerMissionMaxMinute 30, TimerBonusMaxMinute 10 in 5 steps, 0.1 a step:
 // with 25 minutes left 3 steps remain and 1000 becomes 1300; with 15 left
 // the window has passed.
 TEST_F(MissionTimerTest, TheBonusRaisesARewardByTheStepsLeft) {
-    m_pPlayer->m_wCurrentQuestID = 80;
-    m_pPlayer->m_FixMissionDataExt.wBonusQuestID = 80;
-    m_pPlayer->m_FixMissionDataExt.byTimerRunning = 1;
+    m_pPlayer->MissionState().m_wCurrentQuestID = 80;
+    m_pPlayer->MissionState().m_FixMissionDataExt.wBonusQuestID = 80;
+    m_pPlayer->MissionState().m_FixMissionDataExt.byTimerRunning = 1;
     const struct {
         float left;
         int64_t steps;
         uint32_t reward;
     } cases[] = {{25 * 60.0f, 3, 1300}, {15 * 60.0f, 0, 1000}, {30 * 60.0f, 5, 1500}, {28 * 60.0f + 30, 5, 1500}};
     for (const auto& c : cases) {
-        m_pPlayer->m_afMissionTimer[0] = c.left;
+        m_pPlayer->MissionState().m_afMissionTimer[0] = c.left;
         EXPECT_EQ(m_pPlayer->GetMissionBonusInterval(), c.steps) << c.left;
         EXPECT_EQ(m_pPlayer->GetMissionBonus(1000), c.reward) << c.left;
     }
-    m_pPlayer->m_afMissionTimer[0] = 25 * 60.0f;
-    m_pPlayer->m_FixMissionDataExt.wBonusQuestID = 81;
+    m_pPlayer->MissionState().m_afMissionTimer[0] = 25 * 60.0f;
+    m_pPlayer->MissionState().m_FixMissionDataExt.wBonusQuestID = 81;
     EXPECT_EQ(m_pPlayer->GetMissionBonus(1000), 1000u) << "not the bonus quest: unchanged";
-    m_pPlayer->m_wCurrentQuestID = 999;
+    m_pPlayer->MissionState().m_wCurrentQuestID = 999;
     EXPECT_EQ(m_pPlayer->GetMissionBonus(1000), 0u) << "no attributes: nothing";
 }
 
@@ -150,16 +151,16 @@ TEST_F(MissionTimerTest, BonusMessagesWriteTheListExtension) {
     const uint8_t quest[4] = {1, 0, 80, 0};
     CMessageReader questMessage(quest, sizeof quest);
     EXPECT_EQ(m_pPlayer->S2CSetBonusQuestID(questMessage), 0);
-    EXPECT_EQ(m_pPlayer->m_FixMissionDataExt.byBonusCount, 4);
-    EXPECT_EQ(m_pPlayer->m_FixMissionDataExt.byBonusRounds, 2);
-    EXPECT_EQ(m_pPlayer->m_FixMissionDataExt.wBonusQuestID, 80);
-    m_pPlayer->m_wCurrentQuestID = 80;
+    EXPECT_EQ(m_pPlayer->MissionState().m_FixMissionDataExt.byBonusCount, 4);
+    EXPECT_EQ(m_pPlayer->MissionState().m_FixMissionDataExt.byBonusRounds, 2);
+    EXPECT_EQ(m_pPlayer->MissionState().m_FixMissionDataExt.wBonusQuestID, 80);
+    m_pPlayer->MissionState().m_wCurrentQuestID = 80;
     EXPECT_EQ(m_pPlayer->GetBonusCount(), 4);
     EXPECT_EQ(m_pPlayer->GetBonusRounds(), 2);
     const uint8_t unfixed[7] = {2, 0, 0, 0, 9, 0, 9};
     CMessageReader unfixedMessage(unfixed, sizeof unfixed);
     EXPECT_EQ(m_pPlayer->S2CSetBonusCount(unfixedMessage), 0) << "no unfixed list: nothing written";
-    EXPECT_EQ(m_pPlayer->m_FixMissionDataExt.byBonusCount, 4);
+    EXPECT_EQ(m_pPlayer->MissionState().m_FixMissionDataExt.byBonusCount, 4);
 }
 
 // ---- the server's group data ----------------------------------------------------
@@ -189,16 +190,18 @@ TEST_F(MissionTimerTest, GroupRecordsOutsideTheLimitsAreSkipped) {
     CMessageReader message(all.data(), all.size());
     KLogCapture log;
     EXPECT_EQ(m_pPlayer->S2CUpdateMissionRankDataAll(message), 0);
-    EXPECT_EQ(m_pPlayer->m_arrMissionRankData[3], (SMissionRankData{1, 5, {7, 8}}));
-    EXPECT_EQ(m_pPlayer->m_arrMissionRankData[9].vecValue.size(), 20u) << "twenty values fill the record";
-    EXPECT_EQ(m_pPlayer->m_arrMissionRankData[11], SMissionRankData{}) << "thirty values: dropped";
+    EXPECT_EQ(m_pPlayer->MissionState().m_arrMissionRankData[3], (SMissionRankData{1, 5, {7, 8}}));
+    EXPECT_EQ(m_pPlayer->MissionState().m_arrMissionRankData[9].vecValue.size(), 20u)
+        << "twenty values fill the record";
+    EXPECT_EQ(m_pPlayer->MissionState().m_arrMissionRankData[11], SMissionRankData{}) << "thirty values: dropped";
     EXPECT_TRUE(log.Contains(u"S2CUpdateMissionRankDataAll group 11"));
 
     const std::vector<uint8_t> cut(all.begin(), all.end() - 1);
     CMessageReader shortMessage(cut.data(), cut.size());
-    m_pPlayer->m_arrMissionRankData[3] = SMissionRankData{};
+    m_pPlayer->MissionState().m_arrMissionRankData[3] = SMissionRankData{};
     EXPECT_EQ(m_pPlayer->S2CUpdateMissionRankDataAll(shortMessage), -1);
-    EXPECT_EQ(m_pPlayer->m_arrMissionRankData[3], SMissionRankData{}) << "a short message writes nothing";
+    EXPECT_EQ(m_pPlayer->MissionState().m_arrMissionRankData[3], SMissionRankData{})
+        << "a short message writes nothing";
 
     const struct {
         std::vector<uint8_t> bytes;
@@ -216,9 +219,10 @@ TEST_F(MissionTimerTest, GroupRecordsOutsideTheLimitsAreSkipped) {
         CMessageReader one(bytes.data(), bytes.size());
         EXPECT_EQ(m_pPlayer->S2CUpdateMissionRankDataGroup(one), groups[i].result) << i;
         if (groups[i].group >= 0)
-            EXPECT_EQ(m_pPlayer->m_arrMissionRankData[size_t(groups[i].group)], (SMissionRankData{4, 7, {1, 2, 3}}));
+            EXPECT_EQ(m_pPlayer->MissionState().m_arrMissionRankData[size_t(groups[i].group)],
+                      (SMissionRankData{4, 7, {1, 2, 3}}));
     }
-    EXPECT_EQ(m_pPlayer->m_arrMissionRankData[6], SMissionRankData{});
+    EXPECT_EQ(m_pPlayer->MissionState().m_arrMissionRankData[6], SMissionRankData{});
 }
 
 TEST_F(MissionTimerTest, FollowBattlegroundAndRepeatMessagesReplaceTheirRecords) {
@@ -226,15 +230,15 @@ TEST_F(MissionTimerTest, FollowBattlegroundAndRepeatMessagesReplaceTheirRecords)
     const uint8_t follow[12] = {2, 0, 0, 0, 80, 0, 3, 0, 81, 0, 1, 0};
     CMessageReader followMessage(follow, sizeof follow);
     EXPECT_EQ(m_pPlayer->S2CSetFollowMissionState(followMessage), 0);
-    EXPECT_EQ(m_pPlayer->m_vecFollowMissionState, (std::vector<SFollowMissionState>{{80, 3}, {81, 1}}));
+    EXPECT_EQ(m_pPlayer->MissionState().m_vecFollowMissionState, (std::vector<SFollowMissionState>{{80, 3}, {81, 1}}));
     CMessageReader shortFollow(follow, 11);
     EXPECT_EQ(m_pPlayer->S2CSetFollowMissionState(shortFollow), -1);
-    EXPECT_EQ(m_pPlayer->m_vecFollowMissionState.size(), 2u);
+    EXPECT_EQ(m_pPlayer->MissionState().m_vecFollowMissionState.size(), 2u);
 
     const uint8_t bg[10] = {1, 0, 80, 0, 3, 0, 5, 2, 7, 0};
     CMessageReader bgMessage(bg, sizeof bg);
     EXPECT_EQ(m_pPlayer->S2CUpdateMissionBGData(bgMessage), 0);
-    EXPECT_EQ(m_pPlayer->m_vecMissionBGData, (std::vector<SMissionBGData>{{80, 3, 5, 2, 7}}));
+    EXPECT_EQ(m_pPlayer->MissionState().m_vecMissionBGData, (std::vector<SMissionBGData>{{80, 3, 5, 2, 7}}));
     EXPECT_EQ(m_pPlayer->GetPlayerMissionBGData(80, 3, 5, 2), 7);
 
     std::vector<uint8_t> repeat(6 * 204, 0);
@@ -243,8 +247,8 @@ TEST_F(MissionTimerTest, FollowBattlegroundAndRepeatMessagesReplaceTheirRecords)
     CMessageReader repeatMessage(repeat.data(), repeat.size());
     KLogCapture log;
     EXPECT_EQ(m_pPlayer->S2CUpdateRepeatMissionData(repeatMessage), 0);
-    EXPECT_EQ(m_pPlayer->m_arrRepeatMissionData[0][0], (SRepeatMissionData{1, 2, {80u | (9u << 16)}}));
-    EXPECT_EQ(m_pPlayer->m_arrRepeatMissionData[1][1], SRepeatMissionData{});
+    EXPECT_EQ(m_pPlayer->MissionState().m_arrRepeatMissionData[0][0], (SRepeatMissionData{1, 2, {80u | (9u << 16)}}));
+    EXPECT_EQ(m_pPlayer->MissionState().m_arrRepeatMissionData[1][1], SRepeatMissionData{});
     EXPECT_TRUE(log.Contains(u"group 4: 51 entries"));
 }
 
@@ -319,7 +323,7 @@ TEST_F(MissionTimerTest, TheFollowTargetUpdateMarksTheEscortThatFollowsThePlayer
     };
     KLogCapture log;
     update(1, kOtherId);
-    EXPECT_EQ(m_pPlayer->m_qwFollowMissionTarget, kOtherId);
+    EXPECT_EQ(m_pPlayer->MissionState().m_qwFollowMissionTarget, kOtherId);
     EXPECT_EQ(npc->m_nFollowPlayerID, 0u);
     EXPECT_FALSE(npc->IsFollowMissionNPC());
     update(0, kOtherId);  // a player, not an NPC
@@ -327,7 +331,7 @@ TEST_F(MissionTimerTest, TheFollowTargetUpdateMarksTheEscortThatFollowsThePlayer
     EXPECT_EQ(npc->m_nFollowPlayerID, 0u);
     update(0, kNpcId);
     EXPECT_EQ(npc->m_nFollowPlayerID, kPlayerId);
-    EXPECT_EQ(m_pPlayer->m_qwFollowMissionTarget, kOtherId) << "the player's own target stays";
+    EXPECT_EQ(m_pPlayer->MissionState().m_qwFollowMissionTarget, kOtherId) << "the player's own target stays";
     EXPECT_TRUE(npc->IsFollowMissionNPC());
     update(0, kNpcId, 19);
     EXPECT_TRUE(log.Contains(u"KPlayerBase::S2CUpdateFollowMissionTarget")) << log.Dump();

@@ -37,6 +37,7 @@
 #include "npc/KOrvanNpcMenuDlg.h"
 #include "pawn/KPlayerController.h"
 #include "pawn/KNPCBase.h"
+#include "pawn/MissionRequire.h"
 #include "team/RAIDManager.h"
 #include "tutorial/TutorialManager.h"
 #include "ui/KSpellTileFun.h"

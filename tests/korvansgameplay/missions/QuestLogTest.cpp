@@ -33,6 +33,7 @@
 #include "missions/KOrvanNPCTalkDlg.h"
 #include "missions/KOrvanRecordDlg.h"
 #include "missions/MissionMessages.h"
+#include "missions/PlayerMissionState.h"
 #include "ui/KCheckBox.h"
 #include "ui/KGameButtons.h"
 #include "ui/KItemPicture.h"
@@ -215,7 +216,7 @@ protected:
 TEST_F(QuestLogTest, TheDetailListsBattlegroundLinesButNoEventFlag) {
     Need(61, eXQCT_RequestMissionEven, 12, 0);
     Need(61, eXQCT_RequestBGJoin, 3 * 100000 + 5 * 1000 + 2, 0);
-    m_pPlayer->m_vecMissionBGData.push_back(SMissionBGData{61, 3, 5, 1, 1});
+    m_pPlayer->MissionState().m_vecMissionBGData.push_back(SMissionBGData{61, 3, 5, 1, 1});
     ASSERT_EQ(Login({LogEntry(0, 61)}), 0);
     Click(61);
     const KMissionRequire* require = Detail()->m_pRequire;
@@ -727,10 +728,10 @@ TEST_F(QuestLogTest, TheDebugLinesFollowTheCurrentMissionsData) {
     bonus.nMaxCount = 5;
     bonus.fRewardPercent = 0.25f;
     m_pQuests->SetQuestMsg(63, 3, KBasicString(u"Q4"), 1, 30, bonus, SQuestMonsterKey(), KBasicString());
-    m_pPlayer->m_FixMissionDataExt.wBonusQuestID = 61;
-    m_pPlayer->m_FixMissionDataExt.byBonusCount = 2;
-    m_pPlayer->m_FixMissionDataExt.byBonusRounds = 1;
-    m_pPlayer->m_anTimerMissionFailed = {4, 9};
+    m_pPlayer->MissionState().m_FixMissionDataExt.wBonusQuestID = 61;
+    m_pPlayer->MissionState().m_FixMissionDataExt.byBonusCount = 2;
+    m_pPlayer->MissionState().m_FixMissionDataExt.byBonusRounds = 1;
+    m_pPlayer->MissionState().m_anTimerMissionFailed = {4, 9};
     using Rows = std::vector<std::pair<int32_t, std::u16string>>;
     const struct {
         const char* name;
@@ -767,9 +768,9 @@ TEST_F(QuestLogTest, TheDebugLinesFollowTheCurrentMissionsData) {
          7},
     };
     for (const auto& c : cases) {
-        m_pPlayer->m_wCurrentQuestID = c.current;
-        m_pPlayer->m_vecUnfixMissionData.clear();
-        if (c.guild) m_pPlayer->m_vecUnfixMissionData.push_back(SUnfixMissionData{});
+        m_pPlayer->MissionState().m_wCurrentQuestID = c.current;
+        m_pPlayer->MissionState().m_vecUnfixMissionData.clear();
+        if (c.guild) m_pPlayer->MissionState().m_vecUnfixMissionData.push_back(SUnfixMissionData{});
         const KVector<KBasicString> rows = m_pLog->DebugRows();
         EXPECT_EQ(rows.Count(), c.count) << c.name;
         EXPECT_EQ(rows.Count() > 0 ? rows[0].View() : std::u16string_view(), u"(Debug)***MissionInfo***") << c.name;

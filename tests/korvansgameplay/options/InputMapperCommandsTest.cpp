@@ -32,6 +32,7 @@
 #include "ui/KWindowManager.h"
 #include "world/MapManager.h"
 #include "base/StringInfoManager.h"
+#include "minigames/PlayerMiniGameState.h"
 
 namespace {
 
@@ -309,7 +310,7 @@ TEST_F(InputMapperCommandsTest, TheDefaultTargetsReadTheTeamTheGuildAndTheMonste
     KPlayerBase player;
     KPlayerBase::s_pMainPlayer = &player;
     EXPECT_FALSE(targets.MonsterBookActivated());
-    player.m_byMonsterBookActive = 1;
+    player.MiniGameState().m_byMonsterBookActive = 1;
     EXPECT_TRUE(targets.MonsterBookActivated());
     EXPECT_TRUE(targets.AdjustBoundingBox(3, 0.5f));
     EXPECT_TRUE(targets.AdjustBoundingBox(3, 0.5f));

@@ -24,6 +24,7 @@
 #include "files/EngineManagers.h"
 #include "hud/KOrvanStateDlg.h"
 #include "input/InputManager.h"
+#include "minigames/PlayerMiniGameState.h"
 #include "skills/SkillManager.h"
 #include "skills/TurnManager.h"
 #include "team/TeamManager.h"
@@ -393,11 +394,11 @@ TEST_F(FightStatesTest, AFreezeBeforeAnyStoredMotionSetsNone) {
 }
 
 TEST_F(FightStatesTest, LeavingTheDeadStateDeclinesAPendingReviveOfferOnce) {
-    m_pMain->m_bLittleGameBusy = 1;
+    m_pMain->MiniGameState().m_bLittleGameBusy = 1;
     Main()->SetCurrentType(KPlayerController::kActionForceDead, KPlayerController::kStateForce, 0.0f);
     ASSERT_EQ(Main()->GetCurrentState(), 3);
     EXPECT_EQ(Main()->m_DeadState.m_bDeadMsgShown, 0);
-    EXPECT_EQ(m_pMain->m_bLittleGameBusy, 0) << "death ends the mini-game mode";
+    EXPECT_EQ(m_pMain->MiniGameState().m_bLittleGameBusy, 0) << "death ends the mini-game mode";
     // The dying motion's end holds the animation on its last frame; the
     // pawn's own tick (its skill states) is not paused.
     Main()->MotionEnd(4);

@@ -12,6 +12,7 @@
 #include "GameMessageTestSupport.h"
 #include "KLogCapture.h"
 #include "chat/BlacksManager.h"
+#include "minigames/PlayerMiniGameState.h"
 #include "trade/TradeMessages.h"
 
 namespace {
@@ -57,7 +58,7 @@ TEST_F(P2PTradeProtocolTest, InvitationsAreAnsweredByTheRulesBeforeAnyBox) {
     };
     for (const Case& c : cases) {
         Sent().Clear();
-        m_pMain->m_bLittleGameBusy = c.littleGame;
+        m_pMain->MiniGameState().m_bLittleGameBusy = c.littleGame;
         m_pMain->m_bMessageBoxPending = c.boxOpen;
         EXPECT_EQ(Apply(1, Bytes(SPCTOPCTradeInviteRecord{kMainId, kPartnerId, c.inviter})), 0) << c.name;
         EXPECT_EQ(Sent().Sent(), std::vector<SSentGameMessage>{Answer(c.answer)}) << c.name;

@@ -15,6 +15,7 @@
 #include "missions/KMissionRequire.h"
 #include "missions/MissionManager.h"
 #include "missions/MissionMsgManager.h"
+#include "pawn/MissionRequire.h"
 #include "tutorial/KOrvanTutorialRecordDlg.h"
 #include "tutorial/KTutorialMissionPages.h"
 #include "tutorial/TutorialManager.h"

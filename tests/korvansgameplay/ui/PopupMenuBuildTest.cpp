@@ -34,6 +34,7 @@
 #include "trade/KOrvanNPCTradeDlg.h"
 #include "trade/NpcTradeManager.h"
 #include "WindowTestSupport.h"
+#include "missions/PlayerMissionState.h"
 #include "ui/KOrvansWindowManager.h"
 #include "ui/KPopupMenu.h"
 
@@ -376,7 +377,7 @@ TEST_F(PopupMenuBuildTest, EachPlayerCommandSendsItsRequest) {
     // 26 with a follow-mission target adds the notice: 18 bytes, byte 1 = 7.
     Sent().Clear();
     team->m_bInTeam = 1;
-    m_pMain->m_qwFollowMissionTarget = 9;
+    m_pMain->MissionState().m_qwFollowMissionTarget = 9;
     item.m_nCmdID = 26;
     m_pWindows->CommonPopupMenuCallback(choice);
     ASSERT_EQ(Sent().Sent().size(), 2u);

@@ -1,0 +1,43 @@
+#pragma once
+// What a player keeps of its missions: the accepted mission lists and their
+// extensions, the timed missions' count-downs, the quest being looked at,
+// the random-group, battleground and repeat-mission data the server sent,
+// the escort missions and what the mission conditions ask of the player.
+// KPlayerBase holds it (KPlayerBase::MissionState(), pawn/KPlayerAreaState.h)
+// and its methods of missions/KPlayerBase_GamePlay_Mission*.cpp read it;
+// a file that reads a member includes this header. The state is made with
+// the player and lives as long as it.
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "pawn/MissionRequire.h"
+
+struct SPlayerMissionState {
+    // Random-mission groups 0-99.
+    static constexpr int32_t kMissionRankGroups = 100;
+
+    // The fixed lists 0 and 1 (1 for monster collection), their shared
+    // extension, and the unfixed list's records.
+    std::array<SPlayerMissionData, 2> m_arrMissionData{};
+    SMissionDataExt m_FixMissionDataExt;
+    std::vector<SUnfixMissionData> m_vecUnfixMissionData;
+    // Remaining seconds and timer-failed marks of the timed mission of the
+    // fixed lists [0] and of the unfixed list [1].
+    std::array<float, 2> m_afMissionTimer{};
+    std::array<int32_t, 2> m_anTimerMissionFailed{};
+    // The quest the player is looking at (written by the dialogs).
+    uint16_t m_wCurrentQuestID = 0;
+    // Random-mission group data by group 0-99, battleground progress and
+    // repeat-mission data (list 0 groups 0-2, list 1 groups 3-5).
+    std::array<SMissionRankData, kMissionRankGroups> m_arrMissionRankData{};
+    std::vector<SMissionBGData> m_vecMissionBGData;
+    std::array<std::array<SRepeatMissionData, 3>, 2> m_arrRepeatMissionData{};
+    // The mission under test, written before each condition is evaluated.
+    uint16_t m_wCheckMissionID = 0;
+    // The escort missions the server reported, with their state bytes.
+    std::vector<SFollowMissionState> m_vecFollowMissionState;
+    // The follow-mission target (S2CUpdateFollowMissionTarget); 0 = none.
+    uint64_t m_qwFollowMissionTarget = 0;
+    uint8_t m_byLifeMasterMask = 0;  // bit n: master n (0-4) reached
+};
