@@ -19,7 +19,7 @@ void KPetAIController::AfterUseSkill(const SSkillAttr* skill, uint8_t phase, uin
     SPetAttrInfo* duty = main->GetOnDutyPetActor(KPlayerBase::SPetPawnObject{uint64_t(pet->m_nObjectID)});
     if (!duty) return;
     // The pet on duty: the player's on-duty pawn id is this very pawn.
-    const bool summoned = main->m_qwOnDutyPetActorID != 0 && GetPawnByID(main->m_qwOnDutyPetActorID) == pet;
+    const bool summoned = main->GetOnDutyPetActorID() != 0 && GetPawnByID(main->GetOnDutyPetActorID()) == pet;
     KOrvanPetBotDlg* window = nullptr;
     if (summoned && KWindowManager::Exists())
         window = KWindowManager::Instance()->FindDialog<KOrvanPetBotDlg>(KOrvanPetBotDlg::kKind);
