@@ -23,9 +23,7 @@
 // id, message offset 4): a field at message offset N is at payload offset
 // N - 4.
 #include <array>
-#include <functional>
 #include <cstdint>
-#include <optional>
 #include <vector>
 #include <memory>
 
@@ -40,8 +38,6 @@
 #include "pawn/PlayerProgress.h"
 #include "pawn/Skill.h"
 #include "pawn/WarpMessages.h"
-#include "base/PetAttrInfo.h"
-#include "pets/PetMessages.h"
 #include "items/ItemAreaMain.h"
 #include "items/ItemUseMessages.h"
 #include "items/RentService.h"
@@ -65,6 +61,10 @@ struct SPCAttrData;
 struct STurnData;
 struct SBackpackTransaction;
 struct SStorageTransaction;
+struct SPetAttrInfo;
+struct SPetBlock;
+struct SPetReportLine;
+struct SPetResultEffect;
 struct SPlayerPetState;
 template <>
 SPlayerPetState* KPlayerAreaState<SPlayerPetState>::New();

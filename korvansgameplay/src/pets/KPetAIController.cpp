@@ -3,6 +3,7 @@
 // pawn/KAIController.h; the window is this area's).
 #include "pawn/KAIController.h"
 
+#include "base/PetAttrInfo.h"
 #include "core/KException.h"
 #include "pawn/KPlayerBase.h"
 #include "pets/KOrvanPetBotDlg.h"

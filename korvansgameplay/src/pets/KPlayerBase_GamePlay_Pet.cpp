@@ -28,6 +28,7 @@
 #include "pawn/KPet.h"
 #include "pawn/KPlayerBase.h"
 #include "pawn/KPlayerController.h"
+#include "pets/PetMessages.h"
 #include "pets/PlayerPetState.h"
 #include "pets/KOrvanPetBotDlg.h"
 #include "pets/KOrvanPetSupplementMpDlg.h"

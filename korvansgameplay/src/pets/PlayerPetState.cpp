@@ -2,7 +2,7 @@
 // (pawn/KPlayerAreaState.h).
 #include "pets/PlayerPetState.h"
 
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerAreaState.h"
 
 template <>
 SPlayerPetState* KPlayerAreaState<SPlayerPetState>::New() {
