@@ -14,6 +14,7 @@
 #include "pets/KOrvanPetBotDlg.h"
 #include "pets/PetManager.h"
 #include "base/PetAttrInfo.h"
+#include "pets/PlayerPetState.h"
 #include "skills/SkillManager.h"
 #include "ui/KWindowManager.h"
 
@@ -59,12 +60,12 @@ struct PetBotBenchWorld {
             pet.nState = 0;
             pet.nCurHP = pet.nCurMP = 100;
             for (int32_t s = 0; s < 6; ++s) pet.aShortcut[s] = {uint32_t(500 + 6 * p + s), 1, 1};
-            player.m_PetList.vecPet.push_back(pet);
+            player.PetState().m_PetList.vecPet.push_back(pet);
         }
         list.player = &player;
         previousList = SPetAttrLists::s_pCurrent;
         SPetAttrLists::s_pCurrent = &list;
-        player.m_qwSummonPetID = 0x700;
+        player.PetState().m_qwSummonPetID = 0x700;
         bot = static_cast<KOrvanPetBotDlg*>(windows->CreateKDialog(u"KOrvanPetBotDlg", 0, 0, 272, 70, 2, 1, 1));
         bot2 = static_cast<KOrvanPetBotDlg2*>(windows->CreateKDialog(u"KOrvanPetBotDlg2", 0, 80, 200, 60, 2, 1, 1));
         if (!bot || !bot2) {

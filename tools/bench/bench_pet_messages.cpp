@@ -21,6 +21,7 @@
 #include "core/LogManager.h"
 #include "pawn/KPlayerBase.h"
 #include "pets/PetMessages.h"
+#include "pets/PlayerPetState.h"
 
 namespace {
 
@@ -89,7 +90,7 @@ struct PetBenchWorld {
         std::vector<SPetBlock> pets;
         for (uint64_t id = 1; id <= 6; ++id) pets.push_back(BenchBlock(id));
         player.ReplaceAllPetAttrInfo(pets, 3);
-        player.m_qwSummonPetID = 1;
+        player.PetState().m_qwSummonPetID = 1;
         mix = Mix();
     }
     ~PetBenchWorld() {
@@ -106,7 +107,7 @@ struct PetBenchWorld {
 
 void Game_PetMessages(benchmark::State& state) {
     PetBenchWorld world;
-    if (world.player.m_PetList.Count() != 6) {
+    if (world.player.PetState().m_PetList.Count() != 6) {
         state.SkipWithError("the six pets were not built");
         return;
     }

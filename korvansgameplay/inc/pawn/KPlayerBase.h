@@ -23,9 +23,7 @@
 // id, message offset 4): a field at message offset N is at payload offset
 // N - 4.
 #include <array>
-#include <functional>
 #include <cstdint>
-#include <optional>
 #include <vector>
 #include <memory>
 
@@ -40,8 +38,6 @@
 #include "pawn/PlayerProgress.h"
 #include "pawn/Skill.h"
 #include "pawn/WarpMessages.h"
-#include "base/PetAttrInfo.h"
-#include "pets/PetMessages.h"
 #include "items/ItemAreaMain.h"
 #include "items/ItemUseMessages.h"
 #include "items/RentService.h"
@@ -64,6 +60,15 @@ struct SPCAttrData;
 struct STurnData;
 struct SBackpackTransaction;
 struct SStorageTransaction;
+struct SPetAttrInfo;
+struct SPetBlock;
+struct SPetReportLine;
+struct SPetResultEffect;
+struct SPlayerPetState;
+template <>
+SPlayerPetState* KPlayerAreaState<SPlayerPetState>::New();
+template <>
+void KPlayerAreaState<SPlayerPetState>::Delete(SPlayerPetState* pState);
 
 
 
@@ -872,7 +877,6 @@ public:
     uint16_t m_wMapLayer = 1;
     int32_t m_bNeedRefreshNPCMenu = 0;
     int32_t m_nPrizeSize = 0;
-    int32_t m_bPendingPetMsg = 0;
     // The last floating number of 36/4 types 21 and 37, the open rings of type 38.
     int32_t m_nLastDamageNumber = 0;
     uint8_t m_byOpenRings = 0;
@@ -1016,16 +1020,11 @@ public:
     // ---- what the guide and event tips ask ----
     // The pawn's own job level (the current career slot's with ENABLEMULTIPLEJOB).
     int32_t m_nJobLevel = 0;
-    // The levels of the player's pets (one per pet attribute record).
-    KVector<int32_t> m_vecPetLevel;
-    // The soul-pact records of the player's pets, in the pet list's order
-    // (least form until the pet features fill it; none for a pet without):
-    // active when the leading byte is 1, with its group-talent ids.
-    struct SPetSoulPact {
-        uint8_t byActive = 0;
-        std::vector<uint32_t> vecGroupTalentID;
-    };
-    std::vector<std::optional<SPetSoulPact>> m_vecPetSoulPact;
+    // The levels of the player's pets (PetState().m_vecPetLevel).
+    const KVector<int32_t>& GetPetLevels() const;
+    // The group-talent ids of the first pet whose soul pact is active, or
+    // null (PetState().m_vecPetSoulPact).
+    const std::vector<uint32_t>* GetActivePetSoulPactTalents() const;
     // ---- the player's mission state (KPlayerBase_GamePlay_Mission.cpp) ----
     // Mission flags 1-2304 and monster flags 1-1024 (flag n is bit (n - 1)
     // mod 8 of byte (n - 1) / 8) and event-mission bits 0-1023, in the
@@ -2101,11 +2100,10 @@ public:
     uint8_t m_byWalkFlag = 0;               // extra walkability bits (35/2)
     // The pawn of the controlled mob (65/2; null none; ForgetPawn drops it,
     // and so does the server's destroy order of its id).
-    KPawnBase* GetMobControlPawn() const { return m_pMobControlPawn; }
-    void SetMobControlPawn(KPawnBase* pawn) { m_pMobControlPawn = pawn; }
-    KPawnBase* m_pMobControlPawn = nullptr;
+    KPawnBase* GetMobControlPawn() const;
+    void SetMobControlPawn(KPawnBase* pawn);
     // The controlled mob's object id, 0 without one.
-    uint64_t GetMobControlPawnID() const { return m_pMobControlPawn ? m_pMobControlPawn->GetObjectID() : 0; }
+    uint64_t GetMobControlPawnID() const;
     // Mob control (65): the commands of the bar; each answers the send's
     // result (-1 when nothing went out).
     int C2SMobControlSetMoveType(uint8_t moveType);
@@ -2113,7 +2111,7 @@ public:
     int C2SMobControlAtkTarget();
     // Refused with ResponseSkillError while the skill's cool-down runs (10)
     // or the bar's check fails; nothing without the skill, the bar or the
-    // commanded pet's pawn that casts it (m_qwOnDutyPetActorID, a pet in
+    // commanded pet's pawn that casts it (GetOnDutyPetActorID, a pet in
     // view).
     int C2SMobControlUseSkill(uint16_t skillId, uint8_t level, uint64_t targetId, float value1, float value2,
                               int32_t extra);
@@ -2122,7 +2120,7 @@ public:
     // regions 0-2 only on a map of kind 11 or 13, attack type 0 in region 2
     // only on kind 13; elsewhere game message 13800 shows and nothing is
     // sent. 65/9 and 65/10 carry the commanded pet's id (the pet on duty,
-    // m_qwSummonPetID, 0 without one). The skill goes out with its record,
+    // GetSummonPetID, 0 without one). The skill goes out with its record,
     // the pet-bot window and the commanded pet's record (GetOnDutyPet).
     int C2SMobControlPetSetMoveType(uint8_t moveType);
     int C2SMobControlPetSetAtkType(uint8_t atkType);
@@ -2332,32 +2330,18 @@ public:
     KVector<SGuildSkill> m_vecPersonalGuildSkill;
 
     // ---- the player's pet records and main type 82 ----
-    // The pet list, the hatch result, the pet on duty (kept as its pet id,
-    // resolved on use, so a list rebuilt or shortened never leaves it on
-    // another pet), the pawn object id of the pet on duty, the summoned-pet
-    // map the server reports (82/36), the extra pet slots (0-3), the
-    // open-bot-window request and the pet index the release confirmation
-    // acts on.
-    struct SPetPawnLink {
-        uint64_t qwPetID = 0;
-        uint64_t qwPawnID = 0;
-        bool operator==(const SPetPawnLink&) const = default;
-    };
+    // The pet list, the pet on duty, the summoned pets and the rest of the
+    // pets' state: pets/PlayerPetState.h.
+    KPlayerAreaState<SPlayerPetState> m_PetState;
+    SPlayerPetState& PetState() { return *m_PetState; }
+    const SPlayerPetState& PetState() const { return *m_PetState; }
     // A pawn object id, for the lookup of a record by its pawn.
     struct SPetPawnObject {
         uint64_t qwObjectID = 0;
     };
-    SPetInfoList m_PetList;
-    SPetInfoList m_HatchList;
-    uint64_t m_qwSummonPetID = 0;  // the pet id of the pet on duty, 0 none
-    uint64_t m_qwOnDutyPetActorID = 0;
-    KVector<SPetPawnLink> m_vecSummonedPet;
-    uint8_t m_byExtraPetSlots = 0;
-    int32_t m_nReleasePetIndex = -1;
-    float m_fPetSecondAccum = 0.0f;
-    // The random numbers of the pet remarks and result texts (a, b
-    // inclusive); the probability manager's unless a test puts its own.
-    std::function<int32_t(int32_t, int32_t)> m_fnPetRandom;
+    // The pet on duty's pet id and its pawn's object id, 0 without one.
+    uint64_t GetSummonPetID() const;
+    uint64_t GetOnDutyPetActorID() const;
 
     // Lookups (none changes anything).
     SPetAttrInfo* GetPetAttrInfo(int32_t index);
@@ -2454,8 +2438,6 @@ public:
     // difference texts (the green tails).
     static std::vector<SPetReportLine> PetEvolutionCNLines(const SPetAttrInfo& pet, int32_t evoType,
                                                            const int32_t before[2], const float saved[4]);
-    // The last message-box report shown.
-    KBasicString m_strPetEvolutionReport;
 
     // ---- what the fight and the player states read (least forms) ----
     // The player-killing value: -10 or lower makes the player attackable.

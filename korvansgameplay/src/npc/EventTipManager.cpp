@@ -53,7 +53,7 @@ bool EventTipConditionsHold(const KPlayerBase& player, const SEventTipData& tip,
         return false;
     if ((conditions & kCondPet) && tip.m_byPetLev != 0) {
         bool found = false;
-        for (int32_t level : player.m_vecPetLevel) found = found || level >= tip.m_byPetLev;
+        for (int32_t level : player.GetPetLevels()) found = found || level >= tip.m_byPetLev;
         if (!found) return false;
     }
     if ((conditions & kCondLev) && tip.m_byLev != 0 && player.GetLev() < tip.m_byLev) return false;

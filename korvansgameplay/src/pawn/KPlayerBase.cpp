@@ -159,7 +159,7 @@ void KPlayerBase::Tick(double dt) {
     __builtin_prefetch(&m_bMotionLock);
     __builtin_prefetch(&m_dBlinkCountdown);
     __builtin_prefetch(&m_vecItemCoolDown);
-    __builtin_prefetch(&m_PetList);
+    __builtin_prefetch(&PetState());
     __builtin_prefetch(&m_bMultiJobRunning);
     __builtin_prefetch(&m_bReloadBackpack);
     __builtin_prefetch(&m_apAttachment[kAttachFace]);

@@ -219,15 +219,13 @@ void KPlayerBase::CalcStateConst() {
     // the clamps): the column-1 bonus lists of kinds 1 and 3.
     if (m_bMainPlayer) {
         std::vector<std::pair<int32_t, int32_t>> bonuses;
-        for (const std::optional<SPetSoulPact>& pact : m_vecPetSoulPact) {
-            if (!pact || pact->byActive != 1) continue;
-            for (uint32_t id : pact->vecGroupTalentID) {
+        if (const std::vector<uint32_t>* talents = GetActivePetSoulPactTalents()) {
+            for (uint32_t id : *talents) {
                 int32_t kind = 0;
                 if (!SPetTalentHooks::GroupTalentBonuses1(id, kind, bonuses)) continue;
                 if (kind != 1 && kind != 3) continue;
                 for (const auto& [type, value] : bonuses) AddConstValue(m_StateConst, type, value);
             }
-            break;
         }
     }
     K_GUARD_END(u"KPlayerBase::CalcStateConst")

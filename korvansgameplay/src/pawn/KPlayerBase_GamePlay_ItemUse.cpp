@@ -972,7 +972,7 @@ int KPlayerBase::CheckPetPotionItem(const SITEMATTR& attr) {
 int KPlayerBase::CheckPetStateItem(const SITEMATTR& attr) {
     // The commanded pet's pawn (S2CChangeInCmdPet names it), found by its
     // object id in the world.
-    const uint64_t pawnId = m_qwOnDutyPetActorID;
+    const uint64_t pawnId = GetOnDutyPetActorID();
     KActor* actor = nullptr;
     if (pawnId && KOrvansController::s_pBridge)
         KOrvansController::s_pBridge->FindKActor(uint32_t(pawnId), uint32_t(pawnId >> 32), &actor);

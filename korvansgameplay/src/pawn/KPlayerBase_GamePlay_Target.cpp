@@ -77,7 +77,7 @@ void KPlayerBase::UpdateTargetBloodUI() {
 void KPlayerBase::ForgetPawn(KPawnBase* gone) {
     KPawnBase::ForgetPawn(gone);
     if (gone && m_pTargetPawn == gone) SetTargetPawn(nullptr);
-    if (gone && m_pMobControlPawn == gone) m_pMobControlPawn = nullptr;
+    if (gone && GetMobControlPawn() == gone) SetMobControlPawn(nullptr);
 }
 
 int KPlayerBase::SetTargetPawn(KActor* actor) {

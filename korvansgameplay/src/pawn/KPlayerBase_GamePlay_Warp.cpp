@@ -546,10 +546,11 @@ int KPlayerBase::OnOtherMapWarp() {
     SPlayerChatHooks::SwitchCountryWarMode(target->m_eInstanceType == 12 ? 1 : 0);
     if (m_nGMLevel != 0 && target->m_eInstanceType == 12) C2SGMCmd(1010, KBasicString(u"1"), 3);
     const int32_t type = target->m_eInstanceType;
-    if ((type == 1 || type == 7 || type == 8 || type == 12) && m_qwSummonPetID != 0) {
+    const uint64_t summonPetId = GetSummonPetID();
+    if ((type == 1 || type == 7 || type == 8 || type == 12) && summonPetId != 0) {
         CMessageWriter pet;
         WriteProtoHeader(pet, eDestServerType_Game, kPetMainType, 0);
-        pet.WriteU64(m_qwSummonPetID);
+        pet.WriteU64(summonPetId);
         pet.WriteU8(2);
         pet.WriteZeros(3);
         SendGameMessage(pet, false);

@@ -14,6 +14,7 @@
 #include "pawn/KPlayerBase.h"
 #include "pets/KOrvanPetMergeDlg.h"
 #include "pets/KOrvanPetSoulPactDlg.h"
+#include "pets/PlayerPetState.h"
 
 int GameClientBridge::ProcessMobControlCommand(uint8_t byCmdType, CMessageReader& message) {
     KPlayerBase* player = AsMainPlayer(FindPayloadActor(message));
@@ -55,7 +56,7 @@ int GameClientBridge::ProcessPetCommand(uint8_t byCmdType, CMessageReader& messa
         case 9:
             if (!message.Has(18))
                 return DropShortPayload(u"GameClientBridge::ProcessPetCommand", byCmdType, int32_t(message.Size()), 18);
-            player->m_byExtraPetSlots = std::min<uint8_t>(message.Current()[17], 3);
+            player->PetState().m_byExtraPetSlots = std::min<uint8_t>(message.Current()[17], 3);
             return 0;
         case 10: return 0;
         default:

@@ -18,6 +18,7 @@
 #include "pets/KOrvanPetSoulPactDlg.h"
 #include "pets/PetManager.h"
 #include "pets/PetWindowRequests.h"
+#include "pets/PlayerPetState.h"
 #include "render/KRenderInterface.h"
 #include "trade/TradeMessages.h"
 #include "ui/KButtonBase.h"
@@ -256,7 +257,7 @@ void KOrvanChosPetDlg::OnOK() {
                                          0, 1, nullptr, nullptr, 1, 1, 1, 0, 0, 0, nullptr, 0, 0.0f, 0, 1, 1);
         return;
     case EPFT_PetTrade_Release:
-        player->m_nReleasePetIndex = m_nSelectedIndex;
+        player->PetState().m_nReleasePetIndex = m_nSelectedIndex;
         if (!pet || player->m_bMessageBoxPending) return;
         KOrvansWindowManager::MessageBox(13762, pet->Name(), nullptr, 0, 24, player, &KPlayerBase::MessageDlgCallBack,
                                          4, 4, 1, 0, 62, 0, nullptr, 0, 0.0f, 0, 1, 1);
@@ -415,7 +416,7 @@ void KOrvanChosPetDlg::ReleaseAnswer(bool yes) {
         ChoiceMessage(13892);
         back = true;
     } else if (yes) {
-        player->m_nReleasePetIndex = window->m_nSelectedIndex;
+        player->PetState().m_nReleasePetIndex = window->m_nSelectedIndex;
         player->C2SReleasePet(window->m_nSelectedIndex, pet->wKindID);
     }
     if (back && ChoicePlayerTalking(player)) player->ToggleNpcFuncView(2, 54, 0);

@@ -14,6 +14,7 @@
 #include "pawn/KPet.h"
 #include "pawn/KPlayerBase.h"
 #include "pets/PetManager.h"
+#include "pets/PlayerPetState.h"
 #include "render/KRenderInterface.h"
 #include "skills/KOrvanShortcutDlg.h"
 #include "skills/KOrvanShortcutPage.h"
@@ -45,7 +46,7 @@ SPetAttrInfo* BotDuty() {
 
 KPawnBase* BotDutyPawn() {
     KPlayerBase* main = BotMain();
-    return main && main->m_qwOnDutyPetActorID ? KOrvansController::GetPawnByID(main->m_qwOnDutyPetActorID) : nullptr;
+    return main && main->GetOnDutyPetActorID() ? KOrvansController::GetPawnByID(main->GetOnDutyPetActorID()) : nullptr;
 }
 
 bool BotIsPet(KPawnBase* pawn) { return pawn && !pawn->m_bDestroyed && pawn->GetActorKind() == KPawnBase::kPetActorKind; }
@@ -550,7 +551,7 @@ void KOrvanPetBotDlg::CheckAndUsePetSkill() {
     KPlayerBase* main = BotMain();
     if (!main || !CPetManager::Exists()) return;
     std::vector<SPetAttrInfo> out;
-    for (const SPetAttrInfo& pet : main->m_PetList.vecPet)
+    for (const SPetAttrInfo& pet : main->PetState().m_PetList.vecPet)
         if (SPetAttrInfo::IsOut(pet.nState)) out.push_back(pet);
     const CPetManager* pets = CPetManager::Instance();
     for (size_t position = 0; position < out.size(); ++position) {

@@ -20,6 +20,7 @@
 #include "pets/KPetAutoSetWin.h"
 #include "items/ItemOperationCycle.h"
 #include "base/ItemRecords.h"
+#include "pets/PlayerPetState.h"
 #include "ui/KSlider.h"
 #include "pets/PetManager.h"
 #include "ui/KButtonBase.h"
@@ -44,7 +45,7 @@ SPetAttrInfo* Bot2Duty() {
 KPawnBase* Bot2DutyPawn() {
     KPlayerBase* main = Bot2Main();
     KPawnBase* pawn =
-        main && main->m_qwOnDutyPetActorID ? KOrvansController::GetPawnByID(main->m_qwOnDutyPetActorID) : nullptr;
+        main && main->GetOnDutyPetActorID() ? KOrvansController::GetPawnByID(main->GetOnDutyPetActorID()) : nullptr;
     return pawn && !pawn->m_bDestroyed && pawn->GetActorKind() == KPawnBase::kPetActorKind ? pawn : nullptr;
 }
 
@@ -253,7 +254,7 @@ void KOrvanPetBotDlg2::GetCallPet(std::vector<SPetAttrInfo*>& out) const {
     out.clear();
     KPlayerBase* main = Bot2Main();
     if (!main) return;
-    for (SPetAttrInfo& pet : main->m_PetList.vecPet)
+    for (SPetAttrInfo& pet : main->PetState().m_PetList.vecPet)
         if (SPetAttrInfo::IsOut(pet.nState)) out.push_back(&pet);
 }
 
@@ -609,7 +610,7 @@ void KOrvanPetBotDlg2::LoadOtherPetAutoWinInfo() {
     win->m_vecOtherPet.clear();
     if (!main) return;
     std::vector<SPetAttrInfo> others;
-    for (const SPetAttrInfo& pet : main->m_PetList.vecPet)
+    for (const SPetAttrInfo& pet : main->PetState().m_PetList.vecPet)
         if (SPetAttrInfo::IsOut(pet.nState) && pet.qwPetID != m_qwSettingPetID) others.push_back(pet);
     for (const SPetAttrInfo& pet : others) {
         SPetAutoUseInfo info;

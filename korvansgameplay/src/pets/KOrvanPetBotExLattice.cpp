@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "base/PetAttrInfo.h"
 #include "core/KException.h"
 #include "pawn/KPlayerBase.h"
 #include "pets/KOrvanPetBotDlg.h"

@@ -14,6 +14,7 @@
 #include "pawn/KPlayerController.h"
 #include "pets/KOrvanPetTestDlg.h"
 #include "pets/PetManager.h"
+#include "pets/PlayerPetState.h"
 #include "render/KRenderInterface.h"
 #include "ui/KButtonBase.h"
 #include "ui/KLayoutReader.h"
@@ -253,7 +254,7 @@ void KOrvanPetEvolutionDlg::BuildEntries(uint32_t firstStone, uint32_t secondSto
     KPlayerBase* player = KPlayerBase::s_pMainPlayer;
     CPetManager* pets = CPetManager::Exists() ? CPetManager::Instance() : nullptr;
     const int64_t gold = player ? player->m_nGold : 0;
-    const int32_t count = player ? player->m_PetList.Count() : 0;
+    const int32_t count = player ? player->PetState().m_PetList.Count() : 0;
     const CFunctionOption* options =
         CSysFunctionManager::Exists() ? CSysFunctionManager::Instance()->m_pFunctionOption : nullptr;
     const float rate = options ? options->GetFloat(FO_PETEVOLUTIONRATE) : 0.0f;

@@ -15,6 +15,7 @@
 #include "pawn/KPlayerBase.h"
 #include "pawn/KPlayerController.h"
 #include "pets/PetManager.h"
+#include "pets/PlayerPetState.h"
 #include "render/KRenderInterface.h"
 #include "ui/KButtonBase.h"
 #include "ui/KDragDrop.h"
@@ -46,7 +47,7 @@ KBasicString HatchString(uint32_t id) {
 
 const SPetAttrInfo* HatchRecord() {
     KPlayerBase* player = KPlayerBase::s_pMainPlayer;
-    return player ? player->m_HatchList.At(0) : nullptr;
+    return player ? player->PetState().m_HatchList.At(0) : nullptr;
 }
 
 uint32_t HatchNow() { return CRentManager::Exists() ? CRentManager::Instance()->GetNowPassedMinute() : 0; }
@@ -102,7 +103,7 @@ KOrvanPetHatchDlg* KOrvanPetHatchDlg::Find() {
 
 bool KOrvanPetHatchDlg::Hatching() const {
     KPlayerBase* player = KPlayerBase::s_pMainPlayer;
-    return player && player->m_HatchList.Count() > 0;
+    return player && player->PetState().m_HatchList.Count() > 0;
 }
 
 void KOrvanPetHatchDlg::InitWindow() {

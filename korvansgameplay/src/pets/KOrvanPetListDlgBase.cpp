@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "base/PetAttrInfo.h"
 #include "pawn/KPlayerBase.h"
 #include "pawn/KPlayerController.h"
 #include "pets/PetList.h"

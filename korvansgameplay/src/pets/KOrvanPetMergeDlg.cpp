@@ -17,6 +17,7 @@
 #include "pawn/KPlayerBase.h"
 #include "base/PetAttrInfo.h"
 #include "pets/PetManager.h"
+#include "pets/PlayerPetState.h"
 #include "ui/KButtonBase.h"
 #include "ui/KCheckBox.h"
 #include "ui/KDragDrop.h"
@@ -88,7 +89,7 @@ void KOrvanPetMergeMasterList::UpdateMasterPetMergeList() {
     for (KTextButton* row : m_apRow)
         if (row) row->ShowWindow(eShow_Hide, 0);
     KPlayerBase* player = KPlayerBase::s_pMainPlayer;
-    const int32_t pets = player ? player->m_PetList.Count() : 0;
+    const int32_t pets = player ? player->PetState().m_PetList.Count() : 0;
     for (int32_t i = std::max(0, m_nFirst); i < pets && i - m_nFirst < kRows; ++i) {
         KTextButton* row = m_apRow[i - m_nFirst];
         const SPetAttrInfo* pet = player->GetPetAttrInfo(i);

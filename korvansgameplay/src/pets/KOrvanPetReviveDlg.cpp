@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "base/PetAttrInfo.h"
 #include "base/StringInfoManager.h"
 #include "base/SysFunctionManager.h"
 #include "core/KException.h"

@@ -1,6 +1,7 @@
 // KOrvanPetTestDlg: the pet test window.
 #include "pets/KOrvanPetTestDlg.h"
 
+#include "base/PetAttrInfo.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
 #include "pawn/KPlayerBase.h"

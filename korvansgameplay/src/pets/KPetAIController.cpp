@@ -3,6 +3,7 @@
 // pawn/KAIController.h; the window is this area's).
 #include "pawn/KAIController.h"
 
+#include "base/PetAttrInfo.h"
 #include "core/KException.h"
 #include "pawn/KPlayerBase.h"
 #include "pets/KOrvanPetBotDlg.h"
@@ -19,7 +20,7 @@ void KPetAIController::AfterUseSkill(const SSkillAttr* skill, uint8_t phase, uin
     SPetAttrInfo* duty = main->GetOnDutyPetActor(KPlayerBase::SPetPawnObject{uint64_t(pet->m_nObjectID)});
     if (!duty) return;
     // The pet on duty: the player's on-duty pawn id is this very pawn.
-    const bool summoned = main->m_qwOnDutyPetActorID != 0 && GetPawnByID(main->m_qwOnDutyPetActorID) == pet;
+    const bool summoned = main->GetOnDutyPetActorID() != 0 && GetPawnByID(main->GetOnDutyPetActorID()) == pet;
     KOrvanPetBotDlg* window = nullptr;
     if (summoned && KWindowManager::Exists())
         window = KWindowManager::Instance()->FindDialog<KOrvanPetBotDlg>(KOrvanPetBotDlg::kKind);

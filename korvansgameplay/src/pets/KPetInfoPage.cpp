@@ -20,6 +20,7 @@
 #include "pets/KOrvanPetBotDlg.h"
 #include "pets/PetList.h"
 #include "pets/PetManager.h"
+#include "pets/PlayerPetState.h"
 #include "render/KRenderInterface.h"
 #include "skills/KSkillInfo.h"
 #include "skills/SkillManager.h"
@@ -219,7 +220,7 @@ int KPetInfoPage::OnShowWindow(int32_t shown) {
     if (!shown) return result;
     if (m_pFuseBtn) m_pFuseBtn->ShowWindow(eShow_Hide, 0);
     KPlayerBase* player = KPlayerBase::s_pMainPlayer;
-    if (CSysFunctionManager::IsSwitchOn(FO_ENABLEPETRANK) && player && player->m_PetList.Count() > 0) {
+    if (CSysFunctionManager::IsSwitchOn(FO_ENABLEPETRANK) && player && player->PetState().m_PetList.Count() > 0) {
         int32_t index = 0;
         if (const SPetAttrInfo* duty = player->GetOnDutyPet()) index = std::max(0, player->GetPetAttrIndex(duty->qwPetID));
         SelectPet(index);
@@ -797,7 +798,7 @@ void KPetInfoPage::RenderWindow(const KPoint& origin, int32_t mode) {
     KPropertyPageBase::RenderWindow(origin, mode);
     if (renderer && mode == 1 && IsDebugOutputOn()) {
         KPlayerBase* player = KPlayerBase::s_pMainPlayer;
-        const int32_t pets = player ? player->m_PetList.Count() : 0;
+        const int32_t pets = player ? player->PetState().m_PetList.Count() : 0;
         for (int32_t i = 0; i < pets; ++i) {
             const SPetAttrInfo* p = PetAt(i);
             if (!p) continue;

@@ -14,6 +14,7 @@
 #include "pets/KOrvanMobControlDlg.h"
 #include "pets/KOrvanPetBotDlg.h"
 #include "pets/PetMessages.h"
+#include "pets/PlayerPetState.h"
 #include "ui/KDragDrop.h"
 #include "skills/SkillManager.h"
 #include "ui/KWindowManager.h"
@@ -53,6 +54,17 @@ int32_t AtkIndexOf(uint8_t type) { return type == 0 ? 0 : type == 2 ? 1 : type =
 
 }  // namespace
 
+// ---- the controlled mob ------------------------------------------------------------
+
+KPawnBase* KPlayerBase::GetMobControlPawn() const { return PetState().m_pMobControlPawn; }
+
+void KPlayerBase::SetMobControlPawn(KPawnBase* pawn) { PetState().m_pMobControlPawn = pawn; }
+
+uint64_t KPlayerBase::GetMobControlPawnID() const {
+    const KPawnBase* pawn = PetState().m_pMobControlPawn;
+    return pawn ? pawn->GetObjectID() : 0;
+}
+
 // ---- the commands ------------------------------------------------------------------
 
 int KPlayerBase::C2SMobControlSetMoveType(uint8_t moveType) {
@@ -84,7 +96,8 @@ int KPlayerBase::C2SMobControlUseSkill(uint16_t skillId, uint8_t level, uint64_t
     }
     // The caster is the commanded pet's pawn: the pet on duty that 82/36
     // named (its pawn id), when it is a pet in view.
-    KPawnBase* caster = m_qwOnDutyPetActorID ? KOrvansController::GetPawnByID(m_qwOnDutyPetActorID) : nullptr;
+    const uint64_t actorId = GetOnDutyPetActorID();
+    KPawnBase* caster = actorId ? KOrvansController::GetPawnByID(actorId) : nullptr;
     if (!caster || caster->GetActorKind() != kPetActorKind) return -1;
     KPawnBase* target = caster->GetEnemyPawn();
     if (!target) target = m_pTargetPawn;
@@ -114,7 +127,7 @@ int KPlayerBase::C2SMobControlPetSetMoveType(uint8_t moveType) {
             return -1;
         }
     }
-    return SendRecord(eDestServerType_Game, kMobControlMain, 9, SMobControlSetPetType{moveType, m_qwSummonPetID});
+    return SendRecord(eDestServerType_Game, kMobControlMain, 9, SMobControlSetPetType{moveType, GetSummonPetID()});
     K_GUARD_END(u"KPlayerBase::C2SMobControlPetSetMoveType")
 }
 
@@ -124,7 +137,7 @@ int KPlayerBase::C2SMobControlPetSetAtkType(uint8_t atkType) {
         ShowText(13800);
         return -1;
     }
-    return SendRecord(eDestServerType_Game, kMobControlMain, 10, SMobControlSetPetType{atkType, m_qwSummonPetID});
+    return SendRecord(eDestServerType_Game, kMobControlMain, 10, SMobControlSetPetType{atkType, GetSummonPetID()});
     K_GUARD_END(u"KPlayerBase::C2SMobControlPetSetAtkType")
 }
 

@@ -29,6 +29,8 @@
 #include "pawn/KPet.h"
 #include "pawn/KPlayerBase.h"
 #include "pawn/KPlayerController.h"
+#include "pets/PetMessages.h"
+#include "pets/PlayerPetState.h"
 #include "pets/KOrvanPetBotDlg.h"
 #include "pets/KOrvanPetSupplementMpDlg.h"
 #include "pets/KOrvanChosPetDlg.h"
@@ -235,13 +237,13 @@ void PetOfferMainPlayerPets(const KPlayerBase& player) {
 
 // ---------------------------------------------------------------- lookups
 
-SPetAttrInfo* KPlayerBase::GetPetAttrInfo(int32_t index) { return m_PetList.At(index); }
+SPetAttrInfo* KPlayerBase::GetPetAttrInfo(int32_t index) { return PetState().m_PetList.At(index); }
 
-SPetAttrInfo* KPlayerBase::GetPetAttrInfo(uint64_t petId) { return m_PetList.At(GetPetAttrIndex(petId)); }
+SPetAttrInfo* KPlayerBase::GetPetAttrInfo(uint64_t petId) { return PetState().m_PetList.At(GetPetAttrIndex(petId)); }
 
 int32_t KPlayerBase::GetPetAttrIndex(uint64_t petId) const {
-    for (size_t i = 0; i < m_PetList.vecPet.size(); ++i)
-        if (m_PetList.vecPet[i].qwPetID == petId) return int32_t(i);
+    for (size_t i = 0; i < PetState().m_PetList.vecPet.size(); ++i)
+        if (PetState().m_PetList.vecPet[i].qwPetID == petId) return int32_t(i);
     return -1;
 }
 
@@ -254,12 +256,12 @@ SPetAttrInfo* KPlayerBase::FindKeptPet(int32_t& index, uint64_t petId) {
 }
 
 SPetAttrInfo* KPlayerBase::GetPetAttrInfoByPetID(int32_t index, uint16_t kindId) {
-    SPetAttrInfo* pet = m_PetList.At(index);
+    SPetAttrInfo* pet = PetState().m_PetList.At(index);
     return pet && pet->wKindID == kindId ? pet : nullptr;
 }
 
 KPawnBase* KPlayerBase::GetOnDutyPetActor(uint64_t petId) {
-    for (const SPetPawnLink& link : m_vecSummonedPet) {
+    for (const SPetPawnLink& link : PetState().m_vecSummonedPet) {
         if (link.qwPetID != petId) continue;
         KPawnBase* pawn = KOrvansController::GetPawnByID(link.qwPawnID);
         return pawn && pawn->GetActorKind() == kPetActorKind ? pawn : nullptr;
@@ -268,29 +270,45 @@ KPawnBase* KPlayerBase::GetOnDutyPetActor(uint64_t petId) {
 }
 
 SPetAttrInfo* KPlayerBase::GetOnDutyPetActor(SPetPawnObject pawn) {
-    for (const SPetPawnLink& link : m_vecSummonedPet)
+    for (const SPetPawnLink& link : PetState().m_vecSummonedPet)
         if (link.qwPawnID == pawn.qwObjectID) return GetPetAttrInfo(link.qwPetID);
     return nullptr;
 }
 
-SPetAttrInfo* KPlayerBase::GetOnDutyPet() { return m_qwSummonPetID ? GetPetAttrInfo(m_qwSummonPetID) : nullptr; }
+SPetAttrInfo* KPlayerBase::GetOnDutyPet() {
+    const uint64_t petId = PetState().m_qwSummonPetID;
+    return petId ? GetPetAttrInfo(petId) : nullptr;
+}
+
+uint64_t KPlayerBase::GetSummonPetID() const { return PetState().m_qwSummonPetID; }
+
+uint64_t KPlayerBase::GetOnDutyPetActorID() const { return PetState().m_qwOnDutyPetActorID; }
+
+const KVector<int32_t>& KPlayerBase::GetPetLevels() const { return PetState().m_vecPetLevel; }
+
+const std::vector<uint32_t>* KPlayerBase::GetActivePetSoulPactTalents() const {
+    for (const std::optional<SPetSoulPact>& pact : PetState().m_vecPetSoulPact)
+        if (pact && pact->byActive == 1) return &pact->vecGroupTalentID;
+    return nullptr;
+}
 
 int32_t KPlayerBase::PetRandom(int32_t a, int32_t b) {
-    if (m_fnPetRandom) return m_fnPetRandom(a, b);
+    if (PetState().m_fnPetRandom) return PetState().m_fnPetRandom(a, b);
     return CProbabilityManager::Exists() ? CProbabilityManager::Instance()->GetRandomNumber(a, b) : a;
 }
 
 void KPlayerBase::PetOnDutySays(uint32_t stringId) {
     KBasicString text;
     if (!PetUIString(stringId, text)) return;
-    KPawnBase* pawn = m_qwOnDutyPetActorID ? KOrvansController::GetPawnByID(m_qwOnDutyPetActorID) : nullptr;
+    const uint64_t actorId = GetOnDutyPetActorID();
+    KPawnBase* pawn = actorId ? KOrvansController::GetPawnByID(actorId) : nullptr;
     if (PetLivePet(pawn)) pawn->SetBubbleMsg(text, 0, kRecPetBubbleColour);
 }
 
 // ---------------------------------------------------------------- records
 
 int KPlayerBase::AddPetAttrInfo(const SPetBlock& b) {
-    if (b.byReason < 2 || b.byReason > 8) m_HatchList.Clear();
+    if (b.byReason < 2 || b.byReason > 8) PetState().m_HatchList.Clear();
     bool found = false;
     KBasicString name = PetNPCName(b.wKindID, found);
     if (!found) {
@@ -304,7 +322,7 @@ int KPlayerBase::AddPetAttrInfo(const SPetBlock& b) {
     pet.nAddTime = b.nAddTime;
     switch (b.byReason) {
     case 0:
-        m_HatchList.vecPet.push_back(pet);
+        PetState().m_HatchList.vecPet.push_back(pet);
         if (KDialogBase* hatch = PetDialog(kRecPetHatchDlg); PetShown(hatch)) {
             if (auto* window = dynamic_cast<KOrvanPetHatchDlg*>(hatch))
                 window->RefreshUI();
@@ -316,7 +334,7 @@ int KPlayerBase::AddPetAttrInfo(const SPetBlock& b) {
     case 6:
     case 8:
         PetGiveSkills(pet, b, PetBlockSkills(b));
-        m_PetList.vecPet.push_back(std::move(pet));
+        PetState().m_PetList.vecPet.push_back(std::move(pet));
         PetOfferMainPlayerPets(*this);
         return 0;
     default: return 0;
@@ -391,25 +409,25 @@ int KPlayerBase::UpdatePetAttrInfo(const SPetBlock& b) {
     if (b.byNameLen >= 1 && b.byNameLen <= SPetAttrInfo::kNameUnits)
         pet->SetName(std::u16string_view(b.szName, b.byNameLen));
     PetGiveSkills(*pet, b, PetBlockSkills(b));
-    if (SPetAttrInfo::IsOut(pet->nState) && pet->qwPetID == m_qwSummonPetID) PetRefreshBotButtons();
+    if (SPetAttrInfo::IsOut(pet->nState) && pet->qwPetID == PetState().m_qwSummonPetID) PetRefreshBotButtons();
     return 0;
 }
 
 void KPlayerBase::RemovePetAttrInfo(uint64_t petId) {
     const int32_t index = GetPetAttrIndex(petId);
     if (index < 0) return;
-    m_PetList.RemoveAt(index);
+    PetState().m_PetList.RemoveAt(index);
     // The pet on duty is kept by its id: once that pet is gone there is none.
-    if (petId == m_qwSummonPetID && GetPetAttrIndex(petId) < 0) {
-        m_qwSummonPetID = 0;
-        m_qwOnDutyPetActorID = 0;
+    if (petId == PetState().m_qwSummonPetID && GetPetAttrIndex(petId) < 0) {
+        PetState().m_qwSummonPetID = 0;
+        PetState().m_qwOnDutyPetActorID = 0;
     }
 }
 
 void KPlayerBase::ReplaceAllPetAttrInfo(const std::vector<SPetBlock>& blocks, uint8_t extraSlots) {
-    std::vector<SPetAttrInfo> old = std::move(m_PetList.vecPet);
-    m_PetList.vecPet.clear();
-    m_byExtraPetSlots = std::min<uint8_t>(extraSlots, 3);
+    std::vector<SPetAttrInfo> old = std::move(PetState().m_PetList.vecPet);
+    PetState().m_PetList.vecPet.clear();
+    PetState().m_byExtraPetSlots = std::min<uint8_t>(extraSlots, 3);
     int32_t lastOut = -1;
     for (const SPetBlock& b : blocks) {
         SPetAttrInfo pet;
@@ -431,16 +449,17 @@ void KPlayerBase::ReplaceAllPetAttrInfo(const std::vector<SPetBlock>& blocks, ui
             before.qwPetID = 0;  // one record carries over once
             break;
         }
-        if (SPetAttrInfo::IsOut(pet.nState)) lastOut = m_PetList.Count();
-        m_PetList.vecPet.push_back(std::move(pet));
+        if (SPetAttrInfo::IsOut(pet.nState)) lastOut = PetState().m_PetList.Count();
+        PetState().m_PetList.vecPet.push_back(std::move(pet));
     }
-    if (m_qwSummonPetID && GetPetAttrIndex(m_qwSummonPetID) < 0) {
-        m_qwSummonPetID = 0;
-        m_qwOnDutyPetActorID = 0;
+    if (PetState().m_qwSummonPetID && GetPetAttrIndex(PetState().m_qwSummonPetID) < 0) {
+        PetState().m_qwSummonPetID = 0;
+        PetState().m_qwOnDutyPetActorID = 0;
     }
     PetOfferMainPlayerPets(*this);
     PetRefreshPetPage();
-    if (SPetAttrInfo* pet = m_PetList.At(lastOut); pet && pet->qwPetID == m_qwSummonPetID) PetRefreshBotButtons();
+    if (SPetAttrInfo* pet = PetState().m_PetList.At(lastOut); pet && pet->qwPetID == PetState().m_qwSummonPetID)
+        PetRefreshBotButtons();
 }
 
 void KPlayerBase::UpdatePetAttrValue(uint64_t petId, uint8_t kind, uint8_t byteValue, uint32_t value,
@@ -464,7 +483,7 @@ void KPlayerBase::UpdatePetAttrValue(uint64_t petId, uint8_t kind, uint8_t byteV
                              ? KWindowManager::Instance()->FindDialog<KOrvanPetBotDlg2>(KOrvanPetBotDlg2::kKind)
                              : nullptr;
             if (byteValue == 0) {
-                if (bot && bot->m_qwShownPetID == 0) m_bPendingPetMsg = 1;
+                if (bot && bot->m_qwShownPetID == 0) PetState().m_bPendingPetMsg = 1;
             } else if (byteValue == 1 && before == 2) {
                 PetMessageWith(13748, pet->Name());
             } else if (byteValue == 1 || byteValue == 2) {
@@ -537,7 +556,7 @@ void KPlayerBase::UpdatePetAttrValue(uint64_t petId, uint8_t kind, uint8_t byteV
             break;
         default: break;
         }
-        if (SPetAttrInfo::IsOut(pet->nState) && pet->qwPetID == m_qwSummonPetID) PetRefreshBotButtons();
+        if (SPetAttrInfo::IsOut(pet->nState) && pet->qwPetID == PetState().m_qwSummonPetID) PetRefreshBotButtons();
     }
     PetRefreshPetPage();
     if (auto* revive = dynamic_cast<KOrvanPetReviveDlg*>(PetDialog(kRecPetReviveDlg)))
@@ -549,7 +568,7 @@ void KPlayerBase::UpdatePetAttrValue(uint64_t petId, uint8_t kind, uint8_t byteV
 // ---------------------------------------------------------------- frame
 
 void KPlayerBase::TickPetCD(double dt) {
-    for (SPetAttrInfo& pet : m_PetList.vecPet) {
+    for (SPetAttrInfo& pet : PetState().m_PetList.vecPet) {
         for (size_t i = pet.vecCoolDown.size(); i-- > 0;) {
             pet.vecCoolDown[i].fSeconds = float(double(pet.vecCoolDown[i].fSeconds) - dt);
             if (pet.vecCoolDown[i].fSeconds <= 0.0f) pet.vecCoolDown.erase(pet.vecCoolDown.begin() + ptrdiff_t(i));
@@ -558,10 +577,10 @@ void KPlayerBase::TickPetCD(double dt) {
 }
 
 void KPlayerBase::TickOnDutyPetTimers(double dt) {
-    m_fPetSecondAccum += float(dt);
+    PetState().m_fPetSecondAccum += float(dt);
     SPetAttrInfo* pet = m_bMainPlayer ? GetOnDutyPet() : nullptr;
     if (pet) {
-        if (m_fPetSecondAccum >= 1.0f) {
+        if (PetState().m_fPetSecondAccum >= 1.0f) {
             for (size_t i = pet->vecSecondTimer.size(); i-- > 0;) {
                 SPetSecondTimer& t = pet->vecSecondTimer[i];
                 if (t.wSeconds > 0) --t.wSeconds;
@@ -573,11 +592,11 @@ void KPlayerBase::TickOnDutyPetTimers(double dt) {
             if (pet->vecTimed[i].fSeconds <= 0.0f) pet->vecTimed.erase(pet->vecTimed.begin() + ptrdiff_t(i));
         }
     }
-    if (m_fPetSecondAccum >= 1.0f) m_fPetSecondAccum = 0.0f;
+    if (PetState().m_fPetSecondAccum >= 1.0f) PetState().m_fPetSecondAccum = 0.0f;
 }
 
 void KPlayerBase::UpdatePetHungerMsg(double dt) {
-    SPetAttrInfo* pet = m_qwOnDutyPetActorID ? GetOnDutyPet() : nullptr;
+    SPetAttrInfo* pet = PetState().m_qwOnDutyPetActorID ? GetOnDutyPet() : nullptr;
     if (!pet) return;
     pet->dHungerTimer += dt;
     if (pet->dHungerTimer < kRecRemarkSeconds) return;
@@ -593,7 +612,7 @@ void KPlayerBase::UpdatePetHungerMsg(double dt) {
 }
 
 void KPlayerBase::UpdatePetFamiliarMsg(double dt) {
-    SPetAttrInfo* pet = m_qwOnDutyPetActorID ? GetOnDutyPet() : nullptr;
+    SPetAttrInfo* pet = PetState().m_qwOnDutyPetActorID ? GetOnDutyPet() : nullptr;
     if (!pet) return;
     pet->dFamiliarTimer += dt;
     if (pet->dFamiliarTimer < kRecRemarkSeconds) return;
@@ -609,12 +628,12 @@ void KPlayerBase::UpdatePetFamiliarMsg(double dt) {
 }
 
 void KPlayerBase::ServeOpenPetBotRequest() {
-    if (!m_bPendingPetMsg) return;
+    if (!PetState().m_bPendingPetMsg) return;
     if (GetOnDutyPet()) {
         PetShowFocus(PetDialog(KOrvanPetBotDlg::kKind));
         PetShowFocus(PetDialog(eDialog_PetBotDlg2));
     }
-    m_bPendingPetMsg = 0;
+    PetState().m_bPendingPetMsg = 0;
 }
 
 // ---------------------------------------------------------------- requests
@@ -854,18 +873,18 @@ int KPlayerBase::S2CChangeInCmdPet(CMessageReader& message) {
     const size_t count = p[1];
     const size_t need = kHead + 16 * count;
     if (!message.Has(need)) return PetShort(u"KPlayerBase::S2CChangeInCmdPet", 36, message, need);
-    m_vecSummonedPet.Resize(0);
+    PetState().m_vecSummonedPet.Resize(0);
     for (size_t i = 0; i < count; ++i)
-        m_vecSummonedPet.PushBack(SPetPawnLink{PetU64(p + kHead + 16 * i), PetU64(p + kHead + 16 * i + 8)});
+        PetState().m_vecSummonedPet.PushBack(SPetPawnLink{PetU64(p + kHead + 16 * i), PetU64(p + kHead + 16 * i + 8)});
     const size_t index = p[0];
-    const SPetPawnLink commanded = index < count ? m_vecSummonedPet[int32_t(index)] : SPetPawnLink{};
+    const SPetPawnLink commanded = index < count ? PetState().m_vecSummonedPet[int32_t(index)] : SPetPawnLink{};
     KOrvanPetBotDlg* bot = PetBotOf();
     KDialogBase* bot2 = PetDialog(eDialog_PetBotDlg2);
     if (commanded.qwPetID == 0 && commanded.qwPawnID == 0) {
         if (PetShown(bot)) PetHide(bot);
         if (PetShown(bot2)) PetHide(bot2);
-        m_qwSummonPetID = 0;
-        m_qwOnDutyPetActorID = 0;
+        PetState().m_qwSummonPetID = 0;
+        PetState().m_qwOnDutyPetActorID = 0;
         if (auto* supply = dynamic_cast<KOrvanPetSupplementMpDlg*>(PetDialog(eDialog_PetSupplementMpDlg))) supply->SetPetID(0);
         return 0;
     }
@@ -878,8 +897,8 @@ int KPlayerBase::S2CChangeInCmdPet(CMessageReader& message) {
     const bool botShown = PetShown(bot), bot2Shown = PetShown(bot2);
     if (bot && botShown) bot->PreExChangePet();
     if (cnBot && bot2Shown) cnBot->PreExChangePet();
-    m_qwOnDutyPetActorID = commanded.qwPawnID;
-    m_qwSummonPetID = pet->qwPetID;
+    PetState().m_qwOnDutyPetActorID = commanded.qwPawnID;
+    PetState().m_qwSummonPetID = pet->qwPetID;
     // The MP supplement window serves the pet on duty.
     if (auto* supply = dynamic_cast<KOrvanPetSupplementMpDlg*>(PetDialog(eDialog_PetSupplementMpDlg)))
         supply->SetPetID(pet->qwPetID);
@@ -1052,7 +1071,8 @@ int KPlayerBase::S2CPetRemark(CMessageReader& message) {
     const uint8_t* p = message.Current();
     KBasicString text;
     if (!GetPetAttrInfo(PetU64(p)) || !PetUIString(PetU32(p + 8), text)) return 0;
-    KPawnBase* pawn = m_qwOnDutyPetActorID ? KOrvansController::GetPawnByID(m_qwOnDutyPetActorID) : nullptr;
+    const uint64_t actorId = GetOnDutyPetActorID();
+    KPawnBase* pawn = actorId ? KOrvansController::GetPawnByID(actorId) : nullptr;
     if (!PetLivePet(pawn)) return 0;
     pawn->SetBubbleMsg(text, 0, kRecPetBubbleColour);
     pawn->SetPlayMotion(KBasicString(u"W0ID05"), 0.0, 0, 0.1f);
@@ -1343,7 +1363,7 @@ int KPlayerBase::S2CPetEndEvolution(CMessageReader& message) {
     if (KWindowManager::Exists())
         KWindowManager::Instance()->MessageBox(&text, 0, nullptr, nullptr, 1, 1, 1, 0, 0xFFFF, 0, nullptr, 0, 0.0f, 0,
                                                0, 0);
-    m_strPetEvolutionReport = text;
+    PetState().m_strPetEvolutionReport = text;
     PetRefreshPetBots();
     return 0;
 }

@@ -6,6 +6,7 @@
 #include "core/KBasicString.h"
 #include "pawn/KPlayerBase.h"
 #include "pets/PetManager.h"
+#include "pets/PlayerPetState.h"
 #include "ui/KScrollBar.h"
 #include "ui/KTextButton.h"
 
@@ -13,7 +14,7 @@ namespace pet_list {
 
 int32_t SlotCount() {
     const KPlayerBase* player = KPlayerBase::s_pMainPlayer;
-    return player ? 3 + std::min<int32_t>(player->m_byExtraPetSlots, 3) : 3;
+    return player ? 3 + std::min<int32_t>(player->PetState().m_byExtraPetSlots, 3) : 3;
 }
 
 void Select(int32_t index, int32_t& keptIndex, uint64_t& keptPetID) {
@@ -30,7 +31,7 @@ SPetAttrInfo* Kept(int32_t& keptIndex, uint64_t keptPetID) {
 
 void Fill(const SLines& lines) {
     KPlayerBase* player = KPlayerBase::s_pMainPlayer;
-    const int32_t pets = player ? player->m_PetList.Count() : 0;
+    const int32_t pets = player ? player->PetState().m_PetList.Count() : 0;
     if (lines.pCountLabel) {
         KBasicString text;
         text.sprintf(u"%d / %d", pets, SlotCount());

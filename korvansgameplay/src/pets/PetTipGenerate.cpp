@@ -1,6 +1,7 @@
 // The pet group-talent list of the tip builder: what the pact in force of
 // the main player's first pet adds, for the tip of a kind-41 state.
 #include <array>
+#include <vector>
 
 #include "base/StringInfoManager.h"
 #include "items/ItemMergeManager.h"
@@ -18,20 +19,15 @@ constexpr uint32_t kPtPurple = 0xC000C0FF;
 int32_t KOrvanTipReferenceData::Tip_AddPetGroupTalentList(const KColor& base) {
     KPlayerBase* main = KPlayerBase::s_pMainPlayer;
     if (!main || !CPetManager::Exists()) return -1;
-    const KPlayerBase::SPetSoulPact* pact = nullptr;
-    for (const auto& candidate : main->m_vecPetSoulPact)
-        if (candidate && candidate->byActive == 1) {
-            pact = &*candidate;
-            break;
-        }
-    if (!pact) return -1;
+    const std::vector<uint32_t>* talents = main->GetActivePetSoulPactTalents();
+    if (!talents) return -1;
     std::array<int64_t, kPtAdditiveTypes> first{}, second{};
     bool secondInUse = false;
     // A list's value is the second field of its first element.
     auto listValue = [](const std::vector<std::pair<int32_t, int32_t>>& list) {
         return list.empty() ? int64_t(0) : int64_t(list.front().second);
     };
-    for (uint32_t id : pact->vecGroupTalentID) {
+    for (uint32_t id : *talents) {
         const SPetGroupTalentData* group = nullptr;
         if (CPetManager::Instance()->GetPetGroupTalentInfo(id, group) != 0 || !group) continue;
         for (const SPetTalentData* effect : group->vecTalent) {

@@ -17,6 +17,7 @@
 #include "items/KOrvanStirPotentialDlg.h"
 #include "pets/KOrvanPetPotentialDlg.h"
 #include "base/PetAttrInfo.h"
+#include "pets/PlayerPetState.h"
 #include "skills/KAcceleratePicture.h"
 #include "ui/KButtonBase.h"
 
@@ -257,7 +258,7 @@ TEST_F(PotentialDlgTest, ThePetWindowLooksItsPetUpAtEachUse) {
     EXPECT_EQ(Fifty(), (std::vector<SSentGameMessage>{{3, 50, 29, {uint8_t(kPetStone), uint8_t(kPetStone >> 8), 0, 0, 29, 0, 2, 0}}}));
     // The server's new level (attribute 28) for a pet of the player: stored,
     // and the next OK sends at once without asking 13764 again.
-    m_Main.m_PetList.vecPet.push_back(pet);
+    m_Main.PetState().m_PetList.vecPet.push_back(pet);
     m_Main.UpdatePetAttrValue(pet.qwPetID, 28, 4, 4, 0);
     EXPECT_EQ(m_Main.GetPetAttrInfo(pet.qwPetID)->byPotentialLev, 4);
     EXPECT_EQ(dlg->m_bSkipConfirm, 1);

@@ -36,6 +36,7 @@
 #include "pawn/KOrvansController.h"
 #include "mail/MarriageManager.h"
 #include "options/KOrvansInputMapper.h"
+#include "pets/PlayerPetState.h"
 #include "skills/SkillManager.h"
 #include "skills/StateManager.h"
 #include "skills/TurnManager.h"
@@ -336,7 +337,7 @@ TEST_F(EquipWindowsTest, APetStateItemNeedsTheCommandedPetsPawn) {
     statePotion.byFunction = 85;
     statePotion.nArgumentCount = 1;
     statePotion.pnArgument = {41};
-    ValueScope<uint64_t> onDuty(Player().m_qwOnDutyPetActorID, kPawnId);
+    ValueScope<uint64_t> onDuty(Player().PetState().m_qwOnDutyPetActorID, kPawnId);
     EXPECT_EQ(Player().ProcUseItem_CheckFunction(kStateForPet), -1) << "the pet's pawn is not in the world";
     ValueScope<GameClientBridge*> bridge(KOrvansController::s_pBridge, &Bridge());
     KPet* pawn = new KPet;
@@ -363,7 +364,7 @@ TEST_F(EquipWindowsTest, APetPotionNeedsAPetOnDutyAtItsMinimumLevel) {
     potion.byMinLev = 5;
     SPetAttrInfo pet;
     pet.qwPetID = kPetId;
-    Player().m_PetList.vecPet.push_back(pet);
+    Player().PetState().m_PetList.vecPet.push_back(pet);
     struct Case {
         uint64_t onDuty;
         uint8_t level;
@@ -379,13 +380,13 @@ TEST_F(EquipWindowsTest, APetPotionNeedsAPetOnDutyAtItsMinimumLevel) {
         potion.byFunction = function;
         for (const Case& c : cases) {
             SCOPED_TRACE(std::to_string(function) + " level " + std::to_string(c.level));
-            Player().m_qwSummonPetID = c.onDuty;
-            Player().m_PetList.vecPet[0].byLevel = c.level;
+            Player().PetState().m_qwSummonPetID = c.onDuty;
+            Player().PetState().m_PetList.vecPet[0].byLevel = c.level;
             EXPECT_EQ(Player().ProcUseItem_CheckFunction(kPetPotion), c.result);
         }
     }
-    Player().m_qwSummonPetID = 0;
-    Player().m_PetList.vecPet.clear();
+    Player().PetState().m_qwSummonPetID = 0;
+    Player().PetState().m_PetList.vecPet.clear();
 }
 
 TEST_F(EquipWindowsTest, RingBarOpensOneToFourSlotsAndDropsOnThem) {

@@ -26,6 +26,7 @@
 #include "files/KSystemConfig.h"
 #include "guild/GuildManager.h"
 #include "items/ItemManager.h"
+#include "pets/PlayerPetState.h"
 #include "ui/KOrvanTipReferenceData.h"
 #include "mail/MarriageManager.h"
 #include "pawn/KPlayerBase.h"
@@ -336,9 +337,9 @@ TEST_F(SkillTipTest, APetGroupTalentStateListsTheSumsOfThePactInForce) {
     pets->m_mapPetGroupTalent[12] = group(2, {1});
     // The first pet has no record, the second one's pact is not in force:
     // the third pet's groups count (an unknown group id is skipped).
-    m_Player.m_vecPetSoulPact.emplace_back();
-    m_Player.m_vecPetSoulPact.push_back(KPlayerBase::SPetSoulPact{0, {10}});
-    m_Player.m_vecPetSoulPact.push_back(KPlayerBase::SPetSoulPact{1, {10, 11, 12, 77}});
+    m_Player.PetState().m_vecPetSoulPact.emplace_back();
+    m_Player.PetState().m_vecPetSoulPact.push_back(SPetSoulPact{0, {10}});
+    m_Player.PetState().m_vecPetSoulPact.push_back(SPetSoulPact{1, {10, 11, 12, 77}});
     m_Tip.ClearTipData();
     EXPECT_EQ(m_Tip.GenerateSkillStateTipData(&state, 10, 0, 0), 0);
     ExpectTip("state-pet-group-talents");

@@ -30,6 +30,7 @@
 #include "pawn/KPlayerBase.h"
 #include "pawn/PawnDataChangeManager.h"
 #include "pawn/KPet.h"
+#include "pets/PlayerPetState.h"
 #include "skills/KSkillEmitter_TrackBall.h"
 #include "skills/SkillManager.h"
 #include "team/TeamSignManager.h"
@@ -790,8 +791,8 @@ TEST_F(PawnCoreTest, APetsSkillRefillsItsOnDutyCoolDownsAndTheSummonedPetsWindow
     SPetAttrInfo record;
     record.qwPetID = 77;
     record.vecCoolDown = {SPetSkillCoolDown{1, 1.0f}, SPetSkillCoolDown{2, 2.0f}};
-    main.m_PetList.vecPet.push_back(record);
-    main.m_vecSummonedPet.PushBack(KPlayerBase::SPetPawnLink{77, 2001});
+    main.PetState().m_PetList.vecPet.push_back(record);
+    main.PetState().m_vecSummonedPet.PushBack(SPetPawnLink{77, 2001});
     SPetAttrInfo* duty = main.GetPetAttrInfo(uint64_t(77));
     EXPECT_EQ(use(17, 30), 0);
     ASSERT_EQ(duty->vecCoolDown.size(), 1u);
@@ -801,7 +802,7 @@ TEST_F(PawnCoreTest, APetsSkillRefillsItsOnDutyCoolDownsAndTheSummonedPetsWindow
     EXPECT_EQ(use(5, 0), 0);
     EXPECT_EQ(duty->vecCoolDown.size(), 0u);
     // The summoned pet without its window: the list still follows.
-    main.m_qwOnDutyPetActorID = 2001;
+    main.PetState().m_qwOnDutyPetActorID = 2001;
     EXPECT_EQ(use(16, 0), 0);
     EXPECT_EQ(duty->vecCoolDown.size(), 1u);
     Bridge().UnBind(2001, 0);

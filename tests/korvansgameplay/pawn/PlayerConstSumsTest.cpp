@@ -23,6 +23,7 @@
 #include "pawn/KPlayerBase.h"
 #include "pawn/Skill.h"
 #include "pets/PetManager.h"
+#include "pets/PlayerPetState.h"
 #include "skills/SkillManager.h"
 #include "skills/StateManager.h"
 #include "skills/TalentManager.h"
@@ -404,7 +405,7 @@ TEST_F(PlayerConstSumsTest, TheFirstActiveSoulPactAddsItsGroupTalents) {
     group(10, 1, {strong});
     group(11, 2, {swift});  // the column-2 lists only: not for the sums
     group(12, 3, {swift});
-    using Pact = KPlayerBase::SPetSoulPact;
+    using Pact = SPetSoulPact;
     struct Case {
         const char* name;
         bool main;
@@ -420,11 +421,11 @@ TEST_F(PlayerConstSumsTest, TheFirstActiveSoulPactAddsItsGroupTalents) {
         SCOPED_TRACE(c.name);
         m_Player.m_vecpSkillState.Resize(0);
         m_Player.m_bMainPlayer = c.main ? 1 : 0;
-        m_Player.m_vecPetSoulPact = c.pacts;
+        m_Player.PetState().m_vecPetSoulPact = c.pacts;
         m_Player.CalcStateConst();
         for (const auto& [type, value] : c.want) EXPECT_EQ(m_Player.m_StateConst.GetValue(type), value) << "S." << type;
     }
-    m_Player.m_vecPetSoulPact.clear();
+    m_Player.PetState().m_vecPetSoulPact.clear();
 }
 
 // ---------------------------------------------------------------- CSkill

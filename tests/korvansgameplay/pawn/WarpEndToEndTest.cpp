@@ -37,6 +37,7 @@
 #include "pawn/KPlayerBase.h"
 #include "pawn/KPlayerController.h"
 #include "pawn/WarpMessages.h"
+#include "pets/PlayerPetState.h"
 #include "render/KD3DInterface.h"
 #include "render/KBoardTransition.h"
 #include "render/TransitionManager.h"
@@ -616,7 +617,7 @@ TEST_F(WarpEndToEndTest, TheBattlegroundMapSwitchesTheChatAndLeavingItHidesItsWi
     KDialogBase* raid = windows->GetDialog(0x0703);
     KDialogBase* score = windows->GetDialog(1547);
     ASSERT_TRUE(raid && score);
-    m_pMain->m_qwSummonPetID = 0x0000000500000077ull;
+    m_pMain->PetState().m_qwSummonPetID = 0x0000000500000077ull;
     // A game master entering the battleground tells the server so (game
     // master command 1010, text "1"); a player without the level does not,
     // nor does a game master entering another map.
@@ -667,7 +668,7 @@ TEST_F(WarpEndToEndTest, TheBattlegroundMapSwitchesTheChatAndLeavingItHidesItsWi
         EXPECT_EQ(raid->IsHidden(), !step.countryWar);
         EXPECT_EQ(score->IsHidden(), !step.countryWar);
     }
-    m_pMain->m_qwSummonPetID = 0;
+    m_pMain->PetState().m_qwSummonPetID = 0;
     m_pMain->m_nGMLevel = 0;
     End(engine, *server);
 }

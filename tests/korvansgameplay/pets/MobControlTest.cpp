@@ -20,6 +20,7 @@
 #include "pawn/KPet.h"
 #include "pawn/KPlayerBase.h"
 #include "pets/KOrvanMobControlDlg.h"
+#include "pets/PlayerPetState.h"
 #include "ui/KSpellTileFun.h"
 #include "pets/KOrvanPetBotDlg.h"
 #include "base/PetAttrInfo.h"
@@ -478,7 +479,7 @@ TEST_F(MobControlTest, TheSkillCommandCastsWithThePetOnDuty) {
     other.m_bDestroyed = 0;
     other.m_nObjectID = int64_t(kPawnId);
     Bridge().BindKActor(uint32_t(kPawnId), 0, &other);
-    m_pMain->m_qwOnDutyPetActorID = kPawnId;
+    m_pMain->PetState().m_qwOnDutyPetActorID = kPawnId;
     EXPECT_EQ(m_pMain->C2SMobControlUseSkill(70, 1, 0, 0.0f, 0.0f, -1), -1);
     EXPECT_TRUE(Sent().Sent().empty());
     Bridge().UnBind(uint32_t(kPawnId), 0);
@@ -501,7 +502,7 @@ TEST_F(MobControlTest, TheSkillCommandCastsWithThePetOnDuty) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        m_pMain->m_qwOnDutyPetActorID = c.onDuty;
+        m_pMain->PetState().m_qwOnDutyPetActorID = c.onDuty;
         Sent().Clear();
         m_pMain->C2SMobControlUseSkill(70, 1, 0x1122334455667788ull, 1.0f, 2.0f, -1);
         if (c.sent)
@@ -511,7 +512,7 @@ TEST_F(MobControlTest, TheSkillCommandCastsWithThePetOnDuty) {
         else
             EXPECT_TRUE(Sent().Sent().empty());
     }
-    m_pMain->m_qwOnDutyPetActorID = 0;
+    m_pMain->PetState().m_qwOnDutyPetActorID = 0;
     Bridge().UnBind(uint32_t(kPawnId), 0);
     pet.m_bDestroyed = 1;
 }
@@ -567,7 +568,7 @@ TEST_F(MobControlTest, ThePetFormsKeepTheirMapKindRulesAndCarryThePetsId) {
     };
     SMapData map;
     m_pMain->m_pNowMapData = &map;
-    m_pMain->m_qwSummonPetID = kPetId;
+    m_pMain->PetState().m_qwSummonPetID = kPetId;
     const struct {
         const char* what;
         int32_t region, mapKind;
@@ -604,7 +605,7 @@ TEST_F(MobControlTest, ThePetFormsKeepTheirMapKindRulesAndCarryThePetsId) {
     }
     // Without a commanded pet the id field is 0; the attack order is 65/11.
     Region().Set(0);
-    m_pMain->m_qwSummonPetID = 0;
+    m_pMain->PetState().m_qwSummonPetID = 0;
     Sent().Clear();
     m_pMain->C2SMobControlPetSetAtkType(3);
     m_pMain->C2SMobControlPetAtkTarget();
@@ -616,18 +617,18 @@ TEST_F(MobControlTest, ThePetFormsKeepTheirMapKindRulesAndCarryThePetsId) {
     // record: the record of the pet on duty in the player's list.
     SPetAttrInfo record;
     record.qwPetID = kPetId;
-    m_pMain->m_PetList.vecPet.push_back(record);
-    m_pMain->m_qwSummonPetID = kPetId;
+    m_pMain->PetState().m_PetList.vecPet.push_back(record);
+    m_pMain->PetState().m_qwSummonPetID = kPetId;
     Sent().Clear();
     EXPECT_EQ(m_pMain->C2SMobControlPetUseSkill(70, 1, 0x55, 0x66, 1.0f, 2.0f, -1), -1) << "no pet-bot window";
     auto* window = static_cast<KOrvanPetBotDlg*>(
         UI().Manager()->CreateKDialog(u"KOrvanPetBotDlg", 0, 0, 200, 100, 2, 0, 1));
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(m_pMain->C2SMobControlPetUseSkill(71, 1, 0x55, 0x66, 1.0f, 2.0f, -1), -1) << "no skill record";
-    m_pMain->m_qwSummonPetID = 0x99;
+    m_pMain->PetState().m_qwSummonPetID = 0x99;
     EXPECT_EQ(m_pMain->C2SMobControlPetUseSkill(70, 1, 0x55, 0x66, 1.0f, 2.0f, -1), -1) << "no pet record";
     EXPECT_TRUE(Sent().Sent().empty());
-    m_pMain->m_qwSummonPetID = kPetId;
+    m_pMain->PetState().m_qwSummonPetID = kPetId;
     m_pMain->C2SMobControlPetUseSkill(70, 1, 0x55, 0x66, 1.0f, 2.0f, -1);
     EXPECT_EQ(Sent().Sent(), (std::vector<SSentGameMessage>{
                                  {3, kMob, 12, {1, 0xFF, 70, 0, 0x55, 0, 0, 0, 0, 0, 0, 0, 0x66, 0, 0, 0,
@@ -635,8 +636,8 @@ TEST_F(MobControlTest, ThePetFormsKeepTheirMapKindRulesAndCarryThePetsId) {
 
     // 65/8: a pet in view fills the window with its number; the commanded
     // pet stays the one on duty. Another actor or a hide leaves the number.
-    m_pMain->m_PetList.Clear();
-    m_pMain->m_qwSummonPetID = 0;
+    m_pMain->PetState().m_PetList.Clear();
+    m_pMain->PetState().m_qwSummonPetID = 0;
     KPet pet;
     pet.m_bDestroyed = 0;
     pet.m_nObjectID = int64_t(kPetId);
@@ -649,8 +650,8 @@ TEST_F(MobControlTest, ThePetFormsKeepTheirMapKindRulesAndCarryThePetsId) {
     ASSERT_EQ(Dispatch(kMob, 8, SMobControlPetUIInfo{kMainId, kPetId, 0}), 0);
     EXPECT_EQ(window->m_wPetNumber, 0x2345);
     EXPECT_EQ(window->m_bFilled, 1);
-    EXPECT_EQ(m_pMain->m_qwSummonPetID, 0u);
-    EXPECT_EQ(m_pMain->m_qwOnDutyPetActorID, 0u);
+    EXPECT_EQ(m_pMain->PetState().m_qwSummonPetID, 0u);
+    EXPECT_EQ(m_pMain->PetState().m_qwOnDutyPetActorID, 0u);
     EXPECT_TRUE(window->IsVisible());
     ASSERT_EQ(Dispatch(kMob, 8, SMobControlPetUIInfo{kMainId, kPetId, 1}), 0);
     EXPECT_FALSE(window->IsVisible());

@@ -15,6 +15,7 @@
 #include "MessageWriter.h"
 #include "ValueScope.h"
 #include "WindowTestSupport.h"
+#include "base/PetAttrInfo.h"
 #include "base/SysFunctionManager.h"
 #include "input/InputManager.h"
 #include "items/ItemAreaMain.h"

@@ -27,6 +27,7 @@
 #include "pets/KOrvanPetBotExLattice.h"
 #include "pets/PetManager.h"
 #include "pets/PetMessages.h"
+#include "pets/PlayerPetState.h"
 #include "skills/KOrvanShortcutDlg.h"
 #include "skills/KOrvanShortcutPage.h"
 #include "skills/SkillManager.h"
@@ -623,7 +624,7 @@ TEST_F(PetBotTest, TheLatticeOffersTheFirstThreeCallablePetsAndAsksForTheChosenO
         lattice->AddClientWindow(kind, 0, 0, 20, 20, 0, 1);
     lattice->InitWindow();
     EXPECT_EQ(lattice->UpdataBtn(), -1) << "no pet on duty: the buttons stay";
-    m_pMain->m_qwSummonPetID = 0x600;
+    m_pMain->PetState().m_qwSummonPetID = 0x600;
     ASSERT_EQ(lattice->UpdataBtn(), 0);
     EXPECT_EQ((std::vector<uint64_t>(lattice->m_aqwPetID, lattice->m_aqwPetID + 3)),
               (std::vector<uint64_t>{0x600, 0x601, 0x603}));
@@ -642,13 +643,13 @@ TEST_F(PetBotTest, TheLatticeOffersTheFirstThreeCallablePetsAndAsksForTheChosenO
     lattice->OnBtnPetLatticeCallBackPet2();
     ASSERT_EQ(Sent().Sent().size(), 1u);
     EXPECT_EQ(Sent().Sent()[0].payload, (std::vector<uint8_t>{0x03, 0x06, 0, 0, 0, 0, 0, 0, 16, 0, 0, 0}));
-    m_pMain->m_PetList.vecPet.erase(m_pMain->m_PetList.vecPet.begin() + 3);
+    m_pMain->PetState().m_PetList.vecPet.erase(m_pMain->PetState().m_PetList.vecPet.begin() + 3);
     Sent().Clear();
     lattice->OnBtnPetLatticeCallBackPet2();
     EXPECT_TRUE(Sent().Sent().empty());
     // Two callable pets: two buttons and the two-pet backdrop; a main type
     // outside 0-4 leaves the picture names empty.
-    m_pMain->m_PetList.vecPet.resize(2);
+    m_pMain->PetState().m_PetList.vecPet.resize(2);
     m_pPets->m_anMainType[kKind] = 7;
     ASSERT_EQ(lattice->UpdataBtn(), 0);
     EXPECT_TRUE(lattice->m_apButton[2]->IsHidden());

@@ -43,6 +43,7 @@
 #include "base/PetAttrInfo.h"
 #include "pets/PetManager.h"
 #include "pets/PetMessages.h"
+#include "pets/PlayerPetState.h"
 #include "skills/KSkillInfo.h"
 #include "skills/SkillManager.h"
 #include "trade/KOrvanP2PTradeDlg.h"
@@ -378,7 +379,7 @@ TEST_F(PetPageTest, SummonLocksForFiveSecondsOfTicksAndActsOnTheKeptPet) {
     EXPECT_TRUE(log.Contains(u"the selected pet is gone")) << log.Dump();
     // With one pet on duty and one summon at most, a second summon waits.
     Pets({Block(kFirst, kKind, 1, u"Ember"), Block(kSecond, kKind, 0, u"Blaze")});
-    m_pMain->m_qwSummonPetID = kSecond;
+    m_pMain->PetState().m_qwSummonPetID = kSecond;
     Switches().Set(FO_MAXPETSUMMONNUM, 1);
     page->OnCommand(KPetInfoPage::kLineCommand, 0);
     page->m_bForbidSummon = 0;
@@ -568,7 +569,7 @@ TEST_F(PetPageTest, TwoReasonSevenBlocksOpenThenCloseTheInformationWindowOnItsOw
     EXPECT_EQ(info->m_pHPLabel->GetStaticText(0), KBasicString(u"250/250"));
     EXPECT_EQ(info->m_pHPLabel->m_nX, KOrvanPetInfoDlg::kLeftColumnX - 7 * 4);
     EXPECT_EQ(info->m_apElementLabel[0]->GetStaticText(0), KBasicString(u"0/0"));
-    EXPECT_EQ(m_pMain->m_PetList.Count(), 1) << "the player's list is left alone";
+    EXPECT_EQ(m_pMain->PetState().m_PetList.Count(), 1) << "the player's list is left alone";
     EXPECT_EQ(reasonSeven(stranger), 0);
     EXPECT_FALSE(info->IsVisible());
     // A name of 17 units is refused; a kind without NPC data leaves no doll.
@@ -916,7 +917,7 @@ TEST_F(PetChoiceTest, AnEggHatchesAndIsTakenOutAfterItsEndAndAMinuteOfTheGameClo
     SPetAttrInfo hatching;
     hatching.wKindID = kKind;
     hatching.nAddTime = 1005;
-    m_pMain->m_HatchList.vecPet.push_back(hatching);
+    m_pMain->PetState().m_HatchList.vecPet.push_back(hatching);
     struct Step {
         uint32_t now;
         bool enabled;
@@ -932,7 +933,7 @@ TEST_F(PetChoiceTest, AnEggHatchesAndIsTakenOutAfterItsEndAndAMinuteOfTheGameClo
     hatch->OnPetHatch();
     EXPECT_EQ(PetRequests(), (std::vector<std::vector<uint8_t>>{Cat(Cat({0}, Id(0)), {8, 0, 0, 0})}));
     // A kind without NPC data still lets the pet out, without its line.
-    m_pMain->m_HatchList.vecPet.front().wKindID = kKindWithoutNpc;
+    m_pMain->PetState().m_HatchList.vecPet.front().wKindID = kKindWithoutNpc;
     hatch->RefreshUI();
     EXPECT_EQ(hatch->m_pHatchBtn->m_nButtonState, eButtonState_Normal);
     EXPECT_TRUE(hatch->m_pResult->m_strLast.IsEmpty());
@@ -960,7 +961,7 @@ TEST_F(PetChoiceTest, AnEggHatchesAndIsTakenOutAfterItsEndAndAMinuteOfTheGameClo
         DebugLevel().Show(true);
         hatch->RenderWindow(KPoint{0, 0}, 0);
         EXPECT_EQ(written(), std::vector<std::u16string>{u"(Debug)Hatching wPetID()=57"});
-        m_pMain->m_HatchList.vecPet.clear();
+        m_pMain->PetState().m_HatchList.vecPet.clear();
         renderer.ClearCalls();
         hatch->RenderWindow(KPoint{0, 0}, 0);
         EXPECT_TRUE(written().empty()) << "nothing hatching";

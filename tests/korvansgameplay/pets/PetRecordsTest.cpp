@@ -29,6 +29,7 @@
 #include "base/PetAttrInfo.h"
 #include "pets/PetManager.h"
 #include "pets/PetMessages.h"
+#include "pets/PlayerPetState.h"
 #include "ui/KWindowManager.h"
 #include "world/NPCManager.h"
 
@@ -182,7 +183,7 @@ protected:
     }
     std::vector<uint64_t> Ids() const {
         std::vector<uint64_t> out;
-        for (const SPetAttrInfo& p : m_pMain->m_PetList.vecPet) out.push_back(p.qwPetID);
+        for (const SPetAttrInfo& p : m_pMain->PetState().m_PetList.vecPet) out.push_back(p.qwPetID);
         return out;
     }
     std::unique_ptr<KPlayerBase> m_pMain;
@@ -251,7 +252,7 @@ TEST_F(PetRecordsTest, AllPetsFillTheListAndExtraSlotsAndCarryWhatTheServerDoesN
     nameless.byNameLen = 17;
     ASSERT_EQ(All({Block(1, kKindA), Block(2, kKindB, 0), many, nameless}, 5), 0);
     EXPECT_EQ(Ids(), (std::vector<uint64_t>{1, 2, 3, 4}));
-    EXPECT_EQ(m_pMain->m_byExtraPetSlots, 3);
+    EXPECT_EQ(m_pMain->PetState().m_byExtraPetSlots, 3);
     const SPetAttrInfo* first = m_pMain->GetPetAttrInfo(0);
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->strDefaultName, KBasicString(u"Ember fox"));
@@ -273,17 +274,17 @@ TEST_F(PetRecordsTest, AllPetsFillTheListAndExtraSlotsAndCarryWhatTheServerDoesN
     m_pMain->GetPetAttrInfo(uint64_t(2))->vecCoolDown.push_back({7, 2.0f});
     m_pMain->GetPetAttrInfo(uint64_t(2))->vecTimed.push_back({8, 3.0f});
     m_pMain->GetPetAttrInfo(uint64_t(2))->dHungerTimer = 12.0;
-    m_pMain->m_qwSummonPetID = 3;
+    m_pMain->PetState().m_qwSummonPetID = 3;
     ASSERT_EQ(All({Block(2, kKindB), Block(1, kKindA)}, 1), 0);
     EXPECT_EQ(Ids(), (std::vector<uint64_t>{2, 1}));
-    EXPECT_EQ(m_pMain->m_byExtraPetSlots, 1);
+    EXPECT_EQ(m_pMain->PetState().m_byExtraPetSlots, 1);
     ASSERT_TRUE(m_pMain->GetPetAttrInfo(uint64_t(1))->oFuse.has_value());
     EXPECT_EQ(m_pMain->GetPetAttrInfo(uint64_t(1))->oFuse->dwFuseA, 11u);
     EXPECT_FALSE(m_pMain->GetPetAttrInfo(uint64_t(2))->oFuse.has_value());
     EXPECT_EQ(m_pMain->GetPetAttrInfo(uint64_t(2))->vecCoolDown, (std::vector<SPetSkillCoolDown>{{7, 2.0f}}));
     EXPECT_EQ(m_pMain->GetPetAttrInfo(uint64_t(2))->vecTimed.size(), 1u);
     EXPECT_DOUBLE_EQ(m_pMain->GetPetAttrInfo(uint64_t(2))->dHungerTimer, 12.0);
-    EXPECT_EQ(m_pMain->m_qwSummonPetID, 0u) << "the pet on duty went with the list";
+    EXPECT_EQ(m_pMain->PetState().m_qwSummonPetID, 0u) << "the pet on duty went with the list";
 
     // With the pet feature off, nothing changes.
     Switches().Set(FO_ENABLEPETSYS, 0);
@@ -317,7 +318,7 @@ TEST_F(PetRecordsTest, APetBlockAddsUpdatesOrRemovesByItsReason) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(One(Block(5, c.kind), c.op, c.reason), 0);
         EXPECT_EQ(Ids(), c.list);
-        EXPECT_EQ(m_pMain->m_HatchList.Count(), int32_t(c.hatch));
+        EXPECT_EQ(m_pMain->PetState().m_HatchList.Count(), int32_t(c.hatch));
     }
     // Reason 7 opens, then closes the pet information window; the list stays.
     EXPECT_EQ(One(Block(1, kKindA), 1, 7), 0);
@@ -417,11 +418,11 @@ TEST_F(PetRecordsTest, StatesOpenTheBotWindowsOnTheRequestAndHideThemWhenThePetG
     Pawn(kPawnA);
     // State 0 while the pet-bot window holds no pet raises the request ...
     EXPECT_EQ(Attr(1, 2, 0), 0);
-    EXPECT_EQ(m_pMain->m_bPendingPetMsg, 1);
+    EXPECT_EQ(m_pMain->PetState().m_bPendingPetMsg, 1);
     // ... 82/36 names the commanded pet and shows both windows.
     EXPECT_EQ(Command(0, {{1, kPawnA}}), 0);
-    EXPECT_EQ(m_pMain->m_qwSummonPetID, 1u);
-    EXPECT_EQ(m_pMain->m_qwOnDutyPetActorID, kPawnA);
+    EXPECT_EQ(m_pMain->PetState().m_qwSummonPetID, 1u);
+    EXPECT_EQ(m_pMain->PetState().m_qwOnDutyPetActorID, kPawnA);
     EXPECT_EQ(m_pMain->GetOnDutyPet(), m_pMain->GetPetAttrInfo(uint64_t(1)));
     EXPECT_EQ(m_pMain->GetOnDutyPetActor(uint64_t(1)), m_vecPawns[0]);
     EXPECT_EQ(m_pMain->GetOnDutyPetActor(KPlayerBase::SPetPawnObject{kPawnA}), m_pMain->GetPetAttrInfo(uint64_t(1)));
@@ -429,7 +430,7 @@ TEST_F(PetRecordsTest, StatesOpenTheBotWindowsOnTheRequestAndHideThemWhenThePetG
     EXPECT_TRUE(m_pBot2->IsVisible());
     // The tick serves the request and clears it.
     m_pMain->ServeOpenPetBotRequest();
-    EXPECT_EQ(m_pMain->m_bPendingPetMsg, 0);
+    EXPECT_EQ(m_pMain->PetState().m_bPendingPetMsg, 0);
     // Dead to resting: no hiding without MAXPETSUMMONNUM 1; resting with it.
     EXPECT_EQ(Attr(2, 2, 1), 0);
     EXPECT_TRUE(m_pBot->IsVisible());
@@ -440,14 +441,14 @@ TEST_F(PetRecordsTest, StatesOpenTheBotWindowsOnTheRequestAndHideThemWhenThePetG
     EXPECT_FALSE(m_pBot2->IsVisible());
     // 82/36 naming a dead pet: -1, the map rebuilt, the pet on duty kept.
     EXPECT_EQ(Command(1, {{1, kPawnA}, {2, kPawnA}}), -1);
-    EXPECT_EQ(m_pMain->m_vecSummonedPet.Count(), 2);
-    EXPECT_EQ(m_pMain->m_qwSummonPetID, 1u);
+    EXPECT_EQ(m_pMain->PetState().m_vecSummonedPet.Count(), 2);
+    EXPECT_EQ(m_pMain->PetState().m_qwSummonPetID, 1u);
     // Count 2 with index 5: no commanded pet; both hidden, none on duty.
     m_pBot->ShowWindow(eShow_Show, 0);
     m_pBot2->ShowWindow(eShow_Show, 0);
     EXPECT_EQ(Command(5, {{1, kPawnA}, {2, kPawnA}}), 0);
-    EXPECT_EQ(m_pMain->m_vecSummonedPet.Count(), 2);
-    EXPECT_EQ(m_pMain->m_qwSummonPetID, 0u);
+    EXPECT_EQ(m_pMain->PetState().m_vecSummonedPet.Count(), 2);
+    EXPECT_EQ(m_pMain->PetState().m_qwSummonPetID, 0u);
     EXPECT_FALSE(m_pBot->IsVisible());
     EXPECT_FALSE(m_pBot2->IsVisible());
     // Releasing the pet on duty clears it rather than leaving another pet.
@@ -460,7 +461,7 @@ TEST_F(PetRecordsTest, StatesOpenTheBotWindowsOnTheRequestAndHideThemWhenThePetG
     EXPECT_EQ(Dispatch(kPet, 0, release), 0);
     EXPECT_EQ(Ids(), (std::vector<uint64_t>{2}));
     EXPECT_EQ(m_pMain->GetOnDutyPet(), nullptr);
-    EXPECT_EQ(m_pMain->m_qwSummonPetID, 0u);
+    EXPECT_EQ(m_pMain->PetState().m_qwSummonPetID, 0u);
 }
 
 TEST_F(PetRecordsTest, ChangesOfThePetOnDutyRefreshTheBotWindowsButtons) {
@@ -561,11 +562,11 @@ TEST_F(PetRecordsTest, RequestsCarryTheirBytes) {
     EXPECT_TRUE(Sent().Sent().empty());
     // Play and cuddle need the pet on duty in state 0; release needs the kind.
     EXPECT_EQ(p.C2SPlayPet(), -1);
-    p.m_qwSummonPetID = 2;  // state 3
+    p.PetState().m_qwSummonPetID = 2;  // state 3
     EXPECT_EQ(p.C2SPlayPet(), -1);
     EXPECT_EQ(p.C2SReleasePet(1, kKindA), 0);
     EXPECT_TRUE(Sent().Sent().empty());
-    p.m_qwSummonPetID = 0x0102030405060708ull;
+    p.PetState().m_qwSummonPetID = 0x0102030405060708ull;
     p.C2SPlayPet();
     p.C2SCuddlePet();
     p.C2SReleasePet(1, kKindB);
@@ -638,7 +639,7 @@ TEST_F(PetRecordsTest, TheFrameRunsCoolDownsTimersAndRemarksOnTheInjectedClock) 
         row->vecSpeech = {48200};
     }
     std::vector<std::pair<int32_t, int32_t>> asked;
-    m_pMain->m_fnPetRandom = [&](int32_t a, int32_t b) {
+    m_pMain->PetState().m_fnPetRandom = [&](int32_t a, int32_t b) {
         asked.emplace_back(a, b);
         return b;
     };
@@ -657,9 +658,9 @@ TEST_F(PetRecordsTest, TheFrameRunsCoolDownsTimersAndRemarksOnTheInjectedClock) 
     m_pMain->UpdatePetHungerMsg(30.0);
     EXPECT_EQ(asked.size(), 3u);
     // An index outside the list shows nothing, and no pet on duty no timer.
-    m_pMain->m_fnPetRandom = [](int32_t, int32_t) { return 7; };
+    m_pMain->PetState().m_fnPetRandom = [](int32_t, int32_t) { return 7; };
     m_pMain->UpdatePetHungerMsg(60.0);
-    m_pMain->m_qwOnDutyPetActorID = 0;
+    m_pMain->PetState().m_qwOnDutyPetActorID = 0;
     m_pMain->UpdatePetFamiliarMsg(120.0);
     EXPECT_DOUBLE_EQ(pet->dFamiliarTimer, 0.0);
 }
@@ -805,7 +806,7 @@ TEST_F(PetRecordsTest, ResultCodesFollowOneTable) {
     // 38 asks the injected numbers for 48005-48016; 60 and 73 are logged
     // and dropped.
     std::vector<std::pair<int32_t, int32_t>> asked;
-    m_pMain->m_fnPetRandom = [&](int32_t a, int32_t b) {
+    m_pMain->PetState().m_fnPetRandom = [&](int32_t a, int32_t b) {
         asked.emplace_back(a, b);
         return a;
     };
@@ -911,7 +912,7 @@ TEST_F(PetRecordsTest, BadInputIsDroppedWithALineAndChangesNothing) {
     ten[16] = 9;
     ten[17] = 7;
     EXPECT_EQ(Raw(0, ten), 0);
-    EXPECT_EQ(m_pMain->m_byExtraPetSlots, 3);
+    EXPECT_EQ(m_pMain->PetState().m_byExtraPetSlots, 3);
 }
 
 }  // namespace pet_records_test

@@ -36,6 +36,7 @@
 #include "base/PetAttrInfo.h"
 #include "pets/PetManager.h"
 #include "pets/PetMessages.h"
+#include "pets/PlayerPetState.h"
 #include "ui/KButtonBase.h"
 #include "ui/KDragDrop.h"
 #include "ui/KItemPicture.h"
@@ -468,13 +469,18 @@ TEST_F(SoulPactTest, AStartForAPetOrAnItemThatWentSendsNothing) {
     } const cases[] = {
         {"the charm left its slot", [this] { m_pMain->GetItemAreaMain()->RemoveItem(kCharmSlot); }, u"the lucky stone"},
         {"the seal left its slot", [this] { m_pMain->GetItemAreaMain()->RemoveItem(kSealSlot); }, u"the required item"},
-        {"the pet went", [this] { m_pMain->m_PetList.vecPet.erase(m_pMain->m_PetList.vecPet.begin()); }, u"is gone"},
+        {"the pet went",
+         [this] {
+             std::vector<SPetAttrInfo>& pets = m_pMain->PetState().m_PetList.vecPet;
+             pets.erase(pets.begin());
+         },
+         u"is gone"},
     };
     for (const Case& c : cases) {
         CItemAreaMain* area = m_pMain->GetItemAreaMain();
         area->PutItem(kSealSlot, kSeal, 1);
         area->PutItem(kCharmSlot, kCharm, 3);
-        if (m_pMain->m_PetList.Count() < 2) Pets();
+        if (m_pMain->PetState().m_PetList.Count() < 2) Pets();
         Fuse(kEmber, {{3, {23}}, {2, {}}});
         m_pPact->m_oRequirement = {kSealSlot, kSeal};
         m_pPact->m_oLuckyStone = {kCharmSlot, kCharm};
@@ -665,7 +671,7 @@ TEST_F(SoulPactTest, TheConfirmationListsTheWinsAndItsButtonsAct) {
     ASSERT_EQ(Dispatch(82, 29, w), 0);
     EXPECT_EQ(m_pPact->m_vecPactIcon[1]->m_pSpellTile->AccessCutPic()->m_strPicName, KBasicString(u"PETTRANS.GREEN2L"));
     // The pet gone: yes and give-up send nothing.
-    m_pMain->m_PetList.vecPet.clear();
+    m_pMain->PetState().m_PetList.vecPet.clear();
     Sent().Clear();
     m_pConfirm->OnYes();
     m_pConfirm->OnExit();

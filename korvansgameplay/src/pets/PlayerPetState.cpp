@@ -1,0 +1,15 @@
+// The player's pet state is made with the player and lives as long as it
+// (pawn/KPlayerAreaState.h).
+#include "pets/PlayerPetState.h"
+
+#include "pawn/KPlayerAreaState.h"
+
+template <>
+SPlayerPetState* KPlayerAreaState<SPlayerPetState>::New() {
+    return new SPlayerPetState;
+}
+
+template <>
+void KPlayerAreaState<SPlayerPetState>::Delete(SPlayerPetState* pState) {
+    delete pState;
+}
