@@ -31,7 +31,6 @@
 #include "files/KSystemConfig.h"
 #include "PlatformText.h"
 #include "engine/KGamePlayEngine.h"
-#include "pawn/KPlayerBase.h"
 #include "engine/GameMainLoop.h"
 #include "core/KMemory.h"
 #include "audio/KSoundSystem.h"

@@ -10,7 +10,8 @@
 #include "chat/KOrvanChannelSetDlg.h"
 #include "core/EngineFeatureSwitches.h"
 #include "files/KSystemConfig.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPawnBase.h"
+#include "pawn/KPlayerFace.h"
 #include "pawn/MotionManager.h"
 #include "ui/KOrvansWindowManager.h"
 #include "base/StringInfoManager.h"
@@ -97,8 +98,8 @@ void CChatManager::SetChannelLabel(int32_t position, const KBasicString& label) 
 }
 
 int CChatManager::IsCountryWarMap() const {
-    const KPlayerBase* player = KPlayerBase::s_pMainPlayer;
-    return player && player->m_pNowMapData && player->m_pNowMapData->m_eInstanceType == 12 ? 1 : 0;
+    const SMapData* map = KPlayerFace::MainPlayer().GetNowMapData();
+    return map && map->m_eInstanceType == 12 ? 1 : 0;
 }
 
 void CChatManager::SetItemLinkHooks(const SItemLinkHooks& hooks) { SItemLinkHooks::Install(hooks); }
@@ -134,9 +135,9 @@ int CChatManager::ParseSingleHyperLink(const KBasicString& body, SHyperLinkData*
 }
 
 bool CChatManager::ParseBattleMessage(std::u16string_view name, SHyperLinkData* link, bool brackets) {
-    const KPlayerBase* player = KPlayerBase::s_pMainPlayer;
-    if (!player || !player->m_pNowMapData) return false;
-    const int32_t type = player->m_pNowMapData->m_eInstanceType;
+    const SMapData* map = KPlayerFace::MainPlayer().GetNowMapData();
+    if (!map) return false;
+    const int32_t type = map->m_eInstanceType;
     if (type != 1 && type != 12) return false;
     if (!CMotionManager::Exists()) return false;
     const CMotionManager* motions = CMotionManager::Instance();
@@ -229,7 +230,7 @@ int CChatManager::ParseSingleHyperLink(std::u16string_view body, SHyperLinkData*
     case u'N': {
         link->m_wKind = HyperLinkName;
         std::u16string_view name = rest;
-        if (name.empty() && KPlayerBase::s_pMainPlayer) name = KPlayerBase::s_pMainPlayer->m_strName.View();
+        if (name.empty() && KPlayerFace::MainPlayer()) name = KPlayerFace::MainPlayer().GetName().View();
         bracketed(name);
         link->m_Color = linkColor;
         return 1;

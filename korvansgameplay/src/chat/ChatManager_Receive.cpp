@@ -13,7 +13,8 @@
 #include "chat/KOrvanChannelSetDlg.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPawnBase.h"
+#include "pawn/KPlayerFace.h"
 #include "team/KOrvanBattleGroundFuncDlg.h"
 #include "ui/KItemLinkText.h"
 #include "ui/KOrvansWindowManager.h"
@@ -161,7 +162,7 @@ int CChatManager::CS2CChannelMessage_RangeAllPlayer(uint8_t chatType, const SRec
     GameClientBridge* bridge = GameClientBridge::OpenBridge();
     KActor* actor = nullptr;
     if (bridge && bridge->FindKActor(line.m_strName, &actor) == 1 && actor &&
-        actor->GetActorKind() == KPlayerBase::kPlayerActorKind) {
+        actor->GetActorKind() == KPawnBase::kPlayerActorKind) {
         KBasicString bubble;
         if (MaskWithItemLink(line.m_strText, bubble) != 0) return -1;
         static_cast<KPawnBase*>(actor)->SetBubbleMsg(bubble, 0, ColourOfWord(bubbleColour));
@@ -278,9 +279,8 @@ int CChatManager::ShowChannelMessage(const KBasicString& text, uint8_t chatType)
     KBasicString line;
     switch (chatType & 0xF0) {
     case 0x20: {
-        const KPlayerBase* player = KPlayerBase::s_pMainPlayer;
         line = u"\\M";
-        if (player && player->m_pNowMapData) line += player->m_pNowMapData->m_strMapName;
+        if (const SMapData* map = KPlayerFace::MainPlayer().GetNowMapData()) line += map->m_strMapName;
         line += u"\\";
         break;
     }

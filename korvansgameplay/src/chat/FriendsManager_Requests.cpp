@@ -4,7 +4,6 @@
 #include "chat/FriendsManager.h"
 #include "ui/SocialWindowSupport.h"
 #include "core/LogManager.h"
-#include "pawn/KPlayerBase.h"
 #include "base/StringInfoManager.h"
 
 namespace {

@@ -17,7 +17,7 @@
 #include "files/KConfigTokenBase.h"
 #include "guild/GuildManager.h"
 #include "input/InputManager.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerFace.h"
 #include "ui/KButtonBase.h"
 #include "chat/KOrvanChannelEdit.h"
 #include "ui/KOrvansWindowManager.h"
@@ -149,10 +149,10 @@ void KOrvanChannelSetDlg::RefreshChannelTypeMenu(int32_t countryWar, int32_t kee
         bool leader = false;
         CGuildManager* guild = CGuildManager::Exists() ? CGuildManager::Instance() : nullptr;
         const uint64_t* leading = SCountryWarHooks::LeadingGuildIds();
-        KPlayerBase* player = GameClientBridge::MainPlayer();
+        const KPlayerFace player = KPlayerFace::MainPlayer();
         if (guild && leading && player && guild->m_bHasGuild != 0 && guild->CheckMainPlayerIsLeader()) {
             const int32_t index = SCountryWarHooks::CountryIndex();
-            const uint64_t id = player->m_qwGuildID;
+            const uint64_t id = player.GetGuildID();
             leader = index >= 0 && index <= 2 && id != 0 && (id == leading[index] || id == leading[index + 3]);
         }
         m_pChatTypeMenu->AddMenuItem(kWarCommandChatType, Caption(kWarCommandCaption), 0, 0, 0, 0, leader ? 1 : 2,

@@ -10,7 +10,7 @@
 #include "core/KException.h"
 #include "core/LogManager.h"
 #include "base/SysFunctionManager.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerFace.h"
 #include "render/KRenderInterface.h"
 #include "ui/KOrvansWindowManager.h"
 #include "ui/KWindowManager.h"
@@ -77,8 +77,7 @@ bool KOrvanEdit::BuildChatLabel(int32_t chatType, KBasicString& label, KColor& c
     case 32: {
         color = KColor{255, 255, 204, 255};
         label = KBasicString(u"[");
-        const KPlayerBase* player = KPlayerBase::s_pMainPlayer;
-        if (player && player->m_pNowMapData) label += player->m_pNowMapData->m_strMapName;
+        if (const SMapData* map = KPlayerFace::MainPlayer().GetNowMapData()) label += map->m_strMapName;
         label += u"]";
         return true;
     }

@@ -8,7 +8,7 @@
 #include "engine/KGamePlayEngine.h"
 #include "engine/SampleSceneSchedule.h"
 #include "options/KOrvansInputMapper.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerFace.h"
 #include "render/KBoardTransition.h"
 #include "render/KRenderInterface.h"
 #include "render/TransitionManager.h"
@@ -34,9 +34,9 @@ CLogManager* LoopLog() { return CLogManager::Instance(); }
 // and an effect over the windows belongs to the window that asks for it (a
 // used item's, a result's), never to the scene.
 void StartScene(KGamePlayEngine* engine) {
-    if (KPlayerBase* player = KPlayerBase::s_pMainPlayer)
+    if (const KPlayerFace player = KPlayerFace::MainPlayer())
         LoopLog()->LogMessage(LOG_NOTICE, kLogCategory, u"Main player at (%.1f, %.1f, %.1f) on %s\n",
-                              double(player->m_Pos.x), double(player->m_Pos.y), double(player->m_Pos.z),
+                              double(player.GetPos().x), double(player.GetPos().y), double(player.GetPos().z),
                               engine->GetActiveKLevel() ? engine->GetActiveKLevel()->m_strLevelName.c_str() : u"");
 }
 

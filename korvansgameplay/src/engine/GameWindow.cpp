@@ -8,7 +8,7 @@
 #include "engine/GameStates.h"
 #include "engine/KGamePlayEngine.h"
 #include "engine/KOrvanSystemDlg.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerFace.h"
 #include "login/LoginManager.h"
 #include "options/KGraphicManager.h"
 #include "render/KBoardTransition.h"
@@ -296,7 +296,7 @@ void OnCloseRequest(KEngine* engine) {
     // player no other way out of the window, so the game shuts down.
     KOrvanSystemDlg* menu =
         KWindowManager::Find<KOrvanSystemDlg>(KOrvanSystemDlg::kKind);
-    if (menu && KPlayerBase::s_pMainPlayer) {
+    if (menu && KPlayerFace::MainPlayer()) {
         menu->OnForceExitGame();
         return;
     }

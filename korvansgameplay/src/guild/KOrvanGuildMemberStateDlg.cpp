@@ -9,7 +9,7 @@
 #include "base/SocialWindowHooks.h"
 #include "ui/SocialWindowSupport.h"
 #include "core/KException.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerFace.h"
 #include "render/KRenderInterface.h"
 #include "ui/KComboBox.h"
 #include "ui/KOrvanPopupEdit.h"
@@ -102,8 +102,8 @@ void KOrvanGuildMemberStateDlg::UpdateMemberData(const SGuildMemberInfo& member)
     m_strName = member.m_strName;
     m_strLevel = StateLevelText(member.m_byLevel);
     m_strCareer = StateCareerText(member.m_byCareer);
-    const KPlayerBase* main = KPlayerBase::s_pMainPlayer;
-    const bool own = main && uint64_t(main->m_nObjectID) == member.m_qwMemberId;
+    const KPlayerFace main = KPlayerFace::MainPlayer();
+    const bool own = main && main.GetObjectID() == member.m_qwMemberId;
     if (m_pAdviceEdit) {
         m_pAdviceEdit->SetWindowText(member.m_strAdvice, member.m_strAdvice.Length());
         m_pAdviceEdit->SetLockInput(own ? 0 : 1);

@@ -6,7 +6,7 @@
 #include "core/KException.h"
 #include "hud/HudMeasures.h"
 #include "hud/KOrvanFunctionDlg.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerFace.h"
 #include "render/KRenderInterface.h"
 #include "team/BattleGroundManager.h"
 #include "ui/KLayoutReader.h"
@@ -86,9 +86,9 @@ void KBattleGroundStatus::RenderWindow(const KPoint& origin, int32_t mode) {
     const int32_t type = battle ? battle->m_byBattleGroundType : 0;
     auto s = [battle](int32_t i) { return battle ? int32_t(battle->ScoreValue(i)) : 0; };
     const int32_t x = (type == 1 || type == 7 || type == 11) ? x0 + 36 : x0;
-    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    const KPlayerFace player = KPlayerFace::MainPlayer();
     // The battle side is the camp mask (1: the first side's rows on top).
-    const bool sideOne = player && player->m_nCampMask == 1;
+    const bool sideOne = player.GetCampMask() == 1;
     int32_t A = sideOne ? y0 : y0 + 90;
     int32_t B = sideOne ? y0 + 90 : y0;
     KBasicString line;

@@ -6,7 +6,7 @@
 #include "base/HyperLinkData.h"
 #include "core/KException.h"
 #include "items/CompItemData.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerFace.h"
 #include "ui/KOrvanTipReferenceData.h"
 
 namespace {
@@ -26,8 +26,8 @@ bool UnpackLinkedItem(const SHyperLinkData& link, CCompItemData& item) {
 SItemTipArgument KOrvanTipReferenceData::LinkItemTipArgument(const SHyperLinkData& link, const CCompItemData* item) {
     SItemTipArgument arg;
     arg.unTargetItemID = link.m_dwItemId;
-    const KPlayerBase* main = KPlayerBase::s_pMainPlayer;
-    arg.unOwnerID = main ? uint32_t(main->GetObjectID()) : 0;
+    const KPlayerFace main = KPlayerFace::MainPlayer();
+    arg.unOwnerID = main ? uint32_t(main.GetObjectID()) : 0;
     arg.pItem = item;
     arg.strForgeName = link.m_strForgeName;
     arg.nForgeNameFlag = link.m_strForgeName.Length();

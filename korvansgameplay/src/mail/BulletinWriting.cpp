@@ -17,7 +17,7 @@
 #include "core/LogManager.h"
 #include "files/FileIO.h"
 #include "mail/BulletinManager.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerFace.h"
 #include "ui/KButtonBase.h"
 #include "ui/KOrvanRichEditorInput.h"
 #include "ui/KTextCodes.h"
@@ -222,8 +222,7 @@ bool ReadLines(const KBasicString& path, int32_t maxUnits, std::vector<std::u16s
 }
 
 KBasicString MainPlayerName() {
-    const KPlayerBase* main = KPlayerBase::s_pMainPlayer;
-    return main ? main->m_strNickName : KBasicString();
+    return KPlayerFace::MainPlayer().GetNickName();
 }
 
 bool TakeCells(KOrvanRichEditorInput* input, bool checkWords, KVector<SColorTextChar>& cells) {

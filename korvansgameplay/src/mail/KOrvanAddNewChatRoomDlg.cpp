@@ -8,7 +8,7 @@
 #include "base/SysFunctionManager.h"
 #include "base/WindowChildCursor.h"
 #include "bridge/GameMessage.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerFace.h"
 #include "ui/KButtonBase.h"
 #include "ui/KCheckBox.h"
 #include "ui/KEdit.h"
@@ -140,8 +140,8 @@ void KOrvanAddNewChatRoomDlg::OnCreate() {
     KBasicString target = m_strTargetName;
     if (target.Length() > kMaxNameChars) target = target.Mid(0, kMaxNameChars);
 
-    if (const KPlayerBase* main = KPlayerBase::s_pMainPlayer)
-        SChatRoomHooks::SetRoomWindowData(uint64_t(main->m_nObjectID), main->m_strName, name);
+    if (const KPlayerFace main = KPlayerFace::MainPlayer())
+        SChatRoomHooks::SetRoomWindowData(main.GetObjectID(), main.GetName(), name);
 
     const uint8_t kind = m_qwTargetId != 0 ? 1 : (!target.IsEmpty() ? 2 : 0);
     CMessageWriter message;

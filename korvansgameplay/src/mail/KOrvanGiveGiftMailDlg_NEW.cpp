@@ -7,7 +7,7 @@
 #include "items/ItemManager.h"
 #include "items/KOrvanBackpackMainDlg.h"
 #include "mail/KOrvanWriteMailWindows.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerFace.h"
 #include "ui/KEdit.h"
 #include "ui/KItemPicture.h"
 #include "ui/KOrvanCalculateDlg.h"
@@ -170,10 +170,10 @@ void KOrvanGiveGiftMailDlg::UpdateRenderString() {
     if (!MailBox()) return;
     if (m_pMoneyEdit) m_pMoneyEdit->SetWindowText(Decimal(m_nMoney), 0);
     const int32_t kind = GetGoldType();
-    KPlayerBase* main = KPlayerBase::s_pMainPlayer;
+    const KPlayerFace main = KPlayerFace::MainPlayer();
     if (kind == 0 || kind == 1) {
         m_strCaption = StringText(kind == 0 ? 13033 : 13034);
-        const int64_t held = main ? (kind == 0 ? main->m_nGold : main->m_nSilver) : 0;
+        const int64_t held = kind == 0 ? main.GetGold() : main.GetSilver();
         const int32_t low = int32_t(uint32_t(uint64_t(held)));
         m_nMoneyMax = low < kMaxAttachGold ? low : kMaxAttachGold;
     } else {
@@ -299,7 +299,7 @@ int KOrvanGiveGiftMailDlg::QueryTipData(KWindowBase* hovered, KFormattedTextData
     arg.unTargetItemID = m_aSlot[index].itemId;
     arg.pItem = held;
     arg.nDataSource = 0;
-    if (const KPlayerBase* main = KPlayerBase::s_pMainPlayer) arg.unOwnerID = uint32_t(main->GetObjectID());
+    if (const KPlayerFace main = KPlayerFace::MainPlayer()) arg.unOwnerID = uint32_t(main.GetObjectID());
     if (m_TipData.GenerateItemTipData(held->Head(), &arg, nullptr) != 0) return 1;
     // The one-item layout's line names no slot.
     AddBackpackTipLine(m_TipData, m_aSlot[index].backpackIndex, SlotCount() == 6 ? index : -1);

@@ -12,7 +12,7 @@
 #include "items/ItemAreaMain.h"
 #include "items/ItemManager.h"
 #include "items/KOrvanBackpackMainDlg.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerFace.h"
 #include "ui/KDragDrop.h"
 #include "ui/KEdit.h"
 #include "ui/KItemPicture.h"
@@ -31,8 +31,8 @@ using social_wire::Debug;
 
 uint32_t SMailSendChecks::CheckReceiver(const KBasicString& receiver) {
     if (receiver.IsEmpty()) return 13067;
-    if (KPlayerBase* main = KPlayerBase::s_pMainPlayer)
-        if (receiver == main->m_strName) return 13061;
+    if (const KPlayerFace main = KPlayerFace::MainPlayer())
+        if (receiver == main.GetName()) return 13061;
     if (SMainPlayerHooks::IsBlackListedName(receiver)) return 13074;
     return CheckWords(receiver);
 }

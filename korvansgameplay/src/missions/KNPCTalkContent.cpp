@@ -16,7 +16,7 @@
 #include "missions/MissionManager.h"
 #include "missions/MissionMsgManager.h"
 #include "missions/QuestMsgManager.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerFace.h"
 #include "render/KRenderInterface.h"
 #include "base/PlayerTutorialHooks.h"
 #include "npc/EventTipManager.h"
@@ -59,7 +59,7 @@ KPlayerBase* TalkLevelPlayer() {
     const SGamePlaySettings* game = GamePlaySettings();
     if (game && game->CurrentGameStateKind() == SGamePlaySettings::eGameState_Tutorial)
         if (KPlayerBase* tutorial = SPlayerTutorialHooks::TutorialPlayer()) return tutorial;
-    return KPlayerBase::s_pMainPlayer;
+    return KPlayerFace::MainPlayer().Get();
 }
 
 }  // namespace
@@ -169,8 +169,8 @@ void KNPCTalkContent::AddListedMission(int32_t index, const KBasicString& name, 
     KResponseButton* line = MakeLine(index, text, info);
     if (!line) return;
     const bool monster = MonsterCollect(info.qwPARAM1);
-    if (KPlayerBase* player = TalkLevelPlayer(); info.wItemType == 201 && !monster && player) {
-        const int32_t difference = attr->nMissionLevel - int32_t(player->GetLev());
+    if (const KPlayerFace player = TalkLevelPlayer(); info.wItemType == 201 && !monster && player) {
+        const int32_t difference = attr->nMissionLevel - int32_t(player.GetLev());
         line->m_bLowLevel = LevelClass(difference) == 4 ? 1 : 0;
     }
     RefreshMissionBtnPic(*line, state, monster ? 1 : 0);

@@ -5,7 +5,7 @@
 #include "base/SysFunctionManager.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerFace.h"
 #include "ui/KLabel.h"
 #include "ui/KWindowManager.h"
 
@@ -18,10 +18,10 @@ constexpr KColor kMapPosTipColour{255, 255, 255, 255};
 
 bool MapPosSwitchOn() { return CSysFunctionManager::IsSwitchOn(FO_ENABLESHOWPLAYERCOORDINATE); }
 
-// The main player with its current map record, or null.
-KPlayerBase* MapPosPlayer() {
-    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
-    return player && player->m_pNowMapData ? player : nullptr;
+// The main player with its current map record, or an empty face.
+KPlayerFace MapPosPlayer() {
+    const KPlayerFace player = KPlayerFace::MainPlayer();
+    return player.GetNowMapData() ? player : KPlayerFace();
 }
 
 }  // namespace
@@ -108,11 +108,11 @@ void KOrvanPlayerMapPosDlg::RenderWindow(const KPoint& origin, int32_t mode) {
     K_GUARD_BEGIN
     if (m_bHidden) return;
     // The labels first, so that a changed text reaches this frame's picture.
-    KPlayerBase* player = MapPosSwitchOn() ? MapPosPlayer() : nullptr;
+    const KPlayerFace player = MapPosSwitchOn() ? MapPosPlayer() : KPlayerFace();
     if (player) {
-        const SMapData* map = player->m_pNowMapData;
+        const SMapData* map = player.GetNowMapData();
         if (m_pPositionLabel && !m_pPositionLabel->m_bHidden) {
-            m_pPositionLabel->SetText(PositionText(player->m_Pos.x, player->m_Pos.y, map->m_nMapSize));
+            m_pPositionLabel->SetText(PositionText(player.GetPos().x, player.GetPos().y, map->m_nMapSize));
             m_pPositionLabel->OnDirtyNotify();
         }
         if (m_pMapNameLabel) {

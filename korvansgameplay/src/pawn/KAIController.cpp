@@ -1,6 +1,5 @@
 #include "pawn/KAIController.h"
 
-#include "pawn/KPlayerBase.h"
 #include "ui/KWindowManager.h"
 
 #include <cstring>

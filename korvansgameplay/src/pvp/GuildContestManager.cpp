@@ -10,7 +10,7 @@
 #include "core/KException.h"
 #include "core/LogManager.h"
 #include "guild/GuildManager.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerFace.h"
 #include "PlatformClock.h"
 #include "pvp/KOrvanCountdownTimeDlg.h"
 #include "pvp/KOrvanGuildChampionshipDlg_Battle.h"
@@ -66,7 +66,7 @@ const SActivityExCondition* ExConditionOf(int32_t activityID) {
 }
 
 bool GuildInfoReceived() {
-    return KPlayerBase::s_pMainPlayer && CGuildManager::Exists() && CGuildManager::Instance()->m_pGuildInfo;
+    return KPlayerFace::MainPlayer() && CGuildManager::Exists() && CGuildManager::Instance()->m_pGuildInfo;
 }
 
 void ShowFilled(KDialogBase* dialog, uint16_t kind) {
@@ -139,7 +139,7 @@ int CGuildContestManager::C2SJoinGuildContest(uint16_t contest, const SGuildCont
     K_GUARD_BEGIN
     if (info.m_nCount <= 0) return -1;
     SGuildContestJoinRequest request;
-    request.qwPlayerID = KPlayerBase::s_pMainPlayer ? KPlayerBase::s_pMainPlayer->GetObjectID() : 0;
+    request.qwPlayerID = KPlayerFace::MainPlayer().GetObjectID();
     request.qwGuildID = info.m_qwGuildID;
     const int32_t count = std::min(info.m_nCount, GuildContestWire::kMaxJoinMembers);
     request.byCount = uint8_t(count);

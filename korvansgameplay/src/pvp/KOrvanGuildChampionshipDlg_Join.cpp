@@ -9,7 +9,7 @@
 #include "core/KException.h"
 #include "items/ItemManager.h"
 #include "base/ItemRecords.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerFace.h"
 #include "pvp/GuildContestManager.h"
 #include "render/KRenderInterface.h"
 #include "resources/KTexture.h"
@@ -183,8 +183,8 @@ int KOrvanGuildChampionshipDlg_Join::AddOneMemberInfo(uint64_t memberID, const K
     member->m_strName = name;
     SChampionshipMember* entry = member.get();
     m_vecCandidate.push_back(std::move(member));
-    const KPlayerBase* main = KPlayerBase::s_pMainPlayer;
-    if (main && main->GetObjectID() == memberID) {
+    const KPlayerFace main = KPlayerFace::MainPlayer();
+    if (main && main.GetObjectID() == memberID) {
         entry->m_bInLineUp = 1;
         m_vecLineUp.push_back(entry);
     }
@@ -208,8 +208,8 @@ int KOrvanGuildChampionshipDlg_Join::AddOneMemberToJoin(int32_t page, int32_t ro
 int KOrvanGuildChampionshipDlg_Join::DeleteOneJoinMember(int32_t row) {
     if (row <= 0 || row >= LineUpSize()) return -1;
     SChampionshipMember* entry = m_vecLineUp[size_t(row)];
-    const KPlayerBase* main = KPlayerBase::s_pMainPlayer;
-    if (main && main->GetObjectID() == entry->m_qwMemberID) return -1;
+    const KPlayerFace main = KPlayerFace::MainPlayer();
+    if (main && main.GetObjectID() == entry->m_qwMemberID) return -1;
     entry->m_bInLineUp = 0;
     m_vecLineUp.erase(m_vecLineUp.begin() + row);
     OnDirtyNotify();
@@ -218,7 +218,7 @@ int KOrvanGuildChampionshipDlg_Join::DeleteOneJoinMember(int32_t row) {
 
 int KOrvanGuildChampionshipDlg_Join::GetAllJoinInMember(SGuildContestJoinInfo& info) {
     info = SGuildContestJoinInfo{};
-    info.m_qwGuildID = KPlayerBase::s_pMainPlayer ? KPlayerBase::s_pMainPlayer->m_qwGuildID : 0;
+    info.m_qwGuildID = KPlayerFace::MainPlayer().GetGuildID();
     const int32_t count = std::min(LineUpSize(), GuildContestWire::kMaxJoinMembers);
     info.m_nCount = count;
     for (int32_t i = 0; i < count; ++i) info.m_aqwMemberID[i] = m_vecLineUp[size_t(i)]->m_qwMemberID;

@@ -5,7 +5,7 @@
 // G_SetShowOrHide).
 #include "core/ClassPropertiesRiri.h"
 #include "files/EngineManagers.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerFace.h"
 #include "scene/KLevel.h"
 #include "scene/KScenePath.h"
 #include "scene/KViewport.h"
@@ -272,7 +272,7 @@ void TurnGhost(KGhostNPC* ghost, int32_t type, const KVector3& point, const KBas
             ghost->SetFaceTarget(point);
             break;
         case 1:
-            if (KPlayerBase* main = KPlayerBase::s_pMainPlayer) ghost->SetFaceTarget(main->m_Pos);
+            if (const KPlayerFace main = KPlayerFace::MainPlayer()) ghost->SetFaceTarget(main.GetPos());
             break;
         case 2:
             if (KActor* other = KGhostManager::Instance()->FindKActorByName(otherName))

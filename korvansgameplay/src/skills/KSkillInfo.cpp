@@ -12,7 +12,7 @@
 #include "core/LogManager.h"
 #include "guild/GuildSkillManager.h"
 #include "ui/KOrvanTipReferenceData.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerFace.h"
 #include "skills/KOrvanSkillTreeDlg.h"
 #include "skills/KSkillTreePage.h"
 #include "skills/SkillManager.h"
@@ -47,9 +47,9 @@ uint16_t KindOf(KWindowBase* owner) {
 // The career line of the main player (its career, low 8 bits, and the
 // careers it inherits); false when it cannot be had.
 bool CareerLine(KVector<SCAREERATTR*>& out) {
-    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    const KPlayerFace player = KPlayerFace::MainPlayer();
     if (!player || !CCareerManager::Exists()) return false;
-    return CCareerManager::Instance()->GetInheritCareerData(uint16_t(player->GetCareer() & 0xFF), out) != 0 &&
+    return CCareerManager::Instance()->GetInheritCareerData(uint16_t(player.GetCareer() & 0xFF), out) != 0 &&
            out.Count() > 0;
 }
 

@@ -12,7 +12,7 @@
 #include "bridge/GameMessage.h"
 #include "base/SocialChatHooks.h"
 #include "core/KException.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerFace.h"
 #include "render/KRenderInterface.h"
 #include "team/BattleGroundManager.h"
 #include "team/KOrvanBattleGroundFuncDlg.h"
@@ -58,9 +58,9 @@ KOrvanCreateBattleGroundDlg* KOrvanCreateBattleGroundDlg::Find() {
 }
 
 void KOrvanCreateBattleGroundDlg::PlayerLevels(int32_t& level, int32_t& jobLevel) {
-    const KPlayerBase* player = KPlayerBase::s_pMainPlayer;
-    level = player ? player->GetLev() : 0;
-    jobLevel = player ? player->GetJobLev() : 0;
+    const KPlayerFace player = KPlayerFace::MainPlayer();
+    level = player.GetLev();
+    jobLevel = player.GetJobLev();
 }
 
 SBattleLimitFlag KOrvanCreateBattleGroundDlg::LimitFlagOf(const SBattleGroundData& record, int32_t level,

@@ -22,7 +22,7 @@
 #include "base/MapRecords.h"
 #include "base/StringInfoManager.h"
 #include "bridge/GameMessage.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerFace.h"
 
 namespace {
 constexpr int32_t kTsYesButton = 8;
@@ -701,8 +701,8 @@ void KOrvanTeamSearchList_NEWVirClass::TickWindow(KViewport* viewport, double el
         m_fJoinPause -= elapsed;
         if (m_fJoinPause <= 0.0) m_fJoinPause = 0.0;
     }
-    const KPlayerBase* main = KPlayerBase::s_pMainPlayer;
-    if (!IsHidden() && main && main->m_pNowMapData && IsNoJoinInstance(main->m_pNowMapData->m_eInstanceType)) {
+    const SMapData* map = KPlayerFace::MainPlayer().GetNowMapData();
+    if (!IsHidden() && map && IsNoJoinInstance(map->m_eInstanceType)) {
         TsMessage(kTsNoJoinHereText);
         ShowWindow(1, 0);
     }
@@ -736,8 +736,8 @@ void KOrvanTeamSearchList_NEWVirClass::OnConfirmWantJoinPlayer(void* owner, int3
     const uint64_t asker = list->GetWantJoinPlayerUID();
     // In these instance maps nobody joins: the asker is forgotten too, so
     // later askers are asked again instead of being told the leader is busy.
-    const KPlayerBase* main = KPlayerBase::s_pMainPlayer;
-    if (main && main->m_pNowMapData && IsNoJoinInstance(main->m_pNowMapData->m_eInstanceType)) {
+    const SMapData* map = KPlayerFace::MainPlayer().GetNowMapData();
+    if (map && IsNoJoinInstance(map->m_eInstanceType)) {
         list->SetWantJoinPlayerUID(0, 0);
         if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(kTsNoJoinHereText);
         return;

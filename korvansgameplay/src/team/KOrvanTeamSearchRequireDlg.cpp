@@ -11,7 +11,7 @@
 #include "core/KException.h"
 #include "core/LogManager.h"
 #include "files/KSystemConfig.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerFace.h"
 #include "render/KRenderInterface.h"
 #include "team/KOrvanTeamSearchDlg.h"
 #include "ui/KButtonBase.h"
@@ -220,7 +220,7 @@ void KOrvanTeamSearchRequireDlg::SetLevelTexts(int32_t minimum, int32_t maximum)
 
 void KOrvanTeamSearchRequireDlg::ClearData() {
     if (m_pKindCombo && m_pKindCombo->GetCount() > 0) m_pKindCombo->SetCurSel(0, 0);
-    const int32_t level = KPlayerBase::s_pMainPlayer ? KPlayerBase::s_pMainPlayer->GetLev() : 1;
+    const int32_t level = KPlayerFace::MainPlayer() ? KPlayerFace::MainPlayer().GetLev() : 1;
     int32_t minimum = 1, maximum = 1;
     ProposedRange(level, TrHighestLevel(), minimum, maximum);
     SetLevelTexts(minimum, maximum);

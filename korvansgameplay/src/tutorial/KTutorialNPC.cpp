@@ -4,7 +4,7 @@
 #include "core/KException.h"
 #include "core/LogManager.h"
 #include "items/WeaponManager.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerFace.h"
 #include "tutorial/TutorialManager.h"
 #include "world/NPCManager.h"
 
@@ -50,8 +50,7 @@ uint32_t CTutorialNPCHeadInfo::TutorialNameColourWord(KNPCBase* npc, int32_t pla
 
 int32_t CTutorialNPCHeadInfo::TutorialPlayerLevel() {
     if (!CTutorialManager::Exists()) return 0;
-    KPlayerBase* player = CTutorialManager::Instance()->GetPlayer();
-    return player ? int32_t(player->GetLev()) : 0;
+    return int32_t(KPlayerFace(CTutorialManager::Instance()->GetPlayer()).GetLev());
 }
 
 void CTutorialNPCHeadInfo::RenderTitle(KViewport* viewport) {

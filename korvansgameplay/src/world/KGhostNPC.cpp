@@ -13,7 +13,7 @@
 #include "core/LogManager.h"
 #include "files/EngineManagers.h"
 #include "files/Archive.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerFace.h"
 #include "scene/KLevel.h"
 #include "world/KGhostManager.h"
 #include "world/MapManager.h"
@@ -170,9 +170,9 @@ void KGhostNPC::AITick(double dt) {
 void KGhostNPC::CheckDangerPosition(const KVector3&) {
     K_GUARD_BEGIN
     if (m_fCheckDangerCircleTime < m_fCheckDangerElapsed) {
-        KPlayerBase* main = KPlayerBase::s_pMainPlayer;
+        const KPlayerFace main = KPlayerFace::MainPlayer();
         if (main && !m_bHide && !m_bApproached && !m_strScriptName_B.IsEmpty()) {
-            const KVector3 d = m_Pos - main->m_Pos;
+            const KVector3 d = m_Pos - main.GetPos();
             const float distance = std::sqrt(d.LengthSquared());
             if (m_fCheckDangerRange > distance) {
                 m_eScriptState = eGhostScript_StartApproach;
@@ -283,17 +283,16 @@ void KGhostNPC::InitProperties() {
     KGhostManager::Instance()->RegKActor(this);
     KActor::SetPosition(m_Pos);
     // While a main player stands on a map, the ghost must be on its level.
-    KPlayerBase* main = KPlayerBase::s_pMainPlayer;
-    if (main && main->m_pNowMapData) {
+    if (SMapData* map = KPlayerFace::MainPlayer().GetNowMapData()) {
         KLevelBase* level = m_pLevel ? m_pLevel : static_cast<KLevelBase*>(g_pActiveLevel);
-        const KBasicString& scene = main->m_pNowMapData->m_strSceneName;
+        const KBasicString& scene = map->m_strSceneName;
         if (level && !scene.IsEmpty() && !level->m_strLevelName.IsEmpty() && !(level->m_strLevelName == scene)) {
             GhostLog(LOG_ERROR, u"KGhostNPC::InitProperties %s stands on level %s, not on the player's %s\n",
                      m_ActorName, level->m_strLevelName, scene);
             level->DestroyKActor(this);
             return;
         }
-        m_pMapData = main->m_pNowMapData;
+        m_pMapData = map;
     }
     K_GUARD_END(u"KGhostNPC::InitProperties")
 }

@@ -12,7 +12,7 @@
 #include "core/LogManager.h"
 #include "pawn/KNPCBase.h"
 #include "pawn/KPawnBase.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerFace.h"
 #include "ui/KWindowManager.h"
 #include "base/StringInfoManager.h"
 #include "team/TeamInfoQueries.h"
@@ -102,8 +102,7 @@ void CMapManager::UpdateMap_AddPawn(KActor* actor) {
         mark.nIconType = npc->IsMonster() ? 1 : CNPCManager::Instance()->GetNPCPawnIconType(*npc->m_pNPCData);
         mark.nIndex = npc->m_nNPCID;
     } else if (kind == kMarkPlayerKind) {
-        auto* player = dynamic_cast<KPlayerBase*>(actor);
-        mark.nIconType = player && player == KPlayerBase::s_pMainPlayer ? 32 : 2;
+        mark.nIconType = KPlayerFace::IsMainPlayer(actor) ? 32 : 2;
         mark.nIndex = -1;
     } else if (kind == KInteractiveActor::kInteractiveActorKind) {
         auto* interactive = dynamic_cast<KInteractiveActor*>(actor);
@@ -228,7 +227,7 @@ void CMapManager::PlaceMark(const SPendingPawnMark& mark, KActor* actor, const S
         } else {
             MarkDebugText(u"Debug：CMapManager::Tick() 1 eKPawnBase_Role");
         }
-        if (actor == KPlayerBase::s_pMainPlayer) SMarkHooks::UpdatePawnIcon(minimap, mark.dwIDLow, mark.dwIDHigh, x, y);
+        if (KPlayerFace::IsMainPlayer(actor)) SMarkHooks::UpdatePawnIcon(minimap, mark.dwIDLow, mark.dwIDHigh, x, y);
     }
     if (interactive || crystal) return;
     auto toWindow = [&](KDialogBase* window, const char16_t* debugText, bool follow) {
@@ -238,7 +237,7 @@ void CMapManager::PlaceMark(const SPendingPawnMark& mark, KActor* actor, const S
             return;
         }
         SMarkHooks::AddPawnIcon(window, mark.dwIDLow, mark.dwIDHigh, x, y, name, mark.nIconType, npcId);
-        if (follow && actor == KPlayerBase::s_pMainPlayer)
+        if (follow && KPlayerFace::IsMainPlayer(actor))
             SMarkHooks::UpdatePawnIcon(window, mark.dwIDLow, mark.dwIDHigh, x, y);
     };
     toWindow(windows.apWindow[SMarkHooks::eRaidMap], u"Debug：CMapManager::Tick() 2 eKPawnBase_Role", true);

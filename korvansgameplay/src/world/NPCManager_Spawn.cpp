@@ -6,7 +6,7 @@
 #include "core/LogManager.h"
 #include "engine/KEngine.h"
 #include "pawn/KNPCBase.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerFace.h"
 #include "world/MapManager.h"
 #include "scene/KLevel.h"
 #include "world/KCrystal.h"
@@ -73,18 +73,17 @@ namespace {
 // table); a mismatch destroys the new pawn (logged). Without a main player
 // or its map record nothing is checked. True when the pawn may stay.
 bool MapCheck(KPawnBase* pawn, const char16_t* what) {
-    KPlayerBase* main = KPlayerBase::s_pMainPlayer;
-    if (!main || !main->m_pNowMapData) return true;
+    SMapData* map = KPlayerFace::MainPlayer().GetNowMapData();
+    if (!map) return true;
     auto* level = dynamic_cast<KLevel*>(pawn->m_pLevel);
     const uint32_t levelMap = level ? uint32_t(level->m_nMapNo) : 0u;
-    if (levelMap == main->m_pNowMapData->m_dwMapID ||
-        (!main->m_pNowMapData->m_strSceneName.IsEmpty() && levelMap == main->m_pNowMapData->m_dwSceneMapID)) {
-        pawn->m_pMapData = main->m_pNowMapData;
+    if (levelMap == map->m_dwMapID || (!map->m_strSceneName.IsEmpty() && levelMap == map->m_dwSceneMapID)) {
+        pawn->m_pMapData = map;
         return true;
     }
     CLogManager::Instance()->LogMessage(LOG_ERROR, kSpawnLogCategory,
                                         u"%s: the level shows map %d, the main player is on map %d\n", what,
-                                        int32_t(levelMap), int32_t(main->m_pNowMapData->m_dwMapID));
+                                        int32_t(levelMap), int32_t(map->m_dwMapID));
     if (level)
         level->DestroyKActor(pawn);
     else

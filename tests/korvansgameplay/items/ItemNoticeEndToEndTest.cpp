@@ -18,7 +18,7 @@
 #include "KByteOrder.h"
 #include "items/CompItemData.h"
 #include "items/RentManager.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerFace.h"
 #include "trade/KOrvanNPCTradeDlg.h"
 #include "ui/KOrvansWindowManager.h"
 #include "ui/KWindowManager.h"
@@ -90,7 +90,7 @@ TEST_F(ItemNoticeEndToEndTest, AGameClockBeforeTheSpawnIsDroppedUnread) {
             {testserver::GameClock(before + 1000), testserver::SpawnLoginPlayer(kNoticeMainId, LoginRecord(0, 106.0f, 106.0f))});
     EXPECT_EQ(CRentManager::Instance()->GetNowPassedMinute(), before);
     EXPECT_TRUE(m_Log.Contains(u"ProcessSpawnKPlayer drops [73,4,9,0] before the spawn")) << m_Log.Dump();
-    EXPECT_NE(KPlayerBase::s_pMainPlayer, nullptr) << m_Log.Dump();
+    EXPECT_TRUE(KPlayerFace::MainPlayer()) << m_Log.Dump();
 }
 
 TEST_F(ItemNoticeEndToEndTest, TheGameClockIsTakenOnceThePlayerIsIn) {

@@ -26,7 +26,7 @@
 #include "engine/KEngine.h"
 #include "engine/KGamePlayEngine.h"
 #include "pawn/KNPCBase.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerFace.h"
 #include "render/TransitionManager.h"
 #include "files/KSystemConfig.h"
 #include "scene/KLevel.h"
@@ -141,7 +141,7 @@ TEST_F(WorldRecordServerTest, ConnectedToTheTestServerTheRecordsAreDroppedAfterR
     level->ReOrganizeRemainKActor();
     for (KActor* actor : level->GetActorList()) {
         EXPECT_EQ(dynamic_cast<KNPCPath*>(actor), nullptr);
-        EXPECT_FALSE(actor->IsKindOf(KRUNTIME_CLASS(KNPCBase)) && actor != KPlayerBase::s_pMainPlayer &&
+        EXPECT_FALSE(actor->IsKindOf(KRUNTIME_CLASS(KNPCBase)) && !KPlayerFace::IsMainPlayer(actor) &&
                      actor->m_ActorName == KBasicString(LevelWriter::kSampleNPCName));
         EXPECT_NE(actor->m_ActorName, KBasicString(LevelWriter::kSampleMasterName));
     }

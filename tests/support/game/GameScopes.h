@@ -17,8 +17,9 @@
 
 #include "core/EngineFeatureSwitches.h"
 #include "base/SysFunctionManager.h"
-#include "pawn/KPlayerBase.h"
 #include "base/StringInfoManager.h"
+
+class KPlayerBase;
 
 // Installs a switch record of its own (every value 0) as the switch
 // manager's record, and hands the engine the switches it reads from it, as
@@ -79,17 +80,17 @@ private:
     int32_t m_nPrevious;
 };
 
-// The main player (KPlayerBase::s_pMainPlayer), put back at the end.
+// The main player (KPlayerBase::s_pMainPlayer), put back at the end. Its
+// body is in GameScopes.cpp, so that a test that only sets the main player
+// does not include the player's header.
 class MainPlayerScope {
 public:
-    explicit MainPlayerScope(KPlayerBase* player = nullptr) : m_pPrevious(KPlayerBase::s_pMainPlayer) {
-        KPlayerBase::s_pMainPlayer = player;
-    }
-    ~MainPlayerScope() { KPlayerBase::s_pMainPlayer = m_pPrevious; }
+    explicit MainPlayerScope(KPlayerBase* player = nullptr);
+    ~MainPlayerScope();
     MainPlayerScope(const MainPlayerScope&) = delete;
     MainPlayerScope& operator=(const MainPlayerScope&) = delete;
 
-    void Set(KPlayerBase* player) { KPlayerBase::s_pMainPlayer = player; }
+    void Set(KPlayerBase* player);
 
 private:
     KPlayerBase* m_pPrevious;

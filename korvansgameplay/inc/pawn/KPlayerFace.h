@@ -1,0 +1,60 @@
+#pragma once
+// KPlayerFace: what a reader asks of a player pawn (its ids, name, level,
+// race and career, life, camp, guild, place and map, money, the main-player check),
+// without KPlayerBase.h. The player's header is large and changes often; a
+// window or a manager that only reads these values includes this one, so an
+// edit of the player does not recompile it (docs/architecture.md, "The
+// player's reader face").
+//
+// A face is a pointer to the player: copy it freely, keep it no longer than
+// the player. Each reading has the name of the member it reads; an empty face
+// (no player, no main player) answers 0, an empty name and the origin.
+// GetObjectId is the player's server id (m_qwObjectId), GetObjectID the
+// pawn's (KPawnBase::GetObjectID).
+#include <cstdint>
+
+#include "core/KBasicString.h"
+#include "core/KMath.h"
+
+class KActor;
+class KPlayerBase;
+struct SMapData;
+
+class KPlayerFace {
+public:
+    KPlayerFace() = default;
+    KPlayerFace(KPlayerBase* player) : m_pPlayer(player) {}
+    // The player the client plays (KPlayerBase::s_pMainPlayer), or an empty face.
+    static KPlayerFace MainPlayer();
+
+    explicit operator bool() const { return m_pPlayer != nullptr; }
+    KPlayerBase* Get() const { return m_pPlayer; }
+    bool operator==(const KPlayerFace&) const = default;
+
+    // 1 for the main player (the pawn's m_bMainPlayer).
+    int IsMainPlayer() const;
+    // 1 when the actor is the main player (KPlayerBase::s_pMainPlayer).
+    static int IsMainPlayer(const KActor* actor);
+    uint64_t GetObjectId() const;
+    uint64_t GetObjectID() const;
+    const KBasicString& GetName() const;
+    // The name shown over the pawn (KPawnBase::m_strNickName).
+    const KBasicString& GetNickName() const;
+    uint8_t GetLev() const;
+    uint8_t GetCharacterType() const;
+    uint8_t GetRace() const;
+    uint8_t GetGender() const;
+    uint16_t GetCareer() const;
+    int32_t GetJobLev() const;
+    int IsDead() const;
+    uint32_t GetCampMask() const;
+    uint64_t GetGuildID() const;
+    KVector3 GetPos() const;
+    // The current map's record (not owned), or null before the first map.
+    SMapData* GetNowMapData() const;
+    int64_t GetGold() const;
+    int64_t GetSilver() const;
+
+private:
+    KPlayerBase* m_pPlayer = nullptr;
+};

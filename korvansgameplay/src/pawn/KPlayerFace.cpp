@@ -1,0 +1,36 @@
+#include "pawn/KPlayerFace.h"
+
+#include "pawn/KPlayerBase.h"
+
+namespace {
+const KBasicString& NoPlayerName() {
+    static const KBasicString name;
+    return name;
+}
+}  // namespace
+
+KPlayerFace KPlayerFace::MainPlayer() { return KPlayerFace(KPlayerBase::s_pMainPlayer); }
+
+int KPlayerFace::IsMainPlayer(const KActor* actor) {
+    return actor && actor == KPlayerBase::s_pMainPlayer ? 1 : 0;
+}
+int KPlayerFace::IsMainPlayer() const { return m_pPlayer && m_pPlayer->m_bMainPlayer ? 1 : 0; }
+uint64_t KPlayerFace::GetObjectId() const { return m_pPlayer ? m_pPlayer->m_qwObjectId : 0; }
+uint64_t KPlayerFace::GetObjectID() const { return m_pPlayer ? m_pPlayer->GetObjectID() : 0; }
+const KBasicString& KPlayerFace::GetName() const { return m_pPlayer ? m_pPlayer->m_strName : NoPlayerName(); }
+const KBasicString& KPlayerFace::GetNickName() const {
+    return m_pPlayer ? m_pPlayer->m_strNickName : NoPlayerName();
+}
+uint8_t KPlayerFace::GetLev() const { return m_pPlayer ? m_pPlayer->GetLev() : 0; }
+uint8_t KPlayerFace::GetCharacterType() const { return m_pPlayer ? m_pPlayer->GetCharacterType() : 0; }
+uint8_t KPlayerFace::GetRace() const { return m_pPlayer ? m_pPlayer->GetRace() : 0; }
+uint8_t KPlayerFace::GetGender() const { return m_pPlayer ? m_pPlayer->GetGender() : 0; }
+uint16_t KPlayerFace::GetCareer() const { return m_pPlayer ? m_pPlayer->GetCareer() : 0; }
+int32_t KPlayerFace::GetJobLev() const { return m_pPlayer ? m_pPlayer->GetJobLev() : 0; }
+int KPlayerFace::IsDead() const { return m_pPlayer ? m_pPlayer->IsDead() : 0; }
+uint32_t KPlayerFace::GetCampMask() const { return m_pPlayer ? m_pPlayer->m_nCampMask : 0; }
+uint64_t KPlayerFace::GetGuildID() const { return m_pPlayer ? m_pPlayer->m_qwGuildID : 0; }
+KVector3 KPlayerFace::GetPos() const { return m_pPlayer ? m_pPlayer->m_Pos : KVector3{}; }
+SMapData* KPlayerFace::GetNowMapData() const { return m_pPlayer ? m_pPlayer->m_pNowMapData : nullptr; }
+int64_t KPlayerFace::GetGold() const { return m_pPlayer ? m_pPlayer->m_nGold : 0; }
+int64_t KPlayerFace::GetSilver() const { return m_pPlayer ? m_pPlayer->m_nSilver : 0; }

@@ -1,0 +1,154 @@
+// The player's reader face (pawn/KPlayerFace.h): each reading answers the
+// member it is named after, an empty face answers nothing, the main player's
+// face follows KPlayerBase::s_pMainPlayer, and the face's header stays off
+// the player's and the pawn's headers, which is what it is for.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "GameScopes.h"
+#include "TestPaths.h"
+#include "base/MapRecords.h"
+#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerFace.h"
+
+namespace {
+
+// A player whose every reading differs from the others and from 0, and whose
+// two object ids (the player's server id and the pawn's) differ too.
+void FillPlayer(KPlayerBase& player, SMapData& map) {
+    player.m_bMainPlayer = 1;
+    player.m_qwObjectId = 0x1122334455667788ull;
+    player.m_nObjectID = 0x0102030405060708ll;
+    player.m_strName = u"Ayla";
+    player.m_strNickName = u"Ayla the Bold";
+    player.SetPlayerLev(37);
+    player.SetCharacterType(7);
+    player.SetCareer(12);
+    player.SetPlayerJobLev(9);
+    player.m_nCampMask = 2;
+    player.m_qwGuildID = 0xABCDEF01ull;
+    player.m_Pos = KVector3{10.5f, -20.25f, 3.0f};
+    player.m_pNowMapData = &map;
+    player.m_nGold = 123456789012ll;
+    player.m_nSilver = 4321;
+}
+
+TEST(PlayerFace, EachReadingAnswersTheMemberItIsNamedAfter) {
+    KPlayerBase player;
+    SMapData map;
+    FillPlayer(player, map);
+    const KPlayerFace face(&player);
+    ASSERT_TRUE(face);
+    EXPECT_EQ(face.Get(), &player);
+    EXPECT_EQ(face.IsMainPlayer(), 1);
+    EXPECT_EQ(face.GetObjectId(), 0x1122334455667788ull);
+    EXPECT_EQ(face.GetObjectID(), 0x0102030405060708ull);
+    EXPECT_EQ(std::u16string(face.GetName().View()), u"Ayla");
+    EXPECT_EQ(std::u16string(face.GetNickName().View()), u"Ayla the Bold");
+    EXPECT_EQ(face.GetLev(), 37);
+    EXPECT_EQ(face.GetCharacterType(), 7);
+    EXPECT_EQ(face.GetRace(), 3);
+    EXPECT_EQ(face.GetGender(), 1);
+    EXPECT_EQ(face.GetCareer(), 12);
+    EXPECT_EQ(face.GetJobLev(), 9);
+    EXPECT_EQ(face.IsDead(), 0);  // no controller, so not in the die state
+    EXPECT_EQ(face.GetCampMask(), 2u);
+    EXPECT_EQ(face.GetGuildID(), 0xABCDEF01ull);
+    EXPECT_EQ(face.GetPos().x, 10.5f);
+    EXPECT_EQ(face.GetPos().y, -20.25f);
+    EXPECT_EQ(face.GetPos().z, 3.0f);
+    EXPECT_EQ(face.GetNowMapData(), &map);
+    EXPECT_EQ(face.GetGold(), 123456789012ll);
+    EXPECT_EQ(face.GetSilver(), 4321);
+    // The readings follow the player, not a copy taken when the face was made.
+    player.SetPlayerLev(38);
+    player.m_strName = u"Bren";
+    EXPECT_EQ(face.GetLev(), 38);
+    EXPECT_EQ(std::u16string(face.GetName().View()), u"Bren");
+}
+
+TEST(PlayerFace, AnEmptyFaceAnswersNothing) {
+    const KPlayerFace face;
+    EXPECT_FALSE(face);
+    EXPECT_EQ(face.Get(), nullptr);
+    EXPECT_EQ(face.IsMainPlayer(), 0);
+    EXPECT_EQ(face.GetObjectId(), 0u);
+    EXPECT_EQ(face.GetObjectID(), 0u);
+    EXPECT_TRUE(face.GetName().IsEmpty());
+    EXPECT_TRUE(face.GetNickName().IsEmpty());
+    EXPECT_EQ(face.GetLev(), 0);
+    EXPECT_EQ(face.GetCharacterType(), 0);
+    EXPECT_EQ(face.GetRace(), 0);
+    EXPECT_EQ(face.GetGender(), 0);
+    EXPECT_EQ(face.GetCareer(), 0);
+    EXPECT_EQ(face.GetJobLev(), 0);
+    EXPECT_EQ(face.IsDead(), 0);
+    EXPECT_EQ(face.GetCampMask(), 0u);
+    EXPECT_EQ(face.GetGuildID(), 0u);
+    EXPECT_EQ(face.GetPos().x, 0.0f);
+    EXPECT_EQ(face.GetPos().y, 0.0f);
+    EXPECT_EQ(face.GetPos().z, 0.0f);
+    EXPECT_EQ(face.GetNowMapData(), nullptr);
+    EXPECT_EQ(face.GetGold(), 0);
+    EXPECT_EQ(face.GetSilver(), 0);
+}
+
+TEST(PlayerFace, TheMainPlayersFaceFollowsTheMainPlayer) {
+    KPlayerBase first;
+    KPlayerBase second;
+    first.SetPlayerLev(5);
+    second.SetPlayerLev(6);
+    MainPlayerScope main;
+    EXPECT_FALSE(KPlayerFace::MainPlayer());
+    main.Set(&first);
+    EXPECT_EQ(KPlayerFace::MainPlayer().Get(), &first);
+    EXPECT_EQ(KPlayerFace::MainPlayer().GetLev(), 5);
+    EXPECT_EQ(KPlayerFace::IsMainPlayer(&first), 1);
+    EXPECT_EQ(KPlayerFace::IsMainPlayer(&second), 0);
+    main.Set(&second);
+    EXPECT_EQ(KPlayerFace::MainPlayer(), KPlayerFace(&second));
+    EXPECT_EQ(KPlayerFace::MainPlayer().GetLev(), 6);
+    EXPECT_EQ(KPlayerFace::IsMainPlayer(&first), 0);
+    EXPECT_EQ(KPlayerFace::IsMainPlayer(&second), 1);
+    EXPECT_EQ(KPlayerFace::IsMainPlayer(nullptr), 0);
+    main.Set(nullptr);
+    EXPECT_EQ(KPlayerFace::IsMainPlayer(nullptr), 0);  // no main player is no actor's
+}
+
+// The headers the face's header reaches through the game and engine
+// libraries' include folders: none of them may be the player's or the pawn's.
+TEST(PlayerFace, TheFacesHeaderReachesNeitherThePlayerNorThePawn) {
+    const std::filesystem::path root = KorvansSourceDir();
+    const std::vector<std::filesystem::path> folders{root / "korvansgameplay" / "inc", root / "kengine" / "inc",
+                                                     root / "platform" / "inc"};
+    const std::regex include(R"re(^\s*#\s*include\s*"([^"]+)")re");
+    std::set<std::string> seen;
+    std::vector<std::string> pending{"pawn/KPlayerFace.h"};
+    while (!pending.empty()) {
+        const std::string name = pending.back();
+        pending.pop_back();
+        if (!seen.insert(name).second) continue;
+        for (const auto& folder : folders) {
+            std::ifstream in(folder / name);
+            if (!in) continue;
+            std::string line;
+            while (std::getline(in, line)) {
+                std::smatch m;
+                if (std::regex_search(line, m, include)) pending.push_back(m[1]);
+            }
+            break;
+        }
+    }
+    ASSERT_TRUE(seen.count("core/KBasicString.h")) << "the face's header was not read under " << root;
+    EXPECT_FALSE(seen.count("pawn/KPlayerBase.h"));
+    EXPECT_FALSE(seen.count("pawn/KPawnBase.h"));
+    EXPECT_FALSE(seen.count("actors/KActor.h"));
+}
+
+}  // namespace
