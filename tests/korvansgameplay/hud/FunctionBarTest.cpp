@@ -27,6 +27,7 @@
 #include "hud/KOrvanFunctionDlg.h"
 #include "hud/KSubExpBar.h"
 #include "hud/KTotalMissionTipControlPanel.h"
+#include "input/InputManager.h"
 #include "mall/IBShopManager.h"
 #include "mall/KOrvanIBShopDlg.h"
 #include "team/KOrvanBattleGroundScoreDlg.h"
@@ -524,6 +525,43 @@ TEST_F(FunctionBarTest, TipsAreLaidOutAndHiddenAtThePanelsBottom) {
     EXPECT_TRUE(tips[2]->IsHidden());
     EXPECT_EQ(bar->GetMissionTipIndex(tips[2]), 2);
     EXPECT_EQ(bar->GetMissionTipIndex(nullptr), -1);
+}
+
+// Wide layout: a Shift press on the quest name removes the mission; a press
+// elsewhere in the strip (Shift or not) keeps it and holds the mouse until
+// the release.
+TEST_F(FunctionBarTest, AShiftPressOnTheNameRemovesTheMissionAndOtherPressesHoldTheMouse) {
+    Switches().Set(FO_ENABLEMISSIONAUTOFINDPATH, 1);
+    Accept({1, 2});
+    KOrvanFunctionDlg* bar = BuildBar();
+    bar->m_pMissionTipPanel->m_nHeight = 400;
+    for (int32_t id : {1, 2}) bar->SetMissionTipData(id, KBasicString(u"Q"), 0, 0);
+    KMissionTipControlPanel* strip = bar->MissionTips()[0]->m_pControlPanel;
+    ASSERT_NE(strip, nullptr);
+    const KPoint at = strip->GetWindowPos();
+    const KPoint parent{at.x - strip->m_nX, at.y - strip->m_nY};
+    ValueScope<uint8_t> shift(CInputManager::Instance()->m_byInputState, uint8_t(0x40));
+    const struct {
+        const char* name;
+        bool shift;
+        KPoint cursor;
+        std::vector<int32_t> order;
+    } cases[] = {
+        {"Shift below the name row", true, KPoint{at.x, at.y + 40}, {1, 2}},
+        {"no Shift on the name", false, at, {1, 2}},
+    };
+    for (const auto& c : cases) {
+        CInputManager::Instance()->m_byInputState = c.shift ? 0x40 : 0;
+        EXPECT_EQ(strip->OnLButtonDown(parent, c.cursor), 1) << c.name;
+        EXPECT_EQ(Order(*bar), c.order) << c.name;
+        EXPECT_EQ(KWindowManager::GetCapture(), strip) << c.name;
+        strip->OnLButtonUp(parent, c.cursor);
+        EXPECT_NE(KWindowManager::GetCapture(), strip) << c.name;
+    }
+    CInputManager::Instance()->m_byInputState = 0x40;
+    EXPECT_EQ(strip->OnLButtonDown(parent, at), 1);
+    EXPECT_EQ(Order(*bar), (std::vector<int32_t>{2, -1}));
+    EXPECT_NE(KWindowManager::GetCapture(), strip);
 }
 
 TEST_F(FunctionBarTest, SinglesAreMutedWhileTheSendAllTimerRunsThenTheWholeListGoes) {
