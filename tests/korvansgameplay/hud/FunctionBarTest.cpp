@@ -564,6 +564,43 @@ TEST_F(FunctionBarTest, AShiftPressOnTheNameRemovesTheMissionAndOtherPressesHold
     EXPECT_NE(KWindowManager::GetCapture(), strip);
 }
 
+// Wide layout: the cursor over the quest name shows the strip's tip (7098);
+// off the name and off every button, and on leaving the strip, it goes.
+TEST_F(FunctionBarTest, TheQuestNameShowsTheStripsTipUntilTheCursorLeavesIt) {
+    Switches().Set(FO_ENABLEMISSIONAUTOFINDPATH, 1);
+    Accept({1});
+    KLogCapture log;
+    NumberedStringTable strings(Singletons(), {7098});
+    ASSERT_EQ(strings.InitResult(), 0) << log.Dump();
+    UI().Manager()->InitTip(WindowTestLayouts());
+    KTip* tip = UI().Manager()->GetTip();
+    ASSERT_NE(tip, nullptr);
+    Singletons().Fresh<CTipManager>();
+    KOrvanFunctionDlg* bar = BuildBar();
+    bar->m_pMissionTipPanel->m_nHeight = 400;
+    bar->SetMissionTipData(1, KBasicString(u"Q"), 0, 0);
+    KMissionTipControlPanel* strip = bar->MissionTips()[0]->m_pControlPanel;
+    ASSERT_NE(strip, nullptr);
+    const KPoint at = strip->GetWindowPos();
+    const KPoint parent{at.x - strip->m_nX, at.y - strip->m_nY};
+    auto tipText = [strip] {
+        std::u16string out;
+        for (int32_t i = 0; i < strip->m_TipData.m_vecItems.Count(); ++i)
+            if (const SFormattedTextItem* item = strip->m_TipData.m_vecItems[i]) out += item->m_strText.c_str();
+        return out;
+    };
+    strip->OnMouseMove(parent, at, 0, 0);
+    EXPECT_FALSE(tip->IsHidden());
+    EXPECT_EQ(tipText(), u"T7098");
+    strip->OnMouseMove(parent, KPoint{at.x, at.y + 40}, 0, 0);
+    EXPECT_TRUE(tip->IsHidden()) << "off the name";
+    strip->OnMouseMove(parent, at, 0, 0);
+    ASSERT_FALSE(tip->IsHidden());
+    strip->OnLeaveWindow();
+    EXPECT_TRUE(tip->IsHidden()) << "left the strip";
+    EXPECT_FALSE(log.Contains(u"MissionName ShowTip")) << log.Dump();
+}
+
 TEST_F(FunctionBarTest, SinglesAreMutedWhileTheSendAllTimerRunsThenTheWholeListGoes) {
     Switches().Set(FO_ENABLENEWMISSIONTIP, 1);
     Accept({100, 205, 300});
