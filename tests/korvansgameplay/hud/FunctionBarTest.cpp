@@ -817,6 +817,72 @@ TEST_F(FunctionBarTest, OuterPanelFadesAfterAHoverAndKeepsItsMinimumHeight) {
     EXPECT_TRUE(panel->m_pGrip->IsHidden());
 }
 
+// The grip's drag from the press on: the press takes the capture, the first
+// move with the left button down starts the adjusting, the next ones move
+// the bottom, the release ends it and gives the capture back. A press off
+// the grip and off the title strip keeps no capture; a press while the
+// hover delay runs is ignored and restarts the delay.
+TEST_F(FunctionBarTest, AGripPressDragsThePanelsHeightUntilTheRelease) {
+    KOrvanFunctionDlg* bar = BuildBar();
+    KTotalMissionTipControlPanel* panel = bar->m_pMissionTipPanel;
+    ASSERT_NE(panel, nullptr);
+    ASSERT_NE(panel->m_pGrip, nullptr);
+    panel->m_pGrip->ShowWindow(eShow_Show, 0);
+    panel->m_pGrip->m_bHovered = 1;
+    const KPoint origin{panel->GetWindowPos().x - panel->m_nX, panel->GetWindowPos().y - panel->m_nY};
+    const KPoint grip = panel->m_pGrip->GetWindowPos();
+    const KPoint onGrip{grip.x + 2, grip.y + 1};
+    ValueScope<uint8_t> buttons(CInputManager::Instance()->m_byInputState, uint8_t(0x01));
+    ValueScope<SClientPoint> inputCursor(CInputManager::Instance()->m_ptCursor, SClientPoint{onGrip.x, onGrip.y});
+    ValueScope<KPoint> windowCursor(UI().Manager()->m_ptCursor, onGrip);
+    // A move: the cursor as the managers keep it (the grip's move makes the
+    // window manager replay it), then the panel's move.
+    auto move = [&](const KPoint& to) {
+        CInputManager::Instance()->m_ptCursor = SClientPoint{to.x, to.y};
+        UI().Manager()->m_ptCursor = to;
+        panel->OnMouseMove(origin, to, 0, 0);
+    };
+
+    // Faded in, the cursor over the grip: the adjusting cursor is on before the press.
+    panel->m_byAlphaLevel = 255;
+    panel->m_bHovered = 1;
+    move(onGrip);
+    ASSERT_EQ(panel->m_nCursorState, 1);
+    panel->m_fHoverDelay = 0.0f;
+    EXPECT_EQ(panel->OnLButtonDown(origin, onGrip), 1);
+    EXPECT_EQ(panel->m_bGripCapture, 1);
+    EXPECT_EQ(KWindowManager::GetCapture(), panel);
+    const int32_t height = panel->m_nHeight;
+    move(onGrip);
+    EXPECT_EQ(panel->m_bHeightAdjusting, 1) << "the first move starts it";
+    EXPECT_EQ(panel->m_nHeight, height);
+    move(KPoint{onGrip.x, onGrip.y - 10});
+    EXPECT_EQ(panel->m_nHeight, height - 10);
+    EXPECT_EQ(panel->OnLButtonUp(origin, KPoint{onGrip.x, onGrip.y - 10}), 1);
+    EXPECT_EQ(panel->m_bHeightAdjusting, 0);
+    EXPECT_EQ(panel->m_bGripCapture, 0);
+    EXPECT_NE(KWindowManager::GetCapture(), panel);
+    // Without the press the moves do not drag.
+    move(KPoint{onGrip.x, onGrip.y - 30});
+    EXPECT_EQ(panel->m_nHeight, height - 10);
+
+    // Off the grip and the title strip: no capture is kept.
+    panel->m_pGrip->m_bHovered = 0;
+    panel->ObtainCapture();
+    const KPoint below{panel->GetWindowPos().x + 1, panel->GetWindowPos().y + 40};
+    panel->OnLButtonDown(origin, below);
+    EXPECT_NE(KWindowManager::GetCapture(), panel);
+    EXPECT_EQ(panel->m_bGripCapture, 0);
+
+    // While the hover delay runs the press is ignored.
+    panel->SetTitleHovered(0);
+    panel->SetTitleHovered(1);
+    panel->m_fHoverDelay = 0.05f;
+    EXPECT_EQ(panel->OnLButtonDown(origin, onGrip), 0);
+    EXPECT_EQ(panel->m_bGripCapture, 0);
+    EXPECT_FLOAT_EQ(panel->m_fHoverDelay, 0.1f);
+}
+
 // The grip's height cursor: switched on, the viewport shows cursor 14 and
 // the tip of string 14406 stands at the cursor; off, cursor 0, the
 // adjusting ends and the tip goes. Only a change does anything; a move over
