@@ -601,6 +601,27 @@ TEST_F(FunctionBarTest, TheQuestNameShowsTheStripsTipUntilTheCursorLeavesIt) {
     EXPECT_FALSE(log.Contains(u"MissionName ShowTip")) << log.Dump();
 }
 
+// The outer panel's position and its reset: shown again and handed out;
+// without a panel the bar's own position and null.
+TEST_F(FunctionBarTest, ThePanelsPositionAndResetFallBackToTheBar) {
+    KOrvanFunctionDlg* bar = BuildBar();
+    KTotalMissionTipControlPanel* panel = bar->m_pMissionTipPanel;
+    ASSERT_NE(panel, nullptr);
+    panel->m_nX = 12;
+    panel->m_nY = 34;
+    EXPECT_EQ(bar->GetMissionTipPanelPos().x, 12);
+    EXPECT_EQ(bar->GetMissionTipPanelPos().y, 34);
+    panel->ShowWindow(eShow_Hide, 0);
+    EXPECT_EQ(bar->ResetMissionTipPanel(), panel);
+    EXPECT_FALSE(panel->IsHidden());
+    UI().Manager()->DestroyKDialog(bar);
+    KOrvanFunctionDlg* bare = BuildBar(3);
+    ASSERT_EQ(bare->m_pMissionTipPanel, nullptr);
+    EXPECT_EQ(bare->GetMissionTipPanelPos().x, bare->m_nX);
+    EXPECT_EQ(bare->GetMissionTipPanelPos().y, bare->m_nY);
+    EXPECT_EQ(bare->ResetMissionTipPanel(), nullptr);
+}
+
 TEST_F(FunctionBarTest, SinglesAreMutedWhileTheSendAllTimerRunsThenTheWholeListGoes) {
     Switches().Set(FO_ENABLENEWMISSIONTIP, 1);
     Accept({100, 205, 300});
