@@ -133,8 +133,15 @@ void KMissionTipControlPanel::InitWindow() {
     KWindowBase* area = AddClientWindow(u"KOrvanRichEditor", 0, kTipRow, m_nWidth + 20, 0, 0, 1);
     m_pRequireText = area && area->IsKindOf(KRUNTIME_CLASS(KOrvanRichEditor)) ? static_cast<KOrvanRichEditor*>(area)
                                                                              : nullptr;
-    if (m_pRequireText) m_pRequireText->ShowWindow(eShow_Hide, 0);
+    if (m_pRequireText) {
+        // Rows of 18 pixels in font type 1.
+        m_pRequireText->m_byRowHeight = uint8_t(kTipRow);
+        m_pRequireText->m_nFontType = 1;
+        m_pRequireText->ShowWindow(eShow_Hide, 0);
+    }
     m_byAlphaMode = 2;
+    if (GetStaticTextCount() == 0)
+        AddStaticText(KBasicString(), 0, 0, KColor{255, 255, 255, 255}, KColor{255, 255, 255, 255});
     m_Texts.strDone = TipText(7039);
     m_Texts.strItem = TipText(7029);
     m_Texts.strNpc = TipText(7021);

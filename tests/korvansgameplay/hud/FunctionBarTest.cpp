@@ -34,6 +34,7 @@
 #include "pawn/KPlayerBase.h"
 #include "render/Font.h"
 #include "team/BattleGroundManager.h"
+#include "ui/KOrvanRichEditor.h"
 #include "ui/KTip.h"
 #include "ui/KWindowManager.h"
 #include "scene/KViewport.h"
@@ -620,6 +621,30 @@ TEST_F(FunctionBarTest, ThePanelsPositionAndResetFallBackToTheBar) {
     EXPECT_EQ(bare->GetMissionTipPanelPos().x, bare->m_nX);
     EXPECT_EQ(bare->GetMissionTipPanelPos().y, bare->m_nY);
     EXPECT_EQ(bare->ResetMissionTipPanel(), nullptr);
+}
+
+// The strip's text area: rows of 18 pixels in font type 1, hidden until a
+// paragraph gives it a row, then as high as its rows; the strip carries one
+// empty static text.
+TEST_F(FunctionBarTest, TheStripsTextAreaGrowsByRowsOfEighteen) {
+    Switches().Set(FO_ENABLEMISSIONAUTOFINDPATH, 1);
+    Accept({1});
+    KOrvanFunctionDlg* bar = BuildBar();
+    bar->SetMissionTipData(1, KBasicString(u"Q"), 0, 0);
+    KMissionTipControlPanel* strip = bar->MissionTips()[0]->m_pControlPanel;
+    ASSERT_NE(strip, nullptr);
+    ASSERT_NE(strip->m_pRequireText, nullptr);
+    EXPECT_EQ(strip->GetStaticTextCount(), 1);
+    EXPECT_TRUE(strip->GetStaticText(0).IsEmpty());
+    EXPECT_EQ(strip->m_pRequireText->m_byRowHeight, 18);
+    EXPECT_EQ(strip->m_pRequireText->m_nFontType, 1);
+    EXPECT_TRUE(strip->m_pRequireText->IsHidden());
+    strip->AddTextParagraph(KBasicString(u"Wolf - 1/5"), KMissionTipControlPanel::RequireColor(0));
+    strip->AddTextParagraph(KBasicString(u"Bear - 0/1"), KMissionTipControlPanel::RequireColor(0));
+    EXPECT_FALSE(strip->m_pRequireText->IsHidden());
+    const int32_t rows = strip->m_pRequireText->GetLineCount();
+    EXPECT_GE(rows, 2);
+    EXPECT_EQ(strip->GetRequireTextHeight(), rows * 18);
 }
 
 TEST_F(FunctionBarTest, SinglesAreMutedWhileTheSendAllTimerRunsThenTheWholeListGoes) {
