@@ -146,6 +146,7 @@ protected:
         KPlayerBase::s_pMainPlayer = &m_Player;
     }
     void TearDown() override {
+        m_pStrings.reset();
         KPlayerBase::s_pMainPlayer = m_pPreviousMain;
         GameTestFixture::TearDown();
     }
@@ -181,6 +182,21 @@ protected:
         int32_t slot = 0;
         for (uint16_t id : ids) m_Player.m_arrMissionData[0].wMissionID[size_t(slot++)] = id;
     }
+    // The tip window, with a string table holding the given ids ("T<id>").
+    KTip* TipWindowWithStrings(std::initializer_list<int> ids) {
+        KLogCapture log;
+        m_pStrings = std::make_unique<NumberedStringTable>(Singletons(), ids);
+        EXPECT_EQ(m_pStrings->InitResult(), 0) << log.Dump();
+        UI().Manager()->InitTip(WindowTestLayouts());
+        return UI().Manager()->GetTip();
+    }
+    // The texts of tip data, one after the other.
+    static std::u16string TipDataText(const KFormattedTextData& data) {
+        std::u16string out;
+        for (int32_t i = 0; i < data.m_vecItems.Count(); ++i)
+            if (const SFormattedTextItem* item = data.m_vecItems[i]) out += item->m_strText.c_str();
+        return out;
+    }
     static std::vector<int32_t> Order(const KOrvanFunctionDlg& bar) {
         std::vector<int32_t> ids;
         for (KMissionTip* tip : bar.MissionTips()) ids.push_back(tip->GetMissionID());
@@ -201,6 +217,7 @@ protected:
     std::unique_ptr<KPlayerBase> m_pPlayer = std::make_unique<KPlayerBase>();
     KPlayerBase& m_Player = *m_pPlayer;
     KPlayerBase* m_pPreviousMain = KPlayerBase::s_pMainPlayer;
+    std::unique_ptr<NumberedStringTable> m_pStrings;
 };
 
 // With the new mall on, the bar's mall button asks through the new mall's
@@ -571,10 +588,7 @@ TEST_F(FunctionBarTest, TheQuestNameShowsTheStripsTipUntilTheCursorLeavesIt) {
     Switches().Set(FO_ENABLEMISSIONAUTOFINDPATH, 1);
     Accept({1});
     KLogCapture log;
-    NumberedStringTable strings(Singletons(), {7098});
-    ASSERT_EQ(strings.InitResult(), 0) << log.Dump();
-    UI().Manager()->InitTip(WindowTestLayouts());
-    KTip* tip = UI().Manager()->GetTip();
+    KTip* tip = TipWindowWithStrings({7098});
     ASSERT_NE(tip, nullptr);
     Singletons().Fresh<CTipManager>();
     KOrvanFunctionDlg* bar = BuildBar();
@@ -584,12 +598,7 @@ TEST_F(FunctionBarTest, TheQuestNameShowsTheStripsTipUntilTheCursorLeavesIt) {
     ASSERT_NE(strip, nullptr);
     const KPoint at = strip->GetWindowPos();
     const KPoint parent{at.x - strip->m_nX, at.y - strip->m_nY};
-    auto tipText = [strip] {
-        std::u16string out;
-        for (int32_t i = 0; i < strip->m_TipData.m_vecItems.Count(); ++i)
-            if (const SFormattedTextItem* item = strip->m_TipData.m_vecItems[i]) out += item->m_strText.c_str();
-        return out;
-    };
+    auto tipText = [strip] { return TipDataText(strip->m_TipData); };
     strip->OnMouseMove(parent, at, 0, 0);
     EXPECT_FALSE(tip->IsHidden());
     EXPECT_EQ(tipText(), u"T7098");
@@ -936,22 +945,13 @@ TEST_F(FunctionBarTest, AGripPressDragsThePanelsHeightUntilTheRelease) {
 TEST_F(FunctionBarTest, TheGripsHeightCursorIs14WithTip14406) {
     KViewport view;
     ValueScope<KViewport*> active(g_pActiveViewport, &view);
-    KLogCapture initLog;
-    NumberedStringTable strings(Singletons(), {14406});
-    ASSERT_EQ(strings.InitResult(), 0) << initLog.Dump();
-    UI().Manager()->InitTip(WindowTestLayouts());
-    KTip* tip = UI().Manager()->GetTip();
+    KTip* tip = TipWindowWithStrings({14406});
     ASSERT_NE(tip, nullptr);
     KOrvanFunctionDlg* bar = BuildBar();
     KTotalMissionTipControlPanel* panel = bar->m_pMissionTipPanel;
     ASSERT_NE(panel, nullptr);
     ASSERT_NE(panel->m_pGrip, nullptr);
-    auto tipText = [&panel] {
-        std::u16string out;
-        for (int32_t i = 0; i < panel->m_TipData.m_vecItems.Count(); ++i)
-            if (const SFormattedTextItem* item = panel->m_TipData.m_vecItems[i]) out += item->m_strText.c_str();
-        return out;
-    };
+    auto tipText = [&panel] { return TipDataText(panel->m_TipData); };
     panel->SetHeightAdjustingCursor(1);
     EXPECT_EQ(view.GetCursorType(), KTotalMissionTipControlPanel::kHeightCursor);
     EXPECT_EQ(view.GetCursorType(), 14);
