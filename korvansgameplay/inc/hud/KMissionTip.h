@@ -53,9 +53,15 @@ public:
     void InitWindow() override;
     int OnCommand(uint32_t command, intptr_t param) override;
     int OnLButtonDown(const KPoint& origin, const KPoint& cursor) override;
+    int OnLButtonUp(const KPoint& origin, const KPoint& cursor) override;
+    int OnMouseMove(const KPoint& origin, const KPoint& cursor, int32_t dx, int32_t dy) override;
+    void OnLeaveWindow() override;
     int QueryTipData(KWindowBase* hovered, KFormattedTextData** data, int32_t* startMode, int32_t* direction,
                      int32_t index) override;
     void HideHyperLinkTip() override;
+    // The quest name's area (wide layout): from the strip's x to the name's
+    // pixel width at font size 14, one row high.
+    bool InQuestNameArea(const KPoint& cursor) const;
 
     // The paragraph of one requirement line (no paragraph: empty text).
     // `composed` is the mission code's own text of the entry (kinds

@@ -104,7 +104,11 @@ public:
     int32_t GetMissionTipCount() const;
     int32_t GetMissionTipIndex(const KWindowBase* tip) const;
     const KVector<KMissionTip*>& MissionTips() const { return m_vecMissionTip; }
-    void ResetMissionTipPanel();
+    // Shows the outer panel again (its hidden flag cleared); the panel, or
+    // null without one.
+    KTotalMissionTipControlPanel* ResetMissionTipPanel();
+    // The outer panel's position in the bar, or the bar's own without a panel.
+    KPoint GetMissionTipPanelPos() const;
     KTotalMissionTipControlPanel* MissionTipPanel() const { return m_pMissionTipPanel; }
     int32_t IsMissionTipPanelOpen() const;
     void SetRemainTimeTip(KMissionTip* tip) { m_pRemainTimeTip = tip; }

@@ -29,8 +29,10 @@ public:
     void RenderWindow(const KPoint& origin, int32_t mode) override;
     void TickWindow(KViewport* viewport, double elapsed) override;
     int OnMouseMove(const KPoint& origin, const KPoint& cursor, int32_t dx, int32_t dy) override;
+    int OnLButtonDown(const KPoint& origin, const KPoint& cursor) override;
     int OnLButtonUp(const KPoint& origin, const KPoint& cursor) override;
     void OnLeaveWindow() override;
+    void OnIntoWindow() override;
     int MouseCursorInWindow(int32_t ox, int32_t oy, int32_t px, int32_t py) override;
     using KDialogBase::MouseCursorInWindow;
     int QueryTipData(KWindowBase* hovered, KFormattedTextData** data, int32_t* startMode, int32_t* direction,
@@ -49,6 +51,11 @@ public:
     // raised to the 26-pixel minimum; applied when within the game window.
     void DragGripTo(int32_t cursorY, int32_t gameWindowHeight);
     void StartGripDrag(int32_t cursorY);
+    // The grip (shown) under the cursor, with the panel's parent position.
+    bool GripUnder(const KPoint& origin, const KPoint& cursor) const;
+    // The title strip under the cursor: from the title's x to the right
+    // edge, 21 pixels down from the top.
+    bool TitleStripUnder(const KPoint& origin, const KPoint& cursor) const;
     // The height-adjusting cursor, on a change only: on sets the viewport's
     // cursor 14, tells the grip the cursor entered and shows the tip of
     // string 14406 (290 wide) at the cursor; off sets cursor 0, ends the

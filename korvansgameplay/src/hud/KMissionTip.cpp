@@ -133,8 +133,15 @@ void KMissionTipControlPanel::InitWindow() {
     KWindowBase* area = AddClientWindow(u"KOrvanRichEditor", 0, kTipRow, m_nWidth + 20, 0, 0, 1);
     m_pRequireText = area && area->IsKindOf(KRUNTIME_CLASS(KOrvanRichEditor)) ? static_cast<KOrvanRichEditor*>(area)
                                                                              : nullptr;
-    if (m_pRequireText) m_pRequireText->ShowWindow(eShow_Hide, 0);
+    if (m_pRequireText) {
+        // Rows of 18 pixels in font type 1.
+        m_pRequireText->m_byRowHeight = uint8_t(kTipRow);
+        m_pRequireText->m_nFontType = 1;
+        m_pRequireText->ShowWindow(eShow_Hide, 0);
+    }
     m_byAlphaMode = 2;
+    if (GetStaticTextCount() == 0)
+        AddStaticText(KBasicString(), 0, 0, KColor{255, 255, 255, 255}, KColor{255, 255, 255, 255});
     m_Texts.strDone = TipText(7039);
     m_Texts.strItem = TipText(7029);
     m_Texts.strNpc = TipText(7021);
@@ -343,22 +350,63 @@ int KMissionTipControlPanel::OnCommand(uint32_t command, intptr_t param) {
     K_GUARD_END(u"KMissionTipControlPanel::OnCommand")
 }
 
-int KMissionTipControlPanel::OnLButtonDown(const KPoint& origin, const KPoint& cursor) {
-    K_GUARD_BEGIN
-    const int rc = KWindowBase::OnLButtonDown(origin, cursor);
-    KMissionTip* tip = Tip();
-    if (!tip || !KMissionTip::WideLayout() || !TipShiftHeld()) return rc;
+bool KMissionTipControlPanel::InQuestNameArea(const KPoint& cursor) const {
+    const KMissionTip* tip = Tip();
+    if (!tip) return false;
     const KPoint at = GetWindowPos();
     const int32_t nameWidth =
         g_KRenderInterface ? int32_t(g_KRenderInterface->CalcTextWidth(tip->m_strQuestName.c_str(), 14, 0)) : 0;
-    if (cursor.x < at.x || cursor.x > at.x + nameWidth || cursor.y < at.y || cursor.y > at.y + kTipRow) return rc;
-    if (KOrvanFunctionDlg* bar = TipBar()) {
-        bar->SetMissionTipData(tip->GetMissionID(), tip->GetQuestName(), 1, 0);
-        bar->RefreshMissionTipPos();
+    return cursor.x >= at.x && cursor.x <= at.x + nameWidth && cursor.y >= at.y && cursor.y <= at.y + kTipRow;
+}
+
+int KMissionTipControlPanel::OnLButtonDown(const KPoint& origin, const KPoint& cursor) {
+    K_GUARD_BEGIN
+    const int rc = KWindowBase::OnLButtonDown(origin, cursor);
+    if (rc) return rc;  // a button took the press
+    KMissionTip* tip = Tip();
+    if (tip && KMissionTip::WideLayout() && TipShiftHeld() && InQuestNameArea(cursor)) {
+        if (KOrvanFunctionDlg* bar = TipBar()) {
+            bar->SetMissionTipData(tip->GetMissionID(), tip->GetQuestName(), 1, 0);
+            bar->RefreshMissionTipPos();
+        }
+        if (CSysFunctionManager::IsSwitchOn(FO_ENABLENEWMISSIONTIP)) SMissionTipHooks::QuestLogRefreshCheckBoxes();
+        return 1;
     }
-    if (CSysFunctionManager::IsSwitchOn(FO_ENABLENEWMISSIONTIP)) SMissionTipHooks::QuestLogRefreshCheckBoxes();
+    // Any other press in the strip holds the mouse until the release.
+    if (KWindowManager::Exists()) ObtainCapture();
     return 1;
     K_GUARD_END(u"KMissionTipControlPanel::OnLButtonDown")
+}
+
+int KMissionTipControlPanel::OnLButtonUp(const KPoint& origin, const KPoint& cursor) {
+    K_GUARD_BEGIN
+    const int rc = KWindowBase::OnLButtonUp(origin, cursor);
+    if (KWindowManager::Exists() && HasCapture()) ReleaseCapture();
+    return rc;
+    K_GUARD_END(u"KMissionTipControlPanel::OnLButtonUp")
+}
+
+int KMissionTipControlPanel::OnMouseMove(const KPoint& origin, const KPoint& cursor, int32_t dx, int32_t dy) {
+    K_GUARD_BEGIN
+    const int rc = KWindowBase::OnMouseMove(origin, cursor, dx, dy);
+    if (!KMissionTip::WideLayout() || !CTipManager::Exists()) return rc;
+    if (InQuestNameArea(cursor)) {
+        if (CTipManager::Instance()->ShowTip(GetWindowPos(), this, -1, 0, 0) != 0)
+            CLogManager::Instance()->LogMessage(LOG_ERROR, 13, u"KMissionTipControlPanel MissionName ShowTip\n");
+        return rc;
+    }
+    for (KWindowBase* child : m_vecChild)
+        if (child && !child->m_bHidden && child->m_bHovered && child->IsKindOf(KRUNTIME_CLASS(KButtonBase))) return rc;
+    CTipManager::Instance()->HideTip(this);
+    return rc;
+    K_GUARD_END(u"KMissionTipControlPanel::OnMouseMove")
+}
+
+void KMissionTipControlPanel::OnLeaveWindow() {
+    K_GUARD_BEGIN
+    KWindowBase::OnLeaveWindow();
+    if (CTipManager::Exists()) CTipManager::Instance()->HideTip(this);
+    K_GUARD_END(u"KMissionTipControlPanel::OnLeaveWindow")
 }
 
 void KMissionTipControlPanel::HideHyperLinkTip() {

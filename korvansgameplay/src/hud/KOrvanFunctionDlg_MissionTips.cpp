@@ -269,9 +269,14 @@ void KOrvanFunctionDlg::EnableSendAllMissionTipTimer() {
     if (ListNewTips() && m_dSendAllTipsTimer <= 0.0) m_dSendAllTipsTimer = kSendAllTipsDelay;
 }
 
-void KOrvanFunctionDlg::ResetMissionTipPanel() {
+KTotalMissionTipControlPanel* KOrvanFunctionDlg::ResetMissionTipPanel() {
     ++m_nMissionTipPanelResets;
     if (m_pMissionTipPanel && m_pMissionTipPanel->m_bHidden) m_pMissionTipPanel->ShowWindow(eShow_Display, 0);
+    return m_pMissionTipPanel;
+}
+
+KPoint KOrvanFunctionDlg::GetMissionTipPanelPos() const {
+    return m_pMissionTipPanel ? KPoint{m_pMissionTipPanel->m_nX, m_pMissionTipPanel->m_nY} : KPoint{m_nX, m_nY};
 }
 
 int32_t KOrvanFunctionDlg::IsMissionTipPanelOpen() const {

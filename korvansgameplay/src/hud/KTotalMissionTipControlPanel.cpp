@@ -164,11 +164,21 @@ void KTotalMissionTipControlPanel::TickWindow(KViewport* viewport, double elapse
     K_GUARD_END(u"KTotalMissionTipControlPanel::TickWindow")
 }
 
+bool KTotalMissionTipControlPanel::GripUnder(const KPoint& origin, const KPoint& cursor) const {
+    return m_pGrip && !m_pGrip->IsHidden() &&
+           m_pGrip->MouseCursorInWindow(origin.x + m_nX, origin.y + m_nY, cursor.x, cursor.y);
+}
+
+bool KTotalMissionTipControlPanel::TitleStripUnder(const KPoint& origin, const KPoint& cursor) const {
+    const int32_t x = origin.x + m_nX, y = origin.y + m_nY;
+    return cursor.x >= x + m_nTitleX && cursor.x < x + m_nWidth && cursor.y >= y && cursor.y < y + 21;
+}
+
 int KTotalMissionTipControlPanel::MouseCursorInWindow(int32_t ox, int32_t oy, int32_t px, int32_t py) {
     if (m_bHidden) return 0;
     const int32_t x = ox + m_nX, y = oy + m_nY;
-    const bool overTitle = px >= x + m_nTitleX && px < x + m_nWidth && py >= y && py < y + 21;
-    const bool overGrip = m_pGrip && !m_pGrip->IsHidden() && m_pGrip->MouseCursorInWindow(x, y, px, py);
+    const bool overTitle = TitleStripUnder(KPoint{ox, oy}, KPoint{px, py});
+    const bool overGrip = GripUnder(KPoint{ox, oy}, KPoint{px, py});
     SetTitleHovered(overTitle || overGrip);
     if (overTitle || overGrip) return 1;
     if (KOrvanFunctionDlg* bar = PanelBar())
@@ -235,35 +245,81 @@ void KTotalMissionTipControlPanel::ChangeHeight(int32_t bottom) {
 }
 
 int KTotalMissionTipControlPanel::OnMouseMove(const KPoint& origin, const KPoint& cursor, int32_t dx, int32_t dy) {
-    const bool overGrip = m_pGrip && !m_pGrip->IsHidden() &&
-                          m_pGrip->MouseCursorInWindow(origin.x + m_nX, origin.y + m_nY, cursor.x, cursor.y);
-    SetHeightAdjustingCursor((m_byAlphaLevel != 0 && overGrip) || m_bHeightAdjusting);
-    if (m_bHeightAdjusting) {
-        int32_t w = 1024, h = 768;
-        GetScreenSize(w, h);
-        DragGripTo(cursor.y, h);
+    K_GUARD_BEGIN
+    SetHeightAdjustingCursor((m_byAlphaLevel != 0 && GripUnder(origin, cursor)) || m_bHeightAdjusting);
+    // The drag: the panel holds the grip's capture, the left button is down
+    // and the grip shows pressed.
+    const bool leftDown = CInputManager::Exists() && (CInputManager::Instance()->m_byInputState & 0x01) != 0;
+    const bool gripPressed = m_pGrip && m_pGrip->IsKindOf(KRUNTIME_CLASS(KButtonBase)) &&
+                             static_cast<KButtonBase*>(m_pGrip)->m_nDisplayState == eButtonState_Pressed;
+    if (m_bGripCapture && leftDown && gripPressed) {
+        if (!m_bHeightAdjusting) {
+            StartGripDrag(cursor.y);
+        } else {
+            int32_t w = 1024, h = 768;
+            GetScreenSize(w, h);
+            DragGripTo(cursor.y, h);
+        }
         return 1;
     }
     return KDialogBase::OnMouseMove(origin, cursor, dx, dy);
+    K_GUARD_END(u"KTotalMissionTipControlPanel::OnMouseMove")
+}
+
+int KTotalMissionTipControlPanel::OnLButtonDown(const KPoint& origin, const KPoint& cursor) {
+    K_GUARD_BEGIN
+    if (m_fHoverDelay > 0.0f) {
+        if (m_bTitleHovered) m_fHoverDelay = kHoverDelay;
+        return 0;
+    }
+    if (GripUnder(origin, cursor)) {
+        KDialogBase::OnLButtonDown(origin, cursor);
+        m_bGripCapture = 1;
+        ObtainCapture();
+        if (KWindowManager::Exists()) KWindowManager::Instance()->HideTip();
+        return 1;
+    }
+    const int rc = KDialogBase::OnLButtonDown(origin, cursor);
+    // The panel is moved only by its title strip.
+    if (!TitleStripUnder(origin, cursor) && HasCapture()) ReleaseCapture();
+    return rc;
+    K_GUARD_END(u"KTotalMissionTipControlPanel::OnLButtonDown")
 }
 
 int KTotalMissionTipControlPanel::OnLButtonUp(const KPoint& origin, const KPoint& cursor) {
+    K_GUARD_BEGIN
     m_bGripCapture = 0;
-    if (m_bHeightAdjusting) {
+    // Giving the capture back may already end the adjusting (the cursor off
+    // the panel leaves it); the release ends a drag all the same.
+    const bool adjusting = m_bHeightAdjusting != 0;
+    if (HasCapture()) ReleaseCapture();
+    if (adjusting) {
         m_bHeightAdjusting = 0;
         if (KWindowManager::Exists()) KWindowManager::Instance()->HideTip();
         return 1;
     }
     const int rc = KDialogBase::OnLButtonUp(origin, cursor);
     return m_fHoverDelay <= 0.0f ? rc : 0;
+    K_GUARD_END(u"KTotalMissionTipControlPanel::OnLButtonUp")
 }
 
 void KTotalMissionTipControlPanel::OnLeaveWindow() {
+    K_GUARD_BEGIN
     KDialogBase::OnLeaveWindow();
     m_fHoverDelay = 0.0f;
     m_bTitleHovered = 0;
     SetHeightAdjustingCursor(0);
     m_bGripCapture = 0;
+    if (HasCapture()) ReleaseCapture();
+    K_GUARD_END(u"KTotalMissionTipControlPanel::OnLeaveWindow")
+}
+
+void KTotalMissionTipControlPanel::OnIntoWindow() {
+    K_GUARD_BEGIN
+    KDialogBase::OnIntoWindow();
+    if (KWindowManager::Exists()) KWindowManager::Instance()->HideTip();
+    if (HasCapture()) ReleaseCapture();
+    K_GUARD_END(u"KTotalMissionTipControlPanel::OnIntoWindow")
 }
 
 void KTotalMissionTipControlPanel::RenderWindow(const KPoint& origin, int32_t mode) {

@@ -38,6 +38,13 @@ void InstallMissionTipHooks() {
     SMissionTipHooks::s_pfnQuestLogOpenMission = [](int32_t missionId) {
         KOrvanRecordDlg* log = KOrvanRecordDlg::Find();
         if (!log || missionId < 0) return;
+        // Shown on this mission already: only brought up again with key focus.
+        KMissionListBox* list = log->IsHidden() ? nullptr : log->GetMissionListBox();
+        const SMISSIONLISTBOXINFO* selected = list ? list->GetSelectLine() : nullptr;
+        if (selected && selected->dwMissionID == uint32_t(missionId)) {
+            log->ShowWindow(eShow_Show, 0);
+            return;
+        }
         log->OpenMissionDetial(uint32_t(missionId));
         log->ShowWindow(eShow_Show, 0);
         log->OpenMissionDetial(uint32_t(missionId));

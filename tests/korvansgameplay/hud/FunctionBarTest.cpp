@@ -28,12 +28,14 @@
 #include "hud/KOrvanFunctionDlg.h"
 #include "hud/KSubExpBar.h"
 #include "hud/KTotalMissionTipControlPanel.h"
+#include "input/InputManager.h"
 #include "mall/IBShopManager.h"
 #include "mall/KOrvanIBShopDlg.h"
 #include "team/KOrvanBattleGroundScoreDlg.h"
 #include "pawn/KPlayerBase.h"
 #include "render/Font.h"
 #include "team/BattleGroundManager.h"
+#include "ui/KOrvanRichEditor.h"
 #include "ui/KTip.h"
 #include "ui/KWindowManager.h"
 #include "scene/KViewport.h"
@@ -146,6 +148,7 @@ protected:
         KPlayerBase::s_pMainPlayer = &m_Player;
     }
     void TearDown() override {
+        m_pStrings.reset();
         KPlayerBase::s_pMainPlayer = m_pPreviousMain;
         GameTestFixture::TearDown();
     }
@@ -181,6 +184,21 @@ protected:
         int32_t slot = 0;
         for (uint16_t id : ids) m_Player.MissionState().m_arrMissionData[0].wMissionID[size_t(slot++)] = id;
     }
+    // The tip window, with a string table holding the given ids ("T<id>").
+    KTip* TipWindowWithStrings(std::initializer_list<int> ids) {
+        KLogCapture log;
+        m_pStrings = std::make_unique<NumberedStringTable>(Singletons(), ids);
+        EXPECT_EQ(m_pStrings->InitResult(), 0) << log.Dump();
+        UI().Manager()->InitTip(WindowTestLayouts());
+        return UI().Manager()->GetTip();
+    }
+    // The texts of tip data, one after the other.
+    static std::u16string TipDataText(const KFormattedTextData& data) {
+        std::u16string out;
+        for (int32_t i = 0; i < data.m_vecItems.Count(); ++i)
+            if (const SFormattedTextItem* item = data.m_vecItems[i]) out += item->m_strText.c_str();
+        return out;
+    }
     static std::vector<int32_t> Order(const KOrvanFunctionDlg& bar) {
         std::vector<int32_t> ids;
         for (KMissionTip* tip : bar.MissionTips()) ids.push_back(tip->GetMissionID());
@@ -201,6 +219,7 @@ protected:
     std::unique_ptr<KPlayerBase> m_pPlayer = std::make_unique<KPlayerBase>();
     KPlayerBase& m_Player = *m_pPlayer;
     KPlayerBase* m_pPreviousMain = KPlayerBase::s_pMainPlayer;
+    std::unique_ptr<NumberedStringTable> m_pStrings;
 };
 
 // With the new mall on, the bar's mall button asks through the new mall's
@@ -523,6 +542,117 @@ TEST_F(FunctionBarTest, TipsAreLaidOutAndHiddenAtThePanelsBottom) {
     EXPECT_EQ(bar->GetMissionTipIndex(nullptr), -1);
 }
 
+// Wide layout: a Shift press on the quest name removes the mission; a press
+// elsewhere in the strip (Shift or not) keeps it and holds the mouse until
+// the release.
+TEST_F(FunctionBarTest, AShiftPressOnTheNameRemovesTheMissionAndOtherPressesHoldTheMouse) {
+    Switches().Set(FO_ENABLEMISSIONAUTOFINDPATH, 1);
+    Accept({1, 2});
+    KOrvanFunctionDlg* bar = BuildBar();
+    bar->m_pMissionTipPanel->m_nHeight = 400;
+    for (int32_t id : {1, 2}) bar->SetMissionTipData(id, KBasicString(u"Q"), 0, 0);
+    KMissionTipControlPanel* strip = bar->MissionTips()[0]->m_pControlPanel;
+    ASSERT_NE(strip, nullptr);
+    const KPoint at = strip->GetWindowPos();
+    const KPoint parent{at.x - strip->m_nX, at.y - strip->m_nY};
+    ValueScope<uint8_t> shift(CInputManager::Instance()->m_byInputState, uint8_t(0x40));
+    const struct {
+        const char* name;
+        bool shift;
+        KPoint cursor;
+        std::vector<int32_t> order;
+    } cases[] = {
+        {"Shift below the name row", true, KPoint{at.x, at.y + 40}, {1, 2}},
+        {"no Shift on the name", false, at, {1, 2}},
+    };
+    for (const auto& c : cases) {
+        CInputManager::Instance()->m_byInputState = c.shift ? 0x40 : 0;
+        EXPECT_EQ(strip->OnLButtonDown(parent, c.cursor), 1) << c.name;
+        EXPECT_EQ(Order(*bar), c.order) << c.name;
+        EXPECT_EQ(KWindowManager::GetCapture(), strip) << c.name;
+        strip->OnLButtonUp(parent, c.cursor);
+        EXPECT_NE(KWindowManager::GetCapture(), strip) << c.name;
+    }
+    CInputManager::Instance()->m_byInputState = 0x40;
+    EXPECT_EQ(strip->OnLButtonDown(parent, at), 1);
+    EXPECT_EQ(Order(*bar), (std::vector<int32_t>{2, -1}));
+    EXPECT_NE(KWindowManager::GetCapture(), strip);
+}
+
+// Wide layout: the cursor over the quest name shows the strip's tip (7098);
+// off the name and off every button, and on leaving the strip, it goes.
+TEST_F(FunctionBarTest, TheQuestNameShowsTheStripsTipUntilTheCursorLeavesIt) {
+    Switches().Set(FO_ENABLEMISSIONAUTOFINDPATH, 1);
+    Accept({1});
+    KLogCapture log;
+    KTip* tip = TipWindowWithStrings({7098});
+    ASSERT_NE(tip, nullptr);
+    Singletons().Fresh<CTipManager>();
+    KOrvanFunctionDlg* bar = BuildBar();
+    bar->m_pMissionTipPanel->m_nHeight = 400;
+    bar->SetMissionTipData(1, KBasicString(u"Q"), 0, 0);
+    KMissionTipControlPanel* strip = bar->MissionTips()[0]->m_pControlPanel;
+    ASSERT_NE(strip, nullptr);
+    const KPoint at = strip->GetWindowPos();
+    const KPoint parent{at.x - strip->m_nX, at.y - strip->m_nY};
+    auto tipText = [strip] { return TipDataText(strip->m_TipData); };
+    strip->OnMouseMove(parent, at, 0, 0);
+    EXPECT_FALSE(tip->IsHidden());
+    EXPECT_EQ(tipText(), u"T7098");
+    strip->OnMouseMove(parent, KPoint{at.x, at.y + 40}, 0, 0);
+    EXPECT_TRUE(tip->IsHidden()) << "off the name";
+    strip->OnMouseMove(parent, at, 0, 0);
+    ASSERT_FALSE(tip->IsHidden());
+    strip->OnLeaveWindow();
+    EXPECT_TRUE(tip->IsHidden()) << "left the strip";
+    EXPECT_FALSE(log.Contains(u"MissionName ShowTip")) << log.Dump();
+}
+
+// The outer panel's position and its reset: shown again and handed out;
+// without a panel the bar's own position and null.
+TEST_F(FunctionBarTest, ThePanelsPositionAndResetFallBackToTheBar) {
+    KOrvanFunctionDlg* bar = BuildBar();
+    KTotalMissionTipControlPanel* panel = bar->m_pMissionTipPanel;
+    ASSERT_NE(panel, nullptr);
+    panel->m_nX = 12;
+    panel->m_nY = 34;
+    EXPECT_EQ(bar->GetMissionTipPanelPos().x, 12);
+    EXPECT_EQ(bar->GetMissionTipPanelPos().y, 34);
+    panel->ShowWindow(eShow_Hide, 0);
+    EXPECT_EQ(bar->ResetMissionTipPanel(), panel);
+    EXPECT_FALSE(panel->IsHidden());
+    UI().Manager()->DestroyKDialog(bar);
+    KOrvanFunctionDlg* bare = BuildBar(3);
+    ASSERT_EQ(bare->m_pMissionTipPanel, nullptr);
+    EXPECT_EQ(bare->GetMissionTipPanelPos().x, bare->m_nX);
+    EXPECT_EQ(bare->GetMissionTipPanelPos().y, bare->m_nY);
+    EXPECT_EQ(bare->ResetMissionTipPanel(), nullptr);
+}
+
+// The strip's text area: rows of 18 pixels in font type 1, hidden until a
+// paragraph gives it a row, then as high as its rows; the strip carries one
+// empty static text.
+TEST_F(FunctionBarTest, TheStripsTextAreaGrowsByRowsOfEighteen) {
+    Switches().Set(FO_ENABLEMISSIONAUTOFINDPATH, 1);
+    Accept({1});
+    KOrvanFunctionDlg* bar = BuildBar();
+    bar->SetMissionTipData(1, KBasicString(u"Q"), 0, 0);
+    KMissionTipControlPanel* strip = bar->MissionTips()[0]->m_pControlPanel;
+    ASSERT_NE(strip, nullptr);
+    ASSERT_NE(strip->m_pRequireText, nullptr);
+    EXPECT_EQ(strip->GetStaticTextCount(), 1);
+    EXPECT_TRUE(strip->GetStaticText(0).IsEmpty());
+    EXPECT_EQ(strip->m_pRequireText->m_byRowHeight, 18);
+    EXPECT_EQ(strip->m_pRequireText->m_nFontType, 1);
+    EXPECT_TRUE(strip->m_pRequireText->IsHidden());
+    strip->AddTextParagraph(KBasicString(u"Wolf - 1/5"), KMissionTipControlPanel::RequireColor(0));
+    strip->AddTextParagraph(KBasicString(u"Bear - 0/1"), KMissionTipControlPanel::RequireColor(0));
+    EXPECT_FALSE(strip->m_pRequireText->IsHidden());
+    const int32_t rows = strip->m_pRequireText->GetLineCount();
+    EXPECT_GE(rows, 2);
+    EXPECT_EQ(strip->GetRequireTextHeight(), rows * 18);
+}
+
 TEST_F(FunctionBarTest, SinglesAreMutedWhileTheSendAllTimerRunsThenTheWholeListGoes) {
     Switches().Set(FO_ENABLENEWMISSIONTIP, 1);
     Accept({100, 205, 300});
@@ -739,6 +869,72 @@ TEST_F(FunctionBarTest, OuterPanelFadesAfterAHoverAndKeepsItsMinimumHeight) {
     EXPECT_TRUE(panel->m_pGrip->IsHidden());
 }
 
+// The grip's drag from the press on: the press takes the capture, the first
+// move with the left button down starts the adjusting, the next ones move
+// the bottom, the release ends it and gives the capture back. A press off
+// the grip and off the title strip keeps no capture; a press while the
+// hover delay runs is ignored and restarts the delay.
+TEST_F(FunctionBarTest, AGripPressDragsThePanelsHeightUntilTheRelease) {
+    KOrvanFunctionDlg* bar = BuildBar();
+    KTotalMissionTipControlPanel* panel = bar->m_pMissionTipPanel;
+    ASSERT_NE(panel, nullptr);
+    ASSERT_NE(panel->m_pGrip, nullptr);
+    panel->m_pGrip->ShowWindow(eShow_Show, 0);
+    panel->m_pGrip->m_bHovered = 1;
+    const KPoint origin{panel->GetWindowPos().x - panel->m_nX, panel->GetWindowPos().y - panel->m_nY};
+    const KPoint grip = panel->m_pGrip->GetWindowPos();
+    const KPoint onGrip{grip.x + 2, grip.y + 1};
+    ValueScope<uint8_t> buttons(CInputManager::Instance()->m_byInputState, uint8_t(0x01));
+    ValueScope<SClientPoint> inputCursor(CInputManager::Instance()->m_ptCursor, SClientPoint{onGrip.x, onGrip.y});
+    ValueScope<KPoint> windowCursor(UI().Manager()->m_ptCursor, onGrip);
+    // A move: the cursor as the managers keep it (the grip's move makes the
+    // window manager replay it), then the panel's move.
+    auto move = [&](const KPoint& to) {
+        CInputManager::Instance()->m_ptCursor = SClientPoint{to.x, to.y};
+        UI().Manager()->m_ptCursor = to;
+        panel->OnMouseMove(origin, to, 0, 0);
+    };
+
+    // Faded in, the cursor over the grip: the adjusting cursor is on before the press.
+    panel->m_byAlphaLevel = 255;
+    panel->m_bHovered = 1;
+    move(onGrip);
+    ASSERT_EQ(panel->m_nCursorState, 1);
+    panel->m_fHoverDelay = 0.0f;
+    EXPECT_EQ(panel->OnLButtonDown(origin, onGrip), 1);
+    EXPECT_EQ(panel->m_bGripCapture, 1);
+    EXPECT_EQ(KWindowManager::GetCapture(), panel);
+    const int32_t height = panel->m_nHeight;
+    move(onGrip);
+    EXPECT_EQ(panel->m_bHeightAdjusting, 1) << "the first move starts it";
+    EXPECT_EQ(panel->m_nHeight, height);
+    move(KPoint{onGrip.x, onGrip.y - 10});
+    EXPECT_EQ(panel->m_nHeight, height - 10);
+    EXPECT_EQ(panel->OnLButtonUp(origin, KPoint{onGrip.x, onGrip.y - 10}), 1);
+    EXPECT_EQ(panel->m_bHeightAdjusting, 0);
+    EXPECT_EQ(panel->m_bGripCapture, 0);
+    EXPECT_NE(KWindowManager::GetCapture(), panel);
+    // Without the press the moves do not drag.
+    move(KPoint{onGrip.x, onGrip.y - 30});
+    EXPECT_EQ(panel->m_nHeight, height - 10);
+
+    // Off the grip and the title strip: no capture is kept.
+    panel->m_pGrip->m_bHovered = 0;
+    panel->ObtainCapture();
+    const KPoint below{panel->GetWindowPos().x + 1, panel->GetWindowPos().y + 40};
+    panel->OnLButtonDown(origin, below);
+    EXPECT_NE(KWindowManager::GetCapture(), panel);
+    EXPECT_EQ(panel->m_bGripCapture, 0);
+
+    // While the hover delay runs the press is ignored.
+    panel->SetTitleHovered(0);
+    panel->SetTitleHovered(1);
+    panel->m_fHoverDelay = 0.05f;
+    EXPECT_EQ(panel->OnLButtonDown(origin, onGrip), 0);
+    EXPECT_EQ(panel->m_bGripCapture, 0);
+    EXPECT_FLOAT_EQ(panel->m_fHoverDelay, 0.1f);
+}
+
 // The grip's height cursor: switched on, the viewport shows cursor 14 and
 // the tip of string 14406 stands at the cursor; off, cursor 0, the
 // adjusting ends and the tip goes. Only a change does anything; a move over
@@ -746,22 +942,13 @@ TEST_F(FunctionBarTest, OuterPanelFadesAfterAHoverAndKeepsItsMinimumHeight) {
 TEST_F(FunctionBarTest, TheGripsHeightCursorIs14WithTip14406) {
     KViewport view;
     ValueScope<KViewport*> active(g_pActiveViewport, &view);
-    KLogCapture initLog;
-    NumberedStringTable strings(Singletons(), {14406});
-    ASSERT_EQ(strings.InitResult(), 0) << initLog.Dump();
-    UI().Manager()->InitTip(WindowTestLayouts());
-    KTip* tip = UI().Manager()->GetTip();
+    KTip* tip = TipWindowWithStrings({14406});
     ASSERT_NE(tip, nullptr);
     KOrvanFunctionDlg* bar = BuildBar();
     KTotalMissionTipControlPanel* panel = bar->m_pMissionTipPanel;
     ASSERT_NE(panel, nullptr);
     ASSERT_NE(panel->m_pGrip, nullptr);
-    auto tipText = [&panel] {
-        std::u16string out;
-        for (int32_t i = 0; i < panel->m_TipData.m_vecItems.Count(); ++i)
-            if (const SFormattedTextItem* item = panel->m_TipData.m_vecItems[i]) out += item->m_strText.c_str();
-        return out;
-    };
+    auto tipText = [&panel] { return TipDataText(panel->m_TipData); };
     panel->SetHeightAdjustingCursor(1);
     EXPECT_EQ(view.GetCursorType(), KTotalMissionTipControlPanel::kHeightCursor);
     EXPECT_EQ(view.GetCursorType(), 14);

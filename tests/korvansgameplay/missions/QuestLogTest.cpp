@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "base/MissionTipHooks.h"
 #include "HudTestSupport.h"
 #include "KLogCapture.h"
 #include "MissionTestSupport.h"
@@ -253,6 +254,26 @@ TEST_F(QuestLogTest, ALoginListFillsThePageByCatalogAndAClickShowsTheMission) {
     EXPECT_TRUE(Has(texts, u"Objective"));
     EXPECT_TRUE(Has(texts, u"Rewards"));
     EXPECT_TRUE(Has(texts, u"1234"));
+}
+
+// A tip's help button: the log shown on that very mission is only brought
+// up again (its detail is not opened anew); otherwise the detail opens.
+TEST_F(QuestLogTest, ATipsHelpOnTheShownMissionOnlyBringsTheLogUp) {
+    ASSERT_EQ(Login({LogEntry(0, 60), LogEntry(1, 61)}), 0);
+    m_pLog->ShowWindow(eShow_Show, 0);
+    Click(60);
+    ASSERT_EQ(List()->GetSelectLine()->dwMissionID, 60u);
+    Detail()->m_nMissionID = -5;  // marks a detail not opened again
+    SMissionTipHooks::QuestLogOpenMission(60);
+    EXPECT_EQ(Detail()->m_nMissionID, -5);
+    EXPECT_FALSE(m_pLog->IsHidden());
+    SMissionTipHooks::QuestLogOpenMission(61);
+    EXPECT_EQ(Detail()->m_nMissionID, 61);
+    m_pLog->ShowWindow(eShow_Hide, 0);
+    Detail()->m_nMissionID = -5;
+    SMissionTipHooks::QuestLogOpenMission(61);
+    EXPECT_EQ(Detail()->m_nMissionID, 61) << "hidden: the detail opens";
+    EXPECT_FALSE(m_pLog->IsHidden());
 }
 
 // 56/17 marks the listed escort failed; 56/22, with the new mission tips

@@ -27,6 +27,7 @@
 #include "team/BattleGroundMessages.h"
 #include "team/KOrvanBattleGroundScoreDlg.h"
 #include "ui/KOrvansWindowManager.h"
+#include "ui/KWindowManager.h"
 
 namespace {
 
@@ -507,6 +508,36 @@ TEST_F(BattleGroundProtocolTest, TheClockTakesTotalAndPassed) {
     EXPECT_EQ(Send29(23, Payload(14, kMainId, 10, {30, 0, 0x58, 0x02})), 0);
     EXPECT_EQ(s_total, 600u);
     EXPECT_EQ(s_passed, 30u);
+}
+
+// 29/52: the score words S0-S10 from their bytes into the battleground
+// manager; a hidden status window is shown, and with it the raid map
+// (1795) with key focus; a shown one is left as it is.
+TEST_F(BattleGroundProtocolTest, TheBattleScoreFillsTheScoresAndShowsTheStatusWithTheRaidMap) {
+    g_pBar = MakeDialog(514);
+    auto* raid = dynamic_cast<KOrvanRaidMapDlg*>(
+        UI().Manager()->CreateKDialog(u"KOrvanRaidMapDlg", 0, 0, 200, 200, 2, 0, 1));
+    ASSERT_NE(raid, nullptr);
+    ASSERT_EQ(raid->GetDialogKind(), 1795);
+    raid->ShowWindow(1, 0);
+    // Bytes 10-23: S0, S1, S4, S5 (u8), S6, S2, S3 (u16), S7-S10 (u8).
+    std::vector<uint8_t> p = Payload(24, kMainId, 10,
+                                     {11, 22, 33, 44, 0x34, 0x12, 0x78, 0x56, 0xBC, 0x9A, 71, 72, 73, 74});
+    EXPECT_EQ(Send29(52, p), 0);
+    const struct {
+        int32_t word;
+        uint32_t value;
+    } scores[] = {{0, 11},      {1, 22},      {2, 0x5678}, {3, 0x9ABC}, {4, 33}, {5, 44},
+                  {6, 0x1234}, {7, 71},      {8, 72},     {9, 73},     {10, 74}};
+    for (const auto& c : scores) EXPECT_EQ(m_pBattle->ScoreValue(c.word), c.value) << "S" << c.word;
+    EXPECT_EQ(g_StatusShown, std::vector<int32_t>{1});
+    EXPECT_FALSE(raid->IsHidden());
+    EXPECT_EQ(KWindowManager::GetFocus(), raid);
+    // Shown already: the status and the raid map stay as they are.
+    raid->ShowWindow(1, 0);
+    EXPECT_EQ(Send29(52, p), 0);
+    EXPECT_EQ(g_StatusShown, std::vector<int32_t>{1});
+    EXPECT_TRUE(raid->IsHidden());
 }
 
 // The war, domestic-affairs, foothold and sign-in handlers: their
