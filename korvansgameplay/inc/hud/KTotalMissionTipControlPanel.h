@@ -27,6 +27,9 @@ public:
     void class_PropertiesSetup() override;
     void InitWindow() override;
     void RenderWindow(const KPoint& origin, int32_t mode) override;
+    // The title (the first static text) at its position in its own colour,
+    // font size 14.
+    void RenderStaticText(const KPoint& origin, int32_t mode, int32_t outline, int32_t fitHeight) override;
     void TickWindow(KViewport* viewport, double elapsed) override;
     int OnMouseMove(const KPoint& origin, const KPoint& cursor, int32_t dx, int32_t dy) override;
     int OnLButtonDown(const KPoint& origin, const KPoint& cursor) override;

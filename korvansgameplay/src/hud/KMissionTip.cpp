@@ -110,14 +110,29 @@ void KMissionTipControlPanel::InitWindow() {
     } kHidden[6] = {{0, 0, 15, 13, u"NHOTKEY.HKPGU"}, {15, 0, 15, 13, u"NHOTKEY.HKPGD"},
                     {30, -1, 15, 14, u"NHOTKEY.HKU"},  {45, -1, 15, 14, u"NHOTKEY.HKD"},
                     {45, -1, 15, 15, u"NALLIANCE.ALB005"}, {88, -1, 15, 15, u"NCOMPO.UIBUT"}};
+    // The close button (the last) has pictures for states 0, 1 and 3 only.
+    constexpr int32_t kCloseHidden = 5;
     for (int32_t i = 0; i < 6; ++i) {
-        m_apHiddenBtn[i] = button(base + kHidden[i].dx, kHidden[i].y, kHidden[i].w, kHidden[i].h, kHidden[i].pic, true);
+        m_apHiddenBtn[i] = button(base + kHidden[i].dx, kHidden[i].y, kHidden[i].w, kHidden[i].h, kHidden[i].pic,
+                                  i != kCloseHidden);
+        if (i == kCloseHidden && m_apHiddenBtn[i] && m_apHiddenBtn[i]->IsKindOf(KRUNTIME_CLASS(KButtonBase))) {
+            auto* close = static_cast<KButtonBase*>(m_apHiddenBtn[i]);
+            close->SetPic(1, KBasicString(kHidden[i].pic) + u"P");
+            close->SetPic(3, KBasicString(kHidden[i].pic) + u"L");
+        }
         if (m_apHiddenBtn[i]) m_apHiddenBtn[i]->ShowWindow(eShow_Hide, 0);
     }
     m_pHelpBtn = button(base + 85, -1, 18, 18, u"NMISSION.MIS005", false);
     if (m_pHelpBtn && m_pHelpBtn->IsKindOf(KRUNTIME_CLASS(KButtonBase))) {
-        static_cast<KButtonBase*>(m_pHelpBtn)->SetPic(1, KBasicString(u"NMISSION.MIS005P"));
-        static_cast<KButtonBase*>(m_pHelpBtn)->SetPic(3, KBasicString(u"NMISSION.MIS005L"));
+        auto* help = static_cast<KButtonBase*>(m_pHelpBtn);
+        // The help button's picture cells are 27 x 26 (its window 18 x 18);
+        // the later states take the first cell's size.
+        if (SCutPicData* cell = help->GetPic(0)) {
+            cell->m_fSrcWidth = 27.0f;
+            cell->m_fSrcHeight = 26.0f;
+        }
+        help->SetPic(1, KBasicString(u"NMISSION.MIS005P"));
+        help->SetPic(3, KBasicString(u"NMISSION.MIS005L"));
     }
     m_pReduceBtn = button(base + 61, 0, 12, 12, u"NALLIANCE.ALS021", true);
     m_pExpandBtn = button(base + 61, 0, 15, 15, u"NALLIANCE.ALS020", true);

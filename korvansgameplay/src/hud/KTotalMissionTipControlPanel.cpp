@@ -347,6 +347,22 @@ void KTotalMissionTipControlPanel::RenderWindow(const KPoint& origin, int32_t mo
     K_GUARD_END(u"KTotalMissionTipControlPanel::RenderWindow")
 }
 
+void KTotalMissionTipControlPanel::RenderStaticText(const KPoint& origin, int32_t mode, int32_t outline,
+                                                    int32_t fitHeight) {
+    (void)outline;
+    (void)fitHeight;
+    K_GUARD_BEGIN
+    if (mode != 1 && m_bCached) return;
+    KRenderInterface* renderer = g_KRenderInterface;
+    if (!renderer || m_vecStaticText.Count() == 0) return;
+    const SStaticText* title = m_vecStaticText[0];
+    if (!title || !title->m_bShow || title->m_strText.IsEmpty()) return;
+    KColor color = title->m_Color;
+    renderer->DrawText(origin.x + title->m_nX, origin.y + title->m_nY, title->m_strText.c_str(), &color,
+                       int32_t(title->m_byEffect), mode == 1 ? 1 : 0, 14);
+    K_GUARD_END(u"KTotalMissionTipControlPanel::RenderStaticText")
+}
+
 int KTotalMissionTipControlPanel::QueryTipData(KWindowBase* hovered, KFormattedTextData** data, int32_t* startMode,
                                                int32_t* direction, int32_t index) {
     (void)startMode;

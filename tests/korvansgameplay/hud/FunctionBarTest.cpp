@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "EngineTestRenderer.h"
 #include "GameTestFixture.h"
 #include "NumberedStringTable.h"
 #include "RecordingUrlOpener.h"
@@ -35,6 +36,7 @@
 #include "pawn/KPlayerBase.h"
 #include "render/Font.h"
 #include "team/BattleGroundManager.h"
+#include "ui/KButtonBase.h"
 #include "ui/KOrvanRichEditor.h"
 #include "ui/KTip.h"
 #include "ui/KWindowManager.h"
@@ -651,6 +653,58 @@ TEST_F(FunctionBarTest, TheStripsTextAreaGrowsByRowsOfEighteen) {
     const int32_t rows = strip->m_pRequireText->GetLineCount();
     EXPECT_GE(rows, 2);
     EXPECT_EQ(strip->GetRequireTextHeight(), rows * 18);
+}
+
+// The strip's help button draws from 27 x 26 picture cells in every state;
+// the hidden close button has pictures for states 0, 1 and 3, none for the
+// disabled state.
+TEST_F(FunctionBarTest, TheStripsHelpCellsAndTheCloseButtonsThreeStates) {
+    Accept({1});
+    KOrvanFunctionDlg* bar = BuildBar();
+    bar->SetMissionTipData(1, KBasicString(u"Q"), 0, 0);
+    KMissionTipControlPanel* strip = bar->MissionTips()[0]->m_pControlPanel;
+    ASSERT_NE(strip, nullptr);
+    auto* help = dynamic_cast<KButtonBase*>(strip->m_pHelpBtn);
+    ASSERT_NE(help, nullptr);
+    for (int32_t state : {0, 1, 3}) {
+        SCutPicData* cell = help->GetPic(state);
+        ASSERT_NE(cell, nullptr) << state;
+        EXPECT_EQ(cell->m_fSrcWidth, 27.0f) << state;
+        EXPECT_EQ(cell->m_fSrcHeight, 26.0f) << state;
+    }
+    EXPECT_EQ(help->GetPic(3)->m_strPicName, KBasicString(u"NMISSION.MIS005L"));
+    auto* close = dynamic_cast<KButtonBase*>(strip->m_apHiddenBtn[5]);
+    ASSERT_NE(close, nullptr);
+    EXPECT_TRUE(close->IsHidden());
+    EXPECT_EQ(close->GetPic(0)->m_strPicName, KBasicString(u"NCOMPO.UIBUT"));
+    EXPECT_EQ(close->GetPic(1)->m_strPicName, KBasicString(u"NCOMPO.UIBUTP"));
+    EXPECT_EQ(close->GetPic(3)->m_strPicName, KBasicString(u"NCOMPO.UIBUTL"));
+    ASSERT_NE(close->GetPic(2), nullptr);
+    EXPECT_NE(close->GetPic(2)->m_strPicName, KBasicString(u"NCOMPO.UIBUTD"));
+    // The other hidden buttons keep all four states.
+    auto* up = dynamic_cast<KButtonBase*>(strip->m_apHiddenBtn[0]);
+    ASSERT_NE(up, nullptr);
+    EXPECT_EQ(up->GetPic(2)->m_strPicName, KBasicString(u"NHOTKEY.HKPGUD"));
+}
+
+// The outer panel draws its title alone, at its place, in its own colour
+// and at font size 14, whatever the panel's fade level.
+TEST_F(FunctionBarTest, ThePanelsTitleIsDrawnInItsColourAtSizeFourteen) {
+    KOrvanFunctionDlg* bar = BuildBar();
+    KTotalMissionTipControlPanel* panel = bar->m_pMissionTipPanel;
+    ASSERT_NE(panel, nullptr);
+    ASSERT_GE(panel->GetStaticTextCount(), 1);
+    EngineTestRenderer renderer;
+    ValueScope<KRenderInterface*> installed(g_KRenderInterface, &renderer);
+    panel->m_byAlphaLevel = 0;
+    panel->RenderStaticText(KPoint{100, 200}, 0, 0, 0);
+    const std::vector<RecordingRenderInterface::Call> texts = renderer.Calls("DrawText");
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0].text, std::u16string(panel->GetStaticText(0).View()));
+    EXPECT_EQ(texts[0].args[0], 100.0 + panel->m_vecStaticText[0]->m_nX);
+    EXPECT_EQ(texts[0].args[1], 200.0 + panel->m_vecStaticText[0]->m_nY);
+    EXPECT_EQ(texts[0].args[2], double(panel->m_vecStaticText[0]->m_Color.ToARGB()));
+    EXPECT_EQ(texts[0].args[5], 14.0);
 }
 
 TEST_F(FunctionBarTest, SinglesAreMutedWhileTheSendAllTimerRunsThenTheWholeListGoes) {
