@@ -34,6 +34,7 @@
 #include "mall/KOrvanIBShopDlg.h"
 #include "team/KOrvanBattleGroundScoreDlg.h"
 #include "pawn/KPlayerBase.h"
+#include "render/CutPicture.h"
 #include "render/Font.h"
 #include "team/BattleGroundManager.h"
 #include "ui/KButtonBase.h"
