@@ -166,8 +166,7 @@ void KPlayerBase::Tick(double dt) {
     __builtin_prefetch(&m_fEquipLimitTimer);
     __builtin_prefetch(&m_anEquipUseCount[kDollPositions - 1]);
     __builtin_prefetch(&m_pPlayerHeadInfo);
-    __builtin_prefetch(&m_ElfCast);
-    __builtin_prefetch(reinterpret_cast<const char*>(&m_ElfCast) + sizeof(m_ElfCast) - 1);
+    __builtin_prefetch(&DeityState());
     __builtin_prefetch(&m_afMissionTimer);
     __builtin_prefetch(&m_byChatBanState);
     __builtin_prefetch(&m_pConcourseTimer);
@@ -407,16 +406,6 @@ void KPlayerBase::ReSpawnEffect() {
     if (GetDollEquip(8, record) == 100 && LookupItem(record->GetItemID(), attr)) CreateEquipEnchant(8, 6, attr);
     ReSpawnAllDefenseItemEmitter();
     K_GUARD_END(u"KPlayerBase::ReSpawnEffect")
-}
-
-void KPlayerBase::OnUpdateReleaseResource(double dt) {
-    K_GUARD_BEGIN
-    KPawnBase::OnUpdateReleaseResource(dt);
-    // The deity-key effect record goes with the resources: the aura's next
-    // record is applied whatever it says.
-    m_bHasDeityKeyEffect = false;
-    std::fill(std::begin(m_abyDeityKeyEffect), std::end(m_abyDeityKeyEffect), uint8_t(0));
-    K_GUARD_END(u"KPlayerBase::OnUpdateReleaseResource")
 }
 
 // ---------------------------------------------------------------- life

@@ -1,4 +1,4 @@
-// The player's title state, boss kill counts, deity keys and item-mall
+// The player's title state, boss kill counts and item-mall
 // requests (the parts the character-data tables read and the title
 // messages write).
 #include "character/PlayerHeadInfo.h"
@@ -41,11 +41,5 @@ CHeadInfo* KPlayerBase::GetHeadInfo() { return GetPlayerHeadInfo(); }
 CPlayerHeadInfo* KPlayerBase::GetPlayerHeadInfo() {
     if (!m_pPlayerHeadInfo) m_pPlayerHeadInfo = new CPlayerHeadInfo(this);
     return m_pPlayerHeadInfo;
-}
-
-const SDeityKeyData* KPlayerBase::GetDeityKeyByID(int32_t keyId) const {
-    for (const SDeityKeyData& key : m_vecDeityKey)
-        if (key.byKeyID == keyId) return &key;
-    return nullptr;
 }
 

@@ -14,6 +14,7 @@
 #include "GlowRecordingPlayer.h"
 #include "ResourceTestSupport.h"
 #include "ValueScope.h"
+#include "deity/PlayerDeityState.h"
 #include "files/KSystemConfig.h"
 #include "KLogCapture.h"
 #include "MessageReader.h"
@@ -1601,11 +1602,11 @@ TEST_F(PlayerUpdateInfoTest, DeityKeyAuraAndTurnIndexZeroGoThroughThePlayer) {
     p[52 - 4] = 0;
     p[53 - 4] = 1;
     Apply(m_pPlayer, p);
-    EXPECT_EQ(m_pPlayer->m_bySetupDeityKeyID, 6);
-    EXPECT_TRUE(m_pPlayer->m_bHasDeityKeyEffect);
-    EXPECT_EQ(m_pPlayer->m_abyDeityKeyEffect[0], 30);
-    EXPECT_EQ(m_pPlayer->m_abyDeityKeyEffect[1], 2);
-    EXPECT_EQ(m_pPlayer->m_abyDeityKeyEffect[2], 6);
+    EXPECT_EQ(m_pPlayer->DeityState().m_bySetupDeityKeyID, 6);
+    EXPECT_TRUE(m_pPlayer->DeityState().m_bHasDeityKeyEffect);
+    EXPECT_EQ(m_pPlayer->DeityState().m_abyDeityKeyEffect[0], 30);
+    EXPECT_EQ(m_pPlayer->DeityState().m_abyDeityKeyEffect[1], 2);
+    EXPECT_EQ(m_pPlayer->DeityState().m_abyDeityKeyEffect[2], 6);
     EXPECT_EQ(m_pPlayer->m_pAssignTurnState, nullptr);
     EXPECT_EQ(m_pPlayer->m_bAssignTurnChanged, 1);
     // Without the present flag the assignment stays.
