@@ -17,7 +17,8 @@
 //   KPlayerBase_GamePlay_Const.cpp and the other _GamePlay_ files: the
 //                                   36/4 handlers whose features come later
 //                                   (each logs until it is filled)
-// plus the title, deity-key and mall parts (KPlayerBase_Entitle.cpp).
+// plus the title and mall parts (KPlayerBase_Entitle.cpp) and the deity
+// keys (deity/KPlayerBase_GamePlay_Deity.cpp).
 //
 // Server handlers take a reader over the payload (from the 8-byte object
 // id, message offset 4): a field at message offset N is at payload offset
@@ -67,22 +68,12 @@ struct SStorageTransaction;
 
 
 
-// The player's shown title (63/4): types 255 and flag ids 65535 mean none.
-struct SShownEntitle {
-    uint16_t wAdjType = 255;
-    uint16_t wNounType = 255;
-    uint16_t wAdjFlagID = 65535;
-    uint16_t wNounFlagID = 65535;
-    bool operator==(const SShownEntitle&) const = default;
-};
-
-// The player's shown boss title (63/0, 63/1): (65535, 65535, 0) when none.
-struct SShownBossEntitle {
-    uint16_t wType = 65535;
-    uint16_t wGroup = 65535;
-    uint16_t wLevel = 0;
-    bool operator==(const SShownBossEntitle&) const = default;
-};
+// The titles' state (character/PlayerEntitleState.h).
+struct SPlayerEntitleState;
+template <>
+SPlayerEntitleState* KPlayerAreaState<SPlayerEntitleState>::New();
+template <>
+void KPlayerAreaState<SPlayerEntitleState>::Delete(SPlayerEntitleState* pState);
 
 // The deity keys' state (deity/PlayerDeityState.h) and its records.
 struct SPlayerDeityState;
@@ -899,11 +890,9 @@ public:
     uint8_t m_bFightState = 0;  // the controller is in its fight state
 
     // ---- titles (CEntitleManager) ----
-    SShownEntitle m_ShownEntitle;
-    SShownBossEntitle m_ShownBossEntitle;
-    // Nine bit sets of 256 bytes, one per title file index: bit b of set f
-    // is 1 when the player owns the title with flag id b of that file.
-    uint8_t m_abyEntitleFlag[9][256] = {};
+    KPlayerAreaState<SPlayerEntitleState> m_EntitleState;
+    SPlayerEntitleState& EntitleState() { return *m_EntitleState; }
+    const SPlayerEntitleState& EntitleState() const { return *m_EntitleState; }
     // 1 when the bit is set; 0 while ENABLENEWENTITLE is off, for a file
     // index outside 0 to 8 and for a flag id outside 0 to 2047.
     int GetEntitleFlagByType(int32_t fileIndex, int32_t flagId) const;
@@ -914,7 +903,6 @@ public:
     // the main player, NPC id 65535 or a count above 60000.
     int S2cUpdateDefeatData(uint16_t npcId, uint16_t count);
     bool IsDefeatTableOwner() const;
-    KVector<uint32_t> m_vecDefeatData;  // npc id << 16 | count, one per NPC
 
     // The name plate over the pawn (made by InitProperties or on first use), owned.
     CPlayerHeadInfo* GetPlayerHeadInfo();

@@ -2,6 +2,7 @@
 // picking, the 3-D listener, destruction, the ban hooks and the dispatcher
 // of 36/4 (docs/pawns.md, "Player pawn").
 #include "pawn/KPlayerBase.h"
+#include "character/PlayerEntitleState.h"
 
 #include "base/EquipWindowHooks.h"
 #include "base/MainPlayerHooks.h"
@@ -412,7 +413,7 @@ void KPlayerBase::ReSpawnEffect() {
 
 void KPlayerBase::Destroy() {
     K_GUARD_BEGIN
-    m_vecDefeatData.Resize(0);
+    EntitleState().m_vecDefeatData.Resize(0);
     DestroyEmitter(m_pTargetMark);
     DestroyEmitter(m_pEnemyMark);
     DestroyEmitter(m_pActivityEmitter);

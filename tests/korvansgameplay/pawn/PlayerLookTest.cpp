@@ -14,6 +14,7 @@
 #include "GlowRecordingPlayer.h"
 #include "ResourceTestSupport.h"
 #include "ValueScope.h"
+#include "character/PlayerEntitleState.h"
 #include "deity/PlayerDeityState.h"
 #include "files/KSystemConfig.h"
 #include "KLogCapture.h"
@@ -801,7 +802,7 @@ TEST_F(PlayerLookTest, LoginTailListsAreBoundedByTheBytesReceived) {
         ASSERT_EQ(Login(player, LoginRecord(), c.tail), 0) << c.name;
         EXPECT_EQ(player->m_vecSkillCoolDown.Count(), c.coolDowns) << c.name;
         EXPECT_EQ(player->m_vecSkillState.Count(), c.states) << c.name;
-        EXPECT_EQ(int32_t(player->m_vecDefeatData.Count()), c.defeats) << c.name;
+        EXPECT_EQ(int32_t(player->EntitleState().m_vecDefeatData.Count()), c.defeats) << c.name;
         EXPECT_EQ(player->m_vecItemCoolDown.Count(), c.items) << c.name;
         EXPECT_TRUE(log.Contains(c.line)) << c.name << "\n" << log.Dump();
     }
