@@ -20,6 +20,7 @@
 #include "character/EntitleManager_TheBoss.h"
 #include "character/ItemFunctionManager.h"
 #include "character/PlayerAttrManager.h"
+#include "character/PlayerEntitleState.h"
 #include "core/KException.h"
 #include "core/KObject.h"
 #include "core/LogManager.h"
@@ -230,7 +231,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         ResetExceptionHistory();
     }
     DestroyCharManagers();
-    s_pCharPlayer->m_vecDefeatData.Resize(0);
+    s_pCharPlayer->EntitleState().m_vecDefeatData.Resize(0);
     KObject::RoutineWork(1.0);
     WriteCharValid(root, index);
     return 0;

@@ -6,7 +6,7 @@
 // Orb 0 and the six movable orbs filling one of the sixteen lines (seven
 // columns A1-A7, seven rows B1-B7, the diagonals C1 and C2) line the board.
 //
-// The board is the main player's DNA record (KPlayerBase::m_abyDNAData:
+// The board is the main player's DNA record (SPlayerDeityState::m_abyDNAData:
 // ten orb bytes, cell in bits 0-6, activated in bit 7, then the remaining
 // steps). The page reads it, lets the player try moves within the steps
 // left (the first pick of a trial fixes the allowance), sends the tried

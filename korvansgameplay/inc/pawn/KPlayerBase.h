@@ -17,7 +17,8 @@
 //   KPlayerBase_GamePlay_Const.cpp and the other _GamePlay_ files: the
 //                                   36/4 handlers whose features come later
 //                                   (each logs until it is filled)
-// plus the title, deity-key and mall parts (KPlayerBase_Entitle.cpp).
+// plus the title and mall parts (KPlayerBase_Entitle.cpp) and the deity
+// keys (deity/KPlayerBase_GamePlay_Deity.cpp).
 //
 // Server handlers take a reader over the payload (from the 8-byte object
 // id, message offset 4): a field at message offset N is at payload offset
@@ -42,7 +43,6 @@
 #include "items/ItemUseMessages.h"
 #include "items/RentService.h"
 #include "skills/PlayerShortcut.h"
-#include "skills/FlyingSkill.h"
 
 class KControllerBase;
 class KCarrierPointBase;
@@ -72,62 +72,26 @@ void KPlayerAreaState<SPlayerPetState>::Delete(SPlayerPetState* pState);
 
 
 
-// The player's shown title (63/4): types 255 and flag ids 65535 mean none.
-struct SShownEntitle {
-    uint16_t wAdjType = 255;
-    uint16_t wNounType = 255;
-    uint16_t wAdjFlagID = 65535;
-    uint16_t wNounFlagID = 65535;
-    bool operator==(const SShownEntitle&) const = default;
-};
+// The titles' state (character/PlayerEntitleState.h).
+struct SPlayerEntitleState;
+template <>
+SPlayerEntitleState* KPlayerAreaState<SPlayerEntitleState>::New();
+template <>
+void KPlayerAreaState<SPlayerEntitleState>::Delete(SPlayerEntitleState* pState);
 
-// The player's shown boss title (63/0, 63/1): (65535, 65535, 0) when none.
-struct SShownBossEntitle {
-    uint16_t wType = 65535;
-    uint16_t wGroup = 65535;
-    uint16_t wLevel = 0;
-    bool operator==(const SShownBossEntitle&) const = default;
-};
-
-// One deity key the player holds, as the server sends it (8 bytes): id,
-// level, the key it is composed into (0: none), state (1: damaged, cannot be
-// used now) and its value.
-struct SDeityKeyData {
-    uint8_t byKeyID = 0;
-    uint8_t byKeyLev = 0;
-    uint8_t byComposeTo = 0;
-    uint8_t byState = 0;
-    uint32_t dwValue = 0;
-    bool operator==(const SDeityKeyData&) const = default;
-};
-
-struct SDeityKeyAttr;
+// The deity keys' state (deity/PlayerDeityState.h) and its records.
+struct SPlayerDeityState;
+struct SDeityKeyData;
+struct SComposeKeyInfo;
+struct SExpKeySlotData;
+struct SComposeKeyEntry;
+struct SPlayerUpdateInfoRecord;
 class CDeityKeyElement;
 class CDeityKeyElf;
-class KEmitterActor;
-
-// The keys composed into one key: each a held key (its id, looked up in the
-// list when read, so a list that grows never leaves it dangling) and that
-// key's attribute record.
-struct SComposeKeyInfo {
-    struct SEntry {
-        uint8_t byKeyID = 0;
-        SDeityKeyAttr* pKeyAttr = nullptr;
-    };
-    uint32_t dwKeyID = 0;
-    std::vector<SEntry> vecKeys;
-};
-
-// The experience key slot: in use while a key sits in it; its level byte,
-// experience and maximum, and a further value from the server.
-struct SExpKeySlotData {
-    uint32_t dwInUse = 0;
-    uint8_t byLevel = 0;
-    int32_t nExp = 0;
-    int32_t nMaxExp = 0;
-    uint32_t dwValue = 0;
-    bool operator==(const SExpKeySlotData&) const = default;
-};
+template <>
+SPlayerDeityState* KPlayerAreaState<SPlayerDeityState>::New();
+template <>
+void KPlayerAreaState<SPlayerDeityState>::Delete(SPlayerDeityState* pState);
 
 // One entry of the life-skill list: the product type (5 for an empty
 // slot), the level (1 when newly learned) and the experience.
@@ -167,11 +131,6 @@ struct SItemCoolDownEntry {
     uint32_t dwItemID = 0;
     float fRemainTime = 0.0f;
     bool operator==(const SItemCoolDownEntry&) const = default;
-};
-
-// One composed deity key shown over the player (36/2): bytes 0-2 used.
-struct SComposeKeyEntry {
-    uint8_t aby[8] = {};
 };
 
 // A skill state of the pawn as the login tail and the spawn record give it.
@@ -331,7 +290,7 @@ public:
     void ReSpawnEffect() override;
     void OnUpdateBuildInfo(double dt) override { KPawnBase::OnUpdateBuildInfo(dt); }
     // The skeletal actor's release, then the deity-key effect record goes,
-    // so the next aura record is applied in full.
+    // so the next aura record is applied in full (deity/KPlayerBase_GamePlay_Deity.cpp).
     void OnUpdateReleaseResource(double dt) override;
 
     // ---- the pawn's slots ----
@@ -665,7 +624,7 @@ public:
     // Empties the turn-state list and the current turn record.
     void ClearTurnState();
     // The composed-key list of 36/2.
-    const KVector<SComposeKeyEntry>& GetComposeKeyList() const { return m_vecComposeKey; }
+    const KVector<SComposeKeyEntry>& GetComposeKeyList() const;
 
     // ================= 36/4 handlers of later features (log until filled) =================
     int S2CSetExp(CMessageReader& payload);
@@ -908,10 +867,8 @@ public:
     KBasicString m_strStallName;
     KBasicString m_strStallMessage;
     uint8_t m_bPawnFlag = 0;
-    // 36/2: shown battleground keys (255 none), composed keys.
+    // 36/2: shown battleground keys (255 none).
     uint8_t m_byDisplayKeyNum = 255;
-    uint8_t m_bySetupDeityKeyID = 0;
-    KVector<SComposeKeyEntry> m_vecComposeKey;
     uint8_t m_byServerState = 0;
     int32_t m_bHideAllPlayersStateCopy = 0;  // the 36/2 copy
 
@@ -950,11 +907,9 @@ public:
     uint8_t m_bFightState = 0;  // the controller is in its fight state
 
     // ---- titles (CEntitleManager) ----
-    SShownEntitle m_ShownEntitle;
-    SShownBossEntitle m_ShownBossEntitle;
-    // Nine bit sets of 256 bytes, one per title file index: bit b of set f
-    // is 1 when the player owns the title with flag id b of that file.
-    uint8_t m_abyEntitleFlag[9][256] = {};
+    KPlayerAreaState<SPlayerEntitleState> m_EntitleState;
+    SPlayerEntitleState& EntitleState() { return *m_EntitleState; }
+    const SPlayerEntitleState& EntitleState() const { return *m_EntitleState; }
     // 1 when the bit is set; 0 while ENABLENEWENTITLE is off, for a file
     // index outside 0 to 8 and for a flag id outside 0 to 2047.
     int GetEntitleFlagByType(int32_t fileIndex, int32_t flagId) const;
@@ -965,7 +920,6 @@ public:
     // the main player, NPC id 65535 or a count above 60000.
     int S2cUpdateDefeatData(uint16_t npcId, uint16_t count);
     bool IsDefeatTableOwner() const;
-    KVector<uint32_t> m_vecDefeatData;  // npc id << 16 | count, one per NPC
 
     // The name plate over the pawn (made by InitProperties or on first use), owned.
     CPlayerHeadInfo* GetPlayerHeadInfo();
@@ -974,11 +928,19 @@ public:
     KSkeletalMeshActor* m_pSkeletalMeshActor = nullptr;
 
     // ---- deity keys ----
-    KVector<SDeityKeyData> m_vecDeityKey;
+    KPlayerAreaState<SPlayerDeityState> m_DeityState;
+    SPlayerDeityState& DeityState() { return *m_DeityState; }
+    const SPlayerDeityState& DeityState() const { return *m_DeityState; }
+    // The set-up key's id (0: none).
+    uint8_t GetSetupDeityKeyID() const;
+    // 36/2's deity keys: the set-up key, the composed-key list (at most four
+    // pairs), the set-up key's compose record and the aura.
+    void SetUpdateInfoDeityKeys(const SPlayerUpdateInfoRecord& info);
+    // The levels of the carried key's chips of a kind, in the chips' order.
+    std::vector<uint8_t> DeityKeyChipLevels(uint8_t kind) const;
     // The player's key of the id, or null.
     const SDeityKeyData* GetDeityKeyByID(int32_t keyId) const;
     // ---- the rest of the deity keys (deity/KPlayerBase_GamePlay_Deity.cpp) ----
-    static constexpr int32_t kElementKeySlots = 8;  // key ids 1 to 8
     // The set-up key's compose info and the keys composed into each key.
     const SComposeKeyInfo* GetComposeKeyInfoByID(int32_t keyId) const;
     void SetComposeKeyInfo(int32_t keyId);
@@ -1005,17 +967,6 @@ public:
     // Which of a key's four aura effects a level shows: below 20, 20-49,
     // 50-79, 80 and above.
     static int32_t DeityKeyEffectTier(int32_t level);
-    // The distance of the elf's last strike, clamped to 16 bits.
-    uint16_t m_wElfStrikeDistance = 0;
-    // The elf's strike: its cast state and flying object (ticked with the
-    // deity keys, released with them).
-    SFlyingSkillCast m_ElfCast;
-    std::vector<SComposeKeyInfo> m_vecComposeKeyInfo;
-    CDeityKeyElement* m_apElementDeityKey[kElementKeySlots] = {};
-    bool m_bHasDeityKeyEffect = false;
-    uint8_t m_abyDeityKeyEffect[4] = {};
-    std::vector<KEmitterActor*> m_vecDeityKeyEffect;
-    KEmitterActor* m_pDeityKeyExtraEffect = nullptr;
 
     // ---- what the guide and event tips ask ----
     // The pawn's own job level (the current career slot's with ENABLEMULTIPLEJOB).
@@ -2083,11 +2034,9 @@ public:
     // Stores the consciousness and refreshes the guard-key panel.
     void SetConsciousness(int32_t value);
     // The experience key slot's record, null until the server first names it.
-    const SExpKeySlotData* GetExpKeySlot() const { return m_bHasExpKeySlot ? &m_ExpKeySlot : nullptr; }
+    const SExpKeySlotData* GetExpKeySlot() const;
     // Whether a key sits in the experience key slot.
-    bool IsExpKeySlotSetup() const { return m_bHasExpKeySlot && m_ExpKeySlot.dwInUse != 0; }
-    SExpKeySlotData m_ExpKeySlot;
-    bool m_bHasExpKeySlot = false;
+    bool IsExpKeySlotSetup() const;
     // The guild storage's daily counters (44/29 sets them; the take
     // requests raise them): items and gold taken, the hour of the last raise.
     uint16_t m_wGStorageItemTaken = 0;
@@ -2132,11 +2081,6 @@ public:
     // The server-close count-down (73/5): on, and its two time accumulators.
     int32_t m_bServerCloseCountDown = 0;
     double m_adServerCloseTime[2] = {};
-    // The DNA record (main type 31): byte 0 the key sign, 1-6 the orbs
-    // (bit 7 activated), 7-9 further bytes, 10 the moves left.
-    static constexpr int32_t kDNADataBytes = 11;
-    uint8_t m_abyDNAData[kDNADataBytes] = {};
-    KBasicString m_strDNABuffMsg;  // the last DNA buff message (31/17)
 
     // ---- system and game-master messages (KPlayerBase_GamePlay_System.cpp) ----
     // 73/x: the 6-byte system request: 0.
@@ -2442,13 +2386,6 @@ public:
     // ---- what the fight and the player states read (least forms) ----
     // The player-killing value: -10 or lower makes the player attackable.
     int16_t m_sPKValue = 0;
-    // The chips of the deity key the player carries (the deity-key
-    // feature fills them): kind and level.
-    struct SDeityKeyChip {
-        uint8_t byKind = 0;
-        uint8_t byLevel = 0;
-    };
-    KVector<SDeityKeyChip> m_vecDeityKeyChip;
     // ---- stalls and portable trade (KPlayerBase_GamePlay_Stall.cpp; docs/trade.md) ----
     // The stall list (20 places, every player), the main player's backup of
     // it (taken when his stall closes) and his portable trade list (10).

@@ -7,6 +7,7 @@
 #include "character/EntitleManager_TheBoss.h"
 #include "character/EntitleManager_TheOther.h"
 #include "character/EntitleMessages.h"
+#include "character/PlayerEntitleState.h"
 #include "character/PlayerHeadInfo.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
@@ -254,7 +255,7 @@ int CEntitleManager::ProcRecvEntitleCommand(uint8_t byCmdType, CMessageReader& m
         if (!ReadRecord(message, record)) return -1;
         KPlayerBase* player = EntitlePlayerOf(actors, record.qwObjectId);
         if (!player) return 0;
-        player->m_ShownEntitle = {record.wAdjType, record.wNounType, record.wAdjFlagID, record.wNounFlagID};
+        player->EntitleState().m_ShownEntitle = {record.wAdjType, record.wNounType, record.wAdjFlagID, record.wNounFlagID};
         ProcRecvEntitleCommand_Setting(record, player);
         // Under the selection rule the title page follows the shown title.
         if (CSysFunctionManager::IsSwitchOn(FO_ENABLENEWENTITLESELRULE))
@@ -271,7 +272,7 @@ int CEntitleManager::ProcRecvEntitleCommand(uint8_t byCmdType, CMessageReader& m
                                                 int32_t(record.byFileIndex));
             return 0;
         }
-        for (int i = 0; i < 256; ++i) player->m_abyEntitleFlag[record.byFileIndex][i] = record.abyFlag[i];
+        for (int i = 0; i < 256; ++i) player->EntitleState().m_abyEntitleFlag[record.byFileIndex][i] = record.abyFlag[i];
         // The title page shows what the player now owns.
         if (player == KPlayerBase::s_pMainPlayer)
             if (KOrvanCharStateDlg* character = KOrvanCharStateDlg::Find())

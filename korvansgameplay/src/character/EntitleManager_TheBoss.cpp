@@ -7,6 +7,7 @@
 #include "character/CharacterTables.h"
 #include "character/EntitleManager.h"
 #include "character/EntitleMessages.h"
+#include "character/PlayerEntitleState.h"
 #include "character/PlayerHeadInfo.h"
 #include "core/KException.h"
 #include "base/SysFunctionManager.h"
@@ -366,7 +367,7 @@ void CEntitleManger_TheBoss::ProcRecvEntitleCommand_Setting(const SEntitleBossSe
     while (list[i]->wLevel < message.wLevel && i + 1 < list.Count() && list[i + 1]->wGroup == message.wGroup) ++i;
     if (list[i]->wLevel != message.wLevel) return;
     player->GetPlayerHeadInfo()->SetEntitleString(list[i]->strDescription, kBossTitleColour);
-    player->m_ShownBossEntitle = {message.wType, message.wGroup, message.wLevel};
+    player->EntitleState().m_ShownBossEntitle = {message.wType, message.wGroup, message.wLevel};
     // The monster book is the main player's: another player's title
     // changes none of its boxes.
     if (player == KPlayerBase::s_pMainPlayer && !CSysFunctionManager::IsSwitchOn(FO_ENABLEDELMCBENTITLETAB))
@@ -377,7 +378,7 @@ void CEntitleManger_TheBoss::ProcRecvEntitleCommand_Setting(const SEntitleBossSe
 void CEntitleManger_TheBoss::ProcRecvEntitleCommand_ClearSetting(KPlayerBase* player) {
     K_GUARD_BEGIN
     if (!m_bBossTitlesOn || !player) return;
-    player->m_ShownBossEntitle = SShownBossEntitle{};
+    player->EntitleState().m_ShownBossEntitle = SShownBossEntitle{};
     player->GetPlayerHeadInfo()->SetEntitleString(KBasicString(), kBossTitleColour);
     K_GUARD_END(u"CEntitleManger_TheBoss::ProcRecvEntitleCommand_ClearSetting")
 }

@@ -3,6 +3,7 @@
 #include "base/MapRecords.h"
 #include "base/SysFunctionManager.h"
 #include "deity/DeityKeyManager.h"
+#include "deity/PlayerDeityState.h"
 #include "pawn/KPlayerBase.h"
 #include "pawn/KPlayerController.h"
 

@@ -7,6 +7,7 @@
 #include "character/PlayerAttrManager.h"
 #include "core/KException.h"
 #include "base/SysFunctionManager.h"
+#include "deity/PlayerDeityState.h"
 #include "files/FileIO.h"
 #include "pawn/KPlayerBase.h"
 

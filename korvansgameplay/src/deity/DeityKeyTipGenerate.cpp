@@ -5,6 +5,7 @@
 #include "bridge/GameClientBridge.h"
 #include "core/KException.h"
 #include "deity/DeityKeyManager.h"
+#include "deity/PlayerDeityState.h"
 #include "ui/KOrvanTipReferenceData.h"
 #include "pawn/KPlayerBase.h"
 

@@ -5,6 +5,7 @@
 #include "base/StringInfoManager.h"
 #include "deity/KDeityKeySubLine.h"
 #include "deity/KOrvanDeityKeyStateDlg.h"
+#include "deity/PlayerDeityState.h"
 #include "particles/EmitterManager.h"
 #include "particles/KEmitterBase.h"
 #include "pawn/KPlayerBase.h"
@@ -200,7 +201,7 @@ void SKeyLines::Refresh(bool element) {
         if (KDeityKeySubLine* line = Line(id); line && !HeldKey(id) && !line->IsHidden()) line->ShowSubLine(0);
     const KPlayerBase* player = MainPlayer();
     if (!player) return;
-    for (const SDeityKeyData& key : player->m_vecDeityKey) {
+    for (const SDeityKeyData& key : player->DeityState().m_vecDeityKey) {
         const bool inRange = element ? IsElementKey(key.byKeyID) : IsFunctionKey(key.byKeyID);
         KDeityKeySubLine* line = inRange ? Line(key.byKeyID) : nullptr;
         if (!line || !KeyAttr(key.byKeyID)) continue;

@@ -1,6 +1,6 @@
 // The bridge's handlers of the DNA board (31) and deity keys (32). The DNA
 // handler keeps the main player's DNA record itself (KPlayerBase's
-// m_abyDNAData) and builds the DNA buff messages; the windows it drives
+// DeityState().m_abyDNAData) and builds the DNA buff messages; the windows it drives
 // (state dialog 258, guard-key dialog 267, DNA view 1028, change-key 1029,
 // the deity-key state dialog's DNA page) take their parts once they exist.
 #include "bridge/GameClientBridge.h"
@@ -14,6 +14,7 @@
 #include "deity/KDeityKeyDNAViewPage.h"
 #include "deity/KOrvanDeityKeyStateDlg.h"
 #include "deity/KOrvanGuardKeyDlg.h"
+#include "deity/PlayerDeityState.h"
 #include "hud/KOrvanStateDlg.h"
 #include "mail/KOrvanNPCDNADlg.h"
 #include "npc/KOrvanNPCDNAViewDataDlg.h"
@@ -88,7 +89,7 @@ KDeityKeyDNAViewPage* DNAViewPage() {
 
 // Clears the activated mark of record bytes 0 to 9.
 void ResetOrbs(KPlayerBase* player) {
-    for (int32_t i = 0; i < 10; ++i) player->m_abyDNAData[i] &= 0x7F;
+    for (int32_t i = 0; i < 10; ++i) player->DeityState().m_abyDNAData[i] &= 0x7F;
 }
 
 }  // namespace
@@ -96,7 +97,7 @@ void ResetOrbs(KPlayerBase* player) {
 int GameClientBridge::ProcessDNACommand(uint8_t byCmdType, CMessageReader& message) {
     KPlayerBase* player = AsMainPlayer(FindPayloadActor(message));
     if (!player) return -1;
-    uint8_t* dna = player->m_abyDNAData;
+    uint8_t* dna = player->DeityState().m_abyDNAData;
     CStringInfoManager* strings = CStringInfoManager::Instance();
     switch (byCmdType) {
     case 3: {
@@ -240,7 +241,7 @@ int GameClientBridge::ProcessDNACommand(uint8_t byCmdType, CMessageReader& messa
     case 17: {
         SDNABuffTextRecord buff;
         if (!ReadRecord(message, buff)) return -1;
-        KBasicString& text = player->m_strDNABuffMsg;
+        KBasicString& text = player->DeityState().m_strDNABuffMsg;
         text.Empty();
         const uint16_t buffId = buff.wBuffID;
         switch (buff.byKind) {

@@ -2,6 +2,7 @@
 
 #include "core/KException.h"
 #include "deity/KDeityKeySubLine.h"
+#include "deity/PlayerDeityState.h"
 #include "ui/KItemPicture.h"
 #include "ui/KLabel.h"
 #include "ui/KOrvansWindowManager.h"

@@ -10,6 +10,7 @@
 #include "core/KException.h"
 #include "core/LogManager.h"
 #include "deity/KOrvanDeityKeyStateDlg.h"
+#include "deity/PlayerDeityState.h"
 #include "files/KSystemConfig.h"
 #include "base/WorldTables.h"
 #include "particles/EmitterManager.h"
@@ -192,7 +193,7 @@ KBasicString KDeityKeyDNAViewPage::LineTitle(int32_t line) {
 }
 
 const uint8_t* KDeityKeyDNAViewPage::Record() {
-    return KPlayerBase::s_pMainPlayer ? KPlayerBase::s_pMainPlayer->m_abyDNAData : nullptr;
+    return KPlayerBase::s_pMainPlayer ? KPlayerBase::s_pMainPlayer->DeityState().m_abyDNAData : nullptr;
 }
 
 // ---- life ---------------------------------------------------------------------

@@ -15,6 +15,7 @@
 #include "deity/DeityKeyElf.h"
 #include "deity/DeityKeyManager.h"
 #include "deity/KOrvanDeityKeyStateDlg.h"
+#include "deity/PlayerDeityState.h"
 #include "files/KSystemConfig.h"
 #include "particles/EmitterManager.h"
 #include "particles/KEmitterBase.h"
@@ -230,7 +231,7 @@ void KDeityKeyPage::RevealPage() {
     }
     if (m_pScrollBar) m_pScrollBar->SetPosition(0);
     const KPlayerBase* player = KeyPagePlayer();
-    m_nDescribedKey = player && player->m_bySetupDeityKeyID != 0 ? int32_t(player->m_bySetupDeityKeyID) : -1;
+    m_nDescribedKey = player && player->DeityState().m_bySetupDeityKeyID != 0 ? int32_t(player->DeityState().m_bySetupDeityKeyID) : -1;
     CleanSelectElementDeityKey();
     UpdateDeityKeyDescribeUI(m_nDescribedKey);
     UpdateElementDeityKeyInfo();
@@ -259,7 +260,7 @@ int KDeityKeyPage::OnShowWindow(int32_t shown) {
     if (shown) {
         if (player && player->GetGameFunctionFlag(kKeyPageFlagGroup, kKeyPageFlagBit)) RevealPage();
         SpawnComposeKeyEffect();
-        if (player && player->m_bySetupDeityKeyID != 0) SpawnSetupKeyEffect(player->m_bySetupDeityKeyID, 0);
+        if (player && player->DeityState().m_bySetupDeityKeyID != 0) SpawnSetupKeyEffect(player->DeityState().m_bySetupDeityKeyID, 0);
         OnDirtyNotify();
     } else {
         CleanComposeKeyEffect();
@@ -278,7 +279,7 @@ void KDeityKeyPage::OnGameUIEvent(int32_t event) {
         CleanSetupKeyEffect();
     } else if (event == 3) {
         SpawnComposeKeyEffect();
-        if (player && player->m_bySetupDeityKeyID != 0) SpawnSetupKeyEffect(player->m_bySetupDeityKeyID, 0);
+        if (player && player->DeityState().m_bySetupDeityKeyID != 0) SpawnSetupKeyEffect(player->DeityState().m_bySetupDeityKeyID, 0);
     }
 }
 
@@ -459,8 +460,8 @@ void KDeityKeyPage::UpdateElementDeityKeyInfo() {
     const KPlayerBase* player = KeyPagePlayer();
     if (!player) return;
     std::array<bool, kElementKeys> held{};
-    for (int32_t i = 0; i < player->m_vecDeityKey.Count(); ++i) {
-        const SDeityKeyData& key = player->m_vecDeityKey[i];
+    for (int32_t i = 0; i < player->DeityState().m_vecDeityKey.Count(); ++i) {
+        const SDeityKeyData& key = player->DeityState().m_vecDeityKey[i];
         SDeityKeyAttr* attr = KeyPageAttr(key.byKeyID);
         if (!attr || attr->nFuncFlag != 0 || key.byKeyID < 1 || key.byKeyID > kElementKeys) continue;
         held[size_t(key.byKeyID - 1)] = true;
@@ -472,7 +473,7 @@ void KDeityKeyPage::UpdateElementDeityKeyInfo() {
             line->SetBtnPressedState(2);
         } else {
             line->OnSetupDeityKey(1);
-            line->SetBtnPressedState(key.byKeyID == player->m_bySetupDeityKeyID ? 1 : 0);
+            line->SetBtnPressedState(key.byKeyID == player->DeityState().m_bySetupDeityKeyID ? 1 : 0);
         }
     }
     // A line whose key the player no longer holds goes at this refresh.
@@ -487,8 +488,8 @@ void KDeityKeyPage::UpdateFunctionDeityKeyInfo() {
     K_GUARD_BEGIN
     const KPlayerBase* player = KeyPagePlayer();
     if (!player) return;
-    for (int32_t i = 0; i < player->m_vecDeityKey.Count(); ++i) {
-        const SDeityKeyData& key = player->m_vecDeityKey[i];
+    for (int32_t i = 0; i < player->DeityState().m_vecDeityKey.Count(); ++i) {
+        const SDeityKeyData& key = player->DeityState().m_vecDeityKey[i];
         SDeityKeyAttr* attr = KeyPageAttr(key.byKeyID);
         if (!attr || attr->nFuncFlag != 1) continue;
         const int32_t place = int32_t(key.byKeyID) - kFirstFunctionKey;
@@ -727,10 +728,10 @@ void KDeityKeyPage::OnMoved(int32_t, int32_t) {
         }
     }
     const KPlayerBase* player = KeyPagePlayer();
-    if (player && player->m_bySetupDeityKeyID != 0)
+    if (player && player->DeityState().m_bySetupDeityKeyID != 0)
         if (KEmitterActor* setup = m_SetupEffect.GetEmitterActor()) {
             KPoint at;
-            GetElementKeyEffectPos(player->m_bySetupDeityKeyID, at);
+            GetElementKeyEffectPos(player->DeityState().m_bySetupDeityKeyID, at);
             setup->SetPosition(WorldAt(at.x, at.y));
         }
     K_GUARD_END(u"KDeityKeyPage::OnMoved")
@@ -855,8 +856,8 @@ void KDeityKeyPage::DrawDynamicLayer(const KPoint& abs) {
         KeyPageDrawAt(m_pStaminaBar, KPoint{abs.x + elfSlot->m_nX + 51, abs.y + elfSlot->m_nY + 10},
                       key->byState == 0 ? kPageBar : kPageGrey);
     }
-    for (int32_t i = 0; i < player->m_vecDeityKey.Count(); ++i) {
-        const SDeityKeyData& key = player->m_vecDeityKey[i];
+    for (int32_t i = 0; i < player->DeityState().m_vecDeityKey.Count(); ++i) {
+        const SDeityKeyData& key = player->DeityState().m_vecDeityKey[i];
         const int32_t e = key.byComposeTo;
         const int32_t index = int32_t(key.byKeyID) - kFirstFunctionKey;
         if (e < 1 || e > kElementKeys || index < 0 || index >= kPlaces) continue;

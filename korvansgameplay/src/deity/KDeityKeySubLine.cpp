@@ -10,6 +10,7 @@
 #include "deity/DeityKeyElf.h"
 #include "deity/DeityKeyManager.h"
 #include "deity/KOrvanDeityKeyStateDlg.h"
+#include "deity/PlayerDeityState.h"
 #include "pawn/KPlayerBase.h"
 #include "render/KRenderInterface.h"
 #include "skills/StateManager.h"

@@ -9,6 +9,7 @@
 #include "deity/DeityKeyWindowSupport.h"
 #include "deity/KDeityKeySubLine.h"
 #include "deity/KOrvanDeityKeyStateDlg.h"
+#include "deity/PlayerDeityState.h"
 #include "files/KSystemConfig.h"
 #include "items/ItemAreaMain.h"
 #include "items/ItemManager.h"

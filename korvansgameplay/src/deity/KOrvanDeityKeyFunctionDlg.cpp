@@ -9,6 +9,7 @@
 #include "core/LogManager.h"
 #include "deity/DeityKeyWindowSupport.h"
 #include "deity/KDeityKeySubLine.h"
+#include "deity/PlayerDeityState.h"
 #include "pawn/KPlayerBase.h"
 #include "render/KRenderInterface.h"
 #include "ui/KButtonBase.h"
@@ -237,7 +238,7 @@ void KOrvanDeityKeyFunctionDlg::UpdateElementDeityKeyInfo() {
     for (int32_t id = 1; id <= dkw::kElementKeys; ++id)
         if (KDeityKeySubLine* line = ElementLine(id); line && !dkw::HeldKey(id) && !line->IsHidden()) line->ShowSubLine(0);
     if (!player) return;
-    for (const SDeityKeyData& key : player->m_vecDeityKey) {
+    for (const SDeityKeyData& key : player->DeityState().m_vecDeityKey) {
         KDeityKeySubLine* line = ElementLine(key.byKeyID);
         if (!line || !dkw::KeyAttr(key.byKeyID)) continue;
         line->ShowSubLine(1);
@@ -253,7 +254,7 @@ void KOrvanDeityKeyFunctionDlg::UpdateFunctionDeityKeyInfo() {
     for (int32_t id = dkw::kFirstFunctionKey; id <= dkw::kLastFunctionKey; ++id)
         if (KDeityKeySubLine* line = FunctionLine(id); line && !dkw::HeldKey(id) && !line->IsHidden()) line->ShowSubLine(0);
     if (!player) return;
-    for (const SDeityKeyData& key : player->m_vecDeityKey) {
+    for (const SDeityKeyData& key : player->DeityState().m_vecDeityKey) {
         KDeityKeySubLine* line = FunctionLine(key.byKeyID);
         if (!line || !dkw::KeyAttr(key.byKeyID)) continue;
         line->ShowSubLine(1);

@@ -8,6 +8,7 @@
 #include "core/KException.h"
 #include "deity/DeityKeyWindowSupport.h"
 #include "deity/KDeityKeySubLine.h"
+#include "deity/PlayerDeityState.h"
 #include "pawn/KPlayerBase.h"
 #include "render/KRenderInterface.h"
 #include "ui/KButtonBase.h"
@@ -200,8 +201,8 @@ void KOrvanDeityKeyRepairDlg::PlayRepairResult() {
 // ---- showing, closing ---------------------------------------------------------------------
 
 void KOrvanDeityKeyRepairDlg::OnKeyWindowShown() {
-    if (const KPlayerBase* player = dkw::MainPlayer(); player && player->m_bySetupDeityKeyID != 0)
-        m_nChosenKey = player->m_bySetupDeityKeyID;
+    if (const KPlayerBase* player = dkw::MainPlayer(); player && player->DeityState().m_bySetupDeityKeyID != 0)
+        m_nChosenKey = player->DeityState().m_bySetupDeityKeyID;
     UpdateDeityKeyDescribeUI(m_nChosenKey);
     UpdateElementDeityKeyInfo();
     UpdateFunctionDeityKeyInfo();

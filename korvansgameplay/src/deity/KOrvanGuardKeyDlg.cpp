@@ -12,6 +12,7 @@
 #include "deity/DeityKeyElf.h"
 #include "deity/DeityKeyManager.h"
 #include "deity/KOrvanDeityKeyStateDlg.h"
+#include "deity/PlayerDeityState.h"
 #include "items/ItemManager.h"
 #include "particles/EmitterManager.h"
 #include "pawn/KPlayerBase.h"
@@ -277,7 +278,7 @@ void KOrvanGuardKeyDlg::RefreshUI() {
 void KOrvanGuardKeyDlg::EnableKeyButton() {
     KPlayerBase* player = KPlayerBase::s_pMainPlayer;
     if (KButtonBase* key = m_apKeyButton[kDeityKeySub]) {
-        if (!player || player->m_bySetupDeityKeyID == 0) SetState(key, eButtonState_Disabled);
+        if (!player || player->DeityState().m_bySetupDeityKeyID == 0) SetState(key, eButtonState_Disabled);
         else if (HasEnoughEnergy()) SetState(key, eButtonState_Normal);
     }
     SetState(m_apKeyButton[2], eButtonState_Normal);
@@ -526,7 +527,7 @@ int KOrvanGuardKeyDlg::QueryTipData(KWindowBase* hovered, KFormattedTextData** d
             if (hovered && m_apKeyButton[i] == hovered) button = i;
         if (button < 0) return 1;
         if (button == kDeityKeySub && CSysFunctionManager::IsSwitchOn(FO_ENABLENEWDEITYKEYTIP) && player) {
-            const SDeityKeyData* key = player->GetDeityKeyByID(player->m_bySetupDeityKeyID);
+            const SDeityKeyData* key = player->GetDeityKeyByID(player->DeityState().m_bySetupDeityKeyID);
             SDeityKeyAttr* attr = nullptr;
             if (key && CDeityKeyManager::Exists() &&
                 CDeityKeyManager::Instance()->GetKeyAttr(key->byKeyID, attr) == 0 && attr) {
@@ -560,7 +561,7 @@ int KOrvanGuardKeyDlg::QueryTipData(KWindowBase* hovered, KFormattedTextData** d
         value(m_nExp, m_nMaxExp);
         break;
     case kElfTip: {
-        CDeityKeyElf* elf = player ? player->GetDeityKeyElementElf(player->m_bySetupDeityKeyID) : nullptr;
+        CDeityKeyElf* elf = player ? player->GetDeityKeyElementElf(player->DeityState().m_bySetupDeityKeyID) : nullptr;
         if (!elf) return 1;
         label(14285, 14286);
         value(elf->m_wStamina, elf->GetMaxStamina());
@@ -660,7 +661,7 @@ void KOrvanGuardKeyDlg::RenderWindow(const KPoint& origin, int32_t mode) {
     // The elf's stamina: five pips, each covered by its share not yet
     // filled.
     KPlayerBase* player = KPlayerBase::s_pMainPlayer;
-    CDeityKeyElf* elf = m_bElf && player ? player->GetDeityKeyElementElf(player->m_bySetupDeityKeyID) : nullptr;
+    CDeityKeyElf* elf = m_bElf && player ? player->GetDeityKeyElementElf(player->DeityState().m_bySetupDeityKeyID) : nullptr;
     if (elf) {
         m_abyPipCover = PipCovers(elf->m_wStamina, elf->GetMaxStamina());
         for (int32_t j = 0; j < kPips; ++j) {

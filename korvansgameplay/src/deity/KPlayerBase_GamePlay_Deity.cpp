@@ -27,6 +27,7 @@
 #include "deity/DeityKeyMessages.h"
 #include "deity/KOrvanDeityKeyStateDlg.h"
 #include "deity/KOrvanGuardKeyDlg.h"
+#include "deity/PlayerDeityState.h"
 #include "files/KSystemConfig.h"
 #include "particles/EmitterManager.h"
 #include "particles/KEmitterActor.h"
@@ -34,6 +35,7 @@
 #include "skills/SkillManager.h"
 #include "ui/KDialogBase.h"
 #include "ui/KWindowManager.h"
+#include "world/UpdateInfoMessages.h"
 
 namespace {
 
@@ -110,8 +112,66 @@ void DeityLogCut(const char16_t* handler, int32_t count, int32_t read) {
 
 // ---------------------------------------------------------------- the key list
 
+const SDeityKeyData* KPlayerBase::GetDeityKeyByID(int32_t keyId) const {
+    for (const SDeityKeyData& key : DeityState().m_vecDeityKey)
+        if (key.byKeyID == keyId) return &key;
+    return nullptr;
+}
+
+uint8_t KPlayerBase::GetSetupDeityKeyID() const { return DeityState().m_bySetupDeityKeyID; }
+
+const KVector<SComposeKeyEntry>& KPlayerBase::GetComposeKeyList() const { return DeityState().m_vecComposeKey; }
+
+void KPlayerBase::SetUpdateInfoDeityKeys(const SPlayerUpdateInfoRecord& info) {
+    SetSetupDeityKeyID(info.bySetupDeityKeyID);
+    DeityState().m_vecComposeKey.Resize(0);
+    int32_t pairs = info.byComposedKeys;
+    if (pairs > 4) {
+        CLogManager::Instance()->LogMessage(LOG_WARNING, kDeityKeyLogCategory,
+                                            u"KPlayerBase::S2CUpdateInfo %d composed keys held to 4\n", pairs);
+        pairs = 4;
+    }
+    if (DeityState().m_bySetupDeityKeyID != 0) {
+        SComposeKeyEntry first;
+        first.aby[0] = DeityState().m_bySetupDeityKeyID;
+        first.aby[1] = info.bySetupKeyPart;
+        DeityState().m_vecComposeKey.PushBack(first);
+        for (int32_t i = 0; i < pairs; ++i) {
+            SComposeKeyEntry entry;  // bytes 3-7 stay zero
+            entry.aby[0] = info.abyComposedKeys[2 * i + 1];
+            entry.aby[1] = info.abyComposedKeys[2 * i];
+            entry.aby[2] = DeityState().m_bySetupDeityKeyID;
+            DeityState().m_vecComposeKey.PushBack(entry);
+        }
+        SetComposeKeyInfo(DeityState().m_bySetupDeityKeyID);
+    }
+    const uint8_t aura[4] = {info.bySetupKeyPart, info.byComposedKeys, info.bySetupDeityKeyID, 0};
+    ResetDeityKeyEffect(aura, false);
+}
+
+std::vector<uint8_t> KPlayerBase::DeityKeyChipLevels(uint8_t kind) const {
+    std::vector<uint8_t> levels;
+    for (const SPlayerDeityState::SDeityKeyChip& chip : DeityState().m_vecDeityKeyChip)
+        if (chip.byKind == kind) levels.push_back(chip.byLevel);
+    return levels;
+}
+
+const SExpKeySlotData* KPlayerBase::GetExpKeySlot() const { return DeityState().m_bHasExpKeySlot ? &DeityState().m_ExpKeySlot : nullptr; }
+
+bool KPlayerBase::IsExpKeySlotSetup() const { return DeityState().m_bHasExpKeySlot && DeityState().m_ExpKeySlot.dwInUse != 0; }
+
+void KPlayerBase::OnUpdateReleaseResource(double dt) {
+    K_GUARD_BEGIN
+    KPawnBase::OnUpdateReleaseResource(dt);
+    // The deity-key effect record goes with the resources: the aura's next
+    // record is applied whatever it says.
+    DeityState().m_bHasDeityKeyEffect = false;
+    std::fill(std::begin(DeityState().m_abyDeityKeyEffect), std::end(DeityState().m_abyDeityKeyEffect), uint8_t(0));
+    K_GUARD_END(u"KPlayerBase::OnUpdateReleaseResource")
+}
+
 const SComposeKeyInfo* KPlayerBase::GetComposeKeyInfoByID(int32_t keyId) const {
-    for (const SComposeKeyInfo& info : m_vecComposeKeyInfo)
+    for (const SComposeKeyInfo& info : DeityState().m_vecComposeKeyInfo)
         if (int32_t(info.dwKeyID) == keyId) return &info;
     return nullptr;
 }
@@ -119,28 +179,28 @@ const SComposeKeyInfo* KPlayerBase::GetComposeKeyInfoByID(int32_t keyId) const {
 void KPlayerBase::SetComposeKeyInfo(int32_t keyId) {
     if (!GetDeityKeyByID(keyId) || !DeityElementKeyAttr(keyId)) return;
     SComposeKeyInfo* info = nullptr;
-    for (SComposeKeyInfo& each : m_vecComposeKeyInfo)
+    for (SComposeKeyInfo& each : DeityState().m_vecComposeKeyInfo)
         if (int32_t(each.dwKeyID) == keyId) info = &each;
     if (!info) {
-        m_vecComposeKeyInfo.push_back(SComposeKeyInfo{uint32_t(keyId), {}});
-        info = &m_vecComposeKeyInfo.back();
+        DeityState().m_vecComposeKeyInfo.push_back(SComposeKeyInfo{uint32_t(keyId), {}});
+        info = &DeityState().m_vecComposeKeyInfo.back();
         CreateNewElementDeityKey(keyId);
     }
     info->vecKeys.clear();
-    for (const SDeityKeyData& key : m_vecDeityKey)
+    for (const SDeityKeyData& key : DeityState().m_vecDeityKey)
         if (key.byComposeTo == keyId) info->vecKeys.push_back({key.byKeyID, DeityKeyAttr(key.byKeyID)});
 }
 
 void KPlayerBase::CreateNewElementDeityKey(int32_t keyId) {
     // The elves are the main player's alone.
     if (!m_bMainPlayer || !CSysFunctionManager::IsSwitchOn(FO_ENABLEDEITYKEYELF)) return;
-    if (keyId < 1 || keyId > kElementKeySlots || !GetDeityKeyByID(keyId) || !DeityElementKeyAttr(keyId)) return;
-    CDeityKeyElement*& slot = m_apElementDeityKey[keyId - 1];
+    if (keyId < 1 || keyId > SPlayerDeityState::kElementKeySlots || !GetDeityKeyByID(keyId) || !DeityElementKeyAttr(keyId)) return;
+    CDeityKeyElement*& slot = DeityState().m_apElementDeityKey[keyId - 1];
     if (!slot) slot = new CDeityKeyElement;
 }
 
 CDeityKeyElement* KPlayerBase::GetDeityKeyElement(int32_t keyId) const {
-    return keyId >= 1 && keyId <= kElementKeySlots ? m_apElementDeityKey[keyId - 1] : nullptr;
+    return keyId >= 1 && keyId <= SPlayerDeityState::kElementKeySlots ? DeityState().m_apElementDeityKey[keyId - 1] : nullptr;
 }
 
 CDeityKeyElf* KPlayerBase::GetDeityKeyElementElf(int32_t keyId) const {
@@ -150,36 +210,36 @@ CDeityKeyElf* KPlayerBase::GetDeityKeyElementElf(int32_t keyId) const {
 
 void KPlayerBase::SetSetupDeityKeyID(int32_t keyId) {
     if (m_bMainPlayer) SetupElementDeityKey(keyId);
-    m_bySetupDeityKeyID = uint8_t(keyId);
+    DeityState().m_bySetupDeityKeyID = uint8_t(keyId);
     if (m_bMainPlayer) RefreshKeyElfUI();
 }
 
 void KPlayerBase::SetupElementDeityKey(int32_t keyId) {
     if (!CSysFunctionManager::IsSwitchOn(FO_ENABLEDEITYKEYELF)) return;
-    if (CDeityKeyElement* old = GetDeityKeyElement(m_bySetupDeityKeyID)) old->SetDeityKeyState(0);
+    if (CDeityKeyElement* old = GetDeityKeyElement(DeityState().m_bySetupDeityKeyID)) old->SetDeityKeyState(0);
     if (CDeityKeyElement* now = GetDeityKeyElement(keyId)) now->SetDeityKeyState(1);
 }
 
 void KPlayerBase::RefreshKeyElfUI() {
     if (!m_bMainPlayer || !CSysFunctionManager::IsSwitchOn(FO_ENABLEDEITYKEYELF)) return;
     if (KOrvanGuardKeyDlg* panel = KOrvanGuardKeyDlg::Find())
-        panel->ShowElfSkillBodyPic(GetDeityKeyElementElf(m_bySetupDeityKeyID) ? 1 : 0);
+        panel->ShowElfSkillBodyPic(GetDeityKeyElementElf(DeityState().m_bySetupDeityKeyID) ? 1 : 0);
 }
 
 void KPlayerBase::TickDeityKey(double dt) {
-    m_ElfCast.Tick(dt);
+    DeityState().m_ElfCast.Tick(dt);
     if (!m_bMainPlayer || !CSysFunctionManager::IsSwitchOn(FO_ENABLEDEITYKEYELF)) return;
-    for (CDeityKeyElement* element : m_apElementDeityKey)
+    for (CDeityKeyElement* element : DeityState().m_apElementDeityKey)
         if (element) element->Tick(dt);
 }
 
 void KPlayerBase::DestroyDeityKey() {
-    m_ElfCast.Release();
-    m_ElfCast.Reset();
-    m_vecComposeKeyInfo.clear();
-    m_bHasDeityKeyEffect = false;
-    for (uint8_t& b : m_abyDeityKeyEffect) b = 0;
-    for (CDeityKeyElement*& element : m_apElementDeityKey) {
+    DeityState().m_ElfCast.Release();
+    DeityState().m_ElfCast.Reset();
+    DeityState().m_vecComposeKeyInfo.clear();
+    DeityState().m_bHasDeityKeyEffect = false;
+    for (uint8_t& b : DeityState().m_abyDeityKeyEffect) b = 0;
+    for (CDeityKeyElement*& element : DeityState().m_apElementDeityKey) {
         delete element;
         element = nullptr;
     }
@@ -195,9 +255,9 @@ int32_t KPlayerBase::DeityKeyEffectTier(int32_t level) {
 }
 
 void KPlayerBase::ResetDeityKeyEffect(const uint8_t (&record)[4], bool force) {
-    if (!force && m_bHasDeityKeyEffect && std::equal(record, record + 3, m_abyDeityKeyEffect)) return;
-    m_bHasDeityKeyEffect = true;
-    std::copy(record, record + 4, m_abyDeityKeyEffect);
+    if (!force && DeityState().m_bHasDeityKeyEffect && std::equal(record, record + 3, DeityState().m_abyDeityKeyEffect)) return;
+    DeityState().m_bHasDeityKeyEffect = true;
+    std::copy(record, record + 4, DeityState().m_abyDeityKeyEffect);
     CleanDeityKeyEffect();
     KSkeletalMeshActor* actor = m_pSkeletalMeshActor;
     if (!actor) return;
@@ -213,43 +273,43 @@ void KPlayerBase::ResetDeityKeyEffect(const uint8_t (&record)[4], bool force) {
                     const float scale = 1.0f + 0.025f * float(level);
                     effect->SetScale(KVector3{scale, scale, scale});
                 }
-                m_vecDeityKeyEffect.push_back(effect);
+                DeityState().m_vecDeityKeyEffect.push_back(effect);
             }
         }
     }
     if (composed >= 1 && composed <= 5) {
         KBasicString name;
         name.sprintf(u"AKYNST01.10%d", composed);
-        m_pDeityKeyExtraEffect = actor->SpawnEffectAttachment(name, KBasicString(u"NONE"), offset, 0);
+        DeityState().m_pDeityKeyExtraEffect = actor->SpawnEffectAttachment(name, KBasicString(u"NONE"), offset, 0);
     }
 }
 
 void KPlayerBase::ResetSetupDeityKeyEffect(bool force) {
-    if (m_bySetupDeityKeyID == 0) return;
-    const SDeityKeyData* key = GetDeityKeyByID(m_bySetupDeityKeyID);
+    if (DeityState().m_bySetupDeityKeyID == 0) return;
+    const SDeityKeyData* key = GetDeityKeyByID(DeityState().m_bySetupDeityKeyID);
     if (!key) return;
-    const SComposeKeyInfo* info = GetComposeKeyInfoByID(m_bySetupDeityKeyID);
+    const SComposeKeyInfo* info = GetComposeKeyInfoByID(DeityState().m_bySetupDeityKeyID);
     const uint8_t record[4] = {key->byKeyLev, uint8_t(info ? info->vecKeys.size() : 0), key->byKeyID, 0};
     ResetDeityKeyEffect(record, force);
 }
 
 void KPlayerBase::CleanDeityKeyEffect() {
     KSkeletalMeshActor* actor = m_pSkeletalMeshActor;
-    for (KEmitterActor* effect : m_vecDeityKeyEffect)
+    for (KEmitterActor* effect : DeityState().m_vecDeityKeyEffect)
         if (actor) actor->EraseEmitterbyActor(effect, 1);
-    m_vecDeityKeyEffect.clear();
-    if (actor && m_pDeityKeyExtraEffect) actor->EraseEmitterbyActor(m_pDeityKeyExtraEffect, 1);
-    m_pDeityKeyExtraEffect = nullptr;
+    DeityState().m_vecDeityKeyEffect.clear();
+    if (actor && DeityState().m_pDeityKeyExtraEffect) actor->EraseEmitterbyActor(DeityState().m_pDeityKeyExtraEffect, 1);
+    DeityState().m_pDeityKeyExtraEffect = nullptr;
 }
 
 void KPlayerBase::HideDeityKeyEffect() {
-    for (KEmitterActor* effect : m_vecDeityKeyEffect) effect->SetHide(1);
-    if (m_pDeityKeyExtraEffect) m_pDeityKeyExtraEffect->SetHide(1);
+    for (KEmitterActor* effect : DeityState().m_vecDeityKeyEffect) effect->SetHide(1);
+    if (DeityState().m_pDeityKeyExtraEffect) DeityState().m_pDeityKeyExtraEffect->SetHide(1);
 }
 
 void KPlayerBase::ShowDeityKeyEffect() {
-    for (KEmitterActor* effect : m_vecDeityKeyEffect) effect->SetHide(0);
-    if (m_pDeityKeyExtraEffect) m_pDeityKeyExtraEffect->SetHide(0);
+    for (KEmitterActor* effect : DeityState().m_vecDeityKeyEffect) effect->SetHide(0);
+    if (DeityState().m_pDeityKeyExtraEffect) DeityState().m_pDeityKeyExtraEffect->SetHide(0);
 }
 
 void KPlayerBase::SetEffectForLogin(int32_t keyId, int32_t level, int32_t composed) {
@@ -276,12 +336,12 @@ int KPlayerBase::S2CUpdateDeityKey(CMessageReader& message) {
     };
     switch (update.byAction) {
     case 0: {
-        m_vecDeityKey.Resize(0);
+        DeityState().m_vecDeityKey.Resize(0);
         int32_t read = 0;
         for (; read < update.byCount && message.Has(8); ++read) {
             SDeityKeyWire key;
             key.Read(message);
-            m_vecDeityKey.PushBack(held(key));
+            DeityState().m_vecDeityKey.PushBack(held(key));
         }
         if (read < update.byCount) DeityLogCut(u"S2CUpdateDeityKey", update.byCount, read);
         break;
@@ -289,13 +349,13 @@ int KPlayerBase::S2CUpdateDeityKey(CMessageReader& message) {
     case 1: {
         SDeityKeyWire key;
         if (!ReadRecord(message, key)) return -1;
-        m_vecDeityKey.PushBack(held(key));
+        DeityState().m_vecDeityKey.PushBack(held(key));
         break;
     }
     case 2: {
         SDeityKeyWire key;
         if (!ReadRecord(message, key)) return -1;
-        for (SDeityKeyData& each : m_vecDeityKey)
+        for (SDeityKeyData& each : DeityState().m_vecDeityKey)
             if (each.byKeyID == key.byKeyID) {
                 each = held(key);
                 break;
@@ -307,12 +367,12 @@ int KPlayerBase::S2CUpdateDeityKey(CMessageReader& message) {
     // Every key's compose info follows the list: a changed composed-into
     // byte moves a key from one list to another.
     if (update.byAction <= 2) {
-        m_vecComposeKeyInfo.erase(std::remove_if(m_vecComposeKeyInfo.begin(), m_vecComposeKeyInfo.end(),
+        DeityState().m_vecComposeKeyInfo.erase(std::remove_if(DeityState().m_vecComposeKeyInfo.begin(), DeityState().m_vecComposeKeyInfo.end(),
                                                  [this](const SComposeKeyInfo& info) {
                                                      return !GetDeityKeyByID(int32_t(info.dwKeyID));
                                                  }),
-                                  m_vecComposeKeyInfo.end());
-        for (int32_t i = 0; i < m_vecDeityKey.Count(); ++i) SetComposeKeyInfo(m_vecDeityKey[i].byKeyID);
+                                  DeityState().m_vecComposeKeyInfo.end());
+        for (int32_t i = 0; i < DeityState().m_vecDeityKey.Count(); ++i) SetComposeKeyInfo(DeityState().m_vecDeityKey[i].byKeyID);
     }
     ResetSetupDeityKeyEffect(false);
     // A shown key page follows the new list at once (a key taken away
@@ -354,15 +414,15 @@ int KPlayerBase::S2CSetupDeityKey(CMessageReader& message) {
         return 0;
     }
     // Another player: only the set-up key and the keys composed into it.
-    m_vecDeityKey.Resize(0);
-    m_vecComposeKeyInfo.clear();
+    DeityState().m_vecDeityKey.Resize(0);
+    DeityState().m_vecComposeKeyInfo.clear();
     if (setup.byKeyID == 0) return 0;
-    m_vecDeityKey.PushBack(SDeityKeyData{setup.byKeyID, setup.byLevel, 0, 0, 0});
+    DeityState().m_vecDeityKey.PushBack(SDeityKeyData{setup.byKeyID, setup.byLevel, 0, 0, 0});
     int32_t read = 0;
     for (; read < setup.byComposed && message.Has(2); ++read) {
         SDeityKeyPair pair;
         pair.Read(message);
-        m_vecDeityKey.PushBack(SDeityKeyData{pair.byKeyID, pair.byLevel, setup.byKeyID, 0, 0});
+        DeityState().m_vecDeityKey.PushBack(SDeityKeyData{pair.byKeyID, pair.byLevel, setup.byKeyID, 0, 0});
     }
     if (read < setup.byComposed) DeityLogCut(u"S2CSetupDeityKey", setup.byComposed, read);
     SetComposeKeyInfo(setup.byKeyID);
@@ -371,13 +431,13 @@ int KPlayerBase::S2CSetupDeityKey(CMessageReader& message) {
 
 int KPlayerBase::C2SUseDeityKey() {
     SDeityKeyResultRecord local;
-    local.byKeyID = m_bySetupDeityKeyID;
-    const SDeityKeyData* key = GetDeityKeyByID(m_bySetupDeityKeyID);
+    local.byKeyID = DeityState().m_bySetupDeityKeyID;
+    const SDeityKeyData* key = GetDeityKeyByID(DeityState().m_bySetupDeityKeyID);
     const int32_t level = GetLev();
     const int32_t needed = level >= 1 && level <= 120 && CPlayerAttrManager::Exists()
                                ? CPlayerAttrManager::Instance()->GetLevConsciousness(level)
                                : -1;
-    if (m_bySetupDeityKeyID == 0 || !key) local.byResult = 0;
+    if (DeityState().m_bySetupDeityKeyID == 0 || !key) local.byResult = 0;
     else if (key->byState == 1) local.byResult = 2;
     else if (m_nConsciousness < needed) local.byResult = 3;
     else if (!CheckIsLegalCommand(16) || !CheckIsLegalCommand(4)) local.byResult = 4;
@@ -522,7 +582,7 @@ int KPlayerBase::S2CUpdateDeityKeyElf(CMessageReader& message) {
         elf->SetCurrentState(entry.byState);
         elf->m_dServerTime = double(entry.wServerTime);
         elf->m_nCapFlag = entry.byCapFlag;
-        if (entry.byKeyID == m_bySetupDeityKeyID) RefreshKeyElfUI();
+        if (entry.byKeyID == DeityState().m_bySetupDeityKeyID) RefreshKeyElfUI();
     }
     if (read < update.byCount) DeityLogCut(u"S2CUpdateDeityKeyElf", update.byCount, read);
     return 0;
@@ -541,13 +601,13 @@ int KPlayerBase::S2CSetTargetStateElf(CMessageReader& message) {
         // The distance goes out in 16 bits: a farther target is clamped, not wrapped.
         const KVector3 d = target->m_Pos - m_Pos;
         const double distance = std::sqrt(double(d.x) * d.x + double(d.y) * d.y + double(d.z) * d.z);
-        m_wElfStrikeDistance = uint16_t(std::min(distance, 65535.0));
+        DeityState().m_wElfStrikeDistance = uint16_t(std::min(distance, 65535.0));
         if (CSkillManager::Exists())
-            CSkillManager::Instance()->CastFlyingSkill(m_ElfCast, this, dynamic_cast<KPawnBase*>(target),
-                                                       uint16_t(attr->awValue[0]), m_wElfStrikeDistance, 1.0f);
+            CSkillManager::Instance()->CastFlyingSkill(DeityState().m_ElfCast, this, dynamic_cast<KPawnBase*>(target),
+                                                       uint16_t(attr->awValue[0]), DeityState().m_wElfStrikeDistance, 1.0f);
     }
-    if (!m_vecDeityKeyEffect.empty() && CEmitterManager::Exists())
-        CEmitterManager::Instance()->SpawnEmitterActorbyPackageName(m_vecDeityKeyEffect.front()->m_Pos, attr->strText,
+    if (!DeityState().m_vecDeityKeyEffect.empty() && CEmitterManager::Exists())
+        CEmitterManager::Instance()->SpawnEmitterActorbyPackageName(DeityState().m_vecDeityKeyEffect.front()->m_Pos, attr->strText,
                                                                     nullptr, false, false, 0, 0, 0);
     return 0;
 }
@@ -564,12 +624,12 @@ int KPlayerBase::S2CSetupExpKeySlot(CMessageReader& message) {
     switch (slot.byResult) {
     case 1:
     case 5: {
-        m_bHasExpKeySlot = true;
-        m_ExpKeySlot.dwInUse = slot.byResult == 1 ? 1 : (slot.dwValue != 0 ? 1 : 0);
-        m_ExpKeySlot.byLevel = slot.byLevel;
-        m_ExpKeySlot.nExp = 0;
-        m_ExpKeySlot.nMaxExp = int32_t(slot.dwMaxExp);
-        m_ExpKeySlot.dwValue = slot.dwValue;
+        DeityState().m_bHasExpKeySlot = true;
+        DeityState().m_ExpKeySlot.dwInUse = slot.byResult == 1 ? 1 : (slot.dwValue != 0 ? 1 : 0);
+        DeityState().m_ExpKeySlot.byLevel = slot.byLevel;
+        DeityState().m_ExpKeySlot.nExp = 0;
+        DeityState().m_ExpKeySlot.nMaxExp = int32_t(slot.dwMaxExp);
+        DeityState().m_ExpKeySlot.dwValue = slot.dwValue;
         if (panel) {
             panel->SetExpKeySlotExp(0, int32_t(slot.dwMaxExp));
             panel->ShowElfAndGuardKeyBodyPic(1);
@@ -579,7 +639,7 @@ int KPlayerBase::S2CSetupExpKeySlot(CMessageReader& message) {
     }
     case 2: ShowMessage(18887); return 0;
     case 3:
-        if (m_bHasExpKeySlot) m_ExpKeySlot = SExpKeySlotData{};
+        if (DeityState().m_bHasExpKeySlot) DeityState().m_ExpKeySlot = SExpKeySlotData{};
         if (panel) {
             panel->SetExpKeySlotExp(0, 0);
             panel->ShowElfAndGuardKeyBodyPic(0);
@@ -594,16 +654,16 @@ int KPlayerBase::S2CSetupExpKeySlot(CMessageReader& message) {
 int KPlayerBase::S2CSetKeySlotExp(CMessageReader& message) {
     SExpKeySlotExpRecord progress;
     if (!ReadRecord(message, progress)) return -1;
-    m_bHasExpKeySlot = true;
-    m_ExpKeySlot.nExp = int32_t(progress.dwExp);
-    m_ExpKeySlot.nMaxExp = int32_t(progress.dwMaxExp);
-    m_ExpKeySlot.byLevel = progress.byLevel;
+    DeityState().m_bHasExpKeySlot = true;
+    DeityState().m_ExpKeySlot.nExp = int32_t(progress.dwExp);
+    DeityState().m_ExpKeySlot.nMaxExp = int32_t(progress.dwMaxExp);
+    DeityState().m_ExpKeySlot.byLevel = progress.byLevel;
     KOrvanGuardKeyDlg* panel = KOrvanGuardKeyDlg::Find();
     if (!panel) return 0;
-    panel->SetExpKeySlotExp(m_ExpKeySlot.nExp, m_ExpKeySlot.nMaxExp);
+    panel->SetExpKeySlotExp(DeityState().m_ExpKeySlot.nExp, DeityState().m_ExpKeySlot.nMaxExp);
     if (panel->m_bKeyBody) panel->RefreshUI();
     else panel->ShowElfAndGuardKeyBodyPic(1);
-    if (m_ExpKeySlot.nExp == m_ExpKeySlot.nMaxExp) panel->EnableKeyButton();
+    if (DeityState().m_ExpKeySlot.nExp == DeityState().m_ExpKeySlot.nMaxExp) panel->EnableKeyButton();
     else panel->DisableKeyButton();
     return 0;
 }

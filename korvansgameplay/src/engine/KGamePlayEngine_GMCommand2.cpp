@@ -17,6 +17,7 @@
 #include "base/NpcMenuHooks.h"
 #include "base/SysFunctionManager.h"
 #include "chat/KOrvanSocialDlg.h"
+#include "deity/PlayerDeityState.h"
 #include "guild/KGuildPage.h"
 #include "hud/KOrvanTargetBloodDlg.h"
 #include "MessageReader.h"
@@ -548,7 +549,7 @@ int ChangeDNAOrb(KGamePlayEngine&, const KBasicString& args) {
     SplitFirst(args, a, b);
     const int32_t first = Integer(a);
     const int32_t second = Integer(b);
-    const uint8_t orb = KPlayerBase::s_pMainPlayer ? KPlayerBase::s_pMainPlayer->m_abyDNAData[0] : 0;
+    const uint8_t orb = KPlayerBase::s_pMainPlayer ? KPlayerBase::s_pMainPlayer->DeityState().m_abyDNAData[0] : 0;
     if (first == 0) {
         SendRecord(eDestServerType_Game, kDNAMainType, 10, SDNAOrbChangeRequestRecord{0, 0, orb});
     } else if (second >= 1 && second <= 7) {

@@ -1,4 +1,5 @@
 #include "hud/KRoleTitlePage.h"
+#include "character/PlayerEntitleState.h"
 
 #include <algorithm>
 
@@ -433,10 +434,10 @@ void KRoleTitlePage::OnUnuseTitle() { CEntitleManger_TheBase::C2GSSettingEntitle
 void KRoleTitlePage::UpdateShownTitle() {
     KPlayerBase* player = KPlayerBase::s_pMainPlayer;
     if (!player) return;
-    m_wShownAdiType = player->m_ShownEntitle.wAdjType;
-    m_wShownNounType = player->m_ShownEntitle.wNounType;
-    m_wShownAdiFlag = player->m_ShownEntitle.wAdjFlagID;
-    m_wShownNounFlag = player->m_ShownEntitle.wNounFlagID;
+    m_wShownAdiType = player->EntitleState().m_ShownEntitle.wAdjType;
+    m_wShownNounType = player->EntitleState().m_ShownEntitle.wNounType;
+    m_wShownAdiFlag = player->EntitleState().m_ShownEntitle.wAdjFlagID;
+    m_wShownNounFlag = player->EntitleState().m_ShownEntitle.wNounFlagID;
 }
 
 void KRoleTitlePage::OnUpdataPageData(int32_t fileIndex) {

@@ -1,4 +1,5 @@
 #include "minigames/KOrvanMCollectBookEntitlePage.h"
+#include "character/PlayerEntitleState.h"
 
 #include <algorithm>
 #include <memory>
@@ -328,7 +329,7 @@ void KOrvanMCollectBookEntitlePage::UpdateCheckBox(int32_t type, int32_t group, 
         if (!box) return;
     }
     const KPlayerBase* player = KPlayerBase::s_pMainPlayer;
-    const bool shown = player && player->m_ShownBossEntitle.wType == type && player->m_ShownBossEntitle.wGroup == group;
+    const bool shown = player && player->EntitleState().m_ShownBossEntitle.wType == type && player->EntitleState().m_ShownBossEntitle.wGroup == group;
     box->SetCheck(shown ? 1 : 0);
 }
 

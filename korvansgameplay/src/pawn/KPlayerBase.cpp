@@ -2,6 +2,7 @@
 // picking, the 3-D listener, destruction, the ban hooks and the dispatcher
 // of 36/4 (docs/pawns.md, "Player pawn").
 #include "pawn/KPlayerBase.h"
+#include "character/PlayerEntitleState.h"
 
 #include "base/EquipWindowHooks.h"
 #include "base/MainPlayerHooks.h"
@@ -166,8 +167,7 @@ void KPlayerBase::Tick(double dt) {
     __builtin_prefetch(&m_fEquipLimitTimer);
     __builtin_prefetch(&m_anEquipUseCount[kDollPositions - 1]);
     __builtin_prefetch(&m_pPlayerHeadInfo);
-    __builtin_prefetch(&m_ElfCast);
-    __builtin_prefetch(reinterpret_cast<const char*>(&m_ElfCast) + sizeof(m_ElfCast) - 1);
+    __builtin_prefetch(&DeityState());
     __builtin_prefetch(m_MissionState.operator->());
     __builtin_prefetch(&m_byChatBanState);
     __builtin_prefetch(&m_pConcourseTimer);
@@ -409,21 +409,11 @@ void KPlayerBase::ReSpawnEffect() {
     K_GUARD_END(u"KPlayerBase::ReSpawnEffect")
 }
 
-void KPlayerBase::OnUpdateReleaseResource(double dt) {
-    K_GUARD_BEGIN
-    KPawnBase::OnUpdateReleaseResource(dt);
-    // The deity-key effect record goes with the resources: the aura's next
-    // record is applied whatever it says.
-    m_bHasDeityKeyEffect = false;
-    std::fill(std::begin(m_abyDeityKeyEffect), std::end(m_abyDeityKeyEffect), uint8_t(0));
-    K_GUARD_END(u"KPlayerBase::OnUpdateReleaseResource")
-}
-
 // ---------------------------------------------------------------- life
 
 void KPlayerBase::Destroy() {
     K_GUARD_BEGIN
-    m_vecDefeatData.Resize(0);
+    EntitleState().m_vecDefeatData.Resize(0);
     DestroyEmitter(m_pTargetMark);
     DestroyEmitter(m_pEnemyMark);
     DestroyEmitter(m_pActivityEmitter);

@@ -1,6 +1,7 @@
-// The player's title state, boss kill counts, deity keys and item-mall
+// The player's title state, boss kill counts and item-mall
 // requests (the parts the character-data tables read and the title
 // messages write).
+#include "character/PlayerEntitleState.h"
 #include "character/PlayerHeadInfo.h"
 #include "core/LogManager.h"
 #include "base/SysFunctionManager.h"
@@ -13,24 +14,24 @@ namespace {
 int KPlayerBase::GetEntitleFlagByType(int32_t fileIndex, int32_t flagId) const {
     if (!CSysFunctionManager::SwitchValue(FO_ENABLENEWENTITLE)) return 0;
     if (fileIndex < 0 || fileIndex > 8 || flagId < 0 || flagId > 2047) return 0;
-    return (m_abyEntitleFlag[fileIndex][flagId / 8] >> (flagId % 8)) & 1;
+    return (EntitleState().m_abyEntitleFlag[fileIndex][flagId / 8] >> (flagId % 8)) & 1;
 }
 
 uint16_t KPlayerBase::GetDefeatCount(uint16_t npcId) const {
     if (!IsDefeatTableOwner() || npcId == 65535) return 0;
-    for (uint32_t entry : m_vecDefeatData)
+    for (uint32_t entry : EntitleState().m_vecDefeatData)
         if (entry >> 16 == npcId) return uint16_t(entry & 0xFFFFu);
     return 0;
 }
 
 int KPlayerBase::S2cUpdateDefeatData(uint16_t npcId, uint16_t count) {
     if (!IsDefeatTableOwner() || npcId == 65535 || count > 60000) return 0;
-    for (uint32_t& entry : m_vecDefeatData)
+    for (uint32_t& entry : EntitleState().m_vecDefeatData)
         if (entry >> 16 == npcId) {
             entry = uint32_t(npcId) << 16 | count;
             return 1;
         }
-    m_vecDefeatData.PushBack(uint32_t(npcId) << 16 | count);
+    EntitleState().m_vecDefeatData.PushBack(uint32_t(npcId) << 16 | count);
     return 1;
 }
 
@@ -41,11 +42,5 @@ CHeadInfo* KPlayerBase::GetHeadInfo() { return GetPlayerHeadInfo(); }
 CPlayerHeadInfo* KPlayerBase::GetPlayerHeadInfo() {
     if (!m_pPlayerHeadInfo) m_pPlayerHeadInfo = new CPlayerHeadInfo(this);
     return m_pPlayerHeadInfo;
-}
-
-const SDeityKeyData* KPlayerBase::GetDeityKeyByID(int32_t keyId) const {
-    for (const SDeityKeyData& key : m_vecDeityKey)
-        if (key.byKeyID == keyId) return &key;
-    return nullptr;
 }
 

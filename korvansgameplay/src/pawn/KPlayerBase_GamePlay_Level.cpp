@@ -114,7 +114,7 @@ void RefillConsciousness(KPlayerBase& player) {
         mult = 3;
         full = true;
     }
-    const bool keyed = player.m_bySetupDeityKeyID != 0 || player.GetGameFunctionFlag(6, 1) != 0;
+    const bool keyed = player.GetSetupDeityKeyID() != 0 || player.GetGameFunctionFlag(6, 1) != 0;
     if (keyed && full) {
         const int32_t now = FullConsciousness(level);
         player.SetConsciousness(now >= 0 ? now * mult : -mult);

@@ -95,32 +95,8 @@ int KPlayerBase::S2CUpdateInfo(CMessageReader& payload) {
     m_byServerState = uint8_t(info.byServerState & 0x7F);
     if (m_pController) m_pController->SetServerState(info.byServerState);
     SetHide(info.byHide);
-    // 2. Deity keys: the set-up key, the composed-key list (at most four
-    // pairs), the set-up key's compose record and the aura.
-    SetSetupDeityKeyID(info.bySetupDeityKeyID);
-    m_vecComposeKey.Resize(0);
-    int32_t pairs = info.byComposedKeys;
-    if (pairs > 4) {
-        CLogManager::Instance()->LogMessage(LOG_WARNING, kStateLogCategory,
-                                            u"KPlayerBase::S2CUpdateInfo %d composed keys held to 4\n", pairs);
-        pairs = 4;
-    }
-    if (m_bySetupDeityKeyID != 0) {
-        SComposeKeyEntry first;
-        first.aby[0] = m_bySetupDeityKeyID;
-        first.aby[1] = info.bySetupKeyPart;
-        m_vecComposeKey.PushBack(first);
-        for (int32_t i = 0; i < pairs; ++i) {
-            SComposeKeyEntry entry;  // bytes 3-7 stay zero
-            entry.aby[0] = info.abyComposedKeys[2 * i + 1];
-            entry.aby[1] = info.abyComposedKeys[2 * i];
-            entry.aby[2] = m_bySetupDeityKeyID;
-            m_vecComposeKey.PushBack(entry);
-        }
-        SetComposeKeyInfo(m_bySetupDeityKeyID);
-    }
-    const uint8_t aura[4] = {info.bySetupKeyPart, info.byComposedKeys, info.bySetupDeityKeyID, 0};
-    ResetDeityKeyEffect(aura, false);
+    // 2. Deity keys (deity/KPlayerBase_GamePlay_Deity.cpp).
+    SetUpdateInfoDeityKeys(info);
     // 3. Fight rules.
     if (info.byFightRules == 0) {
         SetCampMask(info.dwFightValue);

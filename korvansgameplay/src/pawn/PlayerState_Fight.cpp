@@ -255,9 +255,8 @@ void PlayerState_Launch::BeginState(float param) {
         m_pPawn->SetSkillMotion(skill->wLaunchMotion, secondMove ? 2.0 : 0.0, 1, 0.1f);
     m_bDone = 0;
     if (IsDeityKeySkill(skill->wSkillID)) {
-        for (const KPlayerBase::SDeityKeyChip& chip : m_pPawn->m_vecDeityKeyChip) {
-            if (chip.byKind != 2) continue;
-            m_fTime = DeityChipLaunchTime(chip.byLevel);  // the last such chip wins
+        for (const uint8_t chipLevel : m_pPawn->DeityKeyChipLevels(2)) {
+            m_fTime = DeityChipLaunchTime(chipLevel);  // the last such chip wins
             if (FightMainOf(m_pController, m_pPawn))
                 if (KOrvanTimeBarDlg* bar = KOrvanTimeBarDlg::Find()) bar->BeginBar(1, 5, m_fTime, 0);
         }

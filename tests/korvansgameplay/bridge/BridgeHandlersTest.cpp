@@ -23,6 +23,7 @@
 #include "HelpTestTables.h"
 #include "ValueScope.h"
 #include "chat/KOrvanChannelSetDlg.h"
+#include "deity/PlayerDeityState.h"
 #include "ui/KOrvansWindowManager.h"
 #include "pawn/KPlayerBase.h"
 #include "trade/NpcTradeManager.h"
@@ -234,7 +235,7 @@ TEST_F(BridgeHandlersTest, StateTheHandlersKeep) {
 }
 
 TEST_F(BridgeHandlersTest, TheDNARecordFollowsItsMessages) {
-    uint8_t* dna = m_Main.m_abyDNAData;
+    uint8_t* dna = m_Main.DeityState().m_abyDNAData;
     // 31/3: ten record bytes.
     EXPECT_EQ(Send(eMainFuncType_DNA, 3, Payload(kMainId, {9, 0x01, 0x02, 0x83, 0x04, 0x05, 0x06, 7, 8, 9})), 0);
     EXPECT_EQ(dna[0], 9);
@@ -262,12 +263,12 @@ TEST_F(BridgeHandlersTest, TheDNARecordFollowsItsMessages) {
     // 31/17 kind 1: the level label and the name, bounded by the payload.
     std::vector<uint8_t> buff = {1, 0, 9, 0, 0, 0, 0, 0, 'A', 0, 'n', 0, 'n', 0};
     EXPECT_EQ(Send(eMainFuncType_DNA, 17, Payload(kMainId, buff, 0)), 0);
-    EXPECT_NE(m_Main.m_strDNABuffMsg.Find(u"Ann, "), -1);
-    EXPECT_NE(m_Main.m_strDNABuffMsg.Find(u"B3"), -1);
+    EXPECT_NE(m_Main.DeityState().m_strDNABuffMsg.Find(u"Ann, "), -1);
+    EXPECT_NE(m_Main.DeityState().m_strDNABuffMsg.Find(u"B3"), -1);
     // Kind 5 with states without records: nothing shown.
     std::vector<uint8_t> tips = {5, 0, 0, 0, 0x11, 0x27, 0x12, 0x27};
     EXPECT_EQ(Send(eMainFuncType_DNA, 17, Payload(kMainId, tips)), -1);
-    EXPECT_TRUE(m_Main.m_strDNABuffMsg.IsEmpty());
+    EXPECT_TRUE(m_Main.DeityState().m_strDNABuffMsg.IsEmpty());
     // Another player's DNA message does nothing.
     EXPECT_EQ(Send(eMainFuncType_DNA, 11, Payload(kOtherId, {1})), -1);
     EXPECT_EQ(dna[0], 42);

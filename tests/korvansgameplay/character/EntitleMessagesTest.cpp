@@ -8,6 +8,7 @@
 #include "EntitleTestSupport.h"
 #include "GameTextTablesTestSupport.h"
 #include "WindowTestSupport.h"
+#include "character/PlayerEntitleState.h"
 #include "chat/KOrvanCenterInfoDlg.h"
 #include "chat/KOrvanChannelSetDlg.h"
 #include "guild/GuildManager.h"
@@ -83,11 +84,11 @@ TEST_F(EntitleMessagesTest, TheShownTitleReachesTheNamePlate) {
         EXPECT_EQ(Dispatch(eMainFuncType_Entitle, 4, SEntitleShownRecord{kTitlePlayerId, c.adjFlag, c.adjType, c.nounFlag, c.nounType}), 0);
         EXPECT_EQ(PlateTitle().View(), std::u16string_view(c.title)) << c.nounType;
         EXPECT_EQ(PlateColour(), c.colour);
-        EXPECT_EQ(m_Player.m_ShownEntitle, (SShownEntitle{c.adjType, c.nounType, c.adjFlag, c.nounFlag}));
+        EXPECT_EQ(m_Player.EntitleState().m_ShownEntitle, (SShownEntitle{c.adjType, c.nounType, c.adjFlag, c.nounFlag}));
     }
     // An object id that names no player changes nothing.
     EXPECT_EQ(Dispatch(eMainFuncType_Entitle, 4, SEntitleShownRecord{kTitleOtherId, 1, 3, 2, 4}), 0);
-    EXPECT_EQ(m_Player.m_ShownEntitle.wNounType, 0);
+    EXPECT_EQ(m_Player.EntitleState().m_ShownEntitle.wNounType, 0);
 }
 
 TEST_F(EntitleMessagesTest, TitleBitsReplaceTheirFile) {
@@ -113,19 +114,19 @@ TEST_F(EntitleMessagesTest, TitleBitsReplaceTheirFile) {
 TEST_F(EntitleMessagesTest, BossTitlesKillCountsAndTheTitleEffect) {
     // New titles on: 63/0 keeps the boss title but plays the effect.
     ASSERT_EQ(Dispatch(eMainFuncType_Entitle, 0, SEntitleBossSetRecord{kTitlePlayerId, 1, 2, 0, 1}), 0);
-    EXPECT_EQ(m_Player.m_ShownBossEntitle, SShownBossEntitle{});
+    EXPECT_EQ(m_Player.EntitleState().m_ShownBossEntitle, SShownBossEntitle{});
     EXPECT_EQ(m_Effects.m_vecSpawned, (std::vector<std::u16string>{u"SYSTEM02.CJOB01@Bip01/1"}));
     Switches().Set(FO_ENABLENEWENTITLE, 0);
     ASSERT_EQ(Dispatch(eMainFuncType_Entitle, 0, SEntitleBossSetRecord{kTitlePlayerId, 1, 2, 0, 0}), 0);
-    EXPECT_EQ(m_Player.m_ShownBossEntitle, (SShownBossEntitle{0, 1, 2}));
+    EXPECT_EQ(m_Player.EntitleState().m_ShownBossEntitle, (SShownBossEntitle{0, 1, 2}));
     EXPECT_EQ(PlateTitle().View(), u"T5012");
     EXPECT_EQ(PlateColour(), (std::vector<int>{255, 255, 245, 0}));
     EXPECT_EQ(m_Effects.m_vecSpawned.size(), 1u);  // no effect flag
     // A level between tiers changes nothing.
     ASSERT_EQ(Dispatch(eMainFuncType_Entitle, 0, SEntitleBossSetRecord{kTitlePlayerId, 1, 5, 0, 0}), 0);
-    EXPECT_EQ(m_Player.m_ShownBossEntitle, (SShownBossEntitle{0, 1, 2}));
+    EXPECT_EQ(m_Player.EntitleState().m_ShownBossEntitle, (SShownBossEntitle{0, 1, 2}));
     ASSERT_EQ(Dispatch(eMainFuncType_Entitle, 1, SEntitleObjectRecord{kTitlePlayerId}), 0);
-    EXPECT_EQ(m_Player.m_ShownBossEntitle, SShownBossEntitle{});
+    EXPECT_EQ(m_Player.EntitleState().m_ShownBossEntitle, SShownBossEntitle{});
     EXPECT_TRUE(PlateTitle().IsEmpty());
 
     // 63/2 naming another player still counts for the main player.

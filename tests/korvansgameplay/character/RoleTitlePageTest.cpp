@@ -19,6 +19,7 @@
 #include "character/EntitleManager.h"
 #include "character/EntitleMessages.h"
 #include "character/KOrvanCharStateDlg.h"
+#include "character/PlayerEntitleState.h"
 #include "files/KSystemConfig.h"
 #include "hud/KRoleTitlePage.h"
 #include "pawn/KPlayerBase.h"
@@ -66,7 +67,7 @@ protected:
     }
     // The player owns the titles of type 3 with these flag ids.
     void Own(std::initializer_list<int> flags) {
-        for (int f : flags) m_Player.m_abyEntitleFlag[1][f / 8] |= uint8_t(1u << (f % 8));
+        for (int f : flags) m_Player.EntitleState().m_abyEntitleFlag[1][f / 8] |= uint8_t(1u << (f % 8));
     }
     KRoleTitlePage* Open() {
         const std::vector<KDialogBase*> dialogs = LoadLayoutText(UI().Manager(), TitlePageLayout());

@@ -21,6 +21,7 @@
 #include "deity/DeityKeyManager.h"
 #include "deity/KDeityKeySubLine.h"
 #include "deity/KOrvanDeityKeyFunctionDlg.h"
+#include "deity/PlayerDeityState.h"
 #include "engine/GameStates.h"
 #include "render/KD3DInterface.h"
 #include "script/KOrvanMovieDlg.h"
@@ -101,7 +102,7 @@ TEST_F(DeityKeyComposeEndToEndTest, AComposedFreeKeyShowsInTheDiagramsAfterTheBu
             {testserver::RecordMessage(36, 4, SUpdatePawnInfoRecord{kComposeE2EMainId, 9, 6, int16_t(0 | 1 << 8), 0}),
              testserver::WorldMessage(32, 4, testserver::IdPayload(kComposeE2EMainId, {0, 2, 0, 0, 1, 20, 0, 0, 0, 0, 0, 0,
                                                                                       33, 5, 0, 0, 0, 0, 0, 0}))});
-    ASSERT_EQ(main->m_vecDeityKey.Count(), 2) << m_Log.Dump();
+    ASSERT_EQ(main->DeityState().m_vecDeityKey.Count(), 2) << m_Log.Dump();
     // A camera in the level: the window manager ticks its windows through it.
     KViewport* camera = static_cast<KViewport*>(KObject::CreateObject(u"KViewport"));
     ASSERT_NE(camera, nullptr);

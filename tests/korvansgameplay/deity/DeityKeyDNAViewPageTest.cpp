@@ -16,6 +16,7 @@
 #include "chat/KOrvanChannelSetDlg.h"
 #include "deity/KDeityKeyDNAViewPage.h"
 #include "deity/KOrvanDeityKeyStateDlg.h"
+#include "deity/PlayerDeityState.h"
 #include "files/KSystemConfig.h"
 #include "pawn/KPlayerBase.h"
 #include "ui/KButtonBase.h"
@@ -91,8 +92,8 @@ protected:
     // page reads them.
     void Board(std::vector<uint8_t> orbs, uint8_t steps) {
         orbs.resize(10, 0);
-        for (int32_t i = 0; i < 10; ++i) m_Main.m_abyDNAData[i] = orbs[size_t(i)];
-        m_Main.m_abyDNAData[10] = steps;
+        for (int32_t i = 0; i < 10; ++i) m_Main.DeityState().m_abyDNAData[i] = orbs[size_t(i)];
+        m_Main.DeityState().m_abyDNAData[10] = steps;
         m_pPage->SetDNAOrbData();
         m_pPage->ClearPageData();
         m_pPage->RefreshButtonState(1);
@@ -230,7 +231,7 @@ TEST_F(DeityKeyDNAViewPageTest, TheFirstPickFixesTheStepsAndCancelRestoresThem) 
     EXPECT_EQ(m_pPage->m_nRemainSteps, 0);
     EXPECT_EQ(ShownAny(), anyBefore);
     // The record says more steps now; the trial keeps its allowance.
-    m_Main.m_abyDNAData[10] = 9;
+    m_Main.DeityState().m_abyDNAData[10] = 9;
     Pick(1);
     Press(KDeityKeyDNAViewPage::eSub_Down);
     EXPECT_EQ(Byte(1), 8);
@@ -338,9 +339,9 @@ TEST_F(DeityKeyDNAViewPageTest, TheServersAnswerSettlesTheOrbsFromTheRecord) {
 }
 
 TEST_F(DeityKeyDNAViewPageTest, ShowingThePageAsksForTheBoardOnlyWithTheDNAFlag) {
-    m_Main.m_abyDNAData[0] = 25;
-    m_Main.m_abyDNAData[1] = 1;
-    m_Main.m_abyDNAData[10] = 3;
+    m_Main.DeityState().m_abyDNAData[0] = 25;
+    m_Main.DeityState().m_abyDNAData[1] = 1;
+    m_Main.DeityState().m_abyDNAData[10] = 3;
     for (int32_t flag : {1, 0}) {
         m_Main.SetGameFunctionFlag(6, 1, flag);
         Sent().Clear();

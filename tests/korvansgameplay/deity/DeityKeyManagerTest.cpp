@@ -4,6 +4,7 @@
 #include "../character/CharacterTableFixture.h"
 #include "deity/DeityKeyManager.h"
 #include "base/SysFunctionManager.h"
+#include "deity/PlayerDeityState.h"
 #include "pawn/KPlayerBase.h"
 #include "ui/KOrvanTipReferenceData.h"
 
@@ -145,8 +146,8 @@ TEST_F(DeityKeyManagerTest, MaxComposeNumFollowsTheKeyLevel) {
     EXPECT_EQ(Keys()->GetMaxComposeNum(1), 0);
     main.Set(&player);
     for (auto [level, expected] : std::vector<std::pair<int, int>>{{0, 1}, {19, 1}, {20, 2}, {49, 2}, {50, 3}, {80, 4}, {255, 4}}) {
-        player.m_vecDeityKey.Resize(0);
-        player.m_vecDeityKey.PushBack(SDeityKeyData{1, uint8_t(level), 0});
+        player.DeityState().m_vecDeityKey.Resize(0);
+        player.DeityState().m_vecDeityKey.PushBack(SDeityKeyData{1, uint8_t(level), 0});
         EXPECT_EQ(Keys()->GetMaxComposeNum(1), expected) << level;
     }
     EXPECT_EQ(Keys()->GetMaxComposeNum(2), 0);
@@ -207,10 +208,10 @@ TEST_F(DeityKeyManagerTest, TheCompositionTipReadsThePlayersComposedKeys) {
     ComposeTipPlayer player;
     MainPlayerScope main(&player);
     // Element key 5 holds 34 and 2 (held, level 2) and 33 (not held).
-    player.m_vecDeityKey.PushBack(SDeityKeyData{5, 2, 0, 0, 0});
-    player.m_vecDeityKey.PushBack(SDeityKeyData{34, 2, 5, 0, 0});
-    player.m_vecDeityKey.PushBack(SDeityKeyData{2, 2, 5, 0, 0});
-    player.m_vecComposeKeyInfo.push_back(SComposeKeyInfo{5, {{34, multiplierKey}, {33, otherKey}, {2, countKey}}});
+    player.DeityState().m_vecDeityKey.PushBack(SDeityKeyData{5, 2, 0, 0, 0});
+    player.DeityState().m_vecDeityKey.PushBack(SDeityKeyData{34, 2, 5, 0, 0});
+    player.DeityState().m_vecDeityKey.PushBack(SDeityKeyData{2, 2, 5, 0, 0});
+    player.DeityState().m_vecComposeKeyInfo.push_back(SComposeKeyInfo{5, {{34, multiplierKey}, {33, otherKey}, {2, countKey}}});
     // Each held composed key's line, its name first, carries the multiplier
     // (1.5, level 2's c4, for key 34 of description kind 1) and the count
     // (13, level 2's c3, for key 2 of kind 2) the element key's composed
@@ -222,7 +223,7 @@ TEST_F(DeityKeyManagerTest, TheCompositionTipReadsThePlayersComposedKeys) {
     // A key with nothing composed, or without its record, adds nothing.
     KOrvanTipReferenceData none;
     none.GenerateDeityKeyComposeTipData(34);
-    player.m_vecComposeKeyInfo.push_back(SComposeKeyInfo{6, {}});
+    player.DeityState().m_vecComposeKeyInfo.push_back(SComposeKeyInfo{6, {}});
     none.GenerateDeityKeyComposeTipData(6);
     EXPECT_EQ(none.IsEmpty(), 1);
     WorldTables::SetStringLookup(previous);

@@ -18,6 +18,7 @@
 #include "deity/DeityKeyManager.h"
 #include "deity/KDeityKeySubLine.h"
 #include "deity/KOrvanDeityKeyStateDlg.h"
+#include "deity/PlayerDeityState.h"
 #include "pawn/KPlayerBase.h"
 #include "ui/KButtonBase.h"
 #include "ui/KItemPicture.h"
@@ -148,11 +149,11 @@ protected:
 
     // The player's key list, as a 32/4 leaves it.
     void Keys(const std::vector<SDeityKeyData>& keys, uint8_t setup) {
-        m_Main.m_vecDeityKey.Resize(0);
-        for (const SDeityKeyData& key : keys) m_Main.m_vecDeityKey.PushBack(key);
-        m_Main.m_vecComposeKeyInfo.clear();
+        m_Main.DeityState().m_vecDeityKey.Resize(0);
+        for (const SDeityKeyData& key : keys) m_Main.DeityState().m_vecDeityKey.PushBack(key);
+        m_Main.DeityState().m_vecComposeKeyInfo.clear();
         for (const SDeityKeyData& key : keys) m_Main.SetComposeKeyInfo(key.byKeyID);
-        m_Main.m_bySetupDeityKeyID = setup;
+        m_Main.DeityState().m_bySetupDeityKeyID = setup;
     }
     void Open() { m_pDlg->ShowWindow(eShow_Show, 0); }
     KDeityKeySetupLine* Line(int32_t id) { return m_pPage->GetKeyLine(id - 1); }
@@ -220,7 +221,7 @@ TEST_F(DeityKeyPageTest, TheSetupButtonSendsTheKeyOrZeroForTheSetupKey) {
         }
     }
     // Nothing changes until the server answers.
-    EXPECT_EQ(m_Main.m_bySetupDeityKeyID, 1);
+    EXPECT_EQ(m_Main.DeityState().m_bySetupDeityKeyID, 1);
     EXPECT_EQ(Line(1)->m_bSetup, 1);
 }
 
@@ -275,7 +276,7 @@ TEST_F(DeityKeyPageTest, UpdateMasksRunTheirPartsAndSixteenOnlyTheRefresh) {
     EXPECT_FALSE(m_pPage->m_apFunctionPicture[2]->IsHidden());
     EXPECT_EQ(m_pPage->GetPlace(2).bUsable, 0);
     // Mask 4: the level label of the described key.
-    m_Main.m_vecDeityKey[0].byKeyLev = 41;
+    m_Main.DeityState().m_vecDeityKey[0].byKeyLev = 41;
     m_pPage->OnUpdate(4);
     EXPECT_EQ(m_pPage->m_pLevelLabel->GetStaticText(0), u"Level 41");
 }
@@ -413,7 +414,7 @@ TEST_F(DeityKeyPageTest, TheServersAnswersRefreshTheShownPage) {
     setup.WriteU64(kId);
     for (uint8_t b : {1, 1, 0, 0, 20, 0, 2, 0}) setup.WriteU8(b);
     Dispatch(eMainFuncType_DeityKey, 5, setup);
-    EXPECT_EQ(m_Main.m_bySetupDeityKeyID, 2);
+    EXPECT_EQ(m_Main.DeityState().m_bySetupDeityKeyID, 2);
     EXPECT_EQ(Line(1)->m_bSetup, 0);
     EXPECT_EQ(Line(2)->m_bSetup, 1);
     EXPECT_EQ(Line(2)->m_pSetupButton->m_nButtonState, 1);

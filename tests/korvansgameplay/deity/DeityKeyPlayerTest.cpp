@@ -26,6 +26,7 @@
 #include "deity/DeityKeyElf.h"
 #include "deity/DeityKeyManager.h"
 #include "deity/DeityKeyMessages.h"
+#include "deity/PlayerDeityState.h"
 #include "files/KSystemConfig.h"
 #include "particles/KEmitterActor.h"
 #include "pawn/KPlayerBase.h"
@@ -170,8 +171,8 @@ protected:
 
 TEST_F(DeityKeyPlayerTest, TheKeyListAndTheComposeInfoFollowTheServer) {
     ASSERT_EQ(SendKeys({Key(1, 40), Key(33, 5, 1), Key(2, 3), Key(9, 12)}), 0);
-    ASSERT_EQ(m_pHero->m_vecDeityKey.Count(), 4);
-    EXPECT_EQ(m_pHero->m_vecDeityKey[1], (SDeityKeyData{33, 5, 1, 0, 0}));
+    ASSERT_EQ(m_pHero->DeityState().m_vecDeityKey.Count(), 4);
+    EXPECT_EQ(m_pHero->DeityState().m_vecDeityKey[1], (SDeityKeyData{33, 5, 1, 0, 0}));
     const SComposeKeyInfo* info = m_pHero->GetComposeKeyInfoByID(1);
     ASSERT_NE(info, nullptr);
     ASSERT_EQ(info->vecKeys.size(), 1u);
@@ -203,7 +204,7 @@ TEST_F(DeityKeyPlayerTest, TheKeyListAndTheComposeInfoFollowTheServer) {
     // A count past the payload's end: the records that came, and a line.
     KLogCapture log;
     ASSERT_EQ(SendKeys({Key(1, 40), Key(2, 3)}, 9), 0);
-    EXPECT_EQ(m_pHero->m_vecDeityKey.Count(), 2);
+    EXPECT_EQ(m_pHero->DeityState().m_vecDeityKey.Count(), 2);
     EXPECT_TRUE(log.Contains(u"KPlayerBase::S2CUpdateDeityKey count 9 past the payload's end: 2 read")) << log.Dump();
     EXPECT_EQ(m_pHero->GetComposeKeyInfoByID(1)->vecKeys.size(), 0u);
     // Short payloads are dropped.
@@ -228,13 +229,13 @@ TEST_F(DeityKeyPlayerTest, TheAuraShowsTheSetUpKeyByLevelAndComposedCount) {
     };
     for (const Case& c : cases) {
         m_Aura.m_vecNames.clear();
-        m_pHero->m_bySetupDeityKeyID = 1;
+        m_pHero->DeityState().m_bySetupDeityKeyID = 1;
         std::vector<std::vector<uint8_t>> keys{Key(1, c.level)};
         for (uint8_t i = 0; i < c.composed; ++i) keys.push_back(Key(uint8_t(33 + i), 1, 1));
         ASSERT_EQ(SendKeys(keys), 0) << c.name;
         EXPECT_EQ(m_Aura.m_vecNames, c.spawned) << c.name;
-        ASSERT_EQ(m_pHero->m_vecDeityKeyEffect.size(), 1u) << c.name;
-        EXPECT_FLOAT_EQ(m_pHero->m_vecDeityKeyEffect[0]->m_vScaleSize.x, c.scale) << c.name;
+        ASSERT_EQ(m_pHero->DeityState().m_vecDeityKeyEffect.size(), 1u) << c.name;
+        EXPECT_FLOAT_EQ(m_pHero->DeityState().m_vecDeityKeyEffect[0]->m_vScaleSize.x, c.scale) << c.name;
         EXPECT_FLOAT_EQ(m_Aura.m_vecOffsets[0].z, 1.4f * m_pHero->GetPawnHeight()) << c.name;
         // The same level, count and key again: nothing is spawned again.
         ASSERT_EQ(SendKeys(keys), 0) << c.name;
@@ -254,9 +255,9 @@ TEST_F(DeityKeyPlayerTest, TheAuraShowsTheSetUpKeyByLevelAndComposedCount) {
     EXPECT_EQ(m_OtherAura.m_vecNames, std::vector<std::u16string>{u"AURA1.1"});
     // Hidden while sitting on furniture, shown again after.
     m_pHero->HideDeityKeyEffect();
-    EXPECT_EQ(m_pHero->m_vecDeityKeyEffect[0]->m_bHide, 1);
+    EXPECT_EQ(m_pHero->DeityState().m_vecDeityKeyEffect[0]->m_bHide, 1);
     m_pHero->ShowDeityKeyEffect();
-    EXPECT_EQ(m_pHero->m_vecDeityKeyEffect[0]->m_bHide, 0);
+    EXPECT_EQ(m_pHero->DeityState().m_vecDeityKeyEffect[0]->m_bHide, 0);
 }
 
 TEST_F(DeityKeyPlayerTest, SetUpResultsShowTheirStringsAndSwitchTheElves) {
@@ -282,7 +283,7 @@ TEST_F(DeityKeyPlayerTest, SetUpResultsShowTheirStringsAndSwitchTheElves) {
     for (const Case& c : cases) {
         EXPECT_EQ(Send(5, c.bytes), c.result) << c.name;
         EXPECT_EQ(LastLine(), c.line) << c.name;
-        EXPECT_EQ(m_pHero->m_bySetupDeityKeyID, c.setUp) << c.name;
+        EXPECT_EQ(m_pHero->DeityState().m_bySetupDeityKeyID, c.setUp) << c.name;
         EXPECT_EQ(m_pHero->GetDeityKeyElementElf(1)->GetCurrentStateID(), c.elf1) << c.name;
         EXPECT_EQ(m_pHero->GetDeityKeyElementElf(2)->GetCurrentStateID(), c.elf2) << c.name;
     }
@@ -290,9 +291,9 @@ TEST_F(DeityKeyPlayerTest, SetUpResultsShowTheirStringsAndSwitchTheElves) {
     // count past the payload's end keeps the pairs that came.
     KLogCapture log;
     ASSERT_EQ(Send(5, {1, 0, 0, 0, 30, 3, 1, 0, 5, 33, 7, 34}, kOtherID), 0);
-    ASSERT_EQ(m_pOther->m_vecDeityKey.Count(), 3);
-    EXPECT_EQ(m_pOther->m_vecDeityKey[0], (SDeityKeyData{1, 30, 0, 0, 0}));
-    EXPECT_EQ(m_pOther->m_vecDeityKey[2], (SDeityKeyData{34, 7, 1, 0, 0}));
+    ASSERT_EQ(m_pOther->DeityState().m_vecDeityKey.Count(), 3);
+    EXPECT_EQ(m_pOther->DeityState().m_vecDeityKey[0], (SDeityKeyData{1, 30, 0, 0, 0}));
+    EXPECT_EQ(m_pOther->DeityState().m_vecDeityKey[2], (SDeityKeyData{34, 7, 1, 0, 0}));
     EXPECT_EQ(m_pOther->GetComposeKeyInfoByID(1)->vecKeys.size(), 2u);
     EXPECT_TRUE(log.Contains(u"KPlayerBase::S2CSetupDeityKey count 3 past the payload's end: 2 read")) << log.Dump();
     EXPECT_EQ(m_pOther->GetDeityKeyElement(1), nullptr);  // elves are the main player's alone
@@ -320,7 +321,7 @@ TEST_F(DeityKeyPlayerTest, UsingTheSetUpKeyAsksOnlyWhenItMay) {
     };
     for (const Case& c : cases) {
         ASSERT_EQ(SendKeys({Key(1, 40, 0, c.state)}), 0);
-        m_pHero->m_bySetupDeityKeyID = c.setUp;
+        m_pHero->DeityState().m_bySetupDeityKeyID = c.setUp;
         m_pHero->m_nConsciousness = c.consciousness;
         m_pHero->m_qwForbiddenCommands = c.forbidden;
         Sent().Clear();
@@ -381,7 +382,7 @@ TEST_F(DeityKeyPlayerTest, TheKeyFunctionsResultsShowOneStringEach) {
 
 TEST_F(DeityKeyPlayerTest, ElfUpdatesApplyToElementKeysOnly) {
     ASSERT_EQ(SendKeys({Key(1, 40), Key(2, 40)}), 0);
-    m_pHero->m_bySetupDeityKeyID = 2;
+    m_pHero->DeityState().m_bySetupDeityKeyID = 2;
     // Key 9 (no slot) and key 3 (not held) are skipped; 1 and 2 apply.
     const std::vector<uint8_t> update{4, 1, 0, 0,                             //
                                       9, 2, 0, 0, 50, 0, 0, 0,                 //
@@ -415,7 +416,7 @@ TEST_F(DeityKeyPlayerTest, ElfUpdatesApplyToElementKeysOnly) {
 
 TEST_F(DeityKeyPlayerTest, TheElfsStrikeCastsOnlyWhenAsked) {
     ASSERT_EQ(SendKeys({Key(1, 40)}), 0);
-    m_pHero->m_bySetupDeityKeyID = 1;
+    m_pHero->DeityState().m_bySetupDeityKeyID = 1;
     m_pHero->m_Pos = KVector3{0.0f, 0.0f, 0.0f};
     m_pOther->m_Pos = KVector3{300.0f, 400.0f, 0.0f};
     auto strike = [&](uint64_t target, uint8_t elf, uint8_t cast) {
@@ -433,28 +434,28 @@ TEST_F(DeityKeyPlayerTest, TheElfsStrikeCastsOnlyWhenAsked) {
     for (int32_t p : {0, 1, 2, 0, 0}) skill->vecParam.PushBack(p);
     Singletons().Fresh<CSkillManager>()->m_mapSkill.InsertUnique(skill->GetKey(), skill);
     EXPECT_EQ(strike(kOtherID, 1, 0), 0);
-    EXPECT_EQ(m_pHero->m_wElfStrikeDistance, 0);  // byte 21 not 1: no cast
-    EXPECT_EQ(m_pHero->m_ElfCast.pFlying, nullptr);
+    EXPECT_EQ(m_pHero->DeityState().m_wElfStrikeDistance, 0);  // byte 21 not 1: no cast
+    EXPECT_EQ(m_pHero->DeityState().m_ElfCast.pFlying, nullptr);
     EXPECT_EQ(strike(kOtherID, 1, 1), 0);
-    EXPECT_EQ(m_pHero->m_wElfStrikeDistance, 500);
-    ASSERT_NE(m_pHero->m_ElfCast.pFlying, nullptr);
-    EXPECT_EQ(m_pHero->m_ElfCast.pSkill, skill);
-    EXPECT_EQ(m_pHero->m_ElfCast.wDistance, 500);
-    EXPECT_EQ(m_pHero->m_ElfCast.pFlying->m_qwTargetID, kOtherID);
-    ASSERT_EQ(m_pHero->m_ElfCast.vecTarget.Count(), 1);
-    EXPECT_EQ(m_pHero->m_ElfCast.vecTarget[0].byHitKind, 18);
+    EXPECT_EQ(m_pHero->DeityState().m_wElfStrikeDistance, 500);
+    ASSERT_NE(m_pHero->DeityState().m_ElfCast.pFlying, nullptr);
+    EXPECT_EQ(m_pHero->DeityState().m_ElfCast.pSkill, skill);
+    EXPECT_EQ(m_pHero->DeityState().m_ElfCast.wDistance, 500);
+    EXPECT_EQ(m_pHero->DeityState().m_ElfCast.pFlying->m_qwTargetID, kOtherID);
+    ASSERT_EQ(m_pHero->DeityState().m_ElfCast.vecTarget.Count(), 1);
+    EXPECT_EQ(m_pHero->DeityState().m_ElfCast.vecTarget[0].byHitKind, 18);
     EXPECT_EQ(strike(kOtherID, 2, 1), -1);  // no elf record
     EXPECT_EQ(strike(77, 1, 1), 0);          // no target: nothing
     // A target farther than 16 bits reach is clamped.
     m_pOther->m_Pos = KVector3{90000.0f, 0.0f, 0.0f};
     EXPECT_EQ(strike(kOtherID, 1, 1), 0);
-    EXPECT_EQ(m_pHero->m_wElfStrikeDistance, 65535);
-    EXPECT_EQ(m_pHero->m_ElfCast.wDistance, 65535);
+    EXPECT_EQ(m_pHero->DeityState().m_wElfStrikeDistance, 65535);
+    EXPECT_EQ(m_pHero->DeityState().m_ElfCast.wDistance, 65535);
     EXPECT_EQ(Send(21, {1, 2, 3}), -1);
     // The deity keys' tick moves the ball; it goes with the keys.
     m_pHero->TickDeityKey(0.1);
     m_pHero->DestroyDeityKey();
-    EXPECT_EQ(m_pHero->m_ElfCast.pFlying, nullptr);
+    EXPECT_EQ(m_pHero->DeityState().m_ElfCast.pFlying, nullptr);
 }
 
 // The elf's states on an injected frame time.
@@ -537,7 +538,7 @@ TEST_F(DeityKeyElfTest, TheSetUpKeysElfIsActiveAndTheOneTakenOffDormant) {
     // Without ENABLEDEITYKEYELF the set-up key changes no elf.
     Switches().Set(FO_ENABLEDEITYKEYELF, 0);
     m_pHero->SetSetupDeityKeyID(1);
-    EXPECT_EQ(m_pHero->m_bySetupDeityKeyID, 1);
+    EXPECT_EQ(m_pHero->DeityState().m_bySetupDeityKeyID, 1);
     EXPECT_EQ(m_pElf->GetCurrentStateID(), CDeityKeyElf::eState_Dormancy);
     EXPECT_EQ(second->GetCurrentStateID(), CDeityKeyElf::eState_Active);
 }

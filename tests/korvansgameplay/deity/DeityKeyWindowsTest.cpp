@@ -31,6 +31,7 @@
 #include "deity/KOrvanDeityKeyFunctionDlg.h"
 #include "deity/KOrvanDeityKeyRepairDlg.h"
 #include "deity/KOrvanDeityKeyStateDlg.h"
+#include "deity/PlayerDeityState.h"
 #include "files/KSystemConfig.h"
 #include "input/InputManager.h"
 #include "items/ItemAreaMain.h"
@@ -216,8 +217,8 @@ protected:
     }
     // The player's keys: {id, level, into, state, experience}.
     void Keys(const std::vector<SDeityKeyData>& keys) {
-        m_pMain->m_vecDeityKey.Resize(0);
-        for (const SDeityKeyData& key : keys) m_pMain->m_vecDeityKey.PushBack(key);
+        m_pMain->DeityState().m_vecDeityKey.Resize(0);
+        for (const SDeityKeyData& key : keys) m_pMain->DeityState().m_vecDeityKey.PushBack(key);
         for (const SDeityKeyData& key : keys) m_pMain->SetComposeKeyInfo(key.byKeyID);
     }
     void Open(int32_t compose) {
@@ -761,7 +762,7 @@ TEST_F(DeityKeyWindowsTest, RepairWithTooLittleGoldSendsNothingAndAResultPlaysTh
 TEST_F(DeityKeyWindowsTest, TheRepairWindowOpensOnTheSetUpKey) {
     ASSERT_NE(m_pRepair, nullptr);
     Keys({{1, 30, 0, 0, 0}, {2, 30, 0, 1, 0}});
-    m_pMain->m_bySetupDeityKeyID = 2;
+    m_pMain->DeityState().m_bySetupDeityKeyID = 2;
     UI().Manager()->ShowDialog(eShow_Show, KOrvanDeityKeyRepairDlg::kKind, 0);
     EXPECT_EQ(m_pRepair->m_nChosenKey, 2);
     EXPECT_TRUE(Visible(m_pRepair->m_pKeyPicture));
@@ -839,7 +840,7 @@ TEST_F(DeityKeyWindowsTest, OnlyAWindowThePageOpenedBringsTheStateWindowBack) {
 TEST_F(DeityKeyWindowsTest, TheSampleKeyPagesFeedButtonOpensTheFeedWindowInItsPlace) {
     ASSERT_NE(m_pFeed, nullptr);
     Keys({{1, 30, 0, 0, 0}, {32, 5, 0, 0, 0}});
-    m_pMain->m_bySetupDeityKeyID = 1;
+    m_pMain->DeityState().m_bySetupDeityKeyID = 1;
     auto* state = Load<KOrvanDeityKeyStateVirClass>(SampleWindow("KOrvanDeityKeyStateDlg"));
     ASSERT_NE(state, nullptr);
     ASSERT_EQ(KOrvanDeityKeyStateVirClass::Find(), state);

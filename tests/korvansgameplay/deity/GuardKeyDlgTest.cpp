@@ -17,6 +17,7 @@
 #include "character/PlayerAttrManager.h"
 #include "deity/DeityKeyElf.h"
 #include "deity/KOrvanGuardKeyDlg.h"
+#include "deity/PlayerDeityState.h"
 #include "items/ItemManager.h"
 #include "base/ItemRecords.h"
 #include "particles/EmitterManager.h"
@@ -164,7 +165,7 @@ TEST_F(GuardKeyDlgTest, KeyButtonsFollowEnergyTheSetUpKeyAndTheDNAFlag) {
     };
     for (const Case& c : cases) {
         for (KButtonBase* b : dlg->m_apKeyButton) b->SetButtonDefaultState(eButtonState_Normal);
-        m_pPlayer->m_bySetupDeityKeyID = c.setupKey;
+        m_pPlayer->DeityState().m_bySetupDeityKeyID = c.setupKey;
         m_pPlayer->SetGameFunctionFlag(6, 1, c.dnaFlag);
         m_pPlayer->SetConsciousness(c.consciousness);
         EXPECT_EQ(dlg->m_apKeyButton[0]->m_nButtonState, c.dna) << c.consciousness << " " << int(c.setupKey);
@@ -278,7 +279,7 @@ TEST_F(GuardKeyDlgTest, ThePanelStaysHiddenWhileThePlayerIsDead) {
 TEST_F(GuardKeyDlgTest, TheBridgesKeyMessagesDriveThePanel) {
     KOrvanGuardKeyDlg* dlg = Make(true);
     Bridge().BindKActor(5, 0, m_pPlayer);
-    m_pPlayer->m_bySetupDeityKeyID = 3;
+    m_pPlayer->DeityState().m_bySetupDeityKeyID = 3;
     auto send = [&](uint8_t main, uint8_t sub, std::vector<uint8_t> bytes) {
         CMessageWriter payload;
         payload.WriteU64(5);
@@ -378,7 +379,7 @@ TEST_F(GuardKeyEffectsTest, EffectsMarkWhatCanBeUsedAndLeaveWithIt) {
     };
     for (const Case& c : cases) {
         m_pPlayer->m_nConsciousness = c.consciousness;
-        m_pPlayer->m_bySetupDeityKeyID = c.setupKey;
+        m_pPlayer->DeityState().m_bySetupDeityKeyID = c.setupKey;
         KOrvanGuardKeyDlg* dlg = Make(true);
         dlg->ShowElfAndGuardKeyBodyPic(0);  // no key in the slot: its button hidden
         if (!c.slot.empty()) {
@@ -392,7 +393,7 @@ TEST_F(GuardKeyEffectsTest, EffectsMarkWhatCanBeUsedAndLeaveWithIt) {
         EXPECT_EQ(EffectsOf(dlg), (Effects{u"", u"", u"", u""})) << c.name;
     }
     m_pPlayer->m_nConsciousness = 150;
-    m_pPlayer->m_bySetupDeityKeyID = 3;
+    m_pPlayer->DeityState().m_bySetupDeityKeyID = 3;
     KOrvanGuardKeyDlg* dlg = Make(true);
     dlg->ShowWindow(eShow_Display, 0);
     // The guard-key effect sits at (120, 34) of the panel, a key's on its
@@ -434,7 +435,7 @@ TEST_F(GuardKeyEffectsTest, EffectsMarkWhatCanBeUsedAndLeaveWithIt) {
 TEST_F(GuardKeyEffectsTest, KeyEffectsFollowTheirButtonsWhenThePanelMoves) {
     KOrvanGuardKeyDlg* dlg = Make(true);
     dlg->ShowWindow(eShow_Display, 0);
-    m_pPlayer->m_bySetupDeityKeyID = 3;
+    m_pPlayer->DeityState().m_bySetupDeityKeyID = 3;
     m_pPlayer->SetConsciousness(150);
     ASSERT_NE(Live(dlg->m_aKeyEffect[1]), u"");
     KEmitterActor* before = dlg->m_aKeyEffect[1].GetEmitterActor();
@@ -507,9 +508,9 @@ TEST_F(GuardKeyDlgTest, TipsTellTheButtonsTheEnergyTheSlotAndTheElf) {
     // The set-up key's elf: its stamina and the server's time in hours,
     // minutes and seconds (a zero part left out).
     KOrvanGuardKeyDlg* dlg = Make(true);
-    m_pPlayer->m_bySetupDeityKeyID = 2;
+    m_pPlayer->DeityState().m_bySetupDeityKeyID = 2;
     auto* element = new CDeityKeyElement;
-    m_pPlayer->m_apElementDeityKey[1] = element;
+    m_pPlayer->DeityState().m_apElementDeityKey[1] = element;
     element->InitElf(m_pPlayer, 2);
     CDeityKeyElf* elf = element->GetElf();
     struct ElfCase {

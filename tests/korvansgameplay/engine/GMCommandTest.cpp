@@ -19,6 +19,7 @@
 #include "WindowTestSupport.h"
 #include "character/KOrvanCharStateDlg.h"
 #include "chat/KOrvanChannelSetDlg.h"
+#include "deity/PlayerDeityState.h"
 #include "ui/KOrvansWindowManager.h"
 #include "mail/KOrvanBulletinDlg.h"
 #include "activity/KOrvanTopPanel.h"
@@ -476,7 +477,7 @@ TEST_F(GMLocalCommandTest, GuideTipsHelpAndMapMarksReachTheirWindows) {
 }
 
 TEST_F(GMLocalCommandTest, DirectMessagesOfOtherMainTypes) {
-    m_Player.m_abyDNAData[0] = 0x2A;
+    m_Player.DeityState().m_abyDNAData[0] = 0x2A;
     EXPECT_EQ(Line(u"!FeedDNAOrb"), 1);
     ASSERT_EQ(Sent().Sent().size(), 49u);
     for (uint8_t n = 1; n <= 49; ++n)

@@ -10,6 +10,7 @@
 
 #include "GameMessageTestSupport.h"
 #include "ValueScope.h"
+#include "deity/PlayerDeityState.h"
 #include "minigames/KOrvanMonsterCollectBookDlg.h"
 #include "../minigames/MonsterBookTestSupport.h"
 #include "actors/ActorManager.h"
@@ -184,7 +185,7 @@ TEST_F(StateDlgTest, DNADigitsAndBulbs) {
         EXPECT_FLOAT_EQ(m_pDlg->m_afDigitCutX[1], c.units) << c.value;
     }
     // Below level 5 the key is hidden whatever its value.
-    m_pPlayer->m_abyDNAData[0] = 12;
+    m_pPlayer->DeityState().m_abyDNAData[0] = 12;
     m_pPlayer->SetPlayerLev(4);
     m_pDlg->RefreshShowUI_DNAKeySign();
     EXPECT_EQ(m_pDlg->m_bDNAKeyShown, 0);
@@ -244,7 +245,7 @@ TEST_F(StateDlgTest, EveryTipOfTheTableAndItsDebugLine) {
     m_pPlayer->SetHP(50);
     m_pPlayer->m_nMaxMP = 100;
     m_pPlayer->SetMP(60);
-    m_pPlayer->m_abyDNAData[0] = 7;
+    m_pPlayer->DeityState().m_abyDNAData[0] = 7;
     m_pDlg->RefreshShowUI_DNAKeySign();
     AddState(130);
     AddState(131);
@@ -363,7 +364,7 @@ TEST_F(StateDlgTest, EveryTipOfTheTableAndItsDebugLine) {
 
 TEST_F(StateDlgTest, StateTipsComeFromTheLiveEntryAndTheMailTipReadsTheNote) {
     NumberedStringTable strings(Singletons(), {14316, 14317});
-    m_pPlayer->m_abyDNAData[0] = 7;
+    m_pPlayer->DeityState().m_abyDNAData[0] = 7;
     m_pDlg->RefreshShowUI_DNAKeySign();
     // A string from data with a text conversion prints its own text.
     SetUIStrings({{17125, u"Key %s"}, {14178, u"#%d"}});
@@ -596,7 +597,7 @@ TEST_F(StateDlgTest, TheDNAPicturesAndTheTeamSignAreDrawnByTheirState) {
     using Drawn = std::vector<std::pair<std::u16string, uint32_t>>;
     const uint32_t alpha = m_pDlg->GetAlphaLevel(0);
     EXPECT_EQ(drawn(), (Drawn{{u"T.FRAME", 128}}));
-    m_pPlayer->m_abyDNAData[0] = 7;
+    m_pPlayer->DeityState().m_abyDNAData[0] = 7;
     m_pDlg->RefreshShowUI_DNAKeySign();
     m_pDlg->SetShowTeamDNABuffBulb(1, 130);
     EXPECT_EQ(drawn(), (Drawn{{u"T.TENS", alpha}, {u"T.UNITS", alpha}, {u"T.BULB2", alpha}}));
@@ -735,7 +736,7 @@ TEST_F(StateDlgTest, TheServersDNAMessagesLightTheBulbsAndTheKey) {
     // 31/11 (the change-key window hidden or missing): the key's sign follows.
     m_pPlayer->SetPlayerLev(10);
     EXPECT_EQ(dna(11, {12}), 0);
-    EXPECT_EQ(m_pPlayer->m_abyDNAData[0], 12);
+    EXPECT_EQ(m_pPlayer->DeityState().m_abyDNAData[0], 12);
     EXPECT_EQ(m_pDlg->m_bDNAKeyShown, 1);
     EXPECT_EQ(dna(11, {0}), 0);
     EXPECT_EQ(m_pDlg->m_bDNAKeyShown, 0);

@@ -11,6 +11,7 @@
 #include "KLogCapture.h"
 #include "MaterialTestSupport.h"
 #include "WindowTestSupport.h"
+#include "deity/PlayerDeityState.h"
 #include "mail/KOrvanNPCDNADlg.h"
 #include "pawn/KPlayerBase.h"
 #include "resources/KTextureAnim.h"
@@ -37,7 +38,7 @@ protected:
         m_Main.m_bMainPlayer = 1;
         m_Main.CreateUnfixDBData();
         m_Main.m_nGold = 1000;
-        m_Main.m_abyDNAData[0] = 27;
+        m_Main.DeityState().m_abyDNAData[0] = 27;
         Bridge().BindKActor(uint32_t(kChangeKeyMainId), uint32_t(kChangeKeyMainId >> 32), &m_Main);
         m_pDlg = static_cast<KOrvanNPCDNAChangeKeyDlg*>(
             UI().Manager()->CreateKDialog(u"KOrvanNPCDNAChangeKeyDlg", 100, 100, 400, 380, 2, 0, 1));
@@ -135,7 +136,7 @@ TEST_F(NPCDNAChangeKeyDlgTest, TheNewKeyShowsWhenTheFiveSecondsRunOut) {
     m_pDlg->OnButtonChangeDNAKey();
     ASSERT_EQ(m_pDlg->m_bRequestPending, 1);
     EXPECT_EQ(SendFirstOrb(33), 0);
-    EXPECT_EQ(m_Main.m_abyDNAData[0], 33);  // the record has it at once
+    EXPECT_EQ(m_Main.DeityState().m_abyDNAData[0], 33);  // the record has it at once
     EXPECT_EQ(m_pDlg->m_bAnimating, 1);
     EXPECT_FALSE(m_pDlg->m_pTimeBar->IsHidden());
     // The chosen group pressed, the others locked; a pick is ignored now.

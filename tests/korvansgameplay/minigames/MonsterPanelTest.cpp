@@ -20,6 +20,7 @@
 #include "base/PopupCallbackData.h"
 #include "base/MiniGameHooks.h"
 #include "base/SysFunctionManager.h"
+#include "character/PlayerEntitleState.h"
 #include "files/KSystemConfig.h"
 #include "character/EntitleManager.h"
 #include "character/EntitleManager_TheBoss.h"
@@ -888,7 +889,7 @@ TEST_F(BookTitlesTest, CheckingARowSendsTheTitleAndUnchecksTheOthers) {
     m_pPage->OnCommand(7, (0 << 16) | 1);
     EXPECT_TRUE(Sent().Sent().empty());
     // The server's shown title checks its row.
-    m_Player.m_ShownBossEntitle = {0, 7, 2};
+    m_Player.EntitleState().m_ShownBossEntitle = {0, 7, 2};
     m_pPage->UpdateCheckBox(0, 7, nullptr);
     EXPECT_EQ(m_pPage->m_vecRows[0].pCheckBox->GetCheck(), 1);
 }

@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "MissionTestSupport.h"
+#include "deity/PlayerDeityState.h"
 #include "guild/GuildManager.h"
 #include "items/ItemAreaMain.h"
 #include "minigames/KOrvanMonsterCollectBookDlg.h"
@@ -219,11 +220,7 @@ TEST_F(MissionConditionTest, EachTypeWithAndWithoutNegation) {
         {"game function flag clear", Condition(19, 2, 5), [] {}, 0, 1},
         {"key chip room", Condition(20, 5), [&] { p.m_byKeyChip = 250; }, 1, 0},
         {"key chip room short", Condition(20, 6), [&] { p.m_byKeyChip = 250; }, 0, 1},
-        {"deity key", Condition(21, 9),
-         [&] {
-             p.m_vecDeityKey.PushBack({9, 1, 0});
-         },
-         1, 0},
+        {"deity key", Condition(21, 9), [&] { p.DeityState().m_vecDeityKey.PushBack({9, 1, 0}); }, 1, 0},
         {"deity key absent", Condition(21, 9), [] {}, 0, 1},
         {"book zone open", Condition(22, 3), [&] { p.MiniGameState().m_byMonsterBookOpenZones = 3; }, 1, 0},
         {"book zone closed", Condition(22, 3), [&] { p.MiniGameState().m_byMonsterBookOpenZones = 2; }, 0, 1},
@@ -336,7 +333,7 @@ TEST_F(MissionConditionTest, EachTypeWithAndWithoutNegation) {
         p.m_nGold = p.m_nSilver = 0;
         p.SetPlayerJobLev(0);
         p.m_byKeyChip = 0;
-        p.m_vecDeityKey.Resize(0);
+        p.DeityState().m_vecDeityKey.Resize(0);
         p.MiniGameState().m_byMonsterBookOpenZones = 0;
         p.MissionState().m_vecFollowMissionState.clear();
         p.MissionState().m_vecMissionBGData.clear();

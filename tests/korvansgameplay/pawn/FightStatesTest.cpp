@@ -21,6 +21,7 @@
 #include "character/CharacterMotionManager.h"
 #include "character/KOrvanTimeBarDlg.h"
 #include "WindowTestSupport.h"
+#include "deity/PlayerDeityState.h"
 #include "files/EngineManagers.h"
 #include "hud/KOrvanStateDlg.h"
 #include "input/InputManager.h"
@@ -305,8 +306,8 @@ TEST_F(FightStatesTest, ADeityKeyLaunchWithALevelOneChipLastsFiveSeconds) {
     EXPECT_FLOAT_EQ(PlayerState_Launch::DeityChipLaunchTime(1), 5.0f);
     EXPECT_FLOAT_EQ(PlayerState_Launch::DeityChipLaunchTime(98), 10.0f);
     AddSkill(0x5001);
-    m_pMain->m_vecDeityKeyChip.PushBack(KPlayerBase::SDeityKeyChip{1, 40});  // another kind: ignored
-    m_pMain->m_vecDeityKeyChip.PushBack(KPlayerBase::SDeityKeyChip{2, 1});
+    m_pMain->DeityState().m_vecDeityKeyChip.PushBack(SPlayerDeityState::SDeityKeyChip{1, 40});  // another kind: ignored
+    m_pMain->DeityState().m_vecDeityKeyChip.PushBack(SPlayerDeityState::SDeityKeyChip{2, 1});
     const std::vector<uint8_t> use = SkillUse(kMainId, 1, 16, 0x5001, 20);
     ASSERT_EQ(Main()->UseSkill(MessageOver(use.data(), int32_t(use.size()))), 0);
     ASSERT_EQ(Main()->GetCurrentState(), 37);

@@ -14,6 +14,8 @@
 #include "GlowRecordingPlayer.h"
 #include "ResourceTestSupport.h"
 #include "ValueScope.h"
+#include "character/PlayerEntitleState.h"
+#include "deity/PlayerDeityState.h"
 #include "files/KSystemConfig.h"
 #include "KLogCapture.h"
 #include "MessageReader.h"
@@ -800,7 +802,7 @@ TEST_F(PlayerLookTest, LoginTailListsAreBoundedByTheBytesReceived) {
         ASSERT_EQ(Login(player, LoginRecord(), c.tail), 0) << c.name;
         EXPECT_EQ(player->m_vecSkillCoolDown.Count(), c.coolDowns) << c.name;
         EXPECT_EQ(player->m_vecSkillState.Count(), c.states) << c.name;
-        EXPECT_EQ(int32_t(player->m_vecDefeatData.Count()), c.defeats) << c.name;
+        EXPECT_EQ(int32_t(player->EntitleState().m_vecDefeatData.Count()), c.defeats) << c.name;
         EXPECT_EQ(player->m_vecItemCoolDown.Count(), c.items) << c.name;
         EXPECT_TRUE(log.Contains(c.line)) << c.name << "\n" << log.Dump();
     }
@@ -1601,11 +1603,11 @@ TEST_F(PlayerUpdateInfoTest, DeityKeyAuraAndTurnIndexZeroGoThroughThePlayer) {
     p[52 - 4] = 0;
     p[53 - 4] = 1;
     Apply(m_pPlayer, p);
-    EXPECT_EQ(m_pPlayer->m_bySetupDeityKeyID, 6);
-    EXPECT_TRUE(m_pPlayer->m_bHasDeityKeyEffect);
-    EXPECT_EQ(m_pPlayer->m_abyDeityKeyEffect[0], 30);
-    EXPECT_EQ(m_pPlayer->m_abyDeityKeyEffect[1], 2);
-    EXPECT_EQ(m_pPlayer->m_abyDeityKeyEffect[2], 6);
+    EXPECT_EQ(m_pPlayer->DeityState().m_bySetupDeityKeyID, 6);
+    EXPECT_TRUE(m_pPlayer->DeityState().m_bHasDeityKeyEffect);
+    EXPECT_EQ(m_pPlayer->DeityState().m_abyDeityKeyEffect[0], 30);
+    EXPECT_EQ(m_pPlayer->DeityState().m_abyDeityKeyEffect[1], 2);
+    EXPECT_EQ(m_pPlayer->DeityState().m_abyDeityKeyEffect[2], 6);
     EXPECT_EQ(m_pPlayer->m_pAssignTurnState, nullptr);
     EXPECT_EQ(m_pPlayer->m_bAssignTurnChanged, 1);
     // Without the present flag the assignment stays.

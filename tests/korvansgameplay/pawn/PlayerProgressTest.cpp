@@ -23,6 +23,7 @@
 #include "character/CareerManager.h"
 #include "character/PlayerAttrManager.h"
 #include "chat/KOrvanChannelSetDlg.h"
+#include "deity/PlayerDeityState.h"
 #include "files/KSystemConfig.h"
 #include "pawn/KPlayerBase.h"
 #include "render/KBoardTransition.h"
@@ -279,7 +280,7 @@ TEST_F(PlayerProgressTest, AFullDeityKeyReserveRefillsToTheNewLevel) {
         {"three times full with the new bar", true, 750, 900},
         {"three times full without the new bar stays", false, 750, 750},
     };
-    m_Player.m_bySetupDeityKeyID = 1;
+    m_Player.DeityState().m_bySetupDeityKeyID = 1;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         Switches().Set(FO_ENABLENEWGUARDKEYTIMEBAR, c.newBar ? 1 : 0);

@@ -16,6 +16,7 @@
 #include "WalkFixture.h"
 #include "actors/KSkeletalMeshActor.h"
 #include "actors/KTriggerActor.h"
+#include "deity/PlayerDeityState.h"
 #include "world/KInteractiveActor.h"
 #include "input/InputManager.h"
 #include "pawn/WarpMessages.h"
@@ -341,23 +342,23 @@ TEST_F(WarpTest, PointsOfEveryLayerAreMarkedWhereAWorldMapPathStarts) {
 // The deity-key aura's record goes with the player's resources, and the end
 // of a warp puts the set-up key's aura back from the key list.
 TEST_F(WarpTest, TheEndOfAWarpPutsTheSetUpDeityKeysAuraBack) {
-    m_pMain->m_vecDeityKey.PushBack(SDeityKeyData{3, 42, 0, 0, 0});
-    m_pMain->m_bySetupDeityKeyID = 3;
+    m_pMain->DeityState().m_vecDeityKey.PushBack(SDeityKeyData{3, 42, 0, 0, 0});
+    m_pMain->DeityState().m_bySetupDeityKeyID = 3;
     m_pMain->OnWarpEnd();
-    ASSERT_TRUE(m_pMain->m_bHasDeityKeyEffect);
-    EXPECT_EQ(std::vector<uint8_t>(std::begin(m_pMain->m_abyDeityKeyEffect), std::end(m_pMain->m_abyDeityKeyEffect)),
+    ASSERT_TRUE(m_pMain->DeityState().m_bHasDeityKeyEffect);
+    EXPECT_EQ(std::vector<uint8_t>(std::begin(m_pMain->DeityState().m_abyDeityKeyEffect), std::end(m_pMain->DeityState().m_abyDeityKeyEffect)),
               (std::vector<uint8_t>{42, 0, 3, 0}));
     m_pMain->OnUpdateReleaseResource(0.0);
-    EXPECT_FALSE(m_pMain->m_bHasDeityKeyEffect);
-    EXPECT_EQ(m_pMain->m_abyDeityKeyEffect[2], 0);
+    EXPECT_FALSE(m_pMain->DeityState().m_bHasDeityKeyEffect);
+    EXPECT_EQ(m_pMain->DeityState().m_abyDeityKeyEffect[2], 0);
     m_pMain->OnWarpEnd();
-    EXPECT_TRUE(m_pMain->m_bHasDeityKeyEffect);
-    EXPECT_EQ(m_pMain->m_abyDeityKeyEffect[0], 42);
+    EXPECT_TRUE(m_pMain->DeityState().m_bHasDeityKeyEffect);
+    EXPECT_EQ(m_pMain->DeityState().m_abyDeityKeyEffect[0], 42);
     // Without a set-up key nothing is put back.
     m_pMain->OnUpdateReleaseResource(0.0);
-    m_pMain->m_bySetupDeityKeyID = 0;
+    m_pMain->DeityState().m_bySetupDeityKeyID = 0;
     m_pMain->OnWarpEnd();
-    EXPECT_FALSE(m_pMain->m_bHasDeityKeyEffect);
+    EXPECT_FALSE(m_pMain->DeityState().m_bHasDeityKeyEffect);
 }
 
 // A player who rides has its mount's mesh effects made again at the warp's

@@ -1,0 +1,15 @@
+// The player's title state is made and freed here, where its type is
+// complete (pawn/KPlayerAreaState.h).
+#include "character/PlayerEntitleState.h"
+
+#include "pawn/KPlayerAreaState.h"
+
+template <>
+SPlayerEntitleState* KPlayerAreaState<SPlayerEntitleState>::New() {
+    return new SPlayerEntitleState;
+}
+
+template <>
+void KPlayerAreaState<SPlayerEntitleState>::Delete(SPlayerEntitleState* pState) {
+    delete pState;
+}
