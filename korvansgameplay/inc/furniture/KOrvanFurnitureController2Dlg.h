@@ -55,8 +55,7 @@ public:
     void OnRotateRight() { Press(eHeld_RotateRight); }
 
     // The main player's controller, or null (tests give their own).
-    static KMainPlayerController* MainPlayerController();
-    static inline KMainPlayerController* (*s_pfnController)() = &MainPlayerController;
+    static inline KMainPlayerController* (*s_pfnController)() = nullptr;
     static KMainPlayerController* Controller();
 
     KButtonBase* m_apButton[kButtons] = {};

@@ -26,8 +26,7 @@ public:
 
     // The seconds "now" is read from (by default the scene clock, GetSceneSeconds:
     // the frame timer's total).
-    static double SceneSeconds();
-    static inline double (*s_pfnNow)() = &SceneSeconds;
+    static inline double (*s_pfnNow)() = nullptr;
     static double Now();
 
     float m_fTotalTime = 0.0f;

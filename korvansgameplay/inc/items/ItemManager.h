@@ -247,8 +247,8 @@ public:
 
     // ---- what the loaded tables answer elsewhere ----
     // A successful Init installs them, Destroy removes them: the character
-    // tables' item-id check (CharacterTables::SetItemLookup; the exploit
-    // ranks' reward check asks AreTableLookupsInstalled too) and the chat's
+    // tables' item-id check (CharacterTables::SetItemLookup), the exploit
+    // ranks' reward check (CBattleGroundManager::s_pfnItemKnown) and the chat's
     // item-link hooks (CChatManager::SetItemLinkHooks: name, link flag and
     // rank colour; the chat-link block's item id).
     void InstallTableLookups();

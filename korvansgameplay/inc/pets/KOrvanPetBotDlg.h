@@ -212,8 +212,7 @@ public:
     // The shortcut-lock interface option (a locked bar keeps its shortcuts
     // when one is dragged off): the shortcut bar's option by default
     // (KOrvanShortcutPage::IsLockedByOption); tests give their own.
-    static int32_t ShortcutLockedByOption();
-    static inline int32_t (*s_pfnShortcutLocked)() = &ShortcutLockedByOption;
+    static inline int32_t (*s_pfnShortcutLocked)() = nullptr;
 
 private:
     void ClearShortcuts();

@@ -139,9 +139,10 @@ public:
     int32_t SpawnTrackParticle(uint64_t playerId, const KVector3& start, uint8_t newCount, uint16_t skillId,
                                uint8_t skillLevel);
 
-    // Whether the item table knows an item id (the award lists name items):
-    // until the item manager has loaded its tables every id counts as known.
-    static bool AwardItemKnown(uint32_t itemId);
+    // Whether the item table knows an item id (the award lists name items).
+    // The item manager sets it with its tables; until then every id counts
+    // as known.
+    static inline bool (*s_pfnItemKnown)(uint32_t itemId) = nullptr;
 
     KVector<uint32_t> m_vecBattleGroundID;
     mutable KHashMap<uint32_t, SBattleGroundData*> m_mapBattleGround;

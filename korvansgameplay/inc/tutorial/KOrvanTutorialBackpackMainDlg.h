@@ -34,6 +34,11 @@ public:
     static constexpr int32_t kCareerCount = 5;
     static constexpr uint32_t kLesson7SellItem = 11;
 
+    // The tutorial shop's purchase of goods line index and count, and the
+    // refresh of its texts; the shop's form sets them (null: nothing).
+    static inline int32_t (*s_pfnBuyNpcItem4Tutorial)(int32_t index, int32_t count) = nullptr;
+    static inline void (*s_pfnRefreshTutorialShop)() = nullptr;
+
     void class_PropertiesSetup() override;
     void RenderWindow(const KPoint& origin, int32_t mode) override;
     int OnKey(uint8_t key) override;

@@ -56,8 +56,7 @@ public:
     const std::vector<std::unique_ptr<SAdvGroup>>& Groups() const { return m_vecGroups; }
 
     // The chance source (rand by default), for tests.
-    static int StandardRand();
-    static inline int (*s_pfnRand)() = &StandardRand;
+    static inline int (*s_pfnRand)() = nullptr;
 
 private:
     CAdvManager() = default;

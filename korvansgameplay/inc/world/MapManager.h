@@ -17,7 +17,7 @@
 #include "core/KSingleton.h"
 #include "core/KVector.h"
 #include "core/ManagerBase.h"
-#include "maps/MapMarkWindows.h"
+#include "base/MapMarkWindowHooks.h"
 #include "base/MapRecords.h"
 #include "scene/KCarrierPoint.h"
 
@@ -157,7 +157,7 @@ public:
     void DropMarks(uint64_t id, int32_t flashMark);
     // Hands a loaded actor's mark to the given map windows (null: not in
     // the layout).
-    void PlaceMark(const SPendingPawnMark& mark, KActor* actor, const SMapMarkWindows::SWindowSet& windows);
+    void PlaceMark(const SPendingPawnMark& mark, KActor* actor, const SMapMarkWindowHooks::SWindowSet& windows);
     // The circle's and the flashing spot's pictures (and blink mode) by
     // their type; an index outside the list logs and changes nothing.
     static void RefreshCircleIcon2(std::vector<SCIRCLEICON2>& circles, uint16_t index);
@@ -166,7 +166,7 @@ public:
     static int GetPawnMarkSizeByType(int32_t iconType, int32_t& width, int32_t& height);
     // The same for an object's mark (kinds 16 and 2048 ask for the object),
     // and a mark's picture by its kind (the map windows answer both,
-    // maps/MapMarkWindows.h).
+    // base/MapMarkWindowHooks.h).
     static int GetPawnMarkSize(int32_t iconType, uint64_t uid, int32_t& width, int32_t& height);
     // An NPC's mark by its kind and NPC id (a boss on the large map is larger).
     static int GetNPCPawnMarkSize(int32_t iconType, int32_t& width, int32_t& height, int32_t npcId);

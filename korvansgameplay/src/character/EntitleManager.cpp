@@ -13,7 +13,7 @@
 #include "core/LogManager.h"
 #include "base/SysFunctionManager.h"
 #include "base/GameMessageHooks.h"
-#include "guild/GuildManager.h"
+#include "base/GuildStandingHooks.h"
 #include "pawn/KPlayerBase.h"
 #include "base/StringInfoManager.h"
 
@@ -175,7 +175,7 @@ void CEntitleManager::ProcRecvEntitleCommand_NewEntitleMessage(const SEntitleGai
     const KBasicString title = record ? record->strTitle : KBasicString();
     if (message.qwObjectId == main->m_qwObjectId) {
         AnnounceTitle(kOwnTitleString, false, title);
-    } else if (CGuildManager::Exists() && CGuildManager::Instance()->m_bHasGuild != 0) {
+    } else if (SGuildStandingHooks::HasGuild()) {
         const KBasicString name(std::u16string_view(message.strName));
         AnnounceTitle(kGuildTitleString, true, name, &title);
     }

@@ -12,7 +12,7 @@
 #include "core/KException.h"
 #include "base/SysFunctionManager.h"
 #include "files/FileIO.h"
-#include "guild/GuildManager.h"
+#include "base/GuildStandingHooks.h"
 #include "pawn/KPlayerBase.h"
 #include "base/StringInfoManager.h"
 
@@ -403,7 +403,7 @@ void CEntitleManger_TheBoss::ProcRecvEntitleCommand_NewEntitleMessage(const SEnt
     const bool centre = !CSysFunctionManager::IsSwitchOn(FO_ENABLENEWENTITLE);
     if (message.qwObjectId == main->m_qwObjectId) {
         CEntitleManager::AnnounceTitle(CEntitleManager::kOwnTitleString, centre, title);
-    } else if (CGuildManager::Exists() && CGuildManager::Instance()->m_bHasGuild != 0) {
+    } else if (SGuildStandingHooks::HasGuild()) {
         const KBasicString name(std::u16string_view(message.strName));
         CEntitleManager::AnnounceTitle(CEntitleManager::kGuildTitleString, centre, name, &title);
     }

@@ -7,7 +7,7 @@
 #include "base/GamePlaySettings.h"
 #include "base/HyperLinkData.h"
 #include "base/SysFunctionManager.h"
-#include "team/TeamInfoQueries.h"
+#include "base/TeamInfoHooks.h"
 #include "pawn/KPawnBase.h"
 #include "render/KRenderInterface.h"
 #include "resources/KMaterial.h"
@@ -277,7 +277,7 @@ int CHeadInfo::SetTeamSign(int32_t sign) {
 void CHeadInfo::RenderTeamSign() {
     if (m_nTeamSign > 9 || !m_pOwner || !g_KRenderInterface) return;
     // The sign shows only while its slot still names this pawn; a stale sign goes.
-    const int32_t shown = STeamInfoQueries::TeamSignShown(m_pOwner, m_nTeamSign);
+    const int32_t shown = STeamInfoHooks::TeamSignShown(m_pOwner, m_nTeamSign);
     if (shown < 0) m_nTeamSign = kNoTeamSign;
     if (shown <= 0) return;
     const KBasicString picture = TeamSignPicture(m_nTeamSign);

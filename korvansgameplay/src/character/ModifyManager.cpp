@@ -1,5 +1,6 @@
 #include "character/ModifyManager.h"
 
+#include "base/AppearanceWindowHooks.h"
 #include "base/StringInfoManager.h"
 #include "base/SysFunctionManager.h"
 #include "character/KOrvanCharStateDlg.h"
@@ -7,7 +8,6 @@
 #include "character/KRolePage.h"
 #include "files/KSystemConfig.h"
 #include "items/KOrvanItemMountDlg.h"
-#include "npc/KOrvanAppearanceDlgs.h"
 #include "base/MinimapHooks.h"
 #include "base/OrvansDialogKinds_Maps.h"
 #include "pawn/KPawnBase.h"
@@ -134,13 +134,10 @@ bool CModifyManager::RunStep(EStep step, KPawnBase* pawn, int32_t updateType, in
         case S::eStep_LookRefresh: {
             // The look's dolls in order: the gender change, the fitting
             // room, the state window's portrait, the hair-style window.
-            if (auto* gender = dynamic_cast<KOrvanSexTransformDlg*>(Live(KOrvanSexTransformDlg::kKind))) {
-                gender->AfterSexTransformSetup();
-                gender->UpdatePlayerDoll();
-            }
+            SAppearanceWindowHooks::RefreshGenderChangeDoll();
             if (auto* room = dynamic_cast<KOrvanDressUpDlg*>(Live(KOrvanDressUpDlg::kKind))) room->OnPlayerLookChanged();
             const bool portrait = s_pfnRefreshStateWindow && s_pfnRefreshStateWindow(kStateWindowDoll);
-            if (auto* hair = dynamic_cast<KOrvanCoiffureDlg*>(Live(KOrvanCoiffureDlg::kKind))) hair->UpdatePlayerDoll();
+            SAppearanceWindowHooks::RefreshHairStyleDoll();
             return portrait;
         }
         case S::eStep_DirtyBoth: {

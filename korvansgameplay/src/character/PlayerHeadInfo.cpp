@@ -8,7 +8,7 @@
 #include "base/GamePlaySettings.h"
 #include "base/PvpHooks.h"
 #include "base/PvpPrestigeHooks.h"
-#include "team/TeamInfoQueries.h"
+#include "base/TeamInfoHooks.h"
 #include "pawn/KPlayerBase.h"
 #include "pawn/KPlayerController.h"
 #include "render/KRenderInterface.h"
@@ -370,7 +370,7 @@ void CPlayerHeadInfo::UpdatePVPShowData() {
 void CPlayerHeadInfo::UpdateShowArmyRank() {
     KPlayerBase* player = Player();
     KBasicString rank;
-    if (STeamInfoQueries::ExploitRankName(player->m_byArmyRank, rank) && !rank.IsEmpty())
+    if (STeamInfoHooks::ExploitRankName(player->m_byArmyRank, rank) && !rank.IsEmpty())
         m_strName.sprintf(u"[%s]%s", rank.c_str(), player->m_strName.c_str());
     else
         m_strName = player->m_strName;

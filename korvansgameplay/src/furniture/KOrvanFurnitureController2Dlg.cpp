@@ -40,9 +40,8 @@ void Bind(KButtonBase* button, F handler) {
 KFurnitureControllerMenu::KFurnitureControllerMenu() : m_pTip(std::make_unique<KOrvanTipReferenceData>()) {}
 KFurnitureControllerMenu::~KFurnitureControllerMenu() = default;
 
-KMainPlayerController* KFurnitureControllerMenu::Controller() { return s_pfnController ? s_pfnController() : nullptr; }
-
-KMainPlayerController* KFurnitureControllerMenu::MainPlayerController() {
+KMainPlayerController* KFurnitureControllerMenu::Controller() {
+    if (s_pfnController) return s_pfnController();
     KPlayerBase* main = KPlayerBase::s_pMainPlayer;
     return main ? main->GetMainController() : nullptr;
 }

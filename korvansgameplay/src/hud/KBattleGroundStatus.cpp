@@ -31,8 +31,7 @@ KBasicString BgText(int32_t id) {
 
 void KBattleGroundStatus::class_PropertiesSetup() {}
 
-double KBattleGroundStatus::Now() { return s_pfnNow ? s_pfnNow() : 0.0; }
-double KBattleGroundStatus::SceneSeconds() { return GetSceneSeconds(); }
+double KBattleGroundStatus::Now() { return s_pfnNow ? s_pfnNow() : GetSceneSeconds(); }
 
 void KBattleGroundStatus::InitWindow() {
     KWindowBase::InitWindow();

@@ -7,6 +7,7 @@
 #include "base/HyperLinkData.h"
 #include "items/CompItemData.h"
 #include "items/ItemManager.h"
+#include "team/BattleGroundManager.h"
 
 namespace {
 
@@ -15,6 +16,8 @@ bool ItemTableKnows(int32_t itemId) {
     const SITEMATTR* attr = nullptr;
     return itemId >= 0 && CItemManager::Instance()->GetItemData(uint32_t(itemId), attr) == 0;
 }
+
+bool RewardItemKnown(uint32_t itemId) { return itemId <= 0x7FFFFFFFu && ItemTableKnows(int32_t(itemId)); }
 
 // The colour word of a rank keeps alpha, red, green and blue in its bytes'
 // memory order.
@@ -55,6 +58,7 @@ int32_t CItemManager::IsLinkableItem(const SITEMATTR* attr) { return attr && att
 
 void CItemManager::InstallTableLookups() {
     CharacterTables::SetItemLookup(&ItemTableKnows);
+    CBattleGroundManager::s_pfnItemKnown = &RewardItemKnown;
     SItemLinkHooks hooks;
     hooks.LookUpItem = &LookUpLinkedItem;
     hooks.UnpackItem = &UnpackLinkedItem;
@@ -64,6 +68,7 @@ void CItemManager::InstallTableLookups() {
 void CItemManager::RemoveTableLookups() {
     const CharacterTables::FIdLookup previous = CharacterTables::SetItemLookup(nullptr);
     if (previous != &ItemTableKnows) CharacterTables::SetItemLookup(previous);
+    if (CBattleGroundManager::s_pfnItemKnown == &RewardItemKnown) CBattleGroundManager::s_pfnItemKnown = nullptr;
     if (SItemLinkHooks::Installed().LookUpItem == &LookUpLinkedItem) SItemLinkHooks::Install(SItemLinkHooks{});
 }
 

@@ -16,7 +16,6 @@
 #include "core/KColor.h"
 #include "core/KException.h"
 #include "crafting/KOrvanPaletteDlg.h"
-#include "items/ItemManager.h"
 #include "input/InputManager.h"
 #include "render/KRenderInterface.h"
 #include "resources/KResourceProperity.h"
@@ -26,6 +25,7 @@
 #include "ui/KOrvansWindowManager.h"
 #include "bridge/GameMessage.h"
 #include "core/LogManager.h"
+#include "base/ItemModelHooks.h"
 #include "base/ItemRecords.h"
 #include "character/KOrvanDressUpDlg.h"
 #include "particles/KEmitterActor.h"
@@ -51,11 +51,7 @@ namespace {
 constexpr uint8_t kAppearanceMainType = 50;
 constexpr uint8_t kCoiffureCommand = 2;
 
-const SITEMATTR* AppearanceItemRow(uint32_t itemId) {
-    const SITEMATTR* row = nullptr;
-    if (!itemId || !CItemManager::Exists() || CItemManager::Instance()->GetItemData(itemId, row) != 0) return nullptr;
-    return row;
-}
+const SITEMATTR* AppearanceItemRow(uint32_t itemId) { return SItemModelHooks::ItemRow(itemId); }
 
 }  // namespace
 
@@ -688,8 +684,8 @@ int32_t KOrvanSexTransformDlg::LoadingPlayerDoll() {
             KSkeletalMeshSection* section = doll->m_vecpMeshSection[i];
             if (!row || !section) continue;
             KBasicString mesh, material;
-            CItemManager::GetItemResourceName_AutoRename(row, type, row->strResourceName1, mesh);
-            CItemManager::GetItemResourceName_AutoRenameMaterial(row, type, row->strResourceName2, material);
+            SItemModelHooks::ModelName(row, type, row->strResourceName1, mesh);
+            SItemModelHooks::MaterialName(row, type, row->strResourceName2, material);
             section->m_strSkelMeshResname = mesh;
             if (section->m_pSkelMeshProp) section->m_pSkelMeshProp->SetFullPkgName(mesh);
             if (section->m_vecpSectionMaterialProp.Count() > 0 && section->m_vecpSectionMaterialProp[0])
@@ -742,8 +738,8 @@ int32_t KOrvanSexTransformDlg::HeadGearSlot(int32_t itemClass) {
 
 void KOrvanSexTransformDlg::HeadGearNames(const SITEMATTR& row, uint8_t type, KBasicString& mesh,
                                           KBasicString& material) {
-    CItemManager::GetItemResourceName_AutoRename(&row, type, FirstOf(row.vecstrStatMesh1PkName), mesh);
-    CItemManager::GetItemResourceName_AutoRenameMaterial(&row, type, FirstOf(row.strStatMeshMaterial1PkName), material);
+    SItemModelHooks::ModelName(&row, type, FirstOf(row.vecstrStatMesh1PkName), mesh);
+    SItemModelHooks::MaterialName(&row, type, FirstOf(row.strStatMeshMaterial1PkName), material);
 }
 
 void KOrvanSexTransformDlg::DressOtherGender(KPlayerBase& player, KSkeletalMeshActor& doll, uint8_t type) {

@@ -4,11 +4,11 @@
 #include <memory>
 
 #include "base/BroadcastTextHooks.h"
+#include "base/MapBranchButtonHooks.h"
 #include "base/StringInfoManager.h"
 #include "base/SysFunctionManager.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
-#include "maps/KOrvanMapDlg.h"
 #include "ui/KOrvanBulletin.h"
 #include "ui/KOrvansWindowManager.h"
 #include "ui/KWindowManager.h"
@@ -131,10 +131,9 @@ void KOrvanGMBroadcastDlg::OnAdjustLayout(int32_t screenWidth, int32_t screenHei
     KDialogBase::OnAdjustLayout(screenWidth, screenHeight);
     if (!m_pBulletin) return;
     int32_t width = screenWidth - kLayoutMargin;
-    KOrvanMapDlg* map =
-        CSysFunctionManager::IsSwitchOn(FO_ENABLEBRANCHBTN) ? KWindowManager::Find<KOrvanMapDlg>(KOrvanMapDlg::kKind) : nullptr;
-    if (map && map->m_pBtnBranch) {
-        width -= map->m_pBtnBranch->m_nWidth;
+    int32_t branch = 0;
+    if (CSysFunctionManager::IsSwitchOn(FO_ENABLEBRANCHBTN) && SMapBranchButtonHooks::BranchButtonWidth(branch)) {
+        width -= branch;
         m_nWidth = width;
     }
     m_pBulletin->m_nWidth = width;

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/ItemMergeWindowHooks.h"
 #include "base/ItemTableHooks.h"
 #include "base/PetChoiceWindowHooks.h"
 #include "base/SysFunctionManager.h"
@@ -17,7 +18,6 @@
 #include "core/LogManager.h"
 #include "files/KSystemConfig.h"
 #include "guild/GuildManager.h"
-#include "items/KOrvanItemMergeDlg.h"
 #include "npc/KOrvanCommonMenuDlg.h"
 #include "npc/KOrvanNPCPayViewDataDlg.h"
 #include "pawn/KPawnBase.h"
@@ -324,8 +324,7 @@ protected:
         if (!windows) return;
         const uint16_t kind = CSysFunctionManager::IsSwitchOn(FO_ENABLENEWMERGESYSTEM) ? 815 : 769;
         // The kind is set before the window shows (window 815 only).
-        if (kind == KOrvanItemMergeDlgNew::kKind)
-            if (auto* merge = windows->FindDialog<KOrvanItemMergeDlgNew>(kind)) merge->SetMergeKind(f - 104);
+        SItemMergeWindowHooks::SetMergeKind(windows->GetDialog(kind), f - 104);
         windows->ShowDialog(eShow_Show, kind, 0);
     }
 };

@@ -4,6 +4,7 @@
 
 #include "base/DressUpHooks.h"
 #include "base/ItemPictureHooks.h"
+#include "base/SkillStateCountDownHooks.h"
 #include "ui/IconPictureDrawing.h"
 
 #include <cmath>
@@ -27,7 +28,6 @@
 #include "ui/KOrvansWindowManager.h"
 #include "ui/KSpellTileFun.h"
 #include "ui/KWindowManager.h"
-#include "world/KStateBase.h"
 #include "base/StringInfoManager.h"
 
 IMPLEMENT_KRUNTIME_CLASS(KAcceleratePicture, KSimplePicture, 0)
@@ -336,14 +336,15 @@ void KAcceleratePicture::TickSkillState() {
         DebugLine(u"Debug: KAcceleratePicture::TickWindow() 2");
         return;
     }
-    KStateBase* entry = m_dwRealId <= 0xFFFF ? pawn->GetSkillStateCountDown(uint16_t(m_dwRealId), m_byIndex) : nullptr;
-    const bool held = entry != nullptr;
+    SSkillStateCountDownHooks::SCountDown entry;
+    const bool held = m_dwRealId <= 0xFFFF &&
+                      SSkillStateCountDownHooks::CountDown(pawn, uint16_t(m_dwRealId), m_byIndex, entry);
     switch (m_byCoolDownState) {
         case eCD_Idle:
             if (held) m_byCoolDownState = eCD_Cooling;
             break;
         case eCD_Cooling:
-            if (!held || entry->m_nRemainSec == 0) m_byCoolDownState = eCD_Done;
+            if (!held || entry.nRemainSec == 0) m_byCoolDownState = eCD_Done;
             break;
         default: m_byCoolDownState = eCD_Idle; break;
     }
@@ -585,17 +586,18 @@ void KAcceleratePicture::RenderWindow(const KPoint& origin, int32_t) {
                 AccelDrawText(int32_t(x), int32_t(y) + GetTextDownDbg_OffsetY(), AccelNumber(m_dwRealId), debugColour, 14);
             KActor* owner = QueryOwner();
             auto* pawn = owner && owner->IsKindOf(KRUNTIME_CLASS(KPawnBase)) ? static_cast<KPawnBase*>(owner) : nullptr;
-            KStateBase* entry =
-                pawn && m_dwRealId <= 0xFFFF ? pawn->GetSkillStateCountDown(uint16_t(m_dwRealId), m_byIndex) : nullptr;
-            if (!entry) break;
-            if (entry->m_byPileCount > 1) {
-                const KBasicString count = AccelNumber(entry->m_byPileCount);
+            SSkillStateCountDownHooks::SCountDown entry;
+            if (!pawn || !SSkillStateCountDownHooks::CountDown(pawn, uint16_t(m_dwRealId), m_byIndex, entry) ||
+                m_dwRealId > 0xFFFF)
+                break;
+            if (entry.byPileCount > 1) {
+                const KBasicString count = AccelNumber(entry.byPileCount);
                 AccelDrawText(int32_t(x + float(m_nFrameWidth) * m_fStackScale) - AccelTextWidth(count, 12),
                               int32_t(y + float(m_nFrameHeight) * m_fStackScale) - 12, count,
                               KColor(GetAlphaLevel(0), 220, 220, 0), 12);
             }
             if (IsDebugOutputOn()) {
-                const int32_t full = entry->m_pStateData ? entry->m_pStateData->nContinueTime : 0;
+                const int32_t full = entry.nContinueTime;
                 if (full == 0) {
                     AccelDrawText(int32_t(x), int32_t(y) + GetTextDownDbg2_OffsetY(), KBasicString(u"Permanent"),
                                   debugColour, 14);
@@ -603,10 +605,10 @@ void KAcceleratePicture::RenderWindow(const KPoint& origin, int32_t) {
                     AccelDrawText(int32_t(x), int32_t(y) + GetTextDownDbg2_OffsetY(),
                                   KBasicString(u"Max") + AccelNumber(uint32_t(full)), debugColour, 14);
                     AccelDrawText(int32_t(x), int32_t(y) + GetTextDownDbg3_OffsetY(),
-                                  KBasicString(u"Remain") + AccelNumber(entry->m_nRemainSec), debugColour, 14);
+                                  KBasicString(u"Remain") + AccelNumber(entry.nRemainSec), debugColour, 14);
                 }
             }
-            DrawRemainTime(x, y, int32_t(entry->m_nRemainSec > 0x7FFFFFFFu ? 0x7FFFFFFF : entry->m_nRemainSec));
+            DrawRemainTime(x, y, int32_t(entry.nRemainSec > 0x7FFFFFFFu ? 0x7FFFFFFF : entry.nRemainSec));
             break;
         }
         case 5: case 6: case 8: case 22:

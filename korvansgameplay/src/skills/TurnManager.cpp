@@ -3,12 +3,12 @@
 #include <vector>
 
 #include "actors/KSkeletalMeshSection.h"
+#include "base/NpcModelHooks.h"
 #include "core/KException.h"
 #include "core/KObject.h"
 #include "core/KWideChar.h"
 #include "files/FileIO.h"
 #include "skills/SkillTables.h"
-#include "world/NPCManager.h"
 
 REGISTER_KSINGLETON(CTurnManager);
 
@@ -109,27 +109,26 @@ int CTurnManager::GetParserToken(STurnData* t, const KBasicString* cols) {
     }
     t->wNPCID = uint16_t(Int(cols[18]));
     t->ClearParts();
-    SNPCLinkData* link = nullptr;
-    if (CNPCManager::Exists() && CNPCManager::Instance()->GetNPCLinkData(t->wNPCID, link) == 0 && link)
-        for (const SNPCLinkPart* source : link->m_vecPart) {
-            auto* part = new STurnPart;
-            for (int i = 0; i < 3; ++i) {
-                part->strName[i] = source->m_strName[i];
-                part->fValue[i] = source->m_fValue[i];
-            }
-            t->vecPart.PushBack(part);
+    std::vector<SNpcModelHooks::SLinkPart> links;
+    SNpcModelHooks::LinkParts(t->wNPCID, links);
+    for (const SNpcModelHooks::SLinkPart& source : links) {
+        auto* part = new STurnPart;
+        for (int i = 0; i < 3; ++i) {
+            part->strName[i] = source.strName[i];
+            part->fValue[i] = source.fValue[i];
         }
-    SNPCData* npc = nullptr;
-    if (t->wNPCID != 0 && t->byTurnType == 1 && CNPCManager::Exists() &&
-        CNPCManager::Instance()->GetNPCData(t->wNPCID, npc) == 0 && npc) {
-        t->strMeshName = npc->m_strMeshName;
-        t->strAnimName = npc->m_strAnimName;
-        t->strTextureName = npc->m_strMaterialName;
-        t->fCol15 = npc->m_fScale;
-        t->wCol11 = npc->m_wCollision[0];
-        t->wCol12 = npc->m_wCollision[1];
-        t->wCol13 = npc->m_wCollision[2];
-        t->wCol14 = npc->m_wCollision[3];
+        t->vecPart.PushBack(part);
+    }
+    SNpcModelHooks::SNpcModel npc;
+    if (t->wNPCID != 0 && t->byTurnType == 1 && SNpcModelHooks::Model(t->wNPCID, npc)) {
+        t->strMeshName = npc.strMeshName;
+        t->strAnimName = npc.strAnimName;
+        t->strTextureName = npc.strMaterialName;
+        t->fCol15 = npc.fScale;
+        t->wCol11 = npc.wCollision[0];
+        t->wCol12 = npc.wCollision[1];
+        t->wCol13 = npc.wCollision[2];
+        t->wCol14 = npc.wCollision[3];
     }
     t->bCol19 = Bool(cols[19]);
     t->bCol20 = Bool(cols[20]);

@@ -12,7 +12,6 @@
 #include "core/LogManager.h"
 #include "files/EngineManagers.h"
 #include "files/FileIO.h"
-#include "items/ItemManager.h"
 #include "pawn/KPlayerBase.h"
 #include "scene/KLevel.h"
 #include "skills/KSkillEmitter_TrackKey.h"
@@ -39,12 +38,6 @@ bool IsNoAward(const KBasicString& text) {
 }
 
 }  // namespace
-
-bool CBattleGroundManager::AwardItemKnown(uint32_t itemId) {
-    if (!CItemManager::Exists() || !CItemManager::AreTableLookupsInstalled()) return true;
-    const SITEMATTR* attr = nullptr;
-    return itemId <= 0x7FFFFFFFu && CItemManager::Instance()->GetItemData(itemId, attr) == 0;
-}
 
 CBattleGroundManager::~CBattleGroundManager() { ClearBattleGround(); }
 
@@ -302,7 +295,7 @@ int32_t CBattleGroundManager::LoadBattleExploit() {
                 SExploitAward award;
                 award.dwItemID = uint32_t(parts[i].ToInt());
                 award.byCount = uint8_t(parts[i + 1].ToInt());
-                if (!AwardItemKnown(award.dwItemID)) {
+                if (s_pfnItemKnown && !s_pfnItemKnown(award.dwItemID)) {
                     Log(LOG_ERROR, u"CBattleGroundManager::LoadBattleExploit() oBattleAward.unItemID =%d error\n",
                         int32_t(award.dwItemID));
                     return false;

@@ -6,7 +6,7 @@
 #include "base/OrvansDialogKinds_Team.h"
 #include "base/StringInfoManager.h"
 #include "base/SysFunctionManager.h"
-#include "maps/TeamMapWindows.h"
+#include "base/TeamMapHooks.h"
 #include "base/WindowChildCursor.h"
 #include "bridge/GameMessage.h"
 #include "core/KException.h"
@@ -259,7 +259,7 @@ int KOrvanBattleGroundFuncDlg::OnShowWindow(int32_t shown) {
         if (inTeam) SwitchToTeamPage();
         RefreshSwitchBtnState();
         if (windows) windows->RegisterTickDialog(this);
-        if (!inTeam && windows) STeamMapWindows::SetMinimapBeacon(2, 0);
+        if (!inTeam && windows) STeamMapHooks::SetMinimapBeacon(2, 0);
         SGuardKeyWindowHooks::Hide();
     } else {
         SGuardKeyWindowHooks::UpdateUI();

@@ -6,7 +6,7 @@
 #include "base/StringInfoManager.h"
 #include "base/WorldTables.h"
 #include "base/SysFunctionManager.h"
-#include "maps/TeamMapWindows.h"
+#include "base/TeamMapHooks.h"
 #include "base/WindowChildCursor.h"
 #include "bridge/GameMessage.h"
 #include "character/CareerManager.h"
@@ -109,7 +109,7 @@ void KOrvanBattleGroundTeamPage::InitWindow() {
 int KOrvanBattleGroundTeamPage::OnShowWindow(int32_t shown) {
     const int result = KPropertyPageBase::OnShowWindow(shown);
     if (!shown) return result;
-    STeamMapWindows::SetMinimapBeacon(2, 0);
+    STeamMapHooks::SetMinimapBeacon(2, 0);
     if (m_pLimitLabel && CSysFunctionManager::IsSwitchOn(FO_ENABLECREATEBATTLELIMIT) && m_nLimitMode >= 0 &&
         m_nLimitMode <= 2 && CStringInfoManager::Exists()) {
         KBasicString mode, shownText;
@@ -511,7 +511,7 @@ void KOrvanBattleGroundTeamPage::BattleBeaconProcess() {
     if (SChatLineHooks::OnCountryWarMap()) return;
     KOrvanBattleGroundFuncDlg* window = KOrvanBattleGroundFuncDlg::Find();
     if (window && !window->IsHidden()) return;
-    STeamMapWindows::SetMinimapBeacon(2, 1);
+    STeamMapHooks::SetMinimapBeacon(2, 1);
 }
 
 void KOrvanBattleGroundTeamPage::LeaveBattleTeam() {

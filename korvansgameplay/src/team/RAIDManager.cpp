@@ -7,7 +7,7 @@
 #include "base/GamePlaySettings.h"
 #include "base/MainPlayerHooks.h"
 #include "base/StringInfoManager.h"
-#include "maps/TeamMapWindows.h"
+#include "base/TeamMapHooks.h"
 #include "base/TeamPanelHooks.h"
 #include "bridge/GameClientBridge.h"
 #include "bridge/GameMessage.h"
@@ -395,7 +395,7 @@ void CRAIDManager::SetJoinState(int32_t inRaid) {
         main->m_bPartyMember = 1;
     }
     if (auto* raid = RaidWindow<KOrvanRaidDlg>(KOrvanRaidDlg::kKind)) raid->EnableRaid(m_bInRaid);
-    STeamMapWindows::EnableMinimapRaid(m_bInRaid);
+    STeamMapHooks::EnableMinimapRaid(m_bInRaid);
     RaidUpdateStateMenu();
 }
 

@@ -10,7 +10,7 @@
 
 #include "base/StringInfoManager.h"
 #include "base/SysFunctionManager.h"
-#include "maps/TeamMapWindows.h"
+#include "base/TeamMapHooks.h"
 #include "character/HeadInfo.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
@@ -299,18 +299,18 @@ void CTeamSignManager::TeamSignProcessWhenPawnBaseDestroy(KActor* pawn) {
 
 void CTeamSignManager::PlaceSignOnMaps(int32_t index, float worldX, float worldY, bool missingOnly) {
     STeamSignSlot& slot = s_aTeamSignSlots[index];
-    if (STeamMapWindows::HasMap(STeamMapWindows::eMiniMap) && (!missingOnly || !slot.m_nMiniMapReady)) {
-        STeamMapWindows::ToMapPos(STeamMapWindows::eMiniMap, worldX, worldY, slot.m_aMiniMapPos[0], slot.m_aMiniMapPos[1]);
+    if (STeamMapHooks::HasMap(STeamMapHooks::eMiniMap) && (!missingOnly || !slot.m_nMiniMapReady)) {
+        STeamMapHooks::ToMapPos(STeamMapHooks::eMiniMap, worldX, worldY, slot.m_aMiniMapPos[0], slot.m_aMiniMapPos[1]);
         slot.m_nMiniMapReady = 1;
     }
-    if (STeamMapWindows::HasMap(STeamMapWindows::eLargeMap) && (!missingOnly || !slot.m_nLargeMapReady)) {
-        STeamMapWindows::ToMapPos(STeamMapWindows::eLargeMap, worldX, worldY, slot.m_aLargeMapPos[0], slot.m_aLargeMapPos[1]);
+    if (STeamMapHooks::HasMap(STeamMapHooks::eLargeMap) && (!missingOnly || !slot.m_nLargeMapReady)) {
+        STeamMapHooks::ToMapPos(STeamMapHooks::eLargeMap, worldX, worldY, slot.m_aLargeMapPos[0], slot.m_aLargeMapPos[1]);
         slot.m_nLargeMapReady = 1;
         // Members on another line or map leave the zone map.
         UpdateMap_TeamMemberPos();
     }
-    if (STeamMapWindows::MapShown(STeamMapWindows::eRaidMap) && (!missingOnly || !slot.m_nRaidMapReady)) {
-        STeamMapWindows::ToMapPos(STeamMapWindows::eRaidMap, worldX, worldY, slot.m_aRaidMapPos[0], slot.m_aRaidMapPos[1]);
+    if (STeamMapHooks::MapShown(STeamMapHooks::eRaidMap) && (!missingOnly || !slot.m_nRaidMapReady)) {
+        STeamMapHooks::ToMapPos(STeamMapHooks::eRaidMap, worldX, worldY, slot.m_aRaidMapPos[0], slot.m_aRaidMapPos[1]);
         slot.m_nRaidMapReady = 1;
     }
 }
@@ -359,7 +359,7 @@ int32_t CTeamSignManager::UpdateMap_TeamMemberPos() {
     if (!m_bEnabled || !g_bConnectToServer) return 0;
     CTeamManager* team = CTeamManager::Exists() ? CTeamManager::Instance() : nullptr;
     KPlayerBase* main = KPlayerBase::s_pMainPlayer;
-    if (!STeamMapWindows::MapShown(STeamMapWindows::eLargeMap) || !team || !main) return 0;
+    if (!STeamMapHooks::MapShown(STeamMapHooks::eLargeMap) || !team || !main) return 0;
     const int32_t count = team->GetMemberRecordCount();
     if (count <= 0) return 0;
     const int32_t own = team->FindMemberInfoIndex(uint64_t(main->m_nObjectID));
@@ -380,7 +380,7 @@ int32_t CTeamSignManager::UpdateMap_TeamMemberPos() {
         // The states give server map coordinates, whose origin is the map's corner.
         float cx = 0.0f, cy = 0.0f;
         CMapManager::TransToMapCenterPos(state.fX, state.fY, cx, cy);
-        STeamMapWindows::ToMapPos(STeamMapWindows::eLargeMap, cx, cy, slot.m_aLargeMapPos[0], slot.m_aLargeMapPos[1]);
+        STeamMapHooks::ToMapPos(STeamMapHooks::eLargeMap, cx, cy, slot.m_aLargeMapPos[0], slot.m_aLargeMapPos[1]);
         slot.m_nLargeMapReady = 1;
         ++placed;
     }

@@ -17,7 +17,6 @@
 #include "render/KRenderInterface.h"
 #include "resources/KTexture.h"
 #include "tutorial/KOrvanTutorialFunctionDlg.h"
-#include "tutorial/KOrvanTutorialNPCTradeDlg.h"
 #include "tutorial/KOrvanTutorialShortcutDlg.h"
 #include "tutorial/TutorialForms.h"
 #include "base/StringInfoManager.h"
@@ -304,7 +303,7 @@ int32_t KOrvanTutorialBackpackMainDlg::SellPackItem4Tutorial(int32_t index) {
     if (auto* backpack = dynamic_cast<KOrvanTutorialBackpackMainDlg*>(TutorialForms::Dialog(kKind)))
         backpack->FullRefresh();
     UpdateRenderString();
-    if (KOrvanTutorialNPCTradeDlg* shop = KOrvanTutorialNPCTradeDlg::FindTutorial()) shop->UpdateRenderString();
+    if (s_pfnRefreshTutorialShop) s_pfnRefreshTutorialShop();
     if (CTutorialManager::Exists()) CTutorialManager::Instance()->OnPlayerSellItem2Npc(item.GetItemID());
     return 0;
     K_GUARD_END(u"KOrvanTutorialBackpackMainDlg::SellPackItem4Tutorial")
@@ -590,9 +589,8 @@ int KOrvanTutorialBackpackMainDlg::DropOnPage(KOrvanTutorialBackpackMainDlg* mai
             return 1;
         }
         case kDragShopGoods:
-            if (TutorialForms::Dialog(TutorialForms::kTutorialShopKind))
-                if (KOrvanTutorialNPCTradeDlg* shop = KOrvanTutorialNPCTradeDlg::FindTutorial())
-                    shop->BuyNpcItem4Tutorial(data.m_wSlotIndex, 1);
+            if (TutorialForms::Dialog(TutorialForms::kTutorialShopKind) && s_pfnBuyNpcItem4Tutorial)
+                s_pfnBuyNpcItem4Tutorial(data.m_wSlotIndex, 1);
             return 1;
         case 2: case 10: case 11: case 13: case 17: case 19: case 29:
             return 0;

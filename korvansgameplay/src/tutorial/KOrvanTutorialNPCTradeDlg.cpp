@@ -49,6 +49,21 @@ void SetButtonState(KWindowBase* window, int32_t state) {
 
 }  // namespace tutorialshop
 
+// The tutorial backpack buys what is dropped from the shop and refreshes the
+// shop after a sale through these two hooks: the shop window found by its
+// kind does the work, nothing happens without it.
+const bool kTutorialShopHooksSet = [] {
+    KOrvanTutorialBackpackMainDlg::s_pfnBuyNpcItem4Tutorial = [](int32_t index, int32_t count) -> int32_t {
+        KOrvanTutorialNPCTradeDlg* shop = KOrvanTutorialNPCTradeDlg::FindTutorial();
+        if (!shop || count <= 0 || count > 255) return -1;
+        return shop->BuyNpcItem4Tutorial(index, uint8_t(count));
+    };
+    KOrvanTutorialBackpackMainDlg::s_pfnRefreshTutorialShop = [] {
+        if (KOrvanTutorialNPCTradeDlg* shop = KOrvanTutorialNPCTradeDlg::FindTutorial()) shop->UpdateRenderString();
+    };
+    return true;
+}();
+
 KOrvanTutorialNPCTradeDlg::KOrvanTutorialNPCTradeDlg() { m_bNeedKeyFocus = 0; }
 
 void KOrvanTutorialNPCTradeDlg::class_PropertiesSetup() {}

@@ -7,7 +7,7 @@
 #include "base/MiniGameHooks.h"
 #include "base/StateWindowHooks.h"
 #include "base/StringInfoManager.h"
-#include "team/TeamInfoQueries.h"
+#include "base/TeamInfoHooks.h"
 #include "bridge/GameClientBridge.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
@@ -171,7 +171,7 @@ void KStateBase::InitState(int32_t silent) {
         m_byAudience = eAudienceSelf;
     else if (main && m_pOwner && caster != 0 && caster == uint64_t(main->m_nObjectID) && main->IsHostile(m_pOwner))
         m_byAudience = eAudienceCast;
-    else if (m_pOwner && STeamInfoQueries::IsTeamMember(uint64_t(m_pOwner->m_nObjectID)))
+    else if (m_pOwner && STeamInfoHooks::IsTeamMember(uint64_t(m_pOwner->m_nObjectID)))
         m_byAudience = eAudienceTeam;
     else
         m_byAudience = eAudienceNone;

@@ -131,7 +131,7 @@ void CMapManager::FillMarkOrder() {
     // A later type is drawn over an earlier one: monsters first, mission marks last.
     m_vecMarkOrder.Resize(0);
     size_t count = 0;
-    const int32_t* order = SMapMarkWindows::RenderOrder(count);
+    const int32_t* order = SMapMarkWindowHooks::RenderOrder(count);
     for (size_t i = 0; i < count; ++i) m_vecMarkOrder.PushBack(order[i]);
 }
 

@@ -8,14 +8,14 @@
 
 #include "bridge/GameClientBridge.h"
 #include "core/KException.h"
-#include "maps/MapMarkWindows.h"
+#include "base/MapMarkWindowHooks.h"
 #include "core/LogManager.h"
 #include "pawn/KNPCBase.h"
 #include "pawn/KPawnBase.h"
 #include "pawn/KPlayerFace.h"
 #include "ui/KWindowManager.h"
 #include "base/StringInfoManager.h"
-#include "team/TeamInfoQueries.h"
+#include "base/TeamInfoHooks.h"
 #include "world/KCrystal.h"
 #include "world/KInteractiveActor.h"
 #include "world/NPCManager.h"
@@ -40,7 +40,7 @@ KActor* FindMarkActor(uint32_t low, uint32_t high) {
 
 uint64_t MarkObjectId(KActor* actor) { return uint64_t(actor->m_nObjectID); }
 
-using SMarkHooks = SMapMarkWindows;
+using SMarkHooks = SMapMarkWindowHooks;
 
 // The map windows the layout has.
 SMarkHooks::SWindowSet MapWindows() {
@@ -52,7 +52,7 @@ SMarkHooks::SWindowSet MapWindows() {
 }  // namespace
 
 // The mark kinds' sizes and pictures are the map windows' own
-// (maps/MapMarkWindows.h); the manager answers them for its callers.
+// (base/MapMarkWindowHooks.h); the manager answers them for its callers.
 int CMapManager::GetPawnMarkSizeByType(int32_t iconType, int32_t& width, int32_t& height) {
     return SMarkHooks::PawnMarkSize(iconType, 0, width, height);
 }
@@ -191,7 +191,7 @@ void CMapManager::UpdateMap_Reload() {
          {SMarkHooks::eMiniMap, SMarkHooks::eRaidMap, SMarkHooks::eLargeMap, SMarkHooks::eWorldMap})
         SMarkHooks::ReloadMapData(which, windows.apWindow[which]);
     // The signs' map positions belong to the old map.
-    STeamInfoQueries::ClearTeamSignMapMarks();
+    STeamInfoHooks::ClearTeamSignMapMarks();
     K_GUARD_END(u"CMapManager::UpdateMap_Reload")
 }
 
@@ -289,5 +289,5 @@ int CMapManager::TickMarks(double dt) {
 
 void CMapManager::Tick(double dt, int32_t) {
     TickMarks(dt);
-    STeamInfoQueries::UpdateTeamSignMapMarks();
+    STeamInfoHooks::UpdateTeamSignMapMarks();
 }

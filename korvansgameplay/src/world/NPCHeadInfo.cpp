@@ -7,7 +7,7 @@
 #include "core/KException.h"
 #include "base/SysFunctionManager.h"
 #include "base/MissionHooks.h"
-#include "team/TeamInfoQueries.h"
+#include "base/TeamInfoHooks.h"
 #include "particles/KEmitterActor.h"
 #include "character/CharacterTables.h"
 #include "character/HeadInfoRules.h"
@@ -237,7 +237,7 @@ bool CNPCHeadInfo::NameColourWord(uint32_t& word) {
     if (KPlayerBase::s_pMainPlayer && !KPlayerBase::s_pMainPlayer->m_pNowMapData)
         CharacterTables::ShowDebugText(u"Debug: CNPCHeadInfo::RenderTitle() pMapData ERROR");
     int32_t state = 0;
-    if (STeamInfoQueries::BattleGroundState(state) && (state == 3 || state == 13 || state == 8)) {
+    if (STeamInfoHooks::BattleGroundState(state) && (state == 3 || state == 13 || state == 8)) {
         if (owner->m_nCampMask == 1) word = 0xFF99FFu;
         if (owner->m_nCampMask == 2) word = 0xFFCC00u;
         return true;
@@ -282,7 +282,7 @@ void CNPCHeadInfo::RenderTitle(KViewport* viewport) {
 
 void CNPCHeadInfo::RenderBattleFlag(KViewport* viewport) {
     int32_t state = 0;
-    if (IsGhost() || !STeamInfoQueries::BattleGroundState(state) || !(state == 1 || state == 11 || state == 7)) return;
+    if (IsGhost() || !STeamInfoHooks::BattleGroundState(state) || !(state == 1 || state == 11 || state == 7)) return;
     if (!KPawnBase::IsNPCKind(m_pOwner->GetActorKind())) return;
     if (m_pOwner->IsKindOf(KRUNTIME_CLASS(KNPCBase))) {
         const KNPCBase* npc = static_cast<KNPCBase*>(m_pOwner);

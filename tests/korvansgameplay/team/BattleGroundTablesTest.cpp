@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -22,7 +21,6 @@
 #include "base/WorldTables.h"
 #include "files/EngineManagers.h"
 #include "files/KSystemConfig.h"
-#include "items/ItemManager.h"
 #include "pawn/KPlayerBase.h"
 #include "team/BattleGroundManager.h"
 
@@ -64,6 +62,7 @@ int Strings(int32_t id, KBasicString& out) {
     out.sprintf(u"T%d", id);
     return 0;
 }
+bool ItemsBelow5000(uint32_t id) { return id < 5000; }
 
 class BattleGroundTablesTest : public ::testing::Test {
 protected:
@@ -71,21 +70,13 @@ protected:
         m_Tree.BuildSample(0, false, false);
         KSystemConfig::Instance()->Init();
         m_pPreviousStrings = WorldTables::SetStringLookup(&Strings);
-        // A loaded item table that knows the ids below 5000.
-        CItemManager* items = m_Singletons.Fresh<CItemManager>();
-        items->m_arrpItemAttr.resize(kItemIdSlots);
-        for (uint32_t id = 1; id < 5000; ++id) {
-            auto attr = std::make_unique<SITEMATTR>();
-            attr->unItemID = id;
-            items->m_arrpItemAttr[id] = std::move(attr);
-        }
-        items->InstallTableLookups();
+        CBattleGroundManager::s_pfnItemKnown = &ItemsBelow5000;
         m_Switches.Set(FO_MAXPLAYERLEV, 60);
         m_Switches.Set(FO_BGFIGHTLEV, 30);
     }
     ~BattleGroundTablesTest() override {
         WorldTables::SetStringLookup(m_pPreviousStrings);
-        CItemManager::RemoveTableLookups();
+        CBattleGroundManager::s_pfnItemKnown = m_pPreviousItems;
     }
     CBattleGroundManager* Fresh() { return m_Singletons.Fresh<CBattleGroundManager>(); }
     void Write(const char* relative, const std::string& text) { m_Tree.WriteText(relative, text); }
@@ -107,11 +98,12 @@ protected:
     KSingletonScope m_Singletons;
     FeatureSwitchScope m_Switches;
     WorldTables::FStringLookup m_pPreviousStrings = nullptr;
+    bool (*m_pPreviousItems)(uint32_t) = CBattleGroundManager::s_pfnItemKnown;
 };
 
 TEST_F(BattleGroundTablesTest, TheSampleTreesTablesLoadWithTheirExtensionAndDescriptions) {
     WorldTables::SetStringLookup(nullptr);  // the sample's own string table
-    CItemManager::RemoveTableLookups();  // no item table loaded: every award item counts
+    CBattleGroundManager::s_pfnItemKnown = nullptr;
     ASSERT_EQ(m_Singletons.Fresh<CStringInfoManager>()->Init(), 0);
     ASSERT_EQ(m_Singletons.Fresh<CMultiRowDataManager>()->Init(), 0);
     KLogCapture log;

@@ -12,6 +12,7 @@
 
 #include "EngineTestRenderer.h"
 #include "base/ItemPictureHooks.h"
+#include "base/SkillStateCountDownHooks.h"
 #include "GameTestFixture.h"
 #include "character/KOrvanDressUpDlg.h"
 #include "KLogCapture.h"
@@ -34,7 +35,6 @@
 #include "ui/KItemPicture.h"
 #include "ui/KLayoutReader.h"
 #include "ui/KSpellTileFun.h"
-#include "world/KStateBase.h"
 
 namespace {
 
@@ -541,15 +541,14 @@ TEST_F(IconItemInfoLettersTest, AnItemsCoolDownKeyComesFromTheSkillItsFunctionNa
 }
 
 TEST_F(IconItemInfoLettersTest, ASkillStatesSlotCoolsWhileItsOwnerHoldsTheStateAndIsDoneWhenItRunsOut) {
-    // The main player's state 77 in its first entry, while held.
-    SStateData data;
-    data.wStateID = 77;
-    KStateBase entry;
-    entry.m_pStateData = &data;
-    struct SStates {
-        KPlayerBase& player;
-        ~SStates() { player.m_vecpSkillState.Resize(0); }
-    } states{m_Player};
+    static SSkillStateCountDownHooks::SCountDown s_Entry;
+    static bool s_bHeld = false;
+    ValueScope<bool (*)(KPawnBase*, uint16_t, uint8_t, SSkillStateCountDownHooks::SCountDown&)> hook(
+        SSkillStateCountDownHooks::s_pfnCountDown,
+        [](KPawnBase*, uint16_t, uint8_t, SSkillStateCountDownHooks::SCountDown& out) {
+            if (s_bHeld) out = s_Entry;
+            return s_bHeld;
+        });
     auto* slot = Add<KAcceleratePicture>(u"KAcceleratePicture");
     slot->m_nDialogKind = 258;  // the state window: the main player's states
     slot->SetInitData(4, 77, 0, 0, KBasicString(u"ICON.STATE"));
@@ -560,9 +559,8 @@ TEST_F(IconItemInfoLettersTest, ASkillStatesSlotCoolsWhileItsOwnerHoldsTheStateA
     } const steps[] = {{false, 0, 0}, {true, 5, 2}, {true, 3, 2}, {true, 0, 5}, {true, 0, 0},
                        {true, 4, 2}, {false, 0, 5}, {false, 0, 0}};
     for (const SStep& step : steps) {
-        m_Player.m_vecpSkillState.Resize(0);
-        if (step.held) m_Player.m_vecpSkillState.PushBack(&entry);
-        entry.m_nRemainSec = step.remain;
+        s_bHeld = step.held;
+        s_Entry.nRemainSec = step.remain;
         slot->TickWindow(nullptr, 0.1);
         EXPECT_EQ(slot->m_byCoolDownState, step.state) << step.held << " " << step.remain;
     }

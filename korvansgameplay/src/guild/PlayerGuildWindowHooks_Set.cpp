@@ -1,6 +1,6 @@
-// The guild windows' answers to the player's area.
-#include "guild/PlayerGuildWindows.h"
-
+// The guild windows' answers to the player's area
+// (base/PlayerGuildWindowHooks.h), set when the program loads.
+#include "base/PlayerGuildWindowHooks.h"
 #include "guild/GuildManager.h"
 #include "guild/KGuildSetupPages.h"
 #include "guild/KOrvanGuildMemberStateDlg.h"
@@ -8,13 +8,13 @@
 #include "guild/KOrvanGuildSetupDlg.h"
 #include "ui/KWindowManager.h"
 
-bool SPlayerGuildWindows::HasNpcWindow() { return KOrvanGuildNPCFuncDlg::Find() != nullptr; }
+namespace {
 
-void SPlayerGuildWindows::DescribeNpc(KPawnBase* npc) {
+void PlayerGuildDescribeNpc(KPawnBase* npc) {
     if (KOrvanGuildNPCFuncDlg* guild = KOrvanGuildNPCFuncDlg::Find()) guild->SetNPCDescription(npc);
 }
 
-void SPlayerGuildWindows::ShowMemberState(const SGuildMemberInfo& member) {
+void PlayerGuildShowMemberState(const SGuildMemberInfo& member) {
     if (auto* view = KWindowManager::Exists() ? KWindowManager::Instance()->FindDialog<KOrvanGuildMemberStateDlg>(
                                                      KOrvanGuildMemberStateDlg::kKind)
                                                : nullptr)
@@ -22,7 +22,15 @@ void SPlayerGuildWindows::ShowMemberState(const SGuildMemberInfo& member) {
     KWindowManager::Instance()->LockDialog(KOrvanGuildMemberStateDlg::kKind, 0, 1, 0);
 }
 
-void SPlayerGuildWindows::ClearSkillPageGroup(KPlayerBase* player) {
+void PlayerGuildClearSkillPageGroup(KPlayerBase* player) {
     if (KOrvanGuildSetupDlg* window = KOrvanGuildSetupDlg::FindInUse())
         if (KGuildSkillPage* page = window->SkillPage()) page->ClearSkillInfo_Group(player);
 }
+
+const bool g_bPlayerGuildWindowHooksSet =
+    (SPlayerGuildWindowHooks::s_pfnHasNpcWindow = [] { return KOrvanGuildNPCFuncDlg::Find() != nullptr; },
+     SPlayerGuildWindowHooks::s_pfnDescribeNpc = &PlayerGuildDescribeNpc,
+     SPlayerGuildWindowHooks::s_pfnShowMemberState = &PlayerGuildShowMemberState,
+     SPlayerGuildWindowHooks::s_pfnClearSkillPageGroup = &PlayerGuildClearSkillPageGroup, true);
+
+}  // namespace

@@ -1,0 +1,13 @@
+// The guild answers the title messages (base/GuildStandingHooks.h), set
+// when the program loads.
+#include "base/GuildStandingHooks.h"
+#include "guild/GuildManager.h"
+
+namespace {
+
+const bool g_bGuildStandingHooksSet =
+    (SGuildStandingHooks::s_pfnHasGuild =
+         [] { return CGuildManager::Exists() && CGuildManager::Instance()->m_bHasGuild != 0; },
+     true);
+
+}  // namespace
