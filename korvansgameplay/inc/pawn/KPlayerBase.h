@@ -933,6 +933,8 @@ public:
     const SPlayerDeityState& DeityState() const { return *m_DeityState; }
     // The set-up key's id (0: none).
     uint8_t GetSetupDeityKeyID() const;
+    // The first byte of the DNA record (the DNA key's value the state window shows).
+    uint8_t GetDNAKeyValue() const;
     // 36/2's deity keys: the set-up key, the composed-key list (at most four
     // pairs), the set-up key's compose record and the aura.
     void SetUpdateInfoDeityKeys(const SPlayerUpdateInfoRecord& info);

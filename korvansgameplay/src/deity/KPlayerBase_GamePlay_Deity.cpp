@@ -119,6 +119,7 @@ const SDeityKeyData* KPlayerBase::GetDeityKeyByID(int32_t keyId) const {
 }
 
 uint8_t KPlayerBase::GetSetupDeityKeyID() const { return DeityState().m_bySetupDeityKeyID; }
+uint8_t KPlayerBase::GetDNAKeyValue() const { return DeityState().m_abyDNAData[0]; }
 
 const KVector<SComposeKeyEntry>& KPlayerBase::GetComposeKeyList() const { return DeityState().m_vecComposeKey; }
 

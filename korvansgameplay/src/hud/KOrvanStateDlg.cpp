@@ -21,7 +21,6 @@
 #include "core/KException.h"
 #include "core/LogManager.h"
 #include "base/SysFunctionManager.h"
-#include "deity/PlayerDeityState.h"
 #include "files/KSystemConfig.h"
 #include "character/KOrvanCharStateDlg.h"
 #include "hud/KCountDownBox.h"
@@ -854,7 +853,7 @@ void KOrvanStateDlg::TickWindow(KViewport* viewport, double elapsed) {
 
 void KOrvanStateDlg::RefreshShowUI_DNAKeySign() {
     KPlayerBase* player = KPlayerBase::s_pMainPlayer;
-    const int32_t value = player ? player->DeityState().m_abyDNAData[0] : 0;
+    const int32_t value = player ? player->GetDNAKeyValue() : 0;
     if (!player || player->GetLev() < 5)
         m_bDNAKeyShown = 0;
     else
@@ -1265,7 +1264,7 @@ int KOrvanStateDlg::QueryTipData(KWindowBase* hovered, KFormattedTextData** data
             }
             // The string is data: it goes through the checked formatter.
             KBasicString text;
-            text.sprintf(UIString(kDNAKeyTipString).c_str(), int32_t(player->DeityState().m_abyDNAData[0]));
+            text.sprintf(UIString(kDNAKeyTipString).c_str(), int32_t(player->GetDNAKeyValue()));
             m_TipData.AddNewLineTipString(text, width, 0, white, 1, 0);
             return handOut();
         }
