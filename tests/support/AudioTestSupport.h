@@ -12,6 +12,7 @@
 #include "GameFolderTestSupport.h"
 #include "GameTreeWriter.h"
 #include "PlatformAudio.h"
+#include "audio/KAudioManager.h"
 
 // Makes OpenAL Soft open its silent null driver (before its first use in
 // the process) and opens the default device through the platform layer.
@@ -19,6 +20,14 @@ inline std::unique_ptr<Platform::AudioDevice> OpenTestAudioDevice() {
     setenv("ALSOFT_DRIVERS", "null", 0);
     Platform::SetAudioDeviceName("");
     return Platform::AudioDevice::Open();
+}
+
+// What the audio manager's Init does once its device opened: mono 8-bit
+// 22,050 Hz channels, ready to play.
+inline void ReadyTestAudioChannels(KAudioManager* audio) {
+    audio->m_bDeviceReady = 1;
+    audio->m_ChannelFormat = MakePcmWaveFormat(1, 22050, 8);
+    audio->InitSoundChannels();
 }
 
 // A game tree whose game folder is Game/; tracks go below EngineResource.

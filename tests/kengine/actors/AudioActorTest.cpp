@@ -6,6 +6,7 @@
 #include <cstring>
 #include <set>
 
+#include "AudioTestSupport.h"
 #include "AudioWriter.h"
 #include "KSingletonScope.h"
 #include "MaterialTestSupport.h"
@@ -37,9 +38,7 @@ protected:
         m_Env.WriteSamplePackages();
         CFrameTimer::Instance()->Init();
         m_pAudio = m_Singletons.Fresh<KAudioManager>();
-        m_pAudio->m_bDeviceReady = 1;
-        m_pAudio->m_ChannelFormat = MakePcmWaveFormat(1, 22050, 8);
-        m_pAudio->InitSoundChannels();
+        ReadyTestAudioChannels(m_pAudio);
         m_pLevel = static_cast<KLevel*>(KObject::CreateObject(KRUNTIME_CLASS(KLevel)));
         // A level without a map has no weather: the default day at 14:30.
         auto* weather = static_cast<KWeatherController*>(KObject::CreateObject(KRUNTIME_CLASS(KWeatherController)));

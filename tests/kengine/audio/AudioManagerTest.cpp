@@ -2,6 +2,8 @@
 // ids, volumes, switches, the frame step and the settings it reads.
 #include <gtest/gtest.h>
 
+#include "AudioTestSupport.h"
+
 #include "ConfigTestTree.h"
 #include "KLogCapture.h"
 #include "KSingletonScope.h"
@@ -20,10 +22,7 @@ protected:
         m_Env.WriteSamplePackages();
         CFrameTimer::Instance()->Init();
         m_pAudio = m_Singletons.Fresh<KAudioManager>();
-        // What Init does once the device opened.
-        m_pAudio->m_bDeviceReady = 1;
-        m_pAudio->m_ChannelFormat = MakePcmWaveFormat(1, 22050, 8);
-        m_pAudio->InitSoundChannels();
+        ReadyTestAudioChannels(m_pAudio);
     }
     void TearDown() override {
         if (KAudioManager::Exists()) KAudioManager::Instance()->Destroy();
