@@ -1554,6 +1554,8 @@ public:
     // (MiniGameState().m_bLittleGameBusy).
     int32_t IsLittleGameBusy() const;
     void SetLittleGameBusy(int32_t busy);
+    // The monster book's activation byte (MiniGameState().m_byMonsterBookActive).
+    uint8_t GetMonsterBookActive() const;
     // 41/2: the answer to an invitation (0 accept, 2 refused, 3 busy).
     int execC2SInvitePCTOPCTradeResp2(uint64_t inviterId, uint8_t answer);
     // 41/10: a change of the own offer (refused silently for an item with

@@ -50,7 +50,6 @@
 #include "ui/KPopupMenu.h"
 #include "ui/KWindowManager.h"
 #include "base/StringInfoManager.h"
-#include "minigames/PlayerMiniGameState.h"
 
 IMPLEMENT_KRUNTIME_CLASS(KOrvanStateDlg, KDialogBase, 0)
 
@@ -1035,7 +1034,7 @@ void KOrvanStateDlg::OnBtnMonsterCollection() {
     KPlayerBase* player = KPlayerBase::s_pMainPlayer;
     if (!player) return;
     KWindowManager* manager = KWindowManager::Exists() ? KWindowManager::Instance() : nullptr;
-    if (player->MiniGameState().m_byMonsterBookActive == 0) {
+    if (player->GetMonsterBookActive() == 0) {
         if (manager)
             if (KDialogBase* info = manager->GetDialog(2054)) info->ToggleShow();
         return;

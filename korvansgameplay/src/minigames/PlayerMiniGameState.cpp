@@ -16,5 +16,6 @@ void KPlayerAreaState<SPlayerMiniGameState>::Delete(SPlayerMiniGameState* pState
 }
 
 int32_t KPlayerBase::IsLittleGameBusy() const { return MiniGameState().m_bLittleGameBusy; }
+uint8_t KPlayerBase::GetMonsterBookActive() const { return MiniGameState().m_byMonsterBookActive; }
 
 void KPlayerBase::SetLittleGameBusy(int32_t busy) { MiniGameState().m_bLittleGameBusy = busy; }

@@ -30,7 +30,6 @@
 #include "team/TeamSignManager.h"
 #include "character/KOrvanCharStateDlg.h"
 #include "character/KRolePage.h"
-#include "minigames/PlayerMiniGameState.h"
 
 namespace {
 
@@ -235,7 +234,7 @@ bool KInputCommandTargets::SubBranchWarp() {
 }
 
 bool KInputCommandTargets::MonsterBookActivated() {
-    return KPlayerBase::s_pMainPlayer && KPlayerBase::s_pMainPlayer->MiniGameState().m_byMonsterBookActive != 0;
+    return KPlayerBase::s_pMainPlayer && KPlayerBase::s_pMainPlayer->GetMonsterBookActive() != 0;
 }
 
 void KInputCommandTargets::MonsterBookZonePage(int32_t& zone, int32_t& page) {
