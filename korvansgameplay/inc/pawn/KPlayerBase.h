@@ -28,20 +28,14 @@
 #include <vector>
 #include <memory>
 
-#include "base/EquipLowerLevData.h"
 #include "base/GuildItemRecords.h"
 #include "bridge/GameMessage.h"
 #include "core/KVector.h"
-#include "items/CompItemData.h"
-#include "pawn/StallItem.h"
 #include "pawn/KPawnBase.h"
 #include "pawn/KPlayerAreaState.h"
 #include "pawn/PlayerProgress.h"
 #include "pawn/Skill.h"
 #include "pawn/WarpMessages.h"
-#include "items/ItemAreaMain.h"
-#include "items/ItemUseMessages.h"
-#include "items/RentService.h"
 #include "skills/PlayerShortcut.h"
 
 class KControllerBase;
@@ -103,35 +97,28 @@ struct SLifeSkillEntry {
     bool operator==(const SLifeSkillEntry&) const = default;
 };
 
-// One item cool-down of the login tail, kept as it came.
-// One item cooling down: its id and the seconds it has left.
-// One entry of the player's time-limit ticket list (8 bytes, as the
-// messages carry it): the backpack slot (global index) of the ticket item
-// and the minute the ticket ends.
-struct STimeLimitTicketData {
-    uint16_t wBackpackIndex = 0;
-    uint16_t wSpare = 0;
-    uint32_t dwEndMinute = 0;
-    bool operator==(const STimeLimitTicketData&) const = default;
-};
-static_assert(sizeof(STimeLimitTicketData) == 8);
-
-// One entry of the player's payment-unbind list (8 bytes, as the messages
-// carry it): the backpack slot of the unbound item and the hour the unbind
-// ends.
-struct SPaymentUnbindData {
-    uint16_t wBackpackIndex = 0;
-    uint16_t wSpare = 0;
-    uint32_t dwEndHour = 0;
-    bool operator==(const SPaymentUnbindData&) const = default;
-};
-static_assert(sizeof(SPaymentUnbindData) == 8);
-
-struct SItemCoolDownEntry {
-    uint32_t dwItemID = 0;
-    float fRemainTime = 0.0f;
-    bool operator==(const SItemCoolDownEntry&) const = default;
-};
+// The items' and storage's state (items/PlayerItemState.h) and the
+// records the player's item methods name.
+struct SPlayerItemState;
+struct STimeLimitTicketData;
+struct SPaymentUnbindData;
+struct SIBShopRequest;
+struct SStorageDropPending;
+struct SItemResponseReport;
+struct SItemSkillUse;
+struct SRentServiceRaw;
+struct SEquipLowerLevData;
+struct SPaymentUnbindRequest;
+struct SEquipIdentifyRequest;
+struct SGrowWeaponUpgradeRequest;
+class CEquipLowerLevList;
+class CCompItemData;
+class CItemAreaMain;
+struct SStallItem;
+template <>
+SPlayerItemState* KPlayerAreaState<SPlayerItemState>::New();
+template <>
+void KPlayerAreaState<SPlayerItemState>::Delete(SPlayerItemState* pState);
 
 // A skill state of the pawn as the login tail and the spawn record give it.
 struct SPlayerSkillState {
@@ -376,7 +363,6 @@ public:
     // in passed hours (items/RentService.h). The rent messages (52/2, 52/3)
     // fill the list.
     using SAccRentService = SRentServiceRaw;
-    CRentServiceList m_vecAccRentService;
     // 0 and the record of that service type, -1 when the account has none.
     int GetUnfixRaw_AccRentService(int32_t serviceType, const SAccRentService*& out) const;
     // The account list's other operations and the character's list
@@ -384,7 +370,6 @@ public:
     int GetUnfixRaw_AccRentServiceMark(int32_t& index, SRentServiceRaw*& out);
     int SetUnfixRaw_AccRentService(const SRentServiceRaw& record, int32_t& index);
     int MarkUnfixRaw_AccRentService(int32_t serviceType);
-    CRentServiceList m_vecRentService;
     int GetUnfixRaw_RentService(int32_t serviceType, const SRentServiceRaw*& out) const;
     int GetUnfixRaw_RentServiceMark(int32_t& index, SRentServiceRaw*& out);
     int SetUnfixRaw_RentService(const SRentServiceRaw& record, int32_t& index);
@@ -578,9 +563,6 @@ public:
     double m_dAssignTurnTime = 0.0;
     // A binding question of a put-on is open.
     int32_t m_bEquipConfirmPending = 0;
-    // The repair window's costs (49/1, 4, 5, 7).
-    uint32_t m_dwRepairAllCost = 0;
-    uint32_t m_dwRepairOneCost = 0;
     // The main player's equipment-hiding record.
     struct SEquipHideRecord {
         uint32_t dwObjectLow;
@@ -674,8 +656,6 @@ public:
     static constexpr double kReloadBackpackDelay = 5.0;
     void StartReloadBackpack();
     void TickReloadBackpack(double dt);
-    int32_t m_bReloadBackpack = 0;
-    double m_dReloadBackpackTime = 0.0;
     // The server-close count-down (KPlayerBase_GamePlay_Logout.cpp).
     void TickServerCloseTime(double dt);
     // Ticks the element keys' elves (main player, ENABLEDEITYKEYELF on).
@@ -702,7 +682,6 @@ public:
     int DelForgeNameData(int32_t place, int32_t index);
     int AddGuildCapeData(int32_t place, int32_t slot, uint32_t uidLow, uint32_t uidHigh);
     int DelGuildCapeData(int32_t index);
-    CHoledRecordList<SForgeNameData> m_vecStorageForgeNameData;  // the main player's storage list
     // ---- lowered-level records (KPlayerBase_GamePlay_LowerLev.cpp) ----
     // Kind 0 the player's list (backpack and worn items), 1 the storage
     // list, 2 the guild manager's guild-storage list. An item's
@@ -812,13 +791,7 @@ public:
     uint16_t m_wBattleGroundState = 0;
     int32_t m_nBranchNumber = 0;
     uint8_t m_byFollowMission = 0;
-    // 25: item lists.
-    uint32_t m_adwStoragePageState[kStoragePages] = {};
-    KVector<SItemCoolDownEntry> m_vecItemCoolDown;
-    double m_dItemCoolDownTime = 0.0;  // gathered since the last cool-down step
-    KEmitterActor* m_apDefenseItemEmitter[kDefenseEmitters] = {};
-    int32_t m_nBackpackSize = 0;
-    int32_t m_nStorageSize = 0;
+    // 25: item lists: ItemState() (items/PlayerItemState.h).
     // 26: equip-use limiter.
     float m_fEquipLimitTimer = 10000.0f;
     int32_t m_anEquipUseCount[kDollPositions] = {};
@@ -899,10 +872,6 @@ public:
     KBasicString m_strName;        // the character name
     SMapData* m_pNowMapData = nullptr;  // the current map's record (not owned; null before the first map)
     int32_t m_bMainPlayerDataReady = 0;
-
-    CHoledRecordList<SForgeNameData> m_vecForgeNameData;
-    CEquipLowerLevList m_vecEquipLowerLevData;         // kind 0 (backpack, worn)
-    CEquipLowerLevList m_vecStorageEquipLowerLevData;  // kind 1
 
     uint8_t m_bFightState = 0;  // the controller is in its fight state
 
@@ -1165,11 +1134,7 @@ public:
     // The mall's open requests by item-function type (the new mall's session
     // and the old mall's guide). Each goes out through the item mall's open
     // request and is recorded here as well, which the tests read.
-    struct SIBShopRequest {
-        int32_t nKind = 0;  // 0 the new mall's session, 1 the old mall's guide
-        int32_t nFuncType = 0;
-        bool operator==(const SIBShopRequest&) const = default;
-    };
+    using SIBShopRequest = ::SIBShopRequest;
     // ---- game-master rights and requests ----
     // The GM level (pawn information kind 22); 0 for ordinary players. It
     // opens the game-master command gate in the editions that keep one.
@@ -1240,7 +1205,6 @@ public:
 
     int C2SIBShopNewSession_NewIB(int32_t funcType);
     int C2SNewSessionGuideInfo(int32_t funcType);
-    KVector<SIBShopRequest> m_vecIBShopRequest;
 
     // ---- the camera's close-up of a pawn (KPlayerBase_Zoom.cpp) ----
     // Called on the main player. With saveCamera the camera's eye and
@@ -1602,13 +1566,7 @@ public:
     int ProcTransaction_Storage(SStorageTransaction& transaction);
     // The storage item the destroy box asks about (its own record: a storage
     // slot needs 16 bits).
-    struct SStorageDropPending {
-        uint16_t wSlot = 0;
-        uint8_t byCount = 0;
-        uint32_t dwItemID = 0;
-        bool operator==(const SStorageDropPending&) const = default;
-    };
-    SStorageDropPending m_sStorageDropPending;
+    using SStorageDropPending = ::SStorageDropPending;
     // Function codes of the storage boxes (MessageDlgCallBack).
     static constexpr uint16_t kStorageDropBox = 14;
     static constexpr uint16_t kStorageOpenBox = 24;
@@ -1665,9 +1623,6 @@ public:
     // already asked for again is not asked twice; its page load (kind 63)
     // ends the wait.
     void ReloadBackpackPages(const uint32_t (&serverSums)[8], const SBackpackTransaction* transaction);
-    uint32_t m_dwBackpackReloadPages = 0;
-    // The usable backpack slots of 46/5.
-    uint8_t m_byBackpackSize = 0;
     int S2CEquipDisabledRes(CMessageReader& message);
     int S2CUpdatePaymentUnbind(CMessageReader& message);
     int S2CUpdateAllPaymentUnbind(CMessageReader& message);
@@ -1676,18 +1631,13 @@ public:
     // The time-limit ticket list: the entry at an index (null outside the
     // list); an added entry's backpack item takes its index (0, or -1 when
     // the entry is null or its slot holds no item).
-    const STimeLimitTicketData* GetTimeLimitTicketData(int32_t index) const {
-        return index >= 0 && index < m_vecTimeLimitTicket.Count() ? &m_vecTimeLimitTicket[index] : nullptr;
-    }
+    const STimeLimitTicketData* GetTimeLimitTicketData(int32_t index) const;
     int AddTimeLimitTicketData(const STimeLimitTicketData* entry);
-    KVector<STimeLimitTicketData> m_vecTimeLimitTicket;
     int S2CUpdateAllTimeLimitTicket(CMessageReader& message);
     // ---- the payment-unbind list and the list invariants (KPlayerBase_GamePlay_ItemUse.cpp) ----
     // For every entry i whose slot holds an item, that item's index field is
     // i; the item of a removed entry gets -1.
-    const SPaymentUnbindData* GetPaymentUnbindData(int32_t index) const {
-        return index >= 0 && index < m_vecPaymentUnbind.Count() ? &m_vecPaymentUnbind[index] : nullptr;
-    }
+    const SPaymentUnbindData* GetPaymentUnbindData(int32_t index) const;
     int AddPaymentUnbindData(const SPaymentUnbindData* entry);
     int DelPaymentUnbindData(int32_t index);
     int DelTimeLimitTicketData(int32_t index);
@@ -1697,7 +1647,6 @@ public:
     // Items take their entries' indexes.
     void RefreshPaymentUnbindDataByUnfix();
     void RefreshTimeLimitTicketData();
-    KVector<SPaymentUnbindData> m_vecPaymentUnbind;
     // The service requests, built from their windows' records (no checks
     // here: the windows check their items first).
     int C2SPaymentUnbindCommit(const SPaymentUnbindRequest& request);
@@ -1705,7 +1654,6 @@ public:
     int C2SGrowWeaponUpgradeCommit(const SGrowWeaponUpgradeRequest& request);
     static constexpr uint16_t kPaymentUnbindDialogKind = 0x322;
     static constexpr uint16_t kEquipIdentifyDialogKind = 0x324;
-    SPaymentUnbindResult m_oLastPaymentUnbindResult;  // the last answer the unbind window took
     // The exploit rank and the 64-bit guild id (least forms until their
     // messages come).
     uint8_t m_byExploitRank = 0;
@@ -1738,13 +1686,7 @@ public:
     void ShowItemResponseError(int32_t kind, int32_t code, uint32_t itemId, int32_t slot);
     // The last report ShowItemResponseError was given (kind, code, item,
     // slot), for the windows' tests.
-    struct SItemResponseReport {
-        int32_t nKind = 0, nCode = 0;
-        uint32_t unItemID = 0;
-        int32_t nSlot = 0;
-        bool operator==(const SItemResponseReport&) const = default;
-    };
-    SItemResponseReport m_LastItemResponse;
+    using SItemResponseReport = ::SItemResponseReport;
     // The texts of one command of a backpack transaction, before and after
     // it is applied: a refusal's text (before), the item's link in the
     // kind's string. before carries the picked-up item's landing slot from
@@ -1767,15 +1709,9 @@ public:
     void UseBoxAnswer(int32_t answer, uint16_t functionCode, int32_t userSlot);
     // A skill use asked by a shortcut, the skill tree or an item: the main
     // player's controller queues it (its answer). The asks are kept in
-    // order (m_vecItemSkillUse). On another player: logged, -1.
+    // order (ItemState().m_vecItemSkillUse). On another player: logged, -1.
     int C2SUseSkill(uint16_t skillId, uint8_t level, int32_t slot);
-    struct SItemSkillUse {
-        uint16_t wSkillID = 0;
-        uint8_t byLevel = 0;
-        int32_t nSlot = 0;
-        bool operator==(const SItemSkillUse&) const = default;
-    };
-    KVector<SItemSkillUse> m_vecItemSkillUse;
+    using SItemSkillUse = ::SItemSkillUse;
     // 0 when no open window forbids using the item, else a result code
     // (least form: 0; the windows that forbid items come with them).
     int32_t CheckUIUsable(uint32_t itemId) const;
@@ -1849,7 +1785,7 @@ public:
     // region; spawned on the pawn given (none: only remembered).
     static KBasicString CraftingEffectName(int32_t family, int32_t outcome, int32_t region);
     void SpawnCraftingEffect(KPawnBase* on, int32_t family, int32_t outcome);
-    KBasicString m_strLastCraftingEffect;  // the last result effect's name
+    // The last result effect's name: ItemState().m_strLastCraftingEffect.
     int S2CRepairEquip(CMessageReader& message);
     int S2CManualRepairEquip(CMessageReader& message);
     int S2CIdentifyUndoEquip(CMessageReader& message);
@@ -2162,8 +2098,11 @@ public:
     // The backpack and storage item areas (made on first use, owned).
     CItemAreaMain* GetItemAreaMain();
     CItemAreaMain* GetStorageArea();
-    std::unique_ptr<CItemAreaMain> m_pItemAreaMain;
-    std::unique_ptr<CItemAreaMain> m_pStorageArea;
+    // The items' and storage's state: the item areas, their lists and what
+    // the item requests kept (items/PlayerItemState.h).
+    KPlayerAreaState<SPlayerItemState> m_ItemState;
+    SPlayerItemState& ItemState() { return *m_ItemState; }
+    const SPlayerItemState& ItemState() const { return *m_ItemState; }
     // Team and raid: 1 when this is the main player and it leads its raid
     // (in a raid) or its team, else 0.
     int CheckPlayerIsLeader() const;

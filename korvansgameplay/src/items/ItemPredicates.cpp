@@ -10,6 +10,7 @@
 #include "core/KException.h"
 #include "items/CompItemData.h"
 #include "items/ItemManager.h"
+#include "items/PlayerItemState.h"
 #include "items/RentManager.h"
 #include "pawn/KPlayerBase.h"
 #include "skills/PlayerShortcut.h"

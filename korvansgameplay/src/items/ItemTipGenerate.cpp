@@ -15,6 +15,7 @@
 #include "files/KSystemConfig.h"
 #include "items/CompItemData.h"
 #include "items/ItemManager.h"
+#include "items/PlayerItemState.h"
 #include "ui/KOrvanTipReferenceData.h"
 #include "items/RentManager.h"
 #include "pawn/KPlayerBase.h"

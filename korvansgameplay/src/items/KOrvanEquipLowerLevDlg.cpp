@@ -3,6 +3,7 @@
 // the 46/43 request and the reset after the 46/39 answer.
 #include "items/KOrvanEquipLowerLevDlg.h"
 
+#include "base/EquipLowerLevData.h"
 #include "base/StringInfoManager.h"
 #include "base/SysFunctionManager.h"
 #include "bridge/GameClientBridge.h"

@@ -28,6 +28,7 @@
 #include "items/ItemAreaMain.h"
 #include "items/ItemChatLink.h"
 #include "items/ItemManager.h"
+#include "items/RentService.h"
 #include "items/KOrvanBackpackMainDlg.h"
 #include "pawn/KPlayerBase.h"
 #include "skills/KAcceleratePicture.h"

@@ -15,6 +15,7 @@
 #include "items/ItemAreaMain.h"
 #include "items/ItemManager.h"
 #include "items/KOrvanStorageMainDlg.h"
+#include "items/RentService.h"
 #include "items/KOrvanStorageWindowBase.h"
 #include "pawn/KPlayerBase.h"
 #include "render/KRenderInterface.h"

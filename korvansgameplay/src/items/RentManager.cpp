@@ -4,7 +4,9 @@
 #include "base/GuildItemHooks.h"
 #include "base/StringInfoManager.h"
 #include "items/CompItemData.h"
+#include "items/ItemAreaMain.h"
 #include "items/ItemManager.h"
+#include "items/PlayerItemState.h"
 #include "items/RentService.h"
 #include "items/KOrvanStorageMainDlg.h"
 #include "pawn/KPlayerBase.h"
@@ -53,7 +55,7 @@ int32_t CRentManager::CheckAccRentState(const KPlayerBase* player, int32_t servi
         return 4;
     }
     if (ServiceTypeOutOfRange(u"CheckAccRentState", serviceType)) return 4;
-    return RentServices::StateOf(player->m_vecAccRentService, serviceType, GetNowPassedHours());
+    return RentServices::StateOf(player->ItemState().m_vecAccRentService, serviceType, GetNowPassedHours());
 }
 
 void CRentManager::SetNowPassedMinute(uint32_t minute) {
@@ -132,7 +134,7 @@ int32_t CRentManager::CheckTimeLimitTicketState(const KPlayerBase* player, uint3
     CItemAreaMain* backpack = const_cast<KPlayerBase*>(player)->GetItemAreaMain();
     CCompItemData* item = nullptr;
     if (!backpack || backpack->GetItemByIDIndex(itemId, backpackIndex, item) != 0 || !item) return 4;
-    if (player->m_vecTimeLimitTicket.Count() >= kMaxTicketRecords) return 4;
+    if (player->ItemState().m_vecTimeLimitTicket.Count() >= kMaxTicketRecords) return 4;
     if (item->nTimeLimitTicketIdx < 0) return 0;
     const STimeLimitTicketData* ticket = player->GetTimeLimitTicketData(item->nTimeLimitTicketIdx);
     if (!ticket) return 4;

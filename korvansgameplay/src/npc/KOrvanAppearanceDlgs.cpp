@@ -28,6 +28,7 @@
 #include "base/ItemModelHooks.h"
 #include "base/ItemRecords.h"
 #include "character/KOrvanDressUpDlg.h"
+#include "items/CompItemData.h"
 #include "particles/KEmitterActor.h"
 #include "pawn/KPlayerBase.h"
 #include "ui/KWindowManager.h"

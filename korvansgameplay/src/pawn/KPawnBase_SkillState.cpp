@@ -14,6 +14,7 @@
 #include "character/ModifyManager.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
+#include "items/CompItemData.h"
 #include "pawn/FightMessages.h"
 #include "pawn/KPlayerBase.h"
 #include "scene/KLevel.h"

@@ -20,6 +20,8 @@
 #include "core/ClassPropertiesRiri.h"
 #include "core/KException.h"
 #include "core/KMath.h"
+#include "base/EquipLowerLevData.h"
+#include "items/CompItemData.h"
 #include "items/ItemMergeManager.h"
 #include "core/LogManager.h"
 #include "base/SysFunctionManager.h"
@@ -159,10 +161,9 @@ void KPlayerBase::Tick(double dt) {
     __builtin_prefetch(&m_bHide);
     __builtin_prefetch(&m_bMotionLock);
     __builtin_prefetch(&m_dBlinkCountdown);
-    __builtin_prefetch(&m_vecItemCoolDown);
+    __builtin_prefetch(&ItemState());
     __builtin_prefetch(&PetState());
     __builtin_prefetch(&m_bMultiJobRunning);
-    __builtin_prefetch(&m_bReloadBackpack);
     __builtin_prefetch(&m_apAttachment[kAttachFace]);
     __builtin_prefetch(&m_fEquipLimitTimer);
     __builtin_prefetch(&m_anEquipUseCount[kDollPositions - 1]);

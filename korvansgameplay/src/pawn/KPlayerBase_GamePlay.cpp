@@ -22,6 +22,7 @@
 #include "base/SysFunctionManager.h"
 #include "bridge/SpawnMessages.h"
 #include "items/ItemManager.h"
+#include "items/PlayerItemState.h"
 #include "particles/EmitterManager.h"
 #include "particles/KEmitterActor.h"
 #include "pawn/KPlayerBase.h"
@@ -89,9 +90,9 @@ void KPlayerBase::DestroyUnfixDBData() {
     delete[] m_pUnfixDBData->pFurtherFlag;
     delete m_pUnfixDBData;
     m_pUnfixDBData = nullptr;
-    m_vecForgeNameData.clear();
-    m_vecEquipLowerLevData.Clear();
-    m_vecStorageEquipLowerLevData.Clear();
+    ItemState().m_vecForgeNameData.clear();
+    ItemState().m_vecEquipLowerLevData.Clear();
+    ItemState().m_vecStorageEquipLowerLevData.Clear();
 }
 
 // ---------------------------------------------------------------- game-function flags
@@ -287,8 +288,8 @@ int KPlayerBase::InitMainPlayerData(const uint8_t* data, int32_t length) {
                         u"KPlayerBase::InitMainPlayerData pack size %d held to %d\n", pack, kBackpackSlots);
         pack = kBackpackSlots;
     }
-    m_nBackpackSize = pack;
-    m_nStorageSize = 400;
+    ItemState().m_nBackpackSize = pack;
+    ItemState().m_nStorageSize = 400;
     // 11. Body, face, hair and hair colour.
     SetupBody(look.m_unUpperBodyItemID);
     SetupBody(look.m_unLowBodyItemID);
@@ -385,7 +386,7 @@ void KPlayerBase::ApplyLoginTail(CMessageReader& tail) {
                 break;
             default:
                 whole = readList(list, SLoginItemCoolDownEntry{}, [this](const SLoginItemCoolDownEntry& e) {
-                    m_vecItemCoolDown.PushBack(SItemCoolDownEntry{e.dwItemID, e.fRemainTime});
+                    ItemState().m_vecItemCoolDown.PushBack(SItemCoolDownEntry{e.dwItemID, e.fRemainTime});
                 });
                 break;
         }

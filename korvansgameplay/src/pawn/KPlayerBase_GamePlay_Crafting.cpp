@@ -16,6 +16,7 @@
 #include "files/KSystemConfig.h"
 #include "items/ItemAreaMain.h"
 #include "items/ItemManager.h"
+#include "items/PlayerItemState.h"
 #include "base/ItemRecords.h"
 #include "pawn/KPlayerBase.h"
 #include "ui/KOrvansWindowManager.h"
@@ -89,9 +90,9 @@ KBasicString KPlayerBase::CraftingEffectName(int32_t family, int32_t outcome, in
 }
 
 void KPlayerBase::SpawnCraftingEffect(KPawnBase* on, int32_t family, int32_t outcome) {
-    m_strLastCraftingEffect = CraftingEffectName(family, outcome, Region());
+    ItemState().m_strLastCraftingEffect = CraftingEffectName(family, outcome, Region());
     if (!on) return;
-    on->SpawnEffect(m_strLastCraftingEffect, KVector3{0.0f, 0.0f, on->GetPawnHeight()});
+    on->SpawnEffect(ItemState().m_strLastCraftingEffect, KVector3{0.0f, 0.0f, on->GetPawnHeight()});
 }
 
 // ---- requests ----

@@ -17,6 +17,7 @@
 #include "items/DefenseManager.h"
 #include "resources/KTexture.h"
 #include "items/ItemManager.h"
+#include "items/PlayerItemState.h"
 #include "items/WeaponManager.h"
 #include "particles/KEmitterActor.h"
 #include "skills/TurnManager.h"
@@ -671,11 +672,13 @@ int32_t GlowPlaces(int32_t position, SGlowPlace out[2]) {
 
 }  // namespace
 
+static_assert(SPlayerItemState::kDefenseEmitters == KPlayerBase::kDefenseEmitters);
+
 bool KPlayerBase::CarriesDefenseItemEmitter(int32_t position) const {
     SGlowPlace places[2];
     const int32_t count = GlowPlaces(position, places);
     for (int32_t i = 0; i < count; ++i)
-        if (!m_apDefenseItemEmitter[places[i].place]) return false;
+        if (!ItemState().m_apDefenseItemEmitter[places[i].place]) return false;
     return count > 0;
 }
 
@@ -683,16 +686,17 @@ void KPlayerBase::DeteachDefenseItemEmitter(int32_t position) {
     SGlowPlace places[2];
     const int32_t count = GlowPlaces(position, places);
     if (count == 0) return;
-    if (count == 2 && !(m_apDefenseItemEmitter[places[0].place] && m_apDefenseItemEmitter[places[1].place])) return;
+    KEmitterActor** glows = ItemState().m_apDefenseItemEmitter;
+    if (count == 2 && !(glows[places[0].place] && glows[places[1].place])) return;
     for (int32_t i = 0; i < count; ++i) {
-        KEmitterActor*& emitter = m_apDefenseItemEmitter[places[i].place];
+        KEmitterActor*& emitter = glows[places[i].place];
         if (emitter) EraseEmitterbyActor(emitter, 1);
         emitter = nullptr;
     }
 }
 
 void KPlayerBase::ClearDefenseItemEmitter() {
-    for (KEmitterActor*& emitter : m_apDefenseItemEmitter) {
+    for (KEmitterActor*& emitter : ItemState().m_apDefenseItemEmitter) {
         if (emitter) EraseEmitterbyActor(emitter, 1);
         emitter = nullptr;
     }
@@ -724,7 +728,8 @@ int KPlayerBase::CreateDefenseItemEmitter(int32_t position, int32_t force) {
     const int32_t count = GlowPlaces(position, places);
     const bool hidden = m_bHide || KPawnBase::s_bHideAllPawns;
     for (int32_t i = 0; i < count; ++i)
-        if (KEmitterActor* emitter = m_apDefenseItemEmitter[places[i].place]) emitter->SetEmitterVisible(!hidden);
+        if (KEmitterActor* emitter = ItemState().m_apDefenseItemEmitter[places[i].place])
+            emitter->SetEmitterVisible(!hidden);
     return result;
     K_GUARD_END(u"KPlayerBase::CreateDefenseItemEmitter")
 }
@@ -752,7 +757,7 @@ int KPlayerBase::CreateDefenseItemEmitter(int32_t position, uint32_t itemId, uin
     const int32_t count = GlowPlaces(position, places);
     const int32_t glow = GlowLevelOfMerge(level);
     for (int32_t i = 0; i < count; ++i) {
-        KEmitterActor*& slot = m_apDefenseItemEmitter[places[i].place];
+        KEmitterActor*& slot = ItemState().m_apDefenseItemEmitter[places[i].place];
         if (slot) EraseEmitterbyActor(slot, 1);
         slot = SpawnEffectAttachment(DefenseEmitterName(m_byCharType, places[i].place, glow), KBasicString(places[i].bone),
                                      effect->vEnchantPos, 0);

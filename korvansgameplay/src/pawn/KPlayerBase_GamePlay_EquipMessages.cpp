@@ -24,6 +24,7 @@
 #include "items/ItemManager.h"
 #include "items/KOrvanBackpackMainDlg.h"
 #include "items/KOrvanItemMergeDlg.h"
+#include "items/PlayerItemState.h"
 #include "base/PlayerChatHooks.h"
 #include "base/HyperLinkData.h"
 #include "skills/TurnManager.h"
@@ -781,7 +782,7 @@ int KPlayerBase::S2CRepairEquip(CMessageReader& message) {
     switch (answer.byResult) {
         case 1: {
             EquipMsgShowString(19260);
-            m_dwRepairAllCost = answer.dwValue;
+            ItemState().m_dwRepairAllCost = answer.dwValue;
             KBasicString sound;
             // A table without entry 113 skips only the sound.
             if (CSystemSoundManager::Exists() && CSystemSoundManager::Instance()->GetSystemSoundData(113, sound) == 0)
@@ -799,15 +800,15 @@ int KPlayerBase::S2CRepairEquip(CMessageReader& message) {
         case 3: EquipMsgShowString(2502); return 0;
         case 6: EquipMsgShowString(2503); return 0;
         case 4:
-            m_dwRepairAllCost = answer.dwValue;
+            ItemState().m_dwRepairAllCost = answer.dwValue;
             if (dlg) dlg->SetRepairAllCost(amount);
             return 0;
         case 5:
-            m_dwRepairOneCost = answer.dwValue;
+            ItemState().m_dwRepairOneCost = answer.dwValue;
             if (dlg) dlg->SetRepairOneCost(amount);
             return 0;
         case 7:
-            m_dwRepairAllCost = answer.dwValue;
+            ItemState().m_dwRepairAllCost = answer.dwValue;
             if (dlg) {
                 dlg->SetRepairAllCost(amount);
                 dlg->ShowWindow(eShow_Show, 0);

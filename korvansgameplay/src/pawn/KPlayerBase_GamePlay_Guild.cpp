@@ -18,6 +18,7 @@
 #include "guild/KGuildPage.h"
 #include "items/CompItemData.h"
 #include "items/ItemAreaMain.h"
+#include "items/PlayerItemState.h"
 #include "items/ItemManager.h"
 #include "pawn/KPlayerBase.h"
 #include "resources/KTexture.h"
@@ -222,15 +223,15 @@ constexpr int32_t kForgeWornSlots[6] = {6, 4, 7, 8, 9, 10};
 
 CHoledRecordList<SForgeNameData>* KPlayerBase::ForgeNameList(int32_t place) {
     switch (place) {
-    case 0: return &m_vecForgeNameData;
-    case 1: return s_pMainPlayer ? &s_pMainPlayer->m_vecStorageForgeNameData : nullptr;
+    case 0: return &ItemState().m_vecForgeNameData;
+    case 1: return s_pMainPlayer ? &s_pMainPlayer->ItemState().m_vecStorageForgeNameData : nullptr;
     case 2: return CGuildManager::Exists() ? &CGuildManager::Instance()->m_vecGuildStorageForgeNameData : nullptr;
     default: return nullptr;
     }
 }
 
 int KPlayerBase::AddGuildCapeData(int32_t place, int32_t slot, uint32_t uidLow, uint32_t uidHigh) {
-    CItemAreaMain* area = place == 0 ? GetItemAreaMain() : place == 2 ? m_pStorageArea.get() : nullptr;
+    CItemAreaMain* area = place == 0 ? GetItemAreaMain() : place == 2 ? ItemState().m_pStorageArea.get() : nullptr;
     CCompItemData* item = nullptr;
     if (!area || area->GetItemByIdx(slot, item) != 0 || !item || item->GetItemID() == 0) return -1;
     auto record = std::make_unique<SGuildCapeData>();
@@ -252,7 +253,7 @@ int KPlayerBase::AddForgeNameData(int32_t place, int32_t slot, const char16_t* n
     CItemAreaMain* area = nullptr;
     switch (place) {
     case 0: area = GetItemAreaMain(); break;
-    case 1: area = m_pStorageArea.get(); break;
+    case 1: area = ItemState().m_pStorageArea.get(); break;
     case 2: area = CGuildManager::Exists() ? CGuildManager::Instance()->m_pGuildStorageArea : nullptr; break;
     default: return -1;
     }
@@ -400,7 +401,7 @@ void LinkAreaItem(CItemAreaMain* area, int32_t slot, int32_t index) {
 }  // namespace
 
 int KPlayerBase::S2CUpdateAllForgeNameData(CMessageReader& message) {
-    return ReplaceForgeNames(this, &m_vecForgeNameData, message, u"S2CUpdateAllForgeNameData",
+    return ReplaceForgeNames(this, &ItemState().m_vecForgeNameData, message, u"S2CUpdateAllForgeNameData",
                              [this](const SForgeNameData& r, int32_t index) {
                                  if (r.byPlace == 0) {
                                      LinkAreaItem(GetItemAreaMain(), r.wSlot, index);
@@ -418,9 +419,10 @@ int KPlayerBase::S2CUpdateAllForgeNameData(CMessageReader& message) {
 
 int KPlayerBase::S2CUpdateAllStorageForgeNameData(CMessageReader& message) {
     KPlayerBase* main = s_pMainPlayer ? s_pMainPlayer : this;
-    return ReplaceForgeNames(this, &main->m_vecStorageForgeNameData, message, u"S2CUpdateAllStorageForgeNameData",
+    return ReplaceForgeNames(this, &main->ItemState().m_vecStorageForgeNameData, message,
+                             u"S2CUpdateAllStorageForgeNameData",
                              [this](const SForgeNameData& r, int32_t index) {
-                                 if (r.byPlace == 1) LinkAreaItem(m_pStorageArea.get(), r.wSlot, index);
+                                 if (r.byPlace == 1) LinkAreaItem(ItemState().m_pStorageArea.get(), r.wSlot, index);
                              });
 }
 

@@ -37,6 +37,7 @@
 #include "items/ItemAreaMain.h"
 #include "items/ItemMessages.h"
 #include "items/KOrvanBackpackMainDlg.h"
+#include "items/PlayerItemState.h"
 #include "ui/KOrvansWindowManager.h"
 
 namespace {
@@ -67,8 +68,8 @@ const SITEMATTR* ItemOf(uint32_t itemId) {
 
 // The main player's item areas (a second call keeps them and re-owns them).
 int KPlayerBase::InitItem() {
-    m_nBackpackSize = kBackpackSlots;
-    m_nStorageSize = kStorageSlots;
+    ItemState().m_nBackpackSize = kBackpackSlots;
+    ItemState().m_nStorageSize = kStorageSlots;
     GetItemAreaMain()->SetOwner(0, this);
     GetStorageArea()->SetOwner(1, this);
     CreateStallItemList();
@@ -81,8 +82,8 @@ int KPlayerBase::InitItem() {
 void KPlayerBase::DestroyItem() {
     DestroyStallItemList();
     DestroyPortableTradeList();
-    m_pItemAreaMain.reset();
-    m_pStorageArea.reset();
+    ItemState().m_pItemAreaMain.reset();
+    ItemState().m_pStorageArea.reset();
 }
 
 int32_t KPlayerBase::GetItemMotion(uint32_t key) {
@@ -593,8 +594,8 @@ void KPlayerBase::ReloadBackpackPages(const uint32_t (&serverSums)[8], const SBa
         }
     if (pages == 0) pages = 0x7F;
     for (int32_t p = 0; p <= kBackpackLastPage && p < backpack->GetMaxPage(); ++p) {
-        if (!(pages & (1u << p)) || (m_dwBackpackReloadPages & (1u << p))) continue;
-        m_dwBackpackReloadPages |= 1u << p;
+        if (!(pages & (1u << p)) || (ItemState().m_dwBackpackReloadPages & (1u << p))) continue;
+        ItemState().m_dwBackpackReloadPages |= 1u << p;
         SendRecord(kBackpackRequestRoute, kBackpackMainType, 14, SBackpackPageRequest{uint8_t(p)});
     }
 }
@@ -641,7 +642,7 @@ int RunBackpackTransaction(KPlayerBase& player, SBackpackTransaction& t, bool ap
             } else {
                 backpack->ErasePageItem(page);
                 backpack->SetLoadedPageData(page);
-                player.m_dwBackpackReloadPages &= ~(1u << page);
+                player.ItemState().m_dwBackpackReloadPages &= ~(1u << page);
                 BackpackDebugLine(u"DEBUG:Backpack EIPT_InitPackPage, Page=%d", page);
                 const uint64_t id = player.GetObjectID();
                 CItemManager::C2SGetItemExtension(CItemManager::EIRA_Backpack, uint8_t(page), int32_t(uint32_t(id)),
@@ -800,7 +801,7 @@ int KPlayerBase::S2CSetPackSize(CMessageReader& message) {
     if (size.bySize == 0 || size.bySize > kBackpackSlots)
         return BackpackRefused(u"KPlayerBase::S2CSetPackSize size %d outside 1-%d", int32_t(size.bySize),
                                kBackpackSlots);
-    m_byBackpackSize = size.bySize;
+    ItemState().m_byBackpackSize = size.bySize;
     GetItemAreaMain()->SetMaxArea(size.bySize);
     RefreshBackpackUI(this);
     return 0;

@@ -5,6 +5,7 @@
 #include "core/KException.h"
 #include "core/LogManager.h"
 #include "items/ItemManager.h"
+#include "items/PlayerItemState.h"
 
 namespace {
 constexpr int32_t kItemCoolDownLogCategory = 13;
@@ -26,41 +27,41 @@ int KPlayerBase::StartItemCoolDown(uint32_t itemId) {
         return -1;
     }
     if (attr->fCoolDownTime == 0.0f) return 0;
-    const int32_t found = FindItemCoolDown(m_vecItemCoolDown, itemId);
+    const int32_t found = FindItemCoolDown(ItemState().m_vecItemCoolDown, itemId);
     if (found >= 0)
-        m_vecItemCoolDown[found].fRemainTime = attr->fCoolDownTime;
+        ItemState().m_vecItemCoolDown[found].fRemainTime = attr->fCoolDownTime;
     else
-        m_vecItemCoolDown.PushBack(SItemCoolDownEntry{itemId, attr->fCoolDownTime});
+        ItemState().m_vecItemCoolDown.PushBack(SItemCoolDownEntry{itemId, attr->fCoolDownTime});
     return 0;
     K_GUARD_END(u"KPlayerBase::StartItemCoolDown")
 }
 
 int KPlayerBase::CheckItemCoolDown(uint32_t itemId, int32_t show) {
-    if (FindItemCoolDown(m_vecItemCoolDown, itemId) < 0) return 0;
+    if (FindItemCoolDown(ItemState().m_vecItemCoolDown, itemId) < 0) return 0;
     if (show) ShowPlayerText(18900);
     return -1;
 }
 
 float KPlayerBase::GetItemCoolDown(uint32_t itemId) const {
-    const int32_t found = FindItemCoolDown(m_vecItemCoolDown, itemId);
-    return found >= 0 ? m_vecItemCoolDown[found].fRemainTime : 0.0f;
+    const int32_t found = FindItemCoolDown(ItemState().m_vecItemCoolDown, itemId);
+    return found >= 0 ? ItemState().m_vecItemCoolDown[found].fRemainTime : 0.0f;
 }
 
 void KPlayerBase::DelItemCoolDown(uint32_t itemId) {
-    const int32_t found = FindItemCoolDown(m_vecItemCoolDown, itemId);
-    if (found >= 0) m_vecItemCoolDown.EraseAt(found);
+    const int32_t found = FindItemCoolDown(ItemState().m_vecItemCoolDown, itemId);
+    if (found >= 0) ItemState().m_vecItemCoolDown.EraseAt(found);
 }
 
 void KPlayerBase::Tick_ItemCoolDown(double dt) {
-    if (m_vecItemCoolDown.Count() == 0) return;
-    m_dItemCoolDownTime += dt;
-    if (m_dItemCoolDownTime <= 0.1) return;
-    for (int32_t i = m_vecItemCoolDown.Count() - 1; i >= 0; --i) {
-        SItemCoolDownEntry& entry = m_vecItemCoolDown[i];
-        if (double(entry.fRemainTime) > m_dItemCoolDownTime)
-            entry.fRemainTime = float(double(entry.fRemainTime) - m_dItemCoolDownTime);
+    if (ItemState().m_vecItemCoolDown.Count() == 0) return;
+    ItemState().m_dItemCoolDownTime += dt;
+    if (ItemState().m_dItemCoolDownTime <= 0.1) return;
+    for (int32_t i = ItemState().m_vecItemCoolDown.Count() - 1; i >= 0; --i) {
+        SItemCoolDownEntry& entry = ItemState().m_vecItemCoolDown[i];
+        if (double(entry.fRemainTime) > ItemState().m_dItemCoolDownTime)
+            entry.fRemainTime = float(double(entry.fRemainTime) - ItemState().m_dItemCoolDownTime);
         else
-            m_vecItemCoolDown.EraseAt(i);
+            ItemState().m_vecItemCoolDown.EraseAt(i);
     }
-    m_dItemCoolDownTime = 0.0;
+    ItemState().m_dItemCoolDownTime = 0.0;
 }

@@ -10,6 +10,7 @@
 #include "items/ItemAreaMain.h"
 #include "items/ItemManager.h"
 #include "items/ItemMessages.h"
+#include "items/PlayerItemState.h"
 #include "skills/KOrvanShortcutDlg.h"
 #include "skills/PlayerShortcut.h"
 
@@ -66,22 +67,22 @@ int32_t KPlayerBase::GetBackpackGridNum_NoBattleIB() const {
 
 void KPlayerBase::StartReloadBackpack() {
     if (!m_bMainPlayer) return;
-    m_bReloadBackpack = 1;
-    m_dReloadBackpackTime = 0.0;
+    ItemState().m_bReloadBackpack = 1;
+    ItemState().m_dReloadBackpackTime = 0.0;
 }
 
 void KPlayerBase::TickReloadBackpack(double dt) {
     K_GUARD_BEGIN
-    if (!m_bReloadBackpack) return;
-    m_dReloadBackpackTime += dt;
-    if (m_dReloadBackpackTime < kReloadBackpackDelay) return;
+    if (!ItemState().m_bReloadBackpack) return;
+    ItemState().m_dReloadBackpackTime += dt;
+    if (ItemState().m_dReloadBackpackTime < kReloadBackpackDelay) return;
     // While the bridge holds messages back (a warp on its way, the map
     // changing) the request would not go out, and a backpack emptied for an
     // answer that never comes stays empty: every later transaction's sums
     // would differ. The reload stays due until the bridge sends again.
     if (const GameClientBridge* bridge = GameClientBridge::OpenBridge(); bridge && bridge->IsRestrictedMode()) return;
-    m_bReloadBackpack = 0;
-    m_dReloadBackpackTime = 0.0;
+    ItemState().m_bReloadBackpack = 0;
+    ItemState().m_dReloadBackpackTime = 0.0;
     CItemAreaMain* pack = GetItemAreaMain();
     // The backpack is emptied (or its pages marked for asking again) only
     // once the request went out; its answer comes in a later message.

@@ -32,6 +32,7 @@
 #include "items/ItemManager.h"
 #include "items/ItemUseMessages.h"
 #include "items/KOrvanBackpackMainDlg.h"
+#include "items/PlayerItemState.h"
 #include "items/RentManager.h"
 #include "skills/SkillManager.h"
 #include "skills/StateManager.h"
@@ -108,36 +109,46 @@ int AddListEntry(KPlayerBase* player, KVector<Entry>& list, ListIndex index, con
 
 }  // namespace
 
+const STimeLimitTicketData* KPlayerBase::GetTimeLimitTicketData(int32_t index) const {
+    const KVector<STimeLimitTicketData>& list = ItemState().m_vecTimeLimitTicket;
+    return index >= 0 && index < list.Count() ? &list[index] : nullptr;
+}
+
+const SPaymentUnbindData* KPlayerBase::GetPaymentUnbindData(int32_t index) const {
+    const KVector<SPaymentUnbindData>& list = ItemState().m_vecPaymentUnbind;
+    return index >= 0 && index < list.Count() ? &list[index] : nullptr;
+}
+
 int KPlayerBase::AddPaymentUnbindData(const SPaymentUnbindData* entry) {
-    return AddListEntry(this, m_vecPaymentUnbind, &CCompItemData::nPaymentUnbindIdx, entry);
+    return AddListEntry(this, ItemState().m_vecPaymentUnbind, &CCompItemData::nPaymentUnbindIdx, entry);
 }
 
 int KPlayerBase::AddTimeLimitTicketData(const STimeLimitTicketData* entry) {
-    return AddListEntry(this, m_vecTimeLimitTicket, &CCompItemData::nTimeLimitTicketIdx, entry);
+    return AddListEntry(this, ItemState().m_vecTimeLimitTicket, &CCompItemData::nTimeLimitTicketIdx, entry);
 }
 
 int KPlayerBase::DelPaymentUnbindData(int32_t index) {
-    return EraseListEntry(this, m_vecPaymentUnbind, &CCompItemData::nPaymentUnbindIdx, index);
+    return EraseListEntry(this, ItemState().m_vecPaymentUnbind, &CCompItemData::nPaymentUnbindIdx, index);
 }
 
 int KPlayerBase::DelTimeLimitTicketData(int32_t index) {
-    return EraseListEntry(this, m_vecTimeLimitTicket, &CCompItemData::nTimeLimitTicketIdx, index);
+    return EraseListEntry(this, ItemState().m_vecTimeLimitTicket, &CCompItemData::nTimeLimitTicketIdx, index);
 }
 
 void KPlayerBase::RefreshPaymentUnbindDataByBackpack() {
-    MoveListToItems(this, m_vecPaymentUnbind, &CCompItemData::nPaymentUnbindIdx);
+    MoveListToItems(this, ItemState().m_vecPaymentUnbind, &CCompItemData::nPaymentUnbindIdx);
 }
 
 void KPlayerBase::RefreshTimeLimitTicketDataByBackpack() {
-    MoveListToItems(this, m_vecTimeLimitTicket, &CCompItemData::nTimeLimitTicketIdx);
+    MoveListToItems(this, ItemState().m_vecTimeLimitTicket, &CCompItemData::nTimeLimitTicketIdx);
 }
 
 void KPlayerBase::RefreshPaymentUnbindDataByUnfix() {
-    NumberItemsByList(this, m_vecPaymentUnbind, &CCompItemData::nPaymentUnbindIdx);
+    NumberItemsByList(this, ItemState().m_vecPaymentUnbind, &CCompItemData::nPaymentUnbindIdx);
 }
 
 void KPlayerBase::RefreshTimeLimitTicketData() {
-    NumberItemsByList(this, m_vecTimeLimitTicket, &CCompItemData::nTimeLimitTicketIdx);
+    NumberItemsByList(this, ItemState().m_vecTimeLimitTicket, &CCompItemData::nTimeLimitTicketIdx);
 }
 
 // ---------------------------------------------------------------- list messages
@@ -188,7 +199,7 @@ int KPlayerBase::S2CUpdateAllPaymentUnbind(CMessageReader& message) {
     KVector<SItemListEntry> entries;
     if (!ReadItemList(message, entries)) return -1;
     if (!GetItemAreaMain()) return -1;
-    ReplaceItemList(this, m_vecPaymentUnbind, &CCompItemData::nPaymentUnbindIdx, entries);
+    ReplaceItemList(this, ItemState().m_vecPaymentUnbind, &CCompItemData::nPaymentUnbindIdx, entries);
     RefreshBackpackWindow(this);
     return 0;
     K_GUARD_END(u"KPlayerBase::S2CUpdateAllPaymentUnbind")
@@ -199,7 +210,7 @@ int KPlayerBase::S2CUpdateAllTimeLimitTicket(CMessageReader& message) {
     KVector<SItemListEntry> entries;
     if (!ReadItemList(message, entries)) return -1;
     if (!GetItemAreaMain()) return -1;
-    ReplaceItemList(this, m_vecTimeLimitTicket, &CCompItemData::nTimeLimitTicketIdx, entries);
+    ReplaceItemList(this, ItemState().m_vecTimeLimitTicket, &CCompItemData::nTimeLimitTicketIdx, entries);
     RefreshBackpackWindow(this);
     return 0;
     K_GUARD_END(u"KPlayerBase::S2CUpdateAllTimeLimitTicket")
@@ -286,7 +297,7 @@ int KPlayerBase::S2CPaymentUnbindResult(CMessageReader& message) {
                                                   kPaymentUnbindDialogKind)
                                             : nullptr;
     if (!window) return -1;
-    m_oLastPaymentUnbindResult = result;
+    ItemState().m_oLastPaymentUnbindResult = result;
     if (result.byResult == 1) {
         // The server names the scroll the player used: the window opens on it.
         window->ShowResponseMessage(result.byResult);
@@ -532,7 +543,7 @@ constexpr SResponseText kResponseTexts[] = {
 
 void KPlayerBase::ShowItemResponseError(int32_t kind, int32_t code, uint32_t itemId, int32_t slot) {
     K_GUARD_BEGIN
-    m_LastItemResponse = {kind, code, itemId, slot};
+    ItemState().m_LastItemResponse = {kind, code, itemId, slot};
     (void)slot;
     if (kind == 89 || code == 0) return;
     if (itemId != 0 && !UseItemAttr(itemId)) {

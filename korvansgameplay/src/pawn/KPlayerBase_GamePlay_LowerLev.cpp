@@ -18,6 +18,7 @@
 #include "items/ItemAreaMain.h"
 #include "items/ItemManager.h"
 #include "items/KOrvanEquipLowerLevDlg.h"
+#include "items/PlayerItemState.h"
 #include "ui/KDialogBase.h"
 #include "ui/KOrvansWindowManager.h"
 #include "ui/KWindowManager.h"
@@ -53,8 +54,8 @@ CItemAreaMain* GuildStorageArea() {
 CEquipLowerLevList* KPlayerBase::EquipLowerLevList(int32_t kind) const {
     auto* self = const_cast<KPlayerBase*>(this);
     switch (kind) {
-    case 0: return &self->m_vecEquipLowerLevData;
-    case 1: return &self->m_vecStorageEquipLowerLevData;
+    case 0: return &self->ItemState().m_vecEquipLowerLevData;
+    case 1: return &self->ItemState().m_vecStorageEquipLowerLevData;
     case 2: return CGuildManager::Exists() ? &CGuildManager::Instance()->m_vecGuildStorageEquipLowerLevData : nullptr;
     default: return nullptr;
     }

@@ -6,6 +6,7 @@
 #include "base/SysFunctionManager.h"
 #include "bridge/GameMessage.h"
 #include "core/KException.h"
+#include "items/PlayerItemState.h"
 #include "mall/IBShopManager.h"
 #include "mall/KIBCartTempPage.h"
 #include "mall/KOrvanIBShopDlg.h"
@@ -24,7 +25,7 @@ void MallSessionString(uint32_t id) {
 
 int KPlayerBase::C2SNewSessionGuideInfo(int32_t funcType) {
     K_GUARD_BEGIN
-    m_vecIBShopRequest.PushBack({1, funcType});
+    ItemState().m_vecIBShopRequest.PushBack({1, funcType});
     // One builder for the mall's open request: the bar's and the key's
     // carry 0 where the guide's carries its record number + 1.
     return CIBShopManager::SendIBShopOpen(nullptr, uint8_t(funcType + 1));
@@ -33,7 +34,7 @@ int KPlayerBase::C2SNewSessionGuideInfo(int32_t funcType) {
 
 int KPlayerBase::C2SIBShopNewSession_NewIB(int32_t funcType) {
     K_GUARD_BEGIN
-    m_vecIBShopRequest.PushBack({0, funcType});
+    ItemState().m_vecIBShopRequest.PushBack({0, funcType});
     return CIBShopManager::SendNewIBOpen(funcType);
     K_GUARD_END(u"KPlayerBase::C2SIBShopNewSession_NewIB")
 }

@@ -10,6 +10,8 @@
 #include "core/KException.h"
 #include "core/LogManager.h"
 #include "base/ItemRecords.h"
+#include "items/CompItemData.h"
+#include "items/PlayerItemState.h"
 #include "items/WeaponManager.h"
 #include "pawn/KPlayerBase.h"
 #include "pawn/KPlayerController.h"
@@ -132,19 +134,21 @@ uint32_t KPlayerBase::GetLifeSkillData(int32_t index) const {
     return index >= 0 && index <= 4 ? m_adwLifeSkillExpLimit[index] : 0;
 }
 
+static_assert(SPlayerItemState::kStoragePages == KPlayerBase::kStoragePages);
+
 uint32_t KPlayerBase::GetStoragePageState(int32_t page) const {
-    return page >= 0 && page < kStoragePages ? m_adwStoragePageState[page] : 0;
+    return page >= 0 && page < kStoragePages ? ItemState().m_adwStoragePageState[page] : 0;
 }
 
 int32_t KPlayerBase::SetStoragePageState(int32_t page, uint32_t state) {
     if (page < 0 || page >= kStoragePages) return 0;
-    m_adwStoragePageState[page] = state;
+    ItemState().m_adwStoragePageState[page] = state;
     return 1;
 }
 
 int KPlayerBase::GetUnfixRaw_AccRentService(int32_t serviceType, const SAccRentService*& out) const {
     out = nullptr;
-    for (const SAccRentService& service : m_vecAccRentService)
+    for (const SAccRentService& service : ItemState().m_vecAccRentService)
         if (int32_t(service.wServiceType) == serviceType) {
             out = &service;
             return 0;

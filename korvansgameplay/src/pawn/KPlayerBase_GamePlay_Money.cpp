@@ -18,6 +18,7 @@
 #include "pawn/KPlayerController.h"
 #include "base/CharacterPageHooks.h"
 #include "base/PvpHooks.h"
+#include "items/CompItemData.h"
 #include "render/KBoardTransition.h"
 #include "render/KRenderInterface.h"
 #include "render/TransitionManager.h"

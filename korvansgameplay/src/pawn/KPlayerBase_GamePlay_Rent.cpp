@@ -5,6 +5,7 @@
 #include "base/StringInfoManager.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
+#include "items/PlayerItemState.h"
 #include "items/RentManager.h"
 #include "items/RentService.h"
 #include "pawn/KPlayerBase.h"
@@ -23,54 +24,54 @@ void RentItemDebug(const char16_t* text) {
 }  // namespace
 
 int KPlayerBase::GetUnfixRaw_AccRentServiceMark(int32_t& index, SRentServiceRaw*& out) {
-    return RentServices::GetMark(m_vecAccRentService, index, out);
+    return RentServices::GetMark(ItemState().m_vecAccRentService, index, out);
 }
 
 int KPlayerBase::SetUnfixRaw_AccRentService(const SRentServiceRaw& record, int32_t& index) {
-    return RentServices::Set(m_vecAccRentService, record, index);
+    return RentServices::Set(ItemState().m_vecAccRentService, record, index);
 }
 
 int KPlayerBase::MarkUnfixRaw_AccRentService(int32_t serviceType) {
-    return RentServices::Mark(m_vecAccRentService, serviceType);
+    return RentServices::Mark(ItemState().m_vecAccRentService, serviceType);
 }
 
 int KPlayerBase::GetUnfixRaw_RentService(int32_t serviceType, const SRentServiceRaw*& out) const {
-    return RentServices::Get(m_vecRentService, serviceType, out);
+    return RentServices::Get(ItemState().m_vecRentService, serviceType, out);
 }
 
 int KPlayerBase::GetUnfixRaw_RentServiceMark(int32_t& index, SRentServiceRaw*& out) {
-    return RentServices::GetMark(m_vecRentService, index, out);
+    return RentServices::GetMark(ItemState().m_vecRentService, index, out);
 }
 
 int KPlayerBase::SetUnfixRaw_RentService(const SRentServiceRaw& record, int32_t& index) {
-    return RentServices::Set(m_vecRentService, record, index);
+    return RentServices::Set(ItemState().m_vecRentService, record, index);
 }
 
 int KPlayerBase::MarkUnfixRaw_RentService(int32_t serviceType) {
-    return RentServices::Mark(m_vecRentService, serviceType);
+    return RentServices::Mark(ItemState().m_vecRentService, serviceType);
 }
 
 int KPlayerBase::S2CUpdateRentService(CMessageReader& message) {
     K_GUARD_BEGIN
-    return RentServices::ApplyUpdate(m_vecRentService, SRentServiceForm::Character(), message);
+    return RentServices::ApplyUpdate(ItemState().m_vecRentService, SRentServiceForm::Character(), message);
     K_GUARD_END(u"KPlayerBase::S2CUpdateRentService")
 }
 
 int KPlayerBase::S2CUpdateAllRentService(CMessageReader& message) {
     K_GUARD_BEGIN
-    return RentServices::ApplyAll(m_vecRentService, SRentServiceForm::Character(), message);
+    return RentServices::ApplyAll(ItemState().m_vecRentService, SRentServiceForm::Character(), message);
     K_GUARD_END(u"KPlayerBase::S2CUpdateAllRentService")
 }
 
 int KPlayerBase::S2CUpdateAccRentService(CMessageReader& message) {
     K_GUARD_BEGIN
-    return RentServices::ApplyUpdate(m_vecAccRentService, SRentServiceForm::Account(), message);
+    return RentServices::ApplyUpdate(ItemState().m_vecAccRentService, SRentServiceForm::Account(), message);
     K_GUARD_END(u"KPlayerBase::S2CUpdateAccRentService")
 }
 
 int KPlayerBase::S2CUpdateAllAccRentService(CMessageReader& message) {
     K_GUARD_BEGIN
-    return RentServices::ApplyAll(m_vecAccRentService, SRentServiceForm::Account(), message);
+    return RentServices::ApplyAll(ItemState().m_vecAccRentService, SRentServiceForm::Account(), message);
     K_GUARD_END(u"KPlayerBase::S2CUpdateAllAccRentService")
 }
 

@@ -24,6 +24,7 @@
 #include "items/CompItemData.h"
 #include "items/ItemAreaMain.h"
 #include "items/ItemManager.h"
+#include "items/PlayerItemState.h"
 #include "pawn/FightMessages.h"
 #include "pawn/KNPCBase.h"
 #include "pawn/KPlayerBase.h"
@@ -528,7 +529,7 @@ int KPlayerBase::S2CUseSkill(CMessageReader& message) {
 
 int KPlayerBase::C2SUseSkill(uint16_t skillId, uint8_t level, int32_t slot) {
     K_GUARD_BEGIN
-    m_vecItemSkillUse.PushBack(SItemSkillUse{skillId, level, slot});
+    ItemState().m_vecItemSkillUse.PushBack(SItemSkillUse{skillId, level, slot});
     if (!m_bMainPlayer) {
         CLogManager::Instance()->LogMessage(LOG_ERROR, kPlayerSkillLog,
                                             u"Fatal Error in KPlayerBase::C2SUseSkill!! (not the main player)\n");

@@ -20,6 +20,7 @@
 #include "items/ItemAreaMain.h"
 #include "items/ItemManager.h"
 #include "items/KOrvanBackpackMainDlg.h"
+#include "pawn/StallItem.h"
 #include "pawn/KOrvansController.h"
 #include "pawn/KPlayerController.h"
 #include "scene/KLevel.h"

@@ -25,6 +25,7 @@
 #include "items/ItemMessages.h"
 #include "items/KOrvanBackpackMainDlg.h"
 #include "items/KOrvanStorageMainDlg.h"
+#include "items/PlayerItemState.h"
 #include "items/StorageMessages.h"
 #include "items/StorageTransaction.h"
 #include "pawn/KPlayerBase.h"
@@ -289,7 +290,7 @@ int KPlayerBase::C2SDropStorageItem(uint32_t itemId, uint16_t slot, uint8_t coun
     }
     if (m_bMessageBoxPending) return 0;
     m_bMessageBoxPending = 1;
-    m_sStorageDropPending = SStorageDropPending{slot, count, itemId};
+    ItemState().m_sStorageDropPending = SStorageDropPending{slot, count, itemId};
     KOrvansWindowManager::MessageBox(kStorageDropString, nullptr, nullptr, 0, kStorageYesNoBox, this,
                                      &KPlayerBase::MessageDlgCallBack, 4, 4, 1, 0, kStorageDropBox, 0, nullptr, 0, 0.0f,
                                      0, 0, 0);

@@ -13,6 +13,7 @@
 
 #include "base/MissionHooks.h"
 #include "items/KOrvanBackpackMainDlg.h"
+#include "items/PlayerItemState.h"
 #include "items/StorageMessages.h"
 #include "ui/KWindowManager.h"
 #include "base/PlayerChatHooks.h"
@@ -95,7 +96,7 @@ void KPlayerBase::MessageDlgCallBack(void* owner, int32_t answer, uint16_t funct
         case kStorageDropBox: {
             // The storage item the destroy box asked about.
             if (!player) break;
-            const SStorageDropPending& pending = player->m_sStorageDropPending;
+            const SStorageDropPending& pending = player->ItemState().m_sStorageDropPending;
             SendRecord(3, 44, 8, SStorageSlotRequest{pending.wSlot, pending.byCount, pending.dwItemID});
             break;
         }
@@ -159,11 +160,13 @@ int KPlayerBase::execC2SInvitePCTOPCTrade(uint64_t targetId) {
 }
 
 CItemAreaMain* KPlayerBase::GetItemAreaMain() {
-    if (!m_pItemAreaMain) m_pItemAreaMain = std::make_unique<CItemAreaMain>(kBackpackSlots, kBackpackPageSlots);
-    return m_pItemAreaMain.get();
+    std::unique_ptr<CItemAreaMain>& area = ItemState().m_pItemAreaMain;
+    if (!area) area = std::make_unique<CItemAreaMain>(kBackpackSlots, kBackpackPageSlots);
+    return area.get();
 }
 
 CItemAreaMain* KPlayerBase::GetStorageArea() {
-    if (!m_pStorageArea) m_pStorageArea = std::make_unique<CItemAreaMain>(kStorageSlots, kStoragePageSlots);
-    return m_pStorageArea.get();
+    std::unique_ptr<CItemAreaMain>& area = ItemState().m_pStorageArea;
+    if (!area) area = std::make_unique<CItemAreaMain>(kStorageSlots, kStoragePageSlots);
+    return area.get();
 }

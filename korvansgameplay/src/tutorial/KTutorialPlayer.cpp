@@ -9,6 +9,7 @@
 #include "core/KException.h"
 #include "core/LogManager.h"
 #include "items/ItemAreaMain.h"
+#include "items/PlayerItemState.h"
 #include "items/WeaponManager.h"
 #include "pawn/KNPCBase.h"
 #include "skills/SkillManager.h"
@@ -104,7 +105,7 @@ int KTutorialPlayer::BuildDefaultSkelMesh_Tutorial(const uint8_t* record, size_t
     if (const uint32_t face = LoadU32(record + 12)) SetupFace(face);
     if (const uint32_t hair = LoadU32(record + 16)) SetupHair(hair);
     SetHairColor(0xFFu | uint32_t(record[3]) << 8 | uint32_t(record[4]) << 16 | uint32_t(record[5]) << 24);
-    m_pItemAreaMain = std::make_unique<CItemAreaMain>(kTutorialBackpackSlots, kTutorialBackpackPage);
+    ItemState().m_pItemAreaMain = std::make_unique<CItemAreaMain>(kTutorialBackpackSlots, kTutorialBackpackPage);
     m_pOwnShortcut = std::make_unique<CTutorialPlayerShortcut>(this);
     if (race < 5) {
         const SWEAPONATTR* weapon = nullptr;

@@ -32,6 +32,7 @@
 #include "bridge/GameClientBridge.h"
 #include "core/KException.h"
 #include "items/ItemAreaMain.h"
+#include "items/PlayerItemState.h"
 
 namespace HandlerCorpusScan {
 
@@ -503,7 +504,7 @@ TEST(HandlerFuzzWorld, TheMainPlayerHasTheItemAreasOfASpawnedOne) {
     ASSERT_NE(main.GetItemAreaMain(), nullptr);
     EXPECT_GT(main.GetItemAreaMain()->GetTotalSize(), 0);
     EXPECT_GT(main.GetItemAreaMain()->GetPageCount(), 0);
-    EXPECT_EQ(main.m_nBackpackSize, main.GetItemAreaMain()->GetTotalSize());
+    EXPECT_EQ(main.ItemState().m_nBackpackSize, main.GetItemAreaMain()->GetTotalSize());
     EXPECT_TRUE(CItemManager::Exists());
     for (int type = 0; type < 30; ++type) {
         SCOPED_TRACE(type);

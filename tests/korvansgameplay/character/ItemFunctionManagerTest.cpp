@@ -10,6 +10,7 @@
 #include "base/SysFunctionManager.h"
 #include "pawn/KPlayerBase.h"
 #include "ValueScope.h"
+#include "items/PlayerItemState.h"
 
 namespace {
 
@@ -136,21 +137,21 @@ TEST_F(ItemGuideTest, TheGuideOpensTheMallOfItsForm) {
         {"no guide", 0, 0, 2, 0, {}},
     };
     for (const SCase& c : cases) {
-        m_Player.m_vecIBShopRequest.Resize(0);
+        m_Player.ItemState().m_vecIBShopRequest.Resize(0);
         g_nGuideLockAnswer = c.lock;
         g_nMapTypeForTest = c.mapType;
         Switches().Set(FO_ENABLENEWIBSHOPUI, c.newMall);
         Functions()->TriggerIBItemGuide(c.type);
-        EXPECT_EQ(std::vector<KPlayerBase::SIBShopRequest>(m_Player.m_vecIBShopRequest.begin(), m_Player.m_vecIBShopRequest.end()),
-                  c.requests)
+        const KVector<KPlayerBase::SIBShopRequest>& sent = m_Player.ItemState().m_vecIBShopRequest;
+        EXPECT_EQ(std::vector<KPlayerBase::SIBShopRequest>(sent.begin(), sent.end()), c.requests)
             << c.name;
     }
     EXPECT_EQ(Functions()->m_nIBGuideFuncType, 4);
     Switches().Set(FO_ENABLEIBITEMGUIDEINFO, 0);
-    m_Player.m_vecIBShopRequest.Resize(0);
+    m_Player.ItemState().m_vecIBShopRequest.Resize(0);
     g_nGuideLockAnswer = 0;
     Functions()->TriggerIBItemGuide(3);
-    EXPECT_EQ(m_Player.m_vecIBShopRequest.Count(), 0);
+    EXPECT_EQ(m_Player.ItemState().m_vecIBShopRequest.Count(), 0);
 }
 
 // Without a test's own map type the guide reads the main player's current
@@ -159,10 +160,10 @@ TEST_F(ItemGuideTest, TheGuideIsRefusedOnTheMainPlayersWarMaps) {
     SMapData map;
     ValueScope<SMapData*> now(m_Player.m_pNowMapData, &map);
     for (const auto& [type, opens] : {std::pair{1, false}, std::pair{12, false}, std::pair{3, true}}) {
-        m_Player.m_vecIBShopRequest.Resize(0);
+        m_Player.ItemState().m_vecIBShopRequest.Resize(0);
         map.m_eInstanceType = type;
         Functions()->TriggerIBItemGuide(3);
-        EXPECT_EQ(m_Player.m_vecIBShopRequest.Count(), opens ? 1 : 0) << type;
+        EXPECT_EQ(m_Player.ItemState().m_vecIBShopRequest.Count(), opens ? 1 : 0) << type;
     }
 }
 

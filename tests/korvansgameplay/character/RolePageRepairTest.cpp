@@ -15,6 +15,7 @@
 #include "character/KOrvanCharStateDlg.h"
 #include "character/KRolePage.h"
 #include "items/CompItemData.h"
+#include "items/ItemAreaMain.h"
 #include "items/ItemManager.h"
 #include "items/KOrvanBackpackMainDlg.h"
 #include "pawn/KPlayerBase.h"

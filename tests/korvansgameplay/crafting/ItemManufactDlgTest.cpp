@@ -12,6 +12,7 @@
 #include "items/ItemAreaMain.h"
 #include "items/KOrvanBackpackMainDlg.h"
 #include "items/KOrvanAutoPutItem.h"
+#include "items/PlayerItemState.h"
 #include "items/KOrvanItemManufactDlg.h"
 #include "pawn/KPlayerBase.h"
 #include "ui/KButtonBase.h"
@@ -199,10 +200,10 @@ TEST_F(ItemManufactDlgTest, OutcomesByCodeAndType) {
         Ready(3);
         m_pDlg->OnAgree();
         BarFull();
-        m_Main.m_strLastCraftingEffect = KBasicString();
+        m_Main.ItemState().m_strLastCraftingEffect = KBasicString();
         EXPECT_EQ(Answer(row.outcome, row.type), row.result);
         EXPECT_EQ(m_pDlg->IsRunning(), row.running);
-        EXPECT_EQ(std::u16string(m_Main.m_strLastCraftingEffect.c_str()), std::u16string(row.effect));
+        EXPECT_EQ(std::u16string(m_Main.ItemState().m_strLastCraftingEffect.c_str()), std::u16string(row.effect));
         m_pDlg->ExecuteAutoProcess(1);
     }
 }

@@ -13,6 +13,7 @@
 #include "items/ItemOperationCycle.h"
 #include "input/InputManager.h"
 #include "items/KOrvanAutoPutItem.h"
+#include "items/PlayerItemState.h"
 #include "ui/KButtonBase.h"
 #include "ui/KItemPicture.h"
 #include "ui/KCheckBox.h"
@@ -106,7 +107,7 @@ TEST_F(ItemOperationCycleTest, ThePutInStepsRefuseMovedFlaggedAndUnboundItems) {
     CCompItemData* flagged = Put(3, kSword);
     flagged->Head().SetDynamicFlag(5, 1);
     CCompItemData* unbound = Put(4, kSword);
-    m_Main.m_vecPaymentUnbind.PushBack(SPaymentUnbindData{4, 0, 10});
+    m_Main.ItemState().m_vecPaymentUnbind.PushBack(SPaymentUnbindData{4, 0, 10});
     unbound->nPaymentUnbindIdx = 0;
     Put(5, 777);  // no table row
     struct Case {

@@ -24,6 +24,7 @@
 #include "items/KOrvanItemMergeDlg.h"
 #include "items/ItemMergeManager.h"
 #include "items/KOrvanAutoPutItem.h"
+#include "items/PlayerItemState.h"
 #include "ui/KButtonBase.h"
 #include "ui/KCheckBox.h"
 #include "ui/KItemPicture.h"
@@ -322,7 +323,7 @@ TEST_F(NewItemMergeDisplayTest, TheAnswerRegainsOnlyASwordThatMayStillBeMerged) 
     CCompItemData* sword = nullptr;
     ASSERT_EQ(m_Main.GetItemAreaMain()->GetItemByIdx(0, sword), CItemAreaMain::kFound);
     ASSERT_NE(sword, nullptr);
-    m_Main.m_vecPaymentUnbind.PushBack(SPaymentUnbindData{0, 0, 10});
+    m_Main.ItemState().m_vecPaymentUnbind.PushBack(SPaymentUnbindData{0, 0, 10});
     const int32_t noEntry = sword->nPaymentUnbindIdx;
     struct Case {
         const char* what;

@@ -14,6 +14,7 @@
 #include "items/ItemManager.h"
 #include "items/ItemMessages.h"
 #include "items/KOrvanPaymentUnbindDlg.h"
+#include "items/PlayerItemState.h"
 #include "ui/KButtonBase.h"
 #include "ui/KItemPicture.h"
 #include "ui/KTimeBar.h"
@@ -149,7 +150,7 @@ TEST_F(PaymentUnbindDlgTest, TheBlockAnswerReplaysTheKeptAnswerAsResultOne) {
     SBlockNonStateItemAnswer{m_Main.m_qwObjectId, 1, 2, 0}.Write(block);
     CMessageReader reader(block.Data(), block.Length());
     EXPECT_EQ(CItemManager::Instance()->S2CBlockNonStateItem(reader), 0);
-    EXPECT_EQ(m_Main.m_oLastPaymentUnbindResult.byResult, 1);
+    EXPECT_EQ(m_Main.ItemState().m_oLastPaymentUnbindResult.byResult, 1);
     EXPECT_FALSE(dlg->IsHidden());
     EXPECT_EQ(dlg->m_oScroll.unItemID, kInstant);
     EXPECT_EQ(dlg->m_oScroll.byIndex, 9);

@@ -13,6 +13,7 @@
 #include "KLogCapture.h"
 #include "MessageReader.h"
 #include "items/KOrvanPoisonMakeDlg.h"
+#include "items/PlayerItemState.h"
 #include "ui/KSpellTileFun.h"
 #include "items/PoisonManufactureManager.h"
 #include "ui/KButtonBase.h"
@@ -169,7 +170,7 @@ TEST_F(PoisonMakeDlgTest, FailureZeroAndUnknownResultsEndTheRun) {
         EXPECT_EQ(dlg->m_nProcessTimes, 1);
         if (code == 9) EXPECT_TRUE(log.Contains(u"S2CPoisonManufacture() result 9 unknown"));
     }
-    EXPECT_EQ(m_Main.m_strLastCraftingEffect, KBasicString(u"SYSTEM.FAILURE"));
+    EXPECT_EQ(m_Main.ItemState().m_strLastCraftingEffect, KBasicString(u"SYSTEM.FAILURE"));
     // A short answer ends a run as well.
     dlg->OnAgree();
     BarFull(dlg);

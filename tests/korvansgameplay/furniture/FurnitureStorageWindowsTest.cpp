@@ -9,6 +9,7 @@
 #include "furniture/KOrvanFurnitureListDlg.h"
 #include "furniture/KOrvanFurnitureManufactDlg.h"
 #include "furniture/KOrvanFurnitureStorageMainDlg.h"
+#include "items/PlayerItemState.h"
 #include "ui/KButtonBase.h"
 #include "ui/KComboBox.h"
 #include "ui/KItemPicture.h"
@@ -371,9 +372,9 @@ TEST_F(FurnitureManufactWindowTest, TheAnswerPlaysItsEffectOverTheMainPlayerByRe
                            {0, 2, u""},                  {0, 3, u""},                  {0, 0, u""}};
     for (const SCase& c : cases) {
         Region().Set(c.region);
-        m_Main.m_strLastCraftingEffect = KBasicString();
+        m_Main.ItemState().m_strLastCraftingEffect = KBasicString();
         ASSERT_EQ(Receive(82, {c.result}), 0);
-        EXPECT_EQ(std::u16string(m_Main.m_strLastCraftingEffect.View()), std::u16string(c.effect))
+        EXPECT_EQ(std::u16string(m_Main.ItemState().m_strLastCraftingEffect.View()), std::u16string(c.effect))
             << c.region << " " << int32_t(c.result);
     }
     Region().Set(0);
@@ -381,9 +382,9 @@ TEST_F(FurnitureManufactWindowTest, TheAnswerPlaysItsEffectOverTheMainPlayerByRe
     chat.Take();
     for (bool on : {false, true}) {
         DebugLevel().Show(on);
-        m_Main.m_strLastCraftingEffect = KBasicString();
+        m_Main.ItemState().m_strLastCraftingEffect = KBasicString();
         ASSERT_EQ(Receive(82, {9}), 0);
-        EXPECT_TRUE(m_Main.m_strLastCraftingEffect.IsEmpty());
+        EXPECT_TRUE(m_Main.ItemState().m_strLastCraftingEffect.IsEmpty());
         EXPECT_EQ(chat.Take(), on ? std::vector<std::u16string>{u"Debug：S2CFurnitureManufact() byRetval=9"}
                                   : std::vector<std::u16string>{})
             << on;

@@ -23,6 +23,7 @@
 #include "guild/KAccessRecordPage.h"
 #include "items/ItemAreaMain.h"
 #include "items/ItemManager.h"
+#include "items/PlayerItemState.h"
 #include "guild/KOrvanGuildStorageMainDlg.h"
 #include "items/RentManager.h"
 #include "items/RentService.h"
@@ -590,10 +591,10 @@ TEST_F(GuildStorageTest, RentUpdatesOfEveryKindForEachOwner) {
         Handler single, all;
     };
     const Owner owners[] = {
-        {"character", [&]() -> CRentServiceList& { return m_Player.m_vecRentService; },
+        {"character", [&]() -> CRentServiceList& { return m_Player.ItemState().m_vecRentService; },
          [&](CMessageReader& r) { return m_Player.S2CUpdateRentService(r); },
          [&](CMessageReader& r) { return m_Player.S2CUpdateAllRentService(r); }},
-        {"account", [&]() -> CRentServiceList& { return m_Player.m_vecAccRentService; },
+        {"account", [&]() -> CRentServiceList& { return m_Player.ItemState().m_vecAccRentService; },
          [&](CMessageReader& r) { return m_Player.S2CUpdateAccRentService(r); },
          [&](CMessageReader& r) { return m_Player.S2CUpdateAllAccRentService(r); }},
         {"guild", [&]() -> CRentServiceList& { return m_pGuild->m_vecGuildRentService; },
@@ -687,7 +688,7 @@ TEST_F(GuildStorageTest, RentUpdatesOfEveryKindForEachOwner) {
     EXPECT_EQ(m_pRent->CheckGuildRentState(9), 0);
     EXPECT_EQ(m_pRent->CheckGuildRentState(10), 4);
     EXPECT_EQ(m_pRent->CheckGuildRentState(-1), 4);
-    m_Player.m_vecAccRentService = {{4, 0, 100}};
+    m_Player.ItemState().m_vecAccRentService = {{4, 0, 100}};
     EXPECT_EQ(m_pRent->CheckAccRentState(&m_Player, 4), 1);
     EXPECT_EQ(m_pRent->CheckAccRentState(&m_Player, 5), 0);
 }

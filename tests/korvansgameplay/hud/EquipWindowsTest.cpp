@@ -32,6 +32,7 @@
 #include "items/ItemAreaMain.h"
 #include "character/PlayerAttrManager.h"
 #include "items/ItemManager.h"
+#include "items/PlayerItemState.h"
 #include "pawn/KPet.h"
 #include "pawn/KOrvansController.h"
 #include "mail/MarriageManager.h"
@@ -595,7 +596,7 @@ TEST_F(EquipWindowsTest, TheDollsArmourGlowFollowsTheWearersOwn) {
         CCompItemData* worn = nullptr;
         ASSERT_EQ(Player().GetDollEquip(4, worn), 100);
         worn->SetMergeID(c.merge);
-        ValueScope<KEmitterActor*> own(Player().m_apDefenseItemEmitter[2], c.carries ? marker : nullptr);
+        ValueScope<KEmitterActor*> own(Player().ItemState().m_apDefenseItemEmitter[2], c.carries ? marker : nullptr);
         KLogCapture log;
         Player().DressDollFromWorn(doll, &Player(), nullptr, glows);
         EXPECT_EQ(log.Contains(u"SpawnDollDefenseEmitter no effect row of item"), c.asked) << log.Dump();

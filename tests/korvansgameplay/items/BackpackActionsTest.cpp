@@ -25,6 +25,7 @@
 #include "items/ItemManager.h"
 #include "items/KOrvanBackpackMainDlg.h"
 #include "items/KOrvanStorageMainDlg.h"
+#include "pawn/StallItem.h"
 #include "items/RentManager.h"
 #include "pawn/KPlayerBase.h"
 #include "pvp/PVPManager.h"

@@ -18,6 +18,7 @@
 #include "items/CompItemData.h"
 #include "items/ItemAreaMain.h"
 #include "items/ItemManager.h"
+#include "items/PlayerItemState.h"
 #include "items/KOrvanBackpackMainDlg.h"
 #include "pawn/KPlayerBase.h"
 #include "skills/KAcceleratePicture.h"
@@ -277,8 +278,8 @@ protected:
         SForgeNameData forge;
         std::u16string(u"Smith").copy(forge.m_szName, 5);
         // The record at index 4 of the list (the entries before it are holes).
-        m_Main.m_vecForgeNameData.resize(4);
-        m_Main.m_vecForgeNameData.push_back(std::make_unique<SForgeNameData>(forge));
+        m_Main.ItemState().m_vecForgeNameData.resize(4);
+        m_Main.ItemState().m_vecForgeNameData.push_back(std::make_unique<SForgeNameData>(forge));
         CCompItemData* sword = Put(0, kSelSword, 40, 80);
         if (sword) sword->nForgeNameIdx = 4;
     }
@@ -345,7 +346,7 @@ TEST_F(BackpackLinkTest, TheLoweredLevelFollowsTheMaker) {
     Switches().Set(FO_ENABLEEQUIPLOWERLEV, 1);
     SEquipLowerLevData lowered;
     lowered.m_byLowerLevel = 3;
-    m_Main.m_vecEquipLowerLevData.PushBack(lowered);
+    m_Main.ItemState().m_vecEquipLowerLevData.PushBack(lowered);
     CCompItemData* sword = nullptr;
     ASSERT_EQ(m_Main.GetItemAreaMain()->GetItemByIdx(0, sword), 0);
     sword->nLowerLevIdx = 0;

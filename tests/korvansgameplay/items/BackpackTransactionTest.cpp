@@ -15,6 +15,7 @@
 #include "items/BackpackTransaction.h"
 #include "items/ItemAreaMain.h"
 #include "items/ItemManager.h"
+#include "items/PlayerItemState.h"
 #include "items/ItemMessages.h"
 #include "pawn/KPlayerBase.h"
 #include "skills/PlayerShortcut.h"
@@ -241,7 +242,7 @@ TEST_F(BackpackTransactionTest, ATransactionAppliesWhenItsSumsAgreeAndReloadsWhe
     // Its page load ends the wait.
     const std::vector<std::tuple<int, uint32_t, int>> page3 = {{60, 10, 1}};
     EXPECT_EQ(Send(46, 12, ListTransaction(63, page3, SumsAfter(page3))), 0);
-    EXPECT_EQ(m_Player.m_dwBackpackReloadPages, 0u);
+    EXPECT_EQ(m_Player.ItemState().m_dwBackpackReloadPages, 0u);
 
     // A simulation that fails (taking more than the slot holds) changes
     // nothing, and asks again for the page of its commands.
@@ -287,7 +288,7 @@ TEST_F(BackpackTransactionTest, AReloadDueDuringAWarpWaitsForTheBridgeAndKeepsTh
         EXPECT_EQ(reloadRequests(), 0u);
         EXPECT_EQ(Slots(), held);
         EXPECT_EQ(Backpack().IsLoadedPageData(1), 1);
-        EXPECT_EQ(m_Player.m_bReloadBackpack, 1);
+        EXPECT_EQ(m_Player.ItemState().m_bReloadBackpack, 1);
 
         Bridge().SetRestrictedMode(false);
         KLogCapture log;
@@ -298,7 +299,7 @@ TEST_F(BackpackTransactionTest, AReloadDueDuringAWarpWaitsForTheBridgeAndKeepsTh
 
         m_Player.TickReloadBackpack(0.0);
         EXPECT_EQ(reloadRequests(), 1u);
-        EXPECT_EQ(m_Player.m_bReloadBackpack, 0);
+        EXPECT_EQ(m_Player.ItemState().m_bReloadBackpack, 0);
         EXPECT_EQ(Slots() == held, c.itemsKeptAfterRequest);
         EXPECT_EQ(Backpack().IsLoadedPageData(0), 0);
         Backpack().EraseAll();
@@ -498,7 +499,7 @@ TEST_F(BackpackTransactionTest, SortSizeDropAndModifyAnswers) {
         w.WriteBytes(c.payload.data(), c.payload.size());
         EXPECT_EQ(Dispatch(46, c.sub, w), c.result) << c.name;
     }
-    EXPECT_EQ(m_Player.m_byBackpackSize, 50);
+    EXPECT_EQ(m_Player.ItemState().m_byBackpackSize, 50);
     EXPECT_EQ(Backpack().GetTotalSize(), 50);
 }
 

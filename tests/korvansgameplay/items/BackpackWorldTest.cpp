@@ -16,6 +16,7 @@
 #include "items/ItemAreaMain.h"
 #include "items/ItemManager.h"
 #include "items/ItemUseMessages.h"
+#include "items/PlayerItemState.h"
 #include "items/KOrvanBackpackMainDlg.h"
 #include "pawn/KPlayerBase.h"
 #include "ui/KMessageBox.h"
@@ -282,18 +283,18 @@ TEST_F(BackpackWorldTest, ScriptedMessagesReachTheirHandlers) {
     m_World.m_vecUnbind = {{3, 5000}};
     m_World.m_vecTicket = {{2, 70}, {20, 90}};
     Feed(m_World.AfterSpawn());
-    ASSERT_EQ(m_Player.m_vecPaymentUnbind.Count(), 1);
+    ASSERT_EQ(m_Player.ItemState().m_vecPaymentUnbind.Count(), 1);
     EXPECT_EQ(m_Player.GetPaymentUnbindData(0)->dwEndHour, 5000u);
     EXPECT_EQ(Item(3)->nPaymentUnbindIdx, 0);
-    ASSERT_EQ(m_Player.m_vecTimeLimitTicket.Count(), 2);
+    ASSERT_EQ(m_Player.ItemState().m_vecTimeLimitTicket.Count(), 2);
     EXPECT_EQ(Item(20)->nTimeLimitTicketIdx, 1);
 
     // One entry added, then the first deleted: the rest renumber.
     Feed({testserver::ItemWorld::ListUpdate(21, 0, 4, 6000)});
-    ASSERT_EQ(m_Player.m_vecPaymentUnbind.Count(), 2);
+    ASSERT_EQ(m_Player.ItemState().m_vecPaymentUnbind.Count(), 2);
     EXPECT_EQ(Item(4)->nPaymentUnbindIdx, 1);
     Feed({testserver::ItemWorld::ListUpdate(25, 1, 0, 0)});
-    ASSERT_EQ(m_Player.m_vecTimeLimitTicket.Count(), 1);
+    ASSERT_EQ(m_Player.ItemState().m_vecTimeLimitTicket.Count(), 1);
     EXPECT_EQ(Item(20)->nTimeLimitTicketIdx, 0);
     EXPECT_EQ(Item(2)->nTimeLimitTicketIdx, -1);
 

@@ -13,6 +13,7 @@
 #include "base/OrvansDialogKinds_Npc_Bulletin.h"
 #include "base/OrvansDialogKinds_Npc_SimpleBulletin.h"
 #include "items/CompItemData.h"
+#include "items/PlayerItemState.h"
 #include "items/ItemChatLink.h"
 #include "pawn/KPlayerBase.h"
 #include "ui/KEdit.h"
@@ -97,8 +98,8 @@ TEST_F(ItemChatLinkTest, AnEditLineTakesOneLinkWithTheMakersName) {
     SForgeNameData forge;
     std::u16string(u"Smith").copy(forge.m_szName, 5);
     // The record at index 4 of the list (the entries before it are holes).
-    m_Player.m_vecForgeNameData.resize(4);
-    m_Player.m_vecForgeNameData.push_back(std::make_unique<SForgeNameData>(forge));
+    m_Player.ItemState().m_vecForgeNameData.resize(4);
+    m_Player.ItemState().m_vecForgeNameData.push_back(std::make_unique<SForgeNameData>(forge));
     m_Item.nForgeNameIdx = 4;
     KEdit* edit = EditIn(uint16_t(eDialog_ChannelSetDlg));
     ASSERT_EQ(ItemChatLink::InsertIntoFocusedInput(&m_Item), 1);

@@ -18,7 +18,9 @@
 #include "base/StringInfoManager.h"
 #include "chat/KOrvanChannelSetDlg.h"
 #include "files/KSystemConfig.h"
+#include "items/ItemAreaMain.h"
 #include "items/ItemManager.h"
+#include "items/PlayerItemState.h"
 #include "items/ItemUseMessages.h"
 #include "pawn/KPlayerBase.h"
 #include "ui/KOrvansWindowManager.h"
@@ -90,11 +92,12 @@ protected:
         return item;
     }
     int32_t EntryCount(const SListKind& list) const {
-        return list.wholeSub == 22 ? m_Main.m_vecPaymentUnbind.Count() : m_Main.m_vecTimeLimitTicket.Count();
+        return list.wholeSub == 22 ? m_Main.ItemState().m_vecPaymentUnbind.Count()
+                                   : m_Main.ItemState().m_vecTimeLimitTicket.Count();
     }
     uint16_t EntrySlot(const SListKind& list, int32_t i) const {
-        return list.wholeSub == 22 ? m_Main.m_vecPaymentUnbind[i].wBackpackIndex
-                                   : m_Main.m_vecTimeLimitTicket[i].wBackpackIndex;
+        return list.wholeSub == 22 ? m_Main.ItemState().m_vecPaymentUnbind[i].wBackpackIndex
+                                   : m_Main.ItemState().m_vecTimeLimitTicket[i].wBackpackIndex;
     }
     using Bytes = std::vector<uint8_t>;
     static Bytes WholeList(const std::vector<SItemListEntry>& entries, int32_t count = -1) {
@@ -242,15 +245,15 @@ TEST_F(ItemListsTest, BadPayloadsChangeNothing) {
         KLogCapture log;
         EXPECT_EQ(Send(c.sub, c.payload), -1);
         EXPECT_TRUE(log.Contains(u"needed")) << "a log line names the short payload";
-        EXPECT_EQ(m_Main.m_vecPaymentUnbind.Count(), 1);
-        EXPECT_EQ(m_Main.m_vecTimeLimitTicket.Count(), 1);
+        EXPECT_EQ(m_Main.ItemState().m_vecPaymentUnbind.Count(), 1);
+        EXPECT_EQ(m_Main.ItemState().m_vecTimeLimitTicket.Count(), 1);
         EXPECT_EQ(At(5)->nPaymentUnbindIdx, 0);
         EXPECT_EQ(At(5)->nTimeLimitTicketIdx, 0);
     }
     EXPECT_TRUE(Sent().Sent().empty());
     // A list entry that names slot 140 or beyond is kept and never looked up.
     ASSERT_EQ(Send(22, WholeList({{140, 0, 1}, {0xFFFF, 0, 2}})), 0);
-    EXPECT_EQ(m_Main.m_vecPaymentUnbind.Count(), 2);
+    EXPECT_EQ(m_Main.ItemState().m_vecPaymentUnbind.Count(), 2);
     EXPECT_EQ(At(5)->nPaymentUnbindIdx, 0) << "no longer listed, not reset";
     EXPECT_EQ(m_Main.DelPaymentUnbindData(1), 0);
 }

@@ -27,6 +27,7 @@
 #include "items/ItemAreaMain.h"
 #include "engine/KGamePlayEngine.h"
 #include "items/ItemManager.h"
+#include "items/PlayerItemState.h"
 #include "ui/KOrvanTipReferenceData.h"
 #include "items/RentManager.h"
 #include "items/WeaponManager.h"
@@ -603,14 +604,15 @@ TEST_F(ItemTipTest, PaymentUnbindPeriodsAndTheRevertedBind) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.golden);
-        player.m_vecPaymentUnbind.Resize(0);
+        player.ItemState().m_vecPaymentUnbind.Resize(0);
         CCompItemData item;
         item.SetItemID(kHelm);
         item.SetEndurance(50);
         item.Head().SetDynamicFlag(3, 1);
         item.Head().SetDynamicFlag(1, 1);
         item.nPaymentUnbindIdx = 0;
-        if (c.endHour >= 0) player.m_vecPaymentUnbind.PushBack(SPaymentUnbindData{4, 0, uint32_t(c.endHour)});
+        if (c.endHour >= 0)
+            player.ItemState().m_vecPaymentUnbind.PushBack(SPaymentUnbindData{4, 0, uint32_t(c.endHour)});
         SItemTipArgument arg;
         arg.pItem = &item;
         m_Tip.ClearTipData();
@@ -643,8 +645,8 @@ TEST_F(ItemTipTest, TicketsShowTheirRemainingTime) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.golden);
-        player.m_vecTimeLimitTicket.Resize(0);
-        player.m_vecTimeLimitTicket.PushBack(STimeLimitTicketData{3, 0, c.endMinute});
+        player.ItemState().m_vecTimeLimitTicket.Resize(0);
+        player.ItemState().m_vecTimeLimitTicket.PushBack(STimeLimitTicketData{3, 0, c.endMinute});
         item->nTimeLimitTicketIdx = 0;
         SItemTipArgument arg;
         arg.pItem = item;
@@ -664,7 +666,7 @@ TEST_F(ItemTipTest, ItemInfoModeAddsTheListIndexesAndBindFlags) {
     engine.m_nDebugMode = 7;
     KPlayerBase player;
     ValueScope<KPlayerBase*> main(KPlayerBase::s_pMainPlayer, &player);
-    player.m_vecPaymentUnbind.PushBack(SPaymentUnbindData{4, 0, 10025});
+    player.ItemState().m_vecPaymentUnbind.PushBack(SPaymentUnbindData{4, 0, 10025});
     CCompItemData helm;
     helm.SetItemID(kHelm);
     helm.SetEndurance(50);
@@ -685,7 +687,7 @@ TEST_F(ItemTipTest, ItemInfoModeAddsTheListIndexesAndBindFlags) {
     ASSERT_EQ(pack->PutItem(3, kTicket, 1), 0);
     CCompItemData* ticket = nullptr;
     ASSERT_EQ(pack->GetItemByIdx(3, ticket), 0);
-    player.m_vecTimeLimitTicket.PushBack(STimeLimitTicketData{3, 0, 600000 + 90});
+    player.ItemState().m_vecTimeLimitTicket.PushBack(STimeLimitTicketData{3, 0, 600000 + 90});
     ticket->nTimeLimitTicketIdx = 0;
     SItemTipArgument ticketArg;
     ticketArg.pItem = ticket;
@@ -944,13 +946,14 @@ TEST_F(ItemTipTest, MakerAndLoweredLevelLines) {
     SForgeNameData forge;
     std::u16string(u"Smith").copy(forge.m_szName, 5);
     // The record at index 4 of the list (the entries before it are holes).
-    player.m_vecForgeNameData.resize(4);
-    player.m_vecForgeNameData.push_back(std::make_unique<SForgeNameData>(forge));
-    player.m_vecStorageForgeNameData.resize(4);  // the storage list holds it at 4 too
-    player.m_vecStorageForgeNameData.push_back(std::make_unique<SForgeNameData>(forge));
+    player.ItemState().m_vecForgeNameData.resize(4);
+    player.ItemState().m_vecForgeNameData.push_back(std::make_unique<SForgeNameData>(forge));
+    player.ItemState().m_vecStorageForgeNameData.resize(4);  // the storage list holds it at 4 too
+    player.ItemState().m_vecStorageForgeNameData.push_back(std::make_unique<SForgeNameData>(forge));
     // Both lists hold, at positions 6 and 7, records of 4 and 12 levels
     // (the positions before them are holes).
-    for (CEquipLowerLevList* list : {&player.m_vecEquipLowerLevData, &player.m_vecStorageEquipLowerLevData}) {
+    SPlayerItemState& items = player.ItemState();
+    for (CEquipLowerLevList* list : {&items.m_vecEquipLowerLevData, &items.m_vecStorageEquipLowerLevData}) {
         for (int32_t i = 0; i < 6; ++i) list->Free(list->PushBack(SEquipLowerLevData{}));
         list->PushBack(SEquipLowerLevData{0, 4, 0});
         list->PushBack(SEquipLowerLevData{0, 12, 0});

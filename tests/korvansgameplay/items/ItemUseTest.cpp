@@ -30,6 +30,7 @@
 #include "items/ItemMessages.h"
 #include "items/ItemUseMessages.h"
 #include "items/KOrvanBackpackMainDlg.h"
+#include "items/PlayerItemState.h"
 #include "items/RentManager.h"
 #include "missions/MissionManager.h"
 #include "missions/MissionMsgManager.h"
@@ -227,7 +228,7 @@ TEST_F(ItemUseTest, EachUsabilityRuleGivesItsCode) {
              a.dwItemUseFlag = 0x08;
              a.byMinLev = 30;
              Switches().Set(FO_ENABLEEQUIPLOWERLEV, 1);
-             m_Main.m_vecEquipLowerLevData.PushBack(SEquipLowerLevData{0, 5, 0});
+             m_Main.ItemState().m_vecEquipLowerLevData.PushBack(SEquipLowerLevData{0, 5, 0});
              i.nLowerLevIdx = 0;
          },
          0},
@@ -236,7 +237,7 @@ TEST_F(ItemUseTest, EachUsabilityRuleGivesItsCode) {
              a.dwItemUseFlag = 0x08;
              a.byMinLev = 40;
              Switches().Set(FO_ENABLEEQUIPLOWERLEV, 1);
-             m_Main.m_vecEquipLowerLevData.PushBack(SEquipLowerLevData{0, 5, 0});
+             m_Main.ItemState().m_vecEquipLowerLevData.PushBack(SEquipLowerLevData{0, 5, 0});
              i.nLowerLevIdx = 0;
          },
          27},
@@ -244,7 +245,7 @@ TEST_F(ItemUseTest, EachUsabilityRuleGivesItsCode) {
          [this](SITEMATTR& a, CCompItemData& i) {
              a.dwItemUseFlag = 0x08;
              a.byMinLev = 30;
-             m_Main.m_vecEquipLowerLevData.PushBack(SEquipLowerLevData{0, 5, 0});
+             m_Main.ItemState().m_vecEquipLowerLevData.PushBack(SEquipLowerLevData{0, 5, 0});
              i.nLowerLevIdx = 0;
          },
          27},
@@ -336,7 +337,7 @@ TEST_F(ItemUseTest, EachUsabilityRuleGivesItsCode) {
         m_Main.m_qwGuildID = 0;
         m_Main.m_bDisarm = 0;
         m_Main.SetPlayerLev(28);
-        m_Main.m_vecEquipLowerLevData.Clear();
+        m_Main.ItemState().m_vecEquipLowerLevData.Clear();
         m_Main.m_vecGuildCape.clear();
         m_Main.m_pNowMapData = &map;
         map.m_eInstanceType = eMapInstanceType_None;
@@ -600,7 +601,7 @@ TEST_F(ItemUseTest, UseAnswersByType) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        m_Main.m_vecItemSkillUse.Resize(0);
+        m_Main.ItemState().m_vecItemSkillUse.Resize(0);
         SUseItemAnswer answer;
         answer.byType = c.type;
         answer.bySlot = 12;
@@ -608,14 +609,14 @@ TEST_F(ItemUseTest, UseAnswersByType) {
         const size_t before = ChatLines().size();
         EXPECT_EQ(Dispatch(eMainFuncType_Backpack, 11, answer), c.ret);
         EXPECT_EQ(NewLines(before), c.lines);
-        ASSERT_EQ(size_t(m_Main.m_vecItemSkillUse.Count()), c.skillUses);
+        ASSERT_EQ(size_t(m_Main.ItemState().m_vecItemSkillUse.Count()), c.skillUses);
     }
     SUseItemAnswer answer;
     answer.byType = 1;
     answer.bySlot = 12;
     answer.dwItemID = 65;
     ASSERT_EQ(Dispatch(eMainFuncType_Backpack, 11, answer), 0);
-    EXPECT_EQ(m_Main.m_vecItemSkillUse[0], (KPlayerBase::SItemSkillUse{700, 3, 12}));
+    EXPECT_EQ(m_Main.ItemState().m_vecItemSkillUse[0], (KPlayerBase::SItemSkillUse{700, 3, 12}));
     // A short answer is dropped.
     CMessageWriter cut;
     cut.WriteZeros(43);

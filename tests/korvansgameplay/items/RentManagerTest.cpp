@@ -13,8 +13,10 @@
 #include "base/StringInfoManager.h"
 #include "chat/KOrvanChannelSetDlg.h"
 #include "files/KSystemConfig.h"
+#include "items/ItemAreaMain.h"
 #include "items/ItemManager.h"
 #include "items/KOrvanStorageMainDlg.h"
+#include "items/PlayerItemState.h"
 #include "items/RentManager.h"
 #include "MessageWriter.h"
 #include "pawn/KPlayerBase.h"
@@ -223,7 +225,7 @@ TEST_F(RentManagerTest, TicketsAreValidThroughTheirEndMinute) {
     ASSERT_EQ(pack->GetItemByIdx(6, other), 0);
     other->nTimeLimitTicketIdx = 3;
     EXPECT_EQ(m_pRent->CheckTimeLimitTicketState(&m_Player, 22, 6), 4);
-    m_Player.m_vecTimeLimitTicket.Resize(119);
+    m_Player.ItemState().m_vecTimeLimitTicket.Resize(119);
     EXPECT_EQ(m_pRent->CheckTimeLimitTicketState(&m_Player, 22, 5), 4);
 }
 

@@ -26,6 +26,7 @@
 #include "items/KOrvanStorageMainDlg.h"
 #include "items/KOrvanStorageSubDlgs.h"
 #include "items/KStorageSwitchButton2.h"
+#include "items/PlayerItemState.h"
 #include "items/RentManager.h"
 #include "ui/KButtonBase.h"
 #include "ui/KDragDrop.h"
@@ -107,7 +108,7 @@ protected:
     void OpenStorage(bool missionFlag = false) {
         const uint8_t states[10] = {1, 1, 1, 1, 2, 0, 0, 0, 0, 0};
         for (int p = 0; p < 10; ++p) m_Player.SetStoragePageState(p, states[p]);
-        m_Player.m_vecAccRentService = {{0, 0, 149}, {1, 0, 149}, {2, 0, 50}};
+        m_Player.ItemState().m_vecAccRentService = {{0, 0, 149}, {1, 0, 149}, {2, 0, 50}};
         EXPECT_EQ(m_Player.SetGameFunctionFlag(5, 4, missionFlag ? 1 : 0), 0);
         m_pMain->ShowWindow(0x12, 0);
         // The mission page opens first; page 0 is chosen.
@@ -228,7 +229,7 @@ TEST_F(StoragePagesTest, RentTextsOfThePageWindows) {
         {5, {}, u"<2222>5<2223>", 5},                    // closed: the state stays
     };
     for (const SCase& c : cases) {
-        m_Player.m_vecAccRentService = c.rents;
+        m_Player.ItemState().m_vecAccRentService = c.rents;
         StoragePage* page = Page(c.page);
         page->m_eRentState = StorageMain::kRentStart;
         page->UpdateRentState();
@@ -670,7 +671,7 @@ TEST_F(StoragePagesTest, TheAccountRentStateByRecordAndClock) {
         {{{0, 0, 99}}, 0, 2, 0}, {{{3, 0, 120}}, 3, 1, 20}, {{{3, 0, 120}}, 10, 4, 0},
     };
     for (const SCase& c : cases) {
-        m_Player.m_vecAccRentService = c.rents;
+        m_Player.ItemState().m_vecAccRentService = c.rents;
         uint32_t hours = 99;
         EXPECT_EQ(StorageMain::AccountRentState(&m_Player, c.page, hours), c.state) << c.page;
         EXPECT_EQ(hours, c.hours) << c.page;

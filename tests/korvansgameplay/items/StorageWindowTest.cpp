@@ -23,6 +23,7 @@
 #include "items/RentManager.h"
 #include "ui/KButtonBase.h"
 #include "items/KOrvanBackpackMainDlg.h"
+#include "items/PlayerItemState.h"
 #include "items/KOrvanStorageMainDlg.h"
 #include "pawn/KPlayerBase.h"
 #include "ui/KItemPicture.h"
@@ -413,7 +414,7 @@ protected:
         // Pages: 0 rented, 1 never rented, 2 overdue, 3 mission, 4 closed.
         States({1, 1, 1, 2, 0, 0, 0, 0, 0, 0});
         Singletons().Fresh<CRentManager>()->SetNowPassedMinute(100 * 60);
-        m_Player.m_vecAccRentService = {{0, 0, 149}, {2, 0, 50}};
+        m_Player.ItemState().m_vecAccRentService = {{0, 0, 149}, {2, 0, 50}};
         m_pWindow->InitWindow();
     }
     KButtonBase* Tab(int p) { return m_pWindow->m_pSwitchBtn[p]; }

@@ -26,6 +26,7 @@
 #include "items/DefenseManager.h"
 #include "items/EquipMessages.h"
 #include "items/KOrvanItemMergeDlg.h"
+#include "items/PlayerItemState.h"
 #include "items/WeaponManager.h"
 #include "particles/KEmitterActor.h"
 #include "pawn/KPlayerBase.h"
@@ -706,8 +707,8 @@ TEST_F(EquipMessagesTest, AnotherPlayersGlovesAndBootsLoseTheirGlowWithThePiece)
         piece.SetItemID(c.item);
         piece.SetCount(1);
         ASSERT_EQ(other.SetDollEquip(c.position, &piece, 0), 0);
-        ValueScope<KEmitterActor*> first(other.m_apDefenseItemEmitter[c.places[0]], &marks[0]);
-        ValueScope<KEmitterActor*> second(other.m_apDefenseItemEmitter[c.places[1]], &marks[1]);
+        ValueScope<KEmitterActor*> first(other.ItemState().m_apDefenseItemEmitter[c.places[0]], &marks[0]);
+        ValueScope<KEmitterActor*> second(other.ItemState().m_apDefenseItemEmitter[c.places[1]], &marks[1]);
         int result = -1;
         if (c.sub == 10) {
             SUnuseEquipAnswer off;
@@ -728,8 +729,8 @@ TEST_F(EquipMessagesTest, AnotherPlayersGlovesAndBootsLoseTheirGlowWithThePiece)
         EXPECT_EQ(result, 0);
         CCompItemData* worn = nullptr;
         EXPECT_NE(other.GetDollEquip(c.position, worn), 100) << "the doll is cleared";
-        EXPECT_EQ(other.m_apDefenseItemEmitter[c.places[0]], nullptr);
-        EXPECT_EQ(other.m_apDefenseItemEmitter[c.places[1]], nullptr);
+        EXPECT_EQ(other.ItemState().m_apDefenseItemEmitter[c.places[0]], nullptr);
+        EXPECT_EQ(other.ItemState().m_apDefenseItemEmitter[c.places[1]], nullptr);
     }
     BindMainOnly();
 }
@@ -762,8 +763,8 @@ TEST_F(EquipMessagesTest, AnotherPlayersGlovesAndBootsGlowAgainUnlessTransformed
         STurnData turn;
         turn.byTurnType = 1;
         ValueScope<STurnData*> now(other.m_pNowTurnAttr, c.transformed ? &turn : nullptr);
-        ValueScope<KEmitterActor*> first(other.m_apDefenseItemEmitter[c.places[0]], &marks[0]);
-        ValueScope<KEmitterActor*> second(other.m_apDefenseItemEmitter[c.places[1]], &marks[1]);
+        ValueScope<KEmitterActor*> first(other.ItemState().m_apDefenseItemEmitter[c.places[0]], &marks[0]);
+        ValueScope<KEmitterActor*> second(other.ItemState().m_apDefenseItemEmitter[c.places[1]], &marks[1]);
         other.m_vecSpawned.clear();
         SUseEquipAnswer on;
         on.qwObjectID = 0x99;
@@ -781,7 +782,7 @@ TEST_F(EquipMessagesTest, AnotherPlayersGlovesAndBootsGlowAgainUnlessTransformed
         for (const std::u16string& spawned : other.m_vecSpawned) bones.push_back(spawned.substr(spawned.find(u'@') + 1));
         EXPECT_EQ(bones, c.bones);
         for (int32_t place : c.places) {
-            KEmitterActor* glow = other.m_apDefenseItemEmitter[place];
+            KEmitterActor* glow = other.ItemState().m_apDefenseItemEmitter[place];
             EXPECT_TRUE(glow != &marks[0] && glow != &marks[1]) << "the old glow went, place " << place;
             EXPECT_EQ(glow != nullptr, !c.transformed) << "place " << place;
         }

@@ -7,6 +7,7 @@
 
 #include "GameTestFixture.h"
 #include "KLogCapture.h"
+#include "items/PlayerItemState.h"
 #include "items/ItemManager.h"
 #include "pawn/KPlayerBase.h"
 
@@ -36,7 +37,7 @@ TEST_F(ItemCoolDownTest, StartsRestartsStepsAndEnds) {
     EXPECT_EQ(m_Player.StartItemCoolDown(150), -1);  // not in the table
     EXPECT_TRUE(log.Contains(u"KPlayerBase::StartItemCoolDown ItemID = 150, pItemAttr = 0")) << log.Dump();
     EXPECT_EQ(m_Player.StartItemCoolDown(103), 0);  // no duration: nothing
-    EXPECT_EQ(m_Player.m_vecItemCoolDown.Count(), 0);
+    EXPECT_EQ(m_Player.ItemState().m_vecItemCoolDown.Count(), 0);
 
     EXPECT_EQ(m_Player.StartItemCoolDown(101), 0);
     EXPECT_EQ(m_Player.StartItemCoolDown(102), 0);
@@ -54,7 +55,7 @@ TEST_F(ItemCoolDownTest, StartsRestartsStepsAndEnds) {
     // Restarted: its time is the whole duration again, in its own entry.
     EXPECT_EQ(m_Player.StartItemCoolDown(101), 0);
     EXPECT_FLOAT_EQ(m_Player.GetItemCoolDown(101), 3.0f);
-    EXPECT_EQ(m_Player.m_vecItemCoolDown.Count(), 2);
+    EXPECT_EQ(m_Player.ItemState().m_vecItemCoolDown.Count(), 2);
     // A step longer than what is left removes the entry.
     m_Player.Tick_ItemCoolDown(0.3);
     EXPECT_EQ(m_Player.CheckItemCoolDown(102, 0), 0);
@@ -63,10 +64,10 @@ TEST_F(ItemCoolDownTest, StartsRestartsStepsAndEnds) {
     // Deleted (46/20): gone; deleting an item that is not cooling is nothing.
     m_Player.DelItemCoolDown(101);
     m_Player.DelItemCoolDown(101);
-    EXPECT_EQ(m_Player.m_vecItemCoolDown.Count(), 0);
+    EXPECT_EQ(m_Player.ItemState().m_vecItemCoolDown.Count(), 0);
     // An empty list gathers nothing.
     m_Player.Tick_ItemCoolDown(5.0);
-    EXPECT_EQ(m_Player.m_dItemCoolDownTime, 0.0);
+    EXPECT_EQ(m_Player.ItemState().m_dItemCoolDownTime, 0.0);
 }
 
 TEST_F(ItemCoolDownTest, PotentialsKeepTheirLevelsAndRefuseAnElementPastSix) {

@@ -10,6 +10,7 @@
 #include "base/SysFunctionManager.h"
 #include "items/CompItemData.h"
 #include "items/ItemAreaMain.h"
+#include "items/PlayerItemState.h"
 #include "items/ItemManager.h"
 #include "pawn/KPlayerBase.h"
 
@@ -64,7 +65,7 @@ TEST_F(ItemPagesReloadTest, OneReloadFiveSecondsAfterTheWarpInBothForms) {
     // Only the main player reloads.
     KPlayerBase other;
     other.StartReloadBackpack();
-    EXPECT_EQ(other.m_bReloadBackpack, 0);
+    EXPECT_EQ(other.ItemState().m_bReloadBackpack, 0);
 }
 
 TEST_F(ItemPagesReloadTest, MallPagesFollowTheFlagsAndCountTheLastPages) {

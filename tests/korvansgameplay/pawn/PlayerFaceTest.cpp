@@ -5,13 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <regex>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "GameScopes.h"
+#include "HeaderReach.h"
 #include "TestPaths.h"
 #include "base/MapRecords.h"
 #include "pawn/KPlayerBase.h"
@@ -125,26 +124,7 @@ TEST(PlayerFace, TheMainPlayersFaceFollowsTheMainPlayer) {
 // libraries' include folders: none of them may be the player's or the pawn's.
 TEST(PlayerFace, TheFacesHeaderReachesNeitherThePlayerNorThePawn) {
     const std::filesystem::path root = KorvansSourceDir();
-    const std::vector<std::filesystem::path> folders{root / "korvansgameplay" / "inc", root / "kengine" / "inc",
-                                                     root / "platform" / "inc"};
-    const std::regex include(R"re(^\s*#\s*include\s*"([^"]+)")re");
-    std::set<std::string> seen;
-    std::vector<std::string> pending{"pawn/KPlayerFace.h"};
-    while (!pending.empty()) {
-        const std::string name = pending.back();
-        pending.pop_back();
-        if (!seen.insert(name).second) continue;
-        for (const auto& folder : folders) {
-            std::ifstream in(folder / name);
-            if (!in) continue;
-            std::string line;
-            while (std::getline(in, line)) {
-                std::smatch m;
-                if (std::regex_search(line, m, include)) pending.push_back(m[1]);
-            }
-            break;
-        }
-    }
+    const std::set<std::string> seen = HeadersReachedFrom("pawn/KPlayerFace.h", LibraryIncludeFolders());
     ASSERT_TRUE(seen.count("core/KBasicString.h")) << "the face's header was not read under " << root;
     EXPECT_FALSE(seen.count("pawn/KPlayerBase.h"));
     EXPECT_FALSE(seen.count("pawn/KPawnBase.h"));

@@ -14,7 +14,9 @@
 #include "WalkFixture.h"
 #include "WindowTestSupport.h"
 #include "crafting/KOrvanPaletteDlg.h"
+#include "items/ItemAreaMain.h"
 #include "items/ItemManager.h"
+#include "items/PlayerItemState.h"
 #include "mail/KOrvanGuideWindows.h"
 #include "npc/KOrvanNpcMenuDlg.h"
 #include "pawn/KPlayerController.h"
@@ -262,7 +264,7 @@ TEST_F(PlayerGuideAndLowerLevTest, AFullListRelinksItsAreaAndDropsStaleIndexes) 
     };
     KLogCapture log;
     EXPECT_EQ(full(3, {{0, 5, 3, 0}, {1, 6, 2, 0}, {0, 7, 2, 0}}), 0);
-    EXPECT_EQ(m_pMain->m_vecEquipLowerLevData.Count(), 3);
+    EXPECT_EQ(m_pMain->ItemState().m_vecEquipLowerLevData.Count(), 3);
     EXPECT_EQ(Pack(1)->nLowerLevIdx, -1) << "stale index reset";
     EXPECT_EQ(Pack(3)->nLowerLevIdx, 0);
     EXPECT_EQ(Pack(2)->nLowerLevIdx, 2) << "a type 1 entry links nothing";
@@ -270,7 +272,7 @@ TEST_F(PlayerGuideAndLowerLevTest, AFullListRelinksItsAreaAndDropsStaleIndexes) 
     EXPECT_EQ(m_pMain->GetEquipLowerLevData(0, 1)->m_byKind, 1);
     // A count past the message takes the entries it holds.
     EXPECT_EQ(full(50, {{0, 9, 1, 0}}), 0);
-    EXPECT_EQ(m_pMain->m_vecEquipLowerLevData.Count(), 1);
+    EXPECT_EQ(m_pMain->ItemState().m_vecEquipLowerLevData.Count(), 1);
     EXPECT_EQ(Pack(1)->nLowerLevIdx, 0);
     EXPECT_EQ(Pack(3)->nLowerLevIdx, -1);
     EXPECT_TRUE(log.Contains(u"50 entries announced, 1 in the message")) << log.Dump();

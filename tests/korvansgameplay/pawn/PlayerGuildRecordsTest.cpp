@@ -16,6 +16,7 @@
 #include "guild/GuildManager.h"
 #include "guild/GuildMessages.h"
 #include "guild/KGuildPage.h"
+#include "items/PlayerItemState.h"
 #include "items/ItemAreaMain.h"
 #include "pawn/KPlayerBase.h"
 
@@ -82,13 +83,13 @@ TEST_F(PlayerGuildRecordsTest, ForgeNamesOf1To16AreTakenAndDeletesLeaveHoles) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(ForgeName(0, c.place, c.slot, c.name), c.result);
     }
-    ASSERT_EQ(m_pPlayer->m_vecForgeNameData.size(), 2u);
+    ASSERT_EQ(m_pPlayer->ItemState().m_vecForgeNameData.size(), 2u);
     EXPECT_EQ(Item(3)->nForgeNameIdx, 0);
     EXPECT_EQ(Item(4)->nForgeNameIdx, 1);
     EXPECT_EQ(std::u16string(m_pPlayer->GetForgeNameData(0, 0)->m_szName), u"ABCDEFGHIJKLMNOP");
     // Deleting keeps the length; a later add goes after the hole.
     EXPECT_EQ(ForgeName(1, 0, 0, u""), 0);
-    EXPECT_EQ(m_pPlayer->m_vecForgeNameData.size(), 2u);
+    EXPECT_EQ(m_pPlayer->ItemState().m_vecForgeNameData.size(), 2u);
     EXPECT_EQ(m_pPlayer->GetForgeNameData(0, 0), nullptr);
     EXPECT_NE(m_pPlayer->GetForgeNameData(0, 1), nullptr);
     EXPECT_EQ(ForgeName(1, 0, 0, u""), 0);   // an empty entry: nothing to free
@@ -137,7 +138,7 @@ TEST_F(PlayerGuildRecordsTest, WholeListsCheckTheirCountAndCutLongNames) {
     std::vector<uint8_t> names = list(2, 17, 2, 38);
     CMessageReader reader(names.data(), names.size());
     EXPECT_EQ(m_pPlayer->S2CUpdateAllForgeNameData(reader), 0);
-    ASSERT_EQ(m_pPlayer->m_vecForgeNameData.size(), 2u);
+    ASSERT_EQ(m_pPlayer->ItemState().m_vecForgeNameData.size(), 2u);
     EXPECT_EQ(m_pPlayer->GetForgeNameData(0, 1)->byLength, 16);
     EXPECT_EQ(std::u16string(m_pPlayer->GetForgeNameData(0, 1)->m_szName), u"abcdefghijklmnop");
     EXPECT_EQ(Item(4)->nForgeNameIdx, 1);
@@ -146,7 +147,7 @@ TEST_F(PlayerGuildRecordsTest, WholeListsCheckTheirCountAndCutLongNames) {
     CMessageReader overReader(over.data(), over.size());
     KLogCapture log;
     EXPECT_EQ(m_pPlayer->S2CUpdateAllForgeNameData(overReader), -1);
-    EXPECT_EQ(m_pPlayer->m_vecForgeNameData.size(), 2u);
+    EXPECT_EQ(m_pPlayer->ItemState().m_vecForgeNameData.size(), 2u);
     std::vector<uint8_t> storage = list(4, 5, 1, 38);
     CMessageReader storageReader(storage.data(), storage.size());
     EXPECT_EQ(m_pPlayer->S2CUpdateAllStorageForgeNameData(storageReader), -1);

@@ -9,6 +9,7 @@
 #include "GameScopes.h"
 #include "pawn/KPlayerBase.h"
 #include "ui/KItemLinkText.h"
+#include "items/PlayerItemState.h"
 
 TEST(PlayerItemLink, RecordsOfTheMainPlayerAreFoundAndNoPlayerMeansNoRecord) {
     FeatureSwitchScope switches;
@@ -29,12 +30,13 @@ TEST(PlayerItemLink, RecordsOfTheMainPlayerAreFoundAndNoPlayerMeansNoRecord) {
     SForgeNameData forge;
     std::u16string(u"Smith").copy(forge.m_szName, 5);
     // The record at index 5 of the list (the entries before it are holes).
-    player.m_vecForgeNameData.resize(5);
-    player.m_vecForgeNameData.push_back(std::make_unique<SForgeNameData>(forge));
+    player.ItemState().m_vecForgeNameData.resize(5);
+    player.ItemState().m_vecForgeNameData.push_back(std::make_unique<SForgeNameData>(forge));
     // The link's lowered-level index 5: the record at position 5 (the
     // positions before it are holes).
-    for (int32_t i = 0; i < 5; ++i) player.m_vecEquipLowerLevData.Free(player.m_vecEquipLowerLevData.PushBack({}));
-    player.m_vecEquipLowerLevData.PushBack(SEquipLowerLevData{0, 30, 0});
+    CEquipLowerLevList& lowered = player.ItemState().m_vecEquipLowerLevData;
+    for (int32_t i = 0; i < 5; ++i) lowered.Free(lowered.PushBack({}));
+    lowered.PushBack(SEquipLowerLevData{0, 30, 0});
     EXPECT_EQ(player.GetForgeNameData(0, 6), nullptr);
     EXPECT_EQ(player.GetEquipLowerLevData(0, 6), nullptr);
     mainPlayer.Set(&player);

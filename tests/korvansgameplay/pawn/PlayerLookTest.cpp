@@ -39,6 +39,7 @@
 #include "base/SysFunctionManager.h"
 #include "items/DefenseManager.h"
 #include "items/ItemManager.h"
+#include "items/PlayerItemState.h"
 #include "items/WeaponManager.h"
 #include "options/KOrvansInputMapper.h"
 #include "particles/KEmitterActor.h"
@@ -219,7 +220,7 @@ TEST_F(PlayerLookTest, ALoginRecordFillsTheMainPlayer) {
     EXPECT_EQ(m_pPlayer->GetLev(), 12);
     EXPECT_EQ(m_pPlayer->GetHP(), 345);
     EXPECT_EQ(m_pPlayer->GetMP(), 67);
-    EXPECT_EQ(m_pPlayer->m_nBackpackSize, 40);
+    EXPECT_EQ(m_pPlayer->ItemState().m_nBackpackSize, 40);
     EXPECT_EQ(m_pPlayer->m_byGeneralPotentialLev, 3);
     EXPECT_EQ(m_pPlayer->GetElemAtkPotentialLev(0), 7);
     EXPECT_EQ(m_pPlayer->GetElemDefPotentialLev(6), 9);
@@ -243,7 +244,7 @@ TEST_F(PlayerLookTest, ALoginRecordFillsTheMainPlayer) {
     EXPECT_EQ(m_pPlayer->m_vecSkillCoolDown.Count(), 1);
     EXPECT_EQ(m_pPlayer->m_vecSkillState.Count(), 1);
     EXPECT_EQ(m_pPlayer->GetDefeatCount(0x0303), 0x0303);
-    EXPECT_EQ(m_pPlayer->m_vecItemCoolDown.Count(), 1);
+    EXPECT_EQ(m_pPlayer->ItemState().m_vecItemCoolDown.Count(), 1);
 }
 
 // A login record as the server sends it: every byte numbered (i * 7 + 3),
@@ -357,7 +358,7 @@ TEST_F(PlayerLookTest, TheMainPlayerTakesTheRecordedLoginRecordsValues) {
     EXPECT_FLOAT_EQ(m_pPlayer->m_fMoveSpeed, 40.0f);
     EXPECT_EQ(m_pPlayer->GetHP(), 345);
     EXPECT_EQ(m_pPlayer->GetMP(), 67);
-    EXPECT_EQ(m_pPlayer->m_nBackpackSize, 40);
+    EXPECT_EQ(m_pPlayer->ItemState().m_nBackpackSize, 40);
     // The base record whole; the player block with the fight word in front
     // and the PVP value (bits 0-13, bit 14 the sign, held to 10000) at 10.
     EXPECT_EQ(std::vector<uint8_t>(m_pPlayer->m_abyBaseRecord, m_pPlayer->m_abyBaseRecord + KPlayerBase::kBaseRecordBytes),
@@ -764,7 +765,7 @@ TEST_F(PlayerLookTest, MalformedLoginRecordsAreClampedOrDropped) {
     EXPECT_EQ(m_pPlayer->m_strName, u"ABCDEFGHIJKLMNOP");
     EXPECT_TRUE(log.Contains(u"name is not terminated"));
     EXPECT_EQ(m_pPlayer->m_CharRecord.nPVPValue, 10000);
-    EXPECT_EQ(m_pPlayer->m_nBackpackSize, KPlayerBase::kBackpackSlots);
+    EXPECT_EQ(m_pPlayer->ItemState().m_nBackpackSize, KPlayerBase::kBackpackSlots);
     EXPECT_TRUE(log.Contains(u"pack size 500 held to 140"));
     EXPECT_EQ(m_pPlayer->m_vecSkillState.Count(), 2);
     EXPECT_TRUE(log.Contains(u"list 1 holds 5 entries, 2 received"));
@@ -803,7 +804,7 @@ TEST_F(PlayerLookTest, LoginTailListsAreBoundedByTheBytesReceived) {
         EXPECT_EQ(player->m_vecSkillCoolDown.Count(), c.coolDowns) << c.name;
         EXPECT_EQ(player->m_vecSkillState.Count(), c.states) << c.name;
         EXPECT_EQ(int32_t(player->EntitleState().m_vecDefeatData.Count()), c.defeats) << c.name;
-        EXPECT_EQ(player->m_vecItemCoolDown.Count(), c.items) << c.name;
+        EXPECT_EQ(player->ItemState().m_vecItemCoolDown.Count(), c.items) << c.name;
         EXPECT_TRUE(log.Contains(c.line)) << c.name << "\n" << log.Dump();
     }
     // The entries' values arrive in their fields.
@@ -822,8 +823,8 @@ TEST_F(PlayerLookTest, LoginTailListsAreBoundedByTheBytesReceived) {
     ASSERT_EQ(player->m_vecSkillState.Count(), 1);
     EXPECT_EQ(player->m_vecSkillState[0], (SPlayerSkillState{12, 16, -2, 3}));
     EXPECT_EQ(player->GetDefeatCount(0x107), 4);
-    ASSERT_EQ(player->m_vecItemCoolDown.Count(), 1);
-    EXPECT_EQ(player->m_vecItemCoolDown[0], (SItemCoolDownEntry{5001, 10.0f}));
+    ASSERT_EQ(player->ItemState().m_vecItemCoolDown.Count(), 1);
+    EXPECT_EQ(player->ItemState().m_vecItemCoolDown[0], (SItemCoolDownEntry{5001, 10.0f}));
 }
 
 TEST_F(PlayerLookTest, LoginPVPWordGivesSignedValues) {
@@ -1451,8 +1452,8 @@ TEST_F(PlayerLookTest, ArmourGlowsFromMergeLevelFour) {
         player->SetDollEquip(4, armour, 1);
         EXPECT_EQ(player->AttachEquip(113, 17), 1);
         EXPECT_EQ(player->m_vecSpawned, c.spawned) << c.merge;
-        EXPECT_EQ(player->m_apDefenseItemEmitter[2] != nullptr, !c.spawned.empty()) << c.merge;
-        player->m_apDefenseItemEmitter[2] = nullptr;
+        EXPECT_EQ(player->ItemState().m_apDefenseItemEmitter[2] != nullptr, !c.spawned.empty()) << c.merge;
+        player->ItemState().m_apDefenseItemEmitter[2] = nullptr;
     }
     // Gloves glow on both forearms; a transformed pawn does not glow.
     auto gloves = std::make_unique<GlowRecordingPlayer>();
@@ -1463,7 +1464,7 @@ TEST_F(PlayerLookTest, ArmourGlowsFromMergeLevelFour) {
     gloves->AttachEquip(114, 17);
     EXPECT_EQ(gloves->m_vecSpawned,
               (std::vector<std::u16string>{u"KCE00.0002@Bip01 L Forearm", u"KCE00.0102@Bip01 R Forearm"}));
-    for (KEmitterActor*& e : gloves->m_apDefenseItemEmitter) e = nullptr;
+    for (KEmitterActor*& e : gloves->ItemState().m_apDefenseItemEmitter) e = nullptr;
     STurnData turn;
     gloves->m_pNowTurnAttr = &turn;
     gloves->m_vecSpawned.clear();

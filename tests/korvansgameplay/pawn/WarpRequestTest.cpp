@@ -23,6 +23,7 @@
 #include "items/ItemAreaMain.h"
 #include "items/ItemManager.h"
 #include "items/KOrvanBackpackMainDlg.h"
+#include "items/PlayerItemState.h"
 #include "npc/KOrvanCommonOptionDlg.h"
 #include "npc/KOrvanNPCRecordDlg.h"
 #include "npc/KOrvanNpcMenuDlg.h"
@@ -325,8 +326,8 @@ TEST_F(WarpRequestTest, WhetherAnItemServesAsAPassport) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        m_pMain->m_vecItemCoolDown.Resize(0);
-        if (c.coolingDown) m_pMain->m_vecItemCoolDown.PushBack(SItemCoolDownEntry{kPassportStone, 50});
+        m_pMain->ItemState().m_vecItemCoolDown.Resize(0);
+        if (c.coolingDown) m_pMain->ItemState().m_vecItemCoolDown.PushBack(SItemCoolDownEntry{kPassportStone, 50});
         m_pMain->m_dwLastShownText = 0;
         EXPECT_EQ(m_pMain->CheckPassportUsable(c.slot), c.expected);
         EXPECT_EQ(m_pMain->m_dwLastShownText, c.text);

@@ -17,6 +17,7 @@
 #include "ValueScope.h"
 #include "base/StringInfoManager.h"
 #include "items/ItemManager.h"
+#include "items/PlayerItemState.h"
 #include "WindowTestSupport.h"
 #include "files/KConfigTokenBase.h"
 #include "input/InputManager.h"
@@ -112,7 +113,7 @@ protected:
         return n;
     }
     CPlayerShortcut& Set() { return *m_Main.GetPlayerShortcut(); }
-    size_t SkillUses() const { return size_t(m_Main.m_vecItemSkillUse.Count()); }
+    size_t SkillUses() const { return size_t(m_Main.ItemState().m_vecItemSkillUse.Count()); }
 
     // On the input manager the window scope makes (UI()).
     std::optional<ValueScope<KPoint>> m_Cursor;
@@ -246,7 +247,7 @@ TEST_F(ShortcutBarTest, UsesArePacedHalfASecondApartAndEscapeDropsThePendingOne)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        m_Main.m_vecItemSkillUse.Resize(0);
+        m_Main.ItemState().m_vecItemSkillUse.Resize(0);
         m_pDialog->CancelPendingUse();
         m_pDialog->TickWindow(nullptr, 1.0);
         int32_t n = 0;
@@ -260,9 +261,9 @@ TEST_F(ShortcutBarTest, UsesArePacedHalfASecondApartAndEscapeDropsThePendingOne)
         }
     }
     // The use is the link's skill at its level.
-    ASSERT_GE(m_Main.m_vecItemSkillUse.Count(), 1);
-    EXPECT_EQ(m_Main.m_vecItemSkillUse[0].wSkillID, 300);
-    EXPECT_EQ(m_Main.m_vecItemSkillUse[0].byLevel, 4);
+    ASSERT_GE(m_Main.ItemState().m_vecItemSkillUse.Count(), 1);
+    EXPECT_EQ(m_Main.ItemState().m_vecItemSkillUse[0].wSkillID, 300);
+    EXPECT_EQ(m_Main.ItemState().m_vecItemSkillUse[0].byLevel, 4);
 }
 
 TEST_F(ShortcutBarTest, TheBarsTickLeavesTheCoolDownsToThePlayer) {

@@ -14,6 +14,8 @@
 #include "base/SysFunctionManager.h"
 #include "items/ItemAreaMain.h"
 #include "items/ItemManager.h"
+#include "items/PlayerItemState.h"
+#include "pawn/StallItem.h"
 #include "trade/NpcTradeMessages.h"
 #include "trade/TradeMessages.h"
 
@@ -129,9 +131,9 @@ TEST_F(StallListTest, APurchaseIsCheckedForTheEntryAndTheMoneyIn64Bits) {
     };
     for (const Case& c : cases) {
         Sent().Clear();
-        m_pMain->m_LastItemResponse = {};
+        m_pMain->ItemState().m_LastItemResponse = {};
         EXPECT_EQ(m_pMain->C2SStallTrade(c.purchase, kOwnerId) >= 0, c.sent) << c.name;
-        EXPECT_EQ(m_pMain->m_LastItemResponse, c.report) << c.name;
+        EXPECT_EQ(m_pMain->ItemState().m_LastItemResponse, c.report) << c.name;
         ASSERT_EQ(Sent().Sent().size(), c.sent ? 1u : 0u) << c.name;
     }
     EXPECT_EQ(Sent().Sent()[0], (SSentGameMessage{3, 47, 4, Bytes(SStallTradeRequest{kOwnerId, 100, 4, 5, 0, 301})}));
@@ -140,7 +142,7 @@ TEST_F(StallListTest, APurchaseIsCheckedForTheEntryAndTheMoneyIn64Bits) {
     m_pMain->m_nGold = 400;
     Sent().Clear();
     EXPECT_EQ(m_pMain->C2SStallTrade({4, 5, 0, 301}, kOwnerId), -1);
-    EXPECT_EQ(m_pMain->m_LastItemResponse, (KPlayerBase::SItemResponseReport{22, 8, 0, 255}));
+    EXPECT_EQ(m_pMain->ItemState().m_LastItemResponse, (KPlayerBase::SItemResponseReport{22, 8, 0, 255}));
     EXPECT_TRUE(Sent().Sent().empty());
 }
 
@@ -319,7 +321,7 @@ TEST_F(StallListTest, ThePortableTradeListSellsInOneMessageOrNotAtAll) {
         Sent().Clear();
         m_pMain->ModifyPortableTradeItem(3, c.entry);
         EXPECT_EQ(m_pMain->C2SSellPortableTradeItem(), -1) << c.name;
-        EXPECT_EQ(m_pMain->m_LastItemResponse, c.report) << c.name;
+        EXPECT_EQ(m_pMain->ItemState().m_LastItemResponse, c.report) << c.name;
         EXPECT_TRUE(Sent().Sent().empty()) << c.name;
     }
 }

@@ -23,6 +23,8 @@
 #include "items/ItemManager.h"
 #include "base/ItemRecords.h"
 #include "items/KOrvanBackpackMainDlg.h"
+#include "items/PlayerItemState.h"
+#include "pawn/StallItem.h"
 #include "npc/KOrvanNpcMenuDlg.h"
 #include "pawn/KNPCBase.h"
 #include "world/NPCManager.h"
@@ -190,7 +192,7 @@ TEST_F(TradeWindowsTest, TheBuyWindowShowsItemHoldingPlacesThreeAtATimeAndBuysTh
     EXPECT_EQ(buy->m_strMoney.View(), u"$5000000000");
     // Past the limit: refused on this side.
     buy->OnBuy();
-    EXPECT_EQ(m_pMain->m_LastItemResponse, (KPlayerBase::SItemResponseReport{22, 8, 0, 255}));
+    EXPECT_EQ(m_pMain->ItemState().m_LastItemResponse, (KPlayerBase::SItemResponseReport{22, 8, 0, 255}));
     EXPECT_TRUE(Sent().Sent().empty());
     m_pHolder->m_vecStallItem[2]->unPrice = 30;
     buy->OnBuy();
@@ -270,10 +272,10 @@ TEST_F(TradeWindowsTest, TheSetUpRefusesItemsByKindAndCodeAndKeepsAnEntryOnlyWit
         {"class 107 at any endurance", kClass107, 4, {}, true},
     };
     for (const Case& c : cases) {
-        m_pMain->m_LastItemResponse = {};
+        m_pMain->ItemState().m_LastItemResponse = {};
         SDragData drag = BackpackDrag(c.item, c.slot);
         sell->OnDrop(&drag);
-        EXPECT_EQ(m_pMain->m_LastItemResponse, c.report) << c.name;
+        EXPECT_EQ(m_pMain->ItemState().m_LastItemResponse, c.report) << c.name;
         EXPECT_EQ(m_pMain->IsItemInStall(c.item), c.listed) << c.name;
         // Each listed single item waits for its price: cancelled, it goes.
         if (c.listed) {
@@ -434,7 +436,7 @@ TEST_F(TradeWindowsTest, TheTradeWindowsButtonsFollowBothStepsAndItsDropsAreChec
     for (const Drop& d : drops) {
         SDragData drag = BackpackDrag(d.item, d.slot);
         trade->OnDrop(&drag);
-        EXPECT_EQ(m_pMain->m_LastItemResponse, d.report);
+        EXPECT_EQ(m_pMain->ItemState().m_LastItemResponse, d.report);
     }
     EXPECT_TRUE(Sent().Sent().empty());
     // One item: offered with count 1 at once; the same slot again is a change of count.
@@ -511,7 +513,7 @@ TEST_F(TradeWindowsTest, ThePortableTotalCountsOneItemsPriceAndTheSellButtonCome
     m_pMain->ModifyPortableTradeItem(2, Entry(kNoSale, 1, 1, 6));
     portable->OnSellItems();
     EXPECT_TRUE(Sent().Sent().empty());
-    EXPECT_EQ(m_pMain->m_LastItemResponse, (KPlayerBase::SItemResponseReport{88, 17, kNoSale, 6}));
+    EXPECT_EQ(m_pMain->ItemState().m_LastItemResponse, (KPlayerBase::SItemResponseReport{88, 17, kNoSale, 6}));
     EXPECT_EQ(m_pBackpack->GetDragCount(kNoSale, 6), 0);
     EXPECT_FALSE(TradeWindowsTestButtonOff(portable->m_pSellButton));
     // A sent sale leaves the button off until the window shows again.
@@ -523,7 +525,7 @@ TEST_F(TradeWindowsTest, ThePortableTotalCountsOneItemsPriceAndTheSellButtonCome
     // A refused drop: flag 0x10.
     SDragData noSale = BackpackDrag(kNoSale, 6);
     portable->OnDrop(&noSale);
-    EXPECT_EQ(m_pMain->m_LastItemResponse, (KPlayerBase::SItemResponseReport{88, 17, kNoSale, 6}));
+    EXPECT_EQ(m_pMain->ItemState().m_LastItemResponse, (KPlayerBase::SItemResponseReport{88, 17, kNoSale, 6}));
     // Closing ends the service: 50/8 with 32 and 66.
     Sent().Clear();
     portable->OnCancel();

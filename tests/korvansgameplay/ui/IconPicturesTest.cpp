@@ -30,6 +30,7 @@
 #include "items/CompItemData.h"
 #include "items/ItemManager.h"
 #include "items/ItemAreaMain.h"
+#include "items/PlayerItemState.h"
 #include "skills/KAcceleratePicture.h"
 #include "ui/KEdit.h"
 #include "ui/KItemPicture.h"

@@ -28,6 +28,7 @@
 #include "ui/KOrvanCalculateDlg.h"
 #include "guild/KOrvanGuildInputItemDlg.h"
 #include "items/KOrvanLifeSkillInstanceInputDlg.h"
+#include "items/PlayerItemState.h"
 #include "ui/KOrvanTriggerTipWindow.h"
 #include "mail/KOrvanAdmissionMarryDlg.h"
 #include "npc/KOrvanNpcMenuDlg.h"
@@ -384,7 +385,7 @@ TEST_F(InputItemDialogTest, LifeSkillTicketChecksTextsAndStart) {
     m_pMain->GetItemAreaMain()->PutItem(6, kTicketItem, 1);
     // The ticket in backpack slot 6 ends at the given minute; none without.
     const auto setTicket = [&](int64_t endMinute) {
-        m_pMain->m_vecTimeLimitTicket.Resize(0);
+        m_pMain->ItemState().m_vecTimeLimitTicket.Resize(0);
         CCompItemData* item = nullptr;
         ASSERT_EQ(m_pMain->GetItemAreaMain()->GetItemByIdx(6, item), 0);
         item->nTimeLimitTicketIdx = -1;
