@@ -33,6 +33,7 @@
 #include "items/ItemUseMessages.h"
 #include "items/KOrvanBackpackMainDlg.h"
 #include "items/RentManager.h"
+#include "skills/PlayerShortcut.h"
 #include "skills/SkillManager.h"
 #include "skills/StateManager.h"
 #include "base/PetAttrInfo.h"

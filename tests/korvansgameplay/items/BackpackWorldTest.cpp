@@ -18,6 +18,7 @@
 #include "items/ItemUseMessages.h"
 #include "items/KOrvanBackpackMainDlg.h"
 #include "pawn/KPlayerBase.h"
+#include "skills/PlayerShortcut.h"
 #include "ui/KMessageBox.h"
 #include "WindowTestSupport.h"
 

@@ -21,6 +21,7 @@
 #include "items/ItemManager.h"
 #include "items/ItemUseMessages.h"
 #include "pawn/KPlayerBase.h"
+#include "skills/PlayerShortcut.h"
 #include "ui/KOrvansWindowManager.h"
 
 namespace {
