@@ -36,8 +36,8 @@
 #include "pawn/PlayerProgress.h"
 #include "pawn/Skill.h"
 #include "pawn/WarpMessages.h"
-#include "skills/PlayerShortcut.h"
 
+class CPlayerShortcut;
 class KControllerBase;
 class KCarrierPointBase;
 class KMainPlayerController;
@@ -120,14 +120,13 @@ SPlayerItemState* KPlayerAreaState<SPlayerItemState>::New();
 template <>
 void KPlayerAreaState<SPlayerItemState>::Delete(SPlayerItemState* pState);
 
-// A skill state of the pawn as the login tail and the spawn record give it.
-struct SPlayerSkillState {
-    uint16_t wStateID = 0;
-    uint32_t dwValue = 0;  // remaining time or state value
-    int16_t nParam1 = 0;
-    int16_t nParam2 = 0;
-    bool operator==(const SPlayerSkillState&) const = default;
-};
+// The skills' state (skills/PlayerSkillState.h): skill states, learned
+// skills and talents, shortcut sets.
+struct SPlayerSkillAreaState;
+template <>
+SPlayerSkillAreaState* KPlayerAreaState<SPlayerSkillAreaState>::New();
+template <>
+void KPlayerAreaState<SPlayerSkillAreaState>::Delete(SPlayerSkillAreaState* pState);
 
 // The block of one login of the main player (CreateUnfixDBData to
 // DestroyUnfixDBData).
@@ -386,21 +385,11 @@ public:
     int S2CBattleSetVision(CMessageReader& payload);
     int32_t GetSkillStateEventFlag(int32_t kind) const;
     int32_t SetSkillStateEventState(int32_t kind, int32_t on);
-    // What two special state kinds leave on the main player while they last:
-    // kind 33 three fields (1, its first parameter twice; 0 when it ends),
-    // kind 38 one five-word entry (1, the state id, its three parameters)
-    // per state, removed by the state's id when it ends.
-    struct SStateSkillEntry {
-        int32_t nFlag = 0;
-        int32_t nStateID = 0;
-        int32_t anValue[3] = {};
-        bool operator==(const SStateSkillEntry&) const = default;
-    };
+    // What two special state kinds leave on the main player while they last
+    // (SkillAreaState().m_anStateSkillField, m_vecStateSkillEntry).
     void SetStateSkillFields(int32_t on, int32_t parameter);
     void AddStateSkillEntry(int32_t stateId, const int32_t (&values)[3]);
     void RemoveStateSkillEntry(int32_t stateId);
-    int32_t m_anStateSkillField[3] = {};
-    std::vector<SStateSkillEntry> m_vecStateSkillEntry;
 
     // ================= KPlayerBase_GamePlay_Equip.cpp =================
     int AttachEquip(uint32_t itemId, int32_t position);
@@ -749,10 +738,6 @@ public:
     uint8_t m_abyElemDefPotentialLev[7] = {};
     uint8_t m_byHPPotentialLev = 0;
     uint8_t m_byMPPotentialLev = 0;
-    // 17: skill-state event counters and flags by event kind 0-9; a kind
-    // applies while its counter is above 0 (CPlayerAttrManager::GetEvent2State).
-    int32_t m_anStateCategoryCount[10] = {};
-    int32_t m_anSkillStateEventFlag[10] = {};
     // 18: GM bounding sphere, GM level (36/4 type 22).
     int32_t m_bGMBoundingSphere = 0;
     uint8_t m_byGMLevel = 0;
@@ -816,16 +801,6 @@ public:
     int32_t m_bEvilTint = 0;
     // The pawn's camera offset: (0, 0, box height / 10 x 0.3).
     KVector3 m_vCameraOffset;
-    // Skill states of the login tail and spawn records (the skill-state
-    // calculation applies them once it is built).
-    KVector<SPlayerSkillState> m_vecSkillState;
-    // Skill cool-downs started by the login tail: group id and seconds.
-    struct SSkillCoolDown {
-        uint16_t wGroup = 0;
-        float fSeconds = 0.0f;
-        bool operator==(const SSkillCoolDown&) const = default;
-    };
-    KVector<SSkillCoolDown> m_vecSkillCoolDown;
     // Concourse warp countdown (main player, made by the tick).
     SConcourseTimer* m_pConcourseTimer = nullptr;
     // Current HP and MP of another player (the main player keeps them in
@@ -1725,12 +1700,12 @@ public:
     // player's first set); otherwise the player's one set.
     CPlayerShortcut* GetPlayerShortcut();
     const CPlayerShortcut* GetPlayerShortcut() const;
-    CPlayerShortcut m_oPlayerShortcut{this};
-    // The sets of career slots 1 and up, made when first used.
-    std::vector<std::unique_ptr<CPlayerShortcut>> m_vecpCareerShortcut;
-    // A pawn's own form of the set in place of all of the above (the
-    // tutorial player's), null for every other player.
-    std::unique_ptr<CPlayerShortcut> m_pOwnShortcut;
+    // The skills' state: the skill states and their counters, the learned
+    // skills and talents, the shortcut sets, the extra skills and the last
+    // skill error (skills/PlayerSkillState.h).
+    KPlayerAreaState<SPlayerSkillAreaState> m_SkillAreaState;
+    SPlayerSkillAreaState& SkillAreaState() { return *m_SkillAreaState; }
+    const SPlayerSkillAreaState& SkillAreaState() const { return *m_SkillAreaState; }
     int S2CUpdateGuildCapeData(CMessageReader& message);
     int S2CUpdateAllGuildCapeData(CMessageReader& message);
     int S2CUpdateAssignTurnModelRes(CMessageReader& message);
@@ -1778,8 +1753,8 @@ public:
     int C2SAlchemyCrystalize(uint32_t itemId, int32_t slot, int32_t count);
     // The highest talent value among the player's talent entries, plus 20.
     int32_t GetTalentValuePlus20() const;
-    // The talent value of kind 16 (m_abyTalentValue[0]) plus 60.
-    int32_t GetTalentValuePlus60() const { return int32_t(m_abyTalentValue[0]) + 60; }
+    // The talent value of kind 16 (SkillAreaState().m_abyTalentValue[0]) plus 60.
+    int32_t GetTalentValuePlus60() const;
     // The result effect of a family (0 merge, 1 manufacture and siege, 2
     // poison) and outcome (0 success, 1 special success, 2 failure) in a
     // region; spawned on the pawn given (none: only remembered).
@@ -2163,8 +2138,6 @@ public:
     static void ResponseSkillError(KPawnBase* caster, uint16_t skillId, uint8_t level, int code, int32_t localCheck);
     // The string id ResponseSkillError shows for a code (0: none).
     uint32_t SkillErrorMessage(uint16_t skillId, uint8_t level, int code, int32_t localCheck);
-    // The last message id ResponseSkillError showed (0: none yet).
-    uint32_t m_dwLastSkillError = 0;
     // The text of the last revive offer (42/9) put in the box.
     KBasicString m_strReviveOfferText;
     // The player's cast time (the states' ratio applied), cool-down and
@@ -2175,19 +2148,11 @@ public:
     // Starts the cool-down of a skill's group on the shortcut timers.
     void StartCoolDown(uint16_t skillId, uint8_t level, float seconds);
     float GetChargeStopDistance() override;
-    // Extra skills granted and withdrawn by skill states (one entry per id
-    // and level: id, level, level - 1 floored at 0). Each change asks the
-    // skill tree for a redraw (counted until the tree takes it).
-    struct SExtraSkill {
-        int32_t nSkillID = 0;
-        int32_t nLevel = 0;
-        int32_t nLowest = 0;
-        bool operator==(const SExtraSkill&) const = default;
-    };
+    // Extra skills granted and withdrawn by skill states
+    // (SkillAreaState().m_vecExtraSkill); each change asks the skill tree
+    // for a redraw.
     void RegisterExtraSkill(uint16_t skillId, uint8_t level);
     void UnregisterExtraSkill(uint16_t skillId, uint8_t level);
-    KVector<SExtraSkill> m_vecExtraSkill;
-    int32_t m_nSkillTreeRefreshes = 0;
 
     // Guild skills (nothing, or 0, while ENABLEGUILDSKILL is off): the
     // guild's skills the player knows of (guild-skill kind 0) and the
@@ -2667,18 +2632,9 @@ public:
     void PostSetTalent();
     // A learned talent changed level (38/0 with ENABLEUPDATESKILLICON): the
     // shortcut bar re-points its entries of the old skill and level to the
-    // new ones. Kept in m_vecSkillIconChange until the bar takes them.
-    struct SSkillIconChange {
-        uint16_t wOldSkill = 0;
-        uint8_t byOldLevel = 0;
-        uint16_t wNewSkill = 0;
-        uint8_t byNewLevel = 0;
-        bool operator==(const SSkillIconChange&) const = default;
-    };
-    void OnSkillIconChanged(uint16_t oldSkill, uint8_t oldLevel, uint16_t newSkill, uint8_t newLevel) {
-        m_vecSkillIconChange.PushBack(SSkillIconChange{oldSkill, oldLevel, newSkill, newLevel});
-    }
-    KVector<SSkillIconChange> m_vecSkillIconChange;
+    // new ones. Kept in SkillAreaState().m_vecSkillIconChange until the bar
+    // takes them.
+    void OnSkillIconChanged(uint16_t oldSkill, uint8_t oldLevel, uint16_t newSkill, uint8_t newLevel);
     // The learned-skill record in use: with multi-career on, the current
     // career slot's (the one the login record's learned-skill value went
     // to), else the pawn's own, like the other multi-career accessors.
@@ -2696,19 +2652,6 @@ public:
     SConstPoint m_InvestConstPoint;  // the pawn's own invested points
     SLearnSkillInfo m_LearnSkillInfo;
     float m_fTwoHandFactor = 0.0f;
-    struct STalentNote {
-        KBasicString strText;
-        uint32_t dwValue = 0;
-    };
-    KVector<STalentNote*> m_vecpTalentNote;  // owned
-    struct SSkillChange {
-        uint16_t wOld = 0;
-        uint16_t wNew = 0;
-    };
-    KVector<SSkillChange> m_vecSkillChange;
-    KVector<uint16_t> m_vecTalentList2[2];
-    uint8_t m_abyTalentValue[32] = {};
-    KVector<CSkill*> m_vecpSkill;  // owned, ascending skill ids
 
 private:
     // The per-login flag buffer of a group, or null.

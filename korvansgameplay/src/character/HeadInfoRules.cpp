@@ -2,6 +2,7 @@
 
 #include "pawn/KNPCBase.h"
 #include "pawn/KPlayerBase.h"
+#include "skills/PlayerSkillState.h"
 
 namespace HeadInfoRules {
 
@@ -31,7 +32,7 @@ bool IsInMainPlayersTeam(KPawnBase* pawn) { return pawn && pawn->m_bPartyMember 
 
 int32_t SkillStateCount(KPawnBase* pawn) {
     if (!pawn || !pawn->IsKindOf(KRUNTIME_CLASS(KPlayerBase))) return 0;
-    return static_cast<KPlayerBase*>(pawn)->m_vecSkillState.Count();
+    return static_cast<KPlayerBase*>(pawn)->SkillAreaState().m_vecSkillState.Count();
 }
 
 }  // namespace HeadInfoRules

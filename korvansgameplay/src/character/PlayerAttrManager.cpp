@@ -11,6 +11,7 @@
 #include "files/FileIO.h"
 #include "pawn/KPlayerBase.h"
 #include "base/StringInfoManager.h"
+#include "skills/PlayerSkillState.h"
 
 REGISTER_KSINGLETON(CPlayerAttrManager);
 
@@ -377,7 +378,7 @@ int CPlayerAttrManager::WalkEvent2State(KPlayerBase* player, int32_t event) {
         case eState_Human: applies = state != 3; break;
         case eState_Ghost: applies = state == 3; break;
         case eState_Fight: applies = player->m_bFightState != 0; break;
-        default: applies = player->m_anStateCategoryCount[c] > 0; break;
+        default: applies = player->SkillAreaState().m_anStateCategoryCount[c] > 0; break;
         }
         if (!applies) continue;
         const std::vector<SStateRow>& rows = UsesPlainRide(c) ? m_vecPlainRideRows : m_vecStateRows[c];
@@ -406,7 +407,7 @@ int CPlayerAttrManager::GetEvent2State(KPlayerBase* player, int32_t event) {
     const uint32_t* table = m_vecMaskTable.data() + size_t(state) * kMaskRow;
     uint32_t allowed = table[state != 3 ? eState_Human : eState_Ghost];
     if (player->m_bFightState) allowed &= table[eState_Fight];
-    const int32_t* counts = player->m_anStateCategoryCount;
+    const int32_t* counts = player->SkillAreaState().m_anStateCategoryCount;
     if ((counts[3] | counts[4] | counts[5] | counts[6] | counts[7] | counts[8] | counts[9]) != 0)
         return SlowEvent2State(player, event, allowed, table);
     return int(allowed >> event & 1);
@@ -416,7 +417,7 @@ int CPlayerAttrManager::SlowEvent2State(KPlayerBase* player, int32_t event, uint
                                         const uint32_t* table) {
     K_GUARD_BEGIN
     if (!table) return WalkEvent2State(player, event);
-    const int32_t* counts = player->m_anStateCategoryCount;
+    const int32_t* counts = player->SkillAreaState().m_anStateCategoryCount;
     for (int32_t c = eState_Ride; c < kStateCategories; ++c) {
         if (counts[c] <= 0) continue;
         const int32_t slot = c == eState_Ride && UsesPlainRide(c) ? kStateCategories : c;

@@ -16,6 +16,7 @@
 #include "resources/KTexture.h"
 #include "resources/KTextureAnim.h"
 #include "scene/KViewport.h"
+#include "skills/PlayerSkillState.h"
 
 namespace {
 
@@ -45,8 +46,8 @@ void PlateOutline(const KColor& colour) {
 }
 
 bool PlateHasState(KPlayerBase* player, uint16_t id) {
-    for (int32_t i = 0; i < player->m_vecSkillState.Count(); ++i)
-        if (player->m_vecSkillState[i].wStateID == id) return true;
+    for (int32_t i = 0; i < player->SkillAreaState().m_vecSkillState.Count(); ++i)
+        if (player->SkillAreaState().m_vecSkillState[i].wStateID == id) return true;
     return false;
 }
 

@@ -20,6 +20,7 @@
 #include "pawn/KPlayerBase.h"
 #include "pawn/KPlayerController.h"
 #include "pawn/MotionManager.h"
+#include "skills/PlayerSkillState.h"
 #include "team/RAIDManager.h"
 #include "team/TeamManager.h"
 #include "ui/KButtonBase.h"
@@ -318,7 +319,7 @@ void KOrvanEmotionDlg::OnMacroCmd(uint32_t number) {
     KPlayerBase* main = KPlayerBase::s_pMainPlayer;
     if (!main) return;
     auto refuse = [] { Show(1063); };
-    auto talent = [main](int32_t index) { return main->m_abyTalentValue[index] != 0; };
+    auto talent = [main](int32_t index) { return main->SkillAreaState().m_abyTalentValue[index] != 0; };
     auto toggleOff = [](KDialogBase* window) {
         if (!window || window->IsHidden()) return false;
         window->ShowWindow(eShow_Hide, 0);

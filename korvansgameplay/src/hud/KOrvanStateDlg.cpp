@@ -5,6 +5,7 @@
 #include "base/DollRender.h"
 #include "base/OrvansDialogKinds_Deity.h"
 #include "base/OrvansDialogKinds_Hud_State.h"
+#include "skills/PlayerSkillState.h"
 #include "world/KStateBase.h"
 
 #include <algorithm>
@@ -442,7 +443,7 @@ const KVector<SPlayerSkillState>* KOrvanStateDlg::SkillStatesOf(KPawnBase* pawn)
         return &s_vecLive;
     }
     if (!pawn->IsKindOf(KRUNTIME_CLASS(KPlayerBase))) return nullptr;
-    return &static_cast<KPlayerBase*>(pawn)->m_vecSkillState;
+    return &static_cast<KPlayerBase*>(pawn)->SkillAreaState().m_vecSkillState;
 }
 
 void KOrvanStateDlg::PlaceSideIcon(KAcceleratePicture* icon, int32_t k, int32_t size, int32_t perColumn) {

@@ -9,6 +9,7 @@
 #include "core/LogManager.h"
 #include "base/StringInfoManager.h"
 #include "input/InputManager.h"
+#include "skills/PlayerSkillState.h"
 #include "ui/KOrvansWindowManager.h"
 #include "world/KStateBase.h"
 #include "hud/KOrvanStateDlg.h"

@@ -16,6 +16,7 @@
 #include "items/KOrvanAutoPutItem.h"
 #include "npc/KOrvanNpcMenuDlg.h"
 #include "pawn/KNPCBase.h"
+#include "skills/PlayerSkillState.h"
 #include "world/KNPCDescribe.h"
 #include "render/KRenderInterface.h"
 #include "resources/KTexture.h"
@@ -250,7 +251,7 @@ void KOrvanItemManufactDlg::UpdateManufactUI() {
     UpdateCombo(1);
     if (m_eManufactType == 1 || m_eManufactType == 2) {
         UpdateLifeSkillLev(main ? std::max(1, main->GetLifeSkillLev(m_eProductType)) : 1);
-    } else if (m_eManufactType == 3 && main && main->m_vecpTalentNote.Count() > 0) {
+    } else if (m_eManufactType == 3 && main && main->SkillAreaState().m_vecpTalentNote.Count() > 0) {
         UpdateLifeSkillLev(1);
     }
     RefreshFormulaViews(true);
@@ -280,8 +281,8 @@ void KOrvanItemManufactDlg::UpdateCombo(int32_t selectFirst) {
         }
     } else if (m_eManufactType == 3) {
         m_pCombo->ClearAllString();
-        m_pCombo->SetMaxShowList(std::max<int32_t>(1, main->m_vecpTalentNote.Count()));
-        for (const KPlayerBase::STalentNote* note : main->m_vecpTalentNote)
+        m_pCombo->SetMaxShowList(std::max<int32_t>(1, main->SkillAreaState().m_vecpTalentNote.Count()));
+        for (const SPlayerSkillAreaState::STalentNote* note : main->SkillAreaState().m_vecpTalentNote)
             if (note) m_pCombo->AddString(note->strText);
     } else {
         return;
@@ -294,8 +295,10 @@ void KOrvanItemManufactDlg::UpdateLifeSkillLev(int32_t level) {
     K_GUARD_BEGIN
     KPlayerBase* main = KPlayerBase::s_pMainPlayer;
     if (m_eManufactType == 3) {
-        if (!main || level < 1 || level > main->m_vecpTalentNote.Count() || !main->m_vecpTalentNote[level - 1]) return;
-        m_byLifeJobLev = uint8_t(main->m_vecpTalentNote[level - 1]->dwValue & 0xFF);
+        if (!main) return;
+        const KVector<SPlayerSkillAreaState::STalentNote*>& notes = main->SkillAreaState().m_vecpTalentNote;
+        if (level < 1 || level > notes.Count() || !notes[level - 1]) return;
+        m_byLifeJobLev = uint8_t(notes[level - 1]->dwValue & 0xFF);
     } else {
         if (!IsListedLevel(level, kMaxLifeSkillLev)) return;
         m_byLifeJobLev = uint8_t(level);
@@ -318,7 +321,7 @@ int32_t KOrvanItemManufactDlg::FormulaCount() const {
     if (m_eManufactType == 3) {
         KPlayerBase* main = KPlayerBase::s_pMainPlayer;
         if (!main) return -1;
-        for (const KPlayerBase::STalentNote* note : main->m_vecpTalentNote)
+        for (const SPlayerSkillAreaState::STalentNote* note : main->SkillAreaState().m_vecpTalentNote)
             if (note && (note->dwValue & 0xFFFF) == m_byLifeJobLev) return int32_t(note->dwValue >> 16);
         return -1;
     }
@@ -717,8 +720,10 @@ int KOrvanItemManufactDlg::OnCommand(uint32_t command, intptr_t param) {
             int32_t entry = m_byLifeJobLev - 1;
             if (m_eManufactType == 3) {
                 KPlayerBase* main = KPlayerBase::s_pMainPlayer;
-                for (int32_t k = 0; main && k < main->m_vecpTalentNote.Count(); ++k)
-                    if (main->m_vecpTalentNote[k] && (main->m_vecpTalentNote[k]->dwValue & 0xFF) == m_byLifeJobLev) entry = k;
+                const KVector<SPlayerSkillAreaState::STalentNote*>* notes =
+                    main ? &main->SkillAreaState().m_vecpTalentNote : nullptr;
+                for (int32_t k = 0; notes && k < notes->Count(); ++k)
+                    if ((*notes)[k] && ((*notes)[k]->dwValue & 0xFF) == m_byLifeJobLev) entry = k;
             }
             m_pCombo->SetCurSel(entry, 0);
             return 1;

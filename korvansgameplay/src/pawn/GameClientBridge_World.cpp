@@ -27,6 +27,7 @@
 #include "scene/KTerrain.h"
 #include "scene/KWeatherController.h"
 #include "skills/KOrvanShortcutDlg.h"
+#include "skills/PlayerShortcut.h"
 #include "team/RAIDManager.h"
 #include "team/TeamManager.h"
 #include "base/StringInfoManager.h"

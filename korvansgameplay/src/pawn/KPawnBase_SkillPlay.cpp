@@ -25,6 +25,7 @@
 #include "scene/KViewport.h"
 #include "skills/KSkillEmitterBase.h"
 #include "skills/KSkillEmitter_TrackBall.h"
+#include "skills/PlayerShortcut.h"
 #include "skills/SkillManager.h"
 #include "skills/StateManager.h"
 #include "skills/TurnManager.h"

@@ -6,6 +6,7 @@
 
 #include "base/EquipWindowHooks.h"
 #include "base/MainPlayerHooks.h"
+#include "skills/PlayerSkillState.h"
 #include "world/KGhostManager.h"
 
 #include <algorithm>
@@ -83,7 +84,10 @@ void DestroyEmitter(KEmitterActor*& emitter) {
 
 }  // namespace
 
-KPlayerBase::KPlayerBase() { m_pSkeletalMeshActor = this; }
+KPlayerBase::KPlayerBase() {
+    m_pSkeletalMeshActor = this;
+    SkillAreaState().m_oPlayerShortcut.m_pOwner = this;
+}
 
 KPlayerBase::~KPlayerBase() noexcept(false) {
     if (s_pMainPlayer == this) s_pMainPlayer = nullptr;
@@ -95,8 +99,8 @@ KPlayerBase::~KPlayerBase() noexcept(false) {
     m_pPlayerHeadInfo = nullptr;
     DestroyUnfixDBData();
     ClearSkill();
-    for (STalentNote* note : m_vecpTalentNote) delete note;
-    m_vecpTalentNote.Resize(0);
+    for (SPlayerSkillAreaState::STalentNote* note : SkillAreaState().m_vecpTalentNote) delete note;
+    SkillAreaState().m_vecpTalentNote.Resize(0);
     for (CCompItemData* record : m_vecDollEquip) delete record;
     m_vecDollEquip.Resize(0);
     DestroyItem();
@@ -121,8 +125,8 @@ void KPlayerBase::InitProperties() {
     KPawnBase::InitProperties();
     m_CharRecord = SPlayerCharRecord{};
     for (int32_t i = 0; i < 10; ++i) {
-        m_anStateCategoryCount[i] = 0;
-        m_anSkillStateEventFlag[i] = 0;
+        SkillAreaState().m_anStateCategoryCount[i] = 0;
+        SkillAreaState().m_anSkillStateEventFlag[i] = 0;
     }
     m_dSpawnTime = GetSceneSeconds();
     m_dwResourceStateFlags += kResourceAnimationInit;

@@ -16,6 +16,7 @@
 #include "items/ItemMergeManager.h"
 #include "pawn/KPlayerBase.h"
 #include "skills/KOrvanSkillTreeDlg.h"
+#include "skills/PlayerSkillState.h"
 #include "skills/StateManager.h"
 #include "skills/TalentManager.h"
 #include "world/KStateBase.h"
@@ -258,17 +259,17 @@ void KPlayerBase::ResetTalentData() {
     SConstSet::Clear(m_TalentConst);
     SConstSet::Clear(m_PairedTalentConst);
     for (SConstSet& set : m_ClassTalentConst) SConstSet::Clear(set);
-    m_vecTalentList2[0].Resize(0);
-    m_vecTalentList2[1].Resize(0);
-    for (STalentNote* note : m_vecpTalentNote) delete note;
-    m_vecpTalentNote.Resize(0);
+    SkillAreaState().m_vecTalentList2[0].Resize(0);
+    SkillAreaState().m_vecTalentList2[1].Resize(0);
+    for (SPlayerSkillAreaState::STalentNote* note : SkillAreaState().m_vecpTalentNote) delete note;
+    SkillAreaState().m_vecpTalentNote.Resize(0);
     if (CCareerManager::Exists() && CCareerManager::Instance()->IsInheritCareer(GetCareer(), 15)) {
-        auto* note = new STalentNote;
+        auto* note = new SPlayerSkillAreaState::STalentNote;
         if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->GetStringInfoData(15962, note->strText);
         note->dwValue = 0x0036000Bu;
-        m_vecpTalentNote.PushBack(note);
+        SkillAreaState().m_vecpTalentNote.PushBack(note);
     }
-    for (uint8_t& b : m_abyTalentValue) b = 0;
+    for (uint8_t& b : SkillAreaState().m_abyTalentValue) b = 0;
     m_fTalentPawnFactor = 0.2f;
     ClearSkill();
     K_GUARD_END(u"KPlayerBase::ResetTalentData")
@@ -294,8 +295,8 @@ void KPlayerBase::SetPlayerTalent(uint16_t talentId) {
         for (const SAttrChange& c : t->vecAttr) AddConstValue(set, c.nKind, c.nValue);
     };
     switch (t->byCol8) {
-    case 8: m_vecTalentList2[0].PushBack(talentId); break;
-    case 9: m_vecTalentList2[1].PushBack(talentId); break;
+    case 8: SkillAreaState().m_vecTalentList2[0].PushBack(talentId); break;
+    case 9: SkillAreaState().m_vecTalentList2[1].PushBack(talentId); break;
     case 10: {
         const int16_t selector = int16_t(t->wCol12);
         if (selector == -3) {
@@ -311,10 +312,10 @@ void KPlayerBase::SetPlayerTalent(uint16_t talentId) {
         }
         break;
     }
-    case 16: m_abyTalentValue[0] = uint8_t(t->wCol9); break;
-    case 17: m_abyTalentValue[1] = uint8_t(t->wCol9); break;
+    case 16: SkillAreaState().m_abyTalentValue[0] = uint8_t(t->wCol9); break;
+    case 17: SkillAreaState().m_abyTalentValue[1] = uint8_t(t->wCol9); break;
     case 22:
-        if (t->wCol9 < 5) m_abyTalentValue[2 + t->wCol9] = 1;
+        if (t->wCol9 < 5) SkillAreaState().m_abyTalentValue[2 + t->wCol9] = 1;
         break;
     default: break;
     }
@@ -325,44 +326,50 @@ void KPlayerBase::SetPlayerTalent(uint16_t talentId) {
 void KPlayerBase::PostSetTalent() {
     K_GUARD_BEGIN
     CTalentManager* talents = CTalentManager::Exists() ? CTalentManager::Instance() : nullptr;
-    for (int32_t i = 0; talents && i < m_vecTalentList2[0].Count(); ++i) {
-        const uint16_t id = m_vecTalentList2[0][i];
+    for (int32_t i = 0; talents && i < SkillAreaState().m_vecTalentList2[0].Count(); ++i) {
+        const uint16_t id = SkillAreaState().m_vecTalentList2[0][i];
         const STalentData* t = talents->GetTalentData(id);
         if (!t) continue;
         const uint32_t first = t->wCol10, end = uint32_t(t->wCol10) + t->wCol9;
-        for (CSkill* skill : m_vecpSkill)
+        for (CSkill* skill : SkillAreaState().m_vecpSkill)
             if (skill && skill->m_wSkillID >= first && skill->m_wSkillID < end) skill->AddTalentEffect(id);
     }
-    for (CSkill* skill : m_vecpSkill)
+    for (CSkill* skill : SkillAreaState().m_vecpSkill)
         if (skill) skill->ApplyTalentEffect();
     K_GUARD_END(u"KPlayerBase::PostSetTalent")
 }
 
 CSkill* KPlayerBase::AddSkill(uint16_t skillId, uint8_t level, uint8_t grantFlag) {
     K_GUARD_BEGIN
+    KVector<CSkill*>& skills = SkillAreaState().m_vecpSkill;
     int32_t at = 0;
-    while (at < m_vecpSkill.Count() && m_vecpSkill[at]->m_wSkillID < skillId) ++at;
-    if (at < m_vecpSkill.Count() && m_vecpSkill[at]->m_wSkillID == skillId) {
-        m_vecpSkill[at]->SetLevel(level);
-        return m_vecpSkill[at];
+    while (at < skills.Count() && skills[at]->m_wSkillID < skillId) ++at;
+    if (at < skills.Count() && skills[at]->m_wSkillID == skillId) {
+        skills[at]->SetLevel(level);
+        return skills[at];
     }
     auto* skill = new CSkill;
     skill->Init(skillId, level, this);
     skill->SetGrantFlag(grantFlag);
-    *m_vecpSkill.InsertAt(at) = skill;
+    *skills.InsertAt(at) = skill;
     return skill;
     K_GUARD_END(u"KPlayerBase::AddSkill")
 }
 
 CSkill* KPlayerBase::FindSkill(uint16_t skillId) const {
-    for (CSkill* skill : m_vecpSkill)
+    for (CSkill* skill : SkillAreaState().m_vecpSkill)
         if (skill && skill->m_wSkillID == skillId) return skill;
     return nullptr;
 }
 
+void KPlayerBase::OnSkillIconChanged(uint16_t oldSkill, uint8_t oldLevel, uint16_t newSkill, uint8_t newLevel) {
+    SkillAreaState().m_vecSkillIconChange.PushBack(
+        SPlayerSkillAreaState::SSkillIconChange{oldSkill, oldLevel, newSkill, newLevel});
+}
+
 void KPlayerBase::ClearSkill() {
-    for (CSkill* skill : m_vecpSkill) delete skill;
-    m_vecpSkill.Resize(0);
+    for (CSkill* skill : SkillAreaState().m_vecpSkill) delete skill;
+    SkillAreaState().m_vecpSkill.Resize(0);
 }
 
 // ---- 38/0 and 42/7 ----
@@ -383,20 +390,21 @@ int KPlayerBase::S2CUpdateLearnSkill(CMessageReader& message) {
     const CFunctionOption* options = CSysFunctionManager::Exists() ? CSysFunctionManager::Instance()->m_pFunctionOption
                                                                    : nullptr;
     if (options && options->m_bENABLEUPDATESKILLICON) {
-        m_vecSkillChange.Resize(0);
+        KVector<SPlayerSkillAreaState::SSkillChange>& changes = SkillAreaState().m_vecSkillChange;
+        changes.Resize(0);
         if (record.vecTalent.Count() > 0)
             for (int32_t i = 0; i < count; ++i) {
                 const uint16_t e = entry(i);
                 for (int32_t j = 0; j < record.vecTalent.Count(); ++j) {
                     const uint16_t old = record.vecTalent[j];
                     if ((old >> 4) != (e >> 4)) continue;
-                    if (old != e) m_vecSkillChange.PushBack(SSkillChange{old, e});
+                    if (old != e) changes.PushBack(SPlayerSkillAreaState::SSkillChange{old, e});
                     break;
                 }
             }
         // The shortcut bar re-points its entries of each changed skill.
         CTalentManager* talents = CTalentManager::Exists() ? CTalentManager::Instance() : nullptr;
-        for (const SSkillChange& change : m_vecSkillChange) {
+        for (const SPlayerSkillAreaState::SSkillChange& change : changes) {
             const STalentData* from = talents ? talents->GetTalentData(change.wOld) : nullptr;
             const STalentData* to = talents ? talents->GetTalentData(change.wNew) : nullptr;
             if (from && to)

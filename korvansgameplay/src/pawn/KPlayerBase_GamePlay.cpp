@@ -31,6 +31,7 @@
 #include "npc/EventTipManager.h"
 #include "npc/KOrvanNpcMenuDlg.h"
 #include "base/StringInfoManager.h"
+#include "skills/PlayerSkillState.h"
 #include "ui/KOrvansWindowManager.h"
 #include "ui/KWindowManager.h"
 
@@ -375,7 +376,7 @@ void KPlayerBase::ApplyLoginTail(CMessageReader& tail) {
             case 1:
                 whole = readList(list, SSkillStateEntry{}, [this](const SSkillStateEntry& e) {
                     if (e.wStateID != 0)
-                        m_vecSkillState.PushBack(
+                        SkillAreaState().m_vecSkillState.PushBack(
                             SPlayerSkillState{e.wStateID, e.dwRemainTime, e.sHPPerEffect, e.sMPPerEffect});
                 });
                 break;

@@ -19,6 +19,7 @@
 #include "items/PlayerItemState.h"
 #include "base/ItemRecords.h"
 #include "pawn/KPlayerBase.h"
+#include "skills/PlayerSkillState.h"
 #include "ui/KOrvansWindowManager.h"
 #include "ui/KWindowManager.h"
 
@@ -120,10 +121,12 @@ int KPlayerBase::C2SPoisonManufacture(const SPoisonManufactureRequest* request) 
 
 int32_t KPlayerBase::GetTalentValuePlus20() const {
     uint32_t highest = 0;
-    for (const STalentNote* note : m_vecpTalentNote)
+    for (const SPlayerSkillAreaState::STalentNote* note : SkillAreaState().m_vecpTalentNote)
         if (note && (note->dwValue >> 16) > highest) highest = note->dwValue >> 16;
     return int32_t(highest) + 20;
 }
+
+int32_t KPlayerBase::GetTalentValuePlus60() const { return int32_t(SkillAreaState().m_abyTalentValue[0]) + 60; }
 
 int KPlayerBase::C2SAlchemyCrystalize(uint32_t itemId, int32_t slot, int32_t count) {
     K_GUARD_BEGIN

@@ -23,6 +23,7 @@
 #include "skills/ConstSet.h"
 
 #include <cstdint>
+#include "skills/PlayerShortcut.h"
 #include "team/DiceMessages.h"
 #include "team/KOrvanDiceAllocateDlg.h"
 #include "trade/NpcTradeMessages.h"

@@ -34,6 +34,7 @@
 #include "items/KOrvanBackpackMainDlg.h"
 #include "items/PlayerItemState.h"
 #include "items/RentManager.h"
+#include "skills/PlayerShortcut.h"
 #include "skills/SkillManager.h"
 #include "skills/StateManager.h"
 #include "base/PetAttrInfo.h"

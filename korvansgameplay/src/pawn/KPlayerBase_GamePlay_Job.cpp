@@ -13,6 +13,7 @@
 #include "items/ItemManager.h"
 #include "npc/EventTipManager.h"
 #include "skills/KOrvanSkillTreeDlg.h"
+#include "skills/PlayerSkillState.h"
 #include "ui/KOrvanGuideTipDlg.h"
 #include "ui/KOrvansWindowManager.h"
 #include "ui/KWindowManager.h"
@@ -80,22 +81,24 @@ void KPlayerBase::SetMultiJob(int32_t index) {
 }
 
 CPlayerShortcut* KPlayerBase::GetPlayerShortcut() {
-    if (m_pOwnShortcut) return m_pOwnShortcut.get();
+    SPlayerSkillAreaState& skills = SkillAreaState();
+    if (skills.m_pOwnShortcut) return skills.m_pOwnShortcut.get();
     const int32_t slot = m_nMultiJobIndex;
-    if (!PlayerProgress::MultiJobOn() || slot <= 0 || slot >= GetMultiJobCount()) return &m_oPlayerShortcut;
-    if (m_vecpCareerShortcut.size() < size_t(slot)) m_vecpCareerShortcut.resize(size_t(slot));
-    std::unique_ptr<CPlayerShortcut>& set = m_vecpCareerShortcut[size_t(slot - 1)];
+    if (!PlayerProgress::MultiJobOn() || slot <= 0 || slot >= GetMultiJobCount()) return &skills.m_oPlayerShortcut;
+    if (skills.m_vecpCareerShortcut.size() < size_t(slot)) skills.m_vecpCareerShortcut.resize(size_t(slot));
+    std::unique_ptr<CPlayerShortcut>& set = skills.m_vecpCareerShortcut[size_t(slot - 1)];
     if (!set) set = std::make_unique<CPlayerShortcut>(this);
     return set.get();
 }
 
 const CPlayerShortcut* KPlayerBase::GetPlayerShortcut() const {
-    if (m_pOwnShortcut) return m_pOwnShortcut.get();
+    const SPlayerSkillAreaState& skills = SkillAreaState();
+    if (skills.m_pOwnShortcut) return skills.m_pOwnShortcut.get();
     const int32_t slot = m_nMultiJobIndex;
     if (!PlayerProgress::MultiJobOn() || slot <= 0 || slot >= GetMultiJobCount() ||
-        m_vecpCareerShortcut.size() < size_t(slot) || !m_vecpCareerShortcut[size_t(slot - 1)])
-        return &m_oPlayerShortcut;
-    return m_vecpCareerShortcut[size_t(slot - 1)].get();
+        skills.m_vecpCareerShortcut.size() < size_t(slot) || !skills.m_vecpCareerShortcut[size_t(slot - 1)])
+        return &skills.m_oPlayerShortcut;
+    return skills.m_vecpCareerShortcut[size_t(slot - 1)].get();
 }
 
 bool KPlayerBase::IsKnownCareer(uint8_t career) {

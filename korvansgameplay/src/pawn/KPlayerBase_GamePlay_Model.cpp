@@ -17,6 +17,7 @@
 #include "pawn/KPlayerController.h"
 #include "pawn/PlayerState.h"
 #include "scene/KLevel.h"
+#include "skills/PlayerSkillState.h"
 #include "team/BattleGroundMessages.h"
 
 int KPlayerBase::BuildDefaultSkelMesh() {
@@ -199,36 +200,37 @@ int KPlayerBase::S2CBattleSetVision(CMessageReader& payload) {
 }
 
 int32_t KPlayerBase::GetSkillStateEventFlag(int32_t kind) const {
-    return kind >= 0 && kind <= 9 ? m_anSkillStateEventFlag[kind] : 0;
+    return kind >= 0 && kind <= 9 ? SkillAreaState().m_anSkillStateEventFlag[kind] : 0;
 }
 
 int32_t KPlayerBase::SetSkillStateEventState(int32_t kind, int32_t on) {
     if (kind < 0 || kind > 9) return 0;
-    int32_t& count = m_anStateCategoryCount[kind];
+    int32_t& count = SkillAreaState().m_anStateCategoryCount[kind];
     count += on ? 1 : -1;
     if (count < 0) count = 0;
-    if (count == 0 || count == 1) m_anSkillStateEventFlag[kind] = count;
-    return m_anSkillStateEventFlag[kind];
+    if (count == 0 || count == 1) SkillAreaState().m_anSkillStateEventFlag[kind] = count;
+    return SkillAreaState().m_anSkillStateEventFlag[kind];
 }
 
 void KPlayerBase::SetStateSkillFields(int32_t on, int32_t parameter) {
-    m_anStateSkillField[0] = on ? 1 : 0;
-    m_anStateSkillField[1] = on ? parameter : 0;
-    m_anStateSkillField[2] = on ? parameter : 0;
+    SkillAreaState().m_anStateSkillField[0] = on ? 1 : 0;
+    SkillAreaState().m_anStateSkillField[1] = on ? parameter : 0;
+    SkillAreaState().m_anStateSkillField[2] = on ? parameter : 0;
 }
 
 void KPlayerBase::AddStateSkillEntry(int32_t stateId, const int32_t (&values)[3]) {
-    SStateSkillEntry entry;
+    SPlayerSkillAreaState::SStateSkillEntry entry;
     entry.nFlag = 1;
     entry.nStateID = stateId;
     for (int k = 0; k < 3; ++k) entry.anValue[k] = values[k];
-    m_vecStateSkillEntry.push_back(entry);
+    SkillAreaState().m_vecStateSkillEntry.push_back(entry);
 }
 
 void KPlayerBase::RemoveStateSkillEntry(int32_t stateId) {
-    for (auto it = m_vecStateSkillEntry.begin(); it != m_vecStateSkillEntry.end(); ++it)
+    std::vector<SPlayerSkillAreaState::SStateSkillEntry>& entries = SkillAreaState().m_vecStateSkillEntry;
+    for (auto it = entries.begin(); it != entries.end(); ++it)
         if (it->nStateID == stateId) {
-            m_vecStateSkillEntry.erase(it);
+            entries.erase(it);
             return;
         }
 }

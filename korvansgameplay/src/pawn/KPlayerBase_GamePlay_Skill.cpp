@@ -34,6 +34,7 @@
 #include "scene/KTerrain.h"
 #include "skills/KOrvanSkillTreeDlg.h"
 #include "skills/PlayerShortcut.h"
+#include "skills/PlayerSkillState.h"
 #include "skills/SkillManager.h"
 #include "skills/StateManager.h"
 #include "skills/TalentManager.h"
@@ -387,7 +388,7 @@ void KPlayerBase::ResponseSkillError(uint16_t skillId, uint8_t level, int code, 
                                         int32_t(skillId), int32_t(level), code);
     const uint32_t id = SkillErrorMessage(skillId, level, code, localCheck);
     if (id == 0) return;
-    m_dwLastSkillError = id;
+    SkillAreaState().m_dwLastSkillError = id;
     if (id == 1265 || id == 1266) {
         ShowCommonLegalCommandMsg(id);
         return;
@@ -427,7 +428,7 @@ float KPlayerBase::CalculateCastTime(const SSkillAttr* skill) {
         if (const CSkill* learned = FindSkill(skill->wSkillID))
             return learned->GetSkillTime(skill->byLev, 0) * m_fCastTimeRate;
     int32_t sum = 0, last = 0;
-    PlayerSkillTalents(m_vecTalentList2[0], skill->wSkillID, sum, last);
+    PlayerSkillTalents(SkillAreaState().m_vecTalentList2[0], skill->wSkillID, sum, last);
     return std::max(0.0f, skill->fCastTime - float(sum) * 0.1f) * m_fCastTimeRate;
 }
 
@@ -436,7 +437,7 @@ float KPlayerBase::CalculateCoolDownTime(const SSkillAttr* skill) {
     if (skill->byActiveType != 1 && (skill->wSkillID & kLearnedSkillBit))
         if (const CSkill* learned = FindSkill(skill->wSkillID)) return learned->GetSkillTime(skill->byLev, 1);
     int32_t sum = 0, last = 0;
-    PlayerSkillTalents(m_vecTalentList2[0], skill->wSkillID, sum, last);
+    PlayerSkillTalents(SkillAreaState().m_vecTalentList2[0], skill->wSkillID, sum, last);
     return std::max(0.0f, skill->fCoolDown - float(sum) * 0.1f);
 }
 
@@ -446,7 +447,7 @@ uint16_t KPlayerBase::CalculateSkillDistance(const SSkillAttr* skill) {
         if (const CSkill* learned = FindSkill(skill->wSkillID))
             return uint16_t(std::clamp(learned->GetSkillDistance(skill->byLev), 0, 0xFFFF));
     int32_t sum = 0, last = 0;
-    PlayerSkillTalents(m_vecTalentList2[0], skill->wSkillID, sum, last);
+    PlayerSkillTalents(SkillAreaState().m_vecTalentList2[0], skill->wSkillID, sum, last);
     return uint16_t(std::min<int32_t>(0xFFFF, int32_t(skill->wMaxDistance) + last));
 }
 
@@ -463,19 +464,21 @@ float KPlayerBase::GetChargeStopDistance() {
 // ---- extra skills (granted by skill states) -----------------------------------------------
 
 void KPlayerBase::RegisterExtraSkill(uint16_t skillId, uint8_t level) {
-    for (const SExtraSkill& e : m_vecExtraSkill)
+    KVector<SPlayerSkillAreaState::SExtraSkill>& extra = SkillAreaState().m_vecExtraSkill;
+    for (const SPlayerSkillAreaState::SExtraSkill& e : extra)
         if (e.nSkillID == skillId && e.nLevel == level) return;
-    m_vecExtraSkill.PushBack(SExtraSkill{skillId, level, std::max(int32_t(level) - 1, 0)});
-    ++m_nSkillTreeRefreshes;
+    extra.PushBack(SPlayerSkillAreaState::SExtraSkill{skillId, level, std::max(int32_t(level) - 1, 0)});
+    ++SkillAreaState().m_nSkillTreeRefreshes;
     if (this == s_pMainPlayer)
         if (KOrvanSkillTreeDlg* tree = KOrvanSkillTreeDlg::Find()) tree->UpdateExtraSkill();
 }
 
 void KPlayerBase::UnregisterExtraSkill(uint16_t skillId, uint8_t level) {
-    for (int32_t i = 0; i < m_vecExtraSkill.Count(); ++i) {
-        if (m_vecExtraSkill[i].nSkillID != skillId || m_vecExtraSkill[i].nLevel != level) continue;
-        m_vecExtraSkill.EraseAt(i);
-        ++m_nSkillTreeRefreshes;
+    KVector<SPlayerSkillAreaState::SExtraSkill>& extra = SkillAreaState().m_vecExtraSkill;
+    for (int32_t i = 0; i < extra.Count(); ++i) {
+        if (extra[i].nSkillID != skillId || extra[i].nLevel != level) continue;
+        extra.EraseAt(i);
+        ++SkillAreaState().m_nSkillTreeRefreshes;
         if (this == s_pMainPlayer)
             if (KOrvanSkillTreeDlg* tree = KOrvanSkillTreeDlg::Find()) tree->UpdateExtraSkill();
         return;
@@ -487,7 +490,7 @@ void KPlayerBase::UnregisterExtraSkill(uint16_t skillId, uint8_t level) {
 void KPlayerBase::StartCoolDown(uint16_t groupId, float seconds) {
     // The list keeps what was started (the login tail's and the server's);
     // the main player's shortcut timers run it.
-    m_vecSkillCoolDown.PushBack(SSkillCoolDown{groupId, seconds});
+    SkillAreaState().m_vecSkillCoolDown.PushBack(SPlayerSkillAreaState::SSkillCoolDown{groupId, seconds});
     // The main-player flag stands for the player whose bar runs the timers:
     // the main player, or the tutorial player while its form starts one.
     if (this == s_pMainPlayer || m_bMainPlayer) GetPlayerShortcut()->SetAccelCountDown(groupId, seconds, 1);

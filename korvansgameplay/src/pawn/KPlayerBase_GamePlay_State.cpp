@@ -20,6 +20,7 @@
 #include "pawn/FightMessages.h"
 #include "pawn/KPlayerBase.h"
 #include "pawn/KPlayerController.h"
+#include "skills/PlayerSkillState.h"
 #include "skills/StateManager.h"
 #include "skills/TurnManager.h"
 #include "team/TeamSignManager.h"
@@ -328,9 +329,9 @@ int KPlayerBase::UpdateOtherPlayerData(CMessageReader& message, CMessageReader* 
         }
         KVector<SPlayerSkillState> kept;
         KVector<int32_t> used;
-        for (int32_t i = 0; i < m_vecSkillState.Count(); ++i) {
+        for (int32_t i = 0; i < SkillAreaState().m_vecSkillState.Count(); ++i) {
             for (int32_t j = 0; j < incoming.Count(); ++j) {
-                if (incoming[j].wStateID != m_vecSkillState[i].wStateID ||
+                if (incoming[j].wStateID != SkillAreaState().m_vecSkillState[i].wStateID ||
                     std::find(used.begin(), used.end(), j) != used.end())
                     continue;
                 used.PushBack(j);
@@ -340,7 +341,7 @@ int KPlayerBase::UpdateOtherPlayerData(CMessageReader& message, CMessageReader* 
         }
         for (int32_t j = 0; j < incoming.Count(); ++j)
             if (std::find(used.begin(), used.end(), j) == used.end()) kept.PushBack(incoming[j]);
-        m_vecSkillState = kept;
+        SkillAreaState().m_vecSkillState = kept;
     }
     m_bPawnFlag = record.byPawnFlag ? 1 : 0;
     // 6. Rates, level, rank, PVP.

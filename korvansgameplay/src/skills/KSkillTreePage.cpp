@@ -6,6 +6,7 @@
 #include "pawn/KPlayerBase.h"
 #include "skills/KOrvanSkillTreeDlg.h"
 #include "skills/KSkillInfo.h"
+#include "skills/PlayerSkillState.h"
 #include "skills/SkillManager.h"
 #include "skills/TalentManager.h"
 #include "ui/KLayoutReader.h"
@@ -250,9 +251,9 @@ void KExtraSkillPage::Construct(KSkillTreePage* treePage) {
     skillpages::ClearCells(this, m_vecSkillInfo);
     KPlayerBase* player = KPlayerBase::s_pMainPlayer;
     if (!player) return;
-    const KVector<KPlayerBase::SExtraSkill> extra = player->m_vecExtraSkill;
+    const KVector<SPlayerSkillAreaState::SExtraSkill> extra = player->SkillAreaState().m_vecExtraSkill;
     KVector<SPlainCell> groupA, groupB;
-    for (const KPlayerBase::SExtraSkill& e : extra) {
+    for (const SPlayerSkillAreaState::SExtraSkill& e : extra) {
         if (e.nSkillID < 0 || e.nSkillID > 0xFFF || e.nLevel < 0 || e.nLevel > 15) continue;
         const SSkillAttr* skill = CSkillManager::Exists()
                                       ? CSkillManager::Instance()->GetSkillData(uint16_t(e.nSkillID), uint8_t(e.nLevel))

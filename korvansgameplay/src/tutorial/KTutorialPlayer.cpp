@@ -12,6 +12,7 @@
 #include "items/PlayerItemState.h"
 #include "items/WeaponManager.h"
 #include "pawn/KNPCBase.h"
+#include "skills/PlayerSkillState.h"
 #include "skills/SkillManager.h"
 #include "tutorial/TutorialManager.h"
 #include "tutorial/TutorialPlayerShortcut.h"
@@ -106,7 +107,7 @@ int KTutorialPlayer::BuildDefaultSkelMesh_Tutorial(const uint8_t* record, size_t
     if (const uint32_t hair = LoadU32(record + 16)) SetupHair(hair);
     SetHairColor(0xFFu | uint32_t(record[3]) << 8 | uint32_t(record[4]) << 16 | uint32_t(record[5]) << 24);
     ItemState().m_pItemAreaMain = std::make_unique<CItemAreaMain>(kTutorialBackpackSlots, kTutorialBackpackPage);
-    m_pOwnShortcut = std::make_unique<CTutorialPlayerShortcut>(this);
+    SkillAreaState().m_pOwnShortcut = std::make_unique<CTutorialPlayerShortcut>(this);
     if (race < 5) {
         const SWEAPONATTR* weapon = nullptr;
         if (CWeaponManager::Exists() &&

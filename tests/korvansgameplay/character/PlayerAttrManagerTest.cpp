@@ -10,6 +10,7 @@
 #include "engine/KGamePlayEngine.h"
 #include "base/SysFunctionManager.h"
 #include "pawn/KPlayerBase.h"
+#include "skills/PlayerSkillState.h"
 #include "ValueScope.h"
 
 namespace {
@@ -118,9 +119,9 @@ TEST_F(PlayerAttrManagerTest, EventPermissionByStateAndCategory) {
     };
     for (const SCase& c : cases) {
         player.m_nPlayerStateId = c.state;
-        for (int& n : player.m_anStateCategoryCount) n = 0;
+        for (int& n : player.SkillAreaState().m_anStateCategoryCount) n = 0;
         player.m_bFightState = c.category == 2;
-        if (c.category >= 3) player.m_anStateCategoryCount[c.category] = 1;
+        if (c.category >= 3) player.SkillAreaState().m_anStateCategoryCount[c.category] = 1;
         EXPECT_EQ(Attr()->GetEvent2State(&player, c.event), c.allowed)
             << "state " << c.state << " category " << c.category << " event " << c.event;
     }
@@ -140,7 +141,7 @@ TEST_F(PlayerAttrManagerTest, TheAutoRemoveRideOptionPicksThePlainRidingRows) {
     ASSERT_EQ(Attr()->Init(), 0);
     KPlayerBase player;
     player.m_nPlayerStateId = 2;
-    player.m_anStateCategoryCount[3] = 1;
+    player.SkillAreaState().m_anStateCategoryCount[3] = 1;
     EXPECT_EQ(Attr()->GetEvent2State(&player, 12), 0);  // the region's rows
     EXPECT_EQ(Attr()->GetEvent2State(&player, 14), 1);
     Switches().Set(FO_ENABLEAUTOREMOVERIDE, 1);

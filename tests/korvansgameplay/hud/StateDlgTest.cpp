@@ -14,6 +14,7 @@
 #include "minigames/KOrvanMonsterCollectBookDlg.h"
 #include "../minigames/MonsterBookTestSupport.h"
 #include "actors/ActorManager.h"
+#include "skills/PlayerSkillState.h"
 #include "world/KStateBase.h"
 #include "actors/KSkeletalMeshActor.h"
 #include "actors/KSkeletalMeshSection.h"
@@ -74,12 +75,12 @@ protected:
         m_pStates->m_mapState.InsertUniqueResize(uint32_t(id), state);
     }
     void GiveStates(const std::vector<uint16_t>& ids) {
-        m_pPlayer->m_vecSkillState.Resize(0);
+        m_pPlayer->SkillAreaState().m_vecSkillState.Resize(0);
         for (uint16_t id : ids) {
             if (!m_pStates->GetStateData(id)) AddState(id);
             SPlayerSkillState entry;
             entry.wStateID = id;
-            m_pPlayer->m_vecSkillState.PushBack(entry);
+            m_pPlayer->SkillAreaState().m_vecSkillState.PushBack(entry);
         }
     }
     int32_t VisibleFixed() const {

@@ -12,6 +12,7 @@
 #include "TipDumpTestSupport.h"
 #include "world/KStateBase.h"
 #include "pawn/KPet.h"
+#include "skills/PlayerSkillState.h"
 #include "world/KGhostNPC.h"
 
 #include "GameScopes.h"
@@ -111,7 +112,7 @@ TEST_F(TargetBloodDlgTest, IconsAndTips) {
     ASSERT_NE(dlg, nullptr);
     KPlayerBase* other = m_Pawns.Player(u"Other", 1, 6);
     auto give = [&](int32_t count) {
-        other->m_vecSkillState.Resize(0);
+        other->SkillAreaState().m_vecSkillState.Resize(0);
         for (int32_t i = 0; i < count; ++i) {
             const uint16_t id = uint16_t(400 + i);
             if (!m_pStates->GetStateData(id)) {
@@ -122,7 +123,7 @@ TEST_F(TargetBloodDlgTest, IconsAndTips) {
             }
             SPlayerSkillState entry;
             entry.wStateID = id;
-            other->m_vecSkillState.PushBack(entry);
+            other->SkillAreaState().m_vecSkillState.PushBack(entry);
         }
     };
     give(5);
@@ -142,7 +143,7 @@ TEST_F(TargetBloodDlgTest, IconsAndTips) {
     EXPECT_EQ(dlg->QueryTipData(nullptr, nullptr, nullptr, nullptr, 30), 1);
     SPlayerSkillState stray;
     stray.wStateID = 4242;
-    other->m_vecSkillState.PushBack(stray);
+    other->SkillAreaState().m_vecSkillState.PushBack(stray);
     KLogCapture log;
     EXPECT_EQ(dlg->QueryTipData(nullptr, nullptr, nullptr, nullptr, 25), 1);
     EXPECT_TRUE(log.Contains(u"pStateAttr = NULL!!"));

@@ -19,6 +19,7 @@
 #include "items/PlayerItemState.h"
 #include "items/KOrvanBackpackMainDlg.h"
 #include "pawn/KPlayerBase.h"
+#include "skills/PlayerShortcut.h"
 #include "ui/KMessageBox.h"
 #include "WindowTestSupport.h"
 

@@ -23,6 +23,7 @@
 #include "items/PlayerItemState.h"
 #include "items/ItemUseMessages.h"
 #include "pawn/KPlayerBase.h"
+#include "skills/PlayerShortcut.h"
 #include "ui/KOrvansWindowManager.h"
 
 namespace {

@@ -24,6 +24,7 @@
 #include "pawn/Skill.h"
 #include "pets/PetManager.h"
 #include "pets/PlayerPetState.h"
+#include "skills/PlayerSkillState.h"
 #include "skills/SkillManager.h"
 #include "skills/StateManager.h"
 #include "skills/TalentManager.h"
@@ -509,19 +510,19 @@ TEST_F(PlayerConstSumsTest, LearnedTalentsFillTheSetsAndTheSkillsOfTheirRange) {
     EXPECT_EQ(m_Player.m_ClassTalentConst[113].GetValue(46), 15);
     EXPECT_FLOAT_EQ(m_Player.m_fTwoHandFactor, 0.25f);
     EXPECT_FLOAT_EQ(m_Player.m_fTalentPawnFactor, 0.2f);
-    ASSERT_EQ(m_Player.m_vecpSkill.Count(), 3);
-    EXPECT_EQ(m_Player.m_vecpSkill[0]->m_wSkillID, 40);
-    EXPECT_EQ(m_Player.m_vecpSkill[1]->m_wSkillID, 41);
-    EXPECT_EQ(m_Player.m_vecpSkill[1]->m_byLevel, 2);
-    EXPECT_EQ(m_Player.m_vecpSkill[2]->m_wSkillID, 45);
-    EXPECT_NEAR(m_Player.m_vecpSkill[0]->GetSkillTime(1, 0), 1.5, 1e-6);
-    EXPECT_NEAR(m_Player.m_vecpSkill[1]->GetSkillTime(2, 0), 1.5, 1e-6);
-    EXPECT_EQ(m_Player.m_vecpSkill[2]->GetSkillTime(1, 0), 2.0f);  // outside the range
+    ASSERT_EQ(m_Player.SkillAreaState().m_vecpSkill.Count(), 3);
+    EXPECT_EQ(m_Player.SkillAreaState().m_vecpSkill[0]->m_wSkillID, 40);
+    EXPECT_EQ(m_Player.SkillAreaState().m_vecpSkill[1]->m_wSkillID, 41);
+    EXPECT_EQ(m_Player.SkillAreaState().m_vecpSkill[1]->m_byLevel, 2);
+    EXPECT_EQ(m_Player.SkillAreaState().m_vecpSkill[2]->m_wSkillID, 45);
+    EXPECT_NEAR(m_Player.SkillAreaState().m_vecpSkill[0]->GetSkillTime(1, 0), 1.5, 1e-6);
+    EXPECT_NEAR(m_Player.SkillAreaState().m_vecpSkill[1]->GetSkillTime(2, 0), 1.5, 1e-6);
+    EXPECT_EQ(m_Player.SkillAreaState().m_vecpSkill[2]->GetSkillTime(1, 0), 2.0f);  // outside the range
     // Again from scratch: the sets do not grow.
     m_Player.CalcTalentConst();
     EXPECT_EQ(m_Player.m_TalentConst.GetValue(11), 12);
-    ASSERT_EQ(m_Player.m_vecpSkill.Count(), 3);
-    EXPECT_EQ(m_Player.m_vecpSkill[0]->m_vecTalent.Count(), 1);
+    ASSERT_EQ(m_Player.SkillAreaState().m_vecpSkill.Count(), 3);
+    EXPECT_EQ(m_Player.SkillAreaState().m_vecpSkill[0]->m_vecTalent.Count(), 1);
 }
 
 TEST_F(PlayerConstSumsTest, ACareerDescendedFromFifteenGetsItsTalentNote) {
@@ -533,8 +534,8 @@ TEST_F(PlayerConstSumsTest, ACareerDescendedFromFifteenGetsItsTalentNote) {
         SCOPED_TRACE(c.career);
         m_Player.SetCareer(c.career);
         m_Player.ResetTalentData();
-        ASSERT_EQ(m_Player.m_vecpTalentNote.Count(), c.notes);
-        if (c.notes) EXPECT_EQ(m_Player.m_vecpTalentNote[0]->dwValue, 0x0036000Bu);
+        ASSERT_EQ(m_Player.SkillAreaState().m_vecpTalentNote.Count(), c.notes);
+        if (c.notes) EXPECT_EQ(m_Player.SkillAreaState().m_vecpTalentNote[0]->dwValue, 0x0036000Bu);
     }
 }
 
@@ -555,20 +556,20 @@ TEST_F(PlayerConstSumsTest, LearnedSkillMessageReplacesTheRecordAndRepointsChang
     EXPECT_EQ(learned.wValue, 9);
     std::vector<uint16_t> got(learned.vecTalent.begin(), learned.vecTalent.end());
     EXPECT_EQ(got, (std::vector<uint16_t>{0x0101, 0x0200, 0x0300}));
-    ASSERT_EQ(m_Player.m_vecSkillChange.Count(), 1);
-    EXPECT_EQ(m_Player.m_vecSkillChange[0].wOld, 0x0100);
-    EXPECT_EQ(m_Player.m_vecSkillChange[0].wNew, 0x0101);
-    ASSERT_EQ(m_Player.m_vecSkillIconChange.Count(), 1);
-    EXPECT_EQ(m_Player.m_vecSkillIconChange[0], (KPlayerBase::SSkillIconChange{40, 1, 40, 2}));
+    ASSERT_EQ(m_Player.SkillAreaState().m_vecSkillChange.Count(), 1);
+    EXPECT_EQ(m_Player.SkillAreaState().m_vecSkillChange[0].wOld, 0x0100);
+    EXPECT_EQ(m_Player.SkillAreaState().m_vecSkillChange[0].wNew, 0x0101);
+    ASSERT_EQ(m_Player.SkillAreaState().m_vecSkillIconChange.Count(), 1);
+    EXPECT_EQ(m_Player.SkillAreaState().m_vecSkillIconChange[0], (SPlayerSkillAreaState::SSkillIconChange{40, 1, 40, 2}));
     EXPECT_EQ(m_Player.m_TalentConst.GetValue(11), 4);
     ASSERT_NE(m_Player.FindSkill(40), nullptr);
     EXPECT_EQ(m_Player.FindSkill(40)->m_byLevel, 2);
 
     // Without the switch nothing is re-pointed.
     Switches().Set(FO_ENABLEUPDATESKILLICON, 0);
-    m_Player.m_vecSkillIconChange.Resize(0);
+    m_Player.SkillAreaState().m_vecSkillIconChange.Resize(0);
     ASSERT_EQ(Call(&KPlayerBase::S2CUpdateLearnSkill, LearnMessage(9, {0x0100})), 0);
-    EXPECT_EQ(m_Player.m_vecSkillIconChange.Count(), 0);
+    EXPECT_EQ(m_Player.SkillAreaState().m_vecSkillIconChange.Count(), 0);
     EXPECT_EQ(learned.vecTalent.Count(), 1);
 }
 

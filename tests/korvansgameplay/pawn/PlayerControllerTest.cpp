@@ -11,6 +11,7 @@
 #include "pawn/ControllerCmd.h"
 #include "pawn/PlayerState.h"
 #include "MessageWriter.h"
+#include "skills/PlayerSkillState.h"
 #include "skills/SkillManager.h"
 #include "skills/StateManager.h"
 #include "world/KStateBase.h"
@@ -278,14 +279,14 @@ TEST_F(PlayerControllerTest, RequiredStatesCoolDownsAndTheStateCounter) {
         }
         return Dispatch(42, 14, w);
     };
-    m_pMain->m_vecSkillCoolDown.Resize(0);
+    m_pMain->SkillAreaState().m_vecSkillCoolDown.Resize(0);
     EXPECT_EQ(coolDown(kMainId, 12.5, 33), 0);
-    ASSERT_EQ(m_pMain->m_vecSkillCoolDown.Count(), 1);
-    EXPECT_EQ(m_pMain->m_vecSkillCoolDown[0].wGroup, 33);
-    EXPECT_FLOAT_EQ(m_pMain->m_vecSkillCoolDown[0].fSeconds, 12.5f);
+    ASSERT_EQ(m_pMain->SkillAreaState().m_vecSkillCoolDown.Count(), 1);
+    EXPECT_EQ(m_pMain->SkillAreaState().m_vecSkillCoolDown[0].wGroup, 33);
+    EXPECT_FLOAT_EQ(m_pMain->SkillAreaState().m_vecSkillCoolDown[0].fSeconds, 12.5f);
     KLogCapture log;
     coolDown(kMainId, 1.0, 34, 23);
-    EXPECT_EQ(m_pMain->m_vecSkillCoolDown.Count(), 1) << "a short record starts nothing";
+    EXPECT_EQ(m_pMain->SkillAreaState().m_vecSkillCoolDown.Count(), 1) << "a short record starts nothing";
     EXPECT_TRUE(log.Contains(u"KPawnBase::SetSkillCoolDown")) << log.Dump();
 
     // 42/13: a value while the counter runs becomes its value; 0 (or a

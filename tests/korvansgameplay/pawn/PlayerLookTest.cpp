@@ -47,6 +47,7 @@
 #include "pawn/KOrvansController.h"
 #include "pawn/KPlayerController.h"
 #include "pawn/PlayerProgress.h"
+#include "skills/PlayerSkillState.h"
 #include "skills/StateManager.h"
 #include "skills/TurnManager.h"
 #include "npc/EventTipManager.h"
@@ -241,8 +242,8 @@ TEST_F(PlayerLookTest, ALoginRecordFillsTheMainPlayer) {
     EXPECT_EQ(skills[1].byType, 2);
     EXPECT_EQ(skills[2].byType, 5);
     // The tail: one entry of each list.
-    EXPECT_EQ(m_pPlayer->m_vecSkillCoolDown.Count(), 1);
-    EXPECT_EQ(m_pPlayer->m_vecSkillState.Count(), 1);
+    EXPECT_EQ(m_pPlayer->SkillAreaState().m_vecSkillCoolDown.Count(), 1);
+    EXPECT_EQ(m_pPlayer->SkillAreaState().m_vecSkillState.Count(), 1);
     EXPECT_EQ(m_pPlayer->GetDefeatCount(0x0303), 0x0303);
     EXPECT_EQ(m_pPlayer->ItemState().m_vecItemCoolDown.Count(), 1);
 }
@@ -767,7 +768,7 @@ TEST_F(PlayerLookTest, MalformedLoginRecordsAreClampedOrDropped) {
     EXPECT_EQ(m_pPlayer->m_CharRecord.nPVPValue, 10000);
     EXPECT_EQ(m_pPlayer->ItemState().m_nBackpackSize, KPlayerBase::kBackpackSlots);
     EXPECT_TRUE(log.Contains(u"pack size 500 held to 140"));
-    EXPECT_EQ(m_pPlayer->m_vecSkillState.Count(), 2);
+    EXPECT_EQ(m_pPlayer->SkillAreaState().m_vecSkillState.Count(), 2);
     EXPECT_TRUE(log.Contains(u"list 1 holds 5 entries, 2 received"));
 }
 
@@ -801,8 +802,8 @@ TEST_F(PlayerLookTest, LoginTailListsAreBoundedByTheBytesReceived) {
         player->m_bMainPlayer = 1;
         KLogCapture log;
         ASSERT_EQ(Login(player, LoginRecord(), c.tail), 0) << c.name;
-        EXPECT_EQ(player->m_vecSkillCoolDown.Count(), c.coolDowns) << c.name;
-        EXPECT_EQ(player->m_vecSkillState.Count(), c.states) << c.name;
+        EXPECT_EQ(player->SkillAreaState().m_vecSkillCoolDown.Count(), c.coolDowns) << c.name;
+        EXPECT_EQ(player->SkillAreaState().m_vecSkillState.Count(), c.states) << c.name;
         EXPECT_EQ(int32_t(player->EntitleState().m_vecDefeatData.Count()), c.defeats) << c.name;
         EXPECT_EQ(player->ItemState().m_vecItemCoolDown.Count(), c.items) << c.name;
         EXPECT_TRUE(log.Contains(c.line)) << c.name << "\n" << log.Dump();
@@ -817,11 +818,11 @@ TEST_F(PlayerLookTest, LoginTailListsAreBoundedByTheBytesReceived) {
     KPlayerBase* player = NewPlayer();
     player->m_bMainPlayer = 1;
     ASSERT_EQ(Login(player, LoginRecord(), tail), 0);
-    ASSERT_EQ(player->m_vecSkillCoolDown.Count(), 1);
-    EXPECT_EQ(player->m_vecSkillCoolDown[0].wGroup, 0x21);
-    EXPECT_FLOAT_EQ(player->m_vecSkillCoolDown[0].fSeconds, 1.5f);
-    ASSERT_EQ(player->m_vecSkillState.Count(), 1);
-    EXPECT_EQ(player->m_vecSkillState[0], (SPlayerSkillState{12, 16, -2, 3}));
+    ASSERT_EQ(player->SkillAreaState().m_vecSkillCoolDown.Count(), 1);
+    EXPECT_EQ(player->SkillAreaState().m_vecSkillCoolDown[0].wGroup, 0x21);
+    EXPECT_FLOAT_EQ(player->SkillAreaState().m_vecSkillCoolDown[0].fSeconds, 1.5f);
+    ASSERT_EQ(player->SkillAreaState().m_vecSkillState.Count(), 1);
+    EXPECT_EQ(player->SkillAreaState().m_vecSkillState[0], (SPlayerSkillState{12, 16, -2, 3}));
     EXPECT_EQ(player->GetDefeatCount(0x107), 4);
     ASSERT_EQ(player->ItemState().m_vecItemCoolDown.Count(), 1);
     EXPECT_EQ(player->ItemState().m_vecItemCoolDown[0], (SItemCoolDownEntry{5001, 10.0f}));
@@ -1141,7 +1142,7 @@ TEST_F(PlayerLookTest, SmallServicesKeepTheirRanges) {
     EXPECT_EQ(m_pPlayer->SetSkillStateEventState(3, 0), 1);
     EXPECT_EQ(m_pPlayer->SetSkillStateEventState(3, 0), 0);
     EXPECT_EQ(m_pPlayer->SetSkillStateEventState(3, 0), 0);
-    EXPECT_EQ(m_pPlayer->m_anStateCategoryCount[3], 0);
+    EXPECT_EQ(m_pPlayer->SkillAreaState().m_anStateCategoryCount[3], 0);
     EXPECT_EQ(m_pPlayer->GetSkillStateEventFlag(10), 0);
     EXPECT_EQ(m_pPlayer->SetStoragePageState(9, 5), 1);
     EXPECT_EQ(m_pPlayer->GetStoragePageState(9), 5u);
@@ -1710,7 +1711,7 @@ TEST_F(PlayerUpdateInfoTest, AnotherPlayerFollowsItsSpawnRecord) {
     EXPECT_EQ(other->GetCharacterType(), 3);
     EXPECT_EQ(other->GetLev(), 21);
     EXPECT_EQ(other->m_CharRecord.nPVPValue, -3);
-    EXPECT_EQ(other->m_vecSkillState.Count(), 2) << "state 12 listed twice: two states";
+    EXPECT_EQ(other->SkillAreaState().m_vecSkillState.Count(), 2) << "state 12 listed twice: two states";
     ASSERT_EQ(other->m_vecpMeshSection.Count(), 2);
     EXPECT_EQ(other->m_vecpMeshSection[0]->m_strSkelMeshResname, u"DMAN.BA1");
     {
@@ -1728,7 +1729,7 @@ TEST_F(PlayerUpdateInfoTest, AnotherPlayerFollowsItsSpawnRecord) {
     Put16(states, 0, 40);
     ASSERT_EQ(update(third, record, record.size(), &states), 0);
     EXPECT_EQ(third->m_strName, u"ABCDEFGHIJKLMNOPQ");
-    EXPECT_EQ(third->m_vecSkillState.Count(), 2);
+    EXPECT_EQ(third->SkillAreaState().m_vecSkillState.Count(), 2);
     EXPECT_TRUE(log.Contains(u"40 skill states, 2 received"));
 }
 

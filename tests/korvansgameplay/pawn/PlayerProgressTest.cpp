@@ -28,6 +28,7 @@
 #include "pawn/KPlayerBase.h"
 #include "render/KBoardTransition.h"
 #include "render/TransitionManager.h"
+#include "skills/PlayerSkillState.h"
 #include "ui/KOrvansWindowManager.h"
 #include "ui/KWindowManager.h"
 
@@ -749,7 +750,7 @@ TEST_F(PlayerProgressTest, EachCareerSlotHasItsOwnShortcutSet) {
     m_Player.AddMultiJob(0);
     m_Player.AddMultiJob(1);
     CPlayerShortcut* first = m_Player.GetPlayerShortcut();
-    EXPECT_EQ(first, &m_Player.m_oPlayerShortcut);
+    EXPECT_EQ(first, &m_Player.SkillAreaState().m_oPlayerShortcut);
     m_Player.SetMultiJob(1);
     CPlayerShortcut* second = m_Player.GetPlayerShortcut();
     EXPECT_NE(second, first);

@@ -18,6 +18,7 @@
 #include "base/SysFunctionManager.h"
 #include "guild/GuildManager.h"
 #include "guild/GuildSkillManager.h"
+#include "skills/PlayerSkillState.h"
 #include "skills/SkillManager.h"
 #include "skills/TalentManager.h"
 
@@ -168,22 +169,22 @@ TEST_F(SkillCheckTest, EachResultCodeShowsItsMessage) {
     m_pSkills->m_mapSkill.InsertUnique((uint32_t(kCheckSkillId) << 4) | 1, row);
     for (const Case& c : cases) {
         row->byRestrictKind = c.restrictKind;
-        m_pMain->m_dwLastSkillError = 0;
+        m_pMain->SkillAreaState().m_dwLastSkillError = 0;
         m_pMain->ResponseSkillError(kCheckSkillId, 1, c.code, c.localCheck);
-        EXPECT_EQ(m_pMain->m_dwLastSkillError, c.shown) << "code " << c.code << " local " << c.localCheck;
+        EXPECT_EQ(m_pMain->SkillAreaState().m_dwLastSkillError, c.shown) << "code " << c.code << " local " << c.localCheck;
     }
     // Codes without a message at all are logged as errors.
-    m_pMain->m_dwLastSkillError = 0;
+    m_pMain->SkillAreaState().m_dwLastSkillError = 0;
     for (int code : {1, 23, 34}) {
         KLogCapture log;
         m_pMain->ResponseSkillError(kCheckSkillId, 1, code, 0);
         EXPECT_TRUE(log.Contains(u"not exist!")) << code;
-        EXPECT_EQ(m_pMain->m_dwLastSkillError, 0u);
+        EXPECT_EQ(m_pMain->SkillAreaState().m_dwLastSkillError, 0u);
     }
     // A learned skill's state refusal and a skill without a record say nothing.
     m_pMain->ResponseSkillError(kCheckSkillId | 0x800, 1, 14, 0);
     m_pMain->ResponseSkillError(kCheckSkillId, 9, 14, 0);
-    EXPECT_EQ(m_pMain->m_dwLastSkillError, 0u);
+    EXPECT_EQ(m_pMain->SkillAreaState().m_dwLastSkillError, 0u);
 }
 
 // The server's answer: 1 plays the phase, a refusal is shown to the main
@@ -200,13 +201,13 @@ TEST_F(SkillCheckTest, TheServersAnswerPlaysOrShowsItsResult) {
     };
     std::vector<uint8_t> refused = answer(kMainId, 10);
     EXPECT_EQ(m_pMain->S2CUseSkill(MessageOver(refused.data(), int32_t(refused.size()))), 0);
-    EXPECT_EQ(m_pMain->m_dwLastSkillError, 1066u);
+    EXPECT_EQ(m_pMain->SkillAreaState().m_dwLastSkillError, 1066u);
     std::vector<uint8_t> stopped = answer(kMainId, 21);
     EXPECT_EQ(m_pMain->S2CUseSkill(MessageOver(stopped.data(), int32_t(stopped.size()))), 0);
-    EXPECT_EQ(m_pMain->m_dwLastSkillError, 1051u);
+    EXPECT_EQ(m_pMain->SkillAreaState().m_dwLastSkillError, 1051u);
     std::vector<uint8_t> other = answer(kCheckTargetId, 3);
     EXPECT_EQ(m_pTarget->S2CUseSkill(MessageOver(other.data(), int32_t(other.size()))), 0);
-    EXPECT_EQ(m_pTarget->m_dwLastSkillError, 0u) << "another player's refusal is not shown";
+    EXPECT_EQ(m_pTarget->SkillAreaState().m_dwLastSkillError, 0u) << "another player's refusal is not shown";
     EXPECT_EQ(m_pMain->S2CUseSkill(MessageOver(refused.data(), 12)), -1) << "a short answer is dropped";
 }
 
@@ -254,7 +255,7 @@ TEST_F(SkillCheckTest, AGrowWeaponChangeReadsOnlyItsPairs) {
         EXPECT_TRUE(log.Contains(u"16 pairs (at most 15)"));
     }
     EXPECT_EQ(m_pMain->UpdateGWSkillShortCut(MessageOver(m.data(), 128)), -1) << "no count byte";
-    EXPECT_EQ(m_pMain->m_vecSkillIconChange.Count(), 0);
+    EXPECT_EQ(m_pMain->SkillAreaState().m_vecSkillIconChange.Count(), 0);
 }
 
 // The table form's talents: every covering talent of kind 8 shortens the
@@ -273,7 +274,7 @@ TEST_F(SkillCheckTest, TalentsShortenTheCastAndCoolDownAndTheLastOneWidensTheRan
         t->wCol10 = first;
         t->wCol9 = span;
         t->wSkillEffectValue = value;
-        m_pMain->m_vecTalentList2[0].PushBack(id);
+        m_pMain->SkillAreaState().m_vecTalentList2[0].PushBack(id);
     };
     SSkillAttr& skill = Fresh();
     skill.fCastTime = 3.0f;
@@ -295,7 +296,7 @@ TEST_F(SkillCheckTest, TalentsShortenTheCastAndCoolDownAndTheLastOneWidensTheRan
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        m_pMain->m_vecTalentList2[0].Resize(0);
+        m_pMain->SkillAreaState().m_vecTalentList2[0].Resize(0);
         for (const auto& t : c.talents) talent(t[0], t[1], t[2], t[3]);
         m_pMain->m_fCastTimeRate = c.ratio;
         EXPECT_FLOAT_EQ(m_pMain->CalculateCastTime(&skill), c.cast);
@@ -303,7 +304,7 @@ TEST_F(SkillCheckTest, TalentsShortenTheCastAndCoolDownAndTheLastOneWidensTheRan
         EXPECT_EQ(m_pMain->CalculateSkillDistance(&skill), c.range);
     }
     m_pMain->m_fCastTimeRate = 1.0f;
-    m_pMain->m_vecTalentList2[0].Resize(0);
+    m_pMain->SkillAreaState().m_vecTalentList2[0].Resize(0);
 }
 
 // Extra skills: one entry per id and level; withdrawing removes the first.
@@ -311,15 +312,15 @@ TEST_F(SkillCheckTest, ExtraSkillsAreKeptOncePerIdAndLevel) {
     m_pMain->RegisterExtraSkill(500, 3);
     m_pMain->RegisterExtraSkill(500, 3);
     m_pMain->RegisterExtraSkill(500, 0);
-    ASSERT_EQ(m_pMain->m_vecExtraSkill.Count(), 2);
-    EXPECT_EQ(m_pMain->m_vecExtraSkill[0], (KPlayerBase::SExtraSkill{500, 3, 2}));
-    EXPECT_EQ(m_pMain->m_vecExtraSkill[1], (KPlayerBase::SExtraSkill{500, 0, 0}));
-    EXPECT_EQ(m_pMain->m_nSkillTreeRefreshes, 2);
+    ASSERT_EQ(m_pMain->SkillAreaState().m_vecExtraSkill.Count(), 2);
+    EXPECT_EQ(m_pMain->SkillAreaState().m_vecExtraSkill[0], (SPlayerSkillAreaState::SExtraSkill{500, 3, 2}));
+    EXPECT_EQ(m_pMain->SkillAreaState().m_vecExtraSkill[1], (SPlayerSkillAreaState::SExtraSkill{500, 0, 0}));
+    EXPECT_EQ(m_pMain->SkillAreaState().m_nSkillTreeRefreshes, 2);
     m_pMain->UnregisterExtraSkill(500, 3);
     m_pMain->UnregisterExtraSkill(501, 1);
-    ASSERT_EQ(m_pMain->m_vecExtraSkill.Count(), 1);
-    EXPECT_EQ(m_pMain->m_vecExtraSkill[0].nLevel, 0);
-    EXPECT_EQ(m_pMain->m_nSkillTreeRefreshes, 3);
+    ASSERT_EQ(m_pMain->SkillAreaState().m_vecExtraSkill.Count(), 1);
+    EXPECT_EQ(m_pMain->SkillAreaState().m_vecExtraSkill[0].nLevel, 0);
+    EXPECT_EQ(m_pMain->SkillAreaState().m_nSkillTreeRefreshes, 3);
 }
 
 }  // namespace

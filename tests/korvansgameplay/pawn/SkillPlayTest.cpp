@@ -13,6 +13,7 @@
 #include "WalkFixture.h"
 #include "actors/ActorManager.h"
 #include "skills/KSkillEmitterBase.h"
+#include "skills/PlayerSkillState.h"
 #include "skills/SkillManager.h"
 
 namespace {
@@ -458,7 +459,7 @@ TEST_F(SkillPlayTest, TheTestServersSkillMessagesPlayThroughTheBridge) {
     EXPECT_EQ(m_pMain->m_bSkillInProgress, 0);
 
     ASSERT_EQ(deliver(testserver::SkillRefusal(kMainId, kPlaySkillId, 1, 10)), 0);
-    EXPECT_EQ(m_pMain->m_dwLastSkillError, 1066u);
+    EXPECT_EQ(m_pMain->SkillAreaState().m_dwLastSkillError, 1066u);
 
     skill->vecParam.Resize(0);
     for (int32_t p : {100, 40}) skill->vecParam.PushBack(p);

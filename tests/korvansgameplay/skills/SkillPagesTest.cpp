@@ -14,6 +14,7 @@
 #include "guild/GuildSkillManager.h"
 #include "skills/PlayerShortcut.h"
 #include "skills/KAcceleratePicture.h"
+#include "skills/PlayerSkillState.h"
 #include "ui/KDragDrop.h"
 #include "ui/KGameButtons.h"
 #include "ui/KOrvanTipReferenceData.h"
@@ -92,7 +93,7 @@ TEST_F(SkillPagesTest, TheExtraPageGroupsByTheSkillPageAndPlacesTheSecondTitle) 
     uint16_t nextId = 100;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        m_Player.m_vecExtraSkill.Resize(0);
+        m_Player.SkillAreaState().m_vecExtraSkill.Resize(0);
         uint16_t id = nextId;
         for (int i = 0; i < c.firstGroup; ++i, ++id) {
             Skill(id, 1, 1);

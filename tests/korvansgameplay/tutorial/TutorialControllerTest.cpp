@@ -16,6 +16,7 @@
 #include "WindowTestSupport.h"
 #include "pawn/KNPCBase.h"
 #include "pawn/KOrvansController.h"
+#include "skills/PlayerShortcut.h"
 #include "tutorial/KTutorialPlayer.h"
 #include "skills/SkillManager.h"
 #include "tutorial/TutorialManager.h"

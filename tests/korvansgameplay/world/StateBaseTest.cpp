@@ -19,6 +19,7 @@
 #include "core/KObject.h"
 #include "pawn/KPawnBase.h"
 #include "pawn/KPlayerBase.h"
+#include "skills/PlayerSkillState.h"
 #include "skills/StateManager.h"
 #include "team/TeamManager.h"
 #include "world/KStateBase.h"
@@ -253,7 +254,7 @@ TEST_F(StateBaseTest, ShieldAndHitBlockStatesHoldTheOwnersDamageFlags) {
 // skill's own level, or at the companion state's level while that state
 // holds, whichever comes first; each end gives back what was granted.
 TEST_F(StateBaseTest, GrantingStatesRegisterTheirSkillsAtTheCompanionsLevel) {
-    using E = KPlayerBase::SExtraSkill;
+    using E = SPlayerSkillAreaState::SExtraSkill;
     SStateData& grant = Record(60, KStateBase::kKindExtraSkill);
     grant.vecFuncParam.PushBack(500);
     grant.vecFuncParam.PushBack(1);
@@ -262,7 +263,7 @@ TEST_F(StateBaseTest, GrantingStatesRegisterTheirSkillsAtTheCompanionsLevel) {
     SStateData& companion = Record(61);
     auto extras = [&] {
         std::vector<E> out;
-        for (const E& e : m_pMain->m_vecExtraSkill) out.push_back(e);
+        for (const E& e : m_pMain->SkillAreaState().m_vecExtraSkill) out.push_back(e);
         return out;
     };
     // Alone: the own level, given back at the end.
@@ -485,7 +486,8 @@ TEST_F(StateBaseTest, TooFewRhythmColourParametersAreLogged) {
 TEST_F(StateBaseTest, ExtraSkillStatesGrantAndCompanionStatesRaiseTheirLevel) {
     auto skills = [&] {
         std::vector<std::pair<int32_t, int32_t>> out;
-        for (const KPlayerBase::SExtraSkill& e : m_pMain->m_vecExtraSkill) out.emplace_back(e.nSkillID, e.nLevel);
+        for (const SPlayerSkillAreaState::SExtraSkill& e : m_pMain->SkillAreaState().m_vecExtraSkill)
+            out.emplace_back(e.nSkillID, e.nLevel);
         return out;
     };
     using Skills = std::vector<std::pair<int32_t, int32_t>>;
@@ -535,11 +537,10 @@ TEST_F(StateBaseTest, PlayerFieldAndEntryStatesLastAsLongAsTheState) {
     SStateData& fields = Record(90, KStateBase::kKindPlayerFields);
     fields.vecFuncParam.PushBack(7);
     KStateBase* held = Start(m_pMain, fields, 0, 0, 0, 1);
-    EXPECT_EQ(std::vector<int32_t>(m_pMain->m_anStateSkillField, m_pMain->m_anStateSkillField + 3),
-              (std::vector<int32_t>{1, 7, 7}));
+    const int32_t* playerFields = m_pMain->SkillAreaState().m_anStateSkillField;
+    EXPECT_EQ(std::vector<int32_t>(playerFields, playerFields + 3), (std::vector<int32_t>{1, 7, 7}));
     End(m_pMain, held, 1);
-    EXPECT_EQ(std::vector<int32_t>(m_pMain->m_anStateSkillField, m_pMain->m_anStateSkillField + 3),
-              (std::vector<int32_t>{0, 0, 0}));
+    EXPECT_EQ(std::vector<int32_t>(playerFields, playerFields + 3), (std::vector<int32_t>{0, 0, 0}));
 
     struct Case {
         uint16_t id;
@@ -555,18 +556,18 @@ TEST_F(StateBaseTest, PlayerFieldAndEntryStatesLastAsLongAsTheState) {
         for (int32_t v : c.params) r.vecFuncParam.PushBack(v);
         states.push_back(Start(m_pMain, r, 0, 0, 0, 1));
     }
-    using Entry = KPlayerBase::SStateSkillEntry;
-    EXPECT_EQ(m_pMain->m_vecStateSkillEntry, (std::vector<Entry>{{1, 91, {5, 1, 9}}, {1, 92, {6, 2, 8}}}));
+    using Entry = SPlayerSkillAreaState::SStateSkillEntry;
+    EXPECT_EQ(m_pMain->SkillAreaState().m_vecStateSkillEntry, (std::vector<Entry>{{1, 91, {5, 1, 9}}, {1, 92, {6, 2, 8}}}));
     End(m_pMain, states[0], 1);
-    EXPECT_EQ(m_pMain->m_vecStateSkillEntry, (std::vector<Entry>{{1, 92, {6, 2, 8}}}));
+    EXPECT_EQ(m_pMain->SkillAreaState().m_vecStateSkillEntry, (std::vector<Entry>{{1, 92, {6, 2, 8}}}));
     for (size_t i = 1; i < states.size(); ++i) End(m_pMain, states[i], 1);
-    EXPECT_TRUE(m_pMain->m_vecStateSkillEntry.empty());
+    EXPECT_TRUE(m_pMain->SkillAreaState().m_vecStateSkillEntry.empty());
 
     // Another pawn's states leave the main player alone.
     SStateData& other = Record(96, KStateBase::kKindPlayerFields);
     other.vecFuncParam.PushBack(3);
     End(m_pOther, Start(m_pOther, other, 0, 0, 0, 1), 1);
-    EXPECT_EQ(m_pMain->m_anStateSkillField[1], 0);
+    EXPECT_EQ(m_pMain->SkillAreaState().m_anStateSkillField[1], 0);
 }
 
 }  // namespace
