@@ -1,6 +1,7 @@
 #pragma once
 // KPlayerFace: what a reader asks of a player pawn (its ids, name, level,
-// race and career, life, camp, guild, place and map, money, the main-player check),
+// race and career, life, camp, guild, place and map, money, the main-player
+// check, its game-function flags, its controller and its target),
 // without KPlayerBase.h. The player's header is large and changes often; a
 // window or a manager that only reads these values includes this one, so an
 // edit of the player does not recompile it (docs/architecture.md, "The
@@ -17,7 +18,11 @@
 #include "core/KMath.h"
 
 class KActor;
+class KMainPlayerController;
+class KOrvansController;
+class KPawnBase;
 class KPlayerBase;
+class KPlayerController;
 struct SMapData;
 
 class KPlayerFace {
@@ -54,6 +59,15 @@ public:
     SMapData* GetNowMapData() const;
     int64_t GetGold() const;
     int64_t GetSilver() const;
+    // One bit of the game-function flags (KPlayerBase::GetGameFunctionFlag).
+    int32_t GetGameFunctionFlag(int32_t group, int32_t bit) const;
+    // The pawn's controller (KPlayerBase::GetController, m_pController).
+    KOrvansController* GetController() const;
+    KPlayerController* GetPlayerController() const;
+    // The controller when it is the main player's, else null.
+    KMainPlayerController* GetMainController() const;
+    // The pawn the player has targeted (m_pTargetPawn), or null.
+    KPawnBase* GetTargetPawn() const;
 
 private:
     KPlayerBase* m_pPlayer = nullptr;

@@ -15,6 +15,7 @@
 #include "TestPaths.h"
 #include "base/MapRecords.h"
 #include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerController.h"
 #include "pawn/KPlayerFace.h"
 
 namespace {
@@ -119,6 +120,43 @@ TEST(PlayerFace, TheMainPlayersFaceFollowsTheMainPlayer) {
     EXPECT_EQ(KPlayerFace::IsMainPlayer(nullptr), 0);
     main.Set(nullptr);
     EXPECT_EQ(KPlayerFace::IsMainPlayer(nullptr), 0);  // no main player is no actor's
+}
+
+// The controller, target and game-function flag readings answer the
+// player's own, and nothing for an empty face.
+TEST(PlayerFace, TheControllerTargetAndFlagReadingsAnswerThePlayers) {
+    KPlayerBase player;
+    KPlayerBase target;
+    KPlayerController other;
+    other.SetPawn(&player);
+    player.SetController(&other);
+    player.m_pTargetPawn = &target;
+    player.CreateUnfixDBData();  // the flag groups
+    player.SetGameFunctionFlag(3, 24, 1);
+    const KPlayerFace face(&player);
+    EXPECT_EQ(face.GetPlayerController(), &other);
+    EXPECT_EQ(face.GetController(), static_cast<KOrvansController*>(&other));
+    EXPECT_EQ(face.GetMainController(), nullptr);  // another player's controller is not the main player's
+    EXPECT_EQ(face.GetTargetPawn(), static_cast<KPawnBase*>(&target));
+    EXPECT_EQ(face.GetGameFunctionFlag(3, 24), player.GetGameFunctionFlag(3, 24));
+    EXPECT_NE(face.GetGameFunctionFlag(3, 24), 0);
+    EXPECT_EQ(face.GetGameFunctionFlag(3, 25), 0);
+    KMainPlayerController own;
+    own.SetPawn(&player);
+    player.SetController(&own);
+    EXPECT_EQ(face.GetMainController(), &own);
+    EXPECT_EQ(face.GetPlayerController(), static_cast<KPlayerController*>(&own));
+    player.SetController(nullptr);
+    player.m_pTargetPawn = nullptr;
+    EXPECT_EQ(face.GetController(), nullptr);
+    EXPECT_EQ(face.GetTargetPawn(), nullptr);
+
+    const KPlayerFace empty;
+    EXPECT_EQ(empty.GetController(), nullptr);
+    EXPECT_EQ(empty.GetPlayerController(), nullptr);
+    EXPECT_EQ(empty.GetMainController(), nullptr);
+    EXPECT_EQ(empty.GetTargetPawn(), nullptr);
+    EXPECT_EQ(empty.GetGameFunctionFlag(3, 24), 0);
 }
 
 // The headers the face's header reaches through the game and engine
