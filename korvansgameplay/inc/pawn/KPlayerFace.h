@@ -1,7 +1,8 @@
 #pragma once
 // KPlayerFace: what a reader asks of a player pawn (its ids, name, level,
 // race and career, life, camp, guild, place and map, money, the main-player
-// check, its game-function flags, its controller and its target),
+// check, its game-function flags, its controller, its target, its branch
+// and whether it leads its team),
 // without KPlayerBase.h. The player's header is large and changes often; a
 // window or a manager that only reads these values includes this one, so an
 // edit of the player does not recompile it (docs/architecture.md, "The
@@ -68,6 +69,11 @@ public:
     KMainPlayerController* GetMainController() const;
     // The pawn the player has targeted (m_pTargetPawn), or null.
     KPawnBase* GetTargetPawn() const;
+    // The server branch the player is on (m_nBranchNumber).
+    int32_t GetBranchNumber() const;
+    // 1 when this is the main player and it leads its raid or team
+    // (KPlayerBase::CheckPlayerIsLeader).
+    int CheckPlayerIsLeader() const;
 
 private:
     KPlayerBase* m_pPlayer = nullptr;

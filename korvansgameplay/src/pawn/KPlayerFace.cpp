@@ -45,3 +45,5 @@ KMainPlayerController* KPlayerFace::GetMainController() const {
     return m_pPlayer ? m_pPlayer->GetMainController() : nullptr;
 }
 KPawnBase* KPlayerFace::GetTargetPawn() const { return m_pPlayer ? m_pPlayer->GetTargetPawn() : nullptr; }
+int32_t KPlayerFace::GetBranchNumber() const { return m_pPlayer ? m_pPlayer->m_nBranchNumber : 0; }
+int KPlayerFace::CheckPlayerIsLeader() const { return m_pPlayer ? m_pPlayer->CheckPlayerIsLeader() : 0; }

@@ -12,11 +12,13 @@
 #include <vector>
 
 #include "GameScopes.h"
+#include "KSingletonScope.h"
 #include "TestPaths.h"
 #include "base/MapRecords.h"
 #include "pawn/KPlayerBase.h"
 #include "pawn/KPlayerController.h"
 #include "pawn/KPlayerFace.h"
+#include "team/TeamManager.h"
 
 namespace {
 
@@ -157,6 +159,29 @@ TEST(PlayerFace, TheControllerTargetAndFlagReadingsAnswerThePlayers) {
     EXPECT_EQ(empty.GetMainController(), nullptr);
     EXPECT_EQ(empty.GetTargetPawn(), nullptr);
     EXPECT_EQ(empty.GetGameFunctionFlag(3, 24), 0);
+}
+
+// The branch is the player's own; only the main player leads, and only while
+// the team says it leads.
+TEST(PlayerFace, TheBranchAndLeaderReadingsAnswerThePlayers) {
+    KSingletonScope singletons;
+    KPlayerBase player;
+    KPlayerBase other;
+    player.m_nBranchNumber = 3;
+    MainPlayerScope main;
+    main.Set(&player);
+    CTeamManager* team = singletons.Fresh<CTeamManager>();
+    team->m_bInTeam = 1;
+    team->m_bLeader = 1;
+    EXPECT_EQ(KPlayerFace(&player).GetBranchNumber(), 3);
+    EXPECT_EQ(KPlayerFace(&other).GetBranchNumber(), 0);
+    EXPECT_EQ(KPlayerFace(&player).CheckPlayerIsLeader(), 1);
+    EXPECT_EQ(KPlayerFace(&other).CheckPlayerIsLeader(), 0);  // not the main player
+    team->m_bLeader = 0;
+    EXPECT_EQ(KPlayerFace(&player).CheckPlayerIsLeader(), 0);
+    const KPlayerFace empty;
+    EXPECT_EQ(empty.GetBranchNumber(), 0);
+    EXPECT_EQ(empty.CheckPlayerIsLeader(), 0);
 }
 
 // The headers the face's header reaches through the game and engine
