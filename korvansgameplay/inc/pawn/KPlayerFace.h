@@ -1,8 +1,8 @@
 #pragma once
 // KPlayerFace: what a reader asks of a player pawn (its ids, name, level,
 // race and career, life, camp, guild, place and map, money, the main-player
-// check, its game-function flags, its controller, its target, its branch
-// and whether it leads its team),
+// check, its game-function flags, its controller, its target, its branch,
+// whether it leads its team and its deity keys),
 // without KPlayerBase.h. The player's header is large and changes often; a
 // window or a manager that only reads these values includes this one, so an
 // edit of the player does not recompile it (docs/architecture.md, "The
@@ -24,6 +24,8 @@ class KOrvansController;
 class KPawnBase;
 class KPlayerBase;
 class KPlayerController;
+struct SComposeKeyInfo;
+struct SDeityKeyData;
 struct SMapData;
 
 class KPlayerFace {
@@ -74,6 +76,10 @@ public:
     // 1 when this is the main player and it leads its raid or team
     // (KPlayerBase::CheckPlayerIsLeader).
     int CheckPlayerIsLeader() const;
+    // The player's deity key of the id and that key's compose info, or null
+    // (KPlayerBase::GetDeityKeyByID, GetComposeKeyInfoByID).
+    const SDeityKeyData* GetDeityKeyByID(int32_t keyId) const;
+    const SComposeKeyInfo* GetComposeKeyInfoByID(int32_t keyId) const;
 
 private:
     KPlayerBase* m_pPlayer = nullptr;

@@ -47,3 +47,9 @@ KMainPlayerController* KPlayerFace::GetMainController() const {
 KPawnBase* KPlayerFace::GetTargetPawn() const { return m_pPlayer ? m_pPlayer->GetTargetPawn() : nullptr; }
 int32_t KPlayerFace::GetBranchNumber() const { return m_pPlayer ? m_pPlayer->m_nBranchNumber : 0; }
 int KPlayerFace::CheckPlayerIsLeader() const { return m_pPlayer ? m_pPlayer->CheckPlayerIsLeader() : 0; }
+const SDeityKeyData* KPlayerFace::GetDeityKeyByID(int32_t keyId) const {
+    return m_pPlayer ? m_pPlayer->GetDeityKeyByID(keyId) : nullptr;
+}
+const SComposeKeyInfo* KPlayerFace::GetComposeKeyInfoByID(int32_t keyId) const {
+    return m_pPlayer ? m_pPlayer->GetComposeKeyInfoByID(keyId) : nullptr;
+}

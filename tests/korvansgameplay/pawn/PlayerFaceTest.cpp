@@ -15,6 +15,7 @@
 #include "KSingletonScope.h"
 #include "TestPaths.h"
 #include "base/MapRecords.h"
+#include "deity/PlayerDeityState.h"
 #include "pawn/KPlayerBase.h"
 #include "pawn/KPlayerController.h"
 #include "pawn/KPlayerFace.h"
@@ -182,6 +183,28 @@ TEST(PlayerFace, TheBranchAndLeaderReadingsAnswerThePlayers) {
     const KPlayerFace empty;
     EXPECT_EQ(empty.GetBranchNumber(), 0);
     EXPECT_EQ(empty.CheckPlayerIsLeader(), 0);
+}
+
+// The deity key readings find the player's own key and compose info by id.
+TEST(PlayerFace, TheDeityKeyReadingsFindThePlayersKeys) {
+    KPlayerBase player;
+    player.DeityState().m_vecDeityKey.PushBack(SDeityKeyData{5, 2, 0, 0, 0});
+    player.DeityState().m_vecDeityKey.PushBack(SDeityKeyData{34, 7, 5, 0, 0});
+    SComposeKeyInfo info;
+    info.dwKeyID = 5;
+    info.vecKeys.push_back({34, nullptr});
+    player.DeityState().m_vecComposeKeyInfo.push_back(info);
+    const KPlayerFace face(&player);
+    ASSERT_NE(face.GetDeityKeyByID(34), nullptr);
+    EXPECT_EQ(face.GetDeityKeyByID(34), player.GetDeityKeyByID(34));
+    EXPECT_EQ(face.GetDeityKeyByID(34)->byKeyLev, 7);
+    EXPECT_EQ(face.GetDeityKeyByID(6), nullptr);
+    ASSERT_NE(face.GetComposeKeyInfoByID(5), nullptr);
+    EXPECT_EQ(face.GetComposeKeyInfoByID(5), player.GetComposeKeyInfoByID(5));
+    EXPECT_EQ(face.GetComposeKeyInfoByID(34), nullptr);
+    const KPlayerFace empty;
+    EXPECT_EQ(empty.GetDeityKeyByID(34), nullptr);
+    EXPECT_EQ(empty.GetComposeKeyInfoByID(5), nullptr);
 }
 
 // The headers the face's header reaches through the game and engine
