@@ -20,7 +20,8 @@
 #include <deque>
 #include <vector>
 
-#include "pawn/KPlayerBase.h"
+#include "core/KVector.h"
+#include "pawn/GMTextCell.h"
 #include "base/OrvansDialogKinds_Npc_GMBroadcast.h"
 #include "ui/KDialogBase.h"
 

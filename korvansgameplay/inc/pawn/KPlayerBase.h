@@ -31,9 +31,11 @@
 #include "base/GuildItemRecords.h"
 #include "bridge/GameMessage.h"
 #include "core/KVector.h"
+#include "pawn/GMTextCell.h"
 #include "pawn/KPawnBase.h"
 #include "pawn/KPlayerAreaState.h"
 #include "pawn/PlayerProgress.h"
+#include "pawn/PlayerStateIds.h"
 #include "pawn/Skill.h"
 #include "pawn/WarpMessages.h"
 
@@ -158,37 +160,6 @@ struct SConcourseTimer {
     int32_t bActive = 0;
     double dSeconds = 0.0;
 };
-
-// The player states of the controller that the player's code tests by number.
-enum EPLAYERSTATE : uint8_t {
-    EPS_Run = 0,
-    EPS_Atk = 1,
-    EPS_Stand = 2,
-    EPS_Die = 3,
-    EPS_Trade = 5,
-    EPS_Talk = 7,
-    EPS_SitDown = 8,
-    EPS_Gather = 10,
-    EPS_Stall = 11,
-    EPS_Logout = 12,
-    EPS_Freeze = 14,
-    EPS_PreStall = 16,
-    EPS_StallBuy = 17,
-    EPS_Cast = 36,
-    EPS_Launch = 37,
-};
-
-// One character of a formatted game-master text (12 bytes on the wire):
-// attribute (0 plain), the UTF-16 character, its width in pixels, its colour.
-struct SGMTextCell {
-    uint8_t byAttribute = 0;
-    uint8_t byReserved = 0;
-    uint16_t wChar = 0;
-    float fWidth = 0.0f;
-    uint32_t dwColor = 0x000000FFu;  // bytes FF 00 00 00, lowest first
-    GAME_RECORD(SGMTextCell, byAttribute, byReserved, wChar, fWidth, dwColor)
-};
-GAME_MESSAGE_RECORD(SGMTextCell);
 
 struct SSkillAttr;
 struct SDropPlayerRecord;

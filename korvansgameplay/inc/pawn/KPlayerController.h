@@ -14,13 +14,14 @@
 
 #include "core/KMath.h"
 #include "pawn/KOrvansController.h"
-#include "pawn/KPlayerBase.h"
 #include "pawn/PlayerState.h"
 
 class KActor;
 class KEmitterActor;
 class KMenuItemData;
 class KNPCBase;
+class KPlayerBase;
+class KViewport;
 
 class KPlayerController : public KOrvansController {
 public:
@@ -37,10 +38,9 @@ public:
     KPlayerController();
     ~KPlayerController() override;
 
-    KPawnBase* GetPawn() override { return m_pPawn; }
-    void SetPawn(KPawnBase* pawn) override {
-        m_pPawn = pawn && pawn->IsKindOf(KRUNTIME_CLASS(KPlayerBase)) ? static_cast<KPlayerBase*>(pawn) : nullptr;
-    }
+    KPawnBase* GetPawn() override;
+    // Keeps the pawn when it is a player, else none.
+    void SetPawn(KPawnBase* pawn) override;
     KPlayerBase* GetPlayer() const { return m_pPawn; }
 
     // ---- the controller's slots ----

@@ -1,6 +1,8 @@
 #pragma once
 // KPlayerFace: what a reader asks of a player pawn (its ids, name, level,
-// race and career, life, camp, guild, place and map, money, the main-player check),
+// race and career, life, camp, guild, place and map, money, the main-player
+// check, its game-function flags, its controller, its target, its branch,
+// whether it leads its team and its deity keys),
 // without KPlayerBase.h. The player's header is large and changes often; a
 // window or a manager that only reads these values includes this one, so an
 // edit of the player does not recompile it (docs/architecture.md, "The
@@ -17,7 +19,13 @@
 #include "core/KMath.h"
 
 class KActor;
+class KMainPlayerController;
+class KOrvansController;
+class KPawnBase;
 class KPlayerBase;
+class KPlayerController;
+struct SComposeKeyInfo;
+struct SDeityKeyData;
 struct SMapData;
 
 class KPlayerFace {
@@ -54,6 +62,24 @@ public:
     SMapData* GetNowMapData() const;
     int64_t GetGold() const;
     int64_t GetSilver() const;
+    // One bit of the game-function flags (KPlayerBase::GetGameFunctionFlag).
+    int32_t GetGameFunctionFlag(int32_t group, int32_t bit) const;
+    // The pawn's controller (KPlayerBase::GetController, m_pController).
+    KOrvansController* GetController() const;
+    KPlayerController* GetPlayerController() const;
+    // The controller when it is the main player's, else null.
+    KMainPlayerController* GetMainController() const;
+    // The pawn the player has targeted (m_pTargetPawn), or null.
+    KPawnBase* GetTargetPawn() const;
+    // The server branch the player is on (m_nBranchNumber).
+    int32_t GetBranchNumber() const;
+    // 1 when this is the main player and it leads its raid or team
+    // (KPlayerBase::CheckPlayerIsLeader).
+    int CheckPlayerIsLeader() const;
+    // The player's deity key of the id and that key's compose info, or null
+    // (KPlayerBase::GetDeityKeyByID, GetComposeKeyInfoByID).
+    const SDeityKeyData* GetDeityKeyByID(int32_t keyId) const;
+    const SComposeKeyInfo* GetComposeKeyInfoByID(int32_t keyId) const;
 
 private:
     KPlayerBase* m_pPlayer = nullptr;

@@ -9,7 +9,7 @@
 #include "core/KException.h"
 #include "core/LogManager.h"
 #include "files/KSystemConfig.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerFace.h"
 #include "render/KRenderInterface.h"
 #include "resources/KTexture.h"
 #include "ui/KButtonBase.h"
@@ -227,13 +227,13 @@ void KOrvanCharStateDlg::RefreshSwitchBtnState() {
 int KOrvanCharStateDlg::OnShowWindow(int32_t shown) {
     K_GUARD_BEGIN
     const int rc = KDialogBase::OnShowWindow(shown);
-    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    const KPlayerFace player = KPlayerFace::MainPlayer();
     if (shown) {
         CharStateShow(m_apTab[3], CSysFunctionManager::IsSwitchOn(FO_ENABLENEWENTITLE) && player &&
-                                      player->GetGameFunctionFlag(5, 5) == 1);
+                                      player.GetGameFunctionFlag(5, 5) == 1);
         CharStateShow(m_apTab[4], CSysFunctionManager::IsSwitchOn(FO_ENABLEPETSYS));
         CharStateShow(m_apTab[5], CSysFunctionManager::IsSwitchOn(FO_ENABLEMULTIPLEJOB) && player &&
-                                      player->GetLev() >= kMultiCareerLevel);
+                                      player.GetLev() >= kMultiCareerLevel);
         if (IsPointReduction()) return rc;
         if (KOrvansWindowManager::Exists()) KOrvansWindowManager::Instance()->PlayShowDlgSound(this);
         if (m_apPage[ePage_Role]) {
@@ -241,8 +241,8 @@ int KOrvanCharStateDlg::OnShowWindow(int32_t shown) {
             RefreshSwitchBtnState();
         }
         if (KOrvansWindowManager::Exists() && player) {
-            KOrvansWindowManager::Instance()->UpdatePlayerDollUI(player);
-            KOrvansWindowManager::Instance()->UpdateEquipmentUI(player);
+            KOrvansWindowManager::Instance()->UpdatePlayerDollUI(player.Get());
+            KOrvansWindowManager::Instance()->UpdateEquipmentUI(player.Get());
         }
     } else {
         m_PageManager.HideAllPage();
@@ -354,8 +354,8 @@ void KOrvanCharStateDlg::RenderWindow(const KPoint& origin, int32_t mode) {
         // The pages first, below the other children; the caption is the
         // main player's name.
         m_PageManager.RenderButtomProcess(this);
-        if (KPlayerBase* player = KPlayerBase::s_pMainPlayer)
-            if (GetStaticTextCount() > 0 && GetStaticText(0) != player->m_strName) SetStaticText(player->m_strName, 0);
+        if (const KPlayerFace player = KPlayerFace::MainPlayer())
+            if (GetStaticTextCount() > 0 && GetStaticText(0) != player.GetName()) SetStaticText(player.GetName(), 0);
     }
     KDialogBase::RenderWindow(origin, mode);
     K_GUARD_END(u"KOrvanCharStateDlg::RenderWindow")

@@ -24,9 +24,10 @@
 #include "guild/GuildManager.h"
 #include "input/InputManager.h"
 #include "MessageWriter.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerFace.h"
 #include "pawn/MotionManager.h"
 #include "pawn/KPlayerController.h"
+#include "pawn/PlayerStateIds.h"
 #include "ui/KEdit.h"
 #include "chat/KOrvanChannelEdit.h"
 #include "ui/KOrvanRichEditor.h"
@@ -113,13 +114,13 @@ bool KOrvanChannelSetDlg::OfferChannelCommand(const KBasicString& line) {
 
 bool KOrvanChannelSetDlg::SendShortMessage(const KBasicString& restIn) {
     K_GUARD_BEGIN
-    KPlayerBase* player = GameClientBridge::MainPlayer();
-    if (player && player->m_pController && player->m_pController->GetCurrentStateID() == EPS_Talk) {
+    const KPlayerFace player = GameClientBridge::MainPlayer();
+    if (player && player.GetPlayerController() && player.GetPlayerController()->GetCurrentStateID() == EPS_Talk) {
         Show(kTalkingString);
         return true;
     }
-    if (player && player->m_pNowMapData &&
-        (player->m_pNowMapData->m_eInstanceType == 1 || player->m_pNowMapData->m_eInstanceType == 12)) {
+    if (player && player.GetNowMapData() &&
+        (player.GetNowMapData()->m_eInstanceType == 1 || player.GetNowMapData()->m_eInstanceType == 12)) {
         Show(kClosedMapString);
         return true;
     }

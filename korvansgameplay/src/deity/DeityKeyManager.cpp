@@ -9,7 +9,7 @@
 #include "base/SysFunctionManager.h"
 #include "deity/PlayerDeityState.h"
 #include "files/FileIO.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerFace.h"
 
 REGISTER_KSINGLETON(CDeityKeyManager);
 
@@ -279,8 +279,8 @@ int CDeityKeyManager::PutKeyLevelExp(int32_t level, int32_t experience) {
 
 int CDeityKeyManager::GetMaxComposeNum(int32_t keyId) {
     K_GUARD_BEGIN
-    const KPlayerBase* player = KPlayerBase::s_pMainPlayer;
-    const SDeityKeyData* key = player ? player->GetDeityKeyByID(keyId) : nullptr;
+    const KPlayerFace player = KPlayerFace::MainPlayer();
+    const SDeityKeyData* key = player ? player.GetDeityKeyByID(keyId) : nullptr;
     if (!key) return 0;
     const int32_t level = key->byKeyLev;
     return level < 20 ? 1 : level < 50 ? 2 : level < 80 ? 3 : 4;

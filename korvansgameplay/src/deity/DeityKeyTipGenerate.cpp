@@ -7,7 +7,7 @@
 #include "deity/DeityKeyManager.h"
 #include "deity/PlayerDeityState.h"
 #include "ui/KOrvanTipReferenceData.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerFace.h"
 
 namespace {
 
@@ -36,8 +36,8 @@ void KOrvanTipReferenceData::GenerateDeityKeyElfTipData(int32_t elfId) {
 void KOrvanTipReferenceData::GenerateDeityKeyComposeTipData(int32_t keyId) {
     K_GUARD_BEGIN
     if (!CSysFunctionManager::IsSwitchOn(FO_ENABLENEWDEITYKEYTIP)) return;
-    KPlayerBase* main = KPlayerBase::s_pMainPlayer;
-    const SComposeKeyInfo* info = main ? main->GetComposeKeyInfoByID(keyId) : nullptr;
+    const KPlayerFace main = KPlayerFace::MainPlayer();
+    const SComposeKeyInfo* info = main ? main.GetComposeKeyInfoByID(keyId) : nullptr;
     if (!info || info->vecKeys.empty() || !CDeityKeyManager::Exists()) return;
     // One line per composed key, in the list's order: its name and its
     // description at its own level, with the multiplier and the count the
@@ -46,11 +46,11 @@ void KOrvanTipReferenceData::GenerateDeityKeyComposeTipData(int32_t keyId) {
     std::vector<std::pair<int32_t, const SDeityKeyAttr*>> composed;
     for (const SComposeKeyInfo::SEntry& entry : info->vecKeys) composed.emplace_back(entry.byKeyID, entry.pKeyAttr);
     const CDeityKeyManager::SComposeOptions options = keys->ComposeOptions(composed, [main](int32_t id) {
-        const SDeityKeyData* held = main->GetDeityKeyByID(id);
+        const SDeityKeyData* held = main.GetDeityKeyByID(id);
         return held ? int32_t(held->byKeyLev) : 0;
     });
     for (const SComposeKeyInfo::SEntry& entry : info->vecKeys) {
-        const SDeityKeyData* held = main->GetDeityKeyByID(entry.byKeyID);
+        const SDeityKeyData* held = main.GetDeityKeyByID(entry.byKeyID);
         if (!held || !entry.pKeyAttr) continue;
         KBasicString text;
         keys->ComposeDeityKeyDes(keyId, entry.byKeyID, held->byKeyLev, text, options.Multiplier(), options.Count());
@@ -63,10 +63,10 @@ void KOrvanTipReferenceData::GenerateDeityKeyComposeTipData(int32_t keyId) {
 void KOrvanTipReferenceData::GenerateDeityKeyFuncKeyTipData(int32_t keyId) {
     K_GUARD_BEGIN
     if (!CSysFunctionManager::IsSwitchOn(FO_ENABLENEWDEITYKEYTIP)) return;
-    KPlayerBase* main = KPlayerBase::s_pMainPlayer;
+    const KPlayerFace main = KPlayerFace::MainPlayer();
     if (!main || !CDeityKeyManager::Exists()) return;
     CDeityKeyManager* keys = CDeityKeyManager::Instance();
-    const SDeityKeyData* held = main->GetDeityKeyByID(keyId);
+    const SDeityKeyData* held = main.GetDeityKeyByID(keyId);
     SDeityKeyAttr* attr = nullptr;
     if (!held || keys->GetKeyAttr(keyId, attr) != 0 || !attr || attr->nFuncFlag != 1) return;
     for (int32_t id = 1; id <= 8; ++id) {

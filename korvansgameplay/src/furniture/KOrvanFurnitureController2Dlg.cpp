@@ -7,7 +7,7 @@
 #include "core/KException.h"
 #include "guild/GuildManager.h"
 #include "input/InputManager.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerFace.h"
 #include "pawn/KPlayerController.h"
 #include "ui/KButtonBase.h"
 #include "ui/KOrvanTipReferenceData.h"
@@ -42,8 +42,8 @@ KFurnitureControllerMenu::~KFurnitureControllerMenu() = default;
 
 KMainPlayerController* KFurnitureControllerMenu::Controller() {
     if (s_pfnController) return s_pfnController();
-    KPlayerBase* main = KPlayerBase::s_pMainPlayer;
-    return main ? main->GetMainController() : nullptr;
+    const KPlayerFace main = KPlayerFace::MainPlayer();
+    return main ? main.GetMainController() : nullptr;
 }
 
 void KFurnitureControllerMenu::InitWindow() {

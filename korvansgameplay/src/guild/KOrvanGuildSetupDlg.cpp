@@ -12,7 +12,7 @@
 #include "guild/KGuildMemberPage.h"
 #include "guild/KGuildPresidentPage.h"
 #include "guild/KGuildSetupPages.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerFace.h"
 #include "ui/KButtonBase.h"
 #include "ui/KOrvanCalculateDlg.h"
 #include "ui/KOrvanGuideTipDlg.h"
@@ -234,9 +234,9 @@ int KOrvanGuildSetupDlg::OnShowWindow(int32_t shown) {
     const int result = KDialogBase::OnShowWindow(shown);
     KWindowManager* windows = KWindowManager::Exists() ? KWindowManager::Instance() : nullptr;
     if (shown) {
-        const KPlayerBase* main = KPlayerBase::s_pMainPlayer;
+        const KPlayerFace main = KPlayerFace::MainPlayer();
         KOrvanGuideTipDlg* tips = KOrvansWindowManager::s_pGuideTipDlg;
-        if (main && tips && !main->GetGameFunctionFlag(0, 26)) {
+        if (main && tips && !main.GetGameFunctionFlag(0, 26)) {
             tips->PopTip(26, 0xFE01, StringText(14138), 0);
             tips->PopTip(27, 0xFE02, StringText(14140), 0);
         }

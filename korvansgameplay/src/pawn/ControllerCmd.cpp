@@ -4,7 +4,7 @@
 #include "pawn/KPlayerController.h"
 #include "pawn/KOrvansController.h"
 #include "pawn/KPawnBase.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerFace.h"
 #include "scene/KLevel.h"
 
 KPawnBase* ControllerCmdBase::CheckPawn(uint64_t id) { return KOrvansController::GetPawnByID(id); }
@@ -129,9 +129,9 @@ int MotionCmd::AttackOn(KPawnBase* pawn, KPawnBase* target) {
     pawn->SetMotionFocusPawn(target);
     // A hit on the local player wears down the cast it is making
     // (kinds 4 and 7 are not hits that interrupt).
-    KPlayerBase* local = KPlayerBase::s_pMainPlayer;
-    if (m_byAtkKind != 4 && m_byAtkKind != 7 && local && target == local)
-        if (KMainPlayerController* controller = local->GetMainController()) controller->SpellAttrit();
+    const KPlayerFace local = KPlayerFace::MainPlayer();
+    if (m_byAtkKind != 4 && m_byAtkKind != 7 && local && KPlayerFace::IsMainPlayer(target))
+        if (KMainPlayerController* controller = local.GetMainController()) controller->SpellAttrit();
     m_pController->StartAtk();
     return 0;
     K_GUARD_END(u"MotionCmd::AttackOn")

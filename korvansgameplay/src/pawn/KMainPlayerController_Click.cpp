@@ -14,6 +14,7 @@
 #include "base/PvpHooks.h"
 #include "base/SysFunctionManager.h"
 #include "pawn/KNPCBase.h"
+#include "pawn/KPlayerBase.h"
 #include "pawn/KPlayerController.h"
 #include "scene/KLevel.h"
 #include "scene/KTerrain.h"

@@ -17,6 +17,7 @@
 #include "input/InputManager.h"
 #include "input/InputMapper.h"
 #include "pawn/ControllerCmd.h"
+#include "pawn/KPlayerBase.h"
 #include "pawn/KPlayerController.h"
 #include "scene/KLevel.h"
 #include "scene/KTerrain.h"

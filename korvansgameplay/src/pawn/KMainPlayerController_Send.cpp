@@ -10,6 +10,7 @@
 #include "bridge/GameMessage.h"
 #include "core/EngineSettings.h"
 #include "core/KException.h"
+#include "pawn/KPlayerBase.h"
 #include "pawn/KPlayerController.h"
 
 namespace {

@@ -16,6 +16,7 @@
 #include "base/PvpHooks.h"
 #include "input/InputManager.h"
 #include "pawn/KNPCBase.h"
+#include "pawn/KPlayerBase.h"
 #include "pawn/KPlayerController.h"
 #include "actors/KMeshActor.h"
 #include "scene/KLevel.h"

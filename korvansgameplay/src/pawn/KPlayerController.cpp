@@ -11,6 +11,7 @@
 #include "character/ModifyManager.h"
 #include "MessageReader.h"
 #include "pawn/FightMessages.h"
+#include "pawn/KPlayerBase.h"
 #include "scene/KLevel.h"
 #include "skills/SkillManager.h"
 #include "ui/KDialogBase.h"
@@ -31,6 +32,12 @@ float PlayerDistanceSq3(const KVector3& a, const KVector3& b) {
 KPlayerController::KPlayerController() = default;
 
 KPlayerController::~KPlayerController() = default;
+
+KPawnBase* KPlayerController::GetPawn() { return m_pPawn; }
+
+void KPlayerController::SetPawn(KPawnBase* pawn) {
+    m_pPawn = pawn && pawn->IsKindOf(KRUNTIME_CLASS(KPlayerBase)) ? static_cast<KPlayerBase*>(pawn) : nullptr;
+}
 
 int KPlayerController::Init() {
     K_GUARD_BEGIN

@@ -34,3 +34,22 @@ KVector3 KPlayerFace::GetPos() const { return m_pPlayer ? m_pPlayer->m_Pos : KVe
 SMapData* KPlayerFace::GetNowMapData() const { return m_pPlayer ? m_pPlayer->m_pNowMapData : nullptr; }
 int64_t KPlayerFace::GetGold() const { return m_pPlayer ? m_pPlayer->m_nGold : 0; }
 int64_t KPlayerFace::GetSilver() const { return m_pPlayer ? m_pPlayer->m_nSilver : 0; }
+int32_t KPlayerFace::GetGameFunctionFlag(int32_t group, int32_t bit) const {
+    return m_pPlayer ? m_pPlayer->GetGameFunctionFlag(group, bit) : 0;
+}
+KOrvansController* KPlayerFace::GetController() const { return m_pPlayer ? m_pPlayer->GetController() : nullptr; }
+KPlayerController* KPlayerFace::GetPlayerController() const {
+    return m_pPlayer ? m_pPlayer->GetPlayerController() : nullptr;
+}
+KMainPlayerController* KPlayerFace::GetMainController() const {
+    return m_pPlayer ? m_pPlayer->GetMainController() : nullptr;
+}
+KPawnBase* KPlayerFace::GetTargetPawn() const { return m_pPlayer ? m_pPlayer->GetTargetPawn() : nullptr; }
+int32_t KPlayerFace::GetBranchNumber() const { return m_pPlayer ? m_pPlayer->m_nBranchNumber : 0; }
+int KPlayerFace::CheckPlayerIsLeader() const { return m_pPlayer ? m_pPlayer->CheckPlayerIsLeader() : 0; }
+const SDeityKeyData* KPlayerFace::GetDeityKeyByID(int32_t keyId) const {
+    return m_pPlayer ? m_pPlayer->GetDeityKeyByID(keyId) : nullptr;
+}
+const SComposeKeyInfo* KPlayerFace::GetComposeKeyInfoByID(int32_t keyId) const {
+    return m_pPlayer ? m_pPlayer->GetComposeKeyInfoByID(keyId) : nullptr;
+}

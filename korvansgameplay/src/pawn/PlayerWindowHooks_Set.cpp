@@ -12,7 +12,8 @@
 #include "character/KOrvanDressUpDlg.h"
 #include "items/KOrvanBackpackMainDlg.h"
 #include "npc/KOrvanAppearanceDlgs.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPawnBase.h"
+#include "pawn/KPlayerFace.h"
 #include "pawn/KPlayerController.h"
 #include "ui/KOrvansWindowManager.h"
 #include "ui/KWindowManager.h"
@@ -20,7 +21,7 @@
 namespace {
 
 void UpdatePlayerDoll(KPlayerBase* player) {
-    if (!player || player != KPlayerBase::s_pMainPlayer) return;
+    if (!player || player != KPlayerFace::MainPlayer()) return;
     KOrvanCharStateDlg* character = KOrvanCharStateDlg::Find();
     KRolePage* page = character ? character->GetRolePage() : nullptr;
     if (KOrvanSexTransformDlg* gender = KOrvanSexTransformDlg::Find()) gender->UpdatePlayerDoll();
@@ -32,7 +33,7 @@ void UpdatePlayerDoll(KPlayerBase* player) {
 }
 
 void UpdateCharState(KPlayerBase* player, int32_t mode) {
-    if (!player || player != KPlayerBase::s_pMainPlayer) return;
+    if (!player || player != KPlayerFace::MainPlayer()) return;
     if (KOrvanCharStateDlg* character = KOrvanCharStateDlg::Find()) character->RefreshShownPage(mode);
     SStateWindowHooks::RefreshTexts();
     // The backpack's money and item count, shown or not.
@@ -45,7 +46,7 @@ void UpdateCharState(KPlayerBase* player, int32_t mode) {
 }
 
 void UpdateEquipment(KPlayerBase* player) {
-    if (!player || player != KPlayerBase::s_pMainPlayer) return;
+    if (!player || player != KPlayerFace::MainPlayer()) return;
     KOrvanCharStateDlg* character = KOrvanCharStateDlg::Find();
     if (KRolePage* page = character ? character->GetRolePage() : nullptr) {
         page->UpdateActiveEquipment();
@@ -55,7 +56,7 @@ void UpdateEquipment(KPlayerBase* player) {
 }
 
 void UpdateBackpack(KPlayerBase* player) {
-    if (!player || player != KPlayerBase::s_pMainPlayer) return;
+    if (!player || player != KPlayerFace::MainPlayer()) return;
     auto* backpack = KWindowManager::Exists()
                          ? KWindowManager::Instance()->FindDialog<KOrvanBackpackMainDlg>(KOrvanBackpackMainDlg::kKind)
                          : nullptr;
@@ -70,10 +71,10 @@ void UpdateBackpack(KPlayerBase* player) {
 }
 
 void UpdateSkillState(KPawnBase* pawn) {
-    KPlayerBase* main = KPlayerBase::s_pMainPlayer;
+    const KPlayerFace main = KPlayerFace::MainPlayer();
     if (!pawn || !main || !KWindowManager::Exists()) return;
-    if (pawn == main) SStateWindowHooks::UpdateSpecState(pawn);
-    if (pawn == main->GetTargetPawn()) SStateWindowHooks::UpdateTargetSpecState(pawn);
+    if (KPlayerFace::IsMainPlayer(pawn)) SStateWindowHooks::UpdateSpecState(pawn);
+    if (pawn == main.GetTargetPawn()) SStateWindowHooks::UpdateTargetSpecState(pawn);
 }
 
 const bool g_bPlayerWindowHooksSet =
@@ -82,8 +83,7 @@ const bool g_bPlayerWindowHooksSet =
      SPlayerWindowHooks::s_pfnUpdateSkillState = &UpdateSkillState,
      SItemSelectHooks::s_pfnSkipCursorUpdate =
          [](int32_t on) {
-             if (KMainPlayerController* controller =
-                     KPlayerBase::s_pMainPlayer ? KPlayerBase::s_pMainPlayer->GetMainController() : nullptr)
+             if (KMainPlayerController* controller = KPlayerFace::MainPlayer().GetMainController())
                  controller->SetSkipCursorUpdate(on);
          },
      true);

@@ -8,7 +8,7 @@
 #include "engine/KEngine.h"
 #include "base/MapRecords.h"
 #include "pawn/KPet.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerFace.h"
 #include "base/PetAttrInfo.h"
 #include "scene/KLevel.h"
 #include "world/NPCManager.h"
@@ -41,9 +41,9 @@ KPet* CPetManager::SpawnPet(KRuntimeClass* petClass, uint16_t npcId, const KVect
     if (pet->IsDestroyed()) return nullptr;  // its set-up refused it (logged there)
     if (SPetAttrInfo* record = pet->GetPetAttr()) record->wKindID = npcId;  // kinds are NPC ids
     level->RegKActor(pet, 1);
-    KPlayerBase* main = KPlayerBase::s_pMainPlayer;
-    if (main && main->m_pNowMapData && main->m_pNowMapData->m_dwMapID == uint32_t(level->m_nMapNo))
-        pet->m_pMapData = main->m_pNowMapData;
+    const KPlayerFace main = KPlayerFace::MainPlayer();
+    if (main && main.GetNowMapData() && main.GetNowMapData()->m_dwMapID == uint32_t(level->m_nMapNo))
+        pet->m_pMapData = main.GetNowMapData();
     return pet;
     K_GUARD_END(u"CPetManager::SpawnPet")
 }

@@ -6,7 +6,8 @@
 #include "core/KException.h"
 #include "core/LogManager.h"
 #include "files/KSystemConfig.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPawnBase.h"
+#include "pawn/KPlayerFace.h"
 #include "pawn/KPlayerController.h"
 #include "render/KRenderInterface.h"
 #include "resources/KTexture.h"
@@ -181,10 +182,10 @@ int KSubTeamMember::OnLButtonUp(const KPoint& origin, const KPoint& cursor) {
     if (window && window->GetMemberInfoByUID(uint32_t(m_qwUID), uint32_t(m_qwUID >> 32))) {
         KActor* actor = nullptr;
         GameClientBridge* bridge = GameClientBridge::OpenBridge();
-        KPlayerBase* main = KPlayerBase::s_pMainPlayer;
+        const KPlayerFace main = KPlayerFace::MainPlayer();
         if (bridge && main && bridge->FindKActor(uint32_t(m_qwUID), uint32_t(m_qwUID >> 32), &actor) == 1 && actor &&
             actor->GetActorKind() == KPawnBase::kPlayerActorKind) {
-            if (KMainPlayerController* controller = main->GetMainController()) {
+            if (KMainPlayerController* controller = main.GetMainController()) {
                 controller->ClientEvent_ClickPlayer(dynamic_cast<KPawnBase*>(actor), 0);
                 return 1;
             }

@@ -14,7 +14,8 @@
 #include "character/HeadInfo.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPawnBase.h"
+#include "pawn/KPlayerFace.h"
 #include "team/RAIDManager.h"
 #include "team/TeamManager.h"
 #include "ui/KWindowManager.h"
@@ -54,8 +55,8 @@ void SignShowLine(uint32_t id) {
 }
 
 bool SignIsLeader() {
-    KPlayerBase* main = KPlayerBase::s_pMainPlayer;
-    return main && main->CheckPlayerIsLeader();
+    const KPlayerFace main = KPlayerFace::MainPlayer();
+    return main && main.CheckPlayerIsLeader();
 }
 
 int SignSend(const CMessageWriter& message) { return SendGameMessage(message, false) < 0 ? -1 : 0; }
@@ -164,8 +165,8 @@ void CTeamSignManager::SetHeadInfoTeamSign(uint64_t id, int32_t sign) {
     KActor* actor = SignFindActor(id);
     KPawnBase* pawn = actor && KPawnBase::IsPawnKind(actor->GetActorKind()) ? dynamic_cast<KPawnBase*>(actor) : nullptr;
     if (!pawn) {
-        KPlayerBase* main = KPlayerBase::s_pMainPlayer;
-        KPawnBase* target = main ? main->GetTargetPawn() : nullptr;
+        const KPlayerFace main = KPlayerFace::MainPlayer();
+        KPawnBase* target = main ? main.GetTargetPawn() : nullptr;
         if (target && uint64_t(target->GetObjectID()) == id) pawn = target;
     }
     if (!pawn) return;
@@ -259,8 +260,8 @@ int CTeamSignManager::LeaderRegisterTeamSign(int32_t slot, uint64_t targetId, in
     }
     KActor* target = nullptr;
     if (targetId == kEmptyActorId) {
-        KPlayerBase* main = KPlayerBase::s_pMainPlayer;
-        target = main ? main->GetTargetPawn() : nullptr;
+        const KPlayerFace main = KPlayerFace::MainPlayer();
+        target = main ? main.GetTargetPawn() : nullptr;
         if (!target) {
             SignShowLine(50301);
             return -1;
@@ -335,7 +336,7 @@ void CTeamSignManager::UpdateMap_PawnPos(KActor* pawn) {
 
 void CTeamSignManager::UpdateMapRenderData() {
     K_GUARD_BEGIN
-    KPlayerBase* main = KPlayerBase::s_pMainPlayer;
+    const KPlayerFace main = KPlayerFace::MainPlayer();
     if (!m_bEnabled || !g_bConnectToServer || !main) return;
     for (int32_t i = 0; i < kTeamSignCount; ++i) {
         const STeamSignSlot& slot = s_aTeamSignSlots[i];
@@ -345,7 +346,7 @@ void CTeamSignManager::UpdateMapRenderData() {
         KActor* actor = SignFindActor(id);
         if (actor && !actor->PossessResource()) actor = nullptr;
         if (!actor) {
-            KPawnBase* target = main->GetTargetPawn();
+            KPawnBase* target = main.GetTargetPawn();
             if (target && target->GetObjectID() == id) actor = target;
         }
         if (!actor) continue;
@@ -358,11 +359,11 @@ int32_t CTeamSignManager::UpdateMap_TeamMemberPos() {
     K_GUARD_BEGIN
     if (!m_bEnabled || !g_bConnectToServer) return 0;
     CTeamManager* team = CTeamManager::Exists() ? CTeamManager::Instance() : nullptr;
-    KPlayerBase* main = KPlayerBase::s_pMainPlayer;
+    const KPlayerFace main = KPlayerFace::MainPlayer();
     if (!STeamMapHooks::MapShown(STeamMapHooks::eLargeMap) || !team || !main) return 0;
     const int32_t count = team->GetMemberRecordCount();
     if (count <= 0) return 0;
-    const int32_t own = team->FindMemberInfoIndex(uint64_t(main->m_nObjectID));
+    const int32_t own = team->FindMemberInfoIndex(main.GetObjectID());
     if (own < 0 || own >= count) return 0;
     const int32_t mapId = team->m_aMemberState[own].nMapID;
     int32_t placed = 0;
@@ -373,7 +374,7 @@ int32_t CTeamSignManager::UpdateMap_TeamMemberPos() {
         const int32_t index = FindTeamSignIndex(info.qwUID);
         if (index >= kTeamSignCount) continue;
         STeamSignSlot& slot = s_aTeamSignSlots[index];
-        if (int32_t(info.byBranch) != main->m_nBranchNumber || state.nMapID != mapId) {
+        if (int32_t(info.byBranch) != main.GetBranchNumber() || state.nMapID != mapId) {
             slot.m_nLargeMapReady = 0;
             continue;
         }

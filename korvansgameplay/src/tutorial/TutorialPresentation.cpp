@@ -18,7 +18,6 @@
 #include "particles/EmitterManager.h"
 #include "particles/KEmitterActor.h"
 #include "pawn/KNPCBase.h"
-#include "pawn/KPlayerBase.h"
 #include "pawn/KPlayerController.h"
 #include "tutorial/KTutorialPlayer.h"
 #include "render/KBoardTransition.h"

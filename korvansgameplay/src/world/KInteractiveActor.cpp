@@ -15,7 +15,7 @@
 #include "base/GamePlaySettings.h"
 #include "particles/EmitterManager.h"
 #include "particles/KEmitterActor.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerFace.h"
 #include "pawn/KPlayerController.h"
 #include "scene/KLevel.h"
 #include "scene/KSceneMap.h"
@@ -283,8 +283,8 @@ void KInteractiveActor::Destroy() {
         m_pInnerActor = nullptr;
     }
     // A main player gathering from it stands again.
-    if (KPlayerBase* main = KPlayerBase::s_pMainPlayer) {
-        KPlayerController* controller = main->GetPlayerController();
+    if (const KPlayerFace main = KPlayerFace::MainPlayer()) {
+        KPlayerController* controller = main.GetPlayerController();
         if (controller && m_nObjectID >= 0 && controller->m_qwGatherActorID == uint64_t(m_nObjectID)) {
             controller->SetCurrentState(2, 1, 0.0f);
             controller->m_qwGatherActorID = 0;

@@ -11,10 +11,14 @@
 
 #include "GameScopes.h"
 #include "HeaderReach.h"
+#include "KSingletonScope.h"
 #include "TestPaths.h"
 #include "base/MapRecords.h"
+#include "deity/PlayerDeityState.h"
 #include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerController.h"
 #include "pawn/KPlayerFace.h"
+#include "team/TeamManager.h"
 
 namespace {
 
@@ -118,6 +122,88 @@ TEST(PlayerFace, TheMainPlayersFaceFollowsTheMainPlayer) {
     EXPECT_EQ(KPlayerFace::IsMainPlayer(nullptr), 0);
     main.Set(nullptr);
     EXPECT_EQ(KPlayerFace::IsMainPlayer(nullptr), 0);  // no main player is no actor's
+}
+
+// The controller, target and game-function flag readings answer the
+// player's own, and nothing for an empty face.
+TEST(PlayerFace, TheControllerTargetAndFlagReadingsAnswerThePlayers) {
+    KPlayerBase player;
+    KPlayerBase target;
+    KPlayerController other;
+    other.SetPawn(&player);
+    player.SetController(&other);
+    player.m_pTargetPawn = &target;
+    player.CreateUnfixDBData();  // the flag groups
+    player.SetGameFunctionFlag(3, 24, 1);
+    const KPlayerFace face(&player);
+    EXPECT_EQ(face.GetPlayerController(), &other);
+    EXPECT_EQ(face.GetController(), static_cast<KOrvansController*>(&other));
+    EXPECT_EQ(face.GetMainController(), nullptr);  // another player's controller is not the main player's
+    EXPECT_EQ(face.GetTargetPawn(), static_cast<KPawnBase*>(&target));
+    EXPECT_EQ(face.GetGameFunctionFlag(3, 24), player.GetGameFunctionFlag(3, 24));
+    EXPECT_NE(face.GetGameFunctionFlag(3, 24), 0);
+    EXPECT_EQ(face.GetGameFunctionFlag(3, 25), 0);
+    KMainPlayerController own;
+    own.SetPawn(&player);
+    player.SetController(&own);
+    EXPECT_EQ(face.GetMainController(), &own);
+    EXPECT_EQ(face.GetPlayerController(), static_cast<KPlayerController*>(&own));
+    player.SetController(nullptr);
+    player.m_pTargetPawn = nullptr;
+    EXPECT_EQ(face.GetController(), nullptr);
+    EXPECT_EQ(face.GetTargetPawn(), nullptr);
+
+    const KPlayerFace empty;
+    EXPECT_EQ(empty.GetController(), nullptr);
+    EXPECT_EQ(empty.GetPlayerController(), nullptr);
+    EXPECT_EQ(empty.GetMainController(), nullptr);
+    EXPECT_EQ(empty.GetTargetPawn(), nullptr);
+    EXPECT_EQ(empty.GetGameFunctionFlag(3, 24), 0);
+}
+
+// The branch is the player's own; only the main player leads, and only while
+// the team says it leads.
+TEST(PlayerFace, TheBranchAndLeaderReadingsAnswerThePlayers) {
+    KSingletonScope singletons;
+    KPlayerBase player;
+    KPlayerBase other;
+    player.m_nBranchNumber = 3;
+    MainPlayerScope main;
+    main.Set(&player);
+    CTeamManager* team = singletons.Fresh<CTeamManager>();
+    team->m_bInTeam = 1;
+    team->m_bLeader = 1;
+    EXPECT_EQ(KPlayerFace(&player).GetBranchNumber(), 3);
+    EXPECT_EQ(KPlayerFace(&other).GetBranchNumber(), 0);
+    EXPECT_EQ(KPlayerFace(&player).CheckPlayerIsLeader(), 1);
+    EXPECT_EQ(KPlayerFace(&other).CheckPlayerIsLeader(), 0);  // not the main player
+    team->m_bLeader = 0;
+    EXPECT_EQ(KPlayerFace(&player).CheckPlayerIsLeader(), 0);
+    const KPlayerFace empty;
+    EXPECT_EQ(empty.GetBranchNumber(), 0);
+    EXPECT_EQ(empty.CheckPlayerIsLeader(), 0);
+}
+
+// The deity key readings find the player's own key and compose info by id.
+TEST(PlayerFace, TheDeityKeyReadingsFindThePlayersKeys) {
+    KPlayerBase player;
+    player.DeityState().m_vecDeityKey.PushBack(SDeityKeyData{5, 2, 0, 0, 0});
+    player.DeityState().m_vecDeityKey.PushBack(SDeityKeyData{34, 7, 5, 0, 0});
+    SComposeKeyInfo info;
+    info.dwKeyID = 5;
+    info.vecKeys.push_back({34, nullptr});
+    player.DeityState().m_vecComposeKeyInfo.push_back(info);
+    const KPlayerFace face(&player);
+    ASSERT_NE(face.GetDeityKeyByID(34), nullptr);
+    EXPECT_EQ(face.GetDeityKeyByID(34), player.GetDeityKeyByID(34));
+    EXPECT_EQ(face.GetDeityKeyByID(34)->byKeyLev, 7);
+    EXPECT_EQ(face.GetDeityKeyByID(6), nullptr);
+    ASSERT_NE(face.GetComposeKeyInfoByID(5), nullptr);
+    EXPECT_EQ(face.GetComposeKeyInfoByID(5), player.GetComposeKeyInfoByID(5));
+    EXPECT_EQ(face.GetComposeKeyInfoByID(34), nullptr);
+    const KPlayerFace empty;
+    EXPECT_EQ(empty.GetDeityKeyByID(34), nullptr);
+    EXPECT_EQ(empty.GetComposeKeyInfoByID(5), nullptr);
 }
 
 // The headers the face's header reaches through the game and engine
