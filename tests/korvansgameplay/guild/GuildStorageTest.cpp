@@ -26,7 +26,6 @@
 #include "guild/KOrvanGuildStorageMainDlg.h"
 #include "items/RentManager.h"
 #include "items/RentService.h"
-#include "pawn/KPlayerBase.h"
 
 namespace {
 

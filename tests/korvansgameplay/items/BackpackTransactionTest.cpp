@@ -16,7 +16,6 @@
 #include "items/ItemAreaMain.h"
 #include "items/ItemManager.h"
 #include "items/ItemMessages.h"
-#include "pawn/KPlayerBase.h"
 #include "skills/PlayerShortcut.h"
 
 namespace {

@@ -17,7 +17,6 @@
 #include "items/ItemManager.h"
 #include "items/ItemUseMessages.h"
 #include "items/KOrvanBackpackMainDlg.h"
-#include "pawn/KPlayerBase.h"
 #include "ui/KMessageBox.h"
 #include "WindowTestSupport.h"
 

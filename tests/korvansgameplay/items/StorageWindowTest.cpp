@@ -24,7 +24,6 @@
 #include "ui/KButtonBase.h"
 #include "items/KOrvanBackpackMainDlg.h"
 #include "items/KOrvanStorageMainDlg.h"
-#include "pawn/KPlayerBase.h"
 #include "ui/KItemPicture.h"
 
 namespace {

@@ -28,7 +28,6 @@
 #include "items/KOrvanItemMergeDlg.h"
 #include "items/WeaponManager.h"
 #include "particles/KEmitterActor.h"
-#include "pawn/KPlayerBase.h"
 #include "pawn/KPlayerController.h"
 #include "skills/TurnManager.h"
 

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include "../world/GhostTestSupport.h"
-#include "pawn/KPlayerBase.h"
 
 namespace {
 

@@ -11,7 +11,6 @@
 #include "files/EngineManagers.h"
 #include "script/MovieActorScriptCmds.h"
 #include "ValueScope.h"
-#include "pawn/KPlayerBase.h"
 #include "scene/KViewport.h"
 
 namespace {
