@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "../world/GhostTestSupport.h"
+#include "pawn/KPlayerBase.h"
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include "../world/GhostTestSupport.h"
 #include "KLogCapture.h"
 #include "files/EngineManagers.h"
+#include "pawn/KPlayerBase.h"
 #include "script/MovieActorScriptCmds.h"
 #include "ValueScope.h"
 #include "scene/KViewport.h"
