@@ -19,7 +19,6 @@
 #include "activity/EveryDayActivityManager.h"
 #include "activity/SignManager.h"
 #include "base/SysFunctionManager.h"
-#include "pawn/KPlayerBase.h"
 
 namespace {
 

@@ -18,7 +18,6 @@
 #include "base/MapRecords.h"
 #include "base/SysFunctionManager.h"
 #include "items/RentManager.h"
-#include "pawn/KPlayerBase.h"
 #include "pawn/KPlayerController.h"
 #include "pvp/KOrvanCountdownTimeDlg.h"
 #include "team/BattleGroundManager.h"

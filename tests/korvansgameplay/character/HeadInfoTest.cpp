@@ -11,6 +11,8 @@
 #include "options/KInterfaceConfig.h"
 #include "chat/ChatManager.h"
 #include "guild/GuildManager.h"
+#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerController.h"
 #include "resources/KTexture.h"
 #include "character/PlayerHeadInfo.h"
 #include "scene/KViewport.h"

@@ -8,6 +8,7 @@
 #include "missions/MissionManager.h"
 #include "base/SysFunctionManager.h"
 #include "base/StringInfoManager.h"
+#include "pawn/KPlayerBase.h"
 
 namespace {
 

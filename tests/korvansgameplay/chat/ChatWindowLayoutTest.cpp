@@ -31,7 +31,6 @@
 #include "guild/GuildManager.h"
 #include "input/InputManager.h"
 #include "items/CompItemData.h"
-#include "pawn/KPlayerBase.h"
 #include "pawn/KPlayerController.h"
 #include "PlatformPath.h"
 #include "chat/KOrvanChannelEdit.h"

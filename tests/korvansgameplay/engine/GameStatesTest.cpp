@@ -49,7 +49,6 @@
 #include "missions/MissionManager.h"
 #include "options/KGraphicManager.h"
 #include "pawn/KOrvansController.h"
-#include "pawn/KPlayerBase.h"
 #include "tutorial/KTutorialPlayer.h"
 #include "pvp/PVPManager.h"
 #include "render/KBoardTransition.h"

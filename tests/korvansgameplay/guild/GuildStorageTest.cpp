@@ -27,7 +27,6 @@
 #include "guild/KOrvanGuildStorageMainDlg.h"
 #include "items/RentManager.h"
 #include "items/RentService.h"
-#include "pawn/KPlayerBase.h"
 
 namespace {
 

@@ -12,6 +12,7 @@
 #include "WindowTestSupport.h"
 #include "character/PlayerHeadInfo.h"
 #include "hud/KOrvanStateDlg.h"
+#include "pawn/KPlayerBase.h"
 #include "world/KStateBase.h"
 #include "hud/KOrvanTargetBloodDlg.h"
 #include "skills/StateManager.h"

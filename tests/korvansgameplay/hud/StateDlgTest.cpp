@@ -14,6 +14,7 @@
 #include "minigames/KOrvanMonsterCollectBookDlg.h"
 #include "../minigames/MonsterBookTestSupport.h"
 #include "actors/ActorManager.h"
+#include "pawn/KPlayerBase.h"
 #include "skills/PlayerSkillState.h"
 #include "world/KStateBase.h"
 #include "actors/KSkeletalMeshActor.h"

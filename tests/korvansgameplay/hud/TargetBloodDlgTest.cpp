@@ -10,6 +10,7 @@
 #include "ChatWindowLines.h"
 #include "RecordingSoundInterface.h"
 #include "TipDumpTestSupport.h"
+#include "pawn/KPlayerBase.h"
 #include "world/KStateBase.h"
 #include "pawn/KPet.h"
 #include "skills/PlayerSkillState.h"

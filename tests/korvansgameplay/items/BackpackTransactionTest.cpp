@@ -17,7 +17,6 @@
 #include "items/ItemManager.h"
 #include "items/PlayerItemState.h"
 #include "items/ItemMessages.h"
-#include "pawn/KPlayerBase.h"
 #include "skills/PlayerShortcut.h"
 
 namespace {

@@ -23,7 +23,6 @@
 #include "items/KOrvanBackpackMainDlg.h"
 #include "guild/KOrvanGuildStorageMainDlg.h"
 #include "items/RentManager.h"
-#include "pawn/KPlayerBase.h"
 #include "ui/KDragDrop.h"
 #include "ui/KItemPicture.h"
 

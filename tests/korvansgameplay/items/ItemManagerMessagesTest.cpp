@@ -24,7 +24,6 @@
 #include "items/ItemAreaMain.h"
 #include "items/ItemManager.h"
 #include "items/ItemMessages.h"
-#include "pawn/KPlayerBase.h"
 #include "ui/KTip.h"
 #include "WindowTestSupport.h"
 

@@ -25,7 +25,6 @@
 #include "items/KOrvanBackpackMainDlg.h"
 #include "items/PlayerItemState.h"
 #include "items/KOrvanStorageMainDlg.h"
-#include "pawn/KPlayerBase.h"
 #include "ui/KItemPicture.h"
 
 namespace {

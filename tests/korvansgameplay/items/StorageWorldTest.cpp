@@ -18,7 +18,6 @@
 #include "items/ItemManager.h"
 #include "items/KOrvanBackpackMainDlg.h"
 #include "items/KOrvanStorageMainDlg.h"
-#include "pawn/KPlayerBase.h"
 #include "ui/KMessageBox.h"
 #include "ui/KWindowManager.h"
 

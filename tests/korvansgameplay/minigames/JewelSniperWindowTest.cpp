@@ -29,7 +29,6 @@
 #include "minigames/KOrvanJewelSniperDlg.h"
 #include "minigames/LittleGameTables.h"
 #include "minigames/PlayerMiniGameState.h"
-#include "pawn/KPlayerBase.h"
 #include "ui/KButtonBase.h"
 #include "ui/KOrvansWindowManager.h"
 

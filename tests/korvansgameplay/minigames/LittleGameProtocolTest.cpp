@@ -36,7 +36,6 @@
 #include "minigames/LittleGameWindow.h"
 #include "minigames/MinigameMessages.h"
 #include "minigames/PlayerMiniGameState.h"
-#include "pawn/KPlayerBase.h"
 #include "ui/KButtonBase.h"
 #include "ui/KOrvansWindowManager.h"
 

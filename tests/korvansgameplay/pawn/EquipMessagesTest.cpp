@@ -29,7 +29,6 @@
 #include "items/PlayerItemState.h"
 #include "items/WeaponManager.h"
 #include "particles/KEmitterActor.h"
-#include "pawn/KPlayerBase.h"
 #include "pawn/KPlayerController.h"
 #include "skills/TurnManager.h"
 

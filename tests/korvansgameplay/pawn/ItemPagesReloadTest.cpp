@@ -12,7 +12,6 @@
 #include "items/ItemAreaMain.h"
 #include "items/PlayerItemState.h"
 #include "items/ItemManager.h"
-#include "pawn/KPlayerBase.h"
 
 namespace {
 

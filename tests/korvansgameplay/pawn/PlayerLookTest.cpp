@@ -43,7 +43,6 @@
 #include "items/WeaponManager.h"
 #include "options/KOrvansInputMapper.h"
 #include "particles/KEmitterActor.h"
-#include "pawn/KPlayerBase.h"
 #include "pawn/KOrvansController.h"
 #include "pawn/KPlayerController.h"
 #include "pawn/PlayerProgress.h"

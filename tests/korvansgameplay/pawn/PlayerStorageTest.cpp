@@ -25,7 +25,6 @@
 #include "items/ItemMessages.h"
 #include "items/StorageMessages.h"
 #include "items/StorageTransaction.h"
-#include "pawn/KPlayerBase.h"
 #include "ui/KMessageBox.h"
 #include "ui/KOrvansWindowManager.h"
 

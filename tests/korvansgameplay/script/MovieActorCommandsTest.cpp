@@ -9,9 +9,9 @@
 #include "../world/GhostTestSupport.h"
 #include "KLogCapture.h"
 #include "files/EngineManagers.h"
+#include "pawn/KPlayerBase.h"
 #include "script/MovieActorScriptCmds.h"
 #include "ValueScope.h"
-#include "pawn/KPlayerBase.h"
 #include "scene/KViewport.h"
 
 namespace {

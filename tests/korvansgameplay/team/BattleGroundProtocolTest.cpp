@@ -22,7 +22,6 @@
 #include "maps/KOrvanRaidMapDlg.h"
 #include "pawn/KNPCBase.h"
 #include "pawn/KOrvansController.h"
-#include "pawn/KPlayerBase.h"
 #include "team/BattleGroundManager.h"
 #include "team/BattleGroundMessages.h"
 #include "team/KOrvanBattleGroundScoreDlg.h"

@@ -5,7 +5,6 @@
 #include <string>
 
 #include "../hud/CharStateTestSupport.h"
-#include "pawn/KPlayerBase.h"
 #include "team/BattleGroundManager.h"
 #include "team/KBattlefieldPage.h"
 #include "ui/KLabel.h"

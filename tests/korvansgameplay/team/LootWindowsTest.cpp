@@ -20,7 +20,6 @@
 #include "chat/KOrvanChannelSetDlg.h"
 #include "files/KSystemConfig.h"
 #include "items/ItemManager.h"
-#include "pawn/KPlayerBase.h"
 #include "team/DiceMessages.h"
 #include "team/KOrvanAllocateDlg.h"
 #include "team/KOrvanDiceAllocateDlg.h"

@@ -15,7 +15,6 @@
 #include "WindowTestSupport.h"
 #include "items/ItemAreaMain.h"
 #include "items/ItemManager.h"
-#include "pawn/KPlayerBase.h"
 #include "trade/KOrvanNPCTradeDlg.h"
 #include "trade/NpcTradeManager.h"
 

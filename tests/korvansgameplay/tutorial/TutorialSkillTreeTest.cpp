@@ -20,7 +20,6 @@
 #include "base/StringInfoManager.h"
 #include "character/CareerManager.h"
 #include "files/KSystemConfig.h"
-#include "pawn/KPlayerBase.h"
 #include "tutorial/KTutorialPlayer.h"
 #include "skills/SkillManager.h"
 #include "skills/TalentManager.h"

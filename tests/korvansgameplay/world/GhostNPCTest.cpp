@@ -7,6 +7,7 @@
 #include "GhostTestSupport.h"
 #include "KLogCapture.h"
 #include "ParticleTestSupport.h"
+#include "pawn/KPlayerBase.h"
 #include "script/ScriptController.h"
 #include "world/NPCHeadInfo.h"
 

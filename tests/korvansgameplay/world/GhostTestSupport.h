@@ -8,7 +8,6 @@
 #include "../script/ScriptTestSupport.h"
 #include "EngineScopes.h"
 #include "GameScopes.h"
-#include "pawn/KPlayerBase.h"
 #include "scene/KLevel.h"
 #include "scene/KWeatherController.h"
 #include "world/KGhostManager.h"

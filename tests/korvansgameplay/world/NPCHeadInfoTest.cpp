@@ -16,6 +16,7 @@
 #include "ChatWindowLines.h"
 #include "missions/MissionManager.h"
 #include "particles/KEmitterActor.h"
+#include "pawn/KPlayerBase.h"
 #include "team/BattleGroundManager.h"
 #include "world/KInteractiveActor.h"
 #include "world/NPCHeadInfo.h"

@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "EngineTestTree.h"
+#include "GameScopes.h"
 #include "GfxDevice.h"
 #include "PlatformWindow.h"
 #include "KLogCapture.h"
@@ -45,8 +46,7 @@
 #include "engine/KGamePlayEngine.h"
 #include "input/InputManager.h"
 #include "options/KGraphicManager.h"
-#include "pawn/KPlayerBase.h"
-#include "pawn/KPlayerController.h"
+#include "pawn/KPlayerFace.h"
 #include "render/TransitionManager.h"
 #include "scene/KViewport.h"
 
@@ -191,7 +191,7 @@ protected:
         main = nullptr;
         Deliver(engine, server, {testserver::SpawnLoginPlayer(id, login)});
         ASSERT_EQ(engine.GetState(), GameState_Playing::Instance()) << m_Log.Dump();
-        main = KPlayerBase::s_pMainPlayer;
+        main = KPlayerFace::MainPlayer().Get();
         ASSERT_NE(main, nullptr);
     }
     // The levels written, StartConnected, then SpawnMain: the game plays
@@ -210,7 +210,7 @@ protected:
                         uint32_t mapId, KPlayerBase*& main, KMainPlayerController*& controller) {
         controller = nullptr;
         ASSERT_NO_FATAL_FAILURE(EnterWith(engine, server, id, LoginRecord(mapId, 106.0f, 106.0f), main));
-        controller = dynamic_cast<KMainPlayerController*>(main->GetPlayerController());
+        controller = MainPlayerControllerOf(main);
         ASSERT_NE(controller, nullptr);
     }
     // The end of a connected test: the server stops, the camera goes

@@ -1,6 +1,7 @@
 #include "GameScopes.h"
 
 #include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerController.h"
 
 MainPlayerScope::MainPlayerScope(KPlayerBase* player) : m_pPrevious(KPlayerBase::s_pMainPlayer) {
     KPlayerBase::s_pMainPlayer = player;
@@ -9,3 +10,7 @@ MainPlayerScope::MainPlayerScope(KPlayerBase* player) : m_pPrevious(KPlayerBase:
 MainPlayerScope::~MainPlayerScope() { KPlayerBase::s_pMainPlayer = m_pPrevious; }
 
 void MainPlayerScope::Set(KPlayerBase* player) { KPlayerBase::s_pMainPlayer = player; }
+
+KMainPlayerController* MainPlayerControllerOf(KPlayerBase* player) {
+    return player ? dynamic_cast<KMainPlayerController*>(player->GetPlayerController()) : nullptr;
+}

@@ -19,6 +19,7 @@
 #include "base/SysFunctionManager.h"
 #include "base/StringInfoManager.h"
 
+class KMainPlayerController;
 class KPlayerBase;
 
 // Installs a switch record of its own (every value 0) as the switch
@@ -95,3 +96,8 @@ public:
 private:
     KPlayerBase* m_pPrevious;
 };
+
+// The player's controller when it is the main player's, or null: for a
+// fixture that holds the player by pointer and does not include the
+// player's header.
+KMainPlayerController* MainPlayerControllerOf(KPlayerBase* player);

@@ -11,10 +11,9 @@
 #include "ResourceTestSupport.h"
 #include "character/PlayerHeadInfo.h"
 #include "pawn/KNPCBase.h"
-#include "pawn/KPlayerBase.h"
-#include "pawn/KPlayerController.h"
 #include "ui/KWindowManager.h"
 
+class KPlayerBase;
 class WindowTestScope;
 #include "world/NPCManager.h"
 
@@ -97,25 +96,9 @@ public:
             delete pawn;
         }
     }
-    KPlayerBase* Player(const char16_t* name, uint8_t level, uint64_t id) {
-        auto* player = new KPlayerBase;
-        player->m_bDestroyed = 0;
-        player->SetupProperties();
-        player->InitProperties();
-        auto* controller = new KPlayerController;
-        controller->SetPawn(player);
-        player->SetController(controller);
-        controller->Init();
-        player->m_strName = name;
-        player->SetPlayerLev(level);
-        player->m_nObjectID = int64_t(id);
-        const uint16_t box[4] = {200, 20, 20, 0};  // 20 units high
-        player->SetupCollectionDataBox(box);
-        // As the login and spawn records do once the name is known.
-        player->GetPlayerHeadInfo()->UpdateHeadInfoData();
-        m_vecPawns.push_back(player);
-        return player;
-    }
+    // A player named `name` of level `level` and object id `id`, with its
+    // controller and head info.
+    KPlayerBase* Player(const char16_t* name, uint8_t level, uint64_t id);
     KNPCBase* NPC(const char16_t* name, uint16_t level, uint64_t id, SNPCData* data) {
         auto* npc = new KNPCBase;
         npc->m_bDestroyed = 0;

@@ -14,7 +14,8 @@
 #include "character/PlayerAttrManager.h"
 #include "core/KBasicString.h"
 #include "items/ItemManager.h"
-#include "pawn/KPlayerBase.h"
+
+class KPlayerBase;
 
 inline constexpr const char16_t* kSampleLookChecker = u"TEXTURE5000.CHECKER";
 // The cape of the sample tree (the cloak item of the look tests).
@@ -82,15 +83,4 @@ inline void InstallSampleTreeLook(CItemManager& items, CPlayerAttrManager& attrs
 // A player pawn of the installed look: created, set up and given the
 // character type's default model (its resources not loaded yet); null when
 // the model cannot be built.
-inline KPlayerBase* NewSampleLookPlayer(uint8_t characterType) {
-    auto* player = static_cast<KPlayerBase*>(KObject::CreateObject(KRUNTIME_CLASS(KPlayerBase)));
-    if (!player) return nullptr;
-    player->SetupProperties();
-    player->InitProperties();
-    player->SetCharacterType(characterType);
-    if (player->InitMeshData() != 0) {
-        player->Destroy();
-        return nullptr;
-    }
-    return player;
-}
+KPlayerBase* NewSampleLookPlayer(uint8_t characterType);
