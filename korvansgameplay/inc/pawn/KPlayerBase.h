@@ -93,6 +93,14 @@ SPlayerDeityState* KPlayerAreaState<SPlayerDeityState>::New();
 template <>
 void KPlayerAreaState<SPlayerDeityState>::Delete(SPlayerDeityState* pState);
 
+// The guild's state (guild/PlayerGuildState.h) and its records.
+struct SPlayerGuildState;
+struct SGuildCapeData;
+template <>
+SPlayerGuildState* KPlayerAreaState<SPlayerGuildState>::New();
+template <>
+void KPlayerAreaState<SPlayerGuildState>::Delete(SPlayerGuildState* pState);
+
 // One entry of the life-skill list: the product type (5 for an empty
 // slot), the level (1 when newly learned) and the experience.
 struct SLifeSkillEntry {
@@ -1779,11 +1787,8 @@ public:
     // 0 when no open window forbids using the item, else a result code
     // (least form: 0; the windows that forbid items come with them).
     int32_t CheckUIUsable(uint32_t itemId) const;
-    // The guild-cape records (46/27, 46/28 fill them when they come): the
-    // guild each cape item belongs to, by the item's nSpecialListIdx.
-    using SGuildCapeData = ::SGuildCapeData;
-    CHoledRecordList<SGuildCapeData> m_vecGuildCape;
-    const SGuildCapeData* GetGuildCapeData(int32_t index) const { return HoledRecordAt(m_vecGuildCape, index); }
+    // The guild-cape record of an item's nSpecialListIdx (GuildState().m_vecGuildCape), or null.
+    const SGuildCapeData* GetGuildCapeData(int32_t index) const;
     // The shortcut set in use (its cool-down timers and item links): with
     // ENABLEMULTIPLEJOB, the current career slot's own set (slot 0 is the
     // player's first set); otherwise the player's one set.
@@ -2032,7 +2037,7 @@ public:
     void DelItemCoolDown(uint32_t itemId);
 
     // Kept here for the messages that set them.
-    void SetShowSlogan(int32_t show) { m_bShowSlogan = show; }
+    void SetShowSlogan(int32_t show);
     // Keeps the slogan and puts it on the name plate in white.
     void SetSloganText(const KBasicString& text);
     // Stores the consciousness and refreshes the guard-key panel.
@@ -2041,13 +2046,6 @@ public:
     const SExpKeySlotData* GetExpKeySlot() const;
     // Whether a key sits in the experience key slot.
     bool IsExpKeySlotSetup() const;
-    // The guild storage's daily counters (44/29 sets them; the take
-    // requests raise them): items and gold taken, the hour of the last raise.
-    uint16_t m_wGStorageItemTaken = 0;
-    uint32_t m_dwGStorageGoldTaken = 0;
-    uint32_t m_dwGStorageQuotaHour = 0;
-    int32_t m_bShowSlogan = 0;
-    KBasicString m_strSloganText;
     uint16_t m_wPVPInfo = 0;  // the PVP value's 16 bits (-10000..10000)
     int32_t m_nConsciousness = 0;
     uint8_t m_byWalkFlag = 0;               // extra walkability bits (35/2)
@@ -2170,19 +2168,19 @@ public:
 
     // Head info: the player's head info is its name plate.
     CHeadInfo* GetHeadInfo() override;
-    // Head info: the guild line, emblem and the extra gauge of the name plate and state window (least forms).
-    KBasicString m_strGuildName;     // empty: in no guild
-    int32_t m_nGuildLevel = 0;
-    uint16_t m_wGuildCapeID = 0;
+    // The guild line and emblem of the name plate, the guild storage's
+    // counters, the slogan, the guild capes and guild skills
+    // (guild/PlayerGuildState.h).
+    KPlayerAreaState<SPlayerGuildState> m_GuildState;
+    SPlayerGuildState& GuildState() { return *m_GuildState; }
+    const SPlayerGuildState& GuildState() const { return *m_GuildState; }
+    // Head info: the extra gauge of the name plate and state window (least forms).
     // The cached badge texture of the player's guild (the head info's
     // emblem); null while none has come.
     KTexture* GetGuildCapeIcon() const;
     // ---- guild records (KPlayerBase_GamePlay_Guild.cpp) ----
-    int32_t m_bInGuild = 0;                            // 1 while in a guild
     const struct SGuildIcon* m_pGuildIconRecord = nullptr;  // the guild manager's badge (not owned)
-    int32_t m_bUploadGuildIconPending = 0;             // main player: a badge upload awaits its 26/37
-    int32_t m_bShowBulletinWithGuildInfo = 0;          // main player: show the bulletin with the next 26/11
-    void SetGuildName(const KBasicString& name) { m_strGuildName = name; }
+    void SetGuildName(const KBasicString& name);
     // Shows the badge's texture on the worn cloak (null takes it off) and
     // makes its version the player's badge version.
     void SetGuildCapeIcon(const struct SGuildIcon* icon);
@@ -2251,13 +2249,8 @@ public:
     int32_t m_nSkillTreeRefreshes = 0;
 
     // Guild skills (nothing, or 0, while ENABLEGUILDSKILL is off): the
-    // guild's skills the player knows of (guild-skill kind 0) and the
-    // player's own (kind 1), each (id, level).
-    struct SGuildSkill {
-        int32_t nSkillID = 0;
-        int32_t nLevel = 0;
-        bool operator==(const SGuildSkill&) const = default;
-    };
+    // guild's skills the player knows of and its own, each (id, level), in
+    // GuildState().
     // A new level of a guild skill: the entry of the id (the guild's list,
     // then the player's own) gets it, else the row's kind files a new one.
     // 0, or the row's kind - 1 for a kind that files nowhere.
@@ -2274,8 +2267,6 @@ public:
     int32_t IsAlreadyLearnedGuildSkill(uint16_t skillId, uint8_t level);
     // The guild-skill rules of a skill check: 1, the rank's refusal or 22.
     int CheckGuildSkill(const SSkillAttr& skill);
-    KVector<SGuildSkill> m_vecGuildSkill;
-    KVector<SGuildSkill> m_vecPersonalGuildSkill;
 
     // ---- the player's pet records and main type 82 ----
     // The pet list, the pet on duty, the summoned pets and the rest of the

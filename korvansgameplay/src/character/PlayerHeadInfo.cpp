@@ -9,6 +9,7 @@
 #include "base/PvpHooks.h"
 #include "base/PvpPrestigeHooks.h"
 #include "base/TeamInfoHooks.h"
+#include "guild/PlayerGuildState.h"
 #include "pawn/KPlayerBase.h"
 #include "pawn/KPlayerController.h"
 #include "render/KRenderInterface.h"
@@ -67,7 +68,7 @@ CPlayerHeadInfo::~CPlayerHeadInfo() {
 
 KPlayerBase* CPlayerHeadInfo::Player() const { return static_cast<KPlayerBase*>(m_pOwner); }
 
-bool CPlayerHeadInfo::IsShowSlogan() const { return Player()->m_bShowSlogan != 0; }
+bool CPlayerHeadInfo::IsShowSlogan() const { return Player()->GuildState().m_bShowSlogan != 0; }
 
 // ---- frame ----------------------------------------------------------------------------
 
@@ -183,8 +184,8 @@ void CPlayerHeadInfo::RenderTitle(KViewport* viewport) {
     }
     m_nLastNameAlpha = m_NameColour.a;
     PlateOutline(outline);
-    m_bShowSecondLine = player->m_strGuildName.IsEmpty() ? 0 : 1;
-    if (m_bShowSecondLine) m_strSecondLine.sprintf(u"  [%s]  ", player->m_strGuildName.c_str());
+    m_bShowSecondLine = player->GuildState().m_strGuildName.IsEmpty() ? 0 : 1;
+    if (m_bShowSecondLine) m_strSecondLine.sprintf(u"  [%s]  ", player->GuildState().m_strGuildName.c_str());
     const float s = m_fScale;
     const KVector3 right = CameraRight(viewport);
     const KVector3 up = CameraUp(viewport);
@@ -215,8 +216,8 @@ void CPlayerHeadInfo::RenderTitle(KViewport* viewport) {
         const float off = float(int32_t(float(w / 2) * 0.1f + 2.0f));
         KVector3 emblem = p - right * (off * s) - up * (2.4f * s);
         if (!m_strTitle.IsEmpty()) emblem = emblem - up * (2.4f * s);
-        if (player->m_nGuildLevel >= 2) {
-            if (player->m_wGuildCapeID != 0) {
+        if (player->GuildState().m_nGuildLevel >= 2) {
+            if (player->GuildState().m_wGuildCapeID != 0) {
                 // The guild's badge from the manager's cache; nothing while
                 // it has not come yet.
                 if (KTexture* badge = player->GetGuildCapeIcon(); badge && g_KRenderInterface)

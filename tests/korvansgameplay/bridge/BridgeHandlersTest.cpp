@@ -24,6 +24,7 @@
 #include "ValueScope.h"
 #include "chat/KOrvanChannelSetDlg.h"
 #include "deity/PlayerDeityState.h"
+#include "guild/PlayerGuildState.h"
 #include "ui/KOrvansWindowManager.h"
 #include "pawn/KPlayerBase.h"
 #include "trade/NpcTradeManager.h"
@@ -210,10 +211,10 @@ TEST_F(BridgeHandlersTest, StateTheHandlersKeep) {
     // 60: a slogan to the end of what was received, and hidden again.
     std::vector<uint8_t> slogan = Payload(kOtherId, {1, 0, 0, 0, 'H', 0, 'i', 0, '!', 0}, 0);
     EXPECT_EQ(Send(eMainFuncType_ShowSlogan, 0, slogan), 0);
-    EXPECT_EQ(m_Other.m_bShowSlogan, 1);
-    EXPECT_EQ(m_Other.m_strSloganText, u"Hi!");
+    EXPECT_EQ(m_Other.GuildState().m_bShowSlogan, 1);
+    EXPECT_EQ(m_Other.GuildState().m_strSloganText, u"Hi!");
     EXPECT_EQ(Send(eMainFuncType_ShowSlogan, 0, Payload(kOtherId, {0}, 9)), 0);
-    EXPECT_EQ(m_Other.m_bShowSlogan, 0);
+    EXPECT_EQ(m_Other.GuildState().m_bShowSlogan, 0);
 
     // 35/2: the walk-flag byte of a player.
     EXPECT_EQ(Send(eMainFuncType_Move, 2, Payload(kOtherId, {0x24})), 0);
