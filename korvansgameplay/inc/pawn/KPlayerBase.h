@@ -33,7 +33,6 @@
 #include "bridge/GameMessage.h"
 #include "core/KVector.h"
 #include "items/CompItemData.h"
-#include "pawn/StallItem.h"
 #include "pawn/KPawnBase.h"
 #include "pawn/KPlayerAreaState.h"
 #include "pawn/PlayerProgress.h"
@@ -93,13 +92,16 @@ SPlayerDeityState* KPlayerAreaState<SPlayerDeityState>::New();
 template <>
 void KPlayerAreaState<SPlayerDeityState>::Delete(SPlayerDeityState* pState);
 
-// The guild's state (guild/PlayerGuildState.h) and its records.
-struct SPlayerGuildState;
+// The guild's, stall's and trade's states (guild/, trade/Player<Area>State.h).
 struct SGuildCapeData;
-template <>
-SPlayerGuildState* KPlayerAreaState<SPlayerGuildState>::New();
-template <>
-void KPlayerAreaState<SPlayerGuildState>::Delete(SPlayerGuildState* pState);
+struct SStallItem;
+struct SStallPurchase;
+struct SPlayerGuildState;
+template <> SPlayerGuildState* KPlayerAreaState<SPlayerGuildState>::New();
+template <> void KPlayerAreaState<SPlayerGuildState>::Delete(SPlayerGuildState* pState);
+struct SPlayerTradeState;
+template <> SPlayerTradeState* KPlayerAreaState<SPlayerTradeState>::New();
+template <> void KPlayerAreaState<SPlayerTradeState>::Delete(SPlayerTradeState* pState);
 
 // One entry of the life-skill list: the product type (5 for an empty
 // slot), the level (1 when newly learned) and the experience.
@@ -869,11 +871,11 @@ public:
     // Rate value A (36/4 type 12, spawn records).
     float m_fRateValueA = 0.0f;
     uint8_t m_byArmyRank = 0;
-    uint16_t m_wStallState = 0;
-    // The stall block of 36/4 type 8: owner, stall name, stall message.
-    uint64_t m_qwStallOwnerID = 0;
-    KBasicString m_strStallName;
-    KBasicString m_strStallMessage;
+    // The stall's look, name and message, for the areas below trade (trade/KPlayerBase_GamePlay_Stall.cpp).
+    uint16_t GetStallState() const;
+    void SetStallState(uint16_t state);
+    const KBasicString& GetStallName() const;
+    const KBasicString& GetStallMessage() const;
     uint8_t m_bPawnFlag = 0;
     // 36/2: shown battleground keys (255 none).
     uint8_t m_byDisplayKeyNum = 255;
@@ -1549,15 +1551,13 @@ public:
     int S2CSetLifeSkillExp(CMessageReader& message);
     int S2CLearnMiscSkill(CMessageReader& message);
     int S2CInitLifeSkillExp(CMessageReader& message);
-    // ---- trade between players (KPlayerBase_GamePlay_P2PTrade.cpp; docs/trade.md) ----
+    // ---- trade between players (trade/KPlayerBase_GamePlay_P2PTrade.cpp; docs/trade.md) ----
     // Both sides' steps (EPCTOPCTRADE_STEP, 100 idle .. 103 committed), kept
     // on the local player.
-    int32_t m_nMyPCTOPCTradeStep = 100;
-    int32_t m_nOtherPCTOPCTradeStep = 100;
-    int32_t GetMyPCTOPCTradeStep() const { return m_nMyPCTOPCTradeStep; }
-    int32_t GetOtherPCTOPCTradeStep() const { return m_nOtherPCTOPCTradeStep; }
-    void SetMyPCTOPCTradeStep(int32_t step) { m_nMyPCTOPCTradeStep = step; }
-    void SetOtherPCTOPCTradeStep(int32_t step) { m_nOtherPCTOPCTradeStep = step; }
+    int32_t GetMyPCTOPCTradeStep() const;
+    int32_t GetOtherPCTOPCTradeStep() const;
+    void SetMyPCTOPCTradeStep(int32_t step);
+    void SetOtherPCTOPCTradeStep(int32_t step);
     // Set by the mini-game windows: invitations are answered busy
     // (MiniGameState().m_bLittleGameBusy).
     int32_t IsLittleGameBusy() const;
@@ -2381,14 +2381,11 @@ public:
     // ---- what the fight and the player states read (least forms) ----
     // The player-killing value: -10 or lower makes the player attackable.
     int16_t m_sPKValue = 0;
-    // ---- stalls and portable trade (KPlayerBase_GamePlay_Stall.cpp; docs/trade.md) ----
-    // The stall list (20 places, every player), the main player's backup of
-    // it (taken when his stall closes) and his portable trade list (10).
-    KVector<SStallItem*> m_vecStallItem;
-    KVector<SStallItem*> m_vecStallItemTemp;
-    KVector<SStallItem*> m_vecPortableTrade;
-    // The stall places the main player may use (47/12 kind 1).
-    uint8_t m_byStallSize = 0;
+    // ---- stalls and portable trade (trade/KPlayerBase_GamePlay_Stall.cpp; docs/trade.md) ----
+    // The stall, its lists and places, the trade steps (trade/PlayerTradeState.h).
+    KPlayerAreaState<SPlayerTradeState> m_TradeState;
+    SPlayerTradeState& TradeState() { return *m_TradeState; }
+    const SPlayerTradeState& TradeState() const { return *m_TradeState; }
     static constexpr int32_t kStallListSize = 20, kPortableTradeSize = 10;
     // The stall-kind codes of ShowItemResponseError.
     static constexpr int32_t kStallBuyErrorKind = 22, kStallErrorKind = 23, kPortableTradeErrorKind = 88;
@@ -2425,13 +2422,7 @@ public:
     int C2SKeepStall(uint8_t kind);
     // 47/2: opens the stall with the occupied usable places.
     int C2SStallItem(const KBasicString& name, const KBasicString& message);
-    // 47/4: buys from a stall (place, count, two bytes, item id).
-    struct SStallPurchase {
-        uint8_t byPlace = 0;
-        uint8_t byCount = 0;
-        uint16_t wReserved = 0;
-        uint32_t unItemID = 0;
-    };
+    // 47/4: buys from a stall (SStallPurchase, trade/PlayerTradeState.h).
     static constexpr int64_t kStallTradeLimit = 2140000000;
     int C2SStallTrade(const SStallPurchase& purchase, uint64_t ownerId);
     // 47/7: no longer views the stall.

@@ -309,10 +309,10 @@ void CPlayerHeadInfo::RenderStall(KViewport* viewport) {
     const float fx = english ? 0.9f : 1.0f, fy = english ? 1.2f : 1.0f, fz = english ? 1.4f : 1.0f;
     p = p + up * (4.4f * s * fx) + right * (1.2f * s * fz);
     const float distance = CameraDistance(viewport);
-    DrawWorldText(viewport, p, player->m_strStallName, KColor{255, 255, 255, 0}, 0, 0.95f * s, distance);
+    DrawWorldText(viewport, p, player->GetStallName(), KColor{255, 255, 255, 0}, 0, 0.95f * s, distance);
     p = p - dir * 0.1f - up * (1.3f * s * fy);
     KVector<KBasicString> lines;
-    SplitStallMessage(player->m_strStallMessage, lines);
+    SplitStallMessage(player->GetStallMessage(), lines);
     for (int32_t i = 0; i < lines.Count(); ++i) {
         DrawWorldText(viewport, p, lines[i], KColor{255, 0, 255, 0}, 0, 0.95f * s, distance);
         p = p - up * (1.3f * s);

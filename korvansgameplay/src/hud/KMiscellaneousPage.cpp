@@ -206,7 +206,7 @@ void KMiscellaneousPage::UpdateSubLineData() {
         const SEntry& entry = m_vecEntries[size_t(e)];
         int32_t picture = entry.nPicture;
         if (entry.nType == 1) {
-            const uint16_t look = player ? player->m_wStallState : kPlainStall;
+            const uint16_t look = player ? player->GetStallState() : kPlainStall;
             if (look != kPlainStall) {
                 const int32_t kind = TransStallState2IBFunc(look);
                 if (kind == kNoKind) return;  // the remaining rows stay hidden
