@@ -92,7 +92,8 @@ SPlayerDeityState* KPlayerAreaState<SPlayerDeityState>::New();
 template <>
 void KPlayerAreaState<SPlayerDeityState>::Delete(SPlayerDeityState* pState);
 
-// The guild's, stall's and trade's states (guild/, trade/Player<Area>State.h).
+// The guild's, stall's and trade's and battles' states (guild/, trade/,
+// team/Player<Area>State.h).
 struct SGuildCapeData;
 struct SStallItem;
 struct SStallPurchase;
@@ -102,6 +103,9 @@ template <> void KPlayerAreaState<SPlayerGuildState>::Delete(SPlayerGuildState* 
 struct SPlayerTradeState;
 template <> SPlayerTradeState* KPlayerAreaState<SPlayerTradeState>::New();
 template <> void KPlayerAreaState<SPlayerTradeState>::Delete(SPlayerTradeState* pState);
+struct SPlayerTeamState;
+template <> SPlayerTeamState* KPlayerAreaState<SPlayerTeamState>::New();
+template <> void KPlayerAreaState<SPlayerTeamState>::Delete(SPlayerTeamState* pState);
 
 // One entry of the life-skill list: the product type (5 for an empty
 // slot), the level (1 when newly learned) and the experience.
@@ -403,7 +407,7 @@ public:
     // the login record's layout); the record must hold 248 bytes.
     void SetRateValues(const uint8_t* record, int32_t length);
     int S2CSetBattleGroundState(CMessageReader& payload);
-    uint16_t GetBattleGroundState() const { return m_wBattleGroundState; }
+    uint16_t GetBattleGroundState() const;
     // The 100-byte battle entries of the battle record in the order they are
     // listed: by their first 16-bit field (little-endian), rising; entries
     // with equal keys keep the order they came in.
@@ -818,8 +822,10 @@ public:
     // unless some backpack page is forbidden.
     int32_t GetBackpackEmptyGridNum_NoIB() const;
     int32_t GetBackpackGridNum_NoBattleIB() const;
-    uint32_t m_dwBattleScore = 0;
-    uint16_t m_wBattleGroundState = 0;
+    // The battle score and state, battle information, army rank (team/PlayerTeamState.h).
+    KPlayerAreaState<SPlayerTeamState> m_TeamState;
+    SPlayerTeamState& TeamState() { return *m_TeamState; }
+    const SPlayerTeamState& TeamState() const { return *m_TeamState; }
     int32_t m_nBranchNumber = 0;
     uint8_t m_byFollowMission = 0;
     // 25: item lists.
@@ -870,7 +876,6 @@ public:
     int32_t m_nMP = 0;
     // Rate value A (36/4 type 12, spawn records).
     float m_fRateValueA = 0.0f;
-    uint8_t m_byArmyRank = 0;
     // The stall's look, name and message, for the areas below trade (trade/KPlayerBase_GamePlay_Stall.cpp).
     uint16_t GetStallState() const;
     void SetStallState(uint16_t state);
@@ -1245,8 +1250,6 @@ public:
     float m_fCircleRadius = 0.0f;
     // Drawn by Render while the GM sphere flag or "!ShowCircle" is on.
     void ShowGMGoundingSphere(KActor* actor);
-    // The battle-information value ("!BattleInfo").
-    int32_t m_nBattleInfo = 0;
 
     int C2SIBShopNewSession_NewIB(int32_t funcType);
     int C2SNewSessionGuideInfo(int32_t funcType);

@@ -17,6 +17,7 @@
 #include "resources/KTexture.h"
 #include "resources/KTextureAnim.h"
 #include "scene/KViewport.h"
+#include "team/PlayerTeamState.h"
 
 namespace {
 
@@ -371,7 +372,7 @@ void CPlayerHeadInfo::UpdatePVPShowData() {
 void CPlayerHeadInfo::UpdateShowArmyRank() {
     KPlayerBase* player = Player();
     KBasicString rank;
-    if (STeamInfoHooks::ExploitRankName(player->m_byArmyRank, rank) && !rank.IsEmpty())
+    if (STeamInfoHooks::ExploitRankName(player->TeamState().m_byArmyRank, rank) && !rank.IsEmpty())
         m_strName.sprintf(u"[%s]%s", rank.c_str(), player->m_strName.c_str());
     else
         m_strName = player->m_strName;

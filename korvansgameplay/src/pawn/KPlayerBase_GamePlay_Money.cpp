@@ -21,6 +21,7 @@
 #include "render/KBoardTransition.h"
 #include "render/KRenderInterface.h"
 #include "render/TransitionManager.h"
+#include "team/PlayerTeamState.h"
 #include "ui/KOrvanGuideTipDlg.h"
 #include "ui/KOrvansWindowManager.h"
 #include "ui/KWindowManager.h"
@@ -123,8 +124,8 @@ int KPlayerBase::S2CSetBattleScore(CMessageReader& message) {
         DropMoneyShort(u"KPlayerBase::S2CSetBattleScore", message);
         return -1;
     }
-    const uint32_t before = m_dwBattleScore;
-    m_dwBattleScore = score;
+    const uint32_t before = TeamState().m_dwBattleScore;
+    TeamState().m_dwBattleScore = score;
     ShowChange(*this, before, score, 59201, 59202);
     if (CModifyManager::Exists()) CModifyManager::Instance()->RecvAllUpdateMessage(this, 25);
     return 0;

@@ -22,6 +22,7 @@
 #include "pawn/KPlayerController.h"
 #include "skills/StateManager.h"
 #include "skills/TurnManager.h"
+#include "team/PlayerTeamState.h"
 #include "team/TeamSignManager.h"
 #include "base/StringInfoManager.h"
 #include "ui/KDialogBase.h"
@@ -347,7 +348,7 @@ int KPlayerBase::UpdateOtherPlayerData(CMessageReader& message, CMessageReader* 
     m_fRateValueA = record.fRateValueA;
     m_fMoveSpeed = record.fMoveSpeed;
     m_abyBaseRecord[6] = record.byLevel;
-    m_byArmyRank = record.byArmyRank;
+    TeamState().m_byArmyRank = record.byArmyRank;
     // The army rank is the exploit rank the character pages and tips read.
     m_byExploitRank = record.byArmyRank;
     const int16_t pvp = record.sPVPValue;

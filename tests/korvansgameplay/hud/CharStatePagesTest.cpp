@@ -20,6 +20,7 @@
 #include "pawn/KPlayerController.h"
 #include "pawn/PlayerProgress.h"
 #include "team/BattleGroundManager.h"
+#include "team/PlayerTeamState.h"
 #include "trade/PlayerTradeState.h"
 #include "ui/KItemPicture.h"
 #include "world/MapManager.h"
@@ -386,7 +387,7 @@ TEST_F(LifeSkillPageTest, TheDetailLinesStayEmptyWithoutABattleScore) {
     EXPECT_EQ(page->m_pScoreLabel->GetStaticText(0).View(), u"");
     EXPECT_EQ(page->m_pBonusLabel->GetStaticText(0).View(), u"12");
     // A score with a rank id that has no record: the rank stays empty.
-    Player().m_dwBattleScore = 345;
+    Player().TeamState().m_dwBattleScore = 345;
     page->UpdateSubDetailData();
     EXPECT_EQ(page->m_pExploitLabel->GetStaticText(0).View(), u"");
     EXPECT_EQ(page->m_pScoreLabel->GetStaticText(0).View(), u"345");

@@ -52,6 +52,7 @@
 #include "base/StringInfoManager.h"
 #include "base/PlayerWindowHooks.h"
 #include "base/PlayerPetHooks.h"
+#include "team/PlayerTeamState.h"
 #include "team/TeamSignManager.h"
 #include "trade/PlayerTradeState.h"
 #include "ui/KOrvansWindowManager.h"
@@ -336,7 +337,7 @@ TEST_F(PlayerLookTest, TheMainPlayerTakesTheRecordedLoginRecordsValues) {
     EXPECT_EQ(m_pPlayer->GetCharacterType(), 1);
     EXPECT_EQ(m_pPlayer->m_CharRecord.byLoginValue, b[7]);
     EXPECT_EQ(m_pPlayer->m_nBranchNumber, b[46]);
-    EXPECT_EQ(m_pPlayer->m_wBattleGroundState, b[47]);
+    EXPECT_EQ(m_pPlayer->TeamState().m_wBattleGroundState, b[47]);
     EXPECT_EQ(m_pPlayer->m_byGeneralPotentialLev, b[210]);
     EXPECT_EQ(m_pPlayer->m_nTutorialState, b[211]);
     EXPECT_EQ(m_pPlayer->m_byHPPotentialLev, b[212]);
@@ -350,7 +351,7 @@ TEST_F(PlayerLookTest, TheMainPlayerTakesTheRecordedLoginRecordsValues) {
         for (int32_t bit = 0; bit < 8 * KPlayerBase::kGameFunctionFlagBytes[g]; ++bit)
             ASSERT_EQ(m_pPlayer->GetGameFunctionFlag(g, bit), (b[groupAt[g] + size_t(bit / 8)] >> (bit % 8)) & 1)
                 << "group " << g << " bit " << bit;
-    EXPECT_EQ(m_pPlayer->m_dwBattleScore, LookLe32At(b, 248));
+    EXPECT_EQ(m_pPlayer->TeamState().m_dwBattleScore, LookLe32At(b, 248));
     EXPECT_EQ(m_pPlayer->m_CharRecord.dwBonusPoint, LookLe32At(b, 252));
     EXPECT_EQ(uint64_t(m_pPlayer->m_nGold), LookLe64At(b, 256));
     EXPECT_EQ(uint64_t(m_pPlayer->m_nSilver), LookLe64At(b, 264));

@@ -28,6 +28,7 @@
 #include "pawn/KPlayerBase.h"
 #include "render/KBoardTransition.h"
 #include "render/TransitionManager.h"
+#include "team/PlayerTeamState.h"
 #include "ui/KOrvansWindowManager.h"
 #include "ui/KWindowManager.h"
 
@@ -564,14 +565,14 @@ TEST_F(PlayerProgressTest, MoneyChecksAndTheCap) {
 }
 
 TEST_F(PlayerProgressTest, ABattleScoreFallShowsTheDifference) {
-    m_Player.m_dwBattleScore = 5;
+    m_Player.TeamState().m_dwBattleScore = 5;
     NewChatLines();
     std::vector<uint8_t> m(12, 0);
     for (int i = 0; i < 8; ++i) m[size_t(i)] = uint8_t(kPlayerId >> (8 * i));
     m[8] = 3;
     CMessageReader reader(m.data(), m.size());
     ASSERT_EQ(m_Player.S2CSetBattleScore(reader), 0);
-    EXPECT_EQ(m_Player.m_dwBattleScore, 3u);
+    EXPECT_EQ(m_Player.TeamState().m_dwBattleScore, 3u);
     EXPECT_EQ(NewChatLines(), (std::vector<std::u16string>{u"Score -2"}));
 }
 
