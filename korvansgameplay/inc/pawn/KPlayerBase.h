@@ -92,8 +92,8 @@ SPlayerDeityState* KPlayerAreaState<SPlayerDeityState>::New();
 template <>
 void KPlayerAreaState<SPlayerDeityState>::Delete(SPlayerDeityState* pState);
 
-// The guild's, stall's and trade's and battles' states (guild/, trade/,
-// team/Player<Area>State.h).
+// The guild's, stall's and trade's, battles' and chat ban's states (guild/,
+// trade/, team/, chat/Player<Area>State.h).
 struct SGuildCapeData;
 struct SStallItem;
 struct SStallPurchase;
@@ -106,6 +106,9 @@ template <> void KPlayerAreaState<SPlayerTradeState>::Delete(SPlayerTradeState* 
 struct SPlayerTeamState;
 template <> SPlayerTeamState* KPlayerAreaState<SPlayerTeamState>::New();
 template <> void KPlayerAreaState<SPlayerTeamState>::Delete(SPlayerTeamState* pState);
+struct SPlayerChatState;
+template <> SPlayerChatState* KPlayerAreaState<SPlayerChatState>::New();
+template <> void KPlayerAreaState<SPlayerChatState>::Delete(SPlayerChatState* pState);
 
 // One entry of the life-skill list: the product type (5 for an empty
 // slot), the level (1 when newly learned) and the experience.
@@ -2636,6 +2639,8 @@ public:
     // The PVP value held to +-10,000 (the evil-title tint follows it).
     void SetPVPInfo(int32_t value);
     int16_t GetPVPInfo() const { return int16_t(m_wPVPInfo); }
+    // The chat ban of 36/4 type 41, a timed one counted down (chat/ChatManager_Send.cpp).
+    void SetChatBan(uint8_t state, double seconds);
     void TickChatBanTime(double dt);
     // Sign-in flags of the main player's block (ENABLESIGN).
     static constexpr int32_t kSignFlagCount = 1024;
@@ -2648,8 +2653,10 @@ public:
     uint8_t m_byKeyChip = 0;
     uint16_t m_wActorMask = 0xFFFF;  // 36/4 type 34: 0x8080 while masked
     int32_t m_nBonus = 0;
-    uint8_t m_byChatBanState = 0;  // 0 none, 1 timed, 2 permanent
-    double m_dChatBanTime = 0.0;
+    // The chat ban's state and time left (chat/PlayerChatState.h).
+    KPlayerAreaState<SPlayerChatState> m_ChatState;
+    SPlayerChatState& ChatState() { return *m_ChatState; }
+    const SPlayerChatState& ChatState() const { return *m_ChatState; }
     uint8_t m_abySignFlag[kSignFlagCount / 8] = {};
     // The rest of the main player's sign-in record (79/1, 79/2): the last
     // sign-in date (year less 1900, month 0-11, day 1-31, one unused byte),

@@ -270,18 +270,8 @@ int KPlayerBase::S2CSetChatBan(CMessageReader& payload) {
         return -1;
     }
     if (!m_bMainPlayer) return 0;
-    m_byChatBanState = state;
-    m_dChatBanTime = double(seconds);
+    SetChatBan(state, double(seconds));
     return 0;
-}
-
-void KPlayerBase::TickChatBanTime(double dt) {
-    if (m_byChatBanState != 1) return;
-    m_dChatBanTime -= dt;
-    if (m_dChatBanTime <= 0.0) {
-        m_byChatBanState = 0;
-        m_dChatBanTime = 0.0;
-    }
 }
 
 // ---------------------------------------------------------------- sign-in flags

@@ -23,6 +23,7 @@
 #include "character/CareerManager.h"
 #include "character/PlayerAttrManager.h"
 #include "chat/KOrvanChannelSetDlg.h"
+#include "chat/PlayerChatState.h"
 #include "deity/PlayerDeityState.h"
 #include "files/KSystemConfig.h"
 #include "pawn/KPlayerBase.h"
@@ -624,7 +625,7 @@ TEST_F(PlayerProgressTest, TheBattlegroundSideNoticeIsABoardAndTheBonusRefreshes
 
 TEST_F(PlayerProgressTest, ATimedChatBanCountsDownOnTheTicksItIsGiven) {
     ASSERT_EQ(Update(UpdatePayload(41, {{9, 1, 1}, {12, 90, 4}})), 0);
-    EXPECT_EQ(m_Player.m_byChatBanState, 1);
+    EXPECT_EQ(m_Player.ChatState().m_byChatBanState, 1);
     const struct {
         double dt;
         uint8_t state;
@@ -632,19 +633,19 @@ TEST_F(PlayerProgressTest, ATimedChatBanCountsDownOnTheTicksItIsGiven) {
     } steps[] = {{30.0, 1, 60.0}, {59.5, 1, 0.5}, {0.5, 0, 0.0}, {10.0, 0, 0.0}};
     for (const auto& s : steps) {
         m_Player.TickChatBanTime(s.dt);
-        EXPECT_EQ(m_Player.m_byChatBanState, s.state);
-        EXPECT_DOUBLE_EQ(m_Player.m_dChatBanTime, s.left);
+        EXPECT_EQ(m_Player.ChatState().m_byChatBanState, s.state);
+        EXPECT_DOUBLE_EQ(m_Player.ChatState().m_dChatBanTime, s.left);
     }
     // A permanent ban does not count down.
     ASSERT_EQ(Update(UpdatePayload(41, {{9, 2, 1}, {12, 5, 4}})), 0);
     m_Player.TickChatBanTime(100.0);
-    EXPECT_EQ(m_Player.m_byChatBanState, 2);
-    EXPECT_DOUBLE_EQ(m_Player.m_dChatBanTime, 5.0);
+    EXPECT_EQ(m_Player.ChatState().m_byChatBanState, 2);
+    EXPECT_DOUBLE_EQ(m_Player.ChatState().m_dChatBanTime, 5.0);
     // Another player's ban is not kept.
     ProgressPlayer other;
     other.m_bMainPlayer = 0;
     ASSERT_EQ(Update(other, UpdatePayload(41, {{9, 1, 1}, {12, 5, 4}})), 0);
-    EXPECT_EQ(other.m_byChatBanState, 0);
+    EXPECT_EQ(other.ChatState().m_byChatBanState, 0);
 }
 
 TEST_F(PlayerProgressTest, PvpValuesAreHeldToTenThousand) {
