@@ -92,8 +92,8 @@ SPlayerDeityState* KPlayerAreaState<SPlayerDeityState>::New();
 template <>
 void KPlayerAreaState<SPlayerDeityState>::Delete(SPlayerDeityState* pState);
 
-// The guild's, stall's and trade's, battles' and chat ban's states (guild/,
-// trade/, team/, chat/Player<Area>State.h).
+// The guild's, stall's and trade's, battles', chat ban's and sign-in's
+// states (guild/, trade/, team/, chat/, activity/Player<Area>State.h).
 struct SGuildCapeData;
 struct SStallItem;
 struct SStallPurchase;
@@ -109,6 +109,9 @@ template <> void KPlayerAreaState<SPlayerTeamState>::Delete(SPlayerTeamState* pS
 struct SPlayerChatState;
 template <> SPlayerChatState* KPlayerAreaState<SPlayerChatState>::New();
 template <> void KPlayerAreaState<SPlayerChatState>::Delete(SPlayerChatState* pState);
+struct SPlayerActivityState;
+template <> SPlayerActivityState* KPlayerAreaState<SPlayerActivityState>::New();
+template <> void KPlayerAreaState<SPlayerActivityState>::Delete(SPlayerActivityState* pState);
 
 // One entry of the life-skill list: the product type (5 for an empty
 // slot), the level (1 when newly learned) and the experience.
@@ -2642,8 +2645,7 @@ public:
     // The chat ban of 36/4 type 41, a timed one counted down (chat/ChatManager_Send.cpp).
     void SetChatBan(uint8_t state, double seconds);
     void TickChatBanTime(double dt);
-    // Sign-in flags of the main player's block (ENABLESIGN).
-    static constexpr int32_t kSignFlagCount = 1024;
+    // Sign-in flags of the main player's block (ENABLESIGN; activity/SignManager.cpp).
     void SetSignFlagUnfixDataByFlagID(int32_t flagId, bool on);
     bool GetSignFlagUnfixDataByFlagID(int32_t flagId) const;
     // The look record's boxes: 0, or -1 with zeros and a log line when the
@@ -2657,16 +2659,10 @@ public:
     KPlayerAreaState<SPlayerChatState> m_ChatState;
     SPlayerChatState& ChatState() { return *m_ChatState; }
     const SPlayerChatState& ChatState() const { return *m_ChatState; }
-    uint8_t m_abySignFlag[kSignFlagCount / 8] = {};
-    // The rest of the main player's sign-in record (79/1, 79/2): the last
-    // sign-in date (year less 1900, month 0-11, day 1-31, one unused byte),
-    // a value kept as received, and the three counters that unlock the
-    // sign-in prizes (A: type 2 rows, B: type 1, C: type 3).
-    uint8_t m_abyLastSignDate[4] = {};
-    uint32_t m_dwSignExtra = 0;
-    uint16_t m_wSignCountA = 0;
-    uint16_t m_wSignCountB = 0;
-    uint16_t m_wSignCountC = 0;
+    // The main player's sign-in flags, date and counters (activity/PlayerActivityState.h).
+    KPlayerAreaState<SPlayerActivityState> m_ActivityState;
+    SPlayerActivityState& ActivityState() { return *m_ActivityState; }
+    const SPlayerActivityState& ActivityState() const { return *m_ActivityState; }
     // The string id of the last progression text shown and the last sound
     // asked for (tests and the debug overlay read them).
     uint32_t m_dwLastProgressText = 0;

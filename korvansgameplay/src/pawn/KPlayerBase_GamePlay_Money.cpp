@@ -274,32 +274,6 @@ int KPlayerBase::S2CSetChatBan(CMessageReader& payload) {
     return 0;
 }
 
-// ---------------------------------------------------------------- sign-in flags
-
-void KPlayerBase::SetSignFlagUnfixDataByFlagID(int32_t flagId, bool on) {
-    if (!CSysFunctionManager::IsSwitchOn(FO_ENABLESIGN) || !s_pMainPlayer) return;
-    if (flagId < 0 || flagId >= kSignFlagCount) {
-        if (IsDebugOutputOn() && CStringInfoManager::Exists())
-            CStringInfoManager::Instance()->ShowGameMessage(
-                u"Debug: SetSignFlagUnfixDataByFlagID wFlagID(%d) >= SIGNDATAMAXSIZE(%d)", flagId, kSignFlagCount);
-        return;
-    }
-    uint8_t& byte = s_pMainPlayer->m_abySignFlag[flagId >> 3];
-    const uint8_t bit = uint8_t(1u << (flagId & 7));
-    byte = on ? uint8_t(byte | bit) : uint8_t(byte & ~bit);
-}
-
-bool KPlayerBase::GetSignFlagUnfixDataByFlagID(int32_t flagId) const {
-    if (!CSysFunctionManager::IsSwitchOn(FO_ENABLESIGN) || !s_pMainPlayer) return false;
-    if (flagId < 0 || flagId >= kSignFlagCount) {
-        if (IsDebugOutputOn() && CStringInfoManager::Exists())
-            CStringInfoManager::Instance()->ShowGameMessage(
-                u"Debug: GetSignFlagUnfixDataByFlagID wFlagID(%d) >= SIGNDATAMAXSIZE(%d)", flagId, kSignFlagCount);
-        return false;
-    }
-    return (s_pMainPlayer->m_abySignFlag[flagId >> 3] >> (flagId & 7)) & 1;
-}
-
 // ---------------------------------------------------------------- look-record queries
 
 namespace {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "GameTestFixture.h"
+#include "activity/PlayerActivityState.h"
 #include "character/ModifyManager.h"
 #include "GameTextTablesTestSupport.h"
 #include "KLogCapture.h"
@@ -661,12 +662,12 @@ TEST_F(PlayerProgressTest, PvpValuesAreHeldToTenThousand) {
 TEST_F(PlayerProgressTest, SignFlagsLiveInTheMainPlayersBlock) {
     EXPECT_FALSE(m_Player.GetSignFlagUnfixDataByFlagID(3));
     m_Player.SetSignFlagUnfixDataByFlagID(1023, true);
-    EXPECT_EQ(m_Player.m_abySignFlag[127], 0);  // the switch is off
+    EXPECT_EQ(m_Player.ActivityState().m_abySignFlag[127], 0);  // the switch is off
     Switches().Set(FO_ENABLESIGN, 1);
     ProgressPlayer other;
     other.m_bMainPlayer = 0;
     other.SetSignFlagUnfixDataByFlagID(1023, true);  // whichever pawn is asked
-    EXPECT_EQ(m_Player.m_abySignFlag[127], 0x80);
+    EXPECT_EQ(m_Player.ActivityState().m_abySignFlag[127], 0x80);
     EXPECT_TRUE(m_Player.GetSignFlagUnfixDataByFlagID(1023));
     m_Player.SetSignFlagUnfixDataByFlagID(1024, true);
     EXPECT_FALSE(m_Player.GetSignFlagUnfixDataByFlagID(1024));
