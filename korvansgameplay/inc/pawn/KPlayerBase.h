@@ -2051,12 +2051,13 @@ public:
     void SetSloganText(const KBasicString& text);
     // Stores the consciousness and refreshes the guard-key panel.
     void SetConsciousness(int32_t value);
+    // The consciousness (DeityState(); deity/KPlayerBase_GamePlay_Deity.cpp).
+    int32_t GetConsciousness() const;
     // The experience key slot's record, null until the server first names it.
     const SExpKeySlotData* GetExpKeySlot() const;
     // Whether a key sits in the experience key slot.
     bool IsExpKeySlotSetup() const;
     uint16_t m_wPVPInfo = 0;  // the PVP value's 16 bits (-10000..10000)
-    int32_t m_nConsciousness = 0;
     uint8_t m_byWalkFlag = 0;               // extra walkability bits (35/2)
     // The pawn of the controlled mob (65/2; null none; ForgetPawn drops it,
     // and so does the server's destroy order of its id).

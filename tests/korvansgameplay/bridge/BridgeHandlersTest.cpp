@@ -228,7 +228,7 @@ TEST_F(BridgeHandlersTest, StateTheHandlersKeep) {
     EXPECT_EQ(m_Other.m_wPVPInfo, 0x1234);
     // 32/8: consciousness.
     EXPECT_EQ(Send(eMainFuncType_DeityKey, 8, Payload(kOtherId, {7, 0, 0, 0, 1})), 0);
-    EXPECT_EQ(m_Other.m_nConsciousness, 7);
+    EXPECT_EQ(m_Other.DeityState().m_nConsciousness, 7);
     // 75 is nothing at all while guides are off.
     KLogCapture log;
     EXPECT_EQ(Send(eMainFuncType_Guide, 9, Payload(kMainId)), 0);

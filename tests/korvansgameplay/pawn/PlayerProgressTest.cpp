@@ -290,7 +290,7 @@ TEST_F(PlayerProgressTest, AFullDeityKeyReserveRefillsToTheNewLevel) {
         m_Player.SetPlayerLev(5);
         m_Player.SetConsciousness(c.before);
         ASSERT_EQ(Update(Exp(6, 1, 1)), 0);
-        EXPECT_EQ(m_Player.m_nConsciousness, c.after);
+        EXPECT_EQ(m_Player.DeityState().m_nConsciousness, c.after);
     }
 }
 
