@@ -13,6 +13,7 @@
 #include "core/KObject.h"
 #include "guild/GuildManager.h"
 #include "guild/GuildMessages.h"
+#include "guild/PlayerGuildState.h"
 #include "pawn/KPlayerBase.h"
 
 namespace {
@@ -56,7 +57,7 @@ struct GuildBenchWorld {
             if (!player) return false;
             player->S2CUpdateGuildName(payload, size);
             isMain = false;
-            inGuild = player->m_bInGuild != 0;
+            inGuild = player->GuildState().m_bInGuild != 0;
             return true;
         };
         SGuildPlayerHooks::s_pfnSetCapeIcon = [](uint64_t id, const SGuildIcon* icon) {

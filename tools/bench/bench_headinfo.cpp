@@ -17,6 +17,7 @@
 #include "character/PlayerHeadInfo.h"
 #include "core/ClassPropertiesRiri.h"
 #include "core/KObject.h"
+#include "guild/PlayerGuildState.h"
 #include "pawn/KNPCBase.h"
 #include "pawn/KPlayerBase.h"
 #include "pawn/KPlayerController.h"
@@ -114,7 +115,7 @@ struct HeadInfoBenchWorld {
             player->SetController(controller);
             controller->Init();
             player->m_strName.sprintf(u"Player%d", i);
-            if (i % 2) player->m_strGuildName = u"Knights";
+            if (i % 2) player->GuildState().m_strGuildName = u"Knights";
             player->m_Pos = KVector3{float(i % 10) * 20.0f - 90.0f, 10.0f + float(i / 10) * 20.0f, 0.0f};
             const uint16_t box[4] = {200, 20, 20, 0};  // 20 units high
             player->SetupCollectionDataBox(box);

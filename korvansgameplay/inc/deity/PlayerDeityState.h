@@ -97,4 +97,8 @@ struct SPlayerDeityState {
     static constexpr int32_t kDNADataBytes = 11;
     uint8_t m_abyDNAData[kDNADataBytes] = {};
     KBasicString m_strDNABuffMsg;  // the last DNA buff message (31/17)
+
+    // The consciousness the guard keys spend (SetConsciousness refreshes
+    // the guard-key panel).
+    int32_t m_nConsciousness = 0;
 };

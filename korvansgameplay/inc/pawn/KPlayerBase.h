@@ -89,6 +89,27 @@ SPlayerDeityState* KPlayerAreaState<SPlayerDeityState>::New();
 template <>
 void KPlayerAreaState<SPlayerDeityState>::Delete(SPlayerDeityState* pState);
 
+// The guild's, stall's and trade's, battles', chat ban's and sign-in's
+// states (guild/, trade/, team/, chat/, activity/Player<Area>State.h).
+struct SGuildCapeData;
+struct SStallItem;
+struct SStallPurchase;
+struct SPlayerGuildState;
+template <> SPlayerGuildState* KPlayerAreaState<SPlayerGuildState>::New();
+template <> void KPlayerAreaState<SPlayerGuildState>::Delete(SPlayerGuildState* pState);
+struct SPlayerTradeState;
+template <> SPlayerTradeState* KPlayerAreaState<SPlayerTradeState>::New();
+template <> void KPlayerAreaState<SPlayerTradeState>::Delete(SPlayerTradeState* pState);
+struct SPlayerTeamState;
+template <> SPlayerTeamState* KPlayerAreaState<SPlayerTeamState>::New();
+template <> void KPlayerAreaState<SPlayerTeamState>::Delete(SPlayerTeamState* pState);
+struct SPlayerChatState;
+template <> SPlayerChatState* KPlayerAreaState<SPlayerChatState>::New();
+template <> void KPlayerAreaState<SPlayerChatState>::Delete(SPlayerChatState* pState);
+struct SPlayerActivityState;
+template <> SPlayerActivityState* KPlayerAreaState<SPlayerActivityState>::New();
+template <> void KPlayerAreaState<SPlayerActivityState>::Delete(SPlayerActivityState* pState);
+
 // One entry of the life-skill list: the product type (5 for an empty
 // slot), the level (1 when newly learned) and the experience.
 struct SLifeSkillEntry {
@@ -348,7 +369,7 @@ public:
     // the login record's layout); the record must hold 248 bytes.
     void SetRateValues(const uint8_t* record, int32_t length);
     int S2CSetBattleGroundState(CMessageReader& payload);
-    uint16_t GetBattleGroundState() const { return m_wBattleGroundState; }
+    uint16_t GetBattleGroundState() const;
     // The 100-byte battle entries of the battle record in the order they are
     // listed: by their first 16-bit field (little-endian), rising; entries
     // with equal keys keep the order they came in.
@@ -743,8 +764,10 @@ public:
     // unless some backpack page is forbidden.
     int32_t GetBackpackEmptyGridNum_NoIB() const;
     int32_t GetBackpackGridNum_NoBattleIB() const;
-    uint32_t m_dwBattleScore = 0;
-    uint16_t m_wBattleGroundState = 0;
+    // The battle score and state, battle information, army rank (team/PlayerTeamState.h).
+    KPlayerAreaState<SPlayerTeamState> m_TeamState;
+    SPlayerTeamState& TeamState() { return *m_TeamState; }
+    const SPlayerTeamState& TeamState() const { return *m_TeamState; }
     int32_t m_nBranchNumber = 0;
     uint8_t m_byFollowMission = 0;
     // 25: item lists: ItemState() (items/PlayerItemState.h).
@@ -779,12 +802,11 @@ public:
     int32_t m_nMP = 0;
     // Rate value A (36/4 type 12, spawn records).
     float m_fRateValueA = 0.0f;
-    uint8_t m_byArmyRank = 0;
-    uint16_t m_wStallState = 0;
-    // The stall block of 36/4 type 8: owner, stall name, stall message.
-    uint64_t m_qwStallOwnerID = 0;
-    KBasicString m_strStallName;
-    KBasicString m_strStallMessage;
+    // The stall's look, name and message, for the areas below trade (trade/KPlayerBase_GamePlay_Stall.cpp).
+    uint16_t GetStallState() const;
+    void SetStallState(uint16_t state);
+    const KBasicString& GetStallName() const;
+    const KBasicString& GetStallMessage() const;
     uint8_t m_bPawnFlag = 0;
     // 36/2: shown battleground keys (255 none).
     uint8_t m_byDisplayKeyNum = 255;
@@ -1146,8 +1168,6 @@ public:
     float m_fCircleRadius = 0.0f;
     // Drawn by Render while the GM sphere flag or "!ShowCircle" is on.
     void ShowGMGoundingSphere(KActor* actor);
-    // The battle-information value ("!BattleInfo").
-    int32_t m_nBattleInfo = 0;
 
     int C2SIBShopNewSession_NewIB(int32_t funcType);
     int C2SNewSessionGuideInfo(int32_t funcType);
@@ -1451,15 +1471,13 @@ public:
     int S2CSetLifeSkillExp(CMessageReader& message);
     int S2CLearnMiscSkill(CMessageReader& message);
     int S2CInitLifeSkillExp(CMessageReader& message);
-    // ---- trade between players (KPlayerBase_GamePlay_P2PTrade.cpp; docs/trade.md) ----
+    // ---- trade between players (trade/KPlayerBase_GamePlay_P2PTrade.cpp; docs/trade.md) ----
     // Both sides' steps (EPCTOPCTRADE_STEP, 100 idle .. 103 committed), kept
     // on the local player.
-    int32_t m_nMyPCTOPCTradeStep = 100;
-    int32_t m_nOtherPCTOPCTradeStep = 100;
-    int32_t GetMyPCTOPCTradeStep() const { return m_nMyPCTOPCTradeStep; }
-    int32_t GetOtherPCTOPCTradeStep() const { return m_nOtherPCTOPCTradeStep; }
-    void SetMyPCTOPCTradeStep(int32_t step) { m_nMyPCTOPCTradeStep = step; }
-    void SetOtherPCTOPCTradeStep(int32_t step) { m_nOtherPCTOPCTradeStep = step; }
+    int32_t GetMyPCTOPCTradeStep() const;
+    int32_t GetOtherPCTOPCTradeStep() const;
+    void SetMyPCTOPCTradeStep(int32_t step);
+    void SetOtherPCTOPCTradeStep(int32_t step);
     // Set by the mini-game windows: invitations are answered busy
     // (MiniGameState().m_bLittleGameBusy).
     int32_t IsLittleGameBusy() const;
@@ -1661,11 +1679,8 @@ public:
     // 0 when no open window forbids using the item, else a result code
     // (least form: 0; the windows that forbid items come with them).
     int32_t CheckUIUsable(uint32_t itemId) const;
-    // The guild-cape records (46/27, 46/28 fill them when they come): the
-    // guild each cape item belongs to, by the item's nSpecialListIdx.
-    using SGuildCapeData = ::SGuildCapeData;
-    CHoledRecordList<SGuildCapeData> m_vecGuildCape;
-    const SGuildCapeData* GetGuildCapeData(int32_t index) const { return HoledRecordAt(m_vecGuildCape, index); }
+    // The guild-cape record of an item's nSpecialListIdx (GuildState().m_vecGuildCape), or null.
+    const SGuildCapeData* GetGuildCapeData(int32_t index) const;
     // The shortcut set in use (its cool-down timers and item links): with
     // ENABLEMULTIPLEJOB, the current career slot's own set (slot 0 is the
     // player's first set); otherwise the player's one set.
@@ -1914,24 +1929,18 @@ public:
     void DelItemCoolDown(uint32_t itemId);
 
     // Kept here for the messages that set them.
-    void SetShowSlogan(int32_t show) { m_bShowSlogan = show; }
+    void SetShowSlogan(int32_t show);
     // Keeps the slogan and puts it on the name plate in white.
     void SetSloganText(const KBasicString& text);
     // Stores the consciousness and refreshes the guard-key panel.
     void SetConsciousness(int32_t value);
+    // The consciousness (DeityState(); deity/KPlayerBase_GamePlay_Deity.cpp).
+    int32_t GetConsciousness() const;
     // The experience key slot's record, null until the server first names it.
     const SExpKeySlotData* GetExpKeySlot() const;
     // Whether a key sits in the experience key slot.
     bool IsExpKeySlotSetup() const;
-    // The guild storage's daily counters (44/29 sets them; the take
-    // requests raise them): items and gold taken, the hour of the last raise.
-    uint16_t m_wGStorageItemTaken = 0;
-    uint32_t m_dwGStorageGoldTaken = 0;
-    uint32_t m_dwGStorageQuotaHour = 0;
-    int32_t m_bShowSlogan = 0;
-    KBasicString m_strSloganText;
     uint16_t m_wPVPInfo = 0;  // the PVP value's 16 bits (-10000..10000)
-    int32_t m_nConsciousness = 0;
     uint8_t m_byWalkFlag = 0;               // extra walkability bits (35/2)
     // The pawn of the controlled mob (65/2; null none; ForgetPawn drops it,
     // and so does the server's destroy order of its id).
@@ -2055,19 +2064,19 @@ public:
 
     // Head info: the player's head info is its name plate.
     CHeadInfo* GetHeadInfo() override;
-    // Head info: the guild line, emblem and the extra gauge of the name plate and state window (least forms).
-    KBasicString m_strGuildName;     // empty: in no guild
-    int32_t m_nGuildLevel = 0;
-    uint16_t m_wGuildCapeID = 0;
+    // The guild line and emblem of the name plate, the guild storage's
+    // counters, the slogan, the guild capes and guild skills
+    // (guild/PlayerGuildState.h).
+    KPlayerAreaState<SPlayerGuildState> m_GuildState;
+    SPlayerGuildState& GuildState() { return *m_GuildState; }
+    const SPlayerGuildState& GuildState() const { return *m_GuildState; }
+    // Head info: the extra gauge of the name plate and state window (least forms).
     // The cached badge texture of the player's guild (the head info's
     // emblem); null while none has come.
     KTexture* GetGuildCapeIcon() const;
     // ---- guild records (KPlayerBase_GamePlay_Guild.cpp) ----
-    int32_t m_bInGuild = 0;                            // 1 while in a guild
     const struct SGuildIcon* m_pGuildIconRecord = nullptr;  // the guild manager's badge (not owned)
-    int32_t m_bUploadGuildIconPending = 0;             // main player: a badge upload awaits its 26/37
-    int32_t m_bShowBulletinWithGuildInfo = 0;          // main player: show the bulletin with the next 26/11
-    void SetGuildName(const KBasicString& name) { m_strGuildName = name; }
+    void SetGuildName(const KBasicString& name);
     // Shows the badge's texture on the worn cloak (null takes it off) and
     // makes its version the player's badge version.
     void SetGuildCapeIcon(const struct SGuildIcon* icon);
@@ -2126,13 +2135,8 @@ public:
     void UnregisterExtraSkill(uint16_t skillId, uint8_t level);
 
     // Guild skills (nothing, or 0, while ENABLEGUILDSKILL is off): the
-    // guild's skills the player knows of (guild-skill kind 0) and the
-    // player's own (kind 1), each (id, level).
-    struct SGuildSkill {
-        int32_t nSkillID = 0;
-        int32_t nLevel = 0;
-        bool operator==(const SGuildSkill&) const = default;
-    };
+    // guild's skills the player knows of and its own, each (id, level), in
+    // GuildState().
     // A new level of a guild skill: the entry of the id (the guild's list,
     // then the player's own) gets it, else the row's kind files a new one.
     // 0, or the row's kind - 1 for a kind that files nowhere.
@@ -2149,8 +2153,6 @@ public:
     int32_t IsAlreadyLearnedGuildSkill(uint16_t skillId, uint8_t level);
     // The guild-skill rules of a skill check: 1, the rank's refusal or 22.
     int CheckGuildSkill(const SSkillAttr& skill);
-    KVector<SGuildSkill> m_vecGuildSkill;
-    KVector<SGuildSkill> m_vecPersonalGuildSkill;
 
     // ---- the player's pet records and main type 82 ----
     // The pet list, the pet on duty, the summoned pets and the rest of the
@@ -2265,14 +2267,11 @@ public:
     // ---- what the fight and the player states read (least forms) ----
     // The player-killing value: -10 or lower makes the player attackable.
     int16_t m_sPKValue = 0;
-    // ---- stalls and portable trade (KPlayerBase_GamePlay_Stall.cpp; docs/trade.md) ----
-    // The stall list (20 places, every player), the main player's backup of
-    // it (taken when his stall closes) and his portable trade list (10).
-    KVector<SStallItem*> m_vecStallItem;
-    KVector<SStallItem*> m_vecStallItemTemp;
-    KVector<SStallItem*> m_vecPortableTrade;
-    // The stall places the main player may use (47/12 kind 1).
-    uint8_t m_byStallSize = 0;
+    // ---- stalls and portable trade (trade/KPlayerBase_GamePlay_Stall.cpp; docs/trade.md) ----
+    // The stall, its lists and places, the trade steps (trade/PlayerTradeState.h).
+    KPlayerAreaState<SPlayerTradeState> m_TradeState;
+    SPlayerTradeState& TradeState() { return *m_TradeState; }
+    const SPlayerTradeState& TradeState() const { return *m_TradeState; }
     static constexpr int32_t kStallListSize = 20, kPortableTradeSize = 10;
     // The stall-kind codes of ShowItemResponseError.
     static constexpr int32_t kStallBuyErrorKind = 22, kStallErrorKind = 23, kPortableTradeErrorKind = 88;
@@ -2309,13 +2308,7 @@ public:
     int C2SKeepStall(uint8_t kind);
     // 47/2: opens the stall with the occupied usable places.
     int C2SStallItem(const KBasicString& name, const KBasicString& message);
-    // 47/4: buys from a stall (place, count, two bytes, item id).
-    struct SStallPurchase {
-        uint8_t byPlace = 0;
-        uint8_t byCount = 0;
-        uint16_t wReserved = 0;
-        uint32_t unItemID = 0;
-    };
+    // 47/4: buys from a stall (SStallPurchase, trade/PlayerTradeState.h).
     static constexpr int64_t kStallTradeLimit = 2140000000;
     int C2SStallTrade(const SStallPurchase& purchase, uint64_t ownerId);
     // 47/7: no longer views the stall.
@@ -2526,9 +2519,10 @@ public:
     // The PVP value held to +-10,000 (the evil-title tint follows it).
     void SetPVPInfo(int32_t value);
     int16_t GetPVPInfo() const { return int16_t(m_wPVPInfo); }
+    // The chat ban of 36/4 type 41, a timed one counted down (chat/ChatManager_Send.cpp).
+    void SetChatBan(uint8_t state, double seconds);
     void TickChatBanTime(double dt);
-    // Sign-in flags of the main player's block (ENABLESIGN).
-    static constexpr int32_t kSignFlagCount = 1024;
+    // Sign-in flags of the main player's block (ENABLESIGN; activity/SignManager.cpp).
     void SetSignFlagUnfixDataByFlagID(int32_t flagId, bool on);
     bool GetSignFlagUnfixDataByFlagID(int32_t flagId) const;
     // The look record's boxes: 0, or -1 with zeros and a log line when the
@@ -2538,18 +2532,14 @@ public:
     uint8_t m_byKeyChip = 0;
     uint16_t m_wActorMask = 0xFFFF;  // 36/4 type 34: 0x8080 while masked
     int32_t m_nBonus = 0;
-    uint8_t m_byChatBanState = 0;  // 0 none, 1 timed, 2 permanent
-    double m_dChatBanTime = 0.0;
-    uint8_t m_abySignFlag[kSignFlagCount / 8] = {};
-    // The rest of the main player's sign-in record (79/1, 79/2): the last
-    // sign-in date (year less 1900, month 0-11, day 1-31, one unused byte),
-    // a value kept as received, and the three counters that unlock the
-    // sign-in prizes (A: type 2 rows, B: type 1, C: type 3).
-    uint8_t m_abyLastSignDate[4] = {};
-    uint32_t m_dwSignExtra = 0;
-    uint16_t m_wSignCountA = 0;
-    uint16_t m_wSignCountB = 0;
-    uint16_t m_wSignCountC = 0;
+    // The chat ban's state and time left (chat/PlayerChatState.h).
+    KPlayerAreaState<SPlayerChatState> m_ChatState;
+    SPlayerChatState& ChatState() { return *m_ChatState; }
+    const SPlayerChatState& ChatState() const { return *m_ChatState; }
+    // The main player's sign-in flags, date and counters (activity/PlayerActivityState.h).
+    KPlayerAreaState<SPlayerActivityState> m_ActivityState;
+    SPlayerActivityState& ActivityState() { return *m_ActivityState; }
+    const SPlayerActivityState& ActivityState() const { return *m_ActivityState; }
     // The string id of the last progression text shown and the last sound
     // asked for (tests and the debug overlay read them).
     uint32_t m_dwLastProgressText = 0;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "activity/PlayerActivityState.h"
 #include "activity/SignManager.h"
 #include "base/StringInfoManager.h"
 #include "base/SysFunctionManager.h"
@@ -116,8 +117,8 @@ void KSignSubLine::RenderWindow(const KPoint& origin, int32_t mode) {
 
 bool KSignSubLine::ButtonFor(const SSignData& row, int32_t signedToday, int32_t& caption, int32_t& state) {
     const KPlayerBase* player = KPlayerBase::s_pMainPlayer;
-    const uint16_t countA = player ? player->m_wSignCountA : 0, countB = player ? player->m_wSignCountB : 0,
-                   countC = player ? player->m_wSignCountC : 0;
+    const uint16_t countA = player ? player->ActivityState().m_wSignCountA : 0, countB = player ? player->ActivityState().m_wSignCountB : 0,
+                   countC = player ? player->ActivityState().m_wSignCountC : 0;
     switch (row.nType) {
     case 0:
         caption = kSignCaption;
@@ -348,7 +349,7 @@ void KOrvanSignDlg::InitWindow() {
 int32_t KOrvanSignDlg::SignedOn(const SGameTm& today) {
     const KPlayerBase* player = KPlayerBase::s_pMainPlayer;
     if (!player) return 0;
-    const uint8_t* date = player->m_abyLastSignDate;
+    const uint8_t* date = player->ActivityState().m_abyLastSignDate;
     return date[0] == uint8_t(today.tm_year) && date[1] == uint8_t(today.tm_mon) && date[2] == uint8_t(today.tm_mday)
                ? 1
                : 0;
@@ -359,8 +360,8 @@ int KOrvanSignDlg::UpdateUI() {
     if (m_pCountLabel) {
         const KPlayerBase* player = KPlayerBase::s_pMainPlayer;
         KBasicString text;
-        text.sprintf(SignGameText(kCountersText).c_str(), int32_t(player ? player->m_wSignCountB : 0),
-                     int32_t(player ? player->m_wSignCountA : 0), int32_t(player ? player->m_wSignCountC : 0));
+        text.sprintf(SignGameText(kCountersText).c_str(), int32_t(player ? player->ActivityState().m_wSignCountB : 0),
+                     int32_t(player ? player->ActivityState().m_wSignCountA : 0), int32_t(player ? player->ActivityState().m_wSignCountC : 0));
         m_pCountLabel->SetText(text);
     }
     if (m_vecDailyRows.size() == 1 && m_vecDailyLine.size() == 1)

@@ -7,6 +7,7 @@
 #include "core/KWideFormat.h"
 #include "files/KSystemConfig.h"
 #include "guild/GuildManager.h"
+#include "guild/PlayerGuildState.h"
 #include "pawn/KPlayerBase.h"
 #include "ui/KListCtrl.h"
 #include "ui/KRichEditor.h"
@@ -172,7 +173,7 @@ void KOrvanTodayGuildBattlePage::OnJoin() {
     // is above the condition's is told which rank signs up.
     SActivityExCondition* condition = nullptr;
     const KPlayerBase* main = KPlayerBase::s_pMainPlayer;
-    if (line->m_byLineKind == 2 && main && main->m_bInGuild &&
+    if (line->m_byLineKind == 2 && main && main->GuildState().m_bInGuild &&
         activities->GetActivityExCon(line->m_wActivityID, condition) == 0 && condition && CGuildManager::Exists()) {
         const CGuildManager* guilds = CGuildManager::Instance();
         if (guilds->GetMainPlayerRank() > condition->m_nGuildRank) {

@@ -5,7 +5,9 @@
 #include <cstring>
 
 #include "activity/KOrvanSignDlg.h"
+#include "activity/PlayerActivityState.h"
 #include "base/StringInfoManager.h"
+#include "base/SysFunctionManager.h"
 #include "base/WorldTables.h"
 #include "bridge/GameClientBridge.h"
 #include "bridge/GameMessage.h"
@@ -239,11 +241,11 @@ bool ReadHead(CMessageReader& payload, SSignHead& head) {
 }
 
 void StoreRecord(KPlayerBase& player, const SSignHead& head) {
-    std::memcpy(player.m_abyLastSignDate, head.abyDate, sizeof head.abyDate);
-    player.m_dwSignExtra = head.dwExtra;
-    player.m_wSignCountA = head.wCountA;
-    player.m_wSignCountB = head.wCountB;
-    player.m_wSignCountC = head.wCountC;
+    std::memcpy(player.ActivityState().m_abyLastSignDate, head.abyDate, sizeof head.abyDate);
+    player.ActivityState().m_dwSignExtra = head.dwExtra;
+    player.ActivityState().m_wSignCountA = head.wCountA;
+    player.ActivityState().m_wSignCountB = head.wCountB;
+    player.ActivityState().m_wSignCountC = head.wCountC;
 }
 
 // The record arrived: the window shows it; the answer to the button's
@@ -326,7 +328,7 @@ int CSignManager::GS2CUpdateAllSignDataRes(CMessageReader& payload) {
     uint8_t flags[kFlagBytes] = {};
     for (uint8_t& b : flags) payload.ReadU8(b);
     StoreRecord(*player, head);
-    std::memcpy(player->m_abySignFlag, flags, sizeof flags);
+    std::memcpy(player->ActivityState().m_abySignFlag, flags, sizeof flags);
     RefreshWindows(head.bySignedToday);
     return 0;
     K_GUARD_END(u"CSignManager::GS2CUpdateAllSignDataRes")
@@ -347,3 +349,33 @@ int SendSignRequest(uint8_t sub, uint16_t flagId) {
 int CSignManager::C2GSUpdateAllSignData() { return SendSignRequest(eSign_Command_UpdateAllSignData, 0); }
 int CSignManager::C2GSGetSignPrize(uint16_t flagId) { return SendSignRequest(eSign_Command_GetSignPrize, flagId); }
 int CSignManager::C2GSProcSign(uint16_t flagId) { return SendSignRequest(eSign_Command_ProcSign, flagId); }
+
+// ---------------------------------------------------------------- the main player's sign-in flags (KPlayerBase)
+
+namespace {
+constexpr int32_t kSignFlagCount = SPlayerActivityState::kSignFlagCount;
+}  // namespace
+
+void KPlayerBase::SetSignFlagUnfixDataByFlagID(int32_t flagId, bool on) {
+    if (!CSysFunctionManager::IsSwitchOn(FO_ENABLESIGN) || !s_pMainPlayer) return;
+    if (flagId < 0 || flagId >= kSignFlagCount) {
+        if (IsDebugOutputOn() && CStringInfoManager::Exists())
+            CStringInfoManager::Instance()->ShowGameMessage(
+                u"Debug: SetSignFlagUnfixDataByFlagID wFlagID(%d) >= SIGNDATAMAXSIZE(%d)", flagId, kSignFlagCount);
+        return;
+    }
+    uint8_t& byte = s_pMainPlayer->ActivityState().m_abySignFlag[flagId >> 3];
+    const uint8_t bit = uint8_t(1u << (flagId & 7));
+    byte = on ? uint8_t(byte | bit) : uint8_t(byte & ~bit);
+}
+
+bool KPlayerBase::GetSignFlagUnfixDataByFlagID(int32_t flagId) const {
+    if (!CSysFunctionManager::IsSwitchOn(FO_ENABLESIGN) || !s_pMainPlayer) return false;
+    if (flagId < 0 || flagId >= kSignFlagCount) {
+        if (IsDebugOutputOn() && CStringInfoManager::Exists())
+            CStringInfoManager::Instance()->ShowGameMessage(
+                u"Debug: GetSignFlagUnfixDataByFlagID wFlagID(%d) >= SIGNDATAMAXSIZE(%d)", flagId, kSignFlagCount);
+        return false;
+    }
+    return (s_pMainPlayer->ActivityState().m_abySignFlag[flagId >> 3] >> (flagId & 7)) & 1;
+}

@@ -9,6 +9,7 @@
 #include "base/PvpHooks.h"
 #include "base/PvpPrestigeHooks.h"
 #include "base/TeamInfoHooks.h"
+#include "guild/PlayerGuildState.h"
 #include "pawn/KPlayerBase.h"
 #include "pawn/KPlayerController.h"
 #include "render/KRenderInterface.h"
@@ -17,6 +18,7 @@
 #include "resources/KTextureAnim.h"
 #include "scene/KViewport.h"
 #include "skills/PlayerSkillState.h"
+#include "team/PlayerTeamState.h"
 
 namespace {
 
@@ -68,7 +70,7 @@ CPlayerHeadInfo::~CPlayerHeadInfo() {
 
 KPlayerBase* CPlayerHeadInfo::Player() const { return static_cast<KPlayerBase*>(m_pOwner); }
 
-bool CPlayerHeadInfo::IsShowSlogan() const { return Player()->m_bShowSlogan != 0; }
+bool CPlayerHeadInfo::IsShowSlogan() const { return Player()->GuildState().m_bShowSlogan != 0; }
 
 // ---- frame ----------------------------------------------------------------------------
 
@@ -184,8 +186,8 @@ void CPlayerHeadInfo::RenderTitle(KViewport* viewport) {
     }
     m_nLastNameAlpha = m_NameColour.a;
     PlateOutline(outline);
-    m_bShowSecondLine = player->m_strGuildName.IsEmpty() ? 0 : 1;
-    if (m_bShowSecondLine) m_strSecondLine.sprintf(u"  [%s]  ", player->m_strGuildName.c_str());
+    m_bShowSecondLine = player->GuildState().m_strGuildName.IsEmpty() ? 0 : 1;
+    if (m_bShowSecondLine) m_strSecondLine.sprintf(u"  [%s]  ", player->GuildState().m_strGuildName.c_str());
     const float s = m_fScale;
     const KVector3 right = CameraRight(viewport);
     const KVector3 up = CameraUp(viewport);
@@ -216,8 +218,8 @@ void CPlayerHeadInfo::RenderTitle(KViewport* viewport) {
         const float off = float(int32_t(float(w / 2) * 0.1f + 2.0f));
         KVector3 emblem = p - right * (off * s) - up * (2.4f * s);
         if (!m_strTitle.IsEmpty()) emblem = emblem - up * (2.4f * s);
-        if (player->m_nGuildLevel >= 2) {
-            if (player->m_wGuildCapeID != 0) {
+        if (player->GuildState().m_nGuildLevel >= 2) {
+            if (player->GuildState().m_wGuildCapeID != 0) {
                 // The guild's badge from the manager's cache; nothing while
                 // it has not come yet.
                 if (KTexture* badge = player->GetGuildCapeIcon(); badge && g_KRenderInterface)
@@ -309,10 +311,10 @@ void CPlayerHeadInfo::RenderStall(KViewport* viewport) {
     const float fx = english ? 0.9f : 1.0f, fy = english ? 1.2f : 1.0f, fz = english ? 1.4f : 1.0f;
     p = p + up * (4.4f * s * fx) + right * (1.2f * s * fz);
     const float distance = CameraDistance(viewport);
-    DrawWorldText(viewport, p, player->m_strStallName, KColor{255, 255, 255, 0}, 0, 0.95f * s, distance);
+    DrawWorldText(viewport, p, player->GetStallName(), KColor{255, 255, 255, 0}, 0, 0.95f * s, distance);
     p = p - dir * 0.1f - up * (1.3f * s * fy);
     KVector<KBasicString> lines;
-    SplitStallMessage(player->m_strStallMessage, lines);
+    SplitStallMessage(player->GetStallMessage(), lines);
     for (int32_t i = 0; i < lines.Count(); ++i) {
         DrawWorldText(viewport, p, lines[i], KColor{255, 0, 255, 0}, 0, 0.95f * s, distance);
         p = p - up * (1.3f * s);
@@ -371,7 +373,7 @@ void CPlayerHeadInfo::UpdatePVPShowData() {
 void CPlayerHeadInfo::UpdateShowArmyRank() {
     KPlayerBase* player = Player();
     KBasicString rank;
-    if (STeamInfoHooks::ExploitRankName(player->m_byArmyRank, rank) && !rank.IsEmpty())
+    if (STeamInfoHooks::ExploitRankName(player->TeamState().m_byArmyRank, rank) && !rank.IsEmpty())
         m_strName.sprintf(u"[%s]%s", rank.c_str(), player->m_strName.c_str());
     else
         m_strName = player->m_strName;

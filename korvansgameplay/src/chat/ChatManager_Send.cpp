@@ -10,6 +10,7 @@
 #include "chat/ChatManager.h"
 #include "chat/IgnoreWordManager.h"
 #include "chat/KOrvanChannelSetDlg.h"
+#include "chat/PlayerChatState.h"
 #include "team/RAIDManager.h"
 #include "team/TeamManager.h"
 #include "ui/KOrvansWindowManager.h"
@@ -79,8 +80,8 @@ bool BannedFromChat(uint8_t chatType) {
     }
     const KPlayerBase* player = KPlayerBase::s_pMainPlayer;
     if (!player) return false;
-    if (player->m_byChatBanState == 1) {
-        const double t = player->m_dChatBanTime;
+    if (player->ChatState().m_byChatBanState == 1) {
+        const double t = player->ChatState().m_dChatBanTime;
         const int32_t minutes = int32_t(t / 60.0);
         const int32_t seconds = int32_t(std::llround(t) % 60);
         KBasicString format;
@@ -91,7 +92,7 @@ bool BannedFromChat(uint8_t chatType) {
         }
         return true;
     }
-    if (player->m_byChatBanState == 2) {
+    if (player->ChatState().m_byChatBanState == 2) {
         ShowChatMessage(kEndlessBanMessage);
         return true;
     }
@@ -358,4 +359,20 @@ void CChatManager::SwitchCountryWarMode(int32_t on) {
         CStringInfoManager::Instance()->ShowGameMessage(on ? u"Debug: CChatManager::SwitchCountryWarMode() TRUE"
                                                            : u"Debug: CChatManager::SwitchCountryWarMode() FALSE");
     K_GUARD_END(u"CChatManager::SwitchCountryWarMode")
+}
+
+// ---------------------------------------------------------------- the player's chat ban (chat/PlayerChatState.h)
+
+void KPlayerBase::SetChatBan(uint8_t state, double seconds) {
+    ChatState().m_byChatBanState = state;
+    ChatState().m_dChatBanTime = seconds;
+}
+
+void KPlayerBase::TickChatBanTime(double dt) {
+    if (ChatState().m_byChatBanState != 1) return;
+    ChatState().m_dChatBanTime -= dt;
+    if (ChatState().m_dChatBanTime <= 0.0) {
+        ChatState().m_byChatBanState = 0;
+        ChatState().m_dChatBanTime = 0.0;
+    }
 }

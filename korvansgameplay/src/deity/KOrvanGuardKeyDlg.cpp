@@ -250,7 +250,7 @@ void KOrvanGuardKeyDlg::OnMoved(int32_t, int32_t) {
 }
 
 void KOrvanGuardKeyDlg::ComputeEnergy(const KPlayerBase* player) {
-    m_nEnergy = std::max(player ? player->m_nConsciousness : 0, 0);
+    m_nEnergy = std::max(player ? player->DeityState().m_nConsciousness : 0, 0);
     const int32_t level = player ? int32_t(player->GetLev()) : 0;
     int32_t bar = 0;
     if (level >= 1 && level <= kLevels && CPlayerAttrManager::Exists())
@@ -550,7 +550,7 @@ int KOrvanGuardKeyDlg::QueryTipData(KWindowBase* hovered, KFormattedTextData** d
         const int32_t bar = level >= 1 && level <= 120 && CPlayerAttrManager::Exists()
                                 ? CPlayerAttrManager::Instance()->GetLevConsciousness(level)
                                 : 0;
-        const int32_t consciousness = player ? player->m_nConsciousness : 0;
+        const int32_t consciousness = player ? player->DeityState().m_nConsciousness : 0;
         if (!IsNewForm()) value(consciousness, bar);
         else if (m_byEnergyCount < kBars) value(int64_t(consciousness) - int64_t(m_byEnergyCount) * m_nBarSize, bar);
         else value(bar, bar);

@@ -440,7 +440,7 @@ int KPlayerBase::C2SUseDeityKey() {
                                : -1;
     if (DeityState().m_bySetupDeityKeyID == 0 || !key) local.byResult = 0;
     else if (key->byState == 1) local.byResult = 2;
-    else if (m_nConsciousness < needed) local.byResult = 3;
+    else if (DeityState().m_nConsciousness < needed) local.byResult = 3;
     else if (!CheckIsLegalCommand(16) || !CheckIsLegalCommand(4)) local.byResult = 4;
     else {
         SendRecord(eDestServerType_Game, eMainFuncType_DeityKey, 6, SDeityKeyUseRequestRecord{});
@@ -614,9 +614,11 @@ int KPlayerBase::S2CSetTargetStateElf(CMessageReader& message) {
 }
 
 void KPlayerBase::SetConsciousness(int32_t value) {
-    m_nConsciousness = value;
+    DeityState().m_nConsciousness = value;
     if (KOrvanGuardKeyDlg* panel = KOrvanGuardKeyDlg::Find()) panel->RefreshUI();
 }
+
+int32_t KPlayerBase::GetConsciousness() const { return DeityState().m_nConsciousness; }
 
 int KPlayerBase::S2CSetupExpKeySlot(CMessageReader& message) {
     SExpKeySlotSetupRecord slot;

@@ -22,6 +22,7 @@
 #include "hud/KOrvanTargetBloodDlg.h"
 #include "MessageReader.h"
 #include "render/Font.h"
+#include "team/PlayerTeamState.h"
 #include "world/MapManager.h"
 #include "world/NPCManager.h"
 #include "pawn/KNPCBase.h"
@@ -576,7 +577,7 @@ int ApplyGuild(KGamePlayEngine&, const KBasicString& args) {
 int BattleInfo(KGamePlayEngine&, const KBasicString&) {
     if (KPlayerBase* player = KPlayerBase::s_pMainPlayer) {
         KBasicString line;
-        line.sprintf(u"BattleInfo=%d", player->m_nBattleInfo);
+        line.sprintf(u"BattleInfo=%d", player->TeamState().m_nBattleInfo);
         ShowText(line);
     }
     return 1;

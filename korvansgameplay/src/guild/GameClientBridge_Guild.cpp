@@ -13,6 +13,7 @@
 #include "guild/GuildMessages.h"
 #include "guild/KGuildSetupPages.h"
 #include "guild/KOrvanGuildSetupDlg.h"
+#include "guild/PlayerGuildState.h"
 #include "pawn/KPlayerBase.h"
 
 using GuildWire::SGuildPayload;
@@ -86,9 +87,9 @@ int GameClientBridge::ProcessGuildSkillCommand(uint8_t byCmdType, CMessageReader
         if (id > 0xFFFF) return GuildSkillDrop(u"ProcessGuildSkillCommand() 83/8 skill id %d out of range\n", int32_t(id));
         const uint8_t level = p.U8(12), op = p.U8(13);
         if (op == 0 || op == 1) {
-            if (main->m_vecPersonalGuildSkill.Count() >= kGuildSkillListMax)
+            if (main->GuildState().m_vecPersonalGuildSkill.Count() >= kGuildSkillListMax)
                 GuildSkillDrop(u"ProcessGuildSkillCommand() 83/8 past %d personal guild skills (%d held)\n",
-                               kGuildSkillListMax, main->m_vecPersonalGuildSkill.Count());
+                               kGuildSkillListMax, main->GuildState().m_vecPersonalGuildSkill.Count());
             main->AddAndUpdateNewGuildSkill(uint16_t(id), level);
         } else if (op == 2) {
             main->DeleteGuildSkill(uint16_t(id));

@@ -23,6 +23,7 @@
 #include "base/NpcMenuHooks.h"
 #include "base/OrvansDialogKinds_Guild.h"
 #include "bridge/GameClientBridge.h"
+#include "guild/PlayerGuildState.h"
 #include "ui/KDialogBase.h"
 #include "ui/KWindowManager.h"
 #include "KByteOrder.h"
@@ -468,29 +469,29 @@ int CGuildManager::Check_UpdateQuotaData(int32_t accessType, int32_t itemCount, 
     KPlayerBase* player = StoragePlayer();
     if (!player) return -1;
     const uint32_t now = CRentManager::Exists() ? CRentManager::Instance()->GetNowPassedHours() : 0;
-    if (now / 24 != player->m_dwGStorageQuotaHour / 24) {
-        player->m_wGStorageItemTaken = 0;
-        player->m_dwGStorageGoldTaken = 0;
+    if (now / 24 != player->GuildState().m_dwGStorageQuotaHour / 24) {
+        player->GuildState().m_wGStorageItemTaken = 0;
+        player->GuildState().m_dwGStorageGoldTaken = 0;
         StorageDebugText(u"Debug：CGuildManager::Check_UpdateQuotaData() clear");
     }
     switch (accessType) {
         case eAT_TakeItem:
             if (m_wItemTakeQuota != GuildStorage::kNoItemQuota &&
-                int32_t(player->m_wGStorageItemTaken) + itemCount > int32_t(m_wItemTakeQuota)) {
+                int32_t(player->GuildState().m_wGStorageItemTaken) + itemCount > int32_t(m_wItemTakeQuota)) {
                 GuildStorageText(3280);
                 return -1;
             }
-            player->m_wGStorageItemTaken = uint16_t(player->m_wGStorageItemTaken + itemCount);
-            player->m_dwGStorageQuotaHour = now;
+            player->GuildState().m_wGStorageItemTaken = uint16_t(player->GuildState().m_wGStorageItemTaken + itemCount);
+            player->GuildState().m_dwGStorageQuotaHour = now;
             return 0;
         case eAT_TakeGold:
             if (m_dwGoldTakeQuota != GuildStorage::kNoGoldQuota &&
-                uint64_t(player->m_dwGStorageGoldTaken) + gold > uint64_t(m_dwGoldTakeQuota)) {
+                uint64_t(player->GuildState().m_dwGStorageGoldTaken) + gold > uint64_t(m_dwGoldTakeQuota)) {
                 GuildStorageText(3280);
                 return -1;
             }
-            player->m_dwGStorageGoldTaken += gold;
-            player->m_dwGStorageQuotaHour = now;
+            player->GuildState().m_dwGStorageGoldTaken += gold;
+            player->GuildState().m_dwGStorageQuotaHour = now;
             return 0;
         default: StorageDebugText(u"Debug：CGuildManager::Check_UpdateQuotaData() eAccessType"); return -1;
     }
@@ -664,9 +665,9 @@ int CGuildManager::S2CUpdateStorageQuota(CMessageReader& message) {
     m_wItemTakeQuota = quota.wItemQuota;
     m_dwGoldTakeQuota = quota.dwGoldQuota;
     if (KPlayerBase* player = StoragePlayer()) {
-        player->m_wGStorageItemTaken = quota.wItemTaken;
-        player->m_dwGStorageGoldTaken = quota.dwGoldTaken;
-        player->m_dwGStorageQuotaHour = quota.dwQuotaHour;
+        player->GuildState().m_wGStorageItemTaken = quota.wItemTaken;
+        player->GuildState().m_dwGStorageGoldTaken = quota.dwGoldTaken;
+        player->GuildState().m_dwGStorageQuotaHour = quota.dwQuotaHour;
     }
     return 0;
     K_GUARD_END(u"CGuildManager::S2CUpdateStorageQuota")

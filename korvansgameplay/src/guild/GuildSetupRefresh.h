@@ -17,6 +17,7 @@
 #include "guild/KOrvanGuildSetupDlg.h"
 #include "guild/KOrvanGuildMemberStateDlg.h"
 #include "guild/KGuildSetupPages.h"
+#include "guild/PlayerGuildState.h"
 #include "pawn/KPlayerBase.h"
 #include "ui/KWindowManager.h"
 
@@ -158,9 +159,9 @@ inline void LeftGuild() {
 inline void GuildSkills(const std::vector<CGuildManager::SGuildSkillEntry>& skills) {
     KPlayerBase* main = KPlayerBase::s_pMainPlayer;
     if (!main) return;
-    main->m_vecGuildSkill.Resize(0);
+    main->GuildState().m_vecGuildSkill.Resize(0);
     for (const CGuildManager::SGuildSkillEntry& e : skills)
-        main->m_vecGuildSkill.PushBack(KPlayerBase::SGuildSkill{int32_t(e.dwSkillID), int32_t(e.byLevel)});
+        main->GuildState().m_vecGuildSkill.PushBack(SGuildSkill{int32_t(e.dwSkillID), int32_t(e.byLevel)});
     KOrvanGuildSetupDlg* window = Window();
     if (KGuildSkillPage* page = window ? window->SkillPage() : nullptr) page->ClearSkillInfo_Group(main);
 }

@@ -20,6 +20,7 @@
 #include "guild/KOrvanGuildMemberStateDlg.h"
 #include "guild/KOrvanGuildSetupDlg.h"
 #include "GuildSupport.h"
+#include "guild/PlayerGuildState.h"
 #include "items/ItemManager.h"
 #include "pawn/KPlayerBase.h"
 #include "render/KRenderInterface.h"
@@ -466,7 +467,7 @@ void InfoDrawBadge(int32_t x, int32_t y) {
                            &InfoWhite(), 1, 256, 1);
 }
 
-bool InfoMainPlayerInGuild() { return KPlayerBase::s_pMainPlayer && KPlayerBase::s_pMainPlayer->m_bInGuild; }
+bool InfoMainPlayerInGuild() { return KPlayerBase::s_pMainPlayer && KPlayerBase::s_pMainPlayer->GuildState().m_bInGuild; }
 
 }  // namespace
 

@@ -14,6 +14,7 @@
 #include "guild/GuildManager.h"
 #include "guild/KGuildSetupPages.h"
 #include "guild/KOrvanGuildSetupDlg.h"
+#include "guild/PlayerGuildState.h"
 #include "pawn/KPlayerBase.h"
 #include "render/KRenderInterface.h"
 #include "ui/DialogCacheDraw.h"
@@ -537,7 +538,7 @@ void KGuildPresidentPage::OnUploadGuildIcon() {
         Show(3049);
         return;
     }
-    if (KPlayerBase::s_pMainPlayer) KPlayerBase::s_pMainPlayer->m_bUploadGuildIconPending = 1;
+    if (KPlayerBase::s_pMainPlayer) KPlayerBase::s_pMainPlayer->GuildState().m_bUploadGuildIconPending = 1;
     guild->C2SUploadGuildIcon();
 }
 
@@ -615,7 +616,7 @@ void KGuildPresidentPage::DrawLevelPanelAndBadge(const KPoint& origin, int32_t m
     const KPlayerBase* main = KPlayerBase::s_pMainPlayer;
     CGuildManager* guild = Guild();
     KRenderInterface* renderer = g_KRenderInterface;
-    if (!main || !main->m_bInGuild || !guild || !renderer || !BadgeShown(guild->GetGuildLev())) return;
+    if (!main || !main->GuildState().m_bInGuild || !guild || !renderer || !BadgeShown(guild->GetGuildLev())) return;
     const KPoint at = BadgeOffset();
     const float x = float(origin.x + m_nX + at.x), y = float(origin.y + m_nY + at.y);
     if (KTexture* badge = main->GetGuildCapeIcon())

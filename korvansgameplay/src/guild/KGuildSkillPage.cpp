@@ -14,6 +14,7 @@
 #include "guild/KGuildSetupPages.h"
 #include "guild/KOrvanGuildSetupDlg.h"
 #include "guild/KOrvanGuildSkillLearnConfirmDlg.h"
+#include "guild/PlayerGuildState.h"
 #include "pawn/KPlayerBase.h"
 #include "skills/KSkillInfo.h"
 #include "skills/SkillManager.h"
@@ -384,15 +385,15 @@ void KGuildSkillPage::ClearSkillInfo_Group(KPlayerBase* player) {
                       kSlots);
     for (size_t i = std::min(learned.size(), size_t(kSlots)); i-- > 0;)
         ShowSlot(m_aapSlot[0][i], int32_t(learned[i].dwSkillID), learned[i].byLevel);
-    const int32_t copied = std::min(player->m_vecGuildSkill.Count(), kSlots);
+    const int32_t copied = std::min(player->GuildState().m_vecGuildSkill.Count(), kSlots);
     for (int32_t i = 0; i < copied; ++i)
-        ShowSlot(m_aapSlot[0][i], player->m_vecGuildSkill[i].nSkillID, player->m_vecGuildSkill[i].nLevel);
-    const int32_t own = player->m_vecPersonalGuildSkill.Count();
+        ShowSlot(m_aapSlot[0][i], player->GuildState().m_vecGuildSkill[i].nSkillID, player->GuildState().m_vecGuildSkill[i].nLevel);
+    const int32_t own = player->GuildState().m_vecPersonalGuildSkill.Count();
     if (own > kSlots)
         GuildSkillLog(u"KGuildSkillPage::ClearSkillInfo_Group() %d personal guild skills, %d shown\n", own, kSlots);
     for (int32_t i = 0; i < std::min(own, kSlots); ++i)
-        ShowSlot(m_aapSlot[1][i], player->m_vecPersonalGuildSkill[i].nSkillID,
-                 player->m_vecPersonalGuildSkill[i].nLevel);
+        ShowSlot(m_aapSlot[1][i], player->GuildState().m_vecPersonalGuildSkill[i].nSkillID,
+                 player->GuildState().m_vecPersonalGuildSkill[i].nLevel);
     m_abUpdate[0] = m_abUpdate[1] = 1;
     UpdateSkillInfo();
     RefreshUI();

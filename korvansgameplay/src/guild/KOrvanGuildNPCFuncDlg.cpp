@@ -6,6 +6,7 @@
 #include "base/PopupCallbackData.h"
 #include "base/SysFunctionManager.h"
 #include "bridge/GameMessage.h"
+#include "guild/PlayerGuildState.h"
 #include "ui/SocialWindowSupport.h"
 #include "core/KException.h"
 #include "guild/GuildManager.h"
@@ -119,7 +120,7 @@ void KOrvanGuildNPCFuncDlg::SetFuncByRank(int32_t rank) {
             if (c.command == command) m_vecFunc.push_back({command, StringText(c.stringId)});
     };
     const KPlayerBase* main = KPlayerBase::s_pMainPlayer;
-    if (!main || !main->m_bInGuild) {
+    if (!main || !main->GuildState().m_bInGuild) {
         offer(eFunc_GuildList);
         return;
     }

@@ -13,6 +13,7 @@
 #include "guild/GuildManager.h"
 #include "guild/KAccessRecordPage.h"
 #include "guild/KOrvanGuildStorageSubDlg.h"
+#include "guild/PlayerGuildState.h"
 #include "input/InputManager.h"
 #include "items/BackpackPageSupport.h"
 #include "items/ItemAreaMain.h"
@@ -752,9 +753,9 @@ void KOrvanGuildStorageMainDlg::RenderDebugLines(const KPoint& abs) {
     if (!IsDebugOutputOn() || !guild || !player) return;
     const KColor darkGray{255, 130, 130, 140};
     KBasicString lines[7];
-    lines[0].sprintf(u"(Debug)Quota Hours=%u", player->m_dwGStorageQuotaHour);
-    lines[1].sprintf(u"(Debug)Quota Item=%d / %d", int32_t(player->m_wGStorageItemTaken), int32_t(guild->m_wItemTakeQuota));
-    lines[2].sprintf(u"(Debug)Quota Gold=%u / %u", player->m_dwGStorageGoldTaken, guild->m_dwGoldTakeQuota);
+    lines[0].sprintf(u"(Debug)Quota Hours=%u", player->GuildState().m_dwGStorageQuotaHour);
+    lines[1].sprintf(u"(Debug)Quota Item=%d / %d", int32_t(player->GuildState().m_wGStorageItemTaken), int32_t(guild->m_wItemTakeQuota));
+    lines[2].sprintf(u"(Debug)Quota Gold=%u / %u", player->GuildState().m_dwGStorageGoldTaken, guild->m_dwGoldTakeQuota);
     lines[3].sprintf(u"(Debug)Quota AllowSaveItem=%d", guild->m_bAllowSaveItem);
     lines[4].sprintf(u"(Debug)Quota AllowSaveGold=%d", guild->m_bAllowSaveGold);
     lines[5].sprintf(u"(Debug)Record: Save=%d, Take=%d", int32_t(guild->m_vecSaveRecord.size()),

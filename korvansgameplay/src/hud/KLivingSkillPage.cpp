@@ -11,6 +11,7 @@
 #include "core/KException.h"
 #include "core/LogManager.h"
 #include "files/KSystemConfig.h"
+#include "team/PlayerTeamState.h"
 #include "ui/KOrvanTipReferenceData.h"
 #include "pawn/KPlayerBase.h"
 #include "render/KRenderInterface.h"
@@ -370,7 +371,7 @@ void KLivingSkillPage::OnUpdate() {
 void KLivingSkillPage::UpdateSubDetailData() {
     KPlayerBase* player = KPlayerBase::s_pMainPlayer;
     if (!player) return;
-    const uint32_t score = player->m_dwBattleScore;
+    const uint32_t score = player->TeamState().m_dwBattleScore;
     const uint32_t bonus = player->m_CharRecord.dwBonusPoint;
     KBasicString rank, scoreText, bonusText;
     if (score != 0) {

@@ -8,6 +8,7 @@
 #include "files/KSystemConfig.h"
 #include "items/ItemManager.h"
 #include "base/ItemRecords.h"
+#include "team/PlayerTeamState.h"
 #include "ui/KOrvanTipReferenceData.h"
 #include "pawn/KPlayerBase.h"
 #include "team/BattleGroundManager.h"
@@ -206,7 +207,7 @@ void KMiscellaneousPage::UpdateSubLineData() {
         const SEntry& entry = m_vecEntries[size_t(e)];
         int32_t picture = entry.nPicture;
         if (entry.nType == 1) {
-            const uint16_t look = player ? player->m_wStallState : kPlainStall;
+            const uint16_t look = player ? player->GetStallState() : kPlainStall;
             if (look != kPlainStall) {
                 const int32_t kind = TransStallState2IBFunc(look);
                 if (kind == kNoKind) return;  // the remaining rows stay hidden
@@ -250,7 +251,7 @@ void KMiscellaneousPage::UpdateSubDetailData() {
     const uint32_t white = 0xFFFFFFFF;
     switch (m_vecEntries[size_t(m_nSelected)].nType) {
         case 0: {
-            const uint32_t score = player ? player->m_dwBattleScore : 0;
+            const uint32_t score = player ? player->TeamState().m_dwBattleScore : 0;
             const uint32_t bonus = player ? player->m_CharRecord.dwBonusPoint : 0;
             m_pDetail->AddMessage(MiscText(16300), white);
             KBasicString rank = MiscText(16306);

@@ -174,7 +174,7 @@ void KPlayerBase::Tick(double dt) {
     __builtin_prefetch(&m_pPlayerHeadInfo);
     __builtin_prefetch(&DeityState());
     __builtin_prefetch(m_MissionState.operator->());
-    __builtin_prefetch(&m_byChatBanState);
+    __builtin_prefetch(m_ChatState.operator->());
     __builtin_prefetch(&m_pConcourseTimer);
     // 1. Cool-downs.
     Tick_ItemCoolDown(dt);

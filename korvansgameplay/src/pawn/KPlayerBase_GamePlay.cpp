@@ -32,6 +32,7 @@
 #include "npc/KOrvanNpcMenuDlg.h"
 #include "base/StringInfoManager.h"
 #include "skills/PlayerSkillState.h"
+#include "team/PlayerTeamState.h"
 #include "ui/KOrvansWindowManager.h"
 #include "ui/KWindowManager.h"
 
@@ -276,9 +277,9 @@ int KPlayerBase::InitMainPlayerData(const uint8_t* data, int32_t length) {
     }
     m_nTutorialState = record.byTutorialState;
     InitUnfixDB_LifeSkill();
-    m_dwBattleScore = record.dwBattleScore;
+    TeamState().m_dwBattleScore = record.dwBattleScore;
     m_CharRecord.dwBonusPoint = record.dwBonusPoint;
-    m_wBattleGroundState = record.byBattleGroundState;
+    TeamState().m_wBattleGroundState = record.byBattleGroundState;
     m_nGold = int64_t(record.qwGold);
     m_nSilver = int64_t(record.qwSilver);
     m_nBranchNumber = record.byWarpByte;

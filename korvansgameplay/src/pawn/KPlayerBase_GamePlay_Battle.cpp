@@ -18,6 +18,7 @@
 #include "team/BattleGroundMessages.h"
 #include "team/KOrvanBattleGroundScoreDlg.h"
 #include "team/KOrvanBattleGroundFuncDlg.h"
+#include "team/PlayerTeamState.h"
 #include "team/TeamManager.h"
 #include "ui/KWindowManager.h"
 #include "world/PreLoadNPCManager.h"
@@ -209,7 +210,7 @@ int KPlayerBase::S2CBattleGroundResult(CMessageReader& message) {
         return 0;
     case 35: {
         BattleMessage(9084);
-        m_wBattleGroundState = 0;
+        TeamState().m_wBattleGroundState = 0;
         if (KOrvanNpcMenuDlg* menu = KOrvanNpcMenuDlg::Find()) {
             if (KPawnBase* npc = menu->GetTalkNpcPawn())
                 menu->ShowNpcMenu(npc);
@@ -225,7 +226,7 @@ int KPlayerBase::S2CBattleGroundResult(CMessageReader& message) {
             KGhostManager::Instance()->ShowCounterTitleTransitionBoard(u"TITLE.BTLC0", -1, u"TITLE.BTLST00");
         if (value) {
             BattleMessage(9087);
-            m_wBattleGroundState = 1;
+            TeamState().m_wBattleGroundState = 1;
         }
         ShowKind(1, KOrvanRaidMapDlg::kKind);
         SFunctionBarHooks::SetBattleTime(0, 0);

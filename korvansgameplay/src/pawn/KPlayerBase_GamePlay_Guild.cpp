@@ -16,6 +16,7 @@
 #include "guild/GuildManager.h"
 #include "guild/GuildMessages.h"
 #include "guild/KGuildPage.h"
+#include "guild/PlayerGuildState.h"
 #include "items/CompItemData.h"
 #include "items/ItemAreaMain.h"
 #include "items/PlayerItemState.h"
@@ -63,7 +64,7 @@ bool PlayerGuildData(const uint8_t* payload, size_t size, bool& isMain, bool& in
     if (!player || p.U64(GuildWire::kPgdPlayer) == 0) return false;
     player->S2CUpdateGuildName(payload, size);
     isMain = player == KPlayerBase::s_pMainPlayer;
-    inGuild = player->m_bInGuild != 0;
+    inGuild = player->GuildState().m_bInGuild != 0;
     return true;
 }
 
@@ -76,15 +77,15 @@ bool SetCapeIcon(uint64_t playerId, const SGuildIcon* icon) {
 
 bool TakeUploadPending() {
     KPlayerBase* main = KPlayerBase::s_pMainPlayer;
-    if (!main || !main->m_bUploadGuildIconPending) return false;
-    main->m_bUploadGuildIconPending = 0;
+    if (!main || !main->GuildState().m_bUploadGuildIconPending) return false;
+    main->GuildState().m_bUploadGuildIconPending = 0;
     return true;
 }
 
 bool TakeShowBulletin() {
     KPlayerBase* main = KPlayerBase::s_pMainPlayer;
-    if (!main || !main->m_bShowBulletinWithGuildInfo) return false;
-    main->m_bShowBulletinWithGuildInfo = 0;
+    if (!main || !main->GuildState().m_bShowBulletinWithGuildInfo) return false;
+    main->GuildState().m_bShowBulletinWithGuildInfo = 0;
     return true;
 }
 
@@ -92,7 +93,7 @@ KBasicString MainPlayerName() { return KPlayerBase::s_pMainPlayer ? KPlayerBase:
 
 void ClearMainPlayerGuild() {
     if (KPlayerBase* main = KPlayerBase::s_pMainPlayer) {
-        main->m_bInGuild = 0;
+        main->GuildState().m_bInGuild = 0;
         main->m_qwGuildID = 0;
     }
 }
@@ -134,7 +135,7 @@ void CGuildManager::GuildInviteAnswer(bool confirmed, const uint8_t* payload, in
 
 void KPlayerBase::SetGuildCapeIcon(const SGuildIcon* icon) {
     m_pGuildIconRecord = icon;
-    m_wGuildCapeID = icon ? icon->wVersion : 0;
+    GuildState().m_wGuildCapeID = icon ? icon->wVersion : 0;
     if (auto* cloak = dynamic_cast<KCloakMeshActor*>(m_apAttachment[3]); cloak && !cloak->IsDestroyed())
         cloak->SetReplaceMaterial(icon ? icon->pTexture : nullptr);
 }
@@ -147,25 +148,27 @@ KTexture* KPlayerBase::GetGuildCapeIcon() const {
     return m_pGuildIconRecord->pTexture;
 }
 
+void KPlayerBase::SetGuildName(const KBasicString& name) { GuildState().m_strGuildName = name; }
+
 int KPlayerBase::S2CUpdateGuildName(const uint8_t* payload, size_t size) {
     const SGuildPayload p{payload, size};
     if (!p.Has(0, GuildWire::kPgdName)) return -1;
     const bool main = this == s_pMainPlayer;
     if (p.U8(GuildWire::kPgdState) == GuildWire::kInGuildState) {
-        m_bInGuild = 1;
+        GuildState().m_bInGuild = 1;
         SetGuildName(p.Text(GuildWire::kPgdName, GuildWire::kNameUnits));
-        m_nGuildLevel = p.U8(GuildWire::kPgdLevel);
+        GuildState().m_nGuildLevel = p.U8(GuildWire::kPgdLevel);
         m_qwGuildID = p.U64(GuildWire::kPgdGuild);
         if (main)
-            if (KGuildPage* page = SSocialWindowHooks::GuildPage()) page->UpdateGuildName(m_strGuildName);
+            if (KGuildPage* page = SSocialWindowHooks::GuildPage()) page->UpdateGuildName(GuildState().m_strGuildName);
         if (main && CGuildManager::Exists() && CGuildManager::Instance()->m_pGuildInfo)
-            CGuildManager::Instance()->m_pGuildInfo->m_strGuildName = m_strGuildName;
+            CGuildManager::Instance()->m_pGuildInfo->m_strGuildName = GuildState().m_strGuildName;
     } else {
-        m_bInGuild = 0;
-        m_strGuildName.Empty();
-        m_nGuildLevel = 0;
+        GuildState().m_bInGuild = 0;
+        GuildState().m_strGuildName.Empty();
+        GuildState().m_nGuildLevel = 0;
         m_qwGuildID = 0;
-        m_wGuildCapeID = 0;
+        GuildState().m_wGuildCapeID = 0;
         ClearGuildSkill();
     }
     // The guild cape's model: shown while the wearer belongs to the cape's guild.
@@ -230,6 +233,10 @@ CHoledRecordList<SForgeNameData>* KPlayerBase::ForgeNameList(int32_t place) {
     }
 }
 
+const SGuildCapeData* KPlayerBase::GetGuildCapeData(int32_t index) const {
+    return HoledRecordAt(GuildState().m_vecGuildCape, index);
+}
+
 int KPlayerBase::AddGuildCapeData(int32_t place, int32_t slot, uint32_t uidLow, uint32_t uidHigh) {
     CItemAreaMain* area = place == 0 ? GetItemAreaMain() : place == 2 ? ItemState().m_pStorageArea.get() : nullptr;
     CCompItemData* item = nullptr;
@@ -238,14 +245,14 @@ int KPlayerBase::AddGuildCapeData(int32_t place, int32_t slot, uint32_t uidLow, 
     record->byPlace = uint8_t(place);
     record->wSlot = uint16_t(slot);
     record->qwGuildID = uint64_t(uidLow) | uint64_t(uidHigh) << 32;
-    m_vecGuildCape.push_back(std::move(record));
-    item->nSpecialListIdx = int32_t(m_vecGuildCape.size() - 1);
+    GuildState().m_vecGuildCape.push_back(std::move(record));
+    item->nSpecialListIdx = int32_t(GuildState().m_vecGuildCape.size() - 1);
     return 0;
 }
 
 int KPlayerBase::DelGuildCapeData(int32_t index) {
     if (!GetGuildCapeData(index)) return -1;
-    m_vecGuildCape[size_t(index)].reset();
+    GuildState().m_vecGuildCape[size_t(index)].reset();
     return 0;
 }
 
@@ -312,14 +319,14 @@ int KPlayerBase::S2CUpdateAllGuildCapeData(CMessageReader& message) {
                                             int32_t(count), int32_t(p.size));
         return -1;
     }
-    m_vecGuildCape.clear();
+    GuildState().m_vecGuildCape.clear();
     for (size_t k = 0; k < count; ++k) {
         const size_t at = 12 + 12 * k;
         auto record = std::make_unique<SGuildCapeData>();
         record->byPlace = p.U8(at);
         record->wSlot = p.U16(at + 2);
         record->qwGuildID = p.U64(at + 4);
-        const int32_t index = int32_t(m_vecGuildCape.size());
+        const int32_t index = int32_t(GuildState().m_vecGuildCape.size());
         CCompItemData* item = nullptr;
         if (record->byPlace == 0) {
             if (GetItemAreaMain() && GetItemAreaMain()->GetItemByIdx(record->wSlot, item) == 0 && item && item->GetItemID())
@@ -329,7 +336,7 @@ int KPlayerBase::S2CUpdateAllGuildCapeData(CMessageReader& message) {
                 CItemManager::Instance()->CheckSystemFunctionFlag(item->GetItemID(), kGuildCapeFlag))
                 item->nSpecialListIdx = index;
         }
-        m_vecGuildCape.push_back(std::move(record));
+        GuildState().m_vecGuildCape.push_back(std::move(record));
     }
     RefreshBackpack(this);
     return 0;

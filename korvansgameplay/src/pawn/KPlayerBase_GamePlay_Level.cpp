@@ -108,9 +108,9 @@ void RefillConsciousness(KPlayerBase& player) {
     const int32_t level = player.GetLev();
     int32_t mult = 1;
     const int32_t before = FullConsciousness(level - 1);
-    bool full = before >= 0 && player.m_nConsciousness == before;
+    bool full = before >= 0 && player.GetConsciousness() == before;
     if (CSysFunctionManager::IsSwitchOn(FO_ENABLENEWGUARDKEYTIMEBAR) && before >= 0 &&
-        int64_t(player.m_nConsciousness) == 3 * int64_t(before)) {
+        int64_t(player.GetConsciousness()) == 3 * int64_t(before)) {
         mult = 3;
         full = true;
     }

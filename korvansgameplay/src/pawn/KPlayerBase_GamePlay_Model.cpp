@@ -19,6 +19,7 @@
 #include "scene/KLevel.h"
 #include "skills/PlayerSkillState.h"
 #include "team/BattleGroundMessages.h"
+#include "team/PlayerTeamState.h"
 
 int KPlayerBase::BuildDefaultSkelMesh() {
     K_GUARD_BEGIN
@@ -171,7 +172,7 @@ int KPlayerBase::S2CSetBattleGroundState(CMessageReader& payload) {
     if (!record.Read(at))
         return GameMessageReceivers::DropShortPayload(u"KPlayerBase::S2CSetBattleGroundState", 74, int32_t(payload.Size()),
                                                       LeastRecordBytes<SBattleGroundStateRecord>());
-    m_wBattleGroundState = record.byState;
+    TeamState().m_wBattleGroundState = record.byState;
     return 0;
 }
 

@@ -22,6 +22,7 @@
 #include "render/KBoardTransition.h"
 #include "render/KRenderInterface.h"
 #include "render/TransitionManager.h"
+#include "team/PlayerTeamState.h"
 #include "ui/KOrvanGuideTipDlg.h"
 #include "ui/KOrvansWindowManager.h"
 #include "ui/KWindowManager.h"
@@ -124,8 +125,8 @@ int KPlayerBase::S2CSetBattleScore(CMessageReader& message) {
         DropMoneyShort(u"KPlayerBase::S2CSetBattleScore", message);
         return -1;
     }
-    const uint32_t before = m_dwBattleScore;
-    m_dwBattleScore = score;
+    const uint32_t before = TeamState().m_dwBattleScore;
+    TeamState().m_dwBattleScore = score;
     ShowChange(*this, before, score, 59201, 59202);
     if (CModifyManager::Exists()) CModifyManager::Instance()->RecvAllUpdateMessage(this, 25);
     return 0;
@@ -270,44 +271,8 @@ int KPlayerBase::S2CSetChatBan(CMessageReader& payload) {
         return -1;
     }
     if (!m_bMainPlayer) return 0;
-    m_byChatBanState = state;
-    m_dChatBanTime = double(seconds);
+    SetChatBan(state, double(seconds));
     return 0;
-}
-
-void KPlayerBase::TickChatBanTime(double dt) {
-    if (m_byChatBanState != 1) return;
-    m_dChatBanTime -= dt;
-    if (m_dChatBanTime <= 0.0) {
-        m_byChatBanState = 0;
-        m_dChatBanTime = 0.0;
-    }
-}
-
-// ---------------------------------------------------------------- sign-in flags
-
-void KPlayerBase::SetSignFlagUnfixDataByFlagID(int32_t flagId, bool on) {
-    if (!CSysFunctionManager::IsSwitchOn(FO_ENABLESIGN) || !s_pMainPlayer) return;
-    if (flagId < 0 || flagId >= kSignFlagCount) {
-        if (IsDebugOutputOn() && CStringInfoManager::Exists())
-            CStringInfoManager::Instance()->ShowGameMessage(
-                u"Debug: SetSignFlagUnfixDataByFlagID wFlagID(%d) >= SIGNDATAMAXSIZE(%d)", flagId, kSignFlagCount);
-        return;
-    }
-    uint8_t& byte = s_pMainPlayer->m_abySignFlag[flagId >> 3];
-    const uint8_t bit = uint8_t(1u << (flagId & 7));
-    byte = on ? uint8_t(byte | bit) : uint8_t(byte & ~bit);
-}
-
-bool KPlayerBase::GetSignFlagUnfixDataByFlagID(int32_t flagId) const {
-    if (!CSysFunctionManager::IsSwitchOn(FO_ENABLESIGN) || !s_pMainPlayer) return false;
-    if (flagId < 0 || flagId >= kSignFlagCount) {
-        if (IsDebugOutputOn() && CStringInfoManager::Exists())
-            CStringInfoManager::Instance()->ShowGameMessage(
-                u"Debug: GetSignFlagUnfixDataByFlagID wFlagID(%d) >= SIGNDATAMAXSIZE(%d)", flagId, kSignFlagCount);
-        return false;
-    }
-    return (s_pMainPlayer->m_abySignFlag[flagId >> 3] >> (flagId & 7)) & 1;
 }
 
 // ---------------------------------------------------------------- look-record queries

@@ -21,6 +21,7 @@
 #include "files/KSystemConfig.h"
 #include "guild/GuildManager.h"
 #include "guild/GuildSkillManager.h"
+#include "guild/PlayerGuildState.h"
 #include "items/CompItemData.h"
 #include "items/ItemAreaMain.h"
 #include "items/ItemManager.h"
@@ -637,7 +638,7 @@ const SGuildSkillRow* PlayerGuildSkillRow(uint16_t skillId, int32_t level) {
     return row;
 }
 // The index of the last entry of the id, or -1.
-int32_t PlayerGuildSkillLast(const KVector<KPlayerBase::SGuildSkill>& list, uint16_t skillId) {
+int32_t PlayerGuildSkillLast(const KVector<SGuildSkill>& list, uint16_t skillId) {
     for (int32_t i = list.Count() - 1; i >= 0; --i)
         if (list[i].nSkillID == int32_t(skillId)) return i;
     return -1;
@@ -650,7 +651,7 @@ int KPlayerBase::AddAndUpdateNewGuildSkill(uint16_t skillId, uint8_t level) {
     if (!PlayerGuildSkillsOn() || !CGuildSkillManager::Exists() ||
         !CGuildSkillManager::Instance()->IsGuildSkill(skillId, level))
         return 0;
-    for (KVector<SGuildSkill>* list : {&m_vecGuildSkill, &m_vecPersonalGuildSkill}) {
+    for (KVector<SGuildSkill>* list : {&GuildState().m_vecGuildSkill, &GuildState().m_vecPersonalGuildSkill}) {
         const int32_t at = PlayerGuildSkillLast(*list, skillId);
         if (at >= 0) {
             (*list)[at].nLevel = level;
@@ -659,8 +660,8 @@ int KPlayerBase::AddAndUpdateNewGuildSkill(uint16_t skillId, uint8_t level) {
     }
     const SGuildSkillRow* row = PlayerGuildSkillRow(skillId, level);
     if (!row) return 0;
-    if (row->nKind == 0) m_vecGuildSkill.PushBack(SGuildSkill{int32_t(skillId), int32_t(level)});
-    else if (row->nKind == 1) m_vecPersonalGuildSkill.PushBack(SGuildSkill{int32_t(skillId), int32_t(level)});
+    if (row->nKind == 0) GuildState().m_vecGuildSkill.PushBack(SGuildSkill{int32_t(skillId), int32_t(level)});
+    else if (row->nKind == 1) GuildState().m_vecPersonalGuildSkill.PushBack(SGuildSkill{int32_t(skillId), int32_t(level)});
     else return row->nKind - 1;
     return 0;
     K_GUARD_END(u"KPlayerBase::AddAndUpdateNewGuildSkill")
@@ -669,7 +670,7 @@ int KPlayerBase::AddAndUpdateNewGuildSkill(uint16_t skillId, uint8_t level) {
 void KPlayerBase::DeleteGuildSkill(uint16_t skillId) {
     K_GUARD_BEGIN
     if (!PlayerGuildSkillsOn()) return;
-    for (KVector<SGuildSkill>* list : {&m_vecGuildSkill, &m_vecPersonalGuildSkill}) {
+    for (KVector<SGuildSkill>* list : {&GuildState().m_vecGuildSkill, &GuildState().m_vecPersonalGuildSkill}) {
         const int32_t at = PlayerGuildSkillLast(*list, skillId);
         if (at >= 0) {
             list->EraseAt(at);
@@ -682,7 +683,7 @@ void KPlayerBase::DeleteGuildSkill(uint16_t skillId) {
 void KPlayerBase::ClearGuildSkill() {
     K_GUARD_BEGIN
     if (!PlayerGuildSkillsOn()) return;
-    m_vecPersonalGuildSkill.Resize(0);
+    GuildState().m_vecPersonalGuildSkill.Resize(0);
     SPlayerGuildWindowHooks::ClearSkillPageGroup(this);
     K_GUARD_END(u"KPlayerBase::ClearGuildSkill")
 }
@@ -694,8 +695,8 @@ int32_t KPlayerBase::GetPlayerGuildSkill(uint16_t skillId, int32_t checkRank) {
     if (!PlayerInGuild()) return 0;
     // The guild's entry nearest the start of its list.
     int32_t level = 0;
-    for (int32_t i = m_vecGuildSkill.Count() - 1; i >= 0; --i)
-        if (m_vecGuildSkill[i].nSkillID == int32_t(skillId)) level = m_vecGuildSkill[i].nLevel;
+    for (int32_t i = GuildState().m_vecGuildSkill.Count() - 1; i >= 0; --i)
+        if (GuildState().m_vecGuildSkill[i].nSkillID == int32_t(skillId)) level = GuildState().m_vecGuildSkill[i].nLevel;
     if (checkRank) {
         const SGuildSkillRow* row = PlayerGuildSkillRow(skillId, level);
         if (!row) return 0;
@@ -705,8 +706,8 @@ int32_t KPlayerBase::GetPlayerGuildSkill(uint16_t skillId, int32_t checkRank) {
         if (listed) return level;
         level = 0;
     }
-    const int32_t own = PlayerGuildSkillLast(m_vecPersonalGuildSkill, skillId);
-    return own >= 0 ? m_vecPersonalGuildSkill[own].nLevel : level;
+    const int32_t own = PlayerGuildSkillLast(GuildState().m_vecPersonalGuildSkill, skillId);
+    return own >= 0 ? GuildState().m_vecPersonalGuildSkill[own].nLevel : level;
     K_GUARD_END(u"KPlayerBase::GetPlayerGuildSkill")
 }
 
@@ -717,7 +718,7 @@ int32_t KPlayerBase::IsAlreadyLearnedGuildSkill(uint16_t skillId, uint8_t level)
     if (!row) return 0;
     if (!(row->dwFlags & 1)) return 1;
     const SGuildSkill entry{int32_t(skillId), int32_t(level)};
-    for (const KVector<SGuildSkill>* list : {&m_vecGuildSkill, &m_vecPersonalGuildSkill})
+    for (const KVector<SGuildSkill>* list : {&GuildState().m_vecGuildSkill, &GuildState().m_vecPersonalGuildSkill})
         for (int32_t i = 0; i < list->Count(); ++i)
             if ((*list)[i] == entry) return 1;
     return 0;

@@ -23,6 +23,7 @@
 #include "skills/PlayerSkillState.h"
 #include "skills/StateManager.h"
 #include "skills/TurnManager.h"
+#include "team/PlayerTeamState.h"
 #include "team/TeamSignManager.h"
 #include "base/StringInfoManager.h"
 #include "ui/KDialogBase.h"
@@ -205,7 +206,7 @@ int KPlayerBase::S2CUpdateInfo(CMessageReader& payload) {
                 state->PlayMotionByState();
     }
     // 9. Stall state and after-image.
-    m_wStallState = info.wStallState;
+    SetStallState(info.wStallState);
     SetWeaponToRemainImage();
     // 10. Player state, as 36/4 type 5 sets it, then the newest
     // transformation again.
@@ -348,7 +349,7 @@ int KPlayerBase::UpdateOtherPlayerData(CMessageReader& message, CMessageReader* 
     m_fRateValueA = record.fRateValueA;
     m_fMoveSpeed = record.fMoveSpeed;
     m_abyBaseRecord[6] = record.byLevel;
-    m_byArmyRank = record.byArmyRank;
+    TeamState().m_byArmyRank = record.byArmyRank;
     // The army rank is the exploit rank the character pages and tips read.
     m_byExploitRank = record.byArmyRank;
     const int16_t pvp = record.sPVPValue;
@@ -593,28 +594,4 @@ int KPlayerBase::TargetDollTurnEquipment(SStateData* state, int32_t apply) {
 void KPlayerBase::ClearTurnState() {
     m_vecTurnModel.Resize(0);
     m_pNowTurnAttr = nullptr;
-}
-
-// ---------------------------------------------------------------- 36/4 type 8
-
-int KPlayerBase::S2CUpdateStallInfo(CMessageReader& payload) {
-    K_GUARD_BEGIN
-    // The whole record from the message's start (the update's kind came
-    // first).
-    CMessageReader at(payload.Data(), payload.Size());
-    SStallInfoRecord stall;
-    if (!stall.Read(at))
-        return GameMessageReceivers::DropShortPayload(u"KPlayerBase::S2CUpdateStallInfo", 4, int32_t(payload.Size()),
-                                                      LeastRecordBytes<SStallInfoRecord>());
-    // A field's last unit is its terminator: a text that fills it keeps one
-    // unit less.
-    auto text = [](std::u16string value, size_t units) {
-        if (value.size() >= units) value.resize(units - 1);
-        return KBasicString(value.c_str());
-    };
-    m_qwStallOwnerID = stall.qwOwnerID;
-    m_strStallName = text(stall.strName, SStallInfoRecord::kNameUnits);
-    m_strStallMessage = text(stall.strMessage, SStallInfoRecord::kMessageUnits);
-    return 0;
-    K_GUARD_END(u"KPlayerBase::S2CUpdateStallInfo")
 }

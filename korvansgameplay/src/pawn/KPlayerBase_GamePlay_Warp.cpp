@@ -4,6 +4,7 @@
 // the game clock, places the player and shows the map's title board. Both
 // tell the server with 34/43 and end in OnWarpEnd once the boards fade out.
 // While a warp runs the bridge sends only 1/41 and the input is locked.
+#include "guild/PlayerGuildState.h"
 #include "pawn/KPlayerBase.h"
 #include "team/KOrvanDiceAllocateDlg.h"
 #include "ui/KWindowManager.h"
@@ -144,13 +145,13 @@ int KPlayerBase::SendSloganAgain() {
     // [4] the number of units n, [5..7] unset, the n units and a zero unit:
     // 10 + 2n bytes, or 8 without text. The text is held to 255 units, the
     // most the count byte can say.
-    const int32_t units = m_strSloganText.Length() > kSloganMaxUnits ? kSloganMaxUnits : m_strSloganText.Length();
+    const int32_t units = GuildState().m_strSloganText.Length() > kSloganMaxUnits ? kSloganMaxUnits : GuildState().m_strSloganText.Length();
     CMessageWriter message;
     WriteProtoHeader(message, eDestServerType_Game, kSloganMainType, 0);
     message.WriteU8(uint8_t(units));
     message.WriteZeros(3);
     if (units > 0) {
-        for (int32_t i = 0; i < units; ++i) message.WriteU16(uint16_t(m_strSloganText.c_str()[i]));
+        for (int32_t i = 0; i < units; ++i) message.WriteU16(uint16_t(GuildState().m_strSloganText.c_str()[i]));
         message.WriteU16(0);
     }
     return SendGameMessage(message, false);
@@ -537,7 +538,7 @@ int KPlayerBase::OnOtherMapWarp() {
     SendWarpArrival(1);
     if (block) {
         SetShowSlogan(0);
-    } else if (m_bShowSlogan) {
+    } else if (GuildState().m_bShowSlogan) {
         SendSloganAgain();
     }
     if (KAudioManager::Exists()) KAudioManager::Instance()->IntoNewScene();

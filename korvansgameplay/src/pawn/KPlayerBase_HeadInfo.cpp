@@ -1,8 +1,11 @@
 // KPlayerBase: what the player hands to its name plate.
 #include "character/PlayerHeadInfo.h"
+#include "guild/PlayerGuildState.h"
 #include "pawn/KPlayerBase.h"
 
+void KPlayerBase::SetShowSlogan(int32_t show) { GuildState().m_bShowSlogan = show; }
+
 void KPlayerBase::SetSloganText(const KBasicString& text) {
-    m_strSloganText = text;
+    GuildState().m_strSloganText = text;
     GetPlayerHeadInfo()->SetSloganText(text, KColor{255, 255, 255, 255});
 }

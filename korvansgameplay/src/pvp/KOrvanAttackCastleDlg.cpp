@@ -12,6 +12,7 @@
 #include "guild/GuildManager.h"
 #include "guild/GuildMessages.h"
 #include "guild/KDescriptionPage.h"
+#include "guild/PlayerGuildState.h"
 #include "pvp/CountryWarMessages.h"
 #include "pvp/KOrvanRecruitListDlg.h"
 #include "render/KRenderInterface.h"
@@ -167,7 +168,7 @@ void KAttackCastlePage::UpdateButtonByDefSide(int32_t opened) {
 void KAttackCastlePage::OnAtkSideBid() {
     K_GUARD_BEGIN
     const KPlayerBase* main = KPlayerBase::s_pMainPlayer;
-    if (!main || !main->m_bInGuild) {
+    if (!main || !main->GuildState().m_bInGuild) {
         ShowMessage(kNoGuild);
         return;
     }

@@ -7,6 +7,7 @@
 #include "base/PopupCallbackData.h"
 #include "core/KException.h"
 #include "guild/GuildManager.h"
+#include "guild/PlayerGuildState.h"
 #include "ui/KButtonBase.h"
 #include "ui/KOrvanPopupEdit.h"
 #include "ui/KRichEditor.h"
@@ -88,7 +89,7 @@ void KOrvanBidDlg::UpdateBidInfo() {
 void KOrvanBidDlg::OnSignUp() {
     K_GUARD_BEGIN
     const KPlayerBase* main = KPlayerBase::s_pMainPlayer;
-    if (!main || !main->m_bInGuild) {
+    if (!main || !main->GuildState().m_bInGuild) {
         ShowMessage(kNoGuild);
         return;
     }

@@ -3,6 +3,7 @@
 #include "core/KException.h"
 #include "pawn/KPlayerBase.h"
 #include "team/BattleGroundManager.h"
+#include "team/PlayerTeamState.h"
 #include "ui/KLabel.h"
 #include "ui/KSpellTileFun.h"
 
@@ -32,7 +33,7 @@ int KBattlefieldPage::OnShowWindow(int32_t shown) {
 void KBattlefieldPage::UpdateSubDetailData() {
     K_GUARD_BEGIN
     KPlayerBase* player = KPlayerBase::s_pMainPlayer;
-    const uint32_t score = player ? player->m_dwBattleScore : 0;
+    const uint32_t score = player ? player->TeamState().m_dwBattleScore : 0;
     const uint32_t bonus = player ? player->m_CharRecord.dwBonusPoint : 0;
     KBasicString rank, scoreText, bonusText;
     if (score != 0) {

@@ -21,6 +21,7 @@
 #include "pawn/KPlayerBase.h"
 #include "team/KOrvanBufferDlgBase.h"
 #include "team/KOrvanTeamMemberDlg.h"
+#include "team/PlayerTeamState.h"
 #include "team/TeamSignManager.h"
 #include "ui/KOrvanGuideTipDlg.h"
 #include "ui/KOrvansWindowManager.h"
@@ -791,3 +792,6 @@ int32_t CTeamManager::CountPresentMembers() const {
     }
     return count;
 }
+
+// The player's battleground state (team/PlayerTeamState.h).
+uint16_t KPlayerBase::GetBattleGroundState() const { return TeamState().m_wBattleGroundState; }

@@ -16,6 +16,7 @@
 #include "trade/KOrvanAuctionBBCallDlg.h"
 #include "trade/KOrvanAuctionBidDlg.h"
 #include "trade/KOrvanAuctionHouseDlg.h"
+#include "trade/PlayerTradeState.h"
 #include "ui/KWindowManager.h"
 
 REGISTER_KSINGLETON(CAuctionHouseManager);
@@ -145,7 +146,7 @@ void CAuctionHouseManager::ClearSessionData() {
 int32_t CAuctionHouseManager::GetAuctionLimit() {
     if (CSysFunctionManager::IsSwitchOn(FO_ENABLECHINAAUCTION)) return kChinaLimit;
     const KPlayerBase* main = KPlayerBase::s_pMainPlayer;
-    return main ? int32_t(main->m_byStallSize) : 0;
+    return main ? int32_t(main->TradeState().m_byStallSize) : 0;
 }
 
 int CAuctionHouseManager::DropWithoutSession(uint8_t byCmdType) {

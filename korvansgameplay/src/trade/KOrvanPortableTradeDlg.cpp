@@ -10,6 +10,7 @@
 #include "render/KRenderInterface.h"
 #include "trade/NpcTradeManager.h"
 #include "TradeWindowSupport.h"
+#include "trade/PlayerTradeState.h"
 #include "ui/KItemPicture.h"
 
 IMPLEMENT_KRUNTIME_CLASS(KOrvanPortableTradeDlg, KDialogBase, 0)
@@ -27,7 +28,7 @@ SStallItem* PortableEntry(int32_t slot) {
 
 int32_t PortableListSize() {
     KPlayerBase* main = TradeWindows::Main();
-    return main ? main->m_vecPortableTrade.Count() : 0;
+    return main ? main->TradeState().m_vecPortableTrade.Count() : 0;
 }
 
 // What the other entries of this list already took from the backpack slot.

@@ -12,6 +12,7 @@
 #include "render/KRenderInterface.h"
 #include "TradeWindowSupport.h"
 #include "files/KSystemConfig.h"
+#include "trade/PlayerTradeState.h"
 #include "ui/KItemPicture.h"
 #include "ui/KLabel.h"
 #include "ui/KLayoutReader.h"
@@ -198,8 +199,8 @@ void KOrvanStallBuyDlg::UpdateStallBuyDlg(KPlayerBase* holder) {
     if (!holder) return;
     m_qwHolderID = holder->GetObjectID();
     m_strHolderName = holder->m_strName;
-    m_strStallName = holder->m_strStallName;
-    m_strStallTitle = holder->m_strStallMessage;
+    m_strStallName = holder->TradeState().m_strStallName;
+    m_strStallTitle = holder->TradeState().m_strStallMessage;
     m_nSelectedSlot = -1;
     UpdateSubData();
     if (m_pScrollBar) m_pScrollBar->SetPosition(std::max(0, m_nScrollPos - 1));
@@ -217,7 +218,7 @@ void KOrvanStallBuyDlg::QueryOtherStallItemExt() {
     KPlayerBase* holder = QueryStallHolder();
     if (!holder || !CItemManager::Exists()) return;
     // The items' extension data (one request per item).
-    for (int32_t i = 0; i < holder->m_vecStallItem.Count(); ++i) {
+    for (int32_t i = 0; i < holder->TradeState().m_vecStallItem.Count(); ++i) {
         SStallItem* entry = nullptr;
         if (holder->GetStallListItem(i, &entry) == 0)
             CItemManager::C2SGetItemExtension(3, 0, int32_t(uint32_t(m_qwHolderID)), int32_t(uint32_t(m_qwHolderID >> 32)),
@@ -240,7 +241,7 @@ void KOrvanStallBuyDlg::SetClearStallBuyDlg() {
 int KOrvanStallBuyDlg::GetOtherStallItem(int32_t backpackIndex, CCompItemData** out) {
     KPlayerBase* holder = QueryStallHolder();
     if (!holder) return -1;
-    for (SStallItem* entry : holder->m_vecStallItem)
+    for (SStallItem* entry : holder->TradeState().m_vecStallItem)
         if (entry && entry->IsOccupied() && entry->bySlot == backpackIndex) {
             if (out) *out = &entry->sItem;
             return 0;
@@ -386,7 +387,7 @@ void KOrvanStallBuyDlg::OnBuy() {
         main->ShowItemResponseError(KPlayerBase::kStallBuyErrorKind, 7, entry->sItem.GetItemID(), m_nSelectedSlot);
         return;
     }
-    KPlayerBase::SStallPurchase purchase{uint8_t(m_nSelectedSlot), m_byBuyCount, 0, entry->sItem.GetItemID()};
+    SStallPurchase purchase{uint8_t(m_nSelectedSlot), m_byBuyCount, 0, entry->sItem.GetItemID()};
     if (main->C2SStallTrade(purchase, m_qwHolderID) < 0) return;
     // The list scrolls up one row after a sent request.
     m_nScrollPos = std::max(0, m_nScrollPos - 1);

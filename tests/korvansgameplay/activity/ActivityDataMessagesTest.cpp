@@ -15,6 +15,7 @@
 #include "KLogCapture.h"
 #include "ValueScope.h"
 #include "activity/CheckPassTimeManager.h"
+#include "activity/PlayerActivityState.h"
 #include "core/EngineSettings.h"
 #include "activity/EveryDayActivityManager.h"
 #include "activity/SignManager.h"
@@ -59,7 +60,7 @@ protected:
         m_pDays = Singletons().Fresh<CEveryDayActivityManager>();
         TakeLines();
     }
-    bool Flag(int id) const { return (m_Player.m_abySignFlag[id >> 3] >> (id & 7)) & 1; }
+    bool Flag(int id) const { return (m_Player.ActivityState().m_abySignFlag[id >> 3] >> (id & 7)) & 1; }
 
     std::unique_ptr<KPlayerBase> m_pPlayerPawn;
     KPlayerBase& m_Player;
@@ -69,8 +70,8 @@ protected:
 };
 
 TEST_F(ActivityDataMessagesTest, SignUpdatesSetAndClearFlagsAndTheWholeRecordReplacesThem) {
-    m_Player.m_abySignFlag[1] = 0x02;  // flag 9 set
-    m_Player.m_abySignFlag[100] = 0x80;  // flag 807 set
+    m_Player.ActivityState().m_abySignFlag[1] = 0x02;  // flag 9 set
+    m_Player.ActivityState().m_abySignFlag[100] = 0x80;  // flag 807 set
     std::vector<uint8_t> update = SignHead(3, 2, 1, 2, 1, 0);
     AddEntry(update, 5, 1);
     AddEntry(update, 9, 0);
@@ -78,11 +79,11 @@ TEST_F(ActivityDataMessagesTest, SignUpdatesSetAndClearFlagsAndTheWholeRecordRep
     EXPECT_TRUE(Flag(5));
     EXPECT_FALSE(Flag(9));
     EXPECT_TRUE(Flag(807)) << "flags not named stay";
-    EXPECT_EQ(m_Player.m_wSignCountA, 3);
-    EXPECT_EQ(m_Player.m_wSignCountB, 2);
-    EXPECT_EQ(m_Player.m_wSignCountC, 1);
-    EXPECT_EQ(m_Player.m_dwSignExtra, 0x12345678u);
-    EXPECT_EQ(std::vector<uint8_t>(m_Player.m_abyLastSignDate, m_Player.m_abyLastSignDate + 3),
+    EXPECT_EQ(m_Player.ActivityState().m_wSignCountA, 3);
+    EXPECT_EQ(m_Player.ActivityState().m_wSignCountB, 2);
+    EXPECT_EQ(m_Player.ActivityState().m_wSignCountC, 1);
+    EXPECT_EQ(m_Player.ActivityState().m_dwSignExtra, 0x12345678u);
+    EXPECT_EQ(std::vector<uint8_t>(m_Player.ActivityState().m_abyLastSignDate, m_Player.ActivityState().m_abyLastSignDate + 3),
               (std::vector<uint8_t>{126, 11, 30}));
 
     // 79/2: the 128 bytes replace every flag, its entry count ignored.
@@ -91,8 +92,8 @@ TEST_F(ActivityDataMessagesTest, SignUpdatesSetAndClearFlagsAndTheWholeRecordRep
     ASSERT_EQ(DispatchBytes(79, 2, all), 0);
     for (int id : {0, 1023}) EXPECT_TRUE(Flag(id)) << id;
     for (int id : {5, 807}) EXPECT_FALSE(Flag(id)) << id;
-    EXPECT_EQ(m_Player.m_wSignCountA, 9);
-    EXPECT_EQ(m_Player.m_wSignCountC, 7);
+    EXPECT_EQ(m_Player.ActivityState().m_wSignCountA, 9);
+    EXPECT_EQ(m_Player.ActivityState().m_wSignCountC, 7);
 }
 
 TEST_F(ActivityDataMessagesTest, BadSignRecordsAreDroppedWithALineAndNothingApplied) {
@@ -121,15 +122,15 @@ TEST_F(ActivityDataMessagesTest, BadSignRecordsAreDroppedWithALineAndNothingAppl
         EXPECT_EQ(DispatchBytes(79, c.sub, c.payload), -1) << c.why;
         EXPECT_TRUE(log.Contains(c.line)) << c.why << log.Dump();
         EXPECT_FALSE(Flag(5)) << c.why;
-        EXPECT_EQ(m_Player.m_wSignCountA, 0) << c.why;
-        EXPECT_EQ(m_Player.m_abySignFlag[127], 0) << c.why;
+        EXPECT_EQ(m_Player.ActivityState().m_wSignCountA, 0) << c.why;
+        EXPECT_EQ(m_Player.ActivityState().m_abySignFlag[127], 0) << c.why;
     }
     // A notice-only update stores nothing either way.
     std::vector<uint8_t> notice = SignHead(3, 2, 1, 1, 0, 1);
     AddEntry(notice, 5, 1);
     EXPECT_EQ(DispatchBytes(79, 1, notice), 0);
     EXPECT_FALSE(Flag(5));
-    EXPECT_EQ(m_Player.m_wSignCountA, 0);
+    EXPECT_EQ(m_Player.ActivityState().m_wSignCountA, 0);
     // Without a main player nothing is stored.
     ValueScope<KPlayerBase*> none(KPlayerBase::s_pMainPlayer, nullptr);
     std::vector<uint8_t> update = SignHead(3, 2, 1, 1, 0, 0);

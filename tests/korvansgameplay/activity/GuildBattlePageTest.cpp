@@ -21,6 +21,7 @@
 #include "activity/KOrvanActivityBoardDlg.h"
 #include "activity/KOrvanTodayGuildBattlePage.h"
 #include "guild/GuildManager.h"
+#include "guild/PlayerGuildState.h"
 #include "items/RentManager.h"
 #include "pawn/KPlayerController.h"
 #include "activity/KOrvanSurviveTicketSelectDlg.h"
@@ -378,7 +379,7 @@ TEST_F(GuildBattlePageTest, ASignUpChecksTheGuildRankThenAsksAndYesSendsTheJoin)
     for (const Case& c : cases) {
         Select(c.row);
         Sent().Clear();
-        m_Main.m_bInGuild = c.inGuild;
+        m_Main.GuildState().m_bInGuild = c.inGuild;
         m_pGuilds->m_nRank = c.rank;
         m_Controller.m_eCurPlayerState = EPS_Stand;
         Box()->ShowWindow(eShow_Hide, 0);

@@ -18,6 +18,7 @@
 #include "TestPaths.h"
 #include "WindowTestSupport.h"
 #include "activity/KOrvanSignDlg.h"
+#include "activity/PlayerActivityState.h"
 #include "activity/SignManager.h"
 #include "items/RentManager.h"
 #include "ui/KButtonBase.h"
@@ -130,9 +131,9 @@ protected:
     void Today(int32_t minute) {
         SGameTm tm;
         ASSERT_EQ(CRentManager::TransMinuteTotm(minute, tm), 0);
-        m_Main.m_abyLastSignDate[0] = uint8_t(tm.tm_year);
-        m_Main.m_abyLastSignDate[1] = uint8_t(tm.tm_mon);
-        m_Main.m_abyLastSignDate[2] = uint8_t(tm.tm_mday);
+        m_Main.ActivityState().m_abyLastSignDate[0] = uint8_t(tm.tm_year);
+        m_Main.ActivityState().m_abyLastSignDate[1] = uint8_t(tm.tm_mon);
+        m_Main.ActivityState().m_abyLastSignDate[2] = uint8_t(tm.tm_mday);
     }
 
     static constexpr int32_t kToday = 60 * 24 * 400;  // a midnight of the game clock
@@ -227,9 +228,9 @@ TEST_F(SignWindowsTest, ButtonCaptionsAndStatesFollowTypeCountersAndFlags) {
         row.wFlagID = 40;
         row.nType = c.type;
         row.wSPValue = c.threshold;
-        m_Main.m_wSignCountA = c.countA;
-        m_Main.m_wSignCountB = c.countB;
-        m_Main.m_wSignCountC = c.countC;
+        m_Main.ActivityState().m_wSignCountA = c.countA;
+        m_Main.ActivityState().m_wSignCountB = c.countB;
+        m_Main.ActivityState().m_wSignCountC = c.countC;
         m_Main.SetSignFlagUnfixDataByFlagID(40, c.flagged);
         int caption = 0, state = -1;
         ASSERT_TRUE(KSignSubLine::ButtonFor(row, c.signedToday, caption, state)) << c.what;
@@ -244,8 +245,8 @@ TEST_F(SignWindowsTest, ButtonCaptionsAndStatesFollowTypeCountersAndFlags) {
 
 TEST_F(SignWindowsTest, TheListsScrollByBarAndWheelAndEmptyTheLinesPastTheEnd) {
     ASSERT_NE(m_pWindow, nullptr);
-    m_Main.m_wSignCountB = 7;
-    m_Main.m_wSignCountC = 3;
+    m_Main.ActivityState().m_wSignCountB = 7;
+    m_Main.ActivityState().m_wSignCountC = 3;
     ASSERT_EQ(m_pWindow->UpdateUI(), 0);
     EXPECT_EQ(LabelText(m_pWindow->m_pCountLabel), u"B 7 A 0 C 3");
     KSignSubLine* daily = m_pWindow->m_vecDailyLine[0];
@@ -318,7 +319,7 @@ TEST_F(SignWindowsTest, OneRequestAtATimeAndTheServersAnswersOpenAndRefreshTheWi
     // the window stays hidden.
     Serve(testserver::ActivityWorld::SignRecord());
     EXPECT_TRUE(m_pWindow->IsHidden());
-    EXPECT_EQ(m_Main.m_wSignCountB, 4);
+    EXPECT_EQ(m_Main.ActivityState().m_wSignCountB, 4);
     Sent().Clear();
     // The button while the window is hidden: one record request; pressed
     // again before the answer, message 11102 and nothing sent.
@@ -353,7 +354,7 @@ TEST_F(SignWindowsTest, OneRequestAtATimeAndTheServersAnswersOpenAndRefreshTheWi
     EXPECT_EQ(NewLines(before), (std::vector<std::u16string>{u"s11102", u"s40001"}));
     EXPECT_EQ(m_pWindow->m_bSignedToday, 1);
     EXPECT_EQ(daily->m_pLineButton->m_nButtonState, eButtonState_Disabled);
-    EXPECT_EQ(m_Main.m_wSignCountB, 5);
+    EXPECT_EQ(m_Main.ActivityState().m_wSignCountB, 5);
     EXPECT_EQ(LabelText(m_pWindow->m_pCountLabel), u"B 5 A 2 C 1");
     // A claim (79/3) of row 3 (type 1, B now 5): sent with its flag id; the
     // world's answer takes it and the line shows Taken.
@@ -408,7 +409,7 @@ TEST_F(SignWindowsTest, TheRefreshPastMidnightEnablesTheDailyButtonAndEndsTheWai
     EXPECT_EQ(KOrvanSignDlg::SignedOn(today), 1);
     for (int b = 0; b < 3; ++b) {
         Today(kToday + 24 * 60 + 1);
-        ++m_Main.m_abyLastSignDate[b];
+        ++m_Main.ActivityState().m_abyLastSignDate[b];
         EXPECT_EQ(KOrvanSignDlg::SignedOn(today), 0) << b;
     }
 }

@@ -142,6 +142,9 @@ const std::vector<SAreaException>& GameExceptions() {
          "the pet revival, the pet messages and the monster control read only the pet area's tables and windows"},
         {"inc/pawn/KPlayerBase.h", "deity", "the deity-key messages read only the deity area's tables and windows"},
         {"inc/pawn/KPlayerBase.h", "mail", "the guide (mentor) messages show only the mail area's guide windows"},
+        {"inc/pawn/KPlayerBase.h", "trade",
+         "the player's stall and trade methods read the trade area's state (trade/PlayerTradeState.h), its "
+         "records and windows"},
         {"inc/npc/KOrvanNpcMenuDlg.h", "missions",
          "the NPC menu's mission lines read the mission tables and windows; they leave when the menu asks them "
          "through a face"},

@@ -24,6 +24,7 @@
 #include "ValueScope.h"
 #include "chat/KOrvanChannelSetDlg.h"
 #include "deity/PlayerDeityState.h"
+#include "guild/PlayerGuildState.h"
 #include "ui/KOrvansWindowManager.h"
 #include "pawn/KPlayerBase.h"
 #include "trade/NpcTradeManager.h"
@@ -210,10 +211,10 @@ TEST_F(BridgeHandlersTest, StateTheHandlersKeep) {
     // 60: a slogan to the end of what was received, and hidden again.
     std::vector<uint8_t> slogan = Payload(kOtherId, {1, 0, 0, 0, 'H', 0, 'i', 0, '!', 0}, 0);
     EXPECT_EQ(Send(eMainFuncType_ShowSlogan, 0, slogan), 0);
-    EXPECT_EQ(m_Other.m_bShowSlogan, 1);
-    EXPECT_EQ(m_Other.m_strSloganText, u"Hi!");
+    EXPECT_EQ(m_Other.GuildState().m_bShowSlogan, 1);
+    EXPECT_EQ(m_Other.GuildState().m_strSloganText, u"Hi!");
     EXPECT_EQ(Send(eMainFuncType_ShowSlogan, 0, Payload(kOtherId, {0}, 9)), 0);
-    EXPECT_EQ(m_Other.m_bShowSlogan, 0);
+    EXPECT_EQ(m_Other.GuildState().m_bShowSlogan, 0);
 
     // 35/2: the walk-flag byte of a player.
     EXPECT_EQ(Send(eMainFuncType_Move, 2, Payload(kOtherId, {0x24})), 0);
@@ -227,7 +228,7 @@ TEST_F(BridgeHandlersTest, StateTheHandlersKeep) {
     EXPECT_EQ(m_Other.m_wPVPInfo, 0x1234);
     // 32/8: consciousness.
     EXPECT_EQ(Send(eMainFuncType_DeityKey, 8, Payload(kOtherId, {7, 0, 0, 0, 1})), 0);
-    EXPECT_EQ(m_Other.m_nConsciousness, 7);
+    EXPECT_EQ(m_Other.DeityState().m_nConsciousness, 7);
     // 75 is nothing at all while guides are off.
     KLogCapture log;
     EXPECT_EQ(Send(eMainFuncType_Guide, 9, Payload(kMainId)), 0);

@@ -8,6 +8,7 @@
 #include "KLogCapture.h"
 #include "WindowTestSupport.h"
 #include "character/HeadInfo.h"
+#include "guild/PlayerGuildState.h"
 #include "options/KInterfaceConfig.h"
 #include "chat/ChatManager.h"
 #include "guild/GuildManager.h"
@@ -259,7 +260,7 @@ TEST_F(HeadInfoTest, TheGuildLineCarriesTheCachedBadgeTexture) {
     m_pPlayer->m_Pos = KVector3{0, 0, 0};
     camera->m_Pos = KVector3{0, -100, 0};
     m_pPlayer->SetGuildName(KBasicString(u"Sample Guild"));
-    m_pPlayer->m_nGuildLevel = 3;
+    m_pPlayer->GuildState().m_nGuildLevel = 3;
     KTexture badge;
     // The badge is the guild manager's cached record (the texture stays the
     // test's: the record is taken out before the manager goes).
@@ -281,14 +282,14 @@ TEST_F(HeadInfoTest, TheGuildLineCarriesTheCachedBadgeTexture) {
     EXPECT_EQ(m_Renderer.Count("Draw3DIcon"), 0u);
 
     icon.pTexture = &badge;
-    m_pPlayer->m_nGuildLevel = 1;
+    m_pPlayer->GuildState().m_nGuildLevel = 1;
     m_Renderer.ClearCalls();
     m_pPlate->Render(camera);
     EXPECT_EQ(m_Renderer.Count("Draw3DIcon"), 0u);
 
     // A cleared cache leaves the player's pointer naming nothing: it is not
     // followed (the record is gone) and nothing is drawn.
-    m_pPlayer->m_nGuildLevel = 3;
+    m_pPlayer->GuildState().m_nGuildLevel = 3;
     icon.pTexture = nullptr;
     guilds->m_mapGuildIcon.clear();
     m_Renderer.ClearCalls();

@@ -15,6 +15,7 @@
 #include "audio/SystemSoundManager.h"
 #include "character/HeadInfo.h"
 #include "character/PlayerHeadInfo.h"
+#include "chat/PlayerChatState.h"
 #include "pawn/KNPCBase.h"
 #include "chat/BlacksManager.h"
 #include "chat/IgnoreWordManager.h"
@@ -89,8 +90,8 @@ TEST_F(ChatCoreTest, ARefusedLineSendsNothingAndSaysWhy) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
         m_pMap->m_eInstanceType = c.instanceType;
-        m_Player.m_byChatBanState = c.banState;
-        m_Player.m_dChatBanTime = 3723.4;
+        m_Player.ChatState().m_byChatBanState = c.banState;
+        m_Player.ChatState().m_dChatBanTime = 3723.4;
         m_pTeam->m_bInTeam = m_pTeam->m_bLeader = c.leader ? 1 : 0;
         Sent().Clear();
         TakeLines();
@@ -101,7 +102,7 @@ TEST_F(ChatCoreTest, ARefusedLineSendsNothingAndSaysWhy) {
 }
 
 TEST_F(ChatCoreTest, TheBanSparesTheOtherChannelsAndARefusalLeavesTheCallersText) {
-    m_Player.m_byChatBanState = 2;
+    m_Player.ChatState().m_byChatBanState = 2;
     // Country-war and help lines are not banned.
     for (uint8_t type : {uint8_t(0x90), uint8_t(0xD0)}) {
         Sent().Clear();

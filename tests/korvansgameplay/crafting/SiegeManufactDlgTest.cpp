@@ -22,6 +22,7 @@
 #include "files/KSystemConfig.h"
 #include "guild/GuildManager.h"
 #include "guild/GuildSkillManager.h"
+#include "guild/PlayerGuildState.h"
 #include "items/ItemAreaMain.h"
 #include "items/ItemManager.h"
 #include "items/ItemManufactureManager.h"
@@ -102,7 +103,7 @@ protected:
 
         m_Main.m_bMainPlayer = 1;
         m_Main.m_qwObjectId = 0x0102030405060708ull;
-        m_Main.m_vecGuildSkill.PushBack(KPlayerBase::SGuildSkill{900, 3});
+        m_Main.GuildState().m_vecGuildSkill.PushBack(SGuildSkill{900, 3});
         m_Main.GetItemAreaMain()->SetMaxArea(40);
         // The backpack window's own layout rows.
         UI().Layouts({{7, 32, 18, 52, 42, 12, 37, 17, 40, 0}});
@@ -210,7 +211,7 @@ TEST_F(SiegeManufactDlgTest, RepeatRangeFollowsTheMaterialsHeld) {
 
 TEST_F(SiegeManufactDlgTest, NoGuildSkillLeavesTheWindowEmpty) {
     ASSERT_NE(m_pDlg, nullptr);
-    m_Main.m_vecGuildSkill.Resize(0);
+    m_Main.GuildState().m_vecGuildSkill.Resize(0);
     Open();
     EXPECT_TRUE(m_pDlg->m_vecShownSkill.empty());
     EXPECT_EQ(ShownRows(), 0);

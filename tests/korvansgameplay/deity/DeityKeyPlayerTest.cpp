@@ -322,7 +322,7 @@ TEST_F(DeityKeyPlayerTest, UsingTheSetUpKeyAsksOnlyWhenItMay) {
     for (const Case& c : cases) {
         ASSERT_EQ(SendKeys({Key(1, 40, 0, c.state)}), 0);
         m_pHero->DeityState().m_bySetupDeityKeyID = c.setUp;
-        m_pHero->m_nConsciousness = c.consciousness;
+        m_pHero->DeityState().m_nConsciousness = c.consciousness;
         m_pHero->m_qwForbiddenCommands = c.forbidden;
         Sent().Clear();
         const size_t before = LineCount();

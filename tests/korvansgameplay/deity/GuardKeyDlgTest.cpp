@@ -298,7 +298,7 @@ TEST_F(GuardKeyDlgTest, TheBridgesKeyMessagesDriveThePanel) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(send(eMainFuncType_DeityKey, 8, c.bytes), 0);
-        EXPECT_EQ(m_pPlayer->m_nConsciousness, c.consciousness);
+        EXPECT_EQ(m_pPlayer->DeityState().m_nConsciousness, c.consciousness);
         EXPECT_EQ(dlg->m_apKeyButton[1]->m_nButtonState, c.deity) << c.consciousness;
     }
     // 32/12 through the dispatcher: the slot holds a key.
@@ -308,7 +308,7 @@ TEST_F(GuardKeyDlgTest, TheBridgesKeyMessagesDriveThePanel) {
     EXPECT_EQ(send(eMainFuncType_DeityKey, 13, {1, 0}), -1);  // short: dropped
     EXPECT_EQ(dlg->m_nExp, 0);
     // 31/13 refreshes the energy from the player.
-    m_pPlayer->m_nConsciousness = 120;
+    m_pPlayer->DeityState().m_nConsciousness = 120;
     EXPECT_EQ(send(eMainFuncType_DNA, 13, {5, 0, 0, 0}), 0);
     EXPECT_EQ(dlg->m_byEnergyCount, 1);
     Bridge().UnBindAllKActor();
@@ -378,7 +378,7 @@ TEST_F(GuardKeyEffectsTest, EffectsMarkWhatCanBeUsedAndLeaveWithIt) {
         {"a slot not full", 50, 3, {40, 0, 0, 0, 100, 0, 0, 0, 4}, {u"", u"", u"", u""}},
     };
     for (const Case& c : cases) {
-        m_pPlayer->m_nConsciousness = c.consciousness;
+        m_pPlayer->DeityState().m_nConsciousness = c.consciousness;
         m_pPlayer->DeityState().m_bySetupDeityKeyID = c.setupKey;
         KOrvanGuardKeyDlg* dlg = Make(true);
         dlg->ShowElfAndGuardKeyBodyPic(0);  // no key in the slot: its button hidden
@@ -392,7 +392,7 @@ TEST_F(GuardKeyEffectsTest, EffectsMarkWhatCanBeUsedAndLeaveWithIt) {
         dlg->Destroy();
         EXPECT_EQ(EffectsOf(dlg), (Effects{u"", u"", u"", u""})) << c.name;
     }
-    m_pPlayer->m_nConsciousness = 150;
+    m_pPlayer->DeityState().m_nConsciousness = 150;
     m_pPlayer->DeityState().m_bySetupDeityKeyID = 3;
     KOrvanGuardKeyDlg* dlg = Make(true);
     dlg->ShowWindow(eShow_Display, 0);

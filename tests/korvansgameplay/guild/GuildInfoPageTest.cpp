@@ -23,6 +23,7 @@
 #include "guild/KOrvanGuildMemberStateDlg.h"
 #include "chat/KOrvanSocialDlg.h"
 #include "guild/KOrvanGuildSetupDlg.h"
+#include "guild/PlayerGuildState.h"
 #include "items/ItemManager.h"
 #include "ui/KButtonBase.h"
 #include "ui/KItemPicture.h"
@@ -442,7 +443,7 @@ TEST_F(GuildInfoPageTest, TheInformationPagesDrawTheBadgeAndTheOwnData) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        m_Player.m_bInGuild = c.inGuild;
+        m_Player.GuildState().m_bInGuild = c.inGuild;
         m_pGuild->m_pGuildInfo->m_byLevel = uint8_t(c.level);
         renderer.ClearCalls();
         KGuildInfoPage* page = c.renewed ? static_cast<KGuildInfoPage*>(renewed) : base;
@@ -473,7 +474,7 @@ TEST_F(GuildInfoPageTest, TheInformationPagesDrawTheBadgeAndTheOwnData) {
     renderer.ClearCalls();
     base->RenderWindow(KPoint{0, 0}, 0);
     EXPECT_TRUE(ownName());
-    m_Player.m_bInGuild = 0;
+    m_Player.GuildState().m_bInGuild = 0;
 }
 
 // The level-up page's tips: the guild's offered items show their item tip,

@@ -19,6 +19,7 @@
 #include "guild/KOrvanGuildListDlg.h"
 #include "guild/KGuildPage.h"
 #include "guild/KOrvanGuildNPCFuncDlg.h"
+#include "guild/PlayerGuildState.h"
 #include "ui/KButtonBase.h"
 #include "ui/KListCtrl.h"
 #include "ui/KTextButton.h"
@@ -50,7 +51,7 @@ protected:
     }
     // The main player in a guild of that level and status byte, at a rank.
     void InGuild(int32_t rank, uint8_t level, uint8_t status) {
-        m_Player.m_bInGuild = 1;
+        m_Player.GuildState().m_bInGuild = 1;
         m_pGuild->m_bHasGuild = 1;
         m_pGuild->m_nRank = rank;
         m_pGuild->m_pGuildInfo = std::make_unique<CGuildInfo>();
@@ -112,7 +113,7 @@ TEST_F(GuildNpcWindowsTest, TheFunctionsFollowGuildRankStatusLevelAndSwitches) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        m_Player.m_bInGuild = 0;
+        m_Player.GuildState().m_bInGuild = 0;
         m_pGuild->m_pGuildInfo.reset();
         if (c.inGuild) InGuild(c.rank, c.level, c.status);
         Switches().Set(FO_MAXGUILDLEV, c.maxLevel);

@@ -17,6 +17,7 @@
 #include "../chat/SocialTestSupport.h"
 #include "BackPictureTestSupport.h"
 #include "EngineTestRenderer.h"
+#include "guild/PlayerGuildState.h"
 #include "ui/KSpellTileFun.h"
 #include "KLogCapture.h"
 #include "ValueScope.h"
@@ -544,7 +545,7 @@ TEST_F(GuildSetupWindowTest, TheBadgeUploadSendsTheValidFileOnly) {
         if (width == 24) {
             ASSERT_EQ(Count(36), 1u);
             EXPECT_EQ(Last(36)->payload.size() + 4, 1732u);
-            EXPECT_EQ(m_Player.m_bUploadGuildIconPending, 1);
+            EXPECT_EQ(m_Player.GuildState().m_bUploadGuildIconPending, 1);
         } else {
             EXPECT_EQ(Count(36), 0u);
             EXPECT_TRUE(Shown(3049));

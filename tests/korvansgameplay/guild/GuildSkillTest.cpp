@@ -15,6 +15,7 @@
 #include "KLogCapture.h"
 #include "RecordingRenderInterface.h"
 #include "ValueScope.h"
+#include "guild/PlayerGuildState.h"
 #include "render/KRenderInterface.h"
 #include "base/MapRecords.h"
 #include "base/SysFunctionManager.h"
@@ -539,8 +540,8 @@ protected:
         return page;
     }
     void Held(int32_t id, int32_t level) {
-        m_Player.m_vecGuildSkill.Resize(0);
-        if (level > 0) m_Player.m_vecGuildSkill.PushBack(KPlayerBase::SGuildSkill{id, level});
+        m_Player.GuildState().m_vecGuildSkill.Resize(0);
+        if (level > 0) m_Player.GuildState().m_vecGuildSkill.PushBack(SGuildSkill{id, level});
     }
     void Select(KGuildSkillPage* page, int section, int row) {
         page->ListCtrl_CanSelClickCallback(page->m_apList[section], row);
@@ -713,8 +714,8 @@ TEST_F(GuildSkillPageTest, LearnedIconsFollowTheListsAtMostTwentyASection) {
         return n;
     };
     m_pGuild->m_vecGuildSkill = {{600, 2}, {699, 1}};  // 699 has no skill record
-    m_Player.m_vecPersonalGuildSkill.Resize(0);
-    for (int i = 0; i < 22; ++i) m_Player.m_vecPersonalGuildSkill.PushBack(KPlayerBase::SGuildSkill{601, 1});
+    m_Player.GuildState().m_vecPersonalGuildSkill.Resize(0);
+    for (int i = 0; i < 22; ++i) m_Player.GuildState().m_vecPersonalGuildSkill.PushBack(SGuildSkill{601, 1});
     KLogCapture log;
     page->ClearSkillInfo_Group(&m_Player);
     EXPECT_EQ(shown(0), 1);
@@ -778,32 +779,32 @@ TEST_F(GuildSkillTest, TheListsOfTheMessagesTakeWhatFitsAndLogTheRest) {
     EXPECT_TRUE(log.Contains(u"17 of 20 skills past the message"));
     ASSERT_EQ(m_pGuild->m_vecGuildSkill.size(), 3u);
     EXPECT_EQ(m_pGuild->m_vecGuildSkill[2].dwSkillID, 620u);
-    ASSERT_EQ(m_Player.m_vecGuildSkill.Count(), 3) << "the main player's copy";
-    EXPECT_EQ(m_Player.m_vecGuildSkill[0], (KPlayerBase::SGuildSkill{600, 1}));
+    ASSERT_EQ(m_Player.GuildState().m_vecGuildSkill.Count(), 3) << "the main player's copy";
+    EXPECT_EQ(m_Player.GuildState().m_vecGuildSkill[0], (SGuildSkill{600, 1}));
     // 83/7 for the main player: 21 listed, two in the message.
     SocialPayload seven(28);
     seven.U64(0, kHeroId).U8(8, 21).U32(12, 601).U8(16, 1).U32(20, 601).U8(24, 1);
     EXPECT_EQ(Dispatch83(7, seven), 0);
     EXPECT_TRUE(log.Contains(u"83/7 lists 21 skills, 20 taken"));
     EXPECT_TRUE(log.Contains(u"83/7 holds 2 of its 20 skills"));
-    ASSERT_EQ(m_Player.m_vecPersonalGuildSkill.Count(), 1) << "the second pair updates the first";
+    ASSERT_EQ(m_Player.GuildState().m_vecPersonalGuildSkill.Count(), 1) << "the second pair updates the first";
     // Another object's list changes nothing.
     seven.U64(0, kHeroId + 1);
-    m_Player.m_vecPersonalGuildSkill.Resize(0);
+    m_Player.GuildState().m_vecPersonalGuildSkill.Resize(0);
     EXPECT_EQ(Dispatch83(7, seven), 0);
-    EXPECT_EQ(m_Player.m_vecPersonalGuildSkill.Count(), 0);
+    EXPECT_EQ(m_Player.GuildState().m_vecPersonalGuildSkill.Count(), 0);
     // 83/8: add, delete, an unknown operation, past 20 held.
     SocialPayload eight(14);
     eight.U64(0, kHeroId).U32(8, 601).U8(12, 1).U8(13, 0);
     EXPECT_EQ(Dispatch83(8, eight), 0);
-    EXPECT_EQ(m_Player.m_vecPersonalGuildSkill.Count(), 1);
+    EXPECT_EQ(m_Player.GuildState().m_vecPersonalGuildSkill.Count(), 1);
     EXPECT_EQ(Dispatch83(8, eight.U8(13, 2)), 0);
-    EXPECT_EQ(m_Player.m_vecPersonalGuildSkill.Count(), 0);
+    EXPECT_EQ(m_Player.GuildState().m_vecPersonalGuildSkill.Count(), 0);
     EXPECT_EQ(Dispatch83(8, eight.U8(13, 7)), -1);
-    for (int i = 0; i < 20; ++i) m_Player.m_vecPersonalGuildSkill.PushBack(KPlayerBase::SGuildSkill{700 + i, 1});
+    for (int i = 0; i < 20; ++i) m_Player.GuildState().m_vecPersonalGuildSkill.PushBack(SGuildSkill{700 + i, 1});
     EXPECT_EQ(Dispatch83(8, eight.U8(13, 0)), 0);
     EXPECT_TRUE(log.Contains(u"83/8 past 20 personal guild skills (20 held)"));
-    EXPECT_EQ(m_Player.m_vecPersonalGuildSkill.Count(), 21);
+    EXPECT_EQ(m_Player.GuildState().m_vecPersonalGuildSkill.Count(), 21);
     EXPECT_EQ(Dispatch83(8, SocialPayload(13)), -1);
     // With the switch off nothing is read: the message is dropped.
     Switches().Set(FO_ENABLEGUILDSKILL, 0);

@@ -21,6 +21,7 @@
 #include "guild/GuildManager.h"
 #include "guild/GuildStorage.h"
 #include "guild/KAccessRecordPage.h"
+#include "guild/PlayerGuildState.h"
 #include "items/ItemAreaMain.h"
 #include "items/ItemManager.h"
 #include "items/PlayerItemState.h"
@@ -199,21 +200,21 @@ TEST_F(GuildStorageTest, TheDailyTakeQuotaCountsItemsAndGoldAndStartsAgainOnANew
         KLogCapture log;
         m_pGuild->m_wItemTakeQuota = c.itemQuota;
         m_pGuild->m_dwGoldTakeQuota = c.goldQuota;
-        m_Player.m_wGStorageItemTaken = c.taken;
-        m_Player.m_dwGStorageGoldTaken = c.goldTaken;
-        m_Player.m_dwGStorageQuotaHour = c.stampHour;
+        m_Player.GuildState().m_wGStorageItemTaken = c.taken;
+        m_Player.GuildState().m_dwGStorageGoldTaken = c.goldTaken;
+        m_Player.GuildState().m_dwGStorageQuotaHour = c.stampHour;
         EXPECT_EQ(m_pGuild->Check_UpdateQuotaData(c.accessType, c.count, c.gold), c.result);
-        EXPECT_EQ(m_Player.m_wGStorageItemTaken, c.takenAfter);
-        EXPECT_EQ(m_Player.m_dwGStorageGoldTaken, c.goldAfter);
+        EXPECT_EQ(m_Player.GuildState().m_wGStorageItemTaken, c.takenAfter);
+        EXPECT_EQ(m_Player.GuildState().m_dwGStorageGoldTaken, c.goldAfter);
         if (c.result == 0) {
-            EXPECT_EQ(m_Player.m_dwGStorageQuotaHour, 100u);
+            EXPECT_EQ(m_Player.GuildState().m_dwGStorageQuotaHour, 100u);
         }
         EXPECT_EQ(log.Count(u"text id 3280"), c.quotaText ? 1u : 0u) << log.Dump();
     }
     // A refused take sends nothing.
     m_pGuild->m_wItemTakeQuota = 5;
-    m_Player.m_wGStorageItemTaken = 5;
-    m_Player.m_dwGStorageQuotaHour = 100;
+    m_Player.GuildState().m_wGStorageItemTaken = 5;
+    m_Player.GuildState().m_dwGStorageQuotaHour = 100;
     Sent().Clear();
     EXPECT_EQ(m_pGuild->C2STakeItem(0x01000000, 2001, 3), -1);
     EXPECT_TRUE(Sent().Sent().empty());

@@ -20,6 +20,8 @@
 #include "pawn/KPlayerController.h"
 #include "pawn/PlayerProgress.h"
 #include "team/BattleGroundManager.h"
+#include "team/PlayerTeamState.h"
+#include "trade/PlayerTradeState.h"
 #include "ui/KItemPicture.h"
 #include "world/MapManager.h"
 
@@ -385,7 +387,7 @@ TEST_F(LifeSkillPageTest, TheDetailLinesStayEmptyWithoutABattleScore) {
     EXPECT_EQ(page->m_pScoreLabel->GetStaticText(0).View(), u"");
     EXPECT_EQ(page->m_pBonusLabel->GetStaticText(0).View(), u"12");
     // A score with a rank id that has no record: the rank stays empty.
-    Player().m_dwBattleScore = 345;
+    Player().TeamState().m_dwBattleScore = 345;
     page->UpdateSubDetailData();
     EXPECT_EQ(page->m_pExploitLabel->GetStaticText(0).View(), u"");
     EXPECT_EQ(page->m_pScoreLabel->GetStaticText(0).View(), u"345");
@@ -406,7 +408,7 @@ TEST_F(LifeSkillPageTest, AStallSizeAnswerRefreshesTheShownDetailLines) {
     w.WriteU16(0);
     CMessageReader size(w.Data(), size_t(w.Length()));
     EXPECT_EQ(Player().S2CSetStallSize(size), 0);
-    EXPECT_EQ(Player().m_byStallSize, 3);
+    EXPECT_EQ(Player().TradeState().m_byStallSize, 3);
     EXPECT_EQ(page->m_pBonusLabel->GetStaticText(0).View(), u"12");
 }
 
@@ -466,7 +468,7 @@ TEST_F(MiscPageTest, TheStallLineFollowsTheStallLook) {
     ASSERT_NE(page, nullptr);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.look);
-        Player().m_wStallState = c.look;
+        Player().TradeState().m_wStallState = c.look;
         page->UpdateSubLineData();
         EXPECT_FALSE(page->m_apLine[0]->IsHidden());
         EXPECT_EQ(!page->m_apLine[1]->IsHidden(), c.shown);
@@ -510,7 +512,7 @@ TEST_F(MiscPageTest, AStallLookOfTheStallItemsShowsItsKindsPicture) {
         SCOPED_TRACE(c.look);
         Player().m_byCharType = c.characterType;
         if (c.kind >= 0) EXPECT_EQ(page->TransStallState2IBFunc(c.look), c.kind);
-        Player().m_wStallState = c.look;
+        Player().TradeState().m_wStallState = c.look;
         page->UpdateSubLineData();
         EXPECT_EQ(!page->m_apLine[1]->IsHidden(), c.picture >= 0);
         if (c.picture >= 0) EXPECT_EQ(page->m_apLine[1]->m_nPicture, c.picture);
@@ -520,7 +522,7 @@ TEST_F(MiscPageTest, AStallLookOfTheStallItemsShowsItsKindsPicture) {
 TEST_F(MiscPageTest, AnUnlearnedStallSkillIsGreyAndHasNoDetails) {
     KMiscellaneousPage* page = Page();
     ASSERT_NE(page, nullptr);
-    Player().m_wStallState = 29076;
+    Player().TradeState().m_wStallState = 29076;
     page->UpdateSubLineData();
     EXPECT_EQ(page->m_apLine[1]->m_bEnable, 0);
     EXPECT_TRUE(page->m_apLine[1]->m_pIcon->IsHidden());

@@ -30,6 +30,7 @@
 #include "pawn/KPlayerBase.h"
 #include "pvp/PVPManager.h"
 #include "trade/KOrvanNPCTradeDlg.h"
+#include "trade/PlayerTradeState.h"
 #include "ui/KMessageBox.h"
 #include "ui/KOrvanCalculateDlg.h"
 #include "ui/KOrvansWindowManager.h"
@@ -184,7 +185,7 @@ TEST_F(BackpackActionsTest, ADoubleClickGoesToTheFirstShownItemWindowElseTheItem
     ASSERT_NE(shop, nullptr);
     Window(KOrvanStorageMainDlg::kKind, u"KOrvanStorageMainDlg");
     m_Main.CreateStallItemList();
-    m_Main.m_byStallSize = 5;
+    m_Main.TradeState().m_byStallSize = 5;
     SStallItem stalled;
     stalled.sItem.SetItemID(kActStallPotion);
     m_Main.SetStallListItem(0, stalled);

@@ -18,6 +18,7 @@
 #include "base/StringInfoManager.h"
 #include "files/KSystemConfig.h"
 #include "guild/GuildManager.h"
+#include "guild/PlayerGuildState.h"
 #include "input/InputManager.h"
 #include "items/ItemAreaMain.h"
 #include "items/KOrvanBackpackMainDlg.h"
@@ -214,9 +215,9 @@ TEST_F(GuildStorageWindowTest, TheDebugLinesShowTheQuotasRightsAndRecords) {
     EngineTestRenderer renderer;
     KPlayerBase* player = KPlayerBase::s_pMainPlayer;
     ASSERT_NE(player, nullptr);
-    player->m_dwGStorageQuotaHour = 96;
-    player->m_wGStorageItemTaken = 3;
-    player->m_dwGStorageGoldTaken = 500;
+    player->GuildState().m_dwGStorageQuotaHour = 96;
+    player->GuildState().m_wGStorageItemTaken = 3;
+    player->GuildState().m_dwGStorageGoldTaken = 500;
     m_pGuild->m_wItemTakeQuota = 10;
     m_pGuild->m_dwGoldTakeQuota = 9000;
     m_pGuild->m_vecTakeRecord.push_back(std::make_unique<SACCESSRECORD>());

@@ -17,6 +17,7 @@
 #include "items/KOrvanStorageMainDlg.h"
 #include "pawn/KOrvansController.h"
 #include "pawn/StallItem.h"
+#include "trade/PlayerTradeState.h"
 #include "ui/KOrvansWindowManager.h"
 #include "trade/KOrvanP2PTradeDlg.h"
 #include "trade/KOrvanStallBuyDlg.h"
@@ -130,7 +131,7 @@ TEST_F(ItemManagerMessagesTest, TheStallTradeAndGuildStorageAnswersReachTheirIte
     entry->bySlot = 4;
     entry->sItem.SetItemID(10);
     entry->sItem.SetCount(1);
-    seller.m_vecStallItem.PushBack(entry);
+    seller.TradeState().m_vecStallItem.PushBack(entry);
     auto* guild = Singletons().Fresh<CGuildManager>();
     guild->m_upGuildStorageArea = std::make_unique<CItemAreaMain>(320, 80);
     guild->m_pGuildStorageArea = guild->m_upGuildStorageArea.get();

@@ -23,6 +23,7 @@
 #include "chat/KOrvanChannelSetDlg.h"
 #include "files/KSystemConfig.h"
 #include "guild/GuildManager.h"
+#include "guild/PlayerGuildState.h"
 #include "items/BackpackTransaction.h"
 #include "items/ItemAreaMain.h"
 #include "items/ItemManager.h"
@@ -312,7 +313,7 @@ TEST_F(ItemUseTest, EachUsabilityRuleGivesItsCode) {
              a.wClassify = 114;
              a.dwSystemFunctionFlag = 0x400000;
              m_Main.m_qwGuildID = 9;
-             m_Main.m_vecGuildCape.push_back(std::make_unique<SGuildCapeData>(SGuildCapeData{0, 0, 8}));
+             m_Main.GuildState().m_vecGuildCape.push_back(std::make_unique<SGuildCapeData>(SGuildCapeData{0, 0, 8}));
              i.nSpecialListIdx = 0;
          },
          54},
@@ -321,7 +322,7 @@ TEST_F(ItemUseTest, EachUsabilityRuleGivesItsCode) {
              a.wClassify = 114;
              a.dwSystemFunctionFlag = 0x400000;
              m_Main.m_qwGuildID = 9;
-             m_Main.m_vecGuildCape.push_back(std::make_unique<SGuildCapeData>(SGuildCapeData{0, 0, 9}));
+             m_Main.GuildState().m_vecGuildCape.push_back(std::make_unique<SGuildCapeData>(SGuildCapeData{0, 0, 9}));
              i.nSpecialListIdx = 0;
          },
          0},
@@ -338,7 +339,7 @@ TEST_F(ItemUseTest, EachUsabilityRuleGivesItsCode) {
         m_Main.m_bDisarm = 0;
         m_Main.SetPlayerLev(28);
         m_Main.ItemState().m_vecEquipLowerLevData.Clear();
-        m_Main.m_vecGuildCape.clear();
+        m_Main.GuildState().m_vecGuildCape.clear();
         m_Main.m_pNowMapData = &map;
         map.m_eInstanceType = eMapInstanceType_None;
         CPVPManager::Instance()->m_bPVPFlag = 0;

@@ -17,6 +17,7 @@
 #include "guild/GuildMessages.h"
 #include "guild/KGuildPage.h"
 #include "items/PlayerItemState.h"
+#include "guild/PlayerGuildState.h"
 #include "items/ItemAreaMain.h"
 #include "pawn/KPlayerBase.h"
 
@@ -109,7 +110,7 @@ TEST_F(PlayerGuildRecordsTest, CapesByIndexWithHolesAndWornCapesOnlyThroughTheWh
     EXPECT_EQ(m_pPlayer->GetGuildCapeData(0)->qwGuildID, 0x100000777ull);
     EXPECT_EQ(m_pPlayer->DelGuildCapeData(0), 0);
     EXPECT_EQ(m_pPlayer->DelGuildCapeData(0), -1);
-    EXPECT_EQ(m_pPlayer->m_vecGuildCape.size(), 1u);
+    EXPECT_EQ(m_pPlayer->GuildState().m_vecGuildCape.size(), 1u);
     EXPECT_EQ(m_pPlayer->AddGuildCapeData(0, 4, 5, 0), 0);
     EXPECT_EQ(Item(4)->nSpecialListIdx, 1);
     EXPECT_EQ(m_pPlayer->GetGuildCapeData(-1), nullptr);
@@ -163,7 +164,7 @@ TEST_F(PlayerGuildRecordsTest, WholeListsCheckTheirCountAndCutLongNames) {
     std::vector<uint8_t> capeOver = list(9, 0, 2, 12);
     CMessageReader capeOverReader(capeOver.data(), capeOver.size());
     EXPECT_EQ(m_pPlayer->S2CUpdateAllGuildCapeData(capeOverReader), -1);
-    EXPECT_EQ(m_pPlayer->m_vecGuildCape.size(), 2u);
+    EXPECT_EQ(m_pPlayer->GuildState().m_vecGuildCape.size(), 2u);
 }
 
 TEST_F(PlayerGuildRecordsTest, AGuildNameUpdateSetsOrClearsTheGuildIdentity) {
@@ -174,21 +175,21 @@ TEST_F(PlayerGuildRecordsTest, AGuildNameUpdateSetsOrClearsTheGuildIdentity) {
     // An unterminated name keeps 16 characters.
     for (size_t i = 0; i < 17; ++i) GuildRecordPut16(p, GuildWire::kPgdName + 2 * i, uint16_t(u'A' + i));
     EXPECT_EQ(m_pPlayer->S2CUpdateGuildName(p.data(), p.size()), 0);
-    EXPECT_EQ(m_pPlayer->m_bInGuild, 1);
-    EXPECT_EQ(m_pPlayer->m_strGuildName, KBasicString(u"ABCDEFGHIJKLMNOP"));
-    EXPECT_EQ(m_pPlayer->m_nGuildLevel, 3);
+    EXPECT_EQ(m_pPlayer->GuildState().m_bInGuild, 1);
+    EXPECT_EQ(m_pPlayer->GuildState().m_strGuildName, KBasicString(u"ABCDEFGHIJKLMNOP"));
+    EXPECT_EQ(m_pPlayer->GuildState().m_nGuildLevel, 3);
     EXPECT_EQ(m_pPlayer->m_qwGuildID, 0x100000777ull);
     SGuildIcon icon{4, nullptr};
     m_pPlayer->SetGuildCapeIcon(&icon);
-    EXPECT_EQ(m_pPlayer->m_wGuildCapeID, 4);
+    EXPECT_EQ(m_pPlayer->GuildState().m_wGuildCapeID, 4);
     // Another state clears name, level, UID and the badge version.
     p[GuildWire::kPgdState] = 0;
     EXPECT_EQ(m_pPlayer->S2CUpdateGuildName(p.data(), p.size()), 0);
-    EXPECT_EQ(m_pPlayer->m_bInGuild, 0);
-    EXPECT_TRUE(m_pPlayer->m_strGuildName.IsEmpty());
-    EXPECT_EQ(m_pPlayer->m_nGuildLevel, 0);
+    EXPECT_EQ(m_pPlayer->GuildState().m_bInGuild, 0);
+    EXPECT_TRUE(m_pPlayer->GuildState().m_strGuildName.IsEmpty());
+    EXPECT_EQ(m_pPlayer->GuildState().m_nGuildLevel, 0);
     EXPECT_EQ(m_pPlayer->m_qwGuildID, 0u);
-    EXPECT_EQ(m_pPlayer->m_wGuildCapeID, 0);
+    EXPECT_EQ(m_pPlayer->GuildState().m_wGuildCapeID, 0);
     // A message cut before the name changes nothing.
     EXPECT_EQ(m_pPlayer->S2CUpdateGuildName(p.data(), 20), -1);
 }

@@ -53,7 +53,9 @@
 #include "base/StringInfoManager.h"
 #include "base/PlayerWindowHooks.h"
 #include "base/PlayerPetHooks.h"
+#include "team/PlayerTeamState.h"
 #include "team/TeamSignManager.h"
+#include "trade/PlayerTradeState.h"
 #include "ui/KOrvansWindowManager.h"
 #include "pawn/FightMessages.h"
 #include "skills/StateManager.h"
@@ -336,7 +338,7 @@ TEST_F(PlayerLookTest, TheMainPlayerTakesTheRecordedLoginRecordsValues) {
     EXPECT_EQ(m_pPlayer->GetCharacterType(), 1);
     EXPECT_EQ(m_pPlayer->m_CharRecord.byLoginValue, b[7]);
     EXPECT_EQ(m_pPlayer->m_nBranchNumber, b[46]);
-    EXPECT_EQ(m_pPlayer->m_wBattleGroundState, b[47]);
+    EXPECT_EQ(m_pPlayer->TeamState().m_wBattleGroundState, b[47]);
     EXPECT_EQ(m_pPlayer->m_byGeneralPotentialLev, b[210]);
     EXPECT_EQ(m_pPlayer->m_nTutorialState, b[211]);
     EXPECT_EQ(m_pPlayer->m_byHPPotentialLev, b[212]);
@@ -350,7 +352,7 @@ TEST_F(PlayerLookTest, TheMainPlayerTakesTheRecordedLoginRecordsValues) {
         for (int32_t bit = 0; bit < 8 * KPlayerBase::kGameFunctionFlagBytes[g]; ++bit)
             ASSERT_EQ(m_pPlayer->GetGameFunctionFlag(g, bit), (b[groupAt[g] + size_t(bit / 8)] >> (bit % 8)) & 1)
                 << "group " << g << " bit " << bit;
-    EXPECT_EQ(m_pPlayer->m_dwBattleScore, LookLe32At(b, 248));
+    EXPECT_EQ(m_pPlayer->TeamState().m_dwBattleScore, LookLe32At(b, 248));
     EXPECT_EQ(m_pPlayer->m_CharRecord.dwBonusPoint, LookLe32At(b, 252));
     EXPECT_EQ(uint64_t(m_pPlayer->m_nGold), LookLe64At(b, 256));
     EXPECT_EQ(uint64_t(m_pPlayer->m_nSilver), LookLe64At(b, 264));
@@ -1050,15 +1052,15 @@ TEST_F(PlayerLookTest, TheStallBlockLiesEndToEndAfterTheTypeByte) {
     for (size_t i = 0; i < 33; ++i) w.WriteU16(i < text.size() ? uint16_t(text[i]) : 0);
     CMessageReader reader(w.Data(), size_t(w.Length()));
     EXPECT_EQ(m_pPlayer->UpdatePawnInfo(reader), 0);
-    EXPECT_EQ(m_pPlayer->m_qwStallOwnerID, 0x0102030405060708ull);
-    EXPECT_EQ(m_pPlayer->m_strStallName, u"My Stall Name 12");
-    EXPECT_EQ(m_pPlayer->m_strStallMessage, u"Cheap swords");
+    EXPECT_EQ(m_pPlayer->TradeState().m_qwStallOwnerID, 0x0102030405060708ull);
+    EXPECT_EQ(m_pPlayer->TradeState().m_strStallName, u"My Stall Name 12");
+    EXPECT_EQ(m_pPlayer->TradeState().m_strStallMessage, u"Cheap swords");
     // One byte short: dropped.
     KLogCapture log;
     CMessageReader shortReader(w.Data(), size_t(w.Length() - 1));
-    m_pPlayer->m_strStallName = KBasicString(u"kept");
+    m_pPlayer->TradeState().m_strStallName = KBasicString(u"kept");
     m_pPlayer->UpdatePawnInfo(shortReader);
-    EXPECT_EQ(m_pPlayer->m_strStallName, u"kept");
+    EXPECT_EQ(m_pPlayer->TradeState().m_strStallName, u"kept");
 }
 
 // ---------------------------------------------------------------- tick
@@ -1654,7 +1656,7 @@ TEST_F(PlayerUpdateInfoTest, ShortOrCutUpdatesChangeNothing) {
         KLogCapture log;
         EXPECT_EQ(Apply(m_pPlayer, p), -1) << c.name;
         EXPECT_EQ(m_pPlayer->GetHP(), 900) << c.name;
-        EXPECT_EQ(m_pPlayer->m_wStallState, 0) << c.name;
+        EXPECT_EQ(m_pPlayer->TradeState().m_wStallState, 0) << c.name;
         const std::string digits = std::to_string(c.bytes);
         const std::u16string line = u"KPlayerBase::S2CUpdateInfo byCmdType=2 payload of " +
                                     std::u16string(digits.begin(), digits.end()) + u" bytes, 112 needed";
@@ -1681,7 +1683,7 @@ TEST_F(PlayerUpdateInfoTest, FightRulesPickCampMaskOrFightIdFromTheSameField) {
         ASSERT_EQ(Apply(player, p), 0) << int(c.rules);
         EXPECT_EQ(player->m_nCampMask, c.campMask) << int(c.rules);
         EXPECT_EQ(player->m_nFightID, c.fightId) << int(c.rules);
-        EXPECT_EQ(player->m_wStallState, 0x0302) << int(c.rules);
+        EXPECT_EQ(player->TradeState().m_wStallState, 0x0302) << int(c.rules);
         EXPECT_EQ(player->m_bPawnFlag, 1) << int(c.rules);
     }
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "GameTestFixture.h"
+#include "activity/PlayerActivityState.h"
 #include "character/ModifyManager.h"
 #include "GameTextTablesTestSupport.h"
 #include "KLogCapture.h"
@@ -23,12 +24,14 @@
 #include "character/CareerManager.h"
 #include "character/PlayerAttrManager.h"
 #include "chat/KOrvanChannelSetDlg.h"
+#include "chat/PlayerChatState.h"
 #include "deity/PlayerDeityState.h"
 #include "files/KSystemConfig.h"
 #include "pawn/KPlayerBase.h"
 #include "render/KBoardTransition.h"
 #include "render/TransitionManager.h"
 #include "skills/PlayerSkillState.h"
+#include "team/PlayerTeamState.h"
 #include "ui/KOrvansWindowManager.h"
 #include "ui/KWindowManager.h"
 
@@ -288,7 +291,7 @@ TEST_F(PlayerProgressTest, AFullDeityKeyReserveRefillsToTheNewLevel) {
         m_Player.SetPlayerLev(5);
         m_Player.SetConsciousness(c.before);
         ASSERT_EQ(Update(Exp(6, 1, 1)), 0);
-        EXPECT_EQ(m_Player.m_nConsciousness, c.after);
+        EXPECT_EQ(m_Player.DeityState().m_nConsciousness, c.after);
     }
 }
 
@@ -565,14 +568,14 @@ TEST_F(PlayerProgressTest, MoneyChecksAndTheCap) {
 }
 
 TEST_F(PlayerProgressTest, ABattleScoreFallShowsTheDifference) {
-    m_Player.m_dwBattleScore = 5;
+    m_Player.TeamState().m_dwBattleScore = 5;
     NewChatLines();
     std::vector<uint8_t> m(12, 0);
     for (int i = 0; i < 8; ++i) m[size_t(i)] = uint8_t(kPlayerId >> (8 * i));
     m[8] = 3;
     CMessageReader reader(m.data(), m.size());
     ASSERT_EQ(m_Player.S2CSetBattleScore(reader), 0);
-    EXPECT_EQ(m_Player.m_dwBattleScore, 3u);
+    EXPECT_EQ(m_Player.TeamState().m_dwBattleScore, 3u);
     EXPECT_EQ(NewChatLines(), (std::vector<std::u16string>{u"Score -2"}));
 }
 
@@ -624,7 +627,7 @@ TEST_F(PlayerProgressTest, TheBattlegroundSideNoticeIsABoardAndTheBonusRefreshes
 
 TEST_F(PlayerProgressTest, ATimedChatBanCountsDownOnTheTicksItIsGiven) {
     ASSERT_EQ(Update(UpdatePayload(41, {{9, 1, 1}, {12, 90, 4}})), 0);
-    EXPECT_EQ(m_Player.m_byChatBanState, 1);
+    EXPECT_EQ(m_Player.ChatState().m_byChatBanState, 1);
     const struct {
         double dt;
         uint8_t state;
@@ -632,19 +635,19 @@ TEST_F(PlayerProgressTest, ATimedChatBanCountsDownOnTheTicksItIsGiven) {
     } steps[] = {{30.0, 1, 60.0}, {59.5, 1, 0.5}, {0.5, 0, 0.0}, {10.0, 0, 0.0}};
     for (const auto& s : steps) {
         m_Player.TickChatBanTime(s.dt);
-        EXPECT_EQ(m_Player.m_byChatBanState, s.state);
-        EXPECT_DOUBLE_EQ(m_Player.m_dChatBanTime, s.left);
+        EXPECT_EQ(m_Player.ChatState().m_byChatBanState, s.state);
+        EXPECT_DOUBLE_EQ(m_Player.ChatState().m_dChatBanTime, s.left);
     }
     // A permanent ban does not count down.
     ASSERT_EQ(Update(UpdatePayload(41, {{9, 2, 1}, {12, 5, 4}})), 0);
     m_Player.TickChatBanTime(100.0);
-    EXPECT_EQ(m_Player.m_byChatBanState, 2);
-    EXPECT_DOUBLE_EQ(m_Player.m_dChatBanTime, 5.0);
+    EXPECT_EQ(m_Player.ChatState().m_byChatBanState, 2);
+    EXPECT_DOUBLE_EQ(m_Player.ChatState().m_dChatBanTime, 5.0);
     // Another player's ban is not kept.
     ProgressPlayer other;
     other.m_bMainPlayer = 0;
     ASSERT_EQ(Update(other, UpdatePayload(41, {{9, 1, 1}, {12, 5, 4}})), 0);
-    EXPECT_EQ(other.m_byChatBanState, 0);
+    EXPECT_EQ(other.ChatState().m_byChatBanState, 0);
 }
 
 TEST_F(PlayerProgressTest, PvpValuesAreHeldToTenThousand) {
@@ -660,12 +663,12 @@ TEST_F(PlayerProgressTest, PvpValuesAreHeldToTenThousand) {
 TEST_F(PlayerProgressTest, SignFlagsLiveInTheMainPlayersBlock) {
     EXPECT_FALSE(m_Player.GetSignFlagUnfixDataByFlagID(3));
     m_Player.SetSignFlagUnfixDataByFlagID(1023, true);
-    EXPECT_EQ(m_Player.m_abySignFlag[127], 0);  // the switch is off
+    EXPECT_EQ(m_Player.ActivityState().m_abySignFlag[127], 0);  // the switch is off
     Switches().Set(FO_ENABLESIGN, 1);
     ProgressPlayer other;
     other.m_bMainPlayer = 0;
     other.SetSignFlagUnfixDataByFlagID(1023, true);  // whichever pawn is asked
-    EXPECT_EQ(m_Player.m_abySignFlag[127], 0x80);
+    EXPECT_EQ(m_Player.ActivityState().m_abySignFlag[127], 0x80);
     EXPECT_TRUE(m_Player.GetSignFlagUnfixDataByFlagID(1023));
     m_Player.SetSignFlagUnfixDataByFlagID(1024, true);
     EXPECT_FALSE(m_Player.GetSignFlagUnfixDataByFlagID(1024));

@@ -20,6 +20,7 @@
 #include "character/CareerManager.h"
 #include "character/PlayerAttrManager.h"
 #include "chat/KOrvanChannelSetDlg.h"
+#include "chat/PlayerChatState.h"
 #include "hud/KOrvanStateDlg.h"
 #include "items/KOrvanStirPotentialDlg.h"
 #include "pawn/KPlayerBase.h"
@@ -184,15 +185,15 @@ TEST_F(ProgressEndToEndTest, AChatBanCountsDownOnTheGameClock) {
     ASSERT_NO_FATAL_FAILURE(Enter(engine, started));
     testserver::Server& server = *started;
     Deliver(engine, server, {testserver::ProgressWorld::ChatBan(kProgressMainId, 1, 2)});
-    EXPECT_EQ(m_pMain->m_byChatBanState, 1) << m_Log.Dump();
+    EXPECT_EQ(m_pMain->ChatState().m_byChatBanState, 1) << m_Log.Dump();
     // One second of game time (the injected clock), in tenths.
     for (int i = 0; i < 10; ++i) Frame(engine, 100);
-    EXPECT_EQ(m_pMain->m_byChatBanState, 1);
-    EXPECT_GT(m_pMain->m_dChatBanTime, 0.5);
-    EXPECT_LT(m_pMain->m_dChatBanTime, 1.5);
+    EXPECT_EQ(m_pMain->ChatState().m_byChatBanState, 1);
+    EXPECT_GT(m_pMain->ChatState().m_dChatBanTime, 0.5);
+    EXPECT_LT(m_pMain->ChatState().m_dChatBanTime, 1.5);
     for (int i = 0; i < 15; ++i) Frame(engine, 100);
-    EXPECT_EQ(m_pMain->m_byChatBanState, 0);
-    EXPECT_EQ(m_pMain->m_dChatBanTime, 0.0);
+    EXPECT_EQ(m_pMain->ChatState().m_byChatBanState, 0);
+    EXPECT_EQ(m_pMain->ChatState().m_dChatBanTime, 0.0);
     End(engine, server);
 }
 

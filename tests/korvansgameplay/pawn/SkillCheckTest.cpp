@@ -3,6 +3,7 @@
 // and the revive offer.
 #include <gtest/gtest.h>
 
+#include "guild/PlayerGuildState.h"
 #include "mail/MarriageManager.h"
 
 #include <cstring>
@@ -347,7 +348,7 @@ TEST_F(SkillCheckTest, GuildSkillsFollowTheRankAndTheLearnedLevels) {
         std::vector<SGuildSkillRow> rows;
         uint32_t guildWord;
         int32_t rank;
-        std::vector<KPlayerBase::SGuildSkill> guildList, ownList;
+        std::vector<SGuildSkill> guildList, ownList;
         uint8_t level;  // the level used
         int expected;
     };
@@ -373,10 +374,10 @@ TEST_F(SkillCheckTest, GuildSkillsFollowTheRankAndTheLearnedLevels) {
         for (const SGuildSkillRow& r : c.rows) rows->SetGuildSkill(r);
         guild->m_bHasGuild = c.guildWord;
         guild->m_nRank = c.rank;
-        m_pMain->m_vecGuildSkill.Resize(0);
-        m_pMain->m_vecPersonalGuildSkill.Resize(0);
-        for (const auto& e : c.guildList) m_pMain->m_vecGuildSkill.PushBack(e);
-        for (const auto& e : c.ownList) m_pMain->m_vecPersonalGuildSkill.PushBack(e);
+        m_pMain->GuildState().m_vecGuildSkill.Resize(0);
+        m_pMain->GuildState().m_vecPersonalGuildSkill.Resize(0);
+        for (const auto& e : c.guildList) m_pMain->GuildState().m_vecGuildSkill.PushBack(e);
+        for (const auto& e : c.ownList) m_pMain->GuildState().m_vecPersonalGuildSkill.PushBack(e);
         SSkillAttr& skill = Fresh();
         skill.wTargetType = 12;
         skill.byLev = c.level;
@@ -404,19 +405,19 @@ TEST_F(SkillCheckTest, NewGuildSkillLevelsAreFiledByTheirRowsKind) {
     EXPECT_EQ(m_pMain->AddAndUpdateNewGuildSkill(502, 1), 3) << "a kind that files nowhere";
     EXPECT_EQ(m_pMain->AddAndUpdateNewGuildSkill(503, 1), 0) << "not a guild skill";
     EXPECT_EQ(m_pMain->AddAndUpdateNewGuildSkill(500, 2), 0) << "the entry gets the new level";
-    using E = KPlayerBase::SGuildSkill;
-    ASSERT_EQ(m_pMain->m_vecGuildSkill.Count(), 1);
-    EXPECT_EQ(m_pMain->m_vecGuildSkill[0], (E{500, 2}));
-    ASSERT_EQ(m_pMain->m_vecPersonalGuildSkill.Count(), 1);
-    EXPECT_EQ(m_pMain->m_vecPersonalGuildSkill[0], (E{501, 1}));
+    using E = SGuildSkill;
+    ASSERT_EQ(m_pMain->GuildState().m_vecGuildSkill.Count(), 1);
+    EXPECT_EQ(m_pMain->GuildState().m_vecGuildSkill[0], (E{500, 2}));
+    ASSERT_EQ(m_pMain->GuildState().m_vecPersonalGuildSkill.Count(), 1);
+    EXPECT_EQ(m_pMain->GuildState().m_vecPersonalGuildSkill[0], (E{501, 1}));
     m_pMain->DeleteGuildSkill(501);
-    EXPECT_EQ(m_pMain->m_vecPersonalGuildSkill.Count(), 0);
+    EXPECT_EQ(m_pMain->GuildState().m_vecPersonalGuildSkill.Count(), 0);
     // A clear takes the player's own guild skills, not the guild's.
     EXPECT_EQ(m_pMain->AddAndUpdateNewGuildSkill(501, 1), 0);
     m_pMain->ClearGuildSkill();
-    EXPECT_EQ(m_pMain->m_vecPersonalGuildSkill.Count(), 0);
-    EXPECT_EQ(m_pMain->m_vecGuildSkill.Count(), 1);
+    EXPECT_EQ(m_pMain->GuildState().m_vecPersonalGuildSkill.Count(), 0);
+    EXPECT_EQ(m_pMain->GuildState().m_vecGuildSkill.Count(), 1);
     switches.Set(FO_ENABLEGUILDSKILL, 0);
     EXPECT_EQ(m_pMain->AddAndUpdateNewGuildSkill(501, 1), 0);
-    EXPECT_EQ(m_pMain->m_vecPersonalGuildSkill.Count(), 0) << "switched off: nothing";
+    EXPECT_EQ(m_pMain->GuildState().m_vecPersonalGuildSkill.Count(), 0) << "switched off: nothing";
 }

@@ -16,6 +16,7 @@
 #include "base/SysFunctionManager.h"
 #include "guild/GuildManager.h"
 #include "guild/KDescriptionPage.h"
+#include "guild/PlayerGuildState.h"
 #include "pvp/CountryWarManager.h"
 #include "pvp/KOrvanAttackCastleDlg.h"
 #include "pvp/KOrvanBidDlg.h"
@@ -101,7 +102,7 @@ protected:
                       {175, u"tip bid"}, {182, u"tip open"}, {178, u"tip attack"}, {179, u"tip defend"},
                       {176, u"tip recruit"}, {180, u"tip players"}, {177, u"tip enter"}, {204, u"tip enter asks"}});
         if (m_pCastle && m_pCastle->m_pCastlePage) m_pCastle->m_pCastlePage->LoadTexts();
-        m_Main.m_bInGuild = 1;
+        m_Main.GuildState().m_bInGuild = 1;
         m_Main.m_qwGuildID = kOwnGuild;
     }
     static constexpr uint64_t kOwnGuild = 0x0000000500000045ull;
@@ -333,7 +334,7 @@ TEST_F(CountryWarWindowsTest, TheBidButtonNeedsAGuildItsLeadersAndFunds) {
         {true, 0, 0, {S(7201)}, false},   {true, 1, 1, {}, true},            {true, 0, 0x100000000ull, {}, true},
     };
     for (const Case& c : cases) {
-        m_Main.m_bInGuild = c.inGuild ? 1 : 0;
+        m_Main.GuildState().m_bInGuild = c.inGuild ? 1 : 0;
         Guild(c.rank, c.funds);
         Sent().Clear();
         const size_t before = ChatLines().size();
@@ -415,7 +416,7 @@ TEST_F(CountryWarWindowsTest, SignUpOpensTheCalculatorOnlyWithFunds) {
     } const cases[] = {{false, true, 10, {S(3037)}}, {true, false, 0, {S(7201)}}, {true, true, 0, {S(7201)}},
                        {true, true, 10, {}}};
     for (const Case& c : cases) {
-        m_Main.m_bInGuild = c.inGuild ? 1 : 0;
+        m_Main.GuildState().m_bInGuild = c.inGuild ? 1 : 0;
         if (c.guildData) Guild(0, c.funds);
         else m_pGuild->m_pGuildInfo.reset();
         const size_t before = ChatLines().size();

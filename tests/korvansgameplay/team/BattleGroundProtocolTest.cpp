@@ -25,6 +25,7 @@
 #include "team/BattleGroundManager.h"
 #include "team/BattleGroundMessages.h"
 #include "team/KOrvanBattleGroundScoreDlg.h"
+#include "team/PlayerTeamState.h"
 #include "ui/KOrvansWindowManager.h"
 #include "ui/KWindowManager.h"
 
@@ -235,7 +236,7 @@ TEST_F(BattleGroundProtocolTest, EnteringAndLeavingTheBattle) {
     EXPECT_EQ(m_Player.m_nShownKeyNum, 0);
 
     score->ShowWindow(0, 0);
-    m_Player.m_wBattleGroundState = 0;
+    m_Player.TeamState().m_wBattleGroundState = 0;
     EXPECT_EQ(Send29(8, Payload(12, kMainId, 9, {38, 0, 0})), 0);
     EXPECT_TRUE(raid->IsHidden());
     EXPECT_TRUE(score->IsHidden());

@@ -7,6 +7,7 @@
 #include "../hud/CharStateTestSupport.h"
 #include "team/BattleGroundManager.h"
 #include "team/KBattlefieldPage.h"
+#include "team/PlayerTeamState.h"
 #include "ui/KLabel.h"
 
 namespace {
@@ -56,7 +57,7 @@ TEST_F(BattlefieldPageTest, ShowingThePageShowsTheRankScoreAndBonus) {
     };
     for (const auto& c : cases) {
         Player().m_byExploitRank = c.rank;
-        Player().m_dwBattleScore = c.score;
+        Player().TeamState().m_dwBattleScore = c.score;
         Player().m_CharRecord.dwBonusPoint = c.bonus;
         ASSERT_EQ(m_pDlg->RefreshSwitchPage(0), 0);
         EXPECT_FALSE(page->IsVisible());
@@ -69,7 +70,7 @@ TEST_F(BattlefieldPageTest, ShowingThePageShowsTheRankScoreAndBonus) {
 }
 
 TEST_F(BattlefieldPageTest, AShortLayoutBindsOnlyTheLabelsItHas) {
-    Player().m_dwBattleScore = 5;
+    Player().TeamState().m_dwBattleScore = 5;
     Player().m_CharRecord.dwBonusPoint = 6;
     const struct {
         int children;

@@ -15,6 +15,7 @@
 #include "AuctionWorld.h"
 #include "BackPictureTestSupport.h"
 #include "EngineTestRenderer.h"
+#include "trade/PlayerTradeState.h"
 #include "ui/KSpellTileFun.h"
 #include "GameTestFixture.h"
 #include "GameTextTablesTestSupport.h"
@@ -768,11 +769,11 @@ TEST_F(AuctionHouseTest, OwnAuctionsWithdrawCancelAndPutUpAgain) {
 }
 
 TEST_F(AuctionHouseTest, TheLimitIsTwentyOrElseTheStallSizeTheServerGave) {
-    m_Player.m_byStallSize = 7;
+    m_Player.TradeState().m_byStallSize = 7;
     EXPECT_EQ(CAuctionHouseManager::GetAuctionLimit(), 20);
     Switches().Set(FO_ENABLECHINAAUCTION, 0);
     EXPECT_EQ(CAuctionHouseManager::GetAuctionLimit(), 7);
-    m_Player.m_byStallSize = 0;
+    m_Player.TradeState().m_byStallSize = 0;
     EXPECT_EQ(CAuctionHouseManager::GetAuctionLimit(), 0);
     m_Main.Set(nullptr);
     EXPECT_EQ(CAuctionHouseManager::GetAuctionLimit(), 0);

@@ -17,6 +17,7 @@
 #include "items/PlayerItemState.h"
 #include "pawn/StallItem.h"
 #include "trade/NpcTradeMessages.h"
+#include "trade/PlayerTradeState.h"
 #include "trade/TradeMessages.h"
 
 namespace {
@@ -28,7 +29,7 @@ protected:
     void SetUp() override {
         WalkFixture::SetUp();
         m_pMain->InitItem();
-        m_pMain->m_byStallSize = 5;
+        m_pMain->TradeState().m_byStallSize = 5;
         m_pOwner = MakePlayer(kOwnerId, KVector3{-100.0f, -150.0f, 0.0f}, false);
         m_pOwner->CreateStallItemList();
         Sent().Clear();
@@ -62,7 +63,7 @@ protected:
 };
 
 TEST_F(StallListTest, TheTrimMovesEachEmptyPlaceToTheEndInOnePass) {
-    KVector<SStallItem*>& list = m_pMain->m_vecStallItem;
+    KVector<SStallItem*>& list = m_pMain->TradeState().m_vecStallItem;
     ASSERT_EQ(list.Count(), 20);
     m_pMain->SetStallListItem(0, Entry(100, 1, 5, 0));
     m_pMain->SetStallListItem(3, Entry(103, 1, 5, 3));
@@ -107,7 +108,7 @@ TEST_F(StallListTest, OpeningTheStallSendsPlacesZeroToNMinusOne) {
     std::vector<uint8_t> expected = Bytes(head, first, second);
     expected.resize(expected.size() + 64, 0);  // place 2 is empty; place 3 is not sent
     EXPECT_EQ(sent.payload, expected);
-    EXPECT_EQ(m_pMain->m_strStallName.View(), u"Shop");
+    EXPECT_EQ(m_pMain->TradeState().m_strStallName.View(), u"Shop");
     // Nothing occupied: nothing sent.
     Sent().Clear();
     m_pMain->ClearStallItemList();
@@ -121,7 +122,7 @@ TEST_F(StallListTest, APurchaseIsCheckedForTheEntryAndTheMoneyIn64Bits) {
     m_pOwner->SetStallListItem(4, Entry(301, 10, 100, 12));
     struct Case {
         const char* name;
-        KPlayerBase::SStallPurchase purchase;
+        SStallPurchase purchase;
         bool sent;
         KPlayerBase::SItemResponseReport report;
     } const cases[] = {
@@ -235,13 +236,13 @@ TEST_F(StallListTest, OnePlaceChangesOnlyWithinTheListAndTheBackpack) {
 }
 
 TEST_F(StallListTest, TheStallSizeAndStateComeFromTheServer) {
-    m_pMain->m_byStallSize = 0;
+    m_pMain->TradeState().m_byStallSize = 0;
     EXPECT_EQ(Apply(12, Bytes(SStallSizeRecord{1, 10, 0})), 0);
-    EXPECT_EQ(m_pMain->m_byStallSize, 10);
+    EXPECT_EQ(m_pMain->TradeState().m_byStallSize, 10);
     EXPECT_EQ(Apply(12, Bytes(SStallSizeRecord{1, 60, 0})), 0);
-    EXPECT_EQ(m_pMain->m_byStallSize, 20);  // never past the list
+    EXPECT_EQ(m_pMain->TradeState().m_byStallSize, 20);  // never past the list
     EXPECT_EQ(Apply(12, Bytes(SStallSizeRecord{2, 0, 3})), 0);
-    EXPECT_EQ(m_pMain->m_wStallState, 3);
+    EXPECT_EQ(m_pMain->TradeState().m_wStallState, 3);
     EXPECT_EQ(Apply(12, Bytes(SStallSizeRecord{5, 0, 0})), -1);
 }
 
@@ -274,7 +275,7 @@ TEST_F(StallListTest, TheStallStatesFollowTheAnswers) {
     std::vector<uint8_t> opened = Bytes(SStallOpenedRecord{kMainId, kOwnerId, u"", u""});
     for (size_t i = 16; i < 50; ++i) opened[i] = 'A';
     EXPECT_EQ(Apply(3, opened), 0);
-    EXPECT_EQ(m_pOwner->m_strStallName.Length(), 17);
+    EXPECT_EQ(m_pOwner->TradeState().m_strStallName.Length(), 17);
     opened.resize(40);
     KLogCapture shortLog;
     EXPECT_EQ(Apply(3, opened), -1);

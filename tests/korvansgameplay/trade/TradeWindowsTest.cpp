@@ -27,6 +27,7 @@
 #include "pawn/StallItem.h"
 #include "npc/KOrvanNpcMenuDlg.h"
 #include "pawn/KNPCBase.h"
+#include "trade/PlayerTradeState.h"
 #include "world/NPCManager.h"
 #include "trade/KOrvanExchangeDlg.h"
 #include "trade/KOrvanP2PTradeDlg.h"
@@ -73,7 +74,7 @@ protected:
             m_pItems->m_arrpEquipmentAttr[id] = std::move(equip);
         }
         m_pMain->InitItem();
-        m_pMain->m_byStallSize = 5;
+        m_pMain->TradeState().m_byStallSize = 5;
         Pack().SetMaxArea(40);
         Pack().PutItem(0, kStack, 20);
         Pack().PutItem(1, kSingle, 1);
@@ -194,7 +195,7 @@ TEST_F(TradeWindowsTest, TheBuyWindowShowsItemHoldingPlacesThreeAtATimeAndBuysTh
     buy->OnBuy();
     EXPECT_EQ(m_pMain->ItemState().m_LastItemResponse, (KPlayerBase::SItemResponseReport{22, 8, 0, 255}));
     EXPECT_TRUE(Sent().Sent().empty());
-    m_pHolder->m_vecStallItem[2]->unPrice = 30;
+    m_pHolder->TradeState().m_vecStallItem[2]->unPrice = 30;
     buy->OnBuy();
     EXPECT_EQ(Sent().Sent(),
               (std::vector<SSentGameMessage>{{3, 47, 4, Bytes(SStallTradeRequest{kHolderId, 30, 2, 2, 0, kStack})}}));
@@ -620,10 +621,10 @@ TEST_F(TradeWindowsTest, TheSetUpDrawsARowPictureUnderEachRowOfFiveSlots) {
     sell->XMLSetProperties(layout.RootElement());
     sell->InitWindow();
     sell->ShowWindow(eShow_Show, 0);
-    if (m_pMain->m_vecStallItem.Count() == 0) m_pMain->CreateStallItemList();
-    ASSERT_GE(m_pMain->m_vecStallItem.Count(), 15);
+    if (m_pMain->TradeState().m_vecStallItem.Count() == 0) m_pMain->CreateStallItemList();
+    ASSERT_GE(m_pMain->TradeState().m_vecStallItem.Count(), 15);
     for (uint8_t size : {uint8_t(5), uint8_t(15), uint8_t(14)}) {
-        m_pMain->m_byStallSize = size;
+        m_pMain->TradeState().m_byStallSize = size;
         sell->OnDirtyNotify();
         renderer.ClearCalls();
         sell->RenderWindow(KPoint{0, 0}, 0);

@@ -27,6 +27,7 @@
 #include "chat/KChannelTab.h"
 #include "engine/KEngine.h"
 #include "files/KSystemConfig.h"
+#include "team/PlayerTeamState.h"
 #include "tutorial/KOrvanTutorialChannelSetDlg.h"
 #include "tutorial/KOrvanTutorialEmotionDlg.h"
 #include "tutorial/KOrvanTutorialLargeMapDlg.h"
@@ -227,7 +228,7 @@ TEST_F(TutorialChatAndMapsTest, LifeSkillPageNeitherRefreshesNorPassesCommandsOn
     auto* game = dynamic_cast<KLivingSkillPage*>(parent->AddClientWindow(u"KLivingSkillPage", 0, 0, 200, 200, 0, 1));
     ASSERT_NE(game, nullptr);
     // The score label the game page fills from the main player on showing.
-    m_Player.m_dwBattleScore = 77;
+    m_Player.TeamState().m_dwBattleScore = 77;
     for (KLivingSkillPage* p : {static_cast<KLivingSkillPage*>(page), game}) {
         p->m_pScoreLabel = p->AddClientWindow(u"KWindowBase", 0, 0, 40, 16, 0, 1);
         ASSERT_NE(p->m_pScoreLabel, nullptr);

@@ -25,8 +25,10 @@
 #include "pawn/KPlayerController.h"
 #include "scene/KLevel.h"
 #include "trade/NpcTradeMessages.h"
+#include "trade/PlayerTradeState.h"
 #include "trade/TradeMessages.h"
 #include "ui/KWindowManager.h"
+#include "world/UpdateInfoMessages.h"
 
 namespace {
 
@@ -146,37 +148,37 @@ static KPlayerBase* StallPlayerInView(uint64_t id) {
 // ---------------------------------------------------------------- the lists
 
 void KPlayerBase::CreateStallItemList() {
-    if (m_vecStallItem.Count() != 0 || m_vecStallItemTemp.Count() != 0) return;
-    FillEntries(m_vecStallItem, kStallListSize);
-    if (m_bMainPlayer) FillEntries(m_vecStallItemTemp, kStallListSize);
+    if (TradeState().m_vecStallItem.Count() != 0 || TradeState().m_vecStallItemTemp.Count() != 0) return;
+    FillEntries(TradeState().m_vecStallItem, kStallListSize);
+    if (m_bMainPlayer) FillEntries(TradeState().m_vecStallItemTemp, kStallListSize);
 }
 
 void KPlayerBase::DestroyStallItemList() {
-    DeleteEntries(m_vecStallItem);
-    DeleteEntries(m_vecStallItemTemp);
+    DeleteEntries(TradeState().m_vecStallItem);
+    DeleteEntries(TradeState().m_vecStallItemTemp);
 }
 
-void KPlayerBase::ClearStallItemList() { ClearEntries(m_vecStallItem); }
-void KPlayerBase::ClearStallItemListTemp() { ClearEntries(m_vecStallItemTemp); }
+void KPlayerBase::ClearStallItemList() { ClearEntries(TradeState().m_vecStallItem); }
+void KPlayerBase::ClearStallItemListTemp() { ClearEntries(TradeState().m_vecStallItemTemp); }
 
 void KPlayerBase::BackupStallItemTemp() {
-    FillEntries(m_vecStallItemTemp, m_vecStallItem.Count());
-    for (int32_t i = 0; i < m_vecStallItem.Count(); ++i) CopyEntry(*m_vecStallItemTemp[i], *m_vecStallItem[i]);
+    FillEntries(TradeState().m_vecStallItemTemp, TradeState().m_vecStallItem.Count());
+    for (int32_t i = 0; i < TradeState().m_vecStallItem.Count(); ++i) CopyEntry(*TradeState().m_vecStallItemTemp[i], *TradeState().m_vecStallItem[i]);
 }
 
 void KPlayerBase::RestoreStallItemTemp() {
-    FillEntries(m_vecStallItem, m_vecStallItemTemp.Count());
-    for (int32_t i = 0; i < m_vecStallItemTemp.Count(); ++i) CopyEntry(*m_vecStallItem[i], *m_vecStallItemTemp[i]);
+    FillEntries(TradeState().m_vecStallItem, TradeState().m_vecStallItemTemp.Count());
+    for (int32_t i = 0; i < TradeState().m_vecStallItemTemp.Count(); ++i) CopyEntry(*TradeState().m_vecStallItem[i], *TradeState().m_vecStallItemTemp[i]);
 }
 
 int32_t KPlayerBase::GetStallUsableCount() const {
-    if (!m_bMainPlayer) return m_vecStallItem.Count();
-    return std::min<int32_t>(m_byStallSize, m_vecStallItem.Count());
+    if (!m_bMainPlayer) return TradeState().m_vecStallItem.Count();
+    return std::min<int32_t>(TradeState().m_byStallSize, TradeState().m_vecStallItem.Count());
 }
 
 int KPlayerBase::GetStallListItem(int32_t index, SStallItem** out) const {
-    if (index < 0 || index >= m_vecStallItem.Count() || (m_bMainPlayer && index >= m_byStallSize)) return -1;
-    SStallItem* entry = m_vecStallItem[index];
+    if (index < 0 || index >= TradeState().m_vecStallItem.Count() || (m_bMainPlayer && index >= TradeState().m_byStallSize)) return -1;
+    SStallItem* entry = TradeState().m_vecStallItem[index];
     if (!entry || !entry->IsOccupied()) return -1;
     if (out) *out = entry;
     return 0;
@@ -186,20 +188,20 @@ int32_t KPlayerBase::IsStallListEmpty() const { return GetStallItemCount() == 0 
 
 int32_t KPlayerBase::GetStallFirstEmptyIndex() const {
     for (int32_t i = 0; i < GetStallUsableCount(); ++i)
-        if (m_vecStallItem[i] && !m_vecStallItem[i]->IsOccupied()) return i;
+        if (TradeState().m_vecStallItem[i] && !TradeState().m_vecStallItem[i]->IsOccupied()) return i;
     return -1;
 }
 
 int32_t KPlayerBase::GetStallItemCount() const {
     int32_t count = 0;
     for (int32_t i = 0; i < GetStallUsableCount(); ++i)
-        if (m_vecStallItem[i] && m_vecStallItem[i]->IsOccupied()) ++count;
+        if (TradeState().m_vecStallItem[i] && TradeState().m_vecStallItem[i]->IsOccupied()) ++count;
     return count;
 }
 
 int KPlayerBase::SetStallListItem(int32_t index, const SStallItem& entry) {
-    if (index < 0 || index >= m_vecStallItem.Count() || !m_vecStallItem[index]) return -1;
-    CopyEntry(*m_vecStallItem[index], entry);
+    if (index < 0 || index >= TradeState().m_vecStallItem.Count() || !TradeState().m_vecStallItem[index]) return -1;
+    CopyEntry(*TradeState().m_vecStallItem[index], entry);
     return 0;
 }
 
@@ -209,12 +211,12 @@ int KPlayerBase::MinusStallListItem(int32_t index, int32_t count) {
     return TakeFromEntry(entry, count);
 }
 
-void KPlayerBase::TrimStallItem() { TrimEntries(m_vecStallItem, GetStallUsableCount()); }
+void KPlayerBase::TrimStallItem() { TrimEntries(TradeState().m_vecStallItem, GetStallUsableCount()); }
 
 bool KPlayerBase::IsItemInStall(uint32_t itemId) const {
     if (itemId == 0) return false;
     for (int32_t i = 0; i < GetStallUsableCount(); ++i)
-        if (m_vecStallItem[i] && m_vecStallItem[i]->sItem.GetItemID() == itemId) return true;
+        if (TradeState().m_vecStallItem[i] && TradeState().m_vecStallItem[i]->sItem.GetItemID() == itemId) return true;
     return false;
 }
 
@@ -238,14 +240,14 @@ int KPlayerBase::CheckStallCollision() {
 }
 
 void KPlayerBase::CreatePortableTradeList() {
-    if (m_vecPortableTrade.Count() == 0) FillEntries(m_vecPortableTrade, kPortableTradeSize);
+    if (TradeState().m_vecPortableTrade.Count() == 0) FillEntries(TradeState().m_vecPortableTrade, kPortableTradeSize);
 }
-void KPlayerBase::DestroyPortableTradeList() { DeleteEntries(m_vecPortableTrade); }
-void KPlayerBase::ClearPortableTradeList() { ClearEntries(m_vecPortableTrade); }
+void KPlayerBase::DestroyPortableTradeList() { DeleteEntries(TradeState().m_vecPortableTrade); }
+void KPlayerBase::ClearPortableTradeList() { ClearEntries(TradeState().m_vecPortableTrade); }
 
 int KPlayerBase::GetPortableTradeItem(int32_t index, SStallItem** out) const {
-    if (index < 0 || index >= m_vecPortableTrade.Count()) return -1;
-    SStallItem* entry = m_vecPortableTrade[index];
+    if (index < 0 || index >= TradeState().m_vecPortableTrade.Count()) return -1;
+    SStallItem* entry = TradeState().m_vecPortableTrade[index];
     if (!entry || !entry->IsOccupied()) return -1;
     if (out) *out = entry;
     return 0;
@@ -258,18 +260,18 @@ int KPlayerBase::DelPortableTradeItem(int32_t index, int32_t count) {
 }
 
 int KPlayerBase::ModifyPortableTradeItem(int32_t index, const SStallItem& entry) {
-    if (index < 0 || index >= m_vecPortableTrade.Count() || !m_vecPortableTrade[index]) return -1;
-    CopyEntry(*m_vecPortableTrade[index], entry);
+    if (index < 0 || index >= TradeState().m_vecPortableTrade.Count() || !TradeState().m_vecPortableTrade[index]) return -1;
+    CopyEntry(*TradeState().m_vecPortableTrade[index], entry);
     return 0;
 }
 
 int32_t KPlayerBase::GetPortableTradeListFirstEmptyIndex() const {
-    for (int32_t i = 0; i < m_vecPortableTrade.Count(); ++i)
-        if (m_vecPortableTrade[i] && !m_vecPortableTrade[i]->IsOccupied()) return i;
+    for (int32_t i = 0; i < TradeState().m_vecPortableTrade.Count(); ++i)
+        if (TradeState().m_vecPortableTrade[i] && !TradeState().m_vecPortableTrade[i]->IsOccupied()) return i;
     return -1;
 }
 
-void KPlayerBase::TrimPortableTradeList() { TrimEntries(m_vecPortableTrade, m_vecPortableTrade.Count()); }
+void KPlayerBase::TrimPortableTradeList() { TrimEntries(TradeState().m_vecPortableTrade, TradeState().m_vecPortableTrade.Count()); }
 
 // ---------------------------------------------------------------- senders
 
@@ -308,8 +310,8 @@ int KPlayerBase::C2SStallItem(const KBasicString& name, const KBasicString& text
         if (GetStallListItem(i, &entry) == 0) WireOf(i, *entry).Write(message);
         else message.WriteZeros(kStallWireEntryBytes);
     }
-    m_strStallName = name;
-    m_strStallMessage = text;
+    TradeState().m_strStallName = name;
+    TradeState().m_strStallMessage = text;
     return SendGameMessage(message, false);
     K_GUARD_END(u"KPlayerBase::C2SStallItem")
 }
@@ -350,7 +352,7 @@ int KPlayerBase::C2SStopUpdateStall(uint64_t ownerId) {
 int KPlayerBase::C2SSellPortableTradeItem() {
     K_GUARD_BEGIN
     KVector<SNPCTRADEREQ> records;
-    for (int32_t i = 0; i < m_vecPortableTrade.Count(); ++i) {
+    for (int32_t i = 0; i < TradeState().m_vecPortableTrade.Count(); ++i) {
         SStallItem* entry = nullptr;
         if (GetPortableTradeItem(i, &entry) != 0) continue;
         SNPCTRADEREQ record;
@@ -438,8 +440,8 @@ int KPlayerBase::S2CStallItem(CMessageReader& message) {
     if (!ReadRecord(message, record)) return -1;
     KPlayerBase* owner = StallPlayerInView(record.qwOwnerID);
     if (!owner) return -1;
-    owner->m_strStallName = KBasicString(record.strName.c_str());
-    owner->m_strStallMessage = KBasicString(record.strMessage.c_str());
+    owner->TradeState().m_strStallName = KBasicString(record.strName.c_str());
+    owner->TradeState().m_strStallMessage = KBasicString(record.strMessage.c_str());
     SetState(this, EPS_Stall);
     if (m_bMainPlayer) {
         STradeWindowHooks::UpdateStallSellSetup(1);
@@ -520,7 +522,7 @@ int KPlayerBase::S2CStallUpdateAll(CMessageReader& message) {
     owner->CreateStallItemList();
     owner->ClearStallItemList();
     if (head.byCount == 0) return 0;
-    if (head.byCount > kStallPlaces || head.byCount > owner->m_vecStallItem.Count()) {
+    if (head.byCount > kStallPlaces || head.byCount > owner->TradeState().m_vecStallItem.Count()) {
         StallLog(LOG_ERROR, u"KPlayerBase::S2CStallUpdateAll() %d entries, 20 at most\n", head.byCount);
         return -1;
     }
@@ -533,12 +535,12 @@ int KPlayerBase::S2CStallUpdateAll(CMessageReader& message) {
     for (int32_t i = 0; i < head.byCount; ++i) {
         SStallWireEntry wire;
         if (!ReadRecord(message, wire)) return -1;
-        if (wire.byPlace >= kStallPlaces || wire.byPlace >= owner->m_vecStallItem.Count() ||
+        if (wire.byPlace >= kStallPlaces || wire.byPlace >= owner->TradeState().m_vecStallItem.Count() ||
             wire.unTextLength > kStallTextMaxLength || wire.strText.size() > kStallTextMaxLength) {
             StallLog(LOG_ERROR, u"KPlayerBase::S2CStallUpdateAll() entry of place %d dropped\n", wire.byPlace);
             continue;
         }
-        SStallItem& entry = *owner->m_vecStallItem[wire.byPlace];
+        SStallItem& entry = *owner->TradeState().m_vecStallItem[wire.byPlace];
         entry.Clear();
         entry.bySlot = wire.bySlot;
         entry.sItem.SetCount(wire.byCount);
@@ -559,11 +561,11 @@ int KPlayerBase::S2CStallUpdateOne(CMessageReader& message) {
     SStallUpdateOneRecord record;
     if (!ReadRecord(message, record)) return -1;
     KPlayerBase* owner = StallPlayerInView(record.qwOwnerID);
-    if (!owner || record.byPlace >= owner->m_vecStallItem.Count() || record.bySlot >= 140 || record.unCheck == 0) {
+    if (!owner || record.byPlace >= owner->TradeState().m_vecStallItem.Count() || record.bySlot >= 140 || record.unCheck == 0) {
         StallLog(LOG_DEBUG, u"KPlayerBase::S2CStallUpdateOne() place %d refused\n", record.byPlace);
         return -1;
     }
-    SStallItem* entry = owner->m_vecStallItem[record.byPlace];
+    SStallItem* entry = owner->TradeState().m_vecStallItem[record.byPlace];
     if (!entry) return -1;
     if (record.byCount > 0) entry->sItem.SetCount(record.byCount);
     else entry->sItem.SetItemID(0);
@@ -577,11 +579,11 @@ int KPlayerBase::S2CSetStallSize(CMessageReader& message) {
     if (!ReadRecord(message, record)) return -1;
     switch (record.byKind) {
         case 1:
-            if (m_byStallSize != 0 && CStringInfoManager::Exists())
-                CStringInfoManager::Instance()->ShowGameMessage(2820, int32_t(record.bySize) - int32_t(m_byStallSize));
-            m_byStallSize = std::min<uint8_t>(record.bySize, uint8_t(kStallListSize));
+            if (TradeState().m_byStallSize != 0 && CStringInfoManager::Exists())
+                CStringInfoManager::Instance()->ShowGameMessage(2820, int32_t(record.bySize) - int32_t(TradeState().m_byStallSize));
+            TradeState().m_byStallSize = std::min<uint8_t>(record.bySize, uint8_t(kStallListSize));
             break;
-        case 2: m_wStallState = record.wState; break;
+        case 2: TradeState().m_wStallState = record.wState; break;
         default: StallDebug(u"Debug：S2CSetStallSize() byType"); return -1;
     }
     // The character window's detail page shows the stall size and state:
@@ -593,3 +595,34 @@ int KPlayerBase::S2CSetStallSize(CMessageReader& message) {
     return 0;
     K_GUARD_END(u"KPlayerBase::S2CSetStallSize")
 }
+
+// ---------------------------------------------------------------- 36/4 type 8
+
+int KPlayerBase::S2CUpdateStallInfo(CMessageReader& payload) {
+    K_GUARD_BEGIN
+    // The whole record from the message's start (the update's kind came
+    // first).
+    CMessageReader at(payload.Data(), payload.Size());
+    SStallInfoRecord stall;
+    if (!stall.Read(at))
+        return GameMessageReceivers::DropShortPayload(u"KPlayerBase::S2CUpdateStallInfo", 4, int32_t(payload.Size()),
+                                                      LeastRecordBytes<SStallInfoRecord>());
+    // A field's last unit is its terminator: a text that fills it keeps one
+    // unit less.
+    auto text = [](std::u16string value, size_t units) {
+        if (value.size() >= units) value.resize(units - 1);
+        return KBasicString(value.c_str());
+    };
+    TradeState().m_qwStallOwnerID = stall.qwOwnerID;
+    TradeState().m_strStallName = text(stall.strName, SStallInfoRecord::kNameUnits);
+    TradeState().m_strStallMessage = text(stall.strMessage, SStallInfoRecord::kMessageUnits);
+    return 0;
+    K_GUARD_END(u"KPlayerBase::S2CUpdateStallInfo")
+}
+
+// ---------------------------------------------------------------- the stall's look, name and message
+
+uint16_t KPlayerBase::GetStallState() const { return TradeState().m_wStallState; }
+void KPlayerBase::SetStallState(uint16_t state) { TradeState().m_wStallState = state; }
+const KBasicString& KPlayerBase::GetStallName() const { return TradeState().m_strStallName; }
+const KBasicString& KPlayerBase::GetStallMessage() const { return TradeState().m_strStallMessage; }

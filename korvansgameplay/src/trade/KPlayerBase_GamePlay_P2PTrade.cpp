@@ -18,6 +18,7 @@
 #include "mall/IBShopManager.h"
 #include "pawn/KOrvansController.h"
 #include "pawn/KPlayerController.h"
+#include "trade/PlayerTradeState.h"
 #include "trade/TradeMessages.h"
 #include "ui/KOrvansWindowManager.h"
 #include "ui/KWindowManager.h"
@@ -27,9 +28,9 @@ namespace {
 constexpr int32_t kTradeCommand = 17;
 constexpr uint16_t kTradeDialog = 1282;
 constexpr uint16_t kInviteBoxTag = 1;
-constexpr int32_t kTradeErrorKind = 28;
+constexpr int32_t kPlayerTradeErrorKind = 28;
 
-KWindowManager* TradeWindows() { return KWindowManager::Exists() ? KWindowManager::Instance() : nullptr; }
+KWindowManager* PlayerTradeWindows() { return KWindowManager::Exists() ? KWindowManager::Instance() : nullptr; }
 
 void TradeDebug(const KBasicString& text) {
     if (IsDebugOutputOn() && CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(text.c_str());
@@ -44,7 +45,7 @@ void TradeMessage(uint32_t id, const KBasicString& name) {
 }
 
 KOrvanBackpackMainDlg* TradeBackpack() {
-    KWindowManager* windows = TradeWindows();
+    KWindowManager* windows = PlayerTradeWindows();
     return windows ? windows->FindDialog<KOrvanBackpackMainDlg>(KOrvanBackpackMainDlg::kKind) : nullptr;
 }
 
@@ -135,7 +136,7 @@ int KPlayerBase::execS2CInvitePCTOPCTrade(CMessageReader& message) {
     const SGamePlaySettings* settings = GamePlaySettings();
     if (settings && settings->GetInterfaceOption(SGamePlaySettings::eIO_NoP2PTrade))
         return answer(ePCTOPCTradeAnswer_Refuse);
-    KWindowManager* windows = TradeWindows();
+    KWindowManager* windows = PlayerTradeWindows();
     if (m_bMessageBoxPending || !CIBShopManager::IsHideIBShopDlg() || !windows) return answer(ePCTOPCTradeAnswer_Busy);
     KBasicString text = name;
     KBasicString question;
@@ -175,14 +176,14 @@ int KPlayerBase::execS2CPCTOPCTradeResult(CMessageReader& message) {
     if (!ReadRecord(message, result)) return -1;
     const KBasicString name(result.strPartnerName.c_str());
     KPlayerBase* partner = TradePlayer(result.qwPartnerID);
-    KWindowManager* windows = TradeWindows();
+    KWindowManager* windows = PlayerTradeWindows();
     // Results 6-11 end the trade, each with its text.
     auto end = [&](uint32_t text, bool named) {
         SetTradeState(this, EPS_Stand);
         SetTradeState(partner, EPS_Stand);
         if (named) TradeMessage(text, name);
         else TradeMessage(text);
-        m_nMyPCTOPCTradeStep = m_nOtherPCTOPCTradeStep = EPCTOPCTRADE_STEP_IDLE;
+        TradeState().m_nMyPCTOPCTradeStep = TradeState().m_nOtherPCTOPCTradeStep = EPCTOPCTRADE_STEP_IDLE;
         if (windows && windows->GetDialog(kTradeDialog)) windows->ShowDialog(1, kTradeDialog, 0);
         return 0;
     };
@@ -192,7 +193,7 @@ int KPlayerBase::execS2CPCTOPCTradeResult(CMessageReader& message) {
             SetTradeState(this, EPS_Trade);
             SetTradeState(partner, EPS_Trade);
             TradeMessage(2115, name);
-            m_nMyPCTOPCTradeStep = m_nOtherPCTOPCTradeStep = EPCTOPCTRADE_STEP_EDIT;
+            TradeState().m_nMyPCTOPCTradeStep = TradeState().m_nOtherPCTOPCTradeStep = EPCTOPCTRADE_STEP_EDIT;
             STradeWindowHooks::StartTrade(result.byOwnOnLeft, name.c_str(), result.qwPartnerID);
             if (windows) {
                 windows->HideAllExclusiveDialog(0);
@@ -226,7 +227,7 @@ int KPlayerBase::execS2CPCTOPCTradeSelectItem(CMessageReader& message) {
     SPCTOPCTRADESELECT record;
     if (!ReadRecord(message, record)) return -1;
     if (record.byResult != 0) {
-        ShowItemResponseError(kTradeErrorKind, record.byResult, record.unItemID, record.bySlot);
+        ShowItemResponseError(kPlayerTradeErrorKind, record.byResult, record.unItemID, record.bySlot);
         return 0;
     }
     if (record.byIsOwn == 1) STradeWindowHooks::SetMyItemInfo(record);
@@ -238,7 +239,7 @@ int KPlayerBase::execS2CPCTOPCTradeSelectItem(CMessageReader& message) {
 int KPlayerBase::execS2CPCTOPCTradeItemInfo(CMessageReader& message) {
     SPCTOPCTradeIdRecord record;
     if (!ReadRecord(message, record)) return -1;
-    m_nOtherPCTOPCTradeStep = EPCTOPCTRADE_STEP_CONFIRM;
+    TradeState().m_nOtherPCTOPCTradeStep = EPCTOPCTRADE_STEP_CONFIRM;
     STradeWindowHooks::RefreshTrade(false);
     return 0;
 }
@@ -246,8 +247,8 @@ int KPlayerBase::execS2CPCTOPCTradeItemInfo(CMessageReader& message) {
 int KPlayerBase::execS2CPCTOPCTradePrev(CMessageReader& message) {
     SPCTOPCTradeIdRecord record;
     if (!ReadRecord(message, record)) return -1;
-    if (m_nMyPCTOPCTradeStep == EPCTOPCTRADE_STEP_COMMIT) SendTradeId(12);
-    m_nMyPCTOPCTradeStep = m_nOtherPCTOPCTradeStep = EPCTOPCTRADE_STEP_EDIT;
+    if (TradeState().m_nMyPCTOPCTradeStep == EPCTOPCTRADE_STEP_COMMIT) SendTradeId(12);
+    TradeState().m_nMyPCTOPCTradeStep = TradeState().m_nOtherPCTOPCTradeStep = EPCTOPCTRADE_STEP_EDIT;
     STradeWindowHooks::RefreshTrade(true);
     return 0;
 }
@@ -255,8 +256,8 @@ int KPlayerBase::execS2CPCTOPCTradePrev(CMessageReader& message) {
 int KPlayerBase::execS2CPCTOPCTradeCommit(CMessageReader& message) {
     SPCTOPCTradeCountDownRecord record;
     if (!ReadRecord(message, record)) return -1;
-    if (m_nMyPCTOPCTradeStep == EPCTOPCTRADE_STEP_EDIT) return 0;
-    m_nOtherPCTOPCTradeStep = EPCTOPCTRADE_STEP_COMMIT;
+    if (TradeState().m_nMyPCTOPCTradeStep == EPCTOPCTRADE_STEP_EDIT) return 0;
+    TradeState().m_nOtherPCTOPCTradeStep = EPCTOPCTRADE_STEP_COMMIT;
     STradeWindowHooks::RefreshTrade(false);
     STradeWindowHooks::TradeCountDown(record.bySeconds);
     return 0;
@@ -271,3 +272,10 @@ int KPlayerBase::execS2CPVPTrade(CMessageReader& message) {
     TradeDebug(text);
     return 0;
 }
+
+// ---------------------------------------------------------------- both sides' steps
+
+int32_t KPlayerBase::GetMyPCTOPCTradeStep() const { return TradeState().m_nMyPCTOPCTradeStep; }
+int32_t KPlayerBase::GetOtherPCTOPCTradeStep() const { return TradeState().m_nOtherPCTOPCTradeStep; }
+void KPlayerBase::SetMyPCTOPCTradeStep(int32_t step) { TradeState().m_nMyPCTOPCTradeStep = step; }
+void KPlayerBase::SetOtherPCTOPCTradeStep(int32_t step) { TradeState().m_nOtherPCTOPCTradeStep = step; }

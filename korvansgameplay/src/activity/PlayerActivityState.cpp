@@ -1,0 +1,15 @@
+// The player's sign-in state is made and freed here, where its type is
+// complete (pawn/KPlayerAreaState.h).
+#include "activity/PlayerActivityState.h"
+
+#include "pawn/KPlayerAreaState.h"
+
+template <>
+SPlayerActivityState* KPlayerAreaState<SPlayerActivityState>::New() {
+    return new SPlayerActivityState;
+}
+
+template <>
+void KPlayerAreaState<SPlayerActivityState>::Delete(SPlayerActivityState* pState) {
+    delete pState;
+}
