@@ -13,7 +13,7 @@
 
 #include "BenchLevel.h"
 #include "BenchRatio.h"
-#include "MessageBlock.h"
+#include "MessageBlockQueue.h"
 #include "bridge/GameClientBridge.h"
 #include "core/LogManager.h"
 #include "core/KMath.h"

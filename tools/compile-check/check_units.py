@@ -76,8 +76,8 @@ def units_of_build(build, only):
 # flag) the framework and the file headers the tests use.
 PREFIX_STANDARD = ['algorithm', 'array', 'cmath', 'cstddef', 'cstdint', 'cstdio', 'cstdlib', 'cstring',
                    'functional', 'iterator', 'limits', 'map', 'memory', 'optional', 'set', 'string',
-                   'string_view', 'utility', 'vector']
-PREFIX_TESTS = PREFIX_STANDARD + ['filesystem', 'fstream', 'gtest/gtest.h']
+                   'string_view', 'utility', 'vector', 'atomic', 'filesystem', 'mutex', 'new', 'type_traits']
+PREFIX_TESTS = PREFIX_STANDARD + ['fstream', 'gtest/gtest.h']
 TEST_FRAMEWORK_FLAG = '-DGTEST_HAS_PTHREAD=1'
 
 

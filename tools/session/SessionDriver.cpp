@@ -939,7 +939,7 @@ void CSessionDriver::CheckShot(const SSessionStep& step) {
     std::string difference = m_strShotName;
     if (difference.size() > 4 && difference.compare(difference.size() - 4, 4, ".jpg") == 0) difference.resize(difference.size() - 4);
     difference += "-diff.png";
-    if (WriteSessionPng(difference, result.Difference, &error))
+    if (WriteSessionPng(difference, result.Difference, &error, ESessionPngUse::Difference))
         m_strShotWhy += "; the difference (red) in " + difference;
     else
         m_strShotWhy += "; " + error;

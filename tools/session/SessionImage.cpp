@@ -136,7 +136,7 @@ bool ReadSessionPng(const std::filesystem::path& path, SSessionImage* out, std::
     return true;
 }
 
-bool WriteSessionPng(const std::filesystem::path& path, const SSessionImage& image, std::string* error) {
+bool WriteSessionPng(const std::filesystem::path& path, const SSessionImage& image, std::string* error, ESessionPngUse use) {
     if (image.Empty() || image.vecArgb.size() != size_t(image.nWidth) * size_t(image.nHeight)) {
         *error = "no picture to write to " + path.string();
         return false;
@@ -151,6 +151,10 @@ bool WriteSessionPng(const std::filesystem::path& path, const SSessionImage& ima
     if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
     // Written beside the target and renamed over it: a reader never sees half a file.
     const std::filesystem::path temporary = path.string() + ".part";
+    // The writer's defaults (level 8, the best of five filters a row) for a
+    // reference; level 1 and no filter for a difference.
+    stbi_write_png_compression_level = use == ESessionPngUse::Reference ? 8 : 1;
+    stbi_write_force_png_filter = use == ESessionPngUse::Reference ? -1 : 0;
     if (!stbi_write_png(temporary.string().c_str(), image.nWidth, image.nHeight, 3, rgb.data(), image.nWidth * 3)) {
         *error = "cannot write " + path.string();
         std::filesystem::remove(temporary, ec);

@@ -60,7 +60,13 @@ SSessionImage HalveSessionImage(const SSessionImage& image);
 // PNG files. Reading is outside input: a bad or missing file gives false
 // with the reason in *error.
 bool ReadSessionPng(const std::filesystem::path& path, SSessionImage* out, std::string* error);
-bool WriteSessionPng(const std::filesystem::path& path, const SSessionImage& image, std::string* error);
+// A reference is kept in the repository: it is compressed well. A
+// difference is written at every failed try of a shot and read by a person
+// at most once: it is compressed as fast as the format allows (larger
+// files, the same pixels).
+enum class ESessionPngUse { Reference, Difference };
+bool WriteSessionPng(const std::filesystem::path& path, const SSessionImage& image, std::string* error,
+                     ESessionPngUse use = ESessionPngUse::Reference);
 
 // "X,Y,W,H X,Y,W,H": the rectangles of a mask option; false for anything
 // else (a side of 0 or less, a number out of 0..100000).

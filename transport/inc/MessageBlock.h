@@ -1,11 +1,9 @@
 #pragma once
 // Byte buffers of the transport: one per outgoing block and one per
-// received message, and the locked first-in first-out queue that carries
-// them between the owner's thread and the network thread.
+// received message. The locked queue that carries them between the owner's
+// thread and the network thread is MessageBlockQueue.h: a reader of
+// messages needs the block alone, not the thread headers.
 #include <cstdint>
-#include <deque>
-
-#include "PlatformThread.h"
 
 class CMessageBlock {
 public:
@@ -31,26 +29,4 @@ private:
     ~CMessageBlock();
     CMessageBlock(const CMessageBlock&) = delete;
     CMessageBlock& operator=(const CMessageBlock&) = delete;
-};
-
-class CMessageBlockQueue {
-public:
-    CMessageBlockQueue() = default;
-    ~CMessageBlockQueue();  // frees the blocks still queued
-    CMessageBlockQueue(const CMessageBlockQueue&) = delete;
-    CMessageBlockQueue& operator=(const CMessageBlockQueue&) = delete;
-
-    void Push(CMessageBlock* block);
-    // The oldest block, or null.
-    CMessageBlock* Pop();
-    int32_t Count();
-    // Sum of m_nWrite of the queued blocks.
-    int32_t Bytes();
-    // Frees every queued block; returns the bytes they held.
-    int64_t Clear();
-
-private:
-    std::deque<CMessageBlock*> m_Blocks;
-    int32_t m_nBytes = 0;
-    Platform::CriticalSection m_Lock;
 };

@@ -28,20 +28,10 @@
 #include <mutex>
 #include <vector>
 
-#include "MessageBlock.h"
+#include "MessageBlockQueue.h"
+#include "MessageWire.h"
 #include "PlatformSocket.h"
 #include "PlatformThread.h"
-
-enum ENetBlockKind : uint8_t {
-    eNetBlock_Control = 1,
-    eNetBlock_Data = 2,
-};
-
-enum ENetControlType : uint8_t {
-    eNetControl_KeepAlive = 1,
-    eNetControl_SessionSetup = 2,
-    eNetControl_Ping = 3,
-};
 
 // Why the network thread closed a connection.
 enum ECloseReason : int32_t {
@@ -51,23 +41,6 @@ enum ECloseReason : int32_t {
     eClose_SendFailed = 3,
     eClose_PeerSilent = 4,
 };
-
-constexpr uint32_t kNetBlockHeadBytes = 3;
-constexpr uint32_t kNetMaxBlockBytes = 8200;
-constexpr uint32_t kNetMaxBlockContent = kNetMaxBlockBytes - kNetBlockHeadBytes;  // 8197
-constexpr uint32_t kNetMinBlockContent = 2;
-constexpr uint32_t kNetMaxMessageBytes = 8192;
-constexpr uint32_t kNetRecvBufferBytes = 8201;
-constexpr uint32_t kNetKeepAliveBytes = 8;
-constexpr uint32_t kNetSessionSetupBytes = 12;
-constexpr uint32_t kNetPingBytes = 12;
-constexpr uint8_t kNetEndMark = 0xFF;
-constexpr uint32_t kNetMaxSendChunk = 1460;      // bytes per send call
-constexpr uint32_t kNetHousekeepingMs = 200;
-constexpr uint32_t kNetKeepAliveIdleMs = 5000;
-constexpr uint32_t kNetPingIntervalMs = 2000;
-constexpr uint32_t kNetAutoFlushMs = 50;
-constexpr int kNetSocketBufferBytes = 131072;
 
 class CMessageService;
 

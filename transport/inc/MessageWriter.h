@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "KByteOrder.h"
-#include "MessageService.h"
+#include "MessageWire.h"
 
 namespace transport_detail {
 // Holds the bytes ahead of the writer that appends to them (a base is

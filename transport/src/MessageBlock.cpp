@@ -1,4 +1,4 @@
-#include "MessageBlock.h"
+#include "MessageBlockQueue.h"
 
 #include <cstring>
 #include <new>

@@ -1,7 +1,10 @@
 #pragma once
 // The guild setup window's sources' shared helpers: the guild manager and
 // its record when they exist, white, a text's width at size 14, a feature
-// switch's value, a button's click handler and a pop-up answer record.
+// switch's value, a button's click handler and a pop-up answer record. The
+// two finders are defined in src/guild/GuildSetupSupport.cpp, so this header
+// does not include the guild manager's; a source that reads the manager
+// includes guild/GuildManager.h.
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -9,17 +12,18 @@
 #include "base/PopupCallbackData.h"
 #include "base/SysFunctionManager.h"
 #include "ui/SocialWindowSupport.h"
-#include "guild/GuildManager.h"
 #include "render/KRenderInterface.h"
 #include "ui/KButtonBase.h"
 
+class CGuildManager;
+class CGuildInfo;
+
 namespace guild_setup {
 
-inline CGuildManager* Guild() { return CGuildManager::Exists() ? CGuildManager::Instance() : nullptr; }
-inline CGuildInfo* Record() {
-    CGuildManager* guild = Guild();
-    return guild ? guild->m_pGuildInfo.get() : nullptr;
-}
+// The guild manager, or null.
+CGuildManager* Guild();
+// The guild manager's record of the main player's guild, or null.
+CGuildInfo* Record();
 inline const KColor& White() {
     static const KColor white{255, 255, 255, 255};
     return white;

@@ -86,6 +86,19 @@ public:
 
     std::vector<std::unique_ptr<SEventTipData>> m_vecEventTipData;  // file order
 
+    // The activity area's tip windows, which the manager reaches through
+    // these (activity/EventTipWindows_Set.cpp sets them when the program
+    // loads; without them there is no such window): the tip button bar and
+    // the picture description let go of the records; the bar shows a tip
+    // (KOrvanEventTipButtonDlg::UpdateItem(tip, 0), true when it took it);
+    // the picture description shows a tip (false without the window); the
+    // link publishing window publishes a tip to the wall when the account is
+    // linked and its runtime is there.
+    static inline void (*s_pfnForgetWindowTips)() = nullptr;
+    static inline bool (*s_pfnShowTipButton)(const SEventTipData& tip) = nullptr;
+    static inline bool (*s_pfnShowTipDescription)(const SEventTipData& tip) = nullptr;
+    static inline void (*s_pfnPublishTip)(uint16_t tipId) = nullptr;
+
 private:
     CEventTipManager() = default;
     ~CEventTipManager() override = default;

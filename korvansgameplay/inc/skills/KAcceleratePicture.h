@@ -51,6 +51,9 @@ public:
     // items without a shared cool-down key.
     using ItemCoolDownLookup = float (*)(uint32_t itemId);
     static ItemCoolDownLookup s_pfnItemCoolDown;
+    // A right click lists what the slot's item can give (a blue box);
+    // null: nothing is listed.
+    static inline void (*s_pfnShowCanObtainItemData)(KWindowBase* picture, uint32_t itemId) = nullptr;
 
     KAcceleratePicture();
     void class_PropertiesSetup() override;

@@ -3,7 +3,8 @@
 // a window as a button or as its class, a button's default state and the
 // shared pop-up input window. The friends, black list, chat room and social
 // pages include this header; the managers that only read messages and
-// report include base/SocialWire.h.
+// report include base/SocialWire.h. The pop-up input's opening is defined in
+// src/ui/SocialWindowSupport.cpp, so the window's header stays out of here.
 #include <cstdint>
 
 #include "base/SocialWire.h"
@@ -11,7 +12,7 @@
 #include "core/KColor.h"
 #include "render/KRenderInterface.h"
 #include "ui/KButtonBase.h"
-#include "ui/KOrvanPopupInputDlg.h"
+#include "ui/KDialogBase.h"
 #include "ui/KWindowManager.h"
 
 namespace social_wire {
@@ -34,25 +35,7 @@ T* As(KWindowBase* window) {
 // text: prompt string id, at most maxChars characters, an empty default;
 // password mode with letters and digits only, or a single input without
 // spaces. False without the window.
-inline bool OpenPopupInput(void* owner, KDialogCallback callback, uint32_t prompt, int32_t maxChars, bool password) {
-    if (!KWindowManager::Exists()) return false;
-    KWindowManager* windows = KWindowManager::Instance();
-    auto* input = windows->FindDialog<KOrvanPopupInputDlg>(KOrvanPopupInputDlg::kKind);
-    if (!input) return false;
-    input->m_pCallbackOwner = owner;
-    input->m_pfnCallback = callback;
-    input->SetUIAppearantType(0);
-    if (password) {
-        input->SetPasswordMode(1, 0);
-        input->SetAlphabetNumberOnly();
-    }
-    input->SetSingleInputNoSpace();
-    input->SetDefaultString(KBasicString());
-    input->SetMaxChar(maxChars, 0);
-    input->SetPromptString(StringText(prompt));
-    windows->LockDialog(KOrvanPopupInputDlg::kKind, 0, 1, 0);
-    return true;
-}
+bool OpenPopupInput(void* owner, KDialogCallback callback, uint32_t prompt, int32_t maxChars, bool password);
 
 // The debug lines the social pages draw beside themselves while debug
 // output is on: size 14, the colour word 0x8C8282FF (alpha 255, red and

@@ -19,7 +19,7 @@
 #include "resources/KTexture.h"
 #include "ui/KButtonBase.h"
 #include "base/DollCameraHooks.h"
-#include "skills/TurnTryOn.h"
+#include "base/TurnTryOnHooks.h"
 #include "base/StringInfoManager.h"
 #include "base/SysFunctionManager.h"
 #include "bridge/GameClientBridge.h"
@@ -414,8 +414,8 @@ KActor* AttachTried(KSkeletalMeshActor* doll, int32_t slot, const KBasicString& 
 bool ApplyDollTurn(KSkeletalMeshActor* doll, const STurnData* turn) {
     if (!doll || !turn) return false;
     if (!doll->m_bOwnSkeleton) return true;
-    STurnTryOn::STurnLook look;
-    if (!STurnTryOn::Look(turn, look)) return false;
+    STurnTryOnHooks::STurnLook look;
+    if (!STurnTryOnHooks::Look(turn, look)) return false;
     if (look.byTurnType != 1) return true;
     if (!look.pAnimProp || !look.pSections) {
         CLogManager::Instance()->LogMessage(LOG_ERROR, 1, u"KOrvanDressUpDlg: transformation %d has no model\n",
@@ -947,7 +947,7 @@ STurnData* KOrvanDressUpDlg::TurnOfItem(uint32_t itemId, int32_t race, int32_t g
     const SITEMATTR* row = nullptr;
     if (!itemId || !CItemManager::Exists() || CItemManager::Instance()->GetItemData(itemId, row) != 0 || !row)
         return nullptr;
-    return STurnTryOn::SkillTurn(uint16_t(row->GetArgument(0)), uint8_t(row->GetArgument(1)), race, gender);
+    return STurnTryOnHooks::SkillTurn(uint16_t(row->GetArgument(0)), uint8_t(row->GetArgument(1)), race, gender);
 }
 
 void KOrvanDressUpDlg::EndDollTurn() {
@@ -1019,9 +1019,9 @@ KBasicString KOrvanDressUpDlg::RidingMotionOf(const SITEMATTR& row) {
         return KBasicString();
     };
     uint16_t ridingTurn = 0;
-    const int32_t riding = STurnTryOn::RidingTurn(uint16_t(row.GetArgument(1)), ridingTurn);
-    if (riding == STurnTryOn::eRiding_NoSkill) return missing(u"skill");
-    if (riding == STurnTryOn::eRiding_NoState) return missing(u"state");
+    const int32_t riding = STurnTryOnHooks::RidingTurn(uint16_t(row.GetArgument(1)), ridingTurn);
+    if (riding == STurnTryOnHooks::eRiding_NoSkill) return missing(u"skill");
+    if (riding == STurnTryOnHooks::eRiding_NoState) return missing(u"state");
     // The riding state names the rider's motion record in its turn column.
     SCHARACTERTYPE_MOTION_ATTR* motions = CCharacterMotionManager::Exists()
                                               ? CCharacterMotionManager::Instance()->GetCharacterTypeMotion(ridingTurn)
@@ -1045,7 +1045,7 @@ bool KOrvanDressUpDlg::RidingCameraEye(KPlayerBase& player, const SITEMATTR* mou
 
 bool KOrvanDressUpDlg::DressUpMount(const SITEMATTR& row, const CCompItemData* worn) {
     uint16_t ridingTurn = 0;
-    if (STurnTryOn::RidingTurn(uint16_t(row.GetArgument(1)), ridingTurn) == STurnTryOn::eRiding_NoSkill) {
+    if (STurnTryOnHooks::RidingTurn(uint16_t(row.GetArgument(1)), ridingTurn) == STurnTryOnHooks::eRiding_NoSkill) {
         CLogManager::Instance()->LogMessage(LOG_ERROR, 1, u"KOrvanDressUpDlg: mount %d has no riding skill\n",
                                             int32_t(row.unItemID));
         return false;

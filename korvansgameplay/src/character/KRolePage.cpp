@@ -1,7 +1,7 @@
 // KRolePage: the equipment page of the character window (docs/equipment.md).
 #include "character/KRolePage.h"
 #include "base/DollCameraHooks.h"
-#include "skills/TurnTryOn.h"
+#include "base/TurnTryOnHooks.h"
 #include "base/DollRender.h"
 
 #include <algorithm>
@@ -772,7 +772,7 @@ void KRolePage::UpdateCameraPosByGMCmd() {
 bool KRolePage::ExtraShowRule(int32_t slot) const {
     const KPlayerBase* player = Player();
     if (!player || !player->IsTurnModel()) return true;
-    const bool recordHasModel = STurnTryOn::ShowsModel(player->m_pNowTurnAttr);
+    const bool recordHasModel = STurnTryOnHooks::ShowsModel(player->m_pNowTurnAttr);
     if (!recordHasModel && !m_bTurnShowsModel) return true;
     if (slot < 0 || slot >= KSkeletalMeshActor::kAttachSlots) return false;
     const KActor* part = player->m_apAttachment[slot];
@@ -787,7 +787,7 @@ void KRolePage::LoadingPlayerDoll() {
                         player->m_pResourceState == CSkelMeshActorStateRoutineWork::Instance();
     if (!loaded) return;
     player->CopyLookInto(m_pDoll, 0);
-    m_bTurnShowsModel = STurnTryOn::ShowsModel(player->m_pNowTurnAttr) ? 1 : 0;
+    m_bTurnShowsModel = STurnTryOnHooks::ShowsModel(player->m_pNowTurnAttr) ? 1 : 0;
     m_pDoll->m_strDefaultMotion = u"W0ID01";
     m_pDoll->m_strPlayMotion = u"W0ID01";
     m_pDoll->DirectQueryResource();
@@ -801,7 +801,7 @@ void KRolePage::LoadingPlayerDoll() {
 
 bool KRolePage::DollWaitsForModel(const KPlayerBase* player) {
     return player && player->IsTurnModel() && player->m_pNowTurnAttr &&
-           !STurnTryOn::ShowsModel(player->m_pNowTurnAttr);
+           !STurnTryOnHooks::ShowsModel(player->m_pNowTurnAttr);
 }
 
 void KRolePage::RenderPlayerDoll(const KPoint& at) { RenderDollTile(at, kDollTile); }

@@ -2,6 +2,7 @@
 // window's member page.
 #include "guild/KGuildMemberPage.h"
 
+#include "guild/GuildManager.h"
 #include "guild/GuildSetupSupport.h"
 #include "base/SysFunctionManager.h"
 #include "core/KException.h"

@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "items/KOrvanPaymentUnbindDlg.h"
+#include "base/GuildHooks.h"
 #include "base/StringInfoManager.h"
 #include "base/TradeWindowHooks.h"
 #include "bridge/GameClientBridge.h"
@@ -27,8 +28,6 @@
 #include "items/KOrvanBackpackMainDlg.h"
 #include "items/KOrvanItemMountDlg.h"
 #include "items/KOrvanStorageMainDlg.h"
-#include "guild/GuildManager.h"
-#include "guild/KOrvanGuildStorageMainDlg.h"
 #include "pawn/KOrvansController.h"
 #include "pawn/KPlayerBase.h"
 #include "skills/KOrvanShortcutDlg.h"
@@ -275,16 +274,14 @@ int CItemManager::S2CGetItemExtension(CMessageReader& message) {
             break;
         }
         default: {
-            CItemAreaMain* storage = CGuildManager::Exists() ? CGuildManager::Instance()->m_pGuildStorageArea : nullptr;
+            CItemAreaMain* storage = SGuildHooks::StorageArea();
             if (!storage) return ItemMessageError(u"ERROR: S2CGetItemExtension %s GetGuildStorageItem NULL", area);
             if (head.byPageID >= storage->GetMaxPage())
                 return ItemMessageError(u"ERROR: S2CGetItemExtension %s pGetExtRes->byPageID=%d GetMaxPage=%d", area,
                                         int32_t(head.byPageID), int32_t(storage->GetMaxPage()));
             if (countAbove(storage->GetTotalSize())) return -1;
             if (eachItem(areaItem(storage), 0) != 0) return -1;
-            if (auto* window = windows ? windows->FindDialog<KOrvanGuildStorageMainDlg>(KOrvanGuildStorageMainDlg::kKind)
-                                       : nullptr)
-                window->UpdateStorage();
+            SGuildHooks::RefreshStorageWindow();
             break;
         }
     }

@@ -1,9 +1,8 @@
 // The item area's answers to the item icons (base/ItemPictureHooks.h), set
 // when the program loads.
+#include "base/GuildHooks.h"
 #include "base/ItemPictureHooks.h"
 #include "character/KRolePage.h"
-#include "guild/GuildManager.h"
-#include "guild/KOrvanGuildStorageMainDlg.h"
 #include "items/CompItemData.h"
 #include "items/ItemAreaMain.h"
 #include "items/ItemManager.h"
@@ -13,12 +12,11 @@
 
 namespace {
 
-// The item at `index` of the current page of a storage window's area.
-const CCompItemData* PageItem(const KOrvanStorageWindowBase* window, int32_t pageSlots, CItemAreaMain* area,
-                              int32_t index) {
-    if (!window || !area || index < 0 || index >= pageSlots) return nullptr;
+// The item at `index` of a storage window's shown page of its area.
+const CCompItemData* PageItem(int32_t page, int32_t pageSlots, CItemAreaMain* area, int32_t index) {
+    if (!area || index < 0 || index >= pageSlots) return nullptr;
     CCompItemData* item = nullptr;
-    if (area->GetItemByIdx(int32_t(window->m_bySwitchPage) * pageSlots + index, item) != 0) return nullptr;
+    if (area->GetItemByIdx(page * pageSlots + index, item) != 0) return nullptr;
     return item;
 }
 
@@ -32,13 +30,14 @@ const CCompItemData* ShownItem(int32_t dialogKind, int32_t index) {
     }
     if ((dialogKind >= 1033 && dialogKind <= 1038) || (dialogKind >= 1060 && dialogKind <= 1064)) {
         auto* storage = windows ? windows->FindDialog<KOrvanStorageMainDlg>(KOrvanStorageMainDlg::kKind) : nullptr;
-        return PageItem(storage, KOrvanStorageMainDlg::kPageSlots, main ? main->GetStorageArea() : nullptr, index);
+        if (!storage) return nullptr;
+        return PageItem(int32_t(storage->m_bySwitchPage), KOrvanStorageMainDlg::kPageSlots,
+                        main ? main->GetStorageArea() : nullptr, index);
     }
     if (dialogKind >= 2059 && dialogKind <= 2063) {
-        auto* guildStorage =
-            windows ? windows->FindDialog<KOrvanGuildStorageMainDlg>(KOrvanGuildStorageMainDlg::kKind) : nullptr;
-        CItemAreaMain* area = CGuildManager::Exists() ? CGuildManager::Instance()->m_pGuildStorageArea : nullptr;
-        return PageItem(guildStorage, KOrvanGuildStorageMainDlg::kPageSlots, area, index);
+        int32_t page = 0, pageSlots = 0;
+        if (!SGuildHooks::StorageWindowPage(page, pageSlots)) return nullptr;
+        return PageItem(page, pageSlots, SGuildHooks::StorageArea(), index);
     }
     return nullptr;
 }

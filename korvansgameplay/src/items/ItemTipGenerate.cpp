@@ -4,7 +4,7 @@
 // tickets, mount stones, sell price and the debug tail).
 #include <cstring>
 
-#include "guild/GuildItemQueries.h"
+#include "base/GuildItemHooks.h"
 #include "base/StringInfoManager.h"
 #include "base/NpcShopHooks.h"
 #include "base/SysFunctionManager.h"
@@ -513,7 +513,7 @@ void KOrvanTipReferenceData::Tip_AddItemGuildRankRequirement(const SITEMATTR* at
     if (!(attr->dwItemUseFlag & 0x400)) return;
     // Without a guild manager the player holds no rank (6).
     int32_t rank = 6;
-    SGuildItemQueries::MainPlayerRank(rank);
+    SGuildItemHooks::MainPlayerRank(rank);
     bool allowed = false;
     for (uint8_t value : attr->vecbyValueList1)
         if (int32_t(value) == rank) allowed = true;

@@ -18,6 +18,7 @@
 #include "mall/IBLuckyBarManager.h"
 #include "mall/KIBFruitMachine.h"
 #include "pawn/KPlayerBase.h"
+#include "skills/KAcceleratePicture.h"
 #include "ui/KButtonBase.h"
 #include "ui/KItemPicture.h"
 #include "ui/KListCtrl.h"
@@ -377,4 +378,5 @@ void ShowPictureList(KWindowBase* picture, uint32_t itemId) {
 }  // namespace
 
 const bool g_bItemListHooksSet = (KIBFruitMachine::s_pfnShowCanObtainItemData = ShowMachineList,
-                                  KItemPicture::s_pfnShowCanObtainItemData = ShowPictureList, true);
+                                  KItemPicture::s_pfnShowCanObtainItemData = ShowPictureList,
+                                  KAcceleratePicture::s_pfnShowCanObtainItemData = ShowPictureList, true);

@@ -8,7 +8,7 @@
 #include "KOrvanItemManufactDlgShared.h"
 #include "audio/SystemSoundManager.h"
 #include "base/SysFunctionManager.h"
-#include "guild/GuildItemQueries.h"
+#include "base/GuildItemHooks.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
 #include "crafting/CraftingMessages.h"
@@ -456,7 +456,7 @@ void KOrvanSiegeManufactDlg::OnAgree() {
     K_GUARD_BEGIN
     const uint16_t skill = SelectedSkill();
     const SSiegeManufactData* formula = CurrentFormula();
-    if (!formula || !SGuildItemQueries::RankMayUseGuildSkill(skill, formula->byReqGuildSkillLev)) {
+    if (!formula || !SGuildItemHooks::RankMayUseGuildSkill(skill, formula->byReqGuildSkillLev)) {
         MD::ShowMessage(3184);
         return;
     }

@@ -1,7 +1,7 @@
 // The game clock, its calendar and the rent and ticket states.
 #include "items/RentManager.h"
 
-#include "guild/GuildItemQueries.h"
+#include "base/GuildItemHooks.h"
 #include "base/StringInfoManager.h"
 #include "items/CompItemData.h"
 #include "items/ItemManager.h"
@@ -174,7 +174,7 @@ void CRentManager::ShowGameTime() const {
 
 int32_t CRentManager::CheckGuildRentState(int32_t floor) const {
     if (ServiceTypeOutOfRange(u"CheckGuildRentState", floor)) return 4;
-    const CRentServiceList* services = SGuildItemQueries::GuildRentServices();
+    const CRentServiceList* services = SGuildItemHooks::GuildRentServices();
     if (!services) return 0;
     return RentServices::StateOf(*services, floor, GetNowPassedHours());
 }

@@ -13,7 +13,7 @@
 #include "core/KException.h"
 #include "core/LogManager.h"
 #include "base/FurnitureData.h"
-#include "guild/GuildItemQueries.h"
+#include "base/GuildItemHooks.h"
 #include "items/CompItemData.h"
 #include "items/ItemAreaMain.h"
 #include "items/ItemManager.h"
@@ -322,7 +322,7 @@ void KOrvanTipReferenceData::GenerateEmotionTipData(uint32_t motionId) {
 void KOrvanTipReferenceData::GenerateFurnitureTipData(const SGuildFurnitureEntry* entry) {
     K_GUARD_BEGIN
     if (!entry) return;
-    const SFurnitureData* row = SGuildItemQueries::FurnitureRecord(entry->wFurnitureID);
+    const SFurnitureData* row = SGuildItemHooks::FurnitureRecord(entry->wFurnitureID);
     if (!row) return;
     Tip_AddFurnitureLines(*row, entry->wValue);
     K_GUARD_END(u"KOrvanTipReferenceData::GenerateFurnitureTipData")
@@ -338,7 +338,7 @@ void KOrvanTipReferenceData::GenerateFurnitureTipData(const SFurnitureData* row)
 void KOrvanTipReferenceData::GenerateFurnitureTipData(const SFurnitureInfo* piece) {
     K_GUARD_BEGIN
     if (!piece) return;
-    const SFurnitureData* row = SGuildItemQueries::FurnitureRecord(piece->wFurnitureID);
+    const SFurnitureData* row = SGuildItemHooks::FurnitureRecord(piece->wFurnitureID);
     if (!row) return;
     Tip_AddFurnitureLines(*row, piece->wCondition);
     K_GUARD_END(u"KOrvanTipReferenceData::GenerateFurnitureTipData")

@@ -9,7 +9,6 @@
 #include "core/KException.h"
 #include "core/LogManager.h"
 #include "deity/DNAMessages.h"
-#include "deity/PlayerDeityState.h"
 #include "files/KSystemConfig.h"
 #include "hud/KOrvanStateDlg.h"
 #include "mail/KOrvanNPCDNADlg.h"
@@ -43,7 +42,7 @@ KBasicString ChangeKeyUIText(uint32_t id) {
 }
 
 uint8_t PlayerDNAKey() {
-    return KPlayerBase::s_pMainPlayer ? KPlayerBase::s_pMainPlayer->DeityState().m_abyDNAData[0] : 0;
+    return KPlayerBase::s_pMainPlayer ? KPlayerBase::s_pMainPlayer->GetDNAKeyValue() : 0;
 }
 
 void SetChangeKeyButton(KButtonBase* button, int32_t state) {

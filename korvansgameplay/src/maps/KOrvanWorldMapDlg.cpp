@@ -2,8 +2,8 @@
 // visited maps (docs/maps.md, "World map").
 #include "maps/KOrvanWorldMapDlg.h"
 
+#include "base/GuildHooks.h"
 #include "base/OrvansDialogKinds_Maps.h"
-#include "guild/GuildManager.h"
 
 #include <cmath>
 
@@ -260,9 +260,7 @@ int KOrvanWorldMapDlg::OnMouseMove(const KPoint& origin, const KPoint& cursor, i
                         SPlayerPvpHooks::FootholdOfMap(map->m_dwMapID, owned, owner, ownerGuild) && owned) {
                         m_oTipData.AddNewLineString(owner, 0, 0, kTipWhite, 0, 0);
                         // The holding guild's badge, over the tip.
-                        const SGuildIcon* badge =
-                            CGuildManager::Exists() ? CGuildManager::Instance()->GetGuildIcon(ownerGuild) : nullptr;
-                        m_pFootholdGuildIcon = badge ? badge->pTexture : nullptr;
+                        m_pFootholdGuildIcon = SGuildHooks::BadgeTexture(ownerGuild);
                     }
                 }
                 marks = true;

@@ -2,9 +2,6 @@
 
 #include <algorithm>
 
-#include "activity/KOrvanEventTipButtonDlg.h"
-#include "activity/KOrvanFacebookLinkPublishDlg.h"
-#include "activity/KOrvanTextImageDescriptionDlg.h"
 #include "core/KWideChar.h"
 #include "core/LogManager.h"
 #include "base/BroadcastTextHooks.h"
@@ -74,9 +71,8 @@ int CEventTipManager::Init() {
 
 void CEventTipManager::Destroy() {
     // The windows keep pointers into the records: they let go first.
-    if (auto* buttons = EventTipDialog<KOrvanEventTipButtonDlg>()) buttons->ForgetEventTips();
+    if (s_pfnForgetWindowTips) s_pfnForgetWindowTips();
     if (auto* window = EventTipDialog<KOrvanEventTipWindowDlg>()) window->ForgetEventTips();
-    if (auto* description = EventTipDialog<KOrvanTextImageDescriptionDlg>()) description->ForgetEventTips();
     m_vecEventTipData.clear();
     DeleteSelf();
 }
@@ -312,8 +308,7 @@ void CEventTipManager::ShowGuildMessage(const SEventTipData& tip) {
     if (!CSysFunctionManager::IsSwitchOn(FO_ENABLEEVENTTIP) || !tip.m_bEnabled) return;
     switch (tip.m_byType) {
     case 1:
-        if (auto* buttons = EventTipDialog<KOrvanEventTipButtonDlg>())
-            if (buttons->UpdateItem(&tip, 0)) SBroadcastTextHooks::ShowCenterEventTip(tip.m_strSubject);
+        if (s_pfnShowTipButton && s_pfnShowTipButton(tip)) SBroadcastTextHooks::ShowCenterEventTip(tip.m_strSubject);
         return;
     case 2: KPlayerBase::C2SSetGuideTip(4, tip.m_byFlag, 1); return;
     case 3: {
@@ -324,15 +319,11 @@ void CEventTipManager::ShowGuildMessage(const SEventTipData& tip) {
         return;
     }
     case 4:
-        if (auto* description = EventTipDialog<KOrvanTextImageDescriptionDlg>()) {
-            description->SetEventTipData(&tip);
-            KWindowManager::Instance()->ShowDialog(18, KOrvanTextImageDescriptionDlg::kKind, 0);
-        }
+        if (s_pfnShowTipDescription) s_pfnShowTipDescription(tip);
         return;
     case 5: {
         if (!CSysFunctionManager::IsSwitchOn(FO_ENABLEFACEBOOKCONNECT) || !CSysFunctionManager::IsSwitchOn(FO_ENABLEFACEBOOKBROADCAST)) return;
-        auto* publish = EventTipDialog<KOrvanFacebookLinkPublishDlg>();
-        if (publish && publish->m_dwLinkWord != 0 && publish->CheckRuntime()) publish->PublishToWall(1, tip.m_wID);
+        if (s_pfnPublishTip) s_pfnPublishTip(tip.m_wID);
         return;
     }
     default:

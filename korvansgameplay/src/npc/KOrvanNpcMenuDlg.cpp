@@ -2,14 +2,15 @@
 
 #include <algorithm>
 
-#include "activity/RankManager.h"
+#include "base/BillboardHooks.h"
+#include "base/GuildHooks.h"
+#include "base/GuildStandingHooks.h"
 #include "base/OrvansDialogKinds_Npc.h"
 #include "base/PvpHooks.h"
 #include "base/StringInfoManager.h"
 #include "base/SysFunctionManager.h"
 #include "core/KException.h"
 #include "files/KSystemConfig.h"
-#include "guild/GuildManager.h"
 #include "pawn/KNPCBase.h"
 #include "pawn/KPlayerBase.h"
 #include "render/KRenderInterface.h"
@@ -203,7 +204,8 @@ void KOrvanNpcMenuDlg::OnScrollBarNotify(int32_t position) {
 int32_t KOrvanNpcMenuDlg::IsEnableNpcFunc(int32_t function) {
     auto on = [](int32_t key) { return CSysFunctionManager::IsSwitchOn(key) ? 0 : -1; };
     auto ranked = [](int32_t kind) {
-        return CRankManager::Exists() && CRankManager::Instance()->GetRankIsEnable(kind) ? 0 : -1;
+        SBillboardHooks::SRankInfo rank;
+        return SBillboardHooks::RankInfo(kind, 0, rank) == 0 && rank.bEnabled ? 0 : -1;
     };
     switch (function) {
     case 19: return on(FO_ENABLEJEWELARTISAN);
@@ -221,9 +223,7 @@ int32_t KOrvanNpcMenuDlg::IsEnableNpcFunc(int32_t function) {
     case 45: return on(FO_ENABLEPKGROUND);
     case 46: return on(FO_ENABLEACTIVITYPKGROUND);
     case 48:
-        return CGuildManager::Exists() && CGuildManager::Instance()->m_bHasGuild != 0
-                   ? on(FO_ENABLEGUILDCHANGENAME)
-                   : -1;
+        return SGuildStandingHooks::HasGuild() ? on(FO_ENABLEGUILDCHANGENAME) : -1;
     case 52: return on(FO_EQUIPIDENTIFYNPC);
     case 53:
     case 64: return on(FO_ENABLECOUNTRYWAR);
@@ -258,12 +258,11 @@ int32_t KOrvanNpcMenuDlg::IsLimitNPCFunctionPermitOpen(int32_t function, KPawnBa
 
 int32_t KOrvanNpcMenuDlg::PreCheckNPCFunc(int32_t function) {
     if (function != eFunc_GuildStorage) return 0;
-    const CGuildManager* guild = CGuildManager::Exists() ? CGuildManager::Instance() : nullptr;
     const uint64_t guildId = KPlayerBase::s_pMainPlayer ? KPlayerBase::s_pMainPlayer->m_qwGuildID : 0;
     uint32_t refusal = 0;
-    if (guildId == 0 || !guild || guild->m_bHasGuild == 0)
+    if (guildId == 0 || !SGuildStandingHooks::HasGuild())
         refusal = 3037;
-    else if (guild->GetGuildLev() < 2)
+    else if (SGuildHooks::GuildLevel() < 2)
         refusal = 3288;
     if (refusal == 0) return 0;
     if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(refusal);

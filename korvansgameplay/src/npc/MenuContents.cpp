@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/GuildHooks.h"
 #include "base/ItemMergeWindowHooks.h"
 #include "base/ItemTableHooks.h"
 #include "base/PetChoiceWindowHooks.h"
@@ -17,7 +18,6 @@
 #include "core/KException.h"
 #include "core/LogManager.h"
 #include "files/KSystemConfig.h"
-#include "guild/GuildManager.h"
 #include "npc/KOrvanCommonMenuDlg.h"
 #include "npc/KOrvanNPCPayViewDataDlg.h"
 #include "pawn/KPawnBase.h"
@@ -157,11 +157,10 @@ class CGuildStorageMenuContent : public SubFunctionContent {
 protected:
     bool IsSubFunction(int32_t f) const override { return f == 93 || f == 94; }
     void Act(int32_t f) override {
-        if (!CGuildManager::Exists()) return;
         if (f == 93)
-            CGuildManager::Instance()->C2SOpenStorage();
+            SGuildHooks::OpenStorage();
         else
-            CGuildManager::Instance()->C2CSGetStroageRentState();
+            SGuildHooks::AskStorageRentState();
     }
 };
 
@@ -183,7 +182,7 @@ public:
 protected:
     bool IsSubFunction(int32_t f) const override { return f >= 108 && f <= 111; }
     void Act(int32_t f) override {
-        if (CGuildManager::Exists()) CGuildManager::Instance()->C2CSRentStorage(f - 108);
+        SGuildHooks::RentStorage(f - 108);
     }
 };
 

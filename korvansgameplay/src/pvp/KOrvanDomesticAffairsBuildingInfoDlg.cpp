@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "guild/GuildManager.h"
 #include "guild/GuildSetupSupport.h"
 #include "core/KException.h"
 #include "items/ItemManager.h"

@@ -14,7 +14,6 @@
 #include "input/InputManager.h"
 #include "items/ItemAreaMain.h"
 #include "items/ItemManager.h"
-#include "items/KOrvanItemListDlg.h"
 #include "pawn/KPlayerBase.h"
 #include "render/KRenderInterface.h"
 #include "resources/KMaterial.h"
@@ -736,9 +735,8 @@ int KAcceleratePicture::OnLButtonUp(const KPoint& origin, const KPoint& cursor) 
 int KAcceleratePicture::OnRButtonUp(const KPoint& origin, const KPoint& cursor) {
     SendCommand(0x0002);
     const int result = KWindowBase::OnRButtonUp(origin, cursor);
-    // Last: the item list shows what the slot's item can give (a blue box);
-    // listing from within the list rebuilds it, this picture with it.
-    if (KOrvanItemListDlg* list = KOrvanItemListDlg::Find()) list->ShowCanObtainItemData(this, m_dwRealId);
+    // Last: listing from within the list rebuilds it, this picture with it.
+    if (s_pfnShowCanObtainItemData) s_pfnShowCanObtainItemData(this, m_dwRealId);
     return result;
 }
 

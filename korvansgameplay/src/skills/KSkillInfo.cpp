@@ -7,10 +7,10 @@
 #include "base/StringInfoManager.h"
 #include "bridge/GameClientBridge.h"
 #include "character/CareerManager.h"
+#include "base/GuildHooks.h"
 #include "base/SkillCellOwner.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
-#include "guild/GuildSkillManager.h"
 #include "ui/KOrvanTipReferenceData.h"
 #include "pawn/KPlayerFace.h"
 #include "skills/KOrvanSkillTreeDlg.h"
@@ -102,11 +102,7 @@ uint32_t PlainSkillTipTitle(uint16_t ownerKind) {
 
 // Whether the skill at the level is a guild member's own skill (a guild
 // skill row of kind 1): those are macros, dragged from the cell itself.
-bool IsPersonalGuildSkill(uint16_t skillId, uint8_t level) {
-    const SGuildSkillRow* row = nullptr;
-    return CGuildSkillManager::Exists() && CGuildSkillManager::Instance()->GetGuildSkill(skillId, level, &row) == 0 &&
-           row && row->nKind == 1;
-}
+bool IsPersonalGuildSkill(uint16_t skillId, uint8_t level) { return SGuildHooks::IsPersonalGuildSkill(skillId, level); }
 
 }  // namespace skillcell
 

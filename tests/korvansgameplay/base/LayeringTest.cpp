@@ -4,7 +4,9 @@
 // reasons. The levels and the exceptions are read from that section's
 // tables, so the document and the check cannot drift apart: a new include
 // that runs back up fails here, and so does an exception no include needs
-// any more (the list only shrinks).
+// any more (the list only shrinks). A level may stand in sub-levels
+// ("4.1", "4.2", ...): an area includes its own sub-level and those below
+// it, and every sub-level of a level stands above the levels below it.
 //
 // An include's area is the folder it names ("pets/PetManager.h" is the pet
 // area's, in quotes or in angle brackets) when the game library has that
@@ -53,6 +55,7 @@ const SLayerLibrary kEngineLibrary{"kengine/", "Src/", "### The engine library's
 
 struct SLayerRules {
     std::map<std::string, int> level;  // by area
+    std::map<std::string, int> step;   // by area: its sub-level within its level (0: the level has none)
     std::vector<SLayerException> exceptions;
     std::vector<std::string> problems;  // the tables cannot be read as rules
 };
@@ -83,9 +86,10 @@ std::vector<std::string> LayerRowCells(const std::string& line) {
 }
 
 // The rules of the section with that heading: the rows of its
-// tables whose first cell is a level's number name that level's areas in
-// their second cell (each in backquotes); the rows whose first cell is
-// "`a` -> `b`" are exceptions, the second cell their reason.
+// tables whose first cell is a level's number ("4", or a sub-level "4.2")
+// name that level's areas in their second cell (each in backquotes); the
+// rows whose first cell is "`a` -> `b`" are exceptions, the second cell
+// their reason.
 SLayerRules ReadLayerRules(const std::string& markdown, const std::string& heading = kGameLibrary.heading) {
     SLayerRules rules;
     std::istringstream in(markdown);
@@ -93,6 +97,7 @@ SLayerRules ReadLayerRules(const std::string& markdown, const std::string& headi
     bool inside = false, seen = false;
     const std::regex name("`([a-z]+)`");
     const std::regex arrow("^`([a-z]+)` -> `([a-z]+)`$");
+    const std::regex number(R"(^([0-9]+)(?:\.([0-9]+))?$)");
     int lineNumber = 0;
     while (std::getline(in, line)) {
         ++lineNumber;
@@ -108,16 +113,18 @@ SLayerRules ReadLayerRules(const std::string& markdown, const std::string& headi
         if (cells.size() < 2) continue;
         const std::string& first = cells[0];
         std::smatch m;
-        if (!first.empty() && std::all_of(first.begin(), first.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); })) {
-            const int level = std::stoi(first);
+        if (std::regex_match(first, m, number)) {
+            const int level = std::stoi(m[1]);
+            const int step = m[2].matched ? std::stoi(m[2]) : 0;
             int areas = 0;
             for (std::sregex_iterator it(cells[1].begin(), cells[1].end(), name), end; it != end; ++it) {
                 const std::string area = (*it)[1];
                 ++areas;
-                if (rules.level.count(area) && rules.level[area] != level)
+                if (rules.level.count(area) && (rules.level[area] != level || rules.step[area] != step))
                     rules.problems.push_back("line " + std::to_string(lineNumber) + ": the area '" + area +
                                              "' stands on two levels");
                 rules.level[area] = level;
+                rules.step[area] = step;
             }
             if (!areas)
                 rules.problems.push_back("line " + std::to_string(lineNumber) + ": level " + first + " names no area");
@@ -188,6 +195,13 @@ bool LayerTarget(const std::string& from, const std::string& spelled, const std:
     return true;
 }
 
+// An area's level as the table writes it: "4", or "4.2" for a sub-level.
+std::string LayerLevelName(const SLayerRules& rules, const std::string& area) {
+    const auto step = rules.step.find(area);
+    const std::string whole = std::to_string(rules.level.at(area));
+    return step == rules.step.end() || step->second == 0 ? whole : whole + "." + std::to_string(step->second);
+}
+
 // The includes of 'files' against the rules: one text for each include that
 // runs up, each area on no level, and (with 'used') the exceptions that let
 // an include pass.
@@ -236,7 +250,14 @@ std::vector<std::string> LayerFaults(const std::vector<SSeamSource>& files, cons
                                           "but other message records");
                 continue;
             }
-            if (toLevel->second <= fromLevel->second) continue;
+            if (toLevel->second < fromLevel->second) continue;
+            if (toLevel->second == fromLevel->second) {
+                const auto stepOf = [&rules](const std::string& area) {
+                    const auto s = rules.step.find(area);
+                    return s == rules.step.end() ? 0 : s->second;
+                };
+                if (stepOf(to) <= stepOf(from)) continue;
+            }
             size_t i = 0;
             for (; i < rules.exceptions.size(); ++i)
                 if (rules.exceptions[i].from == from && rules.exceptions[i].to == to) break;
@@ -244,8 +265,8 @@ std::vector<std::string> LayerFaults(const std::vector<SSeamSource>& files, cons
                 if (used) used->insert(i);
                 continue;
             }
-            out.push_back(where + ": '" + from + "' (level " + std::to_string(fromLevel->second) + ") includes '" +
-                          to + "' (level " + std::to_string(toLevel->second) +
+            out.push_back(where + ": '" + from + "' (level " + LayerLevelName(rules, from) + ") includes '" + to +
+                          "' (level " + LayerLevelName(rules, to) +
                           "), which stands above it: ask through a face below, move the type to the area it "
                           "belongs to, or name the exception and its reason in docs/architecture.md");
         }
@@ -371,6 +392,48 @@ TEST(LayeringTest, AnIncludeThatRunsUpFailsUnlessTheRuleNamesIt) {
          "the area 'mall'", "korvansgameplay/inc/mall/Shop.h"},
     };
     ExpectLayerCases(headers, cases, rules, kGameLibrary);
+}
+
+// A level in sub-levels: each stands on those below it and on the levels
+// below its level, and the level above stands on all of them.
+TEST(LayeringTest, ASubLevelStandsOnTheSubLevelsBelowIt) {
+    const SLayerRules rules = ReadLayerRules(
+        "### The layering rule\n"
+        "| 1 | `base` | x |\n"
+        "| 2.1 | `character` | x |\n"
+        "| 2.2 | `items`, `world` | x |\n"
+        "| 2.3 | `pawn` | x |\n"
+        "| 3 | `chat` | x |\n"
+        "| `character` -> `pawn` | the name plates read the pawns |\n");
+    EXPECT_TRUE(rules.problems.empty()) << rules.problems.front();
+    const std::vector<SSeamSource> headers = {
+        LayerFile("korvansgameplay/inc/base/Hooks.h", ""),
+        LayerFile("korvansgameplay/inc/character/HeadInfo.h", ""),
+        LayerFile("korvansgameplay/inc/items/ItemManager.h", ""),
+        LayerFile("korvansgameplay/inc/world/MapManager.h", ""),
+        LayerFile("korvansgameplay/inc/pawn/KPlayerBase.h", ""),
+        LayerFile("korvansgameplay/inc/chat/ChatManager.h", ""),
+    };
+    const SLayerCase cases[] = {
+        {"down a sub-level", "korvansgameplay/src/pawn/KPlayerBase.cpp", "#include \"items/ItemManager.h\"\n", nullptr},
+        {"down two sub-levels", "korvansgameplay/src/pawn/KPlayerBase.cpp", "#include \"character/HeadInfo.h\"\n", nullptr},
+        {"its own sub-level", "korvansgameplay/src/items/ItemManager.cpp", "#include \"world/MapManager.h\"\n", nullptr},
+        {"up a sub-level", "korvansgameplay/src/items/ItemManager.cpp", "#include \"pawn/KPlayerBase.h\"\n",
+         "'items' (level 2.2) includes 'pawn' (level 2.3)"},
+        {"up a sub-level, named by the rule", "korvansgameplay/src/character/HeadInfo.cpp", "#include \"pawn/KPlayerBase.h\"\n",
+         nullptr},
+        {"an exception serves its own pair only", "korvansgameplay/src/character/HeadInfo.cpp",
+         "#include \"items/ItemManager.h\"\n", "'character' (level 2.1) includes 'items' (level 2.2)"},
+        {"the level above on a sub-level", "korvansgameplay/src/chat/ChatManager.cpp", "#include \"pawn/KPlayerBase.h\"\n",
+         nullptr},
+        {"a sub-level up to the level above", "korvansgameplay/src/pawn/KPlayerBase.cpp", "#include \"chat/ChatManager.h\"\n",
+         "'pawn' (level 2.3) includes 'chat' (level 3)"},
+        {"the level below up to a sub-level", "korvansgameplay/src/base/Hooks.cpp", "#include \"character/HeadInfo.h\"\n",
+         "'base' (level 1) includes 'character' (level 2.1)"},
+    };
+    ExpectLayerCases(headers, cases, rules, kGameLibrary);
+    ExpectOneFaultOrNone(ReadLayerRules("### The layering rule\n| 2.1 | `pawn` | x |\n| 2.2 | `pawn` | y |\n").problems,
+                         "an area on two sub-levels", "two levels");
 }
 
 // The engine library is read the same way: its sources under Src/, its

@@ -16,6 +16,7 @@
 #include "items/ItemAreaMain.h"
 #include "minigames/KOrvanMonsterCollectBookDlg.h"
 #include "chat/KOrvanChannelSetDlg.h"
+#include "core/KMissingNames.h"
 #include "files/KSystemConfig.h"
 #include "ui/KOrvansWindowManager.h"
 #include "KLogCapture.h"
@@ -745,6 +746,46 @@ TEST_F(NpcTalkTest, IsEnableNpcFuncFollowsItsSwitch) {
         }
         EXPECT_EQ(m_pMenu->IsEnableNpcFunc(c.function), c.key >= 0 ? 0 : -1) << c.function;
     }
+}
+
+// The guild storage's function asks the guild first: no guild id or no
+// guild refuses with 3037, a guild below level 2 with 3288; any other
+// function passes unasked.
+TEST_F(NpcTalkTest, TheGuildStoragesPreCheckWantsAGuildOfLevelTwo) {
+    CGuildManager* guild = Singletons().Fresh<CGuildManager>();
+    guild->m_pGuildInfo = std::make_unique<CGuildInfo>();
+    struct SCase {
+        uint64_t guildId;
+        int32_t hasGuild;
+        uint8_t level;
+        int32_t result;
+        const char16_t* refusal;  // the text id shown, or none
+    };
+    for (const SCase& c : {SCase{0, 1, 3, -1, u"3037"}, SCase{7, 0, 3, -1, u"3037"}, SCase{7, 1, 1, -1, u"3288"},
+                           SCase{7, 1, 2, 0, nullptr}}) {
+        SCOPED_TRACE(int(c.level));
+        m_pPlayer->m_qwGuildID = c.guildId;
+        guild->m_bHasGuild = c.hasGuild;
+        guild->m_pGuildInfo->m_byLevel = c.level;
+        CMissingNames::Reset();  // the sample tables hold neither text: each shown id is reported as missing
+        EXPECT_EQ(m_pMenu->PreCheckNPCFunc(KOrvanNpcMenuDlg::eFunc_GuildStorage), c.result);
+        for (const char16_t* id : {u"3037", u"3288"})
+            EXPECT_EQ(CMissingNames::WasReported(eMissingName_Text, id), c.refusal && std::u16string_view(c.refusal) == id)
+                << std::string(id, id + 4);
+    }
+    m_pPlayer->m_qwGuildID = 0;
+    EXPECT_EQ(m_pMenu->PreCheckNPCFunc(5), 0);
+}
+
+// The guild's name change (48) is there while the main player is in a
+// guild.
+TEST_F(NpcTalkTest, TheGuildsNameChangeWantsAGuild) {
+    CGuildManager* guild = Singletons().Fresh<CGuildManager>();
+    Switches().Set(FO_ENABLEGUILDCHANGENAME, 1);
+    guild->m_bHasGuild = 0;
+    EXPECT_EQ(m_pMenu->IsEnableNpcFunc(48), -1);
+    guild->m_bHasGuild = 1;
+    EXPECT_EQ(m_pMenu->IsEnableNpcFunc(48), 0);
 }
 
 TEST_F(NpcTalkTest, TheMissionLinesOfAReply) {
