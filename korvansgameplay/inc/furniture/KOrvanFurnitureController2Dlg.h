@@ -55,7 +55,8 @@ public:
     void OnRotateRight() { Press(eHeld_RotateRight); }
 
     // The main player's controller, or null (tests give their own).
-    static inline KMainPlayerController* (*s_pfnController)() = nullptr;
+    static KMainPlayerController* MainPlayerController();
+    static inline KMainPlayerController* (*s_pfnController)() = &MainPlayerController;
     static KMainPlayerController* Controller();
 
     KButtonBase* m_apButton[kButtons] = {};

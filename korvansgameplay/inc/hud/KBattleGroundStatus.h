@@ -26,7 +26,8 @@ public:
 
     // The seconds "now" is read from (by default the scene clock, GetSceneSeconds:
     // the frame timer's total).
-    static inline double (*s_pfnNow)() = nullptr;
+    static double SceneSeconds();
+    static inline double (*s_pfnNow)() = &SceneSeconds;
     static double Now();
 
     float m_fTotalTime = 0.0f;

@@ -120,10 +120,9 @@ public:
     // the input mapper's SetHideOtherPlayers, which also applies it to the
     // level's players and pets (later spawns follow it); options/ sets it.
     static inline void (*s_pfnSetHideOtherPlayers)(int32_t hide) = nullptr;
-    // Opens the storage web page (Platform::OpenUrl by default).
-    static inline bool (*s_pfnOpenUrl)(const std::string& url) = nullptr;
-    // The input mapper's key text of a command (options/ sets it).
-    static inline int (*s_pfnKeyStrByCmdStr)(const KBasicString& command, KBasicString& text) = nullptr;
+    // The input mapper's key text of a command (0: none); tests give their own.
+    static int InputMapperKeyStr(const KBasicString& command, KBasicString& text);
+    static inline int (*s_pfnKeyStrByCmdStr)(const KBasicString& command, KBasicString& text) = &InputMapperKeyStr;
 
     // ---- state ----
     int32_t m_nWidthOffset = 0;

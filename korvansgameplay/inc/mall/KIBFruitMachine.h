@@ -60,9 +60,11 @@ public:
 
     // The machine that owns the doll (set by CreateNPCDoll).
     KIBFruitMachine* m_pOwner = nullptr;
-    // How the 2-D sound is played (tests put a recorder here); null: the
-    // audio manager.
-    static inline int (*s_pfnPlay2DSound)(const KBasicString& package, const KBasicString& object) = nullptr;
+    // How the 2-D sound is played: the audio manager (tests put a recorder
+    // here).
+    static int PlayThroughAudioManager(const KBasicString& package, const KBasicString& object);
+    static inline int (*s_pfnPlay2DSound)(const KBasicString& package, const KBasicString& object) =
+        &PlayThroughAudioManager;
 };
 
 class KIBFruitMachineItemBoard : public KWindowBase {

@@ -146,8 +146,7 @@ public:
     void ClearCart();
 
     // What the window asks of higher areas, set by them when the program
-    // loads (null: nothing drawn or sounded).
-    static inline void (*s_pfnPlayShowDlgSound)(KDialogBase* dialog) = nullptr;
+    // loads (null: nothing drawn).
     static inline void (*s_pfnSetItemPicture)(KWindowBase* picture, const KBasicString& name, uint16_t count) = nullptr;
     // The tooltip of an item into the buffer; with 'worn', the tooltip of
     // what the main player wears where the item would go (false: no tip).

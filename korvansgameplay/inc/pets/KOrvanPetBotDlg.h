@@ -212,7 +212,8 @@ public:
     // The shortcut-lock interface option (a locked bar keeps its shortcuts
     // when one is dragged off): the shortcut bar's option by default
     // (KOrvanShortcutPage::IsLockedByOption); tests give their own.
-    static inline int32_t (*s_pfnShortcutLocked)() = nullptr;
+    static int32_t ShortcutLockedByOption();
+    static inline int32_t (*s_pfnShortcutLocked)() = &ShortcutLockedByOption;
 
 private:
     void ClearShortcuts();

@@ -121,7 +121,8 @@ public:
 
     // The battle clock. The engine time in seconds it reads (the frame
     // timer's by default; tests give their own).
-    static inline double (*s_pfnNow)() = nullptr;
+    static double FrameTimerSeconds();
+    static inline double (*s_pfnNow)() = &FrameTimerSeconds;
     static double Now();
     // One frame of the clock at engine time 'now': while the status
     // window's total time is above 0 and an answer gave the seconds passed,

@@ -56,7 +56,8 @@ public:
     const std::vector<std::unique_ptr<SAdvGroup>>& Groups() const { return m_vecGroups; }
 
     // The chance source (rand by default), for tests.
-    static inline int (*s_pfnRand)() = nullptr;
+    static int StandardRand();
+    static inline int (*s_pfnRand)() = &StandardRand;
 
 private:
     CAdvManager() = default;

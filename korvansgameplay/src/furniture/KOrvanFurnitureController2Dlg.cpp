@@ -40,8 +40,9 @@ void Bind(KButtonBase* button, F handler) {
 KFurnitureControllerMenu::KFurnitureControllerMenu() : m_pTip(std::make_unique<KOrvanTipReferenceData>()) {}
 KFurnitureControllerMenu::~KFurnitureControllerMenu() = default;
 
-KMainPlayerController* KFurnitureControllerMenu::Controller() {
-    if (s_pfnController) return s_pfnController();
+KMainPlayerController* KFurnitureControllerMenu::Controller() { return s_pfnController ? s_pfnController() : nullptr; }
+
+KMainPlayerController* KFurnitureControllerMenu::MainPlayerController() {
     const KPlayerFace main = KPlayerFace::MainPlayer();
     return main ? main.GetMainController() : nullptr;
 }

@@ -31,7 +31,8 @@ KBasicString BgText(int32_t id) {
 
 void KBattleGroundStatus::class_PropertiesSetup() {}
 
-double KBattleGroundStatus::Now() { return s_pfnNow ? s_pfnNow() : GetSceneSeconds(); }
+double KBattleGroundStatus::Now() { return s_pfnNow ? s_pfnNow() : 0.0; }
+double KBattleGroundStatus::SceneSeconds() { return GetSceneSeconds(); }
 
 void KBattleGroundStatus::InitWindow() {
     KWindowBase::InitWindow();

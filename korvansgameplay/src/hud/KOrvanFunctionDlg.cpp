@@ -417,14 +417,13 @@ void KOrvanFunctionDlg::SetBRXMoney(int32_t amount) {
 
 void KOrvanFunctionDlg::GetShortCutKey(const KBasicString& command, KBasicString& text) {
     KBasicString found;
-    int answered = 0;
-    if (s_pfnKeyStrByCmdStr) {
-        answered = s_pfnKeyStrByCmdStr(command, found);
-    } else if (CInputManager::Exists()) {
-        if (CInputMapper* mapper = CInputManager::Instance()->GetInputMapper())
-            answered = mapper->GetKeyStrByCmdStr(command, found);
-    }
-    if (answered) text = found;
+    if (s_pfnKeyStrByCmdStr && s_pfnKeyStrByCmdStr(command, found)) text = found;
+}
+
+int KOrvanFunctionDlg::InputMapperKeyStr(const KBasicString& command, KBasicString& text) {
+    if (!CInputManager::Exists()) return 0;
+    CInputMapper* mapper = CInputManager::Instance()->GetInputMapper();
+    return mapper ? mapper->GetKeyStrByCmdStr(command, text) : 0;
 }
 
 // ---- tool-tips ------------------------------------------------------------------------------
@@ -655,7 +654,7 @@ void KOrvanFunctionDlg::OnOpenStorageWeb() {
                                             address.c_str());
         return;
     }
-    const bool opened = s_pfnOpenUrl ? s_pfnOpenUrl(url) : Platform::OpenUrl(url);
+    const bool opened = Platform::OpenUrl(url);
     if (!opened)
         CLogManager::Instance()->LogMessage(LOG_WARNING, kLogCategory,
                                             u"KOrvanFunctionDlg::OnOpenStorageWeb: the address could not be opened\n");

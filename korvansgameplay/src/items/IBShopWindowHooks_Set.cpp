@@ -20,7 +20,6 @@
 #include "ui/KItemPicture.h"
 #include "ui/KOrvanHelpDlg.h"
 #include "ui/KOrvanTipReferenceData.h"
-#include "ui/KOrvansWindowManager.h"
 #include "ui/KWindowManager.h"
 
 namespace {
@@ -52,11 +51,7 @@ KFormattedTextData* MallItemTip(uint32_t itemId, bool worn) {
 }
 
 const bool g_bIBShopWindowHooksSet =
-    (KOrvanIBShopDlg::s_pfnPlayShowDlgSound =
-         [](KDialogBase* dialog) {
-             if (KOrvansWindowManager::Exists()) KOrvansWindowManager::Instance()->PlayShowDlgSound(dialog);
-         },
-     KOrvanIBShopDlg::s_pfnSetItemPicture =
+    (KOrvanIBShopDlg::s_pfnSetItemPicture =
          [](KWindowBase* picture, const KBasicString& name, uint16_t count) {
              if (auto* item = dynamic_cast<KItemPicture*>(picture)) item->SetItemPic(name, count);
          },

@@ -126,11 +126,15 @@ int KFruitMachineMeshActor::PlaySound(const KBasicString& name) {
     if (name == u"NONE" || name.IsEmpty()) return -1;
     KBasicString package, object;
     SplitStringAtToken(package, object, name, u".");
-    if (s_pfnPlay2DSound) return s_pfnPlay2DSound(package, object), 0;
+    if (s_pfnPlay2DSound) s_pfnPlay2DSound(package, object);
+    return 0;
+    K_GUARD_END(u"KFruitMachineMeshActor::PlaySound")
+}
+
+int KFruitMachineMeshActor::PlayThroughAudioManager(const KBasicString& package, const KBasicString& object) {
     if (KAudioManager::Exists())
         KAudioManager::Instance()->Play2DSound(nullptr, package, object, 1, nullptr, nullptr, 0.0, 0);
     return 0;
-    K_GUARD_END(u"KFruitMachineMeshActor::PlaySound")
 }
 
 // ---- the result board -------------------------------------------------------------------------

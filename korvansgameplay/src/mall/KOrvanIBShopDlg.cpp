@@ -24,6 +24,7 @@
 #include "mall/KIBStuffListPage.h"
 #include "render/KRenderInterface.h"
 #include "ui/KButtonBase.h"
+#include "ui/KOrvansWindowManager.h"
 #include "ui/KSimpleLabel.h"
 #include "ui/KSpellTileFun.h"
 #include "ui/KWindowManager.h"
@@ -436,7 +437,7 @@ int KOrvanIBShopDlg::OnShowWindow(int32_t shown) {
             audio->StopMusic(kMusicChannel, 0.5f);
             audio->PlayMusic(KBasicString(kMusic), kMusicChannel, 1.5f, 3.0f, 1);
         }
-        if (s_pfnPlayShowDlgSound) s_pfnPlayShowDlgSound(this);
+        if (KOrvansWindowManager::Exists()) KOrvansWindowManager::Instance()->PlayShowDlgSound(this);
         KWindowManager::NotifyGameUIEvent(0);
         if (guardKey) guardKey->ShowWindow(eShow_Hide, 0);
         SelectIBItemTreeNodeAutoly();

@@ -1,6 +1,5 @@
 #include "npc/KOrvanPassportDlg.h"
 
-#include "base/MapNameHooks.h"
 #include "base/StringInfoManager.h"
 #include "bridge/GameMessage.h"
 #include "core/KException.h"
@@ -153,10 +152,11 @@ void KOrvanPassportDlg::SelectSelfPosition(int32_t index) {
 
 void KOrvanPassportDlg::UpdateSelectSelfPositionMapNameAndButtonState() {
     const int32_t mapId = m_anSelfPosition[m_nSelected];
-    KBasicString name;
-    if (mapId != 0 && SMapNameHooks::MapName(uint32_t(mapId), name)) {
+    SMapData* map = nullptr;
+    if (mapId != 0 && CMapManager::Exists() && CMapManager::Instance()->GetMapDataByIDNum(uint32_t(mapId), map) == 0 &&
+        map) {
         SetButtonState(m_pSelfPositionButton, m_nSelfPositionButtonState, kButtonEnabled);
-        SetPositionText(name);
+        SetPositionText(map->m_strMapName);
     } else {
         SetButtonState(m_pSelfPositionButton, m_nSelfPositionButtonState, kButtonDisabled);
         SetPositionText(KBasicString());

@@ -16,7 +16,7 @@
 #include "items/ItemManager.h"
 #include "base/PlayerActivityHooks.h"
 #include "base/PlayerChatHooks.h"
-#include "base/PlayerGuildWindowHooks.h"
+#include "guild/PlayerGuildWindows.h"
 #include "base/PlayerMailHooks.h"
 #include "base/PlayerPetHooks.h"
 #include "base/PlayerPvpHooks.h"
@@ -125,9 +125,9 @@ bool BeginFunctionWindow(int32_t function) {
     case 8:
         // The guild NPC window learns the NPC's description only: it opens
         // on the server's answer to the guild functions (26/30).
-        if (SPlayerGuildWindowHooks::HasNpcWindow())
+        if (SPlayerGuildWindows::HasNpcWindow())
             if (KOrvanNpcMenuDlg* menu = KOrvanNpcMenuDlg::Find())
-                SPlayerGuildWindowHooks::DescribeNpc(menu->GetTalkNpcPawn());
+                SPlayerGuildWindows::DescribeNpc(menu->GetTalkNpcPawn());
         return true;
     case 13: case 14: case 15: case 16: case 17: case 18: case 19: case 20:
         HideAll();

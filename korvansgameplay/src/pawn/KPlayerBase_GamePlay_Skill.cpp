@@ -8,7 +8,7 @@
 
 #include "MessageReader.h"
 #include "base/CoolDownData.h"
-#include "base/PlayerGuildWindowHooks.h"
+#include "guild/PlayerGuildWindows.h"
 #include "base/PlayerMailHooks.h"
 #include "base/StringInfoManager.h"
 #include "base/SysFunctionManager.h"
@@ -684,7 +684,7 @@ void KPlayerBase::ClearGuildSkill() {
     K_GUARD_BEGIN
     if (!PlayerGuildSkillsOn()) return;
     GuildState().m_vecPersonalGuildSkill.Resize(0);
-    SPlayerGuildWindowHooks::ClearSkillPageGroup(this);
+    SPlayerGuildWindows::ClearSkillPageGroup(this);
     K_GUARD_END(u"KPlayerBase::ClearGuildSkill")
 }
 

@@ -4,7 +4,7 @@
 #include "bridge/GameClientBridge.h"
 #include "base/NpcShopHooks.h"
 #include "base/PlayerChatHooks.h"
-#include "base/PlayerGuildWindowHooks.h"
+#include "guild/PlayerGuildWindows.h"
 #include "base/PlayerMailHooks.h"
 #include "base/PopupMenuHooks.h"
 #include "base/StateWindowHooks.h"
@@ -368,7 +368,7 @@ void RunPopupMenuChoice(const SPopupMenuChoice& choice) {
         case 36: {  // the member's window, as the lock dialog
             const SGuildMemberInfo* member = SPlayerChatHooks::SocialGuildMember(id);
             if (!member) break;
-            SPlayerGuildWindowHooks::ShowMemberState(*member);
+            SPlayerGuildWindows::ShowMemberState(*member);
             break;
         }
         default: break;

@@ -823,11 +823,13 @@ int KOrvanPetBotDlg::OnDrop(SDragData* data) {
     K_GUARD_END(u"KOrvanPetBotDlg::OnDrop")
 }
 
+int32_t KOrvanPetBotDlg::ShortcutLockedByOption() { return KOrvanShortcutPage::IsLockedByOption() ? 1 : 0; }
+
 void KOrvanPetBotDlg::OnDropped(SDragData* data, const KPoint& point, int32_t result, int32_t cancelled) {
     K_GUARD_BEGIN
     (void)data;
     (void)cancelled;
-    const bool locked = s_pfnShortcutLocked ? s_pfnShortcutLocked() != 0 : KOrvanShortcutPage::IsLockedByOption();
+    const bool locked = s_pfnShortcutLocked && s_pfnShortcutLocked() != 0;
     if (locked || result || !BotMain() || MouseCursorInWindow(point.x, point.y)) return;
     if (m_nDragSource >= 0 && m_nDragSource < kShortcuts && m_apIcon[m_nDragSource])
         DeletePetBotShortcutByIndex(m_nDragSource);

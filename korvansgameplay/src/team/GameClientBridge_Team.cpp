@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "base/CareerNameHooks.h"
 #include "base/MainPlayerHooks.h"
 #include "base/StringInfoManager.h"
 #include "base/SysFunctionManager.h"
 #include "bridge/GameClientBridge.h"
 #include "bridge/GameMessage.h"
+#include "character/CareerManager.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
 #include "files/KSystemConfig.h"
@@ -86,7 +86,9 @@ KBasicString TextAt(const uint8_t* p, size_t size, size_t at, size_t units) {
 
 KBasicString CareerName(uint32_t career) {
     KBasicString name;
-    if (!SCareerNameHooks::CareerName(career, name)) name = u"No Such Career";
+    CCareerManager* careers = CCareerManager::Exists() ? CCareerManager::Instance() : nullptr;
+    if (careers && careers->GetCareer(career)) name = careers->GetCareerName(career);
+    else name = u"No Such Career";
     return name;
 }
 

@@ -402,8 +402,9 @@ void KOrvanBattleGroundScoreDlg::OnCancel() {
 
 // ---- battle clock ------------------------------------------------------------------------------
 
-double KOrvanBattleGroundScoreDlg::Now() {
-    if (s_pfnNow) return s_pfnNow();
+double KOrvanBattleGroundScoreDlg::Now() { return s_pfnNow ? s_pfnNow() : 0.0; }
+
+double KOrvanBattleGroundScoreDlg::FrameTimerSeconds() {
     return CFrameTimer::Exists() ? CFrameTimer::Instance()->m_dTotalTime : 0.0;
 }
 

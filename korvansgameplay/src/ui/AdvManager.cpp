@@ -104,12 +104,14 @@ void CAdvManager::MakeAdvDataOnShelf() {
     }
 }
 
+int CAdvManager::StandardRand() { return std::rand(); }
+
 const SAdvGroup* CAdvManager::GetShowAdvPics() const {
     int64_t sum = 0;
     for (auto& group : m_vecGroups)
         if (group->bOnShelf) sum += group->nProbability;
     if (sum <= 0) return nullptr;
-    int64_t r = (s_pfnRand ? s_pfnRand() : std::rand()) % sum;
+    int64_t r = (s_pfnRand ? s_pfnRand() : StandardRand()) % sum;
     for (auto& group : m_vecGroups) {
         if (!group->bOnShelf) continue;
         if (r < group->nProbability) return group.get();

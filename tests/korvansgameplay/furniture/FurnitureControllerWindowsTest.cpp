@@ -2,6 +2,7 @@
 // camera menu (2069), made from the sample layout: pages, rooms, picking,
 // wallpaper, agree, the shared press timer and the keys.
 #include "FurnitureWindowsFixture.h"
+#include "ValueScope.h"
 
 #include "base/GuardKeyWindowHooks.h"
 #include "furniture/KOrvanFurnitureController2Dlg.h"
@@ -222,7 +223,8 @@ TEST_F(FurnitureControllerWindowTest, HeldKeysShareOnePressTimer) {
     controller->m_bPollKeyboard = 1;
     static KMainPlayerController* s_pController = nullptr;
     s_pController = controller.get();
-    KFurnitureControllerMenu::s_pfnController = [] { return s_pController; };
+    ValueScope<KMainPlayerController* (*)()> byTest(KFurnitureControllerMenu::s_pfnController,
+                                                   [] { return s_pController; });
     m_pSecond->ShowWindow(eShow_Show, 0);
     m_pSecond->OnOpen();
     KFurnitureControllerMenu* menu = m_pSecond->m_pMenu;
@@ -259,7 +261,6 @@ TEST_F(FurnitureControllerWindowTest, HeldKeysShareOnePressTimer) {
     m_pSecond->OnClose();
     menu->OnRotateLeft();
     EXPECT_EQ(controller->m_bCameraKey[4], 0);
-    KFurnitureControllerMenu::s_pfnController = nullptr;
 }
 
 TEST_F(FurnitureControllerWindowTest, TheSecondWindowsKeys) {

@@ -13,6 +13,7 @@
 #include "EngineTestRenderer.h"
 #include "GameTestFixture.h"
 #include "NumberedStringTable.h"
+#include "RecordingUrlOpener.h"
 #include "KLogCapture.h"
 #include "WindowTestSupport.h"
 #include "base/FunctionBarHooks.h"
@@ -476,15 +477,10 @@ TEST_F(FunctionBarTest, HidePlayersGoesThroughTheMappersSwitchAndBattlegroundsRe
 
 TEST_F(FunctionBarTest, TheStorageAddressOpensOnlyAsHttp) {
     KOrvanFunctionDlg* bar = BuildBar();
-    static std::vector<std::string> s_vecOpened;
-    s_vecOpened.clear();
-    ValueScope<bool (*)(const std::string&)> opener(KOrvanFunctionDlg::s_pfnOpenUrl, [](const std::string& url) {
-        s_vecOpened.push_back(url);
-        return true;
-    });
+    RecordingUrlOpener opener;
     KLogCapture log;
     bar->OnOpenStorageWeb();  // no string table: an empty address
-    EXPECT_TRUE(s_vecOpened.empty());
+    EXPECT_TRUE(RecordingUrlOpener::Opened().empty());
     EXPECT_TRUE(log.Contains(u"is no http(s) address"));
 }
 

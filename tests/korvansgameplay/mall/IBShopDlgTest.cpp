@@ -17,6 +17,7 @@
 #include "engine/KGamePlayEngine.h"
 #include "ui/KButtonBase.h"
 #include "ui/KSpellTileFun.h"
+#include "ui/KOrvansWindowManager.h"
 #include "ui/KWindowManager.h"
 
 namespace {
@@ -213,6 +214,27 @@ TEST_F(IBShopDlgTest, TheFirstPageOpensTheWindowWithItsMusic) {
     for (const auto& c : sound.Calls("StopMusic")) channelOne |= c.channel == 1;
     EXPECT_GT(sound.Count("StopMusic"), stops);
     EXPECT_TRUE(channelOne);
+}
+
+// Showing the window plays its show sound through the window manager, once
+// per showing; hiding it is silent.
+TEST_F(IBShopDlgTest, ShowingTheWindowPlaysItsShowSound) {
+    RecordingSoundInterface sound;
+    ValueScope<KSoundInterface*> installed(g_pKSoundInterface, &sound);
+    KAudioManager* audio = Singletons().Fresh<KAudioManager>();
+    Singletons().Fresh<KOrvansWindowManager>();
+    KOrvanIBShopDlg* shop = Build();
+    ASSERT_NE(shop, nullptr);
+    std::vector<std::u16string> played;
+    audio->Set2DPlayRequestObserver([&played](const KBasicString& package, const KBasicString& object, int32_t) {
+        played.push_back(std::u16string(package.View()) + u"|" + std::u16string(object.View()));
+    });
+    shop->m_strShowSound = u"MSYS.MALLOPEN";
+    shop->ShowWindow(eShow_Show, 0);
+    EXPECT_EQ(played, std::vector<std::u16string>{u"MSYS|MALLOPEN"});
+    shop->ShowWindow(eShow_Hide, 0);
+    EXPECT_EQ(played.size(), 1u) << "hiding is silent";
+    audio->Set2DPlayRequestObserver(nullptr);
 }
 
 // The toggle flag: a request, then nothing until 2 s of ticks; the timer

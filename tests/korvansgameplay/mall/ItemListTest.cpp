@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "MallTestFixture.h"
@@ -12,6 +13,7 @@
 #include "items/KOrvanItemListDlg.h"
 #include "mall/KIBFruitMachine.h"
 #include "mall/KOrvanIBShopDlg.h"
+#include "skills/KAcceleratePicture.h"
 #include "ui/KButtonBase.h"
 #include "ui/KItemPicture.h"
 #include "ui/KListCtrl.h"
@@ -352,6 +354,22 @@ TEST_F(ItemListTest, ABlueBoxPictureListsItsBoxFromTheMallOrTheList) {
     EXPECT_EQ(m_pList->m_pList->GetItemCount(), 0) << "the hollow box has no row";
     EXPECT_EQ(m_pList->m_pOwnerDlg, m_pShop) << "the owner stays the mall";
     UI().Manager()->DestroyKDialog(other);
+}
+
+// An icon slot on the mall lists its blue box on a right click, as an item
+// picture does; an item that is no blue box lists nothing.
+TEST_F(ItemListTest, AnIconSlotOnTheMallListsItsBlueBoxOnARightClick) {
+    ASSERT_NE(BuildList(), nullptr);
+    ASSERT_NE(BuildShop(), nullptr);
+    auto* slot = static_cast<KAcceleratePicture*>(m_pShop->AddClientWindow(u"KAcceleratePicture", 560, 100, 32, 32, 0, 1));
+    ASSERT_NE(slot, nullptr);
+    for (const auto& [item, shown] : {std::pair<uint32_t, bool>{kPotion, false}, {kBox, true}}) {
+        SCOPED_TRACE(item);
+        m_pList->ShowWindow(eShow_Hide, 0);
+        slot->SetRealID(item);
+        slot->OnRButtonUp(KPoint{}, KPoint{});
+        EXPECT_EQ(!m_pList->IsHidden(), shown);
+    }
 }
 
 // A listed picture answers the item's tip for the list's kind; the frame,

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "GameTestFixture.h"
+#include "RecordingSoundInterface.h"
 #include "HudTestSupport.h"
 #include "KLogCapture.h"
 #include "MapWorld.h"
@@ -22,6 +23,7 @@
 #include "base/MissionHooks.h"
 #include "base/SysFunctionManager.h"
 #include "audio/KAudioManager.h"
+#include "audio/SystemSoundManager.h"
 #include "base/ZoneMapHooks.h"
 #include "maps/KOrvanLargeMapDlg.h"
 #include "maps/KOrvanRaidMapDlg.h"
@@ -1010,9 +1012,14 @@ TEST_F(ZoneMapTest, TheTeamMapSignGoesOutOnlyWithATeamAndComesBackAsACircleOnSho
     raid->UpdateMapData(m_pHome, 2048, 2048);
     zone->ShowWindow(18, 0);
     raid->ShowWindow(1, 0);
+    // The sign sounds where it is received: system sound 32.
+    Singletons().Fresh<CSystemSoundManager>();
+    SoundRequestRecorder::NameSystemSounds({32});
+    SoundRequestRecorder sounds;
     std::vector<uint8_t> bytes = SignMessage(80.9f, 160.2f);
     CMessageReader reader(bytes.data(), bytes.size());
     EXPECT_EQ(m_Player.S2CTeamMapNotify(reader), 0);
+    EXPECT_EQ(sounds.Requests(), (std::vector<std::string>{"SYSSOUND.S32"}));
     ASSERT_EQ(zone->GetCircleIcons().size(), 1u);
     EXPECT_EQ(zone->GetCircleIcons()[0].nIconType, 4);
     EXPECT_FLOAT_EQ(zone->GetCircleIcons()[0].fMapX, 148.0f);  // (160 + 1024) / 8
@@ -1025,6 +1032,7 @@ TEST_F(ZoneMapTest, TheTeamMapSignGoesOutOnlyWithATeamAndComesBackAsACircleOnSho
         EXPECT_EQ(m_Player.S2CTeamMapNotify(r), -1);
     }
     EXPECT_EQ(zone->GetCircleIcons().size(), 1u);
+    EXPECT_EQ(sounds.Requests().size(), 1u) << "a refused sign is silent";
     EXPECT_TRUE(log.Contains(u"S2CTeamMapNotify"));
 }
 

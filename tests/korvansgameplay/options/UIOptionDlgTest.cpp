@@ -234,7 +234,7 @@ TEST_F(UIOptionDlgTest, TheShortcutLockReachesTheBarsLock) {
     // The shortcut bar and the pet-bot window (by default) read this lock.
     KOrvanUIOptionDlg* dialog = Load();
     ASSERT_NE(dialog, nullptr);
-    ASSERT_EQ(KOrvanPetBotDlg::s_pfnShortcutLocked, nullptr);
+    ASSERT_EQ(KOrvanPetBotDlg::s_pfnShortcutLocked, &KOrvanPetBotDlg::ShortcutLockedByOption);
     for (int32_t on : {1, 0, 1}) {
         dialog->m_apCheck[KOrvanUIOptionDlg::eLockShortcut]->SetCheck(on);
         dialog->OnOK();

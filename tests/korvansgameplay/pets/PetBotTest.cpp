@@ -445,7 +445,7 @@ TEST_F(PetBotTest, ThePlayersShortcutChangesGoToTheServer) {
     // Off the window onto nothing: removed (code 8), unless the bar is locked.
     // By default the lock is the shortcut bars' interface option.
     {
-        ValueScope<int32_t (*)()> byOption(KOrvanPetBotDlg::s_pfnShortcutLocked, nullptr);
+        ValueScope<int32_t (*)()> byOption(KOrvanPetBotDlg::s_pfnShortcutLocked, &KOrvanPetBotDlg::ShortcutLockedByOption);
         Singletons().Fresh<KInterfaceConfig>()->SetVarValue(KBasicString(u"UIOPTIONSAVE"), KBasicString(u"LOCKSHORTCUT"),
                                                              KBasicString(u"1"));
         Sent().Clear();

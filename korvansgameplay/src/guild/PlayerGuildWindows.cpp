@@ -1,6 +1,6 @@
-// The guild windows' answers to the player's area
-// (base/PlayerGuildWindowHooks.h), set when the program loads.
-#include "base/PlayerGuildWindowHooks.h"
+// The guild windows' answers to the player's area.
+#include "guild/PlayerGuildWindows.h"
+
 #include "guild/GuildManager.h"
 #include "guild/KGuildSetupPages.h"
 #include "guild/KOrvanGuildMemberStateDlg.h"
@@ -8,13 +8,13 @@
 #include "guild/KOrvanGuildSetupDlg.h"
 #include "ui/KWindowManager.h"
 
-namespace {
+bool SPlayerGuildWindows::HasNpcWindow() { return KOrvanGuildNPCFuncDlg::Find() != nullptr; }
 
-void PlayerGuildDescribeNpc(KPawnBase* npc) {
+void SPlayerGuildWindows::DescribeNpc(KPawnBase* npc) {
     if (KOrvanGuildNPCFuncDlg* guild = KOrvanGuildNPCFuncDlg::Find()) guild->SetNPCDescription(npc);
 }
 
-void PlayerGuildShowMemberState(const SGuildMemberInfo& member) {
+void SPlayerGuildWindows::ShowMemberState(const SGuildMemberInfo& member) {
     if (auto* view = KWindowManager::Exists() ? KWindowManager::Instance()->FindDialog<KOrvanGuildMemberStateDlg>(
                                                      KOrvanGuildMemberStateDlg::kKind)
                                                : nullptr)
@@ -22,15 +22,7 @@ void PlayerGuildShowMemberState(const SGuildMemberInfo& member) {
     KWindowManager::Instance()->LockDialog(KOrvanGuildMemberStateDlg::kKind, 0, 1, 0);
 }
 
-void PlayerGuildClearSkillPageGroup(KPlayerBase* player) {
+void SPlayerGuildWindows::ClearSkillPageGroup(KPlayerBase* player) {
     if (KOrvanGuildSetupDlg* window = KOrvanGuildSetupDlg::FindInUse())
         if (KGuildSkillPage* page = window->SkillPage()) page->ClearSkillInfo_Group(player);
 }
-
-const bool g_bPlayerGuildWindowHooksSet =
-    (SPlayerGuildWindowHooks::s_pfnHasNpcWindow = [] { return KOrvanGuildNPCFuncDlg::Find() != nullptr; },
-     SPlayerGuildWindowHooks::s_pfnDescribeNpc = &PlayerGuildDescribeNpc,
-     SPlayerGuildWindowHooks::s_pfnShowMemberState = &PlayerGuildShowMemberState,
-     SPlayerGuildWindowHooks::s_pfnClearSkillPageGroup = &PlayerGuildClearSkillPageGroup, true);
-
-}  // namespace
