@@ -370,6 +370,14 @@ public:
     void SetRateValues(const uint8_t* record, int32_t length);
     int S2CSetBattleGroundState(CMessageReader& payload);
     uint16_t GetBattleGroundState() const;
+    // Readings of the guild's and the team's state for the areas below them
+    // (the name plate): defined beside the states (guild/PlayerGuildState.cpp,
+    // team/PlayerTeamState.cpp).
+    const KBasicString& GetGuildName() const;
+    int32_t GetGuildLevel() const;
+    uint16_t GetGuildCapeID() const;
+    int32_t GetShowSlogan() const;
+    uint8_t GetArmyRank() const;
     // The 100-byte battle entries of the battle record in the order they are
     // listed: by their first 16-bit field (little-endian), rising; entries
     // with equal keys keep the order they came in.

@@ -9,7 +9,6 @@
 #include "base/PvpHooks.h"
 #include "base/PvpPrestigeHooks.h"
 #include "base/TeamInfoHooks.h"
-#include "guild/PlayerGuildState.h"
 #include "pawn/KPlayerBase.h"
 #include "pawn/KPlayerController.h"
 #include "render/KRenderInterface.h"
@@ -18,7 +17,6 @@
 #include "resources/KTextureAnim.h"
 #include "scene/KViewport.h"
 #include "skills/PlayerSkillState.h"
-#include "team/PlayerTeamState.h"
 
 namespace {
 
@@ -70,7 +68,7 @@ CPlayerHeadInfo::~CPlayerHeadInfo() {
 
 KPlayerBase* CPlayerHeadInfo::Player() const { return static_cast<KPlayerBase*>(m_pOwner); }
 
-bool CPlayerHeadInfo::IsShowSlogan() const { return Player()->GuildState().m_bShowSlogan != 0; }
+bool CPlayerHeadInfo::IsShowSlogan() const { return Player()->GetShowSlogan() != 0; }
 
 // ---- frame ----------------------------------------------------------------------------
 
@@ -186,8 +184,8 @@ void CPlayerHeadInfo::RenderTitle(KViewport* viewport) {
     }
     m_nLastNameAlpha = m_NameColour.a;
     PlateOutline(outline);
-    m_bShowSecondLine = player->GuildState().m_strGuildName.IsEmpty() ? 0 : 1;
-    if (m_bShowSecondLine) m_strSecondLine.sprintf(u"  [%s]  ", player->GuildState().m_strGuildName.c_str());
+    m_bShowSecondLine = player->GetGuildName().IsEmpty() ? 0 : 1;
+    if (m_bShowSecondLine) m_strSecondLine.sprintf(u"  [%s]  ", player->GetGuildName().c_str());
     const float s = m_fScale;
     const KVector3 right = CameraRight(viewport);
     const KVector3 up = CameraUp(viewport);
@@ -218,8 +216,8 @@ void CPlayerHeadInfo::RenderTitle(KViewport* viewport) {
         const float off = float(int32_t(float(w / 2) * 0.1f + 2.0f));
         KVector3 emblem = p - right * (off * s) - up * (2.4f * s);
         if (!m_strTitle.IsEmpty()) emblem = emblem - up * (2.4f * s);
-        if (player->GuildState().m_nGuildLevel >= 2) {
-            if (player->GuildState().m_wGuildCapeID != 0) {
+        if (player->GetGuildLevel() >= 2) {
+            if (player->GetGuildCapeID() != 0) {
                 // The guild's badge from the manager's cache; nothing while
                 // it has not come yet.
                 if (KTexture* badge = player->GetGuildCapeIcon(); badge && g_KRenderInterface)
@@ -373,7 +371,7 @@ void CPlayerHeadInfo::UpdatePVPShowData() {
 void CPlayerHeadInfo::UpdateShowArmyRank() {
     KPlayerBase* player = Player();
     KBasicString rank;
-    if (STeamInfoHooks::ExploitRankName(player->TeamState().m_byArmyRank, rank) && !rank.IsEmpty())
+    if (STeamInfoHooks::ExploitRankName(player->GetArmyRank(), rank) && !rank.IsEmpty())
         m_strName.sprintf(u"[%s]%s", rank.c_str(), player->m_strName.c_str());
     else
         m_strName = player->m_strName;

@@ -18,3 +18,8 @@ template <>
 void KPlayerAreaState<SPlayerGuildState>::Delete(SPlayerGuildState* pState) {
     delete pState;
 }
+
+const KBasicString& KPlayerBase::GetGuildName() const { return GuildState().m_strGuildName; }
+int32_t KPlayerBase::GetGuildLevel() const { return GuildState().m_nGuildLevel; }
+uint16_t KPlayerBase::GetGuildCapeID() const { return GuildState().m_wGuildCapeID; }
+int32_t KPlayerBase::GetShowSlogan() const { return GuildState().m_bShowSlogan; }

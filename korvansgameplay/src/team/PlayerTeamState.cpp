@@ -18,3 +18,5 @@ template <>
 void KPlayerAreaState<SPlayerTeamState>::Delete(SPlayerTeamState* pState) {
     delete pState;
 }
+
+uint8_t KPlayerBase::GetArmyRank() const { return TeamState().m_byArmyRank; }
