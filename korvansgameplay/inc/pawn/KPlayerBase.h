@@ -371,8 +371,8 @@ public:
     int S2CSetBattleGroundState(CMessageReader& payload);
     uint16_t GetBattleGroundState() const;
     // Readings of the guild's and the team's state for the areas below them
-    // (the name plate): defined beside the states (guild/PlayerGuildState.cpp,
-    // team/PlayerTeamState.cpp).
+    // (the name plate): defined beside the states (guild/GameClientBridge_Guild.cpp,
+    // team/TeamManager.cpp).
     const KBasicString& GetGuildName() const;
     int32_t GetGuildLevel() const;
     uint16_t GetGuildCapeID() const;

@@ -3,11 +3,6 @@
 #include "character/PlayerEntitleState.h"
 
 #include "pawn/KPlayerAreaState.h"
-// The player's header declares the two specialisations; it comes before
-// their definitions. GCC 12 emits no code for a specialisation defined
-// before a declaration of it in the same unit, and a unity batch may
-// include the player's header after this file.
-#include "pawn/KPlayerBase.h"
 
 template <>
 SPlayerEntitleState* KPlayerAreaState<SPlayerEntitleState>::New() {

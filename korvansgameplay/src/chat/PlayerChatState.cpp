@@ -3,11 +3,6 @@
 #include "chat/PlayerChatState.h"
 
 #include "pawn/KPlayerAreaState.h"
-// The player's header declares the two specialisations; it comes before
-// their definitions. GCC 12 emits no code for a specialisation defined
-// before a declaration of it in the same unit, and a unity batch may
-// include the player's header after this file.
-#include "pawn/KPlayerBase.h"
 
 template <>
 SPlayerChatState* KPlayerAreaState<SPlayerChatState>::New() {

@@ -795,3 +795,4 @@ int32_t CTeamManager::CountPresentMembers() const {
 
 // The player's battleground state (team/PlayerTeamState.h).
 uint16_t KPlayerBase::GetBattleGroundState() const { return TeamState().m_wBattleGroundState; }
+uint8_t KPlayerBase::GetArmyRank() const { return TeamState().m_byArmyRank; }
