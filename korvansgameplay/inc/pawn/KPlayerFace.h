@@ -2,7 +2,8 @@
 // KPlayerFace: what a reader asks of a player pawn (its ids, name, level,
 // race and career, life, camp, guild, place and map, money, the main-player
 // check, its game-function flags, its controller, its target, its branch,
-// whether it leads its team and its deity keys),
+// whether it leads its team and its deity keys, its item areas, its worn
+// items, the confirmation-box flag and its callback, the NPC function views),
 // without KPlayerBase.h. The player's header is large and changes often; a
 // window or a manager that only reads these values includes this one, so an
 // edit of the player does not recompile it (docs/architecture.md, "The
@@ -19,6 +20,8 @@
 #include "core/KMath.h"
 
 class KActor;
+class CCompItemData;
+class CItemAreaMain;
 class KMainPlayerController;
 class KOrvansController;
 class KPawnBase;
@@ -34,6 +37,10 @@ public:
     KPlayerFace(KPlayerBase* player) : m_pPlayer(player) {}
     // The player the client plays (KPlayerBase::s_pMainPlayer), or an empty face.
     static KPlayerFace MainPlayer();
+
+    // The face of the actor when it is a player (a KPlayerBase, by its
+    // runtime class), else an empty face.
+    static KPlayerFace Of(KActor* actor);
 
     explicit operator bool() const { return m_pPlayer != nullptr; }
     KPlayerBase* Get() const { return m_pPlayer; }
@@ -55,6 +62,8 @@ public:
     uint16_t GetCareer() const;
     int32_t GetJobLev() const;
     int IsDead() const;
+    int32_t GetHP() const;
+    int32_t GetMP() const;
     uint32_t GetCampMask() const;
     uint64_t GetGuildID() const;
     KVector3 GetPos() const;
@@ -80,6 +89,27 @@ public:
     // (KPlayerBase::GetDeityKeyByID, GetComposeKeyInfoByID).
     const SDeityKeyData* GetDeityKeyByID(int32_t keyId) const;
     const SComposeKeyInfo* GetComposeKeyInfoByID(int32_t keyId) const;
+
+
+    // The backpack's and the storage's item areas (KPlayerBase::GetItemAreaMain,
+    // GetStorageArea: made on first use), or null for an empty face.
+    CItemAreaMain* GetItemAreaMain() const;
+    CItemAreaMain* GetStorageArea() const;
+    // The worn item of a doll position (KPlayerBase::GetDollEquip): 100 with
+    // the record, 101 when empty, -1 for a position past the doll or an
+    // empty face (out is left null).
+    int GetDollEquip(int32_t position, CCompItemData*& out) const;
+    // The confirmation-box flag (m_bMessageBoxPending): set before a box the
+    // player must answer opens, cleared by its callback. Setting it on an
+    // empty face does nothing.
+    int IsMessageBoxEngaged() const;
+    void SetMessageBoxPending(int32_t on) const;
+    // The player's common box callback (KPlayerBase::MessageDlgCallBack), for
+    // the boxes a window opens with the player as their owner.
+    static void MessageDlgCallBack(void* owner, int32_t answer, uint16_t functionCode, void* data, int32_t size);
+    // An NPC function view opens or closes, or the talk ends
+    // (KPlayerBase::ToggleNpcFuncView); nothing for an empty face.
+    void ToggleNpcFuncView(int32_t mode, int32_t kind, int32_t value) const;
 
 private:
     KPlayerBase* m_pPlayer = nullptr;

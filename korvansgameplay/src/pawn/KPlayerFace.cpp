@@ -11,6 +11,11 @@ const KBasicString& NoPlayerName() {
 
 KPlayerFace KPlayerFace::MainPlayer() { return KPlayerFace(KPlayerBase::s_pMainPlayer); }
 
+KPlayerFace KPlayerFace::Of(KActor* actor) {
+    return actor && actor->IsKindOf(KRUNTIME_CLASS(KPlayerBase)) ? KPlayerFace(static_cast<KPlayerBase*>(actor))
+                                                                 : KPlayerFace();
+}
+
 int KPlayerFace::IsMainPlayer(const KActor* actor) {
     return actor && actor == KPlayerBase::s_pMainPlayer ? 1 : 0;
 }
@@ -28,6 +33,8 @@ uint8_t KPlayerFace::GetGender() const { return m_pPlayer ? m_pPlayer->GetGender
 uint16_t KPlayerFace::GetCareer() const { return m_pPlayer ? m_pPlayer->GetCareer() : 0; }
 int32_t KPlayerFace::GetJobLev() const { return m_pPlayer ? m_pPlayer->GetJobLev() : 0; }
 int KPlayerFace::IsDead() const { return m_pPlayer ? m_pPlayer->IsDead() : 0; }
+int32_t KPlayerFace::GetHP() const { return m_pPlayer ? m_pPlayer->GetHP() : 0; }
+int32_t KPlayerFace::GetMP() const { return m_pPlayer ? m_pPlayer->GetMP() : 0; }
 uint32_t KPlayerFace::GetCampMask() const { return m_pPlayer ? m_pPlayer->m_nCampMask : 0; }
 uint64_t KPlayerFace::GetGuildID() const { return m_pPlayer ? m_pPlayer->m_qwGuildID : 0; }
 KVector3 KPlayerFace::GetPos() const { return m_pPlayer ? m_pPlayer->m_Pos : KVector3{}; }
@@ -52,4 +59,24 @@ const SDeityKeyData* KPlayerFace::GetDeityKeyByID(int32_t keyId) const {
 }
 const SComposeKeyInfo* KPlayerFace::GetComposeKeyInfoByID(int32_t keyId) const {
     return m_pPlayer ? m_pPlayer->GetComposeKeyInfoByID(keyId) : nullptr;
+}
+
+CItemAreaMain* KPlayerFace::GetItemAreaMain() const { return m_pPlayer ? m_pPlayer->GetItemAreaMain() : nullptr; }
+CItemAreaMain* KPlayerFace::GetStorageArea() const { return m_pPlayer ? m_pPlayer->GetStorageArea() : nullptr; }
+int KPlayerFace::GetDollEquip(int32_t position, CCompItemData*& out) const {
+    if (!m_pPlayer) {
+        out = nullptr;
+        return -1;
+    }
+    return m_pPlayer->GetDollEquip(position, out);
+}
+int KPlayerFace::IsMessageBoxEngaged() const { return m_pPlayer ? m_pPlayer->IsMessageBoxEngaged() : 0; }
+void KPlayerFace::SetMessageBoxPending(int32_t on) const {
+    if (m_pPlayer) m_pPlayer->m_bMessageBoxPending = on;
+}
+void KPlayerFace::MessageDlgCallBack(void* owner, int32_t answer, uint16_t functionCode, void* data, int32_t size) {
+    KPlayerBase::MessageDlgCallBack(owner, answer, functionCode, data, size);
+}
+void KPlayerFace::ToggleNpcFuncView(int32_t mode, int32_t kind, int32_t value) const {
+    if (m_pPlayer) m_pPlayer->ToggleNpcFuncView(mode, kind, value);
 }

@@ -15,6 +15,9 @@
 #include "TestPaths.h"
 #include "base/MapRecords.h"
 #include "deity/PlayerDeityState.h"
+#include "items/CompItemData.h"
+#include "items/ItemAreaMain.h"
+#include "pawn/KNPCBase.h"
 #include "pawn/KPlayerBase.h"
 #include "pawn/KPlayerController.h"
 #include "pawn/KPlayerFace.h"
@@ -204,6 +207,58 @@ TEST(PlayerFace, TheDeityKeyReadingsFindThePlayersKeys) {
     const KPlayerFace empty;
     EXPECT_EQ(empty.GetDeityKeyByID(34), nullptr);
     EXPECT_EQ(empty.GetComposeKeyInfoByID(5), nullptr);
+}
+
+// The face of an actor is a player's only when the actor is one.
+TEST(PlayerFace, TheFaceOfAnActorIsAPlayersOnly) {
+    KPlayerBase player;
+    KNPCBase npc;
+    EXPECT_EQ(KPlayerFace::Of(&player).Get(), &player);
+    EXPECT_FALSE(KPlayerFace::Of(&npc));
+    EXPECT_FALSE(KPlayerFace::Of(nullptr));
+}
+
+// The item areas, the worn items, life and mana, and the confirmation-box
+// flag with its callback answer the player's own; an empty face answers
+// nothing and changes nothing.
+TEST(PlayerFace, TheItemAndBoxReadingsAnswerThePlayers) {
+    KPlayerBase player;
+    const KPlayerFace face(&player);
+    CItemAreaMain* backpack = face.GetItemAreaMain();
+    ASSERT_NE(backpack, nullptr);
+    EXPECT_EQ(backpack, player.GetItemAreaMain());
+    EXPECT_EQ(face.GetStorageArea(), player.GetStorageArea());
+    EXPECT_NE(face.GetStorageArea(), backpack);
+    for (int32_t position : {0, 5, KPlayerBase::kDollPositions - 1, KPlayerBase::kDollPositions, -1}) {
+        CCompItemData* fromFace = nullptr;
+        CCompItemData* fromPlayer = nullptr;
+        EXPECT_EQ(face.GetDollEquip(position, fromFace), player.GetDollEquip(position, fromPlayer)) << position;
+        EXPECT_EQ(fromFace, fromPlayer) << position;
+    }
+    EXPECT_EQ(face.GetHP(), player.GetHP());
+    EXPECT_EQ(face.GetMP(), player.GetMP());
+
+    face.SetMessageBoxPending(1);
+    EXPECT_EQ(player.m_bMessageBoxPending, 1);
+    EXPECT_EQ(face.IsMessageBoxEngaged(), 1);
+    // The bonus-quest question answered No: the player's callback clears the
+    // flag and sends nothing.
+    KPlayerFace::MessageDlgCallBack(&player, 16, 31, nullptr, 0);
+    EXPECT_EQ(player.m_bMessageBoxPending, 0);
+    EXPECT_EQ(face.IsMessageBoxEngaged(), 0);
+
+    const KPlayerFace empty;
+    EXPECT_EQ(empty.GetItemAreaMain(), nullptr);
+    EXPECT_EQ(empty.GetStorageArea(), nullptr);
+    CCompItemData record;
+    CCompItemData* worn = &record;
+    EXPECT_EQ(empty.GetDollEquip(0, worn), -1);
+    EXPECT_EQ(worn, nullptr);
+    EXPECT_EQ(empty.GetHP(), 0);
+    EXPECT_EQ(empty.GetMP(), 0);
+    empty.SetMessageBoxPending(1);
+    EXPECT_EQ(empty.IsMessageBoxEngaged(), 0);
+    empty.ToggleNpcFuncView(2, 1, 1);
 }
 
 // The headers the face's header reaches through the game and engine
