@@ -47,7 +47,7 @@ int KOrvanBuildingInputItemDlg::OnShowWindow(int32_t shown) {
 void KOrvanBuildingInputItemDlg::OnOK() {
     K_GUARD_BEGIN
     if (!KOrvanDomesticAffairsDlg::Find() || !m_pBuilding || !KWindowManager::Exists()) return;
-    const KBasicString text = StringText(kConfirmText);
+    const KBasicString text = social_wire::StringText(kConfirmText);
     KWindowManager::Instance()->MessageBox(&text, 24, this, &KOrvanBuildingInputItemDlg::OnConfirm, 4, 4, 1, 0, 0xFFFF,
                                            0, nullptr, 0, 0.0f, 0, 1, 1);
     K_GUARD_END(u"KOrvanBuildingInputItemDlg::OnOK")
