@@ -111,6 +111,16 @@ public:
     // (KPlayerBase::ToggleNpcFuncView); nothing for an empty face.
     void ToggleNpcFuncView(int32_t mode, int32_t kind, int32_t value) const;
 
+    // ---- read by the mail, chat, activity and furniture areas ----
+    // The chat room the player is in (m_nChatRoomId: below 1 in none, -1
+    // once it left one); 0 for an empty face. Setting it on an empty face
+    // does nothing.
+    int32_t GetChatRoomId() const;
+    void SetChatRoomId(int32_t room) const;
+    // The activity prizes waiting for the player (m_nPrizeSize), 0 for an
+    // empty face.
+    int32_t GetPrizeSize() const;
+
 private:
     KPlayerBase* m_pPlayer = nullptr;
 };

@@ -80,3 +80,10 @@ void KPlayerFace::MessageDlgCallBack(void* owner, int32_t answer, uint16_t funct
 void KPlayerFace::ToggleNpcFuncView(int32_t mode, int32_t kind, int32_t value) const {
     if (m_pPlayer) m_pPlayer->ToggleNpcFuncView(mode, kind, value);
 }
+
+// ---- read by the mail, chat, activity and furniture areas ----
+int32_t KPlayerFace::GetChatRoomId() const { return m_pPlayer ? m_pPlayer->m_nChatRoomId : 0; }
+void KPlayerFace::SetChatRoomId(int32_t room) const {
+    if (m_pPlayer) m_pPlayer->m_nChatRoomId = room;
+}
+int32_t KPlayerFace::GetPrizeSize() const { return m_pPlayer ? m_pPlayer->m_nPrizeSize : 0; }

@@ -272,4 +272,25 @@ TEST(PlayerFace, TheFacesHeaderReachesNeitherThePlayerNorThePawn) {
     EXPECT_FALSE(seen.count("actors/KActor.h"));
 }
 
+
+// The chat room and the waiting prizes (read by the mail, chat, activity and
+// furniture areas) answer the player's members, the room is set on the
+// player, and an empty face answers 0 and sets nothing.
+TEST(PlayerFace, TheChatRoomAndPrizeReadingsAnswerThePlayers) {
+    KPlayerBase player;
+    const KPlayerFace face(&player);
+    EXPECT_EQ(face.GetChatRoomId(), -1);  // no room entered yet
+    face.SetChatRoomId(42);
+    EXPECT_EQ(player.m_nChatRoomId, 42);
+    player.m_nChatRoomId = 7;
+    EXPECT_EQ(face.GetChatRoomId(), 7);
+    player.m_nPrizeSize = 3;
+    EXPECT_EQ(face.GetPrizeSize(), 3);
+
+    const KPlayerFace empty;
+    empty.SetChatRoomId(5);
+    EXPECT_EQ(empty.GetChatRoomId(), 0);
+    EXPECT_EQ(empty.GetPrizeSize(), 0);
+}
+
 }  // namespace
