@@ -22,6 +22,7 @@
 class KActor;
 class CCompItemData;
 class CItemAreaMain;
+class CPlayerHeadInfo;
 class KMainPlayerController;
 class KOrvansController;
 class KPawnBase;
@@ -29,7 +30,10 @@ class KPlayerBase;
 class KPlayerController;
 struct SComposeKeyInfo;
 struct SDeityKeyData;
+struct SGuildIcon;
 struct SMapData;
+struct SPlayerGuildState;
+class KTexture;
 
 class KPlayerFace {
 public:
@@ -120,6 +124,34 @@ public:
     // The activity prizes waiting for the player (m_nPrizeSize), 0 for an
     // empty face.
     int32_t GetPrizeSize() const;
+    // The readings of the team, guild, NPC, country-war and trade windows.
+    // The loot decision on an item of a pick-up box (KPlayerBase::C2SDecideNonPack):
+    // the player's result; 0, and nothing sent, for an empty face.
+    int C2SDecideNonPack(int32_t bufferType, uint8_t decision, uint32_t itemId, uint8_t key, uint64_t target) const;
+    // 1 when the player's state allows the command (the static
+    // KPlayerBase::CheckIsLegalCommand(player, command)); 0 for an empty face.
+    int32_t CheckIsLegalCommand(int32_t command) const;
+    // 1 when the player holds the amount of the gold kind
+    // (KPlayerBase::CheckSufficientGoldByGoldType); 0 for an empty face.
+    int CheckSufficientGoldByGoldType(int64_t amount, int64_t* outRemainder, int32_t strict, int32_t goldType) const;
+    // The player's guild state (KPlayerBase::GuildState()), or null.
+    SPlayerGuildState* GuildState() const;
+    // The guild badge on the player's cape (KPlayerBase::GetGuildCapeIcon)
+    // and the guild manager's badge record it names (m_pGuildIconRecord), or null.
+    KTexture* GetGuildCapeIcon() const;
+    const SGuildIcon* GetGuildIconRecord() const;
+    // The player's battleground exploit rank (m_byExploitRank).
+    uint8_t GetExploitRank() const;
+    // One mission flag (KPlayerBase::IsMissionFlagSet, the flag counts from 1).
+    int32_t IsMissionFlagSet(int32_t flag) const;
+    // The player's bonus points (m_nBonus).
+    int32_t GetBonus() const;
+    // The player's PvP value (KPlayerBase::GetPVPInfo) and its change, held
+    // to +-10,000 (SetPVPInfo; nothing for an empty face).
+    int16_t GetPVPInfo() const;
+    void SetPVPInfo(int32_t value) const;
+    // The name plate over the player (KPlayerBase::GetPlayerHeadInfo), or null.
+    CPlayerHeadInfo* GetPlayerHeadInfo() const;
 
 private:
     KPlayerBase* m_pPlayer = nullptr;

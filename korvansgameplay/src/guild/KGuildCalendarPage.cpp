@@ -10,7 +10,7 @@
 #include "guild/GuildManager.h"
 #include "guild/KCalendar.h"
 #include "guild/KOrvanGuildSetupDlg.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerFace.h"
 #include "ui/DialogCacheDraw.h"
 #include "ui/KButtonBase.h"
 #include "ui/KComboBox.h"
@@ -425,7 +425,7 @@ void KGuildCalendarPage::OnAddGuildActivity() {
 void KGuildCalendarPage::OnGuildActivityConfirm() {
     K_GUARD_BEGIN
     // The answer clears the main player's pending flag.
-    if (KPlayerBase* main = KPlayerBase::s_pMainPlayer) main->m_bMessageBoxPending = 1;
+    KPlayerFace::MainPlayer().SetMessageBoxPending(1);
     KOrvansWindowManager::MessageBox(m_bAdding ? 3094u : 3010u, nullptr, nullptr, 0, 24, this,
                                      &KGuildCalendarPage::MessageDlgCallBack, 4, 4, 1, 0, kConfirmBoxTag, 0, nullptr, 0,
                                      0.0f, 0, 1, 1);
@@ -434,7 +434,7 @@ void KGuildCalendarPage::OnGuildActivityConfirm() {
 
 void KGuildCalendarPage::MessageDlgCallBack(void* owner, int32_t answer, uint16_t tag, void* data, int32_t size) {
     K_GUARD_BEGIN
-    if (KPlayerBase* main = KPlayerBase::s_pMainPlayer) main->m_bMessageBoxPending = 0;
+    KPlayerFace::MainPlayer().SetMessageBoxPending(0);
     if (answer == 8) {
         if (KGuildCalendarPage* page = Find()) page->OnGuildActivityOK();
         return;

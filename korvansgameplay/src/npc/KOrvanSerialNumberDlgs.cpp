@@ -8,7 +8,7 @@
 #include "core/KException.h"
 #include "core/LogManager.h"
 #include "npc/KOrvanNpcMenuDlg.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerFace.h"
 #include "ui/KButtonBase.h"
 #include "ui/KEdit.h"
 #include "ui/KListCtrl.h"
@@ -298,7 +298,7 @@ void KOrvanSerialNumberHistoryDlg::OnCancel() {
     K_GUARD_BEGIN
     HideSelf(kKind);
     ShowNpcMenu();
-    if (KPlayerBase* player = KPlayerBase::s_pMainPlayer) player->ToggleNpcFuncView(2, 32, 0);
+    KPlayerFace::MainPlayer().ToggleNpcFuncView(2, 32, 0);
     K_GUARD_END(u"KOrvanSerialNumberHistoryDlg::OnCancel")
 }
 

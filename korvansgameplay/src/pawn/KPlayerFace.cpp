@@ -87,3 +87,27 @@ void KPlayerFace::SetChatRoomId(int32_t room) const {
     if (m_pPlayer) m_pPlayer->m_nChatRoomId = room;
 }
 int32_t KPlayerFace::GetPrizeSize() const { return m_pPlayer ? m_pPlayer->m_nPrizeSize : 0; }
+int KPlayerFace::C2SDecideNonPack(int32_t bufferType, uint8_t decision, uint32_t itemId, uint8_t key,
+                                  uint64_t target) const {
+    return m_pPlayer ? m_pPlayer->C2SDecideNonPack(bufferType, decision, itemId, key, target) : 0;
+}
+int32_t KPlayerFace::CheckIsLegalCommand(int32_t command) const {
+    return KPlayerBase::CheckIsLegalCommand(m_pPlayer, command) ? 1 : 0;
+}
+int KPlayerFace::CheckSufficientGoldByGoldType(int64_t amount, int64_t* outRemainder, int32_t strict,
+                                               int32_t goldType) const {
+    return m_pPlayer ? m_pPlayer->CheckSufficientGoldByGoldType(amount, outRemainder, strict, goldType) : 0;
+}
+SPlayerGuildState* KPlayerFace::GuildState() const { return m_pPlayer ? &m_pPlayer->GuildState() : nullptr; }
+KTexture* KPlayerFace::GetGuildCapeIcon() const { return m_pPlayer ? m_pPlayer->GetGuildCapeIcon() : nullptr; }
+const SGuildIcon* KPlayerFace::GetGuildIconRecord() const {
+    return m_pPlayer ? m_pPlayer->m_pGuildIconRecord : nullptr;
+}
+uint8_t KPlayerFace::GetExploitRank() const { return m_pPlayer ? m_pPlayer->m_byExploitRank : 0; }
+int32_t KPlayerFace::IsMissionFlagSet(int32_t flag) const { return m_pPlayer ? m_pPlayer->IsMissionFlagSet(flag) : 0; }
+int32_t KPlayerFace::GetBonus() const { return m_pPlayer ? m_pPlayer->m_nBonus : 0; }
+int16_t KPlayerFace::GetPVPInfo() const { return m_pPlayer ? m_pPlayer->GetPVPInfo() : 0; }
+void KPlayerFace::SetPVPInfo(int32_t value) const {
+    if (m_pPlayer) m_pPlayer->SetPVPInfo(value);
+}
+CPlayerHeadInfo* KPlayerFace::GetPlayerHeadInfo() const { return m_pPlayer ? m_pPlayer->GetPlayerHeadInfo() : nullptr; }

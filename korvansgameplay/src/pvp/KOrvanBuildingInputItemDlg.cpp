@@ -6,7 +6,7 @@
 #include "guild/GuildSetupSupport.h"
 #include "core/KException.h"
 #include "items/ItemManager.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerFace.h"
 #include "pvp/KOrvanDomesticAffairsDlg.h"
 #include "ui/KDragDrop.h"
 #include "ui/KOrvansWindowManager.h"
@@ -79,7 +79,7 @@ bool KOrvanBuildingInputItemDlg::BuildContribution(SContributeItemRecord& out) c
 
 void KOrvanBuildingInputItemDlg::OnConfirm(void* owner, int32_t answer, uint16_t tag, void* data, int32_t size) {
     K_GUARD_BEGIN
-    if (KPlayerBase* main = KPlayerBase::s_pMainPlayer) main->m_bMessageBoxPending = 0;
+    KPlayerFace::MainPlayer().SetMessageBoxPending(0);
     if (answer != 8 || !KWindowManager::Exists()) return;
     auto* self = KWindowManager::Instance()->FindDialog<KOrvanBuildingInputItemDlg>(kKind);
     if (!self || !KOrvanDomesticAffairsDlg::Find() || !self->m_pBuilding) return;

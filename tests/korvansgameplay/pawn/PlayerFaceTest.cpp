@@ -15,6 +15,8 @@
 #include "TestPaths.h"
 #include "base/MapRecords.h"
 #include "deity/PlayerDeityState.h"
+#include "guild/GuildManager.h"
+#include "guild/PlayerGuildState.h"
 #include "items/CompItemData.h"
 #include "items/ItemAreaMain.h"
 #include "pawn/KNPCBase.h"
@@ -291,6 +293,88 @@ TEST(PlayerFace, TheChatRoomAndPrizeReadingsAnswerThePlayers) {
     empty.SetChatRoomId(5);
     EXPECT_EQ(empty.GetChatRoomId(), 0);
     EXPECT_EQ(empty.GetPrizeSize(), 0);
+// The readings of the team, guild, NPC, country-war and trade windows answer
+// the player's own: the command and money checks with their refusals, the
+// loot decision refused by the player's state, the guild state and badge, the
+// exploit rank, the bonus points, the mission flags and the PvP value; an
+// empty face answers 0 or null, sends nothing and changes nothing.
+TEST(PlayerFace, TheTeamGuildNpcAndTradeReadingsAnswerThePlayers) {
+    KPlayerBase player;
+    const KPlayerFace face(&player);
+    player.m_qwForbiddenCommands = uint64_t(1) << 6 | uint64_t(1) << 19;
+    for (int32_t command : {6, 19, 20, 0, -1, 64})
+        EXPECT_EQ(face.CheckIsLegalCommand(command), KPlayerBase::CheckIsLegalCommand(&player, command) ? 1 : 0)
+            << command;
+    EXPECT_EQ(face.CheckIsLegalCommand(19), 0);
+    EXPECT_EQ(face.CheckIsLegalCommand(20), 1);
+    // Command 6 (the loot decision) is forbidden: both refuse it.
+    EXPECT_EQ(face.C2SDecideNonPack(0, 1, 77, 2, 0), -1);
+    EXPECT_EQ(face.C2SDecideNonPack(0, 1, 77, 2, 0), player.C2SDecideNonPack(0, 1, 77, 2, 0));
+
+    player.m_nGold = 100;
+    player.m_nSilver = 40;
+    struct SGoldCase {
+        int64_t amount;
+        int32_t strict;
+        int32_t goldType;
+    };
+    for (const SGoldCase& c : {SGoldCase{100, 0, 0}, SGoldCase{101, 0, 0}, SGoldCase{60, 1, 0}, SGoldCase{40, 0, 1},
+                               SGoldCase{41, 0, 1}, SGoldCase{-1, 1, 1}}) {
+        int64_t fromFace = -7;
+        int64_t fromPlayer = -7;
+        EXPECT_EQ(face.CheckSufficientGoldByGoldType(c.amount, &fromFace, c.strict, c.goldType),
+                  player.CheckSufficientGoldByGoldType(c.amount, &fromPlayer, c.strict, c.goldType))
+            << c.amount << " " << c.goldType;
+        EXPECT_EQ(fromFace, fromPlayer) << c.amount << " " << c.goldType;
+    }
+    EXPECT_EQ(face.CheckSufficientGoldByGoldType(40, nullptr, 0, 1), 1);
+    EXPECT_EQ(face.CheckSufficientGoldByGoldType(41, nullptr, 0, 1), 0);
+
+    ASSERT_EQ(face.GuildState(), &player.GuildState());
+    face.GuildState()->m_bInGuild = 1;
+    EXPECT_EQ(player.GuildState().m_bInGuild, 1);
+    SGuildIcon badge;
+    player.m_pGuildIconRecord = &badge;
+    EXPECT_EQ(face.GetGuildIconRecord(), &badge);
+    // A record the guild manager does not hold names no texture.
+    EXPECT_EQ(face.GetGuildCapeIcon(), player.GetGuildCapeIcon());
+    EXPECT_EQ(face.GetGuildCapeIcon(), nullptr);
+    player.m_pGuildIconRecord = nullptr;
+
+    player.m_byExploitRank = 5;
+    player.m_nBonus = 2345;
+    EXPECT_EQ(face.GetExploitRank(), 5);
+    EXPECT_EQ(face.GetBonus(), 2345);
+
+    EXPECT_EQ(face.IsMissionFlagSet(2), 0);  // no per-login data yet
+    ASSERT_EQ(player.CreateUnfixDBData(), 0);
+    player.m_pUnfixDBData->pMissionFlag[0] = 0x02;
+    for (int32_t flag : {1, 2, 3, 0, 2305})
+        EXPECT_EQ(face.IsMissionFlagSet(flag), player.IsMissionFlagSet(flag)) << flag;
+    EXPECT_EQ(face.IsMissionFlagSet(2), 1);
+
+    // The PvP value is the player's, held to +-10,000 as the player holds it.
+    face.SetPVPInfo(-345);
+    EXPECT_EQ(player.GetPVPInfo(), -345);
+    EXPECT_EQ(face.GetPVPInfo(), -345);
+    face.SetPVPInfo(12000);
+    EXPECT_EQ(face.GetPVPInfo(), player.GetPVPInfo());
+    EXPECT_EQ(face.GetPVPInfo(), 10000);
+    EXPECT_EQ(face.GetPlayerHeadInfo(), player.GetPlayerHeadInfo());
+
+    const KPlayerFace empty;
+    EXPECT_EQ(empty.CheckIsLegalCommand(20), 0);
+    EXPECT_EQ(empty.C2SDecideNonPack(0, 1, 77, 2, 0), 0);
+    EXPECT_EQ(empty.CheckSufficientGoldByGoldType(0, nullptr, 0, 0), 0);
+    EXPECT_EQ(empty.GuildState(), nullptr);
+    EXPECT_EQ(empty.GetGuildCapeIcon(), nullptr);
+    EXPECT_EQ(empty.GetGuildIconRecord(), nullptr);
+    EXPECT_EQ(empty.GetExploitRank(), 0);
+    EXPECT_EQ(empty.GetBonus(), 0);
+    EXPECT_EQ(empty.IsMissionFlagSet(2), 0);
+    empty.SetPVPInfo(5);
+    EXPECT_EQ(empty.GetPVPInfo(), 0);
+    EXPECT_EQ(empty.GetPlayerHeadInfo(), nullptr);
 }
 
 }  // namespace
