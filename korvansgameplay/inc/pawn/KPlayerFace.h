@@ -25,6 +25,7 @@ class CItemAreaMain;
 class CPlayerHeadInfo;
 class KMainPlayerController;
 class KOrvansController;
+class CPlayerShortcut;
 class KPawnBase;
 class KPlayerBase;
 class KPlayerController;
@@ -34,6 +35,10 @@ struct SGuildIcon;
 struct SMapData;
 struct SPlayerGuildState;
 class KTexture;
+struct SMissionDataExt;
+struct SMissionRequireEntry;
+struct SMissionRequireState;
+struct SPlayerMissionState;
 
 class KPlayerFace {
 public:
@@ -152,6 +157,47 @@ public:
     void SetPVPInfo(int32_t value) const;
     // The name plate over the player (KPlayerBase::GetPlayerHeadInfo), or null.
     CPlayerHeadInfo* GetPlayerHeadInfo() const;
+    // ---- read by the missions and the tutorial ----
+    // The player's mission state (KPlayerBase::MissionState()), or null.
+    SPlayerMissionState* MissionState() const;
+    // The extension of an unfixed mission list's kind
+    // (KPlayerBase::GetUnfixMissionDataExt), or null.
+    SMissionDataExt* GetUnfixMissionDataExt(int32_t kind) const;
+    // 1 when one of the player's mission lists holds the mission
+    // (KPlayerBase::CheckMissionID); 0 for an empty face.
+    int32_t CheckMissionID(uint16_t missionId) const;
+    // The quest's requirements against the player's progress
+    // (KPlayerBase::QueryMissionCompleteByQuest): 0 with the state filled;
+    // -1, the state untouched, for an empty face.
+    int32_t QueryMissionCompleteByQuest(uint16_t questId, const uint8_t* progress, SMissionRequireState& state) const;
+    // The objective line of an evaluated requirement
+    // (KPlayerBase::ComposeMissionCompleteByQuest): 0 with the line; -1, the
+    // text untouched, when none can be built or for an empty face.
+    int32_t ComposeMissionCompleteByQuest(KBasicString& text, uint16_t questId, const SMissionRequireEntry& entry,
+                                          int32_t withQuestName, int32_t width) const;
+    // Whether the timed bonus raises a reward of the kind
+    // (KPlayerBase::GetBonusRemunration), and the raised reward
+    // (KPlayerBase::GetMissionBonus); 0 for an empty face.
+    int32_t GetBonusRemunration(int32_t kind, int32_t value) const;
+    uint32_t GetMissionBonus(uint32_t reward) const;
+    // The escort mission's state byte (KPlayerBase::GetFollowMissionState),
+    // 0 when absent or for an empty face.
+    uint8_t GetFollowMissionState(uint16_t missionId) const;
+    // The mission bonus's interval (KPlayerBase::GetMissionBonusInterval), 0
+    // for an empty face.
+    int64_t GetMissionBonusInterval() const;
+    // The player walks to a point of a map (KPlayerBase::GotoDestination), and
+    // the camera blends back from an actor (KPlayerBase::StartZoomOut);
+    // nothing for an empty face.
+    void GotoDestination(uint32_t mapId, int32_t x, int32_t y) const;
+    void StartZoomOut(KActor* target, float blendSeconds) const;
+    // The player as the pawn and the actor it is (its KPawnBase and KActor
+    // bases), for the calls and comparisons that take a pawn or an actor;
+    // null for an empty face.
+    KPawnBase* AsPawn() const;
+    KActor* AsActor() const;
+    // The shortcut bar's data (KPlayerBase::GetPlayerShortcut), or null.
+    CPlayerShortcut* GetPlayerShortcut() const;
 
 private:
     KPlayerBase* m_pPlayer = nullptr;

@@ -111,3 +111,39 @@ void KPlayerFace::SetPVPInfo(int32_t value) const {
     if (m_pPlayer) m_pPlayer->SetPVPInfo(value);
 }
 CPlayerHeadInfo* KPlayerFace::GetPlayerHeadInfo() const { return m_pPlayer ? m_pPlayer->GetPlayerHeadInfo() : nullptr; }
+// ---- read by the missions and the tutorial ----
+SPlayerMissionState* KPlayerFace::MissionState() const { return m_pPlayer ? &m_pPlayer->MissionState() : nullptr; }
+SMissionDataExt* KPlayerFace::GetUnfixMissionDataExt(int32_t kind) const {
+    return m_pPlayer ? m_pPlayer->GetUnfixMissionDataExt(kind) : nullptr;
+}
+int32_t KPlayerFace::CheckMissionID(uint16_t missionId) const {
+    return m_pPlayer ? m_pPlayer->CheckMissionID(missionId) : 0;
+}
+int32_t KPlayerFace::QueryMissionCompleteByQuest(uint16_t questId, const uint8_t* progress,
+                                                 SMissionRequireState& state) const {
+    return m_pPlayer ? m_pPlayer->QueryMissionCompleteByQuest(questId, progress, state) : -1;
+}
+int32_t KPlayerFace::ComposeMissionCompleteByQuest(KBasicString& text, uint16_t questId,
+                                                   const SMissionRequireEntry& entry, int32_t withQuestName,
+                                                   int32_t width) const {
+    return m_pPlayer ? m_pPlayer->ComposeMissionCompleteByQuest(text, questId, entry, withQuestName, width) : -1;
+}
+int32_t KPlayerFace::GetBonusRemunration(int32_t kind, int32_t value) const {
+    return m_pPlayer ? m_pPlayer->GetBonusRemunration(kind, value) : 0;
+}
+uint32_t KPlayerFace::GetMissionBonus(uint32_t reward) const { return m_pPlayer ? m_pPlayer->GetMissionBonus(reward) : 0; }
+uint8_t KPlayerFace::GetFollowMissionState(uint16_t missionId) const {
+    return m_pPlayer ? m_pPlayer->GetFollowMissionState(missionId) : 0;
+}
+int64_t KPlayerFace::GetMissionBonusInterval() const { return m_pPlayer ? m_pPlayer->GetMissionBonusInterval() : 0; }
+void KPlayerFace::GotoDestination(uint32_t mapId, int32_t x, int32_t y) const {
+    if (m_pPlayer) m_pPlayer->GotoDestination(mapId, x, y);
+}
+void KPlayerFace::StartZoomOut(KActor* target, float blendSeconds) const {
+    if (m_pPlayer) m_pPlayer->StartZoomOut(target, blendSeconds);
+}
+KPawnBase* KPlayerFace::AsPawn() const { return m_pPlayer; }
+KActor* KPlayerFace::AsActor() const { return m_pPlayer; }
+CPlayerShortcut* KPlayerFace::GetPlayerShortcut() const {
+    return m_pPlayer ? m_pPlayer->GetPlayerShortcut() : nullptr;
+}

@@ -19,6 +19,7 @@
 #include "guild/PlayerGuildState.h"
 #include "items/CompItemData.h"
 #include "items/ItemAreaMain.h"
+#include "missions/PlayerMissionState.h"
 #include "pawn/KNPCBase.h"
 #include "pawn/KPlayerBase.h"
 #include "pawn/KPlayerController.h"
@@ -375,6 +376,58 @@ TEST(PlayerFace, TheTeamGuildNpcAndTradeReadingsAnswerThePlayers) {
     empty.SetPVPInfo(5);
     EXPECT_EQ(empty.GetPVPInfo(), 0);
     EXPECT_EQ(empty.GetPlayerHeadInfo(), nullptr);
+// The missions' and the tutorial's readings answer the player's own mission
+// lists and records; an empty face answers nothing and moves nothing.
+TEST(PlayerFace, TheMissionReadingsAnswerThePlayers) {
+    KPlayerBase player;
+    const KPlayerFace face(&player);
+    ASSERT_EQ(face.MissionState(), &player.MissionState());
+    player.MissionState().m_arrMissionData[1].wMissionID[2] = 77;
+    player.MissionState().m_vecFollowMissionState.push_back(SFollowMissionState{91, 4});
+    EXPECT_EQ(face.CheckMissionID(77), 1);
+    EXPECT_EQ(face.CheckMissionID(78), 0);
+    EXPECT_EQ(face.GetFollowMissionState(91), 4);
+    EXPECT_EQ(face.GetFollowMissionState(77), 0);
+    EXPECT_EQ(face.GetUnfixMissionDataExt(0), nullptr);
+    player.MissionState().m_vecUnfixMissionData.emplace_back().byKind = 0;
+    EXPECT_EQ(face.GetUnfixMissionDataExt(0), &player.MissionState().m_vecUnfixMissionData[0].sExt);
+    EXPECT_EQ(face.GetUnfixMissionDataExt(1), nullptr);
+    EXPECT_EQ(face.GetMissionBonusInterval(), player.GetMissionBonusInterval());
+    EXPECT_EQ(face.GetBonusRemunration(3, 0), player.GetBonusRemunration(3, 0));
+    EXPECT_EQ(face.GetMissionBonus(250), player.GetMissionBonus(250));
+    EXPECT_EQ(face.AsPawn(), static_cast<KPawnBase*>(&player));
+    EXPECT_EQ(face.AsActor(), static_cast<KActor*>(&player));
+    EXPECT_EQ(face.GetPlayerShortcut(), player.GetPlayerShortcut());
+    // The quest's requirements are the main player's only: another player
+    // answers 0 and the state stays as it was; the main player refuses
+    // quest 0.
+    SMissionRequireState state;
+    state.nOverallState = 5;
+    EXPECT_EQ(face.QueryMissionCompleteByQuest(0, nullptr, state), 0);
+    EXPECT_EQ(state.nOverallState, 5);
+    {
+        MainPlayerScope main(&player);
+        EXPECT_EQ(KPlayerFace::MainPlayer().QueryMissionCompleteByQuest(0, nullptr, state), -1);
+    }
+
+    const KPlayerFace empty;
+    EXPECT_EQ(empty.MissionState(), nullptr);
+    EXPECT_EQ(empty.CheckMissionID(77), 0);
+    EXPECT_EQ(empty.GetFollowMissionState(91), 0);
+    EXPECT_EQ(empty.GetUnfixMissionDataExt(0), nullptr);
+    EXPECT_EQ(empty.GetMissionBonusInterval(), 0);
+    EXPECT_EQ(empty.QueryMissionCompleteByQuest(77, nullptr, state), -1);
+    EXPECT_EQ(state.nOverallState, 5);
+    EXPECT_EQ(empty.GetBonusRemunration(3, 0), 0);
+    EXPECT_EQ(empty.GetMissionBonus(250), 0u);
+    EXPECT_EQ(empty.AsPawn(), nullptr);
+    EXPECT_EQ(empty.AsActor(), nullptr);
+    EXPECT_EQ(empty.GetPlayerShortcut(), nullptr);
+    KBasicString line(u"kept");
+    EXPECT_EQ(empty.ComposeMissionCompleteByQuest(line, 77, SMissionRequireEntry{}, 0, -1), -1);
+    EXPECT_EQ(std::u16string(line.View()), u"kept");
+    empty.GotoDestination(3, 10, 20);
+    empty.StartZoomOut(&player, 0.0f);
 }
 
 }  // namespace
