@@ -275,7 +275,6 @@ TEST(PlayerFace, TheFacesHeaderReachesNeitherThePlayerNorThePawn) {
     EXPECT_FALSE(seen.count("actors/KActor.h"));
 }
 
-
 // The chat room and the waiting prizes (read by the mail, chat, activity and
 // furniture areas) answer the player's members, the room is set on the
 // player, and an empty face answers 0 and sets nothing.
@@ -294,6 +293,8 @@ TEST(PlayerFace, TheChatRoomAndPrizeReadingsAnswerThePlayers) {
     empty.SetChatRoomId(5);
     EXPECT_EQ(empty.GetChatRoomId(), 0);
     EXPECT_EQ(empty.GetPrizeSize(), 0);
+}
+
 // The readings of the team, guild, NPC, country-war and trade windows answer
 // the player's own: the command and money checks with their refusals, the
 // loot decision refused by the player's state, the guild state and badge, the
@@ -376,6 +377,8 @@ TEST(PlayerFace, TheTeamGuildNpcAndTradeReadingsAnswerThePlayers) {
     empty.SetPVPInfo(5);
     EXPECT_EQ(empty.GetPVPInfo(), 0);
     EXPECT_EQ(empty.GetPlayerHeadInfo(), nullptr);
+}
+
 // The missions' and the tutorial's readings answer the player's own mission
 // lists and records; an empty face answers nothing and moves nothing.
 TEST(PlayerFace, TheMissionReadingsAnswerThePlayers) {
