@@ -27,6 +27,7 @@ class KOrvansController;
 class KPawnBase;
 class KPlayerBase;
 class KPlayerController;
+class KSkeletalMeshActor;
 struct SComposeKeyInfo;
 struct SDeityKeyData;
 struct SMapData;
@@ -110,6 +111,23 @@ public:
     // An NPC function view opens or closes, or the talk ends
     // (KPlayerBase::ToggleNpcFuncView); nothing for an empty face.
     void ToggleNpcFuncView(int32_t mode, int32_t kind, int32_t value) const;
+
+    // ---- the engine, options, login, bridge, ui and pawn readers ----
+    // The player as the pawn and the actor it is (its KPawnBase and KActor
+    // bases), for the calls and comparisons that take a pawn or an actor;
+    // null for an empty face.
+    KPawnBase* AsPawn() const;
+    KActor* AsActor() const;
+    // The chat room the player is in (m_nChatRoomId: below 1 for none), or -1
+    // for an empty face, as for a player that entered none.
+    int32_t GetChatRoomId() const;
+    // The controller's current player state (m_nPlayerStateId, EPS_...).
+    int32_t GetPlayerStateId() const;
+    // One of the two influence words (m_adwInfluence[index]); 0 for an index
+    // past them.
+    uint32_t GetInfluence(int32_t index) const;
+    // The actor its effects attach to (m_pSkeletalMeshActor), or null.
+    KSkeletalMeshActor* GetSkeletalMeshActor() const;
 
 private:
     KPlayerBase* m_pPlayer = nullptr;

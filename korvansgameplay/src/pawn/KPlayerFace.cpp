@@ -80,3 +80,15 @@ void KPlayerFace::MessageDlgCallBack(void* owner, int32_t answer, uint16_t funct
 void KPlayerFace::ToggleNpcFuncView(int32_t mode, int32_t kind, int32_t value) const {
     if (m_pPlayer) m_pPlayer->ToggleNpcFuncView(mode, kind, value);
 }
+
+// ---- the engine, options, login, bridge, ui and pawn readers ----
+KPawnBase* KPlayerFace::AsPawn() const { return m_pPlayer; }
+KActor* KPlayerFace::AsActor() const { return m_pPlayer; }
+int32_t KPlayerFace::GetChatRoomId() const { return m_pPlayer ? m_pPlayer->m_nChatRoomId : -1; }
+int32_t KPlayerFace::GetPlayerStateId() const { return m_pPlayer ? m_pPlayer->m_nPlayerStateId : 0; }
+uint32_t KPlayerFace::GetInfluence(int32_t index) const {
+    return m_pPlayer && index >= 0 && index < 2 ? m_pPlayer->m_adwInfluence[index] : 0;
+}
+KSkeletalMeshActor* KPlayerFace::GetSkeletalMeshActor() const {
+    return m_pPlayer ? m_pPlayer->m_pSkeletalMeshActor : nullptr;
+}

@@ -272,4 +272,36 @@ TEST(PlayerFace, TheFacesHeaderReachesNeitherThePlayerNorThePawn) {
     EXPECT_FALSE(seen.count("actors/KActor.h"));
 }
 
+// The engine, options, login, bridge, ui and pawn readers: the player as its
+// pawn and its actor, its chat room, its player state, its influence
+// words and its effects' actor; an empty face answers null, no room (-1), 0
+// and null.
+TEST(PlayerFace, ThePawnReadersAnswerThePlayersPawnRoomStateAndInfluence) {
+    KPlayerBase player;
+    player.m_nChatRoomId = 4097;
+    player.m_nPlayerStateId = 12;
+    player.m_adwInfluence[0] = 0x01020304u;
+    player.m_adwInfluence[1] = 0xA0B0C0D0u;
+    KSkeletalMeshActor mesh;
+    player.m_pSkeletalMeshActor = &mesh;
+    const KPlayerFace face(&player);
+    EXPECT_EQ(face.AsPawn(), static_cast<KPawnBase*>(&player));
+    EXPECT_EQ(face.AsActor(), static_cast<KActor*>(&player));
+    EXPECT_EQ(face.GetChatRoomId(), 4097);
+    EXPECT_EQ(face.GetPlayerStateId(), 12);
+    EXPECT_EQ(face.GetInfluence(0), 0x01020304u);
+    EXPECT_EQ(face.GetInfluence(1), 0xA0B0C0D0u);
+    EXPECT_EQ(face.GetInfluence(2), 0u);
+    EXPECT_EQ(face.GetInfluence(-1), 0u);
+    EXPECT_EQ(face.GetSkeletalMeshActor(), &mesh);
+
+    const KPlayerFace empty;
+    EXPECT_EQ(empty.AsPawn(), nullptr);
+    EXPECT_EQ(empty.AsActor(), nullptr);
+    EXPECT_EQ(empty.GetChatRoomId(), -1);
+    EXPECT_EQ(empty.GetPlayerStateId(), 0);
+    EXPECT_EQ(empty.GetInfluence(0), 0u);
+    EXPECT_EQ(empty.GetSkeletalMeshActor(), nullptr);
+}
+
 }  // namespace
