@@ -22,6 +22,7 @@
 class KActor;
 class CCompItemData;
 class CItemAreaMain;
+class CPlayerShortcut;
 class KMainPlayerController;
 class KOrvansController;
 class KPawnBase;
@@ -128,6 +129,8 @@ public:
     uint32_t GetInfluence(int32_t index) const;
     // The actor its effects attach to (m_pSkeletalMeshActor), or null.
     KSkeletalMeshActor* GetSkeletalMeshActor() const;
+    // The player's shortcut bar (KPlayerBase::GetPlayerShortcut), or null.
+    CPlayerShortcut* GetPlayerShortcut() const;
 
 private:
     KPlayerBase* m_pPlayer = nullptr;

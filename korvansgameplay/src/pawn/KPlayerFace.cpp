@@ -92,3 +92,4 @@ uint32_t KPlayerFace::GetInfluence(int32_t index) const {
 KSkeletalMeshActor* KPlayerFace::GetSkeletalMeshActor() const {
     return m_pPlayer ? m_pPlayer->m_pSkeletalMeshActor : nullptr;
 }
+CPlayerShortcut* KPlayerFace::GetPlayerShortcut() const { return m_pPlayer ? m_pPlayer->GetPlayerShortcut() : nullptr; }

@@ -274,9 +274,9 @@ TEST(PlayerFace, TheFacesHeaderReachesNeitherThePlayerNorThePawn) {
 
 // The engine, options, login, bridge, ui and pawn readers: the player as its
 // pawn and its actor, its chat room, its player state, its influence
-// words and its effects' actor; an empty face answers null, no room (-1), 0
-// and null.
-TEST(PlayerFace, ThePawnReadersAnswerThePlayersPawnRoomStateAndInfluence) {
+// words, its effects' actor and its shortcut bar; an empty face answers
+// null, no room (-1), 0 and null.
+TEST(PlayerFace, ThePawnReadersAnswerThePlayersPawnRoomStateInfluenceAndBar) {
     KPlayerBase player;
     player.m_nChatRoomId = 4097;
     player.m_nPlayerStateId = 12;
@@ -294,6 +294,8 @@ TEST(PlayerFace, ThePawnReadersAnswerThePlayersPawnRoomStateAndInfluence) {
     EXPECT_EQ(face.GetInfluence(2), 0u);
     EXPECT_EQ(face.GetInfluence(-1), 0u);
     EXPECT_EQ(face.GetSkeletalMeshActor(), &mesh);
+    ASSERT_NE(player.GetPlayerShortcut(), nullptr);
+    EXPECT_EQ(face.GetPlayerShortcut(), player.GetPlayerShortcut());
 
     const KPlayerFace empty;
     EXPECT_EQ(empty.AsPawn(), nullptr);
@@ -302,6 +304,7 @@ TEST(PlayerFace, ThePawnReadersAnswerThePlayersPawnRoomStateAndInfluence) {
     EXPECT_EQ(empty.GetPlayerStateId(), 0);
     EXPECT_EQ(empty.GetInfluence(0), 0u);
     EXPECT_EQ(empty.GetSkeletalMeshActor(), nullptr);
+    EXPECT_EQ(empty.GetPlayerShortcut(), nullptr);
 }
 
 }  // namespace
