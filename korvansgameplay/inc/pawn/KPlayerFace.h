@@ -29,6 +29,7 @@ class CPlayerShortcut;
 class KPawnBase;
 class KPlayerBase;
 class KPlayerController;
+class KSkeletalMeshActor;
 struct SComposeKeyInfo;
 struct SDeityKeyData;
 struct SGuildIcon;
@@ -198,6 +199,15 @@ public:
     KActor* AsActor() const;
     // The shortcut bar's data (KPlayerBase::GetPlayerShortcut), or null.
     CPlayerShortcut* GetPlayerShortcut() const;
+
+    // ---- read by the engine, the options, the login and the pawns ----
+    // The controller's current player state (m_nPlayerStateId, EPS_...).
+    int32_t GetPlayerStateId() const;
+    // One of the two influence words (m_adwInfluence[index]); 0 for an index
+    // past them.
+    uint32_t GetInfluence(int32_t index) const;
+    // The actor its effects attach to (m_pSkeletalMeshActor), or null.
+    KSkeletalMeshActor* GetSkeletalMeshActor() const;
 
 private:
     KPlayerBase* m_pPlayer = nullptr;

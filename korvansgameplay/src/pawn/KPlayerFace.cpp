@@ -147,3 +147,12 @@ KActor* KPlayerFace::AsActor() const { return m_pPlayer; }
 CPlayerShortcut* KPlayerFace::GetPlayerShortcut() const {
     return m_pPlayer ? m_pPlayer->GetPlayerShortcut() : nullptr;
 }
+
+// ---- read by the engine, the options, the login and the pawns ----
+int32_t KPlayerFace::GetPlayerStateId() const { return m_pPlayer ? m_pPlayer->m_nPlayerStateId : 0; }
+uint32_t KPlayerFace::GetInfluence(int32_t index) const {
+    return m_pPlayer && index >= 0 && index < 2 ? m_pPlayer->m_adwInfluence[index] : 0;
+}
+KSkeletalMeshActor* KPlayerFace::GetSkeletalMeshActor() const {
+    return m_pPlayer ? m_pPlayer->m_pSkeletalMeshActor : nullptr;
+}

@@ -13,6 +13,7 @@
 #include "HeaderReach.h"
 #include "KSingletonScope.h"
 #include "TestPaths.h"
+#include "actors/KSkeletalMeshActor.h"
 #include "base/MapRecords.h"
 #include "deity/PlayerDeityState.h"
 #include "guild/GuildManager.h"
@@ -431,6 +432,41 @@ TEST(PlayerFace, TheMissionReadingsAnswerThePlayers) {
     EXPECT_EQ(std::u16string(line.View()), u"kept");
     empty.GotoDestination(3, 10, 20);
     empty.StartZoomOut(&player, 0.0f);
+}
+
+// The engine, options, login, bridge, ui and pawn readers: the player as its
+// pawn and its actor, its chat room, its player state, its influence
+// words, its effects' actor and its shortcut bar; an empty face answers
+// null, no room (0), 0 and null.
+TEST(PlayerFace, ThePawnReadersAnswerThePlayersPawnRoomStateInfluenceAndBar) {
+    KPlayerBase player;
+    player.m_nChatRoomId = 4097;
+    player.m_nPlayerStateId = 12;
+    player.m_adwInfluence[0] = 0x01020304u;
+    player.m_adwInfluence[1] = 0xA0B0C0D0u;
+    KSkeletalMeshActor mesh;
+    player.m_pSkeletalMeshActor = &mesh;
+    const KPlayerFace face(&player);
+    EXPECT_EQ(face.AsPawn(), static_cast<KPawnBase*>(&player));
+    EXPECT_EQ(face.AsActor(), static_cast<KActor*>(&player));
+    EXPECT_EQ(face.GetChatRoomId(), 4097);
+    EXPECT_EQ(face.GetPlayerStateId(), 12);
+    EXPECT_EQ(face.GetInfluence(0), 0x01020304u);
+    EXPECT_EQ(face.GetInfluence(1), 0xA0B0C0D0u);
+    EXPECT_EQ(face.GetInfluence(2), 0u);
+    EXPECT_EQ(face.GetInfluence(-1), 0u);
+    EXPECT_EQ(face.GetSkeletalMeshActor(), &mesh);
+    ASSERT_NE(player.GetPlayerShortcut(), nullptr);
+    EXPECT_EQ(face.GetPlayerShortcut(), player.GetPlayerShortcut());
+
+    const KPlayerFace empty;
+    EXPECT_EQ(empty.AsPawn(), nullptr);
+    EXPECT_EQ(empty.AsActor(), nullptr);
+    EXPECT_EQ(empty.GetChatRoomId(), 0);
+    EXPECT_EQ(empty.GetPlayerStateId(), 0);
+    EXPECT_EQ(empty.GetInfluence(0), 0u);
+    EXPECT_EQ(empty.GetSkeletalMeshActor(), nullptr);
+    EXPECT_EQ(empty.GetPlayerShortcut(), nullptr);
 }
 
 }  // namespace
