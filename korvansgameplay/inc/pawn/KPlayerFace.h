@@ -40,6 +40,8 @@ struct SMissionDataExt;
 struct SMissionRequireEntry;
 struct SMissionRequireState;
 struct SPlayerMissionState;
+struct SPlayerEntitleState;
+struct SPlayerSkillAreaState;
 
 class KPlayerFace {
 public:
@@ -208,6 +210,35 @@ public:
     uint32_t GetInfluence(int32_t index) const;
     // The actor its effects attach to (m_pSkeletalMeshActor), or null.
     KSkeletalMeshActor* GetSkeletalMeshActor() const;
+    // ---- read by the head-up bars, the character pages, the skills, the
+    // world and the scripts ----
+    // The cool-down left on an item (KPlayerBase::GetItemCoolDown), 0 for
+    // an empty face.
+    float GetItemCoolDown(uint32_t itemId) const;
+    // The experience and the job experience, each with the amount the next
+    // level needs (m_dwExp, m_nMaxExp, KPlayerBase::GetJobExp, m_nMaxJobExp).
+    uint32_t GetExp() const;
+    int32_t GetMaxExp() const;
+    uint32_t GetJobExp() const;
+    int32_t GetMaxJobExp() const;
+    // The count of accepted missions of a kind
+    // (KPlayerBase::GetMissionAcceptNum), 0 for an empty face.
+    int32_t GetMissionAcceptNum(int32_t type) const;
+    // Asks the server for the item mall's session of a function
+    // (KPlayerBase::C2SIBShopNewSession_NewIB); nothing and 0 for an empty face.
+    int C2SIBShopNewSession_NewIB(int32_t funcType) const;
+    // The look of the player's stall (KPlayerBase::GetStallState), 0 for an
+    // empty face.
+    uint16_t GetStallState() const;
+    // The battleground score and the bonus points of the character record
+    // (TeamState().m_dwBattleScore, m_CharRecord.dwBonusPoint).
+    uint32_t GetBattleScore() const;
+    uint32_t GetBonusPoint() const;
+    // The skill area's state (KPlayerBase::SkillAreaState(): the skill
+    // states on the player, its extra skills, ...) and the titles' state
+    // (KPlayerBase::EntitleState(): the shown title, the earned flags), or null.
+    SPlayerSkillAreaState* SkillAreaState() const;
+    SPlayerEntitleState* EntitleState() const;
 
 private:
     KPlayerBase* m_pPlayer = nullptr;

@@ -1,6 +1,7 @@
 #include "pawn/KPlayerFace.h"
 
 #include "pawn/KPlayerBase.h"
+#include "team/PlayerTeamState.h"
 
 namespace {
 const KBasicString& NoPlayerName() {
@@ -156,3 +157,21 @@ uint32_t KPlayerFace::GetInfluence(int32_t index) const {
 KSkeletalMeshActor* KPlayerFace::GetSkeletalMeshActor() const {
     return m_pPlayer ? m_pPlayer->m_pSkeletalMeshActor : nullptr;
 }
+float KPlayerFace::GetItemCoolDown(uint32_t itemId) const {
+    return m_pPlayer ? m_pPlayer->GetItemCoolDown(itemId) : 0.0f;
+}
+uint32_t KPlayerFace::GetExp() const { return m_pPlayer ? m_pPlayer->m_dwExp : 0; }
+int32_t KPlayerFace::GetMaxExp() const { return m_pPlayer ? m_pPlayer->m_nMaxExp : 0; }
+uint32_t KPlayerFace::GetJobExp() const { return m_pPlayer ? m_pPlayer->GetJobExp() : 0; }
+int32_t KPlayerFace::GetMaxJobExp() const { return m_pPlayer ? m_pPlayer->m_nMaxJobExp : 0; }
+int32_t KPlayerFace::GetMissionAcceptNum(int32_t type) const {
+    return m_pPlayer ? m_pPlayer->GetMissionAcceptNum(type) : 0;
+}
+int KPlayerFace::C2SIBShopNewSession_NewIB(int32_t funcType) const {
+    return m_pPlayer ? m_pPlayer->C2SIBShopNewSession_NewIB(funcType) : 0;
+}
+uint16_t KPlayerFace::GetStallState() const { return m_pPlayer ? m_pPlayer->GetStallState() : 0; }
+uint32_t KPlayerFace::GetBattleScore() const { return m_pPlayer ? m_pPlayer->TeamState().m_dwBattleScore : 0; }
+uint32_t KPlayerFace::GetBonusPoint() const { return m_pPlayer ? m_pPlayer->m_CharRecord.dwBonusPoint : 0; }
+SPlayerSkillAreaState* KPlayerFace::SkillAreaState() const { return m_pPlayer ? &m_pPlayer->SkillAreaState() : nullptr; }
+SPlayerEntitleState* KPlayerFace::EntitleState() const { return m_pPlayer ? &m_pPlayer->EntitleState() : nullptr; }

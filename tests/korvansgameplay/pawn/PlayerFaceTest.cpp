@@ -20,11 +20,13 @@
 #include "guild/PlayerGuildState.h"
 #include "items/CompItemData.h"
 #include "items/ItemAreaMain.h"
+#include "items/PlayerItemState.h"
 #include "missions/PlayerMissionState.h"
 #include "pawn/KNPCBase.h"
 #include "pawn/KPlayerBase.h"
 #include "pawn/KPlayerController.h"
 #include "pawn/KPlayerFace.h"
+#include "team/PlayerTeamState.h"
 #include "team/TeamManager.h"
 
 namespace {
@@ -467,6 +469,59 @@ TEST(PlayerFace, ThePawnReadersAnswerThePlayersPawnRoomStateInfluenceAndBar) {
     EXPECT_EQ(empty.GetInfluence(0), 0u);
     EXPECT_EQ(empty.GetSkeletalMeshActor(), nullptr);
     EXPECT_EQ(empty.GetPlayerShortcut(), nullptr);
+}
+
+// The readings of the head-up bars, the character pages, the skills, the
+// world and the scripts answer the player's own (its experience, item
+// cool-downs, accepted missions, stall look, battleground score, bonus
+// points), its skill area's and titles' states and the mall request it
+// queues; an empty face answers 0 and null.
+TEST(PlayerFace, TheBarSkillAndScriptReadingsAnswerThePlayers) {
+    KPlayerBase player;
+    player.SetPlayerExp(4100);
+    player.m_nMaxExp = 5200;
+    player.SetPlayerJobExp(610);
+    player.m_nMaxJobExp = 720;
+    player.ItemState().m_vecItemCoolDown.PushBack(SItemCoolDownEntry{812, 2.5f});
+    player.GetMissionData(0)->wMissionID[3] = 41;
+    player.GetMissionData(0)->wMissionID[7] = 42;
+    player.TeamState().m_dwBattleScore = 930;
+    player.m_CharRecord.dwBonusPoint = 77;
+    player.SetStallState(3);
+    struct Reading {
+        const char* name;
+        double (*read)(const KPlayerFace&);
+        double expected;
+    } const readings[] = {
+        {"GetExp", [](const KPlayerFace& f) { return double(f.GetExp()); }, 4100},
+        {"GetMaxExp", [](const KPlayerFace& f) { return double(f.GetMaxExp()); }, 5200},
+        {"GetJobExp", [](const KPlayerFace& f) { return double(f.GetJobExp()); }, 610},
+        {"GetMaxJobExp", [](const KPlayerFace& f) { return double(f.GetMaxJobExp()); }, 720},
+        {"GetItemCoolDown", [](const KPlayerFace& f) { return double(f.GetItemCoolDown(812)); }, 2.5},
+        {"GetItemCoolDown of another item", [](const KPlayerFace& f) { return double(f.GetItemCoolDown(813)); }, 0},
+        {"GetMissionAcceptNum", [](const KPlayerFace& f) { return double(f.GetMissionAcceptNum(0)); }, 2},
+        {"GetMissionAcceptNum of an empty list", [](const KPlayerFace& f) { return double(f.GetMissionAcceptNum(1)); },
+         0},
+        {"GetBattleScore", [](const KPlayerFace& f) { return double(f.GetBattleScore()); }, 930},
+        {"GetBonusPoint", [](const KPlayerFace& f) { return double(f.GetBonusPoint()); }, 77},
+        {"GetStallState", [](const KPlayerFace& f) { return double(f.GetStallState()); }, 3},
+    };
+    const KPlayerFace face(&player);
+    const KPlayerFace empty;
+    for (const Reading& r : readings) {
+        EXPECT_EQ(r.read(face), r.expected) << r.name;
+        EXPECT_EQ(r.read(empty), 0.0) << r.name << " of an empty face";
+    }
+    EXPECT_EQ(face.SkillAreaState(), &player.SkillAreaState());
+    EXPECT_EQ(face.EntitleState(), &player.EntitleState());
+    EXPECT_EQ(empty.SkillAreaState(), nullptr);
+    EXPECT_EQ(empty.EntitleState(), nullptr);
+
+    const int32_t queued = player.ItemState().m_vecIBShopRequest.Count();
+    face.C2SIBShopNewSession_NewIB(3);
+    ASSERT_EQ(player.ItemState().m_vecIBShopRequest.Count(), queued + 1);
+    EXPECT_EQ(player.ItemState().m_vecIBShopRequest[queued].nFuncType, 3);
+    EXPECT_EQ(empty.C2SIBShopNewSession_NewIB(3), 0);
 }
 
 }  // namespace
