@@ -8,11 +8,11 @@
 
 #include "core/KBasicString.h"
 #include "core/KColor.h"
+#include "pawn/KPlayerFace.h"
 #include "ui/KWindowBase.h"
 
 class CItemAreaMain;
 class KButtonBase;
-class KPlayerBase;
 class KOrvanTipReferenceData;
 
 namespace BackpackPages {
@@ -37,9 +37,9 @@ void SetTabPictures(KButtonBase* tab, const char16_t* base, const char16_t* suff
 void DrawWindowPicture(KWindowBase* window, int32_t x, int32_t y, const KColor& color);
 // The player's item-mall backpack pages and its backpack's open pages
 // (0 without a player or backpack area).
-int32_t IBPages(const KPlayerBase* player);
-int32_t IBPagesDisabled(const KPlayerBase* player);
-int32_t MaxPage(KPlayerBase* player);
+int32_t IBPages(KPlayerFace player);
+int32_t IBPagesDisabled(KPlayerFace player);
+int32_t MaxPage(KPlayerFace player);
 // The ordinary caption of page number n + 1: `spaces` spaces (one fewer
 // when n + 1 has two digits) and the number.
 KBasicString NumberCaption(int32_t n, int32_t spaces);
@@ -65,7 +65,7 @@ bool NonStateBlocked();
 // tip data for the area kind and data source (the player owns it) and,
 // when `debugLine` and debug texts are on, a grey line with its id and
 // index. 0 when filled; 1 without an area, player or item there.
-int32_t StorageItemTip(KOrvanTipReferenceData& tip, CItemAreaMain* area, const KPlayerBase* player, int32_t global,
+int32_t StorageItemTip(KOrvanTipReferenceData& tip, CItemAreaMain* area, KPlayerFace player, int32_t global,
                        int32_t areaType, int32_t dataSource, bool debugLine);
 
 }  // namespace BackpackPages

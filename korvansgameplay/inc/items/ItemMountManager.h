@@ -9,10 +9,10 @@
 #include "core/KBasicString.h"
 #include "core/KSingleton.h"
 #include "core/ManagerBase.h"
+#include "pawn/KPlayerFace.h"
 
 class CCompItemData;
 class CMessageReader;
-class KPlayerBase;
 struct SItemPunchHoleRequest;
 struct SItemMountStoneRequest;
 struct SItemDismountStoneRequest;
@@ -31,9 +31,9 @@ public:
     // Prices in gold: 500 x (trunc((level - 1) / 10) + 2); -1 for an unknown item.
     static int64_t GetPunchCost(uint32_t equipItemId);
     static int64_t GetMountCost(uint32_t equipItemId, const CCompItemData* equip);
-    static int32_t CheckPunchCost(const KPlayerBase* player, const CCompItemData* equip);
-    static int32_t CheckMountCost(const KPlayerBase* player, const CCompItemData* equip);
-    static int32_t CheckDismountCost(const KPlayerBase* player, const CCompItemData* equip);
+    static int32_t CheckPunchCost(KPlayerFace player, const CCompItemData* equip);
+    static int32_t CheckMountCost(KPlayerFace player, const CCompItemData* equip);
+    static int32_t CheckDismountCost(KPlayerFace player, const CCompItemData* equip);
 
     static int32_t CheckPunchEquipment(const CCompItemData* equip);
     static int32_t CheckPunchHoleTool(const CCompItemData* equip, const CCompItemData* tool);

@@ -25,12 +25,12 @@
 
 #include "core/KBasicString.h"
 #include "items/KOrvanBackpackMainDlg.h"
+#include "pawn/KPlayerFace.h"
 #include "ui/KOrvanTipReferenceData.h"
 #include "ui/KDialogBase.h"
 
 class KAcceleratePicture;
 class KButtonBase;
-class KPlayerBase;
 struct SDragData;
 
 class KOrvanBackpackSubDlgBase : public KDialogBase, public IBackpackPageWindow {
@@ -122,10 +122,10 @@ public:
     void RenderDragTargetPage(const KPoint& position);
 
     // The item-mall test of a page's own tab (UpdateRenderString's step 3).
-    int32_t IsIBPage(KPlayerBase* player) const;
+    int32_t IsIBPage(KPlayerFace player) const;
     // The same in guide mode: with ENABLEIBBACKPACKUPGRADE the enabled mall
     // pages below the page count and the disabled ones up to tab 6.
-    int32_t IsGuideIBPage(KPlayerBase* player) const;
+    int32_t IsGuideIBPage(KPlayerFace player) const;
     // The backpack window, or null.
     static KOrvanBackpackMainDlg* MainDlg();
 
@@ -147,9 +147,9 @@ public:
 protected:
     // The sort button's state from the player's and the backpack's state
     // (UpdateBackPackBtn step 4 without the pending test).
-    void ComputeSortButton(KPlayerBase* player, KOrvanBackpackMainDlg* main);
+    void ComputeSortButton(KPlayerFace player, KOrvanBackpackMainDlg* main);
     // The page's item data and extension data, when not yet received.
-    void RequestPageData(KPlayerBase* player, int32_t page);
+    void RequestPageData(KPlayerFace player, int32_t page);
     void ClearIconPointers() { m_pItemIcon.fill(nullptr); }
     void RenderLiveParts(const KPoint& abs, int32_t mode, bool loaded);
     void RenderNormalBoard(const KPoint& abs, int32_t flag);

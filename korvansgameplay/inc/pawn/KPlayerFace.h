@@ -20,6 +20,7 @@
 #include "core/KMath.h"
 
 class KActor;
+class KEmitterActor;
 class CCompItemData;
 class CItemAreaMain;
 class CPlayerHeadInfo;
@@ -33,6 +34,10 @@ class KSkeletalMeshActor;
 struct SComposeKeyInfo;
 struct SDeityKeyData;
 struct SGuildIcon;
+struct SEquipLowerLevData;
+struct SItemMergeRequest;
+struct SPaymentUnbindData;
+struct STimeLimitTicketData;
 struct SMapData;
 struct SPlayerGuildState;
 class KTexture;
@@ -239,6 +244,43 @@ public:
     // (KPlayerBase::EntitleState(): the shown title, the earned flags), or null.
     SPlayerSkillAreaState* SkillAreaState() const;
     SPlayerEntitleState* EntitleState() const;
+
+    // ---- read by the items area ----
+    // The backpack's, the storage's and the item windows' readings and
+    // calls. An empty face answers 0 or null and sends nothing.
+    // The payment-unbind and the time-limit-ticket record of an index, or
+    // null (KPlayerBase::GetPaymentUnbindData, GetTimeLimitTicketData).
+    const SPaymentUnbindData* GetPaymentUnbindData(int32_t index) const;
+    const STimeLimitTicketData* GetTimeLimitTicketData(int32_t index) const;
+    // The lowered-level record of a place and index, or null
+    // (KPlayerBase::GetEquipLowerLevData).
+    SEquipLowerLevData* GetEquipLowerLevData(int32_t kind, uint32_t index) const;
+    // The mall backpack pages (KPlayerBase::IsEnalbeIBBackpack,
+    // GetIBBackpackPageNum, GetIBBackpackPageNum_Disabled,
+    // GetIBBackpackEmptyGridNum, GetIBBackpackEmptyItemNum_AssignItemID).
+    int32_t IsEnalbeIBBackpack() const;
+    int32_t GetIBBackpackPageNum() const;
+    int32_t GetIBBackpackPageNum_Disabled() const;
+    int32_t GetIBBackpackEmptyGridNum() const;
+    int32_t GetIBBackpackEmptyItemNum_AssignItemID(uint32_t itemId = 0) const;
+    // The gold of a gold type (KPlayerBase::GetGoldByGoldType); out is left
+    // as it is for an empty face.
+    int GetGoldByGoldType(int64_t& out, int32_t goldType) const;
+    // The pawn's height (KPawnBase::GetPawnHeight) and an effect spawned on
+    // it (KSkeletalMeshActor::SpawnEffect), null for an empty face.
+    float GetPawnHeight() const;
+    KEmitterActor* SpawnEffect(const KBasicString& name, const KVector3& offset) const;
+    // The item messages the player sends (KPlayerBase::ProcDropItem,
+    // C2SMovePackItem, C2SSortPackItem, C2SUpdateBackpackPage,
+    // C2SItemMerge, C2SMoveStorageItem); 0 for an empty face.
+    int ProcDropItem(uint32_t itemId, uint16_t slot, uint16_t count) const;
+    int C2SMovePackItem(uint32_t itemId, uint8_t from, uint8_t to, uint8_t count) const;
+    int C2SSortPackItem(uint8_t page) const;
+    void C2SUpdateBackpackPage(uint32_t page) const;
+    int C2SItemMerge(const SItemMergeRequest& request) const;
+    int C2SMoveStorageItem(uint32_t itemId, uint16_t from, uint16_t to, uint8_t count) const;
+    // The item error report (KPlayerBase::ShowItemResponseError).
+    void ShowItemResponseError(int32_t kind, int32_t code, uint32_t itemId, int32_t slot) const;
 
 private:
     KPlayerBase* m_pPlayer = nullptr;

@@ -6,7 +6,7 @@
 #include "core/LogManager.h"
 #include "items/ItemAreaMain.h"
 #include "items/ItemManager.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerFace.h"
 #include "render/KRenderInterface.h"
 #include "ui/KButtonBase.h"
 #include "ui/KOrvanTipReferenceData.h"
@@ -53,12 +53,12 @@ void DrawWindowPicture(KWindowBase* window, int32_t x, int32_t y, const KColor& 
                                  float(window->m_nWidth), float(window->m_nHeight), 1.0f, 1.0f, 0, &color, 0, 0, 1);
 }
 
-int32_t IBPages(const KPlayerBase* player) { return player ? player->GetIBBackpackPageNum() : 0; }
+int32_t IBPages(KPlayerFace player) { return player ? player.GetIBBackpackPageNum() : 0; }
 
-int32_t IBPagesDisabled(const KPlayerBase* player) { return player ? player->GetIBBackpackPageNum_Disabled() : 0; }
+int32_t IBPagesDisabled(KPlayerFace player) { return player ? player.GetIBBackpackPageNum_Disabled() : 0; }
 
-int32_t MaxPage(KPlayerBase* player) {
-    CItemAreaMain* area = player ? player->GetItemAreaMain() : nullptr;
+int32_t MaxPage(KPlayerFace player) {
+    CItemAreaMain* area = player ? player.GetItemAreaMain() : nullptr;
     return area ? int32_t(area->GetMaxPage()) : 0;
 }
 
@@ -85,8 +85,8 @@ void ShowMessage(uint32_t id) {
 }
 
 CItemAreaMain* MainBackpack() {
-    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
-    return player ? player->GetItemAreaMain() : nullptr;
+    const KPlayerFace player = KPlayerFace::MainPlayer();
+    return player ? player.GetItemAreaMain() : nullptr;
 }
 
 bool PackForbidden(int32_t page) {
@@ -95,7 +95,7 @@ bool PackForbidden(int32_t page) {
 
 bool NonStateBlocked() { return CItemManager::Exists() && CItemManager::Instance()->IsBlockNonStateItem() != 0; }
 
-int32_t StorageItemTip(KOrvanTipReferenceData& tip, CItemAreaMain* area, const KPlayerBase* player, int32_t global,
+int32_t StorageItemTip(KOrvanTipReferenceData& tip, CItemAreaMain* area, KPlayerFace player, int32_t global,
                        int32_t areaType, int32_t dataSource, bool debugLine) {
     CCompItemData* item = nullptr;
     if (!area || !player || global < 0 || global >= area->GetTotalSize() || area->GetItemByIdx(global, item) != 0 ||
@@ -106,7 +106,7 @@ int32_t StorageItemTip(KOrvanTipReferenceData& tip, CItemAreaMain* area, const K
     arg.nAreaType = areaType;
     arg.byAreaIndex = uint8_t(global);
     arg.unTargetItemID = item->GetItemID();
-    arg.unOwnerID = uint32_t(player->GetObjectID());
+    arg.unOwnerID = uint32_t(player.GetObjectID());
     arg.pItem = item;
     arg.nDataSource = dataSource;
     if (tip.GenerateItemTipData(item->Head(), &arg, nullptr) != 0) return 1;

@@ -16,7 +16,7 @@
 #include "mall/KIBStuffListPage.h"
 #include "mall/KOrvanIBShopDlg.h"
 #include "ui/EffectUIManager.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerFace.h"
 #include "ui/KItemPicture.h"
 #include "ui/KOrvanHelpDlg.h"
 #include "ui/KOrvanTipReferenceData.h"
@@ -33,14 +33,14 @@ KFormattedTextData* MallItemTip(uint32_t itemId, bool worn) {
     KOrvanTipReferenceData& tip = TipBuffer();
     tip.Clear();
     if (!worn) return tip.GenerateItemTipData(itemId) == 0 ? &tip : nullptr;
-    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    const KPlayerFace player = KPlayerFace::MainPlayer();
     const SITEMATTR* attr = nullptr;
     if (!player || !CItemManager::Exists() || CItemManager::Instance()->GetItemData(itemId, attr) != 0 || !attr)
         return nullptr;
-    if (attr->wClassify > 116 || attr->byRace != player->GetRace()) return nullptr;
+    if (attr->wClassify > 116 || attr->byRace != player.GetRace()) return nullptr;
     const uint8_t position = CItemManager::TransEquipClassify2Index(attr->wClassify);
     CCompItemData* wornItem = nullptr;
-    if (player->GetDollEquip(position, wornItem) != 100 || !wornItem || wornItem->GetItemID() == 0) return nullptr;
+    if (player.GetDollEquip(position, wornItem) != 100 || !wornItem || wornItem->GetItemID() == 0) return nullptr;
     SItemTipArgument arg;
     arg.nOwnerType = 0;
     arg.nAreaType = 1;
@@ -79,10 +79,10 @@ const bool g_bIBShopWindowHooksSet =
          },
      KIBCartTempPage::s_pfnRoomFor =
          [](uint32_t itemId) -> int32_t {
-             KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+             const KPlayerFace player = KPlayerFace::MainPlayer();
              if (!player || !KWindowManager::Exists() || !KWindowManager::Instance()->GetDialog(775))
                  return -1;
-             CItemAreaMain* area = player->GetItemAreaMain();
+             CItemAreaMain* area = player.GetItemAreaMain();
              return area ? area->GetTotalEmptyByItemID(itemId) : -1;
          },
      KIBCartTempPage::s_pfnStackOf =
@@ -96,19 +96,19 @@ const bool g_bIBShopWindowHooksSet =
          },
      KIBCartListPage_CN::s_pfnFreeBackpackSlots =
          []() -> int32_t {
-             KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+             const KPlayerFace player = KPlayerFace::MainPlayer();
              if (!player || !KWindowManager::Exists() || !KWindowManager::Instance()->GetDialog(775)) return -1;
-             CItemAreaMain* area = player->GetItemAreaMain();
+             CItemAreaMain* area = player.GetItemAreaMain();
              return area ? area->GetTotalSize() - area->GetItemSaved() : -1;
          },
      KIBFruitMachine::s_pfnFreeBackpackSlots =
          []() -> int32_t {
-             KPlayerBase* player = KPlayerBase::s_pMainPlayer;
-             CItemAreaMain* area = player ? player->GetItemAreaMain() : nullptr;
+             const KPlayerFace player = KPlayerFace::MainPlayer();
+             CItemAreaMain* area = player ? player.GetItemAreaMain() : nullptr;
              if (!area) return -1;
              int32_t free = area->GetTotalSize() - area->GetItemSaved();
              // The item-mall backpack pages take no lucky-bar prize.
-             if (player->IsEnalbeIBBackpack()) free -= player->GetIBBackpackEmptyGridNum();
+             if (player.IsEnalbeIBBackpack()) free -= player.GetIBBackpackEmptyGridNum();
              return free;
          },
      KIBCartTempPage::s_pfnSetIconPressed =
@@ -117,16 +117,16 @@ const bool g_bIBShopWindowHooksSet =
          },
      KIBStuffListLine_CN::s_pfnBuyRoom =
          [](uint32_t itemId) -> int32_t {
-             KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+             const KPlayerFace player = KPlayerFace::MainPlayer();
              const SITEMATTR* attr = nullptr;
              if (!player || !KWindowManager::Exists() || !KWindowManager::Instance()->GetDialog(775) ||
                  !CItemManager::Exists() || CItemManager::Instance()->GetItemData(itemId, attr) != 0 || !attr)
                  return -1;
-             CItemAreaMain* area = player->GetItemAreaMain();
+             CItemAreaMain* area = player.GetItemAreaMain();
              if (!area) return -1;
              int32_t room = area->GetTotalEmptyByItemID(itemId);
              // The item-mall backpack pages take no goods bought at once.
-             if (player->IsEnalbeIBBackpack()) room -= player->GetIBBackpackEmptyItemNum_AssignItemID(itemId);
+             if (player.IsEnalbeIBBackpack()) room -= player.GetIBBackpackEmptyItemNum_AssignItemID(itemId);
              return room < 0 ? 0 : room;
          },
      KIBStuffListLine_CN::s_pfnUserFunctionFlag =

@@ -8,7 +8,7 @@
 #include "items/CompItemData.h"
 #include "items/ItemManager.h"
 #include "items/ItemTableSupport.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerFace.h"
 #include "base/StringInfoManager.h"
 
 namespace {
@@ -306,7 +306,7 @@ int32_t CItemManager::IsPlayerAttachTwoHandWeapon(KPlayerBase* player) {
     if (!player || !Exists()) return 0;
     for (int32_t position : {6, 8}) {
         CCompItemData* record = nullptr;
-        if (player->GetDollEquip(position, record) != 100 || !record) return 0;
+        if (KPlayerFace(player).GetDollEquip(position, record) != 100 || !record) return 0;
         const SITEMATTR* attr = nullptr;
         if (Instance()->GetItemData(record->GetItemID(), attr) != 0 || !attr || attr->wClassify > 15) return 0;
     }

@@ -10,7 +10,7 @@
 #include "items/ItemManager.h"
 #include "items/ItemMergeManager.h"
 #include "base/ItemRecords.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerFace.h"
 #include "render/KRenderInterface.h"
 #include "skills/ConstSet.h"
 #include "ui/KLayoutReader.h"
@@ -86,7 +86,7 @@ CCompItemData* MergeRuleEquipment(KPlayerBase* player, uint32_t itemId, int32_t 
     int32_t where = CSysFunctionManager::SwitchValue(FO_ENABLEMERGEIDENTIFYFROMEQUIPED) ? source : 1;
     if (where == 2) {
         CCompItemData* worn = nullptr;
-        if (player->GetDollEquip(index, worn) != 100 || !worn || worn->GetItemID() != itemId) {
+        if (KPlayerFace(player).GetDollEquip(index, worn) != 100 || !worn || worn->GetItemID() != itemId) {
             KBasicString line;
             line.sprintf(u"Debug：GenerateNewMergeLev() Equiped unOriginEquipID=%d, nOriginEquipIdx=%d", int32_t(itemId),
                          index);
@@ -96,7 +96,7 @@ CCompItemData* MergeRuleEquipment(KPlayerBase* player, uint32_t itemId, int32_t 
         return worn;
     }
     if (where != 1) return nullptr;
-    CItemAreaMain* area = player->GetItemAreaMain();
+    CItemAreaMain* area = KPlayerFace(player).GetItemAreaMain();
     CCompItemData* found = nullptr;
     if (area && area->GetItemByIDIndex(itemId, index, found) != 0) found = nullptr;
     if (!found) {
@@ -184,7 +184,7 @@ int32_t CItemMergeManager::CheckMergePay_Material(KPlayerBase* player, int32_t s
         RuleDebug(u"Debug：CheckMergePay_Material() wMergeID=", mergeId);
         return 16;
     }
-    const CItemAreaMain* area = player->GetItemAreaMain();
+    const CItemAreaMain* area = KPlayerFace(player).GetItemAreaMain();
     for (int32_t i = 0; i < row->nOptionCount && i < 5; ++i) {
         const uint32_t id = row->unzMaterialItemID[i];
         if (!MergeRuleItem(id)) {
@@ -196,7 +196,7 @@ int32_t CItemMergeManager::CheckMergePay_Material(KPlayerBase* player, int32_t s
         if (!area || area->GetTotalPushedByItemID(id) < int32_t(row->zwMaterialCount[i])) return 7;
     }
     const int32_t goldType = CSysFunctionManager::SwitchValue(FO_SETMERGENPCGOLDTYPE);
-    return player->CheckSufficientGoldByGoldType(int64_t(row->nPayGold), nullptr, 0, goldType) ? 0 : 9;
+    return KPlayerFace(player).CheckSufficientGoldByGoldType(int64_t(row->nPayGold), nullptr, 0, goldType) ? 0 : 9;
 }
 
 int32_t CItemMergeManager::ComposeRangeText(int32_t mergeType, int32_t lower, int32_t upper,

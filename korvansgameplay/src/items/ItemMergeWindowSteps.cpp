@@ -8,7 +8,7 @@
 #include "items/CompItemData.h"
 #include "items/ItemAreaMain.h"
 #include "base/ItemRecords.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerFace.h"
 #include "ui/KWindowManager.h"
 
 namespace ItemMergeWindowSteps {
@@ -36,8 +36,8 @@ void FillMainSlot(SItemOpMainSlot& slot, uint32_t itemId, int32_t index, uint8_t
 
 void KeepStoneIfHeld(SItemOpSlot& stone) {
     if (stone.IsEmpty()) return;
-    KPlayerBase* main = KPlayerBase::s_pMainPlayer;
-    CItemAreaMain* area = main ? main->GetItemAreaMain() : nullptr;
+    const KPlayerFace main = KPlayerFace::MainPlayer();
+    CItemAreaMain* area = main ? main.GetItemAreaMain() : nullptr;
     const int32_t last = area ? area->GetLastUnemptyIndex() : -1;
     const int32_t found = last >= 0 ? area->GetPrevIndexByItemID(last, stone.unItemID) : -1;
     if (found >= 0)
@@ -50,8 +50,8 @@ bool GoldSuffices(uint16_t mergeId) {
     CItemMergeManager* merges = CItemMergeManager::Exists() ? CItemMergeManager::Instance() : nullptr;
     const SItemMergeData* row = nullptr;
     if (!merges || merges->GetMergeData(mergeId, row) != 0 || !row) return false;
-    KPlayerBase* main = KPlayerBase::s_pMainPlayer;
-    if (!main || !main->CheckSufficientGoldByGoldType(int64_t(row->nPayGold), nullptr, 1,
+    const KPlayerFace main = KPlayerFace::MainPlayer();
+    if (!main || !main.CheckSufficientGoldByGoldType(int64_t(row->nPayGold), nullptr, 1,
                                                       CSysFunctionManager::SwitchValue(FO_SETMERGENPCGOLDTYPE))) {
         CItemOperationCycle::ShowMessage(2100);
         return false;
@@ -95,8 +95,8 @@ bool ShowMaterials(KItemPicture* const* icons, int32_t count, uint16_t mergeId) 
         !row)
         return false;
     if (row->nOptionCount < 0 || row->nOptionCount > count) return false;
-    KPlayerBase* main = KPlayerBase::s_pMainPlayer;
-    CItemAreaMain* area = main ? main->GetItemAreaMain() : nullptr;
+    const KPlayerFace main = KPlayerFace::MainPlayer();
+    CItemAreaMain* area = main ? main.GetItemAreaMain() : nullptr;
     for (int32_t j = 0; j < row->nOptionCount; ++j) {
         const SITEMATTR* attr = CItemOperationCycle::ItemRow(row->unzMaterialItemID[j]);
         if (!attr) break;

@@ -14,7 +14,7 @@
 #include "items/CompItemData.h"
 #include "items/ItemManager.h"
 #include "base/ItemRecords.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerFace.h"
 #include "skills/ConstSet.h"
 #include "ui/KWindowManager.h"
 
@@ -58,24 +58,24 @@ int64_t CItemMountManager::GetMountCost(uint32_t equipItemId, const CCompItemDat
     return MountPrice(attr->byMinLev);
 }
 
-int32_t CItemMountManager::CheckPunchCost(const KPlayerBase* player, const CCompItemData* equip) {
+int32_t CItemMountManager::CheckPunchCost(KPlayerFace player, const CCompItemData* equip) {
     if (!player || !equip) return 15;
     const int64_t price = GetPunchCost(equip->GetItemID());
     if (price == -1) return 15;
-    return player->m_nGold >= price ? 0 : 8;
+    return player.GetGold() >= price ? 0 : 8;
 }
 
-int32_t CItemMountManager::CheckMountCost(const KPlayerBase* player, const CCompItemData* equip) {
+int32_t CItemMountManager::CheckMountCost(KPlayerFace player, const CCompItemData* equip) {
     if (!player || !equip) return 17;
     const int64_t price = GetMountCost(equip->GetItemID(), equip);
     if (price == -1) return 17;
-    return player->m_nGold >= price ? 0 : 8;
+    return player.GetGold() >= price ? 0 : 8;
 }
 
-int32_t CItemMountManager::CheckDismountCost(const KPlayerBase* player, const CCompItemData* equip) {
+int32_t CItemMountManager::CheckDismountCost(KPlayerFace player, const CCompItemData* equip) {
     (void)equip;
     if (!player) return 5;
-    return player->m_nGold >= 1000 ? 0 : 3;
+    return player.GetGold() >= 1000 ? 0 : 3;
 }
 
 int32_t CItemMountManager::CheckPunchEquipment(const CCompItemData* equip) {
@@ -215,9 +215,9 @@ int CItemMountManager::HandleResult(int32_t operation, CMessageReader& message) 
     const bool failure = operation != 2 && (result.byResult == 9 || result.byResult == 11);
     if (!success && !failure) return 0;
     const int32_t region = KSystemConfig::Exists() ? KSystemConfig::Instance()->m_nRegionNo : 0;
-    if (KPlayerBase* player = GameClientBridge::MainPlayer()) {
+    if (const KPlayerFace player = GameClientBridge::MainPlayer()) {
         m_strLastEffect = EffectName(operation, success, region);
-        player->SpawnEffect(m_strLastEffect, KVector3{0.0f, 0.0f, player->GetPawnHeight()});
+        player.SpawnEffect(m_strLastEffect, KVector3{0.0f, 0.0f, player.GetPawnHeight()});
     }
     if (dialog->IsVisible()) {
         if (success)

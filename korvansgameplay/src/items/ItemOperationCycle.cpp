@@ -16,7 +16,7 @@
 #include "items/KOrvanAutoPutItem.h"
 #include "items/KOrvanBackpackMainDlg.h"
 #include "particles/EmitterManager.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerFace.h"
 #include "render/KRenderInterface.h"
 #include "ui/KButtonBase.h"
 #include "ui/KCheckBox.h"
@@ -124,18 +124,18 @@ KOrvanBackpackMainDlg* CItemOperationCycle::Backpack() {
 }
 
 CCompItemData* CItemOperationCycle::BackpackItem(uint32_t itemId, int32_t index) {
-    KPlayerBase* main = KPlayerBase::s_pMainPlayer;
+    const KPlayerFace main = KPlayerFace::MainPlayer();
     CCompItemData* item = nullptr;
-    if (itemId == 0 || !main || !main->GetItemAreaMain() ||
-        main->GetItemAreaMain()->GetItemByIDIndex(itemId, index, item) != CItemAreaMain::kFound)
+    if (itemId == 0 || !main || !main.GetItemAreaMain() ||
+        main.GetItemAreaMain()->GetItemByIDIndex(itemId, index, item) != CItemAreaMain::kFound)
         return nullptr;
     return item;
 }
 
 CCompItemData* CItemOperationCycle::WornItem(int32_t slot) {
-    KPlayerBase* main = KPlayerBase::s_pMainPlayer;
+    const KPlayerFace main = KPlayerFace::MainPlayer();
     CCompItemData* item = nullptr;
-    if (!main || main->GetDollEquip(slot, item) != 100) return nullptr;
+    if (!main || main.GetDollEquip(slot, item) != 100) return nullptr;
     return item;
 }
 
@@ -156,8 +156,8 @@ CCompItemData* CItemOperationCycle::CheckPutIn(uint32_t itemId, int32_t index, u
         ShowMessage(kFlag5Message);
         return nullptr;
     }
-    KPlayerBase* main = KPlayerBase::s_pMainPlayer;
-    if (unbind && main && main->GetPaymentUnbindData(item->nPaymentUnbindIdx)) {
+    const KPlayerFace main = KPlayerFace::MainPlayer();
+    if (unbind && main && main.GetPaymentUnbindData(item->nPaymentUnbindIdx)) {
         ShowMessage(kUnbindMessage);
         return nullptr;
     }
@@ -335,10 +335,10 @@ KBasicString CItemOperationCycle::CharacterEffectName(bool success, int32_t regi
 }
 
 void CItemOperationCycle::PlayCharacterEffect(bool success) {
-    KPlayerBase* main = KPlayerBase::s_pMainPlayer;
+    const KPlayerFace main = KPlayerFace::MainPlayer();
     if (!main) return;
     const int32_t region = KSystemConfig::Exists() ? KSystemConfig::Instance()->m_nRegionNo : 0;
-    main->SpawnEffect(CharacterEffectName(success, region), KVector3{0.0f, 0.0f, main->GetPawnHeight()});
+    main.SpawnEffect(CharacterEffectName(success, region), KVector3{0.0f, 0.0f, main.GetPawnHeight()});
 }
 
 // ---- screen effects ----
@@ -454,7 +454,7 @@ bool CItemOperationCycle::Cancel() {
 }
 
 void CItemOperationCycle::EndNpcFunction(int32_t function) {
-    if (KPlayerBase::s_pMainPlayer) KPlayerBase::s_pMainPlayer->ToggleNpcFuncView(2, function, 0);
+    if (KPlayerFace::MainPlayer()) KPlayerFace::MainPlayer().ToggleNpcFuncView(2, function, 0);
 }
 
 void CItemOperationCycle::DebugLine(const KBasicString& text) {

@@ -7,7 +7,7 @@
 #include "items/ItemAreaMain.h"
 #include "items/ItemManager.h"
 #include "items/KOrvanStorageMainDlg.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerFace.h"
 #include "ui/KWindowManager.h"
 
 namespace {
@@ -21,18 +21,18 @@ const CCompItemData* PageItem(int32_t page, int32_t pageSlots, CItemAreaMain* ar
 }
 
 const CCompItemData* ShownItem(int32_t dialogKind, int32_t index) {
-    KPlayerBase* main = KPlayerBase::s_pMainPlayer;
+    const KPlayerFace main = KPlayerFace::MainPlayer();
     KWindowManager* windows = KWindowManager::Exists() ? KWindowManager::Instance() : nullptr;
     if (dialogKind == 256 || dialogKind == 286) {  // the character window and its extended form
         CCompItemData* worn = nullptr;
-        if (!main || index < 0 || main->GetDollEquip(KRolePage::TransRegionView2Real(index), worn) != 100) return nullptr;
+        if (!main || index < 0 || main.GetDollEquip(KRolePage::TransRegionView2Real(index), worn) != 100) return nullptr;
         return worn;
     }
     if ((dialogKind >= 1033 && dialogKind <= 1038) || (dialogKind >= 1060 && dialogKind <= 1064)) {
         auto* storage = windows ? windows->FindDialog<KOrvanStorageMainDlg>(KOrvanStorageMainDlg::kKind) : nullptr;
         if (!storage) return nullptr;
         return PageItem(int32_t(storage->m_bySwitchPage), KOrvanStorageMainDlg::kPageSlots,
-                        main ? main->GetStorageArea() : nullptr, index);
+                        main ? main.GetStorageArea() : nullptr, index);
     }
     if (dialogKind >= 2059 && dialogKind <= 2063) {
         int32_t page = 0, pageSlots = 0;
@@ -44,10 +44,10 @@ const CCompItemData* ShownItem(int32_t dialogKind, int32_t index) {
 
 SItemInfoLetters InfoLetters(const CCompItemData& item) {
     SItemInfoLetters letters;
-    const KPlayerBase* main = KPlayerBase::s_pMainPlayer;
+    const KPlayerFace main = KPlayerFace::MainPlayer();
     letters.bUseLocked = CItemManager::GetPlayerItem_DynamicFlag(&item, 6) != 0;
-    letters.bTicket = main && main->GetTimeLimitTicketData(item.nTimeLimitTicketIdx);
-    letters.bUnbind = main && main->GetPaymentUnbindData(item.nPaymentUnbindIdx);
+    letters.bTicket = main && main.GetTimeLimitTicketData(item.nTimeLimitTicketIdx);
+    letters.bUnbind = main && main.GetPaymentUnbindData(item.nPaymentUnbindIdx);
     letters.bIdentified = item.GetSPlayerItemIdentifyFlag() != 0;
     const SEQUIPMENTATTR* equipment = nullptr;
     letters.bEquipEmpty = CItemManager::Exists() &&

@@ -11,7 +11,7 @@
 #include "items/ItemAreaMain.h"
 #include "items/ItemManager.h"
 #include "base/ItemRecords.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerFace.h"
 #include "ui/KCheckBox.h"
 #include "ui/KItemPicture.h"
 #include "ui/KLayoutReader.h"
@@ -172,8 +172,8 @@ void KOrvanAutoPutItem::UpdateAutoFindItemList() {
         return;
     }
     if (guide->vecunExtraItemID.Count() + guide->vecunItemID.Count() > kMaxFound) return;
-    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
-    CItemAreaMain* area = player ? player->GetItemAreaMain() : nullptr;
+    const KPlayerFace player = KPlayerFace::MainPlayer();
+    CItemAreaMain* area = player ? player.GetItemAreaMain() : nullptr;
     int32_t filled = 0;
     auto take = [&](uint32_t id) {
         // Id 0 in a guide row is bad data: the backpack search refuses it.

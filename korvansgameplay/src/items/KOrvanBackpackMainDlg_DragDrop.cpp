@@ -18,7 +18,7 @@
 #include "items/ItemAreaMain.h"
 #include "items/ItemManager.h"
 #include "items/KOrvanStorageMainDlg.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerFace.h"
 #include "render/KRenderInterface.h"
 #include "skills/KAcceleratePicture.h"
 #include "ui/KButtonBase.h"
@@ -172,8 +172,8 @@ int32_t KOrvanBackpackMainDlg::DecideDragItemTargetGrid(const KPoint& cursor, ui
         }
         if (slot < 0) {
             if (!query) {
-                if (KPlayerBase::s_pMainPlayer)
-                    KPlayerBase::s_pMainPlayer->ShowItemResponseError(kNoRoomKind, kNoRoomCode, itemId, 0);
+                if (KPlayerFace::MainPlayer())
+                    KPlayerFace::MainPlayer().ShowItemResponseError(kNoRoomKind, kNoRoomCode, itemId, 0);
                 return kNoTarget;
             }
             slot = 0;
@@ -212,7 +212,7 @@ int KOrvanBackpackMainDlg::OnDrop(SDragData* data) {
                 BackpackPages::DebugText(u"KOrvanBackpackMainDlg::OnDrop() GetItemByIdx");
                 return 1;
             }
-            KPlayerBase::s_pMainPlayer->C2SMovePackItem(data->m_dwItemId, uint8_t(data->m_wSlotIndex), uint8_t(to),
+            KPlayerFace::MainPlayer().C2SMovePackItem(data->m_dwItemId, uint8_t(data->m_wSlotIndex), uint8_t(to),
                                                         item->GetCount());
             toTop();
             return 1;
@@ -249,9 +249,9 @@ void KOrvanBackpackMainDlg::OnDropped(SDragData* data, const KPoint& point, int3
     K_GUARD_BEGIN
     SetDragTargetPage(0, 0);
     if (!data || cancelled || result || MouseCursorInWindow(point.x, point.y)) return;
-    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    const KPlayerFace player = KPlayerFace::MainPlayer();
     if (!player) return;
-    if (!player->CheckIsLegalCommand(kDestroyCommand)) {
+    if (!player.CheckIsLegalCommand(kDestroyCommand)) {
         BackpackPages::ShowMessage(kNoDestroyMessage);
         return;
     }
@@ -268,7 +268,7 @@ void KOrvanBackpackMainDlg::OnDropped(SDragData* data, const KPoint& point, int3
         BackpackPages::DebugText(u"Debug: KOrvanBackpackMainDlg::OnDropped() slot changed during the drag");
         return;
     }
-    player->ProcDropItem(item->GetItemID(), data->m_wSlotIndex, item->GetCount());
+    player.ProcDropItem(item->GetItemID(), data->m_wSlotIndex, item->GetCount());
     K_GUARD_END(u"KOrvanBackpackMainDlg::OnDropped")
 }
 

@@ -14,7 +14,7 @@
 #include "items/BackpackPageSupport.h"
 #include "items/ItemAreaMain.h"
 #include "items/ItemManager.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerFace.h"
 #include "render/KRenderInterface.h"
 #include "ui/KButtonBase.h"
 #include "ui/KWindowManager.h"
@@ -38,8 +38,8 @@ const bool g_bBackpackGuideLockSet =
 
 void KOrvanBackpackMainDlg::RefreshSwitchPage_CN(int32_t page) {
     K_GUARD_BEGIN
-    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
-    if (!player || !player->GetItemAreaMain()) return;
+    const KPlayerFace player = KPlayerFace::MainPlayer();
+    if (!player || !player.GetItemAreaMain()) return;
     if (page < 0 || page >= 7) {
         BackpackPages::BadInput(u"Debug: KOrvanBackpackMainDlg::RefreshSwitchPage() byPageNow");
         return;
@@ -79,10 +79,10 @@ void KOrvanBackpackMainDlg::RefreshSwitchPage_CN(int32_t page) {
     m_nSwitchPage = page;
 
     const int32_t maxPage = BackpackPages::MaxPage(player);
-    const int32_t ib = player->GetIBBackpackPageNum();
-    const int32_t ibOff = player->GetIBBackpackPageNum_Disabled();
+    const int32_t ib = player.GetIBBackpackPageNum();
+    const int32_t ibOff = player.GetIBBackpackPageNum_Disabled();
     const bool upgrade = CSysFunctionManager::IsSwitchOn(FO_ENABLEIBBACKPACKUPGRADE);
-    const bool paidPage = player->GetGameFunctionFlag(5, 18) != 0;
+    const bool paidPage = player.GetGameFunctionFlag(5, 18) != 0;
     const bool english = KSystemConfig::IsEnglishRegionLoaded();
     auto mallLook = [english](KButtonBase* tab) {
         BackpackPages::SetTabCaption(tab, BackpackPages::StringText(2236), english ? 6 : 5, english ? 4 : 5);
@@ -92,7 +92,7 @@ void KOrvanBackpackMainDlg::RefreshSwitchPage_CN(int32_t page) {
         KButtonBase* tab = m_pSwitchBtn[k];
         bool mall = false;
         if (upgrade)
-            mall = (maxPage - ib <= k && k < maxPage && player->IsEnalbeIBBackpack()) || (7 - ibOff <= k && k < 7);
+            mall = (maxPage - ib <= k && k < maxPage && player.IsEnalbeIBBackpack()) || (7 - ibOff <= k && k < 7);
         else
             mall = k == maxPage - 1 && paidPage;
         if (mall) {
@@ -139,7 +139,7 @@ void KOrvanBackpackMainDlg::RefreshDockPage_CN() {
     }
     for (int32_t page = 0; page < kTabCount; ++page)
         if (!IsInsidePage(page)) GetItemSubDlg(page)->ShowWindow(eShow_Show, 0);
-    BackpackGuideShowButton(m_pLinkIBShopBtn, m_nSwitchPage >= BackpackPages::MaxPage(KPlayerBase::s_pMainPlayer));
+    BackpackGuideShowButton(m_pLinkIBShopBtn, m_nSwitchPage >= BackpackPages::MaxPage(KPlayerFace::MainPlayer()));
     OnDirtyNotify();
     K_GUARD_END(u"KOrvanBackpackMainDlg::RefreshDockPage_CN")
 }
@@ -160,13 +160,13 @@ void KOrvanBackpackMainDlg::ClickPackPageBtn_CN(int32_t page) {
     RefreshDockPage();
     UpdateBackPackBtn();
     UpdateRenderString();
-    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    const KPlayerFace player = KPlayerFace::MainPlayer();
     BackpackGuideShowButton(m_pLinkIBShopBtn, page >= BackpackPages::MaxPage(player));
-    CItemAreaMain* area = player ? player->GetItemAreaMain() : nullptr;
+    CItemAreaMain* area = player ? player.GetItemAreaMain() : nullptr;
     if (!area || page >= area->GetPageCount()) return;
-    if (!area->IsLoadedPageData(page)) player->C2SUpdateBackpackPage(uint32_t(page));
+    if (!area->IsLoadedPageData(page)) player.C2SUpdateBackpackPage(uint32_t(page));
     if (area->IsNeedReceiveDirty(page)) {
-        const uint64_t id = player->GetObjectID();
+        const uint64_t id = player.GetObjectID();
         CItemManager::C2SGetItemExtension(CItemManager::EIRA_Backpack, uint8_t(page), int32_t(uint32_t(id)),
                                           int32_t(uint32_t(id >> 32)), 0);
     }
@@ -175,7 +175,7 @@ void KOrvanBackpackMainDlg::ClickPackPageBtn_CN(int32_t page) {
 
 void KOrvanBackpackMainDlg::RenderForbidBoard_IBGuide(const KPoint& position, int32_t flag) {
     K_GUARD_BEGIN
-    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    const KPlayerFace player = KPlayerFace::MainPlayer();
     if (CItemManager::Exists() && CItemManager::Instance()->IsPackForbid(m_nSwitchPage)) {
         RenderForbidBoard_Normal(position);
         return;
@@ -210,7 +210,7 @@ int32_t KOrvanBackpackMainDlg::IBShopFuncType(int32_t currentPage, int32_t maxPa
 
 void KOrvanBackpackMainDlg::OnLinkIBShop() {
     K_GUARD_BEGIN
-    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    const KPlayerFace player = KPlayerFace::MainPlayer();
     const int32_t type = IBShopFuncType(m_nSwitchPage, BackpackPages::MaxPage(player), BackpackPages::IBPages(player));
     if (CItemFunctionManager::Exists()) CItemFunctionManager::Instance()->TriggerIBItemGuide(type);
     K_GUARD_END(u"KOrvanBackpackMainDlg::OnLinkIBShop")

@@ -11,7 +11,7 @@
 #include "items/CompItemData.h"
 #include "items/ItemAreaMain.h"
 #include "items/ItemManager.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerFace.h"
 #include "ui/KMessageBox.h"
 #include "ui/KOrvansWindowManager.h"
 #include "ui/KWindowManager.h"
@@ -70,8 +70,8 @@ bool SelectModeOn(ESelectMode mode) {
 // message box, the select mode; then the chosen item goes into the pending
 // record. The item, or null (nothing written).
 CCompItemData* SelectStart(KOrvanBackpackMainDlg& backpack, int32_t index, ESelectMode mode) {
-    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
-    CItemAreaMain* area = player ? player->GetItemAreaMain() : nullptr;
+    const KPlayerFace player = KPlayerFace::MainPlayer();
+    CItemAreaMain* area = player ? player.GetItemAreaMain() : nullptr;
     CCompItemData* item = nullptr;
     if (!area || area->GetItemByIdx(index, item) != CItemAreaMain::kFound || !item) return nullptr;
     if (!KWindowManager::Exists() || !KWindowManager::Instance()->GetMessageBox()) return nullptr;
@@ -86,15 +86,15 @@ CCompItemData* SelectStart(KOrvanBackpackMainDlg& backpack, int32_t index, ESele
 
 // The last step: no other confirmation pending; then the wide box.
 int32_t SelectAsk(const KBasicString& text, uint16_t code) {
-    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    const KPlayerFace player = KPlayerFace::MainPlayer();
     KWindowManager* windows = KWindowManager::Exists() ? KWindowManager::Instance() : nullptr;
     KMessageBox* box = windows ? windows->GetMessageBox() : nullptr;
-    if (!player || !box || player->m_bMessageBoxPending) return 0;
-    player->m_bMessageBoxPending = 1;
+    if (!player || !box || player.IsMessageBoxEngaged()) return 0;
+    player.SetMessageBoxPending(1);
     // The answer goes to the player's callback, which takes its owner for
     // the player: the player is the owner (the backpack window is not one).
     box->m_bWideLayout = 1;
-    windows->MessageBox(&text, kYesNoBox, player, &KPlayerBase::MessageDlgCallBack, 4, 4, 1, 0, code, 0, nullptr, 0,
+    windows->MessageBox(&text, kYesNoBox, player.Get(), &KPlayerFace::MessageDlgCallBack, 4, 4, 1, 0, code, 0, nullptr, 0,
                         0.0f, 0, 1, 1);
     box->m_bWideLayout = 0;
     return 1;

@@ -19,7 +19,8 @@
 #include "base/ItemRecords.h"
 #include "items/KOrvanBackpackMainDlg.h"
 #include "items/KOrvanStorageMainDlg.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerFace.h"
+#include "pawn/PlayerStateIds.h"
 #include "pawn/KPlayerController.h"
 #include "render/KRenderInterface.h"
 #include "resources/KTexture.h"
@@ -44,7 +45,7 @@ constexpr int32_t kBackpackSubGuideTipFunc = 15;
 constexpr int32_t kBackpackSubDiscardCommand = 6;
 constexpr int32_t kBackpackSubUseSelf = 7;
 
-CItemAreaMain* BackpackSubArea(KPlayerBase* player) { return player ? player->GetItemAreaMain() : nullptr; }
+CItemAreaMain* BackpackSubArea(KPlayerFace player) { return player ? player.GetItemAreaMain() : nullptr; }
 
 // Pages 7 to 11 have windows but the backpack area may have fewer pages:
 // such a page holds nothing, is not loaded and needs nothing.
@@ -164,12 +165,12 @@ void KOrvanBackpackSubDlgBase::InitWindow() {
 
 // ---- refresh ------------------------------------------------------------------------------------
 
-void KOrvanBackpackSubDlgBase::ComputeSortButton(KPlayerBase* player, KOrvanBackpackMainDlg* main) {
+void KOrvanBackpackSubDlgBase::ComputeSortButton(KPlayerFace player, KOrvanBackpackMainDlg* main) {
     m_bCanSort = 1;
     if (!m_pSortButton) return;
     int32_t state = eButtonState_Disabled;
     if (!BackpackPages::NonStateBlocked() && player) {
-        KPlayerController* controller = player->GetPlayerController();
+        KPlayerController* controller = player.GetPlayerController();
         const bool gathering = controller && controller->GetCurrentStateID() == EPS_Gather;
         if (main && !main->IsAttachDialog() && !gathering) state = eButtonState_Normal;
     }
@@ -183,7 +184,7 @@ void KOrvanBackpackSubDlgBase::UpdateBackPackBtn() {
             icon->ClearData();
             icon->ShowWindow(eShow_Hide, 0);
         }
-    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    const KPlayerFace player = KPlayerFace::MainPlayer();
     KOrvanBackpackMainDlg* main = MainDlg();
     CItemAreaMain* area = BackpackSubArea(player);
     if (!player || !main || !area) return;
@@ -217,7 +218,7 @@ void KOrvanBackpackSubDlgBase::UpdateBackPackBtn() {
             if (!m_bHidden) icon->ShowWindow(eShow_Show, 0);
             icon->SetEquipPicShowType(CItemManager::Instance()->GetEquipPicShowType(item));
             icon->m_bPaymentUnbind =
-                item->nPaymentUnbindIdx >= 0 && player->GetPaymentUnbindData(item->nPaymentUnbindIdx) ? 1 : 0;
+                item->nPaymentUnbindIdx >= 0 && player.GetPaymentUnbindData(item->nPaymentUnbindIdx) ? 1 : 0;
         }
     }
     if (m_bSortPending) {
@@ -235,7 +236,7 @@ void KOrvanBackpackSubDlgBase::RefreshSortBtn() {
         m_bSortPending = 0;
     } else {
         m_bCanSort = 1;
-        KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+        const KPlayerFace player = KPlayerFace::MainPlayer();
         KOrvanBackpackMainDlg* main = MainDlg();
         if (!player) {
             if (m_pSortButton) m_pSortButton->ForceButtonState(eButtonState_Disabled);
@@ -252,8 +253,8 @@ void KOrvanBackpackSubDlgBase::RefreshSelectIcon() {
     KOrvanBackpackMainDlg* main = MainDlg();
     if (!main) return;
     const int32_t selected = main->GetSelectRealIndex();
-    CItemAreaMain* area = BackpackSubArea(KPlayerBase::s_pMainPlayer);
-    const int32_t bound = KPlayerBase::s_pMainPlayer ? (area ? area->GetTotalSize() : 0) : 8;
+    CItemAreaMain* area = BackpackSubArea(KPlayerFace::MainPlayer());
+    const int32_t bound = KPlayerFace::MainPlayer() ? (area ? area->GetTotalSize() : 0) : 8;
     if (selected < -1 || selected >= bound) {
         BackpackPages::BadInput(u"KOrvanBackpackSubDlgBase::RefreshSelectIcon() GetSelectRealIndex");
         return;
@@ -275,13 +276,13 @@ void KOrvanBackpackSubDlgBase::RefreshSelectIcon() {
     K_GUARD_END(u"KOrvanBackpackSubDlgBase::RefreshSelectIcon")
 }
 
-int32_t KOrvanBackpackSubDlgBase::IsIBPage(KPlayerBase* player) const {
+int32_t KOrvanBackpackSubDlgBase::IsIBPage(KPlayerFace player) const {
     if (!player) return 0;
     const int32_t maxPage = BackpackPages::MaxPage(player);
     const int32_t p = m_wSubID;
     if (CSysFunctionManager::IsSwitchOn(FO_ENABLEIBBACKPACKUPGRADE))
-        return p >= maxPage - player->GetIBBackpackPageNum() && player->IsEnalbeIBBackpack() ? 1 : 0;
-    return p + 1 == maxPage && player->GetGameFunctionFlag(5, 18) ? 1 : 0;
+        return p >= maxPage - player.GetIBBackpackPageNum() && player.IsEnalbeIBBackpack() ? 1 : 0;
+    return p + 1 == maxPage && player.GetGameFunctionFlag(5, 18) ? 1 : 0;
 }
 
 void KOrvanBackpackSubDlgBase::UpdateRenderString() {
@@ -290,7 +291,7 @@ void KOrvanBackpackSubDlgBase::UpdateRenderString() {
         UpdateRenderString_CN();
         return;
     }
-    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    const KPlayerFace player = KPlayerFace::MainPlayer();
     CItemAreaMain* area = BackpackSubArea(player);
     const bool hasPage = BackpackSubHasPage(area, m_wSubID);
     m_strCount.sprintf(u"%d/%d", hasPage ? area->GetItemSavedByPage(m_wSubID) : 0,
@@ -309,23 +310,23 @@ void KOrvanBackpackSubDlgBase::UpdateRenderString() {
     K_GUARD_END(u"KOrvanBackpackSubDlgBase::UpdateRenderString")
 }
 
-int32_t KOrvanBackpackSubDlgBase::IsGuideIBPage(KPlayerBase* player) const {
+int32_t KOrvanBackpackSubDlgBase::IsGuideIBPage(KPlayerFace player) const {
     if (!player) return 0;
     const int32_t maxPage = BackpackPages::MaxPage(player);
     const int32_t p = m_wSubID;
     if (CSysFunctionManager::IsSwitchOn(FO_ENABLEIBBACKPACKUPGRADE)) {
         // The enabled mall pages are the last ones below the page count; the
         // disabled ones stand at the end of the seven tabs.
-        const bool enabled = p < maxPage && p >= maxPage - player->GetIBBackpackPageNum() && player->IsEnalbeIBBackpack();
-        const bool disabled = p >= 7 - player->GetIBBackpackPageNum_Disabled() && p <= 6;
+        const bool enabled = p < maxPage && p >= maxPage - player.GetIBBackpackPageNum() && player.IsEnalbeIBBackpack();
+        const bool disabled = p >= 7 - player.GetIBBackpackPageNum_Disabled() && p <= 6;
         return enabled || disabled ? 1 : 0;
     }
-    return p + 1 == maxPage && player->GetGameFunctionFlag(5, 18) ? 1 : 0;
+    return p + 1 == maxPage && player.GetGameFunctionFlag(5, 18) ? 1 : 0;
 }
 
 void KOrvanBackpackSubDlgBase::UpdateRenderString_CN() {
     K_GUARD_BEGIN
-    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    const KPlayerFace player = KPlayerFace::MainPlayer();
     CItemAreaMain* area = BackpackSubArea(player);
     const bool hasPage = BackpackSubHasPage(area, m_wSubID);
     m_strCount.sprintf(u"%d/%d", hasPage ? area->GetItemSavedByPage(m_wSubID) : 0,
@@ -333,7 +334,7 @@ void KOrvanBackpackSubDlgBase::UpdateRenderString_CN() {
     const int32_t maxPage = BackpackPages::MaxPage(player);
     const bool english = KSystemConfig::IsEnglishRegionLoaded();
     const bool upgrade = CSysFunctionManager::IsSwitchOn(FO_ENABLEIBBACKPACKUPGRADE);
-    const bool paidFlag = player && player->GetGameFunctionFlag(5, 18);
+    const bool paidFlag = player && player.GetGameFunctionFlag(5, 18);
     const bool open = m_wSubID < maxPage;
     if (m_pPageTab) {
         m_pPageTab->MoveToY(15, 0);
@@ -390,7 +391,7 @@ void KOrvanBackpackSubDlgBase::RenderForbidBoard_IBGuide(const KPoint& position,
     K_GUARD_BEGIN
     if (BackpackPages::PackForbidden(m_wSubID))
         RenderForbidBoard_Normal(position, flag);
-    else if (m_wSubID >= BackpackPages::MaxPage(KPlayerBase::s_pMainPlayer))
+    else if (m_wSubID >= BackpackPages::MaxPage(KPlayerFace::MainPlayer()))
         RenderForbidBoard_CN(position, flag);
     K_GUARD_END(u"KOrvanBackpackSubDlgBase::RenderForbidBoard_IBGuide")
 }
@@ -457,7 +458,7 @@ void KOrvanBackpackSubDlgBase::RenderWindow(const KPoint& origin, int32_t mode) 
     const KPoint abs{origin.x + m_nX, origin.y + m_nY};
     const uint8_t alpha = GetAlphaLevel(0);
     const KColor text{alpha, 255, 255, 255};
-    CItemAreaMain* area = BackpackSubArea(KPlayerBase::s_pMainPlayer);
+    CItemAreaMain* area = BackpackSubArea(KPlayerFace::MainPlayer());
     const bool loaded = BackpackSubHasPage(area, m_wSubID) && area->IsLoadedPageData(m_wSubID);
     auto drawCount = [&](const KPoint& at) {
         if (!renderer) return;
@@ -507,12 +508,12 @@ void KOrvanBackpackSubDlgBase::GetDrawnTexts(KVector<KBasicString>& out) {
 
 // ---- show, hide, dock ---------------------------------------------------------------------------
 
-void KOrvanBackpackSubDlgBase::RequestPageData(KPlayerBase* player, int32_t page) {
+void KOrvanBackpackSubDlgBase::RequestPageData(KPlayerFace player, int32_t page) {
     CItemAreaMain* area = BackpackSubArea(player);
     if (!BackpackSubHasPage(area, page)) return;
-    if (!area->IsLoadedPageData(page)) player->C2SUpdateBackpackPage(uint32_t(page));
+    if (!area->IsLoadedPageData(page)) player.C2SUpdateBackpackPage(uint32_t(page));
     if (area->IsNeedReceiveDirty(page)) {
-        const uint64_t id = player->GetObjectID();
+        const uint64_t id = player.GetObjectID();
         CItemManager::C2SGetItemExtension(CItemManager::EIRA_Backpack, uint8_t(page), int32_t(uint32_t(id)),
                                           int32_t(uint32_t(id >> 32)), 0);
     }
@@ -528,8 +529,8 @@ int KOrvanBackpackSubDlgBase::OnShowWindow(int32_t shown) {
             if (CTipManager::Exists()) CTipManager::Instance()->SetTip2Enable(1, GetDialogKind());
             UpdateRenderString();
             OnDirtyNotify();
-            if (!main->IsHidden() && IsVisiblePage() && KPlayerBase::s_pMainPlayer)
-                RequestPageData(KPlayerBase::s_pMainPlayer, m_wSubID);
+            if (!main->IsHidden() && IsVisiblePage() && KPlayerFace::MainPlayer())
+                RequestPageData(KPlayerFace::MainPlayer(), m_wSubID);
         }
     } else {
         ReleaseCapture();
@@ -562,7 +563,7 @@ int KOrvanBackpackSubDlgBase::OnLButtonUp(const KPoint& origin, const KPoint& cu
     const int result = KDialogBase::OnLButtonUp(origin, cursor);
     KOrvanBackpackMainDlg* main = MainDlg();
     if (!wasMoving || !main) return result;
-    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    const KPlayerFace player = KPlayerFace::MainPlayer();
     const int32_t p = m_wSubID;
     main->HideItemPage_MoveOverlap();
     if (!m_bHidden) {
@@ -624,10 +625,10 @@ void KOrvanBackpackSubDlgBase::OnSortItem() {
     m_bCanSort = 0;
     main->SetSortBtnState(eButtonState_Disabled);
     m_bSortPending = 1;
-    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    const KPlayerFace player = KPlayerFace::MainPlayer();
     CItemAreaMain* area = BackpackSubArea(player);
     if (area && area->GetItemSaved() > 0) {
-        player->C2SSortPackItem(uint8_t(m_wSubID));
+        player.C2SSortPackItem(uint8_t(m_wSubID));
         main->m_nSelectRealIndex = -1;
         main->SetSelectRealIndex();
         RefreshSelectIcon();
@@ -671,7 +672,7 @@ int KOrvanBackpackSubDlgBase::AskDragData(int32_t element, SDragData* data) {
         return 0;
     }
     if (icon->IsHidden()) return 0;
-    CItemAreaMain* area = BackpackSubArea(KPlayerBase::s_pMainPlayer);
+    CItemAreaMain* area = BackpackSubArea(KPlayerFace::MainPlayer());
     if (!area) return 0;
     const uint8_t g = uint8_t(int32_t(m_wSubID) * kSlotsPerPage + element);
     const uint32_t id = area->GetItemIDByIndex(g);
@@ -701,7 +702,7 @@ void KOrvanBackpackSubDlgBase::UpdateDragTargetPage(SDragData* data) {
     const int32_t g =
         main->DecideDragItemTargetGrid(cursor, data->m_dwItemId, int32_t(m_wSubID), m_pItemIcon.data(), 1);
     if (g == KOrvanBackpackMainDlg::kNoTarget) return;  // no slot there: the highlight stays
-    CItemAreaMain* area = BackpackSubArea(KPlayerBase::s_pMainPlayer);
+    CItemAreaMain* area = BackpackSubArea(KPlayerFace::MainPlayer());
     const int32_t page = area ? area->TransGlobalIndex2Page(g) : -1;
     if (page < 0) SetDragTargetPage(0, 0);
     else SetDragTargetPage(1, page);
@@ -724,7 +725,7 @@ int KOrvanBackpackSubDlgBase::AskDragDock(SDragData* data, KPoint* dock) {
             return 0;
         }
         if (!BackpackSubPointInside(*icon, cursor)) continue;
-        CItemAreaMain* area = BackpackSubArea(KPlayerBase::s_pMainPlayer);
+        CItemAreaMain* area = BackpackSubArea(KPlayerFace::MainPlayer());
         if (!area || int32_t(m_wSubID) * kSlotsPerPage + i >= area->GetTotalSize()) return 0;
         if (dock) *dock = icon->GetWindowPos();
         return 1;
@@ -747,14 +748,14 @@ int KOrvanBackpackSubDlgBase::OnDrop(SDragData* data) {
         if (data->m_byShortcut != 0 || main->IsAttachDialog()) return 1;
         const int32_t to = target();
         if (to == 255 || to == int32_t(data->m_wSlotIndex)) return 1;
-        KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+        const KPlayerFace player = KPlayerFace::MainPlayer();
         CItemAreaMain* area = BackpackSubArea(player);
         CCompItemData* item = nullptr;
         if (!area || area->GetItemByIdx(data->m_wSlotIndex, item) != 0 || !item) {
             BackpackPages::BadInput(u"KOrvanBackpackSubDlgBase::OnDrop() GetItemByIdx");
             return 1;
         }
-        player->C2SMovePackItem(data->m_dwItemId, uint8_t(data->m_wSlotIndex), uint8_t(to), item->GetCount());
+        player.C2SMovePackItem(data->m_dwItemId, uint8_t(data->m_wSlotIndex), uint8_t(to), item->GetCount());
         if (KWindowManager::Exists()) KWindowManager::Instance()->MoveToTop(main);
         return 1;
     }
@@ -795,9 +796,9 @@ void KOrvanBackpackSubDlgBase::OnDropped(SDragData* data, const KPoint& point, i
     if (!main) return;
     SetDragTargetPage(0, 0);
     if (!data || result || cancelled || BackpackSubPointInside(*this, point)) return;
-    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    const KPlayerFace player = KPlayerFace::MainPlayer();
     if (!player) return;
-    if (!player->CheckIsLegalCommand(kBackpackSubDiscardCommand)) {
+    if (!player.CheckIsLegalCommand(kBackpackSubDiscardCommand)) {
         BackpackPages::ShowMessage(kBackpackSubNoDiscardMessage);
         return;
     }
@@ -811,7 +812,7 @@ void KOrvanBackpackSubDlgBase::OnDropped(SDragData* data, const KPoint& point, i
         BackpackPages::BadInput(u"KOrvanBackpackSubDlgBase::OnDropped() GetItemByIdx");
         return;
     }
-    player->ProcDropItem(data->m_dwItemId, data->m_wSlotIndex, item->GetCount());
+    player.ProcDropItem(data->m_dwItemId, data->m_wSlotIndex, item->GetCount());
     K_GUARD_END(u"KOrvanBackpackSubDlgBase::OnDropped")
 }
 
@@ -829,7 +830,7 @@ int KOrvanBackpackSubDlgBase::QueryTipData(KWindowBase* hovered, KFormattedTextD
         tips->m_bBackpackItem = 1;
     }
     const bool tip2 = tips && tips->IsQueryingTip2();
-    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    const KPlayerFace player = KPlayerFace::MainPlayer();
     int32_t icon = -1;
     for (int32_t i = 0; i < kIconCount; ++i)
         if (hovered && m_pItemIcon[size_t(i)] == hovered) icon = i;
@@ -843,10 +844,10 @@ int KOrvanBackpackSubDlgBase::QueryTipData(KWindowBase* hovered, KFormattedTextD
             m_EquipTipData.ClearTipData();
             const SITEMATTR* attr = nullptr;
             if (CItemManager::Instance()->GetItemData(item->GetItemID(), attr) != 0 || !attr) return 1;
-            if (attr->wClassify > 116 || attr->byRace != player->GetRace()) return 1;
+            if (attr->wClassify > 116 || attr->byRace != player.GetRace()) return 1;
             const uint8_t slot = CItemManager::TransEquipClassify2Index(attr->wClassify);
             CCompItemData* worn = nullptr;
-            if (player->GetDollEquip(slot, worn) != 100 || !worn) return 1;
+            if (player.GetDollEquip(slot, worn) != 100 || !worn) return 1;
             SItemTipArgument arg;
             arg.nOwnerType = 1;
             arg.nAreaType = 1;
@@ -906,7 +907,7 @@ int KOrvanBackpackSubDlgBase::QueryTipData(KWindowBase* hovered, KFormattedTextD
 void KOrvanBackpackSubDlgBase::OnLinkIBShop(const KPoint&, const KPoint&, int32_t) {
     K_GUARD_BEGIN
     // The page window's guide button stands for its own page.
-    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    const KPlayerFace player = KPlayerFace::MainPlayer();
     const int32_t type = KOrvanBackpackMainDlg::IBShopFuncType(m_wSubID, BackpackPages::MaxPage(player),
                                                                BackpackPages::IBPages(player));
     if (CItemFunctionManager::Exists()) CItemFunctionManager::Instance()->TriggerIBItemGuide(type);

@@ -9,7 +9,7 @@
 #include "base/ItemRecords.h"
 #include "mall/KIBStuffListPage.h"
 #include "mall/KOrvanIBShopDlg.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerFace.h"
 #include "ui/KButtonBase.h"
 #include "ui/KItemPicture.h"
 #include "ui/KRichEditor.h"
@@ -182,7 +182,7 @@ void KOrvanGiftPackDlg::OnOpenGiftPack() {
 }
 
 void KOrvanGiftPackDlg::CloseNpcView() {
-    if (KPlayerBase* player = KPlayerBase::s_pMainPlayer) player->ToggleNpcFuncView(2, 73, 0);
+    if (const KPlayerFace player = KPlayerFace::MainPlayer()) player.ToggleNpcFuncView(2, 73, 0);
 }
 
 int KOrvanGiftPackDlg::OnShowWindow(int32_t shown) {

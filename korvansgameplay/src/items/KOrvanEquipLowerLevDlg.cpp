@@ -16,7 +16,7 @@
 #include "items/ItemManager.h"
 #include "items/KOrvanAutoPutItem.h"
 #include "items/KOrvanBackpackMainDlg.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerFace.h"
 #include "character/ItemFunctionManager.h"
 #include "render/KRenderInterface.h"
 #include "resources/KTexture.h"
@@ -52,8 +52,8 @@ KBasicString Text(uint32_t id) {
 }
 
 CItemAreaMain* Area() {
-    KPlayerBase* main = KPlayerBase::s_pMainPlayer;
-    return main ? main->GetItemAreaMain() : nullptr;
+    const KPlayerFace main = KPlayerFace::MainPlayer();
+    return main ? main.GetItemAreaMain() : nullptr;
 }
 
 const SEQUIPMENTATTR* EquipRow(uint32_t itemId) {
@@ -138,8 +138,8 @@ void KOrvanEquipLowerLevVirClass::UpdateFixRenderString() {
 }
 
 void KOrvanEquipLowerLevVirClass::UpdateRenderString() {
-    KPlayerBase* main = KPlayerBase::s_pMainPlayer;
-    m_strGold.sprintf(u"%lld", static_cast<long long>(main ? main->m_nGold : 0));
+    const KPlayerFace main = KPlayerFace::MainPlayer();
+    m_strGold.sprintf(u"%lld", static_cast<long long>(main ? main.GetGold() : 0));
     m_strCost.sprintf(u"%lld", static_cast<long long>(EquipLowerLev::kCost));
     OnDirtyNotify();
 }
@@ -261,8 +261,8 @@ bool KOrvanEquipLowerLevVirClass::PutEquip(uint32_t itemId, int32_t index, bool 
         CItemOperationCycle::ShowMessage(CItemOperationCycle::kFlag5Message);
         return false;
     }
-    KPlayerBase* main = KPlayerBase::s_pMainPlayer;
-    const bool unbind = main && main->GetPaymentUnbindData(item->nPaymentUnbindIdx);
+    const KPlayerFace main = KPlayerFace::MainPlayer();
+    const bool unbind = main && main.GetPaymentUnbindData(item->nPaymentUnbindIdx);
     if (dropped && unbind) {
         CItemOperationCycle::ShowMessage(CItemOperationCycle::kUnbindMessage);
         return false;
@@ -388,7 +388,7 @@ int KOrvanEquipLowerLevVirClass::QueryTipData(KWindowBase* hovered, KFormattedTe
     K_GUARD_BEGIN
     CItemOperationCycle::BeginTip(m_pTip.get(), startMode, direction);
     const bool autoPut = LowerLevDlg::SwitchOn(FO_ENABLEAUTOPUTIBITEM);
-    KPlayerBase* main = KPlayerBase::s_pMainPlayer;
+    const KPlayerFace main = KPlayerFace::MainPlayer();
     auto itemTip = [&](uint32_t id, uint8_t at) {
         const CCompItemData* item = id ? CItemOperationCycle::BackpackItem(id, at) : nullptr;
         if (!item) return 1;
@@ -396,7 +396,7 @@ int KOrvanEquipLowerLevVirClass::QueryTipData(KWindowBase* hovered, KFormattedTe
         arg.byAreaIndex = at;
         arg.unTargetItemID = id;
         arg.pItem = item;
-        if (main) arg.unOwnerID = uint32_t(main->m_qwObjectId);
+        if (main) arg.unOwnerID = uint32_t(main.GetObjectId());
         if (m_pTip->GenerateItemTipData(item->Head(), &arg, nullptr) != 0) return 1;
         if (data) *data = m_pTip.get();
         return 0;
@@ -512,9 +512,9 @@ void KOrvanEquipLowerLevVirClass::UpdateEquipIcon() {
         m_pEquipIcon->SetItemID(m_unEquipID);
         m_pEquipIcon->ShowWindow(eShow_Show, 0);
     }
-    KPlayerBase* main = KPlayerBase::s_pMainPlayer;
+    const KPlayerFace main = KPlayerFace::MainPlayer();
     const SEquipLowerLevData* record =
-        main && item->nLowerLevIdx >= 0 ? main->GetEquipLowerLevData(0, uint32_t(item->nLowerLevIdx)) : nullptr;
+        main && item->nLowerLevIdx >= 0 ? main.GetEquipLowerLevData(0, uint32_t(item->nLowerLevIdx)) : nullptr;
     // A count above 10 from the server is read as 10.
     m_nLowered = record ? EquipLowerLev::ClampLowered(record->m_byLowerLevel) : 0;
     const int32_t required = attr->byMinLev;
@@ -558,9 +558,9 @@ void KOrvanEquipLowerLevVirClass::OnAgree() {
     K_GUARD_BEGIN
     if (IsHidden() || (m_pAgreeButton && m_pAgreeButton->m_nButtonState == 2)) return;
     if (CheckAutoPutItem() == -1) return;
-    KPlayerBase* main = KPlayerBase::s_pMainPlayer;
+    const KPlayerFace main = KPlayerFace::MainPlayer();
     const EquipLowerLev::EAgree check =
-        EquipLowerLev::AgreeCheck(EquipStillThere(), m_unPliersID, m_nLowered, main ? main->m_nGold : 0);
+        EquipLowerLev::AgreeCheck(EquipStillThere(), m_unPliersID, m_nLowered, main ? main.GetGold() : 0);
     if (check == EquipLowerLev::EAgree::eGoldShort) {
         CItemOperationCycle::ShowMessage(EquipLowerLev::kGoldShort);
         return;

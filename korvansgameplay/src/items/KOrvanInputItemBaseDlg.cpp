@@ -9,7 +9,7 @@
 #include "items/ItemAreaMain.h"
 #include "items/ItemManager.h"
 #include "items/KOrvanBackpackMainDlg.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerFace.h"
 #include "render/KRenderInterface.h"
 #include "resources/KTexture.h"
 #include "ui/KButtonBase.h"
@@ -55,16 +55,16 @@ void KOrvanInputItemBaseDlg::RestartBackpackIBGuideTime() {
 }
 
 const CCompItemData* KOrvanInputItemBaseDlg::BackpackItem(int32_t backpackIndex) {
-    KPlayerBase* main = KPlayerBase::s_pMainPlayer;
+    const KPlayerFace main = KPlayerFace::MainPlayer();
     CCompItemData* head = nullptr;
-    if (!main || main->GetItemAreaMain()->GetItemByIdx(backpackIndex, head) != CItemAreaMain::kFound) return nullptr;
+    if (!main || main.GetItemAreaMain()->GetItemByIdx(backpackIndex, head) != CItemAreaMain::kFound) return nullptr;
     return head;
 }
 
 const CCompItemData* KOrvanInputItemBaseDlg::BackpackItem(uint32_t itemId, int32_t backpackIndex) {
-    KPlayerBase* main = KPlayerBase::s_pMainPlayer;
+    const KPlayerFace main = KPlayerFace::MainPlayer();
     CCompItemData* head = nullptr;
-    if (!main || main->GetItemAreaMain()->GetItemByIDIndex(itemId, backpackIndex, head) != CItemAreaMain::kFound)
+    if (!main || main.GetItemAreaMain()->GetItemByIDIndex(itemId, backpackIndex, head) != CItemAreaMain::kFound)
         return nullptr;
     return head;
 }
@@ -418,9 +418,9 @@ void KOrvanInputItemBaseDlg::UpdateItemIcons() {
             continue;
         }
         SPLAYERITEM head;
-        KPlayerBase* main = KPlayerBase::s_pMainPlayer;
+        const KPlayerFace main = KPlayerFace::MainPlayer();
         if (main &&
-            main->GetItemAreaMain()->GetItemByIDIndex_ITEM(record.unItemID, record.byBackpackIndex, head) ==
+            main.GetItemAreaMain()->GetItemByIDIndex_ITEM(record.unItemID, record.byBackpackIndex, head) ==
                 CItemAreaMain::kFound &&
             head.GetCount() > 0) {
             window->SetItemPic(attr->strIconName, head.GetCount());
@@ -446,7 +446,7 @@ int32_t KOrvanInputItemBaseDlg::TipGenerate(int32_t slot, KFormattedTextData& ti
     arg.byAreaIndex = record.byBackpackIndex;
     arg.unTargetItemID = record.unItemID;
     arg.pItem = item;
-    if (KPlayerBase::s_pMainPlayer) arg.unOwnerID = uint32_t(KPlayerBase::s_pMainPlayer->m_qwObjectId);
+    if (KPlayerFace::MainPlayer()) arg.unOwnerID = uint32_t(KPlayerFace::MainPlayer().GetObjectId());
     return KOrvanTipReferenceData::AsTipBuilder(tip).GenerateItemTipData(item->Head(), &arg, nullptr) == 0 ? 1 : 0;
 }
 

@@ -17,7 +17,7 @@
 #include "base/ItemRecords.h"
 #include "mall/IBLuckyBarManager.h"
 #include "mall/KIBFruitMachine.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerFace.h"
 #include "skills/KAcceleratePicture.h"
 #include "ui/KButtonBase.h"
 #include "ui/KItemPicture.h"
@@ -345,12 +345,12 @@ int KOrvanItemListDlg::QueryTipData(KWindowBase* hovered, KFormattedTextData** d
     }
     // The second tip: what the main player wears in the listed item's place.
     m_EquipTipData.ClearTipData();
-    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    const KPlayerFace player = KPlayerFace::MainPlayer();
     const SITEMATTR* attr = ItemRecord(itemId);
-    if (!player || !attr || attr->wClassify > 116 || attr->byRace != player->GetRace()) return 1;
+    if (!player || !attr || attr->wClassify > 116 || attr->byRace != player.GetRace()) return 1;
     const uint8_t slot = CItemManager::TransEquipClassify2Index(attr->wClassify);
     CCompItemData* worn = nullptr;
-    if (player->GetDollEquip(slot, worn) != 100 || !worn) return 1;
+    if (player.GetDollEquip(slot, worn) != 100 || !worn) return 1;
     SItemTipArgument arg;
     arg.nOwnerType = 1;
     arg.nAreaType = 1;

@@ -22,7 +22,7 @@
 #include "items/ItemManager.h"
 #include "items/KOrvanAutoPutItem.h"
 #include "items/KOrvanBackpackMainDlg.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerFace.h"
 #include "ui/KButtonBase.h"
 #include "ui/KCheckBox.h"
 #include "ui/KSpellTileFun.h"
@@ -261,8 +261,8 @@ void KOrvanItemMergeDlg::OnItemMergeByItemDlg(const SPLAYERITEM& slot, int32_t b
     if (!m_oAssuranceStone.IsEmpty() && CItemMergeManager::CheckAssureValueStoneLev(item, m_oAssuranceStone.unItemID) == 0)
         return MergeDlg::Message(15916);
     if (CItemManager::GetPlayerItem_DynamicFlag(item, 5)) return MergeDlg::Message(CItemOperationCycle::kFlag5Message);
-    KPlayerBase* main = KPlayerBase::s_pMainPlayer;
-    if (main && main->GetPaymentUnbindData(item->nPaymentUnbindIdx))
+    const KPlayerFace main = KPlayerFace::MainPlayer();
+    if (main && main.GetPaymentUnbindData(item->nPaymentUnbindIdx))
         return MergeDlg::Message(CItemOperationCycle::kUnbindMessage);
     TakeEquip(itemId, backpackIndex, eItemOpSource_Backpack, nullptr);
     K_GUARD_END(u"KOrvanItemMergeDlg::OnItemMergeByItemDlg")
@@ -393,7 +393,7 @@ int32_t KOrvanItemMergeDlg::CheckSelectScroll(uint16_t& mergeId, int32_t scrollT
     const int32_t mergeType = CItemMergeManager::TransMergeScroll_Equip2Additive(equipType, scrollType);
     if (mergeType == 26) return 11;
     int32_t level = 0;
-    const int32_t generated = CItemMergeManager::GenerateNewMergeLev(level, KPlayerBase::s_pMainPlayer, m_oOriginEquip.unItemID,
+    const int32_t generated = CItemMergeManager::GenerateNewMergeLev(level, KPlayerFace::MainPlayer().Get(), m_oOriginEquip.unItemID,
                                                                      m_oOriginEquip.byIndex, mergeType, m_oOriginEquip.bySource);
     if (generated != 0) return generated;
     if (!m_oAntiDestroyStone.IsEmpty() && CItemMergeManager::CheckAntiDestroyStoneLev(level, m_oAntiDestroyStone.unItemID) == 0)
@@ -507,8 +507,8 @@ int32_t KOrvanItemMergeDlg::SendMergeBDL() {
         ClearData4Response(1, nullptr, 0);
         return -1;
     }
-    KPlayerBase* main = KPlayerBase::s_pMainPlayer;
-    const int32_t sent = main ? main->C2SItemMerge(record) : -1;
+    const KPlayerFace main = KPlayerFace::MainPlayer();
+    const int32_t sent = main ? main.C2SItemMerge(record) : -1;
     if (sent < 0) {
         m_Cycle.SendFailed(u"the send failed");
         ClearData4Response(1, nullptr, 0);
@@ -580,9 +580,9 @@ int32_t KOrvanItemMergeDlg::RegetMergeItem() {
         return attr && attr->wClassify <= MergeDlg::kEquipClassLast &&
                CItemMergeManager::TransEquipClassify2MergeEquipType(attr->wClassify) != MergeDlg::kNoMergeEquip;
     };
-    KPlayerBase* main = KPlayerBase::s_pMainPlayer;
+    const KPlayerFace main = KPlayerFace::MainPlayer();
     if (m_oOriginEquip.bySource == eItemOpSource_Backpack) {
-        CItemAreaMain* area = main ? main->GetItemAreaMain() : nullptr;
+        CItemAreaMain* area = main ? main.GetItemAreaMain() : nullptr;
         CCompItemData* atIndex = nullptr;
         if (!area || area->GetItemByIdx(index, atIndex) != CItemAreaMain::kFound || !atIndex) {
             CLogManager::Instance()->LogMessage(LOG_NOTICE, 13,
@@ -602,7 +602,7 @@ int32_t KOrvanItemMergeDlg::RegetMergeItem() {
             MergeDlg::Message(CItemOperationCycle::kFlag5Message);
             return 1;
         }
-        if (main->GetPaymentUnbindData(item->nPaymentUnbindIdx)) {
+        if (main.GetPaymentUnbindData(item->nPaymentUnbindIdx)) {
             MergeDlg::Message(CItemOperationCycle::kUnbindMessage);
             return 1;
         }
@@ -621,7 +621,7 @@ int32_t KOrvanItemMergeDlg::RegetMergeItem() {
             MergeDlg::Message(CItemOperationCycle::kFlag5Message);
             return 1;
         }
-        if (main && main->GetPaymentUnbindData(worn->nPaymentUnbindIdx)) {
+        if (main && main.GetPaymentUnbindData(worn->nPaymentUnbindIdx)) {
             MergeDlg::Message(CItemOperationCycle::kUnbindMessage);
             return 1;
         }

@@ -19,7 +19,7 @@
 #include "items/ItemMergeManager.h"
 #include "items/KOrvanAutoPutItem.h"
 #include "items/KOrvanBackpackMainDlg.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerFace.h"
 #include "ui/KButtonBase.h"
 #include "ui/KCheckBox.h"
 #include "ui/KWindowManager.h"
@@ -61,7 +61,7 @@ int32_t KOrvanItemMergeDlgNew::CheckSelectScroll(uint16_t& mergeId, int32_t scro
     const int32_t mergeType = CItemMergeManager::TransMergeScroll_Equip2Additive(equipType, scrollType);
     if (mergeType == 26) return 11;
     int32_t level = 0;
-    const int32_t generated = CItemMergeManager::GenerateNewMergeLev(level, KPlayerBase::s_pMainPlayer, m_oOriginEquip.unItemID,
+    const int32_t generated = CItemMergeManager::GenerateNewMergeLev(level, KPlayerFace::MainPlayer().Get(), m_oOriginEquip.unItemID,
                                                                      m_oOriginEquip.byIndex, mergeType, m_oOriginEquip.bySource);
     if (generated != 0) return generated;
     uint16_t composed = 0;
@@ -84,7 +84,7 @@ void KOrvanItemMergeDlgNew::UpdateBtnState() {
     m_pAgreeButton->ForceButtonState(2);
     CItemMergeManager* merges = MergeDlgNew::Merges();
     bool ready = eNewScrollType != kNoScroll && m_wNewMergeID != 0 && EquipInstance() != nullptr && merges &&
-                 merges->CheckMergePay_Material(KPlayerBase::s_pMainPlayer, eNewScrollType, m_oOriginEquip.unItemID,
+                 merges->CheckMergePay_Material(KPlayerFace::MainPlayer().Get(), eNewScrollType, m_oOriginEquip.unItemID,
                                                 m_wNewMergeID) == 0;
     if (ready && AutoPutOn()) {
         KOrvanAutoPutItem* box = m_pAutoPutBox;
@@ -92,8 +92,8 @@ void KOrvanItemMergeDlgNew::UpdateBtnState() {
         uint8_t index = 0;
         const bool ticked = box->m_pCheckBox && box->m_pCheckBox->GetCheck();
         if (ticked) box->GetTheSelectItemIDAndIndex(id, index);
-        KPlayerBase* main = KPlayerBase::s_pMainPlayer;
-        CItemAreaMain* area = main ? main->GetItemAreaMain() : nullptr;
+        const KPlayerFace main = KPlayerFace::MainPlayer();
+        CItemAreaMain* area = main ? main.GetItemAreaMain() : nullptr;
         const bool held = id != 0 && area && area->GetTotalPushedByItemID(id) > 0;
         // A ticked box whose stone is all gone is unticked.
         if (ticked && !held && box->m_pCheckBox) box->m_pCheckBox->SetCheck(0);
@@ -183,8 +183,8 @@ void KOrvanItemMergeDlgNew::OnItemMergeByItemDlg(const SPLAYERITEM& slot, int32_
     if (!KindAllows(*item)) return CItemOperationCycle::ShowMessage(20226);
     if (CItemManager::GetPlayerItem_DynamicFlag(item, 5))
         return CItemOperationCycle::ShowMessage(CItemOperationCycle::kFlag5Message);
-    KPlayerBase* main = KPlayerBase::s_pMainPlayer;
-    if (main && main->GetPaymentUnbindData(item->nPaymentUnbindIdx))
+    const KPlayerFace main = KPlayerFace::MainPlayer();
+    if (main && main.GetPaymentUnbindData(item->nPaymentUnbindIdx))
         return CItemOperationCycle::ShowMessage(CItemOperationCycle::kUnbindMessage);
     TakeEquip(itemId, backpackIndex, eItemOpSource_Backpack, nullptr);
     K_GUARD_END(u"KOrvanItemMergeDlgNew::OnItemMergeByItemDlg")
@@ -330,8 +330,8 @@ int32_t KOrvanItemMergeDlgNew::SendMergeBDL() {
     in.nMergeKind = m_nMergeKind;
     SItemMergeRequest record;
     if (!NewItemMerge::BuildRequest(in, record)) return nothingSent(u"no scroll chosen");
-    KPlayerBase* main = KPlayerBase::s_pMainPlayer;
-    const int32_t sent = main ? main->C2SItemMerge(record) : -1;
+    const KPlayerFace main = KPlayerFace::MainPlayer();
+    const int32_t sent = main ? main.C2SItemMerge(record) : -1;
     if (sent < 0) return nothingSent(u"the send failed");
     return sent;
     K_GUARD_END(u"KOrvanItemMergeDlgNew::SendMergeBDL")
@@ -398,7 +398,7 @@ int32_t KOrvanItemMergeDlgNew::RegetMergeItem() {
         CItemOperationCycle::ShowMessage(CItemOperationCycle::kFlag5Message);
         return 1;
     }
-    if (const KPlayerBase* main = KPlayerBase::s_pMainPlayer; main && main->GetPaymentUnbindData(equip->nPaymentUnbindIdx)) {
+    if (const KPlayerFace main = KPlayerFace::MainPlayer(); main && main.GetPaymentUnbindData(equip->nPaymentUnbindIdx)) {
         CItemOperationCycle::ShowMessage(CItemOperationCycle::kUnbindMessage);
         return 1;
     }

@@ -21,7 +21,7 @@
 #include "items/KOrvanBackpackMainDlg.h"
 #include "npc/KOrvanNpcMenuDlg.h"
 #include "pawn/KNPCBase.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerFace.h"
 #include "render/KRenderInterface.h"
 #include "resources/KTexture.h"
 #include "ui/KButtonBase.h"
@@ -321,11 +321,11 @@ void KOrvanItemMergeDlgNew::UpdateRenderString() {
             npc->m_pNPCDescribe->GetVarValue(KBasicString(u"ITEMMERGE"), KBasicString(u"TITLETEXTID"), value) == 100)
             m_pTitleLabel->SetStaticText(Text(uint32_t(value.ToInt())), 0);
     }
-    KPlayerBase* main = KPlayerBase::s_pMainPlayer;
+    const KPlayerFace main = KPlayerFace::MainPlayer();
     // 2: the money of the merge gold type.
     if (!rates) {
         int64_t money = 0;
-        if (main) main->GetGoldByGoldType(money, CSysFunctionManager::SwitchValue(FO_SETMERGENPCGOLDTYPE));
+        if (main) main.GetGoldByGoldType(money, CSysFunctionManager::SwitchValue(FO_SETMERGENPCGOLDTYPE));
         m_strMoney.sprintf(u"%lld", static_cast<long long>(money));
     } else {
         m_strMoney = KBasicString();
@@ -393,7 +393,7 @@ void KOrvanItemMergeDlgNew::UpdateRenderString() {
         }
     }
     if (eNewScrollType != kNoScroll) {
-        const int32_t pay = merges->CheckMergePay_Material(main, eNewScrollType, m_oOriginEquip.unItemID, m_wNewMergeID);
+        const int32_t pay = merges->CheckMergePay_Material(main.Get(), eNewScrollType, m_oOriginEquip.unItemID, m_wNewMergeID);
         if (pay == 7) CItemOperationCycle::ShowMessage(51809);
         if (pay == 9) CItemOperationCycle::ShowMessage(51810);
     }
@@ -480,7 +480,7 @@ int KOrvanItemMergeDlgNew::PlainTip(KWindowBase* hovered, KFormattedTextData** d
         arg.byAreaIndex = slot.byIndex;
         arg.unTargetItemID = slot.unItemID;
         arg.pItem = item;
-        if (KPlayerBase::s_pMainPlayer) arg.unOwnerID = uint32_t(KPlayerBase::s_pMainPlayer->m_qwObjectId);
+        if (KPlayerFace::MainPlayer()) arg.unOwnerID = uint32_t(KPlayerFace::MainPlayer().GetObjectId());
         if (m_pTip->GenerateItemTipData(item->Head(), &arg, nullptr) != 0) return 1;
         if (data) *data = m_pTip.get();
         return 0;

@@ -20,7 +20,7 @@
 #include "npc/KOrvanNpcMenuDlg.h"
 #include "pawn/KNPCBase.h"
 #include "world/KNPCDescribe.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerFace.h"
 #include "render/KRenderInterface.h"
 #include "resources/KTexture.h"
 #include "ui/KButtonBase.h"
@@ -184,7 +184,7 @@ void KOrvanItemMergeDlg::UpdateBtnState() {
     if (m_pAgreeButton) {
         m_pAgreeButton->SetButtonDefaultState(2);
         if (eNewScrollType != kNoScroll && CItemMergeManager::Exists() &&
-            CItemMergeManager::Instance()->CheckMergePay_Material(KPlayerBase::s_pMainPlayer, eNewScrollType,
+            CItemMergeManager::Instance()->CheckMergePay_Material(KPlayerFace::MainPlayer().Get(), eNewScrollType,
                                                                   m_oOriginEquip.unItemID, m_wNewMergeID) == 0)
             m_pAgreeButton->SetButtonDefaultState(0);
     }
@@ -253,10 +253,10 @@ void KOrvanItemMergeDlg::UpdateRenderString() {
             npc->m_pNPCDescribe->GetVarValue(KBasicString(u"ITEMMERGE"), KBasicString(u"TITLETEXTID"), value) == 100)
             m_pTitleLabel->SetStaticText(MergeDlgTexts::Text(uint32_t(value.ToInt())), 0);
     }
-    KPlayerBase* main = KPlayerBase::s_pMainPlayer;
+    const KPlayerFace main = KPlayerFace::MainPlayer();
     if (!MergeDlgTexts::SwitchOn(FO_ENABLESHOWSUCCESSRATE)) {
         int64_t money = 0;
-        if (main) main->GetGoldByGoldType(money, CSysFunctionManager::SwitchValue(FO_SETMERGENPCGOLDTYPE));
+        if (main) main.GetGoldByGoldType(money, CSysFunctionManager::SwitchValue(FO_SETMERGENPCGOLDTYPE));
         m_strMoney.sprintf(u"%lld", static_cast<long long>(money));
     }
     const KBasicString prefix = MergeDlgTexts::Text(51817);
@@ -298,7 +298,7 @@ void KOrvanItemMergeDlg::UpdateRenderString() {
         for (KBasicString& line : m_strLine) line = KBasicString();
     }
     if (eNewScrollType != kNoScroll && CItemMergeManager::Exists()) {
-        const int32_t pay = CItemMergeManager::Instance()->CheckMergePay_Material(main, eNewScrollType, m_oOriginEquip.unItemID,
+        const int32_t pay = CItemMergeManager::Instance()->CheckMergePay_Material(main.Get(), eNewScrollType, m_oOriginEquip.unItemID,
                                                                                  m_wNewMergeID);
         if (pay == 7) CItemOperationCycle::ShowMessage(51809);
         if (pay == 9) CItemOperationCycle::ShowMessage(51810);
@@ -349,7 +349,7 @@ int KOrvanItemMergeDlg::QueryTipData(KWindowBase* hovered, KFormattedTextData** 
         arg.byAreaIndex = slot.byIndex;
         arg.unTargetItemID = slot.unItemID;
         arg.pItem = item;
-        if (KPlayerBase::s_pMainPlayer) arg.unOwnerID = uint32_t(KPlayerBase::s_pMainPlayer->m_qwObjectId);
+        if (KPlayerFace::MainPlayer()) arg.unOwnerID = uint32_t(KPlayerFace::MainPlayer().GetObjectId());
         if (m_pTip->GenerateItemTipData(item->Head(), &arg, nullptr) != 0) return 1;
         if (data) *data = m_pTip.get();
         return 0;

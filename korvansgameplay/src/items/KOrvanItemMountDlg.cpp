@@ -16,7 +16,7 @@
 #include "base/ItemRecords.h"
 #include "items/KOrvanAutoPutItem.h"
 #include "items/KOrvanBackpackMainDlg.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerFace.h"
 #include "render/KRenderInterface.h"
 #include "ui/KButtonBase.h"
 #include "ui/KCheckBox.h"
@@ -186,10 +186,10 @@ void KOrvanItemMountDlg::UpdateLuckyStoneIcon() {
         return;
     }
     const SITEMATTR* attr = CItemOperationCycle::ItemRow(m_oLuckyStone.unItemID);
-    KPlayerBase* main = KPlayerBase::s_pMainPlayer;
+    const KPlayerFace main = KPlayerFace::MainPlayer();
     SPLAYERITEM head;
-    if (attr && attr->wClassify == 500 && attr->GetArgument(1) == 1 && main && main->GetItemAreaMain() &&
-        main->GetItemAreaMain()->GetItemByIDIndex_ITEM(m_oLuckyStone.unItemID, m_oLuckyStone.byIndex, head) ==
+    if (attr && attr->wClassify == 500 && attr->GetArgument(1) == 1 && main && main.GetItemAreaMain() &&
+        main.GetItemAreaMain()->GetItemByIDIndex_ITEM(m_oLuckyStone.unItemID, m_oLuckyStone.byIndex, head) ==
             CItemAreaMain::kFound)
         ShowIcon(m_pLuckyIcon, attr, uint16_t(head.GetCount()));
     else

@@ -16,7 +16,7 @@
 #include "base/ItemRecords.h"
 #include "items/KOrvanAutoPutItem.h"
 #include "items/KOrvanBackpackMainDlg.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerFace.h"
 #include "render/KRenderInterface.h"
 #include "ui/KButtonBase.h"
 #include "ui/KCheckBox.h"
@@ -96,8 +96,8 @@ int32_t KOrvanItemDismountDlg::PutIn(uint32_t itemId, int32_t index, bool byDrop
         CItemOperationCycle::ShowMessage(19375);
         return 1;
     }
-    KPlayerBase* main = KPlayerBase::s_pMainPlayer;
-    if (!byDrop && main && main->GetPaymentUnbindData(item->nPaymentUnbindIdx)) {
+    const KPlayerFace main = KPlayerFace::MainPlayer();
+    if (!byDrop && main && main.GetPaymentUnbindData(item->nPaymentUnbindIdx)) {
         CItemOperationCycle::ShowMessage(CItemOperationCycle::kUnbindMessage);
         return 1;
     }

@@ -16,7 +16,7 @@
 #include "base/ItemRecords.h"
 #include "items/KOrvanAutoPutItem.h"
 #include "items/KOrvanBackpackMainDlg.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerFace.h"
 #include "render/KRenderInterface.h"
 #include "ui/KButtonBase.h"
 #include "ui/KCheckBox.h"
@@ -260,8 +260,8 @@ void KOrvanItemPunchHoleVirClass::UpdateMaterialIcon() {
     if (!attr) {
         ClearIcon(m_pToolIcon);
     } else {
-        KPlayerBase* main = KPlayerBase::s_pMainPlayer;
-        CItemAreaMain* area = main ? main->GetItemAreaMain() : nullptr;
+        const KPlayerFace main = KPlayerFace::MainPlayer();
+        CItemAreaMain* area = main ? main.GetItemAreaMain() : nullptr;
         ShowIcon(m_pToolIcon, attr, uint16_t(ToolCount(area ? area->GetTotalPushedByItemID(attr->unItemID) : 0)));
     }
     OnDirtyNotify();

@@ -19,7 +19,7 @@
 #include "items/KOrvanBackpackMainDlg.h"
 #include "npc/KOrvanNpcMenuDlg.h"
 #include "pawn/KNPCBase.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerFace.h"
 #include "render/KRenderInterface.h"
 #include "resources/KTexture.h"
 #include "ui/KButtonBase.h"
@@ -184,8 +184,8 @@ void KOrvanItemSocketDlgBase::UpdateEquipHole() {
         m_apSocketPic[k]->SetMouseDownState(0);
         m_apSocketPic[k]->ShowWindow(eShow_Hide, 0);
     }
-    KPlayerBase* main = KPlayerBase::s_pMainPlayer;
-    CItemAreaMain* area = main ? main->GetItemAreaMain() : nullptr;
+    const KPlayerFace main = KPlayerFace::MainPlayer();
+    CItemAreaMain* area = main ? main.GetItemAreaMain() : nullptr;
     CCompItemData* equip = nullptr;
     if (m_oOriginEquip.IsEmpty() || !area || area->GetItemByIdx(m_oOriginEquip.byIndex, equip) != CItemAreaMain::kFound ||
         !equip) {
@@ -253,7 +253,7 @@ int32_t KOrvanItemSocketDlgBase::SlotTipData(const SItemOpSlot& slot, bool withA
         arg.byAreaIndex = slot.byIndex;
         arg.unTargetItemID = slot.unItemID;
         arg.pItem = item;
-        if (KPlayerBase::s_pMainPlayer) arg.unOwnerID = uint32_t(KPlayerBase::s_pMainPlayer->m_qwObjectId);
+        if (KPlayerFace::MainPlayer()) arg.unOwnerID = uint32_t(KPlayerFace::MainPlayer().GetObjectId());
         result = m_pTip->GenerateItemTipData(item->Head(), &arg, nullptr);
     } else {
         result = m_pTip->GenerateItemTipData(item->Head(), nullptr, nullptr);
@@ -380,10 +380,10 @@ void KOrvanItemSocketDlgBase::OnScrollBarNotify(int32_t position) {
 
 void KOrvanItemSocketDlgBase::UpdateEquipIcon() {
     const SITEMATTR* attr = CItemOperationCycle::ItemRow(m_oOriginEquip.unItemID);
-    KPlayerBase* main = KPlayerBase::s_pMainPlayer;
+    const KPlayerFace main = KPlayerFace::MainPlayer();
     SPLAYERITEM head;
-    if (attr && attr->wClassify <= 116 && main && main->GetItemAreaMain() &&
-        main->GetItemAreaMain()->GetItemByIDIndex_ITEM(m_oOriginEquip.unItemID, m_oOriginEquip.byIndex, head) ==
+    if (attr && attr->wClassify <= 116 && main && main.GetItemAreaMain() &&
+        main.GetItemAreaMain()->GetItemByIDIndex_ITEM(m_oOriginEquip.unItemID, m_oOriginEquip.byIndex, head) ==
             CItemAreaMain::kFound)
         ShowIcon(m_pEquipIcon, attr, EquipIconShowsCount() ? uint16_t(head.GetCount()) : uint16_t(1));
     else
@@ -495,9 +495,9 @@ int32_t KOrvanItemSocketDlgBase::SocketTipAt(int32_t subId, KFormattedTextData**
 void KOrvanItemSocketDlgBase::BeginRenderTexts(bool rates) {
     KOrvanItemSocketDlgBase::UpdateRenderString();
     UpdateNpcTexts();
-    KPlayerBase* main = KPlayerBase::s_pMainPlayer;
+    const KPlayerFace main = KPlayerFace::MainPlayer();
     if (!rates) {
-        m_strMoney.sprintf(u"%lld", static_cast<long long>(main ? main->m_nGold : 0));
+        m_strMoney.sprintf(u"%lld", static_cast<long long>(main ? main.GetGold() : 0));
     } else {
         m_strMoney = KBasicString();
         m_strRate = SocketWindow::Text(51817);

@@ -11,7 +11,7 @@
 #include "items/ItemManager.h"
 #include "base/ItemRecords.h"
 #include "items/KOrvanBackpackMainDlg.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerFace.h"
 
 namespace {
 
@@ -37,8 +37,8 @@ void LogUnknownResult(const char16_t* window, int32_t result, uint32_t id) {
 
 // The highest backpack slot at or below the last occupied one that holds id.
 int32_t HighestIndexOf(uint32_t id) {
-    KPlayerBase* main = KPlayerBase::s_pMainPlayer;
-    CItemAreaMain* area = main ? main->GetItemAreaMain() : nullptr;
+    const KPlayerFace main = KPlayerFace::MainPlayer();
+    CItemAreaMain* area = main ? main.GetItemAreaMain() : nullptr;
     if (!area || id == 0) return -1;
     const int32_t last = area->GetLastUnemptyIndex();
     return last < 0 ? -1 : area->GetPrevIndexByItemID(last, id);
@@ -53,8 +53,8 @@ void MarkAgain(SItemOpSlot& slot) {
 }
 
 bool HasUnbindEntry(const CCompItemData* item) {
-    KPlayerBase* main = KPlayerBase::s_pMainPlayer;
-    return item && main && main->GetPaymentUnbindData(item->nPaymentUnbindIdx);
+    const KPlayerFace main = KPlayerFace::MainPlayer();
+    return item && main && main.GetPaymentUnbindData(item->nPaymentUnbindIdx);
 }
 
 }  // namespace
@@ -120,7 +120,7 @@ int32_t KOrvanItemPunchHoleVirClass::CheckAgree() const {
     if (!m_oLuckyStone.IsEmpty() && !AtIndex(m_oLuckyStone)) return -1;
     if (!m_oAntiDestroyStone.IsEmpty() && !AtIndex(m_oAntiDestroyStone)) return -1;
     if (const int32_t code = CItemMountManager::CheckPunchEquipment(equip)) return code;
-    if (const int32_t code = CItemMountManager::CheckPunchCost(KPlayerBase::s_pMainPlayer, equip)) return code;
+    if (const int32_t code = CItemMountManager::CheckPunchCost(KPlayerFace::MainPlayer(), equip)) return code;
     return CItemMountManager::CheckPunchHoleTool(equip, tool);
 }
 
@@ -242,7 +242,7 @@ int32_t KOrvanItemMountDlg::CheckAgree() const {
     if (!equip || !stone) return -1;
     if (!m_oLuckyStone.IsEmpty() && !AtIndex(m_oLuckyStone)) return -1;
     if (const int32_t code = CItemMountManager::CheckMountEquipment(equip)) return code;
-    if (const int32_t code = CItemMountManager::CheckMountCost(KPlayerBase::s_pMainPlayer, equip)) return code;
+    if (const int32_t code = CItemMountManager::CheckMountCost(KPlayerFace::MainPlayer(), equip)) return code;
     if (const int32_t code = CItemMountManager::CheckMountStone(equip, stone)) return code;
     if (const int32_t code = CItemMountManager::CheckMountStoneMatchEquip(equip->GetItemID(), stone->GetItemID()))
         return code;
@@ -329,9 +329,9 @@ int32_t KOrvanItemDismountDlg::CheckAgree() const {
     CCompItemData* equip = AtIndex(m_oOriginEquip);
     if (!equip) return -1;
     if (const int32_t code = CItemMountManager::CheckDismountEquipment(equip, m_wStoneID, m_nSocketIndex)) return code;
-    if (const int32_t code = CItemMountManager::CheckDismountCost(KPlayerBase::s_pMainPlayer, equip)) return code;
-    KPlayerBase* main = KPlayerBase::s_pMainPlayer;
-    CItemAreaMain* area = main ? main->GetItemAreaMain() : nullptr;
+    if (const int32_t code = CItemMountManager::CheckDismountCost(KPlayerFace::MainPlayer(), equip)) return code;
+    const KPlayerFace main = KPlayerFace::MainPlayer();
+    CItemAreaMain* area = main ? main.GetItemAreaMain() : nullptr;
     if (!area || area->GetTotalEmptyByItemID(m_wStoneID) <= 0) return 4;
     return 0;
 }

@@ -8,7 +8,7 @@
 #include "core/KException.h"
 #include "items/ItemOperationCycle.h"
 #include "items/KOrvanBackpackMainDlg.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerFace.h"
 #include "ui/KButtonBase.h"
 #include "ui/KItemPicture.h"
 #include "ui/KOrvanTipReferenceData.h"
@@ -53,10 +53,10 @@ void KOrvanSingleLifeSkillForgetDlg::InitWindow() {
 
 void KOrvanSingleLifeSkillForgetDlg::GetLearnedLivingSkills(KVector<int32_t>& out) {
     out.Resize(0);
-    KPlayerBase* main = KPlayerBase::s_pMainPlayer;
+    const KPlayerFace main = KPlayerFace::MainPlayer();
     if (!main) return;
     for (const SLifeSkillType& row : ForgetDlg::kTypes)
-        if (main->GetGameFunctionFlag(ForgetDlg::kLearnedGroup, row.nType)) out.PushBack(row.nType);
+        if (main.GetGameFunctionFlag(ForgetDlg::kLearnedGroup, row.nType)) out.PushBack(row.nType);
 }
 
 int32_t KOrvanSingleLifeSkillForgetDlg::PlaceSkills(const KVector<int32_t>& learned, int32_t (&slots)[kSlots]) {
@@ -136,7 +136,7 @@ int KOrvanSingleLifeSkillForgetDlg::OnShowWindow(int32_t shown) {
 
 int KOrvanSingleLifeSkillForgetDlg::OnCommand(uint32_t command, intptr_t param) {
     const uint32_t event = command & 0xFFFFu;
-    if (event == eCmd_LClick && param >= kFirstSubId && param < kFirstSubId + kSlots && KPlayerBase::s_pMainPlayer) {
+    if (event == eCmd_LClick && param >= kFirstSubId && param < kFirstSubId + kSlots && KPlayerFace::MainPlayer()) {
         KItemPicture* clicked = m_apIcon[param - kFirstSubId];
         if (clicked && !clicked->IsHidden()) {
             for (KItemPicture* icon : m_apIcon)
@@ -164,12 +164,12 @@ void KOrvanSingleLifeSkillForgetDlg::OnConfirm() {
     const int32_t slot = SelectedSlot();
     if (slot == -1) return CItemOperationCycle::DebugLine(KBasicString(u"Debug：KOrvanSingleLifeSkillForgetDlg::OnConfirm() nSelectNum == 0"));
     if (slot < 0) return CItemOperationCycle::DebugLine(KBasicString(u"Debug：KOrvanSingleLifeSkillForgetDlg::OnConfirm() nSelectNum > 1"));
-    KPlayerBase* main = KPlayerBase::s_pMainPlayer;
+    const KPlayerFace main = KPlayerFace::MainPlayer();
     if (!main || !KWindowManager::Exists() || !CStringInfoManager::Exists()) return;
     KBasicString format, text;
     CStringInfoManager::Instance()->GetStringInfoData(kConfirmText, format);
     text.sprintf(format.c_str(), GetLivingSkillName(m_anType[slot]));
-    main->m_bMessageBoxPending = 1;
+    main.SetMessageBoxPending(1);
     KWindowManager::Instance()->MessageBox(&text, ForgetDlg::kBoxYesNo, this, &KOrvanSingleLifeSkillForgetDlg::MessageDlgCallBack,
                                            4, 4, 1, 0, 0xFFFF, 0, nullptr, 0, 0.0f, 0, 0, 0);
     K_GUARD_END(u"KOrvanSingleLifeSkillForgetDlg::OnConfirm")
@@ -177,7 +177,7 @@ void KOrvanSingleLifeSkillForgetDlg::OnConfirm() {
 
 void KOrvanSingleLifeSkillForgetDlg::MessageDlgCallBack(void* owner, int32_t answer, uint16_t, void*, int32_t) {
     K_GUARD_BEGIN
-    if (KPlayerBase::s_pMainPlayer) KPlayerBase::s_pMainPlayer->m_bMessageBoxPending = 0;
+    if (KPlayerFace::MainPlayer()) KPlayerFace::MainPlayer().SetMessageBoxPending(0);
     (void)owner;
     if ((answer & 0xFF) != ForgetDlg::kYes || !KWindowManager::Exists()) return;
     auto* window = KWindowManager::Instance()->FindDialog<KOrvanSingleLifeSkillForgetDlg>(kKind);

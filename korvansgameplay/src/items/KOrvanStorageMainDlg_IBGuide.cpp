@@ -13,7 +13,7 @@
 #include "items/ItemAreaMain.h"
 #include "items/ItemManager.h"
 #include "items/KOrvanStorageSubDlgBase.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerFace.h"
 #include "render/KRenderInterface.h"
 #include "ui/KButtonBase.h"
 
@@ -43,8 +43,8 @@ bool KOrvanStorageMainDlg::IBGuideTabsOn() {
 
 void KOrvanStorageMainDlg::RefreshSwitchPage_CN(int32_t page) {
     K_GUARD_BEGIN
-    KPlayerBase* owner = Owner();
-    CItemAreaMain* storage = owner ? owner->GetStorageArea() : nullptr;
+    const KPlayerFace owner = Owner();
+    CItemAreaMain* storage = owner ? owner.GetStorageArea() : nullptr;
     if (!storage || page < 0 || page >= kPages) {
         StorageGuideDebug(u"Debug: KOrvanStorageMainDlg::RefreshSwitchPage_CN() byPageNow");
         return;
@@ -121,8 +121,8 @@ void KOrvanStorageMainDlg::RefreshRentButtonPicture_CN(int32_t page, int32_t ren
 void KOrvanStorageMainDlg::ClickPackPageBtn_CN(int32_t page) {
     K_GUARD_BEGIN
     StorageGuideShowLink(m_pLinkIBShopBtn, false);
-    KPlayerBase* owner = Owner();
-    CItemAreaMain* storage = owner ? owner->GetStorageArea() : nullptr;
+    const KPlayerFace owner = Owner();
+    CItemAreaMain* storage = owner ? owner.GetStorageArea() : nullptr;
     if (!storage || page < 0 || page >= std::min<int32_t>(storage->GetMaxPage(), kPages) || !m_bInsidePage[page]) return;
     m_bySwitchPage = uint8_t(page);
     FullRefresh();

@@ -18,7 +18,7 @@
 #include "items/ItemAreaMain.h"
 #include "items/ItemManager.h"
 #include "items/KOrvanStorageSubDlgBase.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerFace.h"
 #include "render/KRenderInterface.h"
 #include "resources/KTexture.h"
 #include "ui/KButtonBase.h"
@@ -151,8 +151,8 @@ void KOrvanStorageMainDlg::RenderDragTargetPage(const KPoint& origin) {
 int32_t KOrvanStorageMainDlg::DecideDragItemTargetGrid(const KPoint& cursor, uint32_t itemId, int32_t page,
                                                        KItemPicture* const* icons, int32_t automatic) {
     K_GUARD_BEGIN
-    KPlayerBase* owner = Owner();
-    CItemAreaMain* storage = owner ? owner->GetStorageArea() : nullptr;
+    const KPlayerFace owner = Owner();
+    CItemAreaMain* storage = owner ? owner.GetStorageArea() : nullptr;
     if (!storage) return kNoSlot;
     for (int32_t t = 0; t < kPages; ++t) {
         KButtonBase* tab = m_pSwitchBtn[t];
@@ -182,8 +182,8 @@ int KOrvanStorageMainDlg::AskDragData(int32_t element, SDragData* data) {
         KOrvanStorageWindowBase::RefusalLine(u"Debug: KOrvanStorageMainDlg::AskDragData() SKIP. ", reason);
         return 0;
     }
-    KPlayerBase* owner = Owner();
-    return OfferIconItem(*data, this, m_pItemIcon, kPageSlots, element, false, owner ? owner->GetStorageArea() : nullptr,
+    const KPlayerFace owner = Owner();
+    return OfferIconItem(*data, this, m_pItemIcon, kPageSlots, element, false, owner ? owner.GetStorageArea() : nullptr,
                          m_bySwitchPage * kPageSlots + element, kDragStorage, u"Debug: KOrvanStorageMainDlg::AskDragData()");
     K_GUARD_END(u"KOrvanStorageMainDlg::AskDragData")
 }
@@ -200,8 +200,8 @@ int KOrvanStorageMainDlg::AskDragDock(SDragData* data, KPoint* dock) {
     const KPoint cursor = StorageCursor();
     const int32_t target = DecideDragItemTargetGrid(cursor, data->m_dwItemId, m_bySwitchPage, m_pItemIcon, 1);
     if (target != kNoSlot) SetDragTargetPage(1, target / kPageSlots);
-    KPlayerBase* owner = Owner();
-    CItemAreaMain* storage = owner ? owner->GetStorageArea() : nullptr;
+    const KPlayerFace owner = Owner();
+    CItemAreaMain* storage = owner ? owner.GetStorageArea() : nullptr;
     for (int32_t i = 0; i < kPageSlots; ++i) {
         KItemPicture* icon = m_pItemIcon[i];
         if (!icon) {
@@ -225,15 +225,15 @@ int KOrvanStorageMainDlg::OnDrop(SDragData* data) {
         return 1;
     }
     KWindowManager* windows = KWindowManager::Exists() ? KWindowManager::Instance() : nullptr;
-    KPlayerBase* owner = Owner();
-    CItemAreaMain* storage = owner ? owner->GetStorageArea() : nullptr;
+    const KPlayerFace owner = Owner();
+    CItemAreaMain* storage = owner ? owner.GetStorageArea() : nullptr;
     const uint16_t kind = StorageDragKindOf(*data);
     switch (kind) {
         case kDragPackItem: {
             if (data->m_byShortcut) return 1;
             const int32_t target =
                 DecideDragItemTargetGrid(StorageCursor(), data->m_dwItemId, m_bySwitchPage, m_pItemIcon, 0);
-            CItemAreaMain* backpack = owner ? owner->GetItemAreaMain() : nullptr;
+            CItemAreaMain* backpack = owner ? owner.GetItemAreaMain() : nullptr;
             CCompItemData* item = nullptr;
             if (target == kNoSlot || !backpack || backpack->GetItemByIdx(data->m_wSlotIndex, item) != 0 || !item)
                 return 1;
@@ -250,7 +250,7 @@ int KOrvanStorageMainDlg::OnDrop(SDragData* data) {
                 data->m_wSlotIndex >= storage->GetTotalSize() ||
                 storage->GetItemByIDIndex(data->m_dwItemId, data->m_wSlotIndex, item) != 0 || !item)
                 return 1;
-            owner->C2SMoveStorageItem(data->m_dwItemId, data->m_wSlotIndex, uint16_t(target), item->GetCount());
+            owner.C2SMoveStorageItem(data->m_dwItemId, data->m_wSlotIndex, uint16_t(target), item->GetCount());
             if (windows) windows->MoveToTop(this);
             return 1;
         }
@@ -296,8 +296,8 @@ int KOrvanStorageMainDlg::QueryTipData(KWindowBase* hovered, KFormattedTextData*
         if (data) *data = &m_TipData;
         return 0;
     }
-    KPlayerBase* owner = Owner();
-    CItemAreaMain* storage = owner ? owner->GetStorageArea() : nullptr;
+    const KPlayerFace owner = Owner();
+    CItemAreaMain* storage = owner ? owner.GetStorageArea() : nullptr;
     const int32_t global = icon + m_bySwitchPage * kPageSlots;
     if (BackpackPages::StorageItemTip(m_TipData, storage, owner, global, 2, 1, true) != 0) return 1;
     if (data) *data = &m_TipData;

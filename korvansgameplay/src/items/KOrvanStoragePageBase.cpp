@@ -13,7 +13,7 @@
 #include "items/ItemAreaMain.h"
 #include "items/ItemManager.h"
 #include "items/KOrvanStorageWindowBase.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerFace.h"
 #include "render/KRenderInterface.h"
 #include "resources/KTexture.h"
 #include "ui/KButtonBase.h"
@@ -55,9 +55,9 @@ void KOrvanStoragePageBase::ClassDebugLine(const char16_t* tail) const {
 }
 
 void KOrvanStoragePageBase::AskPageItems(int32_t page) const {
-    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    const KPlayerFace player = KPlayerFace::MainPlayer();
     if (!player) return;
-    const uint64_t id = player->GetObjectID();
+    const uint64_t id = player.GetObjectID();
     CItemManager::C2SGetItemExtension(Rules().byAreaKind, uint8_t(page), int32_t(uint32_t(id)),
                                       int32_t(uint32_t(id >> 32)), 0);
 }
@@ -285,7 +285,7 @@ void KOrvanStoragePageBase::OnDropItem() {
     CCompItemData* item = nullptr;
     if (!area || selected >= area->GetTotalSize() || area->GetItemByIdx(selected, item) != 0 || !item ||
         item->GetItemID() == 0) {
-        if (KPlayerBase::s_pMainPlayer) KPlayerBase::s_pMainPlayer->ShowItemResponseError(18, 11, 0, selected);
+        if (KPlayerFace::MainPlayer()) KPlayerFace::MainPlayer().ShowItemResponseError(18, 11, 0, selected);
         return;
     }
     SendDrop(*item, selected);
@@ -381,7 +381,7 @@ int KOrvanStoragePageBase::QueryTipData(KWindowBase* hovered, KFormattedTextData
         return 0;
     }
     const int32_t global = int32_t(m_wSubID) * Rules().nPageSlots + icon;
-    if (BackpackPages::StorageItemTip(m_TipData, PageArea(), KPlayerBase::s_pMainPlayer, global, Rules().byAreaKind,
+    if (BackpackPages::StorageItemTip(m_TipData, PageArea(), KPlayerFace::MainPlayer(), global, Rules().byAreaKind,
                                       Rules().nTipDataSource, true) != 0)
         return 1;
     if (data) *data = &m_TipData;

@@ -6,16 +6,16 @@
 #include "items/CompItemData.h"
 #include "items/ItemManager.h"
 #include "items/KOrvanBackpackMainDlg.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerFace.h"
 #include "ui/KWindowManager.h"
 
 namespace {
 
 int32_t HookEquipDamage(int32_t slot) {
-    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    const KPlayerFace player = KPlayerFace::MainPlayer();
     if (!player) return -1;
     CCompItemData* record = nullptr;
-    if (player->GetDollEquip(slot, record) != 100 || !record) return -1;
+    if (player.GetDollEquip(slot, record) != 100 || !record) return -1;
     return CItemManager::Exists() ? CItemManager::Instance()->GetEquipPicShowType(record) : 0;
 }
 

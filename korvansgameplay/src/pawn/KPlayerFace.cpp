@@ -175,3 +175,51 @@ uint32_t KPlayerFace::GetBattleScore() const { return m_pPlayer ? m_pPlayer->Tea
 uint32_t KPlayerFace::GetBonusPoint() const { return m_pPlayer ? m_pPlayer->m_CharRecord.dwBonusPoint : 0; }
 SPlayerSkillAreaState* KPlayerFace::SkillAreaState() const { return m_pPlayer ? &m_pPlayer->SkillAreaState() : nullptr; }
 SPlayerEntitleState* KPlayerFace::EntitleState() const { return m_pPlayer ? &m_pPlayer->EntitleState() : nullptr; }
+
+// ---- read by the items area ----
+const SPaymentUnbindData* KPlayerFace::GetPaymentUnbindData(int32_t index) const {
+    return m_pPlayer ? m_pPlayer->GetPaymentUnbindData(index) : nullptr;
+}
+const STimeLimitTicketData* KPlayerFace::GetTimeLimitTicketData(int32_t index) const {
+    return m_pPlayer ? m_pPlayer->GetTimeLimitTicketData(index) : nullptr;
+}
+SEquipLowerLevData* KPlayerFace::GetEquipLowerLevData(int32_t kind, uint32_t index) const {
+    return m_pPlayer ? m_pPlayer->GetEquipLowerLevData(kind, index) : nullptr;
+}
+int32_t KPlayerFace::IsEnalbeIBBackpack() const { return m_pPlayer ? m_pPlayer->IsEnalbeIBBackpack() : 0; }
+int32_t KPlayerFace::GetIBBackpackPageNum() const { return m_pPlayer ? m_pPlayer->GetIBBackpackPageNum() : 0; }
+int32_t KPlayerFace::GetIBBackpackPageNum_Disabled() const {
+    return m_pPlayer ? m_pPlayer->GetIBBackpackPageNum_Disabled() : 0;
+}
+int32_t KPlayerFace::GetIBBackpackEmptyGridNum() const {
+    return m_pPlayer ? m_pPlayer->GetIBBackpackEmptyGridNum() : 0;
+}
+int32_t KPlayerFace::GetIBBackpackEmptyItemNum_AssignItemID(uint32_t itemId) const {
+    return m_pPlayer ? m_pPlayer->GetIBBackpackEmptyItemNum_AssignItemID(itemId) : 0;
+}
+int KPlayerFace::GetGoldByGoldType(int64_t& out, int32_t goldType) const {
+    return m_pPlayer ? m_pPlayer->GetGoldByGoldType(out, goldType) : 0;
+}
+float KPlayerFace::GetPawnHeight() const { return m_pPlayer ? m_pPlayer->GetPawnHeight() : 0.0f; }
+KEmitterActor* KPlayerFace::SpawnEffect(const KBasicString& name, const KVector3& offset) const {
+    return m_pPlayer ? m_pPlayer->SpawnEffect(name, offset) : nullptr;
+}
+int KPlayerFace::ProcDropItem(uint32_t itemId, uint16_t slot, uint16_t count) const {
+    return m_pPlayer ? m_pPlayer->ProcDropItem(itemId, slot, count) : 0;
+}
+int KPlayerFace::C2SMovePackItem(uint32_t itemId, uint8_t from, uint8_t to, uint8_t count) const {
+    return m_pPlayer ? m_pPlayer->C2SMovePackItem(itemId, from, to, count) : 0;
+}
+int KPlayerFace::C2SSortPackItem(uint8_t page) const { return m_pPlayer ? m_pPlayer->C2SSortPackItem(page) : 0; }
+void KPlayerFace::C2SUpdateBackpackPage(uint32_t page) const {
+    if (m_pPlayer) m_pPlayer->C2SUpdateBackpackPage(page);
+}
+int KPlayerFace::C2SItemMerge(const SItemMergeRequest& request) const {
+    return m_pPlayer ? m_pPlayer->C2SItemMerge(request) : 0;
+}
+int KPlayerFace::C2SMoveStorageItem(uint32_t itemId, uint16_t from, uint16_t to, uint8_t count) const {
+    return m_pPlayer ? m_pPlayer->C2SMoveStorageItem(itemId, from, to, count) : 0;
+}
+void KPlayerFace::ShowItemResponseError(int32_t kind, int32_t code, uint32_t itemId, int32_t slot) const {
+    if (m_pPlayer) m_pPlayer->ShowItemResponseError(kind, code, itemId, slot);
+}

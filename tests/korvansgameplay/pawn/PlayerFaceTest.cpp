@@ -7,14 +7,17 @@
 #include <filesystem>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "GameMessageTestSupport.h"
 #include "GameScopes.h"
 #include "HeaderReach.h"
 #include "KSingletonScope.h"
 #include "TestPaths.h"
 #include "actors/KSkeletalMeshActor.h"
 #include "base/MapRecords.h"
+#include "crafting/ItemMergeMessages.h"
 #include "deity/PlayerDeityState.h"
 #include "guild/GuildManager.h"
 #include "guild/PlayerGuildState.h"
@@ -522,6 +525,100 @@ TEST(PlayerFace, TheBarSkillAndScriptReadingsAnswerThePlayers) {
     ASSERT_EQ(player.ItemState().m_vecIBShopRequest.Count(), queued + 1);
     EXPECT_EQ(player.ItemState().m_vecIBShopRequest[queued].nFuncType, 3);
     EXPECT_EQ(empty.C2SIBShopNewSession_NewIB(3), 0);
+}
+
+// items: the item windows' readings answer the player's own, their calls
+// send what the player's own calls send, and an empty face answers 0 or
+// null, leaves the gold it is asked for as it is and sends nothing.
+TEST(PlayerFace, TheItemWindowReadingsAndCallsAnswerThePlayers) {
+    GameBridgeScope bridge;
+    KPlayerBase player;
+    KPlayerBase twin;
+    for (KPlayerBase* each : {&player, &twin}) {
+        each->ItemState().m_vecPaymentUnbind.PushBack(SPaymentUnbindData{3, 0, 77});
+        each->ItemState().m_vecTimeLimitTicket.PushBack(STimeLimitTicketData{4, 0, 88});
+        each->CreateUnfixDBData();  // the flag groups
+        each->SetGameFunctionFlag(5, 18, 1);
+        each->m_qwForbiddenCommands = 1ull << 5;
+        each->m_nGold = 500;
+        each->m_nSilver = 70;
+    }
+    const KPlayerFace face(&player);
+    ASSERT_NE(face.GetPaymentUnbindData(0), nullptr);
+    EXPECT_EQ(face.GetPaymentUnbindData(0), player.GetPaymentUnbindData(0));
+    EXPECT_EQ(face.GetPaymentUnbindData(0)->dwEndHour, 77u);
+    EXPECT_EQ(face.GetPaymentUnbindData(1), nullptr);
+    ASSERT_NE(face.GetTimeLimitTicketData(0), nullptr);
+    EXPECT_EQ(face.GetTimeLimitTicketData(0), player.GetTimeLimitTicketData(0));
+    EXPECT_EQ(face.GetTimeLimitTicketData(0)->dwEndMinute, 88u);
+    EXPECT_EQ(face.GetTimeLimitTicketData(-1), nullptr);
+    EXPECT_EQ(face.GetEquipLowerLevData(0, 0), player.GetEquipLowerLevData(0, 0));
+    EXPECT_EQ(face.IsEnalbeIBBackpack(), 1);
+    EXPECT_EQ(face.GetIBBackpackPageNum(), 1);
+    EXPECT_EQ(face.GetIBBackpackPageNum_Disabled(), 3);
+    EXPECT_EQ(face.GetIBBackpackEmptyGridNum(), player.GetIBBackpackEmptyGridNum());
+    EXPECT_NE(face.GetIBBackpackEmptyGridNum(), 0);
+    EXPECT_EQ(face.GetIBBackpackEmptyItemNum_AssignItemID(7), player.GetIBBackpackEmptyItemNum_AssignItemID(7));
+    EXPECT_EQ(face.CheckIsLegalCommand(5), 0);
+    EXPECT_EQ(face.CheckIsLegalCommand(6), 1);
+    int64_t money = 0;
+    EXPECT_EQ(face.GetGoldByGoldType(money, 1), 1);
+    EXPECT_EQ(money, 70);
+    EXPECT_EQ(face.GetGoldByGoldType(money, 0), 1);
+    EXPECT_EQ(money, 500);
+    for (int32_t goldType : {0, 1})
+        for (int64_t amount : {70, 71, 500, 501})
+            EXPECT_EQ(face.CheckSufficientGoldByGoldType(amount, nullptr, 0, goldType),
+                      player.CheckSufficientGoldByGoldType(amount, nullptr, 0, goldType))
+                << goldType << " " << amount;
+    EXPECT_EQ(face.GetPawnHeight(), player.GetPawnHeight());
+    face.ShowItemResponseError(18, 11, 9, 4);
+    EXPECT_EQ(player.ItemState().m_LastItemResponse, (SItemResponseReport{18, 11, 9, 4}));
+
+    // Each call through the face sends what the same call of the twin sends.
+    auto sent = [&](auto call) {
+        bridge.Sent().Clear();
+        const int result = call();
+        return std::pair(result, bridge.Sent().Sent());
+    };
+    SItemMergeRequest merge;
+    EXPECT_EQ(sent([&] { face.C2SUpdateBackpackPage(1); return 0; }),
+              sent([&] { twin.C2SUpdateBackpackPage(1); return 0; }));
+    EXPECT_EQ(sent([&] { return face.C2SMovePackItem(7, 3, 9, 4); }),
+              sent([&] { return twin.C2SMovePackItem(7, 3, 9, 4); }));
+    const auto sort = sent([&] { return face.C2SSortPackItem(2); });
+    EXPECT_EQ(sort, sent([&] { return twin.C2SSortPackItem(2); }));
+    EXPECT_EQ(sort.second.size(), 1u) << "the sort request goes out";
+    EXPECT_EQ(sent([&] { return face.ProcDropItem(7, 3, 1); }), sent([&] { return twin.ProcDropItem(7, 3, 1); }));
+    EXPECT_EQ(sent([&] { return face.C2SItemMerge(merge); }), sent([&] { return twin.C2SItemMerge(merge); }));
+    EXPECT_EQ(sent([&] { return face.C2SMoveStorageItem(7, 1, 2, 1); }),
+              sent([&] { return twin.C2SMoveStorageItem(7, 1, 2, 1); }));
+
+    const KPlayerFace empty;
+    bridge.Sent().Clear();
+    EXPECT_EQ(empty.GetPaymentUnbindData(0), nullptr);
+    EXPECT_EQ(empty.GetTimeLimitTicketData(0), nullptr);
+    EXPECT_EQ(empty.GetEquipLowerLevData(0, 0), nullptr);
+    EXPECT_EQ(empty.IsEnalbeIBBackpack(), 0);
+    EXPECT_EQ(empty.GetIBBackpackPageNum(), 0);
+    EXPECT_EQ(empty.GetIBBackpackPageNum_Disabled(), 0);
+    EXPECT_EQ(empty.GetIBBackpackEmptyGridNum(), 0);
+    EXPECT_EQ(empty.GetIBBackpackEmptyItemNum_AssignItemID(7), 0);
+    EXPECT_EQ(empty.CheckIsLegalCommand(6), 0);
+    money = 12;
+    EXPECT_EQ(empty.GetGoldByGoldType(money, 0), 0);
+    EXPECT_EQ(money, 12);
+    EXPECT_EQ(empty.CheckSufficientGoldByGoldType(0, nullptr, 0, 0), 0);
+    EXPECT_EQ(empty.GetPawnHeight(), 0.0f);
+    EXPECT_EQ(empty.SpawnEffect(KBasicString(u"effect"), KVector3{}), nullptr);
+    EXPECT_EQ(empty.ProcDropItem(7, 3, 1), 0);
+    EXPECT_EQ(empty.C2SMovePackItem(7, 3, 9, 4), 0);
+    EXPECT_EQ(empty.C2SSortPackItem(2), 0);
+    EXPECT_EQ(empty.C2SItemMerge(merge), 0);
+    EXPECT_EQ(empty.C2SMoveStorageItem(7, 1, 2, 1), 0);
+    empty.C2SUpdateBackpackPage(1);
+    empty.ShowItemResponseError(18, 11, 9, 4);
+    EXPECT_TRUE(bridge.Sent().Sent().empty());
 }
 
 }  // namespace
