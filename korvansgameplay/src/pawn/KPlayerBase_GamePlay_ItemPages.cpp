@@ -42,6 +42,10 @@ int32_t KPlayerBase::GetIBBackpackUsedGridNum() const {
 int32_t KPlayerBase::GetIBBackpackEmptyItemNum_AssignItemID(uint32_t itemId) const {
     const CItemAreaMain* pack = ItemPagesArea(this);
     if (!pack) return 0;
+    // No item named (the debug overlay's line): an empty grid holds one of
+    // any item that does not stack, so the room is the empty grids. The
+    // area's own count refuses item 0 as a fault of its caller.
+    if (itemId == 0) return GetIBBackpackEmptyGridNum();
     const int32_t pages = kIBBackpackSlots / kIBPageSlots;
     int32_t room = 0;
     for (int32_t p = pages - GetIBBackpackPageNum(); p < pages; ++p) room += pack->GetTotalEmptyByItemIDByPage(p, itemId);

@@ -89,6 +89,8 @@ TEST_F(ItemPagesReloadTest, MallPagesFollowTheFlagsAndCountTheLastPages) {
         EXPECT_EQ(m_Player.GetIBBackpackGridNum(), 20 * c.pages);
         EXPECT_EQ(m_Player.GetIBBackpackUsedGridNum(), c.used);
         EXPECT_EQ(m_Player.GetIBBackpackEmptyGridNum(), 20 * c.pages - c.used);
+        // No item named (the backpack's debug line asks so): the empty grids.
+        EXPECT_EQ(m_Player.GetIBBackpackEmptyItemNum_AssignItemID(), 20 * c.pages - c.used);
     }
 }
 
