@@ -137,7 +137,7 @@ public:
     // The activity prizes waiting for the player (m_nPrizeSize), 0 for an
     // empty face.
     int32_t GetPrizeSize() const;
-    // The readings of the team, guild, NPC, country-war and trade windows.
+    // ---- read by the team, guild, NPC, country-war and trade windows ----
     // The loot decision on an item of a pick-up box (KPlayerBase::C2SDecideNonPack):
     // the player's result; 0, and nothing sent, for an empty face.
     int C2SDecideNonPack(int32_t bufferType, uint8_t decision, uint32_t itemId, uint8_t key, uint64_t target) const;
