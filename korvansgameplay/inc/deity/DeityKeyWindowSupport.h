@@ -17,11 +17,11 @@
 #include "core/KWideFormat.h"
 #include "deity/DeityKeyManager.h"
 #include "particles/KEmitterActor.h"
+#include "pawn/KPlayerFace.h"
 #include "ui/KWindowBase.h"
 
 struct SDeityKeyData;
 struct SComposeKeyInfo;
-class KPlayerBase;
 class KButtonBase;
 class KDeityKeySubLine;
 class KItemPicture;
@@ -50,7 +50,7 @@ inline constexpr KColor kOutlineBlack{255, 0, 0, 0};
 inline bool IsElementKey(int32_t id) { return id >= 1 && id <= kElementKeys; }
 inline bool IsFunctionKey(int32_t id) { return id >= kFirstFunctionKey && id <= kLastFunctionKey; }
 
-KPlayerBase* MainPlayer();
+KPlayerFace MainPlayer();
 // The main player's record of the key, or null.
 const SDeityKeyData* HeldKey(int32_t id);
 // The main player's compose information of the key, or null.

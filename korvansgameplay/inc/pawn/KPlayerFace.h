@@ -47,6 +47,11 @@ struct SMissionRequireState;
 struct SPlayerMissionState;
 struct SPlayerEntitleState;
 struct SPlayerSkillAreaState;
+struct SPetAttrInfo;
+struct SPlayerDeityState;
+struct SPlayerMiniGameState;
+struct SPlayerPetState;
+class CDeityKeyElf;
 
 class KPlayerFace {
 public:
@@ -281,6 +286,39 @@ public:
     int C2SMoveStorageItem(uint32_t itemId, uint16_t from, uint16_t to, uint8_t count) const;
     // The item error report (KPlayerBase::ShowItemResponseError).
     void ShowItemResponseError(int32_t kind, int32_t code, uint32_t itemId, int32_t slot) const;
+    // ---- read by the pets, the deity keys and the mini-games ----
+    // The player's area states (KPlayerBase::PetState, DeityState,
+    // MiniGameState), or null for an empty face.
+    SPlayerPetState* PetState() const;
+    SPlayerDeityState* DeityState() const;
+    SPlayerMiniGameState* MiniGameState() const;
+    // The pet of a list index or a pet id, the list index of a pet id (-1
+    // none), the kept pet (KPlayerBase::FindKeptPet: the index is mended
+    // when the list moved) and the pet on duty; null (-1) for an empty face.
+    SPetAttrInfo* GetPetAttrInfo(int32_t index) const;
+    SPetAttrInfo* GetPetAttrInfo(uint64_t petId) const;
+    int32_t GetPetAttrIndex(uint64_t petId) const;
+    SPetAttrInfo* FindKeptPet(int32_t& index, uint64_t petId) const;
+    SPetAttrInfo* GetOnDutyPet() const;
+    // The pet on duty's pawn object id (0 none), the pawn of a pet on duty
+    // by its pet id, and the record of the pet whose pawn has the object id
+    // (KPlayerBase::GetOnDutyPetActorID, GetOnDutyPetActor); 0 and null for
+    // an empty face.
+    struct SPetPawnObject {
+        uint64_t qwObjectID = 0;
+    };
+    uint64_t GetOnDutyPetActorID() const;
+    KPawnBase* GetOnDutyPetActor(uint64_t petId) const;
+    SPetAttrInfo* GetOnDutyPetActor(SPetPawnObject pawn) const;
+    // The pet requests (KPlayerBase::C2SPetCommand, C2SPetStartEvolution);
+    // nothing is sent for an empty face (0).
+    int C2SPetCommand(uint8_t command, uint64_t id, uint8_t arg = 0) const;
+    int C2SPetStartEvolution(const uint8_t request[20]) const;
+    // The elf of an element key (KPlayerBase::GetDeityKeyElementElf), or null.
+    CDeityKeyElf* GetDeityKeyElementElf(int32_t keyId) const;
+    // 1 when the player has the gold (KPlayerBase::CheckSufficientGold); 0
+    // for an empty face.
+    int CheckSufficientGold(int64_t amount) const;
 
 private:
     KPlayerBase* m_pPlayer = nullptr;

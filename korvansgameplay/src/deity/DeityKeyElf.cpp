@@ -4,8 +4,9 @@
 #include "base/SysFunctionManager.h"
 #include "deity/DeityKeyManager.h"
 #include "deity/PlayerDeityState.h"
-#include "pawn/KPlayerBase.h"
 #include "pawn/KPlayerController.h"
+#include "pawn/KPlayerFace.h"
+#include "pawn/PlayerStateIds.h"
 
 CDeityKeyElfStateDormancy* CDeityKeyElfStateDormancy::Instance() {
     static CDeityKeyElfStateDormancy state;
@@ -29,12 +30,12 @@ namespace {
 
 // The owner's controller is in its fight state.
 bool InFight(KPlayerBase* owner) {
-    KPlayerController* controller = owner->GetPlayerController();
+    KPlayerController* controller = KPlayerFace(owner).GetPlayerController();
     return controller && controller->m_bFightState != 0;
 }
 
 bool IsDead(KPlayerBase* owner) {
-    KPlayerController* controller = owner->GetPlayerController();
+    KPlayerController* controller = KPlayerFace(owner).GetPlayerController();
     return controller && controller->GetCurrentStateID() == EPS_Die;
 }
 
@@ -58,12 +59,12 @@ int CDeityKeyElf::SetKeyID(int32_t keyId) {
 int CDeityKeyElf::IsEnable() const {
     if (!CSysFunctionManager::IsSwitchOn(FO_ENABLEAUTOGETDEITYELF)) return 1;
     if (!m_pOwner) return 0;
-    const SDeityKeyData* key = m_pOwner->GetDeityKeyByID(m_byKeyID);
+    const SDeityKeyData* key = KPlayerFace(m_pOwner).GetDeityKeyByID(m_byKeyID);
     return key && key->byKeyLev >= 10 ? 1 : 0;
 }
 
 int CDeityKeyElf::Tick(double dt) {
-    if (m_pOwner && m_pOwner->m_pNowMapData && m_pOwner->m_pNowMapData->m_eInstanceType == kFrozenInstanceType)
+    if (const SMapData* map = KPlayerFace(m_pOwner).GetNowMapData(); map && map->m_eInstanceType == kFrozenInstanceType)
         return 0;
     if (m_pCurrentState && IsEnable() == 1) m_pCurrentState->OnUpdate(*this, dt);
     return 0;

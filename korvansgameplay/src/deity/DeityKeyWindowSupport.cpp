@@ -8,7 +8,7 @@
 #include "deity/PlayerDeityState.h"
 #include "particles/EmitterManager.h"
 #include "particles/KEmitterBase.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerFace.h"
 #include "ui/KButtonBase.h"
 #include "ui/KItemPicture.h"
 #include "ui/KLabel.h"
@@ -25,16 +25,16 @@ constexpr uint32_t kBeamEmitterType = 3;
 const KBasicString kNoText;
 }  // namespace
 
-KPlayerBase* MainPlayer() { return KPlayerBase::s_pMainPlayer; }
+KPlayerFace MainPlayer() { return KPlayerFace::MainPlayer(); }
 
 const SDeityKeyData* HeldKey(int32_t id) {
-    const KPlayerBase* player = MainPlayer();
-    return player && id > 0 ? player->GetDeityKeyByID(id) : nullptr;
+    const KPlayerFace player = MainPlayer();
+    return player && id > 0 ? player.GetDeityKeyByID(id) : nullptr;
 }
 
 const SComposeKeyInfo* ComposeInfo(int32_t id) {
-    const KPlayerBase* player = MainPlayer();
-    return player && id > 0 ? player->GetComposeKeyInfoByID(id) : nullptr;
+    const KPlayerFace player = MainPlayer();
+    return player && id > 0 ? player.GetComposeKeyInfoByID(id) : nullptr;
 }
 
 int32_t ComposedCount(int32_t id) {
@@ -199,9 +199,9 @@ void SKeyLines::Refresh(bool element) {
     const int32_t last = element ? kElementKeys : kLastFunctionKey;
     for (int32_t id = first; id <= last; ++id)
         if (KDeityKeySubLine* line = Line(id); line && !HeldKey(id) && !line->IsHidden()) line->ShowSubLine(0);
-    const KPlayerBase* player = MainPlayer();
+    const KPlayerFace player = MainPlayer();
     if (!player) return;
-    for (const SDeityKeyData& key : player->DeityState().m_vecDeityKey) {
+    for (const SDeityKeyData& key : player.DeityState()->m_vecDeityKey) {
         const bool inRange = element ? IsElementKey(key.byKeyID) : IsFunctionKey(key.byKeyID);
         KDeityKeySubLine* line = inRange ? Line(key.byKeyID) : nullptr;
         if (!line || !KeyAttr(key.byKeyID)) continue;
@@ -244,9 +244,9 @@ void ShowKeyLevel(KLabel* level, KWindowBase* name, int32_t id) {
 
 int32_t DrawMainBar(KWindowBase* bar, int32_t id) {
     int32_t width = -1;
-    const KPlayerBase* player = MainPlayer();
+    const KPlayerFace player = MainPlayer();
     const SDeityKeyData* key = HeldKey(id);
-    if (player && player->GetGameFunctionFlag(6, 0) && key) {
+    if (player && player.GetGameFunctionFlag(6, 0) && key) {
         width = BarWidth(key->dwValue, NeededExp(key->byKeyLev), double(kFullBarWidth));
         if (bar) bar->m_nWidth = width;
     }

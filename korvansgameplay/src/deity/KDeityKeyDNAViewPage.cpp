@@ -14,7 +14,8 @@
 #include "files/KSystemConfig.h"
 #include "base/WorldTables.h"
 #include "particles/EmitterManager.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPawnBase.h"
+#include "pawn/KPlayerFace.h"
 #include "render/KRenderInterface.h"
 #include "skills/DNABuffManager.h"
 #include "ui/KButtonBase.h"
@@ -193,7 +194,8 @@ KBasicString KDeityKeyDNAViewPage::LineTitle(int32_t line) {
 }
 
 const uint8_t* KDeityKeyDNAViewPage::Record() {
-    return KPlayerBase::s_pMainPlayer ? KPlayerBase::s_pMainPlayer->DeityState().m_abyDNAData : nullptr;
+    const KPlayerFace player = KPlayerFace::MainPlayer();
+    return player ? player.DeityState()->m_abyDNAData : nullptr;
 }
 
 // ---- life ---------------------------------------------------------------------
@@ -595,8 +597,8 @@ void KDeityKeyDNAViewPage::S2CActivateDNAByGuardKey() {
     for (int32_t i = 0; i <= 6; ++i)
         if (m_apOrb[size_t(i)]) m_apOrb[size_t(i)]->SavePosition();
     if (!IsHidden()) SpawnDNABuffEffect(line);
-    if (KPlayerBase* player = KPlayerBase::s_pMainPlayer)
-        player->SpawnEffectAttachment(KBasicString(u"UIEM02.C002"), KBasicString(u"NONE"), KVector3{}, 0);
+    if (const KPlayerFace player = KPlayerFace::MainPlayer())
+        player.AsPawn()->SpawnEffectAttachment(KBasicString(u"UIEM02.C002"), KBasicString(u"NONE"), KVector3{}, 0);
     K_GUARD_END(u"KDeityKeyDNAViewPage::S2CActivateDNAByGuardKey")
 }
 
@@ -691,8 +693,8 @@ void KDeityKeyDNAViewPage::RevealPage() {
 int KDeityKeyDNAViewPage::OnShowWindow(int32_t shown) {
     const int result = KPropertyPageBase::OnShowWindow(shown);
     if (shown) {
-        KPlayerBase* player = KPlayerBase::s_pMainPlayer;
-        if (player && player->GetGameFunctionFlag(kDNAFlagGroup, kDNAFlagBit)) RevealPage();
+        const KPlayerFace player = KPlayerFace::MainPlayer();
+        if (player && player.GetGameFunctionFlag(kDNAFlagGroup, kDNAFlagBit)) RevealPage();
         else m_bRevealed = 0;
     } else if (m_bRevealed) {
         DestroyEffect(m_LineEffect);

@@ -11,7 +11,7 @@
 #include "deity/DeityKeyManager.h"
 #include "deity/KOrvanDeityKeyStateDlg.h"
 #include "deity/PlayerDeityState.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerFace.h"
 #include "render/KRenderInterface.h"
 #include "skills/StateManager.h"
 #include "ui/EffectUIManager.h"
@@ -40,8 +40,8 @@ KBasicString LineUIText(int32_t id) {
 }
 
 const SDeityKeyData* HeldKey(int32_t keyId) {
-    const KPlayerBase* player = KPlayerBase::s_pMainPlayer;
-    return player ? player->GetDeityKeyByID(keyId) : nullptr;
+    const KPlayerFace player = KPlayerFace::MainPlayer();
+    return player ? player.GetDeityKeyByID(keyId) : nullptr;
 }
 
 // Draws a bound control at a point, hidden or not (the layout keeps the
@@ -160,10 +160,10 @@ void KDeityKeySubLine::DrawFrames(const KPoint& origin, int32_t d) {
 }
 
 void KDeityKeySubLine::DrawBody(const KPoint& origin, int32_t mode) {
-    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    const KPlayerFace player = KPlayerFace::MainPlayer();
     const int32_t keyId = GetKeyID();
     const SDeityKeyData* key = HeldKey(keyId);
-    const SComposeKeyInfo* info = player ? player->GetComposeKeyInfoByID(keyId) : nullptr;
+    const SComposeKeyInfo* info = player ? player.GetComposeKeyInfoByID(keyId) : nullptr;
     // The line's own picture.
     KColor white = kWhite;
     DrawCacheBackPic(0, float(origin.x - m_nX), float(origin.y - m_nY), 1.0f, 1.0f, 0, &white, 0, -1, 1);
@@ -214,10 +214,10 @@ void KDeityKeySubLine::DrawBody(const KPoint& origin, int32_t mode) {
 }
 
 void KDeityKeySubLine::DrawLine(const KPoint& origin, int32_t mode) {
-    const KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    const KPlayerFace player = KPlayerFace::MainPlayer();
     const int32_t keyId = GetKeyID();
     const SDeityKeyData* key = HeldKey(keyId);
-    const int32_t d = player && player->GetComposeKeyInfoByID(keyId) ? 8 : 0;
+    const int32_t d = player && player.GetComposeKeyInfoByID(keyId) ? 8 : 0;
     const bool cachePass = mode == 1 || !m_bCached;
     if (cachePass) {
         if (key && m_bSelectable) DrawFrames(origin, d);
@@ -249,15 +249,15 @@ int KDeityKeySubLine::QueryTipData(KWindowBase*, KFormattedTextData** data, int3
     K_GUARD_BEGIN
     if (!m_pTip) m_pTip = std::make_unique<KOrvanTipReferenceData>();
     m_pTip->Clear();
-    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    const KPlayerFace player = KPlayerFace::MainPlayer();
     if (index < 1 || index > 8 || !player) return 1;
-    CDeityKeyElf* elf = player->GetDeityKeyElementElf(index);
+    CDeityKeyElf* elf = player.GetDeityKeyElementElf(index);
     if (!elf) return 1;
     if (startMode) *startMode = 3;
     if (direction) *direction = 0;
     KOrvanTipReferenceData& tip = *m_pTip;
     tip.AddNewLineTipString(LineUIText(13118 + index), kTipWidth, 0, kLineTitleColor, 1, 0);
-    const SDeityKeyData* key = player->GetDeityKeyByID(index);
+    const SDeityKeyData* key = player.GetDeityKeyByID(index);
     if (!key) {
         if (data) *data = m_pTip.get();
         return 0;

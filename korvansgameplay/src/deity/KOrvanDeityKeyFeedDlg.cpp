@@ -14,7 +14,7 @@
 #include "items/ItemAreaMain.h"
 #include "items/ItemManager.h"
 #include "base/ItemRecords.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerFace.h"
 #include "render/KRenderInterface.h"
 #include "ui/KButtonBase.h"
 #include "ui/KDragDrop.h"
@@ -37,8 +37,8 @@ const SITEMATTR* FeedItemAttr(uint32_t itemId) {
 }
 
 int32_t BackpackCount(uint32_t itemId) {
-    KPlayerBase* player = dkw::MainPlayer();
-    CItemAreaMain* area = player ? player->GetItemAreaMain() : nullptr;
+    const KPlayerFace player = dkw::MainPlayer();
+    CItemAreaMain* area = player ? player.GetItemAreaMain() : nullptr;
     return area ? area->GetTotalPushedByItemID(itemId) : 0;
 }
 

@@ -10,7 +10,7 @@
 #include "deity/DeityKeyWindowSupport.h"
 #include "deity/KDeityKeySubLine.h"
 #include "deity/PlayerDeityState.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerFace.h"
 #include "render/KRenderInterface.h"
 #include "ui/KButtonBase.h"
 #include "ui/KItemPicture.h"
@@ -232,13 +232,13 @@ void KOrvanDeityKeyFunctionDlg::SetCompose(int32_t compose) {
 }
 
 void KOrvanDeityKeyFunctionDlg::UpdateElementDeityKeyInfo() {
-    const KPlayerBase* player = dkw::MainPlayer();
+    const KPlayerFace player = dkw::MainPlayer();
     // A line whose key is no longer held is hidden: a key taken away by a
     // new key list does not stay in the window.
     for (int32_t id = 1; id <= dkw::kElementKeys; ++id)
         if (KDeityKeySubLine* line = ElementLine(id); line && !dkw::HeldKey(id) && !line->IsHidden()) line->ShowSubLine(0);
     if (!player) return;
-    for (const SDeityKeyData& key : player->DeityState().m_vecDeityKey) {
+    for (const SDeityKeyData& key : player.DeityState()->m_vecDeityKey) {
         KDeityKeySubLine* line = ElementLine(key.byKeyID);
         if (!line || !dkw::KeyAttr(key.byKeyID)) continue;
         line->ShowSubLine(1);
@@ -250,11 +250,11 @@ void KOrvanDeityKeyFunctionDlg::UpdateElementDeityKeyInfo() {
 }
 
 void KOrvanDeityKeyFunctionDlg::UpdateFunctionDeityKeyInfo() {
-    const KPlayerBase* player = dkw::MainPlayer();
+    const KPlayerFace player = dkw::MainPlayer();
     for (int32_t id = dkw::kFirstFunctionKey; id <= dkw::kLastFunctionKey; ++id)
         if (KDeityKeySubLine* line = FunctionLine(id); line && !dkw::HeldKey(id) && !line->IsHidden()) line->ShowSubLine(0);
     if (!player) return;
-    for (const SDeityKeyData& key : player->DeityState().m_vecDeityKey) {
+    for (const SDeityKeyData& key : player.DeityState()->m_vecDeityKey) {
         KDeityKeySubLine* line = FunctionLine(key.byKeyID);
         if (!line || !dkw::KeyAttr(key.byKeyID)) continue;
         line->ShowSubLine(1);
@@ -383,8 +383,8 @@ void KOrvanDeityKeyFunctionDlg::UpdateButtonState() {
     } else {
         if (function && function->byState != 1 && function->byComposeTo == m_nSelectedElementKey &&
             dkw::ComposedCount(m_nSelectedElementKey) != 0) {
-            const KPlayerBase* player = dkw::MainPlayer();
-            if (player && player->CheckSufficientGold(DiscomposeCost(m_nSelectedFunctionKey)))
+            const KPlayerFace player = dkw::MainPlayer();
+            if (player && player.CheckSufficientGold(DiscomposeCost(m_nSelectedFunctionKey)))
                 result = 0;
             else
                 dkw::ShowMessage(kDecomposeGoldMessage);
@@ -411,8 +411,8 @@ void KOrvanDeityKeyFunctionDlg::UpdateRenderString(int32_t showCost) {
         const int32_t costKey = m_bCompose ? m_nSelectedElementKey : m_nSelectedFunctionKey;
         SetLabel(m_pCostAmount, dkw::HeldKey(costKey) ? Decimal(ComposeCost(costKey)) : KBasicString());
     }
-    const KPlayerBase* player = dkw::MainPlayer();
-    SetLabel(m_pGoldAmount, Decimal(player ? player->m_nGold : 0));
+    const KPlayerFace player = dkw::MainPlayer();
+    SetLabel(m_pGoldAmount, Decimal(player ? player.GetGold() : 0));
     OnDirtyNotify();
     K_GUARD_END(u"KOrvanDeityKeyFunctionDlg::UpdateRenderString")
 }
@@ -420,11 +420,11 @@ void KOrvanDeityKeyFunctionDlg::UpdateRenderString(int32_t showCost) {
 // ---- the buttons, the box and the messages ---------------------------------------
 
 bool KOrvanDeityKeyFunctionDlg::AskFirst(int64_t cost, uint16_t tag, MsgBoxCallBack callBack) {
-    KPlayerBase* player = dkw::MainPlayer();
+    const KPlayerFace player = dkw::MainPlayer();
     if (!player) return false;
     // One box at a time: while another asks, the press is ignored.
-    if (player->m_bMessageBoxPending) return false;
-    player->m_bMessageBoxPending = 1;
+    if (player.IsMessageBoxEngaged()) return false;
+    player.SetMessageBoxPending(1);
     KOrvansWindowManager::MessageBox(kConfirmText, cost, nullptr, 0, kConfirmBoxKind, this, callBack, 4, 4, 1, 0, tag,
                                      0, nullptr, 0, 0.0f, 0, 1, 1);
     return true;
@@ -432,10 +432,10 @@ bool KOrvanDeityKeyFunctionDlg::AskFirst(int64_t cost, uint16_t tag, MsgBoxCallB
 
 void KOrvanDeityKeyFunctionDlg::OnComposeDeityKey() {
     K_GUARD_BEGIN
-    const KPlayerBase* player = dkw::MainPlayer();
+    const KPlayerFace player = dkw::MainPlayer();
     if (!player || !dkw::HeldKey(m_nSelectedElementKey)) return;
     const int64_t cost = ComposeCost(m_nSelectedElementKey);
-    if (!player->CheckSufficientGold(cost)) {
+    if (!player.CheckSufficientGold(cost)) {
         dkw::ShowMessage(kNoGoldMessage);
         return;
     }
@@ -445,10 +445,10 @@ void KOrvanDeityKeyFunctionDlg::OnComposeDeityKey() {
 
 void KOrvanDeityKeyFunctionDlg::OnDisComposeDeityKey() {
     K_GUARD_BEGIN
-    const KPlayerBase* player = dkw::MainPlayer();
+    const KPlayerFace player = dkw::MainPlayer();
     if (!player || !dkw::HeldKey(m_nSelectedFunctionKey)) return;
     const int64_t cost = DiscomposeCost(m_nSelectedFunctionKey);
-    if (!player->CheckSufficientGold(cost)) {
+    if (!player.CheckSufficientGold(cost)) {
         dkw::ShowMessage(kNoGoldMessage);
         return;
     }
@@ -457,13 +457,13 @@ void KOrvanDeityKeyFunctionDlg::OnDisComposeDeityKey() {
 }
 
 void KOrvanDeityKeyFunctionDlg::OnConfirmComposeDeityKey(void*, int32_t answer, uint16_t, void*, int32_t) {
-    if (KPlayerBase* player = dkw::MainPlayer()) player->m_bMessageBoxPending = 0;
+    if (const KPlayerFace player = dkw::MainPlayer()) player.SetMessageBoxPending(0);
     if (answer != kBoxOK) return;
     if (KOrvanDeityKeyFunctionDlg* window = Find()) window->ComposeDeityKey();
 }
 
 void KOrvanDeityKeyFunctionDlg::OnConfirmDisComposeDeityKey(void*, int32_t answer, uint16_t, void*, int32_t) {
-    if (KPlayerBase* player = dkw::MainPlayer()) player->m_bMessageBoxPending = 0;
+    if (const KPlayerFace player = dkw::MainPlayer()) player.SetMessageBoxPending(0);
     if (answer != kBoxOK) return;
     if (KOrvanDeityKeyFunctionDlg* window = Find()) window->DisComposeDeityKey();
 }
@@ -642,7 +642,7 @@ void KOrvanDeityKeyFunctionDlg::OnCancel() {
     if (m_bBusy) return;
     if (m_pCloseBtn) m_pCloseBtn->OnLeaveWindow();
     if (KWindowManager::Exists()) KWindowManager::Instance()->ShowDialog(eShow_Hide, kKind, 0);
-    if (KPlayerBase* player = dkw::MainPlayer()) player->ToggleNpcFuncView(2, m_bCompose ? 25 : 26, 0);
+    if (const KPlayerFace player = dkw::MainPlayer()) player.ToggleNpcFuncView(2, m_bCompose ? 25 : 26, 0);
     K_GUARD_END(u"KOrvanDeityKeyFunctionDlg::OnCancel")
 }
 

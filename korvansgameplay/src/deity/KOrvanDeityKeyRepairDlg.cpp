@@ -9,7 +9,7 @@
 #include "deity/DeityKeyWindowSupport.h"
 #include "deity/KDeityKeySubLine.h"
 #include "deity/PlayerDeityState.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerFace.h"
 #include "render/KRenderInterface.h"
 #include "ui/KButtonBase.h"
 #include "ui/KItemPicture.h"
@@ -151,8 +151,8 @@ void KOrvanDeityKeyRepairDlg::UpdateRenderString(int32_t showCost) {
     dkw::Show(m_pCostFrame, showCost);
     dkw::Show(m_pCostAmount, showCost);
     if (showCost && m_pCostAmount) m_pCostAmount->SetText(RepairDecimal(kRepairCost));
-    const KPlayerBase* player = dkw::MainPlayer();
-    if (m_pGoldAmount) m_pGoldAmount->SetText(RepairDecimal(player ? player->m_nGold : 0));
+    const KPlayerFace player = dkw::MainPlayer();
+    if (m_pGoldAmount) m_pGoldAmount->SetText(RepairDecimal(player ? player.GetGold() : 0));
     OnDirtyNotify();
 }
 
@@ -160,22 +160,22 @@ void KOrvanDeityKeyRepairDlg::UpdateRenderString(int32_t showCost) {
 
 void KOrvanDeityKeyRepairDlg::OnRepairDeityKey() {
     K_GUARD_BEGIN
-    KPlayerBase* player = dkw::MainPlayer();
+    const KPlayerFace player = dkw::MainPlayer();
     if (!player) return;
-    if (!player->CheckSufficientGold(kRepairCost)) {
+    if (!player.CheckSufficientGold(kRepairCost)) {
         dkw::ShowMessage(kNoGoldMessage);
         return;
     }
     // One box at a time: while another asks, the press is ignored.
-    if (player->m_bMessageBoxPending) return;
-    player->m_bMessageBoxPending = 1;
+    if (player.IsMessageBoxEngaged()) return;
+    player.SetMessageBoxPending(1);
     KOrvansWindowManager::MessageBox(kConfirmText, kRepairCost, nullptr, 0, kConfirmBoxKind, this,
                                      &OnConfirmRepairDeityKey, 4, 4, 1, 0, kRepairBoxTag, 0, nullptr, 0, 0.0f, 0, 1, 1);
     K_GUARD_END(u"KOrvanDeityKeyRepairDlg::OnRepairDeityKey")
 }
 
 void KOrvanDeityKeyRepairDlg::OnConfirmRepairDeityKey(void*, int32_t answer, uint16_t, void*, int32_t) {
-    if (KPlayerBase* player = dkw::MainPlayer()) player->m_bMessageBoxPending = 0;
+    if (const KPlayerFace player = dkw::MainPlayer()) player.SetMessageBoxPending(0);
     if (answer != kBoxOK) return;
     if (KOrvanDeityKeyRepairDlg* window = Find()) window->RepairDeityKey();
 }
@@ -201,8 +201,8 @@ void KOrvanDeityKeyRepairDlg::PlayRepairResult() {
 // ---- showing, closing ---------------------------------------------------------------------
 
 void KOrvanDeityKeyRepairDlg::OnKeyWindowShown() {
-    if (const KPlayerBase* player = dkw::MainPlayer(); player && player->DeityState().m_bySetupDeityKeyID != 0)
-        m_nChosenKey = player->DeityState().m_bySetupDeityKeyID;
+    if (const KPlayerFace player = dkw::MainPlayer(); player && player.DeityState()->m_bySetupDeityKeyID != 0)
+        m_nChosenKey = player.DeityState()->m_bySetupDeityKeyID;
     UpdateDeityKeyDescribeUI(m_nChosenKey);
     UpdateElementDeityKeyInfo();
     UpdateFunctionDeityKeyInfo();
@@ -213,7 +213,7 @@ void KOrvanDeityKeyRepairDlg::OnCancel() {
     K_GUARD_BEGIN
     if (m_pCloseBtn) m_pCloseBtn->OnLeaveWindow();
     if (KWindowManager::Exists()) KWindowManager::Instance()->ShowDialog(eShow_Hide, kKind, 0);
-    if (KPlayerBase* player = dkw::MainPlayer()) player->ToggleNpcFuncView(2, 27, 0);
+    if (const KPlayerFace player = dkw::MainPlayer()) player.ToggleNpcFuncView(2, 27, 0);
     K_GUARD_END(u"KOrvanDeityKeyRepairDlg::OnCancel")
 }
 

@@ -18,7 +18,7 @@
 #include "minigames/LittleGameWindow.h"
 #include "minigames/MinigameMessages.h"
 #include "minigames/PlayerMiniGameState.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerFace.h"
 #include "scene/KLevel.h"
 #include "scene/KSceneMap.h"
 #include "ui/KDialogBase.h"
@@ -64,8 +64,8 @@ int32_t EndMessage(uint8_t result) {
 // ---- shared helpers ---------------------------------------------------------------
 
 bool CActivityLittleGameManager::IsPlayingMiniGame() {
-    const KPlayerBase* player = KPlayerBase::s_pMainPlayer;
-    return player && player->MiniGameState().m_bLittleGameBusy != 0;
+    const KPlayerFace player = KPlayerFace::MainPlayer();
+    return player && player.MiniGameState()->m_bLittleGameBusy != 0;
 }
 
 KDialogBase* CActivityLittleGameManager::FindDialog(uint16_t kind) {
@@ -89,7 +89,7 @@ void CActivityLittleGameManager::ShowGameWindow(uint16_t kind, bool reset, bool 
 }
 
 void CActivityLittleGameManager::SetMainPlayerMiniGame(bool on) {
-    if (KPlayerBase* player = KPlayerBase::s_pMainPlayer) player->MiniGameState().m_bLittleGameBusy = on ? 1 : 0;
+    if (const KPlayerFace player = KPlayerFace::MainPlayer()) player.MiniGameState()->m_bLittleGameBusy = on ? 1 : 0;
 }
 
 void CActivityLittleGameManager::SetMiniGameMode(bool on, bool engine, bool withLevel) {
@@ -153,7 +153,7 @@ int CActivityLittleGameManager::C2CSQuickQASetRankMode(const SLittleGameRankMode
 
 int CActivityLittleGameManager::SendEndRequest(uint8_t gameType) {
     SLittleGameRequest request;
-    if (const KPlayerBase* player = KPlayerBase::s_pMainPlayer) request.qwObjectID = player->GetObjectID();
+    if (const KPlayerFace player = KPlayerFace::MainPlayer()) request.qwObjectID = player.GetObjectID();
     request.byRequest = 1;
     request.byLittleGameType = gameType;
     return C2SLittleGameRequest(&request);

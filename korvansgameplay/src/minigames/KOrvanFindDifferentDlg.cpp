@@ -15,7 +15,7 @@
 #include "minigames/MinigameMessages.h"
 #include "particles/EmitterElementText.h"
 #include "particles/EmitterManager.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerFace.h"
 #include "render/KRenderInterface.h"
 #include "resources/KTexture.h"
 #include "ui/EffectUIManager.h"
@@ -603,7 +603,7 @@ void KOrvanFindDifferentDlg::EndGame() {
         KWindowManager* windows = KWindowManager::Instance();
         if (windows->GetMsgBoxTag() == kKind) {
             windows->CloseMsgBox();
-            if (KPlayerBase* player = KPlayerBase::s_pMainPlayer) player->m_bMessageBoxPending = 0;
+            KPlayerFace::MainPlayer().SetMessageBoxPending(0);
         }
         windows->ShowDialog(eShow_Hide, kKind, 0);
     }
@@ -619,7 +619,7 @@ void KOrvanFindDifferentDlg::OnQuitGame() {
 
 void KOrvanFindDifferentDlg::MessageDlgCallBack(void* owner, int32_t answer, uint16_t, void*, int32_t) {
     K_GUARD_BEGIN
-    if (KPlayerBase* player = KPlayerBase::s_pMainPlayer) player->m_bMessageBoxPending = 0;
+    KPlayerFace::MainPlayer().SetMessageBoxPending(0);
     const CLittleGameFrame frame(kKind);
     if (!frame.IsConfirmed(answer)) return;
     KOrvanFindDifferentDlg* window = owner ? static_cast<KOrvanFindDifferentDlg*>(owner) : Find();

@@ -14,7 +14,7 @@
 #include "minigames/LittleGameAnimation.h"
 #include "minigames/LittleGameTables.h"
 #include "minigames/MinigameMessages.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerFace.h"
 #include "render/KRenderInterface.h"
 #include "resources/KTexture.h"
 #include "resources/KMaterial.h"
@@ -203,8 +203,8 @@ void KOrvanJewelKingDlg::InitWindow() {
         if (SCutPicData* cut = m_pSpellTile->AccessCutPic()) cut->m_strPicName = pictures;
     if (KLabel* name = m_apLabel[0]) {
         KBasicString text;
-        const KPlayerBase* player = KPlayerBase::s_pMainPlayer;
-        text.sprintf(u"%s  %s", CaptionOf(m_apCaption[0]), player ? player->m_strName : KBasicString());
+        const KPlayerFace player = KPlayerFace::MainPlayer();
+        text.sprintf(u"%s  %s", CaptionOf(m_apCaption[0]), player ? player.GetName() : KBasicString());
         name->SetText(text);
     }
     K_GUARD_END(u"KOrvanJewelKingDlg::InitWindow")
@@ -853,7 +853,7 @@ void KOrvanJewelKingDlg::ShowTrailedMessage(int32_t id) {
 
 void KOrvanJewelKingDlg::MessageDlgCallBack(void*, int32_t answer, uint16_t tag, void*, int32_t) {
     K_GUARD_BEGIN
-    if (KPlayerBase* player = KPlayerBase::s_pMainPlayer) player->m_bMessageBoxPending = 0;
+    KPlayerFace::MainPlayer().SetMessageBoxPending(0);
     const CLittleGameFrame frame(kKind);
     if (!frame.IsConfirmed(answer)) return;
     KOrvanJewelKingDlg* window = Find();
@@ -872,9 +872,9 @@ void KOrvanJewelKingDlg::MessageDlgCallBack(void*, int32_t answer, uint16_t tag,
 
 void KOrvanJewelKingDlg::SetDefaultProp() {
     K_GUARD_BEGIN
-    const KPlayerBase* player = KPlayerBase::s_pMainPlayer;
-    m_nGender = player ? player->GetGender() : 0;
-    m_nRace = player ? std::min<int32_t>(player->GetRace(), 4) : 0;
+    const KPlayerFace player = KPlayerFace::MainPlayer();
+    m_nGender = player ? player.GetGender() : 0;
+    m_nRace = player ? std::min<int32_t>(player.GetRace(), 4) : 0;
     m_pCharacter = m_apStanding[size_t(m_nGender)][size_t(m_nRace)];
     m_nColumn = kStartColumn;
     m_bPaused = 1;

@@ -11,7 +11,7 @@
 #include "minigames/ActivityLittleGameManager.h"
 #include "minigames/LittleGameTables.h"
 #include "minigames/MinigameMessages.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerFace.h"
 #include "render/KRenderInterface.h"
 #include "resources/KTexture.h"
 #include "ui/EffectUIManager.h"
@@ -86,8 +86,8 @@ void KOrvanJewelRoundDlg::InitWindow() {
     BindClick(m_Frame.m_pDestinyBtn, [this, callBack] { m_Frame.OnUseDestiny(this, callBack); });
     if (m_pNameLabel) {
         KBasicString name;
-        const KPlayerBase* player = KPlayerBase::s_pMainPlayer;
-        name.sprintf(u"%s  %s", UIText(kNameText), player ? player->m_strName : KBasicString());
+        const KPlayerFace player = KPlayerFace::MainPlayer();
+        name.sprintf(u"%s  %s", UIText(kNameText), player ? player.GetName() : KBasicString());
         m_pNameLabel->SetText(name);
     }
     m_Frame.InitRankList(list, 46);
@@ -376,7 +376,7 @@ void KOrvanJewelRoundDlg::UpdateRank(const SLittleGameRankList& list) {
 
 void KOrvanJewelRoundDlg::MessageDlgCallBack(void*, int32_t answer, uint16_t tag, void*, int32_t) {
     K_GUARD_BEGIN
-    if (KPlayerBase* player = KPlayerBase::s_pMainPlayer) player->m_bMessageBoxPending = 0;
+    KPlayerFace::MainPlayer().SetMessageBoxPending(0);
     const CLittleGameFrame frame(kKind);
     if (!frame.IsConfirmed(answer)) return;
     KOrvanJewelRoundDlg* window = Find();

@@ -11,7 +11,7 @@
 #include "character/EntitleManager_TheBoss.h"
 #include "core/KException.h"
 #include "minigames/KOrvanMonsterCollectBookDlg.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerFace.h"
 #include "render/KRenderInterface.h"
 #include "resources/KMaterial.h"
 #include "resources/KTexture.h"
@@ -328,8 +328,9 @@ void KOrvanMCollectBookEntitlePage::UpdateCheckBox(int32_t type, int32_t group, 
                 box = m_vecRows[size_t(row)].pCheckBox;
         if (!box) return;
     }
-    const KPlayerBase* player = KPlayerBase::s_pMainPlayer;
-    const bool shown = player && player->EntitleState().m_ShownBossEntitle.wType == type && player->EntitleState().m_ShownBossEntitle.wGroup == group;
+    const KPlayerFace player = KPlayerFace::MainPlayer();
+    const bool shown = player && player.EntitleState()->m_ShownBossEntitle.wType == type &&
+                       player.EntitleState()->m_ShownBossEntitle.wGroup == group;
     box->SetCheck(shown ? 1 : 0);
 }
 

@@ -15,7 +15,7 @@
 #include "minigames/KOrvanSummonMonsterDlg.h"
 #include "minigames/PlayerMiniGameState.h"
 #include "particles/EmitterManager.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerFace.h"
 #include "render/KRenderInterface.h"
 #include "ui/EffectUIManager.h"
 #include "ui/KButtonBase.h"
@@ -217,8 +217,8 @@ void KOrvanMCollectBookMonsterInfo::Destroy() {
 int32_t KOrvanMCollectBookMonsterInfo::TurnKeyCount() const {
     int32_t count = m_nKeys;
     if (Renewed())
-        if (KPlayerBase* player = KPlayerBase::s_pMainPlayer)
-            if (CItemAreaMain* area = player->GetItemAreaMain())
+        if (const KPlayerFace player = KPlayerFace::MainPlayer())
+            if (CItemAreaMain* area = player.GetItemAreaMain())
                 count += std::max(0, area->GetTotalPushedByItemID(uint32_t(m_nItemID)));
     return count;
 }
@@ -367,8 +367,8 @@ void KOrvanMCollectBookMonsterInfo::ReshowIdentifyTip() {
 void KOrvanMCollectBookMonsterInfo::RefreshTurnMobBtnState(uint16_t turnKey) {
     K_GUARD_BEGIN
     const bool renewed = Renewed();
-    const KPlayerBase* player = KPlayerBase::s_pMainPlayer;
-    const int32_t bookLevel = player ? player->MiniGameState().m_byMonsterBookLevel : 0;
+    const KPlayerFace player = KPlayerFace::MainPlayer();
+    const int32_t bookLevel = player ? player.MiniGameState()->m_byMonsterBookLevel : 0;
     if (turnKey != 0 && (renewed || bookLevel > 0)) {
         PanelShow(m_pTurnIntoBtn, kShow);
         RefreshTurnMobBtn();
@@ -391,8 +391,8 @@ void KOrvanMCollectBookMonsterInfo::RefreshTurnMobBtnState(uint16_t turnKey) {
 }
 
 void KOrvanMCollectBookMonsterInfo::RefreshTurnMobBtn() {
-    const KPlayerBase* player = KPlayerBase::s_pMainPlayer;
-    const int32_t level = player ? player->MiniGameState().m_byMonsterBookLevel : 0;
+    const KPlayerFace player = KPlayerFace::MainPlayer();
+    const int32_t level = player ? player.MiniGameState()->m_byMonsterBookLevel : 0;
     const bool key = m_wTurnValue != 0;
     auto show = [](KWindowBase* button, bool shown) { PanelShow(button, shown ? kShow : kHide); };
     if (Renewed()) {
@@ -484,8 +484,8 @@ void KOrvanMCollectBookMonsterInfo::OnIdentifyMob() {
 void KOrvanMCollectBookMonsterInfo::OnTurnMob() {
     K_GUARD_BEGIN
     if (m_wTurnValue == 0) return;
-    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
-    if (!KPlayerBase::CheckIsLegalCommand(player, kTurnCommand)) return;
+    const KPlayerFace player = KPlayerFace::MainPlayer();
+    if (!player.CheckIsLegalCommand(kTurnCommand)) return;
     // Turned into another monster, the click asks for the shown one but the
     // pending key stays the turned one's until the server answers.
     if (!(m_bTurned && m_wTurned != m_wTurnValue)) m_wPendingTurn = m_wTurnValue;
@@ -497,11 +497,11 @@ void KOrvanMCollectBookMonsterInfo::OnTurnMob() {
 }
 
 void KOrvanMCollectBookMonsterInfo::CallMob(uint8_t mode) {
-    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
-    if (!KPlayerBase::CheckIsLegalCommand(player, kCallCommand)) return;
+    const KPlayerFace player = KPlayerFace::MainPlayer();
+    if (!player.CheckIsLegalCommand(kCallCommand)) return;
     const SNPCData* npc = PanelNpc(m_Doll.m_wNpcID);
     if (!npc) return;
-    const int32_t playerLevel = player ? player->GetLev() : 0;
+    const int32_t playerLevel = player ? player.GetLev() : 0;
     if (int32_t(npc->m_wLevel) > playerLevel) {
         if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(kLevelTooLow);
         return;

@@ -19,7 +19,7 @@
 #include "files/FileIO.h"
 #include "minigames/PlayerMiniGameState.h"
 #include "particles/EmitterManager.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerFace.h"
 #include "render/KRenderInterface.h"
 #include "resources/KTexture.h"
 #include "ui/KButtonBase.h"
@@ -497,8 +497,8 @@ void KOrvanMonsterCollectBookDlg::RenderWindow(const KPoint& origin, int32_t mod
     if (!m_bCacheValid) {
         StartCache();
         DrawOwnBackground(white);
-        const KPlayerBase* player = KPlayerBase::s_pMainPlayer;
-        if (player && player->MiniGameState().m_byMonsterBookLevel > 0 && renderer)
+        const KPlayerFace player = KPlayerFace::MainPlayer();
+        if (player && player.MiniGameState()->m_byMonsterBookLevel > 0 && renderer)
             renderer->DrawTile(KBasicString(u"BOOK.BOOK020"), 0.0f, 0.0f, 0.0f, 0.0f, float(m_nWidth), float(m_nHeight),
                                1.0f, 1.0f, 0, &white, 0, 0, 1);
         EndCache();
@@ -554,8 +554,8 @@ void KOrvanMonsterCollectBookDlg::UpdateFunFlagUI() {
     const bool titles = CSysFunctionManager::IsSwitchOn(FO_ENABLEENTITLE);
     if (!titles && m_pMonsterTab) m_pMonsterTab->m_pfnClickHandler = nullptr;
     if (!TitleTabEnabled() || !m_pTitleTab) return;
-    const KPlayerBase* player = KPlayerBase::s_pMainPlayer;
-    const bool shown = titles && player && player->GetGameFunctionFlag(5, 5);
+    const KPlayerFace player = KPlayerFace::MainPlayer();
+    const bool shown = titles && player && player.GetGameFunctionFlag(5, 5);
     m_pTitleTab->ShowWindow(shown ? eShow_Display : eShow_Hide, 0);
 }
 
@@ -788,8 +788,8 @@ void KOrvanMonsterCollectBookDlg::OnPrevPage() {
 
 void KOrvanMonsterCollectBookDlg::OnNextPage() {
     const int32_t next = m_nZone + 1;
-    const KPlayerBase* player = KPlayerBase::s_pMainPlayer;
-    const int32_t opened = player ? player->MiniGameState().m_byMonsterBookOpenZones : 0;
+    const KPlayerFace player = KPlayerFace::MainPlayer();
+    const int32_t opened = player ? player.MiniGameState()->m_byMonsterBookOpenZones : 0;
     if (m_nZone < 0 || next >= kZonePages || next >= CSysFunctionManager::SwitchValue(FO_MOBCOLLECTMAXZONE) ||
         next >= opened)
         return;
@@ -803,8 +803,8 @@ void KOrvanMonsterCollectBookDlg::OnNextPage() {
 }
 
 void KOrvanMonsterCollectBookDlg::OnSwitchMonsterPage() {
-    const KPlayerBase* player = KPlayerBase::s_pMainPlayer;
-    if (!player || player->MiniGameState().m_byMonsterBookOpenZones == 0) {
+    const KPlayerFace player = KPlayerFace::MainPlayer();
+    if (!player || player.MiniGameState()->m_byMonsterBookOpenZones == 0) {
         RefreshShowPage(0, -1);
         return;
     }

@@ -11,7 +11,7 @@
 #include "minigames/ActivityLittleGameManager.h"
 #include "minigames/LittleGameAnimation.h"
 #include "minigames/MinigameMessages.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerFace.h"
 #include "render/KRenderInterface.h"
 #include "resources/KTextureAnim.h"
 #include "ui/EffectUIManager.h"
@@ -293,7 +293,7 @@ void KOrvanQuickQADlg::QuitGame() {
         if (KMessageBox* box = windows->GetMessageBox())
             if (box->IsVisible() && windows->GetMsgBoxTag() == kKind) {
                 windows->CloseMsgBox();
-                if (KPlayerBase* player = KPlayerBase::s_pMainPlayer) player->m_bMessageBoxPending = 0;
+                KPlayerFace::MainPlayer().SetMessageBoxPending(0);
             }
         windows->ShowDialog(eShow_Hide, kKind, 0);
     }
@@ -305,7 +305,7 @@ void KOrvanQuickQADlg::OnQuitGame() {
     if (!KWindowManager::Exists()) return;
     KWindowManager* windows = KWindowManager::Instance();
     KBasicString text = CActivityLittleGameManager::Text(kQuitText);
-    if (KPlayerBase* player = KPlayerBase::s_pMainPlayer) player->m_bMessageBoxPending = 1;
+    KPlayerFace::MainPlayer().SetMessageBoxPending(1);
     windows->MessageBox(&text, 24, this,
                         [](void* owner, int32_t answer, uint16_t, void*, int32_t) { MessageDlgCallBack(owner, answer); }, 4,
                         4, 1, 0, 0, 1, nullptr, 0, 0.0f, 0, 1, 1);
@@ -315,7 +315,7 @@ void KOrvanQuickQADlg::OnQuitGame() {
 
 void KOrvanQuickQADlg::MessageDlgCallBack(void*, int32_t answer) {
     K_GUARD_BEGIN
-    if (KPlayerBase* player = KPlayerBase::s_pMainPlayer) player->m_bMessageBoxPending = 0;
+    KPlayerFace::MainPlayer().SetMessageBoxPending(0);
     KOrvanQuickQADlg* window = Find();
     const CLittleGameFrame frame(kKind);
     if (!frame.IsConfirmed(answer)) return;

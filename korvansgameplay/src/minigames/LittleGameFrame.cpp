@@ -10,7 +10,7 @@
 #include "minigames/MinigameMessages.h"
 #include "minigames/PlayerMiniGameState.h"
 #include "particles/EmitterManager.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerFace.h"
 #include "ui/KButtonBase.h"
 #include "ui/KDialogBase.h"
 #include "ui/KListCtrl.h"
@@ -139,8 +139,8 @@ int32_t CLittleGameFrame::DestinyTargetOf(int32_t row) const {
     if (row < 0 || row >= kRows) return -1;
     const CActivityLittleGameRank* entry = m_apRank[size_t(row)];
     if (!entry || entry->m_nValue == 0) return -1;
-    const KPlayerBase* player = KPlayerBase::s_pMainPlayer;
-    if (player && player->m_strName == entry->m_strName) return -1;
+    const KPlayerFace player = KPlayerFace::MainPlayer();
+    if (player && player.GetName() == entry->m_strName) return -1;
     return row;
 }
 
@@ -259,7 +259,7 @@ void CLittleGameFrame::OpenBox(KDialogBase* window, int32_t textId, uint32_t tag
     K_GUARD_BEGIN
     if (!KWindowManager::Exists()) return;
     const KBasicString text = CActivityLittleGameManager::Text(textId);
-    if (KPlayerBase* player = KPlayerBase::s_pMainPlayer) player->m_bMessageBoxPending = 1;
+    KPlayerFace::MainPlayer().SetMessageBoxPending(1);
     KWindowManager::Instance()->MessageBox(&text, 24, window, callBack, 4, 4, 1, 0, tag, 1, nullptr, 0, 0.0f, 0, 1, 1);
     K_GUARD_END(u"CLittleGameFrame::OpenBox")
 }
@@ -311,10 +311,10 @@ void CLittleGameFrame::QuitGame(KDialogBase* window, bool withLevel) {
     }
     // The engine's and the level's flags; the main player's is the end
     // answer's to clear.
-    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
-    const int32_t busy = player ? player->MiniGameState().m_bLittleGameBusy : 0;
+    const KPlayerFace player = KPlayerFace::MainPlayer();
+    const int32_t busy = player ? player.MiniGameState()->m_bLittleGameBusy : 0;
     CActivityLittleGameManager::SetMiniGameMode(false, true, withLevel);
-    if (player) player->MiniGameState().m_bLittleGameBusy = busy;
+    if (player) player.MiniGameState()->m_bLittleGameBusy = busy;
     K_GUARD_END(u"CLittleGameFrame::QuitGame")
 }
 

@@ -222,4 +222,41 @@ int KPlayerFace::C2SMoveStorageItem(uint32_t itemId, uint16_t from, uint16_t to,
 }
 void KPlayerFace::ShowItemResponseError(int32_t kind, int32_t code, uint32_t itemId, int32_t slot) const {
     if (m_pPlayer) m_pPlayer->ShowItemResponseError(kind, code, itemId, slot);
+// ---- the pets', the deity keys' and the mini-games' readings ----
+SPlayerPetState* KPlayerFace::PetState() const { return m_pPlayer ? &m_pPlayer->PetState() : nullptr; }
+SPlayerDeityState* KPlayerFace::DeityState() const { return m_pPlayer ? &m_pPlayer->DeityState() : nullptr; }
+SPlayerMiniGameState* KPlayerFace::MiniGameState() const {
+    return m_pPlayer ? &m_pPlayer->MiniGameState() : nullptr;
+}
+SPetAttrInfo* KPlayerFace::GetPetAttrInfo(int32_t index) const {
+    return m_pPlayer ? m_pPlayer->GetPetAttrInfo(index) : nullptr;
+}
+SPetAttrInfo* KPlayerFace::GetPetAttrInfo(uint64_t petId) const {
+    return m_pPlayer ? m_pPlayer->GetPetAttrInfo(petId) : nullptr;
+}
+int32_t KPlayerFace::GetPetAttrIndex(uint64_t petId) const {
+    return m_pPlayer ? m_pPlayer->GetPetAttrIndex(petId) : -1;
+}
+SPetAttrInfo* KPlayerFace::FindKeptPet(int32_t& index, uint64_t petId) const {
+    return m_pPlayer ? m_pPlayer->FindKeptPet(index, petId) : nullptr;
+}
+SPetAttrInfo* KPlayerFace::GetOnDutyPet() const { return m_pPlayer ? m_pPlayer->GetOnDutyPet() : nullptr; }
+uint64_t KPlayerFace::GetOnDutyPetActorID() const { return m_pPlayer ? m_pPlayer->GetOnDutyPetActorID() : 0; }
+KPawnBase* KPlayerFace::GetOnDutyPetActor(uint64_t petId) const {
+    return m_pPlayer ? m_pPlayer->GetOnDutyPetActor(petId) : nullptr;
+}
+SPetAttrInfo* KPlayerFace::GetOnDutyPetActor(SPetPawnObject pawn) const {
+    return m_pPlayer ? m_pPlayer->GetOnDutyPetActor(KPlayerBase::SPetPawnObject{pawn.qwObjectID}) : nullptr;
+}
+int KPlayerFace::C2SPetCommand(uint8_t command, uint64_t id, uint8_t arg) const {
+    return m_pPlayer ? m_pPlayer->C2SPetCommand(command, id, arg) : 0;
+}
+int KPlayerFace::C2SPetStartEvolution(const uint8_t request[20]) const {
+    return m_pPlayer ? m_pPlayer->C2SPetStartEvolution(request) : 0;
+}
+CDeityKeyElf* KPlayerFace::GetDeityKeyElementElf(int32_t keyId) const {
+    return m_pPlayer ? m_pPlayer->GetDeityKeyElementElf(keyId) : nullptr;
+}
+int KPlayerFace::CheckSufficientGold(int64_t amount) const {
+    return m_pPlayer ? m_pPlayer->CheckSufficientGold(amount) : 0;
 }

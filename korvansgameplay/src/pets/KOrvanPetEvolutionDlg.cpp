@@ -10,7 +10,8 @@
 #include "items/ItemOperationCycle.h"
 #include "base/ItemRecords.h"
 #include "items/KOrvanBackpackMainDlg.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerFace.h"
+#include "pawn/PlayerStateIds.h"
 #include "pawn/KPlayerController.h"
 #include "pets/KOrvanPetTestDlg.h"
 #include "pets/PetManager.h"
@@ -236,9 +237,9 @@ void KOrvanPetEvolutionDlg::InitWindow() {
 
 SPetAttrInfo* KOrvanPetEvolutionDlg::PetOfEntry(const std::vector<std::unique_ptr<SPetEvolutionEntry>>& entries,
                                                int32_t entry) {
-    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    const KPlayerFace player = KPlayerFace::MainPlayer();
     if (!player || entry < 0 || entry >= int32_t(entries.size())) return nullptr;
-    return player->GetPetAttrInfo(entries[size_t(entry)]->qwPetID);
+    return player.GetPetAttrInfo(entries[size_t(entry)]->qwPetID);
 }
 
 SPetAttrInfo* KOrvanPetEvolutionDlg::EntryPet(int32_t entry) const { return PetOfEntry(m_vecEntry, entry); }
@@ -251,16 +252,16 @@ const SPetEvoData* KOrvanPetEvolutionDlg::EntryRecord(int32_t entry) const {
 void KOrvanPetEvolutionDlg::BuildEntries(uint32_t firstStone, uint32_t secondStone,
                                          std::vector<std::unique_ptr<SPetEvolutionEntry>>& out) {
     out.clear();
-    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    const KPlayerFace player = KPlayerFace::MainPlayer();
     CPetManager* pets = CPetManager::Exists() ? CPetManager::Instance() : nullptr;
-    const int64_t gold = player ? player->m_nGold : 0;
-    const int32_t count = player ? player->PetState().m_PetList.Count() : 0;
+    const int64_t gold = player ? player.GetGold() : 0;
+    const int32_t count = player ? player.PetState()->m_PetList.Count() : 0;
     const CFunctionOption* options =
         CSysFunctionManager::Exists() ? CSysFunctionManager::Instance()->m_pFunctionOption : nullptr;
     const float rate = options ? options->GetFloat(FO_PETEVOLUTIONRATE) : 0.0f;
     const bool second = secondStone != 0 && CItemOperationCycle::ItemRow(secondStone);
     for (int32_t i = 0; i < count && pets; ++i) {
-        const SPetAttrInfo* pet = player->GetPetAttrInfo(i);
+        const SPetAttrInfo* pet = player.GetPetAttrInfo(i);
         const SPetEvoData* record = pet ? pets->GetPetEvoInfo(pet->wKindID) : nullptr;
         if (!record) continue;
         auto entry = std::make_unique<SPetEvolutionEntry>();
@@ -369,16 +370,16 @@ void KOrvanPetEvolutionDlg::UpdatePetEvolutionState() {
 
 void KOrvanPetEvolutionDlg::UpdateRenderString() {
     SetTitle(EvolutionGameString(21013));
-    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
-    m_strOwnMoney.sprintf(u"%lld", static_cast<long long>(player ? player->m_nGold : 0));
+    const KPlayerFace player = KPlayerFace::MainPlayer();
+    m_strOwnMoney.sprintf(u"%lld", static_cast<long long>(player ? player.GetGold() : 0));
 }
 
 void KOrvanPetEvolutionDlg::UpdateBtnState(int32_t entry) {
     if (m_pEvolveBtn) m_pEvolveBtn->SetButtonDefaultState(eButtonState_Disabled);
-    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    const KPlayerFace player = KPlayerFace::MainPlayer();
     const SPetAttrInfo* pet = EntryPet(entry);
     const SPetEvoData* record = EntryRecord(entry);
-    if (!player || !pet || !record || !Ready(*pet, *record, player->m_nGold)) return;
+    if (!player || !pet || !record || !Ready(*pet, *record, player.GetGold())) return;
     for (KButtonBase* button : {m_pEvolveBtn, m_pButton3, m_pButton2})
         if (button) button->SetButtonDefaultState(eButtonState_Normal);
 }
@@ -406,7 +407,7 @@ void KOrvanPetEvolutionDlg::OnPetEvolution() {
         const SPetEvoData* record = EntryRecord(m_nSelected);
         if (!record || record->nEvoItem == 0) return;
     }
-    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    const KPlayerFace player = KPlayerFace::MainPlayer();
     const SPetAttrInfo* pet = EntryPet(m_nSelected);
     if (!player || !pet) {
         if (m_nSelected >= 0)
@@ -423,7 +424,7 @@ void KOrvanPetEvolutionDlg::OnPetEvolution() {
     KOrvanPetTestDlg* test = KOrvanPetTestDlg::Find();
     if (!test) return;
     int32_t index = -1;
-    player->FindKeptPet(index, pet->qwPetID);
+    player.FindKeptPet(index, pet->qwPetID);
     test->SetPet(index, pet->qwPetID);
     test->SetStones(m_oOriginAssureValueStone.unItemID, m_oDevineBeastStone.unItemID);
     KWindowManager::Instance()->LockDialog(KOrvanPetTestDlg::kKind, 1, 1, 128);
@@ -462,9 +463,9 @@ void KOrvanPetEvolutionDlg::OnCancel() {
     if (m_pButton3 && m_pButton3->m_nButtonState == eButtonState_Disabled) return;
     if (m_pButton3) m_pButton3->OnLeaveWindow();
     if (KWindowManager::Exists()) KWindowManager::Instance()->ShowDialog(eShow_Hide, kKind, 0);
-    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
-    if (player && player->m_pController && player->m_pController->GetCurrentStateID() == EPS_Talk)
-        player->ToggleNpcFuncView(2, 54, 0);
+    const KPlayerFace player = KPlayerFace::MainPlayer();
+    if (player && player.GetPlayerController() && player.GetPlayerController()->GetCurrentStateID() == EPS_Talk)
+        player.ToggleNpcFuncView(2, 54, 0);
 }
 
 void KOrvanPetEvolutionDlg::RenderWindow(const KPoint& origin, int32_t mode) {

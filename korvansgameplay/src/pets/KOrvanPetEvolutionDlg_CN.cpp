@@ -14,7 +14,8 @@
 #include "base/ItemRecords.h"
 #include "items/KOrvanAutoPutItem.h"
 #include "items/KOrvanBackpackMainDlg.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerFace.h"
+#include "pawn/PlayerStateIds.h"
 #include "pawn/KPlayerController.h"
 #include "base/PetAttrInfo.h"
 #include "pets/PetManager.h"
@@ -59,15 +60,15 @@ float CNEvolutionRate() {
 }
 
 void CNReturnToNpc(int32_t flag, int32_t function) {
-    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
-    if (player && player->m_pController && player->m_pController->GetCurrentStateID() == EPS_Talk)
-        player->ToggleNpcFuncView(flag, function, 0);
+    const KPlayerFace player = KPlayerFace::MainPlayer();
+    if (player && player.GetPlayerController() && player.GetPlayerController()->GetCurrentStateID() == EPS_Talk)
+        player.ToggleNpcFuncView(flag, function, 0);
 }
 
 bool CNReady(const SPetAttrInfo* pet) {
-    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    const KPlayerFace player = KPlayerFace::MainPlayer();
     const SPetEvoData* record = pet && CPetManager::Exists() ? CPetManager::Instance()->GetPetEvoInfo(pet->wKindID) : nullptr;
-    return player && record && KOrvanPetEvolutionDlg::Ready(*pet, *record, player->m_nGold);
+    return player && record && KOrvanPetEvolutionDlg::Ready(*pet, *record, player.GetGold());
 }
 
 }  // namespace
@@ -127,8 +128,8 @@ void KOrvanPetEvolutionDlg_CN::UpdatePetEvolutionState() {
 
 void KOrvanPetEvolutionDlg_CN::UpdateRenderString() {
     m_strTitle = CNGameString(21013);
-    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
-    m_strOwnMoney.sprintf(u"%lld", static_cast<long long>(player ? player->m_nGold : 0));
+    const KPlayerFace player = KPlayerFace::MainPlayer();
+    m_strOwnMoney.sprintf(u"%lld", static_cast<long long>(player ? player.GetGold() : 0));
 }
 
 void KOrvanPetEvolutionDlg_CN::UpdateBtnState(int32_t entry) {
@@ -239,8 +240,8 @@ KBasicString KOrvanPetEvolutionTypeDlg_CN::PredictionLine(const KBasicString& la
 }
 
 SPetAttrInfo* KOrvanPetEvolutionTypeDlg_CN::ChosenPet() const {
-    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
-    return player && m_qwPetID != 0 ? player->GetPetAttrInfo(m_qwPetID) : nullptr;
+    const KPlayerFace player = KPlayerFace::MainPlayer();
+    return player && m_qwPetID != 0 ? player.GetPetAttrInfo(m_qwPetID) : nullptr;
 }
 
 int32_t KOrvanPetEvolutionTypeDlg_CN::ComboEntry() const { return m_pCombo ? m_pCombo->GetCurSel() : 0; }
@@ -426,7 +427,7 @@ void KOrvanPetEvolutionTypeDlg_CN::OnPetEvolution() {
         RefreshUI();
         return;
     }
-    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    const KPlayerFace player = KPlayerFace::MainPlayer();
     if (!player || !pet) {
         CLogManager::Instance()->LogMessage(
             LOG_WARNING, 13, u"KOrvanPetEvolutionTypeDlg_CN::OnPetEvolution() the chosen pet is gone, nothing sent\n");
@@ -442,7 +443,7 @@ void KOrvanPetEvolutionTypeDlg_CN::OnPetEvolution() {
         request[12 + i] = uint8_t(m_oDevineBeastStone.unItemID >> (8 * i));
     }
     request[16] = uint8_t(m_nEvoType);
-    player->C2SPetStartEvolution(request);
+    player.C2SPetStartEvolution(request);
     OnLeave();
     K_GUARD_END(u"KOrvanPetEvolutionTypeDlg_CN::OnPetEvolution")
 }

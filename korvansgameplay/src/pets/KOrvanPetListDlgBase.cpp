@@ -4,7 +4,8 @@
 #include <algorithm>
 
 #include "base/PetAttrInfo.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerFace.h"
+#include "pawn/PlayerStateIds.h"
 #include "pawn/KPlayerController.h"
 #include "pets/PetList.h"
 #include "ui/KButtonBase.h"
@@ -95,7 +96,7 @@ void KOrvanPetListDlgBase::CloseToPetServices() {
     if (m_pCancelBtn && m_pCancelBtn->m_nButtonState == eButtonState_Disabled) return;
     if (m_pCancelBtn) m_pCancelBtn->OnLeaveWindow();
     if (KWindowManager::Exists()) KWindowManager::Instance()->ShowDialog(eShow_Hide, GetDialogKind(), 0);
-    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
-    if (player && player->m_pController && player->m_pController->GetCurrentStateID() == EPS_Talk)
-        player->ToggleNpcFuncView(2, 54, 0);
+    const KPlayerFace player = KPlayerFace::MainPlayer();
+    if (player && player.GetPlayerController() && player.GetPlayerController()->GetCurrentStateID() == EPS_Talk)
+        player.ToggleNpcFuncView(2, 54, 0);
 }

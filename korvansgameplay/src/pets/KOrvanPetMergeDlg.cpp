@@ -14,7 +14,7 @@
 #include "base/ItemRecords.h"
 #include "items/KOrvanAutoPutItem.h"
 #include "items/KOrvanBackpackMainDlg.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerFace.h"
 #include "base/PetAttrInfo.h"
 #include "pets/PetManager.h"
 #include "pets/PlayerPetState.h"
@@ -52,8 +52,8 @@ void MergeDebugLine(const KBasicString& text) {
 }
 
 CItemAreaMain* MergeBackpackArea() {
-    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
-    return player ? player->GetItemAreaMain() : nullptr;
+    const KPlayerFace player = KPlayerFace::MainPlayer();
+    return player ? player.GetItemAreaMain() : nullptr;
 }
 
 // Whether the backpack still holds an item id anywhere.
@@ -88,11 +88,11 @@ void KOrvanPetMergeMasterList::InitWindow() {
 void KOrvanPetMergeMasterList::UpdateMasterPetMergeList() {
     for (KTextButton* row : m_apRow)
         if (row) row->ShowWindow(eShow_Hide, 0);
-    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
-    const int32_t pets = player ? player->PetState().m_PetList.Count() : 0;
+    const KPlayerFace player = KPlayerFace::MainPlayer();
+    const int32_t pets = player ? player.PetState()->m_PetList.Count() : 0;
     for (int32_t i = std::max(0, m_nFirst); i < pets && i - m_nFirst < kRows; ++i) {
         KTextButton* row = m_apRow[i - m_nFirst];
-        const SPetAttrInfo* pet = player->GetPetAttrInfo(i);
+        const SPetAttrInfo* pet = player.GetPetAttrInfo(i);
         if (!row || !pet) continue;
         SStaticText caption;
         caption.m_strText = pet->byNameLen != 0 ? pet->Name() : pet->strDefaultName;
@@ -193,9 +193,9 @@ bool KOrvanPetMergeDlg::CanMerge(const SPetAttrInfo& pet, uint32_t requiredItem)
 }
 
 SPetAttrInfo* KOrvanPetMergeDlg::ChosenPet() {
-    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    const KPlayerFace player = KPlayerFace::MainPlayer();
     if (!player || m_qwSelPetID == 0) return nullptr;
-    SPetAttrInfo* pet = player->FindKeptPet(m_nSelPetIndex, m_qwSelPetID);
+    SPetAttrInfo* pet = player.FindKeptPet(m_nSelPetIndex, m_qwSelPetID);
     if (!pet) m_nSelPetIndex = -1;
     return pet;
 }
@@ -264,7 +264,7 @@ int KOrvanPetMergeDlg::OnShowWindow(int32_t shown) {
 void KOrvanPetMergeDlg::OnCancel() {
     ClearData();
     ShowWindow(eShow_Hide, 0);
-    if (KPlayerBase* player = KPlayerBase::s_pMainPlayer) player->ToggleNpcFuncView(2, 0, 0);
+    if (const KPlayerFace player = KPlayerFace::MainPlayer()) player.ToggleNpcFuncView(2, 0, 0);
 }
 
 void KOrvanPetMergeDlg::RefreshUI() {
@@ -281,8 +281,8 @@ void KOrvanPetMergeDlg::RefreshUI() {
 }
 
 void KOrvanPetMergeDlg::SelectPet(int32_t index) {
-    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
-    const SPetAttrInfo* pet = player ? player->GetPetAttrInfo(index) : nullptr;
+    const KPlayerFace player = KPlayerFace::MainPlayer();
+    const SPetAttrInfo* pet = player ? player.GetPetAttrInfo(index) : nullptr;
     m_nSelPetIndex = pet ? index : -1;
     m_qwSelPetID = pet ? pet->qwPetID : 0;
     UpdateBtnState();

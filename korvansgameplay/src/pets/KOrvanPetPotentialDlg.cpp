@@ -16,7 +16,7 @@
 #include "items/KOrvanBackpackMainDlg.h"
 #include "pawn/KOrvansController.h"
 #include "pawn/KPawnBase.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerFace.h"
 #include "base/PetAttrInfo.h"
 #include "actors/KSkeletalMeshActor.h"
 #include "render/KRenderInterface.h"
@@ -208,7 +208,7 @@ void KOrvanPetPotentialDlg::OnOK() {
 }
 
 void KOrvanPetPotentialDlg::OnConfirmUseItemFunction(void*, int32_t answer, uint16_t, void*, int32_t) {
-    if (KPlayerBase* main = KPlayerBase::s_pMainPlayer) main->m_bMessageBoxPending = 0;
+    KPlayerFace::MainPlayer().SetMessageBoxPending(0);
     auto* dlg = KWindowManager::Find<KOrvanPetPotentialDlg>(kKind);
     if (!dlg) return;
     if (answer == 8) dlg->Send(dlg->m_nPetIndex);
@@ -230,8 +230,8 @@ void KOrvanPetPotentialDlg::RenderPotentialStar(const KPoint& origin) {
     m_byShownLevel = uint8_t(level);
     if (rose) {
         // The pet on duty, found by its id among the pawns.
-        KPlayerBase* main = KPlayerBase::s_pMainPlayer;
-        KPawnBase* pawn = main ? main->GetOnDutyPetActor(pet->qwPetID) : nullptr;
+        const KPlayerFace main = KPlayerFace::MainPlayer();
+        KPawnBase* pawn = main ? main.GetOnDutyPetActor(pet->qwPetID) : nullptr;
         if (pawn)
             pawn->SpawnEffectAttachment(KBasicString(u"APOST01.000"), KBasicString(u"NONE"), KVector3{0.0f, 0.0f, 0.0f}, 1);
     }

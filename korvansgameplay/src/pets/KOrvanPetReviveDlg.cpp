@@ -8,7 +8,7 @@
 #include "base/SysFunctionManager.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerFace.h"
 #include "pawn/KPlayerController.h"
 #include "pets/PetList.h"
 #include "pets/PetManager.h"
@@ -68,11 +68,11 @@ void KOrvanPetReviveDlg::UpdatePetListData() { FillLines(false); }
 
 void KOrvanPetReviveDlg::UpdateRenderString() {
     SetTitle(ReviveString(21015));
-    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
-    m_strGold = GoldText(player ? player->m_nGold : 0);
+    const KPlayerFace player = KPlayerFace::MainPlayer();
+    m_strGold = GoldText(player ? player.GetGold() : 0);
     const int32_t free = ReviveFreeLevel();
-    const int32_t level = player ? player->GetLev() : 0;
-    const int32_t job = player ? player->GetJobLev() : 0;
+    const int32_t level = player ? player.GetLev() : 0;
+    const int32_t job = player ? player.GetJobLev() : 0;
     if (free <= 0)
         m_strInfo = ReviveString(21016);
     else if (m_nSelectedIndex < 0)
@@ -85,9 +85,9 @@ void KOrvanPetReviveDlg::UpdateRenderString() {
 
 void KOrvanPetReviveDlg::UpdateAllBtnState() {
     if (m_pReviveBtn) m_pReviveBtn->SetButtonDefaultState(eButtonState_Disabled);
-    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    const KPlayerFace player = KPlayerFace::MainPlayer();
     if (!player) return;
-    if (!FreeRevive(ReviveFreeLevel(), player->GetLev(), player->GetJobLev()) && player->m_nGold < kPaidReviveGold)
+    if (!FreeRevive(ReviveFreeLevel(), player.GetLev(), player.GetJobLev()) && player.GetGold() < kPaidReviveGold)
         return;
     const SPetAttrInfo* pet = SelectedPet();
     if (pet && pet->nState == 2 && m_pReviveBtn) m_pReviveBtn->SetButtonDefaultState(eButtonState_Normal);
@@ -98,7 +98,7 @@ void KOrvanPetReviveDlg::OnBtnRevivePet() {
     if (!m_pReviveBtn || m_pReviveBtn->m_nButtonState == eButtonState_Disabled) return;
     m_pReviveBtn->OnLeaveWindow();
     m_pReviveBtn->SetButtonDefaultState(eButtonState_Disabled);
-    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    const KPlayerFace player = KPlayerFace::MainPlayer();
     const SPetAttrInfo* pet = SelectedPet();
     if (!player || !pet) {
         if (m_qwSelectedPetID != 0)
@@ -106,7 +106,7 @@ void KOrvanPetReviveDlg::OnBtnRevivePet() {
                                                 u"KOrvanPetReviveDlg::OnBtnRevivePet() the chosen pet is gone\n");
         return;
     }
-    player->C2SPetCommand(4, pet->qwPetID, 3);
+    player.C2SPetCommand(4, pet->qwPetID, 3);
     K_GUARD_END(u"KOrvanPetReviveDlg::OnBtnRevivePet")
 }
 

@@ -13,7 +13,8 @@
 #include "items/ItemManager.h"
 #include "base/ItemRecords.h"
 #include "items/KOrvanBackpackMainDlg.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerFace.h"
+#include "pawn/PlayerStateIds.h"
 #include "pawn/KPlayerController.h"
 #include "pets/KOrvanChosPetDlg.h"
 #include "pets/PetManager.h"
@@ -353,8 +354,8 @@ void KOrvanPetSkillDlg::SetSelListIndex(int32_t index) {
     }
     const SPetSkillData* need = nullptr;
     if (CPetManager::Exists() && CPetManager::Instance()->GetPetSkill(need, int32_t(skillId), level + 1) == 0 && need) {
-        KPlayerBase* player = KPlayerBase::s_pMainPlayer;
-        CItemAreaMain* backpack = player ? player->GetItemAreaMain() : nullptr;
+        const KPlayerFace player = KPlayerFace::MainPlayer();
+        CItemAreaMain* backpack = player ? player.GetItemAreaMain() : nullptr;
         for (int32_t i = 0; i < kUsedItemPictures; ++i) {
             KItemPicture* picture = m_apItemPic[i];
             if (!picture) continue;
@@ -438,13 +439,13 @@ void KOrvanPetSkillDlg::OnBtnLearn() {
                                                 m_vecListedSkill[size_t(m_nSelectedIndex)]);
         return;
     case kChoiceBook: {
-        KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+        const KPlayerFace player = KPlayerFace::MainPlayer();
         KOrvanBackpackMainDlg* backpack = SkillBackpack();
         if (!valid || !player || !backpack || !KWindowManager::Exists() || !KWindowManager::Instance()->GetDialog(2))
             return;
         const KOrvanBackpackMainDlg::SConfirmItemInfo* info = backpack->GetUseItemInfo();
         const SITEMATTR* item = info ? SkillItem(info->dwUseItemID) : nullptr;
-        if (!item || player->m_bMessageBoxPending) return;
+        if (!item || player.IsMessageBoxEngaged()) return;
         const uint32_t skillId = m_vecListedSkill[size_t(m_nSelectedIndex)];
         if (skillId > 0xFFFF) {
             CLogManager::Instance()->LogMessage(LOG_WARNING, 13,
@@ -452,13 +453,13 @@ void KOrvanPetSkillDlg::OnBtnLearn() {
                                                 skillId);
             return;
         }
-        player->m_bMessageBoxPending = 1;
+        player.SetMessageBoxPending(1);
         m_qwBookPetID = m_LearnState.qwPetID;
         m_dwBookSkillID = skillId;
         m_dwBookItemID = info->dwUseItemID;
         m_byBookSlot = info->byUseSlot;
-        KOrvansWindowManager::MessageBox(kBookQuestion, item->strItemName, nullptr, 0, 24, player,
-                                         &KPlayerBase::MessageDlgCallBack, 4, 4, 1, 0, kBookBoxCode, 0, nullptr, 0,
+        KOrvansWindowManager::MessageBox(kBookQuestion, item->strItemName, nullptr, 0, 24, player.Get(),
+                                         &KPlayerFace::MessageDlgCallBack, 4, 4, 1, 0, kBookBoxCode, 0, nullptr, 0,
                                          0.0f, 0, 1, 1);
         ShowWindow(eShow_Hide, 0);
         return;
@@ -472,9 +473,9 @@ void KOrvanPetSkillDlg::SkillBookAnswer(bool yes) {
     K_GUARD_BEGIN
     KOrvanPetSkillDlg* window = Find();
     if (!yes || !window) return;
-    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    const KPlayerFace player = KPlayerFace::MainPlayer();
     if (!player || window->m_dwBookItemID == 0) return;
-    if (player->GetPetAttrIndex(window->m_qwBookPetID) < 0) {
+    if (player.GetPetAttrIndex(window->m_qwBookPetID) < 0) {
         SkillLog(u"KOrvanPetSkillDlg::SkillBookAnswer() the pet is gone\n");
         return;
     }
@@ -495,10 +496,10 @@ void KOrvanPetSkillDlg::OnCancel() {
     ShowWindow(eShow_Hide, 0);
     KOrvanChosPetDlg* choice = KOrvanChosPetDlg::Find();
     if (!choice) return;
-    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    const KPlayerFace player = KPlayerFace::MainPlayer();
     if (choice->m_nFunctionType == kChoiceNpc) {
-        if (player && player->m_pController && player->m_pController->GetCurrentStateID() == EPS_Talk)
-            player->ToggleNpcFuncView(2, 54, 0);
+        if (player && player.GetPlayerController() && player.GetPlayerController()->GetCurrentStateID() == EPS_Talk)
+            player.ToggleNpcFuncView(2, 54, 0);
         else
             SkillDebugLine(u"KOrvanPetSkillDlg::OnCancel() the player does not talk\n");
     } else if (choice->m_nFunctionType == kChoiceBook) {

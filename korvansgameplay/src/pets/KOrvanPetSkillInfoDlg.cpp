@@ -11,7 +11,7 @@
 #include "items/ItemAreaMain.h"
 #include "items/ItemManager.h"
 #include "base/ItemRecords.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerFace.h"
 #include "pets/KOrvanPetSkillDlg.h"
 #include "pets/PetManager.h"
 #include "skills/KSkillInfo.h"
@@ -153,8 +153,8 @@ void KOrvanPetSkillListPage::FillRow(KPetSkillSubLine* row, const SEntry& entry,
             if (listA) cell->RefreshBtnState();
         }
     }
-    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
-    CItemAreaMain* backpack = player ? player->GetItemAreaMain() : nullptr;
+    const KPlayerFace player = KPlayerFace::MainPlayer();
+    CItemAreaMain* backpack = player ? player.GetItemAreaMain() : nullptr;
     for (int32_t i = 0; i < kUsedItems; ++i) {
         const SITEMATTR* item = nullptr;
         const uint32_t itemId = uint32_t(need->anItemID[i]);

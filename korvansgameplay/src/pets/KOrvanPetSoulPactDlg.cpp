@@ -20,7 +20,8 @@
 #include "base/ItemRecords.h"
 #include "items/KOrvanAutoPutItem.h"
 #include "items/KOrvanBackpackMainDlg.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerFace.h"
+#include "pawn/PlayerStateIds.h"
 #include "pawn/KPlayerController.h"
 #include "pets/PetManager.h"
 #include "render/KRenderInterface.h"
@@ -105,8 +106,8 @@ KOrvanPetSoulPactDlg* KOrvanPetSoulPactDlg::FindShown() {
 }
 
 SPetAttrInfo* KOrvanPetSoulPactDlg::Pet() const {
-    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
-    return player && m_qwPetID != 0 ? player->GetPetAttrInfo(m_qwPetID) : nullptr;
+    const KPlayerFace player = KPlayerFace::MainPlayer();
+    return player && m_qwPetID != 0 ? player.GetPetAttrInfo(m_qwPetID) : nullptr;
 }
 
 int32_t KOrvanPetSoulPactDlg::PactScrollRange(int32_t stones) {
@@ -234,9 +235,9 @@ int KOrvanPetSoulPactDlg::OnShowWindow(int32_t shown) {
     }
     ClearData();
     if (backpack) backpack->SetAttachDialog(0);
-    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
-    if (player && player->m_pController && player->m_pController->GetCurrentStateID() == EPS_Talk)
-        player->ToggleNpcFuncView(2, 54, 0);
+    const KPlayerFace player = KPlayerFace::MainPlayer();
+    if (player && player.GetPlayerController() && player.GetPlayerController()->GetCurrentStateID() == EPS_Talk)
+        player.ToggleNpcFuncView(2, 54, 0);
     return KDialogBase::OnShowWindow(shown);
     K_GUARD_END(u"KOrvanPetSoulPactDlg::OnShowWindow")
 }
@@ -306,8 +307,8 @@ void KOrvanPetSoulPactDlg::RefreashSoulPactIcon(uint64_t petId) {
     }
     for (KItemPicture* icon : m_vecPactIcon)
         if (icon) icon->ShowWindow(eShow_Hide, 0);
-    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
-    const SPetAttrInfo* pet = player && petId ? player->GetPetAttrInfo(petId) : nullptr;
+    const KPlayerFace player = KPlayerFace::MainPlayer();
+    const SPetAttrInfo* pet = player && petId ? player.GetPetAttrInfo(petId) : nullptr;
     if (!pet || !pet->oFuse) return;
     const std::vector<SPetContractStone>& stones = pet->oFuse->vecStone;
     const int32_t first = (m_pIconScroll ? m_pIconScroll->GetPosition() : 0) * kIconColumns;
@@ -400,8 +401,8 @@ void KOrvanPetSoulPactDlg::ReleaseSlot(SPactSlot& slot) {
 
 bool KOrvanPetSoulPactDlg::CheckSlotInBackpack(SPactSlot& slot, const char16_t* where) {
     if (slot.IsEmpty()) return true;
-    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
-    CItemAreaMain* area = player ? player->GetItemAreaMain() : nullptr;
+    const KPlayerFace player = KPlayerFace::MainPlayer();
+    CItemAreaMain* area = player ? player.GetItemAreaMain() : nullptr;
     KVector<int32_t> held;
     constexpr int32_t kHeld = 100;  // the area's answer when some slot holds the id
     if (area && area->GetAllIndexByItemID(slot.unItemID, held) == kHeld) return true;

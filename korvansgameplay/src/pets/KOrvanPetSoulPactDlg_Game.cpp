@@ -9,7 +9,7 @@
 #include "core/LogManager.h"
 #include "items/ItemOperationCycle.h"
 #include "items/KOrvanAutoPutItem.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerFace.h"
 #include "pets/KOrvanPetSoulPactConfirmDlg.h"
 #include "pets/KOrvanPetSoulPactDlg.h"
 #include "pets/PetManager.h"
@@ -75,8 +75,8 @@ void KOrvanPetSoulPactDlg::ClearContrastTableTextInfo() { m_vecContrast.clear();
 
 void KOrvanPetSoulPactDlg::SetSkillIcon(uint64_t petId) {
     K_GUARD_BEGIN
-    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
-    const SPetAttrInfo* pet = player && petId ? player->GetPetAttrInfo(petId) : nullptr;
+    const KPlayerFace player = KPlayerFace::MainPlayer();
+    const SPetAttrInfo* pet = player && petId ? player.GetPetAttrInfo(petId) : nullptr;
     if (!pet || !pet->oFuse || pet->oFuse->wFuseValue == 0) return;
     for (int32_t& bomb : m_abBombCell) bomb = 0;
     ClearContrastTableTextInfo();
@@ -212,8 +212,8 @@ int KOrvanPetSoulPactDlg::S2CUpdateMoveCountAndStart(const uint8_t* payload, siz
         DropStart(u"fewer step values than rounds", int32_t(size), rounds);
         return -1;
     }
-    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
-    const SPetAttrInfo* pet = player ? player->GetPetAttrInfo(petId) : nullptr;
+    const KPlayerFace player = KPlayerFace::MainPlayer();
+    const SPetAttrInfo* pet = player ? player.GetPetAttrInfo(petId) : nullptr;
     if (!pet || petId != m_qwPetID || !pet->oFuse || pet->oFuse->wFuseValue == 0) {
         DropStart(u"a start for another pet", int32_t(petId), int32_t(m_qwPetID));
         return -1;

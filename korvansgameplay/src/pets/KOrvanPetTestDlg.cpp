@@ -4,7 +4,8 @@
 #include "base/PetAttrInfo.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerFace.h"
+#include "pawn/PlayerStateIds.h"
 #include "pawn/KPlayerController.h"
 #include "pets/PetManager.h"
 #include "ui/KButtonBase.h"
@@ -111,9 +112,9 @@ void KOrvanPetTestDlg::OnBtnYes() {
     K_GUARD_BEGIN
     if (Disabled(m_pYesBtn)) return;
     if (m_bClosing) {
-        KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+        const KPlayerFace player = KPlayerFace::MainPlayer();
         int32_t index = m_nPetIndex;
-        const SPetAttrInfo* pet = player && m_qwPetID != 0 ? player->FindKeptPet(index, m_qwPetID) : nullptr;
+        const SPetAttrInfo* pet = player && m_qwPetID != 0 ? player.FindKeptPet(index, m_qwPetID) : nullptr;
         if (!pet) {
             // The pet went while the quiz ran: no request for pet id 0.
             CLogManager::Instance()->LogMessage(LOG_WARNING, 13,
@@ -131,7 +132,7 @@ void KOrvanPetTestDlg::OnBtnYes() {
             request[12 + i] = uint8_t(m_unSecondStone >> (8 * i));
         }
         request[16] = uint8_t(m_nEndValue & 0xFF);
-        player->C2SPetStartEvolution(request);
+        player.C2SPetStartEvolution(request);
         m_bSent = 1;
         SetEnabled(m_pYesBtn, false);
         SetEnabled(m_pNoBtn, false);
@@ -185,8 +186,8 @@ void KOrvanPetTestDlg::OnCancel() {
     if ((m_pCloseBtn && m_pCloseBtn->m_nButtonState == eButtonState_Disabled) || m_bSent) return;
     if (m_pCloseBtn) m_pCloseBtn->OnLeaveWindow();
     if (KWindowManager::Exists()) KWindowManager::Instance()->ShowDialog(eShow_Hide, kKind, 0);
-    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
-    if (player && player->m_pController && player->m_pController->GetCurrentStateID() == EPS_Talk)
-        player->ToggleNpcFuncView(2, 54, 0);
+    const KPlayerFace player = KPlayerFace::MainPlayer();
+    if (player && player.GetPlayerController() && player.GetPlayerController()->GetCurrentStateID() == EPS_Talk)
+        player.ToggleNpcFuncView(2, 54, 0);
     K_GUARD_END(u"KOrvanPetTestDlg::OnCancel")
 }

@@ -5,7 +5,8 @@
 
 #include "base/PetAttrInfo.h"
 #include "core/KException.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPawnBase.h"
+#include "pawn/KPlayerFace.h"
 #include "pets/KOrvanPetBotDlg.h"
 #include "skills/SkillManager.h"
 #include "ui/KWindowManager.h"
@@ -15,12 +16,12 @@ void KPetAIController::AfterUseSkill(const SSkillAttr* skill, uint8_t phase, uin
     const bool start = phase == 0 || phase == 16;
     const bool end = phase == 17 || phase == 18;
     KPawnBase* pet = GetPawn();
-    KPlayerBase* main = KPlayerBase::s_pMainPlayer;
+    const KPlayerFace main = KPlayerFace::MainPlayer();
     if (!skill || (!start && !end) || !pet || !main || pet->m_nObjectID == -1) return;
-    SPetAttrInfo* duty = main->GetOnDutyPetActor(KPlayerBase::SPetPawnObject{uint64_t(pet->m_nObjectID)});
+    SPetAttrInfo* duty = main.GetOnDutyPetActor(KPlayerFace::SPetPawnObject{uint64_t(pet->m_nObjectID)});
     if (!duty) return;
     // The pet on duty: the player's on-duty pawn id is this very pawn.
-    const bool summoned = main->GetOnDutyPetActorID() != 0 && GetPawnByID(main->GetOnDutyPetActorID()) == pet;
+    const bool summoned = main.GetOnDutyPetActorID() != 0 && GetPawnByID(main.GetOnDutyPetActorID()) == pet;
     KOrvanPetBotDlg* window = nullptr;
     if (summoned && KWindowManager::Exists())
         window = KWindowManager::Instance()->FindDialog<KOrvanPetBotDlg>(KOrvanPetBotDlg::kKind);

@@ -16,7 +16,7 @@
 #include "base/ItemRecords.h"
 #include "items/KOrvanBackpackMainDlg.h"
 #include "pawn/KPawnBase.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerFace.h"
 #include "base/PetAttrInfo.h"
 #include "skills/StateManager.h"
 #include "skills/KAcceleratePicture.h"
@@ -32,16 +32,16 @@ namespace {
 constexpr uint16_t kAutoSetClass[KPetAutoSetWin::eKind_Count] = {KPetAutoSetWin::kClassHp, KPetAutoSetWin::kClassMp,
                                                                  KPetAutoSetWin::kClassFood};
 
-KPlayerBase* AutoSetMain() { return KPlayerBase::s_pMainPlayer; }
+KPlayerFace AutoSetMain() { return KPlayerFace::MainPlayer(); }
 
 SPetAttrInfo* AutoSetDuty() {
-    KPlayerBase* main = AutoSetMain();
-    return main ? main->GetOnDutyPet() : nullptr;
+    const KPlayerFace main = AutoSetMain();
+    return main ? main.GetOnDutyPet() : nullptr;
 }
 
 CItemAreaMain* AutoSetArea() {
-    KPlayerBase* main = AutoSetMain();
-    return main ? main->GetItemAreaMain() : nullptr;
+    const KPlayerFace main = AutoSetMain();
+    return main ? main.GetItemAreaMain() : nullptr;
 }
 
 // The highest backpack index that holds the item, or -1.
@@ -266,9 +266,9 @@ void KPetAutoSetWin::TickWindow(KViewport* viewport, double elapsed) {
 
 void KPetAutoSetWin::UseForDuty(SPetAttrInfo& pet) {
     if (m_aItem[eKind_Hp].unItemID == 0 && m_aItem[eKind_Mp].unItemID == 0 && m_aItem[eKind_Food].unItemID == 0) return;
-    KPlayerBase* main = AutoSetMain();
+    const KPlayerFace main = AutoSetMain();
     SConstSet bonus;
-    if (KPawnBase* pawn = main ? main->GetOnDutyPetActor(pet.qwPetID) : nullptr) CalcStateConst(bonus, pawn);
+    if (KPawnBase* pawn = main ? main.GetOnDutyPetActor(pet.qwPetID) : nullptr) CalcStateConst(bonus, pawn);
     const double wholes[eKind_Count] = {double(pet.afAttrValue[8]) + bonus.GetValue(EAT_HP),
                                         double(pet.afAttrValue[9]) + bonus.GetValue(EAT_MP), 10000.0};
     const int32_t values[eKind_Count] = {pet.nCurHP, pet.nCurMP, int32_t(pet.wHunger)};
@@ -299,12 +299,12 @@ void KPetAutoSetWin::UseForDuty(SPetAttrInfo& pet) {
 void KPetAutoSetWin::UseForOthers() {
     if (m_dOtherAccum < kPassSeconds) return;
     m_dOtherAccum -= kPassSeconds;
-    KPlayerBase* main = AutoSetMain();
+    const KPlayerFace main = AutoSetMain();
     if (!main) return;
     bool sent[eKind_Count] = {};
     for (const SPetAutoUseInfo& info : m_vecOtherPet) {
-        SPetAttrInfo* pet = main->GetPetAttrInfo(info.qwPetID);
-        KPawnBase* pawn = main->GetOnDutyPetActor(info.qwPetID);
+        SPetAttrInfo* pet = main.GetPetAttrInfo(info.qwPetID);
+        KPawnBase* pawn = main.GetOnDutyPetActor(info.qwPetID);
         if (!pet || !pawn) continue;
         SConstSet bonus;
         CalcStateConst(bonus, pawn);

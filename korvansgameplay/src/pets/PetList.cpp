@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "core/KBasicString.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerFace.h"
 #include "pets/PetManager.h"
 #include "pets/PlayerPetState.h"
 #include "ui/KScrollBar.h"
@@ -13,25 +13,25 @@
 namespace pet_list {
 
 int32_t SlotCount() {
-    const KPlayerBase* player = KPlayerBase::s_pMainPlayer;
-    return player ? 3 + std::min<int32_t>(player->PetState().m_byExtraPetSlots, 3) : 3;
+    const KPlayerFace player = KPlayerFace::MainPlayer();
+    return player ? 3 + std::min<int32_t>(player.PetState()->m_byExtraPetSlots, 3) : 3;
 }
 
 void Select(int32_t index, int32_t& keptIndex, uint64_t& keptPetID) {
-    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
-    const SPetAttrInfo* pet = player ? player->GetPetAttrInfo(index) : nullptr;
+    const KPlayerFace player = KPlayerFace::MainPlayer();
+    const SPetAttrInfo* pet = player ? player.GetPetAttrInfo(index) : nullptr;
     keptIndex = pet ? index : -1;
     keptPetID = pet ? pet->qwPetID : 0;
 }
 
 SPetAttrInfo* Kept(int32_t& keptIndex, uint64_t keptPetID) {
-    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
-    return player ? player->FindKeptPet(keptIndex, keptPetID) : nullptr;
+    const KPlayerFace player = KPlayerFace::MainPlayer();
+    return player ? player.FindKeptPet(keptIndex, keptPetID) : nullptr;
 }
 
 void Fill(const SLines& lines) {
-    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
-    const int32_t pets = player ? player->PetState().m_PetList.Count() : 0;
+    const KPlayerFace player = KPlayerFace::MainPlayer();
+    const int32_t pets = player ? player.PetState()->m_PetList.Count() : 0;
     if (lines.pCountLabel) {
         KBasicString text;
         text.sprintf(u"%d / %d", pets, SlotCount());
@@ -41,7 +41,7 @@ void Fill(const SLines& lines) {
         if (KTextButton* line = lines.ppLine[i]) line->ShowWindow(eShow_Hide, 0);
     for (int32_t i = lines.nTopIndex; lines.ppLine && i < lines.nTopIndex + lines.nLines && i < pets; ++i) {
         KTextButton* line = lines.ppLine[i - lines.nTopIndex];
-        const SPetAttrInfo* pet = player->GetPetAttrInfo(i);
+        const SPetAttrInfo* pet = player.GetPetAttrInfo(i);
         if (!line || !pet) continue;
         SStaticText caption;
         caption.m_strText = pet->byNameLen != 0 ? pet->Name() : pet->strDefaultName;

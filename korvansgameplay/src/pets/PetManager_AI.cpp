@@ -13,7 +13,7 @@
 #include "files/FileIO.h"
 #include "pawn/KOrvansController.h"
 #include "pawn/KPet.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerFace.h"
 #include "base/PetAttrInfo.h"
 #include "pets/PetManager.h"
 #include "skills/SkillManager.h"
@@ -240,7 +240,7 @@ int32_t CPetManager::CanUsePetSkillAutoly(const SSkillAttr* skill, const SPetBot
             KActor* target = pawn->m_qwEnemyID ? FindActor(pawn->m_qwEnemyID) : nullptr;
             auto* targetPawn = dynamic_cast<KPawnBase*>(target);
             if (!targetPawn || (dynamic_cast<KNPCBase*>(target) && dynamic_cast<KNPCBase*>(target)->IsDead()) ||
-                (dynamic_cast<KPlayerBase*>(target) && dynamic_cast<KPlayerBase*>(target)->IsDead())) {
+                (KPlayerFace::Of(target) && KPlayerFace::Of(target).IsDead())) {
                 pawn->m_qwEnemyID = 0;
                 return -1;
             }

@@ -4,7 +4,7 @@
 #include "pets/PetManager.h"
 
 #include "pawn/KNPCBase.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerFace.h"
 #include "pets/KOrvanMobControlDlg.h"
 #include "skills/SkillManager.h"
 
@@ -24,15 +24,15 @@ bool Kind2To9(KActor* actor) {
 }
 
 bool IsDeadPawn(KActor* actor) {
-    if (auto* player = dynamic_cast<KPlayerBase*>(actor)) return player->IsDead() != 0;
+    if (const KPlayerFace player = KPlayerFace::Of(actor)) return player.IsDead() != 0;
     if (auto* npc = dynamic_cast<KNPCBase*>(actor)) return npc->IsDead() != 0;
     return false;
 }
 
 // The main player's map has instance type 8.
 bool OnInstanceEight() {
-    KPlayerBase* main = KPlayerBase::s_pMainPlayer;
-    return main && main->GetMapType() == 8;
+    const KPlayerFace main = KPlayerFace::MainPlayer();
+    return main && main.AsPawn()->GetMapType() == 8;
 }
 
 }  // namespace
@@ -71,5 +71,5 @@ int32_t CPetManager::CheckSkillTarget(const SSkillAttr& skill, KActor* target, K
     }
     auto* pawn = dynamic_cast<KPawnBase*>(target);
     if (!pawn || !caster) return 2;
-    return KOrvanMobControlDlg::CheckRangeAndPath(skill, pawn, caster, caster, KPlayerBase::s_pMainPlayer);
+    return KOrvanMobControlDlg::CheckRangeAndPath(skill, pawn, caster, caster, KPlayerFace::MainPlayer().AsPawn());
 }

@@ -24,11 +24,13 @@
 #include "items/CompItemData.h"
 #include "items/ItemAreaMain.h"
 #include "items/PlayerItemState.h"
+#include "minigames/PlayerMiniGameState.h"
 #include "missions/PlayerMissionState.h"
 #include "pawn/KNPCBase.h"
 #include "pawn/KPlayerBase.h"
 #include "pawn/KPlayerController.h"
 #include "pawn/KPlayerFace.h"
+#include "pets/PlayerPetState.h"
 #include "team/PlayerTeamState.h"
 #include "team/TeamManager.h"
 
@@ -619,6 +621,62 @@ TEST(PlayerFace, TheItemWindowReadingsAndCallsAnswerThePlayers) {
     empty.C2SUpdateBackpackPage(1);
     empty.ShowItemResponseError(18, 11, 9, 4);
     EXPECT_TRUE(bridge.Sent().Sent().empty());
+}
+
+// The pets', the deity keys' and the mini-games' readings answer the
+// player's own states and pets; a kept pet's place follows the pet when the
+// list moved; an empty face answers no state, no pet, place -1 and no gold,
+// and sends nothing.
+TEST(PlayerFace, ThePetDeityAndMiniGameReadingsAnswerThePlayers) {
+    KPlayerBase player;
+    SPetAttrInfo first;
+    first.qwPetID = 0x5001;
+    SPetAttrInfo second;
+    second.qwPetID = 0x5002;
+    player.PetState().m_PetList.vecPet = {first, second};
+    player.PetState().m_qwSummonPetID = 0x5002;
+    player.m_nGold = 500;
+    const KPlayerFace face(&player);
+    EXPECT_EQ(face.PetState(), &player.PetState());
+    EXPECT_EQ(face.DeityState(), &player.DeityState());
+    EXPECT_EQ(face.MiniGameState(), &player.MiniGameState());
+    EXPECT_EQ(face.GetPetAttrInfo(int32_t(1)), &player.PetState().m_PetList.vecPet[1]);
+    EXPECT_EQ(face.GetPetAttrInfo(uint64_t(0x5001)), &player.PetState().m_PetList.vecPet[0]);
+    EXPECT_EQ(face.GetPetAttrInfo(int32_t(2)), nullptr);
+    EXPECT_EQ(face.GetPetAttrIndex(0x5002), 1);
+    EXPECT_EQ(face.GetPetAttrIndex(0x5003), -1);
+    EXPECT_EQ(face.GetOnDutyPet(), &player.PetState().m_PetList.vecPet[1]);
+    int32_t kept = 0;  // the place of 0x5002 before the list moved
+    EXPECT_EQ(face.FindKeptPet(kept, 0x5002), &player.PetState().m_PetList.vecPet[1]);
+    EXPECT_EQ(kept, 1);
+    player.PetState().m_qwOnDutyPetActorID = 0x7002;
+    player.PetState().m_vecSummonedPet.PushBack(SPetPawnLink{0x5002, 0x7002});
+    EXPECT_EQ(face.GetOnDutyPetActorID(), uint64_t(0x7002));
+    EXPECT_EQ(face.GetOnDutyPetActor(KPlayerFace::SPetPawnObject{0x7002}), &player.PetState().m_PetList.vecPet[1]);
+    EXPECT_EQ(face.GetOnDutyPetActor(KPlayerFace::SPetPawnObject{0x7001}), nullptr);
+    EXPECT_EQ(face.GetOnDutyPetActor(uint64_t(0x5002)), player.GetOnDutyPetActor(uint64_t(0x5002)));
+    EXPECT_EQ(face.GetDeityKeyElementElf(3), player.GetDeityKeyElementElf(3));
+    for (int64_t amount : {int64_t(0), int64_t(500), int64_t(501), int64_t(-1)})
+        EXPECT_EQ(face.CheckSufficientGold(amount), player.CheckSufficientGold(amount)) << amount;
+
+    const KPlayerFace empty;
+    EXPECT_EQ(empty.PetState(), nullptr);
+    EXPECT_EQ(empty.DeityState(), nullptr);
+    EXPECT_EQ(empty.MiniGameState(), nullptr);
+    EXPECT_EQ(empty.GetPetAttrInfo(int32_t(0)), nullptr);
+    EXPECT_EQ(empty.GetPetAttrInfo(uint64_t(0x5001)), nullptr);
+    EXPECT_EQ(empty.GetPetAttrIndex(0x5001), -1);
+    int32_t none = 0;
+    EXPECT_EQ(empty.FindKeptPet(none, 0x5001), nullptr);
+    EXPECT_EQ(empty.GetOnDutyPet(), nullptr);
+    EXPECT_EQ(empty.GetOnDutyPetActorID(), uint64_t(0));
+    EXPECT_EQ(empty.GetOnDutyPetActor(uint64_t(0x5001)), nullptr);
+    EXPECT_EQ(empty.GetOnDutyPetActor(KPlayerFace::SPetPawnObject{0x7002}), nullptr);
+    EXPECT_EQ(empty.GetDeityKeyElementElf(3), nullptr);
+    EXPECT_EQ(empty.CheckSufficientGold(0), 0);
+    const uint8_t request[20] = {};
+    EXPECT_EQ(empty.C2SPetCommand(4, 0x5001, 3), 0);
+    EXPECT_EQ(empty.C2SPetStartEvolution(request), 0);
 }
 
 }  // namespace
