@@ -222,7 +222,9 @@ int KPlayerFace::C2SMoveStorageItem(uint32_t itemId, uint16_t from, uint16_t to,
 }
 void KPlayerFace::ShowItemResponseError(int32_t kind, int32_t code, uint32_t itemId, int32_t slot) const {
     if (m_pPlayer) m_pPlayer->ShowItemResponseError(kind, code, itemId, slot);
-// ---- the pets', the deity keys' and the mini-games' readings ----
+}
+
+// ---- read by the pets, the deity keys and the mini-games ----
 SPlayerPetState* KPlayerFace::PetState() const { return m_pPlayer ? &m_pPlayer->PetState() : nullptr; }
 SPlayerDeityState* KPlayerFace::DeityState() const { return m_pPlayer ? &m_pPlayer->DeityState() : nullptr; }
 SPlayerMiniGameState* KPlayerFace::MiniGameState() const {
