@@ -66,7 +66,10 @@ SPlayerPetState* KPlayerAreaState<SPlayerPetState>::New();
 template <>
 void KPlayerAreaState<SPlayerPetState>::Delete(SPlayerPetState* pState);
 
-
+// The worn equipment's state (pawn/PlayerEquipState.h).
+struct SPlayerEquipState;
+template <> SPlayerEquipState* KPlayerAreaState<SPlayerEquipState>::New();
+template <> void KPlayerAreaState<SPlayerEquipState>::Delete(SPlayerEquipState* pState);
 
 // The titles' state (character/PlayerEntitleState.h).
 struct SPlayerEntitleState;
@@ -421,11 +424,10 @@ public:
     int SetDollEquip(int32_t position, const uint8_t compact[16], int32_t check);
     void UpdateTempEquipState(int32_t position, uint32_t itemId, int32_t check);
     int SetWeaponAttr(uint32_t itemId);
-    const SWEAPONATTR* GetWeaponAttr() const { return m_pWeaponAttr; }
+    const SWEAPONATTR* GetWeaponAttr() const;
     // The weapon's motion set (one-hand 1, two-hand 2, none 0).
     // The weapon motion kind of an item by its class (0 for an unknown item).
     int32_t GetItemMotion(uint32_t key);
-    int32_t m_bTempEquip = 0;  // the temporary-equipment flag (class 0 then moves as two-handed)
     int AttachGatherEquip(uint32_t itemId);
     int DeteachGatherEquip(uint32_t itemId);
     int IsAttachGatherEquip(uint32_t itemId) const;
@@ -541,17 +543,8 @@ public:
     void UseEquipBoxAnswer(int32_t answer);
     static constexpr uint16_t kUseEquipAskBox2 = 36;
     static constexpr uint16_t kUseEquipAskBox3 = 35;
-    // Transformation model: the assigned index, the second index, the state
-    // (2 initial, 1 answered, 0 settled), the timer.
-    uint8_t m_byAssignTurnModelIndex = 0;
-    uint8_t m_byAssignTurnSecondIndex = 0;
-    uint8_t m_byAssignTurnState = 2;
     // The group of the last turn-model request (0 none, 1-3).
-    uint8_t GetPrepTurnEquipGroup() const { return m_byAssignTurnModelIndex; }
-    int32_t m_bAssignTurnTimer = 0;
-    double m_dAssignTurnTime = 0.0;
-    // A binding question of a put-on is open.
-    int32_t m_bEquipConfirmPending = 0;
+    uint8_t GetPrepTurnEquipGroup() const;
     // The main player's equipment-hiding record.
     struct SEquipHideRecord {
         uint32_t dwObjectLow;
@@ -725,8 +718,6 @@ public:
     SUnfixDBData* m_pUnfixDBData = nullptr;  // owned
     // 11: base record (byte 1 character type, bytes 3-5 hair colour, 6 level).
     uint8_t m_abyBaseRecord[kBaseRecordBytes] = {};
-    // 12: login doll equipment (positions 0-13, 16-byte compact records).
-    uint8_t m_abyLoginDollEquip[kLoginDollPositions][16] = {};
     // 13: life-skill experience limits.
     uint32_t m_adwLifeSkillExpLimit[5] = {};
     uint32_t m_dwExp = 0;
@@ -779,9 +770,6 @@ public:
     int32_t m_nBranchNumber = 0;
     uint8_t m_byFollowMission = 0;
     // 25: item lists: ItemState() (items/PlayerItemState.h).
-    // 26: equip-use limiter.
-    float m_fEquipLimitTimer = 10000.0f;
-    int32_t m_anEquipUseCount[kDollPositions] = {};
     // 28: look colours.
     uint8_t m_byCharType = 0;  // bit 0 gender, race above it
     uint8_t m_abyHairColor[4] = {255, 127, 127, 127};
@@ -821,24 +809,13 @@ public:
     uint8_t m_byServerState = 0;
     int32_t m_bHideAllPlayersStateCopy = 0;  // the 36/2 copy
 
-    // ---- equipment (KPlayerBase_GamePlay_Equip.cpp) ----
-    KVector<CCompItemData*> m_vecDollEquip;  // 17 owned records
-    uint32_t m_nAttachedWeaponItemID = 0;
-    const SWEAPONATTR* m_pWeaponAttr = nullptr;
-    int32_t m_bClass13Weapon = 0;
-    int32_t m_bOffHandClass1 = 0;
-    int32_t m_bOffHandClass0 = 0;
-    uint8_t m_byHairType = 0;
-    int32_t m_bRemainImageShowsWeapon = 0;
-    int32_t m_bCloakEmblem = 0;
-    int32_t m_nWeaponReplayCount = 0;  // 36/2 changed the weapon record (the state replays its motion)
-    int32_t m_nHairRefreshCount = 0;  // RefreshHairType calls (the hair-type code comes with its feature)
-    int32_t m_nLastEquipSound = -1;  // the last system sound played (tests read it)
-
-    // ---- transformations ----
-    const SITEMATTR* m_apTurnAttach[kDollPositions] = {};
-    KVector<KVector<uint32_t>*> m_vecTurnEquipSets;  // owned lists
-    KVector<int32_t> m_vecTurnRestore;
+    // ---- equipment (KPlayerBase_GamePlay_Equip*.cpp) ----
+    // The worn items, the login doll, what the model carries, the
+    // transformation's pieces, the put-on limiter and the turn-model choice
+    // (pawn/PlayerEquipState.h).
+    KPlayerAreaState<SPlayerEquipState> m_EquipState;
+    SPlayerEquipState& EquipState() { return *m_EquipState; }
+    const SPlayerEquipState& EquipState() const { return *m_EquipState; }
 
     // ---- what the rest of the client reads ----
     uint64_t m_qwObjectId = 0;     // server object id
