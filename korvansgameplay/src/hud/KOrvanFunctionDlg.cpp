@@ -37,6 +37,7 @@
 #include "ui/KSpellTileFun.h"
 #include "ui/KWindowManager.h"
 #include "world/MapManager.h"
+#include "pawn/PlayerJobState.h"
 
 IMPLEMENT_KRUNTIME_CLASS(KOrvanFunctionDlg, KDialogBase, 0)
 
@@ -444,7 +445,7 @@ int KOrvanFunctionDlg::QueryTipData(KWindowBase* hovered, KFormattedTextData** d
         if (!player) return 1;
         const bool job = index == 1;
         int64_t value = job ? int64_t(player->GetJobExp()) : int64_t(player->m_dwExp);
-        int64_t needed = job ? player->m_nMaxJobExp : player->m_nMaxExp;
+        int64_t needed = job ? player->JobState().m_nMaxJobExp : player->m_nMaxExp;
         if (value < 0) value = 0;
         double percent = 0.0;
         if (needed > 0)

@@ -7,6 +7,7 @@
 #include "ui/KLayoutReader.h"
 #include "ui/KSpellTileFun.h"
 #include "ui/KWindowManager.h"
+#include "pawn/PlayerJobState.h"
 #include <tinyxml.h>
 
 IMPLEMENT_KRUNTIME_CLASS(KSubExpBar, KWindowBase, 0)
@@ -33,7 +34,7 @@ void KSubExpBar::UpdateRenderString() {
     m_nExp = atLeastZero(int64_t(player->m_dwExp));
     m_nNeedExp = atLeastZero(player->m_nMaxExp);
     m_nJobExp = atLeastZero(int64_t(player->GetJobExp()));
-    m_nNeedJobExp = atLeastZero(player->m_nMaxJobExp);
+    m_nNeedJobExp = atLeastZero(player->JobState().m_nMaxJobExp);
     OnDirtyNotify();
 }
 

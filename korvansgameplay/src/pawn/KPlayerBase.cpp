@@ -37,6 +37,8 @@
 #include "world/UpdateInfoMessages.h"
 #include "core/FrameTimer.h"
 #include "pawn/PlayerEquipState.h"
+#include "pawn/PlayerJobState.h"
+#include "pawn/UnfixDBData.h"
 
 IMPLEMENT_KRUNTIME_CLASS(KPlayerBase, KPawnBase, 0)
 
@@ -168,7 +170,7 @@ void KPlayerBase::Tick(double dt) {
     __builtin_prefetch(&m_dBlinkCountdown);
     __builtin_prefetch(&ItemState());
     __builtin_prefetch(&PetState());
-    __builtin_prefetch(&m_bMultiJobRunning);
+    __builtin_prefetch(&JobState().m_bMultiJobRunning);
     __builtin_prefetch(&m_apAttachment[kAttachFace]);
     __builtin_prefetch(&EquipState().m_fEquipLimitTimer);
     __builtin_prefetch(&EquipState().m_anEquipUseCount[kDollPositions - 1]);
@@ -196,9 +198,9 @@ void KPlayerBase::Tick(double dt) {
     // 3. Activity mark above the head.
     if (m_bActivityMarkShown) PlaceActivityMark();
     // 4. Multi-career timer, held at three hours.
-    if (m_bMultiJobRunning) {
-        m_dMultiJobTime += double(m_byMultiJobRate) * dt;
-        if (m_dMultiJobTime >= kMultiJobTimeLimit) m_dMultiJobTime = kMultiJobTimeLimit;
+    if (JobState().m_bMultiJobRunning) {
+        JobState().m_dMultiJobTime += double(JobState().m_byMultiJobRate) * dt;
+        if (JobState().m_dMultiJobTime >= kMultiJobTimeLimit) JobState().m_dMultiJobTime = kMultiJobTimeLimit;
     }
     // 5. The pawn.
     KPawnBase::Tick(dt);

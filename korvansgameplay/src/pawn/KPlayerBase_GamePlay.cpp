@@ -36,6 +36,7 @@
 #include "ui/KOrvansWindowManager.h"
 #include "ui/KWindowManager.h"
 #include "pawn/PlayerEquipState.h"
+#include "pawn/UnfixDBData.h"
 
 namespace {
 

@@ -21,6 +21,7 @@
 #include "team/BattleGroundMessages.h"
 #include "team/PlayerTeamState.h"
 #include "pawn/PlayerEquipState.h"
+#include "pawn/PlayerJobState.h"
 
 int KPlayerBase::BuildDefaultSkelMesh() {
     K_GUARD_BEGIN
@@ -134,7 +135,7 @@ uint8_t KPlayerBase::GetElemDefPotentialLev(int32_t index) const {
 }
 
 uint32_t KPlayerBase::GetLifeSkillData(int32_t index) const {
-    return index >= 0 && index <= 4 ? m_adwLifeSkillExpLimit[index] : 0;
+    return index >= 0 && index <= 4 ? JobState().m_adwLifeSkillExpLimit[index] : 0;
 }
 
 static_assert(SPlayerItemState::kStoragePages == KPlayerBase::kStoragePages);

@@ -30,6 +30,7 @@
 #include "ui/KWindowManager.h"
 #include "world/UpdateInfoMessages.h"
 #include "pawn/PlayerEquipState.h"
+#include "pawn/UnfixDBData.h"
 
 namespace {
 

@@ -73,6 +73,8 @@
 #include "world/NPCManager.h"
 #include "world/UpdateInfoMessages.h"
 #include "pawn/PlayerEquipState.h"
+#include "pawn/PlayerJobState.h"
+#include "pawn/UnfixDBData.h"
 
 namespace {
 
@@ -428,7 +430,7 @@ TEST_F(PlayerLookTest, TheLoginRecordsCareerSlotGivesTheStatisticsTheirCareer) {
         EXPECT_EQ(player->GetMaxHP(), c.maxHP);
         EXPECT_EQ(player->m_nMaxMP, c.maxMP);
         if (c.slots == 0) continue;
-        EXPECT_EQ(player->m_nMultiJobIndex, c.slot);
+        EXPECT_EQ(player->JobState().m_nMultiJobIndex, c.slot);
         const SMultiJobInfo* current = player->GetMultiJobInfo(c.slot);
         ASSERT_NE(current, nullptr);
         EXPECT_EQ(current->LearnSkillInfo.wValue, c.value);
@@ -1089,12 +1091,12 @@ TEST_F(PlayerLookTest, BlinksFollowTheDrawnPause) {
 }
 
 TEST_F(PlayerLookTest, TheTickHoldsTimersAndLimits) {
-    m_pPlayer->m_bMultiJobRunning = 1;
-    m_pPlayer->m_byMultiJobRate = 200;
+    m_pPlayer->JobState().m_bMultiJobRunning = 1;
+    m_pPlayer->JobState().m_byMultiJobRate = 200;
     m_pPlayer->EquipState().m_anEquipUseCount[3] = 4;
     Switches().Set(FO_SETLIMITEQUIPTIME, std::bit_cast<int32_t>(5.0f));  // a float value
     m_pPlayer->Tick(100.0);
-    EXPECT_EQ(m_pPlayer->m_dMultiJobTime, KPlayerBase::kMultiJobTimeLimit);
+    EXPECT_EQ(m_pPlayer->JobState().m_dMultiJobTime, KPlayerBase::kMultiJobTimeLimit);
     EXPECT_EQ(m_pPlayer->EquipState().m_anEquipUseCount[3], 0) << "the first tick clears the counters";
     m_pPlayer->EquipState().m_anEquipUseCount[3] = 2;
     m_pPlayer->Tick(1.0);
