@@ -42,14 +42,63 @@ set(KORVANS_PCH_ENGINE
   [["core/KObject.h"]] [["core/LogManager.h"]] [["core/ClassPropertiesRiri.h"]])
 set(KORVANS_PCH_TEST <gtest/gtest.h> <gmock/gmock.h>)
 
-# korvans_unity_groups_by_folder(<target>)
+# The regular expression of an include line naming one of the header files.
+function(korvans_include_regex out_var)
+  list(JOIN ARGN "|" alternatives)
+  string(REPLACE "." "\\." alternatives "${alternatives}")
+  set(${out_var} "#[ \t]*include[ \t]*[\"<]([^\">]*/)?(${alternatives})[\">]" PARENT_SCOPE)
+endfunction()
+
+# The include regex of the headers named and of every header under the
+# folders <dirs> that reaches one of them.
+function(korvans_split_reach_regex dirs out_var)
+  set(names ${ARGN})
+  set(headers)
+  foreach(d IN LISTS dirs)
+    file(GLOB_RECURSE found "${d}/*.h")
+    list(APPEND headers ${found})
+  endforeach()
+  set(changed TRUE)
+  while(changed)
+    set(changed FALSE)
+    korvans_include_regex(pattern ${names})
+    foreach(h IN LISTS headers)
+      cmake_path(GET h FILENAME name)
+      list(FIND names "${name}" known)
+      if(NOT known EQUAL -1)
+        continue()
+      endif()
+      file(STRINGS "${h}" hit REGEX "${pattern}" LIMIT_COUNT 1)
+      if(hit)
+        list(APPEND names "${name}")
+        set(changed TRUE)
+      endif()
+    endforeach()
+  endwhile()
+  korvans_include_regex(pattern ${names})
+  set(${out_var} "${pattern}" PARENT_SCOPE)
+endfunction()
+
+# korvans_unity_groups_by_folder(<target> [SPLIT_ON <header>...]
+#                                [SPLIT_ALSO_UNDER <folder>...])
 # Puts the C++ sources of <target> into unity groups of at most
 # KORVANS_UNITY_BATCH_SIZE files (0: no limit), each group holding files of
 # one folder only, in name order. A file added to an area changes the batches
 # of that area alone, and a clash of file-local names shows up between files
 # of the same area, where it was made. Sources marked
 # SKIP_UNITY_BUILD_INCLUSION (NO_UNITY_DIRS) are left out afterwards.
+#
+# SPLIT_ON names headers (by file name) that change often and that many but
+# not all files include: within each folder, the files that reach one of them
+# (directly or through a header of the target's folder, or of a SPLIT_ALSO_UNDER
+# folder, that does) are batched
+# apart from those that do not, so that an edit of such a header recompiles
+# the batches of the files that read it, not every batch one of them happens
+# to share. The reach is read from the include lines when CMake configures:
+# a file that starts or stops including such a header keeps its batch until
+# the next configure, which only costs time, never a wrong build.
 function(korvans_unity_groups_by_folder target)
+  cmake_parse_arguments(ARG "" "" "SPLIT_ON;SPLIT_ALSO_UNDER" ${ARGN})
   get_target_property(dir ${target} SOURCE_DIR)
   get_target_property(srcs ${target} SOURCES)
   set(cxx)
@@ -60,6 +109,17 @@ function(korvans_unity_groups_by_folder target)
     endif()
   endforeach()
   list(SORT cxx)
+  set(readers)
+  # A batch size of 0 (one unit per folder, the clash check) splits nothing.
+  if(ARG_SPLIT_ON AND KORVANS_UNITY_BATCH_SIZE GREATER 0)
+    korvans_split_reach_regex("${dir};${ARG_SPLIT_ALSO_UNDER}" pattern ${ARG_SPLIT_ON})
+    foreach(src IN LISTS cxx)
+      file(STRINGS "${src}" hit REGEX "${pattern}" LIMIT_COUNT 1)
+      if(hit)
+        list(APPEND readers "${src}")
+      endif()
+    endforeach()
+  endif()
   set(folder_done)
   foreach(src IN LISTS cxx)
     cmake_path(GET src PARENT_PATH folder)
@@ -71,29 +131,42 @@ function(korvans_unity_groups_by_folder target)
     cmake_path(RELATIVE_PATH folder BASE_DIRECTORY "${dir}" OUTPUT_VARIABLE rel)
     string(MAKE_C_IDENTIFIER "${rel}" area)
     set(index 0)
+    set(reader_index 0)
     foreach(other IN LISTS cxx)
       cmake_path(GET other PARENT_PATH other_folder)
       if(other_folder STREQUAL folder)
+        list(FIND readers "${other}" reads)
+        if(reads EQUAL -1)
+          set(kind "")
+          set(position ${index})
+          math(EXPR index "${index} + 1")
+        else()
+          set(kind "r")
+          set(position ${reader_index})
+          math(EXPR reader_index "${reader_index} + 1")
+        endif()
         if(KORVANS_UNITY_BATCH_SIZE GREATER 0)
-          math(EXPR batch "${index} / ${KORVANS_UNITY_BATCH_SIZE}")
+          math(EXPR batch "${position} / ${KORVANS_UNITY_BATCH_SIZE}")
         else()
           set(batch 0)
         endif()
         set_source_files_properties(${other} TARGET_DIRECTORY ${target}
-          PROPERTIES UNITY_GROUP "${area}_${batch}")
-        math(EXPR index "${index} + 1")
+          PROPERTIES UNITY_GROUP "${area}_${kind}${batch}")
       endif()
     endforeach()
   endforeach()
 endfunction()
 
 # korvans_fast_build(<target> [PCH <header>...] [PCH_FROM <target>]
-#                    [NO_UNITY_DIRS <folder>...])
+#                    [NO_UNITY_DIRS <folder>...] [UNITY_SPLIT_ON <header>...]
+#                    [UNITY_SPLIT_ALSO_UNDER <folder>...])
 # Turns on the unity build for <target> and gives it precompiled headers:
 # either its own list (PCH) or the precompiled header of another target built
 # with the same flags (PCH_FROM), so that it is compiled once. Sources under a
 # NO_UNITY_DIRS folder (relative to the target's source folder; later files
 # included) are compiled one by one, with the precompiled header.
+# UNITY_SPLIT_ON batches the readers of those headers apart (SPLIT_ON above),
+# reading the headers under UNITY_SPLIT_ALSO_UNDER folders too.
 # korvans_no_false_bounds_warnings(<target>)
 # GCC before 13 reports false bounds warnings inside the standard library's
 # own memcpy when it inlines std::string and std::u16string copies far
@@ -105,12 +178,13 @@ function(korvans_no_false_bounds_warnings target)
 endfunction()
 
 function(korvans_fast_build target)
-  cmake_parse_arguments(ARG "" "PCH_FROM" "PCH;NO_UNITY_DIRS" ${ARGN})
+  cmake_parse_arguments(ARG "" "PCH_FROM" "PCH;NO_UNITY_DIRS;UNITY_SPLIT_ON;UNITY_SPLIT_ALSO_UNDER" ${ARGN})
   if(KORVANS_UNITY)
     set_target_properties(${target} PROPERTIES
       UNITY_BUILD ON
       UNITY_BUILD_MODE GROUP)
-    korvans_unity_groups_by_folder(${target})
+    korvans_unity_groups_by_folder(${target} SPLIT_ON ${ARG_UNITY_SPLIT_ON}
+      SPLIT_ALSO_UNDER ${ARG_UNITY_SPLIT_ALSO_UNDER})
     # GCC takes every source after the first in a batch for a header and
     # warns about test fixtures kept in an anonymous namespace.
     target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)

@@ -22,14 +22,26 @@
 class KActor;
 class CCompItemData;
 class CItemAreaMain;
+class CPlayerHeadInfo;
 class KMainPlayerController;
 class KOrvansController;
+class CPlayerShortcut;
 class KPawnBase;
 class KPlayerBase;
 class KPlayerController;
+class KSkeletalMeshActor;
 struct SComposeKeyInfo;
 struct SDeityKeyData;
+struct SGuildIcon;
 struct SMapData;
+struct SPlayerGuildState;
+class KTexture;
+struct SMissionDataExt;
+struct SMissionRequireEntry;
+struct SMissionRequireState;
+struct SPlayerMissionState;
+struct SPlayerEntitleState;
+struct SPlayerSkillAreaState;
 
 class KPlayerFace {
 public:
@@ -110,6 +122,123 @@ public:
     // An NPC function view opens or closes, or the talk ends
     // (KPlayerBase::ToggleNpcFuncView); nothing for an empty face.
     void ToggleNpcFuncView(int32_t mode, int32_t kind, int32_t value) const;
+
+    // ---- read by the mail, chat, activity and furniture areas ----
+    // The chat room the player is in (m_nChatRoomId: below 1 in none, -1
+    // once it left one); 0 for an empty face. Setting it on an empty face
+    // does nothing.
+    int32_t GetChatRoomId() const;
+    void SetChatRoomId(int32_t room) const;
+    // The activity prizes waiting for the player (m_nPrizeSize), 0 for an
+    // empty face.
+    int32_t GetPrizeSize() const;
+    // The readings of the team, guild, NPC, country-war and trade windows.
+    // The loot decision on an item of a pick-up box (KPlayerBase::C2SDecideNonPack):
+    // the player's result; 0, and nothing sent, for an empty face.
+    int C2SDecideNonPack(int32_t bufferType, uint8_t decision, uint32_t itemId, uint8_t key, uint64_t target) const;
+    // 1 when the player's state allows the command (the static
+    // KPlayerBase::CheckIsLegalCommand(player, command)); 0 for an empty face.
+    int32_t CheckIsLegalCommand(int32_t command) const;
+    // 1 when the player holds the amount of the gold kind
+    // (KPlayerBase::CheckSufficientGoldByGoldType); 0 for an empty face.
+    int CheckSufficientGoldByGoldType(int64_t amount, int64_t* outRemainder, int32_t strict, int32_t goldType) const;
+    // The player's guild state (KPlayerBase::GuildState()), or null.
+    SPlayerGuildState* GuildState() const;
+    // The guild badge on the player's cape (KPlayerBase::GetGuildCapeIcon)
+    // and the guild manager's badge record it names (m_pGuildIconRecord), or null.
+    KTexture* GetGuildCapeIcon() const;
+    const SGuildIcon* GetGuildIconRecord() const;
+    // The player's battleground exploit rank (m_byExploitRank).
+    uint8_t GetExploitRank() const;
+    // One mission flag (KPlayerBase::IsMissionFlagSet, the flag counts from 1).
+    int32_t IsMissionFlagSet(int32_t flag) const;
+    // The player's bonus points (m_nBonus).
+    int32_t GetBonus() const;
+    // The player's PvP value (KPlayerBase::GetPVPInfo) and its change, held
+    // to +-10,000 (SetPVPInfo; nothing for an empty face).
+    int16_t GetPVPInfo() const;
+    void SetPVPInfo(int32_t value) const;
+    // The name plate over the player (KPlayerBase::GetPlayerHeadInfo), or null.
+    CPlayerHeadInfo* GetPlayerHeadInfo() const;
+    // ---- read by the missions and the tutorial ----
+    // The player's mission state (KPlayerBase::MissionState()), or null.
+    SPlayerMissionState* MissionState() const;
+    // The extension of an unfixed mission list's kind
+    // (KPlayerBase::GetUnfixMissionDataExt), or null.
+    SMissionDataExt* GetUnfixMissionDataExt(int32_t kind) const;
+    // 1 when one of the player's mission lists holds the mission
+    // (KPlayerBase::CheckMissionID); 0 for an empty face.
+    int32_t CheckMissionID(uint16_t missionId) const;
+    // The quest's requirements against the player's progress
+    // (KPlayerBase::QueryMissionCompleteByQuest): 0 with the state filled;
+    // -1, the state untouched, for an empty face.
+    int32_t QueryMissionCompleteByQuest(uint16_t questId, const uint8_t* progress, SMissionRequireState& state) const;
+    // The objective line of an evaluated requirement
+    // (KPlayerBase::ComposeMissionCompleteByQuest): 0 with the line; -1, the
+    // text untouched, when none can be built or for an empty face.
+    int32_t ComposeMissionCompleteByQuest(KBasicString& text, uint16_t questId, const SMissionRequireEntry& entry,
+                                          int32_t withQuestName, int32_t width) const;
+    // Whether the timed bonus raises a reward of the kind
+    // (KPlayerBase::GetBonusRemunration), and the raised reward
+    // (KPlayerBase::GetMissionBonus); 0 for an empty face.
+    int32_t GetBonusRemunration(int32_t kind, int32_t value) const;
+    uint32_t GetMissionBonus(uint32_t reward) const;
+    // The escort mission's state byte (KPlayerBase::GetFollowMissionState),
+    // 0 when absent or for an empty face.
+    uint8_t GetFollowMissionState(uint16_t missionId) const;
+    // The mission bonus's interval (KPlayerBase::GetMissionBonusInterval), 0
+    // for an empty face.
+    int64_t GetMissionBonusInterval() const;
+    // The player walks to a point of a map (KPlayerBase::GotoDestination), and
+    // the camera blends back from an actor (KPlayerBase::StartZoomOut);
+    // nothing for an empty face.
+    void GotoDestination(uint32_t mapId, int32_t x, int32_t y) const;
+    void StartZoomOut(KActor* target, float blendSeconds) const;
+    // The player as the pawn and the actor it is (its KPawnBase and KActor
+    // bases), for the calls and comparisons that take a pawn or an actor;
+    // null for an empty face.
+    KPawnBase* AsPawn() const;
+    KActor* AsActor() const;
+    // The shortcut bar's data (KPlayerBase::GetPlayerShortcut), or null.
+    CPlayerShortcut* GetPlayerShortcut() const;
+
+    // ---- read by the engine, the options, the login and the pawns ----
+    // The controller's current player state (m_nPlayerStateId, EPS_...).
+    int32_t GetPlayerStateId() const;
+    // One of the two influence words (m_adwInfluence[index]); 0 for an index
+    // past them.
+    uint32_t GetInfluence(int32_t index) const;
+    // The actor its effects attach to (m_pSkeletalMeshActor), or null.
+    KSkeletalMeshActor* GetSkeletalMeshActor() const;
+    // ---- read by the head-up bars, the character pages, the skills, the
+    // world and the scripts ----
+    // The cool-down left on an item (KPlayerBase::GetItemCoolDown), 0 for
+    // an empty face.
+    float GetItemCoolDown(uint32_t itemId) const;
+    // The experience and the job experience, each with the amount the next
+    // level needs (m_dwExp, m_nMaxExp, KPlayerBase::GetJobExp, JobState().m_nMaxJobExp).
+    uint32_t GetExp() const;
+    int32_t GetMaxExp() const;
+    uint32_t GetJobExp() const;
+    int32_t GetMaxJobExp() const;
+    // The count of accepted missions of a kind
+    // (KPlayerBase::GetMissionAcceptNum), 0 for an empty face.
+    int32_t GetMissionAcceptNum(int32_t type) const;
+    // Asks the server for the item mall's session of a function
+    // (KPlayerBase::C2SIBShopNewSession_NewIB); nothing and 0 for an empty face.
+    int C2SIBShopNewSession_NewIB(int32_t funcType) const;
+    // The look of the player's stall (KPlayerBase::GetStallState), 0 for an
+    // empty face.
+    uint16_t GetStallState() const;
+    // The battleground score and the bonus points of the character record
+    // (TeamState().m_dwBattleScore, m_CharRecord.dwBonusPoint).
+    uint32_t GetBattleScore() const;
+    uint32_t GetBonusPoint() const;
+    // The skill area's state (KPlayerBase::SkillAreaState(): the skill
+    // states on the player, its extra skills, ...) and the titles' state
+    // (KPlayerBase::EntitleState(): the shown title, the earned flags), or null.
+    SPlayerSkillAreaState* SkillAreaState() const;
+    SPlayerEntitleState* EntitleState() const;
 
 private:
     KPlayerBase* m_pPlayer = nullptr;

@@ -10,7 +10,7 @@
 #include "core/KException.h"
 #include "core/LogManager.h"
 #include "items/ItemAreaMain.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerFace.h"
 #include "activity/KOrvanSurviveTicketSelectDlg.h"
 
 namespace {
@@ -66,7 +66,7 @@ int CActivityManager::SendJoinWithTicket(int32_t infoIndex) {
     CActivityInfo* info = nullptr;
     if (GetActivityInfo(infoIndex, info) != 0 || !info || !info->m_pData) return -1;
     const SActivityData& data = *info->m_pData;
-    KPlayerBase* main = KPlayerBase::s_pMainPlayer;
+    const KPlayerFace main = KPlayerFace::MainPlayer();
     if (!main) return -1;
     uint8_t ticketIndex = 0;
     uint32_t ticketItemId = 0;
@@ -74,7 +74,7 @@ int CActivityManager::SendJoinWithTicket(int32_t infoIndex) {
         const KOrvanSurviveTicketSelectDlg* window = KOrvanSurviveTicketSelectDlg::Find();
         CCompItemData* item = nullptr;
         if (!window || window->m_dwTicketItemID == 0 ||
-            main->GetItemAreaMain()->GetItemByIDIndex(window->m_dwTicketItemID, window->m_byTicketIndex, item) !=
+            main.GetItemAreaMain()->GetItemByIDIndex(window->m_dwTicketItemID, window->m_byTicketIndex, item) !=
                 CItemAreaMain::kFound ||
             !item) {
             // The ticket left the backpack (or none was put in): no request.
@@ -90,12 +90,12 @@ int CActivityManager::SendJoinWithTicket(int32_t infoIndex) {
 }
 
 int CActivityManager::C2SJoinActivity(uint16_t infoIndex, uint8_t ticketIndex, uint32_t ticketItemId) {
-    KPlayerBase* main = KPlayerBase::s_pMainPlayer;
+    const KPlayerFace main = KPlayerFace::MainPlayer();
     if (!main) return -1;
     CMessageWriter m;
     WriteProtoHeader(m, kJoinRoute, eMainFuncType_Activity, kJoinRequestSub);
-    m.WriteU32(uint32_t(main->m_qwObjectId));
-    m.WriteU32(uint32_t(main->m_qwObjectId >> 32));
+    m.WriteU32(uint32_t(main.GetObjectId()));
+    m.WriteU32(uint32_t(main.GetObjectId() >> 32));
     m.WriteU16(infoIndex);
     m.WriteU8(ticketIndex);
     m.WriteZeros(1);

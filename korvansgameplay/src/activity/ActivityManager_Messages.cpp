@@ -48,7 +48,7 @@ bool Shown(uint16_t kind) {
     return dialog && dialog->IsVisible();
 }
 
-bool On(int32_t option) { return CSysFunctionManager::IsSwitchOn(option); }
+bool ActivitySwitchOn(int32_t option) { return CSysFunctionManager::IsSwitchOn(option); }
 
 }  // namespace
 
@@ -69,11 +69,11 @@ int CActivityManager::ProcessActivityCommand(uint8_t byCmdType, CMessageReader& 
     case eSub_CommonProc: return S2CActivityCommonProc(message);
     case eSub_SurviveInsInfo: return S2CActivitySurviveInsInfo(message);
     // The switched subs are dropped without a word while their switch is off.
-    case eSub_PrizeSize: return On(FO_ENABLESHRINKACTIVITYBTN) ? S2CActivityUpdatePrizeSize(message) : -1;
-    case eSub_GuildJoin: return On(FO_ENABLEFOOTHOLDWAR) ? S2CActivityBroadcastGuildJoin(message) : -1;
-    case eSub_OnlineTimePrize: return On(FO_ENABLEONLINEREWARD) ? S2CUpdateOnlineTimePrize(message) : -1;
+    case eSub_PrizeSize: return ActivitySwitchOn(FO_ENABLESHRINKACTIVITYBTN) ? S2CActivityUpdatePrizeSize(message) : -1;
+    case eSub_GuildJoin: return ActivitySwitchOn(FO_ENABLEFOOTHOLDWAR) ? S2CActivityBroadcastGuildJoin(message) : -1;
+    case eSub_OnlineTimePrize: return ActivitySwitchOn(FO_ENABLEONLINEREWARD) ? S2CUpdateOnlineTimePrize(message) : -1;
     case eSub_OnlineTimePrizeSpecialIP:
-        return On(FO_ENABLEONLINEREWARD) ? S2CUpdateOnlineTimePrize_SpecialIP(message) : -1;
+        return ActivitySwitchOn(FO_ENABLEONLINEREWARD) ? S2CUpdateOnlineTimePrize_SpecialIP(message) : -1;
     default:
         return GameMessageReceivers::ReportUnknownSubCommand(
             eUnknownSub_DebugLine, u"Debug：GameClientBridge::ProcessActivityCommand() ERROR byCmdType=", byCmdType);
@@ -142,7 +142,7 @@ int CActivityManager::S2CUpdateActivityInfo(CMessageReader& message) {
     // With the foothold war the guild battles have their own page; other
     // kinds go nowhere. Without it every page is today's activities.
     int32_t kind = 0;
-    if (On(FO_ENABLEFOOTHOLDWAR)) {
+    if (ActivitySwitchOn(FO_ENABLEFOOTHOLDWAR)) {
         if (page.byListKind > 1) {
             MessageLog(LOG_NOTICE, u"CActivityManager::S2CUpdateActivityInfo() list kind %d dropped\n",
                        int32_t(page.byListKind));
@@ -350,7 +350,7 @@ int CActivityManager::CheckJoinActivityInfo(int32_t infoIndex) {
     if (!main) return -1;
     const auto within = [&](int32_t level) { return level >= data.m_byMinLevel && level <= data.m_byMaxLevel; };
     if (!within(main->GetLev()) ||
-        (data.m_nType >= 20 && data.m_nType <= 22 && On(FO_ENABLECHECKJOBLEVFOOTHOLD) && !within(main->GetJobLev()))) {
+        (data.m_nType >= 20 && data.m_nType <= 22 && ActivitySwitchOn(FO_ENABLECHECKJOBLEVFOOTHOLD) && !within(main->GetJobLev()))) {
         ShowText(kLevelRefusedText, int32_t(data.m_byMinLevel));
         return -1;
     }
@@ -473,7 +473,7 @@ int CActivityManager::C2SGetOnlineTimePrize_SpecialIP(uint8_t rowIndex, uint8_t 
 // ---------------------------------------------------------------- notify check
 
 void CActivityManager::TickNotify(double elapsedSeconds) {
-    if (!On(FO_ENABLESHRINKACTIVITYBTN)) return;
+    if (!ActivitySwitchOn(FO_ENABLESHRINKACTIVITYBTN)) return;
     const double left = m_dNotifyCountdown - elapsedSeconds;
     if (left > 0.0) {
         m_dNotifyCountdown = left;
@@ -485,7 +485,7 @@ void CActivityManager::TickNotify(double elapsedSeconds) {
 
 int32_t CActivityManager::CheckActivityInfoSendNotify() {
     K_GUARD_BEGIN
-    if (!On(FO_ENABLESHRINKACTIVITYBTN) || !CRentManager::Exists()) return 0;
+    if (!ActivitySwitchOn(FO_ENABLESHRINKACTIVITYBTN) || !CRentManager::Exists()) return 0;
     SGameTm now{};
     if (CRentManager::TransMinuteTotm(CRentManager::Instance()->GetNowPassedMinute(), now) != 0) return 0;
     const int32_t minute = now.tm_hour * 60 + now.tm_min;

@@ -18,7 +18,7 @@
 #include "core/KException.h"
 #include "core/LogManager.h"
 #include "npc/KOrvanGMBroadcastDlg.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerFace.h"
 #include "render/KD3DInterface.h"
 #include "ui/KWindowManager.h"
 #include "world/MapManager.h"
@@ -140,8 +140,8 @@ int GameClientBridge::ProcessBroadcastCommand(uint8_t byCmdType, CMessageReader&
             auto* panel = KWindowManager::Exists()
                               ? KWindowManager::Instance()->FindDialog<KOrvanTopPanel>(KOrvanTopPanel::kKind)
                               : nullptr;
-            const KPlayerBase* player = KPlayerBase::s_pMainPlayer;
-            if (panel && panel->IsActivityBtnShining() && player && player->m_nPrizeSize == 0)
+            const KPlayerFace player = KPlayerFace::MainPlayer();
+            if (panel && panel->IsActivityBtnShining() && player && player.GetPrizeSize() == 0)
                 panel->KOrvanTopPanelSetActivityBtnIsShining(0);
             activity->m_bNewActivity = 0;
         }

@@ -15,8 +15,9 @@
 #include "items/ItemAreaMain.h"
 #include "items/KOrvanBackpackMainDlg.h"
 #include "items/RentManager.h"
-#include "pawn/KPlayerBase.h"
 #include "pawn/KPlayerController.h"
+#include "pawn/KPlayerFace.h"
+#include "pawn/PlayerStateIds.h"
 #include "activity/KOrvanSurviveTicketSelectDlg.h"
 #include "ui/KButtonBase.h"
 #include "ui/KLabel.h"
@@ -579,7 +580,7 @@ void KOrvanTodayActivitiesPage::AskFirstJoin(MsgBoxCallBack callback) {
         return;
     KBasicString name;
     BoardText(info->m_pData->m_dwNameStringID, name);
-    if (KPlayerBase::s_pMainPlayer) KPlayerBase::s_pMainPlayer->m_bMessageBoxPending = 1;
+    KPlayerFace::MainPlayer().SetMessageBoxPending(1);
     KOrvansWindowManager::MessageBox(kJoinQuestionText, name, nullptr, 0, 24, this, callback, 4, 4, 1, 0, 0, 0, nullptr,
                                      0, 0.0f, 0, 0, 0);
     K_GUARD_END(u"KOrvanTodayActivitiesPage::AskFirstJoin")
@@ -591,8 +592,8 @@ void KOrvanTodayActivitiesPage::OnConfirmFirstJoin(void*, int32_t answer, uint16
 
 void KOrvanTodayActivitiesPage::ConfirmFirstJoinOn(KOrvanTodayActivitiesPage* page, int32_t answer) {
     K_GUARD_BEGIN
-    KPlayerBase* main = KPlayerBase::s_pMainPlayer;
-    if (main) main->m_bMessageBoxPending = 0;
+    const KPlayerFace main = KPlayerFace::MainPlayer();
+    if (main) main.SetMessageBoxPending(0);
     if (answer != 8 || !main || !CActivityManager::Exists()) return;
     const SActivityBoardLine* line = page ? page->GetSelectActivityInfo() : nullptr;
     CActivityManager* activities = CActivityManager::Instance();
@@ -603,8 +604,8 @@ void KOrvanTodayActivitiesPage::ConfirmFirstJoinOn(KOrvanTodayActivitiesPage* pa
     if (!data->m_vecTicketItems2.empty()) {
         const KOrvanSurviveTicketSelectDlg* tickets = KOrvanSurviveTicketSelectDlg::Find();
         CCompItemData* item = nullptr;
-        if (!tickets || !main->GetItemAreaMain() ||
-            main->GetItemAreaMain()->GetItemByIDIndex(tickets->m_dwTicketItemID, tickets->m_byTicketIndex, item) !=
+        if (!tickets || !main.GetItemAreaMain() ||
+            main.GetItemAreaMain()->GetItemByIDIndex(tickets->m_dwTicketItemID, tickets->m_byTicketIndex, item) !=
                 CItemAreaMain::kFound ||
             !item) {
             BoardLog(LOG_NOTICE, u"KOrvanTodayActivitiesPage::OnConfirmFirstJoin() the ticket left the backpack\n");
@@ -613,7 +614,7 @@ void KOrvanTodayActivitiesPage::ConfirmFirstJoinOn(KOrvanTodayActivitiesPage* pa
         ticketIndex = tickets->m_byTicketIndex;
         ticketItemId = tickets->m_dwTicketItemID;
     }
-    KPlayerController* controller = main->GetPlayerController();
+    KPlayerController* controller = main.GetPlayerController();
     const int32_t state = controller ? controller->GetCurrentStateID() : -1;
     switch (state) {
         case EPS_Run:

@@ -58,7 +58,7 @@ enum : uint32_t {
     kTextHelperError = 80021,
 };
 
-std::u16string StringText(uint32_t id) {
+std::u16string PublishStringText(uint32_t id) {
     KBasicString text;
     if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->GetStringInfoData(id, text);
     return std::u16string(text.View());
@@ -318,7 +318,7 @@ void KOrvanFacebookLinkPublishDlg::OnCreateFacebookConnect() {
     std::shared_ptr<SSocialNetworkShared> shared = m_pShared;
     s_pfnStartJob([shared, request] { GetSessionThread(shared, request); });
     ShowWindow(eShow_Hide, 0);
-    ShowBox(StringText(kTextSignIn));
+    ShowBox(PublishStringText(kTextSignIn));
     K_GUARD_END(u"KOrvanFacebookLinkPublishDlg::OnCreateFacebookConnect")
 }
 
@@ -432,7 +432,7 @@ void KOrvanFacebookLinkPublishDlg::SendPublishFailToServer(int32_t code) {
 int32_t KOrvanFacebookLinkPublishDlg::PreparePublishContent(int32_t mode, int32_t eventTipId) {
     K_GUARD_BEGIN
     if (mode > 1) return mode - 1;
-    auto set = [&](int index, uint32_t id) { m_strStory[index - 1] = KBasicString(StringText(id).c_str()); };
+    auto set = [&](int index, uint32_t id) { m_strStory[index - 1] = KBasicString(PublishStringText(id).c_str()); };
     if (mode == 0) {
         set(1, kTextStoryTitle);
         set(2, kTextStoryLink);
@@ -447,7 +447,7 @@ int32_t KOrvanFacebookLinkPublishDlg::PreparePublishContent(int32_t mode, int32_
         const uint8_t level = player ? player->GetLev() : 0;
         const int32_t charType = player ? int32_t(player->GetCharacterType()) : 0;
         const KBasicString world = SLoginWorldHooks::WorldName();
-        const std::u16string format = StringText(kTextStoryBody);
+        const std::u16string format = PublishStringText(kTextStoryBody);
         std::u16string body = WideFormat(format.c_str(), jobLevel, int32_t(level), world.c_str(), charType);
         if (!KSystemConfig::IsEnglishRegionLoaded()) std::erase(body, u' ');
         m_strStory[2] = KBasicString(body.c_str());
@@ -457,7 +457,7 @@ int32_t KOrvanFacebookLinkPublishDlg::PreparePublishContent(int32_t mode, int32_
     const SEventTipData* tip = CEventTipManager::Instance()->GetEventTipDatabyID(uint16_t(eventTipId));
     if (!tip) return 0;
     m_strStory[0] = tip->m_strSubject;
-    m_strStory[2] = KBasicString(StringText(uint32_t(std::max(tip->m_nContentID, 0))).c_str());
+    m_strStory[2] = KBasicString(PublishStringText(uint32_t(std::max(tip->m_nContentID, 0))).c_str());
     set(2, kTextStoryLink);
     set(5, kTextStoryLink);
     set(6, kTextStoryLink);
@@ -471,7 +471,7 @@ int32_t KOrvanFacebookLinkPublishDlg::PublishToWall(int32_t mode, int32_t eventT
     K_GUARD_BEGIN
     if (mode == 0 && m_bPublished) return 0;
     if (!CheckRuntime()) {
-        const std::u16string text = StringText(kTextRuntimeMissing);
+        const std::u16string text = PublishStringText(kTextRuntimeMissing);
         ShowChat(text);
         ShowBox(text);
         RunAction({SSocialNetworkAction::eOpenRuntimePage});
@@ -631,19 +631,19 @@ void KOrvanFacebookLinkPublishDlg::RunAction(const SSocialNetworkAction& action)
     K_GUARD_BEGIN
     switch (action.m_eKind) {
     case SSocialNetworkAction::eText:
-        ShowChat(StringText(action.m_dwStringID));
+        ShowChat(PublishStringText(action.m_dwStringID));
         ShowCentre(action.m_dwStringID);
         return;
     case SSocialNetworkAction::eCentreText: ShowCentre(action.m_dwStringID); return;
     case SSocialNetworkAction::eTextAndBox: {
-        const std::u16string text = StringText(action.m_dwStringID);
+        const std::u16string text = PublishStringText(action.m_dwStringID);
         ShowChat(text);
         ShowBox(text);
         return;
     }
     case SSocialNetworkAction::eErrorBox: {
         // The helper's line is an argument, never a format.
-        const std::u16string format = StringText(action.m_dwStringID);
+        const std::u16string format = PublishStringText(action.m_dwStringID);
         ShowBox(WideFormat(format.c_str(), action.m_strText.c_str()));
         return;
     }

@@ -5,7 +5,7 @@
 #include "character/KOrvanDressUpDlg.h"
 #include "items/CompItemData.h"
 #include "items/ItemAreaMain.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerFace.h"
 #include "skills/KAcceleratePicture.h"
 #include "ui/KDialogBase.h"
 #include "ui/KItemPicture.h"
@@ -29,7 +29,7 @@ uint16_t RootDialogKind(KWindowBase* window) {
 // main player's worn item of its slot; a shortcut picture the backpack's item
 // at its index (items) or the worn cape (worn equipment at position 12).
 const CCompItemData* WornRecordOf(KWindowBase* source) {
-    KPlayerBase* main = KPlayerBase::s_pMainPlayer;
+    const KPlayerFace main = KPlayerFace::MainPlayer();
     if (!main || !source) return nullptr;
     CCompItemData* record = nullptr;
     if (auto* picture = dynamic_cast<KItemPicture*>(source)) {
@@ -41,11 +41,11 @@ const CCompItemData* WornRecordOf(KWindowBase* source) {
     }
     if (auto* shortcut = dynamic_cast<KAcceleratePicture*>(source)) {
         if (shortcut->m_wDragType == 1) {
-            CItemAreaMain* backpack = main->GetItemAreaMain();
+            CItemAreaMain* backpack = main.GetItemAreaMain();
             return backpack && backpack->GetItemByIdx(shortcut->m_wSourceIndex, record) == 0 ? record : nullptr;
         }
         if (shortcut->m_wDragType == 2 && shortcut->m_wSourceIndex == kCapePosition)
-            return main->GetDollEquip(kCapePosition, record) == 100 ? record : nullptr;
+            return main.GetDollEquip(kCapePosition, record) == 100 ? record : nullptr;
     }
     return nullptr;
 }

@@ -1,14 +1,14 @@
 #include "character/HeadInfoRules.h"
 
 #include "pawn/KNPCBase.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerFace.h"
 #include "skills/PlayerSkillState.h"
 
 namespace HeadInfoRules {
 
 int32_t PawnLevel(KPawnBase* pawn) {
     if (!pawn) return 0;
-    if (pawn->IsKindOf(KRUNTIME_CLASS(KPlayerBase))) return static_cast<KPlayerBase*>(pawn)->GetLev();
+    if (const KPlayerFace player = KPlayerFace::Of(pawn)) return player.GetLev();
     if (pawn->IsKindOf(KRUNTIME_CLASS(KNPCBase))) return static_cast<KNPCBase*>(pawn)->RecordLevel();
     return 0;
 }
@@ -31,8 +31,9 @@ bool IsMonster(KPawnBase* pawn) {
 bool IsInMainPlayersTeam(KPawnBase* pawn) { return pawn && pawn->m_bPartyMember != 0; }
 
 int32_t SkillStateCount(KPawnBase* pawn) {
-    if (!pawn || !pawn->IsKindOf(KRUNTIME_CLASS(KPlayerBase))) return 0;
-    return static_cast<KPlayerBase*>(pawn)->SkillAreaState().m_vecSkillState.Count();
+    const KPlayerFace player = KPlayerFace::Of(pawn);
+    if (!player) return 0;
+    return player.SkillAreaState()->m_vecSkillState.Count();
 }
 
 }  // namespace HeadInfoRules

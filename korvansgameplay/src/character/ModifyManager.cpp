@@ -11,7 +11,7 @@
 #include "base/MinimapHooks.h"
 #include "base/OrvansDialogKinds_Maps.h"
 #include "pawn/KPawnBase.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerFace.h"
 #include "skills/PlayerShortcut.h"
 #include "ui/KDialogBase.h"
 #include "ui/KWindowManager.h"
@@ -125,7 +125,7 @@ void CModifyManager::RecvAllUpdateMessage(KPawnBase* pawn, int32_t updateType, i
 }
 
 bool CModifyManager::RunStep(EStep step, KPawnBase* pawn, int32_t updateType, int32_t argument) {
-    KPlayerBase* player = dynamic_cast<KPlayerBase*>(pawn);
+    const KPlayerFace player = KPlayerFace::Of(pawn);
     switch (step) {
         case S::eStep_StateRenderString:
             return s_pfnRefreshStateWindow && s_pfnRefreshStateWindow(kStateWindowRenderString);
@@ -151,14 +151,14 @@ bool CModifyManager::RunStep(EStep step, KPawnBase* pawn, int32_t updateType, in
             // The NPC talk dialog first, then the quests of the team and
             // guild requirements.
             if (KDialogBase* talk = Present(kNPCTalkDlg)) talk->OnDirtyNotify();
-            return player && s_pfnRunMissionStep && s_pfnRunMissionStep(step, player, argument);
+            return player && s_pfnRunMissionStep && s_pfnRunMissionStep(step, player.Get(), argument);
         }
         case S::eStep_QuestMarks:
         case S::eStep_RecordTextColour:
         case S::eStep_QuestSweep01:
         case S::eStep_QuestSweep11:
         case S::eStep_MonsterQuests:
-            return player && s_pfnRunMissionStep && s_pfnRunMissionStep(step, player, argument);
+            return player && s_pfnRunMissionStep && s_pfnRunMissionStep(step, player.Get(), argument);
         case S::eStep_StatePageHpMp:
         case S::eStep_BattleDetail:
         case S::eStep_LifeSkillPage: {
@@ -203,7 +203,7 @@ bool CModifyManager::RunStep(EStep step, KPawnBase* pawn, int32_t updateType, in
         }
         case S::eStep_Shortcut: {
             // The shortcut slots that follow this kind of data.
-            CPlayerShortcut* shortcuts = player ? player->GetPlayerShortcut() : nullptr;
+            CPlayerShortcut* shortcuts = player.GetPlayerShortcut();
             if (!shortcuts) return false;
             shortcuts->RefreshShortcutStateAll(uint16_t(updateType));
             return true;

@@ -8,7 +8,7 @@
 #include "bridge/GameMessage.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerFace.h"
 #include "ui/KOrvansWindowManager.h"
 
 REGISTER_KSINGLETON(CBlacksManager);
@@ -63,8 +63,8 @@ bool ReadTrailingName(CMessageReader& message, KBasicString& out) {
 }
 
 bool IsOwnName(const KBasicString& name) {
-    const KPlayerBase* main = KPlayerBase::s_pMainPlayer;
-    return main && main->m_strName == name;
+    const KPlayerFace main = KPlayerFace::MainPlayer();
+    return main && main.GetName() == name;
 }
 }  // namespace
 
@@ -139,12 +139,12 @@ int CBlacksManager::C2SAddBlack(const KBasicString& name) { return SendRequest(0
 int CBlacksManager::C2SDelBlack(const KBasicString& name) { return SendRequest(1, name); }
 
 int CBlacksManager::AskBox(uint32_t stringId, uint16_t code, const KBasicString& name) {
-    KPlayerBase* main = KPlayerBase::s_pMainPlayer;
-    if (!main || main->m_bMessageBoxPending) return 0;
-    main->m_bMessageBoxPending = 1;
+    const KPlayerFace main = KPlayerFace::MainPlayer();
+    if (!main || main.IsMessageBoxEngaged()) return 0;
+    main.SetMessageBoxPending(1);
     m_strPendingName = name;
-    KOrvansWindowManager::MessageBox(stringId, name, nullptr, 0, kBoxMessageType, main, &KPlayerBase::MessageDlgCallBack, 1,
-                                     1, 1, 0, code, 0, nullptr, 0, 0.0f, 0, 0, 0);
+    KOrvansWindowManager::MessageBox(stringId, name, nullptr, 0, kBoxMessageType, main.Get(),
+                                     &KPlayerFace::MessageDlgCallBack, 1, 1, 1, 0, code, 0, nullptr, 0, 0.0f, 0, 0, 0);
     return 0;
 }
 

@@ -13,7 +13,7 @@
 #include "chat/KOrvanChatRoomWindows.h"
 #include "ui/SocialWindowSupport.h"
 #include "mall/IBShopManager.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerFace.h"
 #include "pawn/KPlayerController.h"
 #include "ui/KOrvansWindowManager.h"
 #include "ui/KWindowManager.h"
@@ -29,8 +29,8 @@ constexpr size_t kRoomNameOffset = 408;   // 21/10: the room name (17 units)
 constexpr size_t kAdminNameOffset = 442;  // 21/10: the administrator's name
 
 int32_t MainPlayerState() {
-    const KPlayerBase* main = KPlayerBase::s_pMainPlayer;
-    const KPlayerController* controller = main ? main->GetPlayerController() : nullptr;
+    const KPlayerFace main = KPlayerFace::MainPlayer();
+    const KPlayerController* controller = main ? main.GetPlayerController() : nullptr;
     return controller ? controller->GetCurrentStateID() : -1;
 }
 
@@ -51,7 +51,7 @@ void OkBox(uint32_t id) { OkBox(StringText(id)); }
 
 // The player left the room, or was sent out of it.
 void LeaveRoom(KOrvanChatRoomVirClass* room, bool kicked) {
-    if (KPlayerBase* main = KPlayerBase::s_pMainPlayer) main->m_nChatRoomId = -1;
+    if (const KPlayerFace main = KPlayerFace::MainPlayer()) main.SetChatRoomId(-1);
     if (!room) return;
     room->ClearChatRoomData();
     room->ShowWindow(eShow_Hide, 0);
@@ -61,9 +61,9 @@ void LeaveRoom(KOrvanChatRoomVirClass* room, bool kicked) {
 }  // namespace
 
 int CChatRoomManager::CheckMainPlayerStateForChatRoom(int32_t requestKind) {
-    const KPlayerBase* main = KPlayerBase::s_pMainPlayer;
+    const KPlayerFace main = KPlayerFace::MainPlayer();
     const int32_t state = MainPlayerState();
-    const int32_t mapType = main && main->m_pNowMapData ? main->m_pNowMapData->m_eInstanceType : 0;
+    const int32_t mapType = main && main.GetNowMapData() ? main.GetNowMapData()->m_eInstanceType : 0;
     if (!BusyState(state) && mapType != 1 && mapType != 12) return 0;
     if (requestKind == 1) Show(14434);
     if (requestKind == 2) Show(14436);
@@ -80,10 +80,10 @@ void CChatRoomManager::RefuseInvitation(uint16_t room) {
 }
 
 int CChatRoomManager::ProcRecvChatRoomCommand(uint8_t byCmdType, CMessageReader& message) {
-    KPlayerBase* main = KPlayerBase::s_pMainPlayer;
-    const int32_t current = main ? main->m_nChatRoomId : -1;
+    const KPlayerFace main = KPlayerFace::MainPlayer();
+    const int32_t current = main ? main.GetChatRoomId() : -1;
     auto ownRoom = [&](uint16_t room) { return current >= 0 && int32_t(room) == current; };
-    const uint64_t ownId = main ? uint64_t(main->m_nObjectID) : 0;
+    const uint64_t ownId = main ? main.GetObjectID() : 0;
     const size_t size = message.Size();
     auto needs = [&](size_t bytes) {
         if (size >= bytes) return true;
@@ -110,7 +110,7 @@ int CChatRoomManager::ProcRecvChatRoomCommand(uint8_t byCmdType, CMessageReader&
     case 5: {
         if (!needs(2)) return -1;
         const uint16_t room = U16(message, 0);
-        if (main) main->m_nChatRoomId = room;
+        if (main) main.SetChatRoomId(room);
         if (IChatRoomLobby* lobby = IChatRoomLobby::Find()) lobby->LobbyDialog()->ShowWindow(eShow_Hide, 0);
         if (KOrvanChatRoomVirClass* window = KOrvanChatRoomVirClass::Find()) {
             window->SetChatRoomNo(room);
@@ -162,7 +162,7 @@ int CChatRoomManager::ProcRecvChatRoomCommand(uint8_t byCmdType, CMessageReader&
         if (n < asked)
             Log(LOG_ERROR, u"CChatRoomManager::ProcRecvChatRoomCommand() 21/10 with %d members, %d read\n",
                 int32_t(asked), n);
-        if (main) main->m_nChatRoomId = room;
+        if (main) main.SetChatRoomId(room);
         if (IChatRoomLobby* lobby = IChatRoomLobby::Find()) lobby->LobbyDialog()->ShowWindow(eShow_Hide, 0);
         KOrvanChatRoomVirClass* window = KOrvanChatRoomVirClass::Find();
         if (!window) return 0;

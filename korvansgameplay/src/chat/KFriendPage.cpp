@@ -11,7 +11,7 @@
 #include "core/KException.h"
 #include "files/KSystemConfig.h"
 #include "chat/KOrvanSocialDlg.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerFace.h"
 #include "render/KRenderInterface.h"
 #include "ui/KButtonBase.h"
 #include "ui/KComboBox.h"
@@ -449,16 +449,17 @@ void KFriendPage::OnDelFriend() {
             m_nSelectIndex);
         return;
     }
-    KPlayerBase* main = KPlayerBase::s_pMainPlayer;
-    if (!main || main->m_bMessageBoxPending) return;
-    main->m_bMessageBoxPending = 1;
+    const KPlayerFace main = KPlayerFace::MainPlayer();
+    if (!main || main.IsMessageBoxEngaged()) return;
+    main.SetMessageBoxPending(1);
     // The box data: the group in the first byte (as the callback reads it),
     // the id in words 1 and 2.
     std::memset(m_abyDelRequest, 0, sizeof(m_abyDelRequest));
     const int32_t group = m_nGroup;
     std::memcpy(m_abyDelRequest, &group, 4);
     std::memcpy(m_abyDelRequest + 4, &record->uid, 8);
-    KOrvansWindowManager::MessageBox(4512, record->Name(), nullptr, 0, 24, main, &KPlayerBase::MessageDlgCallBack, 4, 4,
+    KOrvansWindowManager::MessageBox(4512, record->Name(), nullptr, 0, 24, main.Get(),
+                                     &KPlayerFace::MessageDlgCallBack, 4, 4,
                                      1, 0, 12, 0, m_abyDelRequest, int32_t(sizeof(m_abyDelRequest)), 0.0f, 0, 0, 0);
 }
 

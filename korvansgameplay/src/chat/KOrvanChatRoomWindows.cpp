@@ -17,7 +17,7 @@
 #include "chat/KOrvanSocialMemberSelectDlg.h"
 #include "ui/SocialWindowSupport.h"
 #include "files/KSystemConfig.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerFace.h"
 #include "render/KRenderInterface.h"
 #include "scene/KViewport.h"
 #include "ui/KButtonBase.h"
@@ -174,8 +174,8 @@ void KOrvanChatRoomVirClass::UpdateMemberData() {
 }
 
 void KOrvanChatRoomVirClass::RefreshButtonState() {
-    const KPlayerBase* main = KPlayerBase::s_pMainPlayer;
-    const bool admin = main && m_qwAdminUID != 0 && uint64_t(main->m_nObjectID) == m_qwAdminUID;
+    const KPlayerFace main = KPlayerFace::MainPlayer();
+    const bool admin = main && m_qwAdminUID != 0 && main.GetObjectID() == m_qwAdminUID;
     for (KButtonBase* button : {m_pInviteBtn, m_pKickBtn, m_pPickerBtn}) RoomButtonState(button, admin ? 0 : 2);
 }
 
@@ -335,9 +335,9 @@ void KOrvanChatRoomVirClass::OnCancel() {
     const KBasicString text = StringText(14425);
     // The player's callback takes its owner for the player it answers for
     // (it clears the player's box flag); the room window is found by kind.
-    KWindowManager::Instance()->MessageBox(&text, 24, KPlayerBase::s_pMainPlayer, &KPlayerBase::MessageDlgCallBack, 4, 4,
-                                           1, 0, kLeaveBoxCode,
-                                           0, nullptr, 0, 0.0f, 0, 1, 1);
+    KWindowManager::Instance()->MessageBox(&text, 24, KPlayerFace::MainPlayer().Get(),
+                                           &KPlayerFace::MessageDlgCallBack, 4, 4, 1, 0, kLeaveBoxCode, 0, nullptr, 0,
+                                           0.0f, 0, 1, 1);
 }
 
 void KOrvanChatRoomVirClass::OnLeaveRoomMsgDlgCallBack() {
@@ -350,7 +350,7 @@ void KOrvanChatRoomVirClass::OnLeaveRoomMsgDlgCallBack() {
 
 void KOrvanChatRoomVirClass::MessageDlgCallBack_ChatRoom(void*, int32_t answer, uint16_t flag, void* data,
                                                          int32_t size) {
-    if (KPlayerBase* main = KPlayerBase::s_pMainPlayer) main->m_bMessageBoxPending = 0;
+    if (const KPlayerFace main = KPlayerFace::MainPlayer()) main.SetMessageBoxPending(0);
     if ((answer != 8 && answer != 16) || flag != 0 || !data || size < 2) {
         Log(LOG_WARNING, u"KOrvanChatRoomVirClass::MessageDlgCallBack_ChatRoom() answer %d flag %d: nothing sent\n",
             answer, int32_t(flag));

@@ -18,7 +18,7 @@
 #include "chat/KOrvanSocialDlg.h"
 #include "chat/KOrvanHusbandWifePage.h"
 #include "mail/MarriageManager.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerFace.h"
 #include "ui/KButtonBase.h"
 #include "ui/KOrvanGuideTipDlg.h"
 #include "ui/KOrvanHelpDlg.h"
@@ -117,9 +117,9 @@ int KOrvanSocialDlg::OnShowWindow(int32_t shown) {
     const int result = KDialogBase::OnShowWindow(shown);
     if (shown) {
         if (KOrvansWindowManager::Exists()) KOrvansWindowManager::Instance()->PlayShowDlgSound(this);
-        const KPlayerBase* main = KPlayerBase::s_pMainPlayer;
+        const KPlayerFace main = KPlayerFace::MainPlayer();
         KOrvanGuideTipDlg* tips = KOrvansWindowManager::s_pGuideTipDlg;
-        if (main && tips && !main->GetGameFunctionFlag(0, 26)) {
+        if (main && tips && !main.GetGameFunctionFlag(0, 26)) {
             tips->PopTip(26, 0xFE01, StringText(14138), 0);
             tips->PopTip(27, 0xFE02, StringText(14140), 0);
         }
@@ -230,8 +230,8 @@ void KOrvanSocialDlg::UpdateGuildPage_ChangeGuildName(void* owner, const void* d
     if (Owner(owner) && PopupText(data, size, text) && Accept(text, ETyped::GuildName)) SendGuildRename(text);
     // The guild NPC's rename function ends whatever was typed.
     // (The view closes through the NPC menu; without it there is none.)
-    KPlayerBase* main = KPlayerBase::s_pMainPlayer;
-    if (main && SNpcMenuHooks::HasNpcMenu()) main->ToggleNpcFuncView(2, 48, 0);
+    const KPlayerFace main = KPlayerFace::MainPlayer();
+    if (main && SNpcMenuHooks::HasNpcMenu()) main.ToggleNpcFuncView(2, 48, 0);
 }
 
 int KOrvanSocialDlg::SendGuildRename(const KBasicString& name) {

@@ -5,8 +5,9 @@
 #include "core/KException.h"
 #include "files/EngineManagers.h"
 #include "engine/KGamePlayEngine.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPawnBase.h"
 #include "pawn/KPlayerController.h"
+#include "pawn/KPlayerFace.h"
 #include "pawn/PlayerState.h"
 #include "render/KRenderInterface.h"
 #include "scene/KLevel.h"
@@ -35,10 +36,10 @@ KBasicString UIText(uint32_t id) {
     return text;
 }
 
-KBasicString StateName(KPlayerBase* player) {
-    auto* controller = dynamic_cast<KPlayerController*>(player->GetController());
+KBasicString StateName(const KPlayerFace& player) {
+    auto* controller = dynamic_cast<KPlayerController*>(player.GetController());
     KBasicString name;
-    PlayerStateBase::FindPlayerStateString(controller ? controller->GetCurrentStateID() : player->m_nPlayerStateId,
+    PlayerStateBase::FindPlayerStateString(controller ? controller->GetCurrentStateID() : player.GetPlayerStateId(),
                                            name);
     return name;
 }
@@ -56,15 +57,16 @@ int KGamePlayEngine::RenderDebugInfo() {
     m_strScratch.sprintf(u"FPS = %d", g_EngineStats.m_nFrameRate);
     DrawLine(145, m_strScratch, kOverlayColor);
     // Without a main player (no flow leads here) the first two lines only.
-    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
-    if (!player || !player->GetController()) return 0;
+    const KPlayerFace player = KPlayerFace::MainPlayer();
+    if (!player || !player.GetController()) return 0;
 
     // The texts of the string table are formats: the checked formatter
     // prints a conversion that has no argument as text.
     KBasicString format = client;
     format += u" Client  Pos = (%f, %f, %f), MapID = %d";
     KLevel* level = GetActiveKLevel();
-    m_strScratch.sprintf(format.c_str(), double(player->m_Pos.x), double(player->m_Pos.y), double(player->m_Pos.z),
+    const KVector3 at = player.GetPos();
+    m_strScratch.sprintf(format.c_str(), double(at.x), double(at.y), double(at.z),
                          level ? level->m_nMapNo : 0);
     DrawLine(160, m_strScratch, kOverlayColor);
 
@@ -77,27 +79,27 @@ int KGamePlayEngine::RenderDebugInfo() {
 
     format = client;
     format += u" RID = %d, UID = %d";
-    const uint64_t id = uint64_t(player->m_nObjectID);
+    const uint64_t id = player.GetObjectID();
     m_strScratch.sprintf(format.c_str(), int32_t(uint32_t(id)), int32_t(uint32_t(id >> 32)));
     DrawLine(190, m_strScratch, kOverlayColor);
 
     format = client;
     format += u" default motion = %s, play motion = %s";
     KBasicString defaultMotion, playMotion;
-    if (KSkeletalMeshActor* mesh = player->m_pSkeletalMeshActor) {
+    if (KSkeletalMeshActor* mesh = player.GetSkeletalMeshActor()) {
         defaultMotion = mesh->m_strDefaultMotion;
         playMotion = mesh->m_strPlayMotion;
     }
     m_strScratch.sprintf(format.c_str(), defaultMotion, playMotion);
     DrawLine(205, m_strScratch, kOverlayColor);
 
-    KActor* target = player->GetTargetPawn();
-    if (target && (target->GetActorKind() & kNPCFamily) != kNPCFamily && target->IsKindOf(KRUNTIME_CLASS(KPlayerBase))) {
+    KActor* target = player.GetTargetPawn();
+    if (target && (target->GetActorKind() & kNPCFamily) != kNPCFamily && KPlayerFace::Of(target)) {
         format = UIText(kTargetText);
         format += u" ";
         format += state;
         format += u" = %s";
-        m_strScratch.sprintf(format.c_str(), StateName(static_cast<KPlayerBase*>(target)));
+        m_strScratch.sprintf(format.c_str(), StateName(KPlayerFace::Of(target)));
         DrawLine(220, m_strScratch, kTargetColor);
     }
     return 0;

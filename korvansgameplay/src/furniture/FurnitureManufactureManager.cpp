@@ -9,7 +9,7 @@
 #include "items/ItemAreaMain.h"
 #include "items/ItemManager.h"
 #include "base/ItemRecords.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerFace.h"
 
 REGISTER_KSINGLETON(CFurnitureManufactureManager);
 
@@ -217,7 +217,7 @@ int32_t CFurnitureManufactureManager::CheckManufactPay_Material(KPlayerBase* pla
                                                                 int32_t index) {
     const SFurnitureManufactData* formula = nullptr;
     if (!player || GetManufactDataByIDIndex(type, listKind, index, formula) != 0) return -1;
-    const CItemAreaMain* area = player->GetItemAreaMain();
+    const CItemAreaMain* area = KPlayerFace(player).GetItemAreaMain();
     for (uint32_t i = 0; i < formula->nOptionCount && i < uint32_t(SFurnitureManufactData::kMaxMaterials); ++i) {
         if (!KnownItem(formula->zunMaterialID[i])) return -1;
         if (!area || area->GetTotalPushedByItemID(formula->zunMaterialID[i]) < int32_t(formula->zwMaterialCount[i]))

@@ -18,7 +18,7 @@
 #include "base/ItemRecords.h"
 #include "npc/KOrvanNpcMenuDlg.h"
 #include "pawn/KNPCBase.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerFace.h"
 #include "ui/ScrollWheelStep.h"
 #include "ui/KButtonBase.h"
 #include "ui/KComboBox.h"
@@ -58,9 +58,9 @@ const SITEMATTR* Item(uint32_t id) {
 }
 
 int32_t HeldCount(uint32_t itemId) {
-    KPlayerBase* main = KPlayerBase::s_pMainPlayer;
-    if (!main || !main->GetItemAreaMain()) return 0;
-    return main->GetItemAreaMain()->GetTotalPushedByItemID(itemId);
+    const KPlayerFace main = KPlayerFace::MainPlayer();
+    if (!main || !main.GetItemAreaMain()) return 0;
+    return main.GetItemAreaMain()->GetTotalPushedByItemID(itemId);
 }
 
 void SkipLine(const char16_t* operation) {
@@ -506,7 +506,8 @@ void KOrvanFurnitureManufactDlg::UpdateBtnState() {
     FW::SetButton(m_pAgree, eButtonState_Disabled);
     const SFurnitureManufactData* formula = CurrentFormula();
     if (formula && Formulas() &&
-        Formulas()->CheckManufactPay_Material(KPlayerBase::s_pMainPlayer, m_nLevel, m_nType, m_nSelectFormula) == 0 &&
+        Formulas()->CheckManufactPay_Material(KPlayerFace::MainPlayer().Get(), m_nLevel, m_nType, m_nSelectFormula) ==
+            0 &&
         (!TakesPiece(*formula) || m_nChosenSlot != -1))
         FW::SetButton(m_pAgree, eButtonState_Normal);
     FW::SetButton(m_pFirstButton, eButtonState_Normal);
@@ -562,8 +563,7 @@ void KOrvanFurnitureManufactDlg::SendManufactBDL() {
     if (formula && !formula->vecMainProduct.empty() && Formulas() &&
         Formulas()->GetFirmulaRealIndex(m_nLevel, formula->vecMainProduct[0].unFurnitureID, number) == 0) {
         CGuildManager* guild = FW::Guild();
-        const uint64_t owner = guild ? guild->HostId()
-                                     : (KPlayerBase::s_pMainPlayer ? KPlayerBase::s_pMainPlayer->m_qwObjectId : 0);
+        const uint64_t owner = guild ? guild->HostId() : KPlayerFace::MainPlayer().GetObjectId();
         uint8_t order[16] = {};
         if (guild && FillOrder(order, m_nLevel, number, TakesPiece(*formula), uint8_t(m_nChosenSlot & 0xFF),
                                m_wChosenFurnitureID, m_wChosenNumber, owner))
@@ -614,8 +614,8 @@ void KOrvanFurnitureManufactDlg::OnCancel() {
     if (CSystemSoundManager::Exists()) CSystemSoundManager::Instance()->PlaySystemSound(55);
     if (KWindowManager::Exists()) KWindowManager::Instance()->ShowDialog(eShow_Hide, kKind, 0);
     // The function view lives in the NPC menu: without it there is none to close.
-    if (KPlayerBase* main = KPlayerBase::s_pMainPlayer; main && KOrvanNpcMenuDlg::Find())
-        main->ToggleNpcFuncView(2, kFunction, 0);
+    if (const KPlayerFace main = KPlayerFace::MainPlayer(); main && KOrvanNpcMenuDlg::Find())
+        main.ToggleNpcFuncView(2, kFunction, 0);
     K_GUARD_END(u"KOrvanFurnitureManufactDlg::OnCancel")
 }
 

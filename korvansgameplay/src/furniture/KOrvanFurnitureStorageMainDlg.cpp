@@ -9,7 +9,7 @@
 #include "core/KException.h"
 #include "guild/GuildManager.h"
 #include "npc/KOrvanNpcMenuDlg.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerFace.h"
 #include "ui/ScrollWheelStep.h"
 #include "ui/KButtonBase.h"
 #include "ui/KItemPicture.h"
@@ -180,8 +180,8 @@ void KOrvanFurnitureStorageMainDlg::OnCancel() {
     if (m_pCancelGuard) m_pCancelGuard->OnLeaveWindow();
     if (KWindowManager::Exists()) KWindowManager::Instance()->ShowDialog(eShow_Hide, kKind, 0);
     // The function view lives in the NPC menu: without it there is none to close.
-    if (KPlayerBase* main = KPlayerBase::s_pMainPlayer; main && KOrvanNpcMenuDlg::Find())
-        main->ToggleNpcFuncView(2, kStorageFunction, 0);
+    if (const KPlayerFace main = KPlayerFace::MainPlayer(); main && KOrvanNpcMenuDlg::Find())
+        main.ToggleNpcFuncView(2, kStorageFunction, 0);
     m_pWaitingIcon = nullptr;
     K_GUARD_END(u"KOrvanFurnitureStorageMainDlg::OnCancel")
 }

@@ -15,8 +15,8 @@
 #include "guild/GuildManager.h"
 #include "guild/GuildMessages.h"
 #include "guild/KGuildPage.h"
-#include "pawn/KPlayerBase.h"
 #include "base/SocialWindowHooks.h"
+#include "pawn/KPlayerFace.h"
 #include "ui/KDialogBase.h"
 #include "ui/KWindowManager.h"
 
@@ -176,7 +176,7 @@ int CGuildManager::ProcRecvGuildCommand(uint8_t byCmdType, CMessageReader& messa
             windows->ShowDialog(eShow_Show, KOrvanGuildNPCFuncDlg::kKind, 0);  // shown, with the focus
         } else if (p.U8(0) == 0) {
             if (KWindowManager::Exists()) SGuildPlayerHooks::OkBox(3037);
-            if (KPlayerBase* main = KPlayerBase::s_pMainPlayer) main->ToggleNpcFuncView(2, 8, 0);
+            KPlayerFace::MainPlayer().ToggleNpcFuncView(2, 8, 0);
         }
         return 0;
     case 35:

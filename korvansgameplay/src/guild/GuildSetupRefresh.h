@@ -18,7 +18,7 @@
 #include "guild/KOrvanGuildMemberStateDlg.h"
 #include "guild/KGuildSetupPages.h"
 #include "guild/PlayerGuildState.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerFace.h"
 #include "ui/KWindowManager.h"
 
 namespace guild_setup_refresh {
@@ -157,13 +157,13 @@ inline void LeftGuild() {
 // The guild's learned skills arrived: the main player's copy follows them
 // and the skill page shows them.
 inline void GuildSkills(const std::vector<CGuildManager::SGuildSkillEntry>& skills) {
-    KPlayerBase* main = KPlayerBase::s_pMainPlayer;
+    const KPlayerFace main = KPlayerFace::MainPlayer();
     if (!main) return;
-    main->GuildState().m_vecGuildSkill.Resize(0);
+    main.GuildState()->m_vecGuildSkill.Resize(0);
     for (const CGuildManager::SGuildSkillEntry& e : skills)
-        main->GuildState().m_vecGuildSkill.PushBack(SGuildSkill{int32_t(e.dwSkillID), int32_t(e.byLevel)});
+        main.GuildState()->m_vecGuildSkill.PushBack(SGuildSkill{int32_t(e.dwSkillID), int32_t(e.byLevel)});
     KOrvanGuildSetupDlg* window = Window();
-    if (KGuildSkillPage* page = window ? window->SkillPage() : nullptr) page->ClearSkillInfo_Group(main);
+    if (KGuildSkillPage* page = window ? window->SkillPage() : nullptr) page->ClearSkillInfo_Group(main.Get());
 }
 
 // The calendar page of the window in use (any window shown or not;

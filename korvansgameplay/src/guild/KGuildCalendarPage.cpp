@@ -10,7 +10,7 @@
 #include "guild/GuildManager.h"
 #include "guild/KCalendar.h"
 #include "guild/KOrvanGuildSetupDlg.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerFace.h"
 #include "ui/DialogCacheDraw.h"
 #include "ui/KButtonBase.h"
 #include "ui/KComboBox.h"
@@ -425,7 +425,7 @@ void KGuildCalendarPage::OnAddGuildActivity() {
 void KGuildCalendarPage::OnGuildActivityConfirm() {
     K_GUARD_BEGIN
     // The answer clears the main player's pending flag.
-    if (KPlayerBase* main = KPlayerBase::s_pMainPlayer) main->m_bMessageBoxPending = 1;
+    KPlayerFace::MainPlayer().SetMessageBoxPending(1);
     KOrvansWindowManager::MessageBox(m_bAdding ? 3094u : 3010u, nullptr, nullptr, 0, 24, this,
                                      &KGuildCalendarPage::MessageDlgCallBack, 4, 4, 1, 0, kConfirmBoxTag, 0, nullptr, 0,
                                      0.0f, 0, 1, 1);
@@ -434,7 +434,7 @@ void KGuildCalendarPage::OnGuildActivityConfirm() {
 
 void KGuildCalendarPage::MessageDlgCallBack(void* owner, int32_t answer, uint16_t tag, void* data, int32_t size) {
     K_GUARD_BEGIN
-    if (KPlayerBase* main = KPlayerBase::s_pMainPlayer) main->m_bMessageBoxPending = 0;
+    KPlayerFace::MainPlayer().SetMessageBoxPending(0);
     if (answer == 8) {
         if (KGuildCalendarPage* page = Find()) page->OnGuildActivityOK();
         return;
@@ -447,26 +447,26 @@ void KGuildCalendarPage::MessageDlgCallBack(void* owner, int32_t answer, uint16_
 int32_t KGuildCalendarPage::CheckGuildActivityData() {
     for (EList list : {eYear, eMonth, eDay, eHour, eMinute})
         if (ListIndex(list) < 0) {
-            Show(3080);
+            social_wire::Show(3080);
             return 0;
         }
     // Kind 16 has no request value: the server keeps such activities and
     // the page shows them, but none is written.
     const int32_t kind = ListIndex(eKind);
     if (kind < 0 || kind > 3) {
-        Show(3081);
+        social_wire::Show(3081);
         return 0;
     }
     if (!m_pPlaceEdit || m_pPlaceEdit->GetWindowText().IsEmpty()) {
-        Show(3082);
+        social_wire::Show(3082);
         return 0;
     }
     if (!m_pNameEdit || m_pNameEdit->GetWindowText().IsEmpty()) {
-        Show(3083);
+        social_wire::Show(3083);
         return 0;
     }
     if (CommentText().IsEmpty()) {
-        Show(3084);
+        social_wire::Show(3084);
         return 0;
     }
     return 1;
@@ -610,7 +610,7 @@ bool KGuildCalendarPage::AcceptText(const void* data, int32_t size, bool nameChe
         return false;
     }
     if (Forbidden(text, nameCheck)) {
-        Show(5026);
+        social_wire::Show(5026);
         return false;
     }
     out = Cut(text, maxChars);

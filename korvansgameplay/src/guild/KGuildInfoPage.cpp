@@ -22,7 +22,7 @@
 #include "GuildSupport.h"
 #include "guild/PlayerGuildState.h"
 #include "items/ItemManager.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerFace.h"
 #include "render/KRenderInterface.h"
 #include "ui/DialogCacheDraw.h"
 #include "ui/KSpellTileFun.h"
@@ -374,8 +374,8 @@ void KGuildInfoPage::RefreshTexts(const CGuildInfo& record, const SGuildMemberIn
 void KGuildInfoPage::RefreshTravel() {
     if (!m_pTravelBtn) return;
     CGuildManager* guild = InfoGuild();
-    const KPlayerBase* main = KPlayerBase::s_pMainPlayer;
-    const bool open = CanTravel(guild ? guild->GetGuildLev() : 0, main ? main->m_pNowMapData : nullptr);
+    const KPlayerFace main = KPlayerFace::MainPlayer();
+    const bool open = CanTravel(guild ? guild->GetGuildLev() : 0, main ? main.GetNowMapData() : nullptr);
     m_pTravelBtn->SetButtonDefaultState(open ? 0 : 2);
 }
 
@@ -457,17 +457,17 @@ namespace {
 // own texture, or the common picture while the guild has none yet (as the
 // president page draws it); a badge still loading draws nothing.
 void InfoDrawBadge(int32_t x, int32_t y) {
-    const KPlayerBase* main = KPlayerBase::s_pMainPlayer;
+    const KPlayerFace main = KPlayerFace::MainPlayer();
     KRenderInterface* renderer = g_KRenderInterface;
     if (!main || !renderer) return;
-    if (KTexture* badge = main->GetGuildCapeIcon())
+    if (KTexture* badge = main.GetGuildCapeIcon())
         renderer->DrawTile(badge, 0.0f, 0.0f, float(x), float(y), 24.0f, 24.0f, 2.0f, 2.0f, 0, &InfoWhite(), 1, 256, 1);
-    else if (!main->m_pGuildIconRecord)
+    else if (!main.GetGuildIconRecord())
         renderer->DrawTile(KBasicString(u"NSOCIAL.SOC050"), 0.0f, 0.0f, float(x), float(y), 24.0f, 24.0f, 2.0f, 2.0f, 0,
                            &InfoWhite(), 1, 256, 1);
 }
 
-bool InfoMainPlayerInGuild() { return KPlayerBase::s_pMainPlayer && KPlayerBase::s_pMainPlayer->GuildState().m_bInGuild; }
+bool InfoMainPlayerInGuild() { return KPlayerFace::MainPlayer() && KPlayerFace::MainPlayer().GuildState()->m_bInGuild; }
 
 }  // namespace
 
@@ -544,8 +544,8 @@ void InfoMemberText(KOrvanPopupEdit* edit, const void* data, int32_t size, int32
         edit->OnDirtyNotify();
     }
     CGuildManager* guild = InfoGuild();
-    const KPlayerBase* main = KPlayerBase::s_pMainPlayer;
-    if (guild && main) guild->C2SModifyMemberMsg(kind, uint64_t(main->m_nObjectID), edit ? edit->GetWindowText() : text);
+    const KPlayerFace main = KPlayerFace::MainPlayer();
+    if (guild && main) guild->C2SModifyMemberMsg(kind, main.GetObjectID(), edit ? edit->GetWindowText() : text);
 }
 
 }  // namespace
@@ -562,8 +562,8 @@ void KGuildInfoPage::UpdateEditAdviseMsg(const void* data, int32_t size) {
 
 void KGuildInfoPage::GoToGuildBase() {
     K_GUARD_BEGIN
-    KPlayerBase* main = KPlayerBase::s_pMainPlayer;
-    if (!main || !KPlayerBase::CheckIsLegalCommand(main, kTravelCommand)) return;
+    const KPlayerFace main = KPlayerFace::MainPlayer();
+    if (!main || !main.CheckIsLegalCommand(kTravelCommand)) return;
     CMessageWriter m;
     WriteProtoHeader(m, kTravelRoute, kInfoMainType, 62);
     m.WriteU8(kTravelExt);
@@ -607,8 +607,8 @@ int KGuildInfoPage::OfferAmountFor(KWindowBase* page, int32_t purpose) {
     }
     if (KOrvanGuildSetupDlg* host = Host(page)) host->SetCalculateCallback(purpose);
     calculator->SetPromptString(InfoText(money ? 3061 : 3062));
-    const KPlayerBase* main = KPlayerBase::s_pMainPlayer;
-    const int64_t held = main ? (money ? main->m_nGold : int64_t(main->m_nBonus)) : 0;
+    const KPlayerFace main = KPlayerFace::MainPlayer();
+    const int64_t held = main ? (money ? main.GetGold() : int64_t(main.GetBonus())) : 0;
     const int64_t maximum = std::max<int64_t>(0, std::min({room, memberRoom, held}));
     calculator->SetMaximumValue(int32_t(std::min<int64_t>(maximum, kMoneyCap)));
     calculator->SetMoneyMode(1);
@@ -637,7 +637,7 @@ void KGuildInfoPage::OfferItemsFor(KWindowBase* page) {
 void KGuildInfoPage::ConfirmOffer(KWindowBase* page, int32_t tag, const void* data, int32_t size) {
     K_GUARD_BEGIN
     if (!data) return;
-    KPlayerBase* main = KPlayerBase::s_pMainPlayer;
+    const KPlayerFace main = KPlayerFace::MainPlayer();
     if (tag == 2) {
         if (size < int32_t(sizeof(SInputItemCallbackData))) return;
         const auto* answer = static_cast<const SInputItemCallbackData*>(data);
@@ -657,7 +657,7 @@ void KGuildInfoPage::ConfirmOffer(KWindowBase* page, int32_t tag, const void* da
             if (const SITEMATTR* attr = InfoItem(copy.aSlot[i].unItemID))
                 list += attr->strItemName + InfoDecimal(copy.aSlot[i].byCount);
         }
-        if (main) main->m_bMessageBoxPending = 1;
+        if (main) main.SetMessageBoxPending(1);
         KOrvansWindowManager::MessageBox(3027, list, nullptr, 0, kBoxYesNo, page, &KGuildInfoPage::MessageDlgCallBack,
                                          4, 4, 1, 0, 2, 0, &copy, int32_t(sizeof(copy)), 0.0f, 0, 1, 1);
         return;
@@ -665,7 +665,7 @@ void KGuildInfoPage::ConfirmOffer(KWindowBase* page, int32_t tag, const void* da
     if (size < int32_t(sizeof(SPopupCallbackData))) return;
     const auto* answer = static_cast<const SPopupCallbackData*>(data);
     if (answer->nResult != 1) return;
-    if (main) main->m_bMessageBoxPending = 1;
+    if (main) main.SetMessageBoxPending(1);
     if (tag == 0 && KWindowManager::Exists()) KWindowManager::Instance()->SetMsgBoxRowDrawMode(1);
     KOrvansWindowManager::MessageBox(tag == 0 ? 3025 : 3026, InfoDecimal(answer->nNumber), nullptr, 0, kBoxYesNo, page,
                                      &KGuildInfoPage::MessageDlgCallBack, 4, 4, 1, 0, uint32_t(tag), 0, answer, size,
@@ -676,7 +676,7 @@ void KGuildInfoPage::ConfirmOffer(KWindowBase* page, int32_t tag, const void* da
 void KGuildInfoPage::MessageDlgCallBack(void* owner, int32_t answer, uint16_t tag, void* data, int32_t size) {
     K_GUARD_BEGIN
     (void)owner;
-    if (KPlayerBase::s_pMainPlayer) KPlayerBase::s_pMainPlayer->m_bMessageBoxPending = 0;
+    KPlayerFace::MainPlayer().SetMessageBoxPending(0);
     if (answer == kNo) return;
     if (answer != kYes || tag > 2) {
         InfoLog(LOG_ERROR, u"KGuildInfoPage::MessageDlgCallBack() answer (=%d) tag (=%d) Fatal error!!\n", answer, tag);

@@ -18,7 +18,7 @@
 #include "core/KException.h"
 #include "guild/KOrvanGuildMemberStateDlg.h"
 #include "items/RentManager.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerFace.h"
 #include "render/KRenderInterface.h"
 #include "ui/DialogCacheDraw.h"
 #include "ui/KButtonBase.h"
@@ -428,7 +428,7 @@ int KGuildPage::OnShowWindow(int32_t shown) {
     // stops: the window's hide reaches the page twice (the page manager's
     // and the window's own), and a page never shown was never told.
     if (shown || m_bToldShown) {
-        if (KPlayerBase::s_pMainPlayer && CGuildManager::Exists())
+        if (KPlayerFace::MainPlayer() && CGuildManager::Exists())
             CGuildManager::C2SSetNotifyState(shown ? 1 : 0, m_nPage);
         else
             Log(LOG_ERROR, u"KGuildPage::SendShowUIUpdate() no main player\n");
@@ -512,8 +512,8 @@ void KGuildPage::RenderWindow(const KPoint& origin, int32_t mode) {
     const KColor grey{GetAlphaLevel(0), 130, 130, 140};
     KBasicString members, guild;
     members.sprintf(u"(Debug)人數:%d, 已讀取:%d", count, held);
-    const KPlayerBase* main = KPlayerBase::s_pMainPlayer;
-    guild.sprintf(u"(Debug)GuildID:%llu", static_cast<unsigned long long>(main ? main->m_qwGuildID : 0));
+    const KPlayerFace main = KPlayerFace::MainPlayer();
+    guild.sprintf(u"(Debug)GuildID:%llu", static_cast<unsigned long long>(main ? main.GetGuildID() : 0));
     renderer->DrawText(x + m_nWidth, y, members.c_str(), &grey, int32_t(0), 1, 14);
     renderer->DrawText(x + m_nWidth, y + 18, guild.c_str(), &grey, int32_t(0), 1, 14);
 }
@@ -600,12 +600,12 @@ void KGuildPage::OnDelMember() {
             m_nSelectMember);
         return;
     }
-    KPlayerBase* main = KPlayerBase::s_pMainPlayer;
-    if (!main || main->m_bMessageBoxPending || !CGuildManager::Instance()->CheckAuthority(16, member->m_nRank)) return;
-    main->m_bMessageBoxPending = 1;
+    const KPlayerFace main = KPlayerFace::MainPlayer();
+    if (!main || main.IsMessageBoxEngaged() || !CGuildManager::Instance()->CheckAuthority(16, member->m_nRank)) return;
+    main.SetMessageBoxPending(1);
     const uint32_t data[2] = {uint32_t(member->m_qwMemberId), uint32_t(member->m_qwMemberId >> 32)};
-    KOrvansWindowManager::MessageBox(3016, member->m_strName, nullptr, 0, 24, main, &KPlayerBase::MessageDlgCallBack, 4,
-                                     4, 1, 0, 9, 0, data, int32_t(sizeof(data)), 0.0f, 0, 1, 1);
+    KOrvansWindowManager::MessageBox(3016, member->m_strName, nullptr, 0, 24, main.Get(), &KPlayerFace::MessageDlgCallBack,
+                                     4, 4, 1, 0, 9, 0, data, int32_t(sizeof(data)), 0.0f, 0, 1, 1);
 }
 
 void KGuildPage::OnSecretTalk() {
@@ -624,14 +624,14 @@ void KGuildPage::OnSecretTalk() {
 }
 
 void KGuildPage::ExpandGuildMember() {
-    KPlayerBase* main = KPlayerBase::s_pMainPlayer;
-    if (main) main->m_bMessageBoxPending = 1;
+    const KPlayerFace main = KPlayerFace::MainPlayer();
+    if (main) main.SetMessageBoxPending(1);
     KOrvansWindowManager::MessageBox(3095, nullptr, nullptr, 0, 24, this, &KGuildPage::MessageDlgCallBack, 4, 4,
                                      1, 0, 0, 1, nullptr, 0, 0.0f, 0, 1, 1);
 }
 
 void KGuildPage::MessageDlgCallBack(void* owner, int32_t answer, uint16_t, void*, int32_t) {
-    if (KPlayerBase::s_pMainPlayer) KPlayerBase::s_pMainPlayer->m_bMessageBoxPending = 0;
+    KPlayerFace::MainPlayer().SetMessageBoxPending(0);
     if (answer == 8) {
         // Expand the member limit: 26/62 ext 77, the rest zero.
         CMessageWriter m;

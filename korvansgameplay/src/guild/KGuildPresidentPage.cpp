@@ -15,7 +15,7 @@
 #include "guild/KGuildSetupPages.h"
 #include "guild/KOrvanGuildSetupDlg.h"
 #include "guild/PlayerGuildState.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerFace.h"
 #include "render/KRenderInterface.h"
 #include "ui/DialogCacheDraw.h"
 #include "ui/KButtonBase.h"
@@ -387,8 +387,8 @@ int KGuildPresidentPage::OnCommand(uint32_t command, intptr_t param) {
         if (v == m_nRecruitType || v > 1) return 0;
         if (m_nRecruitType == 1) {
             m_pRecruitTypeCombo->SetCurSel(1, 0);
-            KPlayerBase* main = KPlayerBase::s_pMainPlayer;
-            if (main) main->m_bMessageBoxPending = 1;
+            const KPlayerFace main = KPlayerFace::MainPlayer();
+            if (main) main.SetMessageBoxPending(1);
             int32_t data = v;
             KOrvansWindowManager::MessageBox(3007, nullptr, nullptr, 0, 24, this, &KGuildPresidentPage::MessageDlgCallBack,
                                              4, 4, 1, 0, 0, 1, &data, int32_t(sizeof(data)), 0.0f, 0, 1, 1);
@@ -419,7 +419,7 @@ int KGuildPresidentPage::OnCommand(uint32_t command, intptr_t param) {
 }
 
 void KGuildPresidentPage::MessageDlgCallBack(void* owner, int32_t answer, uint16_t, void* data, int32_t size) {
-    if (KPlayerBase::s_pMainPlayer) KPlayerBase::s_pMainPlayer->m_bMessageBoxPending = 0;
+    KPlayerFace::MainPlayer().SetMessageBoxPending(0);
     if (answer == 16) return;
     if (answer != 8) {
         Log(LOG_ERROR, u"KGuildPresidentPage::MessageDlgCallBack() answer (=%d) OUT OF RANGE\n", answer);
@@ -538,7 +538,7 @@ void KGuildPresidentPage::OnUploadGuildIcon() {
         Show(3049);
         return;
     }
-    if (KPlayerBase::s_pMainPlayer) KPlayerBase::s_pMainPlayer->GuildState().m_bUploadGuildIconPending = 1;
+    if (KPlayerFace::MainPlayer()) KPlayerFace::MainPlayer().GuildState()->m_bUploadGuildIconPending = 1;
     guild->C2SUploadGuildIcon();
 }
 
@@ -613,15 +613,15 @@ void KGuildPresidentPage::DrawLevelPanelAndBadge(const KPoint& origin, int32_t m
             if (KGuildInfoPage* info = host->InfoPage())
                 info->ShowGuildLevInfo(origin.x + m_nX + 810, origin.y + m_nY + 31);
     // The guild's badge (the common picture while the guild has none yet).
-    const KPlayerBase* main = KPlayerBase::s_pMainPlayer;
+    const KPlayerFace main = KPlayerFace::MainPlayer();
     CGuildManager* guild = Guild();
     KRenderInterface* renderer = g_KRenderInterface;
-    if (!main || !main->GuildState().m_bInGuild || !guild || !renderer || !BadgeShown(guild->GetGuildLev())) return;
+    if (!main || !main.GuildState()->m_bInGuild || !guild || !renderer || !BadgeShown(guild->GetGuildLev())) return;
     const KPoint at = BadgeOffset();
     const float x = float(origin.x + m_nX + at.x), y = float(origin.y + m_nY + at.y);
-    if (KTexture* badge = main->GetGuildCapeIcon())
+    if (KTexture* badge = main.GetGuildCapeIcon())
         renderer->DrawTile(badge, 0.0f, 0.0f, x, y, 24.0f, 24.0f, 2.0f, 2.0f, 0, &White(), 1, 256, 1);
-    else if (!main->m_pGuildIconRecord)
+    else if (!main.GetGuildIconRecord())
         renderer->DrawTile(KBasicString(u"NSOCIAL.SOC050"), 0.0f, 0.0f, x, y, 24.0f, 24.0f, 2.0f, 2.0f, 0, &White(), 1,
                            256, 1);
 }

@@ -10,7 +10,7 @@
 #include "ui/SocialWindowSupport.h"
 #include "core/KException.h"
 #include "guild/GuildManager.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerFace.h"
 #include "ui/KOrvanPopupInputDlg.h"
 #include "ui/KOrvansWindowManager.h"
 #include "ui/KRichEditor.h"
@@ -49,13 +49,13 @@ void SendLevelUp(uint8_t command) {
 
 // The confirmation of a dismissal or a leaving, one at a time.
 void AskGuildBox(uint32_t stringId, uint16_t purpose) {
-    KPlayerBase* main = KPlayerBase::s_pMainPlayer;
-    if (!main || main->m_bMessageBoxPending) return;
-    main->m_bMessageBoxPending = 1;
+    const KPlayerFace main = KPlayerFace::MainPlayer();
+    if (!main || main.IsMessageBoxEngaged()) return;
+    main.SetMessageBoxPending(1);
     const CGuildInfo* info = CGuildManager::Exists() ? CGuildManager::Instance()->m_pGuildInfo.get() : nullptr;
     const KBasicString name = info ? info->m_strGuildName : KBasicString();
-    KOrvansWindowManager::MessageBox(stringId, name, nullptr, 0, 24, main, &KPlayerBase::MessageDlgCallBack, 4, 4, 1, 0,
-                                     purpose, 0, nullptr, 0, 0.0f, 0, 1, 1);
+    KOrvansWindowManager::MessageBox(stringId, name, nullptr, 0, 24, main.Get(), &KPlayerFace::MessageDlgCallBack, 4, 4, 1,
+                                     0, purpose, 0, nullptr, 0, 0.0f, 0, 1, 1);
 }
 
 }  // namespace
@@ -119,8 +119,8 @@ void KOrvanGuildNPCFuncDlg::SetFuncByRank(int32_t rank) {
         for (const SFuncCaption& c : kCaptions)
             if (c.command == command) m_vecFunc.push_back({command, StringText(c.stringId)});
     };
-    const KPlayerBase* main = KPlayerBase::s_pMainPlayer;
-    if (!main || !main->GuildState().m_bInGuild) {
+    const KPlayerFace main = KPlayerFace::MainPlayer();
+    if (!main || !main.GuildState()->m_bInGuild) {
         offer(eFunc_GuildList);
         return;
     }

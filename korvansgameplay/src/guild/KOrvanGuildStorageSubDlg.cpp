@@ -20,7 +20,7 @@
 #include "items/KOrvanStorageWindowBase.h"
 #include "items/KStorageSwitchButton2.h"
 #include "items/RentManager.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerFace.h"
 #include "render/KRenderInterface.h"
 #include "resources/KTexture.h"
 #include "ui/EffectUIManager.h"
@@ -281,7 +281,7 @@ int KOrvanGuildStorageSubDlgBase::OnDrop(SDragData* data) {
     }
     KOrvanGuildStorageMainDlg* main = MainDlg();
     KWindowManager* windows = KWindowManager::Exists() ? KWindowManager::Instance() : nullptr;
-    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    const KPlayerFace player = KPlayerFace::MainPlayer();
     CItemAreaMain* area = Area();
     switch (DropActionOf(FloorDragKindOf(*data), data->m_byShortcut)) {
         case eDrop_Deposit: {
@@ -302,7 +302,7 @@ int KOrvanGuildStorageSubDlgBase::OnDrop(SDragData* data) {
                 }
                 target = area->TransLocalIndex2Global(m_wSubID, slot);
             }
-            CItemAreaMain* backpack = player->GetItemAreaMain();
+            CItemAreaMain* backpack = player.GetItemAreaMain();
             CCompItemData* item = nullptr;
             if (!backpack || backpack->GetItemByIdx(data->m_wSlotIndex, item) != 0 || !item) {
                 FloorDebug(u"Debug: KOrvanGuildStorageSubDlgBase::OnDrop()2 GetItemByIdx");

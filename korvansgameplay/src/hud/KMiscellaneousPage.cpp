@@ -8,9 +8,8 @@
 #include "files/KSystemConfig.h"
 #include "items/ItemManager.h"
 #include "base/ItemRecords.h"
-#include "team/PlayerTeamState.h"
 #include "ui/KOrvanTipReferenceData.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerFace.h"
 #include "team/BattleGroundManager.h"
 #include "ui/KButtonBase.h"
 #include "ui/KItemPicture.h"
@@ -42,9 +41,9 @@ KBasicString MiscText(int32_t id) {
 }
 
 bool Learned(int32_t type) {
-    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    const KPlayerFace player = KPlayerFace::MainPlayer();
     if (type == 0) return true;
-    return player && (type == 1 || type == 2) && player->GetGameFunctionFlag(5, type - 1) != 0;
+    return player && (type == 1 || type == 2) && player.GetGameFunctionFlag(5, type - 1) != 0;
 }
 
 }  // namespace
@@ -177,8 +176,8 @@ void KMiscellaneousPage::InitWindow() {
 }
 
 int32_t KMiscellaneousPage::TransStallState2IBFunc(uint16_t stallLook) {
-    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
-    const int32_t race = player ? player->GetCharacterType() >> 1 : 0;
+    const KPlayerFace player = KPlayerFace::MainPlayer();
+    const int32_t race = player ? player.GetCharacterType() >> 1 : 0;
     if (race > 4) {
         MiscDebug(KBasicString(u"Debug：TransStallState2IBFunc() eRace"));
         return kNoKind;
@@ -198,7 +197,7 @@ void KMiscellaneousPage::UpdateSubLineData() {
     K_GUARD_BEGIN
     for (KMiscSubLine* l : m_apLine)
         if (l) l->ShowWindow(eShow_Hide, 0);
-    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    const KPlayerFace player = KPlayerFace::MainPlayer();
     for (int32_t r = 0; r < 4; ++r) {
         const int32_t e = m_nFirstVisible + r;
         if (e >= int32_t(m_vecEntries.size())) break;
@@ -207,7 +206,7 @@ void KMiscellaneousPage::UpdateSubLineData() {
         const SEntry& entry = m_vecEntries[size_t(e)];
         int32_t picture = entry.nPicture;
         if (entry.nType == 1) {
-            const uint16_t look = player ? player->GetStallState() : kPlainStall;
+            const uint16_t look = player ? player.GetStallState() : kPlainStall;
             if (look != kPlainStall) {
                 const int32_t kind = TransStallState2IBFunc(look);
                 if (kind == kNoKind) return;  // the remaining rows stay hidden
@@ -247,19 +246,19 @@ void KMiscellaneousPage::UpdateSubDetailData() {
     if (!m_pDetail) return;
     m_pDetail->ClearMessage();
     if (m_nSelected < 0 || m_nSelected >= int32_t(m_vecEntries.size())) return;
-    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    const KPlayerFace player = KPlayerFace::MainPlayer();
     const uint32_t white = 0xFFFFFFFF;
     switch (m_vecEntries[size_t(m_nSelected)].nType) {
         case 0: {
-            const uint32_t score = player ? player->TeamState().m_dwBattleScore : 0;
-            const uint32_t bonus = player ? player->m_CharRecord.dwBonusPoint : 0;
+            const uint32_t score = player ? player.GetBattleScore() : 0;
+            const uint32_t bonus = player ? player.GetBonusPoint() : 0;
             m_pDetail->AddMessage(MiscText(16300), white);
             KBasicString rank = MiscText(16306);
             if (score != 0 && player) {
                 // An exploit rank without a record adds nothing.
                 SExploitRankData* record = nullptr;
                 if (CBattleGroundManager::Exists())
-                    CBattleGroundManager::Instance()->GetExploitRank(player->m_byExploitRank, record);
+                    CBattleGroundManager::Instance()->GetExploitRank(player.GetExploitRank(), record);
                 if (record) {
                     rank += u"      ";
                     rank += record->strName;

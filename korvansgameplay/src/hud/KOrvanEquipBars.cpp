@@ -82,8 +82,8 @@ void ShowWorn(KItemPicture* picture, KPlayerBase* pawn, int32_t position) {
     picture->ShowWindow(eShow_Hide, 0);
 }
 
-const KColor kTipWhite{255, 255, 255, 255};
-const KColor kTipGreen{255, 0, 255, 0};
+const KColor kBarTipWhite{255, 255, 255, 255};
+const KColor kBarTipGreen{255, 0, 255, 0};
 const KColor kTipDebugGrey{255, 130, 130, 140};
 constexpr uint32_t kDropHereString = 19094;
 constexpr uint32_t kInUseString = 19093;
@@ -115,7 +115,7 @@ int RingTip(KDialogBase* bar, KOrvanTipReferenceData& tip, KPlayerBase* pawn, co
         return 0;
     }
     if (!CItemManager::Exists()) return 1;
-    tip.AddNewLineTipString(CItemManager::Instance()->GetRegionName(position), kTipWhite, 0, 0);
+    tip.AddNewLineTipString(CItemManager::Instance()->GetRegionName(position), kBarTipWhite, 0, 0);
     if (startMode) *startMode = 2;
     if (direction) *direction = picture && picture->m_nX > bar->m_nWidth / 2 ? 5 : 2;
     return 0;
@@ -129,9 +129,9 @@ int GroupTip(KOrvanTipReferenceData& tip, KPawnBase* pawn, int32_t group, bool m
     if (!pawn || pawn->FindNowTurnStateAttrByItemGroup(uint8_t(group), state) != 0 || !state) return 1;
     KBasicString* parts = nullptr;
     if (!CStateManager::Exists() || CStateManager::Instance()->ParseTipString(state, parts) != 0 || !parts) return -1;
-    tip.AddNewLineTipString(parts[0], kTipWhite, 0, 0);
-    tip.AddNewLineTipString(parts[1], 300, 300, kTipWhite, 1, 0);
-    if (markCurrent && current == group) tip.AddNewLineTipString(kInUseString, kTipGreen, 0, 0);
+    tip.AddNewLineTipString(parts[0], kBarTipWhite, 0, 0);
+    tip.AddNewLineTipString(parts[1], 300, 300, kBarTipWhite, 1, 0);
+    if (markCurrent && current == group) tip.AddNewLineTipString(kInUseString, kBarTipGreen, 0, 0);
     return 0;
 }
 
@@ -294,7 +294,7 @@ int KOrvanRingBarDlg::QueryTipData(KWindowBase* hovered, KFormattedTextData** da
     if (direction) *direction = 0;
     m_TipData.ClearTipData();
     if (index == 0) {
-        m_TipData.AddNewLineTipString(kDropHereString, kTipWhite, 0, 0);
+        m_TipData.AddNewLineTipString(kDropHereString, kBarTipWhite, 0, 0);
     } else {
         const uint8_t position = DollSlotOfParameter(index);
         if (position == KPlayerBase::kNoEquipPos) return 1;
@@ -457,7 +457,7 @@ int KOrvanTargetRingBarDlg::QueryTipData(KWindowBase* hovered, KFormattedTextDat
     if (direction) *direction = 0;
     m_TipData.ClearTipData();
     if (index == 0) {
-        m_TipData.AddNewLineTipString(kDropHereString, kTipWhite, 0, 0);
+        m_TipData.AddNewLineTipString(kDropHereString, kBarTipWhite, 0, 0);
         if (data) *data = &m_TipData;
         return 0;
     }
@@ -733,8 +733,8 @@ namespace {
 int TurnBarTip(KOrvanTipReferenceData& tip, int32_t index, KPawnBase* pawn, int32_t current, bool own) {
     if (index < 0 || index > 6) return 1;
     if (index == 0) {
-        tip.AddNewLineTipString(kDropHereString, kTipWhite, 0, 0);
-        if (current == -1) tip.AddNewLineTipString(kInUseString, kTipGreen, 0, 0);
+        tip.AddNewLineTipString(kDropHereString, kBarTipWhite, 0, 0);
+        if (current == -1) tip.AddNewLineTipString(kInUseString, kBarTipGreen, 0, 0);
         return 0;
     }
     if (index <= 3) {
@@ -751,7 +751,7 @@ int TurnBarTip(KOrvanTipReferenceData& tip, int32_t index, KPawnBase* pawn, int3
         }
         return 0;
     }
-    tip.AddNewLineTipString(uint32_t(kEmptyGroupString + (index - 4)), kTipWhite, 0, 0);
+    tip.AddNewLineTipString(uint32_t(kEmptyGroupString + (index - 4)), kBarTipWhite, 0, 0);
     if (own && IsDebugOutputOn()) {
         KBasicString line;
         line.sprintf(u"(Debug)TurnEquipState Empty [%d/%d]", index - 4, 3);

@@ -9,7 +9,7 @@
 #include "files/KSystemConfig.h"
 #include "items/CompItemData.h"
 #include "items/ItemManager.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerFace.h"
 #include "ui/KDragDrop.h"
 #include "ui/KItemPicture.h"
 #include "ui/KWindowManager.h"
@@ -37,7 +37,7 @@ bool PickerShown(uint16_t kind) {
 uint8_t KOrvanEquipDlg::TransRepairIdx2EquipIdx(int32_t repairIndex) {
     if (repairIndex >= 0 && repairIndex < kPictures) return kRepairPositions[repairIndex];
     PickerDebug(u"Debug：KOrvanEquipDlg::TransRepairIdx2EquipIdx() eRepairIdx");
-    return KPlayerBase::kNoEquipPos;
+    return CItemManager::kNoEquipPosition;
 }
 
 int32_t KOrvanEquipDlg::TransEquipIdx2RepairIdx(int32_t position) {
@@ -58,12 +58,12 @@ void KOrvanEquipDlg::InitWindow() {
 
 void KOrvanEquipDlg::RefreshEquipedPic() {
     K_GUARD_BEGIN
-    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    const KPlayerFace player = KPlayerFace::MainPlayer();
     for (int32_t i = 0; i < kPictures; ++i) {
         KItemPicture* picture = m_apPicture[size_t(i)];
         if (!picture) continue;
         CCompItemData* worn = nullptr;
-        if (!player || player->GetDollEquip(kRepairPositions[i], worn) != 100) {
+        if (!player || player.GetDollEquip(kRepairPositions[i], worn) != 100) {
             picture->ShowWindow(eShow_Hide, 0);
             continue;
         }
@@ -97,10 +97,10 @@ int KOrvanEquipDlg::OnShowWindow(int32_t shown) {
 int KOrvanEquipDlg::AskDragData(int32_t element, SDragData* data) {
     if (!data || element < 0 || element >= kPictures) return 0;
     KItemPicture* picture = m_apPicture[size_t(element)];
-    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    const KPlayerFace player = KPlayerFace::MainPlayer();
     CCompItemData* worn = nullptr;
     const SITEMATTR* attr = nullptr;
-    if (!picture || picture->IsHidden() || !player || player->GetDollEquip(kRepairPositions[element], worn) != 100 ||
+    if (!picture || picture->IsHidden() || !player || player.GetDollEquip(kRepairPositions[element], worn) != 100 ||
         !CItemManager::Exists() || CItemManager::Instance()->GetItemData(worn->GetItemID(), attr) != 0)
         return 0;
     data->m_wSourceKind = 2;
@@ -118,17 +118,17 @@ int KOrvanEquipDlg::QueryTipData(KWindowBase* hovered, KFormattedTextData** data
     if (startMode) *startMode = 3;
     if (direction) *direction = 0;
     m_TipData.ClearTipData();
-    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    const KPlayerFace player = KPlayerFace::MainPlayer();
     if (index < 0 || index >= kPictures || !player) return 1;
     const uint8_t position = kRepairPositions[index];
     CCompItemData* worn = nullptr;
-    if (player->GetDollEquip(position, worn) != 100 || !worn || worn->GetItemID() == 0) return 1;
+    if (player.GetDollEquip(position, worn) != 100 || !worn || worn->GetItemID() == 0) return 1;
     SItemTipArgument arg;
     arg.nOwnerType = 0;
     arg.nAreaType = 1;
     arg.byAreaIndex = position;
     arg.unTargetItemID = worn->GetItemID();
-    arg.unOwnerID = uint32_t(player->m_qwObjectId);
+    arg.unOwnerID = uint32_t(player.GetObjectId());
     arg.pItem = worn;
     arg.nDataSource = 0;
     if (m_TipData.GenerateItemTipData(worn->Head(), &arg, nullptr) != 0) return 1;

@@ -26,7 +26,7 @@
 #include "mall/IBShopManager.h"
 #include "mall/KOrvanIBShopDlg.h"
 #include "team/KOrvanBattleGroundScoreDlg.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerFace.h"
 #include "render/KRenderInterface.h"
 #include "resources/KTexture.h"
 #include "ui/EffectUIManager.h"
@@ -37,7 +37,6 @@
 #include "ui/KSpellTileFun.h"
 #include "ui/KWindowManager.h"
 #include "world/MapManager.h"
-#include "pawn/PlayerJobState.h"
 
 IMPLEMENT_KRUNTIME_CLASS(KOrvanFunctionDlg, KDialogBase, 0)
 
@@ -111,8 +110,8 @@ void BarShow(KWindowBase* window, bool show) {
 }
 
 const SMapData* BarMainPlayerMap() {
-    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
-    return player ? player->m_pNowMapData : nullptr;
+    const KPlayerFace player = KPlayerFace::MainPlayer();
+    return player ? player.GetNowMapData() : nullptr;
 }
 
 void BarSetHideFlag(int32_t hide) {
@@ -369,7 +368,7 @@ void KOrvanFunctionDlg::TickWindow(KViewport* viewport, double elapsed) {
 int KOrvanFunctionDlg::OnCommand(uint32_t command, intptr_t param) {
     const uint32_t event = command & 0xFFFF;
     const uint32_t sub = command >> 16;
-    if ((event == 1 || event == 3) && KPlayerBase::s_pMainPlayer && sub == 8)
+    if ((event == 1 || event == 3) && KPlayerFace::MainPlayer() && sub == 8)
         BarDebugLine(u"DEBUG: KOrvanFunctionDlg::OnCommand() EUE_UseLink");
     (void)param;
     return 0;
@@ -390,20 +389,20 @@ void KOrvanFunctionDlg::UpdateRenderString() {
     K_GUARD_BEGIN
     ++m_nRenderStringUpdates;
     if (m_pExpBar) m_pExpBar->UpdateRenderString();
-    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    const KPlayerFace player = KPlayerFace::MainPlayer();
     KBasicString text;
     if (player) {
         // The whole 64-bit amounts.
-        text.sprintf(u"%lld", static_cast<long long>(player->m_nGold));
+        text.sprintf(u"%lld", static_cast<long long>(player.GetGold()));
         BarSetLabel(m_pGoldLabel, text);
-        text.sprintf(u"%lld", static_cast<long long>(player->m_nSilver));
+        text.sprintf(u"%lld", static_cast<long long>(player.GetSilver()));
         BarSetLabel(m_pSilverLabel, text);
-        if (CItemAreaMain* backpack = player->GetItemAreaMain()) {
+        if (CItemAreaMain* backpack = player.GetItemAreaMain()) {
             text.sprintf(u"%d/%d", backpack->GetItemSaved(), backpack->GetTotalSize());
             BarSetLabel(m_pBackpackLabel, text);
         }
     }
-    text.sprintf(u"%d/20", player ? player->GetMissionAcceptNum(0) : 0);
+    text.sprintf(u"%d/20", player ? player.GetMissionAcceptNum(0) : 0);
     BarSetLabel(m_pMissionLabel, text);
     OnDirtyNotify();
     K_GUARD_END(u"KOrvanFunctionDlg::UpdateRenderString")
@@ -441,11 +440,11 @@ int KOrvanFunctionDlg::QueryTipData(KWindowBase* hovered, KFormattedTextData** d
     };
     constexpr int32_t kWidth = KOrvanTipReferenceData::kTipWidth;
     if (hovered && hovered == m_pExpBar) {
-        KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+        const KPlayerFace player = KPlayerFace::MainPlayer();
         if (!player) return 1;
         const bool job = index == 1;
-        int64_t value = job ? int64_t(player->GetJobExp()) : int64_t(player->m_dwExp);
-        int64_t needed = job ? player->JobState().m_nMaxJobExp : player->m_nMaxExp;
+        int64_t value = job ? int64_t(player.GetJobExp()) : int64_t(player.GetExp());
+        int64_t needed = job ? player.GetMaxJobExp() : player.GetMaxExp();
         if (value < 0) value = 0;
         double percent = 0.0;
         if (needed > 0)
@@ -468,11 +467,11 @@ int KOrvanFunctionDlg::QueryTipData(KWindowBase* hovered, KFormattedTextData** d
             case 23: titled(14107, 14108, kBarLightBlue); return handOut();
             case 24: case 25: case 26: case 27: case 28: return 1;
             case 29: {
-                KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+                const KPlayerFace player = KPlayerFace::MainPlayer();
                 m_TipData.AddNewLineTipString(14230u, kWidth, kWidth, kBarLightBlue, 1, 0);
                 KBasicString text;
                 // The channel: the branch the player entered or warped to.
-                text.sprintf(BarText(8063).c_str(), player ? player->m_nBranchNumber : 0);
+                text.sprintf(BarText(8063).c_str(), player ? player.GetBranchNumber() : 0);
                 m_TipData.AddTipString(text, kWidth, kWidth, kBarCyan, 1, 0);
                 text.sprintf(BarText(14231).c_str(), int32_t(g_dNowNetworkLatency * 1000.0));
                 m_TipData.AddNewLineTipString(text, kWidth, kWidth, kBarWhite, 1, 0);
@@ -609,13 +608,13 @@ void KOrvanFunctionDlg::OnOpenZuStoreDlg() {
         BarGameMessage(1253);
         return;
     }
-    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    const KPlayerFace player = KPlayerFace::MainPlayer();
     const SMapData* map = BarMainPlayerMap();
     if (!map && CMapManager::Exists()) {
         SMapData* fallback = nullptr;
         if (CMapManager::Instance()->GetMapDataByIDStr(KBasicString(u"S035R000"), fallback) == 0) map = fallback;
     }
-    if (player && !player->GetGameFunctionFlag(0, 47) && KOrvansWindowManager::s_pGuideTipDlg)
+    if (player && !player.GetGameFunctionFlag(0, 47) && KOrvansWindowManager::s_pGuideTipDlg)
         KOrvansWindowManager::s_pGuideTipDlg->PopTip(47, 65042, BarText(14156), 0);
     if (map && (map->m_eInstanceType == 1 || map->m_eInstanceType == 12)) {
         BarGameMessage(18044);
@@ -626,7 +625,7 @@ void KOrvanFunctionDlg::OnOpenZuStoreDlg() {
         KOrvanIBShopDlg* mall = KOrvanIBShopDlg::FindKind(kIBShopCN);
         if (!mall || !mall->TakeRequestAllowed()) return;
         if (mall->IsHidden()) {
-            if (player) player->C2SIBShopNewSession_NewIB(0);
+            if (player) player.C2SIBShopNewSession_NewIB(0);
         } else {
             CIBShopManager::SendIBShopClose();
             mall->UpdateLuckyBarCartTempData(1);

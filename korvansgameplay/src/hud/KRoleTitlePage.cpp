@@ -10,7 +10,7 @@
 #include "character/KOrvanCharStateDlg.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerFace.h"
 #include "ui/KButtonBase.h"
 #include "ui/KComboBox.h"
 #include "ui/KLayoutReader.h"
@@ -432,12 +432,13 @@ void KRoleTitlePage::OnUseTitle() {
 void KRoleTitlePage::OnUnuseTitle() { CEntitleManger_TheBase::C2GSSettingEntitle(255, 255, 0, 0); }
 
 void KRoleTitlePage::UpdateShownTitle() {
-    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    const KPlayerFace player = KPlayerFace::MainPlayer();
     if (!player) return;
-    m_wShownAdiType = player->EntitleState().m_ShownEntitle.wAdjType;
-    m_wShownNounType = player->EntitleState().m_ShownEntitle.wNounType;
-    m_wShownAdiFlag = player->EntitleState().m_ShownEntitle.wAdjFlagID;
-    m_wShownNounFlag = player->EntitleState().m_ShownEntitle.wNounFlagID;
+    const SPlayerEntitleState& titles = *player.EntitleState();
+    m_wShownAdiType = titles.m_ShownEntitle.wAdjType;
+    m_wShownNounType = titles.m_ShownEntitle.wNounType;
+    m_wShownAdiFlag = titles.m_ShownEntitle.wAdjFlagID;
+    m_wShownNounFlag = titles.m_ShownEntitle.wNounFlagID;
 }
 
 void KRoleTitlePage::OnUpdataPageData(int32_t fileIndex) {

@@ -3,11 +3,10 @@
 #include "core/KException.h"
 #include "hud/HudMeasures.h"
 #include "input/InputManager.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerFace.h"
 #include "ui/KLayoutReader.h"
 #include "ui/KSpellTileFun.h"
 #include "ui/KWindowManager.h"
-#include "pawn/PlayerJobState.h"
 #include <tinyxml.h>
 
 IMPLEMENT_KRUNTIME_CLASS(KSubExpBar, KWindowBase, 0)
@@ -28,13 +27,13 @@ void KSubExpBar::InitWindow() {
 }
 
 void KSubExpBar::UpdateRenderString() {
-    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    const KPlayerFace player = KPlayerFace::MainPlayer();
     if (!player) return;
     auto atLeastZero = [](int64_t v) { return v < 0 ? 0 : int32_t(v > INT32_MAX ? INT32_MAX : v); };
-    m_nExp = atLeastZero(int64_t(player->m_dwExp));
-    m_nNeedExp = atLeastZero(player->m_nMaxExp);
-    m_nJobExp = atLeastZero(int64_t(player->GetJobExp()));
-    m_nNeedJobExp = atLeastZero(player->JobState().m_nMaxJobExp);
+    m_nExp = atLeastZero(int64_t(player.GetExp()));
+    m_nNeedExp = atLeastZero(player.GetMaxExp());
+    m_nJobExp = atLeastZero(int64_t(player.GetJobExp()));
+    m_nNeedJobExp = atLeastZero(player.GetMaxJobExp());
     OnDirtyNotify();
 }
 

@@ -16,7 +16,7 @@
 #include "login/KOrvanSelectVWDlg.h"
 #include "login/KOrvanVerIDDlg.h"
 #include "login/LoginManager.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerFace.h"
 #include "render/KBoardTransition.h"
 #include "render/KRenderInterface.h"
 #include "render/TransitionManager.h"
@@ -400,7 +400,7 @@ void KOrvanChosCharDlg::SelectCharacter(int32_t row) {
         login->m_bySelChar = CLoginManager::kNoSelection;
         // No character: the scene without a model, under the overview camera.
         for (KPlayerBase* model : login->m_pLoginModel)
-            if (model) model->SetHide(1);
+            if (model) KPlayerFace(model).AsActor()->SetHide(1);
         login->SetLoginModelLook(5, 0, 1, 1, 1);
         SetUndoDeleteButton(0);
         RefreshChosCharButton();

@@ -4,7 +4,7 @@
 #include "base/NpcMenuHooks.h"
 #include "core/KException.h"
 #include "items/ItemManager.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerFace.h"
 #include "ui/KButtonBase.h"
 #include "ui/KDragDrop.h"
 #include "ui/KItemPicture.h"
@@ -147,8 +147,8 @@ void KOrvanAdmissionMarryDlg::OnScrollBarNotify(int32_t position) {
 void KOrvanAdmissionMarryDlg::OnCancel() {
     K_GUARD_BEGIN
     ShowWindow(eShow_Hide, 0);
-    KPlayerBase* main = KPlayerBase::s_pMainPlayer;
-    if (main && SNpcMenuHooks::HasNpcMenu()) main->ToggleNpcFuncView(2, 77, 0);
+    const KPlayerFace main = KPlayerFace::MainPlayer();
+    if (main && SNpcMenuHooks::HasNpcMenu()) main.ToggleNpcFuncView(2, 77, 0);
     K_GUARD_END(u"KOrvanAdmissionMarryDlg::OnCancel")
 }
 

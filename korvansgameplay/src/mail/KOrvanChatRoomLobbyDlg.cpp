@@ -10,7 +10,7 @@
 #include "bridge/GameMessage.h"
 #include "files/KSystemConfig.h"
 #include "mail/KOrvanAddNewChatRoomDlg.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerFace.h"
 #include "ui/KButtonBase.h"
 #include "ui/KLabel.h"
 #include "ui/KListCtrl.h"
@@ -311,8 +311,8 @@ void KOrvanChatRoomLobbyVirClass::EnterRoomByIDInputPasswdsCallBack(void* owner,
 }
 
 void KOrvanChatRoomLobbyVirClass::OnAddNewRoom() {
-    const KPlayerBase* main = KPlayerBase::s_pMainPlayer;
-    if (main && main->m_nChatRoomId > 0) return;
+    const KPlayerFace main = KPlayerFace::MainPlayer();
+    if (main && main.GetChatRoomId() > 0) return;
     if (SChatRoomHooks::CheckMainPlayerState(1) != 0) return;
     KOrvanAddNewChatRoomDlg* create = KOrvanAddNewChatRoomDlg::Find();
     if (!create) return;

@@ -8,7 +8,7 @@
 #include "base/PlayerMailHooks.h"
 #include "base/StateWindowHooks.h"
 #include "mail/KOrvanWriteMailWindows.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerFace.h"
 #include "ui/KItemPicture.h"
 #include "ui/KLayoutReader.h"
 #include "ui/KOrvansWindowManager.h"
@@ -199,7 +199,7 @@ void KOrvanMailDlg::OnClose() {
     ShowWindow(eShow_Hide, 0);
     ShowDialog(ReadKind(), false);
     ShowDialog(WriteKind(), false);
-    if (KPlayerBase* main = KPlayerBase::s_pMainPlayer) main->ToggleNpcFuncView(2, 7, 0);
+    if (const KPlayerFace main = KPlayerFace::MainPlayer()) main.ToggleNpcFuncView(2, 7, 0);
 }
 
 void KOrvanMailDlg::RenderWindow(const KPoint& origin, int32_t mode) {
@@ -434,8 +434,8 @@ void KMailListPage::OnDeleteMail() {
     // The box carries the mail's id (its list is the function code): a list
     // refreshed before the answer cannot turn the answer onto another mail.
     const uint64_t uid = entry->Uid();
-    KOrvansWindowManager::MessageBox(13002, nullptr, nullptr, 0, 24, KPlayerBase::s_pMainPlayer,
-                                     &KPlayerBase::MessageDlgCallBack, 4, 4, 1, 0,
+    KOrvansWindowManager::MessageBox(13002, nullptr, nullptr, 0, 24, KPlayerFace::MainPlayer().Get(),
+                                     &KPlayerFace::MessageDlgCallBack, 4, 4, 1, 0,
                                      m_byListType == EMLT_Receive ? uint32_t(eMBX_FUNC_DELETEMAIL_RECEIVE)
                                                                    : uint32_t(eMBX_FUNC_DELETEMAIL_SENDANDBACK), 0, &uid, int32_t(sizeof(uid)), 0.0f, 0, 0,
                                      0);

@@ -14,7 +14,7 @@
 #include "items/ItemManager.h"
 #include "items/KOrvanBackpackMainDlg.h"
 #include "mail/MarriageManager.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerFace.h"
 #include "ui/TipDialogKind.h"
 #include "ui/KButtonBase.h"
 #include "ui/KDragDrop.h"
@@ -293,9 +293,9 @@ int KOrvanProposDlg::AskDragDock(SDragData* data, KPoint* dock) {
 int KOrvanProposDlg::OnDrop(SDragData* data) {
     K_GUARD_BEGIN
     if (CheckDropDock(data) != 0) return 1;
-    KPlayerBase* main = KPlayerBase::s_pMainPlayer;
+    const KPlayerFace main = KPlayerFace::MainPlayer();
     CCompItemData* item = nullptr;
-    if (!main || main->GetItemAreaMain()->GetItemByIDIndex(data->m_dwItemId, data->m_wSlotIndex, item) != 0 || !item)
+    if (!main || main.GetItemAreaMain()->GetItemByIDIndex(data->m_dwItemId, data->m_wSlotIndex, item) != 0 || !item)
         return 1;
     if (!item->IsUIDEmpty()) {
         if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(13416);
@@ -343,11 +343,11 @@ void KOrvanProposDlg::OnDropped(SDragData* data, const KPoint& point, int32_t, i
     const int32_t slot = data->m_wSlotIndex;
     if (slot < 0 || slot > 1) return;
     KOrvanBackpackMainDlg* backpack = ProposalBackpack();
-    KPlayerBase* main = KPlayerBase::s_pMainPlayer;
+    const KPlayerFace main = KPlayerFace::MainPlayer();
     SRingItem& ring = m_RingItem[slot];
     CCompItemData* item = nullptr;
     if (!backpack || !main ||
-        main->GetItemAreaMain()->GetItemByIDIndex(ring.unItemID, ring.byBackpackIndex, item) != 0 || !item)
+        main.GetItemAreaMain()->GetItemByIDIndex(ring.unItemID, ring.byBackpackIndex, item) != 0 || !item)
         return;
     if (ring.unItemID != 0) backpack->SetDragCount(ring.unItemID, ring.byBackpackIndex, -int32_t(ring.byCount));
     ClearRing(slot);

@@ -12,7 +12,7 @@
 #include "base/SocialWire.h"
 #include "base/StateWindowHooks.h"
 #include "mail/KOrvanMailWindows.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerFace.h"
 #include "ui/KOrvansWindowManager.h"
 #include "audio/SystemSoundManager.h"
 
@@ -424,10 +424,11 @@ int CMailManager::AutoSend_ReceiveRescission() {
         AddReceiveRescission_MailUID(uid);
         sent = true;
     }
-    KPlayerBase* main = KPlayerBase::s_pMainPlayer;
-    if (sent && main && !main->m_bMessageBoxPending) {
-        main->m_bMessageBoxPending = 1;
-        KOrvansWindowManager::MessageBox(13075, nullptr, nullptr, 0, 2, main, &KPlayerBase::MessageDlgCallBack, 4, 4, 1,
+    const KPlayerFace main = KPlayerFace::MainPlayer();
+    if (sent && main && !main.IsMessageBoxEngaged()) {
+        main.SetMessageBoxPending(1);
+        KOrvansWindowManager::MessageBox(13075, nullptr, nullptr, 0, 2, main.Get(),
+                                         &KPlayerFace::MessageDlgCallBack, 4, 4, 1,
                                          0, kAutoReturnBox, 0, nullptr, 0, 3.0f, 0, 0, 1);
     }
     for (size_t k = m_vecRescission.size(); k-- > 0;) {
@@ -444,10 +445,10 @@ int CMailManager::AutoSend_ReceiveRescission() {
 }
 
 void CMailManager::RefuseDetail() {
-    KPlayerBase* main = KPlayerBase::s_pMainPlayer;
+    const KPlayerFace main = KPlayerFace::MainPlayer();
     // The mail function view closes through the NPC menu; without it there
     // is no view to close.
-    if (main && SNpcMenuHooks::HasNpcMenu()) main->ToggleNpcFuncView(3, 112, 0);
+    if (main && SNpcMenuHooks::HasNpcMenu()) main.ToggleNpcFuncView(3, 112, 0);
     Show(13063);
 }
 

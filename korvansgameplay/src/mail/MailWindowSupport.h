@@ -14,7 +14,7 @@
 #include "items/ItemAreaMain.h"
 #include "items/ItemManager.h"
 #include "items/KOrvanBackpackMainDlg.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerFace.h"
 #include "ui/KOrvanTipReferenceData.h"
 #include "ui/KScrollBar.h"
 #include "ui/KWindowManager.h"
@@ -184,8 +184,8 @@ inline KOrvanBackpackMainDlg* Backpack() {
                                     : nullptr;
 }
 inline CItemAreaMain* BackpackArea() {
-    KPlayerBase* main = KPlayerBase::s_pMainPlayer;
-    return main ? main->GetItemAreaMain() : nullptr;
+    const KPlayerFace main = KPlayerFace::MainPlayer();
+    return main ? main.GetItemAreaMain() : nullptr;
 }
 inline const SITEMATTR* ItemAttr(uint32_t itemId) {
     const SITEMATTR* attr = nullptr;

@@ -16,7 +16,7 @@
 #include "mail/KOrvanNPCDNADlg.h"
 #include "mail/KOrvanProposDlg.h"
 #include "mail/MailManager.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerFace.h"
 #include "pawn/KPlayerController.h"
 #include "team/TeamManager.h"
 #include "ui/KOrvansWindowManager.h"
@@ -35,16 +35,16 @@ constexpr int32_t kStandingState = 2;
 constexpr int32_t kTalkingState = 7;
 
 int32_t MainState() {
-    const KPlayerBase* main = KPlayerBase::s_pMainPlayer;
-    const KPlayerController* controller = main ? main->GetPlayerController() : nullptr;
+    const KPlayerFace main = KPlayerFace::MainPlayer();
+    const KPlayerController* controller = main ? main.GetPlayerController() : nullptr;
     return controller ? controller->GetCurrentStateID() : -1;
 }
 
 // The NPC function view closes through the NPC menu; without the menu there
 // is no view to close.
 void CloseNpcView(int32_t function) {
-    KPlayerBase* main = KPlayerBase::s_pMainPlayer;
-    if (main && SNpcMenuHooks::HasNpcMenu()) main->ToggleNpcFuncView(2, function, 0);
+    const KPlayerFace main = KPlayerFace::MainPlayer();
+    if (main && SNpcMenuHooks::HasNpcMenu()) main.ToggleNpcFuncView(2, function, 0);
 }
 void CloseWhenTalking() {
     if (MainState() == kTalkingState) CloseNpcView(78);
@@ -70,14 +70,14 @@ void CMarriageManager::ReleaseInputLock() {
 }
 
 uint64_t CMarriageManager::GetTheOtherHalfUID() const {
-    const KPlayerBase* main = KPlayerBase::s_pMainPlayer;
-    const bool gender1 = main && (main->GetCharacterType() & 1u);
+    const KPlayerFace main = KPlayerFace::MainPlayer();
+    const bool gender1 = main && (main.GetCharacterType() & 1u);
     return gender1 ? m_Info.partnerUid0 : m_Info.partnerUid1;
 }
 
 KBasicString CMarriageManager::GetTheOtherHalfName() const {
-    const KPlayerBase* main = KPlayerBase::s_pMainPlayer;
-    const bool gender1 = main && (main->GetCharacterType() & 1u);
+    const KPlayerFace main = KPlayerFace::MainPlayer();
+    const bool gender1 = main && (main.GetCharacterType() & 1u);
     return gender1 ? m_Info.partnerName0 : m_Info.partnerName1;
 }
 
@@ -191,14 +191,15 @@ int CMarriageManager::S2CMarriageInfo(CMessageReader& message) {
 
 int CMarriageManager::S2CQuestion(CMessageReader& message) {
     if (U8(message, 0) != 3) return 0;
-    KPlayerBase* main = KPlayerBase::s_pMainPlayer;
-    if (!main || main->m_bMessageBoxPending || !KWindowManager::Exists()) {
+    const KPlayerFace main = KPlayerFace::MainPlayer();
+    if (!main || main.IsMessageBoxEngaged() || !KWindowManager::Exists()) {
         SendAnswer(4, 2, m_qwMarriageRequestID);
         return 0;
     }
-    main->m_bMessageBoxPending = 1;
-    KOrvansWindowManager::MessageBox(25014, GetTheOtherHalfName(), nullptr, 0, 24, main, &KPlayerBase::MessageDlgCallBack,
-                                     4, 4, 1, 0, kQuestionBox, 0, nullptr, 0, 0.0f, 0, 0, 0);
+    main.SetMessageBoxPending(1);
+    KOrvansWindowManager::MessageBox(25014, GetTheOtherHalfName(), nullptr, 0, 24, main.Get(),
+                                     &KPlayerFace::MessageDlgCallBack, 4, 4, 1, 0, kQuestionBox, 0, nullptr, 0, 0.0f, 0,
+                                     0, 0);
     return 0;
 }
 
@@ -233,13 +234,14 @@ void CMarriageManager::Wedding(uint32_t detail, uint8_t flag) {
     case 6: Show(kWeddingTexts[detail - 1]); return;
     case 7: {
         ReleaseInputLock();
-        KPlayerBase* main = KPlayerBase::s_pMainPlayer;
-        if (!main || main->m_bMessageBoxPending || !KWindowManager::Exists()) {
+        const KPlayerFace main = KPlayerFace::MainPlayer();
+        if (!main || main.IsMessageBoxEngaged() || !KWindowManager::Exists()) {
             SendAnswer(5, 0, m_qwMarriageRequestID);
             return;
         }
-        main->m_bMessageBoxPending = 1;
-        KOrvansWindowManager::MessageBox(13087, nullptr, nullptr, 0, 24, main, &KPlayerBase::MessageDlgCallBack, 4, 4, 1,
+        main.SetMessageBoxPending(1);
+        KOrvansWindowManager::MessageBox(13087, nullptr, nullptr, 0, 24, main.Get(),
+                                         &KPlayerFace::MessageDlgCallBack, 4, 4, 1,
                                          0, kWeddingBox, 0, nullptr, 0, 20.0f, 0, 0, 1);
         return;
     }
@@ -267,8 +269,8 @@ int CMarriageManager::S2CResult(CMessageReader& message) {
         CTeamManager* team = CTeamManager::Instance();
         const int32_t kind = team->GetTeamKind();
         if (team->IsInTeam() && ((kind3 && kind == 3) || kind == 4)) {
-            const KPlayerBase* main = KPlayerBase::s_pMainPlayer;
-            team->LeaveTeam(main ? uint64_t(main->m_nObjectID) : 0);
+            const KPlayerFace main = KPlayerFace::MainPlayer();
+            team->LeaveTeam(main ? main.GetObjectID() : 0);
         }
     };
     switch (result) {

@@ -6,7 +6,7 @@
 #include "missions/KMissionReward.h"
 #include "MissionViewText.h"
 #include "missions/QuestMsgManager.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerFace.h"
 #include "ui/KRichEditor.h"
 #include "ui/KScrollBar.h"
 #include "ui/KSpellTileFun.h"
@@ -284,9 +284,9 @@ int KMissionDetail::OnCommand(uint32_t command, intptr_t param) {
     if ((command >> 16) != KMissionRequire::kSubCmdHyperLinkMapInfo) return 0;
     const auto* link = reinterpret_cast<const SHyperLinkData*>(param);
     if (event == eCmd_LClick) {
-        KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+        const KPlayerFace player = KPlayerFace::MainPlayer();
         if (MissionViews::SwitchOn(FO_ENABLEMISSIONAUTOFINDPATH) && link && player)
-            player->GotoDestination(uint32_t(link->m_nValue), link->m_nX, link->m_nY);
+            player.GotoDestination(uint32_t(link->m_nValue), link->m_nX, link->m_nY);
         return 1;
     }
     if (event == KMissionRequire::kEventHover) {

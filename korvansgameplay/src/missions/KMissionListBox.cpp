@@ -9,7 +9,7 @@
 #include "missions/MissionManager.h"
 #include "missions/NPCClientQuestManager.h"
 #include "missions/PlayerMissionState.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerFace.h"
 #include "ui/KButtonBase.h"
 #include "ui/KCheckBox.h"
 #include "ui/KGameButtons.h"
@@ -39,9 +39,9 @@ KColor ListColor(uint32_t argb, uint8_t alpha) {
 }
 
 uint32_t ListLineColour(int32_t level) {
-    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    const KPlayerFace player = KPlayerFace::MainPlayer();
     uint32_t colour = 0xFF;
-    CMissionManager::CalcMissionColor4PlayerLevDiffer(player ? int32_t(player->GetLev()) : 1, level, colour);
+    CMissionManager::CalcMissionColor4PlayerLevDiffer(player ? int32_t(player.GetLev()) : 1, level, colour);
     return colour;
 }
 
@@ -98,19 +98,19 @@ void SMISSIONLISTBOXINFO::RefreshMissionTimer() {
     const SMISSIONATTR* attr = nullptr;
     if (!CMissionManager::Exists() || CMissionManager::GetMissionAttrByID(int32_t(dwMissionID), attr) != 0 || !attr)
         return;
-    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    const KPlayerFace player = KPlayerFace::MainPlayer();
     if (!player) return;
     const bool timed = CNPCClientQuestManager::Exists() &&
                        CNPCClientQuestManager::Instance()->IsTimerMission(uint16_t(dwMissionID));
     if (!timed) return;
     if (attr->nAcceptType < 2) {
-        if (player->MissionState().m_FixMissionDataExt.byTimerRunning != 0 &&
-            player->MissionState().m_afMissionTimer[0] == 0.0f)
+        if (player.MissionState()->m_FixMissionDataExt.byTimerRunning != 0 &&
+            player.MissionState()->m_afMissionTimer[0] == 0.0f)
             bTimeOut = 1;
         return;
     }
-    const SMissionDataExt* ext = player->GetUnfixMissionDataExt(attr->nAcceptType - 2);
-    if (ext && ext->byTimerRunning != 0 && player->MissionState().m_afMissionTimer[1] == 0.0f) bTimeOut = 1;
+    const SMissionDataExt* ext = player.GetUnfixMissionDataExt(attr->nAcceptType - 2);
+    if (ext && ext->byTimerRunning != 0 && player.MissionState()->m_afMissionTimer[1] == 0.0f) bTimeOut = 1;
 }
 
 // ---- the list ----
@@ -363,10 +363,10 @@ int32_t KMissionListBox::GetMissionRealNum() {
     int32_t n = m_nListedNum;
     if (m_nListKind != 0 && m_nListKind != 1) return n;
     KOrvanRecordDlg* log = KOrvanRecordDlg::Find();
-    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    const KPlayerFace player = KPlayerFace::MainPlayer();
     if (!log || !log->m_pMissionTypePage[3] || !player) return n;
     for (uint32_t id : log->m_pMissionTypePage[3]->m_vecInsertedMissionID) {
-        if (!player->CheckMissionID(uint16_t(id))) continue;
+        if (!player.CheckMissionID(uint16_t(id))) continue;
         const bool collect = CMissionManager::Exists() && CMissionManager::Instance()->IsMonsterCollectMission(int32_t(id)) != 0;
         if ((m_nListKind == 0 && !collect) || (m_nListKind == 1 && collect)) ++n;
     }
@@ -385,12 +385,12 @@ void KMissionListBox::SetFailMissionInfo(uint32_t missionId) {
 
 void KMissionListBox::DebugCheckMissionComplete() {
     K_GUARD_BEGIN
-    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    const KPlayerFace player = KPlayerFace::MainPlayer();
     if (!IsDebugOutputOn() || !player || !CStringInfoManager::Exists()) return;
     for (SMISSIONCATALOGINFO* catalog : CatalogsInOrder())
         for (SMISSIONLISTBOXINFO* line : catalog->vecLine) {
             SMissionRequireState state;
-            if (player->QueryMissionCompleteByQuest(uint16_t(line->dwMissionID), nullptr, state) != 0) continue;
+            if (player.QueryMissionCompleteByQuest(uint16_t(line->dwMissionID), nullptr, state) != 0) continue;
             if (state.nOverallState != line->nState)
                 CStringInfoManager::Instance()->ShowGameMessage(1233, int32_t(line->dwMissionID));
         }

@@ -16,7 +16,7 @@
 #include "items/ItemManager.h"
 #include "base/ItemRecords.h"
 #include "missions/MissionManager.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerFace.h"
 #include "ui/KDialogBase.h"
 #include "ui/KItemPicture.h"
 #include "ui/KWindowManager.h"
@@ -81,24 +81,24 @@ int32_t KMissionReward::IsRightSelectedItemIDBonus() {
     }
     const SRewardItem* item = m_vecSelectItem[m_nSelectItem];
     if (!item || !item->bHasCondition) return 1;
-    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    const KPlayerFace player = KPlayerFace::MainPlayer();
     if (!player) return 1;
     switch (item->nConditionKind) {
     case 0: {
         const SMISSIONATTR* attr = nullptr;
-        if (CMissionManager::GetMissionAttrByID(player->MissionState().m_wCurrentQuestID, attr) != 0 || !attr) return 1;
+        if (CMissionManager::GetMissionAttrByID(player.MissionState()->m_wCurrentQuestID, attr) != 0 || !attr) return 1;
         const int32_t type =
             CMissionManager::Exists()
-                ? CMissionManager::Instance()->GetMissionAccepType(player->MissionState().m_wCurrentQuestID)
+                ? CMissionManager::Instance()->GetMissionAccepType(player.MissionState()->m_wCurrentQuestID)
                 : 0;
         const SMissionDataExt* ext =
-            type < 2 ? &player->MissionState().m_FixMissionDataExt : player->GetUnfixMissionDataExt(type - 2);
+            type < 2 ? &player.MissionState()->m_FixMissionDataExt : player.GetUnfixMissionDataExt(type - 2);
         if (!ext || int32_t(ext->byBonusCount) == item->nConditionValue) return 1;
         if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(kWrongBonusCountText);
         return 0;
     }
     case 2:
-        if (player->GetMissionBonusInterval() >= item->nConditionValue) return 1;
+        if (player.GetMissionBonusInterval() >= item->nConditionValue) return 1;
         if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(kWrongBonusIntervalText);
         return 0;
     default: return 1;
@@ -118,9 +118,9 @@ void KMissionReward::SetRandomMissionExBonusByMission(int32_t group, uint32_t un
     if (missions->GetRandomMissionForGroup(group, picks) != 0 || picks.empty() || !picks.front()) return;
     // The round: one past the completed rounds of the same cycle, else 1.
     int32_t round = 1;
-    const KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    const KPlayerFace player = KPlayerFace::MainPlayer();
     if (player && group >= 0 && group < SPlayerMissionState::kMissionRankGroups) {
-        const SMissionRankData& progress = player->MissionState().m_arrMissionRankData[size_t(group)];
+        const SMissionRankData& progress = player.MissionState()->m_arrMissionRankData[size_t(group)];
         if (progress.dwValueA > 0 && int32_t(progress.dwValueB) == picks.front()->nCycle)
             round = int32_t(progress.dwValueA) + 1;
     }
@@ -184,21 +184,21 @@ int KMissionReward::QueryTipData(KWindowBase* hovered, KFormattedTextData** data
     }
     if (CTipManager::Exists() && CTipManager::Instance()->IsQueryingTip2()) {
         m_CompareTipData.ClearTipData();
-        KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+        const KPlayerFace player = KPlayerFace::MainPlayer();
         const SITEMATTR* attr = nullptr;
         if (!item || !player || !CItemManager::Exists() ||
             CItemManager::Instance()->GetItemData(item->dwItemID, attr) != 0 || !attr)
             return 1;
-        if (attr->wClassify > 116 || attr->byRace != player->GetRace()) return 1;
+        if (attr->wClassify > 116 || attr->byRace != player.GetRace()) return 1;
         const uint8_t slot = CItemManager::TransEquipClassify2Index(attr->wClassify);
         CCompItemData* worn = nullptr;
-        if (player->GetDollEquip(slot, worn) != 100 || !worn) return 1;
+        if (player.GetDollEquip(slot, worn) != 100 || !worn) return 1;
         SItemTipArgument arg;
         arg.nOwnerType = 1;
         arg.nAreaType = 1;
         arg.byAreaIndex = slot;
         arg.unTargetItemID = worn->GetItemID();
-        arg.unOwnerID = uint32_t(player->GetObjectID());
+        arg.unOwnerID = uint32_t(player.GetObjectID());
         arg.pItem = worn;
         arg.nDataSource = 0;
         if (m_CompareTipData.GenerateItemTipData(worn->Head(), &arg, nullptr) != 0) return 1;

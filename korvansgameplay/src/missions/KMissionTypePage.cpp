@@ -12,7 +12,7 @@
 #include "missions/MissionMsgManager.h"
 #include "missions/NPCClientQuestManager.h"
 #include "missions/PlayerMissionState.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerFace.h"
 #include "world/MapManager.h"
 #include "world/NPCManager.h"
 
@@ -79,25 +79,25 @@ void KMissionTypePage::RemoveMission(uint32_t missionId) {
 
 void KMissionTypePage::RemoveMissionNotYetAccept() {
     K_GUARD_BEGIN
-    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    const KPlayerFace player = KPlayerFace::MainPlayer();
     for (int32_t i = m_vecInsertedMissionID.Count() - 1; i >= 0; --i) {
         const uint32_t id = m_vecInsertedMissionID[i];
-        if (player && player->CheckMissionID(uint16_t(id))) continue;
+        if (player && player.CheckMissionID(uint16_t(id))) continue;
         RemoveMission(id);
     }
     m_vecInsertedMissionID.Resize(0);
     K_GUARD_END(u"KMissionTypePage::RemoveMissionNotYetAccept")
 }
 
-KPlayerBase* KMissionTypePage::DetailPlayer() const { return KPlayerBase::s_pMainPlayer; }
+KPlayerBase* KMissionTypePage::DetailPlayer() const { return KPlayerFace::MainPlayer().Get(); }
 
 void KMissionTypePage::UpdateMissionDetailByClick(int32_t state, uint32_t missionId) {
     K_GUARD_BEGIN
     SMISSIONLISTBOXINFO* line = GetSelectedMission();
     if (!line || (missionId != 0 && missionId != line->dwMissionID) || !m_pMissionDetail) return;
     const uint16_t id = uint16_t(line->dwMissionID);
-    KPlayerBase* player = DetailPlayer();
-    if (player) player->MissionState().m_wCurrentQuestID = id;
+    const KPlayerFace player(DetailPlayer());
+    if (player) player.MissionState()->m_wCurrentQuestID = id;
     KMissionDetail* detail = m_pMissionDetail;
     if (detail->m_pReward) detail->m_pReward->m_wMissionID = id;
     const SQuestMsgData* quest = nullptr;
@@ -134,11 +134,11 @@ void KMissionTypePage::UpdateMissionDetailByClick(int32_t state, uint32_t missio
         // Requirements, entry by entry across the groups.
         if (player) {
             SMissionRequireState require;
-            if (player->QueryMissionCompleteByQuest(id, nullptr, require) == 0) {
+            if (player.QueryMissionCompleteByQuest(id, nullptr, require) == 0) {
                 const bool links = MissionViews::SwitchOn(FO_ENABLEMISSIONAUTOFINDPATH);
                 auto composed = [&](const SMissionRequireEntry& e, int32_t required, int32_t current) {
                     KBasicString text;
-                    if (player->ComposeMissionCompleteByQuest(text, id, e, 0, -1) == 0)
+                    if (player.ComposeMissionCompleteByQuest(text, id, e, 0, -1) == 0)
                         detail->AddRequire(text, required, current, e.bComplete == 1);
                 };
                 for (int32_t i = 0; i < 10; ++i) {
@@ -174,7 +174,7 @@ void KMissionTypePage::UpdateMissionDetailByClick(int32_t state, uint32_t missio
         detail->ClearReward();
         KMissionReward* reward = detail->m_pReward;
         auto scaled = [&](int32_t amount, int32_t kind, int32_t value) {
-            if (player && player->GetBonusRemunration(kind, value)) return int32_t(player->GetMissionBonus(uint32_t(amount)));
+            if (player && player.GetBonusRemunration(kind, value)) return int32_t(player.GetMissionBonus(uint32_t(amount)));
             return amount;
         };
         for (const SQuestCondition& c : quest->vecReward) {
@@ -200,10 +200,10 @@ void KMissionTypePage::UpdateMissionDetailByClick(int32_t state, uint32_t missio
                     break;
                 }
                 case 21:
-                    detail->SetDeityKeyChip(player ? int32_t(player->GetMissionBonus(uint32_t(value))) : value);
+                    detail->SetDeityKeyChip(player ? int32_t(player.GetMissionBonus(uint32_t(value))) : value);
                     break;
                 case 22:
-                    detail->AddDeityKeyID(player ? int32_t(player->GetMissionBonus(uint32_t(value))) : value);
+                    detail->AddDeityKeyID(player ? int32_t(player.GetMissionBonus(uint32_t(value))) : value);
                     break;
                 case 23: detail->SetMargin(value, count, c.byCountType); break;
                 case 24: detail->SetBonusMonsterBookLevelUp(1); break;
@@ -237,11 +237,11 @@ void KMissionTypePage::UpdateMissionDetailByClick(int32_t state, uint32_t missio
         const bool timed = CNPCClientQuestManager::Exists() && CNPCClientQuestManager::Instance()->IsTimerMission(id);
         if (player && timed && CMissionManager::GetMissionAttrByID(id, attr) == 0 && attr) {
             if (attr->nAcceptType < 2) {
-                if (player->MissionState().m_FixMissionDataExt.byTimerRunning)
-                    detail->SetTimeRemain(uint32_t(std::lround(player->MissionState().m_afMissionTimer[0])));
-            } else if (const SMissionDataExt* ext = player->GetUnfixMissionDataExt(attr->nAcceptType - 2)) {
+                if (player.MissionState()->m_FixMissionDataExt.byTimerRunning)
+                    detail->SetTimeRemain(uint32_t(std::lround(player.MissionState()->m_afMissionTimer[0])));
+            } else if (const SMissionDataExt* ext = player.GetUnfixMissionDataExt(attr->nAcceptType - 2)) {
                 if (ext->byTimerRunning)
-                    detail->SetTimeRemain(uint32_t(std::lround(player->MissionState().m_afMissionTimer[1])));
+                    detail->SetTimeRemain(uint32_t(std::lround(player.MissionState()->m_afMissionTimer[1])));
             }
         }
     }

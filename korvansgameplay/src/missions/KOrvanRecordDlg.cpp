@@ -2,6 +2,7 @@
 
 #include "MessageReader.h"
 #include "MissionViewText.h"
+#include "actors/KActor.h"
 #include "base/OrvansDialogKinds_Missions.h"
 #include "bridge/GameMessage.h"
 #include "base/FunctionBarHooks.h"
@@ -18,7 +19,7 @@
 #include "missions/MissionManager.h"
 #include "missions/MissionMsgManager.h"
 #include "missions/PlayerMissionState.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerFace.h"
 #include "ui/KButtonBase.h"
 #include "ui/KCheckBox.h"
 #include "ui/KOrvanHelpDlg.h"
@@ -195,8 +196,8 @@ void KOrvanRecordDlg::SetPageButtonShow(int32_t page) {
         if (m_pShowTipCaption) m_pShowTipCaption->ShowWindow(eShow_Show, 0);
         if (m_pShowTipCheck) m_pShowTipCheck->ShowWindow(eShow_Show, 0);
     }
-    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
-    if (page == 3 && player && player->m_pLevel) {
+    const KPlayerFace player = KPlayerFace::MainPlayer();
+    if (page == 3 && player && player.AsActor()->m_pLevel) {
         if (m_pAcceptBtn) m_pAcceptBtn->ShowWindow(eShow_Show, 0);
         if (m_pGiveupBtn) m_pGiveupBtn->ShowWindow(eShow_Show, 0);
     }
@@ -241,8 +242,8 @@ void KOrvanRecordDlg::RefreshBtnState() {
         int32_t state = line ? 0 : 2;
         if (line && RecordNoNpcAccept() && CMissionManager::Exists() &&
             CMissionManager::Instance()->IsRandomGroupMission(int32_t(line->dwMissionID))) {
-            KPlayerBase* player = KPlayerBase::s_pMainPlayer;
-            state = player && player->CheckMissionID(uint16_t(line->dwMissionID)) ? 0 : 2;
+            const KPlayerFace player = KPlayerFace::MainPlayer();
+            state = player && player.CheckMissionID(uint16_t(line->dwMissionID)) ? 0 : 2;
         }
         m_pDropBtn->SetButtonDefaultState(state);
     }
@@ -290,10 +291,10 @@ int KOrvanRecordDlg::OnShowWindow(int32_t shown) {
             line && SFunctionBarHooks::IsMissionTip(int32_t(line->dwMissionID)) ? 1 : 0);
         if (!line) m_pShowTipCheck->ForceButtonState(2);
     }
-    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    const KPlayerFace player = KPlayerFace::MainPlayer();
     if (line && player && line->nState != 2) {
         SMissionRequireState require;
-        if (player->QueryMissionCompleteByQuest(uint16_t(line->dwMissionID), nullptr, require) == 0)
+        if (player.QueryMissionCompleteByQuest(uint16_t(line->dwMissionID), nullptr, require) == 0)
             UpdateMissionComplete(line->dwMissionID, require.nOverallState, 1, 1);
     }
     if (CTipManager::Exists()) CTipManager::Instance()->SetTip2Enable(1, kKind);
@@ -431,12 +432,12 @@ void KOrvanRecordDlg::UpdateRandomMissionPage(CMessageReader& message) {
         return;
     }
     page->RemoveMissionNotYetAccept();
-    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    const KPlayerFace player = KPlayerFace::MainPlayer();
     for (uint16_t i = 0; i < count; ++i) {
         uint16_t id = 0;
         message.ReadU16(id);
         const bool allowed = CMissionManager::Exists() && CMissionManager::Instance()->CheckIsNowCanAcceptRandomMission(id);
-        if (allowed && !(player && player->CheckMissionID(id))) page->InsertMission(id, 2, 0);
+        if (allowed && !(player && player.CheckMissionID(id))) page->InsertMission(id, 2, 0);
     }
     OnDirtyNotify();
     K_GUARD_END(u"KOrvanRecordDlg::UpdateRandomMissionPage")
@@ -485,9 +486,9 @@ void KOrvanRecordDlg::OnDropCallBack() {
     K_GUARD_BEGIN
     KMissionTypePage* page = GetSelectPage();
     SMISSIONLISTBOXINFO* line = page ? page->GetSelectedMission() : nullptr;
-    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
-    if (!line || line->dwMissionID == 0 || !player || player->m_bMessageBoxPending || !KWindowManager::Exists()) return;
-    player->m_bMessageBoxPending = 1;
+    const KPlayerFace player = KPlayerFace::MainPlayer();
+    if (!line || line->dwMissionID == 0 || !player || player.IsMessageBoxEngaged() || !KWindowManager::Exists()) return;
+    player.SetMessageBoxPending(1);
     KBasicString text = MissionViews::Text(kGiveUpString) + line->strText;
     const SMISSIONATTR* attr = nullptr;
     if (CMissionManager::GetMissionAttrByID(int32_t(line->dwMissionID), attr) == 0 && attr &&
@@ -495,7 +496,7 @@ void KOrvanRecordDlg::OnDropCallBack() {
         text += MissionViews::Text(kGiveUpBonusString);
     const uint16_t id = uint16_t(line->dwMissionID);
     const uint8_t data[2] = {uint8_t(id), uint8_t(id >> 8)};
-    KWindowManager::Instance()->MessageBox(&text, 24, player, &KPlayerBase::MessageDlgCallBack, 4, 4, 1, 0,
+    KWindowManager::Instance()->MessageBox(&text, 24, player.Get(), &KPlayerFace::MessageDlgCallBack, 4, 4, 1, 0,
                                            kGiveUpFunctionCode, 0, data, 2, 0.0f, 0, 1, 1);
     K_GUARD_END(u"KOrvanRecordDlg::OnDropCallBack")
 }
@@ -562,9 +563,9 @@ KVector<KBasicString> KOrvanRecordDlg::DebugRows() {
         text.sprintf(u"%.2f", double(v));
         return text;
     };
-    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    const KPlayerFace player = KPlayerFace::MainPlayer();
     CMissionManager* missions = CMissionManager::Exists() ? CMissionManager::Instance() : nullptr;
-    const uint16_t now = player ? player->MissionState().m_wCurrentQuestID : 0;
+    const uint16_t now = player ? player.MissionState()->m_wCurrentQuestID : 0;
     put(0, u"(Debug)***MissionInfo***");
     put(1, KBasicString(u"(Debug)m_nMonsterMissionRandomKey=") + num(missions ? missions->m_nMonsterMissionKey : 0));
     put(2, KBasicString(u"(Debug)GetNowMissionID=") + num(now));
@@ -590,13 +591,13 @@ KVector<KBasicString> KOrvanRecordDlg::DebugRows() {
         put(5, KBasicString(u"(Debug)SCountMax=") + num(attr->nValue4) + u" LCountMax=" + num(attr->nValue9));
         put(7, u"(Debug)*****Normal Mission*****");
         put(8, u"(Debug)*****Now Mission*****");
-        listRows(9, 1, player->MissionState().m_FixMissionDataExt, u"(Debug)TimerMissionFailed=",
-                 player->MissionState().m_anTimerMissionFailed[0]);
+        listRows(9, 1, player.MissionState()->m_FixMissionDataExt, u"(Debug)TimerMissionFailed=",
+                 player.MissionState()->m_anTimerMissionFailed[0]);
         timerRow = 15;
-        if (const SMissionDataExt* guild = player->GetUnfixMissionDataExt(0)) {
+        if (const SMissionDataExt* guild = player.GetUnfixMissionDataExt(0)) {
             put(15, u"(Debug)*****Guild Mission*****");
             listRows(16, 0, *guild, u"(Debug)GuildTimerMissionFailed=",
-                     player->MissionState().m_anTimerMissionFailed[1]);
+                     player.MissionState()->m_anTimerMissionFailed[1]);
             timerRow = 21;
         }
     }

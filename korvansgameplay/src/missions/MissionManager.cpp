@@ -14,7 +14,7 @@
 #include "missions/DescribeInfo.h"
 #include "missions/MissionMsgManager.h"
 #include "missions/NPCClientQuestManager.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerFace.h"
 #include "world/KNPCDescribe.h"
 #include "world/NPCManager.h"
 #include "base/WorldTables.h"
@@ -219,7 +219,7 @@ bool CMissionManager::SetMissionAttr(std::unique_ptr<SMISSIONATTR> attr) {
 int32_t CMissionManager::IsMissionEnable(int32_t missionId) const {
     const SMISSIONATTR* attr = nullptr;
     if (FindMissionAttr(missionId, attr) != 0 || attr->nOpen == 0) return 0;
-    if (!KPlayerBase::s_pMainPlayer || attr->nAcceptType != 2) return 1;
+    if (!KPlayerFace::MainPlayer() || attr->nAcceptType != 2) return 1;
     return CGuildManager::Exists() && CGuildManager::Instance()->m_bHasGuild != 0 ? 1 : 0;
 }
 
@@ -237,18 +237,18 @@ int32_t CMissionManager::GetMissionCategory(int32_t missionId) const {
 int32_t CMissionManager::QueryMissionCompleteByAttr(int32_t missionId) const {
     const SMISSIONATTR* attr = nullptr;
     if (FindMissionAttr(missionId, attr) != 0 || !(attr->nFlags & SMISSIONATTR::kFlagFollow)) return 1;
-    const KPlayerBase* player = KPlayerBase::s_pMainPlayer;
-    return player && player->GetFollowMissionState(uint16_t(missionId)) == 1 ? 1 : 0;
+    const KPlayerFace player = KPlayerFace::MainPlayer();
+    return player && player.GetFollowMissionState(uint16_t(missionId)) == 1 ? 1 : 0;
 }
 
 int32_t CMissionManager::CheckBonusMissionEnding(int32_t missionId) const {
     const SMISSIONATTR* attr = nullptr;
-    const KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    const KPlayerFace player = KPlayerFace::MainPlayer();
     if (FindMissionAttr(missionId, attr) != 0 || !player) return 0;
     // The list's extension: its bonus quest, then the bonus count and the
     // bonus rounds as the first and second end markers.
-    const SMissionDataExt* record = attr->nAcceptType <= 1 ? &player->MissionState().m_FixMissionDataExt
-                                                           : player->GetUnfixMissionDataExt(attr->nAcceptType - 2);
+    const SMissionDataExt* record = attr->nAcceptType <= 1 ? &player.MissionState()->m_FixMissionDataExt
+                                                           : player.GetUnfixMissionDataExt(attr->nAcceptType - 2);
     if (!record || record->wBonusQuestID == 0) return 0;
     const uint8_t marker = attr->nBonusKind > 1 ? record->byBonusRounds : record->byBonusCount;
     return marker == 0 ? 1 : 0;
@@ -270,8 +270,8 @@ int32_t CMissionManager::GetMissionAccepType(int32_t missionId) const {
 int32_t CMissionManager::MinusMissionExp4Difficulty(int32_t experience, int32_t missionId) const {
     const SMISSIONATTR* attr = nullptr;
     if (FindMissionAttr(missionId, attr) != 0) return experience;
-    const KPlayerBase* player = KPlayerBase::s_pMainPlayer;
-    const int32_t level = player ? int32_t(player->GetLev()) : 1;
+    const KPlayerFace player = KPlayerFace::MainPlayer();
+    const int32_t level = player ? int32_t(player.GetLev()) : 1;
     if (CalcMissionColorClass(level, attr->nMissionLevel) != 4) return experience;
     if (IsMonsterCollectMission(missionId)) return experience;
     return int32_t(std::floor(float(experience) * 0.1f + 0.5f));
@@ -306,9 +306,9 @@ int32_t CMissionManager::GetMissionGoldTypeString(int32_t moneyKind, KBasicStrin
 
 uint64_t CMissionManager::GetPlyerGoldTotal() {
     Instance();
-    const KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    const KPlayerFace player = KPlayerFace::MainPlayer();
     if (!player) return 0;
-    return uint64_t(player->m_nGold) + uint64_t(player->m_nSilver);
+    return uint64_t(player.GetGold()) + uint64_t(player.GetSilver());
 }
 
 int32_t CMissionManager::CheckEnableMissionRewardItem(uint32_t itemId) {

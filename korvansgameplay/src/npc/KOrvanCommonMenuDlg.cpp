@@ -9,7 +9,7 @@
 #include "npc/KOrvanNpcMenuDlg.h"
 #include "pawn/KNPCBase.h"
 #include "pawn/KPawnBase.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerFace.h"
 #include "render/KRenderInterface.h"
 #include "ui/KOrvansWindowManager.h"
 #include "ui/KRichEditor.h"
@@ -358,7 +358,7 @@ void MenuContent::OnCancel() {
     // A parent that names no enabled function counts as none: the
     // function ends, rather than leaving a menu without content.
     if (parentFunction == kNoFunction || !window->GetContent(parentFunction)) {
-        if (KPlayerBase* player = KPlayerBase::s_pMainPlayer) player->ToggleNpcFuncView(2, window->GetNPCFunc(), 0);
+        KPlayerFace::MainPlayer().ToggleNpcFuncView(2, window->GetNPCFunc(), 0);
         return;
     }
     window->SetNPCFunc(parentFunction);

@@ -5,7 +5,7 @@
 #include "character/CareerManager.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerFace.h"
 #include "ui/KButtonBase.h"
 #include "ui/KCheckBox.h"
 #include "ui/KLabel.h"
@@ -71,9 +71,9 @@ void KOrvanLnitialGiftDlg::InitWindow() {
     m_pFourthChild = child(3);
     if (m_pConfirmButton)
         m_pConfirmButton->m_pfnClickHandler = [this](const KPoint&, const KPoint&, int32_t) { OnBtnConfirm(); };
-    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    const KPlayerFace player = KPlayerFace::MainPlayer();
     KVector<SCAREERATTR*> careers;
-    if (player && CCareerManager::Exists()) CCareerManager::Instance()->GetNextCareer(player->GetRace(), careers);
+    if (player && CCareerManager::Exists()) CCareerManager::Instance()->GetNextCareer(player.GetRace(), careers);
     m_vecCareerIds.clear();
     for (SCAREERATTR* career : careers)
         if (career) m_vecCareerIds.push_back(career->wCareerID);
@@ -168,7 +168,7 @@ void KOrvanLnitialGiftDlg::OnBtnConfirm() {
         CCareerManager::Exists() ? CCareerManager::Instance()->GetCareerName(m_wChosenCareer & 0xFF) : KBasicString();
     KBasicString question;
     question.sprintf(Text(kQuestionText).c_str(), career.c_str(), key.c_str());
-    if (KPlayerBase* player = KPlayerBase::s_pMainPlayer) player->m_bMessageBoxPending = 1;
+    KPlayerFace::MainPlayer().SetMessageBoxPending(1);
     if (KWindowManager::Exists())
         KWindowManager::Instance()->MessageBox(&question, kYesNoBox, this, &KOrvanLnitialGiftDlg::MessageBoxCallBack, 4,
                                                4, 1, 0, 0, 0, nullptr, 0, 0.0f, 0, 0, 0);
@@ -176,7 +176,7 @@ void KOrvanLnitialGiftDlg::OnBtnConfirm() {
 }
 
 void KOrvanLnitialGiftDlg::MessageBoxCallBack(void* owner, int32_t answer, uint16_t, void*, int32_t) {
-    if (KPlayerBase* player = KPlayerBase::s_pMainPlayer) player->m_bMessageBoxPending = 0;
+    KPlayerFace::MainPlayer().SetMessageBoxPending(0);
     if (answer == kAnswerYes && owner) static_cast<KOrvanLnitialGiftDlg*>(owner)->OnMessageBoxYes();
 }
 

@@ -8,7 +8,7 @@
 #include "core/KException.h"
 #include "core/LogManager.h"
 #include "npc/KOrvanNpcMenuDlg.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerFace.h"
 #include "ui/KButtonBase.h"
 #include "ui/KEdit.h"
 #include "ui/KListCtrl.h"
@@ -22,8 +22,8 @@ IMPLEMENT_KRUNTIME_CLASS(KOrvanSerialNumberHistoryDlg, KDialogBase, 0)
 namespace {
 
 constexpr int kSerialLogCategory = 13;
-constexpr int32_t kButtonNormal = 0;
-constexpr int32_t kButtonDisabled = 2;
+constexpr int32_t kSerialButtonNormal = 0;
+constexpr int32_t kSerialButtonDisabled = 2;
 constexpr uint8_t kEscapeKey = 1;
 constexpr int32_t kBoxMessageType = 2;  // OK alone
 
@@ -169,8 +169,8 @@ bool KOrvanSerialNumberInputDlg::Filled(KEdit* edit) {
 }
 
 void KOrvanSerialNumberInputDlg::RefreshEnableButton() {
-    SetButton(m_pSecondButton, kButtonNormal);
-    SetButton(m_pConfirmButton, Filled(m_pPrefixEdit) && Filled(m_pCodeEdit) ? kButtonNormal : kButtonDisabled);
+    SetButton(m_pSecondButton, kSerialButtonNormal);
+    SetButton(m_pConfirmButton, Filled(m_pPrefixEdit) && Filled(m_pCodeEdit) ? kSerialButtonNormal : kSerialButtonDisabled);
 }
 
 void KOrvanSerialNumberInputDlg::UpdateForResult() {
@@ -238,8 +238,8 @@ void KOrvanSerialNumberInputDlg::OnOK() {
         CMessageWriter message;
         message.WriteBytes(bytes.data(), bytes.size());
         SendGameMessage(message, false);
-        SetButton(m_pConfirmButton, kButtonDisabled);
-        SetButton(m_pSecondButton, kButtonDisabled);
+        SetButton(m_pConfirmButton, kSerialButtonDisabled);
+        SetButton(m_pSecondButton, kSerialButtonDisabled);
         return;
     }
     Hide();
@@ -298,13 +298,13 @@ void KOrvanSerialNumberHistoryDlg::OnCancel() {
     K_GUARD_BEGIN
     HideSelf(kKind);
     ShowNpcMenu();
-    if (KPlayerBase* player = KPlayerBase::s_pMainPlayer) player->ToggleNpcFuncView(2, 32, 0);
+    KPlayerFace::MainPlayer().ToggleNpcFuncView(2, 32, 0);
     K_GUARD_END(u"KOrvanSerialNumberHistoryDlg::OnCancel")
 }
 
 void KOrvanSerialNumberHistoryDlg::SetPageButtons() {
-    SetButton(m_pPrevButton, m_nCurrentPage == 0 ? kButtonDisabled : kButtonNormal);
-    SetButton(m_pNextButton, m_nCurrentPage + 1 < m_nPageCount ? kButtonNormal : kButtonDisabled);
+    SetButton(m_pPrevButton, m_nCurrentPage == 0 ? kSerialButtonDisabled : kSerialButtonNormal);
+    SetButton(m_pNextButton, m_nCurrentPage + 1 < m_nPageCount ? kSerialButtonNormal : kSerialButtonDisabled);
 }
 
 void KOrvanSerialNumberHistoryDlg::TickWindow(KViewport* viewport, double elapsed) {
@@ -321,8 +321,8 @@ void KOrvanSerialNumberHistoryDlg::TickWindow(KViewport* viewport, double elapse
 void KOrvanSerialNumberHistoryDlg::C2CSSerialNumberData(int32_t page) {
     K_GUARD_BEGIN
     m_fCoolDown = kPageCoolDown;
-    SetButton(m_pPrevButton, kButtonDisabled);
-    SetButton(m_pNextButton, kButtonDisabled);
+    SetButton(m_pPrevButton, kSerialButtonDisabled);
+    SetButton(m_pNextButton, kSerialButtonDisabled);
     if (page >= 0 && page < GetCachedPages()) {
         UpdatePageData(m_vecPageCache[size_t(page)]);
         return;

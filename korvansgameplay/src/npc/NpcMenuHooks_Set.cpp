@@ -5,7 +5,7 @@
 #include "world/KNPCDescribe.h"
 #include "npc/KOrvanCommonMenuDlg.h"
 #include "npc/KOrvanNpcMenuDlg.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerFace.h"
 #include "ui/KWindowManager.h"
 
 namespace {
@@ -25,8 +25,8 @@ const bool g_bNpcMenuHooksSet = (SNpcMenuHooks::s_pfnShowCommonMenu =
                                  SNpcMenuHooks::s_pfnEndNpcFunction =
                                      [](int32_t function) {
                                          // The view belongs to the NPC menu's talk.
-                                         KPlayerBase* main = KPlayerBase::s_pMainPlayer;
-                                         if (main && KOrvanNpcMenuDlg::Find()) main->ToggleNpcFuncView(2, function, 0);
+                                         const KPlayerFace main = KPlayerFace::MainPlayer();
+                                         if (main && KOrvanNpcMenuDlg::Find()) main.ToggleNpcFuncView(2, function, 0);
                                      },
                                  SNpcMenuHooks::s_pfnTalkNpcName =
                                      [](KBasicString& out) {

@@ -10,7 +10,7 @@
 #include "input/InputManager.h"
 #include "input/InputMapper.h"
 #include "options/KOrvansInputMapper.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerFace.h"
 #include "render/KRenderInterface.h"
 #include "skills/KOrvanShortcutDlg.h"
 #include "ui/KButtonBase.h"
@@ -415,9 +415,9 @@ void KOrvanHotKeyOptionDlg::OnCancel() {
 
 void KOrvanHotKeyOptionDlg::OnDefault() {
     K_GUARD_BEGIN
-    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
-    if (player && player->m_bMessageBoxPending) return;
-    if (player) player->m_bMessageBoxPending = 1;
+    const KPlayerFace player = KPlayerFace::MainPlayer();
+    if (player.IsMessageBoxEngaged()) return;
+    player.SetMessageBoxPending(1);
     KBasicString text = HotKeyString(kDefaultQuestionText);
     if (KWindowManager::Exists())
         KWindowManager::Instance()->MessageBox(&text, 24, this, &KOrvanHotKeyOptionDlg::MessageDlgCallBack, 4, 4, 1, 0, 0,
@@ -427,7 +427,7 @@ void KOrvanHotKeyOptionDlg::OnDefault() {
 
 void KOrvanHotKeyOptionDlg::MessageDlgCallBack(void* owner, int32_t answer, uint16_t, void*, int32_t) {
     K_GUARD_BEGIN
-    if (KPlayerBase::s_pMainPlayer) KPlayerBase::s_pMainPlayer->m_bMessageBoxPending = 0;
+    KPlayerFace::MainPlayer().SetMessageBoxPending(0);
     auto* dialog = static_cast<KOrvanHotKeyOptionDlg*>(owner);
     if (answer == 8) {
         if (dialog) dialog->OnDefaultConfirm();

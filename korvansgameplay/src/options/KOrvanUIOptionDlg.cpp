@@ -15,8 +15,8 @@
 #include "hud/KOrvanStateDlg.h"
 #include "hud/KOrvanTargetBloodDlg.h"
 #include "options/KInterfaceConfig.h"
-#include "pawn/KPlayerBase.h"
 #include "pawn/KPlayerController.h"
+#include "pawn/KPlayerFace.h"
 #include "ui/KButtonBase.h"
 #include "ui/KCheckBox.h"
 #include "ui/KOrvanGuideTipDlg.h"
@@ -198,8 +198,8 @@ void KOrvanUIOptionDlg::InitWindow() {
 void KOrvanUIOptionDlg::ApplyOption(int32_t option, int32_t value, bool changedByOK) {
     if (const int32_t slot = kUIOptionRows[option].engineSlot; slot >= 0) {
         if (SGamePlaySettings* engine = GamePlaySettings()) engine->m_aInterfaceOptions[slot] = value;
-        if (option == eAutoRemoveRide && changedByOK && KPlayerBase::s_pMainPlayer)
-            CModifyManager::Instance()->RecvAllUpdateMessage(KPlayerBase::s_pMainPlayer, 6);
+        if (option == eAutoRemoveRide && changedByOK && KPlayerFace::MainPlayer())
+            CModifyManager::Instance()->RecvAllUpdateMessage(KPlayerFace::MainPlayer().AsPawn(), 6);
         return;
     }
     switch (option) {
@@ -207,8 +207,8 @@ void KOrvanUIOptionDlg::ApplyOption(int32_t option, int32_t value, bool changedB
         if (!changedByOK) UIShowGuideTips(value ? 0 : 1);
         break;
     case eCameraFollowPlayerDirection:
-        if (KPlayerBase* player = KPlayerBase::s_pMainPlayer)
-            if (auto* controller = dynamic_cast<KMainPlayerController*>(player->GetController()))
+        if (const KPlayerFace player = KPlayerFace::MainPlayer())
+            if (auto* controller = dynamic_cast<KMainPlayerController*>(player.GetController()))
                 controller->m_bDirFollowsCamera = value;
         break;
     case eShowHpMp:

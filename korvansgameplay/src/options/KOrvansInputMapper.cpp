@@ -16,7 +16,8 @@
 #include "files/KSystemConfig.h"
 #include "options/InputCommandTargets.h"
 #include "options/KKbSetConfig.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPawnBase.h"
+#include "pawn/KPlayerFace.h"
 #include "render/KRenderInterface.h"
 #include "scene/KLevel.h"
 #include "ui/KDialogBase.h"
@@ -312,7 +313,7 @@ int KOrvansInputMapper::TakeScreenShot() {
 void KOrvansInputMapper::ApplyHideOtherPlayers(KActor* actor) {
     if (!actor || actor->IsDestroyed()) return;
     const uint32_t kind = actor->GetActorKind();
-    const bool player = kind == KPlayerBase::kPlayerActorKind && actor != KPlayerBase::s_pMainPlayer;
+    const bool player = kind == KPawnBase::kPlayerActorKind && !KPlayerFace::IsMainPlayer(actor);
     const bool pet = kind == 0x11100001u;
     if (player || pet) actor->m_bHide = s_bHideOtherPlayers;
 }
@@ -358,7 +359,7 @@ int KOrvansInputMapper::PreProcessCommand(uint16_t command) {
             TakeScreenShot();
             return 1;
         case eICmd_ToggleUI: {
-            if (KPlayerBase::s_pMainPlayer && KInputCommandTargets::Get()->PlayingMiniGame()) return 1;
+            if (KPlayerFace::MainPlayer() && KInputCommandTargets::Get()->PlayingMiniGame()) return 1;
             // Hiding tells the windows first (event 0: the effects drawn over
             // the interface go with it), showing tells them after (event 1:
             // they come back), so that a round trip leaves them as it found
@@ -426,7 +427,7 @@ int KOrvansInputMapper::ProcessDebugAdjust(uint16_t command) {
         if (!SDebugBoundingBoxMode::s_bOn) return 1;
     }
     if (!SDebugBoundingBoxMode::s_bOn) return -1;
-    if (KPlayerBase::s_pMainPlayer) {
+    if (KPlayerFace::MainPlayer()) {
         switch (command) {
             case eICmd_CameraNear: targets->AdjustBoundingBox(3, 0.5f); break;
             case eICmd_CameraFar: targets->AdjustBoundingBox(3, -0.5f); break;
@@ -456,7 +457,7 @@ int KOrvansInputMapper::ProcessPlayingCommand(uint16_t command) {
         return targets->ShortcutGotoPage(command - eICmd_FunctionPage1) ? 1 : 0;
     if (command >= eICmd_Target1 + 1 && command <= eICmd_Target1 + 4) {
         KActor* member = targets->TeamMemberActor(command - eICmd_Target1 - 1);
-        if (!member || member->GetActorKind() != KPlayerBase::kPlayerActorKind) return 0;
+        if (!member || member->GetActorKind() != KPawnBase::kPlayerActorKind) return 0;
         return targets->ClickPlayer(member) ? 1 : 0;
     }
     if (command >= eICmd_ChannelPrivate && command <= eICmd_ChannelRaid) return ProcessChannelCommand(command);
@@ -484,7 +485,7 @@ int KOrvansInputMapper::ProcessPlayingCommand(uint16_t command) {
         case eICmd_TargetAction:
         case eICmd_TargetActionUnnamed: return targets->TargetAction(0) ? 1 : 0;
         case eICmd_Target1:
-            return KPlayerBase::s_pMainPlayer && targets->ClickPlayer(KPlayerBase::s_pMainPlayer) ? 1 : 0;
+            return KPlayerFace::MainPlayer() && targets->ClickPlayer(KPlayerFace::MainPlayer().AsActor()) ? 1 : 0;
         case eICmd_ChatInputFocus: return targets->ChatFocusInputBar() ? 1 : 0;
         case eICmd_ClearHoverBoard: return targets->ChatClearHoverBoardMessage() ? 1 : 0;
         case eICmd_ToggleRandomMission:
@@ -687,8 +688,8 @@ int KOrvansInputMapper::ToggleMobCollect() {
 int KOrvansInputMapper::ToggleChatRoom() {
     if (!CSysFunctionManager::SwitchValue(FO_ENABLECHATROOM)) return 1;
     KInputCommandTargets* targets = KInputCommandTargets::Get();
-    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
-    if (player && player->m_nChatRoomId > 0) {
+    const KPlayerFace player = KPlayerFace::MainPlayer();
+    if (player && player.GetChatRoomId() > 0) {
         MapperToggle(MapperEnglishRegion() ? kMapperChatRoomEnglish : kMapperChatRoom);
         return 1;
     }
@@ -711,7 +712,7 @@ int KOrvansInputMapper::ProcessKeyUpCommand(uint16_t command) {
     // In the tutorial the tutorial player's controller takes the keys.
     if (MapperState() == SGamePlaySettings::eGameState_Tutorial && CSysFunctionManager::SwitchValue(FO_ENABLETUTORIAL)) {
         if (!targets->TutorialControllerExists()) return 0;
-    } else if (!KPlayerBase::s_pMainPlayer || !KPlayerBase::s_pMainPlayer->GetController()) {
+    } else if (!KPlayerFace::MainPlayer() || !KPlayerFace::MainPlayer().GetController()) {
         return 0;
     }
     if (command >= eICmd_MoveForward && command <= eICmd_MoveRight) return 1;

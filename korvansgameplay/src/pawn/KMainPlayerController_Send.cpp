@@ -10,8 +10,9 @@
 #include "bridge/GameMessage.h"
 #include "core/EngineSettings.h"
 #include "core/KException.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPawnBase.h"
 #include "pawn/KPlayerController.h"
+#include "pawn/KPlayerFace.h"
 
 namespace {
 
@@ -40,11 +41,11 @@ int KMainPlayerController::SendMove(const KVector3& start, const KVector3& targe
     // hears a walk, whichever controller walks.
     if (!SendsToServer() || !g_bConnectToServer) return 0;
     int32_t hw = 0, hh = 0;
-    if (m_pPawn) m_pPawn->GetMapHalfSize(hw, hh);
+    if (KPawnBase* pawn = KPlayerController::GetPawn()) pawn->GetMapHalfSize(hw, hh);
     CMessageWriter message;
     MainPlayerHeader(message, eMainFuncType_Move, 1);
     message.WriteU8(kind);
-    message.WriteU8(m_pPawn ? FacingByte(m_pPawn->m_Rot.yaw) : 0);
+    message.WriteU8(m_pPawn ? FacingByte(KPlayerController::GetPawn()->m_Rot.yaw) : 0);
     message.WriteU8(0);
     message.WriteU8(flag);
     message.WriteU16(PackMapCoord(start.x, hw));
@@ -59,7 +60,7 @@ int KMainPlayerController::SendLaunchMove(const KVector3& point) {
     K_GUARD_BEGIN
     if (!SendsToServer()) return 0;
     int32_t hw = 0, hh = 0;
-    if (m_pPawn) m_pPawn->GetMapHalfSize(hw, hh);
+    if (KPawnBase* pawn = KPlayerController::GetPawn()) pawn->GetMapHalfSize(hw, hh);
     CMessageWriter message;
     MainPlayerHeader(message, eMainFuncType_Skill, 3);
     message.WriteZeros(8);
@@ -88,7 +89,7 @@ int KMainPlayerController::SendSkill(uint16_t skillId, uint8_t level, uint64_t t
 int KMainPlayerController::SendInterruptSkill() {
     K_GUARD_BEGIN
     if (!SendsToServer()) return 0;
-    const KPawnBase* target = m_pPawn ? m_pPawn->GetTargetPawn() : nullptr;
+    const KPawnBase* target = KPlayerFace(m_pPawn).GetTargetPawn();
     CMessageWriter message;
     MainPlayerHeader(message, eMainFuncType_Skill2, 2);
     message.WriteU8(0);

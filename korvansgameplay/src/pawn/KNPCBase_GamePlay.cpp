@@ -16,7 +16,7 @@
 #include "pawn/ControllerCmd.h"
 #include "pawn/FightMessages.h"
 #include "pawn/KAIController.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerFace.h"
 #include "pawn/KPlayerController.h"
 #include "pawn/NpcMessages.h"
 #include "particles/EmitterManager.h"
@@ -275,9 +275,9 @@ void KNPCBase::PHitEventFun(const KBasicString& motion, uint8_t type, int32_t in
     }
     if (type <= 1) {
         // The main player reacts to the hit (stands up, leaves a talk, ...).
-        KPlayerBase* main = KPlayerBase::s_pMainPlayer;
-        if (main && GetMotionFocusPawn() == main)
-            if (auto* controller = dynamic_cast<KMainPlayerController*>(main->GetPlayerController()))
+        const KPlayerFace main = KPlayerFace::MainPlayer();
+        if (main && GetMotionFocusPawn() == main.AsPawn())
+            if (auto* controller = dynamic_cast<KMainPlayerController*>(main.GetPlayerController()))
                 controller->BeHitCmd();
         NPCHitEvent(type);
     } else {
@@ -308,7 +308,7 @@ void KNPCBase::NPCHitEvent(uint8_t kind) {
     KPawnBase* focus = GetMotionFocusPawn();
     KVector3 point = m_vDeadFocusPos;
     point.z += 3.0f;
-    KPlayerBase* main = KPlayerBase::s_pMainPlayer;
+    KPawnBase* main = KPlayerFace::MainPlayer().AsPawn();
     // The weapon's hit effect of a normal (0) or critical (1) hit.
     const KBasicString* hitEffect = nullptr;
     if (m_pWeaponEffect && (m_byHitResult == 0 || m_byHitResult == 1)) {
@@ -360,7 +360,7 @@ void KNPCBase::LaunchOnHitSkill(KPawnBase* focus) {
 
 void KNPCBase::ShowHitDamage(KPawnBase* focus, const KVector3& point) {
     K_GUARD_BEGIN
-    KPlayerBase* main = KPlayerBase::s_pMainPlayer;
+    KPawnBase* main = KPlayerFace::MainPlayer().AsPawn();
     const bool concernsMain =
         main && (focus == main || (!focus && m_strDeadFocusName == main->m_strNickName));
     const bool numberSkipped = m_nHitValue != 0 && focus && focus->m_nHitCount > 0;

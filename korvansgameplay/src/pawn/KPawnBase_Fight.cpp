@@ -25,7 +25,7 @@
 #include "particles/KEmitterActor.h"
 #include "particles/EmitterElementText.h"
 #include "pawn/KOrvansController.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerFace.h"
 #include "pawn/KPlayerController.h"
 #include "pawn/PawnDataChangeManager.h"
 #include "scene/KLevel.h"
@@ -94,7 +94,7 @@ int KPawnBase::IsHostile(KPawnBase* o) {
 
 int32_t KPawnBase::GetMapType() {
     auto* data = static_cast<SMapData*>(m_pMapData);
-    if (!data && GetActorKind() == kPlayerActorKind) data = static_cast<KPlayerBase*>(this)->m_pNowMapData;
+    if (!data && GetActorKind() == kPlayerActorKind) data = KPlayerFace::Of(this).GetNowMapData();
     return data ? data->m_eInstanceType : -1;
 }
 
@@ -157,7 +157,7 @@ int KPawnBase::SpawnDamageEffect(int32_t kind, int32_t amount) {
     // Over the pawn: the top centre of its collision box.
     KVector3 top = m_OBB.m_vWorldCenter;
     top.z += m_OBB.m_vExtent.z;
-    KPawnBase* main = KPlayerBase::s_pMainPlayer;
+    KPawnBase* main = KPlayerFace::MainPlayer().AsPawn();
     const int32_t hostile = main ? main->IsHostile(this) : 0;
     SpawnDamageEffect(top, kind, amount, hostile);
     return 0;
@@ -424,10 +424,10 @@ int KPawnBase::S2CUpdateRidingInfo(CMessageReader& message) {
     };
     // The main player's dolls show the mount, and the shortcut bar weighs
     // every entry again (skills that need or forbid riding).
-    auto refreshMainPlayer = [](KPlayerBase* rider) {
-        if (!rider || !rider->m_bMainPlayer) return;
-        if (KOrvansWindowManager::Exists()) KOrvansWindowManager::Instance()->UpdatePlayerDollUI(rider);
-        if (CPlayerShortcut* bar = rider->GetPlayerShortcut()) bar->RefreshShortcutStateAll(6);
+    auto refreshMainPlayer = [](const KPlayerFace& rider) {
+        if (!rider || !rider.IsMainPlayer()) return;
+        if (KOrvansWindowManager::Exists()) KOrvansWindowManager::Instance()->UpdatePlayerDollUI(rider.Get());
+        if (CPlayerShortcut* bar = rider.GetPlayerShortcut()) bar->RefreshShortcutStateAll(6);
     };
     auto arg = [](const SITEMATTR* attr, size_t i) { return i < attr->pnArgument.size() ? attr->pnArgument[i] : 0; };
     auto colourOf = [&](const SITEMATTR* attr) -> uint32_t {
@@ -437,8 +437,8 @@ int KPawnBase::S2CUpdateRidingInfo(CMessageReader& message) {
     };
     // A player leaves its fight state on any change of mount, and stands to
     // mount; other pawns have no player state.
-    KPlayerBase* player = GetActorKind() == kPlayerActorKind ? dynamic_cast<KPlayerBase*>(this) : nullptr;
-    KPlayerController* playerController = player ? player->GetPlayerController() : nullptr;
+    const KPlayerFace player = GetActorKind() == kPlayerActorKind ? KPlayerFace::Of(this) : KPlayerFace();
+    KPlayerController* playerController = player ? player.GetPlayerController() : nullptr;
     if (item != m_nRideItemID) {
         if (playerController) playerController->IntoFightState(m_Pos, 0);
         if (item == 0) {
@@ -464,7 +464,7 @@ int KPawnBase::S2CUpdateRidingInfo(CMessageReader& message) {
             // character-type packages.
             KBasicString anim = attr->strResourceName1, mesh = attr->strResourceName2,
                          material = attr->strResourceName3;
-            const uint8_t type = player->GetCharacterType() <= 9 ? player->GetCharacterType() : 0;
+            const uint8_t type = player.GetCharacterType() <= 9 ? player.GetCharacterType() : 0;
             CItemManager::AutoRenameItemResource(anim, type);
             CItemManager::AutoRenameItemResource(mesh, type);
             CItemManager::AutoRenameItemResource(material, type);

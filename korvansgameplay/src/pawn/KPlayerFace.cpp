@@ -1,6 +1,8 @@
 #include "pawn/KPlayerFace.h"
 
 #include "pawn/KPlayerBase.h"
+#include "pawn/PlayerJobState.h"
+#include "team/PlayerTeamState.h"
 
 namespace {
 const KBasicString& NoPlayerName() {
@@ -80,3 +82,97 @@ void KPlayerFace::MessageDlgCallBack(void* owner, int32_t answer, uint16_t funct
 void KPlayerFace::ToggleNpcFuncView(int32_t mode, int32_t kind, int32_t value) const {
     if (m_pPlayer) m_pPlayer->ToggleNpcFuncView(mode, kind, value);
 }
+
+// ---- read by the mail, chat, activity and furniture areas ----
+int32_t KPlayerFace::GetChatRoomId() const { return m_pPlayer ? m_pPlayer->m_nChatRoomId : 0; }
+void KPlayerFace::SetChatRoomId(int32_t room) const {
+    if (m_pPlayer) m_pPlayer->m_nChatRoomId = room;
+}
+int32_t KPlayerFace::GetPrizeSize() const { return m_pPlayer ? m_pPlayer->m_nPrizeSize : 0; }
+int KPlayerFace::C2SDecideNonPack(int32_t bufferType, uint8_t decision, uint32_t itemId, uint8_t key,
+                                  uint64_t target) const {
+    return m_pPlayer ? m_pPlayer->C2SDecideNonPack(bufferType, decision, itemId, key, target) : 0;
+}
+int32_t KPlayerFace::CheckIsLegalCommand(int32_t command) const {
+    return KPlayerBase::CheckIsLegalCommand(m_pPlayer, command) ? 1 : 0;
+}
+int KPlayerFace::CheckSufficientGoldByGoldType(int64_t amount, int64_t* outRemainder, int32_t strict,
+                                               int32_t goldType) const {
+    return m_pPlayer ? m_pPlayer->CheckSufficientGoldByGoldType(amount, outRemainder, strict, goldType) : 0;
+}
+SPlayerGuildState* KPlayerFace::GuildState() const { return m_pPlayer ? &m_pPlayer->GuildState() : nullptr; }
+KTexture* KPlayerFace::GetGuildCapeIcon() const { return m_pPlayer ? m_pPlayer->GetGuildCapeIcon() : nullptr; }
+const SGuildIcon* KPlayerFace::GetGuildIconRecord() const {
+    return m_pPlayer ? m_pPlayer->m_pGuildIconRecord : nullptr;
+}
+uint8_t KPlayerFace::GetExploitRank() const { return m_pPlayer ? m_pPlayer->m_byExploitRank : 0; }
+int32_t KPlayerFace::IsMissionFlagSet(int32_t flag) const { return m_pPlayer ? m_pPlayer->IsMissionFlagSet(flag) : 0; }
+int32_t KPlayerFace::GetBonus() const { return m_pPlayer ? m_pPlayer->m_nBonus : 0; }
+int16_t KPlayerFace::GetPVPInfo() const { return m_pPlayer ? m_pPlayer->GetPVPInfo() : 0; }
+void KPlayerFace::SetPVPInfo(int32_t value) const {
+    if (m_pPlayer) m_pPlayer->SetPVPInfo(value);
+}
+CPlayerHeadInfo* KPlayerFace::GetPlayerHeadInfo() const { return m_pPlayer ? m_pPlayer->GetPlayerHeadInfo() : nullptr; }
+// ---- read by the missions and the tutorial ----
+SPlayerMissionState* KPlayerFace::MissionState() const { return m_pPlayer ? &m_pPlayer->MissionState() : nullptr; }
+SMissionDataExt* KPlayerFace::GetUnfixMissionDataExt(int32_t kind) const {
+    return m_pPlayer ? m_pPlayer->GetUnfixMissionDataExt(kind) : nullptr;
+}
+int32_t KPlayerFace::CheckMissionID(uint16_t missionId) const {
+    return m_pPlayer ? m_pPlayer->CheckMissionID(missionId) : 0;
+}
+int32_t KPlayerFace::QueryMissionCompleteByQuest(uint16_t questId, const uint8_t* progress,
+                                                 SMissionRequireState& state) const {
+    return m_pPlayer ? m_pPlayer->QueryMissionCompleteByQuest(questId, progress, state) : -1;
+}
+int32_t KPlayerFace::ComposeMissionCompleteByQuest(KBasicString& text, uint16_t questId,
+                                                   const SMissionRequireEntry& entry, int32_t withQuestName,
+                                                   int32_t width) const {
+    return m_pPlayer ? m_pPlayer->ComposeMissionCompleteByQuest(text, questId, entry, withQuestName, width) : -1;
+}
+int32_t KPlayerFace::GetBonusRemunration(int32_t kind, int32_t value) const {
+    return m_pPlayer ? m_pPlayer->GetBonusRemunration(kind, value) : 0;
+}
+uint32_t KPlayerFace::GetMissionBonus(uint32_t reward) const { return m_pPlayer ? m_pPlayer->GetMissionBonus(reward) : 0; }
+uint8_t KPlayerFace::GetFollowMissionState(uint16_t missionId) const {
+    return m_pPlayer ? m_pPlayer->GetFollowMissionState(missionId) : 0;
+}
+int64_t KPlayerFace::GetMissionBonusInterval() const { return m_pPlayer ? m_pPlayer->GetMissionBonusInterval() : 0; }
+void KPlayerFace::GotoDestination(uint32_t mapId, int32_t x, int32_t y) const {
+    if (m_pPlayer) m_pPlayer->GotoDestination(mapId, x, y);
+}
+void KPlayerFace::StartZoomOut(KActor* target, float blendSeconds) const {
+    if (m_pPlayer) m_pPlayer->StartZoomOut(target, blendSeconds);
+}
+KPawnBase* KPlayerFace::AsPawn() const { return m_pPlayer; }
+KActor* KPlayerFace::AsActor() const { return m_pPlayer; }
+CPlayerShortcut* KPlayerFace::GetPlayerShortcut() const {
+    return m_pPlayer ? m_pPlayer->GetPlayerShortcut() : nullptr;
+}
+
+// ---- read by the engine, the options, the login and the pawns ----
+int32_t KPlayerFace::GetPlayerStateId() const { return m_pPlayer ? m_pPlayer->m_nPlayerStateId : 0; }
+uint32_t KPlayerFace::GetInfluence(int32_t index) const {
+    return m_pPlayer && index >= 0 && index < 2 ? m_pPlayer->m_adwInfluence[index] : 0;
+}
+KSkeletalMeshActor* KPlayerFace::GetSkeletalMeshActor() const {
+    return m_pPlayer ? m_pPlayer->m_pSkeletalMeshActor : nullptr;
+}
+float KPlayerFace::GetItemCoolDown(uint32_t itemId) const {
+    return m_pPlayer ? m_pPlayer->GetItemCoolDown(itemId) : 0.0f;
+}
+uint32_t KPlayerFace::GetExp() const { return m_pPlayer ? m_pPlayer->m_dwExp : 0; }
+int32_t KPlayerFace::GetMaxExp() const { return m_pPlayer ? m_pPlayer->m_nMaxExp : 0; }
+uint32_t KPlayerFace::GetJobExp() const { return m_pPlayer ? m_pPlayer->GetJobExp() : 0; }
+int32_t KPlayerFace::GetMaxJobExp() const { return m_pPlayer ? m_pPlayer->JobState().m_nMaxJobExp : 0; }
+int32_t KPlayerFace::GetMissionAcceptNum(int32_t type) const {
+    return m_pPlayer ? m_pPlayer->GetMissionAcceptNum(type) : 0;
+}
+int KPlayerFace::C2SIBShopNewSession_NewIB(int32_t funcType) const {
+    return m_pPlayer ? m_pPlayer->C2SIBShopNewSession_NewIB(funcType) : 0;
+}
+uint16_t KPlayerFace::GetStallState() const { return m_pPlayer ? m_pPlayer->GetStallState() : 0; }
+uint32_t KPlayerFace::GetBattleScore() const { return m_pPlayer ? m_pPlayer->TeamState().m_dwBattleScore : 0; }
+uint32_t KPlayerFace::GetBonusPoint() const { return m_pPlayer ? m_pPlayer->m_CharRecord.dwBonusPoint : 0; }
+SPlayerSkillAreaState* KPlayerFace::SkillAreaState() const { return m_pPlayer ? &m_pPlayer->SkillAreaState() : nullptr; }
+SPlayerEntitleState* KPlayerFace::EntitleState() const { return m_pPlayer ? &m_pPlayer->EntitleState() : nullptr; }

@@ -9,7 +9,7 @@
 #include "pawn/KNPCBase.h"
 #include "pawn/KOrvansController.h"
 #include "pawn/KPawnBase.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerFace.h"
 #include "pawn/PawnDataChangeManager.h"
 #include "scene/KLevel.h"
 #include "base/StringInfoManager.h"
@@ -197,7 +197,7 @@ void PawnState_Sitdown::NextMotion() {
 // ---- Dead ---------------------------------------------------------------------
 
 bool PawnState_Dead::IsLocalPlayersFallenEnemy(KPawnBase* pawn) {
-    KPlayerBase* main = KPlayerBase::s_pMainPlayer;
+    KPawnBase* main = KPlayerFace::MainPlayer().AsPawn();
     if (!pawn || !main || main == pawn || main->GetEnemyPawn() != pawn) return false;
     if (!KPawnBase::IsNPCKind(pawn->GetActorKind())) return false;
     auto* npc = dynamic_cast<KNPCBase*>(pawn);

@@ -14,7 +14,9 @@
 #include "guild/GuildManager.h"
 #include "items/CompItemData.h"
 #include "items/ItemManager.h"
-#include "pawn/KPlayerBase.h"
+#include "items/ItemAreaMain.h"
+#include "pawn/KPawnBase.h"
+#include "pawn/KPlayerFace.h"
 #include "PopupMenuTarget.h"
 #include "team/RAIDManager.h"
 #include "team/TeamManager.h"
@@ -26,8 +28,8 @@
 namespace {
 
 // The instance type of the main player's current map (none without one).
-int32_t PopupMapInstanceType(const KPlayerBase* main) {
-    return main && main->m_pNowMapData ? main->m_pNowMapData->m_eInstanceType : eMapInstanceType_None;
+int32_t PopupMapInstanceType(const KPlayerFace& main) {
+    return main && main.GetNowMapData() ? main.GetNowMapData()->m_eInstanceType : eMapInstanceType_None;
 }
 
 void CheckPlayerPopMenuShow(KOrvansWindowManager& windows, const SPopupMenuData& request, int32_t* states) {
@@ -35,9 +37,9 @@ void CheckPlayerPopMenuShow(KOrvansWindowManager& windows, const SPopupMenuData&
         KOrvansWindowManager::MergePopMenuRow(states, windows.GetPlayerPopMenuShow(table, id),
                                               KOrvansWindowManager::kPlayerPopMenuSize);
     };
-    const KPlayerBase* main = KPlayerBase::s_pMainPlayer;
+    const KPlayerFace main = KPlayerFace::MainPlayer();
     const uint64_t target = request.TargetId();
-    const bool self = main && main->m_qwObjectId == target;
+    const bool self = main && main.GetObjectId() == target;
     const CTeamManager* team = CTeamManager::Instance();
     const CRAIDManager* raid = CRAIDManager::Instance();
 
@@ -76,11 +78,11 @@ void CheckPlayerPopMenuShow(KOrvansWindowManager& windows, const SPopupMenuData&
     // A guild mate: the guild member list, or a player of the world with
     // the main player's guild UID.
     KActor* inWorld = PopupTargetInWorld(request.TargetId());
-    auto* worldPlayer = inWorld && inWorld->GetActorKind() == KPlayerBase::kPlayerActorKind
-                            ? static_cast<KPlayerBase*>(inWorld)
-                            : nullptr;
+    const KPlayerFace worldPlayer = inWorld && inWorld->GetActorKind() == KPawnBase::kPlayerActorKind
+                                        ? KPlayerFace::Of(inWorld)
+                                        : KPlayerFace();
     const bool guildMate = guild->m_bHasGuild != 0 &&
-                           (request.m_nUIKind == 4 || (worldPlayer && main && worldPlayer->m_qwGuildID == main->m_qwGuildID));
+                           (request.m_nUIKind == 4 || (worldPlayer && main && worldPlayer.GetGuildID() == main.GetGuildID()));
     merge(1, guildMate ? 4 : 5);
     if (team->IsInTeam()) merge(1, team->GetTeamKind() == 1 ? 6 : 7);
 
@@ -88,9 +90,9 @@ void CheckPlayerPopMenuShow(KOrvansWindowManager& windows, const SPopupMenuData&
     merge(2, SPlayerChatHooks::IsBlackListed(target) ? 1 : 0);
     // 6. Influence: a player of the world, while the main player's second
     // influence word is 0.
-    auto* influenced = dynamic_cast<KPlayerBase*>(inWorld);
-    if (main && influenced && main->m_adwInfluence[1] == 0)
-        merge(3, influenced->m_adwInfluence[0] != main->m_adwInfluence[0] ? 1 : 0);
+    const KPlayerFace influenced = KPlayerFace::Of(inWorld);
+    if (main && influenced && main.GetInfluence(1) == 0)
+        merge(3, influenced.GetInfluence(0) != main.GetInfluence(0) ? 1 : 0);
     // 7. Place of opening.
     merge(4, request.m_nUIKind);
 
@@ -98,14 +100,14 @@ void CheckPlayerPopMenuShow(KOrvansWindowManager& windows, const SPopupMenuData&
     if (self) KOrvansWindowManager::SetPopMenuState(states, 27, 0);
     const int32_t instanceType = PopupMapInstanceType(main);
     if (main) {
-        const int32_t state = main->m_nPlayerStateId;
+        const int32_t state = main.GetPlayerStateId();
         if (state == 5 || state == 7 || state == 9 || state == 12 || state == 17) KOrvansWindowManager::SetPopMenuState(states, 27, 2);
         if (instanceType == 1 || instanceType == 12) KOrvansWindowManager::SetPopMenuState(states, 27, 2);
         uint64_t admin = 0;
-        if (main->m_nChatRoomId < 1)
+        if (main.GetChatRoomId() < 1)
             KOrvansWindowManager::SetPopMenuState(states, 27, 1);
         else if (SPlayerChatHooks::ChatRoomAdmin(admin))
-            KOrvansWindowManager::SetPopMenuState(states, 27, admin == main->m_qwObjectId ? 1 : 2);
+            KOrvansWindowManager::SetPopMenuState(states, 27, admin == main.GetObjectId() ? 1 : 2);
     } else {
         KOrvansWindowManager::SetPopMenuState(states, 27, 1);
     }
@@ -121,7 +123,7 @@ void CheckPlayerPopMenuShow(KOrvansWindowManager& windows, const SPopupMenuData&
     if (!main || !inWorld || !CSysFunctionManager::SwitchValue(FO_ENABLESWEETHEART)) return;
     int32_t marriage = 0;
     if (SPlayerMailHooks::IsSingle(marriage)) {
-        if (influenced && (influenced->m_byCharType & 1) == (main->m_byCharType & 1))
+        if (influenced && (influenced.GetCharacterType() & 1) == (main.GetCharacterType() & 1))
             KOrvansWindowManager::SetPopMenuState(states, 4, 2);
         return;
     }
@@ -144,7 +146,7 @@ void CheckPlayerPopMenuShow(KOrvansWindowManager& windows, const SPopupMenuData&
 // The item of an item-menu request: its id, stack count and dynamic flag 5;
 // false when its slot is empty (the menu then merges nothing).
 bool PopupMenuItem(const SPopupMenuData& request, uint32_t& itemId, int32_t& count, bool& flag5) {
-    KPlayerBase* main = KPlayerBase::s_pMainPlayer;
+    const KPlayerFace main = KPlayerFace::MainPlayer();
     itemId = 0;
     count = 1;
     flag5 = false;
@@ -154,7 +156,7 @@ bool PopupMenuItem(const SPopupMenuData& request, uint32_t& itemId, int32_t& cou
         case 2:
         case 4: {
             if (!main) return false;
-            CItemAreaMain* area = request.m_dwItemMenuType == 4 ? main->GetStorageArea() : main->GetItemAreaMain();
+            CItemAreaMain* area = request.m_dwItemMenuType == 4 ? main.GetStorageArea() : main.GetItemAreaMain();
             SPLAYERITEM head;
             if (area->GetItemByIdx_ITEM(request.m_nItemSlot, head) != CItemAreaMain::kFound) return false;
             itemId = head.GetItemID();
@@ -169,7 +171,7 @@ bool PopupMenuItem(const SPopupMenuData& request, uint32_t& itemId, int32_t& cou
         case 5: {
             // The equipment slot: the doll's lookup must find an item.
             CCompItemData* worn = nullptr;
-            if (!main || main->GetDollEquip(request.m_nItemSlot, worn) != 100 || !worn) return false;
+            if (!main || main.GetDollEquip(request.m_nItemSlot, worn) != 100 || !worn) return false;
             itemId = worn->GetItemID();
             flag5 = (worn->Head().m_abyHead[2] >> 5) & 1;
             return true;
@@ -187,14 +189,14 @@ void CheckItemPopMenuShow(KOrvansWindowManager& windows, const SPopupMenuData& r
     if (!PopupMenuItem(request, itemId, count, flag5)) return;
     const SITEMATTR* attr = nullptr;
     if (itemId && CItemManager::Exists() && CItemManager::Instance()->GetItemData(itemId, attr) == 0 && attr) {
-        const KPlayerBase* main = KPlayerBase::s_pMainPlayer;
-        const uint8_t type = main ? main->m_byCharType : 0;
+        const KPlayerFace main = KPlayerFace::MainPlayer();
+        const uint8_t type = main ? main.GetCharacterType() : 0;
         const bool usable = !((attr->dwItemUseFlag & 0x20) && attr->byRace != (type >> 1)) &&
                             !((attr->dwItemUseFlag & 0x10) && attr->byGender != (type & 1)) &&
-                            !((attr->dwItemUseFlag & 8) && main && main->GetLev() < attr->byMinLev);
-        KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+                            !((attr->dwItemUseFlag & 8) && main && main.GetLev() < attr->byMinLev);
+        const KPlayerFace player = KPlayerFace::MainPlayer();
         const auto holds = [player](uint32_t id) {
-            return player && player->GetItemAreaMain()->GetTotalPushedByItemID(id) > 0;
+            return player && player.GetItemAreaMain()->GetTotalPushedByItemID(id) > 0;
         };
         const auto merge = [&windows, states](int32_t row) {
             KOrvansWindowManager::MergePopMenuRow(states, windows.GetItemPopMenuShow(0, row),
@@ -230,9 +232,9 @@ constexpr KColor kPopupGreyColor{0x54, 0xC8, 0xC8, 0xC8};
 
 // The class (wClassify) of the main player's backpack item at a slot, or -1.
 int32_t PopupBackpackItemClass(int32_t slot) {
-    KPlayerBase* main = KPlayerBase::s_pMainPlayer;
+    const KPlayerFace main = KPlayerFace::MainPlayer();
     SPLAYERITEM head;
-    if (!main || main->GetItemAreaMain()->GetItemByIdx_ITEM(slot, head) != CItemAreaMain::kFound) return -1;
+    if (!main || main.GetItemAreaMain()->GetItemByIdx_ITEM(slot, head) != CItemAreaMain::kFound) return -1;
     const SITEMATTR* attr = nullptr;
     if (!CItemManager::Exists() || CItemManager::Instance()->GetItemData(head.GetItemID(), attr) != 0 || !attr) return -1;
     return attr->wClassify;

@@ -10,7 +10,7 @@
 #include "files/EngineManagers.h"
 #include "files/FileIO.h"
 #include "guild/GuildManager.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerFace.h"
 #include "pvp/KOrvanAttackCastleDlg.h"
 #include "pvp/KOrvanBidDlg.h"
 #include "pvp/KOrvanRecruitListDlg.h"
@@ -485,7 +485,7 @@ int CCountryWarManager::GS2CResultSendAttackCastleInfo(CMessageReader& payload) 
     if (!ReadRecord(payload, notice)) return -1;
     if (notice.qwCastleGuildUID == 0) {
         ShowWarMessage(84098);
-        if (KPlayerBase* main = KPlayerBase::s_pMainPlayer) main->ToggleNpcFuncView(2, 0x40, 0);
+        KPlayerFace::MainPlayer().ToggleNpcFuncView(2, 0x40, 0);
         return 0;
     }
     const SGuildIcon* badge =

@@ -7,7 +7,7 @@
 #include "base/StringInfoManager.h"
 #include "core/KBasicString.h"
 #include "core/KColor.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerFace.h"
 #include "pvp/CountryWarManager.h"
 #include "ui/KButtonBase.h"
 #include "ui/KWindowBase.h"
@@ -63,14 +63,14 @@ inline CCountryWarManager* Wars() { return CCountryWarManager::Exists() ? CCount
 // True (and the flag set) when no other question of the main player is
 // open: the box may be shown.
 inline bool TakeQuestionFlag() {
-    KPlayerBase* main = KPlayerBase::s_pMainPlayer;
-    if (!main || main->m_bMessageBoxPending || !KWindowManager::Exists()) return false;
-    main->m_bMessageBoxPending = 1;
+    const KPlayerFace main = KPlayerFace::MainPlayer();
+    if (!main || main.IsMessageBoxEngaged() || !KWindowManager::Exists()) return false;
+    main.SetMessageBoxPending(1);
     return true;
 }
 
 inline void ClearQuestionFlag() {
-    if (KPlayerBase* main = KPlayerBase::s_pMainPlayer) main->m_bMessageBoxPending = 0;
+    KPlayerFace::MainPlayer().SetMessageBoxPending(0);
 }
 
 using BoxAnswer = void (*)(void*, int32_t, uint16_t, void*, int32_t);

@@ -13,7 +13,7 @@
 #include "items/ItemManager.h"
 #include "base/ItemRecords.h"
 #include "npc/KOrvanNpcMenuDlg.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerFace.h"
 #include "pvp/DomesticAffairsMessages.h"
 #include "pvp/KOrvanDomesticAffairsDlg.h"
 #include "pvp/KOrvanDomesticAffairsDlg_Build.h"
@@ -399,13 +399,13 @@ int CDomesticAffairsManager::C2CSFinanceSavePrincipalReq(uint8_t operation, uint
 // ---- replies ------------------------------------------------------------------------------
 
 void CDomesticAffairsManager::EndNpcFunction(int32_t function) {
-    KPlayerBase* main = KPlayerBase::s_pMainPlayer;
+    const KPlayerFace main = KPlayerFace::MainPlayer();
     if (!main) return;
     if (!KOrvanNpcMenuDlg::Find()) {
         AffairsLog(LOG_WARNING, u"CDomesticAffairsManager: NPC function %d ends without the NPC menu\n", function);
         return;
     }
-    main->ToggleNpcFuncView(2, function, 0);
+    main.ToggleNpcFuncView(2, function, 0);
 }
 
 int CDomesticAffairsManager::CS2CCommonResult(CMessageReader& message) {

@@ -5,26 +5,26 @@
 
 #include "bridge/ObjectMessages.h"
 #include "character/PlayerHeadInfo.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerFace.h"
 #include "pvp/PVPManager.h"
 
 int GameClientBridge::ProcessPVPCommand(uint8_t byCmdType, CMessageReader& message) {
     const int32_t n = int32_t(message.Size());
     switch (byCmdType) {
     case 0: {
-        KPlayerBase* player = AsPlayer(FindPayloadActor(message));
+        const KPlayerFace player(AsPlayer(FindPayloadActor(message)));
         if (!player) return -1;
         // The main player's record (after the id) goes to the PvP manager.
-        if (player->m_bMainPlayer) {
+        if (player.IsMainPlayer()) {
             if (n < 8) return -1;
             CMessageReader record(message.Data() + 8, size_t(n - 8));
             return CPVPManager::Instance()->ProcRecvPVPCommand_PVPInfo(record);
         }
         SObjectWordRecord stage;
         if (!ReadRecord(message, stage)) return -1;
-        player->SetPVPInfo(int16_t(stage.wValue));
+        player.SetPVPInfo(int16_t(stage.wValue));
         // The name plate shows the new stage at once.
-        if (CPlayerHeadInfo* plate = player->GetPlayerHeadInfo()) plate->UpdateHeadInfoData();
+        if (CPlayerHeadInfo* plate = player.GetPlayerHeadInfo()) plate->UpdateHeadInfoData();
         return 0;
     }
     case 1: return CPVPManager::Instance()->ProcRecvPVPCommand_PVPInfo(message);

@@ -13,6 +13,7 @@
 #include "guild/GuildMessages.h"
 #include "guild/KDescriptionPage.h"
 #include "guild/PlayerGuildState.h"
+#include "pawn/KPlayerFace.h"
 #include "pvp/CountryWarMessages.h"
 #include "pvp/KOrvanRecruitListDlg.h"
 #include "render/KRenderInterface.h"
@@ -150,9 +151,9 @@ void KAttackCastlePage::UpdateButtonByJoinAtkDefSide(int32_t joined) {
 }
 
 void KAttackCastlePage::UpdateButtonByDefSide(const SCountryWarCastleInfo& info) {
-    const KPlayerBase* main = KPlayerBase::s_pMainPlayer;
+    const KPlayerFace main = KPlayerFace::MainPlayer();
     const int32_t rank = CGuildManager::Exists() ? CGuildManager::Instance()->GetMainPlayerRank() : 6;
-    if (!info.byDefRecruitOpened && main && main->m_qwGuildID == info.qwCastleGuildUID && rank == 0 && info.byState == 1)
+    if (!info.byDefRecruitOpened && main && main.GetGuildID() == info.qwCastleGuildUID && rank == 0 && info.byState == 1)
         SetButton(Button(eBtn_DefOpenRecruit), 0);
 }
 
@@ -167,8 +168,8 @@ void KAttackCastlePage::UpdateButtonByDefSide(int32_t opened) {
 
 void KAttackCastlePage::OnAtkSideBid() {
     K_GUARD_BEGIN
-    const KPlayerBase* main = KPlayerBase::s_pMainPlayer;
-    if (!main || !main->GuildState().m_bInGuild) {
+    const KPlayerFace main = KPlayerFace::MainPlayer();
+    if (!main || !main.GuildState()->m_bInGuild) {
         ShowMessage(kNoGuild);
         return;
     }
@@ -237,8 +238,8 @@ void KAttackCastlePage::OnEnterCountryBattle() {
         if (TakeQuestionFlag()) {
             const uint8_t serial = m_bySerialID;
             const KBasicString question = GameText(kEnterQuestion);
-            KWindowManager::Instance()->MessageBox(&question, 24, KPlayerBase::s_pMainPlayer,
-                                                   &KPlayerBase::MessageDlgCallBack, 4, 4, 1, 0, 0, 0, &serial, 1,
+            KWindowManager::Instance()->MessageBox(&question, 24, KPlayerFace::MainPlayer().Get(),
+                                                   &KPlayerFace::MessageDlgCallBack, 4, 4, 1, 0, 0, 0, &serial, 1,
                                                    0.0f, 0, 1, 1);
         }
     } else if (Wars()) {
@@ -363,8 +364,8 @@ int KOrvanAttackCastleDlg::OnShowWindow(int32_t shown) {
     } else {
         m_Pages.HideAllPage();
         // Hiding ends the NPC's castle function (its talk must be open).
-        KPlayerBase* main = KPlayerBase::s_pMainPlayer;
-        if (main && SNpcMenuHooks::HasNpcMenu()) main->ToggleNpcFuncView(2, kCastleFunction, 0);
+        const KPlayerFace main = KPlayerFace::MainPlayer();
+        if (main && SNpcMenuHooks::HasNpcMenu()) main.ToggleNpcFuncView(2, kCastleFunction, 0);
     }
     return result;
 }

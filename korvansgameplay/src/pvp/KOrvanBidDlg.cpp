@@ -8,6 +8,7 @@
 #include "core/KException.h"
 #include "guild/GuildManager.h"
 #include "guild/PlayerGuildState.h"
+#include "pawn/KPlayerFace.h"
 #include "ui/KButtonBase.h"
 #include "ui/KOrvanPopupEdit.h"
 #include "ui/KRichEditor.h"
@@ -88,8 +89,8 @@ void KOrvanBidDlg::UpdateBidInfo() {
 
 void KOrvanBidDlg::OnSignUp() {
     K_GUARD_BEGIN
-    const KPlayerBase* main = KPlayerBase::s_pMainPlayer;
-    if (!main || !main->GuildState().m_bInGuild) {
+    const KPlayerFace main = KPlayerFace::MainPlayer();
+    if (!main || !main.GuildState()->m_bInGuild) {
         ShowMessage(kNoGuild);
         return;
     }

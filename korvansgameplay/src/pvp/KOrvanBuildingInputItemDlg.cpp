@@ -6,7 +6,7 @@
 #include "guild/GuildSetupSupport.h"
 #include "core/KException.h"
 #include "items/ItemManager.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerFace.h"
 #include "pvp/KOrvanDomesticAffairsDlg.h"
 #include "ui/KDragDrop.h"
 #include "ui/KOrvansWindowManager.h"
@@ -47,7 +47,7 @@ int KOrvanBuildingInputItemDlg::OnShowWindow(int32_t shown) {
 void KOrvanBuildingInputItemDlg::OnOK() {
     K_GUARD_BEGIN
     if (!KOrvanDomesticAffairsDlg::Find() || !m_pBuilding || !KWindowManager::Exists()) return;
-    const KBasicString text = StringText(kConfirmText);
+    const KBasicString text = social_wire::StringText(kConfirmText);
     KWindowManager::Instance()->MessageBox(&text, 24, this, &KOrvanBuildingInputItemDlg::OnConfirm, 4, 4, 1, 0, 0xFFFF,
                                            0, nullptr, 0, 0.0f, 0, 1, 1);
     K_GUARD_END(u"KOrvanBuildingInputItemDlg::OnOK")
@@ -79,7 +79,7 @@ bool KOrvanBuildingInputItemDlg::BuildContribution(SContributeItemRecord& out) c
 
 void KOrvanBuildingInputItemDlg::OnConfirm(void* owner, int32_t answer, uint16_t tag, void* data, int32_t size) {
     K_GUARD_BEGIN
-    if (KPlayerBase* main = KPlayerBase::s_pMainPlayer) main->m_bMessageBoxPending = 0;
+    KPlayerFace::MainPlayer().SetMessageBoxPending(0);
     if (answer != 8 || !KWindowManager::Exists()) return;
     auto* self = KWindowManager::Instance()->FindDialog<KOrvanBuildingInputItemDlg>(kKind);
     if (!self || !KOrvanDomesticAffairsDlg::Find() || !self->m_pBuilding) return;

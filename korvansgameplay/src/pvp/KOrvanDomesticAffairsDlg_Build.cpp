@@ -18,7 +18,7 @@
 #include "items/ItemManager.h"
 #include "base/ItemRecords.h"
 #include "items/KOrvanBackpackMainDlg.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerFace.h"
 #include "pvp/KOrvanDomesticAffairsDlg.h"
 #include "render/KRenderInterface.h"
 #include <tinyxml.h>
@@ -102,9 +102,9 @@ void PageButtonStates(int32_t page, int32_t pageCount, int32_t& up, int32_t& dow
 }
 
 int32_t CarriedCount(uint32_t itemId) {
-    KPlayerBase* main = KPlayerBase::s_pMainPlayer;
-    if (!main || !main->GetItemAreaMain()) return 0;
-    return main->GetItemAreaMain()->GetTotalPushedByItemID(itemId);
+    const KPlayerFace main = KPlayerFace::MainPlayer();
+    if (!main || !main.GetItemAreaMain()) return 0;
+    return main.GetItemAreaMain()->GetTotalPushedByItemID(itemId);
 }
 
 uint32_t FirstCarriedItem(int32_t function, int32_t& carried, uint32_t& first) {
@@ -488,7 +488,7 @@ void KSubBuildingLine::OnClickButton() {
 
 void KSubBuildingLine::OnConfirm(void* owner, int32_t answer, uint16_t, void*, int32_t) {
     K_GUARD_BEGIN
-    if (KPlayerBase* main = KPlayerBase::s_pMainPlayer) main->m_bMessageBoxPending = 0;
+    KPlayerFace::MainPlayer().SetMessageBoxPending(0);
     auto* self = static_cast<KSubBuildingLine*>(owner);
     if (answer != 8 || !self) return;
     const KOrvanDomesticAffairsDlg* dlg = KOrvanDomesticAffairsDlg::Find();

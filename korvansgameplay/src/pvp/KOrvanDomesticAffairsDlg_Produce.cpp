@@ -14,7 +14,7 @@
 #include "guild/GuildManager.h"
 #include "items/ItemManager.h"
 #include "base/ItemRecords.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerFace.h"
 #include "pvp/KOrvanDomesticAffairsDlg.h"
 #include "pvp/KOrvanDomesticAffairsDlg_Build.h"
 #include "render/KRenderInterface.h"
@@ -376,7 +376,7 @@ void KProducingPage::OnClickButton() {
 
 void KProducingPage::OnConfirm(void* owner, int32_t answer, uint16_t, void*, int32_t) {
     K_GUARD_BEGIN
-    if (KPlayerBase* main = KPlayerBase::s_pMainPlayer) main->m_bMessageBoxPending = 0;
+    KPlayerFace::MainPlayer().SetMessageBoxPending(0);
     auto* self = static_cast<KProducingPage*>(owner);
     if (answer != 8 || !self) return;
     const KOrvanDomesticAffairsDlg* dlg = KOrvanDomesticAffairsDlg::Find();

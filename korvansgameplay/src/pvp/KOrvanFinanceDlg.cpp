@@ -11,7 +11,7 @@
 #include "core/KException.h"
 #include "core/LogManager.h"
 #include "items/RentManager.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerFace.h"
 #include "pvp/DomesticAffairsManager.h"
 #include "pvp/KOrvanDomesticAffairsDlg_Build.h"
 #include "render/KRenderInterface.h"
@@ -39,8 +39,8 @@ KOrvanFinanceDlg* KOrvanFinanceDlg::Find() {
 }
 
 int64_t KOrvanFinanceDlg::Gold() {
-    const KPlayerBase* main = KPlayerBase::s_pMainPlayer;
-    return main ? main->m_nGold : 0;
+    const KPlayerFace main = KPlayerFace::MainPlayer();
+    return main ? main.GetGold() : 0;
 }
 
 void KOrvanFinanceDlg::InitWindow() {
@@ -156,9 +156,9 @@ void KOrvanFinanceDlg::OnCalculatorAnswer(void* owner, const void* data, int32_t
 }
 
 void KOrvanFinanceDlg::Ask(const SFinancePendingOperation& pending, const KBasicString& question) {
-    KPlayerBase* main = KPlayerBase::s_pMainPlayer;
-    if (!main || main->m_bMessageBoxPending || !KWindowManager::Exists()) return;
-    main->m_bMessageBoxPending = 1;
+    const KPlayerFace main = KPlayerFace::MainPlayer();
+    if (!main || main.IsMessageBoxEngaged() || !KWindowManager::Exists()) return;
+    main.SetMessageBoxPending(1);
     m_Pending = pending;
     // The box carries its own copy: a later question cannot change it.
     const SFinancePendingOperation copy = m_Pending;
@@ -196,7 +196,7 @@ void KOrvanFinanceDlg::OnGetPrincipal() {
 
 void KOrvanFinanceDlg::OnConfirm(void*, int32_t answer, uint16_t, void* data, int32_t size) {
     K_GUARD_BEGIN
-    if (KPlayerBase* main = KPlayerBase::s_pMainPlayer) main->m_bMessageBoxPending = 0;
+    KPlayerFace::MainPlayer().SetMessageBoxPending(0);
     if (answer != 8 || !data || size < int32_t(sizeof(SFinancePendingOperation))) return;
     KOrvanFinanceDlg* self = Find();
     if (!self) return;

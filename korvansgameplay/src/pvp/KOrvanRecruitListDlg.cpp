@@ -7,6 +7,7 @@
 #include "character/CareerManager.h"
 #include "core/KException.h"
 #include "guild/GuildManager.h"
+#include "pawn/KPlayerFace.h"
 #include "pvp/CountryWarMessages.h"
 #include "pvp/KOrvanAttackCastleDlg.h"
 #include "render/KRenderInterface.h"
@@ -397,10 +398,10 @@ void KRecruitPage::OnRecruit(int32_t id) {
     SCountryWarListRecord::SRow& row = m_pRecord->aRows[size_t(index)];
     KButtonBase* button = m_apRowBtn[size_t(index)];
     const int32_t rank = CGuildManager::Exists() ? CGuildManager::Instance()->GetMainPlayerRank() : 6;
-    const KPlayerBase* main = KPlayerBase::s_pMainPlayer;
+    const KPlayerFace main = KPlayerFace::MainPlayer();
     // A leader may not release himself nor the list guild's leaders.
     if ((rank == 0 || rank == 1) && button && row.byChosen) {
-        const uint64_t own = main ? (main->m_qwObjectId ? main->m_qwObjectId : main->GetObjectID()) : 0;
+        const uint64_t own = main ? (main.GetObjectId() ? main.GetObjectId() : main.GetObjectID()) : 0;
         const bool self = main && row.qwPlayerUID == own;
         const bool leader = row.qwGuildUID == m_pRecord->qwGuildUID && row.byGuildRank <= 1;
         if (self || leader) {

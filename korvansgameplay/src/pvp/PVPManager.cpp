@@ -10,7 +10,7 @@
 #include "core/KException.h"
 #include "core/LogManager.h"
 #include "files/FileIO.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerFace.h"
 #include "team/KOrvanBillboardDlg.h"
 #include "ui/KDialogBase.h"
 #include "ui/KWindowManager.h"
@@ -237,12 +237,12 @@ int CPVPManager::ProcRecvPVPCommand_PVPInfo(CMessageReader& payload) {
         Log(u"CPVPManager::ProcRecvPVPCommand_PVPInfo() payload of %d bytes, 3 needed\n", int32_t(payload.Size()));
         return -1;
     }
-    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    const KPlayerFace player = KPlayerFace::MainPlayer();
     if (!player) return -1;
-    const int32_t change = int32_t(value) - int32_t(player->GetPVPInfo());
+    const int32_t change = int32_t(value) - int32_t(player.GetPVPInfo());
     if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(flag == 0 ? 6008 : 6009, change);
-    player->SetPVPInfo(value);
-    if (CPlayerHeadInfo* plate = player->GetPlayerHeadInfo()) plate->UpdateHeadInfoData();
+    player.SetPVPInfo(value);
+    if (CPlayerHeadInfo* plate = player.GetPlayerHeadInfo()) plate->UpdateHeadInfoData();
     if (KWindowManager::Exists()) {
         const uint16_t kind = CSysFunctionManager::IsSwitchOn(FO_ENABLEEXTNEWGAMEUI) ? 286 : 256;
         if (KDialogBase* state = KWindowManager::Instance()->GetDialog(kind); state && !state->m_bHidden)
@@ -308,10 +308,10 @@ int CPVPManager::ProcRecvPVPCommand_Billboard(CMessageReader& payload) {
 
 int CPVPManager::ShowPVPBillBoard() {
     K_GUARD_BEGIN
-    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    const KPlayerFace player = KPlayerFace::MainPlayer();
     KOrvanBillboardDlg* window = KOrvanBillboardDlg::Find();
     if (!m_bPVPFlag || !window) {
-        if (player) player->ToggleNpcFuncView(2, 0, 0);
+        if (player) player.ToggleNpcFuncView(2, 0, 0);
         return -1;
     }
     window->SetBillBoardType(0);

@@ -4,7 +4,7 @@
 #include "core/KException.h"
 #include "core/LogManager.h"
 #include "files/EngineManagers.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerFace.h"
 #include "scene/KLevel.h"
 #include "script/MovieActorScriptCmds.h"
 #include "script/OrvansScriptCmds_Ghost.h"
@@ -76,7 +76,7 @@ int KScriptMMSpawnActor::Run(double, KPawnBase* owner) {
     if (m_bRelate) {
         // Relative to the script's owner; the manager's and the tutorial's
         // scripts have none and take the main player's position instead.
-        KActor* reference = owner ? static_cast<KActor*>(owner) : KPlayerBase::s_pMainPlayer;
+        KActor* reference = owner ? static_cast<KActor*>(owner) : KPlayerFace::MainPlayer().AsActor();
         if (!reference) {
             CLogManager::Instance()->LogMessage(LOG_WARNING, kLogCategory,
                                                 u"KScriptMMSpawnActor %s: relative to no owner and no main player, "
@@ -408,7 +408,7 @@ int KScriptMMSetActorMoveTo::Run(double, KPawnBase*) {
             target = m_vTargetPos;
             break;
         case 1: {
-            KPlayerBase* main = KPlayerBase::s_pMainPlayer;
+            KActor* main = KPlayerFace::MainPlayer().AsActor();
             if (!main) return eScriptRun_Skip;
             target = RelativePoint(*main, m_vTargetPos);
             break;

@@ -2,7 +2,7 @@
 // G_SetFollowWho and the idle wander G_HappyTime.
 #include "core/ClassPropertiesRiri.h"
 #include "files/EngineManagers.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerFace.h"
 #include "scene/KLevel.h"
 #include "scene/KScenePath.h"
 #include "scene/KTerrain.h"
@@ -108,7 +108,7 @@ int KScriptG_MoveTo::Run(double, KPawnBase* owner) {
             target = m_vTargetPos;
             break;
         case 1: {
-            KPlayerBase* main = KPlayerBase::s_pMainPlayer;
+            KActor* main = KPlayerFace::MainPlayer().AsActor();
             if (!main) return eScriptRun_Skip;
             target = RelativePoint(*main, m_vTargetPos);
             break;

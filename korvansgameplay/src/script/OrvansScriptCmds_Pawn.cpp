@@ -1,7 +1,7 @@
 // MoveTo, TurnTo, PlayMotion and HideAllPlayer.
 #include "core/ClassPropertiesRiri.h"
 #include "pawn/KPawnBase.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerFace.h"
 #include "scene/KLevel.h"
 #include "scene/KTerrain.h"
 #include "scene/KViewport.h"
@@ -45,7 +45,7 @@ bool KScriptMoveTo::BuildRecord(KPawnBase* owner, SScriptMoveRecord& record) con
     if (m_nType == 0) {
         target = m_vTargetPos;
     } else if (m_nType == 1) {
-        KActor* main = KPlayerBase::s_pMainPlayer;
+        KActor* main = KPlayerFace::MainPlayer().AsActor();
         if (!main) return false;
         target = RelativePoint(*main, m_vTargetPos);
     } else if (m_nType == 2) {
@@ -120,7 +120,7 @@ int KScriptTurnTo::Run(double dt, KPawnBase* owner) {
             pawn->TurnPawn1(m_vTargetPos, time, dt);
             break;
         case 1:
-            if (KActor* main = KPlayerBase::s_pMainPlayer) pawn->TurnPawn1(main->m_Pos, time, dt);
+            if (KActor* main = KPlayerFace::MainPlayer().AsActor()) pawn->TurnPawn1(main->m_Pos, time, dt);
             break;
         case 2:
         case 3:

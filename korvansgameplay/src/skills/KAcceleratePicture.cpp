@@ -14,7 +14,8 @@
 #include "input/InputManager.h"
 #include "items/ItemAreaMain.h"
 #include "items/ItemManager.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPawnBase.h"
+#include "pawn/KPlayerFace.h"
 #include "render/KRenderInterface.h"
 #include "resources/KMaterial.h"
 #include "resources/KTextureAnim.h"
@@ -53,7 +54,7 @@ bool AccelKindIn(int32_t kind, std::initializer_list<int32_t> kinds) {
     return false;
 }
 
-KPlayerBase* AccelMainPlayer() { return KPlayerBase::s_pMainPlayer; }
+KPlayerFace AccelMainPlayer() { return KPlayerFace::MainPlayer(); }
 
 int32_t AccelSkillCoolDownGroup(uint32_t skill, uint32_t level, int32_t& out) {
     if (!CSkillManager::Exists() || skill > 0xFFFF || level > 0xFF) return 0;
@@ -191,10 +192,10 @@ void KAcceleratePicture::UpdateCDID() {
                     break;
                 case 25: {
                     // A career item: the skill of the player's career line, else the common one.
-                    KPlayerBase* main = AccelMainPlayer();
+                    const KPlayerFace main = AccelMainPlayer();
                     const bool inherits = main && CCareerManager::Exists() &&
                                           CCareerManager::Instance()->IsInheritCareer(
-                                              main->GetCareer(), uint16_t(item->GetArgument(0)));
+                                              main.GetCareer(), uint16_t(item->GetArgument(0)));
                     skill = uint32_t(item->GetArgument(inherits ? 1 : 3));
                     break;
                 }
@@ -251,11 +252,11 @@ KActor* KAcceleratePicture::QueryOwner() {
     if (k == 259) {
         // The target window's icons are the states of the main player's
         // current target.
-        KPlayerBase* main = AccelMainPlayer();
-        return main ? main->GetTargetPawn() : nullptr;
+        const KPlayerFace main = AccelMainPlayer();
+        return main ? main.GetTargetPawn() : nullptr;
     }
     if (AccelKindIn(k, {256, 258, 260, 273, 275, 286, 527, 1039, 1040, 1044, 1538, 1563}) || IsBackpackDialogKind(k))
-        return AccelMainPlayer();
+        return AccelMainPlayer().AsActor();
     DebugLine(u"Debug: KAcceleratePicture::QueryOwner()");
     return nullptr;
 }
@@ -642,13 +643,13 @@ void KAcceleratePicture::RenderWindow(const KPoint& origin, int32_t) {
 }
 
 void KAcceleratePicture::DrawItemInfoLetters(float x, float y) {
-    KPlayerBase* main = AccelMainPlayer();
+    const KPlayerFace main = AccelMainPlayer();
     if (!main) return;
     CCompItemData* item = nullptr;
     if (m_wDragType == 1) {
-        CItemAreaMain* backpack = main->GetItemAreaMain();
+        CItemAreaMain* backpack = main.GetItemAreaMain();
         if (!backpack || backpack->GetItemByIdx(m_byIndex, item) != 0) item = nullptr;
-    } else if (main->GetDollEquip(m_byIndex, item) != 100) {
+    } else if (main.GetDollEquip(m_byIndex, item) != 100) {
         item = nullptr;
     }
     if (item) DrawIconItemInfoLetters(SItemPictureHooks::InfoLetters(item), x, y, 12, true);

@@ -3,7 +3,7 @@
 #include <tinyxml.h>
 
 #include "core/KException.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerFace.h"
 #include "skills/KOrvanSkillTreeDlg.h"
 #include "skills/KSkillInfo.h"
 #include "skills/PlayerSkillState.h"
@@ -249,9 +249,9 @@ void KExtraSkillPage::Construct(KSkillTreePage* treePage) {
         m_nHeight = treePage->m_nHeight + 25;
     }
     skillpages::ClearCells(this, m_vecSkillInfo);
-    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    const KPlayerFace player = KPlayerFace::MainPlayer();
     if (!player) return;
-    const KVector<SPlayerSkillAreaState::SExtraSkill> extra = player->SkillAreaState().m_vecExtraSkill;
+    const KVector<SPlayerSkillAreaState::SExtraSkill> extra = player.SkillAreaState()->m_vecExtraSkill;
     KVector<SPlainCell> groupA, groupB;
     for (const SPlayerSkillAreaState::SExtraSkill& e : extra) {
         if (e.nSkillID < 0 || e.nSkillID > 0xFFF || e.nLevel < 0 || e.nLevel > 15) continue;

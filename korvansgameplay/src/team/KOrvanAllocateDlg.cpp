@@ -3,7 +3,7 @@
 #include "base/StringInfoManager.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerFace.h"
 #include "team/RAIDManager.h"
 #include "team/TeamManager.h"
 #include "ui/KButtonBase.h"
@@ -174,8 +174,8 @@ int KSubAllocate::OnCommand(uint32_t command, intptr_t param) {
         LogAllocate(u"KSubAllocate::OnCommand() ERROR!! pItem->unArg=0.");
         return 0;
     }
-    if (KPlayerBase* player = KPlayerBase::s_pMainPlayer)
-        player->C2SDecideNonPack(m_nBufferType, 0, m_dwItemID, uint8_t(m_nKey), member);
+    if (const KPlayerFace player = KPlayerFace::MainPlayer())
+        player.C2SDecideNonPack(m_nBufferType, 0, m_dwItemID, uint8_t(m_nKey), member);
     if (KWindowManager::Exists()) KWindowManager::Instance()->RefreshPopupMenu();
     return 0;
     K_GUARD_END(u"KSubAllocate::OnCommand")
@@ -186,8 +186,8 @@ int KSubAllocate::QueryTipData(KWindowBase* hovered, KFormattedTextData** data, 
     KWindowBase* root = hovered ? hovered->GetRootParentDialog() : GetRootParentDialog();
     auto* dialog = dynamic_cast<KDialogBase*>(root);
     if (dialog && dialog->GetDialogKind() == KOrvanAllocateDlg::kKind) {
-        KPlayerBase* player = KPlayerBase::s_pMainPlayer;
-        if (!player || !player->CheckPlayerIsLeader()) {
+        const KPlayerFace player = KPlayerFace::MainPlayer();
+        if (!player || !player.CheckPlayerIsLeader()) {
             m_TipData.ClearTipData();
             dialog->ShowWindow(kAlHide, 0);
             return 1;
@@ -207,8 +207,8 @@ void KOrvanAllocateDlg::RenderWindow(const KPoint& origin, int32_t mode) {
     K_GUARD_BEGIN
     if (IsHidden()) return;
     KOrvanBufferDlgBase::RenderWindow(origin, mode);
-    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
-    if (!player || !player->CheckPlayerIsLeader()) ShowWindow(kAlHide, 0);
+    const KPlayerFace player = KPlayerFace::MainPlayer();
+    if (!player || !player.CheckPlayerIsLeader()) ShowWindow(kAlHide, 0);
     K_GUARD_END(u"KOrvanAllocateDlg::RenderWindow")
 }
 

@@ -7,7 +7,7 @@
 #include "base/StringInfoManager.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerFace.h"
 #include "render/KRenderInterface.h"
 #include "tinyxml.h"
 #include "ui/KButtonBase.h"
@@ -117,8 +117,8 @@ void KSubItemBase::OnBtnGiveup() {
     K_GUARD_BEGIN
     if (!m_pGiveupButton || m_pGiveupButton->m_nButtonState == kBufButtonDisabled) return;
     m_pGiveupButton->OnLeaveWindow();
-    if (KPlayerBase* player = KPlayerBase::s_pMainPlayer)
-        player->C2SDecideNonPack(m_nBufferType, 1, m_dwItemID, uint8_t(m_nKey), 0);
+    if (const KPlayerFace player = KPlayerFace::MainPlayer())
+        player.C2SDecideNonPack(m_nBufferType, 1, m_dwItemID, uint8_t(m_nKey), 0);
     K_GUARD_END(u"KSubItemBase::OnBtnGiveup")
 }
 
@@ -265,8 +265,8 @@ void KOrvanBufferDlgBase::FreeRow(int32_t place) {
 void KOrvanBufferDlgBase::UpdateItem(const SItemBufferNotify& notify) {
     K_GUARD_BEGIN
     if (GetDialogKind() == eDialog_AllocateDlg) {
-        KPlayerBase* player = KPlayerBase::s_pMainPlayer;
-        if (!player || !player->CheckPlayerIsLeader()) {
+        const KPlayerFace player = KPlayerFace::MainPlayer();
+        if (!player || !player.CheckPlayerIsLeader()) {
             ShowWindow(kBufHide, 0);
             return;
         }

@@ -1,7 +1,7 @@
 #include "team/KOrvanNonPickDlg.h"
 
 #include "core/KException.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerFace.h"
 #include "ui/KButtonBase.h"
 #include "ui/KOrvansWindowManager.h"
 #include "ui/KTimeBar.h"
@@ -28,8 +28,8 @@ void KSubNonPick::OnBtnReceive() {
     K_GUARD_BEGIN
     if (!m_pFirstButton || m_pFirstButton->m_nButtonState == kNpButtonDisabled) return;
     m_pFirstButton->OnLeaveWindow();
-    if (KPlayerBase* player = KPlayerBase::s_pMainPlayer)
-        player->C2SDecideNonPack(m_nBufferType, 0, m_dwItemID, uint8_t(m_nKey), 0);
+    if (const KPlayerFace player = KPlayerFace::MainPlayer())
+        player.C2SDecideNonPack(m_nBufferType, 0, m_dwItemID, uint8_t(m_nKey), 0);
     K_GUARD_END(u"KSubNonPick::OnBtnReceive")
 }
 

@@ -17,8 +17,8 @@
 #include "items/CompItemData.h"
 #include "items/ItemManager.h"
 #include "base/ItemRecords.h"
-#include "pawn/KPlayerBase.h"
 #include "TradeWindowSupport.h"
+#include "pawn/KPlayerFace.h"
 #include "trade/AuctionHouseManager.h"
 #include "trade/KOrvanAuctionBidDlg.h"
 #include "trade/KOrvanAuctionHouseDlg.h"
@@ -89,7 +89,7 @@ const SITEMATTR* AuctionAttr(uint32_t itemId) {
 }
 
 uint64_t AuctionPlayerGold() {
-    return KPlayerBase::s_pMainPlayer ? uint64_t(std::max<int64_t>(KPlayerBase::s_pMainPlayer->m_nGold, 0)) : 0;
+    return KPlayerFace::MainPlayer() ? uint64_t(std::max<int64_t>(KPlayerFace::MainPlayer().GetGold(), 0)) : 0;
 }
 
 KBasicString AuctionNumber(uint64_t value) {
@@ -620,11 +620,11 @@ void KViewAuctionsVirClass::OnSearch() {
     request.byMaxLevel = uint8_t(maxLevel);
     request.byRareLevel = rare > 0 ? uint8_t(rare - 1) : 7;
     request.byRace = race > 0 && race - 1 < m_nRaceEntries ? uint8_t(m_anRaceOfEntry[race - 1]) : 5;
-    if (KPlayerBase* player = KPlayerBase::s_pMainPlayer) {
-        request.byExploitRank = player->m_byExploitRank;
-        request.byPlayerLevel = player->GetLev();
-        request.byGender = player->GetGender();
-        request.byPlayerRace = player->GetRace();
+    if (const KPlayerFace player = KPlayerFace::MainPlayer()) {
+        request.byExploitRank = player.GetExploitRank();
+        request.byPlayerLevel = player.GetLev();
+        request.byGender = player.GetGender();
+        request.byPlayerRace = player.GetRace();
     }
     request.byNameLen = nameLength > 0 ? uint8_t(nameLength + 1) : 0;
     request.wClassBegin = uint16_t(begin);
@@ -745,7 +745,7 @@ void KViewAuctionsVirClass::Update() {
     if (!m_pList) return;
     m_pList->Reset();
     const uint64_t gold = AuctionPlayerGold();
-    const int32_t playerLevel = KPlayerBase::s_pMainPlayer ? KPlayerBase::s_pMainPlayer->GetLev() : 0;
+    const int32_t playerLevel = KPlayerFace::MainPlayer() ? KPlayerFace::MainPlayer().GetLev() : 0;
     if (manager->m_nSearchItemCount == 0) {
         if (KListCtrl::ListItemPack* row = m_pList->AddItem(KBasicString(), KBasicString(), 0, 0, kLineHeight, 0)) {
             row->AddContent(eListContent_String, -1);
@@ -1036,14 +1036,14 @@ void KManageAuctionsPage::OnAuction() {
 }
 
 void KManageAuctionsPage::OnAuctionCancel() {
-    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    const KPlayerFace player = KPlayerFace::MainPlayer();
     CAuctionHouseManager* manager = AuctionManager();
     const int32_t line = SelectedLine();
     SAHBidItem record;
     if (!player || !manager || line < 0 || manager->GetBidItem(line, record) != 0) return;
     const SITEMATTR* attr = AuctionAttr(record.unItemID);
-    if (!attr || player->m_bMessageBoxPending) return;
-    player->m_bMessageBoxPending = 1;
+    if (!attr || player.IsMessageBoxEngaged()) return;
+    player.SetMessageBoxPending(1);
     const uint8_t index = uint8_t(line);
     KOrvansWindowManager::MessageBox(18213, attr->strItemName, nullptr, 0, 24, this,
                                      &KManageAuctionsPage::MessageDlgCallBack, 4, 4, 1, 0, 0, 0, &index, 1, 0.0f, 0, 0,
@@ -1051,7 +1051,7 @@ void KManageAuctionsPage::OnAuctionCancel() {
 }
 
 void KManageAuctionsPage::MessageDlgCallBack(void* owner, int32_t answer, uint16_t, void* data, int32_t size) {
-    if (KPlayerBase::s_pMainPlayer) KPlayerBase::s_pMainPlayer->m_bMessageBoxPending = 0;
+    KPlayerFace::MainPlayer().SetMessageBoxPending(0);
     // Any answer but the confirming one is a cancel.
     if (answer != 8 || !owner || !data || size < 1) return;
     CAuctionHouseManager* manager = AuctionManager();
@@ -1241,14 +1241,14 @@ void KManageBidsPage::OnBid() {
 }
 
 void KManageBidsPage::OnWithDrawMoney() {
-    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    const KPlayerFace player = KPlayerFace::MainPlayer();
     CAuctionHouseManager* manager = AuctionManager();
     const int32_t line = SelectedLine();
     SAHMarkedItem record;
     if (!manager || line < 0 || manager->GetMarkedItem(line, record) != 0) return;
     if (record.byState == 2) {
-        if (!player || player->m_bMessageBoxPending) return;
-        player->m_bMessageBoxPending = 1;
+        if (!player || player.IsMessageBoxEngaged()) return;
+        player.SetMessageBoxPending(1);
         const uint8_t index = uint8_t(line);
         KOrvansWindowManager::MessageBox(18252, record.strItemName, nullptr, 0, 24, this,
                                          &KManageBidsPage::MessageDlgCallBack, 4, 4, 1, 0, 0, 0, &index, 1, 0.0f, 0,
@@ -1262,7 +1262,7 @@ void KManageBidsPage::OnWithDrawMoney() {
 }
 
 void KManageBidsPage::MessageDlgCallBack(void* owner, int32_t answer, uint16_t, void* data, int32_t size) {
-    if (KPlayerBase::s_pMainPlayer) KPlayerBase::s_pMainPlayer->m_bMessageBoxPending = 0;
+    KPlayerFace::MainPlayer().SetMessageBoxPending(0);
     if (answer != 8 || !owner || !data || size < 1) return;
     CAuctionHouseManager* manager = AuctionManager();
     SAHMarkedItem record;

@@ -7,7 +7,7 @@
 #include "items/ItemManager.h"
 #include "base/ItemRecords.h"
 #include "maps/KOrvanMapDlg.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerFace.h"
 #include "render/KRenderInterface.h"
 #include "resources/KTexture.h"
 #include "trade/AuctionMessages.h"
@@ -236,15 +236,15 @@ void KOrvanAuctionBBCallDlg::OnClose() {
 }
 
 void KOrvanAuctionBBCallDlg::OnClearOldMessage() {
-    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
-    if (!player || player->m_bMessageBoxPending) return;
-    player->m_bMessageBoxPending = 1;
+    const KPlayerFace player = KPlayerFace::MainPlayer();
+    if (!player || player.IsMessageBoxEngaged()) return;
+    player.SetMessageBoxPending(1);
     KOrvansWindowManager::MessageBox(18283, nullptr, nullptr, 0, 24, this, &KOrvanAuctionBBCallDlg::MessageDlgCallBack,
                                      4, 4, 1, 0, 0, 0, nullptr, 0, 0.0f, 0, 0, 0);
 }
 
 void KOrvanAuctionBBCallDlg::MessageDlgCallBack(void* owner, int32_t answer, uint16_t, void*, int32_t) {
-    if (KPlayerBase::s_pMainPlayer) KPlayerBase::s_pMainPlayer->m_bMessageBoxPending = 0;
+    KPlayerFace::MainPlayer().SetMessageBoxPending(0);
     // Any answer but the confirming one leaves the board as it is.
     auto* board = static_cast<KOrvanAuctionBBCallDlg*>(owner);
     if (answer != 8 || !board) return;

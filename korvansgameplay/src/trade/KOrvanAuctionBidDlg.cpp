@@ -11,7 +11,7 @@
 #include "files/KSystemConfig.h"
 #include "items/ItemManager.h"
 #include "base/ItemRecords.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerFace.h"
 #include "trade/KAuctionPages.h"
 #include "trade/KOrvanAuctionHouseDlg.h"
 #include "ui/KButtonBase.h"
@@ -149,13 +149,13 @@ void KOrvanAuctionBidDlg::OnUpdateBidPrice(int32_t confirmed, int32_t value) {
 
 void KOrvanAuctionBidDlg::OnBid() {
     K_GUARD_BEGIN
-    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    const KPlayerFace player = KPlayerFace::MainPlayer();
     if (!player || !CAuctionHouseManager::Exists()) return;
     // A second box never opens over the first.
-    if (player->m_bMessageBoxPending) return;
+    if (player.IsMessageBoxEngaged()) return;
     const int64_t bid = BidPrice();
     const int64_t current = CurPrice();
-    if (!player->CheckSufficientGoldByGoldType(bid - int64_t(EarlierBid()), nullptr, 0, AuctionGoldType())) {
+    if (!player.CheckSufficientGoldByGoldType(bid - int64_t(EarlierBid()), nullptr, 0, AuctionGoldType())) {
         BidMessage(18230);
         return;
     }
@@ -186,7 +186,7 @@ void KOrvanAuctionBidDlg::OnBid() {
         BidMessage(18234);
         return;
     }
-    player->m_bMessageBoxPending = 1;
+    player.SetMessageBoxPending(1);
     KOrvansWindowManager::MessageBox(18228, bid, m_strItemName, 0, 24, this, &KOrvanAuctionBidDlg::MessageDlgBidCallBack,
                                      4, 4, 1, 0, 0, 0, nullptr, 0, 0.0f, 0, 0, 0);
     K_GUARD_END(u"KOrvanAuctionBidDlg::OnBid")
@@ -194,11 +194,11 @@ void KOrvanAuctionBidDlg::OnBid() {
 
 void KOrvanAuctionBidDlg::OnDirectBuy() {
     K_GUARD_BEGIN
-    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    const KPlayerFace player = KPlayerFace::MainPlayer();
     if (!player || !CAuctionHouseManager::Exists()) return;
-    if (player->m_bMessageBoxPending) return;
+    if (player.IsMessageBoxEngaged()) return;
     const int64_t buyOut = BuyOutPrice();
-    if (!player->CheckSufficientGoldByGoldType(buyOut - int64_t(EarlierBid()), nullptr, 0, AuctionGoldType())) {
+    if (!player.CheckSufficientGoldByGoldType(buyOut - int64_t(EarlierBid()), nullptr, 0, AuctionGoldType())) {
         BidMessage(18230);
         return;
     }
@@ -206,7 +206,7 @@ void KOrvanAuctionBidDlg::OnDirectBuy() {
         BidMessage(18234);
         return;
     }
-    player->m_bMessageBoxPending = 1;
+    player.SetMessageBoxPending(1);
     KOrvansWindowManager::MessageBox(18226, buyOut, m_strItemName, 0, 24, this,
                                      &KOrvanAuctionBidDlg::MessageDlgDirectBuyCallBack, 4, 4, 1, 0, 0, 0, nullptr, 0,
                                      0.0f, 0, 0, 0);
@@ -214,7 +214,7 @@ void KOrvanAuctionBidDlg::OnDirectBuy() {
 }
 
 void KOrvanAuctionBidDlg::AnswerBox(int32_t answer, uint8_t buyOut) {
-    if (KPlayerBase::s_pMainPlayer) KPlayerBase::s_pMainPlayer->m_bMessageBoxPending = 0;
+    KPlayerFace::MainPlayer().SetMessageBoxPending(0);
     // Any answer but OK is a cancel: the window stays as it is.
     if (answer != 8) return;
     KOrvanAuctionHouseDlg* house = KOrvanAuctionHouseDlg::Find();

@@ -10,7 +10,7 @@
 #include "items/ItemAreaMain.h"
 #include "items/ItemManager.h"
 #include "base/ItemRecords.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerFace.h"
 #include "trade/AuctionHouseManager.h"
 #include "trade/KAuctionPages.h"
 #include "trade/KOrvanAuctionHouseDlg.h"
@@ -260,10 +260,10 @@ void KOrvanAuctionSetupDlg::OnOK() {
     // The input window's OK step: its owner hears of the OK. This window
     // stays open until the confirmation is answered.
     CallOwner(1);
-    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
-    if (!player || player->m_bMessageBoxPending) return;
+    const KPlayerFace player = KPlayerFace::MainPlayer();
+    if (!player || player.IsMessageBoxEngaged()) return;
     const uint32_t fee = GetFee();
-    if (!player->CheckSufficientGoldByGoldType(int64_t(fee), nullptr, 0, AuctionGoldType())) {
+    if (!player.CheckSufficientGoldByGoldType(int64_t(fee), nullptr, 0, AuctionGoldType())) {
         if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(18203);
         return;
     }
@@ -274,7 +274,7 @@ void KOrvanAuctionSetupDlg::OnOK() {
     const SInputItemSlot slot = m_vecSlots.empty() ? SInputItemSlot{} : m_vecSlots[0];
     const SITEMATTR* attr = SetupItemAttr(slot.unItemID);
     if (!attr) return;
-    player->m_bMessageBoxPending = 1;
+    player.SetMessageBoxPending(1);
     // The box carries the request as it stands now.
     if (!m_bReAuction) {
         SAuctionPutUpRequest request;
@@ -303,7 +303,7 @@ void KOrvanAuctionSetupDlg::OnOK() {
 }
 
 void KOrvanAuctionSetupDlg::MessageDlgCallBack(void* owner, int32_t answer, uint16_t, void* data, int32_t size) {
-    if (KPlayerBase::s_pMainPlayer) KPlayerBase::s_pMainPlayer->m_bMessageBoxPending = 0;
+    KPlayerFace::MainPlayer().SetMessageBoxPending(0);
     // Any answer but OK keeps the window and its values.
     if (answer != 8 || !owner || !data || size != int32_t(sizeof(SAuctionPutUpRequest))) return;
     SAuctionPutUpRequest request;
@@ -317,7 +317,7 @@ void KOrvanAuctionSetupDlg::MessageDlgCallBack(void* owner, int32_t answer, uint
 }
 
 void KOrvanAuctionSetupDlg::MessageDlgCallBack2(void* owner, int32_t answer, uint16_t, void* data, int32_t size) {
-    if (KPlayerBase::s_pMainPlayer) KPlayerBase::s_pMainPlayer->m_bMessageBoxPending = 0;
+    KPlayerFace::MainPlayer().SetMessageBoxPending(0);
     if (answer != 8 || !owner || !data || size != int32_t(sizeof(SAuctionReAuctionRequest))) return;
     SAuctionReAuctionRequest request;
     std::memcpy(&request, data, sizeof(request));

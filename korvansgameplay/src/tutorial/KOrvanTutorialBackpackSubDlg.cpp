@@ -4,7 +4,6 @@
 #include "core/KException.h"
 #include "items/BackpackPageSupport.h"
 #include "items/ItemManager.h"
-#include "pawn/KPlayerBase.h"
 #include "render/KRenderInterface.h"
 #include "resources/KTexture.h"
 #include "tutorial/KOrvanTutorialBackpackMainDlg.h"
@@ -183,8 +182,7 @@ void KOrvanTutorialBackpackSubDlgBase::OnDropItem() {
 int KOrvanTutorialBackpackSubDlgBase::QueryTipData(KWindowBase* hovered, KFormattedTextData** data, int32_t* startMode,
                                                    int32_t* direction, int32_t index) {
     K_GUARD_BEGIN
-    KPlayerBase* player = TutorialForms::Player();
-    CItemAreaMain* area = player ? player->GetItemAreaMain() : nullptr;
+    CItemAreaMain* area = TutorialForms::Backpack();
     if (!area || !data) return 1;
     if (startMode) *startMode = 3;
     if (direction) *direction = 0;

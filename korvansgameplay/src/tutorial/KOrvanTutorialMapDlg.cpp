@@ -2,12 +2,13 @@
 
 #include <cmath>
 
+#include "actors/KActor.h"
 #include "core/KColor.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
 #include "files/KSystemConfig.h"
 #include "maps/KEquipDamageIconSet.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerFace.h"
 #include "render/KRenderInterface.h"
 #include "resources/KMaterial.h"
 #include "resources/KTexture.h"
@@ -122,10 +123,11 @@ void KOrvanTutorialMapDlg::TickWindow(KViewport* viewport, double elapsed) {
     K_GUARD_BEGIN
     if (m_bHidden) return;
     const double dt = std::isfinite(elapsed) && elapsed > 0.0 ? elapsed : 0.0;
-    if (KPlayerBase* player = tutorial_map::TutorialPlayer()) {
-        m_vPlayerPos[0] = player->m_Pos.x;
-        m_vPlayerPos[1] = player->m_Pos.y;
-        m_vPlayerPos[2] = player->m_Pos.z;
+    if (const KPlayerFace player{tutorial_map::TutorialPlayer()}) {
+        const KVector3 pos = player.GetPos();
+        m_vPlayerPos[0] = pos.x;
+        m_vPlayerPos[1] = pos.y;
+        m_vPlayerPos[2] = pos.z;
     }
     CalcMapMarginOffset();
     UpdateTeamState();
@@ -194,8 +196,8 @@ int KOrvanTutorialMapDlg::UpdatePawnIcon(uint32_t uidLow, uint32_t uidHigh, floa
     SPAWNICON2* icon = FindPawnIcon(uint64_t(uidLow) | (uint64_t(uidHigh) << 32));
     if (!icon) return -1;
     if (icon->eIconType == 32) {
-        KPlayerBase* player = tutorial_map::TutorialPlayer();
-        const uint32_t yaw = player ? uint32_t(player->m_Rot.yaw) : 0u;
+        const KPlayerFace player(tutorial_map::TutorialPlayer());
+        const uint32_t yaw = player ? uint32_t(player.AsActor()->m_Rot.yaw) : 0u;
         m_nPlayerArrowYaw = int32_t((yaw + 32768u) & 0xFFFFu);
     }
     TransWorldPosToMapPos(x, y, icon->oPosition.x, icon->oPosition.y);

@@ -8,7 +8,7 @@
 #include "core/KException.h"
 #include "missions/KMissionDetail.h"
 #include "missions/KMissionListBox.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerFace.h"
 #include "pawn/MissionRequire.h"
 #include "tutorial/TutorialManager.h"
 #include "tutorial/TutorialForms.h"
@@ -110,12 +110,12 @@ void KOrvanTutorialRecordDlg::UpdateMissionComplete(uint32_t missionId, int32_t 
 
 void KOrvanTutorialRecordDlg::UpdateTutorialData_Lesson4() {
     K_GUARD_BEGIN
-    KPlayerBase* player = CTutorialManager::Exists() ? CTutorialManager::Instance()->GetPlayer() : nullptr;
+    const KPlayerFace player(CTutorialManager::Exists() ? CTutorialManager::Instance()->GetPlayer() : nullptr);
     if (!player) return;
     for (uint32_t mission : kLessonMissions) {
         InsertMission(mission, 0, 0, 0);
         SMissionRequireState require;
-        player->QueryMissionCompleteByQuest(uint16_t(mission), nullptr, require);
+        player.QueryMissionCompleteByQuest(uint16_t(mission), nullptr, require);
         UpdateMissionComplete(mission, require.nOverallState);
     }
     K_GUARD_END(u"KOrvanTutorialRecordDlg::UpdateTutorialData_Lesson4")

@@ -5,7 +5,7 @@
 #include "base/GamePlaySettings.h"
 #include "core/KException.h"
 #include "files/KConfigTokenBase.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerFace.h"
 #include "skills/PlayerShortcut.h"
 #include "tutorial/KOrvanTutorialShortcutPage.h"
 #include "tutorial/TutorialForms.h"
@@ -42,8 +42,7 @@ using namespace TutorialShortcutDetail;
 void KOrvanTutorialShortcutDlg::class_PropertiesSetup() {}
 
 CPlayerShortcut* KOrvanTutorialShortcutDlg::TutorialShortcut() {
-    KPlayerBase* player = TutorialForms::Player();
-    return player ? player->GetPlayerShortcut() : nullptr;
+    return KPlayerFace(TutorialForms::Player()).GetPlayerShortcut();
 }
 
 void KOrvanTutorialShortcutDlg::SetButton(int32_t button, int32_t state) {
@@ -134,10 +133,10 @@ void KOrvanTutorialShortcutDlg::ClearTutorialData() {
 
 void KOrvanTutorialShortcutDlg::UpdateTutorialData_Lesson9() {
     ClearTutorialData();
-    KPlayerBase* player = TutorialForms::Player();
+    const KPlayerFace player(TutorialForms::Player());
     CPlayerShortcut* shortcut = TutorialShortcut();
     if (!player || !shortcut) return;
-    const int32_t race = player->GetCharacterType() >> 1;
+    const int32_t race = player.GetCharacterType() >> 1;
     if (race > 4) return;
     shortcut->AddLinkData(0, 0, CPlayerShortcut::kTypeSkill, kLesson9Skills[race], 1);
 }

@@ -8,7 +8,7 @@
 #include "core/KException.h"
 #include "input/InputManager.h"
 #include "items/ItemAreaMain.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerFace.h"
 #include "render/KRenderInterface.h"
 #include "skills/KOrvanShortcutDlg.h"
 #include "skills/PlayerShortcut.h"
@@ -33,8 +33,7 @@ const KColor kBarWhite{255, 255, 255, 255};
 const KColor kBarDebugGrey{255, 130, 130, 140};
 
 CPlayerShortcut* BarShortcut() {
-    KPlayerBase* player = TutorialForms::Player();
-    return player ? player->GetPlayerShortcut() : nullptr;
+    return KPlayerFace(TutorialForms::Player()).GetPlayerShortcut();
 }
 
 KPoint BarCursor() {
@@ -267,7 +266,7 @@ int32_t KOrvanTutorialShortcutPage::RefreshShortcutTipData(int32_t page, int32_t
 int32_t KOrvanTutorialShortcutPage::BuildTutorialTip(KPlayerBase* player, const SDragData& link) {
     switch (link.m_wDragType) {
         case CPlayerShortcut::kPlaceBackpack: {
-            CItemAreaMain* pack = player->GetItemAreaMain();
+            CItemAreaMain* pack = KPlayerFace(player).GetItemAreaMain();
             if (!pack) return -1;
             SPLAYERITEM item;
             int32_t built = -1;

@@ -8,8 +8,8 @@
 #include "core/LogManager.h"
 #include "particles/EmitterManager.h"
 #include "particles/KEmitterActor.h"
-#include "pawn/KPlayerBase.h"
-#include "tutorial/KTutorialPlayer.h"
+#include "pawn/KPlayerFace.h"
+#include "tutorial/KTutorialManagerController.h"
 #include "skills/SkillManager.h"
 #include "skills/TalentManager.h"
 #include "tutorial/TutorialManager.h"
@@ -116,9 +116,9 @@ int KOrvanTutorialSkillTreeDlg::OnCommand(uint32_t command, intptr_t param) {
         }
     }
     if (sub == 8) {
-        KPlayerBase* pawn = CTutorialManager::Exists() ? CTutorialManager::Instance()->GetPlayer() : nullptr;
+        const KPlayerFace pawn(CTutorialManager::Exists() ? CTutorialManager::Instance()->GetPlayer() : nullptr);
         if (!pawn) return 1;
-        if (auto* controller = dynamic_cast<KTutorialManagerController*>(pawn->GetPlayerController()))
+        if (auto* controller = dynamic_cast<KTutorialManagerController*>(pawn.GetPlayerController()))
             controller->UseSkill(uint16_t(uint32_t(param) >> 16), uint8_t(uint32_t(param) & 0xFFu));
         return 1;
     }

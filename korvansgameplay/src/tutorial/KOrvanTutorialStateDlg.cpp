@@ -3,7 +3,8 @@
 #include "base/StringInfoManager.h"
 #include "base/WindowChildCursor.h"
 #include "core/KException.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPawnBase.h"
+#include "pawn/KPlayerFace.h"
 #include "render/KRenderInterface.h"
 #include "resources/KTexture.h"
 #include "team/TeamManager.h"
@@ -82,17 +83,17 @@ void KOrvanTutorialStateDlg::RenderWindow(const KPoint& origin, int32_t mode) {
     m_nMPBarWidth = 0;
     if (m_bHidden) return;
     KRenderInterface* renderer = g_KRenderInterface;
-    KPlayerBase* player = TutorialPlayer();
+    const KPlayerFace player(TutorialPlayer());
     const KPoint abs{origin.x + m_nX, origin.y + m_nY};
     const uint8_t alpha = GetAlphaLevel(0);
     const KColor text{alpha, 255, 255, 255};
-    if (player) m_strLevelText.sprintf(u"%s%d", m_strLevelPrefix.c_str(), int32_t(player->GetLev()));
+    if (player) m_strLevelText.sprintf(u"%s%d", m_strLevelPrefix.c_str(), int32_t(player.GetLev()));
     if (!m_bCacheValid) {
         StartCache();
         DrawBackPicInCache(text);
         if (renderer && player) {
             renderer->DrawText(87, 14, m_strLevelText.c_str(), &text, int32_t(0), 1, 14);
-            renderer->DrawText(115, 14, player->m_strName.c_str(), &text, int32_t(0), 1, 14);
+            renderer->DrawText(115, 14, player.GetName().c_str(), &text, int32_t(0), 1, 14);
         }
         auto draw = [](KWindowBase* window) {
             if (window) window->RenderWindow(KPoint{0, 0}, 1);
@@ -115,8 +116,8 @@ void KOrvanTutorialStateDlg::RenderWindow(const KPoint& origin, int32_t mode) {
     RenderChilds(abs, mode);
     RenderPlayerDoll(abs);
     if (!player) return;
-    const int32_t hp = player->GetHP(), maxHP = player->GetMaxHP();
-    const int32_t mp = player->GetMP(), maxMP = player->GetMaxMP();
+    const int32_t hp = player.GetHP(), maxHP = player.AsPawn()->GetMaxHP();
+    const int32_t mp = player.GetMP(), maxMP = player.AsPawn()->GetMaxMP();
     if (renderer && m_pBarPic) {
         const KBasicString bar(u"NUSERINFO.BAR");
         const KColor hpColour{alpha, 255, 55, 55}, mpColour{alpha, 26, 68, 255};
@@ -139,17 +140,17 @@ void KOrvanTutorialStateDlg::RenderWindow(const KPoint& origin, int32_t mode) {
         renderer->DrawText(abs.x + 320, abs.y + 37, line.c_str(), &red, int32_t(0), 1, 14);
         line.sprintf(u"%d / %d", mp, maxMP);
         renderer->DrawText(abs.x + 320, abs.y + 46, line.c_str(), &blue, int32_t(0), 1, 14);
-        line.sprintf(u"UID %llu", static_cast<unsigned long long>(player->GetObjectID()));
+        line.sprintf(u"UID %llu", static_cast<unsigned long long>(player.GetObjectID()));
         renderer->DrawText(abs.x + 320, abs.y + 59, line.c_str(), &blue, int32_t(0), 1, 14);
     }
     K_GUARD_END(u"KOrvanTutorialStateDlg::RenderWindow")
 }
 
 void KOrvanTutorialStateDlg::GetDrawnTexts(KVector<KBasicString>& out) {
-    KPlayerBase* player = TutorialPlayer();
+    const KPlayerFace player(TutorialPlayer());
     if (m_bHidden || !player) return;
     out.PushBack(m_strLevelText);
-    out.PushBack(player->m_strName);
+    out.PushBack(player.GetName());
 }
 
 int KOrvanTutorialStateDlg::QueryTipData(KWindowBase* hovered, KFormattedTextData** data, int32_t* startMode,
@@ -184,7 +185,7 @@ int KOrvanTutorialStateDlg::QueryTipData(KWindowBase* hovered, KFormattedTextDat
         return 0;
     }
     // The game panel's tips read the main player; without one, none.
-    if (!KPlayerBase::s_pMainPlayer) return 1;
+    if (!KPlayerFace::MainPlayer()) return 1;
     return KOrvanStateDlg::QueryTipData(hovered, data, startMode, direction, index);
     K_GUARD_END(u"KOrvanTutorialStateDlg::QueryTipData")
 }

@@ -6,7 +6,8 @@
 #include "core/KException.h"
 #include "items/ItemAreaMain.h"
 #include "items/ItemManager.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPawnBase.h"
+#include "pawn/KPlayerFace.h"
 #include "skills/PlayerShortcut.h"
 #include "skills/SkillManager.h"
 #include "skills/StateManager.h"
@@ -65,7 +66,7 @@ void KOrvanTutorialTipReferenceData::GenerateTutorialSkillTipData(const SSkillAt
         AddTipString(Text(1121) + u" " + Number(skill->byLev), base, 0, kRightAlign);
     }
     if (IsDebugOutputOn()) AddNewLineTipString(u"(Skill ID=" + Number(skill->wSkillID) + u")", debugGrey, 0, 0);
-    KPlayerBase* pawn = TutorialPawn();
+    const KPlayerFace pawn(TutorialPawn());
     // The rest reads the tutorial player; without one the tip says no more
     // than it knows.
     if (!pawn) return;
@@ -73,28 +74,28 @@ void KOrvanTutorialTipReferenceData::GenerateTutorialSkillTipData(const SSkillAt
     const uint16_t flags = skill->wCostFlag;
     auto costColour = [&](bool enough) { return embedded || enough ? base : red; };
     if (flags & kCostHitPoints)
-        AddNewLineTipString(Number(skill->wCostHP) + Text(1125), costColour(pawn->GetHP() >= int32_t(skill->wCostHP)), 0,
+        AddNewLineTipString(Number(skill->wCostHP) + Text(1125), costColour(pawn.GetHP() >= int32_t(skill->wCostHP)), 0,
                             0);
     if (flags & kCostMana)
-        AddNewLineTipString(Number(skill->wCostMP) + Text(1126), costColour(pawn->GetMP() >= int32_t(skill->wCostMP)), 0,
+        AddNewLineTipString(Number(skill->wCostMP) + Text(1126), costColour(pawn.GetMP() >= int32_t(skill->wCostMP)), 0,
                             0);
     if (!(flags & (kCostHitPoints | kCostMana))) AddNewLine();
 
-    const float coolDown = pawn->CalculateCoolDownTime(&record);
+    const float coolDown = pawn.AsPawn()->CalculateCoolDownTime(&record);
     KBasicString text;
     if (coolDown == 0.0f)
         text = Text(1131);
     else
         AppendSkillTimeText(text, 1127, coolDown);
     AddTipString(text, base, 0, kRightAlign);
-    const float cast = pawn->CalculateCastTime(&record);
+    const float cast = pawn.AsPawn()->CalculateCastTime(&record);
     text.Empty();
     if (cast == 0.0f)
         text = Text(1133);
     else
         AppendSkillTimeText(text, 1132, cast);
     AddNewLineTipString(text, base, 0, 0);
-    const uint16_t reach = pawn->CalculateSkillDistance(&record);
+    const uint16_t reach = pawn.AsPawn()->CalculateSkillDistance(&record);
     if (reach != 0)
         AddTipString(Text(1134) + Reach(double(skill->wMinDistance)) + u" - " + Reach(double(reach)) + Text(1139), base,
                      0, kRightAlign);
@@ -109,7 +110,7 @@ void KOrvanTutorialTipReferenceData::GenerateTutorialSkillTipData(const SSkillAt
         change[0].nIndex = -1;
         change[0].nCount = -int32_t(skill->byCostItemCount);
         change[0].sItem.SetItemID(uint32_t(skill->nCostItemID));
-        CItemAreaMain* backpack = pawn->GetItemAreaMain();
+        CItemAreaMain* backpack = pawn.GetItemAreaMain();
         const bool missing = !backpack || backpack->SimSetAllItem_FULL(change, ESST_SIM) != 0;
         AddNewLineTipString(Text(1137) + u" " + attr->strItemName + u"(" + Number(skill->byCostItemCount) + u")",
                             embedded && missing ? red : base, 0, 0);
@@ -119,7 +120,7 @@ void KOrvanTutorialTipReferenceData::GenerateTutorialSkillTipData(const SSkillAt
 
     if (coolDown != 0.0f) {
         SAccelCountDown timer;
-        if (pawn->GetPlayerShortcut()->GetCoolDownData(skill->wCoolDownID, timer) == CPlayerShortcut::kTimerFound) {
+        if (pawn.GetPlayerShortcut()->GetCoolDownData(skill->wCoolDownID, timer) == CPlayerShortcut::kTimerFound) {
             if (timer.fElapsed == 0.0f) return;
             text.Empty();
             AppendSkillTimeText(text, 1138, timer.fLength - timer.fElapsed);

@@ -3,7 +3,8 @@
 #include "tutorial/KTutorialAcceleratePicture.h"
 
 #include "core/KException.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPawnBase.h"
+#include "pawn/KPlayerFace.h"
 #include "skills/PlayerShortcut.h"
 #include "world/KStateBase.h"
 #include "tutorial/TutorialForms.h"
@@ -13,12 +14,12 @@ IMPLEMENT_KRUNTIME_CLASS(KTutorialAcceleratePicture, KAcceleratePicture, 0)
 void KTutorialAcceleratePicture::class_PropertiesSetup() {}
 
 KActor* KTutorialAcceleratePicture::QueryOwner() {
-    KPlayerBase* player = TutorialForms::Player();
+    const KPlayerFace player(TutorialForms::Player());
     if (!player) return nullptr;
     const int32_t kind = m_nDialogKind;
     if (kind == TutorialForms::kStateKind || kind == TutorialForms::kSkillTreeKind ||
         kind == TutorialForms::kShortcutBarKind || (kind >= 775 && kind <= 779))
-        return player;
+        return player.AsActor();
     if (kind == TutorialForms::kTargetWindowKind) return nullptr;
     DebugLine(u"Debug: KTutorialAcceleratePicture::QueryOwner()");
     return nullptr;
@@ -27,7 +28,7 @@ KActor* KTutorialAcceleratePicture::QueryOwner() {
 void KTutorialAcceleratePicture::TickWindow(KViewport* viewport, double elapsed) {
     K_GUARD_BEGIN
     KWindowBase::TickWindow(viewport, elapsed);
-    KPlayerBase* player = TutorialForms::Player();
+    const KPlayerFace player(TutorialForms::Player());
     if (!player) return;
     const uint16_t type = m_wDragType;
     switch (type) {
@@ -39,7 +40,7 @@ void KTutorialAcceleratePicture::TickWindow(KViewport* viewport, double elapsed)
                 DebugLine(u"Debug: KTutorialAcceleratePicture::TickWindow() 2");
                 return;
             }
-            KStateBase* state = player->GetSkillStateCountDown(uint16_t(m_dwRealId), m_byIndex);
+            KStateBase* state = player.AsPawn()->GetSkillStateCountDown(uint16_t(m_dwRealId), m_byIndex);
             if (m_byCoolDownState == eCD_Idle && state) m_byCoolDownState = eCD_Cooling;
             else if (m_byCoolDownState == eCD_Cooling && state && state->m_nRemainSec == 0)
                 m_byCoolDownState = eCD_Done;
@@ -52,7 +53,7 @@ void KTutorialAcceleratePicture::TickWindow(KViewport* viewport, double elapsed)
         DebugLine(u"Debug: KTutorialAcceleratePicture::TickWindow() 1");
         return;
     }
-    CPlayerShortcut* shortcut = player->GetPlayerShortcut();
+    CPlayerShortcut* shortcut = player.GetPlayerShortcut();
     SAccelCountDown data;
     const bool running = m_nCoolDownId >= 0 && shortcut &&
                          shortcut->GetCoolDownData(m_nCoolDownId, data) == CPlayerShortcut::kTimerFound;

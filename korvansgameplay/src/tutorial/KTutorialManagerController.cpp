@@ -1,6 +1,8 @@
 // The tutorial player's controller: input handed on to the tutorial
 // manager, the locks of a simulated fight, and the fights of the combat
-// lesson played without a server (KTutorialPlayer.h).
+// lesson played without a server.
+#include "tutorial/KTutorialManagerController.h"
+
 #include <cmath>
 #include <cstring>
 

@@ -5,7 +5,7 @@
 #include "items/ItemAreaMain.h"
 #include "items/ItemManager.h"
 #include "base/ItemRecords.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerFace.h"
 #include "tutorial/TutorialManager.h"
 #include "skills/KAcceleratePicture.h"
 #include "ui/KDialogBase.h"
@@ -18,8 +18,7 @@ namespace TutorialForms {
 KPlayerBase* Player() { return CTutorialManager::Exists() ? CTutorialManager::Instance()->GetPlayer() : nullptr; }
 
 CItemAreaMain* Backpack() {
-    KPlayerBase* player = Player();
-    return player ? player->GetItemAreaMain() : nullptr;
+    return KPlayerFace(Player()).GetItemAreaMain();
 }
 
 int32_t LessonID() { return CTutorialManager::Exists() ? CTutorialManager::Instance()->GetNowLessonID() : -1; }

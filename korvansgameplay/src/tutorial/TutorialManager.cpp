@@ -10,7 +10,8 @@
 #include "core/LogManager.h"
 #include "input/InputManager.h"
 #include "pawn/KNPCBase.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerFace.h"
+#include "pawn/PlayerStateIds.h"
 #include "pawn/KPlayerController.h"
 #include "ui/KDialogBase.h"
 #include "ui/KWindowManager.h"
@@ -269,7 +270,7 @@ void CTutorialManager::OnEnterLessonSelect() {
     PlaceLessonSelectView();
     DescribeGuideInLessonSelect();
     if (KWindowManager::Exists()) KWindowManager::Instance()->ShowDialog(0x12, kLessonSelectDialog, 0);
-    if (KPlayerController* controller = m_pPlayer->GetPlayerController())
+    if (KPlayerController* controller = KPlayerFace(m_pPlayer).GetPlayerController())
         controller->SetCurrentState(EPS_Talk, 1, 0.0f);
     K_GUARD_END(u"CTutorialManager::OnEnterLessonSelect")
 }

@@ -7,7 +7,7 @@
 #include "core/LogManager.h"
 #include "items/ItemAreaMain.h"
 #include "items/ItemManager.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerFace.h"
 #include "tutorial/TutorialManager.h"
 #include "ui/KWindowManager.h"
 
@@ -28,7 +28,7 @@ void CTutorialPlayerShortcut::RefreshShortcutState(int32_t page, int32_t icon) {
         TutorialShortcutDebug(u"Debug：RefreshShortcutState() ArguErr");
         return;
     }
-    KPlayerBase* player = CTutorialManager::Exists() ? CTutorialManager::Instance()->GetPlayer() : nullptr;
+    const KPlayerFace player(CTutorialManager::Exists() ? CTutorialManager::Instance()->GetPlayer() : nullptr);
     if (!player || !KWindowManager::Exists() || !KWindowManager::Instance()->GetDialog(kShortcutBarDialog)) return;
     const int32_t slot = page * kIconCount + icon;
     const SShortcutData entry = m_arrShortcut[slot];
@@ -37,7 +37,7 @@ void CTutorialPlayerShortcut::RefreshShortcutState(int32_t page, int32_t icon) {
     switch (entry.byType) {
     case 0: case 5: case 6: case 11: case 14: case 15: return;
     case kPlaceBackpack: {
-        CItemAreaMain* pack = player->GetItemAreaMain();
+        CItemAreaMain* pack = player.GetItemAreaMain();
         if (!pack) return;
         SPLAYERITEM held;
         int32_t kind = 0;
@@ -62,7 +62,7 @@ void CTutorialPlayerShortcut::RefreshShortcutState(int32_t page, int32_t icon) {
     }
     case kPlaceEquipment: {
         CCompItemData* worn = nullptr;
-        if (player->GetDollEquip(entry.byIndex, worn) == 100 && items)
+        if (player.GetDollEquip(entry.byIndex, worn) == 100 && items)
             state.nEquipPicShowType = items->GetEquipPicShowType(worn);
         return;
     }

@@ -8,7 +8,7 @@
 #include "core/LogManager.h"
 #include "npc/KOrvanCommonOptionDlg.h"
 #include "pawn/KNPCBase.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerFace.h"
 #include "render/KBoardTransition.h"
 #include "render/TransitionManager.h"
 #include "script/KOrvanMovieDlg.h"
@@ -142,7 +142,7 @@ void CTutorialManager::OnExitBeginMovie() { ShowAllDialog(1); }
 
 void CTutorialManager::OnEnterFinishMovie() {
     K_GUARD_BEGIN
-    if (m_pPlayer) m_pPlayer->StartZoomOut(GetOfflineActor(eOffline_Guide), 0.0f);
+    if (m_pPlayer) KPlayerFace(m_pPlayer).StartZoomOut(GetOfflineActor(eOffline_Guide), 0.0f);
     ShowAllDialog(0);
     K_GUARD_END(u"CTutorialManager::OnEnterFinishMovie")
 }
@@ -150,7 +150,7 @@ void CTutorialManager::OnExitFinishMovie() { ShowAllDialog(1); }
 
 void CTutorialManager::OnEnterGiveupMovie() {
     K_GUARD_BEGIN
-    if (m_pPlayer) m_pPlayer->StartZoomOut(GetOfflineActor(eOffline_Guide), 0.0f);
+    if (m_pPlayer) KPlayerFace(m_pPlayer).StartZoomOut(GetOfflineActor(eOffline_Guide), 0.0f);
     ShowAllDialog(0);
     K_GUARD_END(u"CTutorialManager::OnEnterGiveupMovie")
 }

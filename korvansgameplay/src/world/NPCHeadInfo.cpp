@@ -12,7 +12,7 @@
 #include "character/CharacterTables.h"
 #include "character/HeadInfoRules.h"
 #include "pawn/KNPCBase.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerFace.h"
 #include "render/KRenderInterface.h"
 #include "scene/KViewport.h"
 #include "world/KInteractiveActor.h"
@@ -234,7 +234,7 @@ bool CNPCHeadInfo::NameColourWord(uint32_t& word) {
     if (owner->IsKindOf(KRUNTIME_CLASS(KNPCBase)) && static_cast<KNPCBase*>(owner)->m_byNPCKind == kHiddenNameKind)
         return false;
     word = kDefaultColourWord;
-    if (KPlayerBase::s_pMainPlayer && !KPlayerBase::s_pMainPlayer->m_pNowMapData)
+    if (KPlayerFace::MainPlayer() && !KPlayerFace::MainPlayer().GetNowMapData())
         CharacterTables::ShowDebugText(u"Debug: CNPCHeadInfo::RenderTitle() pMapData ERROR");
     int32_t state = 0;
     if (STeamInfoHooks::BattleGroundState(state) && (state == 3 || state == 13 || state == 8)) {
@@ -242,16 +242,16 @@ bool CNPCHeadInfo::NameColourWord(uint32_t& word) {
         if (owner->m_nCampMask == 2) word = 0xFFCC00u;
         return true;
     }
-    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    const KPlayerFace player = KPlayerFace::MainPlayer();
     const bool npcOrPet = KPawnBase::IsNPCKind(kind);
-    if (player && npcOrPet && owner->IsHostile(player)) {
+    if (player && npcOrPet && owner->IsHostile(player.AsPawn())) {
         const bool monster = owner->IsKindOf(KRUNTIME_CLASS(KNPCBase)) && static_cast<KNPCBase*>(owner)->IsMonster();
         if (!monster || !IsUIOptionOn(u"SHOWMOBNAME")) return false;
         if (kind == KPawnBase::kPetActorKind) {
             word = m_dwPetNameColour;
             return true;
         }
-        word = LevelGapColourWord(HeadInfoRules::PawnLevel(owner) - int32_t(player->GetLev()));
+        word = LevelGapColourWord(HeadInfoRules::PawnLevel(owner) - int32_t(player.GetLev()));
         return true;
     }
     if (!IsUIOptionOn(u"SHOWNPCNAME")) return false;

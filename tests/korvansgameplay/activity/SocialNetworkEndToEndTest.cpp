@@ -33,7 +33,7 @@
 #include "base/SysFunctionManager.h"
 #include "chat/KOrvanCenterInfoDlg.h"
 #include "chat/KOrvanChannelSetDlg.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerFace.h"
 #include "scene/KViewport.h"
 #include "ui/KButtonBase.h"
 #include "ui/KOrvansWindowManager.h"
@@ -272,7 +272,8 @@ protected:
         // The world enters the sample character after the handshake.
         m_pCamera = static_cast<KViewport*>(KObject::CreateObject(KRUNTIME_CLASS(KViewport)));
         ASSERT_NE(m_pCamera, nullptr);
-        ASSERT_TRUE(FramesUntil([&] { return m_Engine.GetState() == GameState_Playing::Instance() && KPlayerBase::s_pMainPlayer; }))
+        ASSERT_TRUE(FramesUntil(
+            [&] { return m_Engine.GetState() == GameState_Playing::Instance() && KPlayerFace::MainPlayer(); }))
             << m_Log.Dump();
         for (int i = 0; i < 5; ++i) Pass();
     }

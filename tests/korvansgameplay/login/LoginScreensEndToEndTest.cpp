@@ -39,7 +39,8 @@
 #include "login/KOrvanSelectVWDlg.h"
 #include "login/KOrvanVerIDDlg.h"
 #include "login/LoginManager.h"
-#include "pawn/KPlayerBase.h"
+#include "actors/KActor.h"
+#include "pawn/KPlayerFace.h"
 #include "scene/KLevel.h"
 #include "ui/KButtonBase.h"
 #include "ui/KEdit.h"
@@ -205,9 +206,9 @@ TEST_F(LoginScreensEndToEndTest, ANewPlayerWalksWorldsChoiceDeletionCreationAndE
     EXPECT_EQ(choice->m_strInfoName, u"Hero");
     EXPECT_EQ(choice->m_pEnterButton->m_nButtonState, 2);  // a rename is pending
     ASSERT_NE(login->m_pLoginModel[0], nullptr);
-    KPlayerBase* shown = login->GetCurrentLoginModel();
-    EXPECT_EQ(shown->GetCharacterType(), 2);
-    EXPECT_FALSE(shown->m_bHide);
+    const KPlayerFace shown(login->GetCurrentLoginModel());
+    EXPECT_EQ(shown.GetCharacterType(), 2);
+    EXPECT_FALSE(shown.AsActor()->m_bHide);
 
     KCharListDlg::ListCharacterSelectCallback(panel->m_pCharList, 3);  // Clash: the rename prompt
     EXPECT_EQ(choice->m_nReNameIndex, 3);
@@ -228,7 +229,7 @@ TEST_F(LoginScreensEndToEndTest, ANewPlayerWalksWorldsChoiceDeletionCreationAndE
     EXPECT_FALSE(choice->m_bReName[3]) << log.Dump();
     EXPECT_EQ(login->m_vecPlayerList[3].Name(), u"Nova");
     EXPECT_EQ(choice->m_pEnterButton->m_nButtonState, 0);
-    EXPECT_EQ(shown->GetCharacterType(), 8);
+    EXPECT_EQ(shown.GetCharacterType(), 8);
 
     // ---- Guarded (restriction 2) may not be deleted; Hero may ----
     KCharListDlg::ListCharacterSelectCallback(panel->m_pCharList, 2);
@@ -266,8 +267,8 @@ TEST_F(LoginScreensEndToEndTest, ANewPlayerWalksWorldsChoiceDeletionCreationAndE
     EXPECT_EQ(create->m_pCreateButton->m_nButtonState, 2);  // first choice
     ASSERT_NO_FATAL_FAILURE(Click(setting->m_pRaceRButton));  // race 1 (no board: at once)
     EXPECT_EQ(setting->m_nRace, 1);
-    EXPECT_EQ(login->m_pLoginModel[0]->GetRace(), 1);
-    EXPECT_EQ(login->m_pLoginModel[1]->GetRace(), 1);
+    EXPECT_EQ(KPlayerFace(login->m_pLoginModel[0]).GetRace(), 1);
+    EXPECT_EQ(KPlayerFace(login->m_pLoginModel[1]).GetRace(), 1);
     CFrameTimer::Instance()->m_dTotalTime += 1.0;  // the race's pause is over
     ASSERT_NO_FATAL_FAILURE(Click(setting->m_pGenderRButton));  // first pick, right: gender index 0
     EXPECT_EQ(setting->m_nGender, 0);

@@ -33,7 +33,7 @@
 #include "missions/MissionManager.h"
 #include "missions/MissionMsgManager.h"
 #include "missions/PlayerMissionState.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerFace.h"
 #include "ui/KItemPicture.h"
 #include "ui/KLabel.h"
 #include "ui/KOrvanRichEditor.h"
@@ -85,6 +85,7 @@ protected:
         m_pMaps = Singletons().Fresh<CMapManager>();
         m_pPlayer = m_Pawns.Player(u"Hero", 30, 5);
         m_Main.Set(m_pPlayer);
+        m_pQuests = KPlayerFace(m_pPlayer).MissionState();
         m_pLog = UI().Dialog(0x406, 0, 0, 400, 300, 2);
         m_pOther = UI().Dialog(0x400, 0, 0, 400, 300, 2);
     }
@@ -108,9 +109,9 @@ protected:
         bonus.nMaxCount = perRound;
         bonus.nTimerParagraph = 6;
         m_pMsgs->SetQuestMsg(kQuest, 1, u"Q", 0, 0, bonus, SQuestMonsterKey{}, u"");
-        m_pPlayer->MissionState().m_wCurrentQuestID = kQuest;
-        m_pPlayer->MissionState().m_FixMissionDataExt.byBonusRounds = rounds;
-        m_pPlayer->MissionState().m_FixMissionDataExt.byBonusCount = count;
+        m_pQuests->m_wCurrentQuestID = kQuest;
+        m_pQuests->m_FixMissionDataExt.byBonusRounds = rounds;
+        m_pQuests->m_FixMissionDataExt.byBonusCount = count;
     }
     // Keys 5 (named by text 7048, kind 0) and 6 (7049, kind 1) and the elf
     // the table needs beside them.
@@ -199,6 +200,8 @@ protected:
     CNPCManager* m_pNpcs = nullptr;
     CMapManager* m_pMaps = nullptr;
     KPlayerBase* m_pPlayer = nullptr;
+    // The player's mission state, which the views read.
+    SPlayerMissionState* m_pQuests = nullptr;
     KTestDialog* m_pLog = nullptr;
     KTestDialog* m_pOther = nullptr;
 };
@@ -656,7 +659,7 @@ TEST_F(MissionViewsTest, BattlegroundLinesDecodeTheirValue) {
     KMissionRequire* none = Require();
     none->AddBGRequest(431, 5);
     EXPECT_TRUE(none->IsEmpty()) << "no current quest";
-    m_pPlayer->MissionState().m_wCurrentQuestID = kQuest;
+    m_pQuests->m_wCurrentQuestID = kQuest;
     const struct {
         int32_t kind;
         int64_t value;
@@ -683,13 +686,13 @@ TEST_F(MissionViewsTest, TheTimeRowShowsTheLiveCountdownBelowTheRows) {
     view->AddRequire(u"Wolves", 2, 0, 0);
     view->AddTimeRemain(600);
     view->m_bCached = 1;
-    m_pPlayer->MissionState().m_afMissionTimer[0] = 125.7f;
+    m_pQuests->m_afMissionTimer[0] = 125.7f;
     EXPECT_TRUE(Texts(Draw(view, 1)) == (std::vector<std::u16string>{u"Requirements", u"Wolves"}));
     const auto live = Draw(view, 0);
     ASSERT_EQ(live.size(), 1u);
     EXPECT_EQ(live[0].text, u"Time 2:05");
     EXPECT_EQ(live[0].y, 30 + 16 + 10);
-    m_pPlayer->MissionState().m_afMissionTimer[0] = 0.0f;
+    m_pQuests->m_afMissionTimer[0] = 0.0f;
     EXPECT_TRUE(Draw(view, 0).empty());
     EXPECT_EQ(view->GetHeight(), 30 + 16 + 10 + 26);  // until the next CalcHeight
 }

@@ -13,7 +13,7 @@
 #include "WindowTestSupport.h"
 #include "character/CareerManager.h"
 #include "npc/KOrvanLnitialGiftDlg.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerFace.h"
 #include "ui/KButtonBase.h"
 #include "ui/KCheckBox.h"
 #include "ui/KMessageBox.h"
@@ -109,9 +109,9 @@ TEST_F(CareerChoiceWindowTest, OneBoxIsTickedAndYesSendsTheChoice) {
     // No keeps the window and sends nothing.
     m_pWindow->OnBtnConfirm();
     ASSERT_TRUE(BoxOpen());
-    EXPECT_EQ(m_pPlayer->m_bMessageBoxPending, 1);
+    EXPECT_EQ(KPlayerFace(m_pPlayer).IsMessageBoxEngaged(), 1);
     Box()->OnNoCallBack();
-    EXPECT_EQ(m_pPlayer->m_bMessageBoxPending, 0);
+    EXPECT_EQ(KPlayerFace(m_pPlayer).IsMessageBoxEngaged(), 0);
     EXPECT_TRUE(Sent().Sent().empty());
     EXPECT_FALSE(m_pWindow->IsHidden());
     // Yes sends 36/4 action 42 with the key and the career, and closes.

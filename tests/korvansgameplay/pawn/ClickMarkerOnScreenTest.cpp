@@ -13,8 +13,8 @@
 #include "engine/GameStates.h"
 #include "engine/GameWindow.h"
 #include "particles/KEmitterActor.h"
-#include "pawn/KPlayerBase.h"
 #include "pawn/KPlayerController.h"
+#include "pawn/KPlayerFace.h"
 #include "render/KD3DInterface.h"
 #include "scene/KViewport.h"
 
@@ -62,9 +62,9 @@ TEST_F(ClickMarkerOnScreenTest, AShownMarkerIsDrawnWhereThePlayerWasSentAndAHidd
     for (int i = 0; i < 3; ++i) Frame(engine, 20);
     ASSERT_EQ(engine.GetState(), GameState_Playing::Instance()) << m_Log.Dump();
     for (int i = 0; i < 25; ++i) Frame(engine, 100);
-    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
-    ASSERT_NE(player, nullptr);
-    auto* controller = dynamic_cast<KMainPlayerController*>(player->GetPlayerController());
+    const KPlayerFace player = KPlayerFace::MainPlayer();
+    ASSERT_TRUE(player);
+    auto* controller = dynamic_cast<KMainPlayerController*>(player.GetPlayerController());
     ASSERT_NE(controller, nullptr);
     KEmitterActor* marker = controller->m_pClickMark;
     ASSERT_NE(marker, nullptr);
@@ -79,10 +79,11 @@ TEST_F(ClickMarkerOnScreenTest, AShownMarkerIsDrawnWhereThePlayerWasSentAndAHidd
     const float forwardX = look.x / across, forwardY = look.y / across;
     KVector3 ground;
     int32_t x = -1, y = -1;
+    const KVector3 at = player.GetPos();
     for (float side : {60.0f, -60.0f})
         for (float ahead = 40.0f; ahead < 1000.0f && y < 0; ahead += 20.0f) {
-            const KVector3 point{player->m_Pos.x + ahead * forwardX - side * forwardY,
-                                 player->m_Pos.y + ahead * forwardY + side * forwardX, player->m_Pos.z};
+            const KVector3 point{at.x + ahead * forwardX - side * forwardY, at.y + ahead * forwardY + side * forwardX,
+                                 at.z};
             float screen[4] = {};
             g_pActiveViewport->WorldToScreen(nullptr, point, screen);
             if (screen[3] <= 0.0f || screen[1] < 300.0f || screen[1] > 480.0f) continue;

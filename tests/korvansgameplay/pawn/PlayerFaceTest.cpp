@@ -13,14 +13,22 @@
 #include "HeaderReach.h"
 #include "KSingletonScope.h"
 #include "TestPaths.h"
+#include "actors/KSkeletalMeshActor.h"
 #include "base/MapRecords.h"
 #include "deity/PlayerDeityState.h"
+#include "guild/GuildManager.h"
+#include "guild/PlayerGuildState.h"
 #include "items/CompItemData.h"
 #include "items/ItemAreaMain.h"
+#include "items/PlayerItemState.h"
+#include "missions/PlayerMissionState.h"
 #include "pawn/KNPCBase.h"
 #include "pawn/KPlayerBase.h"
 #include "pawn/KPlayerController.h"
 #include "pawn/KPlayerFace.h"
+#include "pawn/PlayerJobState.h"
+#include "pawn/UnfixDBData.h"
+#include "team/PlayerTeamState.h"
 #include "team/TeamManager.h"
 
 namespace {
@@ -270,6 +278,252 @@ TEST(PlayerFace, TheFacesHeaderReachesNeitherThePlayerNorThePawn) {
     EXPECT_FALSE(seen.count("pawn/KPlayerBase.h"));
     EXPECT_FALSE(seen.count("pawn/KPawnBase.h"));
     EXPECT_FALSE(seen.count("actors/KActor.h"));
+}
+
+// The chat room and the waiting prizes (read by the mail, chat, activity and
+// furniture areas) answer the player's members, the room is set on the
+// player, and an empty face answers 0 and sets nothing.
+TEST(PlayerFace, TheChatRoomAndPrizeReadingsAnswerThePlayers) {
+    KPlayerBase player;
+    const KPlayerFace face(&player);
+    EXPECT_EQ(face.GetChatRoomId(), -1);  // no room entered yet
+    face.SetChatRoomId(42);
+    EXPECT_EQ(player.m_nChatRoomId, 42);
+    player.m_nChatRoomId = 7;
+    EXPECT_EQ(face.GetChatRoomId(), 7);
+    player.m_nPrizeSize = 3;
+    EXPECT_EQ(face.GetPrizeSize(), 3);
+
+    const KPlayerFace empty;
+    empty.SetChatRoomId(5);
+    EXPECT_EQ(empty.GetChatRoomId(), 0);
+    EXPECT_EQ(empty.GetPrizeSize(), 0);
+}
+
+// The readings of the team, guild, NPC, country-war and trade windows answer
+// the player's own: the command and money checks with their refusals, the
+// loot decision refused by the player's state, the guild state and badge, the
+// exploit rank, the bonus points, the mission flags and the PvP value; an
+// empty face answers 0 or null, sends nothing and changes nothing.
+TEST(PlayerFace, TheTeamGuildNpcAndTradeReadingsAnswerThePlayers) {
+    KPlayerBase player;
+    const KPlayerFace face(&player);
+    player.m_qwForbiddenCommands = uint64_t(1) << 6 | uint64_t(1) << 19;
+    for (int32_t command : {6, 19, 20, 0, -1, 64})
+        EXPECT_EQ(face.CheckIsLegalCommand(command), KPlayerBase::CheckIsLegalCommand(&player, command) ? 1 : 0)
+            << command;
+    EXPECT_EQ(face.CheckIsLegalCommand(19), 0);
+    EXPECT_EQ(face.CheckIsLegalCommand(20), 1);
+    // Command 6 (the loot decision) is forbidden: both refuse it.
+    EXPECT_EQ(face.C2SDecideNonPack(0, 1, 77, 2, 0), -1);
+    EXPECT_EQ(face.C2SDecideNonPack(0, 1, 77, 2, 0), player.C2SDecideNonPack(0, 1, 77, 2, 0));
+
+    player.m_nGold = 100;
+    player.m_nSilver = 40;
+    struct SGoldCase {
+        int64_t amount;
+        int32_t strict;
+        int32_t goldType;
+    };
+    for (const SGoldCase& c : {SGoldCase{100, 0, 0}, SGoldCase{101, 0, 0}, SGoldCase{60, 1, 0}, SGoldCase{40, 0, 1},
+                               SGoldCase{41, 0, 1}, SGoldCase{-1, 1, 1}}) {
+        int64_t fromFace = -7;
+        int64_t fromPlayer = -7;
+        EXPECT_EQ(face.CheckSufficientGoldByGoldType(c.amount, &fromFace, c.strict, c.goldType),
+                  player.CheckSufficientGoldByGoldType(c.amount, &fromPlayer, c.strict, c.goldType))
+            << c.amount << " " << c.goldType;
+        EXPECT_EQ(fromFace, fromPlayer) << c.amount << " " << c.goldType;
+    }
+    EXPECT_EQ(face.CheckSufficientGoldByGoldType(40, nullptr, 0, 1), 1);
+    EXPECT_EQ(face.CheckSufficientGoldByGoldType(41, nullptr, 0, 1), 0);
+
+    ASSERT_EQ(face.GuildState(), &player.GuildState());
+    face.GuildState()->m_bInGuild = 1;
+    EXPECT_EQ(player.GuildState().m_bInGuild, 1);
+    SGuildIcon badge;
+    player.m_pGuildIconRecord = &badge;
+    EXPECT_EQ(face.GetGuildIconRecord(), &badge);
+    // A record the guild manager does not hold names no texture.
+    EXPECT_EQ(face.GetGuildCapeIcon(), player.GetGuildCapeIcon());
+    EXPECT_EQ(face.GetGuildCapeIcon(), nullptr);
+    player.m_pGuildIconRecord = nullptr;
+
+    player.m_byExploitRank = 5;
+    player.m_nBonus = 2345;
+    EXPECT_EQ(face.GetExploitRank(), 5);
+    EXPECT_EQ(face.GetBonus(), 2345);
+
+    EXPECT_EQ(face.IsMissionFlagSet(2), 0);  // no per-login data yet
+    ASSERT_EQ(player.CreateUnfixDBData(), 0);
+    player.m_pUnfixDBData->pMissionFlag[0] = 0x02;
+    for (int32_t flag : {1, 2, 3, 0, 2305})
+        EXPECT_EQ(face.IsMissionFlagSet(flag), player.IsMissionFlagSet(flag)) << flag;
+    EXPECT_EQ(face.IsMissionFlagSet(2), 1);
+
+    // The PvP value is the player's, held to +-10,000 as the player holds it.
+    face.SetPVPInfo(-345);
+    EXPECT_EQ(player.GetPVPInfo(), -345);
+    EXPECT_EQ(face.GetPVPInfo(), -345);
+    face.SetPVPInfo(12000);
+    EXPECT_EQ(face.GetPVPInfo(), player.GetPVPInfo());
+    EXPECT_EQ(face.GetPVPInfo(), 10000);
+    EXPECT_EQ(face.GetPlayerHeadInfo(), player.GetPlayerHeadInfo());
+
+    const KPlayerFace empty;
+    EXPECT_EQ(empty.CheckIsLegalCommand(20), 0);
+    EXPECT_EQ(empty.C2SDecideNonPack(0, 1, 77, 2, 0), 0);
+    EXPECT_EQ(empty.CheckSufficientGoldByGoldType(0, nullptr, 0, 0), 0);
+    EXPECT_EQ(empty.GuildState(), nullptr);
+    EXPECT_EQ(empty.GetGuildCapeIcon(), nullptr);
+    EXPECT_EQ(empty.GetGuildIconRecord(), nullptr);
+    EXPECT_EQ(empty.GetExploitRank(), 0);
+    EXPECT_EQ(empty.GetBonus(), 0);
+    EXPECT_EQ(empty.IsMissionFlagSet(2), 0);
+    empty.SetPVPInfo(5);
+    EXPECT_EQ(empty.GetPVPInfo(), 0);
+    EXPECT_EQ(empty.GetPlayerHeadInfo(), nullptr);
+}
+
+// The missions' and the tutorial's readings answer the player's own mission
+// lists and records; an empty face answers nothing and moves nothing.
+TEST(PlayerFace, TheMissionReadingsAnswerThePlayers) {
+    KPlayerBase player;
+    const KPlayerFace face(&player);
+    ASSERT_EQ(face.MissionState(), &player.MissionState());
+    player.MissionState().m_arrMissionData[1].wMissionID[2] = 77;
+    player.MissionState().m_vecFollowMissionState.push_back(SFollowMissionState{91, 4});
+    EXPECT_EQ(face.CheckMissionID(77), 1);
+    EXPECT_EQ(face.CheckMissionID(78), 0);
+    EXPECT_EQ(face.GetFollowMissionState(91), 4);
+    EXPECT_EQ(face.GetFollowMissionState(77), 0);
+    EXPECT_EQ(face.GetUnfixMissionDataExt(0), nullptr);
+    player.MissionState().m_vecUnfixMissionData.emplace_back().byKind = 0;
+    EXPECT_EQ(face.GetUnfixMissionDataExt(0), &player.MissionState().m_vecUnfixMissionData[0].sExt);
+    EXPECT_EQ(face.GetUnfixMissionDataExt(1), nullptr);
+    EXPECT_EQ(face.GetMissionBonusInterval(), player.GetMissionBonusInterval());
+    EXPECT_EQ(face.GetBonusRemunration(3, 0), player.GetBonusRemunration(3, 0));
+    EXPECT_EQ(face.GetMissionBonus(250), player.GetMissionBonus(250));
+    EXPECT_EQ(face.AsPawn(), static_cast<KPawnBase*>(&player));
+    EXPECT_EQ(face.AsActor(), static_cast<KActor*>(&player));
+    EXPECT_EQ(face.GetPlayerShortcut(), player.GetPlayerShortcut());
+    // The quest's requirements are the main player's only: another player
+    // answers 0 and the state stays as it was; the main player refuses
+    // quest 0.
+    SMissionRequireState state;
+    state.nOverallState = 5;
+    EXPECT_EQ(face.QueryMissionCompleteByQuest(0, nullptr, state), 0);
+    EXPECT_EQ(state.nOverallState, 5);
+    {
+        MainPlayerScope main(&player);
+        EXPECT_EQ(KPlayerFace::MainPlayer().QueryMissionCompleteByQuest(0, nullptr, state), -1);
+    }
+
+    const KPlayerFace empty;
+    EXPECT_EQ(empty.MissionState(), nullptr);
+    EXPECT_EQ(empty.CheckMissionID(77), 0);
+    EXPECT_EQ(empty.GetFollowMissionState(91), 0);
+    EXPECT_EQ(empty.GetUnfixMissionDataExt(0), nullptr);
+    EXPECT_EQ(empty.GetMissionBonusInterval(), 0);
+    EXPECT_EQ(empty.QueryMissionCompleteByQuest(77, nullptr, state), -1);
+    EXPECT_EQ(state.nOverallState, 5);
+    EXPECT_EQ(empty.GetBonusRemunration(3, 0), 0);
+    EXPECT_EQ(empty.GetMissionBonus(250), 0u);
+    EXPECT_EQ(empty.AsPawn(), nullptr);
+    EXPECT_EQ(empty.AsActor(), nullptr);
+    EXPECT_EQ(empty.GetPlayerShortcut(), nullptr);
+    KBasicString line(u"kept");
+    EXPECT_EQ(empty.ComposeMissionCompleteByQuest(line, 77, SMissionRequireEntry{}, 0, -1), -1);
+    EXPECT_EQ(std::u16string(line.View()), u"kept");
+    empty.GotoDestination(3, 10, 20);
+    empty.StartZoomOut(&player, 0.0f);
+}
+
+// The engine, options, login, bridge, ui and pawn readers: the player as its
+// pawn and its actor, its chat room, its player state, its influence
+// words, its effects' actor and its shortcut bar; an empty face answers
+// null, no room (0), 0 and null.
+TEST(PlayerFace, ThePawnReadersAnswerThePlayersPawnRoomStateInfluenceAndBar) {
+    KPlayerBase player;
+    player.m_nChatRoomId = 4097;
+    player.m_nPlayerStateId = 12;
+    player.m_adwInfluence[0] = 0x01020304u;
+    player.m_adwInfluence[1] = 0xA0B0C0D0u;
+    KSkeletalMeshActor mesh;
+    player.m_pSkeletalMeshActor = &mesh;
+    const KPlayerFace face(&player);
+    EXPECT_EQ(face.AsPawn(), static_cast<KPawnBase*>(&player));
+    EXPECT_EQ(face.AsActor(), static_cast<KActor*>(&player));
+    EXPECT_EQ(face.GetChatRoomId(), 4097);
+    EXPECT_EQ(face.GetPlayerStateId(), 12);
+    EXPECT_EQ(face.GetInfluence(0), 0x01020304u);
+    EXPECT_EQ(face.GetInfluence(1), 0xA0B0C0D0u);
+    EXPECT_EQ(face.GetInfluence(2), 0u);
+    EXPECT_EQ(face.GetInfluence(-1), 0u);
+    EXPECT_EQ(face.GetSkeletalMeshActor(), &mesh);
+    ASSERT_NE(player.GetPlayerShortcut(), nullptr);
+    EXPECT_EQ(face.GetPlayerShortcut(), player.GetPlayerShortcut());
+
+    const KPlayerFace empty;
+    EXPECT_EQ(empty.AsPawn(), nullptr);
+    EXPECT_EQ(empty.AsActor(), nullptr);
+    EXPECT_EQ(empty.GetChatRoomId(), 0);
+    EXPECT_EQ(empty.GetPlayerStateId(), 0);
+    EXPECT_EQ(empty.GetInfluence(0), 0u);
+    EXPECT_EQ(empty.GetSkeletalMeshActor(), nullptr);
+    EXPECT_EQ(empty.GetPlayerShortcut(), nullptr);
+}
+
+// The readings of the head-up bars, the character pages, the skills, the
+// world and the scripts answer the player's own (its experience, item
+// cool-downs, accepted missions, stall look, battleground score, bonus
+// points), its skill area's and titles' states and the mall request it
+// queues; an empty face answers 0 and null.
+TEST(PlayerFace, TheBarSkillAndScriptReadingsAnswerThePlayers) {
+    KPlayerBase player;
+    player.SetPlayerExp(4100);
+    player.m_nMaxExp = 5200;
+    player.SetPlayerJobExp(610);
+    player.JobState().m_nMaxJobExp = 720;
+    player.ItemState().m_vecItemCoolDown.PushBack(SItemCoolDownEntry{812, 2.5f});
+    player.GetMissionData(0)->wMissionID[3] = 41;
+    player.GetMissionData(0)->wMissionID[7] = 42;
+    player.TeamState().m_dwBattleScore = 930;
+    player.m_CharRecord.dwBonusPoint = 77;
+    player.SetStallState(3);
+    struct Reading {
+        const char* name;
+        double (*read)(const KPlayerFace&);
+        double expected;
+    } const readings[] = {
+        {"GetExp", [](const KPlayerFace& f) { return double(f.GetExp()); }, 4100},
+        {"GetMaxExp", [](const KPlayerFace& f) { return double(f.GetMaxExp()); }, 5200},
+        {"GetJobExp", [](const KPlayerFace& f) { return double(f.GetJobExp()); }, 610},
+        {"GetMaxJobExp", [](const KPlayerFace& f) { return double(f.GetMaxJobExp()); }, 720},
+        {"GetItemCoolDown", [](const KPlayerFace& f) { return double(f.GetItemCoolDown(812)); }, 2.5},
+        {"GetItemCoolDown of another item", [](const KPlayerFace& f) { return double(f.GetItemCoolDown(813)); }, 0},
+        {"GetMissionAcceptNum", [](const KPlayerFace& f) { return double(f.GetMissionAcceptNum(0)); }, 2},
+        {"GetMissionAcceptNum of an empty list", [](const KPlayerFace& f) { return double(f.GetMissionAcceptNum(1)); },
+         0},
+        {"GetBattleScore", [](const KPlayerFace& f) { return double(f.GetBattleScore()); }, 930},
+        {"GetBonusPoint", [](const KPlayerFace& f) { return double(f.GetBonusPoint()); }, 77},
+        {"GetStallState", [](const KPlayerFace& f) { return double(f.GetStallState()); }, 3},
+    };
+    const KPlayerFace face(&player);
+    const KPlayerFace empty;
+    for (const Reading& r : readings) {
+        EXPECT_EQ(r.read(face), r.expected) << r.name;
+        EXPECT_EQ(r.read(empty), 0.0) << r.name << " of an empty face";
+    }
+    EXPECT_EQ(face.SkillAreaState(), &player.SkillAreaState());
+    EXPECT_EQ(face.EntitleState(), &player.EntitleState());
+    EXPECT_EQ(empty.SkillAreaState(), nullptr);
+    EXPECT_EQ(empty.EntitleState(), nullptr);
+
+    const int32_t queued = player.ItemState().m_vecIBShopRequest.Count();
+    face.C2SIBShopNewSession_NewIB(3);
+    ASSERT_EQ(player.ItemState().m_vecIBShopRequest.Count(), queued + 1);
+    EXPECT_EQ(player.ItemState().m_vecIBShopRequest[queued].nFuncType, 3);
+    EXPECT_EQ(empty.C2SIBShopNewSession_NewIB(3), 0);
 }
 
 }  // namespace

@@ -19,7 +19,8 @@
 #include "base/SysFunctionManager.h"
 #include "engine/GameStates.h"
 #include "engine/GameWindow.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPawnBase.h"
+#include "pawn/KPlayerFace.h"
 #include "render/KD3DInterface.h"
 #include "scene/KViewport.h"
 #include "tutorial/KOrvanTutorialCharStateDlg.h"
@@ -108,9 +109,11 @@ TEST_F(TutorialCharStateOnScreenTest, TheWindowOpensOnTheRolePageWithTheTutorial
     ASSERT_EQ(engine.GetState(), GameState_Playing::Instance()) << m_Log.Dump();
     // The entering board's fade-out and the player's model loaded.
     for (int i = 0; i < 25; ++i) Frame(engine, 100);
-    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    KPlayerBase* player = KPlayerFace::MainPlayer().Get();
     ASSERT_NE(player, nullptr);
-    ASSERT_NE(player->PossessResource(), 0) << "the player's model is not loaded";
+    // Its model's members are the pawn's.
+    KPawnBase* pawn = KPlayerFace(player).AsPawn();
+    ASSERT_NE(pawn->PossessResource(), 0) << "the player's model is not loaded";
 
     // The new character's road into the tutorial: it becomes the tutorial
     // player and the tutorial's windows load.
@@ -129,7 +132,7 @@ TEST_F(TutorialCharStateOnScreenTest, TheWindowOpensOnTheRolePageWithTheTutorial
     EXPECT_EQ(window->GetCurrentPage(), role);
     // The player itself stands behind the window: hidden in the world, so
     // that only the doll can change the doll's area.
-    player->SetHide(1);
+    pawn->SetHide(1);
     for (int i = 0; i < 10; ++i) Frame(engine, 20);
     EXPECT_EQ(role->m_bDollNeedsLoading, 0) << "the doll was not copied";
     EXPECT_GT(role->m_nDollLoads, 0);
@@ -141,14 +144,14 @@ TEST_F(TutorialCharStateOnScreenTest, TheWindowOpensOnTheRolePageWithTheTutorial
 
     // The same frame while a copy waits on the player's resources: the
     // page draws no doll.
-    player->m_bPossessResource = 0;
+    pawn->m_bPossessResource = 0;
     role->UpdatePlayerDoll(0);
     for (int i = 0; i < 3; ++i) Frame(engine, 20);
     EXPECT_EQ(role->m_bDollNeedsLoading, 1);
     const std::vector<uint32_t> withoutDoll = Pixels();
     ASSERT_FALSE(withoutDoll.empty());
     KeepShot(withoutDoll, "tutorial-char-no-doll");
-    player->m_bPossessResource = 1;
+    pawn->m_bPossessResource = 1;
 
     const KPoint page = role->GetWindowPos();
     const auto tile = KTutorialRolePage::kTutorialDollTile;
