@@ -16,6 +16,7 @@
 #include "scene/KLevel.h"
 #include "scene/KTerrain.h"
 #include "scene/TerrainMaterialRiri.h"
+#include "pawn/PlayerJobState.h"
 
 namespace {
 
@@ -42,8 +43,8 @@ struct PlayerBenchWorld {
             // A face to blink and a running multi-career timer.
             player->m_apAttachment[KPlayerBase::kAttachFace] =
                 static_cast<KActor*>(KObject::CreateObject(KRUNTIME_CLASS(KActor)));
-            player->m_bMultiJobRunning = 1;
-            player->m_byMultiJobRate = 1;
+            player->JobState().m_bMultiJobRunning = 1;
+            player->JobState().m_byMultiJobRate = 1;
             players.push_back(player);
         }
     }

@@ -21,6 +21,7 @@
 #include "ui/KLayoutReader.h"
 #include "ui/KPictureBase.h"
 #include "ui/KWindowManager.h"
+#include "pawn/Skill.h"
 
 #include <tinyxml.h>
 

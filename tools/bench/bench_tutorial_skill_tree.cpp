@@ -25,6 +25,7 @@
 #include "tutorial/TutorialManager.h"
 #include "ui/KLayoutReader.h"
 #include "ui/KWindowManager.h"
+#include "pawn/Skill.h"
 
 #include <tinyxml.h>
 

@@ -26,7 +26,6 @@
 #include <array>
 #include <cstdint>
 #include <vector>
-#include <memory>
 
 #include "base/GuildItemRecords.h"
 #include "bridge/GameMessage.h"
@@ -34,12 +33,11 @@
 #include "pawn/GMTextCell.h"
 #include "pawn/KPawnBase.h"
 #include "pawn/KPlayerAreaState.h"
-#include "pawn/PlayerProgress.h"
 #include "pawn/PlayerStateIds.h"
-#include "pawn/Skill.h"
 #include "pawn/WarpMessages.h"
 
 class CPlayerShortcut;
+class CSkill;
 class KControllerBase;
 class KCarrierPointBase;
 class KMainPlayerController;
@@ -53,6 +51,8 @@ struct SMapData;
 struct SITEMATTR;
 struct SWEAPONATTR;
 struct SPCAttrData;
+struct SLearnSkillInfo;
+struct SMultiJobInfo;
 struct STurnData;
 struct SBackpackTransaction;
 struct SStorageTransaction;
@@ -66,7 +66,14 @@ SPlayerPetState* KPlayerAreaState<SPlayerPetState>::New();
 template <>
 void KPlayerAreaState<SPlayerPetState>::Delete(SPlayerPetState* pState);
 
-
+// The worn equipment's state and the careers' and life skills' state
+// (pawn/PlayerEquipState.h, pawn/PlayerJobState.h).
+struct SPlayerEquipState;
+template <> SPlayerEquipState* KPlayerAreaState<SPlayerEquipState>::New();
+template <> void KPlayerAreaState<SPlayerEquipState>::Delete(SPlayerEquipState* pState);
+struct SPlayerJobState;
+template <> SPlayerJobState* KPlayerAreaState<SPlayerJobState>::New();
+template <> void KPlayerAreaState<SPlayerJobState>::Delete(SPlayerJobState* pState);
 
 // The titles' state (character/PlayerEntitleState.h).
 struct SPlayerEntitleState;
@@ -110,16 +117,6 @@ struct SPlayerActivityState;
 template <> SPlayerActivityState* KPlayerAreaState<SPlayerActivityState>::New();
 template <> void KPlayerAreaState<SPlayerActivityState>::Delete(SPlayerActivityState* pState);
 
-// One entry of the life-skill list: the product type (5 for an empty
-// slot), the level (1 when newly learned) and the experience.
-struct SLifeSkillEntry {
-    uint8_t byType = 5;
-    uint8_t byLev = 0;
-    uint16_t wReserved = 0;
-    uint32_t dwExp = 0;
-    bool operator==(const SLifeSkillEntry&) const = default;
-};
-
 // The items' and storage's state (items/PlayerItemState.h) and the
 // records the player's item methods name.
 struct SPlayerItemState;
@@ -151,19 +148,8 @@ SPlayerSkillAreaState* KPlayerAreaState<SPlayerSkillAreaState>::New();
 template <>
 void KPlayerAreaState<SPlayerSkillAreaState>::Delete(SPlayerSkillAreaState* pState);
 
-// The block of one login of the main player (CreateUnfixDBData to
-// DestroyUnfixDBData).
-struct SUnfixDBData {
-    // Game-function flag groups 0-10, sized by KPlayerBase::kGameFunctionFlagBytes.
-    KVector<uint8_t*> vecFlagGroup;
-    uint8_t* pMissionFlag = nullptr;       // 288 bytes
-    uint8_t* pMonsterFlag = nullptr;       // 128 bytes
-    uint8_t* pEventMissionFlag = nullptr;  // 128 bytes
-    uint8_t* pFurtherFlag = nullptr;       // 128 bytes
-    KVector<SLifeSkillEntry> vecLifeSkill;
-    int32_t nHP = 0;
-    int32_t nMP = 0;
-};
+// The block of one login of the main player (pawn/UnfixDBData.h).
+struct SUnfixDBData;
 
 // The character record of the main player: the player block of the login
 // record and the values stored beside it.
@@ -421,11 +407,10 @@ public:
     int SetDollEquip(int32_t position, const uint8_t compact[16], int32_t check);
     void UpdateTempEquipState(int32_t position, uint32_t itemId, int32_t check);
     int SetWeaponAttr(uint32_t itemId);
-    const SWEAPONATTR* GetWeaponAttr() const { return m_pWeaponAttr; }
+    const SWEAPONATTR* GetWeaponAttr() const;
     // The weapon's motion set (one-hand 1, two-hand 2, none 0).
     // The weapon motion kind of an item by its class (0 for an unknown item).
     int32_t GetItemMotion(uint32_t key);
-    int32_t m_bTempEquip = 0;  // the temporary-equipment flag (class 0 then moves as two-handed)
     int AttachGatherEquip(uint32_t itemId);
     int DeteachGatherEquip(uint32_t itemId);
     int IsAttachGatherEquip(uint32_t itemId) const;
@@ -541,17 +526,8 @@ public:
     void UseEquipBoxAnswer(int32_t answer);
     static constexpr uint16_t kUseEquipAskBox2 = 36;
     static constexpr uint16_t kUseEquipAskBox3 = 35;
-    // Transformation model: the assigned index, the second index, the state
-    // (2 initial, 1 answered, 0 settled), the timer.
-    uint8_t m_byAssignTurnModelIndex = 0;
-    uint8_t m_byAssignTurnSecondIndex = 0;
-    uint8_t m_byAssignTurnState = 2;
     // The group of the last turn-model request (0 none, 1-3).
-    uint8_t GetPrepTurnEquipGroup() const { return m_byAssignTurnModelIndex; }
-    int32_t m_bAssignTurnTimer = 0;
-    double m_dAssignTurnTime = 0.0;
-    // A binding question of a put-on is open.
-    int32_t m_bEquipConfirmPending = 0;
+    uint8_t GetPrepTurnEquipGroup() const;
     // The main player's equipment-hiding record.
     struct SEquipHideRecord {
         uint32_t dwObjectLow;
@@ -704,10 +680,6 @@ public:
     // 1: revive-skill confirmation, tutorial state (login byte 211).
     int32_t m_nReviveSkillConfirm = 0;
     int32_t m_nTutorialState = 0;
-    // 4: multi-career timer.
-    double m_dMultiJobTime = 0.0;
-    uint8_t m_bMultiJobRunning = 0;
-    uint8_t m_byMultiJobRate = 0;
     // 5: face blink.
     double m_dBlinkCountdown = 0.0;
     float m_fBlinkMinPause = 2.0f;
@@ -725,10 +697,7 @@ public:
     SUnfixDBData* m_pUnfixDBData = nullptr;  // owned
     // 11: base record (byte 1 character type, bytes 3-5 hair colour, 6 level).
     uint8_t m_abyBaseRecord[kBaseRecordBytes] = {};
-    // 12: login doll equipment (positions 0-13, 16-byte compact records).
-    uint8_t m_abyLoginDollEquip[kLoginDollPositions][16] = {};
-    // 13: life-skill experience limits.
-    uint32_t m_adwLifeSkillExpLimit[5] = {};
+    // 13: experience.
     uint32_t m_dwExp = 0;
     // 15: walk level (35/2).
     uint8_t m_byWalkLevel = 0;
@@ -779,9 +748,6 @@ public:
     int32_t m_nBranchNumber = 0;
     uint8_t m_byFollowMission = 0;
     // 25: item lists: ItemState() (items/PlayerItemState.h).
-    // 26: equip-use limiter.
-    float m_fEquipLimitTimer = 10000.0f;
-    int32_t m_anEquipUseCount[kDollPositions] = {};
     // 28: look colours.
     uint8_t m_byCharType = 0;  // bit 0 gender, race above it
     uint8_t m_abyHairColor[4] = {255, 127, 127, 127};
@@ -821,24 +787,13 @@ public:
     uint8_t m_byServerState = 0;
     int32_t m_bHideAllPlayersStateCopy = 0;  // the 36/2 copy
 
-    // ---- equipment (KPlayerBase_GamePlay_Equip.cpp) ----
-    KVector<CCompItemData*> m_vecDollEquip;  // 17 owned records
-    uint32_t m_nAttachedWeaponItemID = 0;
-    const SWEAPONATTR* m_pWeaponAttr = nullptr;
-    int32_t m_bClass13Weapon = 0;
-    int32_t m_bOffHandClass1 = 0;
-    int32_t m_bOffHandClass0 = 0;
-    uint8_t m_byHairType = 0;
-    int32_t m_bRemainImageShowsWeapon = 0;
-    int32_t m_bCloakEmblem = 0;
-    int32_t m_nWeaponReplayCount = 0;  // 36/2 changed the weapon record (the state replays its motion)
-    int32_t m_nHairRefreshCount = 0;  // RefreshHairType calls (the hair-type code comes with its feature)
-    int32_t m_nLastEquipSound = -1;  // the last system sound played (tests read it)
-
-    // ---- transformations ----
-    const SITEMATTR* m_apTurnAttach[kDollPositions] = {};
-    KVector<KVector<uint32_t>*> m_vecTurnEquipSets;  // owned lists
-    KVector<int32_t> m_vecTurnRestore;
+    // ---- equipment (KPlayerBase_GamePlay_Equip*.cpp) ----
+    // The worn items, the login doll, what the model carries, the
+    // transformation's pieces, the put-on limiter and the turn-model choice
+    // (pawn/PlayerEquipState.h).
+    KPlayerAreaState<SPlayerEquipState> m_EquipState;
+    SPlayerEquipState& EquipState() { return *m_EquipState; }
+    const SPlayerEquipState& EquipState() const { return *m_EquipState; }
 
     // ---- what the rest of the client reads ----
     uint64_t m_qwObjectId = 0;     // server object id
@@ -2486,7 +2441,7 @@ public:
     // character's statistics follow a real career.
     void InitLoginCareerSlot(uint8_t index, uint16_t learnSkillValue);
     SMultiJobInfo* GetMultiJobInfo(int32_t index) const;
-    int32_t GetMultiJobCount() const { return int32_t(m_vecpMultiJob.size()); }
+    int32_t GetMultiJobCount() const;
     void SetMultiJob(int32_t index);
     void CalcJobMaxExp();
     void SetJobLev();
@@ -2494,11 +2449,12 @@ public:
     void SetJobLev_GuildTip();
     // True when the career table knows the career (types 42-44 refuse others).
     static bool IsKnownCareer(uint8_t career);
-    std::vector<std::unique_ptr<SMultiJobInfo>> m_vecpMultiJob;
-    int32_t m_nMultiJobIndex = 0;
-    uint32_t m_dwJobExp = 0;
-    uint16_t m_wRemainConstPoint = 0;
-    int32_t m_nMaxJobExp = -1;
+    // The career slots and the current one, the switch's timer, the pawn's
+    // own job experience, points and learned-skill record, the life skills'
+    // experience limits (pawn/PlayerJobState.h).
+    KPlayerAreaState<SPlayerJobState> m_JobState;
+    SPlayerJobState& JobState() { return *m_JobState; }
+    const SPlayerJobState& JobState() const { return *m_JobState; }
     // -- life skills --
     int32_t GetLifeSkillCount() const;  // learned entries
     int32_t TransProductType2LearnedIndex(int32_t type) const;
@@ -2618,8 +2574,6 @@ public:
     SConstSet m_PairedTalentConst;        // P: counts while positions 4 and 7 both hold an item
     SConstSet m_ClassTalentConst[kClassTalentSets];  // C
     uint16_t m_wCareer = 0;          // the pawn's own career
-    SConstPoint m_InvestConstPoint;  // the pawn's own invested points
-    SLearnSkillInfo m_LearnSkillInfo;
     float m_fTwoHandFactor = 0.0f;
 
 private:

@@ -226,7 +226,7 @@ public:
     // an empty face.
     float GetItemCoolDown(uint32_t itemId) const;
     // The experience and the job experience, each with the amount the next
-    // level needs (m_dwExp, m_nMaxExp, KPlayerBase::GetJobExp, m_nMaxJobExp).
+    // level needs (m_dwExp, m_nMaxExp, KPlayerBase::GetJobExp, JobState().m_nMaxJobExp).
     uint32_t GetExp() const;
     int32_t GetMaxExp() const;
     uint32_t GetJobExp() const;

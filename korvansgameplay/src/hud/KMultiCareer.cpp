@@ -19,6 +19,7 @@
 #include "ui/KScrollBar.h"
 #include "ui/KWindowManager.h"
 #include "world/MapManager.h"
+#include "pawn/PlayerJobState.h"
 
 IMPLEMENT_KRUNTIME_CLASS(KKeyOfSoulWindow, KWindowBase, 0)
 IMPLEMENT_KRUNTIME_CLASS(KMultiCareer, KPropertyPageBase, 0)
@@ -294,8 +295,8 @@ void KMultiCareer::SetBarTime() {
     KPlayerBase* player = KPlayerBase::s_pMainPlayer;
     if (!player) return;
     if (m_nOpenKeys == 1) SetStateAndTimeBarCount(1, 1.0f);
-    if (SetNowTimerBarCount(player->m_dMultiJobTime) == 0) {
-        const int32_t rate = player->m_byMultiJobRate;
+    if (SetNowTimerBarCount(player->JobState().m_dMultiJobTime) == 0) {
+        const int32_t rate = player->JobState().m_byMultiJobRate;
         if (rate > 1) SetStateAndTimeBarCount(2, float(rate));
         else if (rate == 1) SetStateAndTimeBarCount(0, 1.0f);
     }
@@ -314,7 +315,7 @@ int32_t KMultiCareer::UpdateData() {
         if (r->nState != 2) m_apKey[i]->UpdateNowState(m_nBarState == 3 ? 1 : 2);
         m_apKey[i]->SetKeyInfoJob(r->byJobLev);
     }
-    const int32_t c = player->m_nMultiJobIndex;
+    const int32_t c = player->JobState().m_nMultiJobIndex;
     if (c < 0 || c > 2 || !m_apKey[c]) return -1;
     if (m_apKey[c]->UpdateNowState(0) != 0) return -1;
     const int32_t p = m_nCurrentKey;

@@ -21,6 +21,7 @@
 #include "ui/KSpellTileFun.h"
 #include "ui/KWindowManager.h"
 #include "maps/KOrvanMapDlg.h"
+#include "pawn/PlayerJobState.h"
 
 IMPLEMENT_KRUNTIME_CLASS(KStatePage, KPropertyPageBase, 0)
 
@@ -391,7 +392,7 @@ void KStatePage::UpdateExp() {
         m_anGauge[2] = int32_t(player->m_dwExp);
         m_anGauge[6] = player->m_nMaxExp;
         m_anGauge[3] = int32_t(player->GetJobExp());
-        m_anGauge[7] = player->m_nMaxJobExp;
+        m_anGauge[7] = player->JobState().m_nMaxJobExp;
     } else {
         m_anGauge[2] = 600;
         m_anGauge[6] = 600;

@@ -26,6 +26,7 @@
 #include "missions/PlayerMissionState.h"
 #include "npc/EventTipManager.h"
 #include "ui/KOrvansWindowManager.h"
+#include "pawn/UnfixDBData.h"
 
 namespace {
 

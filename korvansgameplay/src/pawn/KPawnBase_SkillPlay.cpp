@@ -31,6 +31,7 @@
 #include "skills/TurnManager.h"
 #include "team/TeamManager.h"
 #include "ui/KWindowManager.h"
+#include "pawn/PlayerEquipState.h"
 
 namespace {
 
@@ -241,7 +242,7 @@ int KPawnBase::SetSkillData(SSkillAttr* skill, const uint8_t* message, size_t le
         turn();
         if ((skill->bySkillKind == 5 || skill->bySkillKind == 14) && GetActorKind() == kPlayerActorKind) {
             if (auto* player = dynamic_cast<KPlayerBase*>(this);
-                player && (player->IsAttachShield() || player->m_bTempEquip))
+                player && (player->IsAttachShield() || player->EquipState().m_bTempEquip))
                 m_bSkillGuard = 1;
         }
         if (skill->bySkillKind == 21 && GetActorKind() == kPlayerActorKind)

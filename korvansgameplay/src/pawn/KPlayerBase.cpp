@@ -36,6 +36,9 @@
 #include "ui/KItemLinkText.h"
 #include "world/UpdateInfoMessages.h"
 #include "core/FrameTimer.h"
+#include "pawn/PlayerEquipState.h"
+#include "pawn/PlayerJobState.h"
+#include "pawn/UnfixDBData.h"
 
 IMPLEMENT_KRUNTIME_CLASS(KPlayerBase, KPawnBase, 0)
 
@@ -101,13 +104,13 @@ KPlayerBase::~KPlayerBase() noexcept(false) {
     ClearSkill();
     for (SPlayerSkillAreaState::STalentNote* note : SkillAreaState().m_vecpTalentNote) delete note;
     SkillAreaState().m_vecpTalentNote.Resize(0);
-    for (CCompItemData* record : m_vecDollEquip) delete record;
-    m_vecDollEquip.Resize(0);
+    for (CCompItemData* record : EquipState().m_vecDollEquip) delete record;
+    EquipState().m_vecDollEquip.Resize(0);
     DestroyItem();
     delete m_pConcourseTimer;
     m_pConcourseTimer = nullptr;
-    for (KVector<uint32_t>* set : m_vecTurnEquipSets) delete set;
-    m_vecTurnEquipSets.Resize(0);
+    for (KVector<uint32_t>* set : EquipState().m_vecTurnEquipSets) delete set;
+    EquipState().m_vecTurnEquipSets.Resize(0);
 }
 
 void KPlayerBase::class_PropertiesSetup() {}
@@ -167,10 +170,10 @@ void KPlayerBase::Tick(double dt) {
     __builtin_prefetch(&m_dBlinkCountdown);
     __builtin_prefetch(&ItemState());
     __builtin_prefetch(&PetState());
-    __builtin_prefetch(&m_bMultiJobRunning);
+    __builtin_prefetch(&JobState().m_bMultiJobRunning);
     __builtin_prefetch(&m_apAttachment[kAttachFace]);
-    __builtin_prefetch(&m_fEquipLimitTimer);
-    __builtin_prefetch(&m_anEquipUseCount[kDollPositions - 1]);
+    __builtin_prefetch(&EquipState().m_fEquipLimitTimer);
+    __builtin_prefetch(&EquipState().m_anEquipUseCount[kDollPositions - 1]);
     __builtin_prefetch(&m_pPlayerHeadInfo);
     __builtin_prefetch(&DeityState());
     __builtin_prefetch(m_MissionState.operator->());
@@ -195,9 +198,9 @@ void KPlayerBase::Tick(double dt) {
     // 3. Activity mark above the head.
     if (m_bActivityMarkShown) PlaceActivityMark();
     // 4. Multi-career timer, held at three hours.
-    if (m_bMultiJobRunning) {
-        m_dMultiJobTime += double(m_byMultiJobRate) * dt;
-        if (m_dMultiJobTime >= kMultiJobTimeLimit) m_dMultiJobTime = kMultiJobTimeLimit;
+    if (JobState().m_bMultiJobRunning) {
+        JobState().m_dMultiJobTime += double(JobState().m_byMultiJobRate) * dt;
+        if (JobState().m_dMultiJobTime >= kMultiJobTimeLimit) JobState().m_dMultiJobTime = kMultiJobTimeLimit;
     }
     // 5. The pawn.
     KPawnBase::Tick(dt);
@@ -227,13 +230,13 @@ void KPlayerBase::Tick(double dt) {
         else if (HideAllPlayers() && !mount->m_bHide) mount->SetHide(1);
     }
     // 8. Equip-use limiter.
-    m_fEquipLimitTimer += float(dt);
+    EquipState().m_fEquipLimitTimer += float(dt);
     float limit = 0.0f;
     if (CSysFunctionManager::Exists() && CSysFunctionManager::Instance()->m_pFunctionOption)
         limit = CSysFunctionManager::Instance()->m_pFunctionOption->GetFloat(FO_SETLIMITEQUIPTIME);
-    if (m_fEquipLimitTimer > limit) {
-        m_fEquipLimitTimer = 0.0f;
-        for (int32_t& count : m_anEquipUseCount) count = 0;
+    if (EquipState().m_fEquipLimitTimer > limit) {
+        EquipState().m_fEquipLimitTimer = 0.0f;
+        for (int32_t& count : EquipState().m_anEquipUseCount) count = 0;
     }
     // 9, 10. Stealth visibility and the timers of the features. The
     // stealth box, the turn-equip and the server-close timers are the main
@@ -429,8 +432,8 @@ void KPlayerBase::Destroy() {
     delete m_pConcourseTimer;
     m_pConcourseTimer = nullptr;
     DestroyUnfixDBData();
-    for (CCompItemData* record : m_vecDollEquip) delete record;
-    m_vecDollEquip.Resize(0);
+    for (CCompItemData* record : EquipState().m_vecDollEquip) delete record;
+    EquipState().m_vecDollEquip.Resize(0);
     if (m_pController) {
         if (CInputManager::Exists() && CInputManager::Instance()->m_pController == m_pController)
             CInputManager::Instance()->m_pController = nullptr;
@@ -440,8 +443,8 @@ void KPlayerBase::Destroy() {
     }
     delete m_pPlayerHeadInfo;
     m_pPlayerHeadInfo = nullptr;
-    for (KVector<uint32_t>* set : m_vecTurnEquipSets) delete set;
-    m_vecTurnEquipSets.Resize(0);
+    for (KVector<uint32_t>* set : EquipState().m_vecTurnEquipSets) delete set;
+    EquipState().m_vecTurnEquipSets.Resize(0);
     if (s_pMainPlayer == this) s_pMainPlayer = nullptr;
     KPawnBase::Destroy();
     K_GUARD_END(u"KPlayerBase::Destroy")

@@ -20,6 +20,7 @@
 #include "skills/StateManager.h"
 #include "skills/TalentManager.h"
 #include "world/KStateBase.h"
+#include "pawn/Skill.h"
 
 namespace {
 

@@ -35,6 +35,8 @@
 #include "team/PlayerTeamState.h"
 #include "ui/KOrvansWindowManager.h"
 #include "ui/KWindowManager.h"
+#include "pawn/PlayerEquipState.h"
+#include "pawn/UnfixDBData.h"
 
 namespace {
 
@@ -76,9 +78,9 @@ int KPlayerBase::CreateUnfixDBData() {
 
 int KPlayerBase::CreateUnfixDBData_NonLogin() {
     K_GUARD_BEGIN
-    for (CCompItemData* record : m_vecDollEquip) delete record;
-    m_vecDollEquip.Resize(0);
-    for (int32_t i = 0; i < kDollPositions; ++i) m_vecDollEquip.PushBack(new CCompItemData);
+    for (CCompItemData* record : EquipState().m_vecDollEquip) delete record;
+    EquipState().m_vecDollEquip.Resize(0);
+    for (int32_t i = 0; i < kDollPositions; ++i) EquipState().m_vecDollEquip.PushBack(new CCompItemData);
     return 0;
     K_GUARD_END(u"KPlayerBase::CreateUnfixDBData_NonLogin")
 }
@@ -263,7 +265,7 @@ int KPlayerBase::InitMainPlayerData(const uint8_t* data, int32_t length) {
     static_assert(SSPAWNLOGINPLAYERINFO::kDollPositions == size_t(kDollPositions));
     for (int32_t p = 0; p < kDollPositions; ++p) {
         const uint8_t* compact = record.aabyDollEquip[p];
-        if (p < kLoginDollPositions) std::memcpy(m_abyLoginDollEquip[p], compact, 16);
+        if (p < kLoginDollPositions) std::memcpy(EquipState().m_abyLoginDollEquip[p], compact, 16);
         const uint8_t* login = nullptr;
         SetDollEquip(p, GetDollEquip_Login(p, login) >= 0 ? login : compact, 1);
     }

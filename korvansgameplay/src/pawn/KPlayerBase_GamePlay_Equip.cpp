@@ -23,6 +23,7 @@
 #include "skills/TurnManager.h"
 #include "pawn/KPlayerBase.h"
 #include "base/StringInfoManager.h"
+#include "pawn/PlayerEquipState.h"
 
 namespace {
 
@@ -167,7 +168,7 @@ uint8_t KPlayerBase::ComputeHairType(int32_t usableOnly, uint16_t hiddenMask) {
         const SITEMATTR* attr = nullptr;
         CCompItemData* worn = nullptr;
         if (IsTurnModel()) {
-            attr = m_apTurnAttach[position];
+            attr = EquipState().m_apTurnAttach[position];
         } else if (GetDollEquip(position, worn) == 100 && worn) {
             if (!LookupItem(worn->GetItemID(), attr)) attr = nullptr;
             if (attr) {
@@ -186,14 +187,14 @@ uint8_t KPlayerBase::ComputeHairType(int32_t usableOnly, uint16_t hiddenMask) {
 
 void KPlayerBase::RefreshHairType(int32_t usableOnly, uint16_t hiddenMask) {
     K_GUARD_BEGIN
-    ++m_nHairRefreshCount;
+    ++EquipState().m_nHairRefreshCount;
     SetHairType(ComputeHairType(usableOnly, hiddenMask));
     K_GUARD_END(u"KPlayerBase::RefreshHairType")
 }
 
 void KPlayerBase::SetHairType(uint8_t type) {
     K_GUARD_BEGIN
-    m_byHairType = type;
+    EquipState().m_byHairType = type;
     KActor* hair = m_apAttachment[kAttachHair];
     if (!hair) return;
     if (type == 0) {
@@ -246,7 +247,7 @@ int KPlayerBase::AttachEquip(uint32_t itemId, int32_t position) {
         } else {
             if (!CreateAttachmentFor(7, model, modelMaterial, 7, 0)) LogMissingAttachment(__LINE__, itemId, model);
             CreateEquipEnchant(6, 7, attr);
-            m_nAttachedWeaponItemID = itemId;
+            EquipState().m_nAttachedWeaponItemID = itemId;
         }
         hideHandsWhileSheathed();
     } else if (cls == 1 || cls == 113) {
@@ -258,7 +259,7 @@ int KPlayerBase::AttachEquip(uint32_t itemId, int32_t position) {
         ReleaseAttachment(7);
         if (!CreateAttachmentFor(6, left, leftMaterial, 6, 0)) LogMissingAttachment(__LINE__, itemId, left);
         if (!CreateAttachmentFor(7, model, modelMaterial, 7, 0)) LogMissingAttachment(__LINE__, itemId, model);
-        m_nAttachedWeaponItemID = itemId;
+        EquipState().m_nAttachedWeaponItemID = itemId;
         hideHandsWhileSheathed();
         if (cls == 9) {
             CreateEquipEnchant(6, 7, attr);
@@ -288,12 +289,12 @@ int KPlayerBase::AttachEquip(uint32_t itemId, int32_t position) {
             // The emblem: the guild's sheet in place of the cloak's second
             // material (the common sheet until the guild's own is loaded).
             auto* cloak = dynamic_cast<KCloakMeshActor*>(actor);
-            m_bCloakEmblem = SITEMATTR::HasSystemFunctionFlag(attr, 0x400000) ? 1 : 0;
+            EquipState().m_bCloakEmblem = SITEMATTR::HasSystemFunctionFlag(attr, 0x400000) ? 1 : 0;
             if (cloak) {
                 if (!cloak->m_pSkelMeshActor) cloak->SetupProperties();
-                cloak->m_bReplaceMaterial = m_bCloakEmblem;
+                cloak->m_bReplaceMaterial = EquipState().m_bCloakEmblem;
                 // A guild cape put on after the badge came shows it at once.
-                cloak->SetReplaceMaterial(m_bCloakEmblem ? GetGuildCapeIcon() : nullptr);
+                cloak->SetReplaceMaterial(EquipState().m_bCloakEmblem ? GetGuildCapeIcon() : nullptr);
                 if (cloak->m_pSkelMeshActor && cloak->m_pSkelMeshActor->m_pAnimResName)
                     cloak->m_pSkelMeshActor->m_pAnimResName->SetFullPkgName(animation);
             }
@@ -373,14 +374,14 @@ int KPlayerBase::DeteachEquip4Type(int32_t cls, int32_t position) {
             ReleaseAttachment(6);
         } else {
             ReleaseAttachment(7);
-            m_nAttachedWeaponItemID = 0;
+            EquipState().m_nAttachedWeaponItemID = 0;
         }
     } else if (cls == 1 || cls == 113) {
         ReleaseAttachment(6);
     } else if (cls == 9 || cls == 603) {
         ReleaseAttachment(6);
         ReleaseAttachment(7);
-        m_nAttachedWeaponItemID = 0;
+        EquipState().m_nAttachedWeaponItemID = 0;
     } else if (cls == 100 || cls == 103 || cls == 105) {
         ReleaseAttachment(0);
     } else if (cls == 101 || cls == 104) {
@@ -435,39 +436,44 @@ int KPlayerBase::DeteachAllEquipAttachment() {
     K_GUARD_END(u"KPlayerBase::DeteachAllEquipAttachment")
 }
 
+static_assert(SPlayerEquipState::kDollPositions == KPlayerBase::kDollPositions &&
+              SPlayerEquipState::kLoginDollPositions == KPlayerBase::kLoginDollPositions);
+
+const SWEAPONATTR* KPlayerBase::GetWeaponAttr() const { return EquipState().m_pWeaponAttr; }
+
 int KPlayerBase::IsAttachWeapon() const {
-    return m_vecDollEquip.Count() > 6 && m_vecDollEquip[6]->GetItemID() ? 1 : 0;
+    return EquipState().m_vecDollEquip.Count() > 6 && EquipState().m_vecDollEquip[6]->GetItemID() ? 1 : 0;
 }
 
 int KPlayerBase::IsAttachShield() const {
-    return m_vecDollEquip.Count() > 8 && m_vecDollEquip[8]->GetItemID() ? 1 : 0;
+    return EquipState().m_vecDollEquip.Count() > 8 && EquipState().m_vecDollEquip[8]->GetItemID() ? 1 : 0;
 }
 
 // ---------------------------------------------------------------- the doll
 
 int KPlayerBase::GetDollEquip(int32_t position, CCompItemData*& out) {
     out = nullptr;
-    if (position < 0 || position >= kDollPositions || position >= m_vecDollEquip.Count()) return -1;
-    out = m_vecDollEquip[position];
+    if (position < 0 || position >= kDollPositions || position >= EquipState().m_vecDollEquip.Count()) return -1;
+    out = EquipState().m_vecDollEquip[position];
     return out->GetItemID() ? 100 : 101;
 }
 
 int KPlayerBase::GetDollEquip_Login(int32_t position, const uint8_t*& out) const {
     out = nullptr;
     if (position < 0 || position >= kLoginDollPositions) return -1;
-    out = m_abyLoginDollEquip[position];
+    out = EquipState().m_abyLoginDollEquip[position];
     return SPLAYERITEM::ReadItemID(out) ? 100 : 101;
 }
 
 int KPlayerBase::SetDollEquip(int32_t position, const CCompItemData* record, int32_t check) {
     K_GUARD_BEGIN
-    if (!record || position < 0 || position >= kDollPositions || position >= m_vecDollEquip.Count()) return -1;
-    *m_vecDollEquip[position] = *record;
+    if (!record || position < 0 || position >= kDollPositions || position >= EquipState().m_vecDollEquip.Count()) return -1;
+    *EquipState().m_vecDollEquip[position] = *record;
     const uint32_t id = record->GetItemID();
     UpdateTempEquipState(position, id, check);
     if (position == 6) {
         const SITEMATTR* attr = nullptr;
-        m_bClass13Weapon = LookupItem(id, attr) && attr->wClassify == 13 ? 1 : 0;
+        EquipState().m_bClass13Weapon = LookupItem(id, attr) && attr->wClassify == 13 ? 1 : 0;
     }
     return 0;
     K_GUARD_END(u"KPlayerBase::SetDollEquip")
@@ -496,25 +502,25 @@ void KPlayerBase::UpdateTempEquipState(int32_t position, uint32_t itemId, int32_
     const bool hasMain = GetDollEquip(6, main) == 100;
     const bool hasOff = GetDollEquip(8, off) == 100;
     if (position == 6) {
-        m_bClass13Weapon = classOf(itemId) == 13 ? 1 : 0;
+        EquipState().m_bClass13Weapon = classOf(itemId) == 13 ? 1 : 0;
         if (hasMain && usable(main->GetItemID())) {
             chosen = itemId;
-        } else if (hasOff && (m_bOffHandClass1 || m_bOffHandClass0)) {
-            m_bOffHandClass1 = m_bOffHandClass0 = 0;
+        } else if (hasOff && (EquipState().m_bOffHandClass1 || EquipState().m_bOffHandClass0)) {
+            EquipState().m_bOffHandClass1 = EquipState().m_bOffHandClass0 = 0;
             const int32_t c = classOf(off->GetItemID());
             if (c == 1 && usable(off->GetItemID())) {
-                m_bOffHandClass1 = 1;
+                EquipState().m_bOffHandClass1 = 1;
                 chosen = off->GetItemID();
             } else if (c == 0 && usable(off->GetItemID())) {
-                m_bOffHandClass0 = 1;
+                EquipState().m_bOffHandClass0 = 1;
                 chosen = off->GetItemID();
             }
         }
     } else if (position == 8) {
-        m_bOffHandClass1 = m_bOffHandClass0 = 0;
+        EquipState().m_bOffHandClass1 = EquipState().m_bOffHandClass0 = 0;
         const int32_t c = classOf(itemId);
         if ((c == 1 || c == 0) && hasOff && off->GetItemID() == itemId && usable(itemId)) {
-            (c == 1 ? m_bOffHandClass1 : m_bOffHandClass0) = 1;
+            (c == 1 ? EquipState().m_bOffHandClass1 : EquipState().m_bOffHandClass0) = 1;
             chosen = itemId;
         } else if (hasMain && classOf(main->GetItemID()) >= 0 && usable(main->GetItemID())) {
             chosen = main->GetItemID();
@@ -531,14 +537,14 @@ int KPlayerBase::SetWeaponAttr(uint32_t itemId) {
     const uint32_t key = itemId ? itemId : 62000u + m_byCharType;
     const SWEAPONATTR* record = nullptr;
     if (!CWeaponManager::Exists() || CWeaponManager::Instance()->GetWeaponEffectData(key, record) != 0 || !record) {
-        if (m_pWeaponAttr) return -1;
+        if (EquipState().m_pWeaponAttr) return -1;
         // A missing bare-hand row leaves the pawn without weapon record.
         CLogManager::Instance()->LogMessage(LOG_ERROR, kEquipLogCategory,
                                             u"KPlayerBase::SetWeaponAttr no weapon row %d (%s)\n", int32_t(key),
                                             kEquipSource);
         return -1;
     }
-    m_pWeaponAttr = record;
+    EquipState().m_pWeaponAttr = record;
     const int32_t motion = GetItemMotion(key);
     if (m_bGathering) m_nSavedWeaponMotionType = motion;
     else m_nWeaponMotionType = motion;
@@ -561,7 +567,7 @@ int KPlayerBase::AttachGatherEquip(uint32_t itemId) {
     const KBasicString& model = FirstOf(attr->vecstrStatMesh1PkName);
     if (!CreateAttachmentFor(7, model, FirstOf(attr->strStatMeshMaterial1PkName), 7, 0))
         LogMissingAttachment(__LINE__, itemId, model);
-    m_nAttachedWeaponItemID = itemId;
+    EquipState().m_nAttachedWeaponItemID = itemId;
     return 1;
     K_GUARD_END(u"KPlayerBase::AttachGatherEquip")
 }
@@ -582,14 +588,14 @@ int KPlayerBase::DeteachGatherEquip(uint32_t itemId) {
         return 0;
     }
     ReleaseAttachment(7);
-    m_nAttachedWeaponItemID = 0;
+    EquipState().m_nAttachedWeaponItemID = 0;
     return 1;
     K_GUARD_END(u"KPlayerBase::DeteachGatherEquip")
 }
 
 int KPlayerBase::IsAttachGatherEquip(uint32_t itemId) const {
     const SITEMATTR* attr = nullptr;
-    return LookupItem(itemId, attr) && attr->wClassify == 106 && m_apAttachment[7] && m_nAttachedWeaponItemID == itemId
+    return LookupItem(itemId, attr) && attr->wClassify == 106 && m_apAttachment[7] && EquipState().m_nAttachedWeaponItemID == itemId
                ? 1
                : 0;
 }
@@ -624,7 +630,7 @@ void KPlayerBase::PlayAttachEquipSound(uint32_t itemId) {
         EquipDebugText(u"Debug: PlayAttachEquipSound() pItemAttr->wClassify");
         return;
     }
-    m_nLastEquipSound = sound;
+    EquipState().m_nLastEquipSound = sound;
     if (CSystemSoundManager::Exists()) CSystemSoundManager::Instance()->PlaySystemSound(sound);
 }
 
@@ -634,7 +640,7 @@ void KPlayerBase::PlayDeteachEquipSound(int32_t cls) {
         EquipDebugText(u"Debug: PlayDeteachEquipSound() eClassify out of range");
         return;
     }
-    m_nLastEquipSound = sound - 10;
+    EquipState().m_nLastEquipSound = sound - 10;
     if (CSystemSoundManager::Exists()) CSystemSoundManager::Instance()->PlaySystemSound(sound - 10);
 }
 

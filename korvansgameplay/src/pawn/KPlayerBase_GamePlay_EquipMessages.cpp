@@ -31,6 +31,7 @@
 #include "pawn/KPlayerBase.h"
 #include "ui/KOrvansWindowManager.h"
 #include "ui/KWindowManager.h"
+#include "pawn/PlayerEquipState.h"
 
 namespace {
 
@@ -155,8 +156,8 @@ int KPlayerBase::C2SUseEquip(uint8_t slot, uint32_t itemId, int32_t confirmed, i
             const CFunctionOption* options =
                 CSysFunctionManager::Exists() ? CSysFunctionManager::Instance()->m_pFunctionOption : nullptr;
             const int32_t limit = options ? options->GetValue(FO_SETLIMITEQUIPCOUNT) : 0;
-            if (m_anEquipUseCount[own] >= limit) return -1;
-            ++m_anEquipUseCount[own];
+            if (EquipState().m_anEquipUseCount[own] >= limit) return -1;
+            ++EquipState().m_anEquipUseCount[own];
         }
     }
     SendRecord(eDestServerType_Game, eMainFuncType_Backpack, 8,
@@ -211,13 +212,15 @@ int KPlayerBase::C2SEquipDisabledReq(uint32_t objectLow, uint32_t objectHigh) {
 }
 
 int KPlayerBase::C2SAssignTurnModelReq(uint8_t index) {
-    m_byAssignTurnModelIndex = index;
+    EquipState().m_byAssignTurnModelIndex = index;
     return SendRecord(eDestServerType_Game, eMainFuncType_Backpack, 29, SAssignTurnModelRequest{index, 1});
 }
 
+uint8_t KPlayerBase::GetPrepTurnEquipGroup() const { return EquipState().m_byAssignTurnModelIndex; }
+
 void KPlayerBase::StartAssignTurnTimer() {
-    m_bAssignTurnTimer = 1;
-    m_dAssignTurnTime = 0.0;
+    EquipState().m_bAssignTurnTimer = 1;
+    EquipState().m_dAssignTurnTime = 0.0;
 }
 
 int KPlayerBase::C2SRepairEquip(uint8_t argument, uint8_t subCommand) {
@@ -268,15 +271,15 @@ int KPlayerBase::C2SPetHatchTool(uint8_t slot) {
 }
 
 void KPlayerBase::ClearRegionItemID_Client() {
-    for (int32_t p = 0; p < m_vecDollEquip.Count(); ++p) m_vecDollEquip[p]->SetItemID(0);
+    for (int32_t p = 0; p < EquipState().m_vecDollEquip.Count(); ++p) EquipState().m_vecDollEquip[p]->SetItemID(0);
 }
 
 void KPlayerBase::ClearRegionItemMergeID_Client() {
-    for (int32_t p = 0; p < m_vecDollEquip.Count(); ++p) m_vecDollEquip[p]->SetMergeID(0);
+    for (int32_t p = 0; p < EquipState().m_vecDollEquip.Count(); ++p) EquipState().m_vecDollEquip[p]->SetMergeID(0);
 }
 
 void KPlayerBase::UseEquipBoxAnswer(int32_t answer) {
-    m_bEquipConfirmPending = 0;
+    EquipState().m_bEquipConfirmPending = 0;
     m_bMessageBoxPending = 0;
     constexpr int32_t kConfirmed = 8;
     if (answer != kConfirmed) return;
@@ -331,14 +334,14 @@ int KPlayerBase::S2CUseEquip_Pure(const SUseEquipAnswer& answer) {
         return 0;
     }
     if (answer.byResult == 2 || answer.byResult == 3) {
-        if (!m_bMainPlayer || m_bEquipConfirmPending) return 0;
+        if (!m_bMainPlayer || EquipState().m_bEquipConfirmPending) return 0;
         KOrvanBackpackMainDlg* backpack = EquipMsgBackpack();
         SPLAYERITEM head;
         if (!backpack || GetItemAreaMain()->GetItemByIdx_ITEM(answer.bySlot, head) != 0 || head.GetItemID() == 0)
             return -1;
         const SITEMATTR* attr = EquipMsgItem(head.GetItemID());
         if (!attr) return -1;
-        m_bEquipConfirmPending = 1;
+        EquipState().m_bEquipConfirmPending = 1;
         m_bMessageBoxPending = 1;
         KOrvanBackpackMainDlg::SConfirmItemInfo info;
         info.byUseSlot = answer.bySlot;
@@ -736,10 +739,10 @@ int KPlayerBase::S2CUpdateAssignTurnModelRes(CMessageReader& message) {
     KPlayerBase* player = this;
     if (s_pMainPlayer && answer.qwObjectID == s_pMainPlayer->GetObjectID()) player = s_pMainPlayer;
     player->AssignTurnModelByIndex(answer.byIndex);
-    if (player->m_bMainPlayer && player->m_byAssignTurnState == 2) {
-        player->m_byAssignTurnModelIndex = answer.byIndex;
-        player->m_byAssignTurnSecondIndex = answer.bySecondIndex;
-        player->m_byAssignTurnState = 1;
+    if (player->m_bMainPlayer && player->EquipState().m_byAssignTurnState == 2) {
+        player->EquipState().m_byAssignTurnModelIndex = answer.byIndex;
+        player->EquipState().m_byAssignTurnSecondIndex = answer.bySecondIndex;
+        player->EquipState().m_byAssignTurnState = 1;
         player->StartAssignTurnTimer();
     }
     return 0;
@@ -748,24 +751,24 @@ int KPlayerBase::S2CUpdateAssignTurnModelRes(CMessageReader& message) {
 
 void KPlayerBase::TickAssignTurnEquip(double dt) {
     K_GUARD_BEGIN
-    if (!m_bMainPlayer || !m_bAssignTurnTimer) return;
-    m_dAssignTurnTime += dt;
-    if (m_dAssignTurnTime < kAssignTurnSettleSeconds) return;
-    m_bAssignTurnTimer = 0;
+    if (!m_bMainPlayer || !EquipState().m_bAssignTurnTimer) return;
+    EquipState().m_dAssignTurnTime += dt;
+    if (EquipState().m_dAssignTurnTime < kAssignTurnSettleSeconds) return;
+    EquipState().m_bAssignTurnTimer = 0;
     if (!SEquipWindowHooks::TurnBarExists()) return;
-    if (m_byAssignTurnState == 1) {
-        m_byAssignTurnState = 0;
-        if (m_byAssignTurnModelIndex == 0) {
+    if (EquipState().m_byAssignTurnState == 1) {
+        EquipState().m_byAssignTurnState = 0;
+        if (EquipState().m_byAssignTurnModelIndex == 0) {
             AssignTurnModel(nullptr);
             C2SAssignTurnModelReq(0);
             return;
         }
         const int32_t detected = SEquipWindowHooks::TurnBarDetectGroup() + 1;
-        if (detected >= 1 && detected <= 3 && detected != m_byAssignTurnModelIndex)
-            SEquipWindowHooks::TurnBarSelect(m_byAssignTurnModelIndex);
+        if (detected >= 1 && detected <= 3 && detected != EquipState().m_byAssignTurnModelIndex)
+            SEquipWindowHooks::TurnBarSelect(EquipState().m_byAssignTurnModelIndex);
         return;
     }
-    SEquipWindowHooks::TurnBarSelect(m_byAssignTurnModelIndex);
+    SEquipWindowHooks::TurnBarSelect(EquipState().m_byAssignTurnModelIndex);
     K_GUARD_END(u"KPlayerBase::TickAssignTurnEquip")
 }
 

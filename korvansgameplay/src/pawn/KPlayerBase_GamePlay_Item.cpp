@@ -40,6 +40,7 @@
 #include "items/KOrvanBackpackMainDlg.h"
 #include "items/PlayerItemState.h"
 #include "ui/KOrvansWindowManager.h"
+#include "pawn/PlayerEquipState.h"
 
 namespace {
 
@@ -92,7 +93,7 @@ int32_t KPlayerBase::GetItemMotion(uint32_t key) {
     if (!attr) return 0;
     const bool twoHanded = CItemManager::IsPlayerAttachTwoHandWeapon(this) != 0;
     switch (attr->wClassify) {
-        case 0: return twoHanded || m_bTempEquip ? 14 : 1;
+        case 0: return twoHanded || EquipState().m_bTempEquip ? 14 : 1;
         case 1: return twoHanded ? 11 : 10;
         case 2: return twoHanded ? 11 : 9;
         case 3: return 3;

@@ -20,6 +20,7 @@
 #include "base/CharacterPageHooks.h"
 #include "base/TopPanelHooks.h"
 #include "base/WorldTables.h"
+#include "pawn/PlayerJobState.h"
 
 namespace {
 
@@ -37,23 +38,25 @@ void RefreshJobWindows(KPlayerBase& player) {
 }
 
 void ResetSwitchTimer(KPlayerBase& player) {
-    player.m_dMultiJobTime = 0.0;
-    player.m_bMultiJobRunning = 1;
-    player.m_byMultiJobRate = 1;
+    player.JobState().m_dMultiJobTime = 0.0;
+    player.JobState().m_bMultiJobRunning = 1;
+    player.JobState().m_byMultiJobRate = 1;
 }
 
 }  // namespace
 
 // ---------------------------------------------------------------- slots
 
+int32_t KPlayerBase::GetMultiJobCount() const { return int32_t(JobState().m_vecpMultiJob.size()); }
+
 void KPlayerBase::AddMultiJob(int32_t index) {
     if (index < GetMultiJobCount()) return;
     auto slot = std::make_unique<SMultiJobInfo>();
-    if (!m_vecpMultiJob.empty()) {
+    if (!JobState().m_vecpMultiJob.empty()) {
         slot->byJobLev = 60;
         slot->LearnSkillInfo.wValue = 60;
     }
-    m_vecpMultiJob.push_back(std::move(slot));
+    JobState().m_vecpMultiJob.push_back(std::move(slot));
 }
 
 void KPlayerBase::InitLoginCareerSlot(uint8_t index, uint16_t learnSkillValue) {
@@ -62,28 +65,28 @@ void KPlayerBase::InitLoginCareerSlot(uint8_t index, uint16_t learnSkillValue) {
     if (!slot) return;
     if (m_wCareer <= 0xFF && IsKnownCareer(uint8_t(m_wCareer))) slot->byCareer = uint8_t(m_wCareer);
     if (m_nJobLevel > 0 && m_nJobLevel <= 0xFF) slot->byJobLev = uint8_t(m_nJobLevel);
-    slot->dwJobExp = m_dwJobExp;
-    slot->InvestConstPoint = m_InvestConstPoint;
-    slot->wRemainConstPoint = m_wRemainConstPoint;
+    slot->dwJobExp = JobState().m_dwJobExp;
+    slot->InvestConstPoint = JobState().m_InvestConstPoint;
+    slot->wRemainConstPoint = JobState().m_wRemainConstPoint;
     slot->LearnSkillInfo.wValue = learnSkillValue;
     SetMultiJob(index);
     CalcJobMaxExp();
 }
 
 SMultiJobInfo* KPlayerBase::GetMultiJobInfo(int32_t index) const {
-    return index >= 0 && index < GetMultiJobCount() ? m_vecpMultiJob[size_t(index)].get() : nullptr;
+    return index >= 0 && index < GetMultiJobCount() ? JobState().m_vecpMultiJob[size_t(index)].get() : nullptr;
 }
 
 void KPlayerBase::SetMultiJob(int32_t index) {
     if (index < 0 || index >= GetMultiJobCount()) return;
-    m_nMultiJobIndex = index;
+    JobState().m_nMultiJobIndex = index;
     SetRemainConstPoint(uint16_t(RemainConstPointOfLevel(GetLev(), GetInvestConstPoint())));
 }
 
 CPlayerShortcut* KPlayerBase::GetPlayerShortcut() {
     SPlayerSkillAreaState& skills = SkillAreaState();
     if (skills.m_pOwnShortcut) return skills.m_pOwnShortcut.get();
-    const int32_t slot = m_nMultiJobIndex;
+    const int32_t slot = JobState().m_nMultiJobIndex;
     if (!PlayerProgress::MultiJobOn() || slot <= 0 || slot >= GetMultiJobCount()) return &skills.m_oPlayerShortcut;
     if (skills.m_vecpCareerShortcut.size() < size_t(slot)) skills.m_vecpCareerShortcut.resize(size_t(slot));
     std::unique_ptr<CPlayerShortcut>& set = skills.m_vecpCareerShortcut[size_t(slot - 1)];
@@ -94,7 +97,7 @@ CPlayerShortcut* KPlayerBase::GetPlayerShortcut() {
 const CPlayerShortcut* KPlayerBase::GetPlayerShortcut() const {
     const SPlayerSkillAreaState& skills = SkillAreaState();
     if (skills.m_pOwnShortcut) return skills.m_pOwnShortcut.get();
-    const int32_t slot = m_nMultiJobIndex;
+    const int32_t slot = JobState().m_nMultiJobIndex;
     if (!PlayerProgress::MultiJobOn() || slot <= 0 || slot >= GetMultiJobCount() ||
         skills.m_vecpCareerShortcut.size() < size_t(slot) || !skills.m_vecpCareerShortcut[size_t(slot - 1)])
         return &skills.m_oPlayerShortcut;
@@ -115,10 +118,10 @@ void KPlayerBase::CalcJobMaxExp() {
     // The main player's slot decides the factor for every pawn.
     if (max != -1 && PlayerProgress::MultiJobOn() && s_pMainPlayer) {
         const double x = double(max);
-        if (s_pMainPlayer->m_nMultiJobIndex == 1) max = int32_t(std::trunc(x + x * 0.5));
-        else if (s_pMainPlayer->m_nMultiJobIndex == 2) max = int32_t(std::trunc(x + x * 0.75));
+        if (s_pMainPlayer->JobState().m_nMultiJobIndex == 1) max = int32_t(std::trunc(x + x * 0.5));
+        else if (s_pMainPlayer->JobState().m_nMultiJobIndex == 2) max = int32_t(std::trunc(x + x * 0.75));
     }
-    m_nMaxJobExp = max;
+    JobState().m_nMaxJobExp = max;
 }
 
 // ---------------------------------------------------------------- job levels
@@ -277,7 +280,7 @@ int KPlayerBase::S2CAddMultiCareerInfo(CMessageReader& payload) {
     if (index == 1 && m_bMainPlayer) PlayerProgress::Show(*this, 82619);
     while (GetMultiJobCount() <= index) AddMultiJob(GetMultiJobCount());
     if (RefuseUnknownCareer(u"KPlayerBase::S2CAddMultiCareerInfo", career)) return -1;
-    m_vecpMultiJob[index]->byCareer = career;
+    JobState().m_vecpMultiJob[index]->byCareer = career;
     return 0;
 }
 
@@ -334,9 +337,9 @@ int KPlayerBase::S2CSetupMultiCareerInfo(CMessageReader& payload) {
                                             int32_t(count), int32_t(payload.Size()));
         return -1;
     }
-    m_bMultiJobRunning = state;
-    m_byMultiJobRate = rate;
-    m_dMultiJobTime = time;
+    JobState().m_bMultiJobRunning = state;
+    JobState().m_byMultiJobRate = rate;
+    JobState().m_dMultiJobTime = time;
     if (state != 0) SCharacterPageHooks::ShowSwitchTimer(rate, time);
     for (int32_t i = 0; i < count; ++i) {
         const size_t at = kFirstEntry + size_t(i) * kMultiJobEntryBytes;
@@ -351,7 +354,7 @@ int KPlayerBase::S2CSetupMultiCareerInfo(CMessageReader& payload) {
         payload.ReadAt(at + 8, exp);
         for (int k = 0; k < 5; ++k) payload.ReadAt(at + 12 + size_t(2 * k), ConstPointValue(points, k));
         while (GetMultiJobCount() <= i) AddMultiJob(GetMultiJobCount());
-        SMultiJobInfo& slot = *m_vecpMultiJob[size_t(i)];
+        SMultiJobInfo& slot = *JobState().m_vecpMultiJob[size_t(i)];
         if (!RefuseUnknownCareer(u"KPlayerBase::S2CSetupMultiCareerInfo", career)) slot.byCareer = career;
         slot.byJobLev = jobLevel;
         slot.wRemainConstPoint = remain;

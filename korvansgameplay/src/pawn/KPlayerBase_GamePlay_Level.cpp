@@ -24,6 +24,7 @@
 #include "base/TeamPanelHooks.h"
 #include "base/TopPanelHooks.h"
 #include "base/WorldTables.h"
+#include "pawn/PlayerProgress.h"
 
 namespace {
 

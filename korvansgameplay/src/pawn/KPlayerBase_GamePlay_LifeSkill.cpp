@@ -12,6 +12,8 @@
 #include "maps/KOrvanMapDlg.h"
 #include "ui/KOrvansWindowManager.h"
 #include "ui/KWindowManager.h"
+#include "pawn/PlayerJobState.h"
+#include "pawn/UnfixDBData.h"
 
 namespace {
 
@@ -109,7 +111,7 @@ void KPlayerBase::CalcLifeSkillMaxExp(int32_t type) {
     const int32_t max = level < kLifeSkillLevels && CPlayerAttrManager::Exists()
                             ? CPlayerAttrManager::Instance()->GetLifeSkillExp(level)
                             : -1;
-    m_adwLifeSkillExpLimit[type] = uint32_t(max);
+    JobState().m_adwLifeSkillExpLimit[type] = uint32_t(max);
 }
 
 void KPlayerBase::SetLifeSkillLev(int32_t type) {

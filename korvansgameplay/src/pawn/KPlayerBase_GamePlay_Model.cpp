@@ -20,6 +20,8 @@
 #include "skills/PlayerSkillState.h"
 #include "team/BattleGroundMessages.h"
 #include "team/PlayerTeamState.h"
+#include "pawn/PlayerEquipState.h"
+#include "pawn/PlayerJobState.h"
 
 int KPlayerBase::BuildDefaultSkelMesh() {
     K_GUARD_BEGIN
@@ -86,18 +88,18 @@ void KPlayerBase::SetWeaponToRemainImage() {
     CCompItemData* weapon = nullptr;
     uint32_t itemId = 0;
     if (GetDollEquip(6, weapon) == 100) itemId = weapon->GetItemID();
-    if (IsTurnModel() && m_apTurnAttach[6]) itemId = m_apTurnAttach[6]->unItemID;
+    if (IsTurnModel() && EquipState().m_apTurnAttach[6]) itemId = EquipState().m_apTurnAttach[6]->unItemID;
     if (itemId == 0) {
-        m_bRemainImageShowsWeapon = 0;
+        EquipState().m_bRemainImageShowsWeapon = 0;
         return;
     }
-    m_bRemainImageShowsWeapon = 1;
+    EquipState().m_bRemainImageShowsWeapon = 1;
     if (!m_pAnimationEffect) return;
-    if (!m_pWeaponAttr) {
+    if (!EquipState().m_pWeaponAttr) {
         const SWEAPONATTR* record = nullptr;
         if (CWeaponManager::Exists()) CWeaponManager::Instance()->GetWeaponEffectData(itemId, record);
-        m_pWeaponAttr = record;
-        if (!m_pWeaponAttr) {
+        EquipState().m_pWeaponAttr = record;
+        if (!EquipState().m_pWeaponAttr) {
             // A worn weapon without weapon record only logs.
             CLogManager::Instance()->LogMessage(LOG_FATAL, 13, u"(%s:%d) %s\n", u"src\\KPlayerBase_GamePlay_Model", 72,
                                                 u"Fatal error!");
@@ -111,14 +113,14 @@ void KPlayerBase::SetWeaponToRemainImage() {
             // The weapon's after-image: bone offset, length, fade type and
             // decay, and its material.
             KRemainImageData& data = image->m_oRemainData;
-            data.m_vBoneOffset = KVector3{m_pWeaponAttr->fRemainImage1, m_pWeaponAttr->fRemainImage2,
-                                          m_pWeaponAttr->fRemainImage3};
-            data.m_fLength = m_pWeaponAttr->fRemainImage4;
-            data.m_byFadeType = m_pWeaponAttr->byRemainImage;
-            data.m_fDecayWeight = m_pWeaponAttr->fRemainImage5;
-            const uint8_t* colour = m_pWeaponAttr->oRemainColor;
+            data.m_vBoneOffset = KVector3{EquipState().m_pWeaponAttr->fRemainImage1, EquipState().m_pWeaponAttr->fRemainImage2,
+                                          EquipState().m_pWeaponAttr->fRemainImage3};
+            data.m_fLength = EquipState().m_pWeaponAttr->fRemainImage4;
+            data.m_byFadeType = EquipState().m_pWeaponAttr->byRemainImage;
+            data.m_fDecayWeight = EquipState().m_pWeaponAttr->fRemainImage5;
+            const uint8_t* colour = EquipState().m_pWeaponAttr->oRemainColor;
             data.m_oColor = KColor(colour[0], colour[1], colour[2], colour[3]);
-            if (!m_pWeaponAttr->strRemainMaterial.IsEmpty()) image->ChangeMaterial(m_pWeaponAttr->strRemainMaterial);
+            if (!EquipState().m_pWeaponAttr->strRemainMaterial.IsEmpty()) image->ChangeMaterial(EquipState().m_pWeaponAttr->strRemainMaterial);
         }
     }
     K_GUARD_END(u"KPlayerBase::SetWeaponToRemainImage")
@@ -133,7 +135,7 @@ uint8_t KPlayerBase::GetElemDefPotentialLev(int32_t index) const {
 }
 
 uint32_t KPlayerBase::GetLifeSkillData(int32_t index) const {
-    return index >= 0 && index <= 4 ? m_adwLifeSkillExpLimit[index] : 0;
+    return index >= 0 && index <= 4 ? JobState().m_adwLifeSkillExpLimit[index] : 0;
 }
 
 static_assert(SPlayerItemState::kStoragePages == KPlayerBase::kStoragePages);

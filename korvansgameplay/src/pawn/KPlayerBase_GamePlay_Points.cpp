@@ -19,6 +19,7 @@
 #include "items/ItemAreaMain.h"
 #include "items/ItemManager.h"
 #include "ui/KOrvansWindowManager.h"
+#include "pawn/PlayerJobState.h"
 
 // ---------------------------------------------------------------- multi-career accessors
 
@@ -26,31 +27,32 @@ namespace {
 
 SMultiJobInfo* CurrentSlot(const KPlayerBase& player) {
     if (!PlayerProgress::MultiJobOn()) return nullptr;
-    if (player.m_nMultiJobIndex < 0 || player.m_nMultiJobIndex >= player.GetMultiJobCount()) return nullptr;
-    return player.m_vecpMultiJob[size_t(player.m_nMultiJobIndex)].get();
+    const SPlayerJobState& job = player.JobState();
+    if (job.m_nMultiJobIndex < 0 || job.m_nMultiJobIndex >= player.GetMultiJobCount()) return nullptr;
+    return job.m_vecpMultiJob[size_t(job.m_nMultiJobIndex)].get();
 }
 
 }  // namespace
 
 const SConstPoint& KPlayerBase::GetInvestConstPoint() const {
     const SMultiJobInfo* slot = CurrentSlot(*this);
-    return slot ? slot->InvestConstPoint : m_InvestConstPoint;
+    return slot ? slot->InvestConstPoint : JobState().m_InvestConstPoint;
 }
 void KPlayerBase::SetInvestConstPoint(const SConstPoint& points) {
     if (SMultiJobInfo* slot = CurrentSlot(*this)) slot->InvestConstPoint = points;
-    else m_InvestConstPoint = points;
+    else JobState().m_InvestConstPoint = points;
 }
 SLearnSkillInfo& KPlayerBase::GetLearnSkillInfo() {
     SMultiJobInfo* slot = CurrentSlot(*this);
-    return slot ? slot->LearnSkillInfo : m_LearnSkillInfo;
+    return slot ? slot->LearnSkillInfo : JobState().m_LearnSkillInfo;
 }
 uint16_t KPlayerBase::GetRemainConstPoint() const {
     const SMultiJobInfo* slot = CurrentSlot(*this);
-    return slot ? slot->wRemainConstPoint : m_wRemainConstPoint;
+    return slot ? slot->wRemainConstPoint : JobState().m_wRemainConstPoint;
 }
 void KPlayerBase::SetRemainConstPoint(uint16_t points) {
     if (SMultiJobInfo* slot = CurrentSlot(*this)) slot->wRemainConstPoint = points;
-    else m_wRemainConstPoint = points;
+    else JobState().m_wRemainConstPoint = points;
 }
 uint16_t KPlayerBase::GetCareer() const {
     const SMultiJobInfo* slot = CurrentSlot(*this);
@@ -70,11 +72,11 @@ void KPlayerBase::SetPlayerJobLev(int32_t level) {
 }
 uint32_t KPlayerBase::GetJobExp() const {
     const SMultiJobInfo* slot = CurrentSlot(*this);
-    return slot ? slot->dwJobExp : m_dwJobExp;
+    return slot ? slot->dwJobExp : JobState().m_dwJobExp;
 }
 void KPlayerBase::SetPlayerJobExp(uint32_t exp) {
     if (SMultiJobInfo* slot = CurrentSlot(*this)) slot->dwJobExp = exp;
-    else m_dwJobExp = exp;
+    else JobState().m_dwJobExp = exp;
 }
 
 // ---------------------------------------------------------------- points messages

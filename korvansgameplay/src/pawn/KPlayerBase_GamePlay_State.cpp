@@ -29,6 +29,8 @@
 #include "ui/KDialogBase.h"
 #include "ui/KWindowManager.h"
 #include "world/UpdateInfoMessages.h"
+#include "pawn/PlayerEquipState.h"
+#include "pawn/UnfixDBData.h"
 
 namespace {
 
@@ -174,7 +176,7 @@ int KPlayerBase::S2CUpdateInfo(CMessageReader& payload) {
     // 7. Hair look for the headgear.
     RefreshHairType(0, hiddenMask);
     // 8. Weapon record.
-    const SWEAPONATTR* before = m_pWeaponAttr;
+    const SWEAPONATTR* before = EquipState().m_pWeaponAttr;
     const bool weaponHidden = (hiddenMask & (1u << 4)) || (hiddenMask & (1u << 6));
     CCompItemData* main = nullptr;
     CCompItemData* off = nullptr;
@@ -199,8 +201,8 @@ int KPlayerBase::S2CUpdateInfo(CMessageReader& payload) {
             UpdateTempEquipState(8, off->GetItemID(), 0);
     }
     // A new weapon record: the current player state plays its motion again.
-    if (before != m_pWeaponAttr) {
-        ++m_nWeaponReplayCount;
+    if (before != EquipState().m_pWeaponAttr) {
+        ++EquipState().m_nWeaponReplayCount;
         if (m_pController)
             if (PlayerStateBase* state = m_pController->FindPlayerState(m_pController->GetCurrentState()))
                 state->PlayMotionByState();
@@ -396,7 +398,7 @@ int KPlayerBase::TurnSkelModel() {
     if (mode >= 1) hide(kAttachFace);
     if (mode >= 2) {
         hide(kAttachHair);
-        if ((mode == 2 && m_byHairType == 1) || (mode == 3 && m_byHairType == 2)) SetHairType(m_byHairType);
+        if ((mode == 2 && EquipState().m_byHairType == 1) || (mode == 3 && EquipState().m_byHairType == 2)) SetHairType(EquipState().m_byHairType);
     }
     if (keeps) {
         if (mode > 1) hide(0);
@@ -456,7 +458,7 @@ int KPlayerBase::TurnEquipment() {
     K_GUARD_BEGIN
     if (!m_pNowTurnAttr) return 0;
     auto* set = new KVector<uint32_t>;
-    m_vecTurnRestore.Resize(0);
+    EquipState().m_vecTurnRestore.Resize(0);
     bool turn6 = false, turn8 = false;
     uint32_t turnWeapon = 0;
     for (int32_t param : m_pNowTurnAttr->vecParam) {
@@ -467,7 +469,7 @@ int KPlayerBase::TurnEquipment() {
         const int32_t kind = position == 8 ? 8 : 17;
         CCompItemData* own = nullptr;
         if (GetDollEquip(position, own) == 100) DeteachEquip(own->GetItemID(), kind);
-        m_apTurnAttach[position] = attr;
+        EquipState().m_apTurnAttach[position] = attr;
         AttachEquip(attr->unItemID, kind);
         set->PushBack(attr->unItemID);
         if (position == 6) {
@@ -476,20 +478,20 @@ int KPlayerBase::TurnEquipment() {
         }
         if (position == 8) turn8 = true;
     }
-    m_vecTurnEquipSets.PushBack(set);
+    EquipState().m_vecTurnEquipSets.PushBack(set);
     CCompItemData* own = nullptr;
     if (turn6) {
         const SITEMATTR* attr = nullptr;
         if (LookupItem(turnWeapon, attr) && IsTwoHandedTurnClass(attr->wClassify) && !turn8 && GetDollEquip(8, own) == 100) {
             DeteachEquip(own->GetItemID(), 8);
-            m_vecTurnRestore.PushBack(8);
+            EquipState().m_vecTurnRestore.PushBack(8);
         }
         TurnWeaponRefresh(turnWeapon);
     } else if (turn8 && GetDollEquip(6, own) == 100) {
         const SITEMATTR* attr = nullptr;
         if (LookupItem(own->GetItemID(), attr) && IsTwoHandedTurnClass(attr->wClassify)) {
             DeteachEquip(own->GetItemID(), 17);
-            m_vecTurnRestore.PushBack(6);
+            EquipState().m_vecTurnRestore.PushBack(6);
             TurnWeaponRefresh(0);
         }
     }
@@ -499,12 +501,12 @@ int KPlayerBase::TurnEquipment() {
 
 int KPlayerBase::TurnRestoreEquipment(int32_t index) {
     K_GUARD_BEGIN
-    if (index < 0 || index >= m_vecTurnEquipSets.Count()) return 0;
-    KVector<uint32_t>* set = m_vecTurnEquipSets[index];
+    if (index < 0 || index >= EquipState().m_vecTurnEquipSets.Count()) return 0;
+    KVector<uint32_t>* set = EquipState().m_vecTurnEquipSets[index];
     for (uint32_t id : *set) {
         for (int32_t position = 0; position < kDollPositions; ++position) {
-            if (!m_apTurnAttach[position] || m_apTurnAttach[position]->unItemID != id) continue;
-            m_apTurnAttach[position] = nullptr;
+            if (!EquipState().m_apTurnAttach[position] || EquipState().m_apTurnAttach[position]->unItemID != id) continue;
+            EquipState().m_apTurnAttach[position] = nullptr;
             const int32_t kind = position == 8 ? 8 : 17;
             DeteachEquip(id, kind);
             CCompItemData* own = nullptr;
@@ -513,15 +515,15 @@ int KPlayerBase::TurnRestoreEquipment(int32_t index) {
             if (position == 6) TurnWeaponRefresh(worn ? own->GetItemID() : 0);
         }
     }
-    for (int32_t position : m_vecTurnRestore) {
+    for (int32_t position : EquipState().m_vecTurnRestore) {
         CCompItemData* own = nullptr;
         if (GetDollEquip(position, own) != 100) continue;
         AttachEquip(own->GetItemID(), position == 8 ? 8 : 17);
         if (position == 6) TurnWeaponRefresh(own->GetItemID());
     }
     delete set;
-    m_vecTurnEquipSets.EraseAt(index);
-    m_vecTurnRestore.Resize(0);
+    EquipState().m_vecTurnEquipSets.EraseAt(index);
+    EquipState().m_vecTurnRestore.Resize(0);
     return 1;
     K_GUARD_END(u"KPlayerBase::TurnRestoreEquipment")
 }

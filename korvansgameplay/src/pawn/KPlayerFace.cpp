@@ -1,6 +1,7 @@
 #include "pawn/KPlayerFace.h"
 
 #include "pawn/KPlayerBase.h"
+#include "pawn/PlayerJobState.h"
 #include "team/PlayerTeamState.h"
 
 namespace {
@@ -163,7 +164,7 @@ float KPlayerFace::GetItemCoolDown(uint32_t itemId) const {
 uint32_t KPlayerFace::GetExp() const { return m_pPlayer ? m_pPlayer->m_dwExp : 0; }
 int32_t KPlayerFace::GetMaxExp() const { return m_pPlayer ? m_pPlayer->m_nMaxExp : 0; }
 uint32_t KPlayerFace::GetJobExp() const { return m_pPlayer ? m_pPlayer->GetJobExp() : 0; }
-int32_t KPlayerFace::GetMaxJobExp() const { return m_pPlayer ? m_pPlayer->m_nMaxJobExp : 0; }
+int32_t KPlayerFace::GetMaxJobExp() const { return m_pPlayer ? m_pPlayer->JobState().m_nMaxJobExp : 0; }
 int32_t KPlayerFace::GetMissionAcceptNum(int32_t type) const {
     return m_pPlayer ? m_pPlayer->GetMissionAcceptNum(type) : 0;
 }

@@ -33,6 +33,7 @@
 #include "ui/KWindowManager.h"
 #include "base/MinimapHooks.h"
 #include "base/OrvansDialogKinds_Maps.h"
+#include "pawn/Skill.h"
 
 IMPLEMENT_KRUNTIME_CLASS(KOrvanSkillTreeDlg, KDialogBase, 0)
 

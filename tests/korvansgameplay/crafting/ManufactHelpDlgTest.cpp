@@ -29,6 +29,7 @@
 #include "ui/KRichEditor.h"
 #include "ui/KScrollBar.h"
 #include "ui/KTextButton.h"
+#include "pawn/UnfixDBData.h"
 
 namespace {
 

@@ -21,6 +21,7 @@
 #include "items/PoisonManufactureManager.h"
 #include "items/SiegeManufactureManager.h"
 #include "pawn/KPlayerBase.h"
+#include "pawn/UnfixDBData.h"
 
 namespace {
 

@@ -24,6 +24,8 @@
 #include "trade/PlayerTradeState.h"
 #include "ui/KItemPicture.h"
 #include "world/MapManager.h"
+#include "pawn/PlayerJobState.h"
+#include "pawn/UnfixDBData.h"
 
 namespace {
 
@@ -61,7 +63,7 @@ protected:
             Player().AddMultiJob(int32_t(i));
             Player().GetMultiJobInfo(int32_t(i))->nState = states[i];
         }
-        Player().m_nMultiJobIndex = current;
+        Player().JobState().m_nMultiJobIndex = current;
     }
     KMultiCareer* Page(int keys = 3) {
         SCharStateLayout layout;
@@ -112,8 +114,8 @@ TEST_F(MultiCareerTest, TheStateTextCountsDownWithoutLeadingZeros) {
 
 TEST_F(MultiCareerTest, TheBarAdvancesByWholeSecondsAtItsRateOnlyWhileShown) {
     Records({0, 0}, 0);
-    Player().m_dMultiJobTime = 10790.0;
-    Player().m_byMultiJobRate = 3;
+    Player().JobState().m_dMultiJobTime = 10790.0;
+    Player().JobState().m_byMultiJobRate = 3;
     KMultiCareer* page = Page();
     ASSERT_NE(page, nullptr);
     ASSERT_EQ(m_pDlg->RefreshSwitchPage(KOrvanCharStateDlg::ePage_MultiCareer), 0);
@@ -189,7 +191,7 @@ TEST_F(MultiCareerTest, FewerRecordsThanKeysLeaveTheOtherKeysAlone) {
     EXPECT_NO_THROW(page->UpdateData());
     EXPECT_EQ(page->m_apKey[0]->m_nShownState, 0);
     EXPECT_EQ(page->m_apKey[2]->UpdateNowState(1), -1) << "no record for key 2";
-    Player().m_nMultiJobIndex = 2;
+    Player().JobState().m_nMultiJobIndex = 2;
     EXPECT_EQ(page->UpdateData(), -1);
     // A layout with one key only.
     KLogCapture log;

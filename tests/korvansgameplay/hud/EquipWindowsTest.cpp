@@ -47,6 +47,7 @@
 #include "ui/KSpellTileFun.h"
 #include "ui/KTip.h"
 #include "ui/KWindowManager.h"
+#include "pawn/PlayerEquipState.h"
 
 namespace {
 
@@ -450,7 +451,7 @@ TEST_F(EquipWindowsTest, TurnBarChoiceIsSentEvenWithoutTheGroupAndTheObservedBar
     EXPECT_EQ(Sent().Sent(), (std::vector<SSentGameMessage>{{3, eMainFuncType_Backpack, 29, {3, 1, 0, 0}}}));
     EXPECT_TRUE(bar->IsHidden());
     EXPECT_EQ(bar->m_nMarkedGroup, 2);
-    EXPECT_EQ(Player().m_byAssignTurnModelIndex, 3);
+    EXPECT_EQ(Player().EquipState().m_byAssignTurnModelIndex, 3);
     EXPECT_EQ(bar->DetectNowTurnGroupIndex(), -1) << "no turn state";
     EXPECT_EQ(observed->DetectNowTurnGroupIndex(), -1) << "no observed page";
 }

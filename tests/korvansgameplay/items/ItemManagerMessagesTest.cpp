@@ -27,6 +27,7 @@
 #include "items/ItemMessages.h"
 #include "ui/KTip.h"
 #include "WindowTestSupport.h"
+#include "pawn/PlayerEquipState.h"
 
 namespace {
 
@@ -197,13 +198,13 @@ TEST_F(ItemManagerMessagesTest, TheEquipmentAnswerRecomputesTheValuesAndEveryAns
     worn.SetCount(1);
     ASSERT_EQ(m_Player.SetDollEquip(6, &worn, 0), 0);
     m_Player.m_EquipConst.m_sValue[0] = 77;
-    const int32_t hair = m_Player.m_nHairRefreshCount;
+    const int32_t hair = m_Player.EquipState().m_nHairRefreshCount;
     EXPECT_EQ(Send(50, 14, Extension(1, 0, 1, {6, 0, 0})), 0);
     EXPECT_EQ(m_Player.m_EquipConst.m_sValue[0], 0) << "the equipment values recomputed";
     EXPECT_EQ(s_nCharStateRefreshes, 1);
-    EXPECT_EQ(m_Player.m_nHairRefreshCount, hair + 1);
+    EXPECT_EQ(m_Player.EquipState().m_nHairRefreshCount, hair + 1);
     EXPECT_EQ(Send(50, 14, Extension(1, 0, 1, {9, 0, 0})), -1) << "nothing worn at 9";
-    EXPECT_EQ(m_Player.m_nHairRefreshCount, hair + 1) << "no refresh after a refused answer";
+    EXPECT_EQ(m_Player.EquipState().m_nHairRefreshCount, hair + 1) << "no refresh after a refused answer";
 }
 
 // An answer with the re-show flag asks the open tip again, so it shows the

@@ -19,6 +19,7 @@
 #include "skills/SkillManager.h"
 #include "skills/StateManager.h"
 #include "skills/TurnManager.h"
+#include "pawn/UnfixDBData.h"
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include "MissionTestSupport.h"
 #include "missions/MissionMessages.h"
 #include "missions/PlayerMissionState.h"
+#include "pawn/UnfixDBData.h"
 
 namespace {
 

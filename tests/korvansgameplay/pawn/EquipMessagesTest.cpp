@@ -31,6 +31,7 @@
 #include "particles/KEmitterActor.h"
 #include "pawn/KPlayerController.h"
 #include "skills/TurnManager.h"
+#include "pawn/PlayerEquipState.h"
 
 namespace {
 
@@ -162,7 +163,7 @@ TEST_F(EquipMessagesTest, BodyArmourIsLimitedButAConfirmedRequestIsNot) {
     EXPECT_EQ(Sent().Sent(), (std::vector<SSentGameMessage>{PutOn(4, 0, 17, kArmour), PutOn(4, 0, 17, kArmour),
                                                             PutOn(5, 0, 17, kSword), PutOn(4, 1, 17, kArmour)}));
     // The pawn's tick clears the counters.
-    for (int32_t& count : m_Player.m_anEquipUseCount) count = 0;
+    for (int32_t& count : m_Player.EquipState().m_anEquipUseCount) count = 0;
     EXPECT_EQ(m_Player.C2SUseEquip(4, kArmour, 0, 17, 0), 0);
 }
 
@@ -313,10 +314,10 @@ TEST_F(EquipMessagesTest, PutOnQuestionIsAskedOnceAtATime) {
     answer.bySlot = 2;
     answer.byPosition = 6;
     answer.dwItemID = kSword;
-    m_Player.m_bEquipConfirmPending = 0;
+    m_Player.EquipState().m_bEquipConfirmPending = 0;
     EXPECT_EQ(Dispatch(eMainFuncType_Backpack, 9, answer), -1) << "no backpack window: nothing to keep the item in";
-    EXPECT_EQ(m_Player.m_bEquipConfirmPending, 0);
-    m_Player.m_bEquipConfirmPending = 1;
+    EXPECT_EQ(m_Player.EquipState().m_bEquipConfirmPending, 0);
+    m_Player.EquipState().m_bEquipConfirmPending = 1;
     answer.byResult = 3;
     EXPECT_EQ(Dispatch(eMainFuncType_Backpack, 9, answer), 0) << "a question already open: ignored";
     EXPECT_EQ(Worn(6), 0u);
@@ -462,18 +463,18 @@ TEST_F(EquipMessagesTest, HidingAWeaponLeavesTheAttributesOfTheLastPass) {
 
 TEST_F(EquipMessagesTest, TurnModelAnswerAndItsSettling) {
     EXPECT_EQ(Dispatch(eMainFuncType_Backpack, 31, SAssignTurnModelAnswer{kMainId, 4, 0}), -1) << "index 4";
-    EXPECT_EQ(m_Player.m_byAssignTurnState, 2);
+    EXPECT_EQ(m_Player.EquipState().m_byAssignTurnState, 2);
     EXPECT_EQ(Dispatch(eMainFuncType_Backpack, 31, SAssignTurnModelAnswer{kMainId, 0, 9}), 0);
-    EXPECT_EQ(m_Player.m_byAssignTurnState, 1);
-    EXPECT_EQ(m_Player.m_byAssignTurnSecondIndex, 9);
-    EXPECT_EQ(m_Player.m_bAssignTurnTimer, 1);
+    EXPECT_EQ(m_Player.EquipState().m_byAssignTurnState, 1);
+    EXPECT_EQ(m_Player.EquipState().m_byAssignTurnSecondIndex, 9);
+    EXPECT_EQ(m_Player.EquipState().m_bAssignTurnTimer, 1);
     // With a bar: the assigned index 0 is sent again once 5 s have passed.
     ValueScope<bool (*)()> bar(SEquipWindowHooks::s_pfnTurnBarExists, [] { return true; });
     Sent().Clear();
     m_Player.TickAssignTurnEquip(4.9);
     EXPECT_TRUE(Sent().Sent().empty());
     m_Player.TickAssignTurnEquip(0.2);
-    EXPECT_EQ(m_Player.m_byAssignTurnState, 0);
+    EXPECT_EQ(m_Player.EquipState().m_byAssignTurnState, 0);
     EXPECT_EQ(Sent().Sent(), (std::vector<SSentGameMessage>{{3, eMainFuncType_Backpack, 29, {0, 1, 0, 0}}}));
     m_Player.TickAssignTurnEquip(10.0);
     EXPECT_EQ(Sent().Sent().size(), 1u) << "the timer has stopped";

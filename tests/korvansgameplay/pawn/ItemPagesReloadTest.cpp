@@ -12,6 +12,7 @@
 #include "items/ItemAreaMain.h"
 #include "items/PlayerItemState.h"
 #include "items/ItemManager.h"
+#include "pawn/PlayerEquipState.h"
 
 namespace {
 
@@ -125,7 +126,7 @@ TEST_F(ItemPagesReloadTest, HairTypeUnderHeadEquipment) {
         for (int32_t p = 0; p < 3; ++p) wear(p, c.worn[p]);
         EXPECT_EQ(m_Player.ComputeHairType(0, c.hiddenMask), c.type);
         m_Player.RefreshHairType(0, c.hiddenMask);
-        EXPECT_EQ(m_Player.m_byHairType, c.type);
+        EXPECT_EQ(m_Player.EquipState().m_byHairType, c.type);
     }
 }
 

@@ -30,6 +30,8 @@
 #include "pawn/KPlayerBase.h"
 #include "pawn/KPlayerController.h"
 #include "pawn/KPlayerFace.h"
+#include "pawn/PlayerJobState.h"
+#include "pawn/UnfixDBData.h"
 #include "pets/PlayerPetState.h"
 #include "team/PlayerTeamState.h"
 #include "team/TeamManager.h"
@@ -486,7 +488,7 @@ TEST(PlayerFace, TheBarSkillAndScriptReadingsAnswerThePlayers) {
     player.SetPlayerExp(4100);
     player.m_nMaxExp = 5200;
     player.SetPlayerJobExp(610);
-    player.m_nMaxJobExp = 720;
+    player.JobState().m_nMaxJobExp = 720;
     player.ItemState().m_vecItemCoolDown.PushBack(SItemCoolDownEntry{812, 2.5f});
     player.GetMissionData(0)->wMissionID[3] = 41;
     player.GetMissionData(0)->wMissionID[7] = 42;

@@ -40,6 +40,7 @@
 #include "team/TeamManager.h"
 #include "team/BattleGroundMessages.h"
 #include "ui/KOrvansWindowManager.h"
+#include "pawn/PlayerEquipState.h"
 
 namespace {
 
@@ -111,7 +112,7 @@ protected:
         m_Weapon.wAtkRange = 40;
         m_pMain = Player(0x700, u"Hero");
         m_pMain->m_bMainPlayer = 1;
-        m_pMain->m_pWeaponAttr = &m_Weapon;
+        m_pMain->EquipState().m_pWeaponAttr = &m_Weapon;
         m_pMain->CreateUnfixDBData();
         m_MainScope = std::make_unique<ValueScope<KPlayerBase*>>(KPlayerBase::s_pMainPlayer, m_pMain);
         m_pOther = Player(0x701, u"Wolfy");
@@ -582,7 +583,7 @@ TEST_F(PlayerHitPresentationTest, TheAttackRangeAddsTheBonusWhenItFits) {
     };
     for (const Case& c : cases) {
         m_Weapon.wAtkRange = c.base;
-        m_pMain->m_pWeaponAttr = c.withWeapon ? &m_Weapon : nullptr;
+        m_pMain->EquipState().m_pWeaponAttr = c.withWeapon ? &m_Weapon : nullptr;
         m_pMain->m_fRangeBonus = c.bonus;
         m_pMain->m_nWeaponClass = c.requiredClass;
         EXPECT_EQ(m_pMain->GetAtkRange(), c.range) << c.base << " + " << c.bonus << " class " << c.requiredClass;

@@ -27,6 +27,7 @@
 #include "team/KOrvanDiceAllocateDlg.h"
 #include "trade/KOrvanNPCTradeDlg.h"
 #include "ui/KOrvansWindowManager.h"
+#include "pawn/PlayerEquipState.h"
 
 namespace {
 
@@ -127,7 +128,7 @@ TEST_F(PlayerItemServicesTest, TheWeaponMotionKindFollowsTheItemClass) {
     }
     off->SetItemID(1100);  // armour in the second hand: not two weapons
     EXPECT_EQ(m_Player.GetItemMotion(1000), 1);
-    m_Player.m_bTempEquip = 1;
+    m_Player.EquipState().m_bTempEquip = 1;
     EXPECT_EQ(m_Player.GetItemMotion(1000), 14);
 }
 

@@ -72,6 +72,9 @@
 #include "world/MapManager.h"
 #include "world/NPCManager.h"
 #include "world/UpdateInfoMessages.h"
+#include "pawn/PlayerEquipState.h"
+#include "pawn/PlayerJobState.h"
+#include "pawn/UnfixDBData.h"
 
 namespace {
 
@@ -377,7 +380,7 @@ TEST_F(PlayerLookTest, TheMainPlayerTakesTheRecordedLoginRecordsValues) {
                                    m_pPlayer->m_CharRecord.abyPlayerBlock + SPlayerCharRecord::kPlayerBlockBytes),
               block);
     for (int32_t p = 0; p < KPlayerBase::kLoginDollPositions; ++p)
-        EXPECT_EQ(std::vector<uint8_t>(m_pPlayer->m_abyLoginDollEquip[p], m_pPlayer->m_abyLoginDollEquip[p] + 16),
+        EXPECT_EQ(std::vector<uint8_t>(m_pPlayer->EquipState().m_abyLoginDollEquip[p], m_pPlayer->EquipState().m_abyLoginDollEquip[p] + 16),
                   std::vector<uint8_t>(b.begin() + 340 + 16 * p, b.begin() + 356 + 16 * p))
             << "position " << p;
 }
@@ -427,7 +430,7 @@ TEST_F(PlayerLookTest, TheLoginRecordsCareerSlotGivesTheStatisticsTheirCareer) {
         EXPECT_EQ(player->GetMaxHP(), c.maxHP);
         EXPECT_EQ(player->m_nMaxMP, c.maxMP);
         if (c.slots == 0) continue;
-        EXPECT_EQ(player->m_nMultiJobIndex, c.slot);
+        EXPECT_EQ(player->JobState().m_nMultiJobIndex, c.slot);
         const SMultiJobInfo* current = player->GetMultiJobInfo(c.slot);
         ASSERT_NE(current, nullptr);
         EXPECT_EQ(current->LearnSkillInfo.wValue, c.value);
@@ -462,7 +465,7 @@ TEST_F(PlayerLookTest, TheLoginRecordsWornItemsGoOnTheModel) {
     EXPECT_NE(player->m_apAttachment[0], nullptr) << "the hood";
     EXPECT_NE(player->m_apAttachment[KPlayerBase::kAttachFace], nullptr);
     EXPECT_NE(player->m_apAttachment[KPlayerBase::kAttachHair], nullptr);
-    EXPECT_EQ(player->m_nAttachedWeaponItemID, 110u);
+    EXPECT_EQ(player->EquipState().m_nAttachedWeaponItemID, 110u);
     ASSERT_NE(player->GetWeaponAttr(), nullptr);
     EXPECT_EQ(player->GetWeaponAttr()->unItemID, 110u);
     const uint8_t* hair = player->GetHairColor();
@@ -498,7 +501,7 @@ TEST_F(PlayerLookTest, GatheringSwapsTheToolForTheWeaponsAndBack) {
     record[612 + 1] = 0;
     KLogCapture log;
     ASSERT_EQ(Login(player, record), 0) << log.Dump();
-    ASSERT_EQ(player->m_nAttachedWeaponItemID, 110u);
+    ASSERT_EQ(player->EquipState().m_nAttachedWeaponItemID, 110u);
     ASSERT_NE(player->m_apAttachment[6], nullptr);
 
     SInterActiveNPCData point;
@@ -517,22 +520,22 @@ TEST_F(PlayerLookTest, GatheringSwapsTheToolForTheWeaponsAndBack) {
     };
     player->m_fRateValueA = 0.0f;
     ASSERT_EQ(gather(1, 0x7001), 0);
-    EXPECT_EQ(player->m_nAttachedWeaponItemID, 120u) << "the tool on the right hand";
+    EXPECT_EQ(player->EquipState().m_nAttachedWeaponItemID, 120u) << "the tool on the right hand";
     EXPECT_NE(player->m_apAttachment[7], nullptr);
     EXPECT_EQ(player->m_apAttachment[6], nullptr) << "the shield is off";
     EXPECT_EQ(player->m_bGathering, 1);
     player->UndressGatherItem();
-    EXPECT_EQ(player->m_nAttachedWeaponItemID, 110u) << "the sword is back";
+    EXPECT_EQ(player->EquipState().m_nAttachedWeaponItemID, 110u) << "the sword is back";
     EXPECT_NE(player->m_apAttachment[6], nullptr) << "the shield is back";
     EXPECT_EQ(player->m_bGathering, 0);
     EXPECT_FLOAT_EQ(player->m_fRateValueA, 1.5f) << "the sword's speed byte over 100";
 
     ASSERT_EQ(gather(1, 0x7002), 0);
-    EXPECT_EQ(player->m_nAttachedWeaponItemID, 110u) << "no tool at a crystal";
+    EXPECT_EQ(player->EquipState().m_nAttachedWeaponItemID, 110u) << "no tool at a crystal";
     EXPECT_NE(player->m_apAttachment[6], nullptr);
     player->UndressGatherItem();
     EXPECT_EQ(player->m_bGathering, 0) << "gathering mode ends without a tool too";
-    EXPECT_EQ(player->m_nAttachedWeaponItemID, 110u);
+    EXPECT_EQ(player->EquipState().m_nAttachedWeaponItemID, 110u);
 
     Bridge().UnBind(0x7001, 0);
     Bridge().UnBind(0x7002, 0);
@@ -622,7 +625,7 @@ TEST_F(PlayerLookTest, ADisarmStateTakesTheWeaponOffUntilItEnds) {
     ASSERT_EQ(state42(1, 2), 0);
     EXPECT_EQ(player->m_bDisarm, 0);
     EXPECT_NE(player->m_apAttachment[7], nullptr) << "the sword is back";
-    EXPECT_EQ(player->m_nAttachedWeaponItemID, 110u);
+    EXPECT_EQ(player->EquipState().m_nAttachedWeaponItemID, 110u);
     EXPECT_EQ(player->GetWeaponAttr(), m_pWeapons->m_arrpWeaponAttr[110].get());
     EXPECT_EQ(refreshed, (std::vector<std::string>{"doll", "state 0", "equipment", "icons"}));
 
@@ -1088,18 +1091,18 @@ TEST_F(PlayerLookTest, BlinksFollowTheDrawnPause) {
 }
 
 TEST_F(PlayerLookTest, TheTickHoldsTimersAndLimits) {
-    m_pPlayer->m_bMultiJobRunning = 1;
-    m_pPlayer->m_byMultiJobRate = 200;
-    m_pPlayer->m_anEquipUseCount[3] = 4;
+    m_pPlayer->JobState().m_bMultiJobRunning = 1;
+    m_pPlayer->JobState().m_byMultiJobRate = 200;
+    m_pPlayer->EquipState().m_anEquipUseCount[3] = 4;
     Switches().Set(FO_SETLIMITEQUIPTIME, std::bit_cast<int32_t>(5.0f));  // a float value
     m_pPlayer->Tick(100.0);
-    EXPECT_EQ(m_pPlayer->m_dMultiJobTime, KPlayerBase::kMultiJobTimeLimit);
-    EXPECT_EQ(m_pPlayer->m_anEquipUseCount[3], 0) << "the first tick clears the counters";
-    m_pPlayer->m_anEquipUseCount[3] = 2;
+    EXPECT_EQ(m_pPlayer->JobState().m_dMultiJobTime, KPlayerBase::kMultiJobTimeLimit);
+    EXPECT_EQ(m_pPlayer->EquipState().m_anEquipUseCount[3], 0) << "the first tick clears the counters";
+    m_pPlayer->EquipState().m_anEquipUseCount[3] = 2;
     m_pPlayer->Tick(1.0);
-    EXPECT_EQ(m_pPlayer->m_anEquipUseCount[3], 2);
+    EXPECT_EQ(m_pPlayer->EquipState().m_anEquipUseCount[3], 2);
     m_pPlayer->Tick(4.5);
-    EXPECT_EQ(m_pPlayer->m_anEquipUseCount[3], 0);
+    EXPECT_EQ(m_pPlayer->EquipState().m_anEquipUseCount[3], 0);
 }
 
 TEST_F(PlayerLookTest, HideAllPlayersHidesEveryPlayer) {
@@ -1240,16 +1243,16 @@ TEST_F(PlayerLookTest, TheWeaponGivesTheAfterImagesItsFields) {
     const KRemainImageData& data = image->m_oRemainData;
 
     player->SetWeaponToRemainImage();
-    EXPECT_EQ(player->m_bRemainImageShowsWeapon, 0) << "no weapon at slot 6";
+    EXPECT_EQ(player->EquipState().m_bRemainImageShowsWeapon, 0) << "no weapon at slot 6";
     EXPECT_FLOAT_EQ(data.m_fLength, 20.0f);
 
     std::vector<uint8_t> record = LoginRecord();
     Put16(record, 340 + 16 * 6, 110);
     record[340 + 16 * 6 + 3] = 1;
     ASSERT_EQ(Login(player, record), 0);
-    player->m_pWeaponAttr = nullptr;
+    player->EquipState().m_pWeaponAttr = nullptr;
     player->SetWeaponToRemainImage();
-    EXPECT_EQ(player->m_bRemainImageShowsWeapon, 1);
+    EXPECT_EQ(player->EquipState().m_bRemainImageShowsWeapon, 1);
     EXPECT_EQ(player->GetWeaponAttr(), &sword) << "looked up by the worn weapon";
     EXPECT_FLOAT_EQ(data.m_vBoneOffset.x, 1.0f);
     EXPECT_FLOAT_EQ(data.m_vBoneOffset.y, 2.0f);
@@ -1262,7 +1265,7 @@ TEST_F(PlayerLookTest, TheWeaponGivesTheAfterImagesItsFields) {
 
     // A weapon the weapon table lacks: logged, the after-image untouched.
     m_pWeapons->m_arrpWeaponAttr[110].reset();
-    player->m_pWeaponAttr = nullptr;
+    player->EquipState().m_pWeaponAttr = nullptr;
     image->m_oRemainData.m_fLength = 7.0f;
     KLogCapture log;
     player->SetWeaponToRemainImage();
@@ -1307,7 +1310,7 @@ TEST_F(PlayerLookTest, ClassesGoToTheirAttachmentsAndMissingMeshesLeaveBareSlots
     EXPECT_TRUE(log.Contains(u"KPlayerBase::AttachEquip item 111: no attachment from AEQ.LA1"));
     EXPECT_TRUE(log.Contains(u"KPlayerBase::AttachEquip item 116: no attachment from AEQ.MA6"));
     for (int slot = 0; slot < KSkeletalMeshActor::kAttachSlots; ++slot) EXPECT_EQ(m_pPlayer->m_apAttachment[slot], nullptr);
-    EXPECT_EQ(m_pPlayer->m_nAttachedWeaponItemID, 110u) << "the right hand's weapon, even without its mesh";
+    EXPECT_EQ(m_pPlayer->EquipState().m_nAttachedWeaponItemID, 110u) << "the right hand's weapon, even without its mesh";
     // Armour writes body part 0 of the mesh.
     m_pPlayer->SetCharacterType(2);
     EXPECT_EQ(m_pPlayer->AttachEquip(113, 17), 1);
@@ -1484,14 +1487,14 @@ TEST_F(PlayerLookTest, EquipSoundsFollowTheClass) {
     for (const SCase& c : {SCase{110, 91}, SCase{101, 92}, SCase{102, 93}, SCase{112, 93}, SCase{114, 94},
                            SCase{116, 96}, SCase{111, 100}}) {
         m_pPlayer->PlayAttachEquipSound(c.item);
-        EXPECT_EQ(m_pPlayer->m_nLastEquipSound, c.putOn) << c.item;
+        EXPECT_EQ(m_pPlayer->EquipState().m_nLastEquipSound, c.putOn) << c.item;
         m_pPlayer->PlayDeteachEquipSound(m_pItems->m_arrpItemAttr[c.item]->wClassify);
-        EXPECT_EQ(m_pPlayer->m_nLastEquipSound, c.putOn - 10) << c.item;
+        EXPECT_EQ(m_pPlayer->EquipState().m_nLastEquipSound, c.putOn - 10) << c.item;
     }
-    m_pPlayer->m_nLastEquipSound = -1;
+    m_pPlayer->EquipState().m_nLastEquipSound = -1;
     m_pPlayer->PlayAttachEquipSound(103);  // a face has no sound
     m_pPlayer->PlayAttachEquipSound(99);   // not in the item table
-    EXPECT_EQ(m_pPlayer->m_nLastEquipSound, -1);
+    EXPECT_EQ(m_pPlayer->EquipState().m_nLastEquipSound, -1);
 }
 
 TEST_F(PlayerLookTest, WeaponRecordsFallBackToBareHands) {
@@ -1566,10 +1569,10 @@ TEST_F(PlayerUpdateInfoTest, HiddenItemsStayInTheRecordAndMainPlayerZerosKeepThe
     Apply(main, UpdateInfo(ids, 0));
     Apply(main, UpdateInfo(none, 0));
     ASSERT_EQ(main->GetDollEquip(6, record), 101);
-    EXPECT_EQ(main->m_nAttachedWeaponItemID, 110u) << "the main player's model stays";
+    EXPECT_EQ(main->EquipState().m_nAttachedWeaponItemID, 110u) << "the main player's model stays";
     Apply(m_pPlayer, UpdateInfo(none, 0));
     EXPECT_EQ(m_pPlayer->GetDollEquip(6, record), 101);
-    EXPECT_EQ(m_pPlayer->m_nAttachedWeaponItemID, 0u);
+    EXPECT_EQ(m_pPlayer->EquipState().m_nAttachedWeaponItemID, 0u);
 }
 
 TEST_F(PlayerUpdateInfoTest, ComposedKeysAreHeldToFour) {
@@ -1752,12 +1755,12 @@ TEST_F(PlayerLookTest, TurnSetsAreRestoredByIndex) {
     m_pPlayer->TurnEquipment();
     ASSERT_EQ(m_pPlayer->SetNowTurnAttr(2), 0);
     m_pPlayer->TurnEquipment();
-    ASSERT_EQ(m_pPlayer->m_vecTurnEquipSets.Count(), 2);
-    EXPECT_EQ(m_pPlayer->m_apTurnAttach[0], m_pItems->m_arrpItemAttr[116].get());
+    ASSERT_EQ(m_pPlayer->EquipState().m_vecTurnEquipSets.Count(), 2);
+    EXPECT_EQ(m_pPlayer->EquipState().m_apTurnAttach[0], m_pItems->m_arrpItemAttr[116].get());
     EXPECT_EQ(m_pPlayer->TurnRestoreEquipment(0), 1);
-    ASSERT_EQ(m_pPlayer->m_vecTurnEquipSets.Count(), 1);
-    EXPECT_EQ((*m_pPlayer->m_vecTurnEquipSets[0])[0], 112u) << "the second set moves to index 0";
-    EXPECT_EQ(m_pPlayer->m_apTurnAttach[0], nullptr);
+    ASSERT_EQ(m_pPlayer->EquipState().m_vecTurnEquipSets.Count(), 1);
+    EXPECT_EQ((*m_pPlayer->EquipState().m_vecTurnEquipSets[0])[0], 112u) << "the second set moves to index 0";
+    EXPECT_EQ(m_pPlayer->EquipState().m_apTurnAttach[0], nullptr);
     EXPECT_EQ(m_pPlayer->TurnRestoreEquipment(3), 0);
     // A state without turn record is ignored with a log line.
     KLogCapture log;

@@ -34,6 +34,8 @@
 #include "team/PlayerTeamState.h"
 #include "ui/KOrvansWindowManager.h"
 #include "ui/KWindowManager.h"
+#include "pawn/PlayerJobState.h"
+#include "pawn/UnfixDBData.h"
 
 namespace {
 
@@ -310,14 +312,14 @@ TEST_F(PlayerProgressTest, TheJobExperienceLimitFollowsTheMainPlayersCareerSlot)
         {"switch off: the slot is ignored", false, 1, 1001},
     };
     for (int i = 0; i < 3; ++i) m_Player.AddMultiJob(i);
-    for (auto& slot : m_Player.m_vecpMultiJob) slot->byJobLev = 10;
+    for (auto& slot : m_Player.JobState().m_vecpMultiJob) slot->byJobLev = 10;
     m_Player.m_nJobLevel = 10;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         Switches().Set(FO_ENABLEMULTIPLEJOB, c.multiJob ? 1 : 0);
-        m_Player.m_nMultiJobIndex = c.slot;
+        m_Player.JobState().m_nMultiJobIndex = c.slot;
         m_Player.CalcJobMaxExp();
-        EXPECT_EQ(m_Player.m_nMaxJobExp, c.max);
+        EXPECT_EQ(m_Player.JobState().m_nMaxJobExp, c.max);
     }
 }
 
@@ -336,7 +338,7 @@ TEST_F(PlayerProgressTest, CareerSlotsAreAppendedAndReadThroughTheCurrentIndex) 
     EXPECT_EQ(m_Player.GetJobLev(), 60);
     EXPECT_EQ(m_Player.GetRemainConstPoint(), 100 - 12);
     m_Player.SetMultiJob(7);  // no such slot: unchanged
-    EXPECT_EQ(m_Player.m_nMultiJobIndex, 1);
+    EXPECT_EQ(m_Player.JobState().m_nMultiJobIndex, 1);
     Switches().Set(FO_ENABLEMULTIPLEJOB, 0);
     m_Player.m_nJobLevel = 4;
     EXPECT_EQ(m_Player.GetJobLev(), 4);
@@ -347,13 +349,13 @@ TEST_F(PlayerProgressTest, JobLevelInSlotOneThroughTheServer) {
     // 43 kind 0 makes slot 1 current (slots 0 and 1 from 42).
     ASSERT_EQ(Update(UpdatePayload(42, {{9, 1, 1}, {10, 2, 1}})), 0);
     ASSERT_EQ(Update(UpdatePayload(43, {{9, 1, 1}, {10, 2, 1}, {11, 0, 1}})), 0);
-    EXPECT_EQ(m_Player.m_nMultiJobIndex, 1);
-    EXPECT_EQ(m_Player.m_bMultiJobRunning, 1);
+    EXPECT_EQ(m_Player.JobState().m_nMultiJobIndex, 1);
+    EXPECT_EQ(m_Player.JobState().m_bMultiJobRunning, 1);
     NewChatLines();
     ASSERT_EQ(Update(UpdatePayload(11, {{9, 61, 1}, {12, 77, 4}, {16, 5, 4}})), 0);
     EXPECT_EQ(m_Player.GetJobLev(), 61);
     EXPECT_EQ(m_Player.GetJobExp(), 5u);
-    EXPECT_EQ(m_Player.m_nMaxJobExp, int32_t((100 * 61 + 1) * 1.5));
+    EXPECT_EQ(m_Player.JobState().m_nMaxJobExp, int32_t((100 * 61 + 1) * 1.5));
     EXPECT_EQ(NewChatLines(), (std::vector<std::u16string>{u"Job experience +77", u"Job level up!"}));
     EXPECT_EQ(m_Player.m_nJobLevel, 0);  // the pawn's own field is not the slot's
 }
@@ -397,7 +399,7 @@ TEST_F(PlayerProgressTest, SlotMessagesRefuseUnknownCareersAndShortLists) {
     EXPECT_EQ(m_Player.GetMultiJobInfo(0)->dwJobExp, 300u);
     EXPECT_EQ(m_Player.GetMultiJobInfo(0)->InvestConstPoint, Points(11));
     EXPECT_EQ(m_Player.GetMultiJobInfo(1)->byCareer, 3);
-    EXPECT_EQ(m_Player.m_byMultiJobRate, 2);
+    EXPECT_EQ(m_Player.JobState().m_byMultiJobRate, 2);
     {
         // One entry short: dropped whole, logged.
         KLogCapture log;
@@ -764,7 +766,7 @@ TEST_F(PlayerProgressTest, EachCareerSlotHasItsOwnShortcutSet) {
     Switches().Set(FO_ENABLEMULTIPLEJOB, 1);
     m_Player.SetMultiJob(0);
     EXPECT_EQ(m_Player.GetPlayerShortcut(), first);
-    m_Player.m_nMultiJobIndex = 5;  // outside the slots
+    m_Player.JobState().m_nMultiJobIndex = 5;  // outside the slots
     EXPECT_EQ(m_Player.GetPlayerShortcut(), first);
 }
 

@@ -28,6 +28,8 @@
 #include "scene/KViewport.h"
 #include "ui/KOrvansWindowManager.h"
 #include "ui/KWindowManager.h"
+#include "pawn/PlayerJobState.h"
+#include "pawn/UnfixDBData.h"
 
 namespace {
 
@@ -100,10 +102,10 @@ TEST_F(ProgressEndToEndTest, LevelsCareersLifeSkillsAndGoldFromTheServer) {
     Deliver(engine, server, {ProgressWorld::AddCareerSlot(kProgressMainId, 1, 2),
                              ProgressWorld::SetCareerSlot(kProgressMainId, 1, 2, 0),
                              ProgressWorld::JobExp(kProgressMainId, 61, 40, 40)});
-    EXPECT_EQ(main->m_nMultiJobIndex, 1) << m_Log.Dump();
+    EXPECT_EQ(main->JobState().m_nMultiJobIndex, 1) << m_Log.Dump();
     EXPECT_EQ(main->GetJobLev(), 61);
     const double table = double(CPlayerAttrManager::Instance()->GetJobLevExp(61));
-    EXPECT_EQ(main->m_nMaxJobExp, int32_t(std::trunc(table + table * 0.5)));
+    EXPECT_EQ(main->JobState().m_nMaxJobExp, int32_t(std::trunc(table + table * 0.5)));
     EXPECT_GT(table, 0.0);
 
     // The career advances (2 to its child 4) and goes back (7102, no effect).

@@ -53,6 +53,7 @@
 #include "ui/KOrvansWindowManager.h"
 #include "ui/KWindowManager.h"
 #include "world/MapManager.h"
+#include "pawn/PlayerEquipState.h"
 
 namespace {
 
@@ -554,13 +555,13 @@ TEST_F(WarpEndToEndTest, TwoWarpsInARowKeepTheTimeOfDayAndTheMapRulesFollowThePl
         order.dwMapID = map;
         questLog->ShowWindow(eShow_Show, 0);
         ASSERT_FALSE(questLog->IsHidden());
-        m_pMain->m_bAssignTurnTimer = 0;
+        m_pMain->EquipState().m_bAssignTurnTimer = 0;
         Deliver(engine, *server, {testserver::RecordMessage(34, 33, order)});
         EXPECT_TRUE(questLog->IsHidden()) << map;
         // The turn-equipment bar names a group (-1: none in use): the turn
         // assignment is armed again for the new map.
         ASSERT_TRUE(SEquipWindowHooks::TurnBarExists());
-        EXPECT_EQ(m_pMain->m_bAssignTurnTimer, 1) << map;
+        EXPECT_EQ(m_pMain->EquipState().m_bAssignTurnTimer, 1) << map;
         for (int i = 0; i < 40 && m_pMain->m_bWarping; ++i) Frame(engine, 100);
         ASSERT_EQ(m_pMain->m_bWarping, 0) << map << m_Log.Dump();
         ASSERT_NE(m_pMain->m_pNowMapData, nullptr);

@@ -6,6 +6,7 @@
 #include "GameTestFixture.h"
 #include "pawn/KPlayerBase.h"
 #include "skills/PlayerShortcut.h"
+#include "pawn/PlayerEquipState.h"
 
 namespace {
 
@@ -141,18 +142,18 @@ TEST_F(ShortcutCountDownPlayerTest, OnlyTheMainPlayersTickRunsItsOwnTimers) {
         SCOPED_TRACE(c.what);
         KPlayerBase& player = c.main ? m_Main : m_Other;
         player.m_bMainPlayer = c.main ? 1 : 0;
-        player.m_bAssignTurnTimer = 1;
-        player.m_dAssignTurnTime = 0.0;
+        player.EquipState().m_bAssignTurnTimer = 1;
+        player.EquipState().m_dAssignTurnTime = 0.0;
         player.m_bServerCloseCountDown = 1;
         player.m_adServerCloseTime[0] = player.m_adServerCloseTime[1] = 0.0;
         player.KPlayerBase::Tick(0.5);
         player.KPlayerBase::Tick(0.25);
-        EXPECT_EQ(player.m_dAssignTurnTime, c.expected);
-        EXPECT_EQ(player.m_bAssignTurnTimer, 1);
+        EXPECT_EQ(player.EquipState().m_dAssignTurnTime, c.expected);
+        EXPECT_EQ(player.EquipState().m_bAssignTurnTimer, 1);
         EXPECT_EQ(player.m_adServerCloseTime[0], c.expected);
         EXPECT_EQ(player.m_adServerCloseTime[1], c.expected);
         EXPECT_EQ(player.m_bServerCloseCountDown, 1);
-        player.m_bAssignTurnTimer = 0;
+        player.EquipState().m_bAssignTurnTimer = 0;
         player.m_bServerCloseCountDown = 0;
         player.m_bMainPlayer = 0;
     }

@@ -22,6 +22,7 @@
 #include "skills/SkillManager.h"
 #include "skills/TalentManager.h"
 #include "ui/KButtonBase.h"
+#include "pawn/Skill.h"
 
 // The layout of the window with its first 'children' children (23: all).
 inline std::string SkillTreeLayout(int children = KOrvanSkillTreeDlg::kChildren) {

@@ -38,6 +38,7 @@
 #include "ui/KRichEditor.h"
 #include "ui/KOrvansWindowManager.h"
 #include "base/StringInfoManager.h"
+#include "pawn/UnfixDBData.h"
 
 namespace {
 
