@@ -19,6 +19,8 @@ option(KORVANS_PCH "Precompiled headers for the libraries, tools and test binari
 # Eight files per batch keeps enough batches per library (kengine alone has
 # about ten) to fill 2 to 8 cores while most of the header parsing is shared.
 set(KORVANS_UNITY_BATCH_SIZE 8 CACHE STRING "Source files per unity translation unit")
+# The readers of a header that changes often batched apart (UNITY_SPLIT_ON).
+option(KORVANS_UNITY_SPLIT "Batch the readers of the headers a target names apart" ON)
 
 # A faster linker when the compiler accepts it: each binary links every object
 # of the libraries it uses, with debug information.
@@ -111,7 +113,7 @@ function(korvans_unity_groups_by_folder target)
   list(SORT cxx)
   set(readers)
   # A batch size of 0 (one unit per folder, the clash check) splits nothing.
-  if(ARG_SPLIT_ON AND KORVANS_UNITY_BATCH_SIZE GREATER 0)
+  if(ARG_SPLIT_ON AND KORVANS_UNITY_SPLIT AND KORVANS_UNITY_BATCH_SIZE GREATER 0)
     korvans_split_reach_regex("${dir};${ARG_SPLIT_ALSO_UNDER}" pattern ${ARG_SPLIT_ON})
     foreach(src IN LISTS cxx)
       file(STRINGS "${src}" hit REGEX "${pattern}" LIMIT_COUNT 1)
