@@ -160,8 +160,6 @@ public:
     const SGuildIcon* GetGuildIconRecord() const;
     // The player's battleground exploit rank (m_byExploitRank).
     uint8_t GetExploitRank() const;
-    // One mission flag (KPlayerBase::IsMissionFlagSet, the flag counts from 1).
-    int32_t IsMissionFlagSet(int32_t flag) const;
     // The player's bonus points (m_nBonus).
     int32_t GetBonus() const;
     // The player's PvP value (KPlayerBase::GetPVPInfo) and its change, held

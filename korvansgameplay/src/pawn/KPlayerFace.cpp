@@ -106,7 +106,6 @@ const SGuildIcon* KPlayerFace::GetGuildIconRecord() const {
     return m_pPlayer ? m_pPlayer->m_pGuildIconRecord : nullptr;
 }
 uint8_t KPlayerFace::GetExploitRank() const { return m_pPlayer ? m_pPlayer->m_byExploitRank : 0; }
-int32_t KPlayerFace::IsMissionFlagSet(int32_t flag) const { return m_pPlayer ? m_pPlayer->IsMissionFlagSet(flag) : 0; }
 int32_t KPlayerFace::GetBonus() const { return m_pPlayer ? m_pPlayer->m_nBonus : 0; }
 int16_t KPlayerFace::GetPVPInfo() const { return m_pPlayer ? m_pPlayer->GetPVPInfo() : 0; }
 void KPlayerFace::SetPVPInfo(int32_t value) const {

@@ -31,7 +31,6 @@
 #include "pawn/KPlayerController.h"
 #include "pawn/KPlayerFace.h"
 #include "pawn/PlayerJobState.h"
-#include "pawn/UnfixDBData.h"
 #include "pets/PlayerPetState.h"
 #include "team/PlayerTeamState.h"
 #include "team/TeamManager.h"
@@ -308,7 +307,7 @@ TEST(PlayerFace, TheChatRoomAndPrizeReadingsAnswerThePlayers) {
 // The readings of the team, guild, NPC, country-war and trade windows answer
 // the player's own: the command and money checks with their refusals, the
 // loot decision refused by the player's state, the guild state and badge, the
-// exploit rank, the bonus points, the mission flags and the PvP value; an
+// exploit rank, the bonus points and the PvP value; an
 // empty face answers 0 or null, sends nothing and changes nothing.
 TEST(PlayerFace, TheTeamGuildNpcAndTradeReadingsAnswerThePlayers) {
     KPlayerBase player;
@@ -358,13 +357,6 @@ TEST(PlayerFace, TheTeamGuildNpcAndTradeReadingsAnswerThePlayers) {
     EXPECT_EQ(face.GetExploitRank(), 5);
     EXPECT_EQ(face.GetBonus(), 2345);
 
-    EXPECT_EQ(face.IsMissionFlagSet(2), 0);  // no per-login data yet
-    ASSERT_EQ(player.CreateUnfixDBData(), 0);
-    player.m_pUnfixDBData->pMissionFlag[0] = 0x02;
-    for (int32_t flag : {1, 2, 3, 0, 2305})
-        EXPECT_EQ(face.IsMissionFlagSet(flag), player.IsMissionFlagSet(flag)) << flag;
-    EXPECT_EQ(face.IsMissionFlagSet(2), 1);
-
     // The PvP value is the player's, held to +-10,000 as the player holds it.
     face.SetPVPInfo(-345);
     EXPECT_EQ(player.GetPVPInfo(), -345);
@@ -383,7 +375,6 @@ TEST(PlayerFace, TheTeamGuildNpcAndTradeReadingsAnswerThePlayers) {
     EXPECT_EQ(empty.GetGuildIconRecord(), nullptr);
     EXPECT_EQ(empty.GetExploitRank(), 0);
     EXPECT_EQ(empty.GetBonus(), 0);
-    EXPECT_EQ(empty.IsMissionFlagSet(2), 0);
     empty.SetPVPInfo(5);
     EXPECT_EQ(empty.GetPVPInfo(), 0);
     EXPECT_EQ(empty.GetPlayerHeadInfo(), nullptr);
