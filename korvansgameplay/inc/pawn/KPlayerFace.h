@@ -15,6 +15,7 @@
 // GetObjectId is the player's server id (m_qwObjectId), GetObjectID the
 // pawn's (KPawnBase::GetObjectID).
 #include <cstdint>
+#include <vector>
 
 #include "core/KBasicString.h"
 #include "core/KMath.h"
@@ -46,6 +47,8 @@ struct SMissionRequireEntry;
 struct SMissionRequireState;
 struct SPlayerMissionState;
 struct SPlayerEntitleState;
+struct SPlayerJobState;
+struct SMultiJobInfo;
 struct SPlayerSkillAreaState;
 struct SPetAttrInfo;
 struct SPlayerDeityState;
@@ -317,6 +320,65 @@ public:
     // 1 when the player has the gold (KPlayerBase::CheckSufficientGold); 0
     // for an empty face.
     int CheckSufficientGold(int64_t amount) const;
+
+    // ---- read by the head-up bars, the character pages, the skills, the
+    // world and the scripts (their second readers) ----
+    // Whether the player may use the item (KPlayerBase::CheckItemUsable: 0
+    // when it may); -1 for an empty face.
+    int CheckItemUsable(uint32_t itemId) const;
+    // The boss kills of an NPC and their update from the server
+    // (KPlayerBase::GetDefeatCount, S2cUpdateDefeatData: 1 when it changed);
+    // 0 for an empty face.
+    uint16_t GetDefeatCount(uint16_t npcId) const;
+    int S2cUpdateDefeatData(uint16_t npcId, uint16_t count) const;
+    // One earned-title flag (KPlayerBase::GetEntitleFlagByType), 0 for an
+    // empty face.
+    int GetEntitleFlagByType(int32_t fileIndex, int32_t flagId) const;
+    // The second careers (KPlayerBase::GetMultiJobCount, GetMultiJobInfo)
+    // and the job state (KPlayerBase::JobState()); 0 or null for an empty face.
+    int32_t GetMultiJobCount() const;
+    SMultiJobInfo* GetMultiJobInfo(int32_t index) const;
+    SPlayerJobState* JobState() const;
+    // Asks for the guide's mall session of a function
+    // (KPlayerBase::C2SNewSessionGuideInfo); nothing and 0 for an empty face.
+    int C2SNewSessionGuideInfo(int32_t funcType) const;
+    // The timed mission of a type with the seconds left
+    // (KPlayerBase::QueryTimerMissionRemain); false, both left as they are,
+    // for an empty face.
+    bool QueryTimerMissionRemain(int32_t type, float& seconds, uint16_t& missionId) const;
+    // The mission tips and guide tips the server keeps (the static
+    // KPlayerBase::C2SSetMissionTip, C2SSetGuideTip).
+    static int C2SSetMissionTip(uint8_t operation, const std::vector<uint16_t>& missionIds);
+    static int C2SSetGuideTip(uint8_t cmdType, int32_t kind, int32_t value);
+    // The camera closes on an actor (KPlayerBase::StartZoomIn); nothing for
+    // an empty face.
+    void StartZoomIn(KActor* target, int32_t useTargetFacing, float blendSeconds, int32_t saveCamera) const;
+    // The skill request (KPlayerBase::C2SUseSkill), whether an item is on
+    // the player's stall (KPlayerBase::IsItemInStall) and a game-master
+    // command (KPlayerBase::C2SGMCmd, its text form); 0 (false), and nothing
+    // sent, for an empty face.
+    int C2SUseSkill(uint16_t skillId, uint8_t level, int32_t slot) const;
+    bool IsItemInStall(uint32_t itemId) const;
+    int C2SGMCmd(uint16_t commandId, const KBasicString& text, uint8_t route) const;
+    // Whether the pawn is paused (KPawnBase::m_bPause) and whether it stands
+    // in a safe area (KPawnBase::IsInSafeArea); 0 for an empty face.
+    int32_t GetPause() const;
+    int IsInSafeArea() const;
+    // The map windows' and the zone map's requests and readings: a game-function
+    // flag set (KPlayerBase::SetGameFunctionFlag), the battle-info and lobby
+    // requests (C2SBattleInfoReq, C2SLobbyLoginOut), the branch warp
+    // (StartLocationSubBranchWarp), the team map sign (C2STeamMapNotify) and
+    // whether a carrier point shows (IsShowCarrierPoint); 0, and nothing sent,
+    // for an empty face.
+    int32_t SetGameFunctionFlag(int32_t group, int32_t bit, int32_t on) const;
+    int C2SBattleInfoReq() const;
+    int C2SLobbyLoginOut(uint8_t enter) const;
+    int StartLocationSubBranchWarp() const;
+    int C2STeamMapNotify(float x, float y) const;
+    int IsShowCarrierPoint(uint32_t carrierPointId) const;
+    // The class kind a level's octree files the players under
+    // (KPlayerBase::kPawnClassKind).
+    static constexpr int kPawnClassKind = 2;
 
 private:
     KPlayerBase* m_pPlayer = nullptr;

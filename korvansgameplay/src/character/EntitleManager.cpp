@@ -14,7 +14,8 @@
 #include "base/SysFunctionManager.h"
 #include "base/GameMessageHooks.h"
 #include "base/GuildStandingHooks.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPawnBase.h"
+#include "pawn/KPlayerFace.h"
 #include "base/StringInfoManager.h"
 
 REGISTER_KSINGLETON(CEntitleManager);
@@ -25,8 +26,8 @@ namespace {
 KPlayerBase* EntitlePlayerOf(GameKActorHashMap& actors, uint64_t objectId) {
     KActor* actor = nullptr;
     if (!actors.Find(objectId, &actor) || !actor) return nullptr;
-    if ((actor->GetActorKind() & KPlayerBase::kPlayerActorKind) != KPlayerBase::kPlayerActorKind) return nullptr;
-    return static_cast<KPlayerBase*>(actor);
+    if ((actor->GetActorKind() & KPawnBase::kPlayerActorKind) != KPawnBase::kPlayerActorKind) return nullptr;
+    return KPlayerFace::Of(actor).Get();
 }
 
 constexpr uint8_t kEntitleEmptyColour[4] = {255, 255, 245, 0};
@@ -104,9 +105,9 @@ SEntitleData* CEntitleManager::GetEntitleInfoByFlagID(int32_t type, int32_t flag
 }
 
 int CEntitleManager::CheckEntitleUseAble(const SEntitleData* record, int32_t type) {
-    const KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    const KPlayerFace player = KPlayerFace::MainPlayer();
     if (!record || type < 0 || type > 16 || !player) return 1;
-    return player->GetEntitleFlagByType(GetEntitleFileIndex(type), record->nFlagID) == 1 ? 0 : 1;
+    return player.GetEntitleFlagByType(GetEntitleFileIndex(type), record->nFlagID) == 1 ? 0 : 1;
 }
 
 int CEntitleManager::C2GSGetEntitleFlag(int32_t type) {
@@ -143,8 +144,9 @@ KBasicString CEntitleManager::EntitleEffectName() {
 }
 
 void CEntitleManager::PlayEntitleEffect(KPlayerBase* player) {
-    if (!player || !player->m_pSkeletalMeshActor) return;
-    player->m_pSkeletalMeshActor->SpawnEffectAttachment(EntitleEffectName(), KBasicString(u"Bip01"), KVector3{0, 0, 0}, 1);
+    KSkeletalMeshActor* actor = KPlayerFace(player).GetSkeletalMeshActor();
+    if (!player || !actor) return;
+    actor->SpawnEffectAttachment(EntitleEffectName(), KBasicString(u"Bip01"), KVector3{0, 0, 0}, 1);
 }
 
 void CEntitleManager::ProcRecvEntitleCommand_Setting(const SEntitleShownRecord& message, KPlayerBase* player) {
@@ -156,7 +158,7 @@ void CEntitleManager::ProcRecvEntitleCommand_Setting(const SEntitleShownRecord& 
     };
     const SEntitleData* adjective = GetEntitleInfoByFlagID(message.wAdjType, message.wAdjFlagID);
     const SEntitleData* noun = GetEntitleInfoByFlagID(message.wNounType, message.wNounFlagID);
-    CPlayerHeadInfo* plate = player->GetPlayerHeadInfo();
+    CPlayerHeadInfo* plate = KPlayerFace(player).GetPlayerHeadInfo();
     if (noun) {
         KBasicString title;
         title.sprintf(u"%s%s", textOf(adjective, message.wAdjType), textOf(noun, message.wNounType));
@@ -169,11 +171,11 @@ void CEntitleManager::ProcRecvEntitleCommand_Setting(const SEntitleShownRecord& 
 
 void CEntitleManager::ProcRecvEntitleCommand_NewEntitleMessage(const SEntitleGainedRecord& message) {
     K_GUARD_BEGIN
-    const KPlayerBase* main = KPlayerBase::s_pMainPlayer;
+    const KPlayerFace main = KPlayerFace::MainPlayer();
     if (!CSysFunctionManager::SwitchValue(FO_ENABLENEWENTITLE) || !main || !CStringInfoManager::Exists()) return;
     const SEntitleData* record = GetEntitleInfoByFlagID(message.wType, message.wFlagID);
     const KBasicString title = record ? record->strTitle : KBasicString();
-    if (message.qwObjectId == main->m_qwObjectId) {
+    if (message.qwObjectId == main.GetObjectId()) {
         AnnounceTitle(kOwnTitleString, false, title);
     } else if (SGuildStandingHooks::HasGuild()) {
         const KBasicString name(std::u16string_view(message.strName));
@@ -255,7 +257,7 @@ int CEntitleManager::ProcRecvEntitleCommand(uint8_t byCmdType, CMessageReader& m
         if (!ReadRecord(message, record)) return -1;
         KPlayerBase* player = EntitlePlayerOf(actors, record.qwObjectId);
         if (!player) return 0;
-        player->EntitleState().m_ShownEntitle = {record.wAdjType, record.wNounType, record.wAdjFlagID, record.wNounFlagID};
+        KPlayerFace(player).EntitleState()->m_ShownEntitle = {record.wAdjType, record.wNounType, record.wAdjFlagID, record.wNounFlagID};
         ProcRecvEntitleCommand_Setting(record, player);
         // Under the selection rule the title page follows the shown title.
         if (CSysFunctionManager::IsSwitchOn(FO_ENABLENEWENTITLESELRULE))
@@ -272,9 +274,10 @@ int CEntitleManager::ProcRecvEntitleCommand(uint8_t byCmdType, CMessageReader& m
                                                 int32_t(record.byFileIndex));
             return 0;
         }
-        for (int i = 0; i < 256; ++i) player->EntitleState().m_abyEntitleFlag[record.byFileIndex][i] = record.abyFlag[i];
+        SPlayerEntitleState* state = KPlayerFace(player).EntitleState();
+        for (int i = 0; i < 256; ++i) state->m_abyEntitleFlag[record.byFileIndex][i] = record.abyFlag[i];
         // The title page shows what the player now owns.
-        if (player == KPlayerBase::s_pMainPlayer)
+        if (KPlayerFace(player) == KPlayerFace::MainPlayer())
             if (KOrvanCharStateDlg* character = KOrvanCharStateDlg::Find())
                 character->OnUpdataRoleTitlePage(record.byFileIndex);
         return 0;

@@ -13,7 +13,7 @@
 #include "base/SysFunctionManager.h"
 #include "files/FileIO.h"
 #include "base/GuildStandingHooks.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerFace.h"
 #include "base/StringInfoManager.h"
 
 namespace {
@@ -206,8 +206,8 @@ uint16_t CEntitleManger_TheBoss::GetBossIDByGroup(uint16_t group) {
 }
 
 uint16_t CEntitleManger_TheBoss::KillCountOf(uint16_t npcId) const {
-    const KPlayerBase* player = KPlayerBase::s_pMainPlayer;
-    return player ? player->GetDefeatCount(npcId) : 0;
+    const KPlayerFace player = KPlayerFace::MainPlayer();
+    return player ? player.GetDefeatCount(npcId) : 0;
 }
 
 uint16_t CEntitleManger_TheBoss::LeastKillCount(const std::vector<uint16_t>& npcs) const {
@@ -304,10 +304,10 @@ bool CEntitleManger_TheBoss::ChooseTier(int32_t type, int32_t start, uint16_t co
 
 void CEntitleManger_TheBoss::SetBossKilledNum(uint16_t npcId, uint16_t count) {
     K_GUARD_BEGIN
-    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    const KPlayerFace player = KPlayerFace::MainPlayer();
     if (!m_bBossTitlesOn || !player) return;
-    if (player->GetDefeatCount(npcId) >= count) return;
-    if (player->S2cUpdateDefeatData(npcId, count) != 1) return;
+    if (player.GetDefeatCount(npcId) >= count) return;
+    if (player.S2cUpdateDefeatData(npcId, count) != 1) return;
     UpdateUI();
     KVector<SEntitleData*>& bosses = *m_vecTypeList[0];
     int32_t boss = -1;
@@ -366,11 +366,12 @@ void CEntitleManger_TheBoss::ProcRecvEntitleCommand_Setting(const SEntitleBossSe
     if (i == list.Count()) return;
     while (list[i]->wLevel < message.wLevel && i + 1 < list.Count() && list[i + 1]->wGroup == message.wGroup) ++i;
     if (list[i]->wLevel != message.wLevel) return;
-    player->GetPlayerHeadInfo()->SetEntitleString(list[i]->strDescription, kBossTitleColour);
-    player->EntitleState().m_ShownBossEntitle = {message.wType, message.wGroup, message.wLevel};
+    const KPlayerFace face(player);
+    face.GetPlayerHeadInfo()->SetEntitleString(list[i]->strDescription, kBossTitleColour);
+    face.EntitleState()->m_ShownBossEntitle = {message.wType, message.wGroup, message.wLevel};
     // The monster book is the main player's: another player's title
     // changes none of its boxes.
-    if (player == KPlayerBase::s_pMainPlayer && !CSysFunctionManager::IsSwitchOn(FO_ENABLEDELMCBENTITLETAB))
+    if (face == KPlayerFace::MainPlayer() && !CSysFunctionManager::IsSwitchOn(FO_ENABLEDELMCBENTITLETAB))
         SMiniGameHooks::RefreshBossTitleCheck(message.wType, message.wGroup);
     K_GUARD_END(u"CEntitleManger_TheBoss::ProcRecvEntitleCommand_Setting")
 }
@@ -378,8 +379,9 @@ void CEntitleManger_TheBoss::ProcRecvEntitleCommand_Setting(const SEntitleBossSe
 void CEntitleManger_TheBoss::ProcRecvEntitleCommand_ClearSetting(KPlayerBase* player) {
     K_GUARD_BEGIN
     if (!m_bBossTitlesOn || !player) return;
-    player->EntitleState().m_ShownBossEntitle = SShownBossEntitle{};
-    player->GetPlayerHeadInfo()->SetEntitleString(KBasicString(), kBossTitleColour);
+    const KPlayerFace face(player);
+    face.EntitleState()->m_ShownBossEntitle = SShownBossEntitle{};
+    face.GetPlayerHeadInfo()->SetEntitleString(KBasicString(), kBossTitleColour);
     K_GUARD_END(u"CEntitleManger_TheBoss::ProcRecvEntitleCommand_ClearSetting")
 }
 
@@ -397,11 +399,11 @@ void CEntitleManger_TheBoss::ProcRecvEntitleCommand_NewEntitleMessage(const SEnt
         CEntitleManager::AnnounceTitle(kBroadcastTitleString, true, title);
         return;
     }
-    const KPlayerBase* main = KPlayerBase::s_pMainPlayer;
+    const KPlayerFace main = KPlayerFace::MainPlayer();
     if (!main) return;
     // The new title system announces in the chat window only.
     const bool centre = !CSysFunctionManager::IsSwitchOn(FO_ENABLENEWENTITLE);
-    if (message.qwObjectId == main->m_qwObjectId) {
+    if (message.qwObjectId == main.GetObjectId()) {
         CEntitleManager::AnnounceTitle(CEntitleManager::kOwnTitleString, centre, title);
     } else if (SGuildStandingHooks::HasGuild()) {
         const KBasicString name(std::u16string_view(message.strName));

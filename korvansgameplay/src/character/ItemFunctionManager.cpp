@@ -7,7 +7,7 @@
 #include "base/SysFunctionManager.h"
 #include "files/FileIO.h"
 #include "mall/IBShopManager.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerFace.h"
 #include "base/MapRecords.h"
 #include "base/StringInfoManager.h"
 
@@ -18,8 +18,8 @@ namespace {
 int NoBackpackWindow() { return -1; }
 // The instance type of the main player's current map (0 without one).
 int32_t MainPlayerMapType() {
-    const KPlayerBase* player = KPlayerBase::s_pMainPlayer;
-    return player && player->m_pNowMapData ? player->m_pNowMapData->m_eInstanceType : 0;
+    const SMapData* map = KPlayerFace::MainPlayer().GetNowMapData();
+    return map ? map->m_eInstanceType : 0;
 }
 
 constexpr int kItemListParts = 128;
@@ -369,13 +369,13 @@ void CItemFunctionManager::TriggerIBItemGuide(int32_t funcType) {
         for (uint32_t id : record->vecunItemID) text << u" " << id;
         CharacterTables::ShowDebugText(text.c_str());
     }
-    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    const KPlayerFace player = KPlayerFace::MainPlayer();
     if (!player) return;
     if (CSysFunctionManager::SwitchValue(FO_ENABLENEWIBSHOPUI)) {
         m_nIBGuideFuncType = funcType;
-        player->C2SIBShopNewSession_NewIB(funcType);
+        player.C2SIBShopNewSession_NewIB(funcType);
     } else {
-        player->C2SNewSessionGuideInfo(funcType);
+        player.C2SNewSessionGuideInfo(funcType);
     }
     K_GUARD_END(u"CItemFunctionManager::TriggerIBItemGuide")
 }

@@ -13,7 +13,7 @@
 #include "hud/KTotalMissionTipControlPanel.h"
 #include "input/InputManager.h"
 #include "items/ItemManager.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerFace.h"
 #include "render/Font.h"
 #include "render/KRenderInterface.h"
 #include "ui/KButtonBase.h"
@@ -348,8 +348,8 @@ int KMissionTipControlPanel::OnCommand(uint32_t command, intptr_t param) {
         return 0;
     }
     if (event == kTipEventLeftClick) {
-        if (KPlayerBase* player = KPlayerBase::s_pMainPlayer)
-            player->GotoDestination(uint32_t(link->m_nValue), link->m_nX, link->m_nY);
+        if (const KPlayerFace player = KPlayerFace::MainPlayer())
+            player.GotoDestination(uint32_t(link->m_nValue), link->m_nX, link->m_nY);
         return 0;
     }
     if (event == kTipEventHover) {
@@ -483,10 +483,10 @@ void KMissionTip::InitWindow() {
 }
 
 void KMissionTip::ComposeLineText(SMissionTipRequireLine& line, int32_t limit) {
-    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    const KPlayerFace player = KPlayerFace::MainPlayer();
     if (!player) return;
     KBasicString text;
-    if (player->ComposeMissionCompleteByQuest(text, uint16_t(m_nMissionID), line.entry, 0, -1) == 0) {
+    if (player.ComposeMissionCompleteByQuest(text, uint16_t(m_nMissionID), line.entry, 0, -1) == 0) {
         int32_t shortened = 0;
         line.strText = StringTooLongProcess(text, limit, KBasicString(u"..."), shortened);
     }
@@ -549,13 +549,13 @@ void KMissionTip::CalcHeight() {
 }
 
 bool KMissionTip::QueryRemainTime(float& seconds, KBasicString& quest) const {
-    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    const KPlayerFace player = KPlayerFace::MainPlayer();
     if (!player || m_nMissionID < 0) return false;
     const int32_t type = SMissionTipHooks::MissionAttrType(m_nMissionID);
     if (type < 0) return false;
     float left = 0.0f;
     uint16_t key = 0;
-    if (!player->QueryTimerMissionRemain(type, left, key)) return false;
+    if (!player.QueryTimerMissionRemain(type, left, key)) return false;
     quest = SMissionTipHooks::QuestName(key);
     seconds = left;
     return true;

@@ -11,9 +11,10 @@
 #include "core/KException.h"
 #include "core/LogManager.h"
 #include "npc/KOrvanLnitialGiftDlg.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerFace.h"
 #include "pawn/KPlayerController.h"
 #include "pawn/PlayerProgress.h"
+#include "pawn/PlayerStateIds.h"
 #include "ui/KButtonBase.h"
 #include "ui/KRichEditor.h"
 #include "ui/KScrollBar.h"
@@ -43,9 +44,9 @@ KBasicString CareerUIText(int32_t id) {
 
 // The player's record of a key, or null (keys read only what the player holds).
 SMultiJobInfo* CareerKeyRecord(int32_t key) {
-    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
-    if (!player || key < 0 || key >= player->GetMultiJobCount()) return nullptr;
-    return player->GetMultiJobInfo(key);
+    const KPlayerFace player = KPlayerFace::MainPlayer();
+    if (!player || key < 0 || key >= player.GetMultiJobCount()) return nullptr;
+    return player.GetMultiJobInfo(key);
 }
 
 void CareerShowMessage(uint32_t id) {
@@ -111,13 +112,13 @@ int32_t KKeyOfSoulWindow::UpdateNowState(int32_t shown) {
 
 void KKeyOfSoulWindow::OnBtnSwitchDlg() {
     K_GUARD_BEGIN
-    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    const KPlayerFace player = KPlayerFace::MainPlayer();
     if (!player || m_nKeyIndex < 0 || m_nKeyIndex > 2) return;
     SMapData* map = nullptr;
     if (!CMapManager::Exists() ||
         CMapManager::Instance()->GetMapDataByIDNum(CMapManager::Instance()->GetCurrentMapID(), map) != 0 || !map)
         return;
-    KPlayerController* controller = player->GetPlayerController();
+    KPlayerController* controller = player.GetPlayerController();
     // Fighting (the flag that also stops going to battle) or not standing.
     if (!controller || controller->m_bFightState || controller->GetCurrentState() != EPS_Stand) {
         CareerShowMessage(82621);
@@ -232,10 +233,10 @@ void KMultiCareer::InitWindow() {
 
 void KMultiCareer::UpDataOpenKeyOfSoulCount() {
     m_nOpenKeys = 0;
-    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    const KPlayerFace player = KPlayerFace::MainPlayer();
     if (!player) return;
-    for (int32_t i = 0; i < player->GetMultiJobCount(); ++i)
-        if (SMultiJobInfo* r = player->GetMultiJobInfo(i); r && r->nState != 2) ++m_nOpenKeys;
+    for (int32_t i = 0; i < player.GetMultiJobCount(); ++i)
+        if (SMultiJobInfo* r = player.GetMultiJobInfo(i); r && r->nState != 2) ++m_nOpenKeys;
 }
 
 KBasicString KMultiCareer::GetCalculateTime() const {
@@ -292,11 +293,11 @@ int32_t KMultiCareer::SetNowTimerBarCount(double seconds) {
 }
 
 void KMultiCareer::SetBarTime() {
-    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    const KPlayerFace player = KPlayerFace::MainPlayer();
     if (!player) return;
     if (m_nOpenKeys == 1) SetStateAndTimeBarCount(1, 1.0f);
-    if (SetNowTimerBarCount(player->JobState().m_dMultiJobTime) == 0) {
-        const int32_t rate = player->JobState().m_byMultiJobRate;
+    if (SetNowTimerBarCount(player.JobState()->m_dMultiJobTime) == 0) {
+        const int32_t rate = player.JobState()->m_byMultiJobRate;
         if (rate > 1) SetStateAndTimeBarCount(2, float(rate));
         else if (rate == 1) SetStateAndTimeBarCount(0, 1.0f);
     }
@@ -304,18 +305,18 @@ void KMultiCareer::SetBarTime() {
 
 int32_t KMultiCareer::UpdateData() {
     K_GUARD_BEGIN
-    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    const KPlayerFace player = KPlayerFace::MainPlayer();
     if (!player) return -1;
     // Only the records the player holds.
-    const int32_t held = player->GetMultiJobCount();
+    const int32_t held = player.GetMultiJobCount();
     for (int32_t i = 0; i < m_nOpenKeys && i < 3 && i < held; ++i) {
-        SMultiJobInfo* r = player->GetMultiJobInfo(i);
+        SMultiJobInfo* r = player.GetMultiJobInfo(i);
         if (!r || !m_apKey[i]) continue;
         m_apKey[i]->SetNowMultiJobBtype(r->nState);
         if (r->nState != 2) m_apKey[i]->UpdateNowState(m_nBarState == 3 ? 1 : 2);
         m_apKey[i]->SetKeyInfoJob(r->byJobLev);
     }
-    const int32_t c = player->JobState().m_nMultiJobIndex;
+    const int32_t c = player.JobState()->m_nMultiJobIndex;
     if (c < 0 || c > 2 || !m_apKey[c]) return -1;
     if (m_apKey[c]->UpdateNowState(0) != 0) return -1;
     const int32_t p = m_nCurrentKey;

@@ -14,7 +14,7 @@
 #include "hud/KMissionTip.h"
 #include "hud/KTotalMissionTipControlPanel.h"
 #include "input/InputManager.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerFace.h"
 #include "ui/KWindowManager.h"
 
 namespace {
@@ -32,7 +32,7 @@ constexpr size_t kListTipRecordIds = 128;
 
 void KOrvanFunctionDlg::SendMissionTipChange(uint8_t kind, int32_t missionId) {
     if (!ListNewTips() || m_dSendAllTipsTimer > 0.0) return;
-    KPlayerBase::C2SSetMissionTip(kind, std::vector<uint16_t>{uint16_t(missionId)});
+    KPlayerFace::C2SSetMissionTip(kind, std::vector<uint16_t>{uint16_t(missionId)});
 }
 
 int32_t KOrvanFunctionDlg::IsMissionTip(int32_t missionId) const {
@@ -61,8 +61,8 @@ void KOrvanFunctionDlg::SetMissionTipData(int32_t missionId, const KBasicString&
         DelMissionTipData(missionId, save);
         return;
     }
-    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
-    if (!player || missionId < 0 || missionId > 0xFFFF || !player->CheckMissionID(uint16_t(missionId))) {
+    const KPlayerFace player = KPlayerFace::MainPlayer();
+    if (!player || missionId < 0 || missionId > 0xFFFF || !player.CheckMissionID(uint16_t(missionId))) {
         CLogManager::Instance()->LogMessage(
             LOG_WARNING, kLogCategory,
             u"KOrvanFunctionDlg::SetMissionTipData()  CheckMissionID( MissionID=%d ), MissionTip Add Mission ERROR! \n",
@@ -174,12 +174,12 @@ void KOrvanFunctionDlg::RefreshMissionTipPos() {
 
 void KOrvanFunctionDlg::RefreshMissionTipComplete() {
     K_GUARD_BEGIN
-    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    const KPlayerFace player = KPlayerFace::MainPlayer();
     const int32_t used = GetMissionTipCount();
     for (int32_t i = 0; i < used; ++i) {
         KMissionTip* tip = m_vecMissionTip[i];
         SMissionRequireState state;
-        const bool filled = player && player->QueryMissionCompleteByQuest(uint16_t(tip->GetMissionID()), nullptr,
+        const bool filled = player && player.QueryMissionCompleteByQuest(uint16_t(tip->GetMissionID()), nullptr,
                                                                            state) == 0;
         tip->m_bComplete = filled && state.nOverallState == 1 ? 1 : 0;
         tip->m_bShowCompleteNpc = 0;
@@ -191,7 +191,7 @@ void KOrvanFunctionDlg::RefreshMissionTipComplete() {
 
 void KOrvanFunctionDlg::AddMissionTipRequire(int32_t missionId, const SMissionRequireEntry& changed) {
     K_GUARD_BEGIN
-    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    const KPlayerFace player = KPlayerFace::MainPlayer();
     // The group of ten entries a requirement kind is kept in.
     int32_t first = -1;
     switch (changed.nKind) {
@@ -212,7 +212,7 @@ void KOrvanFunctionDlg::AddMissionTipRequire(int32_t missionId, const SMissionRe
         }
         if (first < 0 || !player) continue;
         SMissionRequireState state;
-        if (player->QueryMissionCompleteByQuest(uint16_t(tip->GetMissionID()), nullptr, state) != 0) continue;
+        if (player.QueryMissionCompleteByQuest(uint16_t(tip->GetMissionID()), nullptr, state) != 0) continue;
         for (int32_t e = first; e < first + 10; ++e)
             if (state.arrEntry[size_t(e)].nKey == changed.nKey) tip->AddRequire(state.arrEntry[size_t(e)], 0);
     }
@@ -261,7 +261,7 @@ void KOrvanFunctionDlg::SendAllMissionTip() {
     }
     std::vector<uint16_t> ids;
     for (KMissionTip* tip : m_vecMissionTip) ids.push_back(uint16_t(tip->GetMissionID()));
-    KPlayerBase::C2SSetMissionTip(4, ids);
+    KPlayerFace::C2SSetMissionTip(4, ids);
     K_GUARD_END(u"KOrvanFunctionDlg::SendAllMissionTip")
 }
 

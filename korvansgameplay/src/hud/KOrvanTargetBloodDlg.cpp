@@ -18,7 +18,7 @@
 #include "pawn/KPet.h"
 #include "world/KGhostNPC.h"
 #include "pawn/KPlayerController.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerFace.h"
 #include "render/KRenderInterface.h"
 #include "resources/KTexture.h"
 #include "skills/StateManager.h"
@@ -53,7 +53,7 @@ void TargetDebugLine(const char16_t* text) {
 }
 
 bool IsDeadPlayer(KPawnBase* pawn) {
-    return pawn->IsKindOf(KRUNTIME_CLASS(KPlayerBase)) && static_cast<KPlayerBase*>(pawn)->IsDead();
+    return KPlayerFace::Of(pawn).IsDead();
 }
 
 }  // namespace
@@ -140,9 +140,8 @@ KBasicString KOrvanTargetBloodDlg::ShownName(KPawnBase* target) {
                                                     std::min<size_t>(record->byNameLen, SPetAttrInfo::kNameUnits)));
         return target->m_strNickName;
     }
-    const KBasicString name = target->IsKindOf(KRUNTIME_CLASS(KPlayerBase))
-                                  ? static_cast<KPlayerBase*>(target)->m_strName
-                                  : target->m_strNickName;
+    const KPlayerFace targetPlayer = KPlayerFace::Of(target);
+    const KBasicString name = targetPlayer ? targetPlayer.GetName() : target->m_strNickName;
     int32_t shortened = 0;
     KBasicString cut;
     return StringTooLongProcess1(cut, 145, 14, shortened, KBasicString(u"..."), name);
@@ -221,8 +220,8 @@ void KOrvanTargetBloodDlg::UpdateSpecState(KPawnBase* pawn) {
     const int32_t perRow = i <= 5 ? 5 : 10;
     const int32_t x0 = (m_nWidth - std::min(std::max(i, 1), perRow) * size) / 2;
     // Remaining times only on the states of the main player's own pet on duty.
-    KPlayerBase* main = KPlayerBase::s_pMainPlayer;
-    const int32_t ownPet = pet && main && main->GetOnDutyPetActor(KPlayerBase::SPetPawnObject{uint64_t(pawn->GetObjectID())}) ? 1 : 0;
+    const KPlayerFace main = KPlayerFace::MainPlayer();
+    const int32_t ownPet = pet && main && main.GetOnDutyPetActor(KPlayerFace::SPetPawnObject{uint64_t(pawn->GetObjectID())}) ? 1 : 0;
     for (int32_t n = 0; n < kIconCount; ++n)
         if (KAcceleratePicture* icon = m_apIcon[n]) {
             icon->m_nWidth = size;
@@ -242,8 +241,8 @@ void KOrvanTargetBloodDlg::UpdateSpecState(KPawnBase* pawn) {
 void KOrvanTargetBloodDlg::RenderWindow(const KPoint& origin, int32_t mode) {
     K_GUARD_BEGIN
     if (m_bHidden) return;
-    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
-    KPawnBase* target = player ? player->GetTargetPawn() : nullptr;
+    const KPlayerFace player = KPlayerFace::MainPlayer();
+    KPawnBase* target = player ? player.GetTargetPawn() : nullptr;
     if (!target) {
         ShowWindow(eShow_Hide, 0);
         OnDirtyNotify();
@@ -252,16 +251,16 @@ void KOrvanTargetBloodDlg::RenderWindow(const KPoint& origin, int32_t mode) {
     KRenderInterface* renderer = g_KRenderInterface;
     const KPoint abs{origin.x + m_nX, origin.y + m_nY};
     const uint8_t alpha = GetAlphaLevel(0);
-    const bool self = target == player;
+    const bool self = target == player.AsPawn();
     auto fraction = [self](int32_t value, int32_t max) {
         if (value < 0) return 0.0f;
         if (self) return max > 0 ? float(value) / float(max) : 0.0f;
         return float(value) / 100.0f;
     };
     m_fHPFraction = fraction(target->GetHP(), target->GetMaxHP());
-    const int32_t mp = target->IsKindOf(KRUNTIME_CLASS(KPlayerBase)) ? static_cast<KPlayerBase*>(target)->GetMP() : 0;
+    const int32_t mp = KPlayerFace::Of(target).GetMP();
     m_fMPFraction = fraction(mp, target->m_nMaxMP > 0 ? target->m_nMaxMP : 1);
-    m_ShownNameColour = TargetNameColour(target, player);
+    m_ShownNameColour = TargetNameColour(target, player.AsPawn());
     m_ShownNameColour.a = alpha;
     m_strShownName = ShownName(target);
     const int32_t level = ShownLevel(target);
@@ -323,17 +322,16 @@ void KOrvanTargetBloodDlg::RenderWindow(const KPoint& origin, int32_t mode) {
     // The target's own target.
     m_bTargetTargetShown = 0;
     if (m_bShowTargetTarget && renderer) {
-        KPawnBase* next = target->IsKindOf(KRUNTIME_CLASS(KPlayerBase))
-                              ? static_cast<KPlayerBase*>(target)->GetTargetPawn()
-                              : target->GetEnemyPawn();
+        const KPlayerFace targetPlayer = KPlayerFace::Of(target);
+        KPawnBase* next = targetPlayer ? targetPlayer.GetTargetPawn() : target->GetEnemyPawn();
         if (next == target) next = nullptr;
         KBasicString nextName;
         if (next && next->GetActorKind() == KPawnBase::kPetActorKind) {
             // A pet without its record shows nothing.
             if (PetRecordOf(next)) nextName = ShownName(next);
         } else if (next) {
-            nextName = next->IsKindOf(KRUNTIME_CLASS(KPlayerBase)) ? static_cast<KPlayerBase*>(next)->m_strName
-                                                                   : next->m_strNickName;
+            const KPlayerFace nextPlayer = KPlayerFace::Of(next);
+            nextName = nextPlayer ? nextPlayer.GetName() : next->m_strNickName;
         }
         if (!nextName.IsEmpty()) {
             showBox(m_anTargetTargetRect, m_pTargetTargetFrame, nextName, 17);
@@ -351,7 +349,7 @@ void KOrvanTargetBloodDlg::RenderWindow(const KPoint& origin, int32_t mode) {
     }
     // Percentages of hostile monsters.
     if (m_bShowPercent && renderer && KPawnBase::IsNPCKind(target->GetActorKind()) &&
-        HeadInfoRules::IsMonster(target) && HeadInfoRules::IsHostile(target, player)) {
+        HeadInfoRules::IsMonster(target) && HeadInfoRules::IsHostile(target, player.AsPawn())) {
         const KColor white{alpha, 255, 255, 255};
         KBasicString text;
         text.sprintf(u"%d %%", int32_t(m_fHPFraction * 100.0f));
@@ -395,27 +393,27 @@ KVector<KBasicString> KOrvanTargetBloodDlg::DebugLines(KPawnBase* target) {
 // ---- input ----------------------------------------------------------------------------------
 
 int KOrvanTargetBloodDlg::OnLButtonUp(const KPoint& origin, const KPoint& cursor) {
-    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
-    if (m_bGMInfoMode && player) player->C2SGMCmd(1009, KBasicString(), 3);
+    const KPlayerFace player = KPlayerFace::MainPlayer();
+    if (m_bGMInfoMode && player) player.C2SGMCmd(1009, KBasicString(), 3);
     if (m_bTargetTargetShown && player && cursor.x >= m_anTargetTargetRect[0] &&
         cursor.x <= m_anTargetTargetRect[0] + m_anTargetTargetRect[2] && cursor.y >= m_anTargetTargetRect[1] &&
         cursor.y <= m_anTargetTargetRect[1] + m_anTargetTargetRect[3])
-        if (KMainPlayerController* controller = player->GetMainController()) controller->TargetTarget();
+        if (KMainPlayerController* controller = player.GetMainController()) controller->TargetTarget();
     return 1;
 }
 
 int KOrvanTargetBloodDlg::OnRButtonUp(const KPoint& origin, const KPoint& cursor) {
     KDialogBase::OnRButtonUp(origin, cursor);
-    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
-    KPawnBase* target = player ? player->GetTargetPawn() : nullptr;
+    const KPlayerFace player = KPlayerFace::MainPlayer();
+    KPawnBase* target = player ? player.GetTargetPawn() : nullptr;
     if (!target) return 1;
-    const bool otherPlayer = target != player && target->IsKindOf(KRUNTIME_CLASS(KPlayerBase));
+    const bool otherPlayer = target != player.AsPawn() && KPlayerFace::Of(target);
     // Anyone but another player gets the team-sign menu, and only from a
     // leader, and only NPCs, pets and the player himself.
-    if (!otherPlayer && target != player &&
-        !(player->CheckPlayerIsLeader() && KPawnBase::IsNPCKind(target->GetActorKind())))
+    if (!otherPlayer && target != player.AsPawn() &&
+        !(player.CheckPlayerIsLeader() && KPawnBase::IsNPCKind(target->GetActorKind())))
         return 1;
-    KMainPlayerController* controller = player->GetMainController();
+    KMainPlayerController* controller = player.GetMainController();
     if (!controller) {
         TargetDebugLine(u"Debug：Channel eCmd_RClick pController NULL");
         return 1;
@@ -426,7 +424,7 @@ int KOrvanTargetBloodDlg::OnRButtonUp(const KPoint& origin, const KPoint& cursor
         controller->ShowPlayerMenu(target, at, 1, 1);
         return 1;
     }
-    if (target != player || player->CheckPlayerIsLeader()) controller->ShowTeamSignMenu(target, at);
+    if (target != player.AsPawn() || player.CheckPlayerIsLeader()) controller->ShowTeamSignMenu(target, at);
     return 1;
 }
 
@@ -434,8 +432,8 @@ int KOrvanTargetBloodDlg::OnShowWindow(int32_t shown) {
     const int result = KDialogBase::OnShowWindow(shown);
     if (shown) {
         if (KOrvansWindowManager::Exists()) KOrvansWindowManager::Instance()->PlayShowDlgSound(this);
-    } else if (KPlayerBase::s_pMainPlayer && CModifyManager::Exists()) {
-        CModifyManager::Instance()->RecvAllUpdateMessage(KPlayerBase::s_pMainPlayer, 7);
+    } else if (KPlayerFace::MainPlayer() && CModifyManager::Exists()) {
+        CModifyManager::Instance()->RecvAllUpdateMessage(KPlayerFace::MainPlayer().AsPawn(), 7);
     }
     return result;
 }
@@ -484,8 +482,8 @@ int KOrvanTargetBloodDlg::QueryTipData(KWindowBase* hovered, KFormattedTextData*
         if (data) *data = &m_TipData;
         return 0;
     }
-    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
-    KPawnBase* target = player ? player->GetTargetPawn() : nullptr;
+    const KPlayerFace player = KPlayerFace::MainPlayer();
+    KPawnBase* target = player ? player.GetTargetPawn() : nullptr;
     const KVector<SPlayerSkillState>* states = KOrvanStateDlg::SkillStatesOf(target);
     if (!states || index < 0 || index >= states->Count()) return 1;
     const uint16_t id = (*states)[index].wStateID;

@@ -262,3 +262,54 @@ CDeityKeyElf* KPlayerFace::GetDeityKeyElementElf(int32_t keyId) const {
 int KPlayerFace::CheckSufficientGold(int64_t amount) const {
     return m_pPlayer ? m_pPlayer->CheckSufficientGold(amount) : 0;
 }
+
+// ---- read by the head-up bars, the character pages, the skills, the world
+// and the scripts (their second readers) ----
+int KPlayerFace::CheckItemUsable(uint32_t itemId) const { return m_pPlayer ? m_pPlayer->CheckItemUsable(itemId) : -1; }
+uint16_t KPlayerFace::GetDefeatCount(uint16_t npcId) const { return m_pPlayer ? m_pPlayer->GetDefeatCount(npcId) : 0; }
+int KPlayerFace::S2cUpdateDefeatData(uint16_t npcId, uint16_t count) const {
+    return m_pPlayer ? m_pPlayer->S2cUpdateDefeatData(npcId, count) : 0;
+}
+int KPlayerFace::GetEntitleFlagByType(int32_t fileIndex, int32_t flagId) const {
+    return m_pPlayer ? m_pPlayer->GetEntitleFlagByType(fileIndex, flagId) : 0;
+}
+int32_t KPlayerFace::GetMultiJobCount() const { return m_pPlayer ? m_pPlayer->GetMultiJobCount() : 0; }
+SMultiJobInfo* KPlayerFace::GetMultiJobInfo(int32_t index) const {
+    return m_pPlayer ? m_pPlayer->GetMultiJobInfo(index) : nullptr;
+}
+SPlayerJobState* KPlayerFace::JobState() const { return m_pPlayer ? &m_pPlayer->JobState() : nullptr; }
+int KPlayerFace::C2SNewSessionGuideInfo(int32_t funcType) const {
+    return m_pPlayer ? m_pPlayer->C2SNewSessionGuideInfo(funcType) : 0;
+}
+bool KPlayerFace::QueryTimerMissionRemain(int32_t type, float& seconds, uint16_t& missionId) const {
+    return m_pPlayer && m_pPlayer->QueryTimerMissionRemain(type, seconds, missionId);
+}
+int KPlayerFace::C2SSetMissionTip(uint8_t operation, const std::vector<uint16_t>& missionIds) {
+    return KPlayerBase::C2SSetMissionTip(operation, missionIds);
+}
+int KPlayerFace::C2SSetGuideTip(uint8_t cmdType, int32_t kind, int32_t value) {
+    return KPlayerBase::C2SSetGuideTip(cmdType, kind, value);
+}
+void KPlayerFace::StartZoomIn(KActor* target, int32_t useTargetFacing, float blendSeconds, int32_t saveCamera) const {
+    if (m_pPlayer) m_pPlayer->StartZoomIn(target, useTargetFacing, blendSeconds, saveCamera);
+}
+int KPlayerFace::C2SUseSkill(uint16_t skillId, uint8_t level, int32_t slot) const {
+    return m_pPlayer ? m_pPlayer->C2SUseSkill(skillId, level, slot) : 0;
+}
+bool KPlayerFace::IsItemInStall(uint32_t itemId) const { return m_pPlayer && m_pPlayer->IsItemInStall(itemId); }
+int KPlayerFace::C2SGMCmd(uint16_t commandId, const KBasicString& text, uint8_t route) const {
+    return m_pPlayer ? m_pPlayer->C2SGMCmd(commandId, text, route) : 0;
+}
+int32_t KPlayerFace::GetPause() const { return m_pPlayer ? m_pPlayer->m_bPause : 0; }
+int KPlayerFace::IsInSafeArea() const { return m_pPlayer ? m_pPlayer->IsInSafeArea() : 0; }
+int32_t KPlayerFace::SetGameFunctionFlag(int32_t group, int32_t bit, int32_t on) const {
+    return m_pPlayer ? m_pPlayer->SetGameFunctionFlag(group, bit, on) : 0;
+}
+int KPlayerFace::C2SBattleInfoReq() const { return m_pPlayer ? m_pPlayer->C2SBattleInfoReq() : 0; }
+int KPlayerFace::C2SLobbyLoginOut(uint8_t enter) const { return m_pPlayer ? m_pPlayer->C2SLobbyLoginOut(enter) : 0; }
+int KPlayerFace::StartLocationSubBranchWarp() const { return m_pPlayer ? m_pPlayer->StartLocationSubBranchWarp() : 0; }
+int KPlayerFace::C2STeamMapNotify(float x, float y) const { return m_pPlayer ? m_pPlayer->C2STeamMapNotify(x, y) : 0; }
+int KPlayerFace::IsShowCarrierPoint(uint32_t carrierPointId) const {
+    return m_pPlayer ? m_pPlayer->IsShowCarrierPoint(carrierPointId) : 0;
+}
+static_assert(KPlayerFace::kPawnClassKind == KPlayerBase::kPawnClassKind);

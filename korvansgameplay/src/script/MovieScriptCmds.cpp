@@ -4,7 +4,7 @@
 #include "core/KColor.h"
 #include "core/KException.h"
 #include "pawn/KPawnBase.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerFace.h"
 #include "script/KOrvanMovieDlg.h"
 #include "script/MovieScriptCmds.h"
 #include "ui/KOrvanGuideTipDlg.h"
@@ -29,8 +29,8 @@ void MovieCmdChoices(const char16_t* cls, const char16_t* member,
 
 // Whether the main player has had the guide tip of a type (flag group 0).
 bool HadGuideTip(int32_t type) {
-    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
-    return player && player->GetGameFunctionFlag(0, type) != 0;
+    const KPlayerFace player = KPlayerFace::MainPlayer();
+    return player && player.GetGameFunctionFlag(0, type) != 0;
 }
 
 }  // namespace
@@ -323,7 +323,7 @@ int KScriptGuideTip::Run(double, KPawnBase*) {
     auto* guide = KWindowManager::Instance()->FindDialog<KOrvanGuideTipDlg>(KOrvanGuideTipDlg::kKind);
     if (!guide) return eScriptRun_Next;
     if (m_nShowType == 1 && guide->m_pTipInfo) guide->m_pTipInfo->SetTip(m_nInfo, m_strTitle, 0);
-    KPlayerBase::C2SSetGuideTip(1, m_nType, 1);
+    KPlayerFace::C2SSetGuideTip(1, m_nType, 1);
     return eScriptRun_Next;
     K_GUARD_END(u"KScriptGuideTip::Run")
 }

@@ -1,7 +1,7 @@
 // Camera, CameraBlend, Zoom and CameraShader.
 #include "core/ClassPropertiesRiri.h"
 #include "pawn/KPawnBase.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerFace.h"
 #include "render/KRenderInterface.h"
 #include "scene/KLevel.h"
 #include "scene/KScenePath.h"
@@ -35,7 +35,7 @@ bool CameraPoints(int32_t coordType, const KVector3& eye, const KVector3& at, KP
         outAt = at;
         return true;
     }
-    if (coordType == 1) reference = KPlayerBase::s_pMainPlayer;
+    if (coordType == 1) reference = KPlayerFace::MainPlayer().AsActor();
     else if (coordType == 2) reference = owner;
     if (!reference) return false;
     outEye = KScriptCmd::RelativePoint(*reference, eye);
@@ -163,16 +163,16 @@ void KScriptZoom::class_PropertiesSetup() {
 }
 
 int KScriptZoom::Run(double, KPawnBase* owner) {
-    KPlayerBase* main = KPlayerBase::s_pMainPlayer;
+    const KPlayerFace main = KPlayerFace::MainPlayer();
     if (!main) return eScriptRun_Skip;
     // The close-up needs a pawn to look at: without one there is nothing to
     // zoom to (the player's zoom would end the game with its fatal error).
     KPawnBase* target = AsPawn(owner);
     if (!target) return eScriptRun_Skip;
     if (m_nType == 0) {
-        main->StartZoomIn(target, m_nFaceType == 0 ? 1 : 0, m_fBlendTime, m_bBackupCamera);
+        main.StartZoomIn(target, m_nFaceType == 0 ? 1 : 0, m_fBlendTime, m_bBackupCamera);
     } else if (m_nType == 1) {
-        main->StartZoomOut(target, m_fBlendTime);
+        main.StartZoomOut(target, m_fBlendTime);
     } else {
         return eScriptRun_Skip;
     }

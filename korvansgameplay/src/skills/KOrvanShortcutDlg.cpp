@@ -8,7 +8,7 @@
 #include "core/LogManager.h"
 #include "files/KConfigTokenBase.h"
 #include "items/ItemAreaMain.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerFace.h"
 #include "skills/KOrvanShortcutPage.h"
 #include "skills/PlayerShortcut.h"
 #include "skills/KAcceleratePicture.h"
@@ -57,18 +57,18 @@ bool ShortcutDlgParse(const KBasicString& text, int32_t& out) {
 // The icons' timer sources: the main player's shortcut timers and item
 // cool-downs.
 int32_t ShortcutDlgTimer(int32_t key, SAccelCountDown& out) {
-    KPlayerBase* main = KPlayerBase::s_pMainPlayer;
-    return main ? main->GetPlayerShortcut()->GetCoolDownData(key, out) : CPlayerShortcut::kTimerNotFound;
+    const KPlayerFace main = KPlayerFace::MainPlayer();
+    return main ? main.GetPlayerShortcut()->GetCoolDownData(key, out) : CPlayerShortcut::kTimerNotFound;
 }
 
 float ShortcutDlgItemCoolDown(uint32_t itemId) {
-    KPlayerBase* main = KPlayerBase::s_pMainPlayer;
-    return main ? main->GetItemCoolDown(itemId) : 0.0f;
+    const KPlayerFace main = KPlayerFace::MainPlayer();
+    return main ? main.GetItemCoolDown(itemId) : 0.0f;
 }
 
 CPlayerShortcut* ShortcutDlgSet() {
-    KPlayerBase* main = KPlayerBase::s_pMainPlayer;
-    return main ? main->GetPlayerShortcut() : nullptr;
+    const KPlayerFace main = KPlayerFace::MainPlayer();
+    return main ? main.GetPlayerShortcut() : nullptr;
 }
 
 }  // namespace
@@ -269,7 +269,7 @@ void KOrvanShortcutDlg::SortPage() {
 void KOrvanShortcutDlg::GotoPage(int32_t page) {
     if (KWindowManager::Exists()) KWindowManager::Instance()->MoveToTop(this);
     if (page < 0 || page >= kPageCount) return;
-    if (KPlayerBase::s_pMainPlayer && m_apPage[0]) {
+    if (KPlayerFace::MainPlayer() && m_apPage[0]) {
         KOrvanShortcutPage* holder = GetUIShortcutPage(page);
         if (holder) holder->SetPageIndex(m_apPage[0]->GetPageIndex());
         m_apPage[0]->SetPageIndex(page);
@@ -279,8 +279,8 @@ void KOrvanShortcutDlg::GotoPage(int32_t page) {
 }
 
 void KOrvanShortcutDlg::RequestShortcutItemData(int32_t all) {
-    KPlayerBase* main = KPlayerBase::s_pMainPlayer;
-    CItemAreaMain* pack = main ? main->GetItemAreaMain() : nullptr;
+    const KPlayerFace main = KPlayerFace::MainPlayer();
+    CItemAreaMain* pack = main ? main.GetItemAreaMain() : nullptr;
     CPlayerShortcut* shortcut = ShortcutDlgSet();
     if (!pack || !shortcut) return;
     for (KOrvanShortcutPage* widget : m_apPage) {
@@ -289,14 +289,14 @@ void KOrvanShortcutDlg::RequestShortcutItemData(int32_t all) {
             const SShortcutData& e = shortcut->Entry(widget->GetPageIndex() * KOrvanShortcutPage::kIconCount + i);
             if (e.byType != CPlayerShortcut::kPlaceBackpack) continue;
             const int32_t page = pack->TransGlobalIndex2Page(e.byIndex);
-            if (!pack->IsLoadedPageData(page)) main->C2SUpdateBackpackPage(uint32_t(page));
+            if (!pack->IsLoadedPageData(page)) main.C2SUpdateBackpackPage(uint32_t(page));
         }
     }
 }
 
 void KOrvanShortcutDlg::GetBackpackItemData4Shortcut() {
-    KPlayerBase* main = KPlayerBase::s_pMainPlayer;
-    CItemAreaMain* pack = main ? main->GetItemAreaMain() : nullptr;
+    const KPlayerFace main = KPlayerFace::MainPlayer();
+    CItemAreaMain* pack = main ? main.GetItemAreaMain() : nullptr;
     CPlayerShortcut* shortcut = ShortcutDlgSet();
     if (!pack || !shortcut) return;
     for (KOrvanShortcutPage* widget : m_apPage) {
@@ -304,7 +304,7 @@ void KOrvanShortcutDlg::GetBackpackItemData4Shortcut() {
         for (int32_t i = 0; i < KOrvanShortcutPage::kIconCount; ++i) {
             const SShortcutData& e = shortcut->Entry(widget->GetPageIndex() * KOrvanShortcutPage::kIconCount + i);
             if (e.byType == CPlayerShortcut::kPlaceBackpack)
-                main->C2SUpdateBackpackPage(uint32_t(pack->TransGlobalIndex2Page(e.byIndex)));
+                main.C2SUpdateBackpackPage(uint32_t(pack->TransGlobalIndex2Page(e.byIndex)));
         }
     }
 }
@@ -323,7 +323,7 @@ int KOrvanShortcutDlg::OnFnCallBack(int32_t widget, int32_t slot) {
 // ---- arrangement ----------------------------------------------------------------------------
 
 void KOrvanShortcutDlg::OnShowAllPageCallBack() {
-    if (!KPlayerBase::s_pMainPlayer) return;
+    if (!KPlayerFace::MainPlayer()) return;
     for (int32_t i = 1; i < kPageCount; ++i)
         if (m_apPage[size_t(i)]) m_apPage[size_t(i)]->ShowWindow(eShow_Display, 0);
     SetButtonStates(kPageCount);
@@ -335,7 +335,7 @@ void KOrvanShortcutDlg::OnShowAllPageCallBack() {
 }
 
 void KOrvanShortcutDlg::OnShowOnePageCallBack() {
-    if (!KPlayerBase::s_pMainPlayer) return;
+    if (!KPlayerFace::MainPlayer()) return;
     for (int32_t i = 1; i < kPageCount; ++i)
         if (m_apPage[size_t(i)]) m_apPage[size_t(i)]->ShowWindow(eShow_Hide, 0);
     SetButtonStates(1);
@@ -345,7 +345,7 @@ void KOrvanShortcutDlg::OnShowOnePageCallBack() {
 }
 
 void KOrvanShortcutDlg::OnShowAddPageCallBack() {
-    if (!KPlayerBase::s_pMainPlayer) return;
+    if (!KPlayerFace::MainPlayer()) return;
     for (int32_t i = 1; i < kPageCount; ++i) {
         KOrvanShortcutPage* widget = m_apPage[size_t(i)];
         if (!widget || !widget->IsHidden()) continue;
@@ -366,7 +366,7 @@ void KOrvanShortcutDlg::OnShowAddPageCallBack() {
 }
 
 void KOrvanShortcutDlg::OnShowDelPageCallBack() {
-    if (!KPlayerBase::s_pMainPlayer) return;
+    if (!KPlayerFace::MainPlayer()) return;
     for (int32_t i = kPageCount - 1; i >= 1; --i) {
         KOrvanShortcutPage* widget = m_apPage[size_t(i)];
         if (!widget || widget->IsHidden()) continue;
@@ -385,7 +385,7 @@ void KOrvanShortcutDlg::OnShowDelPageCallBack() {
 }
 
 void KOrvanShortcutDlg::OnAllPageReturnCallBack() {
-    if (!KPlayerBase::s_pMainPlayer) return;
+    if (!KPlayerFace::MainPlayer()) return;
     for (int32_t i = 0; i < kPageCount; ++i)
         if (KOrvanShortcutPage* widget = m_apPage[size_t(i)]) widget->MoveTo(i < 2 ? 12 : 0, 36 * (5 - i), 0);
     RefreshShortcutPic();
@@ -412,10 +412,10 @@ void KOrvanShortcutDlg::OnPageDnCallBack() {
 
 void KOrvanShortcutDlg::TickWindow(KViewport* viewport, double elapsed) {
     K_GUARD_BEGIN
-    KPlayerBase* main = KPlayerBase::s_pMainPlayer;
+    const KPlayerFace main = KPlayerFace::MainPlayer();
     // The cool-down timers run on the main player's own tick; the bar only
     // paces the uses.
-    if (!m_bHidden && main && main->GetPlayerShortcut() && !main->m_bPause) {
+    if (!m_bHidden && main && main.GetPlayerShortcut() && !main.GetPause()) {
         m_dUseTimer += elapsed;
         if (m_dUseTimer >= kUseInterval && m_PendingUse.bPending) {
             const SPendingUse use = m_PendingUse;

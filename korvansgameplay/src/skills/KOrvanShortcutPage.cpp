@@ -17,8 +17,9 @@
 #include "base/ItemRecords.h"
 #include "items/KOrvanBackpackMainDlg.h"
 #include "particles/EmitterManager.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerFace.h"
 #include "pawn/KPlayerController.h"
+#include "pawn/PlayerStateIds.h"
 #include "skills/KOrvanShortcutDlg.h"
 #include "skills/PlayerShortcut.h"
 #include "skills/SkillManager.h"
@@ -55,8 +56,8 @@ KPoint ShortcutPageCursor() {
 }
 
 CPlayerShortcut* ShortcutPageSet() {
-    KPlayerBase* main = KPlayerBase::s_pMainPlayer;
-    return main ? main->GetPlayerShortcut() : nullptr;
+    const KPlayerFace main = KPlayerFace::MainPlayer();
+    return main ? main.GetPlayerShortcut() : nullptr;
 }
 
 // A text of the string table (the tips' table), empty when it has none.
@@ -167,10 +168,10 @@ int KOrvanShortcutPage::OnFnCallBackCommon(uint8_t keyState, int32_t slot) {
 }
 
 int32_t KOrvanShortcutPage::IsItemDataLoaded() const {
-    KPlayerBase* main = KPlayerBase::s_pMainPlayer;
+    const KPlayerFace main = KPlayerFace::MainPlayer();
     const CPlayerShortcut* shortcut = ShortcutPageSet();
     if (!main || !shortcut || m_nPageIndex < 0) return 0;
-    CItemAreaMain* pack = main->GetItemAreaMain();
+    CItemAreaMain* pack = main.GetItemAreaMain();
     for (int32_t i = 0; i < kIconCount; ++i) {
         const SShortcutData& e = shortcut->Entry(m_nPageIndex * kIconCount + i);
         if (e.byType != CPlayerShortcut::kPlaceBackpack) continue;
@@ -211,7 +212,7 @@ int KOrvanShortcutPage::OnCommand(uint32_t command, intptr_t param) {
 }
 
 void KOrvanShortcutPage::HandOverUse(CPlayerShortcut& shortcut, uint32_t command, int32_t slot) {
-    KPlayerBase* main = KPlayerBase::s_pMainPlayer;
+    const KPlayerFace main = KPlayerFace::MainPlayer();
     if (!main) return;
     const SShortcutData e = shortcut.Entry(m_nPageIndex * kIconCount + slot);
     KWindowManager* windows = KWindowManager::Exists() ? KWindowManager::Instance() : nullptr;
@@ -224,22 +225,22 @@ void KOrvanShortcutPage::HandOverUse(CPlayerShortcut& shortcut, uint32_t command
     };
     switch (e.byType) {
         case CPlayerShortcut::kPlaceBackpack: {
-            KPlayerController* controller = main->GetPlayerController();
+            KPlayerController* controller = main.GetPlayerController();
             const int32_t state = controller ? controller->GetCurrentStateID() : -1;
             if (state == EPS_PreStall) return;
-            CItemAreaMain* pack = main->GetItemAreaMain();
+            CItemAreaMain* pack = main.GetItemAreaMain();
             if (!pack) return;
             if (state == EPS_Stall) {
                 CCompItemData* held = nullptr;
                 if (pack->GetItemByIdx(e.byIndex, held) != CItemAreaMain::kFound || !held) return;
-                if (main->IsItemInStall(held->GetItemID())) {
+                if (main.IsItemInStall(held->GetItemID())) {
                     if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(2824);
                     return;
                 }
             }
             SPLAYERITEM item;
             if (pack->GetItemByIDIndex_ITEM(e.unID, e.byIndex, item) != CItemAreaMain::kFound) {
-                main->ShowItemResponseError(1, 11, e.unID, e.byIndex);
+                main.ShowItemResponseError(1, 11, e.unID, e.byIndex);
                 return;
             }
             // The backpack window uses the item in that global slot.
@@ -253,7 +254,7 @@ void KOrvanShortcutPage::HandOverUse(CPlayerShortcut& shortcut, uint32_t command
             // The skill tree window carries skill uses out; without it the
             // use goes straight to the player, as the tree would send it.
             if (!toDialog(eDialog_SkillTreeDlg, e.unID << 16 | e.byIndex))
-                main->C2SUseSkill(uint16_t(e.unID), e.byIndex, 0);
+                main.C2SUseSkill(uint16_t(e.unID), e.byIndex, 0);
             return;
         case CPlayerShortcut::kTypeEmotSymbol: toDialog(eDialog_EmotionDlg, 0x1000000u | (e.unID & 0xFFFF)); return;
         case CPlayerShortcut::kTypeEmotAnimat: toDialog(eDialog_EmotionDlg, 0x1010000u | e.unID); return;
@@ -267,7 +268,7 @@ void KOrvanShortcutPage::HandOverUse(CPlayerShortcut& shortcut, uint32_t command
 
 namespace {
 void ShortcutPageWalk(KOrvanShortcutPage& self, KOrvanShortcutDlg* dialog, int32_t step) {
-    if (!dialog || !KPlayerBase::s_pMainPlayer || self.GetPageIndex() < 0) return;
+    if (!dialog || !KPlayerFace::MainPlayer() || self.GetPageIndex() < 0) return;
     const int32_t own = self.GetPageIndex();
     KOrvanShortcutPage* firstShown = nullptr;
     int32_t page = own;
@@ -425,7 +426,7 @@ int KOrvanShortcutPage::QueryTipData(KWindowBase* hovered, KFormattedTextData** 
 }
 
 int32_t KOrvanShortcutPage::RefreshShortcutTipData(int32_t page, int32_t slot) {
-    KPlayerBase* main = KPlayerBase::s_pMainPlayer;
+    const KPlayerFace main = KPlayerFace::MainPlayer();
     CPlayerShortcut* shortcut = ShortcutPageSet();
     if (!main || !shortcut) return -1;
     SDragData link;
@@ -438,7 +439,7 @@ int32_t KOrvanShortcutPage::RefreshShortcutTipData(int32_t page, int32_t slot) {
     int64_t shown = 0;
     switch (link.m_wDragType) {
         case CPlayerShortcut::kPlaceBackpack: {
-            CItemAreaMain* pack = main->GetItemAreaMain();
+            CItemAreaMain* pack = main.GetItemAreaMain();
             if (!pack) return -1;
             SPLAYERITEM item;
             int32_t built = -1;
@@ -447,7 +448,7 @@ int32_t KOrvanShortcutPage::RefreshShortcutTipData(int32_t page, int32_t slot) {
                 arg.nAreaType = 0;
                 arg.byAreaIndex = uint8_t(link.m_wSlotIndex);
                 arg.unTargetItemID = link.m_dwItemId;
-                arg.unOwnerID = uint32_t(main->m_qwObjectId);
+                arg.unOwnerID = uint32_t(main.GetObjectId());
                 built = m_TipData.GenerateItemTipData(item, &arg, nullptr);
             } else {
                 // The slot no longer holds it: the tip of the item as a link.
@@ -465,7 +466,7 @@ int32_t KOrvanShortcutPage::RefreshShortcutTipData(int32_t page, int32_t slot) {
         case CPlayerShortcut::kPlaceEquipment: {
             // The piece worn in the slot, with its own extension.
             CCompItemData* worn = nullptr;
-            if (main->GetDollEquip(int32_t(link.m_wSlotIndex), worn) != 100 || !worn) {
+            if (main.GetDollEquip(int32_t(link.m_wSlotIndex), worn) != 100 || !worn) {
                 ShortcutDebugLine(u"Debug：RefreshShortcutTipData() EDT_EquipedItem GetDollEquip");
                 return -1;
             }
@@ -473,7 +474,7 @@ int32_t KOrvanShortcutPage::RefreshShortcutTipData(int32_t page, int32_t slot) {
             arg.nAreaType = 1;
             arg.byAreaIndex = uint8_t(link.m_wSlotIndex);
             arg.unTargetItemID = worn->GetItemID();
-            arg.unOwnerID = uint32_t(main->m_qwObjectId);
+            arg.unOwnerID = uint32_t(main.GetObjectId());
             arg.pItem = worn;
             if (m_TipData.GenerateItemTipData(worn->Head(), &arg, nullptr) != 0) {
                 ShortcutDebugLine(u"Debug：RefreshShortcutTipData() EDT_EquipedItem GenerateItemTipData");
@@ -549,7 +550,7 @@ KBasicString KOrvanShortcutPage::SpawnEffectOfClass(int32_t itemClass, bool inSa
 
 void KOrvanShortcutPage::OnSpawnEffect(uint32_t itemId) {
     K_GUARD_BEGIN
-    KPlayerBase* main = KPlayerBase::s_pMainPlayer;
+    const KPlayerFace main = KPlayerFace::MainPlayer();
     CPlayerShortcut* shortcut = ShortcutPageSet();
     if (m_bHidden || !main || !shortcut || m_nPageIndex < 0 || !CItemManager::Exists()) return;
     for (int32_t i = 0; i < kIconCount; ++i) {
@@ -557,7 +558,7 @@ void KOrvanShortcutPage::OnSpawnEffect(uint32_t itemId) {
         if (e.byType != CPlayerShortcut::kPlaceBackpack || e.unID != itemId || !m_apIcon[size_t(i)]) continue;
         const SITEMATTR* attr = nullptr;
         if (CItemManager::Instance()->GetItemData(itemId, attr) != 0 || !attr) continue;
-        const KBasicString effect = SpawnEffectOfClass(attr->wClassify, main->IsInSafeArea() != 0, attr->strResourceName1);
+        const KBasicString effect = SpawnEffectOfClass(attr->wClassify, main.IsInSafeArea() != 0, attr->strResourceName1);
         if (effect.IsEmpty() || !CEmitterManager::Exists()) continue;
         const KPoint at = m_apIcon[size_t(i)]->GetWindowPos();
         const float x = float(at.x + 16), y = float(at.y + 16);
@@ -568,7 +569,7 @@ void KOrvanShortcutPage::OnSpawnEffect(uint32_t itemId) {
 
 void KOrvanShortcutPage::RenderWindow(const KPoint& origin, int32_t mode) {
     K_GUARD_BEGIN
-    if (m_bHidden || !KPlayerBase::s_pMainPlayer) return;
+    if (m_bHidden || !KPlayerFace::MainPlayer()) return;
     CPlayerShortcut* shortcut = ShortcutPageSet();
     const KPoint abs{origin.x + m_nX, origin.y + m_nY};
     if (m_pLabel && m_nPageIndex >= 0) {

@@ -8,7 +8,7 @@
 #include "files/FileIO.h"
 #include "items/CompItemData.h"
 #include "items/ItemManager.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerFace.h"
 #include "skills/SkillTables.h"
 #include "skills/TalentManager.h"
 
@@ -51,11 +51,11 @@ int SSkillAttr::CheckEquipClass(uint16_t equipClass, KPlayerBase* pawn, int32_t 
     int32_t slot = CItemManager::TransEquipClassify2Index(equipClass);
     if (slot == 6) slot = altSlot;
     CCompItemData* worn = nullptr;
-    if (pawn->GetDollEquip(slot, worn) != 100 || !worn) return 0;
+    if (KPlayerFace(pawn).GetDollEquip(slot, worn) != 100 || !worn) return 0;
     const uint32_t itemId = worn->GetItemID();
     const SITEMATTR* data = nullptr;
     if (!CItemManager::Exists() || CItemManager::Instance()->GetItemData(itemId, data) != 0 || !data) return 0;
-    return pawn->CheckItemUsable(itemId) == 0 ? 1 : 0;
+    return KPlayerFace(pawn).CheckItemUsable(itemId) == 0 ? 1 : 0;
 }
 
 SSkillTreeData::~SSkillTreeData() {

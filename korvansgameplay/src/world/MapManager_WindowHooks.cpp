@@ -7,7 +7,7 @@
 #include "bridge/GameClientBridge.h"
 #include "character/KOrvanCharStateDlg.h"
 #include "pawn/KNPCBase.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerFace.h"
 #include "pawn/KPlayerController.h"
 #include "ui/KGamePictures.h"
 #include "ui/KOrvanGuideTipDlg.h"
@@ -22,15 +22,16 @@ namespace {
 constexpr uint32_t kHookNpcKind = 0x11100000u;
 
 int HookMainPlayer(SMapWindowHooks::SMainPlayer& out) {
-    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    const KPlayerFace player = KPlayerFace::MainPlayer();
     if (!player) return 0;
-    out.qwUID = uint64_t(player->m_nObjectID);
-    out.fX = player->m_Pos.x;
-    out.fY = player->m_Pos.y;
-    out.fZ = player->m_Pos.z;
-    out.nYaw = int32_t(uint32_t(player->m_Rot.yaw) & 0xFFFFu);
-    out.nBranch = player->m_nBranchNumber;
-    out.pMapData = player->m_pNowMapData;
+    const KActor* actor = player.AsActor();
+    out.qwUID = uint64_t(actor->m_nObjectID);
+    out.fX = actor->m_Pos.x;
+    out.fY = actor->m_Pos.y;
+    out.fZ = actor->m_Pos.z;
+    out.nYaw = int32_t(uint32_t(actor->m_Rot.yaw) & 0xFFFFu);
+    out.nBranch = player.GetBranchNumber();
+    out.pMapData = player.GetNowMapData();
     return 1;
 }
 
@@ -64,12 +65,12 @@ const bool g_bMapWindowHooksSet =
     (SMapWindowHooks::s_pfnMainPlayer = &HookMainPlayer,
      SMapWindowHooks::s_pfnGameFunctionFlag =
          [](int32_t group, int32_t bit) -> int32_t {
-             KPlayerBase* player = KPlayerBase::s_pMainPlayer;
-             return player ? player->GetGameFunctionFlag(group, bit) : 0;
+             const KPlayerFace player = KPlayerFace::MainPlayer();
+             return player ? player.GetGameFunctionFlag(group, bit) : 0;
          },
      SMapWindowHooks::s_pfnSetGameFunctionFlag =
          [](int32_t group, int32_t bit) {
-             if (KPlayerBase* player = KPlayerBase::s_pMainPlayer) player->SetGameFunctionFlag(group, bit, 1);
+             if (const KPlayerFace player = KPlayerFace::MainPlayer()) player.SetGameFunctionFlag(group, bit, 1);
          },
      SMapWindowHooks::s_pfnFindActor = &HookFindActor,
      SMapWindowHooks::s_pfnMapByNum =
@@ -96,15 +97,15 @@ const bool g_bMapWindowHooksSet =
          },
      SMapWindowHooks::s_pfnBattleInfoReq =
          [] {
-             if (KPlayerBase* player = KPlayerBase::s_pMainPlayer) player->C2SBattleInfoReq();
+             if (const KPlayerFace player = KPlayerFace::MainPlayer()) player.C2SBattleInfoReq();
          },
      SMapWindowHooks::s_pfnLobbyLoginOut =
          [](int32_t enter) {
-             if (KPlayerBase* player = KPlayerBase::s_pMainPlayer) player->C2SLobbyLoginOut(uint8_t(enter));
+             if (const KPlayerFace player = KPlayerFace::MainPlayer()) player.C2SLobbyLoginOut(uint8_t(enter));
          },
      SMapWindowHooks::s_pfnBranchWarp =
          [] {
-             if (KPlayerBase* player = KPlayerBase::s_pMainPlayer) player->StartLocationSubBranchWarp();
+             if (const KPlayerFace player = KPlayerFace::MainPlayer()) player.StartLocationSubBranchWarp();
          },
      SMapWindowHooks::s_pfnShowCharStatePage =
          [](int32_t page) {
@@ -140,8 +141,8 @@ const bool g_bMapWindowHooksSet =
          },
      SMapWindowHooks::s_pfnMainPlayerFootPrint =
          [](KVector<KVector3>& out) {
-             KPlayerBase* player = KPlayerBase::s_pMainPlayer;
-             auto* controller = player ? dynamic_cast<KMainPlayerController*>(player->GetController()) : nullptr;
+             const KPlayerFace player = KPlayerFace::MainPlayer();
+             auto* controller = player ? dynamic_cast<KMainPlayerController*>(player.GetController()) : nullptr;
              if (!controller) return;
              const KVector<KVector3>& trail = controller->m_RunState.m_vecFootPrint;
              for (int32_t i = 0; i < trail.Count(); ++i) out.PushBack(trail[i]);

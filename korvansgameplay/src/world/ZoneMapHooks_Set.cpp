@@ -8,7 +8,7 @@
 #include "input/InputManager.h"
 #include "pawn/KPlayerController.h"
 #include "pawn/KNPCBase.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerFace.h"
 #include "pawn/PlayerState.h"
 #include "scene/KLevel.h"
 #include "world/MapManager.h"
@@ -57,14 +57,14 @@ void HookPreLoadList(std::vector<SZoneMapHooks::SPreLoadEntry>& out) {
 }
 
 void HookWarpPoints(std::vector<SZoneMapHooks::SWarpPoint>& out) {
-    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    const KPlayerFace player = KPlayerFace::MainPlayer();
     if (!g_pActiveLevel || !player) return;
     for (SCarrierPointInfo* record : g_pActiveLevel->m_vecpCarrierPointInfo) {
         if (!record) continue;
         SZoneMapHooks::SWarpPoint point;
         point.dwPointId = record->m_dwPointId;
         point.bEnabled = record->m_bShow;
-        point.bShownForPlayer = player->IsShowCarrierPoint(record->m_dwPointId);
+        point.bShownForPlayer = player.IsShowCarrierPoint(record->m_dwPointId);
         point.fX = record->m_vPos.x;
         point.fY = record->m_vPos.y;
         point.strName = record->m_strName;
@@ -87,8 +87,8 @@ KMainPlayerController* MainController() {
 }
 
 void HookFootPrints(std::vector<float>& xy) {
-    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
-    auto* controller = player ? dynamic_cast<KOrvansController*>(player->GetController()) : nullptr;
+    const KPlayerFace player = KPlayerFace::MainPlayer();
+    auto* controller = player ? dynamic_cast<KOrvansController*>(player.GetController()) : nullptr;
     auto* run = controller ? dynamic_cast<PlayerState_RunM*>(controller->m_pCurState) : nullptr;
     if (!run) return;
     for (int32_t i = 0; i < run->m_vecFootPrint.Count(); ++i) {
@@ -98,13 +98,14 @@ void HookFootPrints(std::vector<float>& xy) {
 }
 
 int HookNpcAround(int32_t npcId) {
-    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
-    if (!player || !player->m_pLevel) return 0;
+    const KPlayerFace player = KPlayerFace::MainPlayer();
+    KActor* actor = player.AsActor();
+    if (!player || !actor->m_pLevel) return 0;
     KOBB box;
-    box.m_vBoxCenter = box.m_vLocalCenter = box.m_vWorldCenter = player->m_Pos;
+    box.m_vBoxCenter = box.m_vLocalCenter = box.m_vWorldCenter = actor->m_Pos;
     box.m_vExtent = KVector3{500.0f, 500.0f, 500.0f};
     KVector<KActor*> found;
-    player->m_pLevel->m_Octree.GetActorByRegion(box, KPlayerBase::kPawnClassKind, 1, found);
+    actor->m_pLevel->m_Octree.GetActorByRegion(box, KPlayerFace::kPawnClassKind, 1, found);
     for (int32_t i = 0; i < found.Count(); ++i)
         if (auto* npc = dynamic_cast<KNPCBase*>(found[i]); npc && npc->m_nNPCID == npcId) return 1;
     return 0;
@@ -119,8 +120,8 @@ const bool g_bZoneMapHooksSet =
      SZoneMapHooks::s_pfnPreLoadList = &HookPreLoadList, SZoneMapHooks::s_pfnWarpPoints = &HookWarpPoints,
      SZoneMapHooks::s_pfnTeamMapNotify =
          [](float x, float y) -> int {
-             KPlayerBase* player = KPlayerBase::s_pMainPlayer;
-             return player ? player->C2STeamMapNotify(x, y) : -1;
+             const KPlayerFace player = KPlayerFace::MainPlayer();
+             return player ? player.C2STeamMapNotify(x, y) : -1;
          },
      SZoneMapHooks::s_pfnWalkTo =
          [](int32_t x, int32_t y) -> int {

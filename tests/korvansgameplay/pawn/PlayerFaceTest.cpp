@@ -17,6 +17,8 @@
 #include "TestPaths.h"
 #include "actors/KSkeletalMeshActor.h"
 #include "base/MapRecords.h"
+#include "base/SysFunctionManager.h"
+#include "character/PlayerEntitleState.h"
 #include "crafting/ItemMergeMessages.h"
 #include "deity/PlayerDeityState.h"
 #include "guild/GuildManager.h"
@@ -670,6 +672,107 @@ TEST(PlayerFace, ThePetDeityAndMiniGameReadingsAnswerThePlayers) {
     const uint8_t request[20] = {};
     EXPECT_EQ(empty.C2SPetCommand(4, 0x5001, 3), 0);
     EXPECT_EQ(empty.C2SPetStartEvolution(request), 0);
+}
+
+// The head-up bars', character pages', skills', world's and scripts' second
+// readers: each reading answers the player's own, each request sends what the
+// same request of an identical player sends, the statics send what the
+// player's statics send, and an empty face answers 0 (the item check -1,
+// the timer false with its outputs untouched) and sends nothing.
+TEST(PlayerFace, TheSecondBarSkillWorldAndScriptReadingsAnswerThePlayers) {
+    GameBridgeScope bridge;
+    FeatureSwitchScope switches;
+    switches.Set(FO_ENABLENEWENTITLE, 1);
+    switches.Set(FO_ENABLENEWMISSIONTIP, 1);
+    KPlayerBase player;
+    KPlayerBase twin;
+    for (KPlayerBase* each : {&player, &twin}) {
+        each->CreateUnfixDBData();  // the flag groups
+        each->m_bMainPlayer = 1;    // the kill table's owner
+    }
+    player.EntitleState().m_abyEntitleFlag[2][5] = 0x08;  // flag 43 of file 2
+    player.m_bPause = 1;
+    const KPlayerFace face(&player);
+    const KPlayerFace empty;
+
+    EXPECT_EQ(face.GetEntitleFlagByType(2, 43), 1);
+    EXPECT_EQ(face.GetEntitleFlagByType(2, 42), 0);
+    EXPECT_EQ(face.S2cUpdateDefeatData(610, 7), 1);
+    EXPECT_EQ(player.GetDefeatCount(610), 7);
+    EXPECT_EQ(face.GetDefeatCount(610), 7);
+    EXPECT_EQ(face.GetDefeatCount(611), 0);
+    EXPECT_EQ(face.CheckItemUsable(812), player.CheckItemUsable(812));
+    EXPECT_EQ(face.GetMultiJobCount(), player.GetMultiJobCount());
+    EXPECT_EQ(face.GetMultiJobInfo(0), player.GetMultiJobInfo(0));
+    EXPECT_EQ(face.JobState(), &player.JobState());
+    EXPECT_EQ(face.GetPause(), 1);
+    EXPECT_EQ(face.IsInSafeArea(), player.IsInSafeArea());
+    EXPECT_EQ(face.IsItemInStall(812), player.IsItemInStall(812));
+    EXPECT_EQ(face.IsShowCarrierPoint(31), 1);  // no map manager: every point shows
+    EXPECT_EQ(face.SetGameFunctionFlag(4, 9, 1), twin.SetGameFunctionFlag(4, 9, 1));
+    EXPECT_EQ(player.GetGameFunctionFlag(4, 9), 1);
+    float seconds = 2.0f;
+    uint16_t mission = 5;
+    EXPECT_EQ(face.QueryTimerMissionRemain(0, seconds, mission), player.QueryTimerMissionRemain(0, seconds, mission));
+    EXPECT_FALSE(empty.QueryTimerMissionRemain(0, seconds, mission));
+    EXPECT_EQ(seconds, 2.0f);
+    EXPECT_EQ(mission, 5);
+
+    // Each request through the face sends what the twin's own sends.
+    auto sent = [&](auto call) {
+        bridge.Sent().Clear();
+        const int result = call();
+        return std::pair(result, bridge.Sent().Sent());
+    };
+    const auto gm = sent([&] { return face.C2SGMCmd(1009, KBasicString(), 3); });
+    EXPECT_EQ(gm, sent([&] { return twin.C2SGMCmd(1009, KBasicString(), 3); }));
+    EXPECT_FALSE(gm.second.empty()) << "the command goes out";
+    EXPECT_EQ(sent([&] { return face.C2SNewSessionGuideInfo(3); }), sent([&] { return twin.C2SNewSessionGuideInfo(3); }));
+    EXPECT_EQ(sent([&] { return face.C2SUseSkill(21, 2, -1); }), sent([&] { return twin.C2SUseSkill(21, 2, -1); }));
+    EXPECT_EQ(sent([&] { return face.C2SBattleInfoReq(); }), sent([&] { return twin.C2SBattleInfoReq(); }));
+    EXPECT_EQ(sent([&] { return face.C2SLobbyLoginOut(1); }), sent([&] { return twin.C2SLobbyLoginOut(1); }));
+    EXPECT_EQ(sent([&] { return face.C2STeamMapNotify(10.0f, 20.0f); }),
+              sent([&] { return twin.C2STeamMapNotify(10.0f, 20.0f); }));
+    EXPECT_EQ(sent([&] { return face.StartLocationSubBranchWarp(); }),
+              sent([&] { return twin.StartLocationSubBranchWarp(); }));
+    const std::vector<uint16_t> tips{41, 42};
+    const auto tip = sent([&] { return KPlayerFace::C2SSetMissionTip(4, tips); });
+    EXPECT_EQ(tip, sent([&] { return KPlayerBase::C2SSetMissionTip(4, tips); }));
+    EXPECT_FALSE(tip.second.empty()) << "the mission tips go out";
+    const auto guide = sent([&] { return KPlayerFace::C2SSetGuideTip(1, 6, 1); });
+    EXPECT_EQ(guide, sent([&] { return KPlayerBase::C2SSetGuideTip(1, 6, 1); }));
+    EXPECT_FALSE(guide.second.empty()) << "the guide tip goes out";
+
+    // The close-up hides the pawns until the camera blends back.
+    face.StartZoomIn(&player, 1, 0.0f, 0);
+    EXPECT_EQ(KPawnBase::s_bHideAllPawns, 1);
+    face.StartZoomOut(&player, 0.0f);
+    EXPECT_EQ(KPawnBase::s_bHideAllPawns, 0);
+    empty.StartZoomIn(&player, 1, 0.0f, 0);
+    EXPECT_EQ(KPawnBase::s_bHideAllPawns, 0);
+    static_assert(KPlayerFace::kPawnClassKind == KPlayerBase::kPawnClassKind);
+
+    bridge.Sent().Clear();
+    EXPECT_EQ(empty.CheckItemUsable(812), -1);
+    EXPECT_EQ(empty.GetDefeatCount(610), 0);
+    EXPECT_EQ(empty.S2cUpdateDefeatData(610, 7), 0);
+    EXPECT_EQ(empty.GetEntitleFlagByType(2, 43), 0);
+    EXPECT_EQ(empty.GetMultiJobCount(), 0);
+    EXPECT_EQ(empty.GetMultiJobInfo(0), nullptr);
+    EXPECT_EQ(empty.JobState(), nullptr);
+    EXPECT_EQ(empty.GetPause(), 0);
+    EXPECT_EQ(empty.IsInSafeArea(), 0);
+    EXPECT_FALSE(empty.IsItemInStall(812));
+    EXPECT_EQ(empty.IsShowCarrierPoint(31), 0);
+    EXPECT_EQ(empty.SetGameFunctionFlag(4, 9, 1), 0);
+    EXPECT_EQ(empty.C2SGMCmd(1009, KBasicString(), 3), 0);
+    EXPECT_EQ(empty.C2SNewSessionGuideInfo(3), 0);
+    EXPECT_EQ(empty.C2SUseSkill(21, 2, -1), 0);
+    EXPECT_EQ(empty.C2SBattleInfoReq(), 0);
+    EXPECT_EQ(empty.C2SLobbyLoginOut(1), 0);
+    EXPECT_EQ(empty.C2STeamMapNotify(10.0f, 20.0f), 0);
+    EXPECT_EQ(empty.StartLocationSubBranchWarp(), 0);
+    EXPECT_TRUE(bridge.Sent().Sent().empty());
 }
 
 }  // namespace
