@@ -49,6 +49,10 @@ struct SPlayerMissionState;
 struct SPlayerEntitleState;
 struct SPlayerJobState;
 struct SMultiJobInfo;
+struct SLearnSkillInfo;
+struct SSkillAttr;
+template <class T>
+class KVector;
 struct SPlayerSkillAreaState;
 struct SPetAttrInfo;
 struct SPlayerDeityState;
@@ -379,6 +383,15 @@ public:
     // The class kind a level's octree files the players under
     // (KPlayerBase::kPawnClassKind).
     static constexpr int kPawnClassKind = 2;
+    // The skill tree's readings and requests: the learnt skills and talents
+    // (KPlayerBase::GetLearnSkillInfo, null for an empty face), a skill's
+    // limits on a target (CheckSkillLimit: 1 when it may be used), the
+    // upgrade request (C2SUpgradeSkill) and the mall's use report
+    // (C2SIBUseResult); 0, and nothing sent, for an empty face.
+    SLearnSkillInfo* GetLearnSkillInfo() const;
+    int CheckSkillLimit(const SSkillAttr& skill, KPawnBase* target) const;
+    int C2SUpgradeSkill(const KVector<uint32_t>& entries, uint16_t value) const;
+    int C2SIBUseResult(uint8_t first, uint8_t second) const;
 
 private:
     KPlayerBase* m_pPlayer = nullptr;

@@ -313,3 +313,15 @@ int KPlayerFace::IsShowCarrierPoint(uint32_t carrierPointId) const {
     return m_pPlayer ? m_pPlayer->IsShowCarrierPoint(carrierPointId) : 0;
 }
 static_assert(KPlayerFace::kPawnClassKind == KPlayerBase::kPawnClassKind);
+SLearnSkillInfo* KPlayerFace::GetLearnSkillInfo() const {
+    return m_pPlayer ? &m_pPlayer->GetLearnSkillInfo() : nullptr;
+}
+int KPlayerFace::CheckSkillLimit(const SSkillAttr& skill, KPawnBase* target) const {
+    return m_pPlayer ? m_pPlayer->CheckSkillLimit(skill, target) : 0;
+}
+int KPlayerFace::C2SUpgradeSkill(const KVector<uint32_t>& entries, uint16_t value) const {
+    return m_pPlayer ? m_pPlayer->C2SUpgradeSkill(entries, value) : 0;
+}
+int KPlayerFace::C2SIBUseResult(uint8_t first, uint8_t second) const {
+    return m_pPlayer ? m_pPlayer->C2SIBUseResult(first, second) : 0;
+}

@@ -19,7 +19,7 @@
 #include "items/ItemAreaMain.h"
 #include "particles/EmitterManager.h"
 #include "particles/KEmitterActor.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerFace.h"
 #include "render/KRenderInterface.h"
 #include "skills/KOrvanShortcutDlg.h"
 #include "skills/KSkillInfo.h"
@@ -47,8 +47,6 @@ struct KOrvanSkillTreeDlg::SAddPointEffect {
 
 namespace skilltreedlg {
 
-KPlayerBase* MainPlayer() { return KPlayerBase::s_pMainPlayer; }
-
 KBasicString UIText(int32_t id) {
     KBasicString text;
     if (KWindowManager::Exists()) KWindowManager::Instance()->GetUIStringbyID(id, &text);
@@ -60,8 +58,6 @@ void SetButtonState(KButtonBase* button, int32_t state) {
 }
 
 }  // namespace skilltreedlg
-
-using skilltreedlg::MainPlayer;
 
 KOrvanSkillTreeDlg::KOrvanSkillTreeDlg() { m_bCanMove = 1; }
 
@@ -160,7 +156,7 @@ void KOrvanSkillTreeDlg::InitWindow() {
 void KOrvanSkillTreeDlg::NoteUnknownCareerLine() {
     if (m_bCareerLineLogged) return;
     m_bCareerLineLogged = true;
-    const int32_t career = MainPlayer() ? int32_t(MainPlayer()->GetCareer() & 0xFF) : -1;
+    const int32_t career = KPlayerFace::MainPlayer() ? int32_t(KPlayerFace::MainPlayer().GetCareer() & 0xFF) : -1;
     CLogManager::Instance()->LogMessage(LOG_ERROR, 13,
                                         u"KOrvanSkillTreeDlg: career %d has no career record: no talent can be raised\n",
                                         career);
@@ -169,9 +165,9 @@ void KOrvanSkillTreeDlg::NoteUnknownCareerLine() {
 void KOrvanSkillTreeDlg::ConstructTree() {
     K_GUARD_BEGIN
     m_bCareerLineLogged = false;
-    KPlayerBase* player = MainPlayer();
+    const KPlayerFace player = KPlayerFace::MainPlayer();
     if (m_pSkillTreePage) {
-        const uint16_t career = player ? uint16_t(player->GetCareer() & 0xFF) : 0;
+        const uint16_t career = player ? uint16_t(player.GetCareer() & 0xFF) : 0;
         m_pSkillTreePage->Construct(career);
         // A player whose career has no tree sees an empty page (so does the
         // window built before any player exists, which says nothing).
@@ -211,11 +207,11 @@ void KOrvanSkillTreeDlg::RefreshInfo() {
         manager->ShowDialog(eShow_Hide, kKind, 0);
         manager->ShowDialog(eShow_Show, kKind, 0);
     }
-    KPlayerBase* player = MainPlayer();
+    const KPlayerFace player = KPlayerFace::MainPlayer();
     if (m_pSkillTreePage) {
         m_pSkillTreePage->ResetSkillLv();
         if (player)
-            for (uint16_t key : player->GetLearnSkillInfo().vecTalent)
+            for (uint16_t key : player.GetLearnSkillInfo()->vecTalent)
                 if (KSkillInfo* cell = m_pSkillTreePage->FindSkillInfo(uint16_t(key & 0xFFF0))) {
                     // A learned level opens a locked cell as its prerequisites
                     // would: its links light, so that locking it again (the
@@ -250,8 +246,8 @@ void KOrvanSkillTreeDlg::ResetAddPoint(bool playSound) {
     }
     if (playSound && CSystemSoundManager::Exists()) CSystemSoundManager::Instance()->PlaySystemSound(kResetSound);
     if (m_pSkillTreePage) m_pSkillTreePage->ResetAddPoint();
-    KPlayerBase* player = MainPlayer();
-    m_wRemainPoint = player ? player->GetLearnSkillInfo().wValue : 0;
+    const KPlayerFace player = KPlayerFace::MainPlayer();
+    m_wRemainPoint = player ? player.GetLearnSkillInfo()->wValue : 0;
     SetNowRemainPoint(m_wRemainPoint);
     RefreshBtnState();
     K_GUARD_END(u"KOrvanSkillTreeDlg::ResetAddPoint")
@@ -372,8 +368,8 @@ uint32_t KOrvanSkillTreeDlg::ReductionItem(bool& held) {
     if (!CItemFunctionManager::Exists()) return 0;
     CItemFunctionManager* functions = CItemFunctionManager::Instance();
     uint32_t item = functions->GetItemIDByFunType(kReductionFuncType);
-    KPlayerBase* player = MainPlayer();
-    CItemAreaMain* backpack = player ? player->GetItemAreaMain() : nullptr;
+    const KPlayerFace player = KPlayerFace::MainPlayer();
+    CItemAreaMain* backpack = player ? player.GetItemAreaMain() : nullptr;
     SITEMFUNATTR* record = nullptr;
     if (functions->GetItemFunAttrByFunType(kReductionFuncType, record) == 100 && record && backpack)
         for (uint32_t id : record->vecItemID)
@@ -395,7 +391,7 @@ int KOrvanSkillTreeDlg::SendPointReduction(uint16_t talentKey) {
 
 void KOrvanSkillTreeDlg::SubmitAddPoint() {
     K_GUARD_BEGIN
-    KPlayerBase* player = MainPlayer();
+    const KPlayerFace player = KPlayerFace::MainPlayer();
     if (m_bPointReduction) {
         skilltreedlg::SetButtonState(m_pSubmitBtn, eButtonState_Disabled);
         skilltreedlg::SetButtonState(m_pResetBtn, eButtonState_Disabled);
@@ -407,7 +403,7 @@ void KOrvanSkillTreeDlg::SubmitAddPoint() {
             CStringInfoManager::Instance()->ShowGameMessage(kNoReductionItemMessage);
         return;
     }
-    if (!player || player->IsDead() || !m_pSkillTreePage) return;
+    if (!player || player.IsDead() || !m_pSkillTreePage) return;
     KVector<SAddPointEntry> entries;
     KVector<KSkillInfo*> cells;
     m_pSkillTreePage->GetAddPointInfo(entries, cells);
@@ -416,7 +412,7 @@ void KOrvanSkillTreeDlg::SubmitAddPoint() {
     for (const SAddPointEntry& e : entries) packed.PushBack(e.Packed());
     // A refused request (more entries than one message carries) keeps the
     // added points where they are and spawns no effect.
-    if (player->C2SUpgradeSkill(packed, m_wNowRemainPoint) < 0) {
+    if (player.C2SUpgradeSkill(packed, m_wNowRemainPoint) < 0) {
         CLogManager::Instance()->LogMessage(LOG_ERROR, 13,
                                             u"KOrvanSkillTreeDlg::SubmitAddPoint() %d entries refused: the points stay added\n",
                                             int32_t(entries.Count()));
@@ -462,7 +458,7 @@ void KOrvanSkillTreeDlg::ClosePointReductionUI() {
 
 int KOrvanSkillTreeDlg::OnShowWindow(int32_t shown) {
     K_GUARD_BEGIN
-    KPlayerBase* player = MainPlayer();
+    const KPlayerFace player = KPlayerFace::MainPlayer();
     if (CSysFunctionManager::IsSwitchOn(FO_ENABLESWEETHEART)) {
         const bool married = SMarriageHooks::Married();
         if (!married && m_pHusbandWifeSkillPage && m_PageManager.GetCurrentPage() == m_pHusbandWifeSkillPage)
@@ -474,9 +470,9 @@ int KOrvanSkillTreeDlg::OnShowWindow(int32_t shown) {
         if (KOrvansWindowManager::Exists()) KOrvansWindowManager::Instance()->PlayShowDlgSound(this);
         if (!m_bPointReduction) {
             if (player && KOrvansWindowManager::s_pGuideTipDlg) {
-                if (!player->GetGameFunctionFlag(0, 35))
+                if (!player.GetGameFunctionFlag(0, 35))
                     KOrvansWindowManager::s_pGuideTipDlg->PopTip(35, 65030, skilltreedlg::UIText(14151), 0);
-                if (!player->GetGameFunctionFlag(0, 36))
+                if (!player.GetGameFunctionFlag(0, 36))
                     KOrvansWindowManager::s_pGuideTipDlg->PopTip(36, 65031, skilltreedlg::UIText(14152), 0);
             }
             RefreshInfo();
@@ -489,7 +485,7 @@ int KOrvanSkillTreeDlg::OnShowWindow(int32_t shown) {
         if (m_bPointReduction) {
             m_bPointReduction = 0;
             if (m_pResetBtn) m_pResetBtn->SetStaticText(m_strResetCaption, 0);
-            if (player && !player->IsDead()) player->C2SIBUseResult(21, 39);
+            if (player && !player.IsDead()) player.C2SIBUseResult(21, 39);
         }
     }
     return rc;
@@ -611,9 +607,9 @@ int KOrvanSkillTreeDlg::OnCommand(uint32_t command, intptr_t param) {
     if (sub == 8) {
         const uint16_t skillId = uint16_t(uint32_t(param) >> 16);
         const uint8_t level = uint8_t(param & 0xFFFF);
-        KPlayerBase* player = MainPlayer();
+        const KPlayerFace player = KPlayerFace::MainPlayer();
         SSkillAttr* skill = CSkillManager::Exists() ? CSkillManager::Instance()->GetSkillData(skillId, level) : nullptr;
-        if (player && skill && player->CheckSkillLimit(*skill, nullptr) == 1) player->C2SUseSkill(skillId, level, -1);
+        if (player && skill && player.CheckSkillLimit(*skill, nullptr) == 1) player.C2SUseSkill(skillId, level, -1);
         return 1;
     }
     return 0;

@@ -33,7 +33,9 @@
 #include "pawn/KPlayerController.h"
 #include "pawn/KPlayerFace.h"
 #include "pawn/PlayerJobState.h"
+#include "pawn/Skill.h"
 #include "pets/PlayerPetState.h"
+#include "skills/SkillManager.h"
 #include "team/PlayerTeamState.h"
 #include "team/TeamManager.h"
 
@@ -705,6 +707,9 @@ TEST(PlayerFace, TheSecondBarSkillWorldAndScriptReadingsAnswerThePlayers) {
     EXPECT_EQ(face.GetMultiJobCount(), player.GetMultiJobCount());
     EXPECT_EQ(face.GetMultiJobInfo(0), player.GetMultiJobInfo(0));
     EXPECT_EQ(face.JobState(), &player.JobState());
+    EXPECT_EQ(face.GetLearnSkillInfo(), &player.GetLearnSkillInfo());
+    const SSkillAttr skill;
+    EXPECT_EQ(face.CheckSkillLimit(skill, nullptr), player.CheckSkillLimit(skill, nullptr));
     EXPECT_EQ(face.GetPause(), 1);
     EXPECT_EQ(face.IsInSafeArea(), player.IsInSafeArea());
     EXPECT_EQ(face.IsItemInStall(812), player.IsItemInStall(812));
@@ -727,7 +732,8 @@ TEST(PlayerFace, TheSecondBarSkillWorldAndScriptReadingsAnswerThePlayers) {
     const auto gm = sent([&] { return face.C2SGMCmd(1009, KBasicString(), 3); });
     EXPECT_EQ(gm, sent([&] { return twin.C2SGMCmd(1009, KBasicString(), 3); }));
     EXPECT_FALSE(gm.second.empty()) << "the command goes out";
-    EXPECT_EQ(sent([&] { return face.C2SNewSessionGuideInfo(3); }), sent([&] { return twin.C2SNewSessionGuideInfo(3); }));
+    EXPECT_EQ(sent([&] { return face.C2SNewSessionGuideInfo(3); }),
+              sent([&] { return twin.C2SNewSessionGuideInfo(3); }));
     EXPECT_EQ(sent([&] { return face.C2SUseSkill(21, 2, -1); }), sent([&] { return twin.C2SUseSkill(21, 2, -1); }));
     EXPECT_EQ(sent([&] { return face.C2SBattleInfoReq(); }), sent([&] { return twin.C2SBattleInfoReq(); }));
     EXPECT_EQ(sent([&] { return face.C2SLobbyLoginOut(1); }), sent([&] { return twin.C2SLobbyLoginOut(1); }));
@@ -739,6 +745,13 @@ TEST(PlayerFace, TheSecondBarSkillWorldAndScriptReadingsAnswerThePlayers) {
     const auto tip = sent([&] { return KPlayerFace::C2SSetMissionTip(4, tips); });
     EXPECT_EQ(tip, sent([&] { return KPlayerBase::C2SSetMissionTip(4, tips); }));
     EXPECT_FALSE(tip.second.empty()) << "the mission tips go out";
+    KVector<uint32_t> upgrade;
+    upgrade.PushBack(0x00150002u);
+    EXPECT_EQ(sent([&] { return face.C2SUpgradeSkill(upgrade, 4); }),
+              sent([&] { return twin.C2SUpgradeSkill(upgrade, 4); }));
+    const auto report = sent([&] { return face.C2SIBUseResult(21, 39); });
+    EXPECT_EQ(report, sent([&] { return twin.C2SIBUseResult(21, 39); }));
+    EXPECT_FALSE(report.second.empty()) << "the use report goes out";
     const auto guide = sent([&] { return KPlayerFace::C2SSetGuideTip(1, 6, 1); });
     EXPECT_EQ(guide, sent([&] { return KPlayerBase::C2SSetGuideTip(1, 6, 1); }));
     EXPECT_FALSE(guide.second.empty()) << "the guide tip goes out";
@@ -760,6 +773,10 @@ TEST(PlayerFace, TheSecondBarSkillWorldAndScriptReadingsAnswerThePlayers) {
     EXPECT_EQ(empty.GetMultiJobCount(), 0);
     EXPECT_EQ(empty.GetMultiJobInfo(0), nullptr);
     EXPECT_EQ(empty.JobState(), nullptr);
+    EXPECT_EQ(empty.GetLearnSkillInfo(), nullptr);
+    EXPECT_EQ(empty.CheckSkillLimit(skill, nullptr), 0);
+    EXPECT_EQ(empty.C2SUpgradeSkill(upgrade, 4), 0);
+    EXPECT_EQ(empty.C2SIBUseResult(21, 39), 0);
     EXPECT_EQ(empty.GetPause(), 0);
     EXPECT_EQ(empty.IsInSafeArea(), 0);
     EXPECT_FALSE(empty.IsItemInStall(812));
