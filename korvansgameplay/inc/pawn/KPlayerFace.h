@@ -45,6 +45,10 @@ struct SMissionDataExt;
 struct SMissionRequireEntry;
 struct SMissionRequireState;
 struct SPlayerMissionState;
+struct SPlayerMissionData;
+struct SITEMATTR;
+struct SConstPoint;
+struct SConstSet;
 struct SPlayerEntitleState;
 struct SPlayerSkillAreaState;
 struct SPetAttrInfo;
@@ -317,6 +321,68 @@ public:
     // 1 when the player has the gold (KPlayerBase::CheckSufficientGold); 0
     // for an empty face.
     int CheckSufficientGold(int64_t amount) const;
+
+    // ---- read by the missions and the tutorial: the mission lists, the
+    // mission queries and the bonus rounds, the NPC functions, the tutorial's
+    // money ----
+    // The mission list types (KPlayerBase::kMissionListTypes: the fixed lists
+    // 0 and 1, the unfixed list 2) and the bytes of a game-function flag
+    // group (KPlayerBase::kGameFunctionFlagBytes; 0 for a group past them).
+    static constexpr int32_t kMissionListTypes = 3;
+    static uint8_t GetGameFunctionFlagBytes(int32_t group);
+    // The mission list of a type (KPlayerBase::GetMissionData), null for
+    // another type or an empty face.
+    SPlayerMissionData* GetMissionData(int32_t type) const;
+    // The list type and slot of the first timed mission
+    // (KPlayerBase::QueryTimerMissionIndex): 0, or -1 (type and slot left as
+    // they are for an empty face).
+    int32_t QueryTimerMissionIndex(int32_t& type, int32_t& slot) const;
+    // How many of an item the backpack holds for a mission
+    // (KPlayerBase::GetMissionItemCount), and an item requirement's count
+    // (KPlayerBase::GetMissionItemCountForQuest); 0 for an empty face.
+    int32_t GetMissionItemCount(uint32_t itemId) const;
+    int64_t GetMissionItemCountForQuest(uint32_t itemId, const SITEMATTR& item) const;
+    // The kill count of an accepted mission's slot
+    // (KPlayerBase::GetQuestKillCountBySlot), 0 for an empty face.
+    uint8_t GetQuestKillCountBySlot(uint16_t missionId, int32_t slot) const;
+    // The first monster-key requirement of a key
+    // (KPlayerBase::QueryMissionCompleteByMonster): 0 with the state filled;
+    // -1, the state untouched, for an empty face.
+    int32_t QueryMissionCompleteByMonster(int32_t monsterKey, SMissionRequireState& state) const;
+    // A battleground key split with the player's count
+    // (KPlayerBase::GetMissionBGData); -1, out untouched, for an empty face.
+    int32_t GetMissionBGData(int64_t value, uint16_t questId, int32_t kind, int32_t out[4]) const;
+    // The money of a kind as an unsigned amount (KPlayerBase::GetMissionMoney)
+    // and whether the player has the silver (KPlayerBase::CheckSufficientSilver);
+    // 0 for an empty face.
+    uint64_t GetMissionMoney(int32_t kind) const;
+    int CheckSufficientSilver(int64_t amount) const;
+    // The current quest's bonus count and rounds (KPlayerBase::GetBonusCount,
+    // GetBonusRounds), 0 for an empty face.
+    int32_t GetBonusCount() const;
+    int32_t GetBonusRounds() const;
+    // The random mission groups (KPlayerBase::CheckMissionRandomByGroup,
+    // CheckMissionRandomGroupByCompGroup: 0 for an empty face;
+    // GetMissionRandomRecord: reports and cycle left as they are).
+    int32_t CheckMissionRandomByGroup(int32_t group) const;
+    int32_t CheckMissionRandomGroupByCompGroup(int32_t group) const;
+    void GetMissionRandomRecord(int32_t group, int32_t& reports, int32_t& cycle) const;
+    // The player's battleground state (KPlayerBase::GetBattleGroundState), 0
+    // for an empty face.
+    uint16_t GetBattleGroundState() const;
+    // The talking NPC's function opens or closes
+    // (KPlayerBase::SelectNpcFuncByTarget); 0, nothing sent, for an empty face.
+    int SelectNpcFuncByTarget(int32_t function, int32_t open) const;
+    // The deity key chips (m_byKeyChip), and the gold set by the tutorial's
+    // own trades (m_nGold; nothing for an empty face).
+    uint8_t GetKeyChip() const;
+    void SetGold(int64_t gold) const;
+    // The tutorial's character pages: the totals a trial point set would
+    // give (KPlayerBase::CalcPreviewConst; outputs left as they are for an
+    // empty face) and the player's look copied onto a doll
+    // (KPlayerBase::CopyLookInto; nothing for an empty face).
+    void CalcPreviewConst(const SConstPoint& trial, SConstSet& outTotal, int32_t& outMaxHp, int32_t& outMaxMp) const;
+    void CopyLookInto(KSkeletalMeshActor* doll, uint32_t skippedAttachments) const;
 
 private:
     KPlayerBase* m_pPlayer = nullptr;

@@ -262,3 +262,61 @@ CDeityKeyElf* KPlayerFace::GetDeityKeyElementElf(int32_t keyId) const {
 int KPlayerFace::CheckSufficientGold(int64_t amount) const {
     return m_pPlayer ? m_pPlayer->CheckSufficientGold(amount) : 0;
 }
+
+// ---- read by the missions and the tutorial: the mission lists, the mission
+// queries and the bonus rounds, the NPC functions, the tutorial's money ----
+static_assert(KPlayerFace::kMissionListTypes == KPlayerBase::kMissionListTypes, "one count of mission lists");
+uint8_t KPlayerFace::GetGameFunctionFlagBytes(int32_t group) {
+    return group >= 0 && group < KPlayerBase::kFlagGroups ? KPlayerBase::kGameFunctionFlagBytes[group] : 0;
+}
+SPlayerMissionData* KPlayerFace::GetMissionData(int32_t type) const {
+    return m_pPlayer ? m_pPlayer->GetMissionData(type) : nullptr;
+}
+int32_t KPlayerFace::QueryTimerMissionIndex(int32_t& type, int32_t& slot) const {
+    return m_pPlayer ? m_pPlayer->QueryTimerMissionIndex(type, slot) : -1;
+}
+int32_t KPlayerFace::GetMissionItemCount(uint32_t itemId) const {
+    return m_pPlayer ? m_pPlayer->GetMissionItemCount(itemId) : 0;
+}
+int64_t KPlayerFace::GetMissionItemCountForQuest(uint32_t itemId, const SITEMATTR& item) const {
+    return m_pPlayer ? m_pPlayer->GetMissionItemCountForQuest(itemId, item) : 0;
+}
+uint8_t KPlayerFace::GetQuestKillCountBySlot(uint16_t missionId, int32_t slot) const {
+    return m_pPlayer ? m_pPlayer->GetQuestKillCountBySlot(missionId, slot) : 0;
+}
+int32_t KPlayerFace::QueryMissionCompleteByMonster(int32_t monsterKey, SMissionRequireState& state) const {
+    return m_pPlayer ? m_pPlayer->QueryMissionCompleteByMonster(monsterKey, state) : -1;
+}
+int32_t KPlayerFace::GetMissionBGData(int64_t value, uint16_t questId, int32_t kind, int32_t out[4]) const {
+    return m_pPlayer ? m_pPlayer->GetMissionBGData(value, questId, kind, out) : -1;
+}
+uint64_t KPlayerFace::GetMissionMoney(int32_t kind) const { return m_pPlayer ? m_pPlayer->GetMissionMoney(kind) : 0; }
+int KPlayerFace::CheckSufficientSilver(int64_t amount) const {
+    return m_pPlayer ? m_pPlayer->CheckSufficientSilver(amount) : 0;
+}
+int32_t KPlayerFace::GetBonusCount() const { return m_pPlayer ? m_pPlayer->GetBonusCount() : 0; }
+int32_t KPlayerFace::GetBonusRounds() const { return m_pPlayer ? m_pPlayer->GetBonusRounds() : 0; }
+int32_t KPlayerFace::CheckMissionRandomByGroup(int32_t group) const {
+    return m_pPlayer ? m_pPlayer->CheckMissionRandomByGroup(group) : 0;
+}
+int32_t KPlayerFace::CheckMissionRandomGroupByCompGroup(int32_t group) const {
+    return m_pPlayer ? m_pPlayer->CheckMissionRandomGroupByCompGroup(group) : 0;
+}
+void KPlayerFace::GetMissionRandomRecord(int32_t group, int32_t& reports, int32_t& cycle) const {
+    if (m_pPlayer) m_pPlayer->GetMissionRandomRecord(group, reports, cycle);
+}
+uint16_t KPlayerFace::GetBattleGroundState() const { return m_pPlayer ? m_pPlayer->GetBattleGroundState() : 0; }
+int KPlayerFace::SelectNpcFuncByTarget(int32_t function, int32_t open) const {
+    return m_pPlayer ? m_pPlayer->SelectNpcFuncByTarget(function, open) : 0;
+}
+uint8_t KPlayerFace::GetKeyChip() const { return m_pPlayer ? m_pPlayer->m_byKeyChip : 0; }
+void KPlayerFace::SetGold(int64_t gold) const {
+    if (m_pPlayer) m_pPlayer->m_nGold = gold;
+}
+void KPlayerFace::CalcPreviewConst(const SConstPoint& trial, SConstSet& outTotal, int32_t& outMaxHp,
+                                   int32_t& outMaxMp) const {
+    if (m_pPlayer) m_pPlayer->CalcPreviewConst(trial, outTotal, outMaxHp, outMaxMp);
+}
+void KPlayerFace::CopyLookInto(KSkeletalMeshActor* doll, uint32_t skippedAttachments) const {
+    if (m_pPlayer) m_pPlayer->CopyLookInto(doll, skippedAttachments);
+}

@@ -672,4 +672,117 @@ TEST(PlayerFace, ThePetDeityAndMiniGameReadingsAnswerThePlayers) {
     EXPECT_EQ(empty.C2SPetStartEvolution(request), 0);
 }
 
+// The readings the mission and tutorial files read a second time answer the
+// player's own: the mission lists and their look-ups, the kill counts, the
+// battleground key, the money, the random groups' records, the
+// battleground state, the key chips, the tutorial's gold, the preview totals
+// and the doll's look; an empty face answers 0, null or -1, leaves what it is
+// given as it was and sends nothing.
+TEST(PlayerFace, TheMissionListMoneyAndNpcFunctionReadingsAnswerThePlayers) {
+    KPlayerBase player;
+    const KPlayerFace face(&player);
+    for (int32_t type : {0, 1, 2, 3, -1}) EXPECT_EQ(face.GetMissionData(type), player.GetMissionData(type)) << type;
+    EXPECT_EQ(face.GetMissionData(1), &player.MissionState().m_arrMissionData[1]);
+    player.MissionState().m_arrMissionData[0].wMissionID[4] = 55;
+    player.MissionState().m_arrMissionData[0].byProgress[4][2] = 7;
+    EXPECT_EQ(face.GetQuestKillCountBySlot(55, 2), 7);
+    EXPECT_EQ(face.GetQuestKillCountBySlot(55, 3), 0);
+    EXPECT_EQ(face.GetMissionItemCount(40001), player.GetMissionItemCount(40001));
+    int32_t type = 9, slot = 9;
+    EXPECT_EQ(face.QueryTimerMissionIndex(type, slot), player.QueryTimerMissionIndex(type, slot));
+    SMissionRequireState monster;
+    EXPECT_EQ(face.QueryMissionCompleteByMonster(0, monster), -1);  // key 0 is refused
+
+    int32_t bg[4] = {0, 0, 0, 0}, own[4] = {0, 0, 0, 0};
+    EXPECT_EQ(face.GetMissionBGData(312045, 0, 0, bg), player.GetMissionBGData(312045, 0, 0, own));
+    for (int32_t i = 0; i < 4; ++i) EXPECT_EQ(bg[i], own[i]) << i;
+    EXPECT_EQ(bg[0], 3);
+    EXPECT_EQ(bg[2], 45);
+
+    player.m_nSilver = 900;
+    EXPECT_EQ(face.GetMissionMoney(1), 900u);
+    EXPECT_EQ(face.CheckSufficientSilver(900), 1);
+    EXPECT_EQ(face.CheckSufficientSilver(901), 0);
+    EXPECT_EQ(face.GetBonusCount(), player.GetBonusCount());
+    EXPECT_EQ(face.GetBonusRounds(), player.GetBonusRounds());
+
+    player.MissionState().m_arrMissionRankData[3].dwValueA = 4;
+    player.MissionState().m_arrMissionRankData[3].dwValueB = 11;
+    int32_t reports = -1, cycle = -1;
+    face.GetMissionRandomRecord(3, reports, cycle);
+    EXPECT_EQ(reports, 4);
+    EXPECT_EQ(cycle, 11);
+    EXPECT_EQ(face.CheckMissionRandomByGroup(3), player.CheckMissionRandomByGroup(3));
+    EXPECT_EQ(face.CheckMissionRandomGroupByCompGroup(3), player.CheckMissionRandomGroupByCompGroup(3));
+
+    player.TeamState().m_wBattleGroundState = 2;
+    EXPECT_EQ(face.GetBattleGroundState(), 2);
+    EXPECT_EQ(face.SelectNpcFuncByTarget(3, 1), -1);  // no NPC menu talks to an NPC
+    player.m_byKeyChip = 17;
+    EXPECT_EQ(face.GetKeyChip(), 17);
+    face.SetGold(250);
+    EXPECT_EQ(player.m_nGold, 250);
+
+    static_assert(KPlayerFace::kMissionListTypes == KPlayerBase::kMissionListTypes);
+    for (int32_t group = 0; group < KPlayerBase::kFlagGroups; ++group)
+        EXPECT_EQ(KPlayerFace::GetGameFunctionFlagBytes(group), KPlayerBase::kGameFunctionFlagBytes[group]) << group;
+    EXPECT_EQ(KPlayerFace::GetGameFunctionFlagBytes(KPlayerBase::kFlagGroups), 0);
+    EXPECT_EQ(KPlayerFace::GetGameFunctionFlagBytes(-1), 0);
+
+    const KPlayerFace empty;
+    EXPECT_EQ(empty.GetMissionData(0), nullptr);
+    EXPECT_EQ(empty.GetQuestKillCountBySlot(55, 2), 0);
+    EXPECT_EQ(empty.GetMissionItemCount(40001), 0);
+    type = slot = 9;
+    EXPECT_EQ(empty.QueryTimerMissionIndex(type, slot), -1);
+    EXPECT_EQ(type, 9);
+    EXPECT_EQ(slot, 9);
+    monster.nOverallState = 5;
+    EXPECT_EQ(empty.QueryMissionCompleteByMonster(1001002, monster), -1);
+    EXPECT_EQ(monster.nOverallState, 5);
+    int32_t kept[4] = {8, 8, 8, 8};
+    EXPECT_EQ(empty.GetMissionBGData(312045, 0, 0, kept), -1);
+    EXPECT_EQ(kept[0], 8);
+    EXPECT_EQ(empty.GetMissionMoney(1), 0u);
+    EXPECT_EQ(empty.CheckSufficientSilver(0), 0);
+    EXPECT_EQ(empty.GetBonusCount(), 0);
+    EXPECT_EQ(empty.GetBonusRounds(), 0);
+    reports = cycle = -1;
+    empty.GetMissionRandomRecord(3, reports, cycle);
+    EXPECT_EQ(reports, -1);
+    EXPECT_EQ(cycle, -1);
+    EXPECT_EQ(empty.CheckMissionRandomByGroup(3), 0);
+    EXPECT_EQ(empty.CheckMissionRandomGroupByCompGroup(3), 0);
+    EXPECT_EQ(empty.GetBattleGroundState(), 0);
+    EXPECT_EQ(empty.SelectNpcFuncByTarget(3, 1), 0);
+    EXPECT_EQ(empty.GetKeyChip(), 0);
+    empty.SetGold(1);
+    EXPECT_EQ(player.m_nGold, 250);
+
+    // The tutorial's character pages: the preview totals are the player's,
+    // and the look goes onto the doll only through a player's face.
+    SConstPoint trial;
+    trial.STR = 12;
+    trial.CON = 9;
+    trial.SPR = 7;
+    SConstSet preview, ownPreview;
+    int32_t maxHp = -1, maxMp = -1, ownHp = -1, ownMp = -1;
+    face.CalcPreviewConst(trial, preview, maxHp, maxMp);
+    player.CalcPreviewConst(trial, ownPreview, ownHp, ownMp);
+    EXPECT_EQ(maxHp, ownHp);
+    EXPECT_EQ(maxMp, ownMp);
+    for (int32_t t = 0; t < SConstSet::kWideTypes; ++t) EXPECT_EQ(preview.m_nValue[t], ownPreview.m_nValue[t]) << t;
+    maxHp = maxMp = -1;
+    empty.CalcPreviewConst(trial, preview, maxHp, maxMp);
+    EXPECT_EQ(maxHp, -1);
+    EXPECT_EQ(maxMp, -1);
+    KSkeletalMeshActor doll, worn;
+    doll.m_apAttachment[0] = &worn;
+    empty.CopyLookInto(&doll, 0);
+    EXPECT_EQ(doll.m_apAttachment[0], &worn);  // an empty face leaves the doll as it is
+    doll.m_apAttachment[0] = nullptr;
+    face.CopyLookInto(&doll, 0);
+    for (KActor* attachment : doll.m_apAttachment) EXPECT_EQ(attachment, nullptr);  // the player wears nothing
+}
+
 }  // namespace
