@@ -877,8 +877,8 @@ int CGuildManager::ProcTransaction_Storage(SGuildStorageTransaction& t) {
     if (player)
         for (int32_t i = 0; i < entries; ++i) {
             const SItemTransCmd& c = t.arrCmd[size_t(i)];
-            player.ShowItemResponseBefore(t.byProcType, t.byResult, c.sItem.GetItemID(), headWord(i, 8), headWord(i, 12),
-                                           c.nCount, 0, 0, c.nIndex, lastSlot, 0);
+            player.ShowItemResponseBefore(t.byProcType, t.byResult, c.sItem.GetItemID(), headWord(i, 8),
+                                          headWord(i, 12), c.nCount, 0, 0, c.nIndex, lastSlot, 0);
         }
     // A refusal changes nothing, a whole load included: the result is
     // tested before the area is emptied.
@@ -902,7 +902,7 @@ int CGuildManager::ProcTransaction_Storage(SGuildStorageTransaction& t) {
         for (int32_t i = 0; i < entries; ++i) {
             const SItemTransCmd& c = t.arrCmd[size_t(i)];
             player.ShowItemResponseAfter(t.byProcType, t.byResult, c.sItem.GetItemID(), headWord(i, 8), headWord(i, 12),
-                                          c.nCount, 0, 0, c.nIndex, lastSlot, 0);
+                                         c.nCount, 0, 0, c.nIndex, lastSlot, 0);
         }
     RefreshGuildStorageWindow();
     if (t.byProcType == GuildStorage::kKindGainWithExtension && entries > 0 && t.arrCmd[0].nCount == 1 &&

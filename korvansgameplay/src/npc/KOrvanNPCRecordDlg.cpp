@@ -235,8 +235,8 @@ void KOrvanNPCRecordDlg::OnButtonRecord() {
     for (int32_t i = 0; i < 8; ++i) data[4 + i] = uint8_t(id >> (8 * i));
     const KBasicString text = RecText(1210);
     if (KWindowManager::Exists())
-        KWindowManager::Instance()->MessageBox(&text, ReckYesNoBox, player.Get(), &KPlayerFace::MessageDlgCallBack, 4, 4, 1, 0,
-                                               kSetReviveBox, 0, data, int32_t(sizeof data), 0.0f, 0, 0, 0);
+        KWindowManager::Instance()->MessageBox(&text, ReckYesNoBox, player.Get(), &KPlayerFace::MessageDlgCallBack, 4,
+                                               4, 1, 0, kSetReviveBox, 0, data, int32_t(sizeof data), 0.0f, 0, 0, 0);
     K_GUARD_END(u"KOrvanNPCRecordDlg::OnButtonRecord")
 }
 
@@ -296,8 +296,8 @@ void KOrvanNPCRecordDlg::ChooseWarpRecord(uint32_t recordId) {
         text.sprintf(RecText(8020).c_str(), chosen->nPrice, scene.c_str());
         int32_t data[2] = {chosen->nPrice, int32_t(uint32_t(uint64_t(player.GetGold())))};
         if (KWindowManager::Exists())
-            KWindowManager::Instance()->MessageBox(&text, ReckYesNoBox, player.Get(), &KPlayerFace::MessageDlgCallBack, 4, 4, 1,
-                                                   0, kChooseRecordBox, 0, data, int32_t(sizeof data), 0.0f, 0, 0, 0);
+            KWindowManager::Instance()->MessageBox(&text, ReckYesNoBox, player.Get(), &KPlayerFace::MessageDlgCallBack,
+                                                   4, 4, 1, 0, kChooseRecordBox, 0, data, int32_t(sizeof data), 0.0f, 0, 0, 0);
     } else if (m_nNpcFunction == 29 || m_nNpcFunction == 36) {
         player.StartWarpByNpc();
     }

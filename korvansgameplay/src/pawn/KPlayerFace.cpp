@@ -285,8 +285,8 @@ void KPlayerFace::ShowItemResponseBefore(int32_t kind, int32_t code, uint32_t it
                                          int32_t count, uint32_t partnerLow, uint32_t partnerHigh, int32_t slot,
                                          int32_t& before, int32_t growWeapon) const {
     if (m_pPlayer)
-        m_pPlayer->ShowItemResponseBefore(kind, code, itemId, word2, word3, count, partnerLow, partnerHigh, slot, before,
-                                          growWeapon);
+        m_pPlayer->ShowItemResponseBefore(kind, code, itemId, word2, word3, count, partnerLow, partnerHigh, slot,
+                                          before, growWeapon);
 }
 void KPlayerFace::ShowItemResponseAfter(int32_t kind, int32_t code, uint32_t itemId, uint32_t word2, uint32_t word3,
                                         int32_t count, uint32_t partnerLow, uint32_t partnerHigh, int32_t slot,
@@ -319,7 +319,9 @@ void KPlayerFace::SetLastAnswerBoxCode(int32_t code) const {
 }
 int KPlayerFace::StartWarpByNpc() const { return m_pPlayer ? m_pPlayer->StartWarpByNpc() : 0; }
 int KPlayerFace::StartWarpBySelf(uint8_t mode) const { return m_pPlayer ? m_pPlayer->StartWarpBySelf(mode) : 0; }
-int KPlayerFace::CheckPassportUsable(int32_t slot) const { return m_pPlayer ? m_pPlayer->CheckPassportUsable(slot) : -1; }
+int KPlayerFace::CheckPassportUsable(int32_t slot) const {
+    return m_pPlayer ? m_pPlayer->CheckPassportUsable(slot) : -1;
+}
 int KPlayerFace::C2SPassportWarp(uint8_t kind, uint8_t request, int32_t slot, uint8_t confirmed) const {
     return m_pPlayer ? m_pPlayer->C2SPassportWarp(kind, request, slot, confirmed) : 0;
 }

@@ -37,7 +37,8 @@ void KBattlefieldPage::UpdateSubDetailData() {
     KBasicString rank, scoreText, bonusText;
     if (score != 0) {
         SExploitRankData* record = nullptr;
-        if (CBattleGroundManager::Exists()) CBattleGroundManager::Instance()->GetExploitRank(player.GetExploitRank(), record);
+        if (CBattleGroundManager::Exists())
+            CBattleGroundManager::Instance()->GetExploitRank(player.GetExploitRank(), record);
         if (record) rank = record->strName;
         scoreText.sprintf(u"%u", score);
     }

@@ -336,8 +336,8 @@ int KOrvanBattleGroundScoreDlg::OnCommand(uint32_t command, intptr_t param) {
             const uint32_t line = player.GetMapType() == 1 ? 9202u : 9235u;
             if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->GetStringInfoData(line, text);
             uint8_t data[8] = {};
-            KWindowManager::Instance()->MessageBox(&text, 24, player.Get(), &KPlayerFace::MessageDlgCallBack, 4, 4, 1, 0, 1, 0,
-                                                   data, int32_t(sizeof data), 0.0f, 0, 0, 0);
+            KWindowManager::Instance()->MessageBox(&text, 24, player.Get(), &KPlayerFace::MessageDlgCallBack, 4, 4, 1, 0,
+                                                   1, 0, data, int32_t(sizeof data), 0.0f, 0, 0, 0);
         }
     } else if (id >= 4 && id <= 11) {
         if (uint8_t(id) == m_bySortColumn) {

@@ -986,8 +986,8 @@ void KOrvanNPCTradeDlg::BuyItemOnReal(int32_t index) {
     m_eTradingState = kStateBuying;
     m_PendingReq = SNPCTRADEREQ{1, m_byCurrentPage, uint8_t(index), uint8_t(count), entry->unTradeItemID, m_qwNpcObjectID};
     KOrvansWindowManager::MessageBox(NpcShop::kSilverBoxString, total, nullptr, 0, 3, player.Get(),
-                                     &KPlayerFace::MessageDlgCallBack, 0, 0, 1, 0, NpcShop::kPurchaseBoxCode, 0, nullptr,
-                                     0, 0.0f, 0, 0, 0);
+                                     &KPlayerFace::MessageDlgCallBack, 0, 0, 1, 0, NpcShop::kPurchaseBoxCode, 0,
+                                     nullptr, 0, 0.0f, 0, 0, 0);
     K_GUARD_END(u"KOrvanNPCTradeDlg::BuyItemOnReal")
 }
 
