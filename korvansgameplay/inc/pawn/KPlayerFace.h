@@ -56,6 +56,11 @@ struct SPlayerDeityState;
 struct SPlayerMiniGameState;
 struct SPlayerPetState;
 class CDeityKeyElf;
+class CMessageReader;
+struct SNPCTRADEREQ;
+struct SPlayerTradeState;
+template <class T>
+class KVector;
 
 class KPlayerFace {
 public:
@@ -383,6 +388,75 @@ public:
     // (KPlayerBase::CopyLookInto; nothing for an empty face).
     void CalcPreviewConst(const SConstPoint& trial, SConstSet& outTotal, int32_t& outMaxHp, int32_t& outMaxMp) const;
     void CopyLookInto(KSkeletalMeshActor* doll, uint32_t skippedAttachments) const;
+    // ---- read by the team, guild, NPC and trade areas: their requests,
+    // checks and flags ----
+    // The battleground requests and answer (KPlayerBase::C2SLobbyLoginOut,
+    // C2SExitBattleReq, S2CBattleGroundResult), the player's battleground
+    // state (GetBattleGroundState) and the map's kind (KPawnBase::GetMapType);
+    // 0, and nothing sent or shown, for an empty face.
+    int C2SLobbyLoginOut(uint8_t enter) const;
+    int C2SExitBattleReq() const;
+    int S2CBattleGroundResult(CMessageReader& message) const;
+    int32_t GetMapType() const;
+    // A name marked up for the battleground lines (the static
+    // KPlayerBase::BattleNameMarkup).
+    static KBasicString BattleNameMarkup(const KBasicString& name);
+    // The branch warp (KPlayerBase::C2SBranchWarp) and the branch code and
+    // carrier point it names (m_byBranchCode, m_dwTargetCarrierPointID).
+    int C2SBranchWarp(uint32_t first, uint32_t second, uint8_t autoFlag) const;
+    uint8_t GetBranchCode() const;
+    uint32_t GetTargetCarrierPointID() const;
+    // Targets the pawn of a server id (KPlayerBase::SetTargetPawnByRid: 0
+    // when it did, -1 for an empty face) and locks on it (C2SLockAndHunt).
+    int SetTargetPawnByRid(uint64_t id) const;
+    int C2SLockAndHunt(uint8_t mode, uint32_t idLow, uint32_t idHigh) const;
+    // The item lines before and after an item transaction
+    // (KPlayerBase::ShowItemResponseBefore, ShowItemResponseAfter); before
+    // is left as it is for an empty face.
+    void ShowItemResponseBefore(int32_t kind, int32_t code, uint32_t itemId, uint32_t word2, uint32_t word3,
+                                int32_t count, uint32_t partnerLow, uint32_t partnerHigh, int32_t slot,
+                                int32_t& before, int32_t growWeapon) const;
+    void ShowItemResponseAfter(int32_t kind, int32_t code, uint32_t itemId, uint32_t word2, uint32_t word3,
+                               int32_t count, uint32_t partnerLow, uint32_t partnerHigh, int32_t slot, int32_t before,
+                               int32_t growWeapon) const;
+    // The level of a guild skill the player may use
+    // (KPlayerBase::GetPlayerGuildSkill), 0 for an empty face.
+    int32_t GetPlayerGuildSkill(uint16_t skillId, int32_t checkRank) const;
+    // One mission or monster flag (KPlayerBase::IsMissionFlagSet,
+    // IsMonsterFlagSet, the flags count from 1) and the pets' levels
+    // (KPlayerBase::GetPetLevels); 0 and no levels for an empty face.
+    int32_t IsMissionFlagSet(int32_t flag) const;
+    int32_t IsMonsterFlagSet(int32_t flag) const;
+    const KVector<int32_t>& GetPetLevels() const;
+    // The guide-tip and NPC-function requests (the static
+    // KPlayerBase::C2SSetGuideTip, C2SNPCFuncBegin) and the menu's choice of
+    // the talking NPC's function (SelectNpcFuncByTarget, above).
+    static int C2SSetGuideTip(uint8_t byCmdType, int32_t kind, int32_t value);
+    static int C2SNPCFuncBegin(uint64_t npcObjectId, uint8_t function, uint8_t subCommand, uint8_t value1,
+                               uint8_t value2);
+    // The callback code of the answer box about to open (m_nLastAnswerBoxCode);
+    // nothing for an empty face.
+    void SetLastAnswerBoxCode(int32_t code) const;
+    // The warps and revivals the NPC windows ask for (KPlayerBase::StartWarpByNpc,
+    // StartWarpBySelf, C2SPassportWarp, C2SPetInstanceWarp, C2SRevive,
+    // C2SRevivePet), the passport check (CheckPassportUsable: 0 when usable,
+    // -1 for an empty face) and the mall service's end (C2SIBUseResult); 0,
+    // and nothing sent, for an empty face.
+    int StartWarpByNpc() const;
+    int StartWarpBySelf(uint8_t mode) const;
+    int CheckPassportUsable(int32_t slot) const;
+    int C2SPassportWarp(uint8_t kind, uint8_t request, int32_t slot, uint8_t confirmed) const;
+    int C2SPetInstanceWarp(uint8_t tier) const;
+    int C2SRevive(uint16_t choice) const;
+    int C2SRevivePet(uint8_t kind) const;
+    int C2SIBUseResult(uint8_t first, uint8_t second) const;
+    // The player's trade state (KPlayerBase::TradeState()), or null.
+    SPlayerTradeState* TradeState() const;
+    // The NPC shop's trade request (KPlayerBase::C2SNPCTradeReq) and the
+    // deity-key compose answer (S2CComposeDeityKey); 0, nothing sent or
+    // shown, for an empty face.
+    int C2SNPCTradeReq(const SNPCTRADEREQ& request) const;
+    int S2CComposeDeityKey(CMessageReader& message) const;
 
 private:
     KPlayerBase* m_pPlayer = nullptr;

@@ -320,3 +320,74 @@ void KPlayerFace::CalcPreviewConst(const SConstPoint& trial, SConstSet& outTotal
 void KPlayerFace::CopyLookInto(KSkeletalMeshActor* doll, uint32_t skippedAttachments) const {
     if (m_pPlayer) m_pPlayer->CopyLookInto(doll, skippedAttachments);
 }
+// ---- read by the team, guild, NPC and trade areas: their requests, checks and flags ----
+int KPlayerFace::C2SLobbyLoginOut(uint8_t enter) const { return m_pPlayer ? m_pPlayer->C2SLobbyLoginOut(enter) : 0; }
+int KPlayerFace::C2SExitBattleReq() const { return m_pPlayer ? m_pPlayer->C2SExitBattleReq() : 0; }
+int KPlayerFace::S2CBattleGroundResult(CMessageReader& message) const {
+    return m_pPlayer ? m_pPlayer->S2CBattleGroundResult(message) : 0;
+}
+int32_t KPlayerFace::GetMapType() const { return m_pPlayer ? m_pPlayer->GetMapType() : 0; }
+KBasicString KPlayerFace::BattleNameMarkup(const KBasicString& name) { return KPlayerBase::BattleNameMarkup(name); }
+int KPlayerFace::C2SBranchWarp(uint32_t first, uint32_t second, uint8_t autoFlag) const {
+    return m_pPlayer ? m_pPlayer->C2SBranchWarp(first, second, autoFlag) : 0;
+}
+uint8_t KPlayerFace::GetBranchCode() const { return m_pPlayer ? m_pPlayer->m_byBranchCode : 0; }
+uint32_t KPlayerFace::GetTargetCarrierPointID() const { return m_pPlayer ? m_pPlayer->m_dwTargetCarrierPointID : 0; }
+int KPlayerFace::SetTargetPawnByRid(uint64_t id) const { return m_pPlayer ? m_pPlayer->SetTargetPawnByRid(id) : -1; }
+int KPlayerFace::C2SLockAndHunt(uint8_t mode, uint32_t idLow, uint32_t idHigh) const {
+    return m_pPlayer ? m_pPlayer->C2SLockAndHunt(mode, idLow, idHigh) : 0;
+}
+void KPlayerFace::ShowItemResponseBefore(int32_t kind, int32_t code, uint32_t itemId, uint32_t word2, uint32_t word3,
+                                         int32_t count, uint32_t partnerLow, uint32_t partnerHigh, int32_t slot,
+                                         int32_t& before, int32_t growWeapon) const {
+    if (m_pPlayer)
+        m_pPlayer->ShowItemResponseBefore(kind, code, itemId, word2, word3, count, partnerLow, partnerHigh, slot,
+                                          before, growWeapon);
+}
+void KPlayerFace::ShowItemResponseAfter(int32_t kind, int32_t code, uint32_t itemId, uint32_t word2, uint32_t word3,
+                                        int32_t count, uint32_t partnerLow, uint32_t partnerHigh, int32_t slot,
+                                        int32_t before, int32_t growWeapon) const {
+    if (m_pPlayer)
+        m_pPlayer->ShowItemResponseAfter(kind, code, itemId, word2, word3, count, partnerLow, partnerHigh, slot, before,
+                                         growWeapon);
+}
+int32_t KPlayerFace::GetPlayerGuildSkill(uint16_t skillId, int32_t checkRank) const {
+    return m_pPlayer ? m_pPlayer->GetPlayerGuildSkill(skillId, checkRank) : 0;
+}
+int32_t KPlayerFace::IsMissionFlagSet(int32_t flag) const { return m_pPlayer ? m_pPlayer->IsMissionFlagSet(flag) : 0; }
+int32_t KPlayerFace::IsMonsterFlagSet(int32_t flag) const { return m_pPlayer ? m_pPlayer->IsMonsterFlagSet(flag) : 0; }
+const KVector<int32_t>& KPlayerFace::GetPetLevels() const {
+    static const KVector<int32_t> none;
+    return m_pPlayer ? m_pPlayer->GetPetLevels() : none;
+}
+int KPlayerFace::C2SSetGuideTip(uint8_t byCmdType, int32_t kind, int32_t value) {
+    return KPlayerBase::C2SSetGuideTip(byCmdType, kind, value);
+}
+int KPlayerFace::C2SNPCFuncBegin(uint64_t npcObjectId, uint8_t function, uint8_t subCommand, uint8_t value1,
+                                 uint8_t value2) {
+    return KPlayerBase::C2SNPCFuncBegin(npcObjectId, function, subCommand, value1, value2);
+}
+void KPlayerFace::SetLastAnswerBoxCode(int32_t code) const {
+    if (m_pPlayer) m_pPlayer->m_nLastAnswerBoxCode = code;
+}
+int KPlayerFace::StartWarpByNpc() const { return m_pPlayer ? m_pPlayer->StartWarpByNpc() : 0; }
+int KPlayerFace::StartWarpBySelf(uint8_t mode) const { return m_pPlayer ? m_pPlayer->StartWarpBySelf(mode) : 0; }
+int KPlayerFace::CheckPassportUsable(int32_t slot) const {
+    return m_pPlayer ? m_pPlayer->CheckPassportUsable(slot) : -1;
+}
+int KPlayerFace::C2SPassportWarp(uint8_t kind, uint8_t request, int32_t slot, uint8_t confirmed) const {
+    return m_pPlayer ? m_pPlayer->C2SPassportWarp(kind, request, slot, confirmed) : 0;
+}
+int KPlayerFace::C2SPetInstanceWarp(uint8_t tier) const { return m_pPlayer ? m_pPlayer->C2SPetInstanceWarp(tier) : 0; }
+int KPlayerFace::C2SRevive(uint16_t choice) const { return m_pPlayer ? m_pPlayer->C2SRevive(choice) : 0; }
+int KPlayerFace::C2SRevivePet(uint8_t kind) const { return m_pPlayer ? m_pPlayer->C2SRevivePet(kind) : 0; }
+int KPlayerFace::C2SIBUseResult(uint8_t first, uint8_t second) const {
+    return m_pPlayer ? m_pPlayer->C2SIBUseResult(first, second) : 0;
+}
+SPlayerTradeState* KPlayerFace::TradeState() const { return m_pPlayer ? &m_pPlayer->TradeState() : nullptr; }
+int KPlayerFace::C2SNPCTradeReq(const SNPCTRADEREQ& request) const {
+    return m_pPlayer ? m_pPlayer->C2SNPCTradeReq(request) : 0;
+}
+int KPlayerFace::S2CComposeDeityKey(CMessageReader& message) const {
+    return m_pPlayer ? m_pPlayer->S2CComposeDeityKey(message) : 0;
+}

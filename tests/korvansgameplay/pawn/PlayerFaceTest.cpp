@@ -31,9 +31,12 @@
 #include "pawn/KPlayerController.h"
 #include "pawn/KPlayerFace.h"
 #include "pawn/PlayerJobState.h"
+#include "pawn/UnfixDBData.h"
 #include "pets/PlayerPetState.h"
 #include "team/PlayerTeamState.h"
 #include "team/TeamManager.h"
+#include "trade/NpcTradeMessages.h"
+#include "trade/PlayerTradeState.h"
 
 namespace {
 
@@ -783,6 +786,123 @@ TEST(PlayerFace, TheMissionListMoneyAndNpcFunctionReadingsAnswerThePlayers) {
     doll.m_apAttachment[0] = nullptr;
     face.CopyLookInto(&doll, 0);
     for (KActor* attachment : doll.m_apAttachment) EXPECT_EQ(attachment, nullptr);  // the player wears nothing
+}
+
+// The team, guild, NPC and trade areas' readings answer the player's own
+// members and checks, and each request through the face sends what the same
+// request of a twin sends; an empty face answers 0, null or no levels (-1
+// for the target and passport checks), sends nothing and sets nothing.
+TEST(PlayerFace, TheTeamGuildNpcAndTradeRequestsAnswerThePlayers) {
+    GameBridgeScope bridge;
+    KPlayerBase player;
+    KPlayerBase twin;
+    for (KPlayerBase* each : {&player, &twin}) {
+        each->m_byBranchCode = 7;
+        each->m_dwTargetCarrierPointID = 0x1234;
+        each->m_byKeyChip = 42;
+        each->m_nSilver = 70;
+        each->TeamState().m_wBattleGroundState = 3;
+        each->TradeState().m_byStallSize = 12;
+        each->PetState().m_vecPetLevel.PushBack(15);
+        each->m_qwTargetID = 0x99;
+    }
+    const KPlayerFace face(&player);
+    EXPECT_EQ(face.GetBranchCode(), 7);
+    EXPECT_EQ(face.GetTargetCarrierPointID(), 0x1234u);
+    EXPECT_EQ(face.GetKeyChip(), 42);
+    EXPECT_EQ(face.GetBattleGroundState(), 3);
+    EXPECT_EQ(face.GetBattleGroundState(), player.GetBattleGroundState());
+    EXPECT_EQ(face.GetMapType(), player.GetMapType());
+    ASSERT_EQ(face.TradeState(), &player.TradeState());
+    EXPECT_EQ(face.TradeState()->m_byStallSize, 12);
+    ASSERT_EQ(face.GetPetLevels().Count(), 1);
+    EXPECT_EQ(face.GetPetLevels()[0], 15);
+    for (int64_t amount : {int64_t(0), int64_t(70), int64_t(71), int64_t(-1)})
+        EXPECT_EQ(face.CheckSufficientSilver(amount), player.CheckSufficientSilver(amount)) << amount;
+    EXPECT_EQ(face.CheckSufficientSilver(71), 0);
+    face.SetLastAnswerBoxCode(17);
+    EXPECT_EQ(player.m_nLastAnswerBoxCode, 17);
+    const KBasicString name(u"Ayla");
+    EXPECT_EQ(std::u16string(KPlayerFace::BattleNameMarkup(name).View()),
+              std::u16string(KPlayerBase::BattleNameMarkup(name).View()));
+    EXPECT_EQ(face.GetPlayerGuildSkill(5, 1), player.GetPlayerGuildSkill(5, 1));
+    // The target already held is refused, as the player refuses it.
+    EXPECT_EQ(face.SetTargetPawnByRid(0x99), -1);
+    // A slot past the passports is refused before anything is read.
+    EXPECT_EQ(face.CheckPassportUsable(-1), player.CheckPassportUsable(-1));
+
+    EXPECT_EQ(face.IsMissionFlagSet(2), 0);  // no per-login data yet
+    EXPECT_EQ(face.IsMonsterFlagSet(3), 0);
+    ASSERT_EQ(player.CreateUnfixDBData(), 0);
+    player.m_pUnfixDBData->pMissionFlag[0] = 0x02;
+    player.m_pUnfixDBData->pMonsterFlag[0] = 0x04;
+    for (int32_t flag : {1, 2, 3, 0, 2305}) {
+        EXPECT_EQ(face.IsMissionFlagSet(flag), player.IsMissionFlagSet(flag)) << flag;
+        EXPECT_EQ(face.IsMonsterFlagSet(flag), player.IsMonsterFlagSet(flag)) << flag;
+    }
+    EXPECT_EQ(face.IsMissionFlagSet(2), 1);
+    EXPECT_EQ(face.IsMonsterFlagSet(3), 1);
+
+    // Each request through the face sends what the same request of the twin sends.
+    auto sent = [&](auto call) {
+        bridge.Sent().Clear();
+        const int result = call();
+        return std::pair(result, bridge.Sent().Sent());
+    };
+    const auto lobby = sent([&] { return face.C2SLobbyLoginOut(0); });
+    EXPECT_EQ(lobby, sent([&] { return twin.C2SLobbyLoginOut(0); }));
+    EXPECT_EQ(lobby.second.size(), 1u) << "the lobby request goes out";
+    EXPECT_EQ(sent([&] { return face.C2SExitBattleReq(); }), sent([&] { return twin.C2SExitBattleReq(); }));
+    EXPECT_EQ(sent([&] { return face.C2SLockAndHunt(2, 7, 8); }), sent([&] { return twin.C2SLockAndHunt(2, 7, 8); }));
+    EXPECT_EQ(sent([&] { return face.C2SRevive(4097); }), sent([&] { return twin.C2SRevive(4097); }));
+    EXPECT_EQ(sent([&] { return face.C2SIBUseResult(17, 28); }), sent([&] { return twin.C2SIBUseResult(17, 28); }));
+    const SNPCTRADEREQ trade{1, 2, 3, 4, 0x5566, 0x77};
+    EXPECT_EQ(sent([&] { return face.C2SNPCTradeReq(trade); }), sent([&] { return twin.C2SNPCTradeReq(trade); }));
+    // Not the main player: the warps are not asked, as the player does not ask them.
+    EXPECT_EQ(sent([&] { return face.C2SBranchWarp(5, 6, 1); }), sent([&] { return twin.C2SBranchWarp(5, 6, 1); }));
+    EXPECT_EQ(sent([&] { return face.C2SPassportWarp(0, 1, 3, 0); }),
+              sent([&] { return twin.C2SPassportWarp(0, 1, 3, 0); }));
+    EXPECT_EQ(sent([&] { return face.C2SPetInstanceWarp(2); }), sent([&] { return twin.C2SPetInstanceWarp(2); }));
+
+    const KPlayerFace empty;
+    bridge.Sent().Clear();
+    EXPECT_EQ(empty.GetBranchCode(), 0);
+    EXPECT_EQ(empty.GetTargetCarrierPointID(), 0u);
+    EXPECT_EQ(empty.GetKeyChip(), 0);
+    EXPECT_EQ(empty.GetBattleGroundState(), 0);
+    EXPECT_EQ(empty.GetMapType(), 0);
+    EXPECT_EQ(empty.TradeState(), nullptr);
+    EXPECT_EQ(empty.GetPetLevels().Count(), 0);
+    EXPECT_EQ(empty.CheckSufficientSilver(0), 0);
+    empty.SetLastAnswerBoxCode(3);
+    EXPECT_EQ(empty.GetPlayerGuildSkill(5, 1), 0);
+    EXPECT_EQ(empty.SetTargetPawnByRid(0x99), -1);
+    EXPECT_EQ(empty.CheckPassportUsable(0), -1);
+    EXPECT_EQ(empty.IsMissionFlagSet(2), 0);
+    EXPECT_EQ(empty.IsMonsterFlagSet(3), 0);
+    int32_t before = 5;
+    empty.ShowItemResponseBefore(16, 0, 7, 0, 0, 1, 0, 0, 2, before, 0);
+    EXPECT_EQ(before, 5);
+    empty.ShowItemResponseAfter(16, 0, 7, 0, 0, 1, 0, 0, 2, before, 0);
+    uint8_t payload[12] = {};
+    CMessageReader battle(payload, sizeof payload);
+    EXPECT_EQ(empty.S2CBattleGroundResult(battle), 0);
+    CMessageReader compose(payload, sizeof payload);
+    EXPECT_EQ(empty.S2CComposeDeityKey(compose), 0);
+    EXPECT_EQ(empty.C2SLobbyLoginOut(0), 0);
+    EXPECT_EQ(empty.C2SExitBattleReq(), 0);
+    EXPECT_EQ(empty.C2SBranchWarp(5, 6, 1), 0);
+    EXPECT_EQ(empty.C2SLockAndHunt(2, 7, 8), 0);
+    EXPECT_EQ(empty.SelectNpcFuncByTarget(1, 1), 0);
+    EXPECT_EQ(empty.StartWarpByNpc(), 0);
+    EXPECT_EQ(empty.StartWarpBySelf(1), 0);
+    EXPECT_EQ(empty.C2SPassportWarp(0, 1, 3, 0), 0);
+    EXPECT_EQ(empty.C2SPetInstanceWarp(2), 0);
+    EXPECT_EQ(empty.C2SRevive(4097), 0);
+    EXPECT_EQ(empty.C2SRevivePet(1), 0);
+    EXPECT_EQ(empty.C2SIBUseResult(17, 28), 0);
+    EXPECT_EQ(empty.C2SNPCTradeReq(trade), 0);
+    EXPECT_TRUE(bridge.Sent().Sent().empty());
 }
 
 }  // namespace
