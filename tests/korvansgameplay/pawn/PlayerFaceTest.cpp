@@ -737,30 +737,33 @@ TEST(PlayerFace, TheStoragePotentialLifeSkillAndItemWorkReadingsAnswerThePlayers
         const int result = call();
         return std::pair(result, bridge.Sent().Sent());
     };
-    const auto useResult = sent([&] { return face.C2SIBUseResult(20, 36); });
-    EXPECT_EQ(useResult, sent([&] { return twin.C2SIBUseResult(20, 36); }));
-    EXPECT_EQ(useResult.second.size(), 1u) << "the service's end goes out";
-    EXPECT_EQ(sent([&] { return face.C2SSortStorageItem(1); }), sent([&] { return twin.C2SSortStorageItem(1); }));
-    EXPECT_EQ(sent([&] { return face.C2SDropStorageItem(7, 2, 1); }),
-              sent([&] { return twin.C2SDropStorageItem(7, 2, 1); }));
-    EXPECT_EQ(sent([&] { return face.C2SRepairEquip(3, 1); }), sent([&] { return twin.C2SRepairEquip(3, 1); }));
     SEquipIdentifyRequest identify;
     SGrowWeaponUpgradeRequest grow;
     SPaymentUnbindRequest unbind;
-    EXPECT_EQ(sent([&] { return face.C2SEquipIdentifyCommit(identify); }),
-              sent([&] { return twin.C2SEquipIdentifyCommit(identify); }));
-    EXPECT_EQ(sent([&] { return face.C2SGrowWeaponUpgradeCommit(grow); }),
-              sent([&] { return twin.C2SGrowWeaponUpgradeCommit(grow); }));
-    EXPECT_EQ(sent([&] { return face.C2SPaymentUnbindCommit(unbind); }),
-              sent([&] { return twin.C2SPaymentUnbindCommit(unbind); }));
     SItemManufactRequest manufacture;
     SPoisonManufactureRequest poison;
-    EXPECT_EQ(sent([&] { return face.C2SItemManufact(manufacture); }),
-              sent([&] { return twin.C2SItemManufact(manufacture); }));
-    EXPECT_EQ(sent([&] { return face.C2SSiegeManufact(manufacture); }),
-              sent([&] { return twin.C2SSiegeManufact(manufacture); }));
-    EXPECT_EQ(sent([&] { return face.C2SPoisonManufacture(&poison); }),
-              sent([&] { return twin.C2SPoisonManufacture(&poison); }));
+    // Each request through the face gives the result and sends the messages
+    // the same request of the twin does (a request works on either: both
+    // are called with '.').
+    const auto same = [&](const char* name, auto request) {
+        const auto throughFace = sent([&] { return request(face); });
+        EXPECT_EQ(throughFace, sent([&] { return request(twin); })) << name;
+        return throughFace.second.size();
+    };
+    EXPECT_EQ(same("C2SIBUseResult", [](auto& p) { return p.C2SIBUseResult(20, 36); }), 1u);
+    EXPECT_EQ(same("C2SSortStorageItem", [](auto& p) { return p.C2SSortStorageItem(1); }), 1u);
+    // An empty storage slot: the drop is refused with the item error, the
+    // same on both, and nothing goes out.
+    EXPECT_EQ(same("C2SDropStorageItem", [](auto& p) { return p.C2SDropStorageItem(7, 2, 1); }), 0u);
+    EXPECT_EQ(player.ItemState().m_LastItemResponse, twin.ItemState().m_LastItemResponse);
+    EXPECT_EQ(player.ItemState().m_LastItemResponse.nCode, 11);
+    EXPECT_EQ(same("C2SRepairEquip", [](auto& p) { return p.C2SRepairEquip(3, 1); }), 1u);
+    EXPECT_EQ(same("C2SEquipIdentifyCommit", [&](auto& p) { return p.C2SEquipIdentifyCommit(identify); }), 1u);
+    EXPECT_EQ(same("C2SGrowWeaponUpgradeCommit", [&](auto& p) { return p.C2SGrowWeaponUpgradeCommit(grow); }), 1u);
+    EXPECT_EQ(same("C2SPaymentUnbindCommit", [&](auto& p) { return p.C2SPaymentUnbindCommit(unbind); }), 1u);
+    EXPECT_EQ(same("C2SItemManufact", [&](auto& p) { return p.C2SItemManufact(manufacture); }), 1u);
+    EXPECT_EQ(same("C2SSiegeManufact", [&](auto& p) { return p.C2SSiegeManufact(manufacture); }), 1u);
+    EXPECT_EQ(same("C2SPoisonManufacture", [&](auto& p) { return p.C2SPoisonManufacture(&poison); }), 1u);
 
     const KPlayerFace empty;
     bridge.Sent().Clear();
