@@ -53,6 +53,7 @@ struct SPlayerMiniGameState;
 struct SPlayerPetState;
 class CDeityKeyElf;
 // Returned or taken by the items area's second block.
+class CMessageReader;
 struct SConstPoint;
 struct SEquipIdentifyRequest;
 struct SForgeNameData;
@@ -344,6 +345,14 @@ public:
     int GetUnfixRaw_AccRentService(int32_t serviceType, const SRentServiceRaw*& out) const;
     int C2SSortStorageItem(uint8_t page) const;
     int C2SDropStorageItem(uint32_t itemId, uint16_t slot, uint8_t count) const;
+    // The storage window's requests (KPlayerBase::C2SDepositItem,
+    // C2STakeItem, C2SCutStorageItem) and the deposit's answer it gives
+    // the player itself when the item may not go in
+    // (KPlayerBase::S2CDepositStorage).
+    int C2SDepositItem(uint16_t sourceSlot, uint8_t count, uint32_t itemId, uint16_t targetSlot) const;
+    int C2STakeItem(uint16_t sourceSlot, uint8_t count, uint32_t itemId, uint16_t targetSlot) const;
+    int C2SCutStorageItem(uint32_t itemId, uint16_t slot, uint8_t count) const;
+    int S2CDepositStorage(CMessageReader& message) const;
     // The potential levels (m_byGeneralPotentialLev, m_byHPPotentialLev,
     // m_byMPPotentialLev, KPlayerBase::GetElemAtkPotentialLev,
     // GetElemDefPotentialLev) and the invested constitution points

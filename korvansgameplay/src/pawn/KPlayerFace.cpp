@@ -279,6 +279,18 @@ int KPlayerFace::C2SSortStorageItem(uint8_t page) const { return m_pPlayer ? m_p
 int KPlayerFace::C2SDropStorageItem(uint32_t itemId, uint16_t slot, uint8_t count) const {
     return m_pPlayer ? m_pPlayer->C2SDropStorageItem(itemId, slot, count) : 0;
 }
+int KPlayerFace::C2SDepositItem(uint16_t sourceSlot, uint8_t count, uint32_t itemId, uint16_t targetSlot) const {
+    return m_pPlayer ? m_pPlayer->C2SDepositItem(sourceSlot, count, itemId, targetSlot) : 0;
+}
+int KPlayerFace::C2STakeItem(uint16_t sourceSlot, uint8_t count, uint32_t itemId, uint16_t targetSlot) const {
+    return m_pPlayer ? m_pPlayer->C2STakeItem(sourceSlot, count, itemId, targetSlot) : 0;
+}
+int KPlayerFace::C2SCutStorageItem(uint32_t itemId, uint16_t slot, uint8_t count) const {
+    return m_pPlayer ? m_pPlayer->C2SCutStorageItem(itemId, slot, count) : 0;
+}
+int KPlayerFace::S2CDepositStorage(CMessageReader& message) const {
+    return m_pPlayer ? m_pPlayer->S2CDepositStorage(message) : 0;
+}
 uint8_t KPlayerFace::GetGeneralPotentialLev() const { return m_pPlayer ? m_pPlayer->m_byGeneralPotentialLev : 0; }
 uint8_t KPlayerFace::GetHPPotentialLev() const { return m_pPlayer ? m_pPlayer->m_byHPPotentialLev : 0; }
 uint8_t KPlayerFace::GetMPPotentialLev() const { return m_pPlayer ? m_pPlayer->m_byMPPotentialLev : 0; }

@@ -757,6 +757,17 @@ TEST(PlayerFace, TheStoragePotentialLifeSkillAndItemWorkReadingsAnswerThePlayers
     EXPECT_EQ(same("C2SDropStorageItem", [](auto& p) { return p.C2SDropStorageItem(7, 2, 1); }), 0u);
     EXPECT_EQ(player.ItemState().m_LastItemResponse, twin.ItemState().m_LastItemResponse);
     EXPECT_EQ(player.ItemState().m_LastItemResponse.nCode, 11);
+    // The storage window's requests on empty slots and the deposit's refusal
+    // answer the same on both.
+    same("C2SDepositItem", [](auto& p) { return p.C2SDepositItem(1, 1, 7, 2); });
+    same("C2STakeItem", [](auto& p) { return p.C2STakeItem(2, 1, 7, 1); });
+    same("C2SCutStorageItem", [](auto& p) { return p.C2SCutStorageItem(7, 2, 1); });
+    EXPECT_EQ(player.ItemState().m_LastItemResponse, twin.ItemState().m_LastItemResponse);
+    const uint8_t refused[1] = {13};
+    same("S2CDepositStorage", [&](auto& p) {
+        CMessageReader reader(refused, sizeof(refused));
+        return p.S2CDepositStorage(reader);
+    });
     EXPECT_EQ(same("C2SRepairEquip", [](auto& p) { return p.C2SRepairEquip(3, 1); }), 1u);
     EXPECT_EQ(same("C2SEquipIdentifyCommit", [&](auto& p) { return p.C2SEquipIdentifyCommit(identify); }), 1u);
     EXPECT_EQ(same("C2SGrowWeaponUpgradeCommit", [&](auto& p) { return p.C2SGrowWeaponUpgradeCommit(grow); }), 1u);
@@ -798,6 +809,11 @@ TEST(PlayerFace, TheStoragePotentialLifeSkillAndItemWorkReadingsAnswerThePlayers
     EXPECT_EQ(empty.C2SIBUseResult(20, 36), 0);
     EXPECT_EQ(empty.C2SSortStorageItem(1), 0);
     EXPECT_EQ(empty.C2SDropStorageItem(7, 2, 1), 0);
+    EXPECT_EQ(empty.C2SDepositItem(1, 1, 7, 2), 0);
+    EXPECT_EQ(empty.C2STakeItem(2, 1, 7, 1), 0);
+    EXPECT_EQ(empty.C2SCutStorageItem(7, 2, 1), 0);
+    CMessageReader reader(refused, sizeof(refused));
+    EXPECT_EQ(empty.S2CDepositStorage(reader), 0);
     EXPECT_EQ(empty.C2SRepairEquip(3, 1), 0);
     EXPECT_EQ(empty.C2SAlchemyCrystalize(7, 0, 1), 0);
     EXPECT_EQ(empty.C2SEquipIdentifyCommit(identify), 0);
