@@ -11,9 +11,8 @@
 #include "core/KException.h"
 #include "core/LogManager.h"
 #include "files/KSystemConfig.h"
-#include "team/PlayerTeamState.h"
 #include "ui/KOrvanTipReferenceData.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerFace.h"
 #include "render/KRenderInterface.h"
 #include "team/BattleGroundManager.h"
 #include "ui/KButtonBase.h"
@@ -77,10 +76,10 @@ int32_t KLivingSkillDataBox::BarWidth(uint32_t exp, uint32_t maximum) {
 
 std::vector<int32_t> KLivingSkillDataBox::GetLearnedLivingSkills() {
     std::vector<int32_t> out;
-    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    const KPlayerFace player = KPlayerFace::MainPlayer();
     if (!player) return out;
     for (int32_t b = GetLifeSkillFlagBegin(); b < GetLifeSkillFlagEnd(); ++b)
-        if (player->GetGameFunctionFlag(4, b)) out.push_back(b);
+        if (player.GetGameFunctionFlag(4, b)) out.push_back(b);
     return out;
 }
 
@@ -219,15 +218,16 @@ int KLivingSkillDataBox::QueryTipData(KWindowBase* hovered, KFormattedTextData**
     const bool produce = IsKindOf(KRUNTIME_CLASS(KProduceSkillDataBox));
     for (auto it = m_vecRows.rbegin(); !gather && it != m_vecRows.rend(); ++it) {
         if (!it->pBarTip || it->pBarTip != hovered) continue;
-        KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+        const KPlayerFace player = KPlayerFace::MainPlayer();
         if (!player) return 1;
         m_TipData.AddNewLineTipString(uint32_t(14111), 290, 0, lightBlue, 1, 0);
         const int32_t row = int32_t(m_vecRows.rend() - it) - 1;
-        const int32_t type = produce ? player->TransLearnedIndex2ProductType(row) : player->GetLearnedProductType(it->nKind);
+        const int32_t type =
+            produce ? player.TransLearnedIndex2ProductType(row) : player.GetLearnedProductType(it->nKind);
         if (type == 5) return 1;
-        player->CalcLifeSkillMaxExp(type);
+        player.CalcLifeSkillMaxExp(type);
         KBasicString amounts;
-        amounts.sprintf(u"%u / %d", player->GetLifeSkillExp(type), int32_t(player->GetLifeSkillData(type)));
+        amounts.sprintf(u"%u / %d", player.GetLifeSkillExp(type), int32_t(player.GetLifeSkillData(type)));
         m_TipData.AddTipString(amounts, 290, 0, TipColor(0x00FFFFFF), 1, 0);
         m_TipData.AddNewLineTipString(uint32_t(14113), 290, 0, white, 1, 0);
         if (data) *data = &m_TipData;
@@ -274,20 +274,20 @@ KBasicString KManufactSkillDataBox::GetLivingSkillIconName(int32_t kind) {
 
 void KManufactSkillDataBox::UpdateListCtralData() {
     ClearData();
-    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    const KPlayerFace player = KPlayerFace::MainPlayer();
     if (!player) return;
     const std::vector<int32_t> bits = GetLearnedLivingSkills();
     const int32_t n = std::min<int32_t>(int32_t(bits.size()), GetMaxShowCount());
     for (int32_t i = 0; i < n; ++i) {
         const int32_t kind = bits[size_t(i)] - 8;
         SRow& row = AddRow(kind, GetLivingSkillIconName(kind), true);
-        const int32_t type = player->GetLearnedProductType(kind);
+        const int32_t type = player.GetLearnedProductType(kind);
         // No record for the kind: the update stops at this row.
         if (type == 5) return;
         row.nProductType = type;
-        row.nLevel = player->GetLifeSkillLev(type);
-        player->CalcLifeSkillMaxExp(type);
-        row.nBarWidth = BarWidth(player->GetLifeSkillExp(type), player->GetLifeSkillData(type));
+        row.nLevel = player.GetLifeSkillLev(type);
+        player.CalcLifeSkillMaxExp(type);
+        row.nBarWidth = BarWidth(player.GetLifeSkillExp(type), player.GetLifeSkillData(type));
         AddBarTip(row);
         m_nListHeight += kRowHeight;
     }
@@ -302,9 +302,9 @@ KBasicString KProduceSkillDataBox::GetLivingSkillIconName(int32_t kind) {
 }
 
 int32_t KProduceSkillDataBox::GetLivingSkillTitle(int32_t record, KBasicString& out) {
-    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
-    if (!player || !player->GetGameFunctionFlag(4, 16)) return -1;
-    const int32_t type = player->TransLearnedIndex2ProductType(record);
+    const KPlayerFace player = KPlayerFace::MainPlayer();
+    if (!player || !player.GetGameFunctionFlag(4, 16)) return -1;
+    const int32_t type = player.TransLearnedIndex2ProductType(record);
     if (type == 5) return -1;
     if (!CItemManufactureManager::Exists()) return -1;
     return CItemManufactureManager::Instance()->GetManufactLifeJobString(out, record);
@@ -312,20 +312,20 @@ int32_t KProduceSkillDataBox::GetLivingSkillTitle(int32_t record, KBasicString& 
 
 void KProduceSkillDataBox::UpdateListCtralData() {
     ClearData();
-    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
-    if (!player || !player->GetGameFunctionFlag(4, 16)) return;
+    const KPlayerFace player = KPlayerFace::MainPlayer();
+    if (!player || !player.GetGameFunctionFlag(4, 16)) return;
     const std::vector<int32_t> bits = GetLearnedLivingSkills();
     const int32_t n = std::min<int32_t>(int32_t(bits.size()), GetMaxShowCount());
     for (int32_t i = 0; i < n; ++i) {
-        const int32_t type = player->TransLearnedIndex2ProductType(i);
+        const int32_t type = player.TransLearnedIndex2ProductType(i);
         if (type == 5) break;
         SRow& row = AddRow(type, GetLivingSkillIconName(type), true);
         row.nProductType = type;
         KBasicString title;
         if (GetLivingSkillTitle(i, title) == 0) row.strTitle = title;
-        row.nLevel = player->GetLifeSkillLev(type);
-        player->CalcLifeSkillMaxExp(type);
-        row.nBarWidth = BarWidth(player->GetLifeSkillExp(type), player->GetLifeSkillData(type));
+        row.nLevel = player.GetLifeSkillLev(type);
+        player.CalcLifeSkillMaxExp(type);
+        row.nBarWidth = BarWidth(player.GetLifeSkillExp(type), player.GetLifeSkillData(type));
         AddBarTip(row);
         m_nListHeight += kRowHeight;
     }
@@ -369,16 +369,16 @@ void KLivingSkillPage::OnUpdate() {
 }
 
 void KLivingSkillPage::UpdateSubDetailData() {
-    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    const KPlayerFace player = KPlayerFace::MainPlayer();
     if (!player) return;
-    const uint32_t score = player->TeamState().m_dwBattleScore;
-    const uint32_t bonus = player->m_CharRecord.dwBonusPoint;
+    const uint32_t score = player.GetBattleScore();
+    const uint32_t bonus = player.GetBonusPoint();
     KBasicString rank, scoreText, bonusText;
     if (score != 0) {
         // An exploit rank without a record leaves the label empty.
         SExploitRankData* record = nullptr;
         if (CBattleGroundManager::Exists())
-            CBattleGroundManager::Instance()->GetExploitRank(player->m_byExploitRank, record);
+            CBattleGroundManager::Instance()->GetExploitRank(player.GetExploitRank(), record);
         if (record) rank = record->strName;
         scoreText.sprintf(u"%u", score);
     }
