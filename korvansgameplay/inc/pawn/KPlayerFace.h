@@ -379,6 +379,11 @@ public:
     // The target's and the enemy's scene marks (m_pTargetMark, m_pEnemyMark), or null.
     KEmitterActor* GetTargetMark() const;
     KEmitterActor* GetEnemyMark() const;
+    // The follow-mission target (KPlayerBase::GetFollowMissionTarget: 0 none)
+    // and the trade invitation (KPlayerBase::execC2SInvitePCTOPCTrade); 0,
+    // nothing sent, for an empty face.
+    uint64_t GetFollowMissionTarget() const;
+    int execC2SInvitePCTOPCTrade(uint64_t targetId) const;
 
 private:
     KPlayerBase* m_pPlayer = nullptr;

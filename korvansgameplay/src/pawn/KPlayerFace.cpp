@@ -319,3 +319,7 @@ int KPlayerFace::IsAttachShield() const { return m_pPlayer ? m_pPlayer->IsAttach
 int32_t KPlayerFace::GetTempEquip() const { return m_pPlayer ? m_pPlayer->EquipState().m_bTempEquip : 0; }
 KEmitterActor* KPlayerFace::GetTargetMark() const { return m_pPlayer ? m_pPlayer->m_pTargetMark : nullptr; }
 KEmitterActor* KPlayerFace::GetEnemyMark() const { return m_pPlayer ? m_pPlayer->m_pEnemyMark : nullptr; }
+uint64_t KPlayerFace::GetFollowMissionTarget() const { return m_pPlayer ? m_pPlayer->GetFollowMissionTarget() : 0; }
+int KPlayerFace::execC2SInvitePCTOPCTrade(uint64_t targetId) const {
+    return m_pPlayer ? m_pPlayer->execC2SInvitePCTOPCTrade(targetId) : 0;
+}

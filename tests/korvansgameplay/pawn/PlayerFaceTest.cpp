@@ -741,6 +741,10 @@ TEST(PlayerFace, TheEngineOptionAndPawnReadingsAndRequestsAnswerThePlayers) {
     EXPECT_EQ(sent([&] { return face.C2SLockAndHunt(1, 5, 6); }), sent([&] { return twin.C2SLockAndHunt(1, 5, 6); }));
     EXPECT_EQ(sent([&] { return face.C2SStartAtk(); }), sent([&] { return twin.C2SStartAtk(); }));
     EXPECT_EQ(sent([&] { return face.SetTargetPawn(nullptr); }), sent([&] { return twin.SetTargetPawn(nullptr); }));
+    EXPECT_EQ(sent([&] { return face.execC2SInvitePCTOPCTrade(0x4455); }),
+              sent([&] { return twin.execC2SInvitePCTOPCTrade(0x4455); }));
+    player.MissionState().m_qwFollowMissionTarget = 0x7788;
+    EXPECT_EQ(face.GetFollowMissionTarget(), uint64_t(0x7788));
     EXPECT_EQ(face.GetItemMotion(0), player.GetItemMotion(0));
     EXPECT_EQ(KPlayerFace::CheckSkill(&player, nullptr, nullptr), KPlayerBase::CheckSkill(&twin, nullptr, nullptr));
 
@@ -770,6 +774,8 @@ TEST(PlayerFace, TheEngineOptionAndPawnReadingsAndRequestsAnswerThePlayers) {
     EXPECT_EQ(empty.C2SStartAtk(), 0);
     EXPECT_EQ(empty.SetTargetPawn(nullptr), 0);
     EXPECT_EQ(empty.StartLocationSubBranchWarp(), 0);
+    EXPECT_EQ(empty.GetFollowMissionTarget(), uint64_t(0));
+    EXPECT_EQ(empty.execC2SInvitePCTOPCTrade(0x4455), 0);
     EXPECT_TRUE(bridge.Sent().Sent().empty());
 }
 
