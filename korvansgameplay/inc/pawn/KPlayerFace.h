@@ -384,6 +384,9 @@ public:
     // nothing sent, for an empty face.
     uint64_t GetFollowMissionTarget() const;
     int execC2SInvitePCTOPCTrade(uint64_t targetId) const;
+    // The idle motion (KPlayerBase::IdleMotion, the player's own virtual);
+    // nothing for an empty face.
+    void IdleMotion(uint8_t play) const;
 
 private:
     KPlayerBase* m_pPlayer = nullptr;

@@ -323,3 +323,6 @@ uint64_t KPlayerFace::GetFollowMissionTarget() const { return m_pPlayer ? m_pPla
 int KPlayerFace::execC2SInvitePCTOPCTrade(uint64_t targetId) const {
     return m_pPlayer ? m_pPlayer->execC2SInvitePCTOPCTrade(targetId) : 0;
 }
+void KPlayerFace::IdleMotion(uint8_t play) const {
+    if (m_pPlayer) m_pPlayer->IdleMotion(play);
+}

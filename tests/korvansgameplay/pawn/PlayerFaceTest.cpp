@@ -764,6 +764,7 @@ TEST(PlayerFace, TheEngineOptionAndPawnReadingsAndRequestsAnswerThePlayers) {
     EXPECT_EQ(empty.AddDebugBoundingBox(0, 1.0f), 0);
     EXPECT_EQ(empty.GetItemMotion(0), 0);
     empty.UpdateShortcutUI();
+    empty.IdleMotion(1);
     empty.ClearDisplayMark(nullptr);
     empty.SetDisplayMark1(nullptr);
     EXPECT_EQ(empty.C2SGMCmd(41, text, 1), 0);
