@@ -45,6 +45,10 @@ struct SMissionDataExt;
 struct SMissionRequireEntry;
 struct SMissionRequireState;
 struct SPlayerMissionState;
+struct SPlayerMissionData;
+struct SITEMATTR;
+struct SConstPoint;
+struct SConstSet;
 struct SPlayerEntitleState;
 struct SPlayerSkillAreaState;
 struct SPetAttrInfo;
@@ -53,6 +57,20 @@ struct SPlayerMiniGameState;
 struct SPlayerPetState;
 struct SSkillAttr;
 class CDeityKeyElf;
+class CMessageReader;
+struct SNPCTRADEREQ;
+struct SPlayerTradeState;
+template <class T>
+class KVector;
+// Returned or taken by the items area's second block.
+struct SEquipIdentifyRequest;
+struct SForgeNameData;
+struct SGrowWeaponUpgradeRequest;
+struct SItemManufactRequest;
+struct SPaymentUnbindRequest;
+struct SPlayerItemState;
+struct SPoisonManufactureRequest;
+struct SRentServiceRaw;
 
 class KPlayerFace {
 public:
@@ -318,6 +336,212 @@ public:
     // 1 when the player has the gold (KPlayerBase::CheckSufficientGold); 0
     // for an empty face.
     int CheckSufficientGold(int64_t amount) const;
+
+    // ---- read by the missions and the tutorial: the mission lists, the
+    // mission queries and the bonus rounds, the NPC functions, the tutorial's
+    // money ----
+    // The mission list types (KPlayerBase::kMissionListTypes: the fixed lists
+    // 0 and 1, the unfixed list 2) and the bytes of a game-function flag
+    // group (KPlayerBase::kGameFunctionFlagBytes; 0 for a group past them).
+    static constexpr int32_t kMissionListTypes = 3;
+    static uint8_t GetGameFunctionFlagBytes(int32_t group);
+    // The mission list of a type (KPlayerBase::GetMissionData), null for
+    // another type or an empty face.
+    SPlayerMissionData* GetMissionData(int32_t type) const;
+    // The list type and slot of the first timed mission
+    // (KPlayerBase::QueryTimerMissionIndex): 0, or -1 (type and slot left as
+    // they are for an empty face).
+    int32_t QueryTimerMissionIndex(int32_t& type, int32_t& slot) const;
+    // How many of an item the backpack holds for a mission
+    // (KPlayerBase::GetMissionItemCount), and an item requirement's count
+    // (KPlayerBase::GetMissionItemCountForQuest); 0 for an empty face.
+    int32_t GetMissionItemCount(uint32_t itemId) const;
+    int64_t GetMissionItemCountForQuest(uint32_t itemId, const SITEMATTR& item) const;
+    // The kill count of an accepted mission's slot
+    // (KPlayerBase::GetQuestKillCountBySlot), 0 for an empty face.
+    uint8_t GetQuestKillCountBySlot(uint16_t missionId, int32_t slot) const;
+    // The first monster-key requirement of a key
+    // (KPlayerBase::QueryMissionCompleteByMonster): 0 with the state filled;
+    // -1, the state untouched, for an empty face.
+    int32_t QueryMissionCompleteByMonster(int32_t monsterKey, SMissionRequireState& state) const;
+    // A battleground key split with the player's count
+    // (KPlayerBase::GetMissionBGData); -1, out untouched, for an empty face.
+    int32_t GetMissionBGData(int64_t value, uint16_t questId, int32_t kind, int32_t out[4]) const;
+    // The money of a kind as an unsigned amount (KPlayerBase::GetMissionMoney)
+    // and whether the player has the silver (KPlayerBase::CheckSufficientSilver);
+    // 0 for an empty face.
+    uint64_t GetMissionMoney(int32_t kind) const;
+    int CheckSufficientSilver(int64_t amount) const;
+    // The current quest's bonus count and rounds (KPlayerBase::GetBonusCount,
+    // GetBonusRounds), 0 for an empty face.
+    int32_t GetBonusCount() const;
+    int32_t GetBonusRounds() const;
+    // The random mission groups (KPlayerBase::CheckMissionRandomByGroup,
+    // CheckMissionRandomGroupByCompGroup: 0 for an empty face;
+    // GetMissionRandomRecord: reports and cycle left as they are).
+    int32_t CheckMissionRandomByGroup(int32_t group) const;
+    int32_t CheckMissionRandomGroupByCompGroup(int32_t group) const;
+    void GetMissionRandomRecord(int32_t group, int32_t& reports, int32_t& cycle) const;
+    // The player's battleground state (KPlayerBase::GetBattleGroundState), 0
+    // for an empty face.
+    uint16_t GetBattleGroundState() const;
+    // The talking NPC's function opens or closes
+    // (KPlayerBase::SelectNpcFuncByTarget); 0, nothing sent, for an empty face.
+    int SelectNpcFuncByTarget(int32_t function, int32_t open) const;
+    // The deity key chips (m_byKeyChip), and the gold set by the tutorial's
+    // own trades (m_nGold; nothing for an empty face).
+    uint8_t GetKeyChip() const;
+    void SetGold(int64_t gold) const;
+    // The tutorial's character pages: the totals a trial point set would
+    // give (KPlayerBase::CalcPreviewConst; outputs left as they are for an
+    // empty face) and the player's look copied onto a doll
+    // (KPlayerBase::CopyLookInto; nothing for an empty face).
+    void CalcPreviewConst(const SConstPoint& trial, SConstSet& outTotal, int32_t& outMaxHp, int32_t& outMaxMp) const;
+    void CopyLookInto(KSkeletalMeshActor* doll, uint32_t skippedAttachments) const;
+    // ---- read by the team, guild, NPC and trade areas: their requests,
+    // checks and flags ----
+    // The battleground requests and answer (KPlayerBase::C2SLobbyLoginOut,
+    // C2SExitBattleReq, S2CBattleGroundResult), the player's battleground
+    // state (GetBattleGroundState) and the map's kind (KPawnBase::GetMapType);
+    // 0, and nothing sent or shown, for an empty face.
+    int C2SLobbyLoginOut(uint8_t enter) const;
+    int C2SExitBattleReq() const;
+    int S2CBattleGroundResult(CMessageReader& message) const;
+    int32_t GetMapType() const;
+    // A name marked up for the battleground lines (the static
+    // KPlayerBase::BattleNameMarkup).
+    static KBasicString BattleNameMarkup(const KBasicString& name);
+    // The branch warp (KPlayerBase::C2SBranchWarp) and the branch code and
+    // carrier point it names (m_byBranchCode, m_dwTargetCarrierPointID).
+    int C2SBranchWarp(uint32_t first, uint32_t second, uint8_t autoFlag) const;
+    uint8_t GetBranchCode() const;
+    uint32_t GetTargetCarrierPointID() const;
+    // Targets the pawn of a server id (KPlayerBase::SetTargetPawnByRid: 0
+    // when it did, -1 for an empty face) and locks on it (C2SLockAndHunt).
+    int SetTargetPawnByRid(uint64_t id) const;
+    int C2SLockAndHunt(uint8_t mode, uint32_t idLow, uint32_t idHigh) const;
+    // The item lines before and after an item transaction
+    // (KPlayerBase::ShowItemResponseBefore, ShowItemResponseAfter); before
+    // is left as it is for an empty face.
+    void ShowItemResponseBefore(int32_t kind, int32_t code, uint32_t itemId, uint32_t word2, uint32_t word3,
+                                int32_t count, uint32_t partnerLow, uint32_t partnerHigh, int32_t slot,
+                                int32_t& before, int32_t growWeapon) const;
+    void ShowItemResponseAfter(int32_t kind, int32_t code, uint32_t itemId, uint32_t word2, uint32_t word3,
+                               int32_t count, uint32_t partnerLow, uint32_t partnerHigh, int32_t slot, int32_t before,
+                               int32_t growWeapon) const;
+    // The level of a guild skill the player may use
+    // (KPlayerBase::GetPlayerGuildSkill), 0 for an empty face.
+    int32_t GetPlayerGuildSkill(uint16_t skillId, int32_t checkRank) const;
+    // One mission or monster flag (KPlayerBase::IsMissionFlagSet,
+    // IsMonsterFlagSet, the flags count from 1) and the pets' levels
+    // (KPlayerBase::GetPetLevels); 0 and no levels for an empty face.
+    int32_t IsMissionFlagSet(int32_t flag) const;
+    int32_t IsMonsterFlagSet(int32_t flag) const;
+    const KVector<int32_t>& GetPetLevels() const;
+    // The guide-tip and NPC-function requests (the static
+    // KPlayerBase::C2SSetGuideTip, C2SNPCFuncBegin) and the menu's choice of
+    // the talking NPC's function (SelectNpcFuncByTarget, above).
+    static int C2SSetGuideTip(uint8_t byCmdType, int32_t kind, int32_t value);
+    static int C2SNPCFuncBegin(uint64_t npcObjectId, uint8_t function, uint8_t subCommand, uint8_t value1,
+                               uint8_t value2);
+    // The callback code of the answer box about to open (m_nLastAnswerBoxCode);
+    // nothing for an empty face.
+    void SetLastAnswerBoxCode(int32_t code) const;
+    // The warps and revivals the NPC windows ask for (KPlayerBase::StartWarpByNpc,
+    // StartWarpBySelf, C2SPassportWarp, C2SPetInstanceWarp, C2SRevive,
+    // C2SRevivePet), the passport check (CheckPassportUsable: 0 when usable,
+    // -1 for an empty face) and the mall service's end (C2SIBUseResult); 0,
+    // and nothing sent, for an empty face.
+    int StartWarpByNpc() const;
+    int StartWarpBySelf(uint8_t mode) const;
+    int CheckPassportUsable(int32_t slot) const;
+    int C2SPassportWarp(uint8_t kind, uint8_t request, int32_t slot, uint8_t confirmed) const;
+    int C2SPetInstanceWarp(uint8_t tier) const;
+    int C2SRevive(uint16_t choice) const;
+    int C2SRevivePet(uint8_t kind) const;
+    int C2SIBUseResult(uint8_t first, uint8_t second) const;
+    // The player's trade state (KPlayerBase::TradeState()), or null.
+    SPlayerTradeState* TradeState() const;
+    // The NPC shop's trade request (KPlayerBase::C2SNPCTradeReq) and the
+    // deity-key compose answer (S2CComposeDeityKey); 0, nothing sent or
+    // shown, for an empty face.
+    int C2SNPCTradeReq(const SNPCTRADEREQ& request) const;
+    int S2CComposeDeityKey(CMessageReader& message) const;
+    // ---- read by the items area: the storage pages, the potentials, the life
+    // skills and crafts, the repair, the item works and the tips ----
+    // An empty face answers 0 or null and sends nothing.
+    // The player's item state (KPlayerBase::ItemState(): the rent services,
+    // the tickets, ...), or null.
+    SPlayerItemState* ItemState() const;
+    // The item-mall service's end (KPlayerBase::C2SIBUseResult).
+    // The storage page's state (KPlayerBase::GetStoragePageState), the
+    // account rent service of a type (KPlayerBase::GetUnfixRaw_AccRentService:
+    // out is left as it is for an empty face, which answers -1) and the
+    // storage requests (KPlayerBase::C2SSortStorageItem, C2SDropStorageItem).
+    uint32_t GetStoragePageState(int32_t page) const;
+    int GetUnfixRaw_AccRentService(int32_t serviceType, const SRentServiceRaw*& out) const;
+    int C2SSortStorageItem(uint8_t page) const;
+    int C2SDropStorageItem(uint32_t itemId, uint16_t slot, uint8_t count) const;
+    // The storage window's requests (KPlayerBase::C2SDepositItem,
+    // C2STakeItem, C2SCutStorageItem) and the deposit's answer it gives
+    // the player itself when the item may not go in
+    // (KPlayerBase::S2CDepositStorage).
+    int C2SDepositItem(uint16_t sourceSlot, uint8_t count, uint32_t itemId, uint16_t targetSlot) const;
+    int C2STakeItem(uint16_t sourceSlot, uint8_t count, uint32_t itemId, uint16_t targetSlot) const;
+    int C2SCutStorageItem(uint32_t itemId, uint16_t slot, uint8_t count) const;
+    int S2CDepositStorage(CMessageReader& message) const;
+    // The potential levels (m_byGeneralPotentialLev, m_byHPPotentialLev,
+    // m_byMPPotentialLev, KPlayerBase::GetElemAtkPotentialLev,
+    // GetElemDefPotentialLev) and the invested constitution points
+    // (KPlayerBase::GetInvestConstPoint; null for an empty face).
+    uint8_t GetGeneralPotentialLev() const;
+    uint8_t GetHPPotentialLev() const;
+    uint8_t GetMPPotentialLev() const;
+    uint8_t GetElemAtkPotentialLev(int32_t index) const;
+    uint8_t GetElemDefPotentialLev(int32_t index) const;
+    const SConstPoint* GetInvestConstPoint() const;
+    // The life skills (KPlayerBase::GetManufactType: type is left as it is
+    // for an empty face, which answers -1; GetLifeSkillLev,
+    // GetLifeSkillLev_Highest, GetLearnedProductType,
+    // TransProductType2LearnedIndex, TransLearnedIndex2ProductType), the
+    // warp of a life-skill instance ticket (StartLifeSkillInstanceWarp) and
+    // the guild skill's level (GetPlayerGuildSkill).
+    int32_t GetManufactType(int32_t& type) const;
+    int32_t GetLifeSkillLev(int32_t type) const;
+    uint8_t GetLifeSkillLev_Highest() const;
+    int32_t GetLearnedProductType(int32_t kind) const;
+    int32_t TransProductType2LearnedIndex(int32_t type) const;
+    int32_t TransLearnedIndex2ProductType(int32_t index) const;
+    int StartLifeSkillInstanceWarp(uint8_t kind, uint32_t value) const;
+    // The item works' requests (KPlayerBase::C2SRepairEquip,
+    // C2SAlchemyCrystalize, C2SEquipIdentifyCommit,
+    // C2SGrowWeaponUpgradeCommit, C2SPaymentUnbindCommit) and the talent
+    // bound of the crystallizing (GetTalentValuePlus20).
+    int C2SRepairEquip(uint8_t argument, uint8_t subCommand) const;
+    int C2SAlchemyCrystalize(uint32_t itemId, int32_t slot, int32_t count) const;
+    int C2SEquipIdentifyCommit(const SEquipIdentifyRequest& request) const;
+    int C2SGrowWeaponUpgradeCommit(const SGrowWeaponUpgradeRequest& request) const;
+    int C2SPaymentUnbindCommit(const SPaymentUnbindRequest& request) const;
+    int32_t GetTalentValuePlus20() const;
+    // The crafting windows' requests (KPlayerBase::C2SItemManufact,
+    // C2SSiegeManufact, C2SPoisonManufacture).
+    int C2SItemManufact(const SItemManufactRequest& request) const;
+    int C2SSiegeManufact(const SItemManufactRequest& request) const;
+    int C2SPoisonManufacture(const SPoisonManufactureRequest* request) const;
+    // The tips' readings: the forge-name record of a place and index
+    // (KPlayerBase::GetForgeNameData), or null, and the count of a
+    // package's pieces the player wears (GetPackageEquipMatchCount).
+    const SForgeNameData* GetForgeNameData(int32_t place, uint32_t index) const;
+    int32_t GetPackageEquipMatchCount(uint32_t itemId) const;
+    // The backpack's mall pages its debug line shows
+    // (KPlayerBase::IsEnalbeBonusIBBackpack, IsEnalbePaymentIBBackpack,
+    // GetIBBackpackGridNum, GetIBBackpackUsedGridNum,
+    // GetBackpackGridNum_NoBattleIB).
+    int32_t IsEnalbeBonusIBBackpack() const;
+    int32_t IsEnalbePaymentIBBackpack() const;
+    int32_t GetIBBackpackGridNum() const;
+    int32_t GetIBBackpackUsedGridNum() const;
+    int32_t GetBackpackGridNum_NoBattleIB() const;
     // ---- read by the engine, the options, the pawns and the session tool ----
     // The game-master level (m_nGMLevel) and a game-master command sent to a
     // route (KPlayerBase::C2SGMCmd); 0, and nothing sent, for an empty face.
@@ -359,12 +583,11 @@ public:
     // (KPlayerBase::UpdateShortcutUI; nothing for an empty face).
     int32_t GetItemMotion(uint32_t key) const;
     void UpdateShortcutUI() const;
-    // The target (KPlayerBase::SetTargetPawn), the lock and hunt request
-    // (C2SLockAndHunt), the attack start (C2SStartAtk) and the target's and
-    // the enemy's marks (ClearDisplayMark, SetDisplayMark1); 0, and nothing
-    // sent or set, for an empty face.
+    // The target (KPlayerBase::SetTargetPawn), the attack start
+    // (C2SStartAtk) and the target's and the enemy's marks
+    // (ClearDisplayMark, SetDisplayMark1); 0, and nothing sent or set, for an
+    // empty face. The lock and hunt request is C2SLockAndHunt above.
     int SetTargetPawn(KActor* actor) const;
-    int C2SLockAndHunt(uint8_t mode, uint32_t idLow, uint32_t idHigh) const;
     int C2SStartAtk() const;
     void ClearDisplayMark(KPawnBase* pawn) const;
     void SetDisplayMark1(KPawnBase* pawn) const;

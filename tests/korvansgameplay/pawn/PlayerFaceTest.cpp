@@ -18,12 +18,14 @@
 #include "actors/KSkeletalMeshActor.h"
 #include "base/MapRecords.h"
 #include "character/PlayerHeadInfo.h"
+#include "crafting/CraftingMessages.h"
 #include "crafting/ItemMergeMessages.h"
 #include "deity/PlayerDeityState.h"
 #include "guild/GuildManager.h"
 #include "guild/PlayerGuildState.h"
 #include "items/CompItemData.h"
 #include "items/ItemAreaMain.h"
+#include "items/ItemUseMessages.h"
 #include "items/PlayerItemState.h"
 #include "minigames/PlayerMiniGameState.h"
 #include "missions/PlayerMissionState.h"
@@ -34,9 +36,12 @@
 #include "pawn/KPlayerFace.h"
 #include "pawn/PlayerEquipState.h"
 #include "pawn/PlayerJobState.h"
+#include "pawn/UnfixDBData.h"
 #include "pets/PlayerPetState.h"
 #include "team/PlayerTeamState.h"
 #include "team/TeamManager.h"
+#include "trade/NpcTradeMessages.h"
+#include "trade/PlayerTradeState.h"
 
 namespace {
 
@@ -675,6 +680,387 @@ TEST(PlayerFace, ThePetDeityAndMiniGameReadingsAnswerThePlayers) {
     EXPECT_EQ(empty.C2SPetStartEvolution(request), 0);
 }
 
+// The readings the mission and tutorial files read a second time answer the
+// player's own: the mission lists and their look-ups, the kill counts, the
+// battleground key, the money, the random groups' records, the
+// battleground state, the key chips, the tutorial's gold, the preview totals
+// and the doll's look; an empty face answers 0, null or -1, leaves what it is
+// given as it was and sends nothing.
+TEST(PlayerFace, TheMissionListMoneyAndNpcFunctionReadingsAnswerThePlayers) {
+    KPlayerBase player;
+    const KPlayerFace face(&player);
+    for (int32_t type : {0, 1, 2, 3, -1}) EXPECT_EQ(face.GetMissionData(type), player.GetMissionData(type)) << type;
+    EXPECT_EQ(face.GetMissionData(1), &player.MissionState().m_arrMissionData[1]);
+    player.MissionState().m_arrMissionData[0].wMissionID[4] = 55;
+    player.MissionState().m_arrMissionData[0].byProgress[4][2] = 7;
+    EXPECT_EQ(face.GetQuestKillCountBySlot(55, 2), 7);
+    EXPECT_EQ(face.GetQuestKillCountBySlot(55, 3), 0);
+    EXPECT_EQ(face.GetMissionItemCount(40001), player.GetMissionItemCount(40001));
+    int32_t type = 9, slot = 9;
+    EXPECT_EQ(face.QueryTimerMissionIndex(type, slot), player.QueryTimerMissionIndex(type, slot));
+    SMissionRequireState monster;
+    EXPECT_EQ(face.QueryMissionCompleteByMonster(0, monster), -1);  // key 0 is refused
+
+    int32_t bg[4] = {0, 0, 0, 0}, own[4] = {0, 0, 0, 0};
+    EXPECT_EQ(face.GetMissionBGData(312045, 0, 0, bg), player.GetMissionBGData(312045, 0, 0, own));
+    for (int32_t i = 0; i < 4; ++i) EXPECT_EQ(bg[i], own[i]) << i;
+    EXPECT_EQ(bg[0], 3);
+    EXPECT_EQ(bg[2], 45);
+
+    player.m_nSilver = 900;
+    EXPECT_EQ(face.GetMissionMoney(1), 900u);
+    EXPECT_EQ(face.CheckSufficientSilver(900), 1);
+    EXPECT_EQ(face.CheckSufficientSilver(901), 0);
+    EXPECT_EQ(face.GetBonusCount(), player.GetBonusCount());
+    EXPECT_EQ(face.GetBonusRounds(), player.GetBonusRounds());
+
+    player.MissionState().m_arrMissionRankData[3].dwValueA = 4;
+    player.MissionState().m_arrMissionRankData[3].dwValueB = 11;
+    int32_t reports = -1, cycle = -1;
+    face.GetMissionRandomRecord(3, reports, cycle);
+    EXPECT_EQ(reports, 4);
+    EXPECT_EQ(cycle, 11);
+    EXPECT_EQ(face.CheckMissionRandomByGroup(3), player.CheckMissionRandomByGroup(3));
+    EXPECT_EQ(face.CheckMissionRandomGroupByCompGroup(3), player.CheckMissionRandomGroupByCompGroup(3));
+
+    player.TeamState().m_wBattleGroundState = 2;
+    EXPECT_EQ(face.GetBattleGroundState(), 2);
+    EXPECT_EQ(face.SelectNpcFuncByTarget(3, 1), -1);  // no NPC menu talks to an NPC
+    player.m_byKeyChip = 17;
+    EXPECT_EQ(face.GetKeyChip(), 17);
+    face.SetGold(250);
+    EXPECT_EQ(player.m_nGold, 250);
+
+    static_assert(KPlayerFace::kMissionListTypes == KPlayerBase::kMissionListTypes);
+    for (int32_t group = 0; group < KPlayerBase::kFlagGroups; ++group)
+        EXPECT_EQ(KPlayerFace::GetGameFunctionFlagBytes(group), KPlayerBase::kGameFunctionFlagBytes[group]) << group;
+    EXPECT_EQ(KPlayerFace::GetGameFunctionFlagBytes(KPlayerBase::kFlagGroups), 0);
+    EXPECT_EQ(KPlayerFace::GetGameFunctionFlagBytes(-1), 0);
+
+    const KPlayerFace empty;
+    EXPECT_EQ(empty.GetMissionData(0), nullptr);
+    EXPECT_EQ(empty.GetQuestKillCountBySlot(55, 2), 0);
+    EXPECT_EQ(empty.GetMissionItemCount(40001), 0);
+    type = slot = 9;
+    EXPECT_EQ(empty.QueryTimerMissionIndex(type, slot), -1);
+    EXPECT_EQ(type, 9);
+    EXPECT_EQ(slot, 9);
+    monster.nOverallState = 5;
+    EXPECT_EQ(empty.QueryMissionCompleteByMonster(1001002, monster), -1);
+    EXPECT_EQ(monster.nOverallState, 5);
+    int32_t kept[4] = {8, 8, 8, 8};
+    EXPECT_EQ(empty.GetMissionBGData(312045, 0, 0, kept), -1);
+    EXPECT_EQ(kept[0], 8);
+    EXPECT_EQ(empty.GetMissionMoney(1), 0u);
+    EXPECT_EQ(empty.CheckSufficientSilver(0), 0);
+    EXPECT_EQ(empty.GetBonusCount(), 0);
+    EXPECT_EQ(empty.GetBonusRounds(), 0);
+    reports = cycle = -1;
+    empty.GetMissionRandomRecord(3, reports, cycle);
+    EXPECT_EQ(reports, -1);
+    EXPECT_EQ(cycle, -1);
+    EXPECT_EQ(empty.CheckMissionRandomByGroup(3), 0);
+    EXPECT_EQ(empty.CheckMissionRandomGroupByCompGroup(3), 0);
+    EXPECT_EQ(empty.GetBattleGroundState(), 0);
+    EXPECT_EQ(empty.SelectNpcFuncByTarget(3, 1), 0);
+    EXPECT_EQ(empty.GetKeyChip(), 0);
+    empty.SetGold(1);
+    EXPECT_EQ(player.m_nGold, 250);
+
+    // The tutorial's character pages: the preview totals are the player's,
+    // and the look goes onto the doll only through a player's face.
+    SConstPoint trial;
+    trial.STR = 12;
+    trial.CON = 9;
+    trial.SPR = 7;
+    SConstSet preview, ownPreview;
+    int32_t maxHp = -1, maxMp = -1, ownHp = -1, ownMp = -1;
+    face.CalcPreviewConst(trial, preview, maxHp, maxMp);
+    player.CalcPreviewConst(trial, ownPreview, ownHp, ownMp);
+    EXPECT_EQ(maxHp, ownHp);
+    EXPECT_EQ(maxMp, ownMp);
+    for (int32_t t = 0; t < SConstSet::kWideTypes; ++t) EXPECT_EQ(preview.m_nValue[t], ownPreview.m_nValue[t]) << t;
+    maxHp = maxMp = -1;
+    empty.CalcPreviewConst(trial, preview, maxHp, maxMp);
+    EXPECT_EQ(maxHp, -1);
+    EXPECT_EQ(maxMp, -1);
+    KSkeletalMeshActor doll, worn;
+    doll.m_apAttachment[0] = &worn;
+    empty.CopyLookInto(&doll, 0);
+    EXPECT_EQ(doll.m_apAttachment[0], &worn);  // an empty face leaves the doll as it is
+    doll.m_apAttachment[0] = nullptr;
+    face.CopyLookInto(&doll, 0);
+    for (KActor* attachment : doll.m_apAttachment) EXPECT_EQ(attachment, nullptr);  // the player wears nothing
+}
+
+// The team, guild, NPC and trade areas' readings answer the player's own
+// members and checks, and each request through the face sends what the same
+// request of a twin sends; an empty face answers 0, null or no levels (-1
+// for the target and passport checks), sends nothing and sets nothing.
+TEST(PlayerFace, TheTeamGuildNpcAndTradeRequestsAnswerThePlayers) {
+    GameBridgeScope bridge;
+    KPlayerBase player;
+    KPlayerBase twin;
+    for (KPlayerBase* each : {&player, &twin}) {
+        each->m_byBranchCode = 7;
+        each->m_dwTargetCarrierPointID = 0x1234;
+        each->m_byKeyChip = 42;
+        each->m_nSilver = 70;
+        each->TeamState().m_wBattleGroundState = 3;
+        each->TradeState().m_byStallSize = 12;
+        each->PetState().m_vecPetLevel.PushBack(15);
+        each->m_qwTargetID = 0x99;
+    }
+    const KPlayerFace face(&player);
+    EXPECT_EQ(face.GetBranchCode(), 7);
+    EXPECT_EQ(face.GetTargetCarrierPointID(), 0x1234u);
+    EXPECT_EQ(face.GetKeyChip(), 42);
+    EXPECT_EQ(face.GetBattleGroundState(), 3);
+    EXPECT_EQ(face.GetBattleGroundState(), player.GetBattleGroundState());
+    EXPECT_EQ(face.GetMapType(), player.GetMapType());
+    ASSERT_EQ(face.TradeState(), &player.TradeState());
+    EXPECT_EQ(face.TradeState()->m_byStallSize, 12);
+    ASSERT_EQ(face.GetPetLevels().Count(), 1);
+    EXPECT_EQ(face.GetPetLevels()[0], 15);
+    for (int64_t amount : {int64_t(0), int64_t(70), int64_t(71), int64_t(-1)})
+        EXPECT_EQ(face.CheckSufficientSilver(amount), player.CheckSufficientSilver(amount)) << amount;
+    EXPECT_EQ(face.CheckSufficientSilver(71), 0);
+    face.SetLastAnswerBoxCode(17);
+    EXPECT_EQ(player.m_nLastAnswerBoxCode, 17);
+    const KBasicString name(u"Ayla");
+    EXPECT_EQ(std::u16string(KPlayerFace::BattleNameMarkup(name).View()),
+              std::u16string(KPlayerBase::BattleNameMarkup(name).View()));
+    EXPECT_EQ(face.GetPlayerGuildSkill(5, 1), player.GetPlayerGuildSkill(5, 1));
+    // The target already held is refused, as the player refuses it.
+    EXPECT_EQ(face.SetTargetPawnByRid(0x99), -1);
+    // A slot past the passports is refused before anything is read.
+    EXPECT_EQ(face.CheckPassportUsable(-1), player.CheckPassportUsable(-1));
+
+    EXPECT_EQ(face.IsMissionFlagSet(2), 0);  // no per-login data yet
+    EXPECT_EQ(face.IsMonsterFlagSet(3), 0);
+    ASSERT_EQ(player.CreateUnfixDBData(), 0);
+    player.m_pUnfixDBData->pMissionFlag[0] = 0x02;
+    player.m_pUnfixDBData->pMonsterFlag[0] = 0x04;
+    for (int32_t flag : {1, 2, 3, 0, 2305}) {
+        EXPECT_EQ(face.IsMissionFlagSet(flag), player.IsMissionFlagSet(flag)) << flag;
+        EXPECT_EQ(face.IsMonsterFlagSet(flag), player.IsMonsterFlagSet(flag)) << flag;
+    }
+    EXPECT_EQ(face.IsMissionFlagSet(2), 1);
+    EXPECT_EQ(face.IsMonsterFlagSet(3), 1);
+
+    // Each request through the face sends what the same request of the twin sends.
+    auto sent = [&](auto call) {
+        bridge.Sent().Clear();
+        const int result = call();
+        return std::pair(result, bridge.Sent().Sent());
+    };
+    const auto lobby = sent([&] { return face.C2SLobbyLoginOut(0); });
+    EXPECT_EQ(lobby, sent([&] { return twin.C2SLobbyLoginOut(0); }));
+    EXPECT_EQ(lobby.second.size(), 1u) << "the lobby request goes out";
+    EXPECT_EQ(sent([&] { return face.C2SExitBattleReq(); }), sent([&] { return twin.C2SExitBattleReq(); }));
+    EXPECT_EQ(sent([&] { return face.C2SLockAndHunt(2, 7, 8); }), sent([&] { return twin.C2SLockAndHunt(2, 7, 8); }));
+    EXPECT_EQ(sent([&] { return face.C2SRevive(4097); }), sent([&] { return twin.C2SRevive(4097); }));
+    EXPECT_EQ(sent([&] { return face.C2SIBUseResult(17, 28); }), sent([&] { return twin.C2SIBUseResult(17, 28); }));
+    const SNPCTRADEREQ trade{1, 2, 3, 4, 0x5566, 0x77};
+    EXPECT_EQ(sent([&] { return face.C2SNPCTradeReq(trade); }), sent([&] { return twin.C2SNPCTradeReq(trade); }));
+    // Not the main player: the warps are not asked, as the player does not ask them.
+    EXPECT_EQ(sent([&] { return face.C2SBranchWarp(5, 6, 1); }), sent([&] { return twin.C2SBranchWarp(5, 6, 1); }));
+    EXPECT_EQ(sent([&] { return face.C2SPassportWarp(0, 1, 3, 0); }),
+              sent([&] { return twin.C2SPassportWarp(0, 1, 3, 0); }));
+    EXPECT_EQ(sent([&] { return face.C2SPetInstanceWarp(2); }), sent([&] { return twin.C2SPetInstanceWarp(2); }));
+
+    const KPlayerFace empty;
+    bridge.Sent().Clear();
+    EXPECT_EQ(empty.GetBranchCode(), 0);
+    EXPECT_EQ(empty.GetTargetCarrierPointID(), 0u);
+    EXPECT_EQ(empty.GetKeyChip(), 0);
+    EXPECT_EQ(empty.GetBattleGroundState(), 0);
+    EXPECT_EQ(empty.GetMapType(), 0);
+    EXPECT_EQ(empty.TradeState(), nullptr);
+    EXPECT_EQ(empty.GetPetLevels().Count(), 0);
+    EXPECT_EQ(empty.CheckSufficientSilver(0), 0);
+    empty.SetLastAnswerBoxCode(3);
+    EXPECT_EQ(empty.GetPlayerGuildSkill(5, 1), 0);
+    EXPECT_EQ(empty.SetTargetPawnByRid(0x99), -1);
+    EXPECT_EQ(empty.CheckPassportUsable(0), -1);
+    EXPECT_EQ(empty.IsMissionFlagSet(2), 0);
+    EXPECT_EQ(empty.IsMonsterFlagSet(3), 0);
+    int32_t before = 5;
+    empty.ShowItemResponseBefore(16, 0, 7, 0, 0, 1, 0, 0, 2, before, 0);
+    EXPECT_EQ(before, 5);
+    empty.ShowItemResponseAfter(16, 0, 7, 0, 0, 1, 0, 0, 2, before, 0);
+    uint8_t payload[12] = {};
+    CMessageReader battle(payload, sizeof payload);
+    EXPECT_EQ(empty.S2CBattleGroundResult(battle), 0);
+    CMessageReader compose(payload, sizeof payload);
+    EXPECT_EQ(empty.S2CComposeDeityKey(compose), 0);
+    EXPECT_EQ(empty.C2SLobbyLoginOut(0), 0);
+    EXPECT_EQ(empty.C2SExitBattleReq(), 0);
+    EXPECT_EQ(empty.C2SBranchWarp(5, 6, 1), 0);
+    EXPECT_EQ(empty.C2SLockAndHunt(2, 7, 8), 0);
+    EXPECT_EQ(empty.SelectNpcFuncByTarget(1, 1), 0);
+    EXPECT_EQ(empty.StartWarpByNpc(), 0);
+    EXPECT_EQ(empty.StartWarpBySelf(1), 0);
+    EXPECT_EQ(empty.C2SPassportWarp(0, 1, 3, 0), 0);
+    EXPECT_EQ(empty.C2SPetInstanceWarp(2), 0);
+    EXPECT_EQ(empty.C2SRevive(4097), 0);
+    EXPECT_EQ(empty.C2SRevivePet(1), 0);
+    EXPECT_EQ(empty.C2SIBUseResult(17, 28), 0);
+    EXPECT_EQ(empty.C2SNPCTradeReq(trade), 0);
+    EXPECT_TRUE(bridge.Sent().Sent().empty());
+}
+
+// The items area's second block: the item state, the storage pages and the
+// account rent, the potentials, the life skills, the mall pages and the
+// tips' readings answer the player's own; each request through the face
+// sends what the same request of a twin sends; an empty face answers 0,
+// null or -1, leaves the outputs as they are and sends nothing.
+TEST(PlayerFace, TheStoragePotentialLifeSkillAndItemWorkReadingsAnswerThePlayers) {
+    GameBridgeScope bridge;
+    KPlayerBase player;
+    KPlayerBase twin;
+    for (KPlayerBase* each : {&player, &twin}) {
+        each->CreateUnfixDBData();  // the flag groups
+        each->SetGameFunctionFlag(4, 9, 1);
+        each->SetGameFunctionFlag(5, 21, 1);
+        each->ItemState().m_vecAccRentService.push_back(SRentServiceRaw{2, 0, 40});
+        each->m_byGeneralPotentialLev = 3;
+        each->m_byHPPotentialLev = 4;
+        each->m_byMPPotentialLev = 5;
+        each->m_abyElemAtkPotentialLev[2] = 6;
+        each->m_abyElemDefPotentialLev[2] = 7;
+    }
+    const KPlayerFace face(&player);
+    EXPECT_EQ(face.ItemState(), &player.ItemState());
+    for (int32_t page = -1; page <= 4; ++page)
+        EXPECT_EQ(face.GetStoragePageState(page), player.GetStoragePageState(page)) << page;
+    const SRentServiceRaw* service = nullptr;
+    EXPECT_EQ(face.GetUnfixRaw_AccRentService(2, service), 0);
+    EXPECT_EQ(service, &player.ItemState().m_vecAccRentService[0]);
+    EXPECT_EQ(face.GetUnfixRaw_AccRentService(3, service), -1);
+    EXPECT_EQ(service, nullptr);
+    EXPECT_EQ(face.GetGeneralPotentialLev(), 3);
+    EXPECT_EQ(face.GetHPPotentialLev(), 4);
+    EXPECT_EQ(face.GetMPPotentialLev(), 5);
+    for (int32_t element = 0; element <= 7; ++element) {
+        EXPECT_EQ(face.GetElemAtkPotentialLev(element), player.GetElemAtkPotentialLev(element)) << element;
+        EXPECT_EQ(face.GetElemDefPotentialLev(element), player.GetElemDefPotentialLev(element)) << element;
+    }
+    EXPECT_EQ(face.GetInvestConstPoint(), &player.GetInvestConstPoint());
+    int32_t type = 0;
+    EXPECT_EQ(face.GetManufactType(type), 0);
+    EXPECT_EQ(type, 9);
+    for (int32_t kind = -1; kind <= 5; ++kind) {
+        EXPECT_EQ(face.GetLifeSkillLev(kind), player.GetLifeSkillLev(kind)) << kind;
+        EXPECT_EQ(face.GetLearnedProductType(kind), player.GetLearnedProductType(kind)) << kind;
+        EXPECT_EQ(face.TransProductType2LearnedIndex(kind), player.TransProductType2LearnedIndex(kind)) << kind;
+        EXPECT_EQ(face.TransLearnedIndex2ProductType(kind), player.TransLearnedIndex2ProductType(kind)) << kind;
+    }
+    EXPECT_EQ(face.GetLifeSkillLev_Highest(), player.GetLifeSkillLev_Highest());
+    EXPECT_EQ(face.GetPlayerGuildSkill(3, 0), player.GetPlayerGuildSkill(3, 0));
+    EXPECT_EQ(face.GetTalentValuePlus20(), player.GetTalentValuePlus20());
+    EXPECT_EQ(face.GetForgeNameData(0, 0), player.GetForgeNameData(0, 0));
+    EXPECT_EQ(face.GetPackageEquipMatchCount(7), player.GetPackageEquipMatchCount(7));
+    EXPECT_EQ(face.IsEnalbeBonusIBBackpack(), 1);
+    EXPECT_EQ(face.IsEnalbePaymentIBBackpack(), 0);
+    EXPECT_EQ(face.GetIBBackpackGridNum(), player.GetIBBackpackGridNum());
+    EXPECT_NE(face.GetIBBackpackGridNum(), 0);
+    EXPECT_EQ(face.GetIBBackpackUsedGridNum(), player.GetIBBackpackUsedGridNum());
+    EXPECT_EQ(face.GetBackpackGridNum_NoBattleIB(), player.GetBackpackGridNum_NoBattleIB());
+
+    auto sent = [&](auto call) {
+        bridge.Sent().Clear();
+        const int result = call();
+        return std::pair(result, bridge.Sent().Sent());
+    };
+    SEquipIdentifyRequest identify;
+    SGrowWeaponUpgradeRequest grow;
+    SPaymentUnbindRequest unbind;
+    SItemManufactRequest manufacture;
+    SPoisonManufactureRequest poison;
+    // Each request through the face gives the result and sends the messages
+    // the same request of the twin does (a request works on either: both
+    // are called with '.').
+    const auto same = [&](const char* name, auto request) {
+        const auto throughFace = sent([&] { return request(face); });
+        EXPECT_EQ(throughFace, sent([&] { return request(twin); })) << name;
+        return throughFace.second.size();
+    };
+    EXPECT_EQ(same("C2SIBUseResult", [](auto& p) { return p.C2SIBUseResult(20, 36); }), 1u);
+    EXPECT_EQ(same("C2SSortStorageItem", [](auto& p) { return p.C2SSortStorageItem(1); }), 1u);
+    // An empty storage slot: the drop is refused with the item error, the
+    // same on both, and nothing goes out.
+    EXPECT_EQ(same("C2SDropStorageItem", [](auto& p) { return p.C2SDropStorageItem(7, 2, 1); }), 0u);
+    EXPECT_EQ(player.ItemState().m_LastItemResponse, twin.ItemState().m_LastItemResponse);
+    EXPECT_EQ(player.ItemState().m_LastItemResponse.nCode, 11);
+    // The storage window's requests on empty slots and the deposit's refusal
+    // answer the same on both.
+    same("C2SDepositItem", [](auto& p) { return p.C2SDepositItem(1, 1, 7, 2); });
+    same("C2STakeItem", [](auto& p) { return p.C2STakeItem(2, 1, 7, 1); });
+    same("C2SCutStorageItem", [](auto& p) { return p.C2SCutStorageItem(7, 2, 1); });
+    EXPECT_EQ(player.ItemState().m_LastItemResponse, twin.ItemState().m_LastItemResponse);
+    const uint8_t refused[1] = {13};
+    same("S2CDepositStorage", [&](auto& p) {
+        CMessageReader reader(refused, sizeof(refused));
+        return p.S2CDepositStorage(reader);
+    });
+    EXPECT_EQ(same("C2SRepairEquip", [](auto& p) { return p.C2SRepairEquip(3, 1); }), 1u);
+    EXPECT_EQ(same("C2SEquipIdentifyCommit", [&](auto& p) { return p.C2SEquipIdentifyCommit(identify); }), 1u);
+    EXPECT_EQ(same("C2SGrowWeaponUpgradeCommit", [&](auto& p) { return p.C2SGrowWeaponUpgradeCommit(grow); }), 1u);
+    EXPECT_EQ(same("C2SPaymentUnbindCommit", [&](auto& p) { return p.C2SPaymentUnbindCommit(unbind); }), 1u);
+    EXPECT_EQ(same("C2SItemManufact", [&](auto& p) { return p.C2SItemManufact(manufacture); }), 1u);
+    EXPECT_EQ(same("C2SSiegeManufact", [&](auto& p) { return p.C2SSiegeManufact(manufacture); }), 1u);
+    EXPECT_EQ(same("C2SPoisonManufacture", [&](auto& p) { return p.C2SPoisonManufacture(&poison); }), 1u);
+
+    const KPlayerFace empty;
+    bridge.Sent().Clear();
+    EXPECT_EQ(empty.ItemState(), nullptr);
+    EXPECT_EQ(empty.GetStoragePageState(0), 0u);
+    service = &player.ItemState().m_vecAccRentService[0];
+    EXPECT_EQ(empty.GetUnfixRaw_AccRentService(2, service), -1);
+    EXPECT_EQ(service, &player.ItemState().m_vecAccRentService[0]);
+    EXPECT_EQ(empty.GetGeneralPotentialLev(), 0);
+    EXPECT_EQ(empty.GetHPPotentialLev(), 0);
+    EXPECT_EQ(empty.GetMPPotentialLev(), 0);
+    EXPECT_EQ(empty.GetElemAtkPotentialLev(2), 0);
+    EXPECT_EQ(empty.GetElemDefPotentialLev(2), 0);
+    EXPECT_EQ(empty.GetInvestConstPoint(), nullptr);
+    type = 12;
+    EXPECT_EQ(empty.GetManufactType(type), -1);
+    EXPECT_EQ(type, 12);
+    EXPECT_EQ(empty.GetLifeSkillLev(0), 0);
+    EXPECT_EQ(empty.GetLifeSkillLev_Highest(), 0);
+    EXPECT_EQ(empty.GetLearnedProductType(0), 0);
+    EXPECT_EQ(empty.TransProductType2LearnedIndex(0), 0);
+    EXPECT_EQ(empty.TransLearnedIndex2ProductType(0), 0);
+    EXPECT_EQ(empty.GetPlayerGuildSkill(3, 0), 0);
+    EXPECT_EQ(empty.GetTalentValuePlus20(), 0);
+    EXPECT_EQ(empty.GetForgeNameData(0, 0), nullptr);
+    EXPECT_EQ(empty.GetPackageEquipMatchCount(7), 0);
+    EXPECT_EQ(empty.IsEnalbeBonusIBBackpack(), 0);
+    EXPECT_EQ(empty.IsEnalbePaymentIBBackpack(), 0);
+    EXPECT_EQ(empty.GetIBBackpackGridNum(), 0);
+    EXPECT_EQ(empty.GetIBBackpackUsedGridNum(), 0);
+    EXPECT_EQ(empty.GetBackpackGridNum_NoBattleIB(), 0);
+    EXPECT_EQ(empty.C2SIBUseResult(20, 36), 0);
+    EXPECT_EQ(empty.C2SSortStorageItem(1), 0);
+    EXPECT_EQ(empty.C2SDropStorageItem(7, 2, 1), 0);
+    EXPECT_EQ(empty.C2SDepositItem(1, 1, 7, 2), 0);
+    EXPECT_EQ(empty.C2STakeItem(2, 1, 7, 1), 0);
+    EXPECT_EQ(empty.C2SCutStorageItem(7, 2, 1), 0);
+    CMessageReader reader(refused, sizeof(refused));
+    EXPECT_EQ(empty.S2CDepositStorage(reader), 0);
+    EXPECT_EQ(empty.C2SRepairEquip(3, 1), 0);
+    EXPECT_EQ(empty.C2SAlchemyCrystalize(7, 0, 1), 0);
+    EXPECT_EQ(empty.C2SEquipIdentifyCommit(identify), 0);
+    EXPECT_EQ(empty.C2SGrowWeaponUpgradeCommit(grow), 0);
+    EXPECT_EQ(empty.C2SPaymentUnbindCommit(unbind), 0);
+    EXPECT_EQ(empty.StartLifeSkillInstanceWarp(1, 7), 0);
+    EXPECT_EQ(empty.C2SItemManufact(manufacture), 0);
+    EXPECT_EQ(empty.C2SSiegeManufact(manufacture), 0);
+    EXPECT_EQ(empty.C2SPoisonManufacture(&poison), 0);
+    EXPECT_TRUE(bridge.Sent().Sent().empty());
+}
 
 // engine, options, pawns, session tool: the game-master level, the leave box
 // flag, the pawn and follow-mission bytes, the made name plate, the debug
@@ -779,5 +1165,6 @@ TEST(PlayerFace, TheEngineOptionAndPawnReadingsAndRequestsAnswerThePlayers) {
     EXPECT_EQ(empty.execC2SInvitePCTOPCTrade(0x4455), 0);
     EXPECT_TRUE(bridge.Sent().Sent().empty());
 }
+
 
 }  // namespace
