@@ -11,7 +11,8 @@
 #include "engine/GameStates.h"
 #include "engine/KEngine.h"
 #include "engine/KGamePlayEngine.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPawnBase.h"
+#include "pawn/KPlayerFace.h"
 #include "pawn/KPlayerController.h"
 #include "render/KRenderInterface.h"
 #include "resources/ResourceManager.h"
@@ -34,7 +35,7 @@ std::string CSessionGameClient::WindowTree() {
 bool CSessionGameClient::WorldToScreen(float x, float y, float z, bool useGroundHeight, int32_t* sx, int32_t* sy) {
     KViewport* camera = g_pActiveViewport ? g_pActiveViewport : m_pViewport;
     if (!camera) return false;
-    if (useGroundHeight) z = KPlayerBase::s_pMainPlayer ? KPlayerBase::s_pMainPlayer->m_Pos.z : 0.0f;
+    if (useGroundHeight) z = KPlayerFace::MainPlayer().GetPos().z;
     float out[4] = {};
     camera->WorldToScreen(camera, KVector3{x, y, z}, out);
     if (out[3] <= 0.0f) return false;
@@ -97,7 +98,7 @@ bool CSessionGameClient::DrawWithout(int32_t dumpIndex, SSessionImage* with, SSe
 }
 
 bool CSessionGameClient::DrawWithoutPlayer(SSessionImage* with, SSessionImage* without) {
-    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    KActor* player = KPlayerFace::MainPlayer().AsActor();
     if (!player || !g_KRenderInterface || !g_pKEngine || !m_pViewport) return false;
     if (g_pKEngine->m_bSkipNextRender || g_KRenderInterface->IsDeviceLost()) return false;
     // The hidden flag alone, for the one drawing: no SetHide (it would
@@ -143,16 +144,16 @@ bool CSessionGameClient::DrawWithoutSceneMark(const std::string& name, SSessionR
                                               SSessionImage* without, std::string* why) {
     if (!g_KRenderInterface || !g_pKEngine || !m_pViewport) return (*why = "nothing is drawn"), false;
     if (g_pKEngine->m_bSkipNextRender || g_KRenderInterface->IsDeviceLost()) return (*why = "nothing is drawn"), false;
-    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    const KPlayerFace player = KPlayerFace::MainPlayer();
     if (!player) return (*why = "there is no main player"), false;
     KEmitterActor* mark = nullptr;
     if (name == "click-marker") {
-        KMainPlayerController* controller = player->GetMainController();
+        KMainPlayerController* controller = player.GetMainController();
         mark = controller ? controller->m_pClickMark : nullptr;
     } else if (name == "target-mark") {
-        mark = player->m_pTargetMark;
+        mark = player.GetTargetMark();
     } else if (name == "enemy-mark") {
-        mark = player->m_pEnemyMark;
+        mark = player.GetEnemyMark();
     } else {
         return (*why = "no scene mark is called " + name), false;
     }
@@ -194,25 +195,24 @@ std::string CSessionGameClient::ViewText() {
                   double(camera->m_vLookAt.x), double(camera->m_vLookAt.y), double(camera->m_vLookAt.z),
                   int(camera->m_nCameraMode));
     std::string out = text;
-    if (const KPlayerBase* player = KPlayerBase::s_pMainPlayer) {
-        std::snprintf(text, sizeof text, "; the player at (%.1f, %.1f, %.1f)", double(player->m_Pos.x),
-                      double(player->m_Pos.y), double(player->m_Pos.z));
+    if (const KPlayerFace player = KPlayerFace::MainPlayer()) {
+        const KVector3 at = player.GetPos();
+        std::snprintf(text, sizeof text, "; the player at (%.1f, %.1f, %.1f)", double(at.x), double(at.y), double(at.z));
         out += text;
     }
     return out;
 }
 
 bool CSessionGameClient::PlayerInSayRange(const std::string& name, std::string* why) {
-    const KPlayerBase* self = KPlayerBase::s_pMainPlayer;
+    const KPawnBase* self = KPlayerFace::MainPlayer().AsPawn();
     if (!self || !self->m_pLevel) {
         *why = "no main player in a level";
         return false;
     }
-    const KPlayerBase* other = nullptr;
+    const KPawnBase* other = nullptr;
     for (KActor* actor : self->m_pLevel->GetActorList()) {
-        if (!actor || actor == self || actor->GetActorKind() != KPlayerBase::kPlayerActorKind) continue;
-        auto* player = static_cast<const KPlayerBase*>(actor);
-        if (Platform::Utf16ToUtf8(player->m_strName.c_str()) == name) other = player;
+        if (!actor || actor == self || actor->GetActorKind() != KPawnBase::kPlayerActorKind) continue;
+        if (Platform::Utf16ToUtf8(KPlayerFace::Of(actor).GetName().c_str()) == name) other = static_cast<const KPawnBase*>(actor);
     }
     if (!other) {
         *why = "no player " + name + " in the main player's level";
@@ -272,7 +272,7 @@ int32_t CSessionGameClient::WindowAtPoint(int32_t x, int32_t y) {
 
 bool CSessionGameClient::ScreenToWorld(int32_t sx, int32_t sy, float* x, float* y, float* z) {
     KViewport* camera = g_pActiveViewport ? g_pActiveViewport : m_pViewport;
-    if (!camera || !KPlayerBase::s_pMainPlayer) return false;
+    if (!camera || !KPlayerFace::MainPlayer()) return false;
     KActor* actor = nullptr;
     KVector3 where;
     // The pick of the main player's click (KMainPlayerController::HitTest).

@@ -617,6 +617,71 @@ public:
     uint32_t GetLifeSkillExp(int32_t type) const;
     uint32_t GetLifeSkillData(int32_t index) const;
     void CalcLifeSkillMaxExp(int32_t type) const;
+    // ---- read by the engine, the options, the pawns and the session tool ----
+    // The game-master level (m_nGMLevel) and a game-master command sent to a
+    // route (KPlayerBase::C2SGMCmd); 0, and nothing sent, for an empty face.
+    int32_t GetGMLevel() const;
+    // The move to another branch of the map (KPlayerBase::StartLocationSubBranchWarp);
+    // nothing and 0 for an empty face.
+    // The leave-game box flag (m_bLeaveBoxShown), the command number the
+    // leave is checked with and the leave boxes' function codes (the
+    // player's kLegalCommandLeave and kLeaveCode...: the same values).
+    int32_t GetLeaveBoxShown() const;
+    void SetLeaveBoxShown(int32_t shown) const;
+    static constexpr int32_t kLegalCommandLeave = 2;
+    static constexpr uint16_t kLeaveCodeExit = 18;
+    static constexpr uint16_t kLeaveCodeForcedExit = 20;
+    static constexpr uint16_t kLeaveCodeServerList = 21;
+    // Whether the monster book is active (KPlayerBase::GetMonsterBookActive),
+    // and the battleground information request (KPlayerBase::C2SBattleInfoReq);
+    // 0, nothing sent, for an empty face.
+    uint8_t GetMonsterBookActive() const;
+    // Adds to one of the debug bounding box's four values
+    // (m_afDebugBoundingBox[index]): 1 when done, 0 for an index past them
+    // or an empty face.
+    int32_t AddDebugBoundingBox(int32_t index, float delta) const;
+    // The pawn flag (m_bPawnFlag) and the follow-mission byte (m_byFollowMission).
+    uint8_t GetPawnFlag() const;
+    uint8_t GetFollowMission() const;
+    // The name plate when one is made (m_pPlayerHeadInfo: GetPlayerHeadInfo
+    // makes one), or null.
+    CPlayerHeadInfo* FindPlayerHeadInfo() const;
+    // The motion and symbol requests (KPlayerBase::C2SPlayMotion,
+    // C2SPlayMotionSymbol); 0, nothing sent, for an empty face.
+    int C2SPlayMotion(uint8_t motionId) const;
+    int C2SPlayMotionSymbol(uint8_t emotionId) const;
+    // The weapon set of the motions of an item (KPlayerBase::GetItemMotion),
+    // 0 for an empty face; the shortcut bar follows the player
+    // (KPlayerBase::UpdateShortcutUI; nothing for an empty face).
+    int32_t GetItemMotion(uint32_t key) const;
+    void UpdateShortcutUI() const;
+    // The target (KPlayerBase::SetTargetPawn), the attack start
+    // (C2SStartAtk) and the target's and the enemy's marks
+    // (ClearDisplayMark, SetDisplayMark1); 0, and nothing sent or set, for an
+    // empty face. The lock and hunt request is C2SLockAndHunt above.
+    int SetTargetPawn(KActor* actor) const;
+    int C2SStartAtk() const;
+    void ClearDisplayMark(KPawnBase* pawn) const;
+    void SetDisplayMark1(KPawnBase* pawn) const;
+    // The skill check of a caster and its error report (the static
+    // KPlayerBase::CheckSkill and ResponseSkillError, which take any pawn).
+    static int CheckSkill(KPawnBase* caster, const SSkillAttr* skill, KPawnBase* target);
+    static void ResponseSkillError(KPawnBase* caster, uint16_t skillId, uint8_t level, int code, int32_t localCheck);
+    // Whether a shield is worn (KPlayerBase::IsAttachShield) and the
+    // temporary-equipment flag (EquipState().m_bTempEquip); 0 for an empty face.
+    int IsAttachShield() const;
+    int32_t GetTempEquip() const;
+    // The target's and the enemy's scene marks (m_pTargetMark, m_pEnemyMark), or null.
+    KEmitterActor* GetTargetMark() const;
+    KEmitterActor* GetEnemyMark() const;
+    // The follow-mission target (KPlayerBase::GetFollowMissionTarget: 0 none)
+    // and the trade invitation (KPlayerBase::execC2SInvitePCTOPCTrade); 0,
+    // nothing sent, for an empty face.
+    uint64_t GetFollowMissionTarget() const;
+    int execC2SInvitePCTOPCTrade(uint64_t targetId) const;
+    // The idle motion (KPlayerBase::IdleMotion, the player's own virtual);
+    // nothing for an empty face.
+    void IdleMotion(uint8_t play) const;
 
 private:
     KPlayerBase* m_pPlayer = nullptr;

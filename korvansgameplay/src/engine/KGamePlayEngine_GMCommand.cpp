@@ -14,8 +14,9 @@
 #include "files/KSystemConfig.h"
 #include "input/InputManager.h"
 #include "options/KOrvansInputMapper.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPawnBase.h"
 #include "pawn/KPlayerController.h"
+#include "pawn/KPlayerFace.h"
 #include "pvp/GuildContestManager.h"
 #include "pvp/PVPManager.h"
 #include "base/StringInfoManager.h"
@@ -29,13 +30,13 @@ constexpr int32_t kPlayerStateStand = 2;
 constexpr float kBulletinTimeMax = 30.0f;
 
 int SendGMRow(uint16_t id, const KBasicString& text, uint8_t route) {
-    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    const KPlayerFace player = KPlayerFace::MainPlayer();
     if (!player) {
         CLogManager::Instance()->LogMessage(LOG_WARNING, kLogCategory,
                                             u"KGamePlayEngine GM command %d not sent: no main player\n", int32_t(id));
         return -1;
     }
-    return player->C2SGMCmd(id, text, route);
+    return player.C2SGMCmd(id, text, route);
 }
 
 }  // namespace
@@ -68,7 +69,7 @@ int KGamePlayEngine::ProcessCommand(KBasicString line) {
     if (!args.IsEmpty() && args.c_str()[0] == u'!') args.Empty();
 
     const int32_t openVersion = KSystemConfig::Exists() ? KSystemConfig::Instance()->m_nOpenVersion : 0;
-    const int32_t gmLevel = KPlayerBase::s_pMainPlayer ? KPlayerBase::s_pMainPlayer->m_nGMLevel : 0;
+    const int32_t gmLevel = KPlayerFace::MainPlayer().GetGMLevel();
     if (!IsGMGateOpen(openVersion, gmLevel)) return 1;
 
     if (ProcessGMCommand_Level1(name, args)) return 1;
@@ -90,7 +91,7 @@ namespace {
 int RunGMServerRow(KGamePlayEngine& engine, const SGMServerCommand& row, const KBasicString& args) {
     if (row.wordLimit != 0 && engine.CountGMWords(args, row.wordLimit) != row.wordCount) return 0;
     const KBasicString text = row.emptyText ? KBasicString() : args;
-    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    const KPlayerFace player = KPlayerFace::MainPlayer();
     switch (row.special) {
     case eGMSpecial_None: SendGMRow(row.id, text, row.route); return 1;
     case eGMSpecial_HidePlayer:
@@ -98,7 +99,7 @@ int RunGMServerRow(KGamePlayEngine& engine, const SGMServerCommand& row, const K
         return 1;
     case eGMSpecial_Warp:
         if (player) {
-            auto* controller = dynamic_cast<KPlayerController*>(player->GetController());
+            auto* controller = dynamic_cast<KPlayerController*>(player.GetController());
             if (controller && controller->GetCurrentStateID() == kPlayerStateRun)
                 controller->SetCurrentState(kPlayerStateStand, 1, 0.0f);
         }
@@ -126,9 +127,9 @@ int RunGMServerRow(KGamePlayEngine& engine, const SGMServerCommand& row, const K
         if (CPVPManager::Exists() && CPVPManager::Instance()->m_bPVPFlag) SendGMRow(row.id, text, row.route);
         return 1;
     case eGMSpecial_ObserveThreat:
-        if (player && player->GetTargetPawn()) {
+        if (player && player.GetTargetPawn()) {
             KBasicString id;
-            id.sprintf(u"%d", int32_t(uint32_t(uint64_t(player->GetTargetPawn()->m_nObjectID))));
+            id.sprintf(u"%d", int32_t(uint32_t(uint64_t(player.GetTargetPawn()->m_nObjectID))));
             SendGMRow(row.id, id, row.route);
         }
         return 1;

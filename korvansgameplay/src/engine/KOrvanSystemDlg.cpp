@@ -10,7 +10,7 @@
 #include "engine/KGamePlayEngine.h"
 #include "base/SysFunctionManager.h"
 #include "files/KSystemConfig.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerFace.h"
 #include "ui/KOrvanPopupInputDlg.h"
 #include "ui/KOrvansWindowManager.h"
 #include "ui/KWindowManager.h"
@@ -147,13 +147,13 @@ void KOrvanSystemDlg::OnHelpBook() {
 
 void KOrvanSystemDlg::OnChangeBranch() {
     K_GUARD_BEGIN
-    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    const KPlayerFace player = KPlayerFace::MainPlayer();
     if (!player) return;
     HideSystemMenu();
     // The move to another branch of the map: refused with its message
     // where the player may not move, else asked of the server, whose offer
     // of branches opens the branch window.
-    player->StartLocationSubBranchWarp();
+    player.StartLocationSubBranchWarp();
     K_GUARD_END(u"KOrvanSystemDlg::OnChangeBranch")
 }
 
@@ -162,44 +162,44 @@ void KOrvanSystemDlg::ConfirmLeave(KPlayerBase* player, uint32_t textId, uint16_
     KBasicString text;
     if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->GetStringInfoData(textId, text);
     if (KWindowManager* windows = Windows())
-        windows->MessageBox(&text, 24, player, &KPlayerBase::MessageDlgCallBack, 4, 4, 1, 0, functionCode, 1, nullptr,
+        windows->MessageBox(&text, 24, player, &KPlayerFace::MessageDlgCallBack, 4, 4, 1, 0, functionCode, 1, nullptr,
                             0, 0.0f, 0, 1, 1);
 }
 
 void KOrvanSystemDlg::OnMenuServer() {
     K_GUARD_BEGIN
-    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    const KPlayerFace player = KPlayerFace::MainPlayer();
     if (!player) return;
-    if (!KPlayerBase::CheckIsLegalCommand(player, KPlayerBase::kLegalCommandLeave)) {
+    if (!player.CheckIsLegalCommand(KPlayerFace::kLegalCommandLeave)) {
         if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(kLeaveRefusedText);
         return;
     }
-    if (player->m_bLeaveBoxShown) return;
-    player->m_bLeaveBoxShown = 1;
-    ConfirmLeave(player, kServerListText, KPlayerBase::kLeaveCodeServerList);
+    if (player.GetLeaveBoxShown()) return;
+    player.SetLeaveBoxShown(1);
+    ConfirmLeave(player.Get(), kServerListText, KPlayerFace::kLeaveCodeServerList);
     K_GUARD_END(u"KOrvanSystemDlg::OnMenuServer")
 }
 
 void KOrvanSystemDlg::OnExitGame() {
     K_GUARD_BEGIN
-    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    const KPlayerFace player = KPlayerFace::MainPlayer();
     if (!player) return;
-    if (!KPlayerBase::CheckIsLegalCommand(player, KPlayerBase::kLegalCommandLeave)) {
+    if (!player.CheckIsLegalCommand(KPlayerFace::kLegalCommandLeave)) {
         if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(kLeaveRefusedText);
         return;
     }
-    if (player->m_bLeaveBoxShown) return;
-    player->m_bLeaveBoxShown = 1;
-    ConfirmLeave(player, kExitGameText, KPlayerBase::kLeaveCodeExit);
+    if (player.GetLeaveBoxShown()) return;
+    player.SetLeaveBoxShown(1);
+    ConfirmLeave(player.Get(), kExitGameText, KPlayerFace::kLeaveCodeExit);
     K_GUARD_END(u"KOrvanSystemDlg::OnExitGame")
 }
 
 void KOrvanSystemDlg::OnForceExitGame() {
     K_GUARD_BEGIN
-    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    const KPlayerFace player = KPlayerFace::MainPlayer();
     if (!player) return;
-    player->m_bLeaveBoxShown = 1;
-    ConfirmLeave(player, kExitGameText, KPlayerBase::kLeaveCodeForcedExit);
+    player.SetLeaveBoxShown(1);
+    ConfirmLeave(player.Get(), kExitGameText, KPlayerFace::kLeaveCodeForcedExit);
     K_GUARD_END(u"KOrvanSystemDlg::OnForceExitGame")
 }
 

@@ -1,7 +1,5 @@
 #include "options/InputCommandTargets.h"
 
-#include <iterator>
-
 #include "chat/ChatRoomManager.h"
 #include "chat/KOrvanChannelSetDlg.h"
 #include "guild/GuildManager.h"
@@ -13,7 +11,8 @@
 #include "options/KOrvansInputMapper.h"
 #include "missions/KOrvanRecordDlg.h"
 #include "options/KOrvanAudioOptionDlg.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPawnBase.h"
+#include "pawn/KPlayerFace.h"
 #include "pets/KOrvanMobControlDlg.h"
 #include "pets/KOrvanPetBotDlg.h"
 #include "pawn/KPlayerController.h"
@@ -84,9 +83,9 @@ bool KInputCommandTargets::IBShopUpdateLuckyBarCart() {
 }
 
 bool KInputCommandTargets::IBShopNewSession() {
-    KPlayerBase* main = KPlayerBase::s_pMainPlayer;
+    const KPlayerFace main = KPlayerFace::MainPlayer();
     if (!main) return false;
-    main->C2SIBShopNewSession_NewIB(-1);
+    main.C2SIBShopNewSession_NewIB(-1);
     return true;
 }
 
@@ -134,24 +133,23 @@ KMainPlayerController* TargetsTutorialController() {
     const SGamePlaySettings* game = GamePlaySettings();
     if (!game || game->CurrentGameStateKind() != SGamePlaySettings::eGameState_Tutorial) return nullptr;
     if (!CSysFunctionManager::SwitchValue(FO_ENABLETUTORIAL) || !CTutorialManager::Exists()) return nullptr;
-    KPlayerBase* player = CTutorialManager::Instance()->GetPlayer();
-    return player ? dynamic_cast<KMainPlayerController*>(player->GetPlayerController()) : nullptr;
+    const KPlayerFace player(CTutorialManager::Instance()->GetPlayer());
+    return player ? dynamic_cast<KMainPlayerController*>(player.GetPlayerController()) : nullptr;
 }
 
 // In the tutorial state the tutorial player's controller, else the main
 // player's.
 KMainPlayerController* TargetsMainController() {
     if (KMainPlayerController* tutorial = TargetsTutorialController()) return tutorial;
-    KPlayerBase* main = KPlayerBase::s_pMainPlayer;
-    return main ? dynamic_cast<KMainPlayerController*>(main->GetPlayerController()) : nullptr;
+    const KPlayerFace main = KPlayerFace::MainPlayer();
+    return main ? dynamic_cast<KMainPlayerController*>(main.GetPlayerController()) : nullptr;
 }
 }  // namespace
 
 bool KInputCommandTargets::TutorialControllerExists() { return TargetsTutorialController() != nullptr; }
 
 const SMapData* KInputCommandTargets::MainPlayerMap() {
-    KPlayerBase* main = KPlayerBase::s_pMainPlayer;
-    return main ? main->m_pNowMapData : nullptr;
+    return KPlayerFace::MainPlayer().GetNowMapData();
 }
 
 bool KInputCommandTargets::TargetNearPawn(int32_t enemy) {
@@ -227,14 +225,14 @@ bool KInputCommandTargets::RotateSelectFurniture(int32_t direction) {
 }
 
 bool KInputCommandTargets::SubBranchWarp() {
-    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    const KPlayerFace player = KPlayerFace::MainPlayer();
     if (!player) return false;
-    player->StartLocationSubBranchWarp();
+    player.StartLocationSubBranchWarp();
     return true;
 }
 
 bool KInputCommandTargets::MonsterBookActivated() {
-    return KPlayerBase::s_pMainPlayer && KPlayerBase::s_pMainPlayer->GetMonsterBookActive() != 0;
+    return KPlayerFace::MainPlayer().GetMonsterBookActive() != 0;
 }
 
 void KInputCommandTargets::MonsterBookZonePage(int32_t& zone, int32_t& page) {
@@ -256,16 +254,13 @@ void KInputCommandTargets::MonsterBookSelectFirstNode() {
 int32_t KInputCommandTargets::MonsterBookMaxZone() { return CSysFunctionManager::SwitchValue(FO_MOBCOLLECTMAXZONE); }
 
 bool KInputCommandTargets::AdjustBoundingBox(int32_t value, float delta) {
-    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
-    if (!player || value < 0 || value >= int32_t(std::size(player->m_afDebugBoundingBox))) return false;
-    player->m_afDebugBoundingBox[value] += delta;
-    return true;
+    return KPlayerFace::MainPlayer().AddDebugBoundingBox(value, delta) != 0;
 }
 
 bool KInputCommandTargets::BattleInfoRequest() {
-    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    const KPlayerFace player = KPlayerFace::MainPlayer();
     if (!player) return false;
-    player->C2SBattleInfoReq();
+    player.C2SBattleInfoReq();
     return true;
 }
 

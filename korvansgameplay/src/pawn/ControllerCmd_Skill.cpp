@@ -6,7 +6,7 @@
 #include "files/KSystemConfig.h"
 #include "pawn/ControllerCmd.h"
 #include "pawn/KNPCBase.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerFace.h"
 #include "pawn/KPlayerController.h"
 #include "scene/KLevel.h"
 #include "scene/KTerrain.h"
@@ -63,8 +63,8 @@ KPawnBase* UseSkillCmd::FriendlyFallback(KPawnBase* target) const {
     if (!target) return m_pCaster;
     const uint32_t kind = target->GetActorKind();
     if (HasKindBits(kind, kNPCKindBits)) {
-        const KPlayerBase* local = KPlayerBase::s_pMainPlayer;
-        if (local && target->GetOwnerID() == local->GetObjectID()) return target;  // the player's own pet
+        const KPlayerFace local = KPlayerFace::MainPlayer();
+        if (local && target->GetOwnerID() == local.GetObjectID()) return target;  // the player's own pet
         auto* npc = dynamic_cast<KNPCBase*>(target);
         if (!npc || !npc->IsMonster()) return m_pCaster;
     }
@@ -83,8 +83,7 @@ uint8_t UseSkillCmd::Init() {
     if (!m_pSkill) return 0;
     m_bWaiting = 1;
 
-    auto* player = dynamic_cast<KPlayerBase*>(m_pCaster);
-    KPawnBase* target = player ? player->GetTargetPawn() : nullptr;
+    KPawnBase* target = KPlayerFace::Of(m_pCaster).GetTargetPawn();
     const uint8_t type = m_pSkill->wTargetType;
     if ((type == 0 || type == 1) && FriendlyRuleApplies(m_pSkill)) target = FriendlyFallback(target);
 
@@ -101,7 +100,7 @@ uint8_t UseSkillCmd::Init() {
         m_TargetID = 0;
     }
 
-    int code = KPlayerBase::CheckSkill(m_pCaster, m_pSkill, target);
+    int code = KPlayerFace::CheckSkill(m_pCaster, m_pSkill, target);
     const int first = code;
     if (code == kSkillUsable) {
         code = CheckSkillTarget(m_pSkill);
@@ -113,7 +112,7 @@ uint8_t UseSkillCmd::Init() {
     } else if (first == kSkillInProgress && CheckSkillTarget(m_pSkill) == kSkillWaitTarget) {
         code = kSkillWaitTarget;
     }
-    KPlayerBase::ResponseSkillError(m_pCaster, m_wSkillID, m_byLevel, code, 1);
+    KPlayerFace::ResponseSkillError(m_pCaster, m_wSkillID, m_byLevel, code, 1);
     if (code == kSkillOutOfRange || code == kSkillInProgress) {
         m_bWaiting = 0;
         return kSkillTempSlot;
@@ -156,7 +155,7 @@ int UseSkillCmd::CheckSkillTarget(const SSkillAttr* skill) {
 }
 
 void UseSkillCmd::SetTargetPos(float x, float y) {
-    if (m_pSkill && m_pCaster && m_pCaster == KPlayerBase::s_pMainPlayer && m_pSkill->wTargetType == ESFT_GroundPos &&
+    if (m_pSkill && m_pCaster && KPlayerFace::IsMainPlayer(m_pCaster) && m_pSkill->wTargetType == ESFT_GroundPos &&
         m_pSkill->bySkillKind == 3) {
         const float dx = x - m_pCaster->m_Pos.x, dy = y - m_pCaster->m_Pos.y;
         const float distance = std::sqrt(dx * dx + dy * dy);

@@ -7,7 +7,7 @@
 #include "engine/KEngine.h"
 #include "guild/GuildManager.h"
 #include "pawn/ControllerCmd.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerFace.h"
 #include "pawn/KPlayerController.h"
 #include "scene/KLevel.h"
 #include "scene/KTerrain.h"
@@ -93,7 +93,7 @@ int HuntCmd::Execute() {
         m_bAttacking = 1;
         m_pController->SetCurrentState(2, 1, 0.0f);
         m_pController->StopChase(this);
-        if (auto* player = dynamic_cast<KPlayerBase*>(pawn)) player->C2SStartAtk();
+        KPlayerFace::Of(pawn).C2SStartAtk();
         return 1;
     }
     if (result == KOrvansController::kFarther) {
@@ -121,15 +121,15 @@ void MoveCmd::DropEnemy(int32_t tellServer) {
     KPawnBase* pawn = GetPawn();
     if (!pawn || !pawn->m_pEnemyPawn) return;
     KPawnBase* enemy = pawn->m_pEnemyPawn;
-    auto* player = dynamic_cast<KPlayerBase*>(pawn);
+    const KPlayerFace player = KPlayerFace::Of(pawn);
     // A walk started at once ends the lock on the enemy at the server; a
     // confirmed one was answered by it already.
-    if (tellServer && player) player->C2SLockAndHunt(1, 0, 0);
+    if (tellServer && player) player.C2SLockAndHunt(1, 0, 0);
     pawn->SetEnemyPawn(nullptr);
     // The old enemy that is still the target keeps only the target's mark.
-    if (player && enemy == player->GetTargetPawn()) {
-        player->ClearDisplayMark(enemy);
-        player->SetDisplayMark1(enemy);
+    if (player && enemy == player.GetTargetPawn()) {
+        player.ClearDisplayMark(enemy);
+        player.SetDisplayMark1(enemy);
     }
 }
 
@@ -307,8 +307,7 @@ void FollowCmd::Process(double dt) {
     (void)dt;
     KPawnBase* pawn = GetPawn();
     if (m_bDone || !m_pController || m_pController->GetCurrentState() == 0) return;
-    auto* player = dynamic_cast<KPlayerBase*>(pawn);
-    if (player && !player->CheckIsLegalCommand(12)) return;
+    if (const KPlayerFace player = KPlayerFace::Of(pawn); player && !player.CheckIsLegalCommand(12)) return;
     Execute();
 }
 

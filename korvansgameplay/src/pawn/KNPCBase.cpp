@@ -13,7 +13,7 @@
 #include "MessageReader.h"
 #include "particles/KEmitterActor.h"
 #include "pawn/KAIController.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerFace.h"
 #include "team/RAIDManager.h"
 #include "team/TeamManager.h"
 #include "world/NPCHeadInfo.h"
@@ -164,9 +164,9 @@ void KNPCBase::Tick(double dt) {
         }
     }
     if (IsOwnedNPC() && m_qwOwnerID != 0) {
-        KPlayerBase* main = KPlayerBase::s_pMainPlayer;
+        const KPlayerFace main = KPlayerFace::MainPlayer();
         bool visible = false;
-        if (main && uint64_t(main->m_nObjectID) == m_qwOwnerID) {
+        if (main && main.GetObjectID() == m_qwOwnerID) {
             visible = true;
         } else {
             GameClientBridge* bridge = GameClientBridge::Dispatching() ? GameClientBridge::Dispatching()
@@ -175,7 +175,7 @@ void KNPCBase::Tick(double dt) {
             if (bridge && bridge->FindKActor(uint32_t(m_qwOwnerID), uint32_t(m_qwOwnerID >> 32), &master) == 1 && master)
                 visible = (CTeamManager::Exists() && CTeamManager::Instance()->IsTeamMember(m_qwOwnerID)) ||
                           (CRAIDManager::Exists() && CRAIDManager::Instance()->IsSameRAID(m_qwOwnerID)) ||
-                          (main && (main->m_bTransparent != 0 || main->m_bPawnFlag != 0));
+                          (main && (main.AsPawn()->m_bTransparent != 0 || main.GetPawnFlag() != 0));
         }
         if (!m_bHide && !visible) SetHide(1);
         else if (m_bHide && visible) SetHide(0);
@@ -184,14 +184,14 @@ void KNPCBase::Tick(double dt) {
 }
 
 bool KNPCBase::IsOnMainPlayersSide() {
-    KPlayerBase* main = KPlayerBase::s_pMainPlayer;
+    const KPlayerFace main = KPlayerFace::MainPlayer();
     if (!main) return true;
     if (m_bFightMode) {
         if (m_nFightID == 0)
             return m_qwOwnerID != 0 && CTeamManager::Exists() && CTeamManager::Instance()->IsTeamMember(m_qwOwnerID);
-        return m_nFightID == main->m_nFightID;
+        return m_nFightID == main.AsPawn()->m_nFightID;
     }
-    return m_nCampMask == main->m_nCampMask;
+    return m_nCampMask == main.GetCampMask();
 }
 
 int KNPCBase::Render(KViewport* viewport, void* lights, int32_t pass) {
@@ -297,9 +297,8 @@ void KNPCBase::GetDefaultBoundingBoxData(uint16_t out[4], int32_t riding, int32_
 bool KNPCBase::IsFollowMissionNPC() const {
     const SGamePlaySettings* settings = GamePlaySettings();
     if (settings && settings->CurrentGameStateKind() == SGamePlaySettings::eGameState_Tutorial) return false;
-    const KPlayerBase* main = KPlayerBase::s_pMainPlayer;
-    return main && m_nFollowPlayerID != 0 && m_nFollowPlayerID == uint64_t(main->m_nObjectID) &&
-           main->m_byFollowMission == 0;
+    const KPlayerFace main = KPlayerFace::MainPlayer();
+    return main && m_nFollowPlayerID != 0 && m_nFollowPlayerID == main.GetObjectID() && main.GetFollowMission() == 0;
 }
 
 int KNPCBase::QueryTipData(KActor* actor, KFormattedTextData** data, int32_t* startMode, int32_t* direction) {

@@ -12,7 +12,7 @@
 #include "pawn/MoveMessages.h"
 #include "scene/KLevel.h"
 #include "scene/KTerrain.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerFace.h"
 
 GameClientBridge* KOrvansController::s_pBridge = nullptr;
 
@@ -250,8 +250,8 @@ int KOrvansController::SetCurrentState(int32_t id, int32_t force, float param) {
     if (previous) previous->EndState(static_cast<uint8_t>(id));
     if (state->BeginState(m_byPrevState) != 1) SetCurrentState(ePawnState_Idle, 1, 0.0f);
     // The pet on duty's sit button follows its state.
-    if (KPlayerBase* main = KPlayerBase::s_pMainPlayer; main && main->GetOnDutyPetActorID() && GetPawn() &&
-                                                        uint64_t(GetPawn()->m_nObjectID) == main->GetOnDutyPetActorID())
+    if (const KPlayerFace main = KPlayerFace::MainPlayer();
+        main && main.GetOnDutyPetActorID() && GetPawn() && uint64_t(GetPawn()->m_nObjectID) == main.GetOnDutyPetActorID())
         SPlayerPetHooks::RefreshBotSitButton();
     return 0;
     K_GUARD_END(u"KOrvansController::SetCurrentState")

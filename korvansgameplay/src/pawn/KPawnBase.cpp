@@ -10,7 +10,7 @@
 #include "pawn/KNPCBase.h"
 #include "pawn/KPet.h"
 #include "pawn/KOrvansController.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerFace.h"
 #include "bridge/GameClientBridge.h"
 #include "team/TeamSignManager.h"
 #include "world/MapManager.h"
@@ -42,7 +42,7 @@ bool MiniGameHidesPawns() {
 // A player's dolls show the pawn's fade once it is done.
 void RefreshFadedPlayerDoll(KPawnBase& pawn) {
     if (pawn.GetActorKind() != KPawnBase::kPlayerActorKind || !KOrvansWindowManager::Exists()) return;
-    if (auto* player = dynamic_cast<KPlayerBase*>(&pawn)) KOrvansWindowManager::Instance()->UpdatePlayerDollUI(player);
+    if (const KPlayerFace player = KPlayerFace::Of(&pawn)) KOrvansWindowManager::Instance()->UpdatePlayerDollUI(player.Get());
 }
 }  // namespace
 
@@ -149,29 +149,31 @@ void KPawnBase::TickPawnTransparent(double dt) {
 }
 
 void KPawnBase::DropStealthedPawn() {
-    KPlayerBase* main = KPlayerBase::s_pMainPlayer;
-    if (!main || main == this) return;
-    KPawnBase* target = main->GetTargetPawn();
-    KPawnBase* enemy = main->GetEnemyPawn();
+    const KPlayerFace main = KPlayerFace::MainPlayer();
+    if (!main || main.AsPawn() == this) return;
+    // The enemy is the pawn's (SetEnemyPawn is virtual: the player's own runs).
+    KPawnBase* pawn = main.AsPawn();
+    KPawnBase* target = main.GetTargetPawn();
+    KPawnBase* enemy = pawn->GetEnemyPawn();
     if (target == this) {
         if (enemy && enemy != this) {
-            main->SetEnemyPawn(nullptr);
-            main->C2SLockAndHunt(0, 0, 0);
+            pawn->SetEnemyPawn(nullptr);
+            main.C2SLockAndHunt(0, 0, 0);
         } else {
-            main->SetTargetPawn(nullptr);
-            main->C2SLockAndHunt(1, 0, 0);
+            main.SetTargetPawn(nullptr);
+            main.C2SLockAndHunt(1, 0, 0);
         }
         // The enemy may be this pawn too: looked at again below.
-        target = main->GetTargetPawn();
-        enemy = main->GetEnemyPawn();
+        target = main.GetTargetPawn();
+        enemy = pawn->GetEnemyPawn();
     }
     if (enemy == this) {
         if (target && target != this) {
-            main->SetTargetPawn(nullptr);
-            main->C2SLockAndHunt(0, 0, 0);
+            main.SetTargetPawn(nullptr);
+            main.C2SLockAndHunt(0, 0, 0);
         } else {
-            main->SetEnemyPawn(nullptr);
-            main->C2SLockAndHunt(1, 0, 0);
+            pawn->SetEnemyPawn(nullptr);
+            main.C2SLockAndHunt(1, 0, 0);
         }
     }
 }
@@ -305,7 +307,8 @@ void KPawnBase::Destroy() {
     // No pawn keeps a pawn that is gone as target, enemy or focus: the
     // target window and the overlay read the main player's every frame, the
     // target window its target's enemy, each player its enemy's place.
-    KPlayerBase* main = KPlayerBase::s_pMainPlayer;
+    // ForgetPawn is virtual: the player's own runs.
+    KPawnBase* main = KPlayerFace::MainPlayer().AsPawn();
     if (main && main != this) main->ForgetPawn(this);
     if (m_pLevel) {
         // Read in place, not copied: a level's teardown destroys every pawn

@@ -3,7 +3,7 @@
 #include "bridge/GameClientBridge.h"
 #include "core/KException.h"
 #include "pawn/KPawnBase.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerFace.h"
 
 namespace {
 
@@ -54,7 +54,7 @@ void KPawnBase::SetMotion(int32_t motion, double playTime, int32_t blending, flo
     // or without an entry for the number.
     auto refreshShortcuts = [this] {
         if (m_bMainPlayer)
-            if (auto* player = dynamic_cast<KPlayerBase*>(this)) player->UpdateShortcutUI();
+            KPlayerFace::Of(this).UpdateShortcutUI();
     };
     SCHARACTER_MOTION* entry = FindMotionEntry(motion);
     if (!entry) {
@@ -103,9 +103,9 @@ int KPawnBase::GetMotionName(int32_t motion, KBasicString& name) {
 int KPawnBase::GetMotionName(KBasicString& name, uint32_t itemId, int32_t motion, int32_t recordIndex) {
     if (motion < 0 || motion >= 140) return 0;
     if (motion < 100) return GetMotionName(motion, name);
-    KPlayerBase* main = GameClientBridge::MainPlayer();
+    const KPlayerFace main(GameClientBridge::MainPlayer());
     if (!main || !CCharacterMotionManager::Exists()) return 0;
-    const int32_t set = main->GetItemMotion(itemId);
+    const int32_t set = main.GetItemMotion(itemId);
     if (set == 15) return 0;
     SCHARACTERTYPE_MOTION_ATTR* record = CCharacterMotionManager::Instance()->GetCharacterTypeMotion(recordIndex);
     if (!record || set < 0 || set >= record->vecWeaponGroup.Count() || !record->vecWeaponGroup[set]) return 0;

@@ -17,7 +17,7 @@
 #include "pawn/KNPCBase.h"
 #include "pawn/KOrvansController.h"
 #include "pawn/KPawnBase.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerFace.h"
 #include "pawn/KPlayerController.h"
 #include "scene/KLevel.h"
 #include "scene/KShakeViewport.h"
@@ -67,7 +67,7 @@ KPawnBase* SkillPlayFindPawn(uint64_t id) {
 
 bool SkillPlayPawnIsDead(KPawnBase* pawn) {
     if (!pawn) return true;
-    if (auto* player = dynamic_cast<KPlayerBase*>(pawn)) return player->IsDead() != 0;
+    if (const KPlayerFace player = KPlayerFace::Of(pawn)) return player.IsDead() != 0;
     if (auto* npc = dynamic_cast<KNPCBase*>(pawn)) return npc->IsDead() != 0;
     return false;
 }
@@ -241,12 +241,12 @@ int KPawnBase::SetSkillData(SSkillAttr* skill, const uint8_t* message, size_t le
         if (!matches && !start()) return -1;
         turn();
         if ((skill->bySkillKind == 5 || skill->bySkillKind == 14) && GetActorKind() == kPlayerActorKind) {
-            if (auto* player = dynamic_cast<KPlayerBase*>(this);
-                player && (player->IsAttachShield() || player->EquipState().m_bTempEquip))
+            if (const KPlayerFace player = KPlayerFace::Of(this);
+                player && (player.IsAttachShield() || player.GetTempEquip()))
                 m_bSkillGuard = 1;
         }
         if (skill->bySkillKind == 21 && GetActorKind() == kPlayerActorKind)
-            if (auto* player = dynamic_cast<KPlayerBase*>(this)) player->GetPlayerShortcut()->FinishAllCountDown();
+            if (const KPlayerFace player = KPlayerFace::Of(this)) player.GetPlayerShortcut()->FinishAllCountDown();
         m_fJumpWait = 0.0f;
         m_fJumpTime = 0.0f;
         m_bCharging = 0;
@@ -462,7 +462,7 @@ void KPawnBase::ApplySkillResult(int32_t index, int32_t applied, int32_t pending
     SSkillAttr& skill = *slot->pSkill;
     ++m_nSkillResultsApplied;
     const bool final = type == 2 || type == 8;
-    KPlayerBase* main = KPlayerBase::s_pMainPlayer;
+    KPawnBase* main = KPlayerFace::MainPlayer().AsPawn();
     // 1: where the hit shows.
     const uint16_t targetType = skill.wTargetType;
     KPawnBase* hitPawn = nullptr;
@@ -530,7 +530,7 @@ void KPawnBase::ApplySkillResult(int32_t index, int32_t applied, int32_t pending
         const uint8_t kind = record.byHitKind;
         if (kind == 2 || kind == 3 || kind == 8) {
             if (hit == main && !(skill.wEffectType & 0x04) && kind != 3)
-                if (auto* controller = dynamic_cast<KMainPlayerController*>(main->GetPlayerController()))
+                if (auto* controller = dynamic_cast<KMainPlayerController*>(KPlayerFace::MainPlayer().GetPlayerController()))
                     controller->BeHitCmd();
             skill.oSkHitInvolveEffect.Spawn(hit, 0, 0.0f);
             if (hit == main) SkillPlayFlashPortrait(record.nHPChange, record.nMPChange);
@@ -566,7 +566,7 @@ void KPawnBase::ApplySkillResultTransfer(int32_t index, int32_t applied, int32_t
     const uint8_t kind = share.byHitKind;
     if (kind == 2 || kind == 3 || kind == 8) {
         skill.oSkHitInvolveEffect.Spawn(this, 0, 0.0f);
-        if (KPlayerBase::s_pMainPlayer && this == KPlayerBase::s_pMainPlayer)
+        if (KPlayerFace::IsMainPlayer(this))
             SkillPlayFlashPortrait(share.nHPChange, share.nMPChange);
     }
     slot->bResultPending = pending;

@@ -1,6 +1,9 @@
 #include "pawn/KPlayerFace.h"
 
+#include <iterator>
+
 #include "pawn/KPlayerBase.h"
+#include "pawn/PlayerEquipState.h"
 #include "pawn/PlayerJobState.h"
 #include "team/PlayerTeamState.h"
 
@@ -546,4 +549,57 @@ uint32_t KPlayerFace::GetLifeSkillData(int32_t index) const {
 }
 void KPlayerFace::CalcLifeSkillMaxExp(int32_t type) const {
     if (m_pPlayer) m_pPlayer->CalcLifeSkillMaxExp(type);
+}
+
+// ---- read by the engine, the options, the pawns and the session tool ----
+static_assert(KPlayerFace::kLegalCommandLeave == KPlayerBase::kLegalCommandLeave);
+static_assert(KPlayerFace::kLeaveCodeExit == KPlayerBase::kLeaveCodeExit);
+static_assert(KPlayerFace::kLeaveCodeForcedExit == KPlayerBase::kLeaveCodeForcedExit);
+static_assert(KPlayerFace::kLeaveCodeServerList == KPlayerBase::kLeaveCodeServerList);
+int32_t KPlayerFace::GetGMLevel() const { return m_pPlayer ? m_pPlayer->m_nGMLevel : 0; }
+int32_t KPlayerFace::GetLeaveBoxShown() const { return m_pPlayer ? m_pPlayer->m_bLeaveBoxShown : 0; }
+void KPlayerFace::SetLeaveBoxShown(int32_t shown) const {
+    if (m_pPlayer) m_pPlayer->m_bLeaveBoxShown = shown;
+}
+uint8_t KPlayerFace::GetMonsterBookActive() const { return m_pPlayer ? m_pPlayer->GetMonsterBookActive() : 0; }
+int32_t KPlayerFace::AddDebugBoundingBox(int32_t index, float delta) const {
+    if (!m_pPlayer || index < 0 || index >= int32_t(std::size(m_pPlayer->m_afDebugBoundingBox))) return 0;
+    m_pPlayer->m_afDebugBoundingBox[index] += delta;
+    return 1;
+}
+uint8_t KPlayerFace::GetPawnFlag() const { return m_pPlayer ? m_pPlayer->m_bPawnFlag : 0; }
+uint8_t KPlayerFace::GetFollowMission() const { return m_pPlayer ? m_pPlayer->m_byFollowMission : 0; }
+CPlayerHeadInfo* KPlayerFace::FindPlayerHeadInfo() const { return m_pPlayer ? m_pPlayer->m_pPlayerHeadInfo : nullptr; }
+int KPlayerFace::C2SPlayMotion(uint8_t motionId) const { return m_pPlayer ? m_pPlayer->C2SPlayMotion(motionId) : 0; }
+int KPlayerFace::C2SPlayMotionSymbol(uint8_t emotionId) const {
+    return m_pPlayer ? m_pPlayer->C2SPlayMotionSymbol(emotionId) : 0;
+}
+int32_t KPlayerFace::GetItemMotion(uint32_t key) const { return m_pPlayer ? m_pPlayer->GetItemMotion(key) : 0; }
+void KPlayerFace::UpdateShortcutUI() const {
+    if (m_pPlayer) m_pPlayer->UpdateShortcutUI();
+}
+int KPlayerFace::SetTargetPawn(KActor* actor) const { return m_pPlayer ? m_pPlayer->SetTargetPawn(actor) : 0; }
+int KPlayerFace::C2SStartAtk() const { return m_pPlayer ? m_pPlayer->C2SStartAtk() : 0; }
+void KPlayerFace::ClearDisplayMark(KPawnBase* pawn) const {
+    if (m_pPlayer) m_pPlayer->ClearDisplayMark(pawn);
+}
+void KPlayerFace::SetDisplayMark1(KPawnBase* pawn) const {
+    if (m_pPlayer) m_pPlayer->SetDisplayMark1(pawn);
+}
+int KPlayerFace::CheckSkill(KPawnBase* caster, const SSkillAttr* skill, KPawnBase* target) {
+    return KPlayerBase::CheckSkill(caster, skill, target);
+}
+void KPlayerFace::ResponseSkillError(KPawnBase* caster, uint16_t skillId, uint8_t level, int code, int32_t localCheck) {
+    KPlayerBase::ResponseSkillError(caster, skillId, level, code, localCheck);
+}
+int KPlayerFace::IsAttachShield() const { return m_pPlayer ? m_pPlayer->IsAttachShield() : 0; }
+int32_t KPlayerFace::GetTempEquip() const { return m_pPlayer ? m_pPlayer->EquipState().m_bTempEquip : 0; }
+KEmitterActor* KPlayerFace::GetTargetMark() const { return m_pPlayer ? m_pPlayer->m_pTargetMark : nullptr; }
+KEmitterActor* KPlayerFace::GetEnemyMark() const { return m_pPlayer ? m_pPlayer->m_pEnemyMark : nullptr; }
+uint64_t KPlayerFace::GetFollowMissionTarget() const { return m_pPlayer ? m_pPlayer->GetFollowMissionTarget() : 0; }
+int KPlayerFace::execC2SInvitePCTOPCTrade(uint64_t targetId) const {
+    return m_pPlayer ? m_pPlayer->execC2SInvitePCTOPCTrade(targetId) : 0;
+}
+void KPlayerFace::IdleMotion(uint8_t play) const {
+    if (m_pPlayer) m_pPlayer->IdleMotion(play);
 }

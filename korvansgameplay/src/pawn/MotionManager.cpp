@@ -9,7 +9,7 @@
 #include "core/LogManager.h"
 #include "files/FileIO.h"
 #include "base/WorldTables.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerFace.h"
 #include "pawn/KPlayerController.h"
 #include "character/PlayerHeadInfo.h"
 
@@ -109,8 +109,8 @@ bool SameUpper(std::u16string_view a, std::u16string_view b) {
 
 bool CMotionManager::IsMotionAvailable(uint32_t id) const {
     if (!IsEmotionNameExist(id)) return false;
-    const KPlayerBase* player = KPlayerBase::s_pMainPlayer;
-    return player && player->GetGameFunctionFlag(3, int32_t(id)) != 0;
+    const KPlayerFace player = KPlayerFace::MainPlayer();
+    return player && player.GetGameFunctionFlag(3, int32_t(id)) != 0;
 }
 
 int CMotionManager::GetEmotionIconName(uint32_t id, KBasicString& out) const {
@@ -132,11 +132,11 @@ int CMotionManager::GetEmotSymbolAniName(uint32_t id, KBasicString& out) const {
 }
 
 int CMotionManager::QueryAvailable(uint32_t first, uint32_t last, int32_t n, uint32_t& out) const {
-    const KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    const KPlayerFace player = KPlayerFace::MainPlayer();
     if (!player || n < 0) return 1;
     int32_t seen = 0;
     for (uint32_t id = first; id <= last; ++id) {
-        if (!player->GetGameFunctionFlag(3, int32_t(id))) continue;
+        if (!player.GetGameFunctionFlag(3, int32_t(id))) continue;
         if (seen++ == n) {
             out = id;
             return 0;
@@ -180,20 +180,20 @@ int CMotionManager::CheckMotionPlayable(uint32_t id) {
     if (m_bPlayingMotion) return MotionMessage(kMotionPlayingMessage), -1;
     SMotionData* row = nullptr;
     GetMotionDatabyMotionID(id, row);
-    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    const KPlayerFace player = KPlayerFace::MainPlayer();
     if (row->m_sAction == 0 || row->m_sAction == 30) {
-        if (KPlayerController* controller = player ? player->GetPlayerController() : nullptr)
+        if (KPlayerController* controller = player.GetPlayerController())
             controller->ClientEvent_Sitdown(row->m_sAction == 0 ? 0 : 1);
         return -1;
     }
-    return KPlayerBase::CheckIsLegalCommand(player, kMotionCommand) ? 0 : -1;
+    return player.CheckIsLegalCommand(kMotionCommand) ? 0 : -1;
 }
 
 int CMotionManager::CheckMotionSymbolPlayable(uint32_t id) {
     if (!IsMotionAvailable(id)) return MotionMessage(kNotUnlockedMessage), -1;
-    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
-    if (!KPlayerBase::CheckIsLegalCommand(player, kSymbolCommand)) return -1;
-    if (player && player->m_pPlayerHeadInfo && player->m_pPlayerHeadInfo->m_bEmotionPlaying)
+    const KPlayerFace player = KPlayerFace::MainPlayer();
+    if (!player.CheckIsLegalCommand(kSymbolCommand)) return -1;
+    if (const CPlayerHeadInfo* plate = player.FindPlayerHeadInfo(); plate && plate->m_bEmotionPlaying)
         return MotionMessage(kSymbolShowingMessage), -1;
     return 0;
 }
@@ -201,15 +201,15 @@ int CMotionManager::CheckMotionSymbolPlayable(uint32_t id) {
 int CMotionManager::PlayMotion(uint32_t id) {
     K_GUARD_BEGIN
     if (CheckMotionPlayable(id) != 0) return -1;
-    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
-    return player ? player->C2SPlayMotion(uint8_t(id)) : -1;
+    const KPlayerFace player = KPlayerFace::MainPlayer();
+    return player ? player.C2SPlayMotion(uint8_t(id)) : -1;
     K_GUARD_END(u"CMotionManager::PlayMotion")
 }
 
 int CMotionManager::PlayMotioSymbol(uint32_t id) {
     K_GUARD_BEGIN
     if (CheckMotionSymbolPlayable(id) != 0) return -1;
-    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
-    return player ? player->C2SPlayMotionSymbol(uint8_t(id)) : -1;
+    const KPlayerFace player = KPlayerFace::MainPlayer();
+    return player ? player.C2SPlayMotionSymbol(uint8_t(id)) : -1;
     K_GUARD_END(u"CMotionManager::PlayMotioSymbol")
 }

@@ -18,7 +18,8 @@
 #include "items/ItemManager.h"
 #include "items/KOrvanBackpackMainDlg.h"
 #include "items/KOrvanStorageMainDlg.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPawnBase.h"
+#include "pawn/KPlayerFace.h"
 #include "pawn/KPlayerController.h"
 #include "PopupMenuTarget.h"
 #include "team/RAIDManager.h"
@@ -91,13 +92,13 @@ void PopupGameMessage(uint32_t id) {
     if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(id);
 }
 
-bool PopupLegal(const KPlayerBase* main) { return main && main->CheckIsLegalCommand(kPopupLegalTeamCommand); }
+bool PopupLegal(const KPlayerFace& main) { return main && main.CheckIsLegalCommand(kPopupLegalTeamCommand); }
 
 // A player found in the world: its actor, or null.
-KPlayerBase* PopupWorldPlayer(uint64_t id) {
+KPlayerFace PopupWorldPlayer(uint64_t id) {
     KActor* actor = PopupTargetInWorld(id);
-    if (!actor || actor->GetActorKind() != KPlayerBase::kPlayerActorKind) return nullptr;
-    return static_cast<KPlayerBase*>(actor);
+    if (!actor || actor->GetActorKind() != KPawnBase::kPlayerActorKind) return KPlayerFace();
+    return KPlayerFace::Of(actor);
 }
 
 // Team invitation (kind) by id, or by name when the id is 0.
@@ -108,20 +109,20 @@ void PopupTeamInvite(uint64_t id, const KBasicString& name, uint8_t kind) {
         CTeamManager::Instance()->TeamInvitationByName(name, kind);
 }
 
-void PopupTeamInviteOrResult(KPlayerBase* main, uint64_t id, const KBasicString& name, uint8_t kind) {
+void PopupTeamInviteOrResult(const KPlayerFace& main, uint64_t id, const KBasicString& name, uint8_t kind) {
     CTeamManager* team = CTeamManager::Instance();
     if (team->IsInTeam() && team->GetTeamKind() == 3) return PopupGameMessage(51023);
     if (team->IsTeamMember(id)) {
-        if (KPlayerBase* target = PopupWorldPlayer(id)) team->TeamResult({6, target->m_strName});
+        if (const KPlayerFace target = PopupWorldPlayer(id)) team->TeamResult({6, target.GetName()});
         return;
     }
     if (PopupLegal(main)) PopupTeamInvite(id, name, kind);
 }
 
-void PopupRaidInviteOrResult(KPlayerBase* main, uint64_t id, const KBasicString& name, uint8_t kind) {
+void PopupRaidInviteOrResult(const KPlayerFace& main, uint64_t id, const KBasicString& name, uint8_t kind) {
     CRAIDManager* raid = CRAIDManager::Instance();
     if (raid->IsSameRAID(id)) {
-        if (KPlayerBase* target = PopupWorldPlayer(id)) raid->RaidResult({7, target->m_strName});
+        if (const KPlayerFace target = PopupWorldPlayer(id)) raid->RaidResult({7, target.GetName()});
         return;
     }
     if (!PopupLegal(main)) return;
@@ -141,7 +142,7 @@ void PopupTryOn(CItemAreaMain* area, KDialogBase* source, int32_t slot) {
 }
 
 void PopupItemCommand(const SPopupMenuChoice& choice, const SMenuItem& item) {
-    KPlayerBase* main = KPlayerBase::s_pMainPlayer;
+    const KPlayerFace main = KPlayerFace::MainPlayer();
     const int32_t slot = item.m_nItemParam;
     auto* backpack = PopupDialog<KOrvanBackpackMainDlg>(KOrvanBackpackMainDlg::kKind);
     auto* storage = PopupDialog<KOrvanStorageMainDlg>(KOrvanStorageMainDlg::kKind);
@@ -152,7 +153,7 @@ void PopupItemCommand(const SPopupMenuChoice& choice, const SMenuItem& item) {
         case 2: {
             const int32_t command = item.m_nCmdID;
             if (command == 10) {
-                if (main) PopupTryOn(main->GetItemAreaMain(), backpack, slot);
+                if (main) PopupTryOn(main.GetItemAreaMain(), backpack, slot);
                 return;
             }
             if (!backpack) return;
@@ -163,7 +164,7 @@ void PopupItemCommand(const SPopupMenuChoice& choice, const SMenuItem& item) {
             if (choice.m_dwSource != 0) return;
             switch (command) {
                 case 1:
-                    if (main && main->m_nPlayerStateId != kPopupStateStall) backpack->OnUsingItem4Real(slot);
+                    if (main && main.GetPlayerStateId() != kPopupStateStall) backpack->OnUsingItem4Real(slot);
                     break;
                 case 2: backpack->OnUsingItem4Real(slot); break;
                 case 4: backpack->OnDropItem4Real(slot); break;
@@ -188,7 +189,7 @@ void PopupItemCommand(const SPopupMenuChoice& choice, const SMenuItem& item) {
         }
         case 4:
             if (item.m_nCmdID == 10) {
-                if (main) PopupTryOn(main->GetStorageArea(), storage, slot);
+                if (main) PopupTryOn(main.GetStorageArea(), storage, slot);
                 return;
             }
             if (!storage) return;
@@ -209,12 +210,12 @@ void PopupItemCommand(const SPopupMenuChoice& choice, const SMenuItem& item) {
             // Try on what is worn: the item's own equipment position decides
             // which worn record the dress-up window gets.
             CCompItemData* worn = nullptr;
-            if (main->GetDollEquip(page->TransRegionView2Real(slot), worn) != 100 || !worn) return;
+            if (main.GetDollEquip(page->TransRegionView2Real(slot), worn) != 100 || !worn) return;
             const SITEMATTR* attr = nullptr;
             if (!CItemManager::Exists() || CItemManager::Instance()->GetItemData(worn->GetItemID(), attr) != 0 || !attr)
                 return;
             CCompItemData* placed = nullptr;
-            if (main->GetDollEquip(CItemManager::TransEquipClassify2Index(attr->wClassify), placed) != 100 || !placed)
+            if (main.GetDollEquip(CItemManager::TransEquipClassify2Index(attr->wClassify), placed) != 100 || !placed)
                 return;
             if (auto* dressUp = PopupDialog<KOrvanDressUpDlg>(KOrvanDressUpDlg::kKind))
                 dressUp->DressUp(placed->GetItemID(), character, placed->GetMergeID(), nullptr);
@@ -231,7 +232,7 @@ void RunPopupMenuChoice(const SPopupMenuChoice& choice) {
 
     const uint64_t id = (uint64_t(uint32_t(item->m_nParam2)) << 32) | uint32_t(item->m_nParam1);
     const KBasicString name = item->m_strName;
-    KPlayerBase* main = KPlayerBase::s_pMainPlayer;
+    const KPlayerFace main = KPlayerFace::MainPlayer();
     CTeamManager* team = CTeamManager::Instance();
     CRAIDManager* raid = CRAIDManager::Instance();
     const int32_t command = item->m_nCmdID;
@@ -247,10 +248,10 @@ void RunPopupMenuChoice(const SPopupMenuChoice& choice) {
             break;
         case 3: SPlayerChatHooks::AddFriend(name); break;
         case 4: {
-            if (!main || main->m_bMessageBoxPending || name.Length() == 0) break;
-            main->m_bMessageBoxPending = 1;
+            if (!main || main.IsMessageBoxEngaged() || name.Length() == 0) break;
+            main.SetMessageBoxPending(1);
             const uint32_t data[3] = {uint32_t(choice.m_nParam), uint32_t(id), uint32_t(id >> 32)};
-            KOrvansWindowManager::MessageBox(4512, name, nullptr, 0, kPopupConfirmType, main, &KPlayerBase::MessageDlgCallBack, 1, 1, 1, 0,
+            KOrvansWindowManager::MessageBox(4512, name, nullptr, 0, kPopupConfirmType, main.Get(), &KPlayerFace::MessageDlgCallBack, 1, 1, 1, 0,
                        12, 0, data, int32_t(sizeof(data)), 0.0f, 0, 0, 0);
             break;
         }
@@ -275,8 +276,8 @@ void RunPopupMenuChoice(const SPopupMenuChoice& choice) {
             if (CSysFunctionManager::SwitchValue(FO_ENABLEGUILD)) CGuildManager::Instance()->C2SAddGuildMember(name);
             break;
         case 11:
-            if (!CSysFunctionManager::SwitchValue(FO_ENABLEP2PTRADE) || id == 0 || !main || id == main->m_qwObjectId) break;
-            main->execC2SInvitePCTOPCTrade(id);
+            if (!CSysFunctionManager::SwitchValue(FO_ENABLEP2PTRADE) || id == 0 || !main || id == main.GetObjectId()) break;
+            main.execC2SInvitePCTOPCTrade(id);
             break;
         case 12:
         case 13:
@@ -293,8 +294,8 @@ void RunPopupMenuChoice(const SPopupMenuChoice& choice) {
             break;
         case 22: {
             KDialogBase* state = SStateWindowHooks::StateWindow();
-            if (!state || !main || main->m_bMessageBoxPending) break;
-            main->m_bMessageBoxPending = 1;
+            if (!state || !main || main.IsMessageBoxEngaged()) break;
+            main.SetMessageBoxPending(1);
             KOrvansWindowManager::MessageBox(10003, nullptr, nullptr, 0, kPopupConfirmType, state, SStateWindowHooks::s_pfnTransformRaidAnswer, 1,
                        1, 1, 0, 0, 0, nullptr, 0, 0.0f, 0, 0, 0);
             break;
@@ -311,7 +312,7 @@ void RunPopupMenuChoice(const SPopupMenuChoice& choice) {
             } else if (team->IsInTeam()) {
                 team->LeaveTeam(id);
             }
-            if (main->GetFollowMissionTarget() != 0) PopupSendFollowMissionNotice();
+            if (main.GetFollowMissionTarget() != 0) PopupSendFollowMissionNotice();
             break;
         }
         case 27:
@@ -329,27 +330,27 @@ void RunPopupMenuChoice(const SPopupMenuChoice& choice) {
         case 32:
         case 33:
         case 34:
-            SPlayerChatHooks::MoveFriend(main ? main->m_qwObjectId : 0, id, uint32_t(choice.m_nParam),
+            SPlayerChatHooks::MoveFriend(main ? main.GetObjectId() : 0, id, uint32_t(choice.m_nParam),
                                          uint32_t(item->m_nItemParam));
             break;
         case 37:
-            if (main && main->GetController())
-                if (auto* controller = dynamic_cast<KMainPlayerController*>(main->GetController()))
+            if (main && main.GetController())
+                if (auto* controller = dynamic_cast<KMainPlayerController*>(main.GetController()))
                     controller->StartFollow(id);
             break;
         case 38: {
             if (!CSysFunctionManager::SwitchValue(FO_ENABLECHATROOM) || !main) break;
-            if (main->m_nChatRoomId < 1) {
+            if (main.GetChatRoomId() < 1) {
                 SPlayerMailHooks::OpenNewChatRoom(id, name);
                 break;
             }
-            if (main->m_nChatRoomId > 0xFFFF) {
+            if (main.GetChatRoomId() > 0xFFFF) {
                 CLogManager::Instance()->LogMessage(LOG_WARNING, kLogCategory,
                                                     u"chat-room invitation: room id %d out of range\n",
-                                                    main->m_nChatRoomId);
+                                                    main.GetChatRoomId());
                 break;
             }
-            PopupSendChatRoomInvite(uint16_t(main->m_nChatRoomId), id, name);
+            PopupSendChatRoomInvite(uint16_t(main.GetChatRoomId()), id, name);
             break;
         }
         case 39: CTeamSignManager::Instance()->LeaderRegisterTeamSign(item->m_nItemParam, id, 0); break;
@@ -357,11 +358,11 @@ void RunPopupMenuChoice(const SPopupMenuChoice& choice) {
         case 41: CGuildManager::Instance()->C2SKickOutGuildTerriorInvitee(id); break;
         case 35: {  // expel a guild member, after a question
             const SGuildMemberInfo* member = SPlayerChatHooks::SocialGuildMember(id);
-            if (!member || !main || main->m_bMessageBoxPending) break;
+            if (!member || !main || main.IsMessageBoxEngaged()) break;
             if (!CGuildManager::Instance()->CheckAuthority(16, member->m_nRank)) break;
-            main->m_bMessageBoxPending = 1;
+            main.SetMessageBoxPending(1);
             const uint32_t data[2] = {uint32_t(id), uint32_t(id >> 32)};
-            KOrvansWindowManager::MessageBox(3016, name, nullptr, 0, kPopupConfirmType, main, &KPlayerBase::MessageDlgCallBack, 1, 1, 1, 0,
+            KOrvansWindowManager::MessageBox(3016, name, nullptr, 0, kPopupConfirmType, main.Get(), &KPlayerFace::MessageDlgCallBack, 1, 1, 1, 0,
                        9, 0, data, int32_t(sizeof(data)), 0.0f, 0, 0, 0);
             break;
         }

@@ -2,8 +2,9 @@
 
 #include "core/KException.h"
 #include "files/EngineManagers.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPawnBase.h"
 #include "pawn/KPlayerController.h"
+#include "pawn/KPlayerFace.h"
 
 #include "base/StringInfoManager.h"
 
@@ -29,7 +30,7 @@ int32_t StandRandom(int32_t low, int32_t high) {
     return RandomRange(low, high);
 }
 
-bool PlaysBlow(const KPlayerBase* pawn) {
+bool PlaysBlow(const KPawnBase* pawn) {
     const int32_t motion = pawn->m_nPlayMotionEndEvent;
     return pawn->IsPlayMotionRunning() && motion >= 100 && motion <= 104;
 }
@@ -63,10 +64,10 @@ void PlayerStateBase::BeginState(float param) {
 void PlayerState_Stand::BeginState(float param) {
     K_GUARD_BEGIN
     PlayerStateBase::BeginState(param);
-    if (m_pPawn) {
-        if (m_pPawn->m_bMainPlayer)
+    if (const KPlayerFace player{m_pPawn}) {
+        if (player.IsMainPlayer())
             if (auto* main = dynamic_cast<KMainPlayerController*>(m_pController)) main->HideClickMark();
-        m_pPawn->IdleMotion(PlaysBlow(m_pPawn) ? 0 : 1);
+        player.IdleMotion(PlaysBlow(player.AsPawn()) ? 0 : 1);
     }
     m_fIdleTimer = float(StandRandom(20, 30));
     K_GUARD_END(u"PlayerState_Stand::BeginState")
@@ -79,17 +80,18 @@ void PlayerState_Stand::Process(double* dt) {
     if (m_fIdleTimer >= 0.0f) return;
     m_fIdleTimer = float(StandRandom(20, 30));
     if (!m_pPawn) return;
+    KPawnBase* pawn = KPlayerFace(m_pPawn).AsPawn();
     // A pawn transformed into a model without attribute records has no idle
     // motions of its own.
-    if (m_pPawn->IsTurnModel() && m_pPawn->GetNowTurnStateAttrSize() == 0) return;
-    const int32_t playing = m_pPawn->m_nPlayMotionEndEvent;
-    if (m_pPawn->IsPlayMotionRunning() && (playing == 40 || playing == 42)) return;
-    if (m_pPawn->IsRiding()) return;
+    if (pawn->IsTurnModel() && pawn->GetNowTurnStateAttrSize() == 0) return;
+    const int32_t playing = pawn->m_nPlayMotionEndEvent;
+    if (pawn->IsPlayMotionRunning() && (playing == 40 || playing == 42)) return;
+    if (pawn->IsRiding()) return;
     const int32_t r = StandRandom(1, 100);
-    m_pPawn->SetMotion(r >= 60 ? kIdleMotionB : kIdleMotionA, 0.0, 0, 0.1f);
+    pawn->SetMotion(r >= 60 ? kIdleMotionB : kIdleMotionA, 0.0, 0, 0.1f);
     K_GUARD_END(u"PlayerState_Stand::Process")
 }
 
 void PlayerState_Stand::PlayMotionByState() {
-    if (m_pPawn) m_pPawn->IdleMotion(1);
+    KPlayerFace(m_pPawn).IdleMotion(1);
 }

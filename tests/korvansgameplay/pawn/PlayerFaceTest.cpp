@@ -19,6 +19,7 @@
 #include "base/MapRecords.h"
 #include "base/SysFunctionManager.h"
 #include "character/PlayerEntitleState.h"
+#include "character/PlayerHeadInfo.h"
 #include "crafting/CraftingMessages.h"
 #include "crafting/ItemMergeMessages.h"
 #include "deity/PlayerDeityState.h"
@@ -30,10 +31,12 @@
 #include "items/PlayerItemState.h"
 #include "minigames/PlayerMiniGameState.h"
 #include "missions/PlayerMissionState.h"
+#include "particles/KEmitterActor.h"
 #include "pawn/KNPCBase.h"
 #include "pawn/KPlayerBase.h"
 #include "pawn/KPlayerController.h"
 #include "pawn/KPlayerFace.h"
+#include "pawn/PlayerEquipState.h"
 #include "pawn/PlayerJobState.h"
 #include "pawn/Skill.h"
 #include "pawn/UnfixDBData.h"
@@ -1176,6 +1179,110 @@ TEST(PlayerFace, TheSecondBarSkillWorldAndScriptReadingsAnswerThePlayers) {
     EXPECT_EQ(empty.C2SBattleInfoReq(), 0);
     EXPECT_EQ(empty.C2STeamMapNotify(10.0f, 20.0f), 0);
     EXPECT_EQ(empty.StartLocationSubBranchWarp(), 0);
+    EXPECT_TRUE(bridge.Sent().Sent().empty());
+}
+
+// engine, options, pawns, session tool: the game-master level, the leave box
+// flag, the pawn and follow-mission bytes, the made name plate, the debug
+// box, the monster book, the shield and temporary-equipment flags and the
+// scene marks answer the player's own; the requests send what the player's
+// own send; an empty face answers 0 and null, sets nothing and sends nothing.
+TEST(PlayerFace, TheEngineOptionAndPawnReadingsAndRequestsAnswerThePlayers) {
+    GameBridgeScope bridge;
+    KPlayerBase player;
+    KPlayerBase twin;
+    player.m_nGMLevel = 3;
+    player.m_bPawnFlag = 1;
+    player.m_byFollowMission = 6;
+    player.EquipState().m_bTempEquip = 1;
+    player.MiniGameState().m_byMonsterBookActive = 1;
+    KEmitterActor target;
+    KEmitterActor enemy;
+    player.m_pTargetMark = &target;
+    player.m_pEnemyMark = &enemy;
+    const KPlayerFace face(&player);
+    EXPECT_EQ(face.GetGMLevel(), 3);
+    EXPECT_EQ(face.GetPawnFlag(), 1);
+    EXPECT_EQ(face.GetFollowMission(), 6);
+    EXPECT_EQ(face.GetTempEquip(), 1);
+    EXPECT_EQ(face.GetMonsterBookActive(), 1);
+    EXPECT_EQ(face.IsAttachShield(), player.IsAttachShield());
+    EXPECT_EQ(face.GetTargetMark(), &target);
+    EXPECT_EQ(face.GetEnemyMark(), &enemy);
+    player.m_pTargetMark = nullptr;
+    player.m_pEnemyMark = nullptr;
+
+    // The name plate is read as it is: the face makes none.
+    EXPECT_EQ(face.FindPlayerHeadInfo(), nullptr);
+    EXPECT_EQ(player.m_pPlayerHeadInfo, nullptr);
+    CPlayerHeadInfo* plate = player.GetPlayerHeadInfo();
+    EXPECT_EQ(face.FindPlayerHeadInfo(), plate);
+
+    face.SetLeaveBoxShown(1);
+    EXPECT_EQ(player.m_bLeaveBoxShown, 1);
+    EXPECT_EQ(face.GetLeaveBoxShown(), 1);
+    face.SetLeaveBoxShown(0);
+    EXPECT_EQ(player.m_bLeaveBoxShown, 0);
+
+    EXPECT_EQ(face.AddDebugBoundingBox(3, 1.5f), 1);
+    EXPECT_EQ(face.AddDebugBoundingBox(3, 1.0f), 1);
+    EXPECT_EQ(player.m_afDebugBoundingBox[3], 2.5f);
+    EXPECT_EQ(face.AddDebugBoundingBox(4, 1.0f), 0);
+    EXPECT_EQ(face.AddDebugBoundingBox(-1, 1.0f), 0);
+    EXPECT_EQ(player.m_afDebugBoundingBox[0], 0.0f);
+
+    // Each request through the face sends what the same request of the twin sends.
+    auto sent = [&](auto call) {
+        bridge.Sent().Clear();
+        const int result = call();
+        return std::pair(result, bridge.Sent().Sent());
+    };
+    const KBasicString text(u"level 3");
+    const auto gm = sent([&] { return face.C2SGMCmd(41, text, 1); });
+    EXPECT_EQ(gm, sent([&] { return twin.C2SGMCmd(41, text, 1); }));
+    EXPECT_EQ(gm.second.size(), 1u) << "the game-master command goes out";
+    EXPECT_EQ(sent([&] { return face.C2SBattleInfoReq(); }), sent([&] { return twin.C2SBattleInfoReq(); }));
+    EXPECT_EQ(sent([&] { return face.C2SPlayMotion(7); }), sent([&] { return twin.C2SPlayMotion(7); }));
+    EXPECT_EQ(sent([&] { return face.C2SPlayMotionSymbol(8); }), sent([&] { return twin.C2SPlayMotionSymbol(8); }));
+    EXPECT_EQ(sent([&] { return face.C2SLockAndHunt(1, 5, 6); }), sent([&] { return twin.C2SLockAndHunt(1, 5, 6); }));
+    EXPECT_EQ(sent([&] { return face.C2SStartAtk(); }), sent([&] { return twin.C2SStartAtk(); }));
+    EXPECT_EQ(sent([&] { return face.SetTargetPawn(nullptr); }), sent([&] { return twin.SetTargetPawn(nullptr); }));
+    EXPECT_EQ(sent([&] { return face.execC2SInvitePCTOPCTrade(0x4455); }),
+              sent([&] { return twin.execC2SInvitePCTOPCTrade(0x4455); }));
+    player.MissionState().m_qwFollowMissionTarget = 0x7788;
+    EXPECT_EQ(face.GetFollowMissionTarget(), uint64_t(0x7788));
+    EXPECT_EQ(face.GetItemMotion(0), player.GetItemMotion(0));
+    EXPECT_EQ(KPlayerFace::CheckSkill(&player, nullptr, nullptr), KPlayerBase::CheckSkill(&twin, nullptr, nullptr));
+
+    const KPlayerFace empty;
+    bridge.Sent().Clear();
+    EXPECT_EQ(empty.GetGMLevel(), 0);
+    EXPECT_EQ(empty.GetPawnFlag(), 0);
+    EXPECT_EQ(empty.GetFollowMission(), 0);
+    EXPECT_EQ(empty.GetTempEquip(), 0);
+    EXPECT_EQ(empty.GetMonsterBookActive(), 0);
+    EXPECT_EQ(empty.IsAttachShield(), 0);
+    EXPECT_EQ(empty.GetTargetMark(), nullptr);
+    EXPECT_EQ(empty.GetEnemyMark(), nullptr);
+    EXPECT_EQ(empty.FindPlayerHeadInfo(), nullptr);
+    empty.SetLeaveBoxShown(1);
+    EXPECT_EQ(empty.GetLeaveBoxShown(), 0);
+    EXPECT_EQ(empty.AddDebugBoundingBox(0, 1.0f), 0);
+    EXPECT_EQ(empty.GetItemMotion(0), 0);
+    empty.UpdateShortcutUI();
+    empty.IdleMotion(1);
+    empty.ClearDisplayMark(nullptr);
+    empty.SetDisplayMark1(nullptr);
+    EXPECT_EQ(empty.C2SGMCmd(41, text, 1), 0);
+    EXPECT_EQ(empty.C2SBattleInfoReq(), 0);
+    EXPECT_EQ(empty.C2SPlayMotion(7), 0);
+    EXPECT_EQ(empty.C2SPlayMotionSymbol(8), 0);
+    EXPECT_EQ(empty.C2SLockAndHunt(1, 5, 6), 0);
+    EXPECT_EQ(empty.C2SStartAtk(), 0);
+    EXPECT_EQ(empty.SetTargetPawn(nullptr), 0);
+    EXPECT_EQ(empty.StartLocationSubBranchWarp(), 0);
+    EXPECT_EQ(empty.GetFollowMissionTarget(), uint64_t(0));
+    EXPECT_EQ(empty.execC2SInvitePCTOPCTrade(0x4455), 0);
     EXPECT_TRUE(bridge.Sent().Sent().empty());
 }
 
