@@ -15,6 +15,7 @@
 // GetObjectId is the player's server id (m_qwObjectId), GetObjectID the
 // pawn's (KPawnBase::GetObjectID).
 #include <cstdint>
+#include <vector>
 
 #include "core/KBasicString.h"
 #include "core/KMath.h"
@@ -52,6 +53,12 @@ struct SPlayerDeityState;
 struct SPlayerMiniGameState;
 struct SPlayerPetState;
 class CDeityKeyElf;
+struct SExpKeySlotData;
+struct SGMTextCell;
+struct SPCTOPCTRADESELECT;
+struct SPlayerActivityState;
+template <class T>
+class KVector;
 
 class KPlayerFace {
 public:
@@ -317,6 +324,70 @@ public:
     // 1 when the player has the gold (KPlayerBase::CheckSufficientGold); 0
     // for an empty face.
     int CheckSufficientGold(int64_t amount) const;
+
+    // ---- read by the pets, deity, mini-games, mail, chat and activity windows ----
+    // Each reads or calls the player's member or method of its name; an
+    // empty face answers 0, null or false and sends nothing.
+    // The soul-pact talents of the pet on duty (KPlayerBase::GetActivePetSoulPactTalents), or null.
+    const std::vector<uint32_t>* GetActivePetSoulPactTalents() const;
+    // The pet requests (KPlayerBase::C2SPetUseSkill, C2SPetFightType,
+    // C2SPetMoveType, C2SMobControlAtkTarget, C2SCuddlePet, C2SPlayPet,
+    // C2SChangeInCmdPet, C2SSetPetFuseUIData, C2SHatchPet, C2SChangePetName,
+    // C2SSetRevivePet, C2SReleasePet) and the pet offered in a trade
+    // (KPlayerBase::execC2SPCTOPCTradeSelectItem).
+    int C2SPetUseSkill(int32_t skillId, int32_t level, uint64_t petId) const;
+    int C2SPetFightType(int32_t fightType) const;
+    int C2SPetMoveType(int32_t moveType) const;
+    int C2SMobControlAtkTarget() const;
+    int C2SCuddlePet() const;
+    int C2SPlayPet() const;
+    int C2SChangeInCmdPet(uint64_t petId) const;
+    int C2SSetPetFuseUIData(uint64_t petId) const;
+    int C2SHatchPet(uint32_t itemId, uint8_t slot) const;
+    int C2SChangePetName(const KBasicString& name, uint64_t petId) const;
+    int C2SSetRevivePet() const;
+    int C2SReleasePet(int32_t index, uint16_t kindId) const;
+    int execC2SPCTOPCTradeSelectItem(const SPCTOPCTRADESELECT& record) const;
+    // The deity keys' chips (m_byKeyChip), the DNA key's value
+    // (KPlayerBase::GetDNAKeyValue), the experience key's slot and whether
+    // it is set up (GetExpKeySlot, IsExpKeySlotSetup), and the request that
+    // uses the set-up key (C2SUseDeityKey).
+    uint8_t GetKeyChip() const;
+    uint8_t GetDNAKeyValue() const;
+    const SExpKeySlotData* GetExpKeySlot() const;
+    bool IsExpKeySlotSetup() const;
+    int C2SUseDeityKey() const;
+    // The game-master level (m_nGMLevel) and the monster book's open zone
+    // (KPlayerBase::IsMonsterZoneOpened).
+    int32_t GetGMLevel() const;
+    int32_t IsMonsterZoneOpened(int32_t zone) const;
+    // The game-master command of the text cells (KPlayerBase::C2SGMCmd).
+    int C2SGMCmd(uint16_t commandId, const KVector<SGMTextCell>& cells, uint8_t route) const;
+    // The free backpack grids outside the battle pages
+    // (KPlayerBase::GetBackpackGridNum_NoBattleIB).
+    int32_t GetBackpackGridNum_NoBattleIB() const;
+    // The warps an NPC's DNA and marriage menus start
+    // (KPlayerBase::StartDNAWarpByNpc, StartMarriageWarpByNpc).
+    int StartDNAWarpByNpc(uint8_t index) const;
+    int StartMarriageWarpByNpc(uint8_t index) const;
+    // Whether the player refuses the guide of the name
+    // (KPlayerBase::IsRejectGuider) and its guide points (m_wGuidePoints).
+    int IsRejectGuider(const KBasicString& name) const;
+    uint16_t GetGuidePoints() const;
+    // The box answers' requests (the static KPlayerBase::BoxCodeAction, with
+    // the face's player, null for an empty face).
+    static bool BoxCodeAction(KPlayerFace player, int32_t answer, uint16_t code, const void* data, int32_t size);
+    // The stall kept open (KPlayerBase::C2SKeepStall).
+    int C2SKeepStall(uint8_t kind) const;
+    // The job level of the character record (m_nJobLevel; GetJobLev reads
+    // the current job slot's first).
+    int32_t GetJobLevel() const;
+    // The activity state (KPlayerBase::ActivityState()), or null, and one
+    // sign-in flag (KPlayerBase::GetSignFlagUnfixDataByFlagID).
+    SPlayerActivityState* ActivityState() const;
+    bool GetSignFlagUnfixDataByFlagID(int32_t flagId) const;
+    // The guide tip's request (the static KPlayerBase::C2SSetGuideTip).
+    static int C2SSetGuideTip(uint8_t byCmdType, int32_t kind, int32_t value);
 
 private:
     KPlayerBase* m_pPlayer = nullptr;
