@@ -36,7 +36,7 @@ class KButtonBase;
 class KItemPicture;
 class KLabel;
 class KOrvanGuildStorageSubDlgBase;
-class KPlayerBase;
+class KPlayerFace;
 class KWindowBase;
 struct SDragData;
 
@@ -181,7 +181,7 @@ protected:
 private:
     void MarkDirty() { OnDirtyNotify(); }
     void FullRefresh() override;
-    KPlayerBase* Player() const;
+    KPlayerFace Player() const;
     CGuildManager* Guild() const;
     int32_t IconUnderCursor() const;
     // While the debug output is on: the quotas, rights, record counts and

@@ -46,6 +46,10 @@ struct SMissionDataExt;
 struct SMissionRequireEntry;
 struct SMissionRequireState;
 struct SPlayerMissionState;
+struct SPlayerMissionData;
+struct SITEMATTR;
+struct SConstPoint;
+struct SConstSet;
 struct SPlayerEntitleState;
 struct SPlayerSkillAreaState;
 struct SPetAttrInfo;
@@ -57,6 +61,9 @@ struct SExpKeySlotData;
 struct SGMTextCell;
 struct SPCTOPCTRADESELECT;
 struct SPlayerActivityState;
+class CMessageReader;
+struct SNPCTRADEREQ;
+struct SPlayerTradeState;
 template <class T>
 class KVector;
 
@@ -325,6 +332,137 @@ public:
     // for an empty face.
     int CheckSufficientGold(int64_t amount) const;
 
+    // ---- read by the missions and the tutorial: the mission lists, the
+    // mission queries and the bonus rounds, the NPC functions, the tutorial's
+    // money ----
+    // The mission list types (KPlayerBase::kMissionListTypes: the fixed lists
+    // 0 and 1, the unfixed list 2) and the bytes of a game-function flag
+    // group (KPlayerBase::kGameFunctionFlagBytes; 0 for a group past them).
+    static constexpr int32_t kMissionListTypes = 3;
+    static uint8_t GetGameFunctionFlagBytes(int32_t group);
+    // The mission list of a type (KPlayerBase::GetMissionData), null for
+    // another type or an empty face.
+    SPlayerMissionData* GetMissionData(int32_t type) const;
+    // The list type and slot of the first timed mission
+    // (KPlayerBase::QueryTimerMissionIndex): 0, or -1 (type and slot left as
+    // they are for an empty face).
+    int32_t QueryTimerMissionIndex(int32_t& type, int32_t& slot) const;
+    // How many of an item the backpack holds for a mission
+    // (KPlayerBase::GetMissionItemCount), and an item requirement's count
+    // (KPlayerBase::GetMissionItemCountForQuest); 0 for an empty face.
+    int32_t GetMissionItemCount(uint32_t itemId) const;
+    int64_t GetMissionItemCountForQuest(uint32_t itemId, const SITEMATTR& item) const;
+    // The kill count of an accepted mission's slot
+    // (KPlayerBase::GetQuestKillCountBySlot), 0 for an empty face.
+    uint8_t GetQuestKillCountBySlot(uint16_t missionId, int32_t slot) const;
+    // The first monster-key requirement of a key
+    // (KPlayerBase::QueryMissionCompleteByMonster): 0 with the state filled;
+    // -1, the state untouched, for an empty face.
+    int32_t QueryMissionCompleteByMonster(int32_t monsterKey, SMissionRequireState& state) const;
+    // A battleground key split with the player's count
+    // (KPlayerBase::GetMissionBGData); -1, out untouched, for an empty face.
+    int32_t GetMissionBGData(int64_t value, uint16_t questId, int32_t kind, int32_t out[4]) const;
+    // The money of a kind as an unsigned amount (KPlayerBase::GetMissionMoney)
+    // and whether the player has the silver (KPlayerBase::CheckSufficientSilver);
+    // 0 for an empty face.
+    uint64_t GetMissionMoney(int32_t kind) const;
+    int CheckSufficientSilver(int64_t amount) const;
+    // The current quest's bonus count and rounds (KPlayerBase::GetBonusCount,
+    // GetBonusRounds), 0 for an empty face.
+    int32_t GetBonusCount() const;
+    int32_t GetBonusRounds() const;
+    // The random mission groups (KPlayerBase::CheckMissionRandomByGroup,
+    // CheckMissionRandomGroupByCompGroup: 0 for an empty face;
+    // GetMissionRandomRecord: reports and cycle left as they are).
+    int32_t CheckMissionRandomByGroup(int32_t group) const;
+    int32_t CheckMissionRandomGroupByCompGroup(int32_t group) const;
+    void GetMissionRandomRecord(int32_t group, int32_t& reports, int32_t& cycle) const;
+    // The player's battleground state (KPlayerBase::GetBattleGroundState), 0
+    // for an empty face.
+    uint16_t GetBattleGroundState() const;
+    // The talking NPC's function opens or closes
+    // (KPlayerBase::SelectNpcFuncByTarget); 0, nothing sent, for an empty face.
+    int SelectNpcFuncByTarget(int32_t function, int32_t open) const;
+    // The deity key chips (m_byKeyChip), and the gold set by the tutorial's
+    // own trades (m_nGold; nothing for an empty face).
+    uint8_t GetKeyChip() const;
+    void SetGold(int64_t gold) const;
+    // The tutorial's character pages: the totals a trial point set would
+    // give (KPlayerBase::CalcPreviewConst; outputs left as they are for an
+    // empty face) and the player's look copied onto a doll
+    // (KPlayerBase::CopyLookInto; nothing for an empty face).
+    void CalcPreviewConst(const SConstPoint& trial, SConstSet& outTotal, int32_t& outMaxHp, int32_t& outMaxMp) const;
+    void CopyLookInto(KSkeletalMeshActor* doll, uint32_t skippedAttachments) const;
+    // ---- read by the team, guild, NPC and trade areas: their requests,
+    // checks and flags ----
+    // The battleground requests and answer (KPlayerBase::C2SLobbyLoginOut,
+    // C2SExitBattleReq, S2CBattleGroundResult), the player's battleground
+    // state (GetBattleGroundState) and the map's kind (KPawnBase::GetMapType);
+    // 0, and nothing sent or shown, for an empty face.
+    int C2SLobbyLoginOut(uint8_t enter) const;
+    int C2SExitBattleReq() const;
+    int S2CBattleGroundResult(CMessageReader& message) const;
+    int32_t GetMapType() const;
+    // A name marked up for the battleground lines (the static
+    // KPlayerBase::BattleNameMarkup).
+    static KBasicString BattleNameMarkup(const KBasicString& name);
+    // The branch warp (KPlayerBase::C2SBranchWarp) and the branch code and
+    // carrier point it names (m_byBranchCode, m_dwTargetCarrierPointID).
+    int C2SBranchWarp(uint32_t first, uint32_t second, uint8_t autoFlag) const;
+    uint8_t GetBranchCode() const;
+    uint32_t GetTargetCarrierPointID() const;
+    // Targets the pawn of a server id (KPlayerBase::SetTargetPawnByRid: 0
+    // when it did, -1 for an empty face) and locks on it (C2SLockAndHunt).
+    int SetTargetPawnByRid(uint64_t id) const;
+    int C2SLockAndHunt(uint8_t mode, uint32_t idLow, uint32_t idHigh) const;
+    // The item lines before and after an item transaction
+    // (KPlayerBase::ShowItemResponseBefore, ShowItemResponseAfter); before
+    // is left as it is for an empty face.
+    void ShowItemResponseBefore(int32_t kind, int32_t code, uint32_t itemId, uint32_t word2, uint32_t word3,
+                                int32_t count, uint32_t partnerLow, uint32_t partnerHigh, int32_t slot,
+                                int32_t& before, int32_t growWeapon) const;
+    void ShowItemResponseAfter(int32_t kind, int32_t code, uint32_t itemId, uint32_t word2, uint32_t word3,
+                               int32_t count, uint32_t partnerLow, uint32_t partnerHigh, int32_t slot, int32_t before,
+                               int32_t growWeapon) const;
+    // The level of a guild skill the player may use
+    // (KPlayerBase::GetPlayerGuildSkill), 0 for an empty face.
+    int32_t GetPlayerGuildSkill(uint16_t skillId, int32_t checkRank) const;
+    // One mission or monster flag (KPlayerBase::IsMissionFlagSet,
+    // IsMonsterFlagSet, the flags count from 1) and the pets' levels
+    // (KPlayerBase::GetPetLevels); 0 and no levels for an empty face.
+    int32_t IsMissionFlagSet(int32_t flag) const;
+    int32_t IsMonsterFlagSet(int32_t flag) const;
+    const KVector<int32_t>& GetPetLevels() const;
+    // The guide-tip and NPC-function requests (the static
+    // KPlayerBase::C2SSetGuideTip, C2SNPCFuncBegin) and the menu's choice of
+    // the talking NPC's function (SelectNpcFuncByTarget, above).
+    static int C2SSetGuideTip(uint8_t byCmdType, int32_t kind, int32_t value);
+    static int C2SNPCFuncBegin(uint64_t npcObjectId, uint8_t function, uint8_t subCommand, uint8_t value1,
+                               uint8_t value2);
+    // The callback code of the answer box about to open (m_nLastAnswerBoxCode);
+    // nothing for an empty face.
+    void SetLastAnswerBoxCode(int32_t code) const;
+    // The warps and revivals the NPC windows ask for (KPlayerBase::StartWarpByNpc,
+    // StartWarpBySelf, C2SPassportWarp, C2SPetInstanceWarp, C2SRevive,
+    // C2SRevivePet), the passport check (CheckPassportUsable: 0 when usable,
+    // -1 for an empty face) and the mall service's end (C2SIBUseResult); 0,
+    // and nothing sent, for an empty face.
+    int StartWarpByNpc() const;
+    int StartWarpBySelf(uint8_t mode) const;
+    int CheckPassportUsable(int32_t slot) const;
+    int C2SPassportWarp(uint8_t kind, uint8_t request, int32_t slot, uint8_t confirmed) const;
+    int C2SPetInstanceWarp(uint8_t tier) const;
+    int C2SRevive(uint16_t choice) const;
+    int C2SRevivePet(uint8_t kind) const;
+    int C2SIBUseResult(uint8_t first, uint8_t second) const;
+    // The player's trade state (KPlayerBase::TradeState()), or null.
+    SPlayerTradeState* TradeState() const;
+    // The NPC shop's trade request (KPlayerBase::C2SNPCTradeReq) and the
+    // deity-key compose answer (S2CComposeDeityKey); 0, nothing sent or
+    // shown, for an empty face.
+    int C2SNPCTradeReq(const SNPCTRADEREQ& request) const;
+    int S2CComposeDeityKey(CMessageReader& message) const;
+
     // ---- read by the pets, deity, mini-games, mail, chat and activity windows ----
     // Each reads or calls the player's member or method of its name; an
     // empty face answers 0, null or false and sends nothing.
@@ -348,11 +486,9 @@ public:
     int C2SSetRevivePet() const;
     int C2SReleasePet(int32_t index, uint16_t kindId) const;
     int execC2SPCTOPCTradeSelectItem(const SPCTOPCTRADESELECT& record) const;
-    // The deity keys' chips (m_byKeyChip), the DNA key's value
-    // (KPlayerBase::GetDNAKeyValue), the experience key's slot and whether
-    // it is set up (GetExpKeySlot, IsExpKeySlotSetup), and the request that
-    // uses the set-up key (C2SUseDeityKey).
-    uint8_t GetKeyChip() const;
+    // The DNA key's value (KPlayerBase::GetDNAKeyValue), the experience
+    // key's slot and whether it is set up (GetExpKeySlot, IsExpKeySlotSetup),
+    // and the request that uses the set-up key (C2SUseDeityKey).
     uint8_t GetDNAKeyValue() const;
     const SExpKeySlotData* GetExpKeySlot() const;
     bool IsExpKeySlotSetup() const;
@@ -386,8 +522,6 @@ public:
     // sign-in flag (KPlayerBase::GetSignFlagUnfixDataByFlagID).
     SPlayerActivityState* ActivityState() const;
     bool GetSignFlagUnfixDataByFlagID(int32_t flagId) const;
-    // The guide tip's request (the static KPlayerBase::C2SSetGuideTip).
-    static int C2SSetGuideTip(uint8_t byCmdType, int32_t kind, int32_t value);
 
 private:
     KPlayerBase* m_pPlayer = nullptr;

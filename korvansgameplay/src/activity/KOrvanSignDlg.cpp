@@ -117,7 +117,8 @@ void KSignSubLine::RenderWindow(const KPoint& origin, int32_t mode) {
 
 bool KSignSubLine::ButtonFor(const SSignData& row, int32_t signedToday, int32_t& caption, int32_t& state) {
     const KPlayerFace player = KPlayerFace::MainPlayer();
-    const uint16_t countA = player ? player.ActivityState()->m_wSignCountA : 0, countB = player ? player.ActivityState()->m_wSignCountB : 0,
+    const uint16_t countA = player ? player.ActivityState()->m_wSignCountA : 0,
+                   countB = player ? player.ActivityState()->m_wSignCountB : 0,
                    countC = player ? player.ActivityState()->m_wSignCountC : 0;
     switch (row.nType) {
     case 0:
@@ -361,7 +362,8 @@ int KOrvanSignDlg::UpdateUI() {
         const KPlayerFace player = KPlayerFace::MainPlayer();
         KBasicString text;
         text.sprintf(SignGameText(kCountersText).c_str(), int32_t(player ? player.ActivityState()->m_wSignCountB : 0),
-                     int32_t(player ? player.ActivityState()->m_wSignCountA : 0), int32_t(player ? player.ActivityState()->m_wSignCountC : 0));
+                     int32_t(player ? player.ActivityState()->m_wSignCountA : 0),
+                     int32_t(player ? player.ActivityState()->m_wSignCountC : 0));
         m_pCountLabel->SetText(text);
     }
     if (m_vecDailyRows.size() == 1 && m_vecDailyLine.size() == 1)

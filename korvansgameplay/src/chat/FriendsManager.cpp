@@ -384,7 +384,7 @@ int CFriendsManager::S2CFriendInvitation(CMessageReader& message) {
         return 0;
     }
     main.SetMessageBoxPending(1);
-    KOrvansWindowManager::MessageBox(50414, name, nullptr, 0, 24, main.Get(), &KPlayerFace::MessageDlgCallBack, 4, 4, 1, 0,
-                                     61, 0, m_abyInvitation, kInvitationBytes, 0.0f, 0, 0, 0);
+    KOrvansWindowManager::MessageBox(50414, name, nullptr, 0, 24, main.Get(), &KPlayerFace::MessageDlgCallBack, 4, 4, 1,
+                                     0, 61, 0, m_abyInvitation, kInvitationBytes, 0.0f, 0, 0, 0);
     return 0;
 }

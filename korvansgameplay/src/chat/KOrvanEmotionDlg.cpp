@@ -335,7 +335,8 @@ void KOrvanEmotionDlg::OnMacroCmd(uint32_t number) {
         return;
     }
     case 1:
-        if (auto* controller = dynamic_cast<KMainPlayerController*>(main.GetController())) controller->TargetNearPawn(1);
+        if (auto* controller = dynamic_cast<KMainPlayerController*>(main.GetController()))
+            controller->TargetNearPawn(1);
         return;
     case 2: {
         if (!talent(0)) return refuse();

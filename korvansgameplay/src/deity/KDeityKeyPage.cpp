@@ -231,7 +231,9 @@ void KDeityKeyPage::RevealPage() {
     }
     if (m_pScrollBar) m_pScrollBar->SetPosition(0);
     const KPlayerFace player = KeyPagePlayer();
-    m_nDescribedKey = player && player.DeityState()->m_bySetupDeityKeyID != 0 ? int32_t(player.DeityState()->m_bySetupDeityKeyID) : -1;
+    m_nDescribedKey = player && player.DeityState()->m_bySetupDeityKeyID != 0
+                          ? int32_t(player.DeityState()->m_bySetupDeityKeyID)
+                          : -1;
     CleanSelectElementDeityKey();
     UpdateDeityKeyDescribeUI(m_nDescribedKey);
     UpdateElementDeityKeyInfo();
@@ -260,7 +262,8 @@ int KDeityKeyPage::OnShowWindow(int32_t shown) {
     if (shown) {
         if (player && player.GetGameFunctionFlag(kKeyPageFlagGroup, kKeyPageFlagBit)) RevealPage();
         SpawnComposeKeyEffect();
-        if (player && player.DeityState()->m_bySetupDeityKeyID != 0) SpawnSetupKeyEffect(player.DeityState()->m_bySetupDeityKeyID, 0);
+        if (player && player.DeityState()->m_bySetupDeityKeyID != 0)
+            SpawnSetupKeyEffect(player.DeityState()->m_bySetupDeityKeyID, 0);
         OnDirtyNotify();
     } else {
         CleanComposeKeyEffect();
@@ -279,7 +282,8 @@ void KDeityKeyPage::OnGameUIEvent(int32_t event) {
         CleanSetupKeyEffect();
     } else if (event == 3) {
         SpawnComposeKeyEffect();
-        if (player && player.DeityState()->m_bySetupDeityKeyID != 0) SpawnSetupKeyEffect(player.DeityState()->m_bySetupDeityKeyID, 0);
+        if (player && player.DeityState()->m_bySetupDeityKeyID != 0)
+            SpawnSetupKeyEffect(player.DeityState()->m_bySetupDeityKeyID, 0);
     }
 }
 

@@ -661,7 +661,8 @@ void KOrvanGuardKeyDlg::RenderWindow(const KPoint& origin, int32_t mode) {
     // The elf's stamina: five pips, each covered by its share not yet
     // filled.
     const KPlayerFace player = KPlayerFace::MainPlayer();
-    CDeityKeyElf* elf = m_bElf && player ? player.GetDeityKeyElementElf(player.DeityState()->m_bySetupDeityKeyID) : nullptr;
+    CDeityKeyElf* elf =
+        m_bElf && player ? player.GetDeityKeyElementElf(player.DeityState()->m_bySetupDeityKeyID) : nullptr;
     if (elf) {
         m_abyPipCover = PipCovers(elf->m_wStamina, elf->GetMaxStamina());
         for (int32_t j = 0; j < kPips; ++j) {

@@ -36,7 +36,7 @@
 #include "items/KOrvanBackpackMainDlg.h"
 #include "guild/KOrvanGuildStorageMainDlg.h"
 #include "items/RentManager.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerFace.h"
 #include "ui/KOrvansWindowManager.h"
 
 namespace {
@@ -227,10 +227,10 @@ int SendStorageWords(uint8_t sub, std::initializer_list<uint32_t> words) {
     return SendGameMessage(message, false) < 0 ? -1 : 0;
 }
 
-KPlayerBase* StoragePlayer() { return KPlayerBase::s_pMainPlayer; }
+KPlayerFace StoragePlayer() { return KPlayerFace::MainPlayer(); }
 
 void StorageItemError(int32_t kind, int32_t reason, uint32_t itemId, int32_t slot) {
-    if (KPlayerBase* player = StoragePlayer()) player->ShowItemResponseError(kind, reason, itemId, slot);
+    StoragePlayer().ShowItemResponseError(kind, reason, itemId, slot);
 }
 
 bool ItemKnown(uint32_t itemId) {
@@ -377,13 +377,13 @@ int CGuildManager::C2SDropStorageItem(uint32_t itemId, int32_t slot, uint8_t cou
         StorageItemError(kDropKind, 15, itemId, slot);
         return -1;
     }
-    KPlayerBase* player = StoragePlayer();
-    if (!player || player->m_bMessageBoxPending) return 0;
-    player->m_bMessageBoxPending = 1;
+    const KPlayerFace player = StoragePlayer();
+    if (!player || player.IsMessageBoxEngaged()) return 0;
+    player.SetMessageBoxPending(1);
     // The box's answer sends it (function code 41): the word, then the item.
     m_qwStorageDropRequest = uint64_t(uint32_t(count) << 24 | uint32_t(slot)) | uint64_t(itemId) << 32;
-    KOrvansWindowManager::MessageBox(uint32_t(kDropBoxString), nullptr, nullptr, 0, kStorageYesNoBox, player,
-                                     &KPlayerBase::MessageDlgCallBack, 4, 4, 1, 0, kGuildStorageDropBox, 0, nullptr, 0,
+    KOrvansWindowManager::MessageBox(uint32_t(kDropBoxString), nullptr, nullptr, 0, kStorageYesNoBox, player.Get(),
+                                     &KPlayerFace::MessageDlgCallBack, 4, 4, 1, 0, kGuildStorageDropBox, 0, nullptr, 0,
                                      0.0f, 0, 0, 0);
     return 0;
     K_GUARD_END(u"CGuildManager::C2SDropStorageItem")
@@ -414,7 +414,7 @@ int CGuildManager::C2SSaveGold(uint32_t amount) {
     K_GUARD_BEGIN
     // The amount is unsigned: zero-extended, never a negative deposit.
     const int64_t value = int64_t(amount);
-    const int64_t held = StoragePlayer() ? StoragePlayer()->m_nGold : 0;
+    const int64_t held = StoragePlayer().GetGold();
     if (value == 0) {
         StorageDebugText(u"Debug: KOrvanGuildStorageMainDlg::OnSaveMoney() 0");
         return -1;
@@ -438,7 +438,7 @@ int CGuildManager::C2SSaveGold(uint32_t amount) {
 int CGuildManager::C2STakeGold(uint32_t amount) {
     K_GUARD_BEGIN
     const int64_t value = int64_t(amount);
-    const int64_t held = StoragePlayer() ? StoragePlayer()->m_nGold : 0;
+    const int64_t held = StoragePlayer().GetGold();
     if (value == 0) {
         StorageDebugText(u"Debug: KOrvanGuildStorageMainDlg::OnTakeMoney() 0");
         return -1;
@@ -466,32 +466,32 @@ int CGuildManager::Check_UpdateQuotaData(int32_t accessType, int32_t itemCount, 
         StorageDebugText(u"Debug：CGuildManager::Check_UpdateQuotaData() nItemCount");
         return -1;
     }
-    KPlayerBase* player = StoragePlayer();
-    if (!player) return -1;
+    SPlayerGuildState* quota = StoragePlayer().GuildState();
+    if (!quota) return -1;
     const uint32_t now = CRentManager::Exists() ? CRentManager::Instance()->GetNowPassedHours() : 0;
-    if (now / 24 != player->GuildState().m_dwGStorageQuotaHour / 24) {
-        player->GuildState().m_wGStorageItemTaken = 0;
-        player->GuildState().m_dwGStorageGoldTaken = 0;
+    if (now / 24 != quota->m_dwGStorageQuotaHour / 24) {
+        quota->m_wGStorageItemTaken = 0;
+        quota->m_dwGStorageGoldTaken = 0;
         StorageDebugText(u"Debug：CGuildManager::Check_UpdateQuotaData() clear");
     }
     switch (accessType) {
         case eAT_TakeItem:
             if (m_wItemTakeQuota != GuildStorage::kNoItemQuota &&
-                int32_t(player->GuildState().m_wGStorageItemTaken) + itemCount > int32_t(m_wItemTakeQuota)) {
+                int32_t(quota->m_wGStorageItemTaken) + itemCount > int32_t(m_wItemTakeQuota)) {
                 GuildStorageText(3280);
                 return -1;
             }
-            player->GuildState().m_wGStorageItemTaken = uint16_t(player->GuildState().m_wGStorageItemTaken + itemCount);
-            player->GuildState().m_dwGStorageQuotaHour = now;
+            quota->m_wGStorageItemTaken = uint16_t(quota->m_wGStorageItemTaken + itemCount);
+            quota->m_dwGStorageQuotaHour = now;
             return 0;
         case eAT_TakeGold:
             if (m_dwGoldTakeQuota != GuildStorage::kNoGoldQuota &&
-                uint64_t(player->GuildState().m_dwGStorageGoldTaken) + gold > uint64_t(m_dwGoldTakeQuota)) {
+                uint64_t(quota->m_dwGStorageGoldTaken) + gold > uint64_t(m_dwGoldTakeQuota)) {
                 GuildStorageText(3280);
                 return -1;
             }
-            player->GuildState().m_dwGStorageGoldTaken += gold;
-            player->GuildState().m_dwGStorageQuotaHour = now;
+            quota->m_dwGStorageGoldTaken += gold;
+            quota->m_dwGStorageQuotaHour = now;
             return 0;
         default: StorageDebugText(u"Debug：CGuildManager::Check_UpdateQuotaData() eAccessType"); return -1;
     }
@@ -664,10 +664,10 @@ int CGuildManager::S2CUpdateStorageQuota(CMessageReader& message) {
     m_bAllowSaveGold = quota.byAllowSaveGold;
     m_wItemTakeQuota = quota.wItemQuota;
     m_dwGoldTakeQuota = quota.dwGoldQuota;
-    if (KPlayerBase* player = StoragePlayer()) {
-        player->GuildState().m_wGStorageItemTaken = quota.wItemTaken;
-        player->GuildState().m_dwGStorageGoldTaken = quota.dwGoldTaken;
-        player->GuildState().m_dwGStorageQuotaHour = quota.dwQuotaHour;
+    if (SPlayerGuildState* taken = StoragePlayer().GuildState()) {
+        taken->m_wGStorageItemTaken = quota.wItemTaken;
+        taken->m_dwGStorageGoldTaken = quota.dwGoldTaken;
+        taken->m_dwGStorageQuotaHour = quota.dwQuotaHour;
     }
     return 0;
     K_GUARD_END(u"CGuildManager::S2CUpdateStorageQuota")
@@ -758,7 +758,8 @@ int CGuildManager::CS2CUpdateGuildMoney(CMessageReader& message) {
                                                       8);
     if (m_pGuildInfo) m_pGuildInfo->m_qwGuildMoney = money;
     m_i64GuildMoney = int64_t(money);
-    if (CModifyManager::Exists() && StoragePlayer()) CModifyManager::Instance()->RecvAllUpdateMessage(StoragePlayer(), 32, 0);
+    if (CModifyManager::Exists() && StoragePlayer())
+        CModifyManager::Instance()->RecvAllUpdateMessage(StoragePlayer().AsPawn(), 32, 0);
     guild_setup_refresh::GuildData();
     return 0;
     K_GUARD_END(u"CGuildManager::CS2CUpdateGuildMoney")
@@ -868,7 +869,7 @@ int CGuildManager::ProcTransaction_Storage(SGuildStorageTransaction& t) {
     K_GUARD_BEGIN
     if (!m_pGuildStorageArea) return StorageDropped(u"CGuildManager::ProcTransaction_Storage without a storage area");
     CItemAreaMain& area = *m_pGuildStorageArea;
-    KPlayerBase* player = StoragePlayer();
+    const KPlayerFace player = StoragePlayer();
     CItemManager* items = CItemManager::Exists() ? CItemManager::Instance() : nullptr;
     const int32_t entries = std::min<int32_t>(t.wCmdCount, GuildStorage::kSlots);
     auto headWord = [&](int32_t i, int32_t at) { return LoadLe<uint32_t>(t.arrCmd[size_t(i)].sItem.m_abyHead + at); };
@@ -876,8 +877,8 @@ int CGuildManager::ProcTransaction_Storage(SGuildStorageTransaction& t) {
     if (player)
         for (int32_t i = 0; i < entries; ++i) {
             const SItemTransCmd& c = t.arrCmd[size_t(i)];
-            player->ShowItemResponseBefore(t.byProcType, t.byResult, c.sItem.GetItemID(), headWord(i, 8), headWord(i, 12),
-                                           c.nCount, 0, 0, c.nIndex, lastSlot, 0);
+            player.ShowItemResponseBefore(t.byProcType, t.byResult, c.sItem.GetItemID(), headWord(i, 8),
+                                          headWord(i, 12), c.nCount, 0, 0, c.nIndex, lastSlot, 0);
         }
     // A refusal changes nothing, a whole load included: the result is
     // tested before the area is emptied.
@@ -900,13 +901,13 @@ int CGuildManager::ProcTransaction_Storage(SGuildStorageTransaction& t) {
     if (player)
         for (int32_t i = 0; i < entries; ++i) {
             const SItemTransCmd& c = t.arrCmd[size_t(i)];
-            player->ShowItemResponseAfter(t.byProcType, t.byResult, c.sItem.GetItemID(), headWord(i, 8), headWord(i, 12),
-                                          c.nCount, 0, 0, c.nIndex, lastSlot, 0);
+            player.ShowItemResponseAfter(t.byProcType, t.byResult, c.sItem.GetItemID(), headWord(i, 8), headWord(i, 12),
+                                         c.nCount, 0, 0, c.nIndex, lastSlot, 0);
         }
     RefreshGuildStorageWindow();
     if (t.byProcType == GuildStorage::kKindGainWithExtension && entries > 0 && t.arrCmd[0].nCount == 1 &&
         t.arrCmd[0].nIndex >= 0 && t.arrCmd[0].nIndex < area.GetTotalSize() && player) {
-        const uint64_t id = player->GetObjectID();
+        const uint64_t id = player.GetObjectID();
         CItemManager::C2SGetItemExtension(GuildStorage::kExtensionArea,
                                           uint8_t(area.TransGlobalIndex2Page(t.arrCmd[0].nIndex)),
                                           int32_t(uint32_t(id)), int32_t(uint32_t(id >> 32)), 0);

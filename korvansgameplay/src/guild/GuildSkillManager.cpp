@@ -9,7 +9,8 @@
 #include "files/FileIO.h"
 #include "guild/GuildManager.h"
 #include "items/ItemManager.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPawnBase.h"
+#include "pawn/KPlayerFace.h"
 #include "world/KStateBase.h"
 #include "skills/SkillManager.h"
 
@@ -47,7 +48,7 @@ int SplitRanks(const KBasicString& column, int32_t skillId, KVector<int32_t>& ou
     return 0;
 }
 
-bool HasState(KPlayerBase& pawn, uint16_t stateId) {
+bool HasState(const KPawnBase& pawn, uint16_t stateId) {
     for (KStateBase* state : pawn.m_vecpSkillState)
         if (state && state->GetStateID() == stateId) return true;
     return false;
@@ -231,12 +232,13 @@ const SGuildSkillSpEff* CGuildSkillManager::GetGuildSkillSpEff(uint32_t id) cons
 int CGuildSkillManager::IsCanUseGuildSkillByRank(int32_t unused, uint32_t skillId, uint32_t level,
                                                  KPlayerBase* player) const {
     (void)unused;
+    const KPlayerFace face(player);
     const SGuildSkillRow* row = nullptr;
-    if (GetGuildSkill(skillId, level, &row) != 0 || !player || !player->m_pNowMapData) return kUseRefused;
-    const bool warMap = player->m_pNowMapData->m_eInstanceType == kCountryWarMapType;
+    if (GetGuildSkill(skillId, level, &row) != 0 || !face.GetNowMapData()) return kUseRefused;
+    const bool warMap = face.GetNowMapData()->m_eInstanceType == kCountryWarMapType;
     if (row->nKind == 0) {
         if (row->nType >= 1 && row->nType <= 6 && !warMap) return 25;
-        const uint64_t guild = player->m_qwGuildID;
+        const uint64_t guild = face.GetGuildID();
         const uint64_t* castle = SCountryWarHooks::LeadingGuildIds();
         auto among = [&](int from, int to) {
             if (guild == 0 || !castle) return false;
@@ -248,8 +250,8 @@ int CGuildSkillManager::IsCanUseGuildSkillByRank(int32_t unused, uint32_t skillI
         case 1: if (!among(3, 5)) return 26; break;
         case 2: if (!among(0, 2)) return 27; break;
         case 3: if (!among(0, 5)) return 28; break;
-        case 4: if (!HasState(*player, kGuardStateID)) return 29; break;
-        case 5: if (!HasState(*player, kBannerStateID)) return 30; break;
+        case 4: if (!HasState(*face.AsPawn(), kGuardStateID)) return 29; break;
+        case 5: if (!HasState(*face.AsPawn(), kBannerStateID)) return 30; break;
         default: break;  // 6: the map alone; 7: no condition
         }
     } else if (row->nKind == 1) {

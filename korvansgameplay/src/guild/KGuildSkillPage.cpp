@@ -15,7 +15,7 @@
 #include "guild/KOrvanGuildSetupDlg.h"
 #include "guild/KOrvanGuildSkillLearnConfirmDlg.h"
 #include "guild/PlayerGuildState.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerFace.h"
 #include "skills/KSkillInfo.h"
 #include "skills/SkillManager.h"
 #include "ui/DialogCacheDraw.h"
@@ -65,8 +65,8 @@ SSkillAttr* GuildSkillRecord(int32_t skillId, int32_t level) {
 int32_t GuildSkillMainRank() { return CGuildManager::Exists() ? CGuildManager::Instance()->GetMainPlayerRank() : 6; }
 
 int32_t GuildSkillHeld(int32_t skillId, int32_t checkRank) {
-    KPlayerBase* main = KPlayerBase::s_pMainPlayer;
-    return main && skillId >= 0 && skillId <= 0xFFFF ? main->GetPlayerGuildSkill(uint16_t(skillId), checkRank) : 0;
+    const KPlayerFace main = KPlayerFace::MainPlayer();
+    return main && skillId >= 0 && skillId <= 0xFFFF ? main.GetPlayerGuildSkill(uint16_t(skillId), checkRank) : 0;
 }
 
 void GuildSkillLog(const char16_t* format, int32_t a = 0, int32_t b = 0) {
@@ -373,7 +373,8 @@ void KGuildSkillPage::ShowSlot(KSkillInfo* slot, int32_t skillId, int32_t level)
 
 void KGuildSkillPage::ClearSkillInfo_Group(KPlayerBase* player) {
     K_GUARD_BEGIN
-    if (!player || !player->m_bMainPlayer) return;
+    const KPlayerFace face(player);
+    if (!face.IsMainPlayer()) return;
     for (auto& slots : m_aapSlot)
         for (KSkillInfo* slot : slots)
             if (slot) slot->ShowWindow(eShow_Hide, 0);
@@ -385,15 +386,16 @@ void KGuildSkillPage::ClearSkillInfo_Group(KPlayerBase* player) {
                       kSlots);
     for (size_t i = std::min(learned.size(), size_t(kSlots)); i-- > 0;)
         ShowSlot(m_aapSlot[0][i], int32_t(learned[i].dwSkillID), learned[i].byLevel);
-    const int32_t copied = std::min(player->GuildState().m_vecGuildSkill.Count(), kSlots);
+    const SPlayerGuildState& state = *face.GuildState();
+    const int32_t copied = std::min(state.m_vecGuildSkill.Count(), kSlots);
     for (int32_t i = 0; i < copied; ++i)
-        ShowSlot(m_aapSlot[0][i], player->GuildState().m_vecGuildSkill[i].nSkillID, player->GuildState().m_vecGuildSkill[i].nLevel);
-    const int32_t own = player->GuildState().m_vecPersonalGuildSkill.Count();
+        ShowSlot(m_aapSlot[0][i], state.m_vecGuildSkill[i].nSkillID, state.m_vecGuildSkill[i].nLevel);
+    const int32_t own = state.m_vecPersonalGuildSkill.Count();
     if (own > kSlots)
         GuildSkillLog(u"KGuildSkillPage::ClearSkillInfo_Group() %d personal guild skills, %d shown\n", own, kSlots);
     for (int32_t i = 0; i < std::min(own, kSlots); ++i)
-        ShowSlot(m_aapSlot[1][i], player->GuildState().m_vecPersonalGuildSkill[i].nSkillID,
-                 player->GuildState().m_vecPersonalGuildSkill[i].nLevel);
+        ShowSlot(m_aapSlot[1][i], state.m_vecPersonalGuildSkill[i].nSkillID,
+                 state.m_vecPersonalGuildSkill[i].nLevel);
     m_abUpdate[0] = m_abUpdate[1] = 1;
     UpdateSkillInfo();
     RefreshUI();

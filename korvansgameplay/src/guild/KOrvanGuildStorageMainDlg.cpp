@@ -20,7 +20,7 @@
 #include "items/ItemManager.h"
 #include "items/KOrvanBackpackMainDlg.h"
 #include "items/RentManager.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerFace.h"
 #include "render/KRenderInterface.h"
 #include "resources/KTexture.h"
 #include "ui/EffectUIManager.h"
@@ -54,7 +54,7 @@ void KOrvanGuildStorageMainDlg::Init() {
     std::fill(std::begin(m_pForbidBoardChild), std::end(m_pForbidBoardChild), nullptr);
 }
 
-KPlayerBase* KOrvanGuildStorageMainDlg::Player() const { return KPlayerBase::s_pMainPlayer; }
+KPlayerFace KOrvanGuildStorageMainDlg::Player() const { return KPlayerFace::MainPlayer(); }
 
 CGuildManager* KOrvanGuildStorageMainDlg::Guild() const {
     return CGuildManager::Exists() ? CGuildManager::Instance() : nullptr;
@@ -334,13 +334,13 @@ void KOrvanGuildStorageMainDlg::OnTakeRecord() {
 
 int32_t KOrvanGuildStorageMainDlg::SavePackItem2Storage(uint32_t itemId, int32_t backpackSlot, int32_t storageIndex) {
     K_GUARD_BEGIN
-    KPlayerBase* player = Player();
+    const KPlayerFace player = Player();
     CGuildManager* guild = Guild();
     CItemAreaMain* area = Area();
     if (!player || !guild || !area) return -1;
     CItemManager* items = CItemManager::Exists() ? CItemManager::Instance() : nullptr;
     if (items && items->CheckUserFunctionFlag(itemId, 2)) {
-        player->ShowItemResponseError(16, 14, itemId, backpackSlot);
+        player.ShowItemResponseError(16, 14, itemId, backpackSlot);
         return -1;
     }
     int32_t target = storageIndex;
@@ -361,7 +361,7 @@ int32_t KOrvanGuildStorageMainDlg::SavePackItem2Storage(uint32_t itemId, int32_t
         return -1;
     }
     CCompItemData* item = nullptr;
-    CItemAreaMain* backpack = player->GetItemAreaMain();
+    CItemAreaMain* backpack = player.GetItemAreaMain();
     if (!backpack || backpack->GetItemByIDIndex(itemId, backpackSlot, item) != 0 || !item) {
         KOrvanStorageWindowBase::DebugLine(u"Debug: KOrvanGuildStorageMainDlg::SavePackItem2Storage() GetItemByIDIndex");
         return -1;
@@ -373,7 +373,7 @@ int32_t KOrvanGuildStorageMainDlg::SavePackItem2Storage(uint32_t itemId, int32_t
 
 int32_t KOrvanGuildStorageMainDlg::LoadStorageItem2Pack(uint32_t itemId, int32_t backpackIndex, int32_t storageIndex) {
     K_GUARD_BEGIN
-    KPlayerBase* player = Player();
+    const KPlayerFace player = Player();
     CGuildManager* guild = Guild();
     CItemAreaMain* area = Area();
     if (!player || !guild || !area) return -1;
@@ -387,7 +387,7 @@ int32_t KOrvanGuildStorageMainDlg::LoadStorageItem2Pack(uint32_t itemId, int32_t
     }
     int32_t target = backpackIndex;
     if (backpackIndex == kAutomaticBackpackSlot) {
-        target = AutomaticBackpackSlot(player->GetItemAreaMain());
+        target = AutomaticBackpackSlot(player.GetItemAreaMain());
         if (target < 0) return -1;
     }
     CCompItemData* item = nullptr;
@@ -465,7 +465,7 @@ uint32_t CalculatorAmount(const void* data, int32_t size) {
 
 void KOrvanGuildStorageMainDlg::OnBtn_SaveMoney() {
     if (m_pSaveMoneyBtn && m_pSaveMoneyBtn->m_nButtonState == eButtonState_Disabled) return;
-    OpenGoldCalculator(this, &KOrvanGuildStorageMainDlg::OnSaveMoney, Player() ? Player()->m_nGold : 0);
+    OpenGoldCalculator(this, &KOrvanGuildStorageMainDlg::OnSaveMoney, Player().GetGold());
 }
 
 void KOrvanGuildStorageMainDlg::OnBtn_TakeMoney() {
@@ -516,7 +516,7 @@ int KOrvanGuildStorageMainDlg::OnCommand(uint32_t command, intptr_t param) {
         UpdateRentState();
         UpdateRenderString();
         if (area->IsNeedReceiveDirty(page) && Player()) {
-            const uint64_t id = Player()->GetObjectID();
+            const uint64_t id = Player().GetObjectID();
             CItemManager::C2SGetItemExtension(CItemManager::EIRA_GuildStorage, uint8_t(page), int32_t(uint32_t(id)),
                                               int32_t(uint32_t(id >> 32)), 0);
         }
@@ -531,8 +531,8 @@ void KOrvanGuildStorageMainDlg::OnCancel() {
     if (!CloseByButton(m_pCloseBtn, kKind, hidden)) return;
     if (!IsHidden()) ShowWindow(1, 0);
     constexpr int32_t kStateNpcTalk = 7;
-    if (KPlayerBase* player = Player())
-        if (player->m_nPlayerStateId == kStateNpcTalk) player->ToggleNpcFuncView(2, kGuildNpcFunction, 0);
+    const KPlayerFace player = Player();
+    if (player.GetPlayerStateId() == kStateNpcTalk) player.ToggleNpcFuncView(2, kGuildNpcFunction, 0);
     if (CGuildManager* guild = Guild()) guild->C2SCloseStorage();
     K_GUARD_END(u"KOrvanGuildStorageMainDlg::OnCancel")
 }
@@ -616,7 +616,7 @@ int KOrvanGuildStorageMainDlg::OnDrop(SDragData* data) {
     }
     if (CItemManager::Exists() && CItemManager::Instance()->CheckSummonItemIsCoolDown(data->m_dwItemId)) return 1;
     KWindowManager* windows = KWindowManager::Exists() ? KWindowManager::Instance() : nullptr;
-    KPlayerBase* player = Player();
+    const KPlayerFace player = Player();
     CItemAreaMain* area = Area();
     const uint16_t kind = GuildDragKindOf(*data);
     switch (kind) {
@@ -635,7 +635,7 @@ int KOrvanGuildStorageMainDlg::OnDrop(SDragData* data) {
                 }
                 target = area->TransLocalIndex2Global(m_bySwitchPage, slot);
             }
-            CItemAreaMain* backpack = player->GetItemAreaMain();
+            CItemAreaMain* backpack = player.GetItemAreaMain();
             CCompItemData* item = nullptr;
             if (!backpack || backpack->GetItemByIdx(data->m_wSlotIndex, item) != 0 || !item) return 1;
             SavePackItem2Storage(data->m_dwItemId, data->m_wSlotIndex, target);
@@ -674,7 +674,7 @@ int KOrvanGuildStorageMainDlg::QueryTipData(KWindowBase* hovered, KFormattedText
     if (icon < 0) return 1;
     (void)index;
     CItemAreaMain* area = Area();
-    KPlayerBase* player = Player();
+    const KPlayerFace player = Player();
     const int32_t global = icon + m_bySwitchPage * kPageSlots;
     if (BackpackPages::StorageItemTip(m_TipData, area, player, global, CItemManager::EIRA_GuildStorage, 2, false) != 0)
         return 1;
@@ -749,13 +749,13 @@ void KOrvanGuildStorageMainDlg::RenderWindow(const KPoint& origin, int32_t mode)
 
 void KOrvanGuildStorageMainDlg::RenderDebugLines(const KPoint& abs) {
     const CGuildManager* guild = Guild();
-    const KPlayerBase* player = Player();
+    const KPlayerFace player = Player();
     if (!IsDebugOutputOn() || !guild || !player) return;
     const KColor darkGray{255, 130, 130, 140};
     KBasicString lines[7];
-    lines[0].sprintf(u"(Debug)Quota Hours=%u", player->GuildState().m_dwGStorageQuotaHour);
-    lines[1].sprintf(u"(Debug)Quota Item=%d / %d", int32_t(player->GuildState().m_wGStorageItemTaken), int32_t(guild->m_wItemTakeQuota));
-    lines[2].sprintf(u"(Debug)Quota Gold=%u / %u", player->GuildState().m_dwGStorageGoldTaken, guild->m_dwGoldTakeQuota);
+    lines[0].sprintf(u"(Debug)Quota Hours=%u", player.GuildState()->m_dwGStorageQuotaHour);
+    lines[1].sprintf(u"(Debug)Quota Item=%d / %d", int32_t(player.GuildState()->m_wGStorageItemTaken), int32_t(guild->m_wItemTakeQuota));
+    lines[2].sprintf(u"(Debug)Quota Gold=%u / %u", player.GuildState()->m_dwGStorageGoldTaken, guild->m_dwGoldTakeQuota);
     lines[3].sprintf(u"(Debug)Quota AllowSaveItem=%d", guild->m_bAllowSaveItem);
     lines[4].sprintf(u"(Debug)Quota AllowSaveGold=%d", guild->m_bAllowSaveGold);
     lines[5].sprintf(u"(Debug)Record: Save=%d, Take=%d", int32_t(guild->m_vecSaveRecord.size()),

@@ -385,8 +385,8 @@ void KOrvanReadMailDlg::OnDeleteMail() {
     // The box carries the mail's id itself, not an index into a list that
     // may change before the answer.
     const uint64_t uid = m_qwMailUID;
-    KOrvansWindowManager::MessageBox(13002, nullptr, nullptr, 0, 24, main.Get(), &KPlayerFace::MessageDlgCallBack, 4, 4, 1, 0,
-                                     code, 0, &uid, int32_t(sizeof(uid)), 0.0f, 0, 0, 0);
+    KOrvansWindowManager::MessageBox(13002, nullptr, nullptr, 0, 24, main.Get(), &KPlayerFace::MessageDlgCallBack, 4, 4,
+                                     1, 0, code, 0, &uid, int32_t(sizeof(uid)), 0.0f, 0, 0, 0);
 }
 
 int KOrvanReadMailDlg::OnSaveMail() {

@@ -7,7 +7,7 @@
 #include "missions/MissionMsgManager.h"
 #include "MissionViewText.h"
 #include "missions/PlayerMissionState.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerFace.h"
 #include "ui/KDialogBase.h"
 #include "ui/KItemPicture.h"
 #include "ui/KOrvanRichEditor.h"
@@ -252,9 +252,9 @@ void KMissionRequire::AddRequireItem(uint32_t itemId, int32_t required, int32_t 
 
 void KMissionRequire::AddBGRequest(int32_t kind, int64_t value) {
     K_GUARD_BEGIN
-    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    const KPlayerFace player = KPlayerFace::MainPlayer();
     if (!player) return;
-    const uint16_t questId = player->MissionState().m_wCurrentQuestID;
+    const uint16_t questId = player.MissionState()->m_wCurrentQuestID;
     if (questId == 0 || questId == 0xFFFF) return;
     const int64_t subKind = value / 100000;
     const int64_t rounds = (value % 100000) / 1000;
@@ -263,7 +263,7 @@ void KMissionRequire::AddBGRequest(int32_t kind, int64_t value) {
     int32_t current = 0;
     if (kind >= 431 && kind <= 433) {
         int32_t bg[4] = {0, 0, 0, 0};
-        player->GetMissionBGData(value, questId, eXQCT_RequestBGJoin + (kind - 431), bg);
+        player.GetMissionBGData(value, questId, eXQCT_RequestBGJoin + (kind - 431), bg);
         current = std::min(bg[3], required);
         KBasicString label;
         if (subKind >= 0 && subKind <= 6) label = MissionViews::Text(kBGLabels[kind - 431][subKind]);
@@ -344,9 +344,8 @@ void KMissionRequire::DrawTimeRow(int32_t x, int32_t y) {
     if (!(m_nY + r >= 0 && m_nY + r + kRowHeight <= m_nClipHeight)) return;
     const KBasicString format = MissionViews::Text(kTimeString);
     if (format.IsEmpty()) return;
-    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
-    if (player) {
-        const float timer = player->MissionState().m_afMissionTimer[0];
+    if (const KPlayerFace player = KPlayerFace::MainPlayer()) {
+        const float timer = player.MissionState()->m_afMissionTimer[0];
         m_dwTimeRemain = timer > 0.0f ? uint32_t(timer) : 0u;
     }
     if (m_dwTimeRemain == 0) return;
@@ -443,8 +442,8 @@ int KMissionRequire::OnCommand(uint32_t command, intptr_t param) {
     if (sub != kSubCmdHyperLinkMapInfo || !MissionViews::SwitchOn(FO_ENABLEMISSIONAUTOFINDPATH)) return 0;
     const auto* link = reinterpret_cast<const SHyperLinkData*>(param);
     if (event == eCmd_LClick) {
-        KPlayerBase* player = KPlayerBase::s_pMainPlayer;
-        if (link && player) player->GotoDestination(uint32_t(link->m_nValue), link->m_nX, link->m_nY);
+        const KPlayerFace player = KPlayerFace::MainPlayer();
+        if (link && player) player.GotoDestination(uint32_t(link->m_nValue), link->m_nX, link->m_nY);
         return 1;
     }
     if (event == kEventHover) {

@@ -10,7 +10,7 @@
 #include "missions/MissionMsgManager.h"
 #include "MissionViewText.h"
 #include "missions/PlayerMissionState.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerFace.h"
 #include "ui/KItemPicture.h"
 #include "ui/KLabel.h"
 #include "ui/KWindowManager.h"
@@ -339,9 +339,9 @@ void KMissionReward::CalcHeight() {
 
 int32_t KMissionReward::IsAddShowBonus(int32_t kind, int32_t value) {
     K_GUARD_BEGIN
-    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    const KPlayerFace player = KPlayerFace::MainPlayer();
     if (!player) return 0;
-    const uint16_t questId = player->MissionState().m_wCurrentQuestID;
+    const uint16_t questId = player.MissionState()->m_wCurrentQuestID;
     const SMISSIONATTR* attr = nullptr;
     if (CMissionManager::GetMissionAttrByID(questId, attr) != 0 || !attr) return 0;
     if ((attr->nFlags & SMISSIONATTR::kFlagBonus) == 0) return 0;
@@ -353,10 +353,10 @@ int32_t KMissionReward::IsAddShowBonus(int32_t kind, int32_t value) {
                 return 0;
             const int32_t n = quest->sBonus.nMaxCount;
             if (n <= 0) return 0;
-            return player->GetBonusRounds() == value / n && player->GetBonusCount() == value % n ? 1 : 0;
+            return player.GetBonusRounds() == value / n && player.GetBonusCount() == value % n ? 1 : 0;
         }
-        case 1: return player->GetBonusRounds() == value ? 1 : 0;
-        case 2: return player->GetMissionBonusInterval() == int64_t(value) ? 1 : 0;
+        case 1: return player.GetBonusRounds() == value ? 1 : 0;
+        case 2: return player.GetMissionBonusInterval() == int64_t(value) ? 1 : 0;
         default: return 0;
     }
     K_GUARD_END(u"KMissionReward::IsAddShowBonus")

@@ -23,7 +23,8 @@
 #include "missions/PlayerMissionState.h"
 #include "missions/QuestMsgManager.h"
 #include "npc/KOrvanNpcMenuDlg.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPawnBase.h"
+#include "pawn/KPlayerFace.h"
 #include "team/RAIDManager.h"
 #include "team/TeamManager.h"
 #include "world/MapManager.h"
@@ -68,8 +69,8 @@ KBasicString ParseNumber(int64_t value) {
 bool RegionAboveZero() { return KSystemConfig::Exists() && KSystemConfig::Instance()->m_nRegionNo > 0; }
 
 // A reward scaled by the player's mission bonus when the bonus test holds.
-uint32_t ParseScaled(KPlayerBase* player, int32_t kind, int32_t value, uint64_t amount) {
-    if (player && player->GetBonusRemunration(kind, value)) return player->GetMissionBonus(uint32_t(amount));
+uint32_t ParseScaled(KPlayerFace player, int32_t kind, int32_t value, uint64_t amount) {
+    if (player && player.GetBonusRemunration(kind, value)) return player.GetMissionBonus(uint32_t(amount));
     return uint32_t(amount);
 }
 
@@ -145,7 +146,7 @@ int32_t KOrvanNPCTalkDlg::HandleMissionMsg_ParseCheckValid(const SNpcTalkRespons
                 CheckDebug(u"EDOT_QUEST_COMPLETE LEN > MAX");
                 return -1;
             }
-            if (!KPlayerBase::s_pMainPlayer || !KPlayerBase::s_pMainPlayer->CheckMissionID(uint16_t(item.qwPARAM1))) {
+            if (!KPlayerFace::MainPlayer().CheckMissionID(uint16_t(item.qwPARAM1))) {
                 ParseDebug(
                     u"DEBUG:KOrvanNPCTalkDlg::HandleMissionMsg_Parse EDOT_QUEST_COMPLETE NoAccept, But Want Complete");
                 return -1;
@@ -191,7 +192,7 @@ int32_t KOrvanNPCTalkDlg::HandleMissionMsg_Parse(const SNpcTalkResponse& reply) 
     if (reward) reward->SetMissionID(questId);
     m_dwSelectedRewardItem = 0;
     m_dwSelectedRewardKey[0] = m_dwSelectedRewardKey[1] = 0;
-    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    const KPlayerFace player = KPlayerFace::MainPlayer();
     const bool classicTalk = IsClassicTalkPage(*this);
     const KBasicString done = ParseText(7039);
     int32_t killSlot = 0;
@@ -200,7 +201,7 @@ int32_t KOrvanNPCTalkDlg::HandleMissionMsg_Parse(const SNpcTalkResponse& reply) 
     };
     // A kill line: text, then killed / needed (done once needed).
     auto killLine = [&](KBasicString text, uint64_t needed) {
-        const int64_t killed = player ? player->GetQuestKillCountBySlot(questId, killSlot) : 0;
+        const int64_t killed = player ? player.GetQuestKillCountBySlot(questId, killSlot) : 0;
         if (int64_t(needed) > killed) {
             text += ParseNumber(killed);
             text += u" / ";
@@ -231,20 +232,20 @@ int32_t KOrvanNPCTalkDlg::HandleMissionMsg_Parse(const SNpcTalkResponse& reply) 
             const SNPCQuestScript* script = nullptr;
             if (CNPCClientQuestManager::Exists() &&
                 CNPCClientQuestManager::Instance()->GetNPCClientScriptByMsgID(uint16_t(p1), script) == 0 && script &&
-                !script->strText.IsEmpty() && player && player->GetTargetPawn()) {
-                player->GetTargetPawn()->SetScript(script->strText);
-                player->GetTargetPawn()->EnableScript(1, 0);
+                !script->strText.IsEmpty() && player && player.GetTargetPawn()) {
+                player.GetTargetPawn()->SetScript(script->strText);
+                player.GetTargetPawn()->EnableScript(1, 0);
             }
             break;
         }
         case 201:
             if (ParseQuestName(p1, text) && content) {
-                const bool held = player && player->CheckMissionID(uint16_t(p1));
+                const bool held = player && player.CheckMissionID(uint16_t(p1));
                 if (!held) content->AddListedMission(i, text, KNPCTalkContent::kOffered, item);
             }
             break;
         case 202:
-            if (ParseQuestName(p1, text) && content && player && player->CheckMissionID(uint16_t(p1)))
+            if (ParseQuestName(p1, text) && content && player && player.CheckMissionID(uint16_t(p1)))
                 content->AddListedMission(i, text, KNPCTalkContent::kCompletable, item);
             break;
         case 203:
@@ -264,13 +265,13 @@ int32_t KOrvanNPCTalkDlg::HandleMissionMsg_Parse(const SNpcTalkResponse& reply) 
             if (card) {
                 // A monster card counts what the book registered of its
                 // monster too; without the book's page and entry no line.
-                const int64_t held = player->GetMissionItemCountForQuest(itemId, *attr);
+                const int64_t held = player.GetMissionItemCountForQuest(itemId, *attr);
                 if (held < 0) break;
                 require->AddRequireItem(itemId, int32_t(p2), int32_t(std::min<int64_t>(held, INT32_MAX)),
                                         held >= int64_t(p2) ? 1 : 0);
                 break;
             }
-            const int32_t held = player->GetMissionItemCount(itemId);
+            const int32_t held = player.GetMissionItemCount(itemId);
             require->AddRequireItem(itemId, int32_t(p2), held, held >= int64_t(p2) ? 1 : 0);
             break;
         }
@@ -292,8 +293,8 @@ int32_t KOrvanNPCTalkDlg::HandleMissionMsg_Parse(const SNpcTalkResponse& reply) 
             const int32_t kind = int32_t(uint32_t(p2));
             const int64_t amount = int64_t(p1);
             bool has = false;
-            if (player && kind == 0) has = player->CheckSufficientGold(amount) != 0;
-            if (player && kind == 1) has = player->CheckSufficientSilver(amount) != 0;
+            if (player && kind == 0) has = player.CheckSufficientGold(amount) != 0;
+            if (player && kind == 1) has = player.CheckSufficientSilver(amount) != 0;
             KBasicString kindName;
             CMissionManager::GetMissionGoldTypeString(kind, kindName);
             text = ParseText(7041);
@@ -302,7 +303,7 @@ int32_t KOrvanNPCTalkDlg::HandleMissionMsg_Parse(const SNpcTalkResponse& reply) 
                 addRequire(text, amount, amount, true);
             } else {
                 // The held amount of the kind asked (gold, or silver).
-                const int64_t total = player ? int64_t(player->GetMissionMoney(kind)) : 0;
+                const int64_t total = player ? int64_t(player.GetMissionMoney(kind)) : 0;
                 text += ParseNumber(total) + KBasicString(u" / ") + ParseNumber(amount) + KBasicString(u" ") + kindName;
                 addRequire(text, amount, total, false);
             }
@@ -330,7 +331,7 @@ int32_t KOrvanNPCTalkDlg::HandleMissionMsg_Parse(const SNpcTalkResponse& reply) 
             uint32_t amount = ParseScaled(player, item.wItemType == 212 ? 1 : 2, 0, p1);
             if (CMissionManager::Exists() && player)
                 amount = uint32_t(CMissionManager::Instance()->MinusMissionExp4Difficulty(
-                    int32_t(amount), player->MissionState().m_wCurrentQuestID));
+                    int32_t(amount), player.MissionState()->m_wCurrentQuestID));
             if (item.wItemType == 212)
                 reward->SetExp(int32_t(amount));
             else

@@ -17,7 +17,7 @@
 #include "missions/PlayerMissionState.h"
 #include "missions/QuestMsgManager.h"
 #include "pawn/KNPCBase.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerFace.h"
 #include "npc/EventTipManager.h"
 #include "ui/KScrollBar.h"
 #include "ui/KWindowManager.h"
@@ -58,8 +58,8 @@ void KOrvanNpcMenuDlg::AddData(int32_t function, const KBasicString& text, uint1
     line->nNpcFunc = function;
     line->pMissionAttr = MenuLineAttr(missionId);
     KBasicString caption = text;
-    const KPlayerBase* player = KPlayerBase::s_pMainPlayer;
-    if (function == eFunc_Forfeit && player && player->GetBattleGroundState() != 0) {
+    const KPlayerFace player = KPlayerFace::MainPlayer();
+    if (function == eFunc_Forfeit && player && player.GetBattleGroundState() != 0) {
         KBasicString suffix;
         if (MenuLineString(9208, suffix)) caption += suffix;
     } else if (function >= eFunc_Complete && function <= eFunc_Conversation) {
@@ -96,7 +96,8 @@ void KOrvanNpcMenuDlg::SetNPCMenu2(NpcTalkResponsePtr reply) {
     KPawnBase* pawn = GetTalkNpcPawn();
     if (pawn) SetNpcName(KBasicString(pawn->m_strNickName));
     if (IsHidden()) ShowWindow(eShow_Show, 0);
-    if (KPlayerBase::s_pMainPlayer) KPlayerBase::s_pMainPlayer->MissionState().m_wCurrentQuestID = reply->QuestID();
+    if (SPlayerMissionState* missions = KPlayerFace::MainPlayer().MissionState())
+        missions->m_wCurrentQuestID = reply->QuestID();
     const SNpcTalkResponse& shown = *reply;
     // The talk window keeps the reply (its cache answers a later click);
     // without one it lives until this call ends.
@@ -160,13 +161,13 @@ int32_t KOrvanNpcMenuDlg::HandleMissionMsg_Parse(const SNpcTalkResponse& reply) 
         default: return 0;
         }
     }
-    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    const KPlayerFace player = KPlayerFace::MainPlayer();
     // 2. In progress: the player's held missions the NPC has a quest
     // condition for, less those the reply lets the player hand in.
     auto* npc = dynamic_cast<KNPCBase*>(GetTalkNpcPawn());
     if (npc && player && CNPCClientQuestManager::Exists()) {
-        for (int32_t list = 0; list < KPlayerBase::kMissionListTypes; ++list) {
-            const SPlayerMissionData* data = player->GetMissionData(list);
+        for (int32_t list = 0; list < KPlayerFace::kMissionListTypes; ++list) {
+            const SPlayerMissionData* data = player.GetMissionData(list);
             if (!data) continue;
             for (uint16_t id : data->wMissionID) {
                 if (id == 0 || !CNPCClientQuestManager::Instance()->IsNPCHaveSpecificQuest(uint16_t(npc->m_nNPCID), id))
@@ -203,7 +204,7 @@ int32_t KOrvanNpcMenuDlg::HandleMissionMsg_Parse(const SNpcTalkResponse& reply) 
         name += suffix;
         AddData(function, name, uint16_t(missionId), entry, 0, MenuLineColour(argb, coloured));
     };
-    auto holds = [&](int64_t id) { return player && id > 0 && id <= 0xFFFF && player->CheckMissionID(uint16_t(id)); };
+    auto holds = [&](int64_t id) { return player && id > 0 && id <= 0xFFFF && player.CheckMissionID(uint16_t(id)); };
     for (int32_t c = 0; c < kMenuCategories; ++c) {
         for (const SNpcTalkItem* entry : category[c].canAccept)
             if (!holds(int64_t(entry->qwPARAM1))) addMission(eFunc_CanAccept, int64_t(entry->qwPARAM1), c, entry);
@@ -241,9 +242,9 @@ int32_t KOrvanNpcMenuDlg::HandleMissionMsg_Parse(const SNpcTalkResponse& reply) 
         const SNPCQuestScript* script = nullptr;
         if (CNPCClientQuestManager::Exists() &&
             CNPCClientQuestManager::Instance()->GetNPCClientScriptByMsgID(uint16_t(entry->qwPARAM1), script) == 0 &&
-            script && !script->strText.IsEmpty() && player && player->GetTargetPawn()) {
-            player->GetTargetPawn()->SetScript(script->strText);
-            player->GetTargetPawn()->EnableScript(1, 0);
+            script && !script->strText.IsEmpty() && player && player.GetTargetPawn()) {
+            player.GetTargetPawn()->SetScript(script->strText);
+            player.GetTargetPawn()->EnableScript(1, 0);
         }
     }
     return 0;
@@ -297,7 +298,7 @@ void KOrvanNpcMenuDlg::OnNewMenuLineCommand(const SNpcMenuItem& line) {
         return;
     }
     default:
-        if (KPlayerBase::s_pMainPlayer) KPlayerBase::s_pMainPlayer->SelectNpcFuncByTarget(line.nNpcFunc, 1);
+        KPlayerFace::MainPlayer().SelectNpcFuncByTarget(line.nNpcFunc, 1);
         ShowWindow(eShow_Hide, 0);
         return;
     }

@@ -5,7 +5,7 @@
 #include "missions/KOrvanRecordDlg.h"
 #include "missions/MissionManager.h"
 #include "missions/MissionMsgManager.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerFace.h"
 #include "pawn/MissionRequire.h"
 
 static_assert(SMissionHooks::kNoQuestState == CMissionManager::kNoQuestState, "one no-quest state");
@@ -56,7 +56,7 @@ namespace {
 // The quest log's line of a quest takes the quest's requirement state again
 // (a fresh record from the player's stored progress); false without a log
 // or when the quest does not evaluate.
-bool RefreshQuestLine(KPlayerBase& player, KOrvanRecordDlg& log, uint16_t quest, int32_t quiet, int32_t redraw) {
+bool RefreshQuestLine(KPlayerFace player, KOrvanRecordDlg& log, uint16_t quest, int32_t quiet, int32_t redraw) {
     SMissionRequireState state;
     if (player.QueryMissionCompleteByQuest(quest, nullptr, state) != 0) return false;
     log.UpdateMissionComplete(quest, state.nOverallState, quiet, redraw);
@@ -65,7 +65,7 @@ bool RefreshQuestLine(KPlayerBase& player, KOrvanRecordDlg& log, uint16_t quest,
 
 // Every quest of the player's three mission lists (free slots skipped).
 template <class F>
-void EachQuest(KPlayerBase& player, F&& each) {
+void EachQuest(KPlayerFace player, F&& each) {
     for (int32_t list = 0; list < 3; ++list) {
         const SPlayerMissionData* missions = player.GetMissionData(list);
         if (!missions) continue;
@@ -74,7 +74,8 @@ void EachQuest(KPlayerBase& player, F&& each) {
     }
 }
 
-bool RunMissionStep(CModifyManager::EStep step, KPlayerBase* player, int32_t argument) {
+bool RunMissionStep(CModifyManager::EStep step, KPlayerBase* pawn, int32_t argument) {
+    const KPlayerFace player(pawn);
     using S = CModifyManager::EStep;
     KOrvanRecordDlg* log = KOrvanRecordDlg::Find();
     switch (step) {
@@ -90,7 +91,7 @@ bool RunMissionStep(CModifyManager::EStep step, KPlayerBase* player, int32_t arg
         case S::eStep_QuestSweep11: {
             if (!log || !player) return false;
             const int32_t quiet = step == S::eStep_QuestSweep11 ? 1 : 0;
-            EachQuest(*player, [&](uint16_t quest) { RefreshQuestLine(*player, *log, quest, quiet, 1); });
+            EachQuest(player, [&](uint16_t quest) { RefreshQuestLine(player, *log, quest, quiet, 1); });
             return true;
         }
         case S::eStep_MonsterQuests: {
@@ -98,10 +99,10 @@ bool RunMissionStep(CModifyManager::EStep step, KPlayerBase* player, int32_t arg
             // 29 of kind 4 or 5).
             if (!log || !player) return false;
             SMissionRequireState monster;
-            if (player->QueryMissionCompleteByMonster(argument, monster) != 0) return true;
+            if (player.QueryMissionCompleteByMonster(argument, monster) != 0) return true;
             for (int32_t e = 20; e < 30; ++e) {
                 const int32_t kind = monster.arrEntry[size_t(e)].nKind;
-                if (kind == 4 || kind == 5) RefreshQuestLine(*player, *log, monster.wMissionID, 0, 1);
+                if (kind == 4 || kind == 5) RefreshQuestLine(player, *log, monster.wMissionID, 0, 1);
             }
             return true;
         }
@@ -110,9 +111,9 @@ bool RunMissionStep(CModifyManager::EStep step, KPlayerBase* player, int32_t arg
             // 11); the log is redrawn once when one was refreshed.
             if (!player || !log || !CMissionMsgManager::Exists()) return false;
             bool refreshed = false;
-            EachQuest(*player, [&](uint16_t quest) {
+            EachQuest(player, [&](uint16_t quest) {
                 SMissionRequireState state;
-                if (player->QueryMissionCompleteByQuest(quest, nullptr, state) != 0) return;
+                if (player.QueryMissionCompleteByQuest(quest, nullptr, state) != 0) return;
                 const SQuestMsgData* data = nullptr;
                 if (CMissionMsgManager::Instance()->GetQuestData(quest, data) != 0 || !data) return;
                 for (const SQuestCondition& condition : data->vecRequest)

@@ -11,7 +11,7 @@
 #include "missions/KOrvanRecordDlg.h"
 #include "missions/MissionManager.h"
 #include "missions/NPCClientQuestManager.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerFace.h"
 #include "MessageReader.h"
 #include "bridge/GameMessage.h"
 #include "missions/PlayerMissionState.h"
@@ -27,14 +27,14 @@ int32_t NpcQuestPhase(uint8_t state) { return state == 0 ? 0 : (state - 1) % 3 +
 // The player's timed mission, its list type and whether its countdown is
 // closed (the unfixed list's failed mark for lists 2 and above, the fixed
 // lists' otherwise).
-uint16_t NpcQuestCountdownMission(KPlayerBase& player, bool& closed, int32_t& list) {
+uint16_t NpcQuestCountdownMission(KPlayerFace player, bool& closed, int32_t& list) {
     closed = false;
     int32_t slot = -1;
     list = -1;
     if (player.QueryTimerMissionIndex(list, slot) != 0) return 0;
     const SPlayerMissionData* data = player.GetMissionData(list);
     if (!data || slot < 0 || slot >= SPlayerMissionData::kSlots) return 0;
-    closed = player.MissionState().m_anTimerMissionFailed[list >= 2 ? 1 : 0] != 0;
+    closed = player.MissionState()->m_anTimerMissionFailed[list >= 2 ? 1 : 0] != 0;
     return data->wMissionID[size_t(slot)];
 }
 
@@ -109,8 +109,8 @@ void CMissionManager::UpdateMatchQuest(uint16_t npcId, uint16_t missionId, int32
         if (KOrvanNPCTalkDlg::s_pTalkDlg) KOrvanNPCTalkDlg::s_pTalkDlg->AddCompletedQuestID(missionId);
         return;
     }
-    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
-    if (player && player->CheckMissionID(missionId)) {
+    const KPlayerFace player = KPlayerFace::MainPlayer();
+    if (player && player.CheckMissionID(missionId)) {
         TempQuestStatus(npcId, uint8_t(3 * category + 2));
         if (KOrvanNPCTalkDlg::s_pTalkDlg) KOrvanNPCTalkDlg::s_pTalkDlg->DelCompletedQuestID(missionId);
     }
@@ -119,11 +119,11 @@ void CMissionManager::UpdateMatchQuest(uint16_t npcId, uint16_t missionId, int32
 void CMissionManager::UpdateNpcQuestState(uint16_t npcId) {
     if (npcId == 0 || !NpcQuestIdInRange(npcId)) return;
     TempQuestStatus(npcId, 0);
-    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    const KPlayerFace player = KPlayerFace::MainPlayer();
     if (!player || !CNPCClientQuestManager::Exists()) return;
     bool countdownClosed = false;
     int32_t countdownList = -1;
-    const uint16_t countdownMission = NpcQuestCountdownMission(*player, countdownClosed, countdownList);
+    const uint16_t countdownMission = NpcQuestCountdownMission(player, countdownClosed, countdownList);
     std::vector<SNPCClientQuest> conditions;
     if (CNPCClientQuestManager::Instance()->GetNPCClientQuestByNPCID(npcId, conditions) != 0 || conditions.empty())
         return;
@@ -145,7 +145,7 @@ void CMissionManager::UpdateNpcQuestState(uint16_t npcId) {
         if (countdownClosed && countdownMission != 0 && c.wQuestID == countdownMission) continue;
         // The mission under test is the player's current quest while its
         // conditions are asked (the timer and bonus tests read it).
-        player->MissionState().m_wCheckMissionID = player->MissionState().m_wCurrentQuestID = c.wQuestID;
+        player.MissionState()->m_wCheckMissionID = player.MissionState()->m_wCurrentQuestID = c.wQuestID;
         ++counted;
         if (!enabled || random == 2) continue;
         CheckMissionCondition(c, met, killSlot, c.wQuestID);
@@ -233,11 +233,11 @@ void CMissionManager::DebugCheckMatchQuest(uint16_t npcId, std::vector<KBasicStr
         LOG_NOTICE, 13,
         u"CMissionManager::DebugCheckMatchQuest() the condition of Unfinished Mission, Accepted/Waiting to be "
         u"reported, is listed below\n");
-    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    const KPlayerFace player = KPlayerFace::MainPlayer();
     if (!player || !CNPCClientQuestManager::Exists()) return;
     bool countdownClosed = false;
     int32_t list = -1;
-    const uint16_t countdownMission = NpcQuestCountdownMission(*player, countdownClosed, list);
+    const uint16_t countdownMission = NpcQuestCountdownMission(player, countdownClosed, list);
     std::vector<SNPCClientQuest> conditions;
     if (CNPCClientQuestManager::Instance()->GetNPCClientQuestByNPCID(npcId, conditions) != 0) return;
     std::u16string work;
@@ -257,7 +257,7 @@ void CMissionManager::DebugCheckMatchQuest(uint16_t npcId, std::vector<KBasicStr
             NpcQuestDebugFlush(tip, work, false);
             continue;
         }
-        player->MissionState().m_wCheckMissionID = player->MissionState().m_wCurrentQuestID = c.wQuestID;
+        player.MissionState()->m_wCheckMissionID = player.MissionState()->m_wCurrentQuestID = c.wQuestID;
         const int32_t slotBefore = killSlot;
         int32_t met = 0;
         CheckMissionCondition(c, met, killSlot, 0);
@@ -282,7 +282,7 @@ void CMissionManager::DebugCheckMatchQuest(uint16_t npcId, std::vector<KBasicStr
             case ECQCT_NOITEM: {
                 const char16_t* text = c.byType == ECQCT_ITEM ? (neg ? u"I need no" : u"I")
                                                                : (neg ? u"no I need to have" : u"no I need no");
-                work += text + NpcQuestNumber(a0) + u"*" + NpcQuestNumber(player->GetMissionItemCount(uint32_t(a0))) +
+                work += text + NpcQuestNumber(a0) + u"*" + NpcQuestNumber(player.GetMissionItemCount(uint32_t(a0))) +
                         u" ";
                 break;
             }
@@ -297,7 +297,7 @@ void CMissionManager::DebugCheckMatchQuest(uint16_t npcId, std::vector<KBasicStr
                 break;
             case ECQCT_GOLDSPACE:
                 label(u"G space", u"G space need no",
-                      player->GetMissionBonus(uint32_t(std::clamp<int64_t>(a0, 0, UINT32_MAX))));
+                      player.GetMissionBonus(uint32_t(std::clamp<int64_t>(a0, 0, UINT32_MAX))));
                 break;
             case ECQCT_GAMEFUNFLAG:
             case ECQCT_FOLLOWSTATE:

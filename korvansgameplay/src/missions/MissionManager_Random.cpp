@@ -9,7 +9,7 @@
 #include "files/FileIO.h"
 #include "items/ItemManager.h"
 #include "missions/MissionManager.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerFace.h"
 #include "base/WorldTables.h"
 
 namespace {
@@ -280,19 +280,19 @@ int32_t CMissionManager::CheckIsNowCanAcceptRandomMission(int32_t missionId) {
 
 int32_t CMissionManager::CheckIsNowCanAcceptRandomMissionByGroup(int32_t group, int32_t missionId) {
     if (!RandomSwitchOn() || group < 0 || group >= kRandomGroups || missionId < 0 || missionId > 65535) return 0;
-    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    const KPlayerFace player = KPlayerFace::MainPlayer();
     if (!player) return 0;
     // One mission of a group at a time: a held mission of the same group
     // refuses the others (the position rule below agrees).
-    if (player->CheckMissionRandomByGroup(group)) return 0;
-    if (player->CheckMissionID(uint16_t(missionId))) return 0;
+    if (player.CheckMissionRandomByGroup(group)) return 0;
+    if (player.CheckMissionID(uint16_t(missionId))) return 0;
     const SRandomMissionInfo* first = nullptr;
     if (GetRandomMissionInfo(int64_t(group) * kRandomRewardKeyBase + 1, first) != 0 || !first) return 0;
 
     // Running: a held mission of the group; done: the player's cycle value
     // is the pick list's.
-    auto running = [&](int32_t g) { return player->CheckMissionRandomByGroup(g) != 0; };
-    auto done = [&](int32_t g) { return player->CheckMissionRandomGroupByCompGroup(g) != 0; };
+    auto running = [&](int32_t g) { return player.CheckMissionRandomByGroup(g) != 0; };
+    auto done = [&](int32_t g) { return player.CheckMissionRandomGroupByCompGroup(g) != 0; };
     auto active = [&](int32_t g) { return running(g) || done(g); };
     if (!std::all_of(first->vecAllDone.begin(), first->vecAllDone.end(), done)) return 0;
     if (!first->vecAnyDone.empty() && std::none_of(first->vecAnyDone.begin(), first->vecAnyDone.end(), done)) return 0;
@@ -316,7 +316,7 @@ int32_t CMissionManager::CheckIsNowCanAcceptRandomMissionByGroup(int32_t group, 
     for (int32_t g = 0; g < kRandomGroups; ++g) {
         const auto& picks = m_arrRandomPick[size_t(g)];
         int32_t reports = 0, cycle = 0;
-        player->GetMissionRandomRecord(g, reports, cycle);
+        player.GetMissionRandomRecord(g, reports, cycle);
         marked[size_t(g)] = !picks.empty() && cycle != 0 && cycle == picks.front()->nCycle;
     }
     auto isMarked = [&](int32_t g) { return g >= 0 && g < kRandomGroups && marked[size_t(g)]; };
@@ -341,7 +341,7 @@ int32_t CMissionManager::CheckIsNowCanAcceptRandomMissionByGroup(int32_t group, 
         if (picks[i]->nMissionID == missionId) position = int32_t(i);
     if (position < 0) return 0;
     int32_t reports = 0, cycle = 0;
-    player->GetMissionRandomRecord(group, reports, cycle);
+    player.GetMissionRandomRecord(group, reports, cycle);
     if (cycle != picks.front()->nCycle) reports = 0;
     return reports == position ? 1 : 0;
 }

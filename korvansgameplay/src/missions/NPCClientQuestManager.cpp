@@ -12,7 +12,7 @@
 #include "missions/MissionManager.h"
 #include "missions/MissionMsgManager.h"
 #include "missions/QuestMsgManager.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerFace.h"
 #include "world/NPCManager.h"
 #include "base/WorldTables.h"
 
@@ -205,7 +205,7 @@ int32_t CNPCClientQuestManager::CheckQuestData(const SNPCClientQuest& c) {
             }
             if (a0 < 0 || a0 > 10)
                 return ClientQuestRefuse(u"Main Fail. nMainFlag=%d, nSubFlag=%d\n", int32_t(a0), int32_t(a1));
-            if (a1 < 0 || a1 >= 8 * int64_t(KPlayerBase::kGameFunctionFlagBytes[size_t(a0)]))
+            if (a1 < 0 || a1 >= 8 * int64_t(KPlayerFace::GetGameFunctionFlagBytes(int32_t(a0))))
                 return ClientQuestRefuse(u"Sub Fail. nMainFlag=%d, nSubFlag=%d\n", int32_t(a0), int32_t(a1));
             return 0;
         case ECQCT_EMPTYKEYCHIP:

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/KVector.h"
 #include "core/KWideChar.h"
 #include "core/LogManager.h"
 #include "base/BroadcastTextHooks.h"
@@ -10,7 +11,7 @@
 #include "files/FileIO.h"
 #include "files/KSystemConfig.h"
 #include "npc/KOrvanEventTipWindowDlg.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerFace.h"
 #include "ui/KOrvanGuideTipDlg.h"
 #include "ui/KWindowManager.h"
 #include "base/StringInfoManager.h"
@@ -43,7 +44,7 @@ bool EventTipStringKnown(int32_t id, const SStringInfo*& info) {
 // trigger that fired.
 enum : uint32_t { kCondMission = 1, kCondMonster = 2, kCondPet = 4, kCondLev = 8, kCondJob = 16 };
 
-bool EventTipConditionsHold(const KPlayerBase& player, const SEventTipData& tip, uint32_t conditions) {
+bool EventTipConditionsHold(const KPlayerFace& player, const SEventTipData& tip, uint32_t conditions) {
     if ((conditions & kCondMission) && tip.m_nMissionFlag != 0 && !player.IsMissionFlagSet(tip.m_nMissionFlag))
         return false;
     if ((conditions & kCondMonster) && tip.m_nMonsterFlag != 0 && !player.IsMonsterFlagSet(tip.m_nMonsterFlag))
@@ -197,12 +198,12 @@ bool CEventTipManager::CheckTriggerValue(int32_t type, int32_t required, int32_t
 }
 
 bool CEventTipManager::GetFlag(const SEventTipData& tip) const {
-    const KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    const KPlayerFace player = KPlayerFace::MainPlayer();
     if (!player) return true;
     switch (tip.m_byType) {
-    case 1: return player->GetGameFunctionFlag(7, tip.m_byFlag) != 0;
-    case 2: return player->GetGameFunctionFlag(9, tip.m_byFlag) != 0;
-    case 3: return player->GetGameFunctionFlag(8, tip.m_byFlag) != 0;
+    case 1: return player.GetGameFunctionFlag(7, tip.m_byFlag) != 0;
+    case 2: return player.GetGameFunctionFlag(9, tip.m_byFlag) != 0;
+    case 3: return player.GetGameFunctionFlag(8, tip.m_byFlag) != 0;
     case 4:
     case 5: return false;
     default:
@@ -229,52 +230,52 @@ int32_t CEventTipManager::ShowEventTip(int32_t kind, int32_t value, int32_t extr
 }
 
 void CEventTipManager::TriggerEventTipbyLev(int32_t level) {
-    const KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    const KPlayerFace player = KPlayerFace::MainPlayer();
     if (!player) return;
     for (const auto& tip : m_vecEventTipData)
         if (tip->m_bEnabled && tip->m_byLev != 0 && CheckTriggerValue(tip->m_byType, tip->m_byLev, level) &&
-            !GetFlag(*tip) && EventTipConditionsHold(*player, *tip, kCondMission | kCondMonster | kCondPet | kCondJob))
+            !GetFlag(*tip) && EventTipConditionsHold(player, *tip, kCondMission | kCondMonster | kCondPet | kCondJob))
             ShowGuildMessage(*tip);
 }
 
 void CEventTipManager::TriggerEventTipbyJobLev(int32_t jobLevel) {
-    const KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    const KPlayerFace player = KPlayerFace::MainPlayer();
     if (!player) return;
     for (const auto& tip : m_vecEventTipData)
         if (tip->m_bEnabled && tip->m_byJobLev != 0 && CheckTriggerValue(tip->m_byType, tip->m_byJobLev, jobLevel) &&
-            !GetFlag(*tip) && EventTipConditionsHold(*player, *tip, kCondMission | kCondMonster | kCondPet | kCondLev))
+            !GetFlag(*tip) && EventTipConditionsHold(player, *tip, kCondMission | kCondMonster | kCondPet | kCondLev))
             ShowGuildMessage(*tip);
 }
 
 void CEventTipManager::TriggerEventTipbyPetLev(int32_t petLevel) {
-    const KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    const KPlayerFace player = KPlayerFace::MainPlayer();
     if (!player) return;
     for (const auto& tip : m_vecEventTipData)
         if (tip->m_bEnabled && tip->m_byPetLev != 0 && CheckTriggerValue(tip->m_byType, tip->m_byPetLev, petLevel) &&
-            !GetFlag(*tip) && EventTipConditionsHold(*player, *tip, kCondMission | kCondMonster | kCondLev | kCondJob))
+            !GetFlag(*tip) && EventTipConditionsHold(player, *tip, kCondMission | kCondMonster | kCondLev | kCondJob))
             ShowGuildMessage(*tip);
 }
 
 void CEventTipManager::TriggerEventTipbyMissionID(int32_t missionFlag) {
-    const KPlayerBase* player = KPlayerBase::s_pMainPlayer;
-    if (!player || !player->IsMissionFlagSet(missionFlag)) return;
+    const KPlayerFace player = KPlayerFace::MainPlayer();
+    if (!player || !player.IsMissionFlagSet(missionFlag)) return;
     for (const auto& tip : m_vecEventTipData)
         if (tip->m_bEnabled && tip->m_nMissionFlag == missionFlag && !GetFlag(*tip) &&
-            EventTipConditionsHold(*player, *tip, kCondMonster | kCondPet | kCondLev | kCondJob))
+            EventTipConditionsHold(player, *tip, kCondMonster | kCondPet | kCondLev | kCondJob))
             ShowGuildMessage(*tip);
 }
 
 void CEventTipManager::TriggerEventTipbyMonsterMissionFlag(int32_t monsterFlag) {
-    const KPlayerBase* player = KPlayerBase::s_pMainPlayer;
-    if (!player || !player->IsMonsterFlagSet(monsterFlag)) return;
+    const KPlayerFace player = KPlayerFace::MainPlayer();
+    if (!player || !player.IsMonsterFlagSet(monsterFlag)) return;
     for (const auto& tip : m_vecEventTipData)
         if (tip->m_bEnabled && tip->m_nMonsterFlag == monsterFlag && !GetFlag(*tip) &&
-            EventTipConditionsHold(*player, *tip, kCondMission | kCondPet | kCondLev | kCondJob))
+            EventTipConditionsHold(player, *tip, kCondMission | kCondPet | kCondLev | kCondJob))
             ShowGuildMessage(*tip);
 }
 
 void CEventTipManager::TriggerEventTipbyMissionID(int32_t missionId, int32_t trigger) {
-    if (!KPlayerBase::s_pMainPlayer) return;
+    if (!KPlayerFace::MainPlayer()) return;
     for (const auto& tip : m_vecEventTipData)
         if (tip->m_bEnabled && tip->m_wMissionID == uint16_t(missionId) && tip->m_byMissionTrigger == trigger &&
             !GetFlag(*tip))
@@ -310,10 +311,10 @@ void CEventTipManager::ShowGuildMessage(const SEventTipData& tip) {
     case 1:
         if (s_pfnShowTipButton && s_pfnShowTipButton(tip)) SBroadcastTextHooks::ShowCenterEventTip(tip.m_strSubject);
         return;
-    case 2: KPlayerBase::C2SSetGuideTip(4, tip.m_byFlag, 1); return;
+    case 2: KPlayerFace::C2SSetGuideTip(4, tip.m_byFlag, 1); return;
     case 3: {
-        const KPlayerBase* player = KPlayerBase::s_pMainPlayer;
-        if (player && player->GetGameFunctionFlag(8, tip.m_byFlag)) return;
+        const KPlayerFace player = KPlayerFace::MainPlayer();
+        if (player && player.GetGameFunctionFlag(8, tip.m_byFlag)) return;
         if (auto* guide = EventTipDialog<KOrvanGuideTipDlg>())
             guide->PopTip(tip.m_byFlag, tip.m_nContentID, tip.m_strSubject, 1);
         return;

@@ -9,8 +9,8 @@
 #include "npc/KOrvanNpcMenuDlg.h"
 #include "pawn/KNPCBase.h"
 #include "pawn/KPawnBase.h"
-#include "pawn/KPlayerBase.h"
 #include "pawn/KPlayerController.h"
+#include "pawn/KPlayerFace.h"
 #include "render/KRenderInterface.h"
 #include "ui/KLabel.h"
 #include "ui/KLayoutReader.h"
@@ -115,9 +115,9 @@ SWARPRECORDDATA* KOrvanNPCRecordDlg::Records() const {
 
 bool KOrvanNPCRecordDlg::IsRecordOpen(uint32_t recordId, uint32_t needsFlag) {
     if (needsFlag == 0) return true;
-    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    const KPlayerFace player = KPlayerFace::MainPlayer();
     const int32_t bit = int32_t(recordId / 100) - 1;
-    return player && bit >= 0 && player->GetGameFunctionFlag(2, bit) != 0;
+    return player && bit >= 0 && player.GetGameFunctionFlag(2, bit) != 0;
 }
 
 void KOrvanNPCRecordDlg::InitWindow() {
@@ -222,21 +222,21 @@ void KOrvanNPCRecordDlg::OnButtonRecord() {
     K_GUARD_BEGIN
     ShowWindow(eShow_Hide, 0);
     KPawnBase* npc = TalkNpc();
-    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    const KPlayerFace player = KPlayerFace::MainPlayer();
     if (!npc || !player) return;
-    if (player->m_bMessageBoxPending) {
+    if (player.IsMessageBoxEngaged()) {
         ShowWindow(eShow_Show, 0);
         return;
     }
-    player->m_bMessageBoxPending = 1;
-    player->m_nLastAnswerBoxCode = kSetReviveBox;
+    player.SetMessageBoxPending(1);
+    player.SetLastAnswerBoxCode(kSetReviveBox);
     uint8_t data[12] = {};
     const uint64_t id = npc->GetObjectID();
     for (int32_t i = 0; i < 8; ++i) data[4 + i] = uint8_t(id >> (8 * i));
     const KBasicString text = RecText(1210);
     if (KWindowManager::Exists())
-        KWindowManager::Instance()->MessageBox(&text, ReckYesNoBox, player, &KPlayerBase::MessageDlgCallBack, 4, 4, 1, 0,
-                                               kSetReviveBox, 0, data, int32_t(sizeof data), 0.0f, 0, 0, 0);
+        KWindowManager::Instance()->MessageBox(&text, ReckYesNoBox, player.Get(), &KPlayerFace::MessageDlgCallBack, 4,
+                                               4, 1, 0, kSetReviveBox, 0, data, int32_t(sizeof data), 0.0f, 0, 0, 0);
     K_GUARD_END(u"KOrvanNPCRecordDlg::OnButtonRecord")
 }
 
@@ -253,8 +253,8 @@ int KOrvanNPCRecordDlg::OnChooseWarpRecord(uint32_t recordId) {
     for (const SWarpRecordEntry* entry : records->vecEntry)
         if (entry && entry->dwWarpID == recordId) chosen = entry;
     if (!chosen) return 0;
-    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
-    if (!player || !player->CheckSufficientGold(chosen->nPrice)) {
+    const KPlayerFace player = KPlayerFace::MainPlayer();
+    if (!player || !player.CheckSufficientGold(chosen->nPrice)) {
         if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(2100);
         return 0;
     }
@@ -276,7 +276,7 @@ void KOrvanNPCRecordDlg::ChooseWarpRecord(uint32_t recordId) {
         return;
     }
     m_dwChosenRecord = recordId;
-    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    const KPlayerFace player = KPlayerFace::MainPlayer();
     if (!player) return;
     if (m_nNpcFunction == 9 || m_nNpcFunction == 10) {
         const SWarpRecordEntry* chosen = nullptr;
@@ -284,22 +284,22 @@ void KOrvanNPCRecordDlg::ChooseWarpRecord(uint32_t recordId) {
             if (entry && entry->dwWarpID == recordId) chosen = entry;
         KBasicString scene;
         if (!chosen || !RecSceneName(recordId, scene)) return;
-        if (player->m_bMessageBoxPending) {
+        if (player.IsMessageBoxEngaged()) {
             ShowWindow(eShow_Show, 0);
             return;
         }
-        player->m_bMessageBoxPending = 1;
-        player->m_nLastAnswerBoxCode = kChooseRecordBox;
+        player.SetMessageBoxPending(1);
+        player.SetLastAnswerBoxCode(kChooseRecordBox);
         // The text is data: the checked formatter takes the cost and the
         // scene's name by their types.
         KBasicString text;
         text.sprintf(RecText(8020).c_str(), chosen->nPrice, scene.c_str());
-        int32_t data[2] = {chosen->nPrice, int32_t(uint32_t(uint64_t(player->m_nGold)))};
+        int32_t data[2] = {chosen->nPrice, int32_t(uint32_t(uint64_t(player.GetGold())))};
         if (KWindowManager::Exists())
-            KWindowManager::Instance()->MessageBox(&text, ReckYesNoBox, player, &KPlayerBase::MessageDlgCallBack, 4, 4, 1,
-                                                   0, kChooseRecordBox, 0, data, int32_t(sizeof data), 0.0f, 0, 0, 0);
+            KWindowManager::Instance()->MessageBox(&text, ReckYesNoBox, player.Get(), &KPlayerFace::MessageDlgCallBack,
+                                                   4, 4, 1, 0, kChooseRecordBox, 0, data, int32_t(sizeof data), 0.0f, 0, 0, 0);
     } else if (m_nNpcFunction == 29 || m_nNpcFunction == 36) {
-        player->StartWarpByNpc();
+        player.StartWarpByNpc();
     }
     K_GUARD_END(u"KOrvanNPCRecordDlg::ChooseWarpRecord")
 }
@@ -462,12 +462,12 @@ void KOrvanNPCRecordDlg::OnCancel() {
     if (m_pTitleStrip) m_pTitleStrip->OnLeaveWindow();
     ShowWindow(eShow_Hide, 0);
     ReleaseCache();
-    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    const KPlayerFace player = KPlayerFace::MainPlayer();
     if (!player) return;
     // One end request: the talk state needs no second one.
-    player->ToggleNpcFuncView(2, m_nNpcFunction, 0);
-    const KPlayerController* controller = player->GetPlayerController();
-    if (controller && controller->GetCurrentStateID() == ReckPlayerStateIBService) player->C2SIBUseResult(17, 28);
+    player.ToggleNpcFuncView(2, m_nNpcFunction, 0);
+    const KPlayerController* controller = player.GetPlayerController();
+    if (controller && controller->GetCurrentStateID() == ReckPlayerStateIBService) player.C2SIBUseResult(17, 28);
     (void)ReckPlayerStateTalk;
     K_GUARD_END(u"KOrvanNPCRecordDlg::OnCancel")
 }

@@ -12,7 +12,7 @@
 #include "core/KException.h"
 #include "files/KSystemConfig.h"
 #include "pawn/KNPCBase.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerFace.h"
 #include "render/KRenderInterface.h"
 #include "ui/KOrvansWindowManager.h"
 #include "ui/KRichEditor.h"
@@ -246,19 +246,19 @@ int32_t KOrvanNpcMenuDlg::IsLimitNPCFunctionPermitOpen(int32_t function, KPawnBa
     if (!npc || !CNPCManager::Exists()) return 1;
     const KVector<SLimitNPCFunctionData*>* limits = CNPCManager::Instance()->GetLimitNPCFunction(npc->m_nNPCID);
     if (!limits) return 1;
-    const KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    const KPlayerFace player = KPlayerFace::MainPlayer();
     for (const SLimitNPCFunctionData* record : *limits) {
         if (!record || record->m_eNPCFunc != function) continue;
-        if (!player || player->GetLev() <= record->m_byLevelLimit) return 0;
+        if (!player || player.GetLev() <= record->m_byLevelLimit) return 0;
         for (uint16_t flag : record->m_vecMission)
-            if (!player->IsMissionFlagSet(flag)) return 0;
+            if (!player.IsMissionFlagSet(flag)) return 0;
     }
     return 1;
 }
 
 int32_t KOrvanNpcMenuDlg::PreCheckNPCFunc(int32_t function) {
     if (function != eFunc_GuildStorage) return 0;
-    const uint64_t guildId = KPlayerBase::s_pMainPlayer ? KPlayerBase::s_pMainPlayer->m_qwGuildID : 0;
+    const uint64_t guildId = KPlayerFace::MainPlayer().GetGuildID();
     uint32_t refusal = 0;
     if (guildId == 0 || !SGuildStandingHooks::HasGuild())
         refusal = 3037;
@@ -307,7 +307,7 @@ int32_t KOrvanNpcMenuDlg::ShowNpcMenu(int32_t fromMissionLines, int32_t clear) {
     const bool newMenu = NewMenu();
     const uint64_t npcId = uint64_t(pawn->m_nObjectID);
     auto askMissionLines = [&] {
-        KPlayerBase::C2SNPCFuncBegin(npcId, eFunc_Mission, 1, 0, 1);
+        KPlayerFace::C2SNPCFuncBegin(npcId, eFunc_Mission, 1, 0, 1);
         return 1;
     };
     if (describe->QueryNpcMenuCount_L1() == 1) {
@@ -316,7 +316,7 @@ int32_t KOrvanNpcMenuDlg::ShowNpcMenu(int32_t fromMissionLines, int32_t clear) {
         if (newMenu && describe->CheckNpcMenuItemExist(eFunc_Mission, -1)) {
             if (fromMissionLines == 0) return askMissionLines();
         } else {
-            if (KPlayerBase::s_pMainPlayer) KPlayerBase::s_pMainPlayer->SelectNpcFuncByTarget(f, 1);
+            KPlayerFace::MainPlayer().SelectNpcFuncByTarget(f, 1);
             SetNpcName(KBasicString(pawn->m_strNickName));
             return 1;
         }
@@ -391,7 +391,7 @@ int KOrvanNpcMenuDlg::OnCommand(uint32_t command, intptr_t param) {
     const SNpcMenuItem& line = *m_vecMenuItem[size_t(k)];
     if (PreCheckNPCFunc(line.nNpcFunc) != 0) return 0;
     if (!NewMenu()) {
-        if (KPlayerBase::s_pMainPlayer) KPlayerBase::s_pMainPlayer->SelectNpcFuncByTarget(line.nNpcFunc, 1);
+        KPlayerFace::MainPlayer().SelectNpcFuncByTarget(line.nNpcFunc, 1);
         ShowWindow(eShow_Hide, 0);
         return 0;
     }
@@ -402,5 +402,5 @@ int KOrvanNpcMenuDlg::OnCommand(uint32_t command, intptr_t param) {
 void KOrvanNpcMenuDlg::OnCancel() {
     ShowWindow(eShow_Hide, 0);
     m_nTalkAction = 0;
-    if (KPlayerBase::s_pMainPlayer) KPlayerBase::s_pMainPlayer->ToggleNpcFuncView(3, kFuncMax, 0);
+    KPlayerFace::MainPlayer().ToggleNpcFuncView(3, kFuncMax, 0);
 }

@@ -4,7 +4,8 @@
 #include "bridge/GameMessage.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
-#include "pawn/KPlayerBase.h"
+#include "base/MapRecords.h"
+#include "pawn/KPlayerFace.h"
 #include "pawn/WarpMessages.h"
 #include "ui/KButtonBase.h"
 #include "ui/KComboBox.h"
@@ -35,11 +36,11 @@ void HideDialog(uint16_t kind) {
 // The answer boxes clear the main player's confirmation flag first,
 // whatever the answer.
 void ClearConfirmation() {
-    if (KPlayerBase::s_pMainPlayer) KPlayerBase::s_pMainPlayer->m_bMessageBoxPending = 0;
+    KPlayerFace::MainPlayer().SetMessageBoxPending(0);
 }
 
 bool ConfirmationOpen() {
-    return KPlayerBase::s_pMainPlayer && KPlayerBase::s_pMainPlayer->m_bMessageBoxPending != 0;
+    return KPlayerFace::MainPlayer().IsMessageBoxEngaged() != 0;
 }
 
 }  // namespace
@@ -166,7 +167,7 @@ void KOrvanPassportDlg::UpdateSelectSelfPositionMapNameAndButtonState() {
 
 void KOrvanPassportDlg::AskConfirmation(const KBasicString& text,
                                         void (*answer)(void*, int32_t, uint16_t, void*, int32_t)) {
-    if (KPlayerBase::s_pMainPlayer) KPlayerBase::s_pMainPlayer->m_bMessageBoxPending = 1;
+    KPlayerFace::MainPlayer().SetMessageBoxPending(1);
     if (KWindowManager::Exists())
         KWindowManager::Instance()->MessageBox(&text, kPassportYesNoBox, this, answer, 4, 4, 1, 0, 0, 0, nullptr, 0,
                                                0.0f, 0, 0, 0);
@@ -174,10 +175,10 @@ void KOrvanPassportDlg::AskConfirmation(const KBasicString& text,
 
 void KOrvanPassportDlg::AskWarp(const KBasicString& place,
                                 void (*answer)(void*, int32_t, uint16_t, void*, int32_t)) {
-    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    const KPlayerFace player = KPlayerFace::MainPlayer();
     // An open question of the player character comes first: no second box.
     if (!player || ConfirmationOpen()) return;
-    if (player->CheckPassportUsable(s_nItemSlot) != 0) return;  // it told why
+    if (player.CheckPassportUsable(s_nItemSlot) != 0) return;  // it told why
     KBasicString text;
     text.sprintf(PassportText(kWarpQuestionText).c_str(), place);
     AskConfirmation(text, answer);
@@ -203,10 +204,10 @@ void KOrvanPassportDlg::OnSelfSetButton() {
 
 void KOrvanPassportDlg::OnSetButton() {
     K_GUARD_BEGIN
-    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    const KPlayerFace player = KPlayerFace::MainPlayer();
     if (!player || ConfirmationOpen()) return;
-    if (player->CheckPassportUsable(s_nItemSlot) != 0) return;
-    const KBasicString mapName = player->m_pNowMapData ? player->m_pNowMapData->m_strMapName : KBasicString();
+    if (player.CheckPassportUsable(s_nItemSlot) != 0) return;
+    const KBasicString mapName = player.GetNowMapData() ? player.GetNowMapData()->m_strMapName : KBasicString();
     KBasicString text;
     text.sprintf(PassportText(kSetQuestionText).c_str(), mapName, m_nSelected + 1);
     AskConfirmation(text, &KOrvanPassportDlg::OnConfirmSetPosition);
@@ -218,7 +219,7 @@ void KOrvanPassportDlg::ConfirmedWarp(uint8_t kind) {
     const int32_t slot = s_nItemSlot;
     HideDialog(kMessageBoxKind);
     HideDialog(kKind);
-    if (KPlayerBase::s_pMainPlayer) KPlayerBase::s_pMainPlayer->C2SPassportWarp(kind, 1, slot, 0);
+    KPlayerFace::MainPlayer().C2SPassportWarp(kind, 1, slot, 0);
 }
 
 void KOrvanPassportDlg::OnConfirmLastUsePosTransport(void* owner, int32_t answer, uint16_t, void*, int32_t) {
@@ -253,9 +254,9 @@ void KOrvanPassportDlg::OnConfirmSetPosition(void* owner, int32_t answer, uint16
                                             u"KOrvanPassportDlg::OnConfirmSetPosition() the window closed: nothing sent\n");
         return;
     }
-    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
-    if (!player || !player->m_pNowMapData) return;
-    const SPassportSetPositionRecord record{player->m_pNowMapData->m_dwMapID, uint8_t(s_nItemSlot),
+    const SMapData* now = KPlayerFace::MainPlayer().GetNowMapData();
+    if (!now) return;
+    const SPassportSetPositionRecord record{now->m_dwMapID, uint8_t(s_nItemSlot),
                                             uint8_t(window->m_nSelected)};
     SendRecord(eDestServerType_Game, kPassportMainType, kSetPositionCommand, record);
     K_GUARD_END(u"KOrvanPassportDlg::OnConfirmSetPosition")

@@ -21,7 +21,7 @@
 #include "npc/KOrvanCommonMenuDlg.h"
 #include "npc/KOrvanNPCPayViewDataDlg.h"
 #include "pawn/KPawnBase.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerFace.h"
 #include "ui/HelpInfoManager.h"
 #include "ui/KOrvanHelpDlg.h"
 #include "ui/KTextButton.h"
@@ -78,9 +78,8 @@ protected:
     bool IsSubFunction(int32_t f) const override { return f == 80 || f == 81; }
     void Act(int32_t f) override {
         KPawnBase* npc = GetTalkNPC();
-        KPlayerBase* player = KPlayerBase::s_pMainPlayer;
         if (f == 80) {
-            if (player) player->ToggleNpcFuncView(2, 24, 1);
+            KPlayerFace::MainPlayer().ToggleNpcFuncView(2, 24, 1);
             return;
         }
         McHideExclusive();
@@ -291,7 +290,7 @@ public:
 protected:
     bool IsSubFunction(int32_t f) const override { return f >= 95 && f <= 103; }
     void Act(int32_t f) override {
-        if (KPlayerBase* player = KPlayerBase::s_pMainPlayer) player->C2SPetInstanceWarp(uint8_t(f - 94));
+        KPlayerFace::MainPlayer().C2SPetInstanceWarp(uint8_t(f - 94));
     }
 };
 

@@ -16,7 +16,7 @@
 #include "input/InputManager.h"
 #include "npc/KOrvanCommonOptionDlg.h"
 #include "pawn/KPlayerController.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerFace.h"
 #include "skills/KOrvanSkillTreeDlg.h"
 #include "ui/KWindowManager.h"
 
@@ -27,13 +27,13 @@ constexpr uint32_t OckLeftClick = 1;
 constexpr uint16_t OckUnnamedRevive = 4097;
 
 int32_t OcRegion() { return KSystemConfig::Exists() ? KSystemConfig::Instance()->m_nRegionNo : 0; }
-KPlayerBase* OcMain() { return KPlayerBase::s_pMainPlayer; }
+KPlayerFace OcMain() { return KPlayerFace::MainPlayer(); }
 
 bool OcIsClick(uint32_t command) { return (command & 0xFFFF) == OckLeftClick; }
 uint8_t OcOptionOf(intptr_t param) { return uint8_t(param & 0xFF); }
 
 void OcRevive(uint16_t mode) {
-    if (KPlayerBase* player = OcMain()) player->C2SRevive(mode);
+    OcMain().C2SRevive(mode);
 }
 
 // The revive contents keep their countdown and lose the openers' options.
@@ -158,8 +158,8 @@ public:
         if (!OcIsClick(command)) return 0;
         const uint8_t option = OcOptionOf(param);
         if (option >= 133) K_FATAL_ASSERT(OckContentSource, 163, u"PetReviveOptionContent::OnCommand() byReal >= EOF_Pet_Num");
-        KPlayerBase* player = OcMain();
-        if (player && option != 132) player->C2SRevivePet(option == 129 ? 0 : option == 130 ? 1 : option == 131 ? 2 : 3);
+        const KPlayerFace player = OcMain();
+        if (player && option != 132) player.C2SRevivePet(option == 129 ? 0 : option == 130 ? 1 : option == 131 ? 2 : 3);
         HideWindow();
         return 0;
     }
@@ -180,22 +180,22 @@ public:
         AddTip(8059, 17, 64, KColor{255, 255, 255, 255});
     }
     void OnShowWindow(int32_t shown) override {
-        KPlayerBase* player = OcMain();
+        const KPlayerFace player = OcMain();
         if (shown) {
             m_bAnswered = 0;
-            if (KMainPlayerController* controller = player ? player->GetMainController() : nullptr) {
+            if (KMainPlayerController* controller = player.GetMainController()) {
                 controller->MouseEventHookEnd();
                 controller->ClearPressKeyBoard();
             }
             return;
         }
         if (m_nLastChoice == 18 && !m_bAnswered && player) {
-            if (!player->IsDead()) {
-                player->StartWarpBySelf(2);
+            if (!player.IsDead()) {
+                player.StartWarpBySelf(2);
             } else {
                 CInputManager* input = CInputManager::Instance();
                 if (input->IsLock()) input->LockSwitch(0);
-                if (KMainPlayerController* controller = player->GetMainController()) controller->m_bClickBlocked = 0;
+                if (KMainPlayerController* controller = player.GetMainController()) controller->m_bClickBlocked = 0;
             }
         }
         m_nLastChoice = 18;
@@ -205,12 +205,12 @@ public:
         if (!OcIsClick(command)) return 0;
         const uint8_t option = OcOptionOf(param);
         if (option >= 19) K_FATAL_ASSERT(OckContentSource, 205, u"InstanceOptionContent::OnCommand() byReal >= EMF_R_Num");
-        KPlayerBase* player = OcMain();
+        const KPlayerFace player = OcMain();
         if (option == 17) {
-            if (player) player->StartWarpBySelf(1);
+            if (player) player.StartWarpBySelf(1);
             m_nLastChoice = 17;
         } else if (option == 18) {
-            if (player) player->StartWarpBySelf(2);
+            if (player) player.StartWarpBySelf(2);
             m_bAnswered = 1;
         }
         HideWindow();

@@ -263,6 +263,135 @@ int KPlayerFace::CheckSufficientGold(int64_t amount) const {
     return m_pPlayer ? m_pPlayer->CheckSufficientGold(amount) : 0;
 }
 
+// ---- read by the missions and the tutorial: the mission lists, the mission
+// queries and the bonus rounds, the NPC functions, the tutorial's money ----
+static_assert(KPlayerFace::kMissionListTypes == KPlayerBase::kMissionListTypes, "one count of mission lists");
+uint8_t KPlayerFace::GetGameFunctionFlagBytes(int32_t group) {
+    return group >= 0 && group < KPlayerBase::kFlagGroups ? KPlayerBase::kGameFunctionFlagBytes[group] : 0;
+}
+SPlayerMissionData* KPlayerFace::GetMissionData(int32_t type) const {
+    return m_pPlayer ? m_pPlayer->GetMissionData(type) : nullptr;
+}
+int32_t KPlayerFace::QueryTimerMissionIndex(int32_t& type, int32_t& slot) const {
+    return m_pPlayer ? m_pPlayer->QueryTimerMissionIndex(type, slot) : -1;
+}
+int32_t KPlayerFace::GetMissionItemCount(uint32_t itemId) const {
+    return m_pPlayer ? m_pPlayer->GetMissionItemCount(itemId) : 0;
+}
+int64_t KPlayerFace::GetMissionItemCountForQuest(uint32_t itemId, const SITEMATTR& item) const {
+    return m_pPlayer ? m_pPlayer->GetMissionItemCountForQuest(itemId, item) : 0;
+}
+uint8_t KPlayerFace::GetQuestKillCountBySlot(uint16_t missionId, int32_t slot) const {
+    return m_pPlayer ? m_pPlayer->GetQuestKillCountBySlot(missionId, slot) : 0;
+}
+int32_t KPlayerFace::QueryMissionCompleteByMonster(int32_t monsterKey, SMissionRequireState& state) const {
+    return m_pPlayer ? m_pPlayer->QueryMissionCompleteByMonster(monsterKey, state) : -1;
+}
+int32_t KPlayerFace::GetMissionBGData(int64_t value, uint16_t questId, int32_t kind, int32_t out[4]) const {
+    return m_pPlayer ? m_pPlayer->GetMissionBGData(value, questId, kind, out) : -1;
+}
+uint64_t KPlayerFace::GetMissionMoney(int32_t kind) const { return m_pPlayer ? m_pPlayer->GetMissionMoney(kind) : 0; }
+int KPlayerFace::CheckSufficientSilver(int64_t amount) const {
+    return m_pPlayer ? m_pPlayer->CheckSufficientSilver(amount) : 0;
+}
+int32_t KPlayerFace::GetBonusCount() const { return m_pPlayer ? m_pPlayer->GetBonusCount() : 0; }
+int32_t KPlayerFace::GetBonusRounds() const { return m_pPlayer ? m_pPlayer->GetBonusRounds() : 0; }
+int32_t KPlayerFace::CheckMissionRandomByGroup(int32_t group) const {
+    return m_pPlayer ? m_pPlayer->CheckMissionRandomByGroup(group) : 0;
+}
+int32_t KPlayerFace::CheckMissionRandomGroupByCompGroup(int32_t group) const {
+    return m_pPlayer ? m_pPlayer->CheckMissionRandomGroupByCompGroup(group) : 0;
+}
+void KPlayerFace::GetMissionRandomRecord(int32_t group, int32_t& reports, int32_t& cycle) const {
+    if (m_pPlayer) m_pPlayer->GetMissionRandomRecord(group, reports, cycle);
+}
+uint16_t KPlayerFace::GetBattleGroundState() const { return m_pPlayer ? m_pPlayer->GetBattleGroundState() : 0; }
+int KPlayerFace::SelectNpcFuncByTarget(int32_t function, int32_t open) const {
+    return m_pPlayer ? m_pPlayer->SelectNpcFuncByTarget(function, open) : 0;
+}
+uint8_t KPlayerFace::GetKeyChip() const { return m_pPlayer ? m_pPlayer->m_byKeyChip : 0; }
+void KPlayerFace::SetGold(int64_t gold) const {
+    if (m_pPlayer) m_pPlayer->m_nGold = gold;
+}
+void KPlayerFace::CalcPreviewConst(const SConstPoint& trial, SConstSet& outTotal, int32_t& outMaxHp,
+                                   int32_t& outMaxMp) const {
+    if (m_pPlayer) m_pPlayer->CalcPreviewConst(trial, outTotal, outMaxHp, outMaxMp);
+}
+void KPlayerFace::CopyLookInto(KSkeletalMeshActor* doll, uint32_t skippedAttachments) const {
+    if (m_pPlayer) m_pPlayer->CopyLookInto(doll, skippedAttachments);
+}
+// ---- read by the team, guild, NPC and trade areas: their requests, checks and flags ----
+int KPlayerFace::C2SLobbyLoginOut(uint8_t enter) const { return m_pPlayer ? m_pPlayer->C2SLobbyLoginOut(enter) : 0; }
+int KPlayerFace::C2SExitBattleReq() const { return m_pPlayer ? m_pPlayer->C2SExitBattleReq() : 0; }
+int KPlayerFace::S2CBattleGroundResult(CMessageReader& message) const {
+    return m_pPlayer ? m_pPlayer->S2CBattleGroundResult(message) : 0;
+}
+int32_t KPlayerFace::GetMapType() const { return m_pPlayer ? m_pPlayer->GetMapType() : 0; }
+KBasicString KPlayerFace::BattleNameMarkup(const KBasicString& name) { return KPlayerBase::BattleNameMarkup(name); }
+int KPlayerFace::C2SBranchWarp(uint32_t first, uint32_t second, uint8_t autoFlag) const {
+    return m_pPlayer ? m_pPlayer->C2SBranchWarp(first, second, autoFlag) : 0;
+}
+uint8_t KPlayerFace::GetBranchCode() const { return m_pPlayer ? m_pPlayer->m_byBranchCode : 0; }
+uint32_t KPlayerFace::GetTargetCarrierPointID() const { return m_pPlayer ? m_pPlayer->m_dwTargetCarrierPointID : 0; }
+int KPlayerFace::SetTargetPawnByRid(uint64_t id) const { return m_pPlayer ? m_pPlayer->SetTargetPawnByRid(id) : -1; }
+int KPlayerFace::C2SLockAndHunt(uint8_t mode, uint32_t idLow, uint32_t idHigh) const {
+    return m_pPlayer ? m_pPlayer->C2SLockAndHunt(mode, idLow, idHigh) : 0;
+}
+void KPlayerFace::ShowItemResponseBefore(int32_t kind, int32_t code, uint32_t itemId, uint32_t word2, uint32_t word3,
+                                         int32_t count, uint32_t partnerLow, uint32_t partnerHigh, int32_t slot,
+                                         int32_t& before, int32_t growWeapon) const {
+    if (m_pPlayer)
+        m_pPlayer->ShowItemResponseBefore(kind, code, itemId, word2, word3, count, partnerLow, partnerHigh, slot,
+                                          before, growWeapon);
+}
+void KPlayerFace::ShowItemResponseAfter(int32_t kind, int32_t code, uint32_t itemId, uint32_t word2, uint32_t word3,
+                                        int32_t count, uint32_t partnerLow, uint32_t partnerHigh, int32_t slot,
+                                        int32_t before, int32_t growWeapon) const {
+    if (m_pPlayer)
+        m_pPlayer->ShowItemResponseAfter(kind, code, itemId, word2, word3, count, partnerLow, partnerHigh, slot, before,
+                                         growWeapon);
+}
+int32_t KPlayerFace::GetPlayerGuildSkill(uint16_t skillId, int32_t checkRank) const {
+    return m_pPlayer ? m_pPlayer->GetPlayerGuildSkill(skillId, checkRank) : 0;
+}
+int32_t KPlayerFace::IsMissionFlagSet(int32_t flag) const { return m_pPlayer ? m_pPlayer->IsMissionFlagSet(flag) : 0; }
+int32_t KPlayerFace::IsMonsterFlagSet(int32_t flag) const { return m_pPlayer ? m_pPlayer->IsMonsterFlagSet(flag) : 0; }
+const KVector<int32_t>& KPlayerFace::GetPetLevels() const {
+    static const KVector<int32_t> none;
+    return m_pPlayer ? m_pPlayer->GetPetLevels() : none;
+}
+int KPlayerFace::C2SSetGuideTip(uint8_t byCmdType, int32_t kind, int32_t value) {
+    return KPlayerBase::C2SSetGuideTip(byCmdType, kind, value);
+}
+int KPlayerFace::C2SNPCFuncBegin(uint64_t npcObjectId, uint8_t function, uint8_t subCommand, uint8_t value1,
+                                 uint8_t value2) {
+    return KPlayerBase::C2SNPCFuncBegin(npcObjectId, function, subCommand, value1, value2);
+}
+void KPlayerFace::SetLastAnswerBoxCode(int32_t code) const {
+    if (m_pPlayer) m_pPlayer->m_nLastAnswerBoxCode = code;
+}
+int KPlayerFace::StartWarpByNpc() const { return m_pPlayer ? m_pPlayer->StartWarpByNpc() : 0; }
+int KPlayerFace::StartWarpBySelf(uint8_t mode) const { return m_pPlayer ? m_pPlayer->StartWarpBySelf(mode) : 0; }
+int KPlayerFace::CheckPassportUsable(int32_t slot) const {
+    return m_pPlayer ? m_pPlayer->CheckPassportUsable(slot) : -1;
+}
+int KPlayerFace::C2SPassportWarp(uint8_t kind, uint8_t request, int32_t slot, uint8_t confirmed) const {
+    return m_pPlayer ? m_pPlayer->C2SPassportWarp(kind, request, slot, confirmed) : 0;
+}
+int KPlayerFace::C2SPetInstanceWarp(uint8_t tier) const { return m_pPlayer ? m_pPlayer->C2SPetInstanceWarp(tier) : 0; }
+int KPlayerFace::C2SRevive(uint16_t choice) const { return m_pPlayer ? m_pPlayer->C2SRevive(choice) : 0; }
+int KPlayerFace::C2SRevivePet(uint8_t kind) const { return m_pPlayer ? m_pPlayer->C2SRevivePet(kind) : 0; }
+int KPlayerFace::C2SIBUseResult(uint8_t first, uint8_t second) const {
+    return m_pPlayer ? m_pPlayer->C2SIBUseResult(first, second) : 0;
+}
+SPlayerTradeState* KPlayerFace::TradeState() const { return m_pPlayer ? &m_pPlayer->TradeState() : nullptr; }
+int KPlayerFace::C2SNPCTradeReq(const SNPCTRADEREQ& request) const {
+    return m_pPlayer ? m_pPlayer->C2SNPCTradeReq(request) : 0;
+}
+int KPlayerFace::S2CComposeDeityKey(CMessageReader& message) const {
+    return m_pPlayer ? m_pPlayer->S2CComposeDeityKey(message) : 0;
+}
+
 // ---- read by the pets, deity, mini-games, mail, chat and activity windows ----
 const std::vector<uint32_t>* KPlayerFace::GetActivePetSoulPactTalents() const {
     return m_pPlayer ? m_pPlayer->GetActivePetSoulPactTalents() : nullptr;
@@ -294,7 +423,6 @@ int KPlayerFace::C2SReleasePet(int32_t index, uint16_t kindId) const {
 int KPlayerFace::execC2SPCTOPCTradeSelectItem(const SPCTOPCTRADESELECT& record) const {
     return m_pPlayer ? m_pPlayer->execC2SPCTOPCTradeSelectItem(record) : 0;
 }
-uint8_t KPlayerFace::GetKeyChip() const { return m_pPlayer ? m_pPlayer->m_byKeyChip : 0; }
 uint8_t KPlayerFace::GetDNAKeyValue() const { return m_pPlayer ? m_pPlayer->GetDNAKeyValue() : 0; }
 const SExpKeySlotData* KPlayerFace::GetExpKeySlot() const { return m_pPlayer ? m_pPlayer->GetExpKeySlot() : nullptr; }
 bool KPlayerFace::IsExpKeySlotSetup() const { return m_pPlayer && m_pPlayer->IsExpKeySlotSetup(); }
@@ -325,7 +453,4 @@ int32_t KPlayerFace::GetJobLevel() const { return m_pPlayer ? m_pPlayer->m_nJobL
 SPlayerActivityState* KPlayerFace::ActivityState() const { return m_pPlayer ? &m_pPlayer->ActivityState() : nullptr; }
 bool KPlayerFace::GetSignFlagUnfixDataByFlagID(int32_t flagId) const {
     return m_pPlayer && m_pPlayer->GetSignFlagUnfixDataByFlagID(flagId);
-}
-int KPlayerFace::C2SSetGuideTip(uint8_t byCmdType, int32_t kind, int32_t value) {
-    return KPlayerBase::C2SSetGuideTip(byCmdType, kind, value);
 }

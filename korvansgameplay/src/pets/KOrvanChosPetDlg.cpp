@@ -260,8 +260,9 @@ void KOrvanChosPetDlg::OnOK() {
     case EPFT_PetTrade_Release:
         player.PetState()->m_nReleasePetIndex = m_nSelectedIndex;
         if (!pet || player.IsMessageBoxEngaged()) return;
-        KOrvansWindowManager::MessageBox(13762, pet->Name(), nullptr, 0, 24, player.Get(), &KPlayerFace::MessageDlgCallBack,
-                                         4, 4, 1, 0, 62, 0, nullptr, 0, 0.0f, 0, 1, 1);
+        KOrvansWindowManager::MessageBox(13762, pet->Name(), nullptr, 0, 24, player.Get(),
+                                         &KPlayerFace::MessageDlgCallBack, 4, 4, 1, 0, 62, 0, nullptr, 0, 0.0f, 0,
+                                         1, 1);
         return;
     case EPFT_ItemFunc66:
     case EPFT_ItemFunc67: {

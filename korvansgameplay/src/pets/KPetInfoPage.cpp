@@ -222,7 +222,8 @@ int KPetInfoPage::OnShowWindow(int32_t shown) {
     const KPlayerFace player = KPlayerFace::MainPlayer();
     if (CSysFunctionManager::IsSwitchOn(FO_ENABLEPETRANK) && player && player.PetState()->m_PetList.Count() > 0) {
         int32_t index = 0;
-        if (const SPetAttrInfo* duty = player.GetOnDutyPet()) index = std::max(0, player.GetPetAttrIndex(duty->qwPetID));
+        if (const SPetAttrInfo* duty = player.GetOnDutyPet())
+            index = std::max(0, player.GetPetAttrIndex(duty->qwPetID));
         SelectPet(index);
         if (SPetAttrInfo* pet = SelectedPet()) {
             LoadNPCDoll(pet->wKindID);
@@ -823,8 +824,8 @@ void KPetInfoPage::CollectPetBonus(SConstSet& set, KPawnBase* pawn) {
             if (pair[0] != 0 || pair[1] != 0) AddConstValue(set, int32_t(pair[0]), int32_t(int16_t(pair[1])));
     }
     const KPlayerFace player = KPlayerFace::MainPlayer();
-    const SPetAttrInfo* own = player ? player.GetOnDutyPetActor(KPlayerFace::SPetPawnObject{uint64_t(pawn->m_nObjectID)})
-                                     : nullptr;
+    const SPetAttrInfo* own =
+        player ? player.GetOnDutyPetActor(KPlayerFace::SPetPawnObject{uint64_t(pawn->m_nObjectID)}) : nullptr;
     if (own && own->oFuse && own->oFuse->byPactState == 1 && CPetManager::Exists()) {
         for (const SPetContractStone& stone : own->oFuse->vecStone)
             for (uint8_t id : stone.vecData) {

@@ -1,9 +1,8 @@
 #include "team/KBattlefieldPage.h"
 
 #include "core/KException.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerFace.h"
 #include "team/BattleGroundManager.h"
-#include "team/PlayerTeamState.h"
 #include "ui/KLabel.h"
 #include "ui/KSpellTileFun.h"
 
@@ -32,13 +31,14 @@ int KBattlefieldPage::OnShowWindow(int32_t shown) {
 
 void KBattlefieldPage::UpdateSubDetailData() {
     K_GUARD_BEGIN
-    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
-    const uint32_t score = player ? player->TeamState().m_dwBattleScore : 0;
-    const uint32_t bonus = player ? player->m_CharRecord.dwBonusPoint : 0;
+    const KPlayerFace player = KPlayerFace::MainPlayer();
+    const uint32_t score = player.GetBattleScore();
+    const uint32_t bonus = player.GetBonusPoint();
     KBasicString rank, scoreText, bonusText;
     if (score != 0) {
         SExploitRankData* record = nullptr;
-        if (CBattleGroundManager::Exists()) CBattleGroundManager::Instance()->GetExploitRank(player->m_byExploitRank, record);
+        if (CBattleGroundManager::Exists())
+            CBattleGroundManager::Instance()->GetExploitRank(player.GetExploitRank(), record);
         if (record) rank = record->strName;
         scoreText.sprintf(u"%u", score);
     }

@@ -12,7 +12,7 @@
 #include "core/KException.h"
 #include "core/LogManager.h"
 #include "files/KSystemConfig.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerFace.h"
 #include "resources/ResourceManager.h"
 #include "team/BattleGroundManager.h"
 #include "ui/KButtonBase.h"
@@ -264,7 +264,7 @@ int KOrvanBattleGroundFuncDlg::OnShowWindow(int32_t shown) {
     } else {
         SGuardKeyWindowHooks::UpdateUI();
         // Leaving the lobby (29/75 with 0).
-        if (KPlayerBase* player = KPlayerBase::s_pMainPlayer) player->C2SLobbyLoginOut(0);
+        KPlayerFace::MainPlayer().C2SLobbyLoginOut(0);
     }
     if (windows) windows->CalculateLayoutBlock(this, 0);
     const int result = KDialogBase::OnShowWindow(shown);

@@ -10,7 +10,7 @@
 #include "core/KException.h"
 #include "core/LogManager.h"
 #include "files/KSystemConfig.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerFace.h"
 #include "team/BattleGroundManager.h"
 #include "team/KOrvanBattleGroundFuncDlg.h"
 #include "ui/KButtonBase.h"
@@ -313,8 +313,8 @@ void KOrvanBattleGroundLobbyPage::SetSelectTeamUID(int32_t row) {
 
 void KOrvanBattleGroundLobbyPage::OnBtnJoinTeam() {
     if (!LobbyButtonEnabled(m_pBtnJoin)) return;
-    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
-    if (player && player->GetBattleGroundState()) {
+    const KPlayerFace player = KPlayerFace::MainPlayer();
+    if (player.GetBattleGroundState()) {
         LobbyGameMessage(9085);
         return;
     }
@@ -330,8 +330,8 @@ void KOrvanBattleGroundLobbyPage::OnBtnJoinTeam() {
         const SBattleLevelLimit& limit = m_vecLevelLimit[size_t(index)];
         if (KOrvanBattleGroundFuncDlg* window = KOrvanBattleGroundFuncDlg::Find())
             if (window->TeamPage()) window->TeamPage()->m_nLimitMode = limit.nLimitMode;
-        const int32_t level = player ? player->GetLev() : 0;
-        const int32_t job = player ? player->GetJobLev() : 0;
+        const int32_t level = player.GetLev();
+        const int32_t job = player.GetJobLev();
         const auto within = [&limit](int32_t v) { return limit.nLowest <= v && v <= limit.nHighest; };
         if (limit.nLimitMode == 0 && !within(level)) return LobbyGameMessage(9071);
         if (limit.nLimitMode == 1 && !within(job)) return LobbyGameMessage(9239);
@@ -346,8 +346,7 @@ void KOrvanBattleGroundLobbyPage::OnBtnJoinTeam() {
 
 void KOrvanBattleGroundLobbyPage::OnBtnCreateTeam() {
     if (!LobbyButtonEnabled(m_pBtnCreate)) return;
-    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
-    if (player && player->GetBattleGroundState()) return LobbyGameMessage(9085);
+    if (KPlayerFace::MainPlayer().GetBattleGroundState()) return LobbyGameMessage(9085);
     if (KWindowManager::Exists()) KWindowManager::Instance()->LockDialog(eDialog_CreateBattleGroundDlg, 0, 1, 0);
 }
 

@@ -7,7 +7,7 @@
 #include "base/FunctionBarHooks.h"
 #include "base/StringInfoManager.h"
 #include "base/WindowChildCursor.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerFace.h"
 #include "ui/KButtonBase.h"
 #include "ui/KListCtrl.h"
 #include "ui/KScrollBar.h"
@@ -130,8 +130,7 @@ uint32_t KOrvanBattleGroundScoreDlg::CellValue(const SBattleScoreRow& row, ECell
 }
 
 uint8_t KOrvanBattleGroundScoreDlg::OwnSide() const {
-    const KPlayerBase* player = KPlayerBase::s_pMainPlayer;
-    return player && player->m_nCampMask == 1 ? 0 : 1;
+    return KPlayerFace::MainPlayer().GetCampMask() == 1 ? 0 : 1;
 }
 
 std::vector<uint32_t> KOrvanBattleGroundScoreDlg::FilteredRows() const {
@@ -327,18 +326,18 @@ int KOrvanBattleGroundScoreDlg::OnCommand(uint32_t command, intptr_t param) {
         UpdateData(0);
         UpdateTotal();
     } else if (id == 13) {
-        KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+        const KPlayerFace player = KPlayerFace::MainPlayer();
         if (!player) return 1;
         if (m_bFinished) {
-            player->C2SExitBattleReq();
-        } else if (!player->m_bMessageBoxPending && KWindowManager::Exists()) {
-            player->m_bMessageBoxPending = 1;
+            player.C2SExitBattleReq();
+        } else if (!player.IsMessageBoxEngaged() && KWindowManager::Exists()) {
+            player.SetMessageBoxPending(1);
             KBasicString text;
-            const uint32_t line = player->GetMapType() == 1 ? 9202u : 9235u;
+            const uint32_t line = player.GetMapType() == 1 ? 9202u : 9235u;
             if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->GetStringInfoData(line, text);
             uint8_t data[8] = {};
-            KWindowManager::Instance()->MessageBox(&text, 24, player, &KPlayerBase::MessageDlgCallBack, 4, 4, 1, 0, 1, 0,
-                                                   data, int32_t(sizeof data), 0.0f, 0, 0, 0);
+            KWindowManager::Instance()->MessageBox(&text, 24, player.Get(), &KPlayerFace::MessageDlgCallBack, 4, 4, 1, 0,
+                                                   1, 0, data, int32_t(sizeof data), 0.0f, 0, 0, 0);
         }
     } else if (id >= 4 && id <= 11) {
         if (uint8_t(id) == m_bySortColumn) {
@@ -465,9 +464,8 @@ void KOrvanBattleGroundScoreDlg::RenderWindow(const KPoint& origin, int32_t mode
         if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->GetStringInfoData(16652, title);
         m_vecCachedText.push_back(title);
         if (renderer) renderer->DrawText(36, 288, title.c_str(), &white, int32_t(0), 1, 14);
-        KPlayerBase* player = KPlayerBase::s_pMainPlayer;
-        if (player && player->m_pNowMapData) {
-            const KBasicString& map = player->m_pNowMapData->m_strMapName;
+        if (const SMapData* now = KPlayerFace::MainPlayer().GetNowMapData()) {
+            const KBasicString& map = now->m_strMapName;
             m_vecCachedText.push_back(map);
             if (renderer) renderer->DrawText(36, 342, map.c_str(), &white, int32_t(0), 1, 14);
         }

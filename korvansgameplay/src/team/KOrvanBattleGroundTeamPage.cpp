@@ -12,8 +12,9 @@
 #include "character/CareerManager.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
-#include "pawn/KPlayerBase.h"
 #include "pawn/KPlayerController.h"
+#include "pawn/KPlayerFace.h"
+#include "pawn/PlayerStateIds.h"
 #include "team/BattleGroundManager.h"
 #include "team/KOrvanBattleGroundFuncDlg.h"
 #include "ui/KButtonBase.h"
@@ -47,7 +48,7 @@ const SBattleGroundData* TeamRecord(uint32_t id) {
 }
 
 uint64_t MainPlayerId() {
-    return KPlayerBase::s_pMainPlayer ? uint64_t(KPlayerBase::s_pMainPlayer->m_nObjectID) : 0;
+    return KPlayerFace::MainPlayer().GetObjectID();
 }
 
 }  // namespace
@@ -292,7 +293,7 @@ void KOrvanBattleGroundTeamPage::DelListMember(uint64_t objectId) {
     }
     if (CStringInfoManager::Exists())
         CStringInfoManager::Instance()->ShowGameMessage(9054u,
-                                                        KPlayerBase::BattleNameMarkup(KBasicString(m_vecMember[size_t(index)].strName.c_str())));
+                                                        KPlayerFace::BattleNameMarkup(KBasicString(m_vecMember[size_t(index)].strName.c_str())));
     m_vecMember.erase(m_vecMember.begin() + index);
     if (m_nFirstRow >= int32_t(m_vecMember.size()) && m_nFirstRow >= kRowsPerPage) m_nFirstRow -= kRowsPerPage;
     UpdateAllListMember();
@@ -412,10 +413,10 @@ void KOrvanBattleGroundTeamPage::OnBtnKickTeammate() {
 }
 
 void KOrvanBattleGroundTeamPage::OnBtnGoToBattle() {
-    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
-    const bool fighting =
-        player && player->m_pController && player->m_pController->GetCurrentStateID() == EPS_Atk;
-    if (player && KPlayerBase::CheckIsLegalCommand(player, 27) && !fighting) {
+    const KPlayerFace player = KPlayerFace::MainPlayer();
+    const KPlayerController* controller = player.GetPlayerController();
+    const bool fighting = controller && controller->GetCurrentStateID() == EPS_Atk;
+    if (player && player.CheckIsLegalCommand(27) && !fighting) {
         KOrvanBattleGroundFuncDlg* window = KOrvanBattleGroundFuncDlg::Find();
         if (!window) return;
         window->ShowWindow(eShow_Hide, 0);
@@ -428,7 +429,7 @@ void KOrvanBattleGroundTeamPage::OnBtnGoToBattle() {
     uint8_t payload[12] = {};
     payload[9] = 49;
     CMessageReader result(payload, sizeof payload);
-    player->S2CBattleGroundResult(result);
+    player.S2CBattleGroundResult(result);
 }
 
 // ---- battle start and count-down ---------------------------------------------------------------------------

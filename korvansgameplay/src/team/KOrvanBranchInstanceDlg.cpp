@@ -6,7 +6,7 @@
 #include "core/KException.h"
 #include "input/InputManager.h"
 #include "pawn/KPlayerController.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerFace.h"
 #include "render/KRenderInterface.h"
 #include "ui/KButtonBase.h"
 #include "ui/KLabel.h"
@@ -144,10 +144,10 @@ void KOrvanBranchInstanceDlg::OnButtonWarp() {
     if (!CWarpRecordManager::Exists()) return;
     const CWarpRecordManager* warps = CWarpRecordManager::Instance();
     if (m_nSelectBranch < 0 || m_nSelectBranch >= warps->m_vecBranchInstance.Count()) return;
-    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    const KPlayerFace player = KPlayerFace::MainPlayer();
     if (!player) return;
     const SBranchInstanceInfo& branch = warps->m_vecBranchInstance[m_nSelectBranch];
-    player->C2SBranchWarp(branch.dwValue1, branch.dwValue2, 1);
+    player.C2SBranchWarp(branch.dwValue1, branch.dwValue2, 1);
     K_GUARD_END(u"KOrvanBranchInstanceDlg::OnButtonWarp")
 }
 
@@ -155,12 +155,12 @@ void KOrvanBranchInstanceDlg::OnCancel() {
     K_GUARD_BEGIN
     if (m_pCloseButton) m_pCloseButton->OnLeaveWindow();
     CloseWindow();
-    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    const KPlayerFace player = KPlayerFace::MainPlayer();
     if (!player) return;
     CMessageWriter message;
-    WriteProtoHeader(message, eDestServerType_Game, 34, player->m_byBranchCode);
+    WriteProtoHeader(message, eDestServerType_Game, 34, player.GetBranchCode());
     message.WriteZeros(8);
-    message.WriteU16(uint16_t(player->m_dwTargetCarrierPointID));
+    message.WriteU16(uint16_t(player.GetTargetCarrierPointID()));
     message.WriteU8(0);
     message.WriteU8(2);
     message.WriteU32(0);
@@ -182,8 +182,8 @@ int KOrvanBranchInstanceDlg::OnShowWindow(int32_t shown) {
     const int result = KDialogBase::OnShowWindow(shown);
     if (shown) {
         if (CInputManager::Exists()) CInputManager::Instance()->m_bMouseEventHook = 0;
-        if (KPlayerBase* player = KPlayerBase::s_pMainPlayer)
-            if (KMainPlayerController* controller = player->GetMainController()) controller->ClearPressKeyBoard();
+        if (KMainPlayerController* controller = KPlayerFace::MainPlayer().GetMainController())
+            controller->ClearPressKeyBoard();
         if (KOrvansWindowManager::Exists()) KOrvansWindowManager::Instance()->PlayShowDlgSound(this);
     }
     return result;

@@ -4,7 +4,7 @@
 
 #include "base/StringInfoManager.h"
 #include "core/KException.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerFace.h"
 #include "render/KRenderInterface.h"
 #include "resources/KTexture.h"
 #include "team/RAIDManager.h"
@@ -94,8 +94,8 @@ void KTeamMember::GetDrawnTexts(KVector<KBasicString>& out) {
 
 int KTeamMember::OnLButtonClick(const KPoint&, const KPoint&) {
     K_GUARD_BEGIN
-    KPlayerBase* main = KPlayerBase::s_pMainPlayer;
-    if (main && main->SetTargetPawnByRid(m_qwId) == 0) main->C2SLockAndHunt(2, uint32_t(m_qwId), uint32_t(m_qwId >> 32));
+    const KPlayerFace main = KPlayerFace::MainPlayer();
+    if (main && main.SetTargetPawnByRid(m_qwId) == 0) main.C2SLockAndHunt(2, uint32_t(m_qwId), uint32_t(m_qwId >> 32));
     return 1;
     K_GUARD_END(u"KTeamMember::OnLButtonClick")
 }

@@ -16,7 +16,8 @@
 #include "core/KException.h"
 #include "core/LogManager.h"
 #include "mall/IBShopManager.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPawnBase.h"
+#include "pawn/KPlayerFace.h"
 #include "team/KOrvanAllocateDlg.h"
 #include "team/KOrvanRaidDlg.h"
 #include "team/KOrvanTeamMemberDlg.h"
@@ -90,9 +91,9 @@ void RaidSetMark(KPawnBase* pawn, int32_t on, bool refresh = false) {
 }
 
 void RaidRefreshAll() {
-    KPlayerBase* main = KPlayerBase::s_pMainPlayer;
+    const KPlayerFace main = KPlayerFace::MainPlayer();
     if (!main || !CModifyManager::Exists()) return;
-    for (int32_t t : {35, 37, 39}) CModifyManager::Instance()->RecvAllUpdateMessage(main, t, 0);
+    for (int32_t t : {35, 37, 39}) CModifyManager::Instance()->RecvAllUpdateMessage(main.AsPawn(), t, 0);
 }
 
 void RaidUpdateStateMenu() {
@@ -337,21 +338,21 @@ int CRAIDManager::RecvInvitation(CMessageReader& message) {
     const KBasicString inviter = RaidNameAt(p + 2, 17);
     const uint64_t value = RaidU64At(p + 36);
     const uint64_t own = SMainPlayerHooks::ServerObjectId();
-    KPlayerBase* main = KPlayerBase::s_pMainPlayer;
+    const KPlayerFace main = KPlayerFace::MainPlayer();
     uint8_t refusal = 0;
     const SGamePlaySettings* settings = GamePlaySettings();
     if (SMainPlayerHooks::IsBlackListedName(inviter))
         refusal = 1;
-    else if (!main || !main->CheckIsLegalCommand(19))
+    else if (!main || !main.CheckIsLegalCommand(19))
         refusal = 2;
     else if (settings && settings->GetInterfaceOption(SGamePlaySettings::eIO_NoTeamInvite))
         refusal = 1;
-    else if (main->m_bMessageBoxPending)
+    else if (main.IsMessageBoxEngaged())
         refusal = 2;
     else if (!CIBShopManager::IsHideIBShopDlg())
         refusal = 2;
     if (refusal) return SendInvitationAnswer(refusal, value, own) < 0 ? -1 : 0;
-    main->m_bMessageBoxPending = 1;
+    main.SetMessageBoxPending(1);
     if (CSystemSoundManager::Exists()) CSystemSoundManager::Instance()->PlaySystemSound(31);
     // The message carries no kind: the question for any other kind.
     CTeamManager::STeamInvitationData invitation;
@@ -374,7 +375,7 @@ void CRAIDManager::ProcMessageBoxCallBack(void*, int32_t button, uint16_t wFuncC
                                             int32_t(wFuncCode));
         return;
     }
-    if (KPlayerBase* main = KPlayerBase::s_pMainPlayer) main->m_bMessageBoxPending = 0;
+    KPlayerFace::MainPlayer().SetMessageBoxPending(0);
     if (CRAIDManager::Exists() && CRAIDManager::Instance()->IsInRaid()) {
         RaidShowLine(51220);
         return;
@@ -391,7 +392,7 @@ void CRAIDManager::SetJoinState(int32_t inRaid) {
         m_bLeader = 0;
         for (const SRaidTeam& team : m_aTeams)
             for (const auto& member : team.vecMembers) RaidSetMark(RaidPawnById(member->qwId), 0);
-    } else if (KPlayerBase* main = KPlayerBase::s_pMainPlayer) {
+    } else if (KPawnBase* main = KPlayerFace::MainPlayer().AsPawn()) {
         main->m_bPartyMember = 1;
     }
     if (auto* raid = RaidWindow<KOrvanRaidDlg>(KOrvanRaidDlg::kKind)) raid->EnableRaid(m_bInRaid);
@@ -441,8 +442,8 @@ void CRAIDManager::RaidResult(const SRaidResult& result) {
         return;
     case 11: {
         RaidShowLine(51211, result.strName);
-        KPlayerBase* main = KPlayerBase::s_pMainPlayer;
-        if (main && main->m_strName == result.strName) {
+        const KPlayerFace main = KPlayerFace::MainPlayer();
+        if (main && main.GetName() == result.strName) {
             SetJoinState(0);
             if (auto* window = RaidWindow<KOrvanTeamMemberDlg>(KOrvanTeamMemberDlg::kKind)) window->ShowWindow(kRaidHide, 0);
             // The marks go with the records the team panels still hold.

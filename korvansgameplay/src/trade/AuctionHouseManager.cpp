@@ -11,7 +11,7 @@
 #include "items/ItemManager.h"
 #include "base/ItemRecords.h"
 #include "maps/KOrvanMapDlg.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerFace.h"
 #include "trade/KAuctionPages.h"
 #include "trade/KOrvanAuctionBBCallDlg.h"
 #include "trade/KOrvanAuctionBidDlg.h"
@@ -145,8 +145,8 @@ void CAuctionHouseManager::ClearSessionData() {
 
 int32_t CAuctionHouseManager::GetAuctionLimit() {
     if (CSysFunctionManager::IsSwitchOn(FO_ENABLECHINAAUCTION)) return kChinaLimit;
-    const KPlayerBase* main = KPlayerBase::s_pMainPlayer;
-    return main ? int32_t(main->TradeState().m_byStallSize) : 0;
+    const SPlayerTradeState* trade = KPlayerFace::MainPlayer().TradeState();
+    return trade ? int32_t(trade->m_byStallSize) : 0;
 }
 
 int CAuctionHouseManager::DropWithoutSession(uint8_t byCmdType) {

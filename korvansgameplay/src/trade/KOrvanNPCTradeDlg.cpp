@@ -21,7 +21,7 @@
 #include "items/ItemManager.h"
 #include "items/KOrvanBackpackMainDlg.h"
 #include "pawn/KNPCBase.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerFace.h"
 #include "render/KRenderInterface.h"
 #include "trade/NpcTradeManager.h"
 #include "ui/KButtonBase.h"
@@ -123,7 +123,7 @@ int32_t ModeOf(int32_t functionType) {
     }
 }
 
-KPlayerBase* Main() { return KPlayerBase::s_pMainPlayer; }
+KPlayerFace Main() { return KPlayerFace::MainPlayer(); }
 
 // The item tips read whether a shop is open (the sale line of a backpack
 // item's tip).
@@ -133,7 +133,7 @@ void MarkShopOpen(int32_t open) {
 
 // A deity-key shop for a player without its game function: the compose
 // answer's result 9 (string 18880), handled as if the server had sent it.
-void RefuseDeityKeyShop(KPlayerBase& player) {
+void RefuseDeityKeyShop(const KPlayerFace& player) {
     SDeityKeyResultRecord refused;
     refused.byResult = 9;
     CMessageWriter record;
@@ -306,17 +306,17 @@ int KSubNPCTradeLine::QueryTipData(KWindowBase*, KFormattedTextData** data, int3
         // The second tip: what the player wears where these goods would go,
         // for equipment of the player's race.
         const SITEMATTR* attr = NpcShop::Item(m_unItemID);
-        KPlayerBase* player = NpcShop::Main();
-        if (!attr || !player || attr->wClassify > 116 || attr->byRace != player->GetRace()) return 1;
+        const KPlayerFace player = NpcShop::Main();
+        if (!attr || !player || attr->wClassify > 116 || attr->byRace != player.GetRace()) return 1;
         const uint8_t position = CItemManager::TransEquipClassify2Index(attr->wClassify);
         CCompItemData* worn = nullptr;
-        if (player->GetDollEquip(position, worn) != 100 || !worn) return 1;
+        if (player.GetDollEquip(position, worn) != 100 || !worn) return 1;
         SItemTipArgument arg;
         arg.nOwnerType = 1;
         arg.nAreaType = 1;
         arg.byAreaIndex = position;
         arg.unTargetItemID = worn->GetItemID();
-        arg.unOwnerID = uint32_t(player->GetObjectID());
+        arg.unOwnerID = uint32_t(player.GetObjectID());
         arg.pItem = worn;
         arg.nDataSource = 0;
         if (m_TipData.GenerateItemTipData(worn->Head(), &arg, nullptr) != 0) return 1;
@@ -555,7 +555,7 @@ void KOrvanNPCTradeDlg::UpdateSaleList() {
     if ((m_nTradeMode == eNPCTradeMode_DeityKey || m_nTradeMode == eNPCTradeMode_KeyElf) && !page->vecItems.empty())
         m_nTradeMode = page->vecItems[0].nTradeKind == 2 ? eNPCTradeMode_KeyElf : eNPCTradeMode_DeityKey;
     const bool limitTrade = CSysFunctionManager::IsSwitchOn(FO_ENABLENPCLIMITTRADE);
-    KPlayerBase* player = NpcShop::Main();
+    const KPlayerFace player = NpcShop::Main();
     const int32_t count = int32_t(page->vecItems.size());
     for (int32_t i = 0; i < kLineCount; ++i) {
         KSubNPCTradeLine* line = m_apLines[size_t(i)];
@@ -581,7 +581,7 @@ void KOrvanNPCTradeDlg::UpdateSaleList() {
             line->UpdateData(data, entry.nTradeKind);
         }
         NpcShop::Show(line, true);
-        if (player && m_nTradeMode == eNPCTradeMode_DeityKey && player->GetDeityKeyByID(int32_t(entry.unTradeItemID)))
+        if (player && m_nTradeMode == eNPCTradeMode_DeityKey && player.GetDeityKeyByID(int32_t(entry.unTradeItemID)))
             line->SetDisable(1);
     }
     SetItemSelect(-1);
@@ -595,13 +595,13 @@ void KOrvanNPCTradeDlg::UpdateSaleList() {
 }
 
 void KOrvanNPCTradeDlg::UpdateRenderString() {
-    KPlayerBase* player = NpcShop::Main();
+    const KPlayerFace player = NpcShop::Main();
     m_strMoney.Empty();
     if (player) {
-        if (m_nTradeMode == eNPCTradeMode_Silver) m_strMoney = NpcShop::Number(player->m_nSilver);
-        else if (m_nTradeMode != eNPCTradeMode_KeyElf) m_strMoney = NpcShop::Number(player->m_nGold);
-        m_strBonus = NpcShop::Number(player->m_nBonus);
-        m_strKeyChip = NpcShop::Number(player->m_byKeyChip);
+        if (m_nTradeMode == eNPCTradeMode_Silver) m_strMoney = NpcShop::Number(player.GetSilver());
+        else if (m_nTradeMode != eNPCTradeMode_KeyElf) m_strMoney = NpcShop::Number(player.GetGold());
+        m_strBonus = NpcShop::Number(player.GetBonus());
+        m_strKeyChip = NpcShop::Number(player.GetKeyChip());
     }
     OnDirtyNotify();
 }
@@ -709,8 +709,8 @@ int32_t KOrvanNPCTradeDlg::AutoGenerateSwitchPage() {
         NpcShop::DebugChat(u"DEBUG.KOrvanNPCTradeDlg::AutoGenerateRacePage() GetNpcTradePageList");
         return -1;
     }
-    KPlayerBase* player = NpcShop::Main();
-    const uint8_t race = player ? uint8_t(player->GetCharacterType() >> 1) : 0;
+    const KPlayerFace player = NpcShop::Main();
+    const uint8_t race = player ? uint8_t(player.GetCharacterType() >> 1) : 0;
     // Only the pages with a tab can be opened.
     for (int32_t k = 0; k < list->Count() && k < kTabCount; ++k) {
         const SNPCTRADEPAGE* page = list->Page(k);
@@ -866,11 +866,11 @@ int KOrvanNPCTradeDlg::OnShowWindow(int32_t shown) {
     if (shown) {
         if (m_nTradeMode > eNPCTradeMode_DeityKeyMisc) return rc;
         if (m_nTradeMode == eNPCTradeMode_DeityKey) {
-            KPlayerBase* player = NpcShop::Main();
-            if (!player || !player->GetGameFunctionFlag(6, 0)) {
+            const KPlayerFace player = NpcShop::Main();
+            if (!player || !player.GetGameFunctionFlag(6, 0)) {
                 OnCancel();
                 // The refusal is the compose answer's own (its result 9).
-                if (player) NpcShop::RefuseDeityKeyShop(*player);
+                if (player) NpcShop::RefuseDeityKeyShop(player);
                 return rc;
             }
             NpcShop::MarkShopOpen(1);
@@ -902,7 +902,7 @@ int KOrvanNPCTradeDlg::OnShowWindow(int32_t shown) {
 
 void KOrvanNPCTradeDlg::OnCancel() {
     ShowWindow(eShow_Hide, 0);
-    if (KPlayerBase* player = NpcShop::Main()) player->ToggleNpcFuncView(2, 1, 0);
+    NpcShop::Main().ToggleNpcFuncView(2, 1, 0);
 }
 
 void KOrvanNPCTradeDlg::OnAgree() {
@@ -931,16 +931,16 @@ namespace NpcShop {
 // Checks count x the shown price against the shop's money: 1 to go on
 // (gold), 2 for silver (which asks first), 0 refused (string 2100).
 int32_t CheckMoney(const KOrvanNPCTradeDlg& shop, const SNPCTRADEITEM& entry, int32_t count, int64_t& total) {
-    KPlayerBase* player = Main();
+    const KPlayerFace player = Main();
     const SITEMATTR* attr = Item(entry.unTradeItemID);
     if (!attr) return -1;
     if (shop.m_nTradeMode == eNPCTradeMode_Silver) {
         total = int64_t(count) * shop.ShownPrice(uint32_t(std::max(attr->nSilverPrice, 0)));
-        if (!player || !player->CheckSufficientSilver(total)) return 0;
+        if (!player || !player.CheckSufficientSilver(total)) return 0;
         return 2;
     }
     total = int64_t(count) * shop.ShownPrice(entry.unPrice);
-    if (!player || !player->CheckSufficientGold(total)) return 0;
+    if (!player || !player.CheckSufficientGold(total)) return 0;
     return 1;
 }
 
@@ -980,14 +980,14 @@ void KOrvanNPCTradeDlg::BuyItemOnReal(int32_t index) {
         DoTrading(entry->unTradeItemID, index, count);
         return;
     }
-    KPlayerBase* player = NpcShop::Main();
-    if (!player || player->m_bMessageBoxPending) return;
-    player->m_bMessageBoxPending = 1;
+    const KPlayerFace player = NpcShop::Main();
+    if (!player || player.IsMessageBoxEngaged()) return;
+    player.SetMessageBoxPending(1);
     m_eTradingState = kStateBuying;
     m_PendingReq = SNPCTRADEREQ{1, m_byCurrentPage, uint8_t(index), uint8_t(count), entry->unTradeItemID, m_qwNpcObjectID};
-    KOrvansWindowManager::MessageBox(NpcShop::kSilverBoxString, total, nullptr, 0, 3, player,
-                                     &KPlayerBase::MessageDlgCallBack, 0, 0, 1, 0, NpcShop::kPurchaseBoxCode, 0, nullptr,
-                                     0, 0.0f, 0, 0, 0);
+    KOrvansWindowManager::MessageBox(NpcShop::kSilverBoxString, total, nullptr, 0, 3, player.Get(),
+                                     &KPlayerFace::MessageDlgCallBack, 0, 0, 1, 0, NpcShop::kPurchaseBoxCode, 0,
+                                     nullptr, 0, 0.0f, 0, 0, 0);
     K_GUARD_END(u"KOrvanNPCTradeDlg::BuyItemOnReal")
 }
 
@@ -1017,12 +1017,12 @@ void KOrvanNPCTradeDlg::BuyItem4NpcOnReal(uint32_t itemId, int32_t index, int32_
 
 void KOrvanNPCTradeDlg::SellItem2NpcOnReal(uint32_t itemId, uint8_t slot) {
     K_GUARD_BEGIN
-    KPlayerBase* player = NpcShop::Main();
+    const KPlayerFace player = NpcShop::Main();
     if (!player) return;
     SPLAYERITEM held;
-    CItemAreaMain* backpack = player->GetItemAreaMain();
+    CItemAreaMain* backpack = player.GetItemAreaMain();
     if (!backpack || backpack->GetItemByIDIndex_ITEM(itemId, slot, held) != 0) {
-        player->ShowItemResponseError(26, 11, itemId, slot);
+        player.ShowItemResponseError(26, 11, itemId, slot);
         return;
     }
     m_unSaleItemID = itemId;
@@ -1084,7 +1084,7 @@ void KOrvanNPCTradeDlg::OnCalcOK_Count(void* owner, const void* data, int32_t si
 
 void KOrvanNPCTradeDlg::DoTrading(uint32_t itemId, int32_t index, int32_t count) {
     K_GUARD_BEGIN
-    KPlayerBase* player = NpcShop::Main();
+    const KPlayerFace player = NpcShop::Main();
     if (!player) return;
     if (m_eTradingState == kStateSelling) {
         if (m_nTradeMode == eNPCTradeMode_DeityKey) return;
@@ -1093,17 +1093,17 @@ void KOrvanNPCTradeDlg::DoTrading(uint32_t itemId, int32_t index, int32_t count)
         const SNPCTRADEREQ request{2, 0xFF, uint8_t(index), uint8_t(count), itemId, m_qwNpcObjectID};
         if (attr->byRareLevel > 1 && attr->byRareLevel != 7) {
             if (CItemManager::Instance()->CheckUserFunctionFlag(itemId, 0x10)) {
-                player->ShowItemResponseError(26, 17, itemId, index);
+                player.ShowItemResponseError(26, 17, itemId, index);
                 return;
             }
-            if (player->m_bMessageBoxPending) return;
-            player->m_bMessageBoxPending = 1;
-            KOrvansWindowManager::MessageBox(NpcShop::kSaleBoxString, nullptr, nullptr, 0, 3, player,
+            if (player.IsMessageBoxEngaged()) return;
+            player.SetMessageBoxPending(1);
+            KOrvansWindowManager::MessageBox(NpcShop::kSaleBoxString, nullptr, nullptr, 0, 3, player.Get(),
                                              &KOrvanNPCTradeDlg::OnConfirm, 0, 0, 1, 0, NpcShop::kSaleBoxCode, 0,
                                              &request, int32_t(sizeof(request)), 0.0f, 0, 0, 0);
             return;
         }
-        player->C2SNPCTradeReq(request);
+        player.C2SNPCTradeReq(request);
         return;
     }
     if (m_eTradingState == kStateBuying) {
@@ -1119,7 +1119,7 @@ void KOrvanNPCTradeDlg::DoTrading(uint32_t itemId, int32_t index, int32_t count)
             SendRecord(eDestServerType_Game, eMainFuncType_DeityKey, 14,
                        SNpcKeyElfTradeRequest{m_byCurrentPage, uint8_t(index), uint8_t(itemId), m_qwNpcObjectID});
         } else {
-            player->C2SNPCTradeReq(
+            player.C2SNPCTradeReq(
                 SNPCTRADEREQ{1, m_byCurrentPage, uint8_t(index), uint8_t(count), itemId, m_qwNpcObjectID});
         }
         return;
@@ -1129,14 +1129,14 @@ void KOrvanNPCTradeDlg::DoTrading(uint32_t itemId, int32_t index, int32_t count)
 }
 
 void KOrvanNPCTradeDlg::OnConfirm(void* owner, int32_t answer, uint16_t, void* data, int32_t size) {
-    KPlayerBase* player = static_cast<KPlayerBase*>(owner);
+    KPlayerFace player(static_cast<KPlayerBase*>(owner));
     if (!player) player = NpcShop::Main();
     if (!player) return;
-    player->m_bMessageBoxPending = 0;
+    player.SetMessageBoxPending(0);
     if (answer != 8 || !data || size < int32_t(sizeof(SNPCTRADEREQ))) return;
     SNPCTRADEREQ request;
     std::memcpy(&request, data, sizeof(request));
-    player->C2SNPCTradeReq(request);
+    player.C2SNPCTradeReq(request);
 }
 
 // ---------------------------------------------------------------- drawing

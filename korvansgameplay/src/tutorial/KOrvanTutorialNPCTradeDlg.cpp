@@ -8,7 +8,7 @@
 #include "items/ItemAreaMain.h"
 #include "items/KOrvanBackpackMainDlg.h"
 #include "pawn/KNPCBase.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerFace.h"
 #include "render/KRenderInterface.h"
 #include "trade/NpcTradeManager.h"
 #include "tutorial/KOrvanTutorialBackpackMainDlg.h"
@@ -135,7 +135,7 @@ void KOrvanTutorialNPCTradeDlg::UpdateTutorialData_Lesson7_Practice() {
 
 int32_t KOrvanTutorialNPCTradeDlg::BuyNpcItem4Tutorial(int32_t index, uint8_t count) {
     K_GUARD_BEGIN
-    KPlayerBase* pawn = TutorialPawn();
+    const KPlayerFace pawn(TutorialPawn());
     if (!pawn || !CNpcTradeManager::Exists()) return -1;
     SNPCTRADEPAGELIST* list = nullptr;
     if (CNpcTradeManager::Instance()->GetNpcTradePageList(m_wNpcTradeID, list) != 0 || !list) return -1;
@@ -146,11 +146,11 @@ int32_t KOrvanTutorialNPCTradeDlg::BuyNpcItem4Tutorial(int32_t index, uint8_t co
     // The table's price as read (never a negative amount that would pay
     // the player).
     const int64_t cost = int64_t(count) * int64_t(entry.unPrice);
-    if (pawn->m_nGold - cost < 0) {
+    if (pawn.GetGold() - cost < 0) {
         if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(kNoGoldMessage);
         return -1;
     }
-    CItemAreaMain* backpack = pawn->GetItemAreaMain();
+    CItemAreaMain* backpack = pawn.GetItemAreaMain();
     if (!backpack) return -1;
     std::vector<SItemTransCmd> change(1);
     change[0].byPage = 0xFF;
@@ -159,7 +159,7 @@ int32_t KOrvanTutorialNPCTradeDlg::BuyNpcItem4Tutorial(int32_t index, uint8_t co
     change[0].sItem.SetItemID(itemId);
     if (backpack->SimSetAllItem_FULL(change, ESST_SIM) != 0) return -1;
     if (backpack->SimSetAllItem_FULL(change, ESST_SET) != 0) return -1;
-    pawn->m_nGold -= cost;
+    pawn.SetGold(pawn.GetGold() - cost);
     if (KOrvanBackpackMainDlg* pack = tutorialshop::Backpack()) {
         pack->UpdateBackPackBtn();
         pack->RefreshSortBtn();
@@ -174,10 +174,10 @@ int32_t KOrvanTutorialNPCTradeDlg::BuyNpcItem4Tutorial(int32_t index, uint8_t co
 }
 
 void KOrvanTutorialNPCTradeDlg::UpdateRenderString() {
-    if (KPlayerBase* pawn = TutorialPawn()) {
-        m_strMoney = tutorialshop::Number(pawn->m_nGold);
-        m_strBonus = tutorialshop::Number(pawn->m_nBonus);
-        m_strKeyChip = tutorialshop::Number(pawn->m_byKeyChip);
+    if (const KPlayerFace pawn{TutorialPawn()}) {
+        m_strMoney = tutorialshop::Number(pawn.GetGold());
+        m_strBonus = tutorialshop::Number(pawn.GetBonus());
+        m_strKeyChip = tutorialshop::Number(pawn.GetKeyChip());
     }
     OnDirtyNotify();
 }

@@ -11,7 +11,8 @@
 #include "items/CompItemData.h"
 #include "items/ItemAreaMain.h"
 #include "items/ItemManager.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPawnBase.h"
+#include "pawn/KPlayerFace.h"
 #include "render/KRenderInterface.h"
 #include "tutorial/KOrvanTutorialBackpackMainDlg.h"
 #include "tutorial/KOrvanTutorialCharStateDlg.h"
@@ -69,15 +70,16 @@ void KTutorialRolePage::InitWindow() {
     K_GUARD_END(u"KTutorialRolePage::InitWindow")
 }
 
-void KTutorialRolePage::UpdateTutorialHeaders(KPlayerBase* player) {
+void KTutorialRolePage::UpdateTutorialHeaders(KPlayerBase* pawn) {
+    const KPlayerFace player(pawn);
     KBasicString number;
-    number.sprintf(u"%d", player->GetLev());
+    number.sprintf(u"%d", player.GetLev());
     m_astrHeader[0] = RoleFormString(kRoleFormLevelText) + KBasicString(u" ") + number + KBasicString(u" ");
-    if (CPlayerAttrManager::Exists()) m_astrHeader[0] += CPlayerAttrManager::Instance()->GetStrRace(player->m_byCharType >> 1);
-    number.sprintf(u"%d", player->GetJobLev());
+    if (CPlayerAttrManager::Exists()) m_astrHeader[0] += CPlayerAttrManager::Instance()->GetStrRace(player.GetCharacterType() >> 1);
+    number.sprintf(u"%d", player.GetJobLev());
     m_astrHeader[1] = RoleFormString(kRoleFormCareerText) + KBasicString(u" ") + number + KBasicString(u" ");
     if (CCareerManager::Exists())
-        m_astrHeader[1] += CCareerManager::Instance()->GetCareerName(uint32_t(player->GetCareer()));
+        m_astrHeader[1] += CCareerManager::Instance()->GetCareerName(uint32_t(player.GetCareer()));
 }
 
 int KTutorialRolePage::OnShowWindow(int32_t shown) {
@@ -96,7 +98,7 @@ int KTutorialRolePage::OnShowWindow(int32_t shown) {
 
 void KTutorialRolePage::UpdateActiveEquipment() {
     K_GUARD_BEGIN
-    KPlayerBase* player = TutorialForms::Player();
+    const KPlayerFace player(TutorialForms::Player());
     if (!player) return;
     for (int32_t shown = 0; shown < kSlots; ++shown) {
         const uint8_t position = TransRegionView2Real(shown);
@@ -104,7 +106,7 @@ void KTutorialRolePage::UpdateActiveEquipment() {
         KItemPicture* picture = m_apSlot[size_t(shown)];
         if (!picture) continue;
         CCompItemData* worn = nullptr;
-        const bool wearing = player->GetDollEquip(position, worn) == kRoleFormWorn && worn && worn->GetItemID() != 0;
+        const bool wearing = player.GetDollEquip(position, worn) == kRoleFormWorn && worn && worn->GetItemID() != 0;
         const SITEMATTR* attr = wearing ? RoleFormItem(worn->GetItemID()) : nullptr;
         if (wearing && !attr) return;  // an id without a row ends the update
         if (!wearing) {
@@ -176,9 +178,9 @@ void KTutorialRolePage::OnDropped(SDragData* data, const KPoint& point, int32_t 
     const KPoint at = GetWindowPos();
     const bool inside = point.x >= at.x && point.y >= at.y && point.x < at.x + m_nWidth && point.y < at.y + m_nHeight;
     if (inside) return;
-    KPlayerBase* player = TutorialForms::Player();
+    const KPlayerFace player(TutorialForms::Player());
     CCompItemData* worn = nullptr;
-    if (!player || player->GetDollEquip(data->m_wSlotIndex, worn) != kRoleFormWorn || !worn || worn->GetItemID() == 0)
+    if (!player || player.GetDollEquip(data->m_wSlotIndex, worn) != kRoleFormWorn || !worn || worn->GetItemID() == 0)
         return;
     if (KOrvanTutorialCharStateDlg* window = RoleFormWindow()) window->UnuseEquip4Tutorial(data->m_wSlotIndex);
     K_GUARD_END(u"KTutorialRolePage::OnDropped")
@@ -194,15 +196,15 @@ KPlayerBase* KTutorialRolePage::Player() const { return TutorialForms::Player();
 void KTutorialRolePage::UpdatePlayerDoll(int32_t unused) {
     K_GUARD_BEGIN
     (void)unused;
-    KPlayerBase* player = Player();
-    if (!player || DollWaitsForModel(player)) return;
+    const KPlayerFace player(Player());
+    if (!player || DollWaitsForModel(player.Get())) return;
     m_bDollNeedsLoading = 1;
     // The player's height (its collision box, scaled); 20 for a pawn
     // without a box.
-    const float h = player->GetPawnHeight() > 0.0f ? player->GetPawnHeight() : 20.0f;
+    const float h = player.GetPawnHeight() > 0.0f ? player.GetPawnHeight() : 20.0f;
     // A scale of zero or below (a bad record) is taken as 1.
-    const float z = player->m_vScaleSize.z > 0.0f ? player->m_vScaleSize.z : 1.0f;
-    const bool small = player->m_byCharType == 8 || player->m_byCharType == 9;
+    const float z = player.AsActor()->m_vScaleSize.z > 0.0f ? player.AsActor()->m_vScaleSize.z : 1.0f;
+    const bool small = player.GetCharacterType() == 8 || player.GetCharacterType() == 9;
     const float aspect = float(kDollTextureWidth) / float(kDollTextureHeight);
     m_fCameraZ = h / z * (small ? 1.1f : 1.2f);
     m_fCameraX = h * -0.79672f / z * aspect * 8.0f;
@@ -213,16 +215,17 @@ void KTutorialRolePage::UpdatePlayerDoll(int32_t unused) {
 void KTutorialRolePage::LoadingPlayerDoll() {
     K_GUARD_BEGIN
     if (!m_bDollNeedsLoading || !m_pDoll) return;
-    KPlayerBase* player = Player();
-    if (!player || !player->PossessResource()) return;
-    player->CopyLookInto(m_pDoll, 0);
+    const KPlayerFace player(Player());
+    KPawnBase* pawn = player.AsPawn();
+    if (!pawn || !pawn->PossessResource()) return;
+    player.CopyLookInto(m_pDoll, 0);
     KBasicString stand;
-    if (!player->GetMotionName(kStandMotion, stand) || stand.IsEmpty()) stand = KBasicString(u"W0ID01");
+    if (!pawn->GetMotionName(kStandMotion, stand) || stand.IsEmpty()) stand = KBasicString(u"W0ID01");
     m_pDoll->m_strDefaultMotion = stand;
     m_pDoll->m_strPlayMotion = stand;
     m_pDoll->DirectQueryResource();
     m_pDoll->RestoreAnimation();
-    m_pDoll->SetKeyFrame(player->m_fCurKeyFrame);
+    m_pDoll->SetKeyFrame(pawn->m_fCurKeyFrame);
     m_pDoll->SetPossessResource(1);
     m_pDoll->RefreshMeshSectionEffectAttachment();
     ++m_nDollLoads;

@@ -2,7 +2,8 @@
 
 #include "character/CareerManager.h"
 #include "core/KException.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPawnBase.h"
+#include "pawn/KPlayerFace.h"
 #include "tutorial/TutorialManager.h"
 #include "ui/KButtonBase.h"
 
@@ -105,11 +106,11 @@ void KTutorialStatePage::UpdateRenderString(int32_t reset) {
         m_wSavedFree = m_wWorkingPoint;
         for (int32_t i = 0; i < kAttributes; ++i) m_anSaved[i] = m_anPending[i];
     }
-    KPlayerBase* player = CTutorialManager::Exists() ? CTutorialManager::Instance()->GetPlayer() : nullptr;
+    const KPlayerFace player(CTutorialManager::Exists() ? CTutorialManager::Instance()->GetPlayer() : nullptr);
     SConstSet base, total, bonus;
     if (player) {
-        base = player->m_BaseConst;
-        total = player->m_TotalConst;
+        base = player.AsPawn()->m_BaseConst;
+        total = player.AsPawn()->m_TotalConst;
         for (int32_t t = 0; t < SConstSet::kWideTypes; ++t) bonus.m_nValue[t] = total.m_nValue[t] - base.m_nValue[t];
         for (size_t t = 0; t < std::size(bonus.m_sValue); ++t)
             bonus.m_sValue[t] = int16_t(total.m_sValue[t] - base.m_sValue[t]);
@@ -129,7 +130,7 @@ void KTutorialStatePage::UpdateRenderString(int32_t reset) {
     m_aShown[0].colour = m_aBase[0].colour = m_wWorkingPoint == m_wSavedFree ? kLightGreen : m_dwModifyColour;
 
     SCareerBaseConst career;
-    if (player && CCareerManager::Exists()) CCareerManager::Instance()->GetBaseConst(career, player->GetCareer());
+    if (player && CCareerManager::Exists()) CCareerManager::Instance()->GetBaseConst(career, player.GetCareer());
     SConstPoint trial;
     for (int32_t i = 0; i < kAttributes; ++i) {
         const int32_t k = kDisplayConst[i];
@@ -144,12 +145,12 @@ void KTutorialStatePage::UpdateRenderString(int32_t reset) {
     // A level-1 character: its bars from the page's own attributes.
     SConstSet preview;
     int32_t maxHp = 0, maxMp = 0;
-    if (player) player->CalcPreviewConst(trial, preview, maxHp, maxMp);
+    if (player) player.CalcPreviewConst(trial, preview, maxHp, maxMp);
     const int32_t con = tutorial_state::Attribute(trial, kDisplayConst[1]);
     const int32_t spr = tutorial_state::Attribute(trial, kDisplayConst[2]);
-    m_anGauge[0] = player ? player->GetHP() : 0;
+    m_anGauge[0] = player ? player.GetHP() : 0;
     m_anGauge[4] = (con + 1 - 2) * 70;
-    m_anGauge[1] = player ? player->GetMP() : 0;
+    m_anGauge[1] = player ? player.GetMP() : 0;
     m_anGauge[5] = spr * 35 + 15 * 1;
     m_anGauge[2] = 600;
     m_anGauge[6] = 1000;

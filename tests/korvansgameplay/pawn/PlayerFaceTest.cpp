@@ -32,9 +32,12 @@
 #include "pawn/KPlayerController.h"
 #include "pawn/KPlayerFace.h"
 #include "pawn/PlayerJobState.h"
+#include "pawn/UnfixDBData.h"
 #include "pets/PlayerPetState.h"
 #include "team/PlayerTeamState.h"
 #include "team/TeamManager.h"
+#include "trade/NpcTradeMessages.h"
+#include "trade/PlayerTradeState.h"
 #include "trade/TradeMessages.h"
 
 namespace {
@@ -674,6 +677,236 @@ TEST(PlayerFace, ThePetDeityAndMiniGameReadingsAnswerThePlayers) {
     EXPECT_EQ(empty.C2SPetStartEvolution(request), 0);
 }
 
+// The readings the mission and tutorial files read a second time answer the
+// player's own: the mission lists and their look-ups, the kill counts, the
+// battleground key, the money, the random groups' records, the
+// battleground state, the key chips, the tutorial's gold, the preview totals
+// and the doll's look; an empty face answers 0, null or -1, leaves what it is
+// given as it was and sends nothing.
+TEST(PlayerFace, TheMissionListMoneyAndNpcFunctionReadingsAnswerThePlayers) {
+    KPlayerBase player;
+    const KPlayerFace face(&player);
+    for (int32_t type : {0, 1, 2, 3, -1}) EXPECT_EQ(face.GetMissionData(type), player.GetMissionData(type)) << type;
+    EXPECT_EQ(face.GetMissionData(1), &player.MissionState().m_arrMissionData[1]);
+    player.MissionState().m_arrMissionData[0].wMissionID[4] = 55;
+    player.MissionState().m_arrMissionData[0].byProgress[4][2] = 7;
+    EXPECT_EQ(face.GetQuestKillCountBySlot(55, 2), 7);
+    EXPECT_EQ(face.GetQuestKillCountBySlot(55, 3), 0);
+    EXPECT_EQ(face.GetMissionItemCount(40001), player.GetMissionItemCount(40001));
+    int32_t type = 9, slot = 9;
+    EXPECT_EQ(face.QueryTimerMissionIndex(type, slot), player.QueryTimerMissionIndex(type, slot));
+    SMissionRequireState monster;
+    EXPECT_EQ(face.QueryMissionCompleteByMonster(0, monster), -1);  // key 0 is refused
+
+    int32_t bg[4] = {0, 0, 0, 0}, own[4] = {0, 0, 0, 0};
+    EXPECT_EQ(face.GetMissionBGData(312045, 0, 0, bg), player.GetMissionBGData(312045, 0, 0, own));
+    for (int32_t i = 0; i < 4; ++i) EXPECT_EQ(bg[i], own[i]) << i;
+    EXPECT_EQ(bg[0], 3);
+    EXPECT_EQ(bg[2], 45);
+
+    player.m_nSilver = 900;
+    EXPECT_EQ(face.GetMissionMoney(1), 900u);
+    EXPECT_EQ(face.CheckSufficientSilver(900), 1);
+    EXPECT_EQ(face.CheckSufficientSilver(901), 0);
+    EXPECT_EQ(face.GetBonusCount(), player.GetBonusCount());
+    EXPECT_EQ(face.GetBonusRounds(), player.GetBonusRounds());
+
+    player.MissionState().m_arrMissionRankData[3].dwValueA = 4;
+    player.MissionState().m_arrMissionRankData[3].dwValueB = 11;
+    int32_t reports = -1, cycle = -1;
+    face.GetMissionRandomRecord(3, reports, cycle);
+    EXPECT_EQ(reports, 4);
+    EXPECT_EQ(cycle, 11);
+    EXPECT_EQ(face.CheckMissionRandomByGroup(3), player.CheckMissionRandomByGroup(3));
+    EXPECT_EQ(face.CheckMissionRandomGroupByCompGroup(3), player.CheckMissionRandomGroupByCompGroup(3));
+
+    player.TeamState().m_wBattleGroundState = 2;
+    EXPECT_EQ(face.GetBattleGroundState(), 2);
+    EXPECT_EQ(face.SelectNpcFuncByTarget(3, 1), -1);  // no NPC menu talks to an NPC
+    player.m_byKeyChip = 17;
+    EXPECT_EQ(face.GetKeyChip(), 17);
+    face.SetGold(250);
+    EXPECT_EQ(player.m_nGold, 250);
+
+    static_assert(KPlayerFace::kMissionListTypes == KPlayerBase::kMissionListTypes);
+    for (int32_t group = 0; group < KPlayerBase::kFlagGroups; ++group)
+        EXPECT_EQ(KPlayerFace::GetGameFunctionFlagBytes(group), KPlayerBase::kGameFunctionFlagBytes[group]) << group;
+    EXPECT_EQ(KPlayerFace::GetGameFunctionFlagBytes(KPlayerBase::kFlagGroups), 0);
+    EXPECT_EQ(KPlayerFace::GetGameFunctionFlagBytes(-1), 0);
+
+    const KPlayerFace empty;
+    EXPECT_EQ(empty.GetMissionData(0), nullptr);
+    EXPECT_EQ(empty.GetQuestKillCountBySlot(55, 2), 0);
+    EXPECT_EQ(empty.GetMissionItemCount(40001), 0);
+    type = slot = 9;
+    EXPECT_EQ(empty.QueryTimerMissionIndex(type, slot), -1);
+    EXPECT_EQ(type, 9);
+    EXPECT_EQ(slot, 9);
+    monster.nOverallState = 5;
+    EXPECT_EQ(empty.QueryMissionCompleteByMonster(1001002, monster), -1);
+    EXPECT_EQ(monster.nOverallState, 5);
+    int32_t kept[4] = {8, 8, 8, 8};
+    EXPECT_EQ(empty.GetMissionBGData(312045, 0, 0, kept), -1);
+    EXPECT_EQ(kept[0], 8);
+    EXPECT_EQ(empty.GetMissionMoney(1), 0u);
+    EXPECT_EQ(empty.CheckSufficientSilver(0), 0);
+    EXPECT_EQ(empty.GetBonusCount(), 0);
+    EXPECT_EQ(empty.GetBonusRounds(), 0);
+    reports = cycle = -1;
+    empty.GetMissionRandomRecord(3, reports, cycle);
+    EXPECT_EQ(reports, -1);
+    EXPECT_EQ(cycle, -1);
+    EXPECT_EQ(empty.CheckMissionRandomByGroup(3), 0);
+    EXPECT_EQ(empty.CheckMissionRandomGroupByCompGroup(3), 0);
+    EXPECT_EQ(empty.GetBattleGroundState(), 0);
+    EXPECT_EQ(empty.SelectNpcFuncByTarget(3, 1), 0);
+    EXPECT_EQ(empty.GetKeyChip(), 0);
+    empty.SetGold(1);
+    EXPECT_EQ(player.m_nGold, 250);
+
+    // The tutorial's character pages: the preview totals are the player's,
+    // and the look goes onto the doll only through a player's face.
+    SConstPoint trial;
+    trial.STR = 12;
+    trial.CON = 9;
+    trial.SPR = 7;
+    SConstSet preview, ownPreview;
+    int32_t maxHp = -1, maxMp = -1, ownHp = -1, ownMp = -1;
+    face.CalcPreviewConst(trial, preview, maxHp, maxMp);
+    player.CalcPreviewConst(trial, ownPreview, ownHp, ownMp);
+    EXPECT_EQ(maxHp, ownHp);
+    EXPECT_EQ(maxMp, ownMp);
+    for (int32_t t = 0; t < SConstSet::kWideTypes; ++t) EXPECT_EQ(preview.m_nValue[t], ownPreview.m_nValue[t]) << t;
+    maxHp = maxMp = -1;
+    empty.CalcPreviewConst(trial, preview, maxHp, maxMp);
+    EXPECT_EQ(maxHp, -1);
+    EXPECT_EQ(maxMp, -1);
+    KSkeletalMeshActor doll, worn;
+    doll.m_apAttachment[0] = &worn;
+    empty.CopyLookInto(&doll, 0);
+    EXPECT_EQ(doll.m_apAttachment[0], &worn);  // an empty face leaves the doll as it is
+    doll.m_apAttachment[0] = nullptr;
+    face.CopyLookInto(&doll, 0);
+    for (KActor* attachment : doll.m_apAttachment) EXPECT_EQ(attachment, nullptr);  // the player wears nothing
+}
+
+// The team, guild, NPC and trade areas' readings answer the player's own
+// members and checks, and each request through the face sends what the same
+// request of a twin sends; an empty face answers 0, null or no levels (-1
+// for the target and passport checks), sends nothing and sets nothing.
+TEST(PlayerFace, TheTeamGuildNpcAndTradeRequestsAnswerThePlayers) {
+    GameBridgeScope bridge;
+    KPlayerBase player;
+    KPlayerBase twin;
+    for (KPlayerBase* each : {&player, &twin}) {
+        each->m_byBranchCode = 7;
+        each->m_dwTargetCarrierPointID = 0x1234;
+        each->m_byKeyChip = 42;
+        each->m_nSilver = 70;
+        each->TeamState().m_wBattleGroundState = 3;
+        each->TradeState().m_byStallSize = 12;
+        each->PetState().m_vecPetLevel.PushBack(15);
+        each->m_qwTargetID = 0x99;
+    }
+    const KPlayerFace face(&player);
+    EXPECT_EQ(face.GetBranchCode(), 7);
+    EXPECT_EQ(face.GetTargetCarrierPointID(), 0x1234u);
+    EXPECT_EQ(face.GetKeyChip(), 42);
+    EXPECT_EQ(face.GetBattleGroundState(), 3);
+    EXPECT_EQ(face.GetBattleGroundState(), player.GetBattleGroundState());
+    EXPECT_EQ(face.GetMapType(), player.GetMapType());
+    ASSERT_EQ(face.TradeState(), &player.TradeState());
+    EXPECT_EQ(face.TradeState()->m_byStallSize, 12);
+    ASSERT_EQ(face.GetPetLevels().Count(), 1);
+    EXPECT_EQ(face.GetPetLevels()[0], 15);
+    for (int64_t amount : {int64_t(0), int64_t(70), int64_t(71), int64_t(-1)})
+        EXPECT_EQ(face.CheckSufficientSilver(amount), player.CheckSufficientSilver(amount)) << amount;
+    EXPECT_EQ(face.CheckSufficientSilver(71), 0);
+    face.SetLastAnswerBoxCode(17);
+    EXPECT_EQ(player.m_nLastAnswerBoxCode, 17);
+    const KBasicString name(u"Ayla");
+    EXPECT_EQ(std::u16string(KPlayerFace::BattleNameMarkup(name).View()),
+              std::u16string(KPlayerBase::BattleNameMarkup(name).View()));
+    EXPECT_EQ(face.GetPlayerGuildSkill(5, 1), player.GetPlayerGuildSkill(5, 1));
+    // The target already held is refused, as the player refuses it.
+    EXPECT_EQ(face.SetTargetPawnByRid(0x99), -1);
+    // A slot past the passports is refused before anything is read.
+    EXPECT_EQ(face.CheckPassportUsable(-1), player.CheckPassportUsable(-1));
+
+    EXPECT_EQ(face.IsMissionFlagSet(2), 0);  // no per-login data yet
+    EXPECT_EQ(face.IsMonsterFlagSet(3), 0);
+    ASSERT_EQ(player.CreateUnfixDBData(), 0);
+    player.m_pUnfixDBData->pMissionFlag[0] = 0x02;
+    player.m_pUnfixDBData->pMonsterFlag[0] = 0x04;
+    for (int32_t flag : {1, 2, 3, 0, 2305}) {
+        EXPECT_EQ(face.IsMissionFlagSet(flag), player.IsMissionFlagSet(flag)) << flag;
+        EXPECT_EQ(face.IsMonsterFlagSet(flag), player.IsMonsterFlagSet(flag)) << flag;
+    }
+    EXPECT_EQ(face.IsMissionFlagSet(2), 1);
+    EXPECT_EQ(face.IsMonsterFlagSet(3), 1);
+
+    // Each request through the face sends what the same request of the twin sends.
+    auto sent = [&](auto call) {
+        bridge.Sent().Clear();
+        const int result = call();
+        return std::pair(result, bridge.Sent().Sent());
+    };
+    const auto lobby = sent([&] { return face.C2SLobbyLoginOut(0); });
+    EXPECT_EQ(lobby, sent([&] { return twin.C2SLobbyLoginOut(0); }));
+    EXPECT_EQ(lobby.second.size(), 1u) << "the lobby request goes out";
+    EXPECT_EQ(sent([&] { return face.C2SExitBattleReq(); }), sent([&] { return twin.C2SExitBattleReq(); }));
+    EXPECT_EQ(sent([&] { return face.C2SLockAndHunt(2, 7, 8); }), sent([&] { return twin.C2SLockAndHunt(2, 7, 8); }));
+    EXPECT_EQ(sent([&] { return face.C2SRevive(4097); }), sent([&] { return twin.C2SRevive(4097); }));
+    EXPECT_EQ(sent([&] { return face.C2SIBUseResult(17, 28); }), sent([&] { return twin.C2SIBUseResult(17, 28); }));
+    const SNPCTRADEREQ trade{1, 2, 3, 4, 0x5566, 0x77};
+    EXPECT_EQ(sent([&] { return face.C2SNPCTradeReq(trade); }), sent([&] { return twin.C2SNPCTradeReq(trade); }));
+    // Not the main player: the warps are not asked, as the player does not ask them.
+    EXPECT_EQ(sent([&] { return face.C2SBranchWarp(5, 6, 1); }), sent([&] { return twin.C2SBranchWarp(5, 6, 1); }));
+    EXPECT_EQ(sent([&] { return face.C2SPassportWarp(0, 1, 3, 0); }),
+              sent([&] { return twin.C2SPassportWarp(0, 1, 3, 0); }));
+    EXPECT_EQ(sent([&] { return face.C2SPetInstanceWarp(2); }), sent([&] { return twin.C2SPetInstanceWarp(2); }));
+
+    const KPlayerFace empty;
+    bridge.Sent().Clear();
+    EXPECT_EQ(empty.GetBranchCode(), 0);
+    EXPECT_EQ(empty.GetTargetCarrierPointID(), 0u);
+    EXPECT_EQ(empty.GetKeyChip(), 0);
+    EXPECT_EQ(empty.GetBattleGroundState(), 0);
+    EXPECT_EQ(empty.GetMapType(), 0);
+    EXPECT_EQ(empty.TradeState(), nullptr);
+    EXPECT_EQ(empty.GetPetLevels().Count(), 0);
+    EXPECT_EQ(empty.CheckSufficientSilver(0), 0);
+    empty.SetLastAnswerBoxCode(3);
+    EXPECT_EQ(empty.GetPlayerGuildSkill(5, 1), 0);
+    EXPECT_EQ(empty.SetTargetPawnByRid(0x99), -1);
+    EXPECT_EQ(empty.CheckPassportUsable(0), -1);
+    EXPECT_EQ(empty.IsMissionFlagSet(2), 0);
+    EXPECT_EQ(empty.IsMonsterFlagSet(3), 0);
+    int32_t before = 5;
+    empty.ShowItemResponseBefore(16, 0, 7, 0, 0, 1, 0, 0, 2, before, 0);
+    EXPECT_EQ(before, 5);
+    empty.ShowItemResponseAfter(16, 0, 7, 0, 0, 1, 0, 0, 2, before, 0);
+    uint8_t payload[12] = {};
+    CMessageReader battle(payload, sizeof payload);
+    EXPECT_EQ(empty.S2CBattleGroundResult(battle), 0);
+    CMessageReader compose(payload, sizeof payload);
+    EXPECT_EQ(empty.S2CComposeDeityKey(compose), 0);
+    EXPECT_EQ(empty.C2SLobbyLoginOut(0), 0);
+    EXPECT_EQ(empty.C2SExitBattleReq(), 0);
+    EXPECT_EQ(empty.C2SBranchWarp(5, 6, 1), 0);
+    EXPECT_EQ(empty.C2SLockAndHunt(2, 7, 8), 0);
+    EXPECT_EQ(empty.SelectNpcFuncByTarget(1, 1), 0);
+    EXPECT_EQ(empty.StartWarpByNpc(), 0);
+    EXPECT_EQ(empty.StartWarpBySelf(1), 0);
+    EXPECT_EQ(empty.C2SPassportWarp(0, 1, 3, 0), 0);
+    EXPECT_EQ(empty.C2SPetInstanceWarp(2), 0);
+    EXPECT_EQ(empty.C2SRevive(4097), 0);
+    EXPECT_EQ(empty.C2SRevivePet(1), 0);
+    EXPECT_EQ(empty.C2SIBUseResult(17, 28), 0);
+    EXPECT_EQ(empty.C2SNPCTradeReq(trade), 0);
+    EXPECT_TRUE(bridge.Sent().Sent().empty());
+}
+
 // The readings and calls the pet, deity, mini-game, mail, chat and activity
 // windows make through the face answer the player's own members and send
 // what the same call of the player sends; an empty face answers 0, null or
@@ -725,16 +958,20 @@ TEST(PlayerFace, ThePetDeityMailChatAndActivityWindowsReadingsAnswerThePlayers) 
     SPCTOPCTRADESELECT offer;
     offer.qwPetID = 0x5001;
     KVector<SGMTextCell> cells;
-    EXPECT_EQ(sent([&] { return face.C2SPetUseSkill(12, 2, 0x5001); }), sent([&] { return twin.C2SPetUseSkill(12, 2, 0x5001); }));
+    EXPECT_EQ(sent([&] { return face.C2SPetUseSkill(12, 2, 0x5001); }),
+              sent([&] { return twin.C2SPetUseSkill(12, 2, 0x5001); }));
     EXPECT_EQ(sent([&] { return face.C2SPetFightType(1); }), sent([&] { return twin.C2SPetFightType(1); }));
     EXPECT_EQ(sent([&] { return face.C2SPetMoveType(2); }), sent([&] { return twin.C2SPetMoveType(2); }));
     EXPECT_EQ(sent([&] { return face.C2SMobControlAtkTarget(); }), sent([&] { return twin.C2SMobControlAtkTarget(); }));
     EXPECT_EQ(sent([&] { return face.C2SCuddlePet(); }), sent([&] { return twin.C2SCuddlePet(); }));
     EXPECT_EQ(sent([&] { return face.C2SPlayPet(); }), sent([&] { return twin.C2SPlayPet(); }));
-    EXPECT_EQ(sent([&] { return face.C2SChangeInCmdPet(0x5001); }), sent([&] { return twin.C2SChangeInCmdPet(0x5001); }));
-    EXPECT_EQ(sent([&] { return face.C2SSetPetFuseUIData(0x5001); }), sent([&] { return twin.C2SSetPetFuseUIData(0x5001); }));
+    EXPECT_EQ(sent([&] { return face.C2SChangeInCmdPet(0x5001); }),
+              sent([&] { return twin.C2SChangeInCmdPet(0x5001); }));
+    EXPECT_EQ(sent([&] { return face.C2SSetPetFuseUIData(0x5001); }),
+              sent([&] { return twin.C2SSetPetFuseUIData(0x5001); }));
     EXPECT_EQ(sent([&] { return face.C2SHatchPet(7, 3); }), sent([&] { return twin.C2SHatchPet(7, 3); }));
-    EXPECT_EQ(sent([&] { return face.C2SChangePetName(name, 0x5001); }), sent([&] { return twin.C2SChangePetName(name, 0x5001); }));
+    EXPECT_EQ(sent([&] { return face.C2SChangePetName(name, 0x5001); }),
+              sent([&] { return twin.C2SChangePetName(name, 0x5001); }));
     EXPECT_EQ(sent([&] { return face.C2SSetRevivePet(); }), sent([&] { return twin.C2SSetRevivePet(); }));
     EXPECT_EQ(sent([&] { return face.C2SReleasePet(0, 4); }), sent([&] { return twin.C2SReleasePet(0, 4); }));
     EXPECT_EQ(sent([&] { return face.execC2SPCTOPCTradeSelectItem(offer); }),
@@ -742,6 +979,9 @@ TEST(PlayerFace, ThePetDeityMailChatAndActivityWindowsReadingsAnswerThePlayers) 
     EXPECT_EQ(sent([&] { return face.C2SUseDeityKey(); }), sent([&] { return twin.C2SUseDeityKey(); }));
     EXPECT_EQ(sent([&] { return face.C2SGMCmd(3, cells, 2); }), sent([&] { return twin.C2SGMCmd(3, cells, 2); }));
     EXPECT_EQ(sent([&] { return face.C2SKeepStall(0); }), sent([&] { return twin.C2SKeepStall(0); }));
+    EXPECT_EQ(sent([&] { return face.StartDNAWarpByNpc(2); }), sent([&] { return twin.StartDNAWarpByNpc(2); }));
+    EXPECT_EQ(sent([&] { return face.StartMarriageWarpByNpc(2); }),
+              sent([&] { return twin.StartMarriageWarpByNpc(2); }));
     const auto tip = sent([] { return KPlayerFace::C2SSetGuideTip(2, 5, 1); });
     EXPECT_EQ(tip, sent([] { return KPlayerBase::C2SSetGuideTip(2, 5, 1); }));
     const uint8_t invitation[8] = {1, 2, 3, 4, 5, 6, 7, 8};
@@ -784,5 +1024,6 @@ TEST(PlayerFace, ThePetDeityMailChatAndActivityWindowsReadingsAnswerThePlayers) 
     EXPECT_EQ(empty.C2SKeepStall(0), 0);
     EXPECT_TRUE(bridge.Sent().Sent().empty());
 }
+
 
 }  // namespace
