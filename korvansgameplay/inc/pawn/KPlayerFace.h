@@ -57,15 +57,24 @@ struct SPlayerDeityState;
 struct SPlayerMiniGameState;
 struct SPlayerPetState;
 class CDeityKeyElf;
-struct SExpKeySlotData;
-struct SGMTextCell;
-struct SPCTOPCTRADESELECT;
 struct SPlayerActivityState;
+struct SPCTOPCTRADESELECT;
+struct SGMTextCell;
+struct SExpKeySlotData;
 class CMessageReader;
 struct SNPCTRADEREQ;
 struct SPlayerTradeState;
 template <class T>
 class KVector;
+// Returned or taken by the items area's second block.
+struct SEquipIdentifyRequest;
+struct SForgeNameData;
+struct SGrowWeaponUpgradeRequest;
+struct SItemManufactRequest;
+struct SPaymentUnbindRequest;
+struct SPlayerItemState;
+struct SPoisonManufactureRequest;
+struct SRentServiceRaw;
 
 class KPlayerFace {
 public:
@@ -462,6 +471,81 @@ public:
     // shown, for an empty face.
     int C2SNPCTradeReq(const SNPCTRADEREQ& request) const;
     int S2CComposeDeityKey(CMessageReader& message) const;
+    // ---- read by the items area: the storage pages, the potentials, the life
+    // skills and crafts, the repair, the item works and the tips ----
+    // An empty face answers 0 or null and sends nothing.
+    // The player's item state (KPlayerBase::ItemState(): the rent services,
+    // the tickets, ...), or null.
+    SPlayerItemState* ItemState() const;
+    // The item-mall service's end (KPlayerBase::C2SIBUseResult).
+    // The storage page's state (KPlayerBase::GetStoragePageState), the
+    // account rent service of a type (KPlayerBase::GetUnfixRaw_AccRentService:
+    // out is left as it is for an empty face, which answers -1) and the
+    // storage requests (KPlayerBase::C2SSortStorageItem, C2SDropStorageItem).
+    uint32_t GetStoragePageState(int32_t page) const;
+    int GetUnfixRaw_AccRentService(int32_t serviceType, const SRentServiceRaw*& out) const;
+    int C2SSortStorageItem(uint8_t page) const;
+    int C2SDropStorageItem(uint32_t itemId, uint16_t slot, uint8_t count) const;
+    // The storage window's requests (KPlayerBase::C2SDepositItem,
+    // C2STakeItem, C2SCutStorageItem) and the deposit's answer it gives
+    // the player itself when the item may not go in
+    // (KPlayerBase::S2CDepositStorage).
+    int C2SDepositItem(uint16_t sourceSlot, uint8_t count, uint32_t itemId, uint16_t targetSlot) const;
+    int C2STakeItem(uint16_t sourceSlot, uint8_t count, uint32_t itemId, uint16_t targetSlot) const;
+    int C2SCutStorageItem(uint32_t itemId, uint16_t slot, uint8_t count) const;
+    int S2CDepositStorage(CMessageReader& message) const;
+    // The potential levels (m_byGeneralPotentialLev, m_byHPPotentialLev,
+    // m_byMPPotentialLev, KPlayerBase::GetElemAtkPotentialLev,
+    // GetElemDefPotentialLev) and the invested constitution points
+    // (KPlayerBase::GetInvestConstPoint; null for an empty face).
+    uint8_t GetGeneralPotentialLev() const;
+    uint8_t GetHPPotentialLev() const;
+    uint8_t GetMPPotentialLev() const;
+    uint8_t GetElemAtkPotentialLev(int32_t index) const;
+    uint8_t GetElemDefPotentialLev(int32_t index) const;
+    const SConstPoint* GetInvestConstPoint() const;
+    // The life skills (KPlayerBase::GetManufactType: type is left as it is
+    // for an empty face, which answers -1; GetLifeSkillLev,
+    // GetLifeSkillLev_Highest, GetLearnedProductType,
+    // TransProductType2LearnedIndex, TransLearnedIndex2ProductType), the
+    // warp of a life-skill instance ticket (StartLifeSkillInstanceWarp) and
+    // the guild skill's level (GetPlayerGuildSkill).
+    int32_t GetManufactType(int32_t& type) const;
+    int32_t GetLifeSkillLev(int32_t type) const;
+    uint8_t GetLifeSkillLev_Highest() const;
+    int32_t GetLearnedProductType(int32_t kind) const;
+    int32_t TransProductType2LearnedIndex(int32_t type) const;
+    int32_t TransLearnedIndex2ProductType(int32_t index) const;
+    int StartLifeSkillInstanceWarp(uint8_t kind, uint32_t value) const;
+    // The item works' requests (KPlayerBase::C2SRepairEquip,
+    // C2SAlchemyCrystalize, C2SEquipIdentifyCommit,
+    // C2SGrowWeaponUpgradeCommit, C2SPaymentUnbindCommit) and the talent
+    // bound of the crystallizing (GetTalentValuePlus20).
+    int C2SRepairEquip(uint8_t argument, uint8_t subCommand) const;
+    int C2SAlchemyCrystalize(uint32_t itemId, int32_t slot, int32_t count) const;
+    int C2SEquipIdentifyCommit(const SEquipIdentifyRequest& request) const;
+    int C2SGrowWeaponUpgradeCommit(const SGrowWeaponUpgradeRequest& request) const;
+    int C2SPaymentUnbindCommit(const SPaymentUnbindRequest& request) const;
+    int32_t GetTalentValuePlus20() const;
+    // The crafting windows' requests (KPlayerBase::C2SItemManufact,
+    // C2SSiegeManufact, C2SPoisonManufacture).
+    int C2SItemManufact(const SItemManufactRequest& request) const;
+    int C2SSiegeManufact(const SItemManufactRequest& request) const;
+    int C2SPoisonManufacture(const SPoisonManufactureRequest* request) const;
+    // The tips' readings: the forge-name record of a place and index
+    // (KPlayerBase::GetForgeNameData), or null, and the count of a
+    // package's pieces the player wears (GetPackageEquipMatchCount).
+    const SForgeNameData* GetForgeNameData(int32_t place, uint32_t index) const;
+    int32_t GetPackageEquipMatchCount(uint32_t itemId) const;
+    // The backpack's mall pages its debug line shows
+    // (KPlayerBase::IsEnalbeBonusIBBackpack, IsEnalbePaymentIBBackpack,
+    // GetIBBackpackGridNum, GetIBBackpackUsedGridNum,
+    // GetBackpackGridNum_NoBattleIB).
+    int32_t IsEnalbeBonusIBBackpack() const;
+    int32_t IsEnalbePaymentIBBackpack() const;
+    int32_t GetIBBackpackGridNum() const;
+    int32_t GetIBBackpackUsedGridNum() const;
+    int32_t GetBackpackGridNum_NoBattleIB() const;
 
     // ---- read by the pets, deity, mini-games, mail, chat and activity windows ----
     // Each reads or calls the player's member or method of its name; an
@@ -499,9 +583,6 @@ public:
     int32_t IsMonsterZoneOpened(int32_t zone) const;
     // The game-master command of the text cells (KPlayerBase::C2SGMCmd).
     int C2SGMCmd(uint16_t commandId, const KVector<SGMTextCell>& cells, uint8_t route) const;
-    // The free backpack grids outside the battle pages
-    // (KPlayerBase::GetBackpackGridNum_NoBattleIB).
-    int32_t GetBackpackGridNum_NoBattleIB() const;
     // The warps an NPC's DNA and marriage menus start
     // (KPlayerBase::StartDNAWarpByNpc, StartMarriageWarpByNpc).
     int StartDNAWarpByNpc(uint8_t index) const;

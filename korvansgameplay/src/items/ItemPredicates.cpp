@@ -12,7 +12,7 @@
 #include "items/ItemManager.h"
 #include "items/PlayerItemState.h"
 #include "items/RentManager.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerFace.h"
 #include "skills/PlayerShortcut.h"
 #include "skills/SkillManager.h"
 #include "skills/StateManager.h"
@@ -63,7 +63,7 @@ bool HandClasses(const CItemManager* items, KPlayerBase* player, int32_t& main, 
     const int32_t positions[2] = {6, 8};
     for (int i = 0; i < 2; ++i) {
         CCompItemData* record = nullptr;
-        const int answer = player->GetDollEquip(positions[i], record);
+        const int answer = KPlayerFace(player).GetDollEquip(positions[i], record);
         if (answer == -1) return false;
         if (answer != 100 || !record || record->GetItemID() == 0) continue;
         const SITEMATTR* attr = PredicateItem(items, record->GetItemID());
@@ -94,7 +94,8 @@ int32_t CItemManager::CheckItemDynamicFunction(int32_t type, const CCompItemData
         ItemDebugLine(u"ERROR: CRentManager::CheckItemDynamicFunction GetItemData Notfound");
         return 0;
     }
-    const uint64_t me = player->GetObjectID();
+    const KPlayerFace face(const_cast<KPlayerBase*>(player));
+    const uint64_t me = face.GetObjectID();
     const auto allowed = [type](int32_t row) { return s_arrbyDynamicFunction[row][type] != 0; };
     for (int32_t flag = 3; flag <= 7; ++flag) {
         if (!item->Head().GetDynamicFlag(flag)) continue;
@@ -161,10 +162,10 @@ int32_t CItemManager::CheckItemDynamicFunction(int32_t type, const CCompItemData
         if (!allowed(row)) return 0;
     }
     if (flagsOnly) return 1;
-    if (player->GetPaymentUnbindData(item->nPaymentUnbindIdx) && !allowed(11)) return 0;
+    if (face.GetPaymentUnbindData(item->nPaymentUnbindIdx) && !allowed(11)) return 0;
     if (IsTicketClass(attr->wClassify)) {
         if (item->nTimeLimitTicketIdx < 0) return allowed(12) ? 1 : 0;
-        const STimeLimitTicketData* ticket = player->GetTimeLimitTicketData(item->nTimeLimitTicketIdx);
+        const STimeLimitTicketData* ticket = face.GetTimeLimitTicketData(item->nTimeLimitTicketIdx);
         if (!ticket) return 0;
         const uint32_t now = CRentManager::Exists() ? CRentManager::Instance()->GetNowPassedMinute() : 0;
         return allowed(ticket->dwEndMinute < now ? 14 : 13) ? 1 : 0;
@@ -180,10 +181,10 @@ int32_t CItemManager::CheckSummonItemIsCoolDown(uint32_t itemId) const {
     const SSkillAttr* skill = CSkillManager::Instance()->GetSkillData(uint16_t(attr->GetArgument(0)),
                                                                     uint8_t(attr->GetArgument(1)));
     if (!skill || skill->bySkillKind != 25) return 0;
-    const KPlayerBase* main = KPlayerBase::s_pMainPlayer;
+    const KPlayerFace main = KPlayerFace::MainPlayer();
     if (!main) return 0;
     SAccelCountDown timer;
-    return main->GetPlayerShortcut()->GetCoolDownData(skill->wCoolDownID, timer) == CPlayerShortcut::kTimerFound
+    return main.GetPlayerShortcut()->GetCoolDownData(skill->wCoolDownID, timer) == CPlayerShortcut::kTimerFound
                ? 1
                : 0;
     K_GUARD_END(u"CItemManager::CheckSummonItemIsCoolDown")
@@ -191,15 +192,15 @@ int32_t CItemManager::CheckSummonItemIsCoolDown(uint32_t itemId) const {
 
 int32_t CItemManager::AutoAssignDockDollPos(KPlayerBase* player, uint32_t itemId, int32_t position) const {
     K_GUARD_BEGIN
-    if (!player || player->GetCareer() != 4) return kNoEquipPosition;
+    if (!player || KPlayerFace(player).GetCareer() != 4) return kNoEquipPosition;
     const SITEMATTR* attr = PredicateItem(this, itemId);
     if (!attr) return kNoEquipPosition;
     if (position != kNoEquipPosition) return position;
     if (!IsEitherHandWeaponClass(attr->wClassify)) return kNoEquipPosition;
     CCompItemData* mainHand = nullptr;
     CCompItemData* secondHand = nullptr;
-    if (player->GetDollEquip(6, mainHand) != 100) return 6;
-    if (player->GetDollEquip(8, secondHand) == 100) return 6;
+    if (KPlayerFace(player).GetDollEquip(6, mainHand) != 100) return 6;
+    if (KPlayerFace(player).GetDollEquip(8, secondHand) == 100) return 6;
     const SITEMATTR* held = mainHand ? PredicateItem(this, mainHand->GetItemID()) : nullptr;
     if (!held) return kNoEquipPosition;
     return IsMainHandWeaponClass(held->wClassify) ? 6 : 8;
@@ -253,7 +254,7 @@ int32_t CItemManager::IsCanUsePaymentUnbind(const KPlayerBase* player, const CCo
     if (attr->dwSystemFunctionFlag & kSysRentItem) return 0;
     if (head.GetDynamicFlag(5)) return 0;
     if (attr->wClassify != 501 && IsPaymentUnbindExcludedID(item->GetItemID())) return 0;
-    if (player->GetPaymentUnbindData(item->nPaymentUnbindIdx)) return 0;
+    if (KPlayerFace(const_cast<KPlayerBase*>(player)).GetPaymentUnbindData(item->nPaymentUnbindIdx)) return 0;
     return 1;
     K_GUARD_END(u"CItemManager::IsCanUsePaymentUnbind")
 }

@@ -18,7 +18,7 @@
 #include "items/PlayerItemState.h"
 #include "ui/KOrvanTipReferenceData.h"
 #include "items/RentManager.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerFace.h"
 #include "skills/ConstSet.h"
 #include "team/BattleGroundManager.h"
 #include "ui/KLayoutReader.h"
@@ -57,7 +57,7 @@ KBasicString GenClassName(int32_t itemClass) {
     return names[size_t(itemClass)];
 }
 
-KPlayerBase* GenMainPlayer() { return KPlayerBase::s_pMainPlayer; }
+KPlayerFace GenMainPlayer() { return KPlayerFace::MainPlayer(); }
 
 int32_t GenDynamicFlag(const SPLAYERITEM& head, int32_t flag) { return head.GetDynamicFlag(flag); }
 
@@ -296,9 +296,9 @@ int32_t KOrvanTipReferenceData::Tip_AddItemBind(const SPLAYERITEM& head, const S
         }
     }
     // Unbound once and no unbind period running any more: the bind is back.
-    const KPlayerBase* main = GenMainPlayer();
+    const KPlayerFace main = GenMainPlayer();
     const bool reverted = (takenBound || contextBound) && GenDynamicFlag(head, 1) && item &&
-                          !(main && main->GetPaymentUnbindData(item->nPaymentUnbindIdx));
+                          !(main && main.GetPaymentUnbindData(item->nPaymentUnbindIdx));
     bool binder = false;
     const bool useBound = GenDynamicFlag(head, 4) != 0;
     if ((!(takenBound || contextBound) || reverted) && !(sys & kTipSysBindBySpecial)) {
@@ -341,10 +341,10 @@ int32_t KOrvanTipReferenceData::Tip_AddItemBind(const SPLAYERITEM& head, const S
         return 0;
     }
     if (item->IsUIDEmpty()) return 0;
-    const bool mine = main && item->GetUID() == main->m_qwObjectId;
+    const bool mine = main && item->GetUID() == main.GetObjectId();
     KBasicString name;
     if (mine) {
-        name = main->m_strName;
+        name = main.GetName();
     } else {
         // The account's character names arrive with their own message.
         if (IsItemInfoMode()) AddDebugLine(KBasicString(u"(Debug)LoadingName"));
@@ -384,7 +384,7 @@ void KOrvanTipReferenceData::Tip_AddItemForbid(const SITEMATTR* attr) {
 }
 
 void KOrvanTipReferenceData::Tip_AddItemRequirement(const SITEMATTR* attr, const SItemTipArgument* arg) {
-    const KPlayerBase* main = GenMainPlayer();
+    const KPlayerFace main = GenMainPlayer();
     const KColor white = GenC(TipColors::kWhite);
     const KColor red = GenC(TipColors::kRed);
     KBasicString& text = Scratch();
@@ -393,7 +393,7 @@ void KOrvanTipReferenceData::Tip_AddItemRequirement(const SITEMATTR* attr, const
         text = CPlayerAttrManager::Instance()->GetStrRace(attr->byRace);
         text += u" ";
         if (CStringInfoManager::Instance()->GetStringInfoData(14248, label) == 0) text += label;
-        AddNewLineTipString(text, main && main->GetRace() != attr->byRace ? red : white, 0, 0);
+        AddNewLineTipString(text, main && main.GetRace() != attr->byRace ? red : white, 0, 0);
     }
     const CCompItemData* item = GenArgItem(arg);
     // The maker and lowered-level records apply to ranked equipment only,
@@ -405,7 +405,7 @@ void KOrvanTipReferenceData::Tip_AddItemRequirement(const SITEMATTR* attr, const
     const bool listed = arg && arg->nDataSource >= 0 && arg->nDataSource <= 2 && main;
     if (ranked && CSysFunctionManager::IsSwitchOn(FO_ENABLEFORGENAME)) {
         const SForgeNameData* forge = listed && item->nForgeNameIdx >= 0
-                                          ? main->GetForgeNameData(arg->nDataSource, uint32_t(item->nForgeNameIdx))
+                                          ? main.GetForgeNameData(arg->nDataSource, uint32_t(item->nForgeNameIdx))
                                           : nullptr;
         text.Empty();
         if (forge) {
@@ -423,7 +423,7 @@ void KOrvanTipReferenceData::Tip_AddItemRequirement(const SITEMATTR* attr, const
     }
     const SEquipLowerLevData* lowered = nullptr;
     if (ranked && CSysFunctionManager::IsSwitchOn(FO_ENABLEEQUIPLOWERLEV) && listed && item->nLowerLevIdx >= 0)
-        lowered = main->GetEquipLowerLevData(arg->nDataSource, uint32_t(item->nLowerLevIdx));
+        lowered = main.GetEquipLowerLevData(arg->nDataSource, uint32_t(item->nLowerLevIdx));
     if (attr->dwItemUseFlag & 0x08) {
         int32_t value = attr->byMinLev;
         if (ranked && CSysFunctionManager::IsSwitchOn(FO_ENABLEEQUIPLOWERLEV)) {
@@ -436,7 +436,7 @@ void KOrvanTipReferenceData::Tip_AddItemRequirement(const SITEMATTR* attr, const
         if (CStringInfoManager::Instance()->GetStringInfoData(14249, label) == 0) text += label;
         text += u" ";
         text += TipNumber(value);
-        AddNewLineTipString(text, main && value > main->GetLev() ? red : white, 0, 0);
+        AddNewLineTipString(text, main && value > main.GetLev() ? red : white, 0, 0);
     }
     if (lowered && IsDebugOutputOn())
         AddNewLineTipString(KBasicString(u"(DEBUG)LowerLev=") + TipNumber(lowered->m_byLowerLevel),
@@ -448,7 +448,7 @@ void KOrvanTipReferenceData::Tip_AddItemRequirement(const SITEMATTR* attr, const
 }
 
 void KOrvanTipReferenceData::Tip_AddItemRequirement_GW(const SITEMATTR* attr, const SItemTipArgument* arg) {
-    const KPlayerBase* main = GenMainPlayer();
+    const KPlayerFace main = GenMainPlayer();
     const KColor white = GenC(TipColors::kWhite);
     const KColor red = GenC(TipColors::kRed);
     KBasicString text;
@@ -457,7 +457,7 @@ void KOrvanTipReferenceData::Tip_AddItemRequirement_GW(const SITEMATTR* attr, co
         text = CPlayerAttrManager::Instance()->GetStrRace(attr->byRace);
         text += u" ";
         if (CStringInfoManager::Instance()->GetStringInfoData(14248, label) == 0) text += label;
-        AddNewLineTipString(text, main && main->GetRace() != attr->byRace ? red : white, 0, 0);
+        AddNewLineTipString(text, main && main.GetRace() != attr->byRace ? red : white, 0, 0);
     }
     const CCompItemData* item = GenArgItem(arg);
     if ((attr->dwItemUseFlag & 0x08) && item && (attr->dwSystemFunctionFlag & kTipSysGrowWeapon) &&
@@ -468,7 +468,7 @@ void KOrvanTipReferenceData::Tip_AddItemRequirement_GW(const SITEMATTR* attr, co
         text += u" ";
         text += TipNumber(value);
         const KColor colour =
-            value > 100 ? GenC(TipColors::kGreen) : (main && value > main->GetLev() ? red : white);
+            value > 100 ? GenC(TipColors::kGreen) : (main && value > main.GetLev() ? red : white);
         AddNewLineTipString(text, colour, 0, 0);
     }
     if (item) Tip_AddGrowWeapon_ExpLine(item);
@@ -478,7 +478,7 @@ void KOrvanTipReferenceData::Tip_AddItemRequirement_GW(const SITEMATTR* attr, co
 }
 
 void KOrvanTipReferenceData::Tip_AddItemMaxLevelRequirement(const SITEMATTR* attr) {
-    const KPlayerBase* main = GenMainPlayer();
+    const KPlayerFace main = GenMainPlayer();
     const int32_t c = attr->wClassify;
     const bool maxClass = c <= 15 || (c >= 100 && c <= 105) || (c >= 107 && c <= 114) || c == 116;
     const SEQUIPMENTATTR* equip = maxClass ? GenEquipAttr(attr->unItemID) : nullptr;
@@ -488,7 +488,7 @@ void KOrvanTipReferenceData::Tip_AddItemMaxLevelRequirement(const SITEMATTR* att
     if (CStringInfoManager::Instance()->GetStringInfoData(14281, label) == 0) text += label;
     text += u" ";
     text += TipNumber(equip->byRequirement);
-    AddNewLineTipString(text, GenC(equip->byRequirement < main->GetLev() ? TipColors::kRed : TipColors::kWhite), 0, 0);
+    AddNewLineTipString(text, GenC(equip->byRequirement < main.GetLev() ? TipColors::kRed : TipColors::kWhite), 0, 0);
 }
 
 int32_t KOrvanTipReferenceData::Tip_AddItemExploitRankRequirement(const SITEMATTR* attr) {
@@ -499,13 +499,13 @@ int32_t KOrvanTipReferenceData::Tip_AddItemExploitRankRequirement(const SITEMATT
         DebugChat(u"Debug: Tip_AddItemRequirement GetExploitRank()");
         return 0;
     }
-    const KPlayerBase* main = GenMainPlayer();
+    const KPlayerFace main = GenMainPlayer();
     KBasicString text;
     KBasicString label;
     if (CStringInfoManager::Instance()->GetStringInfoData(14250, label) == 0) text += label;
     text += u" ";
     text += rank->strName;
-    const bool short_ = main && attr->byMinRank > main->m_byExploitRank;
+    const bool short_ = main && attr->byMinRank > main.GetExploitRank();
     AddNewLineTipString(text, GenC(short_ ? TipColors::kRed : TipColors::kWhite), 0, 0);
     return 1;
 }
@@ -536,8 +536,8 @@ void KOrvanTipReferenceData::Tip_AddItemCareerRequirement(const SITEMATTR* attr)
         else
             text += u"No Such Career";
     }
-    const KPlayerBase* main = GenMainPlayer();
-    const uint32_t own = main ? main->GetCareer() : 0u;
+    const KPlayerFace main = GenMainPlayer();
+    const uint32_t own = main ? main.GetCareer() : 0u;
     const bool fits = !main || (own < attr->pbCareer.size() && attr->pbCareer[own]);
     AddNewLineTipString(text, GenC(fits ? TipColors::kWhite : TipColors::kRed), 0, 0);
 }
@@ -617,10 +617,10 @@ int32_t KOrvanTipReferenceData::Tip_AddItemRent(const SPLAYERITEM& head, const S
         return 0;
     }
     const KColor blue = GenC(TipColors::kLightBlue);
-    const KPlayerBase* main = GenMainPlayer();
+    const KPlayerFace main = GenMainPlayer();
     if (IsDebugOutputOn())
         AddDebugLine(KBasicString(u"(Debug)Hirer =") + TipNumber(uint32_t(item->GetRentUID() & 0xFFFFFFFFu)));
-    if (main && item->GetRentUID() == main->m_qwObjectId)
+    if (main && item->GetRentUID() == main.GetObjectId())
         AddNewLineTipString(18979u, blue, 0, 0);
     else
         AddNewLineTipString(18978u, kTipWidth, kTipWidth, GenC(TipColors::kRed), 1, 0);
@@ -711,10 +711,10 @@ int32_t KOrvanTipReferenceData::Tip_AddItemPetColor(const SPLAYERITEM& head, con
 
 void KOrvanTipReferenceData::Tip_AddItemPaymentUnbind(const SItemTipArgument* arg) {
     const CCompItemData* item = GenArgItem(arg);
-    const KPlayerBase* main = GenMainPlayer();
+    const KPlayerFace main = GenMainPlayer();
     if (!item || !main) return;
     const int32_t index = item->nPaymentUnbindIdx;
-    const SPaymentUnbindData* unbind = main->GetPaymentUnbindData(index);
+    const SPaymentUnbindData* unbind = main.GetPaymentUnbindData(index);
     if (!unbind) return;
     if (IsItemInfoMode())
         AddDebugLine(KBasicString(u"(Debug)PaymentUnbind PaymentUnbindDataIndex=") + TipNumber(index));
@@ -759,10 +759,10 @@ void KOrvanTipReferenceData::Tip_AddItemTimeLimitBattleTicket(const SItemTipArgu
 void KOrvanTipReferenceData::Tip_AddTicketLines(const SItemTipArgument* arg, const SITEMATTR* target) {
     const KColor white = GenC(TipColors::kWhite);
     const KColor blue = GenC(TipColors::kLightBlue);
-    KPlayerBase* main = GenMainPlayer();
+    const KPlayerFace main = GenMainPlayer();
     const int32_t index = arg->pItem->nTimeLimitTicketIdx;
     const STimeLimitTicketData* ticket =
-        arg->nAreaType == 0 && main ? main->GetTimeLimitTicketData(index) : nullptr;
+        arg->nAreaType == 0 && main ? main.GetTimeLimitTicketData(index) : nullptr;
     if (IsItemInfoMode())
         AddDebugLine(KBasicString(u"(Debug)TimeLimitTicket TimeLimitTicketDataIndex=") + TipNumber(index));
     AddBlankLine();
@@ -791,8 +791,8 @@ void KOrvanTipReferenceData::Tip_AddTicketLines(const SItemTipArgument* arg, con
         return;
     }
     const CRentManager* rent = CRentManager::Instance();
-    const int32_t state = rent->CheckTimeLimitTicketState(main, arg->unTargetItemID, arg->byAreaIndex);
-    int32_t left = rent->GetRemainMinute_TimeLimitTicket(main, index);
+    const int32_t state = rent->CheckTimeLimitTicketState(main.Get(), arg->unTargetItemID, arg->byAreaIndex);
+    int32_t left = rent->GetRemainMinute_TimeLimitTicket(main.Get(), index);
     if (left == -1) left = 0;
     if (left > 1) left -= 1;
     if (state != 1) {

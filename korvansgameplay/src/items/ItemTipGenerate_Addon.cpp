@@ -7,7 +7,7 @@
 #include "items/CompItemData.h"
 #include "items/ItemManager.h"
 #include "ui/KOrvanTipReferenceData.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerFace.h"
 #include "skills/ConstSet.h"
 #include "skills/TalentManager.h"
 #include "ItemTipSets.h"
@@ -164,13 +164,14 @@ void KOrvanTipReferenceData::Tip_AddEquipAddonAll4IdentifiedEquip(uint32_t itemI
 // ---- equipment set --------------------------------------------------------------------------------------------------
 
 void KOrvanTipReferenceData::Tip_AddEquipPackage(const SITEMATTR* attr, const void* setArg) {
-    KPlayerBase* player = setArg ? static_cast<KPlayerBase*>(const_cast<void*>(setArg)) : KPlayerBase::s_pMainPlayer;
+    const KPlayerFace player =
+        setArg ? KPlayerFace(static_cast<KPlayerBase*>(const_cast<void*>(setArg))) : KPlayerFace::MainPlayer();
     if (!player) return;
     const SEQUIPMENTATTR* equip = AoEquip(attr->unItemID);
     if (!equip) return;
     // The character type comes from the server: a race beyond the table's
     // five has no set.
-    const uint32_t race = player->GetRace();
+    const uint32_t race = player.GetRace();
     if (race >= equip->arrnSetIDByRace.size()) return;
     int32_t setId = equip->arrnSetIDByRace[race];
     if (setId == 0) setId = equip->nSetID;
@@ -197,11 +198,11 @@ void KOrvanTipReferenceData::Tip_AddEquipPackage(const SITEMATTR* attr, const vo
         const SITEMATTR* piece = nullptr;
         if (CItemManager::Instance()->GetItemData(uint32_t(pieceId), piece) != 0 || !piece) continue;
         CCompItemData* worn = nullptr;
-        if (player->GetDollEquip(CItemManager::TransEquipClassify2Index(piece->wClassify), worn) == -1) continue;
+        if (player.GetDollEquip(CItemManager::TransEquipClassify2Index(piece->wClassify), worn) == -1) continue;
         const bool wearing = worn && worn->GetItemID() == uint32_t(pieceId);
         AddNewLineTipString(piece->strItemName, kTipWidth, 0, wearing ? colour : grey, 1, 2);
     }
-    const int32_t worn = player->GetPackageEquipMatchCount(attr->unItemID);
+    const int32_t worn = player.GetPackageEquipMatchCount(attr->unItemID);
     const KColor amber = TipColor(TipColors::kAmber);
     for (int32_t stage = 3; stage <= 6; ++stage) {
         const bool active = stage <= worn;

@@ -15,7 +15,8 @@
 #include "items/ItemChatLink.h"
 #include "items/ItemManager.h"
 #include "items/KOrvanStorageMainDlg.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerFace.h"
+#include "pawn/PlayerStateIds.h"
 #include "render/KRenderInterface.h"
 #include "resources/KTexture.h"
 #include "skills/KAcceleratePicture.h"
@@ -78,9 +79,9 @@ KPoint Cursor() {
 }
 
 void ExtensionRequest(uint8_t page) {
-    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    const KPlayerFace player = KPlayerFace::MainPlayer();
     if (!player) return;
-    const uint64_t id = player->GetObjectID();
+    const uint64_t id = player.GetObjectID();
     CItemManager::C2SGetItemExtension(CItemManager::EIRA_Backpack, page, int32_t(uint32_t(id)),
                                       int32_t(uint32_t(id >> 32)), 0);
 }
@@ -207,12 +208,12 @@ void KOrvanBackpackMainDlg::RefreshSwitchPage(int32_t page) {
         return;
     }
     if (!LayOutTabs(page, maxPage, 1)) return;
-    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    const KPlayerFace player = KPlayerFace::MainPlayer();
     const bool upgrade = CSysFunctionManager::IsSwitchOn(FO_ENABLEIBBACKPACKUPGRADE);
-    const int32_t n = upgrade ? maxPage - (player ? player->GetIBBackpackPageNum() : 0) : maxPage - 1;
+    const int32_t n = upgrade ? maxPage - (player ? player.GetIBBackpackPageNum() : 0) : maxPage - 1;
     for (int32_t i = 0; i < kTabCount; ++i) {
-        const bool mall = upgrade ? (i >= n && player && player->IsEnalbeIBBackpack())
-                                  : (i == n && player && player->GetGameFunctionFlag(5, 18));
+        const bool mall = upgrade ? (i >= n && player && player.IsEnalbeIBBackpack())
+                                  : (i == n && player && player.GetGameFunctionFlag(5, 18));
         SetTabLook(m_pSwitchBtn[i], i + 1, mall);
     }
     MarkDirty();
@@ -421,7 +422,7 @@ void KOrvanBackpackMainDlg::UpdateBackPackBtn_InsidePage() {
     K_GUARD_BEGIN
     ClearPageIcons();
     CItemAreaMain* area = BackpackPages::MainBackpack();
-    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    const KPlayerFace player = KPlayerFace::MainPlayer();
     if (area) {
         const int32_t first = m_nSwitchPage * kSlotsPerPage;
         int32_t end = first + kSlotsPerPage;
@@ -451,7 +452,7 @@ void KOrvanBackpackMainDlg::UpdateBackPackBtn_InsidePage() {
             icon->ShowWindow(kShowFocus, 0);
             icon->SetEquipPicShowType(CItemManager::Instance()->GetEquipPicShowType(item));
             icon->m_bPaymentUnbind =
-                item->nPaymentUnbindIdx >= 0 && player && player->GetPaymentUnbindData(item->nPaymentUnbindIdx) ? 1 : 0;
+                item->nPaymentUnbindIdx >= 0 && player && player.GetPaymentUnbindData(item->nPaymentUnbindIdx) ? 1 : 0;
         }
     }
     RefreshSortBtn_InsidePage();
@@ -468,10 +469,10 @@ void KOrvanBackpackMainDlg::ApplySortRefresh(int32_t state) {
 }
 
 void KOrvanBackpackMainDlg::RefreshSortBtn_InsidePage() {
-    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    const KPlayerFace player = KPlayerFace::MainPlayer();
     int32_t state = kBtnNormal;
     if (!player || BackpackPages::NonStateBlocked() || !m_bNoAttachDialog) state = kBtnDisabled;
-    else if (player->m_nPlayerStateId == EPS_Gather) state = kBtnDisabled;
+    else if (player.GetPlayerStateId() == EPS_Gather) state = kBtnDisabled;
     ApplySortRefresh(state);
     MarkDirty();
 }
@@ -575,7 +576,7 @@ void KOrvanBackpackMainDlg::OnSortItem() {
     m_bSortWait = 1;
     CItemAreaMain* area = BackpackPages::MainBackpack();
     if (area && area->GetItemSaved() > 0) {
-        KPlayerBase::s_pMainPlayer->C2SSortPackItem(uint8_t(m_nSwitchPage));
+        KPlayerFace::MainPlayer().C2SSortPackItem(uint8_t(m_nSwitchPage));
         m_nSelectRealIndex = -1;
         SetSelectRealIndex();
         SetDropBtnState(kBtnDisabled);
@@ -602,15 +603,16 @@ void KOrvanBackpackMainDlg::OnDropItem() {
 
 void KOrvanBackpackMainDlg::UpdateRenderString() {
     K_GUARD_BEGIN
-    BuildRenderStrings(KPlayerBase::s_pMainPlayer);
+    BuildRenderStrings(KPlayerFace::MainPlayer().Get());
     K_GUARD_END(u"KOrvanBackpackMainDlg::UpdateRenderString")
 }
 
-void KOrvanBackpackMainDlg::BuildRenderStrings(KPlayerBase* player) {
-    CItemAreaMain* area = player ? player->GetItemAreaMain() : nullptr;
+void KOrvanBackpackMainDlg::BuildRenderStrings(KPlayerBase* owner) {
+    const KPlayerFace player(owner);
+    CItemAreaMain* area = player ? player.GetItemAreaMain() : nullptr;
     if (!area) return;
-    m_strGold = Decimal(player->m_nGold);
-    m_strSilver = Decimal(player->m_nSilver);
+    m_strGold = Decimal(player.GetGold());
+    m_strSilver = Decimal(player.GetSilver());
     m_strItemCount.sprintf(u"%d/%d", area->GetItemSavedByPage(m_nSwitchPage), area->GetMaxAreaByPage(m_nSwitchPage));
     for (int32_t p = 0; p < kTabCount; ++p) {
         KDialogBase* window = GetItemSubDlg(p);
@@ -703,21 +705,21 @@ void KOrvanBackpackMainDlg::RenderWindow(const KPoint& origin, int32_t mode) {
     DropDragTargetOutside();
     if (IsDebugOutputOn() && renderer) {
         CItemAreaMain* area = BackpackPages::MainBackpack();
-        KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+        const KPlayerFace player = KPlayerFace::MainPlayer();
         const KColor grey{alpha, 130, 130, 140};
         const int64_t values[kDebugLines] = {
             m_nSwitchPage,
             area ? area->IsLoadedPageData(m_nSwitchPage) : 0,
             BackpackPages::PackForbidden(m_nSwitchPage),
-            player ? player->IsEnalbeIBBackpack() : 0,
-            player ? player->IsEnalbeBonusIBBackpack() : 0,
-            player ? player->IsEnalbePaymentIBBackpack() : 0,
-            player ? player->GetIBBackpackGridNum() : 0,
-            player ? player->GetIBBackpackPageNum() : 0,
-            player ? player->GetIBBackpackUsedGridNum() : 0,
-            player ? player->GetIBBackpackEmptyGridNum() : 0,
-            player ? player->GetIBBackpackEmptyItemNum_AssignItemID() : 0,
-            player ? player->GetBackpackGridNum_NoBattleIB() : 0};
+            player ? player.IsEnalbeIBBackpack() : 0,
+            player ? player.IsEnalbeBonusIBBackpack() : 0,
+            player ? player.IsEnalbePaymentIBBackpack() : 0,
+            player ? player.GetIBBackpackGridNum() : 0,
+            player ? player.GetIBBackpackPageNum() : 0,
+            player ? player.GetIBBackpackUsedGridNum() : 0,
+            player ? player.GetIBBackpackEmptyGridNum() : 0,
+            player ? player.GetIBBackpackEmptyItemNum_AssignItemID() : 0,
+            player ? player.GetBackpackGridNum_NoBattleIB() : 0};
         static const char16_t* const labels[kDebugLines] = {
             u"[DEBUG]Page=", u"[DEBUG]Loaded=", u"[DEBUG]Forbid=", u"[DEBUG]IBBackpack=", u"[DEBUG]BonusIB=",
             u"[DEBUG]PaymentIB=", u"[DEBUG]IBGrids=", u"[DEBUG]IBPages=", u"[DEBUG]IBUsed=", u"[DEBUG]IBEmpty=",
@@ -775,7 +777,7 @@ int KOrvanBackpackMainDlg::OnShowWindow(int32_t shown) {
         if (CTipManager::Exists()) CTipManager::Instance()->SetTip2Enable(1, kKind);
         MarkDirty();
         if (CItemAreaMain* area = BackpackPages::MainBackpack()) {
-            if (!area->IsLoadedPageData(0)) KPlayerBase::s_pMainPlayer->C2SUpdateBackpackPage(0);
+            if (!area->IsLoadedPageData(0)) KPlayerFace::MainPlayer().C2SUpdateBackpackPage(0);
             if (area->IsNeedReceiveDirty(0)) ExtensionRequest(0);
         }
     } else {
@@ -859,7 +861,7 @@ int KOrvanBackpackMainDlg::OnCommand(uint32_t command, intptr_t param) {
                     ClickPackPageBtn_CN(page);
                 } else if (area && page >= 0 && page < area->GetMaxPage()) {
                     FullPageRefresh(page);
-                    if (!area->IsLoadedPageData(page)) KPlayerBase::s_pMainPlayer->C2SUpdateBackpackPage(uint32_t(page));
+                    if (!area->IsLoadedPageData(page)) KPlayerFace::MainPlayer().C2SUpdateBackpackPage(uint32_t(page));
                     if (area->IsNeedReceiveDirty(page)) ExtensionRequest(uint8_t(page));
                 } else {
                     BackpackPages::BadInput(u"Debug: KOrvanBackpackMainDlg::OnCommand() eSubCmd_PackPageBtn nNewPage ERROR");
@@ -923,7 +925,7 @@ int KOrvanBackpackMainDlg::QueryTipData(KWindowBase* hovered, KFormattedTextData
     CTipManager* tips = CTipManager::Exists() ? CTipManager::Instance() : nullptr;
     if (tips) tips->m_nTipDialogKind = kKind;
     const bool second = tips && tips->IsQueryingTip2();
-    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    const KPlayerFace player = KPlayerFace::MainPlayer();
     if (index != -1) {
         CItemAreaMain* area = BackpackPages::MainBackpack();
         const int32_t g = index + kSlotsPerPage * m_nSwitchPage;
@@ -933,10 +935,10 @@ int KOrvanBackpackMainDlg::QueryTipData(KWindowBase* hovered, KFormattedTextData
             m_CompareTipData.Clear();
             const SITEMATTR* attr = AttrOf(item->GetItemID());
             if (!attr || attr->wClassify > 116 || !player) return 1;
-            if (attr->byRace != player->GetRace()) return 1;
+            if (attr->byRace != player.GetRace()) return 1;
             const uint8_t position = CItemManager::TransEquipClassify2Index(attr->wClassify);
             CCompItemData* worn = nullptr;
-            if (player->GetDollEquip(position, worn) != 100 || !worn || worn->GetItemID() == 0) return 1;
+            if (player.GetDollEquip(position, worn) != 100 || !worn || worn->GetItemID() == 0) return 1;
             SItemTipArgument arg;
             arg.nOwnerType = 0;
             arg.nAreaType = 1;
@@ -959,7 +961,7 @@ int KOrvanBackpackMainDlg::QueryTipData(KWindowBase* hovered, KFormattedTextData
         arg.byAreaIndex = uint8_t(g);
         arg.unTargetItemID = item->GetItemID();
         arg.pItem = item;
-        if (player) arg.unOwnerID = uint32_t(player->m_qwObjectId);
+        if (player) arg.unOwnerID = uint32_t(player.GetObjectId());
         if (m_TipData.GenerateItemTipData(item->Head(), &arg, nullptr) != 0) return 1;
         if (IsDebugOutputOn()) {
             KBasicString line;

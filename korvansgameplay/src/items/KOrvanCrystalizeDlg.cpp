@@ -10,7 +10,8 @@
 #include "items/ItemAreaMain.h"
 #include "items/ItemManager.h"
 #include "items/KOrvanBackpackMainDlg.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerFace.h"
+#include "pawn/PlayerStateIds.h"
 #include "pawn/KPlayerController.h"
 #include "pawn/PlayerState.h"
 #include "actors/KSkeletalMeshActor.h"
@@ -38,8 +39,8 @@ KBasicString Text(uint32_t id) {
 }
 
 int32_t DecomposeLevel() {
-    KPlayerBase* main = KPlayerBase::s_pMainPlayer;
-    return main ? main->GetTalentValuePlus20() : 0;
+    const KPlayerFace main = KPlayerFace::MainPlayer();
+    return main ? main.GetTalentValuePlus20() : 0;
 }
 
 }  // namespace CrystalizeDlg
@@ -84,7 +85,7 @@ int KOrvanCrystalizeDlg::OnShowWindow(int32_t shown) {
     } else {
         m_oCycle.Close();
         m_oAsked = SItemOpSlot{};
-        if (CItemManager::Exists()) CItemManager::Instance()->C2SBlockNonStateItem(KPlayerBase::s_pMainPlayer, 1, 0);
+        if (CItemManager::Exists()) CItemManager::Instance()->C2SBlockNonStateItem(KPlayerFace::MainPlayer().Get(), 1, 0);
     }
     K_GUARD_END(u"KOrvanCrystalizeDlg::OnShowWindow")
     return result;
@@ -110,7 +111,7 @@ bool KOrvanCrystalizeDlg::TakeIn(uint32_t itemId, int32_t index, const SITEMATTR
     KWindowManager* windows = KWindowManager::Exists() ? KWindowManager::Instance() : nullptr;
     auto* calculator = windows ? windows->FindDialog<KOrvanCalculatorBase>(kCalculatorKind) : nullptr;
     if (!calculator) return false;
-    CItemAreaMain* area = KPlayerBase::s_pMainPlayer ? KPlayerBase::s_pMainPlayer->GetItemAreaMain() : nullptr;
+    CItemAreaMain* area = KPlayerFace::MainPlayer().GetItemAreaMain();
     const int32_t count = area ? area->GetItemCountByIndex(index) : 0;
     if (count <= 0) return false;
     m_oAsked.unItemID = itemId;
@@ -237,22 +238,22 @@ int KOrvanCrystalizeDlg::AskDragDock(SDragData* data, KPoint* dock) {
 
 void KOrvanCrystalizeDlg::OnAgree() {
     if (m_oItem.IsEmpty()) return;
-    if (KPlayerBase* main = KPlayerBase::s_pMainPlayer)
-        main->C2SAlchemyCrystalize(m_oItem.unItemID, m_oItem.byIndex, int32_t(uint16_t(m_nAmount)));
+    if (const KPlayerFace main = KPlayerFace::MainPlayer())
+        main.C2SAlchemyCrystalize(m_oItem.unItemID, m_oItem.byIndex, int32_t(uint16_t(m_nAmount)));
 }
 
 void KOrvanCrystalizeDlg::OnAgreeConfirm() {
     K_GUARD_BEGIN
-    KPlayerBase* main = KPlayerBase::s_pMainPlayer;
+    const KPlayerFace main = KPlayerFace::MainPlayer();
     if (main) {
-        if (KPlayerController* controller = main->GetPlayerController()) {
+        if (KPlayerController* controller = main.GetPlayerController()) {
             if (PawnStateBase* freeze = controller->GetPawnState(EPS_Freeze)) freeze->m_nMotionID = CrystalizeDlg::kWorkMotion;
             controller->SetCurrentState(EPS_Freeze, 1, 0.0f);
             controller->m_FreezeState.SetTimedEnd();
         }
-        if (main->m_pSkeletalMeshActor) {
-            main->m_pSkeletalMeshActor->SetDefaultMotion(KBasicString(u"W0SKMK01"), 0.0);
-            main->m_pSkeletalMeshActor->SpawnEffectAttachment(KBasicString(u"ALSKHT01.007"), KBasicString(u"Link R Hand"),
+        if (main.GetSkeletalMeshActor()) {
+            main.GetSkeletalMeshActor()->SetDefaultMotion(KBasicString(u"W0SKMK01"), 0.0);
+            main.GetSkeletalMeshActor()->SpawnEffectAttachment(KBasicString(u"ALSKHT01.007"), KBasicString(u"Link R Hand"),
                                                               KVector3{0.0f, 0.0f, 0.0f}, 1);
         }
     }

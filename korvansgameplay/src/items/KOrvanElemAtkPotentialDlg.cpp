@@ -16,7 +16,7 @@
 #include "items/ItemAreaMain.h"
 #include "items/ItemManager.h"
 #include "items/KOrvanBackpackMainDlg.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerFace.h"
 #include "render/KRenderInterface.h"
 #include "resources/KTexture.h"
 #include "skills/KAcceleratePicture.h"
@@ -50,10 +50,10 @@ int32_t KOrvanElemAtkPotentialDlg::GetEleKind() const {
 }
 
 int32_t KOrvanElemAtkPotentialDlg::Level() const {
-    KPlayerBase* main = PotentialDlg::Main();
+    const KPlayerFace main = PotentialDlg::Main();
     if (!main) return 0;
     const int32_t e = GetEleKind();
-    return m_nKind == 26 ? main->GetElemAtkPotentialLev(e) : main->GetElemDefPotentialLev(e);
+    return m_nKind == 26 ? main.GetElemAtkPotentialLev(e) : main.GetElemDefPotentialLev(e);
 }
 
 int KOrvanElemAtkPotentialDlg::OnShowWindow(int32_t shown) {
@@ -93,10 +93,10 @@ void KOrvanElemAtkPotentialDlg::RefreshElePotentialStonePic() {
 
 void KOrvanElemAtkPotentialDlg::OnUpdate() {
     if (m_pStoneIcon) m_pStoneIcon->SetShowCount(uint16_t(std::min(GetElePotentialStoneNum(), 0xFFFF)));
-    KPlayerBase* main = PotentialDlg::Main();
+    const KPlayerFace main = PotentialDlg::Main();
     const bool attack = m_nKind == 26;
     for (int32_t e = 1; e <= 6; ++e)
-        m_anLevel[(attack ? 0 : 7) + e] = main ? (attack ? main->GetElemAtkPotentialLev(e) : main->GetElemDefPotentialLev(e)) : 0;
+        m_anLevel[(attack ? 0 : 7) + e] = main ? (attack ? main.GetElemAtkPotentialLev(e) : main.GetElemDefPotentialLev(e)) : 0;
     SetStaticText(PotentialDlg::StringText(attack ? 16735 : 16736), 0);
     UpdateButtonState();
     RefreshElePotentialStonePic();
@@ -120,14 +120,14 @@ bool KOrvanElemAtkPotentialDlg::C2SStirPotential() {
 
 void KOrvanElemAtkPotentialDlg::OnOK() {
     SetOK(false);
-    KPlayerBase* main = PotentialDlg::Main();
+    const KPlayerFace main = PotentialDlg::Main();
     if (!main) return;
     const int32_t level = Level();
     if (level >= PotentialRules::HighestLevel(FO_MAXPOTENTIALLEV_ELEMENT)) {
         PotentialDlg::Show(19101);
         return;
     }
-    if (PotentialRules::Limited(CSysFunctionManager::IsSwitchOn(FO_ENABLEPOTENTIALLIMIT), main->GetLev(), level)) {
+    if (PotentialRules::Limited(CSysFunctionManager::IsSwitchOn(FO_ENABLEPOTENTIALLIMIT), main.GetLev(), level)) {
         PotentialDlg::Show(kMaxLevelText);
         return;
     }
@@ -141,7 +141,7 @@ void KOrvanElemAtkPotentialDlg::OnOK() {
 }
 
 void KOrvanElemAtkPotentialDlg::OnConfirmUseItemFunction(void*, int32_t answer, uint16_t, void*, int32_t) {
-    if (KPlayerBase* main = PotentialDlg::Main()) main->m_bMessageBoxPending = 0;
+    if (const KPlayerFace main = PotentialDlg::Main()) main.SetMessageBoxPending(0);
     auto* dlg = PotentialDlg::Find<KOrvanElemAtkPotentialDlg>(kKind);
     if (!dlg) return;
     if (answer == 8) dlg->C2SStirPotential();

@@ -16,7 +16,8 @@
 #include "items/KOrvanAutoPutItem.h"
 #include "items/KOrvanBackpackMainDlg.h"
 #include "npc/KOrvanNpcMenuDlg.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPawnBase.h"
+#include "pawn/KPlayerFace.h"
 #include "render/KRenderInterface.h"
 #include "resources/KTexture.h"
 #include "ui/KButtonBase.h"
@@ -53,18 +54,18 @@ KOrvanBackpackMainDlg* IdentifyBackpack() {
 }
 
 CCompItemData* BackpackItemAt(uint32_t itemId, int32_t index) {
-    KPlayerBase* main = KPlayerBase::s_pMainPlayer;
+    const KPlayerFace main = KPlayerFace::MainPlayer();
     CCompItemData* item = nullptr;
-    if (!main || !main->GetItemAreaMain() ||
-        main->GetItemAreaMain()->GetItemByIDIndex(itemId, index, item) != CItemAreaMain::kFound)
+    if (!main || !main.GetItemAreaMain() ||
+        main.GetItemAreaMain()->GetItemByIDIndex(itemId, index, item) != CItemAreaMain::kFound)
         return nullptr;
     return item;
 }
 
 CCompItemData* WornItemAt(int32_t slot) {
-    KPlayerBase* main = KPlayerBase::s_pMainPlayer;
+    const KPlayerFace main = KPlayerFace::MainPlayer();
     CCompItemData* item = nullptr;
-    if (!main || main->GetDollEquip(slot, item) != 100) return nullptr;
+    if (!main || main.GetDollEquip(slot, item) != 100) return nullptr;
     return item;
 }
 
@@ -357,10 +358,10 @@ void KOrvanEquipIdentifyDlg::UpdateBtnState() {
     if (m_pAgreeButton) {
         m_pAgreeButton->SetButtonDefaultState(0);
         const CCompItemData* equip = EquipInstance();
-        KPlayerBase* main = KPlayerBase::s_pMainPlayer;
+        const KPlayerFace main = KPlayerFace::MainPlayer();
         const int64_t price =
             equip && CItemManager::Exists() ? CItemManager::Instance()->CalcEquipIdentifyPayGold(equip->GetItemID()) : 0;
-        if (!equip || !main || main->m_nGold < price) m_pAgreeButton->SetButtonDefaultState(2);
+        if (!equip || !main || main.GetGold() < price) m_pAgreeButton->SetButtonDefaultState(2);
     }
     const bool running = m_pTimeBar && m_pTimeBar->IsVisible();
     SetButton(m_pButton1, running ? 2 : 0);
@@ -475,8 +476,8 @@ void KOrvanEquipIdentifyDlg::UpdateRenderString() {
                               ? CItemManager::Instance()->CalcEquipIdentifyPayGold(m_oOriginEquip.unItemID)
                               : 0;
     m_strCost.sprintf(u"%lld", static_cast<long long>(price));
-    KPlayerBase* main = KPlayerBase::s_pMainPlayer;
-    m_strGold.sprintf(u"%lld", static_cast<long long>(main ? main->m_nGold : 0));
+    const KPlayerFace main = KPlayerFace::MainPlayer();
+    m_strGold.sprintf(u"%lld", static_cast<long long>(main ? main.GetGold() : 0));
     OnDirtyNotify();
     K_GUARD_END(u"KOrvanEquipIdentifyDlg::UpdateRenderString")
 }
@@ -511,7 +512,7 @@ void KOrvanEquipIdentifyDlg::OnAgree() {
 }
 
 void KOrvanEquipIdentifyDlg::SendCommitBDL() {
-    KPlayerBase* main = KPlayerBase::s_pMainPlayer;
+    const KPlayerFace main = KPlayerFace::MainPlayer();
     if (!main) return;
     SEquipIdentifyRequest request;
     request.arrItem[0].bySlot = m_oOriginEquip.byIndex;
@@ -522,7 +523,7 @@ void KOrvanEquipIdentifyDlg::SendCommitBDL() {
     request.arrItem[1].dwItemID = m_oUnused.unItemID;
     request.arrItem[2].bySlot = m_oIdentifyQualityCard.byIndex;
     request.arrItem[2].dwItemID = m_oIdentifyQualityCard.unItemID;
-    main->C2SEquipIdentifyCommit(request);
+    main.C2SEquipIdentifyCommit(request);
 }
 
 void KOrvanEquipIdentifyDlg::ShowResponseMessage(int32_t result) {
@@ -630,7 +631,7 @@ void KOrvanEquipIdentifyDlg::OnCancel() {
     if (m_pTimeBar && m_pTimeBar->IsVisible()) return;
     if (KWindowManager::Exists()) KWindowManager::Instance()->ShowDialog(eShow_Hide, kKind, 0);
     ClearData();
-    if (KPlayerBase::s_pMainPlayer) KPlayerBase::s_pMainPlayer->ToggleNpcFuncView(2, 52, 0);
+    if (KPlayerFace::MainPlayer()) KPlayerFace::MainPlayer().ToggleNpcFuncView(2, 52, 0);
     K_GUARD_END(u"KOrvanEquipIdentifyDlg::OnCancel")
 }
 
@@ -697,7 +698,7 @@ int KOrvanEquipIdentifyDlg::QueryTipData(KWindowBase* hovered, KFormattedTextDat
     arg.byAreaIndex = ref->byIndex;
     arg.unTargetItemID = ref->unItemID;
     arg.pItem = item;
-    if (KPlayerBase::s_pMainPlayer) arg.unOwnerID = uint32_t(KPlayerBase::s_pMainPlayer->m_qwObjectId);
+    if (KPlayerFace::MainPlayer()) arg.unOwnerID = uint32_t(KPlayerFace::MainPlayer().GetObjectId());
     if (m_pTip->GenerateItemTipData(item->Head(), &arg, nullptr) != 0) return 1;
     if (data) *data = m_pTip.get();
     return 0;

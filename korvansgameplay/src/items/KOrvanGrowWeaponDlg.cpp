@@ -15,7 +15,7 @@
 #include "items/ItemManager.h"
 #include "items/ItemUseMessages.h"
 #include "items/KOrvanBackpackMainDlg.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerFace.h"
 #include "render/KRenderInterface.h"
 #include "ui/KButtonBase.h"
 #include "ui/KItemPicture.h"
@@ -44,8 +44,8 @@ KBasicString UIText(int32_t id) {
 }
 
 CItemAreaMain* Area() {
-    KPlayerBase* main = KPlayerBase::s_pMainPlayer;
-    return main ? main->GetItemAreaMain() : nullptr;
+    const KPlayerFace main = KPlayerFace::MainPlayer();
+    return main ? main.GetItemAreaMain() : nullptr;
 }
 
 int32_t Total(uint32_t itemId) {
@@ -350,13 +350,13 @@ void KOrvanGrowWeaponBase::UpdateWeaponIcon() {
 }
 
 bool KOrvanGrowWeaponBase::OpenConfirmation(uint32_t format, uint32_t materialId, int32_t level) {
-    KPlayerBase* main = KPlayerBase::s_pMainPlayer;
+    const KPlayerFace main = KPlayerFace::MainPlayer();
     const SITEMATTR* weapon = CItemOperationCycle::ItemRow(m_oWeapon.unItemID);
     const SITEMATTR* material = CItemOperationCycle::ItemRow(materialId);
     if (!main || !weapon || !material || !KWindowManager::Exists()) return false;
     KBasicString text;
     text.sprintf(GrowDlg::UIText(int32_t(format)).c_str(), 1, material->strItemName, weapon->strItemName, level);
-    main->m_bMessageBoxPending = 1;
+    main.SetMessageBoxPending(1);
     KWindowManager::Instance()->MessageBox(&text, GrowDlg::kBoxYesNo, this, &KOrvanGrowWeaponBase::OnConfirmWeaponGrow, 4,
                                            4, 1, 0, 0xFFFF, 0, nullptr, 0, 0.0f, 0, 0, 0);
     return true;
@@ -372,14 +372,14 @@ void KOrvanGrowWeaponBase::OnAgree() {
         OnGrowWeapon();
         return;
     }
-    KPlayerBase* main = KPlayerBase::s_pMainPlayer;
+    const KPlayerFace main = KPlayerFace::MainPlayer();
     if (!main) return;
     AskConfirmation();
     K_GUARD_END(u"KOrvanGrowWeaponBase::OnAgree")
 }
 
 void KOrvanGrowWeaponBase::OnConfirmWeaponGrow(void* owner, int32_t answer, uint16_t, void*, int32_t) {
-    if (KPlayerBase::s_pMainPlayer) KPlayerBase::s_pMainPlayer->m_bMessageBoxPending = 0;
+    KPlayerFace::MainPlayer().SetMessageBoxPending(0);
     auto* window = static_cast<KOrvanGrowWeaponBase*>(owner);
     if (!window || !KWindowManager::Exists()) return;
     // The box may outlive the window's opening: only a window still shown
@@ -406,7 +406,7 @@ int KOrvanGrowWeaponBase::QueryWeaponTip(KFormattedTextData** data) {
     arg.byAreaIndex = m_oWeapon.byIndex;
     arg.unTargetItemID = m_oWeapon.unItemID;
     arg.pItem = item;
-    if (KPlayerBase::s_pMainPlayer) arg.unOwnerID = uint32_t(KPlayerBase::s_pMainPlayer->m_qwObjectId);
+    if (KPlayerFace::MainPlayer()) arg.unOwnerID = uint32_t(KPlayerFace::MainPlayer().GetObjectId());
     if (m_pTip->GenerateItemTipData(item->Head(), &arg, nullptr) != 0) return 1;
     if (IsDebugOutputOn()) {
         KBasicString line;
@@ -577,7 +577,7 @@ void KOrvanGrowWeaponDlg::UpdateBtnState() {
 }
 
 bool KOrvanGrowWeaponDlg::AskConfirmation() {
-    KPlayerBase* main = KPlayerBase::s_pMainPlayer;
+    const KPlayerFace main = KPlayerFace::MainPlayer();
     CCompItemData* item = Weapon();
     if (!main || !item || !item->pGrowWeapon) return false;
     const SGROWWEAPONDATA& grow = *item->pGrowWeapon;
@@ -586,11 +586,11 @@ bool KOrvanGrowWeaponDlg::AskConfirmation() {
             CItemOperationCycle::ShowMessage(GrowDlg::kLevel);
             return false;
         }
-        if (main->m_bMessageBoxPending) return false;
+        if (main.IsMessageBoxEngaged()) return false;
         const uint32_t material = m_pUpgradeIcon ? m_pUpgradeIcon->m_dwItemId : 0;
         return OpenConfirmation(29140, material, int32_t(grow.byLev) + 1);
     }
-    if (main->m_bMessageBoxPending) return false;
+    if (main.IsMessageBoxEngaged()) return false;
     if (grow.vecbyGrowValue.Count() == 0) return false;
     const uint32_t material = m_pFollowUpIcon ? m_pFollowUpIcon->m_dwItemId : 0;
     return OpenConfirmation(29141, material, RestoreLevel(m_oWeapon.unItemID, grow.byLev));
@@ -598,7 +598,7 @@ bool KOrvanGrowWeaponDlg::AskConfirmation() {
 
 int32_t KOrvanGrowWeaponDlg::OnGrowWeapon() {
     K_GUARD_BEGIN
-    KPlayerBase* main = KPlayerBase::s_pMainPlayer;
+    const KPlayerFace main = KPlayerFace::MainPlayer();
     if (!main) return m_byStepMode;
     SGrowWeaponUpgradeRequest request;
     request.byMaterialChoice = m_byStepMode;
@@ -607,7 +607,7 @@ int32_t KOrvanGrowWeaponDlg::OnGrowWeapon() {
     request.byUpgrade = 1;
     KItemPicture* icon = m_byStepMode ? m_pUpgradeIcon : m_pFollowUpIcon;
     request.dwMaterialID = icon ? icon->m_dwItemId : 0;
-    main->C2SGrowWeaponUpgradeCommit(request);
+    main.C2SGrowWeaponUpgradeCommit(request);
     if (m_byStepMode)
         m_bConfirmUpgrade = 0;
     else
@@ -719,8 +719,8 @@ void KOrvanGrowWeaponRestoreDlg::UpdateBtnState() {
 }
 
 bool KOrvanGrowWeaponRestoreDlg::AskConfirmation() {
-    KPlayerBase* main = KPlayerBase::s_pMainPlayer;
-    if (!main || main->m_bMessageBoxPending) return false;
+    const KPlayerFace main = KPlayerFace::MainPlayer();
+    if (!main || main.IsMessageBoxEngaged()) return false;
     CCompItemData* item = Weapon();
     const uint32_t material = m_pMaterialIcon ? m_pMaterialIcon->m_dwItemId : 0;
     if (!item || !item->pGrowWeapon) return false;
@@ -729,7 +729,7 @@ bool KOrvanGrowWeaponRestoreDlg::AskConfirmation() {
 
 int32_t KOrvanGrowWeaponRestoreDlg::OnGrowWeapon() {
     K_GUARD_BEGIN
-    KPlayerBase* main = KPlayerBase::s_pMainPlayer;
+    const KPlayerFace main = KPlayerFace::MainPlayer();
     if (!main) return 0;
     SGrowWeaponUpgradeRequest request;
     request.byMaterialChoice = 0;
@@ -737,7 +737,7 @@ int32_t KOrvanGrowWeaponRestoreDlg::OnGrowWeapon() {
     request.dwWeaponID = m_oWeapon.unItemID;
     request.byUpgrade = 0;
     request.dwMaterialID = m_pMaterialIcon ? m_pMaterialIcon->m_dwItemId : 0;
-    const int32_t result = main->C2SGrowWeaponUpgradeCommit(request);
+    const int32_t result = main.C2SGrowWeaponUpgradeCommit(request);
     m_bConfirm = 0;
     return result;
     K_GUARD_END(u"KOrvanGrowWeaponRestoreDlg::OnGrowWeapon")

@@ -16,7 +16,7 @@
 #include "items/ItemAreaMain.h"
 #include "items/ItemManager.h"
 #include "items/KOrvanBackpackMainDlg.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerFace.h"
 #include "render/KRenderInterface.h"
 #include "resources/KTexture.h"
 #include "skills/KAcceleratePicture.h"
@@ -47,18 +47,18 @@ void KOrvanHpMpPotentialDlg::InitWindow() {
 }
 
 int32_t KOrvanHpMpPotentialDlg::Level() const {
-    KPlayerBase* main = PotentialDlg::Main();
+    const KPlayerFace main = PotentialDlg::Main();
     if (!main) return 0;
-    return m_nKind == 0 ? main->m_byHPPotentialLev : m_nKind == 1 ? main->m_byMPPotentialLev : 0;
+    return m_nKind == 0 ? main.GetHPPotentialLev() : m_nKind == 1 ? main.GetMPPotentialLev() : 0;
 }
 
 int KOrvanHpMpPotentialDlg::OnShowWindow(int32_t shown) {
     if (shown) {
         m_bSkipConfirm = 0;
         // An opening shows no level-change effect.
-        if (KPlayerBase* main = PotentialDlg::Main()) {
-            m_byShownHP = main->m_byHPPotentialLev;
-            m_byShownMP = main->m_byMPPotentialLev;
+        if (const KPlayerFace main = PotentialDlg::Main()) {
+            m_byShownHP = main.GetHPPotentialLev();
+            m_byShownMP = main.GetMPPotentialLev();
         }
     } else {
         m_bSkipConfirm = 0;
@@ -142,7 +142,7 @@ void KOrvanHpMpPotentialDlg::OnOK() {
 }
 
 void KOrvanHpMpPotentialDlg::OnConfirmUseItemFunction(void*, int32_t answer, uint16_t, void*, int32_t) {
-    if (KPlayerBase* main = PotentialDlg::Main()) main->m_bMessageBoxPending = 0;
+    if (const KPlayerFace main = PotentialDlg::Main()) main.SetMessageBoxPending(0);
     auto* dlg = PotentialDlg::Find<KOrvanHpMpPotentialDlg>(kKind);
     if (!dlg) return;
     if (answer == 8) dlg->Send();
@@ -157,11 +157,11 @@ void KOrvanHpMpPotentialDlg::RenderPotentialStar(const KPoint& origin) {
     if (level == shown) return;
     const bool rose = level > shown;
     shown = uint8_t(level);
-    KPlayerBase* main = PotentialDlg::Main();
+    const KPlayerFace main = PotentialDlg::Main();
     if (rose) {
         ++m_nRises;
-        if (main && main->m_pSkeletalMeshActor)
-            main->m_pSkeletalMeshActor->SpawnEffectAttachment(KBasicString(u"APOST01.000"), KBasicString(u"NONE"),
+        if (main && main.GetSkeletalMeshActor())
+            main.GetSkeletalMeshActor()->SpawnEffectAttachment(KBasicString(u"APOST01.000"), KBasicString(u"NONE"),
                                                               KVector3{0.0f, 0.0f, 0.0f}, 1);
     } else {
         ++m_nFalls;

@@ -60,18 +60,18 @@ KOrvanBackpackMainDlg* Backpack() {
 }
 
 CCompItemData* BackpackItemAt(uint32_t itemId, int32_t index) {
-    KPlayerBase* main = KPlayerBase::s_pMainPlayer;
+    const KPlayerFace main = KPlayerFace::MainPlayer();
     CCompItemData* item = nullptr;
-    if (!main || !main->GetItemAreaMain() ||
-        main->GetItemAreaMain()->GetItemByIDIndex(itemId, index, item) != CItemAreaMain::kFound)
+    if (!main || !main.GetItemAreaMain() ||
+        main.GetItemAreaMain()->GetItemByIDIndex(itemId, index, item) != CItemAreaMain::kFound)
         return nullptr;
     return item;
 }
 
 int32_t HeldCount(uint32_t itemId) {
-    KPlayerBase* main = KPlayerBase::s_pMainPlayer;
-    if (!main || !main->GetItemAreaMain()) return 0;
-    return main->GetItemAreaMain()->GetTotalPushedByItemID(itemId);
+    const KPlayerFace main = KPlayerFace::MainPlayer();
+    if (!main || !main.GetItemAreaMain()) return 0;
+    return main.GetItemAreaMain()->GetTotalPushedByItemID(itemId);
 }
 
 void Debug(const KBasicString& text) {
@@ -225,10 +225,10 @@ void KOrvanItemManufactDlg::SetManufactInfo(int32_t eManufactType) {
 
 void KOrvanItemManufactDlg::UpdateLifeSkillFlag(int32_t eLifeSkillFlag) {
     K_GUARD_BEGIN
-    KPlayerBase* main = KPlayerBase::s_pMainPlayer;
+    const KPlayerFace main = KPlayerFace::MainPlayer();
     if (m_eManufactType == 1 && eLifeSkillFlag >= 8 && eLifeSkillFlag <= 10) {
         m_eLifeSkillFlag = eLifeSkillFlag;
-        m_eProductType = main ? main->GetLearnedProductType(eLifeSkillFlag - 8) : 5;
+        m_eProductType = main ? main.GetLearnedProductType(eLifeSkillFlag - 8) : 5;
         if (m_eProductType == 5) return;
     } else if (m_eManufactType == 2 && eLifeSkillFlag >= 17 && eLifeSkillFlag <= 21) {
         m_eLifeSkillFlag = eLifeSkillFlag;
@@ -247,11 +247,11 @@ void KOrvanItemManufactDlg::UpdateLifeSkillFlag(int32_t eLifeSkillFlag) {
 
 void KOrvanItemManufactDlg::UpdateManufactUI() {
     K_GUARD_BEGIN
-    KPlayerBase* main = KPlayerBase::s_pMainPlayer;
+    const KPlayerFace main = KPlayerFace::MainPlayer();
     UpdateCombo(1);
     if (m_eManufactType == 1 || m_eManufactType == 2) {
-        UpdateLifeSkillLev(main ? std::max(1, main->GetLifeSkillLev(m_eProductType)) : 1);
-    } else if (m_eManufactType == 3 && main && main->SkillAreaState().m_vecpTalentNote.Count() > 0) {
+        UpdateLifeSkillLev(main ? std::max(1, main.GetLifeSkillLev(m_eProductType)) : 1);
+    } else if (m_eManufactType == 3 && main && main.SkillAreaState()->m_vecpTalentNote.Count() > 0) {
         UpdateLifeSkillLev(1);
     }
     RefreshFormulaViews(true);
@@ -264,10 +264,10 @@ void KOrvanItemManufactDlg::UpdateManufactUI() {
 void KOrvanItemManufactDlg::UpdateCombo(int32_t selectFirst) {
     K_GUARD_BEGIN
     if (!m_pCombo) return;
-    KPlayerBase* main = KPlayerBase::s_pMainPlayer;
+    const KPlayerFace main = KPlayerFace::MainPlayer();
     if (!main) return;
     if (m_eManufactType == 1 || m_eManufactType == 2) {
-        const int32_t learned = main->TransProductType2LearnedIndex(m_eProductType);
+        const int32_t learned = main.TransProductType2LearnedIndex(m_eProductType);
         if (learned < 0) return;
         KBasicString job;
         if (!ManufactFormulas() || ManufactFormulas()->GetManufactLifeJobString(job, learned) != 0) return;
@@ -281,8 +281,8 @@ void KOrvanItemManufactDlg::UpdateCombo(int32_t selectFirst) {
         }
     } else if (m_eManufactType == 3) {
         m_pCombo->ClearAllString();
-        m_pCombo->SetMaxShowList(std::max<int32_t>(1, main->SkillAreaState().m_vecpTalentNote.Count()));
-        for (const SPlayerSkillAreaState::STalentNote* note : main->SkillAreaState().m_vecpTalentNote)
+        m_pCombo->SetMaxShowList(std::max<int32_t>(1, main.SkillAreaState()->m_vecpTalentNote.Count()));
+        for (const SPlayerSkillAreaState::STalentNote* note : main.SkillAreaState()->m_vecpTalentNote)
             if (note) m_pCombo->AddString(note->strText);
     } else {
         return;
@@ -293,10 +293,10 @@ void KOrvanItemManufactDlg::UpdateCombo(int32_t selectFirst) {
 
 void KOrvanItemManufactDlg::UpdateLifeSkillLev(int32_t level) {
     K_GUARD_BEGIN
-    KPlayerBase* main = KPlayerBase::s_pMainPlayer;
+    const KPlayerFace main = KPlayerFace::MainPlayer();
     if (m_eManufactType == 3) {
         if (!main) return;
-        const KVector<SPlayerSkillAreaState::STalentNote*>& notes = main->SkillAreaState().m_vecpTalentNote;
+        const KVector<SPlayerSkillAreaState::STalentNote*>& notes = main.SkillAreaState()->m_vecpTalentNote;
         if (level < 1 || level > notes.Count() || !notes[level - 1]) return;
         m_byLifeJobLev = uint8_t(notes[level - 1]->dwValue & 0xFF);
     } else {
@@ -319,9 +319,9 @@ void KOrvanItemManufactDlg::UpdateLifeSkillLev(int32_t level) {
 
 int32_t KOrvanItemManufactDlg::FormulaCount() const {
     if (m_eManufactType == 3) {
-        KPlayerBase* main = KPlayerBase::s_pMainPlayer;
+        const KPlayerFace main = KPlayerFace::MainPlayer();
         if (!main) return -1;
-        for (const SPlayerSkillAreaState::STalentNote* note : main->SkillAreaState().m_vecpTalentNote)
+        for (const SPlayerSkillAreaState::STalentNote* note : main.SkillAreaState()->m_vecpTalentNote)
             if (note && (note->dwValue & 0xFFFF) == m_byLifeJobLev) return int32_t(note->dwValue >> 16);
         return -1;
     }
@@ -349,8 +349,8 @@ bool KOrvanItemManufactDlg::IsStuffEnough(int32_t formulaIndex) const {
         if (!MD::Item(formula->zunMaterialID[j])) return false;
         if (MD::HeldCount(formula->zunMaterialID[j]) < formula->zwMaterialCount[j]) return false;
     }
-    KPlayerBase* main = KPlayerBase::s_pMainPlayer;
-    if ((m_eManufactType == 1 || m_eManufactType == 2) && (!main || main->GetLifeSkillLev(m_eProductType) < m_byLifeJobLev))
+    const KPlayerFace main = KPlayerFace::MainPlayer();
+    if ((m_eManufactType == 1 || m_eManufactType == 2) && (!main || main.GetLifeSkillLev(m_eProductType) < m_byLifeJobLev))
         return false;
     return true;
 }
@@ -394,7 +394,7 @@ void KOrvanItemManufactDlg::ChooseFormulaBtn(int32_t shownIndex) {
     }
     int32_t group = 0;
     CItemManufactureManager::TransLifeSkillType2DataType(group, m_eManufactType, m_eLifeSkillFlag);
-    const int32_t n = ManufactFormulas() ? ManufactFormulas()->GetLifeSkillMaxExp(KPlayerBase::s_pMainPlayer, m_eManufactType, group,
+    const int32_t n = ManufactFormulas() ? ManufactFormulas()->GetLifeSkillMaxExp(KPlayerFace::MainPlayer().Get(), m_eManufactType, group,
                                                                   m_byLifeJobLev, m_nFormulaRealIndex)
                                  : -1;
     ApplyChosenFormulaRuns(n);
@@ -597,9 +597,9 @@ void KOrvanItemManufactDlg::UpdateRenderString() {
     m_strKindText = MD::Text(m_eManufactType == 1 ? 2340 : 2335);
     if (m_pTitleLabel) m_pTitleLabel->SetStaticText(m_strTitleLabel, 0);
     if (m_pKindLabel) m_pKindLabel->SetStaticText(m_strKindText, 0);
-    KPlayerBase* main = KPlayerBase::s_pMainPlayer;
+    const KPlayerFace main = KPlayerFace::MainPlayer();
     const bool levelled = m_eManufactType == 1 || m_eManufactType == 2 || m_nFormulaRealIndex < 0;
-    if (levelled && (!main || main->GetLifeSkillLev(m_eProductType) < m_byLifeJobLev))
+    if (levelled && (!main || main.GetLifeSkillLev(m_eProductType) < m_byLifeJobLev))
         m_strCount = KBasicString();
     else
         m_strCount.sprintf(u"%d/%d", m_nProcessTimes, m_nProcessTimesMax);
@@ -615,10 +615,10 @@ void KOrvanItemManufactDlg::UpdateBtnState() {
     if (m_nFormulaRealIndex >= 0 && ManufactFormulas()) {
         int32_t group = 0;
         CItemManufactureManager::TransLifeSkillType2DataType(group, m_eManufactType, m_eLifeSkillFlag);
-        KPlayerBase* main = KPlayerBase::s_pMainPlayer;
-        if (ManufactFormulas()->CheckManufactPay_Material(main, m_eManufactType, group, m_byLifeJobLev, m_nFormulaRealIndex) == 2) {
+        const KPlayerFace main = KPlayerFace::MainPlayer();
+        if (ManufactFormulas()->CheckManufactPay_Material(main.Get(), m_eManufactType, group, m_byLifeJobLev, m_nFormulaRealIndex) == 2) {
             if ((m_eManufactType == 1 || m_eManufactType == 2) &&
-                (!main || main->GetLifeSkillLev(m_eProductType) < m_byLifeJobLev)) {
+                (!main || main.GetLifeSkillLev(m_eProductType) < m_byLifeJobLev)) {
                 DisableCountButtons();
             } else {
                 MD::SetButton(m_pAgreeButton, 0);
@@ -669,8 +669,8 @@ void KOrvanItemManufactDlg::AfterShowWindow(int32_t shown) {
         if (m_pStopButton) m_pStopButton->MoveTo(305, 438, 0);
         UpdateAutoPutItem();
     } else {
-        if (m_eManufactType == 3 && CItemManager::Exists() && KPlayerBase::s_pMainPlayer)
-            CItemManager::Instance()->C2SBlockNonStateItem(KPlayerBase::s_pMainPlayer, 0, 0);
+        if (m_eManufactType == 3 && CItemManager::Exists() && KPlayerFace::MainPlayer())
+            CItemManager::Instance()->C2SBlockNonStateItem(KPlayerFace::MainPlayer().Get(), 0, 0);
     }
 }
 
@@ -679,7 +679,7 @@ void KOrvanItemManufactDlg::OnCancel() {
     if (!InterruptOrCloseSound()) return;
     const int32_t function = CItemManufactureManager::TransLifeSkillFlag2NpcFunc(m_eLifeSkillFlag);
     if (KWindowManager::Exists()) KWindowManager::Instance()->ShowDialog(eShow_Hide, kKind, 0);
-    if (function != 112 && KPlayerBase::s_pMainPlayer) KPlayerBase::s_pMainPlayer->ToggleNpcFuncView(2, function, 0);
+    if (function != 112 && KPlayerFace::MainPlayer()) KPlayerFace::MainPlayer().ToggleNpcFuncView(2, function, 0);
     K_GUARD_END(u"KOrvanItemManufactDlg::OnCancel")
 }
 
@@ -719,9 +719,9 @@ int KOrvanItemManufactDlg::OnCommand(uint32_t command, intptr_t param) {
         if (IsRunning()) {
             int32_t entry = m_byLifeJobLev - 1;
             if (m_eManufactType == 3) {
-                KPlayerBase* main = KPlayerBase::s_pMainPlayer;
+                const KPlayerFace main = KPlayerFace::MainPlayer();
                 const KVector<SPlayerSkillAreaState::STalentNote*>* notes =
-                    main ? &main->SkillAreaState().m_vecpTalentNote : nullptr;
+                    main ? &main.SkillAreaState()->m_vecpTalentNote : nullptr;
                 for (int32_t k = 0; notes && k < notes->Count(); ++k)
                     if ((*notes)[k] && ((*notes)[k]->dwValue & 0xFF) == m_byLifeJobLev) entry = k;
             }

@@ -11,7 +11,9 @@
 #include "base/ItemRecords.h"
 #include "items/KOrvanBackpackMainDlg.h"
 #include "items/KOrvanItemManufactDlg.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerFace.h"
+
+class KPlayerBase;
 
 namespace ManufactDlg {
 

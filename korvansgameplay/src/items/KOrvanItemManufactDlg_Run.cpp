@@ -10,6 +10,7 @@
 #include "base/SysFunctionManager.h"
 #include "pawn/KPlayerController.h"
 #include "pawn/PawnState.h"
+#include "pawn/PlayerStateIds.h"
 #include "ui/KButtonBase.h"
 #include "ui/KCheckBox.h"
 #include "ui/KTimeBar.h"
@@ -22,7 +23,7 @@ namespace {
 constexpr int32_t kTalentCommand = 21;
 constexpr int32_t kWorkMotion = 159;
 
-KOrvansController* ManufactController(KPlayerBase* player) { return player ? player->m_pController : nullptr; }
+KOrvansController* ManufactController(KPlayerBase* player) { return KPlayerFace(player).GetController(); }
 
 }  // namespace
 
@@ -33,10 +34,10 @@ void ManufactDlg::WorkPose(KPlayerBase* player) {
         if (PawnStateBase* freeze = controller->GetPawnState(EPS_Freeze)) freeze->m_nMotionID = kWorkMotion;
         controller->SetCurrentState(EPS_Freeze, 1, 0.0f);
     }
-    if (player && player->m_pSkeletalMeshActor) {
-        player->m_pSkeletalMeshActor->SetDefaultMotion(KBasicString(u"W0SKMK01"), 0.0);
-        player->m_pSkeletalMeshActor->SpawnEffectAttachment(KBasicString(u"ALSKHT01.001"), KBasicString(u"Link R Hand"),
-                                                            KVector3{0.0f, 0.0f, 0.0f}, 1);
+    if (KSkeletalMeshActor* actor = KPlayerFace(player).GetSkeletalMeshActor()) {
+        actor->SetDefaultMotion(KBasicString(u"W0SKMK01"), 0.0);
+        actor->SpawnEffectAttachment(KBasicString(u"ALSKHT01.001"), KBasicString(u"Link R Hand"),
+                                     KVector3{0.0f, 0.0f, 0.0f}, 1);
     }
 }
 
@@ -62,8 +63,8 @@ void KOrvanItemManufactDlg::ResetTimeBar() { StartTimeBar(); }
 
 void KOrvanItemManufactDlg::OnAgree() {
     K_GUARD_BEGIN
-    KPlayerBase* main = KPlayerBase::s_pMainPlayer;
-    if (m_eManufactType == 3 && (!main || !main->CheckIsLegalCommand(kTalentCommand))) return;
+    const KPlayerFace main = KPlayerFace::MainPlayer();
+    if (m_eManufactType == 3 && (!main || !main.CheckIsLegalCommand(kTalentCommand))) return;
     if (IsHidden()) return;
     if (IsRunning()) {
         MD::Debug(KBasicString(u"Debug：OnAgree() TimeBar SKIP!!"));
@@ -79,7 +80,7 @@ void KOrvanItemManufactDlg::OnAgree() {
     }
     ResetTimeBar();
     if (m_pStopButton) RefreshButtonPicture(m_pStopButton, m_strStopRunning, -1);
-    if (m_eManufactType == 3) MD::WorkPose(main);
+    if (m_eManufactType == 3) MD::WorkPose(main.Get());
     OnDirtyNotify();
     K_GUARD_END(u"KOrvanItemManufactDlg::OnAgree")
 }
@@ -101,14 +102,14 @@ void KOrvanItemManufactDlg::SendManufactBDL() {
     request.byFormulaIndex = uint8_t(m_nFormulaRealIndex);
     request.byLuckyStoneIndex = m_oLuckyStone.unItemID ? m_oLuckyStone.byBackPackIndex : 0;
     request.unLuckyStoneID = m_oLuckyStone.unItemID;
-    if (KPlayerBase* main = KPlayerBase::s_pMainPlayer) main->C2SItemManufact(request);
+    if (const KPlayerFace main = KPlayerFace::MainPlayer()) main.C2SItemManufact(request);
     K_GUARD_END(u"KOrvanItemManufactDlg::SendManufactBDL")
 }
 
 void KOrvanItemManufactDlg::ExecuteAutoProcess(int32_t bIsInterupt) {
     K_GUARD_BEGIN
-    KPlayerBase* main = KPlayerBase::s_pMainPlayer;
-    if (m_eManufactType == 3) MD::Stand(main);
+    const KPlayerFace main = KPlayerFace::MainPlayer();
+    if (m_eManufactType == 3) MD::Stand(main.Get());
     const bool autoPut = m_pAutoPut && MD::SwitchOn(FO_ENABLEAUTOPUTIBITEM);
     auto endRun = [&] {
         StopTimeBar();
@@ -140,7 +141,7 @@ void KOrvanItemManufactDlg::ExecuteAutoProcess(int32_t bIsInterupt) {
             m_pAutoPut->SetEnable(0);
         }
         ResetTimeBar();
-        if (m_eManufactType == 3) MD::WorkPose(main);
+        if (m_eManufactType == 3) MD::WorkPose(main.Get());
     } else {
         MD::Debug(KBasicString(u"Debug：ExecuteAutoProcess() m_nProcessTimes <= 1"));
         endRun();

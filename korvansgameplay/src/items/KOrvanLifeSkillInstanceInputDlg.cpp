@@ -5,7 +5,7 @@
 #include "base/SysFunctionManager.h"
 #include "items/ItemManager.h"
 #include "items/RentManager.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerFace.h"
 #include "character/ItemFunctionManager.h"
 #include "ui/KButtonBase.h"
 #include "ui/KDragDrop.h"
@@ -158,15 +158,15 @@ int KOrvanLifeSkillInstanceInputDlg::OnCommand(uint32_t command, intptr_t param)
 
 void KOrvanLifeSkillInstanceInputDlg::OnOK() {
     K_GUARD_BEGIN
-    if (m_pSlotRecord && m_pSlotRecord->unItemID != 0 && KPlayerBase::s_pMainPlayer)
-        KPlayerBase::s_pMainPlayer->StartLifeSkillInstanceWarp(m_pSlotRecord->byBackpackIndex, m_pSlotRecord->unItemID);
+    if (m_pSlotRecord && m_pSlotRecord->unItemID != 0 && KPlayerFace::MainPlayer())
+        KPlayerFace::MainPlayer().StartLifeSkillInstanceWarp(m_pSlotRecord->byBackpackIndex, m_pSlotRecord->unItemID);
     K_GUARD_END(u"KOrvanLifeSkillInstanceInputDlg::OnOK")
 }
 
 void KOrvanLifeSkillInstanceInputDlg::OnCancel() {
     K_GUARD_BEGIN
     if (KWindowManager::Exists()) KWindowManager::Instance()->ShowDialog(1, kKind, 0);
-    if (KPlayerBase::s_pMainPlayer) KPlayerBase::s_pMainPlayer->ToggleNpcFuncView(2, 44, 0);
+    if (KPlayerFace::MainPlayer()) KPlayerFace::MainPlayer().ToggleNpcFuncView(2, 44, 0);
     K_GUARD_END(u"KOrvanLifeSkillInstanceInputDlg::OnCancel")
 }
 
@@ -206,7 +206,7 @@ int32_t KOrvanLifeSkillInstanceInputDlg::CheckCorrectItem(SDragData* data) {
         if (strings) strings->ShowGameMessage(kIncorrectItemMessage);
         return 0;
     }
-    const int32_t state = CRentManager::Instance()->CheckTimeLimitTicketState(KPlayerBase::s_pMainPlayer,
+    const int32_t state = CRentManager::Instance()->CheckTimeLimitTicketState(KPlayerFace::MainPlayer().Get(),
                                                                               data->m_dwItemId, data->m_wSlotIndex & 0xFF);
     if (state == 0 || state == 1) return 1;
     if (state == 2) {
@@ -222,15 +222,15 @@ void KOrvanLifeSkillInstanceInputDlg::UpdateButtonState() {
     K_GUARD_BEGIN
     if (!m_pOKButton) return;
     m_pOKButton->SetButtonDefaultState(2);
-    KPlayerBase* main = KPlayerBase::s_pMainPlayer;
+    const KPlayerFace main = KPlayerFace::MainPlayer();
     if (!m_pSlotRecord || m_pSlotRecord->unItemID == 0 || !main) return;
     const uint32_t itemId = m_pSlotRecord->unItemID;
     const int32_t index = m_pSlotRecord->byBackpackIndex;
     if (!BackpackItem(itemId, index) || !TicketAttr(itemId)) return;
-    if (!CItemManager::IsLearnLifeSkill(main) || !CItemManager::Instance()->IsCanUseLifeInstanceTicket(main, itemId))
+    if (!CItemManager::IsLearnLifeSkill(main.Get()) || !CItemManager::Instance()->IsCanUseLifeInstanceTicket(main.Get(), itemId))
         return;
     const CRentManager* rent = CRentManager::Instance();
-    const int32_t state = rent->CheckTimeLimitTicketState(main, itemId, index);
+    const int32_t state = rent->CheckTimeLimitTicketState(main.Get(), itemId, index);
     if (state != 0 && state != 1) return;
     m_pOKButton->SetButtonDefaultState(0);
     K_GUARD_END(u"KOrvanLifeSkillInstanceInputDlg::UpdateButtonState")
@@ -245,7 +245,7 @@ void KOrvanLifeSkillInstanceInputDlg::UpdateTicketStateString() {
     const uint32_t itemId = m_pSlotRecord->unItemID;
     const int32_t index = m_pSlotRecord->byBackpackIndex;
     const SITEMATTR* attr = TicketAttr(itemId);
-    KPlayerBase* main = KPlayerBase::s_pMainPlayer;
+    const KPlayerFace main = KPlayerFace::MainPlayer();
     if (!BackpackItem(itemId, index) || !attr || !m_pStatusEditor || !main) return;
     const KBasicString nameLine = TicketFormat(8151, attr->strItemName);
     if (m_pTicketLabel) m_pTicketLabel->SetText(nameLine);
@@ -253,23 +253,23 @@ void KOrvanLifeSkillInstanceInputDlg::UpdateTicketStateString() {
         m_pStatusEditor->AddParagraph(text, color, 0, 0);
     };
     const CRentManager* rent = CRentManager::Instance();
-    if (!CItemManager::IsLearnLifeSkill(main)) {
+    if (!CItemManager::IsLearnLifeSkill(main.Get())) {
         add(TicketString(8162), kTicketRed);
         add(TicketString(8161), kTicketRed);
-    } else if (!CItemManager::Instance()->IsCanUseLifeInstanceTicket(main, itemId)) {
-        const int32_t level = main->GetLifeSkillLev_Highest();
+    } else if (!CItemManager::Instance()->IsCanUseLifeInstanceTicket(main.Get(), itemId)) {
+        const int32_t level = main.GetLifeSkillLev_Highest();
         add(TicketFormat(level == 1 ? 8163 : 8159, level, level), kTicketRed);
         add(TicketString(8161), kTicketRed);
     } else if (BackpackItem(itemId, index)->nTimeLimitTicketIdx < 0) {
         add(TicketString(8156), kTicketWhite);
         add(TicketString(8152), kTicketWhite);
-    } else if (rent->CheckTimeLimitTicketState(main, itemId, index) != 1) {
+    } else if (rent->CheckTimeLimitTicketState(main.Get(), itemId, index) != 1) {
         KBasicString expired = TicketString(8153);
         expired += TicketString(8154);
         add(expired, kTicketRed);
         add(TicketString(8155), kTicketRed);
     } else {
-        add(RemainTimeText(rent->GetRemainMinute_TimeLimitTicket(main, BackpackItem(itemId, index)->nTimeLimitTicketIdx)),
+        add(RemainTimeText(rent->GetRemainMinute_TimeLimitTicket(main.Get(), BackpackItem(itemId, index)->nTimeLimitTicketIdx)),
             kTicketWhite);
         add(TicketString(8152), kTicketWhite);
     }

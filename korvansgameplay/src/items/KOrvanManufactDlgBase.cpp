@@ -309,7 +309,7 @@ int KOrvanManufactDlgBase::LuckyStoneTip(const CCompItemData* item, uint8_t area
                                          KFormattedTextData** data) {
     if (!item) return 1;
     SItemTipArgument arg;
-    if (KPlayerBase::s_pMainPlayer) arg.unOwnerID = uint32_t(KPlayerBase::s_pMainPlayer->m_qwObjectId);
+    if (KPlayerFace::MainPlayer()) arg.unOwnerID = uint32_t(KPlayerFace::MainPlayer().GetObjectId());
     arg.byAreaIndex = areaIndex;
     arg.unTargetItemID = itemId;
     arg.pItem = item;

@@ -11,7 +11,7 @@
 #include "items/ItemAreaMain.h"
 #include "items/ItemManager.h"
 #include "items/ItemManufactureManager.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerFace.h"
 #include "ui/KComboBox.h"
 #include "ui/KItemPicture.h"
 #include "ui/KLabel.h"
@@ -51,8 +51,8 @@ const SITEMATTR* HelpItem(uint32_t id) {
 }
 
 int32_t HeldCount(uint32_t itemId) {
-    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
-    CItemAreaMain* area = player ? player->GetItemAreaMain() : nullptr;
+    const KPlayerFace player = KPlayerFace::MainPlayer();
+    CItemAreaMain* area = player ? player.GetItemAreaMain() : nullptr;
     return area ? area->GetTotalPushedByItemID(itemId) : 0;
 }
 
@@ -137,8 +137,8 @@ void KOrvanManufactHelpDlg::ClearData() {
 
 void KOrvanManufactHelpDlg::UpdateLifeSkillFlag(int32_t flag) {
     K_GUARD_BEGIN
-    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
-    if (!player || !player->GetGameFunctionFlag(4, flag)) {
+    const KPlayerFace player = KPlayerFace::MainPlayer();
+    if (!player || !player.GetGameFunctionFlag(4, flag)) {
         HelpDebug(KBasicString(u"Debug：KOrvanManufactHelpDlg::UpdateLifeSkillFlag() "));
         return;
     }
@@ -173,8 +173,8 @@ void KOrvanManufactHelpDlg::UpdateManufactUI() {
     K_GUARD_BEGIN
     UpdateManufactType();
     UpdateCombo();
-    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
-    const int32_t level = player && m_nProductType != kNoProductType ? player->GetLifeSkillLev(m_nProductType) : 0;
+    const KPlayerFace player = KPlayerFace::MainPlayer();
+    const int32_t level = player && m_nProductType != kNoProductType ? player.GetLifeSkillLev(m_nProductType) : 0;
     UpdateLifeSkillLev(level);
     OnDirtyNotify();
     K_GUARD_END(u"KOrvanManufactHelpDlg::UpdateManufactUI")
@@ -204,8 +204,8 @@ void KOrvanManufactHelpDlg::UpdateManufactType() {
     if (row->product >= 0) {
         m_nProductType = row->product;
     } else {
-        KPlayerBase* player = KPlayerBase::s_pMainPlayer;
-        m_nProductType = player ? player->GetLearnedProductType(m_eLifeSkillFlag - 8) : kNoProductType;
+        const KPlayerFace player = KPlayerFace::MainPlayer();
+        m_nProductType = player ? player.GetLearnedProductType(m_eLifeSkillFlag - 8) : kNoProductType;
     }
     if (m_pTitle) m_pTitle->SetText(UIString(row->title));
     SetStaticText(TableString(uint32_t(row->help)), 0);
@@ -214,15 +214,15 @@ void KOrvanManufactHelpDlg::UpdateManufactType() {
 
 void KOrvanManufactHelpDlg::UpdateCombo() {
     K_GUARD_BEGIN
-    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
-    const int32_t level = player && m_nProductType != kNoProductType ? player->GetLifeSkillLev(m_nProductType) : 0;
+    const KPlayerFace player = KPlayerFace::MainPlayer();
+    const int32_t level = player && m_nProductType != kNoProductType ? player.GetLifeSkillLev(m_nProductType) : 0;
     if (level < 1) {
         HelpDebug(KBasicString(u"Debug：UpdateCombo() nLifeJobLev error"));
         return;
     }
     KBasicString job;
     const CItemManufactureManager* formulas = Formulas();
-    if (!formulas || formulas->GetManufactLifeJobString(job, player->TransProductType2LearnedIndex(m_nProductType)) != 0) {
+    if (!formulas || formulas->GetManufactLifeJobString(job, player.TransProductType2LearnedIndex(m_nProductType)) != 0) {
         HelpDebug(KBasicString(u"Debug：UpdateCombo() GetManufactLifeJobString NotFound"));
         return;
     }

@@ -14,7 +14,7 @@
 #include "items/ItemManager.h"
 #include "items/ItemUseMessages.h"
 #include "items/KOrvanBackpackMainDlg.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerFace.h"
 #include "ui/KButtonBase.h"
 #include "ui/KItemPicture.h"
 #include "ui/KOrvanTipReferenceData.h"
@@ -37,8 +37,8 @@ KBasicString Text(uint32_t id) {
 }
 
 CCompItemData* Held(const SItemOpSlot& slot) {
-    KPlayerBase* main = KPlayerBase::s_pMainPlayer;
-    CItemAreaMain* area = main ? main->GetItemAreaMain() : nullptr;
+    const KPlayerFace main = KPlayerFace::MainPlayer();
+    CItemAreaMain* area = main ? main.GetItemAreaMain() : nullptr;
     CCompItemData* item = nullptr;
     if (!area || slot.IsEmpty() || area->GetItemByIDIndex(slot.unItemID, slot.byIndex, item) != CItemAreaMain::kFound)
         return nullptr;
@@ -119,7 +119,7 @@ int KOrvanPaymentUnbindDlg::OnShowWindow(int32_t shown) {
         UpdateEquipIcon();
     } else {
         m_oCycle.Close();
-        if (CItemManager::Exists()) CItemManager::Instance()->C2SBlockNonStateItem(KPlayerBase::s_pMainPlayer, 2, 0);
+        if (CItemManager::Exists()) CItemManager::Instance()->C2SBlockNonStateItem(KPlayerFace::MainPlayer().Get(), 2, 0);
     }
     K_GUARD_END(u"KOrvanPaymentUnbindDlg::OnShowWindow")
     return result;
@@ -131,7 +131,7 @@ void KOrvanPaymentUnbindDlg::OnCancel() {
     m_oCycle.StopTimeBar();
     if (KWindowManager::Exists()) KWindowManager::Instance()->ShowDialog(eShow_Hide, kKind, 0);
     ClearData();
-    if (KPlayerBase::s_pMainPlayer) KPlayerBase::s_pMainPlayer->C2SIBUseResult(20, 36);
+    if (KPlayerFace::MainPlayer()) KPlayerFace::MainPlayer().C2SIBUseResult(20, 36);
     K_GUARD_END(u"KOrvanPaymentUnbindDlg::OnCancel")
 }
 
@@ -214,16 +214,16 @@ int KOrvanPaymentUnbindDlg::OnDrop(SDragData* data) {
     }
     const SITEMATTR* attr = CItemOperationCycle::ItemRow(dropped.unItemID);
     if (!CItemOperationCycle::Backpack() || !attr) return 1;
-    KPlayerBase* main = KPlayerBase::s_pMainPlayer;
+    const KPlayerFace main = KPlayerFace::MainPlayer();
     if (attr->wClassify >= 117 && attr->wClassify != 501) {
         ShowResponseMessage(3);
         return 1;
     }
-    if (!CItemManager::Instance()->IsCanUsePaymentUnbind4ScrollLev(main, equip, scroll)) {
+    if (!CItemManager::Instance()->IsCanUsePaymentUnbind4ScrollLev(main.Get(), equip, scroll)) {
         ShowResponseMessage(4);
         return 1;
     }
-    if (!CItemManager::Instance()->IsCanUsePaymentUnbind(main, equip, scroll)) {
+    if (!CItemManager::Instance()->IsCanUsePaymentUnbind(main.Get(), equip, scroll)) {
         ShowResponseMessage(3);
         return 1;
     }
@@ -281,7 +281,7 @@ void KOrvanPaymentUnbindDlg::ResetTimeBar() { m_oCycle.ResetTimeBar(); }
 void KOrvanPaymentUnbindDlg::ShowSuccessEffect() { m_oCycle.ShowEffect(KBasicString(u"UIEM03.029"), kEffectX, kEffectY); }
 
 int32_t KOrvanPaymentUnbindDlg::SendMergeBDL() {
-    KPlayerBase* main = KPlayerBase::s_pMainPlayer;
+    const KPlayerFace main = KPlayerFace::MainPlayer();
     if (!main) {
         m_oCycle.SendFailed(u"no player");
         return -1;
@@ -291,7 +291,7 @@ int32_t KOrvanPaymentUnbindDlg::SendMergeBDL() {
     request.dwItemID = m_oEquip.unItemID;
     request.byScrollSlot = m_oScroll.byIndex;
     request.dwScrollID = m_oScroll.unItemID;
-    return main->C2SPaymentUnbindCommit(request);
+    return main.C2SPaymentUnbindCommit(request);
 }
 
 void KOrvanPaymentUnbindDlg::ShowResponseMessage(uint8_t result) {
@@ -319,7 +319,7 @@ void KOrvanPaymentUnbindDlg::OnAnswer(uint8_t result, const uint8_t* payload, in
         std::fill(std::begin(m_abyResult), std::end(m_abyResult), uint8_t(0));
         if (payload && size > 0) std::copy(payload, payload + std::min<int32_t>(size, 16), m_abyResult);
         m_bReleased = 1;
-        if (CItemManager::Exists()) CItemManager::Instance()->C2SBlockNonStateItem(KPlayerBase::s_pMainPlayer, 2, 1);
+        if (CItemManager::Exists()) CItemManager::Instance()->C2SBlockNonStateItem(KPlayerFace::MainPlayer().Get(), 2, 1);
         return;
     case 2:
         ClearData4Response(0);

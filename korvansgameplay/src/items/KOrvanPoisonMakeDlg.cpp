@@ -168,7 +168,7 @@ int KOrvanPoisonMakeDlg::OnShowWindow(int32_t shown) {
         // A run ends with the window: the player stands again and the bar
         // stops (answers to a hidden window are not looked at).
         if (IsBusy()) {
-            ManufactDlg::Stand(KPlayerBase::s_pMainPlayer);
+            ManufactDlg::Stand(KPlayerFace::MainPlayer().Get());
             m_bStopRequest = 0;
             m_nProcessTimes = 1;
             EndRun();
@@ -443,7 +443,7 @@ void KOrvanPoisonMakeDlg::OnScrollBarNotify(int32_t position) {
     UpdateBtnFormulaList();
 }
 
-void KOrvanPoisonMakeDlg::StartWorkPose() { ManufactDlg::WorkPose(KPlayerBase::s_pMainPlayer); }
+void KOrvanPoisonMakeDlg::StartWorkPose() { ManufactDlg::WorkPose(KPlayerFace::MainPlayer().Get()); }
 
 void KOrvanPoisonMakeDlg::ResetTimeBar() {
     if (!m_pTimeBar) return;
@@ -464,15 +464,15 @@ void KOrvanPoisonMakeDlg::OnAgree() {
 int32_t KOrvanPoisonMakeDlg::SendManufactBDL() {
     K_GUARD_BEGIN
     KOrvanBackpackMainDlg* backpack = CItemOperationCycle::Backpack();
-    KPlayerBase* main = KPlayerBase::s_pMainPlayer;
+    const KPlayerFace main = KPlayerFace::MainPlayer();
     if (!backpack || !main) return 0;
     backpack->ClearDragCount();
     SPoisonManufactureRequest request;
     request.byFirst = uint8_t(m_nPoisonType);
     request.bySecond = uint8_t(m_nFormula + 1);
-    request.qwObjectID = main->m_qwObjectId;
+    request.qwObjectID = main.GetObjectId();
     ++m_nRequests;
-    return main->C2SPoisonManufacture(&request);
+    return main.C2SPoisonManufacture(&request);
     K_GUARD_END(u"KOrvanPoisonMakeDlg::SendManufactBDL")
 }
 
@@ -488,7 +488,7 @@ void KOrvanPoisonMakeDlg::EndRun() {
 
 void KOrvanPoisonMakeDlg::ExecuteAutoProcess(int32_t bIsInterupt) {
     K_GUARD_BEGIN
-    ManufactDlg::Stand(KPlayerBase::s_pMainPlayer);
+    ManufactDlg::Stand(KPlayerFace::MainPlayer().Get());
     bool early = bIsInterupt != 0;
     if (m_bStopRequest) {
         m_bStopRequest = 0;

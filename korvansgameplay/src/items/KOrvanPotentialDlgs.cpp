@@ -21,9 +21,10 @@
 #include "items/ItemAreaMain.h"
 #include "items/ItemManager.h"
 #include "items/KOrvanBackpackMainDlg.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerFace.h"
 #include "render/KRenderInterface.h"
 #include "resources/KTexture.h"
+#include "skills/ConstSet.h"
 #include "skills/KAcceleratePicture.h"
 #include "ui/KButtonBase.h"
 #include "ui/KLabel.h"
@@ -41,7 +42,7 @@ void KOrvanStirPotentialDlg::class_PropertiesSetup() {}
 
 namespace PotentialDlg {
 
-KPlayerBase* Main() { return KPlayerBase::s_pMainPlayer; }
+KPlayerFace Main() { return KPlayerFace::MainPlayer(); }
 
 void Show(uint32_t id) { CItemOperationCycle::ShowMessage(id); }
 
@@ -65,7 +66,7 @@ void Confirm(uint32_t id, KDialogBase* owner, MsgBoxCallBack callback) {
 }
 
 void CloseNotice(uint8_t kind, uint8_t code) {
-    if (KPlayerBase* main = Main()) main->C2SIBUseResult(kind, code);
+    if (const KPlayerFace main = Main()) main.C2SIBUseResult(kind, code);
 }
 
 // The used item's row (the backpack's pending use), or null.
@@ -128,8 +129,8 @@ bool Limited(bool enabled, int32_t characterLevel, int32_t potentialLevel) {
 
 uint32_t FirstHeldStone(int32_t listType, int32_t& count, bool requireRow) {
     count = 0;
-    KPlayerBase* main = PotentialDlg::Main();
-    CItemAreaMain* area = main ? main->GetItemAreaMain() : nullptr;
+    const KPlayerFace main = PotentialDlg::Main();
+    CItemAreaMain* area = main ? main.GetItemAreaMain() : nullptr;
     SITEMFUNATTR* list = nullptr;
     if (!area || listType < 0 || listType >= 256 || !CItemFunctionManager::Exists() ||
         CItemFunctionManager::Instance()->GetItemFunAttrByFunType(listType, list) != 100 || !list)
@@ -274,19 +275,19 @@ void KOrvanStirPotentialDlg::OnUpdate() {
 }
 
 void KOrvanStirPotentialDlg::UpdateButtonState() {
-    KPlayerBase* main = PotentialDlg::Main();
-    const int32_t level = main ? main->m_byGeneralPotentialLev : 0;
+    const KPlayerFace main = PotentialDlg::Main();
+    const int32_t level = main ? main.GetGeneralPotentialLev() : 0;
     SetOK(GetStirPotentialStoneNum() > 0 && level < PotentialRules::HighestLevel(FO_MAXPOTENTIALLEV_STIR));
     OnDirtyNotify();
 }
 
 void KOrvanStirPotentialDlg::OnOK() {
     SetOK(false);
-    KPlayerBase* main = PotentialDlg::Main();
+    const KPlayerFace main = PotentialDlg::Main();
     if (!main) return;
-    const int32_t level = main->m_byGeneralPotentialLev;
+    const int32_t level = main.GetGeneralPotentialLev();
     if (level >= PotentialRules::HighestLevel(FO_MAXPOTENTIALLEV_STIR) ||
-        PotentialRules::Limited(CSysFunctionManager::IsSwitchOn(FO_ENABLEPOTENTIALLIMIT), main->GetLev(), level)) {
+        PotentialRules::Limited(CSysFunctionManager::IsSwitchOn(FO_ENABLEPOTENTIALLIMIT), main.GetLev(), level)) {
         PotentialDlg::Show(kMaxLevelText);
         return;
     }
@@ -298,7 +299,7 @@ void KOrvanStirPotentialDlg::OnOK() {
 }
 
 void KOrvanStirPotentialDlg::OnConfirmUseItemFunction(void*, int32_t answer, uint16_t, void*, int32_t) {
-    if (KPlayerBase* main = PotentialDlg::Main()) main->m_bMessageBoxPending = 0;
+    if (const KPlayerFace main = PotentialDlg::Main()) main.SetMessageBoxPending(0);
     if (answer == 8) {
         C2SStirPotential(25, kStone, 0);
     } else if (answer == 16) {
@@ -307,18 +308,18 @@ void KOrvanStirPotentialDlg::OnConfirmUseItemFunction(void*, int32_t answer, uin
 }
 
 int32_t KOrvanStirPotentialDlg::GetPotentialBonus() const {
-    KPlayerBase* main = PotentialDlg::Main();
-    return main ? main->m_byGeneralPotentialLev * 2 : 0;
+    const KPlayerFace main = PotentialDlg::Main();
+    return main ? main.GetGeneralPotentialLev() * 2 : 0;
 }
 
 KOrvanStirPotentialDlg::SBaseRows KOrvanStirPotentialDlg::BaseRows() {
     SBaseRows rows;
-    KPlayerBase* main = PotentialDlg::Main();
+    const KPlayerFace main = PotentialDlg::Main();
     // Without a player or a career record the rows show zeros.
     if (!main) return rows;
     SCareerBaseConst base;
-    const bool career = CCareerManager::Exists() && CCareerManager::Instance()->GetBaseConst(base, main->GetCareer()) != 0;
-    const SConstPoint& invested = main->GetInvestConstPoint();
+    const bool career = CCareerManager::Exists() && CCareerManager::Instance()->GetBaseConst(base, main.GetCareer()) != 0;
+    const SConstPoint& invested = *main.GetInvestConstPoint();
     const int16_t points[5] = {invested.STR, invested.INT, invested.CON, invested.AGI, invested.SPR};
     static constexpr int32_t kOrder[5] = {0, 2, 4, 3, 1};
     for (int32_t r = 0; r < 5; ++r) {
@@ -345,8 +346,8 @@ void KOrvanStirPotentialDlg::RenderPotentialBaseConst(const KPoint& origin) {
 }
 
 void KOrvanStirPotentialDlg::RenderPotentialStar(const KPoint& origin) {
-    KPlayerBase* main = PotentialDlg::Main();
-    DrawStars(origin, PotentialRules::TieredStars(main ? main->m_byGeneralPotentialLev : 0), PotentialRules::kStirStarX,
+    const KPlayerFace main = PotentialDlg::Main();
+    DrawStars(origin, PotentialRules::TieredStars(main ? main.GetGeneralPotentialLev() : 0), PotentialRules::kStirStarX,
               PotentialRules::kStarY);
 }
 

@@ -16,7 +16,8 @@
 #include "items/ItemManager.h"
 #include "items/KOrvanBackpackMainDlg.h"
 #include "npc/KOrvanNpcMenuDlg.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerFace.h"
+#include "pawn/PlayerStateIds.h"
 #include "pawn/KPlayerController.h"
 #include "render/KRenderInterface.h"
 #include "ui/KButtonBase.h"
@@ -60,8 +61,8 @@ const SEQUIPMENTATTR* EquipRow(uint32_t itemId) {
 }
 
 CItemAreaMain* Area() {
-    KPlayerBase* main = KPlayerBase::s_pMainPlayer;
-    return main ? main->GetItemAreaMain() : nullptr;
+    const KPlayerFace main = KPlayerFace::MainPlayer();
+    return main ? main.GetItemAreaMain() : nullptr;
 }
 
 CCompItemData* BackpackAt(int32_t index) {
@@ -74,14 +75,14 @@ CCompItemData* BackpackAt(int32_t index) {
 }
 
 bool GoldCovers(int32_t cost) {
-    KPlayerBase* main = KPlayerBase::s_pMainPlayer;
-    return main && main->CheckSufficientGold(cost) != 0;
+    const KPlayerFace main = KPlayerFace::MainPlayer();
+    return main && main.CheckSufficientGold(cost) != 0;
 }
 
 bool ButtonUsable(int32_t cost) {
     if (cost == 0) return false;
-    KPlayerBase* main = KPlayerBase::s_pMainPlayer;
-    return GoldCovers(cost) || (main && main->m_nSilver != 0);
+    const KPlayerFace main = KPlayerFace::MainPlayer();
+    return GoldCovers(cost) || (main && main.GetSilver() != 0);
 }
 
 void SetState(KButtonBase* button, int32_t state) {
@@ -302,7 +303,7 @@ void KOrvanRepairVirClass::RefreshRepairOneBtnState() {
 }
 
 void KOrvanRepairVirClass::RepairAll() {
-    if (KPlayerBase* main = KPlayerBase::s_pMainPlayer) main->C2SRepairEquip(0, eRepairAllWorn);
+    if (const KPlayerFace main = KPlayerFace::MainPlayer()) main.C2SRepairEquip(0, eRepairAllWorn);
     RepairDlg::SetState(m_pRepairAllBtn, 2);
     RefreshEquipedPic();
     RefreshRepairAllBtnState();
@@ -315,8 +316,8 @@ void KOrvanRepairVirClass::RepairOne() {
         RepairDlg::Debug(u"Debug：KOrvanRepairDlg::RepairOne() drag type");
         return;
     }
-    if (KPlayerBase* main = KPlayerBase::s_pMainPlayer)
-        main->C2SRepairEquip(uint8_t(m_oSlot.m_wSlotIndex), source == eItemOpSource_Backpack ? eRepairBackpack : eRepairWorn);
+    if (const KPlayerFace main = KPlayerFace::MainPlayer())
+        main.C2SRepairEquip(uint8_t(m_oSlot.m_wSlotIndex), source == eItemOpSource_Backpack ? eRepairBackpack : eRepairWorn);
     InitData();
     RefreshSingleRepairPic();
     RefreshEquipedPic();
@@ -341,8 +342,8 @@ void KOrvanRepairVirClass::RepairOne_Callback() {
 }
 
 void KOrvanRepairVirClass::OpenBox(const KBasicString& lines, uint16_t code) {
-    KPlayerBase* main = KPlayerBase::s_pMainPlayer;
-    if (!main || main->m_bMessageBoxPending) return;
+    const KPlayerFace main = KPlayerFace::MainPlayer();
+    if (!main || main.IsMessageBoxEngaged()) return;
     KBasicString text = RepairDlg::Text(kBoxHead);
     text += KBasicString(u"\\n");
     text += lines;
@@ -350,10 +351,10 @@ void KOrvanRepairVirClass::OpenBox(const KBasicString& lines, uint16_t code) {
     text += RepairDlg::Text(kBoxTail);
     KWindowManager* windows = KWindowManager::Instance();
     KMessageBox* box = windows->GetMessageBox();
-    main->m_bMessageBoxPending = 1;
+    main.SetMessageBoxPending(1);
     if (box) box->m_bWideLayout = 1;
     // The player's box callback reads its owner as the player.
-    windows->MessageBox(&text, 24, main, &KPlayerBase::MessageDlgCallBack, 4, 4, 1, 0, code, 0, nullptr, 0, 0.0f, 0, 1, 1);
+    windows->MessageBox(&text, 24, main.Get(), &KPlayerFace::MessageDlgCallBack, 4, 4, 1, 0, code, 0, nullptr, 0, 0.0f, 0, 1, 1);
     if (box) box->m_bWideLayout = 0;
 }
 
@@ -411,13 +412,13 @@ void KOrvanRepairVirClass::OnRepairOne() {
 }
 
 void KOrvanRepairVirClass::OnConfirmRepairAllSilver(void*, int32_t answer, uint16_t, void*, int32_t) {
-    if (KPlayerBase::s_pMainPlayer) KPlayerBase::s_pMainPlayer->m_bMessageBoxPending = 0;
+    KPlayerFace::MainPlayer().SetMessageBoxPending(0);
     if (answer != 8) return;
     if (KOrvanRepairVirClass* dlg = FindRepairDlg()) dlg->RepairAll();
 }
 
 void KOrvanRepairVirClass::OnConfirmRepairOneSilver(void*, int32_t answer, uint16_t, void*, int32_t) {
-    if (KPlayerBase::s_pMainPlayer) KPlayerBase::s_pMainPlayer->m_bMessageBoxPending = 0;
+    KPlayerFace::MainPlayer().SetMessageBoxPending(0);
     if (answer != 8) return;
     if (KOrvanRepairVirClass* dlg = FindRepairDlg()) dlg->RepairOne();
 }
@@ -456,7 +457,7 @@ void KOrvanRepairVirClass::ClickEquipPicture(int32_t repairIndex) {
     m_oSlot.m_dwItemId = item->GetItemID();
     m_oSlot.m_wSlotIndex = uint16_t(slot);
     RepairDlg::SetState(m_pRepairAllBtn, 2);
-    if (KPlayerBase* main = KPlayerBase::s_pMainPlayer) main->C2SRepairEquip(uint8_t(slot), eCostWorn);
+    if (const KPlayerFace main = KPlayerFace::MainPlayer()) main.C2SRepairEquip(uint8_t(slot), eCostWorn);
     RefreshSingleRepairPic();
     OnDirtyNotify();
     K_GUARD_END(u"KOrvanRepairVirClass::ClickEquipPicture")
@@ -486,7 +487,7 @@ void KOrvanRepairVirClass::RepairEquipByItemDlg(int32_t backpackIndex) {
     m_oSlot.m_strPicName = attr->strIconName;
     m_oSlot.m_dwItemId = item->GetItemID();
     m_oSlot.m_wSlotIndex = uint16_t(backpackIndex);
-    if (KPlayerBase* main = KPlayerBase::s_pMainPlayer) main->C2SRepairEquip(uint8_t(backpackIndex), eCostBackpack);
+    if (const KPlayerFace main = KPlayerFace::MainPlayer()) main.C2SRepairEquip(uint8_t(backpackIndex), eCostBackpack);
     RepairDlg::SetState(m_pRepairAllBtn, 2);
     RefreshSingleRepairPic();
     K_GUARD_END(u"KOrvanRepairVirClass::RepairEquipByItemDlg")
@@ -524,8 +525,8 @@ int KOrvanRepairVirClass::DropAt(const SDragData& data, int32_t x, int32_t y) {
             RefreshEquipedPic();
         if (backpack) backpack->SetDragCount(data.m_dwItemId, data.m_wSlotIndex, 1);
         m_oSlot = data;
-        if (KPlayerBase* main = KPlayerBase::s_pMainPlayer)
-            main->C2SRepairEquip(uint8_t(data.m_wSlotIndex), eCostBackpack);
+        if (const KPlayerFace main = KPlayerFace::MainPlayer())
+            main.C2SRepairEquip(uint8_t(data.m_wSlotIndex), eCostBackpack);
         RefreshSingleRepairPic();
         RefreshRepairOneBtnState();
         RepairDlg::SetState(m_pRepairAllBtn, 2);
@@ -542,7 +543,7 @@ int KOrvanRepairVirClass::DropAt(const SDragData& data, int32_t x, int32_t y) {
         if (!attr || !IsEquipRepairAble(attr)) return 0;
         InitData();
         m_oSlot = data;
-        if (KPlayerBase* main = KPlayerBase::s_pMainPlayer) main->C2SRepairEquip(uint8_t(data.m_wSlotIndex), eCostWorn);
+        if (const KPlayerFace main = KPlayerFace::MainPlayer()) main.C2SRepairEquip(uint8_t(data.m_wSlotIndex), eCostWorn);
         RepairDlg::SetState(m_pRepairAllBtn, 2);
         RefreshEquipedPic();
         RefreshSingleRepairPic();
@@ -692,12 +693,12 @@ int KOrvanRepairVirClass::OnShowWindow(int32_t shown) {
 
 void KOrvanRepairVirClass::OnCancel() {
     if (KWindowManager::Exists()) KWindowManager::Instance()->ShowDialog(eShow_Hide, GetDialogKind(), 0);
-    KPlayerBase* main = KPlayerBase::s_pMainPlayer;
-    const int32_t state = main && main->m_pController ? main->m_pController->GetCurrentStateID() : -1;
+    const KPlayerFace main = KPlayerFace::MainPlayer();
+    const int32_t state = main && main.GetPlayerController() ? main.GetPlayerController()->GetCurrentStateID() : -1;
     if (state == 4)
-        main->C2SIBUseResult(11, 9);
+        main.C2SIBUseResult(11, 9);
     else if (state == EPS_Talk)
-        main->ToggleNpcFuncView(2, kNpcFunction, 0);
+        main.ToggleNpcFuncView(2, kNpcFunction, 0);
     else
         RepairDlg::Debug(u"Debug：KOrvanRepairDlg::OnCancel() controller state");
 }
@@ -706,10 +707,10 @@ void KOrvanRepairVirClass::RenderWindow(const KPoint& origin, int32_t mode) {
     if (IsHidden()) return;
     if (m_pNameLabel) m_pNameLabel->SetText(m_strName);
     KDialogBase::RenderWindow(origin, mode);
-    KPlayerBase* main = KPlayerBase::s_pMainPlayer;
+    const KPlayerFace main = KPlayerFace::MainPlayer();
     const uint32_t captions[3] = {6086, 6084, 6085};
     const int32_t rows[3] = {382, 277, 357};
-    m_astrAmount[0] = main ? RepairDlg::Number(main->m_nGold) : KBasicString();
+    m_astrAmount[0] = main ? RepairDlg::Number(main.GetGold()) : KBasicString();
     m_astrAmount[1] = RepairDlg::Number(m_nRepairAllCost);
     m_astrAmount[2] = RepairDlg::Number(m_nRepairOneCost);
     KRenderInterface* renderer = g_KRenderInterface;
@@ -725,8 +726,8 @@ void KOrvanRepairVirClass::RenderWindow(const KPoint& origin, int32_t mode) {
 
 void KOrvanRepairVirClass::GetDrawnTexts(KVector<KBasicString>& out) {
     if (IsHidden()) return;
-    KPlayerBase* main = KPlayerBase::s_pMainPlayer;
-    if (main) out.PushBack(RepairDlg::Number(main->m_nGold));
+    const KPlayerFace main = KPlayerFace::MainPlayer();
+    if (main) out.PushBack(RepairDlg::Number(main.GetGold()));
     out.PushBack(RepairDlg::Number(m_nRepairAllCost));
     out.PushBack(RepairDlg::Number(m_nRepairOneCost));
 }

@@ -141,11 +141,11 @@ void KOrvanSiegeManufactDlg::UpdateCombo(int32_t selectFirst) {
     if (!m_pCombo) return;
     m_pCombo->ClearAllString();
     m_pCombo->SetMaxShowList(kMaxTypesShown);
-    KPlayerBase* main = KPlayerBase::s_pMainPlayer;
+    const KPlayerFace main = KPlayerFace::MainPlayer();
     if (!main) return;
     for (size_t k = 0; k < m_vecTypeSkillID.size(); ++k) {
         const uint16_t skill = m_vecTypeSkillID[k];
-        if (main->GetPlayerGuildSkill(skill, 0) == 0) continue;
+        if (main.GetPlayerGuildSkill(skill, 0) == 0) continue;
         const int32_t stringId = k < m_vecTypeStringID.size() ? m_vecTypeStringID[k] : 0;
         m_pCombo->AddString(MD::Text(uint32_t(stringId)));
         m_vecShownSkill.push_back(skill);
@@ -270,7 +270,7 @@ void KOrvanSiegeManufactDlg::ChooseFormulaBtn(int32_t shownIndex) {
         return;
     }
     m_nFormulaRealIndex = index;
-    const int32_t runs = SiegeFormulas()->GetLifeSkillMaxExp(KPlayerBase::s_pMainPlayer, m_eManufactType, 0,
+    const int32_t runs = SiegeFormulas()->GetLifeSkillMaxExp(KPlayerFace::MainPlayer().Get(), m_eManufactType, 0,
                                                              m_bySiegeType, m_nFormulaRealIndex);
     ApplyChosenFormulaRuns(runs);
     K_GUARD_END(u"KOrvanSiegeManufactDlg::ChooseFormulaBtn")
@@ -392,7 +392,7 @@ void KOrvanSiegeManufactDlg::UpdateBtnState() {
     SetCountButtons();
     MD::SetButton(m_pAgreeButton, 2);
     if (m_nFormulaRealIndex >= 0 && SiegeFormulas()) {
-        if (SiegeFormulas()->CheckManufactPay_Material(KPlayerBase::s_pMainPlayer, m_eManufactType, 0, m_bySiegeType,
+        if (SiegeFormulas()->CheckManufactPay_Material(KPlayerFace::MainPlayer().Get(), m_eManufactType, 0, m_bySiegeType,
                                                        m_nFormulaRealIndex) == 2) {
             MD::SetButton(m_pAgreeButton, 0);
         } else {
@@ -484,7 +484,7 @@ void KOrvanSiegeManufactDlg::SendManufactBDL() {
     request.byFormulaIndex = uint8_t(m_nFormulaRealIndex);
     request.byLuckyStoneIndex = m_oLuckyStone.unItemID ? uint8_t(m_oLuckyStone.wOccurrence & 0xFF) : 0;
     request.unLuckyStoneID = m_oLuckyStone.unItemID;
-    if (KPlayerBase* main = KPlayerBase::s_pMainPlayer) main->C2SSiegeManufact(request);
+    if (const KPlayerFace main = KPlayerFace::MainPlayer()) main.C2SSiegeManufact(request);
     K_GUARD_END(u"KOrvanSiegeManufactDlg::SendManufactBDL")
 }
 

@@ -30,7 +30,7 @@
 #include "items/ItemManager.h"
 #include "items/RentService.h"
 #include "items/KOrvanBackpackMainDlg.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerFace.h"
 #include "skills/KAcceleratePicture.h"
 #include "ui/KItemPicture.h"
 #include "ui/KPopupMenu.h"
@@ -96,8 +96,8 @@ void KOrvanStorageMainDlg::InitWindow() {
 void KOrvanStorageMainDlg::UpdateStorageBtn_InsidePage() {
     K_GUARD_BEGIN
     HidePageIcons(m_pItemIcon, kPageSlots);
-    KPlayerBase* owner = Owner();
-    if (!FillPageIcons(m_pItemIcon, kPageSlots, owner ? owner->GetStorageArea() : nullptr,
+    const KPlayerFace owner = Owner();
+    if (!FillPageIcons(m_pItemIcon, kPageSlots, owner ? owner.GetStorageArea() : nullptr,
                        u"KOrvanStorageMainDlg::UpdateStorageBtn_InsidePage"))
         return;
     if (m_bSortWait)
@@ -108,7 +108,7 @@ void KOrvanStorageMainDlg::UpdateStorageBtn_InsidePage() {
     K_GUARD_END(u"KOrvanStorageMainDlg::UpdateStorageBtn_InsidePage")
 }
 
-KPlayerBase* KOrvanStorageMainDlg::Owner() const { return m_pOwner ? m_pOwner : KPlayerBase::s_pMainPlayer; }
+KPlayerBase* KOrvanStorageMainDlg::Owner() const { return m_pOwner ? m_pOwner : KPlayerFace::MainPlayer().Get(); }
 
 bool KOrvanStorageMainDlg::IsUsablePage(uint32_t pageState, int32_t rentState, bool missionFlag) {
     return (pageState == kPageRent && rentState != kRentOverdue) || (pageState == kPageMission && missionFlag);
@@ -148,8 +148,8 @@ int32_t KOrvanStorageMainDlg::AccountRentState(KPlayerBase* player, int32_t page
     hoursLeft = 0;
     if (!player || page < 0 || page >= kPages) return kRentError;
     const uint32_t now = CRentManager::Exists() ? CRentManager::Instance()->GetNowPassedHours() : 0;
-    const KPlayerBase::SAccRentService* service = nullptr;
-    if (player->GetUnfixRaw_AccRentService(page, service) != 0 || !service) return kRentNone;
+    const SRentServiceRaw* service = nullptr;
+    if (KPlayerFace(player).GetUnfixRaw_AccRentService(page, service) != 0 || !service) return kRentNone;
     hoursLeft = HoursLeft(service->dwEndHour, now);
     if (CRentManager::Exists()) return CRentManager::Instance()->CheckAccRentState(player, page);
     return service->dwEndHour < now ? kRentOverdue : kRentRunning;
@@ -214,13 +214,13 @@ KOrvanStorageMainDlg::SRentView KOrvanStorageMainDlg::RentView(int32_t page, uin
 // ---------------------------------------------------------------- page state
 
 uint32_t KOrvanStorageMainDlg::PageState(int32_t page) const {
-    const KPlayerBase* owner = Owner();
-    return owner && page >= 0 && page < kPages ? owner->GetStoragePageState(page) : 0;
+    const KPlayerFace owner = Owner();
+    return owner && page >= 0 && page < kPages ? owner.GetStoragePageState(page) : 0;
 }
 
 bool KOrvanStorageMainDlg::MissionFlag() const {
-    const KPlayerBase* owner = Owner();
-    return owner && owner->GetGameFunctionFlag(5, 4) != 0;
+    const KPlayerFace owner = Owner();
+    return owner && owner.GetGameFunctionFlag(5, 4) != 0;
 }
 
 int32_t KOrvanStorageMainDlg::GetPageRentState(int32_t page) const {
@@ -279,8 +279,8 @@ int32_t KOrvanStorageMainDlg::AutoGenerateSwitchPage() const {
     if (IBGuideOn()) return AutoGenerateSwitchPage_CN();
     for (int32_t p = 0; p < kPages; ++p)
         if (PageState(p) == kPageMission && m_bInsidePage[p]) return p;
-    const KPlayerBase* owner = Owner();
-    CItemAreaMain* area = owner ? const_cast<KPlayerBase*>(owner)->GetStorageArea() : nullptr;
+    const KPlayerFace owner = Owner();
+    CItemAreaMain* area = owner ? owner.GetStorageArea() : nullptr;
     for (int32_t p = 0; p < kPages; ++p)
         if (PageState(p) == kPageRent && m_bInsidePage[p] &&
             (GetPageRentState(p) == kRentRunning || (area && area->GetItemSavedByPage(p) > 0)))
@@ -291,8 +291,8 @@ int32_t KOrvanStorageMainDlg::AutoGenerateSwitchPage() const {
 
 int32_t KOrvanStorageMainDlg::GetInsideBoardCount() const {
     if (IBGuideOn()) return GetInsideBoardCount_CN();
-    const KPlayerBase* owner = Owner();
-    CItemAreaMain* area = owner ? const_cast<KPlayerBase*>(owner)->GetStorageArea() : nullptr;
+    const KPlayerFace owner = Owner();
+    CItemAreaMain* area = owner ? owner.GetStorageArea() : nullptr;
     const int32_t pages = area ? std::min<int32_t>(area->GetMaxPage(), kPages) : 0;
     int32_t count = 0;
     for (int32_t p = 0; p < pages; ++p) {
@@ -343,14 +343,14 @@ void KOrvanStorageMainDlg::ReceiveAllAlonePage() {
 // ---------------------------------------------------------------- where an item lands
 
 int32_t KOrvanStorageMainDlg::DecideAutoTargetSlot(int32_t page, uint32_t itemId, int32_t automatic) const {
-    KPlayerBase* owner = Owner();
-    CItemAreaMain* area = owner ? owner->GetStorageArea() : nullptr;
+    const KPlayerFace owner = Owner();
+    CItemAreaMain* area = owner ? owner.GetStorageArea() : nullptr;
     if (!area || page < 0 || page >= area->GetPageCount()) return kNoSlot;
     int32_t slot = area->GetNextPushIndexByItemID(page, itemId);
     if (slot < 0) slot = area->GetFirstEmptyIndexByPage(page);
     if (slot < 0) {
         if (automatic) return page * kPageSlots;
-        owner->ShowItemResponseError(34, 6, itemId, 0);
+        owner.ShowItemResponseError(34, 6, itemId, 0);
         return kNoSlot;
     }
     // Both searches answer a slot within the page.
@@ -361,14 +361,14 @@ int32_t KOrvanStorageMainDlg::DecideAutoTargetSlot(int32_t page, uint32_t itemId
 
 int32_t KOrvanStorageMainDlg::SavePackItem2Storage(uint32_t itemId, uint16_t backpackSlot, uint16_t storageIndex) {
     K_GUARD_BEGIN
-    KPlayerBase* owner = Owner();
+    const KPlayerFace owner = Owner();
     if (!owner) return -1;
     CItemManager* items = CItemManager::Exists() ? CItemManager::Instance() : nullptr;
     if (items && items->CheckUserFunctionFlag(itemId, 2)) {
-        owner->ShowItemResponseError(16, 14, itemId, backpackSlot);
+        owner.ShowItemResponseError(16, 14, itemId, backpackSlot);
         return -1;
     }
-    CItemAreaMain* storage = owner->GetStorageArea();
+    CItemAreaMain* storage = owner.GetStorageArea();
     if (!storage) return -1;
     int32_t target = storageIndex;
     if (storageIndex == kNoSlot) {
@@ -390,24 +390,24 @@ int32_t KOrvanStorageMainDlg::SavePackItem2Storage(uint32_t itemId, uint16_t bac
         return -1;
     }
     CCompItemData* item = nullptr;
-    if (owner->GetItemAreaMain()->GetItemByIDIndex(itemId, backpackSlot, item) != 0 || !item) {
+    if (owner.GetItemAreaMain()->GetItemByIDIndex(itemId, backpackSlot, item) != 0 || !item) {
         DebugLine(u"Debug: KOrvanStorageMainDlg::SavePackItem2Storage() GetItemByIDIndex");
         return -1;
     }
-    if (items && items->CheckItemDynamicFunction(5, item, owner) == 0) {
+    if (items && items->CheckItemDynamicFunction(5, item, owner.Get()) == 0) {
         CMessageWriter result;
         result.WriteU8(13);
         CMessageReader reader(result.Data(), size_t(result.Length()));
-        owner->S2CDepositStorage(reader);
+        owner.S2CDepositStorage(reader);
         return -1;
     }
-    return owner->C2SDepositItem(backpackSlot, item->GetCount(), itemId, uint16_t(target));
+    return owner.C2SDepositItem(backpackSlot, item->GetCount(), itemId, uint16_t(target));
     K_GUARD_END(u"KOrvanStorageMainDlg::SavePackItem2Storage")
 }
 
 int32_t KOrvanStorageMainDlg::LoadStorageItem2Pack(uint32_t itemId, uint16_t backpackIndex, uint16_t storageIndex) {
     K_GUARD_BEGIN
-    KPlayerBase* owner = Owner();
+    const KPlayerFace owner = Owner();
     if (!owner) return -1;
     if (storageIndex >= kSlots) {
         DebugLine(u"Debug: KOrvanStorageMainDlg::LoadStorageItem2Pack() byStorIndex");
@@ -418,34 +418,34 @@ int32_t KOrvanStorageMainDlg::LoadStorageItem2Pack(uint32_t itemId, uint16_t bac
         RefusalLine(u"Debug: KOrvanStorageMainDlg::LoadStorageItem2Pack() SKIP. ", reason);
         return -1;
     }
-    CItemAreaMain* backpack = owner->GetItemAreaMain();
+    CItemAreaMain* backpack = owner.GetItemAreaMain();
     int32_t target = backpackIndex;
     if (backpackIndex == kAutomaticBackpackSlot) {
         target = AutomaticBackpackSlot(backpack);
         if (target < 0) return -1;
     }
     CCompItemData* item = nullptr;
-    CItemAreaMain* storage = owner->GetStorageArea();
+    CItemAreaMain* storage = owner.GetStorageArea();
     if (!storage || storage->GetItemByIDIndex(itemId, storageIndex, item) != 0 || !item || item->GetItemID() == 0) {
         DebugLine(u"Debug: KOrvanStorageMainDlg::LoadStorageItem2Pack() GetItemByIDIndex");
         return -1;
     }
-    return owner->C2STakeItem(storageIndex, item->GetCount(), itemId, uint16_t(target));
+    return owner.C2STakeItem(storageIndex, item->GetCount(), itemId, uint16_t(target));
     K_GUARD_END(u"KOrvanStorageMainDlg::LoadStorageItem2Pack")
 }
 
 void KOrvanStorageMainDlg::OnDropItem4Real(int32_t index) {
     K_GUARD_BEGIN
     m_vecActions.push_back(SAction{eAction_Drop, index});
-    KPlayerBase* owner = Owner();
-    CItemAreaMain* storage = owner ? owner->GetStorageArea() : nullptr;
+    const KPlayerFace owner = Owner();
+    CItemAreaMain* storage = owner ? owner.GetStorageArea() : nullptr;
     CCompItemData* item = nullptr;
     if (!storage || index < 0 || index >= storage->GetTotalSize() || storage->GetItemByIdx(index, item) != 0 || !item ||
         item->GetItemID() == 0) {
         DebugLine(u"Debug: KOrvanStorageMainDlg::OnDropItem4Real() GetItemByIdx");
         return;
     }
-    owner->C2SDropStorageItem(item->GetItemID(), uint16_t(index), item->GetCount());
+    owner.C2SDropStorageItem(item->GetItemID(), uint16_t(index), item->GetCount());
     K_GUARD_END(u"KOrvanStorageMainDlg::OnDropItem4Real")
 }
 
@@ -456,8 +456,8 @@ void KOrvanStorageMainDlg::OnDropItem() {
 
 void KOrvanStorageMainDlg::OnCutItem4Real(int32_t index) {
     K_GUARD_BEGIN
-    KPlayerBase* owner = Owner();
-    CItemAreaMain* storage = owner ? owner->GetStorageArea() : nullptr;
+    const KPlayerFace owner = Owner();
+    CItemAreaMain* storage = owner ? owner.GetStorageArea() : nullptr;
     CCompItemData* item = nullptr;
     if (!storage || index < 0 || index >= storage->GetTotalSize() || storage->GetItemByIdx(index, item) != 0 || !item) {
         DebugLine(u"Debug: KOrvanStorageMainDlg::OnCutItem4Real() GetItemByIdx");
@@ -479,8 +479,8 @@ void KOrvanStorageMainDlg::UpdateCutItemCount(void* owner, const void* data, int
     }
     int32_t number = 0;
     if (!ReadSplitAnswer(data, number)) return;
-    KPlayerBase* player = self->Owner();
-    CItemAreaMain* storage = player ? player->GetStorageArea() : nullptr;
+    const KPlayerFace player = self->Owner();
+    CItemAreaMain* storage = player ? player.GetStorageArea() : nullptr;
     const int32_t index = self->m_nSelectRealIndex;
     CCompItemData* item = nullptr;
     if (!storage || index < 0 || index >= storage->GetTotalSize() || storage->GetItemByIdx(index, item) != 0 || !item ||
@@ -492,7 +492,7 @@ void KOrvanStorageMainDlg::UpdateCutItemCount(void* owner, const void* data, int
         DebugLine(u"Debug: KOrvanStorageMainDlg::UpdateCutItemCount() count");
         return;
     }
-    player->C2SCutStorageItem(item->GetItemID(), uint16_t(index), uint8_t(number));
+    player.C2SCutStorageItem(item->GetItemID(), uint16_t(index), uint8_t(number));
     K_GUARD_END(u"KOrvanStorageMainDlg::UpdateCutItemCount")
 }
 
@@ -502,11 +502,11 @@ int32_t KOrvanStorageMainDlg::OnSortItem() {
         DebugLine(u"Debug: OnSortItem() SKIP Sorting. Button Disabled");
         return 0;
     }
-    KPlayerBase* owner = Owner();
+    const KPlayerFace owner = Owner();
     m_bSortWait = 1;
-    CItemAreaMain* storage = owner ? owner->GetStorageArea() : nullptr;
+    CItemAreaMain* storage = owner ? owner.GetStorageArea() : nullptr;
     if (!storage || storage->GetItemSaved() <= 0) return 0;
-    owner->C2SSortStorageItem(m_bySwitchPage);
+    owner.C2SSortStorageItem(m_bySwitchPage);
     m_nSelectRealIndex = -1;
     SetSelectRealIndex();
     SetDropBtnState(eButtonState_Disabled);
@@ -520,15 +520,16 @@ void KOrvanStorageMainDlg::ReleasedOutside(uint32_t itemId, int32_t sourceSlot) 
     if (IsShownPageUsable()) DropHeldStorageItem(Owner(), itemId, sourceSlot);
 }
 
-void KOrvanStorageMainDlg::DropHeldStorageItem(KPlayerBase* owner, uint32_t itemId, int32_t sourceSlot) {
-    CItemAreaMain* storage = owner ? owner->GetStorageArea() : nullptr;
+void KOrvanStorageMainDlg::DropHeldStorageItem(KPlayerBase* player, uint32_t itemId, int32_t sourceSlot) {
+    const KPlayerFace owner(player);
+    CItemAreaMain* storage = owner ? owner.GetStorageArea() : nullptr;
     CCompItemData* item = nullptr;
     // A transaction may have landed during the drag: only the item dragged
     // is offered for destruction.
     if (!storage || itemId == 0 || sourceSlot < 0 || sourceSlot >= storage->GetTotalSize() ||
         storage->GetItemByIDIndex(itemId, sourceSlot, item) != 0 || !item)
         return;
-    owner->C2SDropStorageItem(itemId, uint16_t(sourceSlot), item->GetCount());
+    owner.C2SDropStorageItem(itemId, uint16_t(sourceSlot), item->GetCount());
 }
 
 // ---------------------------------------------------------------- refreshes
@@ -558,8 +559,8 @@ void KOrvanStorageMainDlg::RefreshSwitchPage(int32_t page) {
         RefreshSwitchPage_CN(page);
         return;
     }
-    KPlayerBase* owner = Owner();
-    CItemAreaMain* storage = owner ? owner->GetStorageArea() : nullptr;
+    const KPlayerFace owner = Owner();
+    CItemAreaMain* storage = owner ? owner.GetStorageArea() : nullptr;
     const int32_t maxPage = storage ? std::min<int32_t>(storage->GetMaxPage(), kPages) : 0;
     if (!IsShowablePage(page, maxPage, m_bInsidePage, u"Debug: KOrvanStorageMainDlg::RefreshSwitchPage()")) return;
     uint32_t states[kPages] = {};
@@ -615,13 +616,13 @@ void KOrvanStorageMainDlg::RefreshRentButtonPicture(int32_t page, int32_t rentSt
 void KOrvanStorageMainDlg::UpdateRentState() {
     K_GUARD_BEGIN
     UpdateRentState_InsidePage();
-    KPlayerBase* owner = Owner();
+    const KPlayerFace owner = Owner();
     for (int32_t p = 0; p < kPages; ++p) {
         if (KOrvanStorageSubDlgBase* window = GetItemSubDlg(p)) {
             window->UpdateRentState();
         } else if (PageState(p) == kPageRent) {
             uint32_t hours = 0;
-            m_aePageRentState[p] = AccountRentState(owner, p, hours);
+            m_aePageRentState[p] = AccountRentState(owner.Get(), p, hours);
         } else if (PageState(p) == kPageMission) {
             m_aePageRentState[p] = kRentMission;
         }
@@ -633,14 +634,14 @@ void KOrvanStorageMainDlg::UpdateRentState() {
 
 void KOrvanStorageMainDlg::UpdateRentState_InsidePage() {
     K_GUARD_BEGIN
-    KPlayerBase* owner = Owner();
+    const KPlayerFace owner = Owner();
     const int32_t page = m_bySwitchPage;
     const uint32_t state = PageState(page);
     uint32_t hours = 0;
-    const int32_t rent = state == kPageRent ? AccountRentState(owner, page, hours) : m_eRentState;
+    const int32_t rent = state == kPageRent ? AccountRentState(owner.Get(), page, hours) : m_eRentState;
     if (state == kPageRent && rent == kRentRunning) {
-        const KPlayerBase::SAccRentService* service = nullptr;
-        if (!owner || owner->GetUnfixRaw_AccRentService(page, service) != 0 || !service) {
+        const SRentServiceRaw* service = nullptr;
+        if (!owner || owner.GetUnfixRaw_AccRentService(page, service) != 0 || !service) {
             m_eRentState = rent;
             DebugLine(u"Debug: KOrvanStorageMainDlg::UpdateRentState_InsidePage() GetUnfixRaw_AccRentService");
             return;
@@ -684,8 +685,8 @@ void KOrvanStorageMainDlg::SetSelectRealIndex() {
 }
 
 void KOrvanStorageMainDlg::RefreshSelectIcon_InsidePage() {
-    KPlayerBase* owner = Owner();
-    CItemAreaMain* storage = owner ? owner->GetStorageArea() : nullptr;
+    const KPlayerFace owner = Owner();
+    CItemAreaMain* storage = owner ? owner.GetStorageArea() : nullptr;
     const int32_t size = storage ? storage->GetTotalSize() : 0;
     if (m_nSelectRealIndex < -1 || m_nSelectRealIndex >= size) {
         DebugLine(u"Debug: KOrvanStorageMainDlg::RefreshSelectIcon_InsidePage() GetSelectRealIndex");
@@ -719,8 +720,8 @@ void KOrvanStorageMainDlg::SetDropBtnState(int32_t state) {
 
 void KOrvanStorageMainDlg::UpdateRenderString() {
     K_GUARD_BEGIN
-    KPlayerBase* owner = Owner();
-    CItemAreaMain* storage = owner ? owner->GetStorageArea() : nullptr;
+    const KPlayerFace owner = Owner();
+    CItemAreaMain* storage = owner ? owner.GetStorageArea() : nullptr;
     if (!storage) return;
     const bool has = m_bySwitchPage < storage->GetPageCount();
     m_strItemCount.sprintf(u"%d/%d", has ? storage->GetItemSavedByPage(m_bySwitchPage) : 0,
@@ -733,10 +734,10 @@ void KOrvanStorageMainDlg::UpdateRenderString() {
 }
 
 void KOrvanStorageMainDlg::ExtensionRequest(int32_t page) {
-    KPlayerBase* owner = Owner();
-    CItemAreaMain* storage = owner ? owner->GetStorageArea() : nullptr;
+    const KPlayerFace owner = Owner();
+    CItemAreaMain* storage = owner ? owner.GetStorageArea() : nullptr;
     if (!storage || page < 0 || page >= storage->GetPageCount() || !storage->IsNeedReceiveDirty(page)) return;
-    const uint64_t id = owner->GetObjectID();
+    const uint64_t id = owner.GetObjectID();
     CItemManager::C2SGetItemExtension(CItemManager::EIRA_Storage, uint8_t(page), int32_t(uint32_t(id)),
                                       int32_t(uint32_t(id >> 32)), 0);
 }
@@ -796,8 +797,8 @@ void KOrvanStorageMainDlg::UpdateMenuData(int32_t slot) {
 }
 
 int32_t KOrvanStorageMainDlg::InsertHyperLink(int32_t global) {
-    KPlayerBase* owner = Owner();
-    CItemAreaMain* storage = owner ? owner->GetStorageArea() : nullptr;
+    const KPlayerFace owner = Owner();
+    CItemAreaMain* storage = owner ? owner.GetStorageArea() : nullptr;
     CCompItemData* item = nullptr;
     if (!storage || global < 0 || global >= storage->GetTotalSize() || storage->GetItemByIdx(global, item) != 0 ||
         !item || item->GetItemID() == 0) {
@@ -810,8 +811,8 @@ int32_t KOrvanStorageMainDlg::InsertHyperLink(int32_t global) {
 int KOrvanStorageMainDlg::OnCommand(uint32_t command, intptr_t param) {
     K_GUARD_BEGIN
     const int32_t sub = int32_t(command >> 16), event = int32_t(command & 0xFFFF);
-    KPlayerBase* owner = Owner();
-    CItemAreaMain* storage = owner ? owner->GetStorageArea() : nullptr;
+    const KPlayerFace owner = Owner();
+    CItemAreaMain* storage = owner ? owner.GetStorageArea() : nullptr;
     if (!storage) return sub;
     if (event == eCmd_MenuItem) {
         // The chosen entry travels as a pointer in the second word.
@@ -889,12 +890,12 @@ void KOrvanStorageMainDlg::OnCancel() {
     bool hidden = false;
     if (!CloseByButton(m_pCloseBtn, kKind, hidden)) return;
     if (!hidden) ShowWindow(1, 0);
-    KPlayerBase* owner = Owner();
+    const KPlayerFace owner = Owner();
     if (!owner) return;
     constexpr int32_t kStateItemMallService = 4, kStateNpcTalk = 7;
-    if (owner->m_nPlayerStateId == kStateItemMallService)
-        owner->C2SIBUseResult(10, 10);
-    else if (owner->m_nPlayerStateId == kStateNpcTalk)
-        owner->ToggleNpcFuncView(2, 5, 0);
+    if (owner.GetPlayerStateId() == kStateItemMallService)
+        owner.C2SIBUseResult(10, 10);
+    else if (owner.GetPlayerStateId() == kStateNpcTalk)
+        owner.ToggleNpcFuncView(2, 5, 0);
     K_GUARD_END(u"KOrvanStorageMainDlg::OnCancel")
 }

@@ -17,7 +17,7 @@
 #include "items/KOrvanStorageMainDlg.h"
 #include "items/RentService.h"
 #include "items/KOrvanStorageWindowBase.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerFace.h"
 #include "render/KRenderInterface.h"
 #include "resources/KTexture.h"
 #include "ui/EffectUIManager.h"
@@ -40,7 +40,7 @@ constexpr auto SubText = &KOrvanStorageWindowBase::StorageText;
 constexpr auto SubCursor = &KOrvanStorageWindowBase::StorageCursor;
 
 CItemAreaMain* SubStorage() {
-    return KPlayerBase::s_pMainPlayer ? KPlayerBase::s_pMainPlayer->GetStorageArea() : nullptr;
+    return KPlayerFace::MainPlayer().GetStorageArea();
 }
 
 constexpr KOrvanStoragePageBase::SRules kStoragePageRules{
@@ -48,12 +48,12 @@ constexpr KOrvanStoragePageBase::SRules kStoragePageRules{
     uint8_t(CItemManager::EIRA_Storage), 1, false, true, true, false, true};
 
 bool SubMissionFlag() {
-    return KPlayerBase::s_pMainPlayer && KPlayerBase::s_pMainPlayer->GetGameFunctionFlag(5, 4) != 0;
+    return KPlayerFace::MainPlayer() && KPlayerFace::MainPlayer().GetGameFunctionFlag(5, 4) != 0;
 }
 
 uint32_t SubPageState(int32_t page) {
-    return KPlayerBase::s_pMainPlayer && page >= 0 && page < Main::kPages
-               ? KPlayerBase::s_pMainPlayer->GetStoragePageState(page)
+    return KPlayerFace::MainPlayer() && page >= 0 && page < Main::kPages
+               ? KPlayerFace::MainPlayer().GetStoragePageState(page)
                : 0;
 }
 
@@ -87,7 +87,7 @@ CItemAreaMain* KOrvanStorageSubDlgBase::PageArea() const { return SubStorage(); 
 bool KOrvanStorageSubDlgBase::SendSort() {
     CItemAreaMain* storage = SubStorage();
     if (!storage || storage->GetItemSaved() <= 0) return false;
-    KPlayerBase::s_pMainPlayer->C2SSortStorageItem(uint8_t(m_wSubID));
+    KPlayerFace::MainPlayer().C2SSortStorageItem(uint8_t(m_wSubID));
     return true;
 }
 
@@ -96,8 +96,8 @@ void KOrvanStorageSubDlgBase::AfterSortSent(KOrvanStorageWindowBase&) {
 }
 
 void KOrvanStorageSubDlgBase::SendDrop(const CCompItemData& item, int32_t slot) {
-    if (KPlayerBase* player = KPlayerBase::s_pMainPlayer)
-        player->C2SDropStorageItem(item.GetItemID(), uint16_t(slot), item.GetCount());
+    if (const KPlayerFace player = KPlayerFace::MainPlayer())
+        player.C2SDropStorageItem(item.GetItemID(), uint16_t(slot), item.GetCount());
 }
 
 uint32_t KOrvanStorageSubDlgBase::OtherButtonTip(const KWindowBase* hovered) const {
@@ -153,14 +153,14 @@ bool KOrvanStorageSubDlgBase::IsLocked() const {
 
 void KOrvanStorageSubDlgBase::UpdateRentState() {
     K_GUARD_BEGIN
-    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    const KPlayerFace player = KPlayerFace::MainPlayer();
     const int32_t page = m_wSubID;
     const uint32_t state = SubPageState(page);
     uint32_t hours = 0;
-    const int32_t rent = state == Main::kPageRent ? Main::AccountRentState(player, page, hours) : m_eRentState;
+    const int32_t rent = state == Main::kPageRent ? Main::AccountRentState(player.Get(), page, hours) : m_eRentState;
     if (state == Main::kPageRent && rent == Main::kRentRunning) {
-        const KPlayerBase::SAccRentService* service = nullptr;
-        if (!player || player->GetUnfixRaw_AccRentService(page, service) != 0 || !service) {
+        const SRentServiceRaw* service = nullptr;
+        if (!player || player.GetUnfixRaw_AccRentService(page, service) != 0 || !service) {
             m_eRentState = rent;
             SubDebug(u"Debug: KOrvanStorageSubDlgBase::UpdateRentState() GetUnfixRaw_AccRentService");
             return;
@@ -403,14 +403,14 @@ int KOrvanStorageSubDlgBase::OnDrop(SDragData* data) {
     }
     KOrvanStorageMainDlg* main = MainDlg();
     KWindowManager* windows = KWindowManager::Exists() ? KWindowManager::Instance() : nullptr;
-    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    const KPlayerFace player = KPlayerFace::MainPlayer();
     switch (DropActionOf(StorageDragKindOf(*data))) {
         case eDrop_Deposit: {
             if (!main || data->m_byShortcut) return 1;
             const int32_t target =
                 main->DecideDragItemTargetGrid(SubCursor(), data->m_dwItemId, m_wSubID, m_pItemIcon.data(), 0);
             if (target == Main::kNoSlot) return 1;
-            CItemAreaMain* backpack = player ? player->GetItemAreaMain() : nullptr;
+            CItemAreaMain* backpack = player ? player.GetItemAreaMain() : nullptr;
             CCompItemData* item = nullptr;
             if (!backpack || backpack->GetItemByIdx(data->m_wSlotIndex, item) != 0 || !item) {
                 SubDebug(u"Debug: KOrvanStorageSubDlgBase::OnDrop()2 GetItemByIdx");
@@ -432,7 +432,7 @@ int KOrvanStorageSubDlgBase::OnDrop(SDragData* data) {
                 SubDebug(u"Debug: KOrvanStorageSubDlgBase::OnDrop() GetItemByIdx");
                 return 1;
             }
-            player->C2SMoveStorageItem(data->m_dwItemId, data->m_wSlotIndex, uint16_t(target), item->GetCount());
+            player.C2SMoveStorageItem(data->m_dwItemId, data->m_wSlotIndex, uint16_t(target), item->GetCount());
             if (windows) windows->MoveToTop(main);
             return 1;
         }
@@ -460,7 +460,7 @@ void KOrvanStorageSubDlgBase::OnDropped(SDragData* data, const KPoint& point, in
         return;
     }
     if (result || MouseCursorInWindow(point.x, point.y)) return;
-    KOrvanStorageMainDlg::DropHeldStorageItem(KPlayerBase::s_pMainPlayer, data->m_dwItemId, data->m_wSlotIndex);
+    KOrvanStorageMainDlg::DropHeldStorageItem(KPlayerFace::MainPlayer().Get(), data->m_dwItemId, data->m_wSlotIndex);
     K_GUARD_END(u"KOrvanStorageSubDlgBase::OnDropped")
 }
 

@@ -25,7 +25,7 @@
 #include "base/ItemRecords.h"
 #include "items/PoisonManufactureManager.h"
 #include "items/SiegeManufactureManager.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerFace.h"
 
 namespace {
 
@@ -260,7 +260,7 @@ int32_t MissingMaterial(const char16_t* query, uint32_t itemId, int32_t answer) 
 
 template <class Record>
 int32_t MaxRepetitions(KPlayerBase* player, const Record& r) {
-    const CItemAreaMain* area = player->GetItemAreaMain();
+    const CItemAreaMain* area = KPlayerFace(player).GetItemAreaMain();
     int32_t best = CItemManufactureManager::kMaxProcessTimes;
     for (int32_t i = 0; i < r.nOptionCount && i < 5; ++i) {
         if (!Item(r.zunMaterialID[i])) return MissingMaterial(u"GetLifeSkillMaxExp", r.zunMaterialID[i], -1);
@@ -275,7 +275,7 @@ int32_t MaxRepetitions(KPlayerBase* player, const Record& r) {
 
 template <class Record>
 int32_t PayMaterials(KPlayerBase* player, const Record& r) {
-    const CItemAreaMain* area = player->GetItemAreaMain();
+    const CItemAreaMain* area = KPlayerFace(player).GetItemAreaMain();
     for (int32_t i = 0; i < r.nOptionCount && i < 5; ++i) {
         if (!Item(r.zunMaterialID[i])) return MissingMaterial(u"CheckManufactPay_Material", r.zunMaterialID[i], 7);
         if (!area || area->GetTotalPushedByItemID(r.zunMaterialID[i]) < int32_t(r.zwMaterialCount[i])) return 4;
@@ -591,9 +591,9 @@ int32_t CItemManufactureManager::TransLifeSkillFlag2NpcFunc(int32_t eLifeFlag) {
 }
 
 int32_t CItemManufactureManager::GetManufactLifeJobString(KBasicString& out, int32_t learnedIndex) const {
-    const KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    const KPlayerFace player = KPlayerFace::MainPlayer();
     if (!player) return -1;
-    const int32_t productType = player->TransLearnedIndex2ProductType(learnedIndex);
+    const int32_t productType = player.TransLearnedIndex2ProductType(learnedIndex);
     if (productType < 0 || productType > 4 || !CStringInfoManager::Exists()) return -1;
     CStringInfoManager::Instance()->GetStringInfoData(uint32_t(kLifeJobStringBase + productType), out);
     return 0;
@@ -774,8 +774,8 @@ int32_t CSiegeManufactureManager::CountFormulasUpToLevel(int32_t kind, int32_t g
 int32_t CSiegeManufactureManager::GetManufactFormulaSize2(int32_t kind, int32_t, int32_t eManufactType,
                                                           uint16_t guildSkillId) const {
     if (eManufactType != 0) return -1;
-    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
-    const int32_t level = player ? player->GetPlayerGuildSkill(guildSkillId, 0) : 0;
+    const KPlayerFace player = KPlayerFace::MainPlayer();
+    const int32_t level = player ? player.GetPlayerGuildSkill(guildSkillId, 0) : 0;
     return CountFormulasUpToLevel(kind, level);
 }
 

@@ -8,7 +8,7 @@
 #include "base/PetAttrInfo.h"
 #include "pawn/KNPCBase.h"
 #include "pawn/KPet.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerFace.h"
 #include "ui/KWindowManager.h"
 #include "world/KGhostNPC.h"
 #include "world/NPCManager.h"
@@ -43,8 +43,8 @@ void KOrvanTipReferenceData::GeneratePawnTipData(KPawnBase* pawn) {
     InitTipArgument4Generate();
     if (!pawn) return;
     const uint32_t kind = pawn->GetActorKind();
-    if (kind == KPawnBase::kPlayerActorKind && pawn->IsKindOf(KRUNTIME_CLASS(KPlayerBase))) {
-        Tip_AddPlayerInfo(static_cast<KPlayerBase*>(pawn));
+    if (kind == KPawnBase::kPlayerActorKind && KPlayerFace::Of(pawn)) {
+        Tip_AddPlayerInfo(KPlayerFace::Of(pawn).Get());
     } else if (kind == KPawnBase::kNPCActorKind && pawn->IsKindOf(KRUNTIME_CLASS(KNPCBase))) {
         KNPCBase* npc = static_cast<KNPCBase*>(pawn);
         if (npc->IsFunctionNPC())
@@ -67,30 +67,31 @@ void KOrvanTipReferenceData::Tip_AddGhostNPCInfo(KGhostNPC* pawn) {
     AddNewLineTipString(PawnUIText(6402) + u" " + TipNumber(level), colour, 0, 0);
 }
 
-void KOrvanTipReferenceData::Tip_AddPlayerInfo(KPlayerBase* pawn) {
+void KOrvanTipReferenceData::Tip_AddPlayerInfo(KPlayerBase* player) {
+    const KPlayerFace pawn(player);
     if (!pawn) return;
-    KPlayerBase* main = KPlayerBase::s_pMainPlayer;
+    const KPlayerFace main = KPlayerFace::MainPlayer();
     SPlayerTipFacts facts;
     facts.bMainPlayer = main ? 1 : 0;
     if (main) {
-        facts.bDead = pawn->IsDead();
-        facts.bMainFightMode = main->m_bFightMode;
-        facts.nCampMask = pawn->m_nCampMask;
-        facts.bHostile = main->IsHostile(pawn);
-        facts.bTeam = HeadInfoRules::IsInMainPlayersTeam(pawn) ? 1 : 0;
-        facts.byLevel = pawn->GetLev();
-        facts.byMainLevel = main->GetLev();
+        facts.bDead = pawn.IsDead();
+        facts.bMainFightMode = main.AsPawn()->m_bFightMode;
+        facts.nCampMask = pawn.GetCampMask();
+        facts.bHostile = main.AsPawn()->IsHostile(pawn.AsPawn());
+        facts.bTeam = HeadInfoRules::IsInMainPlayersTeam(pawn.AsPawn()) ? 1 : 0;
+        facts.byLevel = pawn.GetLev();
+        facts.byMainLevel = main.GetLev();
     }
     const KColor colour = TipColor(GetPlayerTipColor(facts));
-    AddNewLineTipString(pawn->m_strName, colour, 0, 0);
-    AddNewLineTipString(PawnUIText(6402) + u" " + TipNumber(pawn->GetLev()), colour, 0, 0);
+    AddNewLineTipString(pawn.GetName(), colour, 0, 0);
+    AddNewLineTipString(PawnUIText(6402) + u" " + TipNumber(pawn.GetLev()), colour, 0, 0);
     KBasicString line;
-    if (CPlayerAttrManager::Exists()) line += CPlayerAttrManager::Instance()->GetStrRace(pawn->GetRace());
+    if (CPlayerAttrManager::Exists()) line += CPlayerAttrManager::Instance()->GetStrRace(pawn.GetRace());
     line += PawnUIText(6560);
-    if (CCareerManager::Exists()) line += CCareerManager::Instance()->GetCareerName(pawn->GetCareer());
+    if (CCareerManager::Exists()) line += CCareerManager::Instance()->GetCareerName(pawn.GetCareer());
     AddNewLineTipString(line, colour, 0, 0);
     if (IsDebugOutputOn())
-        AddNewLineTipString(KBasicString(u"UID = ") + TipNumber(int64_t(pawn->m_qwObjectId)), 10 * CharWidth(), 0,
+        AddNewLineTipString(KBasicString(u"UID = ") + TipNumber(int64_t(pawn.GetObjectId())), 10 * CharWidth(), 0,
                             TipColor(TipColors::kDebugGrey), 1, 0);
 }
 
@@ -109,11 +110,11 @@ void KOrvanTipReferenceData::Tip_AddNPCInfo(KNPCBase* pawn) {
 }
 
 void KOrvanTipReferenceData::Tip_AddMonsterInfo(KNPCBase* pawn, int32_t petForm) {
-    KPlayerBase* main = KPlayerBase::s_pMainPlayer;
+    const KPlayerFace main = KPlayerFace::MainPlayer();
     if (!pawn || !main) return;
     const int32_t level = HeadInfoRules::PawnLevel(pawn);
     // The difference is a signed 8-bit value: beyond 127 levels it wraps.
-    const int32_t difference = int8_t(uint8_t(level - int32_t(main->GetLev())));
+    const int32_t difference = int8_t(uint8_t(level - int32_t(main.GetLev())));
     const KColor colour = TipColor(GetLevelColor(difference));
     // The pet form names a pet by its record's name when it has one.
     KBasicString name = pawn->m_strNickName;

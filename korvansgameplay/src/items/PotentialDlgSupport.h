@@ -9,17 +9,17 @@
 #include "core/KBasicString.h"
 #include "core/KColor.h"
 #include "items/KOrvanStirPotentialDlg.h"
+#include "pawn/KPlayerFace.h"
 #include "ui/KWindowManager.h"
 
 class KDialogBase;
-class KPlayerBase;
 struct SITEMATTR;
 
 namespace PotentialDlg {
 
 inline constexpr KColor kWhite{255, 255, 255, 255};
 
-KPlayerBase* Main();
+KPlayerFace Main();
 void Show(uint32_t id);
 void Debug(const char16_t* text);
 KBasicString UIText(int32_t id);

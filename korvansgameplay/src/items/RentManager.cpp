@@ -9,7 +9,7 @@
 #include "items/PlayerItemState.h"
 #include "items/RentService.h"
 #include "items/KOrvanStorageMainDlg.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerFace.h"
 #include "ui/KWindowManager.h"
 
 REGISTER_KSINGLETON(CRentManager);
@@ -55,7 +55,8 @@ int32_t CRentManager::CheckAccRentState(const KPlayerBase* player, int32_t servi
         return 4;
     }
     if (ServiceTypeOutOfRange(u"CheckAccRentState", serviceType)) return 4;
-    return RentServices::StateOf(player->ItemState().m_vecAccRentService, serviceType, GetNowPassedHours());
+    const SPlayerItemState* items = KPlayerFace(const_cast<KPlayerBase*>(player)).ItemState();
+    return RentServices::StateOf(items->m_vecAccRentService, serviceType, GetNowPassedHours());
 }
 
 void CRentManager::SetNowPassedMinute(uint32_t minute) {
@@ -131,18 +132,20 @@ int32_t CRentManager::CheckRentState_PITEM(const KPlayerBase* player, const CCom
 
 int32_t CRentManager::CheckTimeLimitTicketState(const KPlayerBase* player, uint32_t itemId, int32_t backpackIndex) const {
     if (!player) return 4;
-    CItemAreaMain* backpack = const_cast<KPlayerBase*>(player)->GetItemAreaMain();
+    const KPlayerFace face(const_cast<KPlayerBase*>(player));
+    CItemAreaMain* backpack = face.GetItemAreaMain();
     CCompItemData* item = nullptr;
     if (!backpack || backpack->GetItemByIDIndex(itemId, backpackIndex, item) != 0 || !item) return 4;
-    if (player->ItemState().m_vecTimeLimitTicket.Count() >= kMaxTicketRecords) return 4;
+    if (face.ItemState()->m_vecTimeLimitTicket.Count() >= kMaxTicketRecords) return 4;
     if (item->nTimeLimitTicketIdx < 0) return 0;
-    const STimeLimitTicketData* ticket = player->GetTimeLimitTicketData(item->nTimeLimitTicketIdx);
+    const STimeLimitTicketData* ticket = face.GetTimeLimitTicketData(item->nTimeLimitTicketIdx);
     if (!ticket) return 4;
     return GetNowPassedMinute() < ticket->dwEndMinute + 1u ? 1 : 2;
 }
 
 int32_t CRentManager::GetRemainMinute_TimeLimitTicket(const KPlayerBase* player, int32_t ticketIndex) const {
-    const STimeLimitTicketData* ticket = player ? player->GetTimeLimitTicketData(ticketIndex) : nullptr;
+    const STimeLimitTicketData* ticket =
+        player ? KPlayerFace(const_cast<KPlayerBase*>(player)).GetTimeLimitTicketData(ticketIndex) : nullptr;
     if (!ticket) return -1;
     const int32_t r = int32_t(ticket->dwEndMinute - GetNowPassedMinute());
     return r >= 0 ? r : -1;

@@ -18,7 +18,8 @@
 #include "items/ItemAreaMain.h"
 #include "items/ItemManager.h"
 #include "ui/KOrvanTipReferenceData.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPawnBase.h"
+#include "pawn/KPlayerFace.h"
 #include "pawn/MotionManager.h"
 #include "skills/PlayerShortcut.h"
 #include "skills/SkillManager.h"
@@ -76,7 +77,7 @@ void KOrvanTipReferenceData::AppendStateTimeText(KBasicString& out, uint32_t s) 
 void KOrvanTipReferenceData::GenerateSkillTipData(const SSkillAttr* skill, int32_t embedded, int32_t preview) {
     K_GUARD_BEGIN
     if (!skill) return;
-    KPlayerBase* main = KPlayerBase::s_pMainPlayer;
+    const KPlayerFace main = KPlayerFace::MainPlayer();
     // Costs, weapons and times are the main player's: without one there is
     // nothing the tip could say truthfully.
     if (!main) return;
@@ -96,10 +97,10 @@ void KOrvanTipReferenceData::GenerateSkillTipData(const SSkillAttr* skill, int32
     }
     const uint16_t flags = skill->wCostFlag;
     if (flags & kSkillCostHP)
-        AddNewLineTipString(TipNumber(skill->wCostHP) + TipText(1125), warn(main->GetHP() < int32_t(skill->wCostHP)), 0,
+        AddNewLineTipString(TipNumber(skill->wCostHP) + TipText(1125), warn(main.GetHP() < int32_t(skill->wCostHP)), 0,
                             0);
     if (flags & kSkillCostMP)
-        AddNewLineTipString(TipNumber(skill->wCostMP) + TipText(1126), warn(main->GetMP() < int32_t(skill->wCostMP)), 0,
+        AddNewLineTipString(TipNumber(skill->wCostMP) + TipText(1126), warn(main.GetMP() < int32_t(skill->wCostMP)), 0,
                             0);
     if (flags & kSkillNeedMarriage) {
         const int64_t value = SMarriageHooks::MarriageExp();
@@ -109,21 +110,21 @@ void KOrvanTipReferenceData::GenerateSkillTipData(const SSkillAttr* skill, int32
     if (!(flags & (kSkillCostMP | kSkillCostHP | kSkillNeedMarriage))) AddNewLine();
 
     // Cool-down, right on the current line; cast time and range on the next.
-    const float coolDown = main->CalculateCoolDownTime(&record);
+    const float coolDown = main.AsPawn()->CalculateCoolDownTime(&record);
     KBasicString text;
     if (coolDown == 0.0f)
         text = TipText(1131);
     else
         AppendSkillTimeText(text, 1127, coolDown);
     AddTipString(text, base, 0, kSkRightAlign);
-    const float cast = main->CalculateCastTime(&record);
+    const float cast = main.AsPawn()->CalculateCastTime(&record);
     text.Empty();
     if (cast == 0.0f)
         text = TipText(1133);
     else
         AppendSkillTimeText(text, 1132, cast);
     AddNewLineTipString(text, base, 0, 0);
-    const uint16_t maxRange = main->CalculateSkillDistance(&record);
+    const uint16_t maxRange = main.AsPawn()->CalculateSkillDistance(&record);
     if (maxRange != 0)
         AddTipString(TipText(1134) + SkFormat(u"%1.1f", double(skill->wMinDistance) / 10.0) + u" - " +
                          SkFormat(u"%1.1f", double(maxRange) / 10.0) + TipText(1139),
@@ -133,11 +134,11 @@ void KOrvanTipReferenceData::GenerateSkillTipData(const SSkillAttr* skill, int32
         bool counts = false;
         for (const int32_t hand : {6, 8}) {
             CCompItemData* worn = nullptr;
-            if (main->GetDollEquip(hand, worn) != 100 || !worn) continue;
+            if (main.GetDollEquip(hand, worn) != 100 || !worn) continue;
             const SITEMATTR* attr = nullptr;
             if (!CItemManager::Exists() || CItemManager::Instance()->GetItemData(worn->GetItemID(), attr) != 0 || !attr)
                 return;  // a worn item the tables do not know ends the tip
-            if (skill->CheckEquipClass(attr->wClassify, main, hand) == 1) {
+            if (skill->CheckEquipClass(attr->wClassify, main.Get(), hand) == 1) {
                 counts = true;
                 break;
             }
@@ -160,7 +161,7 @@ void KOrvanTipReferenceData::GenerateSkillTipData(const SSkillAttr* skill, int32
         change[0].nIndex = -1;
         change[0].nCount = -int32_t(skill->byCostItemCount);
         change[0].sItem.SetItemID(uint32_t(skill->nCostItemID));
-        CItemAreaMain* backpack = main->GetItemAreaMain();
+        CItemAreaMain* backpack = main.GetItemAreaMain();
         const bool lacks = !backpack || backpack->SimSetAllItem_FULL(change, ESST_SIM) != 0;
         AddNewLineTipString(TipText(1137) + u" " + attr->strItemName + u"(" + TipNumber(skill->byCostItemCount) + u")",
                             warn(lacks), 0, 0);
@@ -169,7 +170,7 @@ void KOrvanTipReferenceData::GenerateSkillTipData(const SSkillAttr* skill, int32
     AddNewLineTipString(skill->strMemo, kTipWidth, 0, base, 1, 0);
 
     SAccelCountDown timer;
-    if (coolDown != 0.0f && main->GetPlayerShortcut()->GetCoolDownData(skill->wCoolDownID, timer) ==
+    if (coolDown != 0.0f && main.GetPlayerShortcut()->GetCoolDownData(skill->wCoolDownID, timer) ==
                                 CPlayerShortcut::kTimerFound && timer.fElapsed != 0.0f) {
         text.Empty();
         AppendSkillTimeText(text, 1138, timer.fLength - timer.fElapsed);

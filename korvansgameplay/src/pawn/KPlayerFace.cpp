@@ -351,6 +351,61 @@ void KPlayerFace::ShowItemResponseAfter(int32_t kind, int32_t code, uint32_t ite
         m_pPlayer->ShowItemResponseAfter(kind, code, itemId, word2, word3, count, partnerLow, partnerHigh, slot, before,
                                          growWeapon);
 }
+// ---- read by the items area: the storage pages, the potentials, the life
+// skills and crafts, the repair, the item works and the tips ----
+SPlayerItemState* KPlayerFace::ItemState() const { return m_pPlayer ? &m_pPlayer->ItemState() : nullptr; }
+int KPlayerFace::C2SIBUseResult(uint8_t first, uint8_t second) const {
+    return m_pPlayer ? m_pPlayer->C2SIBUseResult(first, second) : 0;
+}
+uint32_t KPlayerFace::GetStoragePageState(int32_t page) const {
+    return m_pPlayer ? m_pPlayer->GetStoragePageState(page) : 0;
+}
+int KPlayerFace::GetUnfixRaw_AccRentService(int32_t serviceType, const SRentServiceRaw*& out) const {
+    return m_pPlayer ? m_pPlayer->GetUnfixRaw_AccRentService(serviceType, out) : -1;
+}
+int KPlayerFace::C2SSortStorageItem(uint8_t page) const { return m_pPlayer ? m_pPlayer->C2SSortStorageItem(page) : 0; }
+int KPlayerFace::C2SDropStorageItem(uint32_t itemId, uint16_t slot, uint8_t count) const {
+    return m_pPlayer ? m_pPlayer->C2SDropStorageItem(itemId, slot, count) : 0;
+}
+int KPlayerFace::C2SDepositItem(uint16_t sourceSlot, uint8_t count, uint32_t itemId, uint16_t targetSlot) const {
+    return m_pPlayer ? m_pPlayer->C2SDepositItem(sourceSlot, count, itemId, targetSlot) : 0;
+}
+int KPlayerFace::C2STakeItem(uint16_t sourceSlot, uint8_t count, uint32_t itemId, uint16_t targetSlot) const {
+    return m_pPlayer ? m_pPlayer->C2STakeItem(sourceSlot, count, itemId, targetSlot) : 0;
+}
+int KPlayerFace::C2SCutStorageItem(uint32_t itemId, uint16_t slot, uint8_t count) const {
+    return m_pPlayer ? m_pPlayer->C2SCutStorageItem(itemId, slot, count) : 0;
+}
+int KPlayerFace::S2CDepositStorage(CMessageReader& message) const {
+    return m_pPlayer ? m_pPlayer->S2CDepositStorage(message) : 0;
+}
+uint8_t KPlayerFace::GetGeneralPotentialLev() const { return m_pPlayer ? m_pPlayer->m_byGeneralPotentialLev : 0; }
+uint8_t KPlayerFace::GetHPPotentialLev() const { return m_pPlayer ? m_pPlayer->m_byHPPotentialLev : 0; }
+uint8_t KPlayerFace::GetMPPotentialLev() const { return m_pPlayer ? m_pPlayer->m_byMPPotentialLev : 0; }
+uint8_t KPlayerFace::GetElemAtkPotentialLev(int32_t index) const {
+    return m_pPlayer ? m_pPlayer->GetElemAtkPotentialLev(index) : 0;
+}
+uint8_t KPlayerFace::GetElemDefPotentialLev(int32_t index) const {
+    return m_pPlayer ? m_pPlayer->GetElemDefPotentialLev(index) : 0;
+}
+const SConstPoint* KPlayerFace::GetInvestConstPoint() const {
+    return m_pPlayer ? &m_pPlayer->GetInvestConstPoint() : nullptr;
+}
+int32_t KPlayerFace::GetManufactType(int32_t& type) const { return m_pPlayer ? m_pPlayer->GetManufactType(type) : -1; }
+int32_t KPlayerFace::GetLifeSkillLev(int32_t type) const { return m_pPlayer ? m_pPlayer->GetLifeSkillLev(type) : 0; }
+uint8_t KPlayerFace::GetLifeSkillLev_Highest() const { return m_pPlayer ? m_pPlayer->GetLifeSkillLev_Highest() : 0; }
+int32_t KPlayerFace::GetLearnedProductType(int32_t kind) const {
+    return m_pPlayer ? m_pPlayer->GetLearnedProductType(kind) : 0;
+}
+int32_t KPlayerFace::TransProductType2LearnedIndex(int32_t type) const {
+    return m_pPlayer ? m_pPlayer->TransProductType2LearnedIndex(type) : 0;
+}
+int32_t KPlayerFace::TransLearnedIndex2ProductType(int32_t index) const {
+    return m_pPlayer ? m_pPlayer->TransLearnedIndex2ProductType(index) : 0;
+}
+int KPlayerFace::StartLifeSkillInstanceWarp(uint8_t kind, uint32_t value) const {
+    return m_pPlayer ? m_pPlayer->StartLifeSkillInstanceWarp(kind, value) : 0;
+}
 int32_t KPlayerFace::GetPlayerGuildSkill(uint16_t skillId, int32_t checkRank) const {
     return m_pPlayer ? m_pPlayer->GetPlayerGuildSkill(skillId, checkRank) : 0;
 }
@@ -381,15 +436,52 @@ int KPlayerFace::C2SPassportWarp(uint8_t kind, uint8_t request, int32_t slot, ui
 int KPlayerFace::C2SPetInstanceWarp(uint8_t tier) const { return m_pPlayer ? m_pPlayer->C2SPetInstanceWarp(tier) : 0; }
 int KPlayerFace::C2SRevive(uint16_t choice) const { return m_pPlayer ? m_pPlayer->C2SRevive(choice) : 0; }
 int KPlayerFace::C2SRevivePet(uint8_t kind) const { return m_pPlayer ? m_pPlayer->C2SRevivePet(kind) : 0; }
-int KPlayerFace::C2SIBUseResult(uint8_t first, uint8_t second) const {
-    return m_pPlayer ? m_pPlayer->C2SIBUseResult(first, second) : 0;
-}
 SPlayerTradeState* KPlayerFace::TradeState() const { return m_pPlayer ? &m_pPlayer->TradeState() : nullptr; }
 int KPlayerFace::C2SNPCTradeReq(const SNPCTRADEREQ& request) const {
     return m_pPlayer ? m_pPlayer->C2SNPCTradeReq(request) : 0;
 }
 int KPlayerFace::S2CComposeDeityKey(CMessageReader& message) const {
     return m_pPlayer ? m_pPlayer->S2CComposeDeityKey(message) : 0;
+}
+int KPlayerFace::C2SRepairEquip(uint8_t argument, uint8_t subCommand) const {
+    return m_pPlayer ? m_pPlayer->C2SRepairEquip(argument, subCommand) : 0;
+}
+int KPlayerFace::C2SAlchemyCrystalize(uint32_t itemId, int32_t slot, int32_t count) const {
+    return m_pPlayer ? m_pPlayer->C2SAlchemyCrystalize(itemId, slot, count) : 0;
+}
+int KPlayerFace::C2SEquipIdentifyCommit(const SEquipIdentifyRequest& request) const {
+    return m_pPlayer ? m_pPlayer->C2SEquipIdentifyCommit(request) : 0;
+}
+int KPlayerFace::C2SGrowWeaponUpgradeCommit(const SGrowWeaponUpgradeRequest& request) const {
+    return m_pPlayer ? m_pPlayer->C2SGrowWeaponUpgradeCommit(request) : 0;
+}
+int KPlayerFace::C2SPaymentUnbindCommit(const SPaymentUnbindRequest& request) const {
+    return m_pPlayer ? m_pPlayer->C2SPaymentUnbindCommit(request) : 0;
+}
+int32_t KPlayerFace::GetTalentValuePlus20() const { return m_pPlayer ? m_pPlayer->GetTalentValuePlus20() : 0; }
+const SForgeNameData* KPlayerFace::GetForgeNameData(int32_t place, uint32_t index) const {
+    return m_pPlayer ? m_pPlayer->GetForgeNameData(place, index) : nullptr;
+}
+int32_t KPlayerFace::GetPackageEquipMatchCount(uint32_t itemId) const {
+    return m_pPlayer ? m_pPlayer->GetPackageEquipMatchCount(itemId) : 0;
+}
+int32_t KPlayerFace::IsEnalbeBonusIBBackpack() const { return m_pPlayer ? m_pPlayer->IsEnalbeBonusIBBackpack() : 0; }
+int32_t KPlayerFace::IsEnalbePaymentIBBackpack() const {
+    return m_pPlayer ? m_pPlayer->IsEnalbePaymentIBBackpack() : 0;
+}
+int32_t KPlayerFace::GetIBBackpackGridNum() const { return m_pPlayer ? m_pPlayer->GetIBBackpackGridNum() : 0; }
+int32_t KPlayerFace::GetIBBackpackUsedGridNum() const { return m_pPlayer ? m_pPlayer->GetIBBackpackUsedGridNum() : 0; }
+int32_t KPlayerFace::GetBackpackGridNum_NoBattleIB() const {
+    return m_pPlayer ? m_pPlayer->GetBackpackGridNum_NoBattleIB() : 0;
+}
+int KPlayerFace::C2SItemManufact(const SItemManufactRequest& request) const {
+    return m_pPlayer ? m_pPlayer->C2SItemManufact(request) : 0;
+}
+int KPlayerFace::C2SSiegeManufact(const SItemManufactRequest& request) const {
+    return m_pPlayer ? m_pPlayer->C2SSiegeManufact(request) : 0;
+}
+int KPlayerFace::C2SPoisonManufacture(const SPoisonManufactureRequest* request) const {
+    return m_pPlayer ? m_pPlayer->C2SPoisonManufacture(request) : 0;
 }
 
 // ---- read by the pets, deity, mini-games, mail, chat and activity windows ----
@@ -433,9 +525,6 @@ int32_t KPlayerFace::IsMonsterZoneOpened(int32_t zone) const {
 }
 int KPlayerFace::C2SGMCmd(uint16_t commandId, const KVector<SGMTextCell>& cells, uint8_t route) const {
     return m_pPlayer ? m_pPlayer->C2SGMCmd(commandId, cells, route) : 0;
-}
-int32_t KPlayerFace::GetBackpackGridNum_NoBattleIB() const {
-    return m_pPlayer ? m_pPlayer->GetBackpackGridNum_NoBattleIB() : 0;
 }
 int KPlayerFace::StartDNAWarpByNpc(uint8_t index) const { return m_pPlayer ? m_pPlayer->StartDNAWarpByNpc(index) : 0; }
 int KPlayerFace::StartMarriageWarpByNpc(uint8_t index) const {

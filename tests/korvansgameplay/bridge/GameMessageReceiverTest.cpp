@@ -12,11 +12,11 @@
 #include <utility>
 #include <vector>
 
+#include "TestPlayer.h"
 #include "bridge/GameClientBridge.h"
 #include "GameTestFixture.h"
 #include "KLogCapture.h"
 #include "PlatformText.h"
-#include "pawn/KPlayerBase.h"
 
 // A record as a feature writes one: an object id and a count.
 struct SReceiverTestMoveRecord {
@@ -90,7 +90,7 @@ int LeastFormStandIn(uint8_t byCmdType, CMessageReader& message) {
 }
 
 TEST_F(GameMessageTest, HandlersNotBuiltYetDropTheirMessagesWithANoticeAndSendNothing) {
-    KPlayerBase player;
+    TestPlayer player;
     MainPlayerScope mainPlayer;
     Switches().Set(FO_ENABLESHOWOTHERINFO, 1);
     struct Case {
@@ -106,7 +106,7 @@ TEST_F(GameMessageTest, HandlersNotBuiltYetDropTheirMessagesWithANoticeAndSendNo
          u"CTeamManager::ProcRecvTeamCommand not built yet: yMainFuncType[22] byCmdType[1] 9 bytes dropped"},
         {"a handler of a list, by its main type", 94, false, nullptr,
          u"GameClientBridge::ProcessActivityLittleGameCommand not built yet: yMainFuncType[94] byCmdType[1] 9 bytes dropped"},
-        {"the main player's handler", eMainFuncType_RoleOfObservation, false, &player,
+        {"the main player's handler", eMainFuncType_RoleOfObservation, false, player.Get(),
          u"KPlayerBase::S2CProcessRoleOfObservationCmd() 9 bytes, short of 4200: dropped"},
         {"no main player", eMainFuncType_GMCmd, false, nullptr, nullptr},
         {"a row whose handler is not attached", eMainFuncType_Move, true, nullptr,

@@ -6,9 +6,9 @@
 #include "WindowTestSupport.h"
 #include "character/ModifyManager.h"
 #include "missions/MissionManager.h"
+#include "pawn/KPlayerFace.h"
 #include "base/SysFunctionManager.h"
 #include "base/StringInfoManager.h"
-#include "pawn/KPlayerBase.h"
 
 namespace {
 
@@ -20,8 +20,7 @@ protected:
         UI().Layouts({{7, 32, 18, 52, 42, 12, 37, 17, 40, 0}});
         m_pModify = Singletons().Fresh<CModifyManager>();
         Singletons().Fresh<CMissionManager>();  // the quest marks
-        m_pPlayer = m_Pawns.Player(u"Hero", 12, 5);
-        m_pPlayer->m_bMainPlayer = 1;
+        m_pPlayer = KPlayerFace(m_Pawns.MainPlayer(u"Hero", 12, 5)).AsPawn();
     }
     void BuildMainLayout() {
         ASSERT_NE(UI().Dialog(CModifyManager::kRecordDlg, 0, 0, 50, 50, 2), nullptr);
@@ -30,7 +29,7 @@ protected:
     HudTestRenderer m_Renderer;
     HudPawns m_Pawns;
     CModifyManager* m_pModify = nullptr;
-    KPlayerBase* m_pPlayer = nullptr;
+    KPawnBase* m_pPlayer = nullptr;  // the main player, as the manager takes it
 };
 
 TEST_F(ModifyManagerTest, EachTypeRunsItsSteps) {
@@ -72,7 +71,7 @@ TEST_F(ModifyManagerTest, ActsOnlyForTheMainPlayerOnceTheMainLayoutExists) {
     m_pModify->RecvAllUpdateMessage(m_pPlayer, 10);
     EXPECT_TRUE(m_pModify->m_vecLastSteps.empty());  // no quest-record or talk dialog yet
     BuildMainLayout();
-    KPlayerBase* other = m_Pawns.Player(u"Other", 3, 6);
+    KPawnBase* other = KPlayerFace(m_Pawns.Player(u"Other", 3, 6)).AsPawn();
     m_pModify->RecvAllUpdateMessage(other, 10);
     EXPECT_TRUE(m_pModify->m_vecLastSteps.empty());
     m_pModify->RecvAllUpdateMessage(m_pPlayer, 10);

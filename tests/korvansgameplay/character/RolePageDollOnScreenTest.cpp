@@ -21,7 +21,8 @@
 #include "character/PlayerHeadInfo.h"
 #include "engine/GameStates.h"
 #include "engine/GameWindow.h"
-#include "pawn/KPlayerBase.h"
+#include "actors/KActor.h"
+#include "pawn/KPlayerFace.h"
 #include "render/KD3DInterface.h"
 #include "scene/KViewport.h"
 #include "ui/KWindowManager.h"
@@ -106,16 +107,16 @@ protected:
         return screen[3] > 0.0f;
     }
     // The offline start on the sample map with the player's model loaded.
-    KPlayerBase* Start(KGamePlayEngine& engine, KViewport*& viewport) {
+    KPlayerFace Start(KGamePlayEngine& engine, KViewport*& viewport) {
         StartOnScreen(engine, kShotW, kShotH, viewport);
-        if (IsSkipped() || HasFatalFailure() || !viewport) return nullptr;
+        if (IsSkipped() || HasFatalFailure() || !viewport) return {};
         for (int i = 0; i < 3; ++i) Frame(engine, 20);
         EXPECT_EQ(engine.GetState(), GameState_Playing::Instance()) << m_Log.Dump();
         // The entering board's fade-out and the player's model loaded.
         for (int i = 0; i < 25; ++i) Frame(engine, 100);
-        KPlayerBase* player = KPlayerBase::s_pMainPlayer;
-        EXPECT_NE(player, nullptr);
-        if (player) EXPECT_NE(player->PossessResource(), 0) << "the player's model is not loaded";
+        const KPlayerFace player = KPlayerFace::MainPlayer();
+        EXPECT_NE(player.Get(), nullptr);
+        if (player) EXPECT_NE(player.AsActor()->PossessResource(), 0) << "the player's model is not loaded";
         return player;
     }
     void End(KGamePlayEngine& engine, KViewport* viewport) {
@@ -129,20 +130,20 @@ protected:
 TEST_F(RolePageDollOnScreenTest, TheNamePlateFloatsOverThePlayersHead) {
     KGamePlayEngine engine;
     KViewport* viewport = nullptr;
-    KPlayerBase* player = Start(engine, viewport);
+    const KPlayerFace player = Start(engine, viewport);
     if (IsSkipped() || HasFatalFailure() || !player) return;
     // His height is his look's collision box, as high as his figure.
-    EXPECT_FLOAT_EQ(player->GetPawnHeight(), kSampleFigureTop);
+    EXPECT_FLOAT_EQ(player.GetPawnHeight(), kSampleFigureTop);
     KeepShot(Pixels(), "name-plate");
     // The plate as the last frame placed it: its raised point (the name's
     // foot) is above the top of the drawn figure on the screen, and not
     // far: within the figure's own height over it.
-    CPlayerHeadInfo* plate = player->GetPlayerHeadInfo();
+    CPlayerHeadInfo* plate = player.GetPlayerHeadInfo();
     ASSERT_NE(plate, nullptr);
     const int32_t plateY = plate->m_nSignY + 36;
     int32_t x = 0, topY = 0, footY = 0;
-    ASSERT_TRUE(Screen(player->m_Pos + KVector3{0.0f, 0.0f, kSampleFigureTop}, x, topY));
-    ASSERT_TRUE(Screen(player->m_Pos, x, footY));
+    ASSERT_TRUE(Screen(player.GetPos() + KVector3{0.0f, 0.0f, kSampleFigureTop}, x, topY));
+    ASSERT_TRUE(Screen(player.GetPos(), x, footY));
     ASSERT_GT(footY, topY) << "the figure stands upright on the screen";
     EXPECT_LT(plateY, topY) << "the plate is not over the head";
     EXPECT_GT(plateY, topY - (footY - topY)) << "the plate floats far over the head";
@@ -152,7 +153,7 @@ TEST_F(RolePageDollOnScreenTest, TheNamePlateFloatsOverThePlayersHead) {
 TEST_F(RolePageDollOnScreenTest, TheRolePageShowsTheWholeDoll) {
     KGamePlayEngine engine;
     KViewport* viewport = nullptr;
-    KPlayerBase* player = Start(engine, viewport);
+    const KPlayerFace player = Start(engine, viewport);
     if (IsSkipped() || HasFatalFailure() || !player) return;
     KWindowManager* windows = KWindowManager::Instance();
     auto* window = windows->FindDialog<KOrvanCharStateDlg>(KOrvanCharStateDlg::kKind);
@@ -163,7 +164,7 @@ TEST_F(RolePageDollOnScreenTest, TheRolePageShowsTheWholeDoll) {
     ASSERT_NE(role, nullptr);
     // The player himself stands behind the window: hidden in the world, so
     // that only the doll can change the doll's area.
-    player->SetHide(1);
+    player.AsActor()->SetHide(1);
     for (int i = 0; i < 10; ++i) Frame(engine, 20);
     ASSERT_EQ(role->m_bDollNeedsLoading, 0) << "the doll was not copied";
     ASSERT_GT(role->m_nDollRenders, 0);

@@ -109,8 +109,7 @@ protected:
 
         m_pAttrs = Singletons().Fresh<CPlayerAttrManager>();
         m_pAttrs->m_anGuardKeyExp[kHeroLevel - 1] = 100;
-        m_pHero = m_Pawns.Player(u"Hero", kHeroLevel, kHeroID);
-        m_pHero->m_bMainPlayer = 1;
+        m_pHero = m_Pawns.MainPlayer(u"Hero", kHeroLevel, kHeroID);
         m_pHero->m_pSkeletalMeshActor = &m_Aura;
         m_Main.Set(m_pHero);
         m_pOther = m_Pawns.Player(u"Other", kHeroLevel, kOtherID);

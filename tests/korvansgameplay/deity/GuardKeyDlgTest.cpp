@@ -42,8 +42,7 @@ protected:
         SetUIStrings({{18890, u"Take the key out?"}, {18893, u"A box is open"}});
         m_pAttrs = Singletons().Fresh<CPlayerAttrManager>();
         m_pAttrs->m_anGuardKeyExp[kLevel - 1] = 100;
-        m_pPlayer = m_Pawns.Player(u"Hero", kLevel, 5);
-        m_pPlayer->m_bMainPlayer = 1;
+        m_pPlayer = m_Pawns.MainPlayer(u"Hero", kLevel, 5);
         m_Main.Set(m_pPlayer);
         m_pPlayer->CreateUnfixDBData();
         m_pPlayer->SetGameFunctionFlag(6, 0, 1);

@@ -26,8 +26,8 @@
 #include "hud/KOrvanTargetBloodDlg.h"
 #include "input/InputManager.h"
 #include "pawn/KNPCBase.h"
-#include "pawn/KPlayerBase.h"
 #include "pawn/KPlayerController.h"
+#include "pawn/KPlayerFace.h"
 #include "scene/KLevel.h"
 #include "scene/KViewport.h"
 #include "script/KOrvanMovieDlg.h"
@@ -46,7 +46,7 @@ class HudEndToEndTest : public GameEngineTestBase {
 protected:
     // A camera over the player in the level: the frames draw the level and
     // the windows through it.
-    void AddCamera(KPlayerBase* main) {
+    void AddCamera(KPawnBase* main) {
         m_pViewport = static_cast<KViewport*>(KObject::CreateObject(u"KViewport"));
         ASSERT_NE(m_pViewport, nullptr);
         m_pViewport->m_rcScreen.nWidth = 640;
@@ -108,9 +108,11 @@ TEST_F(HudEndToEndTest, TheWindowsShowThePlayerTheChosenMonsterAndTheirBuffs) {
     KPlayerBase* main = nullptr;
     ASSERT_NO_FATAL_FAILURE(EnterWith(engine, started, kHudMainId, LoginRecord(0, 272.0f, 224.0f), main));
     testserver::Server& server = *started;
-    ASSERT_NO_FATAL_FAILURE(AddCamera(main));
+    const KPlayerFace face(main);
+    KPawnBase* pawn = face.AsPawn();
+    ASSERT_NO_FATAL_FAILURE(AddCamera(pawn));
     Deliver(engine, server, {testserver::UpdatePawnInfo(kHudMainId, 3, 150)});
-    EXPECT_EQ(main->GetHP(), 150);
+    EXPECT_EQ(face.GetHP(), 150);
 
     // The state window of the main layout shows the player.
     KWindowManager* windows = KWindowManager::Instance();
@@ -130,7 +132,7 @@ TEST_F(HudEndToEndTest, TheWindowsShowThePlayerTheChosenMonsterAndTheirBuffs) {
     Frame(engine);
     EXPECT_FALSE(state->IsHidden());
     KBasicString level;
-    level.sprintf(u"%d", int32_t(main->GetLev()));
+    level.sprintf(u"%d", int32_t(face.GetLev()));
     EXPECT_NE(state->m_strLevelText.View().find(level.View()), std::u16string::npos);
     EXPECT_GT(state->m_nHPBarWidth, 0);
     // The player's model loads in the background; once it is in, the window's
@@ -146,7 +148,7 @@ TEST_F(HudEndToEndTest, TheWindowsShowThePlayerTheChosenMonsterAndTheirBuffs) {
     EXPECT_GT(state->m_nDollRenders, 0);
     EXPECT_GT(state->m_nPortraitDraws, 0);
     ASSERT_NE(state->m_pDoll, nullptr);
-    EXPECT_EQ(state->m_pDoll->m_vecpMeshSection.Count(), main->m_vecpMeshSection.Count());
+    EXPECT_EQ(state->m_pDoll->m_vecpMeshSection.Count(), pawn->m_vecpMeshSection.Count());
     EXPECT_GT(state->m_pDoll->m_vecpMeshSection.Count(), 0);
 
     // A monster from the server, with its name plate.
@@ -184,18 +186,18 @@ TEST_F(HudEndToEndTest, TheWindowsShowThePlayerTheChosenMonsterAndTheirBuffs) {
     for (int i = 0; i < 5; ++i) Frame(engine);
     EXPECT_TRUE(target->IsHidden());
     EXPECT_EQ(ClickOn(engine, monster), KMainPlayerController::kCursorAttack);
-    EXPECT_EQ(main->GetTargetPawn(), monster) << m_Log.Dump();
+    EXPECT_EQ(face.GetTargetPawn(), monster) << m_Log.Dump();
     EXPECT_FALSE(target->IsHidden());
     Frame(engine);
     EXPECT_EQ(target->m_strShownName.View(), monster->m_strNickName.View());
     EXPECT_EQ(target->m_ShownNameColour.ToARGB() & 0xFFFFFFu,
-              KOrvanTargetBloodDlg::TargetNameColour(monster, main).ToARGB() & 0xFFFFFFu);
+              KOrvanTargetBloodDlg::TargetNameColour(monster, pawn).ToARGB() & 0xFFFFFFu);
 
     // A buff on each: the player's shows on the state window, the
     // monster's on the target window.
     Deliver(engine, server, {testserver::SkillState(kHudMainId, 0, 0, 0, kHudBuff, 60),
                              testserver::SkillState(kHudWolfId, 0, 0, 0, kHudBuff, 60)});
-    ASSERT_EQ(main->m_vecpSkillState.Count(), 1) << m_Log.Dump();
+    ASSERT_EQ(pawn->m_vecpSkillState.Count(), 1) << m_Log.Dump();
     ASSERT_EQ(monster->m_vecpSkillState.Count(), 1);
     ASSERT_NE(state->m_apFixedIcon[0], nullptr);
     EXPECT_FALSE(state->m_apFixedIcon[0]->IsHidden());
@@ -213,12 +215,12 @@ TEST_F(HudEndToEndTest, TheWindowsShowThePlayerTheChosenMonsterAndTheirBuffs) {
     // and enemy let go of it and the target window closes at its next
     // frame; the dead monster stays in the world.
     // The player fights it, so its death is told in the chat window.
-    ASSERT_EQ(main->GetTargetPawn(), monster);
-    ASSERT_EQ(main->SetEnemyPawn(monster), 0);
+    ASSERT_EQ(face.GetTargetPawn(), monster);
+    ASSERT_EQ(pawn->SetEnemyPawn(monster), 0);
     Deliver(engine, server, {testserver::UpdatePawnInfo(kHudWolfId, 14, 0)});
     EXPECT_EQ(monster->IsDead(), 1) << m_Log.Dump();
-    EXPECT_EQ(main->GetTargetPawn(), nullptr);
-    EXPECT_EQ(main->GetEnemyPawn(), nullptr);
+    EXPECT_EQ(face.GetTargetPawn(), nullptr);
+    EXPECT_EQ(pawn->GetEnemyPawn(), nullptr);
     ASSERT_NE(KOrvansWindowManager::s_pChannelSetDlg, nullptr);
     KBasicString fallen = monster->m_strNickName;
     fallen += u" is defeated.";
@@ -231,7 +233,7 @@ TEST_F(HudEndToEndTest, TheWindowsShowThePlayerTheChosenMonsterAndTheirBuffs) {
 
     // The monster goes: nothing points at it any more.
     monster->Destroy();
-    EXPECT_EQ(main->GetTargetPawn(), nullptr);
+    EXPECT_EQ(face.GetTargetPawn(), nullptr);
     EXPECT_TRUE(target->IsHidden());
     Frame(engine);
     server.Stop();

@@ -39,8 +39,7 @@ protected:
         haste->strSkillMemo = u"Haste,Runs faster";
         m_pStates->m_mapState.InsertUniqueResize(uint32_t(kHasteState), haste);
         // The spawned main player.
-        m_pHero = m_Pawns.Player(u"Hero", 30, kHeroId);
-        m_pHero->m_bMainPlayer = 1;
+        m_pHero = m_Pawns.MainPlayer(u"Hero", 30, kHeroId);
         m_pHero->m_nMaxHP = 200;
         m_pHero->SetHP(150);
         m_pHero->m_nMaxMP = 100;

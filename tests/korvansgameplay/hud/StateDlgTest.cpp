@@ -54,8 +54,7 @@ protected:
         SetUIStrings({{6402, u"Lv."}, {9205, u"h"}, {9206, u"m"}, {9207, u"s"}, {17125, u"Key %d"},
                       {14178, u" #%d"}});
         m_pStates = Singletons().Fresh<CStateManager>();
-        m_pPlayer = m_Pawns.Player(u"Hero", 30, 5);
-        m_pPlayer->m_bMainPlayer = 1;
+        m_pPlayer = m_Pawns.MainPlayer(u"Hero", 30, 5);
         m_Main.Set(m_pPlayer);
         m_pDlg = static_cast<KOrvanStateDlg*>(
             UI().Manager()->CreateKDialog(u"KOrvanStateDlg", 0, 0, 300, 120, 2, 0, 1));

@@ -38,8 +38,7 @@ protected:
         UI().Layouts({{7, 32, 18, 52, 42, 12, 37, 17, 40, 0}});
         SetUIStrings({{6402, u"Lv."}, {8417, u"%d:%02d"}});
         m_pStates = Singletons().Fresh<CStateManager>();
-        m_pPlayer = m_Pawns.Player(u"Hero", 20, 5);
-        m_pPlayer->m_bMainPlayer = 1;
+        m_pPlayer = m_Pawns.MainPlayer(u"Hero", 20, 5);
         m_Main.Set(m_pPlayer);
     }
     KOrvanTargetBloodDlg* MakeDialog() {

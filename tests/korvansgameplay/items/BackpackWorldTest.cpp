@@ -18,7 +18,6 @@
 #include "items/ItemUseMessages.h"
 #include "items/PlayerItemState.h"
 #include "items/KOrvanBackpackMainDlg.h"
-#include "pawn/KPlayerBase.h"
 #include "skills/PlayerShortcut.h"
 #include "ui/KMessageBox.h"
 #include "WindowTestSupport.h"

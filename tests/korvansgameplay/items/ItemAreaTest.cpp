@@ -9,9 +9,9 @@
 
 #include "GameTestFixture.h"
 #include "KLogCapture.h"
+#include "TestPlayer.h"
 #include "items/ItemAreaMain.h"
 #include "items/ItemManager.h"
-#include "pawn/KPlayerBase.h"
 
 namespace {
 
@@ -29,8 +29,8 @@ protected:
         Add(1234, ESFF_Pushable, 5);
         for (uint32_t id : {10u, 11u, 120u, 300u}) Add(id, 0, 1);
         Add(40, 0x1000000u, 1).wMaxOtherDurability = 30;
-        m_Backpack.SetOwner(0, &m_Player);
-        m_Storage.SetOwner(1, &m_Player);
+        m_Backpack.SetOwner(0, m_Player.Get());
+        m_Storage.SetOwner(1, m_Player.Get());
     }
     SITEMATTR& Add(uint32_t id, uint32_t flags, uint8_t stack) {
         auto attr = std::make_unique<SITEMATTR>();
@@ -58,7 +58,7 @@ protected:
     }
 
     CItemManager* m_pItems = nullptr;
-    KPlayerBase m_Player;
+    TestPlayer m_Player;
     CItemAreaMain m_Backpack{140, 20};
     CItemAreaMain m_Storage{400, 40};
 };
@@ -442,7 +442,7 @@ TEST_F(ItemAreaTest, RandomListsThroughSimulationAndSettingMatchTheReferenceMode
     for (int round = 0; round < 300; ++round) {
         SCOPED_TRACE(round);
         CItemAreaMain area(140, 20);
-        area.SetOwner(0, &m_Player);
+        area.SetOwner(0, m_Player.Get());
         const int size = any(1, 140);
         area.SetMaxArea(size);
         SModel model;

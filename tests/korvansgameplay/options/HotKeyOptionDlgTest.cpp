@@ -14,6 +14,7 @@
 #include "GameTextTablesTestSupport.h"
 #include "KLogCapture.h"
 #include "PlatformText.h"
+#include "TestPlayer.h"
 #include "WindowTestSupport.h"
 #include "base/SysFunctionManager.h"
 #include "input/InputManager.h"
@@ -23,7 +24,6 @@
 #include "skills/KOrvanShortcutDlg.h"
 #include "skills/KOrvanShortcutPage.h"
 #include "options/KOrvansInputMapper.h"
-#include "pawn/KPlayerBase.h"
 #include "ui/KButtonBase.h"
 #include "options/KOrvanHotKeyEdit.h"
 #include "ui/KScrollBar.h"
@@ -261,14 +261,14 @@ TEST_F(HotKeyOptionDlgTest, CancelKeepsTheMapperAndDefaultRestoresTheDefaults) {
     // Default asks once; OK on the question restores and saves the defaults.
     UI().Manager()->ShowDialog(eShow_Show, KOrvanHotKeyOptionDlg::kKind, 0);
     m_pMapper->UpdateKeyMapping(eICmd_ToggleSkill, 0x2058);
-    KPlayerBase player;
-    MainPlayerScope main(&player);
+    TestPlayer player;
+    MainPlayerScope main(player.Get());
     dialog->OnDefault();
-    EXPECT_EQ(player.m_bMessageBoxPending, 1);
+    EXPECT_EQ(player.Face().IsMessageBoxEngaged(), 1);
     KLogCapture log;
     KOrvanHotKeyOptionDlg::MessageDlgCallBack(dialog, 99, 0, nullptr, 0);  // an unexpected answer: ignored
     EXPECT_TRUE(log.Contains(u"KOrvanHotKeyOptionDlg::MessageDlgCallBack() unexpected answer 99 ignored"));
-    EXPECT_EQ(player.m_bMessageBoxPending, 0);
+    EXPECT_EQ(player.Face().IsMessageBoxEngaged(), 0);
     dialog->OnDefault();
     KOrvanHotKeyOptionDlg::MessageDlgCallBack(dialog, 8, 0, nullptr, 0);
     EXPECT_EQ(KeyOf(eICmd_ToggleSkill), before);

@@ -22,8 +22,8 @@
 #include "input/InputManager.h"
 #include "options/KOrvansInputMapper.h"
 #include "pawn/KNPCBase.h"
-#include "pawn/KPlayerBase.h"
 #include "pawn/KPlayerController.h"
+#include "pawn/KPlayerFace.h"
 #include "scene/KLevel.h"
 #include "scene/KViewport.h"
 #include "script/KOrvanMovieDlg.h"
@@ -59,8 +59,8 @@ protected:
         m_pGuide = dynamic_cast<KNPCBase*>(Find(engine, kGuideId));
         ASSERT_NE(m_pWolf, nullptr) << m_Log.Dump();
         ASSERT_NE(m_pGuide, nullptr);
-        ASSERT_NO_FATAL_FAILURE(LookDownAt(m_pMain->m_Pos.x, m_pMain->m_Pos.y));
-        m_pMain->m_pLevel->AddKViewport(m_pViewport);
+        ASSERT_NO_FATAL_FAILURE(LookDownAt(MainPawn()->m_Pos.x, MainPawn()->m_Pos.y));
+        MainPawn()->m_pLevel->AddKViewport(m_pViewport);
         m_pActive = std::make_unique<ValueScope<KViewport*>>(g_pActiveViewport, m_pViewport);
         // Bodies loaded (the camera's scene walk asks for them), so the pick
         // ray meets them; the loaders run at the machine's pace, so frames
@@ -87,7 +87,7 @@ protected:
         m_pViewport->m_rcScreen.nWidth = 640;
         m_pViewport->m_rcScreen.nHeight = 480;
         m_pViewport->UpdateProjMatrix();
-        const KVector3 at = m_pMain->m_Pos;
+        const KVector3 at = MainPawn()->m_Pos;
         m_pViewport->SetCamera(at + KVector3{-90.0f, 0.0f, 40.0f}, at + KVector3{0.0f, 0.0f, 10.0f},
                                KVector3{0, 0, 1});
         m_pViewport->ComputeFurstum();
@@ -152,6 +152,10 @@ protected:
         return out;
     }
 
+    // The entered main player as its face and as the pawn it is.
+    KPlayerFace Main() const { return KPlayerFace(m_pMain); }
+    KPawnBase* MainPawn() const { return Main().AsPawn(); }
+
     KViewport* m_pViewport = nullptr;
     std::unique_ptr<ValueScope<KViewport*>> m_pActive;
     KPlayerBase* m_pMain = nullptr;
@@ -169,15 +173,15 @@ TEST_F(FightInputEndToEndTest, TheServersHuntWalksIntoReachFrameAfterFrameAndThe
     // The player 100 units from the wolf: farther than the reach (both
     // collision radii and the attack range).
     const float start = m_pWolf->m_Pos.x - 100.0f;
-    m_pMain->m_pLevel->MoveKActorPos(m_pMain, KVector3{start, m_pMain->m_Pos.y, m_pMain->m_Pos.z});
-    ASSERT_GT(100.0f, m_pWolf->GetCollisionRadius() + float(m_pMain->GetAtkRange()) + m_pMain->GetCollisionRadius());
+    MainPawn()->m_pLevel->MoveKActorPos(MainPawn(), KVector3{start, MainPawn()->m_Pos.y, MainPawn()->m_Pos.z});
+    ASSERT_GT(100.0f, m_pWolf->GetCollisionRadius() + float(MainPawn()->GetAtkRange()) + MainPawn()->GetCollisionRadius());
     ClickCentre(engine, m_pWolf->m_Pos.x, m_pWolf->m_Pos.y);
     ClickCentre(engine, m_pWolf->m_Pos.x, m_pWolf->m_Pos.y);
     ASSERT_EQ(Received(*server, engine, 43, 0, 2).size(), 2u) << m_Log.Dump();
     server->ClearReceived();
     Deliver(engine, *server,
             {testserver::LockAndHunt(kFightMainId, 3, kWolfId, kFightMainId, 100, 100, 156.0f, 106.0f)});
-    ASSERT_EQ(m_pMain->GetEnemyPawn(), m_pWolf);
+    ASSERT_EQ(MainPawn()->GetEnemyPawn(), m_pWolf);
     // The hunt is followed between the server's messages: frames of the
     // engine clock bring the player to the wolf and the first blow out.
     // The server's thread may take the blow in some frames after the client
@@ -192,18 +196,18 @@ TEST_F(FightInputEndToEndTest, TheServersHuntWalksIntoReachFrameAfterFrameAndThe
             if (m.mainType() == 43 && m.subCommand() == 1) blows.push_back(m.bytes);
     }
     if (blows.empty()) blows = Received(*server, engine, 43, 1, 1);
-    ASSERT_FALSE(blows.empty()) << "the player stands at " << m_pMain->m_Pos.x << ", " << m_pMain->m_Pos.y << "\n"
+    ASSERT_FALSE(blows.empty()) << "the player stands at " << MainPawn()->m_Pos.x << ", " << MainPawn()->m_Pos.y << "\n"
                                 << m_Log.Dump();
     ASSERT_EQ(blows[0].size(), 16u);
     int32_t halfWidth = 0, halfHeight = 0;
-    ASSERT_TRUE(m_pMain->GetMapHalfSize(halfWidth, halfHeight));
+    ASSERT_TRUE(MainPawn()->GetMapHalfSize(halfWidth, halfHeight));
     const uint16_t x = uint16_t(blows[0][4] | (blows[0][5] << 8));
-    EXPECT_EQ(x, uint16_t(int32_t(m_pMain->m_Pos.x + float(halfWidth))));
-    EXPECT_GT(m_pMain->m_Pos.x, start + 10.0f) << "it walked toward the wolf";
+    EXPECT_EQ(x, uint16_t(int32_t(MainPawn()->m_Pos.x + float(halfWidth))));
+    EXPECT_GT(MainPawn()->m_Pos.x, start + 10.0f) << "it walked toward the wolf";
     // It stops in reach: the gap between the bodies is at most the attack
     // range and the 3 units a chase allows.
-    const float gap = m_pWolf->m_Pos.x - m_pMain->m_Pos.x - m_pWolf->GetCollisionRadius() - m_pMain->GetCollisionRadius();
-    EXPECT_LE(gap, float(m_pMain->GetAtkRange()) + 3.0f);
+    const float gap = m_pWolf->m_Pos.x - MainPawn()->m_Pos.x - m_pWolf->GetCollisionRadius() - MainPawn()->GetCollisionRadius();
+    EXPECT_LE(gap, float(MainPawn()->GetAtkRange()) + 3.0f);
     EXPECT_EQ(blows[0][8], uint8_t(kWolfId));
     EXPECT_EQ(blows[0][15], uint8_t(kWolfId >> 56));
     End(engine, *server);
@@ -222,7 +226,7 @@ TEST_F(FightInputEndToEndTest, CursorsLockAttackBlowsEscapeCameraAndSitting) {
     // Clicking the wolf locks it; clicking again attacks it.
     server->ClearReceived();
     ClickCentre(engine, m_pWolf->m_Pos.x, m_pWolf->m_Pos.y);
-    EXPECT_EQ(m_pMain->GetTargetPawn(), m_pWolf);
+    EXPECT_EQ(Main().GetTargetPawn(), m_pWolf);
     ClickCentre(engine, m_pWolf->m_Pos.x, m_pWolf->m_Pos.y);
     const auto locks = Received(*server, engine, 43, 0, 2);
     ASSERT_EQ(locks.size(), 2u) << m_Log.Dump();
@@ -237,12 +241,12 @@ TEST_F(FightInputEndToEndTest, CursorsLockAttackBlowsEscapeCameraAndSitting) {
     // The server starts the hunt and plays four blows: one order.
     Deliver(engine, *server,
             {testserver::LockAndHunt(kFightMainId, 3, kWolfId, kFightMainId, 100, 100, 156.0f, 106.0f)});
-    EXPECT_EQ(m_pMain->GetEnemyPawn(), m_pWolf);
+    EXPECT_EQ(MainPawn()->GetEnemyPawn(), m_pWolf);
     std::set<int32_t> blows;
     for (int i = 0; i < 4; ++i) {
         Deliver(engine, *server, {testserver::StartAttack(kFightMainId, 0, 106, 106, kWolfId)});
         EXPECT_EQ(m_pController->GetCurrentState(), 1) << i << m_Log.Dump();
-        blows.insert(m_pMain->m_nPlayMotionEndEvent);
+        blows.insert(MainPawn()->m_nPlayMotionEndEvent);
         EXPECT_EQ(m_pController->m_AttackState.m_byComboStep, i + 1);
     }
     EXPECT_EQ(blows, (std::set<int32_t>{100, 101, 102, 103}));
@@ -253,10 +257,10 @@ TEST_F(FightInputEndToEndTest, CursorsLockAttackBlowsEscapeCameraAndSitting) {
     // No window holds the key focus: the keys reach the scene.
     EXPECT_EQ(KWindowManager::GetFocus(), nullptr);
     Escape(engine);
-    EXPECT_EQ(m_pMain->GetEnemyPawn(), nullptr);
-    EXPECT_EQ(m_pMain->GetTargetPawn(), m_pWolf);
+    EXPECT_EQ(MainPawn()->GetEnemyPawn(), nullptr);
+    EXPECT_EQ(Main().GetTargetPawn(), m_pWolf);
     Escape(engine);
-    EXPECT_EQ(m_pMain->GetTargetPawn(), nullptr);
+    EXPECT_EQ(Main().GetTargetPawn(), nullptr);
     const auto drops = Received(*server, engine, 43, 0, 2);
     ASSERT_EQ(drops.size(), 2u);
     EXPECT_EQ(drops[0][4], 1);
@@ -294,7 +298,7 @@ TEST_F(FightInputEndToEndTest, CursorsLockAttackBlowsEscapeCameraAndSitting) {
     const auto sits = Received(*server, engine, 36, 4, 1);
     ASSERT_EQ(sits.size(), 1u);
     // Well above the seated body, whether or not its skeleton has loaded yet.
-    m_pViewport->ChasePoint(m_pMain->m_Pos + KVector3{0.0f, 0.0f, 400.0f}, m_pViewport->m_Rot, 100.0f, KVector3{});
+    m_pViewport->ChasePoint(MainPawn()->m_Pos + KVector3{0.0f, 0.0f, 400.0f}, m_pViewport->m_Rot, 100.0f, KVector3{});
     const float before = m_pViewport->GetChasingTarget().z;
     Deliver(engine, *server, {testserver::UpdatePawnInfo(kFightMainId, 5, 8)});
     EXPECT_EQ(m_pController->GetCurrentState(), KPlayerController::kStateSitDown) << m_Log.Dump();
@@ -324,7 +328,7 @@ TEST_F(FightInputEndToEndTest, TabTargetsTheWolfAheadInViewAndTheTargetWindowSho
     CInputManager::Instance()->m_KeyboardReceiver.KeyUp(15);
     CInputManager::Instance()->Process(0.02);
     Frame(engine);
-    EXPECT_EQ(m_pMain->GetTargetPawn(), m_pWolf) << m_Log.Dump();
+    EXPECT_EQ(Main().GetTargetPawn(), m_pWolf) << m_Log.Dump();
     const auto locks = Received(*server, engine, 43, 0, 1);
     ASSERT_EQ(locks.size(), 1u);
     EXPECT_EQ(locks[0][4], 2);
@@ -354,7 +358,7 @@ TEST_F(FightInputEndToEndTest, AClickOnTheWolfsBodySeenFromBehindLocksIt) {
     Window(Platform::WindowMsg::ButtonDown, 1, int32_t(screen[0]), int32_t(screen[1]));
     Window(Platform::WindowMsg::ButtonUp, 1, int32_t(screen[0]), int32_t(screen[1]));
     CInputManager::Instance()->Process(0.02);
-    EXPECT_EQ(m_pMain->GetTargetPawn(), m_pWolf) << screen[0] << ", " << screen[1] << m_Log.Dump();
+    EXPECT_EQ(Main().GetTargetPawn(), m_pWolf) << screen[0] << ", " << screen[1] << m_Log.Dump();
     const auto locks = Received(*server, engine, 43, 0, 1);
     ASSERT_EQ(locks.size(), 1u);
     EXPECT_EQ(locks[0][4], 2);
@@ -375,7 +379,7 @@ TEST_F(FightInputEndToEndTest, AClickOnTheDeadWolfsBodyWalksThereAndLocksNothing
     ASSERT_TRUE(m_pWolf->PossessResource());
     server->ClearReceived();
     ClickCentre(engine, m_pWolf->m_Pos.x, m_pWolf->m_Pos.y);
-    EXPECT_EQ(m_pMain->GetTargetPawn(), nullptr);
+    EXPECT_EQ(Main().GetTargetPawn(), nullptr);
     const auto walks = Received(*server, engine, 35, 1, 1);
     ASSERT_EQ(walks.size(), 1u) << m_Log.Dump();
     for (const testserver::Message& m : server->Received())

@@ -7,7 +7,7 @@
 #include "GameTestFixture.h"
 #include "HudTestSupport.h"
 #include "pawn/KNPCBase.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerFace.h"
 #include "skills/TurnManager.h"
 
 namespace {
@@ -20,7 +20,7 @@ protected:
 
 TEST_F(PawnQueriesTest, TurnModelByTheTurnKind) {
     KNPCBase* npc = m_Pawns.NPC(u"Wolf", 10, 100, &m_Data);
-    KPlayerBase* player = m_Pawns.Player(u"Hero", 10, 5);
+    KPawnBase* player = KPlayerFace(m_Pawns.Player(u"Hero", 10, 5)).AsPawn();
     STurnData turn;
     struct SCase {
         int32_t kind;  // -1: no turn record

@@ -18,12 +18,14 @@
 #include "activity/PlayerActivityState.h"
 #include "actors/KSkeletalMeshActor.h"
 #include "base/MapRecords.h"
+#include "crafting/CraftingMessages.h"
 #include "crafting/ItemMergeMessages.h"
 #include "deity/PlayerDeityState.h"
 #include "guild/GuildManager.h"
 #include "guild/PlayerGuildState.h"
 #include "items/CompItemData.h"
 #include "items/ItemAreaMain.h"
+#include "items/ItemUseMessages.h"
 #include "items/PlayerItemState.h"
 #include "minigames/PlayerMiniGameState.h"
 #include "missions/PlayerMissionState.h"
@@ -907,6 +909,158 @@ TEST(PlayerFace, TheTeamGuildNpcAndTradeRequestsAnswerThePlayers) {
     EXPECT_TRUE(bridge.Sent().Sent().empty());
 }
 
+// The items area's second block: the item state, the storage pages and the
+// account rent, the potentials, the life skills, the mall pages and the
+// tips' readings answer the player's own; each request through the face
+// sends what the same request of a twin sends; an empty face answers 0,
+// null or -1, leaves the outputs as they are and sends nothing.
+TEST(PlayerFace, TheStoragePotentialLifeSkillAndItemWorkReadingsAnswerThePlayers) {
+    GameBridgeScope bridge;
+    KPlayerBase player;
+    KPlayerBase twin;
+    for (KPlayerBase* each : {&player, &twin}) {
+        each->CreateUnfixDBData();  // the flag groups
+        each->SetGameFunctionFlag(4, 9, 1);
+        each->SetGameFunctionFlag(5, 21, 1);
+        each->ItemState().m_vecAccRentService.push_back(SRentServiceRaw{2, 0, 40});
+        each->m_byGeneralPotentialLev = 3;
+        each->m_byHPPotentialLev = 4;
+        each->m_byMPPotentialLev = 5;
+        each->m_abyElemAtkPotentialLev[2] = 6;
+        each->m_abyElemDefPotentialLev[2] = 7;
+    }
+    const KPlayerFace face(&player);
+    EXPECT_EQ(face.ItemState(), &player.ItemState());
+    for (int32_t page = -1; page <= 4; ++page)
+        EXPECT_EQ(face.GetStoragePageState(page), player.GetStoragePageState(page)) << page;
+    const SRentServiceRaw* service = nullptr;
+    EXPECT_EQ(face.GetUnfixRaw_AccRentService(2, service), 0);
+    EXPECT_EQ(service, &player.ItemState().m_vecAccRentService[0]);
+    EXPECT_EQ(face.GetUnfixRaw_AccRentService(3, service), -1);
+    EXPECT_EQ(service, nullptr);
+    EXPECT_EQ(face.GetGeneralPotentialLev(), 3);
+    EXPECT_EQ(face.GetHPPotentialLev(), 4);
+    EXPECT_EQ(face.GetMPPotentialLev(), 5);
+    for (int32_t element = 0; element <= 7; ++element) {
+        EXPECT_EQ(face.GetElemAtkPotentialLev(element), player.GetElemAtkPotentialLev(element)) << element;
+        EXPECT_EQ(face.GetElemDefPotentialLev(element), player.GetElemDefPotentialLev(element)) << element;
+    }
+    EXPECT_EQ(face.GetInvestConstPoint(), &player.GetInvestConstPoint());
+    int32_t type = 0;
+    EXPECT_EQ(face.GetManufactType(type), 0);
+    EXPECT_EQ(type, 9);
+    for (int32_t kind = -1; kind <= 5; ++kind) {
+        EXPECT_EQ(face.GetLifeSkillLev(kind), player.GetLifeSkillLev(kind)) << kind;
+        EXPECT_EQ(face.GetLearnedProductType(kind), player.GetLearnedProductType(kind)) << kind;
+        EXPECT_EQ(face.TransProductType2LearnedIndex(kind), player.TransProductType2LearnedIndex(kind)) << kind;
+        EXPECT_EQ(face.TransLearnedIndex2ProductType(kind), player.TransLearnedIndex2ProductType(kind)) << kind;
+    }
+    EXPECT_EQ(face.GetLifeSkillLev_Highest(), player.GetLifeSkillLev_Highest());
+    EXPECT_EQ(face.GetPlayerGuildSkill(3, 0), player.GetPlayerGuildSkill(3, 0));
+    EXPECT_EQ(face.GetTalentValuePlus20(), player.GetTalentValuePlus20());
+    EXPECT_EQ(face.GetForgeNameData(0, 0), player.GetForgeNameData(0, 0));
+    EXPECT_EQ(face.GetPackageEquipMatchCount(7), player.GetPackageEquipMatchCount(7));
+    EXPECT_EQ(face.IsEnalbeBonusIBBackpack(), 1);
+    EXPECT_EQ(face.IsEnalbePaymentIBBackpack(), 0);
+    EXPECT_EQ(face.GetIBBackpackGridNum(), player.GetIBBackpackGridNum());
+    EXPECT_NE(face.GetIBBackpackGridNum(), 0);
+    EXPECT_EQ(face.GetIBBackpackUsedGridNum(), player.GetIBBackpackUsedGridNum());
+    EXPECT_EQ(face.GetBackpackGridNum_NoBattleIB(), player.GetBackpackGridNum_NoBattleIB());
+
+    auto sent = [&](auto call) {
+        bridge.Sent().Clear();
+        const int result = call();
+        return std::pair(result, bridge.Sent().Sent());
+    };
+    SEquipIdentifyRequest identify;
+    SGrowWeaponUpgradeRequest grow;
+    SPaymentUnbindRequest unbind;
+    SItemManufactRequest manufacture;
+    SPoisonManufactureRequest poison;
+    // Each request through the face gives the result and sends the messages
+    // the same request of the twin does (a request works on either: both
+    // are called with '.').
+    const auto same = [&](const char* name, auto request) {
+        const auto throughFace = sent([&] { return request(face); });
+        EXPECT_EQ(throughFace, sent([&] { return request(twin); })) << name;
+        return throughFace.second.size();
+    };
+    EXPECT_EQ(same("C2SIBUseResult", [](auto& p) { return p.C2SIBUseResult(20, 36); }), 1u);
+    EXPECT_EQ(same("C2SSortStorageItem", [](auto& p) { return p.C2SSortStorageItem(1); }), 1u);
+    // An empty storage slot: the drop is refused with the item error, the
+    // same on both, and nothing goes out.
+    EXPECT_EQ(same("C2SDropStorageItem", [](auto& p) { return p.C2SDropStorageItem(7, 2, 1); }), 0u);
+    EXPECT_EQ(player.ItemState().m_LastItemResponse, twin.ItemState().m_LastItemResponse);
+    EXPECT_EQ(player.ItemState().m_LastItemResponse.nCode, 11);
+    // The storage window's requests on empty slots and the deposit's refusal
+    // answer the same on both.
+    same("C2SDepositItem", [](auto& p) { return p.C2SDepositItem(1, 1, 7, 2); });
+    same("C2STakeItem", [](auto& p) { return p.C2STakeItem(2, 1, 7, 1); });
+    same("C2SCutStorageItem", [](auto& p) { return p.C2SCutStorageItem(7, 2, 1); });
+    EXPECT_EQ(player.ItemState().m_LastItemResponse, twin.ItemState().m_LastItemResponse);
+    const uint8_t refused[1] = {13};
+    same("S2CDepositStorage", [&](auto& p) {
+        CMessageReader reader(refused, sizeof(refused));
+        return p.S2CDepositStorage(reader);
+    });
+    EXPECT_EQ(same("C2SRepairEquip", [](auto& p) { return p.C2SRepairEquip(3, 1); }), 1u);
+    EXPECT_EQ(same("C2SEquipIdentifyCommit", [&](auto& p) { return p.C2SEquipIdentifyCommit(identify); }), 1u);
+    EXPECT_EQ(same("C2SGrowWeaponUpgradeCommit", [&](auto& p) { return p.C2SGrowWeaponUpgradeCommit(grow); }), 1u);
+    EXPECT_EQ(same("C2SPaymentUnbindCommit", [&](auto& p) { return p.C2SPaymentUnbindCommit(unbind); }), 1u);
+    EXPECT_EQ(same("C2SItemManufact", [&](auto& p) { return p.C2SItemManufact(manufacture); }), 1u);
+    EXPECT_EQ(same("C2SSiegeManufact", [&](auto& p) { return p.C2SSiegeManufact(manufacture); }), 1u);
+    EXPECT_EQ(same("C2SPoisonManufacture", [&](auto& p) { return p.C2SPoisonManufacture(&poison); }), 1u);
+
+    const KPlayerFace empty;
+    bridge.Sent().Clear();
+    EXPECT_EQ(empty.ItemState(), nullptr);
+    EXPECT_EQ(empty.GetStoragePageState(0), 0u);
+    service = &player.ItemState().m_vecAccRentService[0];
+    EXPECT_EQ(empty.GetUnfixRaw_AccRentService(2, service), -1);
+    EXPECT_EQ(service, &player.ItemState().m_vecAccRentService[0]);
+    EXPECT_EQ(empty.GetGeneralPotentialLev(), 0);
+    EXPECT_EQ(empty.GetHPPotentialLev(), 0);
+    EXPECT_EQ(empty.GetMPPotentialLev(), 0);
+    EXPECT_EQ(empty.GetElemAtkPotentialLev(2), 0);
+    EXPECT_EQ(empty.GetElemDefPotentialLev(2), 0);
+    EXPECT_EQ(empty.GetInvestConstPoint(), nullptr);
+    type = 12;
+    EXPECT_EQ(empty.GetManufactType(type), -1);
+    EXPECT_EQ(type, 12);
+    EXPECT_EQ(empty.GetLifeSkillLev(0), 0);
+    EXPECT_EQ(empty.GetLifeSkillLev_Highest(), 0);
+    EXPECT_EQ(empty.GetLearnedProductType(0), 0);
+    EXPECT_EQ(empty.TransProductType2LearnedIndex(0), 0);
+    EXPECT_EQ(empty.TransLearnedIndex2ProductType(0), 0);
+    EXPECT_EQ(empty.GetPlayerGuildSkill(3, 0), 0);
+    EXPECT_EQ(empty.GetTalentValuePlus20(), 0);
+    EXPECT_EQ(empty.GetForgeNameData(0, 0), nullptr);
+    EXPECT_EQ(empty.GetPackageEquipMatchCount(7), 0);
+    EXPECT_EQ(empty.IsEnalbeBonusIBBackpack(), 0);
+    EXPECT_EQ(empty.IsEnalbePaymentIBBackpack(), 0);
+    EXPECT_EQ(empty.GetIBBackpackGridNum(), 0);
+    EXPECT_EQ(empty.GetIBBackpackUsedGridNum(), 0);
+    EXPECT_EQ(empty.GetBackpackGridNum_NoBattleIB(), 0);
+    EXPECT_EQ(empty.C2SIBUseResult(20, 36), 0);
+    EXPECT_EQ(empty.C2SSortStorageItem(1), 0);
+    EXPECT_EQ(empty.C2SDropStorageItem(7, 2, 1), 0);
+    EXPECT_EQ(empty.C2SDepositItem(1, 1, 7, 2), 0);
+    EXPECT_EQ(empty.C2STakeItem(2, 1, 7, 1), 0);
+    EXPECT_EQ(empty.C2SCutStorageItem(7, 2, 1), 0);
+    CMessageReader reader(refused, sizeof(refused));
+    EXPECT_EQ(empty.S2CDepositStorage(reader), 0);
+    EXPECT_EQ(empty.C2SRepairEquip(3, 1), 0);
+    EXPECT_EQ(empty.C2SAlchemyCrystalize(7, 0, 1), 0);
+    EXPECT_EQ(empty.C2SEquipIdentifyCommit(identify), 0);
+    EXPECT_EQ(empty.C2SGrowWeaponUpgradeCommit(grow), 0);
+    EXPECT_EQ(empty.C2SPaymentUnbindCommit(unbind), 0);
+    EXPECT_EQ(empty.StartLifeSkillInstanceWarp(1, 7), 0);
+    EXPECT_EQ(empty.C2SItemManufact(manufacture), 0);
+    EXPECT_EQ(empty.C2SSiegeManufact(manufacture), 0);
+    EXPECT_EQ(empty.C2SPoisonManufacture(&poison), 0);
+    EXPECT_TRUE(bridge.Sent().Sent().empty());
+}
+
 // The readings and calls the pet, deity, mini-game, mail, chat and activity
 // windows make through the face answer the player's own members and send
 // what the same call of the player sends; an empty face answers 0, null or
@@ -1024,6 +1178,7 @@ TEST(PlayerFace, ThePetDeityMailChatAndActivityWindowsReadingsAnswerThePlayers) 
     EXPECT_EQ(empty.C2SKeepStall(0), 0);
     EXPECT_TRUE(bridge.Sent().Sent().empty());
 }
+
 
 
 }  // namespace

@@ -16,13 +16,13 @@
 #include "engine/GameWindow.h"
 #include "character/PlayerHeadInfo.h"
 #include "input/InputManager.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerFace.h"
 #include "render/KD3DInterface.h"
 #include "scene/KViewport.h"
 
 namespace {
 
-constexpr uint32_t kWidth = 1024, kHeight = 768;
+constexpr uint32_t kFacingShotWidth = 1024, kFacingShotHeight = 768;
 constexpr int32_t kKeyW = 0x11, kKeyS = 0x1F;  // the keyboard's scan codes
 
 class PlayerFacingOnScreenTest : public GameEngineTestBase {
@@ -45,16 +45,16 @@ protected:
     // any light of the day), in the box around the player's head: the
     // head's screen place and the box's half size from the camera's scale
     // there. -1 when the head is behind the camera.
-    static int32_t FacePixels(const std::vector<uint32_t>& frame, const KPlayerBase& player) {
+    static int32_t FacePixels(const std::vector<uint32_t>& frame, const KPlayerFace& player) {
         int32_t x = 0, y = 0, footX = 0, footY = 0;
-        if (!Screen(player.m_Pos + KVector3{0.0f, 0.0f, 32.5f}, x, y) || !Screen(player.m_Pos, footX, footY))
+        if (!Screen(player.GetPos() + KVector3{0.0f, 0.0f, 32.5f}, x, y) || !Screen(player.GetPos(), footX, footY))
             return -1;
         const int32_t h = std::abs(footY - y) / 5 + 4;
         int32_t count = 0;
         for (int32_t row = y - h; row <= y + h; ++row)
             for (int32_t col = x - h; col <= x + h; ++col) {
-                if (row < 0 || col < 0 || row >= int32_t(kHeight) || col >= int32_t(kWidth)) continue;
-                const uint32_t p = frame[size_t(row) * kWidth + size_t(col)];
+                if (row < 0 || col < 0 || row >= int32_t(kFacingShotHeight) || col >= int32_t(kFacingShotWidth)) continue;
+                const uint32_t p = frame[size_t(row) * kFacingShotWidth + size_t(col)];
                 const int r = int((p >> 16) & 0xFF), g = int((p >> 8) & 0xFF), b = int(p & 0xFF);
                 if (r >= g + 8 && r >= b + 5) ++count;
             }
@@ -65,18 +65,18 @@ protected:
 TEST_F(PlayerFacingOnScreenTest, WalkingForwardShowsTheBackAndWalkingBackTheFace) {
     KGamePlayEngine engine;
     KViewport* viewport = nullptr;
-    StartOnScreen(engine, kWidth, kHeight, viewport, "-150,-150,0");
+    StartOnScreen(engine, kFacingShotWidth, kFacingShotHeight, viewport, "-150,-150,0");
     if (IsSkipped() || HasFatalFailure()) return;
     for (int i = 0; i < 3; ++i) Frame(engine, 20);
     ASSERT_EQ(engine.GetState(), GameState_Playing::Instance()) << m_Log.Dump();
     for (int i = 0; i < 25; ++i) Frame(engine, 100);
-    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
-    ASSERT_NE(player, nullptr);
+    const KPlayerFace player = KPlayerFace::MainPlayer();
+    ASSERT_NE(player.Get(), nullptr);
     ASSERT_NE(g_pActiveViewport, nullptr);
     // The name plate floats just over the head, in yellow: its title and
     // name stay out of the count of the mouth's red.
-    ASSERT_NE(player->GetPlayerHeadInfo(), nullptr);
-    player->GetPlayerHeadInfo()->m_bShowText = 0;
+    ASSERT_NE(player.GetPlayerHeadInfo(), nullptr);
+    player.GetPlayerHeadInfo()->m_bShowText = 0;
     ASSERT_TRUE(CInputManager::Exists());
     CKeyboardReceiver& keyboard = CInputManager::Instance()->m_KeyboardReceiver;
 
@@ -88,15 +88,15 @@ TEST_F(PlayerFacingOnScreenTest, WalkingForwardShowsTheBackAndWalkingBackTheFace
                        {"W held again", kKeyW, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const KVector3 start = player->m_Pos;
+        const KVector3 start = player.GetPos();
         if (c.key) keyboard.KeyDown(c.key);
         for (int i = 0; i < 20; ++i) Frame(engine, 33);
         const std::vector<uint32_t> frame = Pixels();
-        ASSERT_EQ(frame.size(), size_t(kWidth) * kHeight);
-        const int32_t face = FacePixels(frame, *player);
+        ASSERT_EQ(frame.size(), size_t(kFacingShotWidth) * kFacingShotHeight);
+        const int32_t face = FacePixels(frame, player);
         if (c.key) {
             keyboard.KeyUp(c.key);
-            const KVector3 moved = player->m_Pos - start;
+            const KVector3 moved = player.GetPos() - start;
             EXPECT_GT(moved.x * moved.x + moved.y * moved.y, 25.0f) << "the player walks";
         }
         ASSERT_GE(face, 0) << "the head behind the camera";

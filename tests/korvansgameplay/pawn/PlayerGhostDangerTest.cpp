@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "../world/GhostTestSupport.h"
-#include "pawn/KPlayerBase.h"
+#include "TestPlayer.h"
+#include "actors/KActor.h"
+#include "pawn/KPlayerFace.h"
 
 namespace {
 
@@ -14,14 +16,14 @@ TEST_F(PlayerGhostDangerTest, OnlyTheMainPlayersMoveRunsTheApproachCheck) {
     KGhostNPC* ghost = MakeGhost(u"G");
     ghost->m_strScriptName_B = u"Near";
     ghost->m_fCheckDangerRange = 300.0f;
-    KPlayerBase main, other;
-    m_Main.Set(&main);
-    main.m_Pos = KVector3{10.0f, 0.0f, 0.0f};  // in range, standing
+    TestPlayer main, other;
+    m_Main.Set(main.Get());
+    main.Face().AsActor()->m_Pos = KVector3{10.0f, 0.0f, 0.0f};  // in range, standing
     const struct {
         const char* what;
-        KPlayerBase* mover;
+        KActor* mover;
         bool starts;
-    } cases[] = {{"another player steps", &other, false}, {"the main player steps", &main, true}};
+    } cases[] = {{"another player steps", other.Face().AsActor(), false}, {"the main player steps", main.Face().AsActor(), true}};
     for (const auto& c : cases) {
         ghost->m_eScriptState = eGhostScript_Main;
         ghost->m_bApproached = 0;

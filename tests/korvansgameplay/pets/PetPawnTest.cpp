@@ -11,6 +11,7 @@
 #include "KLogCapture.h"
 #include "LevelTestSupport.h"
 #include "MessageWriter.h"
+#include "TestPlayer.h"
 #include "base/SysFunctionManager.h"
 #include "items/WeaponManager.h"
 #include "pawn/KPet.h"
@@ -28,7 +29,6 @@
 #include "team/TeamSignManager.h"
 #include "TipDumpTestSupport.h"
 #include "ValueScope.h"
-#include "pawn/KPlayerBase.h"
 #include "ui/KOrvanTipReferenceData.h"
 
 namespace {
@@ -132,8 +132,8 @@ protected:
 // The tip over a pet names it by its record's name once the record holds
 // one; before that by the pawn's own name.
 TEST_F(PetPawnTest, ItsTipNamesItByItsRecordsNameWhenTheRecordHoldsOne) {
-    KPlayerBase player;
-    ValueScope<KPlayerBase*> main(KPlayerBase::s_pMainPlayer, &player);
+    TestPlayer player;
+    MainPlayerScope main(player.Get());
     m_pPet->m_strNickName = u"Ember fox";
     KOrvanTipReferenceData tip;
     auto firstLine = [&tip] {

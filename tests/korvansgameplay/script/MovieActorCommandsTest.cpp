@@ -7,9 +7,11 @@
 #include <vector>
 
 #include "../world/GhostTestSupport.h"
+#include "TestPlayer.h"
 #include "KLogCapture.h"
 #include "files/EngineManagers.h"
-#include "pawn/KPlayerBase.h"
+#include "actors/KActor.h"
+#include "pawn/KPlayerFace.h"
 #include "script/MovieActorScriptCmds.h"
 #include "ValueScope.h"
 #include "scene/KViewport.h"
@@ -99,9 +101,9 @@ TEST_F(MovieActorCommandsTest, SpawningPlacesANamedGhostOnceAndRemovalTakesItAwa
 
     // Relative without an owner: the main player's position; without one,
     // nothing and a line.
-    KPlayerBase player;
-    player.m_Pos = KVector3{-40, 0, 0};
-    m_Main.Set(&player);
+    TestPlayer player;
+    player.Face().AsActor()->m_Pos = KVector3{-40, 0, 0};
+    m_Main.Set(player.Get());
     RunLine(u"MMSpawnActor Guard3 0 59999 10 0 0 0 0 0 1 A B C");
     ASSERT_EQ(Named(u"Guard3").size(), 1u);
     EXPECT_FLOAT_EQ(Named(u"Guard3")[0]->m_Pos.x, -30.0f);
@@ -170,9 +172,9 @@ TEST_F(MovieActorCommandsTest, MovesAndTurnsFollowTheirReference) {
 
     // Relative to the main player: none, skip and nothing moves.
     EXPECT_EQ(RunLine(u"MMSetActorMoveTo Guard1 1 0 10 0 0 True"), eScriptRun_Skip);
-    KPlayerBase player;
-    player.m_Pos = KVector3{50, 50, 0};
-    m_Main.Set(&player);
+    TestPlayer player;
+    player.Face().AsActor()->m_Pos = KVector3{50, 50, 0};
+    m_Main.Set(player.Get());
     RunLine(u"MMSetActorMoveTo Guard1 1 0 10 0 0 True");
     EXPECT_FLOAT_EQ(guard->m_Pos.x, 50.0f);
     EXPECT_FLOAT_EQ(guard->m_Pos.y, 60.0f);
@@ -215,9 +217,9 @@ TEST_F(MovieActorCommandsTest, WalksHeightsAndTheOtherTurns) {
     EXPECT_NE(guard->m_Pos.z, 5.0f) << "the line's height plays no part";
     EXPECT_NE(guard->m_Pos.z, 30.0f);
 
-    KPlayerBase player;
-    player.m_Pos = KVector3{60, 70, 0};
-    m_Main.Set(&player);
+    TestPlayer player;
+    player.Face().AsActor()->m_Pos = KVector3{60, 70, 0};
+    m_Main.Set(player.Get());
     RunLine(u"MMSetActorTurnTo Guard1 1");
     EXPECT_FLOAT_EQ(guard->m_vFaceDir.x, 60.0f - guard->m_Pos.x);
     EXPECT_FLOAT_EQ(guard->m_vFaceDir.y, 70.0f - guard->m_Pos.y);

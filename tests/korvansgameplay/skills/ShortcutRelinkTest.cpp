@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "GameTestFixture.h"
+#include "TestPlayer.h"
 #include "WindowTestSupport.h"
 #include "items/BackpackTransaction.h"
 #include "items/ItemManager.h"
-#include "pawn/KPlayerBase.h"
 #include "skills/PlayerShortcut.h"
 
 namespace {
@@ -64,8 +64,8 @@ protected:
     }
 
     CItemManager* m_pItems = nullptr;
-    KPlayerBase m_Main;
-    MainPlayerScope m_MainScope{&m_Main};
+    TestPlayer m_Main;
+    MainPlayerScope m_MainScope{m_Main.Get()};
     bool m_bFunctionBar = false;
 };
 
@@ -93,17 +93,17 @@ TEST_F(ShortcutRelinkTest, LinksFollowTheItemsByTheTransactionsKind) {
          {{72, 1, 2}, {70, 1, 3}, {72, 1, 8}}},
         {"a use only redraws", EIPT_UseItem, {{72, 2}}, {{72, 1, 2}}, {{72, 1, 2}}},
     };
-    CPlayerShortcut* bar = m_Main.GetPlayerShortcut();
+    CPlayerShortcut* bar = m_Main.Face().GetPlayerShortcut();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         PlaceLinks(*bar, c.before);
-        bar->RelinkItemShortCut(&m_Main, Transaction(c.kind, c.commands));
+        bar->RelinkItemShortCut(m_Main.Get(), Transaction(c.kind, c.commands));
         EXPECT_EQ(Links(*bar), c.after);
     }
     // Another player's transaction, or no function bar: nothing moves.
     PlaceLinks(*bar, {{72, 1, 2}});
-    KPlayerBase other;
-    bar->RelinkItemShortCut(&other, Transaction(EIPT_PackMoveEmpty, {{72, 2}, {72, 30}}));
+    TestPlayer other;
+    bar->RelinkItemShortCut(other.Get(), Transaction(EIPT_PackMoveEmpty, {{72, 2}, {72, 30}}));
     EXPECT_EQ(Links(*bar), (std::vector<SLink>{{72, 1, 2}}));
 }
 

@@ -32,7 +32,8 @@
 #include "input/KControllerBase.h"
 #include "options/KGraphicManager.h"
 #include "pawn/ControllerCmd.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPawnBase.h"
+#include "pawn/KPlayerFace.h"
 #include "pawn/KPlayerController.h"
 #include "render/TransitionManager.h"
 #include "scene/KLevel.h"
@@ -68,7 +69,8 @@ TEST_F(GhostEndToEndTest, NamedGhostsAnswerThePlayerAndWalkRoundTheWall) {
     if (IsSkipped() || HasFatalFailure()) return;
     for (int i = 0; i < 4; ++i) Frame(engine, 20);
     ASSERT_EQ(engine.GetState(), GameState_Playing::Instance()) << m_Log.Dump();
-    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    const KPlayerFace face = KPlayerFace::MainPlayer();
+    KPawnBase* player = face.AsPawn();
     ASSERT_NE(player, nullptr);
     ASSERT_TRUE(g_pActiveLevel && g_pActiveLevel->m_pTerrain);
     KTerrain* terrain = g_pActiveLevel->m_pTerrain;
@@ -109,7 +111,7 @@ TEST_F(GhostEndToEndTest, NamedGhostsAnswerThePlayerAndWalkRoundTheWall) {
     // then the band's click script runs.
     for (int i = 0; i < 30; ++i) Frame(engine);  // the guard's approach script is over
     player->SetPosition(band->m_Pos + KVector3{80.0f, 0.0f, 0.0f});
-    auto* controller = dynamic_cast<KMainPlayerController*>(player->GetPlayerController());
+    auto* controller = dynamic_cast<KMainPlayerController*>(face.GetPlayerController());
     ASSERT_NE(controller, nullptr);
     // The left button over the band (the input manager hands it to the
     // controller when no window takes it): the hit test finds the ghost and

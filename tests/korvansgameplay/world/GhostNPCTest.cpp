@@ -7,7 +7,8 @@
 #include "GhostTestSupport.h"
 #include "KLogCapture.h"
 #include "ParticleTestSupport.h"
-#include "pawn/KPlayerBase.h"
+#include "TestPlayer.h"
+#include "pawn/KPlayerFace.h"
 #include "script/ScriptController.h"
 #include "world/NPCHeadInfo.h"
 
@@ -103,8 +104,9 @@ TEST_F(GhostNPCTest, TheMainScriptRunsRewindsAndRunsAgain) {
 
 TEST_F(GhostNPCTest, TheApproachCheck) {
     Scripts(u"BEGIN_SCRIPT Near\nG_WaitEvent 5 1\nEND_SCRIPT\n");
-    KPlayerBase player;
-    m_Main.Set(&player);
+    TestPlayer mainPlayer;
+    m_Main.Set(mainPlayer.Get());
+    KPawnBase* player = mainPlayer.Face().AsPawn();
     KGhostNPC* ghost = MakeGhost(u"G");
     ghost->m_strScriptName_B = u"Near";
     ghost->m_fCheckDangerRange = 300.0f;
@@ -118,7 +120,7 @@ TEST_F(GhostNPCTest, TheApproachCheck) {
     const Case cases[] = {{299.9f, 0, 0, 300.0f, true},  {300.0f, 0, 0, 300.0f, false}, {10.0f, 0, 0, 0.0f, false},
                           {10.0f, 1, 0, 300.0f, false}, {10.0f, 0, 1, 300.0f, false}};
     for (const Case& c : cases) {
-        player.m_Pos = KVector3{c.distance, 0.0f, 0.0f};
+        player->m_Pos = KVector3{c.distance, 0.0f, 0.0f};
         ghost->m_bHide = c.hidden;
         ghost->m_bApproached = c.approached;
         ghost->m_fCheckDangerRange = c.range;
@@ -148,8 +150,8 @@ TEST_F(GhostNPCTest, TheApproachCheck) {
     ghost->m_fCheckDangerElapsed = 2.0f;
     ghost->m_bApproached = 0;
     ghost->m_eScriptState = eGhostScript_Main;
-    player.m_bMainPlayer = 0;
-    player.SetPosition(KVector3{5.0f, 0.0f, 0.0f});
+    player->m_bMainPlayer = 0;
+    player->SetPosition(KVector3{5.0f, 0.0f, 0.0f});
     EXPECT_EQ(ghost->m_eScriptState, eGhostScript_StartApproach);
     // The approach script runs once and hands back to the main script.
     ghost->AITick(0.0);

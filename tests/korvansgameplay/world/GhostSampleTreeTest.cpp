@@ -13,8 +13,10 @@
 #include "KLogCapture.h"
 #include "KObjectSystemScope.h"
 #include "KSingletonScope.h"
+#include "TestPlayer.h"
 #include "files/KSystemConfig.h"
-#include "pawn/KPlayerBase.h"
+#include "actors/KActor.h"
+#include "pawn/KPlayerFace.h"
 #include "scene/KLevel.h"
 #include "scene/TerrainMaterialRiri.h"
 #include "script/OrvansScriptManager.h"
@@ -72,9 +74,9 @@ TEST_F(GhostSampleTree, TheSampleMapShowsNamedGhostsThatAnswerThePlayer) {
     EXPECT_EQ(band->m_strScriptName, u"GHOST_BAND_MAIN");
 
     // A player walking up to the guard starts its approach script.
-    KPlayerBase player;
-    m_Main.Set(&player);
-    player.SetPosition(guard->m_Pos + KVector3{50.0f, 0.0f, 0.0f});
+    TestPlayer player;
+    m_Main.Set(player.Get());
+    player.Face().AsActor()->SetPosition(guard->m_Pos + KVector3{50.0f, 0.0f, 0.0f});
     EXPECT_EQ(guard->m_eScriptState, eGhostScript_StartApproach);
     guard->Tick(0.1);
     EXPECT_EQ(guard->m_strScriptName, u"GHOST_GUARD_NEAR");

@@ -16,7 +16,7 @@
 #include "ChatWindowLines.h"
 #include "missions/MissionManager.h"
 #include "particles/KEmitterActor.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerFace.h"
 #include "team/BattleGroundManager.h"
 #include "world/KInteractiveActor.h"
 #include "world/NPCHeadInfo.h"
@@ -29,8 +29,7 @@ class NPCHeadInfoTest : public GameTestFixture {
 protected:
     NPCHeadInfoTest() {
         UI();
-        m_pPlayer = m_Pawns.Player(u"Hero", 20, 5);
-        m_pPlayer->m_bMainPlayer = 1;
+        m_pPlayer = m_Pawns.MainPlayer(u"Hero", 20, 5);
         m_Main.Set(m_pPlayer);
         m_pMissions = Singletons().Fresh<CMissionManager>();
     }
@@ -58,7 +57,7 @@ TEST_F(NPCHeadInfoTest, HostileMonstersAreNamedByLevelGap) {
     EXPECT_EQ(word, 0x0000FFu);
     // A friendly NPC (sharing a fight bit with the player) keeps the
     // default green.
-    m_pPlayer->SetFightID(2);
+    KPlayerFace(m_pPlayer).AsPawn()->SetFightID(2);
     wolf->SetFightID(2);
     ASSERT_TRUE(info.NameColourWord(word));
     EXPECT_EQ(word, CNPCHeadInfo::kDefaultColourWord);
@@ -79,7 +78,7 @@ TEST_F(NPCHeadInfoTest, HostileMonstersAreNamedByLevelGap) {
 TEST_F(NPCHeadInfoTest, AHostileNPCThatIsNoMonsterHasNoName) {
     KNPCBase* npc = m_Pawns.NPC(u"Bandit", 26, 100, &m_Data[0]);
     npc->SetFightID(9);
-    ASSERT_TRUE(npc->IsHostile(m_pPlayer));
+    ASSERT_TRUE(npc->IsHostile(KPlayerFace(m_pPlayer).AsPawn()));
     CNPCHeadInfo info(npc);
     uint32_t word = 0;
     for (const auto& [kind, named] : std::vector<std::pair<uint8_t, bool>>{{5, false}, {13, true}, {30, false}}) {

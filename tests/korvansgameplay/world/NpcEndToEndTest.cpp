@@ -15,7 +15,7 @@
 #include "engine/GameStates.h"
 #include "engine/KGamePlayEngine.h"
 #include "pawn/KNPCBase.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerFace.h"
 #include "pawn/KPlayerController.h"
 #include "skills/TurnManager.h"
 #include "world/KStateBase.h"
@@ -110,10 +110,11 @@ TEST_F(NpcEndToEndTest, MonstersBuffsTransformationsAndFights) {
 
     // 43/4: the main player attacks wolf B.
     Deliver(engine, server, {testserver::FightState(kNpcE2EWolfB, 1, 290, 240, kNpcE2EMainId)});
-    EXPECT_EQ(b->GetEnemyPawn(), static_cast<KPawnBase*>(KPlayerBase::s_pMainPlayer));
+    EXPECT_EQ(b->GetEnemyPawn(), KPlayerFace::MainPlayer().AsPawn());
 
     // The main player mounts the sample mount (36/4 type 6) and gets off again.
-    KPlayerBase* main = KPlayerBase::s_pMainPlayer;
+    const KPlayerFace face = KPlayerFace::MainPlayer();
+    KPawnBase* main = face.AsPawn();
     ASSERT_NE(main, nullptr);
     Deliver(engine, server, {testserver::RidingInfo(kNpcE2EMainId, kNpcE2EMountItem, 5)});
     ASSERT_EQ(main->IsRiding(), 1) << m_Log.Dump();
@@ -122,7 +123,7 @@ TEST_F(NpcEndToEndTest, MonstersBuffsTransformationsAndFights) {
     ASSERT_FALSE(mount->m_vecpMeshSection.IsEmpty());
     EXPECT_EQ(mount->m_vecpMeshSection[0]->m_strSkelMeshResname, u"NPCMESH.WOLF");
     EXPECT_FLOAT_EQ(main->GetRideSpeed(), 125.0f);
-    EXPECT_EQ(main->GetPlayerController()->GetCurrentStateID(), 2) << "a player stands to mount";
+    EXPECT_EQ(face.GetPlayerController()->GetCurrentStateID(), 2) << "a player stands to mount";
     for (int i = 0; i < 3; ++i) Frame(engine, 100);
     EXPECT_EQ(mount->m_Pos.x, main->m_Pos.x) << "the mount goes where its rider goes";
     Deliver(engine, server, {testserver::RidingInfo(kNpcE2EMainId, 0, 0)});

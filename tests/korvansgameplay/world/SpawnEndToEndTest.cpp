@@ -26,7 +26,7 @@
 #include "pawn/ControllerCmd.h"
 #include "pawn/KNPCBase.h"
 #include "pawn/KOrvansController.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerFace.h"
 #include "pawn/KPet.h"
 #include "base/PetAttrInfo.h"
 #include "render/TransitionManager.h"
@@ -63,19 +63,21 @@ TEST_F(SpawnEndToEndTest, TheWorldComesFromTheServer) {
     KPlayerBase* main = nullptr;
     ASSERT_NO_FATAL_FAILURE(SpawnMain(engine, server, kMainId, login, main));
     ASSERT_NE(main, nullptr);
-    EXPECT_EQ(Find(engine, kMainId), main);
-    EXPECT_EQ(main->m_nObjectID, int64_t(kMainId));
+    const KPlayerFace face(main);
+    KPawnBase* pawn = face.AsPawn();
+    EXPECT_EQ(Find(engine, kMainId), face.AsActor());
+    EXPECT_EQ(pawn->m_nObjectID, int64_t(kMainId));
     // The server id the requests, tips and menus read is the spawned one.
-    EXPECT_EQ(main->m_qwObjectId, kMainId);
+    EXPECT_EQ(face.GetObjectId(), kMainId);
     EXPECT_EQ(SMainPlayerHooks::ServerObjectId(), kMainId);
     EXPECT_EQ(SMainPlayerHooks::PawnObjectId(), kMainId);
     // The map manager's current map, the level's view range from the map
     // record (squared) and the next music program.
-    ASSERT_NE(main->m_pNowMapData, nullptr);
+    ASSERT_NE(face.GetNowMapData(), nullptr);
     EXPECT_EQ(CMapManager::Instance()->GetCurrentMapID(), 0u);
-    ASSERT_NE(main->m_pLevel, nullptr);
-    EXPECT_EQ(main->m_pLevel->m_nPlayerDistSq, main->m_pNowMapData->m_nViewDistance * main->m_pNowMapData->m_nViewDistance);
-    EXPECT_EQ(std::u16string(KAudioManager::Instance()->m_strCurrentProgram.View()), std::u16string(main->m_pLevel->m_strLevelName.View()));
+    ASSERT_NE(pawn->m_pLevel, nullptr);
+    EXPECT_EQ(pawn->m_pLevel->m_nPlayerDistSq, face.GetNowMapData()->m_nViewDistance * face.GetNowMapData()->m_nViewDistance);
+    EXPECT_EQ(std::u16string(KAudioManager::Instance()->m_strCurrentProgram.View()), std::u16string(pawn->m_pLevel->m_strLevelName.View()));
 
     // 7/1-7/5: another player, an NPC, a pet, a gathering point, a crystal.
     SSPAWNOTHERPAWNINFO other;
@@ -104,18 +106,18 @@ TEST_F(SpawnEndToEndTest, TheWorldComesFromTheServer) {
     Deliver(engine, server,
             {testserver::SpawnOtherPawn(kOtherId, other), testserver::SpawnNPC(kNPCId, npc), testserver::SpawnPet(kPetId, pet),
              testserver::SpawnInteractive(kGatherId, gather), testserver::SpawnInteractive(kCrystalId, crystal)});
-    KPlayerBase* otherPlayer = dynamic_cast<KPlayerBase*>(Find(engine, kOtherId));
+    const KPlayerFace otherPlayer = KPlayerFace::Of(Find(engine, kOtherId));
     auto* npcPawn = dynamic_cast<KNPCBase*>(Find(engine, kNPCId));
     auto* petPawn = dynamic_cast<KPet*>(Find(engine, kPetId));
     auto* gatherActor = dynamic_cast<KInteractiveActor*>(Find(engine, kGatherId));
     auto* crystalActor = dynamic_cast<KCrystal*>(Find(engine, kCrystalId));
-    ASSERT_NE(otherPlayer, nullptr) << m_Log.Dump();
+    ASSERT_NE(otherPlayer.Get(), nullptr) << m_Log.Dump();
     ASSERT_NE(npcPawn, nullptr) << m_Log.Dump();
     ASSERT_NE(petPawn, nullptr) << m_Log.Dump();
     ASSERT_NE(gatherActor, nullptr) << m_Log.Dump();
     ASSERT_NE(crystalActor, nullptr) << m_Log.Dump();
-    EXPECT_EQ(otherPlayer->m_qwObjectId, kOtherId);
-    EXPECT_EQ(otherPlayer->GetObjectID(), kOtherId);
+    EXPECT_EQ(otherPlayer.GetObjectId(), kOtherId);
+    EXPECT_EQ(otherPlayer.GetObjectID(), kOtherId);
     EXPECT_EQ(SMainPlayerHooks::ServerObjectId(), kMainId);  // another player's spawn leaves the main id
     EXPECT_EQ(npcPawn->m_nNPCID, 10);
     EXPECT_EQ(npcPawn->m_qwOwnerID, 99u);
@@ -230,10 +232,10 @@ TEST_F(SpawnEndToEndTest, TheEnteredMainPlayersCameraChasesItFromBehind) {
     login.nYaw = 0x4000;
     KPlayerBase* main = nullptr;
     ASSERT_NO_FATAL_FAILURE(SpawnMain(engine, *started, kMainId, login, main));
-    EXPECT_EQ(camera->GetChaseActor(), main);
+    EXPECT_EQ(camera->GetChaseActor(), KPlayerFace(main).AsActor());
     EXPECT_EQ(camera->m_nCameraMode, 1);
     EXPECT_EQ(camera->m_nLookMode, 1);
-    EXPECT_EQ(camera->m_Rot.yaw, main->m_Rot.yaw + 0x8000);
+    EXPECT_EQ(camera->m_Rot.yaw, KPlayerFace(main).AsActor()->m_Rot.yaw + 0x8000);
     EXPECT_EQ(camera->m_Rot.pitch, -3900);
     started->Stop();
     camera->Destroy();

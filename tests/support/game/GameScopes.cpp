@@ -1,4 +1,5 @@
 #include "GameScopes.h"
+#include "TestPlayer.h"
 
 #include "pawn/KPlayerBase.h"
 #include "pawn/KPlayerController.h"
@@ -10,6 +11,10 @@ MainPlayerScope::MainPlayerScope(KPlayerBase* player) : m_pPrevious(KPlayerBase:
 MainPlayerScope::~MainPlayerScope() { KPlayerBase::s_pMainPlayer = m_pPrevious; }
 
 void MainPlayerScope::Set(KPlayerBase* player) { KPlayerBase::s_pMainPlayer = player; }
+
+TestPlayer::TestPlayer() : m_pPlayer(new KPlayerBase) {}
+
+TestPlayer::~TestPlayer() { delete m_pPlayer; }
 
 KMainPlayerController* MainPlayerControllerOf(KPlayerBase* player) {
     return player ? dynamic_cast<KMainPlayerController*>(player->GetPlayerController()) : nullptr;

@@ -22,3 +22,9 @@ KPlayerBase* HudPawns::Player(const char16_t* name, uint8_t level, uint64_t id) 
     m_vecPawns.push_back(player);
     return player;
 }
+
+KPlayerBase* HudPawns::MainPlayer(const char16_t* name, uint8_t level, uint64_t id) {
+    KPlayerBase* player = Player(name, level, id);
+    player->m_bMainPlayer = 1;
+    return player;
+}

@@ -99,6 +99,9 @@ public:
     // A player named `name` of level `level` and object id `id`, with its
     // controller and head info.
     KPlayerBase* Player(const char16_t* name, uint8_t level, uint64_t id);
+    // The same player marked as the main player (m_bMainPlayer); the test
+    // still names it KPlayerBase::s_pMainPlayer through a MainPlayerScope.
+    KPlayerBase* MainPlayer(const char16_t* name, uint8_t level, uint64_t id);
     KNPCBase* NPC(const char16_t* name, uint16_t level, uint64_t id, SNPCData* data) {
         auto* npc = new KNPCBase;
         npc->m_bDestroyed = 0;
