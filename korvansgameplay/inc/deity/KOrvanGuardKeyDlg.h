@@ -27,7 +27,7 @@
 #include "ui/KOrvanTipReferenceData.h"
 
 class KButtonBase;
-class KPlayerBase;
+class KPlayerFace;
 
 class KOrvanGuardKeyDlg : public KDialogBase {
     DECLARE_KRUNTIME_CLASS(KOrvanGuardKeyDlg)
@@ -165,12 +165,12 @@ private:
     void HideKeyEffectWithButton(int32_t i);
     // Slot-item picture of the new form from the player's experience slot;
     // false when the slot's item is unknown.
-    bool RefreshSlotItem(const KPlayerBase* player);
+    bool RefreshSlotItem(KPlayerFace player);
     // Serves the tip zones for a point inside the panel (outside: -1, -1).
     void ServeTipZones(int32_t px, int32_t py);
     bool IsOverKeyButton(int32_t px, int32_t py) const;
     // Steps 1-3 of RefreshUI: energy, bar size and full bars.
-    void ComputeEnergy(const KPlayerBase* player);
+    void ComputeEnergy(KPlayerFace player);
     bool HasEnoughEnergy() const { return m_nBarSize > 0 && m_nEnergy >= m_nBarSize; }
     bool IsExpSlotFull() const { return m_nMaxExp != 0 && m_nExp >= m_nMaxExp; }
     KWindowBase* m_pHoveredZone = nullptr;

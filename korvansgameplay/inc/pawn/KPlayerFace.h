@@ -61,6 +61,10 @@ struct SPlayerDeityState;
 struct SPlayerMiniGameState;
 struct SPlayerPetState;
 class CDeityKeyElf;
+struct SPlayerActivityState;
+struct SPCTOPCTRADESELECT;
+struct SGMTextCell;
+struct SExpKeySlotData;
 class CMessageReader;
 struct SNPCTRADEREQ;
 struct SPlayerTradeState;
@@ -682,6 +686,62 @@ public:
     // The idle motion (KPlayerBase::IdleMotion, the player's own virtual);
     // nothing for an empty face.
     void IdleMotion(uint8_t play) const;
+
+    // ---- read by the pets, deity, mini-games, mail, chat and activity windows ----
+    // Each reads or calls the player's member or method of its name; an
+    // empty face answers 0, null or false and sends nothing.
+    // The soul-pact talents of the pet on duty (KPlayerBase::GetActivePetSoulPactTalents), or null.
+    const std::vector<uint32_t>* GetActivePetSoulPactTalents() const;
+    // The pet requests (KPlayerBase::C2SPetUseSkill, C2SPetFightType,
+    // C2SPetMoveType, C2SMobControlAtkTarget, C2SCuddlePet, C2SPlayPet,
+    // C2SChangeInCmdPet, C2SSetPetFuseUIData, C2SHatchPet, C2SChangePetName,
+    // C2SSetRevivePet, C2SReleasePet) and the pet offered in a trade
+    // (KPlayerBase::execC2SPCTOPCTradeSelectItem).
+    int C2SPetUseSkill(int32_t skillId, int32_t level, uint64_t petId) const;
+    int C2SPetFightType(int32_t fightType) const;
+    int C2SPetMoveType(int32_t moveType) const;
+    int C2SMobControlAtkTarget() const;
+    int C2SCuddlePet() const;
+    int C2SPlayPet() const;
+    int C2SChangeInCmdPet(uint64_t petId) const;
+    int C2SSetPetFuseUIData(uint64_t petId) const;
+    int C2SHatchPet(uint32_t itemId, uint8_t slot) const;
+    int C2SChangePetName(const KBasicString& name, uint64_t petId) const;
+    int C2SSetRevivePet() const;
+    int C2SReleasePet(int32_t index, uint16_t kindId) const;
+    int execC2SPCTOPCTradeSelectItem(const SPCTOPCTRADESELECT& record) const;
+    // The DNA key's value (KPlayerBase::GetDNAKeyValue), the experience
+    // key's slot and whether it is set up (GetExpKeySlot, IsExpKeySlotSetup),
+    // and the request that uses the set-up key (C2SUseDeityKey).
+    uint8_t GetDNAKeyValue() const;
+    const SExpKeySlotData* GetExpKeySlot() const;
+    bool IsExpKeySlotSetup() const;
+    int C2SUseDeityKey() const;
+    // The game-master level (m_nGMLevel) and the monster book's open zone
+    // (KPlayerBase::IsMonsterZoneOpened).
+    int32_t IsMonsterZoneOpened(int32_t zone) const;
+    // The game-master command of the text cells (KPlayerBase::C2SGMCmd).
+    int C2SGMCmd(uint16_t commandId, const KVector<SGMTextCell>& cells, uint8_t route) const;
+    // The warps an NPC's DNA and marriage menus start
+    // (KPlayerBase::StartDNAWarpByNpc, StartMarriageWarpByNpc).
+    int StartDNAWarpByNpc(uint8_t index) const;
+    int StartMarriageWarpByNpc(uint8_t index) const;
+    // Whether the player refuses the guide of the name
+    // (KPlayerBase::IsRejectGuider) and its guide points (m_wGuidePoints).
+    int IsRejectGuider(const KBasicString& name) const;
+    uint16_t GetGuidePoints() const;
+    // The box answers' requests (the static KPlayerBase::BoxCodeAction, with
+    // the face's player, null for an empty face).
+    static bool BoxCodeAction(KPlayerFace player, int32_t answer, uint16_t code, const void* data, int32_t size);
+    // The stall kept open (KPlayerBase::C2SKeepStall).
+    int C2SKeepStall(uint8_t kind) const;
+    // The job level of the character record (m_nJobLevel; GetJobLev reads
+    // the current job slot's first).
+    int32_t GetJobLevel() const;
+    // The activity state (KPlayerBase::ActivityState()), or null, and one
+    // sign-in flag (KPlayerBase::GetSignFlagUnfixDataByFlagID).
+    SPlayerActivityState* ActivityState() const;
+    bool GetSignFlagUnfixDataByFlagID(int32_t flagId) const;
 
 private:
     KPlayerBase* m_pPlayer = nullptr;

@@ -5,7 +5,7 @@
 #include "base/SysFunctionManager.h"
 #include "core/LogManager.h"
 #include "npc/KOrvanEventTipWindowDlg.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerFace.h"
 #include "npc/EventTipManager.h"
 #include "ui/TipDialogKind.h"
 #include "ui/KButtonBase.h"
@@ -88,7 +88,7 @@ void KSubButtonEventTip::OnBtnReceive() {
     window->ShowWindow(eShow_Show, 0);
     KOrvanEventTipButtonDlg* bar = KOrvanEventTipButtonDlg::Find();
     if (window->IsHidden() || !bar) return;
-    KPlayerBase::C2SSetGuideTip(2, tip->m_byFlag, 1);
+    KPlayerFace::C2SSetGuideTip(2, tip->m_byFlag, 1);
     bar->UpdateItem(tip, 1);  // empties this place
     K_GUARD_END(u"KSubButtonEventTip::OnBtnReceive")
 }

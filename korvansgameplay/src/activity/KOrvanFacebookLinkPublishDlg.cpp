@@ -19,7 +19,7 @@
 #include "core/LogManager.h"
 #include "files/KConfigTokenBase.h"
 #include "files/KSystemConfig.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerFace.h"
 #include "npc/EventTipManager.h"
 #include "ui/KButtonBase.h"
 #include "ui/KOrvansWindowManager.h"
@@ -442,10 +442,10 @@ int32_t KOrvanFacebookLinkPublishDlg::PreparePublishContent(int32_t mode, int32_
         set(7, kTextStoryAction);
         // Text 3: the story's format with the player's job level, level,
         // world name and character type, typed.
-        const KPlayerBase* player = KPlayerBase::s_pMainPlayer;
-        const int32_t jobLevel = player ? player->m_nJobLevel : 0;
-        const uint8_t level = player ? player->GetLev() : 0;
-        const int32_t charType = player ? int32_t(player->GetCharacterType()) : 0;
+        const KPlayerFace player = KPlayerFace::MainPlayer();
+        const int32_t jobLevel = player ? player.GetJobLevel() : 0;
+        const uint8_t level = player ? player.GetLev() : 0;
+        const int32_t charType = player ? int32_t(player.GetCharacterType()) : 0;
         const KBasicString world = SLoginWorldHooks::WorldName();
         const std::u16string format = PublishStringText(kTextStoryBody);
         std::u16string body = WideFormat(format.c_str(), jobLevel, int32_t(level), world.c_str(), charType);

@@ -15,7 +15,7 @@
 #include "core/KException.h"
 #include "items/ItemManager.h"
 #include "items/RentManager.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerFace.h"
 #include "skills/StateManager.h"
 #include "ui/KButtonBase.h"
 #include "ui/KItemPicture.h"
@@ -116,9 +116,10 @@ void KSignSubLine::RenderWindow(const KPoint& origin, int32_t mode) {
 }
 
 bool KSignSubLine::ButtonFor(const SSignData& row, int32_t signedToday, int32_t& caption, int32_t& state) {
-    const KPlayerBase* player = KPlayerBase::s_pMainPlayer;
-    const uint16_t countA = player ? player->ActivityState().m_wSignCountA : 0, countB = player ? player->ActivityState().m_wSignCountB : 0,
-                   countC = player ? player->ActivityState().m_wSignCountC : 0;
+    const KPlayerFace player = KPlayerFace::MainPlayer();
+    const uint16_t countA = player ? player.ActivityState()->m_wSignCountA : 0,
+                   countB = player ? player.ActivityState()->m_wSignCountB : 0,
+                   countC = player ? player.ActivityState()->m_wSignCountC : 0;
     switch (row.nType) {
     case 0:
         caption = kSignCaption;
@@ -127,7 +128,7 @@ bool KSignSubLine::ButtonFor(const SSignData& row, int32_t signedToday, int32_t&
     case 1:
     case 2: {
         const uint16_t count = row.nType == 1 ? countB : countA;
-        if (player && player->GetSignFlagUnfixDataByFlagID(row.wFlagID)) {
+        if (player && player.GetSignFlagUnfixDataByFlagID(row.wFlagID)) {
             caption = kTakenCaption;
             state = eButtonState_Disabled;
         } else if (count < row.wSPValue) {
@@ -347,9 +348,9 @@ void KOrvanSignDlg::InitWindow() {
 }
 
 int32_t KOrvanSignDlg::SignedOn(const SGameTm& today) {
-    const KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    const KPlayerFace player = KPlayerFace::MainPlayer();
     if (!player) return 0;
-    const uint8_t* date = player->ActivityState().m_abyLastSignDate;
+    const uint8_t* date = player.ActivityState()->m_abyLastSignDate;
     return date[0] == uint8_t(today.tm_year) && date[1] == uint8_t(today.tm_mon) && date[2] == uint8_t(today.tm_mday)
                ? 1
                : 0;
@@ -358,10 +359,11 @@ int32_t KOrvanSignDlg::SignedOn(const SGameTm& today) {
 int KOrvanSignDlg::UpdateUI() {
     K_GUARD_BEGIN
     if (m_pCountLabel) {
-        const KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+        const KPlayerFace player = KPlayerFace::MainPlayer();
         KBasicString text;
-        text.sprintf(SignGameText(kCountersText).c_str(), int32_t(player ? player->ActivityState().m_wSignCountB : 0),
-                     int32_t(player ? player->ActivityState().m_wSignCountA : 0), int32_t(player ? player->ActivityState().m_wSignCountC : 0));
+        text.sprintf(SignGameText(kCountersText).c_str(), int32_t(player ? player.ActivityState()->m_wSignCountB : 0),
+                     int32_t(player ? player.ActivityState()->m_wSignCountA : 0),
+                     int32_t(player ? player.ActivityState()->m_wSignCountC : 0));
         m_pCountLabel->SetText(text);
     }
     if (m_vecDailyRows.size() == 1 && m_vecDailyLine.size() == 1)

@@ -8,7 +8,7 @@
 #include "files/KSystemConfig.h"
 #include "guild/GuildManager.h"
 #include "guild/PlayerGuildState.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerFace.h"
 #include "ui/KListCtrl.h"
 #include "ui/KRichEditor.h"
 #include "ui/KScrollBar.h"
@@ -172,8 +172,8 @@ void KOrvanTodayGuildBattlePage::OnJoin() {
     // A sign-up is for the guild's higher ranks: a member whose rank number
     // is above the condition's is told which rank signs up.
     SActivityExCondition* condition = nullptr;
-    const KPlayerBase* main = KPlayerBase::s_pMainPlayer;
-    if (line->m_byLineKind == 2 && main && main->GuildState().m_bInGuild &&
+    const KPlayerFace main = KPlayerFace::MainPlayer();
+    if (line->m_byLineKind == 2 && main && main.GuildState()->m_bInGuild &&
         activities->GetActivityExCon(line->m_wActivityID, condition) == 0 && condition && CGuildManager::Exists()) {
         const CGuildManager* guilds = CGuildManager::Instance();
         if (guilds->GetMainPlayerRank() > condition->m_nGuildRank) {

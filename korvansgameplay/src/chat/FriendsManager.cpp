@@ -9,7 +9,7 @@
 #include "bridge/GameMessage.h"
 #include "ui/SocialWindowSupport.h"
 #include "mall/IBShopManager.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerFace.h"
 #include "ui/KOrvansWindowManager.h"
 #include "audio/SystemSoundManager.h"
 
@@ -375,16 +375,16 @@ int CFriendsManager::S2CFriendInvitation(CMessageReader& message) {
     m_abyInvitation[kInvitationBytes - 1] = 0;
     if (m_abyInvitation[2] > SFriendData::kNameUnits - 1) m_abyInvitation[2] = SFriendData::kNameUnits - 1;
     const KBasicString name = Text(message, 4, SFriendData::kNameUnits - 1);
-    KPlayerBase* main = KPlayerBase::s_pMainPlayer;
+    const KPlayerFace main = KPlayerFace::MainPlayer();
     const SGamePlaySettings* settings = GamePlaySettings();
     const bool noAdd = settings && settings->GetInterfaceOption(SGamePlaySettings::eIO_NoAddFriend);
-    if ((main && main->m_bMessageBoxPending) || noAdd || !CIBShopManager::IsHideIBShopDlg() || !main) {
+    if ((main && main.IsMessageBoxEngaged()) || noAdd || !CIBShopManager::IsHideIBShopDlg() || !main) {
         // Refused at once: the same answer a No in the box sends.
-        KPlayerBase::BoxCodeAction(main, 0, 61, m_abyInvitation, kInvitationBytes);
+        KPlayerFace::BoxCodeAction(main, 0, 61, m_abyInvitation, kInvitationBytes);
         return 0;
     }
-    main->m_bMessageBoxPending = 1;
-    KOrvansWindowManager::MessageBox(50414, name, nullptr, 0, 24, main, &KPlayerBase::MessageDlgCallBack, 4, 4, 1, 0,
-                                     61, 0, m_abyInvitation, kInvitationBytes, 0.0f, 0, 0, 0);
+    main.SetMessageBoxPending(1);
+    KOrvansWindowManager::MessageBox(50414, name, nullptr, 0, 24, main.Get(), &KPlayerFace::MessageDlgCallBack, 4, 4, 1,
+                                     0, 61, 0, m_abyInvitation, kInvitationBytes, 0.0f, 0, 0, 0);
     return 0;
 }

@@ -17,7 +17,8 @@
 #include "items/KOrvanSiegeManufactDlg.h"
 #include "files/KSystemConfig.h"
 #include "items/ItemManager.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerFace.h"
+#include "pawn/PlayerStateIds.h"
 #include "pawn/KPlayerController.h"
 #include "pawn/MotionManager.h"
 #include "skills/PlayerSkillState.h"
@@ -223,8 +224,8 @@ int KOrvanEmotionDlg::OnShowWindow(int32_t shown) {
     const int result = KDialogBase::OnShowWindow(shown);
     if (shown) {
         if (KOrvansWindowManager::Exists()) KOrvansWindowManager::Instance()->PlayShowDlgSound(this);
-        const KPlayerBase* main = KPlayerBase::s_pMainPlayer;
-        if (main && !main->GetGameFunctionFlag(0, 44) && KOrvansWindowManager::s_pGuideTipDlg)
+        const KPlayerFace main = KPlayerFace::MainPlayer();
+        if (main && !main.GetGameFunctionFlag(0, 44) && KOrvansWindowManager::s_pGuideTipDlg)
             KOrvansWindowManager::s_pGuideTipDlg->PopTip(44, 65039, StringText(14177), 0);
         UpdateData();
     }
@@ -288,8 +289,8 @@ void KOrvanEmotionDlg::OnEmotAnimat(uint32_t id) {
 }
 
 int KOrvanEmotionDlg::OnBattleMessage(uint32_t id) {
-    const KPlayerBase* main = KPlayerBase::s_pMainPlayer;
-    const int32_t mapType = main && main->m_pNowMapData ? main->m_pNowMapData->m_eInstanceType : 0;
+    const KPlayerFace main = KPlayerFace::MainPlayer();
+    const int32_t mapType = main && main.GetNowMapData() ? main.GetNowMapData()->m_eInstanceType : 0;
     if (mapType != 1 && mapType != 12) {
         Show(4704);
         return -1;
@@ -316,25 +317,26 @@ int KOrvanEmotionDlg::OnBattleMessage(uint32_t id) {
 
 void KOrvanEmotionDlg::OnMacroCmd(uint32_t number) {
     K_GUARD_BEGIN
-    KPlayerBase* main = KPlayerBase::s_pMainPlayer;
+    const KPlayerFace main = KPlayerFace::MainPlayer();
     if (!main) return;
     auto refuse = [] { Show(1063); };
-    auto talent = [main](int32_t index) { return main->SkillAreaState().m_abyTalentValue[index] != 0; };
+    auto talent = [main](int32_t index) { return main.SkillAreaState()->m_abyTalentValue[index] != 0; };
     auto toggleOff = [](KDialogBase* window) {
         if (!window || window->IsHidden()) return false;
         window->ShowWindow(eShow_Hide, 0);
         return true;
     };
-    const bool legal = KPlayerBase::CheckIsLegalCommand(main, kMacroLegalCommand);
+    const bool legal = main.CheckIsLegalCommand(kMacroLegalCommand);
     CItemManager* items = CItemManager::Exists() ? CItemManager::Instance() : nullptr;
     switch (number) {
     case 0: {
-        auto* controller = dynamic_cast<KMainPlayerController*>(main->GetController());
-        if (controller && main->GetTargetPawn()) controller->ClientEvent_ClickMob(main->GetTargetPawn());
+        auto* controller = dynamic_cast<KMainPlayerController*>(main.GetController());
+        if (controller && main.GetTargetPawn()) controller->ClientEvent_ClickMob(main.GetTargetPawn());
         return;
     }
     case 1:
-        if (auto* controller = dynamic_cast<KMainPlayerController*>(main->GetController())) controller->TargetNearPawn(1);
+        if (auto* controller = dynamic_cast<KMainPlayerController*>(main.GetController()))
+            controller->TargetNearPawn(1);
         return;
     case 2: {
         if (!talent(0)) return refuse();
@@ -351,7 +353,7 @@ void KOrvanEmotionDlg::OnMacroCmd(uint32_t number) {
         if (!legal) return Debug(u"Debug: KOrvanEmotionDlg::OnMacroCmd()1 CheckIsLegalCommand Block OK");
         if (items && items->IsBlockNonStateItem())
             return Debug(u"Debug: KOrvanEmotionDlg::OnMacroCmd()1 IsNonStateItemBlock Block OK");
-        if (items) items->C2SBlockNonStateItem(main, 0, 1);
+        if (items) items->C2SBlockNonStateItem(main.Get(), 0, 1);
         return;
     }
     case 3: {
@@ -361,7 +363,7 @@ void KOrvanEmotionDlg::OnMacroCmd(uint32_t number) {
         if (!legal) return Debug(u"Debug: KOrvanEmotionDlg::OnMacroCmd()2 CheckIsLegalCommand Block OK");
         if (items && items->IsBlockNonStateItem())
             return Debug(u"Debug: KOrvanEmotionDlg::OnMacroCmd()2 IsNonStateItemBlock Block OK");
-        if (items) items->C2SBlockNonStateItem(main, 1, 1);
+        if (items) items->C2SBlockNonStateItem(main.Get(), 1, 1);
         return;
     }
     case 4:
@@ -381,7 +383,7 @@ void KOrvanEmotionDlg::OnMacroCmd(uint32_t number) {
     case 9: {
         KDialogBase* window = EmotionDialog(808);
         if (!window) return;
-        if (window->IsHidden() && main->m_qwGuildID != 0) {
+        if (window->IsHidden() && main.GetGuildID() != 0) {
             window->ShowWindow(eShow_Show, 0);
             if (auto* siege = dynamic_cast<KOrvanSiegeManufactDlg*>(window)) {
                 siege->UpdateManufactType(0);
@@ -399,8 +401,8 @@ void KOrvanEmotionDlg::OnMacroCmd(uint32_t number) {
 }
 
 void KOrvanEmotionDlg::OnStallFunc() {
-    KPlayerBase* main = KPlayerBase::s_pMainPlayer;
-    const KPlayerController* controller = main ? main->GetPlayerController() : nullptr;
+    const KPlayerFace main = KPlayerFace::MainPlayer();
+    const KPlayerController* controller = main ? main.GetPlayerController() : nullptr;
     const int32_t state = controller ? controller->GetCurrentStateID() : -1;
     KDialogBase* setup = EmotionDialog(1280);
     if (state == EPS_Stall || state == EPS_PreStall) {
@@ -409,7 +411,7 @@ void KOrvanEmotionDlg::OnStallFunc() {
         return;
     }
     if (setup && KWindowManager::Instance()->CheckWindowExclusive(setup, 0) != 0) return;
-    if (main) main->C2SKeepStall(0);
+    if (main) main.C2SKeepStall(0);
 }
 
 void KOrvanEmotionDlg::OnOpenHelpDlg() {

@@ -19,7 +19,7 @@
 #include "files/KSystemConfig.h"
 #include "particles/EmitterManager.h"
 #include "particles/KEmitterBase.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerFace.h"
 #include "render/KRenderInterface.h"
 #include "ui/KButtonBase.h"
 #include "ui/KItemPicture.h"
@@ -59,11 +59,11 @@ KBasicString KeyPageUIText(int32_t id) {
 
 bool KeyPageEnglish() { return KSystemConfig::IsEnglishRegionLoaded(); }
 
-KPlayerBase* KeyPagePlayer() { return KPlayerBase::s_pMainPlayer; }
+KPlayerFace KeyPagePlayer() { return KPlayerFace::MainPlayer(); }
 
 const SDeityKeyData* KeyPageHeld(int32_t keyId) {
-    const KPlayerBase* player = KeyPagePlayer();
-    return player && keyId > 0 ? player->GetDeityKeyByID(keyId) : nullptr;
+    const KPlayerFace player = KeyPagePlayer();
+    return player && keyId > 0 ? player.GetDeityKeyByID(keyId) : nullptr;
 }
 
 SDeityKeyAttr* KeyPageAttr(int32_t keyId) {
@@ -73,8 +73,8 @@ SDeityKeyAttr* KeyPageAttr(int32_t keyId) {
 }
 
 const SComposeKeyInfo* KeyPageCompose(int32_t keyId) {
-    const KPlayerBase* player = KeyPagePlayer();
-    return player ? player->GetComposeKeyInfoByID(keyId) : nullptr;
+    const KPlayerFace player = KeyPagePlayer();
+    return player ? player.GetComposeKeyInfoByID(keyId) : nullptr;
 }
 
 void KeyPageShow(KWindowBase* window, bool shown) {
@@ -230,8 +230,10 @@ void KDeityKeyPage::RevealPage() {
         m_pSpellTile->CutPicHeight(0, float(kRevealedHeight));
     }
     if (m_pScrollBar) m_pScrollBar->SetPosition(0);
-    const KPlayerBase* player = KeyPagePlayer();
-    m_nDescribedKey = player && player->DeityState().m_bySetupDeityKeyID != 0 ? int32_t(player->DeityState().m_bySetupDeityKeyID) : -1;
+    const KPlayerFace player = KeyPagePlayer();
+    m_nDescribedKey = player && player.DeityState()->m_bySetupDeityKeyID != 0
+                          ? int32_t(player.DeityState()->m_bySetupDeityKeyID)
+                          : -1;
     CleanSelectElementDeityKey();
     UpdateDeityKeyDescribeUI(m_nDescribedKey);
     UpdateElementDeityKeyInfo();
@@ -256,11 +258,12 @@ void KDeityKeyPage::RevealPage() {
 int KDeityKeyPage::OnShowWindow(int32_t shown) {
     const int result = KPropertyPageBase::OnShowWindow(shown);
     K_GUARD_BEGIN
-    const KPlayerBase* player = KeyPagePlayer();
+    const KPlayerFace player = KeyPagePlayer();
     if (shown) {
-        if (player && player->GetGameFunctionFlag(kKeyPageFlagGroup, kKeyPageFlagBit)) RevealPage();
+        if (player && player.GetGameFunctionFlag(kKeyPageFlagGroup, kKeyPageFlagBit)) RevealPage();
         SpawnComposeKeyEffect();
-        if (player && player->DeityState().m_bySetupDeityKeyID != 0) SpawnSetupKeyEffect(player->DeityState().m_bySetupDeityKeyID, 0);
+        if (player && player.DeityState()->m_bySetupDeityKeyID != 0)
+            SpawnSetupKeyEffect(player.DeityState()->m_bySetupDeityKeyID, 0);
         OnDirtyNotify();
     } else {
         CleanComposeKeyEffect();
@@ -272,14 +275,15 @@ int KDeityKeyPage::OnShowWindow(int32_t shown) {
 }
 
 void KDeityKeyPage::OnGameUIEvent(int32_t event) {
-    const KPlayerBase* player = KeyPagePlayer();
+    const KPlayerFace player = KeyPagePlayer();
     if (event == 2) {
         m_ActionEffect = SEmitterInfo();
         CleanComposeKeyEffect();
         CleanSetupKeyEffect();
     } else if (event == 3) {
         SpawnComposeKeyEffect();
-        if (player && player->DeityState().m_bySetupDeityKeyID != 0) SpawnSetupKeyEffect(player->DeityState().m_bySetupDeityKeyID, 0);
+        if (player && player.DeityState()->m_bySetupDeityKeyID != 0)
+            SpawnSetupKeyEffect(player.DeityState()->m_bySetupDeityKeyID, 0);
     }
 }
 
@@ -457,11 +461,11 @@ int KDeityKeyPage::OnCommand(uint32_t command, intptr_t param) {
 
 void KDeityKeyPage::UpdateElementDeityKeyInfo() {
     K_GUARD_BEGIN
-    const KPlayerBase* player = KeyPagePlayer();
+    const KPlayerFace player = KeyPagePlayer();
     if (!player) return;
     std::array<bool, kElementKeys> held{};
-    for (int32_t i = 0; i < player->DeityState().m_vecDeityKey.Count(); ++i) {
-        const SDeityKeyData& key = player->DeityState().m_vecDeityKey[i];
+    for (int32_t i = 0; i < player.DeityState()->m_vecDeityKey.Count(); ++i) {
+        const SDeityKeyData& key = player.DeityState()->m_vecDeityKey[i];
         SDeityKeyAttr* attr = KeyPageAttr(key.byKeyID);
         if (!attr || attr->nFuncFlag != 0 || key.byKeyID < 1 || key.byKeyID > kElementKeys) continue;
         held[size_t(key.byKeyID - 1)] = true;
@@ -473,7 +477,7 @@ void KDeityKeyPage::UpdateElementDeityKeyInfo() {
             line->SetBtnPressedState(2);
         } else {
             line->OnSetupDeityKey(1);
-            line->SetBtnPressedState(key.byKeyID == player->DeityState().m_bySetupDeityKeyID ? 1 : 0);
+            line->SetBtnPressedState(key.byKeyID == player.DeityState()->m_bySetupDeityKeyID ? 1 : 0);
         }
     }
     // A line whose key the player no longer holds goes at this refresh.
@@ -486,10 +490,10 @@ void KDeityKeyPage::UpdateElementDeityKeyInfo() {
 
 void KDeityKeyPage::UpdateFunctionDeityKeyInfo() {
     K_GUARD_BEGIN
-    const KPlayerBase* player = KeyPagePlayer();
+    const KPlayerFace player = KeyPagePlayer();
     if (!player) return;
-    for (int32_t i = 0; i < player->DeityState().m_vecDeityKey.Count(); ++i) {
-        const SDeityKeyData& key = player->DeityState().m_vecDeityKey[i];
+    for (int32_t i = 0; i < player.DeityState()->m_vecDeityKey.Count(); ++i) {
+        const SDeityKeyData& key = player.DeityState()->m_vecDeityKey[i];
         SDeityKeyAttr* attr = KeyPageAttr(key.byKeyID);
         if (!attr || attr->nFuncFlag != 1) continue;
         const int32_t place = int32_t(key.byKeyID) - kFirstFunctionKey;
@@ -518,9 +522,9 @@ void KDeityKeyPage::UpdateMainDeityKeyInfo(int32_t keyId) {
 
 void KDeityKeyPage::UpdateKeyChipInfo() {
     if (!m_pChipLabel) return;
-    const KPlayerBase* player = KeyPagePlayer();
+    const KPlayerFace player = KeyPagePlayer();
     KBasicString text;
-    text.sprintf(KeyPageUIText(18802).c_str(), int32_t(player ? player->m_byKeyChip : 0));
+    text.sprintf(KeyPageUIText(18802).c_str(), int32_t(player ? player.GetKeyChip() : 0));
     m_pChipLabel->SetText(text);
 }
 
@@ -727,11 +731,11 @@ void KDeityKeyPage::OnMoved(int32_t, int32_t) {
             AimBeam(beam, WorldAt(page.x + place.second.x, page.y + place.second.y));
         }
     }
-    const KPlayerBase* player = KeyPagePlayer();
-    if (player && player->DeityState().m_bySetupDeityKeyID != 0)
+    const KPlayerFace player = KeyPagePlayer();
+    if (player && player.DeityState()->m_bySetupDeityKeyID != 0)
         if (KEmitterActor* setup = m_SetupEffect.GetEmitterActor()) {
             KPoint at;
-            GetElementKeyEffectPos(player->DeityState().m_bySetupDeityKeyID, at);
+            GetElementKeyEffectPos(player.DeityState()->m_bySetupDeityKeyID, at);
             setup->SetPosition(WorldAt(at.x, at.y));
         }
     K_GUARD_END(u"KDeityKeyPage::OnMoved")
@@ -774,7 +778,7 @@ int32_t KDeityKeyPage::ExperienceBarWidth(uint32_t experience, int32_t need) {
 }
 
 void KDeityKeyPage::DrawStaticLayer(const KPoint& abs) {
-    KPlayerBase* player = KeyPagePlayer();
+    const KPlayerFace player = KeyPagePlayer();
     KRenderInterface* renderer = g_KRenderInterface;
     KColor back{GetAlphaLevel(0), 255, 255, 255};
     DrawCacheBackPic(0, float(abs.x - m_nX), float(abs.y - m_nY), 1.0f, 1.0f, 0, &back, 0, -1, 1);
@@ -785,9 +789,9 @@ void KDeityKeyPage::DrawStaticLayer(const KPoint& abs) {
         renderer->DrawText(abs.x + slot->m_nX + dx, abs.y + slot->m_nY + dy, text.c_str(), &color, kPageBlack.a << 24,
                            style, 14);
     };
-    const bool open = player->GetGameFunctionFlag(kKeyPageFlagGroup, kKeyPageFlagBit) != 0;
+    const bool open = player.GetGameFunctionFlag(kKeyPageFlagGroup, kKeyPageFlagBit) != 0;
     for (int32_t j = 1; j <= kElementKeys; ++j) {
-        const SDeityKeyData* key = player->GetDeityKeyByID(j);
+        const SDeityKeyData* key = player.GetDeityKeyByID(j);
         KWindowBase* slot = m_apKeySlot[size_t(j - 1)];
         const KBasicString name = KeyPageElementName(j);
         if (key && key->byState == 0) {
@@ -803,9 +807,9 @@ void KDeityKeyPage::DrawStaticLayer(const KPoint& abs) {
         }
     }
     for (int32_t j = 1; j <= kElementKeys; ++j) {
-        CDeityKeyElf* elf = player->GetDeityKeyElementElf(j);
+        CDeityKeyElf* elf = player.GetDeityKeyElementElf(j);
         if (!elf) continue;
-        const SDeityKeyData* key = player->GetDeityKeyByID(j);
+        const SDeityKeyData* key = player.GetDeityKeyByID(j);
         const KBasicString name = KeyPageElementName(j);
         const bool normal = !key || (key->byState == 0 && elf->IsEnable()) || (key->byState != 0 && key->byState != 1);
         if (normal) {
@@ -819,9 +823,9 @@ void KDeityKeyPage::DrawStaticLayer(const KPoint& abs) {
 }
 
 void KDeityKeyPage::DrawDynamicLayer(const KPoint& abs) {
-    KPlayerBase* player = KeyPagePlayer();
+    const KPlayerFace player = KeyPagePlayer();
     KRenderInterface* renderer = g_KRenderInterface;
-    if (!player || !player->GetGameFunctionFlag(kKeyPageFlagGroup, kKeyPageFlagBit)) return;
+    if (!player || !player.GetGameFunctionFlag(kKeyPageFlagGroup, kKeyPageFlagBit)) return;
     if (const SDeityKeyData* key = KeyPageHeld(m_nDescribedKey); key && m_pExpBar) {
         m_pExpBar->m_nWidth = ExperienceBarWidth(key->dwValue, LevelNeed(key->byKeyLev));
         if (m_pExpBar->m_nWidth > 0) KeyPageDrawAt(m_pExpBar, abs, kPageBar);
@@ -838,7 +842,7 @@ void KDeityKeyPage::DrawDynamicLayer(const KPoint& abs) {
         }
     }
     for (int32_t j = 1; j <= kElementKeys; ++j) {
-        const SDeityKeyData* key = player->GetDeityKeyByID(j);
+        const SDeityKeyData* key = player.GetDeityKeyByID(j);
         if (!key || !renderer) continue;
         KWindowBase* slot = m_apKeySlot[size_t(j - 1)];
         if (slot && (key->byState == 0 || key->byState == 1)) {
@@ -848,7 +852,7 @@ void KDeityKeyPage::DrawDynamicLayer(const KPoint& abs) {
             renderer->DrawText(abs.x + slot->m_nX + 52, abs.y + slot->m_nY + 7, text.c_str(), &color, uint32_t(0), 0,
                                14);
         }
-        CDeityKeyElf* elf = player->GetDeityKeyElementElf(j);
+        CDeityKeyElf* elf = player.GetDeityKeyElementElf(j);
         KWindowBase* elfSlot = m_apElfSlot[size_t(j - 1)];
         if (!elf || !m_pStaminaBar || !elfSlot || (key->byState != 0 && key->byState != 1)) continue;
         const int32_t cap = elf->GetMaxStamina();
@@ -856,8 +860,8 @@ void KDeityKeyPage::DrawDynamicLayer(const KPoint& abs) {
         KeyPageDrawAt(m_pStaminaBar, KPoint{abs.x + elfSlot->m_nX + 51, abs.y + elfSlot->m_nY + 10},
                       key->byState == 0 ? kPageBar : kPageGrey);
     }
-    for (int32_t i = 0; i < player->DeityState().m_vecDeityKey.Count(); ++i) {
-        const SDeityKeyData& key = player->DeityState().m_vecDeityKey[i];
+    for (int32_t i = 0; i < player.DeityState()->m_vecDeityKey.Count(); ++i) {
+        const SDeityKeyData& key = player.DeityState()->m_vecDeityKey[i];
         const int32_t e = key.byComposeTo;
         const int32_t index = int32_t(key.byKeyID) - kFirstFunctionKey;
         if (e < 1 || e > kElementKeys || index < 0 || index >= kPlaces) continue;
@@ -867,8 +871,8 @@ void KDeityKeyPage::DrawDynamicLayer(const KPoint& abs) {
 }
 
 void KDeityKeyPage::DrawCovers(const KPoint& abs) {
-    const KPlayerBase* player = KeyPagePlayer();
-    if (!player || !player->GetGameFunctionFlag(kKeyPageFlagGroup, kKeyPageFlagBit)) return;
+    const KPlayerFace player = KeyPagePlayer();
+    if (!player || !player.GetGameFunctionFlag(kKeyPageFlagGroup, kKeyPageFlagBit)) return;
     if (const SDeityKeyData* key = KeyPageHeld(m_nSelectedElementKey); key && key->byState == 1)
         KeyPageDrawAt(m_pMainCover, abs, kPageWhite);
     for (const SPlace& place : m_aPlace)
@@ -893,10 +897,10 @@ void KDeityKeyPage::RenderWindow(const KPoint& origin, int32_t mode) {
 }
 
 void KDeityKeyPage::GetDrawnTexts(KVector<KBasicString>& out) {
-    const KPlayerBase* player = KeyPagePlayer();
+    const KPlayerFace player = KeyPagePlayer();
     if (!m_bRevealed || !player) return;
     for (int32_t j = 1; j <= kElementKeys; ++j) {
-        const SDeityKeyData* key = player->GetDeityKeyByID(j);
+        const SDeityKeyData* key = player.GetDeityKeyByID(j);
         if (!key) continue;
         out.PushBack(KeyPageElementName(j));
         KBasicString level;

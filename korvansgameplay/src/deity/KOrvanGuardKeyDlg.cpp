@@ -15,7 +15,7 @@
 #include "deity/PlayerDeityState.h"
 #include "items/ItemManager.h"
 #include "particles/EmitterManager.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerFace.h"
 #include "ui/KButtonBase.h"
 #include "ui/KItemPicture.h"
 #include "ui/KOrvansWindowManager.h"
@@ -249,9 +249,9 @@ void KOrvanGuardKeyDlg::OnMoved(int32_t, int32_t) {
         if (m_apKeyButton[i]) MoveGuardKeyEffect(m_aKeyEffect[i], ButtonCentre(m_apKeyButton[i]));
 }
 
-void KOrvanGuardKeyDlg::ComputeEnergy(const KPlayerBase* player) {
-    m_nEnergy = std::max(player ? player->DeityState().m_nConsciousness : 0, 0);
-    const int32_t level = player ? int32_t(player->GetLev()) : 0;
+void KOrvanGuardKeyDlg::ComputeEnergy(KPlayerFace player) {
+    m_nEnergy = std::max(player ? player.DeityState()->m_nConsciousness : 0, 0);
+    const int32_t level = player ? int32_t(player.GetLev()) : 0;
     int32_t bar = 0;
     if (level >= 1 && level <= kLevels && CPlayerAttrManager::Exists())
         bar = CPlayerAttrManager::Instance()->GetLevConsciousness(level);
@@ -267,24 +267,24 @@ void KOrvanGuardKeyDlg::ComputeEnergy(const KPlayerBase* player) {
 
 void KOrvanGuardKeyDlg::RefreshUI() {
     K_GUARD_BEGIN
-    ComputeEnergy(KPlayerBase::s_pMainPlayer);
+    ComputeEnergy(KPlayerFace::MainPlayer());
     if (HasEnoughEnergy() || IsExpSlotFull()) EnableKeyButton();
     else DisableKeyButton();
-    if (IsNewForm() && !RefreshSlotItem(KPlayerBase::s_pMainPlayer)) return;
+    if (IsNewForm() && !RefreshSlotItem(KPlayerFace::MainPlayer())) return;
     OnDirtyNotify();
     K_GUARD_END(u"KOrvanGuardKeyDlg::RefreshUI")
 }
 
 void KOrvanGuardKeyDlg::EnableKeyButton() {
-    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    const KPlayerFace player = KPlayerFace::MainPlayer();
     if (KButtonBase* key = m_apKeyButton[kDeityKeySub]) {
-        if (!player || player->DeityState().m_bySetupDeityKeyID == 0) SetState(key, eButtonState_Disabled);
+        if (!player || player.DeityState()->m_bySetupDeityKeyID == 0) SetState(key, eButtonState_Disabled);
         else if (HasEnoughEnergy()) SetState(key, eButtonState_Normal);
     }
     SetState(m_apKeyButton[2], eButtonState_Normal);
     // The DNA key needs its flag; with it, the DNA board's completed line
     // decides (read again from the record), when the state window exists.
-    if (!player || !player->GetGameFunctionFlag(kFlagGroup, kDNAKeyFlag)) {
+    if (!player || !player.GetGameFunctionFlag(kFlagGroup, kDNAKeyFlag)) {
         SetState(m_apKeyButton[kDNAKeySub], eButtonState_Disabled);
     } else if (KOrvanDeityKeyStateVirClass* window = KOrvanDeityKeyStateVirClass::Find()) {
         if (KDeityKeyDNAViewPage* page = window->GetDNAViewPage()) {
@@ -314,9 +314,9 @@ void KOrvanGuardKeyDlg::EnableKeyButton() {
     }
 }
 
-bool KOrvanGuardKeyDlg::RefreshSlotItem(const KPlayerBase* player) {
+bool KOrvanGuardKeyDlg::RefreshSlotItem(KPlayerFace player) {
     auto* picture = dynamic_cast<KItemPicture*>(m_pSlotItem);
-    const SExpKeySlotData* slot = player ? player->GetExpKeySlot() : nullptr;
+    const SExpKeySlotData* slot = player ? player.GetExpKeySlot() : nullptr;
     // The slot's item is the value the server gave the slot; its level
     // byte is the count shown on the picture.
     if (!picture || !slot || slot->nMaxExp <= 0 || slot->dwValue == 0) return true;
@@ -341,7 +341,7 @@ void KOrvanGuardKeyDlg::DisableKeyButton() {
 }
 
 void KOrvanGuardKeyDlg::RefreshDNAKeyBtn() {
-    ComputeEnergy(KPlayerBase::s_pMainPlayer);
+    ComputeEnergy(KPlayerFace::MainPlayer());
     KButtonBase* dna = m_apKeyButton[kDNAKeySub];
     if (!HasEnoughEnergy()) {
         SetState(dna, eButtonState_Disabled);
@@ -390,11 +390,11 @@ void KOrvanGuardKeyDlg::ShowElfSkillBodyPic(int32_t shown) {
 }
 
 void KOrvanGuardKeyDlg::UpdateGuardKeyUI() {
-    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
-    if (!player || player->IsDead()) return;
-    if (!player->GetGameFunctionFlag(kFlagGroup, kGuardKeyFlag) && !player->GetGameFunctionFlag(kFlagGroup, kDNAKeyFlag))
+    const KPlayerFace player = KPlayerFace::MainPlayer();
+    if (!player || player.IsDead()) return;
+    if (!player.GetGameFunctionFlag(kFlagGroup, kGuardKeyFlag) && !player.GetGameFunctionFlag(kFlagGroup, kDNAKeyFlag))
         return;
-    if (player->IsExpKeySlotSetup()) ShowElfAndGuardKeyBodyPic(1);
+    if (player.IsExpKeySlotSetup()) ShowElfAndGuardKeyBodyPic(1);
     ShowWindow(eShow_Display | eShow_Focus, 0);
 }
 
@@ -419,31 +419,31 @@ void KOrvanGuardKeyDlg::OnGameUIEvent(int32_t event) {
 int KOrvanGuardKeyDlg::OnCommand(uint32_t command, intptr_t param) {
     K_GUARD_BEGIN
     if ((command & 0xFFFF) != 1) return 0;
-    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    const KPlayerFace player = KPlayerFace::MainPlayer();
     switch (param) {
     case kDNAKeySub:
         if (CSysFunctionManager::IsSwitchOn(FO_ENABLEDNAKEY)) SendFourZeros(eMainFuncType_DNA, 21);
         return 0;
     case kDeityKeySub:
-        if (player) player->C2SUseDeityKey();
+        if (player) player.C2SUseDeityKey();
         return 0;
     case kExpSlotSub: {
-        const SExpKeySlotData* slot = player ? player->GetExpKeySlot() : nullptr;
+        const SExpKeySlotData* slot = player ? player.GetExpKeySlot() : nullptr;
         if (!slot) return 0;
         if (slot->nExp == slot->nMaxExp) {
             SendFourZeros(eMainFuncType_DeityKey, 11);
             return 0;
         }
         // The slot is not full: the key's experience is lost, so ask first.
-        if (player->m_bMessageBoxPending) {
+        if (player.IsMessageBoxEngaged()) {
             if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(kExpSlotBusyMessage);
             return 0;
         }
         if (!KWindowManager::Exists()) return 0;
-        player->m_bMessageBoxPending = 1;
+        player.SetMessageBoxPending(1);
         KBasicString text;
         if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->GetStringInfoData(kExpSlotAskText, text);
-        KWindowManager::Instance()->MessageBox(&text, 24, player, &KPlayerBase::MessageDlgCallBack, 4, 4, 1, 0,
+        KWindowManager::Instance()->MessageBox(&text, 24, player.Get(), &KPlayerFace::MessageDlgCallBack, 4, 4, 1, 0,
                                                kExpSlotBoxCode, 0, nullptr, 0, 0.0f, 0, 1, 1);
         return 0;
     }
@@ -510,7 +510,7 @@ int KOrvanGuardKeyDlg::QueryTipData(KWindowBase* hovered, KFormattedTextData** d
     (void)startMode;
     (void)direction;
     m_TipData.ClearTipData();
-    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    const KPlayerFace player = KPlayerFace::MainPlayer();
     auto value = [&](int64_t a, int64_t b) {
         m_TipData.AddTipString(GuardKeyNumber(a), kGuardTipValue, 0, 0);
         m_TipData.AddTipString(KBasicString(u" / "), kGuardTipValue, 0, 0);
@@ -527,7 +527,7 @@ int KOrvanGuardKeyDlg::QueryTipData(KWindowBase* hovered, KFormattedTextData** d
             if (hovered && m_apKeyButton[i] == hovered) button = i;
         if (button < 0) return 1;
         if (button == kDeityKeySub && CSysFunctionManager::IsSwitchOn(FO_ENABLENEWDEITYKEYTIP) && player) {
-            const SDeityKeyData* key = player->GetDeityKeyByID(player->DeityState().m_bySetupDeityKeyID);
+            const SDeityKeyData* key = player.GetDeityKeyByID(player.DeityState()->m_bySetupDeityKeyID);
             SDeityKeyAttr* attr = nullptr;
             if (key && CDeityKeyManager::Exists() &&
                 CDeityKeyManager::Instance()->GetKeyAttr(key->byKeyID, attr) == 0 && attr) {
@@ -546,11 +546,11 @@ int KOrvanGuardKeyDlg::QueryTipData(KWindowBase* hovered, KFormattedTextData** d
     }
     case kEnergyTip: {
         label(14227, 14226);
-        const int32_t level = player ? int32_t(player->GetLev()) : 0;
+        const int32_t level = player ? int32_t(player.GetLev()) : 0;
         const int32_t bar = level >= 1 && level <= 120 && CPlayerAttrManager::Exists()
                                 ? CPlayerAttrManager::Instance()->GetLevConsciousness(level)
                                 : 0;
-        const int32_t consciousness = player ? player->DeityState().m_nConsciousness : 0;
+        const int32_t consciousness = player ? player.DeityState()->m_nConsciousness : 0;
         if (!IsNewForm()) value(consciousness, bar);
         else if (m_byEnergyCount < kBars) value(int64_t(consciousness) - int64_t(m_byEnergyCount) * m_nBarSize, bar);
         else value(bar, bar);
@@ -561,7 +561,7 @@ int KOrvanGuardKeyDlg::QueryTipData(KWindowBase* hovered, KFormattedTextData** d
         value(m_nExp, m_nMaxExp);
         break;
     case kElfTip: {
-        CDeityKeyElf* elf = player ? player->GetDeityKeyElementElf(player->DeityState().m_bySetupDeityKeyID) : nullptr;
+        CDeityKeyElf* elf = player ? player.GetDeityKeyElementElf(player.DeityState()->m_bySetupDeityKeyID) : nullptr;
         if (!elf) return 1;
         label(14285, 14286);
         value(elf->m_wStamina, elf->GetMaxStamina());
@@ -660,8 +660,9 @@ void KOrvanGuardKeyDlg::RenderWindow(const KPoint& origin, int32_t mode) {
     }
     // The elf's stamina: five pips, each covered by its share not yet
     // filled.
-    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
-    CDeityKeyElf* elf = m_bElf && player ? player->GetDeityKeyElementElf(player->DeityState().m_bySetupDeityKeyID) : nullptr;
+    const KPlayerFace player = KPlayerFace::MainPlayer();
+    CDeityKeyElf* elf =
+        m_bElf && player ? player.GetDeityKeyElementElf(player.DeityState()->m_bySetupDeityKeyID) : nullptr;
     if (elf) {
         m_abyPipCover = PipCovers(elf->m_wStamina, elf->GetMaxStamina());
         for (int32_t j = 0; j < kPips; ++j) {

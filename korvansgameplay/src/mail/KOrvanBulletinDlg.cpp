@@ -9,7 +9,7 @@
 #include "mail/BulletinManager.h"
 #include "mail/BulletinWriting.h"
 #include "npc/KOrvanGMBroadcastDlg.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerFace.h"
 #include "render/KRenderInterface.h"
 #include "ui/KButtonBase.h"
 #include "ui/KComboBox.h"
@@ -179,7 +179,7 @@ void KOrvanBulletinDlg::OnBtnSend() {
         end.m_fWidth = 16.0f;
         end.m_Color = KColor(255, 255, 255, 255);
         cells.PushBack(end);
-        if (KPlayerBase* main = KPlayerBase::s_pMainPlayer) main->C2SGMCmd(3, GMCells(cells), 2);
+        if (const KPlayerFace main = KPlayerFace::MainPlayer()) main.C2SGMCmd(3, GMCells(cells), 2);
         ResetData();
         ShowWindow(eShow_Hide, 0);
         return;

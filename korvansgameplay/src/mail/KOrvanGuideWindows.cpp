@@ -11,7 +11,7 @@
 #include "bridge/GameMessage.h"
 #include "base/NpcMenuHooks.h"
 #include "core/KException.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerFace.h"
 #include "render/KRenderInterface.h"
 #include "team/TeamManager.h"
 #include "ui/KButton.h"
@@ -63,8 +63,8 @@ KBasicString Ascii(const std::string& text) {
 }
 
 uint64_t OwnId() {
-    const KPlayerBase* main = KPlayerBase::s_pMainPlayer;
-    return main ? uint64_t(main->m_nObjectID) : 0;
+    const KPlayerFace main = KPlayerFace::MainPlayer();
+    return main ? uint64_t(main.GetObjectID()) : 0;
 }
 
 // One guide request: the id, then the trailing bytes; 'length' is the whole
@@ -87,8 +87,8 @@ void SendGuide(uint8_t route, uint8_t sub, uint64_t id, int32_t length, int32_t 
 }
 
 void EndMentorTalk() {
-    KPlayerBase* main = KPlayerBase::s_pMainPlayer;
-    if (main && SNpcMenuHooks::HasNpcMenu()) main->ToggleNpcFuncView(2, kMentorFunction, 0);
+    const KPlayerFace main = KPlayerFace::MainPlayer();
+    if (main && SNpcMenuHooks::HasNpcMenu()) main.ToggleNpcFuncView(2, kMentorFunction, 0);
 }
 
 bool LeadsGuideTeam() {
@@ -262,8 +262,8 @@ void KOrvanInviteGuideListDlg::OnInvite(int32_t row) {
     K_GUARD_BEGIN
     if (!m_pGuideList || row < 0 || row >= m_pGuideList->byCount || row >= SGuideListRecord::kEntries) return;
     const SGuideListRecord::SEntry& entry = m_pGuideList->aEntries[row];
-    const KPlayerBase* main = KPlayerBase::s_pMainPlayer;
-    if (main && main->IsRejectGuider(CandidateName(entry))) {
+    const KPlayerFace main = KPlayerFace::MainPlayer();
+    if (main && main.IsRejectGuider(CandidateName(entry))) {
         if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(17538);
         return;
     }
@@ -307,8 +307,8 @@ void KOrvanGuideSystemDlg::InitWindow() {
 }
 
 void KOrvanGuideSystemDlg::UpdateRenderString() {
-    const KPlayerBase* main = KPlayerBase::s_pMainPlayer;
-    const int32_t points = main ? main->m_wGuidePoints : 0;
+    const KPlayerFace main = KPlayerFace::MainPlayer();
+    const int32_t points = main ? main.GetGuidePoints() : 0;
     if (m_pBonusBtn)
         m_pBonusBtn->ForceButtonState(points > kFullPoints - 1 ? eButtonState_Normal : eButtonState_Disabled);
     // The percentage cut (not rounded) to two decimals: only full points
@@ -340,8 +340,8 @@ void KOrvanGuideSystemDlg::OnBtnActiveGuide() {
     K_GUARD_BEGIN
     if (Disabled(m_pActiveBtn)) return;
     ShowWindow(eShow_Hide, 0);
-    const KPlayerBase* main = KPlayerBase::s_pMainPlayer;
-    if (!main || main->GetLev() <= kGuideLevel) return;
+    const KPlayerFace main = KPlayerFace::MainPlayer();
+    if (!main || main.GetLev() <= kGuideLevel) return;
     if (m_nRelationFlag && LeadsGuideTeam()) {
         if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(17529);
         return;

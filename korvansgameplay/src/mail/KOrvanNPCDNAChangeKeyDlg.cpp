@@ -15,7 +15,7 @@
 #include "npc/KOrvanCommonMenuDlg.h"
 #include "npc/KOrvanNpcMenuDlg.h"
 #include "particles/EmitterManager.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerFace.h"
 #include "render/KRenderInterface.h"
 #include "resources/KMaterial.h"
 #include "resources/KTextureAnim.h"
@@ -42,7 +42,7 @@ KBasicString ChangeKeyUIText(uint32_t id) {
 }
 
 uint8_t PlayerDNAKey() {
-    return KPlayerBase::s_pMainPlayer ? KPlayerBase::s_pMainPlayer->GetDNAKeyValue() : 0;
+    return KPlayerFace::MainPlayer() ? KPlayerFace::MainPlayer().GetDNAKeyValue() : 0;
 }
 
 void SetChangeKeyButton(KButtonBase* button, int32_t state) {
@@ -184,7 +184,7 @@ void KOrvanNPCDNAChangeKeyDlg::RefreshShowUI(int32_t form) {
 }
 
 void KOrvanNPCDNAChangeKeyDlg::RefreshMoney() {
-    const int64_t gold = KPlayerBase::s_pMainPlayer ? KPlayerBase::s_pMainPlayer->m_nGold : 0;
+    const int64_t gold = KPlayerFace::MainPlayer() ? KPlayerFace::MainPlayer().GetGold() : 0;
     const std::string digits = std::to_string(gold);
     m_strGold = KBasicString(std::u16string(digits.begin(), digits.end()).c_str());
     OnDirtyNotify();
@@ -204,8 +204,8 @@ void KOrvanNPCDNAChangeKeyDlg::RefreshButtonState() {
         SetChangeKeyButton(m_pLockButton, 2);
         return;
     }
-    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
-    const bool gold = player && player->CheckSufficientGold(m_nPrice) != 0;
+    const KPlayerFace player = KPlayerFace::MainPlayer();
+    const bool gold = player && player.CheckSufficientGold(m_nPrice) != 0;
     const bool ready = m_bHasKey && gold && (m_nChangeKeyType != 1 || m_nChosenGroup != 0);
     SetChangeKeyButton(m_pChangeButton, ready ? 0 : 2);
     SetChangeKeyButton(m_pCloseButton, 0);
@@ -247,8 +247,8 @@ int KOrvanNPCDNAChangeKeyDlg::OnCommand(uint32_t command, intptr_t param) {
 }
 
 void KOrvanNPCDNAChangeKeyDlg::OnButtonChangeDNAKey() {
-    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
-    if (!player || player->CheckSufficientGold(m_nPrice) == 0) {
+    const KPlayerFace player = KPlayerFace::MainPlayer();
+    if (!player || player.CheckSufficientGold(m_nPrice) == 0) {
         if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(2100);
         return;
     }

@@ -12,7 +12,8 @@
 #include "core/LogManager.h"
 #include "npc/KOrvanCommonMenuDlg.h"
 #include "npc/KOrvanNpcMenuDlg.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerFace.h"
+#include "ui/KOrvanTipReferenceData.h"
 #include "render/KRenderInterface.h"
 #include "ui/KButtonBase.h"
 #include "ui/KOrvansWindowManager.h"
@@ -307,12 +308,12 @@ void KOrvanNPCDNADlg::OnCancel() {
     if (m_pChild[0]) m_pChild[0]->OnLeaveWindow();
     ShowWindow(eShow_Hide, 0);
     const int32_t function = EndedFunction();
-    if (function == 0 || !KPlayerBase::s_pMainPlayer) return;
+    if (function == 0 || !KPlayerFace::MainPlayer()) return;
     if (!SNpcMenuHooks::HasNpcMenu()) {
         TalkNpc(u"KOrvanNPCDNADlg::OnCancel");  // the log line
         return;
     }
-    KPlayerBase::s_pMainPlayer->ToggleNpcFuncView(2, function, 0);
+    KPlayerFace::MainPlayer().ToggleNpcFuncView(2, function, 0);
     K_GUARD_END(u"KOrvanNPCDNADlg::OnCancel")
 }
 
@@ -321,7 +322,7 @@ int KOrvanNPCDNADlg::OnCommand(uint32_t command, intptr_t param) {
     const uint16_t event = uint16_t(command & 0xFFFF);
     const uint16_t sub = uint16_t(uint32_t(param) & 0xFFFF);
     if (sub > 1) return 0;
-    KPlayerBase* main = KPlayerBase::s_pMainPlayer;
+    const KPlayerFace main = KPlayerFace::MainPlayer();
     switch (event) {
     case kEventChangeKey:
         if (!KWindowManager::Exists()) return 0;
@@ -332,10 +333,10 @@ int KOrvanNPCDNADlg::OnCommand(uint32_t command, intptr_t param) {
         }
         return 1;
     case kEventDNAInstance:
-        if (main) main->StartDNAWarpByNpc(uint8_t(sub));
+        if (main) main.StartDNAWarpByNpc(uint8_t(sub));
         return 1;
     case kEventMarriageInstance:
-        if (main) main->StartMarriageWarpByNpc(uint8_t(sub));
+        if (main) main.StartMarriageWarpByNpc(uint8_t(sub));
         return 1;
     default: return 0;
     }
@@ -343,8 +344,8 @@ int KOrvanNPCDNADlg::OnCommand(uint32_t command, intptr_t param) {
 }
 
 void KOrvanNPCDNADlg::FillEntries(const SEntryList& list, const CMessageReader* payload) {
-    KPlayerBase* main = KPlayerBase::s_pMainPlayer;
-    if (list.needsFlag && !(main && main->GetGameFunctionFlag(6, 1))) {
+    const KPlayerFace main = KPlayerFace::MainPlayer();
+    if (list.needsFlag && !(main && main.GetGameFunctionFlag(6, 1))) {
         if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(17024);
         return;
     }
@@ -518,5 +519,5 @@ void KOrvanNPCDNAChangeKeyDlg::OnCancel() {
     if (m_pCloseButton) m_pCloseButton->OnLeaveWindow();
     ShowWindow(eShow_Hide, 0);
     // The view of NPC function 9 ends with the window.
-    if (KPlayerBase* player = KPlayerBase::s_pMainPlayer) player->ToggleNpcFuncView(2, 9, 0);
+    if (const KPlayerFace player = KPlayerFace::MainPlayer()) player.ToggleNpcFuncView(2, 9, 0);
 }

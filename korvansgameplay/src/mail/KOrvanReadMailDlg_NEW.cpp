@@ -11,7 +11,7 @@
 #include "items/KOrvanBackpackMainDlg.h"
 #include "mail/KOrvanMailWindows.h"
 #include "mail/KOrvanWriteMailWindows.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerFace.h"
 #include "ui/KEdit.h"
 #include "ui/KItemPicture.h"
 #include "ui/KLabel.h"
@@ -370,8 +370,8 @@ void KOrvanReadMailDlg::OnDeleteMail() {
         social_wire::Show(13065);
         return;
     }
-    KPlayerBase* main = KPlayerBase::s_pMainPlayer;
-    if (!main || main->m_bMessageBoxPending) return;
+    const KPlayerFace main = KPlayerFace::MainPlayer();
+    if (!main || main.IsMessageBoxEngaged()) return;
     uint16_t code = 0;
     if (m_eMailListType == EMLT_Receive)
         code = eMBX_FUNC_DELETEMAIL_RECEIVE;
@@ -381,12 +381,12 @@ void KOrvanReadMailDlg::OnDeleteMail() {
         Debug(u"Debug：KOrvanReadMailDlg::OnDeleteMail() byMailListType");
         return;
     }
-    main->m_bMessageBoxPending = 1;
+    main.SetMessageBoxPending(1);
     // The box carries the mail's id itself, not an index into a list that
     // may change before the answer.
     const uint64_t uid = m_qwMailUID;
-    KOrvansWindowManager::MessageBox(13002, nullptr, nullptr, 0, 24, main, &KPlayerBase::MessageDlgCallBack, 4, 4, 1, 0,
-                                     code, 0, &uid, int32_t(sizeof(uid)), 0.0f, 0, 0, 0);
+    KOrvansWindowManager::MessageBox(13002, nullptr, nullptr, 0, 24, main.Get(), &KPlayerFace::MessageDlgCallBack, 4, 4,
+                                     1, 0, code, 0, &uid, int32_t(sizeof(uid)), 0.0f, 0, 0, 0);
 }
 
 int KOrvanReadMailDlg::OnSaveMail() {
@@ -405,9 +405,9 @@ void KOrvanReadMailDlg::OnGetAttachGold() {
         Debug(u"Debug：KOrvanReadMailDlg::OnGetAttachGold() m_nAttachedMoney");
         return;
     }
-    KPlayerBase* main = KPlayerBase::s_pMainPlayer;
+    const KPlayerFace main = KPlayerFace::MainPlayer();
     if (!main) return;
-    if (main->m_nGold + int64_t(m_nAttachedMoney) > kMaxGold) {
+    if (main.GetGold() + int64_t(m_nAttachedMoney) > kMaxGold) {
         social_wire::Show(13060);
         return;
     }
@@ -421,8 +421,8 @@ void KOrvanReadMailDlg::OnGetAttachGold() {
 
 void KOrvanReadMailDlg::OnGetAttachItem() {
     if (Disabled(m_pItemBtn)) return;
-    KPlayerBase* main = KPlayerBase::s_pMainPlayer;
-    CItemAreaMain* backpack = main ? main->GetItemAreaMain() : nullptr;
+    const KPlayerFace main = KPlayerFace::MainPlayer();
+    CItemAreaMain* backpack = main ? main.GetItemAreaMain() : nullptr;
     if (!backpack) return;
     int32_t filled = 0;
     for (int32_t i = 0; i < SlotCount(); ++i) {
@@ -438,7 +438,7 @@ void KOrvanReadMailDlg::OnGetAttachItem() {
         Debug(u"Debug：KOrvanReadMailDlg::OnGetAttachItem() unItemID");
         return;
     }
-    if (SlotCount() == 6 && main->GetBackpackGridNum_NoBattleIB() < filled) {
+    if (SlotCount() == 6 && main.GetBackpackGridNum_NoBattleIB() < filled) {
         social_wire::Show(13059);
         return;
     }
@@ -504,7 +504,7 @@ int KOrvanReadMailDlg::QueryTipData(KWindowBase* hovered, KFormattedTextData** d
     arg.nAreaType = 6;
     arg.byAreaIndex = 0xFF;
     arg.unTargetItemID = slot.itemId;
-    if (KPlayerBase* main = KPlayerBase::s_pMainPlayer) arg.unOwnerID = uint32_t(main->m_nObjectID);
+    if (const KPlayerFace main = KPlayerFace::MainPlayer()) arg.unOwnerID = uint32_t(main.GetObjectID());
     arg.pItem = &slot.item;
     arg.strForgeName = slot.forgeName;
     arg.nForgeNameFlag = slot.forgeName.Length();

@@ -11,7 +11,7 @@
 #include "items/ItemManager.h"
 #include "items/KOrvanBackpackMainDlg.h"
 #include "mail/KOrvanWriteMailWindows.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerFace.h"
 #include "ui/KDragDrop.h"
 #include "ui/KEdit.h"
 #include "ui/KItemPicture.h"
@@ -185,14 +185,14 @@ void KOrvanWriteMailDlg::UpdateRenderString() {
     if (!box) return;
     if (m_pMoneyEdit) m_pMoneyEdit->SetWindowText(Decimal(m_nMoney), 0);
     const int32_t kind = GetGoldType();
-    KPlayerBase* main = KPlayerBase::s_pMainPlayer;
+    const KPlayerFace main = KPlayerFace::MainPlayer();
     int64_t held = 0;
     if (kind == 0) {
         m_strUnit = StringText(13033);
-        held = main ? main->m_nGold : 0;
+        held = main ? main.GetGold() : 0;
     } else if (kind == 1) {
         m_strUnit = StringText(13034);
-        held = main ? main->m_nSilver : 0;
+        held = main ? main.GetSilver() : 0;
     } else {
         m_strUnit = KBasicString();
     }
@@ -277,19 +277,19 @@ int KOrvanWriteMailDlg::OnShowWindow(int32_t shown) {
 bool KOrvanWriteMailDlg::AttachItem(int32_t slot, uint32_t itemId, int32_t backpackIndex) {
     if (slot < 0 || slot >= SlotCount()) return false;
     if (m_byFlags & 0x40) return false;
-    KPlayerBase* main = KPlayerBase::s_pMainPlayer;
+    const KPlayerFace main = KPlayerFace::MainPlayer();
     CItemAreaMain* area = BackpackArea();
     if (!main || !area || !CItemManager::Exists()) return false;
     CItemManager* items = CItemManager::Instance();
     if (items->CheckUserFunctionFlag(itemId, 1)) {
-        main->ShowItemResponseError(67, 13, itemId, backpackIndex);
+        main.ShowItemResponseError(67, 13, itemId, backpackIndex);
         return false;
     }
     CCompItemData* held = nullptr;
     if (!ItemAttr(itemId) || area->GetItemByIDIndex(itemId, backpackIndex, held) != CItemAreaMain::kFound || !held)
         return false;
-    if (!items->CheckItemDynamicFunction(10, held, main)) {  // 1: the item may go by mail
-        main->ShowItemResponseError(67, 13, itemId, backpackIndex);
+    if (!items->CheckItemDynamicFunction(10, held, main.Get())) {  // 1: the item may go by mail
+        main.ShowItemResponseError(67, 13, itemId, backpackIndex);
         return false;
     }
     KOrvanBackpackMainDlg* backpack = Backpack();
@@ -371,16 +371,16 @@ int KOrvanWriteMailDlg::OnSendMail() {
         return int(id);
     };
     if (const uint32_t id = SMailSendChecks::CheckReceiver(receiver)) return refuse(id);
-    KPlayerBase* main = KPlayerBase::s_pMainPlayer;
+    const KPlayerFace main = KPlayerFace::MainPlayer();
     const int32_t goldType = CSysFunctionManager::SwitchValue(FO_SETCURRENTGOLDTYPE);
     if (m_byFlags & 0x40) {
-        if (!main || !main->CheckSufficientGoldByGoldType(Postage(), nullptr, 0, goldType)) return refuse(13058);
+        if (!main || !main.CheckSufficientGoldByGoldType(Postage(), nullptr, 0, goldType)) return refuse(13058);
     } else if (m_byFlags & 0x06) {
         if (m_nMoney > kMaxAttachGold) {
             Debug(u"Debug: OnSendMail() MAX_ATTACHGOLD");
             return 1;
         }
-        if (!main || !main->CheckSufficientGoldByGoldType(int64_t(m_nMoney) + Postage(), nullptr, 0, goldType))
+        if (!main || !main.CheckSufficientGoldByGoldType(int64_t(m_nMoney) + Postage(), nullptr, 0, goldType))
             return refuse(13058);
         if (const int id = CheckHeldAttachments()) return refuse(uint32_t(id));
     }

@@ -18,7 +18,7 @@
 #include "minigames/MinigameMessages.h"
 #include "particles/EmitterElementText.h"
 #include "particles/EmitterManager.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerFace.h"
 #include "PlatformInput.h"
 #include "render/KRenderInterface.h"
 #include "resources/KTexture.h"
@@ -330,10 +330,10 @@ int KOrvanJewelSniperDlg::OnRButtonDown(const KPoint& origin, const KPoint& curs
 bool KOrvanJewelSniperDlg::TestKeysAllowed() {
     const int32_t version = KSystemConfig::Exists() ? KSystemConfig::Instance()->m_nOpenVersion : 0;
     if (version != 1 && version != 2) return false;
-    const KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    const KPlayerFace player = KPlayerFace::MainPlayer();
     // An offline start (no server) opens the local commands; the tutorial,
     // the other offline play, never shows this window.
-    return SGMCommandGate::IsLocalGMCommandAllowed(player ? player->m_nGMLevel : 0, g_bConnectToServer == 0 ? 1 : 0);
+    return SGMCommandGate::IsLocalGMCommandAllowed(player ? player.GetGMLevel() : 0, g_bConnectToServer == 0 ? 1 : 0);
 }
 
 int KOrvanJewelSniperDlg::OnKey(uint8_t key) {
@@ -452,7 +452,7 @@ void KOrvanJewelSniperDlg::OnQuitGame() {
 
 void KOrvanJewelSniperDlg::MessageDlgCallBack(void*, int32_t answer, uint16_t tag, void*, int32_t) {
     K_GUARD_BEGIN
-    if (KPlayerBase* player = KPlayerBase::s_pMainPlayer) player->m_bMessageBoxPending = 0;
+    if (const KPlayerFace player = KPlayerFace::MainPlayer()) player.SetMessageBoxPending(0);
     const CLittleGameFrame frame(kKind);
     if (!frame.IsConfirmed(answer)) return;
     KOrvanJewelSniperDlg* window = Find();

@@ -12,7 +12,7 @@
 #include "items/ItemAreaMain.h"
 #include "minigames/KOrvanMonsterCollectBookDlg.h"
 #include "minigames/PlayerMiniGameState.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerFace.h"
 #include "render/KRenderInterface.h"
 #include "ui/KButtonBase.h"
 #include "ui/KOrvansWindowManager.h"
@@ -54,8 +54,8 @@ const KOrvanMCollectBookZonePage::SNode* SummonNode(int32_t zone, int32_t monste
 // The keys the menus count: the book's and the key items in the backpack.
 int32_t SummonKeys(const KOrvanMCollectBookZonePage::SNode& node) {
     int32_t keys = node.nRegistered;
-    if (KPlayerBase* player = KPlayerBase::s_pMainPlayer)
-        if (CItemAreaMain* area = player->GetItemAreaMain())
+    if (const KPlayerFace player = KPlayerFace::MainPlayer())
+        if (CItemAreaMain* area = player.GetItemAreaMain())
             keys += std::max(0, area->GetTotalPushedByItemID(uint32_t(node.nItemID)));
     return keys;
 }
@@ -139,8 +139,8 @@ void KOrvanSummonMonsterDlg::OnCancel() {
 
 void KOrvanSummonMonsterDlg::RefreshButtonState() {
     K_GUARD_BEGIN
-    const KPlayerBase* player = KPlayerBase::s_pMainPlayer;
-    const int32_t level = player ? player->MiniGameState().m_byMonsterBookLevel : 0;
+    const KPlayerFace player = KPlayerFace::MainPlayer();
+    const int32_t level = player ? player.MiniGameState()->m_byMonsterBookLevel : 0;
     // The option selects the row by the level; without it the level counts
     // from 1 and level 0 shows the turn button disabled.
     const int32_t row = CSysFunctionManager::IsSwitchOn(FO_ENABLECHINAMOBCOLLECT) ? level : level - 1;
@@ -253,13 +253,13 @@ bool KOrvanSummonMonsterDlg::CreateMonsterPopMenu() {
     const int32_t minimum = m_nMenuMode == 1 ? 3 : m_nMenuMode == 2 ? 6 : 9;
     const int32_t zones = std::min(CSysFunctionManager::SwitchValue(FO_MOBCOLLECTMAXZONE),
                                    int32_t(KOrvanMonsterCollectBookDlg::kZonePages));
-    const KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    const KPlayerFace player = KPlayerFace::MainPlayer();
     KBasicString caption;
     if (KWindowManager::Exists()) KWindowManager::Instance()->GetUIStringbyID(kZoneCaption, &caption);
     room = true;
     for (int32_t zone = 0; zone < zones && room; ++zone) {
         KOrvanMCollectBookZonePage* page = book->GetZonePage(zone);
-        if (!page || page->m_vecNodes.empty() || !player || !player->IsMonsterZoneOpened(zone)) continue;
+        if (!page || page->m_vecNodes.empty() || !player || !player.IsMonsterZoneOpened(zone)) continue;
         KBasicString title;
         title.sprintf(u"%d", zone + 1);
         SMenuItem* sub =
@@ -338,17 +338,17 @@ int KOrvanSummonMonsterDlg::OnCommand(uint32_t command, intptr_t param) {
     const int32_t zone = ZoneOfItemID(item->m_nCmdID), monster = item->m_nParam1;
     const uint16_t monsterId = uint16_t(item->m_nParam2);
     const KOrvanMCollectBookZonePage::SNode* node = SummonNode(zone, monster);
-    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    const KPlayerFace player = KPlayerFace::MainPlayer();
     if (node && node->nState == 3) {
         if (m_nMenuMode == 1) {
-            if (KPlayerBase::CheckIsLegalCommand(player, kSummonTurnCommand)) {
+            if (player.CheckIsLegalCommand(kSummonTurnCommand)) {
                 m_Pending = SSummonMonster{zone, monster, monsterId};
                 SendTurn(m_Pending);
             }
         } else if (m_nMenuMode == 2 || m_nMenuMode == 3) {
-            if (KPlayerBase::CheckIsLegalCommand(player, kSummonCallCommand)) {
+            if (player.CheckIsLegalCommand(kSummonCallCommand)) {
                 const SNPCData* npc = SummonNpc(node->nNpcID);
-                if (npc && player && int32_t(npc->m_wLevel) > int32_t(player->GetLev())) {
+                if (npc && player && int32_t(npc->m_wLevel) > int32_t(player.GetLev())) {
                     if (CStringInfoManager::Exists())
                         CStringInfoManager::Instance()->ShowGameMessage(kLevelTooLowText);
                 } else if (npc) {

@@ -603,3 +603,62 @@ int KPlayerFace::execC2SInvitePCTOPCTrade(uint64_t targetId) const {
 void KPlayerFace::IdleMotion(uint8_t play) const {
     if (m_pPlayer) m_pPlayer->IdleMotion(play);
 }
+
+// ---- read by the pets, deity, mini-games, mail, chat and activity windows ----
+const std::vector<uint32_t>* KPlayerFace::GetActivePetSoulPactTalents() const {
+    return m_pPlayer ? m_pPlayer->GetActivePetSoulPactTalents() : nullptr;
+}
+int KPlayerFace::C2SPetUseSkill(int32_t skillId, int32_t level, uint64_t petId) const {
+    return m_pPlayer ? m_pPlayer->C2SPetUseSkill(skillId, level, petId) : 0;
+}
+int KPlayerFace::C2SPetFightType(int32_t fightType) const {
+    return m_pPlayer ? m_pPlayer->C2SPetFightType(fightType) : 0;
+}
+int KPlayerFace::C2SPetMoveType(int32_t moveType) const { return m_pPlayer ? m_pPlayer->C2SPetMoveType(moveType) : 0; }
+int KPlayerFace::C2SMobControlAtkTarget() const { return m_pPlayer ? m_pPlayer->C2SMobControlAtkTarget() : 0; }
+int KPlayerFace::C2SCuddlePet() const { return m_pPlayer ? m_pPlayer->C2SCuddlePet() : 0; }
+int KPlayerFace::C2SPlayPet() const { return m_pPlayer ? m_pPlayer->C2SPlayPet() : 0; }
+int KPlayerFace::C2SChangeInCmdPet(uint64_t petId) const { return m_pPlayer ? m_pPlayer->C2SChangeInCmdPet(petId) : 0; }
+int KPlayerFace::C2SSetPetFuseUIData(uint64_t petId) const {
+    return m_pPlayer ? m_pPlayer->C2SSetPetFuseUIData(petId) : 0;
+}
+int KPlayerFace::C2SHatchPet(uint32_t itemId, uint8_t slot) const {
+    return m_pPlayer ? m_pPlayer->C2SHatchPet(itemId, slot) : 0;
+}
+int KPlayerFace::C2SChangePetName(const KBasicString& name, uint64_t petId) const {
+    return m_pPlayer ? m_pPlayer->C2SChangePetName(name, petId) : 0;
+}
+int KPlayerFace::C2SSetRevivePet() const { return m_pPlayer ? m_pPlayer->C2SSetRevivePet() : 0; }
+int KPlayerFace::C2SReleasePet(int32_t index, uint16_t kindId) const {
+    return m_pPlayer ? m_pPlayer->C2SReleasePet(index, kindId) : 0;
+}
+int KPlayerFace::execC2SPCTOPCTradeSelectItem(const SPCTOPCTRADESELECT& record) const {
+    return m_pPlayer ? m_pPlayer->execC2SPCTOPCTradeSelectItem(record) : 0;
+}
+uint8_t KPlayerFace::GetDNAKeyValue() const { return m_pPlayer ? m_pPlayer->GetDNAKeyValue() : 0; }
+const SExpKeySlotData* KPlayerFace::GetExpKeySlot() const { return m_pPlayer ? m_pPlayer->GetExpKeySlot() : nullptr; }
+bool KPlayerFace::IsExpKeySlotSetup() const { return m_pPlayer && m_pPlayer->IsExpKeySlotSetup(); }
+int KPlayerFace::C2SUseDeityKey() const { return m_pPlayer ? m_pPlayer->C2SUseDeityKey() : 0; }
+int32_t KPlayerFace::IsMonsterZoneOpened(int32_t zone) const {
+    return m_pPlayer ? m_pPlayer->IsMonsterZoneOpened(zone) : 0;
+}
+int KPlayerFace::C2SGMCmd(uint16_t commandId, const KVector<SGMTextCell>& cells, uint8_t route) const {
+    return m_pPlayer ? m_pPlayer->C2SGMCmd(commandId, cells, route) : 0;
+}
+int KPlayerFace::StartDNAWarpByNpc(uint8_t index) const { return m_pPlayer ? m_pPlayer->StartDNAWarpByNpc(index) : 0; }
+int KPlayerFace::StartMarriageWarpByNpc(uint8_t index) const {
+    return m_pPlayer ? m_pPlayer->StartMarriageWarpByNpc(index) : 0;
+}
+int KPlayerFace::IsRejectGuider(const KBasicString& name) const {
+    return m_pPlayer ? m_pPlayer->IsRejectGuider(name) : 0;
+}
+uint16_t KPlayerFace::GetGuidePoints() const { return m_pPlayer ? m_pPlayer->m_wGuidePoints : 0; }
+bool KPlayerFace::BoxCodeAction(KPlayerFace player, int32_t answer, uint16_t code, const void* data, int32_t size) {
+    return KPlayerBase::BoxCodeAction(player.m_pPlayer, answer, code, data, size);
+}
+int KPlayerFace::C2SKeepStall(uint8_t kind) const { return m_pPlayer ? m_pPlayer->C2SKeepStall(kind) : 0; }
+int32_t KPlayerFace::GetJobLevel() const { return m_pPlayer ? m_pPlayer->m_nJobLevel : 0; }
+SPlayerActivityState* KPlayerFace::ActivityState() const { return m_pPlayer ? &m_pPlayer->ActivityState() : nullptr; }
+bool KPlayerFace::GetSignFlagUnfixDataByFlagID(int32_t flagId) const {
+    return m_pPlayer && m_pPlayer->GetSignFlagUnfixDataByFlagID(flagId);
+}

@@ -11,7 +11,8 @@
 #include "items/ItemManager.h"
 #include "base/ItemRecords.h"
 #include "items/KOrvanBackpackMainDlg.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerFace.h"
+#include "pawn/PlayerStateIds.h"
 #include "pawn/KPlayerController.h"
 #include "pets/KOrvanPetSkillDlg.h"
 #include "pets/PetList.h"
@@ -80,12 +81,12 @@ KOrvanBackpackMainDlg* ChoiceBackpack() {
                : nullptr;
 }
 
-bool ChoicePlayerTalking(KPlayerBase* player) {
-    return player && player->m_pController && player->m_pController->GetCurrentStateID() == EPS_Talk;
+bool ChoicePlayerTalking(KPlayerFace player) {
+    return player && player.GetPlayerController() && player.GetPlayerController()->GetCurrentStateID() == EPS_Talk;
 }
 
 void ChoiceFuncView(int32_t kind) {
-    if (KPlayerBase* player = KPlayerBase::s_pMainPlayer) player->ToggleNpcFuncView(2, kind, 0);
+    if (const KPlayerFace player = KPlayerFace::MainPlayer()) player.ToggleNpcFuncView(2, kind, 0);
 }
 
 void ChoiceLogGone(const char16_t* where) {
@@ -205,7 +206,7 @@ void KOrvanChosPetDlg::RenderWindow(const KPoint& origin, int32_t mode) {
     renderer->DrawText(at.x + 65, at.y + 23, m_strTitle.c_str(), &colour, 0, 1, 14);
     renderer->DrawText(at.x + 38, at.y + 192, m_strInfo1.c_str(), &colour, 0, 1, 14);
     renderer->DrawText(at.x + 38, at.y + 208, m_strInfo2.c_str(), &colour, 0, 1, 14);
-    if (IsDebugOutputOn() && KPlayerBase::s_pMainPlayer) {
+    if (IsDebugOutputOn() && KPlayerFace::MainPlayer()) {
         const KColor grey{255, 130, 130, 140};
         KBasicString line;
         line.sprintf(u"(Debug)FunctionType=%d", m_nFunctionType);
@@ -235,7 +236,7 @@ void KOrvanChosPetDlg::ShowAgain() { ShowWindow(eShow_Show, 0); }
 void KOrvanChosPetDlg::OnOK() {
     K_GUARD_BEGIN
     ShowWindow(eShow_Hide, 0);
-    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    const KPlayerFace player = KPlayerFace::MainPlayer();
     if (!player) return;
     SPetAttrInfo* pet = SelectedPet();
     if (!pet && m_qwSelectedPetID != 0) ChoiceLogGone(u"KOrvanChosPetDlg::OnOK()");
@@ -257,19 +258,20 @@ void KOrvanChosPetDlg::OnOK() {
                                          0, 1, nullptr, nullptr, 1, 1, 1, 0, 0, 0, nullptr, 0, 0.0f, 0, 1, 1);
         return;
     case EPFT_PetTrade_Release:
-        player->PetState().m_nReleasePetIndex = m_nSelectedIndex;
-        if (!pet || player->m_bMessageBoxPending) return;
-        KOrvansWindowManager::MessageBox(13762, pet->Name(), nullptr, 0, 24, player, &KPlayerBase::MessageDlgCallBack,
-                                         4, 4, 1, 0, 62, 0, nullptr, 0, 0.0f, 0, 1, 1);
+        player.PetState()->m_nReleasePetIndex = m_nSelectedIndex;
+        if (!pet || player.IsMessageBoxEngaged()) return;
+        KOrvansWindowManager::MessageBox(13762, pet->Name(), nullptr, 0, 24, player.Get(),
+                                         &KPlayerFace::MessageDlgCallBack, 4, 4, 1, 0, 62, 0, nullptr, 0, 0.0f, 0,
+                                         1, 1);
         return;
     case EPFT_ItemFunc66:
     case EPFT_ItemFunc67: {
         const SITEMATTR* item = PendingItem(&itemId, &slot);
-        if (!item || !pet || player->m_bMessageBoxPending) return;
-        player->m_bMessageBoxPending = 1;
+        if (!item || !pet || player.IsMessageBoxEngaged()) return;
+        player.SetMessageBoxPending(1);
         const bool first = m_nFunctionType == EPFT_ItemFunc66;
-        KOrvansWindowManager::MessageBox(first ? 13761 : 18952, item->strItemName, nullptr, 0, 24, player,
-                                         &KPlayerBase::MessageDlgCallBack, 4, 4, 1, 0, first ? 57 : 58, 0, nullptr, 0,
+        KOrvansWindowManager::MessageBox(first ? 13761 : 18952, item->strItemName, nullptr, 0, 24, player.Get(),
+                                         &KPlayerFace::MessageDlgCallBack, 4, 4, 1, 0, first ? 57 : 58, 0, nullptr, 0,
                                          0.0f, 0, 1, 1);
         return;
     }
@@ -295,11 +297,11 @@ void KOrvanChosPetDlg::OnOK() {
             ChoiceMessage(13892);
             return;
         }
-        if (KPlayerBase* player = KPlayerBase::s_pMainPlayer) {
+        if (const KPlayerFace player = KPlayerFace::MainPlayer()) {
             SPCTOPCTRADESELECT record;
             record.byUpdateType = EPTU_PetAdd;
             record.qwPetID = pet->qwPetID;
-            player->execC2SPCTOPCTradeSelectItem(record);
+            player.execC2SPCTOPCTradeSelectItem(record);
         }
         return;
     case EPFT_Potential: {
@@ -405,7 +407,7 @@ void KOrvanChosPetDlg::ItemUseAnswer(uint16_t code, bool yes) {
 
 void KOrvanChosPetDlg::ReleaseAnswer(bool yes) {
     K_GUARD_BEGIN
-    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    const KPlayerFace player = KPlayerFace::MainPlayer();
     if (!player) return;
     KOrvanChosPetDlg* window = Find();
     const SPetAttrInfo* pet = window ? window->SelectedPet() : nullptr;
@@ -416,9 +418,9 @@ void KOrvanChosPetDlg::ReleaseAnswer(bool yes) {
         ChoiceMessage(13892);
         back = true;
     } else if (yes) {
-        player->PetState().m_nReleasePetIndex = window->m_nSelectedIndex;
-        player->C2SReleasePet(window->m_nSelectedIndex, pet->wKindID);
+        player.PetState()->m_nReleasePetIndex = window->m_nSelectedIndex;
+        player.C2SReleasePet(window->m_nSelectedIndex, pet->wKindID);
     }
-    if (back && ChoicePlayerTalking(player)) player->ToggleNpcFuncView(2, 54, 0);
+    if (back && ChoicePlayerTalking(player)) player.ToggleNpcFuncView(2, 54, 0);
     K_GUARD_END(u"KOrvanChosPetDlg::ReleaseAnswer")
 }

@@ -12,7 +12,7 @@
 #include "input/InputManager.h"
 #include "pawn/KOrvansController.h"
 #include "pawn/KPet.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerFace.h"
 #include "pets/PetManager.h"
 #include "pets/PlayerPetState.h"
 #include "render/KRenderInterface.h"
@@ -37,16 +37,16 @@ constexpr uint16_t kSkillDrag = 3;
 constexpr int32_t kSubIdOfPosition[KOrvanPetBotDlg::ePos_Count] = {50, 30, 31, 32, 33, 10, 11, 12, 13, 20, 21, 0,
                                                                    1,  2,  3,  4,  5,  51, 51, 51, 51, 51, 51};
 
-KPlayerBase* BotMain() { return KPlayerBase::s_pMainPlayer; }
+KPlayerFace BotMain() { return KPlayerFace::MainPlayer(); }
 
 SPetAttrInfo* BotDuty() {
-    KPlayerBase* main = BotMain();
-    return main ? main->GetOnDutyPet() : nullptr;
+    const KPlayerFace main = BotMain();
+    return main ? main.GetOnDutyPet() : nullptr;
 }
 
 KPawnBase* BotDutyPawn() {
-    KPlayerBase* main = BotMain();
-    return main && main->GetOnDutyPetActorID() ? KOrvansController::GetPawnByID(main->GetOnDutyPetActorID()) : nullptr;
+    const KPlayerFace main = BotMain();
+    return main && main.GetOnDutyPetActorID() ? KOrvansController::GetPawnByID(main.GetOnDutyPetActorID()) : nullptr;
 }
 
 bool BotIsPet(KPawnBase* pawn) { return pawn && !pawn->m_bDestroyed && pawn->GetActorKind() == KPawnBase::kPetActorKind; }
@@ -502,9 +502,9 @@ int32_t KOrvanPetBotDlg::CheckCoolDown(const SSkillAttr* skill, KPawnBase* pawn)
         SPetBotCoolDown entry;
         return GetCoolDownData(skill->wCoolDownID, entry) == kTimerRunning ? 10 : 1;
     }
-    KPlayerBase* main = BotMain();
+    const KPlayerFace main = BotMain();
     if (!main || pawn->GetActorKind() != KPawnBase::kPetActorKind) return 0;
-    SPetAttrInfo* record = main->GetOnDutyPetActor(KPlayerBase::SPetPawnObject{pawn->GetObjectID()});
+    SPetAttrInfo* record = main.GetOnDutyPetActor(KPlayerFace::SPetPawnObject{pawn->GetObjectID()});
     if (!record) return 0;
     for (const SPetSkillCoolDown& cd : record->vecCoolDown)
         if (cd.nCoolDownID == int32_t(skill->wCoolDownID)) return 10;
@@ -548,15 +548,15 @@ void KOrvanPetBotDlg::TickWindow(KViewport* viewport, double elapsed) {
 
 void KOrvanPetBotDlg::CheckAndUsePetSkill() {
     K_GUARD_BEGIN
-    KPlayerBase* main = BotMain();
+    const KPlayerFace main = BotMain();
     if (!main || !CPetManager::Exists()) return;
     std::vector<SPetAttrInfo> out;
-    for (const SPetAttrInfo& pet : main->PetState().m_PetList.vecPet)
+    for (const SPetAttrInfo& pet : main.PetState()->m_PetList.vecPet)
         if (SPetAttrInfo::IsOut(pet.nState)) out.push_back(pet);
     const CPetManager* pets = CPetManager::Instance();
     for (size_t position = 0; position < out.size(); ++position) {
         const SPetAttrInfo& pet = out[position];
-        KPawnBase* pawn = main->GetOnDutyPetActor(pet.qwPetID);
+        KPawnBase* pawn = main.GetOnDutyPetActor(pet.qwPetID);
         for (const SPetSkillShortcut& shortcut : pet.aShortcut) {
             if (!shortcut.byAuto) continue;
             const SSkillAttr* skill = BotSkill(shortcut.dwSkillID, shortcut.byLevel);
@@ -587,9 +587,9 @@ void KOrvanPetBotDlg::CheckAndUsePetSkill() {
 
 int32_t KOrvanPetBotDlg::DoPetCmd(const SPetBotPendingCmd& record) {
     K_GUARD_BEGIN
-    KPlayerBase* main = BotMain();
-    if (!main || !main->GetOnDutyPet() || !CPetManager::Exists()) return -1;
-    KPawnBase* pawn = main->GetOnDutyPetActor(record.qwPetID);
+    const KPlayerFace main = BotMain();
+    if (!main || !main.GetOnDutyPet() || !CPetManager::Exists()) return -1;
+    KPawnBase* pawn = main.GetOnDutyPetActor(record.qwPetID);
     if (!pawn || record.nPetIndex < 0 || record.nPetIndex > 5) return -1;
     const SSkillAttr* skill = BotSkill(record.dwSkillID, record.dwSkillLev);
     if (!skill) return -1;
@@ -598,7 +598,7 @@ int32_t KOrvanPetBotDlg::DoPetCmd(const SPetBotPendingCmd& record) {
     if (CheckCoolDown(skill, pawn) != 1) return -1;
     auto* pet = dynamic_cast<KPet*>(pawn);
     if (!pet || pet->m_bSkillInProgress || pet->CheckSkill(*skill, 0) != 1) return -1;
-    main->C2SPetUseSkill(int32_t(record.dwSkillID), int32_t(record.dwSkillLev), record.qwPetID);
+    main.C2SPetUseSkill(int32_t(record.dwSkillID), int32_t(record.dwSkillLev), record.qwPetID);
     return 0;
     K_GUARD_END(u"KOrvanPetBotDlg::DoPetCmd")
 }
@@ -607,18 +607,18 @@ int32_t KOrvanPetBotDlg::DoPetCmd(const SPetBotPendingCmd& record) {
 
 void KOrvanPetBotDlg::UseShortcut(int32_t p) {
     K_GUARD_BEGIN
-    KPlayerBase* main = BotMain();
+    const KPlayerFace main = BotMain();
     KAcceleratePicture* icon = Icon(p);
     if (!main || !icon || icon->IsHidden() || !m_aShortcut[p].dwSkillID) return;
     const SPetBotShortcut& e = m_aShortcut[p];
     if (e.wDragType != kSkillDrag || !BotPetSkill(e.dwSkillID, e.wLevel & 0xFF)) return;
     const SSkillAttr* skill = BotSkill(e.dwSkillID, e.wLevel & 0xFF);
-    SPetAttrInfo* duty = main->GetOnDutyPet();
+    SPetAttrInfo* duty = main.GetOnDutyPet();
     if (!skill || !duty) return;
-    KPawnBase* pawn = main->GetOnDutyPetActor(duty->qwPetID);
+    KPawnBase* pawn = main.GetOnDutyPetActor(duty->qwPetID);
     const int32_t cool = CheckCoolDown(skill, pawn);
     if (cool == 1 && skill->wCostMP <= duty->nCurMP && skill->wCostHP <= duty->nCurHP) {
-        main->C2SPetUseSkill(int32_t(e.dwSkillID), int32_t(e.wLevel & 0xFF), duty->qwPetID);
+        main.C2SPetUseSkill(int32_t(e.dwSkillID), int32_t(e.wLevel & 0xFF), duty->qwPetID);
         return;
     }
     BotMessage(cool == 10 ? 1066 : 1069);
@@ -628,32 +628,32 @@ void KOrvanPetBotDlg::UseShortcut(int32_t p) {
 void KOrvanPetBotDlg::RunFightButton(int32_t mode) {
     m_nFightMode = mode;
     if (IsBtnSelected(ePos_Fight0 + mode)) return;
-    if (KPlayerBase* main = BotMain()) main->C2SPetFightType(mode);
+    if (const KPlayerFace main = BotMain()) main.C2SPetFightType(mode);
 }
 
 void KOrvanPetBotDlg::RunMoveButton(int32_t i) {
     const int32_t previous = m_nMoveBtn;
     m_nMoveBtn = i;
-    KPlayerBase* main = BotMain();
+    const KPlayerFace main = BotMain();
     if (i == 0) {
-        if (main) main->C2SMobControlAtkTarget();
+        if (main) main.C2SMobControlAtkTarget();
         m_nMoveBtn = previous;
         return;
     }
-    if (!IsBtnSelected(ePos_Attack + i) && main) main->C2SPetMoveType(i - 1);
+    if (!IsBtnSelected(ePos_Attack + i) && main) main.C2SPetMoveType(i - 1);
 }
 
 void KOrvanPetBotDlg::RunCommandButton(int32_t command) {
     m_nCommandBtn = command;
     SelectButton(ePos_Sit, false);
     SelectButton(ePos_PutAway, false);
-    KPlayerBase* main = BotMain();
+    const KPlayerFace main = BotMain();
     if (!main) return;
     if (command == 0) {
         KPawnBase* pawn = BotDutyPawn();
-        if (BotIsPet(pawn)) main->C2SPetCommand(10, pawn->GetObjectID());
-    } else if (SPetAttrInfo* duty = main->GetOnDutyPet()) {
-        main->C2SPetCommand(2, duty->qwPetID);
+        if (BotIsPet(pawn)) main.C2SPetCommand(10, pawn->GetObjectID());
+    } else if (SPetAttrInfo* duty = main.GetOnDutyPet()) {
+        main.C2SPetCommand(2, duty->qwPetID);
     }
 }
 
@@ -705,7 +705,7 @@ void KOrvanPetBotDlg::OnHotKeyCmd5(int32_t index) {
 void KOrvanPetBotDlg::OnOpenPact(const KPoint& cursor) {
     K_GUARD_BEGIN
     m_Tip.ClearTipData();
-    KPlayerBase* main = BotMain();
+    const KPlayerFace main = BotMain();
     SPetAttrInfo* duty = BotDuty();
     if (!main || !duty || !duty->oFuse || duty->nState == 2) return;
     const bool pact = duty->oFuse->byPactState == 1;
@@ -717,7 +717,7 @@ void KOrvanPetBotDlg::OnOpenPact(const KPoint& cursor) {
         m_pPactBtn->SetPic(3, base + KBasicString(u"L"));
     }
     if (KWindowManager::Exists()) KWindowManager::Instance()->ShowTip(cursor, &m_Tip, 3, 0, 0, 0);
-    main->C2SPetCommand(15, duty->qwPetID, pact ? 1 : 0);
+    main.C2SPetCommand(15, duty->qwPetID, pact ? 1 : 0);
     K_GUARD_END(u"KOrvanPetBotDlg::OnOpenPact")
 }
 

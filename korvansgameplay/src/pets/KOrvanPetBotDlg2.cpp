@@ -14,7 +14,7 @@
 #include "files/KConfigTokenBase.h"
 #include "pawn/KOrvansController.h"
 #include "pawn/KPet.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerFace.h"
 #include "pets/KOrvanPetBotDlg.h"
 #include "pets/KOrvanPetBotExLattice.h"
 #include "pets/KPetAutoSetWin.h"
@@ -35,17 +35,17 @@ namespace {
 
 constexpr KColor kBot2White{255, 255, 255, 255};
 
-KPlayerBase* Bot2Main() { return KPlayerBase::s_pMainPlayer; }
+KPlayerFace Bot2Main() { return KPlayerFace::MainPlayer(); }
 
 SPetAttrInfo* Bot2Duty() {
-    KPlayerBase* main = Bot2Main();
-    return main ? main->GetOnDutyPet() : nullptr;
+    const KPlayerFace main = Bot2Main();
+    return main ? main.GetOnDutyPet() : nullptr;
 }
 
 KPawnBase* Bot2DutyPawn() {
-    KPlayerBase* main = Bot2Main();
+    const KPlayerFace main = Bot2Main();
     KPawnBase* pawn =
-        main && main->GetOnDutyPetActorID() ? KOrvansController::GetPawnByID(main->GetOnDutyPetActorID()) : nullptr;
+        main && main.GetOnDutyPetActorID() ? KOrvansController::GetPawnByID(main.GetOnDutyPetActorID()) : nullptr;
     return pawn && !pawn->m_bDestroyed && pawn->GetActorKind() == KPawnBase::kPetActorKind ? pawn : nullptr;
 }
 
@@ -78,12 +78,12 @@ KBasicString Bot2String(uint32_t id) {
 
 void Bot2Action(KButtonBase* button, bool cuddle) {
     K_GUARD_BEGIN
-    KPlayerBase* main = Bot2Main();
+    const KPlayerFace main = Bot2Main();
     if (!button || !main || button->m_nButtonState == eButtonState_Disabled) return;
     if (cuddle)
-        main->C2SCuddlePet();
+        main.C2SCuddlePet();
     else
-        main->C2SPlayPet();
+        main.C2SPlayPet();
     button->SetButtonDefaultState(eButtonState_Disabled);
     if (KPawnBase* pawn = Bot2DutyPawn())
         pawn->SetPlayMotion(KBasicString(cuddle ? u"W0ID04" : u"W0ID05"), 0.0, 0, 0.1f);
@@ -252,9 +252,9 @@ void KOrvanPetBotDlg2::OnBtnToggleSettingWin() {
 
 void KOrvanPetBotDlg2::GetCallPet(std::vector<SPetAttrInfo*>& out) const {
     out.clear();
-    KPlayerBase* main = Bot2Main();
+    const KPlayerFace main = Bot2Main();
     if (!main) return;
-    for (SPetAttrInfo& pet : main->PetState().m_PetList.vecPet)
+    for (SPetAttrInfo& pet : main.PetState()->m_PetList.vecPet)
         if (SPetAttrInfo::IsOut(pet.nState)) out.push_back(&pet);
 }
 
@@ -496,10 +496,10 @@ KPetAutoSetWin* KOrvanPetBotDlg2::AutoSetWin() const { return dynamic_cast<KPetA
 void KOrvanPetBotDlg2::LoadSetting(std::vector<SPetBotSavedSetting>& out) {
     K_GUARD_BEGIN
     out.clear();
-    KPlayerBase* main = Bot2Main();
+    const KPlayerFace main = Bot2Main();
     if (m_qwSettingPetID == 0 || !main) return;
     for (int32_t i = 0; i < 10; ++i) {
-        const SPetAttrInfo* pet = main->GetPetAttrInfo(i);
+        const SPetAttrInfo* pet = main.GetPetAttrInfo(i);
         if (!pet) break;
         SPetBotSavedSetting entry;
         entry.qwPetID = pet->qwPetID;
@@ -523,14 +523,14 @@ void KOrvanPetBotDlg2::SaveSetting() {
     K_GUARD_BEGIN
     std::vector<SPetBotSavedSetting> list;
     LoadSetting(list);
-    KPlayerBase* main = Bot2Main();
+    const KPlayerFace main = Bot2Main();
     KConfigTokenBase* config = SGamePlaySettings::InterfaceSettings();
     if (list.empty() || !main || !config) return;
     KPetAutoSetWin* win = AutoSetWin();
     bool found = false;
     for (size_t i = list.size(); i-- > 0;) {
         SPetBotSavedSetting& entry = list[i];
-        if (!main->GetPetAttrInfo(entry.qwPetID)) {
+        if (!main.GetPetAttrInfo(entry.qwPetID)) {
             list.erase(list.begin() + ptrdiff_t(i));
             continue;
         }
@@ -605,12 +605,12 @@ void KOrvanPetBotDlg2::LoadSetting() {
 void KOrvanPetBotDlg2::LoadOtherPetAutoWinInfo() {
     K_GUARD_BEGIN
     KPetAutoSetWin* win = AutoSetWin();
-    KPlayerBase* main = Bot2Main();
+    const KPlayerFace main = Bot2Main();
     if (!win) return;
     win->m_vecOtherPet.clear();
     if (!main) return;
     std::vector<SPetAttrInfo> others;
-    for (const SPetAttrInfo& pet : main->PetState().m_PetList.vecPet)
+    for (const SPetAttrInfo& pet : main.PetState()->m_PetList.vecPet)
         if (SPetAttrInfo::IsOut(pet.nState) && pet.qwPetID != m_qwSettingPetID) others.push_back(pet);
     for (const SPetAttrInfo& pet : others) {
         SPetAutoUseInfo info;

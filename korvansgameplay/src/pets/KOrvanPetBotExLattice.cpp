@@ -6,7 +6,7 @@
 
 #include "base/PetAttrInfo.h"
 #include "core/KException.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerFace.h"
 #include "pets/KOrvanPetBotDlg.h"
 #include "pets/PetManager.h"
 #include "ui/KButtonBase.h"
@@ -39,20 +39,20 @@ void KOrvanPetBotExLattice::InitWindow() {
 
 void KOrvanPetBotExLattice::SetLatticeIndex(int32_t index) {
     K_GUARD_BEGIN
-    KPlayerBase* main = KPlayerBase::s_pMainPlayer;
+    const KPlayerFace main = KPlayerFace::MainPlayer();
     if (!main || index < 0 || index >= kButtons || !m_aqwPetID[index]) return;
-    if (SPetAttrInfo* pet = main->GetPetAttrInfo(m_aqwPetID[index])) main->C2SChangeInCmdPet(pet->qwPetID);
+    if (SPetAttrInfo* pet = main.GetPetAttrInfo(m_aqwPetID[index])) main.C2SChangeInCmdPet(pet->qwPetID);
     K_GUARD_END(u"KOrvanPetBotExLattice::SetLatticeIndex")
 }
 
 int32_t KOrvanPetBotExLattice::UpdataBtn() {
     K_GUARD_BEGIN
     KOrvanPetBotDlg2* bot2 = KOrvanPetBotDlg2::Find();
-    KPlayerBase* main = KPlayerBase::s_pMainPlayer;
+    const KPlayerFace main = KPlayerFace::MainPlayer();
     if (!bot2) return -1;
     std::vector<SPetAttrInfo*> callable;
     bot2->GetCallPet(callable);
-    if (!main || !main->GetOnDutyPet()) return -1;
+    if (!main || !main.GetOnDutyPet()) return -1;
     for (int32_t i = 0; i < kButtons; ++i) {
         if (m_apButton[i]) m_apButton[i]->ShowWindow(eShow_Hide, 0);
         m_astrName[i].Empty();

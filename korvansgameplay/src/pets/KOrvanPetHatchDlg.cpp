@@ -12,7 +12,8 @@
 #include "base/ItemRecords.h"
 #include "items/KOrvanBackpackMainDlg.h"
 #include "items/RentManager.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerFace.h"
+#include "pawn/PlayerStateIds.h"
 #include "pawn/KPlayerController.h"
 #include "pets/PetManager.h"
 #include "pets/PlayerPetState.h"
@@ -46,8 +47,8 @@ KBasicString HatchString(uint32_t id) {
 }
 
 const SPetAttrInfo* HatchRecord() {
-    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
-    return player ? player->PetState().m_HatchList.At(0) : nullptr;
+    const KPlayerFace player = KPlayerFace::MainPlayer();
+    return player ? player.PetState()->m_HatchList.At(0) : nullptr;
 }
 
 uint32_t HatchNow() { return CRentManager::Exists() ? CRentManager::Instance()->GetNowPassedMinute() : 0; }
@@ -102,8 +103,8 @@ KOrvanPetHatchDlg* KOrvanPetHatchDlg::Find() {
 }
 
 bool KOrvanPetHatchDlg::Hatching() const {
-    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
-    return player && player->PetState().m_HatchList.Count() > 0;
+    const KPlayerFace player = KPlayerFace::MainPlayer();
+    return player && player.PetState()->m_HatchList.Count() > 0;
 }
 
 void KOrvanPetHatchDlg::InitWindow() {
@@ -195,8 +196,8 @@ KBasicString KOrvanPetHatchDlg::EndTimeText(const SGameTm& tm, bool english) {
 
 void KOrvanPetHatchDlg::UpdateRenderString() {
     SetTitle(HatchString(21014));
-    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
-    m_strMoney.sprintf(u"%lld", static_cast<long long>(player ? player->m_nGold : 0));
+    const KPlayerFace player = KPlayerFace::MainPlayer();
+    m_strMoney.sprintf(u"%lld", static_cast<long long>(player ? player.GetGold() : 0));
     const SPetAttrInfo* record = HatchRecord();
     SGameTm tm;
     if (!record || record->nAddTime < 0 || CRentManager::TransMinuteTotm(uint32_t(record->nAddTime), tm) != 0) {
@@ -232,10 +233,10 @@ void KOrvanPetHatchDlg::UpdateBtnState() {
     if (!m_pHatchBtn) return;
     m_pHatchBtn->SetButtonDefaultState(eButtonState_Disabled);
     if (m_pResult) m_pResult->ClearPetHatchRes();
-    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    const KPlayerFace player = KPlayerFace::MainPlayer();
     const SPetAttrInfo* record = HatchRecord();
     if (!record) {
-        if (player && player->m_nGold >= kHatchGold && !m_oEgg.IsEmpty() &&
+        if (player && player.GetGold() >= kHatchGold && !m_oEgg.IsEmpty() &&
             CItemOperationCycle::BackpackItem(m_oEgg.unItemID, m_oEgg.byIndex)) {
             m_pHatchBtn->SetStaticText(HatchString(21144), 0);
             m_pHatchBtn->SetButtonDefaultState(eButtonState_Normal);
@@ -265,13 +266,13 @@ void KOrvanPetHatchDlg::OnPetHatch() {
     if (!m_pHatchBtn || m_pHatchBtn->m_nButtonState == eButtonState_Disabled) return;
     m_pHatchBtn->OnLeaveWindow();
     m_pHatchBtn->SetButtonDefaultState(eButtonState_Disabled);
-    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    const KPlayerFace player = KPlayerFace::MainPlayer();
     if (!player) return;
     if (!Hatching()) {
-        player->C2SHatchPet(m_oEgg.unItemID, m_oEgg.byIndex);
+        player.C2SHatchPet(m_oEgg.unItemID, m_oEgg.byIndex);
         m_oEgg.unItemID = 0;
     } else {
-        player->C2SPetCommand(8, 0);
+        player.C2SPetCommand(8, 0);
     }
     K_GUARD_END(u"KOrvanPetHatchDlg::OnPetHatch")
 }
@@ -364,9 +365,9 @@ void KOrvanPetHatchDlg::OnCancel() {
     if (m_pCloseBtn && m_pCloseBtn->m_nButtonState == eButtonState_Disabled) return;
     if (m_pCloseBtn) m_pCloseBtn->OnLeaveWindow();
     if (KWindowManager::Exists()) KWindowManager::Instance()->ShowDialog(eShow_Hide, kKind, 0);
-    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
-    if (player && player->m_pController && player->m_pController->GetCurrentStateID() == EPS_Talk)
-        player->ToggleNpcFuncView(2, 54, 0);
+    const KPlayerFace player = KPlayerFace::MainPlayer();
+    if (player && player.GetPlayerController() && player.GetPlayerController()->GetCurrentStateID() == EPS_Talk)
+        player.ToggleNpcFuncView(2, 54, 0);
 }
 
 void KOrvanPetHatchDlg::RenderWindow(const KPoint& origin, int32_t mode) {

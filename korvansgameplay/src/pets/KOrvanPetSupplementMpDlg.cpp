@@ -15,7 +15,7 @@
 #include "items/ItemOperationCycle.h"
 #include "base/ItemRecords.h"
 #include "items/KOrvanBackpackMainDlg.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerFace.h"
 #include "base/PetAttrInfo.h"
 #include "pets/PetManager.h"
 #include "skills/KAcceleratePicture.h"
@@ -32,8 +32,8 @@ namespace {
 KColor SupplyWhite() { return KColor{255, 255, 255, 255}; }
 
 CItemAreaMain* SupplyArea() {
-    KPlayerBase* main = KPlayerBase::s_pMainPlayer;
-    return main ? main->GetItemAreaMain() : nullptr;
+    const KPlayerFace main = KPlayerFace::MainPlayer();
+    return main ? main.GetItemAreaMain() : nullptr;
 }
 
 bool SupplyInside(const KWindowBase* w, int32_t x, int32_t y) {
@@ -78,8 +78,8 @@ KOrvanPetSupplementMpDlg* KOrvanPetSupplementMpDlg::Find() {
 }
 
 SPetAttrInfo* KOrvanPetSupplementMpDlg::Pet() const {
-    KPlayerBase* main = KPlayerBase::s_pMainPlayer;
-    return main && m_qwPetID != 0 ? main->GetPetAttrInfo(m_qwPetID) : nullptr;
+    const KPlayerFace main = KPlayerFace::MainPlayer();
+    return main && m_qwPetID != 0 ? main.GetPetAttrInfo(m_qwPetID) : nullptr;
 }
 
 void KOrvanPetSupplementMpDlg::Destroy() {
@@ -350,7 +350,7 @@ int KOrvanPetSupplementMpDlg::AskDragDock(SDragData* data, KPoint* dock) {
 }
 
 void KOrvanPetSupplementMpDlg::ReportFuse(SPetAttrInfo& pet) {
-    if (KPlayerBase* main = KPlayerBase::s_pMainPlayer) main->C2SSetPetFuseUIData(pet.qwPetID);
+    if (const KPlayerFace main = KPlayerFace::MainPlayer()) main.C2SSetPetFuseUIData(pet.qwPetID);
 }
 
 int KOrvanPetSupplementMpDlg::OnDrop(SDragData* data) {

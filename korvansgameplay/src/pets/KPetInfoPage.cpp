@@ -16,7 +16,7 @@
 #include "files/KSystemConfig.h"
 #include "items/ItemAreaMain.h"
 #include "pawn/KPawnBase.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerFace.h"
 #include "pets/KOrvanPetBotDlg.h"
 #include "pets/PetList.h"
 #include "pets/PetManager.h"
@@ -85,8 +85,8 @@ bool PageHoldsFunctionItem(int32_t function, bool exactlyOne) {
     SITEMFUNATTR* record = nullptr;
     if (CItemFunctionManager::Instance()->GetItemFunAttrByFunType(function, record) != 100 || !record) return false;
     if (record->vecItemID.Count() == 0 || (exactlyOne && record->vecItemID.Count() != 1)) return false;
-    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
-    CItemAreaMain* area = player ? player->GetItemAreaMain() : nullptr;
+    const KPlayerFace player = KPlayerFace::MainPlayer();
+    CItemAreaMain* area = player ? player.GetItemAreaMain() : nullptr;
     return area && area->GetTotalPushedByItemID(record->vecItemID[0]) > 0;
 }
 
@@ -194,8 +194,8 @@ void KPetInfoPage::InitWindow() {
 // ---------------------------------------------------------------- selection
 
 SPetAttrInfo* KPetInfoPage::PetAt(int32_t index) {
-    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
-    return player ? player->GetPetAttrInfo(index) : nullptr;
+    const KPlayerFace player = KPlayerFace::MainPlayer();
+    return player ? player.GetPetAttrInfo(index) : nullptr;
 }
 
 void KPetInfoPage::SelectPet(int32_t index) {
@@ -219,10 +219,11 @@ int KPetInfoPage::OnShowWindow(int32_t shown) {
     const int result = KPropertyPageBase::OnShowWindow(shown);
     if (!shown) return result;
     if (m_pFuseBtn) m_pFuseBtn->ShowWindow(eShow_Hide, 0);
-    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
-    if (CSysFunctionManager::IsSwitchOn(FO_ENABLEPETRANK) && player && player->PetState().m_PetList.Count() > 0) {
+    const KPlayerFace player = KPlayerFace::MainPlayer();
+    if (CSysFunctionManager::IsSwitchOn(FO_ENABLEPETRANK) && player && player.PetState()->m_PetList.Count() > 0) {
         int32_t index = 0;
-        if (const SPetAttrInfo* duty = player->GetOnDutyPet()) index = std::max(0, player->GetPetAttrIndex(duty->qwPetID));
+        if (const SPetAttrInfo* duty = player.GetOnDutyPet())
+            index = std::max(0, player.GetPetAttrIndex(duty->qwPetID));
         SelectPet(index);
         if (SPetAttrInfo* pet = SelectedPet()) {
             LoadNPCDoll(pet->wKindID);
@@ -311,9 +312,9 @@ int KPetInfoPage::OnMouseWheel(int32_t delta) {
 
 void KPetInfoPage::BonusOf(const SPetAttrInfo& pet, SConstSet& set) {
     SConstSet::Clear(set);
-    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    const KPlayerFace player = KPlayerFace::MainPlayer();
     if (pet.nState != 0 || !player) return;
-    if (KPawnBase* pawn = player->GetOnDutyPetActor(pet.qwPetID)) CollectPetBonus(set, pawn);
+    if (KPawnBase* pawn = player.GetOnDutyPetActor(pet.qwPetID)) CollectPetBonus(set, pawn);
 }
 
 void KPetInfoPage::PlaceAt(KWindowBase* label, int32_t column, const KBasicString& firstNumber) {
@@ -553,7 +554,7 @@ void KPetInfoPage::OnBtnSummonPet() {
         return;
     }
     StartForbidSummon();
-    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    const KPlayerFace player = KPlayerFace::MainPlayer();
     SPetAttrInfo* pet = SelectedPet();
     if (!pet || !player) {
         if (m_qwSelectedPetID != 0)
@@ -565,26 +566,26 @@ void KPetInfoPage::OnBtnSummonPet() {
     case 1:
         // One pet out at most: a pet on duty that went back to rest (the
         // put-away names no new pet on duty) does not count.
-        if (const SPetAttrInfo* duty = player->GetOnDutyPet();
+        if (const SPetAttrInfo* duty = player.GetOnDutyPet();
             CSysFunctionManager::SwitchValue(FO_MAXPETSUMMONNUM) == 1 && duty && SPetAttrInfo::IsOut(duty->nState))
             return;
-        player->C2SPetCommand(1, pet->qwPetID);
+        player.C2SPetCommand(1, pet->qwPetID);
         if (m_pSummonBtn) m_pSummonBtn->SetStaticText(PageUIString(21106), 0);
         break;
     case 0:
     case 3: {
-        player->C2SPetCommand(2, pet->qwPetID);
+        player.C2SPetCommand(2, pet->qwPetID);
         if (m_pSummonBtn) m_pSummonBtn->SetStaticText(PageUIString(21107), 0);
         KOrvanPetBotDlg* bot = KWindowManager::Exists()
                                    ? KWindowManager::Instance()->FindDialog<KOrvanPetBotDlg>(kPagePetBotKind)
                                    : nullptr;
-        const SPetAttrInfo* duty = player->GetOnDutyPet();
+        const SPetAttrInfo* duty = player.GetOnDutyPet();
         if (bot && duty && duty->qwPetID == bot->m_qwShownPetID) bot->OnDirtyNotify();
         break;
     }
     case 2:
         if (KOrvanCharStateDlg* holder = KOrvanCharStateDlg::Find()) holder->m_qwChosenPetID = pet->qwPetID;
-        player->C2SSetRevivePet();
+        player.C2SSetRevivePet();
         if (m_pSummonBtn) m_pSummonBtn->SetStaticText(PageUIString(21107), 0);
         break;
     default: break;
@@ -637,19 +638,19 @@ void KPetInfoPage::InputPetName(void* owner, const void* data, int32_t size) {
                                          nullptr, 0, 0.0f, 0, 1, 1);
         return;
     }
-    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    const KPlayerFace player = KPlayerFace::MainPlayer();
     const SPetAttrInfo* pet = page->SelectedPet();
     if (!player || !pet) {
         CLogManager::Instance()->LogMessage(LOG_WARNING, 13, u"KPetInfoPage::InputPetName() the selected pet is gone\n");
         return;
     }
     // The forbidden-word check and the length rule are the request's.
-    player->C2SChangePetName(name, pet->qwPetID);
+    player.C2SChangePetName(name, pet->qwPetID);
     K_GUARD_END(u"KPetInfoPage::InputPetName")
 }
 
 void KPetInfoPage::OnBtnSkillList() {
-    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    const KPlayerFace player = KPlayerFace::MainPlayer();
     const SPetAttrInfo* pet = SelectedPet();
     if (player && pet) pet_window_requests::SendSkillFunction(pet->qwPetID, 5);
 }
@@ -797,8 +798,8 @@ void KPetInfoPage::RenderWindow(const KPoint& origin, int32_t mode) {
     }
     KPropertyPageBase::RenderWindow(origin, mode);
     if (renderer && mode == 1 && IsDebugOutputOn()) {
-        KPlayerBase* player = KPlayerBase::s_pMainPlayer;
-        const int32_t pets = player ? player->PetState().m_PetList.Count() : 0;
+        const KPlayerFace player = KPlayerFace::MainPlayer();
+        const int32_t pets = player ? player.PetState()->m_PetList.Count() : 0;
         for (int32_t i = 0; i < pets; ++i) {
             const SPetAttrInfo* p = PetAt(i);
             if (!p) continue;
@@ -822,9 +823,9 @@ void KPetInfoPage::CollectPetBonus(SConstSet& set, KPawnBase* pawn) {
         for (const auto& pair : state->m_wValuePair)
             if (pair[0] != 0 || pair[1] != 0) AddConstValue(set, int32_t(pair[0]), int32_t(int16_t(pair[1])));
     }
-    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
-    const SPetAttrInfo* own = player ? player->GetOnDutyPetActor(KPlayerBase::SPetPawnObject{uint64_t(pawn->m_nObjectID)})
-                                     : nullptr;
+    const KPlayerFace player = KPlayerFace::MainPlayer();
+    const SPetAttrInfo* own =
+        player ? player.GetOnDutyPetActor(KPlayerFace::SPetPawnObject{uint64_t(pawn->m_nObjectID)}) : nullptr;
     if (own && own->oFuse && own->oFuse->byPactState == 1 && CPetManager::Exists()) {
         for (const SPetContractStone& stone : own->oFuse->vecStone)
             for (uint8_t id : stone.vecData) {

@@ -6,7 +6,7 @@
 #include "base/StringInfoManager.h"
 #include "items/ItemMergeManager.h"
 #include "ui/KOrvanTipReferenceData.h"
-#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerFace.h"
 #include "pets/PetManager.h"
 
 namespace {
@@ -17,9 +17,9 @@ constexpr uint32_t kPtPurple = 0xC000C0FF;
 }  // namespace
 
 int32_t KOrvanTipReferenceData::Tip_AddPetGroupTalentList(const KColor& base) {
-    KPlayerBase* main = KPlayerBase::s_pMainPlayer;
+    const KPlayerFace main = KPlayerFace::MainPlayer();
     if (!main || !CPetManager::Exists()) return -1;
-    const std::vector<uint32_t>* talents = main->GetActivePetSoulPactTalents();
+    const std::vector<uint32_t>* talents = main.GetActivePetSoulPactTalents();
     if (!talents) return -1;
     std::array<int64_t, kPtAdditiveTypes> first{}, second{};
     bool secondInUse = false;

@@ -15,6 +15,7 @@
 #include "HeaderReach.h"
 #include "KSingletonScope.h"
 #include "TestPaths.h"
+#include "activity/PlayerActivityState.h"
 #include "actors/KSkeletalMeshActor.h"
 #include "base/MapRecords.h"
 #include "base/SysFunctionManager.h"
@@ -46,6 +47,7 @@
 #include "team/TeamManager.h"
 #include "trade/NpcTradeMessages.h"
 #include "trade/PlayerTradeState.h"
+#include "trade/TradeMessages.h"
 
 namespace {
 
@@ -1283,6 +1285,124 @@ TEST(PlayerFace, TheEngineOptionAndPawnReadingsAndRequestsAnswerThePlayers) {
     EXPECT_EQ(empty.StartLocationSubBranchWarp(), 0);
     EXPECT_EQ(empty.GetFollowMissionTarget(), uint64_t(0));
     EXPECT_EQ(empty.execC2SInvitePCTOPCTrade(0x4455), 0);
+    EXPECT_TRUE(bridge.Sent().Sent().empty());
+}
+
+// The readings and calls the pet, deity, mini-game, mail, chat and activity
+// windows make through the face answer the player's own members and send
+// what the same call of the player sends; an empty face answers 0, null or
+// false and sends nothing.
+TEST(PlayerFace, ThePetDeityMailChatAndActivityWindowsReadingsAnswerThePlayers) {
+    GameBridgeScope bridge;
+    KPlayerBase player;
+    KPlayerBase twin;
+    for (KPlayerBase* each : {&player, &twin}) {
+        each->m_byKeyChip = 6;
+        each->m_nGMLevel = 3;
+        each->m_wGuidePoints = 410;
+        each->m_nJobLevel = 9;
+        each->m_vecRejectGuider.push_back(KBasicString(u"Brun"));
+        each->MiniGameState().m_byMonsterBookOpenZones = 2;
+        each->DeityState().m_abyDNAData[0] = 5;
+        each->DeityState().m_bHasExpKeySlot = true;
+        each->DeityState().m_ExpKeySlot.dwInUse = 1;
+        each->PetState().m_vecPetSoulPact.resize(2);
+        each->PetState().m_vecPetSoulPact[1] = SPetSoulPact{1, {71, 72}};
+    }
+    const KPlayerFace face(&player);
+    EXPECT_EQ(face.GetKeyChip(), 6);
+    EXPECT_EQ(face.GetGMLevel(), 3);
+    EXPECT_EQ(face.GetGuidePoints(), 410);
+    EXPECT_EQ(face.GetJobLevel(), 9);
+    EXPECT_EQ(face.IsRejectGuider(KBasicString(u"Brun")), 1);
+    EXPECT_EQ(face.IsRejectGuider(KBasicString(u"Cade")), 0);
+    for (int32_t zone : {-1, 0, 1, 2})
+        EXPECT_EQ(face.IsMonsterZoneOpened(zone), player.IsMonsterZoneOpened(zone)) << zone;
+    EXPECT_EQ(face.IsMonsterZoneOpened(1), 1);
+    EXPECT_EQ(face.GetDNAKeyValue(), 5);
+    EXPECT_EQ(face.GetExpKeySlot(), &player.DeityState().m_ExpKeySlot);
+    EXPECT_TRUE(face.IsExpKeySlotSetup());
+    ASSERT_NE(face.GetActivePetSoulPactTalents(), nullptr);
+    EXPECT_EQ(*face.GetActivePetSoulPactTalents(), (std::vector<uint32_t>{71, 72}));
+    EXPECT_EQ(face.ActivityState(), &player.ActivityState());
+    for (int32_t flag : {-1, 0, 3})
+        EXPECT_EQ(face.GetSignFlagUnfixDataByFlagID(flag), player.GetSignFlagUnfixDataByFlagID(flag)) << flag;
+    EXPECT_EQ(face.GetBackpackGridNum_NoBattleIB(), player.GetBackpackGridNum_NoBattleIB());
+
+    // Each call through the face sends what the same call of the twin sends.
+    auto sent = [&](auto call) {
+        bridge.Sent().Clear();
+        const int result = call();
+        return std::pair(result, bridge.Sent().Sent());
+    };
+    const KBasicString name(u"Pip");
+    SPCTOPCTRADESELECT offer;
+    offer.qwPetID = 0x5001;
+    KVector<SGMTextCell> cells;
+    EXPECT_EQ(sent([&] { return face.C2SPetUseSkill(12, 2, 0x5001); }),
+              sent([&] { return twin.C2SPetUseSkill(12, 2, 0x5001); }));
+    EXPECT_EQ(sent([&] { return face.C2SPetFightType(1); }), sent([&] { return twin.C2SPetFightType(1); }));
+    EXPECT_EQ(sent([&] { return face.C2SPetMoveType(2); }), sent([&] { return twin.C2SPetMoveType(2); }));
+    EXPECT_EQ(sent([&] { return face.C2SMobControlAtkTarget(); }), sent([&] { return twin.C2SMobControlAtkTarget(); }));
+    EXPECT_EQ(sent([&] { return face.C2SCuddlePet(); }), sent([&] { return twin.C2SCuddlePet(); }));
+    EXPECT_EQ(sent([&] { return face.C2SPlayPet(); }), sent([&] { return twin.C2SPlayPet(); }));
+    EXPECT_EQ(sent([&] { return face.C2SChangeInCmdPet(0x5001); }),
+              sent([&] { return twin.C2SChangeInCmdPet(0x5001); }));
+    EXPECT_EQ(sent([&] { return face.C2SSetPetFuseUIData(0x5001); }),
+              sent([&] { return twin.C2SSetPetFuseUIData(0x5001); }));
+    EXPECT_EQ(sent([&] { return face.C2SHatchPet(7, 3); }), sent([&] { return twin.C2SHatchPet(7, 3); }));
+    EXPECT_EQ(sent([&] { return face.C2SChangePetName(name, 0x5001); }),
+              sent([&] { return twin.C2SChangePetName(name, 0x5001); }));
+    EXPECT_EQ(sent([&] { return face.C2SSetRevivePet(); }), sent([&] { return twin.C2SSetRevivePet(); }));
+    EXPECT_EQ(sent([&] { return face.C2SReleasePet(0, 4); }), sent([&] { return twin.C2SReleasePet(0, 4); }));
+    EXPECT_EQ(sent([&] { return face.execC2SPCTOPCTradeSelectItem(offer); }),
+              sent([&] { return twin.execC2SPCTOPCTradeSelectItem(offer); }));
+    EXPECT_EQ(sent([&] { return face.C2SUseDeityKey(); }), sent([&] { return twin.C2SUseDeityKey(); }));
+    EXPECT_EQ(sent([&] { return face.C2SGMCmd(3, cells, 2); }), sent([&] { return twin.C2SGMCmd(3, cells, 2); }));
+    EXPECT_EQ(sent([&] { return face.C2SKeepStall(0); }), sent([&] { return twin.C2SKeepStall(0); }));
+    EXPECT_EQ(sent([&] { return face.StartDNAWarpByNpc(2); }), sent([&] { return twin.StartDNAWarpByNpc(2); }));
+    EXPECT_EQ(sent([&] { return face.StartMarriageWarpByNpc(2); }),
+              sent([&] { return twin.StartMarriageWarpByNpc(2); }));
+    const auto tip = sent([] { return KPlayerFace::C2SSetGuideTip(2, 5, 1); });
+    EXPECT_EQ(tip, sent([] { return KPlayerBase::C2SSetGuideTip(2, 5, 1); }));
+    const uint8_t invitation[8] = {1, 2, 3, 4, 5, 6, 7, 8};
+    const auto refused = sent([&] { return int(KPlayerFace::BoxCodeAction(face, 0, 61, invitation, 8)); });
+    EXPECT_EQ(refused, sent([&] { return int(KPlayerBase::BoxCodeAction(&twin, 0, 61, invitation, 8)); }));
+    EXPECT_EQ(refused.first, 1) << "61 is a code whose answer sends";
+
+    const KPlayerFace empty;
+    bridge.Sent().Clear();
+    EXPECT_EQ(empty.GetKeyChip(), 0);
+    EXPECT_EQ(empty.GetGMLevel(), 0);
+    EXPECT_EQ(empty.GetGuidePoints(), 0);
+    EXPECT_EQ(empty.GetJobLevel(), 0);
+    EXPECT_EQ(empty.IsRejectGuider(KBasicString(u"Brun")), 0);
+    EXPECT_EQ(empty.IsMonsterZoneOpened(0), 0);
+    EXPECT_EQ(empty.GetDNAKeyValue(), 0);
+    EXPECT_EQ(empty.GetExpKeySlot(), nullptr);
+    EXPECT_FALSE(empty.IsExpKeySlotSetup());
+    EXPECT_EQ(empty.GetActivePetSoulPactTalents(), nullptr);
+    EXPECT_EQ(empty.ActivityState(), nullptr);
+    EXPECT_FALSE(empty.GetSignFlagUnfixDataByFlagID(0));
+    EXPECT_EQ(empty.GetBackpackGridNum_NoBattleIB(), 0);
+    EXPECT_EQ(empty.C2SPetUseSkill(12, 2, 0x5001), 0);
+    EXPECT_EQ(empty.C2SPetFightType(1), 0);
+    EXPECT_EQ(empty.C2SPetMoveType(2), 0);
+    EXPECT_EQ(empty.C2SMobControlAtkTarget(), 0);
+    EXPECT_EQ(empty.C2SCuddlePet(), 0);
+    EXPECT_EQ(empty.C2SPlayPet(), 0);
+    EXPECT_EQ(empty.C2SChangeInCmdPet(0x5001), 0);
+    EXPECT_EQ(empty.C2SSetPetFuseUIData(0x5001), 0);
+    EXPECT_EQ(empty.C2SHatchPet(7, 3), 0);
+    EXPECT_EQ(empty.C2SChangePetName(name, 0x5001), 0);
+    EXPECT_EQ(empty.C2SSetRevivePet(), 0);
+    EXPECT_EQ(empty.C2SReleasePet(0, 4), 0);
+    EXPECT_EQ(empty.execC2SPCTOPCTradeSelectItem(offer), 0);
+    EXPECT_EQ(empty.C2SUseDeityKey(), 0);
+    EXPECT_EQ(empty.C2SGMCmd(3, cells, 2), 0);
+    EXPECT_EQ(empty.StartDNAWarpByNpc(1), 0);
+    EXPECT_EQ(empty.StartMarriageWarpByNpc(1), 0);
+    EXPECT_EQ(empty.C2SKeepStall(0), 0);
     EXPECT_TRUE(bridge.Sent().Sent().empty());
 }
 
