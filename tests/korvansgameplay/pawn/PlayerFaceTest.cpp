@@ -51,6 +51,16 @@
 
 namespace {
 
+// What a request answers and the messages it sends, the bridge's record
+// cleared first: a request through the face and the same request of a twin
+// player give equal pairs.
+template <class Call>
+auto AnswerAndSent(GameBridgeScope& bridge, Call call) {
+    bridge.Sent().Clear();
+    const int result = call();
+    return std::pair(result, bridge.Sent().Sent());
+}
+
 // A player whose every reading differs from the others and from 0, and whose
 // two object ids (the player's server id and the pawn's) differ too.
 void FillPlayer(KPlayerBase& player, SMapData& map) {
@@ -585,11 +595,7 @@ TEST(PlayerFace, TheItemWindowReadingsAndCallsAnswerThePlayers) {
     EXPECT_EQ(player.ItemState().m_LastItemResponse, (SItemResponseReport{18, 11, 9, 4}));
 
     // Each call through the face sends what the same call of the twin sends.
-    auto sent = [&](auto call) {
-        bridge.Sent().Clear();
-        const int result = call();
-        return std::pair(result, bridge.Sent().Sent());
-    };
+    auto sent = [&](auto call) { return AnswerAndSent(bridge, call); };
     SItemMergeRequest merge;
     EXPECT_EQ(sent([&] { face.C2SUpdateBackpackPage(1); return 0; }),
               sent([&] { twin.C2SUpdateBackpackPage(1); return 0; }));
@@ -855,11 +861,7 @@ TEST(PlayerFace, TheTeamGuildNpcAndTradeRequestsAnswerThePlayers) {
     EXPECT_EQ(face.IsMonsterFlagSet(3), 1);
 
     // Each request through the face sends what the same request of the twin sends.
-    auto sent = [&](auto call) {
-        bridge.Sent().Clear();
-        const int result = call();
-        return std::pair(result, bridge.Sent().Sent());
-    };
+    auto sent = [&](auto call) { return AnswerAndSent(bridge, call); };
     const auto lobby = sent([&] { return face.C2SLobbyLoginOut(0); });
     EXPECT_EQ(lobby, sent([&] { return twin.C2SLobbyLoginOut(0); }));
     EXPECT_EQ(lobby.second.size(), 1u) << "the lobby request goes out";
@@ -974,11 +976,7 @@ TEST(PlayerFace, TheStoragePotentialLifeSkillAndItemWorkReadingsAnswerThePlayers
     EXPECT_EQ(face.GetIBBackpackUsedGridNum(), player.GetIBBackpackUsedGridNum());
     EXPECT_EQ(face.GetBackpackGridNum_NoBattleIB(), player.GetBackpackGridNum_NoBattleIB());
 
-    auto sent = [&](auto call) {
-        bridge.Sent().Clear();
-        const int result = call();
-        return std::pair(result, bridge.Sent().Sent());
-    };
+    auto sent = [&](auto call) { return AnswerAndSent(bridge, call); };
     SEquipIdentifyRequest identify;
     SGrowWeaponUpgradeRequest grow;
     SPaymentUnbindRequest unbind;
@@ -1122,11 +1120,7 @@ TEST(PlayerFace, TheSecondBarSkillWorldAndScriptReadingsAnswerThePlayers) {
     EXPECT_EQ(mission, 5);
 
     // Each request through the face sends what the twin's own sends.
-    auto sent = [&](auto call) {
-        bridge.Sent().Clear();
-        const int result = call();
-        return std::pair(result, bridge.Sent().Sent());
-    };
+    auto sent = [&](auto call) { return AnswerAndSent(bridge, call); };
     const auto gm = sent([&] { return face.C2SGMCmd(1009, KBasicString(), 3); });
     EXPECT_EQ(gm, sent([&] { return twin.C2SGMCmd(1009, KBasicString(), 3); }));
     EXPECT_FALSE(gm.second.empty()) << "the command goes out";
@@ -1234,11 +1228,7 @@ TEST(PlayerFace, TheEngineOptionAndPawnReadingsAndRequestsAnswerThePlayers) {
     EXPECT_EQ(player.m_afDebugBoundingBox[0], 0.0f);
 
     // Each request through the face sends what the same request of the twin sends.
-    auto sent = [&](auto call) {
-        bridge.Sent().Clear();
-        const int result = call();
-        return std::pair(result, bridge.Sent().Sent());
-    };
+    auto sent = [&](auto call) { return AnswerAndSent(bridge, call); };
     const KBasicString text(u"level 3");
     const auto gm = sent([&] { return face.C2SGMCmd(41, text, 1); });
     EXPECT_EQ(gm, sent([&] { return twin.C2SGMCmd(41, text, 1); }));
@@ -1330,11 +1320,7 @@ TEST(PlayerFace, ThePetDeityMailChatAndActivityWindowsReadingsAnswerThePlayers) 
     EXPECT_EQ(face.GetBackpackGridNum_NoBattleIB(), player.GetBackpackGridNum_NoBattleIB());
 
     // Each call through the face sends what the same call of the twin sends.
-    auto sent = [&](auto call) {
-        bridge.Sent().Clear();
-        const int result = call();
-        return std::pair(result, bridge.Sent().Sent());
-    };
+    auto sent = [&](auto call) { return AnswerAndSent(bridge, call); };
     const KBasicString name(u"Pip");
     SPCTOPCTRADESELECT offer;
     offer.qwPetID = 0x5001;
