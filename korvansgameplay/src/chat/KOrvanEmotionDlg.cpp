@@ -330,12 +330,12 @@ void KOrvanEmotionDlg::OnMacroCmd(uint32_t number) {
     CItemManager* items = CItemManager::Exists() ? CItemManager::Instance() : nullptr;
     switch (number) {
     case 0: {
-        auto* controller = dynamic_cast<KMainPlayerController*>(main.GetController());
+        auto* controller = main.GetMainController();
         if (controller && main.GetTargetPawn()) controller->ClientEvent_ClickMob(main.GetTargetPawn());
         return;
     }
     case 1:
-        if (auto* controller = dynamic_cast<KMainPlayerController*>(main.GetController()))
+        if (auto* controller = main.GetMainController())
             controller->TargetNearPawn(1);
         return;
     case 2: {

@@ -335,7 +335,7 @@ void RunPopupMenuChoice(const SPopupMenuChoice& choice) {
             break;
         case 37:
             if (main && main.GetController())
-                if (auto* controller = dynamic_cast<KMainPlayerController*>(main.GetController()))
+                if (auto* controller = main.GetMainController())
                     controller->StartFollow(id);
             break;
         case 38: {
