@@ -12,7 +12,7 @@
 #include "engine/KEngine.h"
 #include "engine/KGamePlayEngine.h"
 #include "pawn/KPawnBase.h"
-#include "pawn/KPlayerFace.h"
+#include "base/KPlayerFace.h"
 #include "pawn/KPlayerController.h"
 #include "render/KRenderInterface.h"
 #include "resources/ResourceManager.h"

@@ -12,12 +12,12 @@
 // Main thread only.
 #include <cstdint>
 
+#include "base/KPlayerFace.h"
 #include "core/KBasicString.h"
 #include "core/KColor.h"
 #include "core/KWideFormat.h"
 #include "deity/DeityKeyManager.h"
 #include "particles/KEmitterActor.h"
-#include "pawn/KPlayerFace.h"
 #include "ui/KWindowBase.h"
 
 struct SDeityKeyData;

@@ -6,9 +6,9 @@
 // Main thread only.
 #include <cstdint>
 
+#include "base/KPlayerFace.h"
 #include "core/KBasicString.h"
 #include "core/KColor.h"
-#include "pawn/KPlayerFace.h"
 #include "ui/KWindowBase.h"
 
 class CItemAreaMain;

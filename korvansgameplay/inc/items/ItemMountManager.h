@@ -6,10 +6,10 @@
 // (48/4-6) go back to their windows with an effect on the main player.
 #include <cstdint>
 
+#include "base/KPlayerFace.h"
 #include "core/KBasicString.h"
 #include "core/KSingleton.h"
 #include "core/ManagerBase.h"
-#include "pawn/KPlayerFace.h"
 
 class CCompItemData;
 class CMessageReader;

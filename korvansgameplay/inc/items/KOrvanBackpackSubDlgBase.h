@@ -25,7 +25,7 @@
 
 #include "core/KBasicString.h"
 #include "items/KOrvanBackpackMainDlg.h"
-#include "pawn/KPlayerFace.h"
+#include "base/KPlayerFace.h"
 #include "ui/KOrvanTipReferenceData.h"
 #include "ui/KDialogBase.h"
 

@@ -10,7 +10,7 @@
 #include "core/KException.h"
 #include "core/LogManager.h"
 #include "items/ItemAreaMain.h"
-#include "pawn/KPlayerFace.h"
+#include "base/KPlayerFace.h"
 #include "activity/KOrvanSurviveTicketSelectDlg.h"
 
 namespace {

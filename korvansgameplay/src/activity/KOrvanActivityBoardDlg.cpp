@@ -16,7 +16,7 @@
 #include "items/KOrvanBackpackMainDlg.h"
 #include "items/RentManager.h"
 #include "pawn/KPlayerController.h"
-#include "pawn/KPlayerFace.h"
+#include "base/KPlayerFace.h"
 #include "pawn/PlayerStateIds.h"
 #include "activity/KOrvanSurviveTicketSelectDlg.h"
 #include "ui/KButtonBase.h"

@@ -5,7 +5,7 @@
 #include "base/SysFunctionManager.h"
 #include "core/LogManager.h"
 #include "npc/KOrvanEventTipWindowDlg.h"
-#include "pawn/KPlayerFace.h"
+#include "base/KPlayerFace.h"
 #include "npc/EventTipManager.h"
 #include "ui/TipDialogKind.h"
 #include "ui/KButtonBase.h"

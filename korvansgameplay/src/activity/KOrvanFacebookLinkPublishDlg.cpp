@@ -19,7 +19,7 @@
 #include "core/LogManager.h"
 #include "files/KConfigTokenBase.h"
 #include "files/KSystemConfig.h"
-#include "pawn/KPlayerFace.h"
+#include "base/KPlayerFace.h"
 #include "npc/EventTipManager.h"
 #include "ui/KButtonBase.h"
 #include "ui/KOrvansWindowManager.h"

@@ -7,6 +7,7 @@
 
 #include "activity/PlayerActivityState.h"
 #include "activity/SignManager.h"
+#include "base/KPlayerFace.h"
 #include "base/StringInfoManager.h"
 #include "base/SysFunctionManager.h"
 #include "base/WindowChildCursor.h"
@@ -15,7 +16,6 @@
 #include "core/KException.h"
 #include "items/ItemManager.h"
 #include "items/RentManager.h"
-#include "pawn/KPlayerFace.h"
 #include "skills/StateManager.h"
 #include "ui/KButtonBase.h"
 #include "ui/KItemPicture.h"

@@ -2,13 +2,13 @@
 
 #include <string>
 
+#include "base/KPlayerFace.h"
 #include "base/StringInfoManager.h"
 #include "core/KException.h"
 #include "core/KWideFormat.h"
 #include "files/KSystemConfig.h"
 #include "guild/GuildManager.h"
 #include "guild/PlayerGuildState.h"
-#include "pawn/KPlayerFace.h"
 #include "ui/KListCtrl.h"
 #include "ui/KRichEditor.h"
 #include "ui/KScrollBar.h"

@@ -2,10 +2,10 @@
 // (base/DressUpHooks.h), set when the program loads.
 #include "base/DressUpHooks.h"
 #include "base/ItemPictureHooks.h"
+#include "base/KPlayerFace.h"
 #include "character/KOrvanDressUpDlg.h"
 #include "items/CompItemData.h"
 #include "items/ItemAreaMain.h"
-#include "pawn/KPlayerFace.h"
 #include "skills/KAcceleratePicture.h"
 #include "ui/KDialogBase.h"
 #include "ui/KItemPicture.h"

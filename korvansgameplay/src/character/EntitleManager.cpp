@@ -15,7 +15,7 @@
 #include "base/GameMessageHooks.h"
 #include "base/GuildStandingHooks.h"
 #include "pawn/KPawnBase.h"
-#include "pawn/KPlayerFace.h"
+#include "base/KPlayerFace.h"
 #include "base/StringInfoManager.h"
 
 REGISTER_KSINGLETON(CEntitleManager);

@@ -13,7 +13,7 @@
 #include "base/SysFunctionManager.h"
 #include "files/FileIO.h"
 #include "base/GuildStandingHooks.h"
-#include "pawn/KPlayerFace.h"
+#include "base/KPlayerFace.h"
 #include "base/StringInfoManager.h"
 
 namespace {

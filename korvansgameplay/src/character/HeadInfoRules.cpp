@@ -1,7 +1,7 @@
 #include "character/HeadInfoRules.h"
 
+#include "base/KPlayerFace.h"
 #include "pawn/KNPCBase.h"
-#include "pawn/KPlayerFace.h"
 #include "skills/PlayerSkillState.h"
 
 namespace HeadInfoRules {

@@ -7,7 +7,7 @@
 #include "base/SysFunctionManager.h"
 #include "files/FileIO.h"
 #include "mall/IBShopManager.h"
-#include "pawn/KPlayerFace.h"
+#include "base/KPlayerFace.h"
 #include "base/MapRecords.h"
 #include "base/StringInfoManager.h"
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/KPlayerFace.h"
 #include "base/OrvansDialogKinds_Character.h"
 #include "base/StringInfoManager.h"
 #include "base/SysFunctionManager.h"
@@ -9,7 +10,6 @@
 #include "core/KException.h"
 #include "core/LogManager.h"
 #include "files/KSystemConfig.h"
-#include "pawn/KPlayerFace.h"
 #include "render/KRenderInterface.h"
 #include "resources/KTexture.h"
 #include "ui/KButtonBase.h"

@@ -11,7 +11,7 @@
 #include "base/MinimapHooks.h"
 #include "base/OrvansDialogKinds_Maps.h"
 #include "pawn/KPawnBase.h"
-#include "pawn/KPlayerFace.h"
+#include "base/KPlayerFace.h"
 #include "skills/PlayerShortcut.h"
 #include "ui/KDialogBase.h"
 #include "ui/KWindowManager.h"

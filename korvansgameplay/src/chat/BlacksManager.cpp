@@ -3,12 +3,12 @@
 #include <new>
 #include <string_view>
 
+#include "base/KPlayerFace.h"
 #include "base/MainPlayerHooks.h"
 #include "base/StringInfoManager.h"
 #include "bridge/GameMessage.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
-#include "pawn/KPlayerFace.h"
 #include "ui/KOrvansWindowManager.h"
 
 REGISTER_KSINGLETON(CBlacksManager);

@@ -11,7 +11,7 @@
 #include "core/EngineFeatureSwitches.h"
 #include "files/KSystemConfig.h"
 #include "pawn/KPawnBase.h"
-#include "pawn/KPlayerFace.h"
+#include "base/KPlayerFace.h"
 #include "pawn/MotionManager.h"
 #include "ui/KOrvansWindowManager.h"
 #include "base/StringInfoManager.h"

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "audio/SystemSoundManager.h"
+#include "base/KPlayerFace.h"
 #include "base/StringInfoManager.h"
 #include "bridge/GameClientBridge.h"
 #include "bridge/GameMessage.h"
@@ -14,7 +15,6 @@
 #include "core/KException.h"
 #include "core/LogManager.h"
 #include "pawn/KPawnBase.h"
-#include "pawn/KPlayerFace.h"
 #include "team/KOrvanBattleGroundFuncDlg.h"
 #include "ui/KItemLinkText.h"
 #include "ui/KOrvansWindowManager.h"

@@ -13,7 +13,7 @@
 #include "chat/KOrvanChatRoomWindows.h"
 #include "ui/SocialWindowSupport.h"
 #include "mall/IBShopManager.h"
-#include "pawn/KPlayerFace.h"
+#include "base/KPlayerFace.h"
 #include "pawn/KPlayerController.h"
 #include "ui/KOrvansWindowManager.h"
 #include "ui/KWindowManager.h"

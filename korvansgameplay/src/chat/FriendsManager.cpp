@@ -9,7 +9,7 @@
 #include "bridge/GameMessage.h"
 #include "ui/SocialWindowSupport.h"
 #include "mall/IBShopManager.h"
-#include "pawn/KPlayerFace.h"
+#include "base/KPlayerFace.h"
 #include "ui/KOrvansWindowManager.h"
 #include "audio/SystemSoundManager.h"
 

@@ -11,7 +11,7 @@
 #include "core/KException.h"
 #include "files/KSystemConfig.h"
 #include "chat/KOrvanSocialDlg.h"
-#include "pawn/KPlayerFace.h"
+#include "base/KPlayerFace.h"
 #include "render/KRenderInterface.h"
 #include "ui/KButtonBase.h"
 #include "ui/KComboBox.h"

@@ -24,7 +24,7 @@
 #include "guild/GuildManager.h"
 #include "input/InputManager.h"
 #include "MessageWriter.h"
-#include "pawn/KPlayerFace.h"
+#include "base/KPlayerFace.h"
 #include "pawn/MotionManager.h"
 #include "pawn/KPlayerController.h"
 #include "pawn/PlayerStateIds.h"

@@ -17,7 +17,7 @@
 #include "files/KConfigTokenBase.h"
 #include "guild/GuildManager.h"
 #include "input/InputManager.h"
-#include "pawn/KPlayerFace.h"
+#include "base/KPlayerFace.h"
 #include "ui/KButtonBase.h"
 #include "chat/KOrvanChannelEdit.h"
 #include "ui/KOrvansWindowManager.h"

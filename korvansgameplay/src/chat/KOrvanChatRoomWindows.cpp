@@ -17,7 +17,7 @@
 #include "chat/KOrvanSocialMemberSelectDlg.h"
 #include "ui/SocialWindowSupport.h"
 #include "files/KSystemConfig.h"
-#include "pawn/KPlayerFace.h"
+#include "base/KPlayerFace.h"
 #include "render/KRenderInterface.h"
 #include "scene/KViewport.h"
 #include "ui/KButtonBase.h"

@@ -10,7 +10,7 @@
 #include "core/KException.h"
 #include "core/LogManager.h"
 #include "base/SysFunctionManager.h"
-#include "pawn/KPlayerFace.h"
+#include "base/KPlayerFace.h"
 #include "render/KRenderInterface.h"
 #include "ui/KOrvansWindowManager.h"
 #include "ui/KWindowManager.h"

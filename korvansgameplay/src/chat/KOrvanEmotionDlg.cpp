@@ -17,7 +17,7 @@
 #include "items/KOrvanSiegeManufactDlg.h"
 #include "files/KSystemConfig.h"
 #include "items/ItemManager.h"
-#include "pawn/KPlayerFace.h"
+#include "base/KPlayerFace.h"
 #include "pawn/PlayerStateIds.h"
 #include "pawn/KPlayerController.h"
 #include "pawn/MotionManager.h"

@@ -18,7 +18,7 @@
 #include "chat/KOrvanSocialDlg.h"
 #include "chat/KOrvanHusbandWifePage.h"
 #include "mail/MarriageManager.h"
-#include "pawn/KPlayerFace.h"
+#include "base/KPlayerFace.h"
 #include "ui/KButtonBase.h"
 #include "ui/KOrvanGuideTipDlg.h"
 #include "ui/KOrvanHelpDlg.h"

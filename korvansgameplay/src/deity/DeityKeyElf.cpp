@@ -1,11 +1,11 @@
 #include "deity/DeityKeyElf.h"
 
+#include "base/KPlayerFace.h"
 #include "base/MapRecords.h"
 #include "base/SysFunctionManager.h"
 #include "deity/DeityKeyManager.h"
 #include "deity/PlayerDeityState.h"
 #include "pawn/KPlayerController.h"
-#include "pawn/KPlayerFace.h"
 #include "pawn/PlayerStateIds.h"
 
 CDeityKeyElfStateDormancy* CDeityKeyElfStateDormancy::Instance() {

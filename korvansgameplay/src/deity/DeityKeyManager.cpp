@@ -9,7 +9,7 @@
 #include "base/SysFunctionManager.h"
 #include "deity/PlayerDeityState.h"
 #include "files/FileIO.h"
-#include "pawn/KPlayerFace.h"
+#include "base/KPlayerFace.h"
 
 REGISTER_KSINGLETON(CDeityKeyManager);
 

@@ -1,5 +1,6 @@
 // The deity-key tips of the tip builder: a key's and a key elf's
 // description, and the lines a composition or a function key composes.
+#include "base/KPlayerFace.h"
 #include "base/StringInfoManager.h"
 #include "base/SysFunctionManager.h"
 #include "bridge/GameClientBridge.h"
@@ -7,7 +8,6 @@
 #include "deity/DeityKeyManager.h"
 #include "deity/PlayerDeityState.h"
 #include "ui/KOrvanTipReferenceData.h"
-#include "pawn/KPlayerFace.h"
 
 namespace {
 

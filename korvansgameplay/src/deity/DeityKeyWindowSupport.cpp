@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
+#include "base/KPlayerFace.h"
 #include "base/StringInfoManager.h"
 #include "deity/KDeityKeySubLine.h"
 #include "deity/KOrvanDeityKeyStateDlg.h"
 #include "deity/PlayerDeityState.h"
 #include "particles/EmitterManager.h"
 #include "particles/KEmitterBase.h"
-#include "pawn/KPlayerFace.h"
 #include "ui/KButtonBase.h"
 #include "ui/KItemPicture.h"
 #include "ui/KLabel.h"

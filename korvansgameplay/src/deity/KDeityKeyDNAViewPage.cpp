@@ -15,7 +15,7 @@
 #include "base/WorldTables.h"
 #include "particles/EmitterManager.h"
 #include "pawn/KPawnBase.h"
-#include "pawn/KPlayerFace.h"
+#include "base/KPlayerFace.h"
 #include "render/KRenderInterface.h"
 #include "skills/DNABuffManager.h"
 #include "ui/KButtonBase.h"

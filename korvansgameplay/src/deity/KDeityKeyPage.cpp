@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "base/DeityKeyWindowHooks.h"
+#include "base/KPlayerFace.h"
 #include "base/StringInfoManager.h"
 #include "base/SysFunctionManager.h"
 #include "base/WorldTables.h"
@@ -19,7 +20,6 @@
 #include "files/KSystemConfig.h"
 #include "particles/EmitterManager.h"
 #include "particles/KEmitterBase.h"
-#include "pawn/KPlayerFace.h"
 #include "render/KRenderInterface.h"
 #include "ui/KButtonBase.h"
 #include "ui/KItemPicture.h"

@@ -5,13 +5,13 @@
 
 #include <algorithm>
 
+#include "base/KPlayerFace.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
 #include "deity/DeityKeyElf.h"
 #include "deity/DeityKeyManager.h"
 #include "deity/KOrvanDeityKeyStateDlg.h"
 #include "deity/PlayerDeityState.h"
-#include "pawn/KPlayerFace.h"
 #include "render/KRenderInterface.h"
 #include "skills/StateManager.h"
 #include "ui/EffectUIManager.h"

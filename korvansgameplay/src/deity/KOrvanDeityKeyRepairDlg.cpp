@@ -3,13 +3,13 @@
 #include <algorithm>
 
 #include "base/DeityKeyWindowHooks.h"
+#include "base/KPlayerFace.h"
 #include "base/WindowChildCursor.h"
 #include "bridge/GameMessage.h"
 #include "core/KException.h"
 #include "deity/DeityKeyWindowSupport.h"
 #include "deity/KDeityKeySubLine.h"
 #include "deity/PlayerDeityState.h"
-#include "pawn/KPlayerFace.h"
 #include "render/KRenderInterface.h"
 #include "ui/KButtonBase.h"
 #include "ui/KItemPicture.h"

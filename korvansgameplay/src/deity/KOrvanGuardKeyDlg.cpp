@@ -15,7 +15,7 @@
 #include "deity/PlayerDeityState.h"
 #include "items/ItemManager.h"
 #include "particles/EmitterManager.h"
-#include "pawn/KPlayerFace.h"
+#include "base/KPlayerFace.h"
 #include "ui/KButtonBase.h"
 #include "ui/KItemPicture.h"
 #include "ui/KOrvansWindowManager.h"

@@ -8,7 +8,7 @@
 #include "engine/KGamePlayEngine.h"
 #include "engine/SampleSceneSchedule.h"
 #include "options/KOrvansInputMapper.h"
-#include "pawn/KPlayerFace.h"
+#include "base/KPlayerFace.h"
 #include "render/KBoardTransition.h"
 #include "render/KRenderInterface.h"
 #include "render/TransitionManager.h"

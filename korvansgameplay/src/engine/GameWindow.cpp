@@ -8,7 +8,7 @@
 #include "engine/GameStates.h"
 #include "engine/KGamePlayEngine.h"
 #include "engine/KOrvanSystemDlg.h"
-#include "pawn/KPlayerFace.h"
+#include "base/KPlayerFace.h"
 #include "login/LoginManager.h"
 #include "options/KGraphicManager.h"
 #include "render/KBoardTransition.h"

@@ -7,7 +7,7 @@
 #include "engine/KGamePlayEngine.h"
 #include "pawn/KPawnBase.h"
 #include "pawn/KPlayerController.h"
-#include "pawn/KPlayerFace.h"
+#include "base/KPlayerFace.h"
 #include "pawn/PlayerState.h"
 #include "render/KRenderInterface.h"
 #include "scene/KLevel.h"

@@ -16,7 +16,7 @@
 #include "options/KOrvansInputMapper.h"
 #include "pawn/KPawnBase.h"
 #include "pawn/KPlayerController.h"
-#include "pawn/KPlayerFace.h"
+#include "base/KPlayerFace.h"
 #include "pvp/GuildContestManager.h"
 #include "pvp/PVPManager.h"
 #include "base/StringInfoManager.h"

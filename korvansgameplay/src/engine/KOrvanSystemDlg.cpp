@@ -10,7 +10,7 @@
 #include "engine/KGamePlayEngine.h"
 #include "base/SysFunctionManager.h"
 #include "files/KSystemConfig.h"
-#include "pawn/KPlayerFace.h"
+#include "base/KPlayerFace.h"
 #include "ui/KOrvanPopupInputDlg.h"
 #include "ui/KOrvansWindowManager.h"
 #include "ui/KWindowManager.h"

@@ -9,7 +9,7 @@
 #include "items/ItemAreaMain.h"
 #include "items/ItemManager.h"
 #include "base/ItemRecords.h"
-#include "pawn/KPlayerFace.h"
+#include "base/KPlayerFace.h"
 
 REGISTER_KSINGLETON(CFurnitureManufactureManager);
 

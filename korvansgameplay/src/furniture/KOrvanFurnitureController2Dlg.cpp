@@ -4,10 +4,10 @@
 #include "furniture/KOrvanFurnitureController2Dlg.h"
 
 #include "FurnitureWindowSupport.h"
+#include "base/KPlayerFace.h"
 #include "core/KException.h"
 #include "guild/GuildManager.h"
 #include "input/InputManager.h"
-#include "pawn/KPlayerFace.h"
 #include "pawn/KPlayerController.h"
 #include "ui/KButtonBase.h"
 #include "ui/KOrvanTipReferenceData.h"

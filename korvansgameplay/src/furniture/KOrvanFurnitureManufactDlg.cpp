@@ -18,7 +18,7 @@
 #include "base/ItemRecords.h"
 #include "npc/KOrvanNpcMenuDlg.h"
 #include "pawn/KNPCBase.h"
-#include "pawn/KPlayerFace.h"
+#include "base/KPlayerFace.h"
 #include "ui/ScrollWheelStep.h"
 #include "ui/KButtonBase.h"
 #include "ui/KComboBox.h"

@@ -9,7 +9,7 @@
 #include "core/KException.h"
 #include "guild/GuildManager.h"
 #include "npc/KOrvanNpcMenuDlg.h"
-#include "pawn/KPlayerFace.h"
+#include "base/KPlayerFace.h"
 #include "ui/ScrollWheelStep.h"
 #include "ui/KButtonBase.h"
 #include "ui/KItemPicture.h"

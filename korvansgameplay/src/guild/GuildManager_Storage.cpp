@@ -36,7 +36,7 @@
 #include "items/KOrvanBackpackMainDlg.h"
 #include "guild/KOrvanGuildStorageMainDlg.h"
 #include "items/RentManager.h"
-#include "pawn/KPlayerFace.h"
+#include "base/KPlayerFace.h"
 #include "ui/KOrvansWindowManager.h"
 
 namespace {

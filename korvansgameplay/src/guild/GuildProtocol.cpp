@@ -16,7 +16,7 @@
 #include "guild/GuildMessages.h"
 #include "guild/KGuildPage.h"
 #include "base/SocialWindowHooks.h"
-#include "pawn/KPlayerFace.h"
+#include "base/KPlayerFace.h"
 #include "ui/KDialogBase.h"
 #include "ui/KWindowManager.h"
 

@@ -18,7 +18,7 @@
 #include "guild/KOrvanGuildMemberStateDlg.h"
 #include "guild/KGuildSetupPages.h"
 #include "guild/PlayerGuildState.h"
-#include "pawn/KPlayerFace.h"
+#include "base/KPlayerFace.h"
 #include "ui/KWindowManager.h"
 
 namespace guild_setup_refresh {

@@ -10,7 +10,7 @@
 #include "guild/GuildManager.h"
 #include "items/ItemManager.h"
 #include "pawn/KPawnBase.h"
-#include "pawn/KPlayerFace.h"
+#include "base/KPlayerFace.h"
 #include "world/KStateBase.h"
 #include "skills/SkillManager.h"
 

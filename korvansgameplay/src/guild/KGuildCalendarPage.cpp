@@ -10,7 +10,7 @@
 #include "guild/GuildManager.h"
 #include "guild/KCalendar.h"
 #include "guild/KOrvanGuildSetupDlg.h"
-#include "pawn/KPlayerFace.h"
+#include "base/KPlayerFace.h"
 #include "ui/DialogCacheDraw.h"
 #include "ui/KButtonBase.h"
 #include "ui/KComboBox.h"

@@ -22,7 +22,7 @@
 #include "GuildSupport.h"
 #include "guild/PlayerGuildState.h"
 #include "items/ItemManager.h"
-#include "pawn/KPlayerFace.h"
+#include "base/KPlayerFace.h"
 #include "render/KRenderInterface.h"
 #include "ui/DialogCacheDraw.h"
 #include "ui/KSpellTileFun.h"

@@ -18,7 +18,7 @@
 #include "core/KException.h"
 #include "guild/KOrvanGuildMemberStateDlg.h"
 #include "items/RentManager.h"
-#include "pawn/KPlayerFace.h"
+#include "base/KPlayerFace.h"
 #include "render/KRenderInterface.h"
 #include "ui/DialogCacheDraw.h"
 #include "ui/KButtonBase.h"

@@ -15,7 +15,7 @@
 #include "guild/KGuildSetupPages.h"
 #include "guild/KOrvanGuildSetupDlg.h"
 #include "guild/PlayerGuildState.h"
-#include "pawn/KPlayerFace.h"
+#include "base/KPlayerFace.h"
 #include "render/KRenderInterface.h"
 #include "ui/DialogCacheDraw.h"
 #include "ui/KButtonBase.h"

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "base/KPlayerFace.h"
 #include "base/StringInfoManager.h"
 #include "base/SysFunctionManager.h"
 #include "base/WindowChildCursor.h"
@@ -15,7 +16,6 @@
 #include "guild/KOrvanGuildSetupDlg.h"
 #include "guild/KOrvanGuildSkillLearnConfirmDlg.h"
 #include "guild/PlayerGuildState.h"
-#include "pawn/KPlayerFace.h"
 #include "skills/KSkillInfo.h"
 #include "skills/SkillManager.h"
 #include "ui/DialogCacheDraw.h"

@@ -9,7 +9,7 @@
 #include "base/SocialWindowHooks.h"
 #include "ui/SocialWindowSupport.h"
 #include "core/KException.h"
-#include "pawn/KPlayerFace.h"
+#include "base/KPlayerFace.h"
 #include "render/KRenderInterface.h"
 #include "ui/KComboBox.h"
 #include "ui/KOrvanPopupEdit.h"

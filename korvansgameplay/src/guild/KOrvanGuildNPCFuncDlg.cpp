@@ -10,7 +10,7 @@
 #include "ui/SocialWindowSupport.h"
 #include "core/KException.h"
 #include "guild/GuildManager.h"
-#include "pawn/KPlayerFace.h"
+#include "base/KPlayerFace.h"
 #include "ui/KOrvanPopupInputDlg.h"
 #include "ui/KOrvansWindowManager.h"
 #include "ui/KRichEditor.h"

@@ -12,7 +12,7 @@
 #include "guild/KGuildMemberPage.h"
 #include "guild/KGuildPresidentPage.h"
 #include "guild/KGuildSetupPages.h"
-#include "pawn/KPlayerFace.h"
+#include "base/KPlayerFace.h"
 #include "ui/KButtonBase.h"
 #include "ui/KOrvanCalculateDlg.h"
 #include "ui/KOrvanGuideTipDlg.h"

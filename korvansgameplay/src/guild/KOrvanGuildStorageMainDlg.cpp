@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "base/KPlayerFace.h"
 #include "base/StringInfoManager.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
@@ -20,7 +21,6 @@
 #include "items/ItemManager.h"
 #include "items/KOrvanBackpackMainDlg.h"
 #include "items/RentManager.h"
-#include "pawn/KPlayerFace.h"
 #include "render/KRenderInterface.h"
 #include "resources/KTexture.h"
 #include "ui/EffectUIManager.h"

@@ -20,7 +20,7 @@
 #include "items/KOrvanStorageWindowBase.h"
 #include "items/KStorageSwitchButton2.h"
 #include "items/RentManager.h"
-#include "pawn/KPlayerFace.h"
+#include "base/KPlayerFace.h"
 #include "render/KRenderInterface.h"
 #include "resources/KTexture.h"
 #include "ui/EffectUIManager.h"

@@ -1,12 +1,12 @@
 #include "hud/KBattleGroundStatus.h"
 
+#include "base/KPlayerFace.h"
 #include "base/StringInfoManager.h"
 #include "base/SysFunctionManager.h"
 #include "core/FrameTimer.h"
 #include "core/KException.h"
 #include "hud/HudMeasures.h"
 #include "hud/KOrvanFunctionDlg.h"
-#include "pawn/KPlayerFace.h"
 #include "render/KRenderInterface.h"
 #include "team/BattleGroundManager.h"
 #include "ui/KLayoutReader.h"

@@ -12,7 +12,7 @@
 #include "core/LogManager.h"
 #include "files/KSystemConfig.h"
 #include "ui/KOrvanTipReferenceData.h"
-#include "pawn/KPlayerFace.h"
+#include "base/KPlayerFace.h"
 #include "render/KRenderInterface.h"
 #include "team/BattleGroundManager.h"
 #include "ui/KButtonBase.h"

@@ -9,7 +9,7 @@
 #include "items/ItemManager.h"
 #include "base/ItemRecords.h"
 #include "ui/KOrvanTipReferenceData.h"
-#include "pawn/KPlayerFace.h"
+#include "base/KPlayerFace.h"
 #include "team/BattleGroundManager.h"
 #include "ui/KButtonBase.h"
 #include "ui/KItemPicture.h"

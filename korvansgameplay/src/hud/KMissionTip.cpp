@@ -2,6 +2,7 @@
 
 #include "base/ChatLineHooks.h"
 #include "base/HyperLinkData.h"
+#include "base/KPlayerFace.h"
 #include "base/MissionTipHooks.h"
 #include "base/StringInfoManager.h"
 #include "base/SysFunctionManager.h"
@@ -13,7 +14,6 @@
 #include "hud/KTotalMissionTipControlPanel.h"
 #include "input/InputManager.h"
 #include "items/ItemManager.h"
-#include "pawn/KPlayerFace.h"
 #include "render/Font.h"
 #include "render/KRenderInterface.h"
 #include "ui/KButtonBase.h"

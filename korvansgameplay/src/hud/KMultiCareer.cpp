@@ -11,7 +11,7 @@
 #include "core/KException.h"
 #include "core/LogManager.h"
 #include "npc/KOrvanLnitialGiftDlg.h"
-#include "pawn/KPlayerFace.h"
+#include "base/KPlayerFace.h"
 #include "pawn/KPlayerController.h"
 #include "pawn/PlayerProgress.h"
 #include "pawn/PlayerStateIds.h"

@@ -1,6 +1,7 @@
 // The equipment picker (hud/KOrvanEquipDlg.h).
 #include "hud/KOrvanEquipDlg.h"
 
+#include "base/KPlayerFace.h"
 #include "base/OrvansDialogKinds_Crafting.h"
 #include "base/OrvansDialogKinds_Items_Backpack.h"
 #include "base/StringInfoManager.h"
@@ -9,7 +10,6 @@
 #include "files/KSystemConfig.h"
 #include "items/CompItemData.h"
 #include "items/ItemManager.h"
-#include "pawn/KPlayerFace.h"
 #include "ui/KDragDrop.h"
 #include "ui/KItemPicture.h"
 #include "ui/KWindowManager.h"

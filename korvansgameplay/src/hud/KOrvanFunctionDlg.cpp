@@ -26,7 +26,7 @@
 #include "mall/IBShopManager.h"
 #include "mall/KOrvanIBShopDlg.h"
 #include "team/KOrvanBattleGroundScoreDlg.h"
-#include "pawn/KPlayerFace.h"
+#include "base/KPlayerFace.h"
 #include "render/KRenderInterface.h"
 #include "resources/KTexture.h"
 #include "ui/EffectUIManager.h"

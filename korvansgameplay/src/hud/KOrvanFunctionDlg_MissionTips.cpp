@@ -5,6 +5,7 @@
 #include "hud/KOrvanFunctionDlg.h"
 
 #include "base/GamePlaySettings.h"
+#include "base/KPlayerFace.h"
 #include "base/MissionTipHooks.h"
 #include "base/StringInfoManager.h"
 #include "base/SysFunctionManager.h"
@@ -14,7 +15,6 @@
 #include "hud/KMissionTip.h"
 #include "hud/KTotalMissionTipControlPanel.h"
 #include "input/InputManager.h"
-#include "pawn/KPlayerFace.h"
 #include "ui/KWindowManager.h"
 
 namespace {

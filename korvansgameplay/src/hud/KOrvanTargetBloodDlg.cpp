@@ -18,7 +18,7 @@
 #include "pawn/KPet.h"
 #include "world/KGhostNPC.h"
 #include "pawn/KPlayerController.h"
-#include "pawn/KPlayerFace.h"
+#include "base/KPlayerFace.h"
 #include "render/KRenderInterface.h"
 #include "resources/KTexture.h"
 #include "skills/StateManager.h"

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "base/KPlayerFace.h"
 #include "base/StringInfoManager.h"
 #include "base/SysFunctionManager.h"
 #include "character/EntitleData.h"
@@ -10,7 +11,6 @@
 #include "character/KOrvanCharStateDlg.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
-#include "pawn/KPlayerFace.h"
 #include "ui/KButtonBase.h"
 #include "ui/KComboBox.h"
 #include "ui/KLayoutReader.h"

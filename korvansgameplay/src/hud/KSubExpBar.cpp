@@ -1,9 +1,9 @@
 #include "hud/KSubExpBar.h"
 
+#include "base/KPlayerFace.h"
 #include "core/KException.h"
 #include "hud/HudMeasures.h"
 #include "input/InputManager.h"
-#include "pawn/KPlayerFace.h"
 #include "ui/KLayoutReader.h"
 #include "ui/KSpellTileFun.h"
 #include "ui/KWindowManager.h"

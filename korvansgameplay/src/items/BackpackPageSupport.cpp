@@ -2,11 +2,11 @@
 
 #include "character/ItemFunctionManager.h"
 
+#include "base/KPlayerFace.h"
 #include "base/StringInfoManager.h"
 #include "core/LogManager.h"
 #include "items/ItemAreaMain.h"
 #include "items/ItemManager.h"
-#include "pawn/KPlayerFace.h"
 #include "render/KRenderInterface.h"
 #include "ui/KButtonBase.h"
 #include "ui/KOrvanTipReferenceData.h"

@@ -16,7 +16,7 @@
 #include "mall/KIBStuffListPage.h"
 #include "mall/KOrvanIBShopDlg.h"
 #include "ui/EffectUIManager.h"
-#include "pawn/KPlayerFace.h"
+#include "base/KPlayerFace.h"
 #include "ui/KItemPicture.h"
 #include "ui/KOrvanHelpDlg.h"
 #include "ui/KOrvanTipReferenceData.h"

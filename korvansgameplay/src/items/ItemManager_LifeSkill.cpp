@@ -1,5 +1,5 @@
+#include "base/KPlayerFace.h"
 #include "items/ItemManager.h"
-#include "pawn/KPlayerFace.h"
 
 // A life skill counts as learnt with a manufacture type and a level above 0.
 int32_t CItemManager::IsLearnLifeSkill(const KPlayerBase* player) {

@@ -8,7 +8,7 @@
 #include "items/CompItemData.h"
 #include "items/ItemManager.h"
 #include "items/ItemTableSupport.h"
-#include "pawn/KPlayerFace.h"
+#include "base/KPlayerFace.h"
 #include "base/StringInfoManager.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "items/ItemManager.h"
 #include "items/ItemMergeManager.h"
 #include "base/ItemRecords.h"
-#include "pawn/KPlayerFace.h"
+#include "base/KPlayerFace.h"
 #include "render/KRenderInterface.h"
 #include "skills/ConstSet.h"
 #include "ui/KLayoutReader.h"

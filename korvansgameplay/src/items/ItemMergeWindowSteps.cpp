@@ -8,7 +8,7 @@
 #include "items/CompItemData.h"
 #include "items/ItemAreaMain.h"
 #include "base/ItemRecords.h"
-#include "pawn/KPlayerFace.h"
+#include "base/KPlayerFace.h"
 #include "ui/KWindowManager.h"
 
 namespace ItemMergeWindowSteps {

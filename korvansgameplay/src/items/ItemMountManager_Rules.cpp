@@ -14,7 +14,7 @@
 #include "items/CompItemData.h"
 #include "items/ItemManager.h"
 #include "base/ItemRecords.h"
-#include "pawn/KPlayerFace.h"
+#include "base/KPlayerFace.h"
 #include "skills/ConstSet.h"
 #include "ui/KWindowManager.h"
 

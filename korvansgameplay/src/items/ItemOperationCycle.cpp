@@ -5,6 +5,7 @@
 #include "items/ItemOperationCycle.h"
 
 #include "base/EquipWindowHooks.h"
+#include "base/KPlayerFace.h"
 #include "base/StringInfoManager.h"
 #include "base/SysFunctionManager.h"
 #include "core/LogManager.h"
@@ -16,7 +17,6 @@
 #include "items/KOrvanAutoPutItem.h"
 #include "items/KOrvanBackpackMainDlg.h"
 #include "particles/EmitterManager.h"
-#include "pawn/KPlayerFace.h"
 #include "render/KRenderInterface.h"
 #include "ui/KButtonBase.h"
 #include "ui/KCheckBox.h"

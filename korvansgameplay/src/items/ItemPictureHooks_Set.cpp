@@ -2,12 +2,12 @@
 // when the program loads.
 #include "base/GuildHooks.h"
 #include "base/ItemPictureHooks.h"
+#include "base/KPlayerFace.h"
 #include "character/KRolePage.h"
 #include "items/CompItemData.h"
 #include "items/ItemAreaMain.h"
 #include "items/ItemManager.h"
 #include "items/KOrvanStorageMainDlg.h"
-#include "pawn/KPlayerFace.h"
 #include "ui/KWindowManager.h"
 
 namespace {

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "base/CoolDownData.h"
+#include "base/KPlayerFace.h"
 #include "base/StringInfoManager.h"
 #include "base/SysFunctionManager.h"
 #include "core/KException.h"
@@ -12,7 +13,6 @@
 #include "items/ItemManager.h"
 #include "items/PlayerItemState.h"
 #include "items/RentManager.h"
-#include "pawn/KPlayerFace.h"
 #include "skills/PlayerShortcut.h"
 #include "skills/SkillManager.h"
 #include "skills/StateManager.h"

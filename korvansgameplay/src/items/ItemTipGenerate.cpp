@@ -18,7 +18,7 @@
 #include "items/PlayerItemState.h"
 #include "ui/KOrvanTipReferenceData.h"
 #include "items/RentManager.h"
-#include "pawn/KPlayerFace.h"
+#include "base/KPlayerFace.h"
 #include "skills/ConstSet.h"
 #include "team/BattleGroundManager.h"
 #include "ui/KLayoutReader.h"

@@ -7,7 +7,7 @@
 #include "items/CompItemData.h"
 #include "items/ItemManager.h"
 #include "ui/KOrvanTipReferenceData.h"
-#include "pawn/KPlayerFace.h"
+#include "base/KPlayerFace.h"
 #include "skills/ConstSet.h"
 #include "skills/TalentManager.h"
 #include "ItemTipSets.h"

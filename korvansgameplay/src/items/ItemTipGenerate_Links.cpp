@@ -4,9 +4,9 @@
 #include <array>
 
 #include "base/HyperLinkData.h"
+#include "base/KPlayerFace.h"
 #include "core/KException.h"
 #include "items/CompItemData.h"
-#include "pawn/KPlayerFace.h"
 #include "ui/KOrvanTipReferenceData.h"
 
 namespace {

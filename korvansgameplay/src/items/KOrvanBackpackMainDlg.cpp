@@ -15,7 +15,7 @@
 #include "items/ItemChatLink.h"
 #include "items/ItemManager.h"
 #include "items/KOrvanStorageMainDlg.h"
-#include "pawn/KPlayerFace.h"
+#include "base/KPlayerFace.h"
 #include "pawn/PlayerStateIds.h"
 #include "render/KRenderInterface.h"
 #include "resources/KTexture.h"

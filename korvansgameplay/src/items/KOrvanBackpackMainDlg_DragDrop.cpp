@@ -11,6 +11,7 @@
 #include "base/NpcShopHooks.h"
 #include "items/BackpackPageSupport.h"
 
+#include "base/KPlayerFace.h"
 #include "base/StringInfoManager.h"
 #include "bridge/GameClientBridge.h"
 #include "core/KException.h"
@@ -18,7 +19,6 @@
 #include "items/ItemAreaMain.h"
 #include "items/ItemManager.h"
 #include "items/KOrvanStorageMainDlg.h"
-#include "pawn/KPlayerFace.h"
 #include "render/KRenderInterface.h"
 #include "skills/KAcceleratePicture.h"
 #include "ui/KButtonBase.h"

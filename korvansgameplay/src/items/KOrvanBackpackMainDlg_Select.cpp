@@ -6,12 +6,12 @@
 // request (49/7, 49/8, 49/9, 82/17).
 #include "items/KOrvanBackpackMainDlg.h"
 
+#include "base/KPlayerFace.h"
 #include "base/StringInfoManager.h"
 #include "core/KException.h"
 #include "items/CompItemData.h"
 #include "items/ItemAreaMain.h"
 #include "items/ItemManager.h"
-#include "pawn/KPlayerFace.h"
 #include "ui/KMessageBox.h"
 #include "ui/KOrvansWindowManager.h"
 #include "ui/KWindowManager.h"

@@ -9,7 +9,7 @@
 #include "base/ItemRecords.h"
 #include "mall/KIBStuffListPage.h"
 #include "mall/KOrvanIBShopDlg.h"
-#include "pawn/KPlayerFace.h"
+#include "base/KPlayerFace.h"
 #include "ui/KButtonBase.h"
 #include "ui/KItemPicture.h"
 #include "ui/KRichEditor.h"

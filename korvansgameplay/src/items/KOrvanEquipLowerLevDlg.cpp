@@ -16,7 +16,7 @@
 #include "items/ItemManager.h"
 #include "items/KOrvanAutoPutItem.h"
 #include "items/KOrvanBackpackMainDlg.h"
-#include "pawn/KPlayerFace.h"
+#include "base/KPlayerFace.h"
 #include "character/ItemFunctionManager.h"
 #include "render/KRenderInterface.h"
 #include "resources/KTexture.h"

@@ -4,6 +4,7 @@
 // after the 46/44 answer.
 #include "items/KOrvanGrowWeaponDlg.h"
 
+#include "base/KPlayerFace.h"
 #include "base/StringInfoManager.h"
 #include "character/ItemFunctionManager.h"
 #include "character/PlayerAttrManager.h"
@@ -15,7 +16,6 @@
 #include "items/ItemManager.h"
 #include "items/ItemUseMessages.h"
 #include "items/KOrvanBackpackMainDlg.h"
-#include "pawn/KPlayerFace.h"
 #include "render/KRenderInterface.h"
 #include "ui/KButtonBase.h"
 #include "ui/KItemPicture.h"

@@ -17,7 +17,7 @@
 #include "base/ItemRecords.h"
 #include "mall/IBLuckyBarManager.h"
 #include "mall/KIBFruitMachine.h"
-#include "pawn/KPlayerFace.h"
+#include "base/KPlayerFace.h"
 #include "skills/KAcceleratePicture.h"
 #include "ui/KButtonBase.h"
 #include "ui/KItemPicture.h"

@@ -11,7 +11,7 @@
 #include "base/ItemRecords.h"
 #include "items/KOrvanBackpackMainDlg.h"
 #include "items/KOrvanItemManufactDlg.h"
-#include "pawn/KPlayerFace.h"
+#include "base/KPlayerFace.h"
 
 class KPlayerBase;
 

@@ -6,6 +6,7 @@
 
 #include "ItemMergeWindowSteps.h"
 #include "base/EquipWindowHooks.h"
+#include "base/KPlayerFace.h"
 #include "base/StringInfoManager.h"
 #include "base/SysFunctionManager.h"
 #include "character/ItemFunctionManager.h"
@@ -19,7 +20,6 @@
 #include "items/ItemMergeManager.h"
 #include "items/KOrvanAutoPutItem.h"
 #include "items/KOrvanBackpackMainDlg.h"
-#include "pawn/KPlayerFace.h"
 #include "ui/KButtonBase.h"
 #include "ui/KCheckBox.h"
 #include "ui/KWindowManager.h"

@@ -20,7 +20,7 @@
 #include "npc/KOrvanNpcMenuDlg.h"
 #include "pawn/KNPCBase.h"
 #include "world/KNPCDescribe.h"
-#include "pawn/KPlayerFace.h"
+#include "base/KPlayerFace.h"
 #include "render/KRenderInterface.h"
 #include "resources/KTexture.h"
 #include "ui/KButtonBase.h"

@@ -19,7 +19,7 @@
 #include "items/KOrvanBackpackMainDlg.h"
 #include "npc/KOrvanNpcMenuDlg.h"
 #include "pawn/KNPCBase.h"
-#include "pawn/KPlayerFace.h"
+#include "base/KPlayerFace.h"
 #include "render/KRenderInterface.h"
 #include "resources/KTexture.h"
 #include "ui/KButtonBase.h"

@@ -11,7 +11,7 @@
 #include "items/ItemManager.h"
 #include "base/ItemRecords.h"
 #include "items/KOrvanBackpackMainDlg.h"
-#include "pawn/KPlayerFace.h"
+#include "base/KPlayerFace.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "base/SysFunctionManager.h"
 #include "items/ItemManager.h"
 #include "items/RentManager.h"
-#include "pawn/KPlayerFace.h"
+#include "base/KPlayerFace.h"
 #include "character/ItemFunctionManager.h"
 #include "ui/KButtonBase.h"
 #include "ui/KDragDrop.h"

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "base/KPlayerFace.h"
 #include "base/StringInfoManager.h"
 #include "base/SysFunctionManager.h"
 #include "core/KException.h"
@@ -11,7 +12,6 @@
 #include "items/ItemAreaMain.h"
 #include "items/ItemManager.h"
 #include "items/ItemManufactureManager.h"
-#include "pawn/KPlayerFace.h"
 #include "ui/KComboBox.h"
 #include "ui/KItemPicture.h"
 #include "ui/KLabel.h"

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "base/KPlayerFace.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
 #include "items/CompItemData.h"
@@ -14,7 +15,6 @@
 #include "items/ItemManager.h"
 #include "items/ItemUseMessages.h"
 #include "items/KOrvanBackpackMainDlg.h"
-#include "pawn/KPlayerFace.h"
 #include "ui/KButtonBase.h"
 #include "ui/KItemPicture.h"
 #include "ui/KOrvanTipReferenceData.h"

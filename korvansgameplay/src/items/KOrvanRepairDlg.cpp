@@ -16,7 +16,7 @@
 #include "items/ItemManager.h"
 #include "items/KOrvanBackpackMainDlg.h"
 #include "npc/KOrvanNpcMenuDlg.h"
-#include "pawn/KPlayerFace.h"
+#include "base/KPlayerFace.h"
 #include "pawn/PlayerStateIds.h"
 #include "pawn/KPlayerController.h"
 #include "render/KRenderInterface.h"

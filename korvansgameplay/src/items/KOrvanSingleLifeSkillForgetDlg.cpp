@@ -3,12 +3,12 @@
 // 12-byte 50/28.
 #include "items/KOrvanSingleLifeSkillForgetDlg.h"
 
+#include "base/KPlayerFace.h"
 #include "base/StringInfoManager.h"
 #include "bridge/GameClientBridge.h"
 #include "core/KException.h"
 #include "items/ItemOperationCycle.h"
 #include "items/KOrvanBackpackMainDlg.h"
-#include "pawn/KPlayerFace.h"
 #include "ui/KButtonBase.h"
 #include "ui/KItemPicture.h"
 #include "ui/KOrvanTipReferenceData.h"

@@ -30,7 +30,7 @@
 #include "items/ItemManager.h"
 #include "items/RentService.h"
 #include "items/KOrvanBackpackMainDlg.h"
-#include "pawn/KPlayerFace.h"
+#include "base/KPlayerFace.h"
 #include "skills/KAcceleratePicture.h"
 #include "ui/KItemPicture.h"
 #include "ui/KPopupMenu.h"

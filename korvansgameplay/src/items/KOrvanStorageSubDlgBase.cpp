@@ -17,7 +17,7 @@
 #include "items/KOrvanStorageMainDlg.h"
 #include "items/RentService.h"
 #include "items/KOrvanStorageWindowBase.h"
-#include "pawn/KPlayerFace.h"
+#include "base/KPlayerFace.h"
 #include "render/KRenderInterface.h"
 #include "resources/KTexture.h"
 #include "ui/EffectUIManager.h"

@@ -25,7 +25,7 @@
 #include "base/ItemRecords.h"
 #include "items/PoisonManufactureManager.h"
 #include "items/SiegeManufactureManager.h"
-#include "pawn/KPlayerFace.h"
+#include "base/KPlayerFace.h"
 
 namespace {
 

@@ -2,11 +2,11 @@
 // worn equipment's damage and the backpack's pages before the stall opens,
 // set when the program loads.
 #include "base/EmotionWindowHooks.h"
+#include "base/KPlayerFace.h"
 #include "base/MapWindowHooks.h"
 #include "items/CompItemData.h"
 #include "items/ItemManager.h"
 #include "items/KOrvanBackpackMainDlg.h"
-#include "pawn/KPlayerFace.h"
 #include "ui/KWindowManager.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "base/PetAttrInfo.h"
 #include "pawn/KNPCBase.h"
 #include "pawn/KPet.h"
-#include "pawn/KPlayerFace.h"
+#include "base/KPlayerFace.h"
 #include "ui/KWindowManager.h"
 #include "world/KGhostNPC.h"
 #include "world/NPCManager.h"

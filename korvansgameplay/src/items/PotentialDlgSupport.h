@@ -6,10 +6,10 @@
 // KOrvanPotentialDlgs.cpp. Main thread only.
 #include <cstdint>
 
+#include "base/KPlayerFace.h"
 #include "core/KBasicString.h"
 #include "core/KColor.h"
 #include "items/KOrvanStirPotentialDlg.h"
-#include "pawn/KPlayerFace.h"
 #include "ui/KWindowManager.h"
 
 class KDialogBase;

@@ -9,7 +9,7 @@
 #include "items/PlayerItemState.h"
 #include "items/RentService.h"
 #include "items/KOrvanStorageMainDlg.h"
-#include "pawn/KPlayerFace.h"
+#include "base/KPlayerFace.h"
 #include "ui/KWindowManager.h"
 
 REGISTER_KSINGLETON(CRentManager);

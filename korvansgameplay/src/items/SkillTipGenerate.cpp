@@ -19,7 +19,7 @@
 #include "items/ItemManager.h"
 #include "ui/KOrvanTipReferenceData.h"
 #include "pawn/KPawnBase.h"
-#include "pawn/KPlayerFace.h"
+#include "base/KPlayerFace.h"
 #include "pawn/MotionManager.h"
 #include "skills/PlayerShortcut.h"
 #include "skills/SkillManager.h"

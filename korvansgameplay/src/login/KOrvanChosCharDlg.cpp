@@ -16,7 +16,7 @@
 #include "login/KOrvanSelectVWDlg.h"
 #include "login/KOrvanVerIDDlg.h"
 #include "login/LoginManager.h"
-#include "pawn/KPlayerFace.h"
+#include "base/KPlayerFace.h"
 #include "render/KBoardTransition.h"
 #include "render/KRenderInterface.h"
 #include "render/TransitionManager.h"

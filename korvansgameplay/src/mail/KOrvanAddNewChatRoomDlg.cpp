@@ -4,11 +4,11 @@
 #include <utility>
 
 #include "base/ChatRoomFaces.h"
+#include "base/KPlayerFace.h"
 #include "base/SocialWire.h"
 #include "base/SysFunctionManager.h"
 #include "base/WindowChildCursor.h"
 #include "bridge/GameMessage.h"
-#include "pawn/KPlayerFace.h"
 #include "ui/KButtonBase.h"
 #include "ui/KCheckBox.h"
 #include "ui/KEdit.h"

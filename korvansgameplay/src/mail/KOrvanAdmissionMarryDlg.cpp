@@ -4,7 +4,7 @@
 #include "base/NpcMenuHooks.h"
 #include "core/KException.h"
 #include "items/ItemManager.h"
-#include "pawn/KPlayerFace.h"
+#include "base/KPlayerFace.h"
 #include "ui/KButtonBase.h"
 #include "ui/KDragDrop.h"
 #include "ui/KItemPicture.h"

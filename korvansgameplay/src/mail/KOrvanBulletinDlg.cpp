@@ -4,12 +4,12 @@
 #include <algorithm>
 #include <string>
 
+#include "base/KPlayerFace.h"
 #include "base/StringInfoManager.h"
 #include "core/KException.h"
 #include "mail/BulletinManager.h"
 #include "mail/BulletinWriting.h"
 #include "npc/KOrvanGMBroadcastDlg.h"
-#include "pawn/KPlayerFace.h"
 #include "render/KRenderInterface.h"
 #include "ui/KButtonBase.h"
 #include "ui/KComboBox.h"

@@ -5,12 +5,12 @@
 
 #include <string>
 
+#include "base/KPlayerFace.h"
 #include "base/SocialWire.h"
 #include "base/WindowChildCursor.h"
 #include "bridge/GameMessage.h"
 #include "files/KSystemConfig.h"
 #include "mail/KOrvanAddNewChatRoomDlg.h"
-#include "pawn/KPlayerFace.h"
 #include "ui/KButtonBase.h"
 #include "ui/KLabel.h"
 #include "ui/KListCtrl.h"

@@ -7,7 +7,7 @@
 #include "items/ItemManager.h"
 #include "items/KOrvanBackpackMainDlg.h"
 #include "mail/KOrvanWriteMailWindows.h"
-#include "pawn/KPlayerFace.h"
+#include "base/KPlayerFace.h"
 #include "ui/KEdit.h"
 #include "ui/KItemPicture.h"
 #include "ui/KOrvanCalculateDlg.h"

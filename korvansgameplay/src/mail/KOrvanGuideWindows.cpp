@@ -11,7 +11,7 @@
 #include "bridge/GameMessage.h"
 #include "base/NpcMenuHooks.h"
 #include "core/KException.h"
-#include "pawn/KPlayerFace.h"
+#include "base/KPlayerFace.h"
 #include "render/KRenderInterface.h"
 #include "team/TeamManager.h"
 #include "ui/KButton.h"

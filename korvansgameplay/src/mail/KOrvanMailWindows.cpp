@@ -3,12 +3,12 @@
 #include "mail/KOrvanMailWindows.h"
 
 #include "MailWindowSupport.h"
+#include "base/KPlayerFace.h"
 #include "base/OrvansDialogKinds_Mail.h"
 #include "base/OrvansDialogKinds_Mail_WriteMail.h"
 #include "base/PlayerMailHooks.h"
 #include "base/StateWindowHooks.h"
 #include "mail/KOrvanWriteMailWindows.h"
-#include "pawn/KPlayerFace.h"
 #include "ui/KItemPicture.h"
 #include "ui/KLayoutReader.h"
 #include "ui/KOrvansWindowManager.h"

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <string>
 
+#include "base/KPlayerFace.h"
 #include "base/StringInfoManager.h"
 #include "bridge/GameMessage.h"
 #include "core/KException.h"
@@ -15,7 +16,6 @@
 #include "npc/KOrvanCommonMenuDlg.h"
 #include "npc/KOrvanNpcMenuDlg.h"
 #include "particles/EmitterManager.h"
-#include "pawn/KPlayerFace.h"
 #include "render/KRenderInterface.h"
 #include "resources/KMaterial.h"
 #include "resources/KTextureAnim.h"

@@ -12,7 +12,7 @@
 #include "core/LogManager.h"
 #include "npc/KOrvanCommonMenuDlg.h"
 #include "npc/KOrvanNpcMenuDlg.h"
-#include "pawn/KPlayerFace.h"
+#include "base/KPlayerFace.h"
 #include "ui/KOrvanTipReferenceData.h"
 #include "render/KRenderInterface.h"
 #include "ui/KButtonBase.h"

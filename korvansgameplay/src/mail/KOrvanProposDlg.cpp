@@ -14,7 +14,7 @@
 #include "items/ItemManager.h"
 #include "items/KOrvanBackpackMainDlg.h"
 #include "mail/MarriageManager.h"
-#include "pawn/KPlayerFace.h"
+#include "base/KPlayerFace.h"
 #include "ui/TipDialogKind.h"
 #include "ui/KButtonBase.h"
 #include "ui/KDragDrop.h"

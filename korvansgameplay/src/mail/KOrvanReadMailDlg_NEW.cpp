@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "MailWindowSupport.h"
+#include "base/KPlayerFace.h"
 #include "base/OrvansDialogKinds_Mail.h"
 #include "base/PlayerMailHooks.h"
 #include "items/ItemAreaMain.h"
@@ -11,7 +12,6 @@
 #include "items/KOrvanBackpackMainDlg.h"
 #include "mail/KOrvanMailWindows.h"
 #include "mail/KOrvanWriteMailWindows.h"
-#include "pawn/KPlayerFace.h"
 #include "ui/KEdit.h"
 #include "ui/KItemPicture.h"
 #include "ui/KLabel.h"

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "MailWindowSupport.h"
+#include "base/KPlayerFace.h"
 #include "base/MainPlayerHooks.h"
 #include "base/SocialChatHooks.h"
 #include "files/KSystemConfig.h"
@@ -11,7 +12,6 @@
 #include "items/ItemManager.h"
 #include "items/KOrvanBackpackMainDlg.h"
 #include "mail/KOrvanWriteMailWindows.h"
-#include "pawn/KPlayerFace.h"
 #include "ui/KDragDrop.h"
 #include "ui/KEdit.h"
 #include "ui/KItemPicture.h"

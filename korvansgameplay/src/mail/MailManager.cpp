@@ -12,7 +12,7 @@
 #include "base/SocialWire.h"
 #include "base/StateWindowHooks.h"
 #include "mail/KOrvanMailWindows.h"
-#include "pawn/KPlayerFace.h"
+#include "base/KPlayerFace.h"
 #include "ui/KOrvansWindowManager.h"
 #include "audio/SystemSoundManager.h"
 

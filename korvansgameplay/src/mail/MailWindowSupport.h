@@ -14,7 +14,7 @@
 #include "items/ItemAreaMain.h"
 #include "items/ItemManager.h"
 #include "items/KOrvanBackpackMainDlg.h"
-#include "pawn/KPlayerFace.h"
+#include "base/KPlayerFace.h"
 #include "ui/KOrvanTipReferenceData.h"
 #include "ui/KScrollBar.h"
 #include "ui/KWindowManager.h"

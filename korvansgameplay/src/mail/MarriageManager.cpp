@@ -16,7 +16,7 @@
 #include "mail/KOrvanNPCDNADlg.h"
 #include "mail/KOrvanProposDlg.h"
 #include "mail/MailManager.h"
-#include "pawn/KPlayerFace.h"
+#include "base/KPlayerFace.h"
 #include "pawn/KPlayerController.h"
 #include "team/TeamManager.h"
 #include "ui/KOrvansWindowManager.h"

@@ -6,6 +6,7 @@
 #include <tinyxml.h>
 
 #include "audio/KAudioManager.h"
+#include "base/KPlayerFace.h"
 #include "base/StringInfoManager.h"
 #include "base/WindowChildCursor.h"
 #include "core/KException.h"
@@ -15,7 +16,6 @@
 #include "minigames/MinigameMessages.h"
 #include "particles/EmitterElementText.h"
 #include "particles/EmitterManager.h"
-#include "pawn/KPlayerFace.h"
 #include "render/KRenderInterface.h"
 #include "resources/KTexture.h"
 #include "ui/EffectUIManager.h"

@@ -14,7 +14,7 @@
 #include "minigames/LittleGameAnimation.h"
 #include "minigames/LittleGameTables.h"
 #include "minigames/MinigameMessages.h"
-#include "pawn/KPlayerFace.h"
+#include "base/KPlayerFace.h"
 #include "render/KRenderInterface.h"
 #include "resources/KTexture.h"
 #include "resources/KMaterial.h"

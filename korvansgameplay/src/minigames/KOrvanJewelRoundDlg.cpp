@@ -5,13 +5,13 @@
 #include <vector>
 
 #include "audio/KAudioManager.h"
+#include "base/KPlayerFace.h"
 #include "base/WindowChildCursor.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
 #include "minigames/ActivityLittleGameManager.h"
 #include "minigames/LittleGameTables.h"
 #include "minigames/MinigameMessages.h"
-#include "pawn/KPlayerFace.h"
 #include "render/KRenderInterface.h"
 #include "resources/KTexture.h"
 #include "ui/EffectUIManager.h"

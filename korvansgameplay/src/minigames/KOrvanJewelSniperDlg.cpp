@@ -5,6 +5,7 @@
 
 #include "audio/KAudioManager.h"
 #include "base/GMCommandGate.h"
+#include "base/KPlayerFace.h"
 #include "base/StringInfoManager.h"
 #include "base/WindowChildCursor.h"
 #include "base/WorldTables.h"
@@ -18,7 +19,6 @@
 #include "minigames/MinigameMessages.h"
 #include "particles/EmitterElementText.h"
 #include "particles/EmitterManager.h"
-#include "pawn/KPlayerFace.h"
 #include "PlatformInput.h"
 #include "render/KRenderInterface.h"
 #include "resources/KTexture.h"

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "base/KPlayerFace.h"
 #include "base/StringInfoManager.h"
 #include "base/SysFunctionManager.h"
 #include "base/WindowChildCursor.h"
@@ -11,7 +12,6 @@
 #include "character/EntitleManager_TheBoss.h"
 #include "core/KException.h"
 #include "minigames/KOrvanMonsterCollectBookDlg.h"
-#include "pawn/KPlayerFace.h"
 #include "render/KRenderInterface.h"
 #include "resources/KMaterial.h"
 #include "resources/KTexture.h"

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/KPlayerFace.h"
 #include "base/StringInfoManager.h"
 #include "base/SysFunctionManager.h"
 #include "base/WindowChildCursor.h"
@@ -15,7 +16,6 @@
 #include "minigames/KOrvanSummonMonsterDlg.h"
 #include "minigames/PlayerMiniGameState.h"
 #include "particles/EmitterManager.h"
-#include "pawn/KPlayerFace.h"
 #include "render/KRenderInterface.h"
 #include "ui/EffectUIManager.h"
 #include "ui/KButtonBase.h"

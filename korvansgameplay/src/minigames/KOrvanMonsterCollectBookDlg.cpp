@@ -19,7 +19,7 @@
 #include "files/FileIO.h"
 #include "minigames/PlayerMiniGameState.h"
 #include "particles/EmitterManager.h"
-#include "pawn/KPlayerFace.h"
+#include "base/KPlayerFace.h"
 #include "render/KRenderInterface.h"
 #include "resources/KTexture.h"
 #include "ui/KButtonBase.h"

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "audio/KAudioManager.h"
+#include "base/KPlayerFace.h"
 #include "base/StringInfoManager.h"
 #include "base/WindowChildCursor.h"
 #include "core/KException.h"
@@ -11,7 +12,6 @@
 #include "minigames/ActivityLittleGameManager.h"
 #include "minigames/LittleGameAnimation.h"
 #include "minigames/MinigameMessages.h"
-#include "pawn/KPlayerFace.h"
 #include "render/KRenderInterface.h"
 #include "resources/KTextureAnim.h"
 #include "ui/EffectUIManager.h"

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/KPlayerFace.h"
 #include "base/StringInfoManager.h"
 #include "base/SysFunctionManager.h"
 #include "base/WindowChildCursor.h"
@@ -12,7 +13,6 @@
 #include "items/ItemAreaMain.h"
 #include "minigames/KOrvanMonsterCollectBookDlg.h"
 #include "minigames/PlayerMiniGameState.h"
-#include "pawn/KPlayerFace.h"
 #include "render/KRenderInterface.h"
 #include "ui/KButtonBase.h"
 #include "ui/KOrvansWindowManager.h"

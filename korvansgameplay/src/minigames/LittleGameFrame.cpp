@@ -10,7 +10,7 @@
 #include "minigames/MinigameMessages.h"
 #include "minigames/PlayerMiniGameState.h"
 #include "particles/EmitterManager.h"
-#include "pawn/KPlayerFace.h"
+#include "base/KPlayerFace.h"
 #include "ui/KButtonBase.h"
 #include "ui/KDialogBase.h"
 #include "ui/KListCtrl.h"

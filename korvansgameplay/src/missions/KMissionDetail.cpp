@@ -6,7 +6,7 @@
 #include "missions/KMissionReward.h"
 #include "MissionViewText.h"
 #include "missions/QuestMsgManager.h"
-#include "pawn/KPlayerFace.h"
+#include "base/KPlayerFace.h"
 #include "ui/KRichEditor.h"
 #include "ui/KScrollBar.h"
 #include "ui/KSpellTileFun.h"

@@ -9,7 +9,7 @@
 #include "missions/MissionManager.h"
 #include "missions/NPCClientQuestManager.h"
 #include "missions/PlayerMissionState.h"
-#include "pawn/KPlayerFace.h"
+#include "base/KPlayerFace.h"
 #include "ui/KButtonBase.h"
 #include "ui/KCheckBox.h"
 #include "ui/KGameButtons.h"

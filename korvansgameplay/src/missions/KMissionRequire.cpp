@@ -7,7 +7,7 @@
 #include "missions/MissionMsgManager.h"
 #include "MissionViewText.h"
 #include "missions/PlayerMissionState.h"
-#include "pawn/KPlayerFace.h"
+#include "base/KPlayerFace.h"
 #include "ui/KDialogBase.h"
 #include "ui/KItemPicture.h"
 #include "ui/KOrvanRichEditor.h"

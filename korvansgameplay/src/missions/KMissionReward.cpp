@@ -10,7 +10,7 @@
 #include "missions/MissionMsgManager.h"
 #include "MissionViewText.h"
 #include "missions/PlayerMissionState.h"
-#include "pawn/KPlayerFace.h"
+#include "base/KPlayerFace.h"
 #include "ui/KItemPicture.h"
 #include "ui/KLabel.h"
 #include "ui/KWindowManager.h"

@@ -16,7 +16,7 @@
 #include "items/ItemManager.h"
 #include "base/ItemRecords.h"
 #include "missions/MissionManager.h"
-#include "pawn/KPlayerFace.h"
+#include "base/KPlayerFace.h"
 #include "ui/KDialogBase.h"
 #include "ui/KItemPicture.h"
 #include "ui/KWindowManager.h"

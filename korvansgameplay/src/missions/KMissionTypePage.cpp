@@ -12,7 +12,7 @@
 #include "missions/MissionMsgManager.h"
 #include "missions/NPCClientQuestManager.h"
 #include "missions/PlayerMissionState.h"
-#include "pawn/KPlayerFace.h"
+#include "base/KPlayerFace.h"
 #include "world/MapManager.h"
 #include "world/NPCManager.h"
 

@@ -16,7 +16,7 @@
 #include "missions/MissionManager.h"
 #include "missions/MissionMsgManager.h"
 #include "missions/QuestMsgManager.h"
-#include "pawn/KPlayerFace.h"
+#include "base/KPlayerFace.h"
 #include "render/KRenderInterface.h"
 #include "base/PlayerTutorialHooks.h"
 #include "npc/EventTipManager.h"

@@ -24,7 +24,7 @@
 #include "missions/QuestMsgManager.h"
 #include "npc/KOrvanNpcMenuDlg.h"
 #include "pawn/KPawnBase.h"
-#include "pawn/KPlayerFace.h"
+#include "base/KPlayerFace.h"
 #include "team/RAIDManager.h"
 #include "team/TeamManager.h"
 #include "world/MapManager.h"

@@ -17,7 +17,7 @@
 #include "missions/PlayerMissionState.h"
 #include "missions/QuestMsgManager.h"
 #include "pawn/KNPCBase.h"
-#include "pawn/KPlayerFace.h"
+#include "base/KPlayerFace.h"
 #include "npc/EventTipManager.h"
 #include "ui/KScrollBar.h"
 #include "ui/KWindowManager.h"

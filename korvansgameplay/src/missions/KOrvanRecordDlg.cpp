@@ -19,7 +19,7 @@
 #include "missions/MissionManager.h"
 #include "missions/MissionMsgManager.h"
 #include "missions/PlayerMissionState.h"
-#include "pawn/KPlayerFace.h"
+#include "base/KPlayerFace.h"
 #include "ui/KButtonBase.h"
 #include "ui/KCheckBox.h"
 #include "ui/KOrvanHelpDlg.h"

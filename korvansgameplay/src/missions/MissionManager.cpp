@@ -14,7 +14,7 @@
 #include "missions/DescribeInfo.h"
 #include "missions/MissionMsgManager.h"
 #include "missions/NPCClientQuestManager.h"
-#include "pawn/KPlayerFace.h"
+#include "base/KPlayerFace.h"
 #include "world/KNPCDescribe.h"
 #include "world/NPCManager.h"
 #include "base/WorldTables.h"

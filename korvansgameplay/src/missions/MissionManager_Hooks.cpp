@@ -1,11 +1,11 @@
 // The mission data's answers to the areas at the pawns' level
 // (base/MissionHooks.h), set when the program loads.
+#include "base/KPlayerFace.h"
 #include "base/MissionHooks.h"
 #include "character/ModifyManager.h"
 #include "missions/KOrvanRecordDlg.h"
 #include "missions/MissionManager.h"
 #include "missions/MissionMsgManager.h"
-#include "pawn/KPlayerFace.h"
 #include "pawn/MissionRequire.h"
 
 static_assert(SMissionHooks::kNoQuestState == CMissionManager::kNoQuestState, "one no-quest state");

@@ -11,7 +11,7 @@
 #include "missions/KOrvanRecordDlg.h"
 #include "missions/MissionManager.h"
 #include "missions/NPCClientQuestManager.h"
-#include "pawn/KPlayerFace.h"
+#include "base/KPlayerFace.h"
 #include "MessageReader.h"
 #include "bridge/GameMessage.h"
 #include "missions/PlayerMissionState.h"

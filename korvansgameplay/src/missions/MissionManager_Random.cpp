@@ -9,7 +9,7 @@
 #include "files/FileIO.h"
 #include "items/ItemManager.h"
 #include "missions/MissionManager.h"
-#include "pawn/KPlayerFace.h"
+#include "base/KPlayerFace.h"
 #include "base/WorldTables.h"
 
 namespace {

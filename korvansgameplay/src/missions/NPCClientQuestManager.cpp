@@ -12,7 +12,7 @@
 #include "missions/MissionManager.h"
 #include "missions/MissionMsgManager.h"
 #include "missions/QuestMsgManager.h"
-#include "pawn/KPlayerFace.h"
+#include "base/KPlayerFace.h"
 #include "world/NPCManager.h"
 #include "base/WorldTables.h"
 

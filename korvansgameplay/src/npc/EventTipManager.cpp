@@ -11,7 +11,7 @@
 #include "files/FileIO.h"
 #include "files/KSystemConfig.h"
 #include "npc/KOrvanEventTipWindowDlg.h"
-#include "pawn/KPlayerFace.h"
+#include "base/KPlayerFace.h"
 #include "ui/KOrvanGuideTipDlg.h"
 #include "ui/KWindowManager.h"
 #include "base/StringInfoManager.h"

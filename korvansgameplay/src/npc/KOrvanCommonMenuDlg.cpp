@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/KPlayerFace.h"
 #include "base/OrvansDialogKinds_Npc.h"
 #include "base/StringInfoManager.h"
 #include "core/KException.h"
@@ -9,7 +10,6 @@
 #include "npc/KOrvanNpcMenuDlg.h"
 #include "pawn/KNPCBase.h"
 #include "pawn/KPawnBase.h"
-#include "pawn/KPlayerFace.h"
 #include "render/KRenderInterface.h"
 #include "ui/KOrvansWindowManager.h"
 #include "ui/KRichEditor.h"

@@ -1,11 +1,11 @@
 #include "npc/KOrvanLnitialGiftDlg.h"
 
+#include "base/KPlayerFace.h"
 #include "base/StringInfoManager.h"
 #include "bridge/GameMessage.h"
 #include "character/CareerManager.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
-#include "pawn/KPlayerFace.h"
 #include "ui/KButtonBase.h"
 #include "ui/KCheckBox.h"
 #include "ui/KLabel.h"

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/KPlayerFace.h"
 #include "base/StringInfoManager.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
@@ -10,7 +11,6 @@
 #include "pawn/KNPCBase.h"
 #include "pawn/KPawnBase.h"
 #include "pawn/KPlayerController.h"
-#include "pawn/KPlayerFace.h"
 #include "render/KRenderInterface.h"
 #include "ui/KLabel.h"
 #include "ui/KLayoutReader.h"

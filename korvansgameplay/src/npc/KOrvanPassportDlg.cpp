@@ -5,7 +5,7 @@
 #include "core/KException.h"
 #include "core/LogManager.h"
 #include "base/MapRecords.h"
-#include "pawn/KPlayerFace.h"
+#include "base/KPlayerFace.h"
 #include "pawn/WarpMessages.h"
 #include "ui/KButtonBase.h"
 #include "ui/KComboBox.h"

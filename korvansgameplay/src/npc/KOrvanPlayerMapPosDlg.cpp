@@ -1,11 +1,11 @@
 #include "npc/KOrvanPlayerMapPosDlg.h"
 
+#include "base/KPlayerFace.h"
 #include "base/MapRecords.h"
 #include "base/StringInfoManager.h"
 #include "base/SysFunctionManager.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
-#include "pawn/KPlayerFace.h"
 #include "ui/KLabel.h"
 #include "ui/KWindowManager.h"
 

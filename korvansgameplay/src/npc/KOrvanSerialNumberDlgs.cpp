@@ -2,13 +2,13 @@
 
 #include <cstring>
 
+#include "base/KPlayerFace.h"
 #include "base/StringInfoManager.h"
 #include "bridge/GameClientBridge.h"
 #include "bridge/GameMessage.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
 #include "npc/KOrvanNpcMenuDlg.h"
-#include "pawn/KPlayerFace.h"
 #include "ui/KButtonBase.h"
 #include "ui/KEdit.h"
 #include "ui/KListCtrl.h"

@@ -5,7 +5,7 @@
 #include "world/KNPCDescribe.h"
 #include "npc/KOrvanCommonMenuDlg.h"
 #include "npc/KOrvanNpcMenuDlg.h"
-#include "pawn/KPlayerFace.h"
+#include "base/KPlayerFace.h"
 #include "ui/KWindowManager.h"
 
 namespace {

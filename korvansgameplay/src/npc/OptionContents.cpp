@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/KPlayerFace.h"
 #include "base/SysFunctionManager.h"
 #include "base/TutorialChoiceHooks.h"
 #include "bridge/GameClientBridge.h"
@@ -16,7 +17,6 @@
 #include "input/InputManager.h"
 #include "npc/KOrvanCommonOptionDlg.h"
 #include "pawn/KPlayerController.h"
-#include "pawn/KPlayerFace.h"
 #include "skills/KOrvanSkillTreeDlg.h"
 #include "ui/KWindowManager.h"
 

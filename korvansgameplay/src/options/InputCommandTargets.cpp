@@ -12,7 +12,7 @@
 #include "missions/KOrvanRecordDlg.h"
 #include "options/KOrvanAudioOptionDlg.h"
 #include "pawn/KPawnBase.h"
-#include "pawn/KPlayerFace.h"
+#include "base/KPlayerFace.h"
 #include "pets/KOrvanMobControlDlg.h"
 #include "pets/KOrvanPetBotDlg.h"
 #include "pawn/KPlayerController.h"

@@ -10,7 +10,7 @@
 #include "input/InputManager.h"
 #include "input/InputMapper.h"
 #include "options/KOrvansInputMapper.h"
-#include "pawn/KPlayerFace.h"
+#include "base/KPlayerFace.h"
 #include "render/KRenderInterface.h"
 #include "skills/KOrvanShortcutDlg.h"
 #include "ui/KButtonBase.h"

@@ -16,7 +16,7 @@
 #include "hud/KOrvanTargetBloodDlg.h"
 #include "options/KInterfaceConfig.h"
 #include "pawn/KPlayerController.h"
-#include "pawn/KPlayerFace.h"
+#include "base/KPlayerFace.h"
 #include "ui/KButtonBase.h"
 #include "ui/KCheckBox.h"
 #include "ui/KOrvanGuideTipDlg.h"

@@ -17,7 +17,7 @@
 #include "options/InputCommandTargets.h"
 #include "options/KKbSetConfig.h"
 #include "pawn/KPawnBase.h"
-#include "pawn/KPlayerFace.h"
+#include "base/KPlayerFace.h"
 #include "render/KRenderInterface.h"
 #include "scene/KLevel.h"
 #include "ui/KDialogBase.h"

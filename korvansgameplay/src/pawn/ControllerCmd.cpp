@@ -4,7 +4,7 @@
 #include "pawn/KPlayerController.h"
 #include "pawn/KOrvansController.h"
 #include "pawn/KPawnBase.h"
-#include "pawn/KPlayerFace.h"
+#include "base/KPlayerFace.h"
 #include "scene/KLevel.h"
 
 KPawnBase* ControllerCmdBase::CheckPawn(uint64_t id) { return KOrvansController::GetPawnByID(id); }

@@ -6,7 +6,7 @@
 #include "files/KSystemConfig.h"
 #include "pawn/ControllerCmd.h"
 #include "pawn/KNPCBase.h"
-#include "pawn/KPlayerFace.h"
+#include "base/KPlayerFace.h"
 #include "pawn/KPlayerController.h"
 #include "scene/KLevel.h"
 #include "scene/KTerrain.h"

@@ -7,7 +7,7 @@
 #include "engine/KEngine.h"
 #include "guild/GuildManager.h"
 #include "pawn/ControllerCmd.h"
-#include "pawn/KPlayerFace.h"
+#include "base/KPlayerFace.h"
 #include "pawn/KPlayerController.h"
 #include "scene/KLevel.h"
 #include "scene/KTerrain.h"

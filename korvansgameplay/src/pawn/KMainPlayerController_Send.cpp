@@ -6,13 +6,13 @@
 // offline (the tutorial's) sends none of them.
 #include <cmath>
 
+#include "base/KPlayerFace.h"
 #include "bridge/GameClientBridge.h"
 #include "bridge/GameMessage.h"
 #include "core/EngineSettings.h"
 #include "core/KException.h"
 #include "pawn/KPawnBase.h"
 #include "pawn/KPlayerController.h"
-#include "pawn/KPlayerFace.h"
 
 namespace {
 

@@ -2,6 +2,7 @@
 
 #include "actors/KSkeletalMeshSection.h"
 #include "base/GamePlaySettings.h"
+#include "base/KPlayerFace.h"
 #include "base/MissionHooks.h"
 #include "bridge/GameClientBridge.h"
 #include "core/ClassPropertiesRiri.h"
@@ -13,7 +14,6 @@
 #include "MessageReader.h"
 #include "particles/KEmitterActor.h"
 #include "pawn/KAIController.h"
-#include "pawn/KPlayerFace.h"
 #include "team/RAIDManager.h"
 #include "team/TeamManager.h"
 #include "world/NPCHeadInfo.h"

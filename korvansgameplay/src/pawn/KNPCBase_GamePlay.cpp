@@ -16,7 +16,7 @@
 #include "pawn/ControllerCmd.h"
 #include "pawn/FightMessages.h"
 #include "pawn/KAIController.h"
-#include "pawn/KPlayerFace.h"
+#include "base/KPlayerFace.h"
 #include "pawn/KPlayerController.h"
 #include "pawn/NpcMessages.h"
 #include "particles/EmitterManager.h"

@@ -12,7 +12,7 @@
 #include "pawn/MoveMessages.h"
 #include "scene/KLevel.h"
 #include "scene/KTerrain.h"
-#include "pawn/KPlayerFace.h"
+#include "base/KPlayerFace.h"
 
 GameClientBridge* KOrvansController::s_pBridge = nullptr;
 

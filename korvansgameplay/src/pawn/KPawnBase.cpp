@@ -10,7 +10,7 @@
 #include "pawn/KNPCBase.h"
 #include "pawn/KPet.h"
 #include "pawn/KOrvansController.h"
-#include "pawn/KPlayerFace.h"
+#include "base/KPlayerFace.h"
 #include "bridge/GameClientBridge.h"
 #include "team/TeamSignManager.h"
 #include "world/MapManager.h"

@@ -25,7 +25,7 @@
 #include "particles/KEmitterActor.h"
 #include "particles/EmitterElementText.h"
 #include "pawn/KOrvansController.h"
-#include "pawn/KPlayerFace.h"
+#include "base/KPlayerFace.h"
 #include "pawn/KPlayerController.h"
 #include "pawn/PawnDataChangeManager.h"
 #include "scene/KLevel.h"

@@ -3,7 +3,7 @@
 #include "bridge/GameClientBridge.h"
 #include "core/KException.h"
 #include "pawn/KPawnBase.h"
-#include "pawn/KPlayerFace.h"
+#include "base/KPlayerFace.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "pawn/KNPCBase.h"
 #include "pawn/KOrvansController.h"
 #include "pawn/KPawnBase.h"
-#include "pawn/KPlayerFace.h"
+#include "base/KPlayerFace.h"
 #include "pawn/KPlayerController.h"
 #include "scene/KLevel.h"
 #include "scene/KShakeViewport.h"

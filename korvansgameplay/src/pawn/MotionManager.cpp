@@ -9,7 +9,7 @@
 #include "core/LogManager.h"
 #include "files/FileIO.h"
 #include "base/WorldTables.h"
-#include "pawn/KPlayerFace.h"
+#include "base/KPlayerFace.h"
 #include "pawn/KPlayerController.h"
 #include "character/PlayerHeadInfo.h"
 

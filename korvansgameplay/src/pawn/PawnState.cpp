@@ -9,7 +9,7 @@
 #include "pawn/KNPCBase.h"
 #include "pawn/KOrvansController.h"
 #include "pawn/KPawnBase.h"
-#include "pawn/KPlayerFace.h"
+#include "base/KPlayerFace.h"
 #include "pawn/PawnDataChangeManager.h"
 #include "scene/KLevel.h"
 #include "base/StringInfoManager.h"

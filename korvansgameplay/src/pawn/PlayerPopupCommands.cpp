@@ -19,7 +19,7 @@
 #include "items/KOrvanBackpackMainDlg.h"
 #include "items/KOrvanStorageMainDlg.h"
 #include "pawn/KPawnBase.h"
-#include "pawn/KPlayerFace.h"
+#include "base/KPlayerFace.h"
 #include "pawn/KPlayerController.h"
 #include "PopupMenuTarget.h"
 #include "team/RAIDManager.h"

@@ -16,7 +16,7 @@
 #include "items/ItemManager.h"
 #include "items/ItemAreaMain.h"
 #include "pawn/KPawnBase.h"
-#include "pawn/KPlayerFace.h"
+#include "base/KPlayerFace.h"
 #include "PopupMenuTarget.h"
 #include "team/RAIDManager.h"
 #include "team/TeamManager.h"

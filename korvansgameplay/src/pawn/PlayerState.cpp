@@ -1,10 +1,10 @@
 #include "pawn/PlayerState.h"
 
+#include "base/KPlayerFace.h"
 #include "core/KException.h"
 #include "files/EngineManagers.h"
 #include "pawn/KPawnBase.h"
 #include "pawn/KPlayerController.h"
-#include "pawn/KPlayerFace.h"
 
 #include "base/StringInfoManager.h"
 

@@ -11,7 +11,7 @@
 #include "items/ItemManager.h"
 #include "base/ItemRecords.h"
 #include "items/KOrvanBackpackMainDlg.h"
-#include "pawn/KPlayerFace.h"
+#include "base/KPlayerFace.h"
 #include "pawn/PlayerStateIds.h"
 #include "pawn/KPlayerController.h"
 #include "pets/KOrvanPetSkillDlg.h"

@@ -12,7 +12,7 @@
 #include "input/InputManager.h"
 #include "pawn/KOrvansController.h"
 #include "pawn/KPet.h"
-#include "pawn/KPlayerFace.h"
+#include "base/KPlayerFace.h"
 #include "pets/PetManager.h"
 #include "pets/PlayerPetState.h"
 #include "render/KRenderInterface.h"

@@ -14,7 +14,7 @@
 #include "files/KConfigTokenBase.h"
 #include "pawn/KOrvansController.h"
 #include "pawn/KPet.h"
-#include "pawn/KPlayerFace.h"
+#include "base/KPlayerFace.h"
 #include "pets/KOrvanPetBotDlg.h"
 #include "pets/KOrvanPetBotExLattice.h"
 #include "pets/KPetAutoSetWin.h"

@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <vector>
 
+#include "base/KPlayerFace.h"
 #include "base/PetAttrInfo.h"
 #include "core/KException.h"
-#include "pawn/KPlayerFace.h"
 #include "pets/KOrvanPetBotDlg.h"
 #include "pets/PetManager.h"
 #include "ui/KButtonBase.h"

@@ -12,7 +12,7 @@
 #include "base/ItemRecords.h"
 #include "items/KOrvanBackpackMainDlg.h"
 #include "items/RentManager.h"
-#include "pawn/KPlayerFace.h"
+#include "base/KPlayerFace.h"
 #include "pawn/PlayerStateIds.h"
 #include "pawn/KPlayerController.h"
 #include "pets/PetManager.h"

@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "base/PetAttrInfo.h"
-#include "pawn/KPlayerFace.h"
+#include "base/KPlayerFace.h"
 #include "pawn/PlayerStateIds.h"
 #include "pawn/KPlayerController.h"
 #include "pets/PetList.h"

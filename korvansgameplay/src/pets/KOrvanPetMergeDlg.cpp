@@ -14,7 +14,7 @@
 #include "base/ItemRecords.h"
 #include "items/KOrvanAutoPutItem.h"
 #include "items/KOrvanBackpackMainDlg.h"
-#include "pawn/KPlayerFace.h"
+#include "base/KPlayerFace.h"
 #include "base/PetAttrInfo.h"
 #include "pets/PetManager.h"
 #include "pets/PlayerPetState.h"

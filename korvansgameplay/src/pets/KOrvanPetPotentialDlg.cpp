@@ -16,7 +16,7 @@
 #include "items/KOrvanBackpackMainDlg.h"
 #include "pawn/KOrvansController.h"
 #include "pawn/KPawnBase.h"
-#include "pawn/KPlayerFace.h"
+#include "base/KPlayerFace.h"
 #include "base/PetAttrInfo.h"
 #include "actors/KSkeletalMeshActor.h"
 #include "render/KRenderInterface.h"

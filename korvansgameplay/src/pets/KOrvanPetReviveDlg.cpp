@@ -3,12 +3,12 @@
 
 #include <algorithm>
 
+#include "base/KPlayerFace.h"
 #include "base/PetAttrInfo.h"
 #include "base/StringInfoManager.h"
 #include "base/SysFunctionManager.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
-#include "pawn/KPlayerFace.h"
 #include "pawn/KPlayerController.h"
 #include "pets/PetList.h"
 #include "pets/PetManager.h"

@@ -11,7 +11,7 @@
 #include "items/ItemAreaMain.h"
 #include "items/ItemManager.h"
 #include "base/ItemRecords.h"
-#include "pawn/KPlayerFace.h"
+#include "base/KPlayerFace.h"
 #include "pets/KOrvanPetSkillDlg.h"
 #include "pets/PetManager.h"
 #include "skills/KSkillInfo.h"

@@ -20,7 +20,7 @@
 #include "base/ItemRecords.h"
 #include "items/KOrvanAutoPutItem.h"
 #include "items/KOrvanBackpackMainDlg.h"
-#include "pawn/KPlayerFace.h"
+#include "base/KPlayerFace.h"
 #include "pawn/PlayerStateIds.h"
 #include "pawn/KPlayerController.h"
 #include "pets/PetManager.h"

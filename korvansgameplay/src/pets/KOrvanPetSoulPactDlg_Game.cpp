@@ -2,6 +2,7 @@
 // and the server's start, the pointer's steps, bombs and the end).
 #include <algorithm>
 
+#include "base/KPlayerFace.h"
 #include "base/StringInfoManager.h"
 #include "base/SysFunctionManager.h"
 #include "bridge/GameMessage.h"
@@ -9,7 +10,6 @@
 #include "core/LogManager.h"
 #include "items/ItemOperationCycle.h"
 #include "items/KOrvanAutoPutItem.h"
-#include "pawn/KPlayerFace.h"
 #include "pets/KOrvanPetSoulPactConfirmDlg.h"
 #include "pets/KOrvanPetSoulPactDlg.h"
 #include "pets/PetManager.h"

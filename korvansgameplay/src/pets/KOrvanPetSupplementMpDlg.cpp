@@ -15,7 +15,7 @@
 #include "items/ItemOperationCycle.h"
 #include "base/ItemRecords.h"
 #include "items/KOrvanBackpackMainDlg.h"
-#include "pawn/KPlayerFace.h"
+#include "base/KPlayerFace.h"
 #include "base/PetAttrInfo.h"
 #include "pets/PetManager.h"
 #include "skills/KAcceleratePicture.h"

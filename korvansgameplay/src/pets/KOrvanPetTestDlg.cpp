@@ -4,7 +4,7 @@
 #include "base/PetAttrInfo.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
-#include "pawn/KPlayerFace.h"
+#include "base/KPlayerFace.h"
 #include "pawn/PlayerStateIds.h"
 #include "pawn/KPlayerController.h"
 #include "pets/PetManager.h"

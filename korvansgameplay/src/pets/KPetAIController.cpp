@@ -3,10 +3,10 @@
 // pawn/KAIController.h; the window is this area's).
 #include "pawn/KAIController.h"
 
+#include "base/KPlayerFace.h"
 #include "base/PetAttrInfo.h"
 #include "core/KException.h"
 #include "pawn/KPawnBase.h"
-#include "pawn/KPlayerFace.h"
 #include "pets/KOrvanPetBotDlg.h"
 #include "skills/SkillManager.h"
 #include "ui/KWindowManager.h"

@@ -16,7 +16,7 @@
 #include "base/ItemRecords.h"
 #include "items/KOrvanBackpackMainDlg.h"
 #include "pawn/KPawnBase.h"
-#include "pawn/KPlayerFace.h"
+#include "base/KPlayerFace.h"
 #include "base/PetAttrInfo.h"
 #include "skills/StateManager.h"
 #include "skills/KAcceleratePicture.h"

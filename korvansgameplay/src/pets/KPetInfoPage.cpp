@@ -16,7 +16,7 @@
 #include "files/KSystemConfig.h"
 #include "items/ItemAreaMain.h"
 #include "pawn/KPawnBase.h"
-#include "pawn/KPlayerFace.h"
+#include "base/KPlayerFace.h"
 #include "pets/KOrvanPetBotDlg.h"
 #include "pets/PetList.h"
 #include "pets/PetManager.h"

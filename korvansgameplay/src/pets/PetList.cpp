@@ -3,8 +3,8 @@
 
 #include <algorithm>
 
+#include "base/KPlayerFace.h"
 #include "core/KBasicString.h"
-#include "pawn/KPlayerFace.h"
 #include "pets/PetManager.h"
 #include "pets/PlayerPetState.h"
 #include "ui/KScrollBar.h"

@@ -13,7 +13,7 @@
 #include "files/FileIO.h"
 #include "pawn/KOrvansController.h"
 #include "pawn/KPet.h"
-#include "pawn/KPlayerFace.h"
+#include "base/KPlayerFace.h"
 #include "base/PetAttrInfo.h"
 #include "pets/PetManager.h"
 #include "skills/SkillManager.h"

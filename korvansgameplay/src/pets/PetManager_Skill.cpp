@@ -3,8 +3,8 @@
 // and its range and path.
 #include "pets/PetManager.h"
 
+#include "base/KPlayerFace.h"
 #include "pawn/KNPCBase.h"
-#include "pawn/KPlayerFace.h"
 #include "pets/KOrvanMobControlDlg.h"
 #include "skills/SkillManager.h"
 

@@ -8,7 +8,7 @@
 #include "engine/KEngine.h"
 #include "base/MapRecords.h"
 #include "pawn/KPet.h"
-#include "pawn/KPlayerFace.h"
+#include "base/KPlayerFace.h"
 #include "base/PetAttrInfo.h"
 #include "scene/KLevel.h"
 #include "world/NPCManager.h"

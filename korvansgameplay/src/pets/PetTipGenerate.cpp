@@ -6,7 +6,7 @@
 #include "base/StringInfoManager.h"
 #include "items/ItemMergeManager.h"
 #include "ui/KOrvanTipReferenceData.h"
-#include "pawn/KPlayerFace.h"
+#include "base/KPlayerFace.h"
 #include "pets/PetManager.h"
 
 namespace {

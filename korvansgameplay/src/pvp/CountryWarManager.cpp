@@ -10,7 +10,7 @@
 #include "files/EngineManagers.h"
 #include "files/FileIO.h"
 #include "guild/GuildManager.h"
-#include "pawn/KPlayerFace.h"
+#include "base/KPlayerFace.h"
 #include "pvp/KOrvanAttackCastleDlg.h"
 #include "pvp/KOrvanBidDlg.h"
 #include "pvp/KOrvanRecruitListDlg.h"

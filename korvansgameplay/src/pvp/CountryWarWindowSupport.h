@@ -4,10 +4,10 @@
 // the requests' manager.
 #include <cstdint>
 
+#include "base/KPlayerFace.h"
 #include "base/StringInfoManager.h"
 #include "core/KBasicString.h"
 #include "core/KColor.h"
-#include "pawn/KPlayerFace.h"
 #include "pvp/CountryWarManager.h"
 #include "ui/KButtonBase.h"
 #include "ui/KWindowBase.h"

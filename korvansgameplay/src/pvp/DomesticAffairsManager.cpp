@@ -13,7 +13,7 @@
 #include "items/ItemManager.h"
 #include "base/ItemRecords.h"
 #include "npc/KOrvanNpcMenuDlg.h"
-#include "pawn/KPlayerFace.h"
+#include "base/KPlayerFace.h"
 #include "pvp/DomesticAffairsMessages.h"
 #include "pvp/KOrvanDomesticAffairsDlg.h"
 #include "pvp/KOrvanDomesticAffairsDlg_Build.h"

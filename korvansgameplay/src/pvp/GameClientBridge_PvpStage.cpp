@@ -3,9 +3,9 @@
 // and the billboard pages go to the PvP manager.
 #include "bridge/GameClientBridge.h"
 
+#include "base/KPlayerFace.h"
 #include "bridge/ObjectMessages.h"
 #include "character/PlayerHeadInfo.h"
-#include "pawn/KPlayerFace.h"
 #include "pvp/PVPManager.h"
 
 int GameClientBridge::ProcessPVPCommand(uint8_t byCmdType, CMessageReader& message) {

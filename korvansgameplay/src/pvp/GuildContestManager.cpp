@@ -10,7 +10,7 @@
 #include "core/KException.h"
 #include "core/LogManager.h"
 #include "guild/GuildManager.h"
-#include "pawn/KPlayerFace.h"
+#include "base/KPlayerFace.h"
 #include "PlatformClock.h"
 #include "pvp/KOrvanCountdownTimeDlg.h"
 #include "pvp/KOrvanGuildChampionshipDlg_Battle.h"

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "base/KPlayerFace.h"
 #include "base/NpcMenuHooks.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
@@ -13,7 +14,6 @@
 #include "guild/GuildMessages.h"
 #include "guild/KDescriptionPage.h"
 #include "guild/PlayerGuildState.h"
-#include "pawn/KPlayerFace.h"
 #include "pvp/CountryWarMessages.h"
 #include "pvp/KOrvanRecruitListDlg.h"
 #include "render/KRenderInterface.h"

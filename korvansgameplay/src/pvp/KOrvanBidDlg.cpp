@@ -4,11 +4,11 @@
 
 #include <climits>
 
+#include "base/KPlayerFace.h"
 #include "base/PopupCallbackData.h"
 #include "core/KException.h"
 #include "guild/GuildManager.h"
 #include "guild/PlayerGuildState.h"
-#include "pawn/KPlayerFace.h"
 #include "ui/KButtonBase.h"
 #include "ui/KOrvanPopupEdit.h"
 #include "ui/KRichEditor.h"

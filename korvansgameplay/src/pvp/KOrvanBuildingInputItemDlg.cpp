@@ -6,7 +6,7 @@
 #include "guild/GuildSetupSupport.h"
 #include "core/KException.h"
 #include "items/ItemManager.h"
-#include "pawn/KPlayerFace.h"
+#include "base/KPlayerFace.h"
 #include "pvp/KOrvanDomesticAffairsDlg.h"
 #include "ui/KDragDrop.h"
 #include "ui/KOrvansWindowManager.h"

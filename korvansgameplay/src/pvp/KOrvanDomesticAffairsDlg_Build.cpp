@@ -18,7 +18,7 @@
 #include "items/ItemManager.h"
 #include "base/ItemRecords.h"
 #include "items/KOrvanBackpackMainDlg.h"
-#include "pawn/KPlayerFace.h"
+#include "base/KPlayerFace.h"
 #include "pvp/KOrvanDomesticAffairsDlg.h"
 #include "render/KRenderInterface.h"
 #include <tinyxml.h>

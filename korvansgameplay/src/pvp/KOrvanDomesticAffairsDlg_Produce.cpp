@@ -14,7 +14,7 @@
 #include "guild/GuildManager.h"
 #include "items/ItemManager.h"
 #include "base/ItemRecords.h"
-#include "pawn/KPlayerFace.h"
+#include "base/KPlayerFace.h"
 #include "pvp/KOrvanDomesticAffairsDlg.h"
 #include "pvp/KOrvanDomesticAffairsDlg_Build.h"
 #include "render/KRenderInterface.h"

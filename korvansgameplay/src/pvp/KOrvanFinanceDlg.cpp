@@ -6,12 +6,12 @@
 #include <climits>
 #include <cstring>
 
+#include "base/KPlayerFace.h"
 #include "base/PopupCallbackData.h"
 #include "base/StringInfoManager.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
 #include "items/RentManager.h"
-#include "pawn/KPlayerFace.h"
 #include "pvp/DomesticAffairsManager.h"
 #include "pvp/KOrvanDomesticAffairsDlg_Build.h"
 #include "render/KRenderInterface.h"

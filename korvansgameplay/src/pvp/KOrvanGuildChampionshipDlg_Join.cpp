@@ -9,7 +9,7 @@
 #include "core/KException.h"
 #include "items/ItemManager.h"
 #include "base/ItemRecords.h"
-#include "pawn/KPlayerFace.h"
+#include "base/KPlayerFace.h"
 #include "pvp/GuildContestManager.h"
 #include "render/KRenderInterface.h"
 #include "resources/KTexture.h"

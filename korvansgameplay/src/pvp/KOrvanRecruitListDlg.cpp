@@ -4,10 +4,10 @@
 
 #include <algorithm>
 
+#include "base/KPlayerFace.h"
 #include "character/CareerManager.h"
 #include "core/KException.h"
 #include "guild/GuildManager.h"
-#include "pawn/KPlayerFace.h"
 #include "pvp/CountryWarMessages.h"
 #include "pvp/KOrvanAttackCastleDlg.h"
 #include "render/KRenderInterface.h"

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/KPlayerFace.h"
 #include "base/StringInfoManager.h"
 #include "base/SysFunctionManager.h"
 #include "base/WorldTables.h"
@@ -10,7 +11,6 @@
 #include "core/KException.h"
 #include "core/LogManager.h"
 #include "files/FileIO.h"
-#include "pawn/KPlayerFace.h"
 #include "team/KOrvanBillboardDlg.h"
 #include "ui/KDialogBase.h"
 #include "ui/KWindowManager.h"

@@ -1,10 +1,10 @@
 // The ten movie-actor commands (MMSpawnActor ... MMSetActorTurnTo).
+#include "base/KPlayerFace.h"
 #include "core/ClassPropertiesRiri.h"
 #include "core/KColor.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
 #include "files/EngineManagers.h"
-#include "pawn/KPlayerFace.h"
 #include "scene/KLevel.h"
 #include "script/MovieActorScriptCmds.h"
 #include "script/OrvansScriptCmds_Ghost.h"

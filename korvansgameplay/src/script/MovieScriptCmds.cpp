@@ -1,10 +1,10 @@
 // MovieMode, MovieSpeak, MovieTxt, Speak, MovieFunction, MovieWait,
 // GuideTip and JumpByGuideTip.
+#include "base/KPlayerFace.h"
 #include "core/ClassPropertiesRiri.h"
 #include "core/KColor.h"
 #include "core/KException.h"
 #include "pawn/KPawnBase.h"
-#include "pawn/KPlayerFace.h"
 #include "script/KOrvanMovieDlg.h"
 #include "script/MovieScriptCmds.h"
 #include "ui/KOrvanGuideTipDlg.h"

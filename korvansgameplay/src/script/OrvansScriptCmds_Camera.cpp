@@ -1,7 +1,7 @@
 // Camera, CameraBlend, Zoom and CameraShader.
+#include "base/KPlayerFace.h"
 #include "core/ClassPropertiesRiri.h"
 #include "pawn/KPawnBase.h"
-#include "pawn/KPlayerFace.h"
 #include "render/KRenderInterface.h"
 #include "scene/KLevel.h"
 #include "scene/KScenePath.h"

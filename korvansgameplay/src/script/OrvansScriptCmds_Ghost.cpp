@@ -3,9 +3,9 @@
 // G_SetMarkBit, G_UseStack, G_TurnTo, G_SetCurrentSpeed, G_ByTimeSetSpeed,
 // G_SetGravityState, G_SetDefMotionAndRunRate, G_SetDefaultMotion,
 // G_SetShowOrHide).
+#include "base/KPlayerFace.h"
 #include "core/ClassPropertiesRiri.h"
 #include "files/EngineManagers.h"
-#include "pawn/KPlayerFace.h"
 #include "scene/KLevel.h"
 #include "scene/KScenePath.h"
 #include "scene/KViewport.h"

@@ -1,8 +1,8 @@
 // The ghost commands that move the ghost: G_MoveTo, G_SetScenePathCrtlActor,
 // G_SetFollowWho and the idle wander G_HappyTime.
+#include "base/KPlayerFace.h"
 #include "core/ClassPropertiesRiri.h"
 #include "files/EngineManagers.h"
-#include "pawn/KPlayerFace.h"
 #include "scene/KLevel.h"
 #include "scene/KScenePath.h"
 #include "scene/KTerrain.h"

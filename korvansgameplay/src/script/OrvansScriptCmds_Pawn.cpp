@@ -1,7 +1,7 @@
 // MoveTo, TurnTo, PlayMotion and HideAllPlayer.
+#include "base/KPlayerFace.h"
 #include "core/ClassPropertiesRiri.h"
 #include "pawn/KPawnBase.h"
-#include "pawn/KPlayerFace.h"
 #include "scene/KLevel.h"
 #include "scene/KTerrain.h"
 #include "scene/KViewport.h"

@@ -2,7 +2,7 @@
 // shortcut-bar cool-downs and its item cool-downs, set when the program
 // loads. The pet-bot window and the mob-control bar set theirs when they
 // are made.
-#include "pawn/KPlayerFace.h"
+#include "base/KPlayerFace.h"
 #include "skills/KAcceleratePicture.h"
 #include "skills/PlayerShortcut.h"
 

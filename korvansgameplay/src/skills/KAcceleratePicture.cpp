@@ -15,7 +15,7 @@
 #include "items/ItemAreaMain.h"
 #include "items/ItemManager.h"
 #include "pawn/KPawnBase.h"
-#include "pawn/KPlayerFace.h"
+#include "base/KPlayerFace.h"
 #include "render/KRenderInterface.h"
 #include "resources/KMaterial.h"
 #include "resources/KTextureAnim.h"

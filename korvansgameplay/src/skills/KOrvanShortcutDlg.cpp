@@ -8,7 +8,7 @@
 #include "core/LogManager.h"
 #include "files/KConfigTokenBase.h"
 #include "items/ItemAreaMain.h"
-#include "pawn/KPlayerFace.h"
+#include "base/KPlayerFace.h"
 #include "skills/KOrvanShortcutPage.h"
 #include "skills/PlayerShortcut.h"
 #include "skills/KAcceleratePicture.h"

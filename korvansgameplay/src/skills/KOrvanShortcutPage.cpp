@@ -17,7 +17,7 @@
 #include "base/ItemRecords.h"
 #include "items/KOrvanBackpackMainDlg.h"
 #include "particles/EmitterManager.h"
-#include "pawn/KPlayerFace.h"
+#include "base/KPlayerFace.h"
 #include "pawn/KPlayerController.h"
 #include "pawn/PlayerStateIds.h"
 #include "skills/KOrvanShortcutDlg.h"

@@ -19,7 +19,7 @@
 #include "items/ItemAreaMain.h"
 #include "particles/EmitterManager.h"
 #include "particles/KEmitterActor.h"
-#include "pawn/KPlayerFace.h"
+#include "base/KPlayerFace.h"
 #include "render/KRenderInterface.h"
 #include "skills/KOrvanShortcutDlg.h"
 #include "skills/KSkillInfo.h"

@@ -12,7 +12,7 @@
 #include "core/KException.h"
 #include "core/LogManager.h"
 #include "ui/KOrvanTipReferenceData.h"
-#include "pawn/KPlayerFace.h"
+#include "base/KPlayerFace.h"
 #include "skills/KOrvanSkillTreeDlg.h"
 #include "skills/KSkillTreePage.h"
 #include "skills/SkillManager.h"

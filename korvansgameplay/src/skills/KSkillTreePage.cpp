@@ -2,8 +2,8 @@
 
 #include <tinyxml.h>
 
+#include "base/KPlayerFace.h"
 #include "core/KException.h"
-#include "pawn/KPlayerFace.h"
 #include "skills/KOrvanSkillTreeDlg.h"
 #include "skills/KSkillInfo.h"
 #include "skills/PlayerSkillState.h"

@@ -2,13 +2,13 @@
 
 #include <vector>
 
+#include "base/KPlayerFace.h"
 #include "character/CareerManager.h"
 #include "core/KException.h"
 #include "core/KWideChar.h"
 #include "files/FileIO.h"
 #include "items/CompItemData.h"
 #include "items/ItemManager.h"
-#include "pawn/KPlayerFace.h"
 #include "skills/SkillTables.h"
 #include "skills/TalentManager.h"
 

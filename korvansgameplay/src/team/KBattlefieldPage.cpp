@@ -1,7 +1,7 @@
 #include "team/KBattlefieldPage.h"
 
+#include "base/KPlayerFace.h"
 #include "core/KException.h"
-#include "pawn/KPlayerFace.h"
 #include "team/BattleGroundManager.h"
 #include "ui/KLabel.h"
 #include "ui/KSpellTileFun.h"

@@ -1,9 +1,9 @@
 #include "team/KOrvanAllocateDlg.h"
 
+#include "base/KPlayerFace.h"
 #include "base/StringInfoManager.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
-#include "pawn/KPlayerFace.h"
 #include "team/RAIDManager.h"
 #include "team/TeamManager.h"
 #include "ui/KButtonBase.h"

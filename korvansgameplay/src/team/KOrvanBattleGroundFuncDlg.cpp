@@ -3,6 +3,7 @@
 
 #include "base/ChatLineHooks.h"
 #include "base/GuardKeyWindowHooks.h"
+#include "base/KPlayerFace.h"
 #include "base/OrvansDialogKinds_Team.h"
 #include "base/StringInfoManager.h"
 #include "base/SysFunctionManager.h"
@@ -12,7 +13,6 @@
 #include "core/KException.h"
 #include "core/LogManager.h"
 #include "files/KSystemConfig.h"
-#include "pawn/KPlayerFace.h"
 #include "resources/ResourceManager.h"
 #include "team/BattleGroundManager.h"
 #include "ui/KButtonBase.h"

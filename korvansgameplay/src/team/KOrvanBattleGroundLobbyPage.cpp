@@ -10,7 +10,7 @@
 #include "core/KException.h"
 #include "core/LogManager.h"
 #include "files/KSystemConfig.h"
-#include "pawn/KPlayerFace.h"
+#include "base/KPlayerFace.h"
 #include "team/BattleGroundManager.h"
 #include "team/KOrvanBattleGroundFuncDlg.h"
 #include "ui/KButtonBase.h"

@@ -7,7 +7,7 @@
 #include "base/FunctionBarHooks.h"
 #include "base/StringInfoManager.h"
 #include "base/WindowChildCursor.h"
-#include "pawn/KPlayerFace.h"
+#include "base/KPlayerFace.h"
 #include "ui/KButtonBase.h"
 #include "ui/KListCtrl.h"
 #include "ui/KScrollBar.h"

@@ -13,7 +13,7 @@
 #include "core/KException.h"
 #include "core/LogManager.h"
 #include "pawn/KPlayerController.h"
-#include "pawn/KPlayerFace.h"
+#include "base/KPlayerFace.h"
 #include "pawn/PlayerStateIds.h"
 #include "team/BattleGroundManager.h"
 #include "team/KOrvanBattleGroundFuncDlg.h"

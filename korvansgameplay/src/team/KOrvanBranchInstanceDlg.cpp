@@ -1,12 +1,12 @@
 #include "team/KOrvanBranchInstanceDlg.h"
 
+#include "base/KPlayerFace.h"
 #include "base/StringInfoManager.h"
 #include "base/WindowChildCursor.h"
 #include "bridge/GameMessage.h"
 #include "core/KException.h"
 #include "input/InputManager.h"
 #include "pawn/KPlayerController.h"
-#include "pawn/KPlayerFace.h"
 #include "render/KRenderInterface.h"
 #include "ui/KButtonBase.h"
 #include "ui/KLabel.h"

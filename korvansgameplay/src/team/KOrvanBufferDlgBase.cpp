@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "base/ItemTableHooks.h"
+#include "base/KPlayerFace.h"
 #include "base/OrvansDialogKinds_Team_Allocate.h"
 #include "base/StringInfoManager.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
-#include "pawn/KPlayerFace.h"
 #include "render/KRenderInterface.h"
 #include "tinyxml.h"
 #include "ui/KButtonBase.h"

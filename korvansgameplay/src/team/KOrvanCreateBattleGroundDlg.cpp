@@ -12,7 +12,7 @@
 #include "bridge/GameMessage.h"
 #include "base/SocialChatHooks.h"
 #include "core/KException.h"
-#include "pawn/KPlayerFace.h"
+#include "base/KPlayerFace.h"
 #include "render/KRenderInterface.h"
 #include "team/BattleGroundManager.h"
 #include "team/KOrvanBattleGroundFuncDlg.h"

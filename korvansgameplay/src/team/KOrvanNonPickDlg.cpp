@@ -1,7 +1,7 @@
 #include "team/KOrvanNonPickDlg.h"
 
+#include "base/KPlayerFace.h"
 #include "core/KException.h"
-#include "pawn/KPlayerFace.h"
 #include "ui/KButtonBase.h"
 #include "ui/KOrvansWindowManager.h"
 #include "ui/KTimeBar.h"

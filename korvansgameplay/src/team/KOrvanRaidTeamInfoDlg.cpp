@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "base/KPlayerFace.h"
 #include "base/StringInfoManager.h"
 #include "core/KException.h"
-#include "pawn/KPlayerFace.h"
 #include "render/KRenderInterface.h"
 #include "resources/KTexture.h"
 #include "team/RAIDManager.h"

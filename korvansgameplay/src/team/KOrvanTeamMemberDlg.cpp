@@ -1,5 +1,6 @@
 #include "team/KOrvanTeamMemberDlg.h"
 
+#include "base/KPlayerFace.h"
 #include "base/PopupMenuData.h"
 #include "base/StringInfoManager.h"
 #include "bridge/GameClientBridge.h"
@@ -7,7 +8,6 @@
 #include "core/LogManager.h"
 #include "files/KSystemConfig.h"
 #include "pawn/KPawnBase.h"
-#include "pawn/KPlayerFace.h"
 #include "pawn/KPlayerController.h"
 #include "render/KRenderInterface.h"
 #include "resources/KTexture.h"

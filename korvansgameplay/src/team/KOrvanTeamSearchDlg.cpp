@@ -22,7 +22,7 @@
 #include "base/MapRecords.h"
 #include "base/StringInfoManager.h"
 #include "bridge/GameMessage.h"
-#include "pawn/KPlayerFace.h"
+#include "base/KPlayerFace.h"
 
 namespace {
 constexpr int32_t kTsYesButton = 8;

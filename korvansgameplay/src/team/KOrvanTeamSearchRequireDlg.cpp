@@ -2,6 +2,7 @@
 // (1566) with areas, instances, career pictures and race boxes.
 #include <algorithm>
 
+#include "base/KPlayerFace.h"
 #include "base/PopupCallbackData.h"
 #include "base/SocialChatHooks.h"
 #include "base/StringInfoManager.h"
@@ -11,7 +12,6 @@
 #include "core/KException.h"
 #include "core/LogManager.h"
 #include "files/KSystemConfig.h"
-#include "pawn/KPlayerFace.h"
 #include "render/KRenderInterface.h"
 #include "team/KOrvanTeamSearchDlg.h"
 #include "ui/KButtonBase.h"

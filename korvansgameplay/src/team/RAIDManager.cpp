@@ -5,6 +5,7 @@
 
 #include "audio/SystemSoundManager.h"
 #include "base/GamePlaySettings.h"
+#include "base/KPlayerFace.h"
 #include "base/MainPlayerHooks.h"
 #include "base/StringInfoManager.h"
 #include "base/TeamMapHooks.h"
@@ -17,7 +18,6 @@
 #include "core/LogManager.h"
 #include "mall/IBShopManager.h"
 #include "pawn/KPawnBase.h"
-#include "pawn/KPlayerFace.h"
 #include "team/KOrvanAllocateDlg.h"
 #include "team/KOrvanRaidDlg.h"
 #include "team/KOrvanTeamMemberDlg.h"

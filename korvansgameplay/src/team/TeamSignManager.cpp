@@ -8,6 +8,7 @@
 #include "core/KColor.h"
 #include "render/KRenderInterface.h"
 
+#include "base/KPlayerFace.h"
 #include "base/StringInfoManager.h"
 #include "base/SysFunctionManager.h"
 #include "base/TeamMapHooks.h"
@@ -15,7 +16,6 @@
 #include "core/KException.h"
 #include "core/LogManager.h"
 #include "pawn/KPawnBase.h"
-#include "pawn/KPlayerFace.h"
 #include "team/RAIDManager.h"
 #include "team/TeamManager.h"
 #include "ui/KWindowManager.h"

@@ -11,7 +11,7 @@
 #include "items/ItemManager.h"
 #include "base/ItemRecords.h"
 #include "maps/KOrvanMapDlg.h"
-#include "pawn/KPlayerFace.h"
+#include "base/KPlayerFace.h"
 #include "trade/KAuctionPages.h"
 #include "trade/KOrvanAuctionBBCallDlg.h"
 #include "trade/KOrvanAuctionBidDlg.h"

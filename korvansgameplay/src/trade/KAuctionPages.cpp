@@ -18,7 +18,7 @@
 #include "items/ItemManager.h"
 #include "base/ItemRecords.h"
 #include "TradeWindowSupport.h"
-#include "pawn/KPlayerFace.h"
+#include "base/KPlayerFace.h"
 #include "trade/AuctionHouseManager.h"
 #include "trade/KOrvanAuctionBidDlg.h"
 #include "trade/KOrvanAuctionHouseDlg.h"

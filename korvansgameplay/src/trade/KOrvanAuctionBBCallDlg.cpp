@@ -7,7 +7,7 @@
 #include "items/ItemManager.h"
 #include "base/ItemRecords.h"
 #include "maps/KOrvanMapDlg.h"
-#include "pawn/KPlayerFace.h"
+#include "base/KPlayerFace.h"
 #include "render/KRenderInterface.h"
 #include "resources/KTexture.h"
 #include "trade/AuctionMessages.h"

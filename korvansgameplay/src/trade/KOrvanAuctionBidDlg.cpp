@@ -11,7 +11,7 @@
 #include "files/KSystemConfig.h"
 #include "items/ItemManager.h"
 #include "base/ItemRecords.h"
-#include "pawn/KPlayerFace.h"
+#include "base/KPlayerFace.h"
 #include "trade/KAuctionPages.h"
 #include "trade/KOrvanAuctionHouseDlg.h"
 #include "ui/KButtonBase.h"

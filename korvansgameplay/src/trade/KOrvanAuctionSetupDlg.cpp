@@ -10,7 +10,7 @@
 #include "items/ItemAreaMain.h"
 #include "items/ItemManager.h"
 #include "base/ItemRecords.h"
-#include "pawn/KPlayerFace.h"
+#include "base/KPlayerFace.h"
 #include "trade/AuctionHouseManager.h"
 #include "trade/KAuctionPages.h"
 #include "trade/KOrvanAuctionHouseDlg.h"

@@ -3,12 +3,12 @@
 #include <cmath>
 
 #include "actors/KActor.h"
+#include "base/KPlayerFace.h"
 #include "core/KColor.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
 #include "files/KSystemConfig.h"
 #include "maps/KEquipDamageIconSet.h"
-#include "pawn/KPlayerFace.h"
 #include "render/KRenderInterface.h"
 #include "resources/KMaterial.h"
 #include "resources/KTexture.h"

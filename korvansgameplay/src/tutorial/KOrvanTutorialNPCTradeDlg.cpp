@@ -2,13 +2,13 @@
 
 #include <vector>
 
+#include "base/KPlayerFace.h"
 #include "base/StringInfoManager.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
 #include "items/ItemAreaMain.h"
 #include "items/KOrvanBackpackMainDlg.h"
 #include "pawn/KNPCBase.h"
-#include "pawn/KPlayerFace.h"
 #include "render/KRenderInterface.h"
 #include "trade/NpcTradeManager.h"
 #include "tutorial/KOrvanTutorialBackpackMainDlg.h"

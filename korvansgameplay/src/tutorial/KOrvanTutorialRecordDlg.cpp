@@ -8,7 +8,7 @@
 #include "core/KException.h"
 #include "missions/KMissionDetail.h"
 #include "missions/KMissionListBox.h"
-#include "pawn/KPlayerFace.h"
+#include "base/KPlayerFace.h"
 #include "pawn/MissionRequire.h"
 #include "tutorial/TutorialManager.h"
 #include "tutorial/TutorialForms.h"

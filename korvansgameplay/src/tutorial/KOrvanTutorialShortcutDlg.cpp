@@ -3,9 +3,9 @@
 #include "tutorial/KOrvanTutorialShortcutDlg.h"
 
 #include "base/GamePlaySettings.h"
+#include "base/KPlayerFace.h"
 #include "core/KException.h"
 #include "files/KConfigTokenBase.h"
-#include "pawn/KPlayerFace.h"
 #include "skills/PlayerShortcut.h"
 #include "tutorial/KOrvanTutorialShortcutPage.h"
 #include "tutorial/TutorialForms.h"

@@ -8,7 +8,7 @@
 #include "core/KException.h"
 #include "input/InputManager.h"
 #include "items/ItemAreaMain.h"
-#include "pawn/KPlayerFace.h"
+#include "base/KPlayerFace.h"
 #include "render/KRenderInterface.h"
 #include "skills/KOrvanShortcutDlg.h"
 #include "skills/PlayerShortcut.h"

@@ -8,7 +8,7 @@
 #include "core/LogManager.h"
 #include "particles/EmitterManager.h"
 #include "particles/KEmitterActor.h"
-#include "pawn/KPlayerFace.h"
+#include "base/KPlayerFace.h"
 #include "tutorial/KTutorialManagerController.h"
 #include "skills/SkillManager.h"
 #include "skills/TalentManager.h"

@@ -1,10 +1,10 @@
 #include "tutorial/KOrvanTutorialStateDlg.h"
 
+#include "base/KPlayerFace.h"
 #include "base/StringInfoManager.h"
 #include "base/WindowChildCursor.h"
 #include "core/KException.h"
 #include "pawn/KPawnBase.h"
-#include "pawn/KPlayerFace.h"
 #include "render/KRenderInterface.h"
 #include "resources/KTexture.h"
 #include "team/TeamManager.h"

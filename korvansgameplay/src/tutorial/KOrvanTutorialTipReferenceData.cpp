@@ -2,12 +2,12 @@
 
 #include <vector>
 
+#include "base/KPlayerFace.h"
 #include "base/StringInfoManager.h"
 #include "core/KException.h"
 #include "items/ItemAreaMain.h"
 #include "items/ItemManager.h"
 #include "pawn/KPawnBase.h"
-#include "pawn/KPlayerFace.h"
 #include "skills/PlayerShortcut.h"
 #include "skills/SkillManager.h"
 #include "skills/StateManager.h"

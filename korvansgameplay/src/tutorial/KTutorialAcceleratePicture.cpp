@@ -4,7 +4,7 @@
 
 #include "core/KException.h"
 #include "pawn/KPawnBase.h"
-#include "pawn/KPlayerFace.h"
+#include "base/KPlayerFace.h"
 #include "skills/PlayerShortcut.h"
 #include "world/KStateBase.h"
 #include "tutorial/TutorialForms.h"

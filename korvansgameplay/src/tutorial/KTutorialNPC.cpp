@@ -1,10 +1,10 @@
 #include "tutorial/KTutorialNPC.h"
 
+#include "base/KPlayerFace.h"
 #include "character/HeadInfoRules.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
 #include "items/WeaponManager.h"
-#include "pawn/KPlayerFace.h"
 #include "tutorial/TutorialManager.h"
 #include "world/NPCManager.h"
 

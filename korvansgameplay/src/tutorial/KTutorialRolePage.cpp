@@ -3,6 +3,7 @@
 #include "tutorial/KTutorialRolePage.h"
 
 #include "actors/KSkeletalMeshActor.h"
+#include "base/KPlayerFace.h"
 #include "base/StringInfoManager.h"
 #include "character/CareerManager.h"
 #include "character/PlayerAttrManager.h"
@@ -12,7 +13,6 @@
 #include "items/ItemAreaMain.h"
 #include "items/ItemManager.h"
 #include "pawn/KPawnBase.h"
-#include "pawn/KPlayerFace.h"
 #include "render/KRenderInterface.h"
 #include "tutorial/KOrvanTutorialBackpackMainDlg.h"
 #include "tutorial/KOrvanTutorialCharStateDlg.h"

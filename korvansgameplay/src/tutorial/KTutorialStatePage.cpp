@@ -1,9 +1,9 @@
 #include "tutorial/KTutorialStatePage.h"
 
+#include "base/KPlayerFace.h"
 #include "character/CareerManager.h"
 #include "core/KException.h"
 #include "pawn/KPawnBase.h"
-#include "pawn/KPlayerFace.h"
 #include "tutorial/TutorialManager.h"
 #include "ui/KButtonBase.h"
 

@@ -5,7 +5,7 @@
 #include "items/ItemAreaMain.h"
 #include "items/ItemManager.h"
 #include "base/ItemRecords.h"
-#include "pawn/KPlayerFace.h"
+#include "base/KPlayerFace.h"
 #include "tutorial/TutorialManager.h"
 #include "skills/KAcceleratePicture.h"
 #include "ui/KDialogBase.h"

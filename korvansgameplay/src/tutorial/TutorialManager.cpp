@@ -10,7 +10,7 @@
 #include "core/LogManager.h"
 #include "input/InputManager.h"
 #include "pawn/KNPCBase.h"
-#include "pawn/KPlayerFace.h"
+#include "base/KPlayerFace.h"
 #include "pawn/PlayerStateIds.h"
 #include "pawn/KPlayerController.h"
 #include "ui/KDialogBase.h"

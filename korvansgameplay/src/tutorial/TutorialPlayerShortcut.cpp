@@ -2,12 +2,12 @@
 
 #include <string>
 
+#include "base/KPlayerFace.h"
 #include "base/StringInfoManager.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
 #include "items/ItemAreaMain.h"
 #include "items/ItemManager.h"
-#include "pawn/KPlayerFace.h"
 #include "tutorial/TutorialManager.h"
 #include "ui/KWindowManager.h"
 

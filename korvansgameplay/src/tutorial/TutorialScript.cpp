@@ -4,11 +4,11 @@
 // once through OnStopScript: the question whether to play, the lesson
 // selection, or the end of the tutorial with its completion message.
 #include "base/GamePlaySettings.h"
+#include "base/KPlayerFace.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
 #include "npc/KOrvanCommonOptionDlg.h"
 #include "pawn/KNPCBase.h"
-#include "pawn/KPlayerFace.h"
 #include "render/KBoardTransition.h"
 #include "render/TransitionManager.h"
 #include "script/KOrvanMovieDlg.h"

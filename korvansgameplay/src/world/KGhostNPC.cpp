@@ -13,7 +13,7 @@
 #include "core/LogManager.h"
 #include "files/EngineManagers.h"
 #include "files/Archive.h"
-#include "pawn/KPlayerFace.h"
+#include "base/KPlayerFace.h"
 #include "scene/KLevel.h"
 #include "world/KGhostManager.h"
 #include "world/MapManager.h"

@@ -15,7 +15,7 @@
 #include "base/GamePlaySettings.h"
 #include "particles/EmitterManager.h"
 #include "particles/KEmitterActor.h"
-#include "pawn/KPlayerFace.h"
+#include "base/KPlayerFace.h"
 #include "pawn/KPlayerController.h"
 #include "scene/KLevel.h"
 #include "scene/KSceneMap.h"

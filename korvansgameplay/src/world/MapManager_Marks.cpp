@@ -12,7 +12,7 @@
 #include "core/LogManager.h"
 #include "pawn/KNPCBase.h"
 #include "pawn/KPawnBase.h"
-#include "pawn/KPlayerFace.h"
+#include "base/KPlayerFace.h"
 #include "ui/KWindowManager.h"
 #include "base/StringInfoManager.h"
 #include "base/TeamInfoHooks.h"

@@ -4,10 +4,10 @@
 // and the stall's backpack pages: items/MapWindowHooks_Items_Set.cpp).
 #include "base/MapWindowHooks.h"
 
+#include "base/KPlayerFace.h"
 #include "bridge/GameClientBridge.h"
 #include "character/KOrvanCharStateDlg.h"
 #include "pawn/KNPCBase.h"
-#include "pawn/KPlayerFace.h"
 #include "pawn/KPlayerController.h"
 #include "ui/KGamePictures.h"
 #include "ui/KOrvanGuideTipDlg.h"

@@ -12,7 +12,7 @@
 #include "character/CharacterTables.h"
 #include "character/HeadInfoRules.h"
 #include "pawn/KNPCBase.h"
-#include "pawn/KPlayerFace.h"
+#include "base/KPlayerFace.h"
 #include "render/KRenderInterface.h"
 #include "scene/KViewport.h"
 #include "world/KInteractiveActor.h"

@@ -6,7 +6,7 @@
 #include "core/LogManager.h"
 #include "engine/KEngine.h"
 #include "pawn/KNPCBase.h"
-#include "pawn/KPlayerFace.h"
+#include "base/KPlayerFace.h"
 #include "world/MapManager.h"
 #include "scene/KLevel.h"
 #include "world/KCrystal.h"

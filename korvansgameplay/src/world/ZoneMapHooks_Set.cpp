@@ -8,7 +8,7 @@
 #include "input/InputManager.h"
 #include "pawn/KPlayerController.h"
 #include "pawn/KNPCBase.h"
-#include "pawn/KPlayerFace.h"
+#include "base/KPlayerFace.h"
 #include "pawn/PlayerState.h"
 #include "scene/KLevel.h"
 #include "world/MapManager.h"

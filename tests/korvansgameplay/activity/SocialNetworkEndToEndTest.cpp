@@ -33,7 +33,7 @@
 #include "base/SysFunctionManager.h"
 #include "chat/KOrvanCenterInfoDlg.h"
 #include "chat/KOrvanChannelSetDlg.h"
-#include "pawn/KPlayerFace.h"
+#include "base/KPlayerFace.h"
 #include "scene/KViewport.h"
 #include "ui/KButtonBase.h"
 #include "ui/KOrvansWindowManager.h"

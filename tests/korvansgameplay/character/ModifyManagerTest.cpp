@@ -6,7 +6,7 @@
 #include "WindowTestSupport.h"
 #include "character/ModifyManager.h"
 #include "missions/MissionManager.h"
-#include "pawn/KPlayerFace.h"
+#include "base/KPlayerFace.h"
 #include "base/SysFunctionManager.h"
 #include "base/StringInfoManager.h"
 

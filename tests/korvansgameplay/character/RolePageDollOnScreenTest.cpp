@@ -22,7 +22,7 @@
 #include "engine/GameStates.h"
 #include "engine/GameWindow.h"
 #include "actors/KActor.h"
-#include "pawn/KPlayerFace.h"
+#include "base/KPlayerFace.h"
 #include "render/KD3DInterface.h"
 #include "scene/KViewport.h"
 #include "ui/KWindowManager.h"

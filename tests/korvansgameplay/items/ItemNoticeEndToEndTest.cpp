@@ -18,7 +18,7 @@
 #include "KByteOrder.h"
 #include "items/CompItemData.h"
 #include "items/RentManager.h"
-#include "pawn/KPlayerFace.h"
+#include "base/KPlayerFace.h"
 #include "trade/KOrvanNPCTradeDlg.h"
 #include "ui/KOrvansWindowManager.h"
 #include "ui/KWindowManager.h"

@@ -40,7 +40,7 @@
 #include "login/KOrvanVerIDDlg.h"
 #include "login/LoginManager.h"
 #include "actors/KActor.h"
-#include "pawn/KPlayerFace.h"
+#include "base/KPlayerFace.h"
 #include "scene/KLevel.h"
 #include "ui/KButtonBase.h"
 #include "ui/KEdit.h"

@@ -33,7 +33,7 @@
 #include "missions/MissionManager.h"
 #include "missions/MissionMsgManager.h"
 #include "missions/PlayerMissionState.h"
-#include "pawn/KPlayerFace.h"
+#include "base/KPlayerFace.h"
 #include "ui/KItemPicture.h"
 #include "ui/KLabel.h"
 #include "ui/KOrvanRichEditor.h"

@@ -10,11 +10,11 @@
 
 #include "GameEngineTestBase.h"
 #include "GfxGLDeviceFixture.h"
+#include "base/KPlayerFace.h"
 #include "engine/GameStates.h"
 #include "engine/GameWindow.h"
 #include "particles/KEmitterActor.h"
 #include "pawn/KPlayerController.h"
-#include "pawn/KPlayerFace.h"
 #include "render/KD3DInterface.h"
 #include "scene/KViewport.h"
 

@@ -6,8 +6,8 @@
 
 #include "GameTestFixture.h"
 #include "HudTestSupport.h"
+#include "base/KPlayerFace.h"
 #include "pawn/KNPCBase.h"
-#include "pawn/KPlayerFace.h"
 #include "skills/TurnManager.h"
 
 namespace {

@@ -1,4 +1,4 @@
-// The player's reader face (pawn/KPlayerFace.h): each reading answers the
+// The player's reader face (base/KPlayerFace.h): each reading answers the
 // member it is named after, an empty face answers nothing, the main player's
 // face follows KPlayerBase::s_pMainPlayer, and the face's header stays off
 // the player's and the pawn's headers, which is what it is for.
@@ -17,6 +17,7 @@
 #include "TestPaths.h"
 #include "activity/PlayerActivityState.h"
 #include "actors/KSkeletalMeshActor.h"
+#include "base/KPlayerFace.h"
 #include "base/MapRecords.h"
 #include "base/SysFunctionManager.h"
 #include "character/PlayerEntitleState.h"
@@ -36,7 +37,6 @@
 #include "pawn/KNPCBase.h"
 #include "pawn/KPlayerBase.h"
 #include "pawn/KPlayerController.h"
-#include "pawn/KPlayerFace.h"
 #include "pawn/PlayerEquipState.h"
 #include "pawn/PlayerJobState.h"
 #include "pawn/Skill.h"
@@ -301,11 +301,40 @@ TEST(PlayerFace, TheItemAndBoxReadingsAnswerThePlayers) {
 // libraries' include folders: none of them may be the player's or the pawn's.
 TEST(PlayerFace, TheFacesHeaderReachesNeitherThePlayerNorThePawn) {
     const std::filesystem::path root = KorvansSourceDir();
-    const std::set<std::string> seen = HeadersReachedFrom("pawn/KPlayerFace.h", LibraryIncludeFolders());
+    const std::set<std::string> seen = HeadersReachedFrom("base/KPlayerFace.h", LibraryIncludeFolders());
     ASSERT_TRUE(seen.count("core/KBasicString.h")) << "the face's header was not read under " << root;
     EXPECT_FALSE(seen.count("pawn/KPlayerBase.h"));
     EXPECT_FALSE(seen.count("pawn/KPawnBase.h"));
     EXPECT_FALSE(seen.count("actors/KActor.h"));
+}
+
+// The face stands in base and its readings are answered by the pawn's table,
+// which the program sets when it loads (no test sets it). Without the table
+// (only while static objects are made) a reading answers as value-initialised
+// and a call does nothing, whatever the player.
+TEST(PlayerFace, ThePawnsTableAnswersTheFaceFromTheStart) {
+    ASSERT_NE(KPlayerFace::s_pAnswers, nullptr);
+    KPlayerBase player;
+    player.m_strName = u"Aldwin";
+    player.SetPlayerLev(12);
+    const KPlayerFace face(&player);
+    EXPECT_EQ(face.GetLev(), 12);
+
+    const SPlayerFaceAnswers* answers = std::exchange(KPlayerFace::s_pAnswers, nullptr);
+    const uint8_t lev = face.GetLev();
+    const bool nameEmpty = face.GetName().IsEmpty();
+    const KVector3 pos = face.GetPos();
+    KPawnBase* const pawn = face.AsPawn();
+    const bool mainFace = static_cast<bool>(KPlayerFace::MainPlayer());
+    face.SetChatRoomId(7);
+    KPlayerFace::s_pAnswers = answers;
+    EXPECT_EQ(lev, 0);
+    EXPECT_TRUE(nameEmpty);
+    EXPECT_EQ(pos, KVector3{});
+    EXPECT_EQ(pawn, nullptr);
+    EXPECT_FALSE(mainFace);
+    EXPECT_EQ(player.m_nChatRoomId, -1);
+    EXPECT_EQ(face.GetName(), player.m_strName);
 }
 
 // The chat room and the waiting prizes (read by the mail, chat, activity and

@@ -16,7 +16,7 @@
 #include "engine/GameWindow.h"
 #include "character/PlayerHeadInfo.h"
 #include "input/InputManager.h"
-#include "pawn/KPlayerFace.h"
+#include "base/KPlayerFace.h"
 #include "render/KD3DInterface.h"
 #include "scene/KViewport.h"
 

@@ -6,7 +6,7 @@
 #include "../world/GhostTestSupport.h"
 #include "TestPlayer.h"
 #include "actors/KActor.h"
-#include "pawn/KPlayerFace.h"
+#include "base/KPlayerFace.h"
 
 namespace {
 

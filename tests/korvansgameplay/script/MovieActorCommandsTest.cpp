@@ -11,7 +11,7 @@
 #include "KLogCapture.h"
 #include "files/EngineManagers.h"
 #include "actors/KActor.h"
-#include "pawn/KPlayerFace.h"
+#include "base/KPlayerFace.h"
 #include "script/MovieActorScriptCmds.h"
 #include "ValueScope.h"
 #include "scene/KViewport.h"

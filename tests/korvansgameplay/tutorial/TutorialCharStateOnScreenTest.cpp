@@ -16,11 +16,11 @@
 
 #include "GameEngineTestBase.h"
 #include "GfxGLDeviceFixture.h"
+#include "base/KPlayerFace.h"
 #include "base/SysFunctionManager.h"
 #include "engine/GameStates.h"
 #include "engine/GameWindow.h"
 #include "pawn/KPawnBase.h"
-#include "pawn/KPlayerFace.h"
 #include "render/KD3DInterface.h"
 #include "scene/KViewport.h"
 #include "tutorial/KOrvanTutorialCharStateDlg.h"

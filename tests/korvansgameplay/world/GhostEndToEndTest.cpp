@@ -33,7 +33,7 @@
 #include "options/KGraphicManager.h"
 #include "pawn/ControllerCmd.h"
 #include "pawn/KPawnBase.h"
-#include "pawn/KPlayerFace.h"
+#include "base/KPlayerFace.h"
 #include "pawn/KPlayerController.h"
 #include "render/TransitionManager.h"
 #include "scene/KLevel.h"

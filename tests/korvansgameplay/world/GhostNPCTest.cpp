@@ -8,7 +8,7 @@
 #include "KLogCapture.h"
 #include "ParticleTestSupport.h"
 #include "TestPlayer.h"
-#include "pawn/KPlayerFace.h"
+#include "base/KPlayerFace.h"
 #include "script/ScriptController.h"
 #include "world/NPCHeadInfo.h"
 

@@ -16,7 +16,7 @@
 #include "TestPlayer.h"
 #include "files/KSystemConfig.h"
 #include "actors/KActor.h"
-#include "pawn/KPlayerFace.h"
+#include "base/KPlayerFace.h"
 #include "scene/KLevel.h"
 #include "scene/TerrainMaterialRiri.h"
 #include "script/OrvansScriptManager.h"

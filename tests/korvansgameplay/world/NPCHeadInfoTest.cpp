@@ -16,7 +16,7 @@
 #include "ChatWindowLines.h"
 #include "missions/MissionManager.h"
 #include "particles/KEmitterActor.h"
-#include "pawn/KPlayerFace.h"
+#include "base/KPlayerFace.h"
 #include "team/BattleGroundManager.h"
 #include "world/KInteractiveActor.h"
 #include "world/NPCHeadInfo.h"

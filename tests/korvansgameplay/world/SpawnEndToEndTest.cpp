@@ -26,7 +26,7 @@
 #include "pawn/ControllerCmd.h"
 #include "pawn/KNPCBase.h"
 #include "pawn/KOrvansController.h"
-#include "pawn/KPlayerFace.h"
+#include "base/KPlayerFace.h"
 #include "pawn/KPet.h"
 #include "base/PetAttrInfo.h"
 #include "render/TransitionManager.h"

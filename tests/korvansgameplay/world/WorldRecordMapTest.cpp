@@ -26,7 +26,7 @@
 #include "engine/KEngine.h"
 #include "engine/KGamePlayEngine.h"
 #include "pawn/KNPCBase.h"
-#include "pawn/KPlayerFace.h"
+#include "base/KPlayerFace.h"
 #include "render/TransitionManager.h"
 #include "files/KSystemConfig.h"
 #include "scene/KLevel.h"

@@ -46,7 +46,7 @@
 #include "engine/KGamePlayEngine.h"
 #include "input/InputManager.h"
 #include "options/KGraphicManager.h"
-#include "pawn/KPlayerFace.h"
+#include "base/KPlayerFace.h"
 #include "render/TransitionManager.h"
 #include "scene/KViewport.h"
 

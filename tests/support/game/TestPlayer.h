@@ -8,7 +8,7 @@
 //     TestPlayer player;
 //     MainPlayerScope main(player.Get());
 //     EXPECT_EQ(player.Face().IsMessageBoxEngaged(), 1);
-#include "pawn/KPlayerFace.h"
+#include "base/KPlayerFace.h"
 
 class KPlayerBase;
 

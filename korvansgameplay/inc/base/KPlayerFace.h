@@ -14,6 +14,13 @@
 // (no player, no main player) answers 0, an empty name and the origin.
 // GetObjectId is the player's server id (m_qwObjectId), GetObjectID the
 // pawn's (KPawnBase::GetObjectID).
+//
+// The face stands in base, below every area that reads the player: its
+// readings are answered by the pawn area through a table of functions
+// (SPlayerFaceAnswers, at the end of this header) that
+// pawn/PlayerFaceAnswers_Set.cpp fills when the program loads, so a reader
+// includes no pawn header and calls nothing the pawn area alone defines
+// (docs/architecture.md, "The player's reader face").
 #include <cstdint>
 #include <vector>
 
@@ -79,6 +86,8 @@ struct SPaymentUnbindRequest;
 struct SPlayerItemState;
 struct SPoisonManufactureRequest;
 struct SRentServiceRaw;
+
+struct SPlayerFaceAnswers;
 
 class KPlayerFace {
 public:
@@ -743,6 +752,304 @@ public:
     SPlayerActivityState* ActivityState() const;
     bool GetSignFlagUnfixDataByFlagID(int32_t flagId) const;
 
+    // The pawn's answers to the readings above, set once when the program
+    // loads (pawn/PlayerFaceAnswers_Set.cpp); before that (only while static
+    // objects are made) every reading answers as value-initialised.
+    static inline const SPlayerFaceAnswers* s_pAnswers = nullptr;
+
 private:
     KPlayerBase* m_pPlayer = nullptr;
+};
+
+// The pawn's answers to the face's readings: one function per reading, in
+// the order the face declares them (an overload's entry has a By... suffix),
+// each taking the player (null for an empty face) and the reading's
+// arguments. The pawn area fills the table when the program loads
+// (pawn/PlayerFaceAnswers_Set.cpp); the face's readings call through it.
+struct SPlayerFaceAnswers {
+    KPlayerFace (*MainPlayer)();
+    KPlayerFace (*Of)(KActor* actor);
+    int (*IsMainPlayerByKActorPtr)(const KActor* actor);
+    int (*IsMainPlayer)(KPlayerBase* player);
+    uint64_t (*GetObjectId)(KPlayerBase* player);
+    uint64_t (*GetObjectID)(KPlayerBase* player);
+    const KBasicString& (*GetName)(KPlayerBase* player);
+    const KBasicString& (*GetNickName)(KPlayerBase* player);
+    uint8_t (*GetLev)(KPlayerBase* player);
+    uint8_t (*GetCharacterType)(KPlayerBase* player);
+    uint8_t (*GetRace)(KPlayerBase* player);
+    uint8_t (*GetGender)(KPlayerBase* player);
+    uint16_t (*GetCareer)(KPlayerBase* player);
+    int32_t (*GetJobLev)(KPlayerBase* player);
+    int (*IsDead)(KPlayerBase* player);
+    int32_t (*GetHP)(KPlayerBase* player);
+    int32_t (*GetMP)(KPlayerBase* player);
+    uint32_t (*GetCampMask)(KPlayerBase* player);
+    uint64_t (*GetGuildID)(KPlayerBase* player);
+    KVector3 (*GetPos)(KPlayerBase* player);
+    SMapData* (*GetNowMapData)(KPlayerBase* player);
+    int64_t (*GetGold)(KPlayerBase* player);
+    int64_t (*GetSilver)(KPlayerBase* player);
+    int32_t (*GetGameFunctionFlag)(KPlayerBase* player, int32_t group, int32_t bit);
+    KOrvansController* (*GetController)(KPlayerBase* player);
+    KPlayerController* (*GetPlayerController)(KPlayerBase* player);
+    KMainPlayerController* (*GetMainController)(KPlayerBase* player);
+    KPawnBase* (*GetTargetPawn)(KPlayerBase* player);
+    int32_t (*GetBranchNumber)(KPlayerBase* player);
+    int (*CheckPlayerIsLeader)(KPlayerBase* player);
+    const SDeityKeyData* (*GetDeityKeyByID)(KPlayerBase* player, int32_t keyId);
+    const SComposeKeyInfo* (*GetComposeKeyInfoByID)(KPlayerBase* player, int32_t keyId);
+    CItemAreaMain* (*GetItemAreaMain)(KPlayerBase* player);
+    CItemAreaMain* (*GetStorageArea)(KPlayerBase* player);
+    int (*GetDollEquip)(KPlayerBase* player, int32_t position, CCompItemData*& out);
+    int (*IsMessageBoxEngaged)(KPlayerBase* player);
+    void (*SetMessageBoxPending)(KPlayerBase* player, int32_t on);
+    void (*MessageDlgCallBack)(void* owner, int32_t answer, uint16_t functionCode, void* data, int32_t size);
+    void (*ToggleNpcFuncView)(KPlayerBase* player, int32_t mode, int32_t kind, int32_t value);
+    int32_t (*GetChatRoomId)(KPlayerBase* player);
+    void (*SetChatRoomId)(KPlayerBase* player, int32_t room);
+    int32_t (*GetPrizeSize)(KPlayerBase* player);
+    int (*C2SDecideNonPack)(KPlayerBase* player, int32_t bufferType, uint8_t decision, uint32_t itemId, uint8_t key, uint64_t target);
+    int32_t (*CheckIsLegalCommand)(KPlayerBase* player, int32_t command);
+    int (*CheckSufficientGoldByGoldType)(KPlayerBase* player, int64_t amount, int64_t* outRemainder, int32_t strict, int32_t goldType);
+    SPlayerGuildState* (*GuildState)(KPlayerBase* player);
+    KTexture* (*GetGuildCapeIcon)(KPlayerBase* player);
+    const SGuildIcon* (*GetGuildIconRecord)(KPlayerBase* player);
+    uint8_t (*GetExploitRank)(KPlayerBase* player);
+    int32_t (*GetBonus)(KPlayerBase* player);
+    int16_t (*GetPVPInfo)(KPlayerBase* player);
+    void (*SetPVPInfo)(KPlayerBase* player, int32_t value);
+    CPlayerHeadInfo* (*GetPlayerHeadInfo)(KPlayerBase* player);
+    SPlayerMissionState* (*MissionState)(KPlayerBase* player);
+    SMissionDataExt* (*GetUnfixMissionDataExt)(KPlayerBase* player, int32_t kind);
+    int32_t (*CheckMissionID)(KPlayerBase* player, uint16_t missionId);
+    int32_t (*QueryMissionCompleteByQuest)(KPlayerBase* player, uint16_t questId, const uint8_t* progress, SMissionRequireState& state);
+    int32_t (*ComposeMissionCompleteByQuest)(KPlayerBase* player, KBasicString& text, uint16_t questId, const SMissionRequireEntry& entry, int32_t withQuestName, int32_t width);
+    int32_t (*GetBonusRemunration)(KPlayerBase* player, int32_t kind, int32_t value);
+    uint32_t (*GetMissionBonus)(KPlayerBase* player, uint32_t reward);
+    uint8_t (*GetFollowMissionState)(KPlayerBase* player, uint16_t missionId);
+    int64_t (*GetMissionBonusInterval)(KPlayerBase* player);
+    void (*GotoDestination)(KPlayerBase* player, uint32_t mapId, int32_t x, int32_t y);
+    void (*StartZoomOut)(KPlayerBase* player, KActor* target, float blendSeconds);
+    KPawnBase* (*AsPawn)(KPlayerBase* player);
+    KActor* (*AsActor)(KPlayerBase* player);
+    CPlayerShortcut* (*GetPlayerShortcut)(KPlayerBase* player);
+    int32_t (*GetPlayerStateId)(KPlayerBase* player);
+    uint32_t (*GetInfluence)(KPlayerBase* player, int32_t index);
+    KSkeletalMeshActor* (*GetSkeletalMeshActor)(KPlayerBase* player);
+    float (*GetItemCoolDown)(KPlayerBase* player, uint32_t itemId);
+    uint32_t (*GetExp)(KPlayerBase* player);
+    int32_t (*GetMaxExp)(KPlayerBase* player);
+    uint32_t (*GetJobExp)(KPlayerBase* player);
+    int32_t (*GetMaxJobExp)(KPlayerBase* player);
+    int32_t (*GetMissionAcceptNum)(KPlayerBase* player, int32_t type);
+    int (*C2SIBShopNewSession_NewIB)(KPlayerBase* player, int32_t funcType);
+    uint16_t (*GetStallState)(KPlayerBase* player);
+    uint32_t (*GetBattleScore)(KPlayerBase* player);
+    uint32_t (*GetBonusPoint)(KPlayerBase* player);
+    SPlayerSkillAreaState* (*SkillAreaState)(KPlayerBase* player);
+    SPlayerEntitleState* (*EntitleState)(KPlayerBase* player);
+    const SPaymentUnbindData* (*GetPaymentUnbindData)(KPlayerBase* player, int32_t index);
+    const STimeLimitTicketData* (*GetTimeLimitTicketData)(KPlayerBase* player, int32_t index);
+    SEquipLowerLevData* (*GetEquipLowerLevData)(KPlayerBase* player, int32_t kind, uint32_t index);
+    int32_t (*IsEnalbeIBBackpack)(KPlayerBase* player);
+    int32_t (*GetIBBackpackPageNum)(KPlayerBase* player);
+    int32_t (*GetIBBackpackPageNum_Disabled)(KPlayerBase* player);
+    int32_t (*GetIBBackpackEmptyGridNum)(KPlayerBase* player);
+    int32_t (*GetIBBackpackEmptyItemNum_AssignItemID)(KPlayerBase* player, uint32_t itemId);
+    int (*GetGoldByGoldType)(KPlayerBase* player, int64_t& out, int32_t goldType);
+    float (*GetPawnHeight)(KPlayerBase* player);
+    KEmitterActor* (*SpawnEffect)(KPlayerBase* player, const KBasicString& name, const KVector3& offset);
+    int (*ProcDropItem)(KPlayerBase* player, uint32_t itemId, uint16_t slot, uint16_t count);
+    int (*C2SMovePackItem)(KPlayerBase* player, uint32_t itemId, uint8_t from, uint8_t to, uint8_t count);
+    int (*C2SSortPackItem)(KPlayerBase* player, uint8_t page);
+    void (*C2SUpdateBackpackPage)(KPlayerBase* player, uint32_t page);
+    int (*C2SItemMerge)(KPlayerBase* player, const SItemMergeRequest& request);
+    int (*C2SMoveStorageItem)(KPlayerBase* player, uint32_t itemId, uint16_t from, uint16_t to, uint8_t count);
+    void (*ShowItemResponseError)(KPlayerBase* player, int32_t kind, int32_t code, uint32_t itemId, int32_t slot);
+    SPlayerPetState* (*PetState)(KPlayerBase* player);
+    SPlayerDeityState* (*DeityState)(KPlayerBase* player);
+    SPlayerMiniGameState* (*MiniGameState)(KPlayerBase* player);
+    SPetAttrInfo* (*GetPetAttrInfoByInt32)(KPlayerBase* player, int32_t index);
+    SPetAttrInfo* (*GetPetAttrInfoByUint64)(KPlayerBase* player, uint64_t petId);
+    int32_t (*GetPetAttrIndex)(KPlayerBase* player, uint64_t petId);
+    SPetAttrInfo* (*FindKeptPet)(KPlayerBase* player, int32_t& index, uint64_t petId);
+    SPetAttrInfo* (*GetOnDutyPet)(KPlayerBase* player);
+    uint64_t (*GetOnDutyPetActorID)(KPlayerBase* player);
+    KPawnBase* (*GetOnDutyPetActorByUint64)(KPlayerBase* player, uint64_t petId);
+    SPetAttrInfo* (*GetOnDutyPetActorBySPetPawnObject)(KPlayerBase* player, KPlayerFace::SPetPawnObject pawn);
+    int (*C2SPetCommand)(KPlayerBase* player, uint8_t command, uint64_t id, uint8_t arg);
+    int (*C2SPetStartEvolution)(KPlayerBase* player, const uint8_t request[20]);
+    CDeityKeyElf* (*GetDeityKeyElementElf)(KPlayerBase* player, int32_t keyId);
+    int (*CheckSufficientGold)(KPlayerBase* player, int64_t amount);
+    uint8_t (*GetGameFunctionFlagBytes)(int32_t group);
+    SPlayerMissionData* (*GetMissionData)(KPlayerBase* player, int32_t type);
+    int32_t (*QueryTimerMissionIndex)(KPlayerBase* player, int32_t& type, int32_t& slot);
+    int32_t (*GetMissionItemCount)(KPlayerBase* player, uint32_t itemId);
+    int64_t (*GetMissionItemCountForQuest)(KPlayerBase* player, uint32_t itemId, const SITEMATTR& item);
+    uint8_t (*GetQuestKillCountBySlot)(KPlayerBase* player, uint16_t missionId, int32_t slot);
+    int32_t (*QueryMissionCompleteByMonster)(KPlayerBase* player, int32_t monsterKey, SMissionRequireState& state);
+    int32_t (*GetMissionBGData)(KPlayerBase* player, int64_t value, uint16_t questId, int32_t kind, int32_t out[4]);
+    uint64_t (*GetMissionMoney)(KPlayerBase* player, int32_t kind);
+    int (*CheckSufficientSilver)(KPlayerBase* player, int64_t amount);
+    int32_t (*GetBonusCount)(KPlayerBase* player);
+    int32_t (*GetBonusRounds)(KPlayerBase* player);
+    int32_t (*CheckMissionRandomByGroup)(KPlayerBase* player, int32_t group);
+    int32_t (*CheckMissionRandomGroupByCompGroup)(KPlayerBase* player, int32_t group);
+    void (*GetMissionRandomRecord)(KPlayerBase* player, int32_t group, int32_t& reports, int32_t& cycle);
+    uint16_t (*GetBattleGroundState)(KPlayerBase* player);
+    int (*SelectNpcFuncByTarget)(KPlayerBase* player, int32_t function, int32_t open);
+    uint8_t (*GetKeyChip)(KPlayerBase* player);
+    void (*SetGold)(KPlayerBase* player, int64_t gold);
+    void (*CalcPreviewConst)(KPlayerBase* player, const SConstPoint& trial, SConstSet& outTotal, int32_t& outMaxHp, int32_t& outMaxMp);
+    void (*CopyLookInto)(KPlayerBase* player, KSkeletalMeshActor* doll, uint32_t skippedAttachments);
+    int (*C2SLobbyLoginOut)(KPlayerBase* player, uint8_t enter);
+    int (*C2SExitBattleReq)(KPlayerBase* player);
+    int (*S2CBattleGroundResult)(KPlayerBase* player, CMessageReader& message);
+    int32_t (*GetMapType)(KPlayerBase* player);
+    KBasicString (*BattleNameMarkup)(const KBasicString& name);
+    int (*C2SBranchWarp)(KPlayerBase* player, uint32_t first, uint32_t second, uint8_t autoFlag);
+    uint8_t (*GetBranchCode)(KPlayerBase* player);
+    uint32_t (*GetTargetCarrierPointID)(KPlayerBase* player);
+    int (*SetTargetPawnByRid)(KPlayerBase* player, uint64_t id);
+    int (*C2SLockAndHunt)(KPlayerBase* player, uint8_t mode, uint32_t idLow, uint32_t idHigh);
+    void (*ShowItemResponseBefore)(KPlayerBase* player, int32_t kind, int32_t code, uint32_t itemId, uint32_t word2, uint32_t word3, int32_t count, uint32_t partnerLow, uint32_t partnerHigh, int32_t slot, int32_t& before, int32_t growWeapon);
+    void (*ShowItemResponseAfter)(KPlayerBase* player, int32_t kind, int32_t code, uint32_t itemId, uint32_t word2, uint32_t word3, int32_t count, uint32_t partnerLow, uint32_t partnerHigh, int32_t slot, int32_t before, int32_t growWeapon);
+    SPlayerItemState* (*ItemState)(KPlayerBase* player);
+    int (*C2SIBUseResult)(KPlayerBase* player, uint8_t first, uint8_t second);
+    uint32_t (*GetStoragePageState)(KPlayerBase* player, int32_t page);
+    int (*GetUnfixRaw_AccRentService)(KPlayerBase* player, int32_t serviceType, const SRentServiceRaw*& out);
+    int (*C2SSortStorageItem)(KPlayerBase* player, uint8_t page);
+    int (*C2SDropStorageItem)(KPlayerBase* player, uint32_t itemId, uint16_t slot, uint8_t count);
+    int (*C2SDepositItem)(KPlayerBase* player, uint16_t sourceSlot, uint8_t count, uint32_t itemId, uint16_t targetSlot);
+    int (*C2STakeItem)(KPlayerBase* player, uint16_t sourceSlot, uint8_t count, uint32_t itemId, uint16_t targetSlot);
+    int (*C2SCutStorageItem)(KPlayerBase* player, uint32_t itemId, uint16_t slot, uint8_t count);
+    int (*S2CDepositStorage)(KPlayerBase* player, CMessageReader& message);
+    uint8_t (*GetGeneralPotentialLev)(KPlayerBase* player);
+    uint8_t (*GetHPPotentialLev)(KPlayerBase* player);
+    uint8_t (*GetMPPotentialLev)(KPlayerBase* player);
+    uint8_t (*GetElemAtkPotentialLev)(KPlayerBase* player, int32_t index);
+    uint8_t (*GetElemDefPotentialLev)(KPlayerBase* player, int32_t index);
+    const SConstPoint* (*GetInvestConstPoint)(KPlayerBase* player);
+    int32_t (*GetManufactType)(KPlayerBase* player, int32_t& type);
+    int32_t (*GetLifeSkillLev)(KPlayerBase* player, int32_t type);
+    uint8_t (*GetLifeSkillLev_Highest)(KPlayerBase* player);
+    int32_t (*GetLearnedProductType)(KPlayerBase* player, int32_t kind);
+    int32_t (*TransProductType2LearnedIndex)(KPlayerBase* player, int32_t type);
+    int32_t (*TransLearnedIndex2ProductType)(KPlayerBase* player, int32_t index);
+    int (*StartLifeSkillInstanceWarp)(KPlayerBase* player, uint8_t kind, uint32_t value);
+    int32_t (*GetPlayerGuildSkill)(KPlayerBase* player, uint16_t skillId, int32_t checkRank);
+    int32_t (*IsMissionFlagSet)(KPlayerBase* player, int32_t flag);
+    int32_t (*IsMonsterFlagSet)(KPlayerBase* player, int32_t flag);
+    const KVector<int32_t>& (*GetPetLevels)(KPlayerBase* player);
+    int (*C2SSetGuideTip)(uint8_t byCmdType, int32_t kind, int32_t value);
+    int (*C2SNPCFuncBegin)(uint64_t npcObjectId, uint8_t function, uint8_t subCommand, uint8_t value1, uint8_t value2);
+    void (*SetLastAnswerBoxCode)(KPlayerBase* player, int32_t code);
+    int (*StartWarpByNpc)(KPlayerBase* player);
+    int (*StartWarpBySelf)(KPlayerBase* player, uint8_t mode);
+    int (*CheckPassportUsable)(KPlayerBase* player, int32_t slot);
+    int (*C2SPassportWarp)(KPlayerBase* player, uint8_t kind, uint8_t request, int32_t slot, uint8_t confirmed);
+    int (*C2SPetInstanceWarp)(KPlayerBase* player, uint8_t tier);
+    int (*C2SRevive)(KPlayerBase* player, uint16_t choice);
+    int (*C2SRevivePet)(KPlayerBase* player, uint8_t kind);
+    SPlayerTradeState* (*TradeState)(KPlayerBase* player);
+    int (*C2SNPCTradeReq)(KPlayerBase* player, const SNPCTRADEREQ& request);
+    int (*S2CComposeDeityKey)(KPlayerBase* player, CMessageReader& message);
+    int (*C2SRepairEquip)(KPlayerBase* player, uint8_t argument, uint8_t subCommand);
+    int (*C2SAlchemyCrystalize)(KPlayerBase* player, uint32_t itemId, int32_t slot, int32_t count);
+    int (*C2SEquipIdentifyCommit)(KPlayerBase* player, const SEquipIdentifyRequest& request);
+    int (*C2SGrowWeaponUpgradeCommit)(KPlayerBase* player, const SGrowWeaponUpgradeRequest& request);
+    int (*C2SPaymentUnbindCommit)(KPlayerBase* player, const SPaymentUnbindRequest& request);
+    int32_t (*GetTalentValuePlus20)(KPlayerBase* player);
+    const SForgeNameData* (*GetForgeNameData)(KPlayerBase* player, int32_t place, uint32_t index);
+    int32_t (*GetPackageEquipMatchCount)(KPlayerBase* player, uint32_t itemId);
+    int32_t (*IsEnalbeBonusIBBackpack)(KPlayerBase* player);
+    int32_t (*IsEnalbePaymentIBBackpack)(KPlayerBase* player);
+    int32_t (*GetIBBackpackGridNum)(KPlayerBase* player);
+    int32_t (*GetIBBackpackUsedGridNum)(KPlayerBase* player);
+    int32_t (*GetBackpackGridNum_NoBattleIB)(KPlayerBase* player);
+    int (*C2SItemManufact)(KPlayerBase* player, const SItemManufactRequest& request);
+    int (*C2SSiegeManufact)(KPlayerBase* player, const SItemManufactRequest& request);
+    int (*C2SPoisonManufacture)(KPlayerBase* player, const SPoisonManufactureRequest* request);
+    int (*CheckItemUsable)(KPlayerBase* player, uint32_t itemId);
+    uint16_t (*GetDefeatCount)(KPlayerBase* player, uint16_t npcId);
+    int (*S2cUpdateDefeatData)(KPlayerBase* player, uint16_t npcId, uint16_t count);
+    int (*GetEntitleFlagByType)(KPlayerBase* player, int32_t fileIndex, int32_t flagId);
+    int32_t (*GetMultiJobCount)(KPlayerBase* player);
+    SMultiJobInfo* (*GetMultiJobInfo)(KPlayerBase* player, int32_t index);
+    SPlayerJobState* (*JobState)(KPlayerBase* player);
+    int (*C2SNewSessionGuideInfo)(KPlayerBase* player, int32_t funcType);
+    bool (*QueryTimerMissionRemain)(KPlayerBase* player, int32_t type, float& seconds, uint16_t& missionId);
+    int (*C2SSetMissionTip)(uint8_t operation, const std::vector<uint16_t>& missionIds);
+    void (*StartZoomIn)(KPlayerBase* player, KActor* target, int32_t useTargetFacing, float blendSeconds, int32_t saveCamera);
+    int (*C2SUseSkill)(KPlayerBase* player, uint16_t skillId, uint8_t level, int32_t slot);
+    bool (*IsItemInStall)(KPlayerBase* player, uint32_t itemId);
+    int (*C2SGMCmdByKBasicString)(KPlayerBase* player, uint16_t commandId, const KBasicString& text, uint8_t route);
+    int32_t (*GetPause)(KPlayerBase* player);
+    int (*IsInSafeArea)(KPlayerBase* player);
+    int32_t (*SetGameFunctionFlag)(KPlayerBase* player, int32_t group, int32_t bit, int32_t on);
+    int (*C2SBattleInfoReq)(KPlayerBase* player);
+    int (*StartLocationSubBranchWarp)(KPlayerBase* player);
+    int (*C2STeamMapNotify)(KPlayerBase* player, float x, float y);
+    int (*IsShowCarrierPoint)(KPlayerBase* player, uint32_t carrierPointId);
+    SLearnSkillInfo* (*GetLearnSkillInfo)(KPlayerBase* player);
+    int (*CheckSkillLimit)(KPlayerBase* player, const SSkillAttr& skill, KPawnBase* target);
+    int (*C2SUpgradeSkill)(KPlayerBase* player, const KVector<uint32_t>& entries, uint16_t value);
+    uint32_t (*GetLifeSkillExp)(KPlayerBase* player, int32_t type);
+    uint32_t (*GetLifeSkillData)(KPlayerBase* player, int32_t index);
+    void (*CalcLifeSkillMaxExp)(KPlayerBase* player, int32_t type);
+    int32_t (*GetGMLevel)(KPlayerBase* player);
+    int32_t (*GetLeaveBoxShown)(KPlayerBase* player);
+    void (*SetLeaveBoxShown)(KPlayerBase* player, int32_t shown);
+    uint8_t (*GetMonsterBookActive)(KPlayerBase* player);
+    int32_t (*AddDebugBoundingBox)(KPlayerBase* player, int32_t index, float delta);
+    uint8_t (*GetPawnFlag)(KPlayerBase* player);
+    uint8_t (*GetFollowMission)(KPlayerBase* player);
+    CPlayerHeadInfo* (*FindPlayerHeadInfo)(KPlayerBase* player);
+    int (*C2SPlayMotion)(KPlayerBase* player, uint8_t motionId);
+    int (*C2SPlayMotionSymbol)(KPlayerBase* player, uint8_t emotionId);
+    int32_t (*GetItemMotion)(KPlayerBase* player, uint32_t key);
+    void (*UpdateShortcutUI)(KPlayerBase* player);
+    int (*SetTargetPawn)(KPlayerBase* player, KActor* actor);
+    int (*C2SStartAtk)(KPlayerBase* player);
+    void (*ClearDisplayMark)(KPlayerBase* player, KPawnBase* pawn);
+    void (*SetDisplayMark1)(KPlayerBase* player, KPawnBase* pawn);
+    int (*CheckSkill)(KPawnBase* caster, const SSkillAttr* skill, KPawnBase* target);
+    void (*ResponseSkillError)(KPawnBase* caster, uint16_t skillId, uint8_t level, int code, int32_t localCheck);
+    int (*IsAttachShield)(KPlayerBase* player);
+    int32_t (*GetTempEquip)(KPlayerBase* player);
+    KEmitterActor* (*GetTargetMark)(KPlayerBase* player);
+    KEmitterActor* (*GetEnemyMark)(KPlayerBase* player);
+    uint64_t (*GetFollowMissionTarget)(KPlayerBase* player);
+    int (*execC2SInvitePCTOPCTrade)(KPlayerBase* player, uint64_t targetId);
+    void (*IdleMotion)(KPlayerBase* player, uint8_t play);
+    const std::vector<uint32_t>* (*GetActivePetSoulPactTalents)(KPlayerBase* player);
+    int (*C2SPetUseSkill)(KPlayerBase* player, int32_t skillId, int32_t level, uint64_t petId);
+    int (*C2SPetFightType)(KPlayerBase* player, int32_t fightType);
+    int (*C2SPetMoveType)(KPlayerBase* player, int32_t moveType);
+    int (*C2SMobControlAtkTarget)(KPlayerBase* player);
+    int (*C2SCuddlePet)(KPlayerBase* player);
+    int (*C2SPlayPet)(KPlayerBase* player);
+    int (*C2SChangeInCmdPet)(KPlayerBase* player, uint64_t petId);
+    int (*C2SSetPetFuseUIData)(KPlayerBase* player, uint64_t petId);
+    int (*C2SHatchPet)(KPlayerBase* player, uint32_t itemId, uint8_t slot);
+    int (*C2SChangePetName)(KPlayerBase* player, const KBasicString& name, uint64_t petId);
+    int (*C2SSetRevivePet)(KPlayerBase* player);
+    int (*C2SReleasePet)(KPlayerBase* player, int32_t index, uint16_t kindId);
+    int (*execC2SPCTOPCTradeSelectItem)(KPlayerBase* player, const SPCTOPCTRADESELECT& record);
+    uint8_t (*GetDNAKeyValue)(KPlayerBase* player);
+    const SExpKeySlotData* (*GetExpKeySlot)(KPlayerBase* player);
+    bool (*IsExpKeySlotSetup)(KPlayerBase* player);
+    int (*C2SUseDeityKey)(KPlayerBase* player);
+    int32_t (*IsMonsterZoneOpened)(KPlayerBase* player, int32_t zone);
+    int (*C2SGMCmdBySGMTextCells)(KPlayerBase* player, uint16_t commandId, const KVector<SGMTextCell>& cells, uint8_t route);
+    int (*StartDNAWarpByNpc)(KPlayerBase* player, uint8_t index);
+    int (*StartMarriageWarpByNpc)(KPlayerBase* player, uint8_t index);
+    int (*IsRejectGuider)(KPlayerBase* player, const KBasicString& name);
+    uint16_t (*GetGuidePoints)(KPlayerBase* player);
+    bool (*BoxCodeAction)(KPlayerFace player, int32_t answer, uint16_t code, const void* data, int32_t size);
+    int (*C2SKeepStall)(KPlayerBase* player, uint8_t kind);
+    int32_t (*GetJobLevel)(KPlayerBase* player);
+    SPlayerActivityState* (*ActivityState)(KPlayerBase* player);
+    bool (*GetSignFlagUnfixDataByFlagID)(KPlayerBase* player, int32_t flagId);
 };
