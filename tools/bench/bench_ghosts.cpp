@@ -27,8 +27,8 @@
 #include "script/OrvansScriptManager.h"
 #include "script/ScriptCmd.h"
 #include "script/ScriptManager.h"
-#include "world/KGhostManager.h"
-#include "world/KGhostNPC.h"
+#include "pawn/KGhostManager.h"
+#include "pawn/KGhostNPC.h"
 #include "world/NPCManager.h"
 
 namespace {

@@ -23,7 +23,7 @@
 #include "pawn/KPlayerController.h"
 #include "render/Font.h"
 #include "scene/KViewport.h"
-#include "world/NPCHeadInfo.h"
+#include "pawn/NPCHeadInfo.h"
 #include "world/NPCManager.h"
 
 namespace {

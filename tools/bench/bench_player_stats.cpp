@@ -17,7 +17,7 @@
 #include "items/ItemMergeManager.h"
 #include "pawn/KPlayerBase.h"
 #include "skills/StateManager.h"
-#include "world/KStateBase.h"
+#include "pawn/KStateBase.h"
 
 namespace {
 

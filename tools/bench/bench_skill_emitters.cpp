@@ -20,7 +20,7 @@
 #include "skills/KSkillEmitter_TrackBall.h"
 #include "skills/SkillManager.h"
 #include "skills/StateManager.h"
-#include "world/KStateBase.h"
+#include "pawn/KStateBase.h"
 
 namespace {
 

@@ -15,8 +15,8 @@
 #include "scene/KLevel.h"
 #include "script/OrvansScriptManager.h"
 #include "script/ScriptManager.h"
-#include "world/KGhostManager.h"
-#include "world/KGhostNPC.h"
+#include "pawn/KGhostManager.h"
+#include "pawn/KGhostNPC.h"
 #include "world/NPCManager.h"
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {

@@ -752,6 +752,16 @@ public:
     SPlayerActivityState* ActivityState() const;
     bool GetSignFlagUnfixDataByFlagID(int32_t flagId) const;
 
+    // ---- read by the world (the interactive actors: a gather stopped when its actor goes) ----
+    // The actor the player's controller gathers from
+    // (KPlayerController::m_qwGatherActorID), 0 without a controller, and
+    // its write (nothing without a controller).
+    uint64_t GetGatherActorID() const;
+    void SetGatherActorID(uint64_t actorId) const;
+    // The player's controller's state change (KPlayerController::SetCurrentState),
+    // -1 without a controller.
+    int SetCurrentState(int32_t id, int32_t interrupt, float param) const;
+
     // The pawn's answers to the readings above, set once when the program
     // loads (pawn/PlayerFaceAnswers_Set.cpp); before that (only while static
     // objects are made) every reading answers as value-initialised.
@@ -1052,4 +1062,7 @@ struct SPlayerFaceAnswers {
     int32_t (*GetJobLevel)(KPlayerBase* player);
     SPlayerActivityState* (*ActivityState)(KPlayerBase* player);
     bool (*GetSignFlagUnfixDataByFlagID)(KPlayerBase* player, int32_t flagId);
+    uint64_t (*GetGatherActorID)(KPlayerBase* player);
+    void (*SetGatherActorID)(KPlayerBase* player, uint64_t actorId);
+    int (*SetCurrentState)(KPlayerBase* player, int32_t id, int32_t interrupt, float param);
 };

@@ -2,7 +2,7 @@
 // What the map windows (maps/, below the world and the pawns) ask of the
 // main player, the map manager's records, the actors in the bridge's
 // registry and the worn equipment, without including them. The world area
-// (world/MapManager_WindowHooks.cpp) sets the hooks when the program loads;
+// (pawn/MapWindowHooks_Set.cpp) sets the hooks when the program loads;
 // without them there is no main player, no map record and no actor, and
 // every answer is the empty one below.
 //

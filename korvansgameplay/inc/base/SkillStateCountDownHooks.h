@@ -1,8 +1,8 @@
 #pragma once
 // What the shortcut pictures ask of a pawn's skill states without
-// including the world area: the pile count and the seconds of the state
-// entry a state picture counts down. The world area sets the hook when the
-// program loads (world/SkillStateCountDownHooks_Set.cpp); without it a pawn
+// including the pawn area: the pile count and the seconds of the state
+// entry a state picture counts down. The pawn area sets the hook when the
+// program loads (pawn/SkillStateCountDownHooks_Set.cpp); without it a pawn
 // has no state entries.
 //
 // Main thread only.

@@ -2,7 +2,7 @@
 // What the zone map and the raid map (maps/, below the world, the pawns and
 // the option windows) ask of the NPC tables, the pre-loaded NPC list, the
 // level's carrier points, the main player's controller and the interface
-// options, without including them. world/ZoneMapHooks_Set.cpp and
+// options, without including them. pawn/ZoneMapHooks_Set.cpp and
 // options/ZoneMapOptionHooks.cpp set the hooks when the program loads;
 // without them every answer is the empty one below (no record, no point,
 // nothing sent). Tests set their own.

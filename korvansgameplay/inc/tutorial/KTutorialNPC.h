@@ -12,7 +12,7 @@
 #include "core/KColor.h"
 #include "pawn/KAIController.h"
 #include "pawn/KNPCBase.h"
-#include "world/NPCHeadInfo.h"
+#include "pawn/NPCHeadInfo.h"
 
 class KTutorialNPC : public KNPCBase {
     DECLARE_KRUNTIME_CLASS(KTutorialNPC)

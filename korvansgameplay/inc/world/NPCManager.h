@@ -196,7 +196,9 @@ public:
     // program error (fatal).
     int GetNpcFuncString(int32_t code, KBasicString& out) const;
 
-    // Spawning (the bridge's factories, spawn kinds 2 and 3): the actor of
+    // Spawning (the bridge's factories, spawn kinds 2 and 3; defined beside
+    // the pawns they make, pawn/NPCManager_Spawn.cpp, and called only from
+    // the pawns and the areas above them): the actor of
     // the class in the active level, its record set before InitProperties,
     // registered with the level when 'reg' is set. Null without a level or
     // a record of the id (logged), or when the class is not the kind asked.

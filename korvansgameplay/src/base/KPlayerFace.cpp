@@ -316,3 +316,6 @@ int KPlayerFace::C2SKeepStall(uint8_t kind) const { return Ask<&SPlayerFaceAnswe
 int32_t KPlayerFace::GetJobLevel() const { return Ask<&SPlayerFaceAnswers::GetJobLevel>(m_pPlayer); }
 SPlayerActivityState* KPlayerFace::ActivityState() const { return Ask<&SPlayerFaceAnswers::ActivityState>(m_pPlayer); }
 bool KPlayerFace::GetSignFlagUnfixDataByFlagID(int32_t flagId) const { return Ask<&SPlayerFaceAnswers::GetSignFlagUnfixDataByFlagID>(m_pPlayer, flagId); }
+uint64_t KPlayerFace::GetGatherActorID() const { return Ask<&SPlayerFaceAnswers::GetGatherActorID>(m_pPlayer); }
+void KPlayerFace::SetGatherActorID(uint64_t actorId) const { Ask<&SPlayerFaceAnswers::SetGatherActorID>(m_pPlayer, actorId); }
+int KPlayerFace::SetCurrentState(int32_t id, int32_t interrupt, float param) const { return Ask<&SPlayerFaceAnswers::SetCurrentState>(m_pPlayer, id, interrupt, param); }

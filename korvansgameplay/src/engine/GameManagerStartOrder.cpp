@@ -83,7 +83,7 @@
 #include "npc/EventTipManager.h"
 #include "ui/HelpInfoManager.h"
 #include "base/StringInfoManager.h"
-#include "world/KGhostManager.h"
+#include "pawn/KGhostManager.h"
 #include "world/MapManager.h"
 #include "world/NPCManager.h"
 #include "world/PreLoadNPCManager.h"

@@ -38,7 +38,7 @@
 #include "ui/KWindowManager.h"
 #include "base/StringInfoManager.h"
 #include "tutorial/TutorialManager.h"
-#include "world/KGhostManager.h"
+#include "pawn/KGhostManager.h"
 
 namespace {
 

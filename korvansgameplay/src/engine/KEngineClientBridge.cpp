@@ -16,7 +16,7 @@
 #include "scene/KTerrain.h"
 #include "scene/KViewport.h"
 #include "world/KCrystal.h"
-#include "world/KGhostManager.h"
+#include "pawn/KGhostManager.h"
 #include "world/KInteractiveActor.h"
 #include "world/MapManager.h"
 #include "world/NPCManager.h"

@@ -42,7 +42,7 @@
 #include "pawn/KPawnBase.h"
 #include "script/OrvansScriptManager.h"
 #include "ui/KOrvansWindowManager.h"
-#include "world/KGhostManager.h"
+#include "pawn/KGhostManager.h"
 
 namespace {
 

@@ -67,7 +67,7 @@
 #include "ui/KOrvansWindowManager.h"
 #include "ui/KWindowManager.h"
 #include "base/StringInfoManager.h"
-#include "world/KGhostManager.h"
+#include "pawn/KGhostManager.h"
 
 // The offline NPC ids: locally spawned NPCs count up from here.
 uint32_t g_dwOfflineNPCID = 0xF0000000u;

@@ -11,7 +11,7 @@
 #include "items/ItemManager.h"
 #include "pawn/KPawnBase.h"
 #include "base/KPlayerFace.h"
-#include "world/KStateBase.h"
+#include "pawn/KStateBase.h"
 #include "skills/SkillManager.h"
 
 REGISTER_KSINGLETON(CGuildSkillManager);

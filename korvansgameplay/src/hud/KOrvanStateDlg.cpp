@@ -6,7 +6,7 @@
 #include "base/OrvansDialogKinds_Deity.h"
 #include "base/OrvansDialogKinds_Hud_State.h"
 #include "skills/PlayerSkillState.h"
-#include "world/KStateBase.h"
+#include "pawn/KStateBase.h"
 
 #include <algorithm>
 

@@ -10,7 +10,7 @@
 #include "pawn/KPet.h"
 #include "base/KPlayerFace.h"
 #include "ui/KWindowManager.h"
-#include "world/KGhostNPC.h"
+#include "pawn/KGhostNPC.h"
 #include "world/NPCManager.h"
 
 namespace {

@@ -23,7 +23,7 @@
 #include "scene/KSceneMap.h"
 #include "ui/KDialogBase.h"
 #include "ui/KWindowManager.h"
-#include "world/KGhostManager.h"
+#include "pawn/KGhostManager.h"
 
 REGISTER_KSINGLETON(CActivityLittleGameManager);
 

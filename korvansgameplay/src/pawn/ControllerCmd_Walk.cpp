@@ -14,8 +14,8 @@
 #include "ui/KWindowManager.h"
 #include "base/PlayerChatHooks.h"
 #include "base/StringInfoManager.h"
-#include "world/KGhostManager.h"
-#include "world/KGhostNPC.h"
+#include "pawn/KGhostManager.h"
+#include "pawn/KGhostNPC.h"
 
 namespace {
 

@@ -32,7 +32,7 @@
 #include "team/TeamManager.h"
 #include "base/StringInfoManager.h"
 #include "world/KCrystal.h"
-#include "world/KGhostManager.h"
+#include "pawn/KGhostManager.h"
 #include "world/UpdateInfoMessages.h"
 #include "world/KInteractiveActor.h"
 #include "world/MapManager.h"

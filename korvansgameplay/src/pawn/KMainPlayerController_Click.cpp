@@ -28,7 +28,7 @@
 #include "ui/KWindowManager.h"
 #include "base/StringInfoManager.h"
 #include "world/KCrystal.h"
-#include "world/KGhostNPC.h"
+#include "pawn/KGhostNPC.h"
 #include "world/KInteractiveActor.h"
 #include "world/NPCManager.h"
 

@@ -16,7 +16,7 @@
 #include "pawn/KAIController.h"
 #include "team/RAIDManager.h"
 #include "team/TeamManager.h"
-#include "world/NPCHeadInfo.h"
+#include "pawn/NPCHeadInfo.h"
 #include "world/NPCManager.h"
 
 IMPLEMENT_KRUNTIME_CLASS(KNPCBase, KPawnBase, 0)

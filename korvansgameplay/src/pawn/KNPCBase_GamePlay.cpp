@@ -30,7 +30,7 @@
 #include "ui/KWindowManager.h"
 #include "base/StringInfoManager.h"
 #include "world/KNPCDescribe.h"
-#include "world/KStateBase.h"
+#include "pawn/KStateBase.h"
 #include "world/NPCManager.h"
 #include "world/UpdateInfoMessages.h"
 

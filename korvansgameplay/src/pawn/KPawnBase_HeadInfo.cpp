@@ -1,7 +1,7 @@
 // KPawnBase: the head info over the pawn (docs/head-info.md).
 #include "character/HeadInfo.h"
 #include "pawn/KPawnBase.h"
-#include "world/NPCHeadInfo.h"
+#include "pawn/NPCHeadInfo.h"
 
 void KPawnBase::SetHeadInfo(CHeadInfo* headInfo) {
     if (headInfo == m_pHeadInfo) return;

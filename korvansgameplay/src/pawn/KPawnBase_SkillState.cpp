@@ -23,7 +23,7 @@
 #include "skills/StateManager.h"
 #include "skills/TurnManager.h"
 #include "ui/KOrvansWindowManager.h"
-#include "world/KStateBase.h"
+#include "pawn/KStateBase.h"
 
 namespace {
 

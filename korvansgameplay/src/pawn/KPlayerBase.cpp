@@ -7,7 +7,7 @@
 #include "base/EquipWindowHooks.h"
 #include "base/MainPlayerHooks.h"
 #include "skills/PlayerSkillState.h"
-#include "world/KGhostManager.h"
+#include "pawn/KGhostManager.h"
 
 #include <algorithm>
 #include <cmath>

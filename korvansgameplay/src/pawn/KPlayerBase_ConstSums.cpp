@@ -19,7 +19,7 @@
 #include "skills/PlayerSkillState.h"
 #include "skills/StateManager.h"
 #include "skills/TalentManager.h"
-#include "world/KStateBase.h"
+#include "pawn/KStateBase.h"
 #include "pawn/Skill.h"
 
 namespace {

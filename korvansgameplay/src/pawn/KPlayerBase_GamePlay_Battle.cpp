@@ -32,7 +32,7 @@
 #include "base/WorldTables.h"
 #include "npc/KOrvanNpcMenuDlg.h"
 #include "team/BattleGroundManager.h"
-#include "world/KGhostManager.h"
+#include "pawn/KGhostManager.h"
 
 int KPlayerBase::C2SBattleInfoReq() {
     CMessageWriter message;

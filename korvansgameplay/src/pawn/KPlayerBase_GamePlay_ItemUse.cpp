@@ -39,7 +39,7 @@
 #include "skills/StateManager.h"
 #include "base/PetAttrInfo.h"
 #include "pawn/KOrvansController.h"
-#include "world/KStateBase.h"
+#include "pawn/KStateBase.h"
 #include "world/MapManager.h"
 #include "ui/KOrvansWindowManager.h"
 #include "ui/KWindowManager.h"

@@ -14,7 +14,7 @@
 #include "ui/KWindowManager.h"
 #include "base/PlayerChatHooks.h"
 #include "base/StringInfoManager.h"
-#include "world/KGhostManager.h"
+#include "pawn/KGhostManager.h"
 #include "world/KInteractiveActor.h"
 #include "world/MapManager.h"
 #include "world/UpdateInfoMessages.h"

@@ -46,7 +46,7 @@
 #include "ui/KDialogBase.h"
 #include "ui/KWindowManager.h"
 #include "base/StringInfoManager.h"
-#include "world/KGhostManager.h"
+#include "pawn/KGhostManager.h"
 #include "world/MapManager.h"
 #include "world/NPCManager.h"
 #include "world/PreLoadNPCManager.h"

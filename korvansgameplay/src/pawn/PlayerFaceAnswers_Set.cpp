@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerController.h"
 #include "pawn/PlayerEquipState.h"
 #include "pawn/PlayerJobState.h"
 #include "team/PlayerTeamState.h"
@@ -351,6 +352,18 @@ const SPlayerFaceAnswers kPlayerFaceAnswers = {
     .GetJobLevel = [](KPlayerBase* player) -> int32_t { return player ? player->m_nJobLevel : 0; },
     .ActivityState = [](KPlayerBase* player) -> SPlayerActivityState* { return player ? &player->ActivityState() : nullptr; },
     .GetSignFlagUnfixDataByFlagID = [](KPlayerBase* player, int32_t flagId) -> bool { return player && player->GetSignFlagUnfixDataByFlagID(flagId); },
+    .GetGatherActorID = [](KPlayerBase* player) -> uint64_t {
+        const KPlayerController* controller = player ? player->GetPlayerController() : nullptr;
+        return controller ? controller->m_qwGatherActorID : 0;
+    },
+    .SetGatherActorID = [](KPlayerBase* player, uint64_t actorId) {
+        if (KPlayerController* controller = player ? player->GetPlayerController() : nullptr)
+            controller->m_qwGatherActorID = actorId;
+    },
+    .SetCurrentState = [](KPlayerBase* player, int32_t id, int32_t interrupt, float param) -> int {
+        KPlayerController* controller = player ? player->GetPlayerController() : nullptr;
+        return controller ? controller->SetCurrentState(id, interrupt, param) : -1;
+    },
 };
 
 const bool g_bPlayerFaceAnswersSet = (KPlayerFace::s_pAnswers = &kPlayerFaceAnswers, true);

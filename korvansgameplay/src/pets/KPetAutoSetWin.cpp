@@ -23,7 +23,7 @@
 #include "ui/KDragDrop.h"
 #include "ui/KSlider.h"
 #include "ui/KWindowManager.h"
-#include "world/KStateBase.h"
+#include "pawn/KStateBase.h"
 
 IMPLEMENT_KRUNTIME_CLASS(KPetAutoSetWin, KWindowBase, 0)
 

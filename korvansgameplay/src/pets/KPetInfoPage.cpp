@@ -31,7 +31,7 @@
 #include "ui/KTextButton.h"
 #include "ui/KWindowManager.h"
 #include "ui/KOrvansWindowManager.h"
-#include "world/KStateBase.h"
+#include "pawn/KStateBase.h"
 #include "world/NPCManager.h"
 #include "pets/PetWindowRequests.h"
 

@@ -18,7 +18,7 @@
 #include "pets/PetManager.h"
 #include "skills/SkillManager.h"
 #include "skills/StateManager.h"
-#include "world/KStateBase.h"
+#include "pawn/KStateBase.h"
 
 namespace {
 

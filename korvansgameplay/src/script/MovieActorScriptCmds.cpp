@@ -8,9 +8,9 @@
 #include "scene/KLevel.h"
 #include "script/MovieActorScriptCmds.h"
 #include "script/OrvansScriptCmds_Ghost.h"
-#include "world/KGhostManager.h"
-#include "world/KGhostNPC.h"
-#include "world/NPCHeadInfo.h"
+#include "pawn/KGhostManager.h"
+#include "pawn/KGhostNPC.h"
+#include "pawn/NPCHeadInfo.h"
 #include "world/NPCManager.h"
 
 IMPLEMENT_KRUNTIME_CLASS(KScriptMMSpawnActor, KScriptCmd, 0)

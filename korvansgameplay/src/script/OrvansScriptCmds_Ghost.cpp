@@ -11,8 +11,8 @@
 #include "scene/KViewport.h"
 #include "scene/KWeatherController.h"
 #include "script/OrvansScriptCmds_Ghost.h"
-#include "world/KGhostManager.h"
-#include "world/KGhostNPC.h"
+#include "pawn/KGhostManager.h"
+#include "pawn/KGhostNPC.h"
 
 IMPLEMENT_KRUNTIME_CLASS(KScriptG_JumpToScript, KScriptCmd, 0)
 IMPLEMENT_KRUNTIME_CLASS(KScriptG_WaitEvent, KScriptCmd, 0)

@@ -9,8 +9,8 @@
 #include "scene/KWeatherController.h"
 #include "script/OrvansScriptCmds.h"
 #include "script/OrvansScriptCmds_Ghost.h"
-#include "world/KGhostManager.h"
-#include "world/KGhostNPC.h"
+#include "pawn/KGhostManager.h"
+#include "pawn/KGhostNPC.h"
 
 IMPLEMENT_KRUNTIME_CLASS(KScriptG_MoveTo, KScriptCmd, 0)
 IMPLEMENT_KRUNTIME_CLASS(KScriptG_SetScenePathCrtlActor, KScriptCmd, 0)

@@ -6,7 +6,7 @@
 #include "pawn/KPawnBase.h"
 #include "base/KPlayerFace.h"
 #include "skills/PlayerShortcut.h"
-#include "world/KStateBase.h"
+#include "pawn/KStateBase.h"
 #include "tutorial/TutorialForms.h"
 
 IMPLEMENT_KRUNTIME_CLASS(KTutorialAcceleratePicture, KAcceleratePicture, 0)

@@ -17,7 +17,7 @@
 #include "tutorial/TutorialManager.h"
 #include "ui/KDialogBase.h"
 #include "ui/KWindowManager.h"
-#include "world/KGhostNPC.h"
+#include "pawn/KGhostNPC.h"
 #include "world/NPCManager.h"
 
 namespace {

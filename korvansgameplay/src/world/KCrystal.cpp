@@ -9,7 +9,7 @@
 #include "core/KException.h"
 #include "scene/KLevel.h"
 #include "scene/KLight.h"
-#include "world/NPCHeadInfo.h"
+#include "world/InteractiveHeadInfo.h"
 #include "world/NPCManager.h"
 #include "world/UpdateInfoMessages.h"
 

@@ -16,7 +16,6 @@
 #include "particles/EmitterManager.h"
 #include "particles/KEmitterActor.h"
 #include "base/KPlayerFace.h"
-#include "pawn/KPlayerController.h"
 #include "scene/KLevel.h"
 #include "scene/KSceneMap.h"
 #include "world/MapManager.h"
@@ -284,10 +283,9 @@ void KInteractiveActor::Destroy() {
     }
     // A main player gathering from it stands again.
     if (const KPlayerFace main = KPlayerFace::MainPlayer()) {
-        KPlayerController* controller = main.GetPlayerController();
-        if (controller && m_nObjectID >= 0 && controller->m_qwGatherActorID == uint64_t(m_nObjectID)) {
-            controller->SetCurrentState(2, 1, 0.0f);
-            controller->m_qwGatherActorID = 0;
+        if (main.GetPlayerController() && m_nObjectID >= 0 && main.GetGatherActorID() == uint64_t(m_nObjectID)) {
+            main.SetCurrentState(2, 1, 0.0f);
+            main.SetGatherActorID(0);
         }
     }
     if (GameClientBridge* bridge = InteractiveBridge()) {

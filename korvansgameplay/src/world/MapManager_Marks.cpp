@@ -9,9 +9,8 @@
 #include "bridge/GameClientBridge.h"
 #include "core/KException.h"
 #include "base/MapMarkWindowHooks.h"
+#include "base/PawnMarkHooks.h"
 #include "core/LogManager.h"
-#include "pawn/KNPCBase.h"
-#include "pawn/KPawnBase.h"
 #include "base/KPlayerFace.h"
 #include "ui/KWindowManager.h"
 #include "base/StringInfoManager.h"
@@ -96,11 +95,11 @@ void CMapManager::UpdateMap_AddPawn(KActor* actor) {
     mark.dwIDHigh = uint32_t(id >> 32);
     const uint32_t kind = actor->GetActorKind();
     if (kind == kMarkNpcKind) {
-        auto* npc = dynamic_cast<KNPCBase*>(actor);
-        if (!npc || !npc->m_pNPCData) return;
-        if (npc->m_pNPCData->m_strName68 == u"NONE") return;
-        mark.nIconType = npc->IsMonster() ? 1 : CNPCManager::Instance()->GetNPCPawnIconType(*npc->m_pNPCData);
-        mark.nIndex = npc->m_nNPCID;
+        SPawnMarkHooks::SNpcMark npc;
+        if (!SPawnMarkHooks::NpcOf(actor, npc) || !npc.pNPCData) return;
+        if (npc.pNPCData->m_strName68 == u"NONE") return;
+        mark.nIconType = npc.bMonster ? 1 : CNPCManager::Instance()->GetNPCPawnIconType(*npc.pNPCData);
+        mark.nIndex = npc.nNPCID;
     } else if (kind == kMarkPlayerKind) {
         mark.nIconType = KPlayerFace::IsMainPlayer(actor) ? 32 : 2;
         mark.nIndex = -1;
@@ -210,9 +209,9 @@ void CMapManager::PlaceMark(const SPendingPawnMark& mark, KActor* actor, const S
     const bool crystal = kind == KCrystal::kCrystalActorKind;
     // NPC marks keep their NPC id (the follow missions remove them by it).
     const int32_t npcId = kind == kMarkNpcKind ? mark.nIndex : -1;
-    auto* pawn = dynamic_cast<KPawnBase*>(actor);
+    const KBasicString* pawnName = SPawnMarkHooks::NickNameOf(actor);  // null: no pawn
     static const KBasicString kNoMarkName;
-    const KBasicString& name = pawn ? pawn->m_strNickName : kNoMarkName;
+    const KBasicString& name = pawnName ? *pawnName : kNoMarkName;
     if (KDialogBase* minimap = windows.apWindow[SMarkHooks::eMiniMap]) {
         if (interactive || crystal) {
             // The record has no pawn-style flag yet: every interactive actor
@@ -222,7 +221,7 @@ void CMapManager::PlaceMark(const SPendingPawnMark& mark, KActor* actor, const S
             const int32_t flashType = state == 1 || state == 2 ? state : 0;
             if (interactive) SMarkHooks::SetInteractiveFlashIcon(minimap, mark.nIndex, x, y, name, flashType);
             else SMarkHooks::SetCrystalFlashIcon(minimap, id, mark.nIndex, x, y, name, flashType);
-        } else if (pawn) {
+        } else if (pawnName) {
             SMarkHooks::AddPawnIcon(minimap, mark.dwIDLow, mark.dwIDHigh, x, y, name, mark.nIconType, npcId);
         } else {
             MarkDebugText(u"Debug：CMapManager::Tick() 1 eKPawnBase_Role");
@@ -232,7 +231,7 @@ void CMapManager::PlaceMark(const SPendingPawnMark& mark, KActor* actor, const S
     if (interactive || crystal) return;
     auto toWindow = [&](KDialogBase* window, const char16_t* debugText, bool follow) {
         if (!window) return;
-        if (!pawn) {
+        if (!pawnName) {
             MarkDebugText(debugText);
             return;
         }

@@ -30,7 +30,7 @@
 #include "trade/NpcTradeManager.h"
 #include "world/KInteractiveActor.h"
 #include "world/NPCManager.h"
-#include "world/KGhostManager.h"
+#include "pawn/KGhostManager.h"
 #include "items/KOrvanBuyRightNowConfirmDlg.h"
 #include "EngineScopes.h"
 #include "engine/KGamePlayEngine.h"

@@ -18,7 +18,7 @@
 #include "character/PlayerHeadInfo.h"
 #include "scene/KViewport.h"
 #include "team/TeamSignManager.h"
-#include "world/NPCHeadInfo.h"
+#include "pawn/NPCHeadInfo.h"
 
 namespace {
 

@@ -62,7 +62,7 @@
 #include "team/TeamSignManager.h"
 #include "pawn/KPlayerController.h"
 #include "tutorial/TutorialManager.h"
-#include "world/KGhostManager.h"
+#include "pawn/KGhostManager.h"
 #include "world/MapManager.h"
 
 namespace {

@@ -41,8 +41,8 @@
 #include "script/KOrvanMovieDlg.h"
 #include "ui/KDialogBase.h"
 #include "ui/KWindowManager.h"
-#include "world/KGhostManager.h"
-#include "world/KGhostNPC.h"
+#include "pawn/KGhostManager.h"
+#include "pawn/KGhostNPC.h"
 #include "world/MapManager.h"
 #include "world/NPCManager.h"
 

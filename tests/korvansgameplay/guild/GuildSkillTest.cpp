@@ -34,7 +34,7 @@
 #include "ui/KListCtrl.h"
 #include "ui/KRichEditor.h"
 #include "ui/KScrollBar.h"
-#include "world/KStateBase.h"
+#include "pawn/KStateBase.h"
 
 namespace guild_skill_test {
 

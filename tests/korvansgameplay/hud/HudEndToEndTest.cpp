@@ -34,7 +34,7 @@
 #include "skills/KAcceleratePicture.h"
 #include "ui/KOrvansWindowManager.h"
 #include "ui/KWindowManager.h"
-#include "world/NPCHeadInfo.h"
+#include "pawn/NPCHeadInfo.h"
 
 namespace {
 

@@ -13,13 +13,13 @@
 #include "character/PlayerHeadInfo.h"
 #include "hud/KOrvanStateDlg.h"
 #include "pawn/KPlayerBase.h"
-#include "world/KStateBase.h"
+#include "pawn/KStateBase.h"
 #include "hud/KOrvanTargetBloodDlg.h"
 #include "skills/StateManager.h"
 #include "team/TeamSignManager.h"
 #include "skills/KAcceleratePicture.h"
 #include "ui/KOrvansWindowManager.h"
-#include "world/NPCHeadInfo.h"
+#include "pawn/NPCHeadInfo.h"
 
 namespace {
 

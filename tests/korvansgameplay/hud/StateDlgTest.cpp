@@ -16,7 +16,7 @@
 #include "actors/ActorManager.h"
 #include "pawn/KPlayerBase.h"
 #include "skills/PlayerSkillState.h"
-#include "world/KStateBase.h"
+#include "pawn/KStateBase.h"
 #include "actors/KSkeletalMeshActor.h"
 #include "actors/KSkeletalMeshSection.h"
 

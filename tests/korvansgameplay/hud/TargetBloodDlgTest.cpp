@@ -11,10 +11,10 @@
 #include "RecordingSoundInterface.h"
 #include "TipDumpTestSupport.h"
 #include "pawn/KPlayerBase.h"
-#include "world/KStateBase.h"
+#include "pawn/KStateBase.h"
 #include "pawn/KPet.h"
 #include "skills/PlayerSkillState.h"
-#include "world/KGhostNPC.h"
+#include "pawn/KGhostNPC.h"
 
 #include "GameScopes.h"
 #include "GameTestFixture.h"

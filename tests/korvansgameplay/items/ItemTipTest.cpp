@@ -36,7 +36,7 @@
 #include "pawn/KPlayerBase.h"
 #include "guild/GuildManager.h"
 #include "pawn/KPet.h"
-#include "world/KGhostNPC.h"
+#include "pawn/KGhostNPC.h"
 #include "world/NPCManager.h"
 #include "skills/TalentManager.h"
 #include "trade/NpcTradeManager.h"

@@ -34,7 +34,7 @@
 #include "team/RAIDManager.h"
 #include "team/TeamManager.h"
 #include "skills/TurnManager.h"
-#include "world/KStateBase.h"
+#include "pawn/KStateBase.h"
 #include "world/KCrystal.h"
 #include "world/KInteractiveActor.h"
 #include "world/MapManager.h"

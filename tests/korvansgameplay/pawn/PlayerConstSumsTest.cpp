@@ -28,7 +28,7 @@
 #include "skills/SkillManager.h"
 #include "skills/StateManager.h"
 #include "skills/TalentManager.h"
-#include "world/KStateBase.h"
+#include "pawn/KStateBase.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "skills/PlayerSkillState.h"
 #include "skills/SkillManager.h"
 #include "skills/StateManager.h"
-#include "world/KStateBase.h"
+#include "pawn/KStateBase.h"
 
 namespace {
 

@@ -1421,4 +1421,33 @@ TEST(PlayerFace, ThePetDeityMailChatAndActivityWindowsReadingsAnswerThePlayers) 
     EXPECT_TRUE(bridge.Sent().Sent().empty());
 }
 
+// The world's readings: the interactive actor that goes stops the gather of
+// the main player's controller through them. They answer and write the
+// player's controller, and nothing without one.
+TEST(PlayerFace, TheWorldsGatherReadingsAnswerThePlayersController) {
+    KPlayerBase player;
+    KPlayerController controller;
+    controller.SetPawn(&player);
+    player.SetController(&controller);
+    controller.m_qwGatherActorID = 0x1234567890ull;
+    const KPlayerFace face(&player);
+    EXPECT_EQ(face.GetGatherActorID(), controller.m_qwGatherActorID);
+    face.SetGatherActorID(0);
+    EXPECT_EQ(controller.m_qwGatherActorID, 0u);
+    EXPECT_EQ(face.SetCurrentState(14, 1, 0.0f), 0);
+    EXPECT_EQ(controller.GetCurrentStateID(), 14);
+    EXPECT_EQ(face.SetCurrentState(2, 1, 0.0f), 0);
+    EXPECT_EQ(controller.GetCurrentStateID(), 2);
+    player.SetController(nullptr);
+    EXPECT_EQ(face.GetGatherActorID(), 0u);  // no controller: nothing read, nothing written
+    face.SetGatherActorID(9);
+    EXPECT_EQ(face.SetCurrentState(14, 1, 0.0f), -1);
+    EXPECT_EQ(controller.GetCurrentStateID(), 2);
+
+    const KPlayerFace empty;
+    EXPECT_EQ(empty.GetGatherActorID(), 0u);
+    empty.SetGatherActorID(9);
+    EXPECT_EQ(empty.SetCurrentState(2, 1, 0.0f), -1);
+}
+
 }  // namespace

@@ -36,7 +36,7 @@
 #include "scene/KViewport.h"
 #include "scene/TerrainMaterialRiri.h"
 #include "skills/StateManager.h"
-#include "world/KStateBase.h"
+#include "pawn/KStateBase.h"
 #include "team/TeamManager.h"
 #include "team/BattleGroundMessages.h"
 #include "ui/KOrvansWindowManager.h"

@@ -59,7 +59,7 @@
 #include "ui/KOrvansWindowManager.h"
 #include "pawn/FightMessages.h"
 #include "skills/StateManager.h"
-#include "world/KStateBase.h"
+#include "pawn/KStateBase.h"
 #include "bridge/SpawnMessages.h"
 #include "scene/KCarrierPoint.h"
 #include "scene/KLevel.h"

@@ -11,8 +11,8 @@
 #include "WalkFixture.h"
 #include "engine/KEngine.h"
 #include "options/KGraphicManager.h"
-#include "world/KGhostManager.h"
-#include "world/KGhostNPC.h"
+#include "pawn/KGhostManager.h"
+#include "pawn/KGhostNPC.h"
 #include "world/NPCManager.h"
 
 namespace {

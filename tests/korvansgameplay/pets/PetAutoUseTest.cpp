@@ -39,7 +39,7 @@
 #include "ui/KSlider.h"
 #include "ui/KSpellTileFun.h"
 #include "ui/KWindowManager.h"
-#include "world/KStateBase.h"
+#include "pawn/KStateBase.h"
 #include "world/NPCManager.h"
 
 namespace pet_auto_use_test {

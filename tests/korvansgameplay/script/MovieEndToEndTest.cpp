@@ -38,7 +38,7 @@
 #include "script/ScriptManager.h"
 #include "ui/KWindowManager.h"
 #include "character/HeadInfo.h"
-#include "world/KGhostNPC.h"
+#include "pawn/KGhostNPC.h"
 #include "PlatformInput.h"
 #include "PlatformWindow.h"
 

@@ -12,7 +12,7 @@
 #include "script/ScriptEngineCmds.h"
 #include "script/ScriptController.h"
 #include "base/StringInfoManager.h"
-#include "world/KGhostManager.h"
+#include "pawn/KGhostManager.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "script/OrvansScriptManager.h"
 #include "script/ScriptManager.h"
 #include "base/StringInfoManager.h"
-#include "world/KGhostManager.h"
+#include "pawn/KGhostManager.h"
 
 namespace {
 

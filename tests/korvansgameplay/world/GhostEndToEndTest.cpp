@@ -40,8 +40,8 @@
 #include "scene/KTerrain.h"
 #include "scene/KViewport.h"
 #include "script/OrvansScriptCmds.h"
-#include "world/KGhostManager.h"
-#include "world/KGhostNPC.h"
+#include "pawn/KGhostManager.h"
+#include "pawn/KGhostNPC.h"
 #include "PlatformText.h"
 #include "PlatformWindow.h"
 

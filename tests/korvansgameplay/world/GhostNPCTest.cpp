@@ -10,7 +10,7 @@
 #include "TestPlayer.h"
 #include "base/KPlayerFace.h"
 #include "script/ScriptController.h"
-#include "world/NPCHeadInfo.h"
+#include "pawn/NPCHeadInfo.h"
 
 namespace {
 

@@ -22,8 +22,8 @@
 #include "script/OrvansScriptManager.h"
 #include "script/ScriptManager.h"
 #include "base/StringInfoManager.h"
-#include "world/KGhostManager.h"
-#include "world/KGhostNPC.h"
+#include "pawn/KGhostManager.h"
+#include "pawn/KGhostNPC.h"
 #include "world/NPCManager.h"
 
 namespace {

@@ -10,8 +10,8 @@
 #include "GameScopes.h"
 #include "scene/KLevel.h"
 #include "scene/KWeatherController.h"
-#include "world/KGhostManager.h"
-#include "world/KGhostNPC.h"
+#include "pawn/KGhostManager.h"
+#include "pawn/KGhostNPC.h"
 #include "world/NPCManager.h"
 
 class GhostTestFixture : public ScriptTestFixture {

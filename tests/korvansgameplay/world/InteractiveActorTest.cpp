@@ -15,7 +15,7 @@
 #include "actors/KSkeletalMeshSection.h"
 #include "world/KCrystal.h"
 #include "world/KInteractiveActor.h"
-#include "world/NPCHeadInfo.h"
+#include "world/InteractiveHeadInfo.h"
 #include "world/NPCManager.h"
 #include "world/UpdateInfoMessages.h"
 

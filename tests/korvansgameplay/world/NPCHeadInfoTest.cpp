@@ -19,7 +19,8 @@
 #include "base/KPlayerFace.h"
 #include "team/BattleGroundManager.h"
 #include "world/KInteractiveActor.h"
-#include "world/NPCHeadInfo.h"
+#include "pawn/NPCHeadInfo.h"
+#include "world/InteractiveHeadInfo.h"
 #include "world/NPCManager.h"
 #include "scene/KViewport.h"
 

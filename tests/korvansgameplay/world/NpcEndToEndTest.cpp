@@ -18,7 +18,7 @@
 #include "pawn/KNPCBase.h"
 #include "pawn/KPlayerController.h"
 #include "skills/TurnManager.h"
-#include "world/KStateBase.h"
+#include "pawn/KStateBase.h"
 #include "world/NPCManager.h"
 
 namespace {

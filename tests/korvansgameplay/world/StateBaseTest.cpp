@@ -22,7 +22,7 @@
 #include "skills/PlayerSkillState.h"
 #include "skills/StateManager.h"
 #include "team/TeamManager.h"
-#include "world/KStateBase.h"
+#include "pawn/KStateBase.h"
 
 namespace {
 

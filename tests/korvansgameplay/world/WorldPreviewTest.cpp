@@ -9,6 +9,7 @@
 #include "core/ClassPropertiesRiri.h"
 #include "pawn/KNPCBase.h"
 #include "world/KAttrRecords.h"
+#include "pawn/KBrowserNPCMonster.h"
 #include "world/KBrowserPreview.h"
 #include "world/NPCManager.h"
 

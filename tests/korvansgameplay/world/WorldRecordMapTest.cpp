@@ -31,7 +31,7 @@
 #include "files/KSystemConfig.h"
 #include "scene/KLevel.h"
 #include "scene/TerrainMaterialRiri.h"
-#include "world/KMonsterMaster.h"
+#include "pawn/KMonsterMaster.h"
 #include "world/KNPCPath.h"
 #include "world/KPathNode.h"
 

@@ -23,9 +23,9 @@
 #include "world/KAIAttrSet.h"
 #include "world/KAttrRecords.h"
 #include "world/KBrowserPreview.h"
-#include "world/KMonsterMaster.h"
+#include "pawn/KMonsterMaster.h"
 #include "world/KNPCPath.h"
-#include "world/KNPCSpawnInfo.h"
+#include "pawn/KNPCSpawnInfo.h"
 #include "world/KPathNode.h"
 #include "world/NPCManager.h"
 

@@ -20,11 +20,11 @@
 #include "ui/KOrvansWindowManager.h"
 #include "npc/KOrvanPassportDlg.h"
 #include "pawn/KNPCBase.h"
-#include "world/KGhostNPC.h"
-#include "world/KMonsterMaster.h"
+#include "pawn/KGhostNPC.h"
+#include "pawn/KMonsterMaster.h"
 #include "world/KNPCPath.h"
 #include "world/MapManager.h"
-#include "world/NPCHeadInfo.h"
+#include "pawn/NPCHeadInfo.h"
 #include "world/WarpRecordManager.h"
 
 namespace {

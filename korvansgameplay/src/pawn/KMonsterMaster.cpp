@@ -1,4 +1,4 @@
-#include "world/KMonsterMaster.h"
+#include "pawn/KMonsterMaster.h"
 
 #include "core/ClassPropertiesRiri.h"
 #include "core/KException.h"
@@ -7,7 +7,7 @@
 #include "scene/KLevel.h"
 #include "scene/KTerrain.h"
 #include "scene/KViewport.h"
-#include "world/KNPCSpawnInfo.h"
+#include "pawn/KNPCSpawnInfo.h"
 #include "world/NPCManager.h"
 
 IMPLEMENT_KRUNTIME_CLASS(KMonsterMaster, KNPCBase, 0)

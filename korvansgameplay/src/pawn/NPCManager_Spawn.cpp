@@ -10,7 +10,7 @@
 #include "world/MapManager.h"
 #include "scene/KLevel.h"
 #include "world/KCrystal.h"
-#include "world/KGhostNPC.h"
+#include "pawn/KGhostNPC.h"
 #include "world/KInteractiveActor.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include "base/ScriptTokens.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
-#include "world/KGhostNPC.h"
+#include "pawn/KGhostNPC.h"
 #include "world/NPCManager.h"
 
 namespace {

@@ -1,6 +1,7 @@
 #pragma once
-// CNPCHeadInfo: the head info of NPCs, pets and ghost NPCs; CInteractiveHeadInfo:
-// the name plate of an interactive world object (docs/head-info.md).
+// CNPCHeadInfo: the head info of NPCs, pets and ghost NPCs (docs/head-info.md;
+// the name plate of an interactive world object, CInteractiveHeadInfo, is
+// the world's: world/InteractiveHeadInfo.h).
 //
 // The NPC plate draws the name in a colour that tells how the character
 // stands to the player (hostility and level gap, battleground camps), the
@@ -15,7 +16,6 @@
 #include "core/KColor.h"
 
 class KEmitterActor;
-class KInteractiveActor;
 
 class CNPCHeadInfo : public CHeadInfo {
 public:
@@ -78,16 +78,4 @@ private:
     KEmitterActor** MarkSlot(int32_t mark);
     void SpawnMark(int32_t state);
     bool IsGhost() const;
-};
-
-class CInteractiveHeadInfo {
-public:
-    explicit CInteractiveHeadInfo(KInteractiveActor* owner);
-    virtual ~CInteractiveHeadInfo() = default;
-    virtual void Render(KViewport* viewport) { RenderTitle(viewport); }
-    virtual void RenderTitle(KViewport* viewport);
-
-    KVector3 m_vAnchor;
-    KInteractiveActor* m_pOwner = nullptr;  // not owned
-    int32_t m_nLastNameAlpha = -1;
 };

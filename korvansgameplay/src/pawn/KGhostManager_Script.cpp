@@ -4,7 +4,7 @@
 #include "core/KException.h"
 #include "core/LogManager.h"
 #include "files/KSystemConfig.h"
-#include "world/KGhostManager.h"
+#include "pawn/KGhostManager.h"
 
 int KGhostManager::LoadGhostScripts(const KBasicString& mapName) {
     K_GUARD_BEGIN

@@ -1,6 +1,6 @@
 // The ghost manager: a map's ghost files, the ghost registry, timer scripts
 // on the game clock and the count-down and title boards.
-#include "world/KGhostManager.h"
+#include "pawn/KGhostManager.h"
 
 #include "PlatformPath.h"
 #include "core/KException.h"
@@ -17,7 +17,7 @@
 #include "ui/KWindowManager.h"
 #include "base/ScriptTokens.h"
 #include "base/StringInfoManager.h"
-#include "world/KGhostNPC.h"
+#include "pawn/KGhostNPC.h"
 #include "world/NPCManager.h"
 
 REGISTER_KSINGLETON(KGhostManager);

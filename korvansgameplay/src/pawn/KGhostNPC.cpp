@@ -1,8 +1,8 @@
 // The ghost NPC: its reflected members, the script state machine, the
 // approach check, clicks, mark bits, timer scripts, its making live and its
 // end (docs/ghost-npcs.md).
-#include "world/KGhostNPC.h"
-#include "world/NPCHeadInfo.h"
+#include "pawn/KGhostNPC.h"
+#include "pawn/NPCHeadInfo.h"
 
 #include <cmath>
 
@@ -15,9 +15,9 @@
 #include "files/Archive.h"
 #include "base/KPlayerFace.h"
 #include "scene/KLevel.h"
-#include "world/KGhostManager.h"
+#include "pawn/KGhostManager.h"
 #include "world/MapManager.h"
-#include "world/NPCHeadInfo.h"
+#include "pawn/NPCHeadInfo.h"
 #include "world/NPCManager.h"
 
 IMPLEMENT_KRUNTIME_CLASS(KTimerScriptData, KObject, 0)

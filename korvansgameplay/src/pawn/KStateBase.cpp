@@ -1,4 +1,4 @@
-#include "world/KStateBase.h"
+#include "pawn/KStateBase.h"
 
 #include <cmath>
 #include <string_view>

@@ -1,4 +1,4 @@
-#include "world/KNPCSpawnInfo.h"
+#include "pawn/KNPCSpawnInfo.h"
 
 #include <cmath>
 
@@ -10,7 +10,7 @@
 #include "scene/KLevel.h"
 #include "scene/KTerrain.h"
 #include "world/KAIAttrSet.h"
-#include "world/KMonsterMaster.h"
+#include "pawn/KMonsterMaster.h"
 
 IMPLEMENT_KRUNTIME_CLASS(KAreaMonster, KObject, 0)
 IMPLEMENT_KRUNTIME_CLASS(KRangeSpawnInfo, KObject, 0)

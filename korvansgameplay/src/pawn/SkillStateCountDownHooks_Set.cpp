@@ -3,7 +3,7 @@
 #include "base/SkillStateCountDownHooks.h"
 #include "pawn/KPawnBase.h"
 #include "skills/StateManager.h"
-#include "world/KStateBase.h"
+#include "pawn/KStateBase.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "scene/KLevel.h"
 #include "scene/KOctree.h"
 #include "scene/KTerrain.h"
-#include "world/KGhostNPC.h"
+#include "pawn/KGhostNPC.h"
 
 namespace {
 
