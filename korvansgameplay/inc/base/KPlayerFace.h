@@ -751,6 +751,21 @@ public:
     // sign-in flag (KPlayerBase::GetSignFlagUnfixDataByFlagID).
     SPlayerActivityState* ActivityState() const;
     bool GetSignFlagUnfixDataByFlagID(int32_t flagId) const;
+    // ---- read by the team area (the battleground team page, the branch
+    // instance window and the team member bars) ----
+    // The state of the player's controller (KPlayerController::GetCurrentStateID,
+    // EPS_...; kPlayerStateAtk is EPS_Atk), -1 without a controller or for
+    // an empty face.
+    static constexpr int32_t kPlayerStateAtk = 1;
+    int32_t GetCurrentStateID() const;
+    // The main controller lets go of the held keys
+    // (KMainPlayerController::ClearPressKeyBoard); nothing without a main
+    // controller or for an empty face.
+    void ClearPressKeyBoard() const;
+    // The main controller's click on a player pawn
+    // (KMainPlayerController::ClientEvent_ClickPlayer); 0 without a main
+    // controller or for an empty face.
+    int ClientEvent_ClickPlayer(KPawnBase* pawn, int32_t follow) const;
 
     // The pawn's answers to the readings above, set once when the program
     // loads (pawn/PlayerFaceAnswers_Set.cpp); before that (only while static
@@ -1052,4 +1067,7 @@ struct SPlayerFaceAnswers {
     int32_t (*GetJobLevel)(KPlayerBase* player);
     SPlayerActivityState* (*ActivityState)(KPlayerBase* player);
     bool (*GetSignFlagUnfixDataByFlagID)(KPlayerBase* player, int32_t flagId);
+    int32_t (*GetCurrentStateID)(KPlayerBase* player);
+    void (*ClearPressKeyBoard)(KPlayerBase* player);
+    int (*ClientEvent_ClickPlayer)(KPlayerBase* player, KPawnBase* pawn, int32_t follow);
 };

@@ -316,3 +316,6 @@ int KPlayerFace::C2SKeepStall(uint8_t kind) const { return Ask<&SPlayerFaceAnswe
 int32_t KPlayerFace::GetJobLevel() const { return Ask<&SPlayerFaceAnswers::GetJobLevel>(m_pPlayer); }
 SPlayerActivityState* KPlayerFace::ActivityState() const { return Ask<&SPlayerFaceAnswers::ActivityState>(m_pPlayer); }
 bool KPlayerFace::GetSignFlagUnfixDataByFlagID(int32_t flagId) const { return Ask<&SPlayerFaceAnswers::GetSignFlagUnfixDataByFlagID>(m_pPlayer, flagId); }
+int32_t KPlayerFace::GetCurrentStateID() const { return Ask<&SPlayerFaceAnswers::GetCurrentStateID>(m_pPlayer); }
+void KPlayerFace::ClearPressKeyBoard() const { Ask<&SPlayerFaceAnswers::ClearPressKeyBoard>(m_pPlayer); }
+int KPlayerFace::ClientEvent_ClickPlayer(KPawnBase* pawn, int32_t follow) const { return Ask<&SPlayerFaceAnswers::ClientEvent_ClickPlayer>(m_pPlayer, pawn, follow); }
