@@ -751,6 +751,21 @@ public:
     // sign-in flag (KPlayerBase::GetSignFlagUnfixDataByFlagID).
     SPlayerActivityState* ActivityState() const;
     bool GetSignFlagUnfixDataByFlagID(int32_t flagId) const;
+    // ---- read by the team area (the battleground team page, the branch
+    // instance window and the team member bars) ----
+    // The state of the player's controller (KPlayerController::GetCurrentStateID,
+    // EPS_...; kPlayerStateAtk is EPS_Atk), -1 without a controller or for
+    // an empty face.
+    static constexpr int32_t kPlayerStateAtk = 1;
+    int32_t GetCurrentStateID() const;
+    // The main controller lets go of the held keys
+    // (KMainPlayerController::ClearPressKeyBoard); nothing without a main
+    // controller or for an empty face.
+    void ClearPressKeyBoard() const;
+    // The main controller's click on a player pawn
+    // (KMainPlayerController::ClientEvent_ClickPlayer); 0 without a main
+    // controller or for an empty face.
+    int ClientEvent_ClickPlayer(KPawnBase* pawn, int32_t follow) const;
 
     // ---- read by the world (the interactive actors: a gather stopped when its actor goes) ----
     // The actor the player's controller gathers from
@@ -1065,4 +1080,7 @@ struct SPlayerFaceAnswers {
     uint64_t (*GetGatherActorID)(KPlayerBase* player);
     void (*SetGatherActorID)(KPlayerBase* player, uint64_t actorId);
     int (*SetCurrentState)(KPlayerBase* player, int32_t id, int32_t interrupt, float param);
+    int32_t (*GetCurrentStateID)(KPlayerBase* player);
+    void (*ClearPressKeyBoard)(KPlayerBase* player);
+    int (*ClientEvent_ClickPlayer)(KPlayerBase* player, KPawnBase* pawn, int32_t follow);
 };

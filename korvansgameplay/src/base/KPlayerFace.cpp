@@ -319,3 +319,6 @@ bool KPlayerFace::GetSignFlagUnfixDataByFlagID(int32_t flagId) const { return As
 uint64_t KPlayerFace::GetGatherActorID() const { return Ask<&SPlayerFaceAnswers::GetGatherActorID>(m_pPlayer); }
 void KPlayerFace::SetGatherActorID(uint64_t actorId) const { Ask<&SPlayerFaceAnswers::SetGatherActorID>(m_pPlayer, actorId); }
 int KPlayerFace::SetCurrentState(int32_t id, int32_t interrupt, float param) const { return Ask<&SPlayerFaceAnswers::SetCurrentState>(m_pPlayer, id, interrupt, param); }
+int32_t KPlayerFace::GetCurrentStateID() const { return Ask<&SPlayerFaceAnswers::GetCurrentStateID>(m_pPlayer); }
+void KPlayerFace::ClearPressKeyBoard() const { Ask<&SPlayerFaceAnswers::ClearPressKeyBoard>(m_pPlayer); }
+int KPlayerFace::ClientEvent_ClickPlayer(KPawnBase* pawn, int32_t follow) const { return Ask<&SPlayerFaceAnswers::ClientEvent_ClickPlayer>(m_pPlayer, pawn, follow); }

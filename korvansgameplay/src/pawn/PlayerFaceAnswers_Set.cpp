@@ -21,6 +21,7 @@ const KBasicString& NoPlayerName() {
 
 static_assert(KPlayerFace::kMissionListTypes == KPlayerBase::kMissionListTypes, "one count of mission lists");
 static_assert(KPlayerFace::kPawnClassKind == KPlayerBase::kPawnClassKind);
+static_assert(KPlayerFace::kPlayerStateAtk == EPS_Atk);
 static_assert(KPlayerFace::kLegalCommandLeave == KPlayerBase::kLegalCommandLeave);
 static_assert(KPlayerFace::kLeaveCodeExit == KPlayerBase::kLeaveCodeExit);
 static_assert(KPlayerFace::kLeaveCodeForcedExit == KPlayerBase::kLeaveCodeForcedExit);
@@ -364,6 +365,9 @@ const SPlayerFaceAnswers kPlayerFaceAnswers = {
         KPlayerController* controller = player ? player->GetPlayerController() : nullptr;
         return controller ? controller->SetCurrentState(id, interrupt, param) : -1;
     },
+    .GetCurrentStateID = [](KPlayerBase* player) -> int32_t { const KPlayerController* controller = player ? player->GetPlayerController() : nullptr; return controller ? controller->GetCurrentStateID() : -1; },
+    .ClearPressKeyBoard = [](KPlayerBase* player) -> void { if (KMainPlayerController* controller = player ? player->GetMainController() : nullptr) controller->ClearPressKeyBoard(); },
+    .ClientEvent_ClickPlayer = [](KPlayerBase* player, KPawnBase* pawn, int32_t follow) -> int { KMainPlayerController* controller = player ? player->GetMainController() : nullptr; return controller ? controller->ClientEvent_ClickPlayer(pawn, follow) : 0; },
 };
 
 const bool g_bPlayerFaceAnswersSet = (KPlayerFace::s_pAnswers = &kPlayerFaceAnswers, true);

@@ -12,9 +12,7 @@
 #include "character/CareerManager.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
-#include "pawn/KPlayerController.h"
 #include "base/KPlayerFace.h"
-#include "pawn/PlayerStateIds.h"
 #include "team/BattleGroundManager.h"
 #include "team/KOrvanBattleGroundFuncDlg.h"
 #include "ui/KButtonBase.h"
@@ -414,8 +412,7 @@ void KOrvanBattleGroundTeamPage::OnBtnKickTeammate() {
 
 void KOrvanBattleGroundTeamPage::OnBtnGoToBattle() {
     const KPlayerFace player = KPlayerFace::MainPlayer();
-    const KPlayerController* controller = player.GetPlayerController();
-    const bool fighting = controller && controller->GetCurrentStateID() == EPS_Atk;
+    const bool fighting = player.GetCurrentStateID() == KPlayerFace::kPlayerStateAtk;
     if (player && player.CheckIsLegalCommand(27) && !fighting) {
         KOrvanBattleGroundFuncDlg* window = KOrvanBattleGroundFuncDlg::Find();
         if (!window) return;

@@ -6,7 +6,6 @@
 #include "bridge/GameMessage.h"
 #include "core/KException.h"
 #include "input/InputManager.h"
-#include "pawn/KPlayerController.h"
 #include "render/KRenderInterface.h"
 #include "ui/KButtonBase.h"
 #include "ui/KLabel.h"
@@ -182,8 +181,7 @@ int KOrvanBranchInstanceDlg::OnShowWindow(int32_t shown) {
     const int result = KDialogBase::OnShowWindow(shown);
     if (shown) {
         if (CInputManager::Exists()) CInputManager::Instance()->m_bMouseEventHook = 0;
-        if (KMainPlayerController* controller = KPlayerFace::MainPlayer().GetMainController())
-            controller->ClearPressKeyBoard();
+        KPlayerFace::MainPlayer().ClearPressKeyBoard();
         if (KOrvansWindowManager::Exists()) KOrvansWindowManager::Instance()->PlayShowDlgSound(this);
     }
     return result;

@@ -3,12 +3,11 @@
 #include "base/KPlayerFace.h"
 #include "base/PopupMenuData.h"
 #include "base/StringInfoManager.h"
+#include "base/TeamPawnHooks.h"
 #include "bridge/GameClientBridge.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
 #include "files/KSystemConfig.h"
-#include "pawn/KPawnBase.h"
-#include "pawn/KPlayerController.h"
 #include "render/KRenderInterface.h"
 #include "resources/KTexture.h"
 #include "skills/StateManager.h"
@@ -184,9 +183,9 @@ int KSubTeamMember::OnLButtonUp(const KPoint& origin, const KPoint& cursor) {
         GameClientBridge* bridge = GameClientBridge::OpenBridge();
         const KPlayerFace main = KPlayerFace::MainPlayer();
         if (bridge && main && bridge->FindKActor(uint32_t(m_qwUID), uint32_t(m_qwUID >> 32), &actor) == 1 && actor &&
-            actor->GetActorKind() == KPawnBase::kPlayerActorKind) {
-            if (KMainPlayerController* controller = main.GetMainController()) {
-                controller->ClientEvent_ClickPlayer(dynamic_cast<KPawnBase*>(actor), 0);
+            actor->GetActorKind() == STeamPawnHooks::kPlayerActorKind) {
+            if (main.GetMainController()) {
+                main.ClientEvent_ClickPlayer(STeamPawnHooks::PawnOf(actor), 0);
                 return 1;
             }
         }

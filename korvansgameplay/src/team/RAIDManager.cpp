@@ -10,6 +10,7 @@
 #include "base/StringInfoManager.h"
 #include "base/TeamMapHooks.h"
 #include "base/TeamPanelHooks.h"
+#include "base/TeamPawnHooks.h"
 #include "bridge/GameClientBridge.h"
 #include "bridge/GameMessage.h"
 #include "character/ModifyManager.h"
@@ -17,7 +18,6 @@
 #include "core/KException.h"
 #include "core/LogManager.h"
 #include "mall/IBShopManager.h"
-#include "pawn/KPawnBase.h"
 #include "team/KOrvanAllocateDlg.h"
 #include "team/KOrvanRaidDlg.h"
 #include "team/KOrvanTeamMemberDlg.h"
@@ -73,21 +73,21 @@ KPawnBase* RaidPawnById(uint64_t id) {
     GameClientBridge* bridge = GameClientBridge::OpenBridge();
     KActor* actor = nullptr;
     if (!bridge || id == 0 || bridge->FindKActor(uint32_t(id), uint32_t(id >> 32), &actor) != 1) return nullptr;
-    return dynamic_cast<KPawnBase*>(actor);
+    return STeamPawnHooks::PawnOf(actor);
 }
 
 KPawnBase* RaidPawnByName(const KBasicString& name) {
     GameClientBridge* bridge = GameClientBridge::OpenBridge();
     KActor* actor = nullptr;
     if (!bridge || name.IsEmpty() || bridge->FindKActor(name, &actor) != 1) return nullptr;
-    return dynamic_cast<KPawnBase*>(actor);
+    return STeamPawnHooks::PawnOf(actor);
 }
 
 void RaidSetMark(KPawnBase* pawn, int32_t on, bool refresh = false) {
     if (!pawn) return;
-    pawn->m_bPartyMember = on;
+    STeamPawnHooks::SetPartyMember(pawn, on);
     if (refresh)
-        if (auto* head = dynamic_cast<CPlayerHeadInfo*>(pawn->GetHeadInfo())) head->UpdateHeadInfoData();
+        if (auto* head = dynamic_cast<CPlayerHeadInfo*>(STeamPawnHooks::HeadInfoOf(pawn))) head->UpdateHeadInfoData();
 }
 
 void RaidRefreshAll() {
@@ -393,7 +393,7 @@ void CRAIDManager::SetJoinState(int32_t inRaid) {
         for (const SRaidTeam& team : m_aTeams)
             for (const auto& member : team.vecMembers) RaidSetMark(RaidPawnById(member->qwId), 0);
     } else if (KPawnBase* main = KPlayerFace::MainPlayer().AsPawn()) {
-        main->m_bPartyMember = 1;
+        STeamPawnHooks::SetPartyMember(main, 1);
     }
     if (auto* raid = RaidWindow<KOrvanRaidDlg>(KOrvanRaidDlg::kKind)) raid->EnableRaid(m_bInRaid);
     STeamMapHooks::EnableMinimapRaid(m_bInRaid);

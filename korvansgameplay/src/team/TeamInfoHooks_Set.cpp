@@ -1,7 +1,9 @@
 // The team area answers the head plates, the pawns' states and the map
 // marks (base/TeamInfoHooks.h), set when the program loads.
 #include "base/TeamInfoHooks.h"
-#include "pawn/KPawnBase.h"
+
+#include "actors/KActor.h"
+#include "base/TeamPawnHooks.h"
 #include "team/BattleGroundManager.h"
 #include "team/TeamManager.h"
 #include "team/TeamSignManager.h"
@@ -13,8 +15,10 @@ const bool g_bTeamInfoHooksSet =
          [](uint64_t id) { return CTeamManager::Exists() && CTeamManager::Instance()->IsTeamMember(id); },
      STeamInfoHooks::s_pfnTeamSignShown =
          [](KPawnBase* pawn, int32_t sign) -> int32_t {
-             if (CTeamSignManager::Exists()) return CTeamSignManager::Instance()->CheckRegisteredTeamSign(pawn) ? 1 : 0;
-             return CTeamSignManager::s_aTeamSignSlots[sign].m_qwActorId != pawn->GetObjectID() ? -1 : 1;
+             if (CTeamSignManager::Exists()) return CTeamSignManager::Instance()->CheckRegisteredTeamSign(STeamPawnHooks::ActorOf(pawn)) ? 1 : 0;
+             return CTeamSignManager::s_aTeamSignSlots[sign].m_qwActorId != uint64_t(STeamPawnHooks::ActorOf(pawn)->m_nObjectID)
+                        ? -1
+                        : 1;
          },
      STeamInfoHooks::s_pfnClearTeamSignMapMarks =
          [] {

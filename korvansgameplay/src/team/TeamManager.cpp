@@ -10,18 +10,18 @@
 
 #include "audio/SystemSoundManager.h"
 #include "base/GamePlaySettings.h"
+#include "base/KPlayerFace.h"
 #include "base/SysFunctionManager.h"
 #include "base/TeamPanelHooks.h"
+#include "base/TeamPawnHooks.h"
 #include "bridge/GameClientBridge.h"
 #include "character/CareerManager.h"
 #include "character/ModifyManager.h"
 #include "character/PlayerHeadInfo.h"
 #include "core/KException.h"
 #include "mall/IBShopManager.h"
-#include "pawn/KPlayerBase.h"
 #include "team/KOrvanBufferDlgBase.h"
 #include "team/KOrvanTeamMemberDlg.h"
-#include "team/PlayerTeamState.h"
 #include "team/TeamSignManager.h"
 #include "ui/KOrvanGuideTipDlg.h"
 #include "ui/KOrvansWindowManager.h"
@@ -65,7 +65,7 @@ constexpr uint32_t kTeamYesNoBox = 24;
 constexpr int32_t kTeamInviteSound = 31;
 constexpr uint8_t kTeamAbsent = 0x82;
 
-KPlayerBase* TeamMainPlayer() { return KPlayerBase::s_pMainPlayer; }
+KPlayerFace TeamMainPlayer() { return KPlayerFace::MainPlayer(); }
 
 KOrvanTeamMemberDlg* TeamMemberWindow() {
     if (!KWindowManager::Exists()) return nullptr;
@@ -81,24 +81,24 @@ KPawnBase* TeamPawnById(uint64_t id) {
     GameClientBridge* bridge = GameClientBridge::OpenBridge();
     KActor* actor = nullptr;
     if (!bridge || id == 0 || bridge->FindKActor(uint32_t(id), uint32_t(id >> 32), &actor) != 1) return nullptr;
-    return dynamic_cast<KPawnBase*>(actor);
+    return STeamPawnHooks::PawnOf(actor);
 }
 
 KPawnBase* TeamPawnByName(const KBasicString& name) {
     GameClientBridge* bridge = GameClientBridge::OpenBridge();
     KActor* actor = nullptr;
     if (!bridge || name.IsEmpty() || bridge->FindKActor(name, &actor) != 1) return nullptr;
-    return dynamic_cast<KPawnBase*>(actor);
+    return STeamPawnHooks::PawnOf(actor);
 }
 
 void TeamRefreshHeadInfo(KPawnBase* pawn) {
     if (!pawn) return;
-    if (auto* head = dynamic_cast<CPlayerHeadInfo*>(pawn->GetHeadInfo())) head->UpdateHeadInfoData();
+    if (auto* head = dynamic_cast<CPlayerHeadInfo*>(STeamPawnHooks::HeadInfoOf(pawn))) head->UpdateHeadInfoData();
 }
 
 void TeamSetMark(KPawnBase* pawn, int32_t on, bool refresh = false) {
     if (!pawn) return;
-    pawn->m_bPartyMember = on;
+    STeamPawnHooks::SetPartyMember(pawn, on);
     if (refresh) TeamRefreshHeadInfo(pawn);
 }
 
@@ -113,8 +113,8 @@ void TeamClearAllocationWindow() {
 }
 
 void TeamRefreshAll() {
-    if (KPlayerBase* main = TeamMainPlayer(); main && CModifyManager::Exists())
-        CModifyManager::Instance()->RecvAllUpdateMessage(main, 34, 0);
+    if (const KPlayerFace main = TeamMainPlayer(); main && CModifyManager::Exists())
+        CModifyManager::Instance()->RecvAllUpdateMessage(main.AsPawn(), 34, 0);
 }
 
 int TeamDropBad(const char16_t* text, int32_t a = 0, int32_t b = 0, int32_t c = 0) {
@@ -169,13 +169,13 @@ int CTeamManager::SendInvitationAnswer(uint8_t answer, const STeamInvitationData
 }
 
 uint8_t CTeamManager::InvitationRefusal(const KBasicString& inviter) {
-    KPlayerBase* main = TeamMainPlayer();
+    const KPlayerFace main = TeamMainPlayer();
     if (SMainPlayerHooks::IsBlackListedName(inviter)) return 1;
     if (SMiniGameHooks::PlayingMiniGame()) return 2;
-    if (!main || !main->CheckIsLegalCommand(19)) return 2;
+    if (!main || !main.CheckIsLegalCommand(19)) return 2;
     const SGamePlaySettings* settings = GamePlaySettings();
     if (settings && settings->GetInterfaceOption(SGamePlaySettings::eIO_NoTeamInvite)) return 1;
-    if (main->m_bMessageBoxPending) return 2;
+    if (main.IsMessageBoxEngaged()) return 2;
     if (!CIBShopManager::IsHideIBShopDlg()) return 2;
     return 0;
 }
@@ -201,8 +201,7 @@ int CTeamManager::RecvInvitation(CMessageReader& message) {
         SendInvitationAnswer(refusal, invitation);
         return 0;
     }
-    KPlayerBase* main = TeamMainPlayer();
-    main->m_bMessageBoxPending = 1;
+    TeamMainPlayer().SetMessageBoxPending(1);
     if (CSystemSoundManager::Exists()) CSystemSoundManager::Instance()->PlaySystemSound(kTeamInviteSound);
     KBasicString text = inviter;
     text += TeamUIText(InvitationQuestion(invitation.byKind));
@@ -217,7 +216,7 @@ int CTeamManager::RecvInvitation(CMessageReader& message) {
 void CTeamManager::ProcMessageBoxCallBack(void*, int32_t button, uint16_t wFuncCode, void* data, int32_t size) {
     K_GUARD_BEGIN
     if (wFuncCode != 0) return;
-    if (KPlayerBase* main = TeamMainPlayer()) main->m_bMessageBoxPending = 0;
+    if (const KPlayerFace main = TeamMainPlayer()) main.SetMessageBoxPending(0);
     if (CTeamManager::Exists() && CTeamManager::Instance()->IsInTeam()) {
         TeamShowLine(51015);
         return;
@@ -488,7 +487,7 @@ int CTeamManager::RecvTeamInfo(CMessageReader& message) {
                                             u"ProcRecvTeamCommand() eTeam_UpdateTeamInfo Captain Step Down\n");
         TeamClearAllocationWindow();
     }
-    if (KPlayerBase* main = TeamMainPlayer(); main && main->CheckPlayerIsLeader())
+    if (const KPlayerFace main = TeamMainPlayer(); main && main.CheckPlayerIsLeader())
         if (KOrvanBufferDlgBase* allocation = TeamAllocationWindow(); allocation && allocation->IsHidden())
             allocation->ShowWindow(kTeamShowWithFocus, 0);
     if (m_bRefreshMarks) {
@@ -595,13 +594,13 @@ void CTeamManager::ClearMarks(bool) {
                 TeamSetMark(TeamPawnByName(record->strName), 0, true);
     for (int32_t index = 0; index < GetMemberRecordCount(); ++index)
         TeamSetMark(TeamPawnByName(m_aMemberInfo[index].strName), 0, true);
-    if (KPlayerBase* main = TeamMainPlayer()) TeamRefreshHeadInfo(main);
+    if (const KPlayerFace main = TeamMainPlayer()) TeamRefreshHeadInfo(main.AsPawn());
 }
 
 void CTeamManager::LeaveSteps(const STeamResult& result) {
-    KPlayerBase* main = TeamMainPlayer();
+    const KPlayerFace main = TeamMainPlayer();
     const SMemberInfo* ownRecord = m_byMainPlayerInfoIdx < GetMemberRecordCount() ? GetMemberInfo(m_byMainPlayerInfoIdx) : nullptr;
-    const bool own = (main && main->m_strName == result.strName) || (ownRecord && ownRecord->strName == result.strName) ||
+    const bool own = (main && main.GetName() == result.strName) || (ownRecord && ownRecord->strName == result.strName) ||
                      (!main && GetMemberRecordCount() == 0);
     if (!own) {
         TeamSetMark(TeamPawnByName(result.strName), 0, true);
@@ -648,8 +647,8 @@ void CTeamManager::SetJoinTeamState(int32_t inTeam) {
     }
     m_bInTeam = v;
     if (!v) m_bLeader = 0;
-    KPlayerBase* main = TeamMainPlayer();
-    if (main) main->m_bPartyMember = v;
+    const KPlayerFace main = TeamMainPlayer();
+    if (main) STeamPawnHooks::SetPartyMember(main.AsPawn(), v);
     if (!v) {
         for (int32_t place = 0; place < GetOtherMemberCount(); ++place) TeamSetMark(TeamPawnById(m_aMemberIds[place]), 0);
         return;
@@ -663,7 +662,7 @@ void CTeamManager::SetJoinTeamState(int32_t inTeam) {
     static constexpr STip kTips[] = {{20, 14144, 65019}, {21, 14145, 65020}, {23, 14203, 65022}, {25, 14149, 65024}};
     KOrvanGuideTipDlg* tips = KOrvansWindowManager::s_pGuideTipDlg;
     for (const STip& tip : kTips)
-        if (!main->GetGameFunctionFlag(0, tip.flag) && tips) tips->PopTip(tip.flag, tip.tip, TeamUIText(tip.text), 0);
+        if (!main.GetGameFunctionFlag(0, tip.flag) && tips) tips->PopTip(tip.flag, tip.tip, TeamUIText(tip.text), 0);
 }
 
 void CTeamManager::ResetTeamData() {
@@ -792,7 +791,3 @@ int32_t CTeamManager::CountPresentMembers() const {
     }
     return count;
 }
-
-// The player's battleground state (team/PlayerTeamState.h).
-uint16_t KPlayerBase::GetBattleGroundState() const { return TeamState().m_wBattleGroundState; }
-uint8_t KPlayerBase::GetArmyRank() const { return TeamState().m_byArmyRank; }

@@ -12,10 +12,10 @@
 #include "base/StringInfoManager.h"
 #include "base/SysFunctionManager.h"
 #include "base/TeamMapHooks.h"
+#include "base/TeamPawnHooks.h"
 #include "character/HeadInfo.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
-#include "pawn/KPawnBase.h"
 #include "team/RAIDManager.h"
 #include "team/TeamManager.h"
 #include "ui/KWindowManager.h"
@@ -152,7 +152,7 @@ int32_t CTeamSignManager::FindTeamSignIndex(uint64_t id) const {
 int32_t CTeamSignManager::CheckTargetSignable(const KActor* actor) {
     if (!actor) return 0;
     const uint32_t kind = const_cast<KActor*>(actor)->GetActorKind();
-    return kind == KPawnBase::kPlayerActorKind || KPawnBase::IsNPCKind(kind) ? 1 : 0;
+    return kind == STeamPawnHooks::kPlayerActorKind || STeamPawnHooks::IsNPCKind(kind) ? 1 : 0;
 }
 
 int32_t CTeamSignManager::IsTheSameTeamOrRaid(uint64_t id) {
@@ -163,22 +163,22 @@ int32_t CTeamSignManager::IsTheSameTeamOrRaid(uint64_t id) {
 
 void CTeamSignManager::SetHeadInfoTeamSign(uint64_t id, int32_t sign) {
     KActor* actor = SignFindActor(id);
-    KPawnBase* pawn = actor && KPawnBase::IsPawnKind(actor->GetActorKind()) ? dynamic_cast<KPawnBase*>(actor) : nullptr;
+    KPawnBase* pawn = actor && STeamPawnHooks::IsPawnKind(actor->GetActorKind()) ? STeamPawnHooks::PawnOf(actor) : nullptr;
     if (!pawn) {
         const KPlayerFace main = KPlayerFace::MainPlayer();
         KPawnBase* target = main ? main.GetTargetPawn() : nullptr;
-        if (target && uint64_t(target->GetObjectID()) == id) pawn = target;
+        if (target && uint64_t(STeamPawnHooks::ActorOf(target)->m_nObjectID) == id) pawn = target;
     }
     if (!pawn) return;
-    if (CHeadInfo* head = pawn->GetHeadInfo()) head->SetTeamSign(sign);
+    if (CHeadInfo* head = STeamPawnHooks::HeadInfoOf(pawn)) head->SetTeamSign(sign);
 }
 
 int32_t CTeamSignManager::CheckRegisteredTeamSign(KActor* pawn) {
-    auto* owner = dynamic_cast<KPawnBase*>(pawn);
-    CHeadInfo* head = owner ? owner->GetHeadInfo() : nullptr;
+    KPawnBase* owner = STeamPawnHooks::PawnOf(pawn);
+    CHeadInfo* head = owner ? STeamPawnHooks::HeadInfoOf(owner) : nullptr;
     if (!head) return 0;
     const int32_t sign = head->m_nTeamSign;
-    if (sign >= 0 && sign < kTeamSignCount && s_aTeamSignSlots[sign].m_qwActorId == uint64_t(owner->GetObjectID()))
+    if (sign >= 0 && sign < kTeamSignCount && s_aTeamSignSlots[sign].m_qwActorId == uint64_t(pawn->m_nObjectID))
         return 1;
     // Most head infos carry no sign: their line is only read, not written
     // again with the same value every frame.
@@ -261,7 +261,7 @@ int CTeamSignManager::LeaderRegisterTeamSign(int32_t slot, uint64_t targetId, in
     KActor* target = nullptr;
     if (targetId == kEmptyActorId) {
         const KPlayerFace main = KPlayerFace::MainPlayer();
-        target = main ? main.GetTargetPawn() : nullptr;
+        target = main ? STeamPawnHooks::ActorOf(main.GetTargetPawn()) : nullptr;
         if (!target) {
             SignShowLine(50301);
             return -1;
@@ -282,7 +282,7 @@ int CTeamSignManager::LeaderRegisterTeamSign(int32_t slot, uint64_t targetId, in
         if (slot >= kTeamSignCount || slot < 0) slot = FindTeamSignIndex(targetId);
         if (slot >= kTeamSignCount) return -1;
         target = SignFindActor(targetId);
-        if (!target || !target->PossessResource() || !KPawnBase::IsPawnKind(target->GetActorKind()) ||
+        if (!target || !target->PossessResource() || !STeamPawnHooks::IsPawnKind(target->GetActorKind()) ||
             !CheckTargetSignable(target))
             return -1;
     }
@@ -325,11 +325,11 @@ void CTeamSignManager::UpdateMap_PawnPos(KActor* pawn) {
     const int32_t slot = FindTeamSignIndex(id);
     if (slot >= kTeamSignCount) return;
     const uint32_t kind = pawn->GetActorKind();
-    if (kind != KPawnBase::kPlayerActorKind && !KPawnBase::IsNPCKind(kind)) return;
+    if (kind != STeamPawnHooks::kPlayerActorKind && !STeamPawnHooks::IsNPCKind(kind)) return;
     // The sign the pawn's head info shows must be that slot's: a head info
     // left with an old sign does not move the slot's new holder.
-    auto* owner = dynamic_cast<KPawnBase*>(pawn);
-    CHeadInfo* head = owner ? owner->GetHeadInfo() : nullptr;
+    KPawnBase* owner = STeamPawnHooks::PawnOf(pawn);
+    CHeadInfo* head = owner ? STeamPawnHooks::HeadInfoOf(owner) : nullptr;
     if (!head || head->m_nTeamSign != slot || !IsTheSameTeamOrRaid(id)) return;
     PlaceSignOnMaps(slot, pawn->m_Pos.x, pawn->m_Pos.y, false);
 }
@@ -346,8 +346,8 @@ void CTeamSignManager::UpdateMapRenderData() {
         KActor* actor = SignFindActor(id);
         if (actor && !actor->PossessResource()) actor = nullptr;
         if (!actor) {
-            KPawnBase* target = main.GetTargetPawn();
-            if (target && target->GetObjectID() == id) actor = target;
+            KActor* target = STeamPawnHooks::ActorOf(main.GetTargetPawn());
+            if (target && uint64_t(target->m_nObjectID) == id) actor = target;
         }
         if (!actor) continue;
         PlaceSignOnMaps(i, actor->m_Pos.x, actor->m_Pos.y, true);

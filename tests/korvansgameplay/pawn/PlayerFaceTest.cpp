@@ -1450,4 +1450,60 @@ TEST(PlayerFace, TheWorldsGatherReadingsAnswerThePlayersController) {
     EXPECT_EQ(empty.SetCurrentState(2, 1, 0.0f), -1);
 }
 
+// The team area's readings: the state of the player's controller, and the
+// main controller's held keys let go and its click on a player, answer the
+// controller's own; a player without that controller and an empty face
+// answer -1 or 0 and change nothing.
+TEST(PlayerFace, TheTeamAreasControllerReadingsAnswerThePlayersController) {
+    GameBridgeScope bridge;
+    KPlayerBase player;
+    const KPlayerFace face(&player);
+    EXPECT_EQ(face.GetCurrentStateID(), -1);  // no controller yet
+    EXPECT_EQ(KPlayerFace::kPlayerStateAtk, int32_t(EPS_Atk));
+    KPlayerController other;
+    other.SetPawn(&player);
+    player.SetController(&other);
+    for (int32_t state : {int32_t(EPS_Run), int32_t(EPS_Atk), int32_t(EPS_Stand), int32_t(EPS_Die)}) {
+        other.m_eCurPlayerState = state;
+        EXPECT_EQ(face.GetCurrentStateID(), other.GetCurrentStateID()) << state;
+    }
+    // Another player's controller is no main controller: nothing is clicked.
+    KPlayerBase clicked;
+    clicked.m_nObjectID = 0x0A0B;
+    EXPECT_EQ(face.ClientEvent_ClickPlayer(&clicked, 0), 0);
+
+    KMainPlayerController own;
+    own.SetPawn(&player);
+    player.SetController(&own);
+    own.m_eCurPlayerState = EPS_Atk;
+    EXPECT_EQ(face.GetCurrentStateID(), int32_t(EPS_Atk));
+    own.m_bKeyDir[1] = 1;
+    own.m_bCameraKey[4] = 1;
+    face.ClearPressKeyBoard();
+    EXPECT_EQ(own.m_bKeyDir[1], 0);
+    EXPECT_EQ(own.m_bCameraKey[4], 0);
+    // The click answers and sends what the main controller's own click does.
+    KPlayerBase twinPlayer;
+    KMainPlayerController twin;
+    twin.SetPawn(&twinPlayer);
+    twinPlayer.SetController(&twin);
+    own.m_eCurPlayerState = EPS_Stand;
+    twin.m_eCurPlayerState = EPS_Stand;
+    auto sent = [&](auto call) { return AnswerAndSent(bridge, call); };
+    EXPECT_EQ(sent([&] { return face.ClientEvent_ClickPlayer(&clicked, 0); }),
+              sent([&] { return twin.ClientEvent_ClickPlayer(&clicked, 0); }));
+    own.m_eCurPlayerState = EPS_Die;  // a dead player clicks nobody
+    EXPECT_EQ(face.ClientEvent_ClickPlayer(&clicked, 0), 0);
+    player.SetController(nullptr);
+    twinPlayer.SetController(nullptr);
+    EXPECT_EQ(face.GetCurrentStateID(), -1);
+
+    const KPlayerFace empty;
+    bridge.Sent().Clear();
+    EXPECT_EQ(empty.GetCurrentStateID(), -1);
+    empty.ClearPressKeyBoard();
+    EXPECT_EQ(empty.ClientEvent_ClickPlayer(&clicked, 0), 0);
+    EXPECT_TRUE(bridge.Sent().Sent().empty());
+}
+
 }  // namespace
