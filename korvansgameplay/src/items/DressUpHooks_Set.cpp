@@ -3,7 +3,6 @@
 #include "base/DressUpHooks.h"
 #include "base/ItemPictureHooks.h"
 #include "character/KOrvanDressUpDlg.h"
-#include "items/CompItemData.h"
 #include "items/ItemAreaMain.h"
 #include "pawn/KPlayerFace.h"
 #include "skills/KAcceleratePicture.h"
