@@ -743,6 +743,29 @@ public:
     SPlayerActivityState* ActivityState() const;
     bool GetSignFlagUnfixDataByFlagID(int32_t flagId) const;
 
+    // ---- read by the character area (the player's name plate) ----
+    // The guild's name, level and cape and the slogan switch
+    // (KPlayerBase::GetGuildName, GetGuildLevel, GetGuildCapeID,
+    // GetShowSlogan), the army rank (GetArmyRank), the record's PvP value
+    // (m_CharRecord.nPVPValue), the stall's name and message (GetStallName,
+    // GetStallMessage): an empty name and 0 for an empty face.
+    const KBasicString& GetGuildName() const;
+    int32_t GetGuildLevel() const;
+    uint16_t GetGuildCapeID() const;
+    int32_t GetShowSlogan() const;
+    uint8_t GetArmyRank() const;
+    int32_t GetCharRecordPVPValue() const;
+    const KBasicString& GetStallName() const;
+    const KBasicString& GetStallMessage() const;
+    // A bone of the player's skeleton by name (GetBoneIndexByName: 1 when
+    // found) and a bone's place (GetBonePosition); 0 and the origin for an
+    // empty face.
+    int GetBoneIndexByName(const KBasicString& name, uint16_t& index) const;
+    KVector3 GetBonePosition(uint16_t bone) const;
+    // 1 while the player's controller is in its stall state
+    // (GetController()->GetCurrentState() is EPS_Stall); 0 without one.
+    int IsControllerInStall() const;
+
 private:
     KPlayerBase* m_pPlayer = nullptr;
 };

@@ -2,6 +2,7 @@
 
 #include <iterator>
 
+#include "pawn/KOrvansController.h"
 #include "pawn/KPlayerBase.h"
 #include "pawn/PlayerEquipState.h"
 #include "pawn/PlayerJobState.h"
@@ -661,4 +662,25 @@ int32_t KPlayerFace::GetJobLevel() const { return m_pPlayer ? m_pPlayer->m_nJobL
 SPlayerActivityState* KPlayerFace::ActivityState() const { return m_pPlayer ? &m_pPlayer->ActivityState() : nullptr; }
 bool KPlayerFace::GetSignFlagUnfixDataByFlagID(int32_t flagId) const {
     return m_pPlayer && m_pPlayer->GetSignFlagUnfixDataByFlagID(flagId);
+}
+// ---- read by the character area (the player's name plate) ----
+const KBasicString& KPlayerFace::GetGuildName() const { return m_pPlayer ? m_pPlayer->GetGuildName() : NoPlayerName(); }
+int32_t KPlayerFace::GetGuildLevel() const { return m_pPlayer ? m_pPlayer->GetGuildLevel() : 0; }
+uint16_t KPlayerFace::GetGuildCapeID() const { return m_pPlayer ? m_pPlayer->GetGuildCapeID() : 0; }
+int32_t KPlayerFace::GetShowSlogan() const { return m_pPlayer ? m_pPlayer->GetShowSlogan() : 0; }
+uint8_t KPlayerFace::GetArmyRank() const { return m_pPlayer ? m_pPlayer->GetArmyRank() : 0; }
+int32_t KPlayerFace::GetCharRecordPVPValue() const { return m_pPlayer ? m_pPlayer->m_CharRecord.nPVPValue : 0; }
+const KBasicString& KPlayerFace::GetStallName() const { return m_pPlayer ? m_pPlayer->GetStallName() : NoPlayerName(); }
+const KBasicString& KPlayerFace::GetStallMessage() const {
+    return m_pPlayer ? m_pPlayer->GetStallMessage() : NoPlayerName();
+}
+int KPlayerFace::GetBoneIndexByName(const KBasicString& name, uint16_t& index) const {
+    return m_pPlayer ? m_pPlayer->GetBoneIndexByName(name, index) : 0;
+}
+KVector3 KPlayerFace::GetBonePosition(uint16_t bone) const {
+    return m_pPlayer ? m_pPlayer->GetBonePosition(bone) : KVector3{};
+}
+int KPlayerFace::IsControllerInStall() const {
+    KOrvansController* controller = m_pPlayer ? m_pPlayer->GetController() : nullptr;
+    return controller && controller->GetCurrentState() == EPS_Stall ? 1 : 0;
 }
