@@ -2,9 +2,9 @@
 // What the item pictures, the shortcut pictures and the item menus (ui/)
 // ask of the dress-up window (character/KOrvanDressUpDlg.h) without
 // including it: an item tried on, from the window it was clicked in. The
-// character area sets the hook when the program loads
-// (character/DressUpHooks_Set.cpp); without it, and while no dress-up window
-// exists, nothing is tried on and the answer is false.
+// item area, whose backpack gives the record tried on, sets the hook when
+// the program loads (items/DressUpHooks_Set.cpp); without it, and while no
+// dress-up window exists, nothing is tried on and the answer is false.
 //
 // Main thread only.
 #include <cstdint>

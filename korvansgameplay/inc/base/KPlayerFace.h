@@ -782,6 +782,29 @@ public:
     // objects are made) every reading answers as value-initialised.
     static inline const SPlayerFaceAnswers* s_pAnswers = nullptr;
 
+    // ---- read by the character area (the player's name plate) ----
+    // The guild's name, level and cape and the slogan switch
+    // (KPlayerBase::GetGuildName, GetGuildLevel, GetGuildCapeID,
+    // GetShowSlogan), the army rank (GetArmyRank), the record's PvP value
+    // (m_CharRecord.nPVPValue), the stall's name and message (GetStallName,
+    // GetStallMessage): an empty name and 0 for an empty face.
+    const KBasicString& GetGuildName() const;
+    int32_t GetGuildLevel() const;
+    uint16_t GetGuildCapeID() const;
+    int32_t GetShowSlogan() const;
+    uint8_t GetArmyRank() const;
+    int32_t GetCharRecordPVPValue() const;
+    const KBasicString& GetStallName() const;
+    const KBasicString& GetStallMessage() const;
+    // A bone of the player's skeleton by name (GetBoneIndexByName: 1 when
+    // found) and a bone's place (GetBonePosition); 0 and the origin for an
+    // empty face.
+    int GetBoneIndexByName(const KBasicString& name, uint16_t& index) const;
+    KVector3 GetBonePosition(uint16_t bone) const;
+    // 1 while the player's controller is in its stall state
+    // (GetController()->GetCurrentState() is EPS_Stall); 0 without one.
+    int IsControllerInStall() const;
+
 private:
     KPlayerBase* m_pPlayer = nullptr;
 };
@@ -1083,4 +1106,15 @@ struct SPlayerFaceAnswers {
     int32_t (*GetCurrentStateID)(KPlayerBase* player);
     void (*ClearPressKeyBoard)(KPlayerBase* player);
     int (*ClientEvent_ClickPlayer)(KPlayerBase* player, KPawnBase* pawn, int32_t follow);
+    const KBasicString& (*GetGuildName)(KPlayerBase* player);
+    int32_t (*GetGuildLevel)(KPlayerBase* player);
+    uint16_t (*GetGuildCapeID)(KPlayerBase* player);
+    int32_t (*GetShowSlogan)(KPlayerBase* player);
+    uint8_t (*GetArmyRank)(KPlayerBase* player);
+    int32_t (*GetCharRecordPVPValue)(KPlayerBase* player);
+    const KBasicString& (*GetStallName)(KPlayerBase* player);
+    const KBasicString& (*GetStallMessage)(KPlayerBase* player);
+    int (*GetBoneIndexByName)(KPlayerBase* player, const KBasicString& name, uint16_t& index);
+    KVector3 (*GetBonePosition)(KPlayerBase* player, uint16_t bone);
+    int (*IsControllerInStall)(KPlayerBase* player);
 };

@@ -109,6 +109,11 @@ public:
     // dialog of the switch, or the ring bar); true when the page or window
     // was there. The windows' area (hud/KOrvanStateDlg.cpp) sets it.
     static inline bool (*s_pfnRunHudStep)(EStep step, KDialogBase* dialog) = nullptr;
+    // eStep_EquipHole on the dialog the step found (the punch-hole window of
+    // the region, or null): its UpdateEquipHole; true when it was that
+    // window. The item area (items/EquipHoleStep_Set.cpp) sets it when the
+    // program loads.
+    static inline bool (*s_pfnUpdateEquipHole)(KDialogBase* dialog) = nullptr;
 
 private:
     CModifyManager() = default;

@@ -322,3 +322,14 @@ int KPlayerFace::SetCurrentState(int32_t id, int32_t interrupt, float param) con
 int32_t KPlayerFace::GetCurrentStateID() const { return Ask<&SPlayerFaceAnswers::GetCurrentStateID>(m_pPlayer); }
 void KPlayerFace::ClearPressKeyBoard() const { Ask<&SPlayerFaceAnswers::ClearPressKeyBoard>(m_pPlayer); }
 int KPlayerFace::ClientEvent_ClickPlayer(KPawnBase* pawn, int32_t follow) const { return Ask<&SPlayerFaceAnswers::ClientEvent_ClickPlayer>(m_pPlayer, pawn, follow); }
+const KBasicString& KPlayerFace::GetGuildName() const { return Ask<&SPlayerFaceAnswers::GetGuildName>(m_pPlayer); }
+int32_t KPlayerFace::GetGuildLevel() const { return Ask<&SPlayerFaceAnswers::GetGuildLevel>(m_pPlayer); }
+uint16_t KPlayerFace::GetGuildCapeID() const { return Ask<&SPlayerFaceAnswers::GetGuildCapeID>(m_pPlayer); }
+int32_t KPlayerFace::GetShowSlogan() const { return Ask<&SPlayerFaceAnswers::GetShowSlogan>(m_pPlayer); }
+uint8_t KPlayerFace::GetArmyRank() const { return Ask<&SPlayerFaceAnswers::GetArmyRank>(m_pPlayer); }
+int32_t KPlayerFace::GetCharRecordPVPValue() const { return Ask<&SPlayerFaceAnswers::GetCharRecordPVPValue>(m_pPlayer); }
+const KBasicString& KPlayerFace::GetStallName() const { return Ask<&SPlayerFaceAnswers::GetStallName>(m_pPlayer); }
+const KBasicString& KPlayerFace::GetStallMessage() const { return Ask<&SPlayerFaceAnswers::GetStallMessage>(m_pPlayer); }
+int KPlayerFace::GetBoneIndexByName(const KBasicString& name, uint16_t& index) const { return Ask<&SPlayerFaceAnswers::GetBoneIndexByName>(m_pPlayer, name, index); }
+KVector3 KPlayerFace::GetBonePosition(uint16_t bone) const { return Ask<&SPlayerFaceAnswers::GetBonePosition>(m_pPlayer, bone); }
+int KPlayerFace::IsControllerInStall() const { return Ask<&SPlayerFaceAnswers::IsControllerInStall>(m_pPlayer); }

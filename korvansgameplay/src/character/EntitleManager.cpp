@@ -12,9 +12,9 @@
 #include "core/KException.h"
 #include "core/LogManager.h"
 #include "base/SysFunctionManager.h"
+#include "base/CharacterPawnHooks.h"
 #include "base/GameMessageHooks.h"
 #include "base/GuildStandingHooks.h"
-#include "pawn/KPawnBase.h"
 #include "base/KPlayerFace.h"
 #include "base/StringInfoManager.h"
 
@@ -26,7 +26,7 @@ namespace {
 KPlayerBase* EntitlePlayerOf(GameKActorHashMap& actors, uint64_t objectId) {
     KActor* actor = nullptr;
     if (!actors.Find(objectId, &actor) || !actor) return nullptr;
-    if ((actor->GetActorKind() & KPawnBase::kPlayerActorKind) != KPawnBase::kPlayerActorKind) return nullptr;
+    if ((actor->GetActorKind() & SCharacterPawnHooks::kPlayerActorKind) != SCharacterPawnHooks::kPlayerActorKind) return nullptr;
     return KPlayerFace::Of(actor).Get();
 }
 

@@ -2,13 +2,14 @@
 
 #include <cmath>
 
+#include "actors/KActor.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
 #include "base/GamePlaySettings.h"
+#include "base/CharacterPawnHooks.h"
 #include "base/HyperLinkData.h"
 #include "base/SysFunctionManager.h"
 #include "base/TeamInfoHooks.h"
-#include "pawn/KPawnBase.h"
 #include "render/KRenderInterface.h"
 #include "resources/KMaterial.h"
 #include "scene/KViewport.h"
@@ -40,6 +41,16 @@ void Tile(const char16_t* picture, float sx, float sy, float x, float y, float w
           const KColor& colour) {
     if (!g_KRenderInterface || w <= 0.0f || h <= 0.0f) return;
     g_KRenderInterface->DrawTile(KBasicString(picture), sx, sy, x, y, w, h, scaleX, 1.0f, 0, &colour, 0, 0, 1);
+}
+
+// The owner's place and kind code, read on the owner as its actor.
+KVector3 OwnerPos(KPawnBase* owner) {
+    KActor* actor = SCharacterPawnHooks::AsActor(owner);
+    return actor ? actor->m_Pos : KVector3{};
+}
+uint32_t OwnerKind(KPawnBase* owner) {
+    KActor* actor = SCharacterPawnHooks::AsActor(owner);
+    return actor ? actor->GetActorKind() : 0;
 }
 
 }  // namespace
@@ -80,7 +91,7 @@ KBasicString CHeadInfo::TeamSignPicture(int32_t sign) {
 
 float CHeadInfo::CameraDistance(KViewport* viewport) const {
     if (!viewport || !m_pOwner) return 0.0f;
-    return (m_pOwner->m_Pos - viewport->m_Pos).Length();
+    return (OwnerPos(m_pOwner) - viewport->m_Pos).Length();
 }
 
 KVector3 CHeadInfo::CameraUp(KViewport* viewport) {
@@ -115,7 +126,7 @@ void CHeadInfo::Tick(double dt) {
         m_byBubbleAlpha = m_fBubbleTime >= 2.0f ? 255 : uint8_t(int32_t(m_fBubbleTime * 127.5f));
     }
     // Written only when it changes: most frames leave the plate's line clean.
-    const int32_t camp = (m_pOwner && m_pOwner->m_nCampMask != 0) ? 1 : 0;
+    const int32_t camp = (m_pOwner && SCharacterPawnHooks::CampMask(m_pOwner) != 0) ? 1 : 0;
     if (m_bCampFlag != camp) m_bCampFlag = camp;
 }
 
@@ -151,7 +162,7 @@ int32_t HeadInfoScreenPixel(float v) {
 void CHeadInfo::PlaceRaisedPoint(KViewport* viewport, float raise) {
     m_fRaise = raise;
     const KVector3 raised = m_vAnchor + CameraUp(viewport) * (raise * m_fScale);
-    m_vAnchorOffset = raised - m_pOwner->m_Pos;
+    m_vAnchorOffset = raised - OwnerPos(m_pOwner);
     float screen[4] = {0, 0, 0, 0};
     if (viewport) viewport->WorldToScreen(viewport, raised, screen);
     const int32_t sx = HeadInfoScreenPixel(screen[0]);
@@ -164,14 +175,14 @@ void CHeadInfo::PlaceRaisedPoint(KViewport* viewport, float raise) {
 
 int32_t CHeadInfo::UpdatePos(KViewport* viewport) {
     if (!m_pOwner) return m_nSignY;
-    m_vAnchor = m_pOwner->m_Pos;
-    m_vAnchor.z += m_pOwner->GetPawnHeight() + 2.0f;
+    m_vAnchor = OwnerPos(m_pOwner);
+    m_vAnchor.z += SCharacterPawnHooks::PawnHeight(m_pOwner) + 2.0f;
     m_vAnchor.z += (m_fScale - 1.0f) * FontHeight(1);
     float k = 0.5f;
     if (m_bShowText == 1 && m_bShowSecondLine) k = 2.1f;
     if (m_bKeyFlag == 1) {
         k += 1.0f;
-        if (KPawnBase::IsNPCKind(m_pOwner->GetActorKind())) k += 1.9f;
+        if (SCharacterPawnHooks::IsNPCKind(OwnerKind(m_pOwner))) k += 1.9f;
     }
     PlaceRaisedPoint(viewport, k);
     return m_nSignY;
@@ -266,8 +277,8 @@ void CHeadInfo::RenderBubble(KViewport* viewport) {
 int CHeadInfo::SetTeamSign(int32_t sign) {
     if (sign > 9 || sign < 0) sign = kNoTeamSign;
     if (sign == m_nTeamSign || !m_pOwner) return 0;
-    const uint32_t kind = m_pOwner->GetActorKind();
-    const bool signable = kind == KPawnBase::kPlayerActorKind || KPawnBase::IsNPCKind(kind);
+    const uint32_t kind = OwnerKind(m_pOwner);
+    const bool signable = kind == SCharacterPawnHooks::kPlayerActorKind || SCharacterPawnHooks::IsNPCKind(kind);
     if (!signable) return 0;
     m_nTeamSign = sign;
     if (sign != kNoTeamSign) UpdatePos(g_pActiveViewport);
@@ -289,8 +300,8 @@ void CHeadInfo::RenderTeamSign() {
 
 void CHeadInfo::RenderBattleFlag(KViewport* viewport) {
     if (!m_pIconMaterial || !m_pOwner) return;
-    const uint32_t kind = m_pOwner->GetActorKind();
-    const bool mainPlayer = m_pOwner->m_bMainPlayer != 0;
+    const uint32_t kind = OwnerKind(m_pOwner);
+    const bool mainPlayer = SCharacterPawnHooks::MainPlayer(m_pOwner) != 0;
     const bool namesShown = IsUIOptionOn(mainPlayer ? u"SHOWMAINPLAYERNAME" : u"SHOWPLAYERNAME");
     const bool english = KSystemConfig::Instance()->IsEnglishRegion();
     const KVector3 right = CameraRight(viewport);
@@ -300,11 +311,11 @@ void CHeadInfo::RenderBattleFlag(KViewport* viewport) {
     KBasicString flag;
     float f = 0.5f, g = 0.5f;
     const int32_t lines = (m_bShowSecondLine ? 1 : 0) + (m_nPVPStage > 0 ? 1 : 0) + (m_strTitle.IsEmpty() ? 0 : 1);
-    if (kind == KPawnBase::kPlayerActorKind) {
-        flag = m_pOwner->m_nCampMask == 1 ? u"NWORLDWAR.WAR023" : u"NWORLDWAR.WAR022";
+    if (kind == SCharacterPawnHooks::kPlayerActorKind) {
+        flag = SCharacterPawnHooks::CampMask(m_pOwner) == 1 ? u"NWORLDWAR.WAR023" : u"NWORLDWAR.WAR022";
         if (m_fNameWidth != 0.0f && namesShown) p = p - right * (m_fNameWidth * 0.5f * (english ? 1.5f : 1.0f));
         if (m_bShowText == 1 && namesShown) p = p + up * (1.6f * s * float(lines));
-    } else if (kind == KPawnBase::kNPCActorKind || kind == KPawnBase::kPetActorKind) {
+    } else if (kind == SCharacterPawnHooks::kNPCActorKind || kind == SCharacterPawnHooks::kPetActorKind) {
         flag = u"NWORLDWAR.WAR024";
         if (m_fNameWidth != 0.0f) p = p - right * (m_fNameWidth * 0.5f);
         if (m_bShowText == 1 && m_bShowSecondLine) p = p + up * s;
@@ -316,7 +327,7 @@ void CHeadInfo::RenderBattleFlag(KViewport* viewport) {
     p = p - up * (d * f * s);
     if (!flag.IsEmpty()) DrawIcon(viewport, p, 1.6f * s, 1.6f * s, flag);
     if (m_bKeyFlag != 1) return;
-    const KBasicString key = m_pOwner->m_nCampMask == 1 ? u"NSYSTEM.KEYGET00" : u"NSYSTEM.KEYGET03";
+    const KBasicString key = SCharacterPawnHooks::CampMask(m_pOwner) == 1 ? u"NSYSTEM.KEYGET00" : u"NSYSTEM.KEYGET03";
     p = m_vAnchor;
     if (m_fNameWidth != 0.0f && namesShown) p = p - right * (m_fNameWidth * 0.5f * (english ? 1.5f : 1.0f));
     if (m_bShowText == 1 && namesShown) p = p + up * (1.9f * s * float(lines));

@@ -1,37 +1,38 @@
 #include "character/HeadInfoRules.h"
 
+#include "base/CharacterPawnHooks.h"
 #include "base/KPlayerFace.h"
-#include "pawn/KNPCBase.h"
 #include "skills/PlayerSkillState.h"
 
 namespace HeadInfoRules {
 
 int32_t PawnLevel(KPawnBase* pawn) {
     if (!pawn) return 0;
-    if (const KPlayerFace player = KPlayerFace::Of(pawn)) return player.GetLev();
-    if (pawn->IsKindOf(KRUNTIME_CLASS(KNPCBase))) return static_cast<KNPCBase*>(pawn)->RecordLevel();
+    if (const KPlayerFace player = KPlayerFace::Of(SCharacterPawnHooks::AsActor(pawn))) return player.GetLev();
+    if (SCharacterPawnHooks::IsNPC(pawn)) return SCharacterPawnHooks::RecordLevel(pawn);
     return 0;
 }
 
 bool IsHostile(KPawnBase* pawn, KPawnBase* other) {
     if (!pawn || !other || pawn == other) return false;
-    if (!pawn->m_bFightMode && !other->m_bFightMode)
-        return pawn->m_nCampMask != 0 && other->m_nCampMask != 0 && pawn->m_nCampMask != other->m_nCampMask;
-    return pawn->m_nFightID != other->m_nFightID;
+    using S = SCharacterPawnHooks;
+    if (!S::FightMode(pawn) && !S::FightMode(other))
+        return S::CampMask(pawn) != 0 && S::CampMask(other) != 0 && S::CampMask(pawn) != S::CampMask(other);
+    return S::FightID(pawn) != S::FightID(other);
 }
 
 bool IsMonster(KPawnBase* pawn) {
-    if (!pawn || !pawn->IsKindOf(KRUNTIME_CLASS(KNPCBase))) return false;
-    return !static_cast<KNPCBase*>(pawn)->IsFunctionNPC();
+    if (!pawn || !SCharacterPawnHooks::IsNPC(pawn)) return false;
+    return !SCharacterPawnHooks::IsFunctionNPC(pawn);
 }
 
 // The pawn's team mark, which the team and raid managers keep on the main
 // player and their members' pawns and the spawn gives a player who
 // appears later.
-bool IsInMainPlayersTeam(KPawnBase* pawn) { return pawn && pawn->m_bPartyMember != 0; }
+bool IsInMainPlayersTeam(KPawnBase* pawn) { return pawn && SCharacterPawnHooks::PartyMember(pawn) != 0; }
 
 int32_t SkillStateCount(KPawnBase* pawn) {
-    const KPlayerFace player = KPlayerFace::Of(pawn);
+    const KPlayerFace player = KPlayerFace::Of(SCharacterPawnHooks::AsActor(pawn));
     if (!player) return 0;
     return player.SkillAreaState()->m_vecSkillState.Count();
 }

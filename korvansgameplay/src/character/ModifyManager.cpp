@@ -7,10 +7,9 @@
 #include "character/KOrvanDressUpDlg.h"
 #include "character/KRolePage.h"
 #include "files/KSystemConfig.h"
-#include "items/KOrvanItemMountDlg.h"
 #include "base/MinimapHooks.h"
 #include "base/OrvansDialogKinds_Maps.h"
-#include "pawn/KPawnBase.h"
+#include "base/CharacterPawnHooks.h"
 #include "base/KPlayerFace.h"
 #include "skills/PlayerShortcut.h"
 #include "ui/KDialogBase.h"
@@ -112,7 +111,7 @@ void CModifyManager::RecvAllUpdateMessage(KPawnBase* pawn, int32_t updateType, i
     if (m_vecUpdateArguments.size() >= kKeptUpdates) m_vecUpdateArguments.erase(m_vecUpdateArguments.begin());
     m_vecUpdates.emplace_back(pawn, updateType);
     m_vecUpdateArguments.push_back(argument);
-    if (!pawn || !pawn->m_bMainPlayer) return;
+    if (!pawn || !SCharacterPawnHooks::MainPlayer(pawn)) return;
     if (!Present(kRecordDlg) || !Present(kNPCTalkDlg)) return;
     m_vecLastSteps.clear();
     if (updateType < 0 || updateType > kMaxUpdateType) {
@@ -125,7 +124,7 @@ void CModifyManager::RecvAllUpdateMessage(KPawnBase* pawn, int32_t updateType, i
 }
 
 bool CModifyManager::RunStep(EStep step, KPawnBase* pawn, int32_t updateType, int32_t argument) {
-    const KPlayerFace player = KPlayerFace::Of(pawn);
+    const KPlayerFace player = KPlayerFace::Of(SCharacterPawnHooks::AsActor(pawn));
     switch (step) {
         case S::eStep_StateRenderString:
             return s_pfnRefreshStateWindow && s_pfnRefreshStateWindow(kStateWindowRenderString);
@@ -188,9 +187,8 @@ bool CModifyManager::RunStep(EStep step, KPawnBase* pawn, int32_t updateType, in
         case S::eStep_MobControl:
             return s_pfnRefreshPetWindows && s_pfnRefreshPetWindows(kMobControl, Live(1039), nullptr);
         case S::eStep_EquipHole: {
-            auto* punch = dynamic_cast<KOrvanItemPunchHoleVirClass*>(Live(KSystemConfig::Instance()->IsEnglishRegion() ? 817 : 801));
-            if (punch) punch->UpdateEquipHole();
-            return punch != nullptr;
+            KDialogBase* punch = Live(KSystemConfig::Instance()->IsEnglishRegion() ? 817 : 801);
+            return s_pfnUpdateEquipHole && s_pfnUpdateEquipHole(punch);
         }
         case S::eStep_PetFuseIcons:
             if (s_pfnRefreshPetWindows) s_pfnRefreshPetWindows(kPetFuseIcons, Live(1055), nullptr);

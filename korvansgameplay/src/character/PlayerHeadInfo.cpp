@@ -5,12 +5,13 @@
 #include "character/HeadInfoRules.h"
 #include "core/KException.h"
 #include "files/KSystemConfig.h"
+#include "actors/KActor.h"
+#include "base/CharacterPawnHooks.h"
 #include "base/GamePlaySettings.h"
 #include "base/PvpHooks.h"
 #include "base/PvpPrestigeHooks.h"
 #include "base/TeamInfoHooks.h"
-#include "pawn/KPlayerBase.h"
-#include "pawn/KPlayerController.h"
+#include "base/KPlayerFace.h"
 #include "render/KRenderInterface.h"
 #include "resources/KMaterial.h"
 #include "resources/KTexture.h"
@@ -45,18 +46,32 @@ void PlateOutline(const KColor& colour) {
     if (g_KRenderInterface) g_KRenderInterface->SetTextColorOutline(&colour);
 }
 
-bool PlateHasState(KPlayerBase* player, uint16_t id) {
-    for (int32_t i = 0; i < player->SkillAreaState().m_vecSkillState.Count(); ++i)
-        if (player->SkillAreaState().m_vecSkillState[i].wStateID == id) return true;
+bool PlateHasState(const KPlayerFace& player, uint16_t id) {
+    const SPlayerSkillAreaState* state = player.SkillAreaState();
+    if (!state) return false;
+    for (int32_t i = 0; i < state->m_vecSkillState.Count(); ++i)
+        if (state->m_vecSkillState[i].wStateID == id) return true;
     return false;
+}
+
+// The player's scale and alpha level, read on it as its actor (an actor's
+// own start values for none).
+float PlateScaleX(const KPlayerFace& player) {
+    const KActor* actor = player.AsActor();
+    return actor ? actor->m_vScaleSize.x : 1.0f;
+}
+uint8_t PlateAlphaLevel(const KPlayerFace& player) {
+    const KActor* actor = player.AsActor();
+    return actor ? actor->m_byAlphaLevel : 255;
 }
 
 
 }  // namespace
 
 CPlayerHeadInfo::CPlayerHeadInfo(KPawnBase* owner) : CHeadInfo(owner) {
-    const uint32_t kind = owner->GetActorKind();
-    if (kind != KPawnBase::kPlayerActorKind && kind != kTutorialPlayerKind)
+    KActor* actor = SCharacterPawnHooks::AsActor(owner);
+    const uint32_t kind = actor ? actor->GetActorKind() : 0;
+    if (kind != SCharacterPawnHooks::kPlayerActorKind && kind != kTutorialPlayerKind)
         K_FATAL_ASSERT(kPlayerHeadInfoSource, 30, u"CPlayerHeadInfo::CPlayerHeadInfo EKACTORROLE_GAMEPLAY error!");
     UpdateHeadInfoData();
 }
@@ -66,17 +81,17 @@ CPlayerHeadInfo::~CPlayerHeadInfo() {
     m_pEmotionAnim = nullptr;
 }
 
-KPlayerBase* CPlayerHeadInfo::Player() const { return static_cast<KPlayerBase*>(m_pOwner); }
+// The owner is a player (the constructor checks its kind).
+KPlayerBase* CPlayerHeadInfo::Player() const { return KPlayerFace::Of(SCharacterPawnHooks::AsActor(m_pOwner)).Get(); }
 
-bool CPlayerHeadInfo::IsShowSlogan() const { return Player()->GetShowSlogan() != 0; }
+bool CPlayerHeadInfo::IsShowSlogan() const { return KPlayerFace(Player()).GetShowSlogan() != 0; }
 
 // ---- frame ----------------------------------------------------------------------------
 
 void CPlayerHeadInfo::Tick(double dt) {
     CHeadInfo::Tick(dt);
     if (m_bEmotionPlaying && (!m_pEmotionAnim || !m_pEmotionAnim->IsPlaying())) m_bEmotionPlaying = 0;
-    KOrvansController* controller = Player()->GetController();
-    m_bInStall = (controller && controller->GetCurrentState() == EPS_Stall) ? 1 : 0;
+    m_bInStall = KPlayerFace(Player()).IsControllerInStall() ? 1 : 0;
     const float fdt = float(dt);
     if (IsShowSlogan()) {
         m_fSloganFadeTime += fdt;
@@ -98,8 +113,8 @@ void CPlayerHeadInfo::Tick(double dt) {
 }
 
 void CPlayerHeadInfo::Render(KViewport* viewport) {
-    KPlayerBase* player = Player();
-    if (!player->m_bMainPlayer && (SGamePlaySettings::s_bHideOtherPlayers || !m_bShow || !m_byVisible)) return;
+    const KPlayerFace player(Player());
+    if (!player.IsMainPlayer() && (SGamePlaySettings::s_bHideOtherPlayers || !m_bShow || !m_byVisible)) return;
     const float distance = CameraDistance(viewport);
     m_fScale = ScaleForDistance(distance);
     UpdatePos(viewport);
@@ -115,15 +130,15 @@ void CPlayerHeadInfo::Render(KViewport* viewport) {
 }
 
 int32_t CPlayerHeadInfo::UpdatePos(KViewport* viewport) {
-    KPlayerBase* player = Player();
-    const float height = player->GetPawnHeight();
+    const KPlayerFace player(Player());
+    const float height = player.GetPawnHeight();
     uint16_t bone = 0;
-    const bool scaled = player->m_vScaleSize.x != 1.0f;
-    if (!scaled && player->GetBoneIndexByName(m_strHeadBone, bone) == 1) {
-        m_vAnchor = player->GetBonePosition(bone);
+    const bool scaled = PlateScaleX(player) != 1.0f;
+    if (!scaled && player.GetBoneIndexByName(m_strHeadBone, bone) == 1) {
+        m_vAnchor = player.GetBonePosition(bone);
         m_vAnchor.z += height <= 10.0f ? 6.0f : 0.6f * height;
     } else {
-        m_vAnchor = player->m_Pos;
+        m_vAnchor = player.GetPos();
         m_vAnchor.z += height + 2.0f;
     }
     m_vAnchor.z += (m_fScale - 1.0f) * PlateFontHeight(1);
@@ -138,7 +153,7 @@ int32_t CPlayerHeadInfo::UpdatePos(KViewport* viewport) {
     }
     const KVector3 up = CameraUp(viewport);
     const KVector3 slogan = m_vAnchor + up * (k * m_fScale);
-    m_vSloganOffset = slogan - player->m_Pos;
+    m_vSloganOffset = slogan - player.GetPos();
     float screen[4] = {0, 0, 0, 0};
     if (viewport) viewport->WorldToScreen(viewport, slogan, screen);
     m_nSloganX = int32_t(screen[0]) - m_wSloganWidth / 2;
@@ -152,18 +167,18 @@ int32_t CPlayerHeadInfo::UpdatePos(KViewport* viewport) {
 // ---- the plate ----------------------------------------------------------------------------
 
 void CPlayerHeadInfo::RenderTitle(KViewport* viewport) {
-    KPlayerBase* player = Player();
+    const KPlayerFace player(Player());
     m_nLastNameAlpha = -1;
-    const bool mainPlayer = player->m_bMainPlayer != 0;
-    if (!player->GetController()) return;
+    const bool mainPlayer = player.IsMainPlayer() != 0;
+    if (!player.GetController()) return;
     if (!IsUIOptionOn(mainPlayer ? u"SHOWMAINPLAYERNAME" : u"SHOWPLAYERNAME")) return;
     const float distance = CameraDistance(viewport);
-    const int32_t alpha = FadeAlpha(distance, distance <= kFadeNear ? 255 : player->m_byAlphaLevel);
+    const int32_t alpha = FadeAlpha(distance, distance <= kFadeNear ? 255 : PlateAlphaLevel(player));
     if (alpha < 0) return;
     const uint8_t a = uint8_t(alpha);
     m_NameColour.a = a;
     KColor outline = kPlateOutline;
-    const bool dead = player->IsDead() != 0;
+    const bool dead = player.IsDead() != 0;
     if (dead) {
         m_NameColour = KColor{a, 102, 102, 102};
         m_bDirty = 1;
@@ -171,21 +186,21 @@ void CPlayerHeadInfo::RenderTitle(KViewport* viewport) {
         if (m_bDirty) UpdateHeadInfoData();
         const uint8_t n = m_NameColour.a;
         if (m_bCampFlag) {
-            if (player->m_nCampMask == 1) {
+            if (player.GetCampMask() == 1) {
                 m_NameColour = KColor{n, 255, 153, 255};
                 outline = KColor{n, 255, 63, 63};
-            } else if (player->m_nCampMask == 2) {
+            } else if (player.GetCampMask() == 2) {
                 m_NameColour = KColor{n, 0, 204, 255};
                 outline = KColor{n, 54, 9, 255};
             }
-        } else if (HeadInfoRules::IsInMainPlayersTeam(player)) {
+        } else if (HeadInfoRules::IsInMainPlayersTeam(m_pOwner)) {
             m_NameColour = KColor{n, 0, 204, 255};
         }
     }
     m_nLastNameAlpha = m_NameColour.a;
     PlateOutline(outline);
-    m_bShowSecondLine = player->GetGuildName().IsEmpty() ? 0 : 1;
-    if (m_bShowSecondLine) m_strSecondLine.sprintf(u"  [%s]  ", player->GetGuildName().c_str());
+    m_bShowSecondLine = player.GetGuildName().IsEmpty() ? 0 : 1;
+    if (m_bShowSecondLine) m_strSecondLine.sprintf(u"  [%s]  ", player.GetGuildName().c_str());
     const float s = m_fScale;
     const KVector3 right = CameraRight(viewport);
     const KVector3 up = CameraUp(viewport);
@@ -203,7 +218,7 @@ void CPlayerHeadInfo::RenderTitle(KViewport* viewport) {
         p = p + up * (1.6f * s);
     }
     if (!m_strTitle.IsEmpty()) {
-        if (player->m_nCampMask == 1 && m_bCampFlag) PlateOutline(kPlateOutline);
+        if (player.GetCampMask() == 1 && m_bCampFlag) PlateOutline(kPlateOutline);
         const KColor title = dead ? KColor{m_NameColour.a, 102, 102, 102} : m_TitleColour;
         DrawWorldText(viewport, p, m_strTitle, title, 1, s, distance);
         p = p + up * (1.6f * s);
@@ -216,11 +231,11 @@ void CPlayerHeadInfo::RenderTitle(KViewport* viewport) {
         const float off = float(int32_t(float(w / 2) * 0.1f + 2.0f));
         KVector3 emblem = p - right * (off * s) - up * (2.4f * s);
         if (!m_strTitle.IsEmpty()) emblem = emblem - up * (2.4f * s);
-        if (player->GetGuildLevel() >= 2) {
-            if (player->GetGuildCapeID() != 0) {
+        if (player.GetGuildLevel() >= 2) {
+            if (player.GetGuildCapeID() != 0) {
                 // The guild's badge from the manager's cache; nothing while
                 // it has not come yet.
-                if (KTexture* badge = player->GetGuildCapeIcon(); badge && g_KRenderInterface)
+                if (KTexture* badge = player.GetGuildCapeIcon(); badge && g_KRenderInterface)
                     g_KRenderInterface->Draw3DIcon(viewport, emblem.x, emblem.y, emblem.z, 2 * s, 2 * s, badge);
             } else {
                 DrawIcon(viewport, emblem, 2 * s, 2 * s, KBasicString(u"NSOCIAL.SOC050"));
@@ -291,14 +306,14 @@ void CPlayerHeadInfo::SplitStallMessage(const KBasicString& message, KVector<KBa
 
 void CPlayerHeadInfo::RenderStall(KViewport* viewport) {
     if (!m_pIconMaterial) return;
-    KPlayerBase* player = Player();
+    const KPlayerFace player(Player());
     const bool english = KSystemConfig::Instance()->IsEnglishRegion();
     const KBasicString picture(KSystemConfig::Instance()->m_nRegionNo == 4 ? u"NSTALL.STALL008CN" : u"NSTALL.STALL008");
     const KVector3 up = CameraUp(viewport);
     const KVector3 right = CameraRight(viewport);
     const KVector3 dir = viewport ? viewport->GetDir(0) : KVector3{0, 1, 0};
     const float s = m_fScale;
-    const bool namesShown = IsUIOptionOn(player->m_bMainPlayer ? u"SHOWMAINPLAYERNAME" : u"SHOWPLAYERNAME");
+    const bool namesShown = IsUIOptionOn(player.IsMainPlayer() ? u"SHOWMAINPLAYERNAME" : u"SHOWPLAYERNAME");
     KVector3 p = m_vAnchor;
     if (m_nPVPStage) p = p + up * (1.6f * s);
     if (m_bShowText == 1 && m_bShowSecondLine && namesShown) p = p + up * s;
@@ -309,10 +324,10 @@ void CPlayerHeadInfo::RenderStall(KViewport* viewport) {
     const float fx = english ? 0.9f : 1.0f, fy = english ? 1.2f : 1.0f, fz = english ? 1.4f : 1.0f;
     p = p + up * (4.4f * s * fx) + right * (1.2f * s * fz);
     const float distance = CameraDistance(viewport);
-    DrawWorldText(viewport, p, player->GetStallName(), KColor{255, 255, 255, 0}, 0, 0.95f * s, distance);
+    DrawWorldText(viewport, p, player.GetStallName(), KColor{255, 255, 255, 0}, 0, 0.95f * s, distance);
     p = p - dir * 0.1f - up * (1.3f * s * fy);
     KVector<KBasicString> lines;
-    SplitStallMessage(player->GetStallMessage(), lines);
+    SplitStallMessage(player.GetStallMessage(), lines);
     for (int32_t i = 0; i < lines.Count(); ++i) {
         DrawWorldText(viewport, p, lines[i], KColor{255, 0, 255, 0}, 0, 0.95f * s, distance);
         p = p - up * (1.3f * s);
@@ -351,8 +366,8 @@ void CPlayerHeadInfo::UpdateHeadInfoData() {
 }
 
 void CPlayerHeadInfo::UpdatePVPShowData() {
-    KPlayerBase* player = Player();
-    const int16_t prestige = int16_t(std::clamp(player->m_CharRecord.nPVPValue, -32768, 32767));
+    const KPlayerFace player(Player());
+    const int16_t prestige = int16_t(std::clamp(player.GetCharRecordPVPValue(), -32768, 32767));
     SPvpPrestigeHooks::SPrestigeLook look;
     SPvpPrestigeHooks::Look(prestige, look);
     m_nPVPStage = look.nStage;
@@ -369,10 +384,10 @@ void CPlayerHeadInfo::UpdatePVPShowData() {
 }
 
 void CPlayerHeadInfo::UpdateShowArmyRank() {
-    KPlayerBase* player = Player();
+    const KPlayerFace player(Player());
     KBasicString rank;
-    if (STeamInfoHooks::ExploitRankName(player->GetArmyRank(), rank) && !rank.IsEmpty())
-        m_strName.sprintf(u"[%s]%s", rank.c_str(), player->m_strName.c_str());
+    if (STeamInfoHooks::ExploitRankName(player.GetArmyRank(), rank) && !rank.IsEmpty())
+        m_strName.sprintf(u"[%s]%s", rank.c_str(), player.GetName().c_str());
     else
-        m_strName = player->m_strName;
+        m_strName = player.GetName();
 }

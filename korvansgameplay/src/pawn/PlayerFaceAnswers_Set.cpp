@@ -6,6 +6,7 @@
 
 #include <iterator>
 
+#include "pawn/KOrvansController.h"
 #include "pawn/KPlayerBase.h"
 #include "pawn/KPlayerController.h"
 #include "pawn/PlayerEquipState.h"
@@ -368,6 +369,20 @@ const SPlayerFaceAnswers kPlayerFaceAnswers = {
     .GetCurrentStateID = [](KPlayerBase* player) -> int32_t { const KPlayerController* controller = player ? player->GetPlayerController() : nullptr; return controller ? controller->GetCurrentStateID() : -1; },
     .ClearPressKeyBoard = [](KPlayerBase* player) -> void { if (KMainPlayerController* controller = player ? player->GetMainController() : nullptr) controller->ClearPressKeyBoard(); },
     .ClientEvent_ClickPlayer = [](KPlayerBase* player, KPawnBase* pawn, int32_t follow) -> int { KMainPlayerController* controller = player ? player->GetMainController() : nullptr; return controller ? controller->ClientEvent_ClickPlayer(pawn, follow) : 0; },
+    .GetGuildName = [](KPlayerBase* player) -> const KBasicString& { return player ? player->GetGuildName() : NoPlayerName(); },
+    .GetGuildLevel = [](KPlayerBase* player) -> int32_t { return player ? player->GetGuildLevel() : 0; },
+    .GetGuildCapeID = [](KPlayerBase* player) -> uint16_t { return player ? player->GetGuildCapeID() : 0; },
+    .GetShowSlogan = [](KPlayerBase* player) -> int32_t { return player ? player->GetShowSlogan() : 0; },
+    .GetArmyRank = [](KPlayerBase* player) -> uint8_t { return player ? player->GetArmyRank() : 0; },
+    .GetCharRecordPVPValue = [](KPlayerBase* player) -> int32_t { return player ? player->m_CharRecord.nPVPValue : 0; },
+    .GetStallName = [](KPlayerBase* player) -> const KBasicString& { return player ? player->GetStallName() : NoPlayerName(); },
+    .GetStallMessage = [](KPlayerBase* player) -> const KBasicString& { return player ? player->GetStallMessage() : NoPlayerName(); },
+    .GetBoneIndexByName = [](KPlayerBase* player, const KBasicString& name, uint16_t& index) -> int { return player ? player->GetBoneIndexByName(name, index) : 0; },
+    .GetBonePosition = [](KPlayerBase* player, uint16_t bone) -> KVector3 { return player ? player->GetBonePosition(bone) : KVector3{}; },
+    .IsControllerInStall = [](KPlayerBase* player) -> int {
+        KOrvansController* controller = player ? player->GetController() : nullptr;
+        return controller && controller->GetCurrentState() == EPS_Stall ? 1 : 0;
+    },
 };
 
 const bool g_bPlayerFaceAnswersSet = (KPlayerFace::s_pAnswers = &kPlayerFaceAnswers, true);

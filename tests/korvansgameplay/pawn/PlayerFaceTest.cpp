@@ -1506,4 +1506,58 @@ TEST(PlayerFace, TheTeamAreasControllerReadingsAnswerThePlayersController) {
     EXPECT_TRUE(bridge.Sent().Sent().empty());
 }
 
+// The name plate's readings (the character area's block) answer the
+// player's own, and nothing for an empty face.
+TEST(PlayerFace, TheNamePlateReadingsAnswerThePlayers) {
+    KPlayerBase player;
+    player.GuildState().m_strGuildName = KBasicString(u"Wardens");
+    player.GuildState().m_nGuildLevel = 3;
+    player.GuildState().m_wGuildCapeID = 14;
+    player.GuildState().m_bShowSlogan = 1;
+    player.TeamState().m_byArmyRank = 5;
+    player.m_CharRecord.nPVPValue = -40000;
+    player.TradeState().m_strStallName = KBasicString(u"Pots");
+    player.TradeState().m_strStallMessage = KBasicString(u"cheap");
+    const KPlayerFace face(&player);
+    EXPECT_EQ(face.GetGuildName(), player.GetGuildName());
+    EXPECT_EQ(face.GetGuildName(), KBasicString(u"Wardens"));
+    EXPECT_EQ(face.GetGuildLevel(), 3);
+    EXPECT_EQ(face.GetGuildCapeID(), 14);
+    EXPECT_EQ(face.GetShowSlogan(), 1);
+    EXPECT_EQ(face.GetArmyRank(), 5);
+    EXPECT_EQ(face.GetCharRecordPVPValue(), -40000);
+    EXPECT_EQ(face.GetStallName(), KBasicString(u"Pots"));
+    EXPECT_EQ(face.GetStallMessage(), KBasicString(u"cheap"));
+    uint16_t faceBone = 7, ownBone = 7;
+    EXPECT_EQ(face.GetBoneIndexByName(KBasicString(u"Bip01 Head"), faceBone),
+              player.GetBoneIndexByName(KBasicString(u"Bip01 Head"), ownBone));
+    EXPECT_EQ(faceBone, ownBone);
+    EXPECT_EQ(face.GetBonePosition(0), player.GetBonePosition(0));
+
+    EXPECT_EQ(face.IsControllerInStall(), 0);  // no controller
+    KPlayerController controller;
+    controller.SetPawn(&player);
+    player.SetController(&controller);
+    controller.m_eCurPlayerState = EPS_Stall;
+    EXPECT_EQ(face.IsControllerInStall(), 1);
+    controller.m_eCurPlayerState = EPS_StallBuy;
+    EXPECT_EQ(face.IsControllerInStall(), 0);
+    player.SetController(nullptr);
+
+    const KPlayerFace empty;
+    uint16_t bone = 7;
+    EXPECT_TRUE(empty.GetGuildName().IsEmpty());
+    EXPECT_EQ(empty.GetGuildLevel(), 0);
+    EXPECT_EQ(empty.GetGuildCapeID(), 0);
+    EXPECT_EQ(empty.GetShowSlogan(), 0);
+    EXPECT_EQ(empty.GetArmyRank(), 0);
+    EXPECT_EQ(empty.GetCharRecordPVPValue(), 0);
+    EXPECT_TRUE(empty.GetStallName().IsEmpty());
+    EXPECT_TRUE(empty.GetStallMessage().IsEmpty());
+    EXPECT_EQ(empty.GetBoneIndexByName(KBasicString(u"Bip01 Head"), bone), 0);
+    EXPECT_EQ(bone, 7);
+    EXPECT_EQ(empty.GetBonePosition(0), KVector3{});
+    EXPECT_EQ(empty.IsControllerInStall(), 0);
+}
+
 }  // namespace

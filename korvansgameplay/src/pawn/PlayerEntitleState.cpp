@@ -1,5 +1,5 @@
 // The player's title state is made and freed here, where its type is
-// complete (pawn/KPlayerAreaState.h).
+// complete (pawn/KPlayerAreaState.h), beside the player that holds it.
 #include "character/PlayerEntitleState.h"
 
 #include "pawn/KPlayerAreaState.h"

@@ -4,7 +4,6 @@
 #include "base/ItemPictureHooks.h"
 #include "base/KPlayerFace.h"
 #include "character/KOrvanDressUpDlg.h"
-#include "items/CompItemData.h"
 #include "items/ItemAreaMain.h"
 #include "skills/KAcceleratePicture.h"
 #include "ui/KDialogBase.h"
