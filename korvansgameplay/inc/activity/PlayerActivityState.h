@@ -2,7 +2,7 @@
 // What the main player keeps of its sign-in (79/1, 79/2, ENABLESIGN): the
 // sign-in flags, the last sign-in date, a value kept as received and the
 // three counters that unlock the sign-in prizes. KPlayerBase holds it
-// (KPlayerBase::ActivityState(), pawn/KPlayerAreaState.h); the flags'
+// (KPlayerBase::ActivityState(), base/KPlayerAreaState.h); the flags'
 // methods are defined in activity/SignManager.cpp. A file that reads
 // a member includes this header; the state is made with the player and
 // lives as long as it.

@@ -1,7 +1,7 @@
 #pragma once
 // What a player keeps of its titles: the shown title and boss title, the
 // titles it owns (one bit set per title file) and its boss kill counts.
-// KPlayerBase holds it as m_EntitleState (pawn/KPlayerAreaState.h) and reads
+// KPlayerBase holds it as m_EntitleState (base/KPlayerAreaState.h) and reads
 // it through EntitleState(); the methods that read it stay KPlayerBase's
 // (pawn/KPlayerBase_Entitle.cpp), and the title manager writes it
 // (character/EntitleManager.cpp). A file that reads the state includes this

@@ -2,7 +2,7 @@
 // What the main player keeps of its chat ban (36/4 type 41): the ban state
 // (0 none, 1 timed, 2 permanent) and the seconds a timed ban has left, which
 // the player's tick counts down. KPlayerBase holds it
-// (KPlayerBase::ChatState(), pawn/KPlayerAreaState.h); the ban's methods
+// (KPlayerBase::ChatState(), base/KPlayerAreaState.h); the ban's methods
 // are defined in chat/ChatManager_Send.cpp, which checks the ban. A file
 // that reads a member includes this header; the state is made with the
 // player and lives as long as it.

@@ -3,7 +3,7 @@
 // records, the set-up key and its aura, the element keys and their elf, the
 // experience key slot, the chips of the key it carries, the DNA record and
 // the last DNA buff message. KPlayerBase holds it as m_DeityState
-// (pawn/KPlayerAreaState.h) and reads it through DeityState(); the methods
+// (base/KPlayerAreaState.h) and reads it through DeityState(); the methods
 // that read it stay KPlayerBase's, in deity/KPlayerBase_GamePlay_Deity.cpp.
 // A file that reads the state includes this header, so an edit here
 // recompiles the deity area and those files, not every file that knows the

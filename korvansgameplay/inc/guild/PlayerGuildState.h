@@ -4,7 +4,7 @@
 // pending badge upload and bulletin, the guild storage's daily counters,
 // the slogan, the guild-cape records of its items and the guild skills it
 // knows. KPlayerBase holds it (KPlayerBase::GuildState(),
-// pawn/KPlayerAreaState.h); its methods keep their sources
+// base/KPlayerAreaState.h); its methods keep their sources
 // (pawn/KPlayerBase_GamePlay_Guild.cpp, the guild skills in
 // pawn/KPlayerBase_GamePlay_Skill.cpp). The guild id stays on the player:
 // the reader face reads it. A file that reads a member includes this

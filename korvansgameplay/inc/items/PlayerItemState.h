@@ -1,6 +1,6 @@
 #pragma once
 // The player's item and storage state (KPlayerBase::ItemState(),
-// pawn/KPlayerAreaState.h): the backpack and storage item areas and their
+// base/KPlayerAreaState.h): the backpack and storage item areas and their
 // sizes, the storage pages, the rent services, the forge-name and
 // lowered-level lists, the item cool-downs, the time-limit tickets and the
 // payment unbinds, the armour glows, the backpack's reload, and what the

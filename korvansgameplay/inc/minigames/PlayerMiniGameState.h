@@ -2,7 +2,7 @@
 // What a player keeps of the mini-games and the monster book: whether a
 // mini-game window holds it (invitations are answered busy then) and the
 // book's open zones, level and activation byte. KPlayerBase holds it
-// (KPlayerBase::MiniGameState(), pawn/KPlayerAreaState.h); a file that
+// (KPlayerBase::MiniGameState(), base/KPlayerAreaState.h); a file that
 // reads a member includes this header. The state is made with the player
 // and lives as long as it.
 #include <cstdint>

@@ -3,7 +3,7 @@
 // extensions, the timed missions' count-downs, the quest being looked at,
 // the random-group, battleground and repeat-mission data the server sent,
 // the escort missions and what the mission conditions ask of the player.
-// KPlayerBase holds it (KPlayerBase::MissionState(), pawn/KPlayerAreaState.h)
+// KPlayerBase holds it (KPlayerBase::MissionState(), base/KPlayerAreaState.h)
 // and its methods of missions/KPlayerBase_GamePlay_Mission*.cpp read it;
 // a file that reads a member includes this header. The state is made with
 // the player and lives as long as it.

@@ -32,7 +32,7 @@
 #include "core/KVector.h"
 #include "pawn/GMTextCell.h"
 #include "pawn/KPawnBase.h"
-#include "pawn/KPlayerAreaState.h"
+#include "base/KPlayerAreaState.h"
 #include "pawn/PlayerStateIds.h"
 #include "pawn/WarpMessages.h"
 

@@ -3,7 +3,7 @@
 // records, the login record's doll, the weapon and off-hand the model
 // carries, the hair type the head pieces leave, the transformation's worn
 // pieces, the put-on limiter and the turn-model choice. KPlayerBase holds it
-// as m_EquipState (pawn/KPlayerAreaState.h) and reads it through
+// as m_EquipState (base/KPlayerAreaState.h) and reads it through
 // EquipState(); its methods keep their names and sources
 // (pawn/KPlayerBase_GamePlay_Equip*.cpp, the state and model sources). A
 // file that reads a member includes this header, so an edit here recompiles

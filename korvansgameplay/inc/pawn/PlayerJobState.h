@@ -5,7 +5,7 @@
 // invested and remaining attribute points and learned-skill record (the
 // multi-career accessors read a slot's instead while multi-career is on),
 // and the life skills' experience limits. KPlayerBase holds it as
-// m_JobState (pawn/KPlayerAreaState.h) and reads it through JobState(); its
+// m_JobState (base/KPlayerAreaState.h) and reads it through JobState(); its
 // methods keep their names and sources (pawn/KPlayerBase_GamePlay_Job.cpp,
 // _Points.cpp, _LifeSkill.cpp). A file that reads a member includes this
 // header, so an edit here recompiles those files, not every file that knows

@@ -1,5 +1,5 @@
 #pragma once
-// The player's pet state (KPlayerBase::PetState(), pawn/KPlayerAreaState.h):
+// The player's pet state (KPlayerBase::PetState(), base/KPlayerAreaState.h):
 // the pet list and the hatch result, the pet on duty, the summoned pets the
 // server reports, the soul pacts and levels the other areas read, the
 // controlled mob and the pet remarks' timers. KPlayerBase's pet methods

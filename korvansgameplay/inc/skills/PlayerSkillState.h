@@ -3,7 +3,7 @@
 // the spawn records gave it and the state kinds' counters, the learned
 // skills and talents with what they sum to, the extra skills the states
 // grant, the shortcut sets and the last skill error shown.
-// KPlayerBase holds it as m_SkillAreaState (pawn/KPlayerAreaState.h) and
+// KPlayerBase holds it as m_SkillAreaState (base/KPlayerAreaState.h) and
 // reads it through SkillAreaState(); the methods that read it stay
 // KPlayerBase's (pawn/KPlayerBase_ConstSums.cpp, _GamePlay_Skill.cpp,
 // _GamePlay_Model.cpp, _GamePlay_Job.cpp, ...). The area state is named

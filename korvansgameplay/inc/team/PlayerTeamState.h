@@ -3,7 +3,7 @@
 // record, 36/4 sets it), the battleground state (the login record, 74/x, the
 // battle messages), the battle-information value of "!BattleInfo" and the
 // army rank shown on the name plate (36/2). KPlayerBase holds it
-// (KPlayerBase::TeamState(), pawn/KPlayerAreaState.h); its methods keep
+// (KPlayerBase::TeamState(), base/KPlayerAreaState.h); its methods keep
 // their sources. A file that reads a member includes this header; the state
 // is made with the player and lives as long as it.
 #include <cstdint>

@@ -3,7 +3,7 @@
 // stall's look, owner, name and message, the stall list (every player), the
 // main player's backup of it and his portable trade list, the stall places
 // he may use, and both sides' steps of a trade between players.
-// KPlayerBase holds it (KPlayerBase::TradeState(), pawn/KPlayerAreaState.h);
+// KPlayerBase holds it (KPlayerBase::TradeState(), base/KPlayerAreaState.h);
 // its methods of trade/KPlayerBase_GamePlay_Stall.cpp and
 // trade/KPlayerBase_GamePlay_P2PTrade.cpp read it, and the lower areas ask
 // the player's getters defined there. A file that reads a member includes

@@ -1,8 +1,8 @@
 // The player's sign-in state is made and freed here, where its type is
-// complete (pawn/KPlayerAreaState.h).
+// complete (base/KPlayerAreaState.h).
 #include "activity/PlayerActivityState.h"
 
-#include "pawn/KPlayerAreaState.h"
+#include "base/KPlayerAreaState.h"
 
 template <>
 SPlayerActivityState* KPlayerAreaState<SPlayerActivityState>::New() {

@@ -1,8 +1,8 @@
 // The player's chat-ban state is made and freed here, where its type is
-// complete (pawn/KPlayerAreaState.h).
+// complete (base/KPlayerAreaState.h).
 #include "chat/PlayerChatState.h"
 
-#include "pawn/KPlayerAreaState.h"
+#include "base/KPlayerAreaState.h"
 
 template <>
 SPlayerChatState* KPlayerAreaState<SPlayerChatState>::New() {

@@ -1,8 +1,8 @@
 // The player's deity-key state is made and freed here, where its type is
-// complete (pawn/KPlayerAreaState.h).
+// complete (base/KPlayerAreaState.h).
 #include "deity/PlayerDeityState.h"
 
-#include "pawn/KPlayerAreaState.h"
+#include "base/KPlayerAreaState.h"
 
 template <>
 SPlayerDeityState* KPlayerAreaState<SPlayerDeityState>::New() {

@@ -1,8 +1,8 @@
 // The player's guild state is made and freed here, where its type is
-// complete (pawn/KPlayerAreaState.h).
+// complete (base/KPlayerAreaState.h).
 #include "guild/PlayerGuildState.h"
 
-#include "pawn/KPlayerAreaState.h"
+#include "base/KPlayerAreaState.h"
 
 template <>
 SPlayerGuildState* KPlayerAreaState<SPlayerGuildState>::New() {

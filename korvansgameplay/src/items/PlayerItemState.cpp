@@ -1,9 +1,9 @@
 // The player's item state is made with the player and lives as long as it
-// (pawn/KPlayerAreaState.h).
+// (base/KPlayerAreaState.h).
 #include "items/PlayerItemState.h"
 
 #include "items/ItemAreaMain.h"
-#include "pawn/KPlayerAreaState.h"
+#include "base/KPlayerAreaState.h"
 
 template <>
 SPlayerItemState* KPlayerAreaState<SPlayerItemState>::New() {

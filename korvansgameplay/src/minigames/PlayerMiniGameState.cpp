@@ -1,5 +1,5 @@
 // The player's mini-game state is made and freed here, where its type is
-// complete (pawn/KPlayerAreaState.h), and the pawn's states and trades ask
+// complete (base/KPlayerAreaState.h), and the pawn's states and trades ask
 // whether a mini-game holds the player here.
 #include "minigames/PlayerMiniGameState.h"
 

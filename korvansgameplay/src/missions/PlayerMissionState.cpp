@@ -1,8 +1,8 @@
 // The player's mission state is made and freed here, where its type is
-// complete (pawn/KPlayerAreaState.h).
+// complete (base/KPlayerAreaState.h).
 #include "missions/PlayerMissionState.h"
 
-#include "pawn/KPlayerAreaState.h"
+#include "base/KPlayerAreaState.h"
 
 template <>
 SPlayerMissionState* KPlayerAreaState<SPlayerMissionState>::New() {

@@ -1,5 +1,6 @@
 // The player's standing in its team and raid.
 #include "pawn/KPlayerBase.h"
+#include "team/PlayerTeamState.h"
 #include "team/RAIDManager.h"
 #include "team/TeamManager.h"
 
@@ -11,3 +12,7 @@ int KPlayerBase::CheckPlayerIsLeader() const {
         return CTeamManager::Instance()->IsLeader() ? 1 : 0;
     return 0;
 }
+
+// The player's battleground state and army rank (team/PlayerTeamState.h).
+uint16_t KPlayerBase::GetBattleGroundState() const { return TeamState().m_wBattleGroundState; }
+uint8_t KPlayerBase::GetArmyRank() const { return TeamState().m_byArmyRank; }

@@ -1,8 +1,8 @@
 // The player's equipment state is made with the player and lives as long as
-// it (pawn/KPlayerAreaState.h).
+// it (base/KPlayerAreaState.h).
 #include "pawn/PlayerEquipState.h"
 
-#include "pawn/KPlayerAreaState.h"
+#include "base/KPlayerAreaState.h"
 
 template <>
 SPlayerEquipState* KPlayerAreaState<SPlayerEquipState>::New() {

@@ -1,8 +1,8 @@
 // The player's career and life-skill state is made with the player and lives
-// as long as it (pawn/KPlayerAreaState.h).
+// as long as it (base/KPlayerAreaState.h).
 #include "pawn/PlayerJobState.h"
 
-#include "pawn/KPlayerAreaState.h"
+#include "base/KPlayerAreaState.h"
 
 template <>
 SPlayerJobState* KPlayerAreaState<SPlayerJobState>::New() {

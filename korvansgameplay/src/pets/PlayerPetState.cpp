@@ -1,8 +1,8 @@
 // The player's pet state is made with the player and lives as long as it
-// (pawn/KPlayerAreaState.h).
+// (base/KPlayerAreaState.h).
 #include "pets/PlayerPetState.h"
 
-#include "pawn/KPlayerAreaState.h"
+#include "base/KPlayerAreaState.h"
 
 template <>
 SPlayerPetState* KPlayerAreaState<SPlayerPetState>::New() {

@@ -1,8 +1,8 @@
 // The player's skill state is made and freed here, where its type is
-// complete (pawn/KPlayerAreaState.h).
+// complete (base/KPlayerAreaState.h).
 #include "skills/PlayerSkillState.h"
 
-#include "pawn/KPlayerAreaState.h"
+#include "base/KPlayerAreaState.h"
 
 template <>
 SPlayerSkillAreaState* KPlayerAreaState<SPlayerSkillAreaState>::New() {

@@ -1,8 +1,8 @@
 // The player's stall and trade state is made and freed here, where its type
-// is complete (pawn/KPlayerAreaState.h).
+// is complete (base/KPlayerAreaState.h).
 #include "trade/PlayerTradeState.h"
 
-#include "pawn/KPlayerAreaState.h"
+#include "base/KPlayerAreaState.h"
 
 template <>
 SPlayerTradeState* KPlayerAreaState<SPlayerTradeState>::New() {

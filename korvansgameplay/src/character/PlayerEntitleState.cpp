@@ -1,8 +1,8 @@
 // The player's title state is made and freed here, where its type is
-// complete (pawn/KPlayerAreaState.h), beside the player that holds it.
+// complete (base/KPlayerAreaState.h).
 #include "character/PlayerEntitleState.h"
 
-#include "pawn/KPlayerAreaState.h"
+#include "base/KPlayerAreaState.h"
 
 template <>
 SPlayerEntitleState* KPlayerAreaState<SPlayerEntitleState>::New() {
