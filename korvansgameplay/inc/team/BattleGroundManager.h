@@ -133,7 +133,7 @@ public:
     static uint32_t ExploitRankPay(uint16_t rankId, uint32_t value);
 
     // The key track effect: the new key count of a player flies to him from
-    // the start position (see its source, pawn/BattleGroundManager_TrackKey.cpp,
+    // the start position (see its source, pawn/KPlayerBase_GamePlay_BattleGround.cpp,
     // for the steps). 0 when an effect was launched, 1 when the count was
     // shown at once, -1 when the id is not a player's.
     int32_t SpawnTrackParticle(uint64_t playerId, const KVector3& start, uint8_t newCount, uint16_t skillId,

@@ -197,7 +197,7 @@ public:
     int GetNpcFuncString(int32_t code, KBasicString& out) const;
 
     // Spawning (the bridge's factories, spawn kinds 2 and 3; defined beside
-    // the pawns they make, pawn/NPCManager_Spawn.cpp, and called only from
+    // the pawns they make, pawn/NpcSpawns.cpp, and called only from
     // the pawns and the areas above them): the actor of
     // the class in the active level, its record set before InitProperties,
     // registered with the level when 'reg' is set. Null without a level or

@@ -2,16 +2,16 @@
 // factories of spawn kinds 2 and 3).
 #include "world/NPCManager.h"
 
+#include "base/KPlayerFace.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
 #include "engine/KEngine.h"
+#include "pawn/KGhostNPC.h"
 #include "pawn/KNPCBase.h"
-#include "base/KPlayerFace.h"
-#include "world/MapManager.h"
 #include "scene/KLevel.h"
 #include "world/KCrystal.h"
-#include "pawn/KGhostNPC.h"
 #include "world/KInteractiveActor.h"
+#include "world/MapManager.h"
 
 namespace {
 
