@@ -743,6 +743,14 @@ public:
     SPlayerActivityState* ActivityState() const;
     bool GetSignFlagUnfixDataByFlagID(int32_t flagId) const;
 
+    // ---- read by the skills (the skill tree's points and learned talents) ----
+    // The learned-skill record (KPlayerBase::GetLearnSkillInfo): its points
+    // left (wValue), the count of its talent keys (vecTalent) and the key at
+    // an index (0 outside 0..count-1); 0 for an empty face.
+    uint16_t GetLearnSkillValue() const;
+    int32_t GetLearnSkillTalentCount() const;
+    uint16_t GetLearnSkillTalent(int32_t index) const;
+
 private:
     KPlayerBase* m_pPlayer = nullptr;
 };

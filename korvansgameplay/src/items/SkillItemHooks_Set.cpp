@@ -23,10 +23,21 @@ bool SystemFunctionFlag(uint32_t itemId, uint32_t mask) {
 
 int32_t AreaItemByIdx(CItemAreaMain& area, int32_t index, CCompItemData*& out) { return area.GetItemByIdx(index, out); }
 
+int32_t TransGlobalIndex2Page(const CItemAreaMain& area, int32_t index) { return area.TransGlobalIndex2Page(index); }
+
+int32_t IsLoadedPageData(const CItemAreaMain& area, int32_t page) { return area.IsLoadedPageData(page); }
+
+int32_t GetTotalPushedByItemID(const CItemAreaMain& area, uint32_t itemId) {
+    return area.GetTotalPushedByItemID(itemId);
+}
+
 const bool g_bSkillItemHooksSet = (SSkillItemHooks::s_pfnEquipSlotOf = EquipSlotOf,
                                    SSkillItemHooks::s_pfnItemIdOf = ItemIdOf,
                                    SSkillItemHooks::s_pfnItemRow = ItemRow,
                                    SSkillItemHooks::s_pfnSystemFunctionFlag = SystemFunctionFlag,
-                                   SSkillItemHooks::s_pfnAreaItemByIdx = AreaItemByIdx, true);
+                                   SSkillItemHooks::s_pfnAreaItemByIdx = AreaItemByIdx,
+                                   SSkillItemHooks::s_pfnTransGlobalIndex2Page = TransGlobalIndex2Page,
+                                   SSkillItemHooks::s_pfnIsLoadedPageData = IsLoadedPageData,
+                                   SSkillItemHooks::s_pfnGetTotalPushedByItemID = GetTotalPushedByItemID, true);
 
 }  // namespace

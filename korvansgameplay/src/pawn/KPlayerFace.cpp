@@ -662,3 +662,12 @@ SPlayerActivityState* KPlayerFace::ActivityState() const { return m_pPlayer ? &m
 bool KPlayerFace::GetSignFlagUnfixDataByFlagID(int32_t flagId) const {
     return m_pPlayer && m_pPlayer->GetSignFlagUnfixDataByFlagID(flagId);
 }
+uint16_t KPlayerFace::GetLearnSkillValue() const { return m_pPlayer ? m_pPlayer->GetLearnSkillInfo().wValue : 0; }
+int32_t KPlayerFace::GetLearnSkillTalentCount() const {
+    return m_pPlayer ? m_pPlayer->GetLearnSkillInfo().vecTalent.Count() : 0;
+}
+uint16_t KPlayerFace::GetLearnSkillTalent(int32_t index) const {
+    return m_pPlayer && index >= 0 && index < m_pPlayer->GetLearnSkillInfo().vecTalent.Count()
+               ? m_pPlayer->GetLearnSkillInfo().vecTalent[index]
+               : 0;
+}
