@@ -24,6 +24,8 @@ struct SSkillItemHooks {
     static int32_t EquipSlotOf(uint16_t equipClass) { return s_pfnEquipSlotOf ? s_pfnEquipSlotOf(equipClass) : -1; }
     // The record's item id (CCompItemData::GetItemID); 0 for null.
     static uint32_t ItemIdOf(const CCompItemData* item) { return item && s_pfnItemIdOf ? s_pfnItemIdOf(*item) : 0; }
+    // CItemManager::Exists (false without the item area).
+    static bool ItemManagerExists() { return s_pfnItemManagerExists && s_pfnItemManagerExists(); }
     // The item table's row of the id (CItemManager::GetItemData): null
     // without the item manager or for an id its table does not hold.
     static const SITEMATTR* ItemRow(uint32_t itemId) { return s_pfnItemRow ? s_pfnItemRow(itemId) : nullptr; }
@@ -54,6 +56,7 @@ struct SSkillItemHooks {
 
     static inline int32_t (*s_pfnEquipSlotOf)(uint16_t equipClass) = nullptr;
     static inline uint32_t (*s_pfnItemIdOf)(const CCompItemData& item) = nullptr;
+    static inline bool (*s_pfnItemManagerExists)() = nullptr;
     static inline const SITEMATTR* (*s_pfnItemRow)(uint32_t itemId) = nullptr;
     static inline bool (*s_pfnSystemFunctionFlag)(uint32_t itemId, uint32_t mask) = nullptr;
     static inline int32_t (*s_pfnAreaItemByIdx)(CItemAreaMain& area, int32_t index, CCompItemData*& out) = nullptr;

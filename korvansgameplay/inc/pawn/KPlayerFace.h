@@ -750,6 +750,14 @@ public:
     uint16_t GetLearnSkillValue() const;
     int32_t GetLearnSkillTalentCount() const;
     uint16_t GetLearnSkillTalent(int32_t index) const;
+    // The player controller's current state (KPlayerController::
+    // GetCurrentStateID), -1 without a controller or for an empty face, and
+    // the two states the shortcut bar's backpack places test (the
+    // controller's EPS_Stall and EPS_PreStall, checked where the face is
+    // defined).
+    int32_t GetCurrentStateID() const;
+    static constexpr int32_t kStateStall = 11;
+    static constexpr int32_t kStatePreStall = 16;
 
 private:
     KPlayerBase* m_pPlayer = nullptr;

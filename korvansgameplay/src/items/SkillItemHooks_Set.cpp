@@ -11,6 +11,8 @@ int32_t EquipSlotOf(uint16_t equipClass) { return CItemManager::TransEquipClassi
 
 uint32_t ItemIdOf(const CCompItemData& item) { return item.GetItemID(); }
 
+bool ItemManagerExists() { return CItemManager::Exists(); }
+
 const SITEMATTR* ItemRow(uint32_t itemId) {
     const SITEMATTR* row = nullptr;
     if (!CItemManager::Exists() || CItemManager::Instance()->GetItemData(itemId, row) != 0) return nullptr;
@@ -33,6 +35,7 @@ int32_t GetTotalPushedByItemID(const CItemAreaMain& area, uint32_t itemId) {
 
 const bool g_bSkillItemHooksSet = (SSkillItemHooks::s_pfnEquipSlotOf = EquipSlotOf,
                                    SSkillItemHooks::s_pfnItemIdOf = ItemIdOf,
+                                   SSkillItemHooks::s_pfnItemManagerExists = ItemManagerExists,
                                    SSkillItemHooks::s_pfnItemRow = ItemRow,
                                    SSkillItemHooks::s_pfnSystemFunctionFlag = SystemFunctionFlag,
                                    SSkillItemHooks::s_pfnAreaItemByIdx = AreaItemByIdx,

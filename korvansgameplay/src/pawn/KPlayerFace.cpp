@@ -3,6 +3,7 @@
 #include <iterator>
 
 #include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerController.h"
 #include "pawn/PlayerEquipState.h"
 #include "pawn/PlayerJobState.h"
 #include "team/PlayerTeamState.h"
@@ -671,3 +672,9 @@ uint16_t KPlayerFace::GetLearnSkillTalent(int32_t index) const {
                ? m_pPlayer->GetLearnSkillInfo().vecTalent[index]
                : 0;
 }
+int32_t KPlayerFace::GetCurrentStateID() const {
+    const KPlayerController* controller = m_pPlayer ? m_pPlayer->GetPlayerController() : nullptr;
+    return controller ? controller->GetCurrentStateID() : -1;
+}
+static_assert(KPlayerFace::kStateStall == EPS_Stall);
+static_assert(KPlayerFace::kStatePreStall == EPS_PreStall);
