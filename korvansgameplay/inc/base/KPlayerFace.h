@@ -777,6 +777,19 @@ public:
     // -1 without a controller.
     int SetCurrentState(int32_t id, int32_t interrupt, float param) const;
 
+    // ---- read by the skills (the skill tree's points and learned talents) ----
+    // The learned-skill record (KPlayerBase::GetLearnSkillInfo): its points
+    // left (wValue), the count of its talent keys (vecTalent) and the key at
+    // an index (0 outside 0..count-1); 0 for an empty face.
+    uint16_t GetLearnSkillValue() const;
+    int32_t GetLearnSkillTalentCount() const;
+    uint16_t GetLearnSkillTalent(int32_t index) const;
+    // The two controller states (GetCurrentStateID, the team area's block)
+    // the shortcut bar's backpack places test: the controller's EPS_Stall
+    // and EPS_PreStall, checked where the face is defined.
+    static constexpr int32_t kStateStall = 11;
+    static constexpr int32_t kStatePreStall = 16;
+
     // The pawn's answers to the readings above, set once when the program
     // loads (pawn/PlayerFaceAnswers_Set.cpp); before that (only while static
     // objects are made) every reading answers as value-initialised.
@@ -1117,4 +1130,7 @@ struct SPlayerFaceAnswers {
     int (*GetBoneIndexByName)(KPlayerBase* player, const KBasicString& name, uint16_t& index);
     KVector3 (*GetBonePosition)(KPlayerBase* player, uint16_t bone);
     int (*IsControllerInStall)(KPlayerBase* player);
+    uint16_t (*GetLearnSkillValue)(KPlayerBase* player);
+    int32_t (*GetLearnSkillTalentCount)(KPlayerBase* player);
+    uint16_t (*GetLearnSkillTalent)(KPlayerBase* player, int32_t index);
 };

@@ -13,7 +13,7 @@
 
 #include "core/KBasicString.h"
 #include "core/KVector.h"
-#include "skills/FlyingSkill.h"
+#include "pawn/FlyingSkill.h"
 
 struct SDeityKeyAttr;
 class CDeityKeyElement;

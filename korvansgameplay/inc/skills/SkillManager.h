@@ -163,7 +163,7 @@ public:
     int GetParserToken(SSkillAttr* skill, const KBasicString* cols, int overwrite);
 
     // A cast that holds no skill slot (a key elf's strike,
-    // inc/skills/FlyingSkill.h): the cast state reset and set to the skill
+    // inc/pawn/FlyingSkill.h): the cast state reset and set to the skill
     // at level 1, timers 0, casting flags set, one cast-target entry of
     // kind 18; a new flying object from the caster at the target (its
     // identity, x, y and z raised by its height) with the distance and the

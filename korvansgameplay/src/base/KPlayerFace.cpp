@@ -333,3 +333,6 @@ const KBasicString& KPlayerFace::GetStallMessage() const { return Ask<&SPlayerFa
 int KPlayerFace::GetBoneIndexByName(const KBasicString& name, uint16_t& index) const { return Ask<&SPlayerFaceAnswers::GetBoneIndexByName>(m_pPlayer, name, index); }
 KVector3 KPlayerFace::GetBonePosition(uint16_t bone) const { return Ask<&SPlayerFaceAnswers::GetBonePosition>(m_pPlayer, bone); }
 int KPlayerFace::IsControllerInStall() const { return Ask<&SPlayerFaceAnswers::IsControllerInStall>(m_pPlayer); }
+uint16_t KPlayerFace::GetLearnSkillValue() const { return Ask<&SPlayerFaceAnswers::GetLearnSkillValue>(m_pPlayer); }
+int32_t KPlayerFace::GetLearnSkillTalentCount() const { return Ask<&SPlayerFaceAnswers::GetLearnSkillTalentCount>(m_pPlayer); }
+uint16_t KPlayerFace::GetLearnSkillTalent(int32_t index) const { return Ask<&SPlayerFaceAnswers::GetLearnSkillTalent>(m_pPlayer, index); }

@@ -27,6 +27,8 @@ static_assert(KPlayerFace::kLegalCommandLeave == KPlayerBase::kLegalCommandLeave
 static_assert(KPlayerFace::kLeaveCodeExit == KPlayerBase::kLeaveCodeExit);
 static_assert(KPlayerFace::kLeaveCodeForcedExit == KPlayerBase::kLeaveCodeForcedExit);
 static_assert(KPlayerFace::kLeaveCodeServerList == KPlayerBase::kLeaveCodeServerList);
+static_assert(KPlayerFace::kStateStall == EPS_Stall);
+static_assert(KPlayerFace::kStatePreStall == EPS_PreStall);
 
 namespace {
 
@@ -382,6 +384,13 @@ const SPlayerFaceAnswers kPlayerFaceAnswers = {
     .IsControllerInStall = [](KPlayerBase* player) -> int {
         KOrvansController* controller = player ? player->GetController() : nullptr;
         return controller && controller->GetCurrentState() == EPS_Stall ? 1 : 0;
+    },
+    .GetLearnSkillValue = [](KPlayerBase* player) -> uint16_t { return player ? player->GetLearnSkillInfo().wValue : 0; },
+    .GetLearnSkillTalentCount = [](KPlayerBase* player) -> int32_t { return player ? player->GetLearnSkillInfo().vecTalent.Count() : 0; },
+    .GetLearnSkillTalent = [](KPlayerBase* player, int32_t index) -> uint16_t {
+        return player && index >= 0 && index < player->GetLearnSkillInfo().vecTalent.Count()
+                   ? player->GetLearnSkillInfo().vecTalent[index]
+                   : 0;
     },
 };
 

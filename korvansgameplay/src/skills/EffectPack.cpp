@@ -4,13 +4,14 @@
 #include <initializer_list>
 #include <string_view>
 
+#include "actors/KSkeletalMeshActor.h"
+#include "base/SkillPawnHooks.h"
 #include "character/BoneNameListManager.h"
 #include "core/KException.h"
 #include "core/KWideChar.h"
 #include "actors/KMeshActor.h"
 #include "particles/EmitterManager.h"
 #include "particles/KEmitterBase.h"
-#include "pawn/KPawnBase.h"
 #include "skills/KSkillEmitterBase.h"
 
 namespace {
@@ -95,10 +96,10 @@ void SEffectPack::Spawn(KPawnBase* pawn, int32_t alwaysShow, float scaleFactor) 
     K_GUARD_BEGIN
     if (!pawn) return;
     for (SEffectPackEntry* entry : m_vecEntry) {
-        KEmitterActor* emitter = pawn->SpawnEffectByLinkIndex(entry->byLinkIndex, *entry, entry->strBoneName);
+        KEmitterActor* emitter = SSkillPawnHooks::SpawnEffectByLinkIndex(pawn, entry->byLinkIndex, *entry, entry->strBoneName);
         if (!emitter) continue;
         if (alwaysShow) emitter->SetAlwaysShow();
-        if (bScaleWithOwner) pawn->SetEmitterScale(emitter);
+        if (bScaleWithOwner) SSkillPawnHooks::Actor(pawn)->SetEmitterScale(emitter);
         if (scaleFactor != 0.0f) ScaleAreaEmitter(emitter, entry->strResName, scaleFactor);
     }
     K_GUARD_END(u"SEffectPack::Spawn")
@@ -116,10 +117,10 @@ void SEffectPack::Spawn(KPawnBase* pawn, KVector<SEmitterInfo>& handles, int32_t
     if (!pawn) return;
     DestroyHandles(handles);
     for (SEffectPackEntry* entry : m_vecEntry) {
-        KEmitterActor* emitter = pawn->SpawnEffectByLinkIndex(entry->byLinkIndex, *entry, entry->strBoneName);
+        KEmitterActor* emitter = SSkillPawnHooks::SpawnEffectByLinkIndex(pawn, entry->byLinkIndex, *entry, entry->strBoneName);
         if (!emitter) continue;
         if (alwaysShow) emitter->SetAlwaysShow();
-        if (bScaleWithOwner) pawn->SetEmitterScale(emitter);
+        if (bScaleWithOwner) SSkillPawnHooks::Actor(pawn)->SetEmitterScale(emitter);
         handles.PushBack(SEmitterInfo(emitter));
     }
     K_GUARD_END(u"SEffectPack::Spawn")
@@ -130,18 +131,18 @@ void SEffectPack::Spawn(KSkillEmitterBase* skillEmitter, KPawnBase* pawn, KVecto
     if (!skillEmitter || !pawn) return;
     DestroyHandles(handles);
     for (SEffectPackEntry* entry : m_vecEntry) {
-        KVector3 position = pawn->m_Pos;
+        KVector3 position = SSkillPawnHooks::Actor(pawn)->m_Pos;
         if (entry->byLinkIndex & 0x80) {
-            position.z += (entry->byLinkIndex & 0x01) ? pawn->GetPawnHeight()
-                                                      : pawn->GetPawnHeight() + 2.0f * pawn->GetHeadOffset();
+            position.z += (entry->byLinkIndex & 0x01) ? SSkillPawnHooks::GetPawnHeight(pawn)
+                                                      : SSkillPawnHooks::GetPawnHeight(pawn) + 2.0f * SSkillPawnHooks::GetHeadOffset(pawn);
         } else {
             uint16_t bone = 0;
             // A bone the skeleton lacks (or not loaded yet) leaves the pawn's own position.
-            if (pawn->GetBoneIndexByName(entry->strBoneName, bone)) position = pawn->GetBonePosition(bone);
+            if (SSkillPawnHooks::Actor(pawn)->GetBoneIndexByName(entry->strBoneName, bone)) position = SSkillPawnHooks::Actor(pawn)->GetBonePosition(bone);
         }
         KEmitterActor* emitter = SpawnAt(position, entry->strResName, skillEmitter);
         if (!emitter) continue;
-        if (bScaleWithOwner) pawn->SetEmitterScale(emitter);
+        if (bScaleWithOwner) SSkillPawnHooks::Actor(pawn)->SetEmitterScale(emitter);
         handles.PushBack(SEmitterInfo(emitter));
     }
     K_GUARD_END(u"SEffectPack::Spawn")

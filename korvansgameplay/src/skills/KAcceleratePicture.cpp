@@ -2,8 +2,12 @@
 
 #include <tinyxml.h>
 
+#include "actors/KSkeletalMeshActor.h"
 #include "base/DressUpHooks.h"
+#include "base/ItemRecords.h"
 #include "base/ItemPictureHooks.h"
+#include "base/SkillItemHooks.h"
+#include "base/SkillPawnHooks.h"
 #include "base/SkillStateCountDownHooks.h"
 #include "ui/IconPictureDrawing.h"
 
@@ -12,9 +16,6 @@
 #include "character/CareerManager.h"
 #include "core/LogManager.h"
 #include "input/InputManager.h"
-#include "items/ItemAreaMain.h"
-#include "items/ItemManager.h"
-#include "pawn/KPawnBase.h"
 #include "base/KPlayerFace.h"
 #include "render/KRenderInterface.h"
 #include "resources/KMaterial.h"
@@ -178,8 +179,8 @@ void KAcceleratePicture::UpdateCDID() {
     switch (m_wDragType) {
         case 1:
         case 2: {
-            const SITEMATTR* item = nullptr;
-            if (!CItemManager::Exists() || CItemManager::Instance()->GetItemData(m_dwRealId, item) != 0 || !item) return;
+            const SITEMATTR* item = SSkillItemHooks::ItemRow(m_dwRealId);
+            if (!item) return;
             uint32_t skill = 0;
             uint32_t level = 1;
             switch (item->byFunction) {
@@ -231,8 +232,7 @@ void KAcceleratePicture::UpdateCDID() {
 
 int32_t KAcceleratePicture::IsPetBotCoolDown() const {
     if (m_wDragType == 1) {
-        const SITEMATTR* item = nullptr;
-        if (CItemManager::Exists() && CItemManager::Instance()->GetItemData(m_dwRealId, item) == 0 && item)
+        if (const SITEMATTR* item = SSkillItemHooks::ItemRow(m_dwRealId))
             return item->byFunction == 60 || item->byFunction == 61 || item->byFunction == 82;
         return 0;
     }
@@ -253,7 +253,7 @@ KActor* KAcceleratePicture::QueryOwner() {
         // The target window's icons are the states of the main player's
         // current target.
         const KPlayerFace main = AccelMainPlayer();
-        return main ? main.GetTargetPawn() : nullptr;
+        return main ? SSkillPawnHooks::Actor(main.GetTargetPawn()) : nullptr;
     }
     if (AccelKindIn(k, {256, 258, 260, 273, 275, 286, 527, 1039, 1040, 1044, 1538, 1563}) || IsBackpackDialogKind(k))
         return AccelMainPlayer().AsActor();
@@ -288,9 +288,8 @@ void KAcceleratePicture::TickWindow(KViewport* viewport, double elapsed) {
                     m_byCoolDownState = eCD_Cooling;
                 }
             } else if (t != 24 && AccelMainPlayer() && s_pfnItemCoolDown && s_pfnItemCoolDown(m_dwRealId) > 0.0f) {
-                const SITEMATTR* item = nullptr;
-                if (CItemManager::Exists() && CItemManager::Instance()->GetItemData(m_dwRealId, item) == 0 && item &&
-                    item->fCoolDownTime != 0.0f) {
+                const SITEMATTR* item = SSkillItemHooks::ItemRow(m_dwRealId);
+                if (item && item->fCoolDownTime != 0.0f) {
                     m_fAlphaStep = item->fCoolDownTime <= 1.0f ? 255.0f : 255.0f / item->fCoolDownTime;
                     m_byCoolDownState = eCD_Cooling;
                 }
@@ -332,7 +331,7 @@ void KAcceleratePicture::TickWindow(KViewport* viewport, double elapsed) {
 // idle again.
 void KAcceleratePicture::TickSkillState() {
     KActor* owner = QueryOwner();
-    auto* pawn = owner && owner->IsKindOf(KRUNTIME_CLASS(KPawnBase)) ? static_cast<KPawnBase*>(owner) : nullptr;
+    KPawnBase* pawn = SSkillPawnHooks::FromActor(owner);
     if (!pawn) {
         DebugLine(u"Debug: KAcceleratePicture::TickWindow() 2");
         return;
@@ -429,7 +428,7 @@ void KAcceleratePicture::DrawItemCount(float x, float y) {
         DebugLine(u"Debug: KAcceleratePicture::RenderItemCount()2");
         return;
     }
-    if (!CItemManager::Exists() || !CItemManager::Instance()->CheckSystemFunctionFlag(m_dwRealId, 8)) return;
+    if (!SSkillItemHooks::SystemFunctionFlag(m_dwRealId, 8)) return;
     KColor color = m_CountColor;
     color.a = GetAlphaLevel(0);
     if (IsBackpackDialogKind(m_nDialogKind)) {
@@ -586,7 +585,7 @@ void KAcceleratePicture::RenderWindow(const KPoint& origin, int32_t) {
             if (IsDebugOutputOn())
                 AccelDrawText(int32_t(x), int32_t(y) + GetTextDownDbg_OffsetY(), AccelNumber(m_dwRealId), debugColour, 14);
             KActor* owner = QueryOwner();
-            auto* pawn = owner && owner->IsKindOf(KRUNTIME_CLASS(KPawnBase)) ? static_cast<KPawnBase*>(owner) : nullptr;
+            KPawnBase* pawn = SSkillPawnHooks::FromActor(owner);
             SSkillStateCountDownHooks::SCountDown entry;
             if (!pawn || !SSkillStateCountDownHooks::CountDown(pawn, uint16_t(m_dwRealId), m_byIndex, entry) ||
                 m_dwRealId > 0xFFFF)
@@ -648,7 +647,7 @@ void KAcceleratePicture::DrawItemInfoLetters(float x, float y) {
     CCompItemData* item = nullptr;
     if (m_wDragType == 1) {
         CItemAreaMain* backpack = main.GetItemAreaMain();
-        if (!backpack || backpack->GetItemByIdx(m_byIndex, item) != 0) item = nullptr;
+        if (SSkillItemHooks::AreaItemByIdx(backpack, m_byIndex, item) != 0) item = nullptr;
     } else if (main.GetDollEquip(m_byIndex, item) != 100) {
         item = nullptr;
     }

@@ -4,10 +4,10 @@
 
 #include "base/GamePlaySettings.h"
 #include "base/OrvansDialogKinds_Skills.h"
+#include "base/SkillItemHooks.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
 #include "files/KConfigTokenBase.h"
-#include "items/ItemAreaMain.h"
 #include "base/KPlayerFace.h"
 #include "skills/KOrvanShortcutPage.h"
 #include "skills/PlayerShortcut.h"
@@ -288,8 +288,8 @@ void KOrvanShortcutDlg::RequestShortcutItemData(int32_t all) {
         for (int32_t i = 0; i < KOrvanShortcutPage::kIconCount; ++i) {
             const SShortcutData& e = shortcut->Entry(widget->GetPageIndex() * KOrvanShortcutPage::kIconCount + i);
             if (e.byType != CPlayerShortcut::kPlaceBackpack) continue;
-            const int32_t page = pack->TransGlobalIndex2Page(e.byIndex);
-            if (!pack->IsLoadedPageData(page)) main.C2SUpdateBackpackPage(uint32_t(page));
+            const int32_t page = SSkillItemHooks::TransGlobalIndex2Page(pack, e.byIndex);
+            if (!SSkillItemHooks::IsLoadedPageData(pack, page)) main.C2SUpdateBackpackPage(uint32_t(page));
         }
     }
 }
@@ -304,7 +304,7 @@ void KOrvanShortcutDlg::GetBackpackItemData4Shortcut() {
         for (int32_t i = 0; i < KOrvanShortcutPage::kIconCount; ++i) {
             const SShortcutData& e = shortcut->Entry(widget->GetPageIndex() * KOrvanShortcutPage::kIconCount + i);
             if (e.byType == CPlayerShortcut::kPlaceBackpack)
-                main.C2SUpdateBackpackPage(uint32_t(pack->TransGlobalIndex2Page(e.byIndex)));
+                main.C2SUpdateBackpackPage(uint32_t(SSkillItemHooks::TransGlobalIndex2Page(pack, e.byIndex)));
         }
     }
 }

@@ -13,13 +13,11 @@
 #include "input/InputManager.h"
 #include "input/InputMapper.h"
 #include "items/ItemAreaMain.h"
-#include "items/ItemManager.h"
 #include "base/ItemRecords.h"
+#include "base/SkillItemHooks.h"
 #include "items/KOrvanBackpackMainDlg.h"
 #include "particles/EmitterManager.h"
 #include "base/KPlayerFace.h"
-#include "pawn/KPlayerController.h"
-#include "pawn/PlayerStateIds.h"
 #include "skills/KOrvanShortcutDlg.h"
 #include "skills/PlayerShortcut.h"
 #include "skills/SkillManager.h"
@@ -225,12 +223,11 @@ void KOrvanShortcutPage::HandOverUse(CPlayerShortcut& shortcut, uint32_t command
     };
     switch (e.byType) {
         case CPlayerShortcut::kPlaceBackpack: {
-            KPlayerController* controller = main.GetPlayerController();
-            const int32_t state = controller ? controller->GetCurrentStateID() : -1;
-            if (state == EPS_PreStall) return;
+            const int32_t state = main.GetCurrentStateID();
+            if (state == KPlayerFace::kStatePreStall) return;
             CItemAreaMain* pack = main.GetItemAreaMain();
             if (!pack) return;
-            if (state == EPS_Stall) {
+            if (state == KPlayerFace::kStateStall) {
                 CCompItemData* held = nullptr;
                 if (pack->GetItemByIdx(e.byIndex, held) != CItemAreaMain::kFound || !held) return;
                 if (main.IsItemInStall(held->GetItemID())) {
@@ -552,12 +549,12 @@ void KOrvanShortcutPage::OnSpawnEffect(uint32_t itemId) {
     K_GUARD_BEGIN
     const KPlayerFace main = KPlayerFace::MainPlayer();
     CPlayerShortcut* shortcut = ShortcutPageSet();
-    if (m_bHidden || !main || !shortcut || m_nPageIndex < 0 || !CItemManager::Exists()) return;
+    if (m_bHidden || !main || !shortcut || m_nPageIndex < 0 || !SSkillItemHooks::ItemManagerExists()) return;
     for (int32_t i = 0; i < kIconCount; ++i) {
         const SShortcutData& e = shortcut->Entry(m_nPageIndex * kIconCount + i);
         if (e.byType != CPlayerShortcut::kPlaceBackpack || e.unID != itemId || !m_apIcon[size_t(i)]) continue;
-        const SITEMATTR* attr = nullptr;
-        if (CItemManager::Instance()->GetItemData(itemId, attr) != 0 || !attr) continue;
+        const SITEMATTR* attr = SSkillItemHooks::ItemRow(itemId);
+        if (!attr) continue;
         const KBasicString effect = SpawnEffectOfClass(attr->wClassify, main.IsInSafeArea() != 0, attr->strResourceName1);
         if (effect.IsEmpty() || !CEmitterManager::Exists()) continue;
         const KPoint at = m_apIcon[size_t(i)]->GetWindowPos();

@@ -7,6 +7,7 @@
 #include "audio/SystemSoundManager.h"
 #include "base/MarriageHooks.h"
 #include "base/OrvansDialogKinds_Skills.h"
+#include "base/SkillItemHooks.h"
 #include "base/StringInfoManager.h"
 #include "base/SysFunctionManager.h"
 #include "bridge/GameClientBridge.h"
@@ -16,7 +17,6 @@
 #include "core/KException.h"
 #include "core/LogManager.h"
 #include "files/KSystemConfig.h"
-#include "items/ItemAreaMain.h"
 #include "particles/EmitterManager.h"
 #include "particles/KEmitterActor.h"
 #include "base/KPlayerFace.h"
@@ -33,7 +33,6 @@
 #include "ui/KWindowManager.h"
 #include "base/MinimapHooks.h"
 #include "base/OrvansDialogKinds_Maps.h"
-#include "pawn/Skill.h"
 
 IMPLEMENT_KRUNTIME_CLASS(KOrvanSkillTreeDlg, KDialogBase, 0)
 
@@ -211,8 +210,9 @@ void KOrvanSkillTreeDlg::RefreshInfo() {
     if (m_pSkillTreePage) {
         m_pSkillTreePage->ResetSkillLv();
         if (player)
-            for (uint16_t key : player.GetLearnSkillInfo()->vecTalent)
-                if (KSkillInfo* cell = m_pSkillTreePage->FindSkillInfo(uint16_t(key & 0xFFF0))) {
+            for (int32_t i = 0; i < player.GetLearnSkillTalentCount(); ++i)
+                if (const uint16_t key = player.GetLearnSkillTalent(i);
+                    KSkillInfo* cell = m_pSkillTreePage->FindSkillInfo(uint16_t(key & 0xFFF0))) {
                     // A learned level opens a locked cell as its prerequisites
                     // would: its links light, so that locking it again (the
                     // next reset, or a prerequisite the list does not name)
@@ -247,7 +247,7 @@ void KOrvanSkillTreeDlg::ResetAddPoint(bool playSound) {
     if (playSound && CSystemSoundManager::Exists()) CSystemSoundManager::Instance()->PlaySystemSound(kResetSound);
     if (m_pSkillTreePage) m_pSkillTreePage->ResetAddPoint();
     const KPlayerFace player = KPlayerFace::MainPlayer();
-    m_wRemainPoint = player ? player.GetLearnSkillInfo()->wValue : 0;
+    m_wRemainPoint = player ? player.GetLearnSkillValue() : 0;
     SetNowRemainPoint(m_wRemainPoint);
     RefreshBtnState();
     K_GUARD_END(u"KOrvanSkillTreeDlg::ResetAddPoint")
@@ -373,11 +373,11 @@ uint32_t KOrvanSkillTreeDlg::ReductionItem(bool& held) {
     SITEMFUNATTR* record = nullptr;
     if (functions->GetItemFunAttrByFunType(kReductionFuncType, record) == 100 && record && backpack)
         for (uint32_t id : record->vecItemID)
-            if (backpack->GetTotalPushedByItemID(id) > 0) {
+            if (SSkillItemHooks::GetTotalPushedByItemID(backpack, id) > 0) {
                 item = id;
                 break;
             }
-    held = item != 0 && backpack && backpack->GetTotalPushedByItemID(item) > 0;
+    held = item != 0 && backpack && SSkillItemHooks::GetTotalPushedByItemID(backpack, item) > 0;
     return item;
 }
 

@@ -1,10 +1,11 @@
 #include "skills/KSkillEmitterBase.h"
 
+#include "actors/KSkeletalMeshActor.h"
+#include "base/SkillPawnHooks.h"
 #include "bridge/GameClientBridge.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
 #include "particles/EmitterManager.h"
-#include "pawn/KPawnBase.h"
 #include "scene/KLevel.h"
 #include "skills/EffectPack.h"
 #include "skills/SkillManager.h"
@@ -54,8 +55,8 @@ KActor* KSkillEmitterBase::FindActorByID(uint64_t id) {
 
 KPawnBase* KSkillEmitterBase::FindPawnByID(uint64_t id) {
     KActor* actor = FindActorByID(id);
-    if (!actor || actor->IsDestroyed() || !actor->IsKindOf(KRUNTIME_CLASS(KPawnBase))) return nullptr;
-    return static_cast<KPawnBase*>(actor);
+    if (!actor || actor->IsDestroyed()) return nullptr;
+    return SSkillPawnHooks::FromActor(actor);
 }
 
 int KSkillEmitterBase::SetDefaultValue(const SSkillEmitterSpawn* spawn) {
@@ -123,21 +124,17 @@ void KSkillEmitterBase::SpawnLaunchOnCaster() {
 }
 
 int KSkillEmitterBase::UseResultsPending() const {
-    SSkillSlot* use = m_pCaster ? m_pCaster->GetSkillEffect(m_bySlot) : nullptr;
-    return use ? use->bResultPending : 0;
+    return m_pCaster ? SSkillPawnHooks::SlotResultsPending(m_pCaster, m_bySlot) : 0;
 }
 
 void KSkillEmitterBase::EndUseResults() {
-    if (SSkillSlot* use = m_pCaster ? m_pCaster->GetSkillEffect(m_bySlot) : nullptr) {
-        use->bResultPending = 0;
-        use->bResultApplied = 1;
-    }
+    if (m_pCaster) SSkillPawnHooks::EndSlotResults(m_pCaster, m_bySlot);
 }
 
 bool KSkillEmitterBase::IsTransferSkill() const { return m_pSkill && m_pSkill->bySkillKind == 11; }
 
 void KSkillEmitterBase::SetTargetOntoLevel() {
-    KLevelBase* level = m_pCaster && m_pCaster->m_pLevel ? m_pCaster->m_pLevel : g_pActiveLevel;
+    KLevelBase* level = m_pCaster && SSkillPawnHooks::Actor(m_pCaster)->m_pLevel ? SSkillPawnHooks::Actor(m_pCaster)->m_pLevel : g_pActiveLevel;
     if (!level) return;
     float distance = 0.0f;
     KVector3 point, normal;

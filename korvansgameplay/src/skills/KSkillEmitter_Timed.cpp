@@ -2,12 +2,13 @@
 
 #include <cmath>
 
+#include "actors/KSkeletalMeshActor.h"
+#include "base/SkillPawnHooks.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
 #include "particles/KEmitterBase.h"
 #include "particles/KParticle.h"
 #include "PlatformClock.h"
-#include "pawn/KPawnBase.h"
 #include "skills/EffectPack.h"
 #include "skills/SkillManager.h"
 
@@ -66,7 +67,7 @@ void KSkillEmitter_UnfoldEffect::Tick(double dt) {
     if (m_fProcessTime > 0.0f)
         m_fProcessTime -= float(dt);
     else
-        m_pCaster->SkillEffectFinish(m_bySlot);
+        SSkillPawnHooks::SkillEffectFinish(m_pCaster, m_bySlot);
     K_GUARD_END(u"KSkillEmitter_UnfoldEffect::Tick")
 }
 
@@ -121,7 +122,7 @@ void KSkillEmitter_Gush::InitProperties() {
     if (!HasLaunchPack() || !m_pCaster) {
         // Nothing to show: the effect phase still ends, or the use would
         // wait for it for ever.
-        if (m_pCaster) m_pCaster->SkillEffectFinish(m_bySlot);
+        if (m_pCaster) SSkillPawnHooks::SkillEffectFinish(m_pCaster, m_bySlot);
         return;
     }
     m_pLaunchEffect->Spawn(this, m_pCaster, m_vecEmitter);
@@ -137,7 +138,7 @@ void KSkillEmitter_Gush::InitProperties() {
         proc->m_fFadeOutStart = 0.7f * life;
     }
     // Once for the whole pack: the use's results show and its effect phase ends.
-    m_pCaster->SkillEffectFinish(m_bySlot);
+    SSkillPawnHooks::SkillEffectFinish(m_pCaster, m_bySlot);
     K_GUARD_END(u"KSkillEmitter_Gush::InitProperties")
 }
 
@@ -164,8 +165,8 @@ void KSkillEmitter_Plasma::StartMainEffect(float seconds) {
         if (m_qwTargetID != 0) {
             KPawnBase* target = FindPawnByID(m_qwTargetID);
             uint16_t bone = 0;
-            if (target && target->PossessResource() &&
-                target->GetBoneIndexByName(KBasicString(kTimedEmitterHitBone), bone))
+            if (target && SSkillPawnHooks::Actor(target)->PossessResource() &&
+                SSkillPawnHooks::Actor(target)->GetBoneIndexByName(KBasicString(kTimedEmitterHitBone), bone))
                 m_wHitBone = bone;
         } else {
             SetTargetOntoLevel();
@@ -180,10 +181,10 @@ KVector3 KSkillEmitter_Plasma::AimPoint() {
     KPawnBase* target = m_qwTargetID != 0 ? FindPawnByID(m_qwTargetID) : nullptr;
     if (!target) return m_vTargetPos;  // a target that left keeps the last aim point
     uint16_t bone = 0;
-    if (m_wHitBone == 0xFFFF && target->PossessResource() &&
-        target->GetBoneIndexByName(KBasicString(kTimedEmitterHitBone), bone))
+    if (m_wHitBone == 0xFFFF && SSkillPawnHooks::Actor(target)->PossessResource() &&
+        SSkillPawnHooks::Actor(target)->GetBoneIndexByName(KBasicString(kTimedEmitterHitBone), bone))
         m_wHitBone = bone;
-    m_vTargetPos = m_wHitBone != 0xFFFF ? target->GetBonePosition(m_wHitBone) : target->m_OBB.m_vWorldCenter;
+    m_vTargetPos = m_wHitBone != 0xFFFF ? SSkillPawnHooks::Actor(target)->GetBonePosition(m_wHitBone) : SSkillPawnHooks::Actor(target)->m_OBB.m_vWorldCenter;
     return m_vTargetPos;
 }
 
@@ -192,7 +193,7 @@ void KSkillEmitter_Plasma::Tick(double dt) {
     (void)dt;
     if (!m_pCaster) return;
     if (m_bStopped) {
-        m_pCaster->SkillDirectFinish(m_bySlot);
+        SSkillPawnHooks::SkillDirectFinish(m_pCaster, m_bySlot);
         return;
     }
     if (!m_bFired) return;
@@ -200,7 +201,7 @@ void KSkillEmitter_Plasma::Tick(double dt) {
     if (!HasLaunchPack()) return;
     for (const SEmitterInfo& handle : m_vecEmitter) TimedAimBeams(handle.GetEmitterActor(), aim);
     KPawnBase* target = m_qwTargetID != 0 ? FindPawnByID(m_qwTargetID) : nullptr;
-    if (target != m_pCaster) m_pCaster->TurnPawn(aim, 0.0);
+    if (target != m_pCaster) SSkillPawnHooks::TurnPawn(m_pCaster, aim, 0.0);
     K_GUARD_END(u"KSkillEmitter_Plasma::Tick")
 }
 
@@ -282,7 +283,7 @@ void KSkillEmitter_LightingBolt::Strike() {
         KEmitterActor* actor = handle.GetEmitterActor();
         KEmitterBase* first = TimedFirstProc(actor);
         if (first && first->GetEmitterType() == kTimedEmitterBeamType) {
-            if (m_pCaster) MoveActor(actor, m_pCaster->m_Pos + KVector3{0.0f, 0.0f, 70.0f});
+            if (m_pCaster) MoveActor(actor, SSkillPawnHooks::Actor(m_pCaster)->m_Pos + KVector3{0.0f, 0.0f, 70.0f});
             TimedAimBeams(actor, destination);
         }
         m_vecEmitter.PushBack(handle);
@@ -305,15 +306,15 @@ void KSkillEmitter_LightingBolt::Tick(double dt) {
         m_fHitTimer -= float(dt);
         if (m_fHitTimer <= 0.0f) {
             if (UseResultsPending() == 1) {
-                m_pCaster->ApplySkillResult(m_bySlot, 0, 1, m_fShare, 2);
-                if (IsTransferSkill()) m_pCaster->ApplySkillResultTransfer(m_bySlot, 0, 1, m_fShare, 2);
+                SSkillPawnHooks::ApplySkillResult(m_pCaster, m_bySlot, 0, 1, m_fShare, 2);
+                if (IsTransferSkill()) SSkillPawnHooks::ApplySkillResultTransfer(m_pCaster, m_bySlot, 0, 1, m_fShare, 2);
             }
             if (IsDestroyed()) return;  // the hand-over ended the use
             --m_nHitsLeft;
             m_fHitTimer = m_fInterval;
             if (m_nHitsLeft == 0) {
                 EndUseResults();
-                m_pCaster->SkillEffectFinish(m_bySlot);
+                SSkillPawnHooks::SkillEffectFinish(m_pCaster, m_bySlot);
             }
         }
     }

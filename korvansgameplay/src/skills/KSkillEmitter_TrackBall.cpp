@@ -2,10 +2,11 @@
 
 #include <limits>
 
+#include "actors/KSkeletalMeshActor.h"
+#include "base/SkillPawnHooks.h"
 #include "base/StringInfoManager.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
-#include "pawn/KPawnBase.h"
 #include "skills/EffectPack.h"
 #include "skills/SkillManager.h"
 
@@ -124,9 +125,9 @@ KPawnBase* KSkillEmitter_TrackBall::HitBonePawn(KPawnBase* target) const { retur
 
 void KSkillEmitter_TrackBall::LookUpHitBone(KPawnBase* target) {
     KPawnBase* pawn = HitBonePawn(target);
-    if (!pawn || !pawn->PossessResource()) return;
+    if (!pawn || !SSkillPawnHooks::Actor(pawn)->PossessResource()) return;
     uint16_t bone = 0;
-    if (pawn->GetBoneIndexByName(KBasicString(kTrackBallHitBone), bone)) m_wHitBone = bone;
+    if (SSkillPawnHooks::Actor(pawn)->GetBoneIndexByName(KBasicString(kTrackBallHitBone), bone)) m_wHitBone = bone;
 }
 
 void KSkillEmitter_TrackBall::StartMainEffectStep2() {
@@ -149,14 +150,14 @@ void KSkillEmitter_TrackBall::StartMainEffectStep2() {
     if (m_vecEmitter.Count() > 0 && m_pCaster) {
         KVector3 start, aim;
         if (m_bReverse) {
-            start = target ? target->m_Pos : m_vTargetPos;
-            aim = m_wHitBone != 0xFFFF ? m_pCaster->GetBonePosition(m_wHitBone) : m_pCaster->m_OBB.m_vWorldCenter;
+            start = target ? SSkillPawnHooks::Actor(target)->m_Pos : m_vTargetPos;
+            aim = m_wHitBone != 0xFFFF ? SSkillPawnHooks::Actor(m_pCaster)->GetBonePosition(m_wHitBone) : SSkillPawnHooks::Actor(m_pCaster)->m_OBB.m_vWorldCenter;
         } else {
-            start = m_pCaster->m_Pos;
+            start = SSkillPawnHooks::Actor(m_pCaster)->m_Pos;
             if (!target)
                 aim = m_vTargetPos;
             else
-                aim = m_wHitBone != 0xFFFF ? target->GetBonePosition(m_wHitBone) : target->m_OBB.m_vWorldCenter;
+                aim = m_wHitBone != 0xFFFF ? SSkillPawnHooks::Actor(target)->GetBonePosition(m_wHitBone) : SSkillPawnHooks::Actor(target)->m_OBB.m_vWorldCenter;
         }
         const KVector3 direction = (aim - start).GetNormalized();
         for (const SEmitterInfo& handle : m_vecEmitter) {
@@ -179,7 +180,7 @@ void KSkillEmitter_TrackBall::Tick(double dt) {
     K_GUARD_BEGIN
     if (!m_pCaster) return;
     if (m_bStopped) {
-        m_pCaster->SkillDirectFinish(m_bySlot);
+        SSkillPawnHooks::SkillDirectFinish(m_pCaster, m_bySlot);
         return;
     }
     if (!m_bLaunched)
@@ -196,13 +197,13 @@ void KSkillEmitter_TrackBall::TickBeforeLaunch(double dt) {
         for (int32_t i = 0; i < m_vecEmitter.Count(); ++i) {
             KEmitterActor* ball = m_vecEmitter[i].GetEmitterActor();
             if (!ball) continue;
-            ball->SetEmitterVisible(!anchor->m_bHide);
+            ball->SetEmitterVisible(!SSkillPawnHooks::Actor(anchor)->m_bHide);
             const SEffectPackEntry* entry = m_pLaunchEffect->GetEntry(i);
             uint16_t bone = 0;
-            if (!entry || (entry->byLinkIndex & 0x80) || !anchor->GetBoneIndexByName(entry->strBoneName, bone))
+            if (!entry || (entry->byLinkIndex & 0x80) || !SSkillPawnHooks::Actor(anchor)->GetBoneIndexByName(entry->strBoneName, bone))
                 continue;
-            MoveActor(ball, anchor->GetBonePosition(bone));
-            ball->SetRotation(anchor->GetBoneRotation(bone));
+            MoveActor(ball, SSkillPawnHooks::Actor(anchor)->GetBonePosition(bone));
+            ball->SetRotation(SSkillPawnHooks::Actor(anchor)->GetBoneRotation(bone));
         }
     }
     if (!m_bFired) return;
@@ -229,7 +230,7 @@ void KSkillEmitter_TrackBall::TickFlight(double dt) {
                                             int32_t(m_pSkill ? m_pSkill->wSkillID : 0));
         m_bFinished = 1;
         CloseQueue();
-        m_pCaster->SkillEffectFinish(m_bySlot);
+        SSkillPawnHooks::SkillEffectFinish(m_pCaster, m_bySlot);
         return;
     }
     KPawnBase* target = m_qwTargetID != 0 ? FindPawnByID(m_qwTargetID) : nullptr;
@@ -244,20 +245,20 @@ void KSkillEmitter_TrackBall::TickFlight(double dt) {
                 FinishFlight();
                 return;
             }
-            destination = target->m_Pos;
+            destination = SSkillPawnHooks::Actor(target)->m_Pos;
         } else {
-            destination = m_wHitBone != 0xFFFF ? m_pCaster->GetBonePosition(m_wHitBone) : m_pCaster->m_OBB.m_vWorldCenter;
+            destination = m_wHitBone != 0xFFFF ? SSkillPawnHooks::Actor(m_pCaster)->GetBonePosition(m_wHitBone) : SSkillPawnHooks::Actor(m_pCaster)->m_OBB.m_vWorldCenter;
         }
     } else if (target) {
         if (m_byAimAtOrigin)
-            destination = target->m_Pos;
+            destination = SSkillPawnHooks::Actor(target)->m_Pos;
         else
-            destination = m_wHitBone != 0xFFFF ? target->GetBonePosition(m_wHitBone) : target->m_OBB.m_vWorldCenter;
+            destination = m_wHitBone != 0xFFFF ? SSkillPawnHooks::Actor(target)->GetBonePosition(m_wHitBone) : SSkillPawnHooks::Actor(target)->m_OBB.m_vWorldCenter;
         m_vTargetPos = destination;
     } else {
         destination = m_vTargetPos;
     }
-    const KVector3 reference = !m_bReverse ? m_pCaster->m_Pos : (target ? target->m_Pos : m_vTargetPos);
+    const KVector3 reference = !m_bReverse ? SSkillPawnHooks::Actor(m_pCaster)->m_Pos : (target ? SSkillPawnHooks::Actor(target)->m_Pos : m_vTargetPos);
     KVector3 heading = KVector3{destination.x - reference.x, destination.y - reference.y, 0.0f}.GetNormalized();
     if (heading.LengthSquared() == 0.0f) heading = KVector3{1.0f, 0.0f, 0.0f};
     const bool results = HandsOverResults();
@@ -279,9 +280,9 @@ void KSkillEmitter_TrackBall::TickFlight(double dt) {
             if (results && UseResultsPending() == 1) {
                 if (!m_bReverse) {
                     ++m_nResultShares;
-                    m_pCaster->ApplySkillResult(m_bySlot, 0, 1, m_fShare, 2);
+                    SSkillPawnHooks::ApplySkillResult(m_pCaster, m_bySlot, 0, 1, m_fShare, 2);
                 } else if (IsTransferSkill()) {
-                    m_pCaster->ApplySkillResultTransfer(m_bySlot, 0, 1, m_fShare, 2);
+                    SSkillPawnHooks::ApplySkillResultTransfer(m_pCaster, m_bySlot, 0, 1, m_fShare, 2);
                 }
             }
             MoveActor(ball, destination);
@@ -300,9 +301,9 @@ void KSkillEmitter_TrackBall::TickFlight(double dt) {
             if (results && UseResultsPending() == 1) {
                 if (m_bReverse) {
                     ++m_nResultShares;
-                    m_pCaster->ApplySkillResult(m_bySlot, 0, 1, m_fShare, 2);
+                    SSkillPawnHooks::ApplySkillResult(m_pCaster, m_bySlot, 0, 1, m_fShare, 2);
                 } else if (IsTransferSkill()) {
-                    m_pCaster->ApplySkillResultTransfer(m_bySlot, 0, 1, m_fShare, 2);
+                    SSkillPawnHooks::ApplySkillResultTransfer(m_pCaster, m_bySlot, 0, 1, m_fShare, 2);
                 }
             }
             record.bLaunched = 1;
@@ -325,7 +326,7 @@ void KSkillEmitter_TrackBall::FinishFlight() {
     if (m_nResultShares > 0) EndUseResults();
     m_bFinished = 1;
     CloseQueue();
-    m_pCaster->SkillEffectFinish(m_bySlot);
+    SSkillPawnHooks::SkillEffectFinish(m_pCaster, m_bySlot);
     K_GUARD_END(u"KSkillEmitter_TrackBall::FinishFlight")
 }
 
@@ -363,10 +364,10 @@ void KSkillEmitter_TrackBall::SetMainEffectRot() {
         KEmitterActor* ball = m_vecEmitter[i].GetEmitterActor();
         const SEffectPackEntry* entry = m_pLaunchEffect->GetEntry(i);
         uint16_t bone = 0;
-        if (!ball || !entry || (entry->byLinkIndex & 0x80) || !m_pCaster->GetBoneIndexByName(entry->strBoneName, bone))
+        if (!ball || !entry || (entry->byLinkIndex & 0x80) || !SSkillPawnHooks::Actor(m_pCaster)->GetBoneIndexByName(entry->strBoneName, bone))
             continue;
-        MoveActor(ball, m_pCaster->GetBonePosition(bone));
-        ball->SetRotation(m_pCaster->GetBoneRotation(bone));
+        MoveActor(ball, SSkillPawnHooks::Actor(m_pCaster)->GetBonePosition(bone));
+        ball->SetRotation(SSkillPawnHooks::Actor(m_pCaster)->GetBoneRotation(bone));
     }
     K_GUARD_END(u"KSkillEmitter_TrackBall::SetMainEffectRot")
 }

@@ -2,10 +2,11 @@
 
 #include <cmath>
 
+#include "actors/KSkeletalMeshActor.h"
+#include "base/SkillPawnHooks.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
 #include "files/EngineManagers.h"
-#include "pawn/KPawnBase.h"
 #include "scene/KLevel.h"
 #include "skills/EffectPack.h"
 #include "skills/SkillManager.h"
@@ -78,12 +79,10 @@ void KSkillEmitter_TrackKey::Tick(double dt) {
             return;
         }
     }
-    auto* targetPawn = targetActor && targetActor->IsKindOf(KRUNTIME_CLASS(KPawnBase))
-                           ? static_cast<KPawnBase*>(targetActor)
-                           : nullptr;
+    KPawnBase* targetPawn = SSkillPawnHooks::FromActor(targetActor);
     KVector3 aim{m_vTargetPos.x, m_vTargetPos.y, m_vTargetPos.z};
     if (targetPawn)
-        aim = targetPawn->PossessResource() ? targetPawn->GetBonePosition(m_wBone) : targetPawn->m_Pos;
+        aim = SSkillPawnHooks::Actor(targetPawn)->PossessResource() ? SSkillPawnHooks::Actor(targetPawn)->GetBonePosition(m_wBone) : SSkillPawnHooks::Actor(targetPawn)->m_Pos;
     else if (targetActor)
         aim = targetActor->m_Pos;
     const bool homing = m_fElapsed >= kHomingStart;
@@ -128,7 +127,7 @@ void KSkillEmitter_TrackKey::Tick(double dt) {
     }
     m_fAfterArrive += step_dt;
     if (targetPawn && m_pHitEffect && m_pHitEffect->Count() > 0 && m_fAfterArrive <= 1.0f) return;
-    if (targetActor && (targetActor->GetActorKind() & KPawnBase::kPawnActorKind) == KPawnBase::kPawnActorKind)
+    if (targetActor && SSkillPawnHooks::IsPawnKind(targetActor->GetActorKind()))
         OnHitEndCallBack();
     LeaveLevel();
     K_GUARD_END(u"KSkillEmitter_TrackKey::Tick")

@@ -3,12 +3,11 @@
 #include <vector>
 
 #include "base/KPlayerFace.h"
+#include "base/SkillItemHooks.h"
 #include "character/CareerManager.h"
 #include "core/KException.h"
 #include "core/KWideChar.h"
 #include "files/FileIO.h"
-#include "items/CompItemData.h"
-#include "items/ItemManager.h"
 #include "skills/SkillTables.h"
 #include "skills/TalentManager.h"
 
@@ -48,13 +47,12 @@ int SSkillAttr::CheckEquipClass(uint16_t equipClass, KPlayerBase* pawn, int32_t 
     if (!listed || !pawn) return 0;
     // The slot the item table gives the class; the main-hand slot 6 is
     // replaced by the caller's slot (the off-hand check asks with 8).
-    int32_t slot = CItemManager::TransEquipClassify2Index(equipClass);
+    int32_t slot = SSkillItemHooks::EquipSlotOf(equipClass);
     if (slot == 6) slot = altSlot;
     CCompItemData* worn = nullptr;
     if (KPlayerFace(pawn).GetDollEquip(slot, worn) != 100 || !worn) return 0;
-    const uint32_t itemId = worn->GetItemID();
-    const SITEMATTR* data = nullptr;
-    if (!CItemManager::Exists() || CItemManager::Instance()->GetItemData(itemId, data) != 0 || !data) return 0;
+    const uint32_t itemId = SSkillItemHooks::ItemIdOf(worn);
+    if (!SSkillItemHooks::ItemKnown(itemId)) return 0;
     return KPlayerFace(pawn).CheckItemUsable(itemId) == 0 ? 1 : 0;
 }
 

@@ -1561,3 +1561,34 @@ TEST(PlayerFace, TheNamePlateReadingsAnswerThePlayers) {
 }
 
 }  // namespace
+
+TEST(PlayerFace, TheSkillTreeAndShortcutBarReadingsAnswerThePlayers) {
+    KPlayerBase player;
+    player.GetLearnSkillInfo().wValue = 14;
+    for (uint16_t key : {uint16_t(0x1013), uint16_t(0x2020)}) player.GetLearnSkillInfo().vecTalent.PushBack(key);
+    const KPlayerFace face(&player);
+    EXPECT_EQ(face.GetLearnSkillValue(), player.GetLearnSkillInfo().wValue);
+    ASSERT_EQ(face.GetLearnSkillTalentCount(), player.GetLearnSkillInfo().vecTalent.Count());
+    for (int32_t i = 0; i < face.GetLearnSkillTalentCount(); ++i)
+        EXPECT_EQ(face.GetLearnSkillTalent(i), player.GetLearnSkillInfo().vecTalent[i]) << i;
+    // An index outside the list and an empty face answer 0.
+    EXPECT_EQ(face.GetLearnSkillTalent(-1), 0);
+    EXPECT_EQ(face.GetLearnSkillTalent(2), 0);
+    const KPlayerFace empty;
+    EXPECT_EQ(empty.GetLearnSkillValue(), 0);
+    EXPECT_EQ(empty.GetLearnSkillTalentCount(), 0);
+    EXPECT_EQ(empty.GetLearnSkillTalent(0), 0);
+
+    // The controller's state, -1 without a controller or player.
+    EXPECT_EQ(face.GetCurrentStateID(), -1);
+    KPlayerController controller;
+    controller.SetPawn(&player);
+    player.SetController(&controller);
+    for (int32_t state : {int32_t(EPS_Stall), int32_t(EPS_PreStall), 2}) {
+        controller.m_eCurPlayerState = state;
+        EXPECT_EQ(face.GetCurrentStateID(), controller.GetCurrentStateID()) << state;
+    }
+    player.SetController(nullptr);
+    EXPECT_EQ(face.GetCurrentStateID(), -1);
+    EXPECT_EQ(empty.GetCurrentStateID(), -1);
+}

@@ -6,7 +6,7 @@
 #include "KLogCapture.h"
 #include "KSingletonScope.h"
 #include "SkillEmitterTestSupport.h"
-#include "skills/FlyingSkill.h"
+#include "pawn/FlyingSkill.h"
 #include "skills/KSkillEmitter_TrackBall.h"
 #include "skills/SkillManager.h"
 

@@ -1,6 +1,6 @@
 // A pawn's cast that holds no skill slot (a key elf's strike) and its
-// flying object: inc/skills/FlyingSkill.h.
-#include "skills/FlyingSkill.h"
+// flying object: inc/pawn/FlyingSkill.h.
+#include "pawn/FlyingSkill.h"
 
 #include "core/LogManager.h"
 #include "core/KException.h"

@@ -1,0 +1,59 @@
+// The pawns' answers to the skill area (base/SkillPawnHooks.h), set when
+// the program loads.
+#include "base/SkillPawnHooks.h"
+#include "pawn/KPawnBase.h"
+
+namespace {
+
+KSkeletalMeshActor* Actor(KPawnBase* pawn) { return pawn; }
+
+KEmitterActor* SpawnEffectByLinkIndex(KPawnBase& pawn, uint8_t linkIndex, const SEffectPackEntry& entry,
+                                      const KBasicString& boneName) {
+    return pawn.SpawnEffectByLinkIndex(linkIndex, entry, boneName);
+}
+
+float GetPawnHeight(const KPawnBase& pawn) { return pawn.GetPawnHeight(); }
+
+float GetHeadOffset(const KPawnBase& pawn) { return pawn.GetHeadOffset(); }
+
+int32_t SlotResultsPending(const KPawnBase& pawn, int32_t slot) {
+    SSkillSlot* use = pawn.GetSkillEffect(slot);
+    return use ? use->bResultPending : 0;
+}
+
+void EndSlotResults(KPawnBase& pawn, int32_t slot) {
+    if (SSkillSlot* use = pawn.GetSkillEffect(slot)) {
+        use->bResultPending = 0;
+        use->bResultApplied = 1;
+    }
+}
+
+void SkillEffectFinish(KPawnBase& pawn, int32_t slot) { pawn.SkillEffectFinish(slot); }
+
+void SkillDirectFinish(KPawnBase& pawn, int32_t slot) { pawn.SkillDirectFinish(slot); }
+
+void ApplySkillResult(KPawnBase& pawn, int32_t slot, int32_t applied, int32_t pending, float ratio, uint8_t type) {
+    pawn.ApplySkillResult(slot, applied, pending, ratio, type);
+}
+
+void ApplySkillResultTransfer(KPawnBase& pawn, int32_t slot, int32_t applied, int32_t pending, float ratio,
+                              uint8_t type) {
+    pawn.ApplySkillResultTransfer(slot, applied, pending, ratio, type);
+}
+
+int TurnPawn(KPawnBase& pawn, const KVector3& point, double dt) { return pawn.TurnPawn(point, dt); }
+
+const bool g_bSkillPawnHooksSet =
+    (SSkillPawnHooks::s_pfnFromActor = KPawnBase::FromActor, SSkillPawnHooks::s_pfnIsPawnKind = KPawnBase::IsPawnKind,
+     SSkillPawnHooks::s_pfnActor = Actor,
+     SSkillPawnHooks::s_pfnSpawnEffectByLinkIndex = SpawnEffectByLinkIndex,
+     SSkillPawnHooks::s_pfnGetPawnHeight = GetPawnHeight, SSkillPawnHooks::s_pfnGetHeadOffset = GetHeadOffset,
+     SSkillPawnHooks::s_pfnSlotResultsPending = SlotResultsPending,
+     SSkillPawnHooks::s_pfnEndSlotResults = EndSlotResults,
+     SSkillPawnHooks::s_pfnSkillEffectFinish = SkillEffectFinish,
+     SSkillPawnHooks::s_pfnSkillDirectFinish = SkillDirectFinish,
+     SSkillPawnHooks::s_pfnApplySkillResult = ApplySkillResult,
+     SSkillPawnHooks::s_pfnApplySkillResultTransfer = ApplySkillResultTransfer,
+     SSkillPawnHooks::s_pfnTurnPawn = TurnPawn, true);
+
+}  // namespace
