@@ -777,6 +777,12 @@ public:
     // -1 without a controller.
     int SetCurrentState(int32_t id, int32_t interrupt, float param) const;
 
+    // ---- read by the character area (the role page's debug line) ----
+    // The main controller's skip of its own cursor updates
+    // (KMainPlayerController::m_bSkipCursorUpdate), 0 when the player's
+    // controller is none or no main controller.
+    int32_t GetSkipCursorUpdate() const;
+
     // The pawn's answers to the readings above, set once when the program
     // loads (pawn/PlayerFaceAnswers_Set.cpp); before that (only while static
     // objects are made) every reading answers as value-initialised.
@@ -1117,4 +1123,5 @@ struct SPlayerFaceAnswers {
     int (*GetBoneIndexByName)(KPlayerBase* player, const KBasicString& name, uint16_t& index);
     KVector3 (*GetBonePosition)(KPlayerBase* player, uint16_t bone);
     int (*IsControllerInStall)(KPlayerBase* player);
+    int32_t (*GetSkipCursorUpdate)(KPlayerBase* player);
 };

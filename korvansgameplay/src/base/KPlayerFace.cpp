@@ -333,3 +333,4 @@ const KBasicString& KPlayerFace::GetStallMessage() const { return Ask<&SPlayerFa
 int KPlayerFace::GetBoneIndexByName(const KBasicString& name, uint16_t& index) const { return Ask<&SPlayerFaceAnswers::GetBoneIndexByName>(m_pPlayer, name, index); }
 KVector3 KPlayerFace::GetBonePosition(uint16_t bone) const { return Ask<&SPlayerFaceAnswers::GetBonePosition>(m_pPlayer, bone); }
 int KPlayerFace::IsControllerInStall() const { return Ask<&SPlayerFaceAnswers::IsControllerInStall>(m_pPlayer); }
+int32_t KPlayerFace::GetSkipCursorUpdate() const { return Ask<&SPlayerFaceAnswers::GetSkipCursorUpdate>(m_pPlayer); }

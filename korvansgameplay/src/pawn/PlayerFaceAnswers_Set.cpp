@@ -383,6 +383,10 @@ const SPlayerFaceAnswers kPlayerFaceAnswers = {
         KOrvansController* controller = player ? player->GetController() : nullptr;
         return controller && controller->GetCurrentState() == EPS_Stall ? 1 : 0;
     },
+    .GetSkipCursorUpdate = [](KPlayerBase* player) -> int32_t {
+        const auto* controller = player ? dynamic_cast<const KMainPlayerController*>(player->GetPlayerController()) : nullptr;
+        return controller ? controller->m_bSkipCursorUpdate : 0;
+    },
 };
 
 const bool g_bPlayerFaceAnswersSet = (KPlayerFace::s_pAnswers = &kPlayerFaceAnswers, true);
