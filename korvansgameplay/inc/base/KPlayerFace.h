@@ -790,6 +790,12 @@ public:
     static constexpr int32_t kStateStall = 11;
     static constexpr int32_t kStatePreStall = 16;
 
+    // ---- read by the character area (the role page's debug line) ----
+    // The main controller's skip of its own cursor updates
+    // (KMainPlayerController::m_bSkipCursorUpdate), 0 when the player's
+    // controller is none or no main controller.
+    int32_t GetSkipCursorUpdate() const;
+
     // The pawn's answers to the readings above, set once when the program
     // loads (pawn/PlayerFaceAnswers_Set.cpp); before that (only while static
     // objects are made) every reading answers as value-initialised.
@@ -1133,4 +1139,5 @@ struct SPlayerFaceAnswers {
     uint16_t (*GetLearnSkillValue)(KPlayerBase* player);
     int32_t (*GetLearnSkillTalentCount)(KPlayerBase* player);
     uint16_t (*GetLearnSkillTalent)(KPlayerBase* player, int32_t index);
+    int32_t (*GetSkipCursorUpdate)(KPlayerBase* player);
 };

@@ -107,6 +107,12 @@ public:
     int32_t m_anLifeSkillExp[kLifeSkillLevels] = {};
 
 private:
+    static constexpr int kStateIndexLimit = 4096;  // state ids below this are found by direct index
+    // The mask table holds a row per state id: its eleven masks (the ten
+    // categories and the plain riding copy) side by side, padded to sixteen,
+    // so that the masks one question reads share a cache line.
+    static constexpr size_t kMaskRow = 16;
+
     CPlayerAttrManager() = default;
     void Clear();
     void InitExpTable(int32_t region);

@@ -336,3 +336,4 @@ int KPlayerFace::IsControllerInStall() const { return Ask<&SPlayerFaceAnswers::I
 uint16_t KPlayerFace::GetLearnSkillValue() const { return Ask<&SPlayerFaceAnswers::GetLearnSkillValue>(m_pPlayer); }
 int32_t KPlayerFace::GetLearnSkillTalentCount() const { return Ask<&SPlayerFaceAnswers::GetLearnSkillTalentCount>(m_pPlayer); }
 uint16_t KPlayerFace::GetLearnSkillTalent(int32_t index) const { return Ask<&SPlayerFaceAnswers::GetLearnSkillTalent>(m_pPlayer, index); }
+int32_t KPlayerFace::GetSkipCursorUpdate() const { return Ask<&SPlayerFaceAnswers::GetSkipCursorUpdate>(m_pPlayer); }

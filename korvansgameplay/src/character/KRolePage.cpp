@@ -3,6 +3,7 @@
 #include "base/DollCameraHooks.h"
 #include "base/TurnTryOnHooks.h"
 #include "base/DollRender.h"
+#include "base/CharacterItemHooks.h"
 
 #include <algorithm>
 #include <cstring>
@@ -10,6 +11,7 @@
 #include "actors/ActorManager.h"
 #include "actors/KSkeletalMeshActor.h"
 #include "base/EquipWindowHooks.h"
+#include "base/KPlayerFace.h"
 #include "base/OrvansDialogKinds_Hud_Equip.h"
 #include "base/StringInfoManager.h"
 #include "base/SysFunctionManager.h"
@@ -23,9 +25,7 @@
 #include "items/CompItemData.h"
 #include "items/ItemAreaMain.h"
 #include "items/ItemManager.h"
-#include "items/KOrvanBackpackMainDlg.h"
 #include "pawn/KPlayerBase.h"
-#include "pawn/KPlayerController.h"
 #include "skills/StateManager.h"
 #include "render/KRenderInterface.h"
 #include "resources/KTexture.h"
@@ -660,18 +660,15 @@ int KRolePage::OnSelectManualRepairItem(int32_t position) {
     if (!KOrvansWindowManager::Exists() || !KOrvansWindowManager::Instance()->m_bManualRepairSelectMode) return 0;
     CCompItemData* worn = nullptr;
     if (player->GetDollEquip(position, worn) != 100 || !worn) return 0;
-    auto* backpack = windows->FindDialog<KOrvanBackpackMainDlg>(KOrvanBackpackMainDlg::kKind);
-    if (!backpack) return 0;
-    KOrvanBackpackMainDlg::SConfirmItemInfo info = backpack->GetConfirmItemInfo();
-    info.byTargetSlot = uint8_t(position);
-    backpack->SetConfirmItemInfo(info);
+    uint32_t useItemId = 0;
+    if (!SCharacterItemHooks::SetConfirmTargetSlot(uint8_t(position), useItemId)) return 0;
     CItemManager* items = CItemManager::Exists() ? CItemManager::Instance() : nullptr;
     const SITEMATTR* attr = nullptr;
     const SITEMATTR* tool = nullptr;
     const SEQUIPMENTATTR* equip = nullptr;
     if (!items || items->GetItemData(worn->GetItemID(), attr) != 0 || !attr ||
         items->GetEquipmentData(worn->GetItemID(), equip) != 0 || !equip ||
-        items->GetItemData(info.dwUseItemID, tool) != 0 || !tool)
+        items->GetItemData(useItemId, tool) != 0 || !tool)
         return 0;
     // The durability is the 10-bit endurance; the item's own maximum, or
     // the equipment table's when that is 0.
@@ -917,10 +914,9 @@ void KRolePage::RenderDebugOverlay(const KPoint& at) {
     // The cursor: the window manager's fixed cursor, the controller's
     // skip of its own cursor updates and the four item-select modes.
     const int32_t fixed = KWindowManager::Exists() ? KWindowManager::Instance()->m_byUICursor : 0;
-    const auto* controller = dynamic_cast<const KMainPlayerController*>(player->GetPlayerController());
     const KOrvansWindowManager* game = KOrvansWindowManager::Exists() ? KOrvansWindowManager::Instance() : nullptr;
     line.sprintf(u"(Debug)CursorType=%d IsSkip=%d Repair=%d Horse=%d IdUndo=%d EggTool=%d", fixed,
-                 controller ? controller->m_bSkipCursorUpdate : 0, game ? game->m_bManualRepairSelectMode : 0,
+                 KPlayerFace(player).GetSkipCursorUpdate(), game ? game->m_bManualRepairSelectMode : 0,
                  game ? game->m_bManualRepairHorseSelectMode : 0, game ? game->m_bIdentifyUndoSelectMode : 0,
                  game ? game->m_bPetHatchToolSelectMode : 0);
     draw(at.y + 108);

@@ -9,9 +9,6 @@
 #include "core/KException.h"
 #include "base/SysFunctionManager.h"
 #include "files/FileIO.h"
-#include "pawn/KPlayerBase.h"
-#include "base/StringInfoManager.h"
-#include "skills/PlayerSkillState.h"
 
 REGISTER_KSINGLETON(CPlayerAttrManager);
 
@@ -50,12 +47,6 @@ constexpr const char16_t* kStateFileNames[CPlayerAttrManager::kStateCategories] 
 
 // Race colours of races 0 to 5 (alpha, red, green, blue in memory order).
 constexpr uint32_t kRaceColours[6] = {0x0FAFFFFFu, 0x37C700FFu, 0xAA9BD7FFu, 0xD7AA64FFu, 0x0FEBE6FFu, 0xFFFFFFFFu};
-
-constexpr int kStateIndexLimit = 4096;  // state ids below this are found by direct index
-// The mask table holds a row per state id: its eleven masks (the ten
-// categories and the plain riding copy) side by side, padded to sixteen, so
-// that the masks one question reads share a cache line.
-constexpr size_t kMaskRow = 16;
 
 float PlayerAttrFloat(const KBasicString& text) {
     char narrow[64] = {};
@@ -370,62 +361,5 @@ int CPlayerAttrManager::GetStateDataPos(int32_t category, int32_t stateId) {
     return -1;
 }
 
-int CPlayerAttrManager::WalkEvent2State(KPlayerBase* player, int32_t event) {
-    const int32_t state = player->m_nPlayerStateId;
-    for (int32_t c = 0; c < kStateCategories; ++c) {
-        bool applies;
-        switch (c) {
-        case eState_Human: applies = state != 3; break;
-        case eState_Ghost: applies = state == 3; break;
-        case eState_Fight: applies = player->m_bFightState != 0; break;
-        default: applies = player->SkillAreaState().m_anStateCategoryCount[c] > 0; break;
-        }
-        if (!applies) continue;
-        const std::vector<SStateRow>& rows = UsesPlainRide(c) ? m_vecPlainRideRows : m_vecStateRows[c];
-        const int32_t pos = GetStateDataPos(c, state);
-        if (pos < 0 || pos >= int32_t(rows.size())) return 0;
-        if (rows[size_t(pos)][size_t(event)] == 0) {
-            if (c == eState_FestivalSuit && CStringInfoManager::Exists())
-                CStringInfoManager::Instance()->ShowGameMessage(18932);
-            return 0;
-        }
-    }
-    return 1;
-}
-
-int CPlayerAttrManager::GetEvent2State(KPlayerBase* player, int32_t event) {
-    // Asked for every event of every pawn each frame: the common answer is
-    // two masks of a row, read here without a call or a saved register; a
-    // player with counted states and a state past the table go to the calls
-    // below, which carry the guard (nothing here can throw).
-    if (!player || player->m_nPlayerStateId < 0) return 0;
-    if (event < 0 || event >= kEvents) return 0;  // no column answers it
-    const int32_t state = player->m_nPlayerStateId;
-    if (state >= kStateIndexLimit || m_vecMaskTable.empty()) return SlowEvent2State(player, event, 0, nullptr);
-    // One mask per applicable category, all ANDed: human or ghost, fight,
-    // and the counted ones. Bit 31 of a mask says the state has a row.
-    const uint32_t* table = m_vecMaskTable.data() + size_t(state) * kMaskRow;
-    uint32_t allowed = table[state != 3 ? eState_Human : eState_Ghost];
-    if (player->m_bFightState) allowed &= table[eState_Fight];
-    const int32_t* counts = player->SkillAreaState().m_anStateCategoryCount;
-    if ((counts[3] | counts[4] | counts[5] | counts[6] | counts[7] | counts[8] | counts[9]) != 0)
-        return SlowEvent2State(player, event, allowed, table);
-    return int(allowed >> event & 1);
-}
-
-int CPlayerAttrManager::SlowEvent2State(KPlayerBase* player, int32_t event, uint32_t allowed,
-                                        const uint32_t* table) {
-    K_GUARD_BEGIN
-    if (!table) return WalkEvent2State(player, event);
-    const int32_t* counts = player->SkillAreaState().m_anStateCategoryCount;
-    for (int32_t c = eState_Ride; c < kStateCategories; ++c) {
-        if (counts[c] <= 0) continue;
-        const int32_t slot = c == eState_Ride && UsesPlainRide(c) ? kStateCategories : c;
-        allowed &= table[slot];
-    }
-    // The festival suit says so when it is the category that refuses: the
-    // ordered walk decides.
-    if (counts[eState_FestivalSuit] > 0 && (allowed >> event & 1) == 0) return WalkEvent2State(player, event);
-    return int(allowed >> event & 1);
-    K_GUARD_END(u"CPlayerAttrManager::GetEvent2State")
-}
+// GetEvent2State and its two slower answers read the pawns and stand beside
+// them (pawn/PlayerEventStates.cpp).

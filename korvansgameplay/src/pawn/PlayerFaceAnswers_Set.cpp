@@ -392,6 +392,10 @@ const SPlayerFaceAnswers kPlayerFaceAnswers = {
                    ? player->GetLearnSkillInfo().vecTalent[index]
                    : 0;
     },
+    .GetSkipCursorUpdate = [](KPlayerBase* player) -> int32_t {
+        const auto* controller = player ? dynamic_cast<const KMainPlayerController*>(player->GetPlayerController()) : nullptr;
+        return controller ? controller->m_bSkipCursorUpdate : 0;
+    },
 };
 
 const bool g_bPlayerFaceAnswersSet = (KPlayerFace::s_pAnswers = &kPlayerFaceAnswers, true);

@@ -1560,6 +1560,25 @@ TEST(PlayerFace, TheNamePlateReadingsAnswerThePlayers) {
     EXPECT_EQ(empty.IsControllerInStall(), 0);
 }
 
+TEST(PlayerFace, TheRolePagesCursorSkipAnswersTheMainController) {
+    KPlayerBase player;
+    const KPlayerFace face(&player);
+    EXPECT_EQ(face.GetSkipCursorUpdate(), 0);  // no controller
+    KPlayerController plain;
+    plain.SetPawn(&player);
+    player.SetController(&plain);
+    EXPECT_EQ(face.GetSkipCursorUpdate(), 0);  // a controller that is no main controller
+    KMainPlayerController own;
+    own.SetPawn(&player);
+    player.SetController(&own);
+    own.m_bSkipCursorUpdate = 1;
+    EXPECT_EQ(face.GetSkipCursorUpdate(), own.m_bSkipCursorUpdate);
+    own.m_bSkipCursorUpdate = 0;
+    EXPECT_EQ(face.GetSkipCursorUpdate(), 0);
+    player.SetController(nullptr);
+    EXPECT_EQ(KPlayerFace().GetSkipCursorUpdate(), 0);
+}
+
 }  // namespace
 
 TEST(PlayerFace, TheSkillTreeAndShortcutBarReadingsAnswerThePlayers) {
