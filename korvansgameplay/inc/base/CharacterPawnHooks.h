@@ -1,31 +1,19 @@
 #pragma once
 // What the character area (the name plates, their colour rules, the title
 // messages, the refresh steps) reads of a pawn it holds without including
-// the pawn: the pawn as its actor (its place and kind), its height, its
-// camp, fight and team marks, whether it is the main player, and an NPC's
-// table level and function flag. The pawn area sets the hooks when the
+// the pawn, beside what every lower area asks (base/PawnHooks.h: the pawn as
+// its actor, its height, the pawn kinds): its camp, fight and team marks,
+// whether it is the main player, and an NPC's table level and function flag. The pawn area sets the hooks when the
 // program loads (pawn/CharacterPawnHooks_Set.cpp); without them, or for no
-// pawn, a pawn is no actor and reads as nothing (height 0, no camp, no
-// marks, not the main player, no NPC).
+// pawn, a pawn reads as nothing (no camp, no marks, not the main player, no
+// NPC).
 //
 // Main thread only.
 #include <cstdint>
 
-class KActor;
 class KPawnBase;
 
 struct SCharacterPawnHooks {
-    // The pawns' kind codes (KPawnBase::kNPCActorKind, ...: the pawn's
-    // values, checked where the hooks are set) and KPawnBase::IsNPCKind.
-    static constexpr uint32_t kNPCActorKind = 0x11100000u;
-    static constexpr uint32_t kPetActorKind = 0x11100001u;
-    static constexpr uint32_t kPlayerActorKind = 0x11200000u;
-    static bool IsNPCKind(uint32_t kind) { return (kind & kNPCActorKind) == kNPCActorKind; }
-
-    // The pawn as its actor (KPawnBase derives from KActor), or null, and
-    // KPawnBase::GetPawnHeight.
-    static KActor* AsActor(KPawnBase* pawn) { return pawn && s_pfnAsActor ? s_pfnAsActor(pawn) : nullptr; }
-    static float PawnHeight(KPawnBase* pawn) { return pawn && s_pfnPawnHeight ? s_pfnPawnHeight(pawn) : 0.0f; }
     // KPawnBase::m_nCampMask, m_bMainPlayer, m_bFightMode, m_nFightID,
     // m_bPartyMember.
     static uint32_t CampMask(KPawnBase* pawn) { return pawn && s_pfnCampMask ? s_pfnCampMask(pawn) : 0; }
@@ -40,8 +28,6 @@ struct SCharacterPawnHooks {
     static int32_t RecordLevel(KPawnBase* pawn) { return pawn && s_pfnRecordLevel ? s_pfnRecordLevel(pawn) : 0; }
     static bool IsFunctionNPC(KPawnBase* pawn) { return pawn && s_pfnIsFunctionNPC && s_pfnIsFunctionNPC(pawn); }
 
-    static inline KActor* (*s_pfnAsActor)(KPawnBase* pawn) = nullptr;
-    static inline float (*s_pfnPawnHeight)(KPawnBase* pawn) = nullptr;
     static inline uint32_t (*s_pfnCampMask)(KPawnBase* pawn) = nullptr;
     static inline uint8_t (*s_pfnMainPlayer)(KPawnBase* pawn) = nullptr;
     static inline int32_t (*s_pfnFightMode)(KPawnBase* pawn) = nullptr;

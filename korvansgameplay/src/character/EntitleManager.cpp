@@ -11,8 +11,8 @@
 #include "character/PlayerHeadInfo.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
+#include "base/PawnHooks.h"
 #include "base/SysFunctionManager.h"
-#include "base/CharacterPawnHooks.h"
 #include "base/GameMessageHooks.h"
 #include "base/GuildStandingHooks.h"
 #include "base/KPlayerFace.h"
@@ -26,7 +26,7 @@ namespace {
 KPlayerBase* EntitlePlayerOf(GameKActorHashMap& actors, uint64_t objectId) {
     KActor* actor = nullptr;
     if (!actors.Find(objectId, &actor) || !actor) return nullptr;
-    if ((actor->GetActorKind() & SCharacterPawnHooks::kPlayerActorKind) != SCharacterPawnHooks::kPlayerActorKind) return nullptr;
+    if ((actor->GetActorKind() & SPawnHooks::kPlayerActorKind) != SPawnHooks::kPlayerActorKind) return nullptr;
     return KPlayerFace::Of(actor).Get();
 }
 

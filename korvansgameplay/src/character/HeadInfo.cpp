@@ -8,6 +8,7 @@
 #include "base/GamePlaySettings.h"
 #include "base/CharacterPawnHooks.h"
 #include "base/HyperLinkData.h"
+#include "base/PawnHooks.h"
 #include "base/SysFunctionManager.h"
 #include "base/TeamInfoHooks.h"
 #include "render/KRenderInterface.h"
@@ -45,11 +46,11 @@ void Tile(const char16_t* picture, float sx, float sy, float x, float y, float w
 
 // The owner's place and kind code, read on the owner as its actor.
 KVector3 OwnerPos(KPawnBase* owner) {
-    KActor* actor = SCharacterPawnHooks::AsActor(owner);
+    KActor* actor = SPawnHooks::ActorOf(owner);
     return actor ? actor->m_Pos : KVector3{};
 }
 uint32_t OwnerKind(KPawnBase* owner) {
-    KActor* actor = SCharacterPawnHooks::AsActor(owner);
+    KActor* actor = SPawnHooks::ActorOf(owner);
     return actor ? actor->GetActorKind() : 0;
 }
 
@@ -176,13 +177,13 @@ void CHeadInfo::PlaceRaisedPoint(KViewport* viewport, float raise) {
 int32_t CHeadInfo::UpdatePos(KViewport* viewport) {
     if (!m_pOwner) return m_nSignY;
     m_vAnchor = OwnerPos(m_pOwner);
-    m_vAnchor.z += SCharacterPawnHooks::PawnHeight(m_pOwner) + 2.0f;
+    m_vAnchor.z += SPawnHooks::PawnHeight(m_pOwner) + 2.0f;
     m_vAnchor.z += (m_fScale - 1.0f) * FontHeight(1);
     float k = 0.5f;
     if (m_bShowText == 1 && m_bShowSecondLine) k = 2.1f;
     if (m_bKeyFlag == 1) {
         k += 1.0f;
-        if (SCharacterPawnHooks::IsNPCKind(OwnerKind(m_pOwner))) k += 1.9f;
+        if (SPawnHooks::IsNPCKind(OwnerKind(m_pOwner))) k += 1.9f;
     }
     PlaceRaisedPoint(viewport, k);
     return m_nSignY;
@@ -278,7 +279,7 @@ int CHeadInfo::SetTeamSign(int32_t sign) {
     if (sign > 9 || sign < 0) sign = kNoTeamSign;
     if (sign == m_nTeamSign || !m_pOwner) return 0;
     const uint32_t kind = OwnerKind(m_pOwner);
-    const bool signable = kind == SCharacterPawnHooks::kPlayerActorKind || SCharacterPawnHooks::IsNPCKind(kind);
+    const bool signable = kind == SPawnHooks::kPlayerActorKind || SPawnHooks::IsNPCKind(kind);
     if (!signable) return 0;
     m_nTeamSign = sign;
     if (sign != kNoTeamSign) UpdatePos(g_pActiveViewport);
@@ -311,11 +312,11 @@ void CHeadInfo::RenderBattleFlag(KViewport* viewport) {
     KBasicString flag;
     float f = 0.5f, g = 0.5f;
     const int32_t lines = (m_bShowSecondLine ? 1 : 0) + (m_nPVPStage > 0 ? 1 : 0) + (m_strTitle.IsEmpty() ? 0 : 1);
-    if (kind == SCharacterPawnHooks::kPlayerActorKind) {
+    if (kind == SPawnHooks::kPlayerActorKind) {
         flag = SCharacterPawnHooks::CampMask(m_pOwner) == 1 ? u"NWORLDWAR.WAR023" : u"NWORLDWAR.WAR022";
         if (m_fNameWidth != 0.0f && namesShown) p = p - right * (m_fNameWidth * 0.5f * (english ? 1.5f : 1.0f));
         if (m_bShowText == 1 && namesShown) p = p + up * (1.6f * s * float(lines));
-    } else if (kind == SCharacterPawnHooks::kNPCActorKind || kind == SCharacterPawnHooks::kPetActorKind) {
+    } else if (kind == SPawnHooks::kNPCActorKind || kind == SPawnHooks::kPetActorKind) {
         flag = u"NWORLDWAR.WAR024";
         if (m_fNameWidth != 0.0f) p = p - right * (m_fNameWidth * 0.5f);
         if (m_bShowText == 1 && m_bShowSecondLine) p = p + up * s;

@@ -2,13 +2,14 @@
 
 #include "base/CharacterPawnHooks.h"
 #include "base/KPlayerFace.h"
+#include "base/PawnHooks.h"
 #include "skills/PlayerSkillState.h"
 
 namespace HeadInfoRules {
 
 int32_t PawnLevel(KPawnBase* pawn) {
     if (!pawn) return 0;
-    if (const KPlayerFace player = KPlayerFace::Of(SCharacterPawnHooks::AsActor(pawn))) return player.GetLev();
+    if (const KPlayerFace player = KPlayerFace::Of(SPawnHooks::ActorOf(pawn))) return player.GetLev();
     if (SCharacterPawnHooks::IsNPC(pawn)) return SCharacterPawnHooks::RecordLevel(pawn);
     return 0;
 }
@@ -32,7 +33,7 @@ bool IsMonster(KPawnBase* pawn) {
 bool IsInMainPlayersTeam(KPawnBase* pawn) { return pawn && SCharacterPawnHooks::PartyMember(pawn) != 0; }
 
 int32_t SkillStateCount(KPawnBase* pawn) {
-    const KPlayerFace player = KPlayerFace::Of(SCharacterPawnHooks::AsActor(pawn));
+    const KPlayerFace player = KPlayerFace::Of(SPawnHooks::ActorOf(pawn));
     if (!player) return 0;
     return player.SkillAreaState()->m_vecSkillState.Count();
 }

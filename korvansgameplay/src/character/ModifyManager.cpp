@@ -1,6 +1,7 @@
 #include "character/ModifyManager.h"
 
 #include "base/AppearanceWindowHooks.h"
+#include "base/PawnHooks.h"
 #include "base/StringInfoManager.h"
 #include "base/SysFunctionManager.h"
 #include "character/KOrvanCharStateDlg.h"
@@ -124,7 +125,7 @@ void CModifyManager::RecvAllUpdateMessage(KPawnBase* pawn, int32_t updateType, i
 }
 
 bool CModifyManager::RunStep(EStep step, KPawnBase* pawn, int32_t updateType, int32_t argument) {
-    const KPlayerFace player = KPlayerFace::Of(SCharacterPawnHooks::AsActor(pawn));
+    const KPlayerFace player = KPlayerFace::Of(SPawnHooks::ActorOf(pawn));
     switch (step) {
         case S::eStep_StateRenderString:
             return s_pfnRefreshStateWindow && s_pfnRefreshStateWindow(kStateWindowRenderString);

@@ -6,8 +6,8 @@
 #include "core/KException.h"
 #include "files/KSystemConfig.h"
 #include "actors/KActor.h"
-#include "base/CharacterPawnHooks.h"
 #include "base/GamePlaySettings.h"
+#include "base/PawnHooks.h"
 #include "base/PvpHooks.h"
 #include "base/PvpPrestigeHooks.h"
 #include "base/TeamInfoHooks.h"
@@ -69,9 +69,9 @@ uint8_t PlateAlphaLevel(const KPlayerFace& player) {
 }  // namespace
 
 CPlayerHeadInfo::CPlayerHeadInfo(KPawnBase* owner) : CHeadInfo(owner) {
-    KActor* actor = SCharacterPawnHooks::AsActor(owner);
+    KActor* actor = SPawnHooks::ActorOf(owner);
     const uint32_t kind = actor ? actor->GetActorKind() : 0;
-    if (kind != SCharacterPawnHooks::kPlayerActorKind && kind != kTutorialPlayerKind)
+    if (kind != SPawnHooks::kPlayerActorKind && kind != kTutorialPlayerKind)
         K_FATAL_ASSERT(kPlayerHeadInfoSource, 30, u"CPlayerHeadInfo::CPlayerHeadInfo EKACTORROLE_GAMEPLAY error!");
     UpdateHeadInfoData();
 }
@@ -82,7 +82,7 @@ CPlayerHeadInfo::~CPlayerHeadInfo() {
 }
 
 // The owner is a player (the constructor checks its kind).
-KPlayerBase* CPlayerHeadInfo::Player() const { return KPlayerFace::Of(SCharacterPawnHooks::AsActor(m_pOwner)).Get(); }
+KPlayerBase* CPlayerHeadInfo::Player() const { return KPlayerFace::Of(SPawnHooks::ActorOf(m_pOwner)).Get(); }
 
 bool CPlayerHeadInfo::IsShowSlogan() const { return KPlayerFace(Player()).GetShowSlogan() != 0; }
 

@@ -6,18 +6,12 @@
 
 namespace {
 
-static_assert(SCharacterPawnHooks::kNPCActorKind == KPawnBase::kNPCActorKind);
-static_assert(SCharacterPawnHooks::kPetActorKind == KPawnBase::kPetActorKind);
-static_assert(SCharacterPawnHooks::kPlayerActorKind == KPawnBase::kPlayerActorKind);
-
 KNPCBase* NpcOf(KPawnBase* pawn) {
     return pawn->IsKindOf(KRUNTIME_CLASS(KNPCBase)) ? static_cast<KNPCBase*>(pawn) : nullptr;
 }
 
 const bool g_bCharacterPawnHooksSet =
-    (SCharacterPawnHooks::s_pfnAsActor = [](KPawnBase* pawn) -> KActor* { return pawn; },
-     SCharacterPawnHooks::s_pfnPawnHeight = [](KPawnBase* pawn) { return pawn->GetPawnHeight(); },
-     SCharacterPawnHooks::s_pfnCampMask = [](KPawnBase* pawn) { return pawn->m_nCampMask; },
+    (SCharacterPawnHooks::s_pfnCampMask = [](KPawnBase* pawn) { return pawn->m_nCampMask; },
      SCharacterPawnHooks::s_pfnMainPlayer = [](KPawnBase* pawn) { return pawn->m_bMainPlayer; },
      SCharacterPawnHooks::s_pfnFightMode = [](KPawnBase* pawn) { return pawn->m_bFightMode; },
      SCharacterPawnHooks::s_pfnFightID = [](KPawnBase* pawn) { return pawn->m_nFightID; },

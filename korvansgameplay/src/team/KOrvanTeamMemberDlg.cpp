@@ -1,9 +1,9 @@
 #include "team/KOrvanTeamMemberDlg.h"
 
 #include "base/KPlayerFace.h"
+#include "base/PawnHooks.h"
 #include "base/PopupMenuData.h"
 #include "base/StringInfoManager.h"
-#include "base/TeamPawnHooks.h"
 #include "bridge/GameClientBridge.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
@@ -183,9 +183,9 @@ int KSubTeamMember::OnLButtonUp(const KPoint& origin, const KPoint& cursor) {
         GameClientBridge* bridge = GameClientBridge::OpenBridge();
         const KPlayerFace main = KPlayerFace::MainPlayer();
         if (bridge && main && bridge->FindKActor(uint32_t(m_qwUID), uint32_t(m_qwUID >> 32), &actor) == 1 && actor &&
-            actor->GetActorKind() == STeamPawnHooks::kPlayerActorKind) {
+            actor->GetActorKind() == SPawnHooks::kPlayerActorKind) {
             if (main.GetMainController()) {
-                main.ClientEvent_ClickPlayer(STeamPawnHooks::PawnOf(actor), 0);
+                main.ClientEvent_ClickPlayer(SPawnHooks::PawnOf(actor), 0);
                 return 1;
             }
         }

@@ -7,6 +7,7 @@
 #include "base/GamePlaySettings.h"
 #include "base/KPlayerFace.h"
 #include "base/MainPlayerHooks.h"
+#include "base/PawnHooks.h"
 #include "base/StringInfoManager.h"
 #include "base/TeamMapHooks.h"
 #include "base/TeamPanelHooks.h"
@@ -73,14 +74,14 @@ KPawnBase* RaidPawnById(uint64_t id) {
     GameClientBridge* bridge = GameClientBridge::OpenBridge();
     KActor* actor = nullptr;
     if (!bridge || id == 0 || bridge->FindKActor(uint32_t(id), uint32_t(id >> 32), &actor) != 1) return nullptr;
-    return STeamPawnHooks::PawnOf(actor);
+    return SPawnHooks::PawnOf(actor);
 }
 
 KPawnBase* RaidPawnByName(const KBasicString& name) {
     GameClientBridge* bridge = GameClientBridge::OpenBridge();
     KActor* actor = nullptr;
     if (!bridge || name.IsEmpty() || bridge->FindKActor(name, &actor) != 1) return nullptr;
-    return STeamPawnHooks::PawnOf(actor);
+    return SPawnHooks::PawnOf(actor);
 }
 
 void RaidSetMark(KPawnBase* pawn, int32_t on, bool refresh = false) {

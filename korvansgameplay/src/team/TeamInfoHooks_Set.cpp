@@ -3,7 +3,7 @@
 #include "base/TeamInfoHooks.h"
 
 #include "actors/KActor.h"
-#include "base/TeamPawnHooks.h"
+#include "base/PawnHooks.h"
 #include "team/BattleGroundManager.h"
 #include "team/TeamManager.h"
 #include "team/TeamSignManager.h"
@@ -15,8 +15,8 @@ const bool g_bTeamInfoHooksSet =
          [](uint64_t id) { return CTeamManager::Exists() && CTeamManager::Instance()->IsTeamMember(id); },
      STeamInfoHooks::s_pfnTeamSignShown =
          [](KPawnBase* pawn, int32_t sign) -> int32_t {
-             if (CTeamSignManager::Exists()) return CTeamSignManager::Instance()->CheckRegisteredTeamSign(STeamPawnHooks::ActorOf(pawn)) ? 1 : 0;
-             return CTeamSignManager::s_aTeamSignSlots[sign].m_qwActorId != uint64_t(STeamPawnHooks::ActorOf(pawn)->m_nObjectID)
+             if (CTeamSignManager::Exists()) return CTeamSignManager::Instance()->CheckRegisteredTeamSign(SPawnHooks::ActorOf(pawn)) ? 1 : 0;
+             return CTeamSignManager::s_aTeamSignSlots[sign].m_qwActorId != uint64_t(SPawnHooks::ActorOf(pawn)->m_nObjectID)
                         ? -1
                         : 1;
          },

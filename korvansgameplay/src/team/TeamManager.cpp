@@ -2,6 +2,7 @@
 
 #include "base/MainPlayerHooks.h"
 #include "base/MiniGameHooks.h"
+#include "base/PawnHooks.h"
 #include "base/StringInfoManager.h"
 #include "bridge/GameMessage.h"
 #include "core/LogManager.h"
@@ -81,14 +82,14 @@ KPawnBase* TeamPawnById(uint64_t id) {
     GameClientBridge* bridge = GameClientBridge::OpenBridge();
     KActor* actor = nullptr;
     if (!bridge || id == 0 || bridge->FindKActor(uint32_t(id), uint32_t(id >> 32), &actor) != 1) return nullptr;
-    return STeamPawnHooks::PawnOf(actor);
+    return SPawnHooks::PawnOf(actor);
 }
 
 KPawnBase* TeamPawnByName(const KBasicString& name) {
     GameClientBridge* bridge = GameClientBridge::OpenBridge();
     KActor* actor = nullptr;
     if (!bridge || name.IsEmpty() || bridge->FindKActor(name, &actor) != 1) return nullptr;
-    return STeamPawnHooks::PawnOf(actor);
+    return SPawnHooks::PawnOf(actor);
 }
 
 void TeamRefreshHeadInfo(KPawnBase* pawn) {

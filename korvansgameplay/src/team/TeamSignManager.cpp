@@ -9,6 +9,7 @@
 #include "render/KRenderInterface.h"
 
 #include "base/KPlayerFace.h"
+#include "base/PawnHooks.h"
 #include "base/StringInfoManager.h"
 #include "base/SysFunctionManager.h"
 #include "base/TeamMapHooks.h"
@@ -152,7 +153,7 @@ int32_t CTeamSignManager::FindTeamSignIndex(uint64_t id) const {
 int32_t CTeamSignManager::CheckTargetSignable(const KActor* actor) {
     if (!actor) return 0;
     const uint32_t kind = const_cast<KActor*>(actor)->GetActorKind();
-    return kind == STeamPawnHooks::kPlayerActorKind || STeamPawnHooks::IsNPCKind(kind) ? 1 : 0;
+    return kind == SPawnHooks::kPlayerActorKind || SPawnHooks::IsNPCKind(kind) ? 1 : 0;
 }
 
 int32_t CTeamSignManager::IsTheSameTeamOrRaid(uint64_t id) {
@@ -163,18 +164,18 @@ int32_t CTeamSignManager::IsTheSameTeamOrRaid(uint64_t id) {
 
 void CTeamSignManager::SetHeadInfoTeamSign(uint64_t id, int32_t sign) {
     KActor* actor = SignFindActor(id);
-    KPawnBase* pawn = actor && STeamPawnHooks::IsPawnKind(actor->GetActorKind()) ? STeamPawnHooks::PawnOf(actor) : nullptr;
+    KPawnBase* pawn = actor && SPawnHooks::IsPawnKind(actor->GetActorKind()) ? SPawnHooks::PawnOf(actor) : nullptr;
     if (!pawn) {
         const KPlayerFace main = KPlayerFace::MainPlayer();
         KPawnBase* target = main ? main.GetTargetPawn() : nullptr;
-        if (target && uint64_t(STeamPawnHooks::ActorOf(target)->m_nObjectID) == id) pawn = target;
+        if (target && uint64_t(SPawnHooks::ActorOf(target)->m_nObjectID) == id) pawn = target;
     }
     if (!pawn) return;
     if (CHeadInfo* head = STeamPawnHooks::HeadInfoOf(pawn)) head->SetTeamSign(sign);
 }
 
 int32_t CTeamSignManager::CheckRegisteredTeamSign(KActor* pawn) {
-    KPawnBase* owner = STeamPawnHooks::PawnOf(pawn);
+    KPawnBase* owner = SPawnHooks::PawnOf(pawn);
     CHeadInfo* head = owner ? STeamPawnHooks::HeadInfoOf(owner) : nullptr;
     if (!head) return 0;
     const int32_t sign = head->m_nTeamSign;
@@ -261,7 +262,7 @@ int CTeamSignManager::LeaderRegisterTeamSign(int32_t slot, uint64_t targetId, in
     KActor* target = nullptr;
     if (targetId == kEmptyActorId) {
         const KPlayerFace main = KPlayerFace::MainPlayer();
-        target = main ? STeamPawnHooks::ActorOf(main.GetTargetPawn()) : nullptr;
+        target = main ? SPawnHooks::ActorOf(main.GetTargetPawn()) : nullptr;
         if (!target) {
             SignShowLine(50301);
             return -1;
@@ -282,7 +283,7 @@ int CTeamSignManager::LeaderRegisterTeamSign(int32_t slot, uint64_t targetId, in
         if (slot >= kTeamSignCount || slot < 0) slot = FindTeamSignIndex(targetId);
         if (slot >= kTeamSignCount) return -1;
         target = SignFindActor(targetId);
-        if (!target || !target->PossessResource() || !STeamPawnHooks::IsPawnKind(target->GetActorKind()) ||
+        if (!target || !target->PossessResource() || !SPawnHooks::IsPawnKind(target->GetActorKind()) ||
             !CheckTargetSignable(target))
             return -1;
     }
@@ -325,10 +326,10 @@ void CTeamSignManager::UpdateMap_PawnPos(KActor* pawn) {
     const int32_t slot = FindTeamSignIndex(id);
     if (slot >= kTeamSignCount) return;
     const uint32_t kind = pawn->GetActorKind();
-    if (kind != STeamPawnHooks::kPlayerActorKind && !STeamPawnHooks::IsNPCKind(kind)) return;
+    if (kind != SPawnHooks::kPlayerActorKind && !SPawnHooks::IsNPCKind(kind)) return;
     // The sign the pawn's head info shows must be that slot's: a head info
     // left with an old sign does not move the slot's new holder.
-    KPawnBase* owner = STeamPawnHooks::PawnOf(pawn);
+    KPawnBase* owner = SPawnHooks::PawnOf(pawn);
     CHeadInfo* head = owner ? STeamPawnHooks::HeadInfoOf(owner) : nullptr;
     if (!head || head->m_nTeamSign != slot || !IsTheSameTeamOrRaid(id)) return;
     PlaceSignOnMaps(slot, pawn->m_Pos.x, pawn->m_Pos.y, false);
@@ -346,7 +347,7 @@ void CTeamSignManager::UpdateMapRenderData() {
         KActor* actor = SignFindActor(id);
         if (actor && !actor->PossessResource()) actor = nullptr;
         if (!actor) {
-            KActor* target = STeamPawnHooks::ActorOf(main.GetTargetPawn());
+            KActor* target = SPawnHooks::ActorOf(main.GetTargetPawn());
             if (target && uint64_t(target->m_nObjectID) == id) actor = target;
         }
         if (!actor) continue;

@@ -1,4 +1,5 @@
 // What the character area reads of a pawn through base/CharacterPawnHooks.h
+// and base/PawnHooks.h
 // answers the pawn's own members, for a player and for an NPC, and nothing
 // for no pawn.
 #include <gtest/gtest.h>
@@ -6,12 +7,14 @@
 #include "GameTestFixture.h"
 #include "HudTestSupport.h"
 #include "base/CharacterPawnHooks.h"
+#include "base/PawnHooks.h"
 #include "pawn/KNPCBase.h"
 #include "pawn/KPlayerBase.h"
 
 namespace {
 
 using S = SCharacterPawnHooks;
+using P = SPawnHooks;
 
 class CharacterPawnHooksTest : public GameTestFixture {
 protected:
@@ -33,9 +36,9 @@ TEST_F(CharacterPawnHooksTest, ReadingsAnswerThePawnsOwnMembers) {
     npc->m_byNPCKind = 22;  // a function NPC
 
     for (KPawnBase* pawn : {static_cast<KPawnBase*>(player), static_cast<KPawnBase*>(npc)}) {
-        ASSERT_EQ(S::AsActor(pawn), static_cast<KActor*>(pawn));
-        EXPECT_EQ(S::AsActor(pawn)->m_Pos, pawn->m_Pos);
-        EXPECT_FLOAT_EQ(S::PawnHeight(pawn), pawn->GetPawnHeight());
+        ASSERT_EQ(P::ActorOf(pawn), static_cast<KActor*>(pawn));
+        EXPECT_EQ(P::ActorOf(pawn)->m_Pos, pawn->m_Pos);
+        EXPECT_FLOAT_EQ(P::PawnHeight(pawn), pawn->GetPawnHeight());
         EXPECT_EQ(S::CampMask(pawn), pawn->m_nCampMask);
         EXPECT_EQ(S::MainPlayer(pawn), pawn->m_bMainPlayer);
         EXPECT_EQ(S::FightMode(pawn), pawn->m_bFightMode);
@@ -43,7 +46,7 @@ TEST_F(CharacterPawnHooksTest, ReadingsAnswerThePawnsOwnMembers) {
         EXPECT_EQ(S::PartyMember(pawn), pawn->m_bPartyMember);
     }
     EXPECT_EQ(S::MainPlayer(player), 1);
-    EXPECT_GT(S::PawnHeight(npc), 0.0f);
+    EXPECT_GT(P::PawnHeight(npc), 0.0f);
     EXPECT_FALSE(S::IsNPC(player));
     EXPECT_EQ(S::RecordLevel(player), 0);
     EXPECT_FALSE(S::IsFunctionNPC(player));
@@ -55,15 +58,15 @@ TEST_F(CharacterPawnHooksTest, ReadingsAnswerThePawnsOwnMembers) {
     EXPECT_FALSE(S::IsFunctionNPC(npc));
 
     // The kind codes are the pawn's.
-    EXPECT_EQ(S::AsActor(player)->GetActorKind(), S::kPlayerActorKind);
-    EXPECT_TRUE(S::IsNPCKind(S::AsActor(npc)->GetActorKind()));
-    EXPECT_TRUE(S::IsNPCKind(S::kPetActorKind));
-    EXPECT_FALSE(S::IsNPCKind(S::kPlayerActorKind));
+    EXPECT_EQ(P::ActorOf(player)->GetActorKind(), P::kPlayerActorKind);
+    EXPECT_TRUE(P::IsNPCKind(P::ActorOf(npc)->GetActorKind()));
+    EXPECT_TRUE(P::IsNPCKind(P::kPetActorKind));
+    EXPECT_FALSE(P::IsNPCKind(P::kPlayerActorKind));
 }
 
 TEST_F(CharacterPawnHooksTest, NoPawnReadsAsNothing) {
-    EXPECT_EQ(S::AsActor(nullptr), nullptr);
-    EXPECT_EQ(S::PawnHeight(nullptr), 0.0f);
+    EXPECT_EQ(P::ActorOf(nullptr), nullptr);
+    EXPECT_EQ(P::PawnHeight(nullptr), 0.0f);
     EXPECT_EQ(S::CampMask(nullptr), 0u);
     EXPECT_EQ(S::MainPlayer(nullptr), 0);
     EXPECT_EQ(S::FightMode(nullptr), 0);
