@@ -796,6 +796,17 @@ public:
     // controller is none or no main controller.
     int32_t GetSkipCursorUpdate() const;
 
+    // ---- read by the skills (the shortcut bar's skill and talent-macro states) ----
+    // The player's checks of a skill on a target (KPlayerBase::CheckSkillRequest,
+    // CheckSkillStatus, CheckSkillState, CheckSkillTarget: 1 when it may be
+    // used, else the refusal's code) and the talent value the first talent
+    // macro waits for (KPlayerBase::GetTalentValuePlus60); 0 for an empty face.
+    int CheckSkillRequest(const SSkillAttr& skill, KPawnBase* target) const;
+    int CheckSkillStatus(const SSkillAttr& skill, KPawnBase* target) const;
+    int CheckSkillState(const SSkillAttr& skill, KPawnBase* target) const;
+    int CheckSkillTarget(const SSkillAttr& skill, KPawnBase* target) const;
+    int32_t GetTalentValuePlus60() const;
+
     // The pawn's answers to the readings above, set once when the program
     // loads (pawn/PlayerFaceAnswers_Set.cpp); before that (only while static
     // objects are made) every reading answers as value-initialised.
@@ -1140,4 +1151,9 @@ struct SPlayerFaceAnswers {
     int32_t (*GetLearnSkillTalentCount)(KPlayerBase* player);
     uint16_t (*GetLearnSkillTalent)(KPlayerBase* player, int32_t index);
     int32_t (*GetSkipCursorUpdate)(KPlayerBase* player);
+    int (*CheckSkillRequest)(KPlayerBase* player, const SSkillAttr& skill, KPawnBase* target);
+    int (*CheckSkillStatus)(KPlayerBase* player, const SSkillAttr& skill, KPawnBase* target);
+    int (*CheckSkillState)(KPlayerBase* player, const SSkillAttr& skill, KPawnBase* target);
+    int (*CheckSkillTarget)(KPlayerBase* player, const SSkillAttr& skill, KPawnBase* target);
+    int32_t (*GetTalentValuePlus60)(KPlayerBase* player);
 };

@@ -6,17 +6,28 @@
 // class is worn in, the item id of a record, the item table's row of an id
 // and its system-function flags, and the record at a place of an item area,
 // the page of a place, whether a page is loaded and the count of an item
-// (the shortcut bar's backpack places, the skill tree's reduction item).
+// (the shortcut bar's backpack places, the skill tree's reduction item);
+// for the shortcut bar's refresh also the item manager's forbidden pages and
+// picture kind of a record, an area's size, its search by id and index and
+// its search backwards by id, and the readings of a backpack transaction the
+// bar relinks its places by (its kind, its command count, each command's item
+// id and place); for the shortcut page the tip of the item an area's place
+// holds and the backpack window's use of a place.
 // The item area's source (items/SkillItemHooks_Set.cpp) sets the hooks when
 // the program loads; without them no slot is known (-1), a record has id 0,
-// no row is found, no flag is set, no place holds a record and the pages
-// and counts are 0.
+// no row is found, no flag is set, no place holds a record and the pages,
+// counts, sizes, picture kinds and transaction readings are 0 (a search
+// answers -1).
 //
 // Main thread only.
 #include <cstdint>
 
 class CCompItemData;
 class CItemAreaMain;
+struct SBackpackTransaction;
+class KOrvanTipReferenceData;
+class KWindowManager;
+struct SItemTipArgument;
 struct SITEMATTR;
 
 struct SSkillItemHooks {
@@ -54,6 +65,78 @@ struct SSkillItemHooks {
         return area && s_pfnGetTotalPushedByItemID ? s_pfnGetTotalPushedByItemID(*area, itemId) : 0;
     }
 
+    // CItemManager::IsPackForbid of a page and GetEquipPicShowType of a
+    // record; 0 without the item manager.
+    static int32_t IsPackForbid(int32_t page) { return s_pfnIsPackForbid ? s_pfnIsPackForbid(page) : 0; }
+    static int32_t EquipPicShowType(const CCompItemData* record) {
+        return s_pfnEquipPicShowType ? s_pfnEquipPicShowType(record) : 0;
+    }
+    // CItemAreaMain::GetItemByIDIndex_ITEM (0 when the place holds the
+    // item's entry), GetItemByIDIndex (0 when found, out set), GetTotalSize
+    // and GetPrevIndexByItemID of an area (not null); -1, 0 for the size,
+    // without the item area.
+    static int32_t AreaHoldsItemAt(CItemAreaMain* area, uint32_t itemId, int32_t index) {
+        return area && s_pfnAreaHoldsItemAt ? s_pfnAreaHoldsItemAt(*area, itemId, index) : -1;
+    }
+    static int32_t AreaItemByIDIndex(CItemAreaMain* area, uint32_t itemId, int32_t index, CCompItemData*& out) {
+        return area && s_pfnAreaItemByIDIndex ? s_pfnAreaItemByIDIndex(*area, itemId, index, out) : -1;
+    }
+    static int32_t AreaTotalSize(CItemAreaMain* area) {
+        return area && s_pfnAreaTotalSize ? s_pfnAreaTotalSize(*area) : 0;
+    }
+    static int32_t AreaPrevIndexByItemID(CItemAreaMain* area, int32_t index, uint32_t itemId) {
+        return area && s_pfnAreaPrevIndexByItemID ? s_pfnAreaPrevIndexByItemID(*area, index, itemId) : -1;
+    }
+
+    // A backpack transaction's kind (byProcType), its command count
+    // (byCmdCount), and a command's item id and place (arrCmd[i].sItem's id,
+    // nIndex; 0 for a command past the count).
+    static uint8_t TransactionProcType(const SBackpackTransaction& t) {
+        return s_pfnTransactionProcType ? s_pfnTransactionProcType(t) : 0;
+    }
+    static int32_t TransactionCount(const SBackpackTransaction& t) {
+        return s_pfnTransactionCount ? s_pfnTransactionCount(t) : 0;
+    }
+    static uint32_t TransactionItemId(const SBackpackTransaction& t, int32_t i) {
+        return s_pfnTransactionItemId ? s_pfnTransactionItemId(t, i) : 0;
+    }
+    static int32_t TransactionIndex(const SBackpackTransaction& t, int32_t i) {
+        return s_pfnTransactionIndex ? s_pfnTransactionIndex(t, i) : 0;
+    }
+    // The answer of an area's search that found the record (CItemAreaMain::kFound).
+    static constexpr int32_t kFound = 0;
+    // The tip of the item entry the area's place holds for the id
+    // (KOrvanTipReferenceData::GenerateItemTipData of the entry found by
+    // CItemAreaMain::GetItemByIDIndex_ITEM, with the argument): true with
+    // the tip's answer in built; false, nothing built, when the place does
+    // not hold it or without the item area.
+    static bool AreaItemTip(CItemAreaMain* area, uint32_t itemId, int32_t index, KOrvanTipReferenceData& tip,
+                            const SItemTipArgument& arg, int32_t& built) {
+        return area && s_pfnAreaItemTip && s_pfnAreaItemTip(*area, itemId, index, tip, arg, built);
+    }
+    // The tip of a record (GenerateItemTipData of its entry, with the
+    // argument): the tip's answer; -1, nothing built, for null or without
+    // the item area.
+    static int32_t RecordItemTip(const CCompItemData* record, KOrvanTipReferenceData& tip,
+                                 const SItemTipArgument& arg) {
+        return record && s_pfnRecordItemTip ? s_pfnRecordItemTip(*record, tip, arg) : -1;
+    }
+    // The backpack window, when open among the windows, uses the item in the
+    // global place (KOrvanBackpackMainDlg::OnDBClickItem4Real); nothing
+    // without it or without the item area.
+    static void UseBackpackPlace(KWindowManager& windows, int32_t index) {
+        if (s_pfnUseBackpackPlace) s_pfnUseBackpackPlace(windows, index);
+    }
+
+    // The transaction kinds the shortcut bar relinks its places by (the item
+    // area's EIPT_UseEquip, EIPT_UnuseEquip, EIPT_PackMoveEmpty,
+    // EIPT_PackMoveOther and EIPT_PackMoveSwap; checked where the hooks are set).
+    static constexpr uint8_t kProcUseEquip = 2;
+    static constexpr uint8_t kProcUnuseEquip = 3;
+    static constexpr uint8_t kProcPackMoveEmpty = 31;
+    static constexpr uint8_t kProcPackMoveOther = 32;
+    static constexpr uint8_t kProcPackMoveSwap = 33;
+
     static inline int32_t (*s_pfnEquipSlotOf)(uint16_t equipClass) = nullptr;
     static inline uint32_t (*s_pfnItemIdOf)(const CCompItemData& item) = nullptr;
     static inline bool (*s_pfnItemManagerExists)() = nullptr;
@@ -63,4 +146,22 @@ struct SSkillItemHooks {
     static inline int32_t (*s_pfnTransGlobalIndex2Page)(const CItemAreaMain& area, int32_t index) = nullptr;
     static inline int32_t (*s_pfnIsLoadedPageData)(const CItemAreaMain& area, int32_t page) = nullptr;
     static inline int32_t (*s_pfnGetTotalPushedByItemID)(const CItemAreaMain& area, uint32_t itemId) = nullptr;
+    static inline int32_t (*s_pfnIsPackForbid)(int32_t page) = nullptr;
+    static inline int32_t (*s_pfnEquipPicShowType)(const CCompItemData* record) = nullptr;
+    static inline int32_t (*s_pfnAreaHoldsItemAt)(const CItemAreaMain& area, uint32_t itemId, int32_t index) = nullptr;
+    static inline int32_t (*s_pfnAreaItemByIDIndex)(const CItemAreaMain& area, uint32_t itemId, int32_t index,
+                                                    CCompItemData*& out) = nullptr;
+    static inline int32_t (*s_pfnAreaTotalSize)(const CItemAreaMain& area) = nullptr;
+    static inline int32_t (*s_pfnAreaPrevIndexByItemID)(const CItemAreaMain& area, int32_t index,
+                                                        uint32_t itemId) = nullptr;
+    static inline uint8_t (*s_pfnTransactionProcType)(const SBackpackTransaction& t) = nullptr;
+    static inline int32_t (*s_pfnTransactionCount)(const SBackpackTransaction& t) = nullptr;
+    static inline uint32_t (*s_pfnTransactionItemId)(const SBackpackTransaction& t, int32_t i) = nullptr;
+    static inline int32_t (*s_pfnTransactionIndex)(const SBackpackTransaction& t, int32_t i) = nullptr;
+    static inline bool (*s_pfnAreaItemTip)(const CItemAreaMain& area, uint32_t itemId, int32_t index,
+                                           KOrvanTipReferenceData& tip, const SItemTipArgument& arg,
+                                           int32_t& built) = nullptr;
+    static inline int32_t (*s_pfnRecordItemTip)(const CCompItemData& record, KOrvanTipReferenceData& tip,
+                                                const SItemTipArgument& arg) = nullptr;
+    static inline void (*s_pfnUseBackpackPlace)(KWindowManager& windows, int32_t index) = nullptr;
 };

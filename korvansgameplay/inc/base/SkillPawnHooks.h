@@ -5,10 +5,12 @@
 // skeletal actor, the
 // effects a pawn spawns and scales, its height and head offset, the state
 // of its skill slots and the ends and results of a skill use, and its turn
-// toward a point. The pawn area's source (pawn/SkillPawnHooks_Set.cpp) sets
+// toward a point, and the motion table's rows the shortcut bar links (a
+// battle message's row, an emotion's availability and icon). The pawn area's source (pawn/SkillPawnHooks_Set.cpp) sets
 // the hooks when the program loads; without them no actor is a pawn, a
 // pawn is no actor, no effect is spawned, the heights are 0, no slot holds
-// pending results and the ends, results and turns are not done.
+// pending results and the ends, results and turns are not done; no motion
+// is known or available and no icon name is given.
 //
 // Every caller but FromActor is called with a pawn (not null): a null pawn
 // answers as a missing hook does.
@@ -76,6 +78,16 @@ struct SSkillPawnHooks {
         return pawn && s_pfnTurnPawn ? s_pfnTurnPawn(*pawn, point, dt) : 0;
     }
 
+    // The motion table (CMotionManager) exists and holds a row of the id
+    // (GetMotionDatabyMotionID), and it marks the id available (IsMotionAvailable).
+    static bool MotionKnown(uint32_t id) { return s_pfnMotionKnown && s_pfnMotionKnown(id); }
+    static bool IsMotionAvailable(uint32_t id) { return s_pfnIsMotionAvailable && s_pfnIsMotionAvailable(id); }
+    // The emotion's icon name (CMotionManager::GetEmotionIconName) into out
+    // when the table exists (true); out is left as it is without it.
+    static bool EmotionIconName(uint32_t id, KBasicString& out) {
+        return s_pfnEmotionIconName && s_pfnEmotionIconName(id, out);
+    }
+
     static inline KPawnBase* (*s_pfnFromActor)(KActor* actor) = nullptr;
     static inline bool (*s_pfnIsPawnKind)(uint32_t kind) = nullptr;
     static inline KSkeletalMeshActor* (*s_pfnActor)(KPawnBase* pawn) = nullptr;
@@ -93,4 +105,7 @@ struct SSkillPawnHooks {
     static inline void (*s_pfnApplySkillResultTransfer)(KPawnBase& pawn, int32_t slot, int32_t applied,
                                                         int32_t pending, float ratio, uint8_t type) = nullptr;
     static inline int (*s_pfnTurnPawn)(KPawnBase& pawn, const KVector3& point, double dt) = nullptr;
+    static inline bool (*s_pfnMotionKnown)(uint32_t id) = nullptr;
+    static inline bool (*s_pfnIsMotionAvailable)(uint32_t id) = nullptr;
+    static inline bool (*s_pfnEmotionIconName)(uint32_t id, KBasicString& out) = nullptr;
 };

@@ -337,3 +337,8 @@ uint16_t KPlayerFace::GetLearnSkillValue() const { return Ask<&SPlayerFaceAnswer
 int32_t KPlayerFace::GetLearnSkillTalentCount() const { return Ask<&SPlayerFaceAnswers::GetLearnSkillTalentCount>(m_pPlayer); }
 uint16_t KPlayerFace::GetLearnSkillTalent(int32_t index) const { return Ask<&SPlayerFaceAnswers::GetLearnSkillTalent>(m_pPlayer, index); }
 int32_t KPlayerFace::GetSkipCursorUpdate() const { return Ask<&SPlayerFaceAnswers::GetSkipCursorUpdate>(m_pPlayer); }
+int KPlayerFace::CheckSkillRequest(const SSkillAttr& skill, KPawnBase* target) const { return Ask<&SPlayerFaceAnswers::CheckSkillRequest>(m_pPlayer, skill, target); }
+int KPlayerFace::CheckSkillStatus(const SSkillAttr& skill, KPawnBase* target) const { return Ask<&SPlayerFaceAnswers::CheckSkillStatus>(m_pPlayer, skill, target); }
+int KPlayerFace::CheckSkillState(const SSkillAttr& skill, KPawnBase* target) const { return Ask<&SPlayerFaceAnswers::CheckSkillState>(m_pPlayer, skill, target); }
+int KPlayerFace::CheckSkillTarget(const SSkillAttr& skill, KPawnBase* target) const { return Ask<&SPlayerFaceAnswers::CheckSkillTarget>(m_pPlayer, skill, target); }
+int32_t KPlayerFace::GetTalentValuePlus60() const { return Ask<&SPlayerFaceAnswers::GetTalentValuePlus60>(m_pPlayer); }

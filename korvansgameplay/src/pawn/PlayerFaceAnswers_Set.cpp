@@ -396,6 +396,11 @@ const SPlayerFaceAnswers kPlayerFaceAnswers = {
         const auto* controller = player ? dynamic_cast<const KMainPlayerController*>(player->GetPlayerController()) : nullptr;
         return controller ? controller->m_bSkipCursorUpdate : 0;
     },
+    .CheckSkillRequest = [](KPlayerBase* player, const SSkillAttr& skill, KPawnBase* target) -> int { return player ? player->CheckSkillRequest(skill, target) : 0; },
+    .CheckSkillStatus = [](KPlayerBase* player, const SSkillAttr& skill, KPawnBase* target) -> int { return player ? player->CheckSkillStatus(skill, target) : 0; },
+    .CheckSkillState = [](KPlayerBase* player, const SSkillAttr& skill, KPawnBase* target) -> int { return player ? player->CheckSkillState(skill, target) : 0; },
+    .CheckSkillTarget = [](KPlayerBase* player, const SSkillAttr& skill, KPawnBase* target) -> int { return player ? player->CheckSkillTarget(skill, target) : 0; },
+    .GetTalentValuePlus60 = [](KPlayerBase* player) -> int32_t { return player ? player->GetTalentValuePlus60() : 0; },
 };
 
 const bool g_bPlayerFaceAnswersSet = (KPlayerFace::s_pAnswers = &kPlayerFaceAnswers, true);

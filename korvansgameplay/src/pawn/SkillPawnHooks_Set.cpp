@@ -2,6 +2,7 @@
 // the program loads.
 #include "base/SkillPawnHooks.h"
 #include "pawn/KPawnBase.h"
+#include "pawn/MotionManager.h"
 
 namespace {
 
@@ -43,6 +44,21 @@ void ApplySkillResultTransfer(KPawnBase& pawn, int32_t slot, int32_t applied, in
 
 int TurnPawn(KPawnBase& pawn, const KVector3& point, double dt) { return pawn.TurnPawn(point, dt); }
 
+bool MotionKnown(uint32_t id) {
+    SMotionData* row = nullptr;
+    return CMotionManager::Exists() && CMotionManager::Instance()->GetMotionDatabyMotionID(id, row) == 0 && row;
+}
+
+bool IsMotionAvailable(uint32_t id) {
+    return CMotionManager::Exists() && CMotionManager::Instance()->IsMotionAvailable(id);
+}
+
+bool EmotionIconName(uint32_t id, KBasicString& out) {
+    if (!CMotionManager::Exists()) return false;
+    out = CMotionManager::Instance()->GetEmotionIconName(id);
+    return true;
+}
+
 const bool g_bSkillPawnHooksSet =
     (SSkillPawnHooks::s_pfnFromActor = KPawnBase::FromActor, SSkillPawnHooks::s_pfnIsPawnKind = KPawnBase::IsPawnKind,
      SSkillPawnHooks::s_pfnActor = Actor,
@@ -54,6 +70,8 @@ const bool g_bSkillPawnHooksSet =
      SSkillPawnHooks::s_pfnSkillDirectFinish = SkillDirectFinish,
      SSkillPawnHooks::s_pfnApplySkillResult = ApplySkillResult,
      SSkillPawnHooks::s_pfnApplySkillResultTransfer = ApplySkillResultTransfer,
-     SSkillPawnHooks::s_pfnTurnPawn = TurnPawn, true);
+     SSkillPawnHooks::s_pfnTurnPawn = TurnPawn, SSkillPawnHooks::s_pfnMotionKnown = MotionKnown,
+     SSkillPawnHooks::s_pfnIsMotionAvailable = IsMotionAvailable,
+     SSkillPawnHooks::s_pfnEmotionIconName = EmotionIconName, true);
 
 }  // namespace

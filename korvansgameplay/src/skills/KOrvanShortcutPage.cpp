@@ -12,10 +12,8 @@
 #include "files/KConfigTokenBase.h"
 #include "input/InputManager.h"
 #include "input/InputMapper.h"
-#include "items/ItemAreaMain.h"
 #include "base/ItemRecords.h"
 #include "base/SkillItemHooks.h"
-#include "items/KOrvanBackpackMainDlg.h"
 #include "particles/EmitterManager.h"
 #include "base/KPlayerFace.h"
 #include "skills/KOrvanShortcutDlg.h"
@@ -173,7 +171,8 @@ int32_t KOrvanShortcutPage::IsItemDataLoaded() const {
     for (int32_t i = 0; i < kIconCount; ++i) {
         const SShortcutData& e = shortcut->Entry(m_nPageIndex * kIconCount + i);
         if (e.byType != CPlayerShortcut::kPlaceBackpack) continue;
-        if (!pack || !pack->IsLoadedPageData(pack->TransGlobalIndex2Page(e.byIndex))) return 0;
+        if (!pack || !SSkillItemHooks::IsLoadedPageData(pack, SSkillItemHooks::TransGlobalIndex2Page(pack, e.byIndex)))
+            return 0;
     }
     return 1;
 }
@@ -229,21 +228,18 @@ void KOrvanShortcutPage::HandOverUse(CPlayerShortcut& shortcut, uint32_t command
             if (!pack) return;
             if (state == KPlayerFace::kStateStall) {
                 CCompItemData* held = nullptr;
-                if (pack->GetItemByIdx(e.byIndex, held) != CItemAreaMain::kFound || !held) return;
-                if (main.IsItemInStall(held->GetItemID())) {
+                if (SSkillItemHooks::AreaItemByIdx(pack, e.byIndex, held) != SSkillItemHooks::kFound || !held) return;
+                if (main.IsItemInStall(SSkillItemHooks::ItemIdOf(held))) {
                     if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(2824);
                     return;
                 }
             }
-            SPLAYERITEM item;
-            if (pack->GetItemByIDIndex_ITEM(e.unID, e.byIndex, item) != CItemAreaMain::kFound) {
+            if (SSkillItemHooks::AreaHoldsItemAt(pack, e.unID, e.byIndex) != SSkillItemHooks::kFound) {
                 main.ShowItemResponseError(1, 11, e.unID, e.byIndex);
                 return;
             }
             // The backpack window uses the item in that global slot.
-            if (windows)
-                if (auto* backpack = windows->FindDialog<KOrvanBackpackMainDlg>(KOrvanBackpackMainDlg::kKind))
-                    backpack->OnDBClickItem4Real(e.byIndex);
+            if (windows) SSkillItemHooks::UseBackpackPlace(*windows, e.byIndex);
             return;
         }
         case CPlayerShortcut::kPlaceEquipment: toDialog(eDialog_CharStateDlg, e.byIndex); return;
@@ -438,16 +434,13 @@ int32_t KOrvanShortcutPage::RefreshShortcutTipData(int32_t page, int32_t slot) {
         case CPlayerShortcut::kPlaceBackpack: {
             CItemAreaMain* pack = main.GetItemAreaMain();
             if (!pack) return -1;
-            SPLAYERITEM item;
             int32_t built = -1;
-            if (pack->GetItemByIDIndex_ITEM(link.m_dwItemId, link.m_wSlotIndex, item) == CItemAreaMain::kFound) {
-                SItemTipArgument arg;
-                arg.nAreaType = 0;
-                arg.byAreaIndex = uint8_t(link.m_wSlotIndex);
-                arg.unTargetItemID = link.m_dwItemId;
-                arg.unOwnerID = uint32_t(main.GetObjectId());
-                built = m_TipData.GenerateItemTipData(item, &arg, nullptr);
-            } else {
+            SItemTipArgument arg;
+            arg.nAreaType = 0;
+            arg.byAreaIndex = uint8_t(link.m_wSlotIndex);
+            arg.unTargetItemID = link.m_dwItemId;
+            arg.unOwnerID = uint32_t(main.GetObjectId());
+            if (!SSkillItemHooks::AreaItemTip(pack, link.m_dwItemId, link.m_wSlotIndex, m_TipData, arg, built)) {
                 // The slot no longer holds it: the tip of the item as a link.
                 if (CTipManager::Exists()) CTipManager::Instance()->m_bItemLink = 1;
                 built = m_TipData.GenerateItemTipData(link.m_dwItemId);
@@ -470,10 +463,10 @@ int32_t KOrvanShortcutPage::RefreshShortcutTipData(int32_t page, int32_t slot) {
             SItemTipArgument arg;
             arg.nAreaType = 1;
             arg.byAreaIndex = uint8_t(link.m_wSlotIndex);
-            arg.unTargetItemID = worn->GetItemID();
+            arg.unTargetItemID = SSkillItemHooks::ItemIdOf(worn);
             arg.unOwnerID = uint32_t(main.GetObjectId());
             arg.pItem = worn;
-            if (m_TipData.GenerateItemTipData(worn->Head(), &arg, nullptr) != 0) {
+            if (SSkillItemHooks::RecordItemTip(worn, m_TipData, arg) != 0) {
                 ShortcutDebugLine(u"Debug：RefreshShortcutTipData() EDT_EquipedItem GenerateItemTipData");
                 return -1;
             }

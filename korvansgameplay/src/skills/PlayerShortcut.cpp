@@ -5,8 +5,10 @@
 #include "base/StringInfoManager.h"
 #include "bridge/GameMessage.h"
 #include "core/LogManager.h"
-#include "items/ItemAreaMain.h"
-#include "pawn/MotionManager.h"
+#include "base/ItemRecords.h"
+#include "base/KPlayerFace.h"
+#include "base/SkillItemHooks.h"
+#include "base/SkillPawnHooks.h"
 #include "skills/KOrvanShortcutDlg.h"
 #include "skills/SkillManager.h"
 #include "skills/KAcceleratePicture.h"
@@ -15,9 +17,6 @@
 #include <algorithm>
 #include <string>
 #include <utility>
-#include "items/BackpackTransaction.h"
-#include "items/ItemManager.h"
-#include "pawn/KPlayerBase.h"
 #include "ui/KWindowManager.h"
 
 void ShortcutDebugLine(const char16_t* text) {
@@ -89,21 +88,11 @@ constexpr const char16_t* kMacroPictures[10] = {u"EMOTE.ATK01",   u"EMOTE.LOCK01
                                                 u"SKILL07.SK060", u"SKILL07.SK061", u"SKILL07.SK062", u"SKILL07.SK063",
                                                 u"SKILL07.SK064", u"SKILL10.049"};
 
-const SITEMATTR* ShortcutItemAttr(uint32_t id) {
-    const SITEMATTR* attr = nullptr;
-    if (!CItemManager::Exists() || CItemManager::Instance()->GetItemData(id, attr) != 0) return nullptr;
-    return attr;
-}
+const SITEMATTR* ShortcutItemAttr(uint32_t id) { return SSkillItemHooks::ItemRow(id); }
 
 const SSkillAttr* ShortcutSkillAttr(uint32_t id, uint8_t level) {
     if (!CSkillManager::Exists() || id > 0xFFFF) return nullptr;
     return CSkillManager::Instance()->GetSkillData(uint16_t(id), level);
-}
-
-const SMotionData* ShortcutMotion(uint32_t id) {
-    SMotionData* row = nullptr;
-    if (!CMotionManager::Exists() || CMotionManager::Instance()->GetMotionDatabyMotionID(id, row) != 0) return nullptr;
-    return row;
 }
 
 // A reply naming a slot past the sixty: dropped, with a log line besides the
@@ -204,16 +193,16 @@ int32_t CPlayerShortcut::CheckAddShortcutData(uint8_t byType, uint32_t unID, uin
         if (!ShortcutSkillAttr(unID, byIndex)) refusal = u"Debug：CheckAddShortcutData GetSkillData";
         break;
     case kTypeEmotSymbol:
-        if (!CMotionManager::Exists() || !CMotionManager::Instance()->IsMotionAvailable(unID))
+        if (!SSkillPawnHooks::IsMotionAvailable(unID))
             refusal = u"Debug：CheckAddShortcutData EDT_EmotSymbol";
         break;
     case kTypeEmotAnimat:
-        if (!CMotionManager::Exists() || !CMotionManager::Instance()->IsMotionAvailable(unID))
+        if (!SSkillPawnHooks::IsMotionAvailable(unID))
             refusal = u"Debug：CheckAddShortcutData EDT_EmotAnimat";
         break;
     case kTypeMacro: break;
     case kTypeBattleMessage:
-        if (!ShortcutMotion(unID)) refusal = u"Debug：CheckAddShortcutData EDT_BattleMessage";
+        if (!SSkillPawnHooks::MotionKnown(unID)) refusal = u"Debug：CheckAddShortcutData EDT_BattleMessage";
         break;
     case 7: case 9: case 10: case 11: case 13: case 14: case 16: case 18: case 21: case 29:
         refusal = u"Debug：CheckAddShortcutData Can't Drag";
@@ -242,11 +231,11 @@ int32_t CPlayerShortcut::GetShortcutPic(const SShortcutData& entry, KBasicString
         return 1;
     }
     case kTypeBattleMessage:
-        if (!ShortcutMotion(entry.unID)) return 0;
+        if (!SSkillPawnHooks::MotionKnown(entry.unID)) return 0;
         [[fallthrough]];
     case kTypeEmotSymbol:
     case kTypeEmotAnimat:
-        if (CMotionManager::Exists()) picture = CMotionManager::Instance()->GetEmotionIconName(entry.unID & 0xFFFF);
+        SSkillPawnHooks::EmotionIconName(entry.unID & 0xFFFF, picture);
         return 1;
     case kTypeMacro:
         if (entry.unID > 9) {
@@ -347,26 +336,26 @@ void CPlayerShortcut::RefreshShortcutState(int32_t page, int32_t iconIndex) {
     const int32_t slot = page * kIconCount + iconIndex;
     const SShortcutData e = m_arrShortcut[slot];
     SSlotState& state = m_arrState[slot];
-    KPlayerBase* main = KPlayerBase::s_pMainPlayer;
+    const KPlayerFace main = KPlayerFace::MainPlayer();
     switch (e.byType) {
     case 0: case 5: case 6: case 11: case 14: case 22: return;
     case kPlaceBackpack: {
-        CItemAreaMain* pack = main ? main->GetItemAreaMain() : nullptr;
-        if (!pack || !CItemManager::Exists()) return;
-        CItemManager* items = CItemManager::Instance();
+        CItemAreaMain* pack = main.GetItemAreaMain();
+        if (!pack || !SSkillItemHooks::ItemManagerExists()) return;
         const SITEMATTR* attr = ShortcutItemAttr(e.unID);
-        SPLAYERITEM held;
         int32_t kind = 0;
-        if (items->IsPackForbid(pack->TransGlobalIndex2Page(e.byIndex))) {
+        if (SSkillItemHooks::IsPackForbid(SSkillItemHooks::TransGlobalIndex2Page(pack, e.byIndex))) {
             kind = 3;
-        } else if (pack->GetItemByIDIndex_ITEM(e.unID, e.byIndex, held) == 0) {
+        } else if (SSkillItemHooks::AreaHoldsItemAt(pack, e.unID, e.byIndex) == 0) {
             CCompItemData* record = nullptr;
-            kind = pack->GetItemByIDIndex(e.unID, e.byIndex, record) == 0 ? items->GetEquipPicShowType(record) : 0;
+            kind = SSkillItemHooks::AreaItemByIDIndex(pack, e.unID, e.byIndex, record) == 0
+                       ? SSkillItemHooks::EquipPicShowType(record)
+                       : 0;
         } else if (attr && SITEMATTR::HasSystemFunctionFlag(attr, ESFF_GrowWeapon)) {
             kind = 3;
         } else {
-            const int32_t total = pack->GetTotalSize();
-            const int32_t found = total > 0 ? pack->GetPrevIndexByItemID(total - 1, e.unID) : -1;
+            const int32_t total = SSkillItemHooks::AreaTotalSize(pack);
+            const int32_t found = total > 0 ? SSkillItemHooks::AreaPrevIndexByItemID(pack, total - 1, e.unID) : -1;
             if (found < 0 || found > 0xFF) {
                 kind = 3;
             } else {
@@ -376,13 +365,13 @@ void CPlayerShortcut::RefreshShortcutState(int32_t page, int32_t iconIndex) {
             }
         }
         state.nEquipPicShowType = kind;
-        if (attr && SITEMATTR::HasSystemFunctionFlag(attr, 8)) state.nCount = pack->GetTotalPushedByItemID(e.unID);
+        if (attr && SITEMATTR::HasSystemFunctionFlag(attr, 8)) state.nCount = SSkillItemHooks::GetTotalPushedByItemID(pack, e.unID);
         break;
     }
     case kPlaceEquipment: {
         CCompItemData* worn = nullptr;
-        if (main && main->GetDollEquip(e.byIndex, worn) == 100 && CItemManager::Exists())
-            state.nEquipPicShowType = CItemManager::Instance()->GetEquipPicShowType(worn);
+        if (main && main.GetDollEquip(e.byIndex, worn) == 100 && SSkillItemHooks::ItemManagerExists())
+            state.nEquipPicShowType = SSkillItemHooks::EquipPicShowType(worn);
         break;
     }
     case kTypeSkill: {
@@ -392,14 +381,14 @@ void CPlayerShortcut::RefreshShortcutState(int32_t page, int32_t iconIndex) {
             return;
         }
         if (!main) return;
-        KPawnBase* target = main->GetTargetPawn();
+        KPawnBase* target = main.GetTargetPawn();
         if ((skill->wTargetType == 0 || skill->wTargetType == 1) && (skill->wTargetFlag & 3) && !target)
-            target = main;
-        int32_t result = main->CheckSkillRequest(*skill, target);
-        if (result == 1) result = main->CheckSkillLimit(*skill, target);
-        if (result == 1) result = main->CheckSkillStatus(*skill, target);
-        if (result == 1) result = main->CheckSkillState(*skill, target);
-        if (result == 1) result = main->CheckSkillTarget(*skill, target);
+            target = main.AsPawn();
+        int32_t result = main.CheckSkillRequest(*skill, target);
+        if (result == 1) result = main.CheckSkillLimit(*skill, target);
+        if (result == 1) result = main.CheckSkillStatus(*skill, target);
+        if (result == 1) result = main.CheckSkillState(*skill, target);
+        if (result == 1) result = main.CheckSkillTarget(*skill, target);
         state.nUsable = result;
         break;
     }
@@ -412,9 +401,9 @@ void CPlayerShortcut::RefreshShortcutState(int32_t page, int32_t iconIndex) {
         }
         // The two talent macros wait for their talent value (5: unusable).
         if (e.unID == 2)
-            state.nUsable = main && main->GetTalentValuePlus60() > 60 ? 1 : 5;
+            state.nUsable = main && main.GetTalentValuePlus60() > 60 ? 1 : 5;
         else if (e.unID == 3)
-            state.nUsable = main && main->GetTalentValuePlus20() > 20 ? 1 : 5;
+            state.nUsable = main && main.GetTalentValuePlus20() > 20 ? 1 : 5;
         else
             state.nUsable = 1;
         break;
@@ -557,12 +546,11 @@ void CPlayerShortcut::CleanDragItem(uint16_t wType, uint32_t unItemID, uint8_t b
 
 void CPlayerShortcut::OutOfDragItemInPack(uint32_t unItemID, uint8_t oldIndex) {
     const SITEMATTR* attr = ShortcutItemAttr(unItemID);
-    KPlayerBase* main = KPlayerBase::s_pMainPlayer;
-    CItemAreaMain* pack = main ? main->GetItemAreaMain() : nullptr;
+    CItemAreaMain* pack = KPlayerFace::MainPlayer().GetItemAreaMain();
     if (!attr || !SITEMATTR::HasSystemFunctionFlag(attr, 8) || !pack) return;
     int32_t found = -1;
-    for (int32_t from = pack->GetTotalSize() - 1; from >= 0;) {
-        const int32_t hit = pack->GetPrevIndexByItemID(from, unItemID);
+    for (int32_t from = SSkillItemHooks::AreaTotalSize(pack) - 1; from >= 0;) {
+        const int32_t hit = SSkillItemHooks::AreaPrevIndexByItemID(pack, from, unItemID);
         if (hit < 0) break;
         if (hit != oldIndex) {
             found = hit;
@@ -734,28 +722,27 @@ int32_t CPlayerShortcut::S2CSwapShortcut(CMessageReader& message) {
 }
 
 void CPlayerShortcut::RelinkItemShortCut(KPlayerBase* player, const SBackpackTransaction& t) {
-    if (!player || player != KPlayerBase::s_pMainPlayer || !KWindowManager::Exists() ||
+    if (!player || KPlayerFace(player) != KPlayerFace::MainPlayer() || !KWindowManager::Exists() ||
         !KWindowManager::Instance()->GetDialog(eDialog_FunctionDlg))
         return;
-    const int32_t count = t.byCmdCount;
-    const auto item = [&t](int32_t i) { return t.arrCmd[size_t(i)].sItem.GetItemID(); };
-    const auto slot = [&t](int32_t i) { return uint8_t(t.arrCmd[size_t(i)].nIndex); };
+    const int32_t count = SSkillItemHooks::TransactionCount(t);
+    const auto item = [&t](int32_t i) { return SSkillItemHooks::TransactionItemId(t, i); };
+    const auto slot = [&t](int32_t i) { return uint8_t(SSkillItemHooks::TransactionIndex(t, i)); };
     // The equipment position of command 0's item, or -1 without its record.
     const auto position = [&]() -> int32_t {
-        const SITEMATTR* attr = nullptr;
-        if (count < 1 || !CItemManager::Exists() || CItemManager::Instance()->GetItemData(item(0), attr) != 0 || !attr)
-            return -1;
-        return CItemManager::TransEquipClassify2Index(attr->wClassify);
+        const SITEMATTR* attr = count < 1 ? nullptr : SSkillItemHooks::ItemRow(item(0));
+        if (!attr) return -1;
+        return SSkillItemHooks::EquipSlotOf(attr->wClassify);
     };
-    switch (t.byProcType) {
-        case EIPT_UseEquip: {
+    switch (SSkillItemHooks::TransactionProcType(t)) {
+        case SSkillItemHooks::kProcUseEquip: {
             if (count != 1 && count != 2) {
-                ItemDebugLine(u"DEBUG: RelinkItemShortCut() EIPT_UseEquip");
+                ShortcutDebugLine(u"DEBUG: RelinkItemShortCut() EIPT_UseEquip");
                 return;
             }
             const int32_t e = position();
             if (e < 0) {
-                ItemDebugLine(count == 1 ? u"DEBUG: RelinkItemShortCut() EIPT_UseEquip GetItemData"
+                ShortcutDebugLine(count == 1 ? u"DEBUG: RelinkItemShortCut() EIPT_UseEquip GetItemData"
                                          : u"DEBUG: RelinkItemShortCut() EIPT_UseEquip GetItemData 2");
                 return;
             }
@@ -763,26 +750,26 @@ void CPlayerShortcut::RelinkItemShortCut(KPlayerBase* player, const SBackpackTra
             if (count == 2) UpdateDragItem(item(1), kPlaceEquipment, uint8_t(e), kPlaceBackpack, slot(0), 1);
             return;
         }
-        case EIPT_UnuseEquip: {
+        case SSkillItemHooks::kProcUnuseEquip: {
             const int32_t e = position();
             if (e < 0) {
-                ItemDebugLine(u"DEBUG: RelinkItemShortCut() EIPT_UnuseEquip GetItemData");
+                ShortcutDebugLine(u"DEBUG: RelinkItemShortCut() EIPT_UnuseEquip GetItemData");
                 return;
             }
             UpdateDragItem(item(0), kPlaceEquipment, uint8_t(e), kPlaceBackpack, slot(0), 1);
             return;
         }
-        case EIPT_PackMoveEmpty:
-        case EIPT_PackMoveOther:
+        case SSkillItemHooks::kProcPackMoveEmpty:
+        case SSkillItemHooks::kProcPackMoveOther:
             if (count != 2) {
-                ItemDebugLine(u"DEBUG: RelinkItemShortCut() EIPT_PackMoveEmpty");
+                ShortcutDebugLine(u"DEBUG: RelinkItemShortCut() EIPT_PackMoveEmpty");
                 return;
             }
             UpdateDragItem(item(0), kPlaceBackpack, slot(0), kPlaceBackpack, slot(1), 1);
             return;
-        case EIPT_PackMoveSwap: {
+        case SSkillItemHooks::kProcPackMoveSwap: {
             if (count != 4) {
-                ItemDebugLine(u"DEBUG: RelinkItemShortCut() EIPT_PackMoveSwap");
+                ShortcutDebugLine(u"DEBUG: RelinkItemShortCut() EIPT_PackMoveSwap");
                 return;
             }
             KVector<uint8_t> backup;
@@ -802,7 +789,7 @@ void CPlayerShortcut::RelinkItemShortCut(KPlayerBase* player, const SBackpackTra
         case 68: case 91:
             return;
         default:
-            ItemDebugLine(u"DEBUG: RelinkItemShortCut() EIPT");
+            ShortcutDebugLine(u"DEBUG: RelinkItemShortCut() EIPT");
             return;
     }
 }

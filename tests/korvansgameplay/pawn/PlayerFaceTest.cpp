@@ -1611,3 +1611,26 @@ TEST(PlayerFace, TheSkillTreeAndShortcutBarReadingsAnswerThePlayers) {
     EXPECT_EQ(face.GetCurrentStateID(), -1);
     EXPECT_EQ(empty.GetCurrentStateID(), -1);
 }
+
+TEST(PlayerFace, TheShortcutBarsSkillChecksAndTalentAnswerThePlayers) {
+    KPlayerBase player;
+    KPlayerBase target;
+    const KPlayerFace face(&player);
+    SSkillAttr skill;
+    for (uint16_t targetType : {uint16_t(0), uint16_t(1), uint16_t(3)}) {
+        skill.wTargetType = targetType;
+        for (KPawnBase* on : {static_cast<KPawnBase*>(nullptr), static_cast<KPawnBase*>(&target)}) {
+            EXPECT_EQ(face.CheckSkillRequest(skill, on), player.CheckSkillRequest(skill, on)) << targetType;
+            EXPECT_EQ(face.CheckSkillStatus(skill, on), player.CheckSkillStatus(skill, on)) << targetType;
+            EXPECT_EQ(face.CheckSkillState(skill, on), player.CheckSkillState(skill, on)) << targetType;
+            EXPECT_EQ(face.CheckSkillTarget(skill, on), player.CheckSkillTarget(skill, on)) << targetType;
+        }
+    }
+    EXPECT_EQ(face.GetTalentValuePlus60(), player.GetTalentValuePlus60());
+    const KPlayerFace empty;
+    EXPECT_EQ(empty.CheckSkillRequest(skill, &target), 0);
+    EXPECT_EQ(empty.CheckSkillStatus(skill, &target), 0);
+    EXPECT_EQ(empty.CheckSkillState(skill, &target), 0);
+    EXPECT_EQ(empty.CheckSkillTarget(skill, &target), 0);
+    EXPECT_EQ(empty.GetTalentValuePlus60(), 0);
+}
