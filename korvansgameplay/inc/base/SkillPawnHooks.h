@@ -31,9 +31,6 @@ struct SSkillPawnHooks {
     // KPawnBase::FromActor: the actor when its runtime class is a pawn's,
     // else null (also for null).
     static KPawnBase* FromActor(KActor* actor) { return actor && s_pfnFromActor ? s_pfnFromActor(actor) : nullptr; }
-    // KPawnBase::IsPawnKind: the actor kind is a pawn's (false without the
-    // hook).
-    static bool IsPawnKind(uint32_t kind) { return s_pfnIsPawnKind && s_pfnIsPawnKind(kind); }
     // The pawn as the skeletal actor it is (its position, box, bones, level
     // and the emitter scale of its look).
     static KSkeletalMeshActor* Actor(KPawnBase* pawn) { return pawn && s_pfnActor ? s_pfnActor(pawn) : nullptr; }
@@ -43,8 +40,7 @@ struct SSkillPawnHooks {
         return pawn && s_pfnSpawnEffectByLinkIndex ? s_pfnSpawnEffectByLinkIndex(*pawn, linkIndex, entry, boneName)
                                                    : nullptr;
     }
-    // KPawnBase::GetPawnHeight and GetHeadOffset.
-    static float GetPawnHeight(KPawnBase* pawn) { return pawn && s_pfnGetPawnHeight ? s_pfnGetPawnHeight(*pawn) : 0.0f; }
+    // KPawnBase::GetHeadOffset (the height is base/PawnHooks.h's).
     static float GetHeadOffset(KPawnBase* pawn) { return pawn && s_pfnGetHeadOffset ? s_pfnGetHeadOffset(*pawn) : 0.0f; }
     // The pending-results flag of the skill slot (KPawnBase::GetSkillEffect's
     // bResultPending); 0 for a slot out of range.
@@ -89,12 +85,10 @@ struct SSkillPawnHooks {
     }
 
     static inline KPawnBase* (*s_pfnFromActor)(KActor* actor) = nullptr;
-    static inline bool (*s_pfnIsPawnKind)(uint32_t kind) = nullptr;
     static inline KSkeletalMeshActor* (*s_pfnActor)(KPawnBase* pawn) = nullptr;
     static inline KEmitterActor* (*s_pfnSpawnEffectByLinkIndex)(KPawnBase& pawn, uint8_t linkIndex,
                                                                 const SEffectPackEntry& entry,
                                                                 const KBasicString& boneName) = nullptr;
-    static inline float (*s_pfnGetPawnHeight)(const KPawnBase& pawn) = nullptr;
     static inline float (*s_pfnGetHeadOffset)(const KPawnBase& pawn) = nullptr;
     static inline int32_t (*s_pfnSlotResultsPending)(const KPawnBase& pawn, int32_t slot) = nullptr;
     static inline void (*s_pfnEndSlotResults)(KPawnBase& pawn, int32_t slot) = nullptr;

@@ -13,8 +13,6 @@ KEmitterActor* SpawnEffectByLinkIndex(KPawnBase& pawn, uint8_t linkIndex, const 
     return pawn.SpawnEffectByLinkIndex(linkIndex, entry, boneName);
 }
 
-float GetPawnHeight(const KPawnBase& pawn) { return pawn.GetPawnHeight(); }
-
 float GetHeadOffset(const KPawnBase& pawn) { return pawn.GetHeadOffset(); }
 
 int32_t SlotResultsPending(const KPawnBase& pawn, int32_t slot) {
@@ -60,10 +58,10 @@ bool EmotionIconName(uint32_t id, KBasicString& out) {
 }
 
 const bool g_bSkillPawnHooksSet =
-    (SSkillPawnHooks::s_pfnFromActor = KPawnBase::FromActor, SSkillPawnHooks::s_pfnIsPawnKind = KPawnBase::IsPawnKind,
+    (SSkillPawnHooks::s_pfnFromActor = KPawnBase::FromActor,
      SSkillPawnHooks::s_pfnActor = Actor,
      SSkillPawnHooks::s_pfnSpawnEffectByLinkIndex = SpawnEffectByLinkIndex,
-     SSkillPawnHooks::s_pfnGetPawnHeight = GetPawnHeight, SSkillPawnHooks::s_pfnGetHeadOffset = GetHeadOffset,
+     SSkillPawnHooks::s_pfnGetHeadOffset = GetHeadOffset,
      SSkillPawnHooks::s_pfnSlotResultsPending = SlotResultsPending,
      SSkillPawnHooks::s_pfnEndSlotResults = EndSlotResults,
      SSkillPawnHooks::s_pfnSkillEffectFinish = SkillEffectFinish,

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "actors/KSkeletalMeshActor.h"
+#include "base/PawnHooks.h"
 #include "base/SkillPawnHooks.h"
 #include "character/BoneNameListManager.h"
 #include "core/KException.h"
@@ -133,8 +134,8 @@ void SEffectPack::Spawn(KSkillEmitterBase* skillEmitter, KPawnBase* pawn, KVecto
     for (SEffectPackEntry* entry : m_vecEntry) {
         KVector3 position = SSkillPawnHooks::Actor(pawn)->m_Pos;
         if (entry->byLinkIndex & 0x80) {
-            position.z += (entry->byLinkIndex & 0x01) ? SSkillPawnHooks::GetPawnHeight(pawn)
-                                                      : SSkillPawnHooks::GetPawnHeight(pawn) + 2.0f * SSkillPawnHooks::GetHeadOffset(pawn);
+            position.z += (entry->byLinkIndex & 0x01) ? SPawnHooks::PawnHeight(pawn)
+                                                      : SPawnHooks::PawnHeight(pawn) + 2.0f * SSkillPawnHooks::GetHeadOffset(pawn);
         } else {
             uint16_t bone = 0;
             // A bone the skeleton lacks (or not loaded yet) leaves the pawn's own position.

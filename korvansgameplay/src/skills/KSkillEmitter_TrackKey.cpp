@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "actors/KSkeletalMeshActor.h"
+#include "base/PawnHooks.h"
 #include "base/SkillPawnHooks.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
@@ -127,7 +128,7 @@ void KSkillEmitter_TrackKey::Tick(double dt) {
     }
     m_fAfterArrive += step_dt;
     if (targetPawn && m_pHitEffect && m_pHitEffect->Count() > 0 && m_fAfterArrive <= 1.0f) return;
-    if (targetActor && SSkillPawnHooks::IsPawnKind(targetActor->GetActorKind()))
+    if (targetActor && SPawnHooks::IsPawnKind(targetActor->GetActorKind()))
         OnHitEndCallBack();
     LeaveLevel();
     K_GUARD_END(u"KSkillEmitter_TrackKey::Tick")
