@@ -141,8 +141,7 @@ const bool g_bMapWindowHooksSet =
          },
      SMapWindowHooks::s_pfnMainPlayerFootPrint =
          [](KVector<KVector3>& out) {
-             const KPlayerFace player = KPlayerFace::MainPlayer();
-             auto* controller = player ? dynamic_cast<KMainPlayerController*>(player.GetController()) : nullptr;
+             const KMainPlayerController* controller = KPlayerFace::MainPlayer().GetMainController();
              if (!controller) return;
              const KVector<KVector3>& trail = controller->m_RunState.m_vecFootPrint;
              for (int32_t i = 0; i < trail.Count(); ++i) out.PushBack(trail[i]);

@@ -393,7 +393,7 @@ const SPlayerFaceAnswers kPlayerFaceAnswers = {
                    : 0;
     },
     .GetSkipCursorUpdate = [](KPlayerBase* player) -> int32_t {
-        const auto* controller = player ? dynamic_cast<const KMainPlayerController*>(player->GetPlayerController()) : nullptr;
+        const KMainPlayerController* controller = player ? player->GetMainController() : nullptr;
         return controller ? controller->m_bSkipCursorUpdate : 0;
     },
     .CheckSkillRequest = [](KPlayerBase* player, const SSkillAttr& skill, KPawnBase* target) -> int { return player ? player->CheckSkillRequest(skill, target) : 0; },
