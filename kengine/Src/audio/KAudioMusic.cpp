@@ -91,7 +91,7 @@ int KAudioManager::GetPlayMusicName(const KBasicString& program, KBasicString& o
     K_GUARD_BEGIN
     if (SMusicProgram** found = m_MusicProgram.FindValue(program)) {
         // Region numbers without a list of their own take list 0.
-        int32_t region = KSystemConfig::Exists() ? KSystemConfig::Instance()->m_nRegionNo : 0;
+        int32_t region = KSystemConfig::LoadedRegionNo();
         if (region < 0 || region >= SMusicProgram::kListCount) region = 0;
         const KVector<KBasicString>* list = &(*found)->m_vecTrack[region];
         if (list->IsEmpty()) list = &(*found)->m_vecTrack[0];

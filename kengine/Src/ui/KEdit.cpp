@@ -26,7 +26,6 @@ constexpr const char16_t* kEditSource = u"KEdit";
 constexpr int32_t kEditMaxTextUnits = 4096;
 
 // The region of the length rule: 0 before the configuration exists.
-int32_t EditRegion() { return KSystemConfig::Exists() ? KSystemConfig::Instance()->m_nRegionNo : 0; }
 
 bool EditIsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
 bool EditIsAlphaNumber(char16_t c) {
@@ -101,10 +100,10 @@ int32_t KEdit::UnitWeight(char16_t unit, int32_t region) {
     return 1;
 }
 
-int32_t KEdit::UnitWeight(char16_t unit) { return UnitWeight(unit, EditRegion()); }
+int32_t KEdit::UnitWeight(char16_t unit) { return UnitWeight(unit, KSystemConfig::LoadedRegionNo()); }
 
 int32_t KEdit::CalculateLength(const KBasicString& text) {
-    const int32_t region = EditRegion();
+    const int32_t region = KSystemConfig::LoadedRegionNo();
     int32_t sum = 0;
     for (int32_t i = 0; i < text.Length(); ++i) sum += UnitWeight(text[i], region);
     return sum;
@@ -119,7 +118,7 @@ int32_t KEdit::FixLengthWeight(char16_t unit, int32_t region) {
 
 KBasicString KEdit::GetFixLength(const KBasicString& text, int32_t limit) {
     K_GUARD_BEGIN
-    const int32_t region = EditRegion();
+    const int32_t region = KSystemConfig::LoadedRegionNo();
     int32_t sum = 0;
     for (int32_t k = 0; k < text.Length(); ++k) {
         sum += FixLengthWeight(text[k], region);
@@ -411,7 +410,7 @@ int KEdit::OnChar(const char16_t* text) {
         if (!std::all_of(units.begin(), units.end(), EditIsAlphaNumber)) return 1;
         break;
     case eInput_LowerAlphabetNumber: {
-        const bool turkish = EditRegion() == 6;
+        const bool turkish = KSystemConfig::LoadedRegionNo() == 6;
         for (char16_t c : units)
             if (!EditIsAlphaNumber(c) && !(turkish && EditIsTurkishLetter(c))) return 1;
         MakeLowerCaseForRegion(typed);

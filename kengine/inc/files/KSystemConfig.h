@@ -34,6 +34,8 @@ public:
     bool IsEnglishRegion() const { return m_nRegionNo == 3 || m_nRegionNo == 6 || m_nRegionNo == 7; }
     // The same of the loaded configuration; false while there is none.
     static bool IsEnglishRegionLoaded() { return Exists() && Instance()->IsEnglishRegion(); }
+    // The region number of the loaded configuration, 0 before one is loaded.
+    static int32_t LoadedRegionNo() { return Exists() ? Instance()->m_nRegionNo : 0; }
     // 1 when the system's language (its three-letter abbreviation, such as
     // "CHT" or "JPN") equals entry 'index' of the table "CHT", "CHT", "JPN",
     // "CHS" and four empty entries; 0 otherwise (also for an index outside 0..7).

@@ -219,7 +219,7 @@ void KOrvanFacebookLinkPublishDlg::LoadSettings() {
         settings.GetVarValue(section, KBasicString(key.c_str()), out);
         return out;
     };
-    const int32_t region = KSystemConfig::Exists() ? KSystemConfig::Instance()->m_nRegionNo : 0;
+    const int32_t region = KSystemConfig::LoadedRegionNo();
     const std::u16string suffix = Platform::Utf8ToUtf16(std::to_string(region));
     const KBasicString key = value(u"APPKEY" + suffix);
     const KBasicString secret = value(u"APPSECRET" + suffix);

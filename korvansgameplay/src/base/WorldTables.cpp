@@ -31,7 +31,7 @@ FStringLookup SetStringLookup(FStringLookup lookup) {
     return previous;
 }
 
-int32_t Region() { return KSystemConfig::Exists() ? KSystemConfig::Instance()->m_nRegionNo : 0; }
+int32_t Region() { return KSystemConfig::LoadedRegionNo(); }
 int32_t OpenVersion() { return KSystemConfig::Exists() ? KSystemConfig::Instance()->m_nOpenVersion : 0; }
 int32_t Language() { return KSystemConfig::Exists() ? KSystemConfig::Instance()->m_nNowLanguage : 0; }
 int32_t BaseTableRegion() { return CSysFunctionManager::SwitchValue(FO_BASETABLEREGION); }

@@ -166,7 +166,7 @@ bool CChatManager::ParseBattleMessage(std::u16string_view name, SHyperLinkData* 
         const size_t dot = sound.find(u'.');
         KBasicString package = ChatString(sound.substr(0, dot));
         const KBasicString object = dot == std::u16string_view::npos ? KBasicString() : ChatString(sound.substr(dot + 1));
-        const int32_t region = KSystemConfig::Exists() ? KSystemConfig::Instance()->m_nRegionNo : 0;
+        const int32_t region = KSystemConfig::LoadedRegionNo();
         if (region == 2) package += u"JP";
         if (region == 3) package += u"EN";
         if (KAudioManager::Exists()) KAudioManager::Instance()->Play2DSound(nullptr, package, object, 1, nullptr, nullptr, 0.0, 0);

@@ -214,7 +214,7 @@ int CItemMountManager::HandleResult(int32_t operation, CMessageReader& message) 
     const bool success = result.byResult == 0;
     const bool failure = operation != 2 && (result.byResult == 9 || result.byResult == 11);
     if (!success && !failure) return 0;
-    const int32_t region = KSystemConfig::Exists() ? KSystemConfig::Instance()->m_nRegionNo : 0;
+    const int32_t region = KSystemConfig::LoadedRegionNo();
     if (const KPlayerFace player = GameClientBridge::MainPlayer()) {
         m_strLastEffect = EffectName(operation, success, region);
         player.SpawnEffect(m_strLastEffect, KVector3{0.0f, 0.0f, player.GetPawnHeight()});

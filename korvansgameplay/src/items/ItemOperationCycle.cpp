@@ -337,7 +337,7 @@ KBasicString CItemOperationCycle::CharacterEffectName(bool success, int32_t regi
 void CItemOperationCycle::PlayCharacterEffect(bool success) {
     const KPlayerFace main = KPlayerFace::MainPlayer();
     if (!main) return;
-    const int32_t region = KSystemConfig::Exists() ? KSystemConfig::Instance()->m_nRegionNo : 0;
+    const int32_t region = KSystemConfig::LoadedRegionNo();
     main.SpawnEffect(CharacterEffectName(success, region), KVector3{0.0f, 0.0f, main.GetPawnHeight()});
 }
 

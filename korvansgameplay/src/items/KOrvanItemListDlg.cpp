@@ -34,8 +34,6 @@ const SITEMATTR* ItemRecord(uint32_t itemId) {
     return attr;
 }
 
-int32_t RegionNumber() { return KSystemConfig::Exists() ? KSystemConfig::Instance()->m_nRegionNo : 0; }
-
 int32_t ScreenWidth() {
     if (!KWindowManager::Exists()) return 0;
     int32_t width = 0, height = 0;
@@ -63,7 +61,7 @@ int32_t KOrvanItemListDlg::ColumnsOf(int32_t region) {
     }
 }
 
-int32_t KOrvanItemListDlg::Columns() const { return ColumnsOf(RegionNumber()); }
+int32_t KOrvanItemListDlg::Columns() const { return ColumnsOf(KSystemConfig::LoadedRegionNo()); }
 
 int32_t KOrvanItemListDlg::PlaceBeside(int32_t left, int32_t right, int32_t w, int32_t screen) {
     if (right + w <= screen) return right;

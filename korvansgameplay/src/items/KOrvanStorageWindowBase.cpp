@@ -97,7 +97,7 @@ void KOrvanStorageWindowBase::CentreBoard(KWindowBase* board, int32_t bottom) co
 }
 
 int32_t KOrvanStorageWindowBase::RegionNumber() {
-    return KSystemConfig::Exists() ? KSystemConfig::Instance()->m_nRegionNo : 0;
+    return KSystemConfig::LoadedRegionNo();
 }
 
 void KOrvanStorageWindowBase::DebugLine(const char16_t* text) {

@@ -59,7 +59,7 @@ int CIBLuckyBarManager::LoadIBLuckyBarData() {
     K_GUARD_BEGIN
     m_mapBars.clear();
     char16_t path[256] = {};
-    WideSnprintf(path, 256, kTableFormat, KSystemConfig::Exists() ? KSystemConfig::Instance()->m_nRegionNo : 0);
+    WideSnprintf(path, 256, kTableFormat, KSystemConfig::LoadedRegionNo());
     CU16TableReader table(kLineUnits);
     if (table.Open(path) != 0) {
         BarLog(LOG_ERROR, u"CIBLuckyBarManager::LoadIBLuckyBarData open file error!\n");

@@ -50,8 +50,6 @@ void ShowMessage(uint32_t id) {
 
 bool NewMall() { return CSysFunctionManager::IsSwitchOn(FO_ENABLENEWIBSHOPUI); }
 
-int32_t RegionNo() { return KSystemConfig::Exists() ? KSystemConfig::Instance()->m_nRegionNo : 0; }
-
 KBasicString Decimal(uint32_t value) {
     char16_t text[16] = {};
     WideSnprintf(text, 16, u"%u", value);
@@ -420,7 +418,7 @@ bool CIBShopManager::ProcCommon(uint8_t byCommand, CMessageReader& message, bool
             window->SetCurrCredit(record.nAmount);
         else if (record.byKind == 1)
             window->SetBRXMoney(record.nAmount);
-        else if (newMall && record.byKind == 2 && RegionNo() == 4)
+        else if (newMall && record.byKind == 2 && KSystemConfig::LoadedRegionNo() == 4)
             UpdateWallet(window, record.nAmount, record.byText != 0);
         return true;
     }
@@ -532,7 +530,7 @@ int CIBShopManager::ProcRecvNewIBCommand(uint8_t byCommand, CMessageReader& mess
         window->SetBRXMoney(data.nBRXMoney);
         window->SetCurrCredit(data.nCredit);
         window->SetCurrSilver(data.nSilver);
-        if (RegionNo() == 4) UpdateWallet(window, data.nWallet, data.byWalletText != 0);
+        if (KSystemConfig::LoadedRegionNo() == 4) UpdateWallet(window, data.nWallet, data.byWalletText != 0);
         if (data.byBalanceOnly) {
             SFunctionBarHooks::SetBRXMoney(data.nBRXMoney);
             return 0;
@@ -612,7 +610,7 @@ int CIBShopManager::ShowErrorMsgNew(CMessageReader& message) {
                 int32_t(result.byResult));
         return 0;
     case 6:
-        if (RegionNo() == 4) {
+        if (KSystemConfig::LoadedRegionNo() == 4) {
             if (window && !window->IsHidden() && KWindowManager::Exists() && !SMainPlayerHooks::IsMessageBoxPending()) {
                 SMainPlayerHooks::SetMessageBoxPending(1);
                 KWindowManager* manager = KWindowManager::Instance();

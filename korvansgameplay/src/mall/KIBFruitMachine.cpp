@@ -327,7 +327,7 @@ bool KIBFruitMachine::DollResources(int32_t bar, int32_t region, KBasicString& a
 void KIBFruitMachine::LoadNPCDoll() {
     K_GUARD_BEGIN
     KBasicString animation, material;
-    const int32_t region = KSystemConfig::Exists() ? KSystemConfig::Instance()->m_nRegionNo : 0;
+    const int32_t region = KSystemConfig::LoadedRegionNo();
     if (!m_pDoll || !DollResources(m_nBar, region, animation, material)) return;
     if (m_pDoll->m_pAnimResName) m_pDoll->m_pAnimResName->SetFullPkgName(animation);
     if (!m_pDoll->m_vecpMeshSection.IsEmpty()) {

@@ -87,7 +87,7 @@ void KIBStuffListLine_CN::InitWindow() {
 void KIBStuffListLine_CN::SetData(const SIBStuffData& record) {
     K_GUARD_BEGIN
     KIBStuffListLine::SetData(record);
-    const int32_t region = KSystemConfig::Exists() ? KSystemConfig::Instance()->m_nRegionNo : 0;
+    const int32_t region = KSystemConfig::LoadedRegionNo();
     m_Record.nBuyCount = region > 2 ? 1 : 0;
     m_Record.bNew = record.bNew;
     m_Record.wShelfID = record.wShelfID;

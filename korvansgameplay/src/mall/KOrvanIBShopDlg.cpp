@@ -274,7 +274,7 @@ int KOrvanIBShopDlg::LoadIBPageTableCreateTreeCtrl() {
     }
     m_pTree->UpdateTreeLayout();
     char16_t path[256] = {};
-    WideSnprintf(path, 256, kPageTableFormat, KSystemConfig::Exists() ? KSystemConfig::Instance()->m_nRegionNo : 0);
+    WideSnprintf(path, 256, kPageTableFormat, KSystemConfig::LoadedRegionNo());
     CU16TableReader table(1024);
     if (table.Open(path) != 0) {
         ShopLog(LOG_ERROR, u"KOrvanIBShopDlg::LoadIBPageTableCreateTreeCtrl %s cannot be opened\n", path);

@@ -48,8 +48,6 @@ void RegionLog(int level, const char16_t* format, const A&... args) {
 
 bool RegionSwitch(int32_t number) { return CSysFunctionManager::IsSwitchOn(number); }
 
-int32_t RegionNumber() { return KSystemConfig::Exists() ? KSystemConfig::Instance()->m_nRegionNo : 0; }
-
 KBasicString RegionString(uint32_t id) {
     KBasicString text;
     if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->GetStringInfoData(id, text);
@@ -192,11 +190,11 @@ void KOrvanIBShopDlg_CN::InitWindow() {
     // The wallet page: child 11 in region 4, child 12 elsewhere; region 5
     // has the short page there.
     m_pWalletPage = nullptr;
-    if (RegionNumber() == kRegionWalletFirst) {
+    if (KSystemConfig::LoadedRegionNo() == kRegionWalletFirst) {
         m_pWalletPage = children.Take<KIBMyWalletPage_CN>();
         m_pWalletView = m_pWalletPage;
         children.Next();
-    } else if (RegionNumber() == kRegionShortWallet) {
+    } else if (KSystemConfig::LoadedRegionNo() == kRegionShortWallet) {
         children.Next();
         m_pWalletView = children.Take<KIBMyWalletPage_R5>();
     } else {
@@ -419,7 +417,7 @@ void KOrvanIBShopDlg_CN::SetBRXMoney(int32_t amount) {
 
 void KOrvanIBShopDlg_CN::OnShowMyWallet_History() {
     K_GUARD_BEGIN
-    if (RegionNumber() == kRegionWalletFirst) {
+    if (KSystemConfig::LoadedRegionNo() == kRegionWalletFirst) {
         CIBShopManager* mall = CIBShopManager::Instance();
         SIBKeyRequest request;
         request.SetSessionKey(mall->SessionKey);

@@ -524,7 +524,7 @@ void KOrvanLargeMapDlg::RenderWindow(const KPoint& origin, int32_t mode) {
         const float width = renderer->CalcTextWidth(m_strMapName.c_str(), 26, 0);
         renderer->DrawText(int32_t((float(m_nWidth) - width) * 0.5f + float(at.x)), at.y + 20, m_strMapName.c_str(),
                            &title, 0xFF000000u, 0, 26);
-        const int32_t region = KSystemConfig::Exists() ? KSystemConfig::Instance()->m_nRegionNo : 0;
+        const int32_t region = KSystemConfig::LoadedRegionNo();
         if (region != 6 && region != 7 && !m_strMapSubName.IsEmpty()) {
             const float subWidth = renderer->CalcTextWidth(m_strMapSubName.c_str(), 14, 0);
             renderer->DrawText(int32_t((float(m_nWidth) - subWidth) * 0.5f + float(at.x)), at.y + 51,

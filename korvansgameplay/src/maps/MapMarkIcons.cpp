@@ -204,8 +204,6 @@ void PawnMarkDebugText(const char16_t* text) {
     if (IsDebugOutputOn() && CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(text);
 }
 
-int32_t MarkRegion() { return KSystemConfig::Exists() ? KSystemConfig::Instance()->m_nRegionNo : 0; }
-
 }  // namespace
 
 int MapMarkPawnSize(int32_t kind, uint64_t uid, int32_t& width, int32_t& height) {
@@ -352,7 +350,8 @@ int MapMarkRefreshSymbol(SPAWNICON2& icon) {
         }
     }
     const char16_t* picture =
-        MapMarkSymbolPicture(kind, MarkRegion(), CSysFunctionManager::IsSwitchOn(FO_ENABLECHINAMISSIONMARK) ? 1 : 0);
+        MapMarkSymbolPicture(kind, KSystemConfig::LoadedRegionNo(),
+                             CSysFunctionManager::IsSwitchOn(FO_ENABLECHINAMISSIONMARK) ? 1 : 0);
     if (!picture) {
         PawnMarkDebugText(u"Debug：CMapManager::RefreshSymbolIcon2() eIconType");
         return -1;

@@ -45,8 +45,6 @@ int SendTo(uint8_t route, uint8_t mainType, uint8_t sub, const R* record) {
     return SendRecord(route, mainType, sub, *record);
 }
 
-int32_t RegionNo() { return KSystemConfig::Exists() ? KSystemConfig::Instance()->m_nRegionNo : 0; }
-
 // The game message of an end result (0: none).
 int32_t EndMessage(uint8_t result) {
     switch (result) {
@@ -304,7 +302,7 @@ int CActivityLittleGameManager::S2CLittleGameCountDownRequest(CMessageReader& me
     case eLGType_JewelRound:
         if (ILittleGameWindow* game = FindGame(kJewelRoundDlg, false)) {
             game->StartCountDown(answer.bySeconds);
-            const int32_t region = RegionNo();
+            const int32_t region = KSystemConfig::LoadedRegionNo();
             const KBasicString title(region == 4 ? u"TITLE.BTLST06CN" : region == 6 ? u"TITLE.BTLST06TK" : u"TITLE.BTLST06");
             if (KGhostManager::Exists())
                 KGhostManager::Instance()->ShowCounterTitleTransitionBoard(KBasicString(u"TITLE.BTLC0"), answer.bySeconds, title);

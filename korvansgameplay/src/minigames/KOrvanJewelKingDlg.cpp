@@ -172,7 +172,7 @@ void KOrvanJewelKingDlg::InitWindow() {
     KListCtrl* list = children.Take<KListCtrl>();
     m_Frame.m_pRankMode = children.Take<KRadioButtonBox>();
     if (m_pRegionPlaced) {
-        const int32_t region = KSystemConfig::Exists() ? KSystemConfig::Instance()->m_nRegionNo : 0;
+        const int32_t region = KSystemConfig::LoadedRegionNo();
         m_pRegionPlaced->m_nX = region == 5 ? 150 : 99;
     }
     for (KLabel* caption : m_apCaption)
@@ -212,7 +212,7 @@ void KOrvanJewelKingDlg::InitWindow() {
 
 void KOrvanJewelKingDlg::BuildAnimations() {
     FreeAnimations();
-    const int32_t region = KSystemConfig::Exists() ? KSystemConfig::Instance()->m_nRegionNo : 0;
+    const int32_t region = KSystemConfig::LoadedRegionNo();
     m_pArrowAnim = KTextureAnim::CopyAnimation(u"STONEKING.UP", 1);
     m_pStartAnim = KTextureAnim::CopyAnimation(region == 4   ? u"STONEKING.STARTCN"
                                                : region == 6 ? u"STONEKING.STARTTK"

@@ -344,10 +344,10 @@ bool CLittleGameFrame::ShowResultEffectOf(KDialogBase* window, const std::array<
     return false;
 }
 
-namespace {
-int32_t FrameRegion() { return KSystemConfig::Exists() ? KSystemConfig::Instance()->m_nRegionNo : 0; }
-}  // namespace
+void CLittleGameFrame::ShowSuccessEffect(KDialogBase* window) {
+    ShowResultEffectOf(window, SuccessEffectNames(KSystemConfig::LoadedRegionNo()));
+}
 
-void CLittleGameFrame::ShowSuccessEffect(KDialogBase* window) { ShowResultEffectOf(window, SuccessEffectNames(FrameRegion())); }
-
-void CLittleGameFrame::ShowFailureEffect(KDialogBase* window) { ShowResultEffectOf(window, FailureEffectNames(FrameRegion())); }
+void CLittleGameFrame::ShowFailureEffect(KDialogBase* window) {
+    ShowResultEffectOf(window, FailureEffectNames(KSystemConfig::LoadedRegionNo()));
+}

@@ -32,8 +32,7 @@ constexpr int32_t ReckPlayerStateIBService = 4;
 constexpr int32_t ReckPlayerStateTalk = 7;
 constexpr uint32_t ReckYesNoBox = 24;
 
-int32_t RecRegion() { return KSystemConfig::Exists() ? KSystemConfig::Instance()->m_nRegionNo : 0; }
-bool RecCostColumnRegion() { return KSystemConfig::IsEnglishRegionLoaded() || RecRegion() == 2; }
+bool RecCostColumnRegion() { return KSystemConfig::IsEnglishRegionLoaded() || KSystemConfig::LoadedRegionNo() == 2; }
 
 KBasicString RecText(uint32_t id) {
     KBasicString out;

@@ -28,8 +28,6 @@ constexpr int32_t kNoticeRegionRecorded = 4;
 constexpr int32_t kNoticeOpenVersionNoLogin = 6;
 constexpr KColor kNoticeWhite{255, 255, 255, 255};
 
-int32_t NoticeRegion() { return KSystemConfig::Exists() ? KSystemConfig::Instance()->m_nRegionNo : 0; }
-
 void NoticeShowDialog(int32_t flags, uint16_t kind) {
     if (KWindowManager::Exists()) KWindowManager::Instance()->ShowDialog(flags, kind, 0);
 }
@@ -99,7 +97,7 @@ int KOrvanNoticeDlg::LoadLoginNoticeData(KRichEditorBase* editor) {
     if (!editor) return -1;
     KVector<KBasicString> rows;
     KBasicString name;
-    name.sprintf(u"LOGINNOTICE_R%d", NoticeRegion());
+    name.sprintf(u"LOGINNOTICE_R%d", KSystemConfig::LoadedRegionNo());
     if (CMultiRowDataManager::Exists() && CMultiRowDataManager::Instance()->BeginRead(name) == 0) {
         KBasicString row;
         while (CMultiRowDataManager::Instance()->GetNextRow(row) == 0) rows.PushBack(row);
@@ -198,7 +196,7 @@ void KOrvanNoticeDlg::OnOK() {
     K_GUARD_BEGIN
     if (!IsChecked() || (m_pOKButton && m_pOKButton->m_nButtonState == eButtonState_Disabled)) return;
     NoticeShowDialog(eShow_Hide, kKind);
-    if (NoticeRegion() != kNoticeRegionRecorded) {
+    if (KSystemConfig::LoadedRegionNo() != kNoticeRegionRecorded) {
         NoticeShowDialog(eShow_Show, kNoticeAccountDlg);
         return;
     }

@@ -26,7 +26,6 @@ constexpr const char16_t* OckContentSource = u"OptionContents.cpp";
 constexpr uint32_t OckLeftClick = 1;
 constexpr uint16_t OckUnnamedRevive = 4097;
 
-int32_t OcRegion() { return KSystemConfig::Exists() ? KSystemConfig::Instance()->m_nRegionNo : 0; }
 KPlayerFace OcMain() { return KPlayerFace::MainPlayer(); }
 
 bool OcIsClick(uint32_t command) { return (command & 0xFFFF) == OckLeftClick; }
@@ -58,7 +57,8 @@ public:
     int32_t GetWindowHeight() override { return KSystemConfig::IsEnglishRegionLoaded() ? 188 : 172; }
     void InitOptionContentData() override {
         InitRevive(12001, KSystemConfig::IsEnglishRegionLoaded() ? 64 : 48);
-        if (!KSystemConfig::IsEnglishRegionLoaded()) AddTip(12010, OcRegion() == 2 ? 20 : 115, 33, KColor{255, 0, 204, 255});
+        if (!KSystemConfig::IsEnglishRegionLoaded())
+            AddTip(12010, KSystemConfig::LoadedRegionNo() == 2 ? 20 : 115, 33, KColor{255, 0, 204, 255});
     }
     void OnShowWindow(int32_t shown) override {
         if (!shown || !KWindowManager::Exists()) return;

@@ -60,7 +60,7 @@ int KGraphicManager::Init() {
         m_nWidth = kDefaultWidth;
         m_nHeight = kDefaultHeight;
     }
-    const int32_t region = KSystemConfig::Exists() ? KSystemConfig::Instance()->m_nRegionNo : 0;
+    const int32_t region = KSystemConfig::LoadedRegionNo();
     m_bWindowed = GraphicManagerInt(u"WINDOWMODE", region == 4 ? 0 : 1);
     m_bColor16 = GraphicManagerOption(u"COLORFORMAT", value) && value.ToInt() != 32 ? 1 : 0;
     if (g_pKEngine) g_pKEngine->m_nColorDepth = m_bColor16;
@@ -124,7 +124,7 @@ int KGraphicManager::ApplySettings() {
     K_GUARD_BEGIN
     KEngine* engine = g_pKEngine;
     KRenderInterface* r = g_KRenderInterface;
-    const int32_t region = KSystemConfig::Exists() ? KSystemConfig::Instance()->m_nRegionNo : 0;
+    const int32_t region = KSystemConfig::LoadedRegionNo();
     m_byGraphicQuality = uint8_t(GraphicManagerInt(u"GQUALITY", region == 4 ? 1 : 3));
     m_byTextureFilter = uint8_t(GraphicManagerInt(u"TEXFILTER", r ? int32_t(r->GetTextureFilter()) : m_byTextureFilter));
     m_bDynamicLight = uint8_t(GraphicManagerInt(u"DYNAMICLIGHT", engine ? engine->m_bDynamicLight : m_bDynamicLight));

@@ -55,8 +55,6 @@ void GraphicLog(const char16_t* format, int32_t value) {
     CLogManager::Instance()->LogMessage(LOG_ERROR, kLogCategory, format, value);
 }
 
-int32_t GraphicRegion() { return KSystemConfig::Exists() ? KSystemConfig::Instance()->m_nRegionNo : 0; }
-
 void GraphicWrite(const char16_t* key, const KBasicString& value) {
     KOptionConfig::Instance()->SetVarValue(KBasicString(KOrvanGraphicOptionDlg::kSection), KBasicString(key), value);
 }
@@ -153,7 +151,7 @@ void KOrvanGraphicOptionDlg::InitWindow() {
     }
     m_nGamma = graphics->m_byBrightness;
     SaveSetting(0);
-    if (GraphicRegion() == 4) {
+    if (KSystemConfig::LoadedRegionNo() == 4) {
         RefreshSettings(m_byQuality);
         SaveSetting(1);
     }

@@ -69,8 +69,6 @@ constexpr uint32_t kUIMapMarkBits[KOrvanUIOptionDlg::kMapMarkKinds] = {4, 64, 16
 constexpr int32_t kUIFirstOptionalY = 256;
 constexpr int32_t kUIOptionalRowStep = 30;
 
-int32_t UIRegion() { return KSystemConfig::Exists() ? KSystemConfig::Instance()->m_nRegionNo : 0; }
-
 // AUTOREMOVERIDE by the base-table region, CHOOSESCENEBRANCH by the region.
 int32_t UIRegionValue(int32_t option) {
     if (option == KOrvanUIOptionDlg::eAutoRemoveRide)
@@ -78,7 +76,7 @@ int32_t UIRegionValue(int32_t option) {
                        CSysFunctionManager::Instance()->m_pFunctionOption->GetValue(FO_BASETABLEREGION) == 4
                    ? 1
                    : 0;
-    return UIRegion() == 4 ? 1 : 0;
+    return KSystemConfig::LoadedRegionNo() == 4 ? 1 : 0;
 }
 
 int32_t UIAbsentValue(int32_t option) {
@@ -121,7 +119,7 @@ bool KOrvanUIOptionDlg::OptionPresent(int32_t option) {
     case eShowMobHpMpPercent: return CSysFunctionManager::IsSwitchOn(FO_ENABLESHOWMOBHPMPPERCENT);
     case eAutoRemoveRide: return CSysFunctionManager::IsSwitchOn(FO_ENABLEAUTOREMOVERIDE);
     case eChooseSceneBranch: return CSysFunctionManager::IsSwitchOn(FO_ENABLEBRANCHBTN);
-    case eFreePvpMode: return UIRegion() == 4;
+    case eFreePvpMode: return KSystemConfig::LoadedRegionNo() == 4;
     default: return option >= 0 && option < eOptionCount;
     }
 }

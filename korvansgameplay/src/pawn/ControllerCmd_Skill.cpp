@@ -37,7 +37,7 @@ bool HasKindBits(uint32_t kind, uint32_t bits) { return (kind & bits) == bits; }
 
 // Regions 1 and 2 let a friendly skill aim at anyone.
 bool FriendlyRuleApplies(const SSkillAttr* skill) {
-    const int32_t region = KSystemConfig::Exists() ? KSystemConfig::Instance()->m_nRegionNo : 0;
+    const int32_t region = KSystemConfig::LoadedRegionNo();
     return region != 1 && region != 2 && (skill->wTargetFlag & 0x3) != 0;
 }
 

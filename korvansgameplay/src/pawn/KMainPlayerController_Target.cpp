@@ -61,8 +61,6 @@ bool FreePvPOption() {
     return engine && engine->GetInterfaceOption(SGamePlaySettings::eIO_FreePvpMode) != 0;
 }
 
-bool HideAllPlayers() { return KPawnBase::s_bHideAllPawns != 0; }
-
 KPawnBase* AsPawn(KActor* actor) {
     return actor && KPawnBase::IsPawnKind(actor->GetActorKind()) ? static_cast<KPawnBase*>(actor) : nullptr;
 }
@@ -221,7 +219,7 @@ void KMainPlayerController::UpdateCursorState(SClientPoint* point) {
     if (g_pActiveViewport) g_pActiveViewport->SetCursorType(uint8_t(cursor));
     KPawnBase* pawn = m_nControllerType == kTypeNormal ? AsPawn(actor) : nullptr;
     if (pawn) {
-        const bool hiddenPlayer = HideAllPlayers() && pawn->GetActorKind() == KPawnBase::kPlayerActorKind;
+        const bool hiddenPlayer = KPawnBase::s_bHideAllPawns != 0 && pawn->GetActorKind() == KPawnBase::kPlayerActorKind;
         if (hiddenPlayer || IsUnselectable(pawn)) return;
         // The tip manager answers 0 once it has handed the pawn's tip on.
         if (CTipManager::Exists() && g_pActiveViewport &&
@@ -276,7 +274,7 @@ bool KMainPlayerController::IsTargetCandidate(KPawnBase* pawn, int32_t enemy) {
     KTerrain* terrain = self->m_pLevel ? self->m_pLevel->m_pTerrain : nullptr;
     if (terrain &&
         terrain->CheckLineTouchForbidRoughGrid(self->m_Pos, pawn->m_Pos, self->GetWalkableLevel(), self->GetWalkableMask())) {
-        const int32_t region = KSystemConfig::Exists() ? KSystemConfig::Instance()->m_nRegionNo : 0;
+        const int32_t region = KSystemConfig::LoadedRegionNo();
         const int32_t mapType = self->GetMapType();
         if (!(region == 0 && mapType != 0 && mapType != 4)) return false;
     }

@@ -129,7 +129,7 @@ const char16_t* KPawnBase::DamageEmitterName(int32_t kind, int32_t region, int32
 KEmitterActor* KPawnBase::SpawnDamageEffect(const KVector3& position, int32_t kind, int32_t amount,
                                             int32_t hostile) {
     K_GUARD_BEGIN
-    const int32_t region = KSystemConfig::Exists() ? KSystemConfig::Instance()->m_nRegionNo : 0;
+    const int32_t region = KSystemConfig::LoadedRegionNo();
     const char16_t* name = DamageEmitterName(kind, region, hostile);
     if (!name) return nullptr;
     m_strLastDamageEmitter = KBasicString(name);

@@ -50,8 +50,6 @@ void ShowWithProduct(uint32_t id, uint32_t productId) {
     if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(id, attr->strItemName);
 }
 
-int32_t Region() { return KSystemConfig::Exists() ? KSystemConfig::Instance()->m_nRegionNo : 0; }
-
 KDialogBase* Dialog(uint16_t kind) {
     return KWindowManager::Exists() ? KWindowManager::Instance()->GetDialog(kind) : nullptr;
 }
@@ -91,7 +89,7 @@ KBasicString KPlayerBase::CraftingEffectName(int32_t family, int32_t outcome, in
 }
 
 void KPlayerBase::SpawnCraftingEffect(KPawnBase* on, int32_t family, int32_t outcome) {
-    ItemState().m_strLastCraftingEffect = CraftingEffectName(family, outcome, Region());
+    ItemState().m_strLastCraftingEffect = CraftingEffectName(family, outcome, KSystemConfig::LoadedRegionNo());
     if (!on) return;
     on->SpawnEffect(ItemState().m_strLastCraftingEffect, KVector3{0.0f, 0.0f, on->GetPawnHeight()});
 }

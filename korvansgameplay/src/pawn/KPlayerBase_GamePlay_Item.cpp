@@ -550,7 +550,7 @@ int KPlayerBase::S2CRecvItemCmd_Backpack(CMessageReader& message) {
     }
     auto transaction = std::make_unique<SBackpackTransaction>();
     if (ReadBackpackTransaction(message, *transaction) != 0) return -1;
-    const int32_t region = KSystemConfig::Exists() ? KSystemConfig::Instance()->m_nRegionNo : 0;
+    const int32_t region = KSystemConfig::LoadedRegionNo();
     if (region == 7) {
         bool notice = false;
         const bool single = (head.byFlags & SBackpackTransactionHead::kSingle) != 0;

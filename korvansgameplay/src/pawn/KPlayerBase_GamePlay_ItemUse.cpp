@@ -677,8 +677,6 @@ bool PartnerOf(uint32_t low, uint32_t high, uint32_t& kind, KBasicString& name) 
 
 bool IsKind(uint32_t kind, uint32_t bits) { return (kind & bits) == bits; }
 
-int32_t RegionNumber() { return KSystemConfig::Exists() ? KSystemConfig::Instance()->m_nRegionNo : 0; }
-
 }  // namespace
 
 int32_t KPlayerBase::PackItemChatLink(const CCompItemData& item, SChatItemPack& pack) const {
@@ -839,7 +837,7 @@ void KPlayerBase::ShowItemResponseAfter(int32_t kind, int32_t code, uint32_t ite
                 strings->ShowGameMessage(19111u, partnerLow, partnerHigh);
                 return;
             }
-            const int32_t region = RegionNumber();
+            const int32_t region = KSystemConfig::LoadedRegionNo();
             const bool nameAfter = region == 3 || region == 7;
             if (kind == 22 && IsKind(partnerKind, KPawnBase::kPlayerActorKind)) {
                 if (nameAfter) show(50034u, l, count, name);

@@ -30,7 +30,7 @@ bool SwitchOn(int32_t number) { return CSysFunctionManager::IsSwitchOn(number); 
 void TargetEffect(KPlayerBase& player, bool success) {
     KPawnBase* target = player.GetTargetPawn();
     if (!target) return;
-    const int32_t region = KSystemConfig::Exists() ? KSystemConfig::Instance()->m_nRegionNo : 0;
+    const int32_t region = KSystemConfig::LoadedRegionNo();
     target->SpawnEffect(CItemOperationCycle::CharacterEffectName(success, region),
                         KVector3{0.0f, 0.0f, target->GetPawnHeight()});
 }

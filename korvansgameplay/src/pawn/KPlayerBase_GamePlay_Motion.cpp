@@ -56,7 +56,7 @@ bool UsableEmitterName(const KBasicString& name) { return !name.IsEmpty() && nam
 
 // Region 3 and 7 put the amount before the name in the lines that carry both.
 bool AmountFirst() {
-    const int32_t region = KSystemConfig::Exists() ? KSystemConfig::Instance()->m_nRegionNo : 0;
+    const int32_t region = KSystemConfig::LoadedRegionNo();
     return region == 3 || region == 7;
 }
 

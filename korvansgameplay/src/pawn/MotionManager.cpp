@@ -86,7 +86,7 @@ void CMotionManager::ShowMotion(KPawnBase* pawn, uint32_t id) {
             const std::u16string_view objectPart = sound.substr(dot + 1);
             object.Assign(objectPart.data(), int32_t(objectPart.size()));
         }
-        const int32_t region = KSystemConfig::Exists() ? KSystemConfig::Instance()->m_nRegionNo : 0;
+        const int32_t region = KSystemConfig::LoadedRegionNo();
         if (region == 2) package += u"JP";
         if (region == 3) package += u"EN";
         KAudioManager::Instance()->Play2DSound(pawn, package, object, 1, nullptr, nullptr, 0.0, 0);

@@ -193,7 +193,7 @@ void PlayerState_Cast::Process(double* dt) {
     KMainPlayerController* main = FightMainOf(m_pController, m_pPawn);
     if (main && (skill->wTargetType == 0 || skill->wTargetType == 1) && skill->bySkillKind != 4) {
         KPawnBase* target = m_pPawn->GetTargetPawn();
-        const int32_t region = KSystemConfig::Exists() ? KSystemConfig::Instance()->m_nRegionNo : 0;
+        const int32_t region = KSystemConfig::LoadedRegionNo();
         const bool broken = (region == 1 || region == 2) ? (!target || FightIsPawnDead(target)) : FightIsPawnDead(target);
         if (broken) main->SendInterruptSkill();
     }

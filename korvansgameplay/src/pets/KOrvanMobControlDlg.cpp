@@ -23,8 +23,6 @@ namespace {
 
 KPlayerBase* Main() { return KPlayerBase::s_pMainPlayer; }
 
-int32_t RegionNo() { return KSystemConfig::Exists() ? KSystemConfig::Instance()->m_nRegionNo : 0; }
-
 KOrvanMobControlDlg* Bar() { return KOrvanMobControlDlg::Find(); }
 
 void SelectIcon(KAcceleratePicture* icon, bool selected) {
@@ -62,7 +60,7 @@ public:
     uint32_t GetShortcutType() const override { return Type; }
     void OnCommand() override {
         // The first mode is not offered in region 2.
-        if (Index == 0 && RegionNo() == 2) return;
+        if (Index == 0 && KSystemConfig::LoadedRegionNo() == 2) return;
         if (KPlayerBase* main = Main()) main->C2SMobControlSetAtkType(AtkType);
     }
     int32_t GetTipStringID() const override { return Tip; }
@@ -225,7 +223,7 @@ void KOrvanMobControlDlg::InitWindow() {
                      {MobControlShortcut::eType_AtkMode1, u"MERCNARY.05"},
                      {MobControlShortcut::eType_AtkMode2, u"MERCNARY.MERCNARY06"},
                      {MobControlShortcut::eType_AtkMode3, u"MERCNARY.MERCNARY07"}};
-    const bool region2 = RegionNo() == 2;
+    const bool region2 = KSystemConfig::LoadedRegionNo() == 2;
     for (int32_t k = 0; k < 7; ++k) {
         SDragData record;
         record.m_wDragType = MobControlShortcut::kCommandKind;

@@ -49,8 +49,6 @@ KPawnBase* Bot2DutyPawn() {
     return pawn && !pawn->m_bDestroyed && pawn->GetActorKind() == KPawnBase::kPetActorKind ? pawn : nullptr;
 }
 
-int32_t Bot2Region() { return KSystemConfig::Exists() ? KSystemConfig::Instance()->m_nRegionNo : 0; }
-
 int32_t Bot2SummonMax() { return std::max(1, CSysFunctionManager::SwitchValue(FO_MAXPETSUMMONNUM)); }
 
 int64_t Bot2Now() { return CRentManager::Exists() ? int64_t(CRentManager::Instance()->GetNowPassedMinute()) : 0; }
@@ -315,7 +313,7 @@ void KOrvanPetBotDlg2::RenderWindow(const KPoint& origin, int32_t mode) {
     SPetAttrInfo* duty = Bot2Duty();
     if (!duty || !CPetManager::Exists() || !CPetManager::Instance()->GetPetInfoByPetID(duty->wKindID, duty->byLevel))
         return;
-    const int32_t region = Bot2Region();
+    const int32_t region = KSystemConfig::LoadedRegionNo();
     const bool narrow = region == 1 || region == 2;
     m_nBarLength = narrow ? 50 : 73 + (Bot2SummonMax() > 1 ? 27 : 0);
     const int32_t x = narrow ? at.x : at.x - 23;

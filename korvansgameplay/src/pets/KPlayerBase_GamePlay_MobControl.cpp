@@ -34,8 +34,6 @@ bool PetForm() {
     return dispatch && dispatch->byCmdType >= kPetFormFirst;
 }
 
-int32_t RegionNo() { return KSystemConfig::Exists() ? KSystemConfig::Instance()->m_nRegionNo : 0; }
-
 // Shows the dialog of a kind (or hides it) when the layout has one.
 void ShowDialogKind(uint16_t kind, bool show) {
     if (!KWindowManager::Exists()) return;
@@ -119,7 +117,7 @@ int KPlayerBase::C2SMobControlUseSkill(uint16_t skillId, uint8_t level, uint64_t
 
 int KPlayerBase::C2SMobControlPetSetMoveType(uint8_t moveType) {
     K_GUARD_BEGIN
-    const int32_t region = RegionNo();
+    const int32_t region = KSystemConfig::LoadedRegionNo();
     if (moveType == 1 && region >= 0 && region <= 2) {
         const int32_t kind = GetMapType();
         if (kind != 11 && kind != 13) {
@@ -133,7 +131,7 @@ int KPlayerBase::C2SMobControlPetSetMoveType(uint8_t moveType) {
 
 int KPlayerBase::C2SMobControlPetSetAtkType(uint8_t atkType) {
     K_GUARD_BEGIN
-    if (atkType == 0 && RegionNo() == 2 && GetMapType() != 13) {
+    if (atkType == 0 && KSystemConfig::LoadedRegionNo() == 2 && GetMapType() != 13) {
         ShowText(13800);
         return -1;
     }

@@ -1004,7 +1004,7 @@ int KPlayerBase::S2CUpdatePetPawn(CMessageReader& message) {
     record.nCurMP = int32_t(PetU32(p + 12));
     const uint8_t level = p[16];
     if (record.byLevel != 0 && level > record.byLevel) {
-        const int32_t region = KSystemConfig::Exists() ? KSystemConfig::Instance()->m_nRegionNo : 0;
+        const int32_t region = KSystemConfig::LoadedRegionNo();
         const char16_t* effect = region == 4 ? u"SYSTEM.LEVELCN" : region == 6 ? u"SYSTEM.LEVELTR" : u"SYSTEM.LEVEL";
         pet->SpawnEffectAttachment(KBasicString(effect), KBasicString(u"Bip01"), KVector3{0.0f, 0.0f, 0.0f}, 1);
     }

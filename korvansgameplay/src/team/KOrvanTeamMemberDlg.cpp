@@ -125,7 +125,7 @@ void KSubTeamMember::RenderWindow(const KPoint& origin, int32_t mode) {
     auto text = [&](const KBasicString& s, int32_t tx, int32_t ty, const KColor& c) {
         if (!s.IsEmpty()) renderer->DrawText(tx, ty, s.c_str(), &c, int32_t(0), 1, 14);
     };
-    const int32_t region = KSystemConfig::Exists() ? KSystemConfig::Instance()->m_nRegionNo : 0;
+    const int32_t region = KSystemConfig::LoadedRegionNo();
     text(record->strLevel, x + 15, y - 25, white);
     if (region == 4 || region == 5) {
         text(record->strCareer, x + 70, y - 25, green);
