@@ -1,9 +1,9 @@
 #include "character/HeadInfoRules.h"
 
 #include "base/CharacterPawnHooks.h"
+#include "base/CharacterSkillHooks.h"
 #include "base/KPlayerFace.h"
 #include "base/PawnHooks.h"
-#include "skills/PlayerSkillState.h"
 
 namespace HeadInfoRules {
 
@@ -35,7 +35,7 @@ bool IsInMainPlayersTeam(KPawnBase* pawn) { return pawn && SCharacterPawnHooks::
 int32_t SkillStateCount(KPawnBase* pawn) {
     const KPlayerFace player = KPlayerFace::Of(SPawnHooks::ActorOf(pawn));
     if (!player) return 0;
-    return player.SkillAreaState()->m_vecSkillState.Count();
+    return SCharacterSkillHooks::SkillStateCount(player.SkillAreaState());
 }
 
 }  // namespace HeadInfoRules

@@ -1,6 +1,7 @@
 #include "character/ModifyManager.h"
 
 #include "base/AppearanceWindowHooks.h"
+#include "base/CharacterSkillHooks.h"
 #include "base/PawnHooks.h"
 #include "base/StringInfoManager.h"
 #include "base/SysFunctionManager.h"
@@ -12,7 +13,6 @@
 #include "base/OrvansDialogKinds_Maps.h"
 #include "base/CharacterPawnHooks.h"
 #include "base/KPlayerFace.h"
-#include "skills/PlayerShortcut.h"
 #include "ui/KDialogBase.h"
 #include "ui/KWindowManager.h"
 
@@ -202,10 +202,7 @@ bool CModifyManager::RunStep(EStep step, KPawnBase* pawn, int32_t updateType, in
         }
         case S::eStep_Shortcut: {
             // The shortcut slots that follow this kind of data.
-            CPlayerShortcut* shortcuts = player.GetPlayerShortcut();
-            if (!shortcuts) return false;
-            shortcuts->RefreshShortcutStateAll(uint16_t(updateType));
-            return true;
+            return SCharacterSkillHooks::RefreshShortcutStateAll(player.GetPlayerShortcut(), uint16_t(updateType));
         }
     }
     return false;

@@ -7,6 +7,7 @@
 #include "files/KSystemConfig.h"
 #include "actors/KActor.h"
 #include "base/GamePlaySettings.h"
+#include "base/CharacterSkillHooks.h"
 #include "base/PawnHooks.h"
 #include "base/PvpHooks.h"
 #include "base/PvpPrestigeHooks.h"
@@ -17,7 +18,6 @@
 #include "resources/KTexture.h"
 #include "resources/KTextureAnim.h"
 #include "scene/KViewport.h"
-#include "skills/PlayerSkillState.h"
 
 namespace {
 
@@ -47,11 +47,7 @@ void PlateOutline(const KColor& colour) {
 }
 
 bool PlateHasState(const KPlayerFace& player, uint16_t id) {
-    const SPlayerSkillAreaState* state = player.SkillAreaState();
-    if (!state) return false;
-    for (int32_t i = 0; i < state->m_vecSkillState.Count(); ++i)
-        if (state->m_vecSkillState[i].wStateID == id) return true;
-    return false;
+    return SCharacterSkillHooks::HasSkillState(player.SkillAreaState(), id);
 }
 
 // The player's scale and alpha level, read on it as its actor (an actor's
