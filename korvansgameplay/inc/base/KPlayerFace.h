@@ -86,6 +86,10 @@ struct SPaymentUnbindRequest;
 struct SPlayerItemState;
 struct SPoisonManufactureRequest;
 struct SRentServiceRaw;
+// Returned by the character area's role page block.
+class CMeshActorState;
+struct SStateData;
+struct STurnData;
 
 struct SPlayerFaceAnswers;
 
@@ -835,6 +839,54 @@ public:
     // (GetController()->GetCurrentState() is EPS_Stall); 0 without one.
     int IsControllerInStall() const;
 
+    // ---- read by the character area's role page ----
+    // The transformation worn (KPawnBase::IsTurnModel, m_pNowTurnAttr), the
+    // mount ridden (IsRiding, m_nRideItemID), the top of the collision box
+    // over the foot point unscaled (GetUnscaledCollisionTop) and the look
+    // table's riding camera (KPlayerBase::GetRidingCameraPosData: 0 when
+    // found); 0, null, 0 and -1 (out left as it is) for an empty face.
+    int IsTurnModel() const;
+    STurnData* GetNowTurnAttr() const;
+    int IsRiding() const;
+    int32_t GetRideItemID() const;
+    float GetUnscaledCollisionTop() const;
+    int GetRidingCameraPosData(float out[3], int32_t riding, int32_t mountIndex) const;
+    // The model's load state (m_pResourceState), its motion's
+    // key frame (m_fCurKeyFrame) and an attachment (m_apAttachment[slot],
+    // null outside 0..KSkeletalMeshActor::kAttachSlots - 1); null and 0 for
+    // an empty face.
+    CMeshActorState* GetResourceState() const;
+    float GetCurKeyFrame() const;
+    KActor* GetAttachment(int32_t slot) const;
+    // The worn records put on a doll that holds a copy of look's model
+    // (KPlayerBase::DressDollFromWorn, with its kDefenseEmitters glows): the
+    // count of weapon effects spawned, 0 for an empty face.
+    static constexpr int32_t kDefenseEmitters = 5;
+    int DressDollFromWorn(KSkeletalMeshActor* doll, const KPlayerBase* look, KSkeletalMeshActor* mountDoll,
+                          KEmitterActor* glows[kDefenseEmitters]) const;
+    // Putting on the item of a backpack slot at a position, kNoEquipPos
+    // letting the item manager choose (KPlayerBase::SetUseEquipPackage), and
+    // taking off what a position holds (SetUnuseEquipPackage); -1 for an
+    // empty face. kNoEquipPos is the player's, checked where the face is
+    // defined.
+    static constexpr uint8_t kNoEquipPos = 17;
+    int SetUseEquipPackage(int32_t slot, int32_t position) const;
+    int SetUnuseEquipPackage(int32_t position) const;
+    // The turn-equipment states of the debug lines: the assigned state
+    // (KPawnBase::m_pAssignTurnState), the group of the last turn-model
+    // request (KPlayerBase::GetPrepTurnEquipGroup), the count of the current
+    // turn states and one of them (GetNowTurnStateAttrSize,
+    // GetNowTurnStateAttr: 0 when found); null, 0, 0 and -1 (out null) for
+    // an empty face.
+    SStateData* GetAssignTurnState() const;
+    uint8_t GetPrepTurnEquipGroup() const;
+    int32_t GetNowTurnStateAttrSize() const;
+    int GetNowTurnStateAttr(int32_t index, SStateData*& out) const;
+    // One additive type of the base and the total attribute sets
+    // (m_BaseConst.GetValue, m_TotalConst.GetValue); 0 for an empty face.
+    int32_t GetBaseConstValue(int32_t type) const;
+    int32_t GetTotalConstValue(int32_t type) const;
+
 private:
     KPlayerBase* m_pPlayer = nullptr;
 };
@@ -1156,4 +1208,22 @@ struct SPlayerFaceAnswers {
     int (*CheckSkillState)(KPlayerBase* player, const SSkillAttr& skill, KPawnBase* target);
     int (*CheckSkillTarget)(KPlayerBase* player, const SSkillAttr& skill, KPawnBase* target);
     int32_t (*GetTalentValuePlus60)(KPlayerBase* player);
+    int (*IsTurnModel)(KPlayerBase* player);
+    STurnData* (*GetNowTurnAttr)(KPlayerBase* player);
+    int (*IsRiding)(KPlayerBase* player);
+    int32_t (*GetRideItemID)(KPlayerBase* player);
+    float (*GetUnscaledCollisionTop)(KPlayerBase* player);
+    int (*GetRidingCameraPosData)(KPlayerBase* player, float out[3], int32_t riding, int32_t mountIndex);
+    CMeshActorState* (*GetResourceState)(KPlayerBase* player);
+    float (*GetCurKeyFrame)(KPlayerBase* player);
+    KActor* (*GetAttachment)(KPlayerBase* player, int32_t slot);
+    int (*DressDollFromWorn)(KPlayerBase* player, KSkeletalMeshActor* doll, const KPlayerBase* look, KSkeletalMeshActor* mountDoll, KEmitterActor* glows[KPlayerFace::kDefenseEmitters]);
+    int (*SetUseEquipPackage)(KPlayerBase* player, int32_t slot, int32_t position);
+    int (*SetUnuseEquipPackage)(KPlayerBase* player, int32_t position);
+    SStateData* (*GetAssignTurnState)(KPlayerBase* player);
+    uint8_t (*GetPrepTurnEquipGroup)(KPlayerBase* player);
+    int32_t (*GetNowTurnStateAttrSize)(KPlayerBase* player);
+    int (*GetNowTurnStateAttr)(KPlayerBase* player, int32_t index, SStateData*& out);
+    int32_t (*GetBaseConstValue)(KPlayerBase* player, int32_t type);
+    int32_t (*GetTotalConstValue)(KPlayerBase* player, int32_t type);
 };

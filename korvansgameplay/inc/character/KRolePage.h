@@ -41,7 +41,7 @@ class KLight;
 class KRenderTexture;
 class KSkeletalMeshActor;
 class KPlayerBase;
-struct SConstSet;
+class KPlayerFace;
 
 // One stat value as drawn: its text and its colour.
 struct SRoleStatText {
@@ -159,7 +159,7 @@ public:
     // the look table's riding camera of the mount's argument 6 (0-12), else
     // z = 1.2 h, x = -0.866 h a 8. false (camera kept) while riding
     // anything else or an unknown item.
-    static bool DollCamera(KPlayerBase& player, float& cameraX, float& cameraZ);
+    static bool DollCamera(KPlayerFace player, float& cameraX, float& cameraZ);
     static constexpr uint16_t kMountClass = 501;
     // Whether a doll attachment slot is shown (the doll's cloak follows it
     // while drawn): always while the player is not transformed, or is
@@ -236,7 +236,7 @@ public:
     KSkeletalMeshActor* m_pDoll = nullptr;
     KSkeletalMeshActor* m_pMountDoll = nullptr;  // the player's mount while he rides
     int32_t m_nDollWeaponEffects = 0;             // effects the last copy spawned
-    // The doll's armour glows (one per glow place: KPlayerBase::kDefenseEmitters).
+    // The doll's armour glows (one per glow place: KPlayerFace::kDefenseEmitters).
     KEmitterActor* m_apDollGlow[5] = {};
     KRenderTexture* m_pRenderTexture = nullptr;
     KVector<KLight*> m_vecpDollLight;
@@ -264,7 +264,7 @@ protected:
     virtual void LoadingPlayerDoll();
     // While the player wears a foreign model whose record does not show on
     // the doll, the doll keeps what it has.
-    static bool DollWaitsForModel(const KPlayerBase* player);
+    static bool DollWaitsForModel(KPlayerFace player);
     // The doll drawn into the texture (once the copy is done) and the tile
     // drawn at the page's origin at.
     void RenderDollTile(const KPoint& at, const SDollTile& tile);

@@ -342,3 +342,21 @@ int KPlayerFace::CheckSkillStatus(const SSkillAttr& skill, KPawnBase* target) co
 int KPlayerFace::CheckSkillState(const SSkillAttr& skill, KPawnBase* target) const { return Ask<&SPlayerFaceAnswers::CheckSkillState>(m_pPlayer, skill, target); }
 int KPlayerFace::CheckSkillTarget(const SSkillAttr& skill, KPawnBase* target) const { return Ask<&SPlayerFaceAnswers::CheckSkillTarget>(m_pPlayer, skill, target); }
 int32_t KPlayerFace::GetTalentValuePlus60() const { return Ask<&SPlayerFaceAnswers::GetTalentValuePlus60>(m_pPlayer); }
+int KPlayerFace::IsTurnModel() const { return Ask<&SPlayerFaceAnswers::IsTurnModel>(m_pPlayer); }
+STurnData* KPlayerFace::GetNowTurnAttr() const { return Ask<&SPlayerFaceAnswers::GetNowTurnAttr>(m_pPlayer); }
+int KPlayerFace::IsRiding() const { return Ask<&SPlayerFaceAnswers::IsRiding>(m_pPlayer); }
+int32_t KPlayerFace::GetRideItemID() const { return Ask<&SPlayerFaceAnswers::GetRideItemID>(m_pPlayer); }
+float KPlayerFace::GetUnscaledCollisionTop() const { return Ask<&SPlayerFaceAnswers::GetUnscaledCollisionTop>(m_pPlayer); }
+int KPlayerFace::GetRidingCameraPosData(float out[3], int32_t riding, int32_t mountIndex) const { return Ask<&SPlayerFaceAnswers::GetRidingCameraPosData>(m_pPlayer, out, riding, mountIndex); }
+CMeshActorState* KPlayerFace::GetResourceState() const { return Ask<&SPlayerFaceAnswers::GetResourceState>(m_pPlayer); }
+float KPlayerFace::GetCurKeyFrame() const { return Ask<&SPlayerFaceAnswers::GetCurKeyFrame>(m_pPlayer); }
+KActor* KPlayerFace::GetAttachment(int32_t slot) const { return Ask<&SPlayerFaceAnswers::GetAttachment>(m_pPlayer, slot); }
+int KPlayerFace::DressDollFromWorn(KSkeletalMeshActor* doll, const KPlayerBase* look, KSkeletalMeshActor* mountDoll, KEmitterActor* glows[kDefenseEmitters]) const { return Ask<&SPlayerFaceAnswers::DressDollFromWorn>(m_pPlayer, doll, look, mountDoll, glows); }
+int KPlayerFace::SetUseEquipPackage(int32_t slot, int32_t position) const { return Ask<&SPlayerFaceAnswers::SetUseEquipPackage>(m_pPlayer, slot, position); }
+int KPlayerFace::SetUnuseEquipPackage(int32_t position) const { return Ask<&SPlayerFaceAnswers::SetUnuseEquipPackage>(m_pPlayer, position); }
+SStateData* KPlayerFace::GetAssignTurnState() const { return Ask<&SPlayerFaceAnswers::GetAssignTurnState>(m_pPlayer); }
+uint8_t KPlayerFace::GetPrepTurnEquipGroup() const { return Ask<&SPlayerFaceAnswers::GetPrepTurnEquipGroup>(m_pPlayer); }
+int32_t KPlayerFace::GetNowTurnStateAttrSize() const { return Ask<&SPlayerFaceAnswers::GetNowTurnStateAttrSize>(m_pPlayer); }
+int KPlayerFace::GetNowTurnStateAttr(int32_t index, SStateData*& out) const { return Ask<&SPlayerFaceAnswers::GetNowTurnStateAttr>(m_pPlayer, index, out); }
+int32_t KPlayerFace::GetBaseConstValue(int32_t type) const { return Ask<&SPlayerFaceAnswers::GetBaseConstValue>(m_pPlayer, type); }
+int32_t KPlayerFace::GetTotalConstValue(int32_t type) const { return Ask<&SPlayerFaceAnswers::GetTotalConstValue>(m_pPlayer, type); }

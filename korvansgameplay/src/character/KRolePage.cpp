@@ -4,6 +4,9 @@
 #include "base/TurnTryOnHooks.h"
 #include "base/DollRender.h"
 #include "base/CharacterItemHooks.h"
+#include "base/CharacterSkillHooks.h"
+#include "base/ItemRecords.h"
+#include "base/SkillItemHooks.h"
 
 #include <algorithm>
 #include <cstring>
@@ -22,11 +25,6 @@
 #include "core/KException.h"
 #include "core/LogManager.h"
 #include "input/InputManager.h"
-#include "items/CompItemData.h"
-#include "items/ItemAreaMain.h"
-#include "items/ItemManager.h"
-#include "pawn/KPlayerBase.h"
-#include "skills/StateManager.h"
 #include "render/KRenderInterface.h"
 #include "resources/KTexture.h"
 #include "scene/KLight.h"
@@ -63,11 +61,7 @@ void RoleDebug(const char16_t* text) {
     if (IsDebugOutputOn() && CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(text);
 }
 
-const SITEMATTR* RoleItem(uint32_t itemId) {
-    const SITEMATTR* attr = nullptr;
-    if (itemId == 0 || !CItemManager::Exists() || CItemManager::Instance()->GetItemData(itemId, attr) != 0) return nullptr;
-    return attr;
-}
+const SITEMATTR* RoleItem(uint32_t itemId) { return itemId == 0 ? nullptr : SSkillItemHooks::ItemRow(itemId); }
 
 KPoint RoleCursor() {
     if (!CInputManager::Exists()) return KPoint{-1, -1};
@@ -138,7 +132,7 @@ int32_t KRolePage::StatRecordType(int32_t record) {
     return -1;
 }
 
-KPlayerBase* KRolePage::Player() const { return KPlayerBase::s_pMainPlayer; }
+KPlayerBase* KRolePage::Player() const { return KPlayerFace::MainPlayer().Get(); }
 
 KDialogBase* KRolePage::CharacterWindow() const { return KOrvanCharStateDlg::Find(); }
 
@@ -179,7 +173,7 @@ void KRolePage::InitWindow() {
 
 void KRolePage::UpdateActiveEquipment() {
     K_GUARD_BEGIN
-    KPlayerBase* player = Player();
+    const KPlayerFace player(Player());
     if (!player) return;
     for (int32_t shown = 0; shown < kSlots; ++shown) {
         const uint8_t position = TransRegionView2Real(shown);
@@ -187,20 +181,21 @@ void KRolePage::UpdateActiveEquipment() {
         KItemPicture* picture = m_apSlot[size_t(shown)];
         if (!picture) continue;
         CCompItemData* worn = nullptr;
-        if (player->GetDollEquip(position, worn) != 100) {
+        if (player.GetDollEquip(position, worn) != 100) {
             picture->ShowWindow(eShow_Hide, 0);
             picture->SetItemID(0);
             picture->m_wSourceIndex = 0;
             picture->SetItemPic(KBasicString(u"NONE"), 0);
             continue;
         }
-        const SITEMATTR* attr = RoleItem(worn->GetItemID());
+        const uint32_t itemId = SSkillItemHooks::ItemIdOf(worn);
+        const SITEMATTR* attr = RoleItem(itemId);
         if (!attr) return;
         picture->SetItemPic(attr->strIconName, 1);
-        picture->SetItemID(worn->GetItemID());
-        picture->m_wSourceIndex = worn->GetMergeID();
+        picture->SetItemID(itemId);
+        picture->m_wSourceIndex = SCharacterItemHooks::GetMergeID(worn);
         if (!IsHidden()) picture->ShowWindow(eShow_Show, 0);
-        picture->SetShowIconState(CItemManager::Instance()->GetEquipPicShowType(worn));
+        picture->SetShowIconState(SSkillItemHooks::EquipPicShowType(worn));
     }
     OnDirtyNotify();
     K_GUARD_END(u"KRolePage::UpdateActiveEquipment")
@@ -208,12 +203,12 @@ void KRolePage::UpdateActiveEquipment() {
 
 void KRolePage::UpdateRenderString() {
     K_GUARD_BEGIN
-    KPlayerBase* player = Player();
+    const KPlayerFace player(Player());
     const bool online = g_bConnectToServer != 0 && player;
-    const int32_t level = online ? player->GetLev() : 0;
-    const int32_t jobLevel = online ? player->GetJobLev() : 0;
-    const int32_t race = online ? player->m_byCharType >> 1 : 0;
-    const int32_t career = online ? player->GetCareer() : 1;
+    const int32_t level = online ? player.GetLev() : 0;
+    const int32_t jobLevel = online ? player.GetJobLev() : 0;
+    const int32_t race = online ? player.GetRace() : 0;
+    const int32_t career = online ? player.GetCareer() : 1;
     KBasicString number;
     number.sprintf(u"%d", level);
     m_astrHeader[0] = RoleString(14253) + KBasicString(u" ") + number + KBasicString(u" ");
@@ -221,15 +216,12 @@ void KRolePage::UpdateRenderString() {
     number.sprintf(u"%d", jobLevel);
     m_astrHeader[1] = RoleString(14273) + KBasicString(u" ") + number + KBasicString(u" ");
     if (CCareerManager::Exists()) m_astrHeader[1] += CCareerManager::Instance()->GetCareerName(uint32_t(career));
-    SConstSet base, total;
-    if (online) {
-        base = player->m_BaseConst;
-        total = player->m_TotalConst;
-    }
+    // Offline the sets read as empty (every value 0).
     for (SRoleStatText& record : m_aStat) record = SRoleStatText{KBasicString(u""), KColor{255, 255, 255, 255}};
     for (int32_t r = 0; r < kStatRanges; ++r) {
         const int32_t type = StatRecordType(r);
-        m_aStat[size_t(r)] = MakeStatText(total.GetValue(type), base.GetValue(type));
+        m_aStat[size_t(r)] = MakeStatText(online ? player.GetTotalConstValue(type) : 0,
+                                          online ? player.GetBaseConstValue(type) : 0);
     }
     OnDirtyNotify();
     K_GUARD_END(u"KRolePage::UpdateRenderString")
@@ -248,10 +240,10 @@ void KRolePage::OnUsingEquip4Show(int32_t shownSlot) {
 void KRolePage::OnUsingEquip4Real(int32_t position) {
     K_GUARD_BEGIN
     if (position < 0 || position > 16) return;
-    KPlayerBase* player = Player();
+    const KPlayerFace player(Player());
     CCompItemData* worn = nullptr;
-    if (player && player->GetDollEquip(position, worn) == 100) {
-        player->SetUnuseEquipPackage(position);
+    if (player && player.GetDollEquip(position, worn) == 100) {
+        player.SetUnuseEquipPackage(position);
         return;
     }
     RoleDebug(u"DEBUG.KRolePage::OnUsingEquip4Real()");
@@ -318,19 +310,20 @@ int KRolePage::AskDragData(int32_t element, SDragData* data) {
     K_GUARD_BEGIN
     if (!data || element < 0 || element >= kSlots || element == 11) return 0;
     KItemPicture* picture = m_apSlot[size_t(element)];
-    KPlayerBase* player = Player();
+    const KPlayerFace player(Player());
     if (!picture || picture->IsHidden() || !player) return 0;
     const uint8_t position = TransRegionView2Real(element);
     CCompItemData* worn = nullptr;
-    if (player->GetDollEquip(position, worn) != 100 || !worn) {
+    if (player.GetDollEquip(position, worn) != 100 || !worn) {
         RoleDebug(EmptyDragNote());
         return 0;
     }
-    const SITEMATTR* attr = RoleItem(worn->GetItemID());
+    const uint32_t itemId = SSkillItemHooks::ItemIdOf(worn);
+    const SITEMATTR* attr = RoleItem(itemId);
     if (!attr) return 0;
     data->m_wSourceKind = kDragSourceEquipment;
     data->m_strPicName = attr->strIconName;
-    data->m_dwItemId = worn->GetItemID();
+    data->m_dwItemId = itemId;
     data->m_wSlotIndex = position;
     data->m_pSourceWindow = this;
     return 1;
@@ -340,25 +333,26 @@ int KRolePage::AskDragData(int32_t element, SDragData* data) {
 int KRolePage::OnDrop(SDragData* data) {
     K_GUARD_BEGIN
     if (!data || data->m_wSourceKind != kDragSourceBackpack || (data->m_wDragType & 0xFF) != 0) return 0;
-    KPlayerBase* player = Player();
+    const KPlayerFace player(Player());
     if (!player) return 0;
     const int32_t index = data->m_wSlotIndex & 0xFF;
-    CItemAreaMain* area = player->GetItemAreaMain();
+    CItemAreaMain* area = player.GetItemAreaMain();
     // A slot past the backpack is refused with a line; it is outside input.
-    if (!area || index >= area->GetTotalSize()) {
+    if (!area || index >= SSkillItemHooks::AreaTotalSize(area)) {
         CLogManager::Instance()->LogMessage(LOG_ERROR, kRoleLogCategory,
                                             u"KRolePage::OnDrop() backpack index %d past the backpack: refused\n", index);
         return 0;
     }
-    SPLAYERITEM head;
-    if (area->GetItemByIdx_ITEM(index, head) != 0) return 0;
-    if (head.GetItemID() == 0) {
+    CCompItemData* held = nullptr;
+    if (SSkillItemHooks::AreaItemByIdx(area, index, held) != 0) return 0;
+    const uint32_t heldId = SSkillItemHooks::ItemIdOf(held);
+    if (heldId == 0) {
         CLogManager::Instance()->LogMessage(LOG_ERROR, kRoleLogCategory,
                                             u"KRolePage::OnDrop !!! Cannot use NON-Exist Item/Equip!!! byBpIndex=%d\n",
                                             index);
         return 0;
     }
-    const SITEMATTR* attr = RoleItem(head.GetItemID());
+    const SITEMATTR* attr = RoleItem(heldId);
     if (!attr) return 0;
     if (attr->wClassify > 116) return 1;
     const KPoint cursor = RoleCursor();
@@ -375,12 +369,12 @@ int KRolePage::OnDrop(SDragData* data) {
         }
     }
     if (target < 0) {
-        player->SetUseEquipPackage(index, KPlayerBase::kNoEquipPos);
+        player.SetUseEquipPackage(index, KPlayerFace::kNoEquipPos);
         return 1;
     }
     const uint8_t position = TransRegionView2Real(target);
     const bool hand = (attr->wClassify == 0 || attr->wClassify == 6) && (position == 6 || position == 8);
-    player->SetUseEquipPackage(index, hand ? position : KPlayerBase::kNoEquipPos);
+    player.SetUseEquipPackage(index, hand ? position : KPlayerFace::kNoEquipPos);
     return 1;
     K_GUARD_END(u"KRolePage::OnDrop")
 }
@@ -392,9 +386,9 @@ void KRolePage::OnDropped(SDragData* data, const KPoint& point, int32_t result, 
     const KPoint at = GetWindowPos();
     const bool inside = point.x >= at.x && point.y >= at.y && point.x < at.x + m_nWidth && point.y < at.y + m_nHeight;
     if (inside || result) return;
-    KPlayerBase* player = Player();
+    const KPlayerFace player(Player());
     CCompItemData* worn = nullptr;
-    if (player && player->GetDollEquip(data->m_wSlotIndex, worn) == 100) player->SetUnuseEquipPackage(data->m_wSlotIndex);
+    if (player && player.GetDollEquip(data->m_wSlotIndex, worn) == 100) player.SetUnuseEquipPackage(data->m_wSlotIndex);
     K_GUARD_END(u"KRolePage::OnDropped")
 }
 
@@ -414,21 +408,21 @@ KBasicString KRolePage::BuildLinkText(const uint8_t* packed, int32_t packedBytes
 int KRolePage::InsertHyperLink(int32_t shownSlot) {
     K_GUARD_BEGIN
     if (shownSlot < 0 || shownSlot > 16) return 0;
-    KPlayerBase* player = Player();
+    const KPlayerFace player(Player());
     if (!player || !KWindowManager::Exists()) return 0;
     KWindowBase* focus = KWindowManager::Instance()->GetFocus();
     if (!focus) return 0;
     CCompItemData* worn = nullptr;
-    if (player->GetDollEquip(TransRegionView2Real(shownSlot), worn) != 100) {
+    if (player.GetDollEquip(TransRegionView2Real(shownSlot), worn) != 100) {
         RoleDebug(u"Debug: KRolePage::InsertHyperLink() ItemNotFound");
         return 0;
     }
-    uint8_t packed[CCompItemData::kChatLinkSize + 2] = {};
-    if (worn->PackInChat_New(packed, CCompItemData::kChatLinkSize) < 0) {
+    uint8_t packed[SCharacterItemHooks::kChatLinkSize + 2] = {};
+    if (SCharacterItemHooks::PackInChat_New(worn, packed, SCharacterItemHooks::kChatLinkSize) < 0) {
         RoleDebug(u"Debug: KRolePage::InsertHyperLink() Pack");
         return 0;
     }
-    const KBasicString link = BuildLinkText(packed, CCompItemData::kChatLinkSize);
+    const KBasicString link = BuildLinkText(packed, SCharacterItemHooks::kChatLinkSize);
     if (auto* rich = dynamic_cast<KOrvanRichEditorInput*>(focus)) {
         rich->InsertHyperLink(link);
         return 1;
@@ -545,30 +539,30 @@ int KRolePage::QueryTipData(KWindowBase* hovered, KFormattedTextData** data, int
         return 0;
     }
     if (index == 13 && !IsDebugOutputOn()) return 1;
-    KPlayerBase* player = Player();
+    const KPlayerFace player(Player());
     if (!player) return 1;
     const uint8_t position = TransRegionView2Real(index);
     if (position > 16) return 1;
     CCompItemData* worn = nullptr;
-    const bool wears = player->GetDollEquip(position, worn) == 100 && worn && worn->GetItemID() != 0;
+    const bool wears = player.GetDollEquip(position, worn) == 100 && worn && SSkillItemHooks::ItemIdOf(worn) != 0;
     if (wears) {
         SItemTipArgument arg;
         arg.nOwnerType = 0;
         arg.nAreaType = 1;
         arg.byAreaIndex = position;
-        arg.unTargetItemID = worn->GetItemID();
-        arg.unOwnerID = uint32_t(player->m_qwObjectId);
+        arg.unTargetItemID = SSkillItemHooks::ItemIdOf(worn);
+        arg.unOwnerID = uint32_t(player.GetObjectId());
         arg.pItem = worn;
         arg.nDataSource = 0;
-        if (m_TipData.GenerateItemTipData(worn->Head(), &arg, nullptr) != 0) return 1;
+        if (SSkillItemHooks::RecordItemTip(worn, m_TipData, arg) != 0) return 1;
     } else {
-        if (!CItemManager::Exists()) return 1;
-        m_TipData.AddNewLineTipString(CItemManager::Instance()->GetRegionName(position), KColor{255, 255, 255, 255}, 0, 0);
+        if (!SSkillItemHooks::ItemManagerExists()) return 1;
+        m_TipData.AddNewLineTipString(SCharacterItemHooks::GetRegionName(position), KColor{255, 255, 255, 255}, 0, 0);
         if (startMode) *startMode = 2;
         const KItemPicture* picture = GetSlotPicture(index);
         if (direction) *direction = picture && picture->m_nX > m_nWidth / 2 ? 5 : 2;
     }
-    AddWornDebugLine(m_TipData, wears ? worn->GetItemID() : 0, position);
+    AddWornDebugLine(m_TipData, wears ? SSkillItemHooks::ItemIdOf(worn) : 0, position);
     if (data) *data = &m_TipData;
     return 0;
     K_GUARD_END(u"KRolePage::QueryTipData")
@@ -600,8 +594,8 @@ int KRolePage::StatAndButtonTip(KOrvanTipReferenceData& tip, KWindowBase* hovere
             if (direction) *direction = 5;
             return 0;
         }
-        if (hovered == buttons.ringBarButton && CItemManager::Exists()) {
-            tip.AddNewLineTipString(CItemManager::Instance()->GetRegionName(kRingBarRegion), white, 0, 0);
+        if (hovered == buttons.ringBarButton && SSkillItemHooks::ItemManagerExists()) {
+            tip.AddNewLineTipString(SCharacterItemHooks::GetRegionName(kRingBarRegion), white, 0, 0);
             return 0;
         }
         return 1;
@@ -655,38 +649,39 @@ int KRolePage::OnSelectManualRepairItem(int32_t position) {
     constexpr uint16_t kMessageBoxKind = 2, kManualRepairBox = 49;
     constexpr int32_t kRepairToOwnMaximum = 50, kRepairToTableMaximum = 58;
     KWindowManager* windows = KWindowManager::Exists() ? KWindowManager::Instance() : nullptr;
-    KPlayerBase* player = Player();
+    const KPlayerFace player(Player());
     if (!windows || !player || position < 0 || position > 16 || !windows->GetDialog(kMessageBoxKind)) return 0;
     if (!KOrvansWindowManager::Exists() || !KOrvansWindowManager::Instance()->m_bManualRepairSelectMode) return 0;
     CCompItemData* worn = nullptr;
-    if (player->GetDollEquip(position, worn) != 100 || !worn) return 0;
+    if (player.GetDollEquip(position, worn) != 100 || !worn) return 0;
     uint32_t useItemId = 0;
     if (!SCharacterItemHooks::SetConfirmTargetSlot(uint8_t(position), useItemId)) return 0;
-    CItemManager* items = CItemManager::Exists() ? CItemManager::Instance() : nullptr;
-    const SITEMATTR* attr = nullptr;
-    const SITEMATTR* tool = nullptr;
-    const SEQUIPMENTATTR* equip = nullptr;
-    if (!items || items->GetItemData(worn->GetItemID(), attr) != 0 || !attr ||
-        items->GetEquipmentData(worn->GetItemID(), equip) != 0 || !equip ||
-        items->GetItemData(useItemId, tool) != 0 || !tool)
-        return 0;
+    // The worn item's rows, then the tool's (each looked up only when the
+    // one before it was found).
+    const uint32_t itemId = SSkillItemHooks::ItemIdOf(worn);
+    const SITEMATTR* attr = SSkillItemHooks::ItemRow(itemId);
+    const SEQUIPMENTATTR* equip = attr ? SCharacterItemHooks::EquipmentRow(itemId) : nullptr;
+    const SITEMATTR* tool = equip ? SSkillItemHooks::ItemRow(useItemId) : nullptr;
+    if (!tool) return 0;
     // The durability is the 10-bit endurance; the item's own maximum, or
     // the equipment table's when that is 0.
-    const int32_t ceiling = worn->GetMaxEndurance() != 0 ? int32_t(worn->GetMaxEndurance()) : equip->nMaxDamage;
+    const uint16_t ownMaximum = SCharacterItemHooks::GetMaxEndurance(worn);
+    const int32_t ceiling = ownMaximum != 0 ? int32_t(ownMaximum) : equip->nMaxDamage;
     int32_t target = 0;
     if (tool->byFunction == kRepairToOwnMaximum) target = ceiling;
     else if (tool->byFunction == kRepairToTableMaximum) target = equip->nMaxDamage;
     else return 0;
-    const int32_t current = worn->GetEndurance();
+    const int32_t current = SCharacterItemHooks::GetEndurance(worn);
     // Equipment that does not wear (its table row's first no-wear flag:
     // 201, as the durability tip reads it) has nothing to repair.
-    if (current == target || items->IsNoConsumeEquip(worn->GetItemID()) == 201 || player->m_bMessageBoxPending) return 0;
-    player->m_bMessageBoxPending = 1;
+    if (current == target || SCharacterItemHooks::IsNoConsumeEquip(itemId) == 201 || player.IsMessageBoxEngaged())
+        return 0;
+    player.SetMessageBoxPending(1);
     const KBasicString text = ManualRepairText(attr->strItemName, current, ceiling, target);
     // The box's answer goes to the player's callback, which reads its owner
     // as the player.
-    windows->MessageBox(&text, 24, player, &KPlayerBase::MessageDlgCallBack, 4, 4, 1, 0, kManualRepairBox, 0, nullptr, 0,
-                        0.0f, 0, 1, 1);
+    windows->MessageBox(&text, 24, player.Get(), &KPlayerFace::MessageDlgCallBack, 4, 4, 1, 0, kManualRepairBox, 0,
+                        nullptr, 0, 0.0f, 0, 1, 1);
     return 1;
     K_GUARD_END(u"KRolePage::OnSelectManualRepairItem")
 }
@@ -710,22 +705,20 @@ void KRolePage::Destroy() {
     KPropertyPageBase::Destroy();
 }
 
-bool KRolePage::DollCamera(KPlayerBase& player, float& cameraX, float& cameraZ) {
+bool KRolePage::DollCamera(KPlayerFace player, float& cameraX, float& cameraZ) {
     // The player's unscaled height: the top of its collision box over its
     // foot point; 20 for a pawn without a box.
     const float top = player.GetUnscaledCollisionTop();
     const float h = top > 0.0f ? top : 20.0f;
     const float aspect = float(kDollTextureWidth) / float(kDollTextureHeight);
     if (!player.IsRiding()) {
-        const bool small = player.m_byCharType == 8 || player.m_byCharType == 9;
+        const bool small = player.GetCharacterType() == 8 || player.GetCharacterType() == 9;
         cameraZ = h * (small ? 1.1f : 1.2f);
         cameraX = -0.79672f * h * aspect * (small ? 7.0f : 8.0f);
         return true;
     }
-    const SITEMATTR* mount = nullptr;
-    if (!CItemManager::Exists() || CItemManager::Instance()->GetItemData(uint32_t(player.m_nRideItemID), mount) != 0 ||
-        !mount || mount->wClassify != kMountClass)
-        return false;
+    const SITEMATTR* mount = SSkillItemHooks::ItemRow(uint32_t(player.GetRideItemID()));
+    if (!mount || mount->wClassify != kMountClass) return false;
     if (SDollCameraHooks::CameraAdjustMode()) {
         cameraX = SDollCameraHooks::DollCameraYaw();
         cameraZ = SDollCameraHooks::DollCameraPitch();
@@ -745,60 +738,61 @@ bool KRolePage::DollCamera(KPlayerBase& player, float& cameraX, float& cameraZ) 
 
 void KRolePage::UpdatePlayerDoll(int32_t unused) {
     (void)unused;
-    KPlayerBase* player = Player();
+    const KPlayerFace player(Player());
     if (DollWaitsForModel(player)) return;
     m_bDollNeedsLoading = 1;
-    if (player) DollCamera(*player, m_fCameraX, m_fCameraZ);
+    if (player) DollCamera(player, m_fCameraX, m_fCameraZ);
     LoadingPlayerDoll();
     OnDirtyNotify();
 }
 
 void KRolePage::UpdateCameraPosByGMCmd() {
-    KPlayerBase* player = Player();
+    const KPlayerFace player(Player());
     if (DollWaitsForModel(player)) return;
-    const SITEMATTR* mount = nullptr;
-    if (player && player->IsRiding() && SDollCameraHooks::CameraAdjustMode() && CItemManager::Exists() &&
-        CItemManager::Instance()->GetItemData(uint32_t(player->m_nRideItemID), mount) == 0 && mount &&
-        mount->wClassify == kMountClass) {
-        m_fCameraX = SDollCameraHooks::DollCameraYaw();
-        m_fCameraZ = SDollCameraHooks::DollCameraPitch();
+    if (player && player.IsRiding() && SDollCameraHooks::CameraAdjustMode()) {
+        const SITEMATTR* mount = SSkillItemHooks::ItemRow(uint32_t(player.GetRideItemID()));
+        if (mount && mount->wClassify == kMountClass) {
+            m_fCameraX = SDollCameraHooks::DollCameraYaw();
+            m_fCameraZ = SDollCameraHooks::DollCameraPitch();
+        }
     }
     OnDirtyNotify();
 }
 
 bool KRolePage::ExtraShowRule(int32_t slot) const {
-    const KPlayerBase* player = Player();
-    if (!player || !player->IsTurnModel()) return true;
-    const bool recordHasModel = STurnTryOnHooks::ShowsModel(player->m_pNowTurnAttr);
+    const KPlayerFace player(Player());
+    if (!player || !player.IsTurnModel()) return true;
+    const bool recordHasModel = STurnTryOnHooks::ShowsModel(player.GetNowTurnAttr());
     if (!recordHasModel && !m_bTurnShowsModel) return true;
     if (slot < 0 || slot >= KSkeletalMeshActor::kAttachSlots) return false;
-    const KActor* part = player->m_apAttachment[slot];
+    const KActor* part = player.GetAttachment(slot);
     return part && !part->m_bHide;
 }
 
 void KRolePage::LoadingPlayerDoll() {
     if (!m_bDollNeedsLoading) return;
-    KPlayerBase* player = Player();
+    const KPlayerFace player(Player());
     if (!player || !m_pDoll) return;
-    const bool loaded = player->m_pResourceState == CSkelMeshActorStateFadeInWork::Instance() ||
-                        player->m_pResourceState == CSkelMeshActorStateRoutineWork::Instance();
+    const CMeshActorState* state = player.GetResourceState();
+    const bool loaded =
+        state == CSkelMeshActorStateFadeInWork::Instance() || state == CSkelMeshActorStateRoutineWork::Instance();
     if (!loaded) return;
-    player->CopyLookInto(m_pDoll, 0);
-    m_bTurnShowsModel = STurnTryOnHooks::ShowsModel(player->m_pNowTurnAttr) ? 1 : 0;
+    player.CopyLookInto(m_pDoll, 0);
+    m_bTurnShowsModel = STurnTryOnHooks::ShowsModel(player.GetNowTurnAttr()) ? 1 : 0;
     m_pDoll->m_strDefaultMotion = u"W0ID01";
     m_pDoll->m_strPlayMotion = u"W0ID01";
     m_pDoll->DirectQueryResource();
     m_pDoll->RefreshMeshSectionEffectAttachment();
-    m_pDoll->m_fCurKeyFrame = player->m_fCurKeyFrame;
-    m_nDollWeaponEffects = player->DressDollFromWorn(m_pDoll, player, m_pMountDoll, m_apDollGlow);
+    m_pDoll->m_fCurKeyFrame = player.GetCurKeyFrame();
+    m_nDollWeaponEffects = player.DressDollFromWorn(m_pDoll, player.Get(), m_pMountDoll, m_apDollGlow);
     ++m_nDollLoads;
     m_bDollNeedsLoading = 0;
     OnDirtyNotify();
 }
 
-bool KRolePage::DollWaitsForModel(const KPlayerBase* player) {
-    return player && player->IsTurnModel() && player->m_pNowTurnAttr &&
-           !STurnTryOnHooks::ShowsModel(player->m_pNowTurnAttr);
+bool KRolePage::DollWaitsForModel(KPlayerFace player) {
+    return player && player.IsTurnModel() && player.GetNowTurnAttr() &&
+           !STurnTryOnHooks::ShowsModel(player.GetNowTurnAttr());
 }
 
 void KRolePage::RenderPlayerDoll(const KPoint& at) { RenderDollTile(at, kDollTile); }
@@ -879,35 +873,36 @@ void KRolePage::RenderWindow(const KPoint& origin, int32_t mode) {
 
 void KRolePage::RenderDebugOverlay(const KPoint& at) {
     KRenderInterface* renderer = g_KRenderInterface;
-    KPlayerBase* player = Player();
+    const KPlayerFace player(Player());
     if (!renderer || !player || !IsDebugOutputOn()) return;
     const KColor grey{255, 130, 130, 140};
     KBasicString line;
-    CItemManager* items = CItemManager::Exists() ? CItemManager::Instance() : nullptr;
     for (int32_t position = 0; position <= 16; ++position) {
         CCompItemData* worn = nullptr;
-        const bool wears = player->GetDollEquip(position, worn) == 100 && worn;
-        const KBasicString name = items ? items->GetRegionName(position) : KBasicString();
-        line.sprintf(u"%d_%s:ID=%d,Cnt=%d", position, name.c_str(), wears ? int32_t(worn->GetItemID()) : 0,
-                     wears ? int32_t(worn->GetCount()) : 0);
+        const bool wears = player.GetDollEquip(position, worn) == 100 && worn;
+        // The position's name is empty without the item manager.
+        const KBasicString name = SCharacterItemHooks::GetRegionName(position);
+        line.sprintf(u"%d_%s:ID=%d,Cnt=%d", position, name.c_str(),
+                     wears ? int32_t(SSkillItemHooks::ItemIdOf(worn)) : 0,
+                     wears ? int32_t(SCharacterItemHooks::GetCount(worn)) : 0);
         renderer->DrawText(at.x - 180, at.y + 16 * position, line.c_str(), &grey, 0, 1, 14);
     }
     const int32_t right = at.x + m_nWidth;
     auto draw = [&](int32_t y) { renderer->DrawText(right, y, line.c_str(), &grey, 0, 1, 14); };
     if (SEquipWindowHooks::TurnBarExists()) {
-        const int32_t count = player->GetNowTurnStateAttrSize();
+        const int32_t count = player.GetNowTurnStateAttrSize();
         line.sprintf(u"(Debug)TurnEquipState Size=%d Now=%d", count, SEquipWindowHooks::TurnBarDetectGroup());
         draw(at.y);
-        const SStateData* assigned = player->m_pAssignTurnState;
+        const SStateData* assigned = player.GetAssignTurnState();
         line.sprintf(u"(Debug)IsAssignTurnState=%d NowStateID=%d", assigned ? 1 : 0,
-                     assigned ? int32_t(assigned->wStateID) : 0);
+                     int32_t(SCharacterSkillHooks::StateID(assigned)));
         draw(at.y + 18);
-        line.sprintf(u"(Debug)GetPrepTurnEquipGroup()=%d", int32_t(player->GetPrepTurnEquipGroup()));
+        line.sprintf(u"(Debug)GetPrepTurnEquipGroup()=%d", int32_t(player.GetPrepTurnEquipGroup()));
         draw(at.y + 36);
         for (int32_t i = 0; i < count; ++i) {
             SStateData* state = nullptr;
-            if (player->GetNowTurnStateAttr(i, state) != 0 || !state) continue;
-            line.sprintf(u"(Debug)TurnState[%d/%d] ID=%d", i, count, int32_t(state->wStateID));
+            if (player.GetNowTurnStateAttr(i, state) != 0 || !state) continue;
+            line.sprintf(u"(Debug)TurnState[%d/%d] ID=%d", i, count, int32_t(SCharacterSkillHooks::StateID(state)));
             draw(at.y + 54 + 18 * i);
         }
     }
@@ -916,11 +911,11 @@ void KRolePage::RenderDebugOverlay(const KPoint& at) {
     const int32_t fixed = KWindowManager::Exists() ? KWindowManager::Instance()->m_byUICursor : 0;
     const KOrvansWindowManager* game = KOrvansWindowManager::Exists() ? KOrvansWindowManager::Instance() : nullptr;
     line.sprintf(u"(Debug)CursorType=%d IsSkip=%d Repair=%d Horse=%d IdUndo=%d EggTool=%d", fixed,
-                 KPlayerFace(player).GetSkipCursorUpdate(), game ? game->m_bManualRepairSelectMode : 0,
+                 player.GetSkipCursorUpdate(), game ? game->m_bManualRepairSelectMode : 0,
                  game ? game->m_bManualRepairHorseSelectMode : 0, game ? game->m_bIdentifyUndoSelectMode : 0,
                  game ? game->m_bPetHatchToolSelectMode : 0);
     draw(at.y + 108);
-    line.sprintf(u"(Debug)IsMessageBoxEngaged()=%d", player->IsMessageBoxEngaged());
+    line.sprintf(u"(Debug)IsMessageBoxEngaged()=%d", player.IsMessageBoxEngaged());
     draw(at.y + 126);
     if (SDollCameraHooks::CameraAdjustMode()) {
         // The adjustable riding camera is (yaw, 0, pitch): the doll's eye

@@ -1,6 +1,8 @@
-// The backpack window answers the character window's pages
-// (base/CharacterItemHooks.h), set when the program loads.
+// The backpack window and the item records and tables answer the character
+// window's pages (base/CharacterItemHooks.h), set when the program loads.
 #include "base/CharacterItemHooks.h"
+#include "items/CompItemData.h"
+#include "items/ItemManager.h"
 #include "items/KOrvanBackpackMainDlg.h"
 #include "ui/KWindowManager.h"
 
@@ -18,5 +20,38 @@ bool SetConfirmTargetSlot(uint8_t slot, uint32_t& useItemId) {
 }
 
 const bool g_bCharacterItemHooksSet = (SCharacterItemHooks::s_pfnSetConfirmTargetSlot = &SetConfirmTargetSlot, true);
+
+}  // namespace
+
+static_assert(SCharacterItemHooks::kChatLinkSize == CCompItemData::kChatLinkSize);
+
+namespace {
+
+KBasicString RolePageRegionName(int32_t region) {
+    return CItemManager::Exists() ? CItemManager::Instance()->GetRegionName(region) : KBasicString();
+}
+
+const SEQUIPMENTATTR* RolePageEquipmentRow(uint32_t itemId) {
+    const SEQUIPMENTATTR* row = nullptr;
+    if (!CItemManager::Exists() || CItemManager::Instance()->GetEquipmentData(itemId, row) != 0) return nullptr;
+    return row;
+}
+
+int32_t RolePageNoConsumeEquip(uint32_t itemId) {
+    return CItemManager::Exists() ? CItemManager::Instance()->IsNoConsumeEquip(itemId) : -1;
+}
+
+const bool g_bRolePageItemHooksSet =
+    (SCharacterItemHooks::s_pfnGetMergeID = [](const CCompItemData& record) { return record.GetMergeID(); },
+     SCharacterItemHooks::s_pfnGetCount = [](const CCompItemData& record) { return record.GetCount(); },
+     SCharacterItemHooks::s_pfnGetEndurance = [](const CCompItemData& record) { return record.GetEndurance(); },
+     SCharacterItemHooks::s_pfnGetMaxEndurance = [](const CCompItemData& record) { return record.GetMaxEndurance(); },
+     SCharacterItemHooks::s_pfnPackInChat_New =
+         [](const CCompItemData& record, uint8_t* buffer, int32_t limit) {
+             return record.PackInChat_New(buffer, limit);
+         },
+     SCharacterItemHooks::s_pfnGetRegionName = &RolePageRegionName,
+     SCharacterItemHooks::s_pfnEquipmentRow = &RolePageEquipmentRow,
+     SCharacterItemHooks::s_pfnIsNoConsumeEquip = &RolePageNoConsumeEquip, true);
 
 }  // namespace

@@ -401,8 +401,43 @@ const SPlayerFaceAnswers kPlayerFaceAnswers = {
     .CheckSkillState = [](KPlayerBase* player, const SSkillAttr& skill, KPawnBase* target) -> int { return player ? player->CheckSkillState(skill, target) : 0; },
     .CheckSkillTarget = [](KPlayerBase* player, const SSkillAttr& skill, KPawnBase* target) -> int { return player ? player->CheckSkillTarget(skill, target) : 0; },
     .GetTalentValuePlus60 = [](KPlayerBase* player) -> int32_t { return player ? player->GetTalentValuePlus60() : 0; },
+    .IsTurnModel = [](KPlayerBase* player) -> int { return player ? player->IsTurnModel() : 0; },
+    .GetNowTurnAttr = [](KPlayerBase* player) -> STurnData* { return player ? player->m_pNowTurnAttr : nullptr; },
+    .IsRiding = [](KPlayerBase* player) -> int { return player ? player->IsRiding() : 0; },
+    .GetRideItemID = [](KPlayerBase* player) -> int32_t { return player ? player->m_nRideItemID : 0; },
+    .GetUnscaledCollisionTop = [](KPlayerBase* player) -> float { return player ? player->GetUnscaledCollisionTop() : 0.0f; },
+    .GetRidingCameraPosData = [](KPlayerBase* player, float out[3], int32_t riding, int32_t mountIndex) -> int {
+        return player ? player->GetRidingCameraPosData(out, riding, mountIndex) : -1;
+    },
+    .GetResourceState = [](KPlayerBase* player) -> CMeshActorState* { return player ? player->m_pResourceState : nullptr; },
+    .GetCurKeyFrame = [](KPlayerBase* player) -> float { return player ? player->m_fCurKeyFrame : 0.0f; },
+    .GetAttachment = [](KPlayerBase* player, int32_t slot) -> KActor* {
+        return player && slot >= 0 && slot < KSkeletalMeshActor::kAttachSlots ? player->m_apAttachment[slot] : nullptr;
+    },
+    .DressDollFromWorn = [](KPlayerBase* player, KSkeletalMeshActor* doll, const KPlayerBase* look,
+                            KSkeletalMeshActor* mountDoll, KEmitterActor* glows[KPlayerFace::kDefenseEmitters]) -> int {
+        return player ? player->DressDollFromWorn(doll, look, mountDoll, glows) : 0;
+    },
+    .SetUseEquipPackage = [](KPlayerBase* player, int32_t slot, int32_t position) -> int { return player ? player->SetUseEquipPackage(slot, position) : -1; },
+    .SetUnuseEquipPackage = [](KPlayerBase* player, int32_t position) -> int { return player ? player->SetUnuseEquipPackage(position) : -1; },
+    .GetAssignTurnState = [](KPlayerBase* player) -> SStateData* { return player ? player->m_pAssignTurnState : nullptr; },
+    .GetPrepTurnEquipGroup = [](KPlayerBase* player) -> uint8_t { return player ? player->GetPrepTurnEquipGroup() : 0; },
+    .GetNowTurnStateAttrSize = [](KPlayerBase* player) -> int32_t { return player ? player->GetNowTurnStateAttrSize() : 0; },
+    .GetNowTurnStateAttr = [](KPlayerBase* player, int32_t index, SStateData*& out) -> int {
+        if (!player) {
+            out = nullptr;
+            return -1;
+        }
+        return player->GetNowTurnStateAttr(index, out);
+    },
+    .GetBaseConstValue = [](KPlayerBase* player, int32_t type) -> int32_t { return player ? player->m_BaseConst.GetValue(type) : 0; },
+    .GetTotalConstValue = [](KPlayerBase* player, int32_t type) -> int32_t { return player ? player->m_TotalConst.GetValue(type) : 0; },
 };
 
 const bool g_bPlayerFaceAnswersSet = (KPlayerFace::s_pAnswers = &kPlayerFaceAnswers, true);
 
 }  // namespace
+
+// The role page's constants are the player's.
+static_assert(KPlayerFace::kNoEquipPos == KPlayerBase::kNoEquipPos);
+static_assert(KPlayerFace::kDefenseEmitters == KPlayerBase::kDefenseEmitters);

@@ -1,8 +1,9 @@
-// The skills area answers the character data's name plates and refresh
-// steps (base/CharacterSkillHooks.h), set when the program loads.
+// The skills area answers the character data's name plates, refresh steps
+// and role page (base/CharacterSkillHooks.h), set when the program loads.
 #include "base/CharacterSkillHooks.h"
 #include "skills/PlayerShortcut.h"
 #include "skills/PlayerSkillState.h"
+#include "skills/StateManager.h"
 
 namespace {
 
@@ -16,9 +17,11 @@ bool HasSkillState(const SPlayerSkillAreaState& state, uint16_t id) {
 
 void RefreshShortcutStateAll(CPlayerShortcut& shortcuts, uint16_t mask) { shortcuts.RefreshShortcutStateAll(mask); }
 
+uint16_t StateID(const SStateData& state) { return state.wStateID; }
+
 const bool g_bCharacterSkillHooksSet = (SCharacterSkillHooks::s_pfnSkillStateCount = &SkillStateCount,
                                         SCharacterSkillHooks::s_pfnHasSkillState = &HasSkillState,
                                         SCharacterSkillHooks::s_pfnRefreshShortcutStateAll = &RefreshShortcutStateAll,
-                                        true);
+                                        SCharacterSkillHooks::s_pfnStateID = &StateID, true);
 
 }  // namespace

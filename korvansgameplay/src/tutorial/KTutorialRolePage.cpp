@@ -197,7 +197,7 @@ void KTutorialRolePage::UpdatePlayerDoll(int32_t unused) {
     K_GUARD_BEGIN
     (void)unused;
     const KPlayerFace player(Player());
-    if (!player || DollWaitsForModel(player.Get())) return;
+    if (!player || DollWaitsForModel(player)) return;
     m_bDollNeedsLoading = 1;
     // The player's height (its collision box, scaled); 20 for a pawn
     // without a box.

@@ -1,6 +1,6 @@
 // What the character data asks of the skills area through
-// base/CharacterSkillHooks.h answers the skill area's own states and
-// shortcut set, and nothing without them.
+// base/CharacterSkillHooks.h answers the skill area's own states, shortcut
+// set and state records, and nothing without them.
 #include <gtest/gtest.h>
 
 #include <initializer_list>
@@ -8,6 +8,7 @@
 #include "base/CharacterSkillHooks.h"
 #include "skills/PlayerShortcut.h"
 #include "skills/PlayerSkillState.h"
+#include "skills/StateManager.h"
 
 namespace {
 
@@ -50,6 +51,15 @@ TEST(CharacterSkillHooksTest, RefreshNeedsAShortcutSet) {
     EXPECT_FALSE(SkillHooks::RefreshShortcutStateAll(nullptr, 1));
     CPlayerShortcut shortcuts;
     EXPECT_TRUE(SkillHooks::RefreshShortcutStateAll(&shortcuts, 1));
+}
+
+TEST(CharacterSkillHooksTest, AStatesIdIsTheRecordsOwnAndNoStatesIsZero) {
+    for (uint16_t id : {uint16_t(1), uint16_t(812), uint16_t(0xFFFF)}) {
+        SStateData state;
+        state.wStateID = id;
+        EXPECT_EQ(SkillHooks::StateID(&state), state.wStateID) << id;
+    }
+    EXPECT_EQ(SkillHooks::StateID(nullptr), 0);
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "KSingletonScope.h"
 #include "TestPaths.h"
 #include "activity/PlayerActivityState.h"
+#include "actors/ActorManager.h"
 #include "actors/KSkeletalMeshActor.h"
 #include "base/KPlayerFace.h"
 #include "base/MapRecords.h"
@@ -43,6 +44,8 @@
 #include "pawn/UnfixDBData.h"
 #include "pets/PlayerPetState.h"
 #include "skills/SkillManager.h"
+#include "skills/StateManager.h"
+#include "skills/TurnManager.h"
 #include "team/PlayerTeamState.h"
 #include "team/TeamManager.h"
 #include "trade/NpcTradeMessages.h"
@@ -1633,4 +1636,125 @@ TEST(PlayerFace, TheShortcutBarsSkillChecksAndTalentAnswerThePlayers) {
     EXPECT_EQ(empty.CheckSkillState(skill, &target), 0);
     EXPECT_EQ(empty.CheckSkillTarget(skill, &target), 0);
     EXPECT_EQ(empty.GetTalentValuePlus60(), 0);
+}
+
+// The role page's readings answer the player's own members and calls (its
+// transformation, mount, collision top, riding camera, load state, key
+// frame, attachments, the doll's dressing, the equipment requests, the
+// turn-equipment states and the attribute sets); an empty face answers 0,
+// null or -1, leaves the outputs as they are (the turn state null) and sends
+// nothing.
+TEST(PlayerFace, TheRolePagesReadingsAnswerThePlayers) {
+    GameBridgeScope bridge;
+    KPlayerBase player;
+    KPlayerBase twin;
+    STurnData skeletal, plain;
+    skeletal.byTurnType = 1;
+    plain.byTurnType = 3;
+    SStateData assigned;
+    assigned.wStateID = 812;
+    KSkeletalMeshActor cloak;
+    for (KPlayerBase* each : {&player, &twin}) {
+        each->m_nRideItemID = 9001;
+        each->m_OBB.m_vLocalCenter.z = 6.0f;
+        each->m_OBB.m_vExtent.z = 14.0f;
+        each->m_vScaleSize.z = 2.0f;
+        each->m_fCurKeyFrame = 12.5f;
+        each->m_pResourceState = CSkelMeshActorStateRoutineWork::Instance();
+        each->m_apAttachment[3] = &cloak;
+        each->m_pAssignTurnState = &assigned;
+        each->m_BaseConst.m_nValue[0] = 120;
+        each->m_BaseConst.m_sValue[61 - SConstSet::kFirstNarrowType] = -3;
+        each->m_TotalConst.m_nValue[0] = 150;
+        each->m_TotalConst.m_sValue[82 - SConstSet::kFirstNarrowType] = 45;
+        each->GetItemAreaMain()->SetMaxArea(140);
+        each->GetItemAreaMain()->PutItem(4, 300, 1);
+        each->CreateUnfixDBData_NonLogin();  // the doll positions
+        CCompItemData blade;
+        blade.SetItemID(300);
+        ASSERT_EQ(each->SetDollEquip(6, &blade, 0), 0);
+    }
+    const KPlayerFace face(&player);
+    for (STurnData* turn : {static_cast<STurnData*>(nullptr), &skeletal, &plain}) {
+        player.m_pNowTurnAttr = turn;
+        EXPECT_EQ(face.GetNowTurnAttr(), player.m_pNowTurnAttr);
+        EXPECT_EQ(face.IsTurnModel(), player.IsTurnModel());
+    }
+    EXPECT_EQ(face.IsTurnModel(), 0) << "a turn of type 3 shows no model";
+    for (int32_t ride : {0, 9001}) {
+        player.m_nRideItemID = ride;
+        EXPECT_EQ(face.GetRideItemID(), player.m_nRideItemID);
+        EXPECT_EQ(face.IsRiding(), player.IsRiding());
+    }
+    EXPECT_FLOAT_EQ(face.GetUnscaledCollisionTop(), player.GetUnscaledCollisionTop());
+    EXPECT_FLOAT_EQ(face.GetUnscaledCollisionTop(), 10.0f);
+    for (int32_t mount : {0, 6, 12}) {
+        float eye[3] = {1.0f, 2.0f, 3.0f}, ownEye[3] = {1.0f, 2.0f, 3.0f};
+        EXPECT_EQ(face.GetRidingCameraPosData(eye, 1, mount), twin.GetRidingCameraPosData(ownEye, 1, mount)) << mount;
+        for (int32_t i = 0; i < 3; ++i) EXPECT_EQ(eye[i], ownEye[i]) << mount;
+    }
+    EXPECT_EQ(face.GetResourceState(), player.m_pResourceState);
+    EXPECT_FLOAT_EQ(face.GetCurKeyFrame(), player.m_fCurKeyFrame);
+    for (int32_t slot = 0; slot < KSkeletalMeshActor::kAttachSlots; ++slot)
+        EXPECT_EQ(face.GetAttachment(slot), player.m_apAttachment[slot]) << slot;
+    EXPECT_EQ(face.GetAttachment(-1), nullptr);
+    EXPECT_EQ(face.GetAttachment(KSkeletalMeshActor::kAttachSlots), nullptr);
+    KSkeletalMeshActor doll, ownDoll, mount, ownMount;
+    KEmitterActor* glows[KPlayerFace::kDefenseEmitters] = {};
+    KEmitterActor* ownGlows[KPlayerFace::kDefenseEmitters] = {};
+    EXPECT_EQ(face.DressDollFromWorn(&doll, &player, &mount, glows),
+              twin.DressDollFromWorn(&ownDoll, &twin, &ownMount, ownGlows));
+    EXPECT_EQ(mount.m_bHide, ownMount.m_bHide);
+    EXPECT_EQ(face.GetAssignTurnState(), player.m_pAssignTurnState);
+    EXPECT_EQ(face.GetPrepTurnEquipGroup(), player.GetPrepTurnEquipGroup());
+    EXPECT_EQ(face.GetNowTurnStateAttrSize(), player.GetNowTurnStateAttrSize());
+    SStateData* state = &assigned;
+    SStateData* ownState = &assigned;
+    EXPECT_EQ(face.GetNowTurnStateAttr(0, state), player.GetNowTurnStateAttr(0, ownState));
+    EXPECT_EQ(state, ownState);
+    for (int32_t type : {0, 5, 7, 61, 82, 92, 93, -1}) {
+        EXPECT_EQ(face.GetBaseConstValue(type), player.m_BaseConst.GetValue(type)) << type;
+        EXPECT_EQ(face.GetTotalConstValue(type), player.m_TotalConst.GetValue(type)) << type;
+    }
+    // The equipment requests send what the twin's send, and the worn items
+    // stay as the twin's stay.
+    auto sent = [&](auto call) { return AnswerAndSent(bridge, call); };
+    EXPECT_EQ(sent([&] { return face.SetUseEquipPackage(4, KPlayerFace::kNoEquipPos); }),
+              sent([&] { return twin.SetUseEquipPackage(4, KPlayerBase::kNoEquipPos); }));
+    EXPECT_EQ(sent([&] { return face.SetUseEquipPackage(5, 6); }), sent([&] { return twin.SetUseEquipPackage(5, 6); }));
+    const auto takeOff = sent([&] { return face.SetUnuseEquipPackage(6); });
+    EXPECT_EQ(takeOff, sent([&] { return twin.SetUnuseEquipPackage(6); }));
+    EXPECT_EQ(takeOff.second.size(), 1u) << "the take-off request goes out";
+    CCompItemData* worn = nullptr;
+    CCompItemData* ownWorn = nullptr;
+    EXPECT_EQ(face.GetDollEquip(6, worn), twin.GetDollEquip(6, ownWorn));
+
+    const KPlayerFace empty;
+    bridge.Sent().Clear();
+    EXPECT_EQ(empty.IsTurnModel(), 0);
+    EXPECT_EQ(empty.GetNowTurnAttr(), nullptr);
+    EXPECT_EQ(empty.IsRiding(), 0);
+    EXPECT_EQ(empty.GetRideItemID(), 0);
+    EXPECT_EQ(empty.GetUnscaledCollisionTop(), 0.0f);
+    float eye[3] = {1.0f, 2.0f, 3.0f};
+    EXPECT_EQ(empty.GetRidingCameraPosData(eye, 1, 6), -1);
+    EXPECT_EQ(eye[0], 1.0f);
+    EXPECT_EQ(eye[2], 3.0f);
+    EXPECT_EQ(empty.GetResourceState(), nullptr);
+    EXPECT_EQ(empty.GetCurKeyFrame(), 0.0f);
+    EXPECT_EQ(empty.GetAttachment(3), nullptr);
+    mount.m_bHide = 0;
+    EXPECT_EQ(empty.DressDollFromWorn(&doll, nullptr, &mount, glows), 0);
+    EXPECT_EQ(mount.m_bHide, 0);
+    EXPECT_EQ(empty.SetUseEquipPackage(4, KPlayerFace::kNoEquipPos), -1);
+    EXPECT_EQ(empty.SetUnuseEquipPackage(6), -1);
+    EXPECT_EQ(empty.GetAssignTurnState(), nullptr);
+    EXPECT_EQ(empty.GetPrepTurnEquipGroup(), 0);
+    EXPECT_EQ(empty.GetNowTurnStateAttrSize(), 0);
+    state = &assigned;
+    EXPECT_EQ(empty.GetNowTurnStateAttr(0, state), -1);
+    EXPECT_EQ(state, nullptr);
+    EXPECT_EQ(empty.GetBaseConstValue(0), 0);
+    EXPECT_EQ(empty.GetTotalConstValue(82), 0);
+    EXPECT_TRUE(bridge.Sent().Sent().empty());
 }
