@@ -86,6 +86,8 @@ struct SPaymentUnbindRequest;
 struct SPlayerItemState;
 struct SPoisonManufactureRequest;
 struct SRentServiceRaw;
+// Returned by the dress-up window's block.
+class CMeshActorState;
 
 struct SPlayerFaceAnswers;
 
@@ -835,6 +837,22 @@ public:
     // (GetController()->GetCurrentState() is EPS_Stall); 0 without one.
     int IsControllerInStall() const;
 
+    // ---- read by the character area (the dress-up window) ----
+    // The player's model's resource state (m_pResourceState: the window
+    // dresses its doll once it fades in or works), the hair colour's four
+    // bytes (KPlayerBase::GetHairColor), the animation's key-frame time
+    // (m_fCurKeyFrame) and the fade (m_byAlphaLevel); null and 0 for an
+    // empty face. The look record's collision box and the riding camera's
+    // point of a mount (KPlayerBase::GetDefaultBoundingBoxData,
+    // GetRidingCameraPosData): 0 with out filled; -1, out untouched, for an
+    // empty face.
+    CMeshActorState* GetResourceState() const;
+    const uint8_t* GetHairColor() const;
+    float GetCurKeyFrame() const;
+    uint8_t GetAlphaLevel() const;
+    int GetDefaultBoundingBoxData(uint32_t out[2], int32_t riding, int32_t mountIndex) const;
+    int GetRidingCameraPosData(float out[3], int32_t riding, int32_t mountIndex) const;
+
 private:
     KPlayerBase* m_pPlayer = nullptr;
 };
@@ -1156,4 +1174,10 @@ struct SPlayerFaceAnswers {
     int (*CheckSkillState)(KPlayerBase* player, const SSkillAttr& skill, KPawnBase* target);
     int (*CheckSkillTarget)(KPlayerBase* player, const SSkillAttr& skill, KPawnBase* target);
     int32_t (*GetTalentValuePlus60)(KPlayerBase* player);
+    CMeshActorState* (*GetResourceState)(KPlayerBase* player);
+    const uint8_t* (*GetHairColor)(KPlayerBase* player);
+    float (*GetCurKeyFrame)(KPlayerBase* player);
+    uint8_t (*GetAlphaLevel)(KPlayerBase* player);
+    int (*GetDefaultBoundingBoxData)(KPlayerBase* player, uint32_t out[2], int32_t riding, int32_t mountIndex);
+    int (*GetRidingCameraPosData)(KPlayerBase* player, float out[3], int32_t riding, int32_t mountIndex);
 };

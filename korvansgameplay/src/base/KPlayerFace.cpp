@@ -342,3 +342,9 @@ int KPlayerFace::CheckSkillStatus(const SSkillAttr& skill, KPawnBase* target) co
 int KPlayerFace::CheckSkillState(const SSkillAttr& skill, KPawnBase* target) const { return Ask<&SPlayerFaceAnswers::CheckSkillState>(m_pPlayer, skill, target); }
 int KPlayerFace::CheckSkillTarget(const SSkillAttr& skill, KPawnBase* target) const { return Ask<&SPlayerFaceAnswers::CheckSkillTarget>(m_pPlayer, skill, target); }
 int32_t KPlayerFace::GetTalentValuePlus60() const { return Ask<&SPlayerFaceAnswers::GetTalentValuePlus60>(m_pPlayer); }
+CMeshActorState* KPlayerFace::GetResourceState() const { return Ask<&SPlayerFaceAnswers::GetResourceState>(m_pPlayer); }
+const uint8_t* KPlayerFace::GetHairColor() const { return Ask<&SPlayerFaceAnswers::GetHairColor>(m_pPlayer); }
+float KPlayerFace::GetCurKeyFrame() const { return Ask<&SPlayerFaceAnswers::GetCurKeyFrame>(m_pPlayer); }
+uint8_t KPlayerFace::GetAlphaLevel() const { return Ask<&SPlayerFaceAnswers::GetAlphaLevel>(m_pPlayer); }
+int KPlayerFace::GetDefaultBoundingBoxData(uint32_t out[2], int32_t riding, int32_t mountIndex) const { return Ask<&SPlayerFaceAnswers::GetDefaultBoundingBoxData>(m_pPlayer, out, riding, mountIndex); }
+int KPlayerFace::GetRidingCameraPosData(float out[3], int32_t riding, int32_t mountIndex) const { return Ask<&SPlayerFaceAnswers::GetRidingCameraPosData>(m_pPlayer, out, riding, mountIndex); }

@@ -401,6 +401,18 @@ const SPlayerFaceAnswers kPlayerFaceAnswers = {
     .CheckSkillState = [](KPlayerBase* player, const SSkillAttr& skill, KPawnBase* target) -> int { return player ? player->CheckSkillState(skill, target) : 0; },
     .CheckSkillTarget = [](KPlayerBase* player, const SSkillAttr& skill, KPawnBase* target) -> int { return player ? player->CheckSkillTarget(skill, target) : 0; },
     .GetTalentValuePlus60 = [](KPlayerBase* player) -> int32_t { return player ? player->GetTalentValuePlus60() : 0; },
+    .GetResourceState = [](KPlayerBase* player) -> CMeshActorState* {
+        return player ? player->m_pResourceState : nullptr;
+    },
+    .GetHairColor = [](KPlayerBase* player) -> const uint8_t* { return player ? player->GetHairColor() : nullptr; },
+    .GetCurKeyFrame = [](KPlayerBase* player) -> float { return player ? player->m_fCurKeyFrame : 0.0f; },
+    .GetAlphaLevel = [](KPlayerBase* player) -> uint8_t { return player ? player->m_byAlphaLevel : 0; },
+    .GetDefaultBoundingBoxData = [](KPlayerBase* player, uint32_t out[2], int32_t riding, int32_t mountIndex) -> int {
+        return player ? player->GetDefaultBoundingBoxData(out, riding, mountIndex) : -1;
+    },
+    .GetRidingCameraPosData = [](KPlayerBase* player, float out[3], int32_t riding, int32_t mountIndex) -> int {
+        return player ? player->GetRidingCameraPosData(out, riding, mountIndex) : -1;
+    },
 };
 
 const bool g_bPlayerFaceAnswersSet = (KPlayerFace::s_pAnswers = &kPlayerFaceAnswers, true);

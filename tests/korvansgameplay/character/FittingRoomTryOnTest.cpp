@@ -19,6 +19,7 @@
 #include "actors/KCloakMeshActor.h"
 #include "actors/KSkeletalMeshSection.h"
 #include "base/DressUpHooks.h"
+#include "base/KPlayerFace.h"
 #include "base/SysFunctionManager.h"
 #include "character/KOrvanDressUpDlg.h"
 #include "items/ItemManager.h"
@@ -481,7 +482,7 @@ TEST_F(FittingRoomTryOnTest, TheRidingCameraStandsAtThePlayersRidingPoint) {
     for (const Case& c : cases) {
         mount.pnArgument[6] = c.cameraArg;
         KVector3 eye = before;
-        EXPECT_EQ(K::RidingCameraEye(m_Main, c.item, c.gmCamera, eye), c.moved) << c.name;
+        EXPECT_EQ(K::RidingCameraEye(&m_Main, c.item, c.gmCamera, eye), c.moved) << c.name;
         EXPECT_FLOAT_EQ(eye.x, c.eye.x) << c.name;
         EXPECT_FLOAT_EQ(eye.y, c.eye.y) << c.name;
         EXPECT_FLOAT_EQ(eye.z, c.eye.z) << c.name;
