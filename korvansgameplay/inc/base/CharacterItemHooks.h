@@ -29,8 +29,8 @@ struct SCharacterItemHooks {
 
     // ---- asked by the dress-up window ----
     // The item manager's answers of these names: whether a transformation
-    // item may be tried on (CItemManager::IsTurnEquipItem; false without the
-    // manager), whether an equipment position changes the model
+    // item may be tried on (CItemManager::IsTurnEquipItem: 1, 0, or -1 for an
+    // unknown item; 0 without the manager), whether an equipment position changes the model
     // (IsModelEquipPos) and the position of no equipment class
     // (kNoEquipPosition, the manager's value), and a resource name renamed for
     // a character build (AutoRenameItemResource). A worn record's grow state
@@ -42,7 +42,7 @@ struct SCharacterItemHooks {
     // Unset: no item may be tried on as a transformation, no position changes
     // the model, a name stays as it is (0), a record has no grow weapon and
     // the table no row.
-    static bool IsTurnEquipItem(uint32_t itemId) { return s_pfnIsTurnEquipItem && s_pfnIsTurnEquipItem(itemId); }
+    static int32_t IsTurnEquipItem(uint32_t itemId) { return s_pfnIsTurnEquipItem ? s_pfnIsTurnEquipItem(itemId) : 0; }
     static int32_t IsModelEquipPos(int32_t position) {
         return s_pfnIsModelEquipPos ? s_pfnIsModelEquipPos(position) : 0;
     }
@@ -69,7 +69,7 @@ struct SCharacterItemHooks {
         return s_pfnGrowTurnVector2 ? s_pfnGrowTurnVector2(row) : KVector3{0.0f, 0.0f, 0.0f};
     }
 
-    static inline bool (*s_pfnIsTurnEquipItem)(uint32_t itemId) = nullptr;
+    static inline int32_t (*s_pfnIsTurnEquipItem)(uint32_t itemId) = nullptr;
     static inline int32_t (*s_pfnIsModelEquipPos)(int32_t position) = nullptr;
     static inline int32_t (*s_pfnAutoRenameItemResource)(KBasicString& name, uint8_t build) = nullptr;
     static inline int32_t (*s_pfnIsGrowWeaponEmpty)(const CCompItemData& record) = nullptr;

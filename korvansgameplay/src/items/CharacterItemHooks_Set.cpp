@@ -34,7 +34,7 @@ KVector3 VectorOf(const float (&v)[3]) { return KVector3{v[0], v[1], v[2]}; }
 
 const bool g_bCharacterItemDressUpHooksSet =
     (SCharacterItemHooks::s_pfnIsTurnEquipItem =
-         [](uint32_t itemId) { return CItemManager::Exists() && CItemManager::Instance()->IsTurnEquipItem(itemId); },
+         [](uint32_t itemId) { return CItemManager::Exists() ? CItemManager::Instance()->IsTurnEquipItem(itemId) : 0; },
      SCharacterItemHooks::s_pfnIsModelEquipPos = &CItemManager::IsModelEquipPos,
      SCharacterItemHooks::s_pfnAutoRenameItemResource = &CItemManager::AutoRenameItemResource,
      SCharacterItemHooks::s_pfnIsGrowWeaponEmpty =
