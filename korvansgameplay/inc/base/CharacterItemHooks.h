@@ -9,15 +9,20 @@
 // endurance and chat link), an equipment position's name, the equipment
 // table's row and the no-wear check: without the hooks or the item manager
 // a record reads 0 and packs nothing, a name is empty, no row is found and
-// no item is checked.
+// no item is checked. The dress-up window reads the item table's
+// transformation and model checks, the resource names, and a worn record's
+// grow state with the grow-weapon table's glow row (what each answers
+// without the hooks is said beside it).
 //
 // Main thread only.
 #include <cstdint>
 
 #include "core/KBasicString.h"
+#include "core/KMath.h"
 
 class CCompItemData;
 struct SEQUIPMENTATTR;
+struct SGrowWeaponTurn;
 
 struct SCharacterItemHooks {
     // The backpack window's confirm record (KOrvanBackpackMainDlg's
@@ -78,4 +83,57 @@ struct SCharacterItemHooks {
     static inline KBasicString (*s_pfnGetRegionName)(int32_t region) = nullptr;
     static inline const SEQUIPMENTATTR* (*s_pfnEquipmentRow)(uint32_t itemId) = nullptr;
     static inline int32_t (*s_pfnIsNoConsumeEquip)(uint32_t itemId) = nullptr;
+
+    // ---- asked by the dress-up window ----
+    // The item manager's answers of these names: whether a transformation
+    // item may be tried on (CItemManager::IsTurnEquipItem: 1, 0, or -1 for an
+    // unknown item; 0 without the manager), whether an equipment position changes the model
+    // (IsModelEquipPos) and the position of no equipment class
+    // (kNoEquipPosition, the manager's value), and a resource name renamed for
+    // a character build (AutoRenameItemResource). A worn record's grow state
+    // (CCompItemData::IsGrowWeaponEmpty, and its grow level pGrowWeapon->byLev,
+    // 0 when empty), the grow-weapon table's glow row and emitter name of a
+    // record (CGrowWeaponManager::GetUpgrateInfo: 0 when found; -1 without the
+    // table) and that row's lowest level and its two vectors (SGrowWeaponTurn's
+    // nLowestLevel, arrfVector1, arrfVector2: the glow's offset and scale).
+    // Unset: no item may be tried on as a transformation, no position changes
+    // the model, a name stays as it is (0), a record has no grow weapon and
+    // the table no row.
+    static int32_t IsTurnEquipItem(uint32_t itemId) { return s_pfnIsTurnEquipItem ? s_pfnIsTurnEquipItem(itemId) : 0; }
+    static int32_t IsModelEquipPos(int32_t position) {
+        return s_pfnIsModelEquipPos ? s_pfnIsModelEquipPos(position) : 0;
+    }
+    static constexpr uint8_t kNoEquipPosition = 17;
+    static int32_t AutoRenameItemResource(KBasicString& name, uint8_t build) {
+        return s_pfnAutoRenameItemResource ? s_pfnAutoRenameItemResource(name, build) : 0;
+    }
+    static int32_t IsGrowWeaponEmpty(const CCompItemData& record) {
+        return s_pfnIsGrowWeaponEmpty ? s_pfnIsGrowWeaponEmpty(record) : 1;
+    }
+    static uint8_t GrowWeaponLev(const CCompItemData& record) {
+        return s_pfnGrowWeaponLev ? s_pfnGrowWeaponLev(record) : 0;
+    }
+    static int32_t GetUpgrateInfo(const CCompItemData* item, const SGrowWeaponTurn*& out, KBasicString& name) {
+        return s_pfnGetUpgrateInfo ? s_pfnGetUpgrateInfo(item, out, name) : -1;
+    }
+    static int32_t GrowTurnLowestLevel(const SGrowWeaponTurn& row) {
+        return s_pfnGrowTurnLowestLevel ? s_pfnGrowTurnLowestLevel(row) : 0;
+    }
+    static KVector3 GrowTurnVector1(const SGrowWeaponTurn& row) {
+        return s_pfnGrowTurnVector1 ? s_pfnGrowTurnVector1(row) : KVector3{0.0f, 0.0f, 0.0f};
+    }
+    static KVector3 GrowTurnVector2(const SGrowWeaponTurn& row) {
+        return s_pfnGrowTurnVector2 ? s_pfnGrowTurnVector2(row) : KVector3{0.0f, 0.0f, 0.0f};
+    }
+
+    static inline int32_t (*s_pfnIsTurnEquipItem)(uint32_t itemId) = nullptr;
+    static inline int32_t (*s_pfnIsModelEquipPos)(int32_t position) = nullptr;
+    static inline int32_t (*s_pfnAutoRenameItemResource)(KBasicString& name, uint8_t build) = nullptr;
+    static inline int32_t (*s_pfnIsGrowWeaponEmpty)(const CCompItemData& record) = nullptr;
+    static inline uint8_t (*s_pfnGrowWeaponLev)(const CCompItemData& record) = nullptr;
+    static inline int32_t (*s_pfnGetUpgrateInfo)(const CCompItemData* item, const SGrowWeaponTurn*& out,
+                                                 KBasicString& name) = nullptr;
+    static inline int32_t (*s_pfnGrowTurnLowestLevel)(const SGrowWeaponTurn& row) = nullptr;
+    static inline KVector3 (*s_pfnGrowTurnVector1)(const SGrowWeaponTurn& row) = nullptr;
+    static inline KVector3 (*s_pfnGrowTurnVector2)(const SGrowWeaponTurn& row) = nullptr;
 };

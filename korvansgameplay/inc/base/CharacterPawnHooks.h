@@ -12,6 +12,11 @@
 #include <cstdint>
 
 class KPawnBase;
+// Taken by the dress-up window's doll helpers below.
+class KActor;
+class CCompItemData;
+class KEmitterActor;
+class KSkeletalMeshActor;
 
 struct SCharacterPawnHooks {
     // KPawnBase::m_nCampMask, m_bMainPlayer, m_bFightMode, m_nFightID,
@@ -36,4 +41,53 @@ struct SCharacterPawnHooks {
     static inline bool (*s_pfnIsNPC)(KPawnBase* pawn) = nullptr;
     static inline int32_t (*s_pfnRecordLevel)(KPawnBase* pawn) = nullptr;
     static inline bool (*s_pfnIsFunctionNPC)(KPawnBase* pawn) = nullptr;
+
+    // ---- asked by the dress-up window ----
+    // The player's doll helpers (the statics of KPlayerBase of these names:
+    // an armour glow of a position erased from and made on an interface doll,
+    // the colour word of a record's three dyes, a merged weapon's effect on a
+    // doll's attachment, a cloak's tint), the pawn's cloak fade
+    // (KPawnBase::SetCloakAlpha) and the switch that hides every pawn while
+    // the camera zooms in on the player (KPawnBase::s_bHideAllPawns). Unset:
+    // nothing is erased, made (0), tinted, faded or spawned (0), a record's
+    // colour word is 0 and the switch reads 0 and is not written.
+    static constexpr int32_t kDefenseEmitters = 5;  // KPlayerBase::kDefenseEmitters
+    static void EraseDollDefenseEmitter(KSkeletalMeshActor* doll, int32_t position,
+                                        KEmitterActor* glows[kDefenseEmitters]) {
+        if (s_pfnEraseDollDefenseEmitter) s_pfnEraseDollDefenseEmitter(doll, position, glows);
+    }
+    static int SpawnDollDefenseEmitter(KSkeletalMeshActor* doll, uint8_t characterType, int32_t position,
+                                       uint32_t itemId, uint16_t mergeId, KEmitterActor* glows[kDefenseEmitters]) {
+        return s_pfnSpawnDollDefenseEmitter
+                   ? s_pfnSpawnDollDefenseEmitter(doll, characterType, position, itemId, mergeId, glows)
+                   : 0;
+    }
+    static uint32_t DyeColourOf(const CCompItemData& record) {
+        return s_pfnDyeColourOf ? s_pfnDyeColourOf(record) : 0;
+    }
+    static int SpawnDollWeaponEffect(KActor* attachment, uint32_t itemId, uint16_t mergeId) {
+        return s_pfnSpawnDollWeaponEffect ? s_pfnSpawnDollWeaponEffect(attachment, itemId, mergeId) : 0;
+    }
+    static void DyeCloak(KActor* cloak, uint32_t colour) {
+        if (s_pfnDyeCloak) s_pfnDyeCloak(cloak, colour);
+    }
+    static void SetCloakAlpha(KActor* cloak, uint8_t alpha) {
+        if (s_pfnSetCloakAlpha) s_pfnSetCloakAlpha(cloak, alpha);
+    }
+    static int32_t HideAllPawns() { return s_pfnHideAllPawns ? s_pfnHideAllPawns() : 0; }
+    static void SetHideAllPawns(int32_t hide) {
+        if (s_pfnSetHideAllPawns) s_pfnSetHideAllPawns(hide);
+    }
+
+    static inline void (*s_pfnEraseDollDefenseEmitter)(KSkeletalMeshActor* doll, int32_t position,
+                                                       KEmitterActor* glows[kDefenseEmitters]) = nullptr;
+    static inline int (*s_pfnSpawnDollDefenseEmitter)(KSkeletalMeshActor* doll, uint8_t characterType,
+                                                      int32_t position, uint32_t itemId, uint16_t mergeId,
+                                                      KEmitterActor* glows[kDefenseEmitters]) = nullptr;
+    static inline uint32_t (*s_pfnDyeColourOf)(const CCompItemData& record) = nullptr;
+    static inline int (*s_pfnSpawnDollWeaponEffect)(KActor* attachment, uint32_t itemId, uint16_t mergeId) = nullptr;
+    static inline void (*s_pfnDyeCloak)(KActor* cloak, uint32_t colour) = nullptr;
+    static inline void (*s_pfnSetCloakAlpha)(KActor* cloak, uint8_t alpha) = nullptr;
+    static inline int32_t (*s_pfnHideAllPawns)() = nullptr;
+    static inline void (*s_pfnSetHideAllPawns)(int32_t hide) = nullptr;
 };

@@ -886,6 +886,15 @@ public:
     // (m_BaseConst.GetValue, m_TotalConst.GetValue); 0 for an empty face.
     int32_t GetBaseConstValue(int32_t type) const;
     int32_t GetTotalConstValue(int32_t type) const;
+    // ---- read by the character area (the dress-up window) ----
+    // Beside the role page's model state, key frame and riding camera: the
+    // hair colour's four bytes (KPlayerBase::GetHairColor) and the fade
+    // (m_byAlphaLevel); null and 0 for an empty face. The look record's
+    // collision box (KPlayerBase::GetDefaultBoundingBoxData): 0 with out
+    // filled; -1, out untouched, for an empty face.
+    const uint8_t* GetHairColor() const;
+    uint8_t GetAlphaLevel() const;
+    int GetDefaultBoundingBoxData(uint32_t out[2], int32_t riding, int32_t mountIndex) const;
 
 private:
     KPlayerBase* m_pPlayer = nullptr;
@@ -1226,4 +1235,7 @@ struct SPlayerFaceAnswers {
     int (*GetNowTurnStateAttr)(KPlayerBase* player, int32_t index, SStateData*& out);
     int32_t (*GetBaseConstValue)(KPlayerBase* player, int32_t type);
     int32_t (*GetTotalConstValue)(KPlayerBase* player, int32_t type);
+    const uint8_t* (*GetHairColor)(KPlayerBase* player);
+    uint8_t (*GetAlphaLevel)(KPlayerBase* player);
+    int (*GetDefaultBoundingBoxData)(KPlayerBase* player, uint32_t out[2], int32_t riding, int32_t mountIndex);
 };

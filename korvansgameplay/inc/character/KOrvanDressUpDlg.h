@@ -23,7 +23,7 @@ class CCompItemData;
 class KEmitterActor;
 class KActor;
 class KButtonBase;
-class KPlayerBase;
+class KPlayerFace;
 class KSkeletalMeshActor;
 
 class KOrvanDressUpDlg : public KDialogBase {
@@ -89,7 +89,7 @@ public:
     std::array<uint32_t, eTried_Count> m_adwTried{};
     uint16_t m_wUpperMergeID = 0;
     // The tint of the tried cape: the dyes of the worn record the try-on
-    // came with (KPlayerBase::DyeColourOf); 0 when it came without one.
+    // came with (the player's DyeColourOf); 0 when it came without one.
     uint32_t m_dwTriedCapeColour = 0;
     // Zoom target of the last try-on: 0 whole body, 1 head, -1 unchanged.
     int32_t m_nZoomTarget = -1;
@@ -151,8 +151,9 @@ public:
     void DynamicZoomInOut();
     // Gives the doll the player's default collision box (half sizes width,
     // height and depth of the look record over 20, raised by its raise over
-    // 10); false, with the doll's box kept, without a look record or height.
-    static bool CopyCollisionBox(KPlayerBase& player, KActor& doll);
+    // 10); false, with the doll's box kept, without a player, a look record
+    // or a height.
+    static bool CopyCollisionBox(KPlayerFace player, KActor& doll);
     // The head camera's distance factor by character type 0-9.
     static bool HeadCameraFactor(int32_t characterType, float& factor);
     // The background picture by character type; empty above 9.
@@ -192,9 +193,9 @@ public:
     static KBasicString RidingMotionOf(const SITEMATTR& row);
     // The riding eye: (P.x, -1.5, P.z + 4) with P the player's riding
     // camera point of the mount's argument 6; false (the eye unchanged)
-    // for a missing or non-mount item, an argument outside 0-12 or the
-    // game-master camera switched on.
-    static bool RidingCameraEye(KPlayerBase& player, const SITEMATTR* mount, int32_t gmCamera, KVector3& eye);
+    // for a missing or non-mount item, an argument outside 0-12, the
+    // game-master camera switched on or no player.
+    static bool RidingCameraEye(KPlayerFace player, const SITEMATTR* mount, int32_t gmCamera, KVector3& eye);
     // The mount's colour word: 255 and the worn record's three dyes when
     // one of them is set, else 255 and the item's arguments 2-4.
     static uint32_t MountColour(const SITEMATTR& row, const CCompItemData* worn);

@@ -360,3 +360,6 @@ int32_t KPlayerFace::GetNowTurnStateAttrSize() const { return Ask<&SPlayerFaceAn
 int KPlayerFace::GetNowTurnStateAttr(int32_t index, SStateData*& out) const { return Ask<&SPlayerFaceAnswers::GetNowTurnStateAttr>(m_pPlayer, index, out); }
 int32_t KPlayerFace::GetBaseConstValue(int32_t type) const { return Ask<&SPlayerFaceAnswers::GetBaseConstValue>(m_pPlayer, type); }
 int32_t KPlayerFace::GetTotalConstValue(int32_t type) const { return Ask<&SPlayerFaceAnswers::GetTotalConstValue>(m_pPlayer, type); }
+const uint8_t* KPlayerFace::GetHairColor() const { return Ask<&SPlayerFaceAnswers::GetHairColor>(m_pPlayer); }
+uint8_t KPlayerFace::GetAlphaLevel() const { return Ask<&SPlayerFaceAnswers::GetAlphaLevel>(m_pPlayer); }
+int KPlayerFace::GetDefaultBoundingBoxData(uint32_t out[2], int32_t riding, int32_t mountIndex) const { return Ask<&SPlayerFaceAnswers::GetDefaultBoundingBoxData>(m_pPlayer, out, riding, mountIndex); }

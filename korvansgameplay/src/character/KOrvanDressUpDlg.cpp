@@ -18,19 +18,19 @@
 #include "resources/KResourceProperity.h"
 #include "resources/KTexture.h"
 #include "ui/KButtonBase.h"
+#include "base/CharacterItemHooks.h"
+#include "base/CharacterPawnHooks.h"
 #include "base/DollCameraHooks.h"
+#include "base/ItemModelHooks.h"
+#include "base/KPlayerFace.h"
+#include "base/SkillItemHooks.h"
 #include "base/TurnTryOnHooks.h"
 #include "base/StringInfoManager.h"
 #include "base/SysFunctionManager.h"
-#include "bridge/GameClientBridge.h"
 #include "core/LogManager.h"
-#include "items/ItemManager.h"
 #include "base/ItemRecords.h"
-#include "items/GrowWeaponManager.h"
 #include "character/CharacterMotionManager.h"
-#include "items/CompItemData.h"
 #include "particles/KEmitterActor.h"
-#include "pawn/KPlayerBase.h"
 #include "ui/KWindowManager.h"
 
 IMPLEMENT_KRUNTIME_CLASS(KOrvanDressUpDlg, KDialogBase, 0)
@@ -65,8 +65,8 @@ const SITEMATTR* TriedItemRow(uint32_t itemId) {
         DressUpLog(u"KOrvanDressUpDlg: item id %d refused\n", 0);
         return nullptr;
     }
-    const SITEMATTR* row = nullptr;
-    if (!CItemManager::Exists() || CItemManager::Instance()->GetItemData(itemId, row) != 0 || !row) {
+    const SITEMATTR* row = SItemModelHooks::ItemRow(itemId);
+    if (!row) {
         DressUpLog(u"ItemID Error =%d\n", int32_t(itemId));
         return nullptr;
     }
@@ -109,7 +109,8 @@ void KOrvanDressUpDlg::ClearTried() {
     m_dwTriedCapeColour = 0;
     m_aTriedGrow[0] = STriedGrow{};
     m_aTriedGrow[1] = STriedGrow{};
-    for (int32_t position : {9, 4, 10}) KPlayerBase::EraseDollDefenseEmitter(m_Preview.m_pDoll, position, m_apDollGlow);
+    for (int32_t position : {9, 4, 10})
+        SCharacterPawnHooks::EraseDollDefenseEmitter(m_Preview.m_pDoll, position, m_apDollGlow);
 }
 
 int32_t KOrvanDressUpDlg::CheckDressUp(uint32_t itemId, int32_t showMessages, KWindowBase*) {
@@ -120,8 +121,8 @@ int32_t KOrvanDressUpDlg::CheckDressUp(uint32_t itemId, int32_t showMessages, KW
     const SITEMATTR* row = TriedItemRow(itemId);
     if (!row) return 0;
     const int32_t itemClass = row->wClassify;
-    const bool turnException = CSysFunctionManager::IsSwitchOn(FO_ENABLETURNEQUIPDRESSUP) && CItemManager::Exists() &&
-                               CItemManager::Instance()->IsTurnEquipItem(itemId);
+    const bool turnException =
+        CSysFunctionManager::IsSwitchOn(FO_ENABLETURNEQUIPDRESSUP) && SCharacterItemHooks::IsTurnEquipItem(itemId);
     if (CSysFunctionManager::IsSwitchOn(FO_ENABLERIDEDRESSUP)) {
         if (itemClass > 116 && itemClass != 501 && !turnException) {
             TryOnMessage(showMessages, kMsgClassNotAllowed, m_unRefusalMessage);
@@ -137,14 +138,14 @@ int32_t KOrvanDressUpDlg::CheckDressUp(uint32_t itemId, int32_t showMessages, KW
         return 0;
     }
     if (row->dwItemUseFlag & EIUF_Race) {
-        const KPlayerBase* player = GameClientBridge::MainPlayer();
+        const KPlayerFace player = KPlayerFace::MainPlayer();
         // Without a main player the race cannot be compared: refused.
-        if (!player || row->byRace != player->GetRace()) {
+        if (!player || row->byRace != player.GetRace()) {
             TryOnMessage(showMessages, kMsgOtherRace, m_unRefusalMessage);
             return 0;
         }
     }
-    if (!CItemManager::IsModelEquipPos(CItemManager::TransEquipClassify2Index(itemClass))) {
+    if (!SCharacterItemHooks::IsModelEquipPos(SSkillItemHooks::EquipSlotOf(uint16_t(itemClass)))) {
         TryOnMessage(showMessages, kMsgNoModelChange, m_unRefusalMessage);
         return 0;
     }
@@ -168,7 +169,7 @@ int32_t KOrvanDressUpDlg::DressUp(uint32_t itemId, KWindowBase* source, uint16_t
     if (CSysFunctionManager::IsSwitchOn(FO_ENABLERIDEDRESSUP) && c <= 116) m_adwTried[eTried_Riding] = 0;
     // Only the main player's own record of this very item brings its grow
     // level and dyes.
-    if (worn && worn->GetItemID() != itemId) worn = nullptr;
+    if (worn && SSkillItemHooks::ItemIdOf(worn) != itemId) worn = nullptr;
     auto takeOffAgain = [&]() {
         const int32_t result = UnDressUp(itemId);
         ShowFittingRoom(source);
@@ -217,13 +218,13 @@ int32_t KOrvanDressUpDlg::DressUp(uint32_t itemId, KWindowBase* source, uint16_t
         // The glow of a merge level of 4 and more; the merge id is kept
         // only when the glow was made, so that a try whose glow failed is
         // not taken for a second try.
-        const KPlayerBase* player = GameClientBridge::MainPlayer();
+        const KPlayerFace player = KPlayerFace::MainPlayer();
         if (mergeId && mergeId % 100 >= 4) {
-            if (player && KPlayerBase::SpawnDollDefenseEmitter(m_Preview.m_pDoll, player->GetCharacterType(), 4, itemId,
-                                                               mergeId, m_apDollGlow))
+            if (player && SCharacterPawnHooks::SpawnDollDefenseEmitter(m_Preview.m_pDoll, player.GetCharacterType(), 4,
+                                                                       itemId, mergeId, m_apDollGlow))
                 m_wUpperMergeID = mergeId;
         } else {
-            KPlayerBase::EraseDollDefenseEmitter(m_Preview.m_pDoll, 4, m_apDollGlow);
+            SCharacterPawnHooks::EraseDollDefenseEmitter(m_Preview.m_pDoll, 4, m_apDollGlow);
             m_wUpperMergeID = mergeId;
         }
     } else if (c == 110) {
@@ -234,14 +235,14 @@ int32_t KOrvanDressUpDlg::DressUp(uint32_t itemId, KWindowBase* source, uint16_t
     } else if (c == 114) {
         if (m_adwTried[eTried_Cape] == itemId) return takeOffAgain();
         m_adwTried[eTried_Cape] = itemId;
-        m_dwTriedCapeColour = worn ? KPlayerBase::DyeColourOf(*worn) : 0;
+        m_dwTriedCapeColour = worn ? SCharacterPawnHooks::DyeColourOf(*worn) : 0;
         m_vecChangedAttach.push_back(3);
     } else if (c == 209 || c == 210) {
         m_nZoomTarget = 0;
         if (m_adwTried[eTried_Turn] == itemId) return takeOffAgain();
         EndDollTurn();
-        const KPlayerBase* player = GameClientBridge::MainPlayer();
-        m_pTriedTurn = player ? TurnOfItem(itemId, player->GetRace(), player->GetGender()) : nullptr;
+        const KPlayerFace player = KPlayerFace::MainPlayer();
+        m_pTriedTurn = player ? TurnOfItem(itemId, player.GetRace(), player.GetGender()) : nullptr;
         if (!m_pTriedTurn)
             CLogManager::Instance()->LogMessage(LOG_ERROR, 1, u"KOrvanDressUpDlg: item %d gives no transformation\n",
                                                 int32_t(itemId));
@@ -282,7 +283,7 @@ int32_t KOrvanDressUpDlg::UnDressUp(uint32_t itemId) {
     } else if (c == 109) {
         m_adwTried[eTried_Upper] = 0;
         m_wUpperMergeID = 0;
-        KPlayerBase::EraseDollDefenseEmitter(m_Preview.m_pDoll, 4, m_apDollGlow);
+        SCharacterPawnHooks::EraseDollDefenseEmitter(m_Preview.m_pDoll, 4, m_apDollGlow);
     } else if (c == 110) {
         m_adwTried[eTried_Lower] = 0;
     } else if (c == 114) {
@@ -301,12 +302,12 @@ int32_t KOrvanDressUpDlg::UnDressUp(uint32_t itemId) {
 
 void KOrvanDressUpDlg::CheckDeteachEquip(const SITEMATTR& row) {
     const int32_t c = row.wClassify;
-    if (CItemManager::TransEquipClassify2Index(c) == CItemManager::kNoEquipPosition) return;
+    if (SSkillItemHooks::EquipSlotOf(uint16_t(c)) == SCharacterItemHooks::kNoEquipPosition) return;
     if (IsTwoHandedClass(c)) {
         CheckDeteachTwoHead();
     } else if (c == 1 || c == 2) {
-        const KPlayerBase* player = GameClientBridge::MainPlayer();
-        if (!player || player->GetCareer() != kCareerBothHands) CheckDeteachTwoHead();
+        const KPlayerFace player = KPlayerFace::MainPlayer();
+        if (!player || player.GetCareer() != kCareerBothHands) CheckDeteachTwoHead();
     } else if (c == 113) {
         CheckDeteachShield();
     } else if (HeadGearMask(c)) {
@@ -375,9 +376,10 @@ constexpr int32_t kFaceAttach = 8, kHairAttach = 9;
 // the player's character type): the box half height of a grown figure.
 constexpr float kNoBoxHeight = 10.0f;
 
-bool PlayerModelLoaded(const KPlayerBase* player) {
-    return player && (player->m_pResourceState == CSkelMeshActorStateFadeInWork::Instance() ||
-                      player->m_pResourceState == CSkelMeshActorStateRoutineWork::Instance());
+bool PlayerModelLoaded(const KPlayerFace& player) {
+    if (!player) return false;
+    const CMeshActorState* state = player.GetResourceState();
+    return state == CSkelMeshActorStateFadeInWork::Instance() || state == CSkelMeshActorStateRoutineWork::Instance();
 }
 
 const KBasicString& FirstName(const std::vector<KBasicString>& names) {
@@ -495,7 +497,8 @@ void KOrvanDressUpDlg::CreatePlayerDoll() {
 
 void KOrvanDressUpDlg::Destroy() {
     EndDollTurn();
-    for (int32_t position : {9, 4, 10}) KPlayerBase::EraseDollDefenseEmitter(m_Preview.m_pDoll, position, m_apDollGlow);
+    for (int32_t position : {9, 4, 10})
+        SCharacterPawnHooks::EraseDollDefenseEmitter(m_Preview.m_pDoll, position, m_apDollGlow);
     m_Preview.Destroy();
     if (m_pRideActor && !m_pRideActor->IsDestroyed()) m_pRideActor->Destroy();
     m_pRideActor = nullptr;
@@ -593,7 +596,7 @@ void KOrvanDressUpDlg::OnPlayerLookChanged() {
 }
 
 int32_t KOrvanDressUpDlg::LoadingPlayerDoll() {
-    KPlayerBase* player = GameClientBridge::MainPlayer();
+    const KPlayerFace player = KPlayerFace::MainPlayer();
     const bool loaded = PlayerModelLoaded(player);
     if (!m_bReloadDoll) return loaded ? 1 : 0;
     if (!loaded) return 0;
@@ -609,8 +612,8 @@ int32_t KOrvanDressUpDlg::LoadingPlayerDoll() {
     uint32_t skipped = 0;
     for (int32_t slot = 0; slot < KSkeletalMeshActor::kAttachSlots; ++slot)
         if (slot != kFaceAttach && slot != kHairAttach) skipped |= 1u << slot;
-    player->CopyLookInto(doll, skipped);
-    const uint8_t type = player->GetCharacterType();
+    player.CopyLookInto(doll, skipped);
+    const uint8_t type = player.GetCharacterType();
     SPCAttrData look;
     const bool haveLook = CPlayerAttrManager::Exists() && CPlayerAttrManager::Instance()->GetSkelMeshData(type, look) == 0;
     for (int32_t i = 0; i < 2; ++i) {
@@ -622,16 +625,15 @@ int32_t KOrvanDressUpDlg::LoadingPlayerDoll() {
             if (section->m_vecpSectionMaterialProp.Count() > 0 && section->m_vecpSectionMaterialProp[0])
                 m_astrBareMaterial[i] = section->m_vecpSectionMaterialProp[0]->GetFullName();
         }
-        const SITEMATTR* row = nullptr;
         const uint32_t item = i == 0 ? look.m_unUpperBodyItemID : look.m_unLowBodyItemID;
-        if (!haveLook || !item || !CItemManager::Exists() || CItemManager::Instance()->GetItemData(item, row) != 0 || !row)
-            continue;
-        CItemManager::GetItemResourceName_AutoRename(row, type, row->strResourceName1, m_astrBareMesh[i]);
-        CItemManager::GetItemResourceName_AutoRenameMaterial(row, type, row->strResourceName2, m_astrBareMaterial[i]);
+        const SITEMATTR* row = haveLook && item ? SItemModelHooks::ItemRow(item) : nullptr;
+        if (!row) continue;
+        SItemModelHooks::ModelName(row, type, row->strResourceName1, m_astrBareMesh[i]);
+        SItemModelHooks::MaterialName(row, type, row->strResourceName2, m_astrBareMaterial[i]);
         SetDollSection(doll, i, m_astrBareMesh[i], m_astrBareMaterial[i]);
     }
     if (auto* hair = dynamic_cast<KMeshActor*>(doll->m_apAttachment[kHairAttach])) {
-        const uint8_t* colour = player->GetHairColor();
+        const uint8_t* colour = player.GetHairColor();
         hair->m_bUseSectionColor = 1;
         hair->m_SectionColor = KColor(colour[0], colour[1], colour[2], colour[3]);
         hair->m_nSectionColorMode = 8;
@@ -641,7 +643,7 @@ int32_t KOrvanDressUpDlg::LoadingPlayerDoll() {
     doll->m_strPlayMotion = u"W0ID01";
     doll->DirectQueryResource();
     doll->RefreshMeshSectionEffectAttachment();
-    m_Preview.RestartAnimation(player->m_fCurKeyFrame);
+    m_Preview.RestartAnimation(player.GetCurKeyFrame());
     SetZoomInCamera(m_nCameraTarget);
     return 1;
 }
@@ -649,30 +651,25 @@ int32_t KOrvanDressUpDlg::LoadingPlayerDoll() {
 int KOrvanDressUpDlg::EmitterUpdate(const SITEMATTR* row, uint16_t mergeId, int32_t attachment) {
     KSkeletalMeshActor* doll = m_Preview.m_pDoll;
     if (!doll || !row || mergeId == 0 || attachment < 0 || attachment >= 11) return 0;
-    return KPlayerBase::SpawnDollWeaponEffect(doll->m_apAttachment[attachment], row->unItemID, mergeId);
+    return SCharacterPawnHooks::SpawnDollWeaponEffect(doll->m_apAttachment[attachment], row->unItemID, mergeId);
 }
 
 void KOrvanDressUpDlg::UpdatePlayerDoll() {
     KSkeletalMeshActor* doll = m_Preview.m_pDoll;
-    KPlayerBase* player = GameClientBridge::MainPlayer();
-    if (!doll || !player || !CItemManager::Exists()) return;
-    CopyCollisionBox(*player, *doll);
+    const KPlayerFace player = KPlayerFace::MainPlayer();
+    if (!doll || !player || !SSkillItemHooks::ItemManagerExists()) return;
+    CopyCollisionBox(player, *doll);
     if (!LoadingPlayerDoll()) return;
-    const uint8_t type = player->GetCharacterType();
-    auto row = [](uint32_t id) -> const SITEMATTR* {
-        const SITEMATTR* attr = nullptr;
-        if (!id || CItemManager::Instance()->GetItemData(id, attr) != 0) return nullptr;
-        return attr;
-    };
+    const uint8_t type = player.GetCharacterType();
+    auto row = [](uint32_t id) { return SItemModelHooks::ItemRow(id); };
     for (int32_t slot = 0; slot <= 7; ++slot) ReleaseDollAttachment(doll, slot);
     // Head gear: slot 0 (100, 103, 105), 1 (101, 104), 2 (102).
     for (int32_t slot = eTried_Head0; slot <= eTried_Head2; ++slot) {
         const SITEMATTR* attr = row(m_adwTried[size_t(slot)]);
         if (!attr) continue;
         KBasicString mesh, material;
-        CItemManager::GetItemResourceName_AutoRename(attr, type, FirstName(attr->vecstrStatMesh1PkName), mesh);
-        CItemManager::GetItemResourceName_AutoRenameMaterial(attr, type, FirstName(attr->strStatMeshMaterial1PkName),
-                                                             material);
+        SItemModelHooks::ModelName(attr, type, FirstName(attr->vecstrStatMesh1PkName), mesh);
+        SItemModelHooks::MaterialName(attr, type, FirstName(attr->strStatMeshMaterial1PkName), material);
         AttachTried(doll, slot, mesh, material, 0, attr->unItemID);
     }
     if (const SITEMATTR* attr = row(m_adwTried[eTried_MainHand])) {
@@ -703,19 +700,20 @@ void KOrvanDressUpDlg::UpdatePlayerDoll() {
     }
     if (const SITEMATTR* attr = row(m_adwTried[eTried_Cape])) {
         KBasicString mesh;
-        CItemManager::GetItemResourceName_AutoRename(attr, type, FirstName(attr->vecstrStatMesh1PkName), mesh);
+        SItemModelHooks::ModelName(attr, type, FirstName(attr->vecstrStatMesh1PkName), mesh);
         KActor* cape = AttachTried(doll, 3, mesh, FirstName(attr->strStatMeshMaterial1PkName), type, attr->unItemID);
         if (auto* cloak = dynamic_cast<KCloakMeshActor*>(cape)) {
             // A guild cape (system flag 0x400000) carries the player's guild
             // emblem when the player is in a guild and has one.
             cloak->m_bReplaceMaterial = SITEMATTR::HasSystemFunctionFlag(attr, 0x400000);
-            KTexture* icon = cloak->m_bReplaceMaterial && player->m_qwGuildID != 0 ? player->GetGuildCapeIcon() : nullptr;
+            KTexture* icon =
+                cloak->m_bReplaceMaterial && player.GetGuildID() != 0 ? player.GetGuildCapeIcon() : nullptr;
             cloak->SetReplaceMaterial(icon);
             cloak->EnablePhysics(0);
             // The cape shows as the player's own would: its fade and, with
             // the worn record, its dyes.
-            KPawnBase::SetCloakAlpha(cloak, player->m_byAlphaLevel);
-            if (m_dwTriedCapeColour) KPlayerBase::DyeCloak(cloak, m_dwTriedCapeColour);
+            SCharacterPawnHooks::SetCloakAlpha(cloak, player.GetAlphaLevel());
+            if (m_dwTriedCapeColour) SCharacterPawnHooks::DyeCloak(cloak, m_dwTriedCapeColour);
         }
     }
     // A transformed doll wears the transformation's sections: the body
@@ -728,8 +726,8 @@ void KOrvanDressUpDlg::UpdatePlayerDoll() {
             continue;
         }
         KBasicString mesh, material;
-        CItemManager::GetItemResourceName_AutoRename(attr, type, attr->strResourceName1, mesh);
-        CItemManager::GetItemResourceName_AutoRenameMaterial(attr, type, attr->strResourceName2, material);
+        SItemModelHooks::ModelName(attr, type, attr->strResourceName1, mesh);
+        SItemModelHooks::MaterialName(attr, type, attr->strResourceName2, material);
         SetDollSection(doll, i, mesh, material);
     }
     SetDollHairForm(doll, TriedHairForm(m_adwTried[eTried_Head0] | m_adwTried[eTried_Head1] | m_adwTried[eTried_Head2]));
@@ -783,7 +781,7 @@ void KOrvanDressUpDlg::PopupDialog(KWindowBase* caller) {
         ShowWindow(eShow_Show, 0);
 }
 
-bool KOrvanDressUpDlg::CopyCollisionBox(KPlayerBase& player, KActor& doll) {
+bool KOrvanDressUpDlg::CopyCollisionBox(KPlayerFace player, KActor& doll) {
     uint32_t packed[2] = {};
     // A character type without a look record is logged by the query; the
     // doll keeps the box it had.
@@ -816,12 +814,12 @@ KBasicString KOrvanDressUpDlg::BackgroundPicture(int32_t characterType) {
 void KOrvanDressUpDlg::SetZoomInCamera(int32_t target) {
     if (target == m_nCameraTarget && !m_bForceCamera) return;
     m_nCameraTarget = target;
-    KPlayerBase* player = GameClientBridge::MainPlayer();
+    const KPlayerFace player = KPlayerFace::MainPlayer();
     KSkeletalMeshActor* doll = m_Preview.m_pDoll;
     // The doll stands in the player's collision box: the framing follows
     // the box's height and x extent (the pawn's height is a different
     // measure and frames the doll too low).
-    if (doll && player) CopyCollisionBox(*player, *doll);
+    if (doll && player) CopyCollisionBox(player, *doll);
     const float scale = doll && doll->m_vScaleSize.z > 0.0f ? doll->m_vScaleSize.z : 1.0f;
     const bool boxed = doll && doll->m_OBB.m_vExtent.z > 0.0f;
     const float h = boxed ? doll->m_OBB.m_vExtent.z / scale : kNoBoxHeight;
@@ -839,7 +837,7 @@ void KOrvanDressUpDlg::SetZoomInCamera(int32_t target) {
         m_vEye = KVector3{eyeX, bone.y - 0.1f, eyeHeight};
         m_bForceCamera = 0;
         float factor = 0.0f;
-        if (player && HeadCameraFactor(player->GetCharacterType(), factor)) m_fHeadEyeX = -xExtent * factor;
+        if (player && HeadCameraFactor(player.GetCharacterType(), factor)) m_fHeadEyeX = -xExtent * factor;
         m_fHeadEyeHeight = bone.z + 1.5f;
         m_fHeadEyeY = bone.y - 0.1f;
         if (target == 1) {
@@ -856,12 +854,9 @@ void KOrvanDressUpDlg::DynamicZoomInOut() {
     if (m_adwTried[eTried_Riding]) {
         // On a mount the camera stands where the player's riding camera
         // stands for it; in any other case the eye stays.
-        KPlayerBase* player = GameClientBridge::MainPlayer();
-        const SITEMATTR* mount = nullptr;
-        if (player && m_nRideItemID && CItemManager::Exists() &&
-            CItemManager::Instance()->GetItemData(uint32_t(m_nRideItemID), mount) != 0)
-            mount = nullptr;
-        if (player) RidingCameraEye(*player, mount, SDollCameraHooks::CameraAdjustMode() ? 1 : 0, m_vEye);
+        const KPlayerFace player = KPlayerFace::MainPlayer();
+        const SITEMATTR* mount = player && m_nRideItemID ? SItemModelHooks::ItemRow(uint32_t(m_nRideItemID)) : nullptr;
+        if (player) RidingCameraEye(player, mount, SDollCameraHooks::CameraAdjustMode() ? 1 : 0, m_vEye);
         return;
     }
     const float bodyOrHeadX = m_nCameraTarget == 1 ? m_fHeadEyeX : m_fBodyEyeX;
@@ -875,25 +870,25 @@ void KOrvanDressUpDlg::DynamicZoomInOut() {
 
 void KOrvanDressUpDlg::RenderPlayerDoll(const KPoint& at) {
     KRenderInterface* renderer = g_KRenderInterface;
-    KPlayerBase* player = GameClientBridge::MainPlayer();
+    const KPlayerFace player = KPlayerFace::MainPlayer();
     // The reload and the camera come first: they are the room's own work
     // whether or not a device draws.
     if (!player || !LoadingPlayerDoll() || !m_Preview.m_pDoll) return;
     DynamicZoomInOut();
     if (m_adwTried[eTried_Riding] && m_pRideActor && !m_pRideActor->m_bHide)
-        DressRideForDraw(*m_pRideActor, *m_Preview.m_pDoll, player->m_byAlphaLevel);
+        DressRideForDraw(*m_pRideActor, *m_Preview.m_pDoll, player.GetAlphaLevel());
     if (!renderer) return;
-    m_Preview.m_pDoll->m_byAlphaLevel = player->m_byAlphaLevel;
-    const KBasicString background = BackgroundPicture(player->GetCharacterType());
+    m_Preview.m_pDoll->m_byAlphaLevel = player.GetAlphaLevel();
+    const KBasicString background = BackgroundPicture(player.GetCharacterType());
     const uint8_t alpha = GetAlphaLevel(0);
     // The doll is drawn even while the main camera is zoomed in on the
     // player (which hides the pawns): the zoom's flag is off for the draw.
-    const int32_t zoomed = KPawnBase::s_bHideAllPawns;
-    KPawnBase::s_bHideAllPawns = 0;
+    const int32_t zoomed = SCharacterPawnHooks::HideAllPawns();
+    SCharacterPawnHooks::SetHideAllPawns(0);
     m_Preview.RenderDoll(renderer, m_vEye, KVector3{0.0f, 0.0f, 0.0f}, kClearWord,
                          m_adwTried[eTried_Riding] ? m_pRideActor : nullptr, background.IsEmpty() ? nullptr : &background,
                          alpha);
-    KPawnBase::s_bHideAllPawns = zoomed;
+    SCharacterPawnHooks::SetHideAllPawns(zoomed);
     m_Preview.DrawTexture(renderer, kSourceX, kSourceY, kSourceWidth, kSourceHeight, float(at.x + kDestX),
                           float(at.y + kDestY), alpha);
 }
@@ -944,9 +939,8 @@ void KOrvanDressUpDlg::TickWindow(KViewport* viewport, double elapsed) {
 // ---- mount, transformation, glow and growing weapons ---------------------------------------
 
 STurnData* KOrvanDressUpDlg::TurnOfItem(uint32_t itemId, int32_t race, int32_t gender) {
-    const SITEMATTR* row = nullptr;
-    if (!itemId || !CItemManager::Exists() || CItemManager::Instance()->GetItemData(itemId, row) != 0 || !row)
-        return nullptr;
+    const SITEMATTR* row = SItemModelHooks::ItemRow(itemId);
+    if (!row) return nullptr;
     return STurnTryOnHooks::SkillTurn(uint16_t(row->GetArgument(0)), uint8_t(row->GetArgument(1)), race, gender);
 }
 
@@ -961,13 +955,14 @@ void KOrvanDressUpDlg::EndDollTurn() {
 
 KOrvanDressUpDlg::STriedGrow KOrvanDressUpDlg::GrowEffectOf(const CCompItemData* worn) {
     STriedGrow grow;
-    if (!worn || !worn->pGrowWeapon || !CGrowWeaponManager::Exists()) return grow;
+    if (!worn || SCharacterItemHooks::IsGrowWeaponEmpty(*worn)) return grow;
     const SGrowWeaponTurn* row = nullptr;
     KBasicString name;
-    if (CGrowWeaponManager::Instance()->GetUpgrateInfo(worn, row, name) != 0 || !row) return grow;
+    if (SCharacterItemHooks::GetUpgrateInfo(worn, row, name) != 0 || !row) return grow;
     // The glow shows from the row's lowest level on.
-    if (int32_t(worn->pGrowWeapon->byLev) < row->nLowestLevel) return grow;
-    grow.unItemID = worn->GetItemID();
+    if (int32_t(SCharacterItemHooks::GrowWeaponLev(*worn)) < SCharacterItemHooks::GrowTurnLowestLevel(*row))
+        return grow;
+    grow.unItemID = SSkillItemHooks::ItemIdOf(worn);
     grow.pRow = row;
     grow.strEmitter = name;
     return grow;
@@ -983,8 +978,8 @@ int KOrvanDressUpDlg::SpawnGrowEffect(KActor* attachment, const STriedGrow& grow
     }
     mesh->DestroyAllAttachEmitter();
     mesh->SpawnMeshDefaultAttachEmitter(0);
-    const KVector3 offset{grow.pRow->arrfVector1[0], grow.pRow->arrfVector1[1], grow.pRow->arrfVector1[2]};
-    const KVector3 scale{grow.pRow->arrfVector2[0], grow.pRow->arrfVector2[1], grow.pRow->arrfVector2[2]};
+    const KVector3 offset = SCharacterItemHooks::GrowTurnVector1(*grow.pRow);
+    const KVector3 scale = SCharacterItemHooks::GrowTurnVector2(*grow.pRow);
     KEmitterActor* emitter = mesh->SpawnAttachEmitter(grow.strEmitter, offset, scale, 1, 0);
     if (!emitter) {
         CLogManager::Instance()->LogMessage(LOG_NOTICE, 1, u"KOrvanDressUpDlg: no glow emitter %s\n",
@@ -996,8 +991,8 @@ int KOrvanDressUpDlg::SpawnGrowEffect(KActor* attachment, const STriedGrow& grow
 }
 
 uint32_t KOrvanDressUpDlg::MountColour(const SITEMATTR& row, const CCompItemData* worn) {
-    if (worn && (worn->GetDyeColor1() || worn->GetDyeColor2() || worn->GetDyeColor3()))
-        return KPlayerBase::DyeColourOf(*worn);
+    // The dye word holds the three dyes above its alpha byte.
+    if (const uint32_t dyed = worn ? SCharacterPawnHooks::DyeColourOf(*worn) : 0; dyed & 0xFFFFFF00u) return dyed;
     return 0xFFu | uint32_t(row.GetArgument(2) & 0xFF) << 8 | uint32_t(row.GetArgument(3) & 0xFF) << 16 |
            uint32_t(row.GetArgument(4) & 0xFF) << 24;
 }
@@ -1033,7 +1028,7 @@ KBasicString KOrvanDressUpDlg::RidingMotionOf(const SITEMATTR& row) {
     return motions->vecWeaponGroup[0]->vecMotion[5]->strAnimName;
 }
 
-bool KOrvanDressUpDlg::RidingCameraEye(KPlayerBase& player, const SITEMATTR* mount, int32_t gmCamera, KVector3& eye) {
+bool KOrvanDressUpDlg::RidingCameraEye(KPlayerFace player, const SITEMATTR* mount, int32_t gmCamera, KVector3& eye) {
     if (!mount || mount->wClassify != kMountClass || gmCamera) return false;
     const int32_t index = mount->GetArgument(6);
     if (index < 0 || index > 12) return false;
@@ -1057,11 +1052,11 @@ bool KOrvanDressUpDlg::DressUpMount(const SITEMATTR& row, const CCompItemData* w
         return false;
     }
     if (!(row.dwItemUseFlag & kRaceBoundUse)) {
-        const KPlayerBase* player = GameClientBridge::MainPlayer();
-        const uint8_t type = player && player->GetCharacterType() <= 9 ? player->GetCharacterType() : 0;
-        CItemManager::AutoRenameItemResource(anim, type);
-        CItemManager::AutoRenameItemResource(mesh, type);
-        CItemManager::AutoRenameItemResource(material, type);
+        const KPlayerFace player = KPlayerFace::MainPlayer();
+        const uint8_t type = player && player.GetCharacterType() <= 9 ? player.GetCharacterType() : 0;
+        SCharacterItemHooks::AutoRenameItemResource(anim, type);
+        SCharacterItemHooks::AutoRenameItemResource(mesh, type);
+        SCharacterItemHooks::AutoRenameItemResource(material, type);
     }
     m_bRideRestriction = row.GetArgument(5) == 0 ? 1 : 0;
     m_strRideMotion = RidingMotionOf(row);

@@ -2,6 +2,7 @@
 // window's pages (base/CharacterItemHooks.h), set when the program loads.
 #include "base/CharacterItemHooks.h"
 #include "items/CompItemData.h"
+#include "items/GrowWeaponManager.h"
 #include "items/ItemManager.h"
 #include "items/KOrvanBackpackMainDlg.h"
 #include "ui/KWindowManager.h"
@@ -20,6 +21,31 @@ bool SetConfirmTargetSlot(uint8_t slot, uint32_t& useItemId) {
 }
 
 const bool g_bCharacterItemHooksSet = (SCharacterItemHooks::s_pfnSetConfirmTargetSlot = &SetConfirmTargetSlot, true);
+
+// The item manager, the worn records and the grow-weapon table answer the
+// dress-up window.
+static_assert(SCharacterItemHooks::kNoEquipPosition == CItemManager::kNoEquipPosition);
+
+int32_t GetUpgrateInfo(const CCompItemData* item, const SGrowWeaponTurn*& out, KBasicString& name) {
+    return CGrowWeaponManager::Exists() ? CGrowWeaponManager::Instance()->GetUpgrateInfo(item, out, name) : -1;
+}
+
+KVector3 VectorOf(const float (&v)[3]) { return KVector3{v[0], v[1], v[2]}; }
+
+const bool g_bCharacterItemDressUpHooksSet =
+    (SCharacterItemHooks::s_pfnIsTurnEquipItem =
+         [](uint32_t itemId) { return CItemManager::Exists() ? CItemManager::Instance()->IsTurnEquipItem(itemId) : 0; },
+     SCharacterItemHooks::s_pfnIsModelEquipPos = &CItemManager::IsModelEquipPos,
+     SCharacterItemHooks::s_pfnAutoRenameItemResource = &CItemManager::AutoRenameItemResource,
+     SCharacterItemHooks::s_pfnIsGrowWeaponEmpty =
+         [](const CCompItemData& record) { return record.IsGrowWeaponEmpty(); },
+     SCharacterItemHooks::s_pfnGrowWeaponLev =
+         [](const CCompItemData& record) -> uint8_t { return record.pGrowWeapon ? record.pGrowWeapon->byLev : 0; },
+     SCharacterItemHooks::s_pfnGetUpgrateInfo = &GetUpgrateInfo,
+     SCharacterItemHooks::s_pfnGrowTurnLowestLevel = [](const SGrowWeaponTurn& row) { return row.nLowestLevel; },
+     SCharacterItemHooks::s_pfnGrowTurnVector1 = [](const SGrowWeaponTurn& row) { return VectorOf(row.arrfVector1); },
+     SCharacterItemHooks::s_pfnGrowTurnVector2 = [](const SGrowWeaponTurn& row) { return VectorOf(row.arrfVector2); },
+     true);
 
 }  // namespace
 

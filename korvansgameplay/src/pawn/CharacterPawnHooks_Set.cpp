@@ -3,6 +3,7 @@
 #include "base/CharacterPawnHooks.h"
 #include "pawn/KNPCBase.h"
 #include "pawn/KPawnBase.h"
+#include "pawn/KPlayerBase.h"
 
 namespace {
 
@@ -27,6 +28,21 @@ const bool g_bCharacterPawnHooksSet =
              const KNPCBase* npc = NpcOf(pawn);
              return npc && npc->IsFunctionNPC();
          },
+     true);
+
+// The player's doll helpers and the pawn's cloak fade and hide-all switch,
+// asked by the dress-up window.
+static_assert(SCharacterPawnHooks::kDefenseEmitters == KPlayerBase::kDefenseEmitters);
+
+const bool g_bCharacterPawnDollHooksSet =
+    (SCharacterPawnHooks::s_pfnEraseDollDefenseEmitter = &KPlayerBase::EraseDollDefenseEmitter,
+     SCharacterPawnHooks::s_pfnSpawnDollDefenseEmitter = &KPlayerBase::SpawnDollDefenseEmitter,
+     SCharacterPawnHooks::s_pfnDyeColourOf = &KPlayerBase::DyeColourOf,
+     SCharacterPawnHooks::s_pfnSpawnDollWeaponEffect = &KPlayerBase::SpawnDollWeaponEffect,
+     SCharacterPawnHooks::s_pfnDyeCloak = &KPlayerBase::DyeCloak,
+     SCharacterPawnHooks::s_pfnSetCloakAlpha = &KPawnBase::SetCloakAlpha,
+     SCharacterPawnHooks::s_pfnHideAllPawns = [] { return KPawnBase::s_bHideAllPawns; },
+     SCharacterPawnHooks::s_pfnSetHideAllPawns = [](int32_t hide) { KPawnBase::s_bHideAllPawns = hide; },
      true);
 
 }  // namespace

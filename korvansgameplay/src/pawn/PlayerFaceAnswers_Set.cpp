@@ -432,6 +432,11 @@ const SPlayerFaceAnswers kPlayerFaceAnswers = {
     },
     .GetBaseConstValue = [](KPlayerBase* player, int32_t type) -> int32_t { return player ? player->m_BaseConst.GetValue(type) : 0; },
     .GetTotalConstValue = [](KPlayerBase* player, int32_t type) -> int32_t { return player ? player->m_TotalConst.GetValue(type) : 0; },
+    .GetHairColor = [](KPlayerBase* player) -> const uint8_t* { return player ? player->GetHairColor() : nullptr; },
+    .GetAlphaLevel = [](KPlayerBase* player) -> uint8_t { return player ? player->m_byAlphaLevel : 0; },
+    .GetDefaultBoundingBoxData = [](KPlayerBase* player, uint32_t out[2], int32_t riding, int32_t mountIndex) -> int {
+        return player ? player->GetDefaultBoundingBoxData(out, riding, mountIndex) : -1;
+    },
 };
 
 const bool g_bPlayerFaceAnswersSet = (KPlayerFace::s_pAnswers = &kPlayerFaceAnswers, true);

@@ -6,8 +6,11 @@
 
 #include "GameTestFixture.h"
 #include "HudTestSupport.h"
+#include "ValueScope.h"
+#include "actors/KMeshActor.h"
 #include "base/CharacterPawnHooks.h"
 #include "base/PawnHooks.h"
+#include "items/CompItemData.h"
 #include "pawn/KNPCBase.h"
 #include "pawn/KPlayerBase.h"
 
@@ -75,6 +78,71 @@ TEST_F(CharacterPawnHooksTest, NoPawnReadsAsNothing) {
     EXPECT_FALSE(S::IsNPC(nullptr));
     EXPECT_EQ(S::RecordLevel(nullptr), 0);
     EXPECT_FALSE(S::IsFunctionNPC(nullptr));
+}
+
+// The dress-up window's doll helpers are the player's and the pawn's own.
+TEST_F(CharacterPawnHooksTest, TheDollHelpersAreThePlayersAndThePawnsOwn) {
+    struct Dyes {
+        uint8_t a, b, c;
+    };
+    for (const Dyes d : {Dyes{0, 0, 0}, Dyes{200, 100, 50}, Dyes{0, 0, 9}, Dyes{255, 255, 255}}) {
+        CCompItemData record;
+        record.SetDyeColor(d.a, d.b, d.c);
+        EXPECT_EQ(S::DyeColourOf(record), KPlayerBase::DyeColourOf(record)) << int(d.a) << int(d.b) << int(d.c);
+    }
+    // The cloak's tint as the player gives it, and a missing actor left alone.
+    KMeshActor viaHook, own;
+    S::DyeCloak(&viaHook, 0x326496FFu);
+    KPlayerBase::DyeCloak(&own, 0x326496FFu);
+    EXPECT_EQ(viaHook.m_bUseSectionColor, own.m_bUseSectionColor);
+    EXPECT_EQ(viaHook.m_SectionColor, own.m_SectionColor);
+    S::DyeCloak(nullptr, 0x326496FFu);
+    S::SetCloakAlpha(nullptr, 40);
+    S::SetCloakAlpha(&viaHook, 40);  // no cloak: left alone
+    EXPECT_EQ(viaHook.m_byAlphaLevel, own.m_byAlphaLevel);
+    // No doll or attachment: nothing made, nothing spawned.
+    KEmitterActor* glows[S::kDefenseEmitters] = {};
+    EXPECT_EQ(S::SpawnDollDefenseEmitter(nullptr, 2, 4, 40, 104, glows),
+              KPlayerBase::SpawnDollDefenseEmitter(nullptr, 2, 4, 40, 104, glows));
+    S::EraseDollDefenseEmitter(nullptr, 4, glows);
+    for (KEmitterActor* glow : glows) EXPECT_EQ(glow, nullptr);
+    EXPECT_EQ(S::SpawnDollWeaponEffect(nullptr, 10, 104), KPlayerBase::SpawnDollWeaponEffect(nullptr, 10, 104));
+
+    // The hide-all switch is the pawn's: read and written.
+    ValueScope<int32_t> hidden(KPawnBase::s_bHideAllPawns, 1);
+    EXPECT_EQ(S::HideAllPawns(), 1);
+    S::SetHideAllPawns(0);
+    EXPECT_EQ(KPawnBase::s_bHideAllPawns, 0);
+    EXPECT_EQ(S::HideAllPawns(), 0);
+    S::SetHideAllPawns(1);
+    EXPECT_EQ(KPawnBase::s_bHideAllPawns, 1);
+}
+
+// Unset, the doll helpers do nothing and answer 0.
+TEST_F(CharacterPawnHooksTest, UnsetDollHelpersDoNothing) {
+    ValueScope<decltype(S::s_pfnDyeColourOf)> dye(S::s_pfnDyeColourOf, nullptr);
+    ValueScope<decltype(S::s_pfnDyeCloak)> tint(S::s_pfnDyeCloak, nullptr);
+    ValueScope<decltype(S::s_pfnSetCloakAlpha)> fade(S::s_pfnSetCloakAlpha, nullptr);
+    ValueScope<decltype(S::s_pfnSpawnDollDefenseEmitter)> spawn(S::s_pfnSpawnDollDefenseEmitter, nullptr);
+    ValueScope<decltype(S::s_pfnEraseDollDefenseEmitter)> erase(S::s_pfnEraseDollDefenseEmitter, nullptr);
+    ValueScope<decltype(S::s_pfnSpawnDollWeaponEffect)> effect(S::s_pfnSpawnDollWeaponEffect, nullptr);
+    ValueScope<decltype(S::s_pfnHideAllPawns)> read(S::s_pfnHideAllPawns, nullptr);
+    ValueScope<decltype(S::s_pfnSetHideAllPawns)> write(S::s_pfnSetHideAllPawns, nullptr);
+    ValueScope<int32_t> hidden(KPawnBase::s_bHideAllPawns, 1);
+    CCompItemData record;
+    record.SetDyeColor(200, 100, 50);
+    EXPECT_EQ(S::DyeColourOf(record), 0u);
+    KMeshActor cloak;
+    S::DyeCloak(&cloak, 0x326496FFu);
+    EXPECT_EQ(cloak.m_bUseSectionColor, 0);
+    S::SetCloakAlpha(&cloak, 40);
+    KEmitterActor* glows[S::kDefenseEmitters] = {};
+    EXPECT_EQ(S::SpawnDollDefenseEmitter(nullptr, 2, 4, 40, 104, glows), 0);
+    S::EraseDollDefenseEmitter(nullptr, 4, glows);
+    EXPECT_EQ(S::SpawnDollWeaponEffect(&cloak, 10, 104), 0);
+    EXPECT_EQ(S::HideAllPawns(), 0);
+    S::SetHideAllPawns(0);
+    EXPECT_EQ(KPawnBase::s_bHideAllPawns, 1);
 }
 
 }  // namespace

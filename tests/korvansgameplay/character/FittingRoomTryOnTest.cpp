@@ -18,13 +18,16 @@
 #include "WindowTestSupport.h"
 #include "actors/KCloakMeshActor.h"
 #include "actors/KSkeletalMeshSection.h"
+#include "base/CharacterItemHooks.h"
 #include "base/DressUpHooks.h"
+#include "base/KPlayerFace.h"
 #include "base/SysFunctionManager.h"
 #include "character/KOrvanDressUpDlg.h"
 #include "items/ItemManager.h"
 #include "base/ItemRecords.h"
 #include "character/PlayerAttrManager.h"
 #include "items/CompItemData.h"
+#include "items/GrowWeaponManager.h"
 #include "options/KOrvansInputMapper.h"
 #include "pawn/KPlayerBase.h"
 #include "skills/SkillManager.h"
@@ -481,7 +484,7 @@ TEST_F(FittingRoomTryOnTest, TheRidingCameraStandsAtThePlayersRidingPoint) {
     for (const Case& c : cases) {
         mount.pnArgument[6] = c.cameraArg;
         KVector3 eye = before;
-        EXPECT_EQ(K::RidingCameraEye(m_Main, c.item, c.gmCamera, eye), c.moved) << c.name;
+        EXPECT_EQ(K::RidingCameraEye(&m_Main, c.item, c.gmCamera, eye), c.moved) << c.name;
         EXPECT_FLOAT_EQ(eye.x, c.eye.x) << c.name;
         EXPECT_FLOAT_EQ(eye.y, c.eye.y) << c.name;
         EXPECT_FLOAT_EQ(eye.z, c.eye.z) << c.name;
@@ -536,6 +539,44 @@ TEST_F(FittingRoomTryOnTest, GlowsGrowthAndTransformationsWithoutTheirRowsAreSki
     Switches().Set(FO_ENABLERIDEDRESSUP, 1);
     EXPECT_EQ(K::TurnOfItem(kTurn, 1, 0), nullptr);
     EXPECT_EQ(K::TurnOfItem(0, 1, 0), nullptr);
+}
+
+// The grow glow of a worn record comes with the glow row's emitter name from
+// the row's lowest level on; below it, or without a grow block, none.
+TEST_F(FittingRoomTryOnTest, TheGrowGlowShowsFromTheRowsLowestLevelOn) {
+    static SGrowWeaponTurn s_GlowRow;
+    s_GlowRow.nLowestLevel = 10;
+    ValueScope<decltype(SCharacterItemHooks::s_pfnGetUpgrateInfo)> table(
+        SCharacterItemHooks::s_pfnGetUpgrateInfo,
+        [](const CCompItemData* item, const SGrowWeaponTurn*& out, KBasicString& name) -> int32_t {
+            out = item ? &s_GlowRow : nullptr;
+            name = KBasicString(item ? u"GLOW.B" : u"");
+            return item ? 0 : -1;
+        });
+    struct Case {
+        const char* name;
+        bool growing;
+        uint8_t level;
+        bool glows;
+    };
+    const Case cases[] = {
+        {"below the lowest level", true, 9, false},
+        {"at the lowest level", true, 10, true},
+        {"above it", true, 25, true},
+        {"no grow block", false, 25, false},
+    };
+    for (const Case& c : cases) {
+        CCompItemData worn;
+        worn.m_sHead.SetItemID(kSword);
+        if (c.growing) {
+            worn.pGrowWeapon = new SGROWWEAPONDATA;  // the record's own
+            worn.pGrowWeapon->byLev = c.level;
+        }
+        const K::STriedGrow grow = K::GrowEffectOf(&worn);
+        EXPECT_EQ(grow.pRow, c.glows ? &s_GlowRow : nullptr) << c.name;
+        EXPECT_EQ(grow.unItemID, c.glows ? uint32_t(kSword) : 0u) << c.name;
+        EXPECT_EQ(grow.strEmitter, KBasicString(c.glows ? u"GLOW.B" : u"")) << c.name;
+    }
 }
 
 }  // namespace

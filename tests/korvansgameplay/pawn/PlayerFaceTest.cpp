@@ -21,6 +21,7 @@
 #include "base/KPlayerFace.h"
 #include "base/MapRecords.h"
 #include "base/SysFunctionManager.h"
+#include "character/PlayerAttrManager.h"
 #include "character/PlayerEntitleState.h"
 #include "character/PlayerHeadInfo.h"
 #include "crafting/CraftingMessages.h"
@@ -1757,4 +1758,64 @@ TEST(PlayerFace, TheRolePagesReadingsAnswerThePlayers) {
     EXPECT_EQ(empty.GetBaseConstValue(0), 0);
     EXPECT_EQ(empty.GetTotalConstValue(82), 0);
     EXPECT_TRUE(bridge.Sent().Sent().empty());
+}
+
+TEST(PlayerFace, TheDressUpWindowsReadingsAnswerThePlayers) {
+    KSingletonScope singletons;
+    auto* looks = singletons.Fresh<CPlayerAttrManager>();
+    SPCAttrData look;
+    look.m_oBoxData = SBoundingBoxData{120, 30, 80, 5};
+    look.m_aRideBox[3] = SBoundingBoxData{150, 40, 90, 7};
+    look.m_aRideCamera[0] = SRideCameraPos{-40.0f, 1.0f, 12.0f};
+    look.m_aRideCamera[3] = SRideCameraPos{-55.0f, 2.0f, 18.0f};
+    ASSERT_EQ(looks->SetSkelMeshData(2, look), 0);
+    KPlayerBase player;
+    player.m_byCharType = 2;
+    player.m_pResourceState = CSkelMeshActorStateFadeInWork::Instance();
+    player.m_fCurKeyFrame = 1.25f;
+    player.m_byAlphaLevel = 90;
+    const KPlayerFace face(&player);
+    EXPECT_EQ(face.GetResourceState(), player.m_pResourceState);
+    EXPECT_EQ(face.GetHairColor(), player.GetHairColor());
+    EXPECT_FLOAT_EQ(face.GetCurKeyFrame(), player.m_fCurKeyFrame);
+    EXPECT_EQ(face.GetAlphaLevel(), player.m_byAlphaLevel);
+    player.m_pResourceState = CSkelMeshActorStateRoutineWork::Instance();
+    EXPECT_EQ(face.GetResourceState(), player.m_pResourceState);
+
+    // The look record's boxes and riding camera points: on foot, on the
+    // mount of index 3, and a mount index past the record's.
+    struct Case {
+        int32_t riding, mount;
+    };
+    for (const Case c : {Case{0, 0}, Case{1, 3}, Case{1, 13}, Case{0, 3}}) {
+        uint32_t viaFace[2] = {7, 7}, own[2] = {7, 7};
+        EXPECT_EQ(face.GetDefaultBoundingBoxData(viaFace, c.riding, c.mount),
+                  player.GetDefaultBoundingBoxData(own, c.riding, c.mount))
+            << c.riding << c.mount;
+        EXPECT_EQ(viaFace[0], own[0]) << c.riding << c.mount;
+        EXPECT_EQ(viaFace[1], own[1]) << c.riding << c.mount;
+        float eyeViaFace[3] = {7.0f, 7.0f, 7.0f}, eyeOwn[3] = {7.0f, 7.0f, 7.0f};
+        EXPECT_EQ(face.GetRidingCameraPosData(eyeViaFace, c.riding, c.mount),
+                  player.GetRidingCameraPosData(eyeOwn, c.riding, c.mount))
+            << c.riding << c.mount;
+        for (int i = 0; i < 3; ++i) EXPECT_FLOAT_EQ(eyeViaFace[i], eyeOwn[i]) << c.riding << c.mount << i;
+    }
+    uint32_t box[2] = {};
+    ASSERT_EQ(face.GetDefaultBoundingBoxData(box, 1, 3), 0);
+    EXPECT_EQ(box[0], 150u | 40u << 16);
+
+    // An empty face answers null and 0, and -1 with the outputs untouched.
+    const KPlayerFace empty;
+    EXPECT_EQ(empty.GetResourceState(), nullptr);
+    EXPECT_EQ(empty.GetHairColor(), nullptr);
+    EXPECT_EQ(empty.GetCurKeyFrame(), 0.0f);
+    EXPECT_EQ(empty.GetAlphaLevel(), 0);
+    uint32_t untouched[2] = {7, 7};
+    float eye[3] = {7.0f, 7.0f, 7.0f};
+    EXPECT_EQ(empty.GetDefaultBoundingBoxData(untouched, 0, 0), -1);
+    EXPECT_EQ(empty.GetRidingCameraPosData(eye, 1, 3), -1);
+    EXPECT_EQ(untouched[0], 7u);
+    EXPECT_EQ(untouched[1], 7u);
+    EXPECT_EQ(eye[0], 7.0f);
+    EXPECT_EQ(eye[2], 7.0f);
 }
