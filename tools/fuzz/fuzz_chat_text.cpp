@@ -21,6 +21,7 @@
 #include "core/EngineFeatureSwitches.h"
 #include "core/KObject.h"
 #include "chat/KOrvanEdit.h"
+#include "ui/KItemLinkText.h"
 #include "ui/KOrvanRichEditor.h"
 #include "ui/KWindowManager.h"
 
@@ -107,7 +108,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     KBasicString plain, joined;
     SChatItemPack pack;
     const int split = chat->SeparateItemPackdata4String(whole, plain, pack);
-    if (split == 0) {
+    // A join needs something behind the marker (a link cut right behind its
+    // data has nothing, and is refused).
+    const bool joinable = split == 0 && plain.Length() > KItemLinkText::FindMarker(plain) + KItemLinkText::kMarkerUnits;
+    if (split == 0 && !joinable) {
+        if (chat->ComposeItemPackdata2String(plain, joined, pack) != KItemLinkText::kLinkBroken) __builtin_trap();
+    } else if (split == 0) {
         if (chat->ComposeItemPackdata2String(plain, joined, pack) != 0) __builtin_trap();
         KBasicString again;
         SChatItemPack second;

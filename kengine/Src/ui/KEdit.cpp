@@ -1,6 +1,7 @@
 #include "ui/KEdit.h"
 
 #include <algorithm>
+#include <iterator>
 #include <string>
 #include <tinyxml.h>
 #include <vector>
@@ -50,6 +51,19 @@ std::u16string_view EditTail(std::u16string_view text, int32_t from) {
 
 KBasicString EditString(const std::u16string& text) {
     return KBasicString(text.data(), int32_t(std::min<size_t>(text.size(), 4095)));
+}
+
+// True when the text's link carries the record's data and fields: typing
+// right behind a link whose closing backslash is missing could otherwise be
+// read as the link's own forger or level field.
+bool EditKeepsLink(const KBasicString& text, const SItemLinkSplitRecord& record) {
+    KBasicString plain;
+    SItemLinkSplitRecord again;
+    if (KItemLinkText::Separate(text, plain, again) != KItemLinkText::kLinkDone) return false;
+    return std::equal(std::begin(again.m_awPackData), std::end(again.m_awPackData), record.m_awPackData) &&
+           again.m_nForgeNameLength == record.m_nForgeNameLength &&
+           std::equal(again.m_awForgeName, again.m_awForgeName + again.m_nForgeNameLength, record.m_awForgeName) &&
+           again.m_nLowerLevel == record.m_nLowerLevel;
 }
 
 // The code guard at a position of a text: refuses typed text that would put
@@ -454,6 +468,7 @@ int KEdit::OnChar(const char16_t* text) {
     KBasicString result = newPlain;
     if (split == KItemLinkText::kLinkDone) {
         if (ComposeItemPackdata2String(newPlain, result, record) != KItemLinkText::kLinkDone) return 1;
+        if (!EditKeepsLink(result, record)) return 1;
         if (at > span.m_nMarker) newCursor += result.Length() - newPlain.Length();
     }
     SetWindowText(result, newCursor);

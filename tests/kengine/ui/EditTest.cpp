@@ -7,6 +7,7 @@
 #include <tinyxml.h>
 #include <vector>
 
+#include "EngineFeatureSwitchesScope.h"
 #include "EngineScopes.h"
 #include "EngineTestRenderer.h"
 #include "KLogCapture.h"
@@ -502,6 +503,41 @@ TEST_F(EditTest, TheSampleEditLayoutReadsItsFiveEdits) {
     path->m_bRawText = 1;
     path->OnChar(u"C:\\Temp\\new");
     EXPECT_EQ(Text(path), u"C:\\Temp\\new");
+}
+
+// A link that came without its closing backslash (a peer's or a pasted
+// line) has the user's text right behind its data: typing there must not
+// become the link's forger or level field.
+TEST_F(EditTest, TypingBehindALinkWithoutItsClosingBackslashNeverBecomesItsField) {
+    SEngineFeatureSwitches on;
+    on.bForgeName = true;
+    on.bEquipLowerLevel = true;
+    EngineFeatureSwitchesScope switches(on);
+    const std::u16string open = u"ab\\T" + EditLinkData();
+    const std::u16string line = open + u"cd";
+    struct Case {
+        const char16_t* typed;
+        std::u16string expected;  // the line as it stays or becomes
+    } const cases[] = {
+        {u"Z", open + u"Zcd"},
+        {u"L5", line},     // would read as a level field and break the link
+        {u"FabF;", line},  // would read as the forger's name
+        {u"F", open + u"Fcd"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.typed, c.typed + std::char_traits<char16_t>::length(c.typed)));
+        KEdit* edit = Edit();
+        edit->SetMaxLength(1024);
+        edit->SetWindowText(KBasicString(std::u16string_view(line)), 60);
+        edit->OnChar(c.typed);
+        EXPECT_EQ(Text(edit), c.expected);
+        KBasicString plain;
+        SItemLinkSplitRecord record;
+        ASSERT_EQ(KItemLinkText::Separate(KBasicString(std::u16string_view(Text(edit))), plain, record), 0);
+        EXPECT_EQ(std::u16string(record.m_awPackData, 116), EditLinkData());
+        EXPECT_EQ(record.m_nForgeNameLength, 0);
+        EXPECT_EQ(record.m_nLowerLevel, 0);
+    }
 }
 
 TEST_F(EditTest, ALinkInsertedAtTheCursorSurvivesTypingAroundItAndEscapeLetsGo) {
