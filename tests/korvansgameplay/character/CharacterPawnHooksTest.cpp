@@ -120,14 +120,9 @@ TEST_F(CharacterPawnHooksTest, TheDollHelpersAreThePlayersAndThePawnsOwn) {
 
 // Unset, the doll helpers do nothing and answer 0.
 TEST_F(CharacterPawnHooksTest, UnsetDollHelpersDoNothing) {
-    ValueScope<decltype(S::s_pfnDyeColourOf)> dye(S::s_pfnDyeColourOf, nullptr);
-    ValueScope<decltype(S::s_pfnDyeCloak)> tint(S::s_pfnDyeCloak, nullptr);
-    ValueScope<decltype(S::s_pfnSetCloakAlpha)> fade(S::s_pfnSetCloakAlpha, nullptr);
-    ValueScope<decltype(S::s_pfnSpawnDollDefenseEmitter)> spawn(S::s_pfnSpawnDollDefenseEmitter, nullptr);
-    ValueScope<decltype(S::s_pfnEraseDollDefenseEmitter)> erase(S::s_pfnEraseDollDefenseEmitter, nullptr);
-    ValueScope<decltype(S::s_pfnSpawnDollWeaponEffect)> effect(S::s_pfnSpawnDollWeaponEffect, nullptr);
-    ValueScope<decltype(S::s_pfnHideAllPawns)> read(S::s_pfnHideAllPawns, nullptr);
-    ValueScope<decltype(S::s_pfnSetHideAllPawns)> write(S::s_pfnSetHideAllPawns, nullptr);
+    NullScopes unset(S::s_pfnDyeColourOf, S::s_pfnDyeCloak, S::s_pfnSetCloakAlpha, S::s_pfnSpawnDollDefenseEmitter,
+                     S::s_pfnEraseDollDefenseEmitter, S::s_pfnSpawnDollWeaponEffect, S::s_pfnHideAllPawns,
+                     S::s_pfnSetHideAllPawns);
     ValueScope<int32_t> hidden(KPawnBase::s_bHideAllPawns, 1);
     CCompItemData record;
     record.SetDyeColor(200, 100, 50);

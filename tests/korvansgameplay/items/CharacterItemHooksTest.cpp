@@ -170,15 +170,9 @@ TEST_F(CharacterItemHooksTest, TheGrowReadingsAreTheRecordsAndTheTablesOwn) {
 // they are, no grow weapon and no glow row.
 TEST_F(CharacterItemHooksTest, UnsetHooksAnswerNothing) {
     Singletons().Fresh<CItemManager>();
-    ValueScope<decltype(H::s_pfnIsTurnEquipItem)> turn(H::s_pfnIsTurnEquipItem, nullptr);
-    ValueScope<decltype(H::s_pfnIsModelEquipPos)> position(H::s_pfnIsModelEquipPos, nullptr);
-    ValueScope<decltype(H::s_pfnAutoRenameItemResource)> rename(H::s_pfnAutoRenameItemResource, nullptr);
-    ValueScope<decltype(H::s_pfnIsGrowWeaponEmpty)> empty(H::s_pfnIsGrowWeaponEmpty, nullptr);
-    ValueScope<decltype(H::s_pfnGrowWeaponLev)> lev(H::s_pfnGrowWeaponLev, nullptr);
-    ValueScope<decltype(H::s_pfnGetUpgrateInfo)> info(H::s_pfnGetUpgrateInfo, nullptr);
-    ValueScope<decltype(H::s_pfnGrowTurnLowestLevel)> lowest(H::s_pfnGrowTurnLowestLevel, nullptr);
-    ValueScope<decltype(H::s_pfnGrowTurnVector1)> offset(H::s_pfnGrowTurnVector1, nullptr);
-    ValueScope<decltype(H::s_pfnGrowTurnVector2)> scale(H::s_pfnGrowTurnVector2, nullptr);
+    NullScopes unset(H::s_pfnIsTurnEquipItem, H::s_pfnIsModelEquipPos, H::s_pfnAutoRenameItemResource,
+                     H::s_pfnIsGrowWeaponEmpty, H::s_pfnGrowWeaponLev, H::s_pfnGetUpgrateInfo,
+                     H::s_pfnGrowTurnLowestLevel, H::s_pfnGrowTurnVector1, H::s_pfnGrowTurnVector2);
     EXPECT_EQ(H::IsTurnEquipItem(10), 0);
     EXPECT_EQ(H::IsModelEquipPos(3), 0);
     KBasicString name(u"AEQ.MA0");

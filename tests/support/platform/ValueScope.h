@@ -8,6 +8,7 @@
 //
 // Named scopes for the values many tests change are built the same way
 // (EngineScopes.h, game/GameScopes.h).
+#include <tuple>
 #include <utility>
 
 template <class T>
@@ -26,4 +27,26 @@ public:
 private:
     T& m_Slot;
     T m_Previous;
+};
+
+// Sets several pointers (a face's hook slots, say) to null for the length of
+// a test and puts each back when the scope ends:
+//
+//     NullScopes unset(SFaceHooks::s_pfnFirst, SFaceHooks::s_pfnSecond);
+template <class... T>
+class NullScopes {
+public:
+    explicit NullScopes(T&... slots) : m_Slots(slots...), m_Previous(slots...) { ((slots = nullptr), ...); }
+    ~NullScopes() { Restore(std::index_sequence_for<T...>{}); }
+    NullScopes(const NullScopes&) = delete;
+    NullScopes& operator=(const NullScopes&) = delete;
+
+private:
+    template <size_t... I>
+    void Restore(std::index_sequence<I...>) {
+        ((std::get<I>(m_Slots) = std::get<I>(m_Previous)), ...);
+    }
+
+    std::tuple<T&...> m_Slots;
+    std::tuple<T...> m_Previous;
 };
