@@ -1,6 +1,7 @@
 #include "ui/KItemLinkText.h"
 
 #include <algorithm>
+#include <iterator>
 #include <string>
 #include <string_view>
 
@@ -72,6 +73,11 @@ int Separate(const KBasicString& text, KBasicString& plain, SItemLinkSplitRecord
 
     std::u16string out(units.substr(0, size_t(m + kMarkerUnits)));
     std::copy_n(units.data() + m + kMarkerUnits, SItemLinkSplitRecord::kPackedUnits, record.m_awPackData);
+    // A packing never holds a 0 unit, and a join stops at one: such data is
+    // no link.
+    if (std::find(std::begin(record.m_awPackData), std::end(record.m_awPackData), char16_t(0)) !=
+        std::end(record.m_awPackData))
+        return kLinkBroken;
     record.m_wTerminator = 0;
     std::fill(std::begin(record.m_awForgeName), std::end(record.m_awForgeName), char16_t(0));
     record.m_nForgeNameLength = 0;

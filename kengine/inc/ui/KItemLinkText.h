@@ -63,7 +63,8 @@ int32_t FindMarker(const KBasicString& text);
 
 // Splits a text: 0 with plain and record filled (and span, when given);
 // 101 when there is no marker (plain = the text); -1 when the marker is
-// followed by fewer than 116 units or carries a level field of another
+// followed by fewer than 116 units, when one of them is 0 (no packing holds
+// one, and a join stops at it) or when it carries a level field of another
 // length (plain and record not to be used).
 int Separate(const KBasicString& text, KBasicString& plain, SItemLinkSplitRecord& record,
              SLinkSpan* span = nullptr);

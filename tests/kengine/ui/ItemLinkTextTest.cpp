@@ -47,6 +47,8 @@ TEST(ItemLinkText, TextsWithoutALinkOrWithACutLinkAreNotSplit) {
         {u"\\T" + LinkData() + u"L123\\", -1},  // a level of three digits
         {u"\\T" + LinkData() + u"L\\", -1},     // "L" with nothing behind it
         {u"\\T" + LinkData() + u"L12", -1},      // no closing backslash
+        {u"\\T" + LinkData().substr(0, 60) + std::u16string(1, u'\0') + LinkData().substr(61) + u"\\",
+         -1},  // a 0 unit in the data
     };
     for (const Case& c : cases) EXPECT_EQ(KItemLinkText::Separate(S(c.text), plain, record), c.result) << c.text.size();
     // A record that is not terminated, or a marker at the very end, is refused.
