@@ -48,6 +48,28 @@ bool ReadWholeFile(const std::filesystem::path& path, std::vector<uint8_t>* byte
 bool IsDds(const uint8_t* data, size_t size) { return size >= 4 && std::memcmp(data, "DDS ", 4) == 0; }
 
 bool IsJpeg(const uint8_t* data, size_t size) { return size >= 3 && data[0] == 0xFF && data[1] == 0xD8 && data[2] == 0xFF; }
+
+bool IsPng(const uint8_t* data, size_t size) {
+    static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    return size >= sizeof kSignature && std::memcmp(data, kSignature, sizeof kSignature) == 0;
+}
+
+// True when every chunk up to the end chunk lies inside the file. The
+// decoder grows its data buffer to a chunk's declared length before it reads
+// the chunk, so a damaged length would make it ask for up to 4 GiB for a file
+// of a few bytes; such a file is refused first, as the decoder would refuse
+// it once the read ran past the end.
+bool PngChunksFit(const uint8_t* data, size_t size) {
+    size_t at = 8;
+    while (size - at >= 12) {
+        const uint32_t length = uint32_t(data[at]) << 24 | uint32_t(data[at + 1]) << 16 | uint32_t(data[at + 2]) << 8 |
+                                uint32_t(data[at + 3]);
+        if (length > size - at - 12) return false;
+        if (std::memcmp(data + at + 4, "IEND", 4) == 0) return true;
+        at += 12 + size_t(length);
+    }
+    return false;
+}
 }  // namespace
 
 bool GfxDecodeImage(const uint8_t* data, size_t size, GfxImage* out, std::string* error) {
@@ -58,6 +80,10 @@ bool GfxDecodeImage(const uint8_t* data, size_t size, GfxImage* out, std::string
         return false;
     }
     if (IsJpeg(data, size)) return GfxDecodeJpeg(data, size, out, error);
+    if (IsPng(data, size) && !PngChunksFit(data, size)) {
+        if (error) *error = "image decode failed: a PNG chunk runs past the end of the file";
+        return false;
+    }
     int w = 0, h = 0, comp = 0;
     stbi_uc* pixels = stbi_load_from_memory(data, int(size), &w, &h, &comp, 4);
     if (!pixels) {

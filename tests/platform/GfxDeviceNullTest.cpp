@@ -908,6 +908,42 @@ TEST(GfxImageTest, JpegHuffmanTablesOfMoreThan256CodesAreRefused) {
     }
 }
 
+// A PNG decodes; one whose chunk declares more bytes than the file holds,
+// or that ends before its end chunk, is refused with its reason (the decoder
+// would otherwise grow its buffer to the declared length first).
+TEST(GfxImageTest, APngWhoseChunkRunsPastTheFileIsRefused) {
+    const std::vector<uint8_t> png = {
+        0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0x00, 0x00, 0x00, 0x0d, 0x49, 0x48, 0x44, 0x52, 0x00, 0x00,
+        0x00, 0x02, 0x00, 0x00, 0x00, 0x01, 0x08, 0x06, 0x00, 0x00, 0x00, 0xf4, 0x22, 0x7f, 0x8a, 0x00, 0x00, 0x00,
+        0x11, 0x49, 0x44, 0x41, 0x54, 0x78, 0x9c, 0x63, 0xe0, 0x12, 0x91, 0xfb, 0xaf, 0x61, 0x64, 0xd3, 0x00, 0x00,
+        0x08, 0xc2, 0x02, 0x52, 0x06, 0xcb, 0x66, 0xbe, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4e, 0x44, 0xae, 0x42,
+        0x60, 0x82};  // 2 x 1 pixels, RGBA
+    constexpr size_t kDataLength = 33;  // the data chunk's length field
+    GfxImage img;
+    std::string error;
+    ASSERT_TRUE(GfxDecodeImage(png.data(), png.size(), &img, &error)) << error;
+    EXPECT_EQ(img.width, 2u);
+    EXPECT_EQ(img.height, 1u);
+    EXPECT_EQ(img.bgra, (std::vector<uint8_t>{30, 20, 10, 255, 60, 50, 40, 128}));
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> file;
+    };
+    std::vector<Case> cases;
+    for (uint32_t length : {0x7FFFFFF0u, 0xFFFFFFFFu, 30u}) {  // 29 bytes follow its type
+        std::vector<uint8_t> file = png;
+        for (int i = 0; i < 4; ++i) file[kDataLength + i] = uint8_t(length >> (24 - 8 * i));
+        cases.push_back({"a data chunk longer than the file", file});
+    }
+    cases.push_back({"no end chunk", std::vector<uint8_t>(png.begin(), png.end() - 12)});
+    cases.push_back({"cut inside the data", std::vector<uint8_t>(png.begin(), png.begin() + 50)});
+    for (const Case& c : cases) {
+        error.clear();
+        EXPECT_FALSE(GfxDecodeImage(c.file.data(), c.file.size(), &img, &error)) << c.name;
+        EXPECT_EQ(error, "image decode failed: a PNG chunk runs past the end of the file") << c.name;
+    }
+}
+
 TEST(GfxImageTest, DecodesTgaAndMakesMippedTextures) {
     // A 2x2 uncompressed 32-bit TGA, rows stored bottom-up.
     std::vector<uint8_t> tga(18 + 16, 0);
