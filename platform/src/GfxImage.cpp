@@ -49,6 +49,8 @@ bool IsDds(const uint8_t* data, size_t size) { return size >= 4 && std::memcmp(d
 
 bool IsJpeg(const uint8_t* data, size_t size) { return size >= 3 && data[0] == 0xFF && data[1] == 0xD8 && data[2] == 0xFF; }
 
+constexpr size_t kGfxImageHeaderBytes = 18;
+
 bool IsPng(const uint8_t* data, size_t size) {
     static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     return size >= sizeof kSignature && std::memcmp(data, kSignature, sizeof kSignature) == 0;
@@ -80,6 +82,13 @@ bool GfxDecodeImage(const uint8_t* data, size_t size, GfxImage* out, std::string
         return false;
     }
     if (IsJpeg(data, size)) return GfxDecodeJpeg(data, size, out, error);
+    // No other format's header is shorter (a TGA's is 18 bytes), and the
+    // decoder reads the bytes a cut header lacks as zeros: 17 bytes could
+    // announce an image of tens of millions of pixels.
+    if (size < kGfxImageHeaderBytes) {
+        if (error) *error = "image decode failed: the file is shorter than an image header";
+        return false;
+    }
     if (IsPng(data, size) && !PngChunksFit(data, size)) {
         if (error) *error = "image decode failed: a PNG chunk runs past the end of the file";
         return false;

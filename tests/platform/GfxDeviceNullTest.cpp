@@ -964,6 +964,13 @@ TEST(GfxImageTest, DecodesTgaAndMakesMippedTextures) {
     EXPECT_EQ(img.bgra[8 + 2], 255);  // bottom-left red
     EXPECT_FALSE(GfxDecodeImage(tga.data(), 10, &img, &error));
     EXPECT_FALSE(error.empty());
+    // A header cut by one byte that announces 2768 x 7937 pixels is refused,
+    // not decoded from zeros.
+    std::vector<uint8_t> cut = tga;
+    cut[12] = 0xD0, cut[13] = 0x0A, cut[14] = 0x01, cut[15] = 0x1F;
+    error.clear();
+    EXPECT_FALSE(GfxDecodeImage(cut.data(), 17, &img, &error));
+    EXPECT_EQ(error, "image decode failed: the file is shorter than an image header");
 
     NullGfxSystem sys;
     GfxPresentParameters pp;
