@@ -51,6 +51,10 @@ int KAudioManager::SetupMusicProgram(const KBasicString& path) {
         const int32_t serial = KWtol(columns[0].c_str());
         if (previousSerial >= serial) {
             log->LogMessage(LOG_ERROR, kLogCategory, u"KAudioManager::SetupMusicProgram error nSerialID=%d\n", serial);
+            // Serials start at 1 and rise row by row: the line names the table.
+            log->LogMessage(LOG_ERROR, kLogCategory,
+                            u"KAudioManager::SetupMusicProgram %s line %d: serial %d is not above %d\n", path,
+                            table.LineNumber(), serial, previousSerial);
             return -1;
         }
         previousSerial = serial;

@@ -52,6 +52,21 @@ FT_Face OpenFace(FT_Library library, const std::string& fileName) {
     return nullptr;
 }
 
+// A face that opened but cannot load a glyph is damaged inside: the line
+// names its file, in the log and at the head of the exception history.
+void LogUnloadableGlyph(bool cjk, char16_t code, FT_Error error) {
+    const SFontInfo* settings = CSystemManager::Exists() ? CSystemManager::Instance()->GetFontInfo() : nullptr;
+    const std::u16string gamePath =
+        settings ? Platform::Utf8ToUtf16(std::string(kFontFolder) +
+                                         (cjk ? settings->m_strCjkFontFile : settings->m_strLatinFontFile))
+                 : std::u16string(cjk ? u"of the CJK face" : u"of the Latin face");
+    KBasicString why;
+    why.sprintf(u"FreeType cannot load character %d from the font file %s (FreeType error %d)", int32_t(code),
+                gamePath.c_str(), int32_t(error));
+    CLogManager::Instance()->LogMessage(LOG_ERROR, kLogCategory, u"CFreeTypeFont::RenderGlyph() %s\n", why);
+    AppendExceptionHistory(why.c_str(), nullptr);
+}
+
 }  // namespace
 
 CFreeTypeFont::~CFreeTypeFont() noexcept(false) {
@@ -132,8 +147,11 @@ int CFreeTypeFont::RenderGlyph(char16_t code, SGlyphInfo& info, int32_t pixelSiz
         m_nFaceSize = pixelSize;
     }
     FT_Face face = FaceOf(code);
-    if (FT_Load_Glyph(face, FT_Get_Char_Index(face, FT_ULong(code)), FT_LOAD_DEFAULT) != 0)
+    const FT_Error loadError = FT_Load_Glyph(face, FT_Get_Char_Index(face, FT_ULong(code)), FT_LOAD_DEFAULT);
+    if (loadError != 0) {
+        LogUnloadableGlyph(face == m_pCjkFace, code, loadError);
         K_FATAL_ASSERT(kSource, kLineLoadGlyph, u"FT_Load_Glyph failed");
+    }
 
     FreeGlyph();
     FT_Glyph glyph = nullptr;

@@ -156,6 +156,20 @@ bool LayoutParseText(TiXmlDocument& document, const char* text, const char16_t* 
     return false;
 }
 
+namespace {
+// The WARNING of a number past the layout bound: the layout, the attribute,
+// the number read and the bound taken.
+void LogLayoutNumberCut(const TiXmlElement* element, const char* name, const std::string& number, int32_t cut) {
+    const TiXmlDocument* document = element->GetDocument();
+    const std::u16string layout = Platform::Utf8ToUtf16(document ? document->Value() : "");
+    const std::u16string attribute = Platform::Utf8ToUtf16(name);
+    const std::u16string written = Platform::Utf8ToUtf16(number);
+    CLogManager::Instance()->LogMessage(LOG_WARNING, kLayoutReaderLogCategory,
+                                        u"Layout \"%s\": \"%s\" = %s is out of range, %d taken\n", layout.c_str(),
+                                        attribute.c_str(), written.c_str(), cut);
+}
+}  // namespace
+
 bool LayoutReadInt(const TiXmlElement* element, const char* name, int32_t& out) {
     if (!element) return false;
     const char* text = element->Attribute(name);
@@ -175,12 +189,7 @@ bool LayoutReadInt(const TiXmlElement* element, const char* name, int32_t& out) 
     if (value > INT32_MAX || value < INT32_MIN) return false;
     if (value > kLayoutMaxNumber || value < -kLayoutMaxNumber) {
         const int64_t cut = value > 0 ? kLayoutMaxNumber : -kLayoutMaxNumber;
-        const TiXmlDocument* document = element->GetDocument();
-        const std::u16string layout = Platform::Utf8ToUtf16(document ? document->Value() : "");
-        const std::u16string attribute = Platform::Utf8ToUtf16(name);
-        CLogManager::Instance()->LogMessage(LOG_WARNING, kLayoutReaderLogCategory,
-                                            u"Layout \"%s\": \"%s\" = %d is out of range, %d taken\n",
-                                            layout.c_str(), attribute.c_str(), int32_t(value), int32_t(cut));
+        LogLayoutNumberCut(element, name, std::to_string(value), int32_t(cut));
         value = cut;
     }
     out = int32_t(value);
@@ -196,6 +205,14 @@ bool LayoutReadFloat(const TiXmlElement* element, const char* name, float& out) 
     if (end == text) return false;
     const float f = float(value);
     if (!std::isfinite(f)) return false;
+    // Held to the integers' bound too: a float a window turns into pixels
+    // (a jamb, a cut) then stays within 32 bits.
+    if (f > float(kLayoutMaxNumber) || f < -float(kLayoutMaxNumber)) {
+        const int32_t cut = f > 0.0f ? kLayoutMaxNumber : -kLayoutMaxNumber;
+        LogLayoutNumberCut(element, name, std::string(text, size_t(end - text)), cut);
+        out = float(cut);
+        return true;
+    }
     out = f;
     return true;
 }

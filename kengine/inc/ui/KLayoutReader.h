@@ -55,6 +55,8 @@ constexpr int32_t kLayoutMaxNumber = int32_t(1) << 22;  // 4194304
 // naming the layout (the name LayoutParseText was given) and the attribute.
 bool LayoutReadInt(const TiXmlElement* element, const char* name, int32_t& out);
 // The attribute read as strtod reads it; false when absent or not finite.
+// A number past +-kLayoutMaxNumber is cut to that bound, with the same
+// WARNING as an integer's.
 bool LayoutReadFloat(const TiXmlElement* element, const char* name, float& out);
 // The attribute's text in UTF-16; false when absent.
 bool LayoutReadText(const TiXmlElement* element, const char* name, KBasicString& out);

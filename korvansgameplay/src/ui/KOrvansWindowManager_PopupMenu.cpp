@@ -21,7 +21,7 @@ constexpr const char16_t* kItemPopupFiles[2] = {u"ItemPopMenu.KDat", u"ItemUIPop
 
 // Reads one table file: rows of exactly 2 + Size columns, ids increasing.
 // 0, -1 for a missing file, a wrong column count or an over-long line; a
-// non-increasing id is fatal.
+// non-increasing id is fatal (after a line naming the file).
 template <class Row, int Size>
 int32_t PopupMenuLoadTable(const char16_t* fileName, int32_t table, KVector<Row>& rows, KVector<int32_t>& ids,
                            const char16_t* orderText, int line) {
@@ -37,6 +37,10 @@ int32_t PopupMenuLoadTable(const char16_t* fileName, int32_t table, KVector<Row>
         const int32_t id = KWtol(cols[0].c_str());
         if (id <= previous) {
             CLogManager::Instance()->LogMessage(LOG_DEBUG, kLogCategory, orderText, table, id);
+            // The start stops here: the line names the damaged file.
+            CLogManager::Instance()->LogMessage(LOG_ERROR, kLogCategory,
+                                                u"%s line %d: row id %d does not follow row id %d\n", path,
+                                                reader.LineNumber(), id, previous);
             K_FATAL_ASSERT(kPopupMenuSource, line, u"Fatal error!!");
         }
         previous = id;

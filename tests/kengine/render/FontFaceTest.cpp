@@ -7,6 +7,10 @@
 #include FT_FREETYPE_H
 #include FT_GLYPH_H
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -49,6 +53,28 @@ Reference Render(const std::string& file, char16_t code, int pixelSize) {
     FT_Done_Face(face);
     FT_Done_FreeType(lib);
     return r;
+}
+
+// A TrueType file whose glyph outlines table ('glyf') is filled with 0xFF:
+// the face still opens, its glyphs do not load. Empty when the file has no
+// such table inside its bytes.
+std::vector<uint8_t> WithDamagedOutlines(std::vector<uint8_t> bytes) {
+    auto be = [&bytes](size_t at, int width) {
+        uint32_t v = 0;
+        for (int i = 0; i < width; ++i) v = (v << 8) | bytes[at + size_t(i)];
+        return v;
+    };
+    if (bytes.size() < 12) return {};
+    const uint32_t tables = be(4, 2);
+    for (uint32_t i = 0; i < tables && 12 + 16 * (size_t(i) + 1) <= bytes.size(); ++i) {
+        const size_t entry = 12 + 16 * size_t(i);
+        if (std::string(bytes.begin() + ptrdiff_t(entry), bytes.begin() + ptrdiff_t(entry) + 4) != "glyf") continue;
+        const size_t offset = be(entry + 8, 4), length = be(entry + 12, 4);
+        if (offset + length > bytes.size() || length == 0) return {};
+        std::fill(bytes.begin() + ptrdiff_t(offset), bytes.begin() + ptrdiff_t(offset + length), uint8_t(0xFF));
+        return bytes;
+    }
+    return {};
 }
 
 class FontFace : public ::testing::Test {
@@ -125,6 +151,31 @@ TEST_F(FontFace, MissingOrUnsafeFaceFileIsFatal) {
         EXPECT_TRUE(log.Contains(u"Src\\Font")) << log.Dump();
         ResetExceptionHistory();
     }
+}
+
+TEST_F(FontFace, AFaceWhoseGlyphsDoNotLoadIsFatalNamingItsFile) {
+    FontTestWorld w(0, {}, false);
+    if (!w.Ready()) GTEST_SKIP() << w.Why();
+    std::ifstream in(FontTestWorld::FindSystemFont("DejaVuSans.ttf"), std::ios::binary);
+    const std::vector<uint8_t> damaged =
+        WithDamagedOutlines(std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+    ASSERT_FALSE(damaged.empty());
+    // The world links the installed face: the damaged copy replaces the link.
+    std::filesystem::remove(w.Tree().Path("EngineResource/Font/DejaVuSans.ttf"));
+    w.Tree().Write("EngineResource/Font/DejaVuSans.ttf", damaged);
+    ASSERT_EQ(w.OpenFace(), 0);
+    SGlyphInfo info;
+    // The CJK face is whole: its characters still render.
+    EXPECT_EQ(w.Face()->GetFontInfo(0x4E00, info), 1);
+    KLogCapture log;
+    EXPECT_THROW(w.Face()->GetFontInfo(u'A', info), const char16_t*);
+    const std::u16string named =
+        u"FreeType cannot load character 65 from the font file ../EngineResource/Font/DejaVuSans.ttf (FreeType error ";
+    EXPECT_EQ(log.Count(named), 1u) << log.Dump();
+    const std::u16string history = GetExceptionHistory();
+    EXPECT_NE(history.find(named), std::u16string::npos);
+    EXPECT_NE(history.find(u"FT_Load_Glyph failed"), std::u16string::npos);
+    ResetExceptionHistory();
 }
 
 // Metrics and texels of characters of both faces against FreeType's own

@@ -6,9 +6,11 @@
 
 #include <tinyxml.h>
 
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "EngineScopes.h"
@@ -97,6 +99,51 @@ TEST_F(LayoutReaderTest, NumbersPastTheLayoutBoundAreCutWithALineNamingTheLayout
         ASSERT_TRUE(LayoutReadInt(document.RootElement(), "X", v));
         EXPECT_EQ(v, c.value);
         EXPECT_EQ(log.Contains(u"Layout \"Bag.xml\": \"X\""), c.logged) << log.Dump();
+    }
+}
+
+TEST_F(LayoutReaderTest, FloatsPastTheLayoutBoundAreCutLikeIntegers) {
+    const float bound = float(kLayoutMaxNumber);
+    struct Case {
+        const char* text;
+        float value;
+        bool logged;
+    } const cases[] = {
+        {"4194304", bound, false},    {"-4194304", -bound, false},   {"2.5", 2.5f, false},
+        {"4194305", bound, true},     {"-4194305.5", -bound, true},  {"4294967295", bound, true},
+        {"1e30", bound, true},        {"-3.4e38", -bound, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        KLogCapture log;
+        TiXmlDocument document;
+        ASSERT_TRUE(LayoutParseText(document, (std::string("<W J=\"") + c.text + "\"/>").c_str(), u"Bag.xml"));
+        float v = 0.0f;
+        ASSERT_TRUE(LayoutReadFloat(document.RootElement(), "J", v));
+        EXPECT_EQ(v, c.value);
+        EXPECT_EQ(log.Count(u"Layout \"Bag.xml\": \"J\" = " + std::u16string(c.text, c.text + std::strlen(c.text)) +
+                            u" is out of range, " + (c.value > 0 ? u"4194304" : u"-4194304") + u" taken\n"),
+                  c.logged ? 1u : 0u)
+            << log.Dump();
+    }
+    // A titled window whose jambs are past 32 bits as pixels: the jamb is
+    // cut, and the title's room (the width less both jambs) stays in range.
+    // (A negative jamb is not stored: the window keeps none.)
+    const std::pair<const char*, float> jambs[] = {{"4294967295", bound}, {"-4294967295", 0.0f}};
+    for (const auto& [jamb, border] : jambs) {
+        SCOPED_TRACE(jamb);
+        KLogCapture log;
+        KWindowBase* w = Read(std::string("<W Width=\"100\" Height=\"14\" CutPicJambWidth=\"") + jamb +
+                              "\" CutPicJambHeight=\"" + jamb + "\" Title=\"ABCDEFGHIJ\"/>");
+        ASSERT_NE(w, nullptr);
+        const SCutPicData* cut = w->m_pSpellTile->AccessCutPic();
+        ASSERT_NE(cut, nullptr);
+        EXPECT_EQ(cut->m_fBorderX, border);
+        EXPECT_EQ(cut->m_fBorderY, border);
+        ASSERT_EQ(w->GetStaticTextCount(), 1);
+        EXPECT_GE(w->m_vecStaticText[0]->m_nX, 0);
+        EXPECT_EQ(log.Count(u"\"CutPicJambWidth\" = " + std::u16string(jamb, jamb + std::strlen(jamb))), 1u)
+            << log.Dump();
     }
 }
 

@@ -130,11 +130,30 @@ TEST_F(PopupMenuTableTest, RowsArePickedByTheSituation) {
 }
 
 TEST_F(PopupMenuTableTest, BrokenTables) {
-    {
-        Set("GuildPopMenu.KDat", PopupPlayerRow(1, 1) + PopupPlayerRow(1, 1));
+    // Rows out of order stop the start; the error names the file and the line.
+    struct OrderCase {
+        const char* file;
+        std::string text;
+        std::u16string table;
+        std::u16string named;
+    };
+    const std::vector<OrderCase> orderCases = {
+        {"GuildPopMenu.KDat", PopupPlayerRow(1, 1) + PopupPlayerRow(1, 1),
+         u"KOrvansWindowManager::InitPlayerPopupMenuTable() error Table[1] nIndexID=1",
+         u"..\\RiriData\\ClientSide1\\PopupMenu\\GuildPopMenu.KDat line 2: row id 1 does not follow row id 1\n"},
+        {"TeamPopMenu.KDat", PopupPlayerRow(1, 1) + PopupPlayerRow(4, 2) + PopupPlayerRow(2, 1),
+         u"KOrvansWindowManager::InitPlayerPopupMenuTable() error Table[0] nIndexID=2",
+         u"..\\RiriData\\ClientSide1\\PopupMenu\\TeamPopMenu.KDat line 3: row id 2 does not follow row id 4\n"},
+    };
+    for (const OrderCase& c : orderCases) {
+        SCOPED_TRACE(c.file);
+        for (auto& [path, text] : m_Files) text.clear();
+        Set(c.file, c.text);
+        m_pWindows = Singletons().Fresh<KOrvansWindowManager>();
         KLogCapture log;
         EXPECT_THROW(Load(), const char16_t*);
-        EXPECT_TRUE(log.Contains(u"KOrvansWindowManager::InitPlayerPopupMenuTable() error Table[1] nIndexID=1")) << log.Dump();
+        EXPECT_TRUE(log.Contains(c.table)) << log.Dump();
+        EXPECT_EQ(log.Count(c.named), 1u) << log.Dump();
         EXPECT_TRUE(log.Contains(u"(src\\KOrvansWindowManager:382) Fatal error!!")) << log.Dump();
     }
     struct Case {
