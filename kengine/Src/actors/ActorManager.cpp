@@ -112,6 +112,11 @@ KORVANS_DEFINE_SKEL_STATE(CSkelMeshActorStateReleaseResource, OnUpdateReleaseRes
 #undef KORVANS_DEFINE_SKEL_STATE
 #undef KORVANS_DEFINE_STATE_INSTANCE
 
+bool IsSkelMeshModelShown(const CMeshActorState* state) {
+    return state &&
+           (state == CSkelMeshActorStateFadeInWork::Instance() || state == CSkelMeshActorStateRoutineWork::Instance());
+}
+
 void DestroyMeshActorStates() {
     CMeshActorStateLoseResource::DestroyInstance();
     CMeshActorStateQueryResource::DestroyInstance();

@@ -95,5 +95,9 @@ KORVANS_DECLARE_MESH_ACTOR_STATE(CSkelMeshActorStateReleaseResource)
 
 #undef KORVANS_DECLARE_MESH_ACTOR_STATE
 
+// True when a skeletal actor in this state shows its model: fading in or at
+// work (its resources loaded). False for null and every other state.
+bool IsSkelMeshModelShown(const CMeshActorState* state);
+
 // Deletes the fourteen state instances (the engine's shutdown).
 void DestroyMeshActorStates();

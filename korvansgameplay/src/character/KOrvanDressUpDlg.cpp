@@ -377,9 +377,7 @@ constexpr int32_t kFaceAttach = 8, kHairAttach = 9;
 constexpr float kNoBoxHeight = 10.0f;
 
 bool PlayerModelLoaded(const KPlayerFace& player) {
-    if (!player) return false;
-    const CMeshActorState* state = player.GetResourceState();
-    return state == CSkelMeshActorStateFadeInWork::Instance() || state == CSkelMeshActorStateRoutineWork::Instance();
+    return player && IsSkelMeshModelShown(player.GetResourceState());
 }
 
 const KBasicString& FirstName(const std::vector<KBasicString>& names) {

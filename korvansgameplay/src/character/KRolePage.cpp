@@ -5,6 +5,7 @@
 #include "base/DollRender.h"
 #include "base/CharacterItemHooks.h"
 #include "base/CharacterSkillHooks.h"
+#include "base/ItemModelHooks.h"
 #include "base/ItemRecords.h"
 #include "base/SkillItemHooks.h"
 
@@ -60,8 +61,6 @@ constexpr int32_t kLinkBufferUnits = 276;
 void RoleDebug(const char16_t* text) {
     if (IsDebugOutputOn() && CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(text);
 }
-
-const SITEMATTR* RoleItem(uint32_t itemId) { return itemId == 0 ? nullptr : SSkillItemHooks::ItemRow(itemId); }
 
 KPoint RoleCursor() {
     if (!CInputManager::Exists()) return KPoint{-1, -1};
@@ -189,7 +188,7 @@ void KRolePage::UpdateActiveEquipment() {
             continue;
         }
         const uint32_t itemId = SSkillItemHooks::ItemIdOf(worn);
-        const SITEMATTR* attr = RoleItem(itemId);
+        const SITEMATTR* attr = SItemModelHooks::ItemRow(itemId);
         if (!attr) return;
         picture->SetItemPic(attr->strIconName, 1);
         picture->SetItemID(itemId);
@@ -319,7 +318,7 @@ int KRolePage::AskDragData(int32_t element, SDragData* data) {
         return 0;
     }
     const uint32_t itemId = SSkillItemHooks::ItemIdOf(worn);
-    const SITEMATTR* attr = RoleItem(itemId);
+    const SITEMATTR* attr = SItemModelHooks::ItemRow(itemId);
     if (!attr) return 0;
     data->m_wSourceKind = kDragSourceEquipment;
     data->m_strPicName = attr->strIconName;
@@ -352,7 +351,7 @@ int KRolePage::OnDrop(SDragData* data) {
                                             index);
         return 0;
     }
-    const SITEMATTR* attr = RoleItem(heldId);
+    const SITEMATTR* attr = SItemModelHooks::ItemRow(heldId);
     if (!attr) return 0;
     if (attr->wClassify > 116) return 1;
     const KPoint cursor = RoleCursor();
@@ -773,10 +772,7 @@ void KRolePage::LoadingPlayerDoll() {
     if (!m_bDollNeedsLoading) return;
     const KPlayerFace player(Player());
     if (!player || !m_pDoll) return;
-    const CMeshActorState* state = player.GetResourceState();
-    const bool loaded =
-        state == CSkelMeshActorStateFadeInWork::Instance() || state == CSkelMeshActorStateRoutineWork::Instance();
-    if (!loaded) return;
+    if (!IsSkelMeshModelShown(player.GetResourceState())) return;
     player.CopyLookInto(m_pDoll, 0);
     m_bTurnShowsModel = STurnTryOnHooks::ShowsModel(player.GetNowTurnAttr()) ? 1 : 0;
     m_pDoll->m_strDefaultMotion = u"W0ID01";

@@ -556,8 +556,7 @@ void KOrvanStateDlg::UpdatePlayerDoll() {
 }
 
 bool KOrvanStateDlg::ModelLoaded(const KSkeletalMeshActor* actor) {
-    return actor && (actor->m_pResourceState == CSkelMeshActorStateFadeInWork::Instance() ||
-                     actor->m_pResourceState == CSkelMeshActorStateRoutineWork::Instance());
+    return actor && IsSkelMeshModelShown(actor->m_pResourceState);
 }
 
 void KOrvanStateDlg::LoadingPlayerDoll() {

@@ -286,9 +286,7 @@ void KOrvanTargetRolePageDlg::TickWindow(KViewport* viewport, double elapsed) {
 void KOrvanTargetRolePageDlg::LoadingPlayerDoll(KPlayerBase* observed) {
     K_GUARD_BEGIN
     if (!observed || !m_pDoll || !m_pDollModel) return;
-    const bool loaded = observed->m_pResourceState == CSkelMeshActorStateFadeInWork::Instance() ||
-                        observed->m_pResourceState == CSkelMeshActorStateRoutineWork::Instance();
-    if (!loaded) return;
+    if (!IsSkelMeshModelShown(observed->m_pResourceState)) return;
     observed->CopyLookInto(m_pDollModel, 0);
     m_pDollModel->m_strDefaultMotion = u"W0ID01";
     m_pDollModel->m_strPlayMotion = u"W0ID01";

@@ -145,8 +145,7 @@ constexpr uint32_t kPortraitClear = 255;
 constexpr int32_t kHairSlot = 9;
 
 bool ModelReady(const KPlayerBase* player) {
-    return player && (player->m_pResourceState == CSkelMeshActorStateFadeInWork::Instance() ||
-                      player->m_pResourceState == CSkelMeshActorStateRoutineWork::Instance());
+    return player && IsSkelMeshModelShown(player->m_pResourceState);
 }
 
 void AppearanceLog(const char16_t* text) { CLogManager::Instance()->LogMessage(LOG_ERROR, 13, text); }
