@@ -308,9 +308,6 @@ public:
     int32_t SetGameFunctionFlag(int32_t group, int32_t bit, int32_t on);
     int32_t GetManufactType(int32_t& type) const;
     int S2CSetGameFuncFlag(CMessageReader& payload);
-    // A player state word (36/4 type 5, 36/2): the state's parameter, then the
-    // controller's SetCurrentType (action, state id).
-    void ApplyPlayerStateWord(uint8_t param, uint32_t word);
     // Group 5 of the game-function flags changed (bit 5 the monster book,
     // 18 and 21 the item-mall backpack pages).
     void RefreshMiscFunctionFlag(int32_t bit, int32_t on);
@@ -2284,12 +2281,6 @@ public:
     // hand, comes off, the weapon motion comes back and the weapon (6) and
     // off-hand (8) models are hung again.
     void UndressGatherItem();
-    // Gathering starts with a tool: the weapon motion is put aside and,
-    // unless the tool's model is on already, the weapon and off-hand
-    // models come off.
-    void DressOffWeaponsForGather(uint32_t toolId);
-    void ReattachWeaponsAfterGather();
-    uint32_t GatherToolAtDoll();
     // Plays motion 9; the local player's time bar opens (6 s).
     void SetGatherMotion();
     // The gathering motion of a kind: 0 plays 7, 1 plays 6, 2 plays 8, 3 is
@@ -2334,8 +2325,6 @@ public:
     // Who sees a hit's combat line: the main player attacked, the main
     // player was struck, or a team member of the main player attacked.
     enum EHitRole : int32_t { eHitRole_Attacker = 0, eHitRole_Struck = 1, eHitRole_TeamMember = 2 };
-    // The combat line's string id of a result kind for a role, 0 for none.
-    static uint32_t HitTextId(int32_t role, uint8_t kind);
     // The hit emitter of a weapon motion attack: a rider of mount 5121 with
     // a weapon record uses "ATTACK.DRCO02"/"ATTACK.DRCR02" for a class-12
     // weapon and the "01" pair otherwise; else the record's own emitters.
@@ -2418,8 +2407,6 @@ public:
     int SetEleDefPotentialLev(uint8_t element, uint8_t level);
     uint8_t GetHighestPotentialLev() const;
     void ReSpawnPotentialLevEffect();
-    // The aura's effect name for a highest potential level ("" below 4).
-    static const char16_t* PotentialAuraName(int32_t highest);
     KEmitterActor* m_pPotentialAura = nullptr;
     KBasicString m_strPotentialAura;  // the aura's (adapted) effect name, empty when none
     // -- levels and experience --
@@ -2447,8 +2434,6 @@ public:
     void SetJobLev();
     void SetDownJobLev();
     void SetJobLev_GuildTip();
-    // True when the career table knows the career (types 42-44 refuse others).
-    static bool IsKnownCareer(uint8_t career);
     // The career slots and the current one, the switch's timer, the pawn's
     // own job experience, points and learned-skill record, the life skills'
     // experience limits (pawn/PlayerJobState.h).
@@ -2585,13 +2570,9 @@ private:
     KVector3 LinkHeadPosition();
     // Writes an item's body-part names into body part 0 or 1 of the mesh.
     int WriteBodyPart(const SITEMATTR* attr, int32_t part);
-    KMeshActor* CreateAttachmentFor(int32_t slot, const KBasicString& mesh, const KBasicString& material,
-                                    int32_t kind, int32_t cloakArg);
     // The login tail's four lists (pawn/LoginTailMessages.h), each bounded
     // by the bytes received.
     void ApplyLoginTail(CMessageReader& tail);
-    // The weapon refresh of a transformation (weapon record, state, after-image).
-    void TurnWeaponRefresh(uint32_t itemId);
 };
 
 // The player's handlers in the routing table act on the main player.

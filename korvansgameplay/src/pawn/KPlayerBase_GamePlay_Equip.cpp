@@ -55,6 +55,16 @@ void LogMissingAttachment(int32_t line, uint32_t itemId, const KBasicString& mes
                                         int32_t(itemId), mesh.c_str(), kEquipSource, line);
 }
 
+// A new attachment in a slot, the slot's old one released first; its show flag clears.
+KMeshActor* CreateAttachmentFor(KPlayerBase& self, int32_t slot, const KBasicString& mesh,
+                                const KBasicString& material, int32_t kind, int32_t cloakArg) {
+    self.ReleaseAttachment(slot);
+    KMeshActor* actor = self.CreatAttachment(mesh, material, kind, cloakArg);
+    self.m_apAttachment[slot] = actor;
+    if (actor) self.ClearAttachmentShowFlag(slot);
+    return actor;
+}
+
 }  // namespace
 
 bool KPlayerBase::LookupItem(uint32_t itemId, const SITEMATTR*& attr) {
@@ -68,15 +78,6 @@ void KPlayerBase::ReleaseAttachment(int32_t slot) {
     KActor* actor = m_apAttachment[slot];
     if (actor && !actor->m_bDestroyed) actor->Destroy();
     m_apAttachment[slot] = nullptr;
-}
-
-KMeshActor* KPlayerBase::CreateAttachmentFor(int32_t slot, const KBasicString& mesh, const KBasicString& material,
-                                             int32_t kind, int32_t cloakArg) {
-    ReleaseAttachment(slot);
-    KMeshActor* actor = CreatAttachment(mesh, material, kind, cloakArg);
-    m_apAttachment[slot] = actor;
-    if (actor) ClearAttachmentShowFlag(slot);
-    return actor;
 }
 
 int KPlayerBase::WriteBodyPart(const SITEMATTR* attr, int32_t part) {
@@ -242,23 +243,25 @@ int KPlayerBase::AttachEquip(uint32_t itemId, int32_t position) {
     };
     if (IsOneHandClass(cls)) {
         if (position == 8) {
-            if (!CreateAttachmentFor(6, model, modelMaterial, 6, 0)) LogMissingAttachment(__LINE__, itemId, model);
+            if (!CreateAttachmentFor(*this, 6, model, modelMaterial, 6, 0))
+                LogMissingAttachment(__LINE__, itemId, model);
             CreateEquipEnchant(8, 6, attr);
         } else {
-            if (!CreateAttachmentFor(7, model, modelMaterial, 7, 0)) LogMissingAttachment(__LINE__, itemId, model);
+            if (!CreateAttachmentFor(*this, 7, model, modelMaterial, 7, 0))
+                LogMissingAttachment(__LINE__, itemId, model);
             CreateEquipEnchant(6, 7, attr);
             EquipState().m_nAttachedWeaponItemID = itemId;
         }
         hideHandsWhileSheathed();
     } else if (cls == 1 || cls == 113) {
-        if (!CreateAttachmentFor(6, left, leftMaterial, 6, 0)) LogMissingAttachment(__LINE__, itemId, left);
+        if (!CreateAttachmentFor(*this, 6, left, leftMaterial, 6, 0)) LogMissingAttachment(__LINE__, itemId, left);
         hideHandsWhileSheathed();
         if (cls == 1) CreateEquipEnchant(8, 6, attr);
     } else if (cls == 9 || cls == 603) {
         ReleaseAttachment(6);
         ReleaseAttachment(7);
-        if (!CreateAttachmentFor(6, left, leftMaterial, 6, 0)) LogMissingAttachment(__LINE__, itemId, left);
-        if (!CreateAttachmentFor(7, model, modelMaterial, 7, 0)) LogMissingAttachment(__LINE__, itemId, model);
+        if (!CreateAttachmentFor(*this, 6, left, leftMaterial, 6, 0)) LogMissingAttachment(__LINE__, itemId, left);
+        if (!CreateAttachmentFor(*this, 7, model, modelMaterial, 7, 0)) LogMissingAttachment(__LINE__, itemId, model);
         EquipState().m_nAttachedWeaponItemID = itemId;
         hideHandsWhileSheathed();
         if (cls == 9) {
@@ -270,7 +273,7 @@ int KPlayerBase::AttachEquip(uint32_t itemId, int32_t position) {
         KBasicString mesh, material;
         CItemManager::GetItemResourceName_AutoRename(attr, m_byCharType, model, mesh);
         CItemManager::GetItemResourceName_AutoRenameMaterial(attr, m_byCharType, modelMaterial, material);
-        KMeshActor* actor = CreateAttachmentFor(slot, mesh, material, slot, 0);
+        KMeshActor* actor = CreateAttachmentFor(*this, slot, mesh, material, slot, 0);
         if (!actor) LogMissingAttachment(__LINE__, itemId, mesh);
         else if (cls == 105) actor->DirectQueryResource();
     } else if (cls == 109 || cls == 110) {
@@ -282,7 +285,7 @@ int KPlayerBase::AttachEquip(uint32_t itemId, int32_t position) {
         KBasicString animation, mesh;
         CItemManager::GetItemResourceName_AutoRename(attr, m_byCharType, attr->strResourceName3, animation);
         CItemManager::GetItemResourceName_AutoRename(attr, m_byCharType, model, mesh);
-        KMeshActor* actor = CreateAttachmentFor(3, mesh, modelMaterial, 3, m_byCharType);
+        KMeshActor* actor = CreateAttachmentFor(*this, 3, mesh, modelMaterial, 3, m_byCharType);
         if (!actor) {
             LogMissingAttachment(__LINE__, itemId, mesh);
         } else {
@@ -303,17 +306,18 @@ int KPlayerBase::AttachEquip(uint32_t itemId, int32_t position) {
             if (GetDollEquip(12, record) == 100) SetCloakColor(DyeColourOf(*record));
         }
     } else if (cls == 600) {
-        if (!CreateAttachmentFor(kAttachFace, model, modelMaterial, kAttachFace, 0))
+        if (!CreateAttachmentFor(*this, kAttachFace, model, modelMaterial, kAttachFace, 0))
             LogMissingAttachment(__LINE__, itemId, model);
         if (m_apAttachment[kAttachFace]) m_apAttachment[kAttachFace]->SetHide(0);
         m_pResourceState = CSkelMeshActorStateLoseResource::Instance();
     } else if (cls == 601) {
         const KBasicString mesh = model + KBasicString(u"A");
-        if (!CreateAttachmentFor(kAttachHair, mesh, modelMaterial, kAttachHair, 0)) LogMissingAttachment(__LINE__, itemId, mesh);
+        if (!CreateAttachmentFor(*this, kAttachHair, mesh, modelMaterial, kAttachHair, 0))
+            LogMissingAttachment(__LINE__, itemId, mesh);
         m_pResourceState = CSkelMeshActorStateLoseResource::Instance();
         RefreshHairType(1, 0);
     } else if (cls == 602) {
-        if (!CreateAttachmentFor(10, model, modelMaterial, 10, 0)) LogMissingAttachment(__LINE__, itemId, model);
+        if (!CreateAttachmentFor(*this, 10, model, modelMaterial, 10, 0)) LogMissingAttachment(__LINE__, itemId, model);
     } else if (cls >= 106 && cls <= 108) {
     } else if (cls == 116) {
     } else {
@@ -408,7 +412,7 @@ int KPlayerBase::DeteachEquip4Type(int32_t cls, int32_t position) {
         KBasicString mesh, material;
         CItemManager::GetItemResourceName_AutoRename(attr, m_byCharType, attr->strResourceName1, mesh);
         CItemManager::GetItemResourceName_AutoRenameMaterial(attr, m_byCharType, attr->strResourceName2, material);
-        CreateAttachmentFor(slot, mesh, material, slot, 0);
+        CreateAttachmentFor(*this, slot, mesh, material, slot, 0);
         m_pResourceState = CSkelMeshActorStateLoseResource::Instance();
         if (cls == 601) RefreshHairType(1, 0);
     } else if ((cls >= 106 && cls <= 108) || cls == 116) {
@@ -565,7 +569,7 @@ int KPlayerBase::AttachGatherEquip(uint32_t itemId) {
     }
     if (attr->wClassify != 106) return 0;
     const KBasicString& model = FirstOf(attr->vecstrStatMesh1PkName);
-    if (!CreateAttachmentFor(7, model, FirstOf(attr->strStatMeshMaterial1PkName), 7, 0))
+    if (!CreateAttachmentFor(*this, 7, model, FirstOf(attr->strStatMeshMaterial1PkName), 7, 0))
         LogMissingAttachment(__LINE__, itemId, model);
     EquipState().m_nAttachedWeaponItemID = itemId;
     return 1;

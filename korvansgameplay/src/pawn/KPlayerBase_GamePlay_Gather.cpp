@@ -36,52 +36,59 @@ void KPlayerBase::SetGatherMotion(int32_t kind) {
     K_GUARD_END(u"KPlayerBase::SetGatherMotion")
 }
 
+namespace {
+
 // The tool of doll position 5, or 0.
-uint32_t KPlayerBase::GatherToolAtDoll() {
+uint32_t GatherToolAtDoll(KPlayerBase& self) {
     CCompItemData* tool = nullptr;
-    return GetDollEquip(5, tool) == 100 && tool ? tool->GetItemID() : 0u;
+    return self.GetDollEquip(5, tool) == 100 && tool ? tool->GetItemID() : 0u;
 }
 
-void KPlayerBase::DressOffWeaponsForGather(uint32_t toolId) {
+// Gathering starts with a tool: the weapon motion is put aside and, unless
+// the tool's model is on already, the weapon and off-hand models come off.
+void DressOffWeaponsForGather(KPlayerBase& self, uint32_t toolId) {
     K_GUARD_BEGIN
-    if (toolId == 0 || IsAttachGatherEquip(toolId)) return;
+    if (toolId == 0 || self.IsAttachGatherEquip(toolId)) return;
     CCompItemData* item = nullptr;
-    if (GetDollEquip(6, item) == 100 && item) DeteachEquip(item->GetItemID(), 17);
+    if (self.GetDollEquip(6, item) == 100 && item) self.DeteachEquip(item->GetItemID(), 17);
     item = nullptr;
-    if (GetDollEquip(8, item) == 100 && item) DeteachEquip(item->GetItemID(), 8);
-    K_GUARD_END(u"KPlayerBase::DressOffWeaponsForGather")
+    if (self.GetDollEquip(8, item) == 100 && item) self.DeteachEquip(item->GetItemID(), 8);
+    K_GUARD_END(u"DressOffWeaponsForGather")
 }
 
-void KPlayerBase::ReattachWeaponsAfterGather() {
+// Gathering ends: the weapon and off-hand models go back on the doll.
+void ReattachWeaponsAfterGather(KPlayerBase& self) {
     K_GUARD_BEGIN
     KOrvansWindowManager* windows = KOrvansWindowManager::Exists() ? KOrvansWindowManager::Instance() : nullptr;
     CCompItemData* item = nullptr;
-    if (GetDollEquip(6, item) == 100 && item) {
+    if (self.GetDollEquip(6, item) == 100 && item) {
         const SITEMATTR* attr = nullptr;
-        AttachEquip(item->GetItemID(), 17);
+        self.AttachEquip(item->GetItemID(), 17);
         if (CItemManager::Exists() && CItemManager::Instance()->GetItemData(item->GetItemID(), attr) == 0 && attr &&
-            GetWeaponAttr())
-            m_fRateValueA = float(GetWeaponAttr()->byAtkSpeed) / 100.0f;
-        if (windows) windows->UpdatePlayerDollUI(this);
+            self.GetWeaponAttr())
+            self.m_fRateValueA = float(self.GetWeaponAttr()->byAtkSpeed) / 100.0f;
+        if (windows) windows->UpdatePlayerDollUI(&self);
     }
     item = nullptr;
-    if (GetDollEquip(8, item) == 100 && item) {
-        AttachEquip(item->GetItemID(), 8);
-        if (windows) windows->UpdatePlayerDollUI(this);
+    if (self.GetDollEquip(8, item) == 100 && item) {
+        self.AttachEquip(item->GetItemID(), 8);
+        if (windows) windows->UpdatePlayerDollUI(&self);
     }
-    K_GUARD_END(u"KPlayerBase::ReattachWeaponsAfterGather")
+    K_GUARD_END(u"ReattachWeaponsAfterGather")
 }
+
+}  // namespace
 
 void KPlayerBase::UndressGatherItem() {
     K_GUARD_BEGIN
     m_bGatherItemDressed = 0;
-    const uint32_t tool = GatherToolAtDoll();
+    const uint32_t tool = GatherToolAtDoll(*this);
     // Gathering mode ends even when no tool went on (a crystal), so the
     // weapon motion never stays put aside.
     if (m_bGathering) SetGatherMotionType(0);
     if (tool == 0 || !IsAttachGatherEquip(tool)) return;
     DeteachGatherEquip(tool);
-    ReattachWeaponsAfterGather();
+    ReattachWeaponsAfterGather(*this);
     K_GUARD_END(u"KPlayerBase::UndressGatherItem")
 }
 
@@ -109,7 +116,7 @@ int KPlayerBase::S2CUpdateGatherInfo(CMessageReader& payload) {
         if (!m_bMainPlayer) {
             const bool worn = knownTool && IsAttachGatherEquip(tool);
             if (worn) DeteachGatherEquip(tool);
-            if (gathering && worn) ReattachWeaponsAfterGather();
+            if (gathering && worn) ReattachWeaponsAfterGather(*this);
             // The motion stops with the gathering, with or without a tool
             // model (a tool the item table lacks played the motion alone).
             if (gathering) SetMotion(kGatherIdleMotion, 0.0, 0, 0.1f);
@@ -134,7 +141,7 @@ int KPlayerBase::S2CUpdateGatherInfo(CMessageReader& payload) {
     if (m_bMainPlayer) {
         if (!special) {
             SetGatherMotionType(1);
-            const uint32_t own = GatherToolAtDoll();
+            const uint32_t own = GatherToolAtDoll(*this);
             if (target) {
                 TurnPawn(target->m_Pos, 0.0);
                 C2SSetPlayerYaw();
@@ -142,7 +149,7 @@ int KPlayerBase::S2CUpdateGatherInfo(CMessageReader& payload) {
                     // The weapons come off only for the tool that replaces
                     // them: at a crystal (no tool) they stay on the hands.
                     if (own) {
-                        DressOffWeaponsForGather(own);
+                        DressOffWeaponsForGather(*this, own);
                         AttachGatherEquip(own);
                     }
                     SetGatherMotion(int32_t(kind));
@@ -166,7 +173,7 @@ int KPlayerBase::S2CUpdateGatherInfo(CMessageReader& payload) {
                 if (!crystal) {
                     // A tool the item table lacks gets the motion without a model.
                     if (knownTool) {
-                        DressOffWeaponsForGather(tool);
+                        DressOffWeaponsForGather(*this, tool);
                         AttachGatherEquip(tool);
                     }
                     SetGatherMotion(int32_t(kind));

@@ -43,6 +43,13 @@ void ResetSwitchTimer(KPlayerBase& player) {
     player.JobState().m_byMultiJobRate = 1;
 }
 
+// True when the career table knows the career (types 42-44 refuse others).
+bool IsKnownCareer(uint8_t career) {
+    if (!CCareerManager::Exists()) return false;
+    const SCAREERATTR* record = CCareerManager::Instance()->GetCareer(career);
+    return record && record->bFromTable;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- slots
@@ -102,12 +109,6 @@ const CPlayerShortcut* KPlayerBase::GetPlayerShortcut() const {
         skills.m_vecpCareerShortcut.size() < size_t(slot) || !skills.m_vecpCareerShortcut[size_t(slot - 1)])
         return &skills.m_oPlayerShortcut;
     return skills.m_vecpCareerShortcut[size_t(slot - 1)].get();
-}
-
-bool KPlayerBase::IsKnownCareer(uint8_t career) {
-    if (!CCareerManager::Exists()) return false;
-    const SCAREERATTR* record = CCareerManager::Instance()->GetCareer(career);
-    return record && record->bFromTable;
 }
 
 void KPlayerBase::CalcJobMaxExp() {
@@ -261,7 +262,7 @@ int KPlayerBase::S2CChangeCareer(CMessageReader& payload) {
 namespace {
 
 bool RefuseUnknownCareer(const char16_t* handler, uint8_t career) {
-    if (KPlayerBase::IsKnownCareer(career)) return false;
+    if (IsKnownCareer(career)) return false;
     CLogManager::Instance()->LogMessage(LOG_WARNING, PlayerProgress::kLogCategory,
                                         u"%s: career %d is not in the career table; the slot keeps its career\n",
                                         handler, int32_t(career));

@@ -60,6 +60,20 @@ bool AmountFirst() {
     return region == 3 || region == 7;
 }
 
+// The combat line's string id of a result kind for a role, 0 for none.
+uint32_t HitTextId(int32_t role, uint8_t kind) {
+    static constexpr uint32_t kBase[3] = {56401, 57201, 58201};
+    if (role < 0 || role > 2) return 0;
+    switch (kind) {
+    case 0: return kBase[role];
+    case 1: return kBase[role] + 1;
+    case 4: return kBase[role] + 2;
+    case 5: return kBase[role] + 3;
+    case 7: return kBase[role] + 4;
+    default: return 0;
+    }
+}
+
 }  // namespace
 
 void KPlayerBase::IdleMotion(uint8_t play) {
@@ -200,19 +214,6 @@ void KPlayerBase::PHitEventFun(const KBasicString& motion, uint8_t type, int32_t
 
 void KPlayerBase::DHitEventFun(const KBasicString& motion, uint8_t type, int32_t index) {
     PHitEventFun(motion, type, index);
-}
-
-uint32_t KPlayerBase::HitTextId(int32_t role, uint8_t kind) {
-    static constexpr uint32_t kBase[3] = {56401, 57201, 58201};
-    if (role < 0 || role > 2) return 0;
-    switch (kind) {
-    case 0: return kBase[role];
-    case 1: return kBase[role] + 1;
-    case 4: return kBase[role] + 2;
-    case 5: return kBase[role] + 3;
-    case 7: return kBase[role] + 4;
-    default: return 0;
-    }
 }
 
 KBasicString KPlayerBase::HitEmitterName(uint8_t kind, int32_t rideItemId, uint16_t weaponClass,

@@ -164,15 +164,16 @@ void PotentialResult(KPlayerBase& player, bool raised, uint32_t raisedText, uint
     PlayerProgress::Show(player, raised ? raisedText : sameText);
 }
 
-}  // namespace
-
-const char16_t* KPlayerBase::PotentialAuraName(int32_t highest) {
+// The aura's effect name for a highest potential level ("" below 4).
+const char16_t* PotentialAuraName(int32_t highest) {
     if (highest >= 10) return u"APOST01.004";
     if (highest >= 8) return u"APOST01.003";
     if (highest >= 6) return u"APOST01.002";
     if (highest >= 4) return u"APOST01.001";
     return u"";
 }
+
+}  // namespace
 
 uint8_t KPlayerBase::GetHighestPotentialLev() const {
     uint8_t h = std::max({m_byGeneralPotentialLev, m_byHPPotentialLev, m_byMPPotentialLev});

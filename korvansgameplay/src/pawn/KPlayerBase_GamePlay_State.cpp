@@ -47,6 +47,15 @@ constexpr SUpdateIndex kUpdateIndex[9] = {{0, 105}, {1, 101}, {2, 102}, {4, -1},
 
 bool UsableForLook(int usable) { return usable == 0 || usable == 35; }
 
+// A player state word (36/4 type 5, 36/2): the state's parameter (low 8 bits
+// name the player state), then the controller enters it with the action
+// (bits 8-31) through SetCurrentType.
+void ApplyPlayerStateWord(KPlayerBase& self, uint8_t param, uint32_t word) {
+    if (!self.m_pController) return;
+    if (PlayerStateBase* state = self.m_pController->FindPlayerState(int32_t(word & 0xFF))) state->SetParam(param);
+    self.m_pController->SetCurrentType(int32_t(word >> 8), int32_t(word & 0xFF), 0.0f);
+}
+
 }  // namespace
 
 int KPlayerBase::S2CChangeState(CMessageReader& payload) {
@@ -62,17 +71,9 @@ int KPlayerBase::S2CChangeState(CMessageReader& payload) {
     const uint32_t word = change.dwStateWord;
     if (!m_pController) return 0;
     m_pController->SetServerState(serverState);
-    ApplyPlayerStateWord(param, word);
+    ApplyPlayerStateWord(*this, param, word);
     return 0;
     K_GUARD_END(u"KPlayerBase::S2CChangeState")
-}
-
-// The state word's player state (low 8 bits) takes the parameter, then the
-// controller enters it with the action (bits 8-31).
-void KPlayerBase::ApplyPlayerStateWord(uint8_t param, uint32_t word) {
-    if (!m_pController) return;
-    if (PlayerStateBase* state = m_pController->FindPlayerState(int32_t(word & 0xFF))) state->SetParam(param);
-    m_pController->SetCurrentType(int32_t(word >> 8), int32_t(word & 0xFF), 0.0f);
 }
 
 // The shortcut bar and, with the pet system, the shown pet-bot windows
@@ -212,7 +213,7 @@ int KPlayerBase::S2CUpdateInfo(CMessageReader& payload) {
     SetWeaponToRemainImage();
     // 10. Player state, as 36/4 type 5 sets it, then the newest
     // transformation again.
-    ApplyPlayerStateWord(info.byStateParam, info.dwStateWord);
+    ApplyPlayerStateWord(*this, info.byStateParam, info.dwStateWord);
     ResetTurnProcess();
     // 11. Hidden other players.
     const int32_t hideAll = KPawnBase::s_bHideAllPawns;
@@ -374,11 +375,6 @@ int KPlayerBase::UpdateOtherPlayerData(CMessageReader& message, CMessageReader* 
 
 // ---------------------------------------------------------------- transformations
 
-void KPlayerBase::TurnWeaponRefresh(uint32_t itemId) {
-    SetWeaponAttr(itemId);
-    RefreshWeaponState();
-}
-
 void KPlayerBase::RefreshWeaponState() {
     // The current player state shows the motion of the new weapon.
     if (m_pController)
@@ -386,11 +382,21 @@ void KPlayerBase::RefreshWeaponState() {
     SetWeaponToRemainImage();
 }
 
+namespace {
+
+// The weapon refresh of a transformation (weapon record, state, after-image).
+void TurnWeaponRefresh(KPlayerBase& self, uint32_t itemId) {
+    self.SetWeaponAttr(itemId);
+    self.RefreshWeaponState();
+}
+
+}  // namespace
+
 int KPlayerBase::TurnSkelModel() {
     K_GUARD_BEGIN
     if (!m_pNowTurnAttr) return 0;
     const bool keeps = m_pNowTurnAttr->bCol19;
-    if (!keeps) TurnWeaponRefresh(0);
+    if (!keeps) TurnWeaponRefresh(*this, 0);
     const uint8_t mode = m_pNowTurnAttr->byCol8;
     auto hide = [this](int32_t slot) {
         if (m_apAttachment[slot]) m_apAttachment[slot]->SetHide(1);
@@ -416,17 +422,17 @@ int KPlayerBase::TurnRestoreSkelModel() {
     for (int32_t slot = 0; slot < kAttachSlots; ++slot)
         if (m_apAttachment[slot]) m_apAttachment[slot]->SetHide(0);
     CCompItemData* record = nullptr;
-    if (GetDollEquip(6, record) == 100) TurnWeaponRefresh(record->GetItemID());
+    if (GetDollEquip(6, record) == 100) TurnWeaponRefresh(*this, record->GetItemID());
     const SITEMATTR* attr = nullptr;
     if (GetDollEquip(8, record) == 100 && LookupItem(record->GetItemID(), attr) && attr->wClassify < 16)
-        TurnWeaponRefresh(record->GetItemID());
+        TurnWeaponRefresh(*this, record->GetItemID());
     return 1;
     K_GUARD_END(u"KPlayerBase::TurnRestoreSkelModel")
 }
 
 int KPlayerBase::TurnMeshModel() {
     K_GUARD_BEGIN
-    TurnWeaponRefresh(0);
+    TurnWeaponRefresh(*this, 0);
     KPawnBase::TurnMeshModel();
     for (int32_t slot = 0; slot < kAttachSlots; ++slot)
         if (auto* mesh = dynamic_cast<KMeshActor*>(m_apAttachment[slot])) mesh->HideAttachEmitter(1);
@@ -439,10 +445,10 @@ int KPlayerBase::TurnRestoreMeshModel() {
     K_GUARD_BEGIN
     KPawnBase::TurnRestoreMeshModel();
     CCompItemData* record = nullptr;
-    if (GetDollEquip(6, record) == 100) TurnWeaponRefresh(record->GetItemID());
+    if (GetDollEquip(6, record) == 100) TurnWeaponRefresh(*this, record->GetItemID());
     const SITEMATTR* attr = nullptr;
     if (GetDollEquip(8, record) == 100 && LookupItem(record->GetItemID(), attr) && attr->wClassify < 16)
-        TurnWeaponRefresh(record->GetItemID());
+        TurnWeaponRefresh(*this, record->GetItemID());
     for (int32_t slot = 0; slot < kAttachSlots; ++slot)
         if (auto* mesh = dynamic_cast<KMeshActor*>(m_apAttachment[slot])) mesh->HideAttachEmitter(0);
     HideAttachEmitter(0);
@@ -486,13 +492,13 @@ int KPlayerBase::TurnEquipment() {
             DeteachEquip(own->GetItemID(), 8);
             EquipState().m_vecTurnRestore.PushBack(8);
         }
-        TurnWeaponRefresh(turnWeapon);
+        TurnWeaponRefresh(*this, turnWeapon);
     } else if (turn8 && GetDollEquip(6, own) == 100) {
         const SITEMATTR* attr = nullptr;
         if (LookupItem(own->GetItemID(), attr) && IsTwoHandedTurnClass(attr->wClassify)) {
             DeteachEquip(own->GetItemID(), 17);
             EquipState().m_vecTurnRestore.PushBack(6);
-            TurnWeaponRefresh(0);
+            TurnWeaponRefresh(*this, 0);
         }
     }
     return 1;
@@ -512,14 +518,14 @@ int KPlayerBase::TurnRestoreEquipment(int32_t index) {
             CCompItemData* own = nullptr;
             const bool worn = GetDollEquip(position, own) == 100;
             if (worn) AttachEquip(own->GetItemID(), kind);
-            if (position == 6) TurnWeaponRefresh(worn ? own->GetItemID() : 0);
+            if (position == 6) TurnWeaponRefresh(*this, worn ? own->GetItemID() : 0);
         }
     }
     for (int32_t position : EquipState().m_vecTurnRestore) {
         CCompItemData* own = nullptr;
         if (GetDollEquip(position, own) != 100) continue;
         AttachEquip(own->GetItemID(), position == 8 ? 8 : 17);
-        if (position == 6) TurnWeaponRefresh(own->GetItemID());
+        if (position == 6) TurnWeaponRefresh(*this, own->GetItemID());
     }
     delete set;
     EquipState().m_vecTurnEquipSets.EraseAt(index);
