@@ -308,9 +308,6 @@ public:
     int32_t SetGameFunctionFlag(int32_t group, int32_t bit, int32_t on);
     int32_t GetManufactType(int32_t& type) const;
     int S2CSetGameFuncFlag(CMessageReader& payload);
-    // Group 5 of the game-function flags changed (bit 5 the monster book,
-    // 18 and 21 the item-mall backpack pages).
-    void RefreshMiscFunctionFlag(int32_t bit, int32_t on);
     void SetPlayerScriptState(uint8_t state, uint8_t apply);
     void SetPlayerJoinActivityState(int32_t join);
     void SetNeedRefrshNPCMenuByServer(int32_t value);
@@ -2351,8 +2348,6 @@ public:
     // The weapon record's range plus the range bonus (when the bonus needs
     // no weapon class or the worn weapon has it, and the sum fits 16 bits).
     uint16_t GetAtkRange() override;
-    // The guide tips selecting a function NPC offers (once each).
-    void ShowNpcGuideTips(KPawnBase* npc);
     // The tip id the last guide tip popped (0 none).
     int32_t m_nLastGuideTip = 0;
     // Whether the worn weapon (the weapon record's item) has the class.
@@ -2365,8 +2360,6 @@ public:
         int32_t nRange = 0;
     };
     static SStealthRange StealthRange(float detection, int32_t levelDiff, bool player);
-    // The visibility step of one stealthed pawn (the rule's body).
-    void ApplyStealthVisibility(KPawnBase* pawn);
     // The pawns the rule's box query found in the last frame (scratch).
     KVector<KActor*> m_vecpStealthScratch;
     // The server changed the cast speed: the running cast's remaining time
@@ -2564,15 +2557,10 @@ public:
 private:
     // The per-login flag buffer of a group, or null.
     uint8_t* FlagGroup(int32_t group) const;
-    // Places the activity emitter above the head (tick step 3).
-    void PlaceActivityMark();
     // The position at the height of the "Link Head" bone.
     KVector3 LinkHeadPosition();
     // Writes an item's body-part names into body part 0 or 1 of the mesh.
     int WriteBodyPart(const SITEMATTR* attr, int32_t part);
-    // The login tail's four lists (pawn/LoginTailMessages.h), each bounded
-    // by the bytes received.
-    void ApplyLoginTail(CMessageReader& tail);
 };
 
 // The player's handlers in the routing table act on the main player.

@@ -155,6 +155,30 @@ void KPlayerBase::SetupProperties() {
 
 // ---------------------------------------------------------------- tick
 
+namespace {
+
+// Places the activity emitter above the head (tick step 3).
+void PlaceActivityMark(KPlayerBase& self) {
+    if (!self.m_pActivityEmitter) return;
+    const float h = self.m_OBB.m_vExtent.z * 2.0f;
+    const float tenth = h <= 10.0f ? 1.0f : h / 10.0f;
+    uint16_t bone = 0;
+    KVector3 at;
+    const bool headAnchor = self.m_vScaleSize.z == 1.0f && self.GetBoneIndexByName(KBasicString(u"Bip01 Head"), bone);
+    if (headAnchor) {
+        at = self.GetBonePosition(bone);
+        at.z += 6.0f * tenth;
+    } else {
+        at = self.m_vWorldCenter;
+        at.z += h + 2.0f;
+    }
+    const bool scripted = KPlayerBase::s_pMainPlayer && (KPlayerBase::s_pMainPlayer->m_byScriptState & 1);
+    self.m_pActivityEmitter->SetEmitterVisible(!(HideAllPlayers() || scripted));
+    self.m_pActivityEmitter->SetPosition(at);
+}
+
+}  // namespace
+
 void KPlayerBase::Tick(double dt) {
     K_GUARD_BEGIN
     // The steps below read fields spread over the whole object, one or two
@@ -196,7 +220,7 @@ void KPlayerBase::Tick(double dt) {
         m_pEnemyMark->SetEmitterVisible(!m_pEnemyPawn->IsReallyHide());
     }
     // 3. Activity mark above the head.
-    if (m_bActivityMarkShown) PlaceActivityMark();
+    if (m_bActivityMarkShown) PlaceActivityMark(*this);
     // 4. Multi-career timer, held at three hours.
     if (JobState().m_bMultiJobRunning) {
         JobState().m_dMultiJobTime += double(JobState().m_byMultiJobRate) * dt;
@@ -279,25 +303,6 @@ KVector3 KPlayerBase::LinkHeadPosition() {
     uint16_t bone = 0;
     if (GetBoneIndexByName(KBasicString(u"Link Head"), bone)) position.z = GetBonePosition(bone).z;
     return position;
-}
-
-void KPlayerBase::PlaceActivityMark() {
-    if (!m_pActivityEmitter) return;
-    const float h = m_OBB.m_vExtent.z * 2.0f;
-    const float tenth = h <= 10.0f ? 1.0f : h / 10.0f;
-    uint16_t bone = 0;
-    KVector3 at;
-    const bool headAnchor = m_vScaleSize.z == 1.0f && GetBoneIndexByName(KBasicString(u"Bip01 Head"), bone);
-    if (headAnchor) {
-        at = GetBonePosition(bone);
-        at.z += 6.0f * tenth;
-    } else {
-        at = m_vWorldCenter;
-        at.z += h + 2.0f;
-    }
-    const bool scripted = s_pMainPlayer && (s_pMainPlayer->m_byScriptState & 1);
-    m_pActivityEmitter->SetEmitterVisible(!(HideAllPlayers() || scripted));
-    m_pActivityEmitter->SetPosition(at);
 }
 
 // ---------------------------------------------------------------- drawing

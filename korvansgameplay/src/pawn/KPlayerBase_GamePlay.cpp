@@ -184,6 +184,73 @@ void KPlayerBase::RefreshLifeSkillData() {
 
 // ---------------------------------------------------------------- the login record
 
+namespace {
+
+// The login tail's four lists (pawn/LoginTailMessages.h), each bounded
+// by the bytes received.
+void ApplyLoginTail(KPlayerBase& self, CMessageReader& tail) {
+    CLogManager* log = CLogManager::Instance();
+    // Reads one list's entries, as many as the count claims and the bytes
+    // received hold; false when the list was cut (the lists after it are
+    // not read).
+    auto readList = [&](int32_t list, auto entry, auto apply) {
+        using Entry = decltype(entry);
+        SLoginTailListHead head;
+        head.Read(tail);  // two bytes are there: tested below
+        int32_t count = head.byCount;
+        const int32_t fit = int32_t(tail.Remaining() / size_t(LeastRecordBytes<Entry>()));
+        const bool cut = count > fit;
+        if (cut) {
+            log->LogMessage(LOG_ERROR, kGamePlayLogCategory,
+                            u"KPlayerBase::InitMainPlayerData login tail list %d holds %d entries, %d received; the rest is dropped\n",
+                            list, count, fit);
+            count = fit;
+        }
+        for (int32_t i = 0; i < count; ++i) {
+            entry = Entry{};
+            entry.Read(tail);
+            apply(entry);
+        }
+        return !cut;
+    };
+    for (int32_t list = 0; list < 4; ++list) {
+        if (tail.Remaining() < size_t(LeastRecordBytes<SLoginTailListHead>())) {
+            if (tail.Remaining() > 0 || list == 0)
+                log->LogMessage(LOG_NOTICE, kGamePlayLogCategory,
+                                u"KPlayerBase::InitMainPlayerData login tail ends before list %d\n", list);
+            return;
+        }
+        bool whole = true;
+        switch (list) {
+            case 0:
+                whole = readList(list, SLoginCoolDownEntry{}, [&self](const SLoginCoolDownEntry& e) {
+                    self.StartCoolDown(e.wGroupID, float(e.wTenths) * 0.1f);
+                });
+                break;
+            case 1:
+                whole = readList(list, SSkillStateEntry{}, [&self](const SSkillStateEntry& e) {
+                    if (e.wStateID != 0)
+                        self.SkillAreaState().m_vecSkillState.PushBack(
+                            SPlayerSkillState{e.wStateID, e.dwRemainTime, e.sHPPerEffect, e.sMPPerEffect});
+                });
+                break;
+            case 2:
+                whole = readList(list, SLoginDefeatEntry{}, [&self](const SLoginDefeatEntry& e) {
+                    self.S2cUpdateDefeatData(e.wNpcID, e.wCount);
+                });
+                break;
+            default:
+                whole = readList(list, SLoginItemCoolDownEntry{}, [&self](const SLoginItemCoolDownEntry& e) {
+                    self.ItemState().m_vecItemCoolDown.PushBack(SItemCoolDownEntry{e.dwItemID, e.fRemainTime});
+                });
+                break;
+        }
+        if (!whole) return;
+    }
+}
+
+}  // namespace
+
 int KPlayerBase::InitMainPlayerData(const uint8_t* data, int32_t length) {
     K_GUARD_BEGIN
     CLogManager* log = CLogManager::Instance();
@@ -323,7 +390,7 @@ int KPlayerBase::InitMainPlayerData(const uint8_t* data, int32_t length) {
     SetupCollectionDataBox(box);
     m_vCameraOffset = KVector3{0.0f, 0.0f, float(look.m_oBoxData.wHeight) / 10.0f * 0.3f};
     // 14. The tail.
-    ApplyLoginTail(in);
+    ApplyLoginTail(*this, in);
     // 15. Derived values (the statistics), rates, HP and MP.
     CalcAllConst();
     m_fRateValueA = std::bit_cast<float>(record.adwValue[0]);
@@ -337,73 +404,14 @@ int KPlayerBase::InitMainPlayerData(const uint8_t* data, int32_t length) {
     K_GUARD_END(u"KPlayerBase::InitMainPlayerData")
 }
 
-void KPlayerBase::ApplyLoginTail(CMessageReader& tail) {
-    CLogManager* log = CLogManager::Instance();
-    // Reads one list's entries, as many as the count claims and the bytes
-    // received hold; false when the list was cut (the lists after it are
-    // not read).
-    auto readList = [&](int32_t list, auto entry, auto apply) {
-        using Entry = decltype(entry);
-        SLoginTailListHead head;
-        head.Read(tail);  // two bytes are there: tested below
-        int32_t count = head.byCount;
-        const int32_t fit = int32_t(tail.Remaining() / size_t(LeastRecordBytes<Entry>()));
-        const bool cut = count > fit;
-        if (cut) {
-            log->LogMessage(LOG_ERROR, kGamePlayLogCategory,
-                            u"KPlayerBase::InitMainPlayerData login tail list %d holds %d entries, %d received; the rest is dropped\n",
-                            list, count, fit);
-            count = fit;
-        }
-        for (int32_t i = 0; i < count; ++i) {
-            entry = Entry{};
-            entry.Read(tail);
-            apply(entry);
-        }
-        return !cut;
-    };
-    for (int32_t list = 0; list < 4; ++list) {
-        if (tail.Remaining() < size_t(LeastRecordBytes<SLoginTailListHead>())) {
-            if (tail.Remaining() > 0 || list == 0)
-                log->LogMessage(LOG_NOTICE, kGamePlayLogCategory,
-                                u"KPlayerBase::InitMainPlayerData login tail ends before list %d\n", list);
-            return;
-        }
-        bool whole = true;
-        switch (list) {
-            case 0:
-                whole = readList(list, SLoginCoolDownEntry{}, [this](const SLoginCoolDownEntry& e) {
-                    StartCoolDown(e.wGroupID, float(e.wTenths) * 0.1f);
-                });
-                break;
-            case 1:
-                whole = readList(list, SSkillStateEntry{}, [this](const SSkillStateEntry& e) {
-                    if (e.wStateID != 0)
-                        SkillAreaState().m_vecSkillState.PushBack(
-                            SPlayerSkillState{e.wStateID, e.dwRemainTime, e.sHPPerEffect, e.sMPPerEffect});
-                });
-                break;
-            case 2:
-                whole = readList(list, SLoginDefeatEntry{}, [this](const SLoginDefeatEntry& e) {
-                    S2cUpdateDefeatData(e.wNpcID, e.wCount);
-                });
-                break;
-            default:
-                whole = readList(list, SLoginItemCoolDownEntry{}, [this](const SLoginItemCoolDownEntry& e) {
-                    ItemState().m_vecItemCoolDown.PushBack(SItemCoolDownEntry{e.dwItemID, e.fRemainTime});
-                });
-                break;
-        }
-        if (!whole) return;
-    }
-}
-
 // ---------------------------------------------------------------- 36/4 type 9
+
+namespace {
 
 // A miscellaneous function turned on or off: the monster book follows its
 // tab flag, and once opened the titles it can give are asked for again;
 // the item-mall backpack pages redraw the backpack.
-void KPlayerBase::RefreshMiscFunctionFlag(int32_t bit, int32_t on) {
+void RefreshMiscFunctionFlag(KPlayerBase& self, int32_t bit, int32_t on) {
     if (bit == 5) {
         SMiniGameHooks::RefreshShownBookFunctionFlag();
         if (!on || !CEntitleManager::Exists()) return;
@@ -421,9 +429,11 @@ void KPlayerBase::RefreshMiscFunctionFlag(int32_t bit, int32_t on) {
             if (any) titles->C2GSGetEntitleFlag(type);
         }
     } else if (bit == 18 || bit == 21) {
-        if (KOrvansWindowManager::Exists()) KOrvansWindowManager::Instance()->UpdateBackpackUI(this);
+        if (KOrvansWindowManager::Exists()) KOrvansWindowManager::Instance()->UpdateBackpackUI(&self);
     }
 }
+
+}  // namespace
 
 int KPlayerBase::S2CSetGameFuncFlag(CMessageReader& payload) {
     K_GUARD_BEGIN
@@ -431,7 +441,7 @@ int KPlayerBase::S2CSetGameFuncFlag(CMessageReader& payload) {
     if (!payload.ReadAt(9, group) || !payload.ReadAt(10, bit) || !payload.ReadAt(11, on))
         return GameMessageReceivers::DropShortPayload(u"KPlayerBase::S2CSetGameFuncFlag", 4, int32_t(payload.Size()), 12);
     const int result = SetGameFunctionFlag(group, bit, on);
-    if (group == 5 && result == 0 && m_bMainPlayer) RefreshMiscFunctionFlag(bit, on);
+    if (group == 5 && result == 0 && m_bMainPlayer) RefreshMiscFunctionFlag(*this, bit, on);
     if (group == 6 && bit == 0 && on && result == 0 && m_bMainPlayer) SDeityKeyStateHooks::DeityFunctionsOpened();
     if (group == 9 && on && result == 0 && m_bMainPlayer) {
         const SEventTipData* tip =

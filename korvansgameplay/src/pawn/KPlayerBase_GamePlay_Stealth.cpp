@@ -58,15 +58,19 @@ KPlayerBase::SStealthRange KPlayerBase::StealthRange(float detection, int32_t le
     return out;
 }
 
-void KPlayerBase::ApplyStealthVisibility(KPawnBase* pawn) {
+namespace {
+
+// The visibility step of one stealthed pawn (the rule's body).
+void ApplyStealthVisibility(KPlayerBase& self, KPawnBase* pawn) {
     K_GUARD_BEGIN
-    const bool player = pawn->GetActorKind() == kPlayerActorKind;
-    const float dx = pawn->m_Pos.x - m_Pos.x, dy = pawn->m_Pos.y - m_Pos.y;
+    const bool player = pawn->GetActorKind() == KPlayerBase::kPlayerActorKind;
+    const float dx = pawn->m_Pos.x - self.m_Pos.x, dy = pawn->m_Pos.y - self.m_Pos.y;
     const float d2 = player ? dx * dx + dy * dy : 0.0f;
     // Only a player's range depends on the levels (any other pawn is seen).
     auto* other = player ? static_cast<KPlayerBase*>(pawn) : nullptr;
-    const int32_t otherLevel = other ? int32_t(other->GetLev()) : int32_t(GetLev());
-    const SStealthRange range = StealthRange(pawn->m_fStealthDetect, otherLevel - int32_t(GetLev()), player);
+    const int32_t otherLevel = other ? int32_t(other->GetLev()) : int32_t(self.GetLev());
+    const KPlayerBase::SStealthRange range =
+        KPlayerBase::StealthRange(pawn->m_fStealthDetect, otherLevel - int32_t(self.GetLev()), player);
     const float t = float(range.nRange);
     if (d2 - t <= 1.0f) {
         const float seen = 1.0f - d2 / t;
@@ -79,21 +83,23 @@ void KPlayerBase::ApplyStealthVisibility(KPawnBase* pawn) {
     pawn->m_byAlphaLevel = 0;
     if (pawn->m_bHide) return;
     pawn->SetHide(1);
-    if (pawn == m_pEnemyPawn) {
-        if (!m_pTargetPawn || m_pTargetPawn == m_pEnemyPawn) {
-            SetEnemyPawn(nullptr);
-            C2SLockAndHunt(1, 0, 0);
+    if (pawn == self.m_pEnemyPawn) {
+        if (!self.m_pTargetPawn || self.m_pTargetPawn == self.m_pEnemyPawn) {
+            self.SetEnemyPawn(nullptr);
+            self.C2SLockAndHunt(1, 0, 0);
         } else {
-            SetTargetPawn(nullptr);
-            C2SLockAndHunt(0, 0, 0);
+            self.SetTargetPawn(nullptr);
+            self.C2SLockAndHunt(0, 0, 0);
         }
     }
-    if (pawn == m_pTargetPawn) {
-        SetTargetPawn(nullptr);
-        C2SLockAndHunt(0, 0, 0);
+    if (pawn == self.m_pTargetPawn) {
+        self.SetTargetPawn(nullptr);
+        self.C2SLockAndHunt(0, 0, 0);
     }
-    K_GUARD_END(u"KPlayerBase::ApplyStealthVisibility")
+    K_GUARD_END(u"ApplyStealthVisibility")
 }
+
+}  // namespace
 
 void KPlayerBase::SetAroundPlayerTransparent() {
     K_GUARD_BEGIN
@@ -115,7 +121,7 @@ void KPlayerBase::SetAroundPlayerTransparent() {
         if (actor == this) continue;
         KPawnBase* pawn = KPawnBase::FromActor(actor);
         if (!pawn || !pawn->m_bStealth) continue;
-        ApplyStealthVisibility(pawn);
+        ApplyStealthVisibility(*this, pawn);
     }
     K_GUARD_END(u"KPlayerBase::SetAroundPlayerTransparent")
 }

@@ -80,6 +80,48 @@ void KPlayerBase::ForgetPawn(KPawnBase* gone) {
     if (gone && GetMobControlPawn() == gone) SetMobControlPawn(nullptr);
 }
 
+namespace {
+
+// The guide tips selecting a function NPC offers (once each).
+void ShowNpcGuideTips(KPlayerBase& self, KPawnBase* pawn) {
+    K_GUARD_BEGIN
+    const uint32_t kind = pawn ? pawn->GetActorKind() : 0;
+    if (kind != KPlayerBase::kNPCActorKind && kind != KPlayerBase::kPetActorKind) return;
+    auto* npc = dynamic_cast<KNPCBase*>(pawn);
+    if (!npc || !npc->IsFunctionNPC()) return;
+    KOrvanGuideTipDlg* tips = KOrvansWindowManager::s_pGuideTipDlg;
+    auto pop = [&](int32_t bit, int32_t tip, uint32_t stringId) {
+        if (self.GetGameFunctionFlag(0, bit)) return;
+        KBasicString text;
+        if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->GetStringInfoData(stringId, text);
+        self.m_nLastGuideTip = tip;
+        if (tips) tips->PopTip(bit, tip, text, 0);
+    };
+    KNPCDescribe* menu = npc->m_pNPCDescribe;
+    auto has = [&](int32_t item) { return menu && menu->CheckNpcMenuItemExist(item, -1) == 1; };
+    if (npc->m_pNPCData && npc->m_pNPCData->m_byKind == kGuideTipNpcKind) {
+        for (const SNpcGuideTip& row : kNpcGuideTips) {
+            bool shown = false;
+            for (int32_t item : row.items)
+                if (item >= 0 && has(item)) shown = true;
+            if (!shown && row.lifeSkillMentor) {
+                bool none = true;
+                for (int32_t item : row.items)
+                    if (item >= 0 && has(item)) none = false;
+                KBasicString value;
+                shown = none && menu &&
+                        menu->GetVarValue(KBasicString(u"MAIN"), KBasicString(u"LIFESKILLMENTOR"), value) == 100;
+            }
+            if (shown) pop(row.bit, row.tip, row.stringId);
+        }
+    }
+    if (!SMissionHooks::IsQuestStatus(npc->m_nNPCID, 0)) return;
+    if (has(0)) pop(7, 65006, 14136);
+    K_GUARD_END(u"ShowNpcGuideTips")
+}
+
+}  // namespace
+
 int KPlayerBase::SetTargetPawn(KActor* actor) {
     K_GUARD_BEGIN
     KPawnBase* pawn = actor && actor->IsKindOf(KRUNTIME_CLASS(KPawnBase)) ? static_cast<KPawnBase*>(actor) : nullptr;
@@ -107,7 +149,7 @@ int KPlayerBase::SetTargetPawn(KActor* actor) {
     if (KOrvansWindowManager::Exists()) KOrvansWindowManager::Instance()->UpdateSkillStateUI(pawn);
     if (KWindowManager::Exists()) KWindowManager::Instance()->ShowDialog(0x12, eDialog_TargetBloodDlg, 0);
     PlayTargetSound(kTargetSetSound);
-    ShowNpcGuideTips(pawn);
+    ShowNpcGuideTips(*this, pawn);
     SetDisplayMark1(pawn);
     if (CModifyManager::Exists()) CModifyManager::Instance()->RecvAllUpdateMessage(this, kShortcutRefreshUpdate);
     return 0;
@@ -226,43 +268,6 @@ bool KPlayerBase::IsEquipRequireWeapon(int32_t weaponClass) const {
     const SITEMATTR* attr = nullptr;
     if (CItemManager::Instance()->GetItemData(weapon->unItemID, attr) != 0 || !attr) return false;
     return int32_t(attr->wClassify) == weaponClass;
-}
-
-void KPlayerBase::ShowNpcGuideTips(KPawnBase* pawn) {
-    K_GUARD_BEGIN
-    const uint32_t kind = pawn ? pawn->GetActorKind() : 0;
-    if (kind != kNPCActorKind && kind != kPetActorKind) return;
-    auto* npc = dynamic_cast<KNPCBase*>(pawn);
-    if (!npc || !npc->IsFunctionNPC()) return;
-    KOrvanGuideTipDlg* tips = KOrvansWindowManager::s_pGuideTipDlg;
-    auto pop = [&](int32_t bit, int32_t tip, uint32_t stringId) {
-        if (GetGameFunctionFlag(0, bit)) return;
-        KBasicString text;
-        if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->GetStringInfoData(stringId, text);
-        m_nLastGuideTip = tip;
-        if (tips) tips->PopTip(bit, tip, text, 0);
-    };
-    KNPCDescribe* menu = npc->m_pNPCDescribe;
-    auto has = [&](int32_t item) { return menu && menu->CheckNpcMenuItemExist(item, -1) == 1; };
-    if (npc->m_pNPCData && npc->m_pNPCData->m_byKind == kGuideTipNpcKind) {
-        for (const SNpcGuideTip& row : kNpcGuideTips) {
-            bool shown = false;
-            for (int32_t item : row.items)
-                if (item >= 0 && has(item)) shown = true;
-            if (!shown && row.lifeSkillMentor) {
-                bool none = true;
-                for (int32_t item : row.items)
-                    if (item >= 0 && has(item)) none = false;
-                KBasicString value;
-                shown = none && menu &&
-                        menu->GetVarValue(KBasicString(u"MAIN"), KBasicString(u"LIFESKILLMENTOR"), value) == 100;
-            }
-            if (shown) pop(row.bit, row.tip, row.stringId);
-        }
-    }
-    if (!SMissionHooks::IsQuestStatus(npc->m_nNPCID, 0)) return;
-    if (has(0)) pop(7, 65006, 14136);
-    K_GUARD_END(u"KPlayerBase::ShowNpcGuideTips")
 }
 
 int KPlayerBase::SetTargetPawnByRid(uint64_t id) {
