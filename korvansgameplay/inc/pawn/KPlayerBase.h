@@ -434,10 +434,6 @@ public:
     void ClearDefenseItemEmitter();
     void ReSpawnAllDefenseItemEmitter();
     void CreateEquipEnchant(int32_t position, int32_t attachment, const SITEMATTR* attr);
-    // The glow level of a merge level 4-12 (1-3), else 0.
-    static int32_t GlowLevelOfMerge(int32_t mergeLevel);
-    // The armour-glow emitter name of a place (0-4) and level for the type.
-    static KBasicString DefenseEmitterName(uint8_t characterType, int32_t place, int32_t level);
     // The armour glow of an item on an interface doll (a skeletal actor of
     // no pawn): the glow of the item and merge id at the equipment
     // position's places, kept in glows (one per place). 1 when it was made;
@@ -596,8 +592,6 @@ public:
     void StartCoolDown(uint16_t groupId, float seconds);
     // The state check without a target (14 without a skill).
     int CheckSkillState(const SSkillAttr* skill) { return skill ? CheckSkillState(*skill, nullptr) : 14; }
-    // The 36/4 types and the names of their handlers (docs and tests).
-    static const char16_t* UpdatePawnInfoHandlerName(uint8_t type);
 
     // ---- the frame tick's steps of later features ----
     // Steps the item cool-downs every tenth of a second: an entry whose time
@@ -1698,10 +1692,8 @@ public:
     int32_t GetTalentValuePlus20() const;
     // The talent value of kind 16 (SkillAreaState().m_abyTalentValue[0]) plus 60.
     int32_t GetTalentValuePlus60() const;
-    // The result effect of a family (0 merge, 1 manufacture and siege, 2
-    // poison) and outcome (0 success, 1 special success, 2 failure) in a
-    // region; spawned on the pawn given (none: only remembered).
-    static KBasicString CraftingEffectName(int32_t family, int32_t outcome, int32_t region);
+    // The result effect of a family (PlayerRules::CraftingEffectName) spawned
+    // on the pawn given (none: only remembered).
     void SpawnCraftingEffect(KPawnBase* on, int32_t family, int32_t outcome);
     // The last result effect's name: ItemState().m_strLastCraftingEffect.
     int S2CRepairEquip(CMessageReader& message);
@@ -2322,12 +2314,6 @@ public:
     // Who sees a hit's combat line: the main player attacked, the main
     // player was struck, or a team member of the main player attacked.
     enum EHitRole : int32_t { eHitRole_Attacker = 0, eHitRole_Struck = 1, eHitRole_TeamMember = 2 };
-    // The hit emitter of a weapon motion attack: a rider of mount 5121 with
-    // a weapon record uses "ATTACK.DRCO02"/"ATTACK.DRCR02" for a class-12
-    // weapon and the "01" pair otherwise; else the record's own emitters.
-    static KBasicString HitEmitterName(uint8_t kind, int32_t rideItemId, uint16_t weaponClass,
-                                       const SWEAPONATTR* weapon);
-    static constexpr int32_t kDragonMountItem = 5121;
     static constexpr uint32_t kTrackBallSkill = 29232;
     // The string id of the last combat line a hit showed (0 none).
     uint32_t m_nLastHitText = 0;
@@ -2343,7 +2329,6 @@ public:
     void SetDisplayMark1(KPawnBase* pawn);
     void SetDisplayMark2(KPawnBase* pawn);
     void ClearDisplayMark(KPawnBase* pawn);
-    static float MarkSize(const KPawnBase* pawn);
     void EraseEmitter(KActor* emitter) override;
     // The weapon record's range plus the range bonus (when the bonus needs
     // no weapon class or the worn weapon has it, and the sum fits 16 bits).
@@ -2352,14 +2337,6 @@ public:
     int32_t m_nLastGuideTip = 0;
     // Whether the worn weapon (the weapon record's item) has the class.
     bool IsEquipRequireWeapon(int32_t weaponClass) const;
-    // The stealth visibility of one stealthed pawn seen by this player at
-    // squared ground distance d2: the radius R and the squared range T
-    // (T 1 and d2 0 for a pawn that is no player).
-    struct SStealthRange {
-        int32_t nRadius = 0;
-        int32_t nRange = 0;
-    };
-    static SStealthRange StealthRange(float detection, int32_t levelDiff, bool player);
     // The pawns the rule's box query found in the last frame (scratch).
     KVector<KActor*> m_vecpStealthScratch;
     // The server changed the cast speed: the running cast's remaining time

@@ -6,6 +6,7 @@
 
 #include "base/EquipWindowHooks.h"
 #include "base/MainPlayerHooks.h"
+#include "pawn/PlayerRules.h"
 #include "skills/PlayerSkillState.h"
 #include "pawn/KGhostManager.h"
 
@@ -544,7 +545,7 @@ constexpr SUpdateHandlerName kUpdateHandlers[] = {
 
 }  // namespace
 
-const char16_t* KPlayerBase::UpdatePawnInfoHandlerName(uint8_t type) {
+const char16_t* PlayerRules::UpdatePawnInfoHandlerName(uint8_t type) {
     for (const SUpdateHandlerName& entry : kUpdateHandlers)
         if (entry.type == type) return entry.name;
     return nullptr;

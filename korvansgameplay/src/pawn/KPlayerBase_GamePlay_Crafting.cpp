@@ -19,6 +19,7 @@
 #include "items/PlayerItemState.h"
 #include "base/ItemRecords.h"
 #include "pawn/KPlayerBase.h"
+#include "pawn/PlayerRules.h"
 #include "skills/PlayerSkillState.h"
 #include "ui/KOrvansWindowManager.h"
 #include "ui/KWindowManager.h"
@@ -68,7 +69,7 @@ bool OnlyMainPlayer(const KPlayerBase& player, const char16_t* name) {
 
 }  // namespace
 
-KBasicString KPlayerBase::CraftingEffectName(int32_t family, int32_t outcome, int32_t region) {
+KBasicString PlayerRules::CraftingEffectName(int32_t family, int32_t outcome, int32_t region) {
     // family 0 merge, 1 manufacture and siege, 2 poison; outcome 0 success,
     // 1 special success (manufacture and siege), 2 failure.
     struct SRow {
@@ -89,7 +90,8 @@ KBasicString KPlayerBase::CraftingEffectName(int32_t family, int32_t outcome, in
 }
 
 void KPlayerBase::SpawnCraftingEffect(KPawnBase* on, int32_t family, int32_t outcome) {
-    ItemState().m_strLastCraftingEffect = CraftingEffectName(family, outcome, KSystemConfig::LoadedRegionNo());
+    ItemState().m_strLastCraftingEffect =
+        PlayerRules::CraftingEffectName(family, outcome, KSystemConfig::LoadedRegionNo());
     if (!on) return;
     on->SpawnEffect(ItemState().m_strLastCraftingEffect, KVector3{0.0f, 0.0f, on->GetPawnHeight()});
 }

@@ -15,6 +15,7 @@
 #include "core/LogManager.h"
 #include "items/ItemMergeManager.h"
 #include "items/DefenseManager.h"
+#include "pawn/PlayerRules.h"
 #include "resources/KTexture.h"
 #include "items/ItemManager.h"
 #include "items/PlayerItemState.h"
@@ -650,13 +651,13 @@ void KPlayerBase::PlayDeteachEquipSound(int32_t cls) {
 
 // ---------------------------------------------------------------- armour glow
 
-int32_t KPlayerBase::GlowLevelOfMerge(int32_t mergeLevel) {
+int32_t PlayerRules::GlowLevelOfMerge(int32_t mergeLevel) {
     if (mergeLevel < 4 || mergeLevel > 12) return 0;
     return (mergeLevel - 4) / 3 + 1;
 }
 
-KBasicString KPlayerBase::DefenseEmitterName(uint8_t characterType, int32_t place, int32_t level) {
-    static const char16_t* const kDigits[kDefenseEmitters] = {u"000", u"010", u"020", u"030", u"040"};
+KBasicString PlayerRules::DefenseEmitterName(uint8_t characterType, int32_t place, int32_t level) {
+    static const char16_t* const kDigits[KPlayerBase::kDefenseEmitters] = {u"000", u"010", u"020", u"030", u"040"};
     const char16_t letter = characterType == 9 ? u'K' : char16_t(u'A' + (characterType > 8 ? 0 : characterType));
     KBasicString name;
     name.sprintf(u"%cCE00.%s%d", int32_t(letter), kDigits[place < 0 || place > 4 ? 0 : place], level);
@@ -765,16 +766,16 @@ int KPlayerBase::CreateDefenseItemEmitter(int32_t position, uint32_t itemId, uin
         return 0;
     SGlowPlace places[2];
     const int32_t count = GlowPlaces(position, places);
-    const int32_t glow = GlowLevelOfMerge(level);
+    const int32_t glow = PlayerRules::GlowLevelOfMerge(level);
     for (int32_t i = 0; i < count; ++i) {
         KEmitterActor*& slot = ItemState().m_apDefenseItemEmitter[places[i].place];
         if (slot) EraseEmitterbyActor(slot, 1);
-        slot = SpawnEffectAttachment(DefenseEmitterName(m_byCharType, places[i].place, glow), KBasicString(places[i].bone),
-                                     effect->vEnchantPos, 0);
+        const KBasicString name = PlayerRules::DefenseEmitterName(m_byCharType, places[i].place, glow);
+        slot = SpawnEffectAttachment(name, KBasicString(places[i].bone), effect->vEnchantPos, 0);
         if (!slot) {
             CLogManager::Instance()->LogMessage(LOG_NOTICE, kEquipLogCategory,
                                                 u"KPlayerBase::CreateDefenseItemEmitter no emitter %s\n",
-                                                DefenseEmitterName(m_byCharType, places[i].place, glow).c_str());
+                                                name.c_str());
             return 0;
         }
         slot->SetScale(KVector3{m_vScaleSize.x * effect->vEnchantSize.x, m_vScaleSize.y * effect->vEnchantSize.y,
@@ -813,9 +814,9 @@ int KPlayerBase::SpawnDollDefenseEmitter(KSkeletalMeshActor* doll, uint8_t chara
     }
     SGlowPlace places[2];
     const int32_t count = GlowPlaces(position, places);
-    const int32_t glow = GlowLevelOfMerge(level);
+    const int32_t glow = PlayerRules::GlowLevelOfMerge(level);
     for (int32_t i = 0; i < count; ++i) {
-        const KBasicString name = DefenseEmitterName(characterType, places[i].place, glow);
+        const KBasicString name = PlayerRules::DefenseEmitterName(characterType, places[i].place, glow);
         KEmitterActor* emitter =
             doll->SpawnEffectAttachment(name, KBasicString(places[i].bone), effect->vEnchantPos, 0);
         if (!emitter) {

@@ -20,6 +20,7 @@
 #include "pawn/KPlayerBase.h"
 #include "pawn/KPlayerController.h"
 #include "pawn/MotionManager.h"
+#include "pawn/PlayerRules.h"
 #include "scene/KLevel.h"
 #include "scene/KShakeViewport.h"
 #include "scene/KViewport.h"
@@ -37,6 +38,7 @@ constexpr int32_t kMotionLogCategory = 1;
 constexpr uint8_t kNoResult = 18;
 constexpr uint8_t kNoResultByte = 48;
 constexpr int32_t kTrackBallMotionKind = 13;
+constexpr int32_t kDragonMountItem = 5121;
 constexpr uint16_t kDragonWeaponClass = 12;
 
 // 53/1 and 53/2 of the server: the player, then the id at offset 15.
@@ -216,7 +218,7 @@ void KPlayerBase::DHitEventFun(const KBasicString& motion, uint8_t type, int32_t
     PHitEventFun(motion, type, index);
 }
 
-KBasicString KPlayerBase::HitEmitterName(uint8_t kind, int32_t rideItemId, uint16_t weaponClass,
+KBasicString PlayerRules::HitEmitterName(uint8_t kind, int32_t rideItemId, uint16_t weaponClass,
                                          const SWEAPONATTR* weapon) {
     if (!weapon || (kind != 0 && kind != 1)) return KBasicString();
     if (rideItemId == kDragonMountItem) {
@@ -272,7 +274,7 @@ void KPlayerBase::DamageEvent(uint8_t partial) {
                     weaponClass = attr->wClassify;
             }
             if (m_nRideItemID != kDragonMountItem) LaunchTrackBallHit(struck);
-            const KBasicString name = HitEmitterName(kind, m_nRideItemID, weaponClass, weapon);
+            const KBasicString name = PlayerRules::HitEmitterName(kind, m_nRideItemID, weaponClass, weapon);
             if (weapon && UsableEmitterName(name))
                 effect = struck->SpawnEffectAttachment(name, weapon->strBoneName, KVector3{}, 1);
             struck->Event_PlayMotion(0x20);

@@ -12,6 +12,7 @@
 #include "core/LogManager.h"
 #include "items/ItemManager.h"
 #include "pawn/KPlayerBase.h"
+#include "pawn/PlayerRules.h"
 #include "scene/KLevel.h"
 #include "scene/KTerrain.h"
 
@@ -43,7 +44,7 @@ KBasicString ReadBoundedName(CMessageReader& message) {
 
 }  // namespace
 
-KPlayerBase::SStealthRange KPlayerBase::StealthRange(float detection, int32_t levelDiff, bool player) {
+PlayerRules::SStealthRange PlayerRules::StealthRange(float detection, int32_t levelDiff, bool player) {
     const int32_t diff = std::clamp(levelDiff, -50, 50);
     float k = (detection - 20.0f) / 50.0f;
     if (k < 0.0f) k = 0.0f;
@@ -69,8 +70,8 @@ void ApplyStealthVisibility(KPlayerBase& self, KPawnBase* pawn) {
     // Only a player's range depends on the levels (any other pawn is seen).
     auto* other = player ? static_cast<KPlayerBase*>(pawn) : nullptr;
     const int32_t otherLevel = other ? int32_t(other->GetLev()) : int32_t(self.GetLev());
-    const KPlayerBase::SStealthRange range =
-        KPlayerBase::StealthRange(pawn->m_fStealthDetect, otherLevel - int32_t(self.GetLev()), player);
+    const PlayerRules::SStealthRange range =
+        PlayerRules::StealthRange(pawn->m_fStealthDetect, otherLevel - int32_t(self.GetLev()), player);
     const float t = float(range.nRange);
     if (d2 - t <= 1.0f) {
         const float seen = 1.0f - d2 / t;

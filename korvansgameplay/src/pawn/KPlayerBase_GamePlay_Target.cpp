@@ -11,6 +11,7 @@
 #include "character/ModifyManager.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
+#include "pawn/PlayerRules.h"
 #include "scene/KLevel.h"
 #include "scene/KTerrain.h"
 #include "skills/SkillManager.h"
@@ -182,7 +183,7 @@ int KPlayerBase::SetEnemyPawn(KPawnBase* pawn) {
     K_GUARD_END(u"KPlayerBase::SetEnemyPawn")
 }
 
-float KPlayerBase::MarkSize(const KPawnBase* pawn) {
+float PlayerRules::MarkSize(const KPawnBase* pawn) {
     return pawn ? (pawn->m_OBB.m_vExtent.x + pawn->m_OBB.m_vExtent.y) / 6.0f : 1.0f;
 }
 
@@ -196,7 +197,7 @@ KEmitterActor* MakeMark(KPlayerBase& player, const char16_t* package) {
 
 void ShowMark(KEmitterActor* mark, const KPawnBase* pawn) {
     if (!mark || !pawn) return;
-    const float size = KPlayerBase::MarkSize(pawn);
+    const float size = PlayerRules::MarkSize(pawn);
     mark->SetEmitterVisible(true);
     mark->m_vScaleSize = KVector3{size, size, mark->m_vScaleSize.z};
     mark->SetPosition(pawn->m_Pos);

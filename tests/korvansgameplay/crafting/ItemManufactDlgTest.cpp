@@ -15,6 +15,7 @@
 #include "items/PlayerItemState.h"
 #include "items/KOrvanItemManufactDlg.h"
 #include "pawn/KPlayerBase.h"
+#include "pawn/PlayerRules.h"
 #include "ui/KButtonBase.h"
 #include "ui/KTimeBar.h"
 
@@ -263,13 +264,13 @@ TEST_F(ItemManufactDlgTest, ShortPayloadsAndOtherPlayersLeaveTheRunAlone) {
 }
 
 TEST(CraftingEffectNameTest, FamiliesByRegion) {
-    EXPECT_EQ(std::u16string(KPlayerBase::CraftingEffectName(1, 0, 4).c_str()), u"SYSTEM.SUCCESSBCN");
-    EXPECT_EQ(std::u16string(KPlayerBase::CraftingEffectName(1, 1, 6).c_str()), u"SYSTEM.USUCCESSTR");
-    EXPECT_EQ(std::u16string(KPlayerBase::CraftingEffectName(1, 1, 4).c_str()), u"SYSTEM.USUCACN");
-    EXPECT_EQ(std::u16string(KPlayerBase::CraftingEffectName(1, 2, 0).c_str()), u"SYSTEM.FAILURE");
-    EXPECT_EQ(std::u16string(KPlayerBase::CraftingEffectName(0, 2, 4).c_str()), u"SYSTEM.FAILUREECN");
-    EXPECT_EQ(std::u16string(KPlayerBase::CraftingEffectName(2, 1, 0).c_str()), u"SYSTEM.SUCCESS");
-    EXPECT_TRUE(KPlayerBase::CraftingEffectName(3, 0, 0).IsEmpty());
+    EXPECT_EQ(std::u16string(PlayerRules::CraftingEffectName(1, 0, 4).c_str()), u"SYSTEM.SUCCESSBCN");
+    EXPECT_EQ(std::u16string(PlayerRules::CraftingEffectName(1, 1, 6).c_str()), u"SYSTEM.USUCCESSTR");
+    EXPECT_EQ(std::u16string(PlayerRules::CraftingEffectName(1, 1, 4).c_str()), u"SYSTEM.USUCACN");
+    EXPECT_EQ(std::u16string(PlayerRules::CraftingEffectName(1, 2, 0).c_str()), u"SYSTEM.FAILURE");
+    EXPECT_EQ(std::u16string(PlayerRules::CraftingEffectName(0, 2, 4).c_str()), u"SYSTEM.FAILUREECN");
+    EXPECT_EQ(std::u16string(PlayerRules::CraftingEffectName(2, 1, 0).c_str()), u"SYSTEM.SUCCESS");
+    EXPECT_TRUE(PlayerRules::CraftingEffectName(3, 0, 0).IsEmpty());
 }
 
 }  // namespace

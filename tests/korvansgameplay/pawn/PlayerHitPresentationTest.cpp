@@ -28,6 +28,7 @@
 #include "pawn/KOrvansController.h"
 #include "pawn/KPlayerBase.h"
 #include "pawn/MotionManager.h"
+#include "pawn/PlayerRules.h"
 #include "scene/KLevel.h"
 #include "actors/KMeshActor.h"
 #include "engine/KEngine.h"
@@ -351,7 +352,7 @@ TEST(PlayerHitEmitterTest, TheMountAndWeaponClassChooseTheHitEmitter) {
         {0, 5121, 12, nullptr, u""},              {4, 0, 12, &weapon, u""},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(KPlayerBase::HitEmitterName(c.kind, c.mount, c.cls, c.weapon).View(), std::u16string_view(c.name))
+        EXPECT_EQ(PlayerRules::HitEmitterName(c.kind, c.mount, c.cls, c.weapon).View(), std::u16string_view(c.name))
             << int(c.kind) << " " << c.mount << " " << c.cls;
 }
 
@@ -431,7 +432,7 @@ TEST_F(PlayerHitPresentationTest, SocialMotionsAndLearnedEmotions) {
 // the target's back.
 TEST_F(PlayerHitPresentationTest, TargetAndEnemyMarksFollowTheirPawns) {
     m_pOther->m_OBB.m_vExtent = KVector3{12.0f, 6.0f, 10.0f};
-    EXPECT_FLOAT_EQ(KPlayerBase::MarkSize(m_pOther), 3.0f);
+    EXPECT_FLOAT_EQ(PlayerRules::MarkSize(m_pOther), 3.0f);
     // The marks' packages are the sample tree's: here two bare emitters
     // stand in for them (a mark is made only when there is none).
     auto* targetMark = static_cast<KEmitterActor*>(KObject::CreateObject(&KEmitterActor::classKEmitterActor));
@@ -605,7 +606,7 @@ TEST(PlayerStealthRangeTest, TheRadiusGrowsWithDetectionAndShrinksWithLevels) {
         {120.0f, 2, false, 136, 1},     // any other pawn: T 1
     };
     for (const Case& c : cases) {
-        const KPlayerBase::SStealthRange r = KPlayerBase::StealthRange(c.detection, c.diff, c.player);
+        const PlayerRules::SStealthRange r = PlayerRules::StealthRange(c.detection, c.diff, c.player);
         EXPECT_EQ(r.nRadius, c.radius) << c.detection << " " << c.diff;
         EXPECT_EQ(r.nRange, c.range) << c.detection << " " << c.diff;
     }

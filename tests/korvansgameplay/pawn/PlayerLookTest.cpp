@@ -24,6 +24,7 @@
 #include "actors/KSkeletalMeshSection.h"
 #include "actors/KCloakMeshActor.h"
 #include "guild/GuildManager.h"
+#include "pawn/PlayerRules.h"
 #include "resources/KTexture.h"
 #include "actors/KMeshActor.h"
 #include "character/CareerManager.h"
@@ -991,7 +992,7 @@ TEST_F(PlayerLookTest, UpdateTypesReachTheirHandlers) {
                            {16, nullptr},      {17, nullptr},     {22, u"SetGMLevel"},      {27, nullptr},
                            {36, nullptr},      {40, nullptr},     {46, u"S2CSetMarriageExp"}, {47, nullptr}};
     for (const SCase& c : cases) {
-        const char16_t* name = KPlayerBase::UpdatePawnInfoHandlerName(c.type);
+        const char16_t* name = PlayerRules::UpdatePawnInfoHandlerName(c.type);
         if (c.handler) {
             ASSERT_NE(name, nullptr) << int(c.type);
             EXPECT_EQ(std::u16string(name), std::u16string(c.handler)) << int(c.type);
@@ -1280,7 +1281,7 @@ TEST_F(PlayerLookTest, ResourceLettersFollowTheCharacterType) {
         CItemManager::GetItemResourceName_AutoRename(m_pItems->m_arrpItemAttr[101].get(), uint8_t(type),
                                                      KBasicString(u"AMAN.B01"), name);
         EXPECT_EQ(name.c_str()[0], letters[type]) << type;
-        EXPECT_EQ(KPlayerBase::DefenseEmitterName(uint8_t(type), 2, 2).View(),
+        EXPECT_EQ(PlayerRules::DefenseEmitterName(uint8_t(type), 2, 2).View(),
                   std::u16string(1, letters[type]) + u"CE00.0202")
             << type;
     }
@@ -1291,7 +1292,7 @@ TEST_F(PlayerLookTest, ResourceLettersFollowTheCharacterType) {
 
 TEST_F(PlayerLookTest, MergeLevelsGiveGlowLevels) {
     const std::pair<int, int> cases[] = {{3, 0}, {4, 1}, {6, 1}, {7, 2}, {9, 2}, {10, 3}, {12, 3}, {13, 0}};
-    for (const auto& [merge, glow] : cases) EXPECT_EQ(KPlayerBase::GlowLevelOfMerge(merge), glow) << merge;
+    for (const auto& [merge, glow] : cases) EXPECT_EQ(PlayerRules::GlowLevelOfMerge(merge), glow) << merge;
 }
 
 TEST_F(PlayerLookTest, ClassesGoToTheirAttachmentsAndMissingMeshesLeaveBareSlots) {
