@@ -365,11 +365,6 @@ public:
     int S2CBattleSetVision(CMessageReader& payload);
     int32_t GetSkillStateEventFlag(int32_t kind) const;
     int32_t SetSkillStateEventState(int32_t kind, int32_t on);
-    // What two special state kinds leave on the main player while they last
-    // (SkillAreaState().m_anStateSkillField, m_vecStateSkillEntry).
-    void SetStateSkillFields(int32_t on, int32_t parameter);
-    void AddStateSkillEntry(int32_t stateId, const int32_t (&values)[3]);
-    void RemoveStateSkillEntry(int32_t stateId);
 
     // ================= KPlayerBase_GamePlay_Equip.cpp =================
     int AttachEquip(uint32_t itemId, int32_t position);
@@ -458,9 +453,6 @@ public:
     // level 4 or more, erased elsewhere.
     int DressDollFromWorn(KSkeletalMeshActor* doll, const KPlayerBase* look, KSkeletalMeshActor* mountDoll,
                           KEmitterActor* glows[kDefenseEmitters] = nullptr);
-    // Whether the pawn carries its armour glow at the equipment position
-    // (both emitters of gloves and boots, the one of the armour).
-    bool CarriesDefenseItemEmitter(int32_t position) const;
     // The merge row's enchant effect ("%s%02d": its name and the item's
     // class) on a doll's weapon attachment at the weapon row's place; 0
     // (nothing spawned) for merge id 0, unknown items, a missing merge or
@@ -2383,20 +2375,10 @@ public:
     void SetLev();
     void SetDownLev();
     void CalcMaxExp();
-    // The main player's experience after 36/4 type 0 or 11: the character
-    // window's state page and the function bar show it.
-    void RefreshExpWindows();
     void SetLev_GuildTip();
     int32_t m_nMaxExp = -1;
     // -- careers and job levels --
     void AddMultiJob(int32_t index);
-    // The login record's career slot (multi-career on): slots 0 to index
-    // exist, the slot takes the pawn's own job level, job experience,
-    // invested and remaining points and the learned-skill value, and becomes
-    // current. A career the table lacks (a new pawn's 0) and a job level of
-    // 0 leave the slot's own (career 1, job level 1 in slot 0), so a fresh
-    // character's statistics follow a real career.
-    void InitLoginCareerSlot(uint8_t index, uint16_t learnSkillValue);
     SMultiJobInfo* GetMultiJobInfo(int32_t index) const;
     int32_t GetMultiJobCount() const;
     void SetMultiJob(int32_t index);
@@ -2488,9 +2470,6 @@ public:
     // The pawn's state change; the main player also refills its state sums
     // and statistics.
     void CalcAttr_StateChange() override;
-    // The derived values of a freshly filled main player: base record,
-    // equipment, talents, states and the statistics.
-    void CalcAllConst();
     // The sums of the worn equipment (E and X), the active states (S) and the
     // learned talents (A, P, C).
     void CalcEquipConst();
@@ -2532,10 +2511,6 @@ public:
     float m_fTwoHandFactor = 0.0f;
 
 private:
-    // The per-login flag buffer of a group, or null.
-    uint8_t* FlagGroup(int32_t group) const;
-    // The position at the height of the "Link Head" bone.
-    KVector3 LinkHeadPosition();
     // Writes an item's body-part names into body part 0 or 1 of the mesh.
     int WriteBodyPart(const SITEMATTR* attr, int32_t part);
 };

@@ -15,6 +15,7 @@
 #include <iterator>
 
 #include "MessageReader.h"
+#include "PlayerSteps.h"
 #include "actors/KMeshActor.h"
 #include "audio/KAudioManager.h"
 #include "character/ModifyManager.h"
@@ -299,10 +300,10 @@ void KPlayerBase::Tick(double dt) {
     K_GUARD_END(u"KPlayerBase::Tick")
 }
 
-KVector3 KPlayerBase::LinkHeadPosition() {
-    KVector3 position = m_Pos;
+KVector3 LinkHeadPosition(KPlayerBase& self) {
+    KVector3 position = self.m_Pos;
     uint16_t bone = 0;
-    if (GetBoneIndexByName(KBasicString(u"Link Head"), bone)) position.z = GetBonePosition(bone).z;
+    if (self.GetBoneIndexByName(KBasicString(u"Link Head"), bone)) position.z = self.GetBonePosition(bone).z;
     return position;
 }
 

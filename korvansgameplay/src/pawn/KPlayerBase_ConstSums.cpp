@@ -4,6 +4,7 @@
 // request 42/7.
 #include <utility>
 
+#include "PlayerSteps.h"
 #include "base/PetTalentHooks.h"
 #include "base/StringInfoManager.h"
 #include "base/SysFunctionManager.h"
@@ -242,14 +243,14 @@ void KPlayerBase::CalcAttr_StateChange() {
     K_GUARD_END(u"KPlayerBase::CalcAttr_StateChange")
 }
 
-void KPlayerBase::CalcAllConst() {
+void CalcAllConst(KPlayerBase& self) {
     K_GUARD_BEGIN
-    CalcBaseConst();
-    CalcEquipConst();
-    CalcTalentConst();
-    CalcAttr_StateChange();
-    CalcPlayerConst();
-    K_GUARD_END(u"KPlayerBase::CalcAllConst")
+    self.CalcBaseConst();
+    self.CalcEquipConst();
+    self.CalcTalentConst();
+    self.CalcAttr_StateChange();
+    self.CalcPlayerConst();
+    K_GUARD_END(u"CalcAllConst")
 }
 
 // ---- talents and the skill list ----

@@ -1,5 +1,6 @@
 // KPlayerBase: the copy of the player's look that the interface dolls draw
 // (the state window's portrait, the role page).
+#include "PlayerSteps.h"
 #include "actors/KCloakMeshActor.h"
 #include "actors/KMeshActor.h"
 #include "actors/KSkeletalMeshActor.h"
@@ -129,7 +130,7 @@ int KPlayerBase::DressDollFromWorn(KSkeletalMeshActor* doll, const KPlayerBase* 
     if (glows) {
         for (int32_t position : {9, 4, 10}) {
             CCompItemData* worn = nullptr;
-            if (look && look->CarriesDefenseItemEmitter(position) && GetDollEquip(position, worn) == 100 && worn &&
+            if (look && CarriesDefenseItemEmitter(*look, position) && GetDollEquip(position, worn) == 100 && worn &&
                 worn->GetMergeID() != 0 && worn->GetMergeID() % 100 >= 4)
                 SpawnDollDefenseEmitter(doll, look->GetCharacterType(), position, worn->GetItemID(), worn->GetMergeID(),
                                         glows);

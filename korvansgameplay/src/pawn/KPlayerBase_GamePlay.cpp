@@ -7,6 +7,7 @@
 
 #include "MessageReader.h"
 #include "MessageWriter.h"
+#include "PlayerSteps.h"
 #include "actors/ActorManager.h"
 #include "actors/KSkeletalMeshSection.h"
 #include "base/OrvansDialogKinds_Deity.h"
@@ -56,11 +57,6 @@ int32_t FunctionValue(int number) {
 
 // ---------------------------------------------------------------- per-login data
 
-uint8_t* KPlayerBase::FlagGroup(int32_t group) const {
-    if (!m_pUnfixDBData || group < 0 || group >= m_pUnfixDBData->vecFlagGroup.Count()) return nullptr;
-    return m_pUnfixDBData->vecFlagGroup[group];
-}
-
 int KPlayerBase::CreateUnfixDBData() {
     K_GUARD_BEGIN
     DestroyUnfixDBData();
@@ -101,9 +97,19 @@ void KPlayerBase::DestroyUnfixDBData() {
 
 // ---------------------------------------------------------------- game-function flags
 
+namespace {
+
+// The per-login flag buffer of a group, or null.
+uint8_t* FlagGroup(const KPlayerBase& self, int32_t group) {
+    if (!self.m_pUnfixDBData || group < 0 || group >= self.m_pUnfixDBData->vecFlagGroup.Count()) return nullptr;
+    return self.m_pUnfixDBData->vecFlagGroup[group];
+}
+
+}  // namespace
+
 int32_t KPlayerBase::GetGameFunctionFlag(int32_t group, int32_t bit) const {
     const bool inRange = group >= 0 && group < kFlagGroups && bit >= 0 && bit < kGameFunctionFlagBytes[group] * 8;
-    const uint8_t* buffer = inRange ? FlagGroup(group) : nullptr;
+    const uint8_t* buffer = inRange ? FlagGroup(*this, group) : nullptr;
     if (!buffer) {
         KBasicString text;
         text.sprintf(u"Debug：GetGameFunctionFlag() eLifeFlag=%d, unBitIndex=%d", group, bit);
@@ -115,7 +121,7 @@ int32_t KPlayerBase::GetGameFunctionFlag(int32_t group, int32_t bit) const {
 
 int32_t KPlayerBase::SetGameFunctionFlag(int32_t group, int32_t bit, int32_t on) {
     if (group < 0 || group >= kFlagGroups || bit < 0 || bit >= kGameFunctionFlagBytes[group] * 8) return -1;
-    uint8_t* buffer = FlagGroup(group);
+    uint8_t* buffer = FlagGroup(*this, group);
     if (!buffer) return -1;
     if (on) buffer[bit / 8] = uint8_t(buffer[bit / 8] | (1u << (bit % 8)));
     else buffer[bit / 8] = uint8_t(buffer[bit / 8] & ~(1u << (bit % 8)));
@@ -124,7 +130,7 @@ int32_t KPlayerBase::SetGameFunctionFlag(int32_t group, int32_t bit, int32_t on)
 
 int32_t KPlayerBase::GetManufactType(int32_t& type) const {
     for (int32_t bit : {8, 9, 10}) {
-        const uint8_t* buffer = FlagGroup(4);
+        const uint8_t* buffer = FlagGroup(*this, 4);
         if (buffer && ((buffer[bit / 8] >> (bit % 8)) & 1)) {
             type = bit;
             return 0;
@@ -139,7 +145,7 @@ void KPlayerBase::InitUnfixDB_LifeSkill() {
     if (!m_pUnfixDBData) return;
     KVector<SLifeSkillEntry>& list = m_pUnfixDBData->vecLifeSkill;
     list.Resize(0);
-    const uint8_t* group = FlagGroup(4);
+    const uint8_t* group = FlagGroup(*this, 4);
     for (int32_t bit = 17; bit <= 21; ++bit)
         if (group && ((group[bit / 8] >> (bit % 8)) & 1)) list.PushBack(SLifeSkillEntry{uint8_t(bit - 17), 0, 0, 0});
     const int32_t slots = FunctionValue(FO_MAXPLAYERMANUFACTPRODUCTTYPE);
@@ -150,7 +156,7 @@ void KPlayerBase::RefreshLifeSkillData() {
     K_GUARD_BEGIN
     if (!m_pUnfixDBData) return;
     KVector<SLifeSkillEntry>& list = m_pUnfixDBData->vecLifeSkill;
-    const uint8_t* group = FlagGroup(4);
+    const uint8_t* group = FlagGroup(*this, 4);
     for (int32_t t = 0; t < 5; ++t) {
         const int32_t bit = 17 + t;
         const bool learned = group && ((group[bit / 8] >> (bit % 8)) & 1);
@@ -310,7 +316,7 @@ int KPlayerBase::InitMainPlayerData(const uint8_t* data, int32_t length) {
     // 5. With multi-career, the career slots up to the current one; the
     // current slot takes the pawn's own career values and the learned-skill
     // value at 282, and becomes the one the accessors read.
-    if (CSysFunctionManager::IsSwitchOn(FO_ENABLEMULTIPLEJOB)) InitLoginCareerSlot(record.byCareerSlot, record.wCareerSlotValue);
+    if (CSysFunctionManager::IsSwitchOn(FO_ENABLEMULTIPLEJOB)) InitLoginCareerSlot(*this, record.byCareerSlot, record.wCareerSlotValue);
     // 6. PVP value: 14-bit magnitude, bit 14 the sign, held to +-10000.
     const uint16_t pvpWord = record.wFlags;
     int32_t pvp = int32_t(pvpWord & 0x3FFF);
@@ -342,7 +348,7 @@ int KPlayerBase::InitMainPlayerData(const uint8_t* data, int32_t length) {
     for (int32_t g = 0; g < int32_t(SSPAWNLOGINPLAYERINFO::kFlagGroups); ++g) {
         size_t bytes = 0;
         const uint8_t* flags = record.FlagGroup(size_t(g), &bytes);
-        if (uint8_t* buffer = FlagGroup(g)) std::memcpy(buffer, flags, std::min<size_t>(bytes, kGameFunctionFlagBytes[g]));
+        if (uint8_t* buffer = FlagGroup(*this, g)) std::memcpy(buffer, flags, std::min<size_t>(bytes, kGameFunctionFlagBytes[g]));
     }
     m_nTutorialState = record.byTutorialState;
     InitUnfixDB_LifeSkill();
@@ -392,7 +398,7 @@ int KPlayerBase::InitMainPlayerData(const uint8_t* data, int32_t length) {
     // 14. The tail.
     ApplyLoginTail(*this, in);
     // 15. Derived values (the statistics), rates, HP and MP.
-    CalcAllConst();
+    CalcAllConst(*this);
     m_fRateValueA = std::bit_cast<float>(record.adwValue[0]);
     m_fMoveSpeed = std::bit_cast<float>(record.adwValue[1]);
     SetHP(int32_t(record.dwHP));
@@ -496,7 +502,7 @@ void KPlayerBase::SetPlayerScriptState(uint8_t state, uint8_t apply) {
     } else if (state == 1) {
         if (!m_pActivityEmitter && CEmitterManager::Exists())
             m_pActivityEmitter = CEmitterManager::Instance()->SpawnEmitterActorbyPackageName(
-                LinkHeadPosition(), KBasicString(u"SYSTEM.MMC00"), this, false, false, 0, 0, 0);
+                LinkHeadPosition(*this), KBasicString(u"SYSTEM.MMC00"), this, false, false, 0, 0, 0);
         const bool show = !m_bMainPlayer && !KPawnBase::s_bHideAllPawns;
         m_bActivityMarkShown = show ? 1 : 0;
         if (m_pActivityEmitter) m_pActivityEmitter->SetEmitterVisible(show);
@@ -523,7 +529,7 @@ void KPlayerBase::SetPlayerJoinActivityState(int32_t join) {
             m_pActivityEmitter = nullptr;
         }
         if (!m_pActivityEmitter && CEmitterManager::Exists())
-            m_pActivityEmitter = CEmitterManager::Instance()->SpawnEmitterActorbyPackageName(LinkHeadPosition(), cup, this,
+            m_pActivityEmitter = CEmitterManager::Instance()->SpawnEmitterActorbyPackageName(LinkHeadPosition(*this), cup, this,
                                                                                               false, false, 0, 0, 0);
     }
     if (m_pActivityEmitter) {

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "PlayerSteps.h"
 #include "actors/ActorManager.h"
 #include "actors/KCloakMeshActor.h"
 #include "actors/KMeshActor.h"
@@ -685,11 +686,11 @@ int32_t GlowPlaces(int32_t position, SGlowPlace out[2]) {
 
 static_assert(SPlayerItemState::kDefenseEmitters == KPlayerBase::kDefenseEmitters);
 
-bool KPlayerBase::CarriesDefenseItemEmitter(int32_t position) const {
+bool CarriesDefenseItemEmitter(const KPlayerBase& self, int32_t position) {
     SGlowPlace places[2];
     const int32_t count = GlowPlaces(position, places);
     for (int32_t i = 0; i < count; ++i)
-        if (!ItemState().m_apDefenseItemEmitter[places[i].place]) return false;
+        if (!self.ItemState().m_apDefenseItemEmitter[places[i].place]) return false;
     return count > 0;
 }
 

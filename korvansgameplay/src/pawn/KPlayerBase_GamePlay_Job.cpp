@@ -4,6 +4,7 @@
 
 #include "MessageReader.h"
 #include "PlayerProgressText.h"
+#include "PlayerSteps.h"
 #include "actors/KSkeletalMeshActor.h"
 #include "character/CareerManager.h"
 #include "character/ModifyManager.h"
@@ -66,18 +67,18 @@ void KPlayerBase::AddMultiJob(int32_t index) {
     JobState().m_vecpMultiJob.push_back(std::move(slot));
 }
 
-void KPlayerBase::InitLoginCareerSlot(uint8_t index, uint16_t learnSkillValue) {
-    for (int32_t i = 0; i <= int32_t(index); ++i) AddMultiJob(i);
-    SMultiJobInfo* slot = GetMultiJobInfo(index);
+void InitLoginCareerSlot(KPlayerBase& self, uint8_t index, uint16_t learnSkillValue) {
+    for (int32_t i = 0; i <= int32_t(index); ++i) self.AddMultiJob(i);
+    SMultiJobInfo* slot = self.GetMultiJobInfo(index);
     if (!slot) return;
-    if (m_wCareer <= 0xFF && IsKnownCareer(uint8_t(m_wCareer))) slot->byCareer = uint8_t(m_wCareer);
-    if (m_nJobLevel > 0 && m_nJobLevel <= 0xFF) slot->byJobLev = uint8_t(m_nJobLevel);
-    slot->dwJobExp = JobState().m_dwJobExp;
-    slot->InvestConstPoint = JobState().m_InvestConstPoint;
-    slot->wRemainConstPoint = JobState().m_wRemainConstPoint;
+    if (self.m_wCareer <= 0xFF && IsKnownCareer(uint8_t(self.m_wCareer))) slot->byCareer = uint8_t(self.m_wCareer);
+    if (self.m_nJobLevel > 0 && self.m_nJobLevel <= 0xFF) slot->byJobLev = uint8_t(self.m_nJobLevel);
+    slot->dwJobExp = self.JobState().m_dwJobExp;
+    slot->InvestConstPoint = self.JobState().m_InvestConstPoint;
+    slot->wRemainConstPoint = self.JobState().m_wRemainConstPoint;
     slot->LearnSkillInfo.wValue = learnSkillValue;
-    SetMultiJob(index);
-    CalcJobMaxExp();
+    self.SetMultiJob(index);
+    self.CalcJobMaxExp();
 }
 
 SMultiJobInfo* KPlayerBase::GetMultiJobInfo(int32_t index) const {
@@ -195,7 +196,7 @@ int KPlayerBase::S2CSetJobExp(CMessageReader& payload) {
         SetDownJobLev();
     }
     SetPlayerJobExp(exp);
-    RefreshExpWindows();
+    RefreshExpWindows(*this);
     return 0;
     K_GUARD_END(u"KPlayerBase::S2CSetJobExp")
 }

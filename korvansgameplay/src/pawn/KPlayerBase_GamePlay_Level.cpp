@@ -6,6 +6,7 @@
 
 #include "MessageReader.h"
 #include "PlayerProgressText.h"
+#include "PlayerSteps.h"
 #include "character/ModifyManager.h"
 #include "character/PlayerAttrManager.h"
 #include "core/KException.h"
@@ -132,7 +133,7 @@ void RefreshGuideButton() {
 
 }  // namespace
 
-void KPlayerBase::RefreshExpWindows() {
+void RefreshExpWindows(KPlayerBase& self) {
     SCharacterPageHooks::UpdateStatePageExp();
     SFunctionBarHooks::RefreshTexts(KOrvansWindowManager::s_pFunctionDlg);
 }
@@ -222,7 +223,7 @@ int KPlayerBase::S2CSetExp(CMessageReader& payload) {
         SetDownLev();
     }
     SetPlayerExp(exp);
-    RefreshExpWindows();
+    RefreshExpWindows(*this);
     return 0;
     K_GUARD_END(u"KPlayerBase::S2CSetExp")
 }

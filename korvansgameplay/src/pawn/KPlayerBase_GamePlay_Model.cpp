@@ -4,6 +4,7 @@
 
 #include "MessageReader.h"
 #include "MessageWriter.h"
+#include "PlayerSteps.h"
 #include "actors/ActorManager.h"
 #include "actors/KSkeletalMeshSection.h"
 #include "character/PlayerAttrManager.h"
@@ -215,22 +216,22 @@ int32_t KPlayerBase::SetSkillStateEventState(int32_t kind, int32_t on) {
     return SkillAreaState().m_anSkillStateEventFlag[kind];
 }
 
-void KPlayerBase::SetStateSkillFields(int32_t on, int32_t parameter) {
-    SkillAreaState().m_anStateSkillField[0] = on ? 1 : 0;
-    SkillAreaState().m_anStateSkillField[1] = on ? parameter : 0;
-    SkillAreaState().m_anStateSkillField[2] = on ? parameter : 0;
+void SetStateSkillFields(KPlayerBase& self, int32_t on, int32_t parameter) {
+    self.SkillAreaState().m_anStateSkillField[0] = on ? 1 : 0;
+    self.SkillAreaState().m_anStateSkillField[1] = on ? parameter : 0;
+    self.SkillAreaState().m_anStateSkillField[2] = on ? parameter : 0;
 }
 
-void KPlayerBase::AddStateSkillEntry(int32_t stateId, const int32_t (&values)[3]) {
+void AddStateSkillEntry(KPlayerBase& self, int32_t stateId, const int32_t (&values)[3]) {
     SPlayerSkillAreaState::SStateSkillEntry entry;
     entry.nFlag = 1;
     entry.nStateID = stateId;
     for (int k = 0; k < 3; ++k) entry.anValue[k] = values[k];
-    SkillAreaState().m_vecStateSkillEntry.push_back(entry);
+    self.SkillAreaState().m_vecStateSkillEntry.push_back(entry);
 }
 
-void KPlayerBase::RemoveStateSkillEntry(int32_t stateId) {
-    std::vector<SPlayerSkillAreaState::SStateSkillEntry>& entries = SkillAreaState().m_vecStateSkillEntry;
+void RemoveStateSkillEntry(KPlayerBase& self, int32_t stateId) {
+    std::vector<SPlayerSkillAreaState::SStateSkillEntry>& entries = self.SkillAreaState().m_vecStateSkillEntry;
     for (auto it = entries.begin(); it != entries.end(); ++it)
         if (it->nStateID == stateId) {
             entries.erase(it);

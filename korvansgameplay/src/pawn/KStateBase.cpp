@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "PlayerSteps.h"
 #include "base/MiniGameHooks.h"
 #include "base/StateWindowHooks.h"
 #include "base/StringInfoManager.h"
@@ -207,10 +208,10 @@ void KStateBase::InitState(int32_t silent) {
         if (kind == kKindExtraSkill || kind == kKindExtraSkill2) GrantExtraSkills();
         KPlayerBase* player = StateOwnerPlayer(m_pOwner);
         const KVector<int32_t>& p = record.vecFuncParam;
-        if (player && kind == kKindPlayerFields) player->SetStateSkillFields(1, p.Count() > 0 ? p[0] : 0);
+        if (player && kind == kKindPlayerFields) SetStateSkillFields(*player, 1, p.Count() > 0 ? p[0] : 0);
         if (player && kind == kKindPlayerEntry && p.Count() == 3 && (p[1] == 1 || p[1] == 2)) {
             const int32_t values[3] = {p[0], p[1], p[2]};
-            player->AddStateSkillEntry(int32_t(id), values);
+            AddStateSkillEntry(*player, int32_t(id), values);
         }
     }
     if (record.wFreezeValue != kStateNoFreeze) {
@@ -435,8 +436,8 @@ void KStateBase::EndState(int32_t silent, int32_t expired) {
     const uint16_t kind = record.wStateFuncType;
     if (ownerIsMain && (kind == kKindExtraSkill || kind == kKindExtraSkill2)) TakeBackExtraSkills();
     if (KPlayerBase* player = ownerIsMain ? StateOwnerPlayer(m_pOwner) : nullptr) {
-        if (kind == kKindPlayerFields) player->SetStateSkillFields(0, 0);
-        if (kind == kKindPlayerEntry) player->RemoveStateSkillEntry(int32_t(record.wStateID));
+        if (kind == kKindPlayerFields) SetStateSkillFields(*player, 0, 0);
+        if (kind == kKindPlayerEntry) RemoveStateSkillEntry(*player, int32_t(record.wStateID));
     }
     if (ownerIsMain && m_bRaisedSkill) RaiseCompanionSkills(false);
     m_bRaisedSkill = 0;
