@@ -1439,11 +1439,8 @@ public:
     // on the local player.
     int32_t GetMyPCTOPCTradeStep() const;
     int32_t GetOtherPCTOPCTradeStep() const;
-    void SetMyPCTOPCTradeStep(int32_t step);
-    void SetOtherPCTOPCTradeStep(int32_t step);
     // Set by the mini-game windows: invitations are answered busy
     // (MiniGameState().m_bLittleGameBusy).
-    int32_t IsLittleGameBusy() const;
     void SetLittleGameBusy(int32_t busy);
     // The monster book's activation byte (MiniGameState().m_byMonsterBookActive).
     uint8_t GetMonsterBookActive() const;
@@ -2244,9 +2241,6 @@ public:
     void ClearStallItemListTemp();
     void BackupStallItemTemp();
     void RestoreStallItemTemp();
-    // The usable places: the main player's stall size (within the list),
-    // else the whole list.
-    int32_t GetStallUsableCount() const;
     int GetStallListItem(int32_t index, SStallItem** out) const;
     int32_t IsStallListEmpty() const;
     int32_t GetStallFirstEmptyIndex() const;
