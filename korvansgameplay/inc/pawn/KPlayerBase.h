@@ -891,11 +891,6 @@ public:
     int32_t IsMissionFlagSet(int32_t flag) const;
     int32_t IsMonsterFlagSet(int32_t flag) const;
     int32_t IsEvenMissionFlagSet(int32_t bit) const;
-    // Direct writers for tests and tools (the server's messages use the
-    // handlers below); out-of-range numbers change nothing.
-    void SetMissionFlag(int32_t flag, bool on);
-    void SetMonsterFlag(int32_t flag, bool on);
-    void SetEvenMissionFlag(int32_t bit, bool on);
 
     // ---- the mission lists and item notices ----
     // List types: 0 and 1 the fixed lists (1 for monster collection), 2 the
@@ -909,9 +904,6 @@ public:
     SMissionDataExt* GetUnfixMissionDataExt(int32_t kind);
     const SMissionDataExt* GetUnfixMissionDataExt(int32_t kind) const;
     SPlayerMissionData* AddUnfixMissionData(int32_t kind);
-    // The extension of a list type: the fixed lists' shared one below 2,
-    // else the unfixed record's (null when it does not exist).
-    SMissionDataExt* GetMissionDataExt(int32_t type);
     // 0 and the first list type (0, 1, 2 in that order) and slot holding
     // the mission; -1 when none does.
     int32_t QueryMissionIndex(uint16_t missionId, int32_t& type, int32_t& slot);
@@ -985,14 +977,11 @@ public:
     // 1 when the mission is in one of the three lists of accepted missions.
     int32_t CheckMissionID(uint16_t missionId);
     // The state byte of the first escort-mission record of a mission, 0
-    // when absent; SetFollowMissionState changes or appends one record.
+    // when absent.
     uint8_t GetFollowMissionState(uint16_t missionId) const;
-    void SetFollowMissionState(uint16_t missionId, uint8_t state);
     // ---- timers and bonus rounds (KPlayerBase_GamePlay_MissionTimer.cpp) ----
     // The queries work on the current quest's list: the fixed lists'
     // extension for acceptance types 0 and 1, else the unfixed record's.
-    // timer gives the remaining-seconds index (0 fixed, 1 unfixed; -1 none).
-    const SMissionDataExt* GetCurrentQuestDataExt(int32_t& timer);
     int32_t GetBonusCount();
     int32_t GetBonusRounds();
     int32_t GetBonusRemunration(int32_t kind, int32_t value);
@@ -1010,10 +999,6 @@ public:
     // shared by every timer).
     static double s_dRefreshMissionUICountdown;
     void TickRefreshMissionUI(double dt);
-    // The time-out of the timed mission: its text, then the request (from
-    // the count-down) or the evaluation (from the due date) and the quest
-    // log. False when there is no timed mission with quest data.
-    bool EndTimedMission(bool request);
     // The kill count of an accepted mission's slot 0-9 (its progress byte;
     // 0 when not accepted, a debug line for a slot of 10 or more).
     uint8_t GetQuestKillCountBySlot(uint16_t missionId, int32_t slot);
@@ -1029,8 +1014,6 @@ public:
     // An item requirement's count: the backpack, and for a monster card
     // the book's registered count too; -1 when the book cannot answer.
     int64_t GetMissionItemCountForQuest(uint32_t itemId, const SITEMATTR& item);
-    // Whether the quest is the timed mission whose time ran out.
-    bool IsMissionTimeUp(uint16_t questId);
     // The timed mission the mission tip of a mission of acceptance type
     // `type` counts down: its list's remaining seconds and the timed
     // mission's id; false while that list runs no timer, its time is out or
