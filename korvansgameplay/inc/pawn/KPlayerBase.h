@@ -356,13 +356,8 @@ public:
     void SetRateValues(const uint8_t* record, int32_t length);
     int S2CSetBattleGroundState(CMessageReader& payload);
     uint16_t GetBattleGroundState() const;
-    // Readings of the guild's and the team's state for the areas below them
-    // (the name plate): defined beside the states (guild/GameClientBridge_Guild.cpp,
-    // team/TeamManager.cpp).
-    const KBasicString& GetGuildName() const;
-    int32_t GetGuildLevel() const;
-    uint16_t GetGuildCapeID() const;
-    int32_t GetShowSlogan() const;
+    // A reading of the team's state for the areas below it (the name
+    // plate): defined beside the state (team/TeamManager.cpp).
     uint8_t GetArmyRank() const;
     // The 100-byte battle entries of the battle record in the order they are
     // listed: by their first 16-bit field (little-endian), rising; entries
@@ -638,7 +633,6 @@ public:
     // own, 1 the main player's storage list, 2 the guild storage list), or
     // null (another place, past the list, a hole).
     const SForgeNameData* GetForgeNameData(int32_t place, uint32_t index) const;
-    CHoledRecordList<SForgeNameData>* ForgeNameList(int32_t place);
     // Appends a record for the item at the slot of the place's area and
     // links the item to it: 0, or -1 (another place, no area, an empty
     // slot, a length outside 1-16).
@@ -1824,10 +1818,6 @@ public:
     std::vector<KBasicString> m_vecRejectGuider;
     static constexpr int32_t kRejectGuiderKeep = 20;  // more than this: the oldest goes before an append
     uint16_t m_wGuidePoints = 0;
-    // The waiting window holds the player's own invitation: the guide
-    // function ends (and, with onlyShown, only while it shows, which it
-    // then stops doing).
-    void GuideEndOwnInvitation(bool onlyShown);
     // deity keys and the monster book (32, 33)
     int S2CKeyTrade(CMessageReader& message);
     int S2CFeedExpKey(CMessageReader& message);
