@@ -817,9 +817,9 @@ public:
     static inline const SPlayerFaceAnswers* s_pAnswers = nullptr;
 
     // ---- read by the character area (the player's name plate) ----
-    // The guild's name, level and cape and the slogan switch
-    // (KPlayerBase::GetGuildName, GetGuildLevel, GetGuildCapeID,
-    // GetShowSlogan), the army rank (GetArmyRank), the record's PvP value
+    // The guild's name, level and cape and the slogan switch (the guild
+    // state's GetGuildName, GetGuildLevel, GetGuildCapeID, GetShowSlogan),
+    // the player's army rank (GetArmyRank), the record's PvP value
     // (m_CharRecord.nPVPValue), the stall's name and message (GetStallName,
     // GetStallMessage): an empty name and 0 for an empty face.
     const KBasicString& GetGuildName() const;

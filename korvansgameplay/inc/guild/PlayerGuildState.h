@@ -42,6 +42,12 @@ struct SPlayerGuildState {
     int32_t m_bShowSlogan = 0;
     KBasicString m_strSloganText;
 
+    // What the name plate reads (through the player's reader face).
+    const KBasicString& GetGuildName() const { return m_strGuildName; }
+    int32_t GetGuildLevel() const { return m_nGuildLevel; }
+    uint16_t GetGuildCapeID() const { return m_wGuildCapeID; }
+    int32_t GetShowSlogan() const { return m_bShowSlogan; }
+
     // The guild-cape records (46/27, 46/28 fill them when they come): the
     // guild each cape item belongs to, by the item's nSpecialListIdx.
     CHoledRecordList<SGuildCapeData> m_vecGuildCape;

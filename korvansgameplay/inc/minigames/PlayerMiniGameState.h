@@ -10,6 +10,7 @@
 struct SPlayerMiniGameState {
     // Set by the mini-game windows: invitations are answered busy.
     int32_t m_bLittleGameBusy = 0;
+    int32_t IsLittleGameBusy() const { return m_bLittleGameBusy; }
     // The monster book's open zones (a zone n - 1 is open while this is at
     // least n).
     uint8_t m_byMonsterBookOpenZones = 0;

@@ -4,8 +4,9 @@
 // the random-group, battleground and repeat-mission data the server sent,
 // the escort missions and what the mission conditions ask of the player.
 // KPlayerBase holds it (KPlayerBase::MissionState(), base/KPlayerAreaState.h)
-// and its methods of missions/KPlayerBase_GamePlay_Mission*.cpp read it;
-// a file that reads a member includes this header. The state is made with
+// and its methods of missions/KPlayerBase_GamePlay_Mission*.cpp read it,
+// with the mission area's own helpers declared below the state; a file that
+// reads a member includes this header. The state is made with
 // the player and lives as long as it.
 #include <array>
 #include <cstdint>
@@ -37,7 +38,24 @@ struct SPlayerMissionState {
     uint16_t m_wCheckMissionID = 0;
     // The escort missions the server reported, with their state bytes.
     std::vector<SFollowMissionState> m_vecFollowMissionState;
+    // Changes the state byte of the mission's first record, or appends one.
+    void SetFollowMissionState(uint16_t missionId, uint8_t state);
     // The follow-mission target (S2CUpdateFollowMissionTarget); 0 = none.
     uint64_t m_qwFollowMissionTarget = 0;
     uint8_t m_byLifeMasterMask = 0;  // bit n: master n (0-4) reached
 };
+
+class KPlayerBase;
+
+// The extension of a list type: the fixed lists' shared one below 2, else
+// the unfixed record's (null when it does not exist).
+SMissionDataExt* GetMissionDataExt(KPlayerBase& player, int32_t type);
+// Direct writers of the three flag sets for tests and tools (the server's
+// messages use the player's handlers); out-of-range numbers change nothing
+// (missions/KPlayerBase_GamePlay_Mission.cpp).
+void SetMissionFlag(KPlayerBase& player, int32_t flag, bool on);
+void SetMonsterFlag(KPlayerBase& player, int32_t flag, bool on);
+void SetEvenMissionFlag(KPlayerBase& player, int32_t bit, bool on);
+// Whether the quest is the timed mission whose time ran out
+// (missions/KPlayerBase_GamePlay_MissionTimer.cpp).
+bool IsMissionTimeUp(KPlayerBase& player, uint16_t questId);

@@ -350,13 +350,8 @@ public:
     void SetRateValues(const uint8_t* record, int32_t length);
     int S2CSetBattleGroundState(CMessageReader& payload);
     uint16_t GetBattleGroundState() const;
-    // Readings of the guild's and the team's state for the areas below them
-    // (the name plate): defined beside the states (guild/GameClientBridge_Guild.cpp,
-    // team/TeamManager.cpp).
-    const KBasicString& GetGuildName() const;
-    int32_t GetGuildLevel() const;
-    uint16_t GetGuildCapeID() const;
-    int32_t GetShowSlogan() const;
+    // A reading of the team's state for the areas below it (the name
+    // plate): defined beside the state (team/TeamManager.cpp).
     uint8_t GetArmyRank() const;
     // The 100-byte battle entries of the battle record in the order they are
     // listed: by their first 16-bit field (little-endian), rising; entries
@@ -618,7 +613,6 @@ public:
     // own, 1 the main player's storage list, 2 the guild storage list), or
     // null (another place, past the list, a hole).
     const SForgeNameData* GetForgeNameData(int32_t place, uint32_t index) const;
-    CHoledRecordList<SForgeNameData>* ForgeNameList(int32_t place);
     // Appends a record for the item at the slot of the place's area and
     // links the item to it: 0, or -1 (another place, no area, an empty
     // slot, a length outside 1-16).
@@ -871,11 +865,6 @@ public:
     int32_t IsMissionFlagSet(int32_t flag) const;
     int32_t IsMonsterFlagSet(int32_t flag) const;
     int32_t IsEvenMissionFlagSet(int32_t bit) const;
-    // Direct writers for tests and tools (the server's messages use the
-    // handlers below); out-of-range numbers change nothing.
-    void SetMissionFlag(int32_t flag, bool on);
-    void SetMonsterFlag(int32_t flag, bool on);
-    void SetEvenMissionFlag(int32_t bit, bool on);
 
     // ---- the mission lists and item notices ----
     // List types: 0 and 1 the fixed lists (1 for monster collection), 2 the
@@ -889,9 +878,6 @@ public:
     SMissionDataExt* GetUnfixMissionDataExt(int32_t kind);
     const SMissionDataExt* GetUnfixMissionDataExt(int32_t kind) const;
     SPlayerMissionData* AddUnfixMissionData(int32_t kind);
-    // The extension of a list type: the fixed lists' shared one below 2,
-    // else the unfixed record's (null when it does not exist).
-    SMissionDataExt* GetMissionDataExt(int32_t type);
     // 0 and the first list type (0, 1, 2 in that order) and slot holding
     // the mission; -1 when none does.
     int32_t QueryMissionIndex(uint16_t missionId, int32_t& type, int32_t& slot);
@@ -965,14 +951,11 @@ public:
     // 1 when the mission is in one of the three lists of accepted missions.
     int32_t CheckMissionID(uint16_t missionId);
     // The state byte of the first escort-mission record of a mission, 0
-    // when absent; SetFollowMissionState changes or appends one record.
+    // when absent.
     uint8_t GetFollowMissionState(uint16_t missionId) const;
-    void SetFollowMissionState(uint16_t missionId, uint8_t state);
     // ---- timers and bonus rounds (KPlayerBase_GamePlay_MissionTimer.cpp) ----
     // The queries work on the current quest's list: the fixed lists'
     // extension for acceptance types 0 and 1, else the unfixed record's.
-    // timer gives the remaining-seconds index (0 fixed, 1 unfixed; -1 none).
-    const SMissionDataExt* GetCurrentQuestDataExt(int32_t& timer);
     int32_t GetBonusCount();
     int32_t GetBonusRounds();
     int32_t GetBonusRemunration(int32_t kind, int32_t value);
@@ -990,10 +973,6 @@ public:
     // shared by every timer).
     static double s_dRefreshMissionUICountdown;
     void TickRefreshMissionUI(double dt);
-    // The time-out of the timed mission: its text, then the request (from
-    // the count-down) or the evaluation (from the due date) and the quest
-    // log. False when there is no timed mission with quest data.
-    bool EndTimedMission(bool request);
     // The kill count of an accepted mission's slot 0-9 (its progress byte;
     // 0 when not accepted, a debug line for a slot of 10 or more).
     uint8_t GetQuestKillCountBySlot(uint16_t missionId, int32_t slot);
@@ -1009,8 +988,6 @@ public:
     // An item requirement's count: the backpack, and for a monster card
     // the book's registered count too; -1 when the book cannot answer.
     int64_t GetMissionItemCountForQuest(uint32_t itemId, const SITEMATTR& item);
-    // Whether the quest is the timed mission whose time ran out.
-    bool IsMissionTimeUp(uint16_t questId);
     // The timed mission the mission tip of a mission of acceptance type
     // `type` counts down: its list's remaining seconds and the timed
     // mission's id; false while that list runs no timer, its time is out or
@@ -1419,11 +1396,8 @@ public:
     // on the local player.
     int32_t GetMyPCTOPCTradeStep() const;
     int32_t GetOtherPCTOPCTradeStep() const;
-    void SetMyPCTOPCTradeStep(int32_t step);
-    void SetOtherPCTOPCTradeStep(int32_t step);
     // Set by the mini-game windows: invitations are answered busy
     // (MiniGameState().m_bLittleGameBusy).
-    int32_t IsLittleGameBusy() const;
     void SetLittleGameBusy(int32_t busy);
     // The monster book's activation byte (MiniGameState().m_byMonsterBookActive).
     uint8_t GetMonsterBookActive() const;
@@ -1822,10 +1796,6 @@ public:
     std::vector<KBasicString> m_vecRejectGuider;
     static constexpr int32_t kRejectGuiderKeep = 20;  // more than this: the oldest goes before an append
     uint16_t m_wGuidePoints = 0;
-    // The waiting window holds the player's own invitation: the guide
-    // function ends (and, with onlyShown, only while it shows, which it
-    // then stops doing).
-    void GuideEndOwnInvitation(bool onlyShown);
     // deity keys and the monster book (32, 33)
     int S2CKeyTrade(CMessageReader& message);
     int S2CFeedExpKey(CMessageReader& message);
@@ -2222,9 +2192,6 @@ public:
     void ClearStallItemListTemp();
     void BackupStallItemTemp();
     void RestoreStallItemTemp();
-    // The usable places: the main player's stall size (within the list),
-    // else the whole list.
-    int32_t GetStallUsableCount() const;
     int GetStallListItem(int32_t index, SStallItem** out) const;
     int32_t IsStallListEmpty() const;
     int32_t GetStallFirstEmptyIndex() const;

@@ -9,7 +9,8 @@
 // the player's getters defined there. A file that reads a member includes
 // this header; the state is made with the player and lives as long as it
 // (the entries of the lists are the player's to delete:
-// DestroyStallItemList, DestroyPortableTradeList).
+// DestroyStallItemList, DestroyPortableTradeList). The trade windows write
+// the trade steps here and ask the stall's usable places below.
 #include <cstdint>
 
 #include "core/KBasicString.h"
@@ -44,4 +45,12 @@ struct SPlayerTradeState {
     // idle .. 103 committed), kept on the local player.
     int32_t m_nMyPCTOPCTradeStep = 100;
     int32_t m_nOtherPCTOPCTradeStep = 100;
+    void SetMyPCTOPCTradeStep(int32_t step) { m_nMyPCTOPCTradeStep = step; }
+    void SetOtherPCTOPCTradeStep(int32_t step) { m_nOtherPCTOPCTradeStep = step; }
 };
+
+class KPlayerBase;
+
+// The usable stall places: the main player's stall size (within the list),
+// else the whole list (trade/KPlayerBase_GamePlay_Stall.cpp).
+int32_t GetStallUsableCount(const KPlayerBase& player);

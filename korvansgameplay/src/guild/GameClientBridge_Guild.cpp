@@ -102,9 +102,3 @@ int GameClientBridge::ProcessGuildSkillCommand(uint8_t byCmdType, CMessageReader
     }
 }
 GAME_MESSAGE_HANDLER(eMainFuncType_GuildSkill, GameClientBridge, ProcessGuildSkillCommand);
-
-// The guild state's readings for the areas below the guild (the name plate).
-const KBasicString& KPlayerBase::GetGuildName() const { return GuildState().m_strGuildName; }
-int32_t KPlayerBase::GetGuildLevel() const { return GuildState().m_nGuildLevel; }
-uint16_t KPlayerBase::GetGuildCapeID() const { return GuildState().m_wGuildCapeID; }
-int32_t KPlayerBase::GetShowSlogan() const { return GuildState().m_bShowSlogan; }

@@ -82,19 +82,20 @@ int SendBusyAnswer(uint64_t inviter) {
     return SendGameMessage(m, false);
 }
 
-}  // namespace
-
-// Step C: the waiting window holds the player's own invitation → the guide
-// function ends. Step D: the same while it shows, and it closes.
-void KPlayerBase::GuideEndOwnInvitation(bool onlyShown) {
+// The waiting window holds the player's own invitation: the guide function
+// ends (and, with onlyShown, only while it shows, which it then stops
+// doing). Step C of the results is the first, step D the second.
+void GuideEndOwnInvitation(KPlayerBase& player, bool onlyShown) {
     KOrvanInviteGuideWaitingDlg* waiting = KOrvanInviteGuideWaitingDlg::Find();
-    if (!waiting || waiting->GetPlayerID() != uint64_t(m_nObjectID)) return;
+    if (!waiting || waiting->GetPlayerID() != uint64_t(player.m_nObjectID)) return;
     if (onlyShown) {
         if (waiting->IsHidden()) return;
         HideGuideWindow(waiting);
     }
-    ToggleNpcFuncView(2, kGuideFunction, 0);
+    player.ToggleNpcFuncView(2, kGuideFunction, 0);
 }
+
+}  // namespace
 
 int KPlayerBase::S2CGuideCommonRes(CMessageReader& message) {
     K_GUARD_BEGIN
@@ -119,7 +120,7 @@ int KPlayerBase::S2CGuideCommonRes(CMessageReader& message) {
     if (code == 22 || code == 31)
         if (KOrvanGuideSystemDlg* system = KOrvanGuideSystemDlg::Find()) system->SetRelationFlag(code == 22 ? 1 : 0);
     if (code == 43) HideGuideWindow(KOrvanInviteGuideWaitingDlg::Find());
-    if (row->step) GuideEndOwnInvitation(row->step == 'D');
+    if (row->step) GuideEndOwnInvitation(*this, row->step == 'D');
     return 0;
     K_GUARD_END(u"KPlayerBase::S2CGuideCommonRes")
 }
@@ -164,13 +165,13 @@ int KPlayerBase::S2CGuideCommonRes2(CMessageReader& message) {
     case 52:
         TellGuideString(17513, name);
         HideGuideWindow(waiting);
-        GuideEndOwnInvitation(false);
+        GuideEndOwnInvitation(*this, false);
         break;
     case 53: TellGuideString(17514, name); break;
     case 54:
         TellGuideString(17523, name);
         HideGuideWindow(waiting);
-        GuideEndOwnInvitation(false);
+        GuideEndOwnInvitation(*this, false);
         if (int32_t(m_vecRejectGuider.size()) > kRejectGuiderKeep) m_vecRejectGuider.erase(m_vecRejectGuider.begin());
         m_vecRejectGuider.push_back(name);
         break;

@@ -1,6 +1,7 @@
 // The player's mini-game state is made and freed here, where its type is
-// complete (base/KPlayerAreaState.h), and the pawn's states and trades ask
-// whether a mini-game holds the player here.
+// complete (base/KPlayerAreaState.h), with the player's getter and setter
+// the lower areas call (the monster book's activation, the busy flag the
+// pawn's states clear).
 #include "minigames/PlayerMiniGameState.h"
 
 #include "pawn/KPlayerBase.h"
@@ -15,7 +16,6 @@ void KPlayerAreaState<SPlayerMiniGameState>::Delete(SPlayerMiniGameState* pState
     delete pState;
 }
 
-int32_t KPlayerBase::IsLittleGameBusy() const { return MiniGameState().m_bLittleGameBusy; }
 uint8_t KPlayerBase::GetMonsterBookActive() const { return MiniGameState().m_byMonsterBookActive; }
 
 void KPlayerBase::SetLittleGameBusy(int32_t busy) { MiniGameState().m_bLittleGameBusy = busy; }

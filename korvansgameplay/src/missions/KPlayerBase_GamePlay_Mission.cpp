@@ -79,10 +79,10 @@ SPlayerMissionData* KPlayerBase::AddUnfixMissionData(int32_t kind) {
     return &record.sData;
 }
 
-SMissionDataExt* KPlayerBase::GetMissionDataExt(int32_t type) {
+SMissionDataExt* GetMissionDataExt(KPlayerBase& player, int32_t type) {
     if (type < 0) return nullptr;
-    if (type < 2) return &MissionState().m_FixMissionDataExt;
-    return GetUnfixMissionDataExt(type - 2);
+    if (type < 2) return &player.MissionState().m_FixMissionDataExt;
+    return player.GetUnfixMissionDataExt(type - 2);
 }
 
 int32_t KPlayerBase::QueryMissionIndex(uint16_t missionId, int32_t& type, int32_t& slot) {
@@ -180,17 +180,19 @@ int32_t KPlayerBase::IsEvenMissionFlagSet(int32_t bit) const {
                                   bit);
 }
 
-void KPlayerBase::SetMissionFlag(int32_t flag, bool on) {
-    mission_flags::WriteBit(m_pUnfixDBData ? m_pUnfixDBData->pMissionFlag : nullptr, kMissionFlagBytes, flag - 1, on);
+void SetMissionFlag(KPlayerBase& player, int32_t flag, bool on) {
+    SUnfixDBData* data = player.m_pUnfixDBData;
+    mission_flags::WriteBit(data ? data->pMissionFlag : nullptr, KPlayerBase::kMissionFlagBytes, flag - 1, on);
 }
 
-void KPlayerBase::SetMonsterFlag(int32_t flag, bool on) {
-    mission_flags::WriteBit(m_pUnfixDBData ? m_pUnfixDBData->pMonsterFlag : nullptr, kMonsterFlagBytes, flag - 1, on);
+void SetMonsterFlag(KPlayerBase& player, int32_t flag, bool on) {
+    SUnfixDBData* data = player.m_pUnfixDBData;
+    mission_flags::WriteBit(data ? data->pMonsterFlag : nullptr, KPlayerBase::kMonsterFlagBytes, flag - 1, on);
 }
 
-void KPlayerBase::SetEvenMissionFlag(int32_t bit, bool on) {
-    mission_flags::WriteBit(m_pUnfixDBData ? m_pUnfixDBData->pEventMissionFlag : nullptr, kEvenMissionFlagBytes, bit,
-                            on);
+void SetEvenMissionFlag(KPlayerBase& player, int32_t bit, bool on) {
+    SUnfixDBData* data = player.m_pUnfixDBData;
+    mission_flags::WriteBit(data ? data->pEventMissionFlag : nullptr, KPlayerBase::kEvenMissionFlagBytes, bit, on);
 }
 
 int32_t KPlayerBase::GetMissionItemCount(uint32_t itemId) {
@@ -343,13 +345,13 @@ uint8_t KPlayerBase::GetFollowMissionState(uint16_t missionId) const {
     return 0;
 }
 
-void KPlayerBase::SetFollowMissionState(uint16_t missionId, uint8_t state) {
-    for (SFollowMissionState& record : MissionState().m_vecFollowMissionState)
+void SPlayerMissionState::SetFollowMissionState(uint16_t missionId, uint8_t state) {
+    for (SFollowMissionState& record : m_vecFollowMissionState)
         if (record.wMissionID == missionId) {
             record.byState = state;
             return;
         }
-    MissionState().m_vecFollowMissionState.push_back({missionId, state});
+    m_vecFollowMissionState.push_back({missionId, state});
 }
 
 
@@ -477,7 +479,7 @@ int KPlayerBase::S2CUpdateEvenMissionFlag(const SEvenMissionFlagRecord& record) 
         return -1;
     }
     if (!m_pUnfixDBData || !m_pUnfixDBData->pEventMissionFlag) return -1;
-    SetEvenMissionFlag(record.wBit, record.bySet != 0);
+    SetEvenMissionFlag(*this, record.wBit, record.bySet != 0);
     mission_flags::Refresh(this, 43);
     return 0;
 }

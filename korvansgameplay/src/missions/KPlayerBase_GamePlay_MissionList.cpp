@@ -320,7 +320,7 @@ int KPlayerBase::S2CSetMission(CMessageReader& message) {
     }
     default: {  // give up, complete
         const SMISSIONATTR* attr = nullptr;
-        SMissionDataExt* ext = GetMissionDataExt(type);
+        SMissionDataExt* ext = GetMissionDataExt(*this, type);
         if (CMissionManager::GetMissionAttrByID(missionId, attr) == 0 && attr && ext && ext->byTimerRunning) {
             int32_t timerType = 0, timerSlot = 0;
             if (QueryTimerMissionIndex(timerType, timerSlot) != 0) {

@@ -330,7 +330,7 @@ int32_t KPlayerBase::QueryMissionCompleteByQuest(uint16_t questId, const uint8_t
         if (!e.bComplete) state.nOverallState = 0;
         if (!kill) ++used[base / kRequireGroupSize];
     }
-    state.nTimerState = IsMissionTimeUp(questId) ? 0 : 1;
+    state.nTimerState = IsMissionTimeUp(*this, questId) ? 0 : 1;
     if (state.nOverallState == 1 && state.nTimerState == 0) state.nOverallState = 0;
     if (!CheckMissionID(questId)) state.nOverallState = state.nTimerState = 2;
     if (state.nOverallState == 1 && CMissionManager::Exists() &&

@@ -40,35 +40,42 @@ double KPlayerBase::s_dRefreshMissionUICountdown = 1.0;
 
 // ---- the extension of the current quest's list ----------------------------------
 
-const SMissionDataExt* KPlayerBase::GetCurrentQuestDataExt(int32_t& timer) {
+namespace {
+
+// The queries work on the current quest's list: the fixed lists' extension
+// for acceptance types 0 and 1, else the unfixed record's. timer gives the
+// remaining-seconds index (0 fixed, 1 unfixed; -1 none).
+const SMissionDataExt* GetCurrentQuestDataExt(KPlayerBase& player, int32_t& timer) {
     timer = -1;
     const SMISSIONATTR* attr = nullptr;
     if (!CMissionManager::Exists() ||
-        CMissionManager::GetMissionAttrByID(MissionState().m_wCurrentQuestID, attr) != 0 || !attr)
+        CMissionManager::GetMissionAttrByID(player.MissionState().m_wCurrentQuestID, attr) != 0 || !attr)
         return nullptr;
     if (attr->nAcceptType < 2) {
         timer = 0;
-        return &MissionState().m_FixMissionDataExt;
+        return &player.MissionState().m_FixMissionDataExt;
     }
     timer = 1;
-    return GetUnfixMissionDataExt(attr->nAcceptType - 2);
+    return player.GetUnfixMissionDataExt(attr->nAcceptType - 2);
 }
+
+}  // namespace
 
 int32_t KPlayerBase::GetBonusCount() {
     int32_t timer = 0;
-    const SMissionDataExt* ext = GetCurrentQuestDataExt(timer);
+    const SMissionDataExt* ext = GetCurrentQuestDataExt(*this, timer);
     return ext ? ext->byBonusCount : 0;
 }
 
 int32_t KPlayerBase::GetBonusRounds() {
     int32_t timer = 0;
-    const SMissionDataExt* ext = GetCurrentQuestDataExt(timer);
+    const SMissionDataExt* ext = GetCurrentQuestDataExt(*this, timer);
     return ext ? ext->byBonusRounds : 0;
 }
 
 int32_t KPlayerBase::GetBonusRemunration(int32_t kind, int32_t value) {
     int32_t timer = 0;
-    const SMissionDataExt* ext = GetCurrentQuestDataExt(timer);
+    const SMissionDataExt* ext = GetCurrentQuestDataExt(*this, timer);
     if (!ext || ext->wBonusQuestID == 0 || ext->wBonusQuestID != MissionState().m_wCurrentQuestID) return 0;
     const SMISSIONATTR* attr = nullptr;
     if (CMissionManager::GetMissionAttrByID(MissionState().m_wCurrentQuestID, attr) != 0 || !attr) return 0;
@@ -77,7 +84,7 @@ int32_t KPlayerBase::GetBonusRemunration(int32_t kind, int32_t value) {
 
 int64_t KPlayerBase::GetMissionBonusInterval() {
     int32_t timer = 0;
-    const SMissionDataExt* ext = GetCurrentQuestDataExt(timer);
+    const SMissionDataExt* ext = GetCurrentQuestDataExt(*this, timer);
     if (!ext || timer < 0 || ext->wBonusQuestID != MissionState().m_wCurrentQuestID ||
         MissionState().m_wCurrentQuestID == 0)
         return 0;
@@ -102,7 +109,7 @@ uint32_t KPlayerBase::GetMissionBonus(uint32_t reward) {
         CMissionManager::GetMissionAttrByID(MissionState().m_wCurrentQuestID, attr) != 0 || !attr)
         return 0;
     int32_t timer = 0;
-    const SMissionDataExt* ext = GetCurrentQuestDataExt(timer);
+    const SMissionDataExt* ext = GetCurrentQuestDataExt(*this, timer);
     if (!ext) return 0;
     if (ext->wBonusQuestID != MissionState().m_wCurrentQuestID) return reward;
     const SQuestMsgData* quest = nullptr;
@@ -120,7 +127,7 @@ uint32_t KPlayerBase::GetMissionBonus(uint32_t reward) {
 
 int32_t KPlayerBase::CheckTimer() {
     int32_t timer = 0;
-    const SMissionDataExt* ext = GetCurrentQuestDataExt(timer);
+    const SMissionDataExt* ext = GetCurrentQuestDataExt(*this, timer);
     if (!ext || timer < 0 || !ext->byTimerRunning || !(MissionState().m_afMissionTimer[size_t(timer)] > 0.0f)) return 0;
     int32_t type = 0, slot = 0;
     if (QueryTimerMissionIndex(type, slot) != 0) {
@@ -132,22 +139,22 @@ int32_t KPlayerBase::CheckTimer() {
 
 int32_t KPlayerBase::CheckEmptyTime() {
     int32_t timer = 0;
-    const SMissionDataExt* ext = GetCurrentQuestDataExt(timer);
+    const SMissionDataExt* ext = GetCurrentQuestDataExt(*this, timer);
     return ext && ext->byTimerRunning == 0 ? 1 : 0;
 }
 
-bool KPlayerBase::IsMissionTimeUp(uint16_t questId) {
+bool IsMissionTimeUp(KPlayerBase& player, uint16_t questId) {
     const SMISSIONATTR* attr = nullptr;
     if (questId == 0 || !CMissionManager::Exists() || CMissionManager::GetMissionAttrByID(questId, attr) != 0 || !attr)
         return false;
-    const SMissionDataExt* ext =
-        attr->nAcceptType < 2 ? &MissionState().m_FixMissionDataExt : GetUnfixMissionDataExt(attr->nAcceptType - 2);
+    const SMissionDataExt* ext = attr->nAcceptType < 2 ? &player.MissionState().m_FixMissionDataExt
+                                                       : player.GetUnfixMissionDataExt(attr->nAcceptType - 2);
     if (!ext || !ext->byTimerRunning) return false;
     int32_t type = 0, slot = 0;
-    if (QueryTimerMissionIndex(type, slot) != 0) return false;
-    const SPlayerMissionData* data = GetMissionData(type);
+    if (player.QueryTimerMissionIndex(type, slot) != 0) return false;
+    const SPlayerMissionData* data = player.GetMissionData(type);
     if (!data || data->wMissionID[size_t(slot)] != questId) return false;
-    return MissionState().m_afMissionTimer[attr->nAcceptType < 2 ? 0 : 1] == 0.0f;
+    return player.MissionState().m_afMissionTimer[attr->nAcceptType < 2 ? 0 : 1] == 0.0f;
 }
 
 bool KPlayerBase::QueryTimerMissionRemain(int32_t type, float& seconds, uint16_t& missionId) {
@@ -157,7 +164,7 @@ bool KPlayerBase::QueryTimerMissionRemain(int32_t type, float& seconds, uint16_t
         if (!state.m_FixMissionDataExt.byTimerRunning || state.m_afMissionTimer[0] == 0.0f) return false;
         left = state.m_afMissionTimer[0];
     } else {
-        const SMissionDataExt* ext = GetMissionDataExt(type);
+        const SMissionDataExt* ext = GetMissionDataExt(*this, type);
         if (!ext || !ext->byTimerRunning || state.m_afMissionTimer[1] == 0.0f) return false;
         left = state.m_afMissionTimer[1];
     }
@@ -176,12 +183,15 @@ bool KPlayerBase::QueryTimerMissionRemain(int32_t type, float& seconds, uint16_t
 
 // ---- the count-down ----------------------------------------------------------------
 
-// The timed mission's time ran out: the text, the time-out request and the
-// quest log. False when there is no timed mission to end.
-bool KPlayerBase::EndTimedMission(bool request) {
+namespace {
+
+// The time-out of the timed mission: its text, then the request (from the
+// count-down) or the evaluation (from the due date) and the quest log.
+// False when there is no timed mission with quest data.
+bool EndTimedMission(KPlayerBase& player, bool request) {
     int32_t type = 0, slot = 0;
-    if (QueryTimerMissionIndex(type, slot) != 0) return false;
-    const SPlayerMissionData* data = GetMissionData(type);
+    if (player.QueryTimerMissionIndex(type, slot) != 0) return false;
+    const SPlayerMissionData* data = player.GetMissionData(type);
     const uint16_t missionId = data ? data->wMissionID[size_t(slot)] : 0;
     const SQuestMsgData* quest = nullptr;
     if (missionId == 0 || !CMissionMsgManager::Exists() ||
@@ -203,12 +213,14 @@ bool KPlayerBase::EndTimedMission(bool request) {
     } else {
         // The evaluation's overall state (0 once the time is up), quietly.
         SMissionRequireState state;
-        QueryMissionCompleteByQuest(missionId, nullptr, state);
+        player.QueryMissionCompleteByQuest(missionId, nullptr, state);
         if (KOrvanRecordDlg* log = KOrvanRecordDlg::Find())
             log->UpdateMissionComplete(missionId, state.nOverallState, 1, 1);
     }
     return true;
 }
+
+}  // namespace
 
 void KPlayerBase::TickMissionTimer(double dt) {
     K_GUARD_BEGIN
@@ -225,7 +237,7 @@ void KPlayerBase::TickMissionTimer(double dt) {
             continue;
         }
         MissionState().m_afMissionTimer[k] = 0.0f;
-        if (!EndTimedMission(true)) return;
+        if (!EndTimedMission(*this, true)) return;
     }
     K_GUARD_END(u"KPlayerBase::TickMissionTimer")
 }
@@ -271,7 +283,7 @@ int KPlayerBase::S2CSetDueDate(CMessageReader& message) {
             TimerDebug(u"Debug：S2CSetDueDate() wMissionID=0");
             return 0;
         }
-        EndTimedMission(false);
+        EndTimedMission(*this, false);
     }
     if (CModifyManager::Exists()) CModifyManager::Instance()->RecvAllUpdateMessage(this, 10, 0);
     return 0;

@@ -652,11 +652,6 @@ int KPlayerBase::UpdatePawnInfo(CMessageReader& payload) {
 
 // ---------------------------------------------------------------- records the client reads
 
-const SForgeNameData* KPlayerBase::GetForgeNameData(int32_t place, uint32_t index) const {
-    const CHoledRecordList<SForgeNameData>* list = const_cast<KPlayerBase*>(this)->ForgeNameList(place);
-    return list ? HoledRecordAt(*list, index) : nullptr;
-}
-
 void KPlayerBase::InstallItemLinkLookups() {
     KItemLinkText::SetPlayerLookups(&PlayerBaseForgeName, &PlayerBaseLowerLevel);
 }

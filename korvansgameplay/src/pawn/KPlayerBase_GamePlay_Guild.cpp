@@ -222,15 +222,25 @@ void RefreshBackpack(KPlayerBase* player) {
 // The worn equipment slot of forge-name places 3-8.
 constexpr int32_t kForgeWornSlots[6] = {6, 4, 7, 8, 9, 10};
 
-}  // namespace
-
-CHoledRecordList<SForgeNameData>* KPlayerBase::ForgeNameList(int32_t place) {
+// The forge-name list of a place: 0 the player's own, 1 the main player's
+// storage list, 2 the guild storage list; null for another place or while
+// its owner does not exist.
+CHoledRecordList<SForgeNameData>* ForgeNameList(KPlayerBase& player, int32_t place) {
     switch (place) {
-    case 0: return &ItemState().m_vecForgeNameData;
-    case 1: return s_pMainPlayer ? &s_pMainPlayer->ItemState().m_vecStorageForgeNameData : nullptr;
+    case 0: return &player.ItemState().m_vecForgeNameData;
+    case 1:
+        return KPlayerBase::s_pMainPlayer ? &KPlayerBase::s_pMainPlayer->ItemState().m_vecStorageForgeNameData
+                                          : nullptr;
     case 2: return CGuildManager::Exists() ? &CGuildManager::Instance()->m_vecGuildStorageForgeNameData : nullptr;
     default: return nullptr;
     }
+}
+
+}  // namespace
+
+const SForgeNameData* KPlayerBase::GetForgeNameData(int32_t place, uint32_t index) const {
+    const CHoledRecordList<SForgeNameData>* list = ForgeNameList(const_cast<KPlayerBase&>(*this), place);
+    return list ? HoledRecordAt(*list, index) : nullptr;
 }
 
 const SGuildCapeData* KPlayerBase::GetGuildCapeData(int32_t index) const {
@@ -264,7 +274,7 @@ int KPlayerBase::AddForgeNameData(int32_t place, int32_t slot, const char16_t* n
     case 2: area = CGuildManager::Exists() ? CGuildManager::Instance()->m_pGuildStorageArea : nullptr; break;
     default: return -1;
     }
-    CHoledRecordList<SForgeNameData>* list = ForgeNameList(place);
+    CHoledRecordList<SForgeNameData>* list = ForgeNameList(*this, place);
     CCompItemData* item = nullptr;
     if (!list || !area || !name || length < 1 || length > 16) return -1;
     if (area->GetItemByIdx(slot, item) != 0 || !item || item->GetItemID() == 0) return -1;
@@ -279,7 +289,7 @@ int KPlayerBase::AddForgeNameData(int32_t place, int32_t slot, const char16_t* n
 }
 
 int KPlayerBase::DelForgeNameData(int32_t place, int32_t index) {
-    CHoledRecordList<SForgeNameData>* list = ForgeNameList(place);
+    CHoledRecordList<SForgeNameData>* list = ForgeNameList(*this, place);
     if (!list || index < 0 || size_t(index) >= list->size()) return -1;
     (*list)[size_t(index)].reset();
     return 0;

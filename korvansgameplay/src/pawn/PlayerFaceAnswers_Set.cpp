@@ -1,11 +1,12 @@
 // The pawn answers the player's reader face (base/KPlayerFace.h): each
-// reading of the face reads the player's member or calls its method of the
-// same name, null-safe for an empty face. The table is set when the program
-// loads.
+// reading of the face reads the player's member or calls its method (or
+// its area state's) of the same name, null-safe for an empty face. The
+// table is set when the program loads.
 #include "base/KPlayerFace.h"
 
 #include <iterator>
 
+#include "guild/PlayerGuildState.h"
 #include "pawn/KOrvansController.h"
 #include "pawn/KPlayerBase.h"
 #include "pawn/KPlayerController.h"
@@ -371,10 +372,14 @@ const SPlayerFaceAnswers kPlayerFaceAnswers = {
     .GetCurrentStateID = [](KPlayerBase* player) -> int32_t { const KPlayerController* controller = player ? player->GetPlayerController() : nullptr; return controller ? controller->GetCurrentStateID() : -1; },
     .ClearPressKeyBoard = [](KPlayerBase* player) -> void { if (KMainPlayerController* controller = player ? player->GetMainController() : nullptr) controller->ClearPressKeyBoard(); },
     .ClientEvent_ClickPlayer = [](KPlayerBase* player, KPawnBase* pawn, int32_t follow) -> int { KMainPlayerController* controller = player ? player->GetMainController() : nullptr; return controller ? controller->ClientEvent_ClickPlayer(pawn, follow) : 0; },
-    .GetGuildName = [](KPlayerBase* player) -> const KBasicString& { return player ? player->GetGuildName() : NoPlayerName(); },
-    .GetGuildLevel = [](KPlayerBase* player) -> int32_t { return player ? player->GetGuildLevel() : 0; },
-    .GetGuildCapeID = [](KPlayerBase* player) -> uint16_t { return player ? player->GetGuildCapeID() : 0; },
-    .GetShowSlogan = [](KPlayerBase* player) -> int32_t { return player ? player->GetShowSlogan() : 0; },
+    .GetGuildName = [](KPlayerBase* player) -> const KBasicString& {
+        return player ? player->GuildState().GetGuildName() : NoPlayerName();
+    },
+    .GetGuildLevel = [](KPlayerBase* player) -> int32_t { return player ? player->GuildState().GetGuildLevel() : 0; },
+    .GetGuildCapeID = [](KPlayerBase* player) -> uint16_t {
+        return player ? player->GuildState().GetGuildCapeID() : 0;
+    },
+    .GetShowSlogan = [](KPlayerBase* player) -> int32_t { return player ? player->GuildState().GetShowSlogan() : 0; },
     .GetArmyRank = [](KPlayerBase* player) -> uint8_t { return player ? player->GetArmyRank() : 0; },
     .GetCharRecordPVPValue = [](KPlayerBase* player) -> int32_t { return player ? player->m_CharRecord.nPVPValue : 0; },
     .GetStallName = [](KPlayerBase* player) -> const KBasicString& { return player ? player->GetStallName() : NoPlayerName(); },

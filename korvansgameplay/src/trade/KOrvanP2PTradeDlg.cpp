@@ -11,6 +11,7 @@
 #include "pets/KOrvanChosPetDlg.h"
 #include "render/KRenderInterface.h"
 #include "TradeWindowSupport.h"
+#include "trade/PlayerTradeState.h"
 #include "ui/KItemPicture.h"
 #include "ui/KOrvanGuideTipDlg.h"
 #include "ui/KSimpleLabel.h"
@@ -256,7 +257,7 @@ void KOrvanP2PTradeDlg::RefreshButtonState() {
 void KOrvanP2PTradeDlg::OnItemConfirm() {
     KPlayerBase* main = TradeWindows::Main();
     if (TradeWindows::ButtonDisabled(m_pConfirmButton) || !main) return;
-    main->SetMyPCTOPCTradeStep(EPCTOPCTRADE_STEP_CONFIRM);
+    main->TradeState().SetMyPCTOPCTradeStep(EPCTOPCTRADE_STEP_CONFIRM);
     RefreshButtonState();
     main->execC2SPCTOPCTradeItemInfo();
 }
@@ -264,8 +265,8 @@ void KOrvanP2PTradeDlg::OnItemConfirm() {
 void KOrvanP2PTradeDlg::OnPrevPage() {
     KPlayerBase* main = TradeWindows::Main();
     if (TradeWindows::ButtonDisabled(m_pBackButton) || !main) return;
-    main->SetMyPCTOPCTradeStep(EPCTOPCTRADE_STEP_EDIT);
-    main->SetOtherPCTOPCTradeStep(EPCTOPCTRADE_STEP_EDIT);
+    main->TradeState().SetMyPCTOPCTradeStep(EPCTOPCTRADE_STEP_EDIT);
+    main->TradeState().SetOtherPCTOPCTradeStep(EPCTOPCTRADE_STEP_EDIT);
     RefreshButtonState();
     main->execC2SPCTOPCTradePrev();
 }
@@ -283,7 +284,7 @@ void KOrvanP2PTradeDlg::OnCommit() {
         main->ShowItemResponseError(kTradeErrorKind, 8, 0, 255);
         return;
     }
-    main->SetMyPCTOPCTradeStep(EPCTOPCTRADE_STEP_COMMIT);
+    main->TradeState().SetMyPCTOPCTradeStep(EPCTOPCTRADE_STEP_COMMIT);
     RefreshButtonState();
     SPCTOPCTradeCommitRecord list;
     for (SPCTOPCTRADEITEM& entry : list.aItems) entry = SPCTOPCTRADEITEM{0, 1, 0, 0, 100, 0, 0, {}};

@@ -14,6 +14,7 @@
 #include "render/KRenderInterface.h"
 #include "TradeWindowSupport.h"
 #include "resources/KTexture.h"
+#include "trade/PlayerTradeState.h"
 #include "ui/KItemPicture.h"
 #include "ui/KLayoutReader.h"
 #include "ui/KSpellTileFun.h"
@@ -28,7 +29,7 @@ using TradeWindows::Decimal;
 
 int32_t SellStallSize() {
     KPlayerBase* main = TradeWindows::Main();
-    return main ? main->GetStallUsableCount() : 0;
+    return main ? GetStallUsableCount(*main) : 0;
 }
 
 SStallItem* SellEntry(int32_t slot) {

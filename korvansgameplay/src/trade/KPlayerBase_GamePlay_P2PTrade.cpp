@@ -16,6 +16,7 @@
 #include "items/ItemManager.h"
 #include "items/KOrvanBackpackMainDlg.h"
 #include "mall/IBShopManager.h"
+#include "minigames/PlayerMiniGameState.h"
 #include "pawn/KOrvansController.h"
 #include "pawn/KPlayerController.h"
 #include "trade/PlayerTradeState.h"
@@ -131,7 +132,7 @@ int KPlayerBase::execS2CInvitePCTOPCTrade(CMessageReader& message) {
     };
     if (SMainPlayerHooks::IsBlackListedName(name))
         return answer(ePCTOPCTradeAnswer_Refuse);
-    if (IsLittleGameBusy()) return answer(ePCTOPCTradeAnswer_Busy);
+    if (MiniGameState().IsLittleGameBusy()) return answer(ePCTOPCTradeAnswer_Busy);
     CancelItemSelect();
     const SGamePlaySettings* settings = GamePlaySettings();
     if (settings && settings->GetInterfaceOption(SGamePlaySettings::eIO_NoP2PTrade))
@@ -277,5 +278,3 @@ int KPlayerBase::execS2CPVPTrade(CMessageReader& message) {
 
 int32_t KPlayerBase::GetMyPCTOPCTradeStep() const { return TradeState().m_nMyPCTOPCTradeStep; }
 int32_t KPlayerBase::GetOtherPCTOPCTradeStep() const { return TradeState().m_nOtherPCTOPCTradeStep; }
-void KPlayerBase::SetMyPCTOPCTradeStep(int32_t step) { TradeState().m_nMyPCTOPCTradeStep = step; }
-void KPlayerBase::SetOtherPCTOPCTradeStep(int32_t step) { TradeState().m_nOtherPCTOPCTradeStep = step; }

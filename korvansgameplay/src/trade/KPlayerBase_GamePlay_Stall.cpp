@@ -171,9 +171,9 @@ void KPlayerBase::RestoreStallItemTemp() {
     for (int32_t i = 0; i < TradeState().m_vecStallItemTemp.Count(); ++i) CopyEntry(*TradeState().m_vecStallItem[i], *TradeState().m_vecStallItemTemp[i]);
 }
 
-int32_t KPlayerBase::GetStallUsableCount() const {
-    if (!m_bMainPlayer) return TradeState().m_vecStallItem.Count();
-    return std::min<int32_t>(TradeState().m_byStallSize, TradeState().m_vecStallItem.Count());
+int32_t GetStallUsableCount(const KPlayerBase& player) {
+    if (!player.m_bMainPlayer) return player.TradeState().m_vecStallItem.Count();
+    return std::min<int32_t>(player.TradeState().m_byStallSize, player.TradeState().m_vecStallItem.Count());
 }
 
 int KPlayerBase::GetStallListItem(int32_t index, SStallItem** out) const {
@@ -187,14 +187,14 @@ int KPlayerBase::GetStallListItem(int32_t index, SStallItem** out) const {
 int32_t KPlayerBase::IsStallListEmpty() const { return GetStallItemCount() == 0 ? 1 : 0; }
 
 int32_t KPlayerBase::GetStallFirstEmptyIndex() const {
-    for (int32_t i = 0; i < GetStallUsableCount(); ++i)
+    for (int32_t i = 0; i < GetStallUsableCount(*this); ++i)
         if (TradeState().m_vecStallItem[i] && !TradeState().m_vecStallItem[i]->IsOccupied()) return i;
     return -1;
 }
 
 int32_t KPlayerBase::GetStallItemCount() const {
     int32_t count = 0;
-    for (int32_t i = 0; i < GetStallUsableCount(); ++i)
+    for (int32_t i = 0; i < GetStallUsableCount(*this); ++i)
         if (TradeState().m_vecStallItem[i] && TradeState().m_vecStallItem[i]->IsOccupied()) ++count;
     return count;
 }
@@ -211,11 +211,11 @@ int KPlayerBase::MinusStallListItem(int32_t index, int32_t count) {
     return TakeFromEntry(entry, count);
 }
 
-void KPlayerBase::TrimStallItem() { TrimEntries(TradeState().m_vecStallItem, GetStallUsableCount()); }
+void KPlayerBase::TrimStallItem() { TrimEntries(TradeState().m_vecStallItem, GetStallUsableCount(*this)); }
 
 bool KPlayerBase::IsItemInStall(uint32_t itemId) const {
     if (itemId == 0) return false;
-    for (int32_t i = 0; i < GetStallUsableCount(); ++i)
+    for (int32_t i = 0; i < GetStallUsableCount(*this); ++i)
         if (TradeState().m_vecStallItem[i] && TradeState().m_vecStallItem[i]->sItem.GetItemID() == itemId) return true;
     return false;
 }

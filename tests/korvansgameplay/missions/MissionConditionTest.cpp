@@ -148,7 +148,7 @@ TEST_F(MissionConditionTest, EachTypeWithAndWithoutNegation) {
         {"timer without a timed mission", Condition(8),
          [&] { p.MissionState().m_FixMissionDataExt.byTimerRunning = 1, p.MissionState().m_afMissionTimer[0] = 30.0f; },
          0, 1},
-        {"mission flag", Condition(9, 2303), [&] { p.SetMissionFlag(2303, true); }, 1, 0},
+        {"mission flag", Condition(9, 2303), [&] { SetMissionFlag(p, 2303, true); }, 1, 0},
         {"mission flag clear", Condition(9, 12), [] {}, 0, 1},
         {"accepted", Condition(10, 51), [&] { p.GetMissionData(0)->wMissionID[4] = 51; }, 1, 0},
         {"accepted in the unfixed list", Condition(10, 51), [&] { p.AddUnfixMissionData(0)->wMissionID[19] = 51; }, 1,
@@ -226,7 +226,7 @@ TEST_F(MissionConditionTest, EachTypeWithAndWithoutNegation) {
         {"book zone closed", Condition(22, 3), [&] { p.MiniGameState().m_byMonsterBookOpenZones = 2; }, 0, 1},
         {"book zone with deity check", Condition(22, 3),
          [&] { p.MiniGameState().m_byMonsterBookOpenZones = 3, Switches().Set(FO_ENABLECHECKBOOKANDDEITY, 1); }, 0, 1},
-        {"monster flag", Condition(23, 1000), [&] { p.SetMonsterFlag(1000, true); }, 1, 0},
+        {"monster flag", Condition(23, 1000), [&] { SetMonsterFlag(p, 1000, true); }, 1, 0},
         {"monster flag clear", Condition(23, 1000), [] {}, 0, 1},
         {"monster key count", Condition(24, 1001001, 1), [] {}, 0, 0},
         {"monster key 0", Condition(25, 0), [&] { KOrvanMonsterCollectBookDlg::s_pBook = m_OpenBook.Get(); }, 0, 0},
@@ -265,7 +265,7 @@ TEST_F(MissionConditionTest, EachTypeWithAndWithoutNegation) {
         {"guild money accept", Condition(28, 100, 0, 0), [] {}, 1, 1},
         {"guild money", Condition(28, 100, 0, 1), [&] { guild(0, 100, {}); }, 1, 0},
         {"guild money short", Condition(28, 101, 0, 1), [&] { guild(0, 100, {}); }, 0, 0},
-        {"follow state", Condition(29, 51, 2), [&] { p.SetFollowMissionState(51, 2); }, 1, 0},
+        {"follow state", Condition(29, 51, 2), [&] { p.MissionState().SetFollowMissionState(51, 2); }, 1, 0},
         {"follow state absent", Condition(29, 51, 1), [] {}, 0, 1},
         {"team", Condition(30), [&] { team(0, {}); }, 1, 1},
         {"no team", Condition(30), [] {}, 0, 0},
@@ -304,7 +304,7 @@ TEST_F(MissionConditionTest, EachTypeWithAndWithoutNegation) {
          0, 0},
         {"monster mission key", Condition(36, 4), [&] { m_pMissions->m_nMonsterMissionKey = 4; }, 1, 0},
         {"no monster mission key", Condition(36, 4), [] {}, 0, 1},
-        {"event flag", Condition(37, 1023), [&] { p.SetEvenMissionFlag(1023, true); }, 1, 0},
+        {"event flag", Condition(37, 1023), [&] { SetEvenMissionFlag(p, 1023, true); }, 1, 0},
         {"event flag 1024", Condition(37, 1024), [] {}, 0, 1},
         {"battleground", Condition(39, 9),
          [&] {
@@ -341,9 +341,9 @@ TEST_F(MissionConditionTest, EachTypeWithAndWithoutNegation) {
         for (int list = 0; list < 3; ++list)
             if (SPlayerMissionData* data = p.GetMissionData(list)) *data = SPlayerMissionData{};
         for (int slot = 0; slot < Pack().GetTotalSize(); ++slot) Pack().RemoveItem(slot);
-        p.SetMissionFlag(2303, false);
-        p.SetMonsterFlag(1000, false);
-        p.SetEvenMissionFlag(1023, false);
+        SetMissionFlag(p, 2303, false);
+        SetMonsterFlag(p, 1000, false);
+        SetEvenMissionFlag(p, 1023, false);
         p.SetGameFunctionFlag(2, 5, 0);
         m_OpenBook.Reset();
         KOrvanMonsterCollectBookDlg::s_pBook = nullptr;

@@ -303,9 +303,9 @@ TEST_F(MissionAttrTest, FollowMissionsCompleteByTheFollowState) {
     EXPECT_EQ(missions->QueryMissionCompleteByAttr(31), 1);
     EXPECT_EQ(missions->QueryMissionCompleteByAttr(32), 1);
     EXPECT_EQ(missions->QueryMissionCompleteByAttr(30), 0);
-    player.SetFollowMissionState(30, 2);
+    player.MissionState().SetFollowMissionState(30, 2);
     EXPECT_EQ(missions->QueryMissionCompleteByAttr(30), 0);
-    player.SetFollowMissionState(30, 1);
+    player.MissionState().SetFollowMissionState(30, 1);
     EXPECT_EQ(missions->QueryMissionCompleteByAttr(30), 1);
 }
 

@@ -190,7 +190,7 @@ TEST_F(MissionRequireTest, TeamFlagsAndBattlegroundsFillTheirGroups) {
     Need(70, eXQCT_RequestMissionEven, 12);
     Need(70, eXQCT_RequestBGVictory, 3 * 100000 + 5 * 1000 + 2);
     m_pPlayer->MissionState().m_vecMissionBGData = {{70, 3, 5, 2, 7}, {70, 3, 5, 1, 9}};
-    m_pPlayer->SetEvenMissionFlag(12, true);
+    SetEvenMissionFlag(*m_pPlayer, 12, true);
     const SMissionRequireState s = Evaluate(70);
     EXPECT_EQ(s.arrEntry[30].nSubKind, 4);
     EXPECT_EQ(s.arrEntry[30].nCurrent, 0) << "outside a team no member counts";
@@ -217,7 +217,7 @@ TEST_F(MissionRequireTest, TheOverallStateFollowsHoldingAndAttributes) {
     EXPECT_EQ(other.nTimerState, 2);
     m_pPlayer->GetMissionData(0)->wMissionID[4] = 71;  // a follow mission not yet followed
     EXPECT_EQ(Evaluate(71).nOverallState, 0);
-    m_pPlayer->SetFollowMissionState(71, 1);
+    m_pPlayer->MissionState().SetFollowMissionState(71, 1);
     EXPECT_EQ(Evaluate(71).nOverallState, 1);
     Evaluate(0, -1);
     Evaluate(999, -1);

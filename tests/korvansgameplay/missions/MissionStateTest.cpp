@@ -173,9 +173,9 @@ TEST_F(MissionStateTest, UnfixedLookUpsTakeTheLastRecordOfKindZero) {
     EXPECT_EQ(P().GetMissionData(2)->wMissionID[4], 61) << "the last of several";
     EXPECT_EQ(P().GetUnfixMissionDataExt(0)->byTimerRunning, 1);
     EXPECT_EQ(P().GetUnfixMissionData(1), nullptr) << "kind 1 never exists";
-    EXPECT_EQ(P().GetMissionDataExt(0), &P().MissionState().m_FixMissionDataExt);
-    EXPECT_EQ(P().GetMissionDataExt(1), &P().MissionState().m_FixMissionDataExt) << "the fixed lists share theirs";
-    EXPECT_EQ(P().GetMissionDataExt(2), &P().MissionState().m_vecUnfixMissionData.back().sExt);
+    EXPECT_EQ(GetMissionDataExt(P(), 0), &P().MissionState().m_FixMissionDataExt);
+    EXPECT_EQ(GetMissionDataExt(P(), 1), &P().MissionState().m_FixMissionDataExt) << "the fixed lists share theirs";
+    EXPECT_EQ(GetMissionDataExt(P(), 2), &P().MissionState().m_vecUnfixMissionData.back().sExt);
 }
 
 TEST_F(MissionStateTest, LookUpsFindSlotsAndCountAcrossTheLists) {

@@ -226,7 +226,7 @@ TEST_F(MissionTimerTest, GroupRecordsOutsideTheLimitsAreSkipped) {
 }
 
 TEST_F(MissionTimerTest, FollowBattlegroundAndRepeatMessagesReplaceTheirRecords) {
-    m_pPlayer->SetFollowMissionState(99, 1);
+    m_pPlayer->MissionState().SetFollowMissionState(99, 1);
     const uint8_t follow[12] = {2, 0, 0, 0, 80, 0, 3, 0, 81, 0, 1, 0};
     CMessageReader followMessage(follow, sizeof follow);
     EXPECT_EQ(m_pPlayer->S2CSetFollowMissionState(followMessage), 0);

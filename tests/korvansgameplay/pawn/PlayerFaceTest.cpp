@@ -1523,7 +1523,7 @@ TEST(PlayerFace, TheNamePlateReadingsAnswerThePlayers) {
     player.TradeState().m_strStallName = KBasicString(u"Pots");
     player.TradeState().m_strStallMessage = KBasicString(u"cheap");
     const KPlayerFace face(&player);
-    EXPECT_EQ(face.GetGuildName(), player.GetGuildName());
+    EXPECT_EQ(face.GetGuildName(), player.GuildState().GetGuildName());
     EXPECT_EQ(face.GetGuildName(), KBasicString(u"Wardens"));
     EXPECT_EQ(face.GetGuildLevel(), 3);
     EXPECT_EQ(face.GetGuildCapeID(), 14);

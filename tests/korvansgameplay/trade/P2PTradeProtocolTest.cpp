@@ -13,6 +13,7 @@
 #include "KLogCapture.h"
 #include "chat/BlacksManager.h"
 #include "minigames/PlayerMiniGameState.h"
+#include "trade/PlayerTradeState.h"
 #include "trade/TradeMessages.h"
 
 namespace {
@@ -114,7 +115,7 @@ TEST_F(P2PTradeProtocolTest, ConfirmCommitAndGoingBackFollowTheSteps) {
     EXPECT_EQ(m_pMain->GetOtherPCTOPCTradeStep(), 101);
     EXPECT_EQ(Apply(11, Bytes(SPCTOPCTradeIdRecord{kMainId})), 0);
     EXPECT_EQ(m_pMain->GetOtherPCTOPCTradeStep(), 102);
-    m_pMain->SetMyPCTOPCTradeStep(103);
+    m_pMain->TradeState().SetMyPCTOPCTradeStep(103);
     EXPECT_EQ(Apply(30, Bytes(SPCTOPCTradeCountDownRecord{kMainId, 5})), 0);
     EXPECT_EQ(m_pMain->GetOtherPCTOPCTradeStep(), 103);
     // Back after the own commit: the client sends 41/12 itself.

@@ -418,8 +418,8 @@ TEST_F(TradeWindowsTest, TheTradeWindowsButtonsFollowBothStepsAndItsDropsAreChec
         {102, 102, true, 0, 1, 1},  {102, 103, true, 0, 0, 1}, {103, 103, true, 0, 0, 0},
     };
     for (const Case& c : cases) {
-        m_pMain->SetMyPCTOPCTradeStep(c.own);
-        m_pMain->SetOtherPCTOPCTradeStep(c.other);
+        m_pMain->TradeState().SetMyPCTOPCTradeStep(c.own);
+        m_pMain->TradeState().SetOtherPCTOPCTradeStep(c.other);
         trade->m_unOtherMoney = c.offered ? 10 : 0;
         trade->m_pBackButton->ForceButtonState(2);
         trade->m_pCommitButton->ForceButtonState(2);
@@ -428,7 +428,7 @@ TEST_F(TradeWindowsTest, TheTradeWindowsButtonsFollowBothStepsAndItsDropsAreChec
         EXPECT_EQ(!TradeWindowsTestButtonOff(trade->m_pBackButton), c.back != 0) << c.own << "/" << c.other;
         EXPECT_EQ(!TradeWindowsTestButtonOff(trade->m_pCommitButton), c.commit != 0) << c.own << "/" << c.other;
     }
-    m_pMain->SetMyPCTOPCTradeStep(101);
+    m_pMain->TradeState().SetMyPCTOPCTradeStep(101);
     struct Drop {
         uint32_t item;
         uint16_t slot;
@@ -483,7 +483,7 @@ TEST_F(TradeWindowsTest, TheMoneyCalculatorsMaximumIsTheMoneyClampedToAnInt) {
     std::vector<const char16_t*> children = {u"KWindowBase", u"KWindowBase", u"KButtonBase", u"KButtonBase", u"KButtonBase"};
     for (const char16_t* child : children) trade->AttachClientWindow(static_cast<KWindowBase*>(KObject::CreateObject(child)));
     trade->InitWindow();
-    m_pMain->SetMyPCTOPCTradeStep(101);
+    m_pMain->TradeState().SetMyPCTOPCTradeStep(101);
     for (int64_t gold : {5000000000LL, 4294967396LL, 1234LL}) {
         m_pMain->m_nGold = gold;
         trade->m_pMoneyButton->ForceButtonState(0);

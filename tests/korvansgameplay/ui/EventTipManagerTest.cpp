@@ -18,6 +18,7 @@
 #include "base/SysFunctionManager.h"
 #include "files/KSystemConfig.h"
 #include "missions/MissionManager.h"
+#include "missions/PlayerMissionState.h"
 #include "pawn/KPlayerBase.h"
 #include "npc/EventTipManager.h"
 #include "ui/GuideTipMessages.h"
@@ -227,7 +228,7 @@ TEST_F(EventTipManagerTest, TriggersShowEachTypeInItsWindow) {
     // A mission flag fires only once the player has it; a mission id by its trigger.
     m_pTips->ShowEventTip(CEventTipManager::eEventTip_MissionFlag, 12, 0);
     EXPECT_TRUE(m_pButtons->m_vecItems.empty());
-    m_pPlayer->SetMissionFlag(12, true);
+    SetMissionFlag(*m_pPlayer, 12, true);
     m_pTips->ShowEventTip(CEventTipManager::eEventTip_MissionFlag, 12, 0);
     ASSERT_EQ(m_pButtons->m_vecItems.size(), 1u);
     EXPECT_EQ(m_pButtons->m_vecItems[0]->m_wID, 1002);
