@@ -58,8 +58,6 @@ struct SBackpackTransaction;
 struct SStorageTransaction;
 struct SPetAttrInfo;
 struct SPetBlock;
-struct SPetReportLine;
-struct SPetResultEffect;
 struct SPlayerPetState;
 template <>
 SPlayerPetState* KPlayerAreaState<SPlayerPetState>::New();
@@ -1923,15 +1921,9 @@ public:
     int C2SMobControlUseSkill(uint16_t skillId, uint8_t level, uint64_t targetId, float value1, float value2,
                               int32_t extra);
     int C2SMobControlSummonMob(uint8_t first, uint8_t second);
-    // The commanded pet's forms (65/9-65/12). Move type 1 goes out in
-    // regions 0-2 only on a map of kind 11 or 13, attack type 0 in region 2
-    // only on kind 13; elsewhere game message 13800 shows and nothing is
-    // sent. 65/9 and 65/10 carry the commanded pet's id (the pet on duty,
-    // GetSummonPetID, 0 without one). The skill goes out with its record,
-    // the pet-bot window and the commanded pet's record (GetOnDutyPet).
-    int C2SMobControlPetSetMoveType(uint8_t moveType);
-    int C2SMobControlPetSetAtkType(uint8_t atkType);
-    int C2SMobControlPetAtkTarget();
+    // The commanded pet's skill (65/12; its forms, 65/9-65/11:
+    // pets/PetMessages.h) goes out with its record, the pet-bot window and
+    // the commanded pet's record (GetOnDutyPet).
     int C2SMobControlPetUseSkill(uint16_t skillId, uint8_t level, uint64_t objectId, uint64_t targetId, float value1,
                                  float value2, int32_t extra);
     uint32_t m_adwLoginSpawnValue[2] = {};  // login spawn record, offsets 240 and 244
@@ -2153,12 +2145,6 @@ public:
     int UpdatePetAttrInfo(const SPetBlock& block);
     void SetPetAttrInfoValue(SPetAttrInfo& pet, const SPetBlock& block);
     void RemovePetAttrInfo(uint64_t petId);
-    // 82/3's list: fresh records; each pet's remark timers, cool-downs,
-    // timed entries, whole-second timers, shortcuts and fuse record carried
-    // over by its pet id.
-    void ReplaceAllPetAttrInfo(const std::vector<SPetBlock>& blocks, uint8_t extraSlots);
-    // 82/0 command 0.
-    void UpdatePetAttrValue(uint64_t petId, uint8_t kind, uint8_t byteValue, uint32_t value, uint32_t second);
 
     // Frame work on the records.
     void TickPetCD(double dt);
@@ -2193,39 +2179,15 @@ public:
     int S2CFeedPet(CMessageReader& message);
     int S2CChangePetName(CMessageReader& message);
     int S2CChangeInCmdPet(CMessageReader& message);
-    int S2CPetSkillReq(CMessageReader& message);
     // Function codes 0 to 2 of the skill reply (a server message, though the
     // name begins with C2S): the pet's skill list, then the skill window and
     // the pet information page.
     int C2SPetUpdateSkill(CMessageReader& message);
-    int S2CUpdatePetPawn(CMessageReader& message);
-    int S2CPetSit(CMessageReader& message);
-    int S2CPetCoolDowns(CMessageReader& message);
-    int S2CPetTimedEntry(CMessageReader& message);
-    int S2CPetRemark(CMessageReader& message);
     int S2CUpdatePetContractStoneInfo(CMessageReader& message);
     int S2CUpdatePetFuseInfo(CMessageReader& message);
     int ShowPetGameMessage(CMessageReader& message);
     int S2CPetEndEvolution(CMessageReader& message);
     int S2CPetHatchTool(CMessageReader& message);
-    int S2CPetNumberMessage(CMessageReader& message);
-    // The pet on duty's pawn says a UI string (a bubble), when it is a
-    // live pet.
-    void PetOnDutySays(uint32_t stringId);
-    int32_t PetRandom(int32_t a, int32_t b);
-    // What a result code of 82/1 does.
-    static SPetResultEffect PetResultEffect(uint8_t code);
-    // The message-box evolution report: ten lines of (before, now), both
-    // truncated; before = maximum HP and MP, then the eight values of 82/13
-    // in its order (physical attack, magic attack, physical defence, magic
-    // defence, physical avoidance, magic avoidance, physical accuracy,
-    // magic accuracy).
-    static std::vector<KBasicString> PetEvolutionReportLines(const SPetAttrInfo& pet, const int32_t before[2],
-                                                             const float values[8]);
-    // The evolution result window's report: value texts and their
-    // difference texts (the green tails).
-    static std::vector<SPetReportLine> PetEvolutionCNLines(const SPetAttrInfo& pet, int32_t evoType,
-                                                           const int32_t before[2], const float saved[4]);
 
     // ---- what the fight and the player states read (least forms) ----
     // The player-killing value: -10 or lower makes the player attackable.
