@@ -85,7 +85,6 @@ struct SPlayerDeityState;
 struct SDeityKeyData;
 struct SComposeKeyInfo;
 struct SExpKeySlotData;
-struct SComposeKeyEntry;
 struct SPlayerUpdateInfoRecord;
 class CDeityKeyElement;
 class CDeityKeyElf;
@@ -568,8 +567,6 @@ public:
     int TargetDollTurnEquipment(SStateData* state, int32_t apply);
     // Empties the turn-state list and the current turn record.
     void ClearTurnState();
-    // The composed-key list of 36/2.
-    const KVector<SComposeKeyEntry>& GetComposeKeyList() const;
 
     // ================= 36/4 handlers of later features (log until filled) =================
     int S2CSetExp(CMessageReader& payload);
@@ -864,9 +861,6 @@ public:
     // be; otherwise 32/6 goes out. The result shown or sent.
     int C2SUseDeityKey();
     void DestroyDeityKey();
-    // Which of a key's four aura effects a level shows: below 20, 20-49,
-    // 50-79, 80 and above.
-    static int32_t DeityKeyEffectTier(int32_t level);
 
     // ---- what the guide and event tips ask ----
     // The pawn's own job level (the current career slot's with ENABLEMULTIPLEJOB).

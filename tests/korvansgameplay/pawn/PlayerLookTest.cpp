@@ -1584,7 +1584,7 @@ TEST_F(PlayerUpdateInfoTest, ComposedKeysAreHeldToFour) {
     for (int i = 0; i < 8; ++i) p[size_t(24 - 4 + i)] = uint8_t(0x10 + i);
     KLogCapture log;
     Apply(m_pPlayer, p);
-    const KVector<SComposeKeyEntry>& keys = m_pPlayer->GetComposeKeyList();
+    const KVector<SComposeKeyEntry>& keys = m_pPlayer->DeityState().GetComposeKeyList();
     ASSERT_EQ(keys.Count(), 5);
     EXPECT_EQ(keys[0].aby[0], 6);
     EXPECT_EQ(keys[0].aby[1], 0x33);
