@@ -360,11 +360,6 @@ public:
     int32_t GetGuildLevel() const;
     uint16_t GetGuildCapeID() const;
     int32_t GetShowSlogan() const;
-    uint8_t GetArmyRank() const;
-    // The 100-byte battle entries of the battle record in the order they are
-    // listed: by their first 16-bit field (little-endian), rising; entries
-    // with equal keys keep the order they came in.
-    static void SortBattleEntries(std::vector<std::array<uint8_t, 100>>& entries);
     int S2CBattleSetVision(CMessageReader& payload);
     int32_t GetSkillStateEventFlag(int32_t kind) const;
     int32_t SetSkillStateEventState(int32_t kind, int32_t on);
@@ -814,10 +809,9 @@ public:
     // 1 when stored; 0 (refused, nothing stored) for a player that is not
     // the main player, NPC id 65535 or a count above 60000.
     int S2cUpdateDefeatData(uint16_t npcId, uint16_t count);
-    bool IsDefeatTableOwner() const;
 
-    // The name plate over the pawn (made by InitProperties or on first use), owned.
-    CPlayerHeadInfo* GetPlayerHeadInfo();
+    // The name plate over the pawn (made by InitProperties or on first use,
+    // GetPlayerHeadInfo: pawn/PlayerNamePlate.h), owned.
     CPlayerHeadInfo* m_pPlayerHeadInfo = nullptr;
     // The actor effects attach to: the pawn itself.
     KSkeletalMeshActor* m_pSkeletalMeshActor = nullptr;
@@ -1270,8 +1264,6 @@ public:
     // 29/80: a battle notice, the table text formatted (checked) with the
     // number, or the plain game message.
     int S2CShowBattleInfo(CMessageReader& message);
-    // 29/23: the battleground clock (total at payload 12, passed at 10).
-    int S2CBattleClock(CMessageReader& message);
     // Requests: 29/51 leaves the battle, 29/5 uses the boss bomb.
     int C2SExitBattleReq();
     int C2SUseBombBossReq(uint32_t value);
@@ -1286,13 +1278,9 @@ public:
     // The key count the last grab aims at (the shown count reaches it when
     // the keys in flight arrive).
     int32_t m_nKeyTarget = 0;
-    // The closing title of 29/7 mode 1 and of 29/8 result 46: the picture
-    // and music of an outcome in a region.
-    static const char16_t* BattleTitlePicture(uint8_t outcome, int32_t region);
+    // The closing title's music of an outcome (29/7 mode 1, 29/8 result 46;
+    // its picture: pawn/PlayerBattle.h).
     static const char16_t* BattleTitleMusic(uint8_t outcome) { return outcome ? u"S011" : u"S012"; }
-    // A name in the chat markup of a name: "\N", the name without its
-    // backslashes, "\".
-    static KBasicString BattleNameMarkup(const KBasicString& name);
     // The last closing title shown (tests and the debug overlay read it).
     KBasicString m_strLastBattleTitle;
     int C2SPetInstanceWarp(uint8_t tier);
@@ -2433,9 +2421,6 @@ public:
     int S2CSetBattleScore(CMessageReader& message);
     int S2CSetBonus(CMessageReader& message);
     int S2CBattleGroundMessageNotify(CMessageReader& message);
-    // The board of notice kind 1: the side's picture and its line (string
-    // 14295 for side 1, else 14296). The side is the pawn's camp mask.
-    void ShowBattleSideBoard();
     // The PVP value held to +-10,000 (the evil-title tint follows it).
     void SetPVPInfo(int32_t value);
     int16_t GetPVPInfo() const { return int16_t(m_wPVPInfo); }
