@@ -21,6 +21,7 @@
 #include "pawn/KNPCBase.h"
 #include "pawn/KPlayerBase.h"
 #include "pawn/KPlayerController.h"
+#include "pawn/PlayerNamePlate.h"
 #include "render/Font.h"
 #include "scene/KViewport.h"
 #include "pawn/NPCHeadInfo.h"
@@ -119,7 +120,7 @@ struct HeadInfoBenchWorld {
             player->m_Pos = KVector3{float(i % 10) * 20.0f - 90.0f, 10.0f + float(i / 10) * 20.0f, 0.0f};
             const uint16_t box[4] = {200, 20, 20, 0};  // 20 units high
             player->SetupCollectionDataBox(box);
-            CPlayerHeadInfo* plate = player->GetPlayerHeadInfo();
+            CPlayerHeadInfo* plate = GetPlayerHeadInfo(*player);
             if (i % 5 == 0) plate->SetBubbleMsg(KBasicString(u"Anyone for the dungeon?"), 0, KColor{255, 255, 255, 255});
             players.push_back(player);
             names.push_back(player->m_strName);
@@ -157,7 +158,7 @@ struct HeadInfoBenchWorld {
                 npc->GetHeadInfo()->m_bDirty = 1;  // UpdatePos every frame, as a moving camera does
                 npc->GetHeadInfo()->Render(viewport);
             }
-            for (KPlayerBase* player : players) player->GetPlayerHeadInfo()->Render(viewport);
+            for (KPlayerBase* player : players) GetPlayerHeadInfo(*player)->Render(viewport);
         } else {
             const KColor colour{255, 255, 245, 0};
             for (size_t i = 0; i < names.size(); ++i)

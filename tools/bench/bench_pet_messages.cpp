@@ -89,7 +89,7 @@ struct PetBenchWorld {
         KPlayerBase::s_pMainPlayer = &player;
         std::vector<SPetBlock> pets;
         for (uint64_t id = 1; id <= 6; ++id) pets.push_back(BenchBlock(id));
-        player.ReplaceAllPetAttrInfo(pets, 3);
+        ReplaceAllPetAttrInfo(player, pets, 3);
         player.PetState().m_qwSummonPetID = 1;
         mix = Mix();
     }

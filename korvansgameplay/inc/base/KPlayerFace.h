@@ -206,7 +206,7 @@ public:
     // to +-10,000 (SetPVPInfo; nothing for an empty face).
     int16_t GetPVPInfo() const;
     void SetPVPInfo(int32_t value) const;
-    // The name plate over the player (KPlayerBase::GetPlayerHeadInfo), or null.
+    // The name plate over the player (GetPlayerHeadInfo, pawn/PlayerNamePlate.h), or null.
     CPlayerHeadInfo* GetPlayerHeadInfo() const;
     // ---- read by the missions and the tutorial ----
     // The player's mission state (KPlayerBase::MissionState()), or null.
@@ -429,8 +429,8 @@ public:
     int C2SExitBattleReq() const;
     int S2CBattleGroundResult(CMessageReader& message) const;
     int32_t GetMapType() const;
-    // A name marked up for the battleground lines (the static
-    // KPlayerBase::BattleNameMarkup).
+    // A name marked up for the battleground lines (BattleNameMarkup,
+    // pawn/PlayerBattle.h).
     static KBasicString BattleNameMarkup(const KBasicString& name);
     // The branch warp (KPlayerBase::C2SBranchWarp) and the branch code and
     // carrier point it names (m_byBranchCode, m_dwTargetCarrierPointID).
@@ -819,7 +819,7 @@ public:
     // ---- read by the character area (the player's name plate) ----
     // The guild's name, level and cape and the slogan switch (the guild
     // state's GetGuildName, GetGuildLevel, GetGuildCapeID, GetShowSlogan),
-    // the player's army rank (GetArmyRank), the record's PvP value
+    // the army rank (TeamState().GetArmyRank()), the record's PvP value
     // (m_CharRecord.nPVPValue), the stall's name and message (GetStallName,
     // GetStallMessage): an empty name and 0 for an empty face.
     const KBasicString& GetGuildName() const;

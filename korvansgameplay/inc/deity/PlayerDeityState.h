@@ -65,6 +65,8 @@ struct SPlayerDeityState {
     // 36/2: the set-up key and the composed keys shown over the player.
     uint8_t m_bySetupDeityKeyID = 0;
     KVector<SComposeKeyEntry> m_vecComposeKey;
+    // The composed-key list of 36/2.
+    const KVector<SComposeKeyEntry>& GetComposeKeyList() const { return m_vecComposeKey; }
 
     // The keys the player holds.
     KVector<SDeityKeyData> m_vecDeityKey;

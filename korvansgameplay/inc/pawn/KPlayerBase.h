@@ -58,8 +58,6 @@ struct SBackpackTransaction;
 struct SStorageTransaction;
 struct SPetAttrInfo;
 struct SPetBlock;
-struct SPetReportLine;
-struct SPetResultEffect;
 struct SPlayerPetState;
 template <>
 SPlayerPetState* KPlayerAreaState<SPlayerPetState>::New();
@@ -87,7 +85,6 @@ struct SPlayerDeityState;
 struct SDeityKeyData;
 struct SComposeKeyInfo;
 struct SExpKeySlotData;
-struct SComposeKeyEntry;
 struct SPlayerUpdateInfoRecord;
 class CDeityKeyElement;
 class CDeityKeyElf;
@@ -350,13 +347,6 @@ public:
     void SetRateValues(const uint8_t* record, int32_t length);
     int S2CSetBattleGroundState(CMessageReader& payload);
     uint16_t GetBattleGroundState() const;
-    // A reading of the team's state for the areas below it (the name
-    // plate): defined beside the state (team/TeamManager.cpp).
-    uint8_t GetArmyRank() const;
-    // The 100-byte battle entries of the battle record in the order they are
-    // listed: by their first 16-bit field (little-endian), rising; entries
-    // with equal keys keep the order they came in.
-    static void SortBattleEntries(std::vector<std::array<uint8_t, 100>>& entries);
     int S2CBattleSetVision(CMessageReader& payload);
     int32_t GetSkillStateEventFlag(int32_t kind) const;
     int32_t SetSkillStateEventState(int32_t kind, int32_t on);
@@ -547,8 +537,6 @@ public:
     int TargetDollTurnEquipment(SStateData* state, int32_t apply);
     // Empties the turn-state list and the current turn record.
     void ClearTurnState();
-    // The composed-key list of 36/2.
-    const KVector<SComposeKeyEntry>& GetComposeKeyList() const;
 
     // ================= 36/4 handlers of later features (log until filled) =================
     int S2CSetExp(CMessageReader& payload);
@@ -793,10 +781,9 @@ public:
     // 1 when stored; 0 (refused, nothing stored) for a player that is not
     // the main player, NPC id 65535 or a count above 60000.
     int S2cUpdateDefeatData(uint16_t npcId, uint16_t count);
-    bool IsDefeatTableOwner() const;
 
-    // The name plate over the pawn (made by InitProperties or on first use), owned.
-    CPlayerHeadInfo* GetPlayerHeadInfo();
+    // The name plate over the pawn (made by InitProperties or on first use,
+    // GetPlayerHeadInfo: pawn/PlayerNamePlate.h), owned.
     CPlayerHeadInfo* m_pPlayerHeadInfo = nullptr;
     // The actor effects attach to: the pawn itself.
     KSkeletalMeshActor* m_pSkeletalMeshActor = nullptr;
@@ -840,9 +827,6 @@ public:
     // be; otherwise 32/6 goes out. The result shown or sent.
     int C2SUseDeityKey();
     void DestroyDeityKey();
-    // Which of a key's four aura effects a level shows: below 20, 20-49,
-    // 50-79, 80 and above.
-    static int32_t DeityKeyEffectTier(int32_t level);
 
     // ---- what the guide and event tips ask ----
     // The pawn's own job level (the current career slot's with ENABLEMULTIPLEJOB).
@@ -1235,8 +1219,6 @@ public:
     // 29/80: a battle notice, the table text formatted (checked) with the
     // number, or the plain game message.
     int S2CShowBattleInfo(CMessageReader& message);
-    // 29/23: the battleground clock (total at payload 12, passed at 10).
-    int S2CBattleClock(CMessageReader& message);
     // Requests: 29/51 leaves the battle, 29/5 uses the boss bomb.
     int C2SExitBattleReq();
     int C2SUseBombBossReq(uint32_t value);
@@ -1251,13 +1233,9 @@ public:
     // The key count the last grab aims at (the shown count reaches it when
     // the keys in flight arrive).
     int32_t m_nKeyTarget = 0;
-    // The closing title of 29/7 mode 1 and of 29/8 result 46: the picture
-    // and music of an outcome in a region.
-    static const char16_t* BattleTitlePicture(uint8_t outcome, int32_t region);
+    // The closing title's music of an outcome (29/7 mode 1, 29/8 result 46;
+    // its picture: pawn/PlayerBattle.h).
     static const char16_t* BattleTitleMusic(uint8_t outcome) { return outcome ? u"S011" : u"S012"; }
-    // A name in the chat markup of a name: "\N", the name without its
-    // backslashes, "\".
-    static KBasicString BattleNameMarkup(const KBasicString& name);
     // The last closing title shown (tests and the debug overlay read it).
     KBasicString m_strLastBattleTitle;
     int C2SPetInstanceWarp(uint8_t tier);
@@ -1871,15 +1849,9 @@ public:
     int C2SMobControlUseSkill(uint16_t skillId, uint8_t level, uint64_t targetId, float value1, float value2,
                               int32_t extra);
     int C2SMobControlSummonMob(uint8_t first, uint8_t second);
-    // The commanded pet's forms (65/9-65/12). Move type 1 goes out in
-    // regions 0-2 only on a map of kind 11 or 13, attack type 0 in region 2
-    // only on kind 13; elsewhere game message 13800 shows and nothing is
-    // sent. 65/9 and 65/10 carry the commanded pet's id (the pet on duty,
-    // GetSummonPetID, 0 without one). The skill goes out with its record,
-    // the pet-bot window and the commanded pet's record (GetOnDutyPet).
-    int C2SMobControlPetSetMoveType(uint8_t moveType);
-    int C2SMobControlPetSetAtkType(uint8_t atkType);
-    int C2SMobControlPetAtkTarget();
+    // The commanded pet's skill (65/12; its forms, 65/9-65/11:
+    // pets/PetMessages.h) goes out with its record, the pet-bot window and
+    // the commanded pet's record (GetOnDutyPet).
     int C2SMobControlPetUseSkill(uint16_t skillId, uint8_t level, uint64_t objectId, uint64_t targetId, float value1,
                                  float value2, int32_t extra);
     uint32_t m_adwLoginSpawnValue[2] = {};  // login spawn record, offsets 240 and 244
@@ -2101,12 +2073,6 @@ public:
     int UpdatePetAttrInfo(const SPetBlock& block);
     void SetPetAttrInfoValue(SPetAttrInfo& pet, const SPetBlock& block);
     void RemovePetAttrInfo(uint64_t petId);
-    // 82/3's list: fresh records; each pet's remark timers, cool-downs,
-    // timed entries, whole-second timers, shortcuts and fuse record carried
-    // over by its pet id.
-    void ReplaceAllPetAttrInfo(const std::vector<SPetBlock>& blocks, uint8_t extraSlots);
-    // 82/0 command 0.
-    void UpdatePetAttrValue(uint64_t petId, uint8_t kind, uint8_t byteValue, uint32_t value, uint32_t second);
 
     // Frame work on the records.
     void TickPetCD(double dt);
@@ -2141,39 +2107,15 @@ public:
     int S2CFeedPet(CMessageReader& message);
     int S2CChangePetName(CMessageReader& message);
     int S2CChangeInCmdPet(CMessageReader& message);
-    int S2CPetSkillReq(CMessageReader& message);
     // Function codes 0 to 2 of the skill reply (a server message, though the
     // name begins with C2S): the pet's skill list, then the skill window and
     // the pet information page.
     int C2SPetUpdateSkill(CMessageReader& message);
-    int S2CUpdatePetPawn(CMessageReader& message);
-    int S2CPetSit(CMessageReader& message);
-    int S2CPetCoolDowns(CMessageReader& message);
-    int S2CPetTimedEntry(CMessageReader& message);
-    int S2CPetRemark(CMessageReader& message);
     int S2CUpdatePetContractStoneInfo(CMessageReader& message);
     int S2CUpdatePetFuseInfo(CMessageReader& message);
     int ShowPetGameMessage(CMessageReader& message);
     int S2CPetEndEvolution(CMessageReader& message);
     int S2CPetHatchTool(CMessageReader& message);
-    int S2CPetNumberMessage(CMessageReader& message);
-    // The pet on duty's pawn says a UI string (a bubble), when it is a
-    // live pet.
-    void PetOnDutySays(uint32_t stringId);
-    int32_t PetRandom(int32_t a, int32_t b);
-    // What a result code of 82/1 does.
-    static SPetResultEffect PetResultEffect(uint8_t code);
-    // The message-box evolution report: ten lines of (before, now), both
-    // truncated; before = maximum HP and MP, then the eight values of 82/13
-    // in its order (physical attack, magic attack, physical defence, magic
-    // defence, physical avoidance, magic avoidance, physical accuracy,
-    // magic accuracy).
-    static std::vector<KBasicString> PetEvolutionReportLines(const SPetAttrInfo& pet, const int32_t before[2],
-                                                             const float values[8]);
-    // The evolution result window's report: value texts and their
-    // difference texts (the green tails).
-    static std::vector<SPetReportLine> PetEvolutionCNLines(const SPetAttrInfo& pet, int32_t evoType,
-                                                           const int32_t before[2], const float saved[4]);
 
     // ---- what the fight and the player states read (least forms) ----
     // The player-killing value: -10 or lower makes the player attackable.
@@ -2381,9 +2323,6 @@ public:
     int S2CSetBattleScore(CMessageReader& message);
     int S2CSetBonus(CMessageReader& message);
     int S2CBattleGroundMessageNotify(CMessageReader& message);
-    // The board of notice kind 1: the side's picture and its line (string
-    // 14295 for side 1, else 14296). The side is the pawn's camp mask.
-    void ShowBattleSideBoard();
     // The PVP value held to +-10,000 (the evil-title tint follows it).
     void SetPVPInfo(int32_t value);
     int16_t GetPVPInfo() const { return int16_t(m_wPVPInfo); }

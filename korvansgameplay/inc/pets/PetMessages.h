@@ -1,6 +1,8 @@
 #pragma once
 // The records of a pet pawn's info update (36/6) and of mob control (main
-// type 65): what the server sends and what the player's commands send.
+// type 65): what the server sends and what the player's commands send; and
+// the player's pet messages that work on them (pets/KPlayerBase_GamePlay_Pet.cpp,
+// pets/KPlayerBase_GamePlay_MobControl.cpp).
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -8,6 +10,11 @@
 
 #include "bridge/GameMessage.h"
 #include "KByteOrder.h"
+
+class KBasicString;
+class KPlayerBase;
+struct SPetAttrInfo;
+struct SPetReportLine;
 
 // 36/6: a pet's info: its state entries follow at offset 64 (12 bytes
 // each, SNPCStateEntry). The head number (255 hides it) applies while
@@ -278,3 +285,46 @@ struct SPetResultEffect {
     bool bTestWindow = false;
     bool operator==(const SPetResultEffect&) const = default;
 };
+
+// ---- the player's pet messages ----
+
+// 82/3's list: fresh records; each pet's remark timers, cool-downs,
+// timed entries, whole-second timers, shortcuts and fuse record carried
+// over by its pet id.
+void ReplaceAllPetAttrInfo(KPlayerBase& player, const std::vector<SPetBlock>& blocks, uint8_t extraSlots);
+// 82/0 command 0.
+void UpdatePetAttrValue(KPlayerBase& player, uint64_t petId, uint8_t kind, uint8_t byteValue, uint32_t value,
+                        uint32_t second);
+
+// Handlers of main type 82 (payload after the header).
+int S2CPetSkillReq(KPlayerBase& player, CMessageReader& message);
+int S2CUpdatePetPawn(CMessageReader& message);
+int S2CPetSit(CMessageReader& message);
+int S2CPetCoolDowns(KPlayerBase& player, CMessageReader& message);
+int S2CPetTimedEntry(KPlayerBase& player, CMessageReader& message);
+int S2CPetRemark(KPlayerBase& player, CMessageReader& message);
+int S2CPetNumberMessage(KPlayerBase& player, CMessageReader& message);
+
+// What a result code of 82/1 does.
+SPetResultEffect PetResultEffect(uint8_t code);
+// The message-box evolution report: ten lines of (before, now), both
+// truncated; before = maximum HP and MP, then the eight values of 82/13
+// in its order (physical attack, magic attack, physical defence, magic
+// defence, physical avoidance, magic avoidance, physical accuracy,
+// magic accuracy).
+std::vector<KBasicString> PetEvolutionReportLines(const SPetAttrInfo& pet, const int32_t before[2],
+                                                  const float values[8]);
+// The evolution result window's report: value texts and their
+// difference texts (the green tails).
+std::vector<SPetReportLine> PetEvolutionCNLines(const SPetAttrInfo& pet, int32_t evoType, const int32_t before[2],
+                                                const float saved[4]);
+
+// The commanded pet's forms (65/9-65/11). Move type 1 goes out in
+// regions 0-2 only on a map of kind 11 or 13, attack type 0 in region 2
+// only on kind 13; elsewhere game message 13800 shows and nothing is
+// sent. 65/9 and 65/10 carry the commanded pet's id (the pet on duty,
+// GetSummonPetID, 0 without one). Each answers the send's result (-1 when
+// nothing went out).
+int C2SMobControlPetSetMoveType(KPlayerBase& player, uint8_t moveType);
+int C2SMobControlPetSetAtkType(KPlayerBase& player, uint8_t atkType);
+int C2SMobControlPetAtkTarget();

@@ -14,4 +14,6 @@ struct SPlayerTeamState {
     // The battle-information value ("!BattleInfo").
     int32_t m_nBattleInfo = 0;
     uint8_t m_byArmyRank = 0;
+    // The army rank the name plate shows.
+    uint8_t GetArmyRank() const { return m_byArmyRank; }
 };

@@ -121,8 +121,6 @@ const SDeityKeyData* KPlayerBase::GetDeityKeyByID(int32_t keyId) const {
 uint8_t KPlayerBase::GetSetupDeityKeyID() const { return DeityState().m_bySetupDeityKeyID; }
 uint8_t KPlayerBase::GetDNAKeyValue() const { return DeityState().m_abyDNAData[0]; }
 
-const KVector<SComposeKeyEntry>& KPlayerBase::GetComposeKeyList() const { return DeityState().m_vecComposeKey; }
-
 void KPlayerBase::SetUpdateInfoDeityKeys(const SPlayerUpdateInfoRecord& info) {
     SetSetupDeityKeyID(info.bySetupDeityKeyID);
     DeityState().m_vecComposeKey.Resize(0);
@@ -248,12 +246,18 @@ void KPlayerBase::DestroyDeityKey() {
 
 // ---------------------------------------------------------------- the aura
 
-int32_t KPlayerBase::DeityKeyEffectTier(int32_t level) {
+namespace {
+
+// Which of a key's four aura effects a level shows: below 20, 20-49,
+// 50-79, 80 and above.
+int32_t DeityKeyEffectTier(int32_t level) {
     if (level < 20) return 0;
     if (level < 50) return 1;
     if (level < 80) return 2;
     return 3;
 }
+
+}  // namespace
 
 void KPlayerBase::ResetDeityKeyEffect(const uint8_t (&record)[4], bool force) {
     if (!force && DeityState().m_bHasDeityKeyEffect && std::equal(record, record + 3, DeityState().m_abyDeityKeyEffect)) return;

@@ -11,6 +11,7 @@
 #include "core/LogManager.h"
 #include "pawn/KNPCBase.h"
 #include "pawn/KPlayerBase.h"
+#include "pawn/PlayerBattle.h"
 
 int GameClientBridge::ProcessBattleGroundCommand(uint8_t byCmdType, CMessageReader& message) {
     if (byCmdType >= 100 && byCmdType <= 107) {
@@ -36,7 +37,7 @@ int GameClientBridge::ProcessBattleGroundCommand(uint8_t byCmdType, CMessageRead
         case 6: return player->S2CTeamMapNotify(message);
         case 7: return player->S2CBattleInfoRes(message);
         case 8: return player->S2CBattleGroundResult(message);
-        case 23: return player->S2CBattleClock(message);
+        case 23: return S2CBattleClock(message);
         case 42: return player->S2CBattleFlagInfo(message);
         case 52: return player->S2CBattleScore(message);
         case 68: return player->S2CBattleGroundMessageNotify(message);

@@ -32,6 +32,7 @@
 #include "input/InputManager.h"
 #include "input/KControllerBase.h"
 #include "particles/KEmitterActor.h"
+#include "pawn/PlayerNamePlate.h"
 #include "render/KRenderInterface.h"
 #include "pawn/KPlayerController.h"
 #include "scene/KViewport.h"
@@ -135,7 +136,7 @@ void KPlayerBase::InitProperties() {
     }
     m_dSpawnTime = GetSceneSeconds();
     m_dwResourceStateFlags += kResourceAnimationInit;
-    GetPlayerHeadInfo();
+    GetPlayerHeadInfo(*this);
     KPlayerBase::SetHP(100);
     m_nMaxHP = 1;
     KPlayerBase::SetMP(100);

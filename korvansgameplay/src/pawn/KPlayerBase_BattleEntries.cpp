@@ -1,8 +1,8 @@
 #include <algorithm>
 
-#include "pawn/KPlayerBase.h"
+#include "pawn/PlayerBattle.h"
 
-void KPlayerBase::SortBattleEntries(std::vector<std::array<uint8_t, 100>>& entries) {
+void SortBattleEntries(std::vector<std::array<uint8_t, 100>>& entries) {
     auto key = [](const std::array<uint8_t, 100>& e) { return uint16_t(e[0] | (e[1] << 8)); };
     // A stable sort: an ordering that called equal keys greater would leave
     // their order to the sort's partitioning.

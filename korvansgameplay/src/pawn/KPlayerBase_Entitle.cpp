@@ -6,8 +6,14 @@
 #include "core/LogManager.h"
 #include "base/SysFunctionManager.h"
 #include "pawn/KPlayerBase.h"
+#include "pawn/PlayerNamePlate.h"
 
 namespace {
+
+// Whether the player keeps the boss kill counts: the main player only.
+bool IsDefeatTableOwner(const KPlayerBase& player) {
+    return player.m_bMainPlayer != 0 || &player == KPlayerBase::s_pMainPlayer;
+}
 
 }  // namespace
 
@@ -18,14 +24,14 @@ int KPlayerBase::GetEntitleFlagByType(int32_t fileIndex, int32_t flagId) const {
 }
 
 uint16_t KPlayerBase::GetDefeatCount(uint16_t npcId) const {
-    if (!IsDefeatTableOwner() || npcId == 65535) return 0;
+    if (!IsDefeatTableOwner(*this) || npcId == 65535) return 0;
     for (uint32_t entry : EntitleState().m_vecDefeatData)
         if (entry >> 16 == npcId) return uint16_t(entry & 0xFFFFu);
     return 0;
 }
 
 int KPlayerBase::S2cUpdateDefeatData(uint16_t npcId, uint16_t count) {
-    if (!IsDefeatTableOwner() || npcId == 65535 || count > 60000) return 0;
+    if (!IsDefeatTableOwner(*this) || npcId == 65535 || count > 60000) return 0;
     for (uint32_t& entry : EntitleState().m_vecDefeatData)
         if (entry >> 16 == npcId) {
             entry = uint32_t(npcId) << 16 | count;
@@ -35,12 +41,10 @@ int KPlayerBase::S2cUpdateDefeatData(uint16_t npcId, uint16_t count) {
     return 1;
 }
 
-bool KPlayerBase::IsDefeatTableOwner() const { return m_bMainPlayer != 0 || this == s_pMainPlayer; }
+CHeadInfo* KPlayerBase::GetHeadInfo() { return GetPlayerHeadInfo(*this); }
 
-CHeadInfo* KPlayerBase::GetHeadInfo() { return GetPlayerHeadInfo(); }
-
-CPlayerHeadInfo* KPlayerBase::GetPlayerHeadInfo() {
-    if (!m_pPlayerHeadInfo) m_pPlayerHeadInfo = new CPlayerHeadInfo(this);
-    return m_pPlayerHeadInfo;
+CPlayerHeadInfo* GetPlayerHeadInfo(KPlayerBase& player) {
+    if (!player.m_pPlayerHeadInfo) player.m_pPlayerHeadInfo = new CPlayerHeadInfo(&player);
+    return player.m_pPlayerHeadInfo;
 }
 

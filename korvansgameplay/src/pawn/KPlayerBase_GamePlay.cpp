@@ -32,6 +32,7 @@
 #include "npc/EventTipManager.h"
 #include "npc/KOrvanNpcMenuDlg.h"
 #include "base/StringInfoManager.h"
+#include "pawn/PlayerNamePlate.h"
 #include "skills/PlayerSkillState.h"
 #include "team/PlayerTeamState.h"
 #include "ui/KOrvansWindowManager.h"
@@ -263,7 +264,7 @@ int KPlayerBase::InitMainPlayerData(const uint8_t* data, int32_t length) {
     // 1. Item areas.
     InitItem();
     if (!data) {
-        GetPlayerHeadInfo()->UpdateHeadInfoData();
+        GetPlayerHeadInfo(*this)->UpdateHeadInfoData();
         m_bMainPlayerDataReady = 1;
         return 0;
     }
@@ -404,7 +405,7 @@ int KPlayerBase::InitMainPlayerData(const uint8_t* data, int32_t length) {
     SetHP(int32_t(record.dwHP));
     SetMP(int32_t(record.dwMP));
     // 16. Name plate.
-    GetPlayerHeadInfo()->UpdateHeadInfoData();
+    GetPlayerHeadInfo(*this)->UpdateHeadInfoData();
     m_bMainPlayerDataReady = 1;
     return 0;
     K_GUARD_END(u"KPlayerBase::InitMainPlayerData")

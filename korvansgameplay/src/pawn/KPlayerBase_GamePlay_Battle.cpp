@@ -15,6 +15,7 @@
 #include "maps/KOrvanMapDlg.h"
 #include "maps/KOrvanRaidMapDlg.h"
 #include "pawn/KPlayerBase.h"
+#include "pawn/PlayerBattle.h"
 #include "team/BattleGroundMessages.h"
 #include "team/KOrvanBattleGroundScoreDlg.h"
 #include "team/KOrvanBattleGroundFuncDlg.h"
@@ -147,7 +148,7 @@ KColor BoardColor(uint32_t value) {
 
 }  // namespace
 
-void KPlayerBase::ShowBattleSideBoard() {
+void ShowBattleSideBoard(const KPlayerBase& player) {
     if (!CTransitionManager::Exists()) return;
     auto* board = static_cast<KBoardTransition*>(CTransitionManager::Instance()->SpawnTransition(TRANSITION_BOARD, 1, 1));
     if (!board) return;
@@ -157,7 +158,7 @@ void KPlayerBase::ShowBattleSideBoard() {
     board->SetRect((screenW - 256) / 2, 100, 256, 128);
     // The battlegrounds part the players by camp mask (the name colours
     // and the hidden NPC marks read it too): mask 1 is the first side.
-    const bool firstSide = m_nCampMask == 1;
+    const bool firstSide = player.m_nCampMask == 1;
     KBasicString text;
     if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->GetStringInfoData(firstSide ? 14295 : 14296, text);
     const float width = g_KRenderInterface ? g_KRenderInterface->CalcTextWidth(text.c_str(), 32, 0) : 0.0f;

@@ -29,6 +29,7 @@
 #include "pawn/KOrvansController.h"
 #include "pawn/KPlayerBase.h"
 #include "pawn/KPlayerController.h"
+#include "pawn/PlayerBattle.h"
 #include "scene/KLevel.h"
 #include "skills/KSkillEmitter_TrackKey.h"
 #include "skills/SkillManager.h"
@@ -237,7 +238,7 @@ int KPlayerBase::S2CBattleUpdateTeamInfo(CMessageReader& message) {
 
 // ---- the running battle -------------------------------------------------------------------------
 
-KBasicString KPlayerBase::BattleNameMarkup(const KBasicString& name) {
+KBasicString BattleNameMarkup(const KBasicString& name) {
     std::u16string out = u"\\N";
     for (char16_t c : name.View())
         if (c != u'\\') out.push_back(c);
@@ -245,7 +246,7 @@ KBasicString KPlayerBase::BattleNameMarkup(const KBasicString& name) {
     return KBasicString(out.c_str());
 }
 
-const char16_t* KPlayerBase::BattleTitlePicture(uint8_t outcome, int32_t region) {
+const char16_t* BattleTitlePicture(uint8_t outcome, int32_t region) {
     if (outcome) return region == 4 ? u"TITLE.BTLST04CN" : region == 6 ? u"TITLE.BTLST04TK" : u"TITLE.BTLST04";
     return region == 4 ? u"TITLE.BTLST05CN" : region == 6 ? u"TITLE.BTLST05TK" : u"TITLE.BTLST05";
 }
@@ -442,7 +443,7 @@ int KPlayerBase::S2CShowBattleInfo(CMessageReader& message) {
     return 0;
 }
 
-int KPlayerBase::S2CBattleClock(CMessageReader& message) {
+int S2CBattleClock(CMessageReader& message) {
     if (!FixedLength(u"KPlayerBase::S2CBattleClock", message, 14)) return -1;
     SFunctionBarHooks::SetBattleTime(U16(message.Data() + 12), U16(message.Data() + 10));
     return 0;

@@ -16,6 +16,7 @@
 #include "maps/KOrvanMapDlg.h"
 #include "maps/KOrvanRaidMapDlg.h"
 #include "pawn/KPlayerController.h"
+#include "pawn/PlayerBattle.h"
 #include "base/CharacterPageHooks.h"
 #include "base/PvpHooks.h"
 #include "items/CompItemData.h"
@@ -170,7 +171,7 @@ int KPlayerBase::S2CBattleGroundMessageNotify(CMessageReader& message) {
                 PlayerProgress::Show(*this, actor == GetEnemyPawn() ? 58001 : 1207, name);
             }
             break;
-        case 1: ShowBattleSideBoard(); break;
+        case 1: ShowBattleSideBoard(*this); break;
         case 2:
             // The actor's place pinged on the minimap and the raid map.
             if (actor && KWindowManager::Exists()) {

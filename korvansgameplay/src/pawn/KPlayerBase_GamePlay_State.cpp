@@ -20,6 +20,7 @@
 #include "pawn/FightMessages.h"
 #include "pawn/KPlayerBase.h"
 #include "pawn/KPlayerController.h"
+#include "pawn/PlayerNamePlate.h"
 #include "skills/PlayerSkillState.h"
 #include "skills/StateManager.h"
 #include "skills/TurnManager.h"
@@ -105,7 +106,7 @@ int KPlayerBase::S2CUpdateInfo(CMessageReader& payload) {
     // 3. Fight rules.
     if (info.byFightRules == 0) {
         SetCampMask(info.dwFightValue);
-        CPlayerHeadInfo* plate = GetPlayerHeadInfo();
+        CPlayerHeadInfo* plate = GetPlayerHeadInfo(*this);
         if (info.byDisplayKeyNum == 255) {
             plate->SetKeyDisplay(false);
             m_byDisplayKeyNum = 255;
@@ -219,13 +220,13 @@ int KPlayerBase::S2CUpdateInfo(CMessageReader& payload) {
     const int32_t hideAll = KPawnBase::s_bHideAllPawns;
     if (hideAll != m_bHideAllPlayersStateCopy) {
         m_bHideAllPlayersStateCopy = hideAll;
-        if (!m_bMainPlayer) GetPlayerHeadInfo()->m_byVisible = (hideAll == 0 && (m_byScriptState & 1)) ? 0 : 1;
+        if (!m_bMainPlayer) GetPlayerHeadInfo(*this)->m_byVisible = (hideAll == 0 && (m_byScriptState & 1)) ? 0 : 1;
         HideAttachEmitter(hideAll);
     }
     // 12. The team sign over the player.
     if (CTeamSignManager::Exists()) {
         const int32_t sign = CTeamSignManager::Instance()->FindTeamSignIndex(uint64_t(GetObjectID()));
-        if (sign < 10) GetPlayerHeadInfo()->SetTeamSign(sign);
+        if (sign < 10) GetPlayerHeadInfo(*this)->SetTeamSign(sign);
     }
     // 13. Transformation: an index above 3 ends the update here.
     if (info.byTurnChanged && !AssignTurnModelByIndex(info.byTurnItem)) return 0;
@@ -368,7 +369,7 @@ int KPlayerBase::UpdateOtherPlayerData(CMessageReader& message, CMessageReader* 
     }
     // 8. The model loads again; the plate reads the pawn again.
     m_pResourceState = CSkelMeshActorStateLoseResource::Instance();
-    GetPlayerHeadInfo()->UpdateHeadInfoData();
+    GetPlayerHeadInfo(*this)->UpdateHeadInfoData();
     return 0;
     K_GUARD_END(u"KPlayerBase::UpdateOtherPlayerData")
 }

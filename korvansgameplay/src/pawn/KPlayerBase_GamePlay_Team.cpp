@@ -13,6 +13,5 @@ int KPlayerBase::CheckPlayerIsLeader() const {
     return 0;
 }
 
-// The player's battleground state and army rank (team/PlayerTeamState.h).
+// The player's battleground state (team/PlayerTeamState.h).
 uint16_t KPlayerBase::GetBattleGroundState() const { return TeamState().m_wBattleGroundState; }
-uint8_t KPlayerBase::GetArmyRank() const { return TeamState().m_byArmyRank; }

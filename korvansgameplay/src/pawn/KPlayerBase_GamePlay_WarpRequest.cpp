@@ -28,6 +28,7 @@
 #include "pawn/ControllerCmd.h"
 #include "pawn/MotionManager.h"
 #include "pawn/KPlayerController.h"
+#include "pawn/PlayerNamePlate.h"
 #include "pawn/WarpMessages.h"
 #include "actors/KTriggerActor.h"
 #include "scene/KCarrierPoint.h"
@@ -278,7 +279,7 @@ int KPlayerBase::StartLocationSubBranchWarp() {
                          (m_pNowMapData && SMapData::IsRestrictedInstanceType(m_pNowMapData->m_eInstanceType)) ||
                          (controller && controller->GetCurCmd() && controller->GetCurCmd()->GetType() == eCtrlCmd_Follow) ||
                          (CMotionManager::Exists() && CMotionManager::Instance()->m_bPlayingMotion) ||
-                         GetPlayerHeadInfo()->m_bEmotionPlaying;
+                         GetPlayerHeadInfo(*this)->m_bEmotionPlaying;
     if (refused) {
         ShowWarpResult(39);
         return -1;

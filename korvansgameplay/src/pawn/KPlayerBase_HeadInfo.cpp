@@ -2,10 +2,11 @@
 #include "character/PlayerHeadInfo.h"
 #include "guild/PlayerGuildState.h"
 #include "pawn/KPlayerBase.h"
+#include "pawn/PlayerNamePlate.h"
 
 void KPlayerBase::SetShowSlogan(int32_t show) { GuildState().m_bShowSlogan = show; }
 
 void KPlayerBase::SetSloganText(const KBasicString& text) {
     GuildState().m_strSloganText = text;
-    GetPlayerHeadInfo()->SetSloganText(text, KColor{255, 255, 255, 255});
+    GetPlayerHeadInfo(*this)->SetSloganText(text, KColor{255, 255, 255, 255});
 }

@@ -10,8 +10,10 @@
 #include "pawn/KOrvansController.h"
 #include "pawn/KPlayerBase.h"
 #include "pawn/KPlayerController.h"
+#include "pawn/PlayerBattle.h"
 #include "pawn/PlayerEquipState.h"
 #include "pawn/PlayerJobState.h"
+#include "pawn/PlayerNamePlate.h"
 #include "team/PlayerTeamState.h"
 
 namespace {
@@ -96,7 +98,7 @@ const SPlayerFaceAnswers kPlayerFaceAnswers = {
     .GetBonus = [](KPlayerBase* player) -> int32_t { return player ? player->m_nBonus : 0; },
     .GetPVPInfo = [](KPlayerBase* player) -> int16_t { return player ? player->GetPVPInfo() : 0; },
     .SetPVPInfo = [](KPlayerBase* player, int32_t value) -> void { if (player) player->SetPVPInfo(value); },
-    .GetPlayerHeadInfo = [](KPlayerBase* player) -> CPlayerHeadInfo* { return player ? player->GetPlayerHeadInfo() : nullptr; },
+    .GetPlayerHeadInfo = [](KPlayerBase* player) -> CPlayerHeadInfo* { return player ? GetPlayerHeadInfo(*player) : nullptr; },
     // ---- read by the missions and the tutorial ----
     .MissionState = [](KPlayerBase* player) -> SPlayerMissionState* { return player ? &player->MissionState() : nullptr; },
     .GetUnfixMissionDataExt = [](KPlayerBase* player, int32_t kind) -> SMissionDataExt* { return player ? player->GetUnfixMissionDataExt(kind) : nullptr; },
@@ -191,7 +193,7 @@ const SPlayerFaceAnswers kPlayerFaceAnswers = {
     .C2SExitBattleReq = [](KPlayerBase* player) -> int { return player ? player->C2SExitBattleReq() : 0; },
     .S2CBattleGroundResult = [](KPlayerBase* player, CMessageReader& message) -> int { return player ? player->S2CBattleGroundResult(message) : 0; },
     .GetMapType = [](KPlayerBase* player) -> int32_t { return player ? player->GetMapType() : 0; },
-    .BattleNameMarkup = [](const KBasicString& name) -> KBasicString { return KPlayerBase::BattleNameMarkup(name); },
+    .BattleNameMarkup = [](const KBasicString& name) -> KBasicString { return BattleNameMarkup(name); },
     .C2SBranchWarp = [](KPlayerBase* player, uint32_t first, uint32_t second, uint8_t autoFlag) -> int { return player ? player->C2SBranchWarp(first, second, autoFlag) : 0; },
     .GetBranchCode = [](KPlayerBase* player) -> uint8_t { return player ? player->m_byBranchCode : 0; },
     .GetTargetCarrierPointID = [](KPlayerBase* player) -> uint32_t { return player ? player->m_dwTargetCarrierPointID : 0; },
@@ -380,7 +382,7 @@ const SPlayerFaceAnswers kPlayerFaceAnswers = {
         return player ? player->GuildState().GetGuildCapeID() : 0;
     },
     .GetShowSlogan = [](KPlayerBase* player) -> int32_t { return player ? player->GuildState().GetShowSlogan() : 0; },
-    .GetArmyRank = [](KPlayerBase* player) -> uint8_t { return player ? player->GetArmyRank() : 0; },
+    .GetArmyRank = [](KPlayerBase* player) -> uint8_t { return player ? player->TeamState().GetArmyRank() : 0; },
     .GetCharRecordPVPValue = [](KPlayerBase* player) -> int32_t { return player ? player->m_CharRecord.nPVPValue : 0; },
     .GetStallName = [](KPlayerBase* player) -> const KBasicString& { return player ? player->GetStallName() : NoPlayerName(); },
     .GetStallMessage = [](KPlayerBase* player) -> const KBasicString& { return player ? player->GetStallMessage() : NoPlayerName(); },

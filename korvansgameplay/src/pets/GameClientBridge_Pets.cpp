@@ -14,6 +14,7 @@
 #include "pawn/KPlayerBase.h"
 #include "pets/KOrvanPetMergeDlg.h"
 #include "pets/KOrvanPetSoulPactDlg.h"
+#include "pets/PetMessages.h"
 #include "pets/PlayerPetState.h"
 
 int GameClientBridge::ProcessMobControlCommand(uint8_t byCmdType, CMessageReader& message) {
@@ -73,15 +74,15 @@ int GameClientBridge::ProcessPetCommand(uint8_t byCmdType, CMessageReader& messa
     case 5: return player->S2CRevivePet(message);
     case 6: return player->S2CFeedPet(message);
     case 8: return player->S2CChangePetName(message);
-    case 11: return player->S2CPetSkillReq(message);
+    case 11: return S2CPetSkillReq(*player, message);
     case 13: return player->S2CPetEndEvolution(message);
     case 18: return player->S2CPetHatchTool(message);
-    case 19: return player->S2CUpdatePetPawn(message);
-    case 20: return player->S2CPetSit(message);
-    case 21: return player->S2CPetCoolDowns(message);
-    case 22: return player->S2CPetTimedEntry(message);
-    case 23: return player->S2CPetRemark(message);
-    case 24: return player->S2CPetNumberMessage(message);
+    case 19: return S2CUpdatePetPawn(message);
+    case 20: return S2CPetSit(message);
+    case 21: return S2CPetCoolDowns(*player, message);
+    case 22: return S2CPetTimedEntry(*player, message);
+    case 23: return S2CPetRemark(*player, message);
+    case 24: return S2CPetNumberMessage(*player, message);
     case 27:
         // The soul-pact window reads the move count; without it, nothing.
         if (!fuse) return 0;

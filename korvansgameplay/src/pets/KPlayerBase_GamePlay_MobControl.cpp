@@ -115,31 +115,33 @@ int KPlayerBase::C2SMobControlUseSkill(uint16_t skillId, uint8_t level, uint64_t
 
 // ---- the commanded pet's commands ---------------------------------------------------
 
-int KPlayerBase::C2SMobControlPetSetMoveType(uint8_t moveType) {
+int C2SMobControlPetSetMoveType(KPlayerBase& player, uint8_t moveType) {
     K_GUARD_BEGIN
     const int32_t region = KSystemConfig::LoadedRegionNo();
     if (moveType == 1 && region >= 0 && region <= 2) {
-        const int32_t kind = GetMapType();
+        const int32_t kind = player.GetMapType();
         if (kind != 11 && kind != 13) {
             ShowText(13800);
             return -1;
         }
     }
-    return SendRecord(eDestServerType_Game, kMobControlMain, 9, SMobControlSetPetType{moveType, GetSummonPetID()});
+    return SendRecord(eDestServerType_Game, kMobControlMain, 9,
+                      SMobControlSetPetType{moveType, player.GetSummonPetID()});
     K_GUARD_END(u"KPlayerBase::C2SMobControlPetSetMoveType")
 }
 
-int KPlayerBase::C2SMobControlPetSetAtkType(uint8_t atkType) {
+int C2SMobControlPetSetAtkType(KPlayerBase& player, uint8_t atkType) {
     K_GUARD_BEGIN
-    if (atkType == 0 && KSystemConfig::LoadedRegionNo() == 2 && GetMapType() != 13) {
+    if (atkType == 0 && KSystemConfig::LoadedRegionNo() == 2 && player.GetMapType() != 13) {
         ShowText(13800);
         return -1;
     }
-    return SendRecord(eDestServerType_Game, kMobControlMain, 10, SMobControlSetPetType{atkType, GetSummonPetID()});
+    return SendRecord(eDestServerType_Game, kMobControlMain, 10,
+                      SMobControlSetPetType{atkType, player.GetSummonPetID()});
     K_GUARD_END(u"KPlayerBase::C2SMobControlPetSetAtkType")
 }
 
-int KPlayerBase::C2SMobControlPetAtkTarget() {
+int C2SMobControlPetAtkTarget() {
     return SendRecord(eDestServerType_Game, kMobControlMain, 11, SMobControlAtkTarget{});
 }
 

@@ -292,18 +292,24 @@ const std::vector<uint32_t>* KPlayerBase::GetActivePetSoulPactTalents() const {
     return nullptr;
 }
 
-int32_t KPlayerBase::PetRandom(int32_t a, int32_t b) {
-    if (PetState().m_fnPetRandom) return PetState().m_fnPetRandom(a, b);
+namespace {
+
+int32_t PetRandom(const KPlayerBase& player, int32_t a, int32_t b) {
+    if (player.PetState().m_fnPetRandom) return player.PetState().m_fnPetRandom(a, b);
     return CProbabilityManager::Exists() ? CProbabilityManager::Instance()->GetRandomNumber(a, b) : a;
 }
 
-void KPlayerBase::PetOnDutySays(uint32_t stringId) {
+// The pet on duty's pawn says a UI string (a bubble), when it is a
+// live pet.
+void PetOnDutySays(const KPlayerBase& player, uint32_t stringId) {
     KBasicString text;
     if (!PetUIString(stringId, text)) return;
-    const uint64_t actorId = GetOnDutyPetActorID();
+    const uint64_t actorId = player.GetOnDutyPetActorID();
     KPawnBase* pawn = actorId ? KOrvansController::GetPawnByID(actorId) : nullptr;
     if (PetLivePet(pawn)) pawn->SetBubbleMsg(text, 0, kRecPetBubbleColour);
 }
+
+}  // namespace
 
 // ---------------------------------------------------------------- records
 
@@ -424,10 +430,11 @@ void KPlayerBase::RemovePetAttrInfo(uint64_t petId) {
     }
 }
 
-void KPlayerBase::ReplaceAllPetAttrInfo(const std::vector<SPetBlock>& blocks, uint8_t extraSlots) {
-    std::vector<SPetAttrInfo> old = std::move(PetState().m_PetList.vecPet);
-    PetState().m_PetList.vecPet.clear();
-    PetState().m_byExtraPetSlots = std::min<uint8_t>(extraSlots, 3);
+void ReplaceAllPetAttrInfo(KPlayerBase& player, const std::vector<SPetBlock>& blocks, uint8_t extraSlots) {
+    SPlayerPetState& state = player.PetState();
+    std::vector<SPetAttrInfo> old = std::move(state.m_PetList.vecPet);
+    state.m_PetList.vecPet.clear();
+    state.m_byExtraPetSlots = std::min<uint8_t>(extraSlots, 3);
     int32_t lastOut = -1;
     for (const SPetBlock& b : blocks) {
         SPetAttrInfo pet;
@@ -449,23 +456,23 @@ void KPlayerBase::ReplaceAllPetAttrInfo(const std::vector<SPetBlock>& blocks, ui
             before.qwPetID = 0;  // one record carries over once
             break;
         }
-        if (SPetAttrInfo::IsOut(pet.nState)) lastOut = PetState().m_PetList.Count();
-        PetState().m_PetList.vecPet.push_back(std::move(pet));
+        if (SPetAttrInfo::IsOut(pet.nState)) lastOut = state.m_PetList.Count();
+        state.m_PetList.vecPet.push_back(std::move(pet));
     }
-    if (PetState().m_qwSummonPetID && GetPetAttrIndex(PetState().m_qwSummonPetID) < 0) {
-        PetState().m_qwSummonPetID = 0;
-        PetState().m_qwOnDutyPetActorID = 0;
+    if (state.m_qwSummonPetID && player.GetPetAttrIndex(state.m_qwSummonPetID) < 0) {
+        state.m_qwSummonPetID = 0;
+        state.m_qwOnDutyPetActorID = 0;
     }
-    PetOfferMainPlayerPets(*this);
+    PetOfferMainPlayerPets(player);
     PetRefreshPetPage();
-    if (SPetAttrInfo* pet = PetState().m_PetList.At(lastOut); pet && pet->qwPetID == PetState().m_qwSummonPetID)
+    if (SPetAttrInfo* pet = state.m_PetList.At(lastOut); pet && pet->qwPetID == state.m_qwSummonPetID)
         PetRefreshBotButtons();
 }
 
-void KPlayerBase::UpdatePetAttrValue(uint64_t petId, uint8_t kind, uint8_t byteValue, uint32_t value,
-                                     uint32_t second) {
+void UpdatePetAttrValue(KPlayerBase& player, uint64_t petId, uint8_t kind, uint8_t byteValue, uint32_t value,
+                        uint32_t second) {
     if (kind >= 30) return;
-    SPetAttrInfo* pet = GetPetAttrInfo(petId);
+    SPetAttrInfo* pet = player.GetPetAttrInfo(petId);
     if (pet) {
         const uint16_t low = uint16_t(value & 0xFFFF);
         switch (kind) {
@@ -483,7 +490,7 @@ void KPlayerBase::UpdatePetAttrValue(uint64_t petId, uint8_t kind, uint8_t byteV
                              ? KWindowManager::Instance()->FindDialog<KOrvanPetBotDlg2>(KOrvanPetBotDlg2::kKind)
                              : nullptr;
             if (byteValue == 0) {
-                if (bot && bot->m_qwShownPetID == 0) PetState().m_bPendingPetMsg = 1;
+                if (bot && bot->m_qwShownPetID == 0) player.PetState().m_bPendingPetMsg = 1;
             } else if (byteValue == 1 && before == 2) {
                 PetMessageWith(13748, pet->Name());
             } else if (byteValue == 1 || byteValue == 2) {
@@ -523,11 +530,11 @@ void KPlayerBase::UpdatePetAttrValue(uint64_t petId, uint8_t kind, uint8_t byteV
         case 15: pet->awFeedLev[kRecKindToRecordOrder[kind - 8]] = low; break;
         case 16:
             pet->nLastPlayMinute = int32_t(value);
-            PetOnDutySays(48050);
+            PetOnDutySays(player, 48050);
             break;
         case 17:
             pet->nLastCuddleMinute = int32_t(value);
-            PetOnDutySays(48049);
+            PetOnDutySays(player, 48049);
             break;
         case 18: pet->byNameChanged = byteValue; break;
         case 19:
@@ -550,13 +557,14 @@ void KPlayerBase::UpdatePetAttrValue(uint64_t petId, uint8_t kind, uint8_t byteV
             if (CSysFunctionManager::IsSwitchOn(FO_ENABLEPETFUSE) && pet->oFuse) {
                 pet->oFuse->byPactState = byteValue;
                 if (KPetInfoPage* page = PetPageOf()) page->SetPetContrastUI(pet->qwPetID);
-                CalcAttr_StateChange();
+                player.CalcAttr_StateChange();
                 PetRedrawAttributePage();
             }
             break;
         default: break;
         }
-        if (SPetAttrInfo::IsOut(pet->nState) && pet->qwPetID == PetState().m_qwSummonPetID) PetRefreshBotButtons();
+        if (SPetAttrInfo::IsOut(pet->nState) && pet->qwPetID == player.PetState().m_qwSummonPetID)
+            PetRefreshBotButtons();
     }
     PetRefreshPetPage();
     if (auto* revive = dynamic_cast<KOrvanPetReviveDlg*>(PetDialog(kRecPetReviveDlg)))
@@ -606,9 +614,9 @@ void KPlayerBase::UpdatePetHungerMsg(double dt) {
         CPetManager::Instance()->GetPetHungerData(pet->byGrade, CPetManager::GetHungerLevByValue(pet->wHunger));
     if (!data || data->vecSpeech.empty()) return;
     const int32_t count = int32_t(data->vecSpeech.size());
-    const int32_t index = PetRandom(0, count - 1);
+    const int32_t index = PetRandom(*this, 0, count - 1);
     if (index < 0 || index >= count) return;
-    PetOnDutySays(uint32_t(data->vecSpeech[size_t(index)]));
+    PetOnDutySays(*this, uint32_t(data->vecSpeech[size_t(index)]));
 }
 
 void KPlayerBase::UpdatePetFamiliarMsg(double dt) {
@@ -622,9 +630,9 @@ void KPlayerBase::UpdatePetFamiliarMsg(double dt) {
         CPetManager::Instance()->GetPetFamiliarData(pet->byGrade, CPetManager::GetFamiliarLevByValue(pet->wFamiliar));
     if (!data || data->vecSpeech.empty()) return;
     const int32_t count = int32_t(data->vecSpeech.size());
-    const int32_t index = PetRandom(0, count - 1);
+    const int32_t index = PetRandom(*this, 0, count - 1);
     if (index < 0 || index >= count) return;
-    PetOnDutySays(uint32_t(data->vecSpeech[size_t(index)]));
+    PetOnDutySays(*this, uint32_t(data->vecSpeech[size_t(index)]));
 }
 
 void KPlayerBase::ServeOpenPetBotRequest() {
@@ -754,9 +762,9 @@ int KPlayerBase::C2SChangeInCmdPet(uint64_t petId) {
 }
 
 // The pet forms (65/9, 65/10), not the handed-over mob's (65/0, 65/1).
-int KPlayerBase::C2SPetMoveType(int32_t moveType) { return C2SMobControlPetSetMoveType(uint8_t(moveType)); }
+int KPlayerBase::C2SPetMoveType(int32_t moveType) { return C2SMobControlPetSetMoveType(*this, uint8_t(moveType)); }
 
-int KPlayerBase::C2SPetFightType(int32_t fightType) { return C2SMobControlPetSetAtkType(uint8_t(fightType)); }
+int KPlayerBase::C2SPetFightType(int32_t fightType) { return C2SMobControlPetSetAtkType(*this, uint8_t(fightType)); }
 
 // ---------------------------------------------------------------- handlers of 82
 
@@ -764,7 +772,7 @@ int KPlayerBase::S2CUpdatePetAttrInfo2(CMessageReader& message) {
     constexpr size_t kNeed = 28;
     if (!message.Has(kNeed)) return PetShort(u"KPlayerBase::S2CUpdatePetAttrInfo2", 0, message, kNeed);
     const uint8_t* p = message.Current();
-    UpdatePetAttrValue(PetU64(p + 8), p[17], p[18], PetU32(p + 20), PetU32(p + 24));
+    UpdatePetAttrValue(*this, PetU64(p + 8), p[17], p[18], PetU32(p + 20), PetU32(p + 24));
     return 0;
 }
 
@@ -811,7 +819,7 @@ int KPlayerBase::S2CUpdateAllPetAttrInfo(CMessageReader& message) {
     std::vector<SPetBlock> blocks;
     blocks.reserve(count);
     for (size_t i = 0; i < count; ++i) blocks.push_back(SPetBlock::Read(p + kHead + SPetBlock::kBytes * i));
-    ReplaceAllPetAttrInfo(blocks, p[9]);
+    ReplaceAllPetAttrInfo(*this, blocks, p[9]);
     return 0;
 }
 
@@ -943,7 +951,7 @@ int KPlayerBase::C2SPetUpdateSkill(CMessageReader& message) {
     return 0;
 }
 
-int KPlayerBase::S2CPetSkillReq(CMessageReader& message) {
+int S2CPetSkillReq(KPlayerBase& player, CMessageReader& message) {
     constexpr size_t kNeed = kPetSkillReqSize;
     if (!message.Has(kNeed)) return PetShort(u"KPlayerBase::S2CPetSkillReq", 11, message, kNeed);
     const uint8_t* p = message.Current();
@@ -957,7 +965,7 @@ int KPlayerBase::S2CPetSkillReq(CMessageReader& message) {
     case 0:
     case 1:
     case 2:
-        return C2SPetUpdateSkill(message);
+        return player.C2SPetUpdateSkill(message);
     case 3:
         if (PetShown(skillDlg) && learnDlg && learnRead) learnDlg->UpdatePetLearnState(learn);
         return 0;
@@ -968,13 +976,13 @@ int KPlayerBase::S2CPetSkillReq(CMessageReader& message) {
         }
         return 0;
     case 6:
-        if (SPetAttrInfo* pet = GetPetAttrInfo(petId)) {
+        if (SPetAttrInfo* pet = player.GetPetAttrInfo(petId)) {
             PetRefillSkills(*pet, p);
             if (KOrvanPetBotDlg* bot = PetBotOf(); bot && bot->m_qwShownPetID == petId) bot->ReCheckSkillShortCut();
         }
         return 0;
     case 9:
-        if (SPetAttrInfo* pet = GetPetAttrInfo(petId)) {
+        if (SPetAttrInfo* pet = player.GetPetAttrInfo(petId)) {
             for (int32_t i = 0; i < 6; ++i) pet->aShortcut[i] = {PetU32(p + 52 + 8 * i), p[56 + 8 * i], p[57 + 8 * i]};
             if (KOrvanPetBotDlg* bot = PetBotOf(); bot && bot->m_qwShownPetID == petId) bot->RefreshSkillShortCut(p, kNeed);
             if (KDialogBase* bot2 = PetDialog(eDialog_PetBotDlg2)) {
@@ -990,7 +998,7 @@ int KPlayerBase::S2CPetSkillReq(CMessageReader& message) {
     }
 }
 
-int KPlayerBase::S2CUpdatePetPawn(CMessageReader& message) {
+int S2CUpdatePetPawn(CMessageReader& message) {
     constexpr size_t kHead = 24;
     if (!message.Has(kHead)) return PetShort(u"KPlayerBase::S2CUpdatePetPawn", 19, message, kHead);
     const uint8_t* p = message.Current();
@@ -1024,7 +1032,7 @@ int KPlayerBase::S2CUpdatePetPawn(CMessageReader& message) {
     return 0;
 }
 
-int KPlayerBase::S2CPetSit(CMessageReader& message) {
+int S2CPetSit(CMessageReader& message) {
     constexpr size_t kNeed = 8;
     if (!message.Has(kNeed)) return PetShort(u"KPlayerBase::S2CPetSit", 20, message, kNeed);
     KPawnBase* pawn = KOrvansController::GetPawnByID(PetU64(message.Current()));
@@ -1035,7 +1043,7 @@ int KPlayerBase::S2CPetSit(CMessageReader& message) {
     return 0;
 }
 
-int KPlayerBase::S2CPetCoolDowns(CMessageReader& message) {
+int S2CPetCoolDowns(KPlayerBase& player, CMessageReader& message) {
     constexpr size_t kHead = 16;
     constexpr int32_t kTableSize = 50;
     if (!message.Has(kHead)) return PetShort(u"KPlayerBase::S2CPetCoolDowns", 21, message, kHead);
@@ -1043,7 +1051,7 @@ int KPlayerBase::S2CPetCoolDowns(CMessageReader& message) {
     const size_t count = p[8];
     const size_t need = kHead + 8 * count;
     if (!message.Has(need)) return PetShort(u"KPlayerBase::S2CPetCoolDowns", 21, message, need);
-    SPetAttrInfo* pet = GetOnDutyPet();
+    SPetAttrInfo* pet = player.GetOnDutyPet();
     if (!pet) return 0;
     const size_t shown = std::min<size_t>(count, kTableSize);
     if (KOrvanPetBotDlg* bot = PetBotOf()) {
@@ -1057,21 +1065,21 @@ int KPlayerBase::S2CPetCoolDowns(CMessageReader& message) {
     return 0;
 }
 
-int KPlayerBase::S2CPetTimedEntry(CMessageReader& message) {
+int S2CPetTimedEntry(KPlayerBase& player, CMessageReader& message) {
     constexpr size_t kNeed = 16;
     if (!message.Has(kNeed)) return PetShort(u"KPlayerBase::S2CPetTimedEntry", 22, message, kNeed);
     const uint8_t* p = message.Current();
-    if (SPetAttrInfo* pet = GetPetAttrInfo(PetU64(p))) pet->vecTimed.push_back({PetU32(p + 8), PetF32(p + 12)});
+    if (SPetAttrInfo* pet = player.GetPetAttrInfo(PetU64(p))) pet->vecTimed.push_back({PetU32(p + 8), PetF32(p + 12)});
     return 0;
 }
 
-int KPlayerBase::S2CPetRemark(CMessageReader& message) {
+int S2CPetRemark(KPlayerBase& player, CMessageReader& message) {
     constexpr size_t kNeed = 12;
     if (!message.Has(kNeed)) return PetShort(u"KPlayerBase::S2CPetRemark", 23, message, kNeed);
     const uint8_t* p = message.Current();
     KBasicString text;
-    if (!GetPetAttrInfo(PetU64(p)) || !PetUIString(PetU32(p + 8), text)) return 0;
-    const uint64_t actorId = GetOnDutyPetActorID();
+    if (!player.GetPetAttrInfo(PetU64(p)) || !PetUIString(PetU32(p + 8), text)) return 0;
+    const uint64_t actorId = player.GetOnDutyPetActorID();
     KPawnBase* pawn = actorId ? KOrvansController::GetPawnByID(actorId) : nullptr;
     if (!PetLivePet(pawn)) return 0;
     pawn->SetBubbleMsg(text, 0, kRecPetBubbleColour);
@@ -1138,7 +1146,7 @@ int KPlayerBase::S2CUpdatePetFuseInfo(CMessageReader& message) {
 
 // ---------------------------------------------------------------- results
 
-SPetResultEffect KPlayerBase::PetResultEffect(uint8_t code) {
+SPetResultEffect PetResultEffect(uint8_t code) {
     // code -> (kind, id, NPC view to close); kind: 0 nothing, 1 message,
     // 2 the pet says, 3 a random remark, 4 not a result code.
     SPetResultEffect e;
@@ -1241,8 +1249,8 @@ int KPlayerBase::ShowPetGameMessage(CMessageReader& message) {
             eUnknownSub_LogLine, u"ProcessPetCommand() ePet_ShowMessage byMsgType OUT OF RANGE byMsgType=", code, true,
             LOG_ERROR);
     case SPetResultEffect::eMessage: PetMessage(e.nStringID); break;
-    case SPetResultEffect::eSay: PetOnDutySays(uint32_t(e.nStringID)); break;
-    case SPetResultEffect::eRandomSay: PetOnDutySays(uint32_t(PetRandom(48005, 48016))); break;
+    case SPetResultEffect::eSay: PetOnDutySays(*this, uint32_t(e.nStringID)); break;
+    case SPetResultEffect::eRandomSay: PetOnDutySays(*this, uint32_t(PetRandom(*this, 48005, 48016))); break;
     }
     if (e.bTestWindow) PetClosePetTestWindow(*this);
     PetCloseNpcView(*this, e.nNpcView);
@@ -1251,8 +1259,8 @@ int KPlayerBase::ShowPetGameMessage(CMessageReader& message) {
     return 0;
 }
 
-std::vector<KBasicString> KPlayerBase::PetEvolutionReportLines(const SPetAttrInfo& pet, const int32_t before[2],
-                                                               const float values[8]) {
+std::vector<KBasicString> PetEvolutionReportLines(const SPetAttrInfo& pet, const int32_t before[2],
+                                                  const float values[8]) {
     // Rows: UI string, before, now (both truncated to integers).
     const struct {
         int32_t id;
@@ -1276,8 +1284,8 @@ std::vector<KBasicString> KPlayerBase::PetEvolutionReportLines(const SPetAttrInf
     return lines;
 }
 
-std::vector<SPetReportLine> KPlayerBase::PetEvolutionCNLines(const SPetAttrInfo& pet, int32_t evoType,
-                                                             const int32_t before[2], const float saved[4]) {
+std::vector<SPetReportLine> PetEvolutionCNLines(const SPetAttrInfo& pet, int32_t evoType, const int32_t before[2],
+                                                const float saved[4]) {
     auto text = [](uint32_t id) { return PetWindowText(id); };
     std::vector<SPetReportLine> lines;
     auto add = [&](KBasicString value, KBasicString diff = KBasicString()) { lines.push_back({value, diff}); };
@@ -1380,10 +1388,10 @@ int KPlayerBase::S2CPetHatchTool(CMessageReader& message) {
     return -1;
 }
 
-int KPlayerBase::S2CPetNumberMessage(CMessageReader& message) {
+int S2CPetNumberMessage(KPlayerBase& player, CMessageReader& message) {
     constexpr size_t kNeed = 13;
     if (!message.Has(kNeed)) return PetShort(u"KPlayerBase::S2CPetNumberMessage", 24, message, kNeed);
     const uint8_t* p = message.Current();
-    if (SPetAttrInfo* pet = GetPetAttrInfo(PetU64(p))) PetMessageWith(13771, pet->Name(), int32_t(p[12]));
+    if (SPetAttrInfo* pet = player.GetPetAttrInfo(PetU64(p))) PetMessageWith(13771, pet->Name(), int32_t(p[12]));
     return 0;
 }

@@ -12,6 +12,7 @@
 #include "chat/KOrvanCenterInfoDlg.h"
 #include "chat/KOrvanChannelSetDlg.h"
 #include "guild/GuildManager.h"
+#include "pawn/PlayerNamePlate.h"
 #include "ui/KOrvansWindowManager.h"
 #include "base/StringInfoManager.h"
 #include "actors/KSkeletalMeshActor.h"
@@ -55,9 +56,9 @@ protected:
         Bridge().GetKActorHashMap().Bind(kTitlePlayerId, &m_Player);
     }
     ~EntitleMessagesTest() override { Bridge().GetKActorHashMap().UnBindAll(); }
-    const KBasicString& PlateTitle() { return m_Player.GetPlayerHeadInfo()->GetEntitleString(); }
+    const KBasicString& PlateTitle() { return GetPlayerHeadInfo(m_Player)->GetEntitleString(); }
     std::vector<int> PlateColour() {
-        const uint8_t* c = m_Player.GetPlayerHeadInfo()->GetEntitleColour();
+        const uint8_t* c = GetPlayerHeadInfo(m_Player)->GetEntitleColour();
         return {c[0], c[1], c[2], c[3]};
     }
 

@@ -14,6 +14,7 @@
 #include "guild/GuildManager.h"
 #include "pawn/KPlayerBase.h"
 #include "pawn/KPlayerController.h"
+#include "pawn/PlayerNamePlate.h"
 #include "resources/KTexture.h"
 #include "character/PlayerHeadInfo.h"
 #include "scene/KViewport.h"
@@ -27,7 +28,7 @@ protected:
     HeadInfoTest() {
         UI();
         m_pPlayer = m_Pawns.Player(u"Hero", 12, 77);
-        m_pPlate = m_pPlayer->GetPlayerHeadInfo();
+        m_pPlate = GetPlayerHeadInfo(*m_pPlayer);
     }
     HudTestRenderer m_Renderer;
     HudPawns m_Pawns;

@@ -19,6 +19,7 @@
 #include "pawn/KNPCBase.h"
 #include "chat/BlacksManager.h"
 #include "chat/IgnoreWordManager.h"
+#include "pawn/PlayerNamePlate.h"
 #include "team/RAIDManager.h"
 #include "team/TeamManager.h"
 
@@ -232,7 +233,7 @@ TEST_F(ChatCoreTest, ASpeakersBubbleTakesTheTextInItsTypesColour) {
     KNPCBase* wolf = pawns.NPC(u"Wolf", 3, 0x3000000000000001ull, &wolfData);
     ASSERT_EQ(Bridge().BindKActor(KBasicString(u"Bob"), bob), 1);
     ASSERT_EQ(Bridge().BindKActor(KBasicString(u"Wolf"), wolf), 1);
-    CHeadInfo* plate = bob->GetPlayerHeadInfo();
+    CHeadInfo* plate = GetPlayerHeadInfo(*bob);
     ASSERT_NE(plate, nullptr);
     m_pWords->AddChatIgnoreWord(u"abc");
     struct Case {

@@ -16,6 +16,7 @@
 #include "items/KOrvanHpMpPotentialDlg.h"
 #include "items/KOrvanStirPotentialDlg.h"
 #include "pets/KOrvanPetPotentialDlg.h"
+#include "pets/PetMessages.h"
 #include "base/PetAttrInfo.h"
 #include "pets/PlayerPetState.h"
 #include "skills/KAcceleratePicture.h"
@@ -259,7 +260,7 @@ TEST_F(PotentialDlgTest, ThePetWindowLooksItsPetUpAtEachUse) {
     // The server's new level (attribute 28) for a pet of the player: stored,
     // and the next OK sends at once without asking 13764 again.
     m_Main.PetState().m_PetList.vecPet.push_back(pet);
-    m_Main.UpdatePetAttrValue(pet.qwPetID, 28, 4, 4, 0);
+    UpdatePetAttrValue(m_Main, pet.qwPetID, 28, 4, 4, 0);
     EXPECT_EQ(m_Main.GetPetAttrInfo(pet.qwPetID)->byPotentialLev, 4);
     EXPECT_EQ(dlg->m_bSkipConfirm, 1);
     Sent().Clear();

@@ -19,6 +19,7 @@
 #include "character/ItemFunctionManager.h"
 #include "items/ItemAreaMain.h"
 #include "pawn/KPlayerController.h"
+#include "pawn/PlayerBattle.h"
 #include "ui/KWindowManager.h"
 
 namespace {
@@ -627,7 +628,7 @@ TEST(BattleEntries, SortByTheFirstWordKeepingTiesInArrivalOrder) {
         e[2] = arrival;
         entries.push_back(e);
     }
-    KPlayerBase::SortBattleEntries(entries);
+    SortBattleEntries(entries);
     std::vector<uint8_t> order;
     for (const auto& e : entries) order.push_back(e[2]);
     EXPECT_EQ(order, (std::vector<uint8_t>{1, 4, 3, 0, 2, 5}));

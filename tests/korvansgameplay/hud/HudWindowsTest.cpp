@@ -15,6 +15,7 @@
 #include "pawn/KPlayerBase.h"
 #include "pawn/KStateBase.h"
 #include "hud/KOrvanTargetBloodDlg.h"
+#include "pawn/PlayerNamePlate.h"
 #include "skills/StateManager.h"
 #include "team/TeamSignManager.h"
 #include "skills/KAcceleratePicture.h"
@@ -162,7 +163,7 @@ TEST_F(HudWindowsTest, NamesBubblesAndSignsFloatOverThePawns) {
     // Far away the names fade, and beyond 400 units they are gone.
     camera->m_Pos = KVector3{0, -385, 0};
     m_pHero->PostRender(camera, nullptr);
-    EXPECT_EQ(m_pHero->GetPlayerHeadInfo()->m_nLastNameAlpha, 127);
+    EXPECT_EQ(GetPlayerHeadInfo(*m_pHero)->m_nLastNameAlpha, 127);
     camera->m_Pos = KVector3{0, -420, 0};
     m_Renderer.ClearCalls();
     m_pHero->PostRender(camera, nullptr);

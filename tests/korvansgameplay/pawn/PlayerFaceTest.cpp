@@ -39,8 +39,10 @@
 #include "pawn/KNPCBase.h"
 #include "pawn/KPlayerBase.h"
 #include "pawn/KPlayerController.h"
+#include "pawn/PlayerBattle.h"
 #include "pawn/PlayerEquipState.h"
 #include "pawn/PlayerJobState.h"
+#include "pawn/PlayerNamePlate.h"
 #include "pawn/Skill.h"
 #include "pawn/UnfixDBData.h"
 #include "pets/PlayerPetState.h"
@@ -421,7 +423,7 @@ TEST(PlayerFace, TheTeamGuildNpcAndTradeReadingsAnswerThePlayers) {
     face.SetPVPInfo(12000);
     EXPECT_EQ(face.GetPVPInfo(), player.GetPVPInfo());
     EXPECT_EQ(face.GetPVPInfo(), 10000);
-    EXPECT_EQ(face.GetPlayerHeadInfo(), player.GetPlayerHeadInfo());
+    EXPECT_EQ(face.GetPlayerHeadInfo(), GetPlayerHeadInfo(player));
 
     const KPlayerFace empty;
     EXPECT_EQ(empty.CheckIsLegalCommand(20), 0);
@@ -874,7 +876,7 @@ TEST(PlayerFace, TheTeamGuildNpcAndTradeRequestsAnswerThePlayers) {
     EXPECT_EQ(player.m_nLastAnswerBoxCode, 17);
     const KBasicString name(u"Ayla");
     EXPECT_EQ(std::u16string(KPlayerFace::BattleNameMarkup(name).View()),
-              std::u16string(KPlayerBase::BattleNameMarkup(name).View()));
+              std::u16string(BattleNameMarkup(name).View()));
     EXPECT_EQ(face.GetPlayerGuildSkill(5, 1), player.GetPlayerGuildSkill(5, 1));
     // The target already held is refused, as the player refuses it.
     EXPECT_EQ(face.SetTargetPawnByRid(0x99), -1);
@@ -1244,7 +1246,7 @@ TEST(PlayerFace, TheEngineOptionAndPawnReadingsAndRequestsAnswerThePlayers) {
     // The name plate is read as it is: the face makes none.
     EXPECT_EQ(face.FindPlayerHeadInfo(), nullptr);
     EXPECT_EQ(player.m_pPlayerHeadInfo, nullptr);
-    CPlayerHeadInfo* plate = player.GetPlayerHeadInfo();
+    CPlayerHeadInfo* plate = GetPlayerHeadInfo(player);
     EXPECT_EQ(face.FindPlayerHeadInfo(), plate);
 
     face.SetLeaveBoxShown(1);

@@ -24,6 +24,7 @@
 #include "actors/KSkeletalMeshSection.h"
 #include "actors/KCloakMeshActor.h"
 #include "guild/GuildManager.h"
+#include "pawn/PlayerNamePlate.h"
 #include "pawn/PlayerRules.h"
 #include "resources/KTexture.h"
 #include "actors/KMeshActor.h"
@@ -1552,7 +1553,7 @@ TEST_F(PlayerUpdateInfoTest, TheTeamSignOfThePlayerShows) {
     ValueScope<uint64_t> slot(CTeamSignManager::s_aTeamSignSlots[3].m_qwActorId, m_pPlayer->GetObjectID());
     const uint32_t ids[9] = {};
     Apply(m_pPlayer, UpdateInfo(ids, 0));
-    EXPECT_EQ(m_pPlayer->GetPlayerHeadInfo()->m_nTeamSign, 3);
+    EXPECT_EQ(GetPlayerHeadInfo(*m_pPlayer)->m_nTeamSign, 3);
 }
 
 TEST_F(PlayerUpdateInfoTest, HiddenItemsStayInTheRecordAndMainPlayerZerosKeepTheModel) {
@@ -1585,7 +1586,7 @@ TEST_F(PlayerUpdateInfoTest, ComposedKeysAreHeldToFour) {
     for (int i = 0; i < 8; ++i) p[size_t(24 - 4 + i)] = uint8_t(0x10 + i);
     KLogCapture log;
     Apply(m_pPlayer, p);
-    const KVector<SComposeKeyEntry>& keys = m_pPlayer->GetComposeKeyList();
+    const KVector<SComposeKeyEntry>& keys = m_pPlayer->DeityState().GetComposeKeyList();
     ASSERT_EQ(keys.Count(), 5);
     EXPECT_EQ(keys[0].aby[0], 6);
     EXPECT_EQ(keys[0].aby[1], 0x33);
@@ -1630,10 +1631,10 @@ TEST_F(PlayerUpdateInfoTest, KeyCountAndTransformationIndex) {
     std::vector<uint8_t> p = UpdateInfo(ids, 0);
     p[14 - 4] = 255;
     Apply(m_pPlayer, p);
-    EXPECT_FALSE(m_pPlayer->GetPlayerHeadInfo()->IsKeyDisplay());
+    EXPECT_FALSE(GetPlayerHeadInfo(*m_pPlayer)->IsKeyDisplay());
     p[14 - 4] = 3;
     Apply(m_pPlayer, p);
-    EXPECT_TRUE(m_pPlayer->GetPlayerHeadInfo()->IsKeyDisplay());
+    EXPECT_TRUE(GetPlayerHeadInfo(*m_pPlayer)->IsKeyDisplay());
     EXPECT_EQ(m_pPlayer->m_byDisplayKeyNum, 3);
     EXPECT_EQ(m_pPlayer->GetHeadInfo()->m_strKeyCount.View(), u"3") << "the plate shows the count";
     // A transformation index of 4 leaves HP and MP as they were.

@@ -31,6 +31,7 @@
 #include "character/PlayerHeadInfo.h"
 #include "pawn/KNPCBase.h"
 #include "pawn/MotionManager.h"
+#include "pawn/PlayerNamePlate.h"
 #include "pawn/PlayerState.h"
 #include "pvp/FootholdWarManager.h"
 #include "render/KBoardTransition.h"
@@ -287,13 +288,13 @@ TEST_F(WarpRequestTest, TheSubBranchWarpWaitsForEmotionsToEnd) {
     EXPECT_EQ(m_pMain->StartLocationSubBranchWarp(), -1);
     EXPECT_EQ(m_pMain->m_dwLastShownText, 8065u);  // code 39
     motions->m_bPlayingMotion = 0;
-    m_pMain->GetPlayerHeadInfo()->m_bEmotionPlaying = 1;
+    GetPlayerHeadInfo(*m_pMain)->m_bEmotionPlaying = 1;
     m_pMain->m_dwLastShownText = 0;
     EXPECT_EQ(m_pMain->StartLocationSubBranchWarp(), -1);
     EXPECT_EQ(m_pMain->m_dwLastShownText, 8065u);
     EXPECT_FALSE(Locked());
     EXPECT_TRUE(Out().empty());
-    m_pMain->GetPlayerHeadInfo()->m_bEmotionPlaying = 0;
+    GetPlayerHeadInfo(*m_pMain)->m_bEmotionPlaying = 0;
     EXPECT_EQ(m_pMain->StartLocationSubBranchWarp(), 0);
     EXPECT_EQ(Out(), (std::vector<SSentGameMessage>{{3, 34, 4, {0, 0, 0, 0, 0, 0, 0, 0}}}));
 }

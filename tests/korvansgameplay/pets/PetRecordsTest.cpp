@@ -801,7 +801,7 @@ TEST_F(PetRecordsTest, ResultCodesFollowOneTable) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "code " << int(c.code));
-        EXPECT_EQ(KPlayerBase::PetResultEffect(c.code), c.effect);
+        EXPECT_EQ(PetResultEffect(c.code), c.effect);
     }
     // 38 asks the injected numbers for 48005-48016; 60 and 73 are logged
     // and dropped.
@@ -833,7 +833,7 @@ TEST_F(PetRecordsTest, TheEvolutionReportShowsBeforeNowAndTheDifferences) {
     pet.byPotentialLev = 10;
     const int32_t before[2] = {1500, 80};
     const float saved[4] = {1.0f, 1.0f, 1.0f, 1.0f};
-    const std::vector<SPetReportLine> lines = KPlayerBase::PetEvolutionCNLines(pet, 1, before, saved);
+    const std::vector<SPetReportLine> lines = PetEvolutionCNLines(pet, 1, before, saved);
     ASSERT_EQ(lines.size(), 14u);
     EXPECT_EQ(lines[0].strValue, KBasicString(u"Rex Fire grade 4 (top)"));
     EXPECT_EQ(lines[2].strValue, KBasicString(u"HP 1500 -> 1620"));
@@ -842,10 +842,10 @@ TEST_F(PetRecordsTest, TheEvolutionReportShowsBeforeNowAndTheDifferences) {
     EXPECT_EQ(lines[6].strValue, KBasicString(u"1.00 -> 1.20")) << "step 10 and a factor 1.0 show 1.2";
     EXPECT_EQ(lines[6].strDiff, KBasicString(u"(+0.20)"));
     pet.byGrade = 2;
-    EXPECT_EQ(KPlayerBase::PetEvolutionCNLines(pet, 9, before, saved)[0].strValue, KBasicString(u"Rex  grade 3"));
+    EXPECT_EQ(PetEvolutionCNLines(pet, 9, before, saved)[0].strValue, KBasicString(u"Rex  grade 3"));
     // The message box's lines: before and now, both truncated.
     const float values[8] = {10.9f, 0, 0, 0, 0, 0, 0, 0};
-    const std::vector<KBasicString> box = KPlayerBase::PetEvolutionReportLines(pet, before, values);
+    const std::vector<KBasicString> box = PetEvolutionReportLines(pet, before, values);
     ASSERT_EQ(box.size(), 10u);
     EXPECT_EQ(box[0], KBasicString(u"1500/1620"));
     EXPECT_EQ(box[2], KBasicString(u"10 1"));

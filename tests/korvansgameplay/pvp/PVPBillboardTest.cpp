@@ -17,6 +17,7 @@
 #include "base/WorldTables.h"
 #include "bridge/GameClientBridge.h"
 #include "character/PlayerHeadInfo.h"
+#include "pawn/PlayerNamePlate.h"
 #include "pvp/PVPManager.h"
 #include "team/KOrvanBillboardDlg.h"
 #include "ui/KButtonBase.h"
@@ -186,8 +187,8 @@ TEST_F(PVPBillboardTest, PrestigeMessagesReachThePlayersAndTheirNames) {
     other.insert(other.end(), {0x18, 0xFC, 0});  // -1000
     EXPECT_EQ(DispatchBytes(61, 0, other), 0);
     EXPECT_EQ(m_Other.GetPVPInfo(), -1000);
-    EXPECT_EQ(m_Other.GetPlayerHeadInfo()->m_NameColour, (KColor{255, 255, 80, 80}));
-    EXPECT_EQ(m_Other.GetPlayerHeadInfo()->m_nPVPStage, 2);
+    EXPECT_EQ(GetPlayerHeadInfo(m_Other)->m_NameColour, (KColor{255, 255, 80, 80}));
+    EXPECT_EQ(GetPlayerHeadInfo(m_Other)->m_nPVPStage, 2);
 
     // With the switch off the main player's result is dropped.
     m_pPvp->m_bPVPFlag = 0;

@@ -22,6 +22,7 @@
 #include "maps/KOrvanRaidMapDlg.h"
 #include "pawn/KNPCBase.h"
 #include "pawn/KOrvansController.h"
+#include "pawn/PlayerBattle.h"
 #include "team/BattleGroundManager.h"
 #include "team/BattleGroundMessages.h"
 #include "team/KOrvanBattleGroundScoreDlg.h"
@@ -325,8 +326,8 @@ TEST_F(BattleGroundProtocolTest, GrabsShowTheirSidesLineAndSound) {
         EXPECT_EQ(Send29(4, p), 0);
         EXPECT_EQ(m_Sounds.Requests(), std::vector<std::string>{c.sound});
     }
-    EXPECT_EQ(KPlayerBase::BattleNameMarkup(u"a\\Nb\\"), KBasicString(u"\\NaNb\\"));
-    EXPECT_EQ(KPlayerBase::BattleNameMarkup(u""), KBasicString(u"\\N\\"));
+    EXPECT_EQ(BattleNameMarkup(u"a\\Nb\\"), KBasicString(u"\\NaNb\\"));
+    EXPECT_EQ(BattleNameMarkup(u""), KBasicString(u"\\N\\"));
     KLogCapture log;
     EXPECT_EQ(Send29(4, Payload(32, kMainId, 9, {4})), -1);
     EXPECT_EQ(Send29(4, Payload(32, kMainId, 9, {6})), -1);
@@ -469,7 +470,7 @@ TEST_F(BattleGroundProtocolTest, ScoreOrderAndClosingTitle) {
     } const titles[] = {{1, 6, u"TITLE.BTLST04TK"}, {1, 4, u"TITLE.BTLST04CN"}, {1, 0, u"TITLE.BTLST04"},
                         {1, 2, u"TITLE.BTLST04"},   {0, 6, u"TITLE.BTLST05TK"}, {0, 4, u"TITLE.BTLST05CN"},
                         {0, 1, u"TITLE.BTLST05"}};
-    for (const Title& t : titles) EXPECT_EQ(std::u16string(KPlayerBase::BattleTitlePicture(t.outcome, t.region)), t.picture);
+    for (const Title& t : titles) EXPECT_EQ(std::u16string(BattleTitlePicture(t.outcome, t.region)), t.picture);
     EXPECT_EQ(std::u16string(KPlayerBase::BattleTitleMusic(1)), u"S011");
     EXPECT_EQ(std::u16string(KPlayerBase::BattleTitleMusic(0)), u"S012");
 

@@ -2,6 +2,7 @@
 
 #include "pawn/KPlayerBase.h"
 #include "pawn/KPlayerController.h"
+#include "pawn/PlayerNamePlate.h"
 
 KPlayerBase* HudPawns::Player(const char16_t* name, uint8_t level, uint64_t id) {
     auto* player = new KPlayerBase;
@@ -18,7 +19,7 @@ KPlayerBase* HudPawns::Player(const char16_t* name, uint8_t level, uint64_t id) 
     const uint16_t box[4] = {200, 20, 20, 0};  // 20 units high
     player->SetupCollectionDataBox(box);
     // As the login and spawn records do once the name is known.
-    player->GetPlayerHeadInfo()->UpdateHeadInfoData();
+    GetPlayerHeadInfo(*player)->UpdateHeadInfoData();
     m_vecPawns.push_back(player);
     return player;
 }
