@@ -131,7 +131,6 @@ struct SEquipLowerLevData;
 struct SPaymentUnbindRequest;
 struct SEquipIdentifyRequest;
 struct SGrowWeaponUpgradeRequest;
-class CEquipLowerLevList;
 class CCompItemData;
 class CItemAreaMain;
 struct SStallItem;
@@ -660,11 +659,6 @@ public:
     // Frees the record at the position, leaving a hole: 0, or -1 for
     // another kind or a position outside the list.
     int DelEquipLowerLevData(int32_t kind, int32_t index);
-    // The kind's list, or null for another kind.
-    CEquipLowerLevList* EquipLowerLevList(int32_t kind) const;
-    // 46/40-46/42: the kind's list rebuilt from the message, its area's
-    // items linked anew.
-    int RebuildEquipLowerLevList(int32_t kind, CMessageReader& message, const char16_t* receiver);
     // Gives the toolkit's item links the main player's records; called once
     // at start-up. Without a main player every item has no record.
     static void InstallItemLinkLookups();
@@ -1794,16 +1788,6 @@ public:
     // A 54/x result other than 0 (KPlayerBase_GamePlay_NpcTalk.cpp): 1-3, 6-8
     // end the talk, 4, 5 and 9 keep it; 0.
     int S2CNpcTalk_Error(CMessageReader& message);
-    // Asks the server to end the talk (function 112) or one function.
-    void EndNpcTalk();
-    void EndNpcFunction(int32_t function);
-    // 26/80 (20 bytes): make (0) or sell (1) furniture, edit the territory (2).
-    int C2SGuildHouseAction(uint8_t action);
-    // Hides the exclusive windows and shows the common menu (1031) for the
-    // function of the NPC.
-    void OpenCommonMenu(int32_t function, KPawnBase* npc);
-    // A yes/no box of the player's confirmation callback with the string's text.
-    void AskMarriage(int32_t function, uint32_t text, uint16_t code);
     // What the last talk messages did (the function begun, the error
     // result, the code of the last box asked).
     int32_t m_nLastNpcFunction = -1;
@@ -2079,8 +2063,6 @@ public:
     // test before sending) keeps quiet about a skill in progress.
     void ResponseSkillError(uint16_t skillId, uint8_t level, int code, int32_t localCheck);
     static void ResponseSkillError(KPawnBase* caster, uint16_t skillId, uint8_t level, int code, int32_t localCheck);
-    // The string id ResponseSkillError shows for a code (0: none).
-    uint32_t SkillErrorMessage(uint16_t skillId, uint8_t level, int code, int32_t localCheck);
     // The text of the last revive offer (42/9) put in the box.
     KBasicString m_strReviveOfferText;
     // The player's cast time (the states' ratio applied), cool-down and
@@ -2114,8 +2096,6 @@ public:
     int32_t GetPlayerGuildSkill(uint16_t skillId, int32_t checkRank);
     // 1 when the player in a guild has the skill at the level.
     int32_t IsAlreadyLearnedGuildSkill(uint16_t skillId, uint8_t level);
-    // The guild-skill rules of a skill check: 1, the rank's refusal or 22.
-    int CheckGuildSkill(const SSkillAttr& skill);
 
     // ---- the player's pet records and main type 82 ----
     // The pet list, the pet on duty, the summoned pets and the rest of the
