@@ -43,7 +43,6 @@ class KCarrierPointBase;
 class KMainPlayerController;
 class KPlayerController;
 class KEmitterActor;
-class KOrvanPopupInputDlg;
 class KSkeletalMeshActor;
 class KTexture;
 class CPlayerHeadInfo;
@@ -505,28 +504,12 @@ public:
     // The answers applied (the message forms read them and call these).
     int S2CUseEquip_Pure(const struct SUseEquipAnswer& answer);
     int S2CUnuseEquip_Pure(const struct SUnuseEquipAnswer& answer);
-    // The refresh of the windows and values after a worn item changed.
-    void RefreshAfterEquipChange();
-    // A piece that left the doll for a backpack slot keeps its guild cloak
-    // (a cloak of class 114 with the system flag 0x400000), its maker's
-    // name (ENABLEFORGENAME) and its lowered level (ENABLEEQUIPLOWERLEV),
-    // the last two for ranked equipment up to class 116 only.
-    void CarryWornDataToBackpack(const CCompItemData& old, int32_t slot);
     // After a weapon changed: the current player state plays its motion
     // again (the new weapon's motion set) and the after-image takes the
     // weapon.
     void RefreshWeaponState();
-    // The chat link of an item (its 232-byte chat packing, and its maker's
-    // name and lowered level when their switches are on and the backpack's
-    // records hold them); -1 when the item does not pack.
-    int32_t PackItemChatLink(const CCompItemData& item, struct SChatItemPack& pack) const;
-    // The confirmation box's OK (function codes 35 and 36): the pending
-    // put-on sent again, confirmed and unlimited.
-    void UseEquipBoxAnswer(int32_t answer);
     static constexpr uint16_t kUseEquipAskBox2 = 36;
     static constexpr uint16_t kUseEquipAskBox3 = 35;
-    // The group of the last turn-model request (0 none, 1-3).
-    uint8_t GetPrepTurnEquipGroup() const;
     // The main player's equipment-hiding record.
     struct SEquipHideRecord {
         uint32_t dwObjectLow;
@@ -1077,33 +1060,12 @@ public:
     // skip-test flag is set, a leave the state refuses shows string 11010
     // and sends nothing (-1). 0 when sent.
     int C2SLogoutReq(int32_t skipTest, int32_t reason);
-    // The leave boxes' answers (MessageDlgCallBack with codes 18, 20, 21):
-    // 18 and 21 clear the leave-box flag and on Yes (8) log out with reason
-    // 0 or 4; 20 clears it and on Yes shuts down at once.
-    static void LeaveBoxAnswer(KPlayerBase* player, int32_t answer, uint16_t tag);
     static bool IsLeaveBoxCode(uint16_t tag) {
         return tag == kLeaveCodeExit || tag == kLeaveCodeForcedExit || tag == kLeaveCodeServerList;
     }
     static constexpr uint16_t kLeaveCodeExit = 18;
     static constexpr uint16_t kLeaveCodeForcedExit = 20;
     static constexpr uint16_t kLeaveCodeServerList = 21;
-    // The key pads (KPlayerBase_SystemRequests.cpp): the key pad gets the
-    // number sequence of the message and the password input window (kind
-    // 517) opens as the lock dialog in password mode, the player its owner.
-    // 36/4 kind 31 (S2CGetChangePassWordKeyPadNum): look 3, at most 16
-    // characters, prompt 11055 with 1254-1256, answer to
-    // KOrvanSystemDlg::OnCallBackChangePassWord. 50/16 (S2CGetKeyPadNum):
-    // look 2, prompt 1241 with 1242 and 1243, answer to
-    // KOrvanBackpackMainDlg::OnItemKeyPadCallBack.
-    struct SKeyPadInput {
-        void (*pfnCallback)(void* owner, const void* data, int32_t size) = nullptr;
-        int32_t nAppearance = 0;
-        int32_t nMaxChars = 0;  // 0 leaves the window's own
-        uint32_t dwPrompt = 0;
-        uint32_t adwSubPrompt[3] = {};
-    };
-    // The input window, or null (nothing opened) without it.
-    KOrvanPopupInputDlg* OpenKeyPadInput(const uint8_t* digits, const SKeyPadInput& setup);
     // The attribute points (36/4 sub-code 2, 18 bytes): the five values in
     // const-index order, then the working points.
     int C2SSetConst(const uint16_t values[5], int32_t workingPoints);
@@ -1482,8 +1444,6 @@ public:
     // pending record.
     int C2SDropStorageItem(uint32_t itemId, uint16_t slot, uint8_t count);
     int C2SCutStorageItem(uint32_t itemId, uint16_t slot, uint8_t count);
-    // 44/11 decoded (0) or dropped whole (-1, a debug text and a log line).
-    static int ReadStorageTransaction(CMessageReader& message, SStorageTransaction& out);
     int ProcTransaction_Storage(SStorageTransaction& transaction);
     // The storage item the destroy box asks about (its own record: a storage
     // slot needs 16 bits).
@@ -1526,8 +1486,6 @@ public:
     // Opens the drop's confirmation box (its answer sends 46/2): 0 when
     // opened or one is already open, -1 when refused.
     int ProcDropItem(uint32_t itemId, uint16_t slot, uint16_t count);
-    // The drop the box confirmed (46/2); 0 when sent.
-    int C2SDropItem(uint16_t slot, uint8_t count, uint8_t extra, uint32_t itemId);
     // Runs a transaction's phases on the backpack: 0, or -1 (refused,
     // failed or sums that differ; the pages are then asked for again).
     int ProcTransaction_Backpack(SBackpackTransaction& transaction);
@@ -1536,14 +1494,6 @@ public:
     int ProcTransaction_Backpack_PVPDropEquip(SBackpackTransaction& transaction);
     // The page all commands lie on, or -1.
     int GetUpdateBackpackPageID(const SBackpackTransaction& transaction) const;
-    // Reads 46/12's forms into a transaction: 0, or -1 (the message is
-    // dropped whole, with its line).
-    static int ReadBackpackTransaction(CMessageReader& message, SBackpackTransaction& out);
-    // Asks again for the pages whose block sums differ from the server's
-    // (those of the commands when none differs): a copy that drifted. A page
-    // already asked for again is not asked twice; its page load (kind 63)
-    // ends the wait.
-    void ReloadBackpackPages(const uint32_t (&serverSums)[8], const SBackpackTransaction* transaction);
     int S2CEquipDisabledRes(CMessageReader& message);
     int S2CUpdatePaymentUnbind(CMessageReader& message);
     int S2CUpdateAllPaymentUnbind(CMessageReader& message);
@@ -1564,7 +1514,6 @@ public:
     int DelTimeLimitTicketData(int32_t index);
     // Entries take their items' current slots.
     void RefreshPaymentUnbindDataByBackpack();
-    void RefreshTimeLimitTicketDataByBackpack();
     // Items take their entries' indexes.
     void RefreshPaymentUnbindDataByUnfix();
     void RefreshTimeLimitTicketData();
@@ -1590,15 +1539,6 @@ public:
     };
     int ProcUseItem_Check(const SUseItemInfo& use, int32_t confirmed);
     int ProcUseItem_CheckFunction(uint32_t itemId);
-    // Function 85 (a state for the commanded pet): the pet's pawn must be in
-    // the world (13869), the state known, not refused by the pet's states
-    // (19007) and of no group the pet holds under another state (19098).
-    int CheckPetStateItem(const SITEMATTR& attr);
-    // Functions 60, 61 and 82 (pet potions): a pet on duty (13869) at the
-    // item's minimum level (13801).
-    int CheckPetPotionItem(const SITEMATTR& attr);
-    // Function 80: the ring bar and FUNCOPTRINGSIZE allow the slot; -1 or 0.
-    int CheckRingSlotItem(const SITEMATTR& attr);
     int ProcUseItem_DoFunction(const SUseItemInfo& use);
     int ProcUseItem_Do(const SUseItemInfo& use, int32_t confirmed);
     int C2SUseItem(const SUseItemInfo& use, int32_t confirmed);
@@ -1625,9 +1565,6 @@ public:
     static constexpr uint16_t kUseServerAskBox3 = 33;
     static constexpr uint16_t kUseServerAskBox2 = 34;
     static constexpr uint16_t kUseReplaceStateBox = 47;
-    // A use box's OK (the box codes above): the pending use record, or
-    // the slot of the box's user data for code 47.
-    void UseBoxAnswer(int32_t answer, uint16_t functionCode, int32_t userSlot);
     // A skill use asked by a shortcut, the skill tree or an item: the main
     // player's controller queues it (its answer). The asks are kept in
     // order (ItemState().m_vecItemSkillUse). On another player: logged, -1.
@@ -1969,15 +1906,6 @@ public:
     // at an NPC) warps on Yes and shows the NPC record window again
     // otherwise. The user data is read within its size.
     static void MessageDlgCallBack(void* owner, int32_t answer, uint16_t functionCode, void* data, int32_t size);
-    // The codes a box uses (0, 4, 6, 7, 15, 23, 30, 62, 63 and above 69 are
-    // none); each clears the confirmation-box flag first, except 64-67
-    // (KPlayerBase_GamePlay_Callback.cpp).
-    static bool IsListedBoxCode(uint16_t code);
-    static bool ClearsBoxFlag(uint16_t code);
-    // The codes whose answers send a request of their own (17, 27, 29, 41,
-    // 44, 55, 56, 61, 64-69) and the debug line of 0, 7 and above 69: true
-    // when the code was one of them.
-    static bool BoxCodeAction(KPlayerBase* player, int32_t answer, uint16_t code, const void* data, int32_t size);
     // The name field of the friend answer 25/31 (16 units and the end).
     static constexpr int32_t kFriendNameUnits = 17;
     // Trade invitation (route 3, main type 41, sub 0: the 8-byte id); 0 when
