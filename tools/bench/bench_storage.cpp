@@ -18,6 +18,7 @@
 #include "items/StorageMessages.h"
 #include "items/StorageTransaction.h"
 #include "pawn/KPlayerBase.h"
+#include "pawn/PlayerItemHelpers.h"
 
 namespace {
 
@@ -82,7 +83,7 @@ void BM_StorageDecodeAlone400(benchmark::State& state) {
     auto transaction = std::make_unique<SStorageTransaction>();
     for (auto _ : state) {
         CMessageReader message(load.payload.data(), load.payload.size());
-        if (KPlayerBase::ReadStorageTransaction(message, *transaction) != 0) state.SkipWithError("decode refused");
+        if (ReadStorageTransaction(message, *transaction) != 0) state.SkipWithError("decode refused");
         benchmark::DoNotOptimize(transaction->arrCmd.data());
     }
     state.SetItemsProcessed(state.iterations() * kStorageEntries);

@@ -743,8 +743,8 @@ public:
     // (KPlayerBase::IsRejectGuider) and its guide points (m_wGuidePoints).
     int IsRejectGuider(const KBasicString& name) const;
     uint16_t GetGuidePoints() const;
-    // The box answers' requests (the static KPlayerBase::BoxCodeAction, with
-    // the face's player, null for an empty face).
+    // The box answers' requests (BoxCodeAction of pawn/PlayerBoxAnswers.h,
+    // with the face's player, null for an empty face).
     static bool BoxCodeAction(KPlayerFace player, int32_t answer, uint16_t code, const void* data, int32_t size);
     // The stall kept open (KPlayerBase::C2SKeepStall).
     int C2SKeepStall(uint8_t kind) const;
@@ -874,7 +874,7 @@ public:
     int SetUnuseEquipPackage(int32_t position) const;
     // The turn-equipment states of the debug lines: the assigned state
     // (KPawnBase::m_pAssignTurnState), the group of the last turn-model
-    // request (KPlayerBase::GetPrepTurnEquipGroup), the count of the current
+    // request (SPlayerEquipState::GetPrepTurnEquipGroup), the count of the current
     // turn states and one of them (GetNowTurnStateAttrSize,
     // GetNowTurnStateAttr: 0 when found); null, 0, 0 and -1 (out null) for
     // an empty face.

@@ -43,7 +43,6 @@ class KCarrierPointBase;
 class KMainPlayerController;
 class KPlayerController;
 class KEmitterActor;
-class KOrvanPopupInputDlg;
 class KSkeletalMeshActor;
 class KTexture;
 class CPlayerHeadInfo;
@@ -128,7 +127,6 @@ struct SEquipLowerLevData;
 struct SPaymentUnbindRequest;
 struct SEquipIdentifyRequest;
 struct SGrowWeaponUpgradeRequest;
-class CEquipLowerLevList;
 class CCompItemData;
 class CItemAreaMain;
 struct SStallItem;
@@ -473,28 +471,12 @@ public:
     // The answers applied (the message forms read them and call these).
     int S2CUseEquip_Pure(const struct SUseEquipAnswer& answer);
     int S2CUnuseEquip_Pure(const struct SUnuseEquipAnswer& answer);
-    // The refresh of the windows and values after a worn item changed.
-    void RefreshAfterEquipChange();
-    // A piece that left the doll for a backpack slot keeps its guild cloak
-    // (a cloak of class 114 with the system flag 0x400000), its maker's
-    // name (ENABLEFORGENAME) and its lowered level (ENABLEEQUIPLOWERLEV),
-    // the last two for ranked equipment up to class 116 only.
-    void CarryWornDataToBackpack(const CCompItemData& old, int32_t slot);
     // After a weapon changed: the current player state plays its motion
     // again (the new weapon's motion set) and the after-image takes the
     // weapon.
     void RefreshWeaponState();
-    // The chat link of an item (its 232-byte chat packing, and its maker's
-    // name and lowered level when their switches are on and the backpack's
-    // records hold them); -1 when the item does not pack.
-    int32_t PackItemChatLink(const CCompItemData& item, struct SChatItemPack& pack) const;
-    // The confirmation box's OK (function codes 35 and 36): the pending
-    // put-on sent again, confirmed and unlimited.
-    void UseEquipBoxAnswer(int32_t answer);
     static constexpr uint16_t kUseEquipAskBox2 = 36;
     static constexpr uint16_t kUseEquipAskBox3 = 35;
-    // The group of the last turn-model request (0 none, 1-3).
-    uint8_t GetPrepTurnEquipGroup() const;
     // The main player's equipment-hiding record.
     struct SEquipHideRecord {
         uint32_t dwObjectLow;
@@ -622,11 +604,6 @@ public:
     // Frees the record at the position, leaving a hole: 0, or -1 for
     // another kind or a position outside the list.
     int DelEquipLowerLevData(int32_t kind, int32_t index);
-    // The kind's list, or null for another kind.
-    CEquipLowerLevList* EquipLowerLevList(int32_t kind) const;
-    // 46/40-46/42: the kind's list rebuilt from the message, its area's
-    // items linked anew.
-    int RebuildEquipLowerLevList(int32_t kind, CMessageReader& message, const char16_t* receiver);
     // Gives the toolkit's item links the main player's records; called once
     // at start-up. Without a main player every item has no record.
     static void InstallItemLinkLookups();
@@ -1024,33 +1001,12 @@ public:
     // skip-test flag is set, a leave the state refuses shows string 11010
     // and sends nothing (-1). 0 when sent.
     int C2SLogoutReq(int32_t skipTest, int32_t reason);
-    // The leave boxes' answers (MessageDlgCallBack with codes 18, 20, 21):
-    // 18 and 21 clear the leave-box flag and on Yes (8) log out with reason
-    // 0 or 4; 20 clears it and on Yes shuts down at once.
-    static void LeaveBoxAnswer(KPlayerBase* player, int32_t answer, uint16_t tag);
     static bool IsLeaveBoxCode(uint16_t tag) {
         return tag == kLeaveCodeExit || tag == kLeaveCodeForcedExit || tag == kLeaveCodeServerList;
     }
     static constexpr uint16_t kLeaveCodeExit = 18;
     static constexpr uint16_t kLeaveCodeForcedExit = 20;
     static constexpr uint16_t kLeaveCodeServerList = 21;
-    // The key pads (KPlayerBase_SystemRequests.cpp): the key pad gets the
-    // number sequence of the message and the password input window (kind
-    // 517) opens as the lock dialog in password mode, the player its owner.
-    // 36/4 kind 31 (S2CGetChangePassWordKeyPadNum): look 3, at most 16
-    // characters, prompt 11055 with 1254-1256, answer to
-    // KOrvanSystemDlg::OnCallBackChangePassWord. 50/16 (S2CGetKeyPadNum):
-    // look 2, prompt 1241 with 1242 and 1243, answer to
-    // KOrvanBackpackMainDlg::OnItemKeyPadCallBack.
-    struct SKeyPadInput {
-        void (*pfnCallback)(void* owner, const void* data, int32_t size) = nullptr;
-        int32_t nAppearance = 0;
-        int32_t nMaxChars = 0;  // 0 leaves the window's own
-        uint32_t dwPrompt = 0;
-        uint32_t adwSubPrompt[3] = {};
-    };
-    // The input window, or null (nothing opened) without it.
-    KOrvanPopupInputDlg* OpenKeyPadInput(const uint8_t* digits, const SKeyPadInput& setup);
     // The attribute points (36/4 sub-code 2, 18 bytes): the five values in
     // const-index order, then the working points.
     int C2SSetConst(const uint16_t values[5], int32_t workingPoints);
@@ -1420,8 +1376,6 @@ public:
     // pending record.
     int C2SDropStorageItem(uint32_t itemId, uint16_t slot, uint8_t count);
     int C2SCutStorageItem(uint32_t itemId, uint16_t slot, uint8_t count);
-    // 44/11 decoded (0) or dropped whole (-1, a debug text and a log line).
-    static int ReadStorageTransaction(CMessageReader& message, SStorageTransaction& out);
     int ProcTransaction_Storage(SStorageTransaction& transaction);
     // The storage item the destroy box asks about (its own record: a storage
     // slot needs 16 bits).
@@ -1464,8 +1418,6 @@ public:
     // Opens the drop's confirmation box (its answer sends 46/2): 0 when
     // opened or one is already open, -1 when refused.
     int ProcDropItem(uint32_t itemId, uint16_t slot, uint16_t count);
-    // The drop the box confirmed (46/2); 0 when sent.
-    int C2SDropItem(uint16_t slot, uint8_t count, uint8_t extra, uint32_t itemId);
     // Runs a transaction's phases on the backpack: 0, or -1 (refused,
     // failed or sums that differ; the pages are then asked for again).
     int ProcTransaction_Backpack(SBackpackTransaction& transaction);
@@ -1474,14 +1426,6 @@ public:
     int ProcTransaction_Backpack_PVPDropEquip(SBackpackTransaction& transaction);
     // The page all commands lie on, or -1.
     int GetUpdateBackpackPageID(const SBackpackTransaction& transaction) const;
-    // Reads 46/12's forms into a transaction: 0, or -1 (the message is
-    // dropped whole, with its line).
-    static int ReadBackpackTransaction(CMessageReader& message, SBackpackTransaction& out);
-    // Asks again for the pages whose block sums differ from the server's
-    // (those of the commands when none differs): a copy that drifted. A page
-    // already asked for again is not asked twice; its page load (kind 63)
-    // ends the wait.
-    void ReloadBackpackPages(const uint32_t (&serverSums)[8], const SBackpackTransaction* transaction);
     int S2CEquipDisabledRes(CMessageReader& message);
     int S2CUpdatePaymentUnbind(CMessageReader& message);
     int S2CUpdateAllPaymentUnbind(CMessageReader& message);
@@ -1502,7 +1446,6 @@ public:
     int DelTimeLimitTicketData(int32_t index);
     // Entries take their items' current slots.
     void RefreshPaymentUnbindDataByBackpack();
-    void RefreshTimeLimitTicketDataByBackpack();
     // Items take their entries' indexes.
     void RefreshPaymentUnbindDataByUnfix();
     void RefreshTimeLimitTicketData();
@@ -1528,15 +1471,6 @@ public:
     };
     int ProcUseItem_Check(const SUseItemInfo& use, int32_t confirmed);
     int ProcUseItem_CheckFunction(uint32_t itemId);
-    // Function 85 (a state for the commanded pet): the pet's pawn must be in
-    // the world (13869), the state known, not refused by the pet's states
-    // (19007) and of no group the pet holds under another state (19098).
-    int CheckPetStateItem(const SITEMATTR& attr);
-    // Functions 60, 61 and 82 (pet potions): a pet on duty (13869) at the
-    // item's minimum level (13801).
-    int CheckPetPotionItem(const SITEMATTR& attr);
-    // Function 80: the ring bar and FUNCOPTRINGSIZE allow the slot; -1 or 0.
-    int CheckRingSlotItem(const SITEMATTR& attr);
     int ProcUseItem_DoFunction(const SUseItemInfo& use);
     int ProcUseItem_Do(const SUseItemInfo& use, int32_t confirmed);
     int C2SUseItem(const SUseItemInfo& use, int32_t confirmed);
@@ -1563,9 +1497,6 @@ public:
     static constexpr uint16_t kUseServerAskBox3 = 33;
     static constexpr uint16_t kUseServerAskBox2 = 34;
     static constexpr uint16_t kUseReplaceStateBox = 47;
-    // A use box's OK (the box codes above): the pending use record, or
-    // the slot of the box's user data for code 47.
-    void UseBoxAnswer(int32_t answer, uint16_t functionCode, int32_t userSlot);
     // A skill use asked by a shortcut, the skill tree or an item: the main
     // player's controller queues it (its answer). The asks are kept in
     // order (ItemState().m_vecItemSkillUse). On another player: logged, -1.
@@ -1724,16 +1655,6 @@ public:
     // A 54/x result other than 0 (KPlayerBase_GamePlay_NpcTalk.cpp): 1-3, 6-8
     // end the talk, 4, 5 and 9 keep it; 0.
     int S2CNpcTalk_Error(CMessageReader& message);
-    // Asks the server to end the talk (function 112) or one function.
-    void EndNpcTalk();
-    void EndNpcFunction(int32_t function);
-    // 26/80 (20 bytes): make (0) or sell (1) furniture, edit the territory (2).
-    int C2SGuildHouseAction(uint8_t action);
-    // Hides the exclusive windows and shows the common menu (1031) for the
-    // function of the NPC.
-    void OpenCommonMenu(int32_t function, KPawnBase* npc);
-    // A yes/no box of the player's confirmation callback with the string's text.
-    void AskMarriage(int32_t function, uint32_t text, uint16_t code);
     // What the last talk messages did (the function begun, the error
     // result, the code of the last box asked).
     int32_t m_nLastNpcFunction = -1;
@@ -1905,15 +1826,6 @@ public:
     // at an NPC) warps on Yes and shows the NPC record window again
     // otherwise. The user data is read within its size.
     static void MessageDlgCallBack(void* owner, int32_t answer, uint16_t functionCode, void* data, int32_t size);
-    // The codes a box uses (0, 4, 6, 7, 15, 23, 30, 62, 63 and above 69 are
-    // none); each clears the confirmation-box flag first, except 64-67
-    // (KPlayerBase_GamePlay_Callback.cpp).
-    static bool IsListedBoxCode(uint16_t code);
-    static bool ClearsBoxFlag(uint16_t code);
-    // The codes whose answers send a request of their own (17, 27, 29, 41,
-    // 44, 55, 56, 61, 64-69) and the debug line of 0, 7 and above 69: true
-    // when the code was one of them.
-    static bool BoxCodeAction(KPlayerBase* player, int32_t answer, uint16_t code, const void* data, int32_t size);
     // The name field of the friend answer 25/31 (16 units and the end).
     static constexpr int32_t kFriendNameUnits = 17;
     // Trade invitation (route 3, main type 41, sub 0: the 8-byte id); 0 when
@@ -1999,8 +1911,6 @@ public:
     // test before sending) keeps quiet about a skill in progress.
     void ResponseSkillError(uint16_t skillId, uint8_t level, int code, int32_t localCheck);
     static void ResponseSkillError(KPawnBase* caster, uint16_t skillId, uint8_t level, int code, int32_t localCheck);
-    // The string id ResponseSkillError shows for a code (0: none).
-    uint32_t SkillErrorMessage(uint16_t skillId, uint8_t level, int code, int32_t localCheck);
     // The text of the last revive offer (42/9) put in the box.
     KBasicString m_strReviveOfferText;
     // The player's cast time (the states' ratio applied), cool-down and
@@ -2034,8 +1944,6 @@ public:
     int32_t GetPlayerGuildSkill(uint16_t skillId, int32_t checkRank);
     // 1 when the player in a guild has the skill at the level.
     int32_t IsAlreadyLearnedGuildSkill(uint16_t skillId, uint8_t level);
-    // The guild-skill rules of a skill check: 1, the rank's refusal or 22.
-    int CheckGuildSkill(const SSkillAttr& skill);
 
     // ---- the player's pet records and main type 82 ----
     // The pet list, the pet on duty, the summoned pets and the rest of the

@@ -58,6 +58,8 @@ struct SPlayerEquipState {
     uint8_t m_byAssignTurnState = 2;
     int32_t m_bAssignTurnTimer = 0;
     double m_dAssignTurnTime = 0.0;
+    // The group of the last turn-model request (0 none, 1-3).
+    uint8_t GetPrepTurnEquipGroup() const { return m_byAssignTurnModelIndex; }
     // A binding question of a put-on is open.
     int32_t m_bEquipConfirmPending = 0;
 };

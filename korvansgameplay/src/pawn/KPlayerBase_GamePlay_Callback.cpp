@@ -25,6 +25,7 @@
 #include "ui/KMessageBox.h"
 #include "ui/KWindowManager.h"
 #include "pawn/KPlayerBase.h"
+#include "pawn/PlayerBoxAnswers.h"
 #include "npc/KOrvanSerialNumberDlgs.h"
 
 namespace {
@@ -46,7 +47,7 @@ void DebugCode(const char16_t* text) {
 
 }  // namespace
 
-bool KPlayerBase::IsListedBoxCode(uint16_t code) {
+bool IsListedBoxCode(uint16_t code) {
     switch (code) {
     case 0:
     case 4:
@@ -61,9 +62,9 @@ bool KPlayerBase::IsListedBoxCode(uint16_t code) {
     }
 }
 
-bool KPlayerBase::ClearsBoxFlag(uint16_t code) { return IsListedBoxCode(code) && (code < 64 || code > 67); }
+bool ClearsBoxFlag(uint16_t code) { return IsListedBoxCode(code) && (code < 64 || code > 67); }
 
-bool KPlayerBase::BoxCodeAction(KPlayerBase* player, int32_t answer, uint16_t code, const void* data, int32_t size) {
+bool BoxCodeAction(KPlayerBase* player, int32_t answer, uint16_t code, const void* data, int32_t size) {
     K_GUARD_BEGIN
     // The country war's enter question (code 0) carries its war's serial
     // id: Yes enters that war's battle scene.
@@ -168,7 +169,7 @@ bool KPlayerBase::BoxCodeAction(KPlayerBase* player, int32_t answer, uint16_t co
         const uint8_t* bytes = Bytes(data);
         const int32_t room = std::max(0, (size - 4) / 2);
         const int32_t asked = bytes[2];
-        const int32_t units = std::min({asked, room, kFriendNameUnits - 1});
+        const int32_t units = std::min({asked, room, KPlayerBase::kFriendNameUnits - 1});
         if (units < asked)
             CLogManager::Instance()->LogMessage(LOG_ERROR, 13,
                                                 u"KPlayerBase::MessageDlgCallBack() friend name of %d units cut to %d\n",
@@ -179,7 +180,7 @@ bool KPlayerBase::BoxCodeAction(KPlayerBase* player, int32_t answer, uint16_t co
         m.WriteU8(bytes[1]);
         m.WriteU8(uint8_t(units));
         m.WriteU8(yes ? 1 : 0);
-        for (int32_t i = 0; i < kFriendNameUnits; ++i) {
+        for (int32_t i = 0; i < KPlayerBase::kFriendNameUnits; ++i) {
             uint16_t unit = 0;
             if (i < units) std::memcpy(&unit, bytes + 4 + 2 * i, 2);
             m.WriteU16(unit);

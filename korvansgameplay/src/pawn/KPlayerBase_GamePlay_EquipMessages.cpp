@@ -29,6 +29,8 @@
 #include "base/HyperLinkData.h"
 #include "skills/TurnManager.h"
 #include "pawn/KPlayerBase.h"
+#include "pawn/PlayerBoxAnswers.h"
+#include "pawn/PlayerItemHelpers.h"
 #include "ui/KOrvansWindowManager.h"
 #include "ui/KWindowManager.h"
 #include "pawn/PlayerEquipState.h"
@@ -216,8 +218,6 @@ int KPlayerBase::C2SAssignTurnModelReq(uint8_t index) {
     return SendRecord(eDestServerType_Game, eMainFuncType_Backpack, 29, SAssignTurnModelRequest{index, 1});
 }
 
-uint8_t KPlayerBase::GetPrepTurnEquipGroup() const { return EquipState().m_byAssignTurnModelIndex; }
-
 void KPlayerBase::StartAssignTurnTimer() {
     EquipState().m_bAssignTurnTimer = 1;
     EquipState().m_dAssignTurnTime = 0.0;
@@ -278,35 +278,43 @@ void KPlayerBase::ClearRegionItemMergeID_Client() {
     for (int32_t p = 0; p < EquipState().m_vecDollEquip.Count(); ++p) EquipState().m_vecDollEquip[p]->SetMergeID(0);
 }
 
-void KPlayerBase::UseEquipBoxAnswer(int32_t answer) {
-    EquipState().m_bEquipConfirmPending = 0;
-    m_bMessageBoxPending = 0;
+void UseEquipBoxAnswer(KPlayerBase& player, int32_t answer) {
+    player.EquipState().m_bEquipConfirmPending = 0;
+    player.m_bMessageBoxPending = 0;
     constexpr int32_t kConfirmed = 8;
     if (answer != kConfirmed) return;
     KOrvanBackpackMainDlg* backpack = EquipMsgBackpack();
     if (!backpack) return;
     const KOrvanBackpackMainDlg::SConfirmItemInfo& pending = backpack->GetConfirmItemInfo();
-    C2SUseEquip(pending.byUseSlot, pending.dwUseItemID, 1, pending.byUseExtra, 1);
+    player.C2SUseEquip(pending.byUseSlot, pending.dwUseItemID, 1, pending.byUseExtra, 1);
 }
 
 // ---------------------------------------------------------------- answers
 
-void KPlayerBase::RefreshAfterEquipChange() {
-    CalcEquipConst();
-    CalcPlayerConst();
+namespace {
+
+// The refresh of the windows and values after a worn item changed.
+void RefreshAfterEquipChange(KPlayerBase& player) {
+    player.CalcEquipConst();
+    player.CalcPlayerConst();
     if (KOrvansWindowManager::Exists()) {
         KOrvansWindowManager* windows = KOrvansWindowManager::Instance();
-        windows->UpdatePlayerDollUI(this);
-        windows->UpdateCharStateUI(this, 0);
-        windows->UpdateEquipmentUI(this);
+        windows->UpdatePlayerDollUI(&player);
+        windows->UpdateCharStateUI(&player, 0);
+        windows->UpdateEquipmentUI(&player);
     }
-    if (CModifyManager::Exists()) CModifyManager::Instance()->RecvAllUpdateMessage(this, 3, 0);
+    if (CModifyManager::Exists()) CModifyManager::Instance()->RecvAllUpdateMessage(&player, 3, 0);
 }
 
-void KPlayerBase::CarryWornDataToBackpack(const CCompItemData& old, int32_t slot) {
+// A piece that left the doll for a backpack slot keeps its guild cloak
+// (a cloak of class 114 with the system flag 0x400000), its maker's
+// name (ENABLEFORGENAME) and its lowered level (ENABLEEQUIPLOWERLEV),
+// the last two for ranked equipment up to class 116 only.
+void CarryWornDataToBackpack(KPlayerBase& player, const CCompItemData& old, int32_t slot) {
     const SITEMATTR* attr = EquipMsgItem(old.GetItemID());
     CCompItemData* item = nullptr;
-    if (!attr || GetItemAreaMain()->GetItemByIdx(slot, item) != 0 || !item || item->GetItemID() != old.GetItemID())
+    if (!attr || player.GetItemAreaMain()->GetItemByIdx(slot, item) != 0 || !item ||
+        item->GetItemID() != old.GetItemID())
         return;
     if (attr->wClassify == 114 && SITEMATTR::HasSystemFunctionFlag(attr, 0x400000))
         item->nSpecialListIdx = old.nSpecialListIdx;
@@ -318,6 +326,8 @@ void KPlayerBase::CarryWornDataToBackpack(const CCompItemData& old, int32_t slot
     if (CSysFunctionManager::IsSwitchOn(FO_ENABLEFORGENAME)) item->nForgeNameIdx = old.nForgeNameIdx;
     if (CSysFunctionManager::IsSwitchOn(FO_ENABLEEQUIPLOWERLEV)) item->nLowerLevIdx = old.nLowerLevIdx;
 }
+
+}  // namespace
 
 int KPlayerBase::S2CUseEquip(CMessageReader& message) {
     K_GUARD_BEGIN
@@ -421,7 +431,7 @@ int KPlayerBase::S2CUseEquip_Pure(const SUseEquipAnswer& answer) {
     if (answer.byPosition < 3) RefreshHairType(0, 0);
     if (!m_bMainPlayer) return 0;
     s_EquipHide.wMask = answer.wHideMask;
-    RefreshAfterEquipChange();
+    RefreshAfterEquipChange(*this);
     auto transaction = std::make_unique<SBackpackTransaction>();
     transaction->byProcType = EIPT_UseEquip;
     transaction->byCmdCount = answer.bySwapped && old.GetItemID() ? 2 : 1;
@@ -440,7 +450,7 @@ int KPlayerBase::S2CUseEquip_Pure(const SUseEquipAnswer& answer) {
         in.sItem = old.Head();
     }
     ProcTransaction_Backpack(*transaction);
-    if (transaction->byCmdCount == 2) CarryWornDataToBackpack(old, answer.bySlot);
+    if (transaction->byCmdCount == 2) CarryWornDataToBackpack(*this, old, answer.bySlot);
     EquipMsgAskExtension(CItemManager::EIRA_Equip, 0, this);
     return 0;
     K_GUARD_END(u"KPlayerBase::S2CUseEquip_Pure")
@@ -479,7 +489,7 @@ int KPlayerBase::S2CUnuseEquip_Pure(const SUnuseEquipAnswer& answer) {
     EquipMsgTakeOff(this, position, attr->wClassify);
     if (!m_bMainPlayer) return 0;
     s_EquipHide.wMask = answer.wHideMask;
-    RefreshAfterEquipChange();
+    RefreshAfterEquipChange(*this);
     auto transaction = std::make_unique<SBackpackTransaction>();
     transaction->byProcType = EIPT_UnuseEquip;
     transaction->byCmdCount = 1;
@@ -491,7 +501,7 @@ int KPlayerBase::S2CUnuseEquip_Pure(const SUnuseEquipAnswer& answer) {
     in.nCount = 1;
     in.sItem = old.Head();
     ProcTransaction_Backpack(*transaction);
-    CarryWornDataToBackpack(old, answer.bySlot);
+    CarryWornDataToBackpack(*this, old, answer.bySlot);
     return 0;
     K_GUARD_END(u"KPlayerBase::S2CUnuseEquip_Pure")
 }
@@ -523,7 +533,7 @@ int KPlayerBase::S2CUnuseEquip_Pure_ForPVP(CMessageReader& message) {
     if (m_bMainPlayer && answer.byAnnounceOnly) {
         // Only the announcement: the worn piece as a chat link.
         SChatItemPack pack;
-        if (PackItemChatLink(*worn, pack) < 0) {
+        if (PackItemChatLink(*this, *worn, pack) < 0) {
             EquipMsgDebug(u"Debug: ShowItemResponseBefore() PackInChat");
             return 0;
         }
@@ -538,7 +548,7 @@ int KPlayerBase::S2CUnuseEquip_Pure_ForPVP(CMessageReader& message) {
         if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(18896, itemName, name);
         EquipMsgTakeOff(this, position, attr->wClassify);
         s_EquipHide.wMask = answer.wHideMask;
-        RefreshAfterEquipChange();
+        RefreshAfterEquipChange(*this);
         auto transaction = std::make_unique<SBackpackTransaction>();
         transaction->byProcType = EIPT_UnuseEquip;
         for (int i = 0; i < 8; ++i) transaction->unCheckSum[i] = answer.arrdwCheckSum[i];
@@ -573,7 +583,7 @@ int KPlayerBase::S2CDeleteEquip(CMessageReader& message) {
     // Rings may be deleted where take-off accepts them (11 and 14-16).
     if (EquipMsgCheckFit(u"S2CDeleteEquip", attr, position) != 0) return -1;
     EquipMsgTakeOff(this, position, attr->wClassify);
-    if (m_bMainPlayer) RefreshAfterEquipChange();
+    if (m_bMainPlayer) RefreshAfterEquipChange(*this);
     return 0;
     K_GUARD_END(u"KPlayerBase::S2CDeleteEquip")
 }
@@ -722,7 +732,7 @@ int KPlayerBase::S2CEquipDisabledRes(CMessageReader& message) {
     player->PlayCurrentMotionAgain();
     if (isMain) {
         player->CalcTalentConst();
-        player->RefreshAfterEquipChange();
+        RefreshAfterEquipChange(*player);
     }
     return 0;
     K_GUARD_END(u"KPlayerBase::S2CEquipDisabledRes")

@@ -20,6 +20,8 @@
 #include "items/ItemNoticeMessages.h"
 #include "items/KOrvanItemMergeDlg.h"
 #include "pawn/KPlayerBase.h"
+#include "pawn/PlayerBoxAnswers.h"
+#include "pawn/PlayerItemHelpers.h"
 #include "skills/ConstSet.h"
 
 #include <cstdint>
@@ -441,14 +443,14 @@ int KPlayerBase::ProcDropItem(uint32_t itemId, uint16_t slot, uint16_t count) {
     return 0;
 }
 
-int KPlayerBase::C2SDropItem(uint16_t slot, uint8_t count, uint8_t extra, uint32_t itemId) {
+int C2SDropItem(uint16_t slot, uint8_t count, uint8_t extra, uint32_t itemId) {
     SendRecord(kBackpackRequestRoute, kBackpackMainType, 2, SBackpackSlotRequest{slot, count, extra, itemId});
     return 0;
 }
 
 // ---------------------------------------------------------------- transactions
 
-int KPlayerBase::ReadBackpackTransaction(CMessageReader& message, SBackpackTransaction& t) {
+int ReadBackpackTransaction(CMessageReader& message, SBackpackTransaction& t) {
     SBackpackTransactionHead head;
     if (!ReadRecord(message, head)) return -1;
     t = SBackpackTransaction{};
@@ -584,8 +586,14 @@ int KPlayerBase::GetUpdateBackpackPageID(const SBackpackTransaction& t) const {
     return page;
 }
 
-void KPlayerBase::ReloadBackpackPages(const uint32_t (&serverSums)[8], const SBackpackTransaction* t) {
-    CItemAreaMain* backpack = GetItemAreaMain();
+namespace {
+
+// Asks again for the pages whose block sums differ from the server's
+// (those of the commands when none differs): a copy that drifted. A page
+// already asked for again is not asked twice; its page load (kind 63)
+// ends the wait.
+void ReloadBackpackPages(KPlayerBase& player, const uint32_t (&serverSums)[8], const SBackpackTransaction* t) {
+    CItemAreaMain* backpack = player.GetItemAreaMain();
     uint32_t pages = 0;
     for (int32_t b = 0; b <= kBackpackLastPage; ++b)
         if (backpack->GenerateCheckSum(b) != serverSums[b]) pages |= 1u << b;
@@ -596,13 +604,11 @@ void KPlayerBase::ReloadBackpackPages(const uint32_t (&serverSums)[8], const SBa
         }
     if (pages == 0) pages = 0x7F;
     for (int32_t p = 0; p <= kBackpackLastPage && p < backpack->GetMaxPage(); ++p) {
-        if (!(pages & (1u << p)) || (ItemState().m_dwBackpackReloadPages & (1u << p))) continue;
-        ItemState().m_dwBackpackReloadPages |= 1u << p;
+        if (!(pages & (1u << p)) || (player.ItemState().m_dwBackpackReloadPages & (1u << p))) continue;
+        player.ItemState().m_dwBackpackReloadPages |= 1u << p;
         SendRecord(kBackpackRequestRoute, kBackpackMainType, 14, SBackpackPageRequest{uint8_t(p)});
     }
 }
-
-namespace {
 
 // The phases of a transaction; apply false for equipment lost in combat
 // (nothing applied, the sums of the unchanged backpack compared).
@@ -659,14 +665,14 @@ int RunBackpackTransaction(KPlayerBase& player, SBackpackTransaction& t, bool ap
             int32_t code = backpack->SimSetAllItem_FULL(work, ESST_SIM);
             if (code != 0) {
                 BackpackRefused(u"ERROR: Backpack ESST_SIM %d", code);
-                player.ReloadBackpackPages(t.unCheckSum, &t);
+                ReloadBackpackPages(player, t.unCheckSum, &t);
                 return -1;
             }
             code = backpack->SimSetAllItem_FULL(work, ESST_SET);
             if (code != 0) {
                 // The commands before the failing one stay applied.
                 BackpackRefused(u"ERROR: Backpack ESST_SET %d", code);
-                player.ReloadBackpackPages(t.unCheckSum, &t);
+                ReloadBackpackPages(player, t.unCheckSum, &t);
                 return -1;
             }
             if (items) items->RestoreBackpackExtData(&t);
@@ -676,7 +682,7 @@ int RunBackpackTransaction(KPlayerBase& player, SBackpackTransaction& t, bool ap
             if (mine != t.unCheckSum[i]) {
                 BackpackRefused(u"ERROR: Backpack unCheckSum[%d] ERROR, Srv=%d, Cli=%d", i, int32_t(t.unCheckSum[i]),
                                 int32_t(mine));
-                player.ReloadBackpackPages(t.unCheckSum, &t);
+                ReloadBackpackPages(player, t.unCheckSum, &t);
                 return -1;
             }
         }
@@ -698,7 +704,7 @@ int RunBackpackTransaction(KPlayerBase& player, SBackpackTransaction& t, bool ap
         player.GetPlayerShortcut()->RelinkItemShortCut(&player, t);
         // Both lists follow their items to the slots the transaction gave them.
         player.RefreshPaymentUnbindDataByBackpack();
-        player.RefreshTimeLimitTicketDataByBackpack();
+        RefreshTimeLimitTicketDataByBackpack(player);
     }
     const uint64_t id = player.GetObjectID();
     const int32_t low = int32_t(uint32_t(id)), high = int32_t(uint32_t(id >> 32));
@@ -761,13 +767,13 @@ int KPlayerBase::S2CSortPackItem(CMessageReader& message) {
     }
     if (backpack->SortAreaByPage(answer.byPage) != 0) {
         BackpackRefused(u"Debug：S2CSortPackItem() SortAreaByPage() Failed");
-        ReloadBackpackPages(answer.unCheckSum, nullptr);
+        ReloadBackpackPages(*this, answer.unCheckSum, nullptr);
         return -1;
     }
     for (int32_t i = 0; i < 8; ++i)
         if (backpack->GenerateCheckSum(i) != answer.unCheckSum[i]) {
             BackpackRefused(u"Debug：S2CSortPackItem() S2CSortPackItem() unCheckSum %d", i);
-            ReloadBackpackPages(answer.unCheckSum, nullptr);
+            ReloadBackpackPages(*this, answer.unCheckSum, nullptr);
             return -1;
         }
     BackpackDebugLine(u"DebugMessage：S2CSortPackItem() Back Sort CheckSum OK");

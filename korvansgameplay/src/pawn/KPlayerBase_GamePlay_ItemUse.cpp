@@ -5,6 +5,8 @@
 
 #include "items/KOrvanPaymentUnbindDlg.h"
 #include "pawn/KPlayerBase.h"
+#include "pawn/PlayerBoxAnswers.h"
+#include "pawn/PlayerItemHelpers.h"
 #include "mall/KIBCartTempPage.h"
 
 #include "base/EquipWindowHooks.h"
@@ -140,8 +142,8 @@ void KPlayerBase::RefreshPaymentUnbindDataByBackpack() {
     MoveListToItems(this, ItemState().m_vecPaymentUnbind, &CCompItemData::nPaymentUnbindIdx);
 }
 
-void KPlayerBase::RefreshTimeLimitTicketDataByBackpack() {
-    MoveListToItems(this, ItemState().m_vecTimeLimitTicket, &CCompItemData::nTimeLimitTicketIdx);
+void RefreshTimeLimitTicketDataByBackpack(KPlayerBase& player) {
+    MoveListToItems(&player, player.ItemState().m_vecTimeLimitTicket, &CCompItemData::nTimeLimitTicketIdx);
 }
 
 void KPlayerBase::RefreshPaymentUnbindDataByUnfix() {
@@ -632,7 +634,7 @@ bool LinkFromArea(const KPlayerBase& player, CItemAreaMain* area, int32_t slot, 
         return true;
     }
     link.Pack = SChatItemPack{};
-    if (player.PackItemChatLink(*item, link.Pack) < 0) {
+    if (PackItemChatLink(player, *item, link.Pack) < 0) {
         if (IsDebugOutputOn() && CStringInfoManager::Exists())
             CStringInfoManager::Instance()->ShowGameMessage(packFailed);
         return false;
@@ -679,14 +681,14 @@ bool IsKind(uint32_t kind, uint32_t bits) { return (kind & bits) == bits; }
 
 }  // namespace
 
-int32_t KPlayerBase::PackItemChatLink(const CCompItemData& item, SChatItemPack& pack) const {
+int32_t PackItemChatLink(const KPlayerBase& player, const CCompItemData& item, SChatItemPack& pack) {
     uint8_t block[CCompItemData::kChatLinkSize + 2] = {};
     if (item.PackInChat_New(block, CCompItemData::kChatLinkSize) < 0) return -1;
     pack = SChatItemPack{};
     for (int32_t i = 0; i < SItemLinkSplitRecord::kPackedUnits; ++i)
         pack.m_awPackData[i] = char16_t(LoadLe<uint16_t>(block + 2 * i));
     if (SwitchOn(FO_ENABLEFORGENAME) && item.nForgeNameIdx >= 0)
-        if (const SForgeNameData* forge = GetForgeNameData(0, uint32_t(item.nForgeNameIdx))) {
+        if (const SForgeNameData* forge = player.GetForgeNameData(0, uint32_t(item.nForgeNameIdx))) {
             int32_t length = 0;
             while (length < SItemLinkSplitRecord::kMaxForgeNameUnits && forge->m_szName[length] != 0) {
                 pack.m_awForgeName[length] = forge->m_szName[length];
@@ -695,7 +697,7 @@ int32_t KPlayerBase::PackItemChatLink(const CCompItemData& item, SChatItemPack& 
             pack.m_nForgeNameLength = length;
         }
     if (SwitchOn(FO_ENABLEEQUIPLOWERLEV) && item.nLowerLevIdx >= 0)
-        if (const SEquipLowerLevData* lower = GetEquipLowerLevData(0, uint32_t(item.nLowerLevIdx)))
+        if (const SEquipLowerLevData* lower = player.GetEquipLowerLevData(0, uint32_t(item.nLowerLevIdx)))
             pack.m_nLowerLevel = lower->m_byLowerLevel;
     return 0;
 }
@@ -910,6 +912,93 @@ KBasicString FormatString(uint32_t id, const KBasicString& arg) {
     return text;
 }
 
+// Functions 60, 61 and 82 (pet potions): a pet on duty (13869) at the
+// item's minimum level (13801).
+int CheckPetPotionItem(KPlayerBase& player, const SITEMATTR& attr) {
+    // A pet potion acts on the pet on duty: its record must be held, at
+    // the item's minimum level or above.
+    const SPetAttrInfo* pet = player.GetOnDutyPet();
+    if (!pet) {
+        ShowItemString(13869);
+        return -1;
+    }
+    if (pet->byLevel < attr.byMinLev) {
+        ShowItemString(13801);
+        return -1;
+    }
+    return 0;
+}
+
+// Function 85 (a state for the commanded pet): the pet's pawn must be in
+// the world (13869), the state known, not refused by the pet's states
+// (19007) and of no group the pet holds under another state (19098).
+int CheckPetStateItem(const KPlayerBase& player, const SITEMATTR& attr) {
+    // The commanded pet's pawn (S2CChangeInCmdPet names it), found by its
+    // object id in the world.
+    const uint64_t pawnId = player.GetOnDutyPetActorID();
+    KActor* actor = nullptr;
+    if (pawnId && KOrvansController::s_pBridge)
+        KOrvansController::s_pBridge->FindKActor(uint32_t(pawnId), uint32_t(pawnId >> 32), &actor);
+    if (!actor || actor->GetActorKind() != KPlayerBase::kPetActorKind || !actor->IsKindOf(KRUNTIME_CLASS(KPawnBase))) {
+        ShowItemString(13869);
+        return -1;
+    }
+    KPawnBase* pet = static_cast<KPawnBase*>(actor);
+    const int32_t stateId = attr.GetArgument(0);
+    const SStateData* state = CStateManager::Exists() && stateId >= 0 && stateId <= 0xFFFF
+                                  ? CStateManager::Instance()->GetStateData(uint32_t(stateId))
+                                  : nullptr;
+    if (!state) return -1;
+    if (pet->CheckSkillStatePileResult(uint16_t(stateId)) == 2) {
+        ShowItemString(19007);
+        return -1;
+    }
+    // Another state of the same group already on the pet.
+    for (KStateBase* listed : pet->m_vecpSkillState) {
+        const SStateData* on = listed ? listed->m_pStateData : nullptr;
+        if (on && on->wGroupID == state->wGroupID && on->wStateID != state->wStateID) {
+            ShowItemString(19098);
+            return -1;
+        }
+    }
+    return 0;
+}
+
+// Function 80: the ring bar and FUNCOPTRINGSIZE allow the slot; -1 or 0.
+int CheckRingSlotItem(const SITEMATTR& attr) {
+    // A ring-slot item opens the second slot (argument 0) or the third
+    // (argument 1) of the ring bar: the ring size must allow it and the bar
+    // must stand just before it.
+    const int32_t rings = SEquipWindowHooks::RingBarOpenSize();
+    if (rings < 0) return -1;
+    const CFunctionOption* options =
+        CSysFunctionManager::Exists() ? CSysFunctionManager::Instance()->m_pFunctionOption : nullptr;
+    const int32_t size = options ? options->GetValue(FO_FUNCOPTRINGSIZE) : 0;
+    switch (attr.GetArgument(0)) {
+        case 0:
+            if (size < 2) {
+                ItemDebugLine(u"FuncOptRing ERROR A");
+                return -1;
+            }
+            if (rings > 1) {
+                ShowItemString(19159);
+                return -1;
+            }
+            return 0;
+        case 1:
+            if (size < 3) {
+                ItemDebugLine(u"FuncOptRing ERROR B");
+                return -1;
+            }
+            if (rings != 2) {
+                ShowItemString(rings > 2 ? 19160 : 19161);
+                return -1;
+            }
+            return 0;
+        default: return 0;
+    }
+}
+
 }  // namespace
 
 int KPlayerBase::ProcUseItem_Check(const SUseItemInfo& use, int32_t confirmed) {
@@ -956,93 +1045,12 @@ int KPlayerBase::ProcUseItem_CheckFunction(uint32_t itemId) {
                 return -1;
             }
             return 0;
-        case 60: case 61: case 82: return CheckPetPotionItem(*attr);
-        case 85: return CheckPetStateItem(*attr);
+        case 60: case 61: case 82: return CheckPetPotionItem(*this, *attr);
+        case 85: return CheckPetStateItem(*this, *attr);
         case 80: return m_bMessageBoxPending ? -1 : CheckRingSlotItem(*attr);
         default: return function > 89 ? -1 : 0;
     }
     K_GUARD_END(u"KPlayerBase::ProcUseItem_CheckFunction")
-}
-
-int KPlayerBase::CheckPetPotionItem(const SITEMATTR& attr) {
-    // A pet potion acts on the pet on duty: its record must be held, at
-    // the item's minimum level or above.
-    const SPetAttrInfo* pet = GetOnDutyPet();
-    if (!pet) {
-        ShowItemString(13869);
-        return -1;
-    }
-    if (pet->byLevel < attr.byMinLev) {
-        ShowItemString(13801);
-        return -1;
-    }
-    return 0;
-}
-
-int KPlayerBase::CheckPetStateItem(const SITEMATTR& attr) {
-    // The commanded pet's pawn (S2CChangeInCmdPet names it), found by its
-    // object id in the world.
-    const uint64_t pawnId = GetOnDutyPetActorID();
-    KActor* actor = nullptr;
-    if (pawnId && KOrvansController::s_pBridge)
-        KOrvansController::s_pBridge->FindKActor(uint32_t(pawnId), uint32_t(pawnId >> 32), &actor);
-    if (!actor || actor->GetActorKind() != kPetActorKind || !actor->IsKindOf(KRUNTIME_CLASS(KPawnBase))) {
-        ShowItemString(13869);
-        return -1;
-    }
-    KPawnBase* pet = static_cast<KPawnBase*>(actor);
-    const int32_t stateId = attr.GetArgument(0);
-    const SStateData* state = CStateManager::Exists() && stateId >= 0 && stateId <= 0xFFFF
-                                  ? CStateManager::Instance()->GetStateData(uint32_t(stateId))
-                                  : nullptr;
-    if (!state) return -1;
-    if (pet->CheckSkillStatePileResult(uint16_t(stateId)) == 2) {
-        ShowItemString(19007);
-        return -1;
-    }
-    // Another state of the same group already on the pet.
-    for (KStateBase* listed : pet->m_vecpSkillState) {
-        const SStateData* on = listed ? listed->m_pStateData : nullptr;
-        if (on && on->wGroupID == state->wGroupID && on->wStateID != state->wStateID) {
-            ShowItemString(19098);
-            return -1;
-        }
-    }
-    return 0;
-}
-
-int KPlayerBase::CheckRingSlotItem(const SITEMATTR& attr) {
-    // A ring-slot item opens the second slot (argument 0) or the third
-    // (argument 1) of the ring bar: the ring size must allow it and the bar
-    // must stand just before it.
-    const int32_t rings = SEquipWindowHooks::RingBarOpenSize();
-    if (rings < 0) return -1;
-    const CFunctionOption* options =
-        CSysFunctionManager::Exists() ? CSysFunctionManager::Instance()->m_pFunctionOption : nullptr;
-    const int32_t size = options ? options->GetValue(FO_FUNCOPTRINGSIZE) : 0;
-    switch (attr.GetArgument(0)) {
-        case 0:
-            if (size < 2) {
-                ItemDebugLine(u"FuncOptRing ERROR A");
-                return -1;
-            }
-            if (rings > 1) {
-                ShowItemString(19159);
-                return -1;
-            }
-            return 0;
-        case 1:
-            if (size < 3) {
-                ItemDebugLine(u"FuncOptRing ERROR B");
-                return -1;
-            }
-            if (rings != 2) {
-                ShowItemString(rings > 2 ? 19160 : 19161);
-                return -1;
-            }
-            return 0;
-        default: return 0;
-    }
 }
 
 int KPlayerBase::ProcUseItem_DoFunction(const SUseItemInfo& use) {
@@ -1237,21 +1245,21 @@ int KPlayerBase::S2CUseItem(CMessageReader& message) {
     K_GUARD_END(u"KPlayerBase::S2CUseItem")
 }
 
-void KPlayerBase::UseBoxAnswer(int32_t answer, uint16_t functionCode, int32_t userSlot) {
-    m_bMessageBoxPending = 0;
+void UseBoxAnswer(KPlayerBase& player, int32_t answer, uint16_t functionCode, int32_t userSlot) {
+    player.m_bMessageBoxPending = 0;
     if (answer != 8) return;
-    if (functionCode == kUseReplaceStateBox) {
+    if (functionCode == KPlayerBase::kUseReplaceStateBox) {
         SPLAYERITEM head;
-        if (userSlot < 0 || userSlot >= 140 || GetItemAreaMain()->GetItemByIdx_ITEM(userSlot, head) != 0 ||
+        if (userSlot < 0 || userSlot >= 140 || player.GetItemAreaMain()->GetItemByIdx_ITEM(userSlot, head) != 0 ||
             head.GetItemID() == 0)
             return;
-        C2SUseItem(SUseItemInfo{uint8_t(userSlot), 1, 0, head.GetItemID()}, 0);
+        player.C2SUseItem(KPlayerBase::SUseItemInfo{uint8_t(userSlot), 1, 0, head.GetItemID()}, 0);
         return;
     }
     KOrvanBackpackMainDlg* window = UseBackpackWindow();
     if (!window) return;
-    const SUseItemInfo pending = FromConfirmInfo(window->GetConfirmItemInfo());
-    C2SUseItem(pending, functionCode == kUseAskBox ? 0 : 1);
+    const KPlayerBase::SUseItemInfo pending = FromConfirmInfo(window->GetConfirmItemInfo());
+    player.C2SUseItem(pending, functionCode == KPlayerBase::kUseAskBox ? 0 : 1);
 }
 
 int32_t KPlayerBase::CheckUIUsable(uint32_t itemId) const {

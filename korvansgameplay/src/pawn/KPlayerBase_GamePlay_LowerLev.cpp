@@ -49,10 +49,9 @@ CItemAreaMain* GuildStorageArea() {
     return CGuildManager::Exists() ? CGuildManager::Instance()->m_pGuildStorageArea : nullptr;
 }
 
-}  // namespace
-
-CEquipLowerLevList* KPlayerBase::EquipLowerLevList(int32_t kind) const {
-    auto* self = const_cast<KPlayerBase*>(this);
+// The kind's list, or null for another kind.
+CEquipLowerLevList* EquipLowerLevList(const KPlayerBase& player, int32_t kind) {
+    auto* self = const_cast<KPlayerBase*>(&player);
     switch (kind) {
     case 0: return &self->ItemState().m_vecEquipLowerLevData;
     case 1: return &self->ItemState().m_vecStorageEquipLowerLevData;
@@ -61,8 +60,10 @@ CEquipLowerLevList* KPlayerBase::EquipLowerLevList(int32_t kind) const {
     }
 }
 
+}  // namespace
+
 SEquipLowerLevData* KPlayerBase::GetEquipLowerLevData(int32_t kind, uint32_t index) const {
-    const CEquipLowerLevList* list = EquipLowerLevList(kind);
+    const CEquipLowerLevList* list = EquipLowerLevList(*this, kind);
     return list && index <= uint32_t(INT32_MAX) ? list->At(int32_t(index)) : nullptr;
 }
 
@@ -75,7 +76,7 @@ int KPlayerBase::AddEquipLowerLevData(int32_t kind, int32_t slot, int32_t levels
     case 2: area = GuildStorageArea(); break;
     default: return -1;
     }
-    CEquipLowerLevList* list = EquipLowerLevList(kind);
+    CEquipLowerLevList* list = EquipLowerLevList(*this, kind);
     if (!area || !list) return -1;
     CCompItemData* item = nullptr;
     if (area->GetItemByIdx(slot, item) != 0 || !item || item->GetItemID() == 0) return -1;
@@ -87,7 +88,7 @@ int KPlayerBase::AddEquipLowerLevData(int32_t kind, int32_t slot, int32_t levels
 }
 
 int KPlayerBase::DelEquipLowerLevData(int32_t kind, int32_t index) {
-    CEquipLowerLevList* list = EquipLowerLevList(kind);
+    CEquipLowerLevList* list = EquipLowerLevList(*this, kind);
     return list && list->Free(index) ? 0 : -1;
 }
 
@@ -136,7 +137,11 @@ int KPlayerBase::S2CUpdateEquipLowerLevData(CMessageReader& message) {
     K_GUARD_END(u"KPlayerBase::S2CUpdateEquipLowerLevData")
 }
 
-int KPlayerBase::RebuildEquipLowerLevList(int32_t kind, CMessageReader& message, const char16_t* receiver) {
+namespace {
+
+// 46/40-46/42: the kind's list rebuilt from the message, its area's
+// items linked anew.
+int RebuildEquipLowerLevList(KPlayerBase& player, int32_t kind, CMessageReader& message, const char16_t* receiver) {
     // [12] entry count n; from [16] n entries: type, levels, u16 slot.
     constexpr int32_t kHead = 12;
     if (message.Size() < size_t(kHead - 3))
@@ -148,7 +153,7 @@ int KPlayerBase::RebuildEquipLowerLevList(int32_t kind, CMessageReader& message,
     if (count < asked)
         CLogManager::Instance()->LogMessage(LOG_ERROR, kLowerLevLogCategory,
                                             u"%s: %d entries announced, %d in the message\n", receiver, asked, count);
-    CEquipLowerLevList* list = EquipLowerLevList(kind);
+    CEquipLowerLevList* list = EquipLowerLevList(player, kind);
     if (!list) return 0;
     // The items of the area lose their old links first: an item the new
     // list does not name keeps no stale position.
@@ -160,13 +165,13 @@ int KPlayerBase::RebuildEquipLowerLevList(int32_t kind, CMessageReader& message,
         }
     };
     if (kind == 0) {
-        unlink(GetItemAreaMain());
+        unlink(player.GetItemAreaMain());
         for (int32_t position = 0; position < kNoEquipPosition; ++position) {
             CCompItemData* worn = nullptr;
-            if (GetDollEquip(position, worn) == 100 && worn) worn->nLowerLevIdx = -1;
+            if (player.GetDollEquip(position, worn) == 100 && worn) worn->nLowerLevIdx = -1;
         }
     } else {
-        unlink(kind == 1 ? GetStorageArea() : GuildStorageArea());
+        unlink(kind == 1 ? player.GetStorageArea() : GuildStorageArea());
     }
     list->Clear();
     for (int32_t i = 0; i < count; ++i) {
@@ -175,41 +180,43 @@ int KPlayerBase::RebuildEquipLowerLevList(int32_t kind, CMessageReader& message,
         list->PushBack(record);
         CCompItemData* item = nullptr;
         if (kind == 0 && record.m_byKind == 0) {
-            if (GetItemAreaMain()->GetItemByIdx(record.m_wSlot, item) != 0) item = nullptr;
+            if (player.GetItemAreaMain()->GetItemByIdx(record.m_wSlot, item) != 0) item = nullptr;
         } else if (kind == 0) {
             const int32_t position = EntryTypePosition(record.m_byKind);
             CCompItemData* worn = nullptr;
             const SEQUIPMENTATTR* equip = nullptr;
-            if (position != kNoEquipPosition && GetDollEquip(position, worn) == 100 && worn && CItemManager::Exists() &&
-                CItemManager::Instance()->GetEquipmentData(worn->GetItemID(), equip) == 0 && equip &&
-                equip->byEquipRank >= 2)
+            if (position != kNoEquipPosition && player.GetDollEquip(position, worn) == 100 && worn &&
+                CItemManager::Exists() && CItemManager::Instance()->GetEquipmentData(worn->GetItemID(), equip) == 0 &&
+                equip && equip->byEquipRank >= 2)
                 item = worn;
         } else if (kind == 1 && record.m_byKind == 1) {
-            if (GetStorageArea()->GetItemByIdx(record.m_wSlot, item) != 0) item = nullptr;
+            if (player.GetStorageArea()->GetItemByIdx(record.m_wSlot, item) != 0) item = nullptr;
         } else if (kind == 2 && record.m_byKind == 2) {
             CItemAreaMain* guild = GuildStorageArea();
             if (!guild || guild->GetItemByIdx(record.m_wSlot, item) != 0) item = nullptr;
         }
         if (item) item->nLowerLevIdx = i;
     }
-    RefreshLowerLevBackpack(this);
+    RefreshLowerLevBackpack(&player);
     return 0;
 }
 
+}  // namespace
+
 int KPlayerBase::S2CUpdateAllEquipLowerLevData(CMessageReader& message) {
     K_GUARD_BEGIN
-    return RebuildEquipLowerLevList(0, message, u"KPlayerBase::S2CUpdateAllEquipLowerLevData");
+    return RebuildEquipLowerLevList(*this, 0, message, u"KPlayerBase::S2CUpdateAllEquipLowerLevData");
     K_GUARD_END(u"KPlayerBase::S2CUpdateAllEquipLowerLevData")
 }
 
 int KPlayerBase::S2CUpdateAllStorageEquipLowerLevData(CMessageReader& message) {
     K_GUARD_BEGIN
-    return RebuildEquipLowerLevList(1, message, u"KPlayerBase::S2CUpdateAllStorageEquipLowerLevData");
+    return RebuildEquipLowerLevList(*this, 1, message, u"KPlayerBase::S2CUpdateAllStorageEquipLowerLevData");
     K_GUARD_END(u"KPlayerBase::S2CUpdateAllStorageEquipLowerLevData")
 }
 
 int KPlayerBase::S2CUpdateAllGuildStorageEquipLowerLevData(CMessageReader& message) {
     K_GUARD_BEGIN
-    return RebuildEquipLowerLevList(2, message, u"KPlayerBase::S2CUpdateAllGuildStorageEquipLowerLevData");
+    return RebuildEquipLowerLevList(*this, 2, message, u"KPlayerBase::S2CUpdateAllGuildStorageEquipLowerLevData");
     K_GUARD_END(u"KPlayerBase::S2CUpdateAllGuildStorageEquipLowerLevData")
 }

@@ -36,6 +36,7 @@
 #include "pawn/KNPCBase.h"
 #include "pawn/KOrvansController.h"
 #include "pawn/KPlayerBase.h"
+#include "pawn/PlayerNpcTalk.h"
 #include "base/TradeWindowHooks.h"
 #include "pawn/KPlayerController.h"
 #include "ui/KDialogBase.h"
@@ -243,6 +244,42 @@ bool IsCommonMenuFunction(int32_t function) {
     }
 }
 
+// Asks the server to end the talk (function 112) or one function.
+void EndNpcTalk(KPlayerBase& player) { player.ToggleNpcFuncView(3, kFunctionNone, 0); }
+
+void EndNpcFunction(KPlayerBase& player, int32_t function) { player.ToggleNpcFuncView(2, function, 0); }
+
+// 26/80 (20 bytes): make (0) or sell (1) furniture, edit the territory (2).
+int C2SGuildHouseAction(KPlayerBase& player, uint8_t action) {
+    K_GUARD_BEGIN
+    CMessageWriter m;
+    WriteProtoHeader(m, eDestServerType_Game, eMainFuncType_Guild, 80);
+    m.WriteU8(action);
+    m.WriteZeros(3);
+    uint32_t value = 0;
+    uint64_t uid = 0;
+    if (CGuildManager::Exists()) {
+        const CGuildManager* guild = CGuildManager::Instance();
+        value = guild->m_dwGuildHouseValue;
+        uid = uint64_t(guild->m_dwHostIdHigh) << 32 | guild->m_dwHostIdLow;
+    }
+    m.WriteU32(value);
+    m.WriteU64(uid != 0 ? uid : player.m_qwGuildID);
+    return SendGameMessage(m, false);
+    K_GUARD_END(u"KPlayerBase::C2SGuildHouseAction")
+}
+
+// A yes/no box of the player's confirmation callback with the string's text.
+void AskMarriage(KPlayerBase& player, int32_t function, uint32_t text, uint16_t code) {
+    if (!KWindowManager::Exists()) return;
+    KBasicString question;
+    if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->GetStringInfoData(text, question);
+    player.m_nLastNpcFuncBox = code;
+    (void)function;
+    KWindowManager::Instance()->MessageBox(&question, 24, &player, &KPlayerBase::MessageDlgCallBack, 4, 4, 1, 0, code,
+                                           0, nullptr, 0, 0.0f, 0, 0, 0);
+}
+
 }  // namespace
 
 int KPlayerBase::S2CNpcTalk_Error(CMessageReader& message) {
@@ -257,15 +294,15 @@ int KPlayerBase::S2CNpcTalk_Error(CMessageReader& message) {
     switch (record.byResult) {
     case 1:
         logged(u"S2CNpcTalk..Failed due to Long Distance!!!");
-        EndNpcTalk();
+        EndNpcTalk(*this);
         break;
     case 2:
         logged(u"S2CNpcTalk..Without setting DESCRIPT!!!");
-        EndNpcTalk();
+        EndNpcTalk(*this);
         break;
     case 3:
         logged(u"S2CNpcTalk..DESCRIPT not support this FUNC!!!");
-        EndNpcTalk();
+        EndNpcTalk(*this);
         break;
     case 4: ShowString(7075); break;
     case 5: logged(u"S2CNpcTalk..Npc ERROR!!!"); break;
@@ -283,16 +320,16 @@ int KPlayerBase::S2CNpcTalk_Error(CMessageReader& message) {
             strings->ShowGameMessage(line.c_str());
             SGameMessageHooks::ShowCenterInfo(line, centre);
         }
-        EndNpcTalk();
+        EndNpcTalk(*this);
         break;
     }
     case 7:
         ShowString(1253);
-        EndNpcTalk();
+        EndNpcTalk(*this);
         break;
     case 8:
         ShowString(84707);
-        EndNpcTalk();
+        EndNpcTalk(*this);
         break;
     case 9: logged(u"S2CNpcTalk..Failed Due to Other reasons!!!"); break;
     default: DebugText(u"Debug：S2CNpcTalk() ENPCTALKRESULT"); break;
@@ -300,10 +337,6 @@ int KPlayerBase::S2CNpcTalk_Error(CMessageReader& message) {
     return 0;
     K_GUARD_END(u"KPlayerBase::S2CNpcTalk_Error")
 }
-
-void KPlayerBase::EndNpcTalk() { ToggleNpcFuncView(3, kFunctionNone, 0); }
-
-void KPlayerBase::EndNpcFunction(int32_t function) { ToggleNpcFuncView(2, function, 0); }
 
 int KPlayerBase::S2CNpcTalk_BeginMain(CMessageReader& message) {
     K_GUARD_BEGIN
@@ -360,7 +393,7 @@ int KPlayerBase::S2CNpcTalk_BeginMain(CMessageReader& message) {
     if (refused) {
         ShowString(1267);
         if (menu->GetTalkNpcID() != 0) {
-            EndNpcTalk();
+            EndNpcTalk(*this);
             StopClientNpcTalk(0);
             menu->ShowWindow(1, 0);
         }
@@ -369,42 +402,13 @@ int KPlayerBase::S2CNpcTalk_BeginMain(CMessageReader& message) {
     K_GUARD_END(u"KPlayerBase::S2CNpcTalk_BeginMain")
 }
 
-int KPlayerBase::C2SGuildHouseAction(uint8_t action) {
-    K_GUARD_BEGIN
-    CMessageWriter m;
-    WriteProtoHeader(m, eDestServerType_Game, eMainFuncType_Guild, 80);
-    m.WriteU8(action);
-    m.WriteZeros(3);
-    uint32_t value = 0;
-    uint64_t uid = 0;
-    if (CGuildManager::Exists()) {
-        const CGuildManager* guild = CGuildManager::Instance();
-        value = guild->m_dwGuildHouseValue;
-        uid = uint64_t(guild->m_dwHostIdHigh) << 32 | guild->m_dwHostIdLow;
-    }
-    m.WriteU32(value);
-    m.WriteU64(uid != 0 ? uid : m_qwGuildID);
-    return SendGameMessage(m, false);
-    K_GUARD_END(u"KPlayerBase::C2SGuildHouseAction")
-}
-
-void KPlayerBase::OpenCommonMenu(int32_t function, KPawnBase* npc) {
+void OpenCommonMenu(KPlayerBase& player, int32_t function, KPawnBase* npc) {
     HideAll();
     if (KOrvanCommonMenuDlg* common = KOrvanCommonMenuDlg::Find()) {
         common->SetNPCFunc(function);
         common->SetNPCDescription(npc);
         common->ShowWindow(18, 0);
     }
-}
-
-void KPlayerBase::AskMarriage(int32_t function, uint32_t text, uint16_t code) {
-    if (!KWindowManager::Exists()) return;
-    KBasicString question;
-    if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->GetStringInfoData(text, question);
-    m_nLastNpcFuncBox = code;
-    (void)function;
-    KWindowManager::Instance()->MessageBox(&question, 24, this, &KPlayerBase::MessageDlgCallBack, 4, 4, 1, 0, code, 0,
-                                           nullptr, 0, 0.0f, 0, 0, 0);
 }
 
 int KPlayerBase::S2CNpcTalk_BeginFunc(CMessageReader& message) {
@@ -429,7 +433,7 @@ int KPlayerBase::S2CNpcTalk_BeginFunc(CMessageReader& message) {
             return 0;
         }
     if (IsCommonMenuFunction(function) || (function == 63 && SwitchOn(FO_ENABLEPETTRAINING))) {
-        OpenCommonMenu(function, npc);
+        OpenCommonMenu(*this, function, npc);
         return 0;
     }
     const int64_t gold = m_nGold;
@@ -441,7 +445,7 @@ int KPlayerBase::S2CNpcTalk_BeginFunc(CMessageReader& message) {
             Show(KSystemConfig::IsEnglishRegionLoaded() ? 819 : 815);
         else
             Show(769);
-        if (CSysFunctionManager::SwitchValue(FO_MAXITEMMERGEKIND) > 1) OpenCommonMenu(6, npc);
+        if (CSysFunctionManager::SwitchValue(FO_MAXITEMMERGEKIND) > 1) OpenCommonMenu(*this, 6, npc);
         break;
     case 7:
         HideAll();
@@ -463,20 +467,20 @@ int KPlayerBase::S2CNpcTalk_BeginFunc(CMessageReader& message) {
     case 21: {
         // The forfeit of a battleground: 5000 gold, asked first.
         if (m_bMessageBoxPending) {
-            EndNpcFunction(21);
+            EndNpcFunction(*this, 21);
             break;
         }
         if (!CheckSufficientGold(kForfeitCost)) {
             ShowString(2100);
-            EndNpcFunction(21);
+            EndNpcFunction(*this, 21);
             break;
         }
         m_bMessageBoxPending = 1;
-        AskMarriage(21, 18925, kForfeitBox);
+        AskMarriage(*this, 21, 18925, kForfeitBox);
         break;
     }
     case 49:
-    case 50: C2SGuildHouseAction(uint8_t(function - 49)); break;
+    case 50: C2SGuildHouseAction(*this, uint8_t(function - 49)); break;
     case 51: {
         if (!CGuildManager::Exists() || (CGuildManager::Instance()->m_dwHostIdLow == 0 && CGuildManager::Instance()->m_dwHostIdHigh == 0)) {
             CMessageWriter m;
@@ -485,40 +489,40 @@ int KPlayerBase::S2CNpcTalk_BeginFunc(CMessageReader& message) {
             m.WriteZeros(11);
             SendGameMessage(m, false);
         }
-        C2SGuildHouseAction(2);
+        C2SGuildHouseAction(*this, 2);
         break;
     }
     case 74:
         if (marriage != 1) {
             ShowString(25030);
-            EndNpcFunction(74);
+            EndNpcFunction(*this, 74);
         } else if (gold <= 800000) {
             ShowString(25001);
-            EndNpcFunction(74);
+            EndNpcFunction(*this, 74);
         } else {
-            AskMarriage(74, 25005, 64);
+            AskMarriage(*this, 74, 25005, 64);
         }
         break;
     case 75:
         if (marriage != 1 && marriage != 2) {
             ShowString(25004);
-            EndNpcFunction(75);
+            EndNpcFunction(*this, 75);
         } else if (gold <= 800000) {
             ShowString(25002);
-            EndNpcFunction(75);
+            EndNpcFunction(*this, 75);
         } else {
-            AskMarriage(75, 25006, 65);
+            AskMarriage(*this, 75, 25006, 65);
         }
         break;
     case 76:
         if (marriage != 3) {
             ShowString(13401);
-            EndNpcFunction(76);
+            EndNpcFunction(*this, 76);
         } else if (gold <= 2000000) {
             ShowString(25003);
-            EndNpcFunction(76);
+            EndNpcFunction(*this, 76);
         } else {
-            AskMarriage(76, 25007, 66);
+            AskMarriage(*this, 76, 25007, 66);
         }
         break;
     case 25:
@@ -550,7 +554,7 @@ int KPlayerBase::S2CNpcTalk_BeginFunc(CMessageReader& message) {
             if (ShowIfHidden(1049)) STradeWindowHooks::SetExchangeList(items);
         } else {
             ShowString(19918);
-            EndNpcFunction(60);
+            EndNpcFunction(*this, 60);
         }
         break;
     }

@@ -65,6 +65,21 @@ int PlayerSkillNeededStates(KPawnBase& pawn, const SSkillAttr& skill, int failur
 
 int32_t PlayerSkillOpenVersion() { return KSystemConfig::Exists() ? KSystemConfig::Instance()->m_nOpenVersion : 0; }
 
+// The guild-skill rules of a skill check: 1, the rank's refusal or 22.
+int CheckGuildSkill(KPlayerBase& player, const SSkillAttr& skill) {
+    K_GUARD_BEGIN
+    if (!CGuildSkillManager::Exists() || !CGuildSkillManager::Instance()->IsGuildSkill(skill.wSkillID, skill.byLev))
+        return 1;
+    const int32_t rank = CGuildManager::Exists() ? CGuildManager::Instance()->GetMainPlayerRank() : 6;
+    const int r = CGuildSkillManager::Instance()->IsCanUseGuildSkillByRank(rank, skill.wSkillID, skill.byLev, &player);
+    if (r != 1) return r;
+    const int32_t n = player.GetPlayerGuildSkill(skill.wSkillID, 1);
+    if (n < 1 && !player.IsAlreadyLearnedGuildSkill(skill.wSkillID, skill.byLev)) return 22;
+    if (n >= 1 && n < skill.byLev) return 22;
+    return 1;
+    K_GUARD_END(u"KPlayerBase::CheckGuildSkill")
+}
+
 }  // namespace
 
 // ---- the checks ------------------------------------------------------------------------
@@ -327,7 +342,7 @@ int KPlayerBase::CheckSkillTarget(const SSkillAttr& skill, KPawnBase* target) {
         if (!npcOfKind(false, false, true) || !friendly() || !hostile() || !gender() || PlayerSkillIsDead(target))
             return 2;
         return distanceAndPath();
-    case 12: return CheckGuildSkill(skill);
+    case 12: return CheckGuildSkill(*this, skill);
     default: return 1;  // 2, 4, 5 and 14 up: no target test
     }
     K_GUARD_END(u"KPlayerBase::CheckSkillTarget")
@@ -335,10 +350,13 @@ int KPlayerBase::CheckSkillTarget(const SSkillAttr& skill, KPawnBase* target) {
 
 // ---- messages of the result codes ------------------------------------------------------
 
-uint32_t KPlayerBase::SkillErrorMessage(uint16_t skillId, uint8_t level, int code, int32_t localCheck) {
+namespace {
+
+// The string id ResponseSkillError shows for a code (0: none).
+uint32_t SkillErrorMessage(const KPlayerBase& player, uint16_t skillId, uint8_t level, int code, int32_t localCheck) {
     switch (code) {
     case 0: return 1057;
-    case 2: return IsInSafeArea() ? 1072 : 1052;
+    case 2: return player.IsInSafeArea() ? 1072 : 1052;
     case 3: return 1061;
     case 4: return 1062;
     case 5: return 1063;
@@ -378,6 +396,8 @@ uint32_t KPlayerBase::SkillErrorMessage(uint16_t skillId, uint8_t level, int cod
     }
 }
 
+}  // namespace
+
 void KPlayerBase::ResponseSkillError(uint16_t skillId, uint8_t level, int code, int32_t localCheck) {
     K_GUARD_BEGIN
     if (code == 1 || code == 23 || code > 33 || code < 0) {
@@ -387,7 +407,7 @@ void KPlayerBase::ResponseSkillError(uint16_t skillId, uint8_t level, int code, 
     }
     CLogManager::Instance()->LogMessage(LOG_NOTICE, kPlayerSkillLog, u"KPlayerBase::ResponseSkillError skill %d level %d code %d\n",
                                         int32_t(skillId), int32_t(level), code);
-    const uint32_t id = SkillErrorMessage(skillId, level, code, localCheck);
+    const uint32_t id = SkillErrorMessage(*this, skillId, level, code, localCheck);
     if (id == 0) return;
     SkillAreaState().m_dwLastSkillError = id;
     if (id == 1265 || id == 1266) {
@@ -723,18 +743,4 @@ int32_t KPlayerBase::IsAlreadyLearnedGuildSkill(uint16_t skillId, uint8_t level)
             if ((*list)[i] == entry) return 1;
     return 0;
     K_GUARD_END(u"KPlayerBase::IsAlreadyLearnedGuildSkill")
-}
-
-int KPlayerBase::CheckGuildSkill(const SSkillAttr& skill) {
-    K_GUARD_BEGIN
-    if (!CGuildSkillManager::Exists() || !CGuildSkillManager::Instance()->IsGuildSkill(skill.wSkillID, skill.byLev))
-        return 1;
-    const int32_t rank = CGuildManager::Exists() ? CGuildManager::Instance()->GetMainPlayerRank() : 6;
-    const int r = CGuildSkillManager::Instance()->IsCanUseGuildSkillByRank(rank, skill.wSkillID, skill.byLev, this);
-    if (r != 1) return r;
-    const int32_t n = GetPlayerGuildSkill(skill.wSkillID, 1);
-    if (n < 1 && !IsAlreadyLearnedGuildSkill(skill.wSkillID, skill.byLev)) return 22;
-    if (n >= 1 && n < skill.byLev) return 22;
-    return 1;
-    K_GUARD_END(u"KPlayerBase::CheckGuildSkill")
 }

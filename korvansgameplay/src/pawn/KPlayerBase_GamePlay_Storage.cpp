@@ -29,6 +29,7 @@
 #include "items/StorageMessages.h"
 #include "items/StorageTransaction.h"
 #include "pawn/KPlayerBase.h"
+#include "pawn/PlayerItemHelpers.h"
 #include "ui/KOrvansWindowManager.h"
 #include "ui/KWindowManager.h"
 
@@ -370,7 +371,7 @@ int KPlayerBase::S2CSortStorageItem(CMessageReader& message) {
 
 // ---------------------------------------------------------------- the transaction
 
-int KPlayerBase::ReadStorageTransaction(CMessageReader& message, SStorageTransaction& t) {
+int ReadStorageTransaction(CMessageReader& message, SStorageTransaction& t) {
     using H = SStorageTransactionHead;
     H head;
     if (!head.Read(message)) return StorageDropped(u"KPlayerBase::S2CRecvItemCmd_Storage %d bytes: no head", int32_t(message.Size()));

@@ -10,6 +10,7 @@
 #include "guild/GuildManager.h"
 #include "npc/KOrvanNPCRecordDlg.h"
 #include "pawn/KPlayerBase.h"
+#include "pawn/PlayerBoxAnswers.h"
 
 #include "base/MissionHooks.h"
 #include "items/KOrvanBackpackMainDlg.h"
@@ -78,12 +79,12 @@ void KPlayerBase::MessageDlgCallBack(void* owner, int32_t answer, uint16_t funct
         functionCode == kUseReplaceStateBox) {
         const uint8_t* bytes = static_cast<const uint8_t*>(data);
         const int32_t slot = bytes && size >= 4 ? int32_t(bytes[0] | bytes[1] << 8 | bytes[2] << 16 | bytes[3] << 24) : -1;
-        if (player) player->UseBoxAnswer(answer, functionCode, slot);
+        if (player) UseBoxAnswer(*player, answer, functionCode, slot);
         return;
     }
     // The put-on's binding question: OK sends the put-on again, confirmed.
     if (functionCode == kUseEquipAskBox2 || functionCode == kUseEquipAskBox3) {
-        if (player) player->UseEquipBoxAnswer(answer);
+        if (player) UseEquipBoxAnswer(*player, answer);
         return;
     }
     // The storage's open question answers either way.
@@ -118,7 +119,7 @@ void KPlayerBase::MessageDlgCallBack(void* owner, int32_t answer, uint16_t funct
             auto* backpack = KWindowManager::Instance()->FindDialog<KOrvanBackpackMainDlg>(KOrvanBackpackMainDlg::kKind);
             if (!backpack) break;
             const KOrvanBackpackMainDlg::SConfirmItemInfo& info = backpack->GetConfirmItemInfo();
-            player->C2SDropItem(info.byUseSlot, info.byUseCount, info.byUseExtra, info.dwUseItemID);
+            C2SDropItem(info.byUseSlot, info.byUseCount, info.byUseExtra, info.dwUseItemID);
             break;
         }
         case kPlayerMenuGiveUpMission: {

@@ -2,6 +2,7 @@
 // its confirmation boxes, the key pads (the change of password's, 36/4
 // kind 31, and an item's, 50/16), and the attribute points.
 #include "pawn/KPlayerBase.h"
+#include "pawn/PlayerBoxAnswers.h"
 
 #include "bridge/GameClientBridge.h"
 #include "bridge/GameMessage.h"
@@ -43,16 +44,16 @@ int KPlayerBase::C2SLogoutReq(int32_t skipTest, int32_t reason) {
     K_GUARD_END(u"KPlayerBase::C2SLogoutReq")
 }
 
-void KPlayerBase::LeaveBoxAnswer(KPlayerBase* player, int32_t answer, uint16_t tag) {
+void LeaveBoxAnswer(KPlayerBase* player, int32_t answer, uint16_t tag) {
     K_GUARD_BEGIN
     if (!player) return;
     switch (tag) {
-    case kLeaveCodeExit:
-    case kLeaveCodeServerList:
+    case KPlayerBase::kLeaveCodeExit:
+    case KPlayerBase::kLeaveCodeServerList:
         player->m_bLeaveBoxShown = 0;
-        if (answer == kMessageBoxYes) player->C2SLogoutReq(0, tag == kLeaveCodeExit ? 0 : 4);
+        if (answer == kMessageBoxYes) player->C2SLogoutReq(0, tag == KPlayerBase::kLeaveCodeExit ? 0 : 4);
         break;
-    case kLeaveCodeForcedExit:
+    case KPlayerBase::kLeaveCodeForcedExit:
         player->m_bLeaveBoxShown = 0;
         if (answer == kMessageBoxYes)
             if (SGamePlaySettings* engine = GamePlaySettings()) engine->RequestShutdown();
@@ -62,7 +63,24 @@ void KPlayerBase::LeaveBoxAnswer(KPlayerBase* player, int32_t answer, uint16_t t
     K_GUARD_END(u"KPlayerBase::LeaveBoxAnswer")
 }
 
-KOrvanPopupInputDlg* KPlayerBase::OpenKeyPadInput(const uint8_t* digits, const SKeyPadInput& setup) {
+namespace {
+
+// The key pads: the key pad gets the number sequence of the message and
+// the password input window (kind 517) opens as the lock dialog in
+// password mode, the player its owner. 36/4 kind 31
+// (S2CGetChangePassWordKeyPadNum): look 3, at most 16 characters, prompt
+// 11055 with 1254-1256, answer to KOrvanSystemDlg::OnCallBackChangePassWord.
+// 50/16 (S2CGetKeyPadNum): look 2, prompt 1241 with 1242 and 1243, answer
+// to KOrvanBackpackMainDlg::OnItemKeyPadCallBack.
+struct SKeyPadInput {
+    void (*pfnCallback)(void* owner, const void* data, int32_t size) = nullptr;
+    int32_t nAppearance = 0;
+    int32_t nMaxChars = 0;  // 0 leaves the window's own
+    uint32_t dwPrompt = 0;
+    uint32_t adwSubPrompt[3] = {};
+};
+// The input window, or null (nothing opened) without it.
+KOrvanPopupInputDlg* OpenKeyPadInput(KPlayerBase& player, const uint8_t* digits, const SKeyPadInput& setup) {
     K_GUARD_BEGIN
     if (!KWindowManager::Exists()) return nullptr;
     KWindowManager* windows = KWindowManager::Instance();
@@ -74,7 +92,7 @@ KOrvanPopupInputDlg* KPlayerBase::OpenKeyPadInput(const uint8_t* digits, const S
         if (id != 0 && CStringInfoManager::Exists()) CStringInfoManager::Instance()->GetStringInfoData(id, out);
         return out;
     };
-    input->m_pCallbackOwner = this;
+    input->m_pCallbackOwner = &player;
     input->m_pfnCallback = setup.pfnCallback;
     input->SetUIAppearantType(setup.nAppearance);
     input->SetPasswordMode(1, 1);
@@ -88,13 +106,15 @@ KOrvanPopupInputDlg* KPlayerBase::OpenKeyPadInput(const uint8_t* digits, const S
     K_GUARD_END(u"KPlayerBase::OpenKeyPadInput")
 }
 
+}  // namespace
+
 int KPlayerBase::S2CGetChangePassWordKeyPadNum(CMessageReader& message) {
     K_GUARD_BEGIN
     uint8_t digits[KKeyPadBase::kDigitKeys] = {};
     for (uint8_t& digit : digits) message.ReadU8(digit);
     if (!message.Ok()) return -1;
     const SKeyPadInput setup{SGamePlaySettings::s_pfnChangePassWordAnswer, 3, kPasswordUnits, 11055, {1254, 1255, 1256}};
-    return OpenKeyPadInput(digits, setup) ? 0 : -1;
+    return OpenKeyPadInput(*this, digits, setup) ? 0 : -1;
     K_GUARD_END(u"KPlayerBase::S2CGetChangePassWordKeyPadNum")
 }
 
@@ -107,7 +127,7 @@ int KPlayerBase::S2CGetKeyPadNum(CMessageReader& message) {
                                                       LeastRecordBytes<SKeyPadDigitsRecord>());
     if (!m_bMainPlayer) return -1;
     const SKeyPadInput setup{&KOrvanBackpackMainDlg::OnItemKeyPadCallBack, 2, 0, 1241, {1242, 1243, 0}};
-    return OpenKeyPadInput(pad.abyDigits, setup) ? 0 : -1;
+    return OpenKeyPadInput(*this, pad.abyDigits, setup) ? 0 : -1;
     K_GUARD_END(u"KPlayerBase::S2CGetKeyPadNum")
 }
 

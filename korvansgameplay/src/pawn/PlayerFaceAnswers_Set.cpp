@@ -9,6 +9,7 @@
 #include "guild/PlayerGuildState.h"
 #include "pawn/KOrvansController.h"
 #include "pawn/KPlayerBase.h"
+#include "pawn/PlayerBoxAnswers.h"
 #include "pawn/KPlayerController.h"
 #include "pawn/PlayerBattle.h"
 #include "pawn/PlayerEquipState.h"
@@ -354,7 +355,7 @@ const SPlayerFaceAnswers kPlayerFaceAnswers = {
     .StartMarriageWarpByNpc = [](KPlayerBase* player, uint8_t index) -> int { return player ? player->StartMarriageWarpByNpc(index) : 0; },
     .IsRejectGuider = [](KPlayerBase* player, const KBasicString& name) -> int { return player ? player->IsRejectGuider(name) : 0; },
     .GetGuidePoints = [](KPlayerBase* player) -> uint16_t { return player ? player->m_wGuidePoints : 0; },
-    .BoxCodeAction = [](KPlayerFace player, int32_t answer, uint16_t code, const void* data, int32_t size) -> bool { return KPlayerBase::BoxCodeAction(player.Get(), answer, code, data, size); },
+    .BoxCodeAction = [](KPlayerFace player, int32_t answer, uint16_t code, const void* data, int32_t size) -> bool { return BoxCodeAction(player.Get(), answer, code, data, size); },
     .C2SKeepStall = [](KPlayerBase* player, uint8_t kind) -> int { return player ? player->C2SKeepStall(kind) : 0; },
     .GetJobLevel = [](KPlayerBase* player) -> int32_t { return player ? player->m_nJobLevel : 0; },
     .ActivityState = [](KPlayerBase* player) -> SPlayerActivityState* { return player ? &player->ActivityState() : nullptr; },
@@ -428,7 +429,7 @@ const SPlayerFaceAnswers kPlayerFaceAnswers = {
     .SetUseEquipPackage = [](KPlayerBase* player, int32_t slot, int32_t position) -> int { return player ? player->SetUseEquipPackage(slot, position) : -1; },
     .SetUnuseEquipPackage = [](KPlayerBase* player, int32_t position) -> int { return player ? player->SetUnuseEquipPackage(position) : -1; },
     .GetAssignTurnState = [](KPlayerBase* player) -> SStateData* { return player ? player->m_pAssignTurnState : nullptr; },
-    .GetPrepTurnEquipGroup = [](KPlayerBase* player) -> uint8_t { return player ? player->GetPrepTurnEquipGroup() : 0; },
+    .GetPrepTurnEquipGroup = [](KPlayerBase* player) -> uint8_t { return player ? player->EquipState().GetPrepTurnEquipGroup() : 0; },
     .GetNowTurnStateAttrSize = [](KPlayerBase* player) -> int32_t { return player ? player->GetNowTurnStateAttrSize() : 0; },
     .GetNowTurnStateAttr = [](KPlayerBase* player, int32_t index, SStateData*& out) -> int {
         if (!player) {

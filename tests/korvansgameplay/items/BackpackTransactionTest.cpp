@@ -18,6 +18,7 @@
 #include "items/PlayerItemState.h"
 #include "items/ItemMessages.h"
 #include "skills/PlayerShortcut.h"
+#include "pawn/PlayerItemHelpers.h"
 
 namespace {
 
@@ -188,7 +189,7 @@ TEST_F(BackpackTransactionTest, TheFormsOfATransactionMessage) {
         CMessageReader r(w.Data(), size_t(w.Length()));
         auto t = std::make_unique<SBackpackTransaction>();
         KLogCapture log;
-        ASSERT_EQ(KPlayerBase::ReadBackpackTransaction(r, *t), c.result) << log.Dump();
+        ASSERT_EQ(ReadBackpackTransaction(r, *t), c.result) << log.Dump();
         if (c.result != 0) continue;
         EXPECT_EQ(t->byProcType, 31);
         EXPECT_EQ(t->byCmdCount, c.commands);
@@ -208,7 +209,7 @@ TEST_F(BackpackTransactionTest, TheFormsOfATransactionMessage) {
     w.WriteBytes(body.data(), body.size());
     CMessageReader r(w.Data(), size_t(w.Length()));
     auto t = std::make_unique<SBackpackTransaction>();
-    ASSERT_EQ(KPlayerBase::ReadBackpackTransaction(r, *t), 0);
+    ASSERT_EQ(ReadBackpackTransaction(r, *t), 0);
     EXPECT_EQ(t->arrCmd[0].sItem.GetKey64(), 0x0909090909090909ll);
     EXPECT_EQ(t->arrCmd[0].sItem.GetCount(), 5);
 }

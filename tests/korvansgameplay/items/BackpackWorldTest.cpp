@@ -21,6 +21,7 @@
 #include "skills/PlayerShortcut.h"
 #include "ui/KMessageBox.h"
 #include "WindowTestSupport.h"
+#include "pawn/PlayerBoxAnswers.h"
 
 namespace {
 
@@ -131,7 +132,7 @@ TEST_F(BackpackWorldTest, TheWorldFillsTheBackpackAndEveryAnswerKeepsItEqualToTh
     Feed({});
     EXPECT_EQ(Backpack().GetItemCountByIndex(0), 15);
     EXPECT_EQ(Backpack().GetItemCountByIndex(1), 5);
-    EXPECT_EQ(m_Player.C2SDropItem(25, 2, 0, 2301), 0);
+    EXPECT_EQ(C2SDropItem(25, 2, 0, 2301), 0);
     Feed({});
     EXPECT_EQ(Backpack().GetItemCountByIndex(25), 3);
     EXPECT_EQ(m_Player.C2SMovePackItem(2001, 1, 0, 5), 0);

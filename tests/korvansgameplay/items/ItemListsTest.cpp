@@ -23,6 +23,7 @@
 #include "items/PlayerItemState.h"
 #include "items/ItemUseMessages.h"
 #include "pawn/KPlayerBase.h"
+#include "pawn/PlayerItemHelpers.h"
 #include "skills/PlayerShortcut.h"
 #include "ui/KOrvansWindowManager.h"
 
@@ -215,7 +216,7 @@ TEST_F(ItemListsTest, AnUnbindDeleteFollowsTheItemToItsNewSlot) {
     ASSERT_EQ(pack->PutItem(42, 51, 1), 0);
     At(42)->nTimeLimitTicketIdx = 0;
     pack->PutItem(41, 0, 0);
-    m_Main.RefreshTimeLimitTicketDataByBackpack();
+    RefreshTimeLimitTicketDataByBackpack(m_Main);
     EXPECT_EQ(m_Main.GetTimeLimitTicketData(0)->wBackpackIndex, 42);
 }
 

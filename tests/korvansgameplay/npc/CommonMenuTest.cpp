@@ -40,6 +40,7 @@
 #include "ui/KTextButton.h"
 #include "world/KNPCDescribe.h"
 #include "world/NPCManager.h"
+#include "pawn/PlayerNpcTalk.h"
 
 namespace {
 
@@ -174,7 +175,7 @@ protected:
             if (!m_pWindow->m_vecButton[size_t(i)]->IsHidden()) out.push_back(i);
         return out;
     }
-    void Begin(int32_t function) { m_pMain->OpenCommonMenu(function, m_pNpc); }
+    void Begin(int32_t function) { OpenCommonMenu(*m_pMain, function, m_pNpc); }
     std::vector<SSentGameMessage> Of(uint8_t main, uint8_t sub) {
         std::vector<SSentGameMessage> out;
         for (const SSentGameMessage& m : Sent().Sent())
@@ -416,11 +417,11 @@ TEST_F(CommonMenuTest, TheEntriesFollowTheNpcTalkedTo) {
     EXPECT_EQ(m_pWindow->m_nShownButtons, 1);
     KNPCBase* other = MakeNpc(0x0807060504030299ull, 31);
     m_pMenu->SetTalkNpcID(uint64_t(other->m_nObjectID));
-    m_pMain->OpenCommonMenu(24, other);
+    OpenCommonMenu(*m_pMain, 24, other);
     EXPECT_EQ(m_pWindow->m_nShownButtons, 2);
     // Without a talking NPC nothing is loaded and nothing breaks.
     m_pMenu->SetTalkNpcID(0);
-    EXPECT_NO_THROW(m_pMain->OpenCommonMenu(24, nullptr));
+    EXPECT_NO_THROW(OpenCommonMenu(*m_pMain, 24, nullptr));
 }
 
 TEST_F(CommonMenuTest, ThePayViewListsEighteenRanksAndTheItemsUnderTheirRank) {

@@ -15,6 +15,7 @@
 #include "items/KOrvanBackpackMainDlg.h"
 #include "mail/MarriageManager.h"
 #include "pawn/KPlayerBase.h"
+#include "pawn/PlayerBoxAnswers.h"
 
 namespace {
 
@@ -171,12 +172,12 @@ TEST_F(PlayerConfirmBoxTest, ListedCodesClearTheFlagFirstButTheMarriageBoxes) {
             m_Player.m_bMessageBoxPending = 1;
             Sent().Clear();
             KPlayerBase::MessageDlgCallBack(&m_Player, answer, code, nullptr, 0);
-            const bool listed = KPlayerBase::IsListedBoxCode(code);
+            const bool listed = IsListedBoxCode(code);
             const bool keeps = !listed || (code >= 64 && code <= 67);
             EXPECT_EQ(m_Player.m_bMessageBoxPending, keeps ? 1 : 0) << "code " << code << " answer " << answer;
         }
     }
-    for (uint16_t unlisted : {0, 4, 6, 7, 15, 23, 30, 62, 63, 70, 500}) EXPECT_FALSE(KPlayerBase::IsListedBoxCode(unlisted));
+    for (uint16_t unlisted : {0, 4, 6, 7, 15, 23, 30, 62, 63, 70, 500}) EXPECT_FALSE(IsListedBoxCode(unlisted));
 }
 
 // The select modes' boxes (repair, mount repair, identify undo) act on the

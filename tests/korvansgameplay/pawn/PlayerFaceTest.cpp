@@ -38,6 +38,7 @@
 #include "particles/KEmitterActor.h"
 #include "pawn/KNPCBase.h"
 #include "pawn/KPlayerBase.h"
+#include "pawn/PlayerBoxAnswers.h"
 #include "pawn/KPlayerController.h"
 #include "pawn/PlayerBattle.h"
 #include "pawn/PlayerEquipState.h"
@@ -1388,7 +1389,7 @@ TEST(PlayerFace, ThePetDeityMailChatAndActivityWindowsReadingsAnswerThePlayers) 
     EXPECT_EQ(tip, sent([] { return KPlayerBase::C2SSetGuideTip(2, 5, 1); }));
     const uint8_t invitation[8] = {1, 2, 3, 4, 5, 6, 7, 8};
     const auto refused = sent([&] { return int(KPlayerFace::BoxCodeAction(face, 0, 61, invitation, 8)); });
-    EXPECT_EQ(refused, sent([&] { return int(KPlayerBase::BoxCodeAction(&twin, 0, 61, invitation, 8)); }));
+    EXPECT_EQ(refused, sent([&] { return int(BoxCodeAction(&twin, 0, 61, invitation, 8)); }));
     EXPECT_EQ(refused.first, 1) << "61 is a code whose answer sends";
 
     const KPlayerFace empty;
@@ -1709,7 +1710,7 @@ TEST(PlayerFace, TheRolePagesReadingsAnswerThePlayers) {
               twin.DressDollFromWorn(&ownDoll, &twin, &ownMount, ownGlows));
     EXPECT_EQ(mount.m_bHide, ownMount.m_bHide);
     EXPECT_EQ(face.GetAssignTurnState(), player.m_pAssignTurnState);
-    EXPECT_EQ(face.GetPrepTurnEquipGroup(), player.GetPrepTurnEquipGroup());
+    EXPECT_EQ(face.GetPrepTurnEquipGroup(), player.EquipState().GetPrepTurnEquipGroup());
     EXPECT_EQ(face.GetNowTurnStateAttrSize(), player.GetNowTurnStateAttrSize());
     SStateData* state = &assigned;
     SStateData* ownState = &assigned;

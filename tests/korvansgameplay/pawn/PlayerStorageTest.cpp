@@ -27,6 +27,7 @@
 #include "items/StorageTransaction.h"
 #include "ui/KMessageBox.h"
 #include "ui/KOrvansWindowManager.h"
+#include "pawn/PlayerItemHelpers.h"
 
 namespace {
 
@@ -194,7 +195,7 @@ TEST_F(PlayerStorageTest, TheFormsOfATransactionMessage) {
         CMessageReader r(bytes.data(), bytes.size());
         auto t = std::make_unique<SStorageTransaction>();
         KLogCapture log;
-        ASSERT_EQ(KPlayerBase::ReadStorageTransaction(r, *t), c.result) << log.Dump();
+        ASSERT_EQ(ReadStorageTransaction(r, *t), c.result) << log.Dump();
         if (c.result != 0) {
             EXPECT_TRUE(log.Contains(u"S2CRecvItemCmd_Storage")) << log.Dump();
             continue;
@@ -212,7 +213,7 @@ TEST_F(PlayerStorageTest, TheFormsOfATransactionMessage) {
         WithBody(0, 17, {1, 0, 0, 0, 7, 0, 0, 4, 0, 0, 0, 0, 9, 9, 9, 9, 9, 9, 9, 9, 1, 0});
     CMessageReader r(bytes.data(), bytes.size());
     auto t = std::make_unique<SStorageTransaction>();
-    ASSERT_EQ(KPlayerBase::ReadStorageTransaction(r, *t), 0);
+    ASSERT_EQ(ReadStorageTransaction(r, *t), 0);
     EXPECT_EQ(t->arrCmd[0].sItem.GetCount(), 4);
     EXPECT_EQ(t->arrCmd[0].sItem.GetKey64(), 0x0909090909090909ll);
 }
