@@ -265,8 +265,9 @@ TEST_F(FurnitureControllerWindowTest, HeldKeysShareOnePressTimer) {
     EXPECT_EQ(controller->m_bCameraKey[4], 0);
 }
 
-// The camera menu draws its own picture at its place in white; once in its dialog's cache only the cache shows it, and a hidden
-// menu draws nothing.
+// The camera menu draws its own picture at its place in white; once in
+// its dialog's cache only the cache shows it, and a hidden menu draws
+// nothing.
 TEST_F(FurnitureControllerWindowTest, TheCameraMenuDrawsItsOwnPictureInWhite) {
     ASSERT_NE(m_pSecond, nullptr);
     KFurnitureControllerMenu* menu = m_pSecond->m_pMenu;

@@ -475,7 +475,8 @@ TEST_F(GuildSkillTest, TheNextLevelBlockStandsBelowTheHeaderOnlyWhenOneShows) {
     ValueScope<KRenderInterface*> scope(g_KRenderInterface, &renderer);
     KTestDialog* host = Make<KTestDialog>(u"KTestDialog");
     ASSERT_NE(host, nullptr);
-    auto* d = static_cast<KGuildSkillDescription*>(host->AddClientWindow(u"KGuildSkillDescription", 0, 0, 200, 400, 0, 0));
+    auto* d = static_cast<KGuildSkillDescription*>(
+        host->AddClientWindow(u"KGuildSkillDescription", 0, 0, 200, 400, 0, 0));
     ASSERT_NE(d, nullptr);
     struct SCase {
         const char16_t* header;
