@@ -85,12 +85,14 @@ public:
     // The content height and the scroll range (a shorter content: 0).
     void CalcTotalHeight();
     // The lines in drawing order with their tops, and the content height,
-    // from a start position (the drawing and the height share it).
+    // from a start position (the drawing and the height share it). The
+    // drawing gives the next-level header its line only when there is one;
+    // the content height (forHeight) counts that line always.
     struct SLaidLine {
         KBasicString strText;
         int32_t nTop = 0;
     };
-    int32_t Layout(int32_t start, KVector<SLaidLine>* lines, bool place);
+    int32_t Layout(int32_t start, KVector<SLaidLine>* lines, bool place, bool forHeight = false);
 
     KBasicString m_strName, m_strLevel, m_strUserRank, m_strType;
     KGuildSkillRequire* m_pRequire = nullptr;

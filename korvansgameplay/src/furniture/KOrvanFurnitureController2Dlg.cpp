@@ -11,6 +11,7 @@
 #include "pawn/KPlayerController.h"
 #include "ui/KButtonBase.h"
 #include "ui/KOrvanTipReferenceData.h"
+#include "ui/KSpellTileFun.h"
 #include "ui/KWindowManager.h"
 
 IMPLEMENT_KRUNTIME_CLASS(KFurnitureControllerMenu, KWindowBase, 0)
@@ -143,8 +144,18 @@ int KFurnitureControllerMenu::QueryTipData(KWindowBase*, KFormattedTextData** da
 }
 
 void KFurnitureControllerMenu::RenderWindow(const KPoint& origin, int32_t mode) {
+    K_GUARD_BEGIN
     if (m_bHidden) return;
+    // Its own picture at its place in white, then the buttons. Once drawn
+    // into its dialog's cache, the cache holds the picture.
+    const SCutPicData* own = m_pSpellTile ? m_pSpellTile->AccessCutPic() : nullptr;
+    if (own && !own->m_strPicName.IsEmpty() && (mode != 0 || !m_bCached)) {
+        const KColor white{255, 255, 255, 255};
+        m_pSpellTile->DrawSpellTile(float(origin.x + m_nX), float(origin.y + m_nY), float(m_nWidth), float(m_nHeight),
+                                    1.0f, 1.0f, 0, white, 1, -1, 1);
+    }
     KWindowBase::RenderWindow(origin, mode);
+    K_GUARD_END(u"KFurnitureControllerMenu::RenderWindow")
 }
 
 // ---- the second window ----

@@ -200,7 +200,7 @@ void KGuildSkillDescription::FillText(KRichEditorBase* editor, const KBasicStrin
 void KGuildSkillDescription::SetSkillInfo(const KBasicString& text) { FillText(m_pSkillInfo, text); }
 void KGuildSkillDescription::SetNextLvSkillInfo(const KBasicString& text) { FillText(m_pNextSkillInfo, text); }
 
-int32_t KGuildSkillDescription::Layout(int32_t start, KVector<SLaidLine>* lines, bool place) {
+int32_t KGuildSkillDescription::Layout(int32_t start, KVector<SLaidLine>* lines, bool place, bool forHeight) {
     int32_t p = start;
     auto line = [&](const KBasicString& text, int32_t at) {
         if (lines && !text.IsEmpty()) lines->PushBack(SLaidLine{text, at});
@@ -251,8 +251,9 @@ int32_t KGuildSkillDescription::Layout(int32_t start, KVector<SLaidLine>* lines,
     const int32_t beforeGap = p;
     p += 10;
     single(m_strNextHeader);
-    // The gap and the header line count 36 whether the header shows or not.
-    p = beforeGap + 36;
+    // For the content height the gap and the header line count 36 whether
+    // the header shows or not; drawn, an absent header takes no room.
+    if (forHeight) p = beforeGap + 36;
     if (!m_strPersonValue.IsEmpty()) {
         line(GuildPanelText(3107) + m_strPersonValue, p);
         p += kGuildSkillLine;
@@ -273,7 +274,7 @@ void KGuildSkillDescription::CalcTotalHeight() {
         m_nContentHeight = 0;
         return;
     }
-    m_nContentHeight = 10 + Layout(0, nullptr, false) + 30;
+    m_nContentHeight = 10 + Layout(0, nullptr, false, true) + 30;
     const int32_t over = m_nContentHeight - m_nHeight;
     m_nScrollRange = over > 0 ? (over + kScrollStep - 1) / kScrollStep : 0;
     if (m_pScrollBar) m_pScrollBar->SetRange(m_nScrollRange);

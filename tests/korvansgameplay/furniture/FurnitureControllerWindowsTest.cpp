@@ -2,6 +2,7 @@
 // camera menu (2069), made from the sample layout: pages, rooms, picking,
 // wallpaper, agree, the shared press timer and the keys.
 #include "FurnitureWindowsFixture.h"
+#include "EngineTestRenderer.h"
 #include "ValueScope.h"
 
 #include "base/GuardKeyWindowHooks.h"
@@ -12,6 +13,7 @@
 #include "scene/KViewport.h"
 #include "ui/KButtonBase.h"
 #include "ui/KItemPicture.h"
+#include "ui/KSpellTileFun.h"
 
 namespace {
 
@@ -261,6 +263,51 @@ TEST_F(FurnitureControllerWindowTest, HeldKeysShareOnePressTimer) {
     m_pSecond->OnClose();
     menu->OnRotateLeft();
     EXPECT_EQ(controller->m_bCameraKey[4], 0);
+}
+
+// The camera menu draws its own picture at its place in white; once in
+// its dialog's cache only the cache shows it, and a hidden menu draws
+// nothing.
+TEST_F(FurnitureControllerWindowTest, TheCameraMenuDrawsItsOwnPictureInWhite) {
+    ASSERT_NE(m_pSecond, nullptr);
+    KFurnitureControllerMenu* menu = m_pSecond->m_pMenu;
+    ASSERT_NE(menu, nullptr);
+    SCutPicData* own = menu->m_pSpellTile->AccessCutPic();
+    ASSERT_NE(own, nullptr);
+    own->m_strPicName = KBasicString(u"NWINDOW.UIBACK");
+    own->m_fSrcWidth = 64.0f;
+    own->m_fSrcHeight = 64.0f;
+    own->m_fBorderX = 0.0f;
+    own->m_fBorderY = 0.0f;
+    EngineTestRenderer renderer;
+    const KPoint origin{100, 200};
+    struct Case {
+        const char* name;
+        int32_t mode, cached, hidden;
+        bool drawn;
+    } const cases[] = {
+        {"into the cache", 1, 0, 0, true},
+        {"no cache yet", 0, 0, 0, true},
+        {"in the cache", 0, 1, 0, false},
+        {"hidden", 1, 0, 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_pSecond->ShowWindow(eShow_Show, 0);
+        m_pSecond->OnOpen();
+        menu->m_bHidden = c.hidden;
+        menu->m_bCached = c.cached;
+        renderer.ClearCalls();
+        menu->RenderWindow(origin, c.mode);
+        std::vector<RecordingRenderInterface::Call> drawn;
+        for (const auto& call : renderer.Calls("DrawTileName"))
+            if (call.text == u"NWINDOW.UIBACK") drawn.push_back(call);
+        ASSERT_EQ(!drawn.empty(), c.drawn);
+        if (!c.drawn) continue;
+        EXPECT_EQ(drawn[0].args[2], double(origin.x + menu->m_nX));
+        EXPECT_EQ(drawn[0].args[3], double(origin.y + menu->m_nY));
+        for (const auto& call : drawn) EXPECT_EQ(call.args[9], double(0xFFFFFFFFu)) << "white";
+    }
 }
 
 TEST_F(FurnitureControllerWindowTest, TheSecondWindowsKeys) {

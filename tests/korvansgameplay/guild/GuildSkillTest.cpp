@@ -461,6 +461,53 @@ TEST_F(GuildSkillTest, DescriptionScrollRangeIsTheOverflowInSixteenPixelSteps) {
     EXPECT_TRUE(d->m_strName.IsEmpty());
 }
 
+// Drawn, the next-level block starts 10 below the current block, one line
+// lower when the next-level header shows; the content height counts the
+// header's line either way, so the scroll range does not change with it.
+TEST_F(GuildSkillTest, TheNextLevelBlockStandsBelowTheHeaderOnlyWhenOneShows) {
+    struct Texts : RecordingRenderInterface {
+        int DrawText(int32_t, int32_t y, const char16_t* text, const KColor*, int32_t, int32_t, int32_t) override {
+            drawn.push_back({std::u16string(text ? text : u""), y});
+            return 0;
+        }
+        std::vector<std::pair<std::u16string, int32_t>> drawn;
+    } renderer;
+    ValueScope<KRenderInterface*> scope(g_KRenderInterface, &renderer);
+    KTestDialog* host = Make<KTestDialog>(u"KTestDialog");
+    ASSERT_NE(host, nullptr);
+    auto* d = static_cast<KGuildSkillDescription*>(
+        host->AddClientWindow(u"KGuildSkillDescription", 0, 0, 200, 400, 0, 0));
+    ASSERT_NE(d, nullptr);
+    struct SCase {
+        const char16_t* header;
+        const char16_t* next;  // the next cast time, the block's one line
+        int32_t scroll;
+        std::vector<std::pair<std::u16string, int32_t>> drawn;
+    } const cases[] = {
+        // name at 10, the cast time at 36, the gap: the next block from 72.
+        {u"", u"Next cast", 0, {{u"Banner", 10}, {u"Cast", 36}, {u"Next cast", 72}}},
+        {u"Next level", u"Next cast", 0, {{u"Banner", 10}, {u"Cast", 36}, {u"Next level", 72}, {u"Next cast", 98}}},
+        // Scrolled by 16: the name's line would stand above the view.
+        {u"", u"Next cast", 16, {{u"Cast", 20}, {u"Next cast", 56}}},
+        {u"Next level", u"", 0, {{u"Banner", 10}, {u"Cast", 36}, {u"Next level", 72}}},
+    };
+    for (const SCase& c : cases) {
+        d->ClearDescription();
+        d->m_strName = KBasicString(u"Banner");
+        d->m_strCastTime = KBasicString(u"Cast");
+        d->m_strNextHeader = KBasicString(c.header);
+        d->m_strNextCastTime = KBasicString(c.next);
+        d->m_nScrollOffset = c.scroll;
+        d->m_bCached = 0;
+        renderer.drawn.clear();
+        d->RenderWindow(KPoint{0, 0}, 1);
+        EXPECT_EQ(renderer.drawn, c.drawn) << std::u16string(c.header).size() << " " << c.scroll;
+        // 10 + name 26 + cast 26 + gap and header 36 + the next line + 30.
+        d->CalcTotalHeight();
+        EXPECT_EQ(d->m_nContentHeight, 10 + 26 + 26 + 36 + (std::u16string(c.next).empty() ? 0 : 26) + 30);
+    }
+}
+
 TEST_F(GuildSkillTest, DetailTextsOfCoolDownsCastsTypesAndRanks) {
     struct Cool {
         float seconds;
