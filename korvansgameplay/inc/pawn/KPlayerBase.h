@@ -1591,14 +1591,6 @@ public:
     int C2SSetHorseColor(uint32_t colour);
     int C2SSetHairColor(uint32_t colour);
     int C2SSetGuildCloakColor(uint32_t colour);
-    enum EDyeKind { eDyeHorse = 0, eDyeHair = 1, eDyeCloak = 2 };
-    int OpenDyePalette(CMessageReader& message, EDyeKind kind);
-    int ApplyDyeResult(CMessageReader& message, EDyeKind kind);
-    int SendDyeDecision(uint8_t sub, uint32_t colour);
-    // The gender change's new hair item (from the old type) and face item
-    // (from the new type) for a style digit.
-    static uint32_t SexTransformHair(uint32_t oldHair, uint8_t oldType, uint8_t digit);
-    static uint32_t SexTransformFace(uint32_t oldFace, uint8_t newType, uint8_t digit);
     // The guild cloak's colour (255, red, green, blue in its bytes), kept and
     // given to the worn cloak's mesh (attachment 3) as its tint. The cloak
     // draws untinted while red, green and blue are all 0.

@@ -331,10 +331,33 @@ TEST_F(PlayerGuideAndLowerLevTest, TheGenderChangeTakesTheStyleDigitInTheOtherTy
         uint8_t oldType, digit;
         uint32_t hair;
     } const hair[] = {{215, 2, 7, 317}, {317, 3, 2, 212}, {100, 0, 0, 200}, {109, 1, 9, 9}};
-    for (const Case& c : hair) EXPECT_EQ(KPlayerBase::SexTransformHair(c.oldHair, c.oldType, c.digit), c.hair);
+    // The items the change asks for are named in the refusal's line: the
+    // table holds none of them, so each change is refused and told.
+    auto change = [this](uint8_t type, uint32_t oldHair, uint32_t oldFace, uint8_t hairDigit, uint8_t faceDigit) {
+        m_pMain->SetCharacterType(type);
+        m_pMain->m_unHairItemID = oldHair;
+        m_pMain->m_unFaceItemID = oldFace;
+        CMessageWriter w;
+        w.WriteU8(1);
+        w.WriteU8(10);
+        w.WriteU8(20);
+        w.WriteU8(30);
+        w.WriteU64(kMainId);
+        w.WriteU8(hairDigit);
+        w.WriteU8(faceDigit);
+        w.WriteU8(0);
+        KLogCapture log;
+        EXPECT_EQ(Dispatch(50, 19, w), -1);
+        return log.Dump();
+    };
+    for (const Case& c : hair) {
+        const std::string line = change(c.oldType, c.oldHair, 215, c.digit, 0);
+        const std::string named = "(hair " + std::to_string(c.hair) + ",";
+        EXPECT_NE(line.find(named), std::string::npos) << c.oldHair << "\n" << line;
+    }
     // The face goes by the new type: an even new type steps down a row.
-    EXPECT_EQ(KPlayerBase::SexTransformFace(315, 2, 4), 214u);
-    EXPECT_EQ(KPlayerBase::SexTransformFace(215, 3, 4), 314u);
+    EXPECT_NE(change(3, 215, 315, 0, 4).find(", face 214)"), std::string::npos);
+    EXPECT_NE(change(2, 215, 215, 0, 4).find(", face 314)"), std::string::npos);
     // An item the table does not hold changes nothing.
     m_pMain->SetCharacterType(2);
     m_pMain->m_unHairItemID = 215;
