@@ -1794,8 +1794,6 @@ public:
     KVector<SGMTextCell> m_vecLastBroadcast;
     KBasicString m_strLastDropText;
     int32_t m_nLastDropFunctionCode = 0;
-    // 70/x with command 3: the broadcast of a GM reply (whole payload).
-    int S2CGMBroadcast(const SGMReplyRecord& reply, CMessageReader& message);
 
     // ---- confirmations, commands and requests of the context menus ----
     // Set before a confirmation box is opened, cleared by its callback.
