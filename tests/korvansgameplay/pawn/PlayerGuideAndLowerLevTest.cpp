@@ -60,6 +60,20 @@ protected:
             if (m.mainType == mainType && m.byCmdType == sub) out.push_back(m);
         return out;
     }
+    // 50/19 with [4] 1: the main player's gender change, hair colour 10, 20,
+    // 30, the hair and face style digits and no hiding flags.
+    int SexTransform(uint8_t hairDigit, uint8_t faceDigit) {
+        CMessageWriter w;
+        w.WriteU8(1);
+        w.WriteU8(10);
+        w.WriteU8(20);
+        w.WriteU8(30);
+        w.WriteU64(kMainId);
+        w.WriteU8(hairDigit);
+        w.WriteU8(faceDigit);
+        w.WriteU8(0);
+        return Dispatch(50, 19, w);
+    }
     static std::vector<uint8_t> IdBytes(uint64_t id) {
         std::vector<uint8_t> out;
         for (int i = 0; i < 8; ++i) out.push_back(uint8_t(id >> (8 * i)));
@@ -337,17 +351,8 @@ TEST_F(PlayerGuideAndLowerLevTest, TheGenderChangeTakesTheStyleDigitInTheOtherTy
         m_pMain->SetCharacterType(type);
         m_pMain->m_unHairItemID = oldHair;
         m_pMain->m_unFaceItemID = oldFace;
-        CMessageWriter w;
-        w.WriteU8(1);
-        w.WriteU8(10);
-        w.WriteU8(20);
-        w.WriteU8(30);
-        w.WriteU64(kMainId);
-        w.WriteU8(hairDigit);
-        w.WriteU8(faceDigit);
-        w.WriteU8(0);
         KLogCapture log;
-        EXPECT_EQ(Dispatch(50, 19, w), -1);
+        EXPECT_EQ(SexTransform(hairDigit, faceDigit), -1);
         return log.Dump();
     };
     for (const Case& c : hair) {
@@ -359,23 +364,10 @@ TEST_F(PlayerGuideAndLowerLevTest, TheGenderChangeTakesTheStyleDigitInTheOtherTy
     EXPECT_NE(change(3, 215, 315, 0, 4).find(", face 214)"), std::string::npos);
     EXPECT_NE(change(2, 215, 215, 0, 4).find(", face 314)"), std::string::npos);
     // An item the table does not hold changes nothing.
-    m_pMain->SetCharacterType(2);
-    m_pMain->m_unHairItemID = 215;
-    m_pMain->m_unFaceItemID = 215;
-    CMessageWriter w;
-    w.WriteU8(1);
-    w.WriteU8(10);
-    w.WriteU8(20);
-    w.WriteU8(30);
-    w.WriteU64(kMainId);
-    w.WriteU8(7);
-    w.WriteU8(3);
-    w.WriteU8(0);
-    KLogCapture log;
-    EXPECT_EQ(Dispatch(50, 19, w), -1);
+    const std::string refused = change(2, 215, 215, 7, 3);
     EXPECT_EQ(m_pMain->GetCharacterType(), 2);
     EXPECT_EQ(m_pMain->m_unHairItemID, 215u);
-    EXPECT_TRUE(log.Contains(u"KPlayerBase::S2CSetSexTransform no hair item for type 3")) << log.Dump();
+    EXPECT_NE(refused.find("KPlayerBase::S2CSetSexTransform no hair item for type 3"), std::string::npos) << refused;
 }
 
 // A gender change from type 0 to type 1: the two body parts take type 1's
@@ -403,16 +395,7 @@ TEST_F(PlayerGuideAndLowerLevTest, TheGenderChangeReplacesTheBodyPartsAndLiftsTh
     // A pawn of the level: the level takes it out and back in.
     m_pLevel->AddKActor(m_pMain);
     m_pLevel->RegKActor(m_pMain, 1);
-    CMessageWriter w;
-    w.WriteU8(1);
-    w.WriteU8(10);
-    w.WriteU8(20);
-    w.WriteU8(30);
-    w.WriteU64(kMainId);
-    w.WriteU8(3);  // hair 203
-    w.WriteU8(4);  // face 204
-    w.WriteU8(0);
-    ASSERT_EQ(Dispatch(50, 19, w), 0);
+    ASSERT_EQ(SexTransform(3, 4), 0);  // hair 203, face 204
     EXPECT_EQ(m_pMain->GetCharacterType(), 1);
     EXPECT_EQ(m_pMain->m_unHairItemID, 203u);
     EXPECT_EQ(m_pMain->m_unFaceItemID, 204u);
