@@ -16,6 +16,7 @@
 #include "engine/GameWindow.h"
 #include "engine/KGamePlayEngine.h"
 #include "pawn/KPlayerBase.h"
+#include "pawn/PlayerWarp.h"
 #include "pawn/WarpMessages.h"
 #include "render/TransitionManager.h"
 #include "scene/KLevel.h"
@@ -77,7 +78,7 @@ void Game_OtherMapWarp(benchmark::State& state) {
         order.dwMapID = next;
         order.fX = -150.0f;
         order.fY = -150.0f;
-        main->StartOtherMapWarp(order);
+        StartOtherMapWarp(*main, order);
         if (main->m_bWarping) main->OnOtherMapWarp();
         next = next == 10000 ? 20000 : 10000;
         state.PauseTiming();

@@ -1064,35 +1064,9 @@ public:
     // (checked before anything is torn down: 8000 shown, input unlocked).
     int OnOtherMapWarp();
     void OnWarpEnd();
-    // The marks and emitters the player spawned into its level go with that
-    // level: destroyed and forgotten before it is deleted (the activity mark
-    // comes back in the new level from the script state, the equipment
-    // emitters at the warp's end).
-    void ReleaseLevelEmitters();
     void OnWarpUICallBack();
     void Hide3DSceneOtherMapCarrierPoint();
     int IsOtherMapCarrierPoint(KCarrierPointBase* actor);
-    // The start of a warp into another map from a parsed order (34/33, or a
-    // login spawn on another map): 0, -1 when refused.
-    int StartOtherMapWarp(const SOtherMapWarpInfo& info);
-    // 34/43 after a warp: byte 5 = otherMap, the current map id.
-    int SendWarpArrival(uint8_t otherMap);
-    // The slogan again after a warp (main type 60, sub 0).
-    int SendSloganAgain();
-    // The warp lock: pressed keys cleared, input locked; and its release.
-    void LockInputForWarp();
-    void UnlockInputForWarp();
-    // The bridge's restricted flag (only 1/41 is sent while it is set).
-    static void SetWarpRestricted(bool on);
-    // The main player's controller, or null.
-    KMainPlayerController* GetMainController() const;
-    // The loading board and its icon (or the map change at once without a
-    // loading picture or board); the map's title board; the fade board's
-    // finish callback set to OnWarpEnd with its fade-out asked (false when
-    // there is no fade board: the caller ends the warp itself).
-    int ShowLoadingBoards();
-    void ShowMapTitleBoard(const SMapData& map);
-    bool ArmWarpEndBoard();
     SSameMapWarpInfo m_SameMapWarpInfo;
     SOtherMapWarpInfo m_OtherMapWarpInfo;
     // 1 from a warp's start to its 34/43 (the restricted span).
@@ -1108,7 +1082,6 @@ public:
     // The string id the player's warp, revive and logout handlers showed
     // last (0 none); tests and the debug overlay read it.
     uint32_t m_dwLastShownText = 0;
-    void ShowPlayerText(uint32_t stringId);
 
     // ================= warp requests and results (KPlayerBase_GamePlay_WarpRequest.cpp) =================
     // 34/0 for the target carrier point: the Send result, 0 (nothing sent)
@@ -1197,12 +1170,7 @@ public:
     int C2SPetInstanceWarp(uint8_t tier);
     int C2SBranchWarp(uint32_t first, uint32_t second, uint8_t autoFlag);
     void UnLockInputDeviceForWarp();
-    // Shows the text of a result code and releases the warp lock.
-    int ShowWarpResult(uint8_t code, uint16_t instanceId = 0);
     void ShowGameInfoByWarpEvent(uint8_t event);
-    // The string id of a 34/0 code (the plain table; special codes apart).
-    static uint32_t WarpResultText(uint8_t code);
-    static uint32_t SetupPassportText(uint8_t result);
     // The warps through the NPC the player talks to (34/2, 34/3, 34/14,
     // 34/9; KPlayerBase_GamePlay_WarpNpc.cpp): the Send result. Without the
     // NPC menu window (or, for 34/2, the NPC record window) or a talking NPC
@@ -1214,10 +1182,6 @@ public:
     // The life-skill instance: the kind and value of the chosen record (the
     // ticket's backpack index and item id).
     int StartLifeSkillInstanceWarp(uint8_t kind, uint32_t value);
-    // 34/3 and 34/14: the talking NPC's id and the button's index.
-    int SendNpcInstanceWarp(uint8_t byCmdType, uint8_t index);
-    // A refused NPC warp: unlocked, 8000 shown; -1.
-    int RefuseNpcWarp();
     // The passport (KPlayerBase_GamePlay_WarpPassport.cpp): 0 when the item
     // in the backpack slot may be used as a passport, else -1 (the reason
     // shown through the 34/0 texts, or nothing for a slot of 140 or more
@@ -1228,9 +1192,6 @@ public:
     // confirmed 1 answers the offer of 34/8 with Yes. 0 sent (or not the
     // main player), -1 refused.
     int C2SPassportWarp(uint8_t kind, uint8_t request, int32_t slot, uint8_t confirmed);
-    // The answer to the passport offer of 34/8 (confirmation code 45): the
-    // box's 12 bytes, byte 8 the kind and byte 9 the slot.
-    void PassportOfferAnswer(int32_t answer, const uint8_t* data, int32_t size);
     static constexpr uint16_t kPassportOfferBox = 45;
     // The input window of 50/4 (a player's name to warp to).
     static constexpr int32_t kWarpToActorNameUnits = 16;
@@ -1240,8 +1201,6 @@ public:
     int GotoDestination(const KBasicString& sceneName, const KVector3& point);
     // The mission-target form: map id, x, y.
     void GotoDestination(uint32_t mapId, int32_t x, int32_t y);
-    // The controller walks to the goal (its move goal).
-    void WalkToMoveGoal(const KVector3& goal);
 
     // ================= revival and the camera (KPlayerBase_GamePlay_Revive.cpp) =================
     int C2SSetRevive(const uint8_t record[12]);
@@ -1268,7 +1227,6 @@ public:
         uint16_t wKeyValue = 0;
         float fSeconds = 0.0f;
     };
-    static void BuildReviveOffer(uint16_t kind, uint16_t keyValue, SReviveOffer& offer);
     SReviveOffer m_ReviveOffer;
 
     // ================= logout and server close (KPlayerBase_GamePlay_Logout.cpp) =================
@@ -1591,14 +1549,6 @@ public:
     int C2SSetHorseColor(uint32_t colour);
     int C2SSetHairColor(uint32_t colour);
     int C2SSetGuildCloakColor(uint32_t colour);
-    enum EDyeKind { eDyeHorse = 0, eDyeHair = 1, eDyeCloak = 2 };
-    int OpenDyePalette(CMessageReader& message, EDyeKind kind);
-    int ApplyDyeResult(CMessageReader& message, EDyeKind kind);
-    int SendDyeDecision(uint8_t sub, uint32_t colour);
-    // The gender change's new hair item (from the old type) and face item
-    // (from the new type) for a style digit.
-    static uint32_t SexTransformHair(uint32_t oldHair, uint8_t oldType, uint8_t digit);
-    static uint32_t SexTransformFace(uint32_t oldFace, uint8_t newType, uint8_t digit);
     // The guild cloak's colour (255, red, green, blue in its bytes), kept and
     // given to the worn cloak's mesh (attachment 3) as its tint. The cloak
     // draws untinted while red, green and blue are all 0.
@@ -1802,8 +1752,6 @@ public:
     KVector<SGMTextCell> m_vecLastBroadcast;
     KBasicString m_strLastDropText;
     int32_t m_nLastDropFunctionCode = 0;
-    // 70/x with command 3: the broadcast of a GM reply (whole payload).
-    int S2CGMBroadcast(const SGMReplyRecord& reply, CMessageReader& message);
 
     // ---- confirmations, commands and requests of the context menus ----
     // Set before a confirmation box is opened, cleared by its callback.
@@ -2090,8 +2038,6 @@ public:
     // A revive offer (message box 46) waits for the player's answer.
     int32_t m_bReviveOfferPending = 0;
     static constexpr uint16_t kReviveOfferBox = 46;
-    // The revive answer 42/9 (8 bytes): byte 0 = accepted.
-    int C2SReviveAnswer(uint8_t accepted);
     // 1 when either player's level is below 30.
     int IsLevelRestriction(KPawnBase* other) const;
     // The idle motion (105, 107 in a fight) of the weapon motion set (set 0

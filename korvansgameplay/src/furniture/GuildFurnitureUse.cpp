@@ -6,6 +6,7 @@
 #include "furniture/FurnitureWindowRefresh.h"
 #include "actors/KSkeletalMeshActor.h"
 #include "base/StringInfoManager.h"
+#include "base/KPlayerFace.h"
 #include "bridge/GameClientBridge.h"
 #include "bridge/GameMessage.h"
 #include "core/KException.h"
@@ -261,7 +262,7 @@ void CGuildManager::OnStartEditHomeMode() {
         viewport->SetRotation(KRotation{0, kEditPitch, 0});
     }
     if (KPlayerBase* main = GameClientBridge::MainPlayer())
-        if (KMainPlayerController* controller = main->GetMainController())
+        if (KMainPlayerController* controller = KPlayerFace(main).GetMainController())
             controller->SetControllerType(KMainPlayerController::kTypeFurniture);
     K_GUARD_END(u"CGuildManager::OnStartEditHomeMode")
 }
@@ -272,7 +273,7 @@ void CGuildManager::OnEndEditHomeMode() {
     m_bMovingFurniture = 0;
     RestoreChaseCamera(g_pActiveViewport, 1, 1, u"CGuildManager::OnEndEditHomeMode");
     if (KPlayerBase* main = GameClientBridge::MainPlayer())
-        if (KMainPlayerController* controller = main->GetMainController())
+        if (KMainPlayerController* controller = KPlayerFace(main).GetMainController())
             controller->SetControllerType(KMainPlayerController::kTypeNormal);
     ResetAllFurnitureWalkableInfo();
     K_GUARD_END(u"CGuildManager::OnEndEditHomeMode")
@@ -285,7 +286,7 @@ void CGuildManager::OnEndEditHomeMode2() {
     RestoreChaseCamera(g_pActiveViewport, m_anSavedCameraMode[0], m_anSavedCameraMode[1],
                        u"CGuildManager::OnEndEditHomeMode2");
     if (KPlayerBase* main = GameClientBridge::MainPlayer())
-        if (KMainPlayerController* controller = main->GetMainController())
+        if (KMainPlayerController* controller = KPlayerFace(main).GetMainController())
             controller->SetControllerType(KMainPlayerController::kTypeNormal);
     K_GUARD_END(u"CGuildManager::OnEndEditHomeMode2")
 }

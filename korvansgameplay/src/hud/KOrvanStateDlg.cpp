@@ -3,6 +3,7 @@
 #include "base/DebugBoundingBoxMode.h"
 #include "base/MiniGameHooks.h"
 #include "base/DollRender.h"
+#include "base/KPlayerFace.h"
 #include "base/OrvansDialogKinds_Deity.h"
 #include "base/OrvansDialogKinds_Hud_State.h"
 #include "skills/PlayerSkillState.h"
@@ -1145,7 +1146,7 @@ int KOrvanStateDlg::OnLButtonUp(const KPoint& origin, const KPoint& cursor) {
     // on his figure would.
     if (!KDialogBase::OnLButtonUp(origin, cursor))
         if (KPlayerBase* player = KPlayerBase::s_pMainPlayer)
-            if (KMainPlayerController* controller = player->GetMainController())
+            if (KMainPlayerController* controller = KPlayerFace(player).GetMainController())
                 controller->ClientEvent_ClickPlayer(player, 0);
     return 1;
 }

@@ -10,6 +10,7 @@
 #include "items/ItemManager.h"
 #include "items/KOrvanBackpackMainDlg.h"
 #include "pawn/KPlayerBase.h"
+#include "pawn/PlayerWarp.h"
 #include "ui/KWindowManager.h"
 #include "base/PopupCallbackData.h"
 #include "base/StringInfoManager.h"
@@ -55,7 +56,7 @@ void KOrvanBackpackMainDlg::WarpToActorCallBack(void*, const void* data, int32_t
     }
     KPlayerBase* player = KPlayerBase::s_pMainPlayer;
     if (player && player->m_strName.View() == std::u16string_view(answer->szText, size_t(units))) {
-        player->ShowWarpResult(kOwnNameWarpCode);
+        ShowWarpResult(*player, kOwnNameWarpCode);
         return;
     }
     if (units > KPlayerBase::kWarpToActorNameUnits) {

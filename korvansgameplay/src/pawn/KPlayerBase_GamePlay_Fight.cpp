@@ -1,6 +1,6 @@
 // What the player states and the fight read of a player (least forms until
-// their features fill them): the gathering motion, the revive answer and
-// the level restriction.
+// their features fill them): the gathering motion and the level
+// restriction.
 #include "bridge/GameClientBridge.h"
 #include "bridge/GameMessage.h"
 #include "character/KOrvanTimeBarDlg.h"
@@ -25,17 +25,6 @@ void KPlayerBase::SetGatherMotion() {
         if (controller && controller->GetCurrentStateID() == 10) controller->m_GatherState.CloseTimeBarAtEnd();
     }
     K_GUARD_END(u"KPlayerBase::SetGatherMotion")
-}
-
-int KPlayerBase::C2SReviveAnswer(uint8_t accepted) {
-    K_GUARD_BEGIN
-    CMessageWriter message;
-    WriteProtoHeader(message, 3, eMainFuncType_Skill, 9);
-    message.WriteU8(accepted);
-    message.WriteZeros(3);
-    m_bReviveOfferPending = 0;
-    return SendGameMessage(message, false);
-    K_GUARD_END(u"KPlayerBase::C2SReviveAnswer")
 }
 
 int KPlayerBase::IsLevelRestriction(KPawnBase* other) const {

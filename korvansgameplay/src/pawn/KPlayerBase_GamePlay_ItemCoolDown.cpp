@@ -1,6 +1,7 @@
 // The player's item cool-downs (46/19 and the local use of an item): one
 // timer per item id, counted down in steps of at least 0.1 s.
 #include "pawn/KPlayerBase.h"
+#include "pawn/PlayerWarp.h"
 
 #include "core/KException.h"
 #include "core/LogManager.h"
@@ -38,7 +39,7 @@ int KPlayerBase::StartItemCoolDown(uint32_t itemId) {
 
 int KPlayerBase::CheckItemCoolDown(uint32_t itemId, int32_t show) {
     if (FindItemCoolDown(ItemState().m_vecItemCoolDown, itemId) < 0) return 0;
-    if (show) ShowPlayerText(18900);
+    if (show) ShowPlayerText(*this, 18900);
     return -1;
 }
 

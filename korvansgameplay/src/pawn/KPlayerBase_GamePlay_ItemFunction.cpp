@@ -33,6 +33,8 @@ constexpr uint32_t kDyeShowFocus = 0x12;
 constexpr uint32_t kMountNoDye = 0x20000;
 constexpr int32_t kMountClass = 501;
 
+enum EDyeKind { eDyeHorse = 0, eDyeHair = 1, eDyeCloak = 2 };
+
 uint32_t DyeColour(uint8_t red, uint8_t green, uint8_t blue) {
     return 0xFFu | uint32_t(red) << 8 | uint32_t(green) << 16 | uint32_t(blue) << 24;
 }
@@ -110,7 +112,11 @@ bool ReadDyeResult(const CMessageReader& message, SDyeResult& out) {
 
 // ---------------------------------------------------------------- dyes
 
-int KPlayerBase::OpenDyePalette(CMessageReader& message, EDyeKind kind) {
+namespace {
+
+// 50/0, 50/1, 50/24 with type 0: the palette opens with the colour the
+// pawn wears and its callbacks for the dye's kind.
+int OpenDyePalette(KPlayerBase& player, CMessageReader& message, EDyeKind kind) {
     static constexpr const char16_t* kNames[] = {u"KPlayerBase::S2CSelectHorseColor", u"KPlayerBase::S2CSelectHairColor",
                                                  u"KPlayerBase::S2CSelectGuildCloakColor"};
     SDyeOpen open;
@@ -131,25 +137,25 @@ int KPlayerBase::OpenDyePalette(CMessageReader& message, EDyeKind kind) {
         // A palette still shown for an earlier choice is cancelled first
         // (its owner puts its colour back).
         if (!palette->IsHidden()) palette->OnCancel();
-        if (GetHorseColor(colour) != 0) {
+        if (player.GetHorseColor(colour) != 0) {
             DyeDebug(u"Debug: Dying is failed!! Cann't read the starting color");
             return -1;
         }
-        palette->SetDecideCallback(this, &OnDecideHorseColor_CallBack);
-        palette->SetCancelCallback(this, &OnCancelHorseColor_CallBack);
-        palette->SetPreviewCallback(this, &OnPreviewHorseColor_CallBack);
+        palette->SetDecideCallback(&player, &KPlayerBase::OnDecideHorseColor_CallBack);
+        palette->SetCancelCallback(&player, &KPlayerBase::OnCancelHorseColor_CallBack);
+        palette->SetPreviewCallback(&player, &KPlayerBase::OnPreviewHorseColor_CallBack);
         break;
     case eDyeHair:
-        colour = DyeColour(m_abyHairColor[1], m_abyHairColor[2], m_abyHairColor[3]);
-        palette->SetDecideCallback(this, &OnDecideHairColor_CallBack);
-        palette->SetCancelCallback(this, &OnCancelHairColor_CallBack);
-        palette->SetPreviewCallback(this, &OnPreviewHairColor_CallBack);
+        colour = DyeColour(player.m_abyHairColor[1], player.m_abyHairColor[2], player.m_abyHairColor[3]);
+        palette->SetDecideCallback(&player, &KPlayerBase::OnDecideHairColor_CallBack);
+        palette->SetCancelCallback(&player, &KPlayerBase::OnCancelHairColor_CallBack);
+        palette->SetPreviewCallback(&player, &KPlayerBase::OnPreviewHairColor_CallBack);
         break;
     case eDyeCloak:
-        colour = m_dwCloakColor;
-        palette->SetDecideCallback(this, &OnDecideGuildCloakColor_CallBack);
-        palette->SetCancelCallback(this, &OnCancelGuildCloakColor_CallBack);
-        palette->SetPreviewCallback(this, &OnPreviewGuildCloakColor_CallBack);
+        colour = player.m_dwCloakColor;
+        palette->SetDecideCallback(&player, &KPlayerBase::OnDecideGuildCloakColor_CallBack);
+        palette->SetCancelCallback(&player, &KPlayerBase::OnCancelGuildCloakColor_CallBack);
+        palette->SetPreviewCallback(&player, &KPlayerBase::OnPreviewGuildCloakColor_CallBack);
         break;
     }
     palette->SetOriginalColor(colour);
@@ -160,21 +166,23 @@ int KPlayerBase::OpenDyePalette(CMessageReader& message, EDyeKind kind) {
     return 0;
 }
 
+}  // namespace
+
 int KPlayerBase::S2CSelectHorseColor(CMessageReader& message) {
     K_GUARD_BEGIN
-    return OpenDyePalette(message, eDyeHorse);
+    return OpenDyePalette(*this, message, eDyeHorse);
     K_GUARD_END(u"KPlayerBase::S2CSelectHorseColor")
 }
 
 int KPlayerBase::S2CSelectHairColor(CMessageReader& message) {
     K_GUARD_BEGIN
-    return OpenDyePalette(message, eDyeHair);
+    return OpenDyePalette(*this, message, eDyeHair);
     K_GUARD_END(u"KPlayerBase::S2CSelectHairColor")
 }
 
 int KPlayerBase::S2CSelectGuildCloakColor(CMessageReader& message) {
     K_GUARD_BEGIN
-    return OpenDyePalette(message, eDyeCloak);
+    return OpenDyePalette(*this, message, eDyeCloak);
     K_GUARD_END(u"KPlayerBase::S2CSelectGuildCloakColor")
 }
 
@@ -204,7 +212,11 @@ void KPlayerBase::OnPreviewGuildCloakColor_CallBack(void* owner, uint32_t colour
     pawn->SetCloakColor(colour);
 }
 
-int KPlayerBase::SendDyeDecision(uint8_t sub, uint32_t colour) {
+namespace {
+
+// The colour decision of 50/0, 50/1, 50/24: red, green, blue with the dye
+// the opening remembered.
+int SendDyeDecision(uint8_t sub, uint32_t colour) {
     CMessageWriter m;
     WriteProtoHeader(m, eDestServerType_Game, eMainFuncType_ItemFunction, sub);
     m.WriteU8(1);
@@ -218,6 +230,8 @@ int KPlayerBase::SendDyeDecision(uint8_t sub, uint32_t colour) {
     m.WriteU32(items ? uint32_t(items->GetItemFunctionUseItemID()) : 0);
     return SendGameMessage(m, false);
 }
+
+}  // namespace
 
 void KPlayerBase::OnDecideHorseColor_CallBack(void* owner, uint32_t colour) {
     auto* pawn = static_cast<KPlayerBase*>(owner);
@@ -260,7 +274,11 @@ void KPlayerBase::OnCancelGuildCloakColor_CallBack(void* owner) {
     if (KOrvanPaletteDlg* palette = DyePalette()) pawn->SetCloakColor(palette->GetOriginalColor());
 }
 
-int KPlayerBase::ApplyDyeResult(CMessageReader& message, EDyeKind kind) {
+namespace {
+
+// 50/0, 50/1, 50/24 with type 2: the server's result applies the colour to
+// the pawn (or puts the starting colour back).
+int ApplyDyeResult(KPlayerBase& player, CMessageReader& message, EDyeKind kind) {
     static constexpr const char16_t* kNames[] = {u"KPlayerBase::S2CSetHorseColor", u"KPlayerBase::S2CSetHairColor",
                                                  u"KPlayerBase::S2CSetGuildCloakColor"};
     SDyeResult result;
@@ -272,23 +290,23 @@ int KPlayerBase::ApplyDyeResult(CMessageReader& message, EDyeKind kind) {
                                             int32_t(DyeRed(result.unColour)), int32_t(DyeGreen(result.unColour)),
                                             int32_t(DyeBlue(result.unColour)), int32_t(result.unItemID),
                                             int32_t(result.byIndex));
-    const bool main = this == s_pMainPlayer;
+    const bool main = &player == KPlayerBase::s_pMainPlayer;
     switch (result.byResult) {
     case 0:
         if (kind == eDyeHorse) {
-            SetHorseColor(result.unColour);
+            player.SetHorseColor(result.unColour);
             return 0;
         }
         if (kind == eDyeHair) {
-            SetHairColor(result.unColour);
+            player.SetHairColor(result.unColour);
         } else {
             CCompItemData* cloak = nullptr;
-            if (GetDollEquip(12, cloak) == 100 && cloak)
+            if (player.GetDollEquip(12, cloak) == 100 && cloak)
                 cloak->SetDyeColor(DyeRed(result.unColour), DyeGreen(result.unColour), DyeBlue(result.unColour));
-            SetCloakColor(result.unColour);
+            player.SetCloakColor(result.unColour);
         }
         if (main) {
-            DyeUpdateUI(this, 30);
+            DyeUpdateUI(&player, 30);
             HideDyePalette();
         }
         return 0;
@@ -296,9 +314,9 @@ int KPlayerBase::ApplyDyeResult(CMessageReader& message, EDyeKind kind) {
         KOrvanPaletteDlg* palette = DyePalette();
         if (!palette) return -1;
         const uint32_t start = palette->GetOriginalColor();
-        if (kind == eDyeHorse) SetHorseColor(start);
-        else if (kind == eDyeHair) SetHairColor(start);
-        else SetCloakColor(start);
+        if (kind == eDyeHorse) player.SetHorseColor(start);
+        else if (kind == eDyeHair) player.SetHairColor(start);
+        else player.SetCloakColor(start);
         DyeShow(50054);
         return 0;
     }
@@ -318,21 +336,23 @@ int KPlayerBase::ApplyDyeResult(CMessageReader& message, EDyeKind kind) {
     }
 }
 
+}  // namespace
+
 int KPlayerBase::S2CSetHorseColor(CMessageReader& message) {
     K_GUARD_BEGIN
-    return ApplyDyeResult(message, eDyeHorse);
+    return ApplyDyeResult(*this, message, eDyeHorse);
     K_GUARD_END(u"KPlayerBase::S2CSetHorseColor")
 }
 
 int KPlayerBase::S2CSetHairColor(CMessageReader& message) {
     K_GUARD_BEGIN
-    return ApplyDyeResult(message, eDyeHair);
+    return ApplyDyeResult(*this, message, eDyeHair);
     K_GUARD_END(u"KPlayerBase::S2CSetHairColor")
 }
 
 int KPlayerBase::S2CSetGuildCloakColor(CMessageReader& message) {
     K_GUARD_BEGIN
-    return ApplyDyeResult(message, eDyeCloak);
+    return ApplyDyeResult(*this, message, eDyeCloak);
     K_GUARD_END(u"KPlayerBase::S2CSetGuildCloakColor")
 }
 
@@ -392,15 +412,21 @@ int KPlayerBase::S2CBeginSexTransform(CMessageReader& message) {
     K_GUARD_END(u"KPlayerBase::S2CBeginSexTransform")
 }
 
-uint32_t KPlayerBase::SexTransformHair(uint32_t oldHair, uint8_t oldType, uint8_t digit) {
+namespace {
+
+// The gender change's new hair item (from the old type) and face item
+// (from the new type) for a style digit.
+uint32_t SexTransformHair(uint32_t oldHair, uint8_t oldType, uint8_t digit) {
     const int64_t base = (oldType & 1) ? (int64_t(oldHair) - 100) / 10 : (int64_t(oldHair) + 100) / 10;
     return uint32_t(int64_t(digit) + 10 * base);
 }
 
-uint32_t KPlayerBase::SexTransformFace(uint32_t oldFace, uint8_t newType, uint8_t digit) {
+uint32_t SexTransformFace(uint32_t oldFace, uint8_t newType, uint8_t digit) {
     const int64_t base = (newType & 1) == 0 ? (int64_t(oldFace) - 100) / 10 : (int64_t(oldFace) + 100) / 10;
     return uint32_t(int64_t(digit) + 10 * base);
 }
+
+}  // namespace
 
 int KPlayerBase::S2CSetSexTransform(CMessageReader& message) {
     K_GUARD_BEGIN

@@ -2,6 +2,7 @@
 // server-close count-down, the play-time notices and the server's position
 // correction (docs/warps.md, "Logout and server close").
 #include "pawn/KPlayerBase.h"
+#include "pawn/PlayerWarp.h"
 
 #include "bridge/GameClientBridge.h"
 #include "bridge/ObjectMessages.h"
@@ -36,7 +37,7 @@ int KPlayerBase::S2CLogoutRes(CMessageReader& message) {
         return GameMessageReceivers::DropShortPayload(u"KPlayerBase::S2CLogoutRes", 0, int32_t(message.Size()),
                                                       LeastRecordBytes<SLogoutAnswerRecord>());
     if (answer.byAccepted != 1) {
-        ShowPlayerText(kLogoutRefusedText);
+        ShowPlayerText(*this, kLogoutRefusedText);
         return 0;
     }
     SGamePlaySettings* engine = GamePlaySettings();
@@ -112,7 +113,7 @@ int KPlayerBase::S2CGameTimeLimitNotify(CMessageReader& message) {
                                                       LeastRecordBytes<SObjectByteRecord>());
     static const uint16_t kTexts[] = {0, 4002, 4004, 4003, 4008, 4005, 4006, 4007};
     const uint8_t kind = notice.byValue;
-    if (kind >= 1 && kind < sizeof(kTexts) / sizeof(kTexts[0])) ShowPlayerText(kTexts[kind]);
+    if (kind >= 1 && kind < sizeof(kTexts) / sizeof(kTexts[0])) ShowPlayerText(*this, kTexts[kind]);
     return 0;
 }
 
@@ -212,14 +213,14 @@ int KPlayerBase::S2CGather(const SPlayerGatherRecord& gather) {
         }
         return 0;
     }
-    case 5: ShowPlayerText(1701); return 0;
+    case 5: ShowPlayerText(*this, 1701); return 0;
     case 6:
         m_dwLastShownText = 1702;
         if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(1702, int32_t(result));
         return 0;
     case 7: return 0;
-    case 8: ShowPlayerText(1715); return 0;
-    case 9: ShowPlayerText(1747); return 0;
+    case 8: ShowPlayerText(*this, 1715); return 0;
+    case 9: ShowPlayerText(*this, 1747); return 0;
     default:
         CLogManager::Instance()->LogMessage(LOG_ERROR, kLogoutLogCategory, u"KPlayerBase::S2CGather()  byResult = %d\n",
                                             int32_t(result));
@@ -238,7 +239,7 @@ void KPlayerBase::ShowCommonLegalCommandMsg(uint32_t commandTextId) {
     else if (state != EPS_Cast && state != EPS_Launch && IsRiding()) reason = 1261;
     else if (state != EPS_Cast && state != EPS_Launch && IsTurnModel()) reason = 1264;
     if (reason == 0) {
-        ShowPlayerText(1112);
+        ShowPlayerText(*this, 1112);
         return;
     }
     m_dwLastShownText = reason;

@@ -5,6 +5,7 @@
 // combat line of the chat (docs/pawns.md, "Hit presentation").
 #include "MessageWriter.h"
 #include "base/PlayerChatHooks.h"
+#include "base/KPlayerFace.h"
 #include "base/StateWindowHooks.h"
 #include "base/StringInfoManager.h"
 #include "bridge/GameMessage.h"
@@ -205,7 +206,7 @@ void KPlayerBase::PHitEventFun(const KBasicString& motion, uint8_t type, int32_t
     if (type <= 1) {
         KPlayerBase* main = s_pMainPlayer;
         if (main && GetMotionFocusPawn() == main)
-            if (KMainPlayerController* controller = main->GetMainController()) controller->BeHitCmd();
+            if (KMainPlayerController* controller = KPlayerFace(main).GetMainController()) controller->BeHitCmd();
         DamageEvent(type);
         return;
     }

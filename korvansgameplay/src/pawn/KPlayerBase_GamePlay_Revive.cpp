@@ -13,6 +13,7 @@
 #include "core/KException.h"
 #include "core/LogManager.h"
 #include "pawn/KPlayerController.h"
+#include "pawn/PlayerWarp.h"
 #include "pawn/WarpMessages.h"
 #include "scene/KViewport.h"
 #include "base/StringInfoManager.h"
@@ -22,6 +23,42 @@ namespace {
 
 constexpr uint8_t kReviveMainType = 34;
 constexpr uint8_t kSkillMainType = 42;
+
+// The revive offer of a 34/41 kind: the common option window's content
+// and its buttons (ids and string ids); kind 256 keeps the map's key value.
+void BuildReviveOffer(uint16_t kind, uint16_t keyValue, KPlayerBase::SReviveOffer& offer) {
+    offer = KPlayerBase::SReviveOffer();
+    auto add = [&](uint16_t id, uint32_t text) {
+        offer.vecButton.PushBack(id);
+        offer.vecButtonText.PushBack(text);
+    };
+    switch (kind) {
+    case 64: offer.nContent = 32; break;
+    case 256:
+        offer.nContent = 33;
+        offer.wKeyValue = keyValue;
+        break;
+    case 512:
+        offer.nContent = 80;
+        add(81, 12016);
+        add(82, 12017);
+        break;
+    case 1024:
+        offer.nContent = 96;
+        add(97, 12019);
+        break;
+    case 2048:
+        offer.nContent = 112;
+        add(113, 12017);
+        break;
+    default:
+        offer.nContent = 0;
+        if (kind & 1) add(1, 12004);
+        if (kind & 2) add(2, 12005);
+        if (kind & 4) add(3, 12006);
+        break;
+    }
+}
 
 }  // namespace
 
@@ -56,8 +93,8 @@ int KPlayerBase::S2CSetRevive(CMessageReader& message) {
                                                       LeastRecordBytes<SWarpAnswerRecord>());
     CStringInfoManager* strings = CStringInfoManager::Exists() ? CStringInfoManager::Instance() : nullptr;
     switch (answer.byResult) {
-    case 0: ShowPlayerText(8053); break;
-    case 2: ShowPlayerText(8052); break;
+    case 0: ShowPlayerText(*this, 8053); break;
+    case 2: ShowPlayerText(*this, 8052); break;
     case 1:
     case 3: {
         if (!m_pNowMapData) break;
@@ -80,9 +117,9 @@ int KPlayerBase::S2CReviverRes(CMessageReader& message) {
         return GameMessageReceivers::DropShortPayload(u"KPlayerBase::S2CReviverRes", 40, int32_t(message.Size()),
                                                       LeastRecordBytes<SWarpAnswerRecord>());
     switch (answer.byResult) {
-    case 0: ShowPlayerText(12003); break;
-    case 1: ShowPlayerText(12007); break;
-    case 2: ShowPlayerText(12013); break;
+    case 0: ShowPlayerText(*this, 12003); break;
+    case 1: ShowPlayerText(*this, 12007); break;
+    case 2: ShowPlayerText(*this, 12013); break;
     case 3:
         if (m_nReviveSkillConfirm == 0) {
             CMessageWriter refuse;
@@ -96,40 +133,6 @@ int KPlayerBase::S2CReviverRes(CMessageReader& message) {
     }
     return 0;
     K_GUARD_END(u"KPlayerBase::S2CReviverRes")
-}
-
-void KPlayerBase::BuildReviveOffer(uint16_t kind, uint16_t keyValue, SReviveOffer& offer) {
-    offer = SReviveOffer();
-    auto add = [&](uint16_t id, uint32_t text) {
-        offer.vecButton.PushBack(id);
-        offer.vecButtonText.PushBack(text);
-    };
-    switch (kind) {
-    case 64: offer.nContent = 32; break;
-    case 256:
-        offer.nContent = 33;
-        offer.wKeyValue = keyValue;
-        break;
-    case 512:
-        offer.nContent = 80;
-        add(81, 12016);
-        add(82, 12017);
-        break;
-    case 1024:
-        offer.nContent = 96;
-        add(97, 12019);
-        break;
-    case 2048:
-        offer.nContent = 112;
-        add(113, 12017);
-        break;
-    default:
-        offer.nContent = 0;
-        if (kind & 1) add(1, 12004);
-        if (kind & 2) add(2, 12005);
-        if (kind & 4) add(3, 12006);
-        break;
-    }
 }
 
 int KPlayerBase::S2CReviverInvi(CMessageReader& message) {

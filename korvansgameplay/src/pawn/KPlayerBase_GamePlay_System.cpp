@@ -91,6 +91,68 @@ float TextWidth(char16_t c) {
     return width;
 }
 
+// 70/x with command 3: the broadcast of a GM reply (whole payload).
+int S2CGMBroadcast(KPlayerBase& player, const SGMReplyRecord& reply, CMessageReader& message) {
+    const int32_t length = int32_t(message.Size());
+    const uint8_t wordType = reply.byWordType;
+    KBasicString text;
+    if (wordType != kWordTypeCells) {
+        CStringInfoManager::Instance()->GetStringInfoData(CSysFunctionManager::BroadcastTextId(reply.wTextID), text);
+        if (wordType == 2 || wordType == 3 || (wordType >= 16 && wordType <= 20)) return 0;
+    }
+    KVector<SGMTextCell> cells;
+    // Text broadcasts carry their width mode where the cell form does, in
+    // the reply's value; the command id sits before it.
+    const int32_t widthMode = reply.nValue;
+    if (wordType == kWordTypeCells) {
+        const int32_t count = reply.CellCount();
+        if (length != kGMBroadcastFixedBytes + kGMCellBytes * count) {
+            CLogManager::Instance()->LogMessage(LOG_ERROR, kSystemLogCategory,
+                                                u"KPlayerBase::S2CGMCmd broadcast of %d cells in %d bytes, dropped\n",
+                                                count, length);
+            return -1;
+        }
+        message.Seek(kGMCellsOffset);
+        KBasicString& shared = SharedMessage();
+        for (int32_t i = 0; i < count; ++i) {
+            SGMTextCell cell;
+            cell.Read(message);
+            cells.PushBack(cell);
+            const char16_t c[2] = {char16_t(cell.wChar), 0};
+            shared += c;
+        }
+    } else {
+        for (int32_t i = 0; i < text.Length(); ++i) {
+            SGMTextCell cell;
+            cell.wChar = uint16_t(text[i]);
+            cell.fWidth = CharWidth(text[i]);
+            cell.dwColor = 0xFFFFFFFFu;
+            cells.PushBack(cell);
+        }
+    }
+    if (widthMode == 0) {
+        for (int32_t i = 0; i < cells.Count(); ++i) cells[i].fWidth = TextWidth(char16_t(cells[i].wChar));
+    } else if (widthMode != 1) {
+        ShowDebugLine(u"Debug: KPlayerBase::S2CGMCmd() EGMCMD_Broadcast EGMBROADCASTWORDTYPE");
+        return -1;
+    }
+    player.m_vecLastBroadcast = cells;
+    if (wordType == kWordTypeCells) {
+        // The server's float is truncated as a kind: one past the kinds'
+        // range (or NaN) is no kind, and is never converted.
+        const float kind = reply.fSecond;
+        const int32_t type = kind > -1.0f && kind < 3.0f ? int32_t(kind) : -1;
+        if (type == 0 || type == 1) return ShowBroadcastCells(cells, type, wordType);
+        if (type == 2) {
+            ShowSystemLine(SharedMessage());
+            return 0;
+        }
+        ShowDebugLine(u"Debug: KPlayerBase::S2CGMCmd() EGMCMD_Broadcast EGMBROADCASTTYPE");
+        return -1;
+    }
+    return ShowBroadcastCells(cells, 0, wordType);
+}
+
 }  // namespace
 
 int KPlayerBase::C2SSystemCmd(uint8_t byCmdType) {
@@ -173,7 +235,7 @@ int KPlayerBase::S2CGMCmd(uint8_t byCmdType, CMessageReader& message) {
         shared = FormatUIText(1232, value);
         ShowSystemLine(shared);
         return 0;
-    case 3: return S2CGMBroadcast(reply, message);
+    case 3: return S2CGMBroadcast(*this, reply, message);
     case 4:
         if (g_pKEngine) g_pKEngine->m_nDebugMode = KEngine::DEBUG_NONE;
         return 0;
@@ -221,67 +283,6 @@ int KPlayerBase::S2CGMCmd(uint8_t byCmdType, CMessageReader& message) {
     K_GUARD_END(u"KPlayerBase::S2CGMCmd")
 }
 GAME_MESSAGE_HANDLER(eMainFuncType_GMCmd, KPlayerBase, S2CGMCmd);
-
-int KPlayerBase::S2CGMBroadcast(const SGMReplyRecord& reply, CMessageReader& message) {
-    const int32_t length = int32_t(message.Size());
-    const uint8_t wordType = reply.byWordType;
-    KBasicString text;
-    if (wordType != kWordTypeCells) {
-        CStringInfoManager::Instance()->GetStringInfoData(CSysFunctionManager::BroadcastTextId(reply.wTextID), text);
-        if (wordType == 2 || wordType == 3 || (wordType >= 16 && wordType <= 20)) return 0;
-    }
-    KVector<SGMTextCell> cells;
-    // Text broadcasts carry their width mode where the cell form does, in
-    // the reply's value; the command id sits before it.
-    const int32_t widthMode = reply.nValue;
-    if (wordType == kWordTypeCells) {
-        const int32_t count = reply.CellCount();
-        if (length != kGMBroadcastFixedBytes + kGMCellBytes * count) {
-            CLogManager::Instance()->LogMessage(LOG_ERROR, kSystemLogCategory,
-                                                u"KPlayerBase::S2CGMCmd broadcast of %d cells in %d bytes, dropped\n",
-                                                count, length);
-            return -1;
-        }
-        message.Seek(kGMCellsOffset);
-        KBasicString& shared = SharedMessage();
-        for (int32_t i = 0; i < count; ++i) {
-            SGMTextCell cell;
-            cell.Read(message);
-            cells.PushBack(cell);
-            const char16_t c[2] = {char16_t(cell.wChar), 0};
-            shared += c;
-        }
-    } else {
-        for (int32_t i = 0; i < text.Length(); ++i) {
-            SGMTextCell cell;
-            cell.wChar = uint16_t(text[i]);
-            cell.fWidth = CharWidth(text[i]);
-            cell.dwColor = 0xFFFFFFFFu;
-            cells.PushBack(cell);
-        }
-    }
-    if (widthMode == 0) {
-        for (int32_t i = 0; i < cells.Count(); ++i) cells[i].fWidth = TextWidth(char16_t(cells[i].wChar));
-    } else if (widthMode != 1) {
-        ShowDebugLine(u"Debug: KPlayerBase::S2CGMCmd() EGMCMD_Broadcast EGMBROADCASTWORDTYPE");
-        return -1;
-    }
-    m_vecLastBroadcast = cells;
-    if (wordType == kWordTypeCells) {
-        // The server's float is truncated as a kind: one past the kinds'
-        // range (or NaN) is no kind, and is never converted.
-        const float kind = reply.fSecond;
-        const int32_t type = kind > -1.0f && kind < 3.0f ? int32_t(kind) : -1;
-        if (type == 0 || type == 1) return ShowBroadcastCells(cells, type, wordType);
-        if (type == 2) {
-            ShowSystemLine(SharedMessage());
-            return 0;
-        }
-        ShowDebugLine(u"Debug: KPlayerBase::S2CGMCmd() EGMCMD_Broadcast EGMBROADCASTTYPE");
-        return -1;
-    }
-    return ShowBroadcastCells(cells, 0, wordType);
-}
 
 int KPlayerBase::S2CCheckLevelVersion(CMessageReader& message) {
     K_GUARD_BEGIN

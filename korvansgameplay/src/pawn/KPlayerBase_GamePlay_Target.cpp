@@ -23,6 +23,7 @@
 #include "ui/KOrvansWindowManager.h"
 #include "ui/KWindowManager.h"
 #include "base/MissionHooks.h"
+#include "base/KPlayerFace.h"
 #include "base/StringInfoManager.h"
 #include "items/ItemManager.h"
 #include "items/WeaponManager.h"
@@ -173,7 +174,7 @@ int KPlayerBase::SetEnemyPawn(KPawnBase* pawn) {
     if (main) {
         KPlayerController* controller = GetPlayerController();
         if (controller && controller->GetCurrentStateID() == kCastState)
-            if (KMainPlayerController* own = GetMainController()) own->SendInterruptSkill();
+            if (KMainPlayerController* own = KPlayerFace(this).GetMainController()) own->SendInterruptSkill();
         if (m_pEnemyPawn) ClearDisplayMark(m_pEnemyPawn);
         SetDisplayMark2(pawn);
     }

@@ -6,6 +6,7 @@
 // While a warp runs the bridge sends only 1/41 and the input is locked.
 #include "guild/PlayerGuildState.h"
 #include "pawn/KPlayerBase.h"
+#include "pawn/PlayerWarp.h"
 #include "team/KOrvanDiceAllocateDlg.h"
 #include "ui/KWindowManager.h"
 
@@ -22,6 +23,7 @@
 #include "core/KException.h"
 #include "core/LogManager.h"
 #include "base/GamePlaySettings.h"
+#include "base/KPlayerFace.h"
 #include "base/PlayerChatHooks.h"
 #include "base/PlayerPvpHooks.h"
 #include "base/ScriptHooks.h"
@@ -109,62 +111,69 @@ bool IsRepeatedOtherMapWarp(const KPlayerBase& player, const SOtherMapWarpInfo& 
 
 // ---- shared steps -------------------------------------------------------------------
 
-KMainPlayerController* KPlayerBase::GetMainController() const {
-    return dynamic_cast<KMainPlayerController*>(m_pController);
-}
+namespace {
 
-void KPlayerBase::SetWarpRestricted(bool on) {
+// The bridge's restricted flag (only 1/41 is sent while it is set).
+void SetWarpRestricted(bool on) {
     if (GameClientBridge* bridge = GameClientBridge::OpenBridge()) bridge->SetRestrictedMode(on);
 }
 
-void KPlayerBase::LockInputForWarp() {
-    CInputManager* input = CInputManager::Instance();
-    if (!input->IsLock()) input->LockSwitch(1);
-    if (KMainPlayerController* controller = GetMainController()) controller->ClearPressKeyBoard();
-}
-
-void KPlayerBase::UnlockInputForWarp() {
-    CInputManager* input = CInputManager::Instance();
-    if (input->IsLock()) input->LockSwitch(0);
-    if (KMainPlayerController* controller = GetMainController()) controller->m_bClickBlocked = 0;
-}
-
-void KPlayerBase::ShowPlayerText(uint32_t stringId) {
-    m_dwLastShownText = stringId;
-    if (stringId != 0 && CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(stringId);
-}
-
-int KPlayerBase::SendWarpArrival(uint8_t otherMap) {
+// 34/43 after a warp: byte 5 = otherMap, the current map id.
+int SendWarpArrival(KPlayerBase& player, uint8_t otherMap) {
     SWarpArrivalRecord arrival;
     arrival.byOtherMap = otherMap;
-    arrival.dwMapID = m_pNowMapData ? m_pNowMapData->m_dwMapID : 0;
+    arrival.dwMapID = player.m_pNowMapData ? player.m_pNowMapData->m_dwMapID : 0;
     return SendRecord(eDestServerType_Game, kWarpMainType, kWarpArrivalSub, arrival);
 }
 
-int KPlayerBase::SendSloganAgain() {
+// The slogan again after a warp (main type 60, sub 0).
+int SendSloganAgain(KPlayerBase& player) {
     // [4] the number of units n, [5..7] unset, the n units and a zero unit:
     // 10 + 2n bytes, or 8 without text. The text is held to 255 units, the
     // most the count byte can say.
-    const int32_t units = GuildState().m_strSloganText.Length() > kSloganMaxUnits ? kSloganMaxUnits : GuildState().m_strSloganText.Length();
+    const KBasicString& slogan = player.GuildState().m_strSloganText;
+    const int32_t units = slogan.Length() > kSloganMaxUnits ? kSloganMaxUnits : slogan.Length();
     CMessageWriter message;
     WriteProtoHeader(message, eDestServerType_Game, kSloganMainType, 0);
     message.WriteU8(uint8_t(units));
     message.WriteZeros(3);
     if (units > 0) {
-        for (int32_t i = 0; i < units; ++i) message.WriteU16(uint16_t(GuildState().m_strSloganText.c_str()[i]));
+        for (int32_t i = 0; i < units; ++i) message.WriteU16(uint16_t(slogan.c_str()[i]));
         message.WriteU16(0);
     }
     return SendGameMessage(message, false);
 }
 
-bool KPlayerBase::ArmWarpEndBoard() {
+// The fade board's finish callback set to OnWarpEnd with its fade-out
+// asked (false when there is no fade board: the caller ends the warp
+// itself).
+bool ArmWarpEndBoard(KPlayerBase& player) {
     CTransitionManager* transitions = CTransitionManager::Instance();
     KBoardTransition* board = transitions->GetDefaultBoardTransition(0, 0);
     if (!board) return false;
-    board->m_pEndCallBackData = reinterpret_cast<uintptr_t>(this);
+    board->m_pEndCallBackData = reinterpret_cast<uintptr_t>(&player);
     board->m_pfnEndCallBack = &KPlayerBase::OnWarpEndCallBack;
     transitions->m_bFadeOutDefaultBoards = 1;
     return true;
+}
+
+}  // namespace
+
+void LockInputForWarp(KPlayerBase& player) {
+    CInputManager* input = CInputManager::Instance();
+    if (!input->IsLock()) input->LockSwitch(1);
+    if (KMainPlayerController* controller = KPlayerFace(&player).GetMainController()) controller->ClearPressKeyBoard();
+}
+
+void UnlockInputForWarp(KPlayerBase& player) {
+    CInputManager* input = CInputManager::Instance();
+    if (input->IsLock()) input->LockSwitch(0);
+    if (KMainPlayerController* controller = KPlayerFace(&player).GetMainController()) controller->m_bClickBlocked = 0;
+}
+
+void ShowPlayerText(KPlayerBase& player, uint32_t stringId) {
+    player.m_dwLastShownText = stringId;
+    if (stringId != 0 && CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(stringId);
 }
 
 // ---- a warp within the map (34/32) ---------------------------------------------------------
@@ -187,7 +196,7 @@ int KPlayerBase::S2CSameMapWarp(CMessageReader& message) {
         return result;
     }
     ShowLayerCarrierPoint();
-    LockInputForWarp();
+    LockInputForWarp(*this);
     if (KAudioManager::Exists()) {
         KAudioManager* audio = KAudioManager::Instance();
         audio->IntoWarp();
@@ -226,12 +235,12 @@ void KPlayerBase::OnSameMapWarp() {
     KPawnBase::S2CSameMapWarp(m_SameMapWarpInfo);
     if (m_pController) m_pController->StopWarpThePawn();
     SetBlendColorInTime(0xFFFFFFFFu, 0.08f, 0);
-    const bool endBoard = ArmWarpEndBoard();
+    const bool endBoard = ArmWarpEndBoard(*this);
     SetWarpRestricted(false);
     m_bWarping = 0;
-    SendWarpArrival(0);
+    SendWarpArrival(*this, 0);
     if (KAudioManager::Exists()) KAudioManager::Instance()->IntoNewScene();
-    UnlockInputForWarp();
+    UnlockInputForWarp(*this);
     CameraChasingMe();
     if (!endBoard) OnWarpEnd();
     K_GUARD_END(u"KPlayerBase::OnSameMapWarp")
@@ -245,7 +254,7 @@ int KPlayerBase::S2COtherMapWarp(CMessageReader& message) {
     if (!info.Read(message))
         return GameMessageReceivers::DropShortPayload(u"KPlayerBase::S2COtherMapWarp", 33, int32_t(message.Size()),
                                                       LeastRecordBytes<SOtherMapWarpInfo>());
-    return StartOtherMapWarp(info);
+    return StartOtherMapWarp(*this, info);
     K_GUARD_END(u"KPlayerBase::S2COtherMapWarp")
 }
 
@@ -259,12 +268,63 @@ int KPlayerBase::S2COtherMapWarp(uint32_t mapId, float x, float y, int32_t yaw, 
     info.fY = y;
     info.nYaw = yaw;
     info.byBranch = warpByte;
-    return StartOtherMapWarp(info);
+    return StartOtherMapWarp(*this, info);
 }
 
-int KPlayerBase::StartOtherMapWarp(const SOtherMapWarpInfo& info) {
+namespace {
+
+// The loading board and its icon (or the map change at once without a
+// loading picture or board).
+int ShowLoadingBoards(KPlayerBase& player) {
     K_GUARD_BEGIN
-    if (!m_bMainPlayer) {
+    CTransitionManager* transitions = CTransitionManager::Instance();
+    transitions->m_dLoadingStartTime = GetElapsedSeconds();
+    KBasicString picture;
+    if (CCommonResource::Exists()) CCommonResource::Instance()->GetLoadingBackGroundPic(picture);
+    KBoardTransition* loading = picture.IsEmpty() ? nullptr : transitions->GetDefaultBoardTransition(1, 0);
+    if (!loading) {
+        // Without a loading picture, or without the loading board, the map
+        // changes at once: the warp never waits for a board that is not there.
+        if (picture.IsEmpty()) WarpDebugText(u"Debug: KPlayerBase::S2COtherMapWarp()no data in BackGroundPic");
+        else WarpDebugText(u"Debug: KPlayerBase::S2COtherMapWarp()GetDefaultBoardTransition NULL");
+        return player.OnOtherMapWarp();
+    }
+    transitions->PreTransition();
+    loading->m_pEndCallBackData = reinterpret_cast<uintptr_t>(&player);
+    loading->m_pfnEndCallBack = &KPlayerBase::OnOtherMapWarpCallBack;
+    loading->SetMaterial(0, 0, picture);
+    if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->AddLoadingTipToBoard(loading);
+    loading->ShowIn(1.0f, 2, 0);
+    if (KBoardTransition* icon = transitions->GetDefaultBoardTransition(1, 1)) {
+        transitions->PreTransition();
+        icon->SetMaterial(0, 0, KBasicString(kLoadingIcon));
+        int32_t width = 0, height = 0;
+        KWindowBase::GetScreenSize(width, height);
+        icon->SetRect(width - 80, height - 80, 60, 60);
+        icon->ShowIn(1.0f, 2, 0);
+    }
+    return 0;
+    K_GUARD_END(u"ShowLoadingBoards")
+}
+
+// The marks and emitters the player spawned into its level go with that
+// level: destroyed and forgotten before it is deleted (the activity mark
+// comes back in the new level from the script state, the equipment
+// emitters at the warp's end).
+void ReleaseLevelEmitters(KPlayerBase& player) {
+    for (KEmitterActor** emitter : {&player.m_pTargetMark, &player.m_pEnemyMark, &player.m_pActivityEmitter}) {
+        if (*emitter && !(*emitter)->m_bDestroyed) (*emitter)->Destroy();
+        *emitter = nullptr;
+    }
+    player.m_bActivityMarkShown = 0;
+    player.ClearDefenseItemEmitter();
+}
+
+}  // namespace
+
+int StartOtherMapWarp(KPlayerBase& player, const SOtherMapWarpInfo& info) {
+    K_GUARD_BEGIN
+    if (!player.m_bMainPlayer) {
         WarpDebugText(u"Debug: KPlayerBase::S2COtherMapWarp()Not MainPlayer but got S2CSameServerOtherMapWarp "
                       u"protocol! please check");
         return -1;
@@ -282,11 +342,11 @@ int KPlayerBase::StartOtherMapWarp(const SOtherMapWarpInfo& info) {
         log->LogMessage(LOG_ERROR, kWarpLogCategory,
                         u"KPlayerBase::S2COtherMapWarp() map %d has no record or no level: the warp is refused\n",
                         int32_t(info.dwMapID));
-        ShowPlayerText(kWarpFailText);
-        UnlockInputForWarp();
+        ShowPlayerText(player, kWarpFailText);
+        UnlockInputForWarp(player);
         return -1;
     }
-    if (IsRepeatedOtherMapWarp(*this, info)) {
+    if (IsRepeatedOtherMapWarp(player, info)) {
         // The player stands where the order puts it, the map change done: a
         // repeated order (a server that sent it again, many in one block)
         // is answered at once. Each repeat would otherwise reload the map
@@ -296,24 +356,24 @@ int KPlayerBase::StartOtherMapWarp(const SOtherMapWarpInfo& info) {
                         int32_t(info.dwMapID));
         KRotation facing;
         facing.yaw = int32_t(uint32_t(info.nYaw) & 0xFFFFu);
-        SetRotation(facing);
-        SendWarpArrival(1);
+        player.SetRotation(facing);
+        SendWarpArrival(player, 1);
         return 0;
     }
-    LockInputForWarp();
-    if (KMainPlayerController* controller = GetMainController()) controller->ClearTempCmd();
+    LockInputForWarp(player);
+    if (KMainPlayerController* controller = KPlayerFace(&player).GetMainController()) controller->ClearTempCmd();
     if (KAudioManager::Exists()) KAudioManager::Instance()->StopAllSoundMusic();
     SetWarpRestricted(true);
-    m_bWarping = 1;
-    if (m_pController) m_pController->StartWarpThePawn();
-    m_OtherMapWarpInfo = info;
+    player.m_bWarping = 1;
+    if (player.m_pController) player.m_pController->StartWarpThePawn();
+    player.m_OtherMapWarpInfo = info;
     if (KWindowManager::Exists()) KWindowManager::Instance()->NotifyGameUIEvent(2);
-    ShowGameInfoByWarpEvent(info.byWarpEvent);
-    m_nBranchNumber = info.byBranch;
+    player.ShowGameInfoByWarpEvent(info.byWarpEvent);
+    player.m_nBranchNumber = info.byBranch;
 
     // Path travel on the world map: only when the path starts in this map's group.
-    m_bWarpPathRunning = 0;
-    const uint32_t nowMap = m_pNowMapData ? m_pNowMapData->m_dwMapID : 0;
+    player.m_bWarpPathRunning = 0;
+    const uint32_t nowMap = player.m_pNowMapData ? player.m_pNowMapData->m_dwMapID : 0;
     if (nowMap / 10000 == uint32_t(info.wPathFrom / 100)) {
         int32_t reverse = 0;
         SWorldMapPathData* path = CMapManager::Instance()->GetWorldMapPathDataByID(info.wPathFrom, info.wPathTo, reverse);
@@ -325,8 +385,10 @@ int KPlayerBase::StartOtherMapWarp(const SOtherMapWarpInfo& info) {
             KOrvanWorldMapDlg* world =
                 KWindowManager::Find<KOrvanWorldMapDlg>(KOrvanWorldMapDlg::kKind);
             if (world && !world->IsPathRunning()) {
-                m_bWarpPathRunning = 1;
-                world->SetPathRunEndCallBack(this, [](void* player) { OnWarpPathCallBack(static_cast<KPlayerBase*>(player)); });
+                player.m_bWarpPathRunning = 1;
+                world->SetPathRunEndCallBack(&player, [](void* owner) {
+                    KPlayerBase::OnWarpPathCallBack(static_cast<KPlayerBase*>(owner));
+                });
                 world->StartPathRun(path, reverse);
             }
         } else {
@@ -335,7 +397,7 @@ int KPlayerBase::StartOtherMapWarp(const SOtherMapWarpInfo& info) {
     }
     if (target->m_eInstanceType == 12 && CSysFunctionManager::IsSwitchOn(FO_ENABLEPRELOADEMITTER))
         CResourceManager::Instance()->PreLoadEmitter();
-    if (m_pNowMapData && m_pNowMapData->m_eInstanceType == 12 && target->m_eInstanceType != 12) {
+    if (player.m_pNowMapData && player.m_pNowMapData->m_eInstanceType == 12 && target->m_eInstanceType != 12) {
         // Leaving a battleground: its windows go (the raid map, the score).
         if (KWindowManager::Exists()) {
             KWindowManager* windows = KWindowManager::Instance();
@@ -346,12 +408,12 @@ int KPlayerBase::StartOtherMapWarp(const SOtherMapWarpInfo& info) {
         SFunctionBarHooks::ShowBattleGroundStatus(0);
     }
     int result = 0;
-    if (!m_bWarpPathRunning) result = ShowLoadingBoards();
+    if (!player.m_bWarpPathRunning) result = ShowLoadingBoards(player);
     // A turn group in use is chosen again once the new map stands (the
     // assignment timer of the turn equipment, TickAssignTurnEquip).
     if (SEquipWindowHooks::TurnBarExists()) {
         const int32_t group = SEquipWindowHooks::TurnBarDetectGroup();
-        if (group >= -1 && group <= 2) StartAssignTurnTimer();
+        if (group >= -1 && group <= 2) player.StartAssignTurnTimer();
     }
     if (KWindowManager::Exists()) {
         KWindowManager* windows = KWindowManager::Instance();
@@ -361,39 +423,7 @@ int KPlayerBase::StartOtherMapWarp(const SOtherMapWarpInfo& info) {
             questLog->ShowWindow(eShow_Hide, 0);
     }
     return result;
-    K_GUARD_END(u"KPlayerBase::StartOtherMapWarp")
-}
-
-int KPlayerBase::ShowLoadingBoards() {
-    K_GUARD_BEGIN
-    CTransitionManager* transitions = CTransitionManager::Instance();
-    transitions->m_dLoadingStartTime = GetElapsedSeconds();
-    KBasicString picture;
-    if (CCommonResource::Exists()) CCommonResource::Instance()->GetLoadingBackGroundPic(picture);
-    KBoardTransition* loading = picture.IsEmpty() ? nullptr : transitions->GetDefaultBoardTransition(1, 0);
-    if (!loading) {
-        // Without a loading picture, or without the loading board, the map
-        // changes at once: the warp never waits for a board that is not there.
-        if (picture.IsEmpty()) WarpDebugText(u"Debug: KPlayerBase::S2COtherMapWarp()no data in BackGroundPic");
-        else WarpDebugText(u"Debug: KPlayerBase::S2COtherMapWarp()GetDefaultBoardTransition NULL");
-        return OnOtherMapWarp();
-    }
-    transitions->PreTransition();
-    loading->m_pEndCallBackData = reinterpret_cast<uintptr_t>(this);
-    loading->m_pfnEndCallBack = &KPlayerBase::OnOtherMapWarpCallBack;
-    loading->SetMaterial(0, 0, picture);
-    if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->AddLoadingTipToBoard(loading);
-    loading->ShowIn(1.0f, 2, 0);
-    if (KBoardTransition* icon = transitions->GetDefaultBoardTransition(1, 1)) {
-        transitions->PreTransition();
-        icon->SetMaterial(0, 0, KBasicString(kLoadingIcon));
-        int32_t width = 0, height = 0;
-        KWindowBase::GetScreenSize(width, height);
-        icon->SetRect(width - 80, height - 80, 60, 60);
-        icon->ShowIn(1.0f, 2, 0);
-    }
-    return 0;
-    K_GUARD_END(u"KPlayerBase::ShowLoadingBoards")
+    K_GUARD_END(u"StartOtherMapWarp")
 }
 
 void KPlayerBase::OnWarpPathCallBack(KPlayerBase* player) {
@@ -403,7 +433,7 @@ void KPlayerBase::OnWarpPathCallBack(KPlayerBase* player) {
 void KPlayerBase::OnWarpPath() {
     K_GUARD_BEGIN
     m_bWarpPathRunning = 0;
-    ShowLoadingBoards();
+    ShowLoadingBoards(*this);
     K_GUARD_END(u"KPlayerBase::OnWarpPath")
 }
 
@@ -429,8 +459,8 @@ int KPlayerBase::OnOtherMapWarp() {
         SetWarpRestricted(false);
         m_bWarping = 0;
         if (m_pController) m_pController->StopWarpThePawn();
-        ShowPlayerText(kWarpFailText);
-        UnlockInputForWarp();
+        ShowPlayerText(*this, kWarpFailText);
+        UnlockInputForWarp(*this);
         return -1;
     }
     if (KAudioManager::Exists()) KAudioManager::Instance()->IntoWarp();
@@ -459,7 +489,7 @@ int KPlayerBase::OnOtherMapWarp() {
         // The camera belongs to the scene, not to the level that goes.
         if (oldLevel->m_pViewport == g_pActiveViewport) oldLevel->m_pViewport = nullptr;
         oldLevel->m_vecpViewport.Resize(0);
-        ReleaseLevelEmitters();
+        ReleaseLevelEmitters(*this);
         engine->DelKLevel(oldLevel);
     }
     m_pLevel = nullptr;
@@ -529,20 +559,20 @@ int KPlayerBase::OnOtherMapWarp() {
         m_pController->ChangeDest(m_Pos, 0.0f);
     }
     SetBlendColorInTime(0xFFFFFFFFu, 0.08f, 0);
-    const bool endBoard = ArmWarpEndBoard();
+    const bool endBoard = ArmWarpEndBoard(*this);
     if (target->m_nShaderType != -1 && g_KRenderInterface)
         g_KRenderInterface->AppendEffect(SScriptHooks::ShaderNameByType(target->m_nShaderType));
     ShowMapTitleBoard(*target);
     SetWarpRestricted(false);
     m_bWarping = 0;
-    SendWarpArrival(1);
+    SendWarpArrival(*this, 1);
     if (block) {
         SetShowSlogan(0);
     } else if (GuildState().m_bShowSlogan) {
-        SendSloganAgain();
+        SendSloganAgain(*this);
     }
     if (KAudioManager::Exists()) KAudioManager::Instance()->IntoNewScene();
-    UnlockInputForWarp();
+    UnlockInputForWarp(*this);
     CameraChasingMe();
     SPlayerChatHooks::SwitchCountryWarMode(target->m_eInstanceType == 12 ? 1 : 0);
     if (m_nGMLevel != 0 && target->m_eInstanceType == 12) C2SGMCmd(1010, KBasicString(u"1"), 3);
@@ -561,7 +591,7 @@ int KPlayerBase::OnOtherMapWarp() {
     K_GUARD_END(u"KPlayerBase::OnOtherMapWarp")
 }
 
-void KPlayerBase::ShowMapTitleBoard(const SMapData& map) {
+void ShowMapTitleBoard(const SMapData& map) {
     K_GUARD_BEGIN
     auto* board = static_cast<KBoardTransition*>(CTransitionManager::Instance()->SpawnTransition(TRANSITION_BOARD, 0, 1));
     if (!board) return;
@@ -613,21 +643,12 @@ void KPlayerBase::ShowMapTitleBoard(const SMapData& map) {
                           outline);
         }
     board->ShowInOut(1.5f, 3.0f, 1.5f, 2, 2, 1);
-    K_GUARD_END(u"KPlayerBase::ShowMapTitleBoard")
+    K_GUARD_END(u"ShowMapTitleBoard")
 }
 
 int KPlayerBase::OnWarpEndCallBack(uintptr_t player) {
     if (KPlayerBase* p = WarpCallbackPlayer(player)) p->OnWarpEnd();
     return 0;
-}
-
-void KPlayerBase::ReleaseLevelEmitters() {
-    for (KEmitterActor** emitter : {&m_pTargetMark, &m_pEnemyMark, &m_pActivityEmitter}) {
-        if (*emitter && !(*emitter)->m_bDestroyed) (*emitter)->Destroy();
-        *emitter = nullptr;
-    }
-    m_bActivityMarkShown = 0;
-    ClearDefenseItemEmitter();
 }
 
 void KPlayerBase::OnWarpEnd() {
@@ -657,7 +678,7 @@ void KPlayerBase::OnWarpEnd() {
         if (CMapManager::Exists() && CMapManager::Instance()->GetCarrierPointInfoByID(id, point) == 100 && point)
             goal = point->m_vPos;
     }
-    WalkToMoveGoal(goal);
+    WalkToMoveGoal(*this, goal);
     K_GUARD_END(u"KPlayerBase::OnWarpEnd")
 }
 

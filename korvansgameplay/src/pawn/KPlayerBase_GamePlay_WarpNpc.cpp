@@ -17,6 +17,7 @@
 #include "pawn/KPawnBase.h"
 #include "pawn/KNPCBase.h"
 #include "pawn/KPlayerController.h"
+#include "pawn/PlayerWarp.h"
 #include "world/WarpRecordManager.h"
 
 // The menu's talking NPC as a pawn (declared in npc/KOrvanNpcMenuDlg.h):
@@ -85,15 +86,33 @@ KPawnBase* TalkingNpcForWarp(const KPlayerBase& player) {
     return npc;
 }
 
-}  // namespace
-
-int KPlayerBase::RefuseNpcWarp() {
-    if (m_bMainPlayer) {
-        UnlockInputForWarp();
-        ShowPlayerText(kNpcWarpFailedText);
+// A refused NPC warp: unlocked, 8000 shown; -1.
+int RefuseNpcWarp(KPlayerBase& player) {
+    if (player.m_bMainPlayer) {
+        UnlockInputForWarp(player);
+        ShowPlayerText(player, kNpcWarpFailedText);
     }
     return -1;
 }
+
+// 34/3 and 34/14: the talking NPC's id and the button's index.
+int SendNpcInstanceWarp(KPlayerBase& player, uint8_t byCmdType, uint8_t index) {
+    KPawnBase* npc = TalkingNpcForWarp(player);
+    if (!npc) {
+        return RefuseNpcWarp(player);
+    }
+    if (player.m_bMainPlayer) LockInputForWarp(player);
+    CMessageWriter message;
+    WriteProtoHeader(message, eDestServerType_Game, kNpcWarpMainType, byCmdType);
+    message.WriteU64(NpcObjectId(npc));
+    message.WriteU8(index);
+    message.WriteZeros(3);
+    const int result = SendGameMessage(message, false);
+    if (result < 0 && player.m_bMainPlayer) UnlockInputForWarp(player);
+    return result;
+}
+
+}  // namespace
 
 int KPlayerBase::StartWarpByNpc() {
     K_GUARD_BEGIN
@@ -103,9 +122,9 @@ int KPlayerBase::StartWarpByNpc() {
         CLogManager::Instance()->LogMessage(LOG_ERROR, kNpcWarpLogCategory,
                                             records ? u"OnNpcWarpPlayer ERROR, pNPCMenuDlg=NULL\n"
                                                     : u"OnNpcWarpPlayer ERROR, pNpcRecordDlg=NULL\n");
-        return RefuseNpcWarp();
+        return RefuseNpcWarp(*this);
     }
-    if (m_bMainPlayer) LockInputForWarp();
+    if (m_bMainPlayer) LockInputForWarp(*this);
     CMessageWriter message;
     WriteProtoHeader(message, eDestServerType_Game, kNpcWarpMainType, 2);
     message.WriteZeros(4);
@@ -113,7 +132,7 @@ int KPlayerBase::StartWarpByNpc() {
     message.WriteU64(NpcObjectId(menu->GetTalkNpcPawn()));
     const int result = SendGameMessage(message, false);
     if (result < 0) {
-        if (m_bMainPlayer) UnlockInputForWarp();
+        if (m_bMainPlayer) UnlockInputForWarp(*this);
         return result;
     }
     records->ClearChosenRecord();
@@ -123,39 +142,23 @@ int KPlayerBase::StartWarpByNpc() {
 
 int KPlayerBase::StartDNAWarpByNpc(uint8_t index) {
     K_GUARD_BEGIN
-    return SendNpcInstanceWarp(3, index);
+    return SendNpcInstanceWarp(*this, 3, index);
     K_GUARD_END(u"KPlayerBase::StartDNAWarpByNpc")
 }
 
 int KPlayerBase::StartMarriageWarpByNpc(uint8_t index) {
     K_GUARD_BEGIN
-    return SendNpcInstanceWarp(14, index);
+    return SendNpcInstanceWarp(*this, 14, index);
     K_GUARD_END(u"KPlayerBase::StartMarriageWarpByNpc")
-}
-
-int KPlayerBase::SendNpcInstanceWarp(uint8_t byCmdType, uint8_t index) {
-    KPawnBase* npc = TalkingNpcForWarp(*this);
-    if (!npc) {
-        return RefuseNpcWarp();
-    }
-    if (m_bMainPlayer) LockInputForWarp();
-    CMessageWriter message;
-    WriteProtoHeader(message, eDestServerType_Game, kNpcWarpMainType, byCmdType);
-    message.WriteU64(NpcObjectId(npc));
-    message.WriteU8(index);
-    message.WriteZeros(3);
-    const int result = SendGameMessage(message, false);
-    if (result < 0 && m_bMainPlayer) UnlockInputForWarp();
-    return result;
 }
 
 int KPlayerBase::StartLifeSkillInstanceWarp(uint8_t kind, uint32_t value) {
     K_GUARD_BEGIN
     KPawnBase* npc = TalkingNpcForWarp(*this);
     if (!npc) {
-        return RefuseNpcWarp();
+        return RefuseNpcWarp(*this);
     }
-    if (m_bMainPlayer) LockInputForWarp();
+    if (m_bMainPlayer) LockInputForWarp(*this);
     CMessageWriter message;
     WriteProtoHeader(message, eDestServerType_Game, kNpcWarpMainType, 9);
     message.WriteZeros(2);
@@ -164,7 +167,7 @@ int KPlayerBase::StartLifeSkillInstanceWarp(uint8_t kind, uint32_t value) {
     message.WriteU32(value);
     message.WriteU64(NpcObjectId(npc));
     const int result = SendGameMessage(message, false);
-    if (result < 0 && m_bMainPlayer) UnlockInputForWarp();
+    if (result < 0 && m_bMainPlayer) UnlockInputForWarp(*this);
     return result;
     K_GUARD_END(u"KPlayerBase::StartLifeSkillInstanceWarp")
 }

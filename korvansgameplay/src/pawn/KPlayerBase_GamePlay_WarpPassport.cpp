@@ -11,6 +11,7 @@
 #include "items/ItemAreaMain.h"
 #include "npc/KOrvanPassportDlg.h"
 #include "pawn/KPlayerController.h"
+#include "pawn/PlayerWarp.h"
 #include "pawn/WarpMessages.h"
 #include "ui/KWindowManager.h"
 #include "base/StringInfoManager.h"
@@ -39,7 +40,7 @@ int KPlayerBase::CheckPassportUsable(int32_t slot) {
     if (slot < 0 || slot >= kPassportSlots) return -1;
     CCompItemData* item = nullptr;
     if (GetItemAreaMain()->GetItemByIdx(slot, item) != CItemAreaMain::kFound || !item) {
-        ShowWarpResult(kCodeNotUsable);
+        ShowWarpResult(*this, kCodeNotUsable);
         return -1;
     }
     SITEMFUNATTR* list = nullptr;
@@ -50,15 +51,15 @@ int KPlayerBase::CheckPassportUsable(int32_t slot) {
     for (int32_t i = 0; i < list->vecItemID.Count(); ++i) {
         if (list->vecItemID[i] != itemId) continue;
         if (GetItemAreaMain()->GetTotalPushedByItemID(itemId) != 0) return 0;
-        ShowWarpResult(kCodeNotUsable);
+        ShowWarpResult(*this, kCodeNotUsable);
         return -1;
     }
     if (itemId == CItemFunctionManager::Instance()->GetItemIDByFunType(kPassportFuncItem)) {
         if (CheckItemCoolDown(itemId, 1) == 0) return 0;
-        ShowWarpResult(kCodeCoolingDown);
+        ShowWarpResult(*this, kCodeCoolingDown);
         return -1;
     }
-    ShowWarpResult(kCodeNotUsable);
+    ShowWarpResult(*this, kCodeNotUsable);
     return -1;
     K_GUARD_END(u"KPlayerBase::CheckPassportUsable")
 }
@@ -67,7 +68,7 @@ int KPlayerBase::C2SPassportWarp(uint8_t kind, uint8_t request, int32_t slot, ui
     K_GUARD_BEGIN
     if (!m_bMainPlayer) return 0;
     if (!CheckIsLegalCommand(kPassportLegalEvent) || !m_pController || m_pController->GetCurrentStateID() != EPS_Stand) {
-        ShowWarpResult(kCodeRefusedState);
+        ShowWarpResult(*this, kCodeRefusedState);
         return -1;
     }
     if (CheckPassportUsable(slot) != 0) return -1;
@@ -77,10 +78,10 @@ int KPlayerBase::C2SPassportWarp(uint8_t kind, uint8_t request, int32_t slot, ui
         const KOrvanPassportDlg* window = KOrvanPassportDlg::Find();
         first = uint8_t(window ? window->GetSelectedSelfPosition() : 0);
     }
-    LockInputForWarp();
+    LockInputForWarp(*this);
     const SPassportWarpRequestRecord record{first, confirmed, request, uint8_t(slot)};
     if (SendRecord(eDestServerType_Game, kPassportMainType, kind == 2 ? 10 : 7, record) < 0) {
-        UnlockInputForWarp();
+        UnlockInputForWarp(*this);
         return -1;
     }
     return 0;
@@ -106,7 +107,7 @@ int KPlayerBase::S2CWarpPassportInfo(CMessageReader& message) {
     KOrvanPassportDlg* window = KOrvanPassportDlg::Find();
     if (!window) return -1;
     if (info.byHasData == 0) {
-        ShowPlayerText(kPassportInfoFailedText);
+        ShowPlayerText(*this, kPassportInfoFailedText);
         return 0;
     }
     for (int32_t i = 0; i < count; ++i) {
@@ -115,7 +116,7 @@ int KPlayerBase::S2CWarpPassportInfo(CMessageReader& message) {
         const uint32_t mapId = entry.dwMapID;
         SMapData* map = nullptr;
         if (!CMapManager::Exists() || CMapManager::Instance()->GetMapDataByIDNum(mapId, map) != 0 || !map) {
-            ShowPlayerText(kPassportInfoFailedText);
+            ShowPlayerText(*this, kPassportInfoFailedText);
             continue;
         }
         switch (entry.byKind) {
@@ -146,7 +147,7 @@ int KPlayerBase::S2CWarpPassportConfirm(CMessageReader& message) {
     if (CheckPassportUsable(offer.bySlot) != 0) {
         // The offer answers this player's request: a passport that cannot be
         // used ends it, and its lock goes (the refusal texts unlock too).
-        UnlockInputForWarp();
+        UnlockInputForWarp(*this);
         return -1;
     }
     UnLockInputDeviceForWarp();
@@ -163,7 +164,7 @@ int KPlayerBase::S2CWarpPassportConfirm(CMessageReader& message) {
     K_GUARD_END(u"KPlayerBase::S2CWarpPassportConfirm")
 }
 
-void KPlayerBase::PassportOfferAnswer(int32_t answer, const uint8_t* data, int32_t size) {
+void PassportOfferAnswer(KPlayerBase& player, int32_t answer, const uint8_t* data, int32_t size) {
     K_GUARD_BEGIN
     CMessageReader kept(data, data && size > 0 ? size_t(size) : 0);
     SPassportOfferRecord offer;
@@ -173,7 +174,7 @@ void KPlayerBase::PassportOfferAnswer(int32_t answer, const uint8_t* data, int32
         return;
     }
     // Any answer but Yes refuses the offer, and that is told too.
-    if (answer == kPassportAnswerYes) C2SPassportWarp(offer.byKind, 1, offer.bySlot, 1);
-    else C2SPassportWarp(offer.byKind, 2, offer.bySlot, 0);
-    K_GUARD_END(u"KPlayerBase::PassportOfferAnswer")
+    if (answer == kPassportAnswerYes) player.C2SPassportWarp(offer.byKind, 1, offer.bySlot, 1);
+    else player.C2SPassportWarp(offer.byKind, 2, offer.bySlot, 0);
+    K_GUARD_END(u"PassportOfferAnswer")
 }

@@ -9,6 +9,7 @@
 // held back by the bridge, or without a connection) releases the lock at
 // once: a warp path never ends locked.
 #include "pawn/KPlayerBase.h"
+#include "pawn/PlayerWarp.h"
 
 #include <cmath>
 
@@ -18,6 +19,7 @@
 #include "core/LogManager.h"
 #include "guild/GuildManager.h"
 #include "base/GamePlaySettings.h"
+#include "base/KPlayerFace.h"
 #include "base/SysFunctionManager.h"
 #include "input/InputManager.h"
 #include "items/KOrvanBackpackMainDlg.h"
@@ -62,7 +64,10 @@ bool WarpRequestSent(int result) { return result >= 0; }
 
 // ---- texts --------------------------------------------------------------------------------------
 
-uint32_t KPlayerBase::WarpResultText(uint8_t code) {
+namespace {
+
+// The string id of a 34/0 code (the plain table; special codes apart).
+uint32_t WarpResultText(uint8_t code) {
     static const struct {
         uint8_t code;
         uint16_t text;
@@ -85,18 +90,20 @@ uint32_t KPlayerBase::WarpResultText(uint8_t code) {
     return kWarpFallbackText;
 }
 
-uint32_t KPlayerBase::SetupPassportText(uint8_t result) {
+}  // namespace
+
+uint32_t SetupPassportText(uint8_t result) {
     static const uint16_t kTexts[] = {8073, 8072, 8080, 8081, 8087, 8095, 8096, 8126, 11207, 11210, 11213, 11221};
     return result < sizeof(kTexts) / sizeof(kTexts[0]) ? kTexts[result] : 0;
 }
 
-int KPlayerBase::ShowWarpResult(uint8_t code, uint16_t instanceId) {
+int ShowWarpResult(KPlayerBase& player, uint8_t code, uint16_t instanceId) {
     K_GUARD_BEGIN
-    if (m_bMainPlayer) UnlockInputForWarp();
+    if (player.m_bMainPlayer) UnlockInputForWarp(player);
     CStringInfoManager* strings = CStringInfoManager::Exists() ? CStringInfoManager::Instance() : nullptr;
     switch (code) {
     case 9: {
-        ShowPlayerText(8008);
+        ShowPlayerText(player, 8008);
         // The instance can no longer be entered: its choice, if shown, goes.
         auto* window = KWindowManager::Exists() ? KWindowManager::Instance()->FindDialog<KOrvanCommonOptionDlg>(
                                                       KOrvanCommonOptionDlg::kKind)
@@ -112,7 +119,7 @@ int KPlayerBase::ShowWarpResult(uint8_t code, uint16_t instanceId) {
     }
     case 17:
     case 32:
-        m_dwLastShownText = 0;
+        player.m_dwLastShownText = 0;
         return 0;
     case 36:
     case 37: {
@@ -125,15 +132,15 @@ int KPlayerBase::ShowWarpResult(uint8_t code, uint16_t instanceId) {
             if (code == 37 || (strings && strings->GetStringInfoData(instance->m_wDescTextID, probe) == 0 && !probe.IsEmpty()))
                 text = instance->m_wDescTextID;
         }
-        ShowPlayerText(text);
+        ShowPlayerText(player, text);
         return 0;
     }
     case 61:
-        ShowPlayerText(8099);
+        ShowPlayerText(player, 8099);
         if (CGuildManager::Exists() && CGuildManager::Instance()->m_bEditHome) CGuildManager::Instance()->OnEndEditHomeMode2();
         return 0;
     case 114: {
-        ShowPlayerText(8525);
+        ShowPlayerText(player, 8525);
         // The same text in an OK box.
         KBasicString text;
         if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->GetStringInfoData(8525, text);
@@ -142,18 +149,18 @@ int KPlayerBase::ShowWarpResult(uint8_t code, uint16_t instanceId) {
                                                    0, 0);
         return 0;
     }
-    default: ShowPlayerText(WarpResultText(code)); return 0;
+    default: ShowPlayerText(player, WarpResultText(code)); return 0;
     }
-    K_GUARD_END(u"KPlayerBase::ShowWarpResult")
+    K_GUARD_END(u"ShowWarpResult")
 }
 
 void KPlayerBase::ShowGameInfoByWarpEvent(uint8_t event) {
     switch (event) {
-    case 1: ShowWarpResult(27); break;
-    case 2: ShowWarpResult(106); break;
-    case 4: ShowWarpResult(114); break;
-    case 5: ShowWarpResult(53); break;
-    case 22: ShowWarpResult(61); break;
+    case 1: ShowWarpResult(*this, 27); break;
+    case 2: ShowWarpResult(*this, 106); break;
+    case 4: ShowWarpResult(*this, 114); break;
+    case 5: ShowWarpResult(*this, 53); break;
+    case 22: ShowWarpResult(*this, 61); break;
     default: break;
     }
 }
@@ -166,7 +173,7 @@ int KPlayerBase::S2CWarpResult(CMessageReader& message) {
     if (!record.Read(message))
         return GameMessageReceivers::DropShortPayload(u"KPlayerBase::S2CWarpResult", 0, int32_t(message.Size()),
                                                       LeastRecordBytes<SWarpResultRecord>());
-    return ShowWarpResult(record.byCode, record.wInstanceID);
+    return ShowWarpResult(*this, record.byCode, record.wInstanceID);
     K_GUARD_END(u"KPlayerBase::S2CWarpResult")
 }
 
@@ -176,7 +183,7 @@ int KPlayerBase::S2CSetupPassportRes(CMessageReader& message) {
         return GameMessageReceivers::DropShortPayload(u"KPlayerBase::S2CSetupPassportRes", 6, int32_t(message.Size()),
                                                       LeastRecordBytes<SObjectByteRecord>());
     const uint32_t text = SetupPassportText(answer.byValue);
-    if (text) ShowPlayerText(text);
+    if (text) ShowPlayerText(*this, text);
     return 0;
 }
 
@@ -185,8 +192,8 @@ int KPlayerBase::S2CPassportWarpRes(CMessageReader& message) {
     if (!answer.Read(message))
         return GameMessageReceivers::DropShortPayload(u"KPlayerBase::S2CPassportWarpRes", 7, int32_t(message.Size()),
                                                       LeastRecordBytes<SWarpAnswerRecord>());
-    if (answer.byResult == 0) ShowPlayerText(8078);
-    else if (answer.byResult == 1) ShowPlayerText(8081);
+    if (answer.byResult == 0) ShowPlayerText(*this, 8078);
+    else if (answer.byResult == 1) ShowPlayerText(*this, 8081);
     return 0;
 }
 
@@ -245,7 +252,7 @@ void KPlayerBase::UnLockInputDeviceForWarp() {
     CInputManager* input = CInputManager::Instance();
     input->ResetReceiver();
     if (input->IsLock()) input->LockSwitch(0);
-    if (KMainPlayerController* controller = GetMainController()) controller->m_bClickBlocked = 1;
+    if (KMainPlayerController* controller = KPlayerFace(this).GetMainController()) controller->m_bClickBlocked = 1;
 }
 
 int KPlayerBase::StartWarpBySelf(uint8_t mode) {
@@ -259,37 +266,37 @@ int KPlayerBase::StartWarpBySelf(uint8_t mode) {
         if (CSysFunctionManager::IsSwitchOn(FO_ENABLEMISSIONAUTOFINDPATH) && !m_bAutoTravel)
             if (const int path = maps->IsWorldMapPathData(m_dwTargetCarrierPointID)) return path;
     }
-    if (m_bMainPlayer) LockInputForWarp();
+    if (m_bMainPlayer) LockInputForWarp(*this);
     SWarpBySelfRecord request;
     request.byMode = mode;
     request.byBranchOption =
         CSysFunctionManager::IsSwitchOn(FO_ENABLEBRANCHBTN) ? uint8_t(ChooseSceneBranchOption()) : 1;
     request.dwCarrierPointID = m_dwTargetCarrierPointID;
     const int result = SendRecord(eDestServerType_Game, kWarpRequestMainType, 0, request);
-    if (m_bMainPlayer && !WarpRequestSent(result)) UnlockInputForWarp();
+    if (m_bMainPlayer && !WarpRequestSent(result)) UnlockInputForWarp(*this);
     return result;
     K_GUARD_END(u"KPlayerBase::StartWarpBySelf")
 }
 
 int KPlayerBase::StartLocationSubBranchWarp() {
     K_GUARD_BEGIN
-    if (!m_bMainPlayer) return ShowWarpResult(39);
-    KMainPlayerController* controller = GetMainController();
+    if (!m_bMainPlayer) return ShowWarpResult(*this, 39);
+    KMainPlayerController* controller = KPlayerFace(this).GetMainController();
     const bool refused = !CheckIsLegalCommand(kWarpLegalEvent) || IsDead() ||
                          (m_pNowMapData && SMapData::IsRestrictedInstanceType(m_pNowMapData->m_eInstanceType)) ||
                          (controller && controller->GetCurCmd() && controller->GetCurCmd()->GetType() == eCtrlCmd_Follow) ||
                          (CMotionManager::Exists() && CMotionManager::Instance()->m_bPlayingMotion) ||
                          GetPlayerHeadInfo(*this)->m_bEmotionPlaying;
     if (refused) {
-        ShowWarpResult(39);
+        ShowWarpResult(*this, 39);
         return -1;
     }
-    LockInputForWarp();
+    LockInputForWarp(*this);
     CMessageWriter message;
     WriteProtoHeader(message, eDestServerType_Game, kWarpRequestMainType, 4);
     message.WriteZeros(8);
     const int result = SendGameMessage(message, false);
-    if (!WarpRequestSent(result)) UnlockInputForWarp();
+    if (!WarpRequestSent(result)) UnlockInputForWarp(*this);
     return result;
     K_GUARD_END(u"KPlayerBase::StartLocationSubBranchWarp")
 }
@@ -298,15 +305,15 @@ int KPlayerBase::C2SPetInstanceWarp(uint8_t tier) {
     K_GUARD_BEGIN
     if (!m_bMainPlayer) return 0;
     if (!CheckIsLegalCommand(kWarpLegalEvent) || !m_pController || m_pController->GetCurrentStateID() != EPS_Talk) {
-        ShowWarpResult(49);
+        ShowWarpResult(*this, 49);
         return -1;
     }
     if (int32_t(GetLev()) < int32_t(tier) * 10 - 10) {
         // No instance is named for a level too low: the plain text of code 36.
-        ShowWarpResult(36, 0);
+        ShowWarpResult(*this, 36, 0);
         return -1;
     }
-    LockInputForWarp();
+    LockInputForWarp(*this);
     CMessageWriter message;
     WriteProtoHeader(message, eDestServerType_Game, kWarpRequestMainType, 13);
     message.WriteZeros(8);
@@ -314,7 +321,7 @@ int KPlayerBase::C2SPetInstanceWarp(uint8_t tier) {
     message.WriteZeros(3);
     const int result = SendGameMessage(message, false);
     if (!WarpRequestSent(result)) {
-        UnlockInputForWarp();
+        UnlockInputForWarp(*this);
         return -1;
     }
     return 0;
@@ -334,7 +341,7 @@ int KPlayerBase::C2SBranchWarp(uint32_t first, uint32_t second, uint8_t autoFlag
         return -1;
     }
     if (!window->IsHidden()) window->CloseWindow();
-    LockInputForWarp();
+    LockInputForWarp(*this);
     CMessageWriter message;
     WriteProtoHeader(message, eDestServerType_Game, kWarpRequestMainType, m_byBranchCode);
     message.WriteZeros(8);
@@ -345,7 +352,7 @@ int KPlayerBase::C2SBranchWarp(uint32_t first, uint32_t second, uint8_t autoFlag
     message.WriteU32(second);
     const int result = SendGameMessage(message, false);
     if (!WarpRequestSent(result)) {
-        UnlockInputForWarp();
+        UnlockInputForWarp(*this);
         return -1;
     }
     return 0;
@@ -454,7 +461,7 @@ void KPlayerBase::OnTouch(KActor* other) {
     const int kind = other->GetClassKind();
     if (kind == KTriggerActor::kTriggerClassKind) {
         // The interactive actors the trigger names are gathered.
-        KMainPlayerController* controller = GetMainController();
+        KMainPlayerController* controller = KPlayerFace(this).GetMainController();
         if (!controller) return;
         for (int32_t i = 0; i < other->m_vecpTriggerActorData.Count(); ++i) {
             const KTriggerActorData* link = other->m_vecpTriggerActorData[i];
@@ -476,14 +483,14 @@ void KPlayerBase::OnTouch(KActor* other) {
 
 // ---- travel to a destination --------------------------------------------------------------------------
 
-void KPlayerBase::WalkToMoveGoal(const KVector3& goal) {
+void WalkToMoveGoal(KPlayerBase& player, const KVector3& goal) {
     K_GUARD_BEGIN
-    if (!m_pController) return;
-    m_pController->m_vMoveGoal = goal;
-    m_vDestPos = goal;
-    if (m_pController->GetCurrentStateID() != EPS_Run) m_pController->SetCurrentState(EPS_Run, 1, 0.0f);
-    else m_pController->ChangeDest(goal, 1.0f);
-    K_GUARD_END(u"KPlayerBase::WalkToMoveGoal")
+    if (!player.m_pController) return;
+    player.m_pController->m_vMoveGoal = goal;
+    player.m_vDestPos = goal;
+    if (player.m_pController->GetCurrentStateID() != EPS_Run) player.m_pController->SetCurrentState(EPS_Run, 1, 0.0f);
+    else player.m_pController->ChangeDest(goal, 1.0f);
+    K_GUARD_END(u"WalkToMoveGoal")
 }
 
 int KPlayerBase::GotoDestination(const KBasicString& sceneName, const KVector3& point) {
@@ -516,7 +523,7 @@ int KPlayerBase::GotoDestination(const KBasicString& sceneName, const KVector3& 
         goal = found ? info->m_vPos : m_Pos;
         m_vecTravelRoute.EraseAt(0);
     }
-    WalkToMoveGoal(goal);
+    WalkToMoveGoal(*this, goal);
     return m_bAutoTravel;
     K_GUARD_END(u"KPlayerBase::GotoDestination")
 }
@@ -527,7 +534,7 @@ void KPlayerBase::GotoDestination(uint32_t mapId, int32_t x, int32_t y) {
     static const int32_t kRefusedTypes[] = {0, 1, 4, 10, 11, 12, 14, 15};
     for (int32_t type : kRefusedTypes)
         if (m_pNowMapData->m_eInstanceType == type) {
-            ShowPlayerText(7099);
+            ShowPlayerText(*this, 7099);
             return;
         }
     if (m_pController) {
@@ -535,7 +542,7 @@ void KPlayerBase::GotoDestination(uint32_t mapId, int32_t x, int32_t y) {
         const int32_t state = m_pController->GetCurrentStateID();
         for (int32_t refused : kRefusedStates)
             if (state == refused) {
-                ShowPlayerText(7099);
+                ShowPlayerText(*this, 7099);
                 return;
             }
     }

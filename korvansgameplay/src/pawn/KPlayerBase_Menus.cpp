@@ -6,11 +6,13 @@
 #include "bridge/GameClientBridge.h"
 #include "base/NpcShopHooks.h"
 #include "bridge/GameMessage.h"
+#include "core/KException.h"
 #include "core/LogManager.h"
 #include "guild/GuildManager.h"
 #include "npc/KOrvanNPCRecordDlg.h"
 #include "pawn/KPlayerBase.h"
 #include "pawn/PlayerBoxAnswers.h"
+#include "pawn/PlayerWarp.h"
 
 #include "base/MissionHooks.h"
 #include "items/KOrvanBackpackMainDlg.h"
@@ -39,6 +41,19 @@ uint32_t PlayerMenuWord(const void* data, int32_t size, int32_t word) {
     return value;
 }
 
+// The revive answer 42/9 (8 bytes): byte 0 = accepted; the offer is no
+// longer pending.
+int C2SReviveAnswer(KPlayerBase& player, uint8_t accepted) {
+    K_GUARD_BEGIN
+    CMessageWriter message;
+    WriteProtoHeader(message, 3, eMainFuncType_Skill, 9);
+    message.WriteU8(accepted);
+    message.WriteZeros(3);
+    player.m_bReviveOfferPending = 0;
+    return SendGameMessage(message, false);
+    K_GUARD_END(u"C2SReviveAnswer")
+}
+
 }  // namespace
 
 void KPlayerBase::MessageDlgCallBack(void* owner, int32_t answer, uint16_t functionCode, void* data, int32_t size) {
@@ -53,7 +68,7 @@ void KPlayerBase::MessageDlgCallBack(void* owner, int32_t answer, uint16_t funct
     if (BoxCodeAction(player, answer, functionCode, data, size)) return;
     // A revive offer that is not confirmed is declined, once.
     if (functionCode == kReviveOfferBox && answer != kPlayerMenuAnswerConfirmed) {
-        if (player && player->m_bReviveOfferPending) player->C2SReviveAnswer(0);
+        if (player && player->m_bReviveOfferPending) C2SReviveAnswer(*player, 0);
         return;
     }
     // The logout count-down boxes (19 quitting, 22 returning): their one
@@ -65,7 +80,7 @@ void KPlayerBase::MessageDlgCallBack(void* owner, int32_t answer, uint16_t funct
     }
     // The passport offer of 34/8: No refuses it, and says so.
     if (functionCode == kPassportOfferBox) {
-        if (player) player->PassportOfferAnswer(answer, static_cast<const uint8_t*>(data), size);
+        if (player) PassportOfferAnswer(*player, answer, static_cast<const uint8_t*>(data), size);
         return;
     }
     // The NPC talk window's bonus-quest question (31, and 32 for an accept

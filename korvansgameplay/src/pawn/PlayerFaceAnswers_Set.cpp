@@ -1,7 +1,8 @@
 // The pawn answers the player's reader face (base/KPlayerFace.h): each
 // reading of the face reads the player's member or calls its method (or
-// its area state's) of the same name, null-safe for an empty face. The
-// table is set when the program loads.
+// its area state's, or, for the main controller, the function here) of the
+// same name, null-safe for an empty face. The table is set when the
+// program loads.
 #include "base/KPlayerFace.h"
 
 #include <iterator>
@@ -21,6 +22,11 @@ namespace {
 const KBasicString& NoPlayerName() {
     static const KBasicString name;
     return name;
+}
+
+// The player's controller as the main player's, or null (another player's).
+KMainPlayerController* GetMainController(const KPlayerBase& player) {
+    return dynamic_cast<KMainPlayerController*>(player.m_pController);
 }
 }  // namespace
 
@@ -66,7 +72,7 @@ const SPlayerFaceAnswers kPlayerFaceAnswers = {
     .GetGameFunctionFlag = [](KPlayerBase* player, int32_t group, int32_t bit) -> int32_t { return player ? player->GetGameFunctionFlag(group, bit) : 0; },
     .GetController = [](KPlayerBase* player) -> KOrvansController* { return player ? player->GetController() : nullptr; },
     .GetPlayerController = [](KPlayerBase* player) -> KPlayerController* { return player ? player->GetPlayerController() : nullptr; },
-    .GetMainController = [](KPlayerBase* player) -> KMainPlayerController* { return player ? player->GetMainController() : nullptr; },
+    .GetMainController = [](KPlayerBase* player) -> KMainPlayerController* { return player ? GetMainController(*player) : nullptr; },
     .GetTargetPawn = [](KPlayerBase* player) -> KPawnBase* { return player ? player->GetTargetPawn() : nullptr; },
     .GetBranchNumber = [](KPlayerBase* player) -> int32_t { return player ? player->m_nBranchNumber : 0; },
     .CheckPlayerIsLeader = [](KPlayerBase* player) -> int { return player ? player->CheckPlayerIsLeader() : 0; },
@@ -373,8 +379,8 @@ const SPlayerFaceAnswers kPlayerFaceAnswers = {
         return controller ? controller->SetCurrentState(id, interrupt, param) : -1;
     },
     .GetCurrentStateID = [](KPlayerBase* player) -> int32_t { const KPlayerController* controller = player ? player->GetPlayerController() : nullptr; return controller ? controller->GetCurrentStateID() : -1; },
-    .ClearPressKeyBoard = [](KPlayerBase* player) -> void { if (KMainPlayerController* controller = player ? player->GetMainController() : nullptr) controller->ClearPressKeyBoard(); },
-    .ClientEvent_ClickPlayer = [](KPlayerBase* player, KPawnBase* pawn, int32_t follow) -> int { KMainPlayerController* controller = player ? player->GetMainController() : nullptr; return controller ? controller->ClientEvent_ClickPlayer(pawn, follow) : 0; },
+    .ClearPressKeyBoard = [](KPlayerBase* player) -> void { if (KMainPlayerController* controller = player ? GetMainController(*player) : nullptr) controller->ClearPressKeyBoard(); },
+    .ClientEvent_ClickPlayer = [](KPlayerBase* player, KPawnBase* pawn, int32_t follow) -> int { KMainPlayerController* controller = player ? GetMainController(*player) : nullptr; return controller ? controller->ClientEvent_ClickPlayer(pawn, follow) : 0; },
     .GetGuildName = [](KPlayerBase* player) -> const KBasicString& {
         return player ? player->GuildState().GetGuildName() : NoPlayerName();
     },
@@ -401,7 +407,7 @@ const SPlayerFaceAnswers kPlayerFaceAnswers = {
                    : 0;
     },
     .GetSkipCursorUpdate = [](KPlayerBase* player) -> int32_t {
-        const KMainPlayerController* controller = player ? player->GetMainController() : nullptr;
+        const KMainPlayerController* controller = player ? GetMainController(*player) : nullptr;
         return controller ? controller->m_bSkipCursorUpdate : 0;
     },
     .CheckSkillRequest = [](KPlayerBase* player, const SSkillAttr& skill, KPawnBase* target) -> int { return player ? player->CheckSkillRequest(skill, target) : 0; },

@@ -16,6 +16,7 @@
 #include "pawn/KAIController.h"
 #include "pawn/KNPCBase.h"
 #include "pawn/NpcMessages.h"
+#include "pawn/PlayerWarp.h"
 #include "pawn/SystemMessages.h"
 #include "pawn/WarpMessages.h"
 #include "team/BattleGroundMessages.h"
@@ -178,14 +179,14 @@ TEST_F(PawnRecordInputTest, APassportOfferKeptShortByTheBoxIsNotAnswered) {
     for (int32_t size : {0, 11}) {
         Sent().Clear();
         KLogCapture log;
-        m_pMain->PassportOfferAnswer(8, offer.data(), size);
+        PassportOfferAnswer(*m_pMain, 8, offer.data(), size);
         KBasicString line;
         line.sprintf(u"passport offer with %d bytes", size);
         EXPECT_TRUE(log.Contains(line.c_str())) << log.Dump();
         EXPECT_TRUE(Sent().Sent().empty());
     }
     KLogCapture log;
-    m_pMain->PassportOfferAnswer(8, nullptr, 12);
+    PassportOfferAnswer(*m_pMain, 8, nullptr, 12);
     EXPECT_TRUE(log.Contains(u"passport offer with 12 bytes")) << log.Dump();
 }
 

@@ -60,6 +60,20 @@ protected:
             if (m.mainType == mainType && m.byCmdType == sub) out.push_back(m);
         return out;
     }
+    // 50/19 with [4] 1: the main player's gender change, hair colour 10, 20,
+    // 30, the hair and face style digits and no hiding flags.
+    int SexTransform(uint8_t hairDigit, uint8_t faceDigit) {
+        CMessageWriter w;
+        w.WriteU8(1);
+        w.WriteU8(10);
+        w.WriteU8(20);
+        w.WriteU8(30);
+        w.WriteU64(kMainId);
+        w.WriteU8(hairDigit);
+        w.WriteU8(faceDigit);
+        w.WriteU8(0);
+        return Dispatch(50, 19, w);
+    }
     static std::vector<uint8_t> IdBytes(uint64_t id) {
         std::vector<uint8_t> out;
         for (int i = 0; i < 8; ++i) out.push_back(uint8_t(id >> (8 * i)));
@@ -331,28 +345,29 @@ TEST_F(PlayerGuideAndLowerLevTest, TheGenderChangeTakesTheStyleDigitInTheOtherTy
         uint8_t oldType, digit;
         uint32_t hair;
     } const hair[] = {{215, 2, 7, 317}, {317, 3, 2, 212}, {100, 0, 0, 200}, {109, 1, 9, 9}};
-    for (const Case& c : hair) EXPECT_EQ(KPlayerBase::SexTransformHair(c.oldHair, c.oldType, c.digit), c.hair);
+    // The items the change asks for are named in the refusal's line: the
+    // table holds none of them, so each change is refused and told.
+    auto change = [this](uint8_t type, uint32_t oldHair, uint32_t oldFace, uint8_t hairDigit, uint8_t faceDigit) {
+        m_pMain->SetCharacterType(type);
+        m_pMain->m_unHairItemID = oldHair;
+        m_pMain->m_unFaceItemID = oldFace;
+        KLogCapture log;
+        EXPECT_EQ(SexTransform(hairDigit, faceDigit), -1);
+        return log.Dump();
+    };
+    for (const Case& c : hair) {
+        const std::string line = change(c.oldType, c.oldHair, 215, c.digit, 0);
+        const std::string named = "(hair " + std::to_string(c.hair) + ",";
+        EXPECT_NE(line.find(named), std::string::npos) << c.oldHair << "\n" << line;
+    }
     // The face goes by the new type: an even new type steps down a row.
-    EXPECT_EQ(KPlayerBase::SexTransformFace(315, 2, 4), 214u);
-    EXPECT_EQ(KPlayerBase::SexTransformFace(215, 3, 4), 314u);
+    EXPECT_NE(change(3, 215, 315, 0, 4).find(", face 214)"), std::string::npos);
+    EXPECT_NE(change(2, 215, 215, 0, 4).find(", face 314)"), std::string::npos);
     // An item the table does not hold changes nothing.
-    m_pMain->SetCharacterType(2);
-    m_pMain->m_unHairItemID = 215;
-    m_pMain->m_unFaceItemID = 215;
-    CMessageWriter w;
-    w.WriteU8(1);
-    w.WriteU8(10);
-    w.WriteU8(20);
-    w.WriteU8(30);
-    w.WriteU64(kMainId);
-    w.WriteU8(7);
-    w.WriteU8(3);
-    w.WriteU8(0);
-    KLogCapture log;
-    EXPECT_EQ(Dispatch(50, 19, w), -1);
+    const std::string refused = change(2, 215, 215, 7, 3);
     EXPECT_EQ(m_pMain->GetCharacterType(), 2);
     EXPECT_EQ(m_pMain->m_unHairItemID, 215u);
-    EXPECT_TRUE(log.Contains(u"KPlayerBase::S2CSetSexTransform no hair item for type 3")) << log.Dump();
+    EXPECT_NE(refused.find("KPlayerBase::S2CSetSexTransform no hair item for type 3"), std::string::npos) << refused;
 }
 
 // A gender change from type 0 to type 1: the two body parts take type 1's
@@ -380,16 +395,7 @@ TEST_F(PlayerGuideAndLowerLevTest, TheGenderChangeReplacesTheBodyPartsAndLiftsTh
     // A pawn of the level: the level takes it out and back in.
     m_pLevel->AddKActor(m_pMain);
     m_pLevel->RegKActor(m_pMain, 1);
-    CMessageWriter w;
-    w.WriteU8(1);
-    w.WriteU8(10);
-    w.WriteU8(20);
-    w.WriteU8(30);
-    w.WriteU64(kMainId);
-    w.WriteU8(3);  // hair 203
-    w.WriteU8(4);  // face 204
-    w.WriteU8(0);
-    ASSERT_EQ(Dispatch(50, 19, w), 0);
+    ASSERT_EQ(SexTransform(3, 4), 0);  // hair 203, face 204
     EXPECT_EQ(m_pMain->GetCharacterType(), 1);
     EXPECT_EQ(m_pMain->m_unHairItemID, 203u);
     EXPECT_EQ(m_pMain->m_unFaceItemID, 204u);

@@ -33,6 +33,7 @@
 #include "pawn/MotionManager.h"
 #include "pawn/PlayerNamePlate.h"
 #include "pawn/PlayerState.h"
+#include "pawn/PlayerWarp.h"
 #include "pvp/FootholdWarManager.h"
 #include "render/KBoardTransition.h"
 #include "render/TransitionManager.h"
@@ -615,15 +616,15 @@ TEST_F(WarpRequestTest, AFootholdMapsTitleBoardNamesItsHolder) {
         CTransitionManager::Instance()->m_vecNormal.Resize(0);
     };
     using Lines = std::vector<std::pair<std::u16string, int32_t>>;
-    m_pMain->ShowMapTitleBoard(*map);  // the switch is off
+    ShowMapTitleBoard(*map);  // the switch is off
     EXPECT_EQ(lines(), (Lines{{u"Stone Pass", 26}}));
     clear();
     Switches().Set(FO_ENABLEFOOTHOLDWAR, 1);
-    m_pMain->ShowMapTitleBoard(*map);
+    ShowMapTitleBoard(*map);
     EXPECT_EQ(lines(), (Lines{{u"Stone Pass", 26}, {u"Held by Lions", 30}}));
     clear();
     footholds->GetFootholdDataByMapID(20000)->qwGuildUID = 0;  // a name without a holder
-    m_pMain->ShowMapTitleBoard(*map);
+    ShowMapTitleBoard(*map);
     EXPECT_EQ(lines(), (Lines{{u"Stone Pass", 26}, {u"Free foothold", 30}}));
     clear();
     // A table text with conversions that do not fit the one name prints
@@ -639,13 +640,13 @@ TEST_F(WarpRequestTest, AFootholdMapsTitleBoardNamesItsHolder) {
         m_Tables.Set(GameTextTables::kHome, home);
         m_Tables.Write(m_Tree);
         ASSERT_EQ(Singletons().Fresh<CStringInfoManager>()->Init(), 0);
-        m_pMain->ShowMapTitleBoard(*map);
+        ShowMapTitleBoard(*map);
         EXPECT_EQ(lines(), (Lines{{u"Stone Pass", 26}, {shown, 30}}));
         clear();
     }
     // Another map is no foothold.
     ASSERT_EQ(m_pMaps->GetMapDataByIDNum(10000, map), 0);
-    m_pMain->ShowMapTitleBoard(*map);
+    ShowMapTitleBoard(*map);
     EXPECT_EQ(lines(), (Lines{{u"Green Field", 26}}));
     clear();
 }

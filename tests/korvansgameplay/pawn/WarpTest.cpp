@@ -19,6 +19,7 @@
 #include "deity/PlayerDeityState.h"
 #include "world/KInteractiveActor.h"
 #include "input/InputManager.h"
+#include "pawn/PlayerWarp.h"
 #include "pawn/WarpMessages.h"
 #include "render/KBoardTransition.h"
 #include "render/TransitionManager.h"
@@ -193,9 +194,9 @@ TEST_F(WarpTest, TheResultCodesShowTheirTextsAndReleaseTheLock) {
         EXPECT_EQ(m_pMain->m_dwLastShownText, c.text) << int(c.code);
         EXPECT_FALSE(Locked()) << int(c.code);
     }
-    EXPECT_EQ(KPlayerBase::SetupPassportText(0), 8073u);
-    EXPECT_EQ(KPlayerBase::SetupPassportText(11), 11221u);
-    EXPECT_EQ(KPlayerBase::SetupPassportText(12), 0u);
+    EXPECT_EQ(SetupPassportText(0), 8073u);
+    EXPECT_EQ(SetupPassportText(11), 11221u);
+    EXPECT_EQ(SetupPassportText(12), 0u);
 }
 
 TEST_F(WarpTest, TouchingACarrierPointAsksForItsWarpExactly) {
@@ -412,8 +413,9 @@ TEST_F(WarpTest, TheReviveOffersAndAnswers) {
                  {1024, 96, {97}, {12019}},
                  {2048, 112, {113}, {12017}}};
     for (const auto& c : cases) {
-        KPlayerBase::SReviveOffer offer;
-        KPlayerBase::BuildReviveOffer(c.kind, 0, offer);
+        // The offer of 34/41 is built before the option window is asked.
+        ASSERT_EQ(Warp(41, SReviveOfferRecord{kMainId, 0, c.kind, 0.0f}), 0) << c.kind;
+        const KPlayerBase::SReviveOffer& offer = m_pMain->m_ReviveOffer;
         EXPECT_EQ(offer.nContent, c.content) << c.kind;
         EXPECT_EQ(std::vector<uint16_t>(offer.vecButton.begin(), offer.vecButton.end()), c.buttons) << c.kind;
         EXPECT_EQ(std::vector<uint32_t>(offer.vecButtonText.begin(), offer.vecButtonText.end()), c.texts) << c.kind;
