@@ -837,6 +837,39 @@ TEST_F(FunctionBarTest, TheExperienceBarAsksForATipOnlyWhenTheHalfChanges) {
     EXPECT_EQ(exp->m_nHoveredHalf, -1);
 }
 
+// The bar copies the main player's four values, a needed experience that is
+// not known yet (negative) as 0, which draws no fill.
+TEST_F(FunctionBarTest, TheExperienceBarCopiesThePlayersValuesWithUnknownNeedsAsZero) {
+    KOrvanFunctionDlg* bar = BuildBar();
+    KSubExpBar* exp = bar->m_pExpBar;
+    ASSERT_NE(exp, nullptr);
+    const struct {
+        uint32_t exp;
+        int32_t need;
+        uint32_t job;
+        int32_t jobNeed;
+        int32_t wantNeed, wantJobNeed;
+    } cases[] = {
+        {500, 1000, 30, 60, 1000, 60},
+        {500, -1, 30, -1, 0, 0},
+        {0, 1000, 0, 0, 1000, 0},
+        {7, -200, 9, 12, 0, 12},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.exp << "/" << c.need << ", " << c.job << "/" << c.jobNeed);
+        m_Player.m_dwExp = c.exp;
+        m_Player.m_nMaxExp = c.need;
+        m_Player.JobState().m_dwJobExp = c.job;
+        m_Player.JobState().m_nMaxJobExp = c.jobNeed;
+        exp->UpdateRenderString();
+        EXPECT_EQ(exp->m_nExp, int32_t(c.exp));
+        EXPECT_EQ(exp->m_nNeedExp, c.wantNeed);
+        EXPECT_EQ(exp->m_nJobExp, int32_t(c.job));
+        EXPECT_EQ(exp->m_nNeedJobExp, c.wantJobNeed);
+        EXPECT_EQ(HudMeasures::ExpFillWidth(0, exp->m_nExp, exp->m_nNeedExp) > 0, c.exp > 0 && c.wantNeed > 0);
+    }
+}
+
 TEST_F(FunctionBarTest, RequirementParagraphsByKind) {
     SMissionTipTexts texts;
     texts.strDone = u" (done)";
@@ -1083,7 +1116,8 @@ TEST_F(FunctionBarTest, TheTimeBarFillsHoldsAndFades) {
 // head 16 left of the fill's end, the slim bar 278 wide inside (8, 7) with
 // the head 8 left of it; types 1 and 3 run down.
 TEST_F(FunctionBarTest, TheTimeBarsPicturesAndRunningFillFollowItsType) {
-    auto* bar = static_cast<KOrvanTimeBarDlg*>(UI().Manager()->CreateKDialog(u"KOrvanTimeBarDlg", 100, 500, 310, 60, 2, 1, 0));
+    auto* bar = static_cast<KOrvanTimeBarDlg*>(
+        UI().Manager()->CreateKDialog(u"KOrvanTimeBarDlg", 100, 500, 310, 60, 2, 1, 0));
     ASSERT_NE(bar, nullptr);
     for (int32_t i = 0; i < 4; ++i) bar->AddClientWindow(u"KWindowBase", 0, 0, 16, 16, 0, 1);
     bar->InitWindow();
