@@ -500,9 +500,11 @@ void KRoleTitlePage::RefreshPart(int32_t part, int32_t fileIndex) {
         const int32_t entryType = rule && size_t(entry) < types.size() ? types[size_t(entry)] : type;
         return titles->GetEntitleInfoByFlagID(entryType, flags[size_t(entry)]);
     };
-    // The kept selection names a title still: picked again (its texts
-    // follow through the page's pick).
-    if (recordAt(kept)) {
+    // The kept selection names a title still, or is the no-title entry: picked
+    // again (its texts follow through the page's pick). Dropping the no-title
+    // pick would undo the player's choice on every flag answer.
+    const bool noTitle = kept >= 0 && size_t(kept) < flags.size() && flags[size_t(kept)] == 0xFFFF;
+    if (recordAt(kept) || noTitle) {
         list->SetCurSel(kept, 1);
         return;
     }

@@ -355,6 +355,12 @@ TEST_F(RoleTitlePageTest, ShowingThePagePreselectsTheShownTitleUnderTheRule) {
     EXPECT_TRUE(page->m_pNounLabel->GetStaticText(0).IsEmpty());
     EXPECT_EQ(page->m_pUseBtn->m_nButtonState, eButtonState_Disabled);
     EXPECT_GE(page->m_pAdiList->GetSelectedEntry(usable), 0) << "the adjective pick stays";
+    // The no-title entry (first under the rule) stays picked through the
+    // flags of its file.
+    page->m_pAdiList->SetCurSel(0, 0);
+    page->OnUpdataPageData(CEntitleManager::GetEntitleFileIndex(3));
+    EXPECT_EQ(page->m_pAdiList->GetSelectedEntry(usable), 0);
+    EXPECT_EQ(page->m_nAdiEntry, 0);
     record->bEnabled = 1;
 }
 
@@ -387,6 +393,44 @@ TEST_F(RoleTitlePageTest, TheSampleLayoutsNounComboChangesOnlyTheNounSide) {
     EXPECT_EQ(page->m_nNounType, 3);
     EXPECT_EQ(page->m_nAdiType, 3);
     UI().Manager()->DestroyKDialog(dlg);
+}
+
+// The entries move under the fixed lines and the selection frame follows
+// its entry; under the rule a pick with scrolling brings its entry up, as
+// far as the list's range allows.
+TEST_F(RoleTitlePageTest, TheSelectionFrameFollowsItsEntryUnderTheLines) {
+    for (int32_t rule : {0, 1}) {
+        SCOPED_TRACE(rule);
+        Switches().Set(FO_ENABLENEWENTITLESELRULE, rule);
+        KRoleTitlePage* page = Open();
+        ASSERT_NE(page, nullptr);
+        KRoleTitleSubWindow* list = page->m_pAdiList;
+        ASSERT_EQ(list->m_vecLines.size(), 3u);
+        list->m_vecEntries.assign(6, KRoleTitleSubWindow::SEntry{});
+        list->m_vecAdiFlagIDs.assign(6, 0xFFFF);
+        list->m_vecAdiTypes.assign(6, 0);
+        list->m_vecEntries[3].bSelected = 1;
+        auto framed = [list]() {
+            std::vector<bool> out;
+            for (KRoleTitleSubLine* line : list->m_vecLines) out.push_back(!line->m_pSelectFrame->IsHidden());
+            return out;
+        };
+        list->OnScrollBarNotify(2);
+        EXPECT_EQ(framed(), (std::vector<bool>{false, true, false})) << "entry 3 on the second line";
+        list->OnScrollBarNotify(0);
+        EXPECT_EQ(framed(), (std::vector<bool>{false, false, false})) << "entry 3 below the lines";
+        list->OnScrollBarNotify(2);
+        list->SetCurSel(2, 1);  // entry 4
+        int32_t usable = 0;
+        EXPECT_EQ(list->GetSelectedEntry(usable), 4);
+        EXPECT_EQ(list->m_nScrollPos, rule ? 3 : 2) << "the range is 6 - 3";
+        EXPECT_EQ(framed(), rule ? (std::vector<bool>{false, true, false}) : (std::vector<bool>{false, false, true}));
+        list->SetCurSel(5, 1);  // past the entries: a pick of none
+        EXPECT_EQ(list->GetSelectedEntry(usable), -1);
+        EXPECT_EQ(list->m_nScrollPos, rule ? 0 : 2);
+        EXPECT_EQ(page->m_nAdiEntry, -1);
+        UI().Manager()->DestroyKDialog(m_pDlg);
+    }
 }
 
 }  // namespace
