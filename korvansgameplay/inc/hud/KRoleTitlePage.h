@@ -31,6 +31,14 @@ public:
     void class_PropertiesSetup() override;
     void InitWindow() override;
     int OnLButtonClick(const KPoint& origin, const KPoint& cursor) override;
+    // The label in white on a usable line, in grey (0x8C8282FF) otherwise.
+    void RenderWindow(const KPoint& origin, int32_t mode) override;
+    // The hover frame shows while the cursor is inside its width and the
+    // line's height over a usable line with a text.
+    int OnMouseMove(const KPoint& origin, const KPoint& cursor, int32_t dx, int32_t dy) override;
+    void OnLeaveWindow() override;
+    // The ability picture: that picture, 30 x 30 without edges, at (158, 0);
+    // hidden while the flag is 0.
     void ChangeAbilityPic(const KBasicString& picture, int32_t hidden);
 
     uint16_t m_wLine = 0xFFFF;
@@ -62,6 +70,8 @@ public:
     void AddRoleTitleData(int32_t part, int32_t type);
     void UpdateData();
     void SetCurSel(int32_t line, int32_t scroll);
+    // The scroll position, with the scroll bar's thumb moved there.
+    void ScrollTo(int32_t position);
     int32_t GetSelectedEntry(int32_t& usable) const;
     // Copies of the four parallel vectors, entry for entry.
     std::vector<int32_t> GetAdiFlagIDs() const { return m_vecAdiFlagIDs; }
@@ -104,6 +114,10 @@ public:
     void OnPickTitle();
     // The type and flag id of a part's selected entry (-1 without one).
     int32_t SelectedFlagId(int32_t part, int32_t& type) const;
+    // A part's list after the server's flags of one title file: rebuilt, the
+    // kept selection picked again while it names a title, else cleared (and
+    // under the rule the shown title of that type preselected).
+    void RefreshPart(int32_t part, int32_t fileIndex);
 
     int32_t m_nAdiType = kNoType;
     int32_t m_nNounType = kNoType;

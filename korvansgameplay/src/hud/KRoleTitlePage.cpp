@@ -16,6 +16,7 @@
 #include "ui/KLayoutReader.h"
 #include "ui/KRichEditor.h"
 #include "ui/KScrollBar.h"
+#include "ui/KSpellTileFun.h"
 #include "ui/KWindowManager.h"
 
 IMPLEMENT_KRUNTIME_CLASS(KRoleTitleSubLine, KWindowBase, 0)
@@ -79,11 +80,43 @@ int KRoleTitleSubLine::OnLButtonClick(const KPoint& origin, const KPoint& cursor
 
 void KRoleTitleSubLine::ChangeAbilityPic(const KBasicString& picture, int32_t hidden) {
     if (!m_pAbilityPic) return;
+    if (KSpellTileFun* tile = m_pAbilityPic->m_pSpellTile) {
+        tile->CheckSize(0);
+        tile->CutPicSetName(0, picture);
+        tile->CutPicWidth(0, 30.0f);
+        tile->CutPicHeight(0, 30.0f);
+        tile->CutPicJambWidth(0, 0.0f);
+        tile->CutPicJambHeight(0, 0.0f);
+    }
     m_pAbilityPic->SetRelativePos(158, 0);
     m_pAbilityPic->m_nWidth = 30;
     m_pAbilityPic->m_nHeight = 30;
-    (void)picture;
-    TitleShow(m_pAbilityPic, hidden == 0 ? false : true);
+    TitleShow(m_pAbilityPic, hidden != 0);
+}
+
+void KRoleTitleSubLine::RenderWindow(const KPoint& origin, int32_t mode) {
+    K_GUARD_BEGIN
+    if (m_bHidden || !m_pParent) return;
+    if (m_pLabel) m_pLabel->SetStaticText(TipColor(m_bUsable ? 0xFFFFFFFFu : 0x8C8282FFu), 0);
+    KWindowBase::RenderWindow(origin, mode);
+    K_GUARD_END(u"KRoleTitleSubLine::RenderWindow")
+}
+
+int KRoleTitleSubLine::OnMouseMove(const KPoint& origin, const KPoint& cursor, int32_t dx, int32_t dy) {
+    K_GUARD_BEGIN
+    if (m_pHoverFrame) {
+        const int32_t inX = cursor.x - (origin.x + m_nX), inY = cursor.y - (origin.y + m_nY);
+        const bool inside = inX > 0 && inX < m_pHoverFrame->m_nWidth && inY > 0 && inY < m_nHeight;
+        const bool text = m_pLabel && m_pLabel->GetStaticTextCount() > 0 && !m_pLabel->GetStaticText(0).IsEmpty();
+        TitleShow(m_pHoverFrame, inside && text && m_bUsable);
+    }
+    return KWindowBase::OnMouseMove(origin, cursor, dx, dy);
+    K_GUARD_END(u"KRoleTitleSubLine::OnMouseMove")
+}
+
+void KRoleTitleSubLine::OnLeaveWindow() {
+    TitleShow(m_pHoverFrame, false);
+    KWindowBase::OnLeaveWindow();
 }
 
 // ---------------------------------------------------------------- a list
@@ -164,7 +197,7 @@ void KRoleTitleSubWindow::AddRoleTitleData(int32_t part, int32_t type) {
     }
     if (m_pScrollBar && m_pScrollBar->IsKindOf(KRUNTIME_CLASS(KScrollBarBase)))
         static_cast<KScrollBarBase*>(m_pScrollBar)->SetRange(std::max(0, int32_t(m_vecEntries.size()) - m_nShowItemNum));
-    m_nScrollPos = 0;
+    ScrollTo(0);
     UpdateData();
     K_GUARD_END(u"KRoleTitleSubWindow::AddRoleTitleData")
 }
@@ -198,13 +231,20 @@ void KRoleTitleSubWindow::SetCurSel(int32_t line, int32_t scroll) {
     if (n < int32_t(m_vecEntries.size())) {
         m_vecEntries[size_t(n)].bSelected = 1;
         if (m_pParent) m_pParent->OnCommand(eCmd_LClick, intptr_t(n));
-        if (rule && scroll)
-            m_nScrollPos = std::min(n, std::max(0, int32_t(m_vecEntries.size()) - m_nShowItemNum));
+        if (rule && scroll) ScrollTo(std::min(n, std::max(0, int32_t(m_vecEntries.size()) - m_nShowItemNum)));
     } else {
         if (m_pParent) m_pParent->OnCommand(eCmd_LClick, intptr_t(-1));
-        if (rule && scroll) m_nScrollPos = 0;
+        if (rule && scroll) ScrollTo(0);
     }
     UpdateData();
+}
+
+void KRoleTitleSubWindow::ScrollTo(int32_t position) {
+    // The bar's notice may round the position to its track: the list keeps
+    // the one asked for.
+    if (m_pScrollBar && m_pScrollBar->IsKindOf(KRUNTIME_CLASS(KScrollBarBase)))
+        static_cast<KScrollBarBase*>(m_pScrollBar)->SetPosition(position);
+    m_nScrollPos = std::max(0, position);
 }
 
 int32_t KRoleTitleSubWindow::GetSelectedEntry(int32_t& usable) const {
@@ -335,7 +375,10 @@ int32_t KRoleTitlePage::SelectedFlagId(int32_t part, int32_t& type) const {
     if (!list) return -1;
     int32_t usable = 0;
     const int32_t entry = list->GetSelectedEntry(usable);
-    if (entry < 0) return -1;
+    if (entry < 0) {
+        if (TitleRuleOn()) type = kNoType;
+        return -1;
+    }
     const std::vector<int32_t> flags = part == 0 ? list->GetAdiFlagIDs() : list->GetNounFlagIDs();
     const std::vector<int32_t> types = part == 0 ? list->GetAdiTypes() : list->GetNounTypes();
     if (TitleRuleOn()) type = size_t(entry) < types.size() ? types[size_t(entry)] : kNoType;
@@ -441,18 +484,49 @@ void KRoleTitlePage::UpdateShownTitle() {
     m_wShownNounFlag = titles.m_ShownEntitle.wNounFlagID;
 }
 
+void KRoleTitlePage::RefreshPart(int32_t part, int32_t fileIndex) {
+    KRoleTitleSubWindow* list = part == 0 ? m_pAdiList : m_pNounList;
+    const int32_t type = part == 0 ? m_nAdiType : m_nNounType;
+    const bool rule = TitleRuleOn();
+    const bool listable = (type >= 0 && type <= 16) || (part == 0 && rule && type == kNoType);
+    if (!list || !listable || CEntitleManager::GetEntitleFileIndex(type) != fileIndex) return;
+    const int32_t kept = part == 0 ? m_nAdiEntry : m_nNounEntry;
+    list->AddRoleTitleData(part, type);
+    const std::vector<int32_t> flags = part == 0 ? list->GetAdiFlagIDs() : list->GetNounFlagIDs();
+    const std::vector<int32_t> types = part == 0 ? list->GetAdiTypes() : list->GetNounTypes();
+    CEntitleManager* titles = TitleManager();
+    auto recordAt = [&](int32_t entry) -> SEntitleData* {
+        if (!titles || entry < 0 || size_t(entry) >= flags.size()) return nullptr;
+        const int32_t entryType = rule && size_t(entry) < types.size() ? types[size_t(entry)] : type;
+        return titles->GetEntitleInfoByFlagID(entryType, flags[size_t(entry)]);
+    };
+    // The kept selection names a title still, or is the no-title entry: picked
+    // again (its texts follow through the page's pick). Dropping the no-title
+    // pick would undo the player's choice on every flag answer.
+    const bool noTitle = kept >= 0 && size_t(kept) < flags.size() && flags[size_t(kept)] == 0xFFFF;
+    if (recordAt(kept) || noTitle) {
+        list->SetCurSel(kept, 1);
+        return;
+    }
+    list->SetCurSel(-1, 0);
+    (part == 0 ? m_nAdiEntry : m_nNounEntry) = -1;
+    SetRoleTitleLabel(KBasicString(), part);
+    SetRoleTitleDesEditorText(KBasicString(), part);
+    // Under the rule the shown title is preselected on its own type.
+    const int32_t shownType = part == 0 ? m_wShownAdiType : m_wShownNounType;
+    const int32_t shownFlag = part == 0 ? m_wShownAdiFlag : m_wShownNounFlag;
+    if (!rule || type != shownType) return;
+    for (size_t i = 0; i < flags.size(); ++i)
+        if (flags[i] == shownFlag && recordAt(int32_t(i))) {
+            list->SetCurSel(int32_t(i), 1);
+            return;
+        }
+}
+
 void KRoleTitlePage::OnUpdataPageData(int32_t fileIndex) {
     K_GUARD_BEGIN
-    const int32_t keptAdi = m_nAdiEntry, keptNoun = m_nNounEntry;
-    if (m_pAdiList && m_nAdiType <= 16 && CEntitleManager::GetEntitleFileIndex(m_nAdiType) == fileIndex) {
-        m_pAdiList->AddRoleTitleData(0, m_nAdiType);
-        m_pAdiList->SetCurSel(keptAdi >= 0 && keptAdi < int32_t(m_pAdiList->m_vecEntries.size()) ? keptAdi : -1, 1);
-    }
-    if (m_pNounList && m_nNounType <= 16 && CEntitleManager::GetEntitleFileIndex(m_nNounType) == fileIndex) {
-        m_pNounList->AddRoleTitleData(1, m_nNounType);
-        m_pNounList->SetCurSel(keptNoun >= 0 && keptNoun < int32_t(m_pNounList->m_vecEntries.size()) ? keptNoun : -1,
-                               1);
-    }
+    RefreshPart(0, fileIndex);
+    RefreshPart(1, fileIndex);
     OnPickTitle();
     K_GUARD_END(u"KRoleTitlePage::OnUpdataPageData")
 }

@@ -5,6 +5,8 @@
 // and 63/6 for a file the tables do not have.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,6 +14,7 @@
 #include "EntitleTestSupport.h"
 #include "GameTextTablesTestSupport.h"
 #include "KLogCapture.h"
+#include "TestPaths.h"
 #include "WindowTestSupport.h"
 #include "base/StringInfoManager.h"
 #include "base/SysFunctionManager.h"
@@ -23,8 +26,11 @@
 #include "files/KSystemConfig.h"
 #include "hud/KRoleTitlePage.h"
 #include "pawn/KPlayerBase.h"
+#include "render/CutPicture.h"
 #include "ui/KButtonBase.h"
+#include "ui/KComboBox.h"
 #include "ui/KRichEditor.h"
+#include "ui/KSpellTileFun.h"
 
 namespace {
 
@@ -42,7 +48,8 @@ std::string TitlePageLayout() {
                        R"(<Child Kind="KLabel" Width="100" Height="14"/><Child Kind="KLabel" Width="100" Height="14"/>)"
                        R"(<Child Kind="KRichEditor" Width="150" Height="60"/><Child Kind="KRichEditor" Width="150" Height="60"/>)"
                        R"(<Child Kind="KButton" Width="60" Height="20"/><Child Kind="KButton" Width="60" Height="20"/>)"
-                       R"(<Child Kind="KComboBox" Width="100" Height="20"/><Child Kind="KComboBox" Width="100" Height="20" SubID="1"/>)" +
+                       R"(<Child Kind="KComboBox" Width="100" Height="20" Indicator="0"/>)"
+                       R"(<Child Kind="KComboBox" Width="100" Height="20" Indicator="1"/>)" +
                        TitleList() + TitleList() + R"(<Child Kind="KWindowBase" Width="20" Height="20"/></Child>)";
     std::string text = R"(<Layout><Dialog Class="KOrvanCharStateDlg" Width="400" Height="460">)";
     text += R"(<Child Kind="KRolePage"/><Child Kind="KPropertyPageBase"/>)" + page + "</Dialog></Layout>";
@@ -239,6 +246,190 @@ TEST_F(RoleTitlePageTest, TheBossNounsTextTakesTheKillCountThroughTheCheckedForm
         KBasicString shown;
         static_cast<KRichEditorBase*>(page->m_pNounEditor)->DebugGetVecSeparateText(shown);
         EXPECT_EQ(std::u16string(shown.View()), c.shown);
+    }
+}
+
+// A line greys an unowned title and offers its hover frame only inside the
+// frame's width and the line's height, over a usable line with a text.
+TEST_F(RoleTitlePageTest, ALineGreysAnUnownedTitleAndHoversOnlyOverAUsableText) {
+    Own({1});
+    KRoleTitlePage* page = Open();
+    ASSERT_NE(page, nullptr);
+    Choose(page, 0, 3);  // rule off: 1301 (owned), 1302 (not owned), 18240
+    ASSERT_GE(page->m_pAdiList->m_vecLines.size(), 3u);
+    const KColor white{255, 255, 255, 255}, grey{0xFF, 0x82, 0x82, 0x8C};
+    struct Case {
+        const char* name;
+        int32_t line;
+        KPoint cursor;  // relative to the line
+        bool hover;
+        KColor label;
+    };
+    const Case cases[] = {
+        {"owned, inside", 0, {10, 10}, true, white},
+        {"owned, on the left edge", 0, {0, 10}, false, white},
+        {"owned, past the frame's width", 0, {120, 10}, false, white},
+        {"owned, on the bottom edge", 0, {10, 30}, false, white},
+        {"not owned, inside", 1, {10, 10}, false, grey},
+        {"no-title entry, inside", 2, {10, 10}, true, white},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        KRoleTitleSubLine* line = page->m_pAdiList->m_vecLines[size_t(c.line)];
+        ASSERT_NE(line->m_pHoverFrame, nullptr);
+        ASSERT_NE(line->m_pLabel, nullptr);
+        line->m_pHoverFrame->m_nWidth = 100;
+        line->m_pLabel->SetStaticText(KBasicString(u"Brave"), 0);  // the entry's text as the tables give it
+        const KPoint origin{40, 70};
+        line->OnMouseMove(origin, KPoint{origin.x + line->m_nX + c.cursor.x, origin.y + line->m_nY + c.cursor.y}, 0,
+                          0);
+        EXPECT_EQ(!line->m_pHoverFrame->IsHidden(), c.hover);
+        line->OnLeaveWindow();
+        EXPECT_TRUE(line->m_pHoverFrame->IsHidden()) << "leaving hides the frame";
+        line->RenderWindow(KPoint{0, 0}, 0);
+        ASSERT_GT(line->m_pLabel->GetStaticTextCount(), 0);
+        EXPECT_EQ(line->m_pLabel->m_vecStaticText[0]->m_Color, c.label);
+    }
+    // A line without an entry has no text and offers no frame.
+    page->m_pAdiList->m_vecEntries.resize(2);
+    page->m_pAdiList->UpdateData();
+    KRoleTitleSubLine* empty = page->m_pAdiList->m_vecLines[2];
+    empty->m_pHoverFrame->m_nWidth = 100;
+    empty->OnMouseMove(KPoint{0, 0}, KPoint{empty->m_nX + 10, empty->m_nY + 10}, 0, 0);
+    EXPECT_TRUE(empty->m_pHoverFrame->IsHidden());
+}
+
+// The ability picture takes the entry's picture, cut 30 x 30 without edges,
+// at (158, 0); an entry without an ability hides it.
+TEST_F(RoleTitlePageTest, TheAbilityPictureTakesTheEntrysPictureAt30By30) {
+    KRoleTitlePage* page = Open();
+    ASSERT_NE(page, nullptr);
+    KRoleTitleSubLine* line = page->m_pAdiList->m_vecLines[0];
+    ASSERT_NE(line->m_pAbilityPic, nullptr);
+    ASSERT_NE(line->m_pAbilityPic->m_pSpellTile, nullptr);
+    line->ChangeAbilityPic(KBasicString(u"NENTITLE.ABILITY03"), 1);
+    const SCutPicData* cut = line->m_pAbilityPic->m_pSpellTile->AccessCutPic(0);
+    ASSERT_NE(cut, nullptr);
+    EXPECT_EQ(std::u16string(cut->m_strPicName.View()), u"NENTITLE.ABILITY03");
+    EXPECT_EQ(cut->m_fSrcWidth, 30.0f);
+    EXPECT_EQ(cut->m_fSrcHeight, 30.0f);
+    EXPECT_EQ(line->m_pAbilityPic->m_nX, 158);
+    EXPECT_EQ(line->m_pAbilityPic->m_nY, 0);
+    EXPECT_EQ(line->m_pAbilityPic->m_nWidth, 30);
+    EXPECT_FALSE(line->m_pAbilityPic->IsHidden());
+    line->ChangeAbilityPic(KBasicString(u"NONE"), 0);
+    EXPECT_TRUE(line->m_pAbilityPic->IsHidden());
+}
+
+// Under the rule, showing the page picks the player's shown title in both
+// lists once the flags of its file are in; a kept pick whose title is gone
+// is dropped with its texts.
+TEST_F(RoleTitlePageTest, ShowingThePagePreselectsTheShownTitleUnderTheRule) {
+    Own({1, 2, 3, 4});
+    Switches().Set(FO_ENABLENEWENTITLESELRULE, 1);
+    KRoleTitlePage* page = Open();
+    ASSERT_NE(page, nullptr);
+    m_Player.EntitleState().m_ShownEntitle = SShownEntitle{3, 3, 2, 4};
+    page->OnShowWindow(0);
+    page->OnShowWindow(1);
+    int32_t usable = 0;
+    const int32_t adi = page->m_pAdiList->GetSelectedEntry(usable);
+    ASSERT_GE(adi, 0);
+    EXPECT_EQ(page->m_pAdiList->GetAdiFlagIDs()[size_t(adi)], 2);
+    EXPECT_EQ(page->m_nAdiEntry, adi);
+    const int32_t noun = page->m_pNounList->GetSelectedEntry(usable);
+    ASSERT_GE(noun, 0);
+    EXPECT_EQ(page->m_pNounList->GetNounFlagIDs()[size_t(noun)], 4);
+    EXPECT_EQ(page->m_nNounEntry, noun);
+    EXPECT_EQ(page->m_pUseBtn->m_nButtonState, eButtonState_Normal);
+    EXPECT_FALSE(page->m_pAdiLabel->GetStaticText(0).IsEmpty());
+    // The noun list's picked title leaves the tables: the next flags of its
+    // file drop the pick and empty its texts.
+    SEntitleData* record = CEntitleManager::Instance()->GetEntitleInfoByFlagID(3, 4);
+    ASSERT_NE(record, nullptr);
+    record->bEnabled = 0;
+    page->m_wShownNounFlag = 0xFFFF;
+    page->OnUpdataPageData(CEntitleManager::GetEntitleFileIndex(3));
+    EXPECT_EQ(page->m_pNounList->GetSelectedEntry(usable), -1);
+    EXPECT_EQ(page->m_nNounEntry, -1);
+    EXPECT_TRUE(page->m_pNounLabel->GetStaticText(0).IsEmpty());
+    EXPECT_EQ(page->m_pUseBtn->m_nButtonState, eButtonState_Disabled);
+    EXPECT_GE(page->m_pAdiList->GetSelectedEntry(usable), 0) << "the adjective pick stays";
+    // The no-title entry (first under the rule) stays picked through the
+    // flags of its file.
+    page->m_pAdiList->SetCurSel(0, 0);
+    page->OnUpdataPageData(CEntitleManager::GetEntitleFileIndex(3));
+    EXPECT_EQ(page->m_pAdiList->GetSelectedEntry(usable), 0);
+    EXPECT_EQ(page->m_nAdiEntry, 0);
+    record->bEnabled = 1;
+}
+
+// The sample layout's title page: its two combos announce their part, so a
+// noun type choice leaves the adjective side as it was.
+TEST_F(RoleTitlePageTest, TheSampleLayoutsNounComboChangesOnlyTheNounSide) {
+    std::ifstream in(KorvansSourceDir() / "data" / "RiriData" / "ClientSide2" / "WindowState.xml", std::ios::binary);
+    const std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string head = "<Window Kind=\"KOrvanCharStateDlg\"";
+    const size_t start = all.find(head);
+    ASSERT_NE(start, std::string::npos);
+    std::string text = all.substr(start, all.find("</Window>", start) - start);
+    text.replace(0, head.size(), "<Dialog Class=\"KOrvanCharStateDlg\"");
+    const std::vector<KDialogBase*> dialogs =
+        LoadLayoutText(UI().Manager(), "<Layout>" + text + "</Dialog></Layout>", "WindowState.xml");
+    ASSERT_EQ(dialogs.size(), 1u);
+    auto* dlg = static_cast<KOrvanCharStateDlg*>(dialogs[0]);
+    KPropertyPageBase* found = dlg->GetPage(KOrvanCharStateDlg::ePage_Title);
+    ASSERT_TRUE(found && found->IsKindOf(KRUNTIME_CLASS(KRoleTitlePage)));
+    auto* page = static_cast<KRoleTitlePage*>(found);
+    ASSERT_NE(page->m_pAdiCombo, nullptr);
+    ASSERT_NE(page->m_pNounCombo, nullptr);
+    EXPECT_EQ(page->m_pAdiCombo->m_nIndicator, 0);
+    EXPECT_EQ(page->m_pNounCombo->m_nIndicator, 1);
+    EXPECT_EQ(page->m_nAdiType, 3) << "the adjective combo's first type";
+    EXPECT_EQ(page->m_nNounType, 0) << "the noun combo's first type";
+    const int32_t row = RowOf(page->m_vecNounTypes, 3);
+    ASSERT_GE(row, 0);
+    page->m_pNounCombo->SetCurSel(row, 1);
+    EXPECT_EQ(page->m_nNounType, 3);
+    EXPECT_EQ(page->m_nAdiType, 3);
+    UI().Manager()->DestroyKDialog(dlg);
+}
+
+// The entries move under the fixed lines and the selection frame follows
+// its entry; under the rule a pick with scrolling brings its entry up, as
+// far as the list's range allows.
+TEST_F(RoleTitlePageTest, TheSelectionFrameFollowsItsEntryUnderTheLines) {
+    for (int32_t rule : {0, 1}) {
+        SCOPED_TRACE(rule);
+        Switches().Set(FO_ENABLENEWENTITLESELRULE, rule);
+        KRoleTitlePage* page = Open();
+        ASSERT_NE(page, nullptr);
+        KRoleTitleSubWindow* list = page->m_pAdiList;
+        ASSERT_EQ(list->m_vecLines.size(), 3u);
+        list->m_vecEntries.assign(6, KRoleTitleSubWindow::SEntry{});
+        list->m_vecAdiFlagIDs.assign(6, 0xFFFF);
+        list->m_vecAdiTypes.assign(6, 0);
+        list->m_vecEntries[3].bSelected = 1;
+        auto framed = [list]() {
+            std::vector<bool> out;
+            for (KRoleTitleSubLine* line : list->m_vecLines) out.push_back(!line->m_pSelectFrame->IsHidden());
+            return out;
+        };
+        list->OnScrollBarNotify(2);
+        EXPECT_EQ(framed(), (std::vector<bool>{false, true, false})) << "entry 3 on the second line";
+        list->OnScrollBarNotify(0);
+        EXPECT_EQ(framed(), (std::vector<bool>{false, false, false})) << "entry 3 below the lines";
+        list->OnScrollBarNotify(2);
+        list->SetCurSel(2, 1);  // entry 4
+        int32_t usable = 0;
+        EXPECT_EQ(list->GetSelectedEntry(usable), 4);
+        EXPECT_EQ(list->m_nScrollPos, rule ? 3 : 2) << "the range is 6 - 3";
+        EXPECT_EQ(framed(), rule ? (std::vector<bool>{false, true, false}) : (std::vector<bool>{false, false, true}));
+        list->SetCurSel(5, 1);  // past the entries: a pick of none
+        EXPECT_EQ(list->GetSelectedEntry(usable), -1);
+        EXPECT_EQ(list->m_nScrollPos, rule ? 0 : 2);
+        EXPECT_EQ(page->m_nAdiEntry, -1);
+        UI().Manager()->DestroyKDialog(m_pDlg);
     }
 }
 

@@ -39,6 +39,7 @@
 #include "team/BattleGroundManager.h"
 #include "ui/KButtonBase.h"
 #include "ui/KOrvanRichEditor.h"
+#include "ui/KSpellTileFun.h"
 #include "ui/KTip.h"
 #include "ui/KWindowManager.h"
 #include "scene/KViewport.h"
@@ -836,6 +837,39 @@ TEST_F(FunctionBarTest, TheExperienceBarAsksForATipOnlyWhenTheHalfChanges) {
     EXPECT_EQ(exp->m_nHoveredHalf, -1);
 }
 
+// The bar copies the main player's four values, a needed experience that is
+// not known yet (negative) as 0, which draws no fill.
+TEST_F(FunctionBarTest, TheExperienceBarCopiesThePlayersValuesWithUnknownNeedsAsZero) {
+    KOrvanFunctionDlg* bar = BuildBar();
+    KSubExpBar* exp = bar->m_pExpBar;
+    ASSERT_NE(exp, nullptr);
+    const struct {
+        uint32_t exp;
+        int32_t need;
+        uint32_t job;
+        int32_t jobNeed;
+        int32_t wantNeed, wantJobNeed;
+    } cases[] = {
+        {500, 1000, 30, 60, 1000, 60},
+        {500, -1, 30, -1, 0, 0},
+        {0, 1000, 0, 0, 1000, 0},
+        {7, -200, 9, 12, 0, 12},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.exp << "/" << c.need << ", " << c.job << "/" << c.jobNeed);
+        m_Player.m_dwExp = c.exp;
+        m_Player.m_nMaxExp = c.need;
+        m_Player.JobState().m_dwJobExp = c.job;
+        m_Player.JobState().m_nMaxJobExp = c.jobNeed;
+        exp->UpdateRenderString();
+        EXPECT_EQ(exp->m_nExp, int32_t(c.exp));
+        EXPECT_EQ(exp->m_nNeedExp, c.wantNeed);
+        EXPECT_EQ(exp->m_nJobExp, int32_t(c.job));
+        EXPECT_EQ(exp->m_nNeedJobExp, c.wantJobNeed);
+        EXPECT_EQ(HudMeasures::ExpFillWidth(0, exp->m_nExp, exp->m_nNeedExp) > 0, c.exp > 0 && c.wantNeed > 0);
+    }
+}
+
 TEST_F(FunctionBarTest, RequirementParagraphsByKind) {
     SMissionTipTexts texts;
     texts.strDone = u" (done)";
@@ -1076,6 +1110,59 @@ TEST_F(FunctionBarTest, TheTimeBarFillsHoldsAndFades) {
     EXPECT_TRUE(bar->m_vecDrawn.empty());
     bar->TickWindow(nullptr, 0.9);
     EXPECT_EQ(bar->m_eTimeBarFlow, KOrvanTimeBarDlg::eFlow_HeldBroken);
+}
+
+// Each type's pictures and its running fill: the skill bar 310 wide with the
+// head 16 left of the fill's end, the slim bar 278 wide inside (8, 7) with
+// the head 8 left of it; types 1 and 3 run down.
+TEST_F(FunctionBarTest, TheTimeBarsPicturesAndRunningFillFollowItsType) {
+    auto* bar = static_cast<KOrvanTimeBarDlg*>(
+        UI().Manager()->CreateKDialog(u"KOrvanTimeBarDlg", 100, 500, 310, 60, 2, 1, 0));
+    ASSERT_NE(bar, nullptr);
+    for (int32_t i = 0; i < 4; ++i) bar->AddClientWindow(u"KWindowBase", 0, 0, 16, 16, 0, 1);
+    bar->InitWindow();
+    struct Case {
+        int32_t type, common;
+        const char16_t *background, *fill, *frame;
+        int32_t fillX, fillY, fillW, fillH, headX, headY;
+    };
+    // Length 4 s, 1 s passed.
+    const Case cases[] = {
+        {0, 5, u"NTIMEKEEP.TIKE001", u"NTIMEKEEP.TIKE002", u"NTIMEKEEP.TIKE007", 100, 500, 77, 60, 161, 517},
+        {1, 5, u"NTIMEKEEP.TIKE001", u"NTIMEKEEP.TIKE002", u"NTIMEKEEP.TIKE007", 100, 500, 232, 60, 316, 517},
+        {2, 0, u"NTIMEKEEP.TIKE010", u"NTIMEKEEP.TIKE011", u"NTIMEKEEP.TIKE012", 108, 507, 69, 12, 161, 497},
+        {2, 1, u"NTIMEKEEP.TIKE010", u"NTIMEKEEP.TIKE003", u"NTIMEKEEP.TIKE012", 108, 507, 69, 12, 161, 497},
+        {2, 4, u"NTIMEKEEP.TIKE010", u"NTIMEKEEP.TIKE020", u"NTIMEKEEP.TIKE012", 108, 507, 69, 12, 161, 497},
+        {3, 2, u"NTIMEKEEP.TIKE010", u"NTIMEKEEP.TIKE011", u"NTIMEKEEP.TIKE012", 108, 507, 208, 12, 300, 497},
+    };
+    auto name = [](KWindowBase* w) {
+        const SCutPicData* cut = w && w->m_pSpellTile ? w->m_pSpellTile->AccessCutPic(0) : nullptr;
+        return cut ? std::u16string(cut->m_strPicName.View()) : std::u16string();
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "type " << c.type << ", common type " << c.common);
+        bar->BeginBar(c.type, c.common, 4.0f, 0);
+        bar->SetPassTime(1.0f);
+        EXPECT_EQ(name(bar), c.background);
+        EXPECT_EQ(name(bar->m_pFill), c.fill);
+        EXPECT_EQ(name(bar->m_pFrame), c.frame);
+        bar->RenderWindow(KPoint{0, 0}, 0);
+        bar->RenderWindow(KPoint{0, 0}, 0);
+        ASSERT_EQ(bar->m_vecDrawn.size(), 2u) << "the fill and the head";
+        const auto& fill = bar->m_vecDrawn[0];
+        EXPECT_EQ(fill.x, c.fillX);
+        EXPECT_EQ(fill.y, c.fillY);
+        EXPECT_EQ(fill.w, c.fillW);
+        EXPECT_EQ(fill.h, c.fillH);
+        EXPECT_EQ(bar->m_vecDrawn[1].x, c.headX);
+        EXPECT_EQ(bar->m_vecDrawn[1].y, c.headY);
+        // Held after a finish: types 1 and 3 draw the fill alone, 0 and 2
+        // add the frame and the full fill.
+        bar->CloseBar(0);
+        bar->RenderWindow(KPoint{0, 0}, 0);
+        bar->RenderWindow(KPoint{0, 0}, 0);
+        EXPECT_EQ(bar->m_vecDrawn.size(), (c.type == 1 || c.type == 3) ? 1u : 3u);
+    }
 }
 
 }  // namespace
