@@ -54,6 +54,15 @@ struct SRowText {
     }
 };
 
+// The texts a window draws, with the line each stands on.
+struct TextRecorder : RecordingRenderInterface {
+    int DrawText(int32_t, int32_t y, const char16_t* text, const KColor*, int32_t, int32_t, int32_t) override {
+        drawn.push_back({std::u16string(text ? text : u""), y});
+        return 0;
+    }
+    std::vector<std::pair<std::u16string, int32_t>> drawn;
+};
+
 class GuildSkillTest : public SocialFixture {
 protected:
     GuildSkillTest()
@@ -374,13 +383,7 @@ TEST_F(GuildSkillTest, RequirementPanelHeightsFollowItsLinesAndItems) {
 // item whose 35 pixels do not fit has its picture hidden. They are drawn
 // in the full pass (1) and in the other pass only without a cache.
 TEST_F(GuildSkillTest, RequirementPanelsClipToTheParentAndDrawInTheFullPass) {
-    struct Texts : RecordingRenderInterface {
-        int DrawText(int32_t, int32_t y, const char16_t* text, const KColor*, int32_t, int32_t, int32_t) override {
-            drawn.push_back({std::u16string(text ? text : u""), y});
-            return 0;
-        }
-        std::vector<std::pair<std::u16string, int32_t>> drawn;
-    } renderer;
+    TextRecorder renderer;
     ValueScope<KRenderInterface*> scope(g_KRenderInterface, &renderer);
     KTestDialog* host = Make<KTestDialog>(u"KTestDialog");
     ASSERT_NE(host, nullptr);
@@ -465,13 +468,7 @@ TEST_F(GuildSkillTest, DescriptionScrollRangeIsTheOverflowInSixteenPixelSteps) {
 // lower when the next-level header shows; the content height counts the
 // header's line either way, so the scroll range does not change with it.
 TEST_F(GuildSkillTest, TheNextLevelBlockStandsBelowTheHeaderOnlyWhenOneShows) {
-    struct Texts : RecordingRenderInterface {
-        int DrawText(int32_t, int32_t y, const char16_t* text, const KColor*, int32_t, int32_t, int32_t) override {
-            drawn.push_back({std::u16string(text ? text : u""), y});
-            return 0;
-        }
-        std::vector<std::pair<std::u16string, int32_t>> drawn;
-    } renderer;
+    TextRecorder renderer;
     ValueScope<KRenderInterface*> scope(g_KRenderInterface, &renderer);
     KTestDialog* host = Make<KTestDialog>(u"KTestDialog");
     ASSERT_NE(host, nullptr);
