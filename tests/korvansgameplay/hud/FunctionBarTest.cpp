@@ -34,6 +34,7 @@
 #include "mall/KOrvanIBShopDlg.h"
 #include "team/KOrvanBattleGroundScoreDlg.h"
 #include "pawn/KPlayerBase.h"
+#include "pawn/PlayerJobState.h"
 #include "render/CutPicture.h"
 #include "render/Font.h"
 #include "team/BattleGroundManager.h"
